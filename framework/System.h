@@ -1,0 +1,276 @@
+// The framework's base: text types, the object root with class information,
+// the exception classes, method delegates for events, and small sets.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <cstring>
+#include <exception>
+#include <initializer_list>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+// ---------------------------------------------------------------------------
+// Text
+
+// 16-bit text of the windows, the component library and the ini access.
+using String = std::wstring;
+// 8-bit text in the ANSI code page: the script model and the wire protocol.
+using AnsiString = std::string;
+
+// Conversions through the ANSI code page (CP_ACP).
+String AnsiToString(const AnsiString& s);
+AnsiString StringToAnsi(const String& s);
+
+// ---------------------------------------------------------------------------
+// Object root and class information
+
+class TObject;
+class TComponent;
+
+// What the framework knows of a class at run time: its name, its parent, how
+// form streaming makes one, and (filled by the type information registry) its
+// published properties.
+struct TClassInfo {
+    const wchar_t* Name;
+    TClassInfo* Parent;
+    // Set by RegisterClass: makes an instance for form streaming.
+    TObject* (*Factory)(TComponent* owner) = nullptr;
+    // Owned by the type information registry: the class's published properties.
+    void* TypeData = nullptr;
+
+    TClassInfo(const wchar_t* name, TClassInfo* parent) : Name(name), Parent(parent) {}
+    bool InheritsFrom(const TClassInfo* other) const;
+};
+using TClass = TClassInfo*;
+
+// Declares a class's run-time class information. Place it first in the class
+// body: T_CLASS(TLabel, TGraphicControl). It leaves the access at private.
+#define T_CLASS(ClassName_, Parent_)                                             \
+public:                                                                          \
+    static TClass StaticClass() {                                                \
+        static TClassInfo info_(L"" #ClassName_, Parent_::StaticClass());        \
+        return &info_;                                                           \
+    }                                                                            \
+    TClass ClassType() const override { return StaticClass(); }                  \
+                                                                                 \
+private:
+
+class TObject {
+public:
+    TObject() = default;
+    TObject(const TObject&) = delete;
+    TObject& operator=(const TObject&) = delete;
+    virtual ~TObject() = default;
+
+    static TClass StaticClass();
+    virtual TClass ClassType() const { return StaticClass(); }
+    String ClassName() const { return ClassType()->Name; }
+    bool InheritsFrom(TClass cls) const { return ClassType()->InheritsFrom(cls); }
+    template <class T>
+    bool Is() const { return dynamic_cast<const T*>(this) != nullptr; }
+
+    // Run by Create/Free (below) after the whole object is built and before it
+    // is torn down: the place for work that must reach derived overrides.
+    virtual void AfterConstruction() {}
+    virtual void BeforeDestruction() {}
+};
+
+// Makes an object and runs its AfterConstruction, as the platform does for
+// every constructor call.
+template <class T, class... Args>
+T* Create(Args&&... args) {
+    T* obj = new T(std::forward<Args>(args)...);
+    obj->AfterConstruction();
+    return obj;
+}
+
+// Frees an object (null is allowed) after its BeforeDestruction.
+inline void Free(TObject* obj) {
+    if (!obj) return;
+    obj->BeforeDestruction();
+    delete obj;
+}
+
+// Frees the object and clears the reference.
+template <class T>
+void FreeAndNil(T*& obj) {
+    T* tmp = obj;
+    obj = nullptr;
+    Free(tmp);
+}
+
+// ---------------------------------------------------------------------------
+// Exceptions
+
+class Exception : public std::exception {
+public:
+    explicit Exception(const String& msg) : Message(msg), ansi_(StringToAnsi(msg)) {}
+    virtual ~Exception() = default;
+    virtual const wchar_t* ClassName() const { return L"Exception"; }
+    const char* what() const noexcept override { return ansi_.c_str(); }
+    void SetMessage(const String& msg) { Message = msg; ansi_ = StringToAnsi(msg); }
+
+    String Message;
+
+private:
+    AnsiString ansi_;
+};
+
+#define T_EXCEPTION(Name_, Base_)                                        \
+    class Name_ : public Base_ {                                         \
+    public:                                                              \
+        using Base_::Base_;                                              \
+        const wchar_t* ClassName() const override { return L"" #Name_; } \
+    }
+
+T_EXCEPTION(EAbort, Exception);
+T_EXCEPTION(EConvertError, Exception);
+T_EXCEPTION(EInvalidCast, Exception);
+T_EXCEPTION(EListError, Exception);
+T_EXCEPTION(EStringListError, Exception);
+T_EXCEPTION(EComponentError, Exception);
+T_EXCEPTION(EResNotFound, Exception);
+T_EXCEPTION(EOutOfMemory, Exception);
+T_EXCEPTION(EInvalidOperation, Exception);
+T_EXCEPTION(EInvalidPointer, Exception);
+T_EXCEPTION(EOSError, Exception);
+T_EXCEPTION(EThread, Exception);
+T_EXCEPTION(EStreamError, Exception);
+T_EXCEPTION(EFCreateError, EStreamError);
+T_EXCEPTION(EFOpenError, EStreamError);
+T_EXCEPTION(EReadError, EStreamError);
+T_EXCEPTION(EWriteError, EStreamError);
+T_EXCEPTION(EIniFileException, Exception);
+T_EXCEPTION(ERegistryException, Exception);
+T_EXCEPTION(ESocketError, Exception);
+T_EXCEPTION(EPropertyError, Exception);
+T_EXCEPTION(EClassNotFound, Exception);
+
+// The system's text for the last Win32 error (FormatMessage), trimmed.
+String SysErrorMessage(DWORD error);
+
+// ---------------------------------------------------------------------------
+// Delegates: an object plus one of its member functions, the type of every
+// event. Null by default, comparable (same object and same member function),
+// callable with the event's arguments; reference parameters model `var`.
+
+template <class Sig>
+class Delegate;
+
+template <class R, class... A>
+class Delegate<R(A...)> {
+public:
+    Delegate() = default;
+    Delegate(std::nullptr_t) {}
+
+    template <class C, class M>
+    Delegate(C* obj, R (M::*method)(A...)) {
+        static_assert(std::is_base_of_v<M, C>, "method must belong to the object's class");
+        Bind(static_cast<M*>(obj), method);
+    }
+
+    explicit operator bool() const { return invoke_ != nullptr; }
+    bool operator==(const Delegate& other) const {
+        return invoke_ == other.invoke_ && obj_ == other.obj_ &&
+               std::memcmp(method_, other.method_, sizeof method_) == 0;
+    }
+    bool operator==(std::nullptr_t) const { return invoke_ == nullptr; }
+
+    R operator()(A... args) const { return invoke_(obj_, method_, std::forward<A>(args)...); }
+
+    // The object the delegate calls (the platform's TMethod.Data).
+    void* Data() const { return obj_; }
+    void Clear() { *this = Delegate(); }
+
+private:
+    using Invoke = R (*)(void*, const unsigned char*, A...);
+
+    template <class M>
+    void Bind(M* obj, R (M::*method)(A...)) {
+        using Pm = R (M::*)(A...);
+        static_assert(sizeof(Pm) <= sizeof method_, "member pointer too large");
+        obj_ = obj;
+        std::memcpy(method_, &method, sizeof(Pm));
+        invoke_ = [](void* o, const unsigned char* m, A... args) -> R {
+            Pm pm;
+            std::memcpy(&pm, m, sizeof(Pm));
+            return (static_cast<M*>(o)->*pm)(std::forward<A>(args)...);
+        };
+    }
+
+    void* obj_ = nullptr;
+    unsigned char method_[16] = {};
+    Invoke invoke_ = nullptr;
+};
+
+template <class Sig>
+bool Assigned(const Delegate<Sig>& d) { return static_cast<bool>(d); }
+template <class T>
+bool Assigned(const T* p) { return p != nullptr; }
+
+// Binds obj->method as a delegate: MakeEvent(this, &TForm1::Button1Click).
+template <class C, class M, class R, class... A>
+Delegate<R(A...)> MakeEvent(C* obj, R (M::*method)(A...)) {
+    return Delegate<R(A...)>(obj, method);
+}
+
+using TNotifyEvent = Delegate<void(TObject* Sender)>;
+
+// ---------------------------------------------------------------------------
+// Sets of an enumeration with ordinals 0..255.
+
+template <class E>
+class TSet {
+public:
+    TSet() = default;
+    TSet(std::initializer_list<E> items) {
+        for (E e : items) Include(e);
+    }
+
+    TSet& Include(E e) {
+        bits_[Ord(e) >> 5] |= 1u << (Ord(e) & 31);
+        return *this;
+    }
+    TSet& Exclude(E e) {
+        bits_[Ord(e) >> 5] &= ~(1u << (Ord(e) & 31));
+        return *this;
+    }
+    bool Contains(E e) const { return (bits_[Ord(e) >> 5] >> (Ord(e) & 31)) & 1u; }
+    bool Empty() const {
+        for (uint32_t w : bits_)
+            if (w) return false;
+        return true;
+    }
+    void Clear() { *this = TSet(); }
+
+    TSet& operator<<(E e) { return Include(e); }
+    TSet& operator>>(E e) { return Exclude(e); }
+    TSet operator+(const TSet& o) const { TSet r; for (int i = 0; i < 8; ++i) r.bits_[i] = bits_[i] | o.bits_[i]; return r; }
+    TSet operator-(const TSet& o) const { TSet r; for (int i = 0; i < 8; ++i) r.bits_[i] = bits_[i] & ~o.bits_[i]; return r; }
+    TSet operator*(const TSet& o) const { TSet r; for (int i = 0; i < 8; ++i) r.bits_[i] = bits_[i] & o.bits_[i]; return r; }
+    TSet& operator+=(const TSet& o) { return *this = *this + o; }
+    TSet& operator-=(const TSet& o) { return *this = *this - o; }
+    TSet& operator*=(const TSet& o) { return *this = *this * o; }
+    bool operator==(const TSet& o) const { return std::memcmp(bits_, o.bits_, sizeof bits_) == 0; }
+    // Subset test (the platform's <=).
+    bool operator<=(const TSet& o) const { return (*this - o).Empty(); }
+
+    // Bit layout of the platform: element n is bit (n mod 8) of byte (n div 8).
+    void ToBytes(uint8_t* out, int size) const {
+        for (int i = 0; i < size; ++i) out[i] = static_cast<uint8_t>(bits_[i >> 2] >> ((i & 3) * 8));
+    }
+    static TSet FromBytes(const uint8_t* in, int size) {
+        TSet r;
+        for (int i = 0; i < size && i < 32; ++i) r.bits_[i >> 2] |= uint32_t(in[i]) << ((i & 3) * 8);
+        return r;
+    }
+    uint32_t ToInt() const { return bits_[0]; }
+    static TSet FromInt(uint32_t v) { TSet r; r.bits_[0] = v; return r; }
+
+private:
+    static unsigned Ord(E e) { return static_cast<unsigned>(e) & 255u; }
+    uint32_t bits_[8] = {};
+};

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Installs what the build and the tests need on a Debian 12 machine (idempotent),
+# then creates the build's own Wine prefix with the fonts the programs ask for.
+set -euo pipefail
+
+source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
+
+packages=(wine wine32:i386 wine64 g++-mingw-w64-i686 g++-mingw-w64-x86-64 cmake ninja-build xvfb xauth
+          googletest fonts-wine fonts-liberation2)
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ "${#missing[@]}" -gt 0 ]; then
+  # 32-bit Wine is installed even where the kernel cannot run it (env.sh then
+  # builds 64-bit programs): a machine that can run it uses it.
+  echo "setup: installing ${missing[*]}"
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    "${sudo_cmd[@]}" dpkg --add-architecture i386
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -q
+  "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${packages[@]}"
+fi
+
+# The build's own Wine prefix (env.sh): tests never share registry state with anything else.
+mkdir -p "$build"
+if [ ! -f "$WINEPREFIX/system.reg" ] || [ ! -f "$WINEPREFIX/.fonts-mapped" ]; then
+  echo "setup: creating Wine prefix $WINEPREFIX"
+  "$WINELOADER" wineboot -i >/dev/null 2>&1 || true
+  "$WINESERVER" -w || true
+  # Map the faces the programs ask for onto installed ones.
+  reg="$build/fonts.reg"
+  cat >"$reg" <<'REG'
+REGEDIT4
+
+[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
+"Tahoma"="Liberation Sans"
+"Segoe UI"="Liberation Sans"
+"Arial"="Liberation Sans"
+"MS Sans Serif"="Liberation Sans"
+"Microsoft Sans Serif"="Liberation Sans"
+REG
+  "$WINELOADER" regedit "$reg" >/dev/null 2>&1 || true
+  "$WINESERVER" -w || true
+  touch "$WINEPREFIX/.fonts-mapped"
+fi

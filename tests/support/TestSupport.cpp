@@ -1,0 +1,49 @@
+#include "TestSupport.h"
+
+#include <shellapi.h>
+
+namespace testsupport {
+
+TempDir::TempDir() {
+    wchar_t base[MAX_PATH];
+    GetTempPathW(MAX_PATH, base);
+    static LONG counter = 0;
+    for (;;) {
+        wchar_t name[64];
+        wsprintfW(name, L"tt%lu_%ld\\", GetCurrentProcessId(), InterlockedIncrement(&counter));
+        path_ = String(base) + name;
+        if (CreateDirectoryW(path_.c_str(), nullptr)) break;
+    }
+}
+
+TempDir::~TempDir() {
+    String from = path_.substr(0, path_.size() - 1);
+    from.push_back(L'\0');  // SHFileOperation wants a double-NUL list
+    SHFILEOPSTRUCTW op{};
+    op.wFunc = FO_DELETE;
+    op.pFrom = from.c_str();
+    op.fFlags = FOF_NO_UI;
+    SHFileOperationW(&op);
+}
+
+AnsiString ReadFileBytes(const String& path) {
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return AnsiString();
+    AnsiString r;
+    char buf[65536];
+    DWORD n;
+    while (ReadFile(h, buf, sizeof buf, &n, nullptr) && n) r.append(buf, n);
+    CloseHandle(h);
+    return r;
+}
+
+void WriteFileBytes(const String& path, const AnsiString& bytes) {
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return;
+    DWORD n;
+    WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr);
+    CloseHandle(h);
+}
+
+}  // namespace testsupport

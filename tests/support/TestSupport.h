@@ -1,0 +1,43 @@
+// Helpers shared by the test programs.
+#pragma once
+
+#include "System.h"
+
+namespace testsupport {
+
+// A fresh temporary folder, removed with everything in it on destruction.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const String& Path() const { return path_; }  // ends with a backslash
+    String File(const String& name) const { return path_ + name; }
+
+private:
+    String path_;
+};
+
+// Pumps this thread's messages until pred() holds or timeoutMs passes;
+// returns pred()'s last value.
+template <class Pred>
+bool PumpUntil(Pred pred, DWORD timeoutMs = 5000) {
+    DWORD start = GetTickCount();
+    while (!pred()) {
+        if (GetTickCount() - start > timeoutMs) return pred();
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    return true;
+}
+
+// Reads and writes a whole file's bytes.
+AnsiString ReadFileBytes(const String& path);
+void WriteFileBytes(const String& path, const AnsiString& bytes);
+
+}  // namespace testsupport
