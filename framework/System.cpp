@@ -43,3 +43,19 @@ String SysErrorMessage(DWORD error) {
         r.pop_back();
     return r;
 }
+
+void TPersistent::Assign(TPersistent* Source) {
+    if (Source)
+        Source->AssignTo(this);
+    else
+        AssignError(nullptr);
+}
+
+void TPersistent::AssignTo(TPersistent* Dest) { Dest->AssignError(this); }
+
+void TPersistent::AssignError(TPersistent* Source) {
+    String name = Source ? Source->ClassName() : String(L"nil");
+    throw EConvertError(L"Cannot assign a " + name + L" to a " + ClassName());
+}
+
+String TPersistent::GetNamePath() const { return ClassName(); }

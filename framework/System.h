@@ -103,7 +103,7 @@ void FreeAndNil(T*& obj) {
 }
 
 // ---------------------------------------------------------------------------
-// Exceptions
+// Exceptions (declared before TPersistent, whose Assign raises one)
 
 class Exception : public std::exception {
 public:
@@ -151,6 +151,33 @@ T_EXCEPTION(EClassNotFound, Exception);
 
 // The system's text for the last Win32 error (FormatMessage), trimmed.
 String SysErrorMessage(DWORD error);
+
+// ---------------------------------------------------------------------------
+// Persistent objects: copyable through Assign, with a name path for messages
+// and custom properties for form streaming.
+
+class TFiler;
+
+class TPersistent : public TObject {
+    T_CLASS(TPersistent, TObject)
+public:
+    // Copies Source into this object. A class that cannot take Source asks
+    // Source to assign itself (AssignTo); when neither can, EConvertError
+    // "Cannot assign a <source class> to a <this class>".
+    virtual void Assign(TPersistent* Source);
+    virtual String GetNamePath() const;
+    // Custom (non-published) properties written and read by form streaming.
+    virtual void DefineProperties(TFiler* /*Filer*/) {}
+
+protected:
+    virtual void AssignTo(TPersistent* Dest);
+    // The object that owns this one in the platform's sense (a collection
+    // owns its items, a component its sub-objects); null when none.
+    virtual TPersistent* GetOwner() const { return nullptr; }
+
+private:
+    void AssignError(TPersistent* Source);
+};
 
 // ---------------------------------------------------------------------------
 // Delegates: an object plus one of its member functions, the type of every

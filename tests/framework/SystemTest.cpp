@@ -83,3 +83,38 @@ TEST(Exceptions, CarryMessageAndClassName) {
 }
 
 }  // namespace
+
+namespace {
+
+class TPoint3 : public TPersistent {
+    T_CLASS(TPoint3, TPersistent)
+public:
+    int x = 0;
+    void Assign(TPersistent* Source) override {
+        if (auto* p = dynamic_cast<TPoint3*>(Source)) {
+            x = p->x;
+            return;
+        }
+        TPersistent::Assign(Source);
+    }
+};
+class TOther : public TPersistent {
+    T_CLASS(TOther, TPersistent)
+};
+
+TEST(Persistent, AssignCopiesOrRaisesConversionError) {
+    TPoint3 a, b;
+    b.x = 4;
+    a.Assign(&b);
+    EXPECT_EQ(a.x, 4);
+    TOther o;
+    try {
+        a.Assign(&o);
+        FAIL() << "no exception";
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message, L"Cannot assign a TOther to a TPoint3");
+    }
+    EXPECT_THROW(a.Assign(nullptr), EConvertError);
+}
+
+}  // namespace
