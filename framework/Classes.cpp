@@ -1,0 +1,561 @@
+#include "Classes.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace {
+
+bool SameIdent(const String& a, const String& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
+               if (x >= L'a' && x <= L'z') x = static_cast<wchar_t>(x - 32);
+               if (y >= L'a' && y <= L'z') y = static_cast<wchar_t>(y - 32);
+               return x == y;
+           });
+}
+
+[[noreturn]] void ListIndexError(int index) {
+    throw EListError(L"List index out of bounds (" + std::to_wstring(index) + L")");
+}
+
+template <class T>
+void EraseFirst(std::vector<T*>& list, T* item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it != list.end()) list.erase(it);
+}
+
+}  // namespace
+
+bool IsValidIdent(const String& Ident) {
+    auto alpha = [](wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || c == L'_'; };
+    if (Ident.empty() || !alpha(Ident[0])) return false;
+    return std::all_of(Ident.begin() + 1, Ident.end(), [&](wchar_t c) { return alpha(c) || (c >= L'0' && c <= L'9'); });
+}
+
+// ---------------------------------------------------------------------------
+// TComponent
+
+TComponent::TComponent(TComponent* AOwner) {
+    style_.Include(csInheritable);
+    if (AOwner) AOwner->InsertComponent(this);
+}
+
+TComponent::~TComponent() {
+    Destroying();
+    SendFreeNotifications();
+    DestroyComponents();
+    if (owner_) {
+        if (ownerNotified_)
+            owner_->Remove(this);
+        else
+            owner_->RemoveComponent(this);
+    }
+}
+
+// Out of line, so the compiler pairs it with the destroying delete below
+// rather than with the global operator delete.
+void* TComponent::operator new(size_t size) { return ::operator new(size); }
+void TComponent::operator delete(void* p) { ::operator delete(p); }
+
+void TComponent::operator delete(TComponent* p, std::destroying_delete_t) {
+    if (!p->beforeDestructionDone_) p->BeforeDestruction();
+    void* block = dynamic_cast<void*>(p);
+    p->~TComponent();
+    ::operator delete(block);
+}
+
+void TComponent::BeforeDestruction() {
+    if (beforeDestructionDone_) return;
+    beforeDestructionDone_ = true;
+    TPersistent::BeforeDestruction();
+    Destroying();
+    SendFreeNotifications();
+    if (owner_) {
+        ownerNotified_ = true;
+        owner_->Notification(this, opRemove);
+    }
+}
+
+void TComponent::SendFreeNotifications() {
+    // From the last to the first; a receiver may take others off the list.
+    int i = static_cast<int>(freeNotifies_.size()) - 1;
+    while (i >= 0) {
+        freeNotifies_[i]->Notification(this, opRemove);
+        --i;
+        if (i >= static_cast<int>(freeNotifies_.size())) i = static_cast<int>(freeNotifies_.size()) - 1;
+    }
+    // A receiver whose Notification did not call the inherited one still
+    // lists this component; it must not notify it later.
+    for (TComponent* c : freeNotifies_) c->RemoveNotification(this);
+    freeNotifies_.clear();
+}
+
+TComponent* TComponent::Components(int Index) const {
+    if (Index < 0 || Index >= ComponentCount()) ListIndexError(Index);
+    return components_[static_cast<size_t>(Index)];
+}
+
+int TComponent::GetComponentIndex() const {
+    if (!owner_) return -1;
+    auto& list = owner_->components_;
+    auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+void TComponent::SetComponentIndex(int Value) {
+    if (!owner_) return;
+    auto& list = owner_->components_;
+    int i = GetComponentIndex();
+    if (i < 0) return;
+    int count = static_cast<int>(list.size());
+    Value = std::clamp(Value, 0, count - 1);
+    if (Value == i) return;
+    list.erase(list.begin() + i);
+    list.insert(list.begin() + Value, this);
+}
+
+void TComponent::InsertComponent(TComponent* AComponent) {
+    if (!AComponent || AComponent->owner_ == this) return;
+    ValidateRename(AComponent, String(), AComponent->name_);
+    // Names are unique among an owner's components, also for one that moves in.
+    if (!AComponent->name_.empty() && FindComponent(AComponent->name_))
+        throw EComponentError(L"A component named " + AComponent->name_ + L" already exists");
+    if (AComponent->owner_) AComponent->owner_->RemoveComponent(AComponent);
+    Insert(AComponent);
+    if (state_.Contains(csDesigning)) AComponent->SetDesigning(true);
+    Notification(AComponent, opInsert);
+}
+
+void TComponent::RemoveComponent(TComponent* AComponent) {
+    if (!AComponent || AComponent->owner_ != this) return;
+    ValidateRename(AComponent, AComponent->name_, String());
+    Notification(AComponent, opRemove);
+    Remove(AComponent);
+}
+
+void TComponent::Insert(TComponent* AComponent) {
+    components_.push_back(AComponent);
+    AComponent->owner_ = this;
+}
+
+void TComponent::Remove(TComponent* AComponent) {
+    AComponent->owner_ = nullptr;
+    EraseFirst(components_, AComponent);
+}
+
+void TComponent::DestroyComponents() {
+    while (!components_.empty()) {
+        TComponent* instance = components_.back();
+        // Only components someone watches are announced; the rest just go.
+        if (instance->state_.Contains(csFreeNotification) ||
+            (state_.Contains(csDesigning) && state_.Contains(csInline)))
+            RemoveComponent(instance);
+        else
+            Remove(instance);
+        delete instance;
+    }
+}
+
+void TComponent::Destroying() {
+    if (state_.Contains(csDestroying)) return;
+    state_.Include(csDestroying);
+    for (TComponent* c : components_) c->Destroying();
+}
+
+TComponent* TComponent::FindComponent(const String& AName) const {
+    if (AName.empty()) return nullptr;
+    for (TComponent* c : components_)
+        if (SameIdent(c->name_, AName)) return c;
+    return nullptr;
+}
+
+void TComponent::FreeNotification(TComponent* AComponent) {
+    if (!AComponent || AComponent == this) return;
+    if (!owner_ || AComponent->owner_ != owner_) {
+        if (std::find(freeNotifies_.begin(), freeNotifies_.end(), AComponent) == freeNotifies_.end()) {
+            freeNotifies_.push_back(AComponent);
+            AComponent->FreeNotification(this);
+        }
+    }
+    state_.Include(csFreeNotification);
+}
+
+void TComponent::RemoveFreeNotification(TComponent* AComponent) {
+    if (!AComponent) return;
+    RemoveNotification(AComponent);
+    AComponent->RemoveNotification(this);
+}
+
+void TComponent::RemoveNotification(TComponent* AComponent) { EraseFirst(freeNotifies_, AComponent); }
+
+void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
+    if (Operation == opRemove && AComponent) RemoveFreeNotification(AComponent);
+    // From the last to the first; a receiver may free components as it goes.
+    int i = static_cast<int>(components_.size()) - 1;
+    while (i >= 0) {
+        components_[static_cast<size_t>(i)]->Notification(AComponent, Operation);
+        --i;
+        if (i >= static_cast<int>(components_.size())) i = static_cast<int>(components_.size()) - 1;
+    }
+}
+
+void TComponent::SetName(const String& NewName) {
+    if (name_ == NewName) return;
+    if (!NewName.empty() && !IsValidIdent(NewName))
+        throw EComponentError(L"'" + NewName + L"' is not a valid component name");
+    if (owner_)
+        owner_->ValidateRename(this, name_, NewName);
+    else
+        ValidateRename(nullptr, name_, NewName);
+    name_ = NewName;
+}
+
+void TComponent::ValidateRename(TComponent* AComponent, const String& CurName, const String& NewName) {
+    if (AComponent && !SameIdent(CurName, NewName) && AComponent->owner_ == this && FindComponent(NewName))
+        throw EComponentError(L"A component named " + NewName + L" already exists");
+    if (state_.Contains(csDesigning) && owner_) owner_->ValidateRename(AComponent, CurName, NewName);
+}
+
+void TComponent::SetDesigning(bool Value, bool SetChildren) {
+    if (Value)
+        state_.Include(csDesigning);
+    else
+        state_.Exclude(csDesigning);
+    if (SetChildren)
+        for (TComponent* c : components_) c->SetDesigning(Value, true);
+}
+
+void TComponent::SetInline(bool Value) { SetComponentState(csInline, Value); }
+void TComponent::SetDesignInstance(bool Value) { SetComponentState(csDesignInstance, Value); }
+
+void TComponent::SetSubComponent(bool IsSubComponent) {
+    if (IsSubComponent)
+        style_.Include(csSubComponent);
+    else
+        style_.Exclude(csSubComponent);
+}
+
+void TComponent::SetComponentState(TComponentStateItem Item, bool On) {
+    if (On)
+        state_.Include(Item);
+    else
+        state_.Exclude(Item);
+}
+
+void TComponent::Loaded() { state_.Exclude(csLoading); }
+void TComponent::GetChildren(TGetChildProc, TComponent*) {}
+TComponent* TComponent::GetChildOwner() { return nullptr; }
+TComponent* TComponent::GetChildParent() { return this; }
+void TComponent::SetChildOrder(TComponent*, int) {}
+
+namespace {
+PTypeInfo TypeInfoTComponentName() {
+    static const PTypeInfo info = NewTypeInfo(tkUString, L"TComponentName");
+    return info;
+}
+}  // namespace
+
+T_PUBLISHED(TComponent) {
+    P.Unit(L"Classes");
+    P.Prop(L"Name", &C::GetName, &C::SetName).Type(TypeInfoTComponentName()).Stored(false);
+    P.Prop(L"Tag", &C::GetTag, &C::SetTag).Default(0);
+}
+
+// ---------------------------------------------------------------------------
+// TCollectionItem
+
+TCollectionItem::TCollectionItem(TCollection* Collection) { SetCollection(Collection); }
+
+TCollectionItem::~TCollectionItem() {
+    if (collection_) collection_->RemoveItem(this);
+}
+
+void* TCollectionItem::operator new(size_t size) { return ::operator new(size); }
+void TCollectionItem::operator delete(void* p) { ::operator delete(p); }
+
+void TCollectionItem::operator delete(TCollectionItem* p, std::destroying_delete_t) {
+    if (!p->beforeDestructionDone_) p->BeforeDestruction();
+    void* block = dynamic_cast<void*>(p);
+    p->~TCollectionItem();
+    ::operator delete(block);
+}
+
+void TCollectionItem::BeforeDestruction() {
+    if (beforeDestructionDone_) return;
+    beforeDestructionDone_ = true;
+    TPersistent::BeforeDestruction();
+    SetCollection(nullptr);
+}
+
+void TCollectionItem::SetCollection(TCollection* Value) {
+    if (collection_ == Value) return;
+    if (collection_) collection_->RemoveItem(this);
+    if (Value) Value->InsertItem(this);
+}
+
+int TCollectionItem::GetIndex() const {
+    if (!collection_) return -1;
+    auto& items = collection_->items_;
+    auto it = std::find(items.begin(), items.end(), this);
+    return it == items.end() ? -1 : static_cast<int>(it - items.begin());
+}
+
+void TCollectionItem::SetIndex(int Value) {
+    int cur = GetIndex();
+    if (cur < 0 || cur == Value) return;
+    auto& items = collection_->items_;
+    if (Value < 0 || Value >= static_cast<int>(items.size())) ListIndexError(Value);
+    items.erase(items.begin() + cur);
+    items.insert(items.begin() + Value, this);
+    Changed(true);
+}
+
+String TCollectionItem::GetDisplayName() const { return ClassName(); }
+
+void TCollectionItem::SetDisplayName(const String&) { Changed(false); }
+
+String TCollectionItem::GetNamePath() const {
+    if (!collection_) return ClassName();
+    return collection_->GetNamePath() + L"[" + std::to_wstring(GetIndex()) + L"]";
+}
+
+void TCollectionItem::Changed(bool AllItems) {
+    if (collection_ && collection_->updateCount_ == 0) collection_->Update(AllItems ? nullptr : this);
+}
+
+TPersistent* TCollectionItem::GetOwner() const { return collection_; }
+
+// ---------------------------------------------------------------------------
+// TCollection
+
+TCollection::TCollection(TCollectionItemClass ItemClass) : itemClass_(ItemClass) {}
+
+TCollection::~TCollection() {
+    updateCount_ = 1;
+    Clear();
+}
+
+TCollectionItem* TCollection::GetItem(int Index) const {
+    if (Index < 0 || Index >= Count()) ListIndexError(Index);
+    return items_[static_cast<size_t>(Index)];
+}
+
+void TCollection::SetItem(int Index, TCollectionItem* Value) { GetItem(Index)->Assign(Value); }
+
+TCollectionItem* TCollection::Add() {
+    if (!itemClass_) throw EInvalidOperation(L"Collection has no item class");
+    return itemClass_->Make(this);
+}
+
+TCollectionItem* TCollection::Insert(int Index) {
+    if (Index < 0 || Index > Count()) ListIndexError(Index);
+    TCollectionItem* item = Add();
+    item->SetIndex(Index);
+    return item;
+}
+
+void TCollection::Delete(int Index) {
+    TCollectionItem* item = GetItem(Index);
+    Notify(item, cnDeleting);
+    delete item;
+}
+
+void TCollection::Clear() {
+    if (items_.empty()) return;
+    BeginUpdate();
+    try {
+        while (!items_.empty()) delete items_.back();
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+}
+
+TCollectionItem* TCollection::FindItemID(int ID) const {
+    for (TCollectionItem* item : items_)
+        if (item->id_ == ID) return item;
+    return nullptr;
+}
+
+void TCollection::BeginUpdate() { ++updateCount_; }
+
+void TCollection::EndUpdate() {
+    --updateCount_;
+    Changed();
+}
+
+void TCollection::Changed() {
+    if (updateCount_ == 0) Update(nullptr);
+}
+
+void TCollection::Update(TCollectionItem*) {}
+void TCollection::Notify(TCollectionItem*, TCollectionNotification) {}
+void TCollection::SetItemName(TCollectionItem*) {}
+
+void TCollection::InsertItem(TCollectionItem* Item) {
+    items_.push_back(Item);
+    Item->collection_ = this;
+    Item->id_ = nextID_++;
+    SetItemName(Item);
+    Notify(Item, cnAdded);
+    Changed();
+}
+
+void TCollection::RemoveItem(TCollectionItem* Item) {
+    Notify(Item, cnExtracting);
+    EraseFirst(items_, Item);
+    Item->collection_ = nullptr;
+    Changed();
+}
+
+void TCollection::Assign(TPersistent* Source) {
+    if (auto* source = dynamic_cast<TCollection*>(Source)) {
+        if (source == this) return;  // clearing first would lose the items
+        BeginUpdate();
+        try {
+            Clear();
+            for (TCollectionItem* item : source->items_) Add()->Assign(item);
+        } catch (...) {
+            EndUpdate();
+            throw;
+        }
+        EndUpdate();
+        return;
+    }
+    TPersistent::Assign(Source);
+}
+
+String TCollection::GetPropName() const {
+    if (!propName_.empty()) return propName_;
+    TPersistent* owner = GetOwner();
+    if (!owner) return propName_;
+    for (PPropInfo p : GetPropInfos(ClassTypeInfo(owner->ClassType())))
+        if (p->PropType && p->PropType->Kind == tkClass && p->GetObj && p->GetObj(owner) == this) propName_ = p->Name;
+    return propName_;
+}
+
+String TCollection::GetNamePath() const {
+    String result = ClassName();
+    TPersistent* owner = GetOwner();
+    if (!owner) return result;
+    String ownerPath = owner->GetNamePath();
+    if (ownerPath.empty()) return result;
+    String prop = GetPropName();
+    if (prop.empty()) return result;
+    return ownerPath + L"." + prop;
+}
+
+// ---------------------------------------------------------------------------
+// Class registry
+
+namespace {
+struct ClassRegistry {
+    std::mutex lock;
+    std::vector<TClass> classes;
+};
+ClassRegistry& Registry() {
+    static ClassRegistry r;
+    return r;
+}
+}  // namespace
+
+void RegisterClass(TClass AClass, TObjectFactory Factory) {
+    if (!AClass) return;
+    ClassRegistry& r = Registry();
+    std::lock_guard<std::mutex> guard(r.lock);
+    bool known = false;
+    for (TClass c : r.classes) {
+        if (c == AClass) {
+            known = true;
+            break;
+        }
+        if (SameIdent(c->Name, AClass->Name))
+            throw EFilerError(String(L"A class named ") + AClass->Name + L" already exists");
+    }
+    if (Factory) AClass->Factory = Factory;
+    if (!known) r.classes.push_back(AClass);
+}
+
+void RegisterClasses(std::initializer_list<TClass> Classes) {
+    for (TClass c : Classes) RegisterClass(c);
+}
+
+void UnRegisterClass(TClass AClass) {
+    ClassRegistry& r = Registry();
+    std::lock_guard<std::mutex> guard(r.lock);
+    EraseFirst(r.classes, AClass);
+}
+
+TClass GetClass(const String& ClassName) {
+    ClassRegistry& r = Registry();
+    std::lock_guard<std::mutex> guard(r.lock);
+    for (TClass c : r.classes)
+        if (SameIdent(c->Name, ClassName)) return c;
+    return nullptr;
+}
+
+TClass FindClass(const String& ClassName) {
+    TClass c = GetClass(ClassName);
+    if (!c) throw EClassNotFound(L"Class " + ClassName + L" not found");
+    return c;
+}
+
+// ---------------------------------------------------------------------------
+// Integer identifiers
+
+bool IdentToInt(const String& Ident, int32_t& Int, const TIdentMapEntry* Map, int Count) {
+    for (int i = 0; i < Count; ++i)
+        if (SameIdent(Map[i].Name, Ident)) {
+            Int = Map[i].Value;
+            return true;
+        }
+    return false;
+}
+
+bool IntToIdent(int32_t Int, String& Ident, const TIdentMapEntry* Map, int Count) {
+    for (int i = 0; i < Count; ++i)
+        if (Map[i].Value == Int) {
+            Ident = Map[i].Name;
+            return true;
+        }
+    return false;
+}
+
+namespace {
+struct IntConst {
+    PTypeInfo Type;
+    TIdentToInt ToInt;
+    TIntToIdent ToIdent;
+};
+struct IntConstList {
+    std::mutex lock;
+    std::vector<IntConst> items;
+};
+IntConstList& IntConsts() {
+    static IntConstList list;
+    return list;
+}
+}  // namespace
+
+void RegisterIntegerConsts(PTypeInfo IntegerType, TIdentToInt IdentToIntFn, TIntToIdent IntToIdentFn) {
+    IntConstList& l = IntConsts();
+    std::lock_guard<std::mutex> guard(l.lock);
+    l.items.push_back({IntegerType, IdentToIntFn, IntToIdentFn});
+}
+
+TIdentToInt FindIdentToInt(PTypeInfo IntegerType) {
+    IntConstList& l = IntConsts();
+    std::lock_guard<std::mutex> guard(l.lock);
+    for (const IntConst& c : l.items)
+        if (c.Type == IntegerType) return c.ToInt;
+    return nullptr;
+}
+
+TIntToIdent FindIntToIdent(PTypeInfo IntegerType) {
+    IntConstList& l = IntConsts();
+    std::lock_guard<std::mutex> guard(l.lock);
+    for (const IntConst& c : l.items)
+        if (c.Type == IntegerType) return c.ToIdent;
+    return nullptr;
+}

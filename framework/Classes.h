@@ -1,0 +1,359 @@
+// The component model: components that own components and tell each other
+// when one goes, collections of persistent items, interfaces on objects, and
+// the registry of classes that form streaming makes by name.
+//
+// Freeing a component: `delete c` or Free(c) (both null-safe, both run
+// BeforeDestruction while the whole object still exists). A component that
+// goes, in this order:
+//   1. is marked csDestroying, with everything it owns (Destroying);
+//   2. sends Notification(it, opRemove) to every component on its free
+//      notification list, then to its owner, which passes it on to all the
+//      owner's components (the dying one included);
+//   3. runs the destructors of its class and its bases;
+//   4. frees the components it owns, the last created first;
+//   5. leaves its owner's list.
+// Steps 1 and 2 run before step 3 so that receivers see the whole object
+// (its class, its fields). A component that is only destroyed (a local
+// variable going out of scope) sends the same notifications from the
+// TComponent destructor, where receivers must not look past TComponent.
+#pragma once
+
+#include "System.h"
+#include "TypInfo.h"
+
+#include <initializer_list>
+#include <new>
+#include <vector>
+
+T_EXCEPTION(EFilerError, EStreamError);
+
+// ---------------------------------------------------------------------------
+// Interfaces
+
+// Base of the framework's interfaces. Components are not reference-counted
+// through their interfaces; whoever owns the object frees it.
+class IInterface {
+public:
+    virtual ~IInterface() = default;
+};
+
+// Whether obj implements I; with out given, the interface.
+template <class I, class From>
+    requires(std::is_polymorphic_v<From>)
+bool Supports(From* obj, I** out) {
+    I* i = obj ? dynamic_cast<I*>(obj) : nullptr;
+    if (out) *out = i;
+    return i != nullptr;
+}
+template <class I, class From>
+    requires(std::is_polymorphic_v<From>)
+bool Supports(From* obj) {
+    return obj && dynamic_cast<I*>(obj) != nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Components
+
+enum TOperation { opInsert, opRemove };
+
+enum TComponentStateItem {
+    csLoading, csReading, csWriting, csDestroying, csDesigning, csAncestor, csUpdating, csFixups,
+    csFreeNotification, csInline, csDesignInstance
+};
+using TComponentState = TSet<TComponentStateItem>;
+
+enum TComponentStyleItem { csInheritable, csCheckPropAvail, csSubComponent, csTransient };
+using TComponentStyle = TSet<TComponentStyleItem>;
+
+T_ENUM_INFO(TOperation, opInsert, opRemove);
+T_ENUM_INFO(TComponentStateItem, csLoading, csReading, csWriting, csDestroying, csDesigning, csAncestor,
+            csUpdating, csFixups, csFreeNotification, csInline, csDesignInstance);
+T_ENUM_INFO(TComponentStyleItem, csInheritable, csCheckPropAvail, csSubComponent, csTransient);
+T_SET_INFO(TComponentState, TComponentStateItem)
+T_SET_INFO(TComponentStyle, TComponentStyleItem)
+
+class TComponent;
+using TGetChildProc = Delegate<void(TComponent* Child)>;
+
+class TComponent : public TPersistent {
+    T_CLASS(TComponent, TPersistent)
+public:
+    explicit TComponent(TComponent* AOwner);
+    ~TComponent() override;
+
+    // `delete` runs BeforeDestruction first, as Free() does.
+    static void* operator new(size_t size);
+    void operator delete(TComponent* p, std::destroying_delete_t);
+    void operator delete(void* p);  // a constructor that throws
+
+    void BeforeDestruction() override;
+
+    // Ownership.
+    TComponent* Owner() const { return owner_; }
+    int ComponentCount() const { return static_cast<int>(components_.size()); }
+    // EListError "List index out of bounds (%d)" outside 0..ComponentCount-1.
+    TComponent* Components(int Index) const;
+    int GetComponentIndex() const;
+    void SetComponentIndex(int Value);
+    // Takes AComponent from its current owner, if any, and owns it.
+    void InsertComponent(TComponent* AComponent);
+    void RemoveComponent(TComponent* AComponent);
+    void DestroyComponents();
+    void Destroying();
+    // The owned component with that name (case-insensitive), or null.
+    TComponent* FindComponent(const String& AName) const;
+
+    // Free notification: both components hear when the other goes. Not
+    // needed between components of one owner, which hear of each other
+    // through the owner.
+    void FreeNotification(TComponent* AComponent);
+    void RemoveFreeNotification(TComponent* AComponent);
+
+    // Name: an identifier, unique (case-insensitive) among the owner's
+    // components, or empty. EComponentError "'%s' is not a valid component
+    // name" / "A component named %s already exists".
+    const String& GetName() const { return name_; }
+    virtual void SetName(const String& NewName);
+    String GetNamePath() const override { return name_; }
+
+    INT_PTR GetTag() const { return tag_; }
+    void SetTag(INT_PTR Value) { tag_ = Value; }
+    int32_t GetDesignInfo() const { return designInfo_; }
+    void SetDesignInfo(int32_t Value) { designInfo_ = Value; }
+
+    // State.
+    TComponentState ComponentState() const { return state_; }
+    TComponentStyle ComponentStyle() const { return style_; }
+    void SetDesigning(bool Value, bool SetChildren = true);
+    void SetInline(bool Value);
+    void SetDesignInstance(bool Value);
+    void SetSubComponent(bool IsSubComponent);
+    // For the form reader and writer: csReading, csWriting, csFixups,
+    // csAncestor and the like.
+    void SetComponentState(TComponentStateItem Item, bool On);
+    // Loading marks the component csLoading (the form reader calls it before
+    // it sets properties); Loaded, called when the whole form is read,
+    // clears it. Overrides call the inherited Loaded.
+    void Loading() { state_.Include(csLoading); }
+    virtual void Loaded();
+    void Updating() { state_.Include(csUpdating); }
+    void Updated() { state_.Exclude(csUpdating); }
+
+    // Form streaming: the components to write as this one's children, the
+    // component that owns the children read inside this one, the parent they
+    // are read into, and their order.
+    virtual void GetChildren(TGetChildProc Proc, TComponent* Root);
+    virtual TComponent* GetChildOwner();
+    virtual TComponent* GetChildParent();
+    virtual void SetChildOrder(TComponent* Child, int Order);
+
+protected:
+    // Sent to the owner (which passes it to all its components) when a
+    // component is inserted or removed, and to the free-notification
+    // partners of a component that goes. Overrides call the inherited one.
+    virtual void Notification(TComponent* AComponent, TOperation Operation);
+    virtual void ValidateRename(TComponent* AComponent, const String& CurName, const String& NewName);
+    TPersistent* GetOwner() const override { return owner_; }
+    void SetComponentStyle(TComponentStyle Value) { style_ = Value; }
+
+private:
+    void Insert(TComponent* AComponent);
+    void Remove(TComponent* AComponent);
+    void RemoveNotification(TComponent* AComponent);
+    void SendFreeNotifications();
+
+    TComponent* owner_ = nullptr;
+    String name_;
+    std::vector<TComponent*> components_;
+    std::vector<TComponent*> freeNotifies_;
+    TComponentState state_;
+    TComponentStyle style_;
+    INT_PTR tag_ = 0;
+    int32_t designInfo_ = 0;
+    bool freeNotificationsSent_ = false;
+    bool ownerNotified_ = false;
+    bool beforeDestructionDone_ = false;
+};
+
+// True for an identifier: a letter or underscore, then letters, digits and
+// underscores (ASCII).
+bool IsValidIdent(const String& Ident);
+
+// ---------------------------------------------------------------------------
+// Collections
+
+class TCollection;
+class TCollectionItem;
+
+enum TCollectionNotification { cnAdded, cnExtracting, cnDeleting };
+T_ENUM_INFO(TCollectionNotification, cnAdded, cnExtracting, cnDeleting);
+
+// The item class of a collection: its class and how to make one.
+struct TCollectionItemClassInfo {
+    TClass Class;
+    TCollectionItem* (*Make)(TCollection* Collection);
+};
+using TCollectionItemClass = const TCollectionItemClassInfo*;
+
+template <class T>
+TCollectionItemClass CollectionItemClass() {
+    static const TCollectionItemClassInfo info{
+        T::StaticClass(), [](TCollection* c) -> TCollectionItem* { return Create<T>(c); }};
+    return &info;
+}
+
+// An item of a collection. The constructor adds the item to its collection
+// (the collection's Notify and Update then see only a TCollectionItem);
+// `delete` or Free() takes it out again.
+class TCollectionItem : public TPersistent {
+    T_CLASS(TCollectionItem, TPersistent)
+public:
+    explicit TCollectionItem(TCollection* Collection);
+    ~TCollectionItem() override;
+
+    static void* operator new(size_t size);
+    void operator delete(TCollectionItem* p, std::destroying_delete_t);
+    void operator delete(void* p);
+    void BeforeDestruction() override;
+
+    TCollection* GetCollection() const { return collection_; }
+    virtual void SetCollection(TCollection* Value);
+    int ID() const { return id_; }
+    int GetIndex() const;
+    // Moves the item; EListError "List index out of bounds (%d)" for a
+    // position outside the collection.
+    virtual void SetIndex(int Value);
+    // The text the designer and lists show; the class name by default.
+    virtual String GetDisplayName() const;
+    virtual void SetDisplayName(const String& Value);
+    // "<collection path>[<index>]", or the class name outside a collection.
+    String GetNamePath() const override;
+
+protected:
+    // Tells the collection (unless it is updating): Update(this), or
+    // Update(null) when AllItems.
+    void Changed(bool AllItems);
+    TPersistent* GetOwner() const override;
+
+private:
+    friend class TCollection;
+    TCollection* collection_ = nullptr;
+    int id_ = 0;
+    bool beforeDestructionDone_ = false;
+};
+
+class TCollection : public TPersistent {
+    T_CLASS(TCollection, TPersistent)
+public:
+    explicit TCollection(TCollectionItemClass ItemClass);
+    ~TCollection() override;
+
+    TCollectionItemClass ItemClass() const { return itemClass_; }
+    int Count() const { return static_cast<int>(items_.size()); }
+    // EListError "List index out of bounds (%d)" outside 0..Count-1.
+    TCollectionItem* GetItem(int Index) const;
+    void SetItem(int Index, TCollectionItem* Value);  // Assign into the item
+
+    TCollectionItem* Add();
+    // A new item at Index (0..Count); EListError before anything is added
+    // when Index is outside.
+    TCollectionItem* Insert(int Index);
+    void Delete(int Index);
+    void Clear();
+    TCollectionItem* FindItemID(int ID) const;
+
+    // Update(Item) runs once when the outermost EndUpdate is reached, with
+    // null for "the whole collection".
+    virtual void BeginUpdate();
+    virtual void EndUpdate();
+    int UpdateCount() const { return updateCount_; }
+
+    // Clears, then adds one item (of this collection's item class) per item
+    // of Source and assigns it, all in one update.
+    void Assign(TPersistent* Source) override;
+
+    TPersistent* Owner() const { return GetOwner(); }
+    // "<owner path>.<property>" when an owner publishes this collection,
+    // else the class name.
+    String GetNamePath() const override;
+    // The owner's published property that holds this collection.
+    String GetPropName() const;
+    void SetPropName(const String& Value) { propName_ = Value; }
+
+protected:
+    void Changed();
+    virtual void Update(TCollectionItem* Item);
+    virtual void Notify(TCollectionItem* Item, TCollectionNotification Action);
+    virtual void SetItemName(TCollectionItem* Item);
+
+private:
+    friend class TCollectionItem;
+    void InsertItem(TCollectionItem* Item);
+    void RemoveItem(TCollectionItem* Item);
+
+    TCollectionItemClass itemClass_;
+    std::vector<TCollectionItem*> items_;
+    int updateCount_ = 0;
+    int nextID_ = 0;
+    mutable String propName_;
+};
+
+// A collection with an owner given at creation (for GetNamePath and the
+// settings storage).
+class TOwnedCollection : public TCollection {
+    T_CLASS(TOwnedCollection, TCollection)
+public:
+    TOwnedCollection(TPersistent* AOwner, TCollectionItemClass ItemClass)
+        : TCollection(ItemClass), owner_(AOwner) {}
+
+protected:
+    TPersistent* GetOwner() const override { return owner_; }
+
+private:
+    TPersistent* owner_;
+};
+
+// ---------------------------------------------------------------------------
+// Class registry: the classes form streaming and the settings storage make by
+// name. Names are compared without regard to case.
+
+using TObjectFactory = TObject* (*)(TComponent* Owner);
+
+// Registers a class; with a factory, also sets it as the class's Factory.
+// A second registration of the same class is ignored; another class of the
+// same name raises EFilerError "A class named %s already exists".
+void RegisterClass(TClass AClass, TObjectFactory Factory = nullptr);
+void RegisterClasses(std::initializer_list<TClass> Classes);
+void UnRegisterClass(TClass AClass);
+// Registers T with a factory making Create<T>(Owner).
+template <class T>
+void RegisterComponentClass() {
+    static_assert(std::is_base_of_v<TComponent, T>);
+    RegisterClass(T::StaticClass(), [](TComponent* owner) -> TObject* { return Create<T>(owner); });
+}
+// Registers a persistent class made without an owner (Create<T>()).
+template <class T>
+void RegisterPersistentClass() {
+    RegisterClass(T::StaticClass(), [](TComponent*) -> TObject* { return Create<T>(); });
+}
+// The registered class of that name, or null.
+TClass GetClass(const String& ClassName);
+// The registered class of that name; EClassNotFound "Class %s not found".
+TClass FindClass(const String& ClassName);
+
+// ---------------------------------------------------------------------------
+// Integer identifiers: named values of integer types (colours, cursors) that
+// the settings storage and form streaming write as names.
+
+struct TIdentMapEntry {
+    int32_t Value;
+    const wchar_t* Name;
+};
+using TIdentToInt = bool (*)(const String& Ident, int32_t& Int);
+using TIntToIdent = bool (*)(int32_t Int, String& Ident);
+
+bool IdentToInt(const String& Ident, int32_t& Int, const TIdentMapEntry* Map, int Count);
+bool IntToIdent(int32_t Int, String& Ident, const TIdentMapEntry* Map, int Count);
+void RegisterIntegerConsts(PTypeInfo IntegerType, TIdentToInt IdentToIntFn, TIntToIdent IntToIdentFn);
+TIdentToInt FindIdentToInt(PTypeInfo IntegerType);
+TIntToIdent FindIntToIdent(PTypeInfo IntegerType);

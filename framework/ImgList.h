@@ -1,0 +1,107 @@
+// Image lists: equally sized images in a common-controls image list
+// (ImageList_*), drawn enabled or in the embossed disabled look, with change
+// links through which the controls that show them hear of changes.
+#pragma once
+
+#include "Classes.h"
+#include "Graphics.h"
+
+#include <commctrl.h>
+
+#include <vector>
+
+class TCustomImageList;
+
+// A control's subscription to an image list's changes. Registered with
+// TCustomImageList::RegisterChanges; a link that goes away unregisters
+// itself, and a list that goes away clears the links' Sender.
+class TChangeLink : public TObject {
+    T_CLASS(TChangeLink, TObject)
+public:
+    TChangeLink() = default;
+    ~TChangeLink() override;
+
+    TCustomImageList* GetSender() const { return sender_; }
+    void SetSender(TCustomImageList* Value) { sender_ = Value; }
+    // Fires OnChange with the list as Sender.
+    virtual void Change();
+
+    TNotifyEvent OnChange;
+
+private:
+    TCustomImageList* sender_ = nullptr;
+};
+
+class TCustomImageList : public TComponent {
+    T_CLASS(TCustomImageList, TComponent)
+public:
+    explicit TCustomImageList(TComponent* AOwner);
+    TCustomImageList(int32_t AWidth, int32_t AHeight);
+    ~TCustomImageList() override;
+
+    // Copies the size and the images of another list.
+    void Assign(TPersistent* Source) override;
+
+    // Changing the size drops every image.
+    int32_t GetWidth() const { return width_; }
+    void SetWidth(int32_t Value);
+    int32_t GetHeight() const { return height_; }
+    void SetHeight(int32_t Value);
+    // Whether images keep a mask (transparent parts); takes effect when the
+    // list's handle is made.
+    bool GetMasked() const { return masked_; }
+    void SetMasked(bool Value);
+    int32_t GetAllocBy() const { return allocBy_; }
+    void SetAllocBy(int32_t Value) { allocBy_ = Value > 0 ? Value : 1; }
+    int GetCount() const;
+
+    // The ImageList_* handle, made on demand; owned by the list.
+    HIMAGELIST GetHandle();
+    bool HandleAllocated() const { return handle_ != nullptr; }
+
+    // Add one image, or several from a strip as wide as several images;
+    // return the index of the first. Mask: a monochrome bitmap whose white
+    // pixels are transparent. AddMasked makes MaskColor transparent (clDefault:
+    // the bitmap's bottom-left colour) and leaves the given bitmap untouched.
+    // EInvalidOperation "Unable to insert an image" when the list refuses.
+    int Add(TBitmap* Image, TBitmap* Mask);
+    int AddMasked(TBitmap* Image, TColor MaskColor);
+    int AddIcon(TIcon* Image);
+    // EInvalidOperation "Invalid ImageList Index" outside 0..Count-1.
+    void Delete(int Index);
+    void Clear();
+
+    // Draws image Index at (X, Y); nothing for an index outside the list.
+    // Disabled: the image's non-white pixels as an embossed shape in
+    // clBtnShadow over clBtnHighlight.
+    void Draw(TCanvas* Canvas, int32_t X, int32_t Y, int Index, bool Enabled = true);
+    // Image Index drawn at the list's size onto Image (its transparent parts
+    // keep what Image had); false for an index outside the list.
+    bool GetBitmap(int Index, TBitmap* Image);
+
+    void RegisterChanges(TChangeLink* Value);
+    void UnRegisterChanges(TChangeLink* Value);
+
+    TNotifyEvent OnChange;
+
+protected:
+    // Tells every change link, then OnChange.
+    virtual void Change();
+
+private:
+    void FreeHandle();
+    int CheckAdded(int Index);
+
+    HIMAGELIST handle_ = nullptr;
+    int32_t width_ = 16;
+    int32_t height_ = 16;
+    bool masked_ = true;
+    int32_t allocBy_ = 4;
+    std::vector<TChangeLink*> links_;
+};
+
+class TImageList : public TCustomImageList {
+    T_CLASS(TImageList, TCustomImageList)
+public:
+    using TCustomImageList::TCustomImageList;
+};

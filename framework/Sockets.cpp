@@ -1,0 +1,197 @@
+#include "Sockets.h"
+
+#include <ws2tcpip.h>
+
+namespace {
+
+// WinSock is started once for the process and left running: threads that the
+// program does not tear down may still use sockets while it exits.
+void StartWinSock() {
+    static const bool started = [] {
+        WSADATA data;
+        return WSAStartup(MAKEWORD(2, 2), &data) == 0;
+    }();
+    (void)started;
+}
+
+class Lock {
+public:
+    explicit Lock(CRITICAL_SECTION& cs) : cs_(cs) { EnterCriticalSection(&cs_); }
+    ~Lock() { LeaveCriticalSection(&cs_); }
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+
+private:
+    CRITICAL_SECTION& cs_;
+};
+
+}  // namespace
+
+// One socket with its events. Shared by the client and every call that uses
+// the socket; the last one to let go closes it.
+struct TTcpClient::Conn {
+    SOCKET Socket = INVALID_SOCKET;
+    WSAEVENT NetEvent = WSA_INVALID_EVENT;
+    HANDLE CancelEvent = nullptr;
+
+    ~Conn() {
+        if (Socket != INVALID_SOCKET) closesocket(Socket);
+        if (NetEvent != WSA_INVALID_EVENT) WSACloseEvent(NetEvent);
+        if (CancelEvent) CloseHandle(CancelEvent);
+    }
+};
+
+TTcpClient::TTcpClient() { InitializeCriticalSection(&lock_); }
+
+TTcpClient::~TTcpClient() {
+    Close();
+    DeleteCriticalSection(&lock_);
+}
+
+AnsiString TTcpClient::GetRemoteHost() const {
+    Lock l(lock_);
+    return host_;
+}
+
+void TTcpClient::SetRemoteHost(const AnsiString& Value) {
+    Lock l(lock_);
+    host_ = Value;
+}
+
+void TTcpClient::SetRemoteHost(const String& Value) { SetRemoteHost(StringToAnsi(Value)); }
+
+AnsiString TTcpClient::GetRemotePort() const {
+    Lock l(lock_);
+    return port_;
+}
+
+void TTcpClient::SetRemotePort(const AnsiString& Value) {
+    Lock l(lock_);
+    port_ = Value;
+}
+
+void TTcpClient::SetRemotePort(const String& Value) { SetRemotePort(StringToAnsi(Value)); }
+
+std::shared_ptr<TTcpClient::Conn> TTcpClient::Acquire() const {
+    Lock l(lock_);
+    return conn_;
+}
+
+bool TTcpClient::WaitNet(Conn& c, WSANETWORKEVENTS* events) {
+    HANDLE handles[2] = {c.CancelEvent, c.NetEvent};
+    DWORD r = WaitForMultipleObjects(2, handles, FALSE, INFINITE);
+    if (r != WAIT_OBJECT_0 + 1) return false;
+    WSANETWORKEVENTS ne{};
+    // Also resets the network event; the caller retries its call, which
+    // re-arms the notification it waits for.
+    if (WSAEnumNetworkEvents(c.Socket, c.NetEvent, &ne) != 0) return false;
+    if (events) *events = ne;
+    return true;
+}
+
+bool TTcpClient::Open() {
+    if (connected_) return true;
+    StartWinSock();
+
+    AnsiString host, port;
+    uint32_t closeCount;
+    {
+        Lock l(lock_);
+        host = host_;
+        port = port_;
+        closeCount = closeCount_;
+    }
+    Close();  // a socket left from an earlier attempt
+    ++closeCount;
+    if (host.empty()) return false;
+
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_protocol = IPPROTO_TCP;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), port.empty() ? "0" : port.c_str(), &hints, &found) != 0 || !found)
+        return false;
+    sockaddr_in addr{};
+    std::memcpy(&addr, found->ai_addr, sizeof addr);
+    freeaddrinfo(found);
+
+    auto c = std::make_shared<Conn>();
+    c->Socket = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    c->NetEvent = WSACreateEvent();
+    c->CancelEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (c->Socket == INVALID_SOCKET || c->NetEvent == WSA_INVALID_EVENT || !c->CancelEvent) return false;
+    // Makes the socket non-blocking; the waits below block instead.
+    if (WSAEventSelect(c->Socket, c->NetEvent, FD_CONNECT | FD_READ | FD_WRITE | FD_CLOSE) != 0)
+        return false;
+
+    {
+        Lock l(lock_);
+        if (closeCount_ != closeCount) return false;  // closed while resolving
+        conn_ = c;
+        active_ = true;
+    }
+
+    bool ok = connect(c->Socket, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
+    if (!ok && WSAGetLastError() == WSAEWOULDBLOCK) {
+        WSANETWORKEVENTS ne{};
+        while (WaitNet(*c, &ne)) {
+            if (ne.lNetworkEvents & FD_CONNECT) {
+                ok = ne.iErrorCode[FD_CONNECT_BIT] == 0;
+                break;
+            }
+        }
+    }
+
+    Lock l(lock_);
+    if (conn_ != c) return false;  // closed from another thread meanwhile
+    if (!ok) {
+        conn_.reset();
+        active_ = false;
+        return false;
+    }
+    connected_ = true;
+    return true;
+}
+
+void TTcpClient::Close() {
+    std::shared_ptr<Conn> old;
+    {
+        Lock l(lock_);
+        ++closeCount_;
+        old = std::move(conn_);
+        conn_.reset();
+        connected_ = false;
+        active_ = false;
+    }
+    // Wakes a call blocked on the socket; the socket itself closes when the
+    // last call using it has returned.
+    if (old) SetEvent(old->CancelEvent);
+}
+
+int TTcpClient::SendBuf(const void* Buf, int Len) {
+    auto c = Acquire();
+    if (!c) return SOCKET_ERROR;
+    const char* p = static_cast<const char*>(Buf);
+    int sent = 0;
+    do {
+        int r = send(c->Socket, p + sent, Len - sent, 0);
+        if (r >= 0) {
+            sent += r;
+            continue;
+        }
+        if (WSAGetLastError() != WSAEWOULDBLOCK || !WaitNet(*c, nullptr))
+            return sent > 0 ? sent : SOCKET_ERROR;
+    } while (sent < Len);
+    return sent;
+}
+
+int TTcpClient::ReceiveBuf(void* Buf, int Len) {
+    auto c = Acquire();
+    if (!c) return SOCKET_ERROR;
+    for (;;) {
+        int r = recv(c->Socket, static_cast<char*>(Buf), Len, 0);
+        if (r >= 0) return r;
+        if (WSAGetLastError() != WSAEWOULDBLOCK || !WaitNet(*c, nullptr)) return SOCKET_ERROR;
+    }
+}

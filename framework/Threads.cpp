@@ -1,0 +1,125 @@
+#include "Threads.h"
+
+TThread::TThread(bool CreateSuspended) : createSuspended_(CreateSuspended) {
+    handle_ = CreateThread(nullptr, 0, ThreadProc, this, CREATE_SUSPENDED, &threadId_);
+    if (!handle_) throw EThread(L"Thread creation error: " + SysErrorMessage(GetLastError()));
+}
+
+TThread::~TThread() {
+    if (handle_ && !finished_ && GetCurrentThreadId() != threadId_) {
+        // Reached by a plain delete, without BeforeDestruction: the derived
+        // part is gone already, so a thread that never ran must not run
+        // Execute now; one that runs is waited for.
+        Terminate();
+        if (!started_.exchange(true)) {
+            skipExecute_ = true;
+            suspended_ = false;
+            ResumeThread(handle_);
+        }
+        WaitForSingleObject(handle_, INFINITE);
+    }
+    if (handle_) CloseHandle(handle_);
+}
+
+void TThread::AfterConstruction() {
+    TObject::AfterConstruction();
+    if (!createSuspended_) Start();
+}
+
+void TThread::BeforeDestruction() {
+    if (handle_ && !finished_ && GetCurrentThreadId() != threadId_) {
+        Terminate();
+        if (!started_) Start();
+        WaitFor();
+    }
+    TObject::BeforeDestruction();
+}
+
+void TThread::Start() {
+    if (started_.exchange(true)) throw EThread(L"Cannot call Start on a running or suspended thread");
+    suspended_ = false;
+    ResumeThread(handle_);
+}
+
+int32_t TThread::WaitFor() {
+    if (GetCurrentThreadId() == threadId_) throw EThread(L"A thread cannot wait for itself");
+    HANDLE h = handle_;
+    for (;;) {
+        DWORD r = MsgWaitForMultipleObjects(1, &h, FALSE, INFINITE, QS_SENDMESSAGE);
+        if (r != WAIT_OBJECT_0 + 1) break;
+        MSG msg;
+        PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);  // delivers the sent messages
+    }
+    return returnValue_;
+}
+
+DWORD WINAPI TThread::ThreadProc(LPVOID param) {
+    TThread* thread = static_cast<TThread*>(param);
+    if (!thread->skipExecute_) {
+        try {
+            thread->Execute();
+        } catch (...) {
+            thread->fatalException_ = std::current_exception();
+        }
+    }
+    bool freeThread = thread->freeOnTerminate_;
+    DWORD result = static_cast<DWORD>(thread->returnValue_.load());
+    // Once finished is set another thread may free the object: touch it no more.
+    thread->finished_ = true;
+    if (freeThread) Free(thread);
+    return result;
+}
+
+namespace {
+
+// The record a debugger reads from the thread-naming exception.
+#pragma pack(push, 8)
+struct ThreadNameInfo {
+    DWORD Type;          // 0x1000
+    LPCSTR Name;
+    DWORD ThreadID;      // (DWORD)-1: the calling thread
+    DWORD Flags;
+};
+#pragma pack(pop)
+
+constexpr DWORD ThreadNameException = 0x406D1388;
+
+// Continues after the naming exception when the debugger passed it on (or
+// none took it), instead of letting it end the thread.
+LONG CALLBACK SwallowThreadName(EXCEPTION_POINTERS* info) {
+    if (info->ExceptionRecord->ExceptionCode == ThreadNameException) return EXCEPTION_CONTINUE_EXECUTION;
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+}  // namespace
+
+void TThread::NameThreadForDebugging(const String& Name, DWORD ThreadID) {
+    using SetThreadDescriptionFn = HRESULT(WINAPI*)(HANDLE, PCWSTR);
+    static const SetThreadDescriptionFn setDescription = [] {
+        FARPROC proc = GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetThreadDescription");
+        if (!proc) {
+            HMODULE kernelBase = GetModuleHandleW(L"kernelbase.dll");
+            if (kernelBase) proc = GetProcAddress(kernelBase, "SetThreadDescription");
+        }
+        return reinterpret_cast<SetThreadDescriptionFn>(reinterpret_cast<void (*)()>(proc));
+    }();
+    if (setDescription) {
+        bool current = ThreadID == DWORD(-1) || ThreadID == GetCurrentThreadId();
+        HANDLE h = current ? GetCurrentThread() : OpenThread(THREAD_SET_LIMITED_INFORMATION, FALSE, ThreadID);
+        if (h) {
+            setDescription(h, Name.c_str());
+            if (!current) CloseHandle(h);
+        }
+    }
+
+    // Older debuggers learn names only from the naming exception; without a
+    // debugger there is nobody to tell.
+    if (IsDebuggerPresent()) {
+        AnsiString ansi = StringToAnsi(Name);
+        ThreadNameInfo info{0x1000, ansi.c_str(), ThreadID, 0};
+        PVOID handler = AddVectoredExceptionHandler(1, SwallowThreadName);
+        RaiseException(ThreadNameException, 0, sizeof info / sizeof(ULONG_PTR),
+                       reinterpret_cast<const ULONG_PTR*>(&info));
+        if (handler) RemoveVectoredExceptionHandler(handler);
+    }
+}

@@ -1,0 +1,82 @@
+#include "CommandCatalogue.h"
+
+#include "Lists.h"
+#include "SysUtils.h"
+
+namespace {
+
+// The first tab of s, else its first blank; npos when it has neither.
+size_t SeparatorOf(const AnsiString& s) {
+    size_t p = s.find('\t');
+    return p != AnsiString::npos ? p : s.find(' ');
+}
+
+}  // namespace
+
+bool ParseCommandLine(const AnsiString& line, AnsiString& name, int32_t& id, AnsiString& comment) {
+    static const AnsiString define = "#define";
+    if (line.compare(0, define.size(), define) != 0) return false;
+    AnsiString rest = line.size() > 8 ? line.substr(8) : AnsiString();  // "#define" and one character
+    size_t p = SeparatorOf(rest);
+    if (p == AnsiString::npos) return false;
+    AnsiString n = rest.substr(0, p);
+    rest.erase(0, p + 1);
+    p = SeparatorOf(rest);
+    if (p == AnsiString::npos) return false;
+    int32_t i = StrToIntDef(rest.substr(0, p), 0);
+    rest.erase(0, std::min(rest.size(), p + 1 + 2));  // the id, its separator and the comment marker
+    name = n;
+    id = i;
+    comment = Trim(rest);
+    return true;
+}
+
+void TpCommandCatalogue::Parse(const std::vector<AnsiString>& lines) {
+    lines_.clear();
+    names_.clear();
+    lines_.reserve(lines.size());
+    for (const AnsiString& text : lines) {
+        TpHeaderLine line{text, 0};
+        AnsiString name;
+        if (ParseCommandLine(text, name, line.Id, line.Text))
+            names_.push_back({name, static_cast<int32_t>(lines_.size())});
+        lines_.push_back(std::move(line));
+    }
+}
+
+bool TpCommandCatalogue::LoadFromFile(const String& fileName) {
+    std::vector<AnsiString> lines;
+    bool found = FileExists(fileName);
+    if (found) {
+        TStringList list;
+        list.LoadFromFile(fileName);
+        lines.reserve(list.Count());
+        for (int32_t i = 0; i < list.Count(); ++i) lines.push_back(StringToAnsi(list[i]));
+    }
+    Parse(lines);
+    return found;
+}
+
+bool TpCommandCatalogue::FindId(const AnsiString& name, uint16_t& id) const {
+    for (const TpCommandName& n : names_)
+        if (AnsiSameText(n.Name, name)) {
+            id = static_cast<uint16_t>(lines_[n.Line].Id);
+            return true;
+        }
+    return false;
+}
+
+const TpCommandCatalogue* TpCommandCatalogues::ForUnitType(const AnsiString& unitType) {
+    if (unitType.empty()) return nullptr;
+    auto it = catalogues_.find(unitType);
+    if (it == catalogues_.end()) {
+        auto catalogue = std::make_unique<TpCommandCatalogue>();
+        try {
+            if (!catalogue->LoadFromFile(folder_ + AnsiToString(HeaderFileName(unitType)))) catalogue.reset();
+        } catch (const Exception&) {
+            catalogue.reset();  // an unreadable header counts as none
+        }
+        it = catalogues_.emplace(unitType, std::move(catalogue)).first;
+    }
+    return it->second.get();
+}

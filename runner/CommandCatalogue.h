@@ -1,0 +1,84 @@
+// The commands a unit type understands, read from its API header file
+// "Te" + unit type + "Api.h": every "#define NAME id  // comment" line gives a
+// command name, its numeric id and a comment.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "System.h"
+
+// One line of a header. A command line is replaced by the command's comment
+// and carries the command's id; every other line keeps its text and carries 0.
+struct TpHeaderLine {
+    AnsiString Text;
+    int32_t Id = 0;
+};
+
+// A command name and the index of its line in the catalogue's Lines.
+struct TpCommandName {
+    AnsiString Name;
+    int32_t Line = 0;
+};
+
+// Parses one header line: "#define", one separator character, the name, a
+// tab (or else a blank), the id, a tab (or else a blank), two characters of
+// comment marker, the comment. A tab anywhere in the rest is preferred over
+// an earlier blank. The id goes through the platform's integer conversion
+// (text that is no integer gives 0); the comment loses its leading and
+// trailing characters of code 32 and below. False for a line that is no
+// command; the outputs are then untouched.
+bool ParseCommandLine(const AnsiString& line, AnsiString& name, int32_t& id, AnsiString& comment);
+
+// The parsed header of one unit type.
+class TpCommandCatalogue {
+public:
+    // Replaces the catalogue by the commands of these lines (8-bit text).
+    void Parse(const std::vector<AnsiString>& lines);
+    // Reads the file's lines (a byte-order mark selects UTF-8 or UTF-16, else
+    // the ANSI code page) and parses them. A missing file gives an empty
+    // catalogue and false.
+    bool LoadFromFile(const String& fileName);
+
+    // Every line of the header, in file order.
+    const std::vector<TpHeaderLine>& Lines() const { return lines_; }
+    // The command names, in file order (names may repeat).
+    const std::vector<TpCommandName>& Names() const { return names_; }
+
+    // The id of a command, cut to 16 bits. Names compare ignoring case, as
+    // the window's sorted command list finds them; of repeated names the
+    // first definition in the file counts. False when there is no such name.
+    bool FindId(const AnsiString& name, uint16_t& id) const;
+
+private:
+    std::vector<TpHeaderLine> lines_;
+    std::vector<TpCommandName> names_;
+};
+
+// The catalogues of every unit type the model has needed, each read from its
+// header file on first need, so that a request always takes its command id
+// from the header of its own unit's type.
+class TpCommandCatalogues {
+public:
+    // Header files are looked up in this folder (with a trailing backslash),
+    // or relative to the current directory when it is empty.
+    explicit TpCommandCatalogues(const String& folder = String()) : folder_(folder) {}
+
+    // The catalogue of a unit type; null when the type is empty or its header
+    // file does not exist. The answer is kept until Clear.
+    const TpCommandCatalogue* ForUnitType(const AnsiString& unitType);
+    // Forgets every catalogue, so that headers are read again on next need.
+    void Clear() { catalogues_.clear(); }
+
+    // "Te" + unit type + "Api.h".
+    static AnsiString HeaderFileName(const AnsiString& unitType) { return "Te" + unitType + "Api.h"; }
+
+private:
+    String folder_;
+    std::map<AnsiString, std::unique_ptr<TpCommandCatalogue>> catalogues_;
+};
+
+// The process-wide catalogues with which the step model resolves command
+// names (header files relative to the current directory).
+inline TpCommandCatalogues CommandCatalogues;

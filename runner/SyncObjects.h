@@ -1,0 +1,58 @@
+// Small owners of the system's synchronisation objects, used by each unit
+// worker to guard its queue and error log and to count its wake-ups.
+#pragma once
+
+#include <windows.h>
+
+// A lock that one thread holds at a time (an unnamed Win32 mutex).
+class TpMutex {
+public:
+    TpMutex();  // raises EOSError when the system has no mutex to give
+    ~TpMutex();
+    TpMutex(const TpMutex&) = delete;
+    TpMutex& operator=(const TpMutex&) = delete;
+
+    void Lock();
+    void Unlock();
+
+private:
+    HANDLE handle_;
+};
+
+// Holds a TpMutex for one scope.
+class TpLock {
+public:
+    explicit TpLock(TpMutex& m) : m_(m) { m_.Lock(); }
+    ~TpLock() { m_.Unlock(); }
+    TpLock(const TpLock&) = delete;
+    TpLock& operator=(const TpLock&) = delete;
+
+private:
+    TpMutex& m_;
+};
+
+// A counter of posted, not yet consumed wake-ups (an unnamed Win32
+// semaphore, starting at 0).
+class TpSemaphore {
+public:
+    explicit TpSemaphore(LONG maximumCount);  // raises EOSError on failure
+    ~TpSemaphore();
+    TpSemaphore(const TpSemaphore&) = delete;
+    TpSemaphore& operator=(const TpSemaphore&) = delete;
+
+    // Adds one wake-up. At the maximum count the wake-up is lost: writes
+    // "SemaphorePost FAILED" to the debugger and returns false.
+    bool Post();
+    // Takes one wake-up, waiting up to timeoutMs; false when none came.
+    bool Wait(DWORD timeoutMs = INFINITE);
+
+private:
+    HANDLE handle_;
+};
+
+// The worker's semaphore: at most 99999 pending wake-ups.
+class TpCountingSemaphore : public TpSemaphore {
+public:
+    static constexpr LONG MaxCount = 99999;
+    TpCountingSemaphore() : TpSemaphore(MaxCount) {}
+};

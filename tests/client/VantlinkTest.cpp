@@ -1,0 +1,418 @@
+// Vantlink.dll driven through the C host against a simulated unit: the
+// exports, handles, the value and text exchanges, and finding a reply after
+// stray bytes.
+#include "ClientFixture.h"
+#include "RemotePort.h"
+#include "ScriptedUnit.h"
+#include "TestSupport.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <functional>
+#include <new>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace clienttest;
+using testsupport::Bytes;
+using testsupport::EncodeHeader;
+using testsupport::SimFaultKind;
+using testsupport::SimHeader;
+
+namespace {
+
+const char* const InvalidConnection = "ERROR: Invalid Connection";
+
+// A port on 127.0.0.1 where nothing listens.
+int UnusedPort() {
+    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int len = sizeof addr;
+    bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
+    closesocket(s);
+    return ntohs(addr.sin_port);
+}
+
+// Every int operation, called with harmless arguments; `value` and `buffer`
+// are what the operation may write.
+struct IntOperation {
+    const char* name;
+    std::function<int(VantlinkHandle, int* value, char* buffer, const char* file)> call;
+};
+
+std::vector<IntOperation> IntOperations() {
+    const VantlinkApi& a = Api();
+    return {
+        {"SetValue", [&a](VantlinkHandle h, int* v, char*, const char*) { return a.SetValue(h, 1, v); }},
+        {"SetText", [&a](VantlinkHandle h, int*, char*, const char*) { return a.SetText(h, 1, "x"); }},
+        {"GetValue", [&a](VantlinkHandle h, int* v, char*, const char*) { return a.GetValue(h, 1, v); }},
+        {"GetText", [&a](VantlinkHandle h, int*, char* b, const char*) { return a.GetText(h, 1, b, 8); }},
+        {"SetItemValue", [&a](VantlinkHandle h, int* v, char*, const char*) { return a.SetItemValue(h, 1, v, 2); }},
+        {"SetItemText", [&a](VantlinkHandle h, int*, char*, const char*) { return a.SetItemText(h, 1, "x", 2); }},
+        {"GetItemValue", [&a](VantlinkHandle h, int* v, char*, const char*) { return a.GetItemValue(h, 1, v, 2); }},
+        {"GetItemCount", [&a](VantlinkHandle h, int* v, char*, const char*) { return a.GetItemCount(h, 1, v); }},
+        {"GetItemText", [&a](VantlinkHandle h, int*, char* b, const char*) { return a.GetItemText(h, 1, b, 8, 2); }},
+        {"GetLCD", [&a](VantlinkHandle h, int*, char*, const char* f) { return a.GetLCD(h, 1, f); }},
+    };
+}
+
+// Every int operation fails on `handle` without touching its arguments, no
+// file appears, and GetError gives `error`.
+void ExpectEveryOperationRefused(VantlinkHandle handle, const std::string& error) {
+    testsupport::TempDir dir;
+    std::string file = StringToAnsi(dir.File(L"lcd.bin"));
+    for (const IntOperation& op : IntOperations()) {
+        SCOPED_TRACE(op.name);
+        int value = 123;
+        char buffer[8] = "stale";
+        EXPECT_EQ(op.call(handle, &value, buffer, file.c_str()), 1);
+        EXPECT_EQ(value, 123);
+        EXPECT_STREQ(buffer, "stale");
+        EXPECT_EQ(Api().GetError(handle), error);
+    }
+    EXPECT_EQ(GetFileAttributesW(dir.File(L"lcd.bin").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+}  // namespace
+
+TEST(VantlinkExports, EveryOperationByNameAndOrdinalAndNothingElse) {
+    ASSERT_EQ(LoadFailure(), "");
+    DWORD base = 0, functions = 0, names = 0;
+    VantlinkHost_ExportCounts(Api().Module, &base, &functions, &names);
+    EXPECT_EQ(base, 1u);
+    EXPECT_EQ(functions, 13u);
+    EXPECT_EQ(names, 13u);
+}
+
+TEST_F(UnitTest, HostWrittenInCDrivesTheUnit) {
+    sim.SetItemCount(7, 3);
+    char why[256] = "";
+    EXPECT_TRUE(VantlinkHost_Session(&Api(), sim.Port(), 3, why, sizeof why)) << why;
+    EXPECT_EQ(sim.Value(7), 42);
+    EXPECT_EQ(sim.Text(7), "hello");
+}
+
+TEST(VantlinkHandles, NullAndForeignHandlesAreRefusedWithoutEffect) {
+    ASSERT_EQ(LoadFailure(), "");
+    alignas(8) unsigned char foreign[64] = {};
+    std::memset(foreign, 0xA5, sizeof foreign);
+    for (VantlinkHandle handle : {VantlinkHandle(nullptr), reinterpret_cast<VantlinkHandle>(foreign)}) {
+        EXPECT_STREQ(Api().GetError(handle), InvalidConnection);
+        ExpectEveryOperationRefused(handle, InvalidConnection);
+        Api().CloseConnection(handle);  // does nothing
+    }
+}
+
+// A host that keeps using a handle after closing it must meet a refusal
+// while the freed memory still holds the object: the marker goes before the
+// memory does. The object is built in memory the test keeps, so that "after
+// close" can be looked at without touching freed memory.
+TEST(VantlinkHandles, ClosedConnectionIsRefusedWhereItsMemoryRemains) {
+    ASSERT_EQ(LoadFailure(), "");
+    alignas(TpRemotePort) unsigned char storage[sizeof(TpRemotePort)];
+    TpRemotePort* port = new (storage) TpRemotePort("127.0.0.1");
+    VantlinkHandle handle = reinterpret_cast<VantlinkHandle>(port);
+    EXPECT_STREQ(Api().GetError(handle), "");
+
+    port->~TpRemotePort();
+    EXPECT_STREQ(Api().GetError(handle), InvalidConnection);
+    int value = 5;
+    EXPECT_EQ(Api().GetValue(handle, 1, &value), 1);
+    EXPECT_EQ(value, 5);
+}
+
+TEST(VantlinkConnect, NothingListeningGivesAHandleOnWhichEveryExchangeFails) {
+    ASSERT_EQ(LoadFailure(), "");
+    VantlinkHandle handle = Api().OpenConnection("127.0.0.1", UnusedPort());
+    ASSERT_NE(handle, nullptr);
+    ExpectEveryOperationRefused(handle, "");
+    Api().CloseConnection(handle);
+}
+
+TEST_F(UnitTest, ValueExchangesSendTheCallersValueAndTakeTheUnitsAnswer) {
+    sim.SetValue(4, 0, 1234);
+    sim.SetValue(4, 5, -77);
+    sim.SetItemCount(6, 9);
+    const VantlinkApi& a = Api();
+    struct Case {
+        const char* name;
+        std::function<int(int*)> call;
+        uint16_t type, id;
+        int32_t index, in, out;
+    } cases[] = {
+        // Only the low 16 bits of the id count.
+        {"SetValue", [&](int* v) { return a.SetValue(unit, 0x10003, v); }, 5, 3, 0, 17, 17},
+        {"SetItemValue", [&](int* v) { return a.SetItemValue(unit, 3, v, 2); }, 5, 3, 2, -9, -9},
+        {"GetValue", [&](int* v) { return a.GetValue(unit, 4, v); }, 21, 4, 0, 55, 1234},
+        {"GetItemValue", [&](int* v) { return a.GetItemValue(unit, 4, v, 5); }, 24, 4, 5, 56, -77},
+        {"GetItemCount", [&](int* v) { return a.GetItemCount(unit, 6, v); }, 23, 6, 0, 3, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.ClearRequests();
+        int value = c.in;
+        EXPECT_EQ(c.call(&value), 0);
+        EXPECT_EQ(value, c.out);
+        EXPECT_EQ(Error(), "");
+        auto req = sim.Requests();
+        ASSERT_EQ(req.size(), 1u);
+        EXPECT_EQ(req[0].Raw.size(), 20u);
+        EXPECT_EQ(req[0].Magic, 0xA55ACB12u);
+        EXPECT_EQ(req[0].Type, c.type);
+        EXPECT_EQ(req[0].Id, c.id);
+        EXPECT_EQ(req[0].Length, 0);
+        EXPECT_EQ(req[0].Index, c.index);
+        EXPECT_EQ(req[0].Value, c.in);
+    }
+    EXPECT_EQ(sim.Value(3, 0), 17);
+    EXPECT_EQ(sim.Value(3, 2), -9);
+}
+
+TEST_F(UnitTest, ErrorRepliesFailWithTheirTexts) {
+    const VantlinkApi& a = Api();
+    sim.SetFault(1, ErrorReply(-5));
+    int value = 3;
+    EXPECT_EQ(a.GetValue(unit, 1, &value), 1);
+    EXPECT_EQ(value, -5);  // the error code comes back in the value
+    EXPECT_EQ(Error(), "RemoteControl Disabled?");
+    value = 3;
+    EXPECT_EQ(a.SetItemValue(unit, 1, &value, 1), 1);
+    EXPECT_EQ(value, -5);
+    EXPECT_EQ(Error(), "RemoteControl Disabled?");
+
+    char buffer[16] = "stale";
+    testsupport::TempDir dir;
+    std::string file = StringToAnsi(dir.File(L"lcd.bin"));
+    sim.SetLcdImage("image");
+    std::pair<const char*, std::function<int()>> others[] = {
+        {"SetText", [&] { return a.SetText(unit, 1, "abc"); }},
+        {"GetText", [&] { return a.GetText(unit, 1, buffer, sizeof buffer); }},
+        {"GetLCD", [&] { return a.GetLCD(unit, 0, file.c_str()); }},
+    };
+    sim.SetFault(0, ErrorReply(-2));  // the LCD request goes to id 0
+    for (auto& [name, call] : others) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(call(), 1);
+        EXPECT_EQ(Error(), "NACK received - check Remote Control is ON");
+    }
+    EXPECT_STREQ(buffer, "stale");
+    EXPECT_EQ(GetFileAttributesW(dir.File(L"lcd.bin").c_str()), INVALID_FILE_ATTRIBUTES);
+
+    // The connection goes on after them.
+    sim.ClearFaults();
+    sim.SetValue(2, 0, 8);
+    EXPECT_EQ(a.GetValue(unit, 2, &value), 0);
+    EXPECT_EQ(value, 8);
+    EXPECT_EQ(Error(), "");
+}
+
+TEST_F(UnitTest, SetTextSendsExactlyTheTextBytes) {
+    const VantlinkApi& a = Api();
+    EXPECT_EQ(a.SetText(unit, 8, "abc"), 0);
+    EXPECT_EQ(a.SetText(unit, 8, ""), 0);
+    EXPECT_EQ(a.SetText(unit, 8, nullptr), 0);
+    EXPECT_EQ(a.SetItemText(unit, 8, "xyz", 4), 0);  // no index on the wire
+    EXPECT_EQ(Error(), "");
+
+    auto req = sim.Requests();
+    ASSERT_EQ(req.size(), 4u);
+    SimHeader abc;
+    abc.Type = 6;
+    abc.Id = 8;
+    abc.Length = 3;
+    abc.Reserved = req[0].Reserved;  // senders leave it to chance
+    EXPECT_EQ(req[0].Raw, EncodeHeader(abc) + "abc");  // no NUL after the text
+    for (int i : {1, 2}) {
+        EXPECT_EQ(req[i].Length, 0);
+        EXPECT_EQ(req[i].Raw.size(), 20u);
+    }
+    EXPECT_EQ(req[3].Type, 6);
+    EXPECT_EQ(req[3].Index, 0);
+    EXPECT_EQ(req[3].Text, "xyz");
+    EXPECT_EQ(sim.Text(8), "xyz");
+}
+
+// The header counts text bytes in 16 bits: a longer text would reach the unit
+// cut short while the call reported success.
+TEST_F(UnitTest, SetTextRefusesATextLongerThanTheHeaderCanCount) {
+    std::string longText(70000, 'a');
+    EXPECT_EQ(Api().SetText(unit, 8, longText.c_str()), 1);
+    EXPECT_EQ(Error(), "Couldn't send string");
+    std::string maxText(0xFFFF, 'b');
+    EXPECT_EQ(Api().SetText(unit, 8, maxText.c_str()), 0);
+    auto req = sim.Requests();
+    ASSERT_EQ(req.size(), 1u);  // nothing of the long text went out
+    EXPECT_EQ(req[0].Text, maxText);
+}
+
+TEST_F(UnitTest, GetTextReadsTheTextIntoTheBuffer) {
+    const VantlinkApi& a = Api();
+    sim.SetText(9, 0, "hello");
+    sim.SetText(9, 3, "item3");
+    char buffer[6];
+    EXPECT_EQ(a.GetText(unit, 9, buffer, 6), 0);  // just room for the NUL
+    EXPECT_STREQ(buffer, "hello");
+    EXPECT_EQ(a.GetItemText(unit, 9, buffer, 6, 3), 0);
+    EXPECT_STREQ(buffer, "item3");
+    EXPECT_EQ(Error(), "");
+    auto req = sim.Requests();
+    ASSERT_EQ(req.size(), 2u);
+    EXPECT_EQ(req[0].Type, 20);
+    EXPECT_EQ(req[0].Index, 0);
+    EXPECT_EQ(req[1].Type, 25);
+    EXPECT_EQ(req[1].Index, 3);
+}
+
+// An empty text must not leave the previous text in the buffer behind a
+// success; a buffer without room is not written at all.
+TEST_F(UnitTest, GetTextOfAnEmptyTextEmptiesTheBuffer) {
+    char buffer[8] = "stale";
+    EXPECT_EQ(Api().GetText(unit, 9, buffer, sizeof buffer), 0);
+    EXPECT_STREQ(buffer, "");
+    std::strcpy(buffer, "stale");
+    EXPECT_EQ(Api().GetText(unit, 9, buffer, 0), 0);
+    EXPECT_STREQ(buffer, "stale");
+    EXPECT_EQ(Api().GetText(unit, 9, nullptr, 8), 0);
+}
+
+TEST_F(UnitTest, TextThatDoesNotFitIsSkippedByTheNextExchange) {
+    const VantlinkApi& a = Api();
+    sim.SetValue(2, 0, 99);
+    // Text lengths around the 20-byte reads of the reply reader, where the
+    // magic of the next reply straddles a read.
+    for (int length : {5, 10, 17, 18, 19, 20, 37, 60}) {
+        SCOPED_TRACE(length);
+        std::string text;
+        for (int i = 0; i < length; ++i) text.push_back(static_cast<char>('a' + i % 26));
+        sim.SetText(9, 0, text);
+        char buffer[32] = "stale";
+        int size = std::min(length, 20);  // no room for the NUL
+        EXPECT_EQ(a.GetText(unit, 9, buffer, size), 1);
+        EXPECT_EQ(Error(), "Buffer too small");
+        EXPECT_STREQ(buffer, "");
+        int value = 0;
+        EXPECT_EQ(a.GetValue(unit, 2, &value), 0);
+        EXPECT_EQ(value, 99);
+        EXPECT_EQ(Error(), "");
+    }
+    char canary[4] = "abc";
+    EXPECT_EQ(a.GetText(unit, 9, canary, 0), 1);  // no room: not even a NUL is written
+    EXPECT_STREQ(canary, "abc");
+    EXPECT_EQ(a.GetText(unit, 9, nullptr, 100), 1);
+    EXPECT_EQ(Error(), "Buffer too small");
+}
+
+TEST_F(UnitTest, ReplyIsFoundAfterStrayBytes) {
+    sim.SetValue(2, 0, 31);
+    for (int stray : {1, 4, 16, 17, 19, 20, 45}) {
+        SCOPED_TRACE(stray);
+        sim.SetFault(2, Fault(SimFaultKind::StrayBytes, stray));
+        int value = 0;
+        EXPECT_EQ(Api().GetValue(unit, 2, &value), 0);
+        EXPECT_EQ(value, 31);
+        EXPECT_EQ(Error(), "");
+    }
+}
+
+// The leftover of a text that did not fit lies before an error reply without
+// text: the reply found behind it is still an error, not an empty text.
+TEST_F(UnitTest, ErrorReplyFoundAfterStrayBytesStillFails) {
+    sim.SetText(9, 0, "0123456789");
+    char buffer[8];
+    ASSERT_EQ(Api().GetText(unit, 9, buffer, sizeof buffer), 1);
+    sim.SetFault(10, ErrorReply(-5));
+    std::strcpy(buffer, "stale");
+    EXPECT_EQ(Api().GetText(unit, 10, buffer, sizeof buffer), 1);
+    EXPECT_EQ(Error(), "NACK received - check Remote Control is ON");
+}
+
+TEST(VantlinkReplies, ShortOrMissingReplyFails) {
+    ASSERT_EQ(LoadFailure(), "");
+    for (SimFaultKind kind : {SimFaultKind::ShortHeader, SimFaultKind::Close}) {
+        testsupport::UnitSimulator unit;
+        unit.SetFault(1, Fault(kind));
+        VantlinkHandle handle = Api().OpenConnection("127.0.0.1", unit.Port());
+        int value = 0;
+        EXPECT_EQ(Api().GetValue(handle, 1, &value), 1);
+        EXPECT_STREQ(Api().GetError(handle), "Not enough data received");
+        Api().CloseConnection(handle);
+    }
+}
+
+TEST(VantlinkReplies, ExchangesOnAConnectionTheUnitDroppedCannotSend) {
+    ASSERT_EQ(LoadFailure(), "");
+    testsupport::ScriptedUnit dropping({});  // accepts and closes at once
+    VantlinkHandle handle = Api().OpenConnection("127.0.0.1", dropping.Port());
+    int value = 0;
+    EXPECT_EQ(Api().GetValue(handle, 1, &value), 1);
+    EXPECT_STREQ(Api().GetError(handle), "Not enough data received");
+    ExpectEveryOperationRefused(handle, "Couldn't send message");
+    Api().CloseConnection(handle);
+}
+
+TEST_F(UnitTest, TextCutOffFailsWithWhatArrivedInTheBuffer) {
+    sim.SetText(9, 0, "abc");
+    sim.SetFault(9, Fault(SimFaultKind::TruncatedText, 5));
+    char buffer[16];
+    std::memset(buffer, '#', sizeof buffer);
+    EXPECT_EQ(Api().GetText(unit, 9, buffer, sizeof buffer), 1);
+    EXPECT_EQ(Error(), "Not enough data received");
+    EXPECT_STREQ(buffer, "abc");
+}
+
+TEST(VantlinkResync, WrongMagicUntilTheConnectionEndsFails) {
+    ASSERT_EQ(LoadFailure(), "");
+    SimHeader wrong;
+    wrong.Magic = 0x12345678;
+    wrong.Type = 21;
+    testsupport::ScriptedUnit scripted({EncodeHeader(wrong) + std::string(30, 'x')});
+    VantlinkHandle handle = Api().OpenConnection("127.0.0.1", scripted.Port());
+    int value = 0;
+    EXPECT_EQ(Api().GetValue(handle, 1, &value), 1);
+    EXPECT_STREQ(Api().GetError(handle), "MagicNo wrong in reply");
+    Api().CloseConnection(handle);
+}
+
+// Each connection is its own: one thread blocked on a silent unit does not
+// hold up another thread's exchanges on another connection.
+TEST(VantlinkThreads, TwoConnectionsInTwoThreadsWorkIndependently) {
+    ASSERT_EQ(LoadFailure(), "");
+    const VantlinkApi& a = Api();
+    testsupport::UnitSimulator silent, busy;
+    silent.SetAnswering(false);
+    VantlinkHandle stuck = a.OpenConnection("127.0.0.1", silent.Port());
+    VantlinkHandle working = a.OpenConnection("127.0.0.1", busy.Port());
+
+    std::atomic<int> stuckResult{-1};
+    std::thread blocked([&] {
+        int value = 0;
+        stuckResult = a.GetValue(stuck, 1, &value);
+    });
+    ASSERT_TRUE(silent.WaitForRequests(1, 5000));
+
+    std::atomic<int> failures{0};
+    std::thread other([&] {
+        for (int i = 0; i < 5; ++i) {
+            int value = 100 + i;
+            if (a.SetValue(working, 3, &value) != 0 || value != 100 + i) ++failures;
+            value = 0;
+            if (a.GetValue(working, 3, &value) != 0 || value != 100 + i) ++failures;
+        }
+    });
+    other.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(stuckResult, -1);  // still waiting for its reply
+
+    silent.CloseConnections();
+    blocked.join();
+    EXPECT_EQ(stuckResult, 1);
+    EXPECT_STREQ(a.GetError(stuck), "Not enough data received");
+    EXPECT_STREQ(a.GetError(working), "");
+    a.CloseConnection(stuck);
+    a.CloseConnection(working);
+}

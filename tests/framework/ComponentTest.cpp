@@ -1,0 +1,351 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Classes.h"
+
+namespace {
+
+std::vector<String> g_log;
+
+String OpText(TOperation op) { return op == opInsert ? L"insert" : L"remove"; }
+
+// Logs every notification it receives as "<receiver> <op> <component>", and
+// its own destruction as "~<name>" (with "?" when it was not marked
+// csDestroying first).
+class TRecorder : public TComponent {
+    T_CLASS(TRecorder, TComponent)
+public:
+    TRecorder(TComponent* AOwner, const String& name) : TComponent(AOwner) { SetName(name); }
+    ~TRecorder() override {
+        g_log.push_back(L"~" + GetName() + (ComponentState().Contains(csDestroying) ? L"" : L"?"));
+    }
+
+    int Payload = 42;  // read by receivers to show they see the whole object
+    TComponent* Ref = nullptr;
+    int BeforeDestructionCalls = 0;
+
+    void SetRef(TComponent* value) {
+        if (Ref) Ref->RemoveFreeNotification(this);
+        Ref = value;
+        if (Ref) Ref->FreeNotification(this);
+    }
+    void BeforeDestruction() override {
+        ++BeforeDestructionCalls;
+        TComponent::BeforeDestruction();
+    }
+    using TComponent::Notification;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        g_log.push_back(GetName() + L" " + OpText(Operation) + L" " + (AComponent ? AComponent->GetName() : L"nil"));
+        if (Operation == opRemove && AComponent == Ref) {
+            if (auto* r = dynamic_cast<TRecorder*>(AComponent)) seenPayload = r->Payload;
+            Ref = nullptr;
+        }
+        TComponent::Notification(AComponent, Operation);
+    }
+
+public:
+    int seenPayload = 0;
+};
+
+class ComponentTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_log.clear(); }
+};
+
+TEST_F(ComponentTest, OwnerKeepsComponentsInInsertionOrderAndIndexes) {
+    TRecorder form(nullptr, L"Form");
+    auto* a = new TRecorder(&form, L"A");
+    auto* b = new TRecorder(&form, L"B");
+    auto* c = new TRecorder(&form, L"C");
+    ASSERT_EQ(form.ComponentCount(), 3);
+    EXPECT_EQ(form.Components(0), a);
+    EXPECT_EQ(form.Components(2), c);
+    EXPECT_EQ(b->Owner(), &form);
+    EXPECT_EQ(b->GetComponentIndex(), 1);
+    EXPECT_EQ(form.GetComponentIndex(), -1);
+
+    c->SetComponentIndex(0);  // moves, others shift
+    EXPECT_EQ(form.Components(0), c);
+    EXPECT_EQ(form.Components(1), a);
+    a->SetComponentIndex(99);  // clamped to the end
+    EXPECT_EQ(form.Components(2), a);
+
+    try {
+        form.Components(3);
+        FAIL() << "no exception";
+    } catch (const EListError& e) {
+        EXPECT_EQ(e.Message, L"List index out of bounds (3)");
+    }
+
+    // Another owner takes a component over.
+    TRecorder other(nullptr, L"Other");
+    other.InsertComponent(b);
+    EXPECT_EQ(b->Owner(), &other);
+    EXPECT_EQ(form.ComponentCount(), 2);
+    EXPECT_EQ(other.Components(0), b);
+}
+
+TEST_F(ComponentTest, OwnerFreesItsComponentsLastCreatedFirstAndMarksThemDestroying) {
+    auto* form = new TRecorder(nullptr, L"Form");
+    new TRecorder(form, L"A");
+    auto* inner = new TRecorder(form, L"B");
+    new TRecorder(inner, L"B1");
+    new TRecorder(form, L"C");
+    g_log.clear();
+    delete form;
+    // Nothing watches them, so they go without notifications.
+    EXPECT_EQ(g_log, (std::vector<String>{L"~Form", L"~C", L"~B", L"~B1", L"~A"}));
+}
+
+TEST_F(ComponentTest, InsertAndRemoveAreNotifiedToOwnerThenItsComponentsLastToFirst) {
+    TRecorder form(nullptr, L"Form");
+    new TRecorder(&form, L"A");
+    auto* b = new TRecorder(&form, L"B");
+    g_log.clear();
+    auto* c = new TRecorder(&form, L"");  // named after the insertion
+    c->SetName(L"C");
+    EXPECT_EQ(g_log, (std::vector<String>{L"Form insert ", L"B insert ", L"A insert "}))
+        << "the new component is constructed as TRecorder only after the insertion";
+
+    g_log.clear();
+    form.RemoveComponent(b);
+    EXPECT_EQ(g_log, (std::vector<String>{L"Form remove B", L"C remove B", L"B remove B", L"A remove B"}));
+    EXPECT_EQ(b->Owner(), nullptr);
+    delete b;
+}
+
+TEST_F(ComponentTest, FreedComponentNotifiesPartnersThenOwnerWhileStillWhole) {
+    TRecorder form(nullptr, L"Form");
+    TRecorder other(nullptr, L"Other");
+    auto* a = new TRecorder(&form, L"A");
+    auto* target = new TRecorder(&form, L"Target");
+    auto* watcher = new TRecorder(&other, L"Watcher");  // another owner: needs a free notification
+    watcher->SetRef(target);
+    a->SetRef(target);  // same owner: hears it through the owner
+    target->Payload = 7;
+
+    g_log.clear();
+    delete target;
+    EXPECT_EQ(g_log, (std::vector<String>{L"Watcher remove Target", L"Form remove Target", L"Target remove Target",
+                                          L"A remove Target", L"~Target"}));
+    EXPECT_EQ(watcher->Ref, nullptr);
+    EXPECT_EQ(a->Ref, nullptr);
+    EXPECT_EQ(watcher->seenPayload, 7) << "the receiver saw the whole TRecorder";
+    EXPECT_EQ(a->seenPayload, 7);
+    EXPECT_EQ(form.ComponentCount(), 1);
+}
+
+TEST_F(ComponentTest, FreeNotificationWorksBothWaysAndCanBeWithdrawn) {
+    auto* x = new TRecorder(nullptr, L"X");
+    auto* y = new TRecorder(nullptr, L"Y");
+    x->FreeNotification(y);
+    EXPECT_TRUE(x->ComponentState().Contains(csFreeNotification));
+    EXPECT_TRUE(y->ComponentState().Contains(csFreeNotification));
+    g_log.clear();
+    delete y;  // x hears it although only x->FreeNotification(y) was asked
+    EXPECT_EQ(g_log, (std::vector<String>{L"X remove Y", L"~Y"}));
+
+    auto* z = new TRecorder(nullptr, L"Z");
+    x->FreeNotification(z);
+    x->RemoveFreeNotification(z);
+    g_log.clear();
+    delete z;
+    delete x;
+    EXPECT_EQ(g_log, (std::vector<String>{L"~Z", L"~X"}));
+}
+
+TEST_F(ComponentTest, ReceiverThatSkipsInheritedNotificationLeavesNoDanglingLink) {
+    struct TDeaf : TComponent {
+        explicit TDeaf(TComponent* o) : TComponent(o) {}
+        int heard = 0;
+        void Notification(TComponent*, TOperation) override { ++heard; }
+    };
+    auto* deaf = new TDeaf(nullptr);
+    auto* loud = new TRecorder(nullptr, L"Loud");
+    loud->FreeNotification(deaf);
+    delete loud;  // deaf keeps no pointer to it
+    EXPECT_EQ(deaf->heard, 1);
+    delete deaf;  // would notify the freed one if the link were left
+}
+
+TEST_F(ComponentTest, ComponentWatchedBySiblingIsAnnouncedWhenOwnerGoes) {
+    auto* form = new TRecorder(nullptr, L"Form");
+    auto* holder = new TRecorder(form, L"Holder");
+    auto* held = new TRecorder(form, L"Held");
+    holder->SetRef(held);
+    g_log.clear();
+    delete form;
+    // Held goes first (last created); it asked for nothing but is watched,
+    // so the owner announces it to the remaining components.
+    ASSERT_GE(g_log.size(), 3u);
+    EXPECT_EQ(g_log[0], L"~Form");
+    EXPECT_EQ(g_log[1], L"Held remove Held");
+    EXPECT_EQ(g_log[2], L"Holder remove Held");
+}
+
+TEST_F(ComponentTest, FreeAndDeleteRunBeforeDestructionOnce) {
+    int calls = 0;
+    struct TCounted : TRecorder {
+        TCounted(int* c) : TRecorder(nullptr, L"N"), calls(c) {}
+        ~TCounted() override { *calls = BeforeDestructionCalls; }
+        int* calls;
+    };
+    Free(new TCounted(&calls));
+    EXPECT_EQ(calls, 1);
+    calls = 0;
+    TComponent* c = new TCounted(&calls);
+    delete c;
+    EXPECT_EQ(calls, 1);
+    TObject* o = new TCounted(&calls);
+    calls = 0;
+    delete o;
+    EXPECT_EQ(calls, 1);
+    Free(nullptr);
+}
+
+TEST_F(ComponentTest, NamesAreIdentifiersUniquePerOwnerWithoutRegardToCase) {
+    TRecorder form(nullptr, L"Form");
+    auto* a = new TRecorder(&form, L"Button1");
+    for (const wchar_t* bad : {L"1st", L"a b", L"a.b", L"ä", L"-x"}) {
+        try {
+            a->SetName(bad);
+            ADD_FAILURE() << "accepted " << StringToAnsi(bad);
+        } catch (const EComponentError& e) {
+            EXPECT_EQ(e.Message, L"'" + String(bad) + L"' is not a valid component name");
+        }
+    }
+    EXPECT_EQ(a->GetName(), L"Button1");
+
+    auto* b = new TRecorder(&form, L"_x2");
+    try {
+        b->SetName(L"BUTTON1");
+        FAIL() << "duplicate accepted";
+    } catch (const EComponentError& e) {
+        EXPECT_EQ(e.Message, L"A component named BUTTON1 already exists");
+    }
+    EXPECT_EQ(b->GetName(), L"_x2");
+    a->SetName(L"BUTTON1");  // its own name in other case
+    EXPECT_EQ(form.FindComponent(L"button1"), a);
+    b->SetName(L"");
+    new TRecorder(&form, L"");  // empty names never clash
+    EXPECT_EQ(form.FindComponent(L""), nullptr);
+    EXPECT_EQ(form.FindComponent(L"Nope"), nullptr);
+
+    TRecorder other(nullptr, L"Other");
+    auto* twin = new TRecorder(&other, L"Button1");  // same name under another owner is fine
+    EXPECT_THROW(form.InsertComponent(twin), EComponentError);
+    EXPECT_EQ(twin->Owner(), &other);
+    EXPECT_EQ(twin->GetNamePath(), L"Button1");
+}
+
+TEST_F(ComponentTest, StateFlags) {
+    TRecorder form(nullptr, L"Form");
+    auto* child = new TRecorder(&form, L"Child");
+    form.Loading();
+    EXPECT_TRUE(form.ComponentState().Contains(csLoading));
+    form.Loaded();
+    EXPECT_FALSE(form.ComponentState().Contains(csLoading));
+
+    form.SetDesigning(true);
+    EXPECT_TRUE(child->ComponentState().Contains(csDesigning));
+    auto* late = new TRecorder(&form, L"Late");
+    EXPECT_TRUE(late->ComponentState().Contains(csDesigning)) << "inherits from the owner";
+    form.SetDesigning(false, false);
+    EXPECT_TRUE(child->ComponentState().Contains(csDesigning));
+
+    EXPECT_TRUE(child->ComponentStyle().Contains(csInheritable));
+    child->SetSubComponent(true);
+    EXPECT_TRUE(child->ComponentStyle().Contains(csSubComponent));
+    child->SetTag(static_cast<INT_PTR>(-1));
+    EXPECT_EQ(child->GetTag(), static_cast<INT_PTR>(-1));
+}
+
+struct IGreeter {
+    virtual ~IGreeter() = default;
+    virtual String Greet() = 0;
+};
+class TGreeter : public TComponent, public IGreeter {
+    T_CLASS(TGreeter, TComponent)
+public:
+    using TComponent::TComponent;
+    String Greet() override { return L"hi"; }
+};
+
+TEST_F(ComponentTest, SupportsFindsInterfacesOfComponents) {
+    TGreeter g(nullptr);
+    TRecorder r(nullptr, L"R");
+    TObject* obj = &g;
+    IGreeter* i = nullptr;
+    ASSERT_TRUE(Supports(obj, &i));
+    EXPECT_EQ(i->Greet(), L"hi");
+    EXPECT_FALSE(Supports<IGreeter>(static_cast<TObject*>(&r)));
+    EXPECT_FALSE(Supports(static_cast<TObject*>(nullptr), &i));
+    EXPECT_EQ(i, nullptr);
+}
+
+class TRegistered : public TComponent {
+    T_CLASS(TRegistered, TComponent)
+public:
+    using TComponent::TComponent;
+    bool constructed = false;
+    void AfterConstruction() override { constructed = true; }
+};
+namespace other {
+class TRegistered : public TComponent {
+    T_CLASS(TRegistered, TComponent)
+};
+}  // namespace other
+
+TEST_F(ComponentTest, ClassRegistryMakesRegisteredClassesByName) {
+    EXPECT_EQ(GetClass(L"TRegistered"), nullptr);
+    try {
+        FindClass(L"TRegistered");
+        FAIL() << "no exception";
+    } catch (const EClassNotFound& e) {
+        EXPECT_EQ(e.Message, L"Class TRegistered not found");
+    }
+
+    RegisterComponentClass<TRegistered>();
+    RegisterComponentClass<TRegistered>();  // again: ignored
+    TClass cls = FindClass(L"tregistered");
+    ASSERT_EQ(cls, TRegistered::StaticClass());
+    TRecorder form(nullptr, L"Form");
+    TObject* made = cls->Factory(&form);
+    auto* r = dynamic_cast<TRegistered*>(made);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->Owner(), &form);
+    EXPECT_TRUE(r->constructed);
+
+    EXPECT_THROW(RegisterClass(other::TRegistered::StaticClass()), EFilerError);
+    UnRegisterClass(cls);
+    EXPECT_EQ(GetClass(L"TRegistered"), nullptr);
+
+    RegisterClasses({TRecorder::StaticClass(), TGreeter::StaticClass()});
+    EXPECT_EQ(GetClass(L"TGreeter"), TGreeter::StaticClass());
+    UnRegisterClass(TRecorder::StaticClass());
+    UnRegisterClass(TGreeter::StaticClass());
+}
+
+TEST_F(ComponentTest, IntegerIdentifiersByType) {
+    static const TIdentMapEntry colours[] = {{0, L"clBlack"}, {0xFF, L"clRed"}};
+    PTypeInfo colourType = MakeSubrangeTypeInfo(L"TTestColor", TypeInfo<int32_t>(), INT32_MIN, INT32_MAX);
+    RegisterIntegerConsts(
+        colourType, [](const String& s, int32_t& v) { return IdentToInt(s, v, colours, 2); },
+        [](int32_t v, String& s) { return IntToIdent(v, s, colours, 2); });
+    TIdentToInt toInt = FindIdentToInt(colourType);
+    ASSERT_NE(toInt, nullptr);
+    int32_t v = -1;
+    EXPECT_TRUE(toInt(L"CLRED", v));
+    EXPECT_EQ(v, 0xFF);
+    String name;
+    EXPECT_TRUE(FindIntToIdent(colourType)(0, name));
+    EXPECT_EQ(name, L"clBlack");
+    EXPECT_FALSE(FindIntToIdent(colourType)(5, name));
+    EXPECT_EQ(FindIdentToInt(TypeInfo<int32_t>()), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "Lists.h"
+#include "Registry.h"
+
+namespace {
+
+// A fresh key HKEY_CURRENT_USER\Software\TervaneTests\<random>, removed with
+// everything below it afterwards.
+class RegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        wchar_t name[64];
+        wsprintfW(name, L"Software\\TervaneTests\\r%lu_%lu", GetCurrentProcessId(), GetTickCount());
+        path_ = name;
+        HKEY key;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, path_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                                  nullptr),
+                  ERROR_SUCCESS);
+        RegCloseKey(key);
+    }
+    void TearDown() override {
+        RegDeleteTreeW(HKEY_CURRENT_USER, path_.c_str());
+        RegDeleteKeyW(HKEY_CURRENT_USER, path_.c_str());
+        RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\TervaneTests");  // only when empty
+    }
+    // The test key as an absolute path for OpenKey.
+    String Abs(const String& sub = L"") const { return L"\\" + path_ + (sub.empty() ? L"" : L"\\" + sub); }
+    bool RawKeyExists(const String& sub) const {
+        HKEY key;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, (path_ + L"\\" + sub).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+            return false;
+        RegCloseKey(key);
+        return true;
+    }
+
+    String path_;
+};
+
+String RaisedMessage(const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const ERegistryException& e) {
+        return e.Message;
+    }
+    return L"<nothing raised>";
+}
+
+TEST_F(RegistryTest, OpensKeysRelativeToTheCurrentKeyOrTheRoot) {
+    TRegistry reg;
+    EXPECT_EQ(reg.GetRootKey(), HKEY_CURRENT_USER);
+    EXPECT_EQ(reg.GetAccess(), static_cast<REGSAM>(KEY_ALL_ACCESS));
+    EXPECT_TRUE(reg.GetLazyWrite());
+
+    EXPECT_FALSE(reg.OpenKey(Abs(L"A"), false));  // missing, not created
+    ASSERT_TRUE(reg.OpenKey(Abs(), false));
+    EXPECT_EQ(reg.GetCurrentPath(), path_);
+    ASSERT_TRUE(reg.OpenKey(L"A\\B", true));  // relative: below the current key
+    EXPECT_EQ(reg.GetCurrentPath(), path_ + L"\\A\\B");
+    EXPECT_TRUE(RawKeyExists(L"A\\B"));
+
+    EXPECT_TRUE(reg.CreateKey(L"C"));  // below A\B; the current key stays
+    EXPECT_EQ(reg.GetCurrentPath(), path_ + L"\\A\\B");
+    EXPECT_TRUE(RawKeyExists(L"A\\B\\C"));
+    EXPECT_TRUE(reg.KeyExists(L"C"));
+    EXPECT_TRUE(reg.KeyExists(Abs(L"A")));
+    EXPECT_FALSE(reg.KeyExists(L"Nope"));
+
+    reg.CloseKey();
+    EXPECT_EQ(reg.GetCurrentKey(), nullptr);
+    EXPECT_EQ(reg.GetCurrentPath(), L"");
+    EXPECT_TRUE(reg.KeyExists(path_ + L"\\A"));  // relative to the root now
+}
+
+TEST_F(RegistryTest, TypedValuesRoundTrip) {
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(Abs(), false));
+    const uint8_t bytes[5] = {1, 0, 255, 7, 9};
+    reg.WriteString(L"S", L"text \x00e9");
+    reg.WriteString(L"Empty", L"");
+    reg.WriteExpandString(L"E", L"%TEMP%\\x");
+    reg.WriteInteger(L"I", -5);
+    reg.WriteBool(L"B", true);
+    reg.WriteFloat(L"F", 2.5);
+    reg.WriteDateTime(L"D", 40000.25);
+    reg.WriteBinaryData(L"Bin", bytes, sizeof bytes);
+
+    EXPECT_EQ(reg.ReadString(L"S"), L"text \x00e9");
+    EXPECT_EQ(reg.ReadString(L"Empty"), L"");
+    EXPECT_EQ(reg.ReadString(L"E"), L"%TEMP%\\x");  // not expanded
+    EXPECT_EQ(reg.ReadInteger(L"I"), -5);
+    EXPECT_TRUE(reg.ReadBool(L"B"));
+    EXPECT_EQ(reg.ReadFloat(L"F"), 2.5);
+    EXPECT_EQ(reg.ReadDateTime(L"D"), 40000.25);
+    uint8_t back[8] = {};
+    EXPECT_EQ(reg.ReadBinaryData(L"Bin", back, sizeof back), 5);
+    EXPECT_EQ(std::memcmp(back, bytes, 5), 0);
+    EXPECT_EQ(reg.ReadBinaryData(L"Missing", back, sizeof back), 0);
+
+    struct { const wchar_t* name; TRegDataType type; int32_t size; } infos[] = {
+        {L"S", rdString, 14}, {L"E", rdExpandString, 18}, {L"I", rdInteger, 4},
+        {L"F", rdBinary, 8},  {L"Bin", rdBinary, 5},      {L"Missing", rdUnknown, -1},
+    };
+    for (const auto& c : infos) {
+        EXPECT_EQ(reg.GetDataType(c.name), c.type) << c.name;
+        EXPECT_EQ(reg.GetDataSize(c.name), c.size) << c.name;
+        TRegDataInfo info;
+        EXPECT_EQ(reg.GetDataInfo(c.name, info), c.size >= 0) << c.name;
+    }
+
+    EXPECT_TRUE(reg.ValueExists(L"I"));
+    EXPECT_TRUE(reg.DeleteValue(L"I"));
+    EXPECT_FALSE(reg.ValueExists(L"I"));
+    EXPECT_FALSE(reg.DeleteValue(L"I"));
+}
+
+TEST_F(RegistryTest, ReadAndWriteErrorsCarryTheValueName) {
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(Abs(), false));
+    reg.WriteString(L"S", L"12");
+    reg.WriteInteger(L"I", 1);
+    reg.WriteBinaryData(L"Big", "0123456789", 10);
+
+    EXPECT_EQ(reg.ReadString(L"Missing"), L"");  // an absent text reads empty
+    struct Case {
+        std::function<void()> read;
+        const wchar_t* message;
+    } cases[] = {
+        {[&] { reg.ReadInteger(L"Missing"); }, L"Failed to get data for 'Missing'"},
+        {[&] { reg.ReadInteger(L"S"); }, L"Invalid data type for 'S'"},
+        {[&] { reg.ReadString(L"I"); }, L"Invalid data type for 'I'"},
+        {[&] { reg.ReadFloat(L"I"); }, L"Invalid data type for 'I'"},
+        {[&] { reg.ReadFloat(L"Big"); }, L"Invalid data type for 'Big'"},  // binary, but not 8 bytes
+        {[&] { char b[4]; reg.ReadBinaryData(L"Big", b, 4); }, L"Invalid data type for 'Big'"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RaisedMessage(c.read), c.message);
+
+    // Writes the system refuses: no key open, or a key opened read-only.
+    TRegistry closed;
+    EXPECT_EQ(RaisedMessage([&] { closed.WriteString(L"X", L"v"); }), L"Failed to set data for 'X'");
+    TRegistry readOnly;
+    ASSERT_TRUE(readOnly.OpenKeyReadOnly(Abs()));
+    EXPECT_EQ(readOnly.GetAccess(), static_cast<REGSAM>(KEY_READ));
+    EXPECT_EQ(readOnly.ReadString(L"S"), L"12");
+    EXPECT_EQ(RaisedMessage([&] { readOnly.WriteInteger(L"N", 1); }), L"Failed to set data for 'N'");
+}
+
+TEST_F(RegistryTest, ReadsWithoutAnOpenKeyFindNothing) {
+    // A failed open followed by reads, as a reader of optional settings does.
+    TRegistry reg(KEY_READ);
+    reg.SetRootKey(HKEY_LOCAL_MACHINE);
+    EXPECT_FALSE(reg.OpenKeyReadOnly(L"Software\\TervaneTests\\NoSuchKey"));
+    EXPECT_EQ(reg.ReadString(L"RootDir"), L"");
+    EXPECT_FALSE(reg.ValueExists(L"RootDir"));
+}
+
+TEST_F(RegistryTest, ListsAndDeletesKeyTrees) {
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(Abs(), false));
+    EXPECT_FALSE(reg.HasSubKeys());
+    reg.CreateKey(L"One\\Deep\\Deeper");
+    reg.CreateKey(L"Two");
+    reg.WriteString(L"V1", L"a");
+    reg.WriteInteger(L"V2", 2);
+    EXPECT_TRUE(reg.HasSubKeys());
+
+    TStringList names;
+    names.Add(L"stale");
+    reg.GetKeyNames(&names);
+    names.Sort();
+    EXPECT_EQ(names.GetCommaText(), L"One,Two");
+    reg.GetValueNames(&names);
+    names.Sort();
+    EXPECT_EQ(names.GetCommaText(), L"V1,V2");
+
+    EXPECT_FALSE(reg.DeleteKey(L""));  // would name the current key itself
+    EXPECT_FALSE(reg.DeleteKey(L"\\"));
+    EXPECT_TRUE(RawKeyExists(L"One\\Deep"));
+    EXPECT_TRUE(reg.DeleteKey(L"One"));  // with its sub keys
+    EXPECT_FALSE(RawKeyExists(L"One"));
+    EXPECT_TRUE(RawKeyExists(L"Two"));
+    EXPECT_FALSE(reg.DeleteKey(L"One"));
+    EXPECT_EQ(reg.GetCurrentPath(), path_);  // still open on the same key
+    EXPECT_EQ(reg.ReadString(L"V1"), L"a");
+}
+
+TEST_F(RegistryTest, RegistryIniFileKeepsSectionsAsSubKeys) {
+    String iniPath = path_ + L"\\Ini";
+    {
+        TRegistryIniFile ini(iniPath);  // creates the key
+        EXPECT_EQ(ini.GetFileName(), iniPath);
+        EXPECT_EQ(ini.ReadString(L"Pos", L"Top", L"dflt"), L"dflt");
+        EXPECT_EQ(ini.ReadInteger(L"Pos", L"Top", -1), -1);
+        EXPECT_FALSE(ini.SectionExists(L"Pos"));
+
+        ini.WriteInteger(L"Pos", L"Top", 120);
+        ini.WriteString(L"Pos", L"Name", L"Panel1");
+        ini.WriteBool(L"Pos", L"Collaps", true);
+        ini.WriteString(L"Other", L"Hex", L"0x10");
+        EXPECT_EQ(ini.ReadInteger(L"Pos", L"Top", 0), 120);
+        EXPECT_EQ(ini.ReadString(L"Pos", L"Name", L""), L"Panel1");
+        EXPECT_TRUE(ini.ReadBool(L"Pos", L"Collaps", false));
+        EXPECT_EQ(ini.ReadInteger(L"Other", L"Hex", 0), 16);  // integers read from text too
+        EXPECT_EQ(ini.ReadInteger(L"Pos", L"Name", 7), 7);
+
+        TStringList list;
+        ini.ReadSections(&list);
+        list.Sort();
+        EXPECT_EQ(list.GetCommaText(), L"Other,Pos");
+        ini.ReadSection(L"Pos", &list);
+        list.Sort();
+        EXPECT_EQ(list.GetCommaText(), L"Collaps,Name,Top");
+        EXPECT_TRUE(ini.ValueExists(L"Pos", L"Name"));
+
+        ini.DeleteKey(L"Pos", L"Name");
+        EXPECT_FALSE(ini.ValueExists(L"Pos", L"Name"));
+        ini.EraseSection(L"Other");
+        EXPECT_FALSE(ini.SectionExists(L"Other"));
+        ini.ReadSection(L"Other", &list);
+        EXPECT_EQ(list.Count(), 0);
+    }
+    // The values live where a registry reader finds them.
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(L"\\" + iniPath + L"\\Pos", false));
+    EXPECT_EQ(reg.GetDataType(L"Top"), rdInteger);
+    EXPECT_EQ(reg.ReadInteger(L"Top"), 120);
+    EXPECT_EQ(reg.ReadString(L"Collaps"), L"1");
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <winsock2.h>
+
+#include <functional>
+#include <vector>
+
+#include "Sockets.h"
+#include "Threads.h"
+
+namespace {
+
+// A listening socket on 127.0.0.1 at an ephemeral port. Connections complete
+// through the backlog without an accept, so the test thread accepts them
+// after the client has connected.
+class Listener {
+public:
+    explicit Listener(int backlog = 4) {
+        WSADATA data;
+        WSAStartup(MAKEWORD(2, 2), &data);
+        sock_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(sock_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        listen(sock_, backlog);
+        int len = sizeof a;
+        getsockname(sock_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+    }
+    ~Listener() {
+        for (SOCKET s : pending_) closesocket(s);
+        closesocket(sock_);
+        WSACleanup();
+    }
+    AnsiString Port() const { return std::to_string(port_); }
+    SOCKET Accept() { return accept(sock_, nullptr, nullptr); }
+
+    // Fills the backlog with connections nobody accepts, so that a further
+    // connect stays pending.
+    void FillBacklog() {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(static_cast<u_short>(port_));
+        for (int i = 0; i < 8; ++i) {
+            SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+            u_long nonBlocking = 1;
+            ioctlsocket(s, FIONBIO, &nonBlocking);
+            connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+            pending_.push_back(s);
+        }
+    }
+
+private:
+    SOCKET sock_;
+    int port_ = 0;
+    std::vector<SOCKET> pending_;
+};
+
+// A port where nothing listens: bound once, then released.
+AnsiString ClosedPort() {
+    Listener l;
+    return l.Port();
+}
+
+class TCallThread : public TThread {
+    T_CLASS(TCallThread, TThread)
+public:
+    explicit TCallThread(std::function<void()> body) : TThread(false), body_(std::move(body)) {}
+
+protected:
+    void Execute() override { body_(); }
+
+private:
+    std::function<void()> body_;
+};
+
+bool Ended(TThread* t, DWORD ms) { return WaitForSingleObject(t->GetHandle(), ms) == WAIT_OBJECT_0; }
+
+TEST(TcpClient, SendsReceivesAndKeepsConnectedFlagWhenPeerCloses) {
+    Listener server;
+    TTcpClient client;
+    client.SetRemoteHost(String(L"127.0.0.1"));
+    client.SetRemotePort(server.Port());
+    EXPECT_FALSE(client.GetConnected());
+    ASSERT_TRUE(client.Open());
+    EXPECT_TRUE(client.GetConnected());
+    EXPECT_TRUE(client.GetActive());
+    SOCKET peer = server.Accept();
+    ASSERT_NE(peer, INVALID_SOCKET);
+
+    EXPECT_EQ(client.SendBuf("hello", 5), 5);
+    char got[16] = {};
+    int n = 0;
+    while (n < 5) {
+        int r = recv(peer, got + n, sizeof got - n, 0);
+        ASSERT_GT(r, 0);
+        n += r;
+    }
+    EXPECT_EQ(AnsiString(got, 5), "hello");
+
+    // One receive returns what is there; it does not wait to fill the buffer.
+    send(peer, "abc", 3, 0);
+    char buf[100];
+    EXPECT_EQ(client.ReceiveBuf(buf, sizeof buf), 3);
+    EXPECT_EQ(AnsiString(buf, 3), "abc");
+
+    closesocket(peer);
+    EXPECT_EQ(client.ReceiveBuf(buf, sizeof buf), 0);
+    EXPECT_TRUE(client.GetConnected());  // a dropped connection stays flagged
+
+    client.Close();
+    EXPECT_FALSE(client.GetConnected());
+    EXPECT_FALSE(client.GetActive());
+    EXPECT_EQ(client.SendBuf("x", 1), SOCKET_ERROR);
+    EXPECT_EQ(client.ReceiveBuf(buf, 1), SOCKET_ERROR);
+}
+
+TEST(TcpClient, SendBufSendsLargeBuffersWhole) {
+    Listener server;
+    TTcpClient client;
+    client.SetRemoteHost(AnsiString("127.0.0.1"));
+    client.SetRemotePort(server.Port());
+    ASSERT_TRUE(client.Open());
+    SOCKET peer = server.Accept();
+
+    const int size = 4 << 20;  // far beyond the socket buffers
+    AnsiString data(size, '\0');
+    for (int i = 0; i < size; ++i) data[i] = static_cast<char>(i * 7);
+    int sent = 0;
+    auto* sender = Create<TCallThread>([&] { sent = client.SendBuf(data.data(), size); });
+    AnsiString received;
+    std::vector<char> buf(65536);
+    while (static_cast<int>(received.size()) < size) {
+        int r = recv(peer, buf.data(), static_cast<int>(buf.size()), 0);
+        ASSERT_GT(r, 0);
+        received.append(buf.data(), r);
+    }
+    sender->WaitFor();
+    Free(sender);
+    EXPECT_EQ(sent, size);
+    EXPECT_TRUE(received == data);
+    closesocket(peer);
+}
+
+TEST(TcpClient, FailedOpensLeaveNoConnection) {
+    Listener server;
+    struct Case {
+        const char* host;
+        AnsiString port;
+    } cases[] = {
+        {"", server.Port()},             // never configured
+        {"127.0.0.1", ClosedPort()},     // refused
+        {"127.0.0.1", "not-a-port"},     // unknown service
+    };
+    for (const auto& c : cases) {
+        TTcpClient client;
+        client.SetRemoteHost(AnsiString(c.host));
+        client.SetRemotePort(c.port);
+        EXPECT_FALSE(client.Open()) << c.host << ":" << c.port;
+        EXPECT_FALSE(client.GetConnected());
+        EXPECT_FALSE(client.GetActive());
+        char b;
+        EXPECT_EQ(client.ReceiveBuf(&b, 1), SOCKET_ERROR);
+    }
+}
+
+TEST(TcpClient, CloseFromAnotherThreadEndsABlockedReceive) {
+    Listener server;
+    TTcpClient client;
+    client.SetRemoteHost(AnsiString("127.0.0.1"));
+    client.SetRemotePort(server.Port());
+    ASSERT_TRUE(client.Open());
+    SOCKET silent = server.Accept();  // accepts and never answers
+
+    int result = 1;
+    auto* reader = Create<TCallThread>([&] {
+        char buf[20];
+        result = client.ReceiveBuf(buf, sizeof buf);
+    });
+    EXPECT_FALSE(Ended(reader, 200));  // blocked in the receive
+    DWORD start = GetTickCount();
+    client.Close();
+    EXPECT_TRUE(Ended(reader, 5000));
+    EXPECT_LT(GetTickCount() - start, 2000u);
+    Free(reader);
+    EXPECT_EQ(result, SOCKET_ERROR);
+    EXPECT_FALSE(client.GetConnected());
+
+    // The client opens again and works on the new connection.
+    ASSERT_TRUE(client.Open());
+    SOCKET peer = server.Accept();
+    send(peer, "ok", 2, 0);
+    char buf[8];
+    EXPECT_EQ(client.ReceiveBuf(buf, sizeof buf), 2);
+    closesocket(peer);
+    closesocket(silent);
+}
+
+TEST(TcpClient, CloseFromAnotherThreadEndsAPendingConnect) {
+    Listener server(1);
+    server.FillBacklog();
+    TTcpClient client;
+    client.SetRemoteHost(AnsiString("127.0.0.1"));
+    client.SetRemotePort(server.Port());
+
+    int opened = -1;
+    auto* connector = Create<TCallThread>([&] { opened = client.Open() ? 1 : 0; });
+    EXPECT_FALSE(Ended(connector, 300));  // the connect cannot complete
+    DWORD start = GetTickCount();
+    client.Close();
+    EXPECT_TRUE(Ended(connector, 5000));
+    EXPECT_LT(GetTickCount() - start, 2000u);
+    Free(connector);
+    EXPECT_EQ(opened, 0);
+    EXPECT_FALSE(client.GetConnected());
+    EXPECT_FALSE(client.GetActive());
+}
+
+}  // namespace

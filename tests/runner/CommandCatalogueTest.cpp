@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "CommandCatalogue.h"
+#include "TestSupport.h"
+
+TEST(CommandCatalogue, ParsesCommandLines) {
+    struct Case {
+        const char* line;
+        bool command;
+        const char* name;
+        int32_t id;
+        const char* comment;
+    } cases[] = {
+        {"#define CMD_GAIN\t12\t// Gain in dB", true, "CMD_GAIN", 12, "Gain in dB"},
+        {"#define CMD_A 5 /* x */", true, "CMD_A", 5, "x */"},  // any two marker characters go
+        {"#define NAME 7\t//", false, "", 0, ""},                // the tab wins: "NAME 7" then nothing
+        {"#define WORD", false, "", 0, ""},
+        {" #define CMD_B 1 // b", false, "", 0, ""},
+        {"#define CMD_HEX 0x1F // h", true, "CMD_HEX", 31, "h"},
+        {"#define CMD_DOLLAR $10 // d", true, "CMD_DOLLAR", 16, "d"},
+        {"#define CMD_NEG -3 // n", true, "CMD_NEG", -3, "n"},
+        {"#define CMD_BAD 12x // not a number", true, "CMD_BAD", 0, "not a number"},
+        {"#define CMD_SHORT 4 /", true, "CMD_SHORT", 4, ""},
+        {"#define\tCMD_TAB 9 //  trimmed \x01 ", true, "CMD_TAB", 9, "trimmed"},
+        {"#define CMD_X 3 // a\tb", false, "", 0, ""},  // name "CMD_X 3 // a", id text "b" has no separator
+        {"// #define CMD_C 1 // c", false, "", 0, ""},
+        {"#define", false, "", 0, ""},
+    };
+    for (const Case& c : cases) {
+        AnsiString name, comment;
+        int32_t id = 0;
+        EXPECT_EQ(ParseCommandLine(c.line, name, id, comment), c.command) << c.line;
+        EXPECT_EQ(name, c.name) << c.line;
+        EXPECT_EQ(id, c.id) << c.line;
+        EXPECT_EQ(comment, c.comment) << c.line;
+    }
+}
+
+TEST(CommandCatalogue, LoadsAHeaderFile) {
+    TpCommandCatalogue cat;
+    ASSERT_TRUE(cat.LoadFromFile(L"TeQvApi.h"));
+    ASSERT_EQ(cat.Lines().size(), 12u);
+    EXPECT_EQ(cat.Lines()[0].Text, "// Commands of the Qv unit type (test fixture).");
+    EXPECT_EQ(cat.Lines()[0].Id, 0);
+    EXPECT_EQ(cat.Lines()[4].Text, "Gain in dB");
+    EXPECT_EQ(cat.Lines()[4].Id, 12);
+    ASSERT_EQ(cat.Names().size(), 6u);
+    EXPECT_EQ(cat.Names()[1].Name, "CMD_MUTE");
+    EXPECT_EQ(cat.Names()[1].Line, 5);
+    EXPECT_EQ(cat.Lines()[7].Text, "Output level");
+
+    uint16_t id = 0;
+    EXPECT_TRUE(cat.FindId("CMD_MUTE", id));
+    EXPECT_EQ(id, 31);
+    EXPECT_TRUE(cat.FindId("cmd_name", id));  // the command list ignores case
+    EXPECT_EQ(id, 40);
+    EXPECT_TRUE(cat.FindId("CMD_GAIN", id));  // the first definition counts
+    EXPECT_EQ(id, 12);
+    EXPECT_FALSE(cat.FindId("CMD_NONE", id));
+
+    EXPECT_FALSE(cat.LoadFromFile(L"TeNoSuchApi.h"));
+    EXPECT_TRUE(cat.Lines().empty());
+    EXPECT_TRUE(cat.Names().empty());
+}
+
+TEST(CommandCatalogue, ReadsUtf8AndUtf16Headers) {
+    testsupport::TempDir dir;
+    testsupport::WriteFileBytes(dir.File(L"TeU8Api.h"), "\xEF\xBB\xBF#define CMD_U8\t5\t// eight\r\n");
+    AnsiString utf16 = "\xFF\xFE";
+    for (char ch : AnsiString("#define C 2 // w\r\n")) utf16 += AnsiString(1, ch) + AnsiString(1, '\0');
+    testsupport::WriteFileBytes(dir.File(L"TeU16Api.h"), utf16);
+    TpCommandCatalogues cats(dir.Path());
+    uint16_t id = 0;
+    ASSERT_NE(cats.ForUnitType("U8"), nullptr);
+    EXPECT_TRUE(cats.ForUnitType("U8")->FindId("CMD_U8", id));
+    EXPECT_EQ(id, 5);
+    ASSERT_NE(cats.ForUnitType("U16"), nullptr);
+    EXPECT_TRUE(cats.ForUnitType("U16")->FindId("C", id));
+    EXPECT_EQ(id, 2);
+    EXPECT_EQ(cats.ForUnitType("U16")->Lines()[0].Text, "w");
+}
+
+TEST(CommandCatalogue, CataloguesPerUnitTypeAreReadOnFirstNeed) {
+    testsupport::TempDir dir;
+    testsupport::WriteFileBytes(dir.File(L"TeAApi.h"), "#define CMD 1 // a\r\n");
+    TpCommandCatalogues cats(dir.Path());
+    EXPECT_EQ(cats.ForUnitType(""), nullptr);
+    EXPECT_EQ(cats.ForUnitType("B"), nullptr);
+    const TpCommandCatalogue* a = cats.ForUnitType("A");
+    ASSERT_NE(a, nullptr);
+    // Kept until Clear: a changed or new header is read again only then.
+    testsupport::WriteFileBytes(dir.File(L"TeAApi.h"), "#define CMD 2 // a\r\n");
+    testsupport::WriteFileBytes(dir.File(L"TeBApi.h"), "#define CMD 3 // b\r\n");
+    EXPECT_EQ(cats.ForUnitType("A"), a);
+    EXPECT_EQ(cats.ForUnitType("B"), nullptr);
+    cats.Clear();
+    uint16_t id = 0;
+    ASSERT_NE(cats.ForUnitType("A"), nullptr);
+    EXPECT_TRUE(cats.ForUnitType("A")->FindId("CMD", id));
+    EXPECT_EQ(id, 2);
+    ASSERT_NE(cats.ForUnitType("B"), nullptr);
+    EXPECT_EQ(TpCommandCatalogues::HeaderFileName("Qv"), "TeQvApi.h");
+}

@@ -1,0 +1,468 @@
+#include "UnitSimulator.h"
+
+#include <ws2tcpip.h>
+
+#include <chrono>
+#include <stdexcept>
+
+namespace testsupport {
+
+namespace {
+
+void Put16(Bytes& b, uint16_t v) {
+    b.push_back(static_cast<char>(v & 0xFF));
+    b.push_back(static_cast<char>(v >> 8));
+}
+void Put32(Bytes& b, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+uint16_t Get16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t Get32(const unsigned char* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+
+HANDLE StartThread(LPTHREAD_START_ROUTINE fn, LPVOID arg) {
+    // Small stacks: a benchmark runs a hundred connections at once.
+    HANDLE h = CreateThread(nullptr, 64 * 1024, fn, arg, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    if (!h) throw std::runtime_error("UnitSimulator: CreateThread failed");
+    return h;
+}
+
+}  // namespace
+
+Bytes EncodeHeader(const SimHeader& h) {
+    Bytes b;
+    Put32(b, h.Magic);
+    Put16(b, h.Type);
+    Put16(b, h.Id);
+    Put16(b, h.Length);
+    Put16(b, h.Reserved);
+    Put32(b, static_cast<uint32_t>(h.Index));
+    Put32(b, static_cast<uint32_t>(h.Value));
+    return b;
+}
+
+// One accepted connection, served by a thread of its own. The socket is
+// non-blocking and signals Event on news; every wait also watches the
+// simulator's stop event and the connection's Wake event, so stopping or
+// closing never depends on waking a blocked receive from another thread.
+struct UnitSimulator::Connection {
+    UnitSimulator* Owner = nullptr;
+    SOCKET Socket = INVALID_SOCKET;
+    HANDLE Event = nullptr;  // FD_READ, FD_WRITE, FD_CLOSE
+    HANDLE Wake = nullptr;   // manual-reset: close this connection
+    HANDLE Thread = nullptr;
+    int Number = 0;
+    bool Muted = false;   // told to hang: read and record, never answer
+
+    // Waits for news on the socket; false when the connection must end.
+    bool WaitSocket() {
+        HANDLE w[3] = {Owner->stop_, Wake, Event};
+        if (WaitForMultipleObjects(3, w, FALSE, INFINITE) != WAIT_OBJECT_0 + 2) return false;
+        WSANETWORKEVENTS ne;
+        WSAEnumNetworkEvents(Socket, Event, &ne);
+        return true;
+    }
+    // Receives exactly n bytes; false when the connection ends first.
+    bool RecvAll(char* buf, int n) {
+        int got = 0;
+        while (got < n) {
+            int r = recv(Socket, buf + got, n - got, 0);
+            if (r > 0) {
+                got += r;
+            } else if (r == 0 || WSAGetLastError() != WSAEWOULDBLOCK || !WaitSocket()) {
+                return false;
+            }
+        }
+        return true;
+    }
+    bool SendAll(const Bytes& b) {
+        size_t sent = 0;
+        while (sent < b.size()) {
+            int r = send(Socket, b.data() + sent, static_cast<int>(b.size() - sent), 0);
+            if (r > 0) {
+                sent += static_cast<size_t>(r);
+            } else if (WSAGetLastError() != WSAEWOULDBLOCK || !WaitSocket()) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+UnitSimulator::UnitSimulator() {
+    WSADATA wsa;
+    if (WSAStartup(MAKEWORD(2, 2), &wsa) != 0) throw std::runtime_error("UnitSimulator: WSAStartup failed");
+    stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    acceptEvent_ = WSACreateEvent();
+
+    listen_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    if (listen_ == INVALID_SOCKET || bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        listen(listen_, SOMAXCONN) != 0)
+        throw std::runtime_error("UnitSimulator: cannot listen on 127.0.0.1");
+    int len = sizeof addr;
+    getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    WSAEventSelect(listen_, acceptEvent_, FD_ACCEPT);
+    acceptThread_ = StartThread(&UnitSimulator::AcceptThread, this);
+}
+
+UnitSimulator::~UnitSimulator() {
+    SetEvent(stop_);
+    WaitForSingleObject(acceptThread_, INFINITE);
+    CloseHandle(acceptThread_);
+    closesocket(listen_);
+
+    // The stop event ends every connection thread's waits.
+    for (Connection* c : connections_) {
+        WaitForSingleObject(c->Thread, INFINITE);
+        CloseHandle(c->Thread);
+        CloseHandle(c->Wake);
+        WSACloseEvent(c->Event);
+        delete c;
+    }
+    WSACloseEvent(acceptEvent_);
+    CloseHandle(stop_);
+    WSACleanup();
+}
+
+DWORD WINAPI UnitSimulator::AcceptThread(LPVOID self) {
+    static_cast<UnitSimulator*>(self)->AcceptLoop();
+    return 0;
+}
+
+void UnitSimulator::AcceptLoop() {
+    HANDLE waits[2] = {stop_, acceptEvent_};
+    for (;;) {
+        DWORD w = WaitForMultipleObjects(2, waits, FALSE, INFINITE);
+        if (w != WAIT_OBJECT_0 + 1) return;
+        WSAResetEvent(acceptEvent_);
+        for (;;) {
+            SOCKET s = accept(listen_, nullptr, nullptr);
+            if (s == INVALID_SOCKET) break;  // WSAEWOULDBLOCK: all taken
+            BOOL noDelay = TRUE;
+            setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&noDelay), sizeof noDelay);
+
+            auto* c = new Connection;
+            c->Owner = this;
+            c->Socket = s;
+            c->Event = WSACreateEvent();
+            c->Wake = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+            WSAEventSelect(s, c->Event, FD_READ | FD_WRITE | FD_CLOSE);
+            {
+                std::lock_guard<std::mutex> lock(mu_);
+                c->Number = accepted_++;
+                ++open_;
+                connections_.push_back(c);
+                c->Thread = StartThread(&UnitSimulator::ConnectionThread, c);
+            }
+            changed_.notify_all();
+        }
+    }
+}
+
+DWORD WINAPI UnitSimulator::ConnectionThread(LPVOID conn) {
+    auto* c = static_cast<Connection*>(conn);
+    c->Owner->Serve(c);
+    return 0;
+}
+
+void UnitSimulator::Serve(Connection* c) {
+    for (;;) {
+        unsigned char hdr[20];
+        if (!c->RecvAll(reinterpret_cast<char*>(hdr), 20)) break;
+        SimRequest r;
+        r.Connection = c->Number;
+        r.Magic = Get32(hdr);
+        r.Type = Get16(hdr + 4);
+        r.Id = Get16(hdr + 6);
+        r.Length = Get16(hdr + 8);
+        r.Reserved = Get16(hdr + 10);
+        r.Index = static_cast<int32_t>(Get32(hdr + 12));
+        r.Value = static_cast<int32_t>(Get32(hdr + 16));
+        r.Raw.assign(reinterpret_cast<char*>(hdr), 20);
+        bool whole = true;
+        if (r.Length) {
+            r.Text.resize(r.Length);
+            whole = c->RecvAll(r.Text.data(), r.Length);
+            r.Raw += r.Text;
+        }
+        r.ReceivedAt = GetTickCount64();
+        bool answer;
+        {
+            std::lock_guard<std::mutex> lock(mu_);
+            requests_.push_back(r);
+            answer = whole && answering_ && !c->Muted;
+        }
+        changed_.notify_all();
+        if (!whole) break;
+        if (answer && !Answer(c, r)) break;
+    }
+    shutdown(c->Socket, SD_BOTH);
+    closesocket(c->Socket);
+    {
+        std::lock_guard<std::mutex> lock(mu_);
+        --open_;
+    }
+    changed_.notify_all();
+}
+
+bool UnitSimulator::PauseUnlessStopped(DWORD ms) const {
+    return WaitForSingleObject(stop_, ms) == WAIT_TIMEOUT;
+}
+
+bool UnitSimulator::Answer(Connection* c, const SimRequest& req) {
+    SimFault fault;
+    Bytes lcd;
+    int lcdPieces;
+    DWORD lcdPause;
+    bool lcdCutOff;
+    SimHeader h;
+    h.Type = req.Type;
+    h.Id = req.Id;
+    h.Index = req.Index;
+    Bytes payload;
+    {
+        std::lock_guard<std::mutex> lock(mu_);
+        auto f = faults_.find(req.Id);
+        if (f != faults_.end()) {
+            fault = f->second;
+            if (f->second.Times > 0 && --f->second.Times == 0) faults_.erase(f);
+        }
+        // The unit carries out the command unless it refuses or drops it.
+        bool act = fault.Kind == SimFaultKind::None || fault.Kind == SimFaultKind::WrongMagic ||
+                   fault.Kind == SimFaultKind::StrayBytes || fault.Kind == SimFaultKind::TruncatedText;
+        auto key = std::make_pair(req.Id, req.Index);
+        switch (req.Type) {
+        case SimSetValue:
+            if (act) values_[key] = req.Value;
+            h.Value = values_[key];
+            break;
+        case SimSetText:
+            if (act) texts_[key] = req.Text;
+            break;
+        case SimGetValue:
+        case SimGetItemValue:
+            h.Value = values_[key];
+            break;
+        case SimGetText:
+        case SimGetItemText:
+            payload = texts_[key];
+            break;
+        case SimGetItemCount:
+            h.Value = itemCounts_[req.Id];
+            break;
+        case SimGetLCD:
+            h.Index = static_cast<int32_t>(lcdImage_.size());
+            h.Value = req.Value;
+            break;
+        default:
+            h.Type = SimNack;
+            h.Value = -1;  // invalid command type
+            h.Index = req.Index;
+            break;
+        }
+        lcd = lcdImage_;
+        lcdPieces = lcdPieces_;
+        lcdPause = lcdPauseMs_;
+        lcdCutOff = lcdCutOff_;
+    }
+    h.Length = static_cast<uint16_t>(payload.size());
+
+    switch (fault.Kind) {
+    case SimFaultKind::None:
+        break;
+    case SimFaultKind::ErrorReply: {
+        SimHeader e;
+        e.Type = SimNack;
+        e.Id = fault.Id.value_or(req.Id);
+        e.Length = fault.Length.value_or(0);
+        e.Index = fault.Index.value_or(req.Index);
+        e.Value = fault.Code;
+        return c->SendAll(EncodeHeader(e));
+    }
+    case SimFaultKind::WrongMagic:
+        h.Magic = 0x12345678u;
+        return c->SendAll(EncodeHeader(h) + payload);
+    case SimFaultKind::StrayBytes:
+        return c->SendAll(Bytes(fault.Count < 0 ? 4 : fault.Count, 'X') + EncodeHeader(h) + payload);
+    case SimFaultKind::ShortHeader:
+        c->SendAll(EncodeHeader(h).substr(0, fault.Count < 0 ? 10 : fault.Count));
+        return false;
+    case SimFaultKind::TruncatedText:
+        h.Length = static_cast<uint16_t>(payload.size() + (fault.Count < 0 ? 5 : fault.Count));
+        c->SendAll(EncodeHeader(h) + payload);
+        return false;
+    case SimFaultKind::NoReply: {
+        std::lock_guard<std::mutex> lock(mu_);
+        c->Muted = true;
+        return true;
+    }
+    case SimFaultKind::Close:
+        return false;
+    }
+
+    if (req.Type != SimGetLCD || h.Type == SimNack) return c->SendAll(EncodeHeader(h) + payload);
+
+    if (!c->SendAll(EncodeHeader(h))) return false;
+    if (lcdCutOff) {
+        c->SendAll(lcd.substr(0, lcd.size() / 2));
+        return false;
+    }
+    if (lcdPieces < 1) lcdPieces = 1;
+    size_t piece = (lcd.size() + lcdPieces - 1) / lcdPieces;
+    for (size_t at = 0; at < lcd.size(); at += piece) {
+        if (at && lcdPause && !PauseUnlessStopped(lcdPause)) return false;
+        if (!c->SendAll(lcd.substr(at, piece))) return false;
+    }
+    return true;
+}
+
+void UnitSimulator::SetValue(uint16_t id, int32_t index, int32_t value) {
+    std::lock_guard<std::mutex> lock(mu_);
+    values_[{id, index}] = value;
+}
+
+int32_t UnitSimulator::Value(uint16_t id, int32_t index) const {
+    std::lock_guard<std::mutex> lock(mu_);
+    auto it = values_.find({id, index});
+    return it == values_.end() ? 0 : it->second;
+}
+
+void UnitSimulator::SetText(uint16_t id, int32_t index, const Bytes& text) {
+    std::lock_guard<std::mutex> lock(mu_);
+    texts_[{id, index}] = text;
+}
+
+Bytes UnitSimulator::Text(uint16_t id, int32_t index) const {
+    std::lock_guard<std::mutex> lock(mu_);
+    auto it = texts_.find({id, index});
+    return it == texts_.end() ? Bytes() : it->second;
+}
+
+void UnitSimulator::SetItemCount(uint16_t id, int32_t count) {
+    std::lock_guard<std::mutex> lock(mu_);
+    itemCounts_[id] = count;
+}
+
+void UnitSimulator::SetLcdImage(const Bytes& image) {
+    std::lock_guard<std::mutex> lock(mu_);
+    lcdImage_ = image;
+}
+
+void UnitSimulator::SetLcdDelivery(int pieces, DWORD pauseMs) {
+    std::lock_guard<std::mutex> lock(mu_);
+    lcdPieces_ = pieces;
+    lcdPauseMs_ = pauseMs;
+}
+
+void UnitSimulator::SetLcdCutOff(bool cutOff) {
+    std::lock_guard<std::mutex> lock(mu_);
+    lcdCutOff_ = cutOff;
+}
+
+void UnitSimulator::SetFault(uint16_t id, const SimFault& fault) {
+    std::lock_guard<std::mutex> lock(mu_);
+    if (fault.Kind == SimFaultKind::None || fault.Times == 0)
+        faults_.erase(id);
+    else
+        faults_[id] = fault;
+}
+
+void UnitSimulator::ClearFaults() {
+    std::lock_guard<std::mutex> lock(mu_);
+    faults_.clear();
+}
+
+void UnitSimulator::SetAnswering(bool answering) {
+    std::lock_guard<std::mutex> lock(mu_);
+    answering_ = answering;
+}
+
+void UnitSimulator::CloseConnections() {
+    std::lock_guard<std::mutex> lock(mu_);
+    for (Connection* c : connections_) SetEvent(c->Wake);
+}
+
+std::vector<SimRequest> UnitSimulator::Requests() const {
+    std::lock_guard<std::mutex> lock(mu_);
+    return requests_;
+}
+
+size_t UnitSimulator::RequestCount() const {
+    std::lock_guard<std::mutex> lock(mu_);
+    return requests_.size();
+}
+
+void UnitSimulator::ClearRequests() {
+    std::lock_guard<std::mutex> lock(mu_);
+    requests_.clear();
+}
+
+int UnitSimulator::ConnectionCount() const {
+    std::lock_guard<std::mutex> lock(mu_);
+    return accepted_;
+}
+
+int UnitSimulator::OpenConnections() const {
+    std::lock_guard<std::mutex> lock(mu_);
+    return open_;
+}
+
+bool UnitSimulator::WaitForRequests(size_t n, DWORD timeoutMs) const {
+    std::unique_lock<std::mutex> lock(mu_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return requests_.size() >= n; });
+}
+
+bool UnitSimulator::WaitForConnections(int n, DWORD timeoutMs) const {
+    std::unique_lock<std::mutex> lock(mu_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return accepted_ >= n; });
+}
+
+bool UnitSimulator::WaitForOpenConnections(int n, DWORD timeoutMs) const {
+    std::unique_lock<std::mutex> lock(mu_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return open_ == n; });
+}
+
+StalledListener::StalledListener() {
+    WSADATA wsa;
+    if (WSAStartup(MAKEWORD(2, 2), &wsa) != 0) throw std::runtime_error("StalledListener: WSAStartup failed");
+    listen_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (listen_ == INVALID_SOCKET || bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        listen(listen_, 1) != 0)
+        throw std::runtime_error("StalledListener: cannot listen on 127.0.0.1");
+    int len = sizeof addr;
+    getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    // Connect until a connect stays pending: then the backlog is full.
+    for (int i = 0; i < 64; ++i) {
+        SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        u_long nonBlocking = 1;
+        ioctlsocket(s, FIONBIO, &nonBlocking);
+        connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        fillers_.push_back(s);
+        fd_set writable, failed;
+        FD_ZERO(&writable);
+        FD_ZERO(&failed);
+        FD_SET(s, &writable);
+        FD_SET(s, &failed);
+        timeval tv{0, 200 * 1000};
+        if (select(0, nullptr, &writable, &failed, &tv) == 0) return;
+    }
+    throw std::runtime_error("StalledListener: the backlog never filled");
+}
+
+StalledListener::~StalledListener() {
+    for (SOCKET s : fillers_) closesocket(s);
+    closesocket(listen_);
+    WSACleanup();
+}
+
+}  // namespace testsupport
