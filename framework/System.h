@@ -46,6 +46,11 @@ struct TClassInfo {
 };
 using TClass = TClassInfo*;
 
+// The published-property registrar of each class (TypInfo.h); a friend of
+// every class, so published accessors may stay private.
+template <class>
+struct TPublished;
+
 // Declares a class's run-time class information. Place it first in the class
 // body: T_CLASS(TLabel, TGraphicControl). It leaves the access at private.
 #define T_CLASS(ClassName_, Parent_)                                             \
@@ -55,6 +60,8 @@ public:                                                                         
         return &info_;                                                           \
     }                                                                            \
     TClass ClassType() const override { return StaticClass(); }                  \
+    template <class>                                                             \
+    friend struct ::TPublished;                                                  \
                                                                                  \
 private:
 

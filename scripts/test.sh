@@ -7,6 +7,18 @@ source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 "$root/scripts/setup.sh"
 configure_and_build
 
+# Where the tests run as 64-bit programs, the shipped programs are still
+# compiled as the 32-bit programs they are, so 32-bit faults show at build
+# time (set I686_CHECK=0 to skip).
+if [ "$TARGET_ARCH" != i686 ] && [ "${I686_CHECK:-1}" = 1 ]; then
+  i686="$build-i686"
+  if [ ! -f "$i686/build.ninja" ]; then
+    cmake -S "$root" -B "$i686" -G Ninja -DBUILD_TESTS=OFF \
+      -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  fi
+  cmake --build "$i686" -- -j"${BUILD_JOBS:-$(nproc)}" Cuebench Vantlink Helpweave
+fi
+
 xvfb_pid=""
 cleanup() {
   "$WINESERVER" -k >/dev/null 2>&1 || true
