@@ -9,6 +9,8 @@
 
 namespace {
 
+using testsupport::MessageOf;
+
 using Items = std::vector<String>;
 
 Items ItemsOf(const TStrings& s) {
@@ -20,16 +22,6 @@ Items ItemsOf(const TStrings& s) {
 void Fill(TStrings& s, const Items& items) {
     s.Clear();
     for (const String& i : items) s.Add(i);
-}
-
-template <class E, class F>
-String MessageOf(F f) {
-    try {
-        f();
-    } catch (const E& e) {
-        return e.Message;
-    }
-    return L"<no exception>";
 }
 
 // ---------------------------------------------------------------------------

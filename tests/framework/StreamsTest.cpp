@@ -7,15 +7,7 @@
 
 namespace {
 
-template <class E, class F>
-String MessageOf(F f) {
-    try {
-        f();
-    } catch (const E& e) {
-        return e.Message;
-    }
-    return L"<no exception>";
-}
+using testsupport::MessageOf;
 
 AnsiString ReadAll(TStream& s) {
     s.SetPosition(0);

@@ -11,6 +11,8 @@
 
 namespace {
 
+using testsupport::MessageOf;
+
 // Number and date texts independent of the machine's locale.
 TFormatSettings FixedSettings() {
     TFormatSettings fs = GetLocaleFormatSettings(MAKELCID(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), SORT_DEFAULT));
@@ -26,16 +28,6 @@ TFormatSettings FixedSettings() {
     fs.NegCurrFormat = 1;
     fs.CurrencyDecimals = 2;
     return fs;
-}
-
-template <class E, class F>
-String MessageOf(F f) {
-    try {
-        f();
-    } catch (const E& e) {
-        return e.Message;
-    }
-    return L"<no exception>";
 }
 
 // ---------------------------------------------------------------------------

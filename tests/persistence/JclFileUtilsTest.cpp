@@ -12,6 +12,8 @@
 
 namespace {
 
+using testsupport::MessageOf;
+
 String SelfPath() {
     wchar_t path[MAX_PATH];
     DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
@@ -24,16 +26,6 @@ std::vector<uint8_t> Resource(int id) {
     if (!r) return {};
     auto* p = static_cast<const uint8_t*>(LockResource(LoadResource(nullptr, r)));
     return std::vector<uint8_t>(p, p + SizeofResource(nullptr, r));
-}
-
-template <class E>
-String MessageOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const E& e) {
-        return e.Message;
-    }
-    return L"(no exception)";
 }
 
 // Builds version resources block by block.

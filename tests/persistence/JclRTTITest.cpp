@@ -3,6 +3,8 @@
 // across bytes), ordinal names, property values as text, and the dumps.
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
+
 #include <functional>
 #include <vector>
 
@@ -23,6 +25,8 @@ using TKeyEvent = Delegate<void(TObject*, uint16_t&)>;
 T_EVENT_INFO(TKeyEvent, L"Sender: TObject; var Key: Word")
 
 namespace {
+
+using testsupport::MessageOf;
 
 class TSample : public TPersistent {
     T_CLASS(TSample, TPersistent)
@@ -117,16 +121,6 @@ String Declaration(PTypeInfo t) {
     JclTypeInfoWrapper(t)->DeclarationTo(w);
     EXPECT_EQ(w.indent, 0);
     return w.text;
-}
-
-template <class E>
-String MessageOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const E& e) {
-        return e.Message;
-    }
-    return L"(no exception)";
 }
 
 PTypeInfo Warm() {  // green .. blue

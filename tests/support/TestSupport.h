@@ -36,6 +36,18 @@ bool PumpUntil(Pred pred, DWORD timeoutMs = 5000) {
     return true;
 }
 
+// The message of the exception of type E that f() raises, or
+// "<no exception>" when it raises none (another type propagates).
+template <class E, class F>
+String MessageOf(F f) {
+    try {
+        f();
+    } catch (const E& e) {
+        return e.Message;
+    }
+    return L"<no exception>";
+}
+
 // Reads and writes a whole file's bytes.
 AnsiString ReadFileBytes(const String& path);
 void WriteFileBytes(const String& path, const AnsiString& bytes);
