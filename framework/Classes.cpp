@@ -1,5 +1,7 @@
 #include "Classes.h"
 
+#include "Streaming.h"
+
 #include <algorithm>
 #include <mutex>
 
@@ -559,3 +561,7 @@ TIntToIdent FindIntToIdent(PTypeInfo IntegerType) {
         if (c.Type == IntegerType) return c.ToIdent;
     return nullptr;
 }
+
+void TComponent::ReadState(TReader* Reader) { Reader->ReadData(this); }
+
+void TComponent::WriteState(TWriter* Writer) { Writer->WriteData(this); }

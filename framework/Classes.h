@@ -73,6 +73,8 @@ T_SET_INFO(TComponentState, TComponentStateItem)
 T_SET_INFO(TComponentStyle, TComponentStyleItem)
 
 class TComponent;
+class TReader;
+class TWriter;
 using TGetChildProc = Delegate<void(TComponent* Child)>;
 
 class TComponent : public TPersistent {
@@ -142,6 +144,13 @@ public:
     // Form streaming: the components to write as this one's children, the
     // component that owns the children read inside this one, the parent they
     // are read into, and their order.
+    // Form streaming: a component reads and writes its own properties, and a
+    // component with a parent (a control) tells the reader where it belongs.
+    virtual void ReadState(TReader* Reader);
+    virtual void WriteState(TWriter* Writer);
+    virtual bool HasParent() const { return false; }
+    virtual TComponent* GetParentComponent() const { return nullptr; }
+    virtual void SetParentComponent(TComponent*) {}
     virtual void GetChildren(TGetChildProc Proc, TComponent* Root);
     virtual TComponent* GetChildOwner();
     virtual TComponent* GetChildParent();

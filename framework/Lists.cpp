@@ -1,5 +1,6 @@
 #include "Lists.h"
 
+#include "Streaming.h"
 #include "Streams.h"
 #include "SysUtils.h"
 
@@ -632,4 +633,34 @@ void TStringList::SetUpdateState(bool Updating) {
         Changing();
     else
         Changed();
+}
+
+void TStrings::ReadData(TReader* Reader) {
+    BeginUpdate();
+    try {
+        Clear();
+        Reader->ReadListBegin();
+        while (!Reader->EndOfList()) Add(Reader->ReadString());
+        Reader->ReadListEnd();
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+}
+
+void TStrings::WriteData(TWriter* Writer) {
+    Writer->WriteListBegin();
+    for (int32_t i = 0; i < Count(); ++i) Writer->WriteString(Get(i));
+    Writer->WriteListEnd();
+}
+
+void TStrings::DefineProperties(TFiler* Filer) {
+    bool hasData;
+    if (auto* ancestor = dynamic_cast<TStrings*>(Filer->Ancestor()))
+        hasData = !Equals(ancestor);
+    else
+        hasData = Count() > 0;
+    Filer->DefineProperty(L"Strings", TReaderProc(this, &TStrings::ReadData),
+                          TWriterProc(this, &TStrings::WriteData), hasData);
 }

@@ -73,6 +73,9 @@ private:
 // ANSI code page without one.
 enum TTextEncoding { teAnsi, teUTF8, teUnicode, teBigEndianUnicode };
 
+class TReader;
+class TWriter;
+
 class TStrings : public TPersistent {
     T_CLASS(TStrings, TPersistent)
 public:
@@ -82,6 +85,10 @@ public:
     virtual void AddStrings(TStrings* Strings);
     // From another string list: its strings, objects and separators.
     void Assign(TPersistent* Source) override;
+    // Form streaming keeps the lines as the custom property "Strings".
+    void DefineProperties(TFiler* Filer) override;
+    void ReadData(TReader* Reader);
+    void WriteData(TWriter* Writer);
     // Changes between the outermost BeginUpdate and EndUpdate are announced
     // once (a string list fires OnChanging at the start, OnChange at the end).
     void BeginUpdate();

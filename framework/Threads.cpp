@@ -7,7 +7,7 @@ TThread::TThread(bool CreateSuspended) : createSuspended_(CreateSuspended) {
 
 TThread::~TThread() {
     if (handle_ && !finished_ && GetCurrentThreadId() != threadId_) {
-        // Reached by a plain delete, without BeforeDestruction: the derived
+        // Reached without BeforeDestruction (a local variable): the derived
         // part is gone already, so a thread that never ran must not run
         // Execute now; one that runs is waited for.
         Terminate();
@@ -21,12 +21,24 @@ TThread::~TThread() {
     if (handle_) CloseHandle(handle_);
 }
 
+void* TThread::operator new(size_t size) { return ::operator new(size); }
+void TThread::operator delete(void* p) { ::operator delete(p); }
+
+void TThread::operator delete(TThread* p, std::destroying_delete_t) {
+    if (!p->beforeDestructionDone_) p->BeforeDestruction();
+    void* block = dynamic_cast<void*>(p);
+    p->~TThread();
+    ::operator delete(block);
+}
+
 void TThread::AfterConstruction() {
     TObject::AfterConstruction();
     if (!createSuspended_) Start();
 }
 
 void TThread::BeforeDestruction() {
+    if (beforeDestructionDone_) return;
+    beforeDestructionDone_ = true;
     if (handle_ && !finished_ && GetCurrentThreadId() != threadId_) {
         Terminate();
         if (!started_) Start();

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <exception>
+#include <new>
 
 #include "System.h"
 
@@ -13,14 +14,19 @@
 // The system thread is always created suspended; a thread constructed with
 // CreateSuspended false starts in AfterConstruction, once the whole object
 // (the derived part included) is built, so make such threads with
-// Create<T>(...). Free (or FreeAndNil) a thread rather than deleting it: the
-// stop-and-wait of destruction runs in BeforeDestruction, while the derived
-// object still exists.
+// Create<T>(...). Free it or delete it (not as a local variable): both run
+// the stop-and-wait of BeforeDestruction while the derived object still
+// exists, before any destructor.
 class TThread : public TObject {
     T_CLASS(TThread, TObject)
 public:
     explicit TThread(bool CreateSuspended);
     ~TThread() override;
+
+    // `delete` runs BeforeDestruction first, as Free() does.
+    static void* operator new(size_t size);
+    void operator delete(TThread* p, std::destroying_delete_t);
+    void operator delete(void* p);  // a constructor that throws
 
     void AfterConstruction() override;
     // When the thread has not finished: Terminate, start it when it never
@@ -74,6 +80,7 @@ private:
     std::atomic<bool> finished_{false};
     std::atomic<bool> freeOnTerminate_{false};
     std::atomic<bool> skipExecute_{false};
+    bool beforeDestructionDone_ = false;
     std::atomic<int32_t> returnValue_{0};
     std::exception_ptr fatalException_;
 };

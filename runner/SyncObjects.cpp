@@ -11,13 +11,13 @@ HANDLE Checked(HANDLE h, const wchar_t* what) {
 
 }  // namespace
 
-TpMutex::TpMutex() : handle_(Checked(CreateMutexA(nullptr, FALSE, nullptr), L"CreateMutex")) {}
+TpMutex::TpMutex() { InitializeCriticalSection(&section_); }
 
-TpMutex::~TpMutex() { CloseHandle(handle_); }
+TpMutex::~TpMutex() { DeleteCriticalSection(&section_); }
 
-void TpMutex::Lock() { WaitForSingleObject(handle_, INFINITE); }
+void TpMutex::Lock() { EnterCriticalSection(&section_); }
 
-void TpMutex::Unlock() { ReleaseMutex(handle_); }
+void TpMutex::Unlock() { LeaveCriticalSection(&section_); }
 
 TpSemaphore::TpSemaphore(LONG maximumCount)
     : handle_(Checked(CreateSemaphoreA(nullptr, 0, maximumCount, nullptr), L"CreateSemaphore")) {}

@@ -4,10 +4,13 @@
 
 #include <windows.h>
 
-// A lock that one thread holds at a time (an unnamed Win32 mutex).
+// A lock that one thread holds at a time. It is a critical section rather
+// than a kernel mutex: the lock never leaves the process, and a kernel mutex
+// costs a system round trip per lock and unlock (under Wine a call to its
+// server), which the main thread pays for every request it queues.
 class TpMutex {
 public:
-    TpMutex();  // raises EOSError when the system has no mutex to give
+    TpMutex();
     ~TpMutex();
     TpMutex(const TpMutex&) = delete;
     TpMutex& operator=(const TpMutex&) = delete;
@@ -16,7 +19,7 @@ public:
     void Unlock();
 
 private:
-    HANDLE handle_;
+    CRITICAL_SECTION section_;
 };
 
 // Holds a TpMutex for one scope.

@@ -25,7 +25,9 @@ else
 fi
 export WINEPREFIX="$build/wineprefix"
 export WINEDEBUG="${WINEDEBUG:--all}"
-export WINEDLLOVERRIDES="mscoree=;mshtml="
+# winedbg disabled: a crashing test program ends at once instead of waiting
+# in the debugger until its timeout.
+export WINEDLLOVERRIDES="mscoree=;mshtml=;winedbg.exe=d"
 
 configure_and_build() {
   if [ -f "$build/CMakeCache.txt" ] && ! grep -q "mingw-$TARGET_ARCH.cmake" "$build/CMakeCache.txt"; then

@@ -32,12 +32,17 @@ fi
 
 # The build's own Wine prefix (env.sh): tests never share registry state with anything else.
 mkdir -p "$build"
-if [ ! -f "$WINEPREFIX/system.reg" ] || [ ! -f "$WINEPREFIX/.fonts-mapped" ]; then
-  echo "setup: creating Wine prefix $WINEPREFIX"
-  "$WINELOADER" wineboot -i >/dev/null 2>&1 || true
-  "$WINESERVER" -w || true
-  # Map the faces the programs ask for onto installed ones.
-  reg="$build/fonts.reg"
+if [ ! -f "$WINEPREFIX/system.reg" ] || [ ! -f "$WINEPREFIX/.settings-v2" ]; then
+  echo "setup: preparing Wine prefix $WINEPREFIX"
+  "$WINESERVER" -k >/dev/null 2>&1 || true   # a server left running would never end
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    "$WINELOADER" wineboot -i >/dev/null 2>&1 || true
+    "$WINESERVER" -w || true
+  fi
+  # Map the faces the programs ask for onto installed ones, and keep windows
+  # away from a window manager: under Xvfb there is none, and waiting for one
+  # costs seconds whenever a shown window is hidden or freed.
+  reg="$build/prefix.reg"
   cat >"$reg" <<'REG'
 REGEDIT4
 
@@ -47,8 +52,11 @@ REGEDIT4
 "Arial"="Liberation Sans"
 "MS Sans Serif"="Liberation Sans"
 "Microsoft Sans Serif"="Liberation Sans"
+
+[HKEY_CURRENT_USER\Software\Wine\X11 Driver]
+"Managed"="N"
 REG
   "$WINELOADER" regedit "$reg" >/dev/null 2>&1 || true
   "$WINESERVER" -w || true
-  touch "$WINEPREFIX/.fonts-mapped"
+  touch "$WINEPREFIX/.settings-v2"
 fi

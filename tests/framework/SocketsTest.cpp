@@ -207,7 +207,12 @@ TEST(TcpClient, CloseFromAnotherThreadEndsAPendingConnect) {
 
     int opened = -1;
     auto* connector = Create<TCallThread>([&] { opened = client.Open() ? 1 : 0; });
-    EXPECT_FALSE(Ended(connector, 300));  // the connect cannot complete
+    if (Ended(connector, 300)) {
+        // Windows itself refuses connects to a full backlog instead of
+        // leaving them pending (Wine on Linux leaves them pending).
+        Free(connector);
+        GTEST_SKIP() << "no pending connect on this system";
+    }
     DWORD start = GetTickCount();
     client.Close();
     EXPECT_TRUE(Ended(connector, 5000));

@@ -57,17 +57,22 @@ TEST(Thread, NotSuspendedStartsAfterConstruction) {
     Free(t);
 }
 
-TEST(Thread, FreeTerminatesAndWaitsForARunningThread) {
-    Event running;
-    bool sawTerminated = false;
-    auto* t = Create<TFnThread>(false, [&](TFnThread& self) {
-        SetEvent(running.h);
-        while (!self.GetTerminated()) TThread::Sleep(1);
-        sawTerminated = true;
-    });
-    ASSERT_TRUE(running.Wait());
-    Free(t);  // returns only after Execute has ended
-    EXPECT_TRUE(sawTerminated);
+TEST(Thread, FreeAndDeleteTerminateAndWaitForARunningThread) {
+    for (bool useDelete : {false, true}) {
+        Event running;
+        bool sawTerminated = false;
+        auto* t = Create<TFnThread>(false, [&](TFnThread& self) {
+            SetEvent(running.h);
+            while (!self.GetTerminated()) TThread::Sleep(1);
+            sawTerminated = true;
+        });
+        ASSERT_TRUE(running.Wait());
+        if (useDelete)
+            delete t;
+        else
+            Free(t);  // returns only after Execute has ended
+        EXPECT_TRUE(sawTerminated) << (useDelete ? "delete" : "Free");
+    }
 }
 
 TEST(Thread, FreeOfANeverStartedThreadRunsExecuteTerminated) {

@@ -229,9 +229,9 @@ TEST(UnitSimulator, LcdImageInPiecesOrCutOff) {
     RawClient c(sim.Port());
     c.Send(Req(SimGetLCD, 0, 0, 1));
     EXPECT_EQ(Decode(c.Recv(20)).Index, 5000);
-    DWORD start = GetTickCount();
+    double start = SimClockMs();
     EXPECT_EQ(c.Recv(5000), image);
-    EXPECT_GE(GetTickCount() - start, 150u);  // two pauses between three pieces
+    EXPECT_GE(SimClockMs() - start, 190.0);  // two pauses between three pieces
 
     sim.SetLcdCutOff(true);
     c.Send(Req(SimGetLCD, 0));
@@ -246,22 +246,4 @@ TEST(UnitSimulator, CloseConnectionsFromTheUnitSide) {
     sim.CloseConnections();
     EXPECT_TRUE(c.PeerClosed());
     EXPECT_TRUE(sim.WaitForOpenConnections(0, 5000));
-}
-
-TEST(StalledListener, ConnectDoesNotComplete) {
-    StalledListener port;
-    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    u_long nonBlocking = 1;
-    ioctlsocket(s, FIONBIO, &nonBlocking);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(port.Port());
-    connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    fd_set w;
-    FD_ZERO(&w);
-    FD_SET(s, &w);
-    timeval tv{1, 0};
-    EXPECT_EQ(select(0, nullptr, &w, nullptr, &tv), 0);
-    closesocket(s);
 }

@@ -30,6 +30,17 @@ HANDLE StartThread(LPTHREAD_START_ROUTINE fn, LPVOID arg) {
 
 }  // namespace
 
+double SimClockMs() {
+    static const double ticksPerMs = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return static_cast<double>(f.QuadPart) / 1000.0;
+    }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return static_cast<double>(t.QuadPart) / ticksPerMs;
+}
+
 Bytes EncodeHeader(const SimHeader& h) {
     Bytes b;
     Put32(b, h.Magic);
@@ -138,8 +149,11 @@ DWORD WINAPI UnitSimulator::AcceptThread(LPVOID self) {
 void UnitSimulator::AcceptLoop() {
     HANDLE waits[2] = {stop_, acceptEvent_};
     for (;;) {
-        DWORD w = WaitForMultipleObjects(2, waits, FALSE, INFINITE);
-        if (w != WAIT_OBJECT_0 + 1) return;
+        // The accept event can miss a connection that arrives while the
+        // pending ones are taken (seen under Wine with a hundred clients at
+        // once), so accepting is also tried every 20 ms.
+        DWORD w = WaitForMultipleObjects(2, waits, FALSE, 20);
+        if (w == WAIT_OBJECT_0 || w == WAIT_FAILED) return;
         WSAResetEvent(acceptEvent_);
         for (;;) {
             SOCKET s = accept(listen_, nullptr, nullptr);
@@ -191,7 +205,7 @@ void UnitSimulator::Serve(Connection* c) {
             whole = c->RecvAll(r.Text.data(), r.Length);
             r.Raw += r.Text;
         }
-        r.ReceivedAt = GetTickCount64();
+        r.ReceivedAt = SimClockMs();
         bool answer;
         {
             std::lock_guard<std::mutex> lock(mu_);

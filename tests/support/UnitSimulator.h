@@ -54,7 +54,7 @@ constexpr uint32_t SimMagic = 0xA55ACB12u;
 // (Length of them) and every byte exactly as it arrived.
 struct SimRequest {
     int Connection = 0;  // 0-based number of the accepted connection
-    ULONGLONG ReceivedAt = 0;  // GetTickCount64() when its last byte arrived
+    double ReceivedAt = 0;  // SimClockMs() when its last byte arrived
     uint32_t Magic = 0;
     uint16_t Type = 0;
     uint16_t Id = 0;
@@ -77,6 +77,9 @@ struct SimHeader {
     int32_t Value = 0;
 };
 Bytes EncodeHeader(const SimHeader& h);  // the 20 little-endian bytes
+
+// Milliseconds of the performance counter: the clock of SimRequest::ReceivedAt.
+double SimClockMs();
 
 enum class SimFaultKind {
     None,

@@ -1,0 +1,278 @@
+// The script runner's core under load. Prints the figures; judging them is
+// left to the reader.
+//  1. A script of 1,000 steps of 10 actions: save and load time, beside a
+//     bare loop of the same number of profile-function calls, so the model's
+//     own overhead shows.
+//  2. 100 units against the unit simulator, each sent 20 requests: the wall
+//     time against the protocol's floor (a 50 ms pause per request, the units
+//     working side by side), and the process's memory with 100 workers (the
+//     simulator runs in a child process, so the figures are the runner's).
+// --script or --units runs one part alone. The first part takes minutes: the
+// profile functions rewrite the whole file for every key they write.
+#include <windows.h>
+// after windows.h
+#include <psapi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "IniFiles.h"
+#include "ScriptFile.h"
+#include "SysUtils.h"
+#include "TestSupport.h"
+#include "UnitSimulator.h"
+
+namespace {
+
+constexpr uint32_t Steps = 1000;
+constexpr uint32_t ActionsPerStep = 10;
+constexpr uint32_t Units = 100;
+constexpr int RequestsPerUnit = 20;
+
+double NowMs() {
+    static LARGE_INTEGER freq = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return 1000.0 * static_cast<double>(t.QuadPart) / static_cast<double>(freq.QuadPart);
+}
+
+struct Memory {
+    double WorkingSetMb, CommitMb;
+};
+
+Memory ProcessMemory() {
+    PROCESS_MEMORY_COUNTERS pmc{};
+    GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof pmc);
+    return {static_cast<double>(pmc.WorkingSetSize) / (1024.0 * 1024.0),
+            static_cast<double>(pmc.PagefileUsage) / (1024.0 * 1024.0)};
+}
+
+// The unit simulator runs in a child process (this program started with
+// --simulator), so that the memory figures are the runner's alone. The child
+// prints its port and runs until its standard input closes.
+int RunSimulatorChild() {
+    testsupport::UnitSimulator sim;
+    sim.SetValue(1, 0, 5);
+    std::printf("%u\n", static_cast<unsigned>(sim.Port()));
+    std::fflush(stdout);
+    char buf[64];
+    DWORD n;
+    while (ReadFile(GetStdHandle(STD_INPUT_HANDLE), buf, sizeof buf, &n, nullptr) && n) {
+    }
+    return 0;
+}
+
+class SimulatorProcess {
+public:
+    SimulatorProcess() {
+        SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+        HANDLE childIn, childOut;
+        CreatePipe(&childIn, &toChild_, &sa, 0);
+        CreatePipe(&fromChild_, &childOut, &sa, 0);
+        SetHandleInformation(toChild_, HANDLE_FLAG_INHERIT, 0);
+        SetHandleInformation(fromChild_, HANDLE_FLAG_INHERIT, 0);
+        wchar_t exe[MAX_PATH];
+        GetModuleFileNameW(nullptr, exe, MAX_PATH);
+        std::wstring cmd = L"\"" + std::wstring(exe) + L"\" --simulator";
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        si.dwFlags = STARTF_USESTDHANDLES;
+        si.hStdInput = childIn;
+        si.hStdOutput = childOut;
+        si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+        PROCESS_INFORMATION pi{};
+        if (CreateProcessW(exe, cmd.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
+            process_ = pi.hProcess;
+            CloseHandle(pi.hThread);
+        }
+        CloseHandle(childIn);
+        CloseHandle(childOut);
+        std::string line;
+        char c;
+        DWORD n;
+        while (process_ && ReadFile(fromChild_, &c, 1, &n, nullptr) && n && c != '\n') line += c;
+        port_ = static_cast<uint16_t>(std::atoi(line.c_str()));
+    }
+    ~SimulatorProcess() {
+        CloseHandle(toChild_);  // the child ends
+        if (process_) {
+            WaitForSingleObject(process_, 10000);
+            CloseHandle(process_);
+        }
+        CloseHandle(fromChild_);
+    }
+    uint16_t Port() const { return port_; }
+
+private:
+    HANDLE toChild_ = nullptr, fromChild_ = nullptr, process_ = nullptr;
+    uint16_t port_ = 0;
+};
+
+void PumpMessages() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+void ScriptFileBench(const testsupport::TempDir& dir) {
+    TpUnitListDb units;
+    TpStepListDb steps;
+    CurrentUnitList = &units;
+    units.Add("Rack", "Qv", "127.0.0.1", "2100", false);
+    for (uint32_t i = 0; i < Steps; ++i) {
+        steps.AddStep();
+        steps.SetTitle(i, "Step " + std::to_string(i));
+        steps.SetSeconds(i, 5);
+        for (uint32_t j = 0; j < ActionsPerStep; ++j) {
+            steps.AddAction(i);
+            steps.SetActionType(i, j, "SetValue");
+            steps.SetActionCommand(i, j, "CMD_GAIN");
+            steps.SetActionValue(i, j, std::to_string(j));
+        }
+    }
+    // Warm the profile functions up, so neither measurement pays for it.
+    String warm = dir.File(L"warm.ini");
+    for (int i = 0; i < 200; ++i)
+        WritePrivateProfileStringW(L"Warm", (L"Key" + IntToStr(i)).c_str(), L"1", warm.c_str());
+
+    // The same profile calls without the model: one write or read per key.
+    const uint32_t writes = 2 + 3 + Steps * (3 + ActionsPerStep);
+    String bare = dir.File(L"bare.ini");
+    double t0 = NowMs();
+    for (uint32_t i = 0; i < writes; ++i) {
+        String section = L"Step" + IntToStr(i / (3 + ActionsPerStep));
+        String key = L"Key" + IntToStr(i % (3 + ActionsPerStep));
+        WritePrivateProfileStringW(section.c_str(), key.c_str(), L"1:SetValue:CMD_GAIN:5:0:0", bare.c_str());
+    }
+    WritePrivateProfileStringW(nullptr, nullptr, nullptr, bare.c_str());
+    double bareWriteMs = NowMs() - t0;
+    t0 = NowMs();
+    wchar_t buf[2048];
+    for (uint32_t i = 0; i < writes; ++i) {
+        String section = L"Step" + IntToStr(i / (3 + ActionsPerStep));
+        String key = L"Key" + IntToStr(i % (3 + ActionsPerStep));
+        GetPrivateProfileStringW(section.c_str(), key.c_str(), L"", buf, 2048, bare.c_str());
+    }
+    double bareReadMs = NowMs() - t0;
+
+    String script = dir.File(L"bench.qvcmds");
+    t0 = NowMs();
+    bool saved = SaveScriptFile(script, units, steps);
+    double saveMs = NowMs() - t0;
+
+    t0 = NowMs();
+    bool loaded;
+    {
+        TIniFile ini(script);
+        loaded = units.Load(&ini) && steps.Load(&ini);
+    }
+    double loadMs = NowMs() - t0;
+    CurrentUnitList = nullptr;
+
+    std::printf("script of %u steps x %u actions (%u profile calls each way)%s\n", Steps, ActionsPerStep, writes,
+                saved && loaded ? "" : "  [SAVE OR LOAD FAILED]");
+    std::printf("  save %9.1f ms   bare profile writes %9.1f ms   model overhead %+8.1f ms\n", saveMs, bareWriteMs,
+                saveMs - bareWriteMs);
+    std::printf("  load %9.1f ms   bare profile reads  %9.1f ms   model overhead %+8.1f ms\n", loadMs, bareReadMs,
+                loadMs - bareReadMs);
+}
+
+void UnitsBench() {
+    SimulatorProcess sim;
+    if (!sim.Port()) {
+        std::printf("RunnerBench: the simulator process did not start\n");
+        return;
+    }
+    Memory before = ProcessMemory();
+    TpUnitListDb units;
+    double t0 = NowMs();
+    for (uint32_t i = 0; i < Units; ++i) {
+        units.Add("U" + std::to_string(i), "Qv", "", std::to_string(sim.Port()), true);
+        units.SetIpAddress(i, "127.0.0.1");
+    }
+    bool connected = testsupport::PumpUntil(
+        [&] {
+            for (uint32_t i = 0; i < Units; ++i)
+                if (!units.IsConnected(i)) return false;
+            return true;
+        },
+        20000);
+    double connectMs = NowMs() - t0;
+
+    // 19 passing value checks and a failing last one, whose error line marks
+    // the end of each unit's work.
+    TRemoteMsg pass;
+    pass.Header.Type = ctGetValue;
+    pass.Header.Id = 1;
+    pass.Min = 0;
+    pass.Max = 10;
+    TRemoteMsg last = pass;
+    last.Min = 6;
+    t0 = NowMs();
+    for (int r = 0; r < RequestsPerUnit; ++r)
+        for (uint32_t i = 0; i < Units; ++i) units.PostMsg(i, r + 1 < RequestsPerUnit ? pass : last);
+    std::vector<bool> done(Units, false);
+    uint32_t finished = 0, wrong = 0;
+    // Collecting errors takes each worker's log lock, which under Wine is a
+    // server call: polling from the start would slow down the workers it
+    // measures. No unit can finish before the floor, so polling starts just
+    // before it.
+    const double floorMs = RequestsPerUnit * 50.0;
+    while (NowMs() - t0 < floorMs - 20) {
+        PumpMessages();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    }
+    while (finished < Units && NowMs() - t0 < 30000) {
+        PumpMessages();
+        for (uint32_t i = 0; i < Units; ++i) {
+            if (done[i]) continue;
+            AnsiString e = units.TakeErrors(i);
+            if (e.empty()) continue;
+            done[i] = true;
+            ++finished;
+            if (e.find("Expected 6 to 10 but got 5") == AnsiString::npos || e.size() > 60) ++wrong;
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    }
+    double runMs = NowMs() - t0;
+    Memory peak = ProcessMemory();
+    for (uint32_t i = 0; i < Units; ++i)
+        if (!done[i]) std::printf("  unit %u did not finish (connected: %d)\n", i, units.IsConnected(i) ? 1 : 0);
+
+    t0 = NowMs();
+    units.Clear();
+    double stopMs = NowMs() - t0;
+
+    std::printf("%u units x %d requests against the simulator%s\n", Units, RequestsPerUnit,
+                connected && finished == Units && !wrong
+                    ? ""
+                    : "  [NOT ALL REQUESTS COMPLETED AS EXPECTED]");
+    std::printf("  connect all %8.1f ms\n", connectMs);
+    std::printf("  run         %8.1f ms   floor %6.1f ms   %+.1f%% over the floor\n", runMs, floorMs,
+                100.0 * (runMs - floorMs) / floorMs);
+    std::printf("  stop all    %8.1f ms\n", stopMs);
+    std::printf("  process memory with %u workers: working set %.1f MB (%+.1f MB), committed %.1f MB (%+.1f MB)\n",
+                Units, peak.WorkingSetMb, peak.WorkingSetMb - before.WorkingSetMb, peak.CommitMb,
+                peak.CommitMb - before.CommitMb);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string only = argc > 1 ? argv[1] : "";
+    if (only == "--simulator") return RunSimulatorChild();
+    if (only != "--units") {
+        testsupport::TempDir dir;
+        ScriptFileBench(dir);
+    }
+    if (only != "--script") UnitsBench();
+    return 0;
+}

@@ -1,0 +1,166 @@
+// Dialogs: the open and save file dialogs and the message dialog.
+//
+// Every dialog here is modal and would block a test, so each goes through
+// a replaceable procedure: MessageDlgProc answers MessageDlg and
+// ShowMessage, FileDialogProc runs the file dialogs. Both start as the real
+// dialogs (ShowMessageDlgWindow, ShowFileDialogWindow); a test sets its own
+// procedure to answer without showing anything, and puts the old one back.
+#pragma once
+
+#include "Classes.h"
+#include "Controls.h"
+#include "Lists.h"
+
+// ---------------------------------------------------------------------------
+// Common dialogs
+
+class TCommonDialog : public TComponent {
+    T_CLASS(TCommonDialog, TComponent)
+    T_PUBLISHED_ACCESS
+public:
+    explicit TCommonDialog(TComponent* AOwner);
+    // Shows the dialog; true when the user accepted it.
+    virtual bool Execute() = 0;
+    int32_t GetHelpContext() const { return helpContext_; }
+    void SetHelpContext(int32_t Value) { helpContext_ = Value; }
+    bool GetCtl3D() const { return ctl3D_; }
+    void SetCtl3D(bool Value) { ctl3D_ = Value; }
+
+protected:
+    // The window that owns a dialog shown now: the active form, else the
+    // active window of the thread.
+    static HWND OwnerWindow();
+
+private:
+    int32_t helpContext_ = 0;
+    bool ctl3D_ = true;
+};
+
+enum TOpenOption {
+    ofReadOnly, ofOverwritePrompt, ofHideReadOnly, ofNoChangeDir, ofShowHelp, ofNoValidate, ofAllowMultiSelect,
+    ofExtensionDifferent, ofPathMustExist, ofFileMustExist, ofCreatePrompt, ofShareAware, ofNoReadOnlyReturn,
+    ofNoTestFileCreate, ofNoNetworkButton, ofNoLongNames, ofOldStyleDialog, ofNoDereferenceLinks,
+    ofEnableIncludeNotify, ofEnableSizing, ofDontAddToRecent, ofForceShowHidden
+};
+using TOpenOptions = TSet<TOpenOption>;
+T_ENUM_INFO(TOpenOption, ofReadOnly, ofOverwritePrompt, ofHideReadOnly, ofNoChangeDir, ofShowHelp, ofNoValidate,
+            ofAllowMultiSelect, ofExtensionDifferent, ofPathMustExist, ofFileMustExist, ofCreatePrompt,
+            ofShareAware, ofNoReadOnlyReturn, ofNoTestFileCreate, ofNoNetworkButton, ofNoLongNames,
+            ofOldStyleDialog, ofNoDereferenceLinks, ofEnableIncludeNotify, ofEnableSizing, ofDontAddToRecent,
+            ofForceShowHidden);
+T_SET_INFO(TOpenOptions, TOpenOption)
+
+// The OPENFILENAME flags of a set of options.
+DWORD OpenOptionsToFlags(TOpenOptions Options);
+
+class TOpenDialog : public TCommonDialog {
+    T_CLASS(TOpenDialog, TCommonDialog)
+    T_PUBLISHED_ACCESS
+public:
+    explicit TOpenDialog(TComponent* AOwner);
+    ~TOpenDialog() override;
+
+    // Shows the dialog through FileDialogProc. On acceptance FileName holds
+    // the chosen file (the first one with ofAllowMultiSelect) and Files
+    // every chosen file; on cancel both keep their values.
+    bool Execute() override;
+    // Whether Execute shows the save dialog.
+    virtual bool IsSaveDialog() const { return false; }
+
+    // The extension added to a name typed without one; a leading period is
+    // allowed (".qvcmds" and "qvcmds" are the same).
+    const String& GetDefaultExt() const { return defaultExt_; }
+    void SetDefaultExt(const String& Value) { defaultExt_ = Value; }
+    const String& GetFileName() const { return fileName_; }
+    void SetFileName(const String& Value) { fileName_ = Value; }
+    TStrings* GetFiles() const { return files_; }
+    // "Text files|*.txt|All files|*.*": pairs of description and patterns.
+    const String& GetFilter() const { return filter_; }
+    void SetFilter(const String& Value) { filter_ = Value; }
+    // 1-based index of the chosen filter.
+    int32_t GetFilterIndex() const { return filterIndex_; }
+    void SetFilterIndex(int32_t Value) { filterIndex_ = Value; }
+    const String& GetInitialDir() const { return initialDir_; }
+    void SetInitialDir(const String& Value) { initialDir_ = Value; }
+    TOpenOptions GetOptions() const { return options_; }
+    void SetOptions(TOpenOptions Value) { options_ = Value; }
+    const String& GetTitle() const { return title_; }
+    void SetTitle(const String& Value) { title_ = Value; }
+
+private:
+    String defaultExt_;
+    String fileName_;
+    String filter_;
+    String initialDir_;
+    String title_;
+    TStrings* files_;
+    int32_t filterIndex_ = 1;
+    TOpenOptions options_{ofHideReadOnly, ofEnableSizing};
+};
+
+class TSaveDialog : public TOpenDialog {
+    T_CLASS(TSaveDialog, TOpenDialog)
+public:
+    explicit TSaveDialog(TComponent* AOwner);
+    bool IsSaveDialog() const override { return true; }
+};
+
+// Runs a file dialog: fills FileName, Files and FilterIndex of Dialog (and
+// ofReadOnly / ofExtensionDifferent of its Options) when the user accepts;
+// true then. Dialog->IsSaveDialog() tells open from save.
+using TFileDialogProc = bool (*)(TOpenDialog* Dialog, HWND Owner);
+// The system's open and save dialogs.
+bool ShowFileDialogWindow(TOpenDialog* Dialog, HWND Owner);
+extern TFileDialogProc FileDialogProc;
+
+// ---------------------------------------------------------------------------
+// Message dialogs
+
+enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp };
+using TMsgDlgButtons = TSet<TMsgDlgBtn>;
+T_ENUM_INFO(TMsgDlgType, mtWarning, mtError, mtInformation, mtConfirmation, mtCustom);
+T_ENUM_INFO(TMsgDlgBtn, mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll,
+            mbHelp);
+T_SET_INFO(TMsgDlgButtons, TMsgDlgBtn)
+
+inline const TMsgDlgButtons mbYesNoCancel{mbYes, mbNo, mbCancel};
+inline const TMsgDlgButtons mbYesAllNoAllCancel{mbYes, mbYesToAll, mbNo, mbNoToAll, mbCancel};
+inline const TMsgDlgButtons mbOKCancel{mbOK, mbCancel};
+inline const TMsgDlgButtons mbAbortRetryIgnore{mbAbort, mbRetry, mbIgnore};
+inline const TMsgDlgButtons mbAbortIgnore{mbAbort, mbIgnore};
+
+// The modal result a button gives (mrYes for mbYes ...; mrNone for mbHelp).
+TModalResult ModalResultOf(TMsgDlgBtn Button);
+// The result of a message dialog closed without a button (Esc, the close
+// box): the Cancel button's, else No's, else OK's, else mrCancel.
+TModalResult CancelResultOf(TMsgDlgButtons Buttons);
+// The window title of a dialog type ("Warning", "Error", "Information",
+// "Confirm"; the application's title for mtCustom).
+String MessageDlgCaption(TMsgDlgType DlgType);
+
+// One message dialog to show.
+struct TMessageDlgRequest {
+    String Caption;
+    String Msg;
+    TMsgDlgType DlgType = mtCustom;
+    TMsgDlgButtons Buttons;
+    int32_t HelpCtx = 0;
+    // Screen position of the dialog; -1: centred on the screen.
+    int X = -1;
+    int Y = -1;
+};
+// Shows the request and returns the modal result of the button chosen.
+using TMessageDlgProc = TModalResult (*)(const TMessageDlgRequest& Request);
+// The real dialog: an icon of the type, the message and one button per
+// member of Buttons (Yes, No, OK, Cancel, Abort, Retry, Ignore, All, No to
+// All, Yes to All, Help in this order; Help leaves the dialog open).
+TModalResult ShowMessageDlgWindow(const TMessageDlgRequest& Request);
+extern TMessageDlgProc MessageDlgProc;
+
+// The result of the button the user chose (see the mr... values).
+TModalResult MessageDlg(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int32_t HelpCtx);
+TModalResult MessageDlgPos(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int32_t HelpCtx, int X,
+                           int Y);
+// A message with an OK button under the application's title.
+void ShowMessage(const String& Msg);

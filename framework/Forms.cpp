@@ -1,0 +1,1626 @@
+#include "Forms.h"
+
+#include "ActnList.h"
+#include "Menus.h"
+#include "Streaming.h"
+#include "SysUtils.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+#include <exception>
+
+TShowExceptionProc ShowExceptionProc = nullptr;
+TInitInheritedComponentProc InitInheritedComponentHook = nullptr;
+
+namespace {
+
+HINSTANCE ModuleInstance() {
+    static HINSTANCE h = GetModuleHandleW(nullptr);
+    return h;
+}
+
+template <class T>
+void EraseValue(std::vector<T*>& v, T* x) {
+    auto it = std::find(v.begin(), v.end(), x);
+    if (it != v.end()) v.erase(it);
+}
+
+// Counts focus changes, so a focus message whose handler moved the focus
+// elsewhere stops the chain of enter and exit messages.
+int focusCount = 0;
+
+bool SendFocusMessage(HWND Window, UINT Msg) {
+    int count = focusCount;
+    SendMessageW(Window, Msg, 0, 0);
+    return focusCount == count;
+}
+
+void DefaultShowException(Exception& E) {
+    String msg = E.Message;
+    if (!msg.empty() && msg.back() > L'.') msg += L'.';
+    HWND owner = GetActiveWindow();
+    MessageBoxW(owner, msg.c_str(), Application ? Application->GetTitle().c_str() : L"Error",
+                MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+}
+
+enum { htmShow = 1, htmHide = 2 };
+
+// The descriptions of a form's or frame's class and its ancestors.
+bool ReadDescription(TComponent* Instance, TClass RootAncestor) {
+    TInitInheritedComponentProc read = InitInheritedComponentHook ? InitInheritedComponentHook : &InitInheritedComponent;
+    return read(Instance, RootAncestor);
+}
+constexpr UINT_PTR kHintTimerID = 1;
+
+}  // namespace
+
+PTypeInfo TypeInfoTIdleEvent() {
+    static const PTypeInfo info =
+        MakeEventTypeInfo(L"TIdleEvent", L"Sender: TObject; var Done: Boolean", String(), typeid(TIdleEvent));
+    return info;
+}
+
+// ---------------------------------------------------------------------------
+// TScrollingWinControl
+
+TScrollingWinControl::TScrollingWinControl(TComponent* AOwner) : TWinControl(AOwner) {}
+
+// ---------------------------------------------------------------------------
+// TCustomForm
+
+TCustomForm::TCustomForm(TComponent* AOwner) : TScrollingWinControl(AOwner) { InitForm(); }
+
+TCustomForm::TCustomForm(TComponent* AOwner, int) : TScrollingWinControl(AOwner) {
+    createdNew_ = true;
+    InitForm();
+}
+
+void TCustomForm::InitForm() {
+    ControlStyle = TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+    left_ = 0;
+    top_ = 0;
+    width_ = 320;
+    height_ = 240;
+    visible_ = false;
+    color_ = clBtnFace;
+    brush_->SetColor(clBtnFace);
+    parentColor_ = false;
+    parentFont_ = false;
+    parentCtl3D_ = false;
+    parentShowHint_ = false;
+    parentBiDiMode_ = false;
+    canvas_ = new TControlCanvas();
+    canvas_->SetControl(this);
+    if (Screen) Screen->AddForm(this);
+}
+
+TCustomForm::~TCustomForm() {
+    if (Screen) Screen->RemoveForm(this);
+    delete canvas_;
+}
+
+void TCustomForm::AfterConstruction() {
+    TScrollingWinControl::AfterConstruction();
+    if (!createdNew_) {
+        FormState.Include(fsCreating);
+        try {
+            bool read = ReadDescription(this, TForm::StaticClass());
+            if (!read && ClassType() != TForm::StaticClass() && ClassType() != TCustomForm::StaticClass())
+                throw EResNotFound(L"Resource " + ClassName() + L" not found");
+        } catch (...) {
+            FormState.Exclude(fsCreating);
+            throw;
+        }
+        FormState.Exclude(fsCreating);
+    }
+    DoCreate();
+}
+
+void TCustomForm::BeforeDestruction() {
+    Destroying();
+    if (Screen) EraseValue(Screen->saveFocusedList_, static_cast<TCustomForm*>(this));
+    if (formStyle_ != fsMDIChild) {
+        try {
+            Hide();
+        } catch (...) {
+            if (Application) Application->HandleException(this);
+        }
+    }
+    DoDestroy();
+    TScrollingWinControl::BeforeDestruction();
+}
+
+void TCustomForm::DoCreate() {
+    if (OnCreate) {
+        try {
+            OnCreate(this);
+        } catch (...) {
+            if (!Application) throw;
+            Application->HandleException(this);
+        }
+    }
+    if (FormState.Contains(fsVisible)) SetVisible(true);
+}
+
+void TCustomForm::DoDestroy() {
+    if (OnDestroy) {
+        try {
+            OnDestroy(this);
+        } catch (...) {
+            if (!Application) throw;
+            Application->HandleException(this);
+        }
+    }
+}
+
+void TCustomForm::DoShow() {
+    if (OnShow) OnShow(this);
+}
+
+void TCustomForm::DoHide() {
+    if (OnHide) OnHide(this);
+}
+
+void TCustomForm::DoClose(TCloseAction& Action) {
+    if (OnClose) OnClose(this, Action);
+}
+
+void TCustomForm::Activate() {
+    if (OnActivate) OnActivate(this);
+}
+
+void TCustomForm::Deactivate() {
+    if (OnDeactivate) OnDeactivate(this);
+}
+
+void TCustomForm::Paint() {
+    if (OnPaint) OnPaint(this);
+}
+
+void TCustomForm::PaintWindow(HDC DC) {
+    canvas_->SetHandle(DC);
+    try {
+        Paint();
+    } catch (...) {
+        canvas_->SetHandle(nullptr);
+        throw;
+    }
+    canvas_->SetHandle(nullptr);
+}
+
+// Window ---------------------------------------------------------------------------
+
+void TCustomForm::CreateParams(TCreateParams& Params) {
+    TScrollingWinControl::CreateParams(Params);
+    bool topLevel = !parent_ && !parentWindow_;
+    if (topLevel) {
+        HWND owner = nullptr;
+        if (Application) {
+            TForm* main = Application->GetMainForm();
+            if (Application->GetMainFormOnTaskBar()) {
+                if (main && main != this && main->HandleAllocated()) owner = main->handle_;
+            } else {
+                owner = Application->GetHandle();
+            }
+        }
+        Params.WndParent = owner;
+        Params.Style &= ~static_cast<DWORD>(WS_CHILD | WS_GROUP | WS_TABSTOP);
+    }
+    Params.WindowClass.style = CS_DBLCLKS;
+    switch (position_) {
+    case poDefault:
+        Params.X = Params.Y = Params.Width = Params.Height = static_cast<int>(CW_USEDEFAULT);
+        break;
+    case poDefaultPosOnly: Params.X = Params.Y = static_cast<int>(CW_USEDEFAULT); break;
+    case poDefaultSizeOnly: Params.Width = Params.Height = static_cast<int>(CW_USEDEFAULT); break;
+    default: break;
+    }
+    TBorderIcons icons = borderIcons_;
+    switch (borderStyle_) {
+    case bsNone:
+        if (topLevel) Params.Style |= WS_POPUP;
+        icons = TBorderIcons();
+        break;
+    case bsSingle:
+    case bsToolWindow: Params.Style |= WS_CAPTION | WS_BORDER; break;
+    case bsSizeable:
+    case bsSizeToolWin: Params.Style |= WS_CAPTION | WS_THICKFRAME; break;
+    case bsDialog:
+        Params.Style |= WS_POPUP | WS_CAPTION;
+        Params.ExStyle |= WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
+        Params.WindowClass.style |= CS_DBLCLKS | CS_SAVEBITS;
+        break;
+    }
+    if (borderStyle_ == bsToolWindow || borderStyle_ == bsSizeToolWin) Params.ExStyle |= WS_EX_TOOLWINDOW;
+    if (borderStyle_ == bsSingle || borderStyle_ == bsSizeable) {
+        if (icons.Contains(biMinimize)) Params.Style |= WS_MINIMIZEBOX;
+        if (icons.Contains(biMaximize)) Params.Style |= WS_MAXIMIZEBOX;
+    } else {
+        icons = icons * TBorderIcons{biSystemMenu, biHelp};
+    }
+    if (windowState_ == wsMinimized)
+        Params.Style |= WS_MINIMIZE;
+    else if (windowState_ == wsMaximized)
+        Params.Style |= WS_MAXIMIZE;
+    if (icons.Contains(biSystemMenu)) Params.Style |= WS_SYSMENU;
+    if (icons.Contains(biHelp) && !icons.Contains(biMinimize) && !icons.Contains(biMaximize))
+        Params.ExStyle |= WS_EX_CONTEXTHELP;
+    if (formStyle_ == fsStayOnTop && topLevel) Params.ExStyle |= WS_EX_TOPMOST;
+}
+
+void TCustomForm::CreateWnd() {
+    TScrollingWinControl::CreateWnd();
+    if (formStyle_ == fsStayOnTop && !(GetWindowLongPtrW(handle_, GWL_STYLE) & WS_CHILD))
+        SetWindowPos(handle_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void TCustomForm::SetParent(TWinControl* AParent) {
+    if (parent_ == AParent) return;
+    // The window style follows the parent (child window or top-level), so
+    // the window is made anew.
+    if (handle_) DestroyHandle();
+    TScrollingWinControl::SetParent(AParent);
+    if (parent_) UpdateControlState();
+}
+
+void TCustomForm::SetMenu(TMainMenu* Value) {
+    menu_ = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
+    TScrollingWinControl::Notification(AComponent, Operation);
+    if (Operation != opRemove) return;
+    if (menu_ && static_cast<TComponent*>(menu_) == AComponent) menu_ = nullptr;
+    if (activeControl_ && static_cast<TComponent*>(activeControl_) == AComponent) activeControl_ = nullptr;
+    if (focusedControl_ && static_cast<TComponent*>(focusedControl_) == AComponent) focusedControl_ = nullptr;
+}
+
+void TCustomForm::SetBorderIcons(TBorderIcons Value) {
+    if (borderIcons_ == Value) return;
+    borderIcons_ = Value;
+    RecreateWnd();
+}
+
+void TCustomForm::SetBorderStyle(TFormBorderStyle Value) {
+    if (borderStyle_ == Value) return;
+    borderStyle_ = Value;
+    RecreateWnd();
+}
+
+void TCustomForm::SetFormStyle(TFormStyle Value) {
+    if (formStyle_ == Value) return;
+    formStyle_ = Value;
+    if (handle_ && !(GetWindowLongPtrW(handle_, GWL_STYLE) & WS_CHILD))
+        SetWindowPos(handle_, Value == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void TCustomForm::SetWindowState(TWindowState Value) {
+    if (windowState_ == Value) return;
+    windowState_ = Value;
+    if (handle_ && showing_) UpdateWindowState();
+}
+
+void TCustomForm::UpdateWindowState() {
+    static const int cmds[] = {SW_SHOWNORMAL, SW_MINIMIZE, SW_SHOWMAXIMIZED};
+    if (handle_) ShowWindow(handle_, cmds[windowState_]);
+}
+
+void TCustomForm::SetPosition(TPosition Value) {
+    if (position_ == Value) return;
+    position_ = Value;
+    positioned_ = false;
+}
+
+void TCustomForm::SetClientWidth(int32_t Value) {
+    if (ComponentState().Contains(csLoading)) {
+        clientWidth_ = Value;
+        return;
+    }
+    TControl::SetClientWidth(Value);
+}
+
+void TCustomForm::SetClientHeight(int32_t Value) {
+    if (ComponentState().Contains(csLoading)) {
+        clientHeight_ = Value;
+        return;
+    }
+    TControl::SetClientHeight(Value);
+}
+
+void TCustomForm::SetFormVisible(bool Value) {
+    if (FormState.Contains(fsCreating) || ComponentState().Contains(csLoading)) {
+        if (Value)
+            FormState.Include(fsVisible);
+        else
+            FormState.Exclude(fsVisible);
+        return;
+    }
+    SetVisible(Value);
+}
+
+void TCustomForm::Loaded() {
+    TScrollingWinControl::Loaded();
+    if (clientWidth_ > 0) TControl::SetClientWidth(clientWidth_);
+    if (clientHeight_ > 0) TControl::SetClientHeight(clientHeight_);
+    clientWidth_ = clientHeight_ = 0;
+    if (TWinControl* c = activeControl_) {
+        activeControl_ = nullptr;
+        if (c->CanFocus()) SetActiveControl(c);
+    }
+    if (!FormState.Contains(fsCreating) && FormState.Contains(fsVisible)) SetVisible(true);
+}
+
+void TCustomForm::GetChildren(TGetChildProc Proc, TComponent* Root) {
+    TScrollingWinControl::GetChildren(Proc, Root);
+    if (Root != this) return;
+    for (int i = 0; i < ComponentCount(); ++i) {
+        TComponent* c = Components(i);
+        auto* control = dynamic_cast<TControl*>(c);
+        if (!control || !control->HasParent()) Proc(c);
+    }
+}
+
+// Showing ------------------------------------------------------------------------------
+
+void TCustomForm::Show() {
+    SetVisible(true);
+    BringToFront();
+}
+
+void TCustomForm::ApplyPosition() {
+    if (positioned_) return;
+    positioned_ = true;
+    if (parent_) return;
+    TRect area;
+    switch (position_) {
+    case poScreenCenter: {
+        TMonitor* m = Screen ? Screen->MonitorFromWindow(handle_) : nullptr;
+        area = m ? m->GetWorkareaRect() : TRect(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+        break;
+    }
+    case poDesktopCenter: area = Screen ? Screen->GetDesktopRect() : TRect(); break;
+    case poMainFormCenter:
+    case poOwnerFormCenter: {
+        TCustomForm* ref = nullptr;
+        if (position_ == poOwnerFormCenter) ref = dynamic_cast<TCustomForm*>(Owner());
+        if (!ref && Application) ref = Application->GetMainForm();
+        if (!ref || ref == this) {
+            area = Screen ? Screen->GetWorkAreaRect() : TRect();
+        } else {
+            area = ref->GetBoundsRect();
+        }
+        break;
+    }
+    default: return;
+    }
+    SetBounds(area.Left + (area.Width() - width_) / 2, area.Top + (area.Height() - height_) / 2, width_, height_);
+}
+
+void TCustomForm::CMShowingChangedForm(TMessage&) {
+    if (FormState.Contains(fsShowing)) throw EInvalidOperation(L"Cannot change Visible in OnShow or OnHide");
+    FormState.Include(fsShowing);
+    try {
+        bool child = (GetWindowLongPtrW(handle_, GWL_STYLE) & WS_CHILD) != 0;
+        if (showing_) {
+            try {
+                DoShow();
+            } catch (...) {
+                if (!Application) throw;
+                Application->HandleException(this);
+            }
+            ApplyPosition();
+            if (child) {
+                SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
+                             SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            } else {
+                static const int cmds[] = {SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED};
+                ShowWindow(handle_, cmds[windowState_]);
+            }
+        } else {
+            // A form that is being destroyed loses its window right after:
+            // hiding it first would only cost time (and flicker).
+            if (ComponentState().Contains(csDestroying))
+                ;
+            else if (child)
+                SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
+                             SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            else
+                ShowWindow(handle_, SW_HIDE);
+            try {
+                DoHide();
+            } catch (...) {
+                if (!Application) throw;
+                Application->HandleException(this);
+            }
+        }
+    } catch (...) {
+        FormState.Exclude(fsShowing);
+        throw;
+    }
+    FormState.Exclude(fsShowing);
+}
+
+bool TCustomForm::CloseQuery() {
+    bool canClose = true;
+    if (OnCloseQuery) OnCloseQuery(this, canClose);
+    return canClose;
+}
+
+void TCustomForm::Close() {
+    if (FormState.Contains(fsModal)) {
+        modalResult_ = mrCancel;
+        return;
+    }
+    if (!CloseQuery()) return;
+    TCloseAction action = formStyle_ == fsMDIChild
+                              ? (borderIcons_.Contains(biMinimize) ? caMinimize : caNone)
+                              : caHide;
+    DoClose(action);
+    if (action == caNone) return;
+    if (Application && Application->GetMainForm() == this)
+        Application->Terminate();
+    else if (action == caHide)
+        Hide();
+    else if (action == caMinimize)
+        SetWindowState(wsMinimized);
+    else
+        Release();
+}
+
+void TCustomForm::Release() {
+    PostMessageW(GetHandle(), CM_RELEASE, 0, 0);
+}
+
+void TCustomForm::CMRelease(TMessage&) { delete this; }
+
+void TCustomForm::CloseModal() {
+    TCloseAction action = caNone;
+    if (CloseQuery()) {
+        action = caHide;
+        DoClose(action);
+    }
+    switch (action) {
+    case caNone: modalResult_ = mrNone; break;
+    case caFree: Release(); break;
+    default: break;
+    }
+}
+
+namespace {
+// The other enabled, visible top-level windows of this thread, disabled
+// while a modal form runs.
+struct TaskWindows {
+    HWND Active;
+    std::vector<HWND> Windows;
+};
+
+BOOL CALLBACK DisableTaskWindow(HWND Wnd, LPARAM Data) {
+    auto* t = reinterpret_cast<TaskWindows*>(Data);
+    if (Wnd != t->Active && IsWindowVisible(Wnd) && IsWindowEnabled(Wnd)) {
+        t->Windows.push_back(Wnd);
+        EnableWindow(Wnd, FALSE);
+    }
+    return TRUE;
+}
+}  // namespace
+
+int TCustomForm::ShowModal() {
+    CancelDrag();
+    if (visible_ || !GetEnabled() || FormState.Contains(fsModal) || formStyle_ == fsMDIChild)
+        throw EInvalidOperation(L"Cannot make a visible window modal");
+    if (HWND capture = GetCapture()) SendMessageW(capture, WM_CANCELMODE, 0, 0);
+    ReleaseCapture();
+    if (Application) Application->ModalStarted();
+    FormState.Include(fsModal);
+    HWND activeWindow = GetActiveWindow();
+    TCursor saveCursor = Screen ? Screen->GetCursor() : crDefault;
+    if (Screen) {
+        Screen->saveFocusedList_.insert(Screen->saveFocusedList_.begin(), Screen->focusedForm_);
+        Screen->focusedForm_ = this;
+        Screen->SetCursor(crDefault);
+    }
+    TaskWindows tasks{GetHandle(), {}};
+    EnumThreadWindows(GetCurrentThreadId(), DisableTaskWindow, reinterpret_cast<LPARAM>(&tasks));
+    int result = mrNone;
+    auto restore = [&] {
+        for (HWND w : tasks.Windows)
+            if (IsWindow(w)) EnableWindow(w, TRUE);
+        if (Screen) {
+            if (!Screen->saveFocusedList_.empty()) {
+                Screen->focusedForm_ = Screen->saveFocusedList_.front();
+                Screen->saveFocusedList_.erase(Screen->saveFocusedList_.begin());
+            }
+            Screen->SetCursor(saveCursor);
+        }
+        if (activeWindow && IsWindow(activeWindow)) SetActiveWindow(activeWindow);
+        FormState.Exclude(fsModal);
+        if (Application) Application->ModalFinished();
+    };
+    try {
+        Show();
+        try {
+            SendMessageW(handle_, CM_ACTIVATE, 0, 0);
+            modalResult_ = mrNone;
+            do {
+                Application->HandleMessage();
+                if (Application->GetTerminated())
+                    modalResult_ = mrCancel;
+                else if (modalResult_ != mrNone)
+                    CloseModal();
+            } while (modalResult_ == mrNone);
+            result = modalResult_;
+            SendMessageW(handle_, CM_DEACTIVATE, 0, 0);
+            if (GetActiveWindow() != handle_) activeWindow = nullptr;
+        } catch (...) {
+            Hide();
+            throw;
+        }
+        Hide();
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+    return result;
+}
+
+// Focus ------------------------------------------------------------------------------
+
+void TCustomForm::SetActiveControl(TWinControl* Control) {
+    if (activeControl_ == Control) return;
+    bool loading = ComponentState().Contains(csLoading);
+    if (Control && !(Control != this && GetParentForm(Control) == this && (loading || Control->CanFocus())))
+        throw EInvalidOperation(L"Cannot focus a disabled or invisible window");
+    activeControl_ = Control;
+    if (!loading && active_) SetWindowFocus();
+}
+
+void TCustomForm::FocusControl(TWinControl* Control) {
+    bool wasActive = active_;
+    SetActiveControl(Control);
+    if (!wasActive) SetFocus();
+}
+
+void TCustomForm::DefocusControl(TWinControl* Control, bool Removing) {
+    if (Removing && Control->ContainsControl(focusedControl_)) focusedControl_ = Control->GetParent();
+    if (Control->ContainsControl(activeControl_)) SetActiveControl(nullptr);
+}
+
+void TCustomForm::SetWindowFocus() {
+    HWND focus = activeControl_ ? activeControl_->GetHandle() : GetHandle();
+    if (focus && GetFocus() != focus) ::SetFocus(focus);
+}
+
+void TCustomForm::SetFocus() {
+    if (active_) return;
+    if (!(visible_ && GetEnabled())) throw EInvalidOperation(L"Cannot focus a disabled or invisible window");
+    SetWindowFocus();
+}
+
+void TCustomForm::SetActive(bool Value) {
+    active_ = Value;
+    if (!Value) return;
+    if (!activeControl_) activeControl_ = FindNextControl(nullptr, true, true, false);
+    SetWindowFocus();
+}
+
+// The focus reaches Control: the forms hear of their (de)activation, the
+// controls between the old focus and the new one hear of their exit and
+// enter (outermost first on entering), then everything on the form hears of
+// the change.
+bool TCustomForm::SetFocusedControl(TWinControl* Control) {
+    ++focusCount;
+    activeControl_ = Control != this ? Control : nullptr;
+    if (Screen) Screen->SetActiveFocus(this, Control);
+    if (Control->ControlState.Contains(csFocusing)) return false;
+    Control->ControlState.Include(csFocusing);
+    struct Guard {
+        TWinControl* c;
+        ~Guard() { c->ControlState.Exclude(csFocusing); }
+    } guard{Control};
+    if (Screen && Screen->focusedForm_ != this) {
+        if (TCustomForm* old = Screen->focusedForm_) {
+            Screen->focusedForm_ = nullptr;
+            if (old->HandleAllocated() && !SendFocusMessage(old->handle_, CM_DEACTIVATE)) return false;
+        }
+        Screen->focusedForm_ = this;
+        if (!SendFocusMessage(GetHandle(), CM_ACTIVATE)) return false;
+    }
+    if (!focusedControl_) focusedControl_ = this;
+    if (focusedControl_ != Control) {
+        while (focusedControl_ && !focusedControl_->ContainsControl(Control)) {
+            HWND h = focusedControl_->GetHandle();
+            focusedControl_ = focusedControl_->GetParent();
+            if (!SendFocusMessage(h, CM_EXIT)) return false;
+        }
+        while (focusedControl_ != Control) {
+            TWinControl* c = Control;
+            while (c->GetParent() != focusedControl_) c = c->GetParent();
+            focusedControl_ = c;
+            if (!SendFocusMessage(c->GetHandle(), CM_ENTER)) return false;
+        }
+        Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(Control));
+    }
+    return true;
+}
+
+void TCustomForm::SendCancelMode(TControl* Sender) {
+    if (active_ && activeControl_) activeControl_->Perform(CM_CANCELMODE, 0, reinterpret_cast<LPARAM>(Sender));
+}
+
+// A key nobody else wanted: the form's OnShortCut, its menu, then the
+// shortcuts of its action lists.
+bool TCustomForm::IsShortCut(TMessage& Message) {
+    bool handled = false;
+    if (OnShortCut) OnShortCut(Message, handled);
+    if (!handled && menu_) handled = menu_->IsShortCut(Message);
+    if (!handled) handled = DispatchActionShortCut(this, Message);
+    return handled;
+}
+
+// Messages ---------------------------------------------------------------------------
+
+void TCustomForm::WMActivate(TMessage& Message) {
+    if (formStyle_ != fsMDIForm) SetActive(LOWORD(Message.WParam) != WA_INACTIVE);
+}
+
+void TCustomForm::WMClose(TMessage&) { Close(); }
+
+void TCustomForm::WMGetMinMaxInfo(TMessage& Message) {
+    DefaultHandler(Message);
+    auto* info = reinterpret_cast<MINMAXINFO*>(Message.LParam);
+    if (constraints_->GetMinWidth() > 0) info->ptMinTrackSize.x = constraints_->GetMinWidth();
+    if (constraints_->GetMinHeight() > 0) info->ptMinTrackSize.y = constraints_->GetMinHeight();
+    if (constraints_->GetMaxWidth() > 0) info->ptMaxTrackSize.x = constraints_->GetMaxWidth();
+    if (constraints_->GetMaxHeight() > 0) info->ptMaxTrackSize.y = constraints_->GetMaxHeight();
+}
+
+void TCustomForm::CMActivate(TMessage&) {
+    if (!ComponentState().Contains(csReading))
+        Activate();
+    else
+        FormState.Include(fsActivated);
+}
+
+void TCustomForm::CMDeactivate(TMessage&) {
+    if (!ComponentState().Contains(csReading))
+        Deactivate();
+    else
+        FormState.Exclude(fsActivated);
+}
+
+// Tab and the arrow keys move the focus between the form's controls; other
+// dialog keys go to every control (default and cancel buttons).
+void TCustomForm::CMDialogKey(TMessage& Message) {
+    if (GetKeyState(VK_MENU) >= 0) {
+        switch (Message.WParam) {
+        case VK_TAB:
+            if (GetKeyState(VK_CONTROL) >= 0) {
+                SelectNext(activeControl_, GetKeyState(VK_SHIFT) >= 0, true);
+                Message.Result = 1;
+                return;
+            }
+            break;
+        case VK_LEFT:
+        case VK_RIGHT:
+        case VK_UP:
+        case VK_DOWN:
+            if (activeControl_ && activeControl_->GetParent()) {
+                activeControl_->GetParent()->SelectNext(activeControl_,
+                                                        Message.WParam == VK_RIGHT || Message.WParam == VK_DOWN, false);
+                Message.Result = 1;
+            }
+            return;
+        }
+    }
+    Broadcast(Message);
+}
+
+void TCustomForm::WndProc(TMessage& Message) {
+    switch (Message.Msg) {
+    case WM_ACTIVATE: WMActivate(Message); return;
+    case WM_CLOSE: WMClose(Message); return;
+    case WM_GETMINMAXINFO: WMGetMinMaxInfo(Message); return;
+    case WM_SYSCOLORCHANGE: {
+        DefaultHandler(Message);
+        TMessage m{CM_SYSCOLORCHANGE, 0, 0, 0};
+        Broadcast(m);
+        return;
+    }
+    case WM_PAINT:
+        if (handle_ && IsIconic(handle_)) {
+            TScrollingWinControl::WndProc(Message);
+        } else {
+            bool had = ControlState.Contains(csCustomPaint);
+            ControlState.Include(csCustomPaint);
+            try {
+                TScrollingWinControl::WndProc(Message);
+            } catch (...) {
+                if (!had) ControlState.Exclude(csCustomPaint);
+                throw;
+            }
+            if (!had) ControlState.Exclude(csCustomPaint);
+        }
+        return;
+    case WM_SIZE:
+        TScrollingWinControl::WndProc(Message);
+        switch (Message.WParam) {
+        case SIZE_RESTORED: windowState_ = wsNormal; break;
+        case SIZE_MINIMIZED: windowState_ = wsMinimized; break;
+        case SIZE_MAXIMIZED: windowState_ = wsMaximized; break;
+        }
+        return;
+    case CM_SHOWINGCHANGED: CMShowingChangedForm(Message); return;
+    case CM_ACTIVATE: CMActivate(Message); return;
+    case CM_DEACTIVATE: CMDeactivate(Message); return;
+    case CM_DIALOGKEY: CMDialogKey(Message); return;
+    case CM_RELEASE: CMRelease(Message); return;
+    }
+    TScrollingWinControl::WndProc(Message);
+}
+
+T_PUBLISHED(TCustomForm) {
+    P.Unit(L"Forms");
+    P.Prop(L"ActiveControl", &C::GetActiveControl, &C::SetActiveControl);
+    P.Prop(L"BorderIcons", &C::GetBorderIcons, &C::SetBorderIcons)
+        .Default(TBorderIcons{biSystemMenu, biMinimize, biMaximize});
+    P.Prop(L"BorderStyle", &C::GetBorderStyle, &C::SetBorderStyle).Default(bsSizeable);
+    P.Prop(L"ClientHeight", &C::GetClientHeight, &C::SetClientHeight);
+    P.Prop(L"ClientWidth", &C::GetClientWidth, &C::SetClientWidth);
+    P.Prop(L"Color", &C::GetColor, &C::SetColor).Type(TypeInfoTColor()).Default(clBtnFace);
+    P.Prop(L"DefaultMonitor", &C::GetDefaultMonitor, &C::SetDefaultMonitor).Default(dmActiveForm);
+    P.Prop(L"FormStyle", &C::GetFormStyle, &C::SetFormStyle).Default(fsNormal);
+    P.Prop(L"KeyPreview", &C::GetKeyPreview, &C::SetKeyPreview).Default(false);
+    P.Prop(L"Menu", &C::GetMenu, &C::SetMenu);
+    P.Prop(L"OldCreateOrder", &C::GetOldCreateOrder, &C::SetOldCreateOrder);
+    P.Prop(L"PixelsPerInch", &C::GetPixelsPerInch, &C::SetPixelsPerInch);
+    P.Prop(L"Position", &C::GetPosition, &C::SetPosition).Default(poDesigned);
+    P.Prop(L"Scaled", &C::GetScaled, &C::SetScaled).Default(true);
+    P.Prop(L"Visible", &C::GetVisible, &C::SetFormVisible).Default(false);
+    P.Prop(L"WindowState", &C::GetWindowState, &C::SetWindowState).Default(wsNormal);
+    P.Prop(L"OnActivate", &C::OnActivate);
+    P.Prop(L"OnClose", &C::OnClose);
+    P.Prop(L"OnCloseQuery", &C::OnCloseQuery);
+    P.Prop(L"OnCreate", &C::OnCreate);
+    P.Prop(L"OnDeactivate", &C::OnDeactivate);
+    P.Prop(L"OnDestroy", &C::OnDestroy);
+    P.Prop(L"OnHide", &C::OnHide);
+    P.Prop(L"OnPaint", &C::OnPaint);
+    P.Prop(L"OnShortCut", &C::OnShortCut);
+    P.Prop(L"OnShow", &C::OnShow);
+}
+
+// ---------------------------------------------------------------------------
+// Frames
+
+TCustomFrame::TCustomFrame(TComponent* AOwner) : TScrollingWinControl(AOwner) {
+    ControlStyle = TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+    width_ = 320;
+    height_ = 240;
+}
+
+void TCustomFrame::AfterConstruction() {
+    TScrollingWinControl::AfterConstruction();
+    if (ClassType() != TFrame::StaticClass() && ClassType() != TCustomFrame::StaticClass() &&
+        !ComponentState().Contains(csLoading)) {
+        bool read = ReadDescription(this, TFrame::StaticClass());
+        if (!read) throw EResNotFound(L"Resource " + ClassName() + L" not found");
+    }
+}
+
+void TCustomFrame::GetChildren(TGetChildProc Proc, TComponent* Root) {
+    TScrollingWinControl::GetChildren(Proc, Root);
+    if (Root != this) return;
+    for (int i = 0; i < ComponentCount(); ++i) {
+        TComponent* c = Components(i);
+        auto* control = dynamic_cast<TControl*>(c);
+        if (!control || !control->HasParent()) Proc(c);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// TMonitor and TScreen
+
+TRect TMonitor::GetBoundsRect() const {
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    GetMonitorInfoW(handle_, &mi);
+    return mi.rcMonitor;
+}
+
+TRect TMonitor::GetWorkareaRect() const {
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    GetMonitorInfoW(handle_, &mi);
+    return mi.rcWork;
+}
+
+bool TMonitor::GetPrimary() const {
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    GetMonitorInfoW(handle_, &mi);
+    return (mi.dwFlags & MONITORINFOF_PRIMARY) != 0;
+}
+
+TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {
+    menuFont_ = new TFont();
+    hintFont_ = new TFont();
+    iconFont_ = new TFont();
+    LoadSystemFonts();
+}
+
+TScreen::~TScreen() {
+    for (TMonitor* m : monitors_) delete m;
+    delete menuFont_;
+    delete hintFont_;
+    delete iconFont_;
+    delete fonts_;
+}
+
+namespace {
+void AssignLogFont(TFont* Font, const LOGFONTW& lf) {
+    HFONT h = CreateFontIndirectW(&lf);
+    if (!h) return;
+    Font->SetHandle(h);
+    DeleteObject(h);
+}
+}  // namespace
+
+void TScreen::LoadSystemFonts() {
+    NONCLIENTMETRICSW ncm{};
+    ncm.cbSize = sizeof ncm;
+    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0)) {
+        AssignLogFont(menuFont_, ncm.lfMenuFont);
+        AssignLogFont(hintFont_, ncm.lfStatusFont);
+    }
+    hintFont_->SetColor(clInfoText);
+    LOGFONTW lf{};
+    if (SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof lf, &lf, 0)) AssignLogFont(iconFont_, lf);
+}
+
+void TScreen::AddForm(TCustomForm* Form) { customForms_.push_back(Form); }
+
+int TScreen::GetFormCount() const {
+    int n = 0;
+    for (TCustomForm* f : customForms_)
+        if (dynamic_cast<TForm*>(f)) ++n;
+    return n;
+}
+
+TForm* TScreen::GetForm(int Index) const {
+    int n = 0;
+    for (TCustomForm* f : customForms_)
+        if (auto* form = dynamic_cast<TForm*>(f))
+            if (n++ == Index) return form;
+    throw EListError(L"List index out of bounds (" + IntToStr(Index) + L")");
+}
+
+void TScreen::RemoveForm(TCustomForm* Form) {
+    EraseValue(customForms_, Form);
+    EraseValue(saveFocusedList_, Form);
+    if (focusedForm_ == Form) focusedForm_ = nullptr;
+    if (activeCustomForm_ == Form) {
+        activeCustomForm_ = nullptr;
+        activeForm_ = nullptr;
+        activeControl_ = nullptr;
+    }
+    if (activeControl_ && Form->ContainsControl(activeControl_)) activeControl_ = nullptr;
+}
+
+void TScreen::SetActiveFocus(TCustomForm* Form, TWinControl* Control) {
+    bool formChanged = activeCustomForm_ != Form;
+    activeControl_ = Control;
+    activeCustomForm_ = Form;
+    EraseValue(customForms_, Form);
+    customForms_.insert(customForms_.begin(), Form);
+    activeForm_ = dynamic_cast<TForm*>(Form);
+    if (OnActiveControlChange) OnActiveControlChange(this);
+    if (formChanged && OnActiveFormChange) OnActiveFormChange(this);
+}
+
+void TScreen::SetCursor(TCursor Value) {
+    if (Value == cursor_) return;
+    cursor_ = Value;
+    if (Value == crDefault) {
+        // The window under the mouse sets its own cursor again.
+        POINT p;
+        GetCursorPos(&p);
+        HWND h = WindowFromPoint(p);
+        if (h && GetWindowThreadProcessId(h, nullptr) == GetCurrentThreadId()) {
+            LRESULT code = SendMessageW(h, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y));
+            SendMessageW(h, WM_SETCURSOR, reinterpret_cast<WPARAM>(h), MAKELPARAM(code, WM_MOUSEMOVE));
+            return;
+        }
+    }
+    ::SetCursor(GetCursors(Value));
+}
+
+HCURSOR TScreen::GetCursors(int Index) {
+    for (auto& c : cursors_)
+        if (c.first == Index) return c.second;
+    const wchar_t* id = IDC_ARROW;
+    switch (Index) {
+    case crNone: return nullptr;
+    case crCross: id = IDC_CROSS; break;
+    case crIBeam: id = IDC_IBEAM; break;
+    case crSizeNESW: id = IDC_SIZENESW; break;
+    case crSizeNS:
+    case crVSplit: id = IDC_SIZENS; break;
+    case crSizeNWSE: id = IDC_SIZENWSE; break;
+    case crSizeWE:
+    case crHSplit: id = IDC_SIZEWE; break;
+    case crUpArrow: id = IDC_UPARROW; break;
+    case crHourGlass:
+    case crSQLWait: id = IDC_WAIT; break;
+    case crNoDrop:
+    case crNo: id = IDC_NO; break;
+    case crAppStart: id = IDC_APPSTARTING; break;
+    case crHelp: id = IDC_HELP; break;
+    case crHandPoint: id = IDC_HAND; break;
+    case crSizeAll: id = IDC_SIZEALL; break;
+    default: break;
+    }
+    return LoadCursorW(nullptr, id);
+}
+
+void TScreen::SetCursors(int Index, HCURSOR Handle) {
+    for (auto& c : cursors_)
+        if (c.first == Index) {
+            c.second = Handle;
+            return;
+        }
+    cursors_.emplace_back(Index, Handle);
+}
+
+namespace {
+BOOL CALLBACK CollectMonitor(HMONITOR Monitor, HDC, LPRECT, LPARAM Data) {
+    reinterpret_cast<std::vector<HMONITOR>*>(Data)->push_back(Monitor);
+    return TRUE;
+}
+}  // namespace
+
+// The monitor objects stay: one per monitor handle ever seen, listed in the
+// system's current order.
+void TScreen::UpdateMonitors() {
+    std::vector<HMONITOR> handles;
+    EnumDisplayMonitors(nullptr, nullptr, CollectMonitor, reinterpret_cast<LPARAM>(&handles));
+    std::vector<TMonitor*> list;
+    for (size_t i = 0; i < handles.size(); ++i) {
+        TMonitor* m = nullptr;
+        for (TMonitor* old : monitors_)
+            if (old->handle_ == handles[i]) m = old;
+        if (!m) {
+            m = new TMonitor();
+            m->handle_ = handles[i];
+        }
+        m->monitorNum_ = static_cast<int>(i);
+        list.push_back(m);
+    }
+    for (TMonitor* old : monitors_)
+        if (std::find(list.begin(), list.end(), old) == list.end()) list.push_back(old);  // kept alive
+    monitors_ = list;
+    monitorCount_ = static_cast<int>(handles.size());
+}
+
+int TScreen::GetMonitorCount() {
+    UpdateMonitors();
+    return monitorCount_;
+}
+
+TMonitor* TScreen::GetMonitor(int Index) {
+    UpdateMonitors();
+    if (Index < 0 || Index >= monitorCount_) throw EListError(L"List index out of bounds (" + IntToStr(Index) + L")");
+    return monitors_[static_cast<size_t>(Index)];
+}
+
+namespace {
+DWORD MonitorFlag(TMonitorDefaultTo d) {
+    switch (d) {
+    case mdNull: return MONITOR_DEFAULTTONULL;
+    case mdPrimary: return MONITOR_DEFAULTTOPRIMARY;
+    default: return MONITOR_DEFAULTTONEAREST;
+    }
+}
+}  // namespace
+
+TMonitor* TScreen::MonitorFromPoint(const TPoint& Point, TMonitorDefaultTo MonitorDefault) {
+    HMONITOR h = ::MonitorFromPoint(Point, MonitorFlag(MonitorDefault));
+    if (!h) return nullptr;
+    UpdateMonitors();
+    for (int i = 0; i < monitorCount_; ++i)
+        if (monitors_[static_cast<size_t>(i)]->handle_ == h) return monitors_[static_cast<size_t>(i)];
+    return monitorCount_ ? monitors_[0] : nullptr;
+}
+
+TMonitor* TScreen::MonitorFromWindow(HWND Handle, TMonitorDefaultTo MonitorDefault) {
+    HMONITOR h = ::MonitorFromWindow(Handle, MonitorFlag(MonitorDefault));
+    if (!h) return nullptr;
+    UpdateMonitors();
+    for (int i = 0; i < monitorCount_; ++i)
+        if (monitors_[static_cast<size_t>(i)]->handle_ == h) return monitors_[static_cast<size_t>(i)];
+    return monitorCount_ ? monitors_[0] : nullptr;
+}
+
+TMonitor* TScreen::MonitorFromRect(const TRect& Rect, TMonitorDefaultTo MonitorDefault) {
+    RECT r = Rect;
+    HMONITOR h = ::MonitorFromRect(&r, MonitorFlag(MonitorDefault));
+    if (!h) return nullptr;
+    UpdateMonitors();
+    for (int i = 0; i < monitorCount_; ++i)
+        if (monitors_[static_cast<size_t>(i)]->handle_ == h) return monitors_[static_cast<size_t>(i)];
+    return monitorCount_ ? monitors_[0] : nullptr;
+}
+
+TMonitor* TScreen::GetPrimaryMonitor() {
+    UpdateMonitors();
+    for (int i = 0; i < monitorCount_; ++i)
+        if (monitors_[static_cast<size_t>(i)]->GetPrimary()) return monitors_[static_cast<size_t>(i)];
+    return monitorCount_ ? monitors_[0] : nullptr;
+}
+
+TRect TScreen::GetDesktopRect() const {
+    return Bounds(GetDesktopLeft(), GetDesktopTop(), GetDesktopWidth(), GetDesktopHeight());
+}
+
+TRect TScreen::GetWorkAreaRect() const {
+    RECT r{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0);
+    return r;
+}
+
+namespace {
+int CALLBACK CollectFont(const LOGFONTW* lf, const TEXTMETRICW*, DWORD, LPARAM Data) {
+    auto* list = reinterpret_cast<TStringList*>(Data);
+    if (lf->lfFaceName[0] != L'@' && list->IndexOf(lf->lfFaceName) < 0) list->Add(lf->lfFaceName);
+    return 1;
+}
+}  // namespace
+
+TStrings* TScreen::GetFonts() {
+    if (!fonts_) {
+        fonts_ = new TStringList();
+        HDC dc = GetDC(nullptr);
+        LOGFONTW lf{};
+        lf.lfCharSet = DEFAULT_CHARSET;
+        EnumFontFamiliesExW(dc, &lf, CollectFont, reinterpret_cast<LPARAM>(fonts_), 0);
+        ReleaseDC(nullptr, dc);
+        fonts_->Sort();
+    }
+    return fonts_;
+}
+
+// ---------------------------------------------------------------------------
+// TApplication
+
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
+    hintWindowClass_ = HintWindowClassOf<THintWindow>();
+    showHint_ = true;
+    String exe = GetExeName();
+    size_t slash = exe.find_last_of(L"\\/:");
+    String name = slash == String::npos ? exe : exe.substr(slash + 1);
+    size_t dot = name.rfind(L'.');
+    title_ = dot == String::npos ? name : name.substr(0, dot);
+}
+
+TApplication::~TApplication() {
+    for (TApplicationEvents* e : events_) e->cancelled_ = false;
+    if (hintWindow_) {
+        TComponent* w = hintWindow_;
+        hintWindow_ = nullptr;
+        delete w;
+    }
+    if (handle_) DestroyWindow(handle_);
+}
+
+void TApplication::Initialize() {}
+
+String TApplication::GetExeName() const {
+    wchar_t buf[MAX_PATH * 2];
+    DWORD n = GetModuleFileNameW(nullptr, buf, static_cast<DWORD>(std::size(buf)));
+    return String(buf, n);
+}
+
+void TApplication::SetTitle(const String& Value) {
+    title_ = Value;
+    if (handle_) SetWindowTextW(handle_, Value.c_str());
+}
+
+HWND TApplication::GetHandle() {
+    if (handle_) return handle_;
+    static bool registered = [] {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = AppWndProc;
+        wc.hInstance = ModuleInstance();
+        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        wc.lpszClassName = L"TApplication";
+        return RegisterClassW(&wc) != 0;
+    }();
+    (void)registered;
+    int x = GetSystemMetrics(SM_CXSCREEN) / 2, y = GetSystemMetrics(SM_CYSCREEN) / 2;
+    handle_ = CreateWindowExW(0, L"TApplication", title_.c_str(),
+                              WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 0, 0,
+                              nullptr, nullptr, ModuleInstance(), nullptr);
+    return handle_;
+}
+
+LRESULT CALLBACK TApplication::AppWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
+    if (!Application || (Application->handle_ && Application->handle_ != Wnd))
+        return DefWindowProcW(Wnd, Msg, WParam, LParam);
+    if (!Application->handle_) Application->handle_ = Wnd;
+    TMessage m{Msg, WParam, LParam, 0};
+    try {
+        Application->WndProc(m);
+    } catch (...) {
+        Application->HandleException(Application);
+    }
+    return m.Result;
+}
+
+void TApplication::WndProc(TMessage& Message) {
+    switch (Message.Msg) {
+    case WM_TIMER:
+        if (Message.WParam == kHintTimerID) {
+            HintTimerExpired();
+            return;
+        }
+        break;
+    case WM_ACTIVATEAPP:
+        DoActivate(Message.WParam != 0);
+        break;
+    case WM_CLOSE:
+        if (mainForm_) mainForm_->Close();
+        return;
+    case WM_ENDSESSION:
+        if (Message.WParam) Terminate();
+        break;
+    case CM_APPKEYDOWN:
+        Message.Result = 0;
+        return;
+    }
+    Message.Result = DefWindowProcW(handle_, Message.Msg, Message.WParam, Message.LParam);
+}
+
+void TApplication::SetMainForm(TForm* Value) {
+    mainForm_ = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == mainForm_) mainForm_ = nullptr;
+}
+
+void TApplication::Run() {
+    if (!mainForm_) return;
+    if (showMainForm_) {
+        if (mainForm_->GetWindowState() == wsMinimized)
+            Minimize();
+        else
+            mainForm_->SetVisible(true);
+    }
+    do {
+        try {
+            HandleMessage();
+        } catch (...) {
+            HandleException(this);
+        }
+    } while (!terminated_);
+}
+
+void TApplication::Terminate() { PostQuitMessage(0); }
+
+bool TApplication::ProcessMessage(MSG& Msg) {
+    if (!PeekMessageW(&Msg, nullptr, 0, 0, PM_REMOVE)) return false;
+    if (Msg.message == WM_QUIT) {
+        terminated_ = true;
+        return true;
+    }
+    bool handled = DoMessage(Msg);
+    if (!IsHintMsg(Msg) && !handled && !IsKeyMsg(Msg) && !IsDlgMsg(Msg)) {
+        TranslateMessage(&Msg);
+        DispatchMessageW(&Msg);
+    }
+    return true;
+}
+
+void TApplication::ProcessMessages() {
+    MSG msg;
+    while (ProcessMessage(msg)) {
+    }
+}
+
+void TApplication::HandleMessage() {
+    MSG msg{};
+    if (!ProcessMessage(msg)) Idle(msg);
+}
+
+// Key messages first go to the focused control as CN_ messages, so the
+// framework can turn them into dialog keys, accelerators and shortcuts;
+// what nobody handles is translated and dispatched as usual.
+bool TApplication::IsKeyMsg(MSG& Msg) {
+    if (Msg.message < WM_KEYFIRST || Msg.message > WM_KEYLAST) return false;
+    HWND wnd = GetCapture();
+    if (!wnd) {
+        wnd = Msg.hwnd;
+        while (wnd && !IsVCLControl(wnd)) wnd = GetParent(wnd);
+        if (!wnd) return false;
+        return SendMessageW(wnd, CN_BASE + Msg.message, Msg.wParam, Msg.lParam) != 0;
+    }
+    if (reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(wnd, GWLP_HINSTANCE)) == ModuleInstance())
+        return SendMessageW(wnd, CN_BASE + Msg.message, Msg.wParam, Msg.lParam) != 0;
+    return false;
+}
+
+bool TApplication::IsHintMsg(MSG& Msg) {
+    if (hintWindow_ && hintWindow_->HandleAllocated() && IsWindowVisible(hintWindow_->GetHandle()) &&
+        hintWindow_->IsHintMsg(Msg))
+        CancelHint();
+    return false;
+}
+
+bool TApplication::IsDlgMsg(MSG&) { return false; }
+
+void TApplication::DoMouseIdle() {
+    UpdateMouseControl();
+    TControl* control = GetMouseControl();
+    String hint;
+    for (TControl* c = control; c; c = c->GetParent())
+        if (!c->GetHint().empty()) {
+            hint = c->GetHint();
+            break;
+        }
+    SetHint(GetLongHint(hint));
+    if (showHint_ && !control) CancelHint();
+}
+
+void TApplication::Idle(const MSG&) {
+    DoMouseIdle();
+    bool done = true;
+    try {
+        DoIdle(done);
+    } catch (...) {
+        HandleException(this);
+    }
+    if (done) WaitMessage();
+}
+
+void TApplication::SetHint(const String& Value) {
+    if (hint_ == Value) return;
+    hint_ = Value;
+    if (OnHint) OnHint(this);
+    for (TApplicationEvents* e : std::vector<TApplicationEvents*>(events_))
+        if (e->OnHint) e->OnHint(e);
+}
+
+void TApplication::ModalStarted() {
+    ++modalLevel_;
+    if (modalLevel_ == 1 && OnModalBegin) OnModalBegin(this);
+}
+
+void TApplication::ModalFinished() {
+    --modalLevel_;
+    if (modalLevel_ == 0 && OnModalEnd) OnModalEnd(this);
+}
+
+void TApplication::Minimize() {
+    if (mainForm_ && mainForm_->HandleAllocated())
+        ShowWindow(mainForm_->GetHandle(), SW_MINIMIZE);
+    else
+        ShowWindow(GetHandle(), SW_MINIMIZE);
+}
+
+void TApplication::Restore() {
+    if (mainForm_ && mainForm_->HandleAllocated())
+        ShowWindow(mainForm_->GetHandle(), SW_RESTORE);
+    else
+        ShowWindow(GetHandle(), SW_RESTORE);
+}
+
+void TApplication::BringToFront() {
+    if (mainForm_ && mainForm_->HandleAllocated()) SetForegroundWindow(mainForm_->GetHandle());
+}
+
+// Exceptions --------------------------------------------------------------------------
+
+void TApplication::HandleException(TObject* Sender) {
+    if (!std::current_exception()) return;
+    if (HWND capture = GetCapture()) SendMessageW(capture, WM_CANCELMODE, 0, 0);
+    try {
+        throw;
+    } catch (EAbort&) {
+    } catch (Exception& E) {
+        if (!events_.empty() || OnException) {
+            bool any = static_cast<bool>(OnException);
+            for (TApplicationEvents* e : events_) any = any || static_cast<bool>(e->OnException);
+            if (any) {
+                if (OnException) OnException(Sender, E);
+                for (TApplicationEvents* e : std::vector<TApplicationEvents*>(events_)) {
+                    if (!e->OnException) continue;
+                    e->cancelled_ = false;
+                    e->OnException(Sender, E);
+                    if (e->cancelled_) break;
+                }
+                return;
+            }
+        }
+        ShowException(E);
+    } catch (std::exception& e) {
+        Exception E(AnsiToString(e.what()));
+        if (OnException)
+            OnException(Sender, E);
+        else
+            ShowException(E);
+    } catch (...) {
+        Exception E{String()};
+        if (OnException)
+            OnException(Sender, E);
+        else
+            ShowException(E);
+    }
+}
+
+void TApplication::ShowException(Exception& E) {
+    if (ShowExceptionProc)
+        ShowExceptionProc(E);
+    else
+        DefaultShowException(E);
+}
+
+void TApplication::DoIdle(bool& Done) {
+    if (OnIdle) OnIdle(this, Done);
+    for (TApplicationEvents* e : std::vector<TApplicationEvents*>(events_)) {
+        if (!e->OnIdle) continue;
+        e->cancelled_ = false;
+        e->OnIdle(e, Done);
+        if (e->cancelled_) break;
+    }
+}
+
+bool TApplication::DoMessage(MSG& Msg) {
+    bool handled = false;
+    if (OnMessage) OnMessage(Msg, handled);
+    for (TApplicationEvents* e : std::vector<TApplicationEvents*>(events_)) {
+        if (!e->OnMessage) continue;
+        e->cancelled_ = false;
+        e->OnMessage(Msg, handled);
+        if (e->cancelled_) break;
+    }
+    return handled;
+}
+
+void TApplication::DoActivate(bool Activating) {
+    active_ = Activating;
+    if (!Activating) CancelHint();
+    TNotifyEvent TApplication::*ev = Activating ? &TApplication::OnActivate : &TApplication::OnDeactivate;
+    if (this->*ev) (this->*ev)(this);
+    for (TApplicationEvents* e : std::vector<TApplicationEvents*>(events_)) {
+        TNotifyEvent& h = Activating ? e->OnActivate : e->OnDeactivate;
+        if (h) h(e);
+    }
+}
+
+// Hints ------------------------------------------------------------------------------
+
+void TApplication::SetShowHint(bool Value) {
+    if (showHint_ == Value) return;
+    showHint_ = Value;
+    if (!Value) {
+        CancelHint();
+        if (hintWindow_) {
+            THintWindow* w = hintWindow_;
+            hintWindow_ = nullptr;
+            delete w;
+        }
+    }
+}
+
+void TApplication::SetHintWindowClass(THintWindowClass Value) {
+    if (!Value) Value = HintWindowClassOf<THintWindow>();
+    if (hintWindowClass_ == Value) return;
+    hintWindowClass_ = Value;
+    if (hintWindow_) {
+        CancelHint();
+        THintWindow* w = hintWindow_;
+        hintWindow_ = nullptr;
+        delete w;
+    }
+}
+
+TControl* TApplication::GetHintControl(TControl* Control) {
+    TControl* c = Control;
+    while (c && !c->GetShowHint()) c = c->GetParent();
+    if (c && c->ComponentState().Contains(csDesigning)) c = nullptr;
+    return c;
+}
+
+void TApplication::StartHintTimer(int Value, int TimerMode) {
+    StopHintTimer();
+    hintTimerMode_ = TimerMode;
+    SetTimer(GetHandle(), kHintTimerID, static_cast<UINT>(std::max(Value, 1)), nullptr);
+}
+
+void TApplication::StopHintTimer() {
+    if (hintTimerMode_ && handle_) KillTimer(handle_, kHintTimerID);
+    hintTimerMode_ = 0;
+}
+
+void TApplication::HintTimerExpired() {
+    int mode = hintTimerMode_;
+    StopHintTimer();
+    if (mode == htmShow) {
+        POINT p{};
+        GetCursorPos(&p);
+        ActivateHint(p);
+    } else if (mode == htmHide) {
+        HideHint();
+    }
+}
+
+void TApplication::HintMouseMessage(TControl* Control, TMessage& Message) {
+    TPoint p;
+    try {
+        p = Control->ClientToScreen(LParamToPoint(Message.LParam));
+    } catch (EInvalidOperation&) {
+        return;  // a control without a parent window
+    }
+    TControl* newHint = GetHintControl(FindDragTarget(p, true));
+    if (!newHint || !newHint->GetShowHint()) {
+        CancelHint();
+        return;
+    }
+    bool inRect = p.X >= hintCursorRect_.Left && p.X < hintCursorRect_.Right && p.Y >= hintCursorRect_.Top &&
+                  p.Y < hintCursorRect_.Bottom;
+    if (newHint != hintControl_ || !inRect) {
+        bool wasActive = hintActive_;
+        int pause = wasActive ? hintShortPause_ : hintPause_;
+        newHint->Perform(CM_HINTSHOWPAUSE, wasActive, reinterpret_cast<LPARAM>(&pause));
+        CancelHint();
+        hintActive_ = wasActive;
+        hintControl_ = newHint;
+        hintCursorRect_ = TRect();
+        StartHintTimer(pause, htmShow);
+    }
+}
+
+bool TApplication::DoShowHint(String& HintStr, bool& CanShow, THintInfo& HintInfo) {
+    if (OnShowHint) OnShowHint(HintStr, CanShow, HintInfo);
+    for (TApplicationEvents* e : std::vector<TApplicationEvents*>(events_)) {
+        if (!e->OnShowHint) continue;
+        e->cancelled_ = false;
+        e->OnShowHint(HintStr, CanShow, HintInfo);
+        if (e->cancelled_) break;
+    }
+    return CanShow;
+}
+
+void TApplication::ActivateHint(const TPoint& CursorPos) {
+    hintActive_ = false;
+    THintInfo info;
+    if (showHint_ && hintControl_ && hintControl_ == GetHintControl(FindDragTarget(CursorPos, true))) {
+        info.HintControl = hintControl_;
+        info.HintPos = TPoint(CursorPos.X, CursorPos.Y + GetSystemMetrics(SM_CYCURSOR) * 3 / 4);
+        info.HintMaxWidth = Screen ? Screen->GetWidth() : 640;
+        info.HintColor = hintColor_;
+        info.CursorRect = hintControl_->GetClientRect();
+        info.CursorPos = hintControl_->ScreenToClient(CursorPos);
+        String hint;
+        for (TControl* c = hintControl_; c; c = c->GetParent())
+            if (!c->GetHint().empty()) {
+                hint = c->GetHint();
+                break;
+            }
+        info.HintStr = GetShortHint(hint);
+        info.ReshowTimeout = 0;
+        info.HideTimeout = hintHidePause_;
+        info.HintWindowClass = hintWindowClass_;
+        bool canShow = hintControl_->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)) == 0;
+        if (canShow) DoShowHint(info.HintStr, canShow, info);
+        hintActive_ = canShow && hintControl_;
+        if (hintActive_ && !info.HintStr.empty()) {
+            THintWindowClass cls = info.HintWindowClass ? info.HintWindowClass : hintWindowClass_;
+            if (hintWindow_ && hintWindow_->ClassType() != cls->Class) {
+                THintWindow* w = hintWindow_;
+                hintWindow_ = nullptr;
+                delete w;
+            }
+            if (!hintWindow_) hintWindow_ = cls->Make(this);
+            TRect r = hintWindow_->CalcHintRect(info.HintMaxWidth, info.HintStr, info.HintData);
+            r = TRect(r.Left + info.HintPos.X, r.Top + info.HintPos.Y, r.Right + info.HintPos.X, r.Bottom + info.HintPos.Y);
+            TPoint tl = hintControl_->ClientToScreen(info.CursorRect.TopLeft());
+            TPoint br = hintControl_->ClientToScreen(info.CursorRect.BottomRight());
+            hintCursorRect_ = TRect(tl, br);
+            hintWindow_->SetColor(info.HintColor);
+            hintWindow_->ActivateHintData(r, info.HintStr, info.HintData);
+            if (info.ReshowTimeout > 0)
+                StartHintTimer(info.ReshowTimeout, htmShow);
+            else
+                StartHintTimer(info.HideTimeout, htmHide);
+            return;
+        }
+    }
+    if (info.ReshowTimeout > 0)
+        StartHintTimer(info.ReshowTimeout, htmShow);
+    else
+        CancelHint();
+}
+
+void TApplication::HideHint() {
+    if (hintWindow_ && hintWindow_->HandleAllocated() && IsWindowVisible(hintWindow_->GetHandle()))
+        ShowWindow(hintWindow_->GetHandle(), SW_HIDE);
+}
+
+void TApplication::CancelHint() {
+    if (!hintControl_) return;
+    HideHint();
+    hintControl_ = nullptr;
+    hintActive_ = false;
+    StopHintTimer();
+}
+
+void TApplication::ControlDestroyed(TControl* Control) {
+    if (hintControl_ == Control) {
+        hintControl_ = nullptr;
+        HideHint();
+        hintActive_ = false;
+        StopHintTimer();
+    }
+    if (Control == static_cast<TControl*>(mainForm_)) mainForm_ = nullptr;
+    if (Control == hintWindow_) hintWindow_ = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// TApplicationEvents
+
+TApplicationEvents::TApplicationEvents(TComponent* AOwner) : TComponent(AOwner) {
+    if (Application) Application->events_.insert(Application->events_.begin(), this);
+}
+
+TApplicationEvents::~TApplicationEvents() {
+    if (Application) EraseValue(Application->events_, this);
+}
+
+void TApplicationEvents::Activate() {
+    if (!Application) return;
+    EraseValue(Application->events_, this);
+    Application->events_.insert(Application->events_.begin(), this);
+}
+
+T_PUBLISHED(TApplicationEvents) {
+    P.Unit(L"AppEvnts");
+    P.Prop(L"OnActivate", &C::OnActivate);
+    P.Prop(L"OnDeactivate", &C::OnDeactivate);
+    P.Prop(L"OnException", &C::OnException);
+    P.Prop(L"OnHint", &C::OnHint);
+    P.Prop(L"OnIdle", &C::OnIdle).Type(TypeInfoTIdleEvent());
+    P.Prop(L"OnMessage", &C::OnMessage);
+    P.Prop(L"OnShowHint", &C::OnShowHint);
+}
+
+// ---------------------------------------------------------------------------
+// Globals
+
+TCustomForm* FindFormByHandle(HWND Handle) {
+    return dynamic_cast<TCustomForm*>(FindControl(Handle));
+}
+
+namespace {
+struct Globals {
+    Globals() {
+        Screen = new TScreen(nullptr);
+        Application = new TApplication(nullptr);
+        RegisterComponentClass<TForm>();
+        RegisterComponentClass<TFrame>();
+        RegisterComponentClass<TApplicationEvents>();
+    }
+};
+}  // namespace
+
+TScreen* Screen = nullptr;
+TApplication* Application = nullptr;
+
+namespace {
+Globals globals;
+}

@@ -1,0 +1,600 @@
+// The standard controls: labels, edits, list boxes, combo boxes, check
+// boxes, push buttons, group boxes and scroll bars.
+//
+// The windowed ones superclass the system's controls (EDIT, LISTBOX,
+// COMBOBOX, BUTTON, SCROLLBAR): the system draws and edits, the classes
+// here keep the state the framework needs across window re-creation and
+// turn the system's notifications, reflected back to them as CN_COMMAND,
+// CN_DRAWITEM, CN_MEASUREITEM and CN_HSCROLL/CN_VSCROLL, into events.
+//
+// The items of a list box or combo box live in the system control itself:
+// Items reads and writes the window (made on demand, parked when the
+// control has no parent yet), each item's object travels as the item's
+// data. When the window is destroyed to be made again (a style change, a
+// move to another parent) the items are kept and put back.
+#pragma once
+
+#include "Controls.h"
+#include "Lists.h"
+#include "Menus.h"  // TOwnerDrawState
+
+// ---------------------------------------------------------------------------
+// Enumerations
+
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+// The subrange taLeftJustify..taRightJustify (the side of a check box's text).
+using TLeftRight = TAlignment;
+enum TTextLayout { tlTop, tlCenter, tlBottom };
+enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
+enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable };
+enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
+enum TScrollBarKind { sbHorizontal, sbVertical };
+enum TScrollCode { scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom, scEndScroll };
+
+T_ENUM_INFO(TAlignment, taLeftJustify, taRightJustify, taCenter);
+T_ENUM_INFO(TTextLayout, tlTop, tlCenter, tlBottom);
+T_ENUM_INFO(TCheckBoxState, cbUnchecked, cbChecked, cbGrayed);
+T_ENUM_INFO(TListBoxStyle, lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable);
+T_ENUM_INFO(TComboBoxStyle, csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable);
+T_ENUM_INFO(TScrollBarKind, sbHorizontal, sbVertical);
+T_ENUM_INFO(TScrollCode, scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom,
+            scEndScroll);
+// The record of TLeftRight (taLeftJustify..taRightJustify).
+PTypeInfo TypeInfoTLeftRight();
+
+// ---------------------------------------------------------------------------
+// Events
+
+using TDrawItemEvent = Delegate<void(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State)>;
+using TMeasureItemEvent = Delegate<void(TWinControl* Control, int Index, int& Height)>;
+using TScrollEvent = Delegate<void(TObject* Sender, TScrollCode ScrollCode, int& ScrollPos)>;
+
+T_EVENT_INFO(TDrawItemEvent, L"Control: TWinControl; Index: Integer; Rect: TRect; State: TOwnerDrawState")
+T_EVENT_INFO(TMeasureItemEvent, L"Control: TWinControl; Index: Integer; var Height: Integer")
+T_EVENT_INFO(TScrollEvent, L"Sender: TObject; ScrollCode: TScrollCode; var ScrollPos: Integer")
+
+// ---------------------------------------------------------------------------
+// Labels: text painted on the parent, optionally word-wrapped and sized to
+// the text; an accelerator ("&Name") focuses FocusControl.
+
+class TCustomLabel : public TGraphicControl {
+    T_CLASS(TCustomLabel, TGraphicControl)
+    T_PUBLISHED_ACCESS
+public:
+    explicit TCustomLabel(TComponent* AOwner);
+
+    TAlignment GetAlignment() const { return alignment_; }
+    void SetAlignment(TAlignment Value);
+    void SetAutoSize(bool Value) override;
+    TWinControl* GetFocusControl() const { return focusControl_; }
+    void SetFocusControl(TWinControl* Value);
+    TTextLayout GetLayout() const { return layout_; }
+    void SetLayout(TTextLayout Value);
+    bool GetShowAccelChar() const { return showAccelChar_; }
+    void SetShowAccelChar(bool Value);
+    // Transparent: the parent shows through (no background fill).
+    bool GetTransparent() const { return !ControlStyle.Contains(csOpaque); }
+    void SetTransparent(bool Value);
+    bool GetWordWrap() const { return wordWrap_; }
+    void SetWordWrap(bool Value);
+
+    void WndProc(TMessage& Message) override;
+
+protected:
+    void Paint() override;
+    void Loaded() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    // Draws the caption into Rect of the canvas (DT_CALCRECT measures).
+    virtual void DoDrawText(TRect& Rect, UINT Flags);
+    // With AutoSize: the size of the text (right-aligned labels keep their
+    // right edge).
+    virtual void AdjustBounds();
+    virtual String GetLabelText() { return GetCaption(); }
+    UINT TextFlags() const;
+
+    void CMDialogChar(TMessage& Message);
+
+private:
+    TAlignment alignment_ = taLeftJustify;
+    TTextLayout layout_ = tlTop;
+    TWinControl* focusControl_ = nullptr;
+    bool showAccelChar_ = true;
+    bool wordWrap_ = false;
+};
+
+class TLabel : public TCustomLabel {
+    T_CLASS(TLabel, TCustomLabel)
+public:
+    using TCustomLabel::TCustomLabel;
+};
+
+// ---------------------------------------------------------------------------
+// Edits
+
+class TCustomEdit : public TWinControl {
+    T_CLASS(TCustomEdit, TWinControl)
+    T_PUBLISHED_ACCESS
+public:
+    explicit TCustomEdit(TComponent* AOwner);
+
+    bool GetAutoSelect() const { return autoSelect_; }
+    void SetAutoSelect(bool Value) { autoSelect_ = Value; }
+    TBorderStyle GetBorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TBorderStyle Value);
+    bool GetHideSelection() const { return hideSelection_; }
+    void SetHideSelection(bool Value);
+    // 0: no limit (the system's).
+    int32_t GetMaxLength() const { return maxLength_; }
+    void SetMaxLength(int32_t Value);
+    bool GetReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool Value);
+    bool GetModified();
+    void SetModified(bool Value);
+
+    // The selection, as character positions from 0.
+    int32_t GetSelStart();
+    void SetSelStart(int32_t Value);
+    int32_t GetSelLength();
+    void SetSelLength(int32_t Value);
+    String GetSelText();
+    // Replaces the selection (or inserts at the caret).
+    void SetSelText(const String& Value);
+    void SelectAll();
+    void ClearSelection();
+    void Clear() { SetText(String()); }
+
+    void WndProc(TMessage& Message) override;
+
+    TNotifyEvent OnChange;
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void CreateWnd() override;
+    void DestroyWnd() override;
+    // The text changed (by the user or the program): OnChange.
+    virtual void Change();
+    // AutoSize: the height of one line of the font plus the border.
+    void AdjustHeight();
+
+    void CNCommand(TMessage& Message);
+    void CMTextChanged(TMessage& Message);
+    void CMEnter(TMessage& Message);
+    void CMFontChanged(TMessage& Message);
+
+    // Set while the window is made (its initial text must not look like an
+    // edit by the user).
+    bool creating_ = false;
+
+private:
+    TBorderStyle borderStyle_ = bsSingle;
+    int32_t maxLength_ = 0;
+    bool autoSelect_ = true;
+    bool hideSelection_ = true;
+    bool readOnly_ = false;
+    bool modified_ = false;  // kept while there is no window
+};
+
+class TEdit : public TCustomEdit {
+    T_CLASS(TEdit, TCustomEdit)
+public:
+    using TCustomEdit::TCustomEdit;
+};
+
+// ---------------------------------------------------------------------------
+// List boxes
+
+class TCustomListBox;
+
+// The items of a list box: the strings of the system list box and, as each
+// item's data, its object.
+class TListBoxStrings : public TStrings {
+    T_CLASS(TListBoxStrings, TStrings)
+public:
+    explicit TListBoxStrings(TCustomListBox* ListBox) : listBox_(ListBox) {}
+    int32_t Add(const String& S) override;
+    void Clear() override;
+    void Delete(int32_t Index) override;
+    void Exchange(int32_t Index1, int32_t Index2) override;
+    // The system's exact search, ignoring case.
+    int32_t IndexOf(const String& S) const override;
+    void Insert(int32_t Index, const String& S) override;
+    void Move(int32_t CurIndex, int32_t NewIndex) override;
+    String Get(int32_t Index) const override;
+    int32_t GetCount() const override;
+    TObject* GetObject(int32_t Index) const override;
+    TCustomListBox* GetListBox() const { return listBox_; }
+
+protected:
+    void Put(int32_t Index, const String& S) override;
+    void PutObject(int32_t Index, TObject* AObject) override;
+    void SetUpdateState(bool Updating) override;
+
+private:
+    TCustomListBox* listBox_;
+};
+
+class TCustomListBox : public TWinControl {
+    T_CLASS(TCustomListBox, TWinControl)
+    T_PUBLISHED_ACCESS
+public:
+    explicit TCustomListBox(TComponent* AOwner);
+    ~TCustomListBox() override;
+
+    TStrings* GetItems() const { return items_; }
+    void SetItems(TStrings* Value) { items_->Assign(Value); }
+    // The selected item, -1 for none. Setting it selects without OnClick.
+    int32_t GetItemIndex();
+    void SetItemIndex(int32_t Value);
+    int32_t GetCount() { return items_->Count(); }
+    // The item under a point of the client area; -1 where there is none.
+    // With Existing false, a point below the last item gives Count.
+    int32_t ItemAtPos(const TPoint& Pos, bool Existing);
+    TRect ItemRect(int32_t Index);
+    int32_t GetTopIndex();
+    void SetTopIndex(int32_t Value);
+    // Whether item Index is selected (the one selected item).
+    bool GetSelected(int32_t Index);
+    void Clear() { items_->Clear(); }
+
+    TListBoxStyle GetStyle() const { return style_; }
+    void SetStyle(TListBoxStyle Value);
+    int32_t GetItemHeight();
+    void SetItemHeight(int32_t Value);
+    bool GetSorted() const { return sorted_; }
+    void SetSorted(bool Value);
+    bool GetIntegralHeight() const { return integralHeight_; }
+    void SetIntegralHeight(bool Value);
+    TBorderStyle GetBorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TBorderStyle Value);
+    // The canvas owner-draw handlers draw on (valid inside OnDrawItem).
+    TCanvas* GetCanvas() const { return canvas_; }
+
+    void WndProc(TMessage& Message) override;
+
+    TDrawItemEvent OnDrawItem;
+    TMeasureItemEvent OnMeasureItem;
+
+protected:
+    friend class TListBoxStrings;
+
+    // Being destroyed, with the window already gone with the parent's.
+    bool WindowGone() const;
+    // The height of owner-drawn lines is the description's; plain lines
+    // take the font's.
+    bool IsItemHeightStored() const { return style_ != lbStandard; }
+
+    void CreateParams(TCreateParams& Params) override;
+    void CreateWnd() override;
+    void DestroyWnd() override;
+    // Paints item Index (OnDrawItem, or the text on the selection colours).
+    virtual void DrawItem(int Index, TRect Rect, TOwnerDrawState State);
+    virtual void MeasureItem(int Index, int& Height);
+    // The raw data of an item (what the system keeps for it) and its object;
+    // a descendant that keeps more per item wraps the object in the data.
+    LPARAM GetItemData(int Index);
+    void SetItemData(int Index, LPARAM Data);
+    virtual TObject* InternalGetObject(int Index);
+    virtual void InternalSetObject(int Index, TObject* AObject);
+    virtual void DeleteString(int Index);
+    virtual void ResetContent();
+
+    void CNCommand(TMessage& Message);
+    void CNDrawItem(TMessage& Message);
+    void CNMeasureItem(TMessage& Message);
+    void WMLButtonDown(TMessage& Message);
+
+    TControlCanvas* canvas_;
+
+private:
+    TListBoxStrings* items_;
+    // The items (with their raw data) while the window is down.
+    std::vector<std::pair<String, LPARAM>> saved_;
+    bool hasSaved_ = false;
+    int32_t savedIndex_ = -1;
+    int32_t savedTop_ = 0;
+    TListBoxStyle style_ = lbStandard;
+    int32_t itemHeight_ = 16;
+    TBorderStyle borderStyle_ = bsSingle;
+    bool sorted_ = false;
+    bool integralHeight_ = false;
+};
+
+class TListBox : public TCustomListBox {
+    T_CLASS(TListBox, TCustomListBox)
+public:
+    using TCustomListBox::TCustomListBox;
+};
+
+// ---------------------------------------------------------------------------
+// Combo boxes
+
+class TCustomComboBox;
+
+class TComboBoxStrings : public TStrings {
+    T_CLASS(TComboBoxStrings, TStrings)
+public:
+    explicit TComboBoxStrings(TCustomComboBox* ComboBox) : comboBox_(ComboBox) {}
+    int32_t Add(const String& S) override;
+    void Clear() override;
+    void Delete(int32_t Index) override;
+    // The system's exact search, ignoring case.
+    int32_t IndexOf(const String& S) const override;
+    void Insert(int32_t Index, const String& S) override;
+    String Get(int32_t Index) const override;
+    int32_t GetCount() const override;
+    TObject* GetObject(int32_t Index) const override;
+
+protected:
+    void PutObject(int32_t Index, TObject* AObject) override;
+    void SetUpdateState(bool Updating) override;
+
+private:
+    TCustomComboBox* comboBox_;
+};
+
+class TCustomComboBox : public TWinControl {
+    T_CLASS(TCustomComboBox, TWinControl)
+    T_PUBLISHED_ACCESS
+public:
+    explicit TCustomComboBox(TComponent* AOwner);
+    ~TCustomComboBox() override;
+
+    TStrings* GetItems() const { return items_; }
+    void SetItems(TStrings* Value) { items_->Assign(Value); }
+    // The selected item, -1 for none; setting it fires no event.
+    int32_t GetItemIndex();
+    void SetItemIndex(int32_t Value);
+    void Clear();
+    // Selects all text of the edit part.
+    void SelectAll();
+
+    TComboBoxStyle GetStyle() const { return style_; }
+    void SetStyle(TComboBoxStyle Value);
+    bool GetSorted() const { return sorted_; }
+    void SetSorted(bool Value);
+    // Rows the dropped-down list shows before it scrolls.
+    int32_t GetDropDownCount() const { return dropDownCount_; }
+    void SetDropDownCount(int32_t Value) { dropDownCount_ = Value; }
+    bool GetDroppedDown();
+    void SetDroppedDown(bool Value);
+    int32_t GetItemHeight();
+    void SetItemHeight(int32_t Value);
+    int32_t GetMaxLength() const { return maxLength_; }
+    void SetMaxLength(int32_t Value);
+    // Typing in a drop-down list selects the first item that starts with
+    // what was typed in quick succession.
+    bool GetAutoComplete() const { return autoComplete_; }
+    void SetAutoComplete(bool Value) { autoComplete_ = Value; }
+    TCanvas* GetCanvas() const { return canvas_; }
+    // The window of the edit part (null for the list styles).
+    HWND GetEditHandle();
+    // The window of the drop-down list.
+    HWND GetListHandle();
+
+    void WndProc(TMessage& Message) override;
+
+    TNotifyEvent OnChange;
+    TNotifyEvent OnSelect;
+    TNotifyEvent OnDropDown;
+    TNotifyEvent OnCloseUp;
+    TDrawItemEvent OnDrawItem;
+    TMeasureItemEvent OnMeasureItem;
+
+protected:
+    friend class TComboBoxStrings;
+
+    bool WindowGone() const;
+    bool IsItemHeightStored() const { return style_ == csOwnerDrawFixed || style_ == csOwnerDrawVariable; }
+
+    void CreateParams(TCreateParams& Params) override;
+    void CreateWnd() override;
+    void DestroyWnd() override;
+    virtual void Change();
+    // A selection by the user: OnSelect, or OnChange when there is none.
+    virtual void Select();
+    virtual void DropDown();
+    virtual void CloseUp();
+    virtual void DrawItem(int Index, TRect Rect, TOwnerDrawState State);
+    virtual void MeasureItem(int Index, int& Height);
+    // Sizes the drop-down list to DropDownCount rows.
+    void AdjustDropDown();
+    bool IsListStyle() const { return style_ == csDropDownList || style_ == csOwnerDrawFixed || style_ == csOwnerDrawVariable; }
+
+    void CNCommand(TMessage& Message);
+    void CNDrawItem(TMessage& Message);
+    void CNMeasureItem(TMessage& Message);
+    void WMSetText(TMessage& Message);
+    void WMChar(TMessage& Message);
+
+    TControlCanvas* canvas_;
+
+private:
+    TComboBoxStrings* items_;
+    std::vector<std::pair<String, LPARAM>> saved_;
+    bool hasSaved_ = false;
+    int32_t savedIndex_ = -1;
+    String savedText_;
+    TComboBoxStyle style_ = csDropDown;
+    int32_t dropDownCount_ = 8;
+    int32_t itemHeight_ = 16;
+    int32_t maxLength_ = 0;
+    bool sorted_ = false;
+    bool autoComplete_ = true;
+    bool droppingDown_ = false;
+    String typed_;  // what AutoComplete has seen typed so far
+    DWORD typedAt_ = 0;
+};
+
+class TComboBox : public TCustomComboBox {
+    T_CLASS(TComboBox, TCustomComboBox)
+public:
+    using TCustomComboBox::TCustomComboBox;
+};
+
+// ---------------------------------------------------------------------------
+// Buttons and check boxes
+
+// The system BUTTON class; a descendant sets its BS_ style.
+class TButtonControl : public TWinControl {
+    T_CLASS(TButtonControl, TWinControl)
+public:
+    explicit TButtonControl(TComponent* AOwner);
+
+protected:
+    virtual bool GetChecked() const { return false; }
+    virtual void SetChecked(bool) {}
+    // While set, changing the state fires no OnClick.
+    bool ClicksDisabled() const { return clicksDisabled_; }
+    void SetClicksDisabled(bool Value) { clicksDisabled_ = Value; }
+    void CreateParams(TCreateParams& Params) override;
+
+private:
+    bool clicksDisabled_ = false;
+};
+
+class TButton : public TButtonControl {
+    T_CLASS(TButton, TButtonControl)
+    T_PUBLISHED_ACCESS
+public:
+    explicit TButton(TComponent* AOwner);
+
+    // Enter clicks the default button (unless another button has the
+    // focus), Esc the cancel button.
+    bool GetDefault() const { return default_; }
+    void SetDefault(bool Value);
+    bool GetCancel() const { return cancel_; }
+    void SetCancel(bool Value) { cancel_ = Value; }
+    // Given to the parent form's ModalResult by a click.
+    TModalResult GetModalResult() const { return modalResult_; }
+    void SetModalResult(TModalResult Value) { modalResult_ = Value; }
+
+    void Click() override;
+    void WndProc(TMessage& Message) override;
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    // Shows as the default push button (BS_DEFPUSHBUTTON) while active.
+    void SetButtonStyle(bool ADefault);
+
+    void CMDialogKey(TMessage& Message);
+    void CMDialogChar(TMessage& Message);
+    void CMFocusChanged(TMessage& Message);
+
+private:
+    bool default_ = false;
+    bool cancel_ = false;
+    bool active_ = false;
+    TModalResult modalResult_ = mrNone;
+};
+
+class TCustomCheckBox : public TButtonControl {
+    T_CLASS(TCustomCheckBox, TButtonControl)
+    T_PUBLISHED_ACCESS
+public:
+    explicit TCustomCheckBox(TComponent* AOwner);
+
+    // The side the text is on (taRightJustify: right of the box).
+    TAlignment GetAlignment() const { return alignment_; }
+    void SetAlignment(TAlignment Value);
+    bool GetAllowGrayed() const { return allowGrayed_; }
+    void SetAllowGrayed(bool Value) { allowGrayed_ = Value; }
+    // Changing the state (also from the program) fires OnClick.
+    TCheckBoxState GetState() const { return state_; }
+    void SetState(TCheckBoxState Value);
+    bool GetChecked() const override { return state_ == cbChecked; }
+    void SetChecked(bool Value) override { SetState(Value ? cbChecked : cbUnchecked); }
+
+    void WndProc(TMessage& Message) override;
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void CreateWnd() override;
+    // The next state of a click: unchecked, (grayed,) checked, unchecked.
+    virtual void Toggle();
+
+    void CMDialogChar(TMessage& Message);
+
+private:
+    TAlignment alignment_ = taRightJustify;
+    TCheckBoxState state_ = cbUnchecked;
+    bool allowGrayed_ = false;
+};
+
+class TCheckBox : public TCustomCheckBox {
+    T_CLASS(TCheckBox, TCustomCheckBox)
+public:
+    using TCustomCheckBox::TCustomCheckBox;
+};
+
+// ---------------------------------------------------------------------------
+// Group boxes: a captioned frame around child controls.
+
+class TCustomGroupBox : public TCustomControl {
+    T_CLASS(TCustomGroupBox, TCustomControl)
+public:
+    explicit TCustomGroupBox(TComponent* AOwner);
+    void WndProc(TMessage& Message) override;
+
+protected:
+    void AdjustClientRect(TRect& Rect) override;
+    void CreateParams(TCreateParams& Params) override;
+    void Paint() override;
+
+    void CMDialogChar(TMessage& Message);
+};
+
+class TGroupBox : public TCustomGroupBox {
+    T_CLASS(TGroupBox, TCustomGroupBox)
+public:
+    using TCustomGroupBox::TCustomGroupBox;
+};
+
+// ---------------------------------------------------------------------------
+// Scroll bars
+
+class TScrollBar : public TWinControl {
+    T_CLASS(TScrollBar, TWinControl)
+    T_PUBLISHED_ACCESS
+public:
+    explicit TScrollBar(TComponent* AOwner);
+
+    TScrollBarKind GetKind() const { return kind_; }
+    void SetKind(TScrollBarKind Value);
+    int32_t GetPosition() const { return position_; }
+    void SetPosition(int32_t Value) { SetParams(Value, min_, max_); }
+    int32_t GetMin() const { return min_; }
+    void SetMin(int32_t Value) { SetParams(position_, Value, max_); }
+    int32_t GetMax() const { return max_; }
+    void SetMax(int32_t Value) { SetParams(position_, min_, Value); }
+    int32_t GetPageSize() const { return pageSize_; }
+    void SetPageSize(int32_t Value);
+    int32_t GetSmallChange() const { return smallChange_; }
+    void SetSmallChange(int32_t Value) { smallChange_ = Value; }
+    int32_t GetLargeChange() const { return largeChange_; }
+    void SetLargeChange(int32_t Value) { largeChange_ = Value; }
+    // Position is kept within Min..Max; EInvalidOperation "Scroll bar
+    // property out of range" when Max < Min or the page does not fit.
+    void SetParams(int32_t APosition, int32_t AMin, int32_t AMax);
+
+    void WndProc(TMessage& Message) override;
+
+    TNotifyEvent OnChange;
+    TScrollEvent OnScroll;
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void CreateWnd() override;
+    virtual void Change();
+    virtual void Scroll(TScrollCode ScrollCode, int& ScrollPos);
+    void DoScroll(TMessage& Message);
+    void UpdateScrollInfo();
+
+private:
+    TScrollBarKind kind_ = sbHorizontal;
+    int32_t position_ = 0;
+    int32_t min_ = 0;
+    int32_t max_ = 100;
+    int32_t pageSize_ = 0;
+    int32_t smallChange_ = 1;
+    int32_t largeChange_ = 1;
+};

@@ -1,0 +1,53 @@
+// Timers on the message loop of the thread that creates them, and the hidden
+// utility windows that carry them.
+#pragma once
+
+#include <windows.h>
+
+#include "Classes.h"
+#include "Messages.h"
+
+// A hidden window of this thread whose messages go to Method. The method
+// handles what it wants and passes the rest to DefWindowProc itself.
+HWND AllocateHWnd(const TWndMethod& Method);
+// Destroys a window made by AllocateHWnd; allowed from inside its own method.
+void DeallocateHWnd(HWND Wnd);
+
+// Fires OnTimer every Interval milliseconds on the message loop of the thread
+// that created it, while Enabled, Interval is not 0 and OnTimer is assigned.
+// Setting Enabled, Interval or OnTimer starts the count anew (when the value
+// changes; OnTimer always). A tick never runs inside another tick of the
+// same timer: ticks that fall due while OnTimer runs (in a nested message
+// loop) are dropped. OnTimer may free the timer. An exception that escapes
+// OnTimer goes to Application->HandleException with the timer as Sender (no
+// Sender when OnTimer freed the timer).
+class TTimer : public TComponent {
+    T_CLASS(TTimer, TComponent)
+    T_PUBLISHED_ACCESS
+public:
+    explicit TTimer(TComponent* AOwner);
+    ~TTimer() override;
+
+    bool GetEnabled() const { return enabled_; }
+    void SetEnabled(bool Value);
+    uint32_t GetInterval() const { return interval_; }
+    void SetInterval(uint32_t Value);
+    const TNotifyEvent& GetOnTimer() const { return onTimer_; }
+    void SetOnTimer(const TNotifyEvent& Value);
+
+protected:
+    // Fires OnTimer.
+    virtual void Timer();
+
+private:
+    void UpdateTimer();
+    void WndProc(TMessage& Message);
+    void Tick();
+
+    HWND window_ = nullptr;
+    bool enabled_ = true;
+    uint32_t interval_ = 1000;
+    TNotifyEvent onTimer_;
+    bool inTick_ = false;
+    bool* freedDuringTick_ = nullptr;  // set while a tick runs; tells it the timer is gone
+};

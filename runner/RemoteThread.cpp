@@ -1,0 +1,257 @@
+#include "RemoteThread.h"
+
+#include <cstdio>
+
+#include "SysUtils.h"
+
+TpRemoteThread::TpRemoteThread() : TThread(true), Client(std::make_unique<TTcpClient>()) {
+    ConnectTimer = std::make_unique<TTimer>(nullptr);
+    ConnectTimer->SetEnabled(false);
+    ConnectTimer->SetInterval(ConnectTimeoutMs);
+    ConnectTimer->SetOnTimer(MakeEvent(this, &TpRemoteThread::ConnectTimeout));
+    Start();
+}
+
+TpRemoteThread::~TpRemoteThread() { Stop(); }
+
+void TpRemoteThread::BeforeDestruction() {
+    Stop();
+    TThread::BeforeDestruction();
+}
+
+void TpRemoteThread::BeginStop() {
+    if (stopping_) return;
+    stopping_ = true;
+    Terminate();
+    WorkSemaphore.Post();
+    ConnectTimer.reset();
+    Client->Close();
+}
+
+void TpRemoteThread::Stop() {
+    if (stopped_) return;
+    stopped_ = true;
+    BeginStop();
+    // Closing the client cuts short a connect, a send or a receive that is
+    // blocking in the worker. The worker checks the terminated flag between
+    // its blocking calls, but a connect it began just before that flag was
+    // set would miss a single close, so close again until it has ended.
+    while (WaitForSingleObject(GetHandle(), 20) == WAIT_TIMEOUT) Client->Close();
+}
+
+bool TpRemoteThread::Config(const AnsiString& NewHost, int32_t NewPort, bool NewEnable) {
+    bool want;
+    {
+        TpLock lock(ConfigMutex);
+        // Already wanted and wanted again: the worker drops the old connection
+        // before it connects to the (possibly new) address.
+        if (WantConnected && NewEnable) Reconnect = true;
+        Host = NewHost;
+        Port = NewPort;
+        WantConnected = NewEnable;
+        ++ConfigVersion;
+        want = WantConnected;
+    }
+    RestartConnectTimer(want);
+    WorkSemaphore.Post();
+    return want;
+}
+
+void TpRemoteThread::Enable(bool NewEnable) {
+    {
+        TpLock lock(ConfigMutex);
+        WantConnected = NewEnable;
+        ++ConfigVersion;
+    }
+    RestartConnectTimer(NewEnable);
+    WorkSemaphore.Post();
+    OutputDebugStringA("Post done");
+}
+
+void TpRemoteThread::RestartConnectTimer(bool Enable) {
+    if (!ConnectTimer) return;  // stopping
+    ConnectTimer->SetEnabled(false);
+    ConnectTimer->SetEnabled(Enable);
+}
+
+void TpRemoteThread::PostMsg(const TRemoteMsg& Msg) {
+    if (!Msg.Unsendable.empty()) {
+        AddError(Msg.Unsendable);
+        return;
+    }
+    if (!Client->GetConnected()) return;
+    {
+        TpLock lock(QueueMutex);
+        Queue.push_back(Msg);
+    }
+    WorkSemaphore.Post();
+}
+
+AnsiString TpRemoteThread::TakeErrors() {
+    TpLock lock(LogMutex);
+    AnsiString result;
+    result.swap(Errors);
+    return result;
+}
+
+bool TpRemoteThread::IsConnected() const { return Client->GetConnected(); }
+
+bool TpRemoteThread::WantsConnection() const {
+    TpLock lock(ConfigMutex);
+    return WantConnected;
+}
+
+void TpRemoteThread::ConnectTimeout(TObject* /*Sender*/) {
+    if (ConnectTimer) ConnectTimer->SetEnabled(false);
+    if (Client->GetConnected()) return;
+    // Ends a connect that is still blocking in the worker thread.
+    Client->Close();
+    TpLock lock(ConfigMutex);
+    WantConnected = false;
+    ++ConfigVersion;
+}
+
+AnsiString TpRemoteThread::ErrorCodeText(int32_t Code, const RemoteMsgHeader& Reply) {
+    char buf[64];
+    switch (Code) {
+    case reInvalidCommandType:
+        std::snprintf(buf, sizeof buf, "Invalid Command Type %hu", Reply.Type);
+        break;
+    case reInvalidCommandId:
+        std::snprintf(buf, sizeof buf, "Invalid CommandID %hu", Reply.Id);
+        break;
+    case reInvalidStringLength:
+        std::snprintf(buf, sizeof buf, "Invalid string length %hu", Reply.Length);
+        break;
+    case reInvalidItemIndex:
+        std::snprintf(buf, sizeof buf, "Invalid ItemIndex %ld", long(Reply.Index));
+        break;
+    case reRemoteControlDisabled:
+        return "Remote Control Disabled";
+    default:
+        std::snprintf(buf, sizeof buf, "%ld", long(Code));
+        break;
+    }
+    return buf;
+}
+
+void TpRemoteThread::AddError(const AnsiString& Message) {
+    AnsiString host;
+    {
+        TpLock lock(ConfigMutex);
+        host = Host;
+    }
+    AnsiString line = Message + ": " + host + "\r\n";
+    TpLock lock(LogMutex);
+    Errors += line;
+}
+
+void TpRemoteThread::Execute() {
+    NameThreadForDebugging(L"RemoteThread");
+    while (!GetTerminated()) {
+        WorkSemaphore.Wait();
+        if (GetTerminated()) break;
+        FollowConfig();
+        // One request per wake-up: every queued request posted one.
+        TRemoteMsg msg;
+        bool taken = false;
+        {
+            TpLock lock(QueueMutex);
+            if (!Queue.empty()) {
+                msg = std::move(Queue.front());
+                Queue.pop_front();
+                taken = true;
+            }
+        }
+        if (taken && !GetTerminated()) Exchange(msg);
+    }
+    Client->Close();
+}
+
+void TpRemoteThread::FollowConfig() {
+    AnsiString host;
+    int32_t port;
+    bool want, reconnect;
+    uint32_t version;
+    {
+        TpLock lock(ConfigMutex);
+        host = Host;
+        port = Port;
+        want = WantConnected;
+        reconnect = Reconnect;
+        Reconnect = false;
+        version = ConfigVersion;
+    }
+    AnsiString portText = StringToAnsi(IntToStr(port));
+    if (!AnsiSameStr(Client->GetRemoteHost(), host) || !AnsiSameStr(Client->GetRemotePort(), portText)) {
+        Client->SetRemoteHost(host);
+        Client->SetRemotePort(portText);
+        if (Client->GetConnected()) Client->Close();
+    } else if (reconnect && Client->GetConnected()) {
+        Client->Close();
+    }
+    if (Client->GetConnected() == want) return;
+    if (want) {
+        if (!GetTerminated()) Client->Open();
+    } else {
+        Client->Close();
+    }
+    // A failed connect drops the wish, unless the main thread has expressed a
+    // new one meanwhile.
+    if (!Client->GetConnected()) {
+        TpLock lock(ConfigMutex);
+        if (ConfigVersion == version) WantConnected = false;
+    }
+}
+
+bool TpRemoteThread::ReceiveAll(void* Buf, int Len) {
+    char* p = static_cast<char*>(Buf);
+    int got = 0;
+    while (got < Len) {
+        int r = Client->ReceiveBuf(p + got, Len - got);
+        if (r <= 0) return false;
+        got += r;
+    }
+    return true;
+}
+
+void TpRemoteThread::Exchange(TRemoteMsg& Msg) {
+    Msg.Header.Magic = RemoteMsgMagic;
+    // Only a SetText request carries text: its byte count, cut to 16 bits.
+    // Any other request goes without, whatever Length it came with, so that
+    // no more bytes are announced than Text holds.
+    Msg.Header.Length = Msg.Header.Type == ctSetText ? static_cast<uint16_t>(Msg.Text.size()) : 0;
+    if (Client->SendBuf(&Msg.Header, sizeof Msg.Header) != int(sizeof Msg.Header)) {
+        AddError("Couldn't send message");
+        return;
+    }
+    if (Msg.Header.Length && Client->SendBuf(Msg.Text.data(), Msg.Header.Length) != Msg.Header.Length)
+        AddError("Couldn't send message ");  // the reply is read all the same
+
+    Sleep(ReplyPauseMs);
+
+    // A reply cut short must not leave an older reply to stand in for it.
+    RemoteMsgHeader reply{};
+    if (!ReceiveAll(&reply, sizeof reply)) {
+        AddError("Not enough data received");
+        return;
+    }
+    if (reply.Magic != RemoteMsgMagic) {
+        AddError("Wrong Magic Number");
+        return;
+    }
+    if (reply.Type == ctNack) {
+        AddError(ErrorCodeText(reply.Value, reply));
+        return;
+    }
+    AnsiString text;
+    if (reply.Length) {
+        std::string buf(reply.Length, '\0');
+        if (!ReceiveAll(buf.data(), reply.Length)) {
+            AddError("Not enough data received");
+            return;
+        }
+        text = buf.c_str();  // the text ends at its first NUL byte
+    }
+    if (Msg.IsGet() && !Msg.CheckReply(reply, text)) AddError("ERROR: Check Failed! " + Msg.Result);
+}

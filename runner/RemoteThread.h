@@ -1,0 +1,96 @@
+// The unit worker: a thread per unit that owns the unit's TCP connection,
+// connects and disconnects as the main thread asks, and sends the unit's
+// queued requests strictly one at a time, each followed by the reading and
+// checking of its reply. Failures come back only as error lines
+// "message: host\r\n" that the main thread collects with TakeErrors.
+#pragma once
+
+#include <deque>
+#include <memory>
+
+#include "RemoteMsg.h"
+#include "Sockets.h"
+#include "SyncObjects.h"
+#include "Threads.h"
+#include "Timers.h"
+
+class TpRemoteThread : public TThread {
+    T_CLASS(TpRemoteThread, TThread)
+public:
+    // How long an enabling call gives the connect before the main thread
+    // cuts it off.
+    static constexpr uint32_t ConnectTimeoutMs = 1000;
+    // The pause between sending a request and reading its reply.
+    static constexpr DWORD ReplyPauseMs = 50;
+
+    // Starts the thread at once, without an address and without the wish to
+    // connect. Main thread only: the connect timer runs on its message loop.
+    TpRemoteThread();
+    // Stops the thread: closes the connection (a blocking connect or receive
+    // returns), lets the thread end and waits for it.
+    ~TpRemoteThread() override;
+    void BeforeDestruction() override;
+    // The first half of stopping: tells the thread to end and cuts its
+    // connection, without waiting. Destroying many workers is quicker when
+    // each is told first and then waited for.
+    void BeginStop();
+
+    // New address and connection wish; returns the wish. An enabling call
+    // restarts the connect time-out; one that finds the unit already wanted
+    // drops the old connection first.
+    bool Config(const AnsiString& Host, int32_t Port, bool Enable);
+    // New connection wish for the same address.
+    void Enable(bool Enable);
+    // Queues a copy of the request when the unit is connected; drops it
+    // silently otherwise. A request that cannot be sent (Msg.Unsendable)
+    // becomes an error line instead.
+    void PostMsg(const TRemoteMsg& Msg);
+    // The error lines not yet collected; empties them.
+    AnsiString TakeErrors();
+    // True from a successful connect until the connection is closed here (a
+    // connection the unit drops stays flagged connected).
+    bool IsConnected() const;
+    // Whether the unit shall be connected: set by an enabling call, dropped
+    // by a disabling one, a failed connect or the connect time-out.
+    bool WantsConnection() const;
+    // The connect time-out (timer event): closes a connect that has not
+    // completed and drops the wish to connect.
+    void ConnectTimeout(TObject* Sender);
+
+    // The text of an error reply's code; the codes -1 to -4 show the reply's
+    // own Type, Id, Length or Index.
+    static AnsiString ErrorCodeText(int32_t Code, const RemoteMsgHeader& Reply);
+
+protected:
+    void Execute() override;
+
+private:
+    // Appends "Message: host\r\n" to the error lines.
+    void AddError(const AnsiString& Message);
+    void Stop();
+    // Switches the connect time-out off, and on again from 0 when Enable.
+    void RestartConnectTimer(bool Enable);
+    // Worker thread: brings the address and the connection in line with the
+    // main thread's wishes.
+    void FollowConfig();
+    // Worker thread: one request, sent and its reply read and checked.
+    void Exchange(TRemoteMsg& Msg);
+    // Worker thread: receives exactly Len bytes; false when fewer arrived.
+    bool ReceiveAll(void* Buf, int Len);
+
+    std::unique_ptr<TTcpClient> Client;
+    std::unique_ptr<TTimer> ConnectTimer;
+    TpMutex QueueMutex;   // guards Queue
+    TpMutex LogMutex;     // guards Errors
+    mutable TpMutex ConfigMutex;  // guards Host, Port, WantConnected, Reconnect, ConfigVersion
+    TpCountingSemaphore WorkSemaphore;  // one count per request, configuration change or stop
+    bool WantConnected = false;
+    bool Reconnect = false;       // drop the connection before following the wish
+    uint32_t ConfigVersion = 0;   // bumped by every change of the wish
+    AnsiString Host;
+    int32_t Port = 0;
+    AnsiString Errors;
+    std::deque<TRemoteMsg> Queue;
+    bool stopping_ = false;
+    bool stopped_ = false;
+};

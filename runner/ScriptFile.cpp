@@ -1,0 +1,44 @@
+#include "ScriptFile.h"
+
+#include <vector>
+
+#include "IniFiles.h"
+#include "SysUtils.h"
+
+namespace {
+
+void RemoveFile(const String& name) {
+    SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(name.c_str());
+}
+
+}  // namespace
+
+bool SaveScriptFile(const String& FileName, TpUnitListDb& Units, TpStepListDb& Steps) {
+    String copy = FileName + L".saving";
+    RemoveFile(copy);  // left over from a save that was cut off
+    // The copy keeps the file's bytes, encoding and attributes: a read-only
+    // file gives a read-only copy, whose first write fails.
+    if (FileExists(FileName) && !CopyFileW(FileName.c_str(), copy.c_str(), FALSE)) return false;
+
+    uint32_t unitCount = Units.SavedCount;
+    uint32_t stepCount = Steps.SavedCount;
+    std::vector<uint32_t> actionCounts;
+    for (uint32_t i = 0; i < Steps.Count(); ++i) actionCounts.push_back(Steps.Step(i)->SavedActionCount);
+
+    bool ok;
+    try {
+        TIniFile ini(copy);
+        ok = Units.Save(&ini) && Steps.Save(&ini);
+    } catch (...) {
+        ok = false;  // the ini file flushes its cache when it goes
+    }
+    ok = ok && MoveFileExW(copy.c_str(), FileName.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!ok) {
+        RemoveFile(copy);
+        Units.SavedCount = unitCount;
+        Steps.SavedCount = stepCount;
+        for (uint32_t i = 0; i < Steps.Count(); ++i) Steps.Step(i)->SavedActionCount = actionCounts[i];
+    }
+    return ok;
+}

@@ -1,0 +1,359 @@
+#include "StepListDb.h"
+
+#include <algorithm>
+
+#include "CommandCatalogue.h"
+#include "IniFiles.h"
+#include "SysUtils.h"
+
+namespace {
+
+const wchar_t* const StepsSection = L"Steps";
+
+String StepSection(uint32_t Number) { return L"Step" + IntToStr(Number); }
+String ActionKey(uint32_t Number) { return L"Action" + IntToStr(Number); }
+AnsiString Unsigned(uint32_t n) { return StringToAnsi(IntToStr(n)); }
+AnsiString Signed(int32_t n) { return StringToAnsi(IntToStr(n)); }
+
+// Removes the element at From and puts it back so that it stands at To.
+template <class T>
+void MoveElement(std::vector<std::unique_ptr<T>>& list, uint32_t From, uint32_t To) {
+    if (From >= list.size() || To >= list.size() || From == To) return;
+    std::unique_ptr<T> item = std::move(list[From]);
+    list.erase(list.begin() + From);
+    list.insert(list.begin() + To, std::move(item));
+}
+
+// The command types of the six action types, in the order they are tried.
+struct ActionTypeCode {
+    const char* Name;
+    uint16_t Type;
+};
+const ActionTypeCode ActionTypes[] = {
+    {"SetValue", ctSetValue},   {"SetText", ctSetText},         {"GetValue", ctGetValue},
+    {"GetText", ctGetText},     {"GetItemText", ctGetItemText}, {"GetItemValue", ctGetItemValue},
+};
+
+}  // namespace
+
+uint32_t ReadCount(TCustomIniFile* Ini, const String& Section, const String& Ident) {
+    int32_t n = Ini->ReadInteger(Section, Ident, 0);
+    return n < 0 ? 0 : static_cast<uint32_t>(n);
+}
+
+// ---------------------------------------------------------------------------
+// TpAction
+
+TRemoteMsg TpAction::GetMsg() const {
+    TRemoteMsg msg;
+    msg.Min = Min;
+    msg.Max = Max;
+    AnsiString unitType = CurrentUnitList ? CurrentUnitList->UnitType(static_cast<uint32_t>(UnitNo - 1))
+                                          : AnsiString("?UnitType?");
+
+    const ActionTypeCode* code = nullptr;
+    for (const ActionTypeCode& t : ActionTypes)
+        if (AnsiSameStr(TypeName, t.Name)) {
+            code = &t;
+            break;
+        }
+    if (!code) {
+        msg.Unsendable = "Unknown action type \"" + TypeName + "\" of command " + CommandName + " for unit type " +
+                         unitType;
+        return msg;
+    }
+    msg.Header.Type = code->Type;
+    if (code->Type == ctSetText || code->Type == ctGetText || code->Type == ctGetItemText) msg.Text = ValueText;
+    if (code->Type == ctSetValue) msg.Header.Value = StrToIntDef(ValueText, 0);
+
+    // The id comes from the header of this action's own unit type, whatever
+    // header the window shows.
+    const TpCommandCatalogue* catalogue = CommandCatalogues.ForUnitType(unitType);
+    if (!catalogue) {
+        msg.Unsendable = "No command header for unit type " + unitType + " (command " + CommandName + ")";
+        return msg;
+    }
+    if (!catalogue->FindId(CommandName, msg.Header.Id))
+        msg.Unsendable = "Unknown command " + CommandName + " for unit type " + unitType;
+    return msg;
+}
+
+bool TpAction::ReadLine(TCustomIniFile* Ini, const String& Section, uint32_t Number) {
+    try {
+        AnsiString record = StringToAnsi(Ini->ReadString(Section, ActionKey(Number), L""));
+        UnitNo = StrToIntDef(NextField(record), 1);
+        TypeName = NextField(record);
+        CommandName = NextField(record);
+        ValueText = NextField(record);
+        Min = StrToIntDef(NextField(record), 0);
+        Max = StrToIntDef(NextField(record), 0);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TpAction::WriteLine(TCustomIniFile* Ini, const String& Section, uint32_t Number) const {
+    try {
+        AnsiString record = Signed(UnitNo) + ":" + TypeName + ":" + CommandName + ":" + ValueText + ":" +
+                            Signed(Min) + ":" + Signed(Max);
+        Ini->WriteString(Section, ActionKey(Number), AnsiToString(record));
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// TpStep
+
+TpStep::TpStep(const TpStep& Other)
+    : TpField(), Title(Other.Title), Seconds(Other.Seconds), SavedActionCount(Other.SavedActionCount) {
+    Actions.reserve(Other.Actions.size());
+    for (const auto& a : Other.Actions) Actions.push_back(std::make_unique<TpAction>(*a));
+}
+
+void TpStep::AddAction() { Actions.push_back(std::make_unique<TpAction>()); }
+
+void TpStep::InsertAction(uint32_t Index) {
+    Actions.insert(Actions.begin() + std::min(Index, ActionCount()), std::make_unique<TpAction>());
+}
+
+void TpStep::DuplicateAction(uint32_t Index) {
+    if (TpAction* a = Action(Index)) Actions.push_back(std::make_unique<TpAction>(*a));
+}
+
+void TpStep::DeleteAction(uint32_t Index) {
+    if (Index < ActionCount()) Actions.erase(Actions.begin() + Index);
+}
+
+void TpStep::MoveAction(uint32_t From, uint32_t To) { MoveElement(Actions, From, To); }
+
+AnsiString TpStep::ActionText(uint32_t Index) const {
+    TpAction* a = Action(Index);
+    if (!a) return "??";
+    AnsiString label = CurrentUnitList ? CurrentUnitList->UnitName(static_cast<uint32_t>(a->UnitNo - 1))
+                                       : AnsiString("?UnitName?");
+    if (label.empty()) label = Unsigned(static_cast<uint32_t>(a->UnitNo));
+    return Unsigned(Index + 1) + ": " + label + " - " + a->TypeName + " - " + a->CommandName + " - " +
+           a->ValueText + " - " + Signed(a->Min) + " - " + Signed(a->Max);
+}
+
+TRemoteMsg TpStep::GetMsg(uint32_t Index) const {
+    if (TpAction* a = Action(Index)) return a->GetMsg();
+    TRemoteMsg msg;
+    msg.Unsendable = "No such action";
+    return msg;
+}
+
+TpStep::TLoadResult TpStep::LoadSection(TCustomIniFile* Ini, uint32_t Number) {
+    try {
+        String section = StepSection(Number);
+        Title = StringToAnsi(Ini->ReadString(section, L"Title", L""));
+        Seconds = Ini->ReadInteger(section, L"Time", 0);
+        SavedActionCount = ReadCount(Ini, section, L"ActionCount");
+        if (SavedActionCount > MaxActions) return lrTooLarge;
+        Actions.reserve(SavedActionCount);
+        for (uint32_t j = 0; j < SavedActionCount; ++j) {
+            auto action = std::make_unique<TpAction>();
+            action->ReadLine(Ini, section, j + 1);
+            Actions.push_back(std::move(action));
+        }
+        return lrOk;
+    } catch (...) {
+        return lrFailed;
+    }
+}
+
+bool TpStep::Load(TCustomIniFile* Ini, uint32_t Number) { return LoadSection(Ini, Number) == lrOk; }
+
+bool TpStep::Save(TCustomIniFile* Ini, uint32_t Number) {
+    try {
+        String section = StepSection(Number);
+        Ini->WriteString(section, L"Title", AnsiToString(Title));
+        Ini->WriteInteger(section, L"Time", Seconds);
+        Ini->WriteInteger(section, L"ActionCount", static_cast<int32_t>(ActionCount()));
+        bool ok = true;
+        for (uint32_t j = 0; j < ActionCount(); ++j) ok = Actions[j]->WriteLine(Ini, section, j + 1) && ok;
+        for (uint32_t m = ActionCount(); m < SavedActionCount; ++m) Ini->DeleteKey(section, ActionKey(m + 1));
+        SavedActionCount = ActionCount();
+        return ok;
+    } catch (...) {
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// TpStepListDb
+
+void TpStepListDb::AddStep() { Steps.push_back(std::make_unique<TpStep>()); }
+
+void TpStepListDb::InsertStep(uint32_t Index) {
+    Steps.insert(Steps.begin() + std::min(Index, Count()), std::make_unique<TpStep>());
+}
+
+void TpStepListDb::DuplicateStep(uint32_t Index) {
+    if (TpStep* s = Step(Index)) Steps.push_back(std::make_unique<TpStep>(*s));
+}
+
+void TpStepListDb::DeleteStep(uint32_t Index) {
+    if (Index < Count()) Steps.erase(Steps.begin() + Index);
+}
+
+void TpStepListDb::MoveStep(uint32_t From, uint32_t To) { MoveElement(Steps, From, To); }
+
+AnsiString TpStepListDb::StepText(uint32_t Index) const {
+    TpStep* s = Step(Index);
+    return Unsigned(Index + 1) + ": " + (s ? s->Title : AnsiString("?Title?")) + " - " + Signed(s ? s->Seconds : 0);
+}
+
+AnsiString TpStepListDb::Title(uint32_t Index) const {
+    TpStep* s = Step(Index);
+    return s ? s->Title : "?Title?";
+}
+
+void TpStepListDb::SetTitle(uint32_t Index, const AnsiString& Value) {
+    if (TpStep* s = Step(Index)) s->Title = Value;
+}
+
+int32_t TpStepListDb::Seconds(uint32_t Index) const {
+    TpStep* s = Step(Index);
+    return s ? s->Seconds : 0;
+}
+
+void TpStepListDb::SetSeconds(uint32_t Index, int32_t Value) {
+    if (TpStep* s = Step(Index)) s->Seconds = Value;
+}
+
+uint32_t TpStepListDb::ActionCount(uint32_t S) const {
+    TpStep* s = Step(S);
+    return s ? s->ActionCount() : 0;
+}
+
+void TpStepListDb::AddAction(uint32_t S) {
+    if (TpStep* s = Step(S)) s->AddAction();
+}
+
+void TpStepListDb::InsertAction(uint32_t S, uint32_t Index) {
+    if (TpStep* s = Step(S)) s->InsertAction(Index);
+}
+
+void TpStepListDb::DuplicateAction(uint32_t S, uint32_t Index) {
+    if (TpStep* s = Step(S)) s->DuplicateAction(Index);
+}
+
+void TpStepListDb::DeleteAction(uint32_t S, uint32_t Index) {
+    if (TpStep* s = Step(S)) s->DeleteAction(Index);
+}
+
+void TpStepListDb::MoveAction(uint32_t S, uint32_t From, uint32_t To) {
+    if (TpStep* s = Step(S)) s->MoveAction(From, To);
+}
+
+AnsiString TpStepListDb::ActionText(uint32_t S, uint32_t Index) const {
+    TpStep* s = Step(S);
+    return s ? s->ActionText(Index) : "?ActionTextLine?";
+}
+
+TRemoteMsg TpStepListDb::GetMsg(uint32_t S, uint32_t Index) const {
+    if (TpStep* s = Step(S)) return s->GetMsg(Index);
+    TRemoteMsg msg;
+    msg.Unsendable = "No such action";
+    return msg;
+}
+
+TpAction* TpStepListDb::ActionOf(uint32_t S, uint32_t Index) const {
+    TpStep* s = Step(S);
+    return s ? s->Action(Index) : nullptr;
+}
+
+int32_t TpStepListDb::ActionUnit(uint32_t S, uint32_t Index) const {
+    TpAction* a = ActionOf(S, Index);
+    return a ? a->UnitNo : 0;
+}
+
+void TpStepListDb::SetActionUnit(uint32_t S, uint32_t Index, int32_t Value) {
+    if (TpAction* a = ActionOf(S, Index)) a->UnitNo = Value;
+}
+
+AnsiString TpStepListDb::ActionType(uint32_t S, uint32_t Index) const {
+    TpAction* a = ActionOf(S, Index);
+    return a ? a->TypeName : "?ActionType?";
+}
+
+void TpStepListDb::SetActionType(uint32_t S, uint32_t Index, const AnsiString& Value) {
+    if (TpAction* a = ActionOf(S, Index)) a->TypeName = Value;
+}
+
+AnsiString TpStepListDb::ActionCommand(uint32_t S, uint32_t Index) const {
+    TpAction* a = ActionOf(S, Index);
+    return a ? a->CommandName : "?ActionType?";
+}
+
+void TpStepListDb::SetActionCommand(uint32_t S, uint32_t Index, const AnsiString& Value) {
+    if (TpAction* a = ActionOf(S, Index)) a->CommandName = Value;
+}
+
+AnsiString TpStepListDb::ActionValue(uint32_t S, uint32_t Index) const {
+    TpAction* a = ActionOf(S, Index);
+    return a ? a->ValueText : "?ActionType?";
+}
+
+void TpStepListDb::SetActionValue(uint32_t S, uint32_t Index, const AnsiString& Value) {
+    if (TpAction* a = ActionOf(S, Index)) a->ValueText = Value;
+}
+
+int32_t TpStepListDb::ActionMin(uint32_t S, uint32_t Index) const {
+    TpAction* a = ActionOf(S, Index);
+    return a ? a->Min : 0;
+}
+
+void TpStepListDb::SetActionMin(uint32_t S, uint32_t Index, int32_t Value) {
+    if (TpAction* a = ActionOf(S, Index)) a->Min = Value;
+}
+
+int32_t TpStepListDb::ActionMax(uint32_t S, uint32_t Index) const {
+    TpAction* a = ActionOf(S, Index);
+    return a ? a->Max : 0;
+}
+
+void TpStepListDb::SetActionMax(uint32_t S, uint32_t Index, int32_t Value) {
+    if (TpAction* a = ActionOf(S, Index)) a->Max = Value;
+}
+
+bool TpStepListDb::Load(TCustomIniFile* Ini) {
+    try {
+        Clear();
+        SavedCount = ReadCount(Ini, StepsSection, L"Count");
+        Loop = Ini->ReadInteger(StepsSection, L"Loop", 0) != 0;
+        Repeat = Ini->ReadInteger(StepsSection, L"Repeat", 0);
+        if (SavedCount > MaxSteps) return false;
+        Steps.reserve(SavedCount);
+        for (uint32_t k = 0; k < SavedCount; ++k) {
+            auto step = std::make_unique<TpStep>();
+            if (step->LoadSection(Ini, k + 1) == TpStep::lrTooLarge) {
+                Clear();
+                return false;
+            }
+            Steps.push_back(std::move(step));
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TpStepListDb::Save(TCustomIniFile* Ini) {
+    try {
+        Ini->WriteInteger(StepsSection, L"Count", static_cast<int32_t>(Count()));
+        Ini->WriteInteger(StepsSection, L"Repeat", Repeat);
+        Ini->WriteInteger(StepsSection, L"Loop", Loop ? 1 : 0);
+        bool ok = true;
+        for (uint32_t i = 0; i < Count(); ++i) ok = Steps[i]->Save(Ini, i + 1) && ok;
+        for (uint32_t k = Count(); k < SavedCount; ++k) Ini->EraseSection(StepSection(k + 1));
+        SavedCount = Count();
+        return ok;
+    } catch (...) {
+        return false;
+    }
+}

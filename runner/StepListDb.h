@@ -1,0 +1,152 @@
+// The timed part of a script: steps, each with a title, a duration in whole
+// seconds and a list of actions; an action sends one command to one unit.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "RemoteMsg.h"
+#include "UnitListDb.h"
+
+class TCustomIniFile;
+
+class TpAction : public TpField {
+public:
+    TpAction() = default;
+    TpAction(const TpAction&) = default;
+    TpAction& operator=(const TpAction&) = default;
+
+    // The request of this action: command type from TypeName, command id
+    // from the header of the type of the action's own unit. An action whose
+    // type or command cannot be resolved gives a request that is not sent
+    // (Unsendable names the command and the unit type).
+    TRemoteMsg GetMsg() const;
+
+    // Record "Action" + Number of the section: unit:type:command:value:min:max.
+    // Both catch everything and return false on failure.
+    bool ReadLine(TCustomIniFile* Ini, const String& Section, uint32_t Number);
+    bool WriteLine(TCustomIniFile* Ini, const String& Section, uint32_t Number) const;
+
+    AnsiString TypeName;     // "GetValue", "SetValue", "GetText", "SetText", "GetItemText", "GetItemValue"
+    AnsiString CommandName;  // a command of the unit type's header
+    AnsiString ValueText;    // value to set, text to set, or text to expect
+    int32_t Min = 0;
+    int32_t Max = 0;
+    int32_t UnitNo = 1;      // 1-based number in the unit list
+};
+
+class TpStep : public TpField {
+public:
+    TpStep() = default;
+    // Copies the title, seconds and saved action count, and every action.
+    TpStep(const TpStep& Other);
+    TpStep& operator=(const TpStep&) = delete;
+
+    uint32_t ActionCount() const { return static_cast<uint32_t>(Actions.size()); }
+    void AddAction();
+    // Before action Index; out of range appends.
+    void InsertAction(uint32_t Index);
+    // Appends a copy of the action at the end.
+    void DuplicateAction(uint32_t Index);
+    void DeleteAction(uint32_t Index);
+    // Leaves the action at exactly index To.
+    void MoveAction(uint32_t From, uint32_t To);
+    // "n: unit - type - command - value - min - max"; "??" out of range.
+    AnsiString ActionText(uint32_t Index) const;
+    // The action's request; an empty, unsendable request out of range.
+    TRemoteMsg GetMsg(uint32_t Index) const;
+    TpAction* Action(uint32_t Index) const { return Index < ActionCount() ? Actions[Index].get() : nullptr; }
+
+    // Section "Step" + Number. Both catch everything and return false on
+    // failure; loading also fails for more than MaxActions actions.
+    bool Load(TCustomIniFile* Ini, uint32_t Number);
+    bool Save(TCustomIniFile* Ini, uint32_t Number);
+
+    static constexpr uint32_t MaxActions = 65535;
+
+    AnsiString Title;
+    int32_t Seconds = 0;
+    uint32_t SavedActionCount = 0;  // actions in the file section as last loaded or saved
+
+private:
+    friend class TpStepListDb;
+    enum TLoadResult { lrOk, lrFailed, lrTooLarge };
+    TLoadResult LoadSection(TCustomIniFile* Ini, uint32_t Number);
+
+    std::vector<std::unique_ptr<TpAction>> Actions;
+};
+
+// The script's steps. Indexes are unsigned: an index at or above the count,
+// -1 included, is out of range; readers return placeholders, writers do
+// nothing.
+class TpStepListDb {
+public:
+    static constexpr uint32_t MaxSteps = 65535;
+
+    TpStepListDb() = default;
+    TpStepListDb(const TpStepListDb&) = delete;
+    TpStepListDb& operator=(const TpStepListDb&) = delete;
+
+    uint32_t Count() const { return static_cast<uint32_t>(Steps.size()); }
+    bool GetLoop() const { return Loop; }
+    void SetLoop(bool Value) { Loop = Value; }
+    // Destroys every step.
+    void Clear() { Steps.clear(); }
+
+    void AddStep();
+    void InsertStep(uint32_t Index);     // out of range appends
+    void DuplicateStep(uint32_t Index);  // the copy goes to the end
+    void DeleteStep(uint32_t Index);
+    void MoveStep(uint32_t From, uint32_t To);
+    // "n: title - seconds"; out of range "n: ?Title? - 0".
+    AnsiString StepText(uint32_t Index) const;
+    AnsiString Title(uint32_t Index) const;  // "?Title?"
+    void SetTitle(uint32_t Index, const AnsiString& Value);
+    int32_t Seconds(uint32_t Index) const;   // 0
+    void SetSeconds(uint32_t Index, int32_t Value);
+
+    uint32_t ActionCount(uint32_t Step) const;
+    void AddAction(uint32_t Step);
+    void InsertAction(uint32_t Step, uint32_t Index);
+    void DuplicateAction(uint32_t Step, uint32_t Index);
+    void DeleteAction(uint32_t Step, uint32_t Index);
+    void MoveAction(uint32_t Step, uint32_t From, uint32_t To);
+    // Step out of range: "?ActionTextLine?"; action out of range: "??".
+    AnsiString ActionText(uint32_t Step, uint32_t Index) const;
+    TRemoteMsg GetMsg(uint32_t Step, uint32_t Index) const;
+    int32_t ActionUnit(uint32_t Step, uint32_t Index) const;         // 0
+    void SetActionUnit(uint32_t Step, uint32_t Index, int32_t Value);
+    AnsiString ActionType(uint32_t Step, uint32_t Index) const;      // "?ActionType?"
+    void SetActionType(uint32_t Step, uint32_t Index, const AnsiString& Value);
+    AnsiString ActionCommand(uint32_t Step, uint32_t Index) const;   // "?ActionType?"
+    void SetActionCommand(uint32_t Step, uint32_t Index, const AnsiString& Value);
+    AnsiString ActionValue(uint32_t Step, uint32_t Index) const;     // "?ActionType?"
+    void SetActionValue(uint32_t Step, uint32_t Index, const AnsiString& Value);
+    int32_t ActionMin(uint32_t Step, uint32_t Index) const;          // 0
+    void SetActionMin(uint32_t Step, uint32_t Index, int32_t Value);
+    int32_t ActionMax(uint32_t Step, uint32_t Index) const;          // 0
+    void SetActionMax(uint32_t Step, uint32_t Index, int32_t Value);
+
+    // Reads Loop, Repeat and the steps, after destroying the old steps. A
+    // negative count reads as 0; more than MaxSteps steps, or more than
+    // TpStep::MaxActions actions in a step, fails (false) with the list left
+    // empty. Catches everything; false on failure.
+    bool Load(TCustomIniFile* Ini);
+    // Writes the steps and erases the sections of a former, longer list.
+    // False when anything failed to write.
+    bool Save(TCustomIniFile* Ini);
+
+    TpStep* Step(uint32_t Index) const { return Index < Count() ? Steps[Index].get() : nullptr; }
+
+    uint32_t SavedCount = 0;  // steps in the file as last loaded or saved
+    bool Loop = false;        // start again after the last step
+    int32_t Repeat = 0;       // carried through the file unchanged
+
+private:
+    TpAction* ActionOf(uint32_t Step, uint32_t Index) const;
+
+    std::vector<std::unique_ptr<TpStep>> Steps;
+};
+
+// A count read from a script: negative counts read as 0.
+uint32_t ReadCount(TCustomIniFile* Ini, const String& Section, const String& Ident);

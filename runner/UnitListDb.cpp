@@ -1,0 +1,205 @@
+#include "UnitListDb.h"
+
+#include "IniFiles.h"
+#include "RemoteThread.h"
+#include "SysUtils.h"
+
+namespace {
+
+const wchar_t* const UnitsSection = L"Units";
+
+String UnitKey(uint32_t Number) { return L"Unit" + IntToStr(Number); }
+
+}  // namespace
+
+AnsiString NextField(AnsiString& Record) {
+    size_t p = Record.find(':');
+    AnsiString field;
+    if (p == AnsiString::npos) {
+        field.swap(Record);
+    } else {
+        field = Record.substr(0, p);
+        Record.erase(0, p + 1);
+    }
+    return field;
+}
+
+// ---------------------------------------------------------------------------
+// TpUnit
+
+TpUnit::TpUnit(const AnsiString& Name_, const AnsiString& UnitType_, const AnsiString& IpAddress_,
+               const AnsiString& PortNo_, bool Enabled_)
+    : Name(Name_), UnitType(UnitType_), IpAddress(IpAddress_), PortNo(PortNo_), Enabled(Enabled_),
+      Worker(new TpRemoteThread) {}
+
+TpUnit::~TpUnit() { Free(Worker); }
+
+bool TpUnit::Configure() {
+    return Worker->Config(IpAddress, StrToIntDef(PortNo, RemoteDefaultPort), Enabled);
+}
+
+void TpUnit::SetIpAddress(const AnsiString& Value) {
+    IpAddress = Value;
+    Configure();
+}
+
+void TpUnit::SetEnabled(bool Value) {
+    Enabled = Value;
+    Worker->Enable(Value);
+}
+
+void TpUnit::PostMsg(const TRemoteMsg& Msg) { Worker->PostMsg(Msg); }
+
+AnsiString TpUnit::TakeErrors() { return Worker->TakeErrors(); }
+
+bool TpUnit::IsConnected() const { return Worker->IsConnected(); }
+
+void TpUnit::BeginStop() { Worker->BeginStop(); }
+
+bool TpUnit::ReadLine(TCustomIniFile* Ini, uint32_t Number) {
+    try {
+        AnsiString record = StringToAnsi(Ini->ReadString(UnitsSection, UnitKey(Number), L""));
+        if (!record.empty()) {
+            Name = NextField(record);
+            IpAddress = NextField(record);
+            PortNo = NextField(record);
+            Enabled = AnsiSameStr(NextField(record), "1");
+            UnitType = NextField(record);
+            if (UnitType.empty()) UnitType = "Qv";
+        }
+        Configure();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TpUnit::WriteLine(TCustomIniFile* Ini, uint32_t Number) const {
+    try {
+        AnsiString record = Name + ":" + IpAddress + ":" + PortNo + ":" + (Enabled ? "1" : "0") + ":" + UnitType;
+        Ini->WriteString(UnitsSection, UnitKey(Number), AnsiToString(record));
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// TpUnitListDb
+
+TpUnitListDb::~TpUnitListDb() { Clear(); }
+
+void TpUnitListDb::Add(const AnsiString& Name, const AnsiString& UnitType, const AnsiString& IpAddress,
+                       const AnsiString& PortNo, bool Enabled) {
+    Units.push_back(std::make_unique<TpUnit>(Name, UnitType, IpAddress, PortNo, Enabled));
+}
+
+void TpUnitListDb::Delete(uint32_t Index) {
+    if (Index < Count()) Units.erase(Units.begin() + Index);
+}
+
+void TpUnitListDb::Move(uint32_t From, uint32_t To) {
+    if (From >= Count() || To >= Count() || From == To) return;
+    std::unique_ptr<TpUnit> unit = std::move(Units[From]);
+    Units.erase(Units.begin() + From);
+    Units.insert(Units.begin() + To, std::move(unit));
+}
+
+void TpUnitListDb::Clear() {
+    // Every worker is told to end first, so that they end side by side.
+    for (auto& unit : Units) unit->BeginStop();
+    Units.clear();
+}
+
+AnsiString TpUnitListDb::UnitText(uint32_t Index) const {
+    TpUnit* u = Unit(Index);
+    if (!u) return "?Unit?";
+    return StringToAnsi(IntToStr(Index + 1)) + ": " + u->GetName() + " - " + u->GetUnitType() + " - " +
+           u->GetIpAddress() + " - " + u->GetPortNo();
+}
+
+AnsiString TpUnitListDb::UnitName(uint32_t Index) const {
+    TpUnit* u = Unit(Index);
+    return u ? u->GetName() : "?UnitName?";
+}
+
+AnsiString TpUnitListDb::UnitType(uint32_t Index) const {
+    TpUnit* u = Unit(Index);
+    return u ? u->GetUnitType() : "?UnitType?";
+}
+
+AnsiString TpUnitListDb::IpAddress(uint32_t Index) const {
+    TpUnit* u = Unit(Index);
+    return u ? u->GetIpAddress() : "192.168.0.20";
+}
+
+AnsiString TpUnitListDb::Port(uint32_t Index) const {
+    TpUnit* u = Unit(Index);
+    return u ? u->GetPortNo() : "2100";
+}
+
+bool TpUnitListDb::IsEnabled(uint32_t Index) const {
+    TpUnit* u = Unit(Index);
+    return u && u->GetEnabled();
+}
+
+bool TpUnitListDb::IsConnected(uint32_t Index) const {
+    TpUnit* u = Unit(Index);
+    return u && u->IsConnected();
+}
+
+AnsiString TpUnitListDb::TakeErrors(uint32_t Index) {
+    TpUnit* u = Unit(Index);
+    return u ? u->TakeErrors() : "?UnitErrors?";
+}
+
+void TpUnitListDb::SetUnitName(uint32_t Index, const AnsiString& Value) {
+    if (TpUnit* u = Unit(Index)) u->SetName(Value);
+}
+
+void TpUnitListDb::SetUnitType(uint32_t Index, const AnsiString& Value) {
+    if (TpUnit* u = Unit(Index)) u->SetUnitType(Value);
+}
+
+void TpUnitListDb::SetIpAddress(uint32_t Index, const AnsiString& Value) {
+    if (TpUnit* u = Unit(Index)) u->SetIpAddress(Value);
+}
+
+void TpUnitListDb::SetEnabled(uint32_t Index, bool Value) {
+    if (TpUnit* u = Unit(Index)) u->SetEnabled(Value);
+}
+
+void TpUnitListDb::PostMsg(uint32_t Index, const TRemoteMsg& Msg) {
+    if (TpUnit* u = Unit(Index)) u->PostMsg(Msg);
+}
+
+bool TpUnitListDb::Load(TCustomIniFile* Ini) {
+    try {
+        Clear();
+        int32_t count = Ini->ReadInteger(UnitsSection, L"Count", 0);
+        SavedCount = count < 0 ? 0 : static_cast<uint32_t>(count);
+        // A count beyond any real script would start a thread per unit.
+        if (SavedCount > MaxUnits) return false;
+        for (uint32_t k = 0; k < SavedCount; ++k) {
+            auto unit = std::make_unique<TpUnit>("", "", "", "2100", false);
+            unit->ReadLine(Ini, k + 1);
+            Units.push_back(std::move(unit));
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TpUnitListDb::Save(TCustomIniFile* Ini) {
+    try {
+        Ini->WriteInteger(UnitsSection, L"Count", static_cast<int32_t>(Count()));
+        bool ok = true;
+        for (uint32_t i = 0; i < Count(); ++i) ok = Units[i]->WriteLine(Ini, i + 1) && ok;
+        for (uint32_t k = Count(); k < SavedCount; ++k) Ini->DeleteKey(UnitsSection, UnitKey(k + 1));
+        SavedCount = Count();
+        return ok;
+    } catch (...) {
+        return false;
+    }
+}

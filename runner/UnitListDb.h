@@ -1,0 +1,130 @@
+// The units of a script: each with its name, unit type, address, port and
+// enabled flag, and the worker thread that owns its connection; and the
+// script's list of units, addressed by 0-based index.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "RemoteMsg.h"
+
+class TCustomIniFile;
+class TpRemoteThread;
+
+// Empty common base of units, steps and actions.
+class TpField {};
+
+class TpUnit : public TpField {
+public:
+    // Copies the values and starts the worker, which is not configured yet.
+    TpUnit(const AnsiString& Name, const AnsiString& UnitType, const AnsiString& IpAddress,
+           const AnsiString& PortNo, bool Enabled);
+    // Stops the worker and waits for its thread.
+    ~TpUnit();
+    TpUnit(const TpUnit&) = delete;
+    TpUnit& operator=(const TpUnit&) = delete;
+
+    // Hands address, port (PortNo through StrToIntDef, default 2100) and the
+    // enabled flag to the worker; returns the worker's answer.
+    bool Configure();
+
+    const AnsiString& GetName() const { return Name; }
+    void SetName(const AnsiString& Value) { Name = Value; }
+    const AnsiString& GetUnitType() const { return UnitType; }
+    void SetUnitType(const AnsiString& Value) { UnitType = Value; }
+    const AnsiString& GetIpAddress() const { return IpAddress; }
+    // Stores the address and reconfigures the worker.
+    void SetIpAddress(const AnsiString& Value);
+    // The port text as typed or read; the worker learns it at the next
+    // Configure.
+    const AnsiString& GetPortNo() const { return PortNo; }
+    void SetPortNo(const AnsiString& Value) { PortNo = Value; }
+    bool GetEnabled() const { return Enabled; }
+    // Stores the flag and passes it to the worker as its connection wish.
+    void SetEnabled(bool Value);
+
+    void PostMsg(const TRemoteMsg& Msg);
+    AnsiString TakeErrors();
+    bool IsConnected() const;
+    // Lets the worker end without waiting for it (the destructor waits).
+    void BeginStop();
+
+    // Record "Unit" + Number of [Units]: name:address:port:enabled:type.
+    // Reading configures the worker. Both catch everything and return false
+    // on failure.
+    bool ReadLine(TCustomIniFile* Ini, uint32_t Number);
+    bool WriteLine(TCustomIniFile* Ini, uint32_t Number) const;
+
+private:
+    AnsiString Name;
+    AnsiString UnitType;
+    AnsiString IpAddress;
+    AnsiString PortNo;
+    bool Enabled;
+    TpRemoteThread* Worker;
+};
+
+// The script's units. Indexes are unsigned: an index at or above Count, -1
+// included, is out of range; readers then return placeholders, writers and
+// posts do nothing.
+class TpUnitListDb {
+public:
+    // A script holds at most this many units (each has a thread of its own).
+    static constexpr uint32_t MaxUnits = 1024;
+
+    TpUnitListDb() = default;
+    // Destroys the units, so that their workers end.
+    ~TpUnitListDb();
+    TpUnitListDb(const TpUnitListDb&) = delete;
+    TpUnitListDb& operator=(const TpUnitListDb&) = delete;
+
+    uint32_t Count() const { return static_cast<uint32_t>(Units.size()); }
+    // Appends a unit; its worker is not configured.
+    void Add(const AnsiString& Name, const AnsiString& UnitType, const AnsiString& IpAddress,
+             const AnsiString& PortNo, bool Enabled);
+    void Delete(uint32_t Index);
+    // Leaves the unit at exactly index To; the others keep their order.
+    void Move(uint32_t From, uint32_t To);
+    // Destroys every unit.
+    void Clear();
+
+    // "n: name - type - address - port"; "?Unit?" out of range.
+    AnsiString UnitText(uint32_t Index) const;
+    AnsiString UnitName(uint32_t Index) const;   // "?UnitName?"
+    AnsiString UnitType(uint32_t Index) const;   // "?UnitType?"
+    AnsiString IpAddress(uint32_t Index) const;  // "192.168.0.20"
+    AnsiString Port(uint32_t Index) const;       // "2100"
+    bool IsEnabled(uint32_t Index) const;
+    bool IsConnected(uint32_t Index) const;
+    AnsiString TakeErrors(uint32_t Index);       // "?UnitErrors?"
+
+    void SetUnitName(uint32_t Index, const AnsiString& Value);
+    void SetUnitType(uint32_t Index, const AnsiString& Value);
+    void SetIpAddress(uint32_t Index, const AnsiString& Value);
+    void SetEnabled(uint32_t Index, bool Value);
+    void PostMsg(uint32_t Index, const TRemoteMsg& Msg);
+
+    // Reads the units of a script, after destroying the old ones. A negative
+    // count reads as 0; a count above MaxUnits fails (false) with the list
+    // left empty. Catches everything; false on failure.
+    bool Load(TCustomIniFile* Ini);
+    // Writes the units and removes the unit keys of a former, longer list.
+    // False when anything failed to write.
+    bool Save(TCustomIniFile* Ini);
+
+    // The number of units in the script file as last loaded or saved.
+    uint32_t SavedCount = 0;
+
+private:
+    TpUnit* Unit(uint32_t Index) const { return Index < Count() ? Units[Index].get() : nullptr; }
+
+    std::vector<std::unique_ptr<TpUnit>> Units;
+};
+
+// The window's unit list, through which action lines show unit names and
+// requests find their unit's type. Set by the main window.
+inline TpUnitListDb* CurrentUnitList = nullptr;
+
+// Cuts the first field off a colon-separated record: the text before the
+// first colon (all of it when there is none), removed with its colon.
+AnsiString NextField(AnsiString& Record);

@@ -1,0 +1,374 @@
+// Actions, action lists and action links, with real windows and real key
+// messages through the application's loop.
+#include "ActnList.h"
+#include "Forms.h"
+#include "Menus.h"
+#include "Streaming.h"
+#include "TestSupport.h"
+#include "WindowTest.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace testsupport;
+
+namespace {
+
+// A clickable control with the Action property as controls carry it: a
+// TControlActionLink made from the link class, the action's values taken
+// over when the action is set or changes, and clicks run through the link.
+class TActionProbe : public TCustomControl {
+    T_CLASS(TActionProbe, TCustomControl)
+public:
+    explicit TActionProbe(TComponent* AOwner) : TCustomControl(AOwner) {
+        ControlStyle.Include(csClickEvents);
+        ControlStyle.Include(csCaptureMouse);
+        SetBounds(0, 0, 80, 24);
+        SetTabStop(true);
+    }
+    ~TActionProbe() override { delete link_; }
+
+    TBasicAction* GetAction() const { return link_ ? link_->GetAction() : nullptr; }
+    void SetAction(TBasicAction* Value) {
+        if (!Value) {
+            delete link_;
+            link_ = nullptr;
+            return;
+        }
+        if (!link_) link_ = dynamic_cast<TControlActionLink*>(ActionLinkClassOf<TControlActionLink>()->Make(this));
+        link_->SetAction(Value);
+        link_->OnChange = MakeEvent(this, &TActionProbe::DoActionChange);
+        ActionChange(Value, Value->ComponentState().Contains(csLoading));
+        Value->FreeNotification(this);
+    }
+    void Click() override {
+        TBasicAction* a = GetAction();
+        if (OnClick && a && !(OnClick == a->GetOnExecute()))
+            OnClick(this);
+        else if (link_)
+            link_->Execute(this);
+        else if (OnClick)
+            OnClick(this);
+    }
+    std::vector<uint16_t> KeysSeen;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        TCustomControl::Notification(AComponent, Operation);
+        if (Operation == opRemove && AComponent && AComponent == GetAction()) SetAction(nullptr);
+    }
+    void KeyDown(uint16_t& Key, TShiftState Shift) override {
+        KeysSeen.push_back(Key);
+        TCustomControl::KeyDown(Key, Shift);
+    }
+    void WndProc(TMessage& Message) override {
+        if (Message.Msg == WM_GETDLGCODE) {
+            Message.Result = DLGC_WANTALLKEYS;
+            return;
+        }
+        TCustomControl::WndProc(Message);
+    }
+
+private:
+    void DoActionChange(TObject* Sender) {
+        if (Sender == GetAction()) ActionChange(Sender, false);
+    }
+    void ActionChange(TObject* Sender, bool CheckDefaults) {
+        auto* a = dynamic_cast<TCustomAction*>(Sender);
+        if (!a) return;
+        if (!CheckDefaults || GetCaption().empty()) SetCaption(a->GetCaption());
+        if (!CheckDefaults || GetEnabled()) SetEnabled(a->GetEnabled());
+        if (!CheckDefaults || GetHint().empty()) SetHint(a->GetHint());
+        if (!CheckDefaults || GetVisible()) SetVisible(a->GetVisible());
+        if (!CheckDefaults || !OnClick) OnClick = a->GetOnExecute();
+    }
+    TControlActionLink* link_ = nullptr;
+};
+
+// Records which handler ran with which sender.
+struct Recorder {
+    std::vector<String> Calls;
+    void Save(TObject* s) { Calls.push_back(L"Save:" + Name(s)); }
+    void Open(TObject* s) { Calls.push_back(L"Open:" + Name(s)); }
+    void Update(TObject* s) { Calls.push_back(L"Update:" + Name(s)); }
+    void Own(TObject* s) { Calls.push_back(L"Own:" + Name(s)); }
+    void ListExecute(TBasicAction* a, bool& handled) {
+        Calls.push_back(L"List:" + a->GetName());
+        handled = TakeInList;
+    }
+    bool TakeInList = false;
+    static String Name(TObject* s) {
+        auto* c = dynamic_cast<TComponent*>(s);
+        return c ? c->GetName() : String(L"?");
+    }
+};
+
+// Holds Ctrl down in the thread's key state while alive (posted key
+// messages do not change it).
+class HoldCtrl {
+public:
+    HoldCtrl() {
+        GetKeyboardState(saved_);
+        BYTE keys[256];
+        std::copy(std::begin(saved_), std::end(saved_), keys);
+        keys[VK_CONTROL] = 0x80;
+        SetKeyboardState(keys);
+    }
+    ~HoldCtrl() { SetKeyboardState(saved_); }
+
+private:
+    BYTE saved_[256];
+};
+
+// A form whose shortcut handling reaches its action lists after its own
+// OnShortCut.
+class TShortCutForm : public TForm {
+    T_CLASS(TShortCutForm, TForm)
+public:
+    using TForm::TForm;
+    bool IsShortCut(TMessage& Message) override {
+        return TForm::IsShortCut(Message) || DispatchActionShortCut(this, Message);
+    }
+};
+
+// A form that is never shown: hiding or freeing a shown, active window
+// makes Wine wait for a window manager, and menus and mouse messages need
+// no shown form.
+struct HiddenForm {
+    HiddenForm() : Form(Create<TForm>(nullptr, 0)) { Form->HandleNeeded(); }
+    ~HiddenForm() { delete Form; }
+    HiddenForm(const HiddenForm&) = delete;
+    HiddenForm& operator=(const HiddenForm&) = delete;
+    TForm* Form;
+};
+
+TAction* MakeAction(TComponent* owner, TCustomActionList* list, const String& name) {
+    auto* a = Create<TAction>(owner);
+    a->SetName(name);
+    a->SetActionList(list);
+    return a;
+}
+
+}  // namespace
+
+TEST(ActnListTest, ALinkKeepsTheControlInStepUntilTheControlIsChangedByHand) {
+    HiddenForm f;
+    Recorder rec;
+    auto* list = Create<TActionList>(f.Form);
+    auto* save = MakeAction(f.Form, list, L"SaveAction");
+    save->SetCaption(L"&Save");
+    save->SetHint(L"Save the script");
+    save->SetOnExecute(MakeEvent(&rec, &Recorder::Save));
+    auto* button = Create<TActionProbe>(f.Form);
+    button->SetName(L"Button");
+    button->SetParent(f.Form);
+    button->SetAction(save);
+
+    EXPECT_EQ(L"&Save", button->GetCaption());
+    EXPECT_EQ(L"Save the script", button->GetHint());
+    EXPECT_TRUE(button->GetEnabled());
+
+    // Changes of the action reach the control.
+    save->SetEnabled(false);
+    EXPECT_FALSE(button->GetEnabled());
+    EXPECT_FALSE(IsWindowEnabled(button->GetHandle()));
+    save->SetEnabled(true);
+    save->SetCaption(L"Save &Script");
+    EXPECT_EQ(L"Save &Script", button->GetCaption());
+    save->SetVisible(false);
+    EXPECT_FALSE(button->GetVisible());
+    save->SetVisible(true);
+
+    // A click runs the action's handler with the action as sender.
+    SendMouse(button, WM_LBUTTONDOWN, 5, 5, MK_LBUTTON);
+    SendMouse(button, WM_LBUTTONUP, 5, 5);
+    EXPECT_EQ(std::vector<String>({L"Save:SaveAction"}), rec.Calls);
+
+    // A new handler on the action moves to the control as well.
+    save->SetOnExecute(MakeEvent(&rec, &Recorder::Open));
+    rec.Calls.clear();
+    button->Click();
+    EXPECT_EQ(std::vector<String>({L"Open:SaveAction"}), rec.Calls);
+
+    // A disabled action does not run, even when the control is clicked.
+    save->SetEnabled(false);
+    rec.Calls.clear();
+    button->Click();
+    EXPECT_TRUE(rec.Calls.empty());
+    save->SetEnabled(true);
+
+    // A caption set by hand is the control's own from then on; the rest
+    // still follows. Captions differing only in '&' and case still count
+    // as the action's.
+    button->SetCaption(L"save &script");
+    save->SetCaption(L"Store");
+    EXPECT_EQ(L"Store", button->GetCaption());
+    button->SetCaption(L"Mine");
+    save->SetCaption(L"Keep");
+    EXPECT_EQ(L"Mine", button->GetCaption());
+    save->SetHint(L"New hint");
+    EXPECT_EQ(L"New hint", button->GetHint());
+
+    // An OnClick of the control's own wins over the action.
+    button->OnClick = MakeEvent(&rec, &Recorder::Own);
+    rec.Calls.clear();
+    button->Click();
+    EXPECT_EQ(std::vector<String>({L"Own:Button"}), rec.Calls);
+
+    // A freed action leaves the control without one.
+    delete save;
+    EXPECT_EQ(nullptr, button->GetAction());
+    EXPECT_EQ(0, list->GetActionCount());
+}
+
+TEST(ActnListTest, ExecuteUpdatesChecksAndAsksTheListFirst) {
+    Recorder rec;
+    auto* owner = Create<TComponent>(nullptr);
+    auto* list = Create<TActionList>(owner);
+    auto* a = MakeAction(owner, list, L"A");
+    auto* b = MakeAction(owner, list, L"B");
+    a->SetOnExecute(MakeEvent(&rec, &Recorder::Save));
+    a->OnUpdate = MakeEvent(&rec, &Recorder::Update);
+
+    EXPECT_TRUE(a->Execute());
+    EXPECT_EQ(std::vector<String>({L"Update:A", L"Save:A"}), rec.Calls);
+
+    // The list's OnExecute sees it first and may take it.
+    list->OnExecute = MakeEvent(&rec, &Recorder::ListExecute);
+    rec.TakeInList = true;
+    rec.Calls.clear();
+    EXPECT_TRUE(a->Execute());
+    EXPECT_EQ(std::vector<String>({L"Update:A", L"List:A"}), rec.Calls);
+    list->OnExecute = nullptr;
+
+    // A suspended list runs nothing.
+    list->SetState(asSuspended);
+    rec.Calls.clear();
+    EXPECT_FALSE(a->Execute());
+    EXPECT_TRUE(rec.Calls.empty());
+    list->SetState(asNormal);
+
+    // Without a handler an action does not count as executed.
+    EXPECT_FALSE(b->Execute());
+
+    // AutoCheck toggles; a group keeps one action checked.
+    a->SetAutoCheck(true);
+    a->OnUpdate = nullptr;
+    a->Execute();
+    EXPECT_TRUE(a->GetChecked());
+    a->Execute();
+    EXPECT_FALSE(a->GetChecked());
+    a->SetGroupIndex(3);
+    b->SetGroupIndex(3);
+    a->SetChecked(true);
+    b->SetChecked(true);
+    EXPECT_FALSE(a->GetChecked());
+    EXPECT_TRUE(b->GetChecked());
+    // A checked action of a group stays checked when run again.
+    b->SetAutoCheck(true);
+    b->SetOnExecute(MakeEvent(&rec, &Recorder::Open));
+    b->Execute();
+    EXPECT_TRUE(b->GetChecked());
+
+    // asSuspendedEnabled shows every action enabled and gives each its
+    // own state back afterwards, including changes made meanwhile.
+    b->SetEnabled(false);
+    list->SetState(asSuspendedEnabled);
+    EXPECT_TRUE(a->GetEnabled());
+    EXPECT_TRUE(b->GetEnabled());
+    a->SetEnabled(false);
+    list->SetState(asNormal);
+    EXPECT_FALSE(a->GetEnabled());
+    EXPECT_FALSE(b->GetEnabled());
+
+    // Order and membership.
+    EXPECT_EQ(1, b->GetIndex());
+    b->SetIndex(0);
+    EXPECT_EQ(b, list->GetAction(0));
+    EXPECT_THROW(list->GetAction(2), EListError);
+    delete list;
+    EXPECT_EQ(nullptr, a->GetActionList());
+    EXPECT_EQ(-1, a->GetIndex());
+    delete owner;
+}
+
+TEST(ActnListTest, TheListsImagesAreForgottenWhenFreed) {
+    auto* owner = Create<TComponent>(nullptr);
+    auto* images = Create<TImageList>(owner);
+    auto* manager = Create<TActionManager>(owner);
+    auto* a = MakeAction(owner, manager, L"A");
+    manager->SetImages(images);
+    manager->SetDisabledImages(images);
+    EXPECT_EQ(images, a->GetImages());
+    delete images;
+    EXPECT_EQ(nullptr, manager->GetImages());
+    EXPECT_EQ(nullptr, manager->GetDisabledImages());
+    EXPECT_EQ(nullptr, a->GetImages());
+    delete owner;
+}
+
+TEST(ActnListTest, AShortCutPressedInTheFormRunsItsActionOnce) {
+    Recorder rec;
+    auto* form = Create<TShortCutForm>(nullptr, 0);
+    form->SetBounds(100, 100, 300, 200);
+    form->Show();
+    auto* list = Create<TActionList>(form);
+    auto* save = MakeAction(form, list, L"FileSaveAction");
+    save->SetShortCut(ShortCut('S', TShiftState{ssCtrl}));
+    save->SetOnExecute(MakeEvent(&rec, &Recorder::Save));
+    auto* open = MakeAction(form, list, L"FileOpenAction");
+    open->SetShortCut(VK_F5);
+    open->SecondaryShortCuts().push_back(VK_F6);
+    open->SetOnExecute(MakeEvent(&rec, &Recorder::Open));
+    auto* edit = Create<TActionProbe>(form);
+    edit->SetParent(form);
+    edit->SetFocus();
+    ASSERT_TRUE(PumpAppUntil([&] { return edit->Focused(); }));
+
+    PressKey(VK_F5);
+    PressKey(VK_F6);
+    {
+        HoldCtrl ctrl;
+        PressKey('S');
+    }
+    EXPECT_EQ(std::vector<String>({L"Open:FileOpenAction", L"Open:FileOpenAction", L"Save:FileSaveAction"}),
+              rec.Calls);
+    // Shortcut keys do not reach the focused control; other keys do.
+    edit->KeysSeen.clear();
+    PressKey('S');
+    EXPECT_EQ(std::vector<uint16_t>({'S'}), edit->KeysSeen);
+    EXPECT_EQ(3u, rec.Calls.size());
+
+    // A disabled action leaves its key to the control.
+    save->SetEnabled(false);
+    edit->KeysSeen.clear();
+    {
+        HoldCtrl ctrl;
+        PressKey('S');
+    }
+    EXPECT_EQ(3u, rec.Calls.size());
+    EXPECT_EQ(std::vector<uint16_t>({'S'}), edit->KeysSeen);
+    delete form;
+}
+
+TEST(ActnListTest, AnActionReadsItsPublishedProperties) {
+    TComponent* c = ReadComponentText(L"object FileSaveAction: TAction\n"
+                                      L"  Category = 'File'\n"
+                                      L"  Caption = 'Save Script'\n"
+                                      L"  Enabled = False\n"
+                                      L"  Hint = 'Save current script'\n"
+                                      L"  ImageIndex = 2\n"
+                                      L"  ShortCut = 16467\n"
+                                      L"end\n",
+                                      nullptr);
+    auto* a = dynamic_cast<TAction*>(c);
+    ASSERT_NE(nullptr, a);
+    EXPECT_EQ(L"File", a->GetCategory());
+    EXPECT_EQ(L"Save Script", a->GetCaption());
+    EXPECT_FALSE(a->GetEnabled());
+    EXPECT_EQ(L"Save current script", a->GetHint());
+    EXPECT_EQ(2, a->GetImageIndex());
+    EXPECT_EQ(L"Ctrl+S", ShortCutToText(a->GetShortCut()));
+    delete c;
+}

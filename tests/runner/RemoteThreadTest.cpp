@@ -1,0 +1,302 @@
+// The unit worker against the unit simulator: real TCP on 127.0.0.1, real
+// threads, and the connect time-out on this thread's message loop.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "RemoteThread.h"
+#include "TestSupport.h"
+#include "UnitSimulator.h"
+
+using namespace testsupport;
+
+namespace {
+
+TRemoteMsg Msg(uint16_t type, uint16_t id, int32_t value = 0, const AnsiString& text = "", int32_t min = 0,
+               int32_t max = 0) {
+    TRemoteMsg m;
+    m.Header.Type = type;
+    m.Header.Id = id;
+    m.Header.Value = value;
+    m.Text = text;
+    m.Min = min;
+    m.Max = max;
+    return m;
+}
+
+class RemoteThreadTest : public ::testing::Test {
+protected:
+    std::unique_ptr<TpRemoteThread> Connected(UnitSimulator& unit) {
+        auto w = std::make_unique<TpRemoteThread>();
+        EXPECT_TRUE(w->Config("127.0.0.1", unit.Port(), true));
+        EXPECT_TRUE(PumpUntil([&] { return w->IsConnected(); }));
+        return w;
+    }
+    // Pumps until the worker has logged at least n lines; returns them all.
+    static AnsiString ErrorLines(TpRemoteThread& w, size_t n, DWORD timeoutMs = 5000) {
+        AnsiString all;
+        PumpUntil(
+            [&] {
+                all += w.TakeErrors();
+                size_t lines = 0;
+                for (size_t p = all.find("\r\n"); p != AnsiString::npos; p = all.find("\r\n", p + 2)) ++lines;
+                return lines >= n;
+            },
+            timeoutMs);
+        return all;
+    }
+
+    UnitSimulator sim;
+};
+
+}  // namespace
+
+TEST(RemoteThreadErrorCodeText, ShowsTheReplyFieldsOfTheCode) {
+    RemoteMsgHeader r{};
+    r.Type = ctNack;
+    r.Id = 57;
+    r.Length = 300;
+    r.Index = -1;
+    struct Case {
+        int32_t code;
+        const char* text;
+    } cases[] = {
+        {-1, "Invalid Command Type 1"}, {-2, "Invalid CommandID 57"}, {-3, "Invalid string length 300"},
+        {-4, "Invalid ItemIndex -1"},   {-5, "Remote Control Disabled"}, {3, "3"},
+        {7, "7"},                       {-9, "-9"},                      {0, "0"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TpRemoteThread::ErrorCodeText(c.code, r), c.text) << c.code;
+    r.Id = 65535;
+    EXPECT_EQ(TpRemoteThread::ErrorCodeText(-2, r), "Invalid CommandID 65535");
+}
+
+TEST_F(RemoteThreadTest, SendsTheExactBytesOfEachRequest) {
+    auto w = Connected(sim);
+    TRemoteMsg set = Msg(ctSetText, 0x0102, 0, "abc");
+    w->PostMsg(set);
+    w->PostMsg(Msg(ctGetValue, 9, 0, "", -5, 5));
+    w->PostMsg(Msg(ctSetValue, 3, -17));
+    TRemoteMsg get = Msg(ctGetText, 4, 0, "expected");
+    get.Header.Length = 50;  // only SetText sends text
+    w->PostMsg(get);
+    ASSERT_TRUE(PumpUntil([&] { return sim.RequestCount() == 4; }));
+    auto reqs = sim.Requests();
+    SimHeader h;
+    h.Type = ctSetText;
+    h.Id = 0x0102;
+    h.Length = 3;
+    EXPECT_EQ(reqs[0].Raw, EncodeHeader(h) + "abc");
+    h = SimHeader();
+    h.Type = ctGetValue;
+    h.Id = 9;
+    EXPECT_EQ(reqs[1].Raw, EncodeHeader(h));
+    h.Type = ctSetValue;
+    h.Id = 3;
+    h.Value = -17;
+    EXPECT_EQ(reqs[2].Raw, EncodeHeader(h));
+    h = SimHeader();
+    h.Type = ctGetText;
+    h.Id = 4;
+    EXPECT_EQ(reqs[3].Raw, EncodeHeader(h));
+    // The caller's copy keeps its fields; the worker sets Magic and Length on its own.
+    EXPECT_EQ(set.Header.Magic, 0u);
+    EXPECT_EQ(set.Header.Length, 0);
+    EXPECT_EQ(sim.Text(0x0102), "abc");
+    EXPECT_EQ(sim.Value(3), -17);
+    EXPECT_EQ(ErrorLines(*w, 1), "ERROR: Check Failed! Expected \"expected\" but got \"\": 127.0.0.1\r\n");
+}
+
+TEST_F(RemoteThreadTest, SendsOneAtATimeInOrderAfterEachReply) {
+    auto w = Connected(sim);
+    double posted = SimClockMs();
+    for (uint16_t id = 1; id <= 3; ++id) w->PostMsg(Msg(ctGetValue, id));
+    ASSERT_TRUE(PumpUntil([&] { return sim.RequestCount() == 3; }));
+    auto reqs = sim.Requests();
+    for (uint16_t i = 0; i < 3; ++i) EXPECT_EQ(reqs[i].Id, i + 1);
+    // Each request follows the previous reply, which is read 50 ms after its
+    // request: the third cannot arrive before two pauses have passed.
+    EXPECT_GE(reqs[2].ReceivedAt - posted, 100.0);
+
+    // While a reply is outstanding nothing else is sent.
+    sim.SetFault(4, SimFault(SimFaultKind::NoReply));
+    w->PostMsg(Msg(ctGetValue, 4));
+    w->PostMsg(Msg(ctGetValue, 5));
+    ASSERT_TRUE(PumpUntil([&] { return sim.RequestCount() == 4; }));
+    EXPECT_FALSE(PumpUntil([&] { return sim.RequestCount() > 4; }, 300));
+}
+
+TEST_F(RemoteThreadTest, DestroyingAWorkerWaitingForAReplyReturnsPromptly) {
+    sim.SetAnswering(false);
+    auto w = Connected(sim);
+    w->PostMsg(Msg(ctGetValue, 1));
+    w->PostMsg(Msg(ctGetValue, 2));
+    ASSERT_TRUE(PumpUntil([&] { return sim.RequestCount() == 1; }));
+    HANDLE thread = nullptr;
+    DuplicateHandle(GetCurrentProcess(), w->GetHandle(), GetCurrentProcess(), &thread, SYNCHRONIZE, FALSE, 0);
+    ULONGLONG start = GetTickCount64();
+    w.reset();
+    EXPECT_LT(GetTickCount64() - start, 1000u);
+    EXPECT_EQ(WaitForSingleObject(thread, 0), static_cast<DWORD>(WAIT_OBJECT_0));
+    CloseHandle(thread);
+    EXPECT_TRUE(sim.WaitForOpenConnections(0, 5000));
+    EXPECT_EQ(sim.RequestCount(), 1u);
+}
+
+TEST_F(RemoteThreadTest, EveryFailedExchangeGivesOneErrorLine) {
+    sim.SetValue(5, 0, 9);
+    sim.SetText(6, 0, "on");
+    sim.SetFault(57, SimFault(SimFaultKind::ErrorReply, -2));
+    sim.SetFault(58, SimFault(SimFaultKind::ErrorReply, -4).WithIndex(-1));
+    sim.SetFault(59, SimFault(SimFaultKind::ErrorReply, -5));
+    sim.SetFault(60, SimFault(SimFaultKind::WrongMagic));
+    auto w = Connected(sim);
+    struct Case {
+        TRemoteMsg msg;
+        const char* line;  // empty: no error line
+    } cases[] = {
+        {Msg(ctSetValue, 57, 1), "Invalid CommandID 57"},
+        {Msg(ctGetItemValue, 58), "Invalid ItemIndex -1"},
+        {Msg(ctSetText, 59, 0, "x"), "Remote Control Disabled"},
+        {Msg(ctGetValue, 60), "Wrong Magic Number"},
+        {Msg(ctGetValue, 5, 0, "", 0, 5), "ERROR: Check Failed! Expected 0 to 5 but got 9"},
+        {Msg(ctGetValue, 5, 0, "", 9, 9), ""},
+        {Msg(ctGetText, 6, 0, "On"), "ERROR: Check Failed! Expected \"On\" but got \"on\""},
+        {Msg(ctGetItemText, 6, 0, "on"), ""},
+        {Msg(ctSetValue, 5, 9, "", 100, 0), ""},  // only gets are checked
+    };
+    AnsiString expected;
+    for (const Case& c : cases) {
+        w->PostMsg(c.msg);
+        if (*c.line) expected += AnsiString(c.line) + ": 127.0.0.1\r\n";
+    }
+    ASSERT_TRUE(PumpUntil([&] { return sim.RequestCount() == std::size(cases); }));
+    // One more exchange, so every reply above has been read.
+    sim.SetFault(61, SimFault(SimFaultKind::ErrorReply, 3));
+    w->PostMsg(Msg(ctGetValue, 61));
+    expected += "3: 127.0.0.1\r\n";
+    EXPECT_EQ(ErrorLines(*w, 7), expected);
+    EXPECT_EQ(w->TakeErrors(), "");
+}
+
+TEST_F(RemoteThreadTest, StrayBytesBeforeAReplyAreReportedNotSkipped) {
+    sim.SetFault(1, SimFault(SimFaultKind::StrayBytes));
+    auto w = Connected(sim);
+    w->PostMsg(Msg(ctGetValue, 1));
+    EXPECT_EQ(ErrorLines(*w, 1), "Wrong Magic Number: 127.0.0.1\r\n");
+}
+
+TEST_F(RemoteThreadTest, ACutOffReplyDoesNotReuseTheLastOne) {
+    // A good reply first, so that a worker reusing its last header would
+    // take the cut-off one for a pass.
+    sim.SetValue(1, 0, 3);
+    sim.SetFault(2, SimFault(SimFaultKind::ShortHeader));
+    auto w = Connected(sim);
+    w->PostMsg(Msg(ctGetValue, 1, 0, "", 0, 5));
+    w->PostMsg(Msg(ctGetValue, 2, 0, "", 0, 5));
+    EXPECT_EQ(ErrorLines(*w, 1), "Not enough data received: 127.0.0.1\r\n");
+
+    // Likewise a text shorter than announced.
+    UnitSimulator other;
+    other.SetText(7, 0, "hello");
+    other.SetFault(7, SimFault(SimFaultKind::TruncatedText));
+    auto v = Connected(other);
+    v->PostMsg(Msg(ctGetText, 7, 0, "hello"));
+    EXPECT_EQ(ErrorLines(*v, 1), "Not enough data received: 127.0.0.1\r\n");
+}
+
+TEST_F(RemoteThreadTest, AClosedConnectionGivesALinePerRequest) {
+    sim.SetFault(1, SimFault(SimFaultKind::Close));
+    auto w = Connected(sim);
+    w->PostMsg(Msg(ctGetValue, 1));
+    EXPECT_EQ(ErrorLines(*w, 1), "Not enough data received: 127.0.0.1\r\n");
+    EXPECT_TRUE(w->IsConnected());  // a dropped connection stays flagged connected
+    w->PostMsg(Msg(ctGetValue, 2));
+    AnsiString more = ErrorLines(*w, 1);
+    EXPECT_TRUE(more == "Not enough data received: 127.0.0.1\r\n" || more == "Couldn't send message: 127.0.0.1\r\n")
+        << more;
+}
+
+TEST_F(RemoteThreadTest, RequestsAreDroppedWhileNotConnected) {
+    auto w = std::make_unique<TpRemoteThread>();
+    w->PostMsg(Msg(ctGetValue, 1));
+    w->Config("127.0.0.1", sim.Port(), true);
+    ASSERT_TRUE(PumpUntil([&] { return w->IsConnected(); }));
+    w->PostMsg(Msg(ctGetValue, 2));
+    ASSERT_TRUE(PumpUntil([&] { return sim.RequestCount() == 1; }));
+    EXPECT_EQ(sim.Requests()[0].Id, 2);
+    EXPECT_EQ(ErrorLines(*w, 0), "");
+}
+
+TEST_F(RemoteThreadTest, AnUnsendableRequestBecomesAnErrorLine) {
+    auto w = Connected(sim);
+    TRemoteMsg m = Msg(ctGetValue, 1);
+    m.Unsendable = "Unknown command CMD_X for unit type Qv";
+    w->PostMsg(m);
+    w->PostMsg(Msg(ctGetValue, 2));
+    ASSERT_TRUE(PumpUntil([&] { return sim.RequestCount() == 1; }));
+    EXPECT_EQ(sim.Requests()[0].Id, 2);
+    EXPECT_EQ(ErrorLines(*w, 1), "Unknown command CMD_X for unit type Qv: 127.0.0.1\r\n");
+}
+
+TEST_F(RemoteThreadTest, DisablingClosesAndEnablingReconnects) {
+    auto w = Connected(sim);
+    w->Enable(false);
+    ASSERT_TRUE(PumpUntil([&] { return !w->IsConnected(); }));
+    EXPECT_TRUE(sim.WaitForOpenConnections(0, 5000));
+    w->Enable(true);
+    ASSERT_TRUE(PumpUntil([&] { return w->IsConnected(); }));
+    EXPECT_TRUE(sim.WaitForConnections(2, 5000));
+}
+
+TEST_F(RemoteThreadTest, ChangingTheAddressMovesTheConnection) {
+    auto w = Connected(sim);
+    UnitSimulator other;
+    EXPECT_TRUE(w->Config("127.0.0.1", other.Port(), true));
+    ASSERT_TRUE(other.WaitForOpenConnections(1, 5000));
+    EXPECT_TRUE(sim.WaitForOpenConnections(0, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return w->IsConnected(); }));
+    w->PostMsg(Msg(ctGetValue, 1));
+    ASSERT_TRUE(PumpUntil([&] { return other.RequestCount() == 1; }));
+    EXPECT_EQ(sim.RequestCount(), 0u);
+
+    // The same address once more, still wanted: a fresh connection.
+    w->Config("127.0.0.1", other.Port(), true);
+    EXPECT_TRUE(other.WaitForConnections(2, 5000));
+    EXPECT_TRUE(PumpUntil([&] { return w->IsConnected() && other.OpenConnections() == 1; }));
+}
+
+TEST_F(RemoteThreadTest, EnablingWithoutAnAddressDoesNotConnect) {
+    auto w = std::make_unique<TpRemoteThread>();
+    w->Enable(true);
+    EXPECT_TRUE(PumpUntil([&] { return !w->WantsConnection(); }));
+    EXPECT_FALSE(w->IsConnected());
+}
+
+TEST_F(RemoteThreadTest, AConnectThatDoesNotCompleteIsCutOffAfterASecond) {
+    StalledListener stalled;
+    auto w = std::make_unique<TpRemoteThread>();
+    ULONGLONG start = GetTickCount64();
+    EXPECT_TRUE(w->Config("127.0.0.1", stalled.Port(), true));
+    // The time-out runs on this thread's message loop.
+    ASSERT_TRUE(PumpUntil([&] { return !w->WantsConnection(); }, 5000));
+    ULONGLONG took = GetTickCount64() - start;
+    EXPECT_GE(took, 950u);
+    EXPECT_LT(took, 3000u);
+    EXPECT_FALSE(w->IsConnected());
+
+    // The worker is free again: the next enabling call connects.
+    w->Config("127.0.0.1", sim.Port(), true);
+    EXPECT_TRUE(PumpUntil([&] { return w->IsConnected(); }));
+}
+
+TEST_F(RemoteThreadTest, TheWorkerThreadIsNamedAndRuns) {
+    auto w = Connected(sim);  // it ran past the naming step
+    using GetDescription = HRESULT(WINAPI*)(HANDLE, PWSTR*);
+    auto get = reinterpret_cast<GetDescription>(
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetThreadDescription")));
+    if (!get) GTEST_SKIP() << "no thread descriptions on this system";
+    PWSTR name = nullptr;
+    ASSERT_TRUE(SUCCEEDED(get(w->GetHandle(), &name)));
+    EXPECT_STREQ(name, L"RemoteThread");
+    LocalFree(name);
+}

@@ -1,0 +1,251 @@
+// Scripts read and written through the real ini class on files in a
+// temporary folder.
+#include <gtest/gtest.h>
+
+#include "IniFiles.h"
+#include "ScriptFile.h"
+#include "TestSupport.h"
+
+using testsupport::ReadFileBytes;
+using testsupport::WriteFileBytes;
+
+namespace {
+
+String Fixture(const wchar_t* name) {
+    wchar_t dir[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, dir);
+    return String(dir) + L"\\" + name;
+}
+
+class ScriptFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { CurrentUnitList = &units; }
+    void TearDown() override { CurrentUnitList = nullptr; }
+
+    // A copy of a fixture in the temporary folder.
+    String Copy(const wchar_t* name) {
+        String path = dir.File(name);
+        WriteFileBytes(path, ReadFileBytes(Fixture(name)));
+        return path;
+    }
+    bool Load(const String& path) {
+        TIniFile ini(path);
+        bool u = units.Load(&ini);
+        bool s = steps.Load(&ini);
+        return u && s;
+    }
+    String Read(const String& path, const wchar_t* section, const wchar_t* key) {
+        TIniFile ini(path);
+        return ini.ReadString(section, key, L"<none>");
+    }
+
+    testsupport::TempDir dir;
+    TpUnitListDb units;
+    TpStepListDb steps;
+};
+
+}  // namespace
+
+TEST_F(ScriptFileTest, LoadsUnitsAndStepsWithTheirDefaults) {
+    ASSERT_TRUE(Load(Fixture(L"Basic.qvcmds")));
+    ASSERT_EQ(units.Count(), 4u);
+    EXPECT_EQ(units.SavedCount, 4u);
+    EXPECT_EQ(units.UnitText(0), "1: Rack - Qv - 127.0.0.1 - 1");
+    EXPECT_FALSE(units.IsEnabled(0));
+    EXPECT_EQ(units.UnitText(1), "2: Amp - Qv - 127.0.0.1 - ");  // missing fields: empty, type Qv
+    EXPECT_EQ(units.UnitText(2), "3: A - 0 - B - 127.0.0.1");   // a colon in the name shifts the fields
+    EXPECT_FALSE(units.IsEnabled(2));
+    EXPECT_FALSE(units.IsEnabled(3));  // "yes" is not "1"
+
+    EXPECT_EQ(steps.Count(), 3u);  // Count=0x3
+    EXPECT_EQ(steps.SavedCount, 3u);
+    EXPECT_TRUE(steps.GetLoop());
+    EXPECT_EQ(steps.Repeat, 7);
+    EXPECT_EQ(steps.StepText(0), "1: Warm-up - 30");  // Time=0x1E
+    EXPECT_EQ(steps.StepText(1), "2: Check - -1");
+    EXPECT_EQ(steps.StepText(2), "3: Empty - 0");
+    ASSERT_EQ(steps.ActionCount(0), 2u);
+    EXPECT_EQ(steps.ActionText(0, 0), "1: Amp - SetValue - CMD_GAIN - 12 - 0 - 0");
+    EXPECT_EQ(steps.ActionText(0, 1), "2: Rack -  -  -  - 0 - 0");  // ActionCount 2, one record
+    ASSERT_EQ(steps.ActionCount(1), 3u);
+    EXPECT_EQ(steps.ActionText(1, 0), "1: Rack - GetValue - CMD_LEVEL - x - -5 - 5");
+    EXPECT_EQ(steps.ActionText(1, 1), "2: Rack - GetText - CMD_NAME - a - 0 - 9");  // unit x: 1, min b: 0
+    EXPECT_EQ(steps.ActionText(1, 2), "3: Rack -  -  -  - 0 - 0");
+    EXPECT_EQ(steps.ActionCount(2), 0u);  // ActionCount=-4
+    EXPECT_EQ(steps.Step(2)->SavedActionCount, 0u);
+}
+
+TEST_F(ScriptFileTest, LoadingReplacesTheOldScript) {
+    ASSERT_TRUE(Load(Fixture(L"Basic.qvcmds")));
+    String empty = dir.File(L"empty.qvcmds");
+    WriteFileBytes(empty, "");
+    EXPECT_TRUE(Load(empty));
+    EXPECT_EQ(units.Count(), 0u);
+    EXPECT_EQ(steps.Count(), 0u);
+    EXPECT_FALSE(steps.GetLoop());
+    EXPECT_EQ(steps.Repeat, 0);
+}
+
+TEST_F(ScriptFileTest, AbsurdCountsFailTheLoadCleanly) {
+    ASSERT_TRUE(Load(Fixture(L"Basic.qvcmds")));
+    {
+        TIniFile ini(Fixture(L"TooManyUnits.qvcmds"));  // Count=2000
+        EXPECT_FALSE(units.Load(&ini));
+        EXPECT_EQ(units.Count(), 0u);
+        EXPECT_TRUE(steps.Load(&ini));
+    }
+    {
+        TIniFile ini(Fixture(L"TooManyActions.qvcmds"));  // [Units] Count=-1, a step of 70000 actions
+        EXPECT_TRUE(units.Load(&ini));
+        EXPECT_EQ(units.Count(), 0u);
+        EXPECT_EQ(units.SavedCount, 0u);
+        EXPECT_FALSE(steps.Load(&ini));
+        EXPECT_EQ(steps.Count(), 0u);
+    }
+}
+
+TEST_F(ScriptFileTest, SavesTheExactFileFormat) {
+    units.Add("Rack", "Qv", "192.168.0.20", "2100", true);
+    units.Add("", "", "", "", false);
+    steps.AddStep();
+    steps.SetTitle(0, "Warm-up");
+    steps.SetSeconds(0, -1);
+    steps.AddAction(0);
+    steps.SetActionType(0, 0, "SetValue");
+    steps.SetActionCommand(0, 0, "GAIN");
+    steps.SetActionValue(0, 0, "12");
+    steps.AddAction(0);
+    steps.SetActionUnit(0, 1, -2);
+    steps.SetActionMin(0, 1, -5);
+    steps.SetActionMax(0, 1, 2147483647);
+    steps.Repeat = -3;
+    steps.SetLoop(true);
+    String path = dir.File(L"new.qvcmds");
+    ASSERT_TRUE(SaveScriptFile(path, units, steps));
+    EXPECT_EQ(ReadFileBytes(path),
+              "[Units]\r\nCount=2\r\nUnit1=Rack:192.168.0.20:2100:1:Qv\r\nUnit2=:::0:\r\n"
+              "[Steps]\r\nCount=1\r\nRepeat=-3\r\nLoop=1\r\n"
+              "[Step1]\r\nTitle=Warm-up\r\nTime=-1\r\nActionCount=2\r\n"
+              "Action1=1:SetValue:GAIN:12:0:0\r\nAction2=-2::::-5:2147483647\r\n");
+    EXPECT_FALSE(testsupport::ReadFileBytes(path + L".saving").size());
+    EXPECT_EQ(GetFileAttributesW((path + L".saving").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(ScriptFileTest, SavingKeepsForeignKeysAndRemovesStaleOnes) {
+    String path = Copy(L"Basic.qvcmds");
+    ASSERT_TRUE(Load(path));
+    units.Delete(3);
+    units.Delete(2);
+    steps.DeleteStep(2);
+    steps.DeleteStep(1);
+    steps.DeleteAction(0, 1);
+    ASSERT_TRUE(SaveScriptFile(path, units, steps));
+    EXPECT_EQ(Read(path, L"Units", L"Count"), L"2");
+    EXPECT_EQ(Read(path, L"Units", L"Unit2"), L"Amp:127.0.0.1::0:Qv");
+    EXPECT_EQ(Read(path, L"Units", L"Unit3"), L"<none>");
+    EXPECT_EQ(Read(path, L"Units", L"Unit4"), L"<none>");
+    EXPECT_EQ(Read(path, L"Units", L"Extra"), L"kept");
+    EXPECT_EQ(Read(path, L"Other", L"Key"), L"Value");
+    EXPECT_EQ(Read(path, L"Steps", L"Count"), L"1");
+    EXPECT_EQ(Read(path, L"Step1", L"ActionCount"), L"1");
+    EXPECT_EQ(Read(path, L"Step1", L"Action2"), L"<none>");
+    EXPECT_EQ(Read(path, L"Step2", L"Title"), L"<none>");
+    EXPECT_EQ(Read(path, L"Step3", L"Title"), L"<none>");
+    EXPECT_EQ(units.SavedCount, 2u);
+    EXPECT_EQ(steps.SavedCount, 1u);
+}
+
+TEST_F(ScriptFileTest, ColonsInFieldsShiftOnReading) {
+    units.Add("A:B", "Qv", "127.0.0.1", "2100", false);
+    steps.AddStep();
+    steps.AddAction(0);
+    steps.SetActionType(0, 0, "SetText");
+    steps.SetActionValue(0, 0, "a:b");
+    steps.SetActionMax(0, 0, 4);
+    String path = dir.File(L"colons.qvcmds");
+    ASSERT_TRUE(SaveScriptFile(path, units, steps));
+    ASSERT_TRUE(Load(path));
+    EXPECT_EQ(units.UnitText(0), "1: A - 0 - B - 127.0.0.1");
+    EXPECT_EQ(steps.ActionValue(0, 0), "a");
+    EXPECT_EQ(steps.ActionMin(0, 0), 0);  // "b"
+    EXPECT_EQ(steps.ActionMax(0, 0), 0);  // cut off
+}
+
+TEST_F(ScriptFileTest, AFailedSaveLeavesTheFileAsItWas) {
+    String path = Copy(L"Basic.qvcmds");
+    ASSERT_TRUE(Load(path));
+    AnsiString before = ReadFileBytes(path);
+    units.Delete(3);
+    steps.DeleteStep(2);
+    // The copy cannot be written: a folder stands where it would go.
+    ASSERT_TRUE(CreateDirectoryW((path + L".saving").c_str(), nullptr));
+    EXPECT_FALSE(SaveScriptFile(path, units, steps));
+    EXPECT_EQ(ReadFileBytes(path), before);
+    // The counts of the file are kept, so that the next save still removes
+    // what the model no longer has.
+    EXPECT_EQ(units.SavedCount, 4u);
+    EXPECT_EQ(steps.SavedCount, 3u);
+
+    ASSERT_TRUE(RemoveDirectoryW((path + L".saving").c_str()));
+    ASSERT_TRUE(SaveScriptFile(path, units, steps));
+    EXPECT_EQ(Read(path, L"Units", L"Unit4"), L"<none>");
+    EXPECT_EQ(Read(path, L"Step3", L"Title"), L"<none>");
+    EXPECT_EQ(Read(path, L"Other", L"Key"), L"Value");
+    EXPECT_EQ(GetFileAttributesW((path + L".saving").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(ScriptFileTest, AFileThatCannotBeWrittenIsNotTouched) {
+    String path = Copy(L"Basic.qvcmds");
+    ASSERT_TRUE(Load(path));
+    AnsiString before = ReadFileBytes(path);
+    units.Delete(0);
+    // Another program holds the file open and lets nobody write it.
+    HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    {
+        TIniFile ini(path);
+        EXPECT_FALSE(units.Save(&ini));
+    }
+    EXPECT_FALSE(SaveScriptFile(path, units, steps));
+    CloseHandle(held);
+    EXPECT_EQ(ReadFileBytes(path), before);
+    EXPECT_EQ(GetFileAttributesW((path + L".saving").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(units.SavedCount, 4u);
+}
+
+TEST_F(ScriptFileTest, ReadOnlyFilesAreNotWritten) {
+    String path = Copy(L"Basic.qvcmds");
+    ASSERT_TRUE(Load(path));
+    AnsiString before = ReadFileBytes(path);
+    ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    HANDLE probe = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+    if (probe != INVALID_HANDLE_VALUE) {
+        CloseHandle(probe);
+        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        GTEST_SKIP() << "this system lets the test write read-only files (Wine run by root)";
+    }
+    {
+        TIniFile ini(path);
+        EXPECT_FALSE(units.Save(&ini));
+    }
+    EXPECT_FALSE(SaveScriptFile(path, units, steps));
+    EXPECT_EQ(ReadFileBytes(path), before);
+    EXPECT_EQ(GetFileAttributesW((path + L".saving").c_str()), INVALID_FILE_ATTRIBUTES);
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(ScriptFileTest, WritingToAnUnreachableFileFails) {
+    units.Add("Rack", "Qv", "127.0.0.1", "2100", false);
+    steps.AddStep();
+    String path = dir.File(L"missing\\script.qvcmds");
+    {
+        TIniFile ini(path);
+        EXPECT_FALSE(units.Save(&ini));
+        EXPECT_FALSE(steps.Save(&ini));
+        EXPECT_FALSE(steps.Step(0)->Save(&ini, 1));
+    }
+    EXPECT_EQ(units.SavedCount, 0u);
+    EXPECT_FALSE(SaveScriptFile(path, units, steps));
+    EXPECT_EQ(GetFileAttributesW(dir.File(L"missing").c_str()), INVALID_FILE_ATTRIBUTES);
+}
