@@ -562,6 +562,13 @@ TIntToIdent FindIntToIdent(PTypeInfo IntegerType) {
     return nullptr;
 }
 
-void TComponent::ReadState(TReader* Reader) { Reader->ReadData(this); }
+void TComponent::ReadState(TReader* Reader) {
+    // A component read inside another (an action in its list, a menu item in
+    // its menu) joins the component it is read into; one read at the top
+    // level of a form stays where it is.
+    TComponent* parent = Reader->Parent();
+    if (parent && parent != Reader->Root()) SetParentComponent(parent);
+    Reader->ReadData(this);
+}
 
 void TComponent::WriteState(TWriter* Writer) { Writer->WriteData(this); }

@@ -358,8 +358,7 @@ void TCustomForm::GetChildren(TGetChildProc Proc, TComponent* Root) {
     if (Root != this) return;
     for (int i = 0; i < ComponentCount(); ++i) {
         TComponent* c = Components(i);
-        auto* control = dynamic_cast<TControl*>(c);
-        if (!control || !control->HasParent()) Proc(c);
+        if (!c->HasParent()) Proc(c);
     }
 }
 
@@ -816,8 +815,7 @@ void TCustomFrame::GetChildren(TGetChildProc Proc, TComponent* Root) {
     if (Root != this) return;
     for (int i = 0; i < ComponentCount(); ++i) {
         TComponent* c = Components(i);
-        auto* control = dynamic_cast<TControl*>(c);
-        if (!control || !control->HasParent()) Proc(c);
+        if (!c->HasParent()) Proc(c);
     }
 }
 

@@ -27,6 +27,7 @@ cleanup() {
 trap cleanup EXIT
 
 start_xvfb
+"$WINESERVER" -k >/dev/null 2>&1 || true   # one left from an earlier run
 "$WINESERVER" -p
 "$WINELOADER" cmd /c exit >/dev/null 2>&1 || true   # warm the prefix once
 
