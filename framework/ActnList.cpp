@@ -436,17 +436,7 @@ bool TCustomActionList::IsShortCut(TMessage& Message) {
 }
 
 void TCustomActionList::SetImages(TCustomImageList* Value) {
-    if (Value == images_) return;
-    if (images_) {
-        images_->UnRegisterChanges(imageChangeLink_);
-        images_->RemoveFreeNotification(this);
-    }
-    images_ = Value;
-    if (images_) {
-        images_->RegisterChanges(imageChangeLink_);
-        images_->FreeNotification(this);
-    }
-    Change();
+    if (ReplaceImageList(this, images_, Value, imageChangeLink_)) Change();
 }
 
 void TCustomActionList::ImageListChange(TObject* Sender) {

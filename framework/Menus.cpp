@@ -1022,17 +1022,7 @@ void TMenu::SetOwnerDraw(bool Value) {
 }
 
 void TMenu::SetImages(TCustomImageList* Value) {
-    if (Value == images_) return;
-    if (images_) {
-        images_->UnRegisterChanges(imageChangeLink_);
-        images_->RemoveFreeNotification(this);
-    }
-    images_ = Value;
-    if (images_) {
-        images_->RegisterChanges(imageChangeLink_);
-        images_->FreeNotification(this);
-    }
-    UpdateItems();
+    if (ReplaceImageList(this, images_, Value, imageChangeLink_)) UpdateItems();
 }
 
 void TMenu::ImageListChange(TObject* Sender) {
