@@ -2979,15 +2979,8 @@ void TWinControl::WMPrintClient(TMessage& Message) {
     HDC dc = reinterpret_cast<HDC>(Message.WParam);
     if (Message.LParam & PRF_ERASEBKGND) Perform(WM_ERASEBKGND, Message.WParam, Message.WParam);
     if (Message.LParam & PRF_CLIENT) {
-        bool had = ControlState.Contains(csPrintClient);
-        ControlState.Include(csPrintClient);
-        try {
-            Perform(WM_PAINT, Message.WParam, 0);
-        } catch (...) {
-            if (!had) ControlState.Exclude(csPrintClient);
-            throw;
-        }
-        if (!had) ControlState.Exclude(csPrintClient);
+        TControlStateScope printing(ControlState, csPrintClient);
+        Perform(WM_PAINT, Message.WParam, 0);
     }
     if (Message.LParam & PRF_CHILDREN)
         for (TWinControl* w : std::vector<TWinControl*>(winControls_))
@@ -3410,15 +3403,8 @@ TCustomControl::~TCustomControl() { delete canvas_; }
 
 void TCustomControl::WndProc(TMessage& Message) {
     if (Message.Msg == WM_PAINT) {
-        bool had = ControlState.Contains(csCustomPaint);
-        ControlState.Include(csCustomPaint);
-        try {
-            TWinControl::WndProc(Message);
-        } catch (...) {
-            if (!had) ControlState.Exclude(csCustomPaint);
-            throw;
-        }
-        if (!had) ControlState.Exclude(csCustomPaint);
+        TControlStateScope painting(ControlState, csCustomPaint);
+        TWinControl::WndProc(Message);
         return;
     }
     TWinControl::WndProc(Message);

@@ -78,6 +78,26 @@ enum TControlStateItem {
 };
 using TControlState = TSet<TControlStateItem>;
 
+// Raises one state flag for a scope (also when an exception leaves it) and
+// lowers it again unless it was already raised: nested paints keep it.
+class TControlStateScope {
+public:
+    TControlStateScope(TControlState& State, TControlStateItem Item)
+        : state_(State), item_(Item), had_(State.Contains(Item)) {
+        state_.Include(item_);
+    }
+    ~TControlStateScope() {
+        if (!had_) state_.Exclude(item_);
+    }
+    TControlStateScope(const TControlStateScope&) = delete;
+    TControlStateScope& operator=(const TControlStateScope&) = delete;
+
+private:
+    TControlState& state_;
+    TControlStateItem item_;
+    bool had_;
+};
+
 enum TDragMode { dmManual, dmAutomatic };
 enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
 enum TDragKind { dkDrag, dkDock };

@@ -733,15 +733,8 @@ void TCustomForm::WndProc(TMessage& Message) {
         if (handle_ && IsIconic(handle_)) {
             TScrollingWinControl::WndProc(Message);
         } else {
-            bool had = ControlState.Contains(csCustomPaint);
-            ControlState.Include(csCustomPaint);
-            try {
-                TScrollingWinControl::WndProc(Message);
-            } catch (...) {
-                if (!had) ControlState.Exclude(csCustomPaint);
-                throw;
-            }
-            if (!had) ControlState.Exclude(csCustomPaint);
+            TControlStateScope painting(ControlState, csCustomPaint);
+            TScrollingWinControl::WndProc(Message);
         }
         return;
     case WM_SIZE:
