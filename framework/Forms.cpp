@@ -96,6 +96,9 @@ void TCustomForm::InitForm() {
 }
 
 TCustomForm::~TCustomForm() {
+    // Here, not in the base destructor, so that an MDI child's window goes
+    // through the client window, which then activates the next child.
+    if (handle_ && FormState.Contains(fsCreatedMDIChild)) DestroyWindowHandle();
     if (Screen) Screen->RemoveForm(this);
     delete canvas_;
 }
@@ -140,7 +143,8 @@ void TCustomForm::DoCreate() {
             Application->HandleException(this);
         }
     }
-    if (FormState.Contains(fsVisible)) SetVisible(true);
+    // MDI children show once made.
+    if (FormState.Contains(fsVisible) || formStyle_ == fsMDIChild) SetVisible(true);
 }
 
 void TCustomForm::DoDestroy() {
@@ -247,12 +251,169 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
     if (icons.Contains(biHelp) && !icons.Contains(biMinimize) && !icons.Contains(biMaximize))
         Params.ExStyle |= WS_EX_CONTEXTHELP;
     if (formStyle_ == fsStayOnTop && topLevel) Params.ExStyle |= WS_EX_TOPMOST;
+    if (formStyle_ == fsMDIChild && topLevel) {
+        Params.WndParent = MDIClientOfMainForm();
+        Params.Style |= WS_CHILD | WS_CLIPSIBLINGS;
+        Params.Style &= ~static_cast<DWORD>(WS_POPUP);
+        Params.ExStyle |= WS_EX_MDICHILD;
+    }
 }
 
 void TCustomForm::CreateWnd() {
     TScrollingWinControl::CreateWnd();
     if (formStyle_ == fsStayOnTop && !(GetWindowLongPtrW(handle_, GWL_STYLE) & WS_CHILD))
         SetWindowPos(handle_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (formStyle_ == fsMDIForm && !clientHandle_) {
+        CLIENTCREATESTRUCT ccs{};
+        ccs.hWindowMenu = WindowMenuHandle();
+        ccs.idFirstChild = 0xFF00;
+        // MDIS_ALLCHILDSTYLES: a child shows when its form does, not at once.
+        clientHandle_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"MDICLIENT", nullptr,
+                                        WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_HSCROLL |
+                                            WS_VSCROLL | MDIS_ALLCHILDSTYLES,
+                                        0, 0, 0, 0, handle_, nullptr, ModuleInstance(), &ccs);
+        if (!clientHandle_) RaiseLastOSError();
+        Realign();
+    }
+}
+
+// An MDI child is made by the main form's client window, which adds it to
+// its list (and to the window menu); the window still comes to the control
+// through the framework's window procedure like any other.
+void TCustomForm::CreateWindowHandle(const TCreateParams& Params) {
+    if (formStyle_ != fsMDIChild) {
+        TScrollingWinControl::CreateWindowHandle(Params);
+        return;
+    }
+    MDICREATESTRUCTW mcs{};
+    mcs.szClass = Params.WinClassName.c_str();
+    mcs.szTitle = Params.Caption.c_str();
+    mcs.hOwner = Params.WindowClass.hInstance;
+    mcs.x = Params.X;
+    mcs.y = Params.Y;
+    mcs.cx = Params.Width;
+    mcs.cy = Params.Height;
+    mcs.style = Params.Style;
+    mcs.lParam = reinterpret_cast<LPARAM>(Params.Param);
+    HWND h = reinterpret_cast<HWND>(
+        SendMessageW(Params.WndParent, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
+    if (h) {
+        handle_ = h;
+        FormState.Include(fsCreatedMDIChild);
+    }
+}
+
+void TCustomForm::DestroyWindowHandle() {
+    clientHandle_ = nullptr;
+    if (handle_ && FormState.Contains(fsCreatedMDIChild)) {
+        FormState.Exclude(fsCreatedMDIChild);
+        HWND h = handle_;
+        ControlState.Include(csDestroyingHandle);
+        // Through the client window, so that it drops the child from its
+        // list and its window menu.
+        SendMessageW(::GetParent(h), WM_MDIDESTROY, reinterpret_cast<WPARAM>(h), 0);
+        ControlState.Exclude(csDestroyingHandle);
+        if (handle_ != h) {
+            showing_ = false;
+            return;
+        }
+    }
+    TScrollingWinControl::DestroyWindowHandle();
+}
+
+void TCustomForm::AlignControls(TControl* AControl, TRect& Rect) {
+    TScrollingWinControl::AlignControls(AControl, Rect);
+    if (clientHandle_)
+        SetWindowPos(clientHandle_, HWND_BOTTOM, Rect.Left, Rect.Top, Rect.Width(), Rect.Height(),
+                     SWP_NOACTIVATE);
+}
+
+// The MDI window procedures take the place of the default one. The frame's
+// WM_SIZE stays with the default procedure: the frame's would stretch the
+// client window over the aligned controls.
+void TCustomForm::DefaultHandler(TMessage& Message) {
+    if (handle_ && Message.Msg < WM_USER && Message.Msg != WM_CONTEXTMENU) {
+        if (clientHandle_ && Message.Msg != WM_SIZE) {
+            Message.Result = DefFrameProcW(handle_, clientHandle_, Message.Msg, Message.WParam, Message.LParam);
+            return;
+        }
+        if (FormState.Contains(fsCreatedMDIChild)) {
+            Message.Result = DefMDIChildProcW(handle_, Message.Msg, Message.WParam, Message.LParam);
+            return;
+        }
+    }
+    TScrollingWinControl::DefaultHandler(Message);
+}
+
+HWND TCustomForm::MDIClientOfMainForm() {
+    TForm* main = Application ? Application->GetMainForm() : nullptr;
+    if (!main || main->formStyle_ != fsMDIForm) throw EInvalidOperation(L"Cannot create form. No MDI forms are currently active");
+    main->HandleNeeded();
+    return main->clientHandle_;
+}
+
+HMENU TCustomForm::WindowMenuHandle() {
+    return windowMenu_ ? windowMenu_->GetHandle() : nullptr;
+}
+
+void TCustomForm::SetWindowMenu(TMenuItem* Value) {
+    if (windowMenu_ == Value) return;
+    if (windowMenu_) windowMenu_->RemoveFreeNotification(this);
+    windowMenu_ = Value;
+    if (Value) Value->FreeNotification(this);
+    if (clientHandle_) {
+        SendMessageW(clientHandle_, WM_MDISETMENU, 0, reinterpret_cast<LPARAM>(WindowMenuHandle()));
+        DrawMenuBar(handle_);
+    }
+}
+
+int TCustomForm::GetMDIChildCount() {
+    int n = 0;
+    if (!clientHandle_ || !Screen) return 0;
+    for (TCustomForm* f : Screen->customForms_)
+        if (f->FormState.Contains(fsCreatedMDIChild) && f->handle_ && ::GetParent(f->handle_) == clientHandle_ &&
+            dynamic_cast<TForm*>(f))
+            ++n;
+    return n;
+}
+
+TForm* TCustomForm::GetMDIChildren(int Index) {
+    if (clientHandle_ && Screen) {
+        for (TCustomForm* f : Screen->customForms_) {
+            auto* form = dynamic_cast<TForm*>(f);
+            if (form && f->FormState.Contains(fsCreatedMDIChild) && f->handle_ &&
+                ::GetParent(f->handle_) == clientHandle_ && Index-- == 0)
+                return form;
+        }
+    }
+    return nullptr;
+}
+
+TForm* TCustomForm::GetActiveMDIChild() {
+    if (!clientHandle_) return nullptr;
+    auto h = reinterpret_cast<HWND>(SendMessageW(clientHandle_, WM_MDIGETACTIVE, 0, 0));
+    return dynamic_cast<TForm*>(FindControl(h));
+}
+
+void TCustomForm::Cascade() {
+    if (clientHandle_) SendMessageW(clientHandle_, WM_MDICASCADE, 0, 0);
+}
+
+void TCustomForm::Tile() {
+    if (clientHandle_)
+        SendMessageW(clientHandle_, WM_MDITILE, tileMode_ == tbHorizontal ? MDITILE_HORIZONTAL : MDITILE_VERTICAL, 0);
+}
+
+void TCustomForm::ArrangeIcons() {
+    if (clientHandle_) SendMessageW(clientHandle_, WM_MDIICONARRANGE, 0, 0);
+}
+
+void TCustomForm::Next() {
+    if (clientHandle_) SendMessageW(clientHandle_, WM_MDINEXT, 0, 0);
+}
+
+void TCustomForm::Previous() {
+    if (clientHandle_) SendMessageW(clientHandle_, WM_MDINEXT, 0, 1);
 }
 
 void TCustomForm::SetParent(TWinControl* AParent) {
@@ -273,6 +434,7 @@ void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
     TScrollingWinControl::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
     if (menu_ && static_cast<TComponent*>(menu_) == AComponent) menu_ = nullptr;
+    if (windowMenu_ && static_cast<TComponent*>(windowMenu_) == AComponent) windowMenu_ = nullptr;
     if (activeControl_ && static_cast<TComponent*>(activeControl_) == AComponent) activeControl_ = nullptr;
     if (focusedControl_ && static_cast<TComponent*>(focusedControl_) == AComponent) focusedControl_ = nullptr;
 }
@@ -402,7 +564,8 @@ void TCustomForm::CMShowingChangedForm(TMessage&) {
     if (FormState.Contains(fsShowing)) throw EInvalidOperation(L"Cannot change Visible in OnShow or OnHide");
     FormState.Include(fsShowing);
     try {
-        bool child = (GetWindowLongPtrW(handle_, GWL_STYLE) & WS_CHILD) != 0;
+        // An MDI child shows (and activates) like a window of its own.
+        bool child = (GetWindowLongPtrW(handle_, GWL_STYLE) & WS_CHILD) != 0 && !FormState.Contains(fsCreatedMDIChild);
         if (showing_) {
             try {
                 DoShow();
@@ -417,6 +580,14 @@ void TCustomForm::CMShowingChangedForm(TMessage&) {
             } else {
                 static const int cmds[] = {SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED};
                 ShowWindow(handle_, cmds[windowState_]);
+                if (FormState.Contains(fsCreatedMDIChild)) {
+                    // A child made hidden is unknown to the window menu and
+                    // not active: shown, it becomes both.
+                    HWND client = ::GetParent(handle_);
+                    SendMessageW(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(handle_), 0);
+                    SendMessageW(client, WM_MDIREFRESHMENU, 0, 0);
+                    if (HWND frame = ::GetParent(client)) DrawMenuBar(frame);
+                }
             }
         } else {
             // A form that is being destroyed loses its window right after:
@@ -745,6 +916,15 @@ void TCustomForm::WndProc(TMessage& Message) {
         case SIZE_MAXIMIZED: windowState_ = wsMaximized; break;
         }
         return;
+    case WM_MDIACTIVATE:
+        DefaultHandler(Message);
+        if (FormState.Contains(fsCreatedMDIChild)) active_ = reinterpret_cast<HWND>(Message.LParam) == handle_;
+        return;
+    case WM_NCDESTROY:
+        // The client window went with the frame's children.
+        clientHandle_ = nullptr;
+        FormState.Exclude(fsCreatedMDIChild);
+        break;
     case CM_SHOWINGCHANGED: CMShowingChangedForm(Message); return;
     case CM_ACTIVATE: CMActivate(Message); return;
     case CM_DEACTIVATE: CMDeactivate(Message); return;
@@ -772,6 +952,8 @@ T_PUBLISHED(TCustomForm) {
     P.Prop(L"Position", &C::GetPosition, &C::SetPosition).Default(poDesigned);
     P.Prop(L"Scaled", &C::GetScaled, &C::SetScaled).Default(true);
     P.Prop(L"Visible", &C::GetVisible, &C::SetFormVisible).Default(false);
+    P.Prop(L"TileMode", &C::GetTileMode, &C::SetTileMode).Default(tbHorizontal);
+    P.Prop(L"WindowMenu", &C::GetWindowMenu, &C::SetWindowMenu);
     P.Prop(L"WindowState", &C::GetWindowState, &C::SetWindowState).Default(wsNormal);
     P.Prop(L"OnActivate", &C::OnActivate);
     P.Prop(L"OnClose", &C::OnClose);

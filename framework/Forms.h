@@ -29,11 +29,13 @@ class TApplication;
 class TScreen;
 class TMonitor;
 class TApplicationEvents;
+class TMenuItem;
 
 // ---------------------------------------------------------------------------
 // Enumerations
 
 enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+enum TTileMode { tbHorizontal, tbVertical };
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
 using TBorderIcons = TSet<TBorderIcon>;
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
@@ -48,6 +50,7 @@ enum TDefaultMonitor { dmDesktop, dmPrimary, dmMainForm, dmActiveForm };
 enum TMonitorDefaultTo { mdNearest, mdNull, mdPrimary };
 
 T_ENUM_INFO(TFormStyle, fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop);
+T_ENUM_INFO(TTileMode, tbHorizontal, tbVertical);
 T_ENUM_INFO(TBorderIcon, biSystemMenu, biMinimize, biMaximize, biHelp);
 T_SET_INFO(TBorderIcons, TBorderIcon)
 T_ENUM_INFO(TWindowState, wsNormal, wsMinimized, wsMaximized);
@@ -143,6 +146,25 @@ public:
     void SetKeyPreview(bool Value) { keyPreview_ = Value; }
     TMainMenu* GetMenu() const { return menu_; }
     void SetMenu(TMainMenu* Value);
+
+    // Multiple documents. A form with FormStyle fsMDIForm keeps a system
+    // MDI client window (ClientHandle) in the part of its client area that
+    // its aligned controls leave free; forms with fsMDIChild are made inside
+    // the main form's client window. WindowMenu is the item whose submenu
+    // the system fills with the list of child windows.
+    HWND GetClientHandle() const { return clientHandle_; }
+    int GetMDIChildCount();
+    TForm* GetMDIChildren(int Index);
+    TForm* GetActiveMDIChild();
+    TMenuItem* GetWindowMenu() const { return windowMenu_; }
+    void SetWindowMenu(TMenuItem* Value);
+    TTileMode GetTileMode() const { return tileMode_; }
+    void SetTileMode(TTileMode Value) { tileMode_ = Value; }
+    void Cascade();
+    void Tile();
+    void ArrangeIcons();
+    void Next();
+    void Previous();
     bool GetOldCreateOrder() const { return oldCreateOrder_; }
     void SetOldCreateOrder(bool Value) { oldCreateOrder_ = Value; }
     // Visible as the description sets it: kept until the form is created.
@@ -161,6 +183,7 @@ public:
     int32_t GetClientHeight() { return TControl::GetClientHeight(); }
 
     void WndProc(TMessage& Message) override;
+    void DefaultHandler(TMessage& Message) override;
     void SetParent(TWinControl* AParent) override;
     void GetChildren(TGetChildProc Proc, TComponent* Root) override;
     void Loaded() override;
@@ -184,6 +207,9 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;
+    void CreateWindowHandle(const TCreateParams& Params) override;
+    void DestroyWindowHandle() override;
+    void AlignControls(TControl* AControl, TRect& Rect) override;
     bool IsTopLevelWindow() override { return true; }
     virtual void Activate();
     virtual void Deactivate();
@@ -219,6 +245,9 @@ protected:
     TDefaultMonitor defaultMonitor_ = dmActiveForm;
     TModalResult modalResult_ = mrNone;
     TMainMenu* menu_ = nullptr;
+    TMenuItem* windowMenu_ = nullptr;
+    HWND clientHandle_ = nullptr;
+    TTileMode tileMode_ = tbHorizontal;
     TControlCanvas* canvas_;
     int32_t clientWidth_ = 0;
     int32_t clientHeight_ = 0;
@@ -232,6 +261,9 @@ protected:
 
 private:
     void InitForm();
+    // The main form's MDI client window, for a form made as an MDI child.
+    static HWND MDIClientOfMainForm();
+    HMENU WindowMenuHandle();
 };
 
 class TForm : public TCustomForm {
