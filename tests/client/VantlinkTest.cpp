@@ -259,9 +259,13 @@ TEST_F(UnitTest, GetTextReadsTheTextIntoTheBuffer) {
     EXPECT_STREQ(buffer, "hello");
     EXPECT_EQ(a.GetItemText(unit, 9, buffer, 6, 3), 0);
     EXPECT_STREQ(buffer, "item3");
+    // The size is taken as unsigned: a negative one is a huge room.
+    std::strcpy(buffer, "stale");
+    EXPECT_EQ(a.GetText(unit, 9, buffer, -1), 0);
+    EXPECT_STREQ(buffer, "hello");
     EXPECT_EQ(Error(), "");
     auto req = sim.Requests();
-    ASSERT_EQ(req.size(), 2u);
+    ASSERT_EQ(req.size(), 3u);
     EXPECT_EQ(req[0].Type, 20);
     EXPECT_EQ(req[0].Index, 0);
     EXPECT_EQ(req[1].Type, 25);
