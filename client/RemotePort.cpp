@@ -158,19 +158,19 @@ TpRemotePort::TReadResult TpRemotePort::ReadReply(RemoteMsgHeader& header) {
         Message = msgNotEnoughData;
         return rrFailed;
     }
-    if (header.Type != ctNack && header.Magic != RemoteMsgMagic) {
-        Message = msgNone;
-        if (!SearchHeader(header)) {
-            Message = msgMagicWrong;
-            return rrFailed;
-        }
-    }
-    // Also a header found by the search may be an error reply: every
-    // exchange must see it as one.
+    // The error reply is recognised before the magic is looked at.
     if (header.Type == ctNack) {
         Message = msgNackReceived;
         return rrErrorReply;
     }
+    if (header.Magic == RemoteMsgMagic) return rrReply;
+    Message = msgNone;
+    if (!SearchHeader(header)) {
+        Message = msgMagicWrong;
+        return rrFailed;
+    }
+    // A header found behind stray bytes is handed over as it is, error reply
+    // or not: each exchange tests the reply's type itself.
     return rrReply;
 }
 
@@ -246,6 +246,10 @@ int TpRemotePort::SendTextCommand(uint16_t type, uint16_t id, const char* text) 
         return 1;
     }
     if (ReadReply(Reply) != rrReply) return 1;
+    if (Reply.Type == ctNack) {
+        Message = msgRemoteControlDisabled;
+        return 1;
+    }
     Message = msgNone;
     return 0;
 }
@@ -263,7 +267,14 @@ int TpRemotePort::QueryTextCommand(uint16_t type, uint16_t id, char* buffer, int
     // room at all, not even for the NUL.
     uint32_t room = buffer ? static_cast<uint32_t>(size) : 0;
     if (room != 0) buffer[0] = '\0';
-    if (Reply.Length == 0) return 0;  // the empty text: buffer holds ""
+    if (Reply.Length == 0) {
+        // An error reply without text must not pass for the empty text.
+        if (Reply.Type == ctNack) {
+            Message = msgRemoteControlDisabled;
+            return 1;
+        }
+        return 0;  // the empty text: buffer holds ""
+    }
     if (Reply.Length >= room) {
         // The text stays in the connection; the next reply read skips it.
         Message = msgBufferTooSmall;
@@ -278,6 +289,10 @@ int TpRemotePort::QueryTextCommand(uint16_t type, uint16_t id, char* buffer, int
     buffer[got] = '\0';
     if (got < Reply.Length) {
         Message = msgNotEnoughData;
+        return 1;
+    }
+    if (Reply.Type == ctNack) {
+        Message = msgRemoteControlDisabled;
         return 1;
     }
     Message = msgNone;
@@ -298,6 +313,11 @@ int TpRemotePort::FetchLcdImage(int32_t selector, const char* fileName) {
     }
     RemoteMsgHeader reply{};
     if (ReadReply(reply) != rrReply) return 1;
+    // An error reply found behind stray bytes announces no image.
+    if (reply.Type == ctNack) {
+        Message = msgNackReceived;
+        return 1;
+    }
     // The size is the unit's word; nothing is allocated by it.
     const int32_t size = reply.Index;
     if (size <= 0) return 1;

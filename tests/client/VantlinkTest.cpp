@@ -259,9 +259,13 @@ TEST_F(UnitTest, GetTextReadsTheTextIntoTheBuffer) {
     EXPECT_STREQ(buffer, "hello");
     EXPECT_EQ(a.GetItemText(unit, 9, buffer, 6, 3), 0);
     EXPECT_STREQ(buffer, "item3");
+    // The size is taken as unsigned: a negative one is a huge room.
+    std::strcpy(buffer, "stale");
+    EXPECT_EQ(a.GetText(unit, 9, buffer, -1), 0);
+    EXPECT_STREQ(buffer, "hello");
     EXPECT_EQ(Error(), "");
     auto req = sim.Requests();
-    ASSERT_EQ(req.size(), 2u);
+    ASSERT_EQ(req.size(), 3u);
     EXPECT_EQ(req[0].Type, 20);
     EXPECT_EQ(req[0].Index, 0);
     EXPECT_EQ(req[1].Type, 25);
@@ -328,7 +332,62 @@ TEST_F(UnitTest, ErrorReplyFoundAfterStrayBytesStillFails) {
     sim.SetFault(10, ErrorReply(-5));
     std::strcpy(buffer, "stale");
     EXPECT_EQ(Api().GetText(unit, 10, buffer, sizeof buffer), 1);
-    EXPECT_EQ(Error(), "NACK received - check Remote Control is ON");
+    EXPECT_EQ(Error(), "RemoteControl Disabled?");
+}
+
+// An error reply behind stray bytes is not caught by the reply reader (it
+// looks at the type only of a header that arrives in place); every exchange
+// must still fail on it, and the connection stays in step.
+TEST(VantlinkResync, ErrorReplyBehindStrayBytesFailsEveryExchange) {
+    ASSERT_EQ(LoadFailure(), "");
+    auto nack = [](const Bytes& text) {
+        SimHeader h;
+        h.Type = 1;
+        h.Length = static_cast<uint16_t>(text.size());
+        h.Value = -5;
+        return "XXXX" + EncodeHeader(h) + text;
+    };
+    SimHeader good;
+    good.Type = 21;
+    good.Value = 64;
+    testsupport::ScriptedUnit scripted(
+        {nack(""), nack(""), nack(""), nack("abc"), nack(""), EncodeHeader(good)});
+    VantlinkHandle handle = Api().OpenConnection("127.0.0.1", scripted.Port());
+    const VantlinkApi& a = Api();
+    testsupport::TempDir dir;
+    std::string file = StringToAnsi(dir.File(L"lcd.bin"));
+    int value = 3;
+    char buffer[8] = "stale";
+    struct Case {
+        const char* name;
+        std::function<int()> call;
+        const char* error;
+        const char* buffer;  // what GetText leaves, or null
+    } cases[] = {
+        {"GetValue", [&] { return a.GetValue(handle, 1, &value); }, "RemoteControl Disabled?", nullptr},
+        {"SetText", [&] { return a.SetText(handle, 1, "abc"); }, "RemoteControl Disabled?", nullptr},
+        {"GetText without text", [&] { return a.GetText(handle, 1, buffer, sizeof buffer); },
+         "RemoteControl Disabled?", ""},
+        {"GetText with text", [&] { return a.GetText(handle, 1, buffer, sizeof buffer); },
+         "RemoteControl Disabled?", "abc"},
+        {"GetLCD", [&] { return a.GetLCD(handle, 0, file.c_str()); }, "NACK received - check Remote Control is ON",
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::strcpy(buffer, "stale");
+        EXPECT_EQ(c.call(), 1);
+        EXPECT_STREQ(a.GetError(handle), c.error);
+        if (c.buffer) {
+            EXPECT_STREQ(buffer, c.buffer);
+        }
+    }
+    EXPECT_EQ(value, -5);
+    EXPECT_EQ(GetFileAttributesW(dir.File(L"lcd.bin").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(a.GetValue(handle, 1, &value), 0);
+    EXPECT_EQ(value, 64);
+    EXPECT_STREQ(a.GetError(handle), "");
+    a.CloseConnection(handle);
 }
 
 TEST(VantlinkReplies, ShortOrMissingReplyFails) {
