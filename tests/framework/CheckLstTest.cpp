@@ -94,8 +94,7 @@ TEST_F(CheckLstTest, SpaceMovesTheSelectedLinesBoxOn) {
     ASSERT_TRUE(PumpAppUntil([&] { return list->Focused(); }));
     std::vector<int> seen;
     for (int i = 0; i < 3; ++i) {
-        PostMessageW(list->GetHandle(), WM_CHAR, L' ', 0x00390001);
-        PumpPending();
+        PressKey(VK_SPACE);  // the loop makes the character of it
         seen.push_back(list->GetState(0));
     }
     EXPECT_EQ((std::vector<int>{cbGrayed, cbChecked, cbUnchecked}), seen);
