@@ -171,8 +171,11 @@ void TCheckListBox::WndProc(TMessage& Message) {
             d->rcItem.left += GetCheckWidth();
         break;
     }
-    case WM_LBUTTONDOWN: {
-        // The list selects the line first; a press on its box moves the box on.
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+        // The list selects the line first; a press on its box moves the box
+        // on. The second press of a double click is a press like the first:
+        // two quick clicks on a box move it on twice.
         TCustomListBox::WndProc(Message);
         if (!handle_) return;
         if (CanFocus() && GetFocus() != handle_) ::SetFocus(handle_);

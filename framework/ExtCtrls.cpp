@@ -178,7 +178,13 @@ TSplitter::TSplitter(TComponent* AOwner) : TGraphicControl(AOwner) {
     SetCursor(crHSplit);
 }
 
-TSplitter::~TSplitter() { ReleaseLineDC(); }
+TSplitter::~TSplitter() {
+    if (activeControl_) {
+        activeControl_->OnKeyDown = oldKeyDown_;
+        activeControl_->RemoveFreeNotification(this);
+    }
+    ReleaseLineDC();
+}
 
 void TSplitter::SetBeveled(bool Value) {
     if (beveled_ == Value) return;
@@ -251,6 +257,7 @@ void TSplitter::CalcSplitSize(int X, int Y, int& NewSize, int& Split) {
 void TSplitter::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TGraphicControl::MouseDown(Button, Shift, X, Y);
     if (Button != mbLeft || !parent_) return;
+    StopSizing();  // a drag whose button-up never came
     control_ = FindControl();
     downPos_ = TPoint(X, Y);
     if (!control_) return;
@@ -267,6 +274,14 @@ void TSplitter::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) 
     maxSize_ += horizontal ? control_->GetWidth() : control_->GetHeight();
     CalcSplitSize(X, Y, newSize_, split_);
     oldSize_ = horizontal ? control_->GetWidth() : control_->GetHeight();
+    startSize_ = oldSize_;
+    if (TCustomForm* form = GetParentForm(this))
+        if (TWinControl* active = form->GetActiveControl()) {
+            activeControl_ = active;
+            oldKeyDown_ = active->OnKeyDown;
+            active->OnKeyDown = TKeyEvent(this, &TSplitter::FocusKeyDown);
+            active->FreeNotification(this);
+        }
     if (resizeStyle_ == rsLine || resizeStyle_ == rsPattern) {
         AllocateLineDC();
         DrawLine();
@@ -296,10 +311,41 @@ void TSplitter::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
 }
 
 void TSplitter::StopSizing() {
+    if (activeControl_) {
+        activeControl_->OnKeyDown = oldKeyDown_;
+        activeControl_->RemoveFreeNotification(this);
+        activeControl_ = nullptr;
+        oldKeyDown_ = nullptr;
+    }
     if (!control_) return;
     if (lineVisible_) DrawLine();
     control_ = nullptr;
     ReleaseLineDC();
+}
+
+void TSplitter::CancelSizing() {
+    if (!control_) return;
+    // rsUpdate has resized already: the size of the press comes back.
+    newSize_ = startSize_;
+    UpdateControlSize();
+    StopSizing();
+}
+
+void TSplitter::FocusKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift) {
+    if (Key == VK_ESCAPE) {
+        CancelSizing();
+        Key = 0;
+        return;
+    }
+    if (oldKeyDown_) oldKeyDown_(Sender, Key, Shift);
+}
+
+void TSplitter::Notification(TComponent* AComponent, TOperation Operation) {
+    TGraphicControl::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent && AComponent == activeControl_) {
+        activeControl_ = nullptr;
+        oldKeyDown_ = nullptr;
+    }
 }
 
 void TSplitter::UpdateControlSize() {

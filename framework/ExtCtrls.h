@@ -68,7 +68,8 @@ public:
 // MinSize snaps it shut (AutoSnap) or stops at MinSize; the rest of the
 // parent keeps at least MinSize too. ResizeStyle: rsUpdate resizes while the
 // mouse moves, rsLine and rsPattern show an inverted line and resize when
-// the button goes up, rsNone only then.
+// the button goes up, rsNone only then. Esc during a drag cancels it: the
+// control keeps (or gets back) the size it had when the drag began.
 
 enum TResizeStyle { rsNone, rsLine, rsUpdate, rsPattern };
 T_ENUM_INFO(TResizeStyle, rsNone, rsLine, rsUpdate, rsPattern);
@@ -115,8 +116,12 @@ protected:
     // The cursor follows the alignment (crHSplit, crVSplit).
     void RequestAlign() override;
     virtual void StopSizing();
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
+    // The focused control's keys come here during a drag (for Esc).
+    void FocusKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void CancelSizing();
     void CalcSplitSize(int X, int Y, int& NewSize, int& Split);
     void UpdateControlSize();
     void AllocateLineDC();
@@ -124,6 +129,9 @@ private:
     void DrawLine();
 
     TControl* control_ = nullptr;  // the control being resized (during a drag)
+    TWinControl* activeControl_ = nullptr;  // whose OnKeyDown is ours meanwhile
+    TKeyEvent oldKeyDown_;
+    int32_t startSize_ = 0;
     TPoint downPos_;
     int32_t minSize_ = 30;
     int32_t maxSize_ = 0;

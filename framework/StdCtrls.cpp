@@ -1231,6 +1231,46 @@ void TButtonControl::CreateParams(TCreateParams& Params) {
     CreateSubClass(Params, L"BUTTON");
 }
 
+TBasicActionLinkClass TButtonControl::GetActionLinkClass() { return ActionLinkClassOf<TButtonActionLink>(); }
+
+void TButtonControl::ActionChange(TObject* Sender, bool CheckDefaults) {
+    TWinControl::ActionChange(Sender, CheckDefaults);
+    auto* a = dynamic_cast<TCustomAction*>(Sender);
+    if (!a || (CheckDefaults && GetChecked())) return;
+    bool saved = clicksDisabled_;
+    clicksDisabled_ = true;
+    try {
+        SetChecked(a->GetChecked());
+    } catch (...) {
+        clicksDisabled_ = saved;
+        throw;
+    }
+    clicksDisabled_ = saved;
+}
+
+void TButtonActionLink::AssignClient(TObject* AClient) {
+    TControlActionLink::AssignClient(AClient);
+    buttonClient_ = dynamic_cast<TButtonControl*>(AClient);
+}
+
+bool TButtonActionLink::IsCheckedLinked() {
+    return TControlActionLink::IsCheckedLinked() && buttonClient_ &&
+           buttonClient_->GetChecked() == CustomAction()->GetChecked();
+}
+
+void TButtonActionLink::SetChecked(bool Value) {
+    if (!IsCheckedLinked()) return;
+    bool saved = buttonClient_->clicksDisabled_;
+    buttonClient_->clicksDisabled_ = true;
+    try {
+        buttonClient_->SetChecked(Value);
+    } catch (...) {
+        buttonClient_->clicksDisabled_ = saved;
+        throw;
+    }
+    buttonClient_->clicksDisabled_ = saved;
+}
+
 TButton::TButton(TComponent* AOwner) : TButtonControl(AOwner) {
     SetBounds(0, 0, 75, 25);
     color_ = clBtnFace;

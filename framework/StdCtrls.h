@@ -441,8 +441,12 @@ public:
     explicit TButtonControl(TComponent* AOwner);
 
 protected:
+    friend class TButtonActionLink;
     virtual bool GetChecked() const { return false; }
     virtual void SetChecked(bool) {}
+    // Buttons also take the action's Checked.
+    TBasicActionLinkClass GetActionLinkClass() override;
+    void ActionChange(TObject* Sender, bool CheckDefaults) override;
     // While set, changing the state fires no OnClick.
     bool ClicksDisabled() const { return clicksDisabled_; }
     void SetClicksDisabled(bool Value) { clicksDisabled_ = Value; }
@@ -450,6 +454,23 @@ protected:
 
 private:
     bool clicksDisabled_ = false;
+};
+
+// The link of a button control: besides what every control follows, its
+// checked state follows the action's while the two agree. The action
+// checking the button is no click of the user's, so it fires no OnClick
+// (which would run the action again).
+class TButtonActionLink : public TControlActionLink {
+    T_CLASS(TButtonActionLink, TControlActionLink)
+public:
+    using TControlActionLink::TControlActionLink;
+
+protected:
+    void AssignClient(TObject* AClient) override;
+    bool IsCheckedLinked() override;
+    void SetChecked(bool Value) override;
+
+    TButtonControl* buttonClient_ = nullptr;
 };
 
 class TButton : public TButtonControl {

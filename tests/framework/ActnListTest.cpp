@@ -3,6 +3,7 @@
 #include "ActnList.h"
 #include "Forms.h"
 #include "Menus.h"
+#include "StdCtrls.h"
 #include "Streaming.h"
 #include "TestSupport.h"
 #include "WindowTest.h"
@@ -15,49 +16,23 @@ using namespace testsupport;
 
 namespace {
 
-// A clickable control with the Action property as controls carry it: a
-// TControlActionLink made from the link class, the action's values taken
-// over when the action is set or changes, and clicks run through the link.
-class TActionProbe : public TCustomControl {
-    T_CLASS(TActionProbe, TCustomControl)
+String WindowText(HWND Window) {
+    wchar_t buf[256] = {};
+    GetWindowTextW(Window, buf, 255);
+    return buf;
+}
+
+// A focusable control that records the keys that reach it.
+class TKeyProbe : public TCustomControl {
+    T_CLASS(TKeyProbe, TCustomControl)
 public:
-    explicit TActionProbe(TComponent* AOwner) : TCustomControl(AOwner) {
-        ControlStyle.Include(csClickEvents);
-        ControlStyle.Include(csCaptureMouse);
+    explicit TKeyProbe(TComponent* AOwner) : TCustomControl(AOwner) {
         SetBounds(0, 0, 80, 24);
         SetTabStop(true);
-    }
-    ~TActionProbe() override { delete link_; }
-
-    TBasicAction* GetAction() const { return link_ ? link_->GetAction() : nullptr; }
-    void SetAction(TBasicAction* Value) {
-        if (!Value) {
-            delete link_;
-            link_ = nullptr;
-            return;
-        }
-        if (!link_) link_ = dynamic_cast<TControlActionLink*>(ActionLinkClassOf<TControlActionLink>()->Make(this));
-        link_->SetAction(Value);
-        link_->OnChange = MakeEvent(this, &TActionProbe::DoActionChange);
-        ActionChange(Value, Value->ComponentState().Contains(csLoading));
-        Value->FreeNotification(this);
-    }
-    void Click() override {
-        TBasicAction* a = GetAction();
-        if (OnClick && a && !(OnClick == a->GetOnExecute()))
-            OnClick(this);
-        else if (link_)
-            link_->Execute(this);
-        else if (OnClick)
-            OnClick(this);
     }
     std::vector<uint16_t> KeysSeen;
 
 protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override {
-        TCustomControl::Notification(AComponent, Operation);
-        if (Operation == opRemove && AComponent && AComponent == GetAction()) SetAction(nullptr);
-    }
     void KeyDown(uint16_t& Key, TShiftState Shift) override {
         KeysSeen.push_back(Key);
         TCustomControl::KeyDown(Key, Shift);
@@ -69,21 +44,6 @@ protected:
         }
         TCustomControl::WndProc(Message);
     }
-
-private:
-    void DoActionChange(TObject* Sender) {
-        if (Sender == GetAction()) ActionChange(Sender, false);
-    }
-    void ActionChange(TObject* Sender, bool CheckDefaults) {
-        auto* a = dynamic_cast<TCustomAction*>(Sender);
-        if (!a) return;
-        if (!CheckDefaults || GetCaption().empty()) SetCaption(a->GetCaption());
-        if (!CheckDefaults || GetEnabled()) SetEnabled(a->GetEnabled());
-        if (!CheckDefaults || GetHint().empty()) SetHint(a->GetHint());
-        if (!CheckDefaults || GetVisible()) SetVisible(a->GetVisible());
-        if (!CheckDefaults || !OnClick) OnClick = a->GetOnExecute();
-    }
-    TControlActionLink* link_ = nullptr;
 };
 
 // Records which handler ran with which sender.
@@ -121,17 +81,6 @@ private:
     BYTE saved_[256];
 };
 
-// A form whose shortcut handling reaches its action lists after its own
-// OnShortCut.
-class TShortCutForm : public TForm {
-    T_CLASS(TShortCutForm, TForm)
-public:
-    using TForm::TForm;
-    bool IsShortCut(TMessage& Message) override {
-        return TForm::IsShortCut(Message) || DispatchActionShortCut(this, Message);
-    }
-};
-
 // A form that is never shown: hiding or freeing a shown, active window
 // makes Wine wait for a window manager, and menus and mouse messages need
 // no shown form.
@@ -160,7 +109,7 @@ TEST(ActnListTest, ALinkKeepsTheControlInStepUntilTheControlIsChangedByHand) {
     save->SetCaption(L"&Save");
     save->SetHint(L"Save the script");
     save->SetOnExecute(MakeEvent(&rec, &Recorder::Save));
-    auto* button = Create<TActionProbe>(f.Form);
+    auto* button = Create<TButton>(f.Form);
     button->SetName(L"Button");
     button->SetParent(f.Form);
     button->SetAction(save);
@@ -176,13 +125,16 @@ TEST(ActnListTest, ALinkKeepsTheControlInStepUntilTheControlIsChangedByHand) {
     save->SetEnabled(true);
     save->SetCaption(L"Save &Script");
     EXPECT_EQ(L"Save &Script", button->GetCaption());
+    EXPECT_EQ(L"Save &Script", WindowText(button->GetHandle()));
     save->SetVisible(false);
     EXPECT_FALSE(button->GetVisible());
     save->SetVisible(true);
 
-    // A click runs the action's handler with the action as sender.
+    // A click on the button runs the action's handler with the action as
+    // sender.
     SendMouse(button, WM_LBUTTONDOWN, 5, 5, MK_LBUTTON);
     SendMouse(button, WM_LBUTTONUP, 5, 5);
+    PumpPending();
     EXPECT_EQ(std::vector<String>({L"Save:SaveAction"}), rec.Calls);
 
     // A new handler on the action moves to the control as well.
@@ -220,6 +172,38 @@ TEST(ActnListTest, ALinkKeepsTheControlInStepUntilTheControlIsChangedByHand) {
     delete save;
     EXPECT_EQ(nullptr, button->GetAction());
     EXPECT_EQ(0, list->GetActionCount());
+}
+
+// A check box shows the action's Checked; the action checking it is not a
+// click (no second run of the action), while a click by the user runs the
+// action, which with AutoCheck follows the box.
+TEST(ActnListTest, ACheckBoxFollowsItsActionsCheckedState) {
+    HiddenForm f;
+    Recorder rec;
+    auto* list = Create<TActionList>(f.Form);
+    auto* loop = MakeAction(f.Form, list, L"LoopAction");
+    loop->SetCaption(L"Loop forever");
+    loop->SetChecked(true);
+    loop->SetOnExecute(MakeEvent(&rec, &Recorder::Save));
+    auto* box = Create<TCheckBox>(f.Form);
+    box->SetParent(f.Form);
+    box->SetAction(loop);
+    EXPECT_TRUE(box->GetChecked());
+    EXPECT_EQ(BST_CHECKED, SendMessageW(box->GetHandle(), BM_GETCHECK, 0, 0));
+
+    loop->SetChecked(false);
+    EXPECT_FALSE(box->GetChecked());
+    loop->SetChecked(true);
+    EXPECT_TRUE(box->GetChecked());
+    EXPECT_TRUE(rec.Calls.empty()) << "the action's changes click nothing";
+
+    loop->SetAutoCheck(true);
+    SendMouse(box, WM_LBUTTONDOWN, 5, 5, MK_LBUTTON);
+    SendMouse(box, WM_LBUTTONUP, 5, 5);
+    PumpPending();
+    EXPECT_FALSE(box->GetChecked());
+    EXPECT_FALSE(loop->GetChecked());
+    EXPECT_EQ(std::vector<String>({L"Save:LoopAction"}), rec.Calls);
 }
 
 TEST(ActnListTest, ExecuteUpdatesChecksAndAsksTheListFirst) {
@@ -310,7 +294,7 @@ TEST(ActnListTest, TheListsImagesAreForgottenWhenFreed) {
 
 TEST(ActnListTest, AShortCutPressedInTheFormRunsItsActionOnce) {
     Recorder rec;
-    auto* form = Create<TShortCutForm>(nullptr, 0);
+    auto* form = Create<TForm>(nullptr, 0);
     form->SetBounds(100, 100, 300, 200);
     form->Show();
     auto* list = Create<TActionList>(form);
@@ -321,7 +305,7 @@ TEST(ActnListTest, AShortCutPressedInTheFormRunsItsActionOnce) {
     open->SetShortCut(VK_F5);
     open->SecondaryShortCuts().push_back(VK_F6);
     open->SetOnExecute(MakeEvent(&rec, &Recorder::Open));
-    auto* edit = Create<TActionProbe>(form);
+    auto* edit = Create<TKeyProbe>(form);
     edit->SetParent(form);
     edit->SetFocus();
     ASSERT_TRUE(PumpAppUntil([&] { return edit->Focused(); }));

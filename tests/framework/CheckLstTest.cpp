@@ -66,6 +66,17 @@ TEST_F(CheckLstTest, ClickingTheBoxCyclesThroughTheGreyStateWhenAllowed) {
     for (int i = 0; i < 3; ++i) ClickLine(1, 6);
     EXPECT_EQ(L"check1=2 click1 check1=1 click1 check1=0 click1", log.Joined());
 
+    // Two quick clicks (the second arrives as a double click) move it twice.
+    TRect r = list->ItemRect(1);
+    int y = (r.Top + r.Bottom) / 2;
+    SendMouse(list, WM_LBUTTONDOWN, r.Left + 6, y, MK_LBUTTON);
+    SendMouse(list, WM_LBUTTONUP, r.Left + 6, y);
+    SendMouse(list, WM_LBUTTONDBLCLK, r.Left + 6, y, MK_LBUTTON);
+    SendMouse(list, WM_LBUTTONUP, r.Left + 6, y);
+    PumpPending();
+    EXPECT_EQ(cbChecked, list->GetState(1));
+    list->SetState(1, cbUnchecked);
+
     // A click on the text only selects.
     log.Lines.clear();
     ClickLine(2, 60);
@@ -94,8 +105,7 @@ TEST_F(CheckLstTest, SpaceMovesTheSelectedLinesBoxOn) {
     ASSERT_TRUE(PumpAppUntil([&] { return list->Focused(); }));
     std::vector<int> seen;
     for (int i = 0; i < 3; ++i) {
-        PostMessageW(list->GetHandle(), WM_CHAR, L' ', 0x00390001);
-        PumpPending();
+        PressKey(VK_SPACE);  // the loop makes the character of it
         seen.push_back(list->GetState(0));
     }
     EXPECT_EQ((std::vector<int>{cbGrayed, cbChecked, cbUnchecked}), seen);

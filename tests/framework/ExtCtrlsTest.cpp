@@ -5,6 +5,7 @@
 #include "Buttons.h"
 #include "CheckLst.h"
 #include "ControlHost.h"
+#include "StdCtrls.h"
 #include "Streaming.h"
 #include "TestSupport.h"
 #include "WindowTest.h"
@@ -169,6 +170,42 @@ TEST_F(SplitterTest, OnCanResizeAdjustsOrRefusesAndUpdateResizesWhileMoving) {
     EXPECT_EQ(170, side->GetWidth()) << "resized before the button goes up";
     SendMouse(host.Panel, WM_LBUTTONUP, split->GetLeft() + 2, 50);
     EXPECT_EQ(170, side->GetWidth());
+}
+
+// Esc while dragging leaves the neighbour as it was, whether the drag
+// showed a line or resized as it went; the focused control's own key
+// handler is back afterwards.
+TEST_F(SplitterTest, EscCancelsADrag) {
+    struct Keys {
+        int Seen = 0;
+        void KeyDown(TObject*, uint16_t&, TShiftState) { ++Seen; }
+    } keys;
+    auto* side = MakePanel(Parent(), alLeft, 100);
+    auto* split = Create<TSplitter>(Parent());
+    split->SetBounds(150, 0, 5, 100);
+    split->SetParent(Parent());
+    auto* rest = MakePanel(Parent(), alClient, 10);
+    auto* edit = Create<TEdit>(rest);
+    edit->SetParent(rest);
+    edit->OnKeyDown = MakeEvent(&keys, &Keys::KeyDown);
+    edit->SetFocus();
+    ASSERT_TRUE(PumpAppUntil([&] { return edit->Focused(); }));
+    for (TResizeStyle style : {rsPattern, rsUpdate}) {
+        split->SetResizeStyle(style);
+        Drag(split, TPoint(2, 50), TPoint(2 + 40, 50), false);
+        PressKey(VK_ESCAPE);
+        SendMouse(host.Panel, WM_LBUTTONUP, split->GetLeft() + 42, 50);
+        PumpPending();
+        EXPECT_EQ(100, side->GetWidth()) << style;
+        EXPECT_EQ(100, split->GetLeft()) << style;
+    }
+    EXPECT_EQ(0, keys.Seen) << "Esc went to the splitter";
+    PressKey(VK_ESCAPE);
+    EXPECT_EQ(1, keys.Seen);
+
+    // Without Esc the drag still resizes.
+    Drag(split, TPoint(2, 50), TPoint(2 + 40, 50));
+    EXPECT_EQ(140, side->GetWidth());
 }
 
 // ---------------------------------------------------------------------------

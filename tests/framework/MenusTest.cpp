@@ -239,6 +239,34 @@ TEST(MenusTest, APopupMenuShownReturnsWhenClosedAndItsItemIsClicked) {
     EXPECT_EQ(std::vector<String>({L"Popup:Menu"}), rec.Calls);
 }
 
+// The menu opens to the right of the point, to its left or centred on it,
+// as Alignment says (the component library moves the point for each).
+TEST(MenusTest, APopupMenuIsPlacedAtThePointAsItsAlignmentSays) {
+    HiddenForm f;
+    auto* menu = Create<TPopupMenu>(f.Form);
+    NewItem(f.Form, menu->GetItems(), L"Add", L"Add a unit to the list");
+    const int x = 300, y = 200;
+    for (TPopupAlignment alignment : {paLeft, paRight, paCenter}) {
+        menu->SetAlignment(alignment);
+        RECT shown{};
+        MenuDriver driver([&](int) {
+            HWND w = FindWindowW(L"#32768", nullptr);
+            if (!w || !IsWindowVisible(w)) return false;
+            GetWindowRect(w, &shown);
+            MenuDriver::Key(VK_ESCAPE);
+            return true;
+        });
+        menu->Popup(x, y);
+        ASSERT_FALSE(driver.TimedOut()) << alignment;
+        EXPECT_EQ(y, shown.top) << alignment;
+        switch (alignment) {
+        case paLeft: EXPECT_EQ(x, shown.left); break;
+        case paRight: EXPECT_EQ(x, shown.right); break;
+        default: EXPECT_NEAR(x, (shown.left + shown.right) / 2, 1); break;
+        }
+    }
+}
+
 TEST(MenusTest, OwnerDrawnItemsAreMeasuredAndDrawnByOurHandlers) {
     HiddenForm f;
     struct Painter {

@@ -219,6 +219,25 @@ TEST_F(StdCtrlsTest, EditSelectionReadOnlyAndMaxLength) {
     EXPECT_EQ(12, SendMessageW(edit->GetHandle(), EM_GETLIMITTEXT, 0, 0));
 }
 
+// The address field's filter: a character whose OnKeyPress clears it never
+// reaches the edit, one that the handler changes arrives changed.
+TEST_F(StdCtrlsTest, EditTakesOnlyTheCharactersItsKeyPressHandlerLetsThrough) {
+    struct Filter {
+        void KeyPress(TObject*, wchar_t& Key) {
+            if (Key == L',') Key = L'.';
+            if (!((Key >= L'0' && Key <= L'9') || Key == L'.' || Key == VK_BACK)) Key = 0;
+        }
+    } filter;
+    auto* edit = Make<TEdit>(Parent(), L"Address", 10, 10, 150, 21);
+    edit->OnKeyPress = MakeEvent(&filter, &Filter::KeyPress);
+    edit->OnChange = MakeEvent(&log, &TEventLog::Change);
+    edit->SetFocus();
+    // The last character is a backspace.
+    for (wchar_t c : String(L"10a,0 x.5\b")) PostKey(edit->GetHandle(), WM_CHAR, c);
+    EXPECT_EQ(L"10.0.", edit->GetText());
+    EXPECT_EQ(7u, log.Lines.size()) << "one change per character let through";
+}
+
 TEST_F(StdCtrlsTest, EditAutoSelectsOnEnteringByKeyboard) {
     auto* edit1 = Make<TEdit>(Parent(), L"Edit1", 10, 10, 150, 21);
     auto* edit2 = Make<TEdit>(Parent(), L"Edit2", 10, 40, 150, 21);
