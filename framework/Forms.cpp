@@ -99,6 +99,7 @@ TCustomForm::~TCustomForm() {
     // Here, not in the base destructor, so that an MDI child's window goes
     // through the client window, which then activates the next child.
     if (handle_ && FormState.Contains(fsCreatedMDIChild)) DestroyWindowHandle();
+    DetachMenuBar();
     if (Screen) Screen->RemoveForm(this);
     delete canvas_;
 }
@@ -261,6 +262,7 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
 
 void TCustomForm::CreateWnd() {
     TScrollingWinControl::CreateWnd();
+    AttachMenuBar();
     if (formStyle_ == fsStayOnTop && !(GetWindowLongPtrW(handle_, GWL_STYLE) & WS_CHILD))
         SetWindowPos(handle_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (formStyle_ == fsMDIForm && !clientHandle_) {
@@ -304,6 +306,7 @@ void TCustomForm::CreateWindowHandle(const TCreateParams& Params) {
 }
 
 void TCustomForm::DestroyWindowHandle() {
+    DetachMenuBar();
     clientHandle_ = nullptr;
     if (handle_ && FormState.Contains(fsCreatedMDIChild)) {
         FormState.Exclude(fsCreatedMDIChild);
@@ -426,14 +429,44 @@ void TCustomForm::SetParent(TWinControl* AParent) {
 }
 
 void TCustomForm::SetMenu(TMainMenu* Value) {
+    if (menu_ == Value) return;
+    if (menu_) {
+        DetachMenuBar();
+        menu_->RemoveFreeNotification(this);
+    }
     menu_ = Value;
     if (Value) Value->FreeNotification(this);
+    AttachMenuBar();
+}
+
+// The main menu is the window's menu bar. Only a top-level window has one:
+// a child window (an MDI child, a form parented to a control) would take the
+// menu's handle as its control identifier.
+void TCustomForm::AttachMenuBar() {
+    if (!handle_ || !menu_ || (GetWindowLongPtrW(handle_, GWL_STYLE) & WS_CHILD)) return;
+    ::SetMenu(handle_, menu_->GetHandle());
+    menu_->SetWindowHandle(handle_);
+    DrawMenuBar(handle_);
+}
+
+// The system destroys the menu of a window that it destroys: the menu's
+// handles stay with the menu, so it leaves the window first.
+void TCustomForm::DetachMenuBar() {
+    if (!menu_) return;
+    if (handle_ && ::GetMenu(handle_) && !(GetWindowLongPtrW(handle_, GWL_STYLE) & WS_CHILD)) {
+        ::SetMenu(handle_, nullptr);
+        DrawMenuBar(handle_);
+    }
+    if (menu_->GetWindowHandle() == handle_) menu_->SetWindowHandle(nullptr);
 }
 
 void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
     TScrollingWinControl::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (menu_ && static_cast<TComponent*>(menu_) == AComponent) menu_ = nullptr;
+    if (menu_ && static_cast<TComponent*>(menu_) == AComponent) {
+        if (handle_ && !(GetWindowLongPtrW(handle_, GWL_STYLE) & WS_CHILD)) ::SetMenu(handle_, nullptr);
+        menu_ = nullptr;
+    }
     if (windowMenu_ && static_cast<TComponent*>(windowMenu_) == AComponent) windowMenu_ = nullptr;
     if (activeControl_ && static_cast<TComponent*>(activeControl_) == AComponent) activeControl_ = nullptr;
     if (focusedControl_ && static_cast<TComponent*>(focusedControl_) == AComponent) focusedControl_ = nullptr;
@@ -916,6 +949,16 @@ void TCustomForm::WndProc(TMessage& Message) {
         case SIZE_MAXIMIZED: windowState_ = wsMaximized; break;
         }
         return;
+    case WM_COMMAND:
+    case WM_INITMENUPOPUP:
+    case WM_MENUSELECT:
+    case WM_MENUCHAR:
+    case WM_MEASUREITEM:
+    case WM_DRAWITEM:
+        // The menu bar's messages go to the main menu; the rest (a control's
+        // notifications) to the control that sent them.
+        if (menu_ && menu_->DispatchMenuMessage(Message)) return;
+        break;
     case WM_MDIACTIVATE:
         DefaultHandler(Message);
         if (FormState.Contains(fsCreatedMDIChild)) active_ = reinterpret_cast<HWND>(Message.LParam) == handle_;

@@ -209,6 +209,8 @@ protected:
     void CreateWnd() override;
     void CreateWindowHandle(const TCreateParams& Params) override;
     void DestroyWindowHandle() override;
+    void AttachMenuBar();
+    void DetachMenuBar();
     void AlignControls(TControl* AControl, TRect& Rect) override;
     bool IsTopLevelWindow() override { return true; }
     virtual void Activate();

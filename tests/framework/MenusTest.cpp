@@ -583,6 +583,40 @@ TEST(MenusTest, AMergedMenuReplacesItemsOfItsGroupsInTheBar) {
     delete owner;
 }
 
+TEST(MenusTest, AFormShowsItsMainMenuAsItsMenuBarAndKeepsItsHandles) {
+    Recorder rec;
+    auto* owner = Create<TComponent>(nullptr);
+    auto* menu = Create<TMainMenu>(owner);
+    auto* file = NewItem(owner, menu->GetItems(), L"File", L"&File");
+    auto* save = NewItem(owner, file, L"Save", L"&Save");
+    save->OnClick = MakeEvent(&rec, &Recorder::Click);
+    auto* form = Create<TForm>(nullptr, 0);
+    form->HandleNeeded();
+    form->SetMenu(menu);
+    EXPECT_EQ(menu->GetHandle(), GetMenu(form->GetHandle()));
+    EXPECT_EQ(form->GetHandle(), menu->GetWindowHandle());
+
+    // A command of the bar reaches its item through the form.
+    SendMessageW(form->GetHandle(), WM_COMMAND, MAKEWPARAM(save->GetCommand(), 0), 0);
+    EXPECT_EQ(std::vector<String>({L"Click:Save"}), rec.Calls);
+
+    // A new window gets the same bar; the old window took none of it along.
+    HMENU bar = menu->GetHandle();
+    form->RecreateWnd();
+    form->HandleNeeded();
+    EXPECT_TRUE(IsMenu(bar));
+    EXPECT_EQ(menu->GetHandle(), GetMenu(form->GetHandle()));
+
+    form->SetMenu(nullptr);
+    EXPECT_EQ(nullptr, GetMenu(form->GetHandle()));
+    EXPECT_TRUE(IsMenu(bar));
+    form->SetMenu(menu);
+    delete form;  // the menu outlives the form's window
+    EXPECT_TRUE(IsMenu(menu->GetHandle()));
+    EXPECT_EQ(nullptr, menu->GetWindowHandle());
+    delete owner;
+}
+
 TEST(MenusTest, ShortCutTexts) {
     struct Case {
         TShortCut Value;
