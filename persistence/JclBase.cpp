@@ -1,8 +1,34 @@
 #include "JclBase.h"
 
+namespace {
+
+String ResourceText(UINT id) {
+    const wchar_t* text = nullptr;
+    const int n = LoadStringW(GetModuleHandleW(nullptr), id, reinterpret_cast<LPWSTR>(&text), 0);
+    return n > 0 ? String(text, static_cast<size_t>(n)) : String();
+}
+
+char QueryAnsiReplacementChar() {
+    CPINFO info{};
+    if (!GetCPInfo(CP_ACP, &info)) throw EJclInternalError(L"Failed to get ANSI replacement character");
+    return static_cast<char>(info.DefaultChar[0]);
+}
+
+}  // namespace
+
 EJclWin32Error::EJclWin32Error(DWORD error, const String& msg)
     : EJclError(L""), LastError(error), LastErrorMsg(SysErrorMessage(error)) {
     SetMessage(L"Win32 error: " + LastErrorMsg + L" (" + std::to_wstring(error) + L")\r\n" + msg);
+}
+
+EJclWin32Error::EJclWin32Error(DWORD error, const String& fmt, TVarRecs args)
+    : EJclWin32Error(error, Format(fmt, args)) {}
+
+EJclWin32Error::EJclWin32Error(DWORD error, UINT resourceId) : EJclWin32Error(error, ResourceText(resourceId)) {}
+
+char AnsiReplacementChar() {
+    static const char value = QueryAnsiReplacementChar();
+    return value;
 }
 
 namespace jcl {

@@ -278,8 +278,11 @@ void TJclFileVersionInfo::Parse() {
 void TJclFileVersionInfo::BuildItems() {
     FItems->BeginUpdate();
     FItems->Clear();
+    // Each line carries its language as the object, the pair's bits in the pointer.
     for (const TItem& item : FItemList)
-        if (item.Language == FLanguageIndex) FItems->Add(item.Line);
+        if (item.Language == FLanguageIndex)
+            FItems->AddObject(item.Line, reinterpret_cast<TObject*>(
+                                             static_cast<uintptr_t>(FLanguages[static_cast<size_t>(item.Language)].Pair())));
     FItems->EndUpdate();
 }
 

@@ -57,8 +57,12 @@ public:
     String SpecialBuild() const { return KeyValue(L"SpecialBuild"); }
     String PrivateBuild() const { return KeyValue(L"PrivateBuild"); }
 
-    // "Key=Value" lines of the current language, in file order.
+    // "Key=Value" lines of the current language, in file order; each line's
+    // object holds the language's Pair() (ItemLanguage reads it back).
     TStrings* Items() const;
+    static TLangIdRec ItemLanguage(const TObject* object) {
+        return TLangIdRec::FromPair(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(object)));
+    }
     VS_FIXEDFILEINFO FixedInfo() const;
     TFileFlags FileFlags() const { return FFileFlags; }
     DWORD FileOS() const { return Fixed()->dwFileOS; }

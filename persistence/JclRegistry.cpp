@@ -1,5 +1,6 @@
 #include "JclRegistry.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "SysUtils.h"
@@ -164,17 +165,18 @@ bool ReadRegistryWideText(HKEY rootKey, const String& key, const String& name, S
     }
     // Room for every byte (an odd size gets a whole last character), so the
     // system never writes past the text.
+    const DWORD storedSize = size;
     std::vector<wchar_t> data((size + 1) / 2 + 1, L'\0');
     if (RegQueryValueExW(k.h, name.c_str(), nullptr, &kind, reinterpret_cast<BYTE*>(data.data()), &size) !=
         ERROR_SUCCESS) {
         if (raise) ValueAccessError(rootKey, key, name);
         return false;
     }
-    size_t length = size / 2;
-    // The terminating null is dropped; a text stored without one keeps its
-    // last character.
-    if (length > 0 && data[length - 1] == L'\0') --length;
-    text.assign(data.data(), length);
+    // The last character is taken for the terminating null and dropped
+    // unseen: binary data without one loses its last character, and a value
+    // of fewer than 4 bytes reads as empty.
+    const size_t length = std::min(storedSize, size) / 2;
+    text.assign(data.data(), length > 0 ? length - 1 : 0);
     return true;
 }
 

@@ -23,7 +23,8 @@ bool QueryRegistryValueType(HKEY rootKey, const String& key, const String& name,
 // Raw value data of an accepted kind, at most maxSize bytes, into buffer.
 bool ReadRegistryData(HKEY rootKey, const String& key, const String& name, TRegKinds accepted, DWORD maxSize,
                       DWORD& kind, void* buffer, DWORD& size, bool raise);
-// Text of a REG_SZ, REG_EXPAND_SZ or REG_BINARY value, without its null.
+// Text of a REG_SZ, REG_EXPAND_SZ or REG_BINARY value less its last character,
+// the terminating null (size / 2 - 1 characters; empty below 4 bytes).
 bool ReadRegistryWideText(HKEY rootKey, const String& key, const String& name, String& text, bool raise);
 // An integer from text, binary (up to 8 bytes), REG_DWORD or REG_QWORD data;
 // the low 32 bits of the 64-bit value read.

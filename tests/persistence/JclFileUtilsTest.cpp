@@ -174,6 +174,7 @@ TEST(JclFileVersionInfo, TwoLanguagesFromCompiledResource) {
     EXPECT_EQ(v->CompanyName(), L"Tervane");
     EXPECT_EQ(v->Items()->Count(), 6);
     EXPECT_EQ(v->Items()->Strings(0), L"CompanyName=Tervane");
+    EXPECT_EQ(TJclFileVersionInfo::ItemLanguage(v->Items()->Objects(5)).Pair(), 0x04B00409u);
     EXPECT_EQ(v->GetCustomFieldValue(L"custom field"), L"custom");
     EXPECT_EQ(v->GetCustomFieldValue(L"Comments"), L"");
     EXPECT_EQ(v->Comments(), L"");
@@ -203,6 +204,7 @@ TEST(JclFileVersionInfo, TwoLanguagesFromCompiledResource) {
     EXPECT_EQ(v->LanguageIndex(), 1);
     EXPECT_EQ(v->CompanyName(), L"Tervane GmbH");
     EXPECT_EQ(v->Items()->Count(), 3);
+    EXPECT_EQ(TJclFileVersionInfo::ItemLanguage(v->Items()->Objects(0)).LangId, 0x407);
     EXPECT_EQ(v->FileVersionMajor(), L"1");  // "1.2"
     EXPECT_EQ(v->FileVersionMinor(), L"");
     EXPECT_EQ(v->FileVersionRelease(), L"1");

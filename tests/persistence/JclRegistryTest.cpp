@@ -144,18 +144,21 @@ TEST_F(JclRegistry, TextReads) {
     RawText(L"sz", REG_SZ, L"hello");
     RawText(L"exp", REG_EXPAND_SZ, L"%PATH%");
     RawText(L"bin", REG_BINARY, L"bytes");
-    Raw(L"noNull", REG_SZ, L"abc", 6);  // stored without a terminating null
+    Raw(L"noNull", REG_BINARY, L"abc", 6);  // stored without a terminating null
     Raw(L"oneByte", REG_BINARY, "x", 1);
     Raw(L"three", REG_BINARY, "ab\0", 3);
+    Raw(L"five", REG_BINARY, "abcd", 5);
     const uint32_t dw = 7;
     Raw(L"dword", REG_DWORD, &dw, 4);
 
     EXPECT_EQ(ReadRegistryString(HKEY_CURRENT_USER, Key, L"sz"), L"hello");
     EXPECT_EQ(ReadRegistryString(HKEY_CURRENT_USER, Key, L"exp"), L"%PATH%");  // not expanded
     EXPECT_EQ(ReadRegistryString(HKEY_CURRENT_USER, Key, L"bin"), L"bytes");
-    EXPECT_EQ(ReadRegistryString(HKEY_CURRENT_USER, Key, L"noNull"), L"abc");
+    // The last character read is taken for the terminating null, whatever it is.
+    EXPECT_EQ(ReadRegistryString(HKEY_CURRENT_USER, Key, L"noNull"), L"ab");
     EXPECT_EQ(ReadRegistryString(HKEY_CURRENT_USER, Key, L"oneByte"), L"");
-    EXPECT_EQ(ReadRegistryString(HKEY_CURRENT_USER, Key, L"three"), String(1, wchar_t('a' | ('b' << 8))));
+    EXPECT_EQ(ReadRegistryString(HKEY_CURRENT_USER, Key, L"three"), L"");
+    EXPECT_EQ(ReadRegistryString(HKEY_CURRENT_USER, Key, L"five"), String(1, wchar_t('a' | ('b' << 8))));
     EXPECT_EQ(ReadRegistryWideStringDefault(HKEY_CURRENT_USER, Key, L"dword", L"def"), L"def");
     EXPECT_EQ(ReadRegistryStringDefault(HKEY_CURRENT_USER, Key, L"missing", L"def"), L"def");
     EXPECT_EQ(ReadRegistryStringDefault(HKEY_CURRENT_USER, Key + L"\\no", L"sz", L"def"), L"def");

@@ -31,10 +31,24 @@ TEST(JclWin32Error, MessageFramesLastErrorAndText) {
     EXPECT_FALSE(e.LastErrorMsg.empty());
     EXPECT_EQ(e.Message, L"Win32 error: " + SysErrorMessage(5) + L" (5)\r\nx");
 
+    // The caller's text formatted, or loaded from the string resources.
+    SetLastError(ERROR_INVALID_HANDLE);
+    EJclWin32Error f(L"%s %d", {L"item", 7});
+    EXPECT_EQ(f.Message, L"Win32 error: " + SysErrorMessage(6) + L" (6)\r\nitem 7");
+    SetLastError(ERROR_INVALID_HANDLE);
+    EJclWin32Error r(3100u);
+    EXPECT_EQ(r.LastError, 6u);
+    EXPECT_EQ(r.Message, L"Win32 error: " + SysErrorMessage(6) + L" (6)\r\nText from the resources");
+
     SetLastError(ERROR_FILE_NOT_FOUND);
     EJclMutexError m(L"Failed to open mutex");
     EXPECT_EQ(m.LastError, 2u);
     EXPECT_STREQ(m.ClassName(), L"EJclMutexError");
+}
+
+TEST(JclBase, AnsiReplacementCharacterOfTheSystemCodePage) {
+    // Every single-byte code page Wine offers by default stands in "?".
+    EXPECT_EQ(AnsiReplacementChar(), '?');
 }
 
 TEST(WindowsVersion, KindsFromSystemFacts) {
