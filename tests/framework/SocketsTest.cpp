@@ -144,6 +144,62 @@ TEST(TcpClient, SendBufSendsLargeBuffersWhole) {
     closesocket(peer);
 }
 
+// One thread sends while another receives on the same client, both blocking
+// often (the peer echoes in small steps): neither may miss its wake-up.
+TEST(TcpClient, SendAndReceiveFromTwoThreadsAtOnce) {
+    Listener server;
+    TTcpClient client;
+    client.SetRemoteHost(AnsiString("127.0.0.1"));
+    client.SetRemotePort(server.Port());
+    ASSERT_TRUE(client.Open());
+    SOCKET peer = server.Accept();
+    ASSERT_NE(peer, INVALID_SOCKET);
+
+    const int size = 2 << 20;
+    auto* echo = Create<TCallThread>([&] {
+        std::vector<char> buf(1024);
+        for (int n = 0; n < size;) {
+            int r = recv(peer, buf.data(), static_cast<int>(buf.size()), 0);
+            if (r <= 0) return;
+            for (int off = 0; off < r;) {
+                int w = send(peer, buf.data() + off, r - off, 0);
+                if (w <= 0) return;
+                off += w;
+            }
+            n += r;
+        }
+    });
+    AnsiString data(size, '\0');
+    for (int i = 0; i < size; ++i) data[i] = static_cast<char>(i * 13 + (i >> 8));
+    int sent = 0;
+    auto* sender = Create<TCallThread>([&] {
+        for (int off = 0; off < size; off += 4096) {
+            int r = client.SendBuf(data.data() + off, std::min(4096, size - off));
+            if (r <= 0) return;
+            sent += r;
+        }
+    });
+    AnsiString received;
+    auto* receiver = Create<TCallThread>([&] {
+        std::vector<char> buf(3000);
+        while (static_cast<int>(received.size()) < size) {
+            int r = client.ReceiveBuf(buf.data(), static_cast<int>(buf.size()));
+            if (r <= 0) return;
+            received.append(buf.data(), r);
+        }
+    });
+    bool done = Ended(sender, 20000) && Ended(receiver, 20000);
+    client.Close();  // frees a thread that missed its wake-up
+    closesocket(peer);
+    EXPECT_TRUE(Ended(echo, 5000));
+    Free(sender);
+    Free(receiver);
+    Free(echo);
+    EXPECT_TRUE(done) << "sent " << sent << ", received " << received.size();
+    EXPECT_EQ(sent, size);
+    EXPECT_TRUE(received == data);
+}
+
 TEST(TcpClient, FailedOpensLeaveNoConnection) {
     Listener server;
     struct Case {
