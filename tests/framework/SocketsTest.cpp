@@ -29,9 +29,14 @@ public:
         port_ = ntohs(a.sin_port);
     }
     ~Listener() {
-        for (SOCKET s : pending_) closesocket(s);
-        closesocket(sock_);
+        Close();
         WSACleanup();
+    }
+    void Close() {
+        for (SOCKET s : pending_) closesocket(s);
+        pending_.clear();
+        if (sock_ != INVALID_SOCKET) closesocket(sock_);
+        sock_ = INVALID_SOCKET;
     }
     AnsiString Port() const { return std::to_string(port_); }
     SOCKET Accept() { return accept(sock_, nullptr, nullptr); }
@@ -238,8 +243,10 @@ TEST(TcpClient, CloseFromAnotherThreadEndsABlockedReceive) {
     EXPECT_FALSE(Ended(reader, 200));  // blocked in the receive
     DWORD start = GetTickCount();
     client.Close();
-    EXPECT_TRUE(Ended(reader, 5000));
+    bool ended = Ended(reader, 5000);
+    EXPECT_TRUE(ended);
     EXPECT_LT(GetTickCount() - start, 2000u);
+    if (!ended) shutdown(silent, SD_SEND);  // ends a receive the close missed: fail, not hang
     Free(reader);
     EXPECT_EQ(result, SOCKET_ERROR);
     EXPECT_FALSE(client.GetConnected());
@@ -252,6 +259,29 @@ TEST(TcpClient, CloseFromAnotherThreadEndsABlockedReceive) {
     EXPECT_EQ(client.ReceiveBuf(buf, sizeof buf), 2);
     closesocket(peer);
     closesocket(silent);
+}
+
+TEST(TcpClient, CloseFromAnotherThreadEndsABlockedSend) {
+    Listener server;
+    TTcpClient client;
+    client.SetRemoteHost(AnsiString("127.0.0.1"));
+    client.SetRemotePort(server.Port());
+    ASSERT_TRUE(client.Open());
+    SOCKET silent = server.Accept();  // never reads: the send fills the buffers and waits
+
+    const int size = 64 << 20;
+    AnsiString data(size, 'x');
+    int sent = 0;
+    auto* sender = Create<TCallThread>([&] { sent = client.SendBuf(data.data(), size); });
+    EXPECT_FALSE(Ended(sender, 300));  // blocked in the send
+    DWORD start = GetTickCount();
+    client.Close();
+    EXPECT_TRUE(Ended(sender, 5000));
+    EXPECT_LT(GetTickCount() - start, 2000u);
+    closesocket(silent);  // ends a send the close missed, so the test fails rather than hangs
+    Free(sender);
+    EXPECT_LT(sent, size);  // what went out before the close, or SOCKET_ERROR
+    EXPECT_FALSE(client.GetConnected());
 }
 
 TEST(TcpClient, CloseFromAnotherThreadEndsAPendingConnect) {
@@ -271,8 +301,10 @@ TEST(TcpClient, CloseFromAnotherThreadEndsAPendingConnect) {
     }
     DWORD start = GetTickCount();
     client.Close();
-    EXPECT_TRUE(Ended(connector, 5000));
+    bool ended = Ended(connector, 5000);
+    EXPECT_TRUE(ended);
     EXPECT_LT(GetTickCount() - start, 2000u);
+    if (!ended) server.Close();  // refuses a connect the close missed: fail, not hang
     Free(connector);
     EXPECT_EQ(opened, 0);
     EXPECT_FALSE(client.GetConnected());
