@@ -78,8 +78,17 @@ std::shared_ptr<TTcpClient::Conn> TTcpClient::Acquire() const {
 }
 
 bool TTcpClient::WaitNet(Conn& c, WSANETWORKEVENTS* events) {
+    // A send in one thread and a receive in another share the one network
+    // event: the thread that wakes first takes (and resets) the other's
+    // notification too, which is then not posted again until the other
+    // retries its call. So the wait is bounded and the caller retries its
+    // call after it all the same: a wake-up taken by the other thread costs
+    // at most this long.
+    const DWORD RetryMs = 100;
     HANDLE handles[2] = {c.CancelEvent, c.NetEvent};
-    DWORD r = WaitForMultipleObjects(2, handles, FALSE, INFINITE);
+    DWORD r = WaitForMultipleObjects(2, handles, FALSE, RetryMs);
+    if (events) *events = WSANETWORKEVENTS{};
+    if (r == WAIT_TIMEOUT) return WaitForSingleObject(c.CancelEvent, 0) != WAIT_OBJECT_0;
     if (r != WAIT_OBJECT_0 + 1) return false;
     WSANETWORKEVENTS ne{};
     // Also resets the network event; the caller retries its call, which

@@ -58,7 +58,8 @@ public:
 private:
     struct Conn;
     std::shared_ptr<Conn> Acquire() const;
-    // Waits for a network event or the cancel event; false when cancelled.
+    // Waits a short while for a network event (its record in events, none
+    // when the wait ran out) or the cancel event; false when cancelled.
     static bool WaitNet(Conn& c, WSANETWORKEVENTS* events);
 
     mutable CRITICAL_SECTION lock_;

@@ -1176,6 +1176,8 @@ String FormatPicture(const String& sec, double value, bool addMinus, const TForm
 // Format
 
 String Format(const String& Fmt, TVarRecs Args) { return FormatImpl<wchar_t>(Fmt, Args, FormatSettings); }
+
+Exception::Exception(const String& Fmt, TVarRecs Args) : Exception(Format(Fmt, Args)) {}
 String Format(const String& Fmt, TVarRecs Args, const TFormatSettings& Settings) {
     return FormatImpl<wchar_t>(Fmt, Args, Settings);
 }

@@ -112,9 +112,15 @@ void FreeAndNil(T*& obj) {
 // ---------------------------------------------------------------------------
 // Exceptions (declared before TPersistent, whose Assign raises one)
 
+struct TVarRec;  // a Format argument (SysUtils.h)
+
 class Exception : public std::exception {
 public:
     explicit Exception(const String& msg) : Message(msg), ansi_(StringToAnsi(msg)) {}
+    // The message made by Format(Fmt, Args); include SysUtils.h to pass the
+    // arguments. A format that does not fit its arguments raises
+    // EConvertError instead.
+    Exception(const String& Fmt, std::initializer_list<TVarRec> Args);
     virtual ~Exception() = default;
     virtual const wchar_t* ClassName() const { return L"Exception"; }
     const char* what() const noexcept override { return ansi_.c_str(); }

@@ -6,9 +6,9 @@
 # a program and its arguments. Everything runs under one persistent wineserver
 # and one Xvfb server, as the tests do.
 set -euo pipefail
+# Set-up first: which programs env.sh builds depends on the Wine installed.
+"$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
-
-"$root/scripts/setup.sh"
 configure_and_build
 
 xvfb_pid=""

@@ -2,9 +2,9 @@
 # Installs what is missing, builds, and starts Cuebench under Wine: on the
 # user's display, or under an Xvfb server of its own when there is none.
 set -euo pipefail
+# Set-up first: which programs env.sh builds depends on the Wine installed.
+"$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
-
-"$root/scripts/setup.sh"
 configure_and_build
 
 xvfb_pid=""

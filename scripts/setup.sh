@@ -3,6 +3,7 @@
 # then creates the build's own Wine prefix with the fonts the programs ask for.
 set -euo pipefail
 
+arch_given="${TARGET_ARCH:-}"
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 
 packages=(wine wine32:i386 wine64 g++-mingw-w64-i686 g++-mingw-w64-x86-64 cmake ninja-build xvfb xauth
@@ -28,6 +29,9 @@ if [ "${#missing[@]}" -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   "${sudo_cmd[@]}" apt-get update -q
   "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${packages[@]}"
+  # Wine is there now: choose the target architecture and loader again.
+  TARGET_ARCH="$arch_given"
+  source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 fi
 
 # The build's own Wine prefix (env.sh): tests never share registry state with anything else.

@@ -2,9 +2,9 @@
 # Installs what is missing, builds, and runs every test under one Xvfb server
 # and one persistent wineserver. Extra arguments go to ctest (e.g. -R '^runner').
 set -euo pipefail
+# Set-up first: which programs env.sh builds depends on the Wine installed.
+"$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
-
-"$root/scripts/setup.sh"
 configure_and_build
 
 # Where the tests run as 64-bit programs, the shipped programs are still

@@ -29,9 +29,14 @@ public:
         port_ = ntohs(a.sin_port);
     }
     ~Listener() {
-        for (SOCKET s : pending_) closesocket(s);
-        closesocket(sock_);
+        Close();
         WSACleanup();
+    }
+    void Close() {
+        for (SOCKET s : pending_) closesocket(s);
+        pending_.clear();
+        if (sock_ != INVALID_SOCKET) closesocket(sock_);
+        sock_ = INVALID_SOCKET;
     }
     AnsiString Port() const { return std::to_string(port_); }
     SOCKET Accept() { return accept(sock_, nullptr, nullptr); }
@@ -144,6 +149,62 @@ TEST(TcpClient, SendBufSendsLargeBuffersWhole) {
     closesocket(peer);
 }
 
+// One thread sends while another receives on the same client, both blocking
+// often (the peer echoes in small steps): neither may miss its wake-up.
+TEST(TcpClient, SendAndReceiveFromTwoThreadsAtOnce) {
+    Listener server;
+    TTcpClient client;
+    client.SetRemoteHost(AnsiString("127.0.0.1"));
+    client.SetRemotePort(server.Port());
+    ASSERT_TRUE(client.Open());
+    SOCKET peer = server.Accept();
+    ASSERT_NE(peer, INVALID_SOCKET);
+
+    const int size = 2 << 20;
+    auto* echo = Create<TCallThread>([&] {
+        std::vector<char> buf(1024);
+        for (int n = 0; n < size;) {
+            int r = recv(peer, buf.data(), static_cast<int>(buf.size()), 0);
+            if (r <= 0) return;
+            for (int off = 0; off < r;) {
+                int w = send(peer, buf.data() + off, r - off, 0);
+                if (w <= 0) return;
+                off += w;
+            }
+            n += r;
+        }
+    });
+    AnsiString data(size, '\0');
+    for (int i = 0; i < size; ++i) data[i] = static_cast<char>(i * 13 + (i >> 8));
+    int sent = 0;
+    auto* sender = Create<TCallThread>([&] {
+        for (int off = 0; off < size; off += 4096) {
+            int r = client.SendBuf(data.data() + off, std::min(4096, size - off));
+            if (r <= 0) return;
+            sent += r;
+        }
+    });
+    AnsiString received;
+    auto* receiver = Create<TCallThread>([&] {
+        std::vector<char> buf(3000);
+        while (static_cast<int>(received.size()) < size) {
+            int r = client.ReceiveBuf(buf.data(), static_cast<int>(buf.size()));
+            if (r <= 0) return;
+            received.append(buf.data(), r);
+        }
+    });
+    bool done = Ended(sender, 20000) && Ended(receiver, 20000);
+    client.Close();  // frees a thread that missed its wake-up
+    closesocket(peer);
+    EXPECT_TRUE(Ended(echo, 5000));
+    Free(sender);
+    Free(receiver);
+    Free(echo);
+    EXPECT_TRUE(done) << "sent " << sent << ", received " << received.size();
+    EXPECT_EQ(sent, size);
+    EXPECT_TRUE(received == data);
+}
+
 TEST(TcpClient, FailedOpensLeaveNoConnection) {
     Listener server;
     struct Case {
@@ -182,8 +243,10 @@ TEST(TcpClient, CloseFromAnotherThreadEndsABlockedReceive) {
     EXPECT_FALSE(Ended(reader, 200));  // blocked in the receive
     DWORD start = GetTickCount();
     client.Close();
-    EXPECT_TRUE(Ended(reader, 5000));
+    bool ended = Ended(reader, 5000);
+    EXPECT_TRUE(ended);
     EXPECT_LT(GetTickCount() - start, 2000u);
+    if (!ended) shutdown(silent, SD_SEND);  // ends a receive the close missed: fail, not hang
     Free(reader);
     EXPECT_EQ(result, SOCKET_ERROR);
     EXPECT_FALSE(client.GetConnected());
@@ -196,6 +259,29 @@ TEST(TcpClient, CloseFromAnotherThreadEndsABlockedReceive) {
     EXPECT_EQ(client.ReceiveBuf(buf, sizeof buf), 2);
     closesocket(peer);
     closesocket(silent);
+}
+
+TEST(TcpClient, CloseFromAnotherThreadEndsABlockedSend) {
+    Listener server;
+    TTcpClient client;
+    client.SetRemoteHost(AnsiString("127.0.0.1"));
+    client.SetRemotePort(server.Port());
+    ASSERT_TRUE(client.Open());
+    SOCKET silent = server.Accept();  // never reads: the send fills the buffers and waits
+
+    const int size = 64 << 20;
+    AnsiString data(size, 'x');
+    int sent = 0;
+    auto* sender = Create<TCallThread>([&] { sent = client.SendBuf(data.data(), size); });
+    EXPECT_FALSE(Ended(sender, 300));  // blocked in the send
+    DWORD start = GetTickCount();
+    client.Close();
+    EXPECT_TRUE(Ended(sender, 5000));
+    EXPECT_LT(GetTickCount() - start, 2000u);
+    closesocket(silent);  // ends a send the close missed, so the test fails rather than hangs
+    Free(sender);
+    EXPECT_LT(sent, size);  // what went out before the close, or SOCKET_ERROR
+    EXPECT_FALSE(client.GetConnected());
 }
 
 TEST(TcpClient, CloseFromAnotherThreadEndsAPendingConnect) {
@@ -215,8 +301,10 @@ TEST(TcpClient, CloseFromAnotherThreadEndsAPendingConnect) {
     }
     DWORD start = GetTickCount();
     client.Close();
-    EXPECT_TRUE(Ended(connector, 5000));
+    bool ended = Ended(connector, 5000);
+    EXPECT_TRUE(ended);
     EXPECT_LT(GetTickCount() - start, 2000u);
+    if (!ended) server.Close();  // refuses a connect the close missed: fail, not hang
     Free(connector);
     EXPECT_EQ(opened, 0);
     EXPECT_FALSE(client.GetConnected());

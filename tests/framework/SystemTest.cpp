@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "System.h"
+#include "SysUtils.h"
 
 namespace {
 
@@ -80,6 +81,18 @@ TEST(Exceptions, CarryMessageAndClassName) {
         EXPECT_STREQ(e.ClassName(), L"EConvertError");
         EXPECT_STREQ(e.what(), "'x' is not a valid integer value");
     }
+
+    // Format constructors, inherited by every exception class.
+    try {
+        throw EListError(L"List index out of bounds (%d)", {-1});
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message, L"List index out of bounds (-1)");
+        EXPECT_STREQ(e.ClassName(), L"EListError");
+    }
+    EXPECT_EQ(EComponentError(L"A component named %s already exists", {L"Button1"}).Message,
+              L"A component named Button1 already exists");
+    EXPECT_STREQ(EResNotFound(L"Resource %s not found", {L"X"}).what(), "Resource X not found");
+    EXPECT_THROW(EInvalidCast(L"%d", {L"text"}), EConvertError);  // a format that does not fit
 }
 
 }  // namespace
