@@ -7,16 +7,14 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 configure_and_build
 
-# Where the tests run as 64-bit programs, the shipped programs are still
-# compiled as the 32-bit programs they are, so 32-bit faults show at build
-# time (set I686_CHECK=0 to skip).
+# Where the tests run as 64-bit programs, the programs and the tests are
+# still compiled as the 32-bit programs they are, so 32-bit faults (calling
+# conventions, pointer sizes) show at build time (set I686_CHECK=0 to skip).
 if [ "$TARGET_ARCH" != i686 ] && [ "${I686_CHECK:-1}" = 1 ]; then
   i686="$build-i686"
-  if [ ! -f "$i686/build.ninja" ]; then
-    cmake -S "$root" -B "$i686" -G Ninja -DBUILD_TESTS=OFF \
-      -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" -DCMAKE_BUILD_TYPE=Release >/dev/null
-  fi
-  cmake --build "$i686" -- -j"${BUILD_JOBS:-$(nproc)}" Cuebench Vantlink Helpweave
+  cmake -S "$root" -B "$i686" -G Ninja -DBUILD_TESTS=ON \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$i686" -- -j"${BUILD_JOBS:-$(nproc)}"
 fi
 
 xvfb_pid=""

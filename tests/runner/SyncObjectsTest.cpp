@@ -4,6 +4,28 @@
 
 #include "SyncObjects.h"
 
+namespace {
+
+// Thread procedures keep the system's calling convention (it differs from
+// the default one on 32-bit x86, so a lambda does not convert).
+DWORD WINAPI WaitOnSemaphore(LPVOID p) {
+    return static_cast<TpSemaphore*>(p)->Wait() ? 0 : 1;
+}
+
+struct SharedMutex {
+    TpMutex mutex;
+    std::atomic<bool> entered{false};
+};
+
+DWORD WINAPI EnterMutex(LPVOID p) {
+    auto* s = static_cast<SharedMutex*>(p);
+    TpLock lock(s->mutex);
+    s->entered = true;
+    return 0;
+}
+
+}  // namespace
+
 TEST(SyncObjects, SemaphoreLetsThroughOneWaitPerPost) {
     TpCountingSemaphore sem;
     EXPECT_FALSE(sem.Wait(0));
@@ -12,8 +34,7 @@ TEST(SyncObjects, SemaphoreLetsThroughOneWaitPerPost) {
     EXPECT_FALSE(sem.Wait(0));
 
     // A waiting thread is released by the next post.
-    HANDLE waiter = CreateThread(
-        nullptr, 0, [](LPVOID p) -> DWORD { return static_cast<TpSemaphore*>(p)->Wait() ? 0 : 1; }, &sem, 0, nullptr);
+    HANDLE waiter = CreateThread(nullptr, 0, WaitOnSemaphore, &sem, 0, nullptr);
     EXPECT_EQ(WaitForSingleObject(waiter, 100), static_cast<DWORD>(WAIT_TIMEOUT));
     sem.Post();
     EXPECT_EQ(WaitForSingleObject(waiter, 5000), static_cast<DWORD>(WAIT_OBJECT_0));
@@ -31,20 +52,9 @@ TEST(SyncObjects, PostBeyondTheMaximumIsLost) {
 }
 
 TEST(SyncObjects, MutexExcludesOtherThreads) {
-    struct Shared {
-        TpMutex mutex;
-        std::atomic<bool> entered{false};
-    } shared;
+    SharedMutex shared;
     shared.mutex.Lock();
-    HANDLE other = CreateThread(
-        nullptr, 0,
-        [](LPVOID p) -> DWORD {
-            auto* s = static_cast<Shared*>(p);
-            TpLock lock(s->mutex);
-            s->entered = true;
-            return 0;
-        },
-        &shared, 0, nullptr);
+    HANDLE other = CreateThread(nullptr, 0, EnterMutex, &shared, 0, nullptr);
     EXPECT_EQ(WaitForSingleObject(other, 100), static_cast<DWORD>(WAIT_TIMEOUT));
     EXPECT_FALSE(shared.entered);
     shared.mutex.Unlock();
