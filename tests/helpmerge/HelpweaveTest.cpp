@@ -11,9 +11,12 @@ using testsupport::ReadFileBytes;
 using testsupport::TempDir;
 using testsupport::WriteFileBytes;
 
-// The key the program reads. The test and the program have the same bitness,
-// so both see the same registry view.
+// The key the program reads. The shipped program is 32-bit, so the key is
+// written where a 32-bit process reads it (the 32-bit view of a 64-bit
+// registry), whatever the bitness of this test.
 const wchar_t kIdeKey[] = L"Software\\Borland\\Delphi\\7.0";
+const REGSAM k32BitView = KEY_WOW64_32KEY;
+const REGSAM k64BitView = KEY_WOW64_64KEY;
 
 struct RunResult {
     DWORD ExitCode = 0xFFFFFFFF;
@@ -102,20 +105,41 @@ protected:
     void TearDown() override { DeleteIdeKey(); }
 
     static void DeleteIdeKey() {
-        RegDeleteTreeW(HKEY_LOCAL_MACHINE, kIdeKey);
-        // The parents go too, but only when nothing else is under them.
-        RegDeleteKeyW(HKEY_LOCAL_MACHINE, L"Software\\Borland\\Delphi");
-        RegDeleteKeyW(HKEY_LOCAL_MACHINE, L"Software\\Borland");
+        for (REGSAM view : {k32BitView, k64BitView}) {
+            HKEY delphi;
+            if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Borland\\Delphi", 0, KEY_ALL_ACCESS | view,
+                              &delphi) == ERROR_SUCCESS) {
+                RegDeleteTreeW(delphi, L"7.0");
+                RegCloseKey(delphi);
+            }
+            // The parents go too, but only when nothing else is under them.
+            RegDeleteKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Borland\\Delphi", view, 0);
+            RegDeleteKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Borland", view, 0);
+        }
     }
 
-    static void SetIdeValue(const wchar_t* name, const String& value) {
+    static void SetIdeValue(const wchar_t* name, DWORD type, const void* data, DWORD size,
+                            REGSAM view = k32BitView) {
         HKEY key;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, kIdeKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
-                                  nullptr),
+        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, kIdeKey, 0, nullptr, 0, KEY_SET_VALUE | view, nullptr,
+                                  &key, nullptr),
                   ERROR_SUCCESS);
-        RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                       static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+        EXPECT_EQ(RegSetValueExW(key, name, 0, type, static_cast<const BYTE*>(data), size), ERROR_SUCCESS);
         RegCloseKey(key);
+    }
+
+    static void SetIdeValue(const wchar_t* name, const String& value, REGSAM view = k32BitView) {
+        SetIdeValue(name, REG_SZ, value.c_str(), static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)), view);
+    }
+
+    // True when the registry has a 64-bit view apart from the 32-bit one.
+    static bool ViewsDiffer() {
+        SetIdeValue(L"RootDir", L"64", k64BitView);
+        HKEY key;
+        bool shared = RegOpenKeyExW(HKEY_LOCAL_MACHINE, kIdeKey, 0, KEY_READ | k32BitView, &key) == ERROR_SUCCESS;
+        if (shared) RegCloseKey(key);
+        DeleteIdeKey();
+        return !shared;
     }
 
     void RegisterIde() { SetIdeValue(L"RootDir", root); }
@@ -160,6 +184,8 @@ TEST_F(Helpweave, IndexPathTakesAlsExtension) {
     RegisterIde();
     WriteFileBytes(index, "a\n");
     WriteFileBytes(dir.File(L"keys.als"), "b\n");
+    CreateDirectoryW(dir.File(L"sub.d").c_str(), nullptr);
+    WriteFileBytes(dir.File(L"sub.d\\keys.als"), "b\n");
     struct {
         String arg;
         AnsiString shown;
@@ -167,6 +193,8 @@ TEST_F(Helpweave, IndexPathTakesAlsExtension) {
         {L"keys", "keys.als"},
         {L"keys.txt", "keys.als"},
         {L"keys.als", "keys.als"},
+        // A dot in a folder name is no extension.
+        {L"sub.d\\keys", "sub.d\\keys.als"},
         {dir.Path() + L"keys.hlp", StringToAnsi(dir.Path()) + "keys.als"},
     };
     for (auto& c : cases) {
@@ -192,6 +220,12 @@ TEST_F(Helpweave, NoIdeOrNoInstalledIndex) {
     {
         SCOPED_TRACE("no key");
         expectNothingDone();
+    }
+    if (ViewsDiffer()) {
+        SCOPED_TRACE("key in the 64-bit view only");
+        SetIdeValue(L"RootDir", root, k64BitView);
+        expectNothingDone();
+        DeleteIdeKey();
     }
     {
         SCOPED_TRACE("empty RootDir and App");
@@ -228,11 +262,8 @@ TEST_F(Helpweave, RootFromApp) {
     EXPECT_EQ(ReadFileBytes(index), "a\nb\n");
 
     // A "RootDir" that is not text counts as missing.
-    HKEY key;
-    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kIdeKey, 0, KEY_SET_VALUE, &key), ERROR_SUCCESS);
     DWORD number = 7;
-    RegSetValueExW(key, L"RootDir", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
-    RegCloseKey(key);
+    SetIdeValue(L"RootDir", REG_DWORD, &number, sizeof number);
     WriteFileBytes(dir.File(L"new.als"), "c\n");
     r = RunHelpweave(dir.Path(), {L"new.als"});
     EXPECT_EQ(r.ExitCode, 0u);
