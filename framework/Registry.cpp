@@ -87,10 +87,13 @@ bool TRegistry::OpenWithAccess(const String& Key, REGSAM Access) {
     return true;
 }
 
+// The read-only accesses keep the registry view (32- or 64-bit) that the
+// access mask chose.
 bool TRegistry::OpenKeyReadOnly(const String& Key) {
-    return OpenWithAccess(Key, KEY_READ) ||
-           OpenWithAccess(Key, STANDARD_RIGHTS_READ | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS) ||
-           OpenWithAccess(Key, KEY_QUERY_VALUE);
+    REGSAM view = access_ & KEY_WOW64_RES;
+    return OpenWithAccess(Key, KEY_READ | view) ||
+           OpenWithAccess(Key, STANDARD_RIGHTS_READ | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS | view) ||
+           OpenWithAccess(Key, KEY_QUERY_VALUE | view);
 }
 
 void TRegistry::CloseKey() {
@@ -104,7 +107,8 @@ void TRegistry::CloseKey() {
 bool TRegistry::CreateKey(const String& Key) {
     HKEY key = nullptr;
     if (RegCreateKeyExW(GetBaseKey(IsRelative(Key)), WithoutLeadingBackslash(Key).c_str(), 0, nullptr,
-                        REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
+                        REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS | (access_ & KEY_WOW64_RES), nullptr, &key,
+                        nullptr) != ERROR_SUCCESS)
         throw ERegistryException(L"Failed to create key " + Key);
     RegCloseKey(key);
     return true;
@@ -140,7 +144,7 @@ bool TRegistry::DeleteValue(const String& Name) {
 
 bool TRegistry::KeyExists(const String& Key) {
     REGSAM oldAccess = access_;
-    access_ = STANDARD_RIGHTS_READ | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS;
+    access_ = STANDARD_RIGHTS_READ | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS | (oldAccess & KEY_WOW64_RES);
     HKEY key = GetKey(Key);
     access_ = oldAccess;
     if (key) RegCloseKey(key);

@@ -32,11 +32,11 @@ String IdeRootDir() {
     // The IDE is a 32-bit program, so on 64-bit Windows its key lies in the
     // registry's 32-bit view. This program is 32-bit too and reads that view
     // anyway; asking for it explicitly keeps a 64-bit build reading the same
-    // key. The access holds read rights only.
+    // key.
     TRegistry reg(KEY_READ | KEY_WOW64_32KEY);
     reg.SetRootKey(HKEY_LOCAL_MACHINE);
     // The result is not checked: without the key every value reads as empty.
-    reg.OpenKey(L"Software\\Borland\\Delphi\\7.0", false);
+    reg.OpenKeyReadOnly(L"Software\\Borland\\Delphi\\7.0");
     String root = ReadText(reg, L"RootDir");
     if (root.empty()) {
         // The program lies in the root's "Bin\" folder.
