@@ -250,21 +250,24 @@ TEST_F(ScriptFileTest, ReadOnlyFilesAreNotWritten) {
     String path = Copy(L"Basic.qvcmds");
     ASSERT_TRUE(Load(path));
     AnsiString before = ReadFileBytes(path);
+    units.Delete(0);
     ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
-    HANDLE probe = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, 0, nullptr);
-    if (probe != INVALID_HANDLE_VALUE) {
-        CloseHandle(probe);
-        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        GTEST_SKIP() << "this system lets the test write read-only files (Wine run by root)";
-    }
-    {
-        TIniFile ini(path);
-        EXPECT_FALSE(units.Save(&ini));
-    }
+    // Also where the user's rights would let a write through.
     EXPECT_FALSE(SaveScriptFile(path, units, steps));
     EXPECT_EQ(ReadFileBytes(path), before);
     EXPECT_EQ(GetFileAttributesW((path + L".saving").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(units.SavedCount, 4u);
+
+    // The bare writers fail on the file itself, where the system refuses.
+    HANDLE probe = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+    if (probe == INVALID_HANDLE_VALUE) {
+        TIniFile ini(path);
+        EXPECT_FALSE(units.Save(&ini));
+    } else {
+        CloseHandle(probe);  // run with rights that write read-only files
+    }
+    EXPECT_EQ(ReadFileBytes(path), before);
     SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
