@@ -227,15 +227,19 @@ TEST_F(RemoteThreadTest, RequestsAreDroppedWhileNotConnected) {
     EXPECT_EQ(ErrorLines(*w, 0), "");
 }
 
-TEST_F(RemoteThreadTest, AnUnsendableRequestBecomesAnErrorLine) {
+TEST_F(RemoteThreadTest, AnUnsendableRequestBecomesAnErrorLineInItsTurn) {
+    sim.SetValue(2, 0, 9);
     auto w = Connected(sim);
     TRemoteMsg m = Msg(ctGetValue, 1);
     m.Unsendable = "Unknown command CMD_X for unit type Qv";
+    w->PostMsg(Msg(ctGetValue, 2, 0, "", 0, 5));  // fails its check
     w->PostMsg(m);
-    w->PostMsg(Msg(ctGetValue, 2));
-    ASSERT_TRUE(PumpUntil([&] { return sim.RequestCount() == 1; }));
+    w->PostMsg(Msg(ctGetValue, 3));
+    ASSERT_TRUE(PumpUntil([&] { return sim.RequestCount() == 2; }));
     EXPECT_EQ(sim.Requests()[0].Id, 2);
-    EXPECT_EQ(ErrorLines(*w, 1), "Unknown command CMD_X for unit type Qv: 127.0.0.1\r\n");
+    EXPECT_EQ(sim.Requests()[1].Id, 3);
+    EXPECT_EQ(ErrorLines(*w, 2), "ERROR: Check Failed! Expected 0 to 5 but got 9: 127.0.0.1\r\n"
+                                 "Unknown command CMD_X for unit type Qv: 127.0.0.1\r\n");
 }
 
 TEST_F(RemoteThreadTest, DisablingClosesAndEnablingReconnects) {
