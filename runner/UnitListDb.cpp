@@ -192,6 +192,11 @@ bool TpUnitListDb::Load(TCustomIniFile* Ini) {
         }
         return true;
     } catch (...) {
+        // The records catch their own faults: what arrives here is the
+        // system refusing another worker thread or more memory. The units
+        // read so far are not left running.
+        Clear();
+        SavedCount = 0;
         return false;
     }
 }

@@ -162,6 +162,14 @@ TEST_F(ScriptFileTest, SavesTheExactFileFormat) {
               "Action1=1:SetValue:GAIN:12:0:0\r\nAction2=-2::::-5:2147483647\r\n");
     EXPECT_FALSE(testsupport::ReadFileBytes(path + L".saving").size());
     EXPECT_EQ(GetFileAttributesW((path + L".saving").c_str()), INVALID_FILE_ATTRIBUTES);
+
+    // Read back and written again, the script keeps every byte but the
+    // empty unit type, which reads as Qv.
+    AnsiString saved = ReadFileBytes(path);
+    ASSERT_TRUE(Load(path));
+    ASSERT_TRUE(SaveScriptFile(path, units, steps));
+    saved.replace(saved.find("Unit2=:::0:") + 11, 0, "Qv");
+    EXPECT_EQ(ReadFileBytes(path), saved);
 }
 
 TEST_F(ScriptFileTest, SavingKeepsForeignKeysAndRemovesStaleOnes) {
