@@ -13,6 +13,7 @@
 // after windows.h
 #include <psapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -175,20 +176,29 @@ void ScriptFileBench(const testsupport::TempDir& dir) {
     for (uint32_t i = 0; i < Steps; ++i) steps.Step(i)->SavedActionCount = 0;
     const auto& calls = recorder.Writes;
     const uint32_t writes = static_cast<uint32_t>(calls.size());
-    String bare = dir.File(L"bare.ini");
-    double t0 = NowMs();
-    for (const auto& c : calls)
-        WritePrivateProfileStringW(c.Section.c_str(), c.Ident.c_str(), c.Value.c_str(), bare.c_str());
-    WritePrivateProfileStringW(nullptr, nullptr, nullptr, bare.c_str());
-    double bareWriteMs = NowMs() - t0;
-    t0 = NowMs();
-    wchar_t buf[2048];
-    for (const auto& c : calls)
-        GetPrivateProfileStringW(c.Section.c_str(), c.Ident.c_str(), L"", buf, 2048, bare.c_str());
-    double bareReadMs = NowMs() - t0;
+    // The first pass through the profile functions at this size runs slower
+    // than later ones (the process's heap grows to the file's size), so the
+    // bare loop runs before and after the save and the quicker run counts.
+    auto bareWrites = [&](const String& file) {
+        double start = NowMs();
+        for (const auto& c : calls)
+            WritePrivateProfileStringW(c.Section.c_str(), c.Ident.c_str(), c.Value.c_str(), file.c_str());
+        WritePrivateProfileStringW(nullptr, nullptr, nullptr, file.c_str());
+        return NowMs() - start;
+    };
+    auto bareReads = [&](const String& file) {
+        wchar_t buf[2048];
+        double start = NowMs();
+        for (const auto& c : calls)
+            GetPrivateProfileStringW(c.Section.c_str(), c.Ident.c_str(), L"", buf, 2048, file.c_str());
+        return NowMs() - start;
+    };
+    double bareWriteMs[2], bareReadMs[2];
+    bareWriteMs[0] = bareWrites(dir.File(L"bare1.ini"));
+    bareReadMs[0] = bareReads(dir.File(L"bare1.ini"));
 
     String script = dir.File(L"bench.qvcmds");
-    t0 = NowMs();
+    double t0 = NowMs();
     bool saved = SaveScriptFile(script, units, steps);
     double saveMs = NowMs() - t0;
 
@@ -201,12 +211,17 @@ void ScriptFileBench(const testsupport::TempDir& dir) {
     double loadMs = NowMs() - t0;
     CurrentUnitList = nullptr;
 
+    bareWriteMs[1] = bareWrites(dir.File(L"bare2.ini"));
+    bareReadMs[1] = bareReads(dir.File(L"bare2.ini"));
+    double bareWrite = std::min(bareWriteMs[0], bareWriteMs[1]);
+    double bareRead = std::min(bareReadMs[0], bareReadMs[1]);
+
     std::printf("script of %u steps x %u actions (%u profile calls each way)%s\n", Steps, ActionsPerStep, writes,
                 saved && loaded ? "" : "  [SAVE OR LOAD FAILED]");
-    std::printf("  save %9.1f ms   bare profile writes %9.1f ms   model overhead %+8.1f ms\n", saveMs, bareWriteMs,
-                saveMs - bareWriteMs);
-    std::printf("  load %9.1f ms   bare profile reads  %9.1f ms   model overhead %+8.1f ms\n", loadMs, bareReadMs,
-                loadMs - bareReadMs);
+    std::printf("  save %9.1f ms   bare profile writes %9.1f ms (runs: %.1f, %.1f)   model overhead %+8.1f ms\n",
+                saveMs, bareWrite, bareWriteMs[0], bareWriteMs[1], saveMs - bareWrite);
+    std::printf("  load %9.1f ms   bare profile reads  %9.1f ms (runs: %.1f, %.1f)   model overhead %+8.1f ms\n",
+                loadMs, bareRead, bareReadMs[0], bareReadMs[1], loadMs - bareRead);
 }
 
 void UnitsBench() {
