@@ -1,5 +1,5 @@
-// The script runner's core under load. Prints the figures; judging them is
-// left to the reader.
+// The script runner's core under load. Prints the figures, and flags those
+// of the unit run that miss its targets (10% over the floor, 200 MB).
 //  1. A script of 1,000 steps of 10 actions: save and load time, beside a
 //     bare loop of the same number of profile-function calls, so the model's
 //     own overhead shows.
@@ -8,7 +8,8 @@
 //     working side by side), and the process's memory with 100 workers (the
 //     simulator runs in a child process, so the figures are the runner's).
 // --script or --units runs one part alone. The first part takes minutes: the
-// profile functions rewrite the whole file for every key they write.
+// profile functions rewrite the whole file for every key they write. Run it
+// on a quiet machine: other load shows in every figure.
 #include <windows.h>
 // after windows.h
 #include <psapi.h>

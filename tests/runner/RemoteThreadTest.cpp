@@ -145,6 +145,7 @@ TEST_F(RemoteThreadTest, DestroyingAWorkerWaitingForAReplyReturnsPromptly) {
 TEST_F(RemoteThreadTest, EveryFailedExchangeGivesOneErrorLine) {
     sim.SetValue(5, 0, 9);
     sim.SetText(6, 0, "on");
+    sim.SetText(8, 0, AnsiString("ab\0cd", 5));  // the text ends at its first NUL
     sim.SetFault(57, SimFault(SimFaultKind::ErrorReply, -2));
     sim.SetFault(58, SimFault(SimFaultKind::ErrorReply, -4).WithIndex(-1));
     sim.SetFault(59, SimFault(SimFaultKind::ErrorReply, -5));
@@ -162,6 +163,7 @@ TEST_F(RemoteThreadTest, EveryFailedExchangeGivesOneErrorLine) {
         {Msg(ctGetValue, 5, 0, "", 9, 9), ""},
         {Msg(ctGetText, 6, 0, "On"), "ERROR: Check Failed! Expected \"On\" but got \"on\""},
         {Msg(ctGetItemText, 6, 0, "on"), ""},
+        {Msg(ctGetText, 8, 0, "ab"), ""},
         {Msg(ctSetValue, 5, 9, "", 100, 0), ""},  // only gets are checked
     };
     AnsiString expected;
