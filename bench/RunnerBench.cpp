@@ -1,5 +1,5 @@
-// The script runner's core under load. Prints the figures; judging them is
-// left to the reader.
+// The script runner's core under load. Prints the figures, and flags those
+// of the unit run that miss its targets (10% over the floor, 200 MB).
 //  1. A script of 1,000 steps of 10 actions: save and load time, beside a
 //     bare loop of the same number of profile-function calls, so the model's
 //     own overhead shows.
@@ -8,11 +8,13 @@
 //     working side by side), and the process's memory with 100 workers (the
 //     simulator runs in a child process, so the figures are the runner's).
 // --script or --units runs one part alone. The first part takes minutes: the
-// profile functions rewrite the whole file for every key they write.
+// profile functions rewrite the whole file for every key they write. Run it
+// on a quiet machine: other load shows in every figure.
 #include <windows.h>
 // after windows.h
 #include <psapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -114,6 +116,27 @@ private:
     uint16_t port_ = 0;
 };
 
+// An ini that only notes the keys written to it, so that the bare loop makes
+// exactly the profile calls of a save: the same sections, keys and values.
+class TWriteRecorder : public TCustomIniFile {
+public:
+    struct Write {
+        String Section, Ident, Value;
+    };
+    TWriteRecorder() : TCustomIniFile(L"") {}
+    String ReadString(const String&, const String&, const String& Default) override { return Default; }
+    void WriteString(const String& Section, const String& Ident, const String& Value) override {
+        Writes.push_back({Section, Ident, Value});
+    }
+    void ReadSection(const String&, TStrings*) override {}
+    void ReadSections(TStrings*) override {}
+    void EraseSection(const String&) override {}
+    void DeleteKey(const String&, const String&) override {}
+    void UpdateFile() override {}
+
+    std::vector<Write> Writes;
+};
+
 void PumpMessages() {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -143,28 +166,40 @@ void ScriptFileBench(const testsupport::TempDir& dir) {
     for (int i = 0; i < 200; ++i)
         WritePrivateProfileStringW(L"Warm", (L"Key" + IntToStr(i)).c_str(), L"1", warm.c_str());
 
-    // The same profile calls without the model: one write or read per key.
-    const uint32_t writes = 2 + 3 + Steps * (3 + ActionsPerStep);
-    String bare = dir.File(L"bare.ini");
-    double t0 = NowMs();
-    for (uint32_t i = 0; i < writes; ++i) {
-        String section = L"Step" + IntToStr(i / (3 + ActionsPerStep));
-        String key = L"Key" + IntToStr(i % (3 + ActionsPerStep));
-        WritePrivateProfileStringW(section.c_str(), key.c_str(), L"1:SetValue:CMD_GAIN:5:0:0", bare.c_str());
-    }
-    WritePrivateProfileStringW(nullptr, nullptr, nullptr, bare.c_str());
-    double bareWriteMs = NowMs() - t0;
-    t0 = NowMs();
-    wchar_t buf[2048];
-    for (uint32_t i = 0; i < writes; ++i) {
-        String section = L"Step" + IntToStr(i / (3 + ActionsPerStep));
-        String key = L"Key" + IntToStr(i % (3 + ActionsPerStep));
-        GetPrivateProfileStringW(section.c_str(), key.c_str(), L"", buf, 2048, bare.c_str());
-    }
-    double bareReadMs = NowMs() - t0;
+    // The same profile calls without the model: the keys a save writes, in
+    // its order, and a read of each of them. (Recording the save leaves the
+    // model's saved counts as they were: nothing was loaded or saved yet.)
+    TWriteRecorder recorder;
+    units.Save(&recorder);
+    steps.Save(&recorder);
+    units.SavedCount = 0;
+    steps.SavedCount = 0;
+    for (uint32_t i = 0; i < Steps; ++i) steps.Step(i)->SavedActionCount = 0;
+    const auto& calls = recorder.Writes;
+    const uint32_t writes = static_cast<uint32_t>(calls.size());
+    // The first pass through the profile functions at this size runs slower
+    // than later ones (the process's heap grows to the file's size), so the
+    // bare loop runs before and after the save and the quicker run counts.
+    auto bareWrites = [&](const String& file) {
+        double start = NowMs();
+        for (const auto& c : calls)
+            WritePrivateProfileStringW(c.Section.c_str(), c.Ident.c_str(), c.Value.c_str(), file.c_str());
+        WritePrivateProfileStringW(nullptr, nullptr, nullptr, file.c_str());
+        return NowMs() - start;
+    };
+    auto bareReads = [&](const String& file) {
+        wchar_t buf[2048];
+        double start = NowMs();
+        for (const auto& c : calls)
+            GetPrivateProfileStringW(c.Section.c_str(), c.Ident.c_str(), L"", buf, 2048, file.c_str());
+        return NowMs() - start;
+    };
+    double bareWriteMs[2], bareReadMs[2];
+    bareWriteMs[0] = bareWrites(dir.File(L"bare1.ini"));
+    bareReadMs[0] = bareReads(dir.File(L"bare1.ini"));
 
     String script = dir.File(L"bench.qvcmds");
-    t0 = NowMs();
+    double t0 = NowMs();
     bool saved = SaveScriptFile(script, units, steps);
     double saveMs = NowMs() - t0;
 
@@ -177,12 +212,17 @@ void ScriptFileBench(const testsupport::TempDir& dir) {
     double loadMs = NowMs() - t0;
     CurrentUnitList = nullptr;
 
+    bareWriteMs[1] = bareWrites(dir.File(L"bare2.ini"));
+    bareReadMs[1] = bareReads(dir.File(L"bare2.ini"));
+    double bareWrite = std::min(bareWriteMs[0], bareWriteMs[1]);
+    double bareRead = std::min(bareReadMs[0], bareReadMs[1]);
+
     std::printf("script of %u steps x %u actions (%u profile calls each way)%s\n", Steps, ActionsPerStep, writes,
                 saved && loaded ? "" : "  [SAVE OR LOAD FAILED]");
-    std::printf("  save %9.1f ms   bare profile writes %9.1f ms   model overhead %+8.1f ms\n", saveMs, bareWriteMs,
-                saveMs - bareWriteMs);
-    std::printf("  load %9.1f ms   bare profile reads  %9.1f ms   model overhead %+8.1f ms\n", loadMs, bareReadMs,
-                loadMs - bareReadMs);
+    std::printf("  save %9.1f ms   bare profile writes %9.1f ms (runs: %.1f, %.1f)   model overhead %+8.1f ms\n",
+                saveMs, bareWrite, bareWriteMs[0], bareWriteMs[1], saveMs - bareWrite);
+    std::printf("  load %9.1f ms   bare profile reads  %9.1f ms (runs: %.1f, %.1f)   model overhead %+8.1f ms\n",
+                loadMs, bareRead, bareReadMs[0], bareReadMs[1], loadMs - bareRead);
 }
 
 void UnitsBench() {
@@ -256,12 +296,15 @@ void UnitsBench() {
                     ? ""
                     : "  [NOT ALL REQUESTS COMPLETED AS EXPECTED]");
     std::printf("  connect all %8.1f ms\n", connectMs);
-    std::printf("  run         %8.1f ms   floor %6.1f ms   %+.1f%% over the floor\n", runMs, floorMs,
-                100.0 * (runMs - floorMs) / floorMs);
+    // The runner's targets: within 10% of the floor, below 200 MB.
+    const double over = 100.0 * (runMs - floorMs) / floorMs;
+    std::printf("  run         %8.1f ms   floor %6.1f ms   %+.1f%% over the floor%s\n", runMs, floorMs, over,
+                over <= 10.0 ? "" : "  [MORE THAN 10% OVER THE FLOOR]");
     std::printf("  stop all    %8.1f ms\n", stopMs);
     std::printf("  process memory with %u workers: working set %.1f MB (%+.1f MB), committed %.1f MB (%+.1f MB)\n",
                 Units, peak.WorkingSetMb, peak.WorkingSetMb - before.WorkingSetMb, peak.CommitMb,
                 peak.CommitMb - before.CommitMb);
+    if (peak.WorkingSetMb >= 200.0 || peak.CommitMb >= 200.0) std::printf("  [200 MB OR MORE]\n");
 }
 
 }  // namespace

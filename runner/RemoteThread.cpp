@@ -75,10 +75,8 @@ void TpRemoteThread::RestartConnectTimer(bool Enable) {
 }
 
 void TpRemoteThread::PostMsg(const TRemoteMsg& Msg) {
-    if (!Msg.Unsendable.empty()) {
-        AddError(Msg.Unsendable);
-        return;
-    }
+    // An unsendable request is queued too, so that its error line stands in
+    // the order of the requests around it.
     if (!Client->GetConnected()) return;
     {
         TpLock lock(QueueMutex);
@@ -216,6 +214,10 @@ bool TpRemoteThread::ReceiveAll(void* Buf, int Len) {
 }
 
 void TpRemoteThread::Exchange(TRemoteMsg& Msg) {
+    if (!Msg.Unsendable.empty()) {
+        AddError(Msg.Unsendable);
+        return;
+    }
     Msg.Header.Magic = RemoteMsgMagic;
     // Only a SetText request carries text: its byte count, cut to 16 bits.
     // Any other request goes without, whatever Length it came with, so that

@@ -43,7 +43,7 @@ public:
     void Enable(bool Enable);
     // Queues a copy of the request when the unit is connected; drops it
     // silently otherwise. A request that cannot be sent (Msg.Unsendable)
-    // becomes an error line instead.
+    // becomes an error line in its turn instead of an exchange.
     void PostMsg(const TRemoteMsg& Msg);
     // The error lines not yet collected; empties them.
     AnsiString TakeErrors();

@@ -17,8 +17,11 @@ void RemoveFile(const String& name) {
 bool SaveScriptFile(const String& FileName, TpUnitListDb& Units, TpStepListDb& Steps) {
     String copy = FileName + L".saving";
     RemoveFile(copy);  // left over from a save that was cut off
-    // The copy keeps the file's bytes, encoding and attributes: a read-only
-    // file gives a read-only copy, whose first write fails.
+    // A read-only script stays as it is, also for a user whose rights would
+    // let the write through (an administrator, or root under Wine).
+    DWORD attributes = GetFileAttributesW(FileName.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
+    // The copy keeps the file's bytes and encoding.
     if (FileExists(FileName) && !CopyFileW(FileName.c_str(), copy.c_str(), FALSE)) return false;
 
     uint32_t unitCount = Units.SavedCount;

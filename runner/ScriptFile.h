@@ -10,5 +10,6 @@
 // copy beside the file ("<file>.saving"), which replaces the file only when
 // every write succeeded; otherwise the file stays as it was, the copy is
 // removed and the model's saved counts are put back, so that a later save
-// still removes the keys of the file's longer lists. True on success.
+// still removes the keys of the file's longer lists. A read-only file is not
+// written. True on success.
 bool SaveScriptFile(const String& FileName, TpUnitListDb& Units, TpStepListDb& Steps);

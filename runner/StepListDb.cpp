@@ -327,20 +327,27 @@ bool TpStepListDb::Load(TCustomIniFile* Ini) {
         SavedCount = ReadCount(Ini, StepsSection, L"Count");
         Loop = Ini->ReadInteger(StepsSection, L"Loop", 0) != 0;
         Repeat = Ini->ReadInteger(StepsSection, L"Repeat", 0);
-        if (SavedCount > MaxSteps) return false;
+        if (SavedCount > MaxSteps) return Reject();
         Steps.reserve(SavedCount);
         for (uint32_t k = 0; k < SavedCount; ++k) {
             auto step = std::make_unique<TpStep>();
-            if (step->LoadSection(Ini, k + 1) == TpStep::lrTooLarge) {
-                Clear();
-                return false;
-            }
+            if (step->LoadSection(Ini, k + 1) == TpStep::lrTooLarge) return Reject();
             Steps.push_back(std::move(step));
         }
         return true;
     } catch (...) {
         return false;
     }
+}
+
+bool TpStepListDb::Reject() {
+    // Back to a new, empty script. No count is remembered, or the next save
+    // would try to erase that many sections.
+    Clear();
+    SavedCount = 0;
+    Loop = false;
+    Repeat = 0;
+    return false;
 }
 
 bool TpStepListDb::Save(TCustomIniFile* Ini) {

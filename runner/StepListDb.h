@@ -130,7 +130,7 @@ public:
     // Reads Loop, Repeat and the steps, after destroying the old steps. A
     // negative count reads as 0; more than MaxSteps steps, or more than
     // TpStep::MaxActions actions in a step, fails (false) with the list left
-    // empty. Catches everything; false on failure.
+    // empty, as a new script. Catches everything; false on failure.
     bool Load(TCustomIniFile* Ini);
     // Writes the steps and erases the sections of a former, longer list.
     // False when anything failed to write.
@@ -144,6 +144,8 @@ public:
 
 private:
     TpAction* ActionOf(uint32_t Step, uint32_t Index) const;
+    // A script too large to load: empties the list; returns false.
+    bool Reject();
 
     std::vector<std::unique_ptr<TpStep>> Steps;
 };

@@ -178,8 +178,13 @@ bool TpUnitListDb::Load(TCustomIniFile* Ini) {
         Clear();
         int32_t count = Ini->ReadInteger(UnitsSection, L"Count", 0);
         SavedCount = count < 0 ? 0 : static_cast<uint32_t>(count);
-        // A count beyond any real script would start a thread per unit.
-        if (SavedCount > MaxUnits) return false;
+        // A count beyond any real script would start a thread per unit. The
+        // list stays empty and remembers no count, or the next save would
+        // try to remove that many keys.
+        if (SavedCount > MaxUnits) {
+            SavedCount = 0;
+            return false;
+        }
         for (uint32_t k = 0; k < SavedCount; ++k) {
             auto unit = std::make_unique<TpUnit>("", "", "", "2100", false);
             unit->ReadLine(Ini, k + 1);
@@ -187,6 +192,11 @@ bool TpUnitListDb::Load(TCustomIniFile* Ini) {
         }
         return true;
     } catch (...) {
+        // The records catch their own faults: what arrives here is the
+        // system refusing another worker thread or more memory. The units
+        // read so far are not left running.
+        Clear();
+        SavedCount = 0;
         return false;
     }
 }

@@ -105,8 +105,9 @@ public:
     void PostMsg(uint32_t Index, const TRemoteMsg& Msg);
 
     // Reads the units of a script, after destroying the old ones. A negative
-    // count reads as 0; a count above MaxUnits fails (false) with the list
-    // left empty. Catches everything; false on failure.
+    // count reads as 0; a count above MaxUnits, or a worker that cannot be
+    // started, fails (false) with the list left empty. Catches everything;
+    // false on failure.
     bool Load(TCustomIniFile* Ini);
     // Writes the units and removes the unit keys of a former, longer list.
     // False when anything failed to write.

@@ -145,6 +145,7 @@ TEST_F(RemoteThreadTest, DestroyingAWorkerWaitingForAReplyReturnsPromptly) {
 TEST_F(RemoteThreadTest, EveryFailedExchangeGivesOneErrorLine) {
     sim.SetValue(5, 0, 9);
     sim.SetText(6, 0, "on");
+    sim.SetText(8, 0, AnsiString("ab\0cd", 5));  // the text ends at its first NUL
     sim.SetFault(57, SimFault(SimFaultKind::ErrorReply, -2));
     sim.SetFault(58, SimFault(SimFaultKind::ErrorReply, -4).WithIndex(-1));
     sim.SetFault(59, SimFault(SimFaultKind::ErrorReply, -5));
@@ -162,6 +163,7 @@ TEST_F(RemoteThreadTest, EveryFailedExchangeGivesOneErrorLine) {
         {Msg(ctGetValue, 5, 0, "", 9, 9), ""},
         {Msg(ctGetText, 6, 0, "On"), "ERROR: Check Failed! Expected \"On\" but got \"on\""},
         {Msg(ctGetItemText, 6, 0, "on"), ""},
+        {Msg(ctGetText, 8, 0, "ab"), ""},
         {Msg(ctSetValue, 5, 9, "", 100, 0), ""},  // only gets are checked
     };
     AnsiString expected;
@@ -227,15 +229,19 @@ TEST_F(RemoteThreadTest, RequestsAreDroppedWhileNotConnected) {
     EXPECT_EQ(ErrorLines(*w, 0), "");
 }
 
-TEST_F(RemoteThreadTest, AnUnsendableRequestBecomesAnErrorLine) {
+TEST_F(RemoteThreadTest, AnUnsendableRequestBecomesAnErrorLineInItsTurn) {
+    sim.SetValue(2, 0, 9);
     auto w = Connected(sim);
     TRemoteMsg m = Msg(ctGetValue, 1);
     m.Unsendable = "Unknown command CMD_X for unit type Qv";
+    w->PostMsg(Msg(ctGetValue, 2, 0, "", 0, 5));  // fails its check
     w->PostMsg(m);
-    w->PostMsg(Msg(ctGetValue, 2));
-    ASSERT_TRUE(PumpUntil([&] { return sim.RequestCount() == 1; }));
+    w->PostMsg(Msg(ctGetValue, 3));
+    ASSERT_TRUE(PumpUntil([&] { return sim.RequestCount() == 2; }));
     EXPECT_EQ(sim.Requests()[0].Id, 2);
-    EXPECT_EQ(ErrorLines(*w, 1), "Unknown command CMD_X for unit type Qv: 127.0.0.1\r\n");
+    EXPECT_EQ(sim.Requests()[1].Id, 3);
+    EXPECT_EQ(ErrorLines(*w, 2), "ERROR: Check Failed! Expected 0 to 5 but got 9: 127.0.0.1\r\n"
+                                 "Unknown command CMD_X for unit type Qv: 127.0.0.1\r\n");
 }
 
 TEST_F(RemoteThreadTest, DisablingClosesAndEnablingReconnects) {

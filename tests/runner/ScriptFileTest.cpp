@@ -5,6 +5,7 @@
 #include "IniFiles.h"
 #include "ScriptFile.h"
 #include "TestSupport.h"
+#include "UnitSimulator.h"
 
 using testsupport::ReadFileBytes;
 using testsupport::WriteFileBytes;
@@ -75,6 +76,23 @@ TEST_F(ScriptFileTest, LoadsUnitsAndStepsWithTheirDefaults) {
     EXPECT_EQ(steps.Step(2)->SavedActionCount, 0u);
 }
 
+TEST_F(ScriptFileTest, LoadedEnabledUnitsStartConnecting) {
+    testsupport::UnitSimulator sim;
+    String path = dir.File(L"live.qvcmds");
+    AnsiString port = std::to_string(sim.Port());
+    WriteFileBytes(path, "[Units]\r\nCount=2\r\nUnit1=Off:127.0.0.1:" + port + ":0:Qv\r\nUnit2=Live:127.0.0.1:" +
+                             port + ":1:Qv\r\n");
+    ASSERT_TRUE(Load(path));
+    // Reading a record hands its address, port and wish to the worker.
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return units.IsConnected(1); }));
+    EXPECT_TRUE(sim.WaitForConnections(1, 5000));
+    EXPECT_FALSE(testsupport::PumpUntil([&] { return units.IsConnected(0) || sim.ConnectionCount() > 1; }, 300));
+    // Loading again ends the old workers and their connections.
+    WriteFileBytes(path, "");
+    ASSERT_TRUE(Load(path));
+    EXPECT_TRUE(sim.WaitForOpenConnections(0, 5000));
+}
+
 TEST_F(ScriptFileTest, LoadingReplacesTheOldScript) {
     ASSERT_TRUE(Load(Fixture(L"Basic.qvcmds")));
     String empty = dir.File(L"empty.qvcmds");
@@ -102,6 +120,21 @@ TEST_F(ScriptFileTest, AbsurdCountsFailTheLoadCleanly) {
         EXPECT_FALSE(steps.Load(&ini));
         EXPECT_EQ(steps.Count(), 0u);
     }
+    // Counts at the top of the integer range: rejected without remembering
+    // them, so that the next save does not try to remove billions of keys.
+    ASSERT_TRUE(Load(Fixture(L"Basic.qvcmds")));
+    String path = dir.File(L"huge.qvcmds");
+    WriteFileBytes(path, "[Units]\r\nCount=2147483647\r\n[Steps]\r\nCount=0x7FFFFFFF\r\nLoop=1\r\nRepeat=4\r\n");
+    EXPECT_FALSE(Load(path));
+    EXPECT_EQ(units.Count(), 0u);
+    ASSERT_EQ(units.SavedCount, 0u);
+    EXPECT_EQ(steps.Count(), 0u);
+    ASSERT_EQ(steps.SavedCount, 0u);
+    EXPECT_FALSE(steps.GetLoop());
+    EXPECT_EQ(steps.Repeat, 0);
+    ASSERT_TRUE(SaveScriptFile(path, units, steps));
+    EXPECT_EQ(Read(path, L"Units", L"Count"), L"0");
+    EXPECT_EQ(Read(path, L"Steps", L"Count"), L"0");
 }
 
 TEST_F(ScriptFileTest, SavesTheExactFileFormat) {
@@ -129,6 +162,14 @@ TEST_F(ScriptFileTest, SavesTheExactFileFormat) {
               "Action1=1:SetValue:GAIN:12:0:0\r\nAction2=-2::::-5:2147483647\r\n");
     EXPECT_FALSE(testsupport::ReadFileBytes(path + L".saving").size());
     EXPECT_EQ(GetFileAttributesW((path + L".saving").c_str()), INVALID_FILE_ATTRIBUTES);
+
+    // Read back and written again, the script keeps every byte but the
+    // empty unit type, which reads as Qv.
+    AnsiString saved = ReadFileBytes(path);
+    ASSERT_TRUE(Load(path));
+    ASSERT_TRUE(SaveScriptFile(path, units, steps));
+    saved.replace(saved.find("Unit2=:::0:") + 11, 0, "Qv");
+    EXPECT_EQ(ReadFileBytes(path), saved);
 }
 
 TEST_F(ScriptFileTest, SavingKeepsForeignKeysAndRemovesStaleOnes) {
@@ -217,21 +258,24 @@ TEST_F(ScriptFileTest, ReadOnlyFilesAreNotWritten) {
     String path = Copy(L"Basic.qvcmds");
     ASSERT_TRUE(Load(path));
     AnsiString before = ReadFileBytes(path);
+    units.Delete(0);
     ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
-    HANDLE probe = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, 0, nullptr);
-    if (probe != INVALID_HANDLE_VALUE) {
-        CloseHandle(probe);
-        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        GTEST_SKIP() << "this system lets the test write read-only files (Wine run by root)";
-    }
-    {
-        TIniFile ini(path);
-        EXPECT_FALSE(units.Save(&ini));
-    }
+    // Also where the user's rights would let a write through.
     EXPECT_FALSE(SaveScriptFile(path, units, steps));
     EXPECT_EQ(ReadFileBytes(path), before);
     EXPECT_EQ(GetFileAttributesW((path + L".saving").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(units.SavedCount, 4u);
+
+    // The bare writers fail on the file itself, where the system refuses.
+    HANDLE probe = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+    if (probe == INVALID_HANDLE_VALUE) {
+        TIniFile ini(path);
+        EXPECT_FALSE(units.Save(&ini));
+    } else {
+        CloseHandle(probe);  // run with rights that write read-only files
+    }
+    EXPECT_EQ(ReadFileBytes(path), before);
     SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 

@@ -258,6 +258,8 @@ TEST_F(StepListTest, RunningAStepSendsEachActionToItsUnitWithItsOwnIds) {
     EXPECT_EQ(ampReqs[1].Text, "hi");
     EXPECT_EQ(qv.Requests()[0].Id, 12);
     EXPECT_EQ(qv.Requests()[0].Value, 8);
-    EXPECT_EQ(units.TakeErrors(0), "Unknown command CMD_BOGUS for unit type Qv: 127.0.0.1\r\n");
+    AnsiString errors;
+    testsupport::PumpUntil([&] { return !(errors += units.TakeErrors(0)).empty(); });
+    EXPECT_EQ(errors, "Unknown command CMD_BOGUS for unit type Qv: 127.0.0.1\r\n");
     EXPECT_FALSE(qv.WaitForRequests(2, 200));
 }
