@@ -137,6 +137,19 @@ TEST(AdvGDIPDraw, PathRegionClipsToTheFigureMinusItsHole) {
     EXPECT_EQ(bmp.Pixel(2, 97), clBlue);    // the united corner
 }
 
+TEST(AdvGDIPDraw, ExcludedClipRectangleStaysUnpainted) {
+    MemoryBitmap bmp(40, 40);
+    {
+        TGPGraphics g(bmp.DC());
+        EXPECT_EQ(g.ExcludeClip(TGPRectF{10, 10, 20, 20}), Ok);
+        TGPSolidBrush brush(kRed);
+        g.FillRectangle(&brush, TGPRectF{0, 0, 40, 40});
+    }
+    EXPECT_EQ(bmp.Pixel(5, 5), clRed);
+    EXPECT_EQ(bmp.Pixel(20, 20), clWhite);
+    EXPECT_EQ(bmp.Pixel(35, 20), clRed);
+}
+
 TEST(AdvGDIPDraw, PenWidthSetsTheStrokeThickness) {
     for (float width : {1.0f, 5.0f, 9.0f}) {
         MemoryBitmap bmp(60, 60);
