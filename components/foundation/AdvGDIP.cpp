@@ -24,11 +24,20 @@ gp::Point* I(TGPPoint* p) { return reinterpret_cast<gp::Point*>(p); }
 template <class W>
 auto N(const W* w) -> decltype(w->Native()) { return w ? w->Native() : nullptr; }
 
-// Unit state: start-up records and tokens, and the two look flags.
-gp::GdiplusStartupInput startupInput;
-gp::GdiplusStartupOutput startupOutput;
-ULONG_PTR gdiplusToken = 0;
-ULONG_PTR hookToken = 0;
+// Start-up records and tokens. A wrapper made by another unit's start-up
+// code may start GDI+ before this unit's own start-up ran, so they are made
+// on first use rather than by static initialisation, which would wipe them.
+struct StartupState {
+    gp::GdiplusStartupInput input;
+    gp::GdiplusStartupOutput output;
+    ULONG_PTR token = 0;
+    ULONG_PTR hookToken = 0;
+};
+StartupState& Startup() {
+    static StartupState state;
+    return state;
+}
+
 bool win7ScenicRibbon = false;
 bool tabsOnGlass = false;
 
@@ -50,30 +59,32 @@ bool InSharedLibrary() {
 struct GdiplusUnit {
     GdiplusUnit() { EnsureGdiplusStarted(); }
     ~GdiplusUnit() {
-        if (!gdiplusToken || InSharedLibrary()) return;
-        if (hookToken && startupOutput.NotificationUnhook) startupOutput.NotificationUnhook(hookToken);
-        gp::GdiplusShutdown(gdiplusToken);
-        gdiplusToken = 0;
+        StartupState& st = Startup();
+        if (!st.token || InSharedLibrary()) return;
+        if (st.hookToken && st.output.NotificationUnhook) st.output.NotificationUnhook(st.hookToken);
+        gp::GdiplusShutdown(st.token);
+        st.token = 0;
     }
 } gdiplusUnit;
 
 }  // namespace
 
 Status EnsureGdiplusStarted() {
-    if (gdiplusToken) return Ok;
-    startupInput.GdiplusVersion = 1;
-    startupInput.DebugEventCallback = nullptr;
-    startupInput.SuppressBackgroundThread = TRUE;
-    startupInput.SuppressExternalCodecs = FALSE;
-    startupOutput.NotificationHook = nullptr;
-    startupOutput.NotificationUnhook = nullptr;
-    Status s = gp::GdiplusStartup(&gdiplusToken, &startupInput, &startupOutput);
+    StartupState& st = Startup();
+    if (st.token) return Ok;
+    st.input.GdiplusVersion = 1;
+    st.input.DebugEventCallback = nullptr;
+    st.input.SuppressBackgroundThread = TRUE;
+    st.input.SuppressExternalCodecs = FALSE;
+    st.output.NotificationHook = nullptr;
+    st.output.NotificationUnhook = nullptr;
+    Status s = gp::GdiplusStartup(&st.token, &st.input, &st.output);
     if (s != Ok) {
-        gdiplusToken = 0;
+        st.token = 0;
         return s;
     }
     // With the background thread suppressed, older systems want the hook.
-    if (WindowsMajorVersion() < 6 && startupOutput.NotificationHook) startupOutput.NotificationHook(&hookToken);
+    if (WindowsMajorVersion() < 6 && st.output.NotificationHook) st.output.NotificationHook(&st.hookToken);
     return Ok;
 }
 
