@@ -1,0 +1,452 @@
+// The GDI+ object layer, tested by drawing into memory bitmaps and probing
+// pixels, and by the statuses the wrappers keep.
+#include "AdvGDIP.h"
+#include "WindowTest.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using testsupport::MemoryBitmap;
+
+namespace {
+
+constexpr ARGB kRed = 0xFFFF0000;
+constexpr ARGB kBlue = 0xFF0000FF;
+
+// Wine's GDI+ draws without antialiasing; the blending it lacks is checked
+// only where the platform has it.
+bool RunningOnWine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
+
+int Red(TColor c) { return c & 0xFF; }
+int Blue(TColor c) { return (c >> 16) & 0xFF; }
+
+// Pixels of R that are neither clWhite (the background) nor clNone.
+int Ink(const MemoryBitmap& bmp, const TRect& R) {
+    int n = 0;
+    for (int y = R.Top; y < R.Bottom; ++y)
+        for (int x = R.Left; x < R.Right; ++x) {
+            TColor c = bmp.Pixel(x, y);
+            if (c != clWhite && c != clNone) ++n;
+        }
+    return n;
+}
+
+// The right edge (exclusive) of ink in the rows Top..Bottom; 0 when none.
+int InkRight(const MemoryBitmap& bmp, int Top, int Bottom) {
+    int right = 0;
+    for (int y = Top; y < Bottom; ++y)
+        for (int x = 0; x < bmp.Width(); ++x)
+            if (bmp.Pixel(x, y) != clWhite) right = std::max(right, x + 1);
+    return right;
+}
+
+TEST(AdvGDIPColour, HelpersPackChannelsAndResolveColours) {
+    // Platform colours are 0x00BBGGRR; GDI+ wants 0xAARRGGBB.
+    EXPECT_EQ(OpaqueArgbFromColor(0x000000FF), 0xFFFF0000u);
+    EXPECT_EQ(ArgbFromColor(0x80, 0x00336699), 0x80996633u);
+    EXPECT_EQ(ArgbFromChannels(1, 2, 3, 4), 0x01020304u);
+    EXPECT_EQ(OpaqueArgbFromChannels(0x12, 0x34, 0x56), 0xFF123456u);
+    DWORD face = GetSysColor(COLOR_BTNFACE);
+    EXPECT_EQ(OpaqueArgbFromColor(clBtnFace), OpaqueArgbFromChannels(GetRValue(face), GetGValue(face), GetBValue(face)));
+    ARGB c = 0x11223344;
+    EXPECT_EQ(ArgbRed(c), 0x22);
+    EXPECT_EQ(ArgbGreen(c), 0x33);
+    EXPECT_EQ(ArgbBlue(c), 0x44);
+}
+
+TEST(AdvGDIPDraw, AntialiasedFillBlendsOnlyTheEdge) {
+    for (SmoothingMode mode : {SmoothingModeAntiAlias, SmoothingModeNone}) {
+        MemoryBitmap bmp(60, 60);
+        {
+            TGPGraphics g(bmp.DC());
+            ASSERT_EQ(g.GetLastStatus(), Ok);
+            EXPECT_EQ(g.SetSmoothingMode(mode), Ok);
+            EXPECT_EQ(g.GetSmoothingMode(), mode);
+            TGPSolidBrush brush(kRed);
+            EXPECT_EQ(g.FillEllipse(&brush, 10.0f, 10.0f, 40.0f, 40.0f), Ok);
+        }
+        EXPECT_EQ(bmp.Pixel(30, 30), clRed);
+        EXPECT_EQ(bmp.Pixel(30, 12), clRed);    // inside, near the top
+        EXPECT_EQ(bmp.Pixel(12, 12), clWhite);  // the box's corner is not the ellipse's
+        EXPECT_EQ(bmp.Pixel(2, 2), clWhite);
+        // Along the diagonal the edge crosses pixels partly: only the
+        // antialiased fill leaves blends of red and white there.
+        int blends = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x) {
+                TColor p = bmp.Pixel(x, y);
+                if (p != clRed && p != clWhite) ++blends;
+            }
+        if (mode == SmoothingModeNone) {
+            EXPECT_EQ(blends, 0);
+        } else if (!RunningOnWine()) {
+            EXPECT_GT(blends, 20);
+        }
+    }
+}
+
+TEST(AdvGDIPDraw, LinearGradientRunsInItsModesDirection) {
+    struct Case {
+        LinearGradientMode mode;
+        POINT start, end;  // where color1 and color2 show
+    } cases[] = {
+        {LinearGradientModeHorizontal, {2, 50}, {97, 50}},
+        {LinearGradientModeVertical, {50, 2}, {50, 97}},
+        {LinearGradientModeForwardDiagonal, {2, 2}, {97, 97}},
+        {LinearGradientModeBackwardDiagonal, {97, 2}, {2, 97}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        MemoryBitmap bmp(100, 100);
+        {
+            TGPGraphics g(bmp.DC());
+            TGPLinearGradientBrush brush(TGPRectF{0, 0, 100, 100}, kRed, kBlue, c.mode);
+            ASSERT_EQ(brush.GetLastStatus(), Ok);
+            g.FillRectangle(&brush, 0.0f, 0.0f, 100.0f, 100.0f);
+        }
+        TColor a = bmp.Pixel(c.start.x, c.start.y), b = bmp.Pixel(c.end.x, c.end.y);
+        EXPECT_GT(Red(a), 200);
+        EXPECT_LT(Blue(a), 60);
+        EXPECT_GT(Blue(b), 200);
+        EXPECT_LT(Red(b), 60);
+    }
+}
+
+TEST(AdvGDIPDraw, PathRegionClipsToTheFigureMinusItsHole) {
+    MemoryBitmap bmp(100, 100);
+    {
+        TGPGraphics g(bmp.DC());
+        TGPGraphicsPath outer;
+        TGPPoint square[] = {{10, 10}, {90, 10}, {90, 90}, {10, 90}};
+        outer.AddPolygon(square, 4);
+        TGPGraphicsPath hole;
+        hole.AddEllipse(40.0f, 40.0f, 20.0f, 20.0f);
+        TGPRegion region(&outer);
+        EXPECT_EQ(region.Exclude(&hole), Ok);
+        TGPRegion extra(TGPRectF{0, 95, 5, 5});
+        EXPECT_EQ(region.Union(&extra), Ok);
+        EXPECT_EQ(g.SetClip(&region), Ok);
+        TGPSolidBrush brush(kBlue);
+        g.FillRectangle(&brush, 0.0f, 0.0f, 100.0f, 100.0f);
+        g.ResetClip();
+    }
+    EXPECT_EQ(bmp.Pixel(20, 20), clBlue);   // inside the square
+    EXPECT_EQ(bmp.Pixel(50, 50), clWhite);  // the hole
+    EXPECT_EQ(bmp.Pixel(5, 50), clWhite);   // outside
+    EXPECT_EQ(bmp.Pixel(2, 97), clBlue);    // the united corner
+}
+
+TEST(AdvGDIPDraw, ExcludedClipRectangleStaysUnpainted) {
+    MemoryBitmap bmp(40, 40);
+    {
+        TGPGraphics g(bmp.DC());
+        EXPECT_EQ(g.ExcludeClip(TGPRectF{10, 10, 20, 20}), Ok);
+        TGPSolidBrush brush(kRed);
+        g.FillRectangle(&brush, TGPRectF{0, 0, 40, 40});
+    }
+    EXPECT_EQ(bmp.Pixel(5, 5), clRed);
+    EXPECT_EQ(bmp.Pixel(20, 20), clWhite);
+    EXPECT_EQ(bmp.Pixel(35, 20), clRed);
+}
+
+TEST(AdvGDIPDraw, PenWidthSetsTheStrokeThickness) {
+    for (float width : {1.0f, 5.0f, 9.0f}) {
+        MemoryBitmap bmp(60, 60);
+        {
+            TGPGraphics g(bmp.DC());
+            TGPPen pen(kRed, width);
+            EXPECT_EQ(pen.GetPenType(), PenTypeSolidColor);
+            g.DrawLine(&pen, 5.0f, 30.0f, 55.0f, 30.0f);
+        }
+        int rows = 0;
+        for (int y = 0; y < 60; ++y)
+            if (bmp.Pixel(30, y) != clWhite) ++rows;
+        EXPECT_NEAR(rows, width, 1.0) << "width " << width;
+    }
+}
+
+TEST(AdvGDIPDraw, PenGivesBackABrushOfItsFillKind) {
+    TGPPen solid(kRed, 2);
+    std::unique_ptr<TGPBrush> b1(solid.GetBrush());
+    EXPECT_NE(dynamic_cast<TGPSolidBrush*>(b1.get()), nullptr);
+
+    TGPLinearGradientBrush gradient(TGPPoint{0, 0}, TGPPoint{10, 0}, kRed, kBlue);
+    TGPPen pen(&gradient, 3);
+    ASSERT_EQ(pen.GetLastStatus(), Ok);
+    EXPECT_EQ(pen.GetPenType(), PenTypeLinearGradient);
+    std::unique_ptr<TGPBrush> b2(pen.GetBrush());
+    EXPECT_NE(dynamic_cast<TGPLinearGradientBrush*>(b2.get()), nullptr);
+    EXPECT_NE(b2->Native(), nullptr);
+
+    EXPECT_EQ(pen.SetDashStyle(DashStyleDot), Ok);
+    EXPECT_EQ(pen.GetDashStyle(), DashStyleDot);
+}
+
+// ---------------------------------------------------------------------------
+// Text
+
+class AdvGDIPText : public ::testing::Test {
+protected:
+    void SetUp() override {
+        font.SetName(L"Tahoma");
+        font.SetSize(12);
+        font.SetColor(clBlack);
+    }
+    TFont font;
+};
+
+TEST_F(AdvGDIPText, DrawStringInksInsideItsRectangleOnly) {
+    MemoryBitmap bmp(200, 80);
+    {
+        TGPGraphics g(bmp.DC());
+        std::unique_ptr<TGPFont> f(g.MakeFont(&font));
+        TGPSolidBrush brush(0xFF000000);
+        TGPStringFormat format;
+        format.SetAlignment(StringAlignmentCenter);
+        format.SetLineAlignment(StringAlignmentCenter);
+        EXPECT_EQ(g.DrawString(String(L"Hello"), -1, f.get(), TGPRectF{50, 20, 100, 40}, &format, &brush), Ok);
+    }
+    EXPECT_GT(Ink(bmp, {50, 20, 150, 60}), 20);
+    EXPECT_EQ(Ink(bmp, {0, 0, 200, 80}), Ink(bmp, {50, 20, 150, 60}));
+    // Centred: ink on both sides of the middle.
+    EXPECT_GT(Ink(bmp, {50, 20, 100, 60}), 0);
+    EXPECT_GT(Ink(bmp, {100, 20, 150, 60}), 0);
+}
+
+TEST_F(AdvGDIPText, DrawStringDrawsOnlyTheCharactersAskedFor) {
+    auto inkRight = [&](int32_t length) {
+        MemoryBitmap bmp(300, 60);
+        {
+            TGPGraphics g(bmp.DC());
+            std::unique_ptr<TGPFont> f(g.MakeFont(&font));
+            TGPSolidBrush brush(0xFF000000);
+            g.DrawString(String(L"WWWWWW"), length, f.get(), TGPPointF{0, 0}, &brush);
+        }
+        return InkRight(bmp, 0, 60);
+    };
+    int one = inkRight(1), all = inkRight(-1);
+    EXPECT_GT(one, 0);
+    EXPECT_GT(all, one * 4);
+    EXPECT_EQ(inkRight(99), all);
+}
+
+TEST_F(AdvGDIPText, DrawTextMeasuresOrDrawsAsAsked) {
+    MemoryBitmap bmp(300, 80);
+    TGPGraphics g(bmp.DC());
+
+    // DT_CALCRECT measures and draws nothing.
+    TRect calc{10, 10, 10, 10};
+    int32_t h = g.DrawText(L"Sample", -1, calc, &font, DT_CALCRECT, clNone);
+    g.Flush();
+    EXPECT_EQ(Ink(bmp, {0, 0, 300, 80}), 0);
+    EXPECT_GT(calc.Right - calc.Left, 20);
+    EXPECT_EQ(h, calc.Bottom - calc.Top);
+    EXPECT_GT(h, 8);
+
+    // Without a background it draws and leaves the rectangle alone.
+    TRect r{10, 10, 200, 70};
+    EXPECT_EQ(g.DrawText(L"Sample", -1, r, &font, 0, clNone), 60);
+    EXPECT_EQ(r.Right, 200);
+    g.Flush();
+    EXPECT_GT(Ink(bmp, {10, 10, 200, 70}), 20);
+
+    // A background colour measures the text and fills behind it.
+    bmp.Fill(clWhite);
+    TRect bk{10, 10, 10, 10};
+    font.SetColor(clRed);
+    g.DrawText(L"Sample", -1, bk, &font, 0, clYellow);
+    g.Flush();
+    EXPECT_GT(bk.Right, 30);
+    EXPECT_EQ(bmp.Pixel(bk.Left + 2, bk.Top + 1), clYellow);
+    EXPECT_EQ(bmp.Pixel(bk.Right + 5, bk.Top + 1), clWhite);
+}
+
+TEST_F(AdvGDIPText, DrawTextGivesATrailingBlankTheWidthOfAnI) {
+    MemoryBitmap bmp(10, 10);
+    TGPGraphics g(bmp.DC());
+    auto width = [&](const String& s) {
+        TRect r{0, 0, 0, 0};
+        g.DrawText(s, -1, r, &font, DT_CALCRECT);
+        return r.Right - r.Left;
+    };
+    EXPECT_EQ(width(L"ab "), width(L"abi"));
+    EXPECT_GT(width(L"ab "), width(L"ab"));
+}
+
+TEST_F(AdvGDIPText, MakeFontFallsBackToArialAndDropsStrikeOut) {
+    MemoryBitmap bmp(10, 10);
+    TGPGraphics g(bmp.DC());
+    font.SetName(L"No Such Face 9431");
+    font.SetSize(14);
+    font.SetStyle(TFontStyles{fsBold, fsItalic, fsUnderline, fsStrikeOut});
+    std::unique_ptr<TGPFont> f(g.MakeFont(&font));
+    ASSERT_EQ(f->GetLastStatus(), Ok);
+    TGPFontFamily arial(L"Arial");
+    if (arial.GetLastStatus() == Ok) {
+        EXPECT_EQ(f->GetFamilyName(), arial.GetFamilyName());
+    }
+    EXPECT_EQ(f->GetStyle(), Gdiplus::FontStyleBold | Gdiplus::FontStyleItalic | Gdiplus::FontStyleUnderline);
+    EXPECT_FLOAT_EQ(f->GetSize(), 14.0f);
+    EXPECT_GT(g.TextWidth(L"Wide text", &font), g.TextWidth(L"W", &font));
+    EXPECT_GT(g.TextHeight(L"W", &font), 10);
+}
+
+// ---------------------------------------------------------------------------
+// Statuses
+
+TEST(AdvGDIPStatus, FailedCallsAreKeptUntilRead) {
+    // A failed constructor still gives an object; its status reads once.
+    TGPFontFamily family(L"No Such Face 9431");
+    EXPECT_EQ(family.GetLastStatus(), FontFamilyNotFound);
+    EXPECT_EQ(family.GetLastStatus(), Ok);
+
+    TGPPen pen(static_cast<const TGPBrush*>(nullptr), 1);
+    EXPECT_EQ(pen.GetLastStatus(), InvalidParameter);
+    EXPECT_EQ(pen.GetLastStatus(), Ok);
+
+    TGPBrush plain;
+    EXPECT_EQ(plain.GetLastStatus(), NotImplemented);
+
+    // A later success does not wipe an earlier failure.
+    TGPLinearGradientBrush brush(TGPRectF{0, 0, 10, 10}, kRed, kBlue, LinearGradientModeHorizontal);
+    ARGB colors[2] = {kRed, kBlue};
+    float positions[2] = {0, 1};
+    EXPECT_EQ(brush.SetInterpolationColors(colors, positions, 0), InvalidParameter);
+    EXPECT_EQ(brush.SetInterpolationColors(colors, positions, 2), Ok);
+    EXPECT_EQ(brush.GetLastStatus(), InvalidParameter);
+    EXPECT_EQ(brush.GetLastStatus(), Ok);
+
+    // Drawing with no pen fails without harm.
+    MemoryBitmap bmp(10, 10);
+    TGPGraphics g(bmp.DC());
+    EXPECT_EQ(g.DrawLine(nullptr, 0, 0, 9, 9), InvalidParameter);
+    EXPECT_EQ(g.GetLastStatus(), InvalidParameter);
+    EXPECT_EQ(Ink(bmp, {0, 0, 10, 10}), 0);
+}
+
+TEST(AdvGDIPStatus, PathGradientSurroundColoursCheckTheirCounts) {
+    TGPGraphicsPath path;
+    TGPPoint tri[] = {{0, 0}, {40, 0}, {20, 30}};
+    path.AddPolygon(tri, 3);
+    TGPPathGradientBrush brush(&path);
+    ASSERT_EQ(brush.GetLastStatus(), Ok);
+    ASSERT_EQ(brush.GetPointCount(), 3);
+
+    ARGB colors[4] = {kRed, kBlue, 0xFF00FF00, kRed};
+    int32_t count = 4;
+    EXPECT_EQ(brush.SetSurroundColors(colors, count), InvalidParameter);  // more than the points
+    count = 2;
+    EXPECT_EQ(brush.SetSurroundColors(nullptr, count), InvalidParameter);
+    count = 3;
+    EXPECT_EQ(brush.SetSurroundColors(colors, count), Ok);
+    EXPECT_EQ(count, 3);
+
+    ARGB back[3] = {};
+    int32_t room = 2;
+    EXPECT_EQ(brush.GetSurroundColors(back, room), InsufficientBuffer);
+    EXPECT_EQ(brush.GetSurroundColors(nullptr, room), InvalidParameter);
+    room = 3;
+    EXPECT_EQ(brush.GetSurroundColors(back, room), Ok);
+    EXPECT_EQ(room, 3);
+    EXPECT_EQ(back[1], kBlue);
+
+    brush.SetCenterColor(0xFF123456);
+    EXPECT_EQ(brush.GetCenterColor(), 0xFF123456u);
+}
+
+TEST(AdvGDIPMatrix, RotateAtTurnsAboutTheCentreInEitherOrder) {
+    for (MatrixOrder order : {MatrixOrderPrepend, MatrixOrderAppend}) {
+        TGPMatrix m;
+        m.Translate(100, 0);  // a prior step the order must keep apart
+        EXPECT_EQ(m.RotateAt(90, TGPPointF{10, 10}, order), Ok);
+        TGPPointF p[] = {{20, 10}, {10, 10}};
+        m.TransformPoints(p, 2);
+        // Prepend rotates first, then translates; append the other way round.
+        TGPPointF want = order == MatrixOrderPrepend ? TGPPointF{110, 20} : TGPPointF{10, 120};
+        EXPECT_NEAR(p[0].X, want.X, 1e-3);
+        EXPECT_NEAR(p[0].Y, want.Y, 1e-3);
+        if (order == MatrixOrderPrepend) {
+            EXPECT_NEAR(p[1].X, 110, 1e-3);  // the centre only moves by the translation
+        }
+    }
+    TGPMatrix m(2, 0, 0, 2, 5, 6);
+    EXPECT_FLOAT_EQ(m.OffsetX(), 5);
+    EXPECT_FLOAT_EQ(m.OffsetY(), 6);
+    std::unique_ptr<TGPMatrix> copy(m.Clone());
+    EXPECT_EQ(m.Reset(), Ok);
+    EXPECT_TRUE(m.IsIdentity());
+    EXPECT_FALSE(copy->IsIdentity());
+    TGPMatrix singular(0, 0, 0, 0, 0, 0);
+    EXPECT_FALSE(singular.IsInvertible());
+}
+
+// ---------------------------------------------------------------------------
+// Images
+
+TEST(AdvGDIPImage, BitmapSavedAsPngLoadsBackWithItsFormat) {
+    TGPBitmap bmp(8, 6);
+    ASSERT_EQ(bmp.GetLastStatus(), Ok);
+    EXPECT_EQ(bmp.GetFormat(), ifMemoryBMP);
+    EXPECT_EQ(bmp.GetPixelDepth(), 32u);
+    EXPECT_TRUE(bmp.HasAlphaChannel());
+    EXPECT_FALSE(bmp.HasPalette());
+    {
+        TGPGraphics g(&bmp);
+        ASSERT_EQ(g.GetLastStatus(), Ok);
+        g.Clear(kBlue);
+    }
+    EXPECT_EQ(bmp.SetPixel(1, 1, kRed), Ok);
+
+    IStream* stream = nullptr;
+    ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, &stream), S_OK);
+    const CLSID pngEncoder = {0x557CF406, 0x1A04, 0x11D3, {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
+    ASSERT_EQ(bmp.Save(stream, pngEncoder), Ok);
+    LARGE_INTEGER zero{};
+    stream->Seek(zero, STREAM_SEEK_SET, nullptr);
+    {
+        std::unique_ptr<TGPBitmap> loaded(TGPBitmap::FromStream(stream));
+        ASSERT_EQ(loaded->GetLastStatus(), Ok);
+        EXPECT_EQ(loaded->GetFormat(), ifPNG);
+        EXPECT_EQ(loaded->GetWidth(), 8u);
+        EXPECT_EQ(loaded->GetHeight(), 6u);
+        ARGB c = 0;
+        EXPECT_EQ(loaded->GetPixel(1, 1, c), Ok);
+        EXPECT_EQ(c, kRed);
+        EXPECT_EQ(loaded->GetPixel(2, 1, c), Ok);
+        EXPECT_EQ(c, kBlue);
+        EXPECT_EQ(loaded->SaveAdd(nullptr, nullptr), InvalidParameter);
+    }
+    stream->Release();
+
+    TGPImage missing(String(L"Z:\\no\\such\\picture.png"));
+    EXPECT_NE(missing.GetLastStatus(), Ok);
+    EXPECT_EQ(missing.GetWidth(), 0u);
+    EXPECT_EQ(missing.GetFormat(), ifUndefined);
+}
+
+TEST(AdvGDIPImage, ImageDrawsThroughTheGraphicsAndATextureBrush) {
+    TGPBitmap tile(2, 2);
+    tile.SetPixel(0, 0, kRed);
+    tile.SetPixel(1, 0, kBlue);
+    tile.SetPixel(0, 1, kBlue);
+    tile.SetPixel(1, 1, kRed);
+    MemoryBitmap bmp(40, 20);
+    {
+        TGPGraphics g(bmp.DC());
+        EXPECT_EQ(g.DrawImageRect(&tile, 0, 0, 20, 20), Ok);
+        TGPTextureBrush brush(&tile, WrapModeTile);
+        ASSERT_EQ(brush.GetLastStatus(), Ok);
+        std::unique_ptr<TGPImage> image(brush.GetImage());
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->GetWidth(), 2u);
+        g.FillRectangle(&brush, 20.0f, 0.0f, 20.0f, 20.0f);
+    }
+    EXPECT_EQ(bmp.Pixel(20, 0), clRed);
+    EXPECT_EQ(bmp.Pixel(21, 0), clBlue);
+    EXPECT_EQ(bmp.Pixel(22, 1), clBlue);
+    TColor scaled = bmp.Pixel(2, 2);  // the top-left quarter of the stretched tile
+    EXPECT_GT(Red(scaled), 150);
+}
+
+}  // namespace
