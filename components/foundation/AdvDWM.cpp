@@ -29,7 +29,8 @@ TIsCompositionEnabled isCompositionEnabled = nullptr;
 // Looks the entry up once the library is there; the address is kept.
 template <class F>
 F Entry(F& cache, const char* name) {
-    if (!cache && LoadDwmLibrary()) cache = reinterpret_cast<F>(GetProcAddress(library, name));
+    if (!cache && LoadDwmLibrary())
+        cache = reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
     return cache;
 }
 

@@ -23,7 +23,7 @@ constexpr int FirstEntryLine = 1780;
 
 template <class F>
 bool Bind(F& slot, const char* name) {
-    slot = reinterpret_cast<F>(GetProcAddress(ThemeLibrary, name));
+    slot = reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(ThemeLibrary, name)));
     return slot != nullptr;
 }
 
@@ -107,8 +107,10 @@ HRESULT DrawThemeTextEx(HTHEME hTheme, HDC hdc, int iPartId, int iStateId, LPCWS
     {
         Locked held;
         // The address dies with the library, so unloading forgets it.
-        if (!drawThemeTextEx && ThemeLibLoaded)
-            drawThemeTextEx = reinterpret_cast<TDrawThemeTextEx>(GetProcAddress(ThemeLibrary, "DrawThemeTextEx"));
+        if (!drawThemeTextEx && ThemeLibLoaded) {
+            FARPROC entry = GetProcAddress(ThemeLibrary, "DrawThemeTextEx");
+            drawThemeTextEx = reinterpret_cast<TDrawThemeTextEx>(reinterpret_cast<void (*)()>(entry));
+        }
         f = drawThemeTextEx;
     }
     return f ? f(hTheme, hdc, iPartId, iStateId, pszText, cchText, dwTextFlags, pRect, pOptions) : E_NOTIMPL;

@@ -24,7 +24,7 @@ constexpr int FirstEntryLine = 1552;
 
 template <class F>
 bool Bind(F& slot, const char* name) {
-    slot = reinterpret_cast<F>(GetProcAddress(ThemeLibrary, name));
+    slot = reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(ThemeLibrary, name)));
     return slot != nullptr;
 }
 
