@@ -1,0 +1,336 @@
+#include "AdvStyleIF.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Forms.h"
+#include "SysUtils.h"
+
+// ---------------------------------------------------------------------------
+// Colours
+
+TColor DarkenColor(TColor Color, int32_t Percent) {
+    TColor rgb = ColorToRGB(Color);
+    auto channel = [&](int shift) {
+        double v = ((rgb >> shift) & 0xFF) * (100.0 - Percent) / 100.0;
+        // Halves round to even; a negative percent must not spill into the
+        // next channel.
+        return static_cast<TColor>(std::clamp(std::nearbyint(v), 0.0, 255.0)) << shift;
+    };
+    return channel(0) | channel(8) | channel(16);
+}
+
+void MakeMetroTones(bool Light, TColor Accent, TColorTones& Tones) {
+    constexpr TColor white = 0xFFFFFF, black = 0, silver = 0xC0C0C0, grey = 0x808080;
+    TColor hover = DarkenColor(Accent, 20);
+    Tones.Background = {Light ? white : black, Accent, Light ? black : white};
+    Tones.Foreground = {silver, silver, black};
+    Tones.Selected = {Accent, Accent, white};
+    Tones.Hover = {hover, hover, white};
+    Tones.Disabled = {silver, grey, black};
+}
+
+void MakeSystemTones(TColorTones& Tones) {
+    constexpr TColor white = 0xFFFFFF, black = 0, silver = 0xC0C0C0, grey = 0x808080;
+    Tones.Background = {clWindow, clHighlight, clWindowText};
+    Tones.Foreground = {silver, silver, black};
+    Tones.Selected = {clHighlight, clHighlight, clHighlightText};
+    Tones.Hover = {grey, grey, white};
+    Tones.Disabled = {clWindow, silver, silver};
+}
+
+void MakeEmptyTones(TColorTones& Tones) {
+    TColorTone none{clNone, clNone, clNone};
+    Tones = {none, none, none, none, none};
+}
+
+bool TonesAreEmpty(const TColorTones& Tones) {
+    return Tones.Background.BrushColor == clNone && Tones.Background.TextColor == clNone &&
+           Tones.Background.BorderColor == clNone;
+}
+
+void DefaultSystemFontName(String& Name) { Name = HasGetLocaleInfoEx() ? L"Segoe UI" : L"Tahoma"; }
+
+// ---------------------------------------------------------------------------
+// The running system
+
+bool HasGetLocaleInfoEx() {
+    HMODULE kernel = GetModuleHandleW(L"kernel32");
+    return kernel && GetProcAddress(kernel, "GetLocaleInfoEx");
+}
+
+namespace {
+
+// The file's version as major in the high word and minor in the low one;
+// all bits set when it has none.
+uint32_t FileVersionMS(const wchar_t* FileName) {
+    DWORD dummy = 0;
+    DWORD size = GetFileVersionInfoSizeW(FileName, &dummy);
+    if (!size) return 0xFFFFFFFF;
+    std::vector<uint8_t> data(size);
+    VS_FIXEDFILEINFO* info = nullptr;
+    UINT len = 0;
+    if (!GetFileVersionInfoW(FileName, 0, size, data.data()) ||
+        !VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &len) || !info)
+        return 0xFFFFFFFF;
+    return info->dwFileVersionMS;
+}
+
+}  // namespace
+
+bool IsComCtl6OrLater() { return (FileVersionMS(L"COMCTL32.DLL") >> 16) > 5; }
+
+bool IsWinXPOrLater() {
+    OSVERSIONINFOW info{};
+    info.dwOSVersionInfoSize = sizeof info;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    if (!GetVersionExW(&info)) return false;
+#pragma GCC diagnostic pop
+    return info.dwMajorVersion > 5 || (info.dwMajorVersion == 5 && info.dwMinorVersion != 0);
+}
+
+// ---------------------------------------------------------------------------
+// Office version and theme
+
+namespace {
+
+const wchar_t* const Office14Common = L"Software\\Microsoft\\Office\\14.0\\Common";
+const wchar_t* const Office12Common = L"Software\\Microsoft\\Office\\12.0\\Common";
+
+}  // namespace
+
+uint8_t DetectOfficeVersion() {
+    TRegistry reg(KEY_READ);
+    reg.SetRootKey(HKEY_CURRENT_USER);
+    if (reg.KeyExists(String(Office14Common) + L"\\General")) return 2;
+    if (reg.KeyExists(String(Office12Common) + L"\\General")) return 1;
+    return 0;
+}
+
+int32_t ReadOfficeThemeValue(TRegistry* Registry, const String& KeyPath) {
+    if (!Registry->KeyExists(KeyPath) || !Registry->OpenKeyReadOnly(KeyPath)) return -1;
+    int32_t result = -1;
+    // A "Theme" of another type is as good as none (reading it would raise).
+    if (Registry->ValueExists(L"Theme") && Registry->GetDataType(L"Theme") == rdInteger &&
+        Registry->GetDataSize(L"Theme") == 4)
+        result = Registry->ReadInteger(L"Theme");
+    Registry->CloseKey();
+    return result;
+}
+
+uint8_t XPColorSchemeOf(const String& ColorName) {
+    if (ColorName.find(L"NormalColor") != String::npos) return 1;
+    if (ColorName.find(L"HomeStead") != String::npos) return 2;
+    if (ColorName.find(L"Metallic") != String::npos) return 3;
+    return 0;
+}
+
+uint8_t DetectXPColorScheme() {
+    if (!IsWinXPOrLater()) return 0;
+    HMODULE lib = LoadLibraryW(L"uxtheme.dll");
+    if (!lib) return 0;
+    using TIsThemeActive = BOOL(WINAPI*)();
+    using TGetCurrentThemeName = HRESULT(WINAPI*)(LPWSTR, int, LPWSTR, int, LPWSTR, int);
+    auto entry = [lib](const char* name) { return reinterpret_cast<void (*)()>(GetProcAddress(lib, name)); };
+    auto isThemeActive = reinterpret_cast<TIsThemeActive>(entry("IsThemeActive"));
+    auto getName = reinterpret_cast<TGetCurrentThemeName>(entry("GetCurrentThemeName"));
+    uint8_t result = 0;
+    if (isThemeActive && isThemeActive() && IsComCtl6OrLater() && getName) {
+        wchar_t file[256] = {}, color[256] = {}, size[256] = {};
+        if (SUCCEEDED(getName(file, 255, color, 255, size, 255))) result = XPColorSchemeOf(color);
+    }
+    FreeLibrary(lib);
+    return result;
+}
+
+TOfficeTheme DetectOfficeTheme() {
+    TRegistry reg(KEY_READ);
+    reg.SetRootKey(HKEY_CURRENT_USER);
+    switch (ReadOfficeThemeValue(&reg, Office14Common)) {
+        case -1: break;
+        case 1: return ot2010Blue;
+        case 2: return ot2010Silver;
+        case 3: return ot2010Black;
+        default: return ot2003Blue;
+    }
+    switch (ReadOfficeThemeValue(&reg, Office12Common)) {
+        case -1: break;
+        case 1: return ot2007Blue;
+        case 2: return ot2007Silver;
+        case 3: return ot2007Black;
+        default: return ot2003Blue;
+    }
+    switch (DetectXPColorScheme()) {
+        case 1: return ot2003Blue;
+        case 2: return ot2003Olive;
+        case 3: return ot2003Silver;
+        default: return ot2003Classic;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// THandleList
+
+void THandleList::DeleteValue(HWND Value) {
+    int32_t i = IndexOf(Value);
+    if (i >= 0) Delete(i);
+}
+
+// ---------------------------------------------------------------------------
+// TRegMonitorThread
+
+TRegMonitorThread::TRegMonitorThread()
+    : TThread(true),
+      FReg(new TRegistry(KEY_READ)),
+      // Made here, unnamed: Stop must be able to wake a thread that has not
+      // reached its wait yet, and an event shared by name would let another
+      // watcher (of this process or another) wake or reset this one.
+      FEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+      FWinList(new THandleList) {}
+
+TRegMonitorThread::~TRegMonitorThread() {
+    delete FReg;
+    delete FWinList;
+    if (FEvent) CloseHandle(FEvent);
+}
+
+uint32_t TRegMonitorThread::GetFilter() {
+    if (FFilter == 0) FFilter = 15;
+    return FFilter;
+}
+
+void TRegMonitorThread::Stop() {
+    Terminate();
+    if (FEvent) SetEvent(FEvent);
+}
+
+void TRegMonitorThread::AddWindow(HWND Value) {
+    FWinListLock.Enter();
+    if (!FWinList->HasValue(Value)) FWinList->Add(Value);
+    FWinListLock.Leave();
+}
+
+void TRegMonitorThread::RemoveWindow(HWND Value) {
+    FWinListLock.Enter();
+    FWinList->DeleteValue(Value);
+    FWinListLock.Leave();
+}
+
+void TRegMonitorThread::Arm() {
+    // The subtree is always watched.
+    RegNotifyChangeKeyValue(FReg->GetCurrentKey(), TRUE, GetFilter(), FEvent, TRUE);
+}
+
+void TRegMonitorThread::StartWatch() {
+    FReg->SetRootKey(FRootKey);
+    if (!FEvent || !FReg->OpenKeyReadOnly(FKey)) throw Exception(L"Unable to open registry key " + FKey);
+    Arm();
+}
+
+void TRegMonitorThread::SendChange(HWND Wnd, const String& Key, HKEY Root) {
+    SendMessageW(Wnd, WM_REGMONITORCHANGE, reinterpret_cast<WPARAM>(Root), reinterpret_cast<LPARAM>(Key.c_str()));
+}
+
+void TRegMonitorThread::Execute() {
+    StartWatch();
+    while (!GetTerminated()) {
+        DWORD wait = WaitForSingleObject(FEvent, INFINITE);
+        if (wait == WAIT_FAILED) break;  // would spin otherwise
+        if (wait != WAIT_OBJECT_0) continue;
+        if (GetTerminated()) break;
+        if (FWnd) SendChange(FWnd, FKey, FRootKey);
+        // A copy taken under the lock: the main thread may register or
+        // unregister while the receivers handle the change.
+        std::vector<HWND> receivers;
+        FWinListLock.Enter();
+        for (int32_t i = 0, n = FWinList->Count(); i < n; ++i) receivers.push_back(FWinList->GetInteger(i));
+        FWinListLock.Leave();
+        for (HWND wnd : receivers) SendChange(wnd, FKey, FRootKey);
+        ResetEvent(FEvent);
+        Arm();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// TThemeNotifierWindow
+
+T_PUBLISHED(TThemeNotifierWindow) {
+    P.Unit(L"AdvStyleIF");
+    P.Prop(L"OnOfficeThemeChange", &C::GetOnOfficeThemeChange, &C::SetOnOfficeThemeChange);
+}
+
+TThemeNotifierWindow::TThemeNotifierWindow(TComponent* AOwner) : TWinControl(AOwner) { SetVisible(false); }
+
+void TThemeNotifierWindow::WndProc(TMessage& Message) {
+    if (Message.Msg == WM_REGMONITORCHANGE && Assigned(FOnOfficeThemeChange)) FOnOfficeThemeChange(this);
+    TWinControl::WndProc(Message);
+}
+
+// ---------------------------------------------------------------------------
+// TThemeNotifier
+
+namespace {
+
+TThemeNotifier* themeNotifier = nullptr;
+
+}  // namespace
+
+T_PUBLISHED(TThemeNotifier) {
+    P.Unit(L"AdvStyleIF");
+    P.Prop(L"OnOfficeThemeChange", &C::GetOnOfficeThemeChange, &C::SetOnOfficeThemeChange);
+}
+
+TThemeNotifier::TThemeNotifier(TComponent* AOwner) : TComponent(AOwner) {
+    if (ComponentState().Contains(csDesigning)) return;
+    uint8_t version = DetectOfficeVersion();
+    if (version != 1 && version != 2) return;
+
+    FNotifier = new TThemeNotifierWindow(this);
+    // Without a windowed owner the hidden window still works, unparented.
+    if (auto* parent = dynamic_cast<TWinControl*>(AOwner)) FNotifier->SetParent(parent);
+    FNotifier->SetOnOfficeThemeChange(TNotifyEvent(this, &TThemeNotifier::DoOfficeThemeChange));
+
+    RegMonitorThread = new TRegMonitorThread();
+    // The notifier keeps the thread and waits for its end, so that a thread
+    // that ended early (the key could not be opened) is never touched freed.
+    RegMonitorThread->SetWnd(FNotifier->GetHandle());
+    RegMonitorThread->SetFilter(REG_NOTIFY_CHANGE_LAST_SET);
+    RegMonitorThread->SetKey(version == 2 ? Office14Common : Office12Common);
+    RegMonitorThread->SetRootKey(HKEY_CURRENT_USER);
+    RegMonitorThread->SetWatchSub(true);
+    RegMonitorThread->Start();
+}
+
+TThemeNotifier::~TThemeNotifier() {
+    // A change may still arrive while the thread ends; nobody hears it now.
+    FOnOfficeThemeChange = nullptr;
+    if (RegMonitorThread) {
+        RegMonitorThread->Stop();
+        delete RegMonitorThread;  // waits, handling what the thread sends meanwhile
+        RegMonitorThread = nullptr;
+    }
+    if (themeNotifier == this) themeNotifier = nullptr;
+}
+
+void TThemeNotifier::RegisterWindow(HWND Value) {
+    if (RegMonitorThread) RegMonitorThread->AddWindow(Value);
+}
+
+void TThemeNotifier::UnRegisterWindow(HWND Hwnd) {
+    if (RegMonitorThread) RegMonitorThread->RemoveWindow(Hwnd);
+}
+
+void TThemeNotifier::DoOfficeThemeChange(TObject*) {
+    if (Assigned(FOnOfficeThemeChange)) FOnOfficeThemeChange(this);
+}
+
+TThemeNotifier* ThemeNotifierInstance(TComponent* AOwner) {
+    if (!themeNotifier) {
+        TComponent* owner = AOwner;
+        TForm* mainForm = Application ? Application->GetMainForm() : nullptr;
+        if (mainForm && mainForm->HandleAllocated()) owner = mainForm;
+        themeNotifier = new TThemeNotifier(owner);
+    }
+    return themeNotifier;
+}

@@ -1,0 +1,208 @@
+// The look of the component library: the interfaces through which a
+// container or styler switches every control at once, colour tones, colour
+// and system helpers, the installed office version and colour theme, and the
+// process-wide notifier of office colour theme changes.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "Classes.h"
+#include "Controls.h"
+#include "Graphics.h"
+#include "Lists.h"
+#include "Registry.h"
+#include "Threads.h"
+
+// Sent to the notifier's window and to every registered window when the
+// watched office key changes: wParam the root key, lParam the key path
+// (zero-terminated UTF-16, valid while the message is handled).
+constexpr UINT WM_REGMONITORCHANGE = 2993;
+
+// The order is fixed: implementers map it onto their own styles by ordinal.
+enum TKelmStyle {
+    tsOffice2003Blue, tsOffice2003Silver, tsOffice2003Olive, tsOffice2003Classic, tsOffice2007Luna,
+    tsOffice2007Obsidian, tsWindowsXP, tsWhidbey, tsCustom, tsOffice2007Silver, tsWindowsVista,
+    tsWindows7, tsTerminal, tsOffice2010Blue, tsOffice2010Silver, tsOffice2010Black
+};
+T_ENUM_INFO(TKelmStyle, tsOffice2003Blue, tsOffice2003Silver, tsOffice2003Olive, tsOffice2003Classic,
+            tsOffice2007Luna, tsOffice2007Obsidian, tsWindowsXP, tsWhidbey, tsCustom, tsOffice2007Silver,
+            tsWindowsVista, tsWindows7, tsTerminal, tsOffice2010Blue, tsOffice2010Silver, tsOffice2010Black);
+
+enum TMetroStyle { msLight, msDark };
+T_ENUM_INFO(TMetroStyle, msLight, msDark);
+
+enum TOfficeTheme {
+    ot2003Blue, ot2003Silver, ot2003Olive, ot2003Classic, ot2007Blue, ot2007Silver, ot2007Black,
+    ot2010Blue, ot2010Silver, ot2010Black, otUnknown
+};
+T_ENUM_INFO(TOfficeTheme, ot2003Blue, ot2003Silver, ot2003Olive, ot2003Classic, ot2007Blue, ot2007Silver,
+            ot2007Black, ot2010Blue, ot2010Silver, ot2010Black, otUnknown);
+
+struct TColorTone {
+    TColor BrushColor;
+    TColor BorderColor;
+    TColor TextColor;
+};
+
+// A set whose Background is all clNone is empty: the style applies instead.
+struct TColorTones {
+    TColorTone Background;
+    TColorTone Foreground;
+    TColorTone Selected;
+    TColorTone Hover;
+    TColorTone Disabled;
+};
+
+inline constexpr GUID IID_IKelmStyle = {0x11AC2DDC, 0xC087, 0x4298, {0xAB, 0x6E, 0xEA, 0x1B, 0x50, 0x17, 0x51, 0x1B}};
+inline constexpr GUID IID_IKelmTones = {0x1F492643, 0x6699, 0x4F25, {0x8B, 0x34, 0x32, 0x33, 0xFA, 0x73, 0x50, 0x36}};
+
+// A control that follows a named style family.
+class IKelmStyle : public IInterface {
+public:
+    virtual void SetComponentStyle(TKelmStyle AStyle) = 0;
+};
+
+// A control that takes a free set of colour tones.
+class IKelmTones : public IInterface {
+public:
+    virtual void SetColorTones(const TColorTones& ATones) = 0;
+};
+
+// Colours.
+TColor DarkenColor(TColor Color, int32_t Percent);
+void MakeMetroTones(bool Light, TColor Accent, TColorTones& Tones);
+void MakeSystemTones(TColorTones& Tones);
+void MakeEmptyTones(TColorTones& Tones);
+bool TonesAreEmpty(const TColorTones& Tones);
+void DefaultSystemFontName(String& Name);
+
+// The running system, asked anew on every call.
+bool HasGetLocaleInfoEx();
+bool IsComCtl6OrLater();
+bool IsWinXPOrLater();
+
+// Office version and colour theme, read from HKEY_CURRENT_USER only.
+// 2 for Office 14.0, 1 for 12.0, else 0.
+uint8_t DetectOfficeVersion();
+// The "Theme" integer of KeyPath; -1 when the key or the value is missing
+// (or the value is not an integer).
+int32_t ReadOfficeThemeValue(TRegistry* Registry, const String& KeyPath);
+// The system's colour scheme: 1 blue, 2 olive, 3 silver, 0 none or unknown.
+uint8_t DetectXPColorScheme();
+// The scheme a theme colour name stands for (the tail of DetectXPColorScheme).
+uint8_t XPColorSchemeOf(const String& ColorName);
+TOfficeTheme DetectOfficeTheme();
+
+// A list of window handles.
+class THandleList : public TList {
+    T_CLASS(THandleList, TList)
+public:
+    int32_t Add(HWND Value) { return TList::Add(Value); }
+    void Insert(int32_t Index, HWND Value) { TList::Insert(Index, Value); }
+    using TList::Delete;
+    // Removes the first equal entry; nothing when absent.
+    void DeleteValue(HWND Value);
+    bool HasValue(HWND Value) const { return IndexOf(Value) >= 0; }
+    HWND GetInteger(int32_t Index) const { return static_cast<HWND>(Get(Index)); }
+    void SetInteger(int32_t Index, HWND Value) { Put(Index, Value); }
+};
+
+// Watches a registry key (always with its subtree) and sends
+// WM_REGMONITORCHANGE synchronously to Wnd and then to every window of
+// WinList each time it changes. Created suspended; Stop ends it.
+class TRegMonitorThread : public TThread {
+    T_CLASS(TRegMonitorThread, TThread)
+public:
+    TRegMonitorThread();
+    ~TRegMonitorThread() override;
+
+    // Marks the thread terminated and wakes its wait.
+    void Stop();
+
+    const String& GetKey() const { return FKey; }
+    void SetKey(const String& Value) { FKey = Value; }
+    HKEY GetRootKey() const { return FRootKey; }
+    void SetRootKey(HKEY Value) { FRootKey = Value; }
+    bool GetWatchSub() const { return FWatchSub; }
+    void SetWatchSub(bool Value) { FWatchSub = Value; }
+    // 15 (every kind of change) when never set.
+    uint32_t GetFilter();
+    void SetFilter(uint32_t Value) { FFilter = Value; }
+    HWND GetWnd() const { return FWnd; }
+    void SetWnd(HWND Value) { FWnd = Value; }
+    // Changed by the main thread and walked by the watch thread: change it
+    // through AddWindow and RemoveWindow, which hold the list's lock.
+    const THandleList* GetWinList() const { return FWinList; }
+    // Adds Value unless it is there already.
+    void AddWindow(HWND Value);
+    void RemoveWindow(HWND Value);
+
+protected:
+    void Execute() override;
+
+private:
+    void StartWatch();
+    void Arm();
+    void SendChange(HWND Wnd, const String& Key, HKEY Root);
+
+    TRegistry* FReg;
+    HANDLE FEvent;
+    String FKey;
+    HKEY FRootKey = HKEY_CURRENT_USER;
+    bool FWatchSub = false;
+    uint32_t FFilter = 0;
+    HWND FWnd = nullptr;
+    THandleList* FWinList;
+    TCriticalSection FWinListLock;
+};
+
+// The notifier's hidden window: fires OnOfficeThemeChange on
+// WM_REGMONITORCHANGE.
+class TThemeNotifierWindow : public TWinControl {
+    T_CLASS(TThemeNotifierWindow, TWinControl)
+    T_PUBLISHED_ACCESS
+public:
+    explicit TThemeNotifierWindow(TComponent* AOwner);
+
+    const TNotifyEvent& GetOnOfficeThemeChange() const { return FOnOfficeThemeChange; }
+    void SetOnOfficeThemeChange(const TNotifyEvent& Value) { FOnOfficeThemeChange = Value; }
+
+protected:
+    void WndProc(TMessage& Message) override;
+
+private:
+    TNotifyEvent FOnOfficeThemeChange;
+};
+
+// Tells its own handler and the registered windows when the user changes
+// the office colour theme. Watches only when Office 12.0 or 14.0 is there.
+class TThemeNotifier : public TComponent {
+    T_CLASS(TThemeNotifier, TComponent)
+    T_PUBLISHED_ACCESS
+public:
+    // AOwner, when a windowed control, is the hidden window's parent.
+    explicit TThemeNotifier(TComponent* AOwner);
+    ~TThemeNotifier() override;
+
+    void RegisterWindow(HWND Value);
+    void UnRegisterWindow(HWND Hwnd);
+
+    const TNotifyEvent& GetOnOfficeThemeChange() const { return FOnOfficeThemeChange; }
+    void SetOnOfficeThemeChange(const TNotifyEvent& Value) { FOnOfficeThemeChange = Value; }
+
+    // The watch thread, null without an office key to watch.
+    TRegMonitorThread* RegMonitorThread = nullptr;
+    TThemeNotifierWindow* GetNotifierWindow() const { return FNotifier; }
+
+private:
+    void DoOfficeThemeChange(TObject* Sender);
+
+    TThemeNotifierWindow* FNotifier = nullptr;
+    TNotifyEvent FOnOfficeThemeChange;
+};
+
+// The process-wide notifier, made on first call; owned by the main form when
+// it has its window, else by AOwner.
+TThemeNotifier* ThemeNotifierInstance(TComponent* AOwner);

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "AdvDWM.h"
+#include "AdvTBXPVS.h"
+#include "apxpvs.h"
+
+namespace {
+
+// The system's theme library is bound at start; each test that rebinds
+// something else puts it back.
+struct ThemeRestore {
+    ~ThemeRestore() {
+        apxpvs::FreeThemeLibrary();
+        apxpvs::LoadThemeLibrary();
+        while (AdvTBXPVS::LoadCount() > 0) AdvTBXPVS::UnloadThemeLibrary();
+        AdvTBXPVS::LoadThemeLibrary();
+    }
+};
+
+TEST(ThemeBindings, BothBindingsLoadTheSystemLibraryAtStart) {
+    ASSERT_TRUE(apxpvs::ThemeLibLoaded);
+    EXPECT_TRUE(apxpvs::ThemeBindFailure().empty());
+    EXPECT_STREQ(apxpvs::ThemeEntryNames[0], "OpenThemeData");
+    EXPECT_STREQ(apxpvs::ThemeEntryNames[43], "GetThemePartSize");
+    EXPECT_STREQ(apxpvs::ThemeEntryNames[45], "EnableTheming");
+    EXPECT_TRUE(apxpvs::GetThemePartSize && apxpvs::EnableTheming && apxpvs::GetThemeSysFont);
+
+    ASSERT_TRUE(AdvTBXPVS::ThemeLibLoaded);
+    EXPECT_EQ(AdvTBXPVS::LoadCount(), 1);
+    EXPECT_TRUE(AdvTBXPVS::OpenThemeData && AdvTBXPVS::CloseThemeData && AdvTBXPVS::EnableTheming);
+
+    // The bound entries are the system's: a theme opened through one binding
+    // closes through the other, and the theme font query answers.
+    HWND wnd = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(wnd);
+    HTHEME theme = apxpvs::OpenThemeData(wnd, L"WINDOW");
+    if (apxpvs::IsThemeActive()) {
+        ASSERT_TRUE(theme);
+        LOGFONTW font{};
+        EXPECT_EQ(AdvTBXPVS::GetThemeSysFont(theme, 801 /* caption font */, &font), S_OK);
+        EXPECT_EQ(AdvTBXPVS::CloseThemeData(theme), S_OK);
+    }
+    DestroyWindow(wnd);
+}
+
+TEST(ThemeBindings, MissingLibraryOrEntryLeavesThemesOff) {
+    ThemeRestore restore;
+    struct Case {
+        const wchar_t* library;
+        const wchar_t* apxFailure;
+        const wchar_t* tbxFailure;
+    } cases[] = {
+        {L"no-such-theme-library.dll", L"", L""},
+        // A library that lacks the table's first entry.
+        {L"kernel32.dll", L"Assertion failure (apxpvs, line 1552)", L"Assertion failure (AdvTBXPVS, line 1780)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.library);
+        apxpvs::FreeThemeLibrary();
+        apxpvs::LoadThemeLibrary(c.library);
+        EXPECT_FALSE(apxpvs::ThemeLibLoaded);
+        EXPECT_EQ(apxpvs::ThemeBindFailure(), c.apxFailure);
+        EXPECT_EQ(apxpvs::OpenThemeData, nullptr);
+        EXPECT_EQ(apxpvs::ThemeLibrary, nullptr);
+
+        while (AdvTBXPVS::LoadCount() > 0) AdvTBXPVS::UnloadThemeLibrary();
+        AdvTBXPVS::LoadThemeLibrary(c.library);
+        EXPECT_FALSE(AdvTBXPVS::ThemeLibLoaded);
+        EXPECT_EQ(AdvTBXPVS::LoadCount(), 0);
+        EXPECT_EQ(AdvTBXPVS::ThemeBindFailure(), c.tbxFailure);
+        EXPECT_EQ(AdvTBXPVS::GetThemeSysFont, nullptr);
+        RECT r{0, 0, 10, 10};
+        EXPECT_EQ(AdvTBXPVS::DrawThemeTextEx(nullptr, nullptr, 0, 0, L"x", 1, 0, &r, nullptr), E_NOTIMPL);
+    }
+}
+
+TEST(ThemeBindings, DrawThemeTextExFollowsTheLoadedLibrary) {
+    ThemeRestore restore;
+    while (AdvTBXPVS::LoadCount() > 0) AdvTBXPVS::UnloadThemeLibrary();
+    EXPECT_FALSE(AdvTBXPVS::ThemeLibLoaded);
+    RECT r{0, 0, 10, 10};
+    DTTOPTS opts{};
+    opts.dwSize = sizeof opts;
+    EXPECT_EQ(AdvTBXPVS::DrawThemeTextEx(nullptr, nullptr, 0, 0, L"x", 1, 0, &r, &opts), E_NOTIMPL);
+
+    // Once loaded the call reaches the system (which refuses a null theme),
+    // and again after an unload and reload: the old address is not kept.
+    for (int round = 0; round < 2; ++round) {
+        AdvTBXPVS::LoadThemeLibrary();
+        ASSERT_TRUE(AdvTBXPVS::ThemeLibLoaded);
+        EXPECT_NE(AdvTBXPVS::DrawThemeTextEx(nullptr, nullptr, 0, 0, L"x", 1, 0, &r, &opts), E_NOTIMPL);
+        AdvTBXPVS::LoadThemeLibrary();  // loaded already: no second load taken
+        EXPECT_EQ(AdvTBXPVS::LoadCount(), 1);
+        AdvTBXPVS::UnloadThemeLibrary();
+        EXPECT_EQ(AdvTBXPVS::LoadCount(), 0);
+        EXPECT_EQ(AdvTBXPVS::DrawThemeTextEx(nullptr, nullptr, 0, 0, L"x", 1, 0, &r, &opts), E_NOTIMPL);
+    }
+}
+
+struct DwmRestore {
+    DWORD version = AdvDWM::Win32MajorVersion;
+    ~DwmRestore() {
+        AdvDWM::Win32MajorVersion = version;
+        AdvDWM::SetDwmLibraryName(L"DWMAPI.DLL");
+    }
+};
+
+TEST(DesktopComposition, BoundEntriesAnswerAndOldSystemsHaveNoComposition) {
+    DwmRestore restore;
+    ASSERT_TRUE(AdvDWM::LoadDwmLibrary());
+    BOOL enabled = TRUE;
+    ASSERT_EQ(AdvDWM::DwmIsCompositionEnabled(&enabled), S_OK);
+    EXPECT_EQ(AdvDWM::DwmCompositionEnabled(), AdvDWM::Win32MajorVersion >= 6 && enabled);
+
+    HWND wnd = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(wnd);
+    MARGINS margins{1, 1, 1, 1};
+    HRESULT first = AdvDWM::DwmExtendFrameIntoClientArea(wnd, &margins);
+    EXPECT_NE(first, E_NOTIMPL);
+    EXPECT_EQ(AdvDWM::DwmExtendFrameIntoClientArea(wnd, &margins), first);
+    LRESULT result = 0;
+    AdvDWM::DwmDefWindowProc(wnd, WM_NCHITTEST, 0, 0, &result);  // reaches the system without fault
+    DestroyWindow(wnd);
+
+    AdvDWM::Win32MajorVersion = 5;
+    EXPECT_FALSE(AdvDWM::DwmCompositionEnabled());
+}
+
+TEST(DesktopComposition, MissingLibraryGivesTheFallbacksAndIsLookedForAgain) {
+    DwmRestore restore;
+    AdvDWM::SetDwmLibraryName(L"no-such-dwm-library.dll");
+    LRESULT result = 7;
+    EXPECT_FALSE(AdvDWM::DwmDefWindowProc(nullptr, WM_NCHITTEST, 0, 0, &result));
+    MARGINS margins{};
+    EXPECT_EQ(AdvDWM::DwmExtendFrameIntoClientArea(nullptr, &margins), E_NOTIMPL);
+    BOOL enabled = TRUE;
+    EXPECT_EQ(AdvDWM::DwmIsCompositionEnabled(&enabled), E_NOTIMPL);
+    AdvDWM::Win32MajorVersion = 10;
+    EXPECT_FALSE(AdvDWM::DwmCompositionEnabled());
+
+    // A library that lacks the entries: the library is held, the entries fail.
+    AdvDWM::SetDwmLibraryName(L"kernel32.dll");
+    EXPECT_EQ(AdvDWM::DwmIsCompositionEnabled(&enabled), E_NOTIMPL);
+    EXPECT_TRUE(AdvDWM::LoadDwmLibrary());
+
+    // The library appears later: found on the next call.
+    AdvDWM::SetDwmLibraryName(L"DWMAPI.DLL");
+    EXPECT_EQ(AdvDWM::DwmIsCompositionEnabled(&enabled), S_OK);
+}
+
+}  // namespace
