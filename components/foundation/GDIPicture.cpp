@@ -1,0 +1,196 @@
+#include "GDIPicture.h"
+
+#include "SysUtils.h"
+#include "TypInfo.h"
+
+#include <memory>
+
+T_PUBLISHED(TGDIPPicture) {
+    P.Unit(L"GDIPicture");
+    P.Prop(L"OnClear", &C::OnClear);
+}
+
+namespace {
+
+// A stream on a movable global block holding a copy of Size bytes; the
+// stream frees the block when it is released.
+IStream* StreamOnGlobalCopy(const void* Data, size_t Size) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, Size ? Size : 1);
+    if (!block) throw EOutOfMemory(L"Could not allocate memory for image");
+    void* p = GlobalLock(block);
+    if (!p) {
+        GlobalFree(block);
+        throw EOutOfMemory(L"Could not allocate memory for image");
+    }
+    if (Size) memcpy(p, Data, Size);
+    GlobalUnlock(block);
+    IStream* stream = nullptr;
+    if (FAILED(CreateStreamOnHGlobal(block, TRUE, &stream)) || !stream) {
+        GlobalFree(block);
+        throw EOutOfMemory(L"Could not allocate memory for image");
+    }
+    return stream;
+}
+
+bool StartsWithNoCase(const String& S, const wchar_t* Prefix) {
+    size_t n = wcslen(Prefix);
+    return S.size() >= n && UpperCase(S.substr(0, n)) == Prefix;
+}
+
+}  // namespace
+
+TGDIPPicture::TGDIPPicture() : FDatastream(new TMemoryStream) {}
+
+TGDIPPicture::~TGDIPPicture() { delete FDatastream; }
+
+void TGDIPPicture::TakeCopy(TStream* Stream) {
+    FDatastream->LoadFromStream(Stream);
+}
+
+void TGDIPPicture::DoClear() {
+    if (OnClear) OnClear(this);
+}
+
+// GDI+ reads from the stream for as long as the image lives, so the image
+// holds the stream and releases it after the image is gone.
+class TGDIPPicture::TDecoded {
+public:
+    explicit TDecoded(IStream* S) : stream(S), image(new TGPImage(S)) {}
+    ~TDecoded() {
+        delete image;
+        stream->Release();
+    }
+    TGPImage* get() const { return image; }
+
+private:
+    IStream* stream;
+    TGPImage* image;
+};
+
+TGDIPPicture::TDecoded* TGDIPPicture::Decode() {
+    return new TDecoded(StreamOnGlobalCopy(FDatastream->Memory(), static_cast<size_t>(FDatastream->GetSize())));
+}
+
+bool TGDIPPicture::GetImageSizes() {
+    if (FIsEmpty || !HasBytes()) return false;
+    std::unique_ptr<TDecoded> image(Decode());
+    FWidth = static_cast<int32_t>(image->get()->GetWidth());
+    FHeight = static_cast<int32_t>(image->get()->GetHeight());
+    return true;
+}
+
+void TGDIPPicture::LoadFromStream(TStream* Stream) {
+    if (!Stream) return;
+    TakeCopy(Stream);
+    FIsEmpty = false;
+    GetImageSizes();
+    Changed(this);
+}
+
+void TGDIPPicture::LoadFromFile(const String& FileName) {
+    try {
+        FDatastream->LoadFromFile(FileName);
+        FIsEmpty = false;
+        FFileName = FileName;
+        DoClear();
+        GetImageSizes();
+        Changed(this);
+    } catch (...) {
+        FIsEmpty = true;
+    }
+}
+
+void TGDIPPicture::SaveToStream(TStream* Stream) {
+    if (!Stream || !HasBytes()) return;
+    Stream->WriteBuffer(FDatastream->Memory(), static_cast<int32_t>(FDatastream->GetSize()));
+}
+
+void TGDIPPicture::WriteData(TStream* Stream) { SaveToStream(Stream); }
+
+void TGDIPPicture::ReadData(TStream* Stream) {
+    if (!Stream) return;
+    TakeCopy(Stream);
+    FIsEmpty = false;
+}
+
+void TGDIPPicture::LoadFromResourceName(HINSTANCE Instance, const String& ResName) {
+    if (!FindResourceW(Instance, ResName.c_str(), RT_RCDATA)) return;
+    TResourceStream stream(Instance, ResName, RT_RCDATA);
+    LoadFromStream(&stream);
+}
+
+void TGDIPPicture::LoadFromResourceID(HINSTANCE Instance, int32_t ResID) {
+    TResourceStream stream(Instance, ResID, RT_RCDATA);
+    LoadFromStream(&stream);
+}
+
+void TGDIPPicture::LoadFromURL(const String& URL) {
+    if (StartsWithNoCase(URL, L"RES://")) {
+        String name = URL.substr(6);
+        if (!name.empty()) LoadFromResourceName(GetModuleHandleW(nullptr), name);
+    } else if (StartsWithNoCase(URL, L"FILE://")) {
+        LoadFromFile(URL.substr(7));
+    }
+}
+
+void TGDIPPicture::Assign(TPersistent* Source) {
+    FIsEmpty = true;
+    if (!Source) {
+        FDatastream->Clear();
+        Changed(this);
+        DoClear();
+        return;
+    }
+    if (auto* gp = dynamic_cast<TGDIPPicture*>(Source)) {
+        if (gp != this) {
+            FDatastream->Clear();
+            if (gp->HasBytes()) gp->SaveToStream(FDatastream);
+            FDatastream->SetPosition(0);
+        }
+        FIsEmpty = !HasBytes();
+        Changed(this);
+    } else if (auto* bmp = dynamic_cast<TBitmap*>(Source)) {
+        FDatastream->Clear();
+        bmp->SaveToStream(FDatastream);
+        FDatastream->SetPosition(0);
+        FIsEmpty = false;
+        Changed(this);
+    } else if (auto* pic = dynamic_cast<TPicture*>(Source)) {
+        FDatastream->Clear();
+        if (TGraphic* g = pic->GetGraphic()) g->SaveToStream(FDatastream);
+        FDatastream->SetPosition(0);
+        FIsEmpty = false;
+        Changed(this);
+    }
+    GetImageSizes();
+}
+
+void TGDIPPicture::Draw(TCanvas* ACanvas, const TRect& Rect) {
+    if (FIsEmpty || !HasBytes() || !ACanvas) return;
+    std::unique_ptr<TDecoded> image(Decode());
+    if (image->get()->GetFormat() == ifBMP) {
+        TBitmap bmp;
+        FDatastream->SetPosition(0);
+        bmp.LoadFromStream(FDatastream);
+        bmp.SetTransparentMode(tmAuto);
+        bmp.SetTransparent(true);
+        ACanvas->StretchDraw(Rect, &bmp);
+        return;
+    }
+    FWidth = static_cast<int32_t>(image->get()->GetWidth());
+    FHeight = static_cast<int32_t>(image->get()->GetHeight());
+    TGPGraphics graphics(ACanvas->GetHandle());
+    graphics.DrawImageRect(image->get(), Rect.Left, Rect.Top, Rect.Right - Rect.Left, Rect.Bottom - Rect.Top);
+}
+
+void TGDIPPicture::DrawImage(TGPGraphics* Graphics, int32_t X, int32_t Y) {
+    if (FIsEmpty || !HasBytes() || !Graphics) return;
+    std::unique_ptr<TDecoded> image(Decode());
+    Graphics->DrawImage(image->get(), X, Y);
+}
+
+void TGDIPPicture::DrawImageRect(TGPGraphics* Graphics, int32_t X, int32_t Y, int32_t W, int32_t H) {
+    if (FIsEmpty || !HasBytes() || !Graphics) return;
+    std::unique_ptr<TDecoded> image(Decode());
+    Graphics->DrawImageRect(image->get(), X, Y, W, H);
+}
