@@ -1,42 +1,12 @@
 #include "AdvCombo.h"
 
+#include "AdvStyleIF.h"
 #include "Forms.h"
 #include "apxpvs.h"
 
-#include <shlwapi.h>
 #include <vssym32.h>
 
 namespace {
-
-// Windows XP (5.1) or later.
-bool WindowsIsXPOrLater() {
-    OSVERSIONINFOW vi{};
-    vi.dwOSVersionInfoSize = sizeof vi;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    if (!GetVersionExW(&vi)) return false;
-#pragma GCC diagnostic pop
-    return vi.dwMajorVersion > 5 || (vi.dwMajorVersion == 5 && vi.dwMinorVersion > 0);
-}
-
-// The common-controls library draws themed controls from version 6 on.
-bool CommonControlsThemed() {
-    HMODULE lib = LoadLibraryW(L"COMCTL32.DLL");
-    if (!lib) return false;
-    bool themed = false;
-    using DllGetVersionProc = HRESULT(CALLBACK*)(DLLVERSIONINFO*);
-    FARPROC proc = GetProcAddress(lib, "DllGetVersion");
-    if (proc) {
-        DllGetVersionProc getVersion;
-        static_assert(sizeof getVersion == sizeof proc);
-        memcpy(&getVersion, &proc, sizeof proc);
-        DLLVERSIONINFO dvi{};
-        dvi.cbSize = sizeof dvi;
-        if (SUCCEEDED(getVersion(&dvi))) themed = dvi.dwMajorVersion > 5;
-    }
-    FreeLibrary(lib);
-    return themed;
-}
 
 void FrameWith(HDC DC, const RECT& R, TColor Color) {
     HBRUSH b = CreateSolidBrush(static_cast<COLORREF>(ColorToRGB(Color)));
@@ -59,8 +29,8 @@ void HorzLine(HDC DC, int X1, int X2, int Y, TColor Color) {
 
 TAdvCustomCombo::TAdvCustomCombo(TComponent* AOwner) : TCustomComboBox(AOwner) {
     FButtonWidth = GetSystemMetrics(SM_CXVSCROLL) + 2;
-    FIsWinXP = WindowsIsXPOrLater();
-    FIsThemed = CommonControlsThemed();
+    FIsWinXP = IsWinXPOrLater();
+    FIsThemed = IsComCtl6OrLater();
     FLabelFont = new TFont();
     FLabelFont->OnChange = TNotifyEvent(this, &TAdvCustomCombo::LabelFontChanged);
 }
