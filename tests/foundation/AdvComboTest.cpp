@@ -192,6 +192,40 @@ TEST_F(ComboFixture, HoverSinksTheFlatFrameWithFocusBorder) {
     combo->Perform(CM_MOUSELEAVE, 0, 0);
     EXPECT_FALSE(combo->GetMouseInControl());
     EXPECT_EQ(At(0, 0), kFormColor);
+
+    // The button is hovered only while the pointer is over it.
+    const int w = combo->GetWidth(), bw = combo->GetButtonWidth();
+    struct Case {
+        int x;
+        bool hover;
+    } cases[] = {{w - bw + 1, true}, {w - bw, false}, {w - 1, true}, {5, false}};
+    for (const Case& k : cases) {
+        SendMouse(combo, WM_MOUSEMOVE, k.x, 5);
+        EXPECT_EQ(combo->GetButtonHover(), k.hover) << k.x;
+    }
+}
+
+TEST_F(ComboFixture, LabelTakesLabelFontOrTheParentsFontAndDropWidthReachesTheList) {
+    combo->SetLabelCaption(L"Type");
+    TLabel* l = combo->GetComboLabel();
+    int smallHeight = l->GetHeight();
+
+    // With the parent's font the label follows the form's font.
+    form->GetFont()->SetSize(20);
+    EXPECT_GT(l->GetHeight(), smallHeight);
+    EXPECT_EQ(l->GetLeft() + l->GetWidth() + 4, combo->GetLeft());
+    form->GetFont()->SetSize(8);
+
+    // A label font of its own is taken once the combo has a font of its own.
+    TFont big;
+    big.SetSize(24);
+    combo->SetParentFont(false);
+    combo->SetLabelFont(&big);
+    EXPECT_EQ(l->GetFont()->GetSize(), 24);
+    EXPECT_EQ(l->GetLeft() + l->GetWidth() + 4, combo->GetLeft());
+
+    combo->SetDropWidth(300);
+    EXPECT_EQ(SendMessageW(combo->GetHandle(), CB_GETDROPPEDWIDTH, 0, 0), 300);
 }
 
 TEST_F(ComboFixture, FocusChangesColourFrameAndLabel) {
