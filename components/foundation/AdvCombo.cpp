@@ -85,6 +85,11 @@ void TAdvCustomCombo::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int
     if (FLabel && !ComponentState().Contains(csDestroying)) UpdateLabel();
 }
 
+void TAdvCustomCombo::SetParent(TWinControl* AParent) {
+    TCustomComboBox::SetParent(AParent);
+    if (FLabel && !ComponentState().Contains(csDestroying)) UpdateLabel();
+}
+
 void TAdvCustomCombo::SetFlat(bool Value) {
     if (FFlat == Value) return;
     FFlat = Value;

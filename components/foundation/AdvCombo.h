@@ -24,6 +24,8 @@ public:
     void Loaded() override;
     void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
     void SetEnabled(bool Value) override;
+    // The label moves to the combo's new parent.
+    void SetParent(TWinControl* AParent) override;
     void WndProc(TMessage& Message) override;
 
     // 1.4.0.0 packed as major, minor, release, build (one byte each).

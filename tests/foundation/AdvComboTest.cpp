@@ -114,6 +114,13 @@ TEST_F(ComboFixture, LabelSitsBesideTheComboForEveryPosition) {
     EXPECT_FALSE(l->GetVisible());
     combo->SetVisible(true);
     EXPECT_TRUE(l->GetVisible());
+
+    // A caption set before the combo has a parent: the label joins it later.
+    auto* loose = new TAdvComboBox(form.Form);
+    loose->SetLabelCaption(L"Loose");
+    EXPECT_EQ(loose->GetComboLabel()->GetParent(), nullptr);
+    loose->SetParent(form.Form);
+    EXPECT_EQ(loose->GetComboLabel()->GetParent(), form.Form);
 }
 
 TEST_F(ComboFixture, LabelFollowsTheEnabledStateUnlessAlwaysEnabledOrLoading) {
