@@ -1,0 +1,640 @@
+#include "AdvCombo.h"
+
+#include "AdvStyleIF.h"
+#include "Forms.h"
+#include "apxpvs.h"
+
+#include <vssym32.h>
+
+namespace {
+
+void FrameWith(HDC DC, const RECT& R, TColor Color) {
+    HBRUSH b = CreateSolidBrush(static_cast<COLORREF>(ColorToRGB(Color)));
+    FrameRect(DC, &R, b);
+    DeleteObject(b);
+}
+
+void FillWith(HDC DC, const RECT& R, TColor Color) {
+    HBRUSH b = CreateSolidBrush(static_cast<COLORREF>(ColorToRGB(Color)));
+    FillRect(DC, &R, b);
+    DeleteObject(b);
+}
+
+void HorzLine(HDC DC, int X1, int X2, int Y, TColor Color) {
+    RECT r{X1, Y, X2, Y + 1};
+    if (X2 > X1) FillWith(DC, r, Color);
+}
+
+}  // namespace
+
+TAdvCustomCombo::TAdvCustomCombo(TComponent* AOwner) : TCustomComboBox(AOwner) {
+    FButtonWidth = GetSystemMetrics(SM_CXVSCROLL) + 2;
+    FIsWinXP = IsWinXPOrLater();
+    FIsThemed = IsComCtl6OrLater();
+    FLabelFont = new TFont();
+    FLabelFont->OnChange = TNotifyEvent(this, &TAdvCustomCombo::LabelFontChanged);
+}
+
+TAdvCustomCombo::~TAdvCustomCombo() {
+    delete FLabelFont;
+    FLabelFont = nullptr;
+    TLabel* label = FLabel;
+    FLabel = nullptr;
+    delete label;
+}
+
+int32_t TAdvCustomCombo::GetVersionNr() { return static_cast<int32_t>(MAKELONG(MAKEWORD(0, 0), MAKEWORD(4, 1))); }
+
+String TAdvCustomCombo::GetVersion() {
+    uint32_t vn = static_cast<uint32_t>(GetVersionNr());
+    return std::to_wstring(HIBYTE(HIWORD(vn))) + L"." + std::to_wstring(LOBYTE(HIWORD(vn))) + L"." +
+           std::to_wstring(HIBYTE(LOWORD(vn))) + L"." + std::to_wstring(LOBYTE(LOWORD(vn)));
+}
+
+void TAdvCustomCombo::Notification(TComponent* AComponent, TOperation Operation) {
+    TCustomComboBox::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FLabel) FLabel = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Properties
+
+void TAdvCustomCombo::SetColor(TColor Value) {
+    // The colour given last is the one the flat look and the focus colour
+    // return to.
+    FLoadedColor = Value;
+    FNormalColor = Value;
+    TControl::SetColor(Value);
+}
+
+void TAdvCustomCombo::SetVisible(bool Value) {
+    TControl::SetVisible(Value);
+    if (FLabel) FLabel->SetVisible(Value);
+}
+
+void TAdvCustomCombo::SetEnabled(bool Value) {
+    bool changed = GetEnabled() != Value;
+    TCustomComboBox::SetEnabled(Value);
+    if (!changed || IsLoading() || IsDesigning() || !FLabel) return;
+    if (!FLabelAlwaysEnabled) FLabel->SetEnabled(Value);
+    UpdateLabel();
+}
+
+void TAdvCustomCombo::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
+    TCustomComboBox::SetBounds(ALeft, ATop, AWidth, AHeight);
+    if (FLabel && !ComponentState().Contains(csDestroying)) UpdateLabel();
+}
+
+void TAdvCustomCombo::SetParent(TWinControl* AParent) {
+    TCustomComboBox::SetParent(AParent);
+    if (FLabel && !ComponentState().Contains(csDestroying)) UpdateLabel();
+}
+
+void TAdvCustomCombo::SetFlat(bool Value) {
+    if (FFlat == Value) return;
+    FFlat = Value;
+    SetCtl3D(!Value);
+    if (FFlatParentColor && Value && GetParent())
+        TControl::SetColor(GetParent()->GetBrush()->GetColor());
+    else
+        TControl::SetColor(FLoadedColor);
+    Invalidate();
+}
+
+void TAdvCustomCombo::SetEtched(bool Value) {
+    FEtched = Value;
+    Invalidate();
+}
+
+void TAdvCustomCombo::SetFlatLineColor(TColor Value) {
+    FFlatLineColor = Value;
+    Invalidate();
+}
+
+void TAdvCustomCombo::SetFlatParentColor(bool Value) {
+    FFlatParentColor = Value;
+    Invalidate();
+}
+
+void TAdvCustomCombo::SetButtonWidth(int32_t Value) {
+    if (Value < 14 || Value > 32) return;
+    FButtonWidth = Value;
+    Invalidate();
+}
+
+void TAdvCustomCombo::SetBorderColor(TColor Value) {
+    if (FBorderColor == Value) return;
+    FBorderColor = Value;
+    if (handle_) RedrawWindow(handle_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW | RDW_NOCHILDREN);
+}
+
+void TAdvCustomCombo::SetDropWidth(int32_t Value) {
+    FDropWidth = Value;
+    if (Value > 0 && handle_) SendMessageW(handle_, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(Value), 0);
+}
+
+// A window made again (a style change) keeps the list's width.
+void TAdvCustomCombo::CreateWnd() {
+    TCustomComboBox::CreateWnd();
+    if (FDropWidth > 0) SendMessageW(handle_, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(FDropWidth), 0);
+}
+
+void TAdvCustomCombo::SelectItem(const String& AString) {
+    int32_t i = GetItems()->IndexOf(AString);
+    if (i >= 0) SetItemIndex(i);
+}
+
+void TAdvCustomCombo::Loaded() {
+    TCustomComboBox::Loaded();
+    if (FDropWidth > 0) SetDropWidth(FDropWidth);
+    FOldColor = FLoadedColor;
+    if (!FFlatParentColor || FFlat) TControl::SetColor(FLoadedColor);
+    if (FLabel) {
+        if (!FLabelAlwaysEnabled) FLabel->SetEnabled(GetEnabled());
+        if (GetParentFont()) FLabel->SetFont(GetFont());
+        UpdateLabel();
+    }
+    FNormalColor = GetColor();
+}
+
+// ---------------------------------------------------------------------------
+// The label
+
+String TAdvCustomCombo::GetLabelCaption() const { return FLabel ? FLabel->GetCaption() : String(); }
+
+void TAdvCustomCombo::SetLabelCaption(const String& Value) {
+    if (!FLabel) {
+        FLabel = new TLabel(this);
+        FLabel->SetParent(GetParent());
+        FLabel->SetFocusControl(this);
+        FLabel->SetFont(FLabelFont);
+        FLabel->SetParentFont(GetParentFont());
+    }
+    FLabel->SetCaption(Value);
+    UpdateLabel();
+}
+
+void TAdvCustomCombo::SetLabelAlwaysEnabled(bool Value) {
+    FLabelAlwaysEnabled = Value;
+    if (FLabel) {
+        FLabel->SetEnabled(Value || GetEnabled());
+        UpdateLabel();
+    }
+}
+
+void TAdvCustomCombo::SetLabelTransparent(bool Value) {
+    FLabelTransparent = Value;
+    if (FLabel) UpdateLabel();
+}
+
+void TAdvCustomCombo::SetLabelMargin(int32_t Value) {
+    FLabelMargin = Value;
+    if (FLabel) UpdateLabel();
+}
+
+void TAdvCustomCombo::SetLabelPosition(TLabelPosition Value) {
+    FLabelPosition = Value;
+    if (FLabel) UpdateLabel();
+}
+
+void TAdvCustomCombo::SetLabelFont(TFont* Value) {
+    if (!GetParentFont()) FLabelFont->Assign(Value);
+}
+
+void TAdvCustomCombo::LabelFontChanged(TObject*) {
+    if (IsDesigning() && !IsLoading()) SetParentFont(false);
+    if (FLabel) UpdateLabel();
+}
+
+void TAdvCustomCombo::UpdateLabel() {
+    if (!FLabel) return;
+    // The label stays on the combo's parent when the combo moves elsewhere.
+    if (FLabel->GetParent() != GetParent()) FLabel->SetParent(GetParent());
+    FLabel->SetTransparent(FLabelTransparent);
+    if (!GetParentFont()) FLabel->SetFont(FLabelFont);
+
+    String caption = FLabel->GetCaption();
+    RECT r{0, 0, 1000, 255};
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, FLabel->GetFont()->GetHandle());
+    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &r, DT_CALCRECT | DT_HIDEPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    int w = r.right - r.left;
+
+    int L = GetLeft(), T = GetTop(), W = GetWidth(), H = GetHeight();
+    int lw = FLabel->GetWidth(), lh = FLabel->GetHeight(), m = FLabelMargin;
+    int top = T, left = L;
+    switch (FLabelPosition) {
+    case lpLeftTop: top = T; left = L - w - m; break;
+    case lpLeftCenter: top = T + (H - lh) / 2; left = L - w - m; break;
+    case lpLeftBottom: top = T + H - lh; left = L - w - m; break;
+    case lpTopLeft: top = T - lh - m; left = L; break;
+    case lpBottomLeft: top = T + H + m; left = L; break;
+    case lpLeftTopLeft: top = T; left = L - m; break;
+    case lpLeftCenterLeft: top = T + (H - lh) / 2; left = L - m; break;
+    case lpLeftBottomLeft: top = T + H - lh; left = L - m; break;
+    case lpTopCenter: top = T - lh - m; left = L + (W - lw) / 2; break;
+    case lpBottomCenter: top = T + H + m; left = L + (W - lw) / 2; break;
+    case lpRightTop: top = T; left = L + W + m; break;
+    case lpRightCenter: top = T + (H - lh) / 2; left = L + W + m; break;
+    case lpRighBottom: top = T + H - lh; left = L + W + m; break;
+    }
+    FLabel->SetBounds(left, top, lw, lh);
+    FLabel->SetVisible(GetVisible());
+}
+
+void TAdvCustomCombo::SetLabelBold(bool Bold) {
+    if (!FLabel) return;
+    TFontStyles s = FLabel->GetFont()->GetStyle();
+    if (Bold)
+        s.Include(fsBold);
+    else
+        s.Exclude(fsBold);
+    FLabel->GetFont()->SetStyle(s);
+    UpdateLabel();
+}
+
+// ---------------------------------------------------------------------------
+// State
+
+bool TAdvCustomCombo::ThemesInUse() const {
+    return FIsThemed && apxpvs::ThemeLibLoaded && apxpvs::IsThemeActive && apxpvs::IsThemeActive();
+}
+
+bool TAdvCustomCombo::HasFocusNow() {
+    if (!handle_) return false;
+    HWND f = GetFocus();
+    return f && (f == handle_ || IsChild(handle_, f));
+}
+
+bool TAdvCustomCombo::FocusBorderActive() {
+    return FFocusBorder && !IsDesigning() && (FMouseInControl || (Screen && Screen->GetActiveControl() == this));
+}
+
+bool TAdvCustomCombo::IsActive() {
+    if (IsDesigning()) return GetEnabled();
+    return FMouseInControl || (Screen && Screen->GetActiveControl() == this);
+}
+
+bool TAdvCustomCombo::MouseButtonDown() {
+    return (GetAsyncKeyState(VK_RBUTTON) & 0x8000) || (GetAsyncKeyState(VK_LBUTTON) & 0x8000);
+}
+
+void TAdvCustomCombo::ApplyFocusColor() {
+    if (FFocusColor == clNone) return;
+    if (GetColor() != FFocusColor) FNormalColor = GetColor();
+    TControl::SetColor(FFocusColor);
+}
+
+void TAdvCustomCombo::RestoreNormalColor() {
+    if (FFocusColor != clNone && FNormalColor != clNone) TControl::SetColor(FNormalColor);
+}
+
+// ---------------------------------------------------------------------------
+// Drawing
+
+void TAdvCustomCombo::RedrawBorder() {
+    if (handle_ && IsWindowVisible(handle_)) DrawControlBorder(nullptr);
+}
+
+void TAdvCustomCombo::DrawControlBorder(HDC DC) {
+    if (GetEnabled() && !FFlat && FBorderColor == clNone && FFocusBorderColor == clNone) return;
+    if (!handle_) return;
+    bool own = DC == nullptr;
+    if (own) DC = GetWindowDC(handle_);
+    int save = SaveDC(DC);
+    DrawBorders(DC);
+    if (GetStyle() != csSimple && !(FIsWinXP && ThemesInUse())) DrawButtonEdge(DC);
+    RestoreDC(DC, save);
+    if (own) ReleaseDC(handle_, DC);
+}
+
+void TAdvCustomCombo::DrawBorders(HDC DC) {
+    RECT wr{};
+    GetWindowRect(handle_, &wr);
+    RECT W{0, 0, wr.right - wr.left, wr.bottom - wr.top};
+    bool focused = HasFocusNow();
+
+    if (!GetEnabled() && FIsThemed && !FDisabledBorder) {
+        FrameWith(DC, W, static_cast<TColor>(0xB99D7F));
+        return;
+    }
+    if (FBorderColor != clNone && !(focused && FFocusBorderColor != clNone)) {
+        FrameWith(DC, W, FBorderColor);
+        return;
+    }
+    if (FFocusBorderColor != clNone) {
+        if (focused) FrameWith(DC, W, FFocusBorderColor);
+        return;
+    }
+
+    int width = W.right, height = W.bottom;
+    TColor outer = FocusBorderActive() ? clBtnFace : (GetParent() ? GetParent()->GetBrush()->GetColor() : clBtnFace);
+    TColor inner = GetColor();
+    if (FocusBorderActive()) {
+        DrawEdge(DC, &W, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+        FrameWith(DC, W, outer);
+        InflateRect(&W, -1, -1);
+        FrameWith(DC, W, inner);
+    } else {
+        FrameWith(DC, W, outer);
+        InflateRect(&W, -1, -1);
+        RECT r = W;
+        r.right -= FButtonWidth;
+        FrameWith(DC, r, outer);
+        InflateRect(&r, -1, -1);
+        FrameWith(DC, r, inner);
+    }
+    // The underline runs up to the button.
+    if (FFlat && FFlatLineColor != clNone) HorzLine(DC, 0, width - FButtonWidth - 1, height - 1, FFlatLineColor);
+}
+
+void TAdvCustomCombo::DrawButtonEdge(HDC DC) {
+    RECT cr{}, wr{};
+    ::GetClientRect(handle_, &cr);
+    GetWindowRect(handle_, &wr);
+    int cw = cr.right, ch = cr.bottom;
+    ExcludeClipRect(DC, cw - FButtonWidth + 4, 4, cw - 4, ch - 4);
+    RECT br{cw - FButtonWidth - 2, 0, wr.right - wr.left, wr.bottom - wr.top};
+    InflateRect(&br, -2, -2);
+    if (IsActive()) {
+        UINT flags = BF_RECT;
+        if (GetDroppedDown()) flags |= BF_FLAT;
+        DrawEdge(DC, &br, FEtched ? EDGE_ETCHED : EDGE_RAISED, flags);
+    } else {
+        RECT r{br.left, br.top + 1, br.right - 1, br.bottom - 1};
+        FillRect(DC, &r, GetSysColorBrush(COLOR_BTNFACE));
+    }
+    ExcludeClipRect(DC, br.left, br.top, br.right, br.bottom);
+}
+
+void TAdvCustomCombo::DrawButton(HDC DC) {
+    RECT cr{}, wr{};
+    ::GetClientRect(handle_, &cr);
+    GetWindowRect(handle_, &wr);
+    int cw = cr.right, ch = cr.bottom;
+    RECT br{cw - FButtonWidth + 2, 0, wr.right - wr.left, wr.bottom - wr.top};
+    InflateRect(&br, -1, -1);
+    bool down = MouseButtonDown();
+
+    if (ButtonColor == clNone) {
+        HTHEME theme = ThemesInUse() ? apxpvs::OpenThemeData(handle_, L"combobox") : nullptr;
+        if (theme) {
+            int state;
+            if (!GetEnabled())
+                state = CBXS_DISABLED;
+            else if (down && GetDroppedDown())
+                state = CBXS_PRESSED;
+            else if (down || !FButtonHover || GetDroppedDown())
+                state = CBXS_NORMAL;
+            else
+                state = CBXS_HOT;
+            apxpvs::DrawThemeBackground(theme, DC, CP_DROPDOWNBUTTON, state, &br, nullptr);
+            apxpvs::CloseThemeData(theme);
+        } else {
+            DrawFrameControl(DC, &br, DFC_SCROLL,
+                             GetEnabled() ? DFCS_SCROLLCOMBOBOX | DFCS_FLAT : DFCS_SCROLLCOMBOBOX | DFCS_INACTIVE);
+        }
+    } else {
+        // Hover and pressed colours left unset fall back to the plain ones.
+        TColor fill = ButtonColor;
+        if (FButtonHover && down && ButtonColorDown != clNone)
+            fill = ButtonColorDown;
+        else if (FButtonHover && !down && ButtonColorHot != clNone)
+            fill = ButtonColorHot;
+        RECT r{br.left - 1, br.top + 1, br.right - 1, br.bottom - 1};
+        FillWith(DC, r, fill);
+        if (ButtonBorderColor != clNone) {
+            RECT line{r.left, r.top, r.left + 1, r.bottom};
+            FillWith(DC, line, ButtonBorderColor);
+        }
+        TColor text = ButtonTextColor != clNone ? ButtonTextColor : clWindowText;
+        if (down && ButtonTextColorDown != clNone) text = ButtonTextColorDown;
+        COLORREF c = static_cast<COLORREF>(ColorToRGB(text));
+        HBRUSH b = CreateSolidBrush(c);
+        HPEN p = CreatePen(PS_SOLID, 1, c);
+        HGDIOBJ ob = SelectObject(DC, b), op = SelectObject(DC, p);
+        POINT tri[3] = {{r.left + 4, r.top + 7}, {r.left + 10, r.top + 7}, {r.left + 7, r.top + 10}};
+        Polygon(DC, tri, 3);
+        SelectObject(DC, ob);
+        SelectObject(DC, op);
+        DeleteObject(b);
+        DeleteObject(p);
+    }
+    ExcludeClipRect(DC, cw - FButtonWidth - 4, 0, cw + 2, ch);
+}
+
+// ---------------------------------------------------------------------------
+// Messages
+
+void TAdvCustomCombo::WMPaint(TMessage& Message) {
+    bool own = !FFlat && ButtonColor == clNone && FBorderColor == clNone &&
+               !(FFocusBorderColor != clNone && HasFocusNow()) &&
+               !(!GetEnabled() && ThemesInUse() && !FDisabledBorder);
+    if (own || !handle_) {
+        TCustomComboBox::WndProc(Message);
+        return;
+    }
+    HDC dc = reinterpret_cast<HDC>(Message.WParam);
+    PAINTSTRUCT ps{};
+    bool begun = dc == nullptr;
+    if (begun) dc = BeginPaint(handle_, &ps);
+    int save = SaveDC(dc);
+    if (GetStyle() != csSimple) {
+        RECT cr{};
+        ::GetClientRect(handle_, &cr);
+        FillRect(dc, &cr, GetBrush()->GetHandle());
+        DrawButton(dc);
+    }
+    TMessage paint{WM_PAINT, reinterpret_cast<WPARAM>(dc), 0, 0};
+    DefaultHandler(paint);
+    RestoreDC(dc, save);
+    if (begun) EndPaint(handle_, &ps);
+    // Painting into a given context (a print or a copy) gets the frame too.
+    DrawControlBorder(begun ? nullptr : dc);
+    Message.Result = 0;
+}
+
+void TAdvCustomCombo::WMNCPaint(TMessage& Message) {
+    TCustomComboBox::WndProc(Message);
+    if (!handle_) return;
+    if (FFlat || (!GetEnabled() && ThemesInUse() && !FDisabledBorder)) DrawControlBorder(nullptr);
+    if ((FFocusBorderColor != clNone && GetFocus() == handle_) || FBorderColor != clNone) DrawControlBorder(nullptr);
+}
+
+void TAdvCustomCombo::CMEnter(TMessage& Message) {
+    if (!IsDesigning()) {
+        FHasFocus = true;
+        RedrawBorder();
+        ApplyFocusColor();
+        if (FFocusLabel) SetLabelBold(true);
+    }
+    TCustomComboBox::WndProc(Message);
+}
+
+void TAdvCustomCombo::CMExit(TMessage& Message) {
+    if (!IsDesigning()) {
+        FHasFocus = false;
+        RedrawBorder();
+        RestoreNormalColor();
+        if (FFocusLabel) SetLabelBold(false);
+    }
+    TCustomComboBox::WndProc(Message);
+}
+
+void TAdvCustomCombo::WMSetFocus(TMessage& Message) {
+    TCustomComboBox::WndProc(Message);
+    if (FFocusBorderColor != clNone) Invalidate();
+    ApplyFocusColor();
+    if (FFocusLabel) SetLabelBold(true);
+}
+
+void TAdvCustomCombo::WMKillFocus(TMessage& Message) {
+    TCustomComboBox::WndProc(Message);
+    // The combo hands its focus on to its own edit part: that is no loss.
+    HWND next = reinterpret_cast<HWND>(Message.WParam);
+    if (next && handle_ && (next == handle_ || IsChild(handle_, next))) return;
+    RestoreNormalColor();
+    if (FFocusLabel) SetLabelBold(false);
+    Invalidate();
+}
+
+void TAdvCustomCombo::CMFontChanged(TMessage& Message) {
+    TCustomComboBox::WndProc(Message);
+    if (FLabel && GetParentFont()) {
+        FLabel->SetFont(GetFont());
+        UpdateLabel();
+    }
+}
+
+void TAdvCustomCombo::CMParentFontChanged(TMessage& Message) {
+    TCustomComboBox::WndProc(Message);
+    if (!FLabel) return;
+    if (GetParentFont()) FLabel->SetFont(GetFont());
+    UpdateLabel();
+}
+
+void TAdvCustomCombo::CMMouseEnter(TMessage& Message) {
+    TCustomComboBox::WndProc(Message);
+    if (!FMouseInControl && GetEnabled()) {
+        FMouseInControl = true;
+        RedrawBorder();
+    }
+    if (FAutoFocus && !IsDesigning()) {
+        TCustomForm* form = GetParentForm(this);
+        if ((!form || (form->HandleAllocated() && form->GetHandle() == GetActiveWindow())) && CanFocus()) SetFocus();
+    }
+    if (FIsWinXP) Invalidate();
+}
+
+void TAdvCustomCombo::CMMouseLeave(TMessage& Message) {
+    TCustomComboBox::WndProc(Message);
+    if (FMouseInControl && GetEnabled()) {
+        FMouseInControl = false;
+        RedrawBorder();
+    }
+    FButtonHover = false;
+    if (FIsWinXP) Invalidate();
+}
+
+void TAdvCustomCombo::MouseMove(TShiftState Shift, int X, int Y) {
+    TCustomComboBox::MouseMove(Shift, X, Y);
+    bool hover = X > GetWidth() - FButtonWidth && X < GetWidth();
+    if (hover != FButtonHover) {
+        FButtonHover = hover;
+        Invalidate();
+    }
+}
+
+// A flat combo shows its parent's colour while disabled and gets its own back
+// when enabled again.
+void TAdvCustomCombo::CMEnabledChanged(TMessage& Message) {
+    if (FFlat && !IsLoading()) {
+        if (GetEnabled()) {
+            TControl::SetColor(FOldColor);
+            SetParentColor(FOldParentColor);
+        } else {
+            FOldParentColor = GetParentColor();
+            FOldColor = GetColor();
+            SetParentColor(true);
+        }
+    }
+    TCustomComboBox::WndProc(Message);
+}
+
+void TAdvCustomCombo::CNCommand(TMessage& Message) {
+    WORD code = HIWORD(Message.WParam);
+    TCustomComboBox::WndProc(Message);
+    if (code != CBN_DROPDOWN && code != CBN_CLOSEUP) return;
+    if (handle_) {
+        RECT cr{};
+        ::GetClientRect(handle_, &cr);
+        cr.left = cr.right - FButtonWidth;
+        InvalidateRect(handle_, &cr, FALSE);
+    }
+    if (code == CBN_CLOSEUP && OnDropUp) OnDropUp(this);
+}
+
+void TAdvCustomCombo::WndProc(TMessage& Message) {
+    switch (Message.Msg) {
+    case CM_ENTER: CMEnter(Message); return;
+    case CM_EXIT: CMExit(Message); return;
+    case CM_FONTCHANGED: CMFontChanged(Message); return;
+    case CM_PARENTFONTCHANGED: CMParentFontChanged(Message); return;
+    case CM_MOUSEENTER: CMMouseEnter(Message); return;
+    case CM_MOUSELEAVE: CMMouseLeave(Message); return;
+    case CM_ENABLEDCHANGED: CMEnabledChanged(Message); return;
+    case WM_NCPAINT: WMNCPaint(Message); return;
+    case WM_PAINT: WMPaint(Message); return;
+    case WM_SETFOCUS: WMSetFocus(Message); return;
+    case WM_KILLFOCUS: WMKillFocus(Message); return;
+    case CN_COMMAND: CNCommand(Message); return;
+    }
+    TCustomComboBox::WndProc(Message);
+}
+
+T_PUBLISHED(TAdvComboBox) {
+    P.Unit(L"AdvCombo");
+    P.Prop(L"AutoComplete", &C::GetAutoComplete, &C::SetAutoComplete).Default(true);
+    P.Prop(L"AutoFocus", &C::GetAutoFocus, &C::SetAutoFocus).Default(false);
+    P.Prop(L"BorderColor", &C::GetBorderColor, &C::SetBorderColor).Type(TypeInfoTColor()).Default(clNone);
+    P.Prop(L"ButtonWidth", &C::GetButtonWidth, &C::SetButtonWidth);
+    P.Prop(L"Color", &C::GetColor, &C::SetColor).Type(TypeInfoTColor()).Default(clWindow);
+    P.Prop(L"DisabledBorder", &C::GetDisabledBorder, &C::SetDisabledBorder).Default(true);
+    P.Prop(L"DropDownCount", &C::GetDropDownCount, &C::SetDropDownCount).Default(8);
+    P.Prop(L"DropWidth", &C::GetDropWidth, &C::SetDropWidth).Default(0);
+    P.Prop(L"Enabled", &C::GetEnabled, &C::SetEnabled).Default(true);
+    P.Prop(L"Etched", &C::GetEtched, &C::SetEtched).Default(false);
+    P.Prop(L"Flat", &C::GetFlat, &C::SetFlat).Default(false);
+    P.Prop(L"FlatLineColor", &C::GetFlatLineColor, &C::SetFlatLineColor).Type(TypeInfoTColor()).Default(clBlack);
+    P.Prop(L"FlatParentColor", &C::GetFlatParentColor, &C::SetFlatParentColor).Default(true);
+    P.Prop(L"FocusBorder", &C::GetFocusBorder, &C::SetFocusBorder).Default(false);
+    P.Prop(L"FocusBorderColor", &C::GetFocusBorderColor, &C::SetFocusBorderColor).Type(TypeInfoTColor()).Default(clNone);
+    P.Prop(L"FocusColor", &C::GetFocusColor, &C::SetFocusColor).Type(TypeInfoTColor()).Default(clNone);
+    P.Prop(L"FocusLabel", &C::GetFocusLabel, &C::SetFocusLabel).Default(false);
+    P.Prop(L"ItemHeight", &C::GetItemHeight, &C::SetItemHeight).Stored(&C::IsItemHeightStored);
+    P.Prop(L"ItemIndex", &C::GetItemIndex, &C::SetItemIndex).Default(-1);
+    P.Prop(L"Items", &C::GetItems, &C::SetItems);
+    P.Prop(L"LabelAlwaysEnabled", &C::GetLabelAlwaysEnabled, &C::SetLabelAlwaysEnabled).Default(false);
+    P.Prop(L"LabelCaption", &C::GetLabelCaption, &C::SetLabelCaption);
+    P.Prop(L"LabelFont", &C::GetLabelFont, &C::SetLabelFont);
+    P.Prop(L"LabelMargin", &C::GetLabelMargin, &C::SetLabelMargin).Default(4);
+    P.Prop(L"LabelPosition", &C::GetLabelPosition, &C::SetLabelPosition).Default(lpLeftTop);
+    P.Prop(L"LabelTransparent", &C::GetLabelTransparent, &C::SetLabelTransparent).Default(false);
+    P.Prop(L"MaxLength", &C::GetMaxLength, &C::SetMaxLength).Default(0);
+    P.Prop(L"ParentColor").Default(false);
+    P.Prop(L"Sorted", &C::GetSorted, &C::SetSorted).Default(false);
+    P.Prop(L"Style", &C::GetStyle, &C::SetStyle).Default(csDropDown);
+    P.Prop(L"TabStop").Default(true);
+    P.Prop(L"Text", &C::GetText, &C::SetText);
+    P.Prop(L"Version", &C::GetVersion);
+    P.Prop(L"Visible", &C::GetVisible, &C::SetVisible).Default(true);
+    P.Prop(L"OnChange", &C::OnChange);
+    P.Prop(L"OnCloseUp", &C::OnCloseUp);
+    P.Prop(L"OnDrawItem", &C::OnDrawItem);
+    P.Prop(L"OnDropDown", &C::OnDropDown);
+    P.Prop(L"OnDropUp", &C::OnDropUp);
+    P.Prop(L"OnMeasureItem", &C::OnMeasureItem);
+    P.Prop(L"OnSelect", &C::OnSelect);
+}

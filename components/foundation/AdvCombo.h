@@ -1,0 +1,175 @@
+// A combo box that draws its own frame and drop-down button: an optional flat
+// look (1-pixel frame and an underline), border, focus-border and button
+// colours, a colour for the focused state, and a caption label it creates,
+// places beside itself and enables together with itself.
+#pragma once
+
+#include "StdCtrls.h"
+
+enum TLabelPosition {
+    lpLeftTop, lpLeftCenter, lpLeftBottom, lpTopLeft, lpBottomLeft, lpLeftTopLeft, lpLeftCenterLeft,
+    lpLeftBottomLeft, lpTopCenter, lpBottomCenter, lpRightTop, lpRightCenter, lpRighBottom
+};
+T_ENUM_INFO(TLabelPosition, lpLeftTop, lpLeftCenter, lpLeftBottom, lpTopLeft, lpBottomLeft, lpLeftTopLeft,
+            lpLeftCenterLeft, lpLeftBottomLeft, lpTopCenter, lpBottomCenter, lpRightTop, lpRightCenter,
+            lpRighBottom);
+
+class TAdvCustomCombo : public TCustomComboBox {
+    T_CLASS(TAdvCustomCombo, TCustomComboBox)
+    T_PUBLISHED_ACCESS
+public:
+    explicit TAdvCustomCombo(TComponent* AOwner);
+    ~TAdvCustomCombo() override;
+
+    void Loaded() override;
+    void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
+    void SetEnabled(bool Value) override;
+    // The label moves to the combo's new parent.
+    void SetParent(TWinControl* AParent) override;
+    void WndProc(TMessage& Message) override;
+
+    // 1.4.0.0 packed as major, minor, release, build (one byte each).
+    virtual int32_t GetVersionNr();
+    String GetVersion();
+
+    // Colour and visibility also reach the remembered colour and the label.
+    void SetColor(TColor Value);
+    void SetVisible(bool Value);
+
+    // Selects the first item equal to AString; nothing when there is none.
+    void SelectItem(const String& AString);
+
+    bool GetAutoFocus() const { return FAutoFocus; }
+    void SetAutoFocus(bool Value) { FAutoFocus = Value; }
+    bool GetFlat() const { return FFlat; }
+    void SetFlat(bool Value);
+    bool GetEtched() const { return FEtched; }
+    void SetEtched(bool Value);
+    int32_t GetButtonWidth() const { return FButtonWidth; }
+    // Only 14..32 are taken.
+    void SetButtonWidth(int32_t Value);
+    bool GetFocusBorder() const { return FFocusBorder; }
+    void SetFocusBorder(bool Value) { FFocusBorder = Value; }
+    int32_t GetDropWidth() const { return FDropWidth; }
+    void SetDropWidth(int32_t Value);
+    TColor GetFlatLineColor() const { return FFlatLineColor; }
+    void SetFlatLineColor(TColor Value);
+    bool GetFlatParentColor() const { return FFlatParentColor; }
+    void SetFlatParentColor(bool Value);
+    TColor GetFocusColor() const { return FFocusColor; }
+    void SetFocusColor(TColor Value) { FFocusColor = Value; }
+    TColor GetFocusBorderColor() const { return FFocusBorderColor; }
+    void SetFocusBorderColor(TColor Value) { FFocusBorderColor = Value; }
+    TColor GetBorderColor() const { return FBorderColor; }
+    void SetBorderColor(TColor Value);
+    bool GetDisabledBorder() const { return FDisabledBorder; }
+    void SetDisabledBorder(bool Value) { FDisabledBorder = Value; }
+    bool GetFocusLabel() const { return FFocusLabel; }
+    void SetFocusLabel(bool Value) { FFocusLabel = Value; }
+
+    // The caption label (created by the first caption set).
+    TLabel* GetComboLabel() const { return FLabel; }
+    String GetLabelCaption() const;
+    void SetLabelCaption(const String& Value);
+    bool GetLabelAlwaysEnabled() const { return FLabelAlwaysEnabled; }
+    void SetLabelAlwaysEnabled(bool Value);
+    bool GetLabelTransparent() const { return FLabelTransparent; }
+    void SetLabelTransparent(bool Value);
+    int32_t GetLabelMargin() const { return FLabelMargin; }
+    void SetLabelMargin(int32_t Value);
+    TLabelPosition GetLabelPosition() const { return FLabelPosition; }
+    void SetLabelPosition(TLabelPosition Value);
+    TFont* GetLabelFont() const { return FLabelFont; }
+    void SetLabelFont(TFont* Value);
+
+    // Button colours: with ButtonColor set the button is drawn flat in them.
+    TColor ButtonColor = clNone;
+    TColor ButtonColorHot = clNone;
+    TColor ButtonColorDown = clNone;
+    TColor ButtonBorderColor = clNone;
+    TColor ButtonTextColor = clNone;
+    TColor ButtonTextColorHot = clNone;
+    TColor ButtonTextColorDown = clNone;
+
+    // The list closed.
+    TNotifyEvent OnDropUp;
+
+    bool GetMouseInControl() const { return FMouseInControl; }
+    bool GetButtonHover() const { return FButtonHover; }
+
+    void UpdateLabel();
+    void DrawControlBorder(HDC DC);
+    bool ThemesInUse() const;
+
+protected:
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void CreateWnd() override;
+
+    bool FocusBorderActive();
+    bool IsActive();
+    void DrawBorders(HDC DC);
+    void DrawButtonEdge(HDC DC);
+    void DrawButton(HDC DC);
+    // The combo or its edit part has the keyboard focus.
+    bool HasFocusNow();
+    static bool MouseButtonDown();
+
+private:
+    void LabelFontChanged(TObject* Sender);
+    void RedrawBorder();
+    void SetLabelBold(bool Bold);
+    // The focus colour while focused; the colour before it comes back after.
+    void ApplyFocusColor();
+    void RestoreNormalColor();
+    bool IsLoading() const { return ComponentState().Contains(csLoading); }
+    bool IsDesigning() const { return ComponentState().Contains(csDesigning); }
+
+    void CMEnter(TMessage& Message);
+    void CMExit(TMessage& Message);
+    void CMFontChanged(TMessage& Message);
+    void CMParentFontChanged(TMessage& Message);
+    void CMMouseEnter(TMessage& Message);
+    void CMMouseLeave(TMessage& Message);
+    void CMEnabledChanged(TMessage& Message);
+    void WMNCPaint(TMessage& Message);
+    void WMPaint(TMessage& Message);
+    void WMSetFocus(TMessage& Message);
+    void WMKillFocus(TMessage& Message);
+    void CNCommand(TMessage& Message);
+
+    bool FAutoFocus = false;
+    bool FFlat = false;
+    bool FEtched = false;
+    TColor FOldColor = clWindow;
+    TColor FLoadedColor = clWindow;
+    bool FOldParentColor = false;
+    int32_t FButtonWidth;
+    bool FFocusBorder = false;
+    bool FMouseInControl = false;
+    int32_t FDropWidth = 0;
+    bool FIsWinXP;
+    bool FIsThemed;
+    bool FButtonHover = false;
+    bool FLabelAlwaysEnabled = false;
+    bool FLabelTransparent = false;
+    int32_t FLabelMargin = 4;
+    TFont* FLabelFont;
+    TLabelPosition FLabelPosition = lpLeftTop;
+    TLabel* FLabel = nullptr;
+    TColor FFlatLineColor = clBlack;
+    bool FFlatParentColor = true;
+    TColor FFocusColor = clNone;
+    TColor FFocusBorderColor = clNone;
+    TColor FBorderColor = clNone;
+    bool FDisabledBorder = true;
+    TColor FNormalColor = clWindow;
+    bool FHasFocus = false;
+    bool FFocusLabel = false;
+};
+
+class TAdvComboBox : public TAdvCustomCombo {
+    T_CLASS(TAdvComboBox, TAdvCustomCombo)
+public:
+    using TAdvCustomCombo::TAdvCustomCombo;
+};
