@@ -1070,9 +1070,15 @@ void TAdvSpinEdit::DrawBorders() {
 }
 
 void TAdvSpinEdit::WMPaint(TMessage& Message) {
+    // The system edit clips a context it is given to its text area and
+    // leaves it so; the underline lies outside that.
+    HDC given = reinterpret_cast<HDC>(Message.WParam);
+    int saved = given ? SaveDC(given) : 0;
     TCustomMaskEdit::WndProc(Message);
+    if (given) RestoreDC(given, saved);
     if (FFlat && HandleAllocated()) {
-        HDC dc = GetDC(GetHandle());
+        // Into the context the paint came with (a rendering), else the window's.
+        HDC dc = given ? given : GetDC(GetHandle());
         RECT er{};
         SendMessageW(GetHandle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&er));
         HPEN pen = CreatePen(PS_SOLID, 1, ColorToRGB(FFlatLineColor));
@@ -1081,7 +1087,7 @@ void TAdvSpinEdit::WMPaint(TMessage& Message) {
         LineTo(dc, er.right, GetClientHeight() - 1);
         SelectObject(dc, old);
         DeleteObject(pen);
-        ReleaseDC(GetHandle(), dc);
+        if (!given) ReleaseDC(GetHandle(), dc);
     }
     if (FBorder3D || FFocusBorderColor != clNone || FBorderColor != clNone || (!GetEnabled() && FDisabledBorder))
         DrawBorders();

@@ -463,3 +463,29 @@ TEST_F(SpinTest, PublishedPropertiesAreReachableByName) {
     EXPECT_TRUE(GetPropInfo(b, L"ButtonColorHot"));
     EXPECT_TRUE(GetPropInfo(b, L"OnUpClick"));
 }
+
+TEST_F(SpinTest, FlatLookUnderlinesAndDisablingTakesTheDisabledColour) {
+    TAdvSpinEdit* e = NewEdit();
+    e->Init();
+    e->FFlatLineColor = clRed;
+    e->SetFlat(true);
+    EXPECT_EQ(e->GetBorderStyle(), bsNone);
+    PumpPending();  // the window is made again without its border
+    ASSERT_EQ(GetWindowLongPtrW(e->GetHandle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
+    auto bmp = RenderControl(e, clFuchsia);
+    int bottom = e->GetHeight() - 1;
+    // The underline runs under the text area, not under the arrows.
+    EXPECT_EQ(bmp->Pixel(5, bottom), clRed);
+    EXPECT_EQ(bmp->Pixel(e->GetButton()->GetLeft() - 8, bottom), clRed);
+    EXPECT_NE(bmp->Pixel(5, bottom - 3), clRed);
+    // The arrows sit at the right edge.
+    EXPECT_GE(e->GetButton()->GetLeft(), e->GetWidth() - e->GetButton()->GetWidth() - 4);
+
+    e->SetColor(clYellow);
+    e->SetEnabled(false);
+    EXPECT_EQ(e->GetColor(), clSilver);
+    EXPECT_FALSE(e->GetButton()->GetUpButton()->GetEnabled());
+    e->SetEnabled(true);
+    EXPECT_EQ(e->GetColor(), clYellow);
+    EXPECT_TRUE(e->GetButton()->GetDownButton()->GetEnabled());
+}
