@@ -489,3 +489,17 @@ TEST_F(SpinTest, FlatLookUnderlinesAndDisablingTakesTheDisabledColour) {
     EXPECT_EQ(e->GetColor(), clYellow);
     EXPECT_TRUE(e->GetButton()->GetDownButton()->GetEnabled());
 }
+
+
+TEST_F(SpinTest, ReturnIsTabMovesTheFocusOn) {
+    TAdvSpinEdit* e = NewEdit();
+    TEdit* other = NewOther();
+    e->FReturnIsTab = true;
+    e->SetTabOrder(0);
+    other->SetTabOrder(1);
+    e->SetFocus();
+    ASSERT_TRUE(PumpAppUntil([&] { return GetFocus() == e->GetHandle(); }, 2000));
+    PressKey(VK_RETURN);
+    EXPECT_TRUE(PumpAppUntil([&] { return GetFocus() == other->GetHandle(); }, 2000));
+    EXPECT_EQ(e->GetText(), L"0");  // Enter typed nothing into the edit
+}
