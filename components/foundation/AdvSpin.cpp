@@ -394,9 +394,36 @@ TAdvSpinEdit::TAdvSpinEdit(TComponent* AOwner) : TCustomMaskEdit(AOwner) {
     FButton->OnDownClick = TNotifyEvent(this, &TAdvSpinEdit::StepDown);
     SetText(L"0");
     ControlStyle.Exclude(csSetCaption);
+    FLabelFont = new TFont();
+    FLabelFont->OnChange = TNotifyEvent(this, &TAdvSpinEdit::LabelFontChanged);
 }
 
-TAdvSpinEdit::~TAdvSpinEdit() { delete FLabel; }
+TAdvSpinEdit::~TAdvSpinEdit() {
+    delete FLabel;
+    delete FLabelFont;
+}
+
+void TAdvSpinEdit::Notification(TComponent* AComponent, TOperation Operation) {
+    TCustomMaskEdit::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FLabel) FLabel = nullptr;
+}
+
+void TAdvSpinEdit::LabelFontChanged(TObject*) {
+    if (FLabel && !GetParentFont()) FLabel->SetFont(FLabelFont);
+    UpdateLabel();
+}
+
+void TAdvSpinEdit::SetSpinFlat(bool Value) {
+    FButton->GetUpButton()->SetFlat(Value);
+    FButton->GetDownButton()->SetFlat(Value);
+}
+
+void TAdvSpinEdit::SetSpinTransparent(bool Value) {
+    FSpinTransparent = Value;
+    FButton->GetUpButton()->SetTransparent(Value);
+    FButton->GetDownButton()->SetTransparent(Value);
+    ResizeControl();
+}
 
 int32_t TAdvSpinEdit::GetVersionNr() const { return (1 << 24) | (5 << 16) | (1 << 8) | 2; }
 
@@ -989,7 +1016,9 @@ void TAdvSpinEdit::SetLabelCaption(const String& Value) {
         FLabel = new TLabel(nullptr);
         FLabel->SetParent(GetParent());
         FLabel->SetFocusControl(this);
-        FLabel->SetFont(GetFont());
+        // The label's parent may free it first (it frees its children).
+        FLabel->FreeNotification(this);
+        FLabel->SetFont(GetParentFont() ? GetFont() : FLabelFont);
     }
     FLabel->SetCaption(Value);
     UpdateLabel();
@@ -1163,6 +1192,10 @@ void TAdvSpinEdit::WndProc(TMessage& Message) {
         return;
     case CM_MOUSEENTER:
         TCustomMaskEdit::WndProc(Message);
+        if (FAutoFocus && !ComponentState().Contains(csDesigning) && CanFocus()) {
+            TCustomForm* f = GetParentForm(this);
+            if (f && f->HandleAllocated() && GetActiveWindow() == f->GetHandle()) SetFocus();
+        }
         FMouseInControl = true;
         if (FFocusBorder) DrawBorders();
         if (OnMouseEnter) OnMouseEnter(this);
@@ -1197,6 +1230,12 @@ T_PUBLISHED(TAdvSpinEdit) {
     P.Prop(L"TabStop").Default(true);
     P.Prop(L"Visible");
     P.Prop(L"AllowNullValue", &C::FAllowNullValue).Default(true);
+    P.Prop(L"AutoFocus", &C::FAutoFocus).Default(false);
+    P.Prop(L"LabelFont", &C::GetLabelFont, &C::SetLabelFont);
+    P.Prop(L"LabelTransparent", &C::GetLabelTransparent, &C::SetLabelTransparent).Default(false);
+    P.Prop(L"SpinFlat", &C::GetSpinFlat, &C::SetSpinFlat).Default(false);
+    P.Prop(L"SpinTransparent", &C::GetSpinTransparent, &C::SetSpinTransparent).Default(false);
+    P.Prop(L"Transparent", &C::GetTransparent, &C::SetTransparent).Default(false);
     P.Prop(L"BorderColor", &C::GetBorderColor, &C::SetBorderColor).Type(TypeInfoTColor()).Default(clNone);
     P.Prop(L"DateValue", &C::GetDateValue, &C::SetDateValue);
     P.Prop(L"Direction", &C::GetDirection, &C::SetDirection).Default(spVertical);

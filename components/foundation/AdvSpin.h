@@ -180,6 +180,18 @@ public:
     void SetLabelPosition(TLabelPosition Value) { FLabelPosition = Value; UpdateLabel(); }
     int32_t GetLabelMargin() const { return FLabelMargin; }
     void SetLabelMargin(int32_t Value) { FLabelMargin = Value; UpdateLabel(); }
+    // The arrows: flat, and flat showing the parent through.
+    bool GetSpinFlat() const { return FButton->GetUpButton()->GetFlat(); }
+    void SetSpinFlat(bool Value);
+    bool GetSpinTransparent() const { return FSpinTransparent; }
+    void SetSpinTransparent(bool Value);
+    bool GetLabelTransparent() const { return FLabelTransparent; }
+    void SetLabelTransparent(bool Value) { FLabelTransparent = Value; UpdateLabel(); }
+    // The label's font (the edit's own font when ParentFont is set).
+    TFont* GetLabelFont() const { return FLabelFont; }
+    void SetLabelFont(TFont* Value) { FLabelFont->Assign(Value); }
+    bool GetTransparent() const { return FTransparent; }
+    void SetTransparent(bool Value) { FTransparent = Value; Invalidate(); }
     String GetVersion() const;
     void SetVersion(const String&) {}
     virtual int32_t GetVersionNr() const;
@@ -228,7 +240,7 @@ public:
     bool FFocusBorder = false;
     bool FBorder3D = false;
     bool FFocusLabel = false;
-    bool FLabelTransparent = false;
+    bool FAutoFocus = false;
 
     TNotifyEvent OnUpClick;
     TNotifyEvent OnDownClick;
@@ -241,6 +253,7 @@ protected:
     void KeyDown(uint16_t& Key, TShiftState Shift) override;
     void KeyPress(wchar_t& Key) override;
     void Change() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
     bool Loading() const { return ComponentState().Contains(csLoading); }
@@ -282,4 +295,9 @@ private:
     bool FUSDates = false;
     bool FBlockChange = false;
     bool FMouseInControl = false;
+    bool FLabelTransparent = false;
+    bool FSpinTransparent = false;
+    bool FTransparent = false;
+    TFont* FLabelFont;
+    void LabelFontChanged(TObject* Sender);
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "AdvSpin.h"
+#include "ExtCtrls.h"
 #include "TypInfo.h"
 #include "WindowTest.h"
 
@@ -502,4 +503,21 @@ TEST_F(SpinTest, ReturnIsTabMovesTheFocusOn) {
     PressKey(VK_RETURN);
     EXPECT_TRUE(PumpAppUntil([&] { return GetFocus() == other->GetHandle(); }, 2000));
     EXPECT_EQ(e->GetText(), L"0");  // Enter typed nothing into the edit
+}
+
+TEST_F(SpinTest, LabelFreedWithItsParentIsForgotten) {
+    auto* panel = new TPanel(nullptr);
+    panel->SetParent(Main());
+    made.push_back(panel);
+    TAdvSpinEdit* e = NewEdit();
+    e->SetParent(panel);
+    e->SetLabelCaption(L"Count");
+    ASSERT_TRUE(e->GetSpinLabel());
+    e->SetParent(Main());  // the label follows
+    EXPECT_EQ(e->GetSpinLabel()->GetParent(), Main());
+    e->GetSpinLabel()->SetParent(panel);
+    made.erase(std::find(made.begin(), made.end(), panel));
+    delete panel;  // frees the label with it
+    EXPECT_EQ(e->GetSpinLabel(), nullptr);
+    EXPECT_EQ(e->GetLabelCaption(), L"");
 }
