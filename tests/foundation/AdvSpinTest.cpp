@@ -521,3 +521,16 @@ TEST_F(SpinTest, LabelFreedWithItsParentIsForgotten) {
     EXPECT_EQ(e->GetSpinLabel(), nullptr);
     EXPECT_EQ(e->GetLabelCaption(), L"");
 }
+
+TEST_F(SpinTest, PressingAnArrowFocusesTheEdit) {
+    TAdvSpinEdit* e = NewEdit();
+    TEdit* other = NewOther();
+    other->SetFocus();
+    ASSERT_TRUE(PumpAppUntil([&] { return GetFocus() == other->GetHandle(); }, 2000));
+    TAdvSpinButton* b = e->GetButton();
+    int lower = b->GetDownButton()->GetTop() + 2;
+    SendMouse(b, WM_LBUTTONDOWN, 4, lower, MK_LBUTTON);
+    SendMouse(b, WM_LBUTTONUP, 4, lower);
+    EXPECT_TRUE(PumpAppUntil([&] { return GetFocus() == e->GetHandle(); }, 2000));
+    EXPECT_EQ(e->GetValue(), -1);
+}
