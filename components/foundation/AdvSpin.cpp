@@ -1,0 +1,1289 @@
+#include "AdvSpin.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Clipbrd.h"
+#include "Forms.h"
+#include "apxpvs.h"
+
+// ===========================================================================
+// Default glyphs
+
+void LoadDefaultSpinGlyph(TBitmap* Glyph, bool Up) {
+    // A 9 x 6 picture: the bottom-left pixel is the transparent colour
+    // (silver); a 7-wide arrow of black centred in it.
+    TBitmap bmp;
+    bmp.SetPixelFormat(pf4bit);
+    bmp.SetWidth(9);
+    bmp.SetHeight(6);
+    HDC dc = bmp.GetCanvas()->GetHandle();
+    HBRUSH back = CreateSolidBrush(clSilver);
+    RECT r{0, 0, 9, 6};
+    FillRect(dc, &r, back);
+    DeleteObject(back);
+    // Rows 1..4: widths 1, 3, 5, 7 (up) or 7, 5, 3, 1 (down).
+    for (int row = 0; row < 4; ++row) {
+        int half = Up ? row : 3 - row;
+        for (int x = 4 - half; x <= 4 + half; ++x) SetPixel(dc, x, 1 + row, RGB(0, 0, 0));
+    }
+    Glyph->Assign(&bmp);
+}
+
+// ===========================================================================
+// TAdvTimerSpeedButton
+
+TAdvTimerSpeedButton::TAdvTimerSpeedButton(TComponent* AOwner) : TSpeedButton(AOwner) {
+    OSVERSIONINFOW vi{};
+    vi.dwOSVersionInfoSize = sizeof(vi);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    GetVersionExW(&vi);
+#pragma GCC diagnostic pop
+    FIsWinXP = vi.dwMajorVersion > 5 || (vi.dwMajorVersion == 5 && vi.dwMinorVersion >= 1);
+}
+
+TAdvTimerSpeedButton::~TAdvTimerSpeedButton() { delete FRepeatTimer; }
+
+void TAdvTimerSpeedButton::InvalidateParent() {
+    if (TWinControl* p = GetParent(); p && p->HandleAllocated()) InvalidateRect(p->GetHandle(), nullptr, TRUE);
+}
+
+void TAdvTimerSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TSpeedButton::MouseDown(Button, Shift, X, Y);
+    if (TimeBtnState.Contains(tbAllowTimer)) {
+        if (!FRepeatTimer) FRepeatTimer = new TTimer(nullptr);
+        FRepeatTimer->SetEnabled(false);
+        FRepeatTimer->SetOnTimer(TNotifyEvent(this, &TAdvTimerSpeedButton::TimerExpired));
+        FRepeatTimer->SetInterval(SpinInitRepeatPause);
+        FRepeatTimer->SetEnabled(true);
+    }
+    InvalidateParent();
+}
+
+void TAdvTimerSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TSpeedButton::MouseUp(Button, Shift, X, Y);
+    if (FRepeatTimer) FRepeatTimer->SetEnabled(false);
+    InvalidateParent();
+}
+
+void TAdvTimerSpeedButton::TimerExpired(TObject*) {
+    FRepeatTimer->SetInterval(SpinRepeatPause);
+    if (state_ == bsDown && GetMouseCapture()) {
+        try {
+            Click();
+        } catch (...) {
+            FRepeatTimer->SetEnabled(false);
+            throw;
+        }
+    }
+}
+
+void TAdvTimerSpeedButton::WndProc(TMessage& Message) {
+    switch (Message.Msg) {
+    case CM_MOUSEENTER:
+        TSpeedButton::WndProc(Message);
+        FHasMouse = true;
+        Invalidate();
+        return;
+    case CM_MOUSELEAVE:
+        TSpeedButton::WndProc(Message);
+        FHasMouse = false;
+        Invalidate();
+        return;
+    default: TSpeedButton::WndProc(Message);
+    }
+}
+
+void TAdvTimerSpeedButton::Paint() {
+    TRect R = GetClientRect();
+    int L = R.Left, T = R.Top, Rt = R.Right;
+    TCanvas* cv = GetCanvas();
+    HIGHCONTRASTW hc{};
+    hc.cbSize = sizeof(hc);
+    if (SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(hc), &hc, 0) && (hc.dwFlags & HCF_HIGHCONTRASTON)) {
+        cv->GetPen()->SetColor(clBlack);
+        cv->GetBrush()->SetColor(clBlack);
+        cv->Rectangle(R);
+        cv->GetPen()->SetColor(clWhite);
+        cv->GetBrush()->SetColor(clWhite);
+        switch (FButtonDirection) {
+        case bdLeft: cv->Polygon({TPoint(Rt - 3, T + 5), TPoint(Rt - 6, T + 7), TPoint(Rt - 3, T + 9)}); break;
+        case bdRight: cv->Polygon({TPoint(Rt - 6, T + 5), TPoint(Rt - 3, T + 7), TPoint(Rt - 6, T + 9)}); break;
+        case bdUp: cv->Polygon({TPoint(Rt - 10, T + 6), TPoint(Rt - 4, T + 6), TPoint(Rt - 7, T + 3)}); break;
+        case bdDown: cv->Polygon({TPoint(Rt - 10, T + 3), TPoint(Rt - 4, T + 3), TPoint(Rt - 7, T + 6)}); break;
+        }
+        return;
+    }
+    auto* spin = dynamic_cast<TAdvSpinButton*>(GetOwner());
+    if (spin && spin->GetButtonColor() != clNone) {
+        TColor c = state_ == bsDown ? spin->GetButtonColorDown()
+                   : FHasMouse      ? spin->GetButtonColorHot()
+                                    : spin->GetButtonColor();
+        cv->GetPen()->SetColor(c);
+        cv->GetBrush()->SetColor(c);
+        cv->Rectangle(R);
+        cv->GetPen()->SetColor(clBlack);
+        cv->GetBrush()->SetColor(clBlack);
+        switch (FButtonDirection) {
+        case bdLeft: cv->Polygon({TPoint(L + 5, T + 5), TPoint(L + 3, T + 7), TPoint(L + 5, T + 9)}); break;
+        case bdRight: cv->Polygon({TPoint(L + 3, T + 5), TPoint(L + 5, T + 7), TPoint(L + 3, T + 9)}); break;
+        case bdUp: cv->Polygon({TPoint(L + 4, T + 4), TPoint(L + 8, T + 4), TPoint(L + 6, T + 2)}); break;
+        case bdDown: cv->Polygon({TPoint(L + 4, T + 2), TPoint(L + 8, T + 2), TPoint(L + 6, T + 4)}); break;
+        }
+        return;
+    }
+    if (FIsWinXP && apxpvs::IsThemeActive && apxpvs::IsThemeActive() && spin && spin->HandleAllocated()) {
+        if (HTHEME theme = apxpvs::OpenThemeData(spin->GetHandle(), L"spin")) {
+            int part = FButtonDirection == bdUp     ? 1  // SPNP_UP
+                       : FButtonDirection == bdDown ? 2  // SPNP_DOWN
+                       : FButtonDirection == bdRight ? 3 // SPNP_UPHORZ
+                                                     : 4;  // SPNP_DOWNHORZ
+            int state = !GetEnabled() ? 4 : state_ == bsDown ? 3 : FHasMouse ? 2 : 1;
+            RECT r = R;
+            apxpvs::DrawThemeBackground(theme, cv->GetHandle(), part, state, &r, nullptr);
+            apxpvs::CloseThemeData(theme);
+            return;
+        }
+    }
+    if (FButtonDirection == bdLeft || FButtonDirection == bdRight) {
+        UINT flags = FButtonDirection == bdLeft ? DFCS_SCROLLLEFT : DFCS_SCROLLRIGHT;
+        if (state_ == bsDown) flags |= DFCS_PUSHED;
+        if (!GetEnabled()) flags |= DFCS_INACTIVE;
+        if (GetFlat()) flags |= DFCS_FLAT;
+        RECT r = R;
+        DrawFrameControl(cv->GetHandle(), &r, DFC_SCROLL, flags);
+        return;
+    }
+    TSpeedButton::Paint();
+}
+
+// ===========================================================================
+// TAdvSpinButton
+
+TAdvSpinButton::TAdvSpinButton(TComponent* AOwner) : TWinControl(AOwner) {
+    ControlStyle.Exclude(csAcceptsControls);
+    ControlStyle.Exclude(csSetCaption);
+    ControlStyle.Include(csOpaque);
+    FUpButton = CreateButton();
+    FDownButton = CreateButton();
+    SetUpGlyph(nullptr);
+    SetDownGlyph(nullptr);
+    FUpButton->SetButtonDirection(bdUp);
+    FDownButton->SetButtonDirection(bdDown);
+    SetBounds(0, 0, 15, 25);
+    FFocusedButton = FUpButton;
+}
+
+TAdvTimerSpeedButton* TAdvSpinButton::CreateButton() {
+    auto* b = new TAdvTimerSpeedButton(this);
+    b->OnClick = TNotifyEvent(this, &TAdvSpinButton::BtnClick);
+    b->OnMouseDown = TMouseEvent(this, &TAdvSpinButton::BtnMouseDown);
+    b->SetVisible(true);
+    b->SetEnabled(true);
+    b->TimeBtnState = TTimeBtnState{tbAllowTimer};
+    b->SetParent(this);
+    return b;
+}
+
+void TAdvSpinButton::SetUpGlyph(TBitmap* Value) {
+    if (Value) {
+        FUpButton->SetGlyph(Value);
+    } else {
+        LoadDefaultSpinGlyph(FUpButton->GetGlyph(), true);
+        FUpButton->SetNumGlyphs(1);
+        FUpButton->Invalidate();
+    }
+}
+
+void TAdvSpinButton::SetDownGlyph(TBitmap* Value) {
+    if (Value) {
+        FDownButton->SetGlyph(Value);
+    } else {
+        LoadDefaultSpinGlyph(FDownButton->GetGlyph(), false);
+        FDownButton->SetNumGlyphs(1);
+        FDownButton->Invalidate();
+    }
+}
+
+void TAdvSpinButton::InvalidateButtons() {
+    FUpButton->Invalidate();
+    FDownButton->Invalidate();
+}
+
+void TAdvSpinButton::SetDirection(TSpinDirection Value) {
+    if (Value == FDirection) return;
+    FDirection = Value;
+    if (Value == spHorizontal) {
+        FUpButton->SetButtonDirection(bdRight);
+        FDownButton->SetButtonDirection(bdLeft);
+        SetWidth(20);
+    } else {
+        FUpButton->SetButtonDirection(bdUp);
+        FDownButton->SetButtonDirection(bdDown);
+        SetWidth(15);
+    }
+    if (HandleAllocated()) RecreateWnd();
+    InvalidateButtons();
+}
+
+void TAdvSpinButton::SetFocusControl(TWinControl* Value) {
+    FFocusControl = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+void TAdvSpinButton::Notification(TComponent* AComponent, TOperation Operation) {
+    TWinControl::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FFocusControl) FFocusControl = nullptr;
+}
+
+int TAdvSpinButton::AdjustSize(int W, int H) {
+    if (!FUpButton || !FDownButton || ComponentState().Contains(csLoading)) return W;
+    if (FDirection == spVertical) {
+        W = std::max(W, 15);
+        int bh = (H + 2) / 2;
+        FUpButton->SetBounds(0, 0, W, bh);
+        FDownButton->SetBounds(0, FUpButton->GetHeight(), W, bh);
+    } else {
+        W = std::max(W, 20);
+        FDownButton->SetBounds(0, 0, W / 2, H);
+        FUpButton->SetBounds(W / 2 + 1, 0, W / 2, H);
+    }
+    return W;
+}
+
+void TAdvSpinButton::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
+    int w = AdjustSize(AWidth, AHeight);
+    TWinControl::SetBounds(ALeft, ATop, w, AHeight);
+}
+
+void TAdvSpinButton::Loaded() {
+    TWinControl::Loaded();
+    int w = AdjustSize(GetWidth(), GetHeight());
+    if (w != GetWidth()) SetWidth(w);
+}
+
+void TAdvSpinButton::BtnClick(TObject* Sender) {
+    if (Sender == FUpButton && OnUpClick) OnUpClick(this);
+    if (Sender == FDownButton && OnDownClick) OnDownClick(this);
+}
+
+void TAdvSpinButton::SetFocusBtn(TAdvTimerSpeedButton* Btn) {
+    if (!GetTabStop() || !CanFocus() || Btn == FFocusedButton) return;
+    FFocusedButton->TimeBtnState.Exclude(tbFocusRect);
+    FFocusedButton = Btn;
+    if (Focused()) {
+        FFocusedButton->TimeBtnState.Include(tbFocusRect);
+        Invalidate();
+    }
+}
+
+void TAdvSpinButton::BtnMouseDown(TObject* Sender, TMouseButton Button, TShiftState, int, int) {
+    if (Button != mbLeft) return;
+    SetFocusBtn(static_cast<TAdvTimerSpeedButton*>(Sender));
+    if (FFocusControl && FFocusControl->GetTabStop() && FFocusControl->CanFocus() && !FFocusControl->Focused())
+        FFocusControl->SetFocus();
+    else if (GetTabStop() && !Focused() && CanFocus())
+        SetFocus();
+}
+
+void TAdvSpinButton::KeyDown(uint16_t& Key, TShiftState) {
+    switch (Key) {
+    case VK_SPACE: FFocusedButton->Click(); break;
+    case VK_UP:
+        SetFocusBtn(FUpButton);
+        FUpButton->Click();
+        break;
+    case VK_DOWN:
+        SetFocusBtn(FDownButton);
+        FDownButton->Click();
+        break;
+    }
+}
+
+void TAdvSpinButton::WndProc(TMessage& Message) {
+    switch (Message.Msg) {
+    case WM_SIZE: {
+        TWinControl::WndProc(Message);
+        int w = AdjustSize(GetWidth(), GetHeight());
+        if (w != GetWidth()) SetWidth(w);
+        Message.Result = 0;
+        return;
+    }
+    case WM_SETFOCUS:
+        FFocusedButton->TimeBtnState.Include(tbFocusRect);
+        FFocusedButton->Invalidate();
+        return;
+    case WM_KILLFOCUS:
+        FFocusedButton->TimeBtnState.Exclude(tbFocusRect);
+        FFocusedButton->Invalidate();
+        return;
+    case WM_GETDLGCODE: Message.Result = DLGC_WANTARROWS; return;
+    default: TWinControl::WndProc(Message);
+    }
+}
+
+T_PUBLISHED(TAdvSpinButton) {
+    P.Unit(L"AdvSpin");
+    P.Prop(L"Align");
+    P.Prop(L"Anchors");
+    P.Prop(L"Enabled");
+    P.Prop(L"TabStop");
+    P.Prop(L"Visible");
+    P.Prop(L"Direction", &C::GetDirection, &C::SetDirection).Default(spVertical);
+    P.Prop(L"DownGlyph", &C::GetDownGlyph, &C::SetDownGlyph);
+    P.Prop(L"DownNumGlyphs", &C::GetDownNumGlyphs, &C::SetDownNumGlyphs).Default(1);
+    P.Prop(L"FocusControl", &C::GetFocusControl, &C::SetFocusControl);
+    P.Prop(L"UpGlyph", &C::GetUpGlyph, &C::SetUpGlyph);
+    P.Prop(L"UpNumGlyphs", &C::GetUpNumGlyphs, &C::SetUpNumGlyphs).Default(1);
+    P.Prop(L"ButtonColor", &C::GetButtonColor, &C::SetButtonColor).Type(TypeInfoTColor()).Default(clNone);
+    P.Prop(L"ButtonColorHot", &C::GetButtonColorHot, &C::SetButtonColorHot).Type(TypeInfoTColor()).Default(clNone);
+    P.Prop(L"ButtonColorDown", &C::GetButtonColorDown, &C::SetButtonColorDown)
+        .Type(TypeInfoTColor())
+        .Default(clNone);
+    P.Prop(L"ButtonBorderColor", &C::FButtonBorderColor).Type(TypeInfoTColor()).Default(clNone);
+    P.Prop(L"ButtonTextColor", &C::FButtonTextColor).Type(TypeInfoTColor()).Default(clNone);
+    P.Prop(L"ButtonTextColorHot", &C::FButtonTextColorHot).Type(TypeInfoTColor()).Default(clNone);
+    P.Prop(L"ButtonTextColorDown", &C::FButtonTextColorDown).Type(TypeInfoTColor()).Default(clNone);
+    P.Prop(L"OnUpClick", &C::OnUpClick);
+    P.Prop(L"OnDownClick", &C::OnDownClick);
+}
+
+// ===========================================================================
+// TAdvSpinEdit
+
+namespace {
+
+// The date part of a date-time (whole days) and the time part.
+double DatePart(TDateTime D) { return std::floor(D); }
+double TimePart(TDateTime D) { return D - std::floor(D); }
+
+int DaysInMonth(int Year, int Month) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (Year % 4 == 0 && Year % 100 != 0) || Year % 400 == 0;
+    return Month == 2 && leap ? 29 : days[Month - 1];
+}
+
+// Moves a date by Months (a year is 12), keeping the time of day; a day that
+// the target month lacks becomes its last day (31 March less a month is the
+// end of February, 29 February plus a year is 28 February).
+TDateTime AddMonths(TDateTime D, int Months) {
+    uint16_t y, m, d;
+    DecodeDate(D, y, m, d);
+    int total = y * 12 + (m - 1) + Months;
+    int ny = total / 12, nm = total % 12 + 1;
+    if (ny < 1 || ny > 9999) return D;
+    int nd = std::min<int>(d, DaysInMonth(ny, nm));
+    return EncodeDate(static_cast<uint16_t>(ny), static_cast<uint16_t>(nm), static_cast<uint16_t>(nd)) +
+           TimePart(D);
+}
+
+bool IsHexDigit(wchar_t c) { return iswdigit(c) || (c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F'); }
+
+String TimeFormat(bool Seconds) { return Seconds ? L"h:nn:ss" : L"h:nn"; }
+
+}  // namespace
+
+TAdvSpinEdit::TAdvSpinEdit(TComponent* AOwner) : TCustomMaskEdit(AOwner) {
+    FButton = new TAdvSpinButton(this);
+    FButton->SetBounds(0, 0, 15, 17);
+    FButton->SetVisible(true);
+    FButton->SetParent(this);
+    FButton->SetFocusControl(this);
+    FButton->OnUpClick = TNotifyEvent(this, &TAdvSpinEdit::StepUp);
+    FButton->OnDownClick = TNotifyEvent(this, &TAdvSpinEdit::StepDown);
+    SetText(L"0");
+    ControlStyle.Exclude(csSetCaption);
+    FLabelFont = new TFont();
+    FLabelFont->OnChange = TNotifyEvent(this, &TAdvSpinEdit::LabelFontChanged);
+}
+
+TAdvSpinEdit::~TAdvSpinEdit() {
+    delete FLabel;
+    delete FLabelFont;
+}
+
+void TAdvSpinEdit::Notification(TComponent* AComponent, TOperation Operation) {
+    TCustomMaskEdit::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FLabel) FLabel = nullptr;
+}
+
+void TAdvSpinEdit::LabelFontChanged(TObject*) {
+    if (FLabel && !GetParentFont()) FLabel->SetFont(FLabelFont);
+    UpdateLabel();
+}
+
+void TAdvSpinEdit::SetSpinFlat(bool Value) {
+    FButton->GetUpButton()->SetFlat(Value);
+    FButton->GetDownButton()->SetFlat(Value);
+}
+
+void TAdvSpinEdit::SetSpinTransparent(bool Value) {
+    FSpinTransparent = Value;
+    FButton->GetUpButton()->SetTransparent(Value);
+    FButton->GetDownButton()->SetTransparent(Value);
+    ResizeControl();
+}
+
+int32_t TAdvSpinEdit::GetVersionNr() const { return (1 << 24) | (5 << 16) | (1 << 8) | 2; }
+
+String TAdvSpinEdit::GetVersion() const {
+    int32_t v = GetVersionNr();
+    return IntToStr((v >> 24) & 0xFF) + L"." + IntToStr((v >> 16) & 0xFF) + L"." + IntToStr((v >> 8) & 0xFF) +
+           L"." + IntToStr(v & 0xFF);
+}
+
+// --- values ---------------------------------------------------------------
+
+int32_t TAdvSpinEdit::GetValue() {
+    String s = Trim(GetText());
+    if (s.empty()) return 0;
+    int32_t v;
+    return TryStrToInt(s, v) ? v : FMinValue;
+}
+
+void TAdvSpinEdit::SetValue(int32_t Value) {
+    if ((FMinValue != 0 || FMaxValue != 0) && !Loading()) Value = std::clamp(Value, FMinValue, std::max(FMinValue, FMaxValue));
+    SetText(IntToStr(Value));
+    if (!FEditorEnabled && GetAutoSelect() && HandleAllocated()) SelectAll();
+}
+
+double TAdvSpinEdit::GetFloatValue() {
+    String s = Trim(GetText());
+    if (s.empty()) return 0;
+    double v;
+    return TryStrToFloat(s, v) ? v : FMinValue;
+}
+
+void TAdvSpinEdit::SetFloatValue(double Value) {
+    if (FMinFloatValue != FMaxFloatValue && !Loading())
+        Value = std::clamp(Value, FMinFloatValue, std::max(FMinFloatValue, FMaxFloatValue));
+    String s;
+    if (FPrecision < 0)
+        s = FloatToStrF(Value, ffGeneral, 4, 4);
+    else if (FPrecision > 0)
+        s = FloatToStrF(Value, ffFixed, 15, std::min(FPrecision, 15));
+    else
+        s = FloatToStr(Value);
+    SetText(s);
+}
+
+TDateTime TAdvSpinEdit::GetDateValue() {
+    String s = Trim(GetText());
+    if (s.empty() || s == L"0") return Now();
+    TDateTime d;
+    if (!TryStrToDateTime(s, d, FormatSettings)) return FMinDateValue;
+    return TimePart(FDateValue) + DatePart(d);
+}
+
+void TAdvSpinEdit::SetDateValue(TDateTime Value) {
+    FDateValue = Value;
+    if (Loading()) return;
+    if (FMinDateValue != FMaxDateValue)
+        FDateValue = std::clamp(FDateValue, FMinDateValue, std::max(FMinDateValue, FMaxDateValue));
+    int32_t caret = HandleAllocated() ? GetSelStart() : 0;
+    SetText(FormatDateTime(FormatSettings.ShortDateFormat, FDateValue));
+    if (HandleAllocated()) SetSelStart(caret);
+}
+
+TDateTime TAdvSpinEdit::GetTimeValue() {
+    String s = Trim(GetText());
+    if (s.empty()) return 0;
+    if (!FShowSeconds) s += String(1, FormatSettings.TimeSeparator) + L"00";
+    TDateTime t;
+    if (!TryStrToDateTime(s, t, FormatSettings)) return 0;
+    return DatePart(FTimeValue) + TimePart(t);
+}
+
+void TAdvSpinEdit::SetTimeValue(TDateTime Value) {
+    FTimeValue = Value;
+    if (Loading()) return;
+    // Equal bounds mean none, as for the other kinds of value: clamping to
+    // 0..0 would pin every time to midnight.
+    if (FMinDateValue != FMaxDateValue)
+        FTimeValue = std::clamp(FTimeValue, FMinDateValue, std::max(FMinDateValue, FMaxDateValue));
+    int32_t caret = HandleAllocated() ? GetSelStart() : 0;
+    SetText(FormatDateTime(TimeFormat(FShowSeconds), FTimeValue));
+    if (HandleAllocated()) SetSelStart(caret);
+}
+
+int32_t TAdvSpinEdit::GetHexValue() {
+    String s = GetText();
+    uint32_t v = 0;
+    // Digits after "0x"; reading stops at the first character that is none.
+    for (size_t i = 2; i < s.size() && IsHexDigit(s[i]); ++i) {
+        wchar_t c = static_cast<wchar_t>(towupper(s[i]));
+        v = v * 16 + static_cast<uint32_t>(c <= L'9' ? c - L'0' : c - L'A' + 10);
+    }
+    return static_cast<int32_t>(v);
+}
+
+void TAdvSpinEdit::SetHexValue(int32_t Value) {
+    String s = L"0x" + IntToHex(static_cast<uint32_t>(Value), 1);
+    if (GetMaxLength() > 0 && static_cast<int32_t>(s.size()) > GetMaxLength()) return;
+    FHexValue = Value;
+    if (!Loading()) SetText(s);
+}
+
+void TAdvSpinEdit::RewriteValue() {
+    switch (FSpinType) {
+    case sptNormal: SetValue(GetValue()); break;
+    case sptFloat: SetFloatValue(GetFloatValue()); break;
+    case sptDate: SetDateValue(GetDateValue()); break;
+    case sptTime: SetTimeValue(GetTimeValue()); break;
+    case sptHex: SetHexValue(GetHexValue()); break;
+    }
+}
+
+void TAdvSpinEdit::SetSpinType(TAdvSpinType Value) {
+    FSpinType = Value;
+    if (Loading()) return;
+    // The value as the old type read it goes through the new type's writer.
+    bool old = FBlockChange;
+    FBlockChange = true;
+    try {
+        switch (Value) {
+        case sptNormal: SetValue(GetValue()); break;
+        case sptFloat: SetFloatValue(GetFloatValue()); break;
+        case sptDate: SetDateValue(GetDateValue()); break;
+        case sptTime: SetTimeValue(GetTimeValue()); break;
+        case sptHex: SetHexValue(GetValue()); break;
+        }
+    } catch (...) {
+        FBlockChange = old;
+        throw;
+    }
+    FBlockChange = old;
+}
+
+void TAdvSpinEdit::SetPrecision(int32_t Value) {
+    FPrecision = Value;
+    if (FSpinType == sptFloat) SetFloatValue(GetFloatValue());
+}
+
+void TAdvSpinEdit::SetShowSeconds(bool Value) {
+    if (FSpinType != sptTime) return;
+    TDateTime t = GetTimeValue();
+    FShowSeconds = Value;
+    SetTimeValue(t);
+}
+
+void TAdvSpinEdit::Change() {
+    if (!FBlockChange) TCustomMaskEdit::Change();
+}
+
+// --- stepping ---------------------------------------------------------------
+
+void TAdvSpinEdit::SmartStep(int Sign) {
+    String t = GetText();
+    int32_t p = GetSelStart();
+    bool isFloat = FSpinType == sptFloat;
+    double step;
+    if (p == 0 || (p == 1 && !t.empty() && t[0] == L'-')) {
+        step = isFloat ? FIncrementFloat : FIncrement;
+    } else {
+        int n = static_cast<int>(t.size()) - p;
+        size_t dp = t.find(FormatSettings.DecimalSeparator);
+        int f = dp == String::npos ? -1 : static_cast<int>(t.size() - dp - 1);
+        if (n < f) {
+            if (!isFloat) return;
+            step = std::pow(10.0, -(f - n));
+        } else {
+            step = std::pow(10.0, n - f - 1);
+        }
+    }
+    if (isFloat)
+        SetFloatValue(GetFloatValue() + Sign * step);
+    else if (FSpinType == sptNormal)
+        SetValue(static_cast<int32_t>(GetValue() + Sign * static_cast<int64_t>(step)));
+}
+
+void TAdvSpinEdit::IncSmart() { SmartStep(1); }
+void TAdvSpinEdit::DecSmart() { SmartStep(-1); }
+
+void TAdvSpinEdit::StepValue(int Sign) {
+    int32_t caret = GetSelStart();
+    String t = GetText();
+    switch (FSpinType) {
+    case sptNormal:
+        if (FIncrementSmart) SmartStep(Sign);
+        else SetValue(GetValue() + Sign * FIncrement);
+        break;
+    case sptFloat:
+        if (FIncrementSmart) SmartStep(Sign);
+        else SetFloatValue(GetFloatValue() + Sign * FIncrementFloat);
+        break;
+    case sptDate: {
+        size_t s1 = t.find(FormatSettings.DateSeparator);
+        size_t s2 = s1 == String::npos ? String::npos : t.find(FormatSettings.DateSeparator, s1 + 1);
+        int field = static_cast<size_t>(caret) <= s1 ? 0 : static_cast<size_t>(caret) <= s2 ? 1 : 2;
+        // Field 0 and 1 are day and month in the locale's order; 2 the year.
+        bool month = field == 0 ? FUSDates : field == 1 ? !FUSDates : false;
+        TDateTime d = GetDateValue();
+        if (field == 2) d = AddMonths(d, 12 * Sign);
+        else if (month) d = AddMonths(d, Sign);
+        else d += Sign;
+        SetDateValue(d);
+        break;
+    }
+    case sptTime: {
+        size_t s1 = t.find(FormatSettings.TimeSeparator);
+        size_t s2 = s1 == String::npos ? String::npos : t.find(FormatSettings.TimeSeparator, s1 + 1);
+        double step;
+        if (static_cast<size_t>(caret) <= s1 && s1 != String::npos && FIncrementHours != 0)
+            step = FIncrementHours / 24.0;
+        else if (s2 != String::npos && static_cast<size_t>(caret) > s2 && FShowSeconds)
+            step = 1 / 86400.0;
+        else
+            step = FIncrementMinutes / 1440.0;
+        TDateTime v = GetTimeValue();
+        // Never below midnight: a step down larger than the time is skipped.
+        if (Sign < 0 && TimePart(v) + 1e-9 < step) break;
+        SetTimeValue(v + Sign * step);
+        break;
+    }
+    case sptHex: SetHexValue(GetHexValue() + Sign * FIncrement); break;
+    }
+}
+
+void TAdvSpinEdit::StepUp(TObject*) {
+    int32_t caret = GetSelStart(), sel = GetSelLength();
+    String before = GetText();
+    String df = UpperCase(FormatSettings.ShortDateFormat);
+    FUSDates = df.find(L'M') < df.find(L'D');
+    if (GetReadOnly()) {
+        MessageBeep(0);
+        return;
+    }
+    StepValue(1);
+    String after = GetText();
+    bool minusBefore = !before.empty() && before[0] == L'-', minusAfter = !after.empty() && after[0] == L'-';
+    if (minusAfter && !minusBefore) ++caret;
+    if (!minusAfter && minusBefore && caret > 0) --caret;
+    SetSelStart(caret);
+    SetSelLength(sel);
+    if (after.size() != before.size() && FSpinType != sptDate && FSpinType != sptTime)
+        SetSelLength(static_cast<int32_t>(after.size()));
+    if (after != before) SetModified(true);
+    if (OnUpClick) OnUpClick(this);
+}
+
+void TAdvSpinEdit::StepDown(TObject*) {
+    int32_t caret = GetSelStart(), sel = GetSelLength();
+    String before = GetText();
+    String df = UpperCase(FormatSettings.ShortDateFormat);
+    FUSDates = df.find(L'M') < df.find(L'D');
+    if (GetReadOnly()) {
+        MessageBeep(0);
+        return;
+    }
+    StepValue(-1);
+    String after = GetText();
+    bool minusBefore = !before.empty() && before[0] == L'-', minusAfter = !after.empty() && after[0] == L'-';
+    if (minusAfter && !minusBefore) ++caret;
+    if (!minusAfter && minusBefore && caret > 0) --caret;
+    SetSelStart(caret);
+    SetSelLength(sel);
+    if (after != before) SetModified(true);
+    if (OnDownClick) OnDownClick(this);
+}
+
+void TAdvSpinEdit::PageStep(int Sign) {
+    if (FSpinType == sptNormal) SetValue(GetValue() + Sign * FIncrementPage);
+    else if (FSpinType == sptFloat) SetFloatValue(GetFloatValue() + Sign * FIncrementFloatPage);
+}
+
+// --- keys -------------------------------------------------------------------
+
+void TAdvSpinEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
+    TCustomMaskEdit::KeyDown(Key, Shift);
+    if (Key == VK_RETURN && FReturnIsTab) {
+        Key = VK_TAB;
+        PostMessageW(GetHandle(), WM_KEYDOWN, VK_TAB, 0);
+        return;
+    }
+    if (Key == VK_DELETE) {
+        if (!FEditorEnabled || (FSpinType == sptHex && GetSelStart() < 2)) Key = 0;
+        return;
+    }
+    if (Key != VK_PRIOR && Key != VK_NEXT && Key != VK_UP && Key != VK_DOWN) return;
+    int32_t caret = GetSelStart(), sel = GetSelLength();
+    String before = GetText();
+    bool smart = FIncrementSmart && sel == 0;
+    int sign = Key == VK_PRIOR || Key == VK_UP ? 1 : -1;
+    if (Key == VK_PRIOR || Key == VK_NEXT) {
+        if (smart) SmartStep(sign);
+        else PageStep(sign);
+    } else if (smart && (FSpinType == sptNormal || FSpinType == sptFloat)) {
+        SmartStep(sign);
+    } else {
+        // Stepping keeps the caret itself.
+        if (sign > 0) StepUp(this);
+        else StepDown(this);
+        Key = 0;
+        return;
+    }
+    SetSelStart(caret);
+    SetSelLength(sel);
+    if (GetText() != before) SetModified(true);
+    Key = 0;
+}
+
+bool TAdvSpinEdit::AcceptsChar(wchar_t& Key) {
+    const TFormatSettings& fs = FormatSettings;
+    wchar_t dec = fs.DecimalSeparator, th = fs.ThousandSeparator, ts = fs.TimeSeparator, ds = fs.DateSeparator;
+    auto isSep = [&](wchar_t c) { return c == dec || c == th || c == ts || c == ds; };
+    auto isSign = [](wchar_t c) { return c == L'+' || c == L'-'; };
+    bool ctrl = Key < 32 && Key != VK_RETURN;
+    bool ok = isSep(Key) || iswdigit(Key) || isSign(Key) || ctrl;
+    if (FSpinType == sptNormal && isSep(Key) && !iswdigit(Key)) ok = false;
+    bool numeric = FSpinType == sptNormal || FSpinType == sptFloat;
+    auto shared = [&](wchar_t sep) { return sep == dec || sep == th || isSign(sep); };
+    if (Key == ts && FSpinType != sptTime && !(shared(ts) && numeric)) ok = false;
+    if (Key == ds && FSpinType != sptDate && !(shared(ds) && numeric)) ok = false;
+    String t = GetText();
+    int32_t caret = HandleAllocated() ? GetSelStart() : 0;
+    int32_t sel = HandleAllocated() ? GetSelLength() : 0;
+    if (FSpinType == sptFloat && Key != VK_ESCAPE && Key != VK_RETURN && Key != VK_BACK) {
+        if (Key == th) Key = dec;
+        if (Key == dec) {
+            if (sel == static_cast<int32_t>(t.size()) && !t.empty()) ok = true;
+            else if (t.find(dec) != String::npos || FPrecision == 0) ok = false;
+        }
+        size_t p = t.find(dec);
+        if (ok && FPrecision > 0 && p != String::npos && caret > static_cast<int32_t>(p) && sel == 0 &&
+            static_cast<int32_t>(t.size()) >= static_cast<int32_t>(p) + 1 + FPrecision)
+            ok = false;
+    }
+    if (FSpinType == sptTime) {
+        if (Key == L',' || Key == L'.') Key = ts;
+        // A time holds two separators with seconds, one without.
+        size_t have = static_cast<size_t>(std::count(t.begin(), t.end(), ts));
+        if (Key == ts) ok = have < (FShowSeconds ? 2u : 1u);
+    }
+    if (FSpinType == sptHex) {
+        ok = (IsHexDigit(Key) || ctrl) && caret >= 2;
+        if (Key == VK_BACK && caret <= 2 && sel == 0) ok = false;
+    }
+    if (!FEditorEnabled) ok = ctrl && Key != VK_BACK;
+    return ok;
+}
+
+void TAdvSpinEdit::KeyPress(wchar_t& Key) {
+    if (!AcceptsChar(Key)) {
+        MessageBeep(0);
+        Key = 0;
+        return;
+    }
+    TCustomMaskEdit::KeyPress(Key);
+}
+
+void TAdvSpinEdit::WMChar(TMessage& Message) {
+    wchar_t ch = static_cast<wchar_t>(Message.WParam);
+    if (ch == L'+') return;
+    if (ch == L'-' && !(FSpinType == sptDate && FormatSettings.DateSeparator == L'-')) {
+        if (FSigned && FEditorEnabled && !GetReadOnly()) {
+            String t = GetText();
+            int32_t caret = GetSelStart();
+            if (!t.empty() && t[0] == L'-') {
+                t.erase(0, 1);
+                caret = std::max(0, caret - 1);
+            } else {
+                t.insert(0, 1, L'-');
+                ++caret;
+            }
+            SetText(t);
+            SetSelStart(caret);
+            SetModified(true);
+        }
+        wchar_t k = L'-';
+        TWinControl::KeyPress(k);
+        return;
+    }
+    if (ch == VK_RETURN) {
+        wchar_t k = ch;
+        if (OnKeyPress) OnKeyPress(this, k);
+        if (!FDefaultHandling && GetParent()) {
+            PostMessageW(GetParent()->GetHandle(), WM_KEYDOWN, VK_RETURN, 0);
+            TCustomForm* f = GetParentForm(this);
+            if (f && f->GetKeyPreview()) TCustomMaskEdit::WndProc(Message);
+            else PostMessageW(GetParent()->GetHandle(), WM_KEYUP, VK_RETURN, 0);
+        }
+        return;
+    }
+    TCustomMaskEdit::WndProc(Message);
+}
+
+void TAdvSpinEdit::WMPaste(TMessage& Message) {
+    if (!FEditorEnabled || GetReadOnly()) return;
+    if (!Clipboard()->HasFormat(CF_UNICODETEXT)) return;
+    String clip = Clipboard()->GetAsText();
+    String t = GetText();
+    int32_t s = GetSelStart(), l = GetSelLength();
+    t.replace(static_cast<size_t>(s), static_cast<size_t>(l), clip);
+    double v;
+    if (!TryStrToFloat(t, v)) return;
+    TCustomMaskEdit::WndProc(Message);
+}
+
+// --- focus and exit ---------------------------------------------------------
+
+void TAdvSpinEdit::CMExit(TMessage& Message) {
+    if (!FAllowNullValue || !GetText().empty()) {
+        switch (FSpinType) {
+        case sptNormal: {
+            int32_t v = GetValue();
+            if ((FMinValue != 0 || FMaxValue != 0) && (v < FMinValue || v > FMaxValue)) SetValue(v);
+            break;
+        }
+        case sptFloat: SetFloatValue(GetFloatValue()); break;
+        case sptDate: {
+            TDateTime d = GetDateValue();
+            if (FMinDateValue != FMaxDateValue && (d < FMinDateValue || d > FMaxDateValue)) SetDateValue(d);
+            break;
+        }
+        case sptTime: {
+            TDateTime d = GetTimeValue();
+            if (FMinDateValue != FMaxDateValue && (d < FMinDateValue || d > FMaxDateValue)) SetTimeValue(d);
+            break;
+        }
+        case sptHex: {
+            int32_t v = GetHexValue();
+            if (FMinValue != 0 || FMaxValue != 0) v = std::clamp(v, FMinValue, std::max(FMinValue, FMaxValue));
+            SetHexValue(v);
+            break;
+        }
+        }
+    }
+    TCustomMaskEdit::WndProc(Message);
+}
+
+void TAdvSpinEdit::WMSetFocus(TMessage& Message) {
+    TCustomMaskEdit::WndProc(Message);
+    if (FFocusBorderColor != clNone) Invalidate();
+    if (FFocusColor != clNone) SetColor(FFocusColor);
+    if (FFocusFontColor != clNone) {
+        FFontColor = GetFont()->GetColor();
+        GetFont()->SetColor(FFocusFontColor);
+    }
+    if (FLabel && FFocusLabel) GetLabelFontBold(true);
+}
+
+void TAdvSpinEdit::WMKillFocus(TMessage& Message) {
+    TCustomMaskEdit::WndProc(Message);
+    if (FFocusColor != clNone && FNormalColor != clNone) SetColor(FNormalColor);
+    if (FLabel && FFocusLabel) GetLabelFontBold(false);
+    if (FFocusFontColor != clNone) GetFont()->SetColor(FFontColor);
+    if (!FAllowNullValue && GetText().empty()) {
+        switch (FSpinType) {
+        case sptNormal:
+        case sptHex:
+            if (FMinValue != FMaxValue) SetValue(FMinValue);
+            break;
+        case sptFloat:
+            if (FMinFloatValue != FMaxFloatValue) SetFloatValue(FMinFloatValue);
+            break;
+        case sptDate:
+            if (FMinDateValue != FMaxDateValue) SetDateValue(FMinDateValue);
+            break;
+        case sptTime:
+            // A time edit gets its earliest time, written as a time.
+            if (FMinDateValue != FMaxDateValue) SetTimeValue(FMinDateValue);
+            break;
+        }
+    }
+    Invalidate();
+}
+
+void TAdvSpinEdit::GetLabelFontBold(bool Bold) {
+    TFontStyles st = FLabel->GetFont()->GetStyle();
+    if (Bold) st.Include(fsBold);
+    else st.Exclude(fsBold);
+    FLabel->GetFont()->SetStyle(st);
+}
+
+// --- layout -----------------------------------------------------------------
+
+void TAdvSpinEdit::CreateParams(TCreateParams& Params) {
+    TCustomMaskEdit::CreateParams(Params);
+    Params.Style |= ES_MULTILINE | WS_CLIPCHILDREN;
+    if (FEditAlign == eaRight) Params.Style |= ES_RIGHT;
+    if (FEditAlign == eaCenter) Params.Style |= ES_CENTER;
+}
+
+void TAdvSpinEdit::CreateWnd() {
+    TCustomMaskEdit::CreateWnd();
+    SetEditRect();
+}
+
+void TAdvSpinEdit::SetEditRect() {
+    if (!HandleAllocated()) return;
+    TRect cr = GetClientRect();
+    RECT r;
+    bool noBorder = GetBorderStyle() == bsNone;
+    if (FFlat) {
+        r = RECT{2, 4, cr.Right - FButton->GetWidth() - 4, cr.Bottom - 4};
+    } else {
+        r.left = r.top = noBorder ? 2 : 0;
+        if (!GetCtl3D()) r.left += 2;
+        r.right = cr.Right - FButton->GetWidth() - (noBorder ? 2 : 0) - 2;
+        r.bottom = cr.Bottom + 1;
+    }
+    SendMessageW(GetHandle(), EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&r));
+}
+
+int TAdvSpinEdit::MinHeight() {
+    HDC dc = GetDC(nullptr);
+    TEXTMETRICW sys{}, own{};
+    GetTextMetricsW(dc, &sys);
+    HGDIOBJ old = SelectObject(dc, GetFont()->GetHandle());
+    GetTextMetricsW(dc, &own);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    int i = std::min(sys.tmHeight, own.tmHeight) / 4;
+    int h = own.tmHeight + i + 2;
+    if (GetBorderStyle() == bsSingle) h += 4 * GetSystemMetrics(SM_CYBORDER);
+    return h;
+}
+
+void TAdvSpinEdit::ResizeControl() {
+    int w = GetWidth();
+    SetWidth(w + 1);
+    SetWidth(w);
+}
+
+void TAdvSpinEdit::WMSize(TMessage& Message) {
+    TCustomMaskEdit::WndProc(Message);
+    int mh = MinHeight();
+    if (GetHeight() < mh) {
+        SetHeight(mh);
+        return;
+    }
+    int extra = GetBorderStyle() == bsNone ? 4 : 0;
+    int bw = FButton->GetWidth();
+    if (GetCtl3D())
+        FButton->SetBounds(GetWidth() - bw - 4 + extra, 0, bw, GetHeight() - 5 + extra);
+    else
+        FButton->SetBounds(GetWidth() - bw - 1, 2, bw, GetHeight() - 3);
+    SetEditRect();
+}
+
+void TAdvSpinEdit::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
+    TCustomMaskEdit::SetBounds(ALeft, ATop, AWidth, AHeight);
+    UpdateLabel();
+}
+
+void TAdvSpinEdit::SetDirection(TSpinDirection Value) {
+    FDirection = Value;
+    FButton->SetDirection(Value);
+    ResizeControl();
+}
+
+void TAdvSpinEdit::SetEditAlign(TEditAlign Value) {
+    FEditAlign = Value;
+    if (HandleAllocated()) RecreateWnd();
+}
+
+void TAdvSpinEdit::SetFlat(bool Value) {
+    if (Loading()) {
+        FFlat = Value;
+        return;
+    }
+    if (FFlat == Value) return;
+    FFlat = Value;
+    if (Value) {
+        FNormalColor = GetColor();
+        SetBorderStyle(bsNone);
+    } else {
+        if (FNormalColor != clNone) SetColor(FNormalColor);
+        SetBorderStyle(bsSingle);
+    }
+    SetEditRect();
+    Invalidate();
+}
+
+void TAdvSpinEdit::SetBorderColor(TColor Value) {
+    FBorderColor = Value;
+    if (HandleAllocated()) SendMessageW(GetHandle(), WM_NCPAINT, 0, 0);
+}
+
+// --- label ------------------------------------------------------------------
+
+String TAdvSpinEdit::GetLabelCaption() const { return FLabel ? FLabel->GetCaption() : String(); }
+
+void TAdvSpinEdit::SetLabelCaption(const String& Value) {
+    if (!FLabel) {
+        FLabel = new TLabel(nullptr);
+        FLabel->SetParent(GetParent());
+        FLabel->SetFocusControl(this);
+        // The label's parent may free it first (it frees its children).
+        FLabel->FreeNotification(this);
+        FLabel->SetFont(GetParentFont() ? GetFont() : FLabelFont);
+    }
+    FLabel->SetCaption(Value);
+    UpdateLabel();
+}
+
+void TAdvSpinEdit::UpdateLabel() {
+    if (!FLabel) return;
+    FLabel->SetTransparent(FLabelTransparent);
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, FLabel->GetFont()->GetHandle());
+    RECT r{0, 0, 1000, 255};
+    String cap = FLabel->GetCaption();
+    DrawTextW(dc, cap.c_str(), static_cast<int>(cap.size()), &r, DT_CALCRECT | DT_HIDEPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    int w = r.right, lh = FLabel->GetHeight();
+    int et = GetTop(), el = GetLeft(), eh = GetHeight(), ew = GetWidth(), m = FLabelMargin;
+    int top = et, left = el - w - m;
+    switch (FLabelPosition) {
+    case lpLeftTop: break;
+    case lpLeftCenter: top = et + (eh - lh) / 2; break;
+    case lpLeftBottom: top = et + eh - lh; break;
+    case lpTopLeft: top = et - lh - m; left = el; break;
+    case lpBottomLeft: top = et + eh + m; left = el; break;
+    case lpLeftTopLeft: left = el - m; break;
+    case lpLeftCenterLeft: top = et + (eh - lh) / 2; left = el - m; break;
+    case lpLeftBottomLeft: top = et + eh - lh; left = el - m; break;
+    case lpTopCenter: top = et - lh - m; left = el + (ew - FLabel->GetWidth()) / 2; break;
+    case lpBottomCenter: top = et + eh + m; left = el + (ew - FLabel->GetWidth()) / 2; break;
+    }
+    FLabel->SetBounds(left, top, FLabel->GetWidth(), lh);
+}
+
+void TAdvSpinEdit::SetParent(TWinControl* AParent) {
+    TCustomMaskEdit::SetParent(AParent);
+    if (FLabel) {
+        FLabel->SetParent(AParent);
+        UpdateLabel();
+    }
+}
+
+void TAdvSpinEdit::SetEnabled(bool Value) {
+    TCustomMaskEdit::SetEnabled(Value);
+    if (FLabel && !Loading() && !FLabelAlwaysEnabled) FLabel->SetEnabled(Value);
+}
+
+// --- painting ---------------------------------------------------------------
+
+void TAdvSpinEdit::DrawBorders() {
+    if (!HandleAllocated()) return;
+    bool enabled = GetEnabled();
+    bool focused = Focused();
+    if (enabled && !FFlat && !FBorder3D && FFocusBorderColor == clNone && FBorderColor == clNone &&
+        !(FFocusBorder && FMouseInControl))
+        return;
+    HDC dc = GetWindowDC(GetHandle());
+    RECT r{0, 0, GetWidth(), GetHeight()};
+    auto frame = [&](TColor c) {
+        HBRUSH b = CreateSolidBrush(ColorToRGB(c));
+        FrameRect(dc, &r, b);
+        DeleteObject(b);
+    };
+    if (!enabled && FDisabledBorder) {
+        frame(clSilver);
+    } else if (FBorderColor == clNone || (focused && FFocusBorderColor != clNone)) {
+        if (FFocusBorderColor == clNone && enabled) {
+            if ((FFocusBorder && (FMouseInControl || focused)) || FBorder3D) {
+                DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+                frame(clBtnFace);
+            }
+        } else if (FFocusBorderColor != clNone && focused) {
+            frame(FFocusBorderColor);
+        }
+    } else {
+        frame(FBorderColor);
+    }
+    ReleaseDC(GetHandle(), dc);
+}
+
+void TAdvSpinEdit::WMPaint(TMessage& Message) {
+    // The system edit clips a context it is given to its text area and
+    // leaves it so; the underline lies outside that.
+    HDC given = reinterpret_cast<HDC>(Message.WParam);
+    int saved = given ? SaveDC(given) : 0;
+    TCustomMaskEdit::WndProc(Message);
+    if (given) RestoreDC(given, saved);
+    if (FFlat && HandleAllocated()) {
+        // Into the context the paint came with (a rendering), else the window's.
+        HDC dc = given ? given : GetDC(GetHandle());
+        RECT er{};
+        SendMessageW(GetHandle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&er));
+        HPEN pen = CreatePen(PS_SOLID, 1, ColorToRGB(FFlatLineColor));
+        HGDIOBJ old = SelectObject(dc, pen);
+        MoveToEx(dc, er.left, GetClientHeight() - 1, nullptr);
+        LineTo(dc, er.right, GetClientHeight() - 1);
+        SelectObject(dc, old);
+        DeleteObject(pen);
+        if (!given) ReleaseDC(GetHandle(), dc);
+    }
+    if (FBorder3D || FFocusBorderColor != clNone || FBorderColor != clNone || (!GetEnabled() && FDisabledBorder))
+        DrawBorders();
+    FButton->Update();
+}
+
+void TAdvSpinEdit::CMEnabledChanged(TMessage& Message) {
+    TCustomMaskEdit::WndProc(Message);
+    FButton->GetUpButton()->SetEnabled(GetEnabled());
+    FButton->GetDownButton()->SetEnabled(GetEnabled());
+    if (ComponentState().Contains(csDesigning) || Loading()) return;
+    if (GetEnabled()) {
+        if (FNormalColor != clNone) SetColor(FNormalColor);
+    } else {
+        FNormalColor = GetColor();
+        if (FDisabledColor != clNone) SetColor(FDisabledColor);
+    }
+}
+
+void TAdvSpinEdit::Init() {
+    FNormalColor = GetColor();
+    if (!GetEnabled() && FDisabledColor != clNone) SetColor(FDisabledColor);
+}
+
+void TAdvSpinEdit::Loaded() {
+    TCustomMaskEdit::Loaded();
+    FBlockChange = true;
+    Init();
+    if (FSpinType == sptDate) SetText(FormatDateTime(FormatSettings.ShortDateFormat, FDateValue));
+    if (FSpinType == sptTime) SetText(FormatDateTime(TimeFormat(FShowSeconds), FTimeValue));
+    if (FSpinType == sptHex) SetText(L"0x" + IntToHex(static_cast<uint32_t>(FHexValue), 1));
+    SetSpinType(FSpinType);
+    bool flat = FFlat;
+    FFlat = !flat;
+    SetFlat(flat);
+    String df = UpperCase(FormatSettings.ShortDateFormat);
+    FUSDates = df.find(L'M') < df.find(L'D');
+    if (FLabel && !GetEnabled() && !FLabelAlwaysEnabled) FLabel->SetEnabled(false);
+    if (!GetCtl3D()) ResizeControl();
+    FBlockChange = false;
+}
+
+void TAdvSpinEdit::WndProc(TMessage& Message) {
+    switch (Message.Msg) {
+    case WM_CHAR: WMChar(Message); return;
+    case WM_PASTE: WMPaste(Message); return;
+    case WM_CUT:
+        if (FEditorEnabled && !GetReadOnly()) TCustomMaskEdit::WndProc(Message);
+        return;
+    case WM_KEYDOWN:
+        // Ctrl+Enter steps up.
+        if (Message.WParam == VK_RETURN && (GetKeyState(VK_CONTROL) & 0x8000))
+            PostMessageW(GetHandle(), WM_KEYDOWN, VK_UP, 0);
+        TCustomMaskEdit::WndProc(Message);
+        return;
+    case WM_SIZE: WMSize(Message); return;
+    case WM_PAINT: WMPaint(Message); return;
+    case WM_NCPAINT:
+        TCustomMaskEdit::WndProc(Message);
+        if (FFocusBorderColor != clNone || FBorderColor != clNone || (!GetEnabled() && FDisabledBorder))
+            DrawBorders();
+        return;
+    case WM_SETFOCUS: WMSetFocus(Message); return;
+    case WM_KILLFOCUS: WMKillFocus(Message); return;
+    case CM_EXIT: CMExit(Message); return;
+    case CM_ENABLEDCHANGED: CMEnabledChanged(Message); return;
+    case CM_TEXTCHANGED:
+        if (!FBlockChange) TCustomMaskEdit::WndProc(Message);
+        return;
+    case CM_SHOWINGCHANGED:
+        TCustomMaskEdit::WndProc(Message);
+        if (FLabel) FLabel->SetVisible(GetVisible());
+        return;
+    case CM_MOUSEENTER:
+        TCustomMaskEdit::WndProc(Message);
+        if (FAutoFocus && !ComponentState().Contains(csDesigning) && CanFocus()) {
+            TCustomForm* f = GetParentForm(this);
+            if (f && f->HandleAllocated() && GetActiveWindow() == f->GetHandle()) SetFocus();
+        }
+        FMouseInControl = true;
+        if (FFocusBorder) DrawBorders();
+        if (OnMouseEnter) OnMouseEnter(this);
+        return;
+    case CM_MOUSELEAVE:
+        TCustomMaskEdit::WndProc(Message);
+        FMouseInControl = false;
+        if (FFocusBorder) Invalidate();
+        if (OnMouseLeave) OnMouseLeave(this);
+        return;
+    default: TCustomMaskEdit::WndProc(Message);
+    }
+}
+
+T_PUBLISHED(TAdvSpinEdit) {
+    P.Unit(L"AdvSpin");
+    P.Prop(L"Anchors");
+    P.Prop(L"Align");
+    P.Prop(L"Constraints");
+    P.Prop(L"AutoSelect", &C::GetAutoSelect, &C::SetAutoSelect).Default(true);
+    P.Prop(L"BorderStyle", &C::GetBorderStyle, &C::SetBorderStyle).Type(TypeInfoTBorderStyle()).Default(bsSingle);
+    P.Prop(L"Color");
+    P.Prop(L"Ctl3D");
+    P.Prop(L"Enabled");
+    P.Prop(L"Font");
+    P.Prop(L"MaxLength", &C::GetMaxLength, &C::SetMaxLength).Default(0);
+    P.Prop(L"ParentColor");
+    P.Prop(L"ParentFont");
+    P.Prop(L"ReadOnly", &C::GetReadOnly, &C::SetReadOnly).Default(false);
+    P.Prop(L"ShowHint");
+    P.Prop(L"TabOrder");
+    P.Prop(L"TabStop").Default(true);
+    P.Prop(L"Visible");
+    P.Prop(L"AllowNullValue", &C::FAllowNullValue).Default(true);
+    P.Prop(L"AutoFocus", &C::FAutoFocus).Default(false);
+    P.Prop(L"LabelFont", &C::GetLabelFont, &C::SetLabelFont);
+    P.Prop(L"LabelTransparent", &C::GetLabelTransparent, &C::SetLabelTransparent).Default(false);
+    P.Prop(L"SpinFlat", &C::GetSpinFlat, &C::SetSpinFlat).Default(false);
+    P.Prop(L"SpinTransparent", &C::GetSpinTransparent, &C::SetSpinTransparent).Default(false);
+    P.Prop(L"Transparent", &C::GetTransparent, &C::SetTransparent).Default(false);
+    P.Prop(L"BorderColor", &C::GetBorderColor, &C::SetBorderColor).Type(TypeInfoTColor()).Default(clNone);
+    P.Prop(L"DateValue", &C::GetDateValue, &C::SetDateValue);
+    P.Prop(L"Direction", &C::GetDirection, &C::SetDirection).Default(spVertical);
+    P.Prop(L"DisabledBorder", &C::FDisabledBorder).Default(true);
+    P.Prop(L"DisabledColor", &C::FDisabledColor).Type(TypeInfoTColor()).Default(clSilver);
+    P.Prop(L"EditAlign", &C::GetEditAlign, &C::SetEditAlign).Default(eaLeft);
+    P.Prop(L"EditorEnabled", &C::FEditorEnabled).Default(true);
+    P.Prop(L"Flat", &C::GetFlat, &C::SetFlat).Default(false);
+    P.Prop(L"FlatLineColor", &C::FFlatLineColor).Type(TypeInfoTColor()).Default(clBlack);
+    P.Prop(L"FloatValue", &C::GetFloatValue, &C::SetFloatValue);
+    P.Prop(L"FocusBorder", &C::FFocusBorder).Default(false);
+    P.Prop(L"FocusBorderColor", &C::FFocusBorderColor).Type(TypeInfoTColor()).Default(clNone);
+    P.Prop(L"FocusColor", &C::FFocusColor).Type(TypeInfoTColor()).Default(clWindow);
+    P.Prop(L"FocusFontColor", &C::FFocusFontColor).Type(TypeInfoTColor()).Default(clWindowText);
+    P.Prop(L"FocusLabel", &C::FFocusLabel).Default(false);
+    P.Prop(L"HexValue", &C::GetHexValue, &C::SetHexValue);
+    P.Prop(L"Increment", &C::FIncrement).Default(1);
+    P.Prop(L"IncrementFloat", &C::FIncrementFloat);
+    P.Prop(L"IncrementFloatPage", &C::FIncrementFloatPage);
+    P.Prop(L"IncrementHours", &C::FIncrementHours).Default(1);
+    P.Prop(L"IncrementMinutes", &C::FIncrementMinutes).Default(1);
+    P.Prop(L"IncrementPage", &C::FIncrementPage).Default(10);
+    P.Prop(L"IncrementSmart", &C::FIncrementSmart).Default(false);
+    P.Prop(L"LabelAlwaysEnabled", &C::FLabelAlwaysEnabled).Default(false);
+    P.Prop(L"LabelCaption", &C::GetLabelCaption, &C::SetLabelCaption);
+    P.Prop(L"LabelMargin", &C::GetLabelMargin, &C::SetLabelMargin).Default(4);
+    P.Prop(L"LabelPosition", &C::GetLabelPosition, &C::SetLabelPosition).Default(lpLeftTop);
+    P.Prop(L"MaxDateValue", &C::FMaxDateValue);
+    P.Prop(L"MaxFloatValue", &C::FMaxFloatValue);
+    P.Prop(L"MaxValue", &C::FMaxValue).Default(0);
+    P.Prop(L"MinDateValue", &C::FMinDateValue);
+    P.Prop(L"MinFloatValue", &C::FMinFloatValue);
+    P.Prop(L"MinValue", &C::FMinValue).Default(0);
+    P.Prop(L"Precision", &C::GetPrecision, &C::SetPrecision).Default(0);
+    P.Prop(L"ReturnIsTab", &C::FReturnIsTab).Default(false);
+    P.Prop(L"ShowSeconds", &C::GetShowSeconds, &C::SetShowSeconds).Default(true);
+    P.Prop(L"Signed", &C::FSigned).Default(false);
+    P.Prop(L"SpinType", &C::GetSpinType, &C::SetSpinType).Default(sptNormal);
+    P.Prop(L"TimeValue", &C::GetTimeValue, &C::SetTimeValue);
+    P.Prop(L"Value", &C::GetValue, &C::SetValue);
+    P.Prop(L"Version", &C::GetVersion, &C::SetVersion);
+    P.Prop(L"OnChange", &C::OnChange);
+    P.Prop(L"OnUpClick", &C::OnUpClick);
+    P.Prop(L"OnDownClick", &C::OnDownClick);
+    P.Prop(L"OnMouseEnter", &C::OnMouseEnter);
+    P.Prop(L"OnMouseLeave", &C::OnMouseLeave);
+}
+
+namespace {
+const bool spinRegistered = (RegisterComponentClass<TAdvSpinButton>(), RegisterComponentClass<TAdvSpinEdit>(), true);
+}  // namespace

@@ -1,0 +1,536 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "AdvSpin.h"
+#include "ExtCtrls.h"
+#include "TypInfo.h"
+#include "WindowTest.h"
+
+using namespace testsupport;
+
+namespace {
+
+// Counts the arrow clicks of a spin button and when they came.
+struct ClickLog {
+    std::vector<DWORD> up, down;
+    void Up(TObject*) { up.push_back(GetTickCount()); }
+    void Down(TObject*) { down.push_back(GetTickCount()); }
+};
+
+class SpinTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { shared = new ShownForm(300, 200, 650, 480); }
+    static void TearDownTestSuite() {
+        delete shared;
+        shared = nullptr;
+    }
+    void SetUp() override { shared->Raise(); }
+    void TearDown() override {
+        for (TControl* c : made) delete c;
+        PumpPending();
+    }
+    TForm* Main() { return shared->Form; }
+    TAdvSpinButton* NewSpin() {
+        auto* s = new TAdvSpinButton(nullptr);
+        s->SetParent(Main());
+        s->SetBounds(10, 10, 15, 25);
+        s->OnUpClick = TNotifyEvent(&log, &ClickLog::Up);
+        s->OnDownClick = TNotifyEvent(&log, &ClickLog::Down);
+        made.push_back(s);
+        return s;
+    }
+    TAdvSpinEdit* NewEdit() {
+        auto* e = new TAdvSpinEdit(nullptr);
+        e->SetParent(Main());
+        e->SetBounds(60, 40, 120, 24);
+        made.push_back(e);
+        return e;
+    }
+    TEdit* NewOther() {
+        auto* e = new TEdit(nullptr);
+        e->SetParent(Main());
+        e->SetBounds(60, 120, 80, 24);
+        made.push_back(e);
+        return e;
+    }
+    // Types Text into the focused window through real key messages.
+    static void Type(const String& Text) {
+        for (wchar_t c : Text) PostMessageW(GetFocus(), WM_CHAR, c, 1);
+        PumpPending();
+    }
+
+    static ShownForm* shared;
+    std::vector<TControl*> made;
+    ClickLog log;
+};
+ShownForm* SpinTest::shared = nullptr;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Spin button
+
+TEST_F(SpinTest, ButtonLayoutKeepsTheMinimumWidthAndSplitsTheArea) {
+    struct Case {
+        TSpinDirection dir;
+        int w, h;
+        int width;        // width the control takes
+        TRect up, down;   // button rectangles
+    };
+    const Case cases[] = {
+        {spVertical, 10, 25, 15, TRect(0, 0, 15, 13), TRect(0, 13, 15, 26)},
+        {spVertical, 30, 40, 30, TRect(0, 0, 30, 21), TRect(0, 21, 30, 42)},
+        {spHorizontal, 10, 16, 20, TRect(11, 0, 21, 16), TRect(0, 0, 10, 16)},
+        {spHorizontal, 31, 16, 31, TRect(16, 0, 31, 16), TRect(0, 0, 15, 16)},
+    };
+    for (const Case& c : cases) {
+        TAdvSpinButton* s = NewSpin();
+        s->SetDirection(c.dir);
+        s->SetBounds(10, 10, c.w, c.h);
+        SCOPED_TRACE(testing::Message() << c.dir << " " << c.w << "x" << c.h);
+        EXPECT_EQ(s->GetWidth(), c.width);
+        EXPECT_EQ(s->GetUpButton()->GetBoundsRect(), c.up);
+        EXPECT_EQ(s->GetDownButton()->GetBoundsRect(), c.down);
+        EXPECT_EQ(s->GetUpButton()->GetButtonDirection(), c.dir == spVertical ? bdUp : bdRight);
+        EXPECT_EQ(s->GetDownButton()->GetButtonDirection(), c.dir == spVertical ? bdDown : bdLeft);
+    }
+}
+
+TEST_F(SpinTest, HeldArrowRepeatsAfterTheFirstPauseAndShortPressClicksOnce) {
+    TAdvSpinButton* s = NewSpin();
+    // A short press: one click, from the release.
+    SendMouse(s, WM_LBUTTONDOWN, 5, 4, MK_LBUTTON);
+    SendMouse(s, WM_LBUTTONUP, 5, 4);
+    PumpPending();
+    EXPECT_EQ(log.up.size(), 1u);
+    EXPECT_TRUE(log.down.empty());
+
+    // Held down: repeats from the timer.
+    log.up.clear();
+    DWORD pressed = GetTickCount();
+    SendMouse(s, WM_LBUTTONDOWN, 5, 4, MK_LBUTTON);
+    ASSERT_TRUE(PumpAppUntil([&] { return log.up.size() >= 4; }, 3000));
+    size_t held = log.up.size();
+    SendMouse(s, WM_LBUTTONUP, 5, 4);
+    PumpPending();
+    // The first repeat waits the long pause, the next ones the short one.
+    EXPECT_GE(log.up[0] - pressed, SpinInitRepeatPause - 30);
+    for (size_t i = 1; i < 4; ++i) {
+        EXPECT_GE(log.up[i] - log.up[i - 1], SpinRepeatPause - 30) << i;
+        EXPECT_LT(log.up[i] - log.up[i - 1], SpinInitRepeatPause - 30) << i;
+    }
+    // Released: the timer stops (no more clicks than the release's own).
+    ASSERT_TRUE(s->GetUpButton()->GetRepeatTimer());
+    EXPECT_FALSE(s->GetUpButton()->GetRepeatTimer()->GetEnabled());
+    EXPECT_EQ(log.up.size(), held + 1);
+
+    // The lower half is the down arrow.
+    SendMouse(s, WM_LBUTTONDOWN, 5, 20, MK_LBUTTON);
+    SendMouse(s, WM_LBUTTONUP, 5, 20);
+    EXPECT_EQ(log.down.size(), 1u);
+}
+
+TEST_F(SpinTest, ArrowKeysClickAndMoveTheFocusedArrow) {
+    TAdvSpinButton* s = NewSpin();
+    s->SetTabStop(true);
+    s->SetFocus();
+    ASSERT_TRUE(PumpAppUntil([&] { return GetFocus() == s->GetHandle(); }, 2000));
+    EXPECT_EQ(SendMessageW(s->GetHandle(), WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS);
+    EXPECT_TRUE(s->GetUpButton()->TimeBtnState.Contains(tbFocusRect));
+    PressKey(VK_DOWN);
+    PressKey(VK_DOWN);
+    EXPECT_EQ(log.down.size(), 2u);
+    EXPECT_EQ(s->GetFocusedButton(), s->GetDownButton());
+    EXPECT_TRUE(s->GetDownButton()->TimeBtnState.Contains(tbFocusRect));
+    EXPECT_FALSE(s->GetUpButton()->TimeBtnState.Contains(tbFocusRect));
+    PressKey(VK_SPACE);
+    EXPECT_EQ(log.down.size(), 3u);
+    PressKey(VK_UP);
+    EXPECT_EQ(log.up.size(), 1u);
+    EXPECT_EQ(s->GetFocusedButton(), s->GetUpButton());
+}
+
+TEST_F(SpinTest, ColouredLookFollowsPressAndHover) {
+    TAdvSpinButton* s = NewSpin();
+    s->SetButtonColor(clRed);
+    s->SetButtonColorHot(clLime);
+    s->SetButtonColorDown(clBlue);
+    auto bmp = RenderControl(s);
+    // Up arrow: its face colour and a black triangle pointing up at (6, 2..4).
+    EXPECT_EQ(bmp->Pixel(1, 1), clRed);
+    EXPECT_EQ(bmp->Pixel(6, 3), clBlack);
+    EXPECT_EQ(bmp->Pixel(6, 5), clRed);
+    // Down arrow (from y 13): the triangle points down.
+    EXPECT_EQ(bmp->Pixel(6, 13 + 3), clBlack);
+    EXPECT_EQ(bmp->Pixel(6, 13 + 1), clRed);
+
+    SendMouse(s, WM_LBUTTONDOWN, 5, 18, MK_LBUTTON);
+    bmp = RenderControl(s);
+    EXPECT_EQ(bmp->Pixel(1, 14), clBlue);
+    EXPECT_EQ(bmp->Pixel(1, 1), clRed);
+    SendMouse(s, WM_LBUTTONUP, 5, 18);
+    s->GetUpButton()->Perform(CM_MOUSEENTER, 0, 0);
+    bmp = RenderControl(s);
+    EXPECT_EQ(bmp->Pixel(1, 1), clLime);
+    s->GetUpButton()->Perform(CM_MOUSELEAVE, 0, 0);
+    bmp = RenderControl(s);
+    EXPECT_EQ(bmp->Pixel(1, 1), clRed);
+}
+
+TEST_F(SpinTest, PlainLookDrawsTheArrows) {
+    for (TSpinDirection dir : {spVertical, spHorizontal}) {
+        TAdvSpinButton* s = NewSpin();
+        s->SetDirection(dir);
+        s->SetBounds(10, 10, dir == spVertical ? 15 : 30, dir == spVertical ? 25 : 16);
+        auto bmp = RenderControl(s, clFuchsia);
+        SCOPED_TRACE(dir);
+        if (dir == spHorizontal) SaveControlPng(s, L"AdvSpinHorizontal");
+        else SaveControlPng(s, L"AdvSpinVertical");
+        // Each arrow button is filled and carries a dark arrow in it.
+        for (TAdvTimerSpeedButton* b : {s->GetUpButton(), s->GetDownButton()}) {
+            TRect r = b->GetBoundsRect();
+            EXPECT_EQ(bmp->Count(clFuchsia, r), 0);
+            int dark = 0;
+            // Inside the button's edges: the arrow, not the frame.
+            for (int y = r.Top + 2; y < r.Bottom - 2; ++y)
+                for (int x = r.Left + 2; x < r.Right - 2; ++x) {
+                    TColor c = bmp->Pixel(x, y);
+                    dark += (c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF) < 3 * 80;
+                }
+            EXPECT_GT(dark, 0);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Spin edit
+
+TEST_F(SpinTest, EditReadsTextAsValueWithinBounds) {
+    TAdvSpinEdit* e = NewEdit();
+    EXPECT_EQ(e->GetText(), L"0");
+    struct Case {
+        const wchar_t* text;
+        int32_t min, max, value;
+    };
+    const Case cases[] = {
+        {L"42", 0, 0, 42}, {L" 17 ", 0, 0, 17}, {L"", 5, 10, 0}, {L"abc", 5, 10, 5}, {L"-3", 0, 0, -3},
+    };
+    for (const Case& c : cases) {
+        e->FMinValue = c.min;
+        e->FMaxValue = c.max;
+        e->SetText(c.text);
+        EXPECT_EQ(e->GetValue(), c.value) << c.text;
+    }
+    // Writing limits only when a bound is set.
+    e->FMinValue = e->FMaxValue = 0;
+    e->SetValue(123456789);
+    EXPECT_EQ(e->GetText(), L"123456789");
+    e->FMaxValue = 999999;
+    e->SetValue(1000000);
+    EXPECT_EQ(e->GetText(), L"999999");
+    e->SetValue(-5);
+    EXPECT_EQ(e->GetText(), L"0");
+}
+
+TEST_F(SpinTest, LeavingTheEditPullsTheValueIntoItsBounds) {
+    TAdvSpinEdit* e = NewEdit();
+    TEdit* other = NewOther();
+    e->FMaxValue = 999999;
+    e->SetFocus();
+    ASSERT_TRUE(PumpAppUntil([&] { return GetFocus() == e->GetHandle(); }, 2000));
+    e->SelectAll();
+    Type(L"1000000");
+    EXPECT_EQ(e->GetText(), L"1000000");
+    other->SetFocus();
+    PumpPending();
+    EXPECT_EQ(e->GetText(), L"999999");
+}
+
+TEST_F(SpinTest, ArrowsKeysAndPagesStepTheNumber) {
+    TAdvSpinEdit* e = NewEdit();
+    int changes = 0;
+    struct Counter {
+        int* n;
+        void Changed(TObject*) { ++*n; }
+    } counter{&changes};
+    e->OnChange = TNotifyEvent(&counter, &Counter::Changed);
+    e->SetValue(5);
+    e->SetFocus();
+    ASSERT_TRUE(PumpAppUntil([&] { return GetFocus() == e->GetHandle(); }, 2000));
+    changes = 0;
+    PressKey(VK_UP);
+    EXPECT_EQ(e->GetValue(), 6);
+    PressKey(VK_PRIOR);
+    EXPECT_EQ(e->GetValue(), 16);
+    PressKey(VK_NEXT);
+    PressKey(VK_DOWN);
+    EXPECT_EQ(e->GetValue(), 5);
+    EXPECT_EQ(changes, 4);
+    EXPECT_TRUE(e->GetModified());
+
+    // The arrow buttons step it too, and tell OnUpClick.
+    int ups = 0;
+    struct Up {
+        int* n;
+        void Click(TObject*) { ++*n; }
+    } up{&ups};
+    e->OnUpClick = TNotifyEvent(&up, &Up::Click);
+    TAdvSpinButton* b = e->GetButton();
+    SendMouse(b, WM_LBUTTONDOWN, 4, 3, MK_LBUTTON);
+    SendMouse(b, WM_LBUTTONUP, 4, 3);
+    EXPECT_EQ(e->GetValue(), 6);
+    EXPECT_EQ(ups, 1);
+    // Read-only: no step.
+    e->SetReadOnly(true);
+    e->StepUp(nullptr);
+    EXPECT_EQ(e->GetValue(), 6);
+}
+
+TEST_F(SpinTest, SmartSteppingChangesTheDigitLeftOfTheCaret) {
+    TAdvSpinEdit* e = NewEdit();
+    e->FIncrementSmart = true;
+    struct Case {
+        TAdvSpinType type;
+        int precision;
+        const wchar_t* text;
+        int caret;
+        const wchar_t* up;
+    };
+    const Case cases[] = {
+        {sptNormal, 0, L"123", 3, L"124"},  {sptNormal, 0, L"123", 2, L"133"},
+        {sptNormal, 0, L"123", 1, L"223"},  {sptNormal, 0, L"123", 0, L"124"},
+        {sptNormal, 0, L"-5", 1, L"-4"},    {sptFloat, 2, L"1.25", 4, L"1.26"},
+        {sptFloat, 2, L"1.25", 3, L"1.35"}, {sptFloat, 2, L"1.25", 1, L"2.25"},
+    };
+    for (const Case& c : cases) {
+        e->SetSpinType(c.type);
+        e->SetPrecision(c.precision);
+        e->SetText(c.text);
+        e->SetSelStart(c.caret);
+        e->IncSmart();
+        EXPECT_EQ(e->GetText(), c.up) << c.text << " at " << c.caret;
+    }
+}
+
+TEST_F(SpinTest, TimeAndDateStepTheFieldAtTheCaret) {
+    TAdvSpinEdit* e = NewEdit();
+    wchar_t ts = FormatSettings.TimeSeparator;
+    e->SetSpinType(sptTime);
+    e->SetTimeValue(EncodeTime(0, 0, 30, 0));
+    String t = e->GetText();
+    size_t minutes = t.find(ts) + 1;
+    e->SetSelStart(static_cast<int32_t>(minutes));
+    e->StepDown(nullptr);
+    EXPECT_EQ(e->GetText(), t);  // 30 s less a minute would be below midnight
+    e->StepUp(nullptr);
+    EXPECT_NEAR(e->GetTimeValue(), EncodeTime(0, 1, 30, 0), 1e-7);
+    e->SetSelStart(0);
+    e->StepUp(nullptr);
+    EXPECT_NEAR(e->GetTimeValue(), EncodeTime(1, 1, 30, 0), 1e-7);
+    e->SetSelStart(static_cast<int32_t>(e->GetText().size()));
+    e->StepDown(nullptr);
+    EXPECT_NEAR(e->GetTimeValue(), EncodeTime(1, 1, 29, 0), 1e-7);
+
+    e->SetSpinType(sptDate);
+    e->SetDateValue(EncodeDate(2024, 1, 31));
+    String d = e->GetText();
+    wchar_t ds = FormatSettings.DateSeparator;
+    String df = UpperCase(FormatSettings.ShortDateFormat);
+    bool dayFirst = df.find(L'D') < df.find(L'M');
+    size_t s1 = d.find(ds), s2 = d.find(ds, s1 + 1);
+    auto stepAt = [&](size_t caret) {
+        e->SetDateValue(EncodeDate(2024, 1, 31));
+        e->SetSelStart(static_cast<int32_t>(caret));
+        e->StepUp(nullptr);
+        return e->GetDateValue();
+    };
+    TDateTime dayStep = EncodeDate(2024, 2, 1), monthStep = EncodeDate(2024, 2, 29);
+    EXPECT_DOUBLE_EQ(std::floor(stepAt(0)), dayFirst ? dayStep : monthStep);
+    EXPECT_DOUBLE_EQ(std::floor(stepAt(s1 + 1)), dayFirst ? monthStep : dayStep);
+    EXPECT_DOUBLE_EQ(std::floor(stepAt(s2 + 1)), EncodeDate(2025, 1, 31));
+    // 29 February a year on is the last day of February.
+    e->SetDateValue(EncodeDate(2024, 2, 29));
+    e->SetSelStart(static_cast<int32_t>(s2 + 1));
+    e->StepUp(nullptr);
+    EXPECT_DOUBLE_EQ(std::floor(e->GetDateValue()), EncodeDate(2025, 2, 28));
+}
+
+TEST_F(SpinTest, TypedCharactersAreFilteredByKind) {
+    TAdvSpinEdit* e = NewEdit();
+    e->SetFocus();
+    ASSERT_TRUE(PumpAppUntil([&] { return GetFocus() == e->GetHandle(); }, 2000));
+    wchar_t dec = FormatSettings.DecimalSeparator;
+    struct Case {
+        TAdvSpinType type;
+        int precision;
+        bool isSigned;
+        const wchar_t* start;
+        int caret;
+        String typed;
+        String result;
+    };
+    const Case cases[] = {
+        {sptNormal, 0, false, L"12", 2, L"3a+", L"123"},
+        {sptNormal, 0, false, L"12", 2, String(1, dec), L"12"},
+        {sptNormal, 0, true, L"12", 2, L"-", L"-12"},
+        {sptNormal, 0, true, L"12", 2, L"--", L"12"},
+        {sptFloat, 2, false, L"1", 1, String(1, dec) + L"2345", String(L"1") + dec + L"23"},
+        {sptFloat, 0, false, L"1", 1, String(1, dec), L"1"},
+        {sptHex, 0, false, L"0x1", 0, L"F", L"0x1"},
+        {sptHex, 0, false, L"0x1", 3, L"fG", L"0x1f"},
+        {sptHex, 0, false, L"0x1", 2, L"\b", L"0x1"},
+    };
+    for (const Case& c : cases) {
+        e->SetSpinType(c.type);
+        e->SetPrecision(c.precision);
+        e->FSigned = c.isSigned;
+        e->SetText(c.start);
+        e->SetSelStart(c.caret);
+        e->SetSelLength(0);
+        Type(c.typed);
+        EXPECT_EQ(e->GetText(), c.result) << c.type << " '" << testing::PrintToString(c.typed) << "'";
+    }
+    // The hex prefix cannot be deleted.
+    e->SetText(L"0x1");
+    e->SetSelStart(0);
+    PressKey(VK_DELETE);
+    EXPECT_EQ(e->GetText(), L"0x1");
+    // With the editor off only the arrows change the value.
+    e->SetSpinType(sptNormal);
+    e->FEditorEnabled = false;
+    e->SetText(L"7");
+    e->SetSelStart(1);
+    Type(L"8\b");
+    EXPECT_EQ(e->GetText(), L"7");
+    PressKey(VK_UP);
+    EXPECT_EQ(e->GetText(), L"8");
+}
+
+TEST_F(SpinTest, OtherKindsRoundTripThroughTheirText) {
+    TAdvSpinEdit* e = NewEdit();
+    e->SetSpinType(sptHex);
+    e->SetHexValue(0x1A2B);
+    EXPECT_EQ(e->GetText(), L"0x1A2B");
+    EXPECT_EQ(e->GetHexValue(), 0x1A2B);
+    e->SetText(L"0x123");
+    EXPECT_EQ(e->GetHexValue(), 0x123);
+    e->SetMaxLength(4);
+    e->SetHexValue(0xFFFF);  // would not fit
+    EXPECT_EQ(e->GetText(), L"0x123");
+
+    e->SetSpinType(sptFloat);
+    for (auto [prec, text] : {std::pair{2, L"3.14"}, std::pair{-1, L"3.142"}, std::pair{0, L"3.14159"}}) {
+        e->SetPrecision(prec);
+        e->SetFloatValue(3.14159);
+        String want = text;
+        std::replace(want.begin(), want.end(), L'.', FormatSettings.DecimalSeparator);
+        EXPECT_EQ(e->GetText(), want) << prec;
+    }
+    e->FMinFloatValue = 1;
+    e->FMaxFloatValue = 2;
+    e->SetFloatValue(5);
+    EXPECT_DOUBLE_EQ(e->GetFloatValue(), 2);
+    e->SetText(L"x");
+    EXPECT_DOUBLE_EQ(e->GetFloatValue(), e->FMinValue);
+
+    // Equal time bounds mean none.
+    e->SetSpinType(sptTime);
+    e->SetShowSeconds(false);
+    e->SetTimeValue(EncodeTime(13, 45, 0, 0));
+    EXPECT_NEAR(e->GetTimeValue(), EncodeTime(13, 45, 0, 0), 1e-7);
+    String text = e->GetText();
+    EXPECT_EQ(std::count(text.begin(), text.end(), FormatSettings.TimeSeparator), 1);
+}
+
+TEST_F(SpinTest, PublishedPropertiesAreReachableByName) {
+    TAdvSpinEdit* e = NewEdit();
+    SetOrdProp(e, L"MaxValue", 50);
+    SetOrdProp(e, L"Value", 80);
+    EXPECT_EQ(e->GetText(), L"50");
+    EXPECT_EQ(GetStrProp(e, L"Version"), L"1.5.1.2");
+    SetStrProp(e, L"LabelCaption", L"Seconds");
+    ASSERT_TRUE(e->GetSpinLabel());
+    EXPECT_EQ(e->GetSpinLabel()->GetParent(), Main());
+    // The label sits left of the edit at its top, the margin apart.
+    EXPECT_EQ(e->GetSpinLabel()->GetTop(), e->GetTop());
+    EXPECT_LE(e->GetSpinLabel()->GetLeft() + e->GetSpinLabel()->GetWidth(), e->GetLeft() - 4 + 1);
+    SetOrdProp(e, L"LabelPosition", lpTopLeft);
+    EXPECT_EQ(e->GetSpinLabel()->GetLeft(), e->GetLeft());
+    EXPECT_EQ(e->GetSpinLabel()->GetTop() + e->GetSpinLabel()->GetHeight() + 4, e->GetTop());
+    TAdvSpinButton* b = NewSpin();
+    EXPECT_TRUE(GetPropInfo(b, L"ButtonColorHot"));
+    EXPECT_TRUE(GetPropInfo(b, L"OnUpClick"));
+}
+
+TEST_F(SpinTest, FlatLookUnderlinesAndDisablingTakesTheDisabledColour) {
+    TAdvSpinEdit* e = NewEdit();
+    e->Init();
+    e->FFlatLineColor = clRed;
+    e->SetFlat(true);
+    EXPECT_EQ(e->GetBorderStyle(), bsNone);
+    PumpPending();  // the window is made again without its border
+    ASSERT_EQ(GetWindowLongPtrW(e->GetHandle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
+    auto bmp = RenderControl(e, clFuchsia);
+    int bottom = e->GetHeight() - 1;
+    // The underline runs under the text area, not under the arrows.
+    EXPECT_EQ(bmp->Pixel(5, bottom), clRed);
+    EXPECT_EQ(bmp->Pixel(e->GetButton()->GetLeft() - 8, bottom), clRed);
+    EXPECT_NE(bmp->Pixel(5, bottom - 3), clRed);
+    // The arrows sit at the right edge.
+    EXPECT_GE(e->GetButton()->GetLeft(), e->GetWidth() - e->GetButton()->GetWidth() - 4);
+
+    e->SetColor(clYellow);
+    e->SetEnabled(false);
+    EXPECT_EQ(e->GetColor(), clSilver);
+    EXPECT_FALSE(e->GetButton()->GetUpButton()->GetEnabled());
+    e->SetEnabled(true);
+    EXPECT_EQ(e->GetColor(), clYellow);
+    EXPECT_TRUE(e->GetButton()->GetDownButton()->GetEnabled());
+}
+
+
+TEST_F(SpinTest, ReturnIsTabMovesTheFocusOn) {
+    TAdvSpinEdit* e = NewEdit();
+    TEdit* other = NewOther();
+    e->FReturnIsTab = true;
+    e->SetTabOrder(0);
+    other->SetTabOrder(1);
+    e->SetFocus();
+    ASSERT_TRUE(PumpAppUntil([&] { return GetFocus() == e->GetHandle(); }, 2000));
+    PressKey(VK_RETURN);
+    EXPECT_TRUE(PumpAppUntil([&] { return GetFocus() == other->GetHandle(); }, 2000));
+    EXPECT_EQ(e->GetText(), L"0");  // Enter typed nothing into the edit
+}
+
+TEST_F(SpinTest, LabelFreedWithItsParentIsForgotten) {
+    auto* panel = new TPanel(nullptr);
+    panel->SetParent(Main());
+    made.push_back(panel);
+    TAdvSpinEdit* e = NewEdit();
+    e->SetParent(panel);
+    e->SetLabelCaption(L"Count");
+    ASSERT_TRUE(e->GetSpinLabel());
+    e->SetParent(Main());  // the label follows
+    EXPECT_EQ(e->GetSpinLabel()->GetParent(), Main());
+    e->GetSpinLabel()->SetParent(panel);
+    made.erase(std::find(made.begin(), made.end(), panel));
+    delete panel;  // frees the label with it
+    EXPECT_EQ(e->GetSpinLabel(), nullptr);
+    EXPECT_EQ(e->GetLabelCaption(), L"");
+}
+
+TEST_F(SpinTest, PressingAnArrowFocusesTheEdit) {
+    TAdvSpinEdit* e = NewEdit();
+    TEdit* other = NewOther();
+    other->SetFocus();
+    ASSERT_TRUE(PumpAppUntil([&] { return GetFocus() == other->GetHandle(); }, 2000));
+    TAdvSpinButton* b = e->GetButton();
+    int lower = b->GetDownButton()->GetTop() + 2;
+    SendMouse(b, WM_LBUTTONDOWN, 4, lower, MK_LBUTTON);
+    SendMouse(b, WM_LBUTTONUP, 4, lower);
+    EXPECT_TRUE(PumpAppUntil([&] { return GetFocus() == e->GetHandle(); }, 2000));
+    EXPECT_EQ(e->GetValue(), -1);
+}
