@@ -7,6 +7,8 @@
 #include "Forms.h"
 #include "apxpvs.h"
 
+using namespace AdvSpin;
+
 // ===========================================================================
 // Default glyphs
 

@@ -128,16 +128,21 @@ private:
     TColor FButtonColorDown = clNone;
 };
 
-enum TAdvSpinType { sptNormal, sptFloat, sptDate, sptTime, sptHex };
+// The combo box's unit names a label position with three more values: the
+// spin edit's own lies in a namespace named after its unit.
+namespace AdvSpin {
 enum TLabelPosition {
     lpLeftTop, lpLeftCenter, lpLeftBottom, lpTopLeft, lpBottomLeft, lpLeftTopLeft, lpLeftCenterLeft,
     lpLeftBottomLeft, lpTopCenter, lpBottomCenter
 };
+T_ENUM_INFO(TLabelPosition, lpLeftTop, lpLeftCenter, lpLeftBottom, lpTopLeft, lpBottomLeft, lpLeftTopLeft,
+            lpLeftCenterLeft, lpLeftBottomLeft, lpTopCenter, lpBottomCenter);
+}  // namespace AdvSpin
+
+enum TAdvSpinType { sptNormal, sptFloat, sptDate, sptTime, sptHex };
 enum TEditAlign { eaLeft, eaRight, eaCenter };
 
 T_ENUM_INFO(TAdvSpinType, sptNormal, sptFloat, sptDate, sptTime, sptHex);
-T_ENUM_INFO(TLabelPosition, lpLeftTop, lpLeftCenter, lpLeftBottom, lpTopLeft, lpBottomLeft, lpLeftTopLeft,
-            lpLeftCenterLeft, lpLeftBottomLeft, lpTopCenter, lpBottomCenter);
 T_ENUM_INFO(TEditAlign, eaLeft, eaRight, eaCenter);
 
 // An edit with arrow buttons at its right edge that step its value.
@@ -176,8 +181,8 @@ public:
     void SetBorderColor(TColor Value);
     String GetLabelCaption() const;
     void SetLabelCaption(const String& Value);
-    TLabelPosition GetLabelPosition() const { return FLabelPosition; }
-    void SetLabelPosition(TLabelPosition Value) { FLabelPosition = Value; UpdateLabel(); }
+    AdvSpin::TLabelPosition GetLabelPosition() const { return FLabelPosition; }
+    void SetLabelPosition(AdvSpin::TLabelPosition Value) { FLabelPosition = Value; UpdateLabel(); }
     int32_t GetLabelMargin() const { return FLabelMargin; }
     void SetLabelMargin(int32_t Value) { FLabelMargin = Value; UpdateLabel(); }
     // The arrows: flat, and flat showing the parent through.
@@ -285,7 +290,7 @@ private:
     TEditAlign FEditAlign = eaLeft;
     bool FFlat = false;
     TColor FBorderColor = clNone;
-    TLabelPosition FLabelPosition = lpLeftTop;
+    AdvSpin::TLabelPosition FLabelPosition = AdvSpin::lpLeftTop;
     int32_t FLabelMargin = 4;
     TDateTime FDateValue = 0;
     TDateTime FTimeValue = 0;

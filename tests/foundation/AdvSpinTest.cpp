@@ -9,6 +9,8 @@
 #include "TypInfo.h"
 #include "WindowTest.h"
 
+using namespace AdvSpin;
+
 using namespace testsupport;
 
 namespace {
