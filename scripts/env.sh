@@ -17,8 +17,10 @@ fi
 export TARGET_ARCH
 if [ "$TARGET_ARCH" = i686 ]; then
   export WINELOADER=/usr/lib/wine/wine
-  export WINESERVER=/usr/lib/wine/wineserver32
-  [ -x "$WINESERVER" ] || WINESERVER=/usr/lib/wine/wineserver64
+  # With 64-bit Wine installed beside the 32-bit one, a new prefix is a 64-bit
+  # (WoW64) one that only the 64-bit server may serve; it runs 32-bit programs.
+  export WINESERVER=/usr/lib/wine/wineserver64
+  [ -x "$WINESERVER" ] || WINESERVER=/usr/lib/wine/wineserver32
 else
   export WINELOADER=/usr/lib/wine/wine64
   export WINESERVER=/usr/lib/wine/wineserver64
@@ -41,17 +43,20 @@ configure_and_build() {
   cmake --build "$build" -- -j"${BUILD_JOBS:-$(nproc)}"
 }
 
-# Starts an Xvfb server on a free display and exports DISPLAY; sets xvfb_pid.
+# Starts an Xvfb server on a display it picks itself (-displayfd), so two runs
+# on one machine never race for the same display; exports DISPLAY and sets
+# xvfb_pid.
 start_xvfb() {
-  local n=90
-  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  local fifo n=""
+  fifo="$(mktemp -u)"
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
   xvfb_pid=$!
+  read -r -t 20 n <"$fifo" || true
+  rm -f "$fifo"
+  if [ -z "$n" ]; then
+    echo "Xvfb did not start" >&2
+    return 1
+  fi
   export DISPLAY=":$n"
-  for _ in $(seq 1 100); do
-    [ -e "/tmp/.X11-unix/X$n" ] && return 0
-    sleep 0.1
-  done
-  echo "Xvfb did not start" >&2
-  return 1
 }
