@@ -75,10 +75,10 @@ public:
     SimulatorProcess() {
         SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
         HANDLE childIn, childOut;
-        CreatePipe(&childIn, &toChild_, &sa, 0);
-        CreatePipe(&fromChild_, &childOut, &sa, 0);
-        SetHandleInformation(toChild_, HANDLE_FLAG_INHERIT, 0);
-        SetHandleInformation(fromChild_, HANDLE_FLAG_INHERIT, 0);
+        CreatePipe(&childIn, &FToChild, &sa, 0);
+        CreatePipe(&FFromChild, &childOut, &sa, 0);
+        SetHandleInformation(FToChild, HANDLE_FLAG_INHERIT, 0);
+        SetHandleInformation(FFromChild, HANDLE_FLAG_INHERIT, 0);
         wchar_t exe[MAX_PATH];
         GetModuleFileNameW(nullptr, exe, MAX_PATH);
         std::wstring cmd = L"\"" + std::wstring(exe) + L"\" --simulator";
@@ -90,7 +90,7 @@ public:
         si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
         PROCESS_INFORMATION pi{};
         if (CreateProcessW(exe, cmd.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
-            process_ = pi.hProcess;
+            FProcess = pi.hProcess;
             CloseHandle(pi.hThread);
         }
         CloseHandle(childIn);
@@ -98,22 +98,22 @@ public:
         std::string line;
         char c;
         DWORD n;
-        while (process_ && ReadFile(fromChild_, &c, 1, &n, nullptr) && n && c != '\n') line += c;
-        port_ = static_cast<uint16_t>(std::atoi(line.c_str()));
+        while (FProcess && ReadFile(FFromChild, &c, 1, &n, nullptr) && n && c != '\n') line += c;
+        FPort = static_cast<uint16_t>(std::atoi(line.c_str()));
     }
     ~SimulatorProcess() {
-        CloseHandle(toChild_);  // the child ends
-        if (process_) {
-            WaitForSingleObject(process_, 10000);
-            CloseHandle(process_);
+        CloseHandle(FToChild);  // the child ends
+        if (FProcess) {
+            WaitForSingleObject(FProcess, 10000);
+            CloseHandle(FProcess);
         }
-        CloseHandle(fromChild_);
+        CloseHandle(FFromChild);
     }
-    uint16_t Port() const { return port_; }
+    uint16_t Port() const { return FPort; }
 
 private:
-    HANDLE toChild_ = nullptr, fromChild_ = nullptr, process_ = nullptr;
-    uint16_t port_ = 0;
+    HANDLE FToChild = nullptr, FFromChild = nullptr, FProcess = nullptr;
+    uint16_t FPort = 0;
 };
 
 // An ini that only notes the keys written to it, so that the bare loop makes

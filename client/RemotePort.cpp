@@ -51,31 +51,31 @@ class TLcdImageFile {
 public:
     explicit TLcdImageFile(const char* fileName) {
         if (!fileName || !*fileName) return;
-        target_ = AnsiToString(fileName);
-        DWORD need = GetFullPathNameW(target_.c_str(), 0, nullptr, nullptr);
+        FTarget = AnsiToString(fileName);
+        DWORD need = GetFullPathNameW(FTarget.c_str(), 0, nullptr, nullptr);
         if (need == 0) return;
         std::wstring full(need, L'\0');
         wchar_t* namePart = nullptr;
-        DWORD len = GetFullPathNameW(target_.c_str(), need, full.data(), &namePart);
+        DWORD len = GetFullPathNameW(FTarget.c_str(), need, full.data(), &namePart);
         if (len == 0 || len >= need || !namePart) return;  // no file name part
         std::wstring folder(full.data(), namePart);
         wchar_t temp[MAX_PATH];
         if (!GetTempFileNameW(folder.c_str(), L"vlk", 0, temp)) return;  // folder missing
-        temp_ = temp;
-        file_ = CreateFileW(temp_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+        FTemp = temp;
+        FFile = CreateFileW(FTemp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file_ == INVALID_HANDLE_VALUE) Discard();
+        if (FFile == INVALID_HANDLE_VALUE) Discard();
     }
     ~TLcdImageFile() { Discard(); }
     TLcdImageFile(const TLcdImageFile&) = delete;
     TLcdImageFile& operator=(const TLcdImageFile&) = delete;
 
-    bool Ok() const { return file_ != INVALID_HANDLE_VALUE; }
+    bool Ok() const { return FFile != INVALID_HANDLE_VALUE; }
 
     void Write(const void* data, int count) {
         if (!Ok()) return;
         DWORD written = 0;
-        if (!WriteFile(file_, data, static_cast<DWORD>(count), &written, nullptr) ||
+        if (!WriteFile(FFile, data, static_cast<DWORD>(count), &written, nullptr) ||
             written != static_cast<DWORD>(count))
             Discard();
     }
@@ -84,25 +84,25 @@ public:
     // (the target is then as it was).
     bool Commit() {
         if (!Ok()) return false;
-        bool ok = CloseHandle(file_) != 0;
-        file_ = INVALID_HANDLE_VALUE;
-        if (ok) ok = MoveFileExW(temp_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
-        if (ok) temp_.clear();
+        bool ok = CloseHandle(FFile) != 0;
+        FFile = INVALID_HANDLE_VALUE;
+        if (ok) ok = MoveFileExW(FTemp.c_str(), FTarget.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+        if (ok) FTemp.clear();
         Discard();
         return ok;
     }
 
 private:
     void Discard() {
-        if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
-        file_ = INVALID_HANDLE_VALUE;
-        if (!temp_.empty()) DeleteFileW(temp_.c_str());
-        temp_.clear();
+        if (FFile != INVALID_HANDLE_VALUE) CloseHandle(FFile);
+        FFile = INVALID_HANDLE_VALUE;
+        if (!FTemp.empty()) DeleteFileW(FTemp.c_str());
+        FTemp.clear();
     }
 
-    std::wstring target_;
-    std::wstring temp_;
-    HANDLE file_ = INVALID_HANDLE_VALUE;
+    std::wstring FTarget;
+    std::wstring FTemp;
+    HANDLE FFile = INVALID_HANDLE_VALUE;
 };
 
 }  // namespace

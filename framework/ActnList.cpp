@@ -29,39 +29,39 @@ bool AnsiSameCaption(const String& Text1, const String& Text2) {
 // TBasicActionLink
 
 TBasicActionLink::~TBasicActionLink() {
-    if (action_) action_->UnRegisterChanges(this);
+    if (FAction) FAction->UnRegisterChanges(this);
 }
 
-void TBasicActionLink::AfterConstruction() { AssignClient(pendingClient_); }
+void TBasicActionLink::AfterConstruction() { AssignClient(FPendingClient); }
 
 void TBasicActionLink::AssignClient(TObject*) {}
 
 void TBasicActionLink::Change() {
-    if (OnChange) OnChange(action_);
+    if (OnChange) OnChange(FAction);
 }
 
 bool TBasicActionLink::Execute(TComponent* AComponent) {
-    if (!action_) return false;
-    TBasicAction* action = action_;
+    if (!FAction) return false;
+    TBasicAction* action = FAction;
     action->SetActionComponent(AComponent);
     bool result = false;
     try {
         result = action->Execute();
     } catch (...) {
         // The handler may have freed the action (and so this link).
-        if (action_ == action) action->SetActionComponent(nullptr);
+        if (FAction == action) action->SetActionComponent(nullptr);
         throw;
     }
-    if (action_ == action) action->SetActionComponent(nullptr);
+    if (FAction == action) action->SetActionComponent(nullptr);
     return result;
 }
 
-bool TBasicActionLink::Update() { return action_ && action_->Update(); }
+bool TBasicActionLink::Update() { return FAction && FAction->Update(); }
 
 void TBasicActionLink::SetAction(TBasicAction* Value) {
-    if (Value == action_) return;
-    if (action_) action_->UnRegisterChanges(this);
-    action_ = nullptr;
+    if (Value == FAction) return;
+    if (FAction) FAction->UnRegisterChanges(this);
+    FAction = nullptr;
     if (Value) Value->RegisterChanges(this);
 }
 
@@ -75,8 +75,8 @@ void TBasicActionLink::SetOnExecute(const TNotifyEvent&) {}
 TBasicAction::TBasicAction(TComponent* AOwner) : TComponent(AOwner) {}
 
 TBasicAction::~TBasicAction() {
-    while (!clients_.empty()) UnRegisterChanges(clients_.back());
-    if (actionComponent_) actionComponent_->RemoveFreeNotification(this);
+    while (!FClients.empty()) UnRegisterChanges(FClients.back());
+    if (FActionComponent) FActionComponent->RemoveFreeNotification(this);
 }
 
 bool TBasicAction::HandlesTarget(TObject*) { return false; }
@@ -84,8 +84,8 @@ void TBasicAction::UpdateTarget(TObject*) {}
 void TBasicAction::ExecuteTarget(TObject*) {}
 
 bool TBasicAction::Execute() {
-    if (!onExecute_) return false;
-    onExecute_(this);
+    if (!FOnExecute) return false;
+    FOnExecute(this);
     return true;
 }
 
@@ -97,30 +97,30 @@ bool TBasicAction::Update() {
 
 void TBasicAction::RegisterChanges(TBasicActionLink* Value) {
     if (!Value) return;
-    Value->action_ = this;
-    if (std::find(clients_.begin(), clients_.end(), Value) == clients_.end()) clients_.push_back(Value);
+    Value->FAction = this;
+    if (std::find(FClients.begin(), FClients.end(), Value) == FClients.end()) FClients.push_back(Value);
 }
 
 void TBasicAction::UnRegisterChanges(TBasicActionLink* Value) {
-    auto it = std::find(clients_.begin(), clients_.end(), Value);
-    if (it == clients_.end()) return;
-    clients_.erase(it);
-    Value->action_ = nullptr;
+    auto it = std::find(FClients.begin(), FClients.end(), Value);
+    if (it == FClients.end()) return;
+    FClients.erase(it);
+    Value->FAction = nullptr;
 }
 
 void TBasicAction::SetActionComponent(TComponent* Value) {
-    if (Value == actionComponent_) return;
-    if (actionComponent_) actionComponent_->RemoveFreeNotification(this);
-    actionComponent_ = Value;
+    if (Value == FActionComponent) return;
+    if (FActionComponent) FActionComponent->RemoveFreeNotification(this);
+    FActionComponent = Value;
     if (Value) Value->FreeNotification(this);
 }
 
 void TBasicAction::SetOnExecute(const TNotifyEvent& Value) {
-    if (Value == onExecute_) return;
+    if (Value == FOnExecute) return;
     // A copy: a client's handler change may unregister links.
-    std::vector<TBasicActionLink*> links = clients_;
+    std::vector<TBasicActionLink*> links = FClients;
     for (TBasicActionLink* link : links) link->SetOnExecute(Value);
-    onExecute_ = Value;
+    FOnExecute = Value;
     Change();
 }
 
@@ -133,7 +133,7 @@ void TBasicAction::Change() {
 
 void TBasicAction::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == actionComponent_) actionComponent_ = nullptr;
+    if (Operation == opRemove && AComponent == FActionComponent) FActionComponent = nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -142,44 +142,44 @@ void TBasicAction::Notification(TComponent* AComponent, TOperation Operation) {
 TContainedAction::TContainedAction(TComponent* AOwner) : TBasicAction(AOwner) {}
 
 TContainedAction::~TContainedAction() {
-    if (actionList_) actionList_->RemoveAction(this);
+    if (FActionList) FActionList->RemoveAction(this);
 }
 
 bool TContainedAction::Execute() {
-    if (actionList_ && actionList_->ExecuteAction(this)) return true;
+    if (FActionList && FActionList->ExecuteAction(this)) return true;
     return TBasicAction::Execute();
 }
 
 bool TContainedAction::Update() {
-    if (actionList_ && actionList_->UpdateAction(this)) return true;
+    if (FActionList && FActionList->UpdateAction(this)) return true;
     return TBasicAction::Update();
 }
 
 void TContainedAction::SetActionList(TCustomActionList* Value) {
-    if (Value == actionList_) return;
-    if (actionList_) actionList_->RemoveAction(this);
+    if (Value == FActionList) return;
+    if (FActionList) FActionList->RemoveAction(this);
     if (Value) Value->AddAction(this);
 }
 
-int TContainedAction::GetIndex() const { return actionList_ ? actionList_->IndexOfAction(this) : -1; }
+int TContainedAction::GetIndex() const { return FActionList ? FActionList->IndexOfAction(this) : -1; }
 
 void TContainedAction::SetIndex(int Value) {
-    if (actionList_) actionList_->SetActionIndex(this, Value);
+    if (FActionList) FActionList->SetActionIndex(this, Value);
 }
 
 void TContainedAction::SetCategory(const String& Value) {
-    if (Value == category_) return;
-    category_ = Value;
-    if (actionList_) actionList_->Change();
+    if (Value == FCategory) return;
+    FCategory = Value;
+    if (FActionList) FActionList->Change();
 }
 
-TComponent* TContainedAction::GetParentComponent() const { return actionList_; }
+TComponent* TContainedAction::GetParentComponent() const { return FActionList; }
 
 void TContainedAction::SetParentComponent(TComponent* Value) {
     if (auto* list = dynamic_cast<TCustomActionList*>(Value)) SetActionList(list);
 }
 
-bool TContainedAction::Suspended() const { return actionList_ && actionList_->GetState() != asNormal; }
+bool TContainedAction::Suspended() const { return FActionList && FActionList->GetState() != asNormal; }
 
 // ---------------------------------------------------------------------------
 // TCustomAction
@@ -222,38 +222,38 @@ static void ForEachActionLink(const std::vector<TBasicActionLink*>& clients, F f
 bool TCustomAction::Execute() {
     if (Suspended()) return false;
     Update();
-    if (enabled_ && autoCheck_ && (!checked_ || groupIndex_ == 0)) SetChecked(!checked_);
-    return enabled_ && TContainedAction::Execute();
+    if (FEnabled && FAutoCheck && (!FChecked || FGroupIndex == 0)) SetChecked(!FChecked);
+    return FEnabled && TContainedAction::Execute();
 }
 
 bool TCustomAction::HandleShortCut() { return Execute(); }
 
 void TCustomAction::SetAutoCheck(bool Value) {
-    if (Value == autoCheck_) return;
-    ForEachActionLink(clients_, [&](TActionLink* l) { l->SetAutoCheck(Value); });
-    autoCheck_ = Value;
+    if (Value == FAutoCheck) return;
+    ForEachActionLink(FClients, [&](TActionLink* l) { l->SetAutoCheck(Value); });
+    FAutoCheck = Value;
     Change();
 }
 
 void TCustomAction::SetCaption(const String& Value) {
-    if (Value == caption_) return;
-    ForEachActionLink(clients_, [&](TActionLink* l) { l->SetCaption(Value); });
-    caption_ = Value;
+    if (Value == FCaption) return;
+    ForEachActionLink(FClients, [&](TActionLink* l) { l->SetCaption(Value); });
+    FCaption = Value;
     Change();
 }
 
 void TCustomAction::SetChecked(bool Value) {
-    if (Value == checked_ || checking_) return;
-    checking_ = true;
+    if (Value == FChecked || FChecking) return;
+    FChecking = true;
     try {
-        ForEachActionLink(clients_, [&](TActionLink* l) { l->SetChecked(Value); });
-        checked_ = Value;
-        if (Value && groupIndex_ > 0) UncheckGroup();
+        ForEachActionLink(FClients, [&](TActionLink* l) { l->SetChecked(Value); });
+        FChecked = Value;
+        if (Value && FGroupIndex > 0) UncheckGroup();
     } catch (...) {
-        checking_ = false;
+        FChecking = false;
         throw;
     }
-    checking_ = false;
+    FChecking = false;
     Change();
 }
 
@@ -262,77 +262,77 @@ void TCustomAction::UncheckGroup() {
     if (!list) return;
     for (int i = 0; i < list->GetActionCount(); ++i) {
         auto* other = dynamic_cast<TCustomAction*>(list->GetAction(i));
-        if (other && other != this && other->groupIndex_ == groupIndex_) other->SetChecked(false);
+        if (other && other != this && other->FGroupIndex == FGroupIndex) other->SetChecked(false);
     }
 }
 
 void TCustomAction::SetEnabled(bool Value) {
-    if (Value == enabled_) return;
+    if (Value == FEnabled) return;
     // While a list is suspended with its actions enabled, the value is kept
     // for the moment the list is resumed.
     if (GetActionList() && GetActionList()->GetState() == asSuspendedEnabled) {
-        savedEnabledState_ = Value;
+        FSavedEnabledState = Value;
         return;
     }
-    ForEachActionLink(clients_, [&](TActionLink* l) { l->SetEnabled(Value); });
-    enabled_ = Value;
+    ForEachActionLink(FClients, [&](TActionLink* l) { l->SetEnabled(Value); });
+    FEnabled = Value;
     Change();
 }
 
 void TCustomAction::SetGroupIndex(int32_t Value) {
-    if (Value == groupIndex_) return;
-    ForEachActionLink(clients_, [&](TActionLink* l) { l->SetGroupIndex(Value); });
-    groupIndex_ = Value;
-    if (checked_ && groupIndex_ > 0) UncheckGroup();
+    if (Value == FGroupIndex) return;
+    ForEachActionLink(FClients, [&](TActionLink* l) { l->SetGroupIndex(Value); });
+    FGroupIndex = Value;
+    if (FChecked && FGroupIndex > 0) UncheckGroup();
     Change();
 }
 
 void TCustomAction::SetHelpContext(int32_t Value) {
-    if (Value == helpContext_) return;
-    ForEachActionLink(clients_, [&](TActionLink* l) { l->SetHelpContext(Value); });
-    helpContext_ = Value;
+    if (Value == FHelpContext) return;
+    ForEachActionLink(FClients, [&](TActionLink* l) { l->SetHelpContext(Value); });
+    FHelpContext = Value;
     Change();
 }
 
 void TCustomAction::SetHelpKeyword(const String& Value) {
-    if (Value == helpKeyword_) return;
-    ForEachActionLink(clients_, [&](TActionLink* l) { l->SetHelpKeyword(Value); });
-    helpKeyword_ = Value;
+    if (Value == FHelpKeyword) return;
+    ForEachActionLink(FClients, [&](TActionLink* l) { l->SetHelpKeyword(Value); });
+    FHelpKeyword = Value;
     Change();
 }
 
 void TCustomAction::SetHelpType(THelpType Value) {
-    if (Value == helpType_) return;
-    ForEachActionLink(clients_, [&](TActionLink* l) { l->SetHelpType(Value); });
-    helpType_ = Value;
+    if (Value == FHelpType) return;
+    ForEachActionLink(FClients, [&](TActionLink* l) { l->SetHelpType(Value); });
+    FHelpType = Value;
     Change();
 }
 
 void TCustomAction::SetHint(const String& Value) {
-    if (Value == hint_) return;
-    ForEachActionLink(clients_, [&](TActionLink* l) { l->SetHint(Value); });
-    hint_ = Value;
+    if (Value == FHint) return;
+    ForEachActionLink(FClients, [&](TActionLink* l) { l->SetHint(Value); });
+    FHint = Value;
     Change();
 }
 
 void TCustomAction::SetImageIndex(int32_t Value) {
-    if (Value == imageIndex_) return;
-    ForEachActionLink(clients_, [&](TActionLink* l) { l->SetImageIndex(Value); });
-    imageIndex_ = Value;
+    if (Value == FImageIndex) return;
+    ForEachActionLink(FClients, [&](TActionLink* l) { l->SetImageIndex(Value); });
+    FImageIndex = Value;
     Change();
 }
 
 void TCustomAction::SetShortCut(TShortCut Value) {
-    if (Value == shortCut_) return;
-    ForEachActionLink(clients_, [&](TActionLink* l) { l->SetShortCut(Value); });
-    shortCut_ = Value;
+    if (Value == FShortCut) return;
+    ForEachActionLink(FClients, [&](TActionLink* l) { l->SetShortCut(Value); });
+    FShortCut = Value;
     Change();
 }
 
 void TCustomAction::SetVisible(bool Value) {
-    if (Value == visible_) return;
-    ForEachActionLink(clients_, [&](TActionLink* l) { l->SetVisible(Value); });
-    visible_ = Value;
+    if (Value == FVisible) return;
+    ForEachActionLink(FClients, [&](TActionLink* l) { l->SetVisible(Value); });
+    FVisible = Value;
     Change();
 }
 
@@ -359,42 +359,42 @@ T_PUBLISHED(TActionList) {
 
 TCustomActionList::TCustomActionList(TComponent* AOwner) : TComponent(AOwner) {
     (void)kRegistered;
-    imageChangeLink_ = Create<TChangeLink>();
-    imageChangeLink_->OnChange = TNotifyEvent(this, &TCustomActionList::ImageListChange);
+    FImageChangeLink = Create<TChangeLink>();
+    FImageChangeLink->OnChange = TNotifyEvent(this, &TCustomActionList::ImageListChange);
 }
 
 TCustomActionList::~TCustomActionList() {
-    if (images_) images_->UnRegisterChanges(imageChangeLink_);
-    Free(imageChangeLink_);
+    if (FImages) FImages->UnRegisterChanges(FImageChangeLink);
+    Free(FImageChangeLink);
     // The actions stay with their owner; they only leave the list.
-    while (!actions_.empty()) RemoveAction(actions_.back());
+    while (!FActions.empty()) RemoveAction(FActions.back());
 }
 
 TContainedAction* TCustomActionList::GetAction(int Index) const {
     if (Index < 0 || Index >= GetActionCount()) ListIndexError(Index);
-    return actions_[static_cast<size_t>(Index)];
+    return FActions[static_cast<size_t>(Index)];
 }
 
 void TCustomActionList::AddAction(TContainedAction* Action) {
-    if (!Action || Action->actionList_ == this) return;
-    if (Action->actionList_) Action->actionList_->RemoveAction(Action);
-    actions_.push_back(Action);
-    Action->actionList_ = this;
+    if (!Action || Action->FActionList == this) return;
+    if (Action->FActionList) Action->FActionList->RemoveAction(Action);
+    FActions.push_back(Action);
+    Action->FActionList = this;
     Action->FreeNotification(this);
     Change();
 }
 
 void TCustomActionList::RemoveAction(TContainedAction* Action) {
-    auto it = std::find(actions_.begin(), actions_.end(), Action);
-    if (it == actions_.end()) return;
-    actions_.erase(it);
-    Action->actionList_ = nullptr;
+    auto it = std::find(FActions.begin(), FActions.end(), Action);
+    if (it == FActions.end()) return;
+    FActions.erase(it);
+    Action->FActionList = nullptr;
     if (!ComponentState().Contains(csDestroying)) Change();
 }
 
 int TCustomActionList::IndexOfAction(const TContainedAction* Action) const {
-    auto it = std::find(actions_.begin(), actions_.end(), Action);
-    return it == actions_.end() ? -1 : static_cast<int>(it - actions_.begin());
+    auto it = std::find(FActions.begin(), FActions.end(), Action);
+    return it == FActions.end() ? -1 : static_cast<int>(it - FActions.begin());
 }
 
 void TCustomActionList::SetActionIndex(TContainedAction* Action, int Value) {
@@ -402,8 +402,8 @@ void TCustomActionList::SetActionIndex(TContainedAction* Action, int Value) {
     if (cur < 0) return;
     Value = std::clamp(Value, 0, GetActionCount() - 1);
     if (Value == cur) return;
-    actions_.erase(actions_.begin() + cur);
-    actions_.insert(actions_.begin() + Value, Action);
+    FActions.erase(FActions.begin() + cur);
+    FActions.insert(FActions.begin() + Value, Action);
     Change();
 }
 
@@ -414,7 +414,7 @@ bool TCustomActionList::ExecuteAction(TBasicAction* Action) {
 }
 
 bool TCustomActionList::UpdateAction(TBasicAction* Action) {
-    if (state_ != asNormal) return false;
+    if (FState != asNormal) return false;
     bool handled = false;
     if (OnUpdate) OnUpdate(Action, handled);
     return handled;
@@ -424,7 +424,7 @@ bool TCustomActionList::IsShortCut(TMessage& Message) {
     TShortCut shortCut = ShortCutFromMessage(Message);
     if (shortCut == scNone || (shortCut & 0xFF) == 0) return false;
     // A copy: running an action may change the list.
-    std::vector<TContainedAction*> actions = actions_;
+    std::vector<TContainedAction*> actions = FActions;
     for (TContainedAction* a : actions) {
         auto* action = dynamic_cast<TCustomAction*>(a);
         if (!action || IndexOfAction(action) < 0) continue;
@@ -436,35 +436,35 @@ bool TCustomActionList::IsShortCut(TMessage& Message) {
 }
 
 void TCustomActionList::SetImages(TCustomImageList* Value) {
-    if (ReplaceImageList(this, images_, Value, imageChangeLink_)) Change();
+    if (ReplaceImageList(this, FImages, Value, FImageChangeLink)) Change();
 }
 
 void TCustomActionList::ImageListChange(TObject* Sender) {
-    if (Sender == images_) Change();
+    if (Sender == FImages) Change();
 }
 
 void TCustomActionList::SetState(TActionListState Value) {
-    if (Value == state_) return;
-    TActionListState old = state_;
+    if (Value == FState) return;
+    TActionListState old = FState;
     // Leaving asSuspendedEnabled gives the actions back their own state.
     if (old == asSuspendedEnabled) {
-        state_ = asNormal;
-        for (TContainedAction* a : actions_)
-            if (auto* action = dynamic_cast<TCustomAction*>(a)) action->SetEnabled(action->savedEnabledState_);
+        FState = asNormal;
+        for (TContainedAction* a : FActions)
+            if (auto* action = dynamic_cast<TCustomAction*>(a)) action->SetEnabled(action->FSavedEnabledState);
     }
     if (Value == asSuspendedEnabled) {
-        for (TContainedAction* a : actions_)
+        for (TContainedAction* a : FActions)
             if (auto* action = dynamic_cast<TCustomAction*>(a)) {
-                action->savedEnabledState_ = action->GetEnabled();
+                action->FSavedEnabledState = action->GetEnabled();
                 action->SetEnabled(true);
             }
     }
-    state_ = Value;
+    FState = Value;
     if (OnStateChange) OnStateChange(this);
 }
 
 void TCustomActionList::GetChildren(TGetChildProc Proc, TComponent* Root) {
-    for (TContainedAction* a : actions_)
+    for (TContainedAction* a : FActions)
         if (a->Owner() == Root) Proc(a);
 }
 
@@ -475,15 +475,15 @@ void TCustomActionList::SetChildOrder(TComponent* Child, int Order) {
 void TCustomActionList::Change() {
     if (OnChange) OnChange(this);
     if (ComponentState().Contains(csDestroying)) return;
-    for (TContainedAction* a : actions_)
+    for (TContainedAction* a : FActions)
         if (auto* action = dynamic_cast<TCustomAction*>(a)) action->Change();
 }
 
 void TCustomActionList::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (AComponent == images_) {
-        images_ = nullptr;
+    if (AComponent == FImages) {
+        FImages = nullptr;
         if (!ComponentState().Contains(csDestroying)) Change();
     }
     if (auto* a = dynamic_cast<TContainedAction*>(AComponent)) RemoveAction(a);
@@ -505,16 +505,16 @@ T_PUBLISHED(TActionManager) {
 TActionManager::TActionManager(TComponent* AOwner) : TCustomActionList(AOwner) {}
 
 void TActionManager::SetDisabledImages(TCustomImageList* Value) {
-    if (Value == disabledImages_) return;
-    if (disabledImages_) disabledImages_->RemoveFreeNotification(this);
-    disabledImages_ = Value;
+    if (Value == FDisabledImages) return;
+    if (FDisabledImages) FDisabledImages->RemoveFreeNotification(this);
+    FDisabledImages = Value;
     if (Value) Value->FreeNotification(this);
     Change();
 }
 
 void TActionManager::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomActionList::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == disabledImages_) disabledImages_ = nullptr;
+    if (Operation == opRemove && AComponent == FDisabledImages) FDisabledImages = nullptr;
 }
 
 bool DispatchActionShortCut(TComponent* Form, TMessage& Message) {
@@ -528,7 +528,7 @@ bool DispatchActionShortCut(TComponent* Form, TMessage& Message) {
 // ---------------------------------------------------------------------------
 // TActionLink
 
-TCustomAction* TActionLink::CustomAction() const { return dynamic_cast<TCustomAction*>(action_); }
+TCustomAction* TActionLink::CustomAction() const { return dynamic_cast<TCustomAction*>(FAction); }
 
 bool TActionLink::IsAutoCheckLinked() { return CustomAction() != nullptr; }
 bool TActionLink::IsCaptionLinked() { return CustomAction() != nullptr; }
@@ -558,57 +558,57 @@ void TActionLink::SetVisible(bool) {}
 // TControlActionLink
 
 void TControlActionLink::AssignClient(TObject* AClient) {
-    client_ = dynamic_cast<TControl*>(AClient);
-    if (AClient && !client_) throw EInvalidCast(L"Invalid class typecast");
+    FClient = dynamic_cast<TControl*>(AClient);
+    if (AClient && !FClient) throw EInvalidCast(L"Invalid class typecast");
 }
 
 bool TControlActionLink::IsCaptionLinked() {
-    return TActionLink::IsCaptionLinked() && client_ && AnsiSameCaption(client_->GetCaption(), CustomAction()->GetCaption());
+    return TActionLink::IsCaptionLinked() && FClient && AnsiSameCaption(FClient->GetCaption(), CustomAction()->GetCaption());
 }
 
 bool TControlActionLink::IsEnabledLinked() {
-    return TActionLink::IsEnabledLinked() && client_ && client_->GetEnabled() == CustomAction()->GetEnabled();
+    return TActionLink::IsEnabledLinked() && FClient && FClient->GetEnabled() == CustomAction()->GetEnabled();
 }
 
 bool TControlActionLink::IsHelpContextLinked() {
-    return TActionLink::IsHelpContextLinked() && client_ &&
-           client_->GetHelpContext() == CustomAction()->GetHelpContext();
+    return TActionLink::IsHelpContextLinked() && FClient &&
+           FClient->GetHelpContext() == CustomAction()->GetHelpContext();
 }
 
 bool TControlActionLink::IsHelpLinked() { return IsHelpContextLinked(); }
 
 bool TControlActionLink::IsHintLinked() {
-    return TActionLink::IsHintLinked() && client_ && client_->GetHint() == CustomAction()->GetHint();
+    return TActionLink::IsHintLinked() && FClient && FClient->GetHint() == CustomAction()->GetHint();
 }
 
 bool TControlActionLink::IsVisibleLinked() {
-    return TActionLink::IsVisibleLinked() && client_ && client_->GetVisible() == CustomAction()->GetVisible();
+    return TActionLink::IsVisibleLinked() && FClient && FClient->GetVisible() == CustomAction()->GetVisible();
 }
 
 bool TControlActionLink::IsOnExecuteLinked() {
-    return TActionLink::IsOnExecuteLinked() && client_ && action_ && client_->OnClick == action_->GetOnExecute();
+    return TActionLink::IsOnExecuteLinked() && FClient && FAction && FClient->OnClick == FAction->GetOnExecute();
 }
 
 void TControlActionLink::SetCaption(const String& Value) {
-    if (IsCaptionLinked()) client_->SetCaption(Value);
+    if (IsCaptionLinked()) FClient->SetCaption(Value);
 }
 
 void TControlActionLink::SetEnabled(bool Value) {
-    if (IsEnabledLinked()) client_->SetEnabled(Value);
+    if (IsEnabledLinked()) FClient->SetEnabled(Value);
 }
 
 void TControlActionLink::SetHelpContext(int32_t Value) {
-    if (IsHelpContextLinked()) client_->SetHelpContext(Value);
+    if (IsHelpContextLinked()) FClient->SetHelpContext(Value);
 }
 
 void TControlActionLink::SetHint(const String& Value) {
-    if (IsHintLinked()) client_->SetHint(Value);
+    if (IsHintLinked()) FClient->SetHint(Value);
 }
 
 void TControlActionLink::SetVisible(bool Value) {
-    if (IsVisibleLinked()) client_->SetVisible(Value);
+    if (IsVisibleLinked()) FClient->SetVisible(Value);
 }
 
 void TControlActionLink::SetOnExecute(const TNotifyEvent& Value) {
-    if (IsOnExecuteLinked()) client_->OnClick = Value;
+    if (IsOnExecuteLinked()) FClient->OnClick = Value;
 }

@@ -68,7 +68,7 @@ TBasicActionLinkClass ActionLinkClassOf() {
 class TBasicActionLink : public TObject {
     T_CLASS(TBasicActionLink, TObject)
 public:
-    explicit TBasicActionLink(TObject* AClient) : pendingClient_(AClient) {}
+    explicit TBasicActionLink(TObject* AClient) : FPendingClient(AClient) {}
     ~TBasicActionLink() override;
     // Hands the client to AssignClient (here, so overrides run).
     void AfterConstruction() override;
@@ -76,7 +76,7 @@ public:
     // Runs the action with AComponent as its ActionComponent meanwhile.
     virtual bool Execute(TComponent* AComponent = nullptr);
     virtual bool Update();
-    TBasicAction* GetAction() const { return action_; }
+    TBasicAction* GetAction() const { return FAction; }
     virtual void SetAction(TBasicAction* Value);
 
     // Fired by Change (the client then takes over the action's values).
@@ -91,10 +91,10 @@ protected:
     virtual bool IsOnExecuteLinked();
     virtual void SetOnExecute(const TNotifyEvent& Value);
 
-    TBasicAction* action_ = nullptr;
+    TBasicAction* FAction = nullptr;
 
 private:
-    TObject* pendingClient_;
+    TObject* FPendingClient;
 };
 
 // ---------------------------------------------------------------------------
@@ -118,14 +118,14 @@ public:
 
     void RegisterChanges(TBasicActionLink* Value);
     void UnRegisterChanges(TBasicActionLink* Value);
-    int ClientCount() const { return static_cast<int>(clients_.size()); }
-    TBasicActionLink* GetClient(int Index) const { return clients_.at(static_cast<size_t>(Index)); }
+    int ClientCount() const { return static_cast<int>(FClients.size()); }
+    TBasicActionLink* GetClient(int Index) const { return FClients.at(static_cast<size_t>(Index)); }
 
     // The component that runs the action now (the clicked control), or null.
-    TComponent* GetActionComponent() const { return actionComponent_; }
+    TComponent* GetActionComponent() const { return FActionComponent; }
     void SetActionComponent(TComponent* Value);
 
-    const TNotifyEvent& GetOnExecute() const { return onExecute_; }
+    const TNotifyEvent& GetOnExecute() const { return FOnExecute; }
     // Also moves the clients whose OnClick showed the old handler.
     virtual void SetOnExecute(const TNotifyEvent& Value);
     TNotifyEvent OnUpdate;
@@ -137,11 +137,11 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
     TNotifyEvent OnChange;
-    std::vector<TBasicActionLink*> clients_;
+    std::vector<TBasicActionLink*> FClients;
 
 private:
-    TNotifyEvent onExecute_;
-    TComponent* actionComponent_ = nullptr;
+    TNotifyEvent FOnExecute;
+    TComponent* FActionComponent = nullptr;
 };
 
 // ---------------------------------------------------------------------------
@@ -158,16 +158,16 @@ public:
     bool Execute() override;
     bool Update() override;
 
-    TCustomActionList* GetActionList() const { return actionList_; }
+    TCustomActionList* GetActionList() const { return FActionList; }
     void SetActionList(TCustomActionList* Value);
     // The position in the list (-1 outside one).
     int GetIndex() const;
     void SetIndex(int Value);
-    const String& GetCategory() const { return category_; }
+    const String& GetCategory() const { return FCategory; }
     void SetCategory(const String& Value);
 
     // Form streaming: an action is written and read inside its list.
-    bool HasParent() const { return actionList_ != nullptr; }
+    bool HasParent() const { return FActionList != nullptr; }
     TComponent* GetParentComponent() const;
     void SetParentComponent(TComponent* Value);
 
@@ -177,8 +177,8 @@ protected:
 
 private:
     friend class TCustomActionList;
-    TCustomActionList* actionList_ = nullptr;
-    String category_;
+    TCustomActionList* FActionList = nullptr;
+    String FCategory;
 };
 
 // ---------------------------------------------------------------------------
@@ -197,34 +197,34 @@ public:
     // What a shortcut of the action does.
     virtual bool HandleShortCut();
 
-    bool GetAutoCheck() const { return autoCheck_; }
+    bool GetAutoCheck() const { return FAutoCheck; }
     void SetAutoCheck(bool Value);
-    const String& GetCaption() const { return caption_; }
+    const String& GetCaption() const { return FCaption; }
     void SetCaption(const String& Value);
-    bool GetChecked() const { return checked_; }
+    bool GetChecked() const { return FChecked; }
     // Checking an action of a group (GroupIndex > 0) unchecks the others of
     // the group in the same list.
     void SetChecked(bool Value);
-    bool GetEnabled() const { return enabled_; }
+    bool GetEnabled() const { return FEnabled; }
     void SetEnabled(bool Value);
-    int32_t GetGroupIndex() const { return groupIndex_; }
+    int32_t GetGroupIndex() const { return FGroupIndex; }
     void SetGroupIndex(int32_t Value);
-    int32_t GetHelpContext() const { return helpContext_; }
+    int32_t GetHelpContext() const { return FHelpContext; }
     void SetHelpContext(int32_t Value);
-    const String& GetHelpKeyword() const { return helpKeyword_; }
+    const String& GetHelpKeyword() const { return FHelpKeyword; }
     void SetHelpKeyword(const String& Value);
-    THelpType GetHelpType() const { return helpType_; }
+    THelpType GetHelpType() const { return FHelpType; }
     void SetHelpType(THelpType Value);
-    const String& GetHint() const { return hint_; }
+    const String& GetHint() const { return FHint; }
     void SetHint(const String& Value);
-    int32_t GetImageIndex() const { return imageIndex_; }
+    int32_t GetImageIndex() const { return FImageIndex; }
     void SetImageIndex(int32_t Value);
-    TShortCut GetShortCut() const { return shortCut_; }
+    TShortCut GetShortCut() const { return FShortCut; }
     void SetShortCut(TShortCut Value);
     // More shortcuts that run the action (not shown by clients).
-    std::vector<TShortCut>& SecondaryShortCuts() { return secondaryShortCuts_; }
-    const std::vector<TShortCut>& SecondaryShortCuts() const { return secondaryShortCuts_; }
-    bool GetVisible() const { return visible_; }
+    std::vector<TShortCut>& SecondaryShortCuts() { return FSecondaryShortCuts; }
+    const std::vector<TShortCut>& SecondaryShortCuts() const { return FSecondaryShortCuts; }
+    bool GetVisible() const { return FVisible; }
     void SetVisible(bool Value);
     // The list's images (null outside a list).
     TCustomImageList* GetImages() const;
@@ -232,23 +232,23 @@ public:
 private:
     friend class TCustomActionList;
     void UncheckGroup();
-    bool IsShortCutStored() const { return shortCut_ != scNone; }
+    bool IsShortCutStored() const { return FShortCut != scNone; }
 
-    String caption_;
-    String hint_;
-    String helpKeyword_;
-    std::vector<TShortCut> secondaryShortCuts_;
-    int32_t groupIndex_ = 0;
-    int32_t helpContext_ = 0;
-    int32_t imageIndex_ = -1;
-    THelpType helpType_ = htContext;
-    TShortCut shortCut_ = scNone;
-    bool autoCheck_ = false;
-    bool checked_ = false;
-    bool enabled_ = true;
-    bool visible_ = true;
-    bool savedEnabledState_ = true;
-    bool checking_ = false;
+    String FCaption;
+    String FHint;
+    String FHelpKeyword;
+    std::vector<TShortCut> FSecondaryShortCuts;
+    int32_t FGroupIndex = 0;
+    int32_t FHelpContext = 0;
+    int32_t FImageIndex = -1;
+    THelpType FHelpType = htContext;
+    TShortCut FShortCut = scNone;
+    bool FAutoCheck = false;
+    bool FChecked = false;
+    bool FEnabled = true;
+    bool FVisible = true;
+    bool FSavedEnabledState = true;
+    bool FChecking = false;
 };
 
 class TAction : public TCustomAction {
@@ -273,7 +273,7 @@ public:
     explicit TCustomActionList(TComponent* AOwner);
     ~TCustomActionList() override;
 
-    int GetActionCount() const { return static_cast<int>(actions_.size()); }
+    int GetActionCount() const { return static_cast<int>(FActions.size()); }
     // EListError "List index out of bounds (%d)" outside 0..ActionCount-1.
     TContainedAction* GetAction(int Index) const;
     void AddAction(TContainedAction* Action);
@@ -288,9 +288,9 @@ public:
     // LParam); true when an action took it (a disabled action does not).
     virtual bool IsShortCut(TMessage& Message);
 
-    TCustomImageList* GetImages() const { return images_; }
+    TCustomImageList* GetImages() const { return FImages; }
     void SetImages(TCustomImageList* Value);
-    TActionListState GetState() const { return state_; }
+    TActionListState GetState() const { return FState; }
     void SetState(TActionListState Value);
 
     // Form streaming: the actions are the list's children.
@@ -311,10 +311,10 @@ private:
     void ImageListChange(TObject* Sender);
     void SetActionIndex(TContainedAction* Action, int Value);
 
-    std::vector<TContainedAction*> actions_;
-    TCustomImageList* images_ = nullptr;
-    TChangeLink* imageChangeLink_;
-    TActionListState state_ = asNormal;
+    std::vector<TContainedAction*> FActions;
+    TCustomImageList* FImages = nullptr;
+    TChangeLink* FImageChangeLink;
+    TActionListState FState = asNormal;
 };
 
 class TActionList : public TCustomActionList {
@@ -330,14 +330,14 @@ class TActionManager : public TCustomActionList {
     T_PUBLISHED_ACCESS
 public:
     explicit TActionManager(TComponent* AOwner);
-    TCustomImageList* GetDisabledImages() const { return disabledImages_; }
+    TCustomImageList* GetDisabledImages() const { return FDisabledImages; }
     void SetDisabledImages(TCustomImageList* Value);
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
-    TCustomImageList* disabledImages_ = nullptr;
+    TCustomImageList* FDisabledImages = nullptr;
 };
 
 // Runs the shortcut of Message through the action lists owned by Form (the
@@ -399,7 +399,7 @@ class TControlActionLink : public TActionLink {
     T_CLASS(TControlActionLink, TActionLink)
 public:
     using TActionLink::TActionLink;
-    TControl* GetClient() const { return client_; }
+    TControl* GetClient() const { return FClient; }
 
 protected:
     void AssignClient(TObject* AClient) override;
@@ -417,6 +417,6 @@ protected:
     void SetVisible(bool Value) override;
     void SetOnExecute(const TNotifyEvent& Value) override;
 
-    TControl* client_ = nullptr;
+    TControl* FClient = nullptr;
 };
 using TControlActionLinkClass = TBasicActionLinkClass;

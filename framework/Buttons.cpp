@@ -64,83 +64,83 @@ TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner) {
     // framework's click detection.
     ControlStyle = TControlStyle{csCaptureMouse, csDoubleClicks};
     SetBounds(0, 0, 23, 22);
-    glyph_ = new TBitmap();
-    glyph_->OnChange = TNotifyEvent(this, &TSpeedButton::GlyphChanged);
+    FGlyph = new TBitmap();
+    FGlyph->OnChange = TNotifyEvent(this, &TSpeedButton::GlyphChanged);
 }
 
-TSpeedButton::~TSpeedButton() { delete glyph_; }
+TSpeedButton::~TSpeedButton() { delete FGlyph; }
 
 // A glyph bitmap of n square pictures side by side (n up to 4) holds n glyphs.
 void TSpeedButton::GlyphChanged(TObject*) {
-    int h = glyph_->GetHeight(), w = glyph_->GetWidth();
+    int h = FGlyph->GetHeight(), w = FGlyph->GetWidth();
     if (h > 0 && w % h == 0) {
         int n = w / h;
-        numGlyphs_ = n > 4 ? 1 : std::max(n, 1);
+        FNumGlyphs = n > 4 ? 1 : std::max(n, 1);
     }
     Invalidate();
 }
 
 void TSpeedButton::SetNumGlyphs(TNumGlyphs Value) {
     Value = std::clamp(Value, 1, 4);
-    if (numGlyphs_ == Value) return;
-    numGlyphs_ = Value;
+    if (FNumGlyphs == Value) return;
+    FNumGlyphs = Value;
     Invalidate();
 }
 
 void TSpeedButton::SetAllowAllUp(bool Value) {
-    if (allowAllUp_ == Value) return;
-    allowAllUp_ = Value;
+    if (FAllowAllUp == Value) return;
+    FAllowAllUp = Value;
     UpdateExclusive();
 }
 
 void TSpeedButton::SetDown(bool Value) {
-    if (groupIndex_ == 0) Value = false;
-    if (Value == down_) return;
-    if (down_ && !allowAllUp_) return;
-    down_ = Value;
+    if (FGroupIndex == 0) Value = false;
+    if (Value == FDown) return;
+    if (FDown && !FAllowAllUp) return;
+    FDown = Value;
     if (Value) {
-        if (state_ == bsUp) Invalidate();
-        state_ = bsExclusive;
+        if (FState == bsUp) Invalidate();
+        FState = bsExclusive;
     } else {
-        state_ = bsUp;
+        FState = bsUp;
         Repaint();
     }
     if (Value) UpdateExclusive();
 }
 
 void TSpeedButton::SetFlat(bool Value) {
-    if (flat_ == Value) return;
-    flat_ = Value;
+    if (FFlat == Value) return;
+    FFlat = Value;
     Invalidate();
 }
 
 void TSpeedButton::SetGroupIndex(int32_t Value) {
-    if (groupIndex_ == Value) return;
-    groupIndex_ = Value;
+    if (FGroupIndex == Value) return;
+    FGroupIndex = Value;
     UpdateExclusive();
 }
 
 void TSpeedButton::SetLayout(TButtonLayout Value) {
-    if (layout_ == Value) return;
-    layout_ = Value;
+    if (FLayout == Value) return;
+    FLayout = Value;
     Invalidate();
 }
 
 void TSpeedButton::SetMargin(int32_t Value) {
-    if (margin_ == Value || Value < -1) return;
-    margin_ = Value;
+    if (FMargin == Value || Value < -1) return;
+    FMargin = Value;
     Invalidate();
 }
 
 void TSpeedButton::SetSpacing(int32_t Value) {
-    if (spacing_ == Value) return;
-    spacing_ = Value;
+    if (FSpacing == Value) return;
+    FSpacing = Value;
     Invalidate();
 }
 
 void TSpeedButton::SetTransparent(bool Value) {
-    if (transparent_ == Value) return;
-    transparent_ = Value;
+    if (FTransparent == Value) return;
+    FTransparent = Value;
     if (Value)
         ControlStyle.Exclude(csOpaque);
     else
@@ -149,28 +149,28 @@ void TSpeedButton::SetTransparent(bool Value) {
 }
 
 void TSpeedButton::UpdateExclusive() {
-    if (groupIndex_ == 0 || !parent_) return;
-    TMessage m{CM_BUTTONPRESSED, static_cast<WPARAM>(groupIndex_), reinterpret_cast<LPARAM>(this), 0};
-    parent_->Broadcast(m);
+    if (FGroupIndex == 0 || !FParent) return;
+    TMessage m{CM_BUTTONPRESSED, static_cast<WPARAM>(FGroupIndex), reinterpret_cast<LPARAM>(this), 0};
+    FParent->Broadcast(m);
 }
 
 // Another button of the group went down: this one comes up, and the group
 // shares the pressed button's AllowAllUp.
 void TSpeedButton::CMButtonPressed(TMessage& Message) {
-    if (Message.WParam != static_cast<WPARAM>(groupIndex_)) return;
+    if (Message.WParam != static_cast<WPARAM>(FGroupIndex)) return;
     auto* sender = reinterpret_cast<TSpeedButton*>(Message.LParam);
     if (sender == this) return;
-    if (sender->GetDown() && down_) {
-        down_ = false;
-        state_ = bsUp;
+    if (sender->GetDown() && FDown) {
+        FDown = false;
+        FState = bsUp;
         Invalidate();
     }
-    allowAllUp_ = sender->GetAllowAllUp();
+    FAllowAllUp = sender->GetAllowAllUp();
 }
 
 void TSpeedButton::CMDialogChar(TMessage& Message) {
-    if (IsAccel(static_cast<uint16_t>(Message.WParam), GetCaption()) && GetEnabled() && GetVisible() && parent_ &&
-        parent_->GetShowing()) {
+    if (IsAccel(static_cast<uint16_t>(Message.WParam), GetCaption()) && GetEnabled() && GetVisible() && FParent &&
+        FParent->GetShowing()) {
         Click();
         Message.Result = 1;
     }
@@ -181,21 +181,21 @@ void TSpeedButton::Click() { TGraphicControl::Click(); }
 void TSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TGraphicControl::MouseDown(Button, Shift, X, Y);
     if (Button != mbLeft || !GetEnabled()) return;
-    if (!down_) {
-        state_ = bsDown;
+    if (!FDown) {
+        FState = bsDown;
         Invalidate();
     }
-    dragging_ = true;
+    FDragging = true;
 }
 
 // While the button is held, it shows pressed only with the mouse over it.
 void TSpeedButton::MouseMove(TShiftState Shift, int X, int Y) {
     TGraphicControl::MouseMove(Shift, X, Y);
-    if (!dragging_) return;
-    bool inside = X >= 0 && X < width_ && Y >= 0 && Y <= height_;
-    TButtonState newState = inside ? (down_ ? bsExclusive : bsDown) : (down_ ? bsExclusive : bsUp);
-    if (newState != state_) {
-        state_ = newState;
+    if (!FDragging) return;
+    bool inside = X >= 0 && X < FWidth && Y >= 0 && Y <= FHeight;
+    TButtonState newState = inside ? (FDown ? bsExclusive : bsDown) : (FDown ? bsExclusive : bsUp);
+    if (newState != FState) {
+        FState = newState;
         Invalidate();
     }
 }
@@ -203,17 +203,17 @@ void TSpeedButton::MouseMove(TShiftState Shift, int X, int Y) {
 // The click comes on the release, and only over the button.
 void TSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TGraphicControl::MouseUp(Button, Shift, X, Y);
-    if (!dragging_) return;
-    dragging_ = false;
-    bool doClick = X >= 0 && X < width_ && Y >= 0 && Y <= height_;
-    if (groupIndex_ == 0) {
-        state_ = bsUp;
+    if (!FDragging) return;
+    FDragging = false;
+    bool doClick = X >= 0 && X < FWidth && Y >= 0 && Y <= FHeight;
+    if (FGroupIndex == 0) {
+        FState = bsUp;
         Invalidate();
     } else if (doClick) {
-        SetDown(!down_);
-        if (down_) Repaint();
+        SetDown(!FDown);
+        if (FDown) Repaint();
     } else {
-        if (down_) state_ = bsExclusive;
+        if (FDown) FState = bsExclusive;
         Repaint();
     }
     if (doClick) Click();
@@ -242,17 +242,17 @@ HBRUSH CheckerBrush(TColor A, TColor B) {
 }  // namespace
 
 void TSpeedButton::DrawGlyph(int X, int Y, TButtonState State) {
-    if (glyph_->GetEmpty() || glyph_->GetWidth() == 0) return;
-    int w = glyph_->GetWidth() / numGlyphs_, h = glyph_->GetHeight();
+    if (FGlyph->GetEmpty() || FGlyph->GetWidth() == 0) return;
+    int w = FGlyph->GetWidth() / FNumGlyphs, h = FGlyph->GetHeight();
     if (w <= 0 || h <= 0) return;
     int index = State;
-    if (State == bsDown && numGlyphs_ < 3) index = bsUp;
-    if (State == bsExclusive && numGlyphs_ < 4) index = numGlyphs_ >= 3 ? bsDown : bsUp;
-    TColor transparent = glyph_->GetTransparentColor();
-    if (State == bsDisabled && numGlyphs_ < 2) {
+    if (State == bsDown && FNumGlyphs < 3) index = bsUp;
+    if (State == bsExclusive && FNumGlyphs < 4) index = FNumGlyphs >= 3 ? bsDown : bsUp;
+    TColor transparent = FGlyph->GetTransparentColor();
+    if (State == bsDisabled && FNumGlyphs < 2) {
         // Embossed from the first picture: its shape in the highlight colour
         // one pixel down and right, then in the shadow colour.
-        TCanvas* src = glyph_->GetCanvas();
+        TCanvas* src = FGlyph->GetCanvas();
         TColor hl = ColorToRGB(clBtnHighlight), sh = ColorToRGB(clBtnShadow);
         std::vector<bool> shape(static_cast<size_t>(w * h));
         for (int y = 0; y < h; ++y)
@@ -261,37 +261,37 @@ void TSpeedButton::DrawGlyph(int X, int Y, TButtonState State) {
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x)
                     if (shape[static_cast<size_t>(y * w + x)])
-                        canvas_->SetPixels(X + x + (pass == 0), Y + y + (pass == 0), pass == 0 ? hl : sh);
+                        FCanvas->SetPixels(X + x + (pass == 0), Y + y + (pass == 0), pass == 0 ? hl : sh);
         return;
     }
-    if (index >= numGlyphs_) index = 0;
+    if (index >= FNumGlyphs) index = 0;
     TBitmap picture(w, h, pf24bit);
-    picture.GetCanvas()->CopyRect(TRect(0, 0, w, h), glyph_->GetCanvas(), TRect(index * w, 0, index * w + w, h));
+    picture.GetCanvas()->CopyRect(TRect(0, 0, w, h), FGlyph->GetCanvas(), TRect(index * w, 0, index * w + w, h));
     picture.SetTransparentColor(transparent);
     picture.SetTransparent(true);
-    canvas_->Draw(X, Y, &picture);
+    FCanvas->Draw(X, Y, &picture);
 }
 
 void TSpeedButton::Paint() {
     if (!GetEnabled()) {
-        state_ = bsDisabled;
-        dragging_ = false;
-    } else if (state_ == bsDisabled) {
-        state_ = down_ && groupIndex_ != 0 ? bsExclusive : bsUp;
+        FState = bsDisabled;
+        FDragging = false;
+    } else if (FState == bsDisabled) {
+        FState = FDown && FGroupIndex != 0 ? bsExclusive : bsUp;
     }
-    TCanvas* c = canvas_;
+    TCanvas* c = FCanvas;
     c->SetFont(GetFont());
-    bool pressed = state_ == bsDown || state_ == bsExclusive;
-    RECT paint{0, 0, width_, height_};
+    bool pressed = FState == bsDown || FState == bsExclusive;
+    RECT paint{0, 0, FWidth, FHeight};
     HDC dc = c->GetHandle();
-    if (!flat_) {
+    if (!FFlat) {
         UINT flags = DFCS_BUTTONPUSH | DFCS_ADJUSTRECT;
         if (pressed) flags |= DFCS_PUSHED;
         DrawFrameControl(dc, &paint, DFC_BUTTON, flags);
     } else {
-        if (pressed || (mouseInControl_ && state_ != bsDisabled)) {
-            DrawEdge(dc, &paint, pressed ? BDR_SUNKENOUTER : BDR_RAISEDINNER, (transparent_ ? 0 : BF_MIDDLE) | BF_RECT);
-        } else if (!transparent_) {
+        if (pressed || (FMouseInControl && FState != bsDisabled)) {
+            DrawEdge(dc, &paint, pressed ? BDR_SUNKENOUTER : BDR_RAISEDINNER, (FTransparent ? 0 : BF_MIDDLE) | BF_RECT);
+        } else if (!FTransparent) {
             c->GetBrush()->SetStyle(bsSolid);
             c->GetBrush()->SetColor(GetColor());
             c->FillRect(paint);
@@ -300,7 +300,7 @@ void TSpeedButton::Paint() {
     }
     TPoint offset(0, 0);
     if (pressed) {
-        if (state_ == bsExclusive && (!flat_ || !mouseInControl_)) {
+        if (FState == bsExclusive && (!FFlat || !FMouseInControl)) {
             HBRUSH pattern = CheckerBrush(clBtnFace, clBtnHighlight);
             FillRect(c->GetHandle(), &paint, pattern);
             DeleteObject(pattern);
@@ -316,16 +316,16 @@ void TSpeedButton::Paint() {
         textSize = TSize(r.right - r.left, r.bottom - r.top);
     }
     TSize glyphSize;
-    if (!glyph_->GetEmpty()) glyphSize = TSize(glyph_->GetWidth() / numGlyphs_, glyph_->GetHeight());
+    if (!FGlyph->GetEmpty()) glyphSize = TSize(FGlyph->GetWidth() / FNumGlyphs, FGlyph->GetHeight());
     TPoint glyphPos;
     TRect textBounds;
-    CalcButtonLayout(paint, offset, glyphSize, textSize, layout_, margin_, spacing_, glyphPos, textBounds);
-    DrawGlyph(glyphPos.X, glyphPos.Y, state_);
+    CalcButtonLayout(paint, offset, glyphSize, textSize, FLayout, FMargin, FSpacing, glyphPos, textBounds);
+    DrawGlyph(glyphPos.X, glyphPos.Y, FState);
     if (caption.empty()) return;
     c->GetBrush()->SetStyle(bsClear);
     RECT tr = textBounds;
     UINT flags = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
-    if (state_ == bsDisabled) {
+    if (FState == bsDisabled) {
         OffsetRect(&tr, 1, 1);
         c->GetFont()->SetColor(clBtnHighlight);
         DrawTextW(c->GetHandle(), caption.c_str(), static_cast<int>(caption.size()), &tr, flags);
@@ -340,22 +340,22 @@ void TSpeedButton::WndProc(TMessage& Message) {
     case WM_LBUTTONDBLCLK:
         // A double click counts for a button that stays down.
         TGraphicControl::WndProc(Message);
-        if (down_) DblClick();
+        if (FDown) DblClick();
         return;
     case CM_BUTTONPRESSED: CMButtonPressed(Message); return;
     case CM_DIALOGCHAR: CMDialogChar(Message); return;
     case CM_MOUSEENTER:
         TGraphicControl::WndProc(Message);
-        if (!mouseInControl_ && GetEnabled()) {
-            mouseInControl_ = true;
-            if (flat_) Invalidate();
+        if (!FMouseInControl && GetEnabled()) {
+            FMouseInControl = true;
+            if (FFlat) Invalidate();
         }
         return;
     case CM_MOUSELEAVE:
         TGraphicControl::WndProc(Message);
-        if (mouseInControl_) {
-            mouseInControl_ = false;
-            if (flat_ && GetEnabled() && !dragging_) Invalidate();
+        if (FMouseInControl) {
+            FMouseInControl = false;
+            if (FFlat && GetEnabled() && !FDragging) Invalidate();
         }
         return;
     case CM_ENABLEDCHANGED:

@@ -29,32 +29,32 @@ public:
     explicit TSpeedButton(TComponent* AOwner);
     ~TSpeedButton() override;
 
-    bool GetAllowAllUp() const { return allowAllUp_; }
+    bool GetAllowAllUp() const { return FAllowAllUp; }
     void SetAllowAllUp(bool Value);
     // Down is only for a button of a group (GroupIndex <> 0).
-    bool GetDown() const { return down_; }
+    bool GetDown() const { return FDown; }
     void SetDown(bool Value);
-    bool GetFlat() const { return flat_; }
+    bool GetFlat() const { return FFlat; }
     void SetFlat(bool Value);
-    int32_t GetGroupIndex() const { return groupIndex_; }
+    int32_t GetGroupIndex() const { return FGroupIndex; }
     void SetGroupIndex(int32_t Value);
     // The glyph bitmap; its bottom-left pixel's colour is left out. A bitmap
     // n times as wide as high (n up to 4) sets NumGlyphs to n.
-    TBitmap* GetGlyph() const { return glyph_; }
-    void SetGlyph(TBitmap* Value) { glyph_->Assign(Value); }
-    TNumGlyphs GetNumGlyphs() const { return numGlyphs_; }
+    TBitmap* GetGlyph() const { return FGlyph; }
+    void SetGlyph(TBitmap* Value) { FGlyph->Assign(Value); }
+    TNumGlyphs GetNumGlyphs() const { return FNumGlyphs; }
     void SetNumGlyphs(TNumGlyphs Value);
-    TButtonLayout GetLayout() const { return layout_; }
+    TButtonLayout GetLayout() const { return FLayout; }
     void SetLayout(TButtonLayout Value);
-    int32_t GetMargin() const { return margin_; }
+    int32_t GetMargin() const { return FMargin; }
     void SetMargin(int32_t Value);
-    int32_t GetSpacing() const { return spacing_; }
+    int32_t GetSpacing() const { return FSpacing; }
     void SetSpacing(int32_t Value);
     // A flat button without the mouse over it shows the parent through.
-    bool GetTransparent() const { return transparent_; }
+    bool GetTransparent() const { return FTransparent; }
     void SetTransparent(bool Value);
-    TButtonState GetButtonState() const { return state_; }
-    bool GetMouseInControl() const { return mouseInControl_; }
+    TButtonState GetButtonState() const { return FState; }
+    bool GetMouseInControl() const { return FMouseInControl; }
 
     void Click() override;
     void WndProc(TMessage& Message) override;
@@ -74,19 +74,19 @@ protected:
     void CMButtonPressed(TMessage& Message);
     void CMDialogChar(TMessage& Message);
 
-    TButtonState state_ = bsUp;
-    bool mouseInControl_ = false;
-    bool dragging_ = false;  // the left button went down on the button
+    TButtonState FState = bsUp;
+    bool FMouseInControl = false;
+    bool FDragging = false;  // the left button went down on the button
 
 private:
-    TBitmap* glyph_;
-    TNumGlyphs numGlyphs_ = 1;
-    int32_t groupIndex_ = 0;
-    TButtonLayout layout_ = blGlyphLeft;
-    int32_t margin_ = -1;
-    int32_t spacing_ = 4;
-    bool allowAllUp_ = false;
-    bool down_ = false;
-    bool flat_ = false;
-    bool transparent_ = true;
+    TBitmap* FGlyph;
+    TNumGlyphs FNumGlyphs = 1;
+    int32_t FGroupIndex = 0;
+    TButtonLayout FLayout = blGlyphLeft;
+    int32_t FMargin = -1;
+    int32_t FSpacing = 4;
+    bool FAllowAllUp = false;
+    bool FDown = false;
+    bool FFlat = false;
+    bool FTransparent = true;
 };

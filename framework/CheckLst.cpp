@@ -20,14 +20,14 @@ void TCheckListBox::CreateWnd() {
 
 // A plain check list's lines are as high as the text or the box.
 void TCheckListBox::ResetItemHeight() {
-    if (!handle_ || GetStyle() != lbStandard) return;
+    if (!FHandle || GetStyle() != lbStandard) return;
     HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, GetFont()->GetHandle());
     SIZE s{};
     GetTextExtentPoint32W(dc, L"Ag", 2, &s);
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
-    SendMessageW(handle_, LB_SETITEMHEIGHT, 0, std::max<int>(s.cy, CheckSize));
+    SendMessageW(FHandle, LB_SETITEMHEIGHT, 0, std::max<int>(s.cy, CheckSize));
 }
 
 TCheckListBox::ItemData* TCheckListBox::FindData(int Index) {
@@ -37,8 +37,8 @@ TCheckListBox::ItemData* TCheckListBox::FindData(int Index) {
 TCheckListBox::ItemData* TCheckListBox::Data(int Index) {
     ItemData* d = FindData(Index);
     if (!d) {
-        data_.push_back(std::make_unique<ItemData>());
-        d = data_.back().get();
+        FData.push_back(std::make_unique<ItemData>());
+        d = FData.back().get();
         SetItemData(Index, reinterpret_cast<LPARAM>(d));
     }
     return d;
@@ -60,12 +60,12 @@ void TCheckListBox::DeleteString(int Index) {
     ItemData* d = FindData(Index);
     TCustomListBox::DeleteString(Index);
     if (d)
-        data_.erase(std::find_if(data_.begin(), data_.end(), [d](const auto& p) { return p.get() == d; }));
+        FData.erase(std::find_if(FData.begin(), FData.end(), [d](const auto& p) { return p.get() == d; }));
 }
 
 void TCheckListBox::ResetContent() {
     TCustomListBox::ResetContent();
-    data_.clear();
+    FData.clear();
 }
 
 TCheckBoxState TCheckListBox::GetState(int Index) {
@@ -97,9 +97,9 @@ void TCheckListBox::SetItemEnabled(int Index, bool Value) {
 }
 
 void TCheckListBox::InvalidateItem(int Index) {
-    if (!handle_) return;
+    if (!FHandle) return;
     RECT r = ItemRect(Index);
-    InvalidateRect(handle_, &r, FALSE);
+    InvalidateRect(FHandle, &r, FALSE);
 }
 
 void TCheckListBox::ClickCheck() {
@@ -110,7 +110,7 @@ void TCheckListBox::ToggleClickCheck(int Index) {
     if (Index < 0 || Index >= GetCount() || !GetItemEnabled(Index)) return;
     TCheckBoxState state = GetState(Index);
     switch (state) {
-    case cbUnchecked: state = allowGrayed_ ? cbGrayed : cbChecked; break;
+    case cbUnchecked: state = FAllowGrayed ? cbGrayed : cbChecked; break;
     case cbChecked: state = cbUnchecked; break;
     case cbGrayed: state = cbChecked; break;
     }
@@ -119,7 +119,7 @@ void TCheckListBox::ToggleClickCheck(int Index) {
 }
 
 void TCheckListBox::DrawCheck(const TRect& R, TCheckBoxState AState, bool AEnabled) {
-    HDC dc = canvas_->GetHandle();
+    HDC dc = FCanvas->GetHandle();
     RECT area = R;
     HBRUSH back = CreateSolidBrush(static_cast<COLORREF>(ColorToRGB(GetColor())));
     FillRect(dc, &area, back);
@@ -150,7 +150,7 @@ void TCheckListBox::DrawItem(int Index, TRect Rect, TOwnerDrawState State) {
             box.Left = box.Right - GetCheckWidth();
         }
         DrawCheck(box, GetState(Index), enabled);
-        if (!enabled) canvas_->GetFont()->SetColor(clGrayText);
+        if (!enabled) FCanvas->GetFont()->SetColor(clGrayText);
     }
     TCustomListBox::DrawItem(Index, Rect, State);
 }
@@ -177,8 +177,8 @@ void TCheckListBox::WndProc(TMessage& Message) {
         // on. The second press of a double click is a press like the first:
         // two quick clicks on a box move it on twice.
         TCustomListBox::WndProc(Message);
-        if (!handle_) return;
-        if (CanFocus() && GetFocus() != handle_) ::SetFocus(handle_);
+        if (!FHandle) return;
+        if (CanFocus() && GetFocus() != FHandle) ::SetFocus(FHandle);
         TPoint p = LParamToPoint(Message.LParam);
         int index = ItemAtPos(p, true);
         if (index < 0 || !GetItemEnabled(index)) return;

@@ -17,8 +17,8 @@ public:
     explicit TCheckListBox(TComponent* AOwner);
     ~TCheckListBox() override;
 
-    bool GetAllowGrayed() const { return allowGrayed_; }
-    void SetAllowGrayed(bool Value) { allowGrayed_ = Value; }
+    bool GetAllowGrayed() const { return FAllowGrayed; }
+    void SetAllowGrayed(bool Value) { FAllowGrayed = Value; }
     // Per line (EStringListError outside the lines); setting fires nothing.
     TCheckBoxState GetState(int Index);
     void SetState(int Index, TCheckBoxState Value);
@@ -64,6 +64,6 @@ private:
     void InvalidateItem(int Index);
     void ResetItemHeight();
 
-    std::vector<std::unique_ptr<ItemData>> data_;
-    bool allowGrayed_ = false;
+    std::vector<std::unique_ptr<ItemData>> FData;
+    bool FAllowGrayed = false;
 };

@@ -38,7 +38,7 @@ bool IsValidIdent(const String& Ident) {
 // TComponent
 
 TComponent::TComponent(TComponent* AOwner) {
-    style_.Include(csInheritable);
+    FStyle.Include(csInheritable);
     if (AOwner) AOwner->InsertComponent(this);
 }
 
@@ -46,11 +46,11 @@ TComponent::~TComponent() {
     Destroying();
     SendFreeNotifications();
     DestroyComponents();
-    if (owner_) {
-        if (ownerNotified_)
-            owner_->Remove(this);
+    if (FOwner) {
+        if (FOwnerNotified)
+            FOwner->Remove(this);
         else
-            owner_->RemoveComponent(this);
+            FOwner->RemoveComponent(this);
     }
 }
 
@@ -60,53 +60,53 @@ void* TComponent::operator new(size_t size) { return ::operator new(size); }
 void TComponent::operator delete(void* p) { ::operator delete(p); }
 
 void TComponent::operator delete(TComponent* p, std::destroying_delete_t) {
-    if (!p->beforeDestructionDone_) p->BeforeDestruction();
+    if (!p->FBeforeDestructionDone) p->BeforeDestruction();
     void* block = dynamic_cast<void*>(p);
     p->~TComponent();
     ::operator delete(block);
 }
 
 void TComponent::BeforeDestruction() {
-    if (beforeDestructionDone_) return;
-    beforeDestructionDone_ = true;
+    if (FBeforeDestructionDone) return;
+    FBeforeDestructionDone = true;
     TPersistent::BeforeDestruction();
     Destroying();
     SendFreeNotifications();
-    if (owner_) {
-        ownerNotified_ = true;
-        owner_->Notification(this, opRemove);
+    if (FOwner) {
+        FOwnerNotified = true;
+        FOwner->Notification(this, opRemove);
     }
 }
 
 void TComponent::SendFreeNotifications() {
     // From the last to the first; a receiver may take others off the list.
-    int i = static_cast<int>(freeNotifies_.size()) - 1;
+    int i = static_cast<int>(FFreeNotifies.size()) - 1;
     while (i >= 0) {
-        freeNotifies_[i]->Notification(this, opRemove);
+        FFreeNotifies[i]->Notification(this, opRemove);
         --i;
-        if (i >= static_cast<int>(freeNotifies_.size())) i = static_cast<int>(freeNotifies_.size()) - 1;
+        if (i >= static_cast<int>(FFreeNotifies.size())) i = static_cast<int>(FFreeNotifies.size()) - 1;
     }
     // A receiver whose Notification did not call the inherited one still
     // lists this component; it must not notify it later.
-    for (TComponent* c : freeNotifies_) c->RemoveNotification(this);
-    freeNotifies_.clear();
+    for (TComponent* c : FFreeNotifies) c->RemoveNotification(this);
+    FFreeNotifies.clear();
 }
 
 TComponent* TComponent::Components(int Index) const {
     if (Index < 0 || Index >= ComponentCount()) ListIndexError(Index);
-    return components_[static_cast<size_t>(Index)];
+    return FComponents[static_cast<size_t>(Index)];
 }
 
 int TComponent::GetComponentIndex() const {
-    if (!owner_) return -1;
-    auto& list = owner_->components_;
+    if (!FOwner) return -1;
+    auto& list = FOwner->FComponents;
     auto it = std::find(list.begin(), list.end(), this);
     return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 
 void TComponent::SetComponentIndex(int Value) {
-    if (!owner_) return;
-    auto& list = owner_->components_;
+    if (!FOwner) return;
+    auto& list = FOwner->FComponents;
     int i = GetComponentIndex();
     if (i < 0) return;
     int count = static_cast<int>(list.size());
@@ -117,40 +117,40 @@ void TComponent::SetComponentIndex(int Value) {
 }
 
 void TComponent::InsertComponent(TComponent* AComponent) {
-    if (!AComponent || AComponent->owner_ == this) return;
-    ValidateRename(AComponent, String(), AComponent->name_);
+    if (!AComponent || AComponent->FOwner == this) return;
+    ValidateRename(AComponent, String(), AComponent->FName);
     // Names are unique among an owner's components, also for one that moves in.
-    if (!AComponent->name_.empty() && FindComponent(AComponent->name_))
-        throw EComponentError(L"A component named " + AComponent->name_ + L" already exists");
-    if (AComponent->owner_) AComponent->owner_->RemoveComponent(AComponent);
+    if (!AComponent->FName.empty() && FindComponent(AComponent->FName))
+        throw EComponentError(L"A component named " + AComponent->FName + L" already exists");
+    if (AComponent->FOwner) AComponent->FOwner->RemoveComponent(AComponent);
     Insert(AComponent);
-    if (state_.Contains(csDesigning)) AComponent->SetDesigning(true);
+    if (FState.Contains(csDesigning)) AComponent->SetDesigning(true);
     Notification(AComponent, opInsert);
 }
 
 void TComponent::RemoveComponent(TComponent* AComponent) {
-    if (!AComponent || AComponent->owner_ != this) return;
-    ValidateRename(AComponent, AComponent->name_, String());
+    if (!AComponent || AComponent->FOwner != this) return;
+    ValidateRename(AComponent, AComponent->FName, String());
     Notification(AComponent, opRemove);
     Remove(AComponent);
 }
 
 void TComponent::Insert(TComponent* AComponent) {
-    components_.push_back(AComponent);
-    AComponent->owner_ = this;
+    FComponents.push_back(AComponent);
+    AComponent->FOwner = this;
 }
 
 void TComponent::Remove(TComponent* AComponent) {
-    AComponent->owner_ = nullptr;
-    EraseFirst(components_, AComponent);
+    AComponent->FOwner = nullptr;
+    EraseFirst(FComponents, AComponent);
 }
 
 void TComponent::DestroyComponents() {
-    while (!components_.empty()) {
-        TComponent* instance = components_.back();
+    while (!FComponents.empty()) {
+        TComponent* instance = FComponents.back();
         // Only components someone watches are announced; the rest just go.
-        if (instance->state_.Contains(csFreeNotification) ||
-            (state_.Contains(csDesigning) && state_.Contains(csInline)))
+        if (instance->FState.Contains(csFreeNotification) ||
+            (FState.Contains(csDesigning) && FState.Contains(csInline)))
             RemoveComponent(instance);
         else
             Remove(instance);
@@ -159,27 +159,27 @@ void TComponent::DestroyComponents() {
 }
 
 void TComponent::Destroying() {
-    if (state_.Contains(csDestroying)) return;
-    state_.Include(csDestroying);
-    for (TComponent* c : components_) c->Destroying();
+    if (FState.Contains(csDestroying)) return;
+    FState.Include(csDestroying);
+    for (TComponent* c : FComponents) c->Destroying();
 }
 
 TComponent* TComponent::FindComponent(const String& AName) const {
     if (AName.empty()) return nullptr;
-    for (TComponent* c : components_)
-        if (SameIdent(c->name_, AName)) return c;
+    for (TComponent* c : FComponents)
+        if (SameIdent(c->FName, AName)) return c;
     return nullptr;
 }
 
 void TComponent::FreeNotification(TComponent* AComponent) {
     if (!AComponent || AComponent == this) return;
-    if (!owner_ || AComponent->owner_ != owner_) {
-        if (std::find(freeNotifies_.begin(), freeNotifies_.end(), AComponent) == freeNotifies_.end()) {
-            freeNotifies_.push_back(AComponent);
+    if (!FOwner || AComponent->FOwner != FOwner) {
+        if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) == FFreeNotifies.end()) {
+            FFreeNotifies.push_back(AComponent);
             AComponent->FreeNotification(this);
         }
     }
-    state_.Include(csFreeNotification);
+    FState.Include(csFreeNotification);
 }
 
 void TComponent::RemoveFreeNotification(TComponent* AComponent) {
@@ -188,43 +188,43 @@ void TComponent::RemoveFreeNotification(TComponent* AComponent) {
     AComponent->RemoveNotification(this);
 }
 
-void TComponent::RemoveNotification(TComponent* AComponent) { EraseFirst(freeNotifies_, AComponent); }
+void TComponent::RemoveNotification(TComponent* AComponent) { EraseFirst(FFreeNotifies, AComponent); }
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
     if (Operation == opRemove && AComponent) RemoveFreeNotification(AComponent);
     // From the last to the first; a receiver may free components as it goes.
-    int i = static_cast<int>(components_.size()) - 1;
+    int i = static_cast<int>(FComponents.size()) - 1;
     while (i >= 0) {
-        components_[static_cast<size_t>(i)]->Notification(AComponent, Operation);
+        FComponents[static_cast<size_t>(i)]->Notification(AComponent, Operation);
         --i;
-        if (i >= static_cast<int>(components_.size())) i = static_cast<int>(components_.size()) - 1;
+        if (i >= static_cast<int>(FComponents.size())) i = static_cast<int>(FComponents.size()) - 1;
     }
 }
 
 void TComponent::SetName(const String& NewName) {
-    if (name_ == NewName) return;
+    if (FName == NewName) return;
     if (!NewName.empty() && !IsValidIdent(NewName))
         throw EComponentError(L"'" + NewName + L"' is not a valid component name");
-    if (owner_)
-        owner_->ValidateRename(this, name_, NewName);
+    if (FOwner)
+        FOwner->ValidateRename(this, FName, NewName);
     else
-        ValidateRename(nullptr, name_, NewName);
-    name_ = NewName;
+        ValidateRename(nullptr, FName, NewName);
+    FName = NewName;
 }
 
 void TComponent::ValidateRename(TComponent* AComponent, const String& CurName, const String& NewName) {
-    if (AComponent && !SameIdent(CurName, NewName) && AComponent->owner_ == this && FindComponent(NewName))
+    if (AComponent && !SameIdent(CurName, NewName) && AComponent->FOwner == this && FindComponent(NewName))
         throw EComponentError(L"A component named " + NewName + L" already exists");
-    if (state_.Contains(csDesigning) && owner_) owner_->ValidateRename(AComponent, CurName, NewName);
+    if (FState.Contains(csDesigning) && FOwner) FOwner->ValidateRename(AComponent, CurName, NewName);
 }
 
 void TComponent::SetDesigning(bool Value, bool SetChildren) {
     if (Value)
-        state_.Include(csDesigning);
+        FState.Include(csDesigning);
     else
-        state_.Exclude(csDesigning);
+        FState.Exclude(csDesigning);
     if (SetChildren)
-        for (TComponent* c : components_) c->SetDesigning(Value, true);
+        for (TComponent* c : FComponents) c->SetDesigning(Value, true);
 }
 
 void TComponent::SetInline(bool Value) { SetComponentState(csInline, Value); }
@@ -232,19 +232,19 @@ void TComponent::SetDesignInstance(bool Value) { SetComponentState(csDesignInsta
 
 void TComponent::SetSubComponent(bool IsSubComponent) {
     if (IsSubComponent)
-        style_.Include(csSubComponent);
+        FStyle.Include(csSubComponent);
     else
-        style_.Exclude(csSubComponent);
+        FStyle.Exclude(csSubComponent);
 }
 
 void TComponent::SetComponentState(TComponentStateItem Item, bool On) {
     if (On)
-        state_.Include(Item);
+        FState.Include(Item);
     else
-        state_.Exclude(Item);
+        FState.Exclude(Item);
 }
 
-void TComponent::Loaded() { state_.Exclude(csLoading); }
+void TComponent::Loaded() { FState.Exclude(csLoading); }
 void TComponent::GetChildren(TGetChildProc, TComponent*) {}
 TComponent* TComponent::GetChildOwner() { return nullptr; }
 TComponent* TComponent::GetChildParent() { return this; }
@@ -269,35 +269,35 @@ T_PUBLISHED(TComponent) {
 TCollectionItem::TCollectionItem(TCollection* Collection) { SetCollection(Collection); }
 
 TCollectionItem::~TCollectionItem() {
-    if (collection_) collection_->RemoveItem(this);
+    if (FCollection) FCollection->RemoveItem(this);
 }
 
 void* TCollectionItem::operator new(size_t size) { return ::operator new(size); }
 void TCollectionItem::operator delete(void* p) { ::operator delete(p); }
 
 void TCollectionItem::operator delete(TCollectionItem* p, std::destroying_delete_t) {
-    if (!p->beforeDestructionDone_) p->BeforeDestruction();
+    if (!p->FBeforeDestructionDone) p->BeforeDestruction();
     void* block = dynamic_cast<void*>(p);
     p->~TCollectionItem();
     ::operator delete(block);
 }
 
 void TCollectionItem::BeforeDestruction() {
-    if (beforeDestructionDone_) return;
-    beforeDestructionDone_ = true;
+    if (FBeforeDestructionDone) return;
+    FBeforeDestructionDone = true;
     TPersistent::BeforeDestruction();
     SetCollection(nullptr);
 }
 
 void TCollectionItem::SetCollection(TCollection* Value) {
-    if (collection_ == Value) return;
-    if (collection_) collection_->RemoveItem(this);
+    if (FCollection == Value) return;
+    if (FCollection) FCollection->RemoveItem(this);
     if (Value) Value->InsertItem(this);
 }
 
 int TCollectionItem::GetIndex() const {
-    if (!collection_) return -1;
-    auto& items = collection_->items_;
+    if (!FCollection) return -1;
+    auto& items = FCollection->FItems;
     auto it = std::find(items.begin(), items.end(), this);
     return it == items.end() ? -1 : static_cast<int>(it - items.begin());
 }
@@ -305,7 +305,7 @@ int TCollectionItem::GetIndex() const {
 void TCollectionItem::SetIndex(int Value) {
     int cur = GetIndex();
     if (cur < 0 || cur == Value) return;
-    auto& items = collection_->items_;
+    auto& items = FCollection->FItems;
     if (Value < 0 || Value >= static_cast<int>(items.size())) ListIndexError(Value);
     items.erase(items.begin() + cur);
     items.insert(items.begin() + Value, this);
@@ -317,36 +317,36 @@ String TCollectionItem::GetDisplayName() const { return ClassName(); }
 void TCollectionItem::SetDisplayName(const String&) { Changed(false); }
 
 String TCollectionItem::GetNamePath() const {
-    if (!collection_) return ClassName();
-    return collection_->GetNamePath() + L"[" + std::to_wstring(GetIndex()) + L"]";
+    if (!FCollection) return ClassName();
+    return FCollection->GetNamePath() + L"[" + std::to_wstring(GetIndex()) + L"]";
 }
 
 void TCollectionItem::Changed(bool AllItems) {
-    if (collection_ && collection_->updateCount_ == 0) collection_->Update(AllItems ? nullptr : this);
+    if (FCollection && FCollection->FUpdateCount == 0) FCollection->Update(AllItems ? nullptr : this);
 }
 
-TPersistent* TCollectionItem::GetOwner() const { return collection_; }
+TPersistent* TCollectionItem::GetOwner() const { return FCollection; }
 
 // ---------------------------------------------------------------------------
 // TCollection
 
-TCollection::TCollection(TCollectionItemClass ItemClass) : itemClass_(ItemClass) {}
+TCollection::TCollection(TCollectionItemClass ItemClass) : FItemClass(ItemClass) {}
 
 TCollection::~TCollection() {
-    updateCount_ = 1;
+    FUpdateCount = 1;
     Clear();
 }
 
 TCollectionItem* TCollection::GetItem(int Index) const {
     if (Index < 0 || Index >= Count()) ListIndexError(Index);
-    return items_[static_cast<size_t>(Index)];
+    return FItems[static_cast<size_t>(Index)];
 }
 
 void TCollection::SetItem(int Index, TCollectionItem* Value) { GetItem(Index)->Assign(Value); }
 
 TCollectionItem* TCollection::Add() {
-    if (!itemClass_) throw EInvalidOperation(L"Collection has no item class");
-    return itemClass_->Make(this);
+    if (!FItemClass) throw EInvalidOperation(L"Collection has no item class");
+    return FItemClass->Make(this);
 }
 
 TCollectionItem* TCollection::Insert(int Index) {
@@ -363,10 +363,10 @@ void TCollection::Delete(int Index) {
 }
 
 void TCollection::Clear() {
-    if (items_.empty()) return;
+    if (FItems.empty()) return;
     BeginUpdate();
     try {
-        while (!items_.empty()) delete items_.back();
+        while (!FItems.empty()) delete FItems.back();
     } catch (...) {
         EndUpdate();
         throw;
@@ -375,20 +375,20 @@ void TCollection::Clear() {
 }
 
 TCollectionItem* TCollection::FindItemID(int ID) const {
-    for (TCollectionItem* item : items_)
-        if (item->id_ == ID) return item;
+    for (TCollectionItem* item : FItems)
+        if (item->FId == ID) return item;
     return nullptr;
 }
 
-void TCollection::BeginUpdate() { ++updateCount_; }
+void TCollection::BeginUpdate() { ++FUpdateCount; }
 
 void TCollection::EndUpdate() {
-    --updateCount_;
+    --FUpdateCount;
     Changed();
 }
 
 void TCollection::Changed() {
-    if (updateCount_ == 0) Update(nullptr);
+    if (FUpdateCount == 0) Update(nullptr);
 }
 
 void TCollection::Update(TCollectionItem*) {}
@@ -396,9 +396,9 @@ void TCollection::Notify(TCollectionItem*, TCollectionNotification) {}
 void TCollection::SetItemName(TCollectionItem*) {}
 
 void TCollection::InsertItem(TCollectionItem* Item) {
-    items_.push_back(Item);
-    Item->collection_ = this;
-    Item->id_ = nextID_++;
+    FItems.push_back(Item);
+    Item->FCollection = this;
+    Item->FId = FNextID++;
     SetItemName(Item);
     Notify(Item, cnAdded);
     Changed();
@@ -406,8 +406,8 @@ void TCollection::InsertItem(TCollectionItem* Item) {
 
 void TCollection::RemoveItem(TCollectionItem* Item) {
     Notify(Item, cnExtracting);
-    EraseFirst(items_, Item);
-    Item->collection_ = nullptr;
+    EraseFirst(FItems, Item);
+    Item->FCollection = nullptr;
     Changed();
 }
 
@@ -417,7 +417,7 @@ void TCollection::Assign(TPersistent* Source) {
         BeginUpdate();
         try {
             Clear();
-            for (TCollectionItem* item : source->items_) Add()->Assign(item);
+            for (TCollectionItem* item : source->FItems) Add()->Assign(item);
         } catch (...) {
             EndUpdate();
             throw;
@@ -429,12 +429,12 @@ void TCollection::Assign(TPersistent* Source) {
 }
 
 String TCollection::GetPropName() const {
-    if (!propName_.empty()) return propName_;
+    if (!FPropName.empty()) return FPropName;
     TPersistent* owner = GetOwner();
-    if (!owner) return propName_;
+    if (!owner) return FPropName;
     for (PPropInfo p : GetPropInfos(ClassTypeInfo(owner->ClassType())))
-        if (p->PropType && p->PropType->Kind == tkClass && p->GetObj && p->GetObj(owner) == this) propName_ = p->Name;
-    return propName_;
+        if (p->PropType && p->PropType->Kind == tkClass && p->GetObj && p->GetObj(owner) == this) FPropName = p->Name;
+    return FPropName;
 }
 
 String TCollection::GetNamePath() const {

@@ -91,8 +91,8 @@ public:
     void BeforeDestruction() override;
 
     // Ownership.
-    TComponent* Owner() const { return owner_; }
-    int ComponentCount() const { return static_cast<int>(components_.size()); }
+    TComponent* Owner() const { return FOwner; }
+    int ComponentCount() const { return static_cast<int>(FComponents.size()); }
     // EListError "List index out of bounds (%d)" outside 0..ComponentCount-1.
     TComponent* Components(int Index) const;
     int GetComponentIndex() const;
@@ -114,18 +114,18 @@ public:
     // Name: an identifier, unique (case-insensitive) among the owner's
     // components, or empty. EComponentError "'%s' is not a valid component
     // name" / "A component named %s already exists".
-    const String& GetName() const { return name_; }
+    const String& GetName() const { return FName; }
     virtual void SetName(const String& NewName);
-    String GetNamePath() const override { return name_; }
+    String GetNamePath() const override { return FName; }
 
-    INT_PTR GetTag() const { return tag_; }
-    void SetTag(INT_PTR Value) { tag_ = Value; }
-    int32_t GetDesignInfo() const { return designInfo_; }
-    void SetDesignInfo(int32_t Value) { designInfo_ = Value; }
+    INT_PTR GetTag() const { return FTag; }
+    void SetTag(INT_PTR Value) { FTag = Value; }
+    int32_t GetDesignInfo() const { return FDesignInfo; }
+    void SetDesignInfo(int32_t Value) { FDesignInfo = Value; }
 
     // State.
-    TComponentState ComponentState() const { return state_; }
-    TComponentStyle ComponentStyle() const { return style_; }
+    TComponentState ComponentState() const { return FState; }
+    TComponentStyle ComponentStyle() const { return FStyle; }
     void SetDesigning(bool Value, bool SetChildren = true);
     void SetInline(bool Value);
     void SetDesignInstance(bool Value);
@@ -136,10 +136,10 @@ public:
     // Loading marks the component csLoading (the form reader calls it before
     // it sets properties); Loaded, called when the whole form is read,
     // clears it. Overrides call the inherited Loaded.
-    void Loading() { state_.Include(csLoading); }
+    void Loading() { FState.Include(csLoading); }
     virtual void Loaded();
-    void Updating() { state_.Include(csUpdating); }
-    void Updated() { state_.Exclude(csUpdating); }
+    void Updating() { FState.Include(csUpdating); }
+    void Updated() { FState.Exclude(csUpdating); }
 
     // Form streaming: the components to write as this one's children, the
     // component that owns the children read inside this one, the parent they
@@ -162,8 +162,8 @@ protected:
     // partners of a component that goes. Overrides call the inherited one.
     virtual void Notification(TComponent* AComponent, TOperation Operation);
     virtual void ValidateRename(TComponent* AComponent, const String& CurName, const String& NewName);
-    TPersistent* GetOwner() const override { return owner_; }
-    void SetComponentStyle(TComponentStyle Value) { style_ = Value; }
+    TPersistent* GetOwner() const override { return FOwner; }
+    void SetComponentStyle(TComponentStyle Value) { FStyle = Value; }
 
 private:
     void Insert(TComponent* AComponent);
@@ -171,17 +171,17 @@ private:
     void RemoveNotification(TComponent* AComponent);
     void SendFreeNotifications();
 
-    TComponent* owner_ = nullptr;
-    String name_;
-    std::vector<TComponent*> components_;
-    std::vector<TComponent*> freeNotifies_;
-    TComponentState state_;
-    TComponentStyle style_;
-    INT_PTR tag_ = 0;
-    int32_t designInfo_ = 0;
-    bool freeNotificationsSent_ = false;
-    bool ownerNotified_ = false;
-    bool beforeDestructionDone_ = false;
+    TComponent* FOwner = nullptr;
+    String FName;
+    std::vector<TComponent*> FComponents;
+    std::vector<TComponent*> FFreeNotifies;
+    TComponentState FState;
+    TComponentStyle FStyle;
+    INT_PTR FTag = 0;
+    int32_t FDesignInfo = 0;
+    bool FFreeNotificationsSent = false;
+    bool FOwnerNotified = false;
+    bool FBeforeDestructionDone = false;
 };
 
 // True for an identifier: a letter or underscore, then letters, digits and
@@ -225,9 +225,9 @@ public:
     void operator delete(void* p);
     void BeforeDestruction() override;
 
-    TCollection* GetCollection() const { return collection_; }
+    TCollection* GetCollection() const { return FCollection; }
     virtual void SetCollection(TCollection* Value);
-    int ID() const { return id_; }
+    int ID() const { return FId; }
     int GetIndex() const;
     // Moves the item; EListError "List index out of bounds (%d)" for a
     // position outside the collection.
@@ -246,9 +246,9 @@ protected:
 
 private:
     friend class TCollection;
-    TCollection* collection_ = nullptr;
-    int id_ = 0;
-    bool beforeDestructionDone_ = false;
+    TCollection* FCollection = nullptr;
+    int FId = 0;
+    bool FBeforeDestructionDone = false;
 };
 
 class TCollection : public TPersistent {
@@ -257,8 +257,8 @@ public:
     explicit TCollection(TCollectionItemClass ItemClass);
     ~TCollection() override;
 
-    TCollectionItemClass ItemClass() const { return itemClass_; }
-    int Count() const { return static_cast<int>(items_.size()); }
+    TCollectionItemClass ItemClass() const { return FItemClass; }
+    int Count() const { return static_cast<int>(FItems.size()); }
     // EListError "List index out of bounds (%d)" outside 0..Count-1.
     TCollectionItem* GetItem(int Index) const;
     void SetItem(int Index, TCollectionItem* Value);  // Assign into the item
@@ -275,7 +275,7 @@ public:
     // null for "the whole collection".
     virtual void BeginUpdate();
     virtual void EndUpdate();
-    int UpdateCount() const { return updateCount_; }
+    int UpdateCount() const { return FUpdateCount; }
 
     // Clears, then adds one item (of this collection's item class) per item
     // of Source and assigns it, all in one update.
@@ -287,7 +287,7 @@ public:
     String GetNamePath() const override;
     // The owner's published property that holds this collection.
     String GetPropName() const;
-    void SetPropName(const String& Value) { propName_ = Value; }
+    void SetPropName(const String& Value) { FPropName = Value; }
 
 protected:
     void Changed();
@@ -300,11 +300,11 @@ private:
     void InsertItem(TCollectionItem* Item);
     void RemoveItem(TCollectionItem* Item);
 
-    TCollectionItemClass itemClass_;
-    std::vector<TCollectionItem*> items_;
-    int updateCount_ = 0;
-    int nextID_ = 0;
-    mutable String propName_;
+    TCollectionItemClass FItemClass;
+    std::vector<TCollectionItem*> FItems;
+    int FUpdateCount = 0;
+    int FNextID = 0;
+    mutable String FPropName;
 };
 
 // A collection with an owner given at creation (for GetNamePath and the
@@ -313,13 +313,13 @@ class TOwnedCollection : public TCollection {
     T_CLASS(TOwnedCollection, TCollection)
 public:
     TOwnedCollection(TPersistent* AOwner, TCollectionItemClass ItemClass)
-        : TCollection(ItemClass), owner_(AOwner) {}
+        : TCollection(ItemClass), FOwner(AOwner) {}
 
 protected:
-    TPersistent* GetOwner() const override { return owner_; }
+    TPersistent* GetOwner() const override { return FOwner; }
 
 private:
-    TPersistent* owner_;
+    TPersistent* FOwner;
 };
 
 // ---------------------------------------------------------------------------

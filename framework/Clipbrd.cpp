@@ -21,18 +21,18 @@ TClipboard* SetClipboard(TClipboard* NewClipboard) {
 }
 
 TClipboard::~TClipboard() {
-    if (openRefCount_ > 0) CloseClipboard();
-    if (window_) DeallocateHWnd(window_);
+    if (FOpenRefCount > 0) CloseClipboard();
+    if (FWindow) DeallocateHWnd(FWindow);
 }
 
 HWND TClipboard::Window() {
     // Data can only be put with an owner window.
-    if (!window_) window_ = AllocateHWnd(TWndMethod());
-    return window_;
+    if (!FWindow) FWindow = AllocateHWnd(TWndMethod());
+    return FWindow;
 }
 
 void TClipboard::Open() {
-    if (openRefCount_ == 0) {
+    if (FOpenRefCount == 0) {
         // Another program may hold the clipboard for a moment.
         bool opened = false;
         for (int attempt = 0; attempt < 10 && !opened; ++attempt) {
@@ -40,27 +40,27 @@ void TClipboard::Open() {
             if (!opened) Sleep(10);
         }
         if (!opened) throw EClipboardException(L"Cannot open clipboard: " + SysErrorMessage(GetLastError()));
-        emptied_ = false;
+        FEmptied = false;
     }
-    ++openRefCount_;
+    ++FOpenRefCount;
 }
 
 void TClipboard::Close() {
-    if (openRefCount_ == 0) return;
-    if (--openRefCount_ == 0) CloseClipboard();
+    if (FOpenRefCount == 0) return;
+    if (--FOpenRefCount == 0) CloseClipboard();
 }
 
 void TClipboard::Clear() {
     Open();
     EmptyClipboard();
-    emptied_ = true;
+    FEmptied = true;
     Close();
 }
 
 void TClipboard::Adding() {
-    if (openRefCount_ != 0 && !emptied_) {
+    if (FOpenRefCount != 0 && !FEmptied) {
         EmptyClipboard();
-        emptied_ = true;
+        FEmptied = true;
     }
 }
 

@@ -30,9 +30,9 @@ private:
     void Adding();
     HWND Window();
 
-    HWND window_ = nullptr;
-    int openRefCount_ = 0;
-    bool emptied_ = false;
+    HWND FWindow = nullptr;
+    int FOpenRefCount = 0;
+    bool FEmptied = false;
 };
 
 // The process's clipboard object, made on first use.

@@ -337,10 +337,10 @@ int TMouse::GetWheelScrollLines() const {
 
 void TSizeConstraints::Assign(TPersistent* Source) {
     if (auto* s = dynamic_cast<TSizeConstraints*>(Source)) {
-        minHeight_ = s->minHeight_;
-        maxHeight_ = s->maxHeight_;
-        minWidth_ = s->minWidth_;
-        maxWidth_ = s->maxWidth_;
+        FMinHeight = s->FMinHeight;
+        FMaxHeight = s->FMaxHeight;
+        FMinWidth = s->FMinWidth;
+        FMaxWidth = s->FMaxWidth;
         Change();
         return;
     }
@@ -351,39 +351,39 @@ void TSizeConstraints::Assign(TPersistent* Source) {
 // round), so the pair always describes a size that exists.
 void TSizeConstraints::SetMaxHeight(int32_t Value) {
     if (Value < 0) Value = 0;
-    if (Value == maxHeight_) return;
-    maxHeight_ = Value;
-    if (maxHeight_ > 0 && maxHeight_ < minHeight_) minHeight_ = maxHeight_;
+    if (Value == FMaxHeight) return;
+    FMaxHeight = Value;
+    if (FMaxHeight > 0 && FMaxHeight < FMinHeight) FMinHeight = FMaxHeight;
     Change();
 }
 void TSizeConstraints::SetMaxWidth(int32_t Value) {
     if (Value < 0) Value = 0;
-    if (Value == maxWidth_) return;
-    maxWidth_ = Value;
-    if (maxWidth_ > 0 && maxWidth_ < minWidth_) minWidth_ = maxWidth_;
+    if (Value == FMaxWidth) return;
+    FMaxWidth = Value;
+    if (FMaxWidth > 0 && FMaxWidth < FMinWidth) FMinWidth = FMaxWidth;
     Change();
 }
 void TSizeConstraints::SetMinHeight(int32_t Value) {
     if (Value < 0) Value = 0;
-    if (Value == minHeight_) return;
-    minHeight_ = Value;
-    if (maxHeight_ > 0 && minHeight_ > maxHeight_) maxHeight_ = minHeight_;
+    if (Value == FMinHeight) return;
+    FMinHeight = Value;
+    if (FMaxHeight > 0 && FMinHeight > FMaxHeight) FMaxHeight = FMinHeight;
     Change();
 }
 void TSizeConstraints::SetMinWidth(int32_t Value) {
     if (Value < 0) Value = 0;
-    if (Value == minWidth_) return;
-    minWidth_ = Value;
-    if (maxWidth_ > 0 && minWidth_ > maxWidth_) maxWidth_ = minWidth_;
+    if (Value == FMinWidth) return;
+    FMinWidth = Value;
+    if (FMaxWidth > 0 && FMinWidth > FMaxWidth) FMaxWidth = FMinWidth;
     Change();
 }
 
 void TSizeConstraints::Change() {
-    if (control_) control_->ConstraintsChanged(this);
+    if (FControl) FControl->ConstraintsChanged(this);
     if (OnChange) OnChange(this);
 }
 
-TPersistent* TSizeConstraints::GetOwner() const { return control_; }
+TPersistent* TSizeConstraints::GetOwner() const { return FControl; }
 
 T_PUBLISHED(TSizeConstraints) {
     P.Unit(L"Controls");
@@ -399,34 +399,34 @@ T_PUBLISHED(TSizeConstraints) {
 TControlCanvas::~TControlCanvas() { FreeHandle(); }
 
 void TControlCanvas::SetControl(TControl* Value) {
-    if (control_ == Value) return;
+    if (FControl == Value) return;
     FreeHandle();
-    control_ = Value;
+    FControl = Value;
 }
 
 void TControlCanvas::CreateHandle() {
-    if (!control_) return;
-    if (!deviceContext_) {
-        deviceContext_ = control_->GetDeviceContext(windowHandle_);
-        if (deviceContext_) canvasList.push_back(this);
+    if (!FControl) return;
+    if (!FDeviceContext) {
+        FDeviceContext = FControl->GetDeviceContext(FWindowHandle);
+        if (FDeviceContext) canvasList.push_back(this);
     }
-    SetHandle(deviceContext_);
+    SetHandle(FDeviceContext);
     UpdateTextFlags();
 }
 
 void TControlCanvas::FreeHandle() {
-    if (!deviceContext_) return;
+    if (!FDeviceContext) return;
     SetHandle(nullptr);
-    ReleaseDC(windowHandle_, deviceContext_);
-    deviceContext_ = nullptr;
-    windowHandle_ = nullptr;
+    ReleaseDC(FWindowHandle, FDeviceContext);
+    FDeviceContext = nullptr;
+    FWindowHandle = nullptr;
     EraseValue(canvasList, this);
 }
 
 void TControlCanvas::UpdateTextFlags() {
-    if (!control_) return;
+    if (!FControl) return;
     int32_t flags = GetTextFlags() & ~ETO_RTLREADING;
-    if (control_->UseRightToLeftReading()) flags |= ETO_RTLREADING;
+    if (FControl->UseRightToLeftReading()) flags |= ETO_RTLREADING;
     SetTextFlags(flags);
 }
 
@@ -677,19 +677,19 @@ TCursor TDragObject::GetDragCursor(bool Accepted, int, int) { return Accepted ? 
 void TDragObject::Finished(TObject* Target, int X, int Y, bool) { EndDrag(Target, X, Y); }
 void TDragObject::EndDrag(TObject*, int, int) {}
 
-TObject* TBaseDragControlObject::EventSource() { return control_ ? static_cast<TObject*>(control_) : this; }
+TObject* TBaseDragControlObject::EventSource() { return FControl ? static_cast<TObject*>(FControl) : this; }
 void TBaseDragControlObject::EndDrag(TObject* Target, int X, int Y) {
-    if (control_) control_->DoEndDrag(Target, X, Y);
+    if (FControl) FControl->DoEndDrag(Target, X, Y);
 }
 
 TCursor TDragControlObject::GetDragCursor(bool Accepted, int X, int Y) {
-    if (Accepted && control_) return control_->GetDragCursor();
+    if (Accepted && FControl) return FControl->GetDragCursor();
     return TBaseDragControlObject::GetDragCursor(Accepted, X, Y);
 }
 
 void TDragControlObject::Finished(TObject* Target, int X, int Y, bool Accepted) {
     if (!Accepted) {
-        if (control_) control_->DragCanceled();
+        if (FControl) FControl->DragCanceled();
         Target = nullptr;
     }
     EndDrag(Target, X, Y);
@@ -697,7 +697,7 @@ void TDragControlObject::Finished(TObject* Target, int X, int Y, bool Accepted) 
 
 void TDragDockObject::Finished(TObject* Target, int X, int Y, bool Accepted) {
     if (!Accepted) Target = nullptr;
-    if (control_) control_->DoEndDock(Target, X, Y);
+    if (FControl) FControl->DoEndDock(Target, X, Y);
 }
 
 // ---------------------------------------------------------------------------
@@ -706,9 +706,9 @@ void TDragDockObject::Finished(TObject* Target, int X, int Y, bool Accepted) {
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
     WindowProc = TWndMethod(this, &TControl::WndProc);
     ControlStyle = TControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
-    font_ = new TFont();
-    font_->OnChange = TNotifyEvent(this, &TControl::FontChanged);
-    constraints_ = new TSizeConstraints(this);
+    FFont = new TFont();
+    FFont->OnChange = TNotifyEvent(this, &TControl::FontChanged);
+    FConstraints = new TSizeConstraints(this);
 }
 
 TControl::~TControl() {
@@ -716,16 +716,16 @@ TControl::~TControl() {
     if (mouseControl == this) mouseControl = nullptr;
     if (captureControl == this) {
         captureControl = nullptr;
-        if (parent_ && parent_->HandleAllocated() && GetCapture() == parent_->handle_) ReleaseCapture();
+        if (FParent && FParent->HandleAllocated() && GetCapture() == FParent->FHandle) ReleaseCapture();
     }
     DragManager::ControlDestroyed(this);
-    if (hostDockSite_) EraseValue(hostDockSite_->dockClients_, this);
-    hostDockSite_ = nullptr;
-    if (parent_) SetParent(nullptr);
-    delete actionLink_;
-    actionLink_ = nullptr;
-    delete constraints_;
-    delete font_;
+    if (FHostDockSite) EraseValue(FHostDockSite->FDockClients, this);
+    FHostDockSite = nullptr;
+    if (FParent) SetParent(nullptr);
+    delete FActionLink;
+    FActionLink = nullptr;
+    delete FConstraints;
+    delete FFont;
 }
 
 LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
@@ -751,7 +751,7 @@ void TControl::WndProc(TMessage& Message) {
             break;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
-            if (dragMode_ == dmAutomatic && !DragManager::Object) {
+            if (FDragMode == dmAutomatic && !DragManager::Object) {
                 BeginAutoDrag();
                 return;
             }
@@ -814,15 +814,15 @@ void TControl::DefaultHandler(TMessage& Message) {
             Message.Result = 0;
             break;
         }
-        size_t n = std::min(cap - 1, text_.size());
-        std::copy_n(text_.data(), n, buf);
+        size_t n = std::min(cap - 1, FText.size());
+        std::copy_n(FText.data(), n, buf);
         buf[n] = 0;
         Message.Result = static_cast<LRESULT>(n);
         break;
     }
-    case WM_GETTEXTLENGTH: Message.Result = static_cast<LRESULT>(text_.size()); break;
+    case WM_GETTEXTLENGTH: Message.Result = static_cast<LRESULT>(FText.size()); break;
     case WM_SETTEXT:
-        text_ = Message.LParam ? reinterpret_cast<const wchar_t*>(Message.LParam) : L"";
+        FText = Message.LParam ? reinterpret_cast<const wchar_t*>(Message.LParam) : L"";
         Message.Result = TRUE;
         break;
     }
@@ -831,25 +831,25 @@ void TControl::DefaultHandler(TMessage& Message) {
 void TControl::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (popupMenu_ && static_cast<TComponent*>(popupMenu_) == AComponent) popupMenu_ = nullptr;
-    if (actionLink_ && static_cast<TComponent*>(actionLink_->GetAction()) == AComponent) SetAction(nullptr);
+    if (FPopupMenu && static_cast<TComponent*>(FPopupMenu) == AComponent) FPopupMenu = nullptr;
+    if (FActionLink && static_cast<TComponent*>(FActionLink->GetAction()) == AComponent) SetAction(nullptr);
 }
 
 // Actions --------------------------------------------------------------------------
 
-TBasicAction* TControl::GetAction() const { return actionLink_ ? actionLink_->GetAction() : nullptr; }
+TBasicAction* TControl::GetAction() const { return FActionLink ? FActionLink->GetAction() : nullptr; }
 
 void TControl::SetAction(TBasicAction* Value) {
     if (!Value) {
-        delete actionLink_;
-        actionLink_ = nullptr;
+        delete FActionLink;
+        FActionLink = nullptr;
         ControlStyle.Exclude(csActionClient);
         return;
     }
     ControlStyle.Include(csActionClient);
-    if (!actionLink_) actionLink_ = GetActionLinkClass()->Make(this);
-    actionLink_->SetAction(Value);
-    actionLink_->OnChange = TNotifyEvent(this, &TControl::DoActionChange);
+    if (!FActionLink) FActionLink = GetActionLinkClass()->Make(this);
+    FActionLink->SetAction(Value);
+    FActionLink->OnChange = TNotifyEvent(this, &TControl::DoActionChange);
     ActionChange(Value, Value->ComponentState().Contains(csLoading));
     Value->FreeNotification(this);
 }
@@ -864,34 +864,34 @@ void TControl::ActionChange(TObject* Sender, bool CheckDefaults) {
     auto* a = dynamic_cast<TCustomAction*>(Sender);
     if (!a) return;
     if (!CheckDefaults || GetCaption().empty() || GetCaption() == GetName()) SetCaption(a->GetCaption());
-    if (!CheckDefaults || enabled_) SetEnabled(a->GetEnabled());
-    if (!CheckDefaults || hint_.empty()) SetHint(a->GetHint());
-    if (!CheckDefaults || visible_) SetVisible(a->GetVisible());
+    if (!CheckDefaults || FEnabled) SetEnabled(a->GetEnabled());
+    if (!CheckDefaults || FHint.empty()) SetHint(a->GetHint());
+    if (!CheckDefaults || FVisible) SetVisible(a->GetVisible());
     if (!CheckDefaults || !OnClick) OnClick = a->GetOnExecute();
-    if (!CheckDefaults || helpContext_ == 0) SetHelpContext(a->GetHelpContext());
+    if (!CheckDefaults || FHelpContext == 0) SetHelpContext(a->GetHelpContext());
 }
 
 // Parent ---------------------------------------------------------------------
 
 void TControl::SetParent(TWinControl* AParent) {
-    if (parent_ == AParent) return;
+    if (FParent == AParent) return;
     if (AParent == this) throw EInvalidOperation(L"A control cannot have itself as its parent");
-    bool moving = parent_ && AParent;
-    reparenting_ = moving;
+    bool moving = FParent && AParent;
+    FReparenting = moving;
     try {
-        if (parent_) parent_->RemoveControl(this);
+        if (FParent) FParent->RemoveControl(this);
         if (AParent) {
             AParent->InsertControl(this);
             UpdateAnchorRules();
         }
     } catch (...) {
-        reparenting_ = false;
+        FReparenting = false;
         throw;
     }
-    reparenting_ = false;
+    FReparenting = false;
 }
 
-TComponent* TControl::GetParentComponent() const { return parent_; }
+TComponent* TControl::GetParentComponent() const { return FParent; }
 
 void TControl::SetParentComponent(TComponent* Value) {
     if (auto* w = dynamic_cast<TWinControl*>(Value)) SetParent(w);
@@ -907,7 +907,7 @@ void TControl::ReadState(TReader* Reader) {
         throw;
     }
     ControlState.Exclude(csReadingState);
-    if (parent_) {
+    if (FParent) {
         Perform(CM_PARENTCOLORCHANGED, 0, 0);
         Perform(CM_PARENTFONTCHANGED, 0, 0);
         Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
@@ -940,15 +940,15 @@ void TControl::ConstrainedResize(int& MinWidth, int& MinHeight, int& MaxWidth, i
 bool TControl::CheckNewSize(int& NewWidth, int& NewHeight) {
     int w = NewWidth, h = NewHeight;
     if (!CanResize(w, h)) return false;
-    if (autoSize_ && align_ != alClient) {
+    if (FAutoSize && FAlign != alClient) {
         int aw = w, ah = h;
         if (CanAutoSize(aw, ah)) {
-            if (align_ == alNone || align_ == alLeft || align_ == alRight) w = aw;
-            if (align_ == alNone || align_ == alTop || align_ == alBottom) h = ah;
+            if (FAlign == alNone || FAlign == alLeft || FAlign == alRight) w = aw;
+            if (FAlign == alNone || FAlign == alTop || FAlign == alBottom) h = ah;
         }
     }
-    int minW = constraints_->GetMinWidth(), minH = constraints_->GetMinHeight();
-    int maxW = constraints_->GetMaxWidth(), maxH = constraints_->GetMaxHeight();
+    int minW = FConstraints->GetMinWidth(), minH = FConstraints->GetMinHeight();
+    int maxW = FConstraints->GetMaxWidth(), maxH = FConstraints->GetMaxHeight();
     ConstrainedResize(minW, minH, maxW, maxH);
     if (maxW > 0 && w > maxW) w = maxW;
     if (minW > 0 && w < minW) w = minW;
@@ -963,12 +963,12 @@ bool TControl::CheckNewSize(int& NewWidth, int& NewHeight) {
 
 void TControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
     if (!CheckNewSize(AWidth, AHeight)) return;
-    if (ALeft == left_ && ATop == top_ && AWidth == width_ && AHeight == height_) return;
-    InvalidateControl(visible_, false);
-    left_ = ALeft;
-    top_ = ATop;
-    width_ = AWidth;
-    height_ = AHeight;
+    if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
+    InvalidateControl(FVisible, false);
+    FLeft = ALeft;
+    FTop = ATop;
+    FWidth = AWidth;
+    FHeight = AHeight;
     UpdateAnchorRules();
     Invalidate();
     Perform(WM_WINDOWPOSCHANGED, 0, 0);
@@ -977,29 +977,29 @@ void TControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AH
 }
 
 void TControl::UpdateBoundsRect(const TRect& R) {
-    left_ = R.Left;
-    top_ = R.Top;
-    width_ = R.Width();
-    height_ = R.Height();
+    FLeft = R.Left;
+    FTop = R.Top;
+    FWidth = R.Width();
+    FHeight = R.Height();
     UpdateAnchorRules();
 }
 
-TRect TControl::GetClientRect() { return TRect(0, 0, width_, height_); }
+TRect TControl::GetClientRect() { return TRect(0, 0, FWidth, FHeight); }
 
 void TControl::SetClientWidth(int32_t Value) {
     TRect c = GetClientRect();
-    SetBounds(left_, top_, width_ - c.Right + Value, height_);
+    SetBounds(FLeft, FTop, FWidth - c.Right + Value, FHeight);
 }
 
 void TControl::SetClientHeight(int32_t Value) {
     TRect c = GetClientRect();
-    SetBounds(left_, top_, width_, height_ - c.Bottom + Value);
+    SetBounds(FLeft, FTop, FWidth, FHeight - c.Bottom + Value);
 }
 
 TPoint TControl::GetClientOrigin() {
-    if (!parent_) ParentRequired(this);
-    TPoint p = parent_->GetClientOrigin();
-    return TPoint(p.X + left_, p.Y + top_);
+    if (!FParent) ParentRequired(this);
+    TPoint p = FParent->GetClientOrigin();
+    return TPoint(p.X + FLeft, p.Y + FTop);
 }
 
 TPoint TControl::ClientToScreen(const TPoint& P) {
@@ -1013,13 +1013,13 @@ TPoint TControl::ScreenToClient(const TPoint& P) {
 }
 
 TPoint TControl::ClientToParent(const TPoint& P, TWinControl* AParent) {
-    if (!AParent) AParent = parent_;
+    if (!AParent) AParent = FParent;
     if (!AParent) ParentRequired(this);
     TPoint r = P;
-    for (TControl* c = this; c != AParent; c = c->parent_) {
-        if (!c->parent_) throw EInvalidOperation(L"'" + AParent->GetName() + L"' is not a parent of '" + GetName() + L"'");
-        r.X += c->left_;
-        r.Y += c->top_;
+    for (TControl* c = this; c != AParent; c = c->FParent) {
+        if (!c->FParent) throw EInvalidOperation(L"'" + AParent->GetName() + L"' is not a parent of '" + GetName() + L"'");
+        r.X += c->FLeft;
+        r.Y += c->FTop;
     }
     return r;
 }
@@ -1030,10 +1030,10 @@ TPoint TControl::ParentToClient(const TPoint& P, TWinControl* AParent) {
 }
 
 void TControl::SetAlign(TAlign Value) {
-    if (align_ == Value) return;
-    TAlign old = align_;
-    align_ = Value;
-    anchors_ = [Value]() -> TAnchors {
+    if (FAlign == Value) return;
+    TAlign old = FAlign;
+    FAlign = Value;
+    FAnchors = [Value]() -> TAnchors {
         switch (Value) {
         case alTop: return {akLeft, akTop, akRight};
         case alBottom: return {akLeft, akRight, akBottom};
@@ -1048,8 +1048,8 @@ void TControl::SetAlign(TAlign Value) {
 }
 
 void TControl::SetAnchors(TAnchors Value) {
-    if (anchors_ == Value) return;
-    anchors_ = Value;
+    if (FAnchors == Value) return;
+    FAnchors = Value;
     if (!ComponentState().Contains(csLoading)) UpdateAnchorRules();
 }
 
@@ -1057,43 +1057,43 @@ void TControl::SetAnchors(TAnchors Value) {
 // right (bottom) edge is kept, with both left and right the width follows
 // the parent, with neither the centre keeps its relative place.
 void TControl::UpdateAnchorRules() {
-    if (anchorMove_ || ComponentState().Contains(csLoading)) return;
-    if (anchors_ == TAnchors{akLeft, akTop}) {
-        originalParentSize_ = TPoint(0, 0);
+    if (FAnchorMove || ComponentState().Contains(csLoading)) return;
+    if (FAnchors == TAnchors{akLeft, akTop}) {
+        FOriginalParentSize = TPoint(0, 0);
         return;
     }
-    if (anchors_.Contains(akRight))
-        anchorRules_.X = anchors_.Contains(akLeft) ? width_ : left_;
+    if (FAnchors.Contains(akRight))
+        FAnchorRules.X = FAnchors.Contains(akLeft) ? FWidth : FLeft;
     else
-        anchorRules_.X = left_ + width_ / 2;
-    if (anchors_.Contains(akBottom))
-        anchorRules_.Y = anchors_.Contains(akTop) ? height_ : top_;
+        FAnchorRules.X = FLeft + FWidth / 2;
+    if (FAnchors.Contains(akBottom))
+        FAnchorRules.Y = FAnchors.Contains(akTop) ? FHeight : FTop;
     else
-        anchorRules_.Y = top_ + height_ / 2;
-    if (parent_) {
-        if (parent_->HandleAllocated()) {
-            TRect r = parent_->GetClientRect();
-            originalParentSize_ = TPoint(r.Right, r.Bottom);
+        FAnchorRules.Y = FTop + FHeight / 2;
+    if (FParent) {
+        if (FParent->HandleAllocated()) {
+            TRect r = FParent->GetClientRect();
+            FOriginalParentSize = TPoint(r.Right, r.Bottom);
         } else {
-            originalParentSize_ = TPoint(parent_->width_, parent_->height_);
+            FOriginalParentSize = TPoint(FParent->FWidth, FParent->FHeight);
         }
     }
 }
 
 void TControl::SetAutoSize(bool Value) {
-    if (autoSize_ == Value) return;
-    autoSize_ = Value;
+    if (FAutoSize == Value) return;
+    FAutoSize = Value;
     if (Value) AdjustSize();
 }
 
 void TControl::AdjustSize() {
-    if (!ComponentState().Contains(csLoading)) SetBounds(left_, top_, width_, height_);
+    if (!ComponentState().Contains(csLoading)) SetBounds(FLeft, FTop, FWidth, FHeight);
 }
 
 void TControl::ConstraintsChanged(TObject*) { AdjustSize(); }
 
 void TControl::RequestAlign() {
-    if (parent_) parent_->AlignControl(this);
+    if (FParent) FParent->AlignControl(this);
 }
 
 void TControl::Resize() {
@@ -1104,53 +1104,53 @@ void TControl::Changed() { Perform(CM_CHANGED, 0, reinterpret_cast<LPARAM>(this)
 
 void TControl::ChangeScale(int M, int D) {
     if (M == D) return;
-    SetBounds(MulDiv(left_, M, D), MulDiv(top_, M, D), MulDiv(width_, M, D), MulDiv(height_, M, D));
-    if (!parentFont_) font_->SetSize(MulDiv(font_->GetSize(), M, D));
+    SetBounds(MulDiv(FLeft, M, D), MulDiv(FTop, M, D), MulDiv(FWidth, M, D), MulDiv(FHeight, M, D));
+    if (!FParentFont) FFont->SetSize(MulDiv(FFont->GetSize(), M, D));
 }
 
 void TControl::SetZOrder(bool TopMost) {
-    if (!parent_) return;
-    SetZOrderPosition(TopMost ? static_cast<int>(parent_->controls_.size()) - 1 : 0);
+    if (!FParent) return;
+    SetZOrderPosition(TopMost ? static_cast<int>(FParent->FControls.size()) - 1 : 0);
 }
 
 void TControl::SetZOrderPosition(int Position) {
-    if (!parent_) return;
-    auto& list = parent_->controls_;
+    if (!FParent) return;
+    auto& list = FParent->FControls;
     auto it = std::find(list.begin(), list.end(), this);
     if (it == list.end()) return;
     int count = static_cast<int>(list.size());
     Position = std::clamp(Position, 0, count - 1);
     list.erase(it);
     list.insert(list.begin() + Position, this);
-    InvalidateControl(visible_, true);
+    InvalidateControl(FVisible, true);
 }
 
 // Visibility and state -------------------------------------------------------
 
 void TControl::SetVisible(bool Value) {
-    if (visible_ == Value) return;
+    if (FVisible == Value) return;
     VisibleChanging();
-    visible_ = Value;
+    FVisible = Value;
     Perform(CM_VISIBLECHANGED, Value, 0);
     RequestAlign();
 }
 
 void TControl::Show() {
-    if (parent_) parent_->ShowControl(this);
+    if (FParent) FParent->ShowControl(this);
     SetVisible(true);
 }
 
 void TControl::SetEnabled(bool Value) {
-    if (enabled_ == Value) return;
-    enabled_ = Value;
+    if (FEnabled == Value) return;
+    FEnabled = Value;
     Perform(CM_ENABLEDCHANGED, 0, 0);
 }
 
 bool TControl::IsVisibleOnScreen() const {
     const TControl* c = this;
-    for (; c; c = c->parent_) {
-        if (!c->visible_) return false;
-        if (auto* w = dynamic_cast<const TWinControl*>(c)) return w->showing_;
+    for (; c; c = c->FParent) {
+        if (!c->FVisible) return false;
+        if (auto* w = dynamic_cast<const TWinControl*>(c)) return w->FShowing;
     }
     return false;
 }
@@ -1177,46 +1177,46 @@ void TControl::SetText(const String& Value) {
 // Appearance --------------------------------------------------------------------
 
 void TControl::FontChanged(TObject*) {
-    parentFont_ = false;
+    FParentFont = false;
     Perform(CM_FONTCHANGED, 0, 0);
 }
 
 void TControl::SetParentFont(bool Value) {
-    if (parentFont_ == Value) return;
-    parentFont_ = Value;
-    if (parent_ && !ComponentState().Contains(csReading)) Perform(CM_PARENTFONTCHANGED, 0, 0);
+    if (FParentFont == Value) return;
+    FParentFont = Value;
+    if (FParent && !ComponentState().Contains(csReading)) Perform(CM_PARENTFONTCHANGED, 0, 0);
 }
 
 void TControl::SetColor(TColor Value) {
-    if (color_ == Value) return;
-    color_ = Value;
-    parentColor_ = false;
+    if (FColor == Value) return;
+    FColor = Value;
+    FParentColor = false;
     Perform(CM_COLORCHANGED, 0, 0);
 }
 
 void TControl::SetParentColor(bool Value) {
-    if (parentColor_ == Value) return;
-    parentColor_ = Value;
-    if (parent_ && !ComponentState().Contains(csReading)) Perform(CM_PARENTCOLORCHANGED, 0, 0);
+    if (FParentColor == Value) return;
+    FParentColor = Value;
+    if (FParent && !ComponentState().Contains(csReading)) Perform(CM_PARENTCOLORCHANGED, 0, 0);
 }
 
 void TControl::SetCursor(TCursor Value) {
-    if (cursor_ == Value) return;
-    cursor_ = Value;
+    if (FCursor == Value) return;
+    FCursor = Value;
     Perform(CM_CURSORCHANGED, 0, 0);
 }
 
 void TControl::SetBiDiMode(TBiDiMode Value) {
-    if (biDiMode_ == Value) return;
-    biDiMode_ = Value;
-    parentBiDiMode_ = false;
+    if (FBiDiMode == Value) return;
+    FBiDiMode = Value;
+    FParentBiDiMode = false;
     Perform(CM_BIDIMODECHANGED, 0, 0);
 }
 
 void TControl::SetParentBiDiMode(bool Value) {
-    if (parentBiDiMode_ == Value) return;
-    parentBiDiMode_ = Value;
-    if (parent_ && !ComponentState().Contains(csReading)) Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
+    if (FParentBiDiMode == Value) return;
+    FParentBiDiMode = Value;
+    if (FParent && !ComponentState().Contains(csReading)) Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
 }
 
 namespace {
@@ -1226,49 +1226,49 @@ bool MiddleEast() {
 }
 }  // namespace
 
-bool TControl::IsRightToLeft() const { return MiddleEast() && biDiMode_ != bdLeftToRight; }
-bool TControl::UseRightToLeftAlignment() const { return MiddleEast() && biDiMode_ == bdRightToLeft; }
-bool TControl::UseRightToLeftReading() const { return MiddleEast() && biDiMode_ != bdLeftToRight; }
+bool TControl::IsRightToLeft() const { return MiddleEast() && FBiDiMode != bdLeftToRight; }
+bool TControl::UseRightToLeftAlignment() const { return MiddleEast() && FBiDiMode == bdRightToLeft; }
+bool TControl::UseRightToLeftReading() const { return MiddleEast() && FBiDiMode != bdLeftToRight; }
 bool TControl::UseRightToLeftScrollBar() const {
-    return MiddleEast() && (biDiMode_ == bdRightToLeft || biDiMode_ == bdRightToLeftNoAlign);
+    return MiddleEast() && (FBiDiMode == bdRightToLeft || FBiDiMode == bdRightToLeftNoAlign);
 }
 
 void TControl::SetShowHint(bool Value) {
-    if (showHint_ == Value) return;
-    showHint_ = Value;
-    parentShowHint_ = false;
+    if (FShowHint == Value) return;
+    FShowHint = Value;
+    FParentShowHint = false;
     Perform(CM_SHOWHINTCHANGED, 0, 0);
 }
 
 void TControl::SetParentShowHint(bool Value) {
-    if (parentShowHint_ == Value) return;
-    parentShowHint_ = Value;
-    if (parent_ && !ComponentState().Contains(csReading)) Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
+    if (FParentShowHint == Value) return;
+    FParentShowHint = Value;
+    if (FParent && !ComponentState().Contains(csReading)) Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
 }
 
 void TControl::SetPopupMenu(TPopupMenu* Value) {
-    popupMenu_ = Value;
+    FPopupMenu = Value;
     if (Value) Value->FreeNotification(this);
 }
 
 // Painting -----------------------------------------------------------------------
 
 void TControl::InvalidateControl(bool IsVisible, bool IsOpaque) {
-    if (!IsVisible || !parent_ || !parent_->HandleAllocated()) return;
+    if (!IsVisible || !FParent || !FParent->HandleAllocated()) return;
     RECT r = GetBoundsRect();
-    InvalidateRect(parent_->handle_, &r,
-                   !(IsOpaque || ControlStyle.Contains(csOpaque) || parent_->ControlStyle.Contains(csOpaque)));
+    InvalidateRect(FParent->FHandle, &r,
+                   !(IsOpaque || ControlStyle.Contains(csOpaque) || FParent->ControlStyle.Contains(csOpaque)));
 }
 
-void TControl::Invalidate() { InvalidateControl(visible_, ControlStyle.Contains(csOpaque)); }
+void TControl::Invalidate() { InvalidateControl(FVisible, ControlStyle.Contains(csOpaque)); }
 
 void TControl::Repaint() {
-    if (!visible_ || !parent_ || !parent_->HandleAllocated()) return;
+    if (!FVisible || !FParent || !FParent->HandleAllocated()) return;
     if (ControlStyle.Contains(csOpaque)) {
-        HDC dc = GetDC(parent_->handle_);
-        IntersectClipRect(dc, left_, top_, left_ + width_, top_ + height_);
-        parent_->PaintControls(dc, this);
-        ReleaseDC(parent_->handle_, dc);
+        HDC dc = GetDC(FParent->FHandle);
+        IntersectClipRect(dc, FLeft, FTop, FLeft + FWidth, FTop + FHeight);
+        FParent->PaintControls(dc, this);
+        ReleaseDC(FParent->FHandle, dc);
     } else {
         Invalidate();
         Update();
@@ -1276,13 +1276,13 @@ void TControl::Repaint() {
 }
 
 void TControl::Update() {
-    if (parent_) parent_->Update();
+    if (FParent) FParent->Update();
 }
 
 void TControl::PaintTo(HDC DC, int X, int Y) {
     int save = SaveDC(DC);
     MoveWindowOrg(DC, X, Y);
-    IntersectClipRect(DC, 0, 0, width_, height_);
+    IntersectClipRect(DC, 0, 0, FWidth, FHeight);
     ControlState.Include(csPaintCopy);
     try {
         Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
@@ -1296,10 +1296,10 @@ void TControl::PaintTo(HDC DC, int X, int Y) {
 }
 
 HDC TControl::GetDeviceContext(HWND& WindowHandle) {
-    if (!parent_) ParentRequired(this);
-    HDC dc = parent_->GetDeviceContext(WindowHandle);
-    SetViewportOrgEx(dc, left_, top_, nullptr);
-    IntersectClipRect(dc, 0, 0, width_, height_);
+    if (!FParent) ParentRequired(this);
+    HDC dc = FParent->GetDeviceContext(WindowHandle);
+    SetViewportOrgEx(dc, FLeft, FTop, nullptr);
+    IntersectClipRect(dc, 0, 0, FWidth, FHeight);
     return dc;
 }
 
@@ -1313,7 +1313,7 @@ void TControl::SetMouseCapture(bool Value) {
 }
 
 void TControl::SendCancelMode(TControl* Sender) {
-    for (TControl* c = this; c; c = c->parent_)
+    for (TControl* c = this; c; c = c->FParent)
         if (auto* f = dynamic_cast<TCustomForm*>(c)) f->SendCancelMode(Sender);
 }
 
@@ -1365,7 +1365,7 @@ void TControl::WMContextMenu(TMessage& Message) {
     TPoint client = pos;
     if (pos.X == -1 && pos.Y == -1)
         client = TPoint(-1, -1);
-    else if (parent_ || dynamic_cast<TWinControl*>(this))
+    else if (FParent || dynamic_cast<TWinControl*>(this))
         client = ScreenToClient(pos);
     bool handled = false;
     DoContextPopup(client, handled);
@@ -1373,10 +1373,10 @@ void TControl::WMContextMenu(TMessage& Message) {
         Message.Result = 1;
         return;
     }
-    if (popupMenu_ && PopupMenuHooks.Popup && (!PopupMenuHooks.AutoPopup || PopupMenuHooks.AutoPopup(popupMenu_))) {
+    if (FPopupMenu && PopupMenuHooks.Popup && (!PopupMenuHooks.AutoPopup || PopupMenuHooks.AutoPopup(FPopupMenu))) {
         if (pos.X == -1 && pos.Y == -1) pos = ClientToScreen(TPoint(0, 0));
         SendCancelMode(nullptr);
-        if (PopupMenuHooks.Popup(popupMenu_, this, pos.X, pos.Y)) Message.Result = 1;
+        if (PopupMenuHooks.Popup(FPopupMenu, this, pos.X, pos.Y)) Message.Result = 1;
         return;
     }
     DefaultHandler(Message);
@@ -1389,7 +1389,7 @@ void TControl::WMCancelMode(TMessage& Message) {
         if (ControlState.Contains(csLButtonDown)) {
             POINT p{};
             GetCursorPos(&p);
-            TPoint c = parent_ || dynamic_cast<TWinControl*>(this) ? ScreenToClient(p) : TPoint(p);
+            TPoint c = FParent || dynamic_cast<TWinControl*>(this) ? ScreenToClient(p) : TPoint(p);
             ControlState.Exclude(csLButtonDown);
             ControlState.Exclude(csClicked);
             MouseUp(mbLeft, TShiftState(), c.X, c.Y);
@@ -1419,8 +1419,8 @@ void TControl::Click() {
     TBasicAction* action = GetAction();
     if (OnClick && action && !(OnClick == action->GetOnExecute()))
         OnClick(this);
-    else if (actionLink_ && !ComponentState().Contains(csDesigning))
-        actionLink_->Execute(this);
+    else if (FActionLink && !ComponentState().Contains(csDesigning))
+        FActionLink->Execute(this);
     else if (OnClick)
         OnClick(this);
 }
@@ -1454,13 +1454,13 @@ void TControl::CMMouseWheel(TMessage& Message) {
     Message.Result = 0;
     if (DoMouseWheel(KeysToShiftState(m.Keys()), m.WheelDelta(), m.Pos()))
         Message.Result = 1;
-    else if (parent_)
-        Message.Result = parent_->Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam);
+    else if (FParent)
+        Message.Result = FParent->Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam);
 }
 
 // Messages of TControl --------------------------------------------------------------
 
-void TControl::CMVisibleChanged(TMessage&) { InvalidateControl(true, visible_ && ControlStyle.Contains(csOpaque)); }
+void TControl::CMVisibleChanged(TMessage&) { InvalidateControl(true, FVisible && ControlStyle.Contains(csOpaque)); }
 
 void TControl::CMEnabledChanged(TMessage&) { Invalidate(); }
 
@@ -1469,32 +1469,32 @@ void TControl::CMFontChanged(TMessage&) { Invalidate(); }
 void TControl::CMColorChanged(TMessage&) { Invalidate(); }
 
 void TControl::CMParentFontChanged(TMessage& Message) {
-    if (!parentFont_) return;
-    TFont* source = Message.WParam ? reinterpret_cast<TFont*>(Message.LParam) : (parent_ ? parent_->font_ : nullptr);
+    if (!FParentFont) return;
+    TFont* source = Message.WParam ? reinterpret_cast<TFont*>(Message.LParam) : (FParent ? FParent->FFont : nullptr);
     if (!source) return;
     SetFont(source);
-    parentFont_ = true;
+    FParentFont = true;
 }
 
 void TControl::CMParentColorChanged(TMessage& Message) {
-    if (!parentColor_) return;
+    if (!FParentColor) return;
     if (Message.WParam)
         SetColor(static_cast<TColor>(Message.LParam));
-    else if (parent_)
-        SetColor(parent_->color_);
-    parentColor_ = true;
+    else if (FParent)
+        SetColor(FParent->FColor);
+    FParentColor = true;
 }
 
 void TControl::CMParentShowHintChanged(TMessage&) {
-    if (!parentShowHint_ || !parent_) return;
-    SetShowHint(parent_->showHint_);
-    parentShowHint_ = true;
+    if (!FParentShowHint || !FParent) return;
+    SetShowHint(FParent->FShowHint);
+    FParentShowHint = true;
 }
 
 void TControl::CMParentBiDiModeChanged(TMessage&) {
-    if (!parentBiDiMode_ || !parent_) return;
-    SetBiDiMode(parent_->biDiMode_);
-    parentBiDiMode_ = true;
+    if (!FParentBiDiMode || !FParent) return;
+    SetBiDiMode(FParent->FBiDiMode);
+    FParentBiDiMode = true;
 }
 
 void TControl::CMHitTest(TMessage& Message) { Message.Result = HTCLIENT; }
@@ -1502,7 +1502,7 @@ void TControl::CMHitTest(TMessage& Message) { Message.Result = HTCLIENT; }
 // Drag and drop ------------------------------------------------------------------------
 
 void TControl::BeginDrag(bool Immediate, int Threshold) {
-    if (dynamic_cast<TCustomForm*>(this) && dragKind_ != dkDock)
+    if (dynamic_cast<TCustomForm*>(this) && FDragKind != dkDock)
         throw EInvalidOperation(L"Cannot drag a form");
     if (DragManager::Object) return;
     if (Threshold < 0) Threshold = Mouse->DragThreshold;
@@ -1608,33 +1608,33 @@ void TControl::DoDragMsg(TMessage& Message) {
 
 // Docking ----------------------------------------------------------------------------------
 
-TWinControl* TControl::GetDockSiteParent() const { return hostDockSite_; }
+TWinControl* TControl::GetDockSiteParent() const { return FHostDockSite; }
 
 void TControl::SetHostDockSite(TWinControl* Value) {
-    if (hostDockSite_ == Value) return;
-    if (hostDockSite_) EraseValue(hostDockSite_->dockClients_, this);
-    hostDockSite_ = Value;
-    if (Value) Value->dockClients_.push_back(this);
+    if (FHostDockSite == Value) return;
+    if (FHostDockSite) EraseValue(FHostDockSite->FDockClients, this);
+    FHostDockSite = Value;
+    if (Value) Value->FDockClients.push_back(this);
 }
 
-bool TControl::GetFloating() const { return hostDockSite_ == nullptr && dragKind_ == dkDock && !parent_; }
+bool TControl::GetFloating() const { return FHostDockSite == nullptr && FDragKind == dkDock && !FParent; }
 
 bool TControl::ManualDock(TWinControl* NewDockSite, TControl* DropControl, TAlign ControlSide) {
     if (!NewDockSite) {
         TRect r = GetBoundsRect();
-        if (parent_) {
-            TPoint o = parent_->ClientToScreen(TPoint(r.Left, r.Top));
+        if (FParent) {
+            TPoint o = FParent->ClientToScreen(TPoint(r.Left, r.Top));
             r = Bounds(o.X, o.Y, r.Width(), r.Height());
         }
         return ManualFloat(r);
     }
-    if (hostDockSite_ == NewDockSite && parent_) return true;
-    if (hostDockSite_ && !hostDockSite_->DoUnDock(NewDockSite, this)) return false;
+    if (FHostDockSite == NewDockSite && FParent) return true;
+    if (FHostDockSite && !FHostDockSite->DoUnDock(NewDockSite, this)) return false;
     TDragDockObject obj(this);
     obj.DropAlign = ControlSide;
     obj.DropOnControl = DropControl;
-    TPoint origin = parent_ ? parent_->ClientToScreen(TPoint(left_, top_)) : TPoint(left_, top_);
-    obj.DockRect = Bounds(origin.X, origin.Y, width_, height_);
+    TPoint origin = FParent ? FParent->ClientToScreen(TPoint(FLeft, FTop)) : TPoint(FLeft, FTop);
+    obj.DockRect = Bounds(origin.X, origin.Y, FWidth, FHeight);
     obj.DragTarget = NewDockSite;
     SetHostDockSite(NewDockSite);
     TPoint drop = NewDockSite->ScreenToClient(origin);
@@ -1644,8 +1644,8 @@ bool TControl::ManualDock(TWinControl* NewDockSite, TControl* DropControl, TAlig
 }
 
 bool TControl::ManualFloat(const TRect& ScreenPos) {
-    if (hostDockSite_) {
-        if (!hostDockSite_->DoUnDock(nullptr, this)) return false;
+    if (FHostDockSite) {
+        if (!FHostDockSite->DoUnDock(nullptr, this)) return false;
         SetHostDockSite(nullptr);
     }
     SetParent(nullptr);
@@ -1721,8 +1721,8 @@ thread_local TWinControl* controlBeingCreated = nullptr;
 }  // namespace
 
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {
-    brush_ = new TBrush();
-    brush_->SetColor(color_);
+    FBrush = new TBrush();
+    FBrush->SetColor(FColor);
 }
 
 TWinControl* TWinControl::CreateParented(HWND ParentWindow) {
@@ -1732,25 +1732,25 @@ TWinControl* TWinControl::CreateParented(HWND ParentWindow) {
 }
 
 TWinControl::~TWinControl() {
-    if (parent_) RemoveFocus(true);
-    if (handle_) DestroyWindowHandle();
+    if (FParent) RemoveFocus(true);
+    if (FHandle) DestroyWindowHandle();
     // Children go with their parent, the topmost first (the platform's order).
     for (;;) {
         TControl* c = nullptr;
-        if (!winControls_.empty())
-            c = winControls_.back();
-        else if (!controls_.empty())
-            c = controls_.back();
+        if (!FWinControls.empty())
+            c = FWinControls.back();
+        else if (!FControls.empty())
+            c = FControls.back();
         if (!c) break;
         Remove(c);
         delete c;
     }
-    for (TControl* c : std::vector<TControl*>(dockClients_)) c->hostDockSite_ = nullptr;
-    dockClients_.clear();
+    for (TControl* c : std::vector<TControl*>(FDockClients)) c->FHostDockSite = nullptr;
+    FDockClients.clear();
     // Leave the parent while this is still a windowed control (its lists
     // tell the two kinds apart).
-    if (parent_) SetParent(nullptr);
-    delete brush_;
+    if (FParent) SetParent(nullptr);
+    delete FBrush;
 }
 
 // Window creation ---------------------------------------------------------------
@@ -1761,7 +1761,7 @@ LRESULT CALLBACK TWinControl::StdWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPAR
         control = creationControl;
         if (!control) return DefWindowProcW(Wnd, Msg, WParam, LParam);
         creationControl = nullptr;
-        control->handle_ = Wnd;
+        control->FHandle = Wnd;
         SetPropW(Wnd, kControlProp, control);
     }
     TMessage m{Msg, WParam, LParam, 0};
@@ -1787,14 +1787,14 @@ void TWinControl::MainWndProc(TMessage& Message) {
 // What no handler took: the window class's own procedure, or, without a
 // window, the control's (text kept in the object).
 void TWinControl::DefaultHandler(TMessage& Message) {
-    if (!handle_) {
+    if (!FHandle) {
         TControl::DefaultHandler(Message);
         return;
     }
     switch (Message.Msg) {
     case WM_CONTEXTMENU:
-        if (parent_) {
-            Message.Result = parent_->Perform(WM_CONTEXTMENU, Message.WParam, Message.LParam);
+        if (FParent) {
+            Message.Result = FParent->Perform(WM_CONTEXTMENU, Message.WParam, Message.LParam);
             if (Message.Result != 0) return;
         }
         break;
@@ -1806,18 +1806,18 @@ void TWinControl::DefaultHandler(TMessage& Message) {
     case CN_CTLCOLORSCROLLBAR:
     case CN_CTLCOLORSTATIC: {
         HDC dc = reinterpret_cast<HDC>(Message.WParam);
-        SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(font_->GetColor())));
-        SetBkColor(dc, static_cast<COLORREF>(ColorToRGB(brush_->GetColor())));
-        Message.Result = reinterpret_cast<LRESULT>(brush_->GetHandle());
+        SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(FFont->GetColor())));
+        SetBkColor(dc, static_cast<COLORREF>(ColorToRGB(FBrush->GetColor())));
+        Message.Result = reinterpret_cast<LRESULT>(FBrush->GetHandle());
         return;
     }
     }
-    Message.Result = CallWindowProcW(defWndProc_, handle_, Message.Msg, Message.WParam, Message.LParam);
+    Message.Result = CallWindowProcW(FDefWndProc, FHandle, Message.Msg, Message.WParam, Message.LParam);
 }
 
 void TWinControl::CreateParams(TCreateParams& Params) {
     Params = TCreateParams();
-    Params.Caption = text_;
+    Params.Caption = FText;
     Params.Style = WS_CHILD | WS_CLIPSIBLINGS;
     if (UseRightToLeftReading()) Params.ExStyle |= WS_EX_RTLREADING;
     if (UseRightToLeftScrollBar()) Params.ExStyle |= WS_EX_LEFTSCROLLBAR;
@@ -1826,13 +1826,13 @@ void TWinControl::CreateParams(TCreateParams& Params) {
         Params.Style |= WS_CLIPCHILDREN;
         Params.ExStyle |= WS_EX_CONTROLPARENT;
     }
-    if (!enabled_) Params.Style |= WS_DISABLED;
-    if (tabStop_) Params.Style |= WS_TABSTOP;
-    Params.X = left_;
-    Params.Y = top_;
-    Params.Width = width_;
-    Params.Height = height_;
-    Params.WndParent = parent_ ? parent_->handle_ : parentWindow_;
+    if (!FEnabled) Params.Style |= WS_DISABLED;
+    if (FTabStop) Params.Style |= WS_TABSTOP;
+    Params.X = FLeft;
+    Params.Y = FTop;
+    Params.Width = FWidth;
+    Params.Height = FHeight;
+    Params.WndParent = FParent ? FParent->FHandle : FParentWindow;
     Params.WindowClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
     Params.WindowClass.lpfnWndProc = DefWindowProcW;
     Params.WindowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
@@ -1858,11 +1858,11 @@ void TWinControl::CreateSubClass(TCreateParams& Params, const wchar_t* ControlCl
 }
 
 void TWinControl::CreateWnd() {
-    if (parent_) parent_->HandleNeeded();
+    if (FParent) FParent->HandleNeeded();
     TCreateParams params;
     CreateParams(params);
     if (!params.WndParent && (params.Style & WS_CHILD)) params.WndParent = ParkingWindow();
-    defWndProc_ = params.WindowClass.lpfnWndProc ? params.WindowClass.lpfnWndProc : DefWindowProcW;
+    FDefWndProc = params.WindowClass.lpfnWndProc ? params.WindowClass.lpfnWndProc : DefWindowProcW;
     WNDCLASSW existing{};
     bool registered = GetClassInfoW(params.WindowClass.hInstance, params.WinClassName.c_str(), &existing) != 0;
     if (!registered || existing.lpfnWndProc != &TWinControl::StdWndProc) {
@@ -1884,75 +1884,75 @@ void TWinControl::CreateWnd() {
     }
     if (creationControl == this) creationControl = savedCreation;
     controlBeingCreated = savedBeing;
-    if (!handle_) RaiseLastWin32Error();
-    if ((GetWindowLongPtrW(handle_, GWL_STYLE) & WS_CHILD) && GetWindowLongPtrW(handle_, GWLP_ID) == 0)
-        SetWindowLongPtrW(handle_, GWLP_ID, reinterpret_cast<LONG_PTR>(handle_));
-    text_.clear();
+    if (!FHandle) RaiseLastWin32Error();
+    if ((GetWindowLongPtrW(FHandle, GWL_STYLE) & WS_CHILD) && GetWindowLongPtrW(FHandle, GWLP_ID) == 0)
+        SetWindowLongPtrW(FHandle, GWLP_ID, reinterpret_cast<LONG_PTR>(FHandle));
+    FText.clear();
     UpdateBounds();
-    Perform(WM_SETFONT, reinterpret_cast<WPARAM>(font_->GetHandle()), 1);
-    if (autoSize_) AdjustSize();
+    Perform(WM_SETFONT, reinterpret_cast<WPARAM>(FFont->GetHandle()), 1);
+    if (FAutoSize) AdjustSize();
 }
 
 void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
     HWND h = CreateWindowExW(Params.ExStyle, Params.WinClassName.c_str(), Params.Caption.c_str(), Params.Style,
                              Params.X, Params.Y, Params.Width, Params.Height, Params.WndParent, nullptr,
                              Params.WindowClass.hInstance, Params.Param);
-    if (h) handle_ = h;
+    if (h) FHandle = h;
 }
 
 void TWinControl::CreateHandle() {
-    if (handle_) return;
+    if (FHandle) return;
     CreateWnd();
-    if (parent_ && (GetWindowLongPtrW(handle_, GWL_STYLE) & WS_CHILD))
-        SetWindowPos(handle_, PrecedingWindow(this), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (FParent && (GetWindowLongPtrW(FHandle, GWL_STYLE) & WS_CHILD))
+        SetWindowPos(FHandle, PrecedingWindow(this), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     for (int i = 0; i < GetControlCount(); ++i) GetControl(i)->UpdateAnchorRules();
 }
 
 HWND TWinControl::PrecedingWindow(TWinControl* Control) {
-    auto it = std::find(winControls_.begin(), winControls_.end(), Control);
-    if (it == winControls_.end()) return HWND_TOP;
-    for (++it; it != winControls_.end(); ++it)
-        if ((*it)->handle_) return (*it)->handle_;
+    auto it = std::find(FWinControls.begin(), FWinControls.end(), Control);
+    if (it == FWinControls.end()) return HWND_TOP;
+    for (++it; it != FWinControls.end(); ++it)
+        if ((*it)->FHandle) return (*it)->FHandle;
     return HWND_TOP;
 }
 
 HWND TWinControl::GetHandle() {
     HandleNeeded();
-    return handle_;
+    return FHandle;
 }
 
 void TWinControl::HandleNeeded() {
-    if (handle_) return;
-    if (parent_) parent_->HandleNeeded();
+    if (FHandle) return;
+    if (FParent) FParent->HandleNeeded();
     CreateHandle();
 }
 
 void TWinControl::DestroyHandle() {
-    if (!handle_) return;
-    for (TWinControl* w : std::vector<TWinControl*>(winControls_)) w->DestroyHandle();
+    if (!FHandle) return;
+    for (TWinControl* w : std::vector<TWinControl*>(FWinControls)) w->DestroyHandle();
     DestroyWnd();
 }
 
 void TWinControl::DestroyWnd() {
-    text_ = GetText();
+    FText = GetText();
     FreeDeviceContexts();
     DestroyWindowHandle();
 }
 
 void TWinControl::DestroyWindowHandle() {
     ControlState.Include(csDestroyingHandle);
-    HWND h = handle_;
+    HWND h = FHandle;
     if (h) DestroyWindow(h);
     ControlState.Exclude(csDestroyingHandle);
-    if (handle_ == h) {
+    if (FHandle == h) {
         RemovePropW(h, kControlProp);
-        handle_ = nullptr;
+        FHandle = nullptr;
     }
-    showing_ = false;
+    FShowing = false;
 }
 
 void TWinControl::RecreateWnd() {
-    if (handle_) Perform(CM_RECREATEWND, 0, 0);
+    if (FHandle) Perform(CM_RECREATEWND, 0, 0);
 }
 
 void TWinControl::CMRecreateWnd(TMessage&) {
@@ -1966,23 +1966,23 @@ void TWinControl::CMRecreateWnd(TMessage&) {
         throw;
     }
     ControlState.Exclude(csRecreating);
-    if (wasFocused && handle_) ::SetFocus(handle_);
+    if (wasFocused && FHandle) ::SetFocus(FHandle);
 }
 
 void TWinControl::WMNCDestroy(TMessage& Message) {
     DefaultHandler(Message);
-    if (handle_) RemovePropW(handle_, kControlProp);
-    if (trackedWindow == handle_) trackedWindow = nullptr;
-    handle_ = nullptr;
-    showing_ = false;
+    if (FHandle) RemovePropW(FHandle, kControlProp);
+    if (trackedWindow == FHandle) trackedWindow = nullptr;
+    FHandle = nullptr;
+    FShowing = false;
 }
 
 void TWinControl::SetParentWindow(HWND Value) {
-    if (parent_ || parentWindow_ == Value) return;
-    parentWindow_ = Value;
-    if (handle_) {
+    if (FParent || FParentWindow == Value) return;
+    FParentWindow = Value;
+    if (FHandle) {
         if (Value)
-            ::SetParent(handle_, Value);
+            ::SetParent(FHandle, Value);
         else
             ParkWindow();
     }
@@ -1992,14 +1992,14 @@ void TWinControl::SetParentWindow(HWND Value) {
 // Keeps the window (and the mouse capture it may hold) while the control has
 // no parent window.
 void TWinControl::ParkWindow() {
-    if (!handle_) return;
-    if (GetWindowLongPtrW(handle_, GWL_STYLE) & WS_CHILD) {
+    if (!FHandle) return;
+    if (GetWindowLongPtrW(FHandle, GWL_STYLE) & WS_CHILD) {
         // Keys must not go on to a window that left the screen.
         HWND focus = GetFocus();
-        if (focus && (focus == handle_ || IsChild(handle_, focus)))
-            ::SetFocus(parent_ && parent_->handle_ ? parent_->handle_ : nullptr);
-        ShowWindow(handle_, SW_HIDE);
-        ::SetParent(handle_, ParkingWindow());
+        if (focus && (focus == FHandle || IsChild(FHandle, focus)))
+            ::SetFocus(FParent && FParent->FHandle ? FParent->FHandle : nullptr);
+        ShowWindow(FHandle, SW_HIDE);
+        ::SetParent(FHandle, ParkingWindow());
     }
 }
 
@@ -2008,81 +2008,81 @@ bool TWinControl::IsTopLevelWindow() { return false; }
 // Showing --------------------------------------------------------------------------
 
 void TWinControl::UpdateControlState() {
-    for (TWinControl* c = parent_; c; c = c->parent_)
-        if (!c->showing_) {
+    for (TWinControl* c = FParent; c; c = c->FParent)
+        if (!c->FShowing) {
             // A parent that does not show: this control does not either.
-            if (showing_) UpdateShowing();
+            if (FShowing) UpdateShowing();
             return;
         }
     UpdateShowing();
 }
 
 void TWinControl::UpdateShowing() {
-    UpdateShowingTo(parent_ ? parent_->showing_ : (IsTopLevelWindow() || parentWindow_ != nullptr));
+    UpdateShowingTo(FParent ? FParent->FShowing : (IsTopLevelWindow() || FParentWindow != nullptr));
 }
 
 // Showing: visible, with a parent that shows (or a form or foreign parent
 // window at the top). The windows of the children are made and shown first;
 // hiding goes the other way.
 void TWinControl::UpdateShowingTo(bool ParentShows) {
-    bool show = ParentShows && visible_ && !ControlState.Contains(csReadingState);
+    bool show = ParentShows && FVisible && !ControlState.Contains(csReadingState);
     if (show) {
-        if (!handle_) CreateHandle();
-        for (TWinControl* c : std::vector<TWinControl*>(winControls_)) c->UpdateShowingTo(true);
+        if (!FHandle) CreateHandle();
+        for (TWinControl* c : std::vector<TWinControl*>(FWinControls)) c->UpdateShowingTo(true);
     }
-    if (handle_ && showing_ != show) {
-        showing_ = show;
+    if (FHandle && FShowing != show) {
+        FShowing = show;
         try {
             Perform(CM_SHOWINGCHANGED, show, 0);
         } catch (...) {
-            showing_ = !show;
+            FShowing = !show;
             throw;
         }
     }
     if (!show)
-        for (TWinControl* c : std::vector<TWinControl*>(winControls_))
-            if (c->showing_) c->UpdateShowingTo(false);
+        for (TWinControl* c : std::vector<TWinControl*>(FWinControls))
+            if (c->FShowing) c->UpdateShowingTo(false);
 }
 
 void TWinControl::CMShowingChanged(TMessage&) {
-    SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
+    SetWindowPos(FHandle, nullptr, 0, 0, 0, 0,
                  SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE |
-                     (showing_ ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+                     (FShowing ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
 }
 
 void TWinControl::CMVisibleChangedWin(TMessage&) {
-    if (!visible_ && parent_) RemoveFocus(false);
+    if (!FVisible && FParent) RemoveFocus(false);
     UpdateControlState();
 }
 
 void TWinControl::CMEnabledChangedWin(TMessage&) {
-    if (!GetEnabled() && parent_) RemoveFocus(false);
-    if (handle_) EnableWindow(handle_, GetEnabled());
+    if (!GetEnabled() && FParent) RemoveFocus(false);
+    if (FHandle) EnableWindow(FHandle, GetEnabled());
 }
 
 void TWinControl::CMFontChangedWin(TMessage& Message) {
     TControl::CMFontChanged(Message);
-    if (handle_) Perform(WM_SETFONT, reinterpret_cast<WPARAM>(font_->GetHandle()), 0);
+    if (FHandle) Perform(WM_SETFONT, reinterpret_cast<WPARAM>(FFont->GetHandle()), 0);
     NotifyControls(CM_PARENTFONTCHANGED);
 }
 
 void TWinControl::CMColorChangedWin(TMessage& Message) {
     TControl::CMColorChanged(Message);
-    brush_->SetColor(color_);
+    FBrush->SetColor(FColor);
     NotifyControls(CM_PARENTCOLORCHANGED);
 }
 
 void TWinControl::SetCtl3D(bool Value) {
-    if (ctl3D_ == Value) return;
-    ctl3D_ = Value;
-    parentCtl3D_ = false;
+    if (FCtl3D == Value) return;
+    FCtl3D = Value;
+    FParentCtl3D = false;
     Perform(CM_CTL3DCHANGED, 0, 0);
 }
 
 void TWinControl::SetParentCtl3D(bool Value) {
-    if (parentCtl3D_ == Value) return;
-    parentCtl3D_ = Value;
-    if (parent_ && !ComponentState().Contains(csReading)) Perform(CM_PARENTCTL3DCHANGED, 0, 0);
+    if (FParentCtl3D == Value) return;
+    FParentCtl3D = Value;
+    if (FParent && !ComponentState().Contains(csReading)) Perform(CM_PARENTCTL3DCHANGED, 0, 0);
 }
 
 void TWinControl::SetParentBackground(bool Value) {
@@ -2096,57 +2096,57 @@ void TWinControl::SetParentBackground(bool Value) {
 
 void TWinControl::SetBorderWidth(int32_t Value) {
     if (Value < 0) Value = 0;
-    if (borderWidth_ == Value) return;
-    borderWidth_ = Value;
-    if (handle_)
-        SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
+    if (FBorderWidth == Value) return;
+    FBorderWidth = Value;
+    if (FHandle)
+        SetWindowPos(FHandle, nullptr, 0, 0, 0, 0,
                      SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     Realign();
 }
 
 void TWinControl::WMNCCalcSize(TMessage& Message) {
     DefaultHandler(Message);
-    if (borderWidth_ > 0) {
+    if (FBorderWidth > 0) {
         auto* r = reinterpret_cast<RECT*>(Message.LParam);  // rgrc[0] or the RECT itself
-        InflateRect(r, -borderWidth_, -borderWidth_);
+        InflateRect(r, -FBorderWidth, -FBorderWidth);
     }
 }
 
 void TWinControl::WMNCPaint(TMessage& Message) {
     DefaultHandler(Message);
-    if (borderWidth_ <= 0 || !handle_) return;
-    HDC dc = GetWindowDC(handle_);
+    if (FBorderWidth <= 0 || !FHandle) return;
+    HDC dc = GetWindowDC(FHandle);
     RECT wr, cr;
-    GetWindowRect(handle_, &wr);
+    GetWindowRect(FHandle, &wr);
     POINT o{0, 0};
-    ::ClientToScreen(handle_, &o);
-    ::GetClientRect(handle_, &cr);
+    ::ClientToScreen(FHandle, &o);
+    ::GetClientRect(FHandle, &cr);
     OffsetRect(&cr, o.x - wr.left, o.y - wr.top);
     ExcludeClipRect(dc, cr.left, cr.top, cr.right, cr.bottom);
     RECT inner = cr;
-    InflateRect(&inner, borderWidth_, borderWidth_);
-    FillRect(dc, &inner, brush_->GetHandle());
-    ReleaseDC(handle_, dc);
+    InflateRect(&inner, FBorderWidth, FBorderWidth);
+    FillRect(dc, &inner, FBrush->GetHandle());
+    ReleaseDC(FHandle, dc);
 }
 
 // Bounds -----------------------------------------------------------------------------
 
 void TWinControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
     if (!CheckNewSize(AWidth, AHeight)) return;
-    if (ALeft == left_ && ATop == top_ && AWidth == width_ && AHeight == height_) return;
-    if (handle_ && !IsIconic(handle_)) {
-        SetWindowPos(handle_, nullptr, ALeft, ATop, AWidth, AHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
+    if (FHandle && !IsIconic(FHandle)) {
+        SetWindowPos(FHandle, nullptr, ALeft, ATop, AWidth, AHeight, SWP_NOZORDER | SWP_NOACTIVATE);
     } else {
-        left_ = ALeft;
-        top_ = ATop;
-        width_ = AWidth;
-        height_ = AHeight;
-        if (handle_) {
+        FLeft = ALeft;
+        FTop = ATop;
+        FWidth = AWidth;
+        FHeight = AHeight;
+        if (FHandle) {
             WINDOWPLACEMENT wp{};
             wp.length = sizeof wp;
-            GetWindowPlacement(handle_, &wp);
+            GetWindowPlacement(FHandle, &wp);
             wp.rcNormalPosition = GetBoundsRect();
-            SetWindowPlacement(handle_, &wp);
+            SetWindowPlacement(FHandle, &wp);
         }
     }
     UpdateAnchorRules();
@@ -2154,17 +2154,17 @@ void TWinControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t
 }
 
 void TWinControl::UpdateBounds() {
-    if (!handle_) return;
+    if (!FHandle) return;
     RECT r;
-    if (IsIconic(handle_)) {
+    if (IsIconic(FHandle)) {
         WINDOWPLACEMENT wp{};
         wp.length = sizeof wp;
-        GetWindowPlacement(handle_, &wp);
+        GetWindowPlacement(FHandle, &wp);
         r = wp.rcNormalPosition;
     } else {
-        GetWindowRect(handle_, &r);
-        if (GetWindowLongPtrW(handle_, GWL_STYLE) & WS_CHILD) {
-            if (HWND p = ::GetParent(handle_)) MapWindowPoints(nullptr, p, reinterpret_cast<POINT*>(&r), 2);
+        GetWindowRect(FHandle, &r);
+        if (GetWindowLongPtrW(FHandle, GWL_STYLE) & WS_CHILD) {
+            if (HWND p = ::GetParent(FHandle)) MapWindowPoints(nullptr, p, reinterpret_cast<POINT*>(&r), 2);
         }
     }
     UpdateBoundsRect(r);
@@ -2178,7 +2178,7 @@ void TWinControl::WMWindowPosChanged(TMessage& Message) {
 void TWinControl::WMSize(TMessage& Message) {
     UpdateBounds();
     DefaultHandler(Message);
-    if (handle_ && !IsIconic(handle_)) Realign();
+    if (FHandle && !IsIconic(FHandle)) Realign();
     if (!ComponentState().Contains(csLoading)) Resize();
 }
 
@@ -2196,8 +2196,8 @@ TPoint TWinControl::GetClientOrigin() {
 
 void TWinControl::AdjustSize() {
     if (ComponentState().Contains(csLoading)) return;
-    if (handle_) {
-        SetWindowPos(handle_, nullptr, 0, 0, width_, height_, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOZORDER);
+    if (FHandle) {
+        SetWindowPos(FHandle, nullptr, 0, 0, FWidth, FHeight, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOZORDER);
         RequestAlign();
     } else {
         TControl::AdjustSize();
@@ -2210,17 +2210,17 @@ bool TWinControl::CanAutoSize(int& NewWidth, int& NewHeight) {
     int right = 0, bottom = 0;
     for (int i = 0; i < GetControlCount(); ++i) {
         TControl* c = GetControl(i);
-        if (!c->visible_) continue;
+        if (!c->FVisible) continue;
         any = true;
-        right = std::max(right, c->left_ + c->width_);
-        bottom = std::max(bottom, c->top_ + c->height_);
+        right = std::max(right, c->FLeft + c->FWidth);
+        bottom = std::max(bottom, c->FTop + c->FHeight);
     }
     if (!any) return true;
-    TRect client = handle_ ? GetClientRect() : TRect(0, 0, width_, height_);
+    TRect client = FHandle ? GetClientRect() : TRect(0, 0, FWidth, FHeight);
     TRect adjusted = client;
     AdjustClientRect(adjusted);
-    int ncW = width_ - client.Width() + (client.Width() - adjusted.Width());
-    int ncH = height_ - client.Height() + (client.Height() - adjusted.Height());
+    int ncW = FWidth - client.Width() + (client.Width() - adjusted.Width());
+    int ncH = FHeight - client.Height() + (client.Height() - adjusted.Height());
     NewWidth = right + ncW - adjusted.Left + client.Left;
     NewHeight = bottom + ncH - adjusted.Top + client.Top;
     if (NewWidth < right) NewWidth = right;
@@ -2230,18 +2230,18 @@ bool TWinControl::CanAutoSize(int& NewWidth, int& NewHeight) {
 
 // Alignment ----------------------------------------------------------------------------
 
-void TWinControl::DisableAlign() { ++alignLevel_; }
+void TWinControl::DisableAlign() { ++FAlignLevel; }
 
 void TWinControl::EnableAlign() {
-    if (alignLevel_ > 0) --alignLevel_;
-    if (alignLevel_ == 0 && ControlState.Contains(csAlignmentNeeded)) Realign();
+    if (FAlignLevel > 0) --FAlignLevel;
+    if (FAlignLevel == 0 && ControlState.Contains(csAlignmentNeeded)) Realign();
 }
 
 void TWinControl::Realign() { AlignControl(nullptr); }
 
 void TWinControl::AlignControl(TControl* AControl) {
-    if (!handle_ || ComponentState().Contains(csDestroying)) return;
-    if (alignLevel_ != 0) {
+    if (!FHandle || ComponentState().Contains(csDestroying)) return;
+    if (FAlignLevel != 0) {
         ControlState.Include(csAlignmentNeeded);
         return;
     }
@@ -2272,7 +2272,7 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
     bool work = false;
     for (int i = 0; i < GetControlCount(); ++i) {
         TControl* c = GetControl(i);
-        if (c->align_ != alNone || !(c->anchors_ == TAnchors{akLeft, akTop})) {
+        if (c->FAlign != alNone || !(c->FAnchors == TAnchors{akLeft, akTop})) {
             work = true;
             break;
         }
@@ -2281,10 +2281,10 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
         AdjustClientRect(Rect);
         auto insertBefore = [this](TControl* c1, TControl* c2, TAlign a) {
             switch (a) {
-            case alTop: return c1->top_ < c2->top_;
-            case alBottom: return c1->top_ + c1->height_ >= c2->top_ + c2->height_;
-            case alLeft: return c1->left_ < c2->left_;
-            case alRight: return c1->left_ + c1->width_ >= c2->left_ + c2->width_;
+            case alTop: return c1->FTop < c2->FTop;
+            case alBottom: return c1->FTop + c1->FHeight >= c2->FTop + c2->FHeight;
+            case alLeft: return c1->FLeft < c2->FLeft;
+            case alRight: return c1->FLeft + c1->FWidth >= c2->FLeft + c2->FWidth;
             case alCustom: return CustomAlignInsertBefore(c1, c2);
             default: return false;
             }
@@ -2294,42 +2294,42 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
                 {akLeft, akTop},           {akLeft, akTop, akRight}, {akLeft, akRight, akBottom},
                 {akLeft, akTop, akBottom}, {akRight, akTop, akBottom}, {akLeft, akTop, akRight, akBottom},
                 {akLeft, akTop}};
-            if (a == alNone || !(c->anchors_ == anchorAlign[a])) {
-                if (c->originalParentSize_.X != 0 && c->originalParentSize_.Y != 0) {
-                    int l = c->left_, t = c->top_, w = c->width_, h = c->height_;
+            if (a == alNone || !(c->FAnchors == anchorAlign[a])) {
+                if (c->FOriginalParentSize.X != 0 && c->FOriginalParentSize.Y != 0) {
+                    int l = c->FLeft, t = c->FTop, w = c->FWidth, h = c->FHeight;
                     TRect cr = GetClientRect();
                     TPoint ps(cr.Right, cr.Bottom);
-                    if (c->anchors_.Contains(akRight)) {
-                        if (c->anchors_.Contains(akLeft))
-                            w = ps.X - (c->originalParentSize_.X - c->anchorRules_.X);
+                    if (c->FAnchors.Contains(akRight)) {
+                        if (c->FAnchors.Contains(akLeft))
+                            w = ps.X - (c->FOriginalParentSize.X - c->FAnchorRules.X);
                         else
-                            l = ps.X - (c->originalParentSize_.X - c->anchorRules_.X);
-                    } else if (!c->anchors_.Contains(akLeft)) {
-                        l = MulDiv(c->anchorRules_.X, ps.X, c->originalParentSize_.X) - w / 2;
+                            l = ps.X - (c->FOriginalParentSize.X - c->FAnchorRules.X);
+                    } else if (!c->FAnchors.Contains(akLeft)) {
+                        l = MulDiv(c->FAnchorRules.X, ps.X, c->FOriginalParentSize.X) - w / 2;
                     }
-                    if (c->anchors_.Contains(akBottom)) {
-                        if (c->anchors_.Contains(akTop))
-                            h = ps.Y - (c->originalParentSize_.Y - c->anchorRules_.Y);
+                    if (c->FAnchors.Contains(akBottom)) {
+                        if (c->FAnchors.Contains(akTop))
+                            h = ps.Y - (c->FOriginalParentSize.Y - c->FAnchorRules.Y);
                         else
-                            t = ps.Y - (c->originalParentSize_.Y - c->anchorRules_.Y);
-                    } else if (!c->anchors_.Contains(akTop)) {
-                        t = MulDiv(c->anchorRules_.Y, ps.Y, c->originalParentSize_.Y) - h / 2;
+                            t = ps.Y - (c->FOriginalParentSize.Y - c->FAnchorRules.Y);
+                    } else if (!c->FAnchors.Contains(akTop)) {
+                        t = MulDiv(c->FAnchorRules.Y, ps.Y, c->FOriginalParentSize.Y) - h / 2;
                     }
-                    c->anchorMove_ = true;
+                    c->FAnchorMove = true;
                     try {
                         c->SetBounds(l, t, w, h);
                     } catch (...) {
-                        c->anchorMove_ = false;
+                        c->FAnchorMove = false;
                         throw;
                     }
-                    c->anchorMove_ = false;
+                    c->FAnchorMove = false;
                 }
                 if (a == alNone) return;
             }
             int w = Rect.Right - Rect.Left;
-            if (w < 0 || a == alLeft || a == alRight || a == alCustom) w = c->width_;
+            if (w < 0 || a == alLeft || a == alRight || a == alCustom) w = c->FWidth;
             int h = Rect.Bottom - Rect.Top;
-            if (h < 0 || a == alTop || a == alBottom || a == alCustom) h = c->height_;
+            if (h < 0 || a == alTop || a == alBottom || a == alCustom) h = c->FHeight;
             int l = Rect.Left, t = Rect.Top;
             switch (a) {
             case alTop: Rect.Top += h; break;
@@ -2343,30 +2343,30 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
                 l = Rect.Right;
                 break;
             case alCustom:
-                l = c->left_;
-                t = c->top_;
+                l = c->FLeft;
+                t = c->FTop;
                 CustomAlignPosition(c, l, t, w, h, Rect);
                 break;
             default: break;
             }
-            c->anchorMove_ = true;
+            c->FAnchorMove = true;
             try {
                 c->SetBounds(l, t, w, h);
             } catch (...) {
-                c->anchorMove_ = false;
+                c->FAnchorMove = false;
                 throw;
             }
-            c->anchorMove_ = false;
+            c->FAnchorMove = false;
             // A control that did not take the size offered keeps its own.
-            if (c->width_ != w || c->height_ != h) {
+            if (c->FWidth != w || c->FHeight != h) {
                 switch (a) {
-                case alTop: Rect.Top -= h - c->height_; break;
-                case alBottom: Rect.Bottom += h - c->height_; break;
-                case alLeft: Rect.Left -= w - c->width_; break;
-                case alRight: Rect.Right += w - c->width_; break;
+                case alTop: Rect.Top -= h - c->FHeight; break;
+                case alBottom: Rect.Bottom += h - c->FHeight; break;
+                case alLeft: Rect.Left -= w - c->FWidth; break;
+                case alRight: Rect.Right += w - c->FWidth; break;
                 case alClient:
-                    Rect.Right += w - c->width_;
-                    Rect.Bottom += h - c->height_;
+                    Rect.Right += w - c->FWidth;
+                    Rect.Bottom += h - c->FHeight;
                     break;
                 default: break;
                 }
@@ -2374,12 +2374,12 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
         };
         auto doAlign = [&](TAlign a) {
             std::vector<TControl*> list;
-            if (AControl && AControl->parent_ == this && AControl->align_ == a && (a == alNone || AControl->visible_))
+            if (AControl && AControl->FParent == this && AControl->FAlign == a && (a == alNone || AControl->FVisible))
                 list.push_back(AControl);
             for (int i = 0; i < GetControlCount(); ++i) {
                 TControl* c = GetControl(i);
-                if (c == AControl || c->align_ != a) continue;
-                if (a != alNone && !c->visible_) continue;
+                if (c == AControl || c->FAlign != a) continue;
+                if (a != alNone && !c->FVisible) continue;
                 size_t j = 0;
                 while (j < list.size() && !insertBefore(c, list[j], a)) ++j;
                 list.insert(list.begin() + static_cast<std::ptrdiff_t>(j), c);
@@ -2394,21 +2394,21 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
         doAlign(alCustom);
         doAlign(alNone);
     }
-    if (showing_ && autoSize_) AdjustSize();
+    if (FShowing && FAutoSize) AdjustSize();
 }
 
 // Children --------------------------------------------------------------------------------
 
 TControl* TWinControl::GetControl(int Index) const {
-    size_t n = controls_.size();
-    if (Index < 0 || static_cast<size_t>(Index) >= n + winControls_.size())
+    size_t n = FControls.size();
+    if (Index < 0 || static_cast<size_t>(Index) >= n + FWinControls.size())
         throw EListError(L"List index out of bounds (" + IntToStr(Index) + L")");
     size_t i = static_cast<size_t>(Index);
-    return i < n ? controls_[i] : winControls_[i - n];
+    return i < n ? FControls[i] : FWinControls[i - n];
 }
 
 bool TWinControl::ContainsControl(TControl* Control) const {
-    for (TControl* c = Control; c; c = c->parent_)
+    for (TControl* c = Control; c; c = c->FParent)
         if (c == this) return true;
     return false;
 }
@@ -2423,22 +2423,22 @@ TControl* TWinControl::FindChildControl(const String& ControlName) const {
 
 void TWinControl::Insert(TControl* AControl) {
     if (auto* w = dynamic_cast<TWinControl*>(AControl)) {
-        winControls_.push_back(w);
-        tabList_.push_back(w);
+        FWinControls.push_back(w);
+        FTabList.push_back(w);
     } else {
-        controls_.push_back(AControl);
+        FControls.push_back(AControl);
     }
-    AControl->parent_ = this;
+    AControl->FParent = this;
 }
 
 void TWinControl::Remove(TControl* AControl) {
     if (auto* w = dynamic_cast<TWinControl*>(AControl)) {
-        EraseValue(tabList_, w);
-        EraseValue(winControls_, w);
+        EraseValue(FTabList, w);
+        EraseValue(FWinControls, w);
     } else {
-        EraseValue(controls_, AControl);
+        EraseValue(FControls, AControl);
     }
-    AControl->parent_ = nullptr;
+    AControl->FParent = nullptr;
 }
 
 void TWinControl::InsertControl(TControl* AControl) {
@@ -2446,12 +2446,12 @@ void TWinControl::InsertControl(TControl* AControl) {
     Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(AControl), TRUE);
     Insert(AControl);
     auto* w = dynamic_cast<TWinControl*>(AControl);
-    if (w && w->handle_) {
+    if (w && w->FHandle) {
         // The window moves with the control: it keeps its state and capture.
         HandleNeeded();
-        if (GetWindowLongPtrW(w->handle_, GWL_STYLE) & WS_CHILD) {
-            ::SetParent(w->handle_, handle_);
-            SetWindowPos(w->handle_, PrecedingWindow(w), w->left_, w->top_, 0, 0,
+        if (GetWindowLongPtrW(w->FHandle, GWL_STYLE) & WS_CHILD) {
+            ::SetParent(w->FHandle, FHandle);
+            SetWindowPos(w->FHandle, PrecedingWindow(w), w->FLeft, w->FTop, 0, 0,
                          SWP_NOSIZE | SWP_NOACTIVATE);
         }
     }
@@ -2463,7 +2463,7 @@ void TWinControl::InsertControl(TControl* AControl) {
         if (w) {
             w->Perform(CM_PARENTCTL3DCHANGED, 0, 0);
             w->UpdateControlState();
-        } else if (handle_) {
+        } else if (FHandle) {
             AControl->Invalidate();
         }
         AlignControl(AControl);
@@ -2476,43 +2476,43 @@ void TWinControl::RemoveControl(TControl* AControl) {
     auto* w = dynamic_cast<TWinControl*>(AControl);
     if (w) {
         w->RemoveFocus(true);
-        if (w->handle_ && !w->reparenting_) w->ParkWindow();
-    } else if (handle_) {
-        AControl->InvalidateControl(AControl->visible_, false);
+        if (w->FHandle && !w->FReparenting) w->ParkWindow();
+    } else if (FHandle) {
+        AControl->InvalidateControl(AControl->FVisible, false);
     }
     if (captureControl == AControl) {
         captureControl = nullptr;
-        if (handle_ && GetCapture() == handle_) ReleaseCapture();
+        if (FHandle && GetCapture() == FHandle) ReleaseCapture();
     }
     Perform(CM_CONTROLLISTCHANGING, reinterpret_cast<WPARAM>(AControl), FALSE);
     Remove(AControl);
     Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(AControl), FALSE);
-    if (w && w->showing_ && !w->reparenting_) w->UpdateShowing();
+    if (w && w->FShowing && !w->FReparenting) w->UpdateShowing();
     Realign();
 }
 
 TControl* TWinControl::ControlAtPos(const TPoint& Pos, bool AllowDisabled, bool AllowWinControls) {
     auto hit = [&](TControl* c) {
-        TPoint p(Pos.X - c->left_, Pos.Y - c->top_);
-        TRect r = dynamic_cast<TWinControl*>(c) ? TRect(0, 0, c->width_, c->height_) : c->GetClientRect();
-        return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom && c->visible_ &&
+        TPoint p(Pos.X - c->FLeft, Pos.Y - c->FTop);
+        TRect r = dynamic_cast<TWinControl*>(c) ? TRect(0, 0, c->FWidth, c->FHeight) : c->GetClientRect();
+        return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom && c->FVisible &&
                (AllowDisabled || c->GetEnabled()) && c->Perform(CM_HITTEST, 0, PointToLParam(p)) != 0;
     };
     if (AllowWinControls)
-        for (auto it = winControls_.rbegin(); it != winControls_.rend(); ++it)
+        for (auto it = FWinControls.rbegin(); it != FWinControls.rend(); ++it)
             if (hit(*it)) return *it;
-    for (auto it = controls_.rbegin(); it != controls_.rend(); ++it)
+    for (auto it = FControls.rbegin(); it != FControls.rend(); ++it)
         if (hit(*it)) return *it;
     return nullptr;
 }
 
 void TWinControl::Broadcast(TMessage& Message) {
     std::vector<TControl*> list;
-    list.reserve(controls_.size() + winControls_.size());
-    list.insert(list.end(), controls_.begin(), controls_.end());
-    list.insert(list.end(), winControls_.begin(), winControls_.end());
+    list.reserve(FControls.size() + FWinControls.size());
+    list.insert(list.end(), FControls.begin(), FControls.end());
+    list.insert(list.end(), FWinControls.begin(), FWinControls.end());
     for (TControl* c : list) {
-        if (c->parent_ != this) continue;  // gone meanwhile
+        if (c->FParent != this) continue;  // gone meanwhile
         c->WindowProc(Message);
         if (Message.Result != 0) return;
     }
@@ -2524,32 +2524,32 @@ void TWinControl::NotifyControls(UINT Msg) {
 }
 
 void TWinControl::SetZOrder(bool TopMost) {
-    if (parent_) {
-        int n = TopMost ? static_cast<int>(parent_->winControls_.size()) - 1 : 0;
-        SetZOrderPosition(n + static_cast<int>(parent_->controls_.size()));
-    } else if (handle_) {
-        SetWindowPos(handle_, TopMost ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    if (FParent) {
+        int n = TopMost ? static_cast<int>(FParent->FWinControls.size()) - 1 : 0;
+        SetZOrderPosition(n + static_cast<int>(FParent->FControls.size()));
+    } else if (FHandle) {
+        SetWindowPos(FHandle, TopMost ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     }
 }
 
 void TWinControl::SetZOrderPosition(int Position) {
-    if (!parent_) return;
-    auto& list = parent_->winControls_;
-    Position -= static_cast<int>(parent_->controls_.size());
+    if (!FParent) return;
+    auto& list = FParent->FWinControls;
+    Position -= static_cast<int>(FParent->FControls.size());
     auto it = std::find(list.begin(), list.end(), this);
     if (it == list.end()) return;
     int count = static_cast<int>(list.size());
     Position = std::clamp(Position, 0, count - 1);
     list.erase(it);
     list.insert(list.begin() + Position, this);
-    if (handle_ && (GetWindowLongPtrW(handle_, GWL_STYLE) & WS_CHILD)) {
+    if (FHandle && (GetWindowLongPtrW(FHandle, GWL_STYLE) & WS_CHILD)) {
         HWND after = HWND_TOP;
         for (int i = Position + 1; i < count; ++i)
-            if (list[static_cast<size_t>(i)]->handle_) {
-                after = list[static_cast<size_t>(i)]->handle_;
+            if (list[static_cast<size_t>(i)]->FHandle) {
+                after = list[static_cast<size_t>(i)]->FHandle;
                 break;
             }
-        SetWindowPos(handle_, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        SetWindowPos(FHandle, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
 }
 
@@ -2558,24 +2558,24 @@ void TWinControl::SetZOrderPosition(int Position) {
 bool TWinControl::CanFocus() {
     TCustomForm* f = GetParentForm(this);
     if (!f) return false;
-    for (TControl* c = this; c && c != f; c = c->parent_)
-        if (!(c->visible_ && c->GetEnabled())) return false;
+    for (TControl* c = this; c && c != f; c = c->FParent)
+        if (!(c->FVisible && c->GetEnabled())) return false;
     return true;
 }
 
 void TWinControl::SetFocus() {
     if (TCustomForm* f = GetParentForm(this))
         f->FocusControl(this);
-    else if (parentWindow_)
+    else if (FParentWindow)
         ::SetFocus(GetHandle());
     else
         ValidParentForm(this);
 }
 
-bool TWinControl::Focused() { return handle_ && GetFocus() == handle_; }
+bool TWinControl::Focused() { return FHandle && GetFocus() == FHandle; }
 
 void TWinControl::ShowControl(TControl*) {
-    if (parent_) parent_->ShowControl(this);
+    if (FParent) FParent->ShowControl(this);
 }
 
 void TWinControl::RemoveFocus(bool Removing) {
@@ -2583,19 +2583,19 @@ void TWinControl::RemoveFocus(bool Removing) {
 }
 
 int32_t TWinControl::GetTabOrder() const {
-    if (!parent_) return -1;
-    auto& l = parent_->tabList_;
+    if (!FParent) return -1;
+    auto& l = FParent->FTabList;
     auto it = std::find(l.begin(), l.end(), this);
     return it == l.end() ? -1 : static_cast<int32_t>(it - l.begin());
 }
 
 void TWinControl::SetTabOrder(int32_t Value) {
     if (ControlState.Contains(csReadingState)) {
-        tabOrder_ = Value;
+        FTabOrder = Value;
         return;
     }
-    if (!parent_) return;
-    auto& l = parent_->tabList_;
+    if (!FParent) return;
+    auto& l = FParent->FTabList;
     auto it = std::find(l.begin(), l.end(), this);
     if (it == l.end()) return;
     int count = static_cast<int>(l.size());
@@ -2605,11 +2605,11 @@ void TWinControl::SetTabOrder(int32_t Value) {
 }
 
 void TWinControl::SetTabStop(bool Value) {
-    if (tabStop_ == Value) return;
-    tabStop_ = Value;
-    if (handle_) {
-        LONG_PTR s = GetWindowLongPtrW(handle_, GWL_STYLE);
-        SetWindowLongPtrW(handle_, GWL_STYLE, Value ? (s | WS_TABSTOP) : (s & ~static_cast<LONG_PTR>(WS_TABSTOP)));
+    if (FTabStop == Value) return;
+    FTabStop = Value;
+    if (FHandle) {
+        LONG_PTR s = GetWindowLongPtrW(FHandle, GWL_STYLE);
+        SetWindowLongPtrW(FHandle, GWL_STYLE, Value ? (s | WS_TABSTOP) : (s & ~static_cast<LONG_PTR>(WS_TABSTOP)));
     }
     Perform(CM_TABSTOPCHANGED, 0, 0);
 }
@@ -2617,11 +2617,11 @@ void TWinControl::SetTabStop(bool Value) {
 // The tab orders read from a description: each windowed child at the place
 // its TabOrder names, the others after them in their order.
 void TWinControl::FixupTabList() {
-    size_t n = winControls_.size();
+    size_t n = FWinControls.size();
     std::vector<TWinControl*> list(n, nullptr);
     std::vector<TWinControl*> rest;
-    for (TWinControl* w : tabList_) {
-        int32_t t = w->tabOrder_;
+    for (TWinControl* w : FTabList) {
+        int32_t t = w->FTabOrder;
         if (t >= 0 && static_cast<size_t>(t) < n && !list[static_cast<size_t>(t)])
             list[static_cast<size_t>(t)] = w;
         else
@@ -2631,12 +2631,12 @@ void TWinControl::FixupTabList() {
     for (auto& slot : list)
         if (!slot && r < rest.size()) slot = rest[r++];
     list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
-    tabList_ = list;
-    for (TWinControl* w : tabList_) w->tabOrder_ = -1;
+    FTabList = list;
+    for (TWinControl* w : FTabList) w->FTabOrder = -1;
 }
 
 void TWinControl::GetTabOrderList(std::vector<TWinControl*>& List) {
-    for (TWinControl* w : tabList_) {
+    for (TWinControl* w : FTabList) {
         List.push_back(w);
         w->GetTabOrderList(List);
     }
@@ -2659,7 +2659,7 @@ TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForwar
             --i;
         }
         TWinControl* c = list[static_cast<size_t>(i)];
-        if (c->CanFocus() && (!CheckTabStop || c->tabStop_) && (!CheckParent || c->parent_ == this)) return c;
+        if (c->CanFocus() && (!CheckTabStop || c->FTabStop) && (!CheckParent || c->FParent == this)) return c;
     } while (i != start);
     return nullptr;
 }
@@ -2737,8 +2737,8 @@ bool TWinControl::DoKeyPress(TMessage& Message) {
 
 bool TWinControl::IsMenuKey(TMessage& Message) {
     if (PopupMenuHooks.IsShortCut)
-        for (TControl* c = this; c; c = c->parent_)
-            if (c->popupMenu_ && PopupMenuHooks.IsShortCut(c->popupMenu_, Message)) return true;
+        for (TControl* c = this; c; c = c->FParent)
+            if (c->FPopupMenu && PopupMenuHooks.IsShortCut(c->FPopupMenu, Message)) return true;
     if (TCustomForm* f = GetParentForm(this))
         if (f->IsShortCut(Message)) return true;
     return false;
@@ -2835,8 +2835,8 @@ void TWinControl::WMDrawItemReflect(TMessage& Message) {
 void TWinControl::WMMeasureItemReflect(TMessage& Message) {
     auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(Message.LParam);
     if (m && m->CtlType != ODT_MENU) {
-        TWinControl* c = m->CtlID ? FindControl(GetDlgItem(handle_, static_cast<int>(m->CtlID))) : nullptr;
-        if (!c && controlBeingCreated && controlBeingCreated->parent_ == this) c = controlBeingCreated;
+        TWinControl* c = m->CtlID ? FindControl(GetDlgItem(FHandle, static_cast<int>(m->CtlID))) : nullptr;
+        if (!c && controlBeingCreated && controlBeingCreated->FParent == this) c = controlBeingCreated;
         if (c) {
             Message.Result = c->Perform(CN_MEASUREITEM, Message.WParam, Message.LParam);
             return;
@@ -2863,17 +2863,17 @@ void TWinControl::PaintWindow(HDC DC) {
 void TWinControl::PaintControls(HDC DC, TControl* First) {
     size_t i = 0;
     if (First) {
-        auto it = std::find(controls_.begin(), controls_.end(), First);
-        if (it != controls_.end()) i = static_cast<size_t>(it - controls_.begin());
+        auto it = std::find(FControls.begin(), FControls.end(), First);
+        if (it != FControls.end()) i = static_cast<size_t>(it - FControls.begin());
     }
-    for (; i < controls_.size(); ++i) {
-        TControl* c = controls_[i];
-        RECT r{c->left_, c->top_, c->left_ + c->width_, c->top_ + c->height_};
-        if (!c->visible_ || !RectVisible(DC, &r)) continue;
+    for (; i < FControls.size(); ++i) {
+        TControl* c = FControls[i];
+        RECT r{c->FLeft, c->FTop, c->FLeft + c->FWidth, c->FTop + c->FHeight};
+        if (!c->FVisible || !RectVisible(DC, &r)) continue;
         if (ControlState.Contains(csPaintCopy)) c->ControlState.Include(csPaintCopy);
         int save = SaveDC(DC);
-        MoveWindowOrg(DC, c->left_, c->top_);
-        IntersectClipRect(DC, 0, 0, c->width_, c->height_);
+        MoveWindowOrg(DC, c->FLeft, c->FTop);
+        IntersectClipRect(DC, 0, 0, c->FWidth, c->FHeight);
         try {
             c->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
         } catch (...) {
@@ -2890,16 +2890,16 @@ void TWinControl::PaintHandler(TMessage& Message) {
     HDC dc = reinterpret_cast<HDC>(Message.WParam);
     PAINTSTRUCT ps{};
     bool own = dc == nullptr;
-    if (own) dc = BeginPaint(handle_, &ps);
+    if (own) dc = BeginPaint(FHandle, &ps);
     try {
-        if (controls_.empty()) {
+        if (FControls.empty()) {
             PaintWindow(dc);
         } else {
             int save = SaveDC(dc);
             int clip = SIMPLEREGION;
-            for (TControl* c : controls_)
-                if (c->visible_ && c->ControlStyle.Contains(csOpaque)) {
-                    clip = ExcludeClipRect(dc, c->left_, c->top_, c->left_ + c->width_, c->top_ + c->height_);
+            for (TControl* c : FControls)
+                if (c->FVisible && c->ControlStyle.Contains(csOpaque)) {
+                    clip = ExcludeClipRect(dc, c->FLeft, c->FTop, c->FLeft + c->FWidth, c->FTop + c->FHeight);
                     if (clip == NULLREGION) break;
                 }
             if (clip != NULLREGION) PaintWindow(dc);
@@ -2907,16 +2907,16 @@ void TWinControl::PaintHandler(TMessage& Message) {
         }
         PaintControls(dc, nullptr);
     } catch (...) {
-        if (own) EndPaint(handle_, &ps);
+        if (own) EndPaint(FHandle, &ps);
         throw;
     }
-    if (own) EndPaint(handle_, &ps);
+    if (own) EndPaint(FHandle, &ps);
 }
 
 void TWinControl::WMPaint(TMessage& Message) {
     HDC dc = reinterpret_cast<HDC>(Message.WParam);
-    if (!doubleBuffered_ || dc) {
-        if (!ControlState.Contains(csCustomPaint) && controls_.empty())
+    if (!FDoubleBuffered || dc) {
+        if (!ControlState.Contains(csCustomPaint) && FControls.empty())
             DefaultHandler(Message);
         else
             PaintHandler(Message);
@@ -2925,9 +2925,9 @@ void TWinControl::WMPaint(TMessage& Message) {
     // Double buffering: the background and the whole paint go to a memory
     // bitmap that is copied to the window at once.
     PAINTSTRUCT ps{};
-    HDC wdc = BeginPaint(handle_, &ps);
+    HDC wdc = BeginPaint(FHandle, &ps);
     RECT cr{};
-    ::GetClientRect(handle_, &cr);
+    ::GetClientRect(FHandle, &cr);
     HDC mem = CreateCompatibleDC(wdc);
     HBITMAP bmp = CreateCompatibleBitmap(wdc, std::max<LONG>(1, cr.right), std::max<LONG>(1, cr.bottom));
     HGDIOBJ old = SelectObject(mem, bmp);
@@ -2935,7 +2935,7 @@ void TWinControl::WMPaint(TMessage& Message) {
         SelectObject(mem, old);
         DeleteObject(bmp);
         DeleteDC(mem);
-        EndPaint(handle_, &ps);
+        EndPaint(FHandle, &ps);
     };
     try {
         Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(mem), reinterpret_cast<LPARAM>(mem));
@@ -2950,27 +2950,27 @@ void TWinControl::WMPaint(TMessage& Message) {
 }
 
 void TWinControl::DrawParentBackground(HDC DC) {
-    if (!parent_ || !handle_ || !parent_->handle_) return;
+    if (!FParent || !FHandle || !FParent->FHandle) return;
     POINT o{0, 0};
-    MapWindowPoints(handle_, parent_->handle_, &o, 1);
+    MapWindowPoints(FHandle, FParent->FHandle, &o, 1);
     int save = SaveDC(DC);
     RECT cr{};
-    ::GetClientRect(handle_, &cr);
+    ::GetClientRect(FHandle, &cr);
     IntersectClipRect(DC, cr.left, cr.top, cr.right, cr.bottom);
     MoveWindowOrg(DC, -o.x, -o.y);
-    parent_->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), reinterpret_cast<LPARAM>(DC));
-    parent_->Perform(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(DC), PRF_CLIENT);
+    FParent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), reinterpret_cast<LPARAM>(DC));
+    FParent->Perform(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(DC), PRF_CLIENT);
     RestoreDC(DC, save);
 }
 
 void TWinControl::WMEraseBkgnd(TMessage& Message) {
     HDC dc = reinterpret_cast<HDC>(Message.WParam);
-    if (ControlStyle.Contains(csParentBackground) && parent_) {
+    if (ControlStyle.Contains(csParentBackground) && FParent) {
         DrawParentBackground(dc);
-    } else if (!doubleBuffered_ || Message.WParam == static_cast<WPARAM>(Message.LParam)) {
-        RECT r{0, 0, width_, height_};
-        if (handle_) ::GetClientRect(handle_, &r);
-        FillRect(dc, &r, brush_->GetHandle());
+    } else if (!FDoubleBuffered || Message.WParam == static_cast<WPARAM>(Message.LParam)) {
+        RECT r{0, 0, FWidth, FHeight};
+        if (FHandle) ::GetClientRect(FHandle, &r);
+        FillRect(dc, &r, FBrush->GetHandle());
     }
     Message.Result = 1;
 }
@@ -2983,8 +2983,8 @@ void TWinControl::WMPrintClient(TMessage& Message) {
         Perform(WM_PAINT, Message.WParam, 0);
     }
     if (Message.LParam & PRF_CHILDREN)
-        for (TWinControl* w : std::vector<TWinControl*>(winControls_))
-            if (w->visible_) w->PaintTo(dc, w->left_, w->top_);
+        for (TWinControl* w : std::vector<TWinControl*>(FWinControls))
+            if (w->FVisible) w->PaintTo(dc, w->FLeft, w->FTop);
     Message.Result = 0;
 }
 
@@ -2994,7 +2994,7 @@ void TWinControl::WMPrintClient(TMessage& Message) {
 // straight into a moved origin would clip everything away.
 void TWinControl::PaintTo(HDC DC, int X, int Y) {
     HWND h = GetHandle();
-    int w = width_, hgt = height_;
+    int w = FWidth, hgt = FHeight;
     if (w <= 0 || hgt <= 0) return;
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof bi.bmiHeader;
@@ -3037,9 +3037,9 @@ void TWinControl::PaintTo(HDC DC, int X, int Y) {
         POINT o{0, 0};
         ::ClientToScreen(h, &o);
         int dx = o.x - wr.left, dy = o.y - wr.top;
-        if (borderWidth_ > 0) {
-            RECT inner{dx - borderWidth_, dy - borderWidth_, dx + cr.right + borderWidth_, dy + cr.bottom + borderWidth_};
-            FillRect(mem, &inner, brush_->GetHandle());
+        if (FBorderWidth > 0) {
+            RECT inner{dx - FBorderWidth, dy - FBorderWidth, dx + cr.right + FBorderWidth, dy + cr.bottom + FBorderWidth};
+            FillRect(mem, &inner, FBrush->GetHandle());
         }
         HDC client = mem;
         HBITMAP cbmp = nullptr;
@@ -3058,8 +3058,8 @@ void TWinControl::PaintTo(HDC DC, int X, int Y) {
         try {
             Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(client), reinterpret_cast<LPARAM>(client));
             Perform(WM_PAINT, reinterpret_cast<WPARAM>(client), 0);
-            for (TWinControl* c : std::vector<TWinControl*>(winControls_))
-                if (c->visible_) c->PaintTo(client, c->left_, c->top_);
+            for (TWinControl* c : std::vector<TWinControl*>(FWinControls))
+                if (c->FVisible) c->PaintTo(client, c->FLeft, c->FTop);
         } catch (...) {
             if (cdc) {
                 SelectObject(cdc, cold);
@@ -3086,11 +3086,11 @@ void TWinControl::PaintTo(HDC DC, int X, int Y) {
 void TWinControl::Invalidate() { Perform(CM_INVALIDATE, 0, 0); }
 
 void TWinControl::CMInvalidate(TMessage& Message) {
-    if (!handle_) return;
+    if (!FHandle) return;
     if (Message.WParam == 0) {
-        InvalidateRect(handle_, nullptr, !ControlStyle.Contains(csOpaque));
+        InvalidateRect(FHandle, nullptr, !ControlStyle.Contains(csOpaque));
         // Children that show this control's look behind them change with it.
-        for (TWinControl* w : winControls_)
+        for (TWinControl* w : FWinControls)
             if (w->ControlStyle.Contains(csParentBackground)) w->Invalidate();
     }
 }
@@ -3101,7 +3101,7 @@ void TWinControl::Repaint() {
 }
 
 void TWinControl::Update() {
-    if (handle_) UpdateWindow(handle_);
+    if (FHandle) UpdateWindow(FHandle);
 }
 
 HDC TWinControl::GetDeviceContext(HWND& WindowHandle) {
@@ -3118,26 +3118,26 @@ HDC TWinControl::GetDeviceContext(HWND& WindowHandle) {
 bool TWinControl::IsControlMouseMsg(TMessage& Message) {
     TControl* control = nullptr;
     TPoint p(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
-    if (handle_ && GetCapture() == handle_) {
-        if (captureControl && captureControl->parent_ == this) control = captureControl;
+    if (FHandle && GetCapture() == FHandle) {
+        if (captureControl && captureControl->FParent == this) control = captureControl;
     } else {
         control = ControlAtPos(p, false);
     }
     if (!control) return false;
-    p.X -= control->left_;
-    p.Y -= control->top_;
+    p.X -= control->FLeft;
+    p.Y -= control->FTop;
     Message.Result = control->Perform(Message.Msg, Message.WParam, PointToLParam(p));
     return true;
 }
 
 void TWinControl::WMSetCursor(TMessage& Message) {
-    if (reinterpret_cast<HWND>(Message.WParam) == handle_ && static_cast<int16_t>(LOWORD(Message.LParam)) == HTCLIENT) {
+    if (reinterpret_cast<HWND>(Message.WParam) == FHandle && static_cast<int16_t>(LOWORD(Message.LParam)) == HTCLIENT) {
         TCursor cur = Screen ? Screen->GetCursor() : crDefault;
         if (cur == crDefault) {
             POINT p;
             GetCursorPos(&p);
-            if (TControl* c = ControlAtPos(ScreenToClient(p), false)) cur = c->cursor_;
-            if (cur == crDefault) cur = cursor_;
+            if (TControl* c = ControlAtPos(ScreenToClient(p), false)) cur = c->FCursor;
+            if (cur == crDefault) cur = FCursor;
         }
         if (cur != crDefault && Screen) {
             ::SetCursor(Screen->GetCursors(cur));
@@ -3161,16 +3161,16 @@ void TWinControl::WMContextMenuWin(TMessage& Message) {
 }
 
 void TWinControl::WMMouseLeave(TMessage& Message) {
-    if (trackedWindow == handle_) trackedWindow = nullptr;
+    if (trackedWindow == FHandle) trackedWindow = nullptr;
     // The mouse left this window: unless it went to a graphic child's
     // capture, the control it is in now is whatever lies under it.
-    if (GetCapture() != handle_) UpdateMouseControl();
+    if (GetCapture() != FHandle) UpdateMouseControl();
     DefaultHandler(Message);
 }
 
 // Docking ------------------------------------------------------------------------------------
 
-void TWinControl::SetDockSite(bool Value) { dockSite_ = Value; }
+void TWinControl::SetDockSite(bool Value) { FDockSite = Value; }
 
 void TWinControl::DockOver(TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept) {
     if (OnDockOver) OnDockOver(this, Source, X, Y, State, Accept);
@@ -3225,7 +3225,7 @@ void TWinControl::GetChildren(TGetChildProc Proc, TComponent* Root) {
 void TWinControl::SetChildOrder(TComponent* Child, int Order) {
     if (auto* c = dynamic_cast<TControl*>(Child)) {
         if (dynamic_cast<TWinControl*>(c))
-            c->SetZOrderPosition(static_cast<int>(controls_.size()) + Order);
+            c->SetZOrderPosition(static_cast<int>(FControls.size()) + Order);
         else
             c->SetZOrderPosition(Order);
     }
@@ -3241,13 +3241,13 @@ void TWinControl::ReadState(TReader* Reader) {
     }
     EnableAlign();
     FixupTabList();
-    if (parent_) Perform(CM_PARENTCTL3DCHANGED, 0, 0);
+    if (FParent) Perform(CM_PARENTCTL3DCHANGED, 0, 0);
     UpdateControlState();
 }
 
 void TWinControl::Loaded() {
     TControl::Loaded();
-    if (handle_) UpdateBounds();
+    if (FHandle) UpdateBounds();
     Realign();
 }
 
@@ -3269,19 +3269,19 @@ void TWinControl::WndProc(TMessage& Message) {
             Message.Result = HTCLIENT;
         return;
     case WM_MOUSEMOVE:
-        if (handle_) {
-            TrackLeave(handle_);
+        if (FHandle) {
+            TrackLeave(FHandle);
             SetMouseControl(MouseTargetOf(this, Message.LParam));
         }
         break;
     case WM_CANCELMODE:
-        if (handle_ && GetCapture() == handle_ && captureControl && captureControl->parent_ == this)
+        if (FHandle && GetCapture() == FHandle && captureControl && captureControl->FParent == this)
             captureControl->Perform(WM_CANCELMODE, 0, 0);
         break;
     }
     if (msg >= WM_MOUSEMOVE && msg <= WM_MBUTTONDBLCLK) {
         if (IsControlMouseMsg(Message)) {
-            if (Message.Result == 0 && handle_) DefWindowProcW(handle_, msg, Message.WParam, Message.LParam);
+            if (Message.Result == 0 && FHandle) DefWindowProcW(FHandle, msg, Message.WParam, Message.LParam);
             return;
         }
     } else if (msg >= WM_KEYFIRST && msg <= WM_KEYLAST) {
@@ -3359,9 +3359,9 @@ void TWinControl::WndProc(TMessage& Message) {
     case CM_BIDIMODECHANGED: NotifyControls(CM_PARENTBIDIMODECHANGED); break;
     case CM_CTL3DCHANGED: NotifyControls(CM_PARENTCTL3DCHANGED); break;
     case CM_PARENTCTL3DCHANGED:
-        if (parentCtl3D_ && parent_) {
-            SetCtl3D(parent_->ctl3D_);
-            parentCtl3D_ = true;
+        if (FParentCtl3D && FParent) {
+            SetCtl3D(FParent->FCtl3D);
+            FParentCtl3D = true;
         }
         break;
     case CM_RECREATEWND: CMRecreateWnd(Message); break;
@@ -3373,7 +3373,7 @@ void TWinControl::WndProc(TMessage& Message) {
     case CM_DIALOGCHAR:
     case CM_SYSCOLORCHANGE: Broadcast(Message); break;
     case CM_CHILDKEY:
-        if (parent_) parent_->WindowProc(Message);
+        if (FParent) FParent->WindowProc(Message);
         break;
     case CM_DRAG:
         if (static_cast<TDragMessage>(Message.WParam) == dmFindTarget) {
@@ -3395,11 +3395,11 @@ void TWinControl::WndProc(TMessage& Message) {
 // TCustomControl
 
 TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {
-    canvas_ = new TControlCanvas();
-    canvas_->SetControl(this);
+    FCanvas = new TControlCanvas();
+    FCanvas->SetControl(this);
 }
 
-TCustomControl::~TCustomControl() { delete canvas_; }
+TCustomControl::~TCustomControl() { delete FCanvas; }
 
 void TCustomControl::WndProc(TMessage& Message) {
     if (Message.Msg == WM_PAINT) {
@@ -3411,15 +3411,15 @@ void TCustomControl::WndProc(TMessage& Message) {
 }
 
 void TCustomControl::PaintWindow(HDC DC) {
-    canvas_->SetHandle(DC);
+    FCanvas->SetHandle(DC);
     try {
-        canvas_->UpdateTextFlags();
+        FCanvas->UpdateTextFlags();
         Paint();
     } catch (...) {
-        canvas_->SetHandle(nullptr);
+        FCanvas->SetHandle(nullptr);
         throw;
     }
-    canvas_->SetHandle(nullptr);
+    FCanvas->SetHandle(nullptr);
 }
 
 void TCustomControl::Paint() {}
@@ -3428,24 +3428,24 @@ void TCustomControl::Paint() {}
 // TGraphicControl
 
 TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {
-    canvas_ = new TControlCanvas();
-    canvas_->SetControl(this);
+    FCanvas = new TControlCanvas();
+    FCanvas->SetControl(this);
 }
 
-TGraphicControl::~TGraphicControl() { delete canvas_; }
+TGraphicControl::~TGraphicControl() { delete FCanvas; }
 
 void TGraphicControl::WndProc(TMessage& Message) {
     if (Message.Msg == WM_PAINT) {
         HDC dc = reinterpret_cast<HDC>(Message.WParam);
         if (dc && !ComponentState().Contains(csDestroying)) {
-            canvas_->SetHandle(dc);
+            FCanvas->SetHandle(dc);
             try {
                 Paint();
             } catch (...) {
-                canvas_->SetHandle(nullptr);
+                FCanvas->SetHandle(nullptr);
                 throw;
             }
-            canvas_->SetHandle(nullptr);
+            FCanvas->SetHandle(nullptr);
         }
         return;
     }
@@ -3458,12 +3458,12 @@ void TGraphicControl::Paint() {}
 // THintWindow
 
 THintWindow::THintWindow(TComponent* AOwner) : TCustomControl(AOwner) {
-    visible_ = false;
-    color_ = clInfoBk;
-    parentColor_ = false;
-    brush_->SetColor(clInfoBk);
-    if (Screen) canvas_->SetFont(Screen->GetHintFont());
-    canvas_->GetBrush()->SetStyle(bsClear);
+    FVisible = false;
+    FColor = clInfoBk;
+    FParentColor = false;
+    FBrush->SetColor(clInfoBk);
+    if (Screen) FCanvas->SetFont(Screen->GetHintFont());
+    FCanvas->GetBrush()->SetStyle(bsClear);
 }
 
 void THintWindow::CreateParams(TCreateParams& Params) {
@@ -3486,16 +3486,16 @@ void THintWindow::Paint() {
     RECT r = GetClientRect();
     r.left += 2;
     r.top += 2;
-    if (Screen) canvas_->GetFont()->SetColor(Screen->GetHintFont()->GetColor());
-    canvas_->GetBrush()->SetStyle(bsClear);
+    if (Screen) FCanvas->GetFont()->SetColor(Screen->GetHintFont()->GetColor());
+    FCanvas->GetBrush()->SetStyle(bsClear);
     String text = GetText();
-    DrawTextW(canvas_->GetHandle(), text.c_str(), -1, &r, DT_LEFT | DT_NOPREFIX | DT_WORDBREAK);
+    DrawTextW(FCanvas->GetHandle(), text.c_str(), -1, &r, DT_LEFT | DT_NOPREFIX | DT_WORDBREAK);
 }
 
 TRect THintWindow::CalcHintRect(int MaxWidth, const String& AHint, void*) {
     RECT r{0, 0, MaxWidth, 0};
     HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, canvas_->GetFont()->GetHandle());
+    HGDIOBJ old = SelectObject(dc, FCanvas->GetFont()->GetHandle());
     DrawTextW(dc, AHint.c_str(), -1, &r, DT_CALCRECT | DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
@@ -3511,13 +3511,13 @@ void THintWindow::ActivateHint(const TRect& Rect, const String& AHint) {
     UpdateBoundsRect(r);
     int dw = GetSystemMetrics(SM_CXVIRTUALSCREEN), dh = GetSystemMetrics(SM_CYVIRTUALSCREEN);
     int dl = GetSystemMetrics(SM_XVIRTUALSCREEN), dt = GetSystemMetrics(SM_YVIRTUALSCREEN);
-    if (r.Top + height_ > dt + dh) r.Top = dt + dh - height_;
-    if (r.Left + width_ > dl + dw) r.Left = dl + dw - width_;
+    if (r.Top + FHeight > dt + dh) r.Top = dt + dh - FHeight;
+    if (r.Left + FWidth > dl + dw) r.Left = dl + dw - FWidth;
     if (r.Left < dl) r.Left = dl;
     if (r.Top < dt) r.Top = dt;
-    left_ = r.Left;
-    top_ = r.Top;
-    SetWindowPos(GetHandle(), HWND_TOPMOST, r.Left, r.Top, width_, height_, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    FLeft = r.Left;
+    FTop = r.Top;
+    SetWindowPos(GetHandle(), HWND_TOPMOST, r.Left, r.Top, FWidth, FHeight, SWP_SHOWWINDOW | SWP_NOACTIVATE);
     Invalidate();
 }
 

@@ -83,19 +83,19 @@ using TControlState = TSet<TControlStateItem>;
 class TControlStateScope {
 public:
     TControlStateScope(TControlState& State, TControlStateItem Item)
-        : state_(State), item_(Item), had_(State.Contains(Item)) {
-        state_.Include(item_);
+        : FState(State), FItem(Item), FHad(State.Contains(Item)) {
+        FState.Include(FItem);
     }
     ~TControlStateScope() {
-        if (!had_) state_.Exclude(item_);
+        if (!FHad) FState.Exclude(FItem);
     }
     TControlStateScope(const TControlStateScope&) = delete;
     TControlStateScope& operator=(const TControlStateScope&) = delete;
 
 private:
-    TControlState& state_;
-    TControlStateItem item_;
-    bool had_;
+    TControlState& FState;
+    TControlStateItem FItem;
+    bool FHad;
 };
 
 enum TDragMode { dmManual, dmAutomatic };
@@ -393,18 +393,18 @@ struct TCreateParams {
 class TSizeConstraints : public TPersistent {
     T_CLASS(TSizeConstraints, TPersistent)
 public:
-    explicit TSizeConstraints(TControl* Control) : control_(Control) {}
+    explicit TSizeConstraints(TControl* Control) : FControl(Control) {}
     void Assign(TPersistent* Source) override;
 
-    int32_t GetMaxHeight() const { return maxHeight_; }
+    int32_t GetMaxHeight() const { return FMaxHeight; }
     void SetMaxHeight(int32_t Value);
-    int32_t GetMaxWidth() const { return maxWidth_; }
+    int32_t GetMaxWidth() const { return FMaxWidth; }
     void SetMaxWidth(int32_t Value);
-    int32_t GetMinHeight() const { return minHeight_; }
+    int32_t GetMinHeight() const { return FMinHeight; }
     void SetMinHeight(int32_t Value);
-    int32_t GetMinWidth() const { return minWidth_; }
+    int32_t GetMinWidth() const { return FMinWidth; }
     void SetMinWidth(int32_t Value);
-    TControl* GetControl() const { return control_; }
+    TControl* GetControl() const { return FControl; }
 
     TNotifyEvent OnChange;
 
@@ -413,8 +413,8 @@ protected:
     TPersistent* GetOwner() const override;
 
 private:
-    TControl* control_;
-    int32_t maxHeight_ = 0, maxWidth_ = 0, minHeight_ = 0, minWidth_ = 0;
+    TControl* FControl;
+    int32_t FMaxHeight = 0, FMaxWidth = 0, FMinHeight = 0, FMinWidth = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -427,7 +427,7 @@ class TControlCanvas : public TCanvas {
 public:
     TControlCanvas() = default;
     ~TControlCanvas() override;
-    TControl* GetControl() const { return control_; }
+    TControl* GetControl() const { return FControl; }
     void SetControl(TControl* Value);
     // Gives back a context made on demand (called after every message).
     void FreeHandle();
@@ -438,9 +438,9 @@ protected:
     void CreateHandle() override;
 
 private:
-    TControl* control_ = nullptr;
-    HDC deviceContext_ = nullptr;
-    HWND windowHandle_ = nullptr;
+    TControl* FControl = nullptr;
+    HDC FDeviceContext = nullptr;
+    HWND FWindowHandle = nullptr;
 };
 
 // ---------------------------------------------------------------------------
@@ -490,14 +490,14 @@ public:
 class TBaseDragControlObject : public TDragObject {
     T_CLASS(TBaseDragControlObject, TDragObject)
 public:
-    explicit TBaseDragControlObject(TControl* AControl) : control_(AControl) {}
-    TControl* GetControl() const { return control_; }
-    void SetControl(TControl* Value) { control_ = Value; }
+    explicit TBaseDragControlObject(TControl* AControl) : FControl(AControl) {}
+    TControl* GetControl() const { return FControl; }
+    void SetControl(TControl* Value) { FControl = Value; }
     TObject* EventSource() override;
     void EndDrag(TObject* Target, int X, int Y) override;
 
 protected:
-    TControl* control_;
+    TControl* FControl;
 };
 
 class TDragControlObject : public TBaseDragControlObject {
@@ -545,17 +545,17 @@ public:
     virtual void DefaultHandler(TMessage& Message);
 
     // Parent and bounds.
-    TWinControl* GetParent() const { return parent_; }
+    TWinControl* GetParent() const { return FParent; }
     virtual void SetParent(TWinControl* AParent);
-    int32_t GetLeft() const { return left_; }
-    void SetLeft(int32_t Value) { SetBounds(Value, top_, width_, height_); }
-    int32_t GetTop() const { return top_; }
-    void SetTop(int32_t Value) { SetBounds(left_, Value, width_, height_); }
-    int32_t GetWidth() const { return width_; }
-    void SetWidth(int32_t Value) { SetBounds(left_, top_, Value, height_); }
-    int32_t GetHeight() const { return height_; }
-    void SetHeight(int32_t Value) { SetBounds(left_, top_, width_, Value); }
-    TRect GetBoundsRect() const { return TRect(left_, top_, left_ + width_, top_ + height_); }
+    int32_t GetLeft() const { return FLeft; }
+    void SetLeft(int32_t Value) { SetBounds(Value, FTop, FWidth, FHeight); }
+    int32_t GetTop() const { return FTop; }
+    void SetTop(int32_t Value) { SetBounds(FLeft, Value, FWidth, FHeight); }
+    int32_t GetWidth() const { return FWidth; }
+    void SetWidth(int32_t Value) { SetBounds(FLeft, FTop, Value, FHeight); }
+    int32_t GetHeight() const { return FHeight; }
+    void SetHeight(int32_t Value) { SetBounds(FLeft, FTop, FWidth, Value); }
+    TRect GetBoundsRect() const { return TRect(FLeft, FTop, FLeft + FWidth, FTop + FHeight); }
     void SetBoundsRect(const TRect& R) { SetBounds(R.Left, R.Top, R.Width(), R.Height()); }
     virtual void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight);
     virtual TRect GetClientRect();
@@ -569,24 +569,24 @@ public:
     TPoint ClientToParent(const TPoint& P, TWinControl* AParent = nullptr);
     TPoint ParentToClient(const TPoint& P, TWinControl* AParent = nullptr);
 
-    TAlign GetAlign() const { return align_; }
+    TAlign GetAlign() const { return FAlign; }
     void SetAlign(TAlign Value);
-    TAnchors GetAnchors() const { return anchors_; }
+    TAnchors GetAnchors() const { return FAnchors; }
     void SetAnchors(TAnchors Value);
-    TSizeConstraints* GetConstraints() const { return constraints_; }
-    void SetConstraints(TSizeConstraints* Value) { constraints_->Assign(Value); }
-    bool GetAutoSize() const { return autoSize_; }
+    TSizeConstraints* GetConstraints() const { return FConstraints; }
+    void SetConstraints(TSizeConstraints* Value) { FConstraints->Assign(Value); }
+    bool GetAutoSize() const { return FAutoSize; }
     virtual void SetAutoSize(bool Value);
     // Applies AutoSize and the constraints to the current bounds.
     virtual void AdjustSize();
 
     // Visibility and state.
-    bool GetVisible() const { return visible_; }
+    bool GetVisible() const { return FVisible; }
     void SetVisible(bool Value);
     // Visible, and shown by the containers it is in.
     void Show();
     void Hide() { SetVisible(false); }
-    virtual bool GetEnabled() const { return enabled_; }
+    virtual bool GetEnabled() const { return FEnabled; }
     virtual void SetEnabled(bool Value);
     TControlStyle ControlStyle;
     TControlState ControlState;
@@ -601,21 +601,21 @@ public:
     int GetTextLen();
 
     // Appearance.
-    TFont* GetFont() const { return font_; }
-    void SetFont(TFont* Value) { font_->Assign(Value); }
-    bool GetParentFont() const { return parentFont_; }
+    TFont* GetFont() const { return FFont; }
+    void SetFont(TFont* Value) { FFont->Assign(Value); }
+    bool GetParentFont() const { return FParentFont; }
     void SetParentFont(bool Value);
-    TColor GetColor() const { return color_; }
+    TColor GetColor() const { return FColor; }
     void SetColor(TColor Value);
-    bool GetParentColor() const { return parentColor_; }
+    bool GetParentColor() const { return FParentColor; }
     void SetParentColor(bool Value);
-    TCursor GetCursor() const { return cursor_; }
+    TCursor GetCursor() const { return FCursor; }
     void SetCursor(TCursor Value);
-    TCursor GetDragCursor() const { return dragCursor_; }
-    void SetDragCursor(TCursor Value) { dragCursor_ = Value; }
-    TBiDiMode GetBiDiMode() const { return biDiMode_; }
+    TCursor GetDragCursor() const { return FDragCursor; }
+    void SetDragCursor(TCursor Value) { FDragCursor = Value; }
+    TBiDiMode GetBiDiMode() const { return FBiDiMode; }
     void SetBiDiMode(TBiDiMode Value);
-    bool GetParentBiDiMode() const { return parentBiDiMode_; }
+    bool GetParentBiDiMode() const { return FParentBiDiMode; }
     void SetParentBiDiMode(bool Value);
     bool UseRightToLeftAlignment() const;
     bool UseRightToLeftReading() const;
@@ -623,22 +623,22 @@ public:
     bool IsRightToLeft() const;
 
     // Hints.
-    String GetHint() const { return hint_; }
-    void SetHint(const String& Value) { hint_ = Value; }
-    bool GetShowHint() const { return showHint_; }
+    String GetHint() const { return FHint; }
+    void SetHint(const String& Value) { FHint = Value; }
+    bool GetShowHint() const { return FShowHint; }
     void SetShowHint(bool Value);
-    bool GetParentShowHint() const { return parentShowHint_; }
+    bool GetParentShowHint() const { return FParentShowHint; }
     void SetParentShowHint(bool Value);
 
-    TPopupMenu* GetPopupMenu() const { return popupMenu_; }
+    TPopupMenu* GetPopupMenu() const { return FPopupMenu; }
     virtual void SetPopupMenu(TPopupMenu* Value);
     // The action the control shows and runs (its caption, enabled, hint,
     // visible, help context and OnClick follow the action's).
     TBasicAction* GetAction() const;
     void SetAction(TBasicAction* Value);
-    TBasicActionLink* GetActionLink() const { return actionLink_; }
-    int32_t GetHelpContext() const { return helpContext_; }
-    void SetHelpContext(int32_t Value) { helpContext_ = Value; }
+    TBasicActionLink* GetActionLink() const { return FActionLink; }
+    int32_t GetHelpContext() const { return FHelpContext; }
+    void SetHelpContext(int32_t Value) { FHelpContext = Value; }
 
     // Painting.
     virtual void Invalidate();
@@ -655,10 +655,10 @@ public:
     void SetMouseCapture(bool Value);
 
     // Drag and drop.
-    TDragMode GetDragMode() const { return dragMode_; }
-    virtual void SetDragMode(TDragMode Value) { dragMode_ = Value; }
-    TDragKind GetDragKind() const { return dragKind_; }
-    void SetDragKind(TDragKind Value) { dragKind_ = Value; }
+    TDragMode GetDragMode() const { return FDragMode; }
+    virtual void SetDragMode(TDragMode Value) { FDragMode = Value; }
+    TDragKind GetDragKind() const { return FDragKind; }
+    void SetDragKind(TDragKind Value) { FDragKind = Value; }
     // Starts a drag: at once, or once the mouse moved Threshold pixels (the
     // mouse's DragThreshold when negative).
     void BeginDrag(bool Immediate, int Threshold = -1);
@@ -666,7 +666,7 @@ public:
     bool Dragging() const;
     virtual void DragDrop(TObject* Source, int X, int Y);
     // Docking.
-    TWinControl* GetHostDockSite() const { return hostDockSite_; }
+    TWinControl* GetHostDockSite() const { return FHostDockSite; }
     void SetHostDockSite(TWinControl* Value);
     // Docks into NewDockSite (null: the control leaves its site and floats
     // as a parentless control).
@@ -767,10 +767,10 @@ protected:
     virtual TWinControl* GetDockSiteParent() const;
     void SendCancelMode(TControl* Sender);
     // Stored predicates of the published properties.
-    bool IsColorStored() const { return !parentColor_; }
-    bool IsFontStored() const { return !parentFont_; }
-    bool IsShowHintStored() const { return !parentShowHint_; }
-    bool IsBiDiModeStored() const { return !parentBiDiMode_; }
+    bool IsColorStored() const { return !FParentColor; }
+    bool IsFontStored() const { return !FParentFont; }
+    bool IsShowHintStored() const { return !FParentShowHint; }
+    bool IsBiDiModeStored() const { return !FParentBiDiMode; }
     // CM_ message handlers.
     void CMVisibleChanged(TMessage& Message);
     void CMEnabledChanged(TMessage& Message);
@@ -790,36 +790,36 @@ protected:
     void WMContextMenu(TMessage& Message);
     void WMCancelMode(TMessage& Message);
 
-    int32_t left_ = 0, top_ = 0, width_ = 0, height_ = 0;
-    TWinControl* parent_ = nullptr;
-    TFont* font_;
-    TColor color_ = clWindow;
-    bool visible_ = true;
-    bool enabled_ = true;
-    bool parentFont_ = true;
-    bool parentColor_ = true;
-    bool showHint_ = false;
-    bool parentShowHint_ = true;
-    bool parentBiDiMode_ = true;
-    bool autoSize_ = false;
-    bool anchorMove_ = false;
-    bool reparenting_ = false;  // SetParent moves a windowed control between parents
-    TAlign align_ = alNone;
-    TAnchors anchors_{akLeft, akTop};
-    TPoint anchorRules_;
-    TPoint originalParentSize_;
-    TSizeConstraints* constraints_;
-    TCursor cursor_ = crDefault;
-    TCursor dragCursor_ = crDrag;
-    TBiDiMode biDiMode_ = bdLeftToRight;
-    TDragMode dragMode_ = dmManual;
-    TDragKind dragKind_ = dkDrag;
-    TWinControl* hostDockSite_ = nullptr;
-    String text_;  // the text of a control without a window
-    String hint_;
-    TPopupMenu* popupMenu_ = nullptr;
-    TBasicActionLink* actionLink_ = nullptr;
-    int32_t helpContext_ = 0;
+    int32_t FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
+    TWinControl* FParent = nullptr;
+    TFont* FFont;
+    TColor FColor = clWindow;
+    bool FVisible = true;
+    bool FEnabled = true;
+    bool FParentFont = true;
+    bool FParentColor = true;
+    bool FShowHint = false;
+    bool FParentShowHint = true;
+    bool FParentBiDiMode = true;
+    bool FAutoSize = false;
+    bool FAnchorMove = false;
+    bool FReparenting = false;  // SetParent moves a windowed control between parents
+    TAlign FAlign = alNone;
+    TAnchors FAnchors{akLeft, akTop};
+    TPoint FAnchorRules;
+    TPoint FOriginalParentSize;
+    TSizeConstraints* FConstraints;
+    TCursor FCursor = crDefault;
+    TCursor FDragCursor = crDrag;
+    TBiDiMode FBiDiMode = bdLeftToRight;
+    TDragMode FDragMode = dmManual;
+    TDragKind FDragKind = dkDrag;
+    TWinControl* FHostDockSite = nullptr;
+    String FText;  // the text of a control without a window
+    String FHint;
+    TPopupMenu* FPopupMenu = nullptr;
+    TBasicActionLink* FActionLink = nullptr;
+    int32_t FHelpContext = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -837,20 +837,20 @@ public:
 
     // The window.
     HWND GetHandle();
-    bool HandleAllocated() const { return handle_ != nullptr; }
+    bool HandleAllocated() const { return FHandle != nullptr; }
     void HandleNeeded();
-    HWND GetParentWindow() const { return parentWindow_; }
+    HWND GetParentWindow() const { return FParentWindow; }
     void SetParentWindow(HWND Value);
     void RecreateWnd();
     void DestroyHandle();
     // The window procedure the window had before the framework took it over
     // (the superclassed system class's, or DefWindowProc).
-    WNDPROC GetDefWndProc() const { return defWndProc_; }
+    WNDPROC GetDefWndProc() const { return FDefWndProc; }
     void DefaultHandler(TMessage& Message) override;
     void WndProc(TMessage& Message) override;
 
     // Children, graphic controls first, each kind in z-order (bottom first).
-    int GetControlCount() const { return static_cast<int>(controls_.size() + winControls_.size()); }
+    int GetControlCount() const { return static_cast<int>(FControls.size() + FWinControls.size()); }
     TControl* GetControl(int Index) const;
     bool ContainsControl(TControl* Control) const;
     TControl* FindChildControl(const String& ControlName) const;
@@ -867,7 +867,7 @@ public:
     void DisableAlign();
     void EnableAlign();
     void Realign();
-    bool AlignDisabled() const { return alignLevel_ != 0; }
+    bool AlignDisabled() const { return FAlignLevel != 0; }
     void AlignControl(TControl* AControl);
 
     // Focus and tab order.
@@ -876,7 +876,7 @@ public:
     virtual bool Focused();
     int32_t GetTabOrder() const;
     void SetTabOrder(int32_t Value);
-    bool GetTabStop() const { return tabStop_; }
+    bool GetTabStop() const { return FTabStop; }
     void SetTabStop(bool Value);
     void GetTabOrderList(std::vector<TWinControl*>& List);
     TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop, bool CheckParent);
@@ -884,18 +884,18 @@ public:
     void SelectFirst();
 
     // Appearance.
-    TBrush* GetBrush() const { return brush_; }
-    bool GetDoubleBuffered() const { return doubleBuffered_; }
-    void SetDoubleBuffered(bool Value) { doubleBuffered_ = Value; }
+    TBrush* GetBrush() const { return FBrush; }
+    bool GetDoubleBuffered() const { return FDoubleBuffered; }
+    void SetDoubleBuffered(bool Value) { FDoubleBuffered = Value; }
     bool GetParentBackground() const { return ControlStyle.Contains(csParentBackground); }
     void SetParentBackground(bool Value);
-    bool GetCtl3D() const { return ctl3D_; }
+    bool GetCtl3D() const { return FCtl3D; }
     void SetCtl3D(bool Value);
-    bool GetParentCtl3D() const { return parentCtl3D_; }
+    bool GetParentCtl3D() const { return FParentCtl3D; }
     void SetParentCtl3D(bool Value);
-    int32_t GetBorderWidth() const { return borderWidth_; }
+    int32_t GetBorderWidth() const { return FBorderWidth; }
     void SetBorderWidth(int32_t Value);
-    bool GetShowing() const { return showing_; }
+    bool GetShowing() const { return FShowing; }
 
     // Painting.
     TRect GetClientRect() override;
@@ -910,12 +910,12 @@ public:
     void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
 
     // Docking.
-    bool GetDockSite() const { return dockSite_; }
+    bool GetDockSite() const { return FDockSite; }
     void SetDockSite(bool Value);
-    bool GetUseDockManager() const { return useDockManager_; }
-    void SetUseDockManager(bool Value) { useDockManager_ = Value; }
-    int GetDockClientCount() const { return static_cast<int>(dockClients_.size()); }
-    TControl* GetDockClient(int Index) const { return dockClients_.at(static_cast<size_t>(Index)); }
+    bool GetUseDockManager() const { return FUseDockManager; }
+    void SetUseDockManager(bool Value) { FUseDockManager = Value; }
+    int GetDockClientCount() const { return static_cast<int>(FDockClients.size()); }
+    TControl* GetDockClient(int Index) const { return FDockClients.at(static_cast<size_t>(Index)); }
 
     // Form streaming.
     void GetChildren(TGetChildProc Proc, TComponent* Root) override;
@@ -959,7 +959,7 @@ protected:
                                      TRect& AlignRect);
     bool CanAutoSize(int& NewWidth, int& NewHeight) override;
     void AdjustSize() override;
-    bool IsCtl3DStored() const { return !parentCtl3D_; }
+    bool IsCtl3DStored() const { return !FParentCtl3D; }
 
     // Painting.
     virtual void PaintWindow(HDC DC);
@@ -1038,24 +1038,24 @@ protected:
     void CMUnDockClient(TMessage& Message);
     void CMFloat(TMessage& Message);
 
-    HWND handle_ = nullptr;
-    HWND parentWindow_ = nullptr;
-    WNDPROC defWndProc_ = DefWindowProcW;
-    std::vector<TControl*> controls_;        // graphic children
-    std::vector<TWinControl*> winControls_;  // windowed children
-    std::vector<TWinControl*> tabList_;
-    std::vector<TControl*> dockClients_;
-    TBrush* brush_;
-    int alignLevel_ = 0;
-    int32_t tabOrder_ = -1;
-    int32_t borderWidth_ = 0;
-    bool tabStop_ = false;
-    bool showing_ = false;
-    bool doubleBuffered_ = false;
-    bool ctl3D_ = true;
-    bool parentCtl3D_ = true;
-    bool dockSite_ = false;
-    bool useDockManager_ = false;
+    HWND FHandle = nullptr;
+    HWND FParentWindow = nullptr;
+    WNDPROC FDefWndProc = DefWindowProcW;
+    std::vector<TControl*> FControls;        // graphic children
+    std::vector<TWinControl*> FWinControls;  // windowed children
+    std::vector<TWinControl*> FTabList;
+    std::vector<TControl*> FDockClients;
+    TBrush* FBrush;
+    int FAlignLevel = 0;
+    int32_t FTabOrder = -1;
+    int32_t FBorderWidth = 0;
+    bool FTabStop = false;
+    bool FShowing = false;
+    bool FDoubleBuffered = false;
+    bool FCtl3D = true;
+    bool FParentCtl3D = true;
+    bool FDockSite = false;
+    bool FUseDockManager = false;
 
 private:
     static LRESULT CALLBACK StdWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
@@ -1073,14 +1073,14 @@ class TCustomControl : public TWinControl {
 public:
     explicit TCustomControl(TComponent* AOwner);
     ~TCustomControl() override;
-    TCanvas* GetCanvas() const { return canvas_; }
+    TCanvas* GetCanvas() const { return FCanvas; }
     void WndProc(TMessage& Message) override;
 
 protected:
     virtual void Paint();
     void PaintWindow(HDC DC) override;
 
-    TControlCanvas* canvas_;
+    TControlCanvas* FCanvas;
 };
 
 // ---------------------------------------------------------------------------
@@ -1091,13 +1091,13 @@ class TGraphicControl : public TControl {
 public:
     explicit TGraphicControl(TComponent* AOwner);
     ~TGraphicControl() override;
-    TCanvas* GetCanvas() const { return canvas_; }
+    TCanvas* GetCanvas() const { return FCanvas; }
     void WndProc(TMessage& Message) override;
 
 protected:
     virtual void Paint();
 
-    TControlCanvas* canvas_;
+    TControlCanvas* FCanvas;
 };
 
 // ---------------------------------------------------------------------------

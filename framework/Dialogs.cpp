@@ -49,23 +49,23 @@ T_PUBLISHED(TOpenDialog) {
     P.Prop(L"Title", &C::GetTitle, &C::SetTitle);
 }
 
-TOpenDialog::TOpenDialog(TComponent* AOwner) : TCommonDialog(AOwner) { files_ = Create<TStringList>(); }
+TOpenDialog::TOpenDialog(TComponent* AOwner) : TCommonDialog(AOwner) { FFiles = Create<TStringList>(); }
 
-TOpenDialog::~TOpenDialog() { Free(files_); }
+TOpenDialog::~TOpenDialog() { Free(FFiles); }
 
 bool TOpenDialog::Execute() {
     TFileDialogProc proc = FileDialogProc ? FileDialogProc : ShowFileDialogWindow;
-    String oldName = fileName_;
+    String oldName = FFileName;
     TStringList saved;
-    saved.Assign(files_);
-    files_->Clear();
+    saved.Assign(FFiles);
+    FFiles->Clear();
     if (!proc(this, OwnerWindow())) {
-        fileName_ = oldName;
-        files_->Assign(&saved);
+        FFileName = oldName;
+        FFiles->Assign(&saved);
         return false;
     }
-    if (files_->Count() == 0 && !fileName_.empty()) files_->Add(fileName_);
-    if (fileName_.empty() && files_->Count() > 0) fileName_ = files_->Strings(0);
+    if (FFiles->Count() == 0 && !FFileName.empty()) FFiles->Add(FFileName);
+    if (FFileName.empty() && FFiles->Count() > 0) FFileName = FFiles->Strings(0);
     return true;
 }
 
@@ -208,19 +208,19 @@ public:
         this->Text(Text);
         Word(0);  // no creation data
     }
-    const DLGTEMPLATE* Get() const { return reinterpret_cast<const DLGTEMPLATE*>(data_.data()); }
+    const DLGTEMPLATE* Get() const { return reinterpret_cast<const DLGTEMPLATE*>(FData.data()); }
 
 private:
     void Put(const void* p, size_t n) {
         const auto* b = static_cast<const unsigned char*>(p);
-        data_.insert(data_.end(), b, b + n);
+        FData.insert(FData.end(), b, b + n);
     }
     void Word(WORD w) { Put(&w, sizeof w); }
     void Text(const String& s) { Put(s.c_str(), (s.size() + 1) * sizeof(wchar_t)); }
     void Align(size_t a) {
-        while (data_.size() % a) data_.push_back(0);
+        while (FData.size() % a) FData.push_back(0);
     }
-    std::vector<unsigned char> data_;
+    std::vector<unsigned char> FData;
 };
 
 constexpr WORD kIconId = 100;

@@ -21,10 +21,10 @@ public:
     explicit TCommonDialog(TComponent* AOwner);
     // Shows the dialog; true when the user accepted it.
     virtual bool Execute() = 0;
-    int32_t GetHelpContext() const { return helpContext_; }
-    void SetHelpContext(int32_t Value) { helpContext_ = Value; }
-    bool GetCtl3D() const { return ctl3D_; }
-    void SetCtl3D(bool Value) { ctl3D_ = Value; }
+    int32_t GetHelpContext() const { return FHelpContext; }
+    void SetHelpContext(int32_t Value) { FHelpContext = Value; }
+    bool GetCtl3D() const { return FCtl3D; }
+    void SetCtl3D(bool Value) { FCtl3D = Value; }
 
 protected:
     // The window that owns a dialog shown now: the active form, else the
@@ -32,8 +32,8 @@ protected:
     static HWND OwnerWindow();
 
 private:
-    int32_t helpContext_ = 0;
-    bool ctl3D_ = true;
+    int32_t FHelpContext = 0;
+    bool FCtl3D = true;
 };
 
 enum TOpenOption {
@@ -69,33 +69,33 @@ public:
 
     // The extension added to a name typed without one; a leading period is
     // allowed (".qvcmds" and "qvcmds" are the same).
-    const String& GetDefaultExt() const { return defaultExt_; }
-    void SetDefaultExt(const String& Value) { defaultExt_ = Value; }
-    const String& GetFileName() const { return fileName_; }
-    void SetFileName(const String& Value) { fileName_ = Value; }
-    TStrings* GetFiles() const { return files_; }
+    const String& GetDefaultExt() const { return FDefaultExt; }
+    void SetDefaultExt(const String& Value) { FDefaultExt = Value; }
+    const String& GetFileName() const { return FFileName; }
+    void SetFileName(const String& Value) { FFileName = Value; }
+    TStrings* GetFiles() const { return FFiles; }
     // "Text files|*.txt|All files|*.*": pairs of description and patterns.
-    const String& GetFilter() const { return filter_; }
-    void SetFilter(const String& Value) { filter_ = Value; }
+    const String& GetFilter() const { return FFilter; }
+    void SetFilter(const String& Value) { FFilter = Value; }
     // 1-based index of the chosen filter.
-    int32_t GetFilterIndex() const { return filterIndex_; }
-    void SetFilterIndex(int32_t Value) { filterIndex_ = Value; }
-    const String& GetInitialDir() const { return initialDir_; }
-    void SetInitialDir(const String& Value) { initialDir_ = Value; }
-    TOpenOptions GetOptions() const { return options_; }
-    void SetOptions(TOpenOptions Value) { options_ = Value; }
-    const String& GetTitle() const { return title_; }
-    void SetTitle(const String& Value) { title_ = Value; }
+    int32_t GetFilterIndex() const { return FFilterIndex; }
+    void SetFilterIndex(int32_t Value) { FFilterIndex = Value; }
+    const String& GetInitialDir() const { return FInitialDir; }
+    void SetInitialDir(const String& Value) { FInitialDir = Value; }
+    TOpenOptions GetOptions() const { return FOptions; }
+    void SetOptions(TOpenOptions Value) { FOptions = Value; }
+    const String& GetTitle() const { return FTitle; }
+    void SetTitle(const String& Value) { FTitle = Value; }
 
 private:
-    String defaultExt_;
-    String fileName_;
-    String filter_;
-    String initialDir_;
-    String title_;
-    TStrings* files_;
-    int32_t filterIndex_ = 1;
-    TOpenOptions options_{ofHideReadOnly, ofEnableSizing};
+    String FDefaultExt;
+    String FFileName;
+    String FFilter;
+    String FInitialDir;
+    String FTitle;
+    TStrings* FFiles;
+    int32_t FFilterIndex = 1;
+    TOpenOptions FOptions{ofHideReadOnly, ofEnableSizing};
 };
 
 class TSaveDialog : public TOpenDialog {

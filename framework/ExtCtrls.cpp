@@ -34,13 +34,13 @@ TCustomPanel::TCustomPanel(TComponent* AOwner) : TCustomControl(AOwner) {
                                  csDoubleClicks, csReplicatable};
     SetBounds(0, 0, 185, 41);
     SetColor(clBtnFace);
-    useDockManager_ = true;
+    FUseDockManager = true;
 }
 
 void TCustomPanel::CreateParams(TCreateParams& Params) {
     TCustomControl::CreateParams(Params);
-    if (borderStyle_ == bsSingle) {
-        if (ctl3D_)
+    if (FBorderStyle == bsSingle) {
+        if (FCtl3D)
             Params.ExStyle |= WS_EX_CLIENTEDGE;
         else
             Params.Style |= WS_BORDER;
@@ -49,44 +49,44 @@ void TCustomPanel::CreateParams(TCreateParams& Params) {
 }
 
 void TCustomPanel::SetAlignment(TAlignment Value) {
-    if (alignment_ == Value) return;
-    alignment_ = Value;
+    if (FAlignment == Value) return;
+    FAlignment = Value;
     Invalidate();
 }
 
 void TCustomPanel::SetBevelInner(TPanelBevel Value) {
-    if (bevelInner_ == Value) return;
-    bevelInner_ = Value;
+    if (FBevelInner == Value) return;
+    FBevelInner = Value;
     Realign();
     Invalidate();
 }
 
 void TCustomPanel::SetBevelOuter(TPanelBevel Value) {
-    if (bevelOuter_ == Value) return;
-    bevelOuter_ = Value;
+    if (FBevelOuter == Value) return;
+    FBevelOuter = Value;
     Realign();
     Invalidate();
 }
 
 void TCustomPanel::SetBevelWidth(int32_t Value) {
     if (Value < 1) Value = 1;
-    if (bevelWidth_ == Value) return;
-    bevelWidth_ = Value;
+    if (FBevelWidth == Value) return;
+    FBevelWidth = Value;
     Realign();
     Invalidate();
 }
 
 void TCustomPanel::SetBorderStyle(TBorderStyle Value) {
-    if (borderStyle_ == Value) return;
-    borderStyle_ = Value;
+    if (FBorderStyle == Value) return;
+    FBorderStyle = Value;
     RecreateWnd();
 }
 
 void TCustomPanel::AdjustClientRect(TRect& Rect) {
     TCustomControl::AdjustClientRect(Rect);
-    int inset = borderWidth_;
-    if (bevelOuter_ != bvNone) inset += bevelWidth_;
-    if (bevelInner_ != bvNone) inset += bevelWidth_;
+    int inset = FBorderWidth;
+    if (FBevelOuter != bvNone) inset += FBevelWidth;
+    if (FBevelInner != bvNone) inset += FBevelWidth;
     Rect = TRect(Rect.Left + inset, Rect.Top + inset, Rect.Right - inset, Rect.Bottom - inset);
 }
 
@@ -100,17 +100,17 @@ void BevelColors(TPanelBevel Bevel, TColor& Top, TColor& Bottom) {
 // The outer bevel, a border of the panel's colour, the inner bevel, the
 // face, and the caption in the middle of the height.
 void TCustomPanel::Paint() {
-    TCanvas* c = canvas_;
+    TCanvas* c = FCanvas;
     TRect r = GetClientRect();
     TColor top, bottom;
-    if (bevelOuter_ != bvNone) {
-        BevelColors(bevelOuter_, top, bottom);
-        Frame3D(c, r, top, bottom, bevelWidth_);
+    if (FBevelOuter != bvNone) {
+        BevelColors(FBevelOuter, top, bottom);
+        Frame3D(c, r, top, bottom, FBevelWidth);
     }
-    Frame3D(c, r, GetColor(), GetColor(), borderWidth_);
-    if (bevelInner_ != bvNone) {
-        BevelColors(bevelInner_, top, bottom);
-        Frame3D(c, r, top, bottom, bevelWidth_);
+    Frame3D(c, r, GetColor(), GetColor(), FBorderWidth);
+    if (FBevelInner != bvNone) {
+        BevelColors(FBevelInner, top, bottom);
+        Frame3D(c, r, top, bottom, FBevelWidth);
     }
     c->GetBrush()->SetStyle(bsSolid);
     c->GetBrush()->SetColor(GetColor());
@@ -123,7 +123,7 @@ void TCustomPanel::Paint() {
     r.Top = (r.Bottom + r.Top - h) / 2;
     r.Bottom = r.Top + h;
     UINT flags = DT_EXPANDTABS | DT_VCENTER;
-    switch (alignment_) {
+    switch (FAlignment) {
     case taLeftJustify: flags |= DT_LEFT; break;
     case taRightJustify: flags |= DT_RIGHT; break;
     case taCenter: flags |= DT_CENTER; break;
@@ -141,11 +141,11 @@ void TCustomPanel::WndProc(TMessage& Message) {
         return;
     case CM_CTL3DCHANGED:
         TCustomControl::WndProc(Message);
-        if (borderStyle_ == bsSingle) RecreateWnd();
+        if (FBorderStyle == bsSingle) RecreateWnd();
         return;
     case WM_SIZE:
         TCustomControl::WndProc(Message);
-        if (fullRepaint_) Invalidate();
+        if (FFullRepaint) Invalidate();
         return;
     }
     TCustomControl::WndProc(Message);
@@ -179,20 +179,20 @@ TSplitter::TSplitter(TComponent* AOwner) : TGraphicControl(AOwner) {
 }
 
 TSplitter::~TSplitter() {
-    if (activeControl_) {
-        activeControl_->OnKeyDown = oldKeyDown_;
-        activeControl_->RemoveFreeNotification(this);
+    if (FActiveControl) {
+        FActiveControl->OnKeyDown = FOldKeyDown;
+        FActiveControl->RemoveFreeNotification(this);
     }
     ReleaseLineDC();
 }
 
 void TSplitter::SetBeveled(bool Value) {
-    if (beveled_ == Value) return;
-    beveled_ = Value;
+    if (FBeveled == Value) return;
+    FBeveled = Value;
     Invalidate();
 }
 
-void TSplitter::SetMinSize(int32_t Value) { minSize_ = std::max<int32_t>(Value, 1); }
+void TSplitter::SetMinSize(int32_t Value) { FMinSize = std::max<int32_t>(Value, 1); }
 
 void TSplitter::RequestAlign() {
     TGraphicControl::RequestAlign();
@@ -201,19 +201,19 @@ void TSplitter::RequestAlign() {
 }
 
 TControl* TSplitter::FindControl() {
-    if (!parent_) return nullptr;
-    TPoint p(left_, top_);
+    if (!FParent) return nullptr;
+    TPoint p(FLeft, FTop);
     TAlign align = GetAlign();
     switch (align) {
     case alLeft: p.X -= 1; break;
-    case alRight: p.X += width_; break;
+    case alRight: p.X += FWidth; break;
     case alTop: p.Y -= 1; break;
-    case alBottom: p.Y += height_; break;
+    case alBottom: p.Y += FHeight; break;
     default: return nullptr;
     }
     bool towardsStart = align == alTop || align == alLeft;
-    for (int i = 0; i < parent_->GetControlCount(); ++i) {
-        TControl* c = parent_->GetControl(i);
+    for (int i = 0; i < FParent->GetControlCount(); ++i) {
+        TControl* c = FParent->GetControl(i);
         if (!c->GetVisible() || !c->GetEnabled()) continue;
         TRect r = c->GetBoundsRect();
         if (r.Width() == 0) (towardsStart ? r.Left : r.Right) += towardsStart ? -1 : 1;
@@ -231,7 +231,7 @@ bool TSplitter::CanResize(int& NewSize) {
 
 bool TSplitter::DoCanResize(int& NewSize) {
     bool result = CanResize(NewSize);
-    if (result && NewSize <= minSize_ && autoSnap_) NewSize = 0;
+    if (result && NewSize <= FMinSize && FAutoSnap) NewSize = 0;
     return result;
 }
 
@@ -241,48 +241,48 @@ bool TSplitter::DoCanResize(int& NewSize) {
 void TSplitter::CalcSplitSize(int X, int Y, int& NewSize, int& Split) {
     TAlign align = GetAlign();
     bool horizontal = align == alLeft || align == alRight;
-    Split = horizontal ? X - downPos_.X : Y - downPos_.Y;
+    Split = horizontal ? X - FDownPos.X : Y - FDownPos.Y;
     int s = 0;
     switch (align) {
-    case alLeft: s = control_->GetWidth() + Split; break;
-    case alRight: s = control_->GetWidth() - Split; break;
-    case alTop: s = control_->GetHeight() + Split; break;
-    case alBottom: s = control_->GetHeight() - Split; break;
+    case alLeft: s = FControl->GetWidth() + Split; break;
+    case alRight: s = FControl->GetWidth() - Split; break;
+    case alTop: s = FControl->GetHeight() + Split; break;
+    case alBottom: s = FControl->GetHeight() - Split; break;
     default: break;
     }
-    NewSize = std::clamp(s, minSize_, std::max(minSize_, maxSize_));
+    NewSize = std::clamp(s, FMinSize, std::max(FMinSize, FMaxSize));
     if (s != NewSize) Split += (align == alRight || align == alBottom) ? s - NewSize : NewSize - s;
 }
 
 void TSplitter::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TGraphicControl::MouseDown(Button, Shift, X, Y);
-    if (Button != mbLeft || !parent_) return;
+    if (Button != mbLeft || !FParent) return;
     StopSizing();  // a drag whose button-up never came
-    control_ = FindControl();
-    downPos_ = TPoint(X, Y);
-    if (!control_) return;
+    FControl = FindControl();
+    FDownPos = TPoint(X, Y);
+    if (!FControl) return;
     bool horizontal = GetAlign() == alLeft || GetAlign() == alRight;
     // The room the other aligned controls of that axis leave.
-    maxSize_ = (horizontal ? parent_->GetClientWidth() : parent_->GetClientHeight()) - minSize_;
-    for (int i = 0; i < parent_->GetControlCount(); ++i) {
-        TControl* c = parent_->GetControl(i);
+    FMaxSize = (horizontal ? FParent->GetClientWidth() : FParent->GetClientHeight()) - FMinSize;
+    for (int i = 0; i < FParent->GetControlCount(); ++i) {
+        TControl* c = FParent->GetControl(i);
         if (!c->GetVisible()) continue;
         TAlign a = c->GetAlign();
-        if (horizontal && (a == alLeft || a == alRight)) maxSize_ -= c->GetWidth();
-        if (!horizontal && (a == alTop || a == alBottom)) maxSize_ -= c->GetHeight();
+        if (horizontal && (a == alLeft || a == alRight)) FMaxSize -= c->GetWidth();
+        if (!horizontal && (a == alTop || a == alBottom)) FMaxSize -= c->GetHeight();
     }
-    maxSize_ += horizontal ? control_->GetWidth() : control_->GetHeight();
-    CalcSplitSize(X, Y, newSize_, split_);
-    oldSize_ = horizontal ? control_->GetWidth() : control_->GetHeight();
-    startSize_ = oldSize_;
+    FMaxSize += horizontal ? FControl->GetWidth() : FControl->GetHeight();
+    CalcSplitSize(X, Y, FNewSize, FSplit);
+    FOldSize = horizontal ? FControl->GetWidth() : FControl->GetHeight();
+    FStartSize = FOldSize;
     if (TCustomForm* form = GetParentForm(this))
         if (TWinControl* active = form->GetActiveControl()) {
-            activeControl_ = active;
-            oldKeyDown_ = active->OnKeyDown;
+            FActiveControl = active;
+            FOldKeyDown = active->OnKeyDown;
             active->OnKeyDown = TKeyEvent(this, &TSplitter::FocusKeyDown);
             active->FreeNotification(this);
         }
-    if (resizeStyle_ == rsLine || resizeStyle_ == rsPattern) {
+    if (FResizeStyle == rsLine || FResizeStyle == rsPattern) {
         AllocateLineDC();
         DrawLine();
     }
@@ -290,43 +290,43 @@ void TSplitter::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) 
 
 void TSplitter::MouseMove(TShiftState Shift, int X, int Y) {
     TGraphicControl::MouseMove(Shift, X, Y);
-    if (!Shift.Contains(ssLeft) || !control_) return;
+    if (!Shift.Contains(ssLeft) || !FControl) return;
     int newSize, split;
     CalcSplitSize(X, Y, newSize, split);
     if (!DoCanResize(newSize)) return;
-    bool line = resizeStyle_ == rsLine || resizeStyle_ == rsPattern;
+    bool line = FResizeStyle == rsLine || FResizeStyle == rsPattern;
     if (line) DrawLine();
-    newSize_ = newSize;
-    split_ = split;
-    if (resizeStyle_ == rsUpdate) UpdateControlSize();
+    FNewSize = newSize;
+    FSplit = split;
+    if (FResizeStyle == rsUpdate) UpdateControlSize();
     if (line) DrawLine();
 }
 
 void TSplitter::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TGraphicControl::MouseUp(Button, Shift, X, Y);
-    if (!control_) return;
-    if (lineVisible_) DrawLine();
+    if (!FControl) return;
+    if (FLineVisible) DrawLine();
     UpdateControlSize();
     StopSizing();
 }
 
 void TSplitter::StopSizing() {
-    if (activeControl_) {
-        activeControl_->OnKeyDown = oldKeyDown_;
-        activeControl_->RemoveFreeNotification(this);
-        activeControl_ = nullptr;
-        oldKeyDown_ = nullptr;
+    if (FActiveControl) {
+        FActiveControl->OnKeyDown = FOldKeyDown;
+        FActiveControl->RemoveFreeNotification(this);
+        FActiveControl = nullptr;
+        FOldKeyDown = nullptr;
     }
-    if (!control_) return;
-    if (lineVisible_) DrawLine();
-    control_ = nullptr;
+    if (!FControl) return;
+    if (FLineVisible) DrawLine();
+    FControl = nullptr;
     ReleaseLineDC();
 }
 
 void TSplitter::CancelSizing() {
-    if (!control_) return;
+    if (!FControl) return;
     // rsUpdate has resized already: the size of the press comes back.
-    newSize_ = startSize_;
+    FNewSize = FStartSize;
     UpdateControlSize();
     StopSizing();
 }
@@ -337,93 +337,93 @@ void TSplitter::FocusKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift) 
         Key = 0;
         return;
     }
-    if (oldKeyDown_) oldKeyDown_(Sender, Key, Shift);
+    if (FOldKeyDown) FOldKeyDown(Sender, Key, Shift);
 }
 
 void TSplitter::Notification(TComponent* AComponent, TOperation Operation) {
     TGraphicControl::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent && AComponent == activeControl_) {
-        activeControl_ = nullptr;
-        oldKeyDown_ = nullptr;
+    if (Operation == opRemove && AComponent && AComponent == FActiveControl) {
+        FActiveControl = nullptr;
+        FOldKeyDown = nullptr;
     }
 }
 
 void TSplitter::UpdateControlSize() {
-    if (!control_ || newSize_ == oldSize_) return;
+    if (!FControl || FNewSize == FOldSize) return;
     switch (GetAlign()) {
-    case alLeft: control_->SetWidth(newSize_); break;
-    case alTop: control_->SetHeight(newSize_); break;
+    case alLeft: FControl->SetWidth(FNewSize); break;
+    case alTop: FControl->SetHeight(FNewSize); break;
     case alRight:
     case alBottom: {
         // Grows towards the splitter: the far edge stays.
-        parent_->DisableAlign();
+        FParent->DisableAlign();
         try {
             if (GetAlign() == alRight) {
-                control_->SetLeft(control_->GetLeft() + (control_->GetWidth() - newSize_));
-                control_->SetWidth(newSize_);
+                FControl->SetLeft(FControl->GetLeft() + (FControl->GetWidth() - FNewSize));
+                FControl->SetWidth(FNewSize);
             } else {
-                control_->SetTop(control_->GetTop() + (control_->GetHeight() - newSize_));
-                control_->SetHeight(newSize_);
+                FControl->SetTop(FControl->GetTop() + (FControl->GetHeight() - FNewSize));
+                FControl->SetHeight(FNewSize);
             }
         } catch (...) {
-            parent_->EnableAlign();
+            FParent->EnableAlign();
             throw;
         }
-        parent_->EnableAlign();
+        FParent->EnableAlign();
         break;
     }
     default: break;
     }
     Update();
     if (OnMoved) OnMoved(this);
-    oldSize_ = newSize_;
+    FOldSize = FNewSize;
 }
 
 // The line of rsLine and rsPattern: inverted on the parent's window, so that
 // drawing it twice takes it away.
 void TSplitter::AllocateLineDC() {
-    if (lineDC_ || !parent_ || !parent_->HandleAllocated()) return;
-    lineDC_ = GetDCEx(parent_->GetHandle(), nullptr, DCX_CACHE | DCX_CLIPSIBLINGS);
-    if (resizeStyle_ == rsPattern) {
+    if (FLineDC || !FParent || !FParent->HandleAllocated()) return;
+    FLineDC = GetDCEx(FParent->GetHandle(), nullptr, DCX_CACHE | DCX_CLIPSIBLINGS);
+    if (FResizeStyle == rsPattern) {
         static const WORD pattern[8] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
         HBITMAP bmp = CreateBitmap(8, 8, 1, 1, pattern);
-        lineBrush_ = CreatePatternBrush(bmp);
+        FLineBrush = CreatePatternBrush(bmp);
         DeleteObject(bmp);
-        prevBrush_ = SelectObject(lineDC_, lineBrush_);
+        FPrevBrush = SelectObject(FLineDC, FLineBrush);
     } else {
-        prevBrush_ = SelectObject(lineDC_, GetStockObject(WHITE_BRUSH));
+        FPrevBrush = SelectObject(FLineDC, GetStockObject(WHITE_BRUSH));
     }
 }
 
 void TSplitter::ReleaseLineDC() {
-    if (!lineDC_) return;
-    if (prevBrush_) SelectObject(lineDC_, prevBrush_);
-    if (parent_ && parent_->HandleAllocated()) ReleaseDC(parent_->GetHandle(), lineDC_);
-    lineDC_ = nullptr;
-    prevBrush_ = nullptr;
-    if (lineBrush_) DeleteObject(lineBrush_);
-    lineBrush_ = nullptr;
-    lineVisible_ = false;
+    if (!FLineDC) return;
+    if (FPrevBrush) SelectObject(FLineDC, FPrevBrush);
+    if (FParent && FParent->HandleAllocated()) ReleaseDC(FParent->GetHandle(), FLineDC);
+    FLineDC = nullptr;
+    FPrevBrush = nullptr;
+    if (FLineBrush) DeleteObject(FLineBrush);
+    FLineBrush = nullptr;
+    FLineVisible = false;
 }
 
 void TSplitter::DrawLine() {
-    if (!lineDC_) return;
-    lineVisible_ = !lineVisible_;
-    TPoint p(left_, top_);
+    if (!FLineDC) return;
+    FLineVisible = !FLineVisible;
+    TPoint p(FLeft, FTop);
     if (GetAlign() == alLeft || GetAlign() == alRight)
-        p.X += split_;
+        p.X += FSplit;
     else
-        p.Y += split_;
-    PatBlt(lineDC_, p.X, p.Y, width_, height_, PATINVERT);
+        p.Y += FSplit;
+    PatBlt(FLineDC, p.X, p.Y, FWidth, FHeight, PATINVERT);
 }
 
 void TSplitter::Paint() {
-    TCanvas* c = canvas_;
+    TCanvas* c = FCanvas;
     TRect r = GetClientRect();
     c->GetBrush()->SetStyle(bsSolid);
     c->GetBrush()->SetColor(GetColor());
     c->FillRect(r);
-    if (beveled_) {
+    if (FBeveled) {
         RECT b = r;
         if (GetAlign() == alLeft || GetAlign() == alRight)
             InflateRect(&b, -1, 2);
@@ -457,83 +457,83 @@ T_PUBLISHED(TSplitter) {
 
 TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner) {
     ControlStyle.Include(csReplicatable);
-    picture_ = new TPicture();
-    picture_->OnChange = TNotifyEvent(this, &TImage::PictureChanged);
+    FPicture = new TPicture();
+    FPicture->OnChange = TNotifyEvent(this, &TImage::PictureChanged);
     SetBounds(0, 0, 105, 105);
 }
 
-TImage::~TImage() { delete picture_; }
+TImage::~TImage() { delete FPicture; }
 
 TRect TImage::DestRect() {
-    int w = picture_->GetWidth(), h = picture_->GetHeight();
+    int w = FPicture->GetWidth(), h = FPicture->GetHeight();
     TRect client = GetClientRect();
     int cw = client.Width(), ch = client.Height();
-    if (stretch_) {
+    if (FStretch) {
         w = cw;
         h = ch;
     }
     TRect r(0, 0, w, h);
-    if (center_) r = TRect((cw - w) / 2, (ch - h) / 2, (cw - w) / 2 + w, (ch - h) / 2 + h);
+    if (FCenter) r = TRect((cw - w) / 2, (ch - h) / 2, (cw - w) / 2 + w, (ch - h) / 2 + h);
     return r;
 }
 
 void TImage::SetCenter(bool Value) {
-    if (center_ == Value) return;
-    center_ = Value;
+    if (FCenter == Value) return;
+    FCenter = Value;
     PictureChanged(this);
 }
 
 void TImage::SetStretch(bool Value) {
-    if (stretch_ == Value) return;
-    stretch_ = Value;
+    if (FStretch == Value) return;
+    FStretch = Value;
     PictureChanged(this);
 }
 
 void TImage::SetTransparent(bool Value) {
-    if (transparent_ == Value) return;
-    transparent_ = Value;
+    if (FTransparent == Value) return;
+    FTransparent = Value;
     PictureChanged(this);
 }
 
 bool TImage::CanAutoSize(int& NewWidth, int& NewHeight) {
-    if (picture_->GetWidth() > 0 && picture_->GetHeight() > 0) {
+    if (FPicture->GetWidth() > 0 && FPicture->GetHeight() > 0) {
         TAlign a = GetAlign();
-        if (a == alNone || a == alLeft || a == alRight) NewWidth = picture_->GetWidth();
-        if (a == alNone || a == alTop || a == alBottom) NewHeight = picture_->GetHeight();
+        if (a == alNone || a == alLeft || a == alRight) NewWidth = FPicture->GetWidth();
+        if (a == alNone || a == alTop || a == alBottom) NewHeight = FPicture->GetHeight();
     }
     return true;
 }
 
 // A picture that covers the whole control hides what lies behind it.
 void TImage::PictureChanged(TObject*) {
-    if (autoSize_ && picture_->GetWidth() > 0 && picture_->GetHeight() > 0)
-        SetBounds(left_, top_, picture_->GetWidth(), picture_->GetHeight());
-    TGraphic* g = picture_->GetGraphic();
+    if (FAutoSize && FPicture->GetWidth() > 0 && FPicture->GetHeight() > 0)
+        SetBounds(FLeft, FTop, FPicture->GetWidth(), FPicture->GetHeight());
+    TGraphic* g = FPicture->GetGraphic();
     if (g) {
-        if (!dynamic_cast<TIcon*>(g) && g->GetTransparent() != transparent_) g->SetTransparent(transparent_);
+        if (!dynamic_cast<TIcon*>(g) && g->GetTransparent() != FTransparent) g->SetTransparent(FTransparent);
         TRect d = DestRect();
-        if (!g->GetTransparent() && d.Left <= 0 && d.Top <= 0 && d.Right >= width_ && d.Bottom >= height_)
+        if (!g->GetTransparent() && d.Left <= 0 && d.Top <= 0 && d.Right >= FWidth && d.Bottom >= FHeight)
             ControlStyle.Include(csOpaque);
         else
             ControlStyle.Exclude(csOpaque);
     } else {
         ControlStyle.Exclude(csOpaque);
     }
-    if (!drawing_) Invalidate();
+    if (!FDrawing) Invalidate();
 }
 
 void TImage::Paint() {
-    TGraphic* g = picture_->GetGraphic();
+    TGraphic* g = FPicture->GetGraphic();
     if (!g || g->GetEmpty()) return;
-    bool saved = drawing_;
-    drawing_ = true;
+    bool saved = FDrawing;
+    FDrawing = true;
     try {
-        canvas_->StretchDraw(DestRect(), g);
+        FCanvas->StretchDraw(DestRect(), g);
     } catch (...) {
-        drawing_ = saved;
+        FDrawing = saved;
         throw;
     }
-    drawing_ = saved;
+    FDrawing = saved;
 }
 
 T_PUBLISHED(TImage) {

@@ -25,19 +25,19 @@ class TCustomPanel : public TCustomControl {
 public:
     explicit TCustomPanel(TComponent* AOwner);
 
-    TAlignment GetAlignment() const { return alignment_; }
+    TAlignment GetAlignment() const { return FAlignment; }
     void SetAlignment(TAlignment Value);
-    TPanelBevel GetBevelInner() const { return bevelInner_; }
+    TPanelBevel GetBevelInner() const { return FBevelInner; }
     void SetBevelInner(TPanelBevel Value);
-    TPanelBevel GetBevelOuter() const { return bevelOuter_; }
+    TPanelBevel GetBevelOuter() const { return FBevelOuter; }
     void SetBevelOuter(TPanelBevel Value);
-    int32_t GetBevelWidth() const { return bevelWidth_; }
+    int32_t GetBevelWidth() const { return FBevelWidth; }
     void SetBevelWidth(int32_t Value);
-    TBorderStyle GetBorderStyle() const { return borderStyle_; }
+    TBorderStyle GetBorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TBorderStyle Value);
     // Repaint everything when the size changes (else only what is uncovered).
-    bool GetFullRepaint() const { return fullRepaint_; }
-    void SetFullRepaint(bool Value) { fullRepaint_ = Value; }
+    bool GetFullRepaint() const { return FFullRepaint; }
+    void SetFullRepaint(bool Value) { FFullRepaint = Value; }
 
     void WndProc(TMessage& Message) override;
 
@@ -48,12 +48,12 @@ protected:
     void Paint() override;
 
 private:
-    TAlignment alignment_ = taCenter;
-    TPanelBevel bevelInner_ = bvNone;
-    TPanelBevel bevelOuter_ = bvRaised;
-    int32_t bevelWidth_ = 1;
-    TBorderStyle borderStyle_ = bsNone;
-    bool fullRepaint_ = true;
+    TAlignment FAlignment = taCenter;
+    TPanelBevel FBevelInner = bvNone;
+    TPanelBevel FBevelOuter = bvRaised;
+    int32_t FBevelWidth = 1;
+    TBorderStyle FBorderStyle = bsNone;
+    bool FFullRepaint = true;
 };
 
 class TPanel : public TCustomPanel {
@@ -87,14 +87,14 @@ public:
     explicit TSplitter(TComponent* AOwner);
     ~TSplitter() override;
 
-    bool GetAutoSnap() const { return autoSnap_; }
-    void SetAutoSnap(bool Value) { autoSnap_ = Value; }
-    bool GetBeveled() const { return beveled_; }
+    bool GetAutoSnap() const { return FAutoSnap; }
+    void SetAutoSnap(bool Value) { FAutoSnap = Value; }
+    bool GetBeveled() const { return FBeveled; }
     void SetBeveled(bool Value);
-    int32_t GetMinSize() const { return minSize_; }
+    int32_t GetMinSize() const { return FMinSize; }
     void SetMinSize(int32_t Value);
-    TResizeStyle GetResizeStyle() const { return resizeStyle_; }
-    void SetResizeStyle(TResizeStyle Value) { resizeStyle_ = Value; }
+    TResizeStyle GetResizeStyle() const { return FResizeStyle; }
+    void SetResizeStyle(TResizeStyle Value) { FResizeStyle = Value; }
 
     ExtCtrls::TCanResizeEvent OnCanResize;
     TNotifyEvent OnMoved;
@@ -128,23 +128,23 @@ private:
     void ReleaseLineDC();
     void DrawLine();
 
-    TControl* control_ = nullptr;  // the control being resized (during a drag)
-    TWinControl* activeControl_ = nullptr;  // whose OnKeyDown is ours meanwhile
-    TKeyEvent oldKeyDown_;
-    int32_t startSize_ = 0;
-    TPoint downPos_;
-    int32_t minSize_ = 30;
-    int32_t maxSize_ = 0;
-    int32_t newSize_ = 0;
-    int32_t oldSize_ = -1;
-    int32_t split_ = 0;
-    TResizeStyle resizeStyle_ = rsPattern;
-    bool autoSnap_ = true;
-    bool beveled_ = false;
-    bool lineVisible_ = false;
-    HDC lineDC_ = nullptr;
-    HBRUSH lineBrush_ = nullptr;
-    HGDIOBJ prevBrush_ = nullptr;
+    TControl* FControl = nullptr;  // the control being resized (during a drag)
+    TWinControl* FActiveControl = nullptr;  // whose OnKeyDown is ours meanwhile
+    TKeyEvent FOldKeyDown;
+    int32_t FStartSize = 0;
+    TPoint FDownPos;
+    int32_t FMinSize = 30;
+    int32_t FMaxSize = 0;
+    int32_t FNewSize = 0;
+    int32_t FOldSize = -1;
+    int32_t FSplit = 0;
+    TResizeStyle FResizeStyle = rsPattern;
+    bool FAutoSnap = true;
+    bool FBeveled = false;
+    bool FLineVisible = false;
+    HDC FLineDC = nullptr;
+    HBRUSH FLineBrush = nullptr;
+    HGDIOBJ FPrevBrush = nullptr;
 };
 
 // ---------------------------------------------------------------------------
@@ -158,14 +158,14 @@ public:
     explicit TImage(TComponent* AOwner);
     ~TImage() override;
 
-    TPicture* GetPicture() const { return picture_; }
-    void SetPicture(TPicture* Value) { picture_->Assign(Value); }
-    bool GetCenter() const { return center_; }
+    TPicture* GetPicture() const { return FPicture; }
+    void SetPicture(TPicture* Value) { FPicture->Assign(Value); }
+    bool GetCenter() const { return FCenter; }
     void SetCenter(bool Value);
-    bool GetStretch() const { return stretch_; }
+    bool GetStretch() const { return FStretch; }
     void SetStretch(bool Value);
     // The graphic leaves out its transparent colour (bitmaps).
-    bool GetTransparent() const { return transparent_; }
+    bool GetTransparent() const { return FTransparent; }
     void SetTransparent(bool Value);
     // Where the picture goes in the client area.
     TRect DestRect();
@@ -176,9 +176,9 @@ protected:
     void PictureChanged(TObject* Sender);
 
 private:
-    TPicture* picture_;
-    bool center_ = false;
-    bool stretch_ = false;
-    bool transparent_ = false;
-    bool drawing_ = false;
+    TPicture* FPicture;
+    bool FCenter = false;
+    bool FStretch = false;
+    bool FTransparent = false;
+    bool FDrawing = false;
 };

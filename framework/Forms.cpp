@@ -72,41 +72,41 @@ TScrollingWinControl::TScrollingWinControl(TComponent* AOwner) : TWinControl(AOw
 TCustomForm::TCustomForm(TComponent* AOwner) : TScrollingWinControl(AOwner) { InitForm(); }
 
 TCustomForm::TCustomForm(TComponent* AOwner, int) : TScrollingWinControl(AOwner) {
-    createdNew_ = true;
+    FCreatedNew = true;
     InitForm();
 }
 
 void TCustomForm::InitForm() {
     ControlStyle = TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
-    left_ = 0;
-    top_ = 0;
-    width_ = 320;
-    height_ = 240;
-    visible_ = false;
-    color_ = clBtnFace;
-    brush_->SetColor(clBtnFace);
-    parentColor_ = false;
-    parentFont_ = false;
-    parentCtl3D_ = false;
-    parentShowHint_ = false;
-    parentBiDiMode_ = false;
-    canvas_ = new TControlCanvas();
-    canvas_->SetControl(this);
+    FLeft = 0;
+    FTop = 0;
+    FWidth = 320;
+    FHeight = 240;
+    FVisible = false;
+    FColor = clBtnFace;
+    FBrush->SetColor(clBtnFace);
+    FParentColor = false;
+    FParentFont = false;
+    FParentCtl3D = false;
+    FParentShowHint = false;
+    FParentBiDiMode = false;
+    FCanvas = new TControlCanvas();
+    FCanvas->SetControl(this);
     if (Screen) Screen->AddForm(this);
 }
 
 TCustomForm::~TCustomForm() {
     // Here, not in the base destructor, so that an MDI child's window goes
     // through the client window, which then activates the next child.
-    if (handle_ && FormState.Contains(fsCreatedMDIChild)) DestroyWindowHandle();
+    if (FHandle && FormState.Contains(fsCreatedMDIChild)) DestroyWindowHandle();
     DetachMenuBar();
     if (Screen) Screen->RemoveForm(this);
-    delete canvas_;
+    delete FCanvas;
 }
 
 void TCustomForm::AfterConstruction() {
     TScrollingWinControl::AfterConstruction();
-    if (!createdNew_) {
+    if (!FCreatedNew) {
         FormState.Include(fsCreating);
         try {
             bool read = ReadDescription(this, TForm::StaticClass());
@@ -123,8 +123,8 @@ void TCustomForm::AfterConstruction() {
 
 void TCustomForm::BeforeDestruction() {
     Destroying();
-    if (Screen) EraseValue(Screen->saveFocusedList_, static_cast<TCustomForm*>(this));
-    if (formStyle_ != fsMDIChild) {
+    if (Screen) EraseValue(Screen->FSaveFocusedList, static_cast<TCustomForm*>(this));
+    if (FFormStyle != fsMDIChild) {
         try {
             Hide();
         } catch (...) {
@@ -145,7 +145,7 @@ void TCustomForm::DoCreate() {
         }
     }
     // MDI children show once made.
-    if (FormState.Contains(fsVisible) || formStyle_ == fsMDIChild) SetVisible(true);
+    if (FormState.Contains(fsVisible) || FFormStyle == fsMDIChild) SetVisible(true);
 }
 
 void TCustomForm::DoDestroy() {
@@ -184,27 +184,27 @@ void TCustomForm::Paint() {
 }
 
 void TCustomForm::PaintWindow(HDC DC) {
-    canvas_->SetHandle(DC);
+    FCanvas->SetHandle(DC);
     try {
         Paint();
     } catch (...) {
-        canvas_->SetHandle(nullptr);
+        FCanvas->SetHandle(nullptr);
         throw;
     }
-    canvas_->SetHandle(nullptr);
+    FCanvas->SetHandle(nullptr);
 }
 
 // Window ---------------------------------------------------------------------------
 
 void TCustomForm::CreateParams(TCreateParams& Params) {
     TScrollingWinControl::CreateParams(Params);
-    bool topLevel = !parent_ && !parentWindow_;
+    bool topLevel = !FParent && !FParentWindow;
     if (topLevel) {
         HWND owner = nullptr;
         if (Application) {
             TForm* main = Application->GetMainForm();
             if (Application->GetMainFormOnTaskBar()) {
-                if (main && main != this && main->HandleAllocated()) owner = main->handle_;
+                if (main && main != this && main->HandleAllocated()) owner = main->FHandle;
             } else {
                 owner = Application->GetHandle();
             }
@@ -213,7 +213,7 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
         Params.Style &= ~static_cast<DWORD>(WS_CHILD | WS_GROUP | WS_TABSTOP);
     }
     Params.WindowClass.style = CS_DBLCLKS;
-    switch (position_) {
+    switch (FPosition) {
     case poDefault:
         Params.X = Params.Y = Params.Width = Params.Height = static_cast<int>(CW_USEDEFAULT);
         break;
@@ -221,8 +221,8 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
     case poDefaultSizeOnly: Params.Width = Params.Height = static_cast<int>(CW_USEDEFAULT); break;
     default: break;
     }
-    TBorderIcons icons = borderIcons_;
-    switch (borderStyle_) {
+    TBorderIcons icons = FBorderIcons;
+    switch (FBorderStyle) {
     case bsNone:
         if (topLevel) Params.Style |= WS_POPUP;
         icons = TBorderIcons();
@@ -237,22 +237,22 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
         Params.WindowClass.style |= CS_DBLCLKS | CS_SAVEBITS;
         break;
     }
-    if (borderStyle_ == bsToolWindow || borderStyle_ == bsSizeToolWin) Params.ExStyle |= WS_EX_TOOLWINDOW;
-    if (borderStyle_ == bsSingle || borderStyle_ == bsSizeable) {
+    if (FBorderStyle == bsToolWindow || FBorderStyle == bsSizeToolWin) Params.ExStyle |= WS_EX_TOOLWINDOW;
+    if (FBorderStyle == bsSingle || FBorderStyle == bsSizeable) {
         if (icons.Contains(biMinimize)) Params.Style |= WS_MINIMIZEBOX;
         if (icons.Contains(biMaximize)) Params.Style |= WS_MAXIMIZEBOX;
     } else {
         icons = icons * TBorderIcons{biSystemMenu, biHelp};
     }
-    if (windowState_ == wsMinimized)
+    if (FWindowState == wsMinimized)
         Params.Style |= WS_MINIMIZE;
-    else if (windowState_ == wsMaximized)
+    else if (FWindowState == wsMaximized)
         Params.Style |= WS_MAXIMIZE;
     if (icons.Contains(biSystemMenu)) Params.Style |= WS_SYSMENU;
     if (icons.Contains(biHelp) && !icons.Contains(biMinimize) && !icons.Contains(biMaximize))
         Params.ExStyle |= WS_EX_CONTEXTHELP;
-    if (formStyle_ == fsStayOnTop && topLevel) Params.ExStyle |= WS_EX_TOPMOST;
-    if (formStyle_ == fsMDIChild && topLevel) {
+    if (FFormStyle == fsStayOnTop && topLevel) Params.ExStyle |= WS_EX_TOPMOST;
+    if (FFormStyle == fsMDIChild && topLevel) {
         Params.WndParent = MDIClientOfMainForm();
         Params.Style |= WS_CHILD | WS_CLIPSIBLINGS;
         Params.Style &= ~static_cast<DWORD>(WS_POPUP);
@@ -263,18 +263,18 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
 void TCustomForm::CreateWnd() {
     TScrollingWinControl::CreateWnd();
     AttachMenuBar();
-    if (formStyle_ == fsStayOnTop && !(GetWindowLongPtrW(handle_, GWL_STYLE) & WS_CHILD))
-        SetWindowPos(handle_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    if (formStyle_ == fsMDIForm && !clientHandle_) {
+    if (FFormStyle == fsStayOnTop && !(GetWindowLongPtrW(FHandle, GWL_STYLE) & WS_CHILD))
+        SetWindowPos(FHandle, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (FFormStyle == fsMDIForm && !FClientHandle) {
         CLIENTCREATESTRUCT ccs{};
         ccs.hWindowMenu = WindowMenuHandle();
         ccs.idFirstChild = 0xFF00;
         // MDIS_ALLCHILDSTYLES: a child shows when its form does, not at once.
-        clientHandle_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"MDICLIENT", nullptr,
+        FClientHandle = CreateWindowExW(WS_EX_CLIENTEDGE, L"MDICLIENT", nullptr,
                                         WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_HSCROLL |
                                             WS_VSCROLL | MDIS_ALLCHILDSTYLES,
-                                        0, 0, 0, 0, handle_, nullptr, ModuleInstance(), &ccs);
-        if (!clientHandle_) RaiseLastOSError();
+                                        0, 0, 0, 0, FHandle, nullptr, ModuleInstance(), &ccs);
+        if (!FClientHandle) RaiseLastOSError();
         Realign();
     }
 }
@@ -283,7 +283,7 @@ void TCustomForm::CreateWnd() {
 // its list (and to the window menu); the window still comes to the control
 // through the framework's window procedure like any other.
 void TCustomForm::CreateWindowHandle(const TCreateParams& Params) {
-    if (formStyle_ != fsMDIChild) {
+    if (FFormStyle != fsMDIChild) {
         TScrollingWinControl::CreateWindowHandle(Params);
         return;
     }
@@ -300,24 +300,24 @@ void TCustomForm::CreateWindowHandle(const TCreateParams& Params) {
     HWND h = reinterpret_cast<HWND>(
         SendMessageW(Params.WndParent, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
     if (h) {
-        handle_ = h;
+        FHandle = h;
         FormState.Include(fsCreatedMDIChild);
     }
 }
 
 void TCustomForm::DestroyWindowHandle() {
     DetachMenuBar();
-    clientHandle_ = nullptr;
-    if (handle_ && FormState.Contains(fsCreatedMDIChild)) {
+    FClientHandle = nullptr;
+    if (FHandle && FormState.Contains(fsCreatedMDIChild)) {
         FormState.Exclude(fsCreatedMDIChild);
-        HWND h = handle_;
+        HWND h = FHandle;
         ControlState.Include(csDestroyingHandle);
         // Through the client window, so that it drops the child from its
         // list and its window menu.
         SendMessageW(::GetParent(h), WM_MDIDESTROY, reinterpret_cast<WPARAM>(h), 0);
         ControlState.Exclude(csDestroyingHandle);
-        if (handle_ != h) {
-            showing_ = false;
+        if (FHandle != h) {
+            FShowing = false;
             return;
         }
     }
@@ -326,8 +326,8 @@ void TCustomForm::DestroyWindowHandle() {
 
 void TCustomForm::AlignControls(TControl* AControl, TRect& Rect) {
     TScrollingWinControl::AlignControls(AControl, Rect);
-    if (clientHandle_)
-        SetWindowPos(clientHandle_, HWND_BOTTOM, Rect.Left, Rect.Top, Rect.Width(), Rect.Height(),
+    if (FClientHandle)
+        SetWindowPos(FClientHandle, HWND_BOTTOM, Rect.Left, Rect.Top, Rect.Width(), Rect.Height(),
                      SWP_NOACTIVATE);
 }
 
@@ -335,13 +335,13 @@ void TCustomForm::AlignControls(TControl* AControl, TRect& Rect) {
 // WM_SIZE stays with the default procedure: the frame's would stretch the
 // client window over the aligned controls.
 void TCustomForm::DefaultHandler(TMessage& Message) {
-    if (handle_ && Message.Msg < WM_USER && Message.Msg != WM_CONTEXTMENU) {
-        if (clientHandle_ && Message.Msg != WM_SIZE) {
-            Message.Result = DefFrameProcW(handle_, clientHandle_, Message.Msg, Message.WParam, Message.LParam);
+    if (FHandle && Message.Msg < WM_USER && Message.Msg != WM_CONTEXTMENU) {
+        if (FClientHandle && Message.Msg != WM_SIZE) {
+            Message.Result = DefFrameProcW(FHandle, FClientHandle, Message.Msg, Message.WParam, Message.LParam);
             return;
         }
         if (FormState.Contains(fsCreatedMDIChild)) {
-            Message.Result = DefMDIChildProcW(handle_, Message.Msg, Message.WParam, Message.LParam);
+            Message.Result = DefMDIChildProcW(FHandle, Message.Msg, Message.WParam, Message.LParam);
             return;
         }
     }
@@ -350,42 +350,42 @@ void TCustomForm::DefaultHandler(TMessage& Message) {
 
 HWND TCustomForm::MDIClientOfMainForm() {
     TForm* main = Application ? Application->GetMainForm() : nullptr;
-    if (!main || main->formStyle_ != fsMDIForm) throw EInvalidOperation(L"Cannot create form. No MDI forms are currently active");
+    if (!main || main->FFormStyle != fsMDIForm) throw EInvalidOperation(L"Cannot create form. No MDI forms are currently active");
     main->HandleNeeded();
-    return main->clientHandle_;
+    return main->FClientHandle;
 }
 
 HMENU TCustomForm::WindowMenuHandle() {
-    return windowMenu_ ? windowMenu_->GetHandle() : nullptr;
+    return FWindowMenu ? FWindowMenu->GetHandle() : nullptr;
 }
 
 void TCustomForm::SetWindowMenu(TMenuItem* Value) {
-    if (windowMenu_ == Value) return;
-    if (windowMenu_) windowMenu_->RemoveFreeNotification(this);
-    windowMenu_ = Value;
+    if (FWindowMenu == Value) return;
+    if (FWindowMenu) FWindowMenu->RemoveFreeNotification(this);
+    FWindowMenu = Value;
     if (Value) Value->FreeNotification(this);
-    if (clientHandle_) {
-        SendMessageW(clientHandle_, WM_MDISETMENU, 0, reinterpret_cast<LPARAM>(WindowMenuHandle()));
-        DrawMenuBar(handle_);
+    if (FClientHandle) {
+        SendMessageW(FClientHandle, WM_MDISETMENU, 0, reinterpret_cast<LPARAM>(WindowMenuHandle()));
+        DrawMenuBar(FHandle);
     }
 }
 
 int TCustomForm::GetMDIChildCount() {
     int n = 0;
-    if (!clientHandle_ || !Screen) return 0;
-    for (TCustomForm* f : Screen->customForms_)
-        if (f->FormState.Contains(fsCreatedMDIChild) && f->handle_ && ::GetParent(f->handle_) == clientHandle_ &&
+    if (!FClientHandle || !Screen) return 0;
+    for (TCustomForm* f : Screen->FCustomForms)
+        if (f->FormState.Contains(fsCreatedMDIChild) && f->FHandle && ::GetParent(f->FHandle) == FClientHandle &&
             dynamic_cast<TForm*>(f))
             ++n;
     return n;
 }
 
 TForm* TCustomForm::GetMDIChildren(int Index) {
-    if (clientHandle_ && Screen) {
-        for (TCustomForm* f : Screen->customForms_) {
+    if (FClientHandle && Screen) {
+        for (TCustomForm* f : Screen->FCustomForms) {
             auto* form = dynamic_cast<TForm*>(f);
-            if (form && f->FormState.Contains(fsCreatedMDIChild) && f->handle_ &&
-                ::GetParent(f->handle_) == clientHandle_ && Index-- == 0)
+            if (form && f->FormState.Contains(fsCreatedMDIChild) && f->FHandle &&
+                ::GetParent(f->FHandle) == FClientHandle && Index-- == 0)
                 return form;
         }
     }
@@ -393,48 +393,48 @@ TForm* TCustomForm::GetMDIChildren(int Index) {
 }
 
 TForm* TCustomForm::GetActiveMDIChild() {
-    if (!clientHandle_) return nullptr;
-    auto h = reinterpret_cast<HWND>(SendMessageW(clientHandle_, WM_MDIGETACTIVE, 0, 0));
+    if (!FClientHandle) return nullptr;
+    auto h = reinterpret_cast<HWND>(SendMessageW(FClientHandle, WM_MDIGETACTIVE, 0, 0));
     return dynamic_cast<TForm*>(FindControl(h));
 }
 
 void TCustomForm::Cascade() {
-    if (clientHandle_) SendMessageW(clientHandle_, WM_MDICASCADE, 0, 0);
+    if (FClientHandle) SendMessageW(FClientHandle, WM_MDICASCADE, 0, 0);
 }
 
 void TCustomForm::Tile() {
-    if (clientHandle_)
-        SendMessageW(clientHandle_, WM_MDITILE, tileMode_ == tbHorizontal ? MDITILE_HORIZONTAL : MDITILE_VERTICAL, 0);
+    if (FClientHandle)
+        SendMessageW(FClientHandle, WM_MDITILE, FTileMode == tbHorizontal ? MDITILE_HORIZONTAL : MDITILE_VERTICAL, 0);
 }
 
 void TCustomForm::ArrangeIcons() {
-    if (clientHandle_) SendMessageW(clientHandle_, WM_MDIICONARRANGE, 0, 0);
+    if (FClientHandle) SendMessageW(FClientHandle, WM_MDIICONARRANGE, 0, 0);
 }
 
 void TCustomForm::Next() {
-    if (clientHandle_) SendMessageW(clientHandle_, WM_MDINEXT, 0, 0);
+    if (FClientHandle) SendMessageW(FClientHandle, WM_MDINEXT, 0, 0);
 }
 
 void TCustomForm::Previous() {
-    if (clientHandle_) SendMessageW(clientHandle_, WM_MDINEXT, 0, 1);
+    if (FClientHandle) SendMessageW(FClientHandle, WM_MDINEXT, 0, 1);
 }
 
 void TCustomForm::SetParent(TWinControl* AParent) {
-    if (parent_ == AParent) return;
+    if (FParent == AParent) return;
     // The window style follows the parent (child window or top-level), so
     // the window is made anew.
-    if (handle_) DestroyHandle();
+    if (FHandle) DestroyHandle();
     TScrollingWinControl::SetParent(AParent);
-    if (parent_) UpdateControlState();
+    if (FParent) UpdateControlState();
 }
 
 void TCustomForm::SetMenu(TMainMenu* Value) {
-    if (menu_ == Value) return;
-    if (menu_) {
+    if (FMenu == Value) return;
+    if (FMenu) {
         DetachMenuBar();
-        menu_->RemoveFreeNotification(this);
+        FMenu->RemoveFreeNotification(this);
     }
-    menu_ = Value;
+    FMenu = Value;
     if (Value) Value->FreeNotification(this);
     AttachMenuBar();
 }
@@ -443,75 +443,75 @@ void TCustomForm::SetMenu(TMainMenu* Value) {
 // a child window (an MDI child, a form parented to a control) would take the
 // menu's handle as its control identifier.
 void TCustomForm::AttachMenuBar() {
-    if (!handle_ || !menu_ || (GetWindowLongPtrW(handle_, GWL_STYLE) & WS_CHILD)) return;
-    ::SetMenu(handle_, menu_->GetHandle());
-    menu_->SetWindowHandle(handle_);
-    DrawMenuBar(handle_);
+    if (!FHandle || !FMenu || (GetWindowLongPtrW(FHandle, GWL_STYLE) & WS_CHILD)) return;
+    ::SetMenu(FHandle, FMenu->GetHandle());
+    FMenu->SetWindowHandle(FHandle);
+    DrawMenuBar(FHandle);
 }
 
 // The system destroys the menu of a window that it destroys: the menu's
 // handles stay with the menu, so it leaves the window first.
 void TCustomForm::DetachMenuBar() {
-    if (!menu_) return;
-    if (handle_ && ::GetMenu(handle_) && !(GetWindowLongPtrW(handle_, GWL_STYLE) & WS_CHILD)) {
-        ::SetMenu(handle_, nullptr);
-        DrawMenuBar(handle_);
+    if (!FMenu) return;
+    if (FHandle && ::GetMenu(FHandle) && !(GetWindowLongPtrW(FHandle, GWL_STYLE) & WS_CHILD)) {
+        ::SetMenu(FHandle, nullptr);
+        DrawMenuBar(FHandle);
     }
-    if (menu_->GetWindowHandle() == handle_) menu_->SetWindowHandle(nullptr);
+    if (FMenu->GetWindowHandle() == FHandle) FMenu->SetWindowHandle(nullptr);
 }
 
 void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
     TScrollingWinControl::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (menu_ && static_cast<TComponent*>(menu_) == AComponent) {
-        if (handle_ && !(GetWindowLongPtrW(handle_, GWL_STYLE) & WS_CHILD)) ::SetMenu(handle_, nullptr);
-        menu_ = nullptr;
+    if (FMenu && static_cast<TComponent*>(FMenu) == AComponent) {
+        if (FHandle && !(GetWindowLongPtrW(FHandle, GWL_STYLE) & WS_CHILD)) ::SetMenu(FHandle, nullptr);
+        FMenu = nullptr;
     }
-    if (windowMenu_ && static_cast<TComponent*>(windowMenu_) == AComponent) windowMenu_ = nullptr;
-    if (activeControl_ && static_cast<TComponent*>(activeControl_) == AComponent) activeControl_ = nullptr;
-    if (focusedControl_ && static_cast<TComponent*>(focusedControl_) == AComponent) focusedControl_ = nullptr;
+    if (FWindowMenu && static_cast<TComponent*>(FWindowMenu) == AComponent) FWindowMenu = nullptr;
+    if (FActiveControl && static_cast<TComponent*>(FActiveControl) == AComponent) FActiveControl = nullptr;
+    if (FFocusedControl && static_cast<TComponent*>(FFocusedControl) == AComponent) FFocusedControl = nullptr;
 }
 
 void TCustomForm::SetBorderIcons(TBorderIcons Value) {
-    if (borderIcons_ == Value) return;
-    borderIcons_ = Value;
+    if (FBorderIcons == Value) return;
+    FBorderIcons = Value;
     RecreateWnd();
 }
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle Value) {
-    if (borderStyle_ == Value) return;
-    borderStyle_ = Value;
+    if (FBorderStyle == Value) return;
+    FBorderStyle = Value;
     RecreateWnd();
 }
 
 void TCustomForm::SetFormStyle(TFormStyle Value) {
-    if (formStyle_ == Value) return;
-    formStyle_ = Value;
-    if (handle_ && !(GetWindowLongPtrW(handle_, GWL_STYLE) & WS_CHILD))
-        SetWindowPos(handle_, Value == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+    if (FFormStyle == Value) return;
+    FFormStyle = Value;
+    if (FHandle && !(GetWindowLongPtrW(FHandle, GWL_STYLE) & WS_CHILD))
+        SetWindowPos(FHandle, Value == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void TCustomForm::SetWindowState(TWindowState Value) {
-    if (windowState_ == Value) return;
-    windowState_ = Value;
-    if (handle_ && showing_) UpdateWindowState();
+    if (FWindowState == Value) return;
+    FWindowState = Value;
+    if (FHandle && FShowing) UpdateWindowState();
 }
 
 void TCustomForm::UpdateWindowState() {
     static const int cmds[] = {SW_SHOWNORMAL, SW_MINIMIZE, SW_SHOWMAXIMIZED};
-    if (handle_) ShowWindow(handle_, cmds[windowState_]);
+    if (FHandle) ShowWindow(FHandle, cmds[FWindowState]);
 }
 
 void TCustomForm::SetPosition(TPosition Value) {
-    if (position_ == Value) return;
-    position_ = Value;
-    positioned_ = false;
+    if (FPosition == Value) return;
+    FPosition = Value;
+    FPositioned = false;
 }
 
 void TCustomForm::SetClientWidth(int32_t Value) {
     if (ComponentState().Contains(csLoading)) {
-        clientWidth_ = Value;
+        FClientWidth = Value;
         return;
     }
     TControl::SetClientWidth(Value);
@@ -519,7 +519,7 @@ void TCustomForm::SetClientWidth(int32_t Value) {
 
 void TCustomForm::SetClientHeight(int32_t Value) {
     if (ComponentState().Contains(csLoading)) {
-        clientHeight_ = Value;
+        FClientHeight = Value;
         return;
     }
     TControl::SetClientHeight(Value);
@@ -538,11 +538,11 @@ void TCustomForm::SetFormVisible(bool Value) {
 
 void TCustomForm::Loaded() {
     TScrollingWinControl::Loaded();
-    if (clientWidth_ > 0) TControl::SetClientWidth(clientWidth_);
-    if (clientHeight_ > 0) TControl::SetClientHeight(clientHeight_);
-    clientWidth_ = clientHeight_ = 0;
-    if (TWinControl* c = activeControl_) {
-        activeControl_ = nullptr;
+    if (FClientWidth > 0) TControl::SetClientWidth(FClientWidth);
+    if (FClientHeight > 0) TControl::SetClientHeight(FClientHeight);
+    FClientWidth = FClientHeight = 0;
+    if (TWinControl* c = FActiveControl) {
+        FActiveControl = nullptr;
         if (c->CanFocus()) SetActiveControl(c);
     }
     if (!FormState.Contains(fsCreating) && FormState.Contains(fsVisible)) SetVisible(true);
@@ -565,13 +565,13 @@ void TCustomForm::Show() {
 }
 
 void TCustomForm::ApplyPosition() {
-    if (positioned_) return;
-    positioned_ = true;
-    if (parent_) return;
+    if (FPositioned) return;
+    FPositioned = true;
+    if (FParent) return;
     TRect area;
-    switch (position_) {
+    switch (FPosition) {
     case poScreenCenter: {
-        TMonitor* m = Screen ? Screen->MonitorFromWindow(handle_) : nullptr;
+        TMonitor* m = Screen ? Screen->MonitorFromWindow(FHandle) : nullptr;
         area = m ? m->GetWorkareaRect() : TRect(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
         break;
     }
@@ -579,7 +579,7 @@ void TCustomForm::ApplyPosition() {
     case poMainFormCenter:
     case poOwnerFormCenter: {
         TCustomForm* ref = nullptr;
-        if (position_ == poOwnerFormCenter) ref = dynamic_cast<TCustomForm*>(Owner());
+        if (FPosition == poOwnerFormCenter) ref = dynamic_cast<TCustomForm*>(Owner());
         if (!ref && Application) ref = Application->GetMainForm();
         if (!ref || ref == this) {
             area = Screen ? Screen->GetWorkAreaRect() : TRect();
@@ -590,7 +590,7 @@ void TCustomForm::ApplyPosition() {
     }
     default: return;
     }
-    SetBounds(area.Left + (area.Width() - width_) / 2, area.Top + (area.Height() - height_) / 2, width_, height_);
+    SetBounds(area.Left + (area.Width() - FWidth) / 2, area.Top + (area.Height() - FHeight) / 2, FWidth, FHeight);
 }
 
 void TCustomForm::CMShowingChangedForm(TMessage&) {
@@ -598,8 +598,8 @@ void TCustomForm::CMShowingChangedForm(TMessage&) {
     FormState.Include(fsShowing);
     try {
         // An MDI child shows (and activates) like a window of its own.
-        bool child = (GetWindowLongPtrW(handle_, GWL_STYLE) & WS_CHILD) != 0 && !FormState.Contains(fsCreatedMDIChild);
-        if (showing_) {
+        bool child = (GetWindowLongPtrW(FHandle, GWL_STYLE) & WS_CHILD) != 0 && !FormState.Contains(fsCreatedMDIChild);
+        if (FShowing) {
             try {
                 DoShow();
             } catch (...) {
@@ -608,16 +608,16 @@ void TCustomForm::CMShowingChangedForm(TMessage&) {
             }
             ApplyPosition();
             if (child) {
-                SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
+                SetWindowPos(FHandle, nullptr, 0, 0, 0, 0,
                              SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
             } else {
                 static const int cmds[] = {SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED};
-                ShowWindow(handle_, cmds[windowState_]);
+                ShowWindow(FHandle, cmds[FWindowState]);
                 if (FormState.Contains(fsCreatedMDIChild)) {
                     // A child made hidden is unknown to the window menu and
                     // not active: shown, it becomes both.
-                    HWND client = ::GetParent(handle_);
-                    SendMessageW(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(handle_), 0);
+                    HWND client = ::GetParent(FHandle);
+                    SendMessageW(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(FHandle), 0);
                     SendMessageW(client, WM_MDIREFRESHMENU, 0, 0);
                     if (HWND frame = ::GetParent(client)) DrawMenuBar(frame);
                 }
@@ -628,10 +628,10 @@ void TCustomForm::CMShowingChangedForm(TMessage&) {
             if (ComponentState().Contains(csDestroying))
                 ;
             else if (child)
-                SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
+                SetWindowPos(FHandle, nullptr, 0, 0, 0, 0,
                              SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
             else
-                ShowWindow(handle_, SW_HIDE);
+                ShowWindow(FHandle, SW_HIDE);
             try {
                 DoHide();
             } catch (...) {
@@ -654,12 +654,12 @@ bool TCustomForm::CloseQuery() {
 
 void TCustomForm::Close() {
     if (FormState.Contains(fsModal)) {
-        modalResult_ = mrCancel;
+        FModalResult = mrCancel;
         return;
     }
     if (!CloseQuery()) return;
-    TCloseAction action = formStyle_ == fsMDIChild
-                              ? (borderIcons_.Contains(biMinimize) ? caMinimize : caNone)
+    TCloseAction action = FFormStyle == fsMDIChild
+                              ? (FBorderIcons.Contains(biMinimize) ? caMinimize : caNone)
                               : caHide;
     DoClose(action);
     if (action == caNone) return;
@@ -686,7 +686,7 @@ void TCustomForm::CloseModal() {
         DoClose(action);
     }
     switch (action) {
-    case caNone: modalResult_ = mrNone; break;
+    case caNone: FModalResult = mrNone; break;
     case caFree: Release(); break;
     default: break;
     }
@@ -712,7 +712,7 @@ BOOL CALLBACK DisableTaskWindow(HWND Wnd, LPARAM Data) {
 
 int TCustomForm::ShowModal() {
     CancelDrag();
-    if (visible_ || !GetEnabled() || FormState.Contains(fsModal) || formStyle_ == fsMDIChild)
+    if (FVisible || !GetEnabled() || FormState.Contains(fsModal) || FFormStyle == fsMDIChild)
         throw EInvalidOperation(L"Cannot make a visible window modal");
     if (HWND capture = GetCapture()) SendMessageW(capture, WM_CANCELMODE, 0, 0);
     ReleaseCapture();
@@ -721,8 +721,8 @@ int TCustomForm::ShowModal() {
     HWND activeWindow = GetActiveWindow();
     TCursor saveCursor = Screen ? Screen->GetCursor() : crDefault;
     if (Screen) {
-        Screen->saveFocusedList_.insert(Screen->saveFocusedList_.begin(), Screen->focusedForm_);
-        Screen->focusedForm_ = this;
+        Screen->FSaveFocusedList.insert(Screen->FSaveFocusedList.begin(), Screen->FFocusedForm);
+        Screen->FFocusedForm = this;
         Screen->SetCursor(crDefault);
     }
     TaskWindows tasks{GetHandle(), {}};
@@ -732,9 +732,9 @@ int TCustomForm::ShowModal() {
         for (HWND w : tasks.Windows)
             if (IsWindow(w)) EnableWindow(w, TRUE);
         if (Screen) {
-            if (!Screen->saveFocusedList_.empty()) {
-                Screen->focusedForm_ = Screen->saveFocusedList_.front();
-                Screen->saveFocusedList_.erase(Screen->saveFocusedList_.begin());
+            if (!Screen->FSaveFocusedList.empty()) {
+                Screen->FFocusedForm = Screen->FSaveFocusedList.front();
+                Screen->FSaveFocusedList.erase(Screen->FSaveFocusedList.begin());
             }
             Screen->SetCursor(saveCursor);
         }
@@ -745,18 +745,18 @@ int TCustomForm::ShowModal() {
     try {
         Show();
         try {
-            SendMessageW(handle_, CM_ACTIVATE, 0, 0);
-            modalResult_ = mrNone;
+            SendMessageW(FHandle, CM_ACTIVATE, 0, 0);
+            FModalResult = mrNone;
             do {
                 Application->HandleMessage();
                 if (Application->GetTerminated())
-                    modalResult_ = mrCancel;
-                else if (modalResult_ != mrNone)
+                    FModalResult = mrCancel;
+                else if (FModalResult != mrNone)
                     CloseModal();
-            } while (modalResult_ == mrNone);
-            result = modalResult_;
-            SendMessageW(handle_, CM_DEACTIVATE, 0, 0);
-            if (GetActiveWindow() != handle_) activeWindow = nullptr;
+            } while (FModalResult == mrNone);
+            result = FModalResult;
+            SendMessageW(FHandle, CM_DEACTIVATE, 0, 0);
+            if (GetActiveWindow() != FHandle) activeWindow = nullptr;
         } catch (...) {
             Hide();
             throw;
@@ -773,40 +773,40 @@ int TCustomForm::ShowModal() {
 // Focus ------------------------------------------------------------------------------
 
 void TCustomForm::SetActiveControl(TWinControl* Control) {
-    if (activeControl_ == Control) return;
+    if (FActiveControl == Control) return;
     bool loading = ComponentState().Contains(csLoading);
     if (Control && !(Control != this && GetParentForm(Control) == this && (loading || Control->CanFocus())))
         throw EInvalidOperation(L"Cannot focus a disabled or invisible window");
-    activeControl_ = Control;
-    if (!loading && active_) SetWindowFocus();
+    FActiveControl = Control;
+    if (!loading && FActive) SetWindowFocus();
 }
 
 void TCustomForm::FocusControl(TWinControl* Control) {
-    bool wasActive = active_;
+    bool wasActive = FActive;
     SetActiveControl(Control);
     if (!wasActive) SetFocus();
 }
 
 void TCustomForm::DefocusControl(TWinControl* Control, bool Removing) {
-    if (Removing && Control->ContainsControl(focusedControl_)) focusedControl_ = Control->GetParent();
-    if (Control->ContainsControl(activeControl_)) SetActiveControl(nullptr);
+    if (Removing && Control->ContainsControl(FFocusedControl)) FFocusedControl = Control->GetParent();
+    if (Control->ContainsControl(FActiveControl)) SetActiveControl(nullptr);
 }
 
 void TCustomForm::SetWindowFocus() {
-    HWND focus = activeControl_ ? activeControl_->GetHandle() : GetHandle();
+    HWND focus = FActiveControl ? FActiveControl->GetHandle() : GetHandle();
     if (focus && GetFocus() != focus) ::SetFocus(focus);
 }
 
 void TCustomForm::SetFocus() {
-    if (active_) return;
-    if (!(visible_ && GetEnabled())) throw EInvalidOperation(L"Cannot focus a disabled or invisible window");
+    if (FActive) return;
+    if (!(FVisible && GetEnabled())) throw EInvalidOperation(L"Cannot focus a disabled or invisible window");
     SetWindowFocus();
 }
 
 void TCustomForm::SetActive(bool Value) {
-    active_ = Value;
+    FActive = Value;
     if (!Value) return;
-    if (!activeControl_) activeControl_ = FindNextControl(nullptr, true, true, false);
+    if (!FActiveControl) FActiveControl = FindNextControl(nullptr, true, true, false);
     SetWindowFocus();
 }
 
@@ -816,7 +816,7 @@ void TCustomForm::SetActive(bool Value) {
 // the change.
 bool TCustomForm::SetFocusedControl(TWinControl* Control) {
     ++focusCount;
-    activeControl_ = Control != this ? Control : nullptr;
+    FActiveControl = Control != this ? Control : nullptr;
     if (Screen) Screen->SetActiveFocus(this, Control);
     if (Control->ControlState.Contains(csFocusing)) return false;
     Control->ControlState.Include(csFocusing);
@@ -824,25 +824,25 @@ bool TCustomForm::SetFocusedControl(TWinControl* Control) {
         TWinControl* c;
         ~Guard() { c->ControlState.Exclude(csFocusing); }
     } guard{Control};
-    if (Screen && Screen->focusedForm_ != this) {
-        if (TCustomForm* old = Screen->focusedForm_) {
-            Screen->focusedForm_ = nullptr;
-            if (old->HandleAllocated() && !SendFocusMessage(old->handle_, CM_DEACTIVATE)) return false;
+    if (Screen && Screen->FFocusedForm != this) {
+        if (TCustomForm* old = Screen->FFocusedForm) {
+            Screen->FFocusedForm = nullptr;
+            if (old->HandleAllocated() && !SendFocusMessage(old->FHandle, CM_DEACTIVATE)) return false;
         }
-        Screen->focusedForm_ = this;
+        Screen->FFocusedForm = this;
         if (!SendFocusMessage(GetHandle(), CM_ACTIVATE)) return false;
     }
-    if (!focusedControl_) focusedControl_ = this;
-    if (focusedControl_ != Control) {
-        while (focusedControl_ && !focusedControl_->ContainsControl(Control)) {
-            HWND h = focusedControl_->GetHandle();
-            focusedControl_ = focusedControl_->GetParent();
+    if (!FFocusedControl) FFocusedControl = this;
+    if (FFocusedControl != Control) {
+        while (FFocusedControl && !FFocusedControl->ContainsControl(Control)) {
+            HWND h = FFocusedControl->GetHandle();
+            FFocusedControl = FFocusedControl->GetParent();
             if (!SendFocusMessage(h, CM_EXIT)) return false;
         }
-        while (focusedControl_ != Control) {
+        while (FFocusedControl != Control) {
             TWinControl* c = Control;
-            while (c->GetParent() != focusedControl_) c = c->GetParent();
-            focusedControl_ = c;
+            while (c->GetParent() != FFocusedControl) c = c->GetParent();
+            FFocusedControl = c;
             if (!SendFocusMessage(c->GetHandle(), CM_ENTER)) return false;
         }
         Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(Control));
@@ -851,7 +851,7 @@ bool TCustomForm::SetFocusedControl(TWinControl* Control) {
 }
 
 void TCustomForm::SendCancelMode(TControl* Sender) {
-    if (active_ && activeControl_) activeControl_->Perform(CM_CANCELMODE, 0, reinterpret_cast<LPARAM>(Sender));
+    if (FActive && FActiveControl) FActiveControl->Perform(CM_CANCELMODE, 0, reinterpret_cast<LPARAM>(Sender));
 }
 
 // A key nobody else wanted: the form's OnShortCut, its menu, then the
@@ -859,7 +859,7 @@ void TCustomForm::SendCancelMode(TControl* Sender) {
 bool TCustomForm::IsShortCut(TMessage& Message) {
     bool handled = false;
     if (OnShortCut) OnShortCut(Message, handled);
-    if (!handled && menu_) handled = menu_->IsShortCut(Message);
+    if (!handled && FMenu) handled = FMenu->IsShortCut(Message);
     if (!handled) handled = DispatchActionShortCut(this, Message);
     return handled;
 }
@@ -867,7 +867,7 @@ bool TCustomForm::IsShortCut(TMessage& Message) {
 // Messages ---------------------------------------------------------------------------
 
 void TCustomForm::WMActivate(TMessage& Message) {
-    if (formStyle_ != fsMDIForm) SetActive(LOWORD(Message.WParam) != WA_INACTIVE);
+    if (FFormStyle != fsMDIForm) SetActive(LOWORD(Message.WParam) != WA_INACTIVE);
 }
 
 void TCustomForm::WMClose(TMessage&) { Close(); }
@@ -875,10 +875,10 @@ void TCustomForm::WMClose(TMessage&) { Close(); }
 void TCustomForm::WMGetMinMaxInfo(TMessage& Message) {
     DefaultHandler(Message);
     auto* info = reinterpret_cast<MINMAXINFO*>(Message.LParam);
-    if (constraints_->GetMinWidth() > 0) info->ptMinTrackSize.x = constraints_->GetMinWidth();
-    if (constraints_->GetMinHeight() > 0) info->ptMinTrackSize.y = constraints_->GetMinHeight();
-    if (constraints_->GetMaxWidth() > 0) info->ptMaxTrackSize.x = constraints_->GetMaxWidth();
-    if (constraints_->GetMaxHeight() > 0) info->ptMaxTrackSize.y = constraints_->GetMaxHeight();
+    if (FConstraints->GetMinWidth() > 0) info->ptMinTrackSize.x = FConstraints->GetMinWidth();
+    if (FConstraints->GetMinHeight() > 0) info->ptMinTrackSize.y = FConstraints->GetMinHeight();
+    if (FConstraints->GetMaxWidth() > 0) info->ptMaxTrackSize.x = FConstraints->GetMaxWidth();
+    if (FConstraints->GetMaxHeight() > 0) info->ptMaxTrackSize.y = FConstraints->GetMaxHeight();
 }
 
 void TCustomForm::CMActivate(TMessage&) {
@@ -902,7 +902,7 @@ void TCustomForm::CMDialogKey(TMessage& Message) {
         switch (Message.WParam) {
         case VK_TAB:
             if (GetKeyState(VK_CONTROL) >= 0) {
-                SelectNext(activeControl_, GetKeyState(VK_SHIFT) >= 0, true);
+                SelectNext(FActiveControl, GetKeyState(VK_SHIFT) >= 0, true);
                 Message.Result = 1;
                 return;
             }
@@ -911,8 +911,8 @@ void TCustomForm::CMDialogKey(TMessage& Message) {
         case VK_RIGHT:
         case VK_UP:
         case VK_DOWN:
-            if (activeControl_ && activeControl_->GetParent()) {
-                activeControl_->GetParent()->SelectNext(activeControl_,
+            if (FActiveControl && FActiveControl->GetParent()) {
+                FActiveControl->GetParent()->SelectNext(FActiveControl,
                                                         Message.WParam == VK_RIGHT || Message.WParam == VK_DOWN, false);
                 Message.Result = 1;
             }
@@ -934,7 +934,7 @@ void TCustomForm::WndProc(TMessage& Message) {
         return;
     }
     case WM_PAINT:
-        if (handle_ && IsIconic(handle_)) {
+        if (FHandle && IsIconic(FHandle)) {
             TScrollingWinControl::WndProc(Message);
         } else {
             TControlStateScope painting(ControlState, csCustomPaint);
@@ -944,9 +944,9 @@ void TCustomForm::WndProc(TMessage& Message) {
     case WM_SIZE:
         TScrollingWinControl::WndProc(Message);
         switch (Message.WParam) {
-        case SIZE_RESTORED: windowState_ = wsNormal; break;
-        case SIZE_MINIMIZED: windowState_ = wsMinimized; break;
-        case SIZE_MAXIMIZED: windowState_ = wsMaximized; break;
+        case SIZE_RESTORED: FWindowState = wsNormal; break;
+        case SIZE_MINIMIZED: FWindowState = wsMinimized; break;
+        case SIZE_MAXIMIZED: FWindowState = wsMaximized; break;
         }
         return;
     case WM_COMMAND:
@@ -957,15 +957,15 @@ void TCustomForm::WndProc(TMessage& Message) {
     case WM_DRAWITEM:
         // The menu bar's messages go to the main menu; the rest (a control's
         // notifications) to the control that sent them.
-        if (menu_ && menu_->DispatchMenuMessage(Message)) return;
+        if (FMenu && FMenu->DispatchMenuMessage(Message)) return;
         break;
     case WM_MDIACTIVATE:
         DefaultHandler(Message);
-        if (FormState.Contains(fsCreatedMDIChild)) active_ = reinterpret_cast<HWND>(Message.LParam) == handle_;
+        if (FormState.Contains(fsCreatedMDIChild)) FActive = reinterpret_cast<HWND>(Message.LParam) == FHandle;
         return;
     case WM_NCDESTROY:
         // The client window went with the frame's children.
-        clientHandle_ = nullptr;
+        FClientHandle = nullptr;
         FormState.Exclude(fsCreatedMDIChild);
         break;
     case CM_SHOWINGCHANGED: CMShowingChangedForm(Message); return;
@@ -1015,8 +1015,8 @@ T_PUBLISHED(TCustomForm) {
 
 TCustomFrame::TCustomFrame(TComponent* AOwner) : TScrollingWinControl(AOwner) {
     ControlStyle = TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
-    width_ = 320;
-    height_ = 240;
+    FWidth = 320;
+    FHeight = 240;
 }
 
 void TCustomFrame::AfterConstruction() {
@@ -1043,37 +1043,37 @@ void TCustomFrame::GetChildren(TGetChildProc Proc, TComponent* Root) {
 TRect TMonitor::GetBoundsRect() const {
     MONITORINFO mi{};
     mi.cbSize = sizeof mi;
-    GetMonitorInfoW(handle_, &mi);
+    GetMonitorInfoW(FHandle, &mi);
     return mi.rcMonitor;
 }
 
 TRect TMonitor::GetWorkareaRect() const {
     MONITORINFO mi{};
     mi.cbSize = sizeof mi;
-    GetMonitorInfoW(handle_, &mi);
+    GetMonitorInfoW(FHandle, &mi);
     return mi.rcWork;
 }
 
 bool TMonitor::GetPrimary() const {
     MONITORINFO mi{};
     mi.cbSize = sizeof mi;
-    GetMonitorInfoW(handle_, &mi);
+    GetMonitorInfoW(FHandle, &mi);
     return (mi.dwFlags & MONITORINFOF_PRIMARY) != 0;
 }
 
 TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {
-    menuFont_ = new TFont();
-    hintFont_ = new TFont();
-    iconFont_ = new TFont();
+    FMenuFont = new TFont();
+    FHintFont = new TFont();
+    FIconFont = new TFont();
     LoadSystemFonts();
 }
 
 TScreen::~TScreen() {
-    for (TMonitor* m : monitors_) delete m;
-    delete menuFont_;
-    delete hintFont_;
-    delete iconFont_;
-    delete fonts_;
+    for (TMonitor* m : FMonitors) delete m;
+    delete FMenuFont;
+    delete FHintFont;
+    delete FIconFont;
+    delete FFonts;
 }
 
 namespace {
@@ -1089,57 +1089,57 @@ void TScreen::LoadSystemFonts() {
     NONCLIENTMETRICSW ncm{};
     ncm.cbSize = sizeof ncm;
     if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0)) {
-        AssignLogFont(menuFont_, ncm.lfMenuFont);
-        AssignLogFont(hintFont_, ncm.lfStatusFont);
+        AssignLogFont(FMenuFont, ncm.lfMenuFont);
+        AssignLogFont(FHintFont, ncm.lfStatusFont);
     }
-    hintFont_->SetColor(clInfoText);
+    FHintFont->SetColor(clInfoText);
     LOGFONTW lf{};
-    if (SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof lf, &lf, 0)) AssignLogFont(iconFont_, lf);
+    if (SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof lf, &lf, 0)) AssignLogFont(FIconFont, lf);
 }
 
-void TScreen::AddForm(TCustomForm* Form) { customForms_.push_back(Form); }
+void TScreen::AddForm(TCustomForm* Form) { FCustomForms.push_back(Form); }
 
 int TScreen::GetFormCount() const {
     int n = 0;
-    for (TCustomForm* f : customForms_)
+    for (TCustomForm* f : FCustomForms)
         if (dynamic_cast<TForm*>(f)) ++n;
     return n;
 }
 
 TForm* TScreen::GetForm(int Index) const {
     int n = 0;
-    for (TCustomForm* f : customForms_)
+    for (TCustomForm* f : FCustomForms)
         if (auto* form = dynamic_cast<TForm*>(f))
             if (n++ == Index) return form;
     throw EListError(L"List index out of bounds (" + IntToStr(Index) + L")");
 }
 
 void TScreen::RemoveForm(TCustomForm* Form) {
-    EraseValue(customForms_, Form);
-    EraseValue(saveFocusedList_, Form);
-    if (focusedForm_ == Form) focusedForm_ = nullptr;
-    if (activeCustomForm_ == Form) {
-        activeCustomForm_ = nullptr;
-        activeForm_ = nullptr;
-        activeControl_ = nullptr;
+    EraseValue(FCustomForms, Form);
+    EraseValue(FSaveFocusedList, Form);
+    if (FFocusedForm == Form) FFocusedForm = nullptr;
+    if (FActiveCustomForm == Form) {
+        FActiveCustomForm = nullptr;
+        FActiveForm = nullptr;
+        FActiveControl = nullptr;
     }
-    if (activeControl_ && Form->ContainsControl(activeControl_)) activeControl_ = nullptr;
+    if (FActiveControl && Form->ContainsControl(FActiveControl)) FActiveControl = nullptr;
 }
 
 void TScreen::SetActiveFocus(TCustomForm* Form, TWinControl* Control) {
-    bool formChanged = activeCustomForm_ != Form;
-    activeControl_ = Control;
-    activeCustomForm_ = Form;
-    EraseValue(customForms_, Form);
-    customForms_.insert(customForms_.begin(), Form);
-    activeForm_ = dynamic_cast<TForm*>(Form);
+    bool formChanged = FActiveCustomForm != Form;
+    FActiveControl = Control;
+    FActiveCustomForm = Form;
+    EraseValue(FCustomForms, Form);
+    FCustomForms.insert(FCustomForms.begin(), Form);
+    FActiveForm = dynamic_cast<TForm*>(Form);
     if (OnActiveControlChange) OnActiveControlChange(this);
     if (formChanged && OnActiveFormChange) OnActiveFormChange(this);
 }
 
 void TScreen::SetCursor(TCursor Value) {
-    if (Value == cursor_) return;
-    cursor_ = Value;
+    if (Value == FCursor) return;
+    FCursor = Value;
     if (Value == crDefault) {
         // The window under the mouse sets its own cursor again.
         POINT p;
@@ -1155,7 +1155,7 @@ void TScreen::SetCursor(TCursor Value) {
 }
 
 HCURSOR TScreen::GetCursors(int Index) {
-    for (auto& c : cursors_)
+    for (auto& c : FCursors)
         if (c.first == Index) return c.second;
     const wchar_t* id = IDC_ARROW;
     switch (Index) {
@@ -1183,12 +1183,12 @@ HCURSOR TScreen::GetCursors(int Index) {
 }
 
 void TScreen::SetCursors(int Index, HCURSOR Handle) {
-    for (auto& c : cursors_)
+    for (auto& c : FCursors)
         if (c.first == Index) {
             c.second = Handle;
             return;
         }
-    cursors_.emplace_back(Index, Handle);
+    FCursors.emplace_back(Index, Handle);
 }
 
 namespace {
@@ -1206,30 +1206,30 @@ void TScreen::UpdateMonitors() {
     std::vector<TMonitor*> list;
     for (size_t i = 0; i < handles.size(); ++i) {
         TMonitor* m = nullptr;
-        for (TMonitor* old : monitors_)
-            if (old->handle_ == handles[i]) m = old;
+        for (TMonitor* old : FMonitors)
+            if (old->FHandle == handles[i]) m = old;
         if (!m) {
             m = new TMonitor();
-            m->handle_ = handles[i];
+            m->FHandle = handles[i];
         }
-        m->monitorNum_ = static_cast<int>(i);
+        m->FMonitorNum = static_cast<int>(i);
         list.push_back(m);
     }
-    for (TMonitor* old : monitors_)
+    for (TMonitor* old : FMonitors)
         if (std::find(list.begin(), list.end(), old) == list.end()) list.push_back(old);  // kept alive
-    monitors_ = list;
-    monitorCount_ = static_cast<int>(handles.size());
+    FMonitors = list;
+    FMonitorCount = static_cast<int>(handles.size());
 }
 
 int TScreen::GetMonitorCount() {
     UpdateMonitors();
-    return monitorCount_;
+    return FMonitorCount;
 }
 
 TMonitor* TScreen::GetMonitor(int Index) {
     UpdateMonitors();
-    if (Index < 0 || Index >= monitorCount_) throw EListError(L"List index out of bounds (" + IntToStr(Index) + L")");
-    return monitors_[static_cast<size_t>(Index)];
+    if (Index < 0 || Index >= FMonitorCount) throw EListError(L"List index out of bounds (" + IntToStr(Index) + L")");
+    return FMonitors[static_cast<size_t>(Index)];
 }
 
 namespace {
@@ -1246,18 +1246,18 @@ TMonitor* TScreen::MonitorFromPoint(const TPoint& Point, TMonitorDefaultTo Monit
     HMONITOR h = ::MonitorFromPoint(Point, MonitorFlag(MonitorDefault));
     if (!h) return nullptr;
     UpdateMonitors();
-    for (int i = 0; i < monitorCount_; ++i)
-        if (monitors_[static_cast<size_t>(i)]->handle_ == h) return monitors_[static_cast<size_t>(i)];
-    return monitorCount_ ? monitors_[0] : nullptr;
+    for (int i = 0; i < FMonitorCount; ++i)
+        if (FMonitors[static_cast<size_t>(i)]->FHandle == h) return FMonitors[static_cast<size_t>(i)];
+    return FMonitorCount ? FMonitors[0] : nullptr;
 }
 
 TMonitor* TScreen::MonitorFromWindow(HWND Handle, TMonitorDefaultTo MonitorDefault) {
     HMONITOR h = ::MonitorFromWindow(Handle, MonitorFlag(MonitorDefault));
     if (!h) return nullptr;
     UpdateMonitors();
-    for (int i = 0; i < monitorCount_; ++i)
-        if (monitors_[static_cast<size_t>(i)]->handle_ == h) return monitors_[static_cast<size_t>(i)];
-    return monitorCount_ ? monitors_[0] : nullptr;
+    for (int i = 0; i < FMonitorCount; ++i)
+        if (FMonitors[static_cast<size_t>(i)]->FHandle == h) return FMonitors[static_cast<size_t>(i)];
+    return FMonitorCount ? FMonitors[0] : nullptr;
 }
 
 TMonitor* TScreen::MonitorFromRect(const TRect& Rect, TMonitorDefaultTo MonitorDefault) {
@@ -1265,16 +1265,16 @@ TMonitor* TScreen::MonitorFromRect(const TRect& Rect, TMonitorDefaultTo MonitorD
     HMONITOR h = ::MonitorFromRect(&r, MonitorFlag(MonitorDefault));
     if (!h) return nullptr;
     UpdateMonitors();
-    for (int i = 0; i < monitorCount_; ++i)
-        if (monitors_[static_cast<size_t>(i)]->handle_ == h) return monitors_[static_cast<size_t>(i)];
-    return monitorCount_ ? monitors_[0] : nullptr;
+    for (int i = 0; i < FMonitorCount; ++i)
+        if (FMonitors[static_cast<size_t>(i)]->FHandle == h) return FMonitors[static_cast<size_t>(i)];
+    return FMonitorCount ? FMonitors[0] : nullptr;
 }
 
 TMonitor* TScreen::GetPrimaryMonitor() {
     UpdateMonitors();
-    for (int i = 0; i < monitorCount_; ++i)
-        if (monitors_[static_cast<size_t>(i)]->GetPrimary()) return monitors_[static_cast<size_t>(i)];
-    return monitorCount_ ? monitors_[0] : nullptr;
+    for (int i = 0; i < FMonitorCount; ++i)
+        if (FMonitors[static_cast<size_t>(i)]->GetPrimary()) return FMonitors[static_cast<size_t>(i)];
+    return FMonitorCount ? FMonitors[0] : nullptr;
 }
 
 TRect TScreen::GetDesktopRect() const {
@@ -1296,39 +1296,39 @@ int CALLBACK CollectFont(const LOGFONTW* lf, const TEXTMETRICW*, DWORD, LPARAM D
 }  // namespace
 
 TStrings* TScreen::GetFonts() {
-    if (!fonts_) {
-        fonts_ = new TStringList();
+    if (!FFonts) {
+        FFonts = new TStringList();
         HDC dc = GetDC(nullptr);
         LOGFONTW lf{};
         lf.lfCharSet = DEFAULT_CHARSET;
-        EnumFontFamiliesExW(dc, &lf, CollectFont, reinterpret_cast<LPARAM>(fonts_), 0);
+        EnumFontFamiliesExW(dc, &lf, CollectFont, reinterpret_cast<LPARAM>(FFonts), 0);
         ReleaseDC(nullptr, dc);
-        fonts_->Sort();
+        FFonts->Sort();
     }
-    return fonts_;
+    return FFonts;
 }
 
 // ---------------------------------------------------------------------------
 // TApplication
 
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
-    hintWindowClass_ = HintWindowClassOf<THintWindow>();
-    showHint_ = true;
+    FHintWindowClass = HintWindowClassOf<THintWindow>();
+    FShowHint = true;
     String exe = GetExeName();
     size_t slash = exe.find_last_of(L"\\/:");
     String name = slash == String::npos ? exe : exe.substr(slash + 1);
     size_t dot = name.rfind(L'.');
-    title_ = dot == String::npos ? name : name.substr(0, dot);
+    FTitle = dot == String::npos ? name : name.substr(0, dot);
 }
 
 TApplication::~TApplication() {
-    for (TApplicationEvents* e : events_) e->cancelled_ = false;
-    if (hintWindow_) {
-        TComponent* w = hintWindow_;
-        hintWindow_ = nullptr;
+    for (TApplicationEvents* e : FEvents) e->FCancelled = false;
+    if (FHintWindow) {
+        TComponent* w = FHintWindow;
+        FHintWindow = nullptr;
         delete w;
     }
-    if (handle_) DestroyWindow(handle_);
+    if (FHandle) DestroyWindow(FHandle);
 }
 
 void TApplication::Initialize() {}
@@ -1340,12 +1340,12 @@ String TApplication::GetExeName() const {
 }
 
 void TApplication::SetTitle(const String& Value) {
-    title_ = Value;
-    if (handle_) SetWindowTextW(handle_, Value.c_str());
+    FTitle = Value;
+    if (FHandle) SetWindowTextW(FHandle, Value.c_str());
 }
 
 HWND TApplication::GetHandle() {
-    if (handle_) return handle_;
+    if (FHandle) return FHandle;
     static bool registered = [] {
         WNDCLASSW wc{};
         wc.lpfnWndProc = AppWndProc;
@@ -1356,16 +1356,16 @@ HWND TApplication::GetHandle() {
     }();
     (void)registered;
     int x = GetSystemMetrics(SM_CXSCREEN) / 2, y = GetSystemMetrics(SM_CYSCREEN) / 2;
-    handle_ = CreateWindowExW(0, L"TApplication", title_.c_str(),
+    FHandle = CreateWindowExW(0, L"TApplication", FTitle.c_str(),
                               WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 0, 0,
                               nullptr, nullptr, ModuleInstance(), nullptr);
-    return handle_;
+    return FHandle;
 }
 
 LRESULT CALLBACK TApplication::AppWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
-    if (!Application || (Application->handle_ && Application->handle_ != Wnd))
+    if (!Application || (Application->FHandle && Application->FHandle != Wnd))
         return DefWindowProcW(Wnd, Msg, WParam, LParam);
-    if (!Application->handle_) Application->handle_ = Wnd;
+    if (!Application->FHandle) Application->FHandle = Wnd;
     TMessage m{Msg, WParam, LParam, 0};
     try {
         Application->WndProc(m);
@@ -1387,7 +1387,7 @@ void TApplication::WndProc(TMessage& Message) {
         DoActivate(Message.WParam != 0);
         break;
     case WM_CLOSE:
-        if (mainForm_) mainForm_->Close();
+        if (FMainForm) FMainForm->Close();
         return;
     case WM_ENDSESSION:
         if (Message.WParam) Terminate();
@@ -1396,26 +1396,26 @@ void TApplication::WndProc(TMessage& Message) {
         Message.Result = 0;
         return;
     }
-    Message.Result = DefWindowProcW(handle_, Message.Msg, Message.WParam, Message.LParam);
+    Message.Result = DefWindowProcW(FHandle, Message.Msg, Message.WParam, Message.LParam);
 }
 
 void TApplication::SetMainForm(TForm* Value) {
-    mainForm_ = Value;
+    FMainForm = Value;
     if (Value) Value->FreeNotification(this);
 }
 
 void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == mainForm_) mainForm_ = nullptr;
+    if (Operation == opRemove && AComponent == FMainForm) FMainForm = nullptr;
 }
 
 void TApplication::Run() {
-    if (!mainForm_) return;
-    if (showMainForm_) {
-        if (mainForm_->GetWindowState() == wsMinimized)
+    if (!FMainForm) return;
+    if (FShowMainForm) {
+        if (FMainForm->GetWindowState() == wsMinimized)
             Minimize();
         else
-            mainForm_->SetVisible(true);
+            FMainForm->SetVisible(true);
     }
     do {
         try {
@@ -1423,7 +1423,7 @@ void TApplication::Run() {
         } catch (...) {
             HandleException(this);
         }
-    } while (!terminated_);
+    } while (!FTerminated);
 }
 
 void TApplication::Terminate() { PostQuitMessage(0); }
@@ -1431,7 +1431,7 @@ void TApplication::Terminate() { PostQuitMessage(0); }
 bool TApplication::ProcessMessage(MSG& Msg) {
     if (!PeekMessageW(&Msg, nullptr, 0, 0, PM_REMOVE)) return false;
     if (Msg.message == WM_QUIT) {
-        terminated_ = true;
+        FTerminated = true;
         return true;
     }
     bool handled = DoMessage(Msg);
@@ -1471,8 +1471,8 @@ bool TApplication::IsKeyMsg(MSG& Msg) {
 }
 
 bool TApplication::IsHintMsg(MSG& Msg) {
-    if (hintWindow_ && hintWindow_->HandleAllocated() && IsWindowVisible(hintWindow_->GetHandle()) &&
-        hintWindow_->IsHintMsg(Msg))
+    if (FHintWindow && FHintWindow->HandleAllocated() && IsWindowVisible(FHintWindow->GetHandle()) &&
+        FHintWindow->IsHintMsg(Msg))
         CancelHint();
     return false;
 }
@@ -1489,7 +1489,7 @@ void TApplication::DoMouseIdle() {
             break;
         }
     SetHint(GetLongHint(hint));
-    if (showHint_ && !control) CancelHint();
+    if (FShowHint && !control) CancelHint();
 }
 
 void TApplication::Idle(const MSG&) {
@@ -1504,39 +1504,39 @@ void TApplication::Idle(const MSG&) {
 }
 
 void TApplication::SetHint(const String& Value) {
-    if (hint_ == Value) return;
-    hint_ = Value;
+    if (FHint == Value) return;
+    FHint = Value;
     if (OnHint) OnHint(this);
-    for (TApplicationEvents* e : std::vector<TApplicationEvents*>(events_))
+    for (TApplicationEvents* e : std::vector<TApplicationEvents*>(FEvents))
         if (e->OnHint) e->OnHint(e);
 }
 
 void TApplication::ModalStarted() {
-    ++modalLevel_;
-    if (modalLevel_ == 1 && OnModalBegin) OnModalBegin(this);
+    ++FModalLevel;
+    if (FModalLevel == 1 && OnModalBegin) OnModalBegin(this);
 }
 
 void TApplication::ModalFinished() {
-    --modalLevel_;
-    if (modalLevel_ == 0 && OnModalEnd) OnModalEnd(this);
+    --FModalLevel;
+    if (FModalLevel == 0 && OnModalEnd) OnModalEnd(this);
 }
 
 void TApplication::Minimize() {
-    if (mainForm_ && mainForm_->HandleAllocated())
-        ShowWindow(mainForm_->GetHandle(), SW_MINIMIZE);
+    if (FMainForm && FMainForm->HandleAllocated())
+        ShowWindow(FMainForm->GetHandle(), SW_MINIMIZE);
     else
         ShowWindow(GetHandle(), SW_MINIMIZE);
 }
 
 void TApplication::Restore() {
-    if (mainForm_ && mainForm_->HandleAllocated())
-        ShowWindow(mainForm_->GetHandle(), SW_RESTORE);
+    if (FMainForm && FMainForm->HandleAllocated())
+        ShowWindow(FMainForm->GetHandle(), SW_RESTORE);
     else
         ShowWindow(GetHandle(), SW_RESTORE);
 }
 
 void TApplication::BringToFront() {
-    if (mainForm_ && mainForm_->HandleAllocated()) SetForegroundWindow(mainForm_->GetHandle());
+    if (FMainForm && FMainForm->HandleAllocated()) SetForegroundWindow(FMainForm->GetHandle());
 }
 
 // Exceptions --------------------------------------------------------------------------
@@ -1548,16 +1548,16 @@ void TApplication::HandleException(TObject* Sender) {
         throw;
     } catch (EAbort&) {
     } catch (Exception& E) {
-        if (!events_.empty() || OnException) {
+        if (!FEvents.empty() || OnException) {
             bool any = static_cast<bool>(OnException);
-            for (TApplicationEvents* e : events_) any = any || static_cast<bool>(e->OnException);
+            for (TApplicationEvents* e : FEvents) any = any || static_cast<bool>(e->OnException);
             if (any) {
                 if (OnException) OnException(Sender, E);
-                for (TApplicationEvents* e : std::vector<TApplicationEvents*>(events_)) {
+                for (TApplicationEvents* e : std::vector<TApplicationEvents*>(FEvents)) {
                     if (!e->OnException) continue;
-                    e->cancelled_ = false;
+                    e->FCancelled = false;
                     e->OnException(Sender, E);
-                    if (e->cancelled_) break;
+                    if (e->FCancelled) break;
                 }
                 return;
             }
@@ -1587,32 +1587,32 @@ void TApplication::ShowException(Exception& E) {
 
 void TApplication::DoIdle(bool& Done) {
     if (OnIdle) OnIdle(this, Done);
-    for (TApplicationEvents* e : std::vector<TApplicationEvents*>(events_)) {
+    for (TApplicationEvents* e : std::vector<TApplicationEvents*>(FEvents)) {
         if (!e->OnIdle) continue;
-        e->cancelled_ = false;
+        e->FCancelled = false;
         e->OnIdle(e, Done);
-        if (e->cancelled_) break;
+        if (e->FCancelled) break;
     }
 }
 
 bool TApplication::DoMessage(MSG& Msg) {
     bool handled = false;
     if (OnMessage) OnMessage(Msg, handled);
-    for (TApplicationEvents* e : std::vector<TApplicationEvents*>(events_)) {
+    for (TApplicationEvents* e : std::vector<TApplicationEvents*>(FEvents)) {
         if (!e->OnMessage) continue;
-        e->cancelled_ = false;
+        e->FCancelled = false;
         e->OnMessage(Msg, handled);
-        if (e->cancelled_) break;
+        if (e->FCancelled) break;
     }
     return handled;
 }
 
 void TApplication::DoActivate(bool Activating) {
-    active_ = Activating;
+    FActive = Activating;
     if (!Activating) CancelHint();
     TNotifyEvent TApplication::*ev = Activating ? &TApplication::OnActivate : &TApplication::OnDeactivate;
     if (this->*ev) (this->*ev)(this);
-    for (TApplicationEvents* e : std::vector<TApplicationEvents*>(events_)) {
+    for (TApplicationEvents* e : std::vector<TApplicationEvents*>(FEvents)) {
         TNotifyEvent& h = Activating ? e->OnActivate : e->OnDeactivate;
         if (h) h(e);
     }
@@ -1621,13 +1621,13 @@ void TApplication::DoActivate(bool Activating) {
 // Hints ------------------------------------------------------------------------------
 
 void TApplication::SetShowHint(bool Value) {
-    if (showHint_ == Value) return;
-    showHint_ = Value;
+    if (FShowHint == Value) return;
+    FShowHint = Value;
     if (!Value) {
         CancelHint();
-        if (hintWindow_) {
-            THintWindow* w = hintWindow_;
-            hintWindow_ = nullptr;
+        if (FHintWindow) {
+            THintWindow* w = FHintWindow;
+            FHintWindow = nullptr;
             delete w;
         }
     }
@@ -1635,12 +1635,12 @@ void TApplication::SetShowHint(bool Value) {
 
 void TApplication::SetHintWindowClass(THintWindowClass Value) {
     if (!Value) Value = HintWindowClassOf<THintWindow>();
-    if (hintWindowClass_ == Value) return;
-    hintWindowClass_ = Value;
-    if (hintWindow_) {
+    if (FHintWindowClass == Value) return;
+    FHintWindowClass = Value;
+    if (FHintWindow) {
         CancelHint();
-        THintWindow* w = hintWindow_;
-        hintWindow_ = nullptr;
+        THintWindow* w = FHintWindow;
+        FHintWindow = nullptr;
         delete w;
     }
 }
@@ -1654,17 +1654,17 @@ TControl* TApplication::GetHintControl(TControl* Control) {
 
 void TApplication::StartHintTimer(int Value, int TimerMode) {
     StopHintTimer();
-    hintTimerMode_ = TimerMode;
+    FHintTimerMode = TimerMode;
     SetTimer(GetHandle(), kHintTimerID, static_cast<UINT>(std::max(Value, 1)), nullptr);
 }
 
 void TApplication::StopHintTimer() {
-    if (hintTimerMode_ && handle_) KillTimer(handle_, kHintTimerID);
-    hintTimerMode_ = 0;
+    if (FHintTimerMode && FHandle) KillTimer(FHandle, kHintTimerID);
+    FHintTimerMode = 0;
 }
 
 void TApplication::HintTimerExpired() {
-    int mode = hintTimerMode_;
+    int mode = FHintTimerMode;
     StopHintTimer();
     if (mode == htmShow) {
         POINT p{};
@@ -1687,69 +1687,69 @@ void TApplication::HintMouseMessage(TControl* Control, TMessage& Message) {
         CancelHint();
         return;
     }
-    bool inRect = p.X >= hintCursorRect_.Left && p.X < hintCursorRect_.Right && p.Y >= hintCursorRect_.Top &&
-                  p.Y < hintCursorRect_.Bottom;
-    if (newHint != hintControl_ || !inRect) {
-        bool wasActive = hintActive_;
-        int pause = wasActive ? hintShortPause_ : hintPause_;
+    bool inRect = p.X >= FHintCursorRect.Left && p.X < FHintCursorRect.Right && p.Y >= FHintCursorRect.Top &&
+                  p.Y < FHintCursorRect.Bottom;
+    if (newHint != FHintControl || !inRect) {
+        bool wasActive = FHintActive;
+        int pause = wasActive ? FHintShortPause : FHintPause;
         newHint->Perform(CM_HINTSHOWPAUSE, wasActive, reinterpret_cast<LPARAM>(&pause));
         CancelHint();
-        hintActive_ = wasActive;
-        hintControl_ = newHint;
-        hintCursorRect_ = TRect();
+        FHintActive = wasActive;
+        FHintControl = newHint;
+        FHintCursorRect = TRect();
         StartHintTimer(pause, htmShow);
     }
 }
 
 bool TApplication::DoShowHint(String& HintStr, bool& CanShow, THintInfo& HintInfo) {
     if (OnShowHint) OnShowHint(HintStr, CanShow, HintInfo);
-    for (TApplicationEvents* e : std::vector<TApplicationEvents*>(events_)) {
+    for (TApplicationEvents* e : std::vector<TApplicationEvents*>(FEvents)) {
         if (!e->OnShowHint) continue;
-        e->cancelled_ = false;
+        e->FCancelled = false;
         e->OnShowHint(HintStr, CanShow, HintInfo);
-        if (e->cancelled_) break;
+        if (e->FCancelled) break;
     }
     return CanShow;
 }
 
 void TApplication::ActivateHint(const TPoint& CursorPos) {
-    hintActive_ = false;
+    FHintActive = false;
     THintInfo info;
-    if (showHint_ && hintControl_ && hintControl_ == GetHintControl(FindDragTarget(CursorPos, true))) {
-        info.HintControl = hintControl_;
+    if (FShowHint && FHintControl && FHintControl == GetHintControl(FindDragTarget(CursorPos, true))) {
+        info.HintControl = FHintControl;
         info.HintPos = TPoint(CursorPos.X, CursorPos.Y + GetSystemMetrics(SM_CYCURSOR) * 3 / 4);
         info.HintMaxWidth = Screen ? Screen->GetWidth() : 640;
-        info.HintColor = hintColor_;
-        info.CursorRect = hintControl_->GetClientRect();
-        info.CursorPos = hintControl_->ScreenToClient(CursorPos);
+        info.HintColor = FHintColor;
+        info.CursorRect = FHintControl->GetClientRect();
+        info.CursorPos = FHintControl->ScreenToClient(CursorPos);
         String hint;
-        for (TControl* c = hintControl_; c; c = c->GetParent())
+        for (TControl* c = FHintControl; c; c = c->GetParent())
             if (!c->GetHint().empty()) {
                 hint = c->GetHint();
                 break;
             }
         info.HintStr = GetShortHint(hint);
         info.ReshowTimeout = 0;
-        info.HideTimeout = hintHidePause_;
-        info.HintWindowClass = hintWindowClass_;
-        bool canShow = hintControl_->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)) == 0;
+        info.HideTimeout = FHintHidePause;
+        info.HintWindowClass = FHintWindowClass;
+        bool canShow = FHintControl->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)) == 0;
         if (canShow) DoShowHint(info.HintStr, canShow, info);
-        hintActive_ = canShow && hintControl_;
-        if (hintActive_ && !info.HintStr.empty()) {
-            THintWindowClass cls = info.HintWindowClass ? info.HintWindowClass : hintWindowClass_;
-            if (hintWindow_ && hintWindow_->ClassType() != cls->Class) {
-                THintWindow* w = hintWindow_;
-                hintWindow_ = nullptr;
+        FHintActive = canShow && FHintControl;
+        if (FHintActive && !info.HintStr.empty()) {
+            THintWindowClass cls = info.HintWindowClass ? info.HintWindowClass : FHintWindowClass;
+            if (FHintWindow && FHintWindow->ClassType() != cls->Class) {
+                THintWindow* w = FHintWindow;
+                FHintWindow = nullptr;
                 delete w;
             }
-            if (!hintWindow_) hintWindow_ = cls->Make(this);
-            TRect r = hintWindow_->CalcHintRect(info.HintMaxWidth, info.HintStr, info.HintData);
+            if (!FHintWindow) FHintWindow = cls->Make(this);
+            TRect r = FHintWindow->CalcHintRect(info.HintMaxWidth, info.HintStr, info.HintData);
             r = TRect(r.Left + info.HintPos.X, r.Top + info.HintPos.Y, r.Right + info.HintPos.X, r.Bottom + info.HintPos.Y);
-            TPoint tl = hintControl_->ClientToScreen(info.CursorRect.TopLeft());
-            TPoint br = hintControl_->ClientToScreen(info.CursorRect.BottomRight());
-            hintCursorRect_ = TRect(tl, br);
-            hintWindow_->SetColor(info.HintColor);
-            hintWindow_->ActivateHintData(r, info.HintStr, info.HintData);
+            TPoint tl = FHintControl->ClientToScreen(info.CursorRect.TopLeft());
+            TPoint br = FHintControl->ClientToScreen(info.CursorRect.BottomRight());
+            FHintCursorRect = TRect(tl, br);
+            FHintWindow->SetColor(info.HintColor);
+            FHintWindow->ActivateHintData(r, info.HintStr, info.HintData);
             if (info.ReshowTimeout > 0)
                 StartHintTimer(info.ReshowTimeout, htmShow);
             else
@@ -1764,44 +1764,44 @@ void TApplication::ActivateHint(const TPoint& CursorPos) {
 }
 
 void TApplication::HideHint() {
-    if (hintWindow_ && hintWindow_->HandleAllocated() && IsWindowVisible(hintWindow_->GetHandle()))
-        ShowWindow(hintWindow_->GetHandle(), SW_HIDE);
+    if (FHintWindow && FHintWindow->HandleAllocated() && IsWindowVisible(FHintWindow->GetHandle()))
+        ShowWindow(FHintWindow->GetHandle(), SW_HIDE);
 }
 
 void TApplication::CancelHint() {
-    if (!hintControl_) return;
+    if (!FHintControl) return;
     HideHint();
-    hintControl_ = nullptr;
-    hintActive_ = false;
+    FHintControl = nullptr;
+    FHintActive = false;
     StopHintTimer();
 }
 
 void TApplication::ControlDestroyed(TControl* Control) {
-    if (hintControl_ == Control) {
-        hintControl_ = nullptr;
+    if (FHintControl == Control) {
+        FHintControl = nullptr;
         HideHint();
-        hintActive_ = false;
+        FHintActive = false;
         StopHintTimer();
     }
-    if (Control == static_cast<TControl*>(mainForm_)) mainForm_ = nullptr;
-    if (Control == hintWindow_) hintWindow_ = nullptr;
+    if (Control == static_cast<TControl*>(FMainForm)) FMainForm = nullptr;
+    if (Control == FHintWindow) FHintWindow = nullptr;
 }
 
 // ---------------------------------------------------------------------------
 // TApplicationEvents
 
 TApplicationEvents::TApplicationEvents(TComponent* AOwner) : TComponent(AOwner) {
-    if (Application) Application->events_.insert(Application->events_.begin(), this);
+    if (Application) Application->FEvents.insert(Application->FEvents.begin(), this);
 }
 
 TApplicationEvents::~TApplicationEvents() {
-    if (Application) EraseValue(Application->events_, this);
+    if (Application) EraseValue(Application->FEvents, this);
 }
 
 void TApplicationEvents::Activate() {
     if (!Application) return;
-    EraseValue(Application->events_, this);
-    Application->events_.insert(Application->events_.begin(), this);
+    EraseValue(Application->FEvents, this);
+    Application->FEvents.insert(Application->FEvents.begin(), this);
 }
 
 T_PUBLISHED(TApplicationEvents) {

@@ -84,11 +84,11 @@ class TScrollingWinControl : public TWinControl {
     T_CLASS(TScrollingWinControl, TWinControl)
 public:
     explicit TScrollingWinControl(TComponent* AOwner);
-    bool GetAutoScroll() const { return autoScroll_; }
-    void SetAutoScroll(bool Value) { autoScroll_ = Value; }
+    bool GetAutoScroll() const { return FAutoScroll; }
+    void SetAutoScroll(bool Value) { FAutoScroll = Value; }
 
 private:
-    bool autoScroll_ = false;
+    bool FAutoScroll = false;
 };
 
 // ---------------------------------------------------------------------------
@@ -115,36 +115,36 @@ public:
     virtual int ShowModal();
     // Frees the form once the messages in the queue are handled (CM_RELEASE).
     void Release();
-    TModalResult GetModalResult() const { return modalResult_; }
-    void SetModalResult(TModalResult Value) { modalResult_ = Value; }
+    TModalResult GetModalResult() const { return FModalResult; }
+    void SetModalResult(TModalResult Value) { FModalResult = Value; }
 
     // Focus.
-    TWinControl* GetActiveControl() const { return activeControl_; }
+    TWinControl* GetActiveControl() const { return FActiveControl; }
     void SetActiveControl(TWinControl* Control);
     void FocusControl(TWinControl* Control);
     void DefocusControl(TWinControl* Control, bool Removing);
     virtual bool SetFocusedControl(TWinControl* Control);
     void SetFocus() override;
-    bool GetActive() const { return active_; }
+    bool GetActive() const { return FActive; }
     void SendCancelMode(TControl* Sender);
     virtual bool IsShortCut(TMessage& Message);
 
     // Appearance.
-    TBorderIcons GetBorderIcons() const { return borderIcons_; }
+    TBorderIcons GetBorderIcons() const { return FBorderIcons; }
     void SetBorderIcons(TBorderIcons Value);
-    TFormBorderStyle GetBorderStyle() const { return borderStyle_; }
+    TFormBorderStyle GetBorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TFormBorderStyle Value);
-    TFormStyle GetFormStyle() const { return formStyle_; }
+    TFormStyle GetFormStyle() const { return FFormStyle; }
     void SetFormStyle(TFormStyle Value);
-    TWindowState GetWindowState() const { return windowState_; }
+    TWindowState GetWindowState() const { return FWindowState; }
     void SetWindowState(TWindowState Value);
-    TPosition GetPosition() const { return position_; }
+    TPosition GetPosition() const { return FPosition; }
     void SetPosition(TPosition Value);
-    TDefaultMonitor GetDefaultMonitor() const { return defaultMonitor_; }
-    void SetDefaultMonitor(TDefaultMonitor Value) { defaultMonitor_ = Value; }
-    bool GetKeyPreview() const { return keyPreview_; }
-    void SetKeyPreview(bool Value) { keyPreview_ = Value; }
-    TMainMenu* GetMenu() const { return menu_; }
+    TDefaultMonitor GetDefaultMonitor() const { return FDefaultMonitor; }
+    void SetDefaultMonitor(TDefaultMonitor Value) { FDefaultMonitor = Value; }
+    bool GetKeyPreview() const { return FKeyPreview; }
+    void SetKeyPreview(bool Value) { FKeyPreview = Value; }
+    TMainMenu* GetMenu() const { return FMenu; }
     void SetMenu(TMainMenu* Value);
 
     // Multiple documents. A form with FormStyle fsMDIForm keeps a system
@@ -152,28 +152,28 @@ public:
     // its aligned controls leave free; forms with fsMDIChild are made inside
     // the main form's client window. WindowMenu is the item whose submenu
     // the system fills with the list of child windows.
-    HWND GetClientHandle() const { return clientHandle_; }
+    HWND GetClientHandle() const { return FClientHandle; }
     int GetMDIChildCount();
     TForm* GetMDIChildren(int Index);
     TForm* GetActiveMDIChild();
-    TMenuItem* GetWindowMenu() const { return windowMenu_; }
+    TMenuItem* GetWindowMenu() const { return FWindowMenu; }
     void SetWindowMenu(TMenuItem* Value);
-    TTileMode GetTileMode() const { return tileMode_; }
-    void SetTileMode(TTileMode Value) { tileMode_ = Value; }
+    TTileMode GetTileMode() const { return FTileMode; }
+    void SetTileMode(TTileMode Value) { FTileMode = Value; }
     void Cascade();
     void Tile();
     void ArrangeIcons();
     void Next();
     void Previous();
-    bool GetOldCreateOrder() const { return oldCreateOrder_; }
-    void SetOldCreateOrder(bool Value) { oldCreateOrder_ = Value; }
+    bool GetOldCreateOrder() const { return FOldCreateOrder; }
+    void SetOldCreateOrder(bool Value) { FOldCreateOrder = Value; }
     // Visible as the description sets it: kept until the form is created.
     void SetFormVisible(bool Value);
-    int32_t GetPixelsPerInch() const { return pixelsPerInch_; }
-    void SetPixelsPerInch(int32_t Value) { pixelsPerInch_ = Value; }
-    bool GetScaled() const { return scaled_; }
-    void SetScaled(bool Value) { scaled_ = Value; }
-    TCanvas* GetCanvas() const { return canvas_; }
+    int32_t GetPixelsPerInch() const { return FPixelsPerInch; }
+    void SetPixelsPerInch(int32_t Value) { FPixelsPerInch = Value; }
+    bool GetScaled() const { return FScaled; }
+    void SetScaled(bool Value) { FScaled = Value; }
+    TCanvas* GetCanvas() const { return FCanvas; }
     TFormState FormState;
     // The client size: while the description is read it is kept and applied
     // once the form is loaded.
@@ -237,29 +237,29 @@ protected:
     void CMDialogKey(TMessage& Message);
     void CMRelease(TMessage& Message);
 
-    TWinControl* activeControl_ = nullptr;
-    TWinControl* focusedControl_ = nullptr;
-    TBorderIcons borderIcons_{biSystemMenu, biMinimize, biMaximize};
-    TFormBorderStyle borderStyle_ = bsSizeable;
-    TFormStyle formStyle_ = fsNormal;
-    TWindowState windowState_ = wsNormal;
-    TPosition position_ = poDesigned;
-    TDefaultMonitor defaultMonitor_ = dmActiveForm;
-    TModalResult modalResult_ = mrNone;
-    TMainMenu* menu_ = nullptr;
-    TMenuItem* windowMenu_ = nullptr;
-    HWND clientHandle_ = nullptr;
-    TTileMode tileMode_ = tbHorizontal;
-    TControlCanvas* canvas_;
-    int32_t clientWidth_ = 0;
-    int32_t clientHeight_ = 0;
-    int32_t pixelsPerInch_ = 96;
-    bool keyPreview_ = false;
-    bool oldCreateOrder_ = false;
-    bool scaled_ = true;
-    bool active_ = false;
-    bool createdNew_ = false;
-    bool positioned_ = false;
+    TWinControl* FActiveControl = nullptr;
+    TWinControl* FFocusedControl = nullptr;
+    TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
+    TFormBorderStyle FBorderStyle = bsSizeable;
+    TFormStyle FFormStyle = fsNormal;
+    TWindowState FWindowState = wsNormal;
+    TPosition FPosition = poDesigned;
+    TDefaultMonitor FDefaultMonitor = dmActiveForm;
+    TModalResult FModalResult = mrNone;
+    TMainMenu* FMenu = nullptr;
+    TMenuItem* FWindowMenu = nullptr;
+    HWND FClientHandle = nullptr;
+    TTileMode FTileMode = tbHorizontal;
+    TControlCanvas* FCanvas;
+    int32_t FClientWidth = 0;
+    int32_t FClientHeight = 0;
+    int32_t FPixelsPerInch = 96;
+    bool FKeyPreview = false;
+    bool FOldCreateOrder = false;
+    bool FScaled = true;
+    bool FActive = false;
+    bool FCreatedNew = false;
+    bool FPositioned = false;
 
 private:
     void InitForm();
@@ -296,8 +296,8 @@ public:
 class TMonitor : public TObject {
     T_CLASS(TMonitor, TObject)
 public:
-    HMONITOR GetHandle() const { return handle_; }
-    int GetMonitorNum() const { return monitorNum_; }
+    HMONITOR GetHandle() const { return FHandle; }
+    int GetMonitorNum() const { return FMonitorNum; }
     int GetLeft() const { return GetBoundsRect().Left; }
     int GetTop() const { return GetBoundsRect().Top; }
     int GetWidth() const { return GetBoundsRect().Width(); }
@@ -308,8 +308,8 @@ public:
 
 private:
     friend class TScreen;
-    HMONITOR handle_ = nullptr;
-    int monitorNum_ = 0;
+    HMONITOR FHandle = nullptr;
+    int FMonitorNum = 0;
 };
 
 class TScreen : public TComponent {
@@ -322,15 +322,15 @@ public:
     // The TForm instances among CustomForms, in the same order.
     int GetFormCount() const;
     TForm* GetForm(int Index) const;
-    int GetCustomFormCount() const { return static_cast<int>(customForms_.size()); }
-    TCustomForm* GetCustomForm(int Index) const { return customForms_.at(static_cast<size_t>(Index)); }
-    TWinControl* GetActiveControl() const { return activeControl_; }
-    TCustomForm* GetActiveCustomForm() const { return activeCustomForm_; }
-    TForm* GetActiveForm() const { return activeForm_; }
-    TCustomForm* GetFocusedForm() const { return focusedForm_; }
+    int GetCustomFormCount() const { return static_cast<int>(FCustomForms.size()); }
+    TCustomForm* GetCustomForm(int Index) const { return FCustomForms.at(static_cast<size_t>(Index)); }
+    TWinControl* GetActiveControl() const { return FActiveControl; }
+    TCustomForm* GetActiveCustomForm() const { return FActiveCustomForm; }
+    TForm* GetActiveForm() const { return FActiveForm; }
+    TCustomForm* GetFocusedForm() const { return FFocusedForm; }
 
     // Cursors: a cursor other than crDefault overrides every control's.
-    TCursor GetCursor() const { return cursor_; }
+    TCursor GetCursor() const { return FCursor; }
     void SetCursor(TCursor Value);
     HCURSOR GetCursors(int Index);
     void SetCursors(int Index, HCURSOR Handle);
@@ -354,9 +354,9 @@ public:
 
     // Fonts: the system's menu, hint and icon fonts, and the names of the
     // installed font families (sorted).
-    TFont* GetMenuFont() const { return menuFont_; }
-    TFont* GetHintFont() const { return hintFont_; }
-    TFont* GetIconFont() const { return iconFont_; }
+    TFont* GetMenuFont() const { return FMenuFont; }
+    TFont* GetHintFont() const { return FHintFont; }
+    TFont* GetIconFont() const { return FIconFont; }
     TStrings* GetFonts();
 
     TNotifyEvent OnActiveControlChange;
@@ -371,21 +371,21 @@ private:
     void SetActiveFocus(TCustomForm* Form, TWinControl* Control);
     void LoadSystemFonts();
 
-    std::vector<TCustomForm*> customForms_;
-    std::vector<TMonitor*> monitors_;
-    int monitorCount_ = 0;
-    std::vector<std::pair<int, HCURSOR>> cursors_;
-    TWinControl* activeControl_ = nullptr;
-    TCustomForm* activeCustomForm_ = nullptr;
-    TForm* activeForm_ = nullptr;
-    TCustomForm* focusedForm_ = nullptr;
-    std::vector<TCustomForm*> saveFocusedList_;
-    TCursor cursor_ = crDefault;
-    int cursorCount_ = 0;
-    TFont* menuFont_;
-    TFont* hintFont_;
-    TFont* iconFont_;
-    TStringList* fonts_ = nullptr;
+    std::vector<TCustomForm*> FCustomForms;
+    std::vector<TMonitor*> FMonitors;
+    int FMonitorCount = 0;
+    std::vector<std::pair<int, HCURSOR>> FCursors;
+    TWinControl* FActiveControl = nullptr;
+    TCustomForm* FActiveCustomForm = nullptr;
+    TForm* FActiveForm = nullptr;
+    TCustomForm* FFocusedForm = nullptr;
+    std::vector<TCustomForm*> FSaveFocusedList;
+    TCursor FCursor = crDefault;
+    int FCursorCount = 0;
+    TFont* FMenuFont;
+    TFont* FHintFont;
+    TFont* FIconFont;
+    TStringList* FFonts = nullptr;
 };
 
 // ---------------------------------------------------------------------------
@@ -412,7 +412,7 @@ public:
             Free(form);
             throw;
         }
-        if (!mainForm_) SetMainForm(form);
+        if (!FMainForm) SetMainForm(form);
     }
     // Shows the main form and handles messages until Terminate.
     void Run();
@@ -421,20 +421,20 @@ public:
     // Handles one message, waiting (idle) when there is none.
     void HandleMessage();
     void Terminate();
-    bool GetTerminated() const { return terminated_; }
+    bool GetTerminated() const { return FTerminated; }
 
-    TForm* GetMainForm() const { return mainForm_; }
+    TForm* GetMainForm() const { return FMainForm; }
     void SetMainForm(TForm* Value);
-    bool GetMainFormOnTaskBar() const { return mainFormOnTaskBar_; }
-    void SetMainFormOnTaskBar(bool Value) { mainFormOnTaskBar_ = Value; }
-    bool GetShowMainForm() const { return showMainForm_; }
-    void SetShowMainForm(bool Value) { showMainForm_ = Value; }
+    bool GetMainFormOnTaskBar() const { return FMainFormOnTaskBar; }
+    void SetMainFormOnTaskBar(bool Value) { FMainFormOnTaskBar = Value; }
+    bool GetShowMainForm() const { return FShowMainForm; }
+    void SetShowMainForm(bool Value) { FShowMainForm = Value; }
     // The application's hidden window (made on first use).
     HWND GetHandle();
     String GetExeName() const;
-    String GetTitle() const { return title_; }
+    String GetTitle() const { return FTitle; }
     void SetTitle(const String& Value);
-    bool GetActive() const { return active_; }
+    bool GetActive() const { return FActive; }
     void Minimize();
     void Restore();
     void BringToFront();
@@ -447,21 +447,21 @@ public:
     void ShowException(Exception& E);
 
     // Hints.
-    bool GetShowHint() const { return showHint_; }
+    bool GetShowHint() const { return FShowHint; }
     void SetShowHint(bool Value);
-    String GetHint() const { return hint_; }
+    String GetHint() const { return FHint; }
     void SetHint(const String& Value);
-    TColor GetHintColor() const { return hintColor_; }
-    void SetHintColor(TColor Value) { hintColor_ = Value; }
-    int GetHintPause() const { return hintPause_; }
-    void SetHintPause(int Value) { hintPause_ = Value; }
-    int GetHintShortPause() const { return hintShortPause_; }
-    void SetHintShortPause(int Value) { hintShortPause_ = Value; }
-    int GetHintHidePause() const { return hintHidePause_; }
-    void SetHintHidePause(int Value) { hintHidePause_ = Value; }
-    THintWindowClass GetHintWindowClass() const { return hintWindowClass_; }
+    TColor GetHintColor() const { return FHintColor; }
+    void SetHintColor(TColor Value) { FHintColor = Value; }
+    int GetHintPause() const { return FHintPause; }
+    void SetHintPause(int Value) { FHintPause = Value; }
+    int GetHintShortPause() const { return FHintShortPause; }
+    void SetHintShortPause(int Value) { FHintShortPause = Value; }
+    int GetHintHidePause() const { return FHintHidePause; }
+    void SetHintHidePause(int Value) { FHintHidePause = Value; }
+    THintWindowClass GetHintWindowClass() const { return FHintWindowClass; }
     void SetHintWindowClass(THintWindowClass Value);
-    THintWindow* GetHintWindow() const { return hintWindow_; }
+    THintWindow* GetHintWindow() const { return FHintWindow; }
     void ActivateHint(const TPoint& CursorPos);
     void CancelHint();
     void HideHint();
@@ -477,7 +477,7 @@ public:
     void Idle(const MSG& Msg);
     void ModalStarted();
     void ModalFinished();
-    int GetModalLevel() const { return modalLevel_; }
+    int GetModalLevel() const { return FModalLevel; }
 
     TExceptionEvent OnException;
     TIdleEvent OnIdle;
@@ -507,27 +507,27 @@ private:
     bool DoMessage(MSG& Msg);
     void DoActivate(bool Activating);
 
-    HWND handle_ = nullptr;
-    TForm* mainForm_ = nullptr;
-    String title_;
-    String hint_;
-    bool terminated_ = false;
-    bool mainFormOnTaskBar_ = false;
-    bool showMainForm_ = true;
-    bool active_ = true;
-    bool showHint_ = false;
-    bool hintActive_ = false;
-    int modalLevel_ = 0;
-    TColor hintColor_ = clInfoBk;
-    int hintPause_ = 500;
-    int hintShortPause_ = 50;
-    int hintHidePause_ = 2500;
-    THintWindowClass hintWindowClass_;
-    THintWindow* hintWindow_ = nullptr;
-    TControl* hintControl_ = nullptr;
-    TRect hintCursorRect_;
-    int hintTimerMode_ = 0;
-    std::vector<TApplicationEvents*> events_;
+    HWND FHandle = nullptr;
+    TForm* FMainForm = nullptr;
+    String FTitle;
+    String FHint;
+    bool FTerminated = false;
+    bool FMainFormOnTaskBar = false;
+    bool FShowMainForm = true;
+    bool FActive = true;
+    bool FShowHint = false;
+    bool FHintActive = false;
+    int FModalLevel = 0;
+    TColor FHintColor = clInfoBk;
+    int FHintPause = 500;
+    int FHintShortPause = 50;
+    int FHintHidePause = 2500;
+    THintWindowClass FHintWindowClass;
+    THintWindow* FHintWindow = nullptr;
+    TControl* FHintControl = nullptr;
+    TRect FHintCursorRect;
+    int FHintTimerMode = 0;
+    std::vector<TApplicationEvents*> FEvents;
 };
 
 // Components that receive the application's events (several may exist; each
@@ -538,7 +538,7 @@ class TApplicationEvents : public TComponent {
 public:
     explicit TApplicationEvents(TComponent* AOwner);
     ~TApplicationEvents() override;
-    void CancelDispatch() { cancelled_ = true; }
+    void CancelDispatch() { FCancelled = true; }
     void Activate();
 
     TNotifyEvent OnActivate;
@@ -551,7 +551,7 @@ public:
 
 private:
     friend class TApplication;
-    bool cancelled_ = false;
+    bool FCancelled = false;
 };
 
 extern TApplication* Application;

@@ -206,21 +206,21 @@ TPixelFormat FormatOf(int BitCount, bool Bitfields, const uint32_t* Masks) {
 // A memory DC with one bitmap selected, released in reverse order.
 class TMemoryDC {
 public:
-    explicit TMemoryDC(HBITMAP Bitmap) : dc_(CreateCompatibleDC(nullptr)) {
-        if (dc_ && Bitmap) old_ = SelectObject(dc_, Bitmap);
+    explicit TMemoryDC(HBITMAP Bitmap) : FDc(CreateCompatibleDC(nullptr)) {
+        if (FDc && Bitmap) FOld = SelectObject(FDc, Bitmap);
     }
     ~TMemoryDC() {
-        if (!dc_) return;
-        if (old_) SelectObject(dc_, old_);
-        DeleteDC(dc_);
+        if (!FDc) return;
+        if (FOld) SelectObject(FDc, FOld);
+        DeleteDC(FDc);
     }
     TMemoryDC(const TMemoryDC&) = delete;
     TMemoryDC& operator=(const TMemoryDC&) = delete;
-    HDC Handle() const { return dc_; }
+    HDC Handle() const { return FDc; }
 
 private:
-    HDC dc_;
-    HGDIOBJ old_ = nullptr;
+    HDC FDc;
+    HGDIOBJ FOld = nullptr;
 };
 
 // Paints Color into R of Dest wherever the monochrome source has bits equal
@@ -345,73 +345,73 @@ void TGraphicsObject::Changed() {
     if (OnChange) OnChange(this);
 }
 
-TFont::TFont() : pixelsPerInch_(ScreenLogPixels()) { height_ = -MulDiv(DefaultSize, pixelsPerInch_, 72); }
+TFont::TFont() : FPixelsPerInch(ScreenLogPixels()) { FHeight = -MulDiv(DefaultSize, FPixelsPerInch, 72); }
 
 TFont::~TFont() { FreeHandle(); }
 
 void TFont::FreeHandle() {
-    if (handle_) DeleteObject(handle_);
-    handle_ = nullptr;
+    if (FHandle) DeleteObject(FHandle);
+    FHandle = nullptr;
 }
 
 // The old handle may still be selected into a canvas's context: the canvas
 // lets go of it on OnChange, so it is deleted only after the notification.
 void TFont::HandleChanged() {
-    HFONT old = handle_;
-    handle_ = nullptr;
+    HFONT old = FHandle;
+    FHandle = nullptr;
     Changed();
     if (old) DeleteObject(old);
 }
 
 LOGFONTW TFont::GetLogFont() const {
     LOGFONTW lf{};
-    lf.lfHeight = height_;
-    lf.lfEscapement = orientation_;
-    lf.lfOrientation = orientation_;
-    lf.lfWeight = style_.Contains(fsBold) ? FW_BOLD : FW_NORMAL;
-    lf.lfItalic = style_.Contains(fsItalic);
-    lf.lfUnderline = style_.Contains(fsUnderline);
-    lf.lfStrikeOut = style_.Contains(fsStrikeOut);
-    lf.lfCharSet = charset_;
+    lf.lfHeight = FHeight;
+    lf.lfEscapement = FOrientation;
+    lf.lfOrientation = FOrientation;
+    lf.lfWeight = FStyle.Contains(fsBold) ? FW_BOLD : FW_NORMAL;
+    lf.lfItalic = FStyle.Contains(fsItalic);
+    lf.lfUnderline = FStyle.Contains(fsUnderline);
+    lf.lfStrikeOut = FStyle.Contains(fsStrikeOut);
+    lf.lfCharSet = FCharset;
     lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
     lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     lf.lfQuality = DEFAULT_QUALITY;
-    lf.lfPitchAndFamily = pitch_ == fpVariable ? VARIABLE_PITCH : pitch_ == fpFixed ? FIXED_PITCH : DEFAULT_PITCH;
-    size_t n = std::min<size_t>(name_.size(), LF_FACESIZE - 1);
-    std::wmemcpy(lf.lfFaceName, name_.data(), n);
+    lf.lfPitchAndFamily = FPitch == fpVariable ? VARIABLE_PITCH : FPitch == fpFixed ? FIXED_PITCH : DEFAULT_PITCH;
+    size_t n = std::min<size_t>(FName.size(), LF_FACESIZE - 1);
+    std::wmemcpy(lf.lfFaceName, FName.data(), n);
     lf.lfFaceName[n] = 0;
     return lf;
 }
 
 HFONT TFont::GetHandle() {
-    if (!handle_) {
+    if (!FHandle) {
         LOGFONTW lf = GetLogFont();
-        handle_ = CreateFontIndirectW(&lf);
+        FHandle = CreateFontIndirectW(&lf);
     }
-    return handle_;
+    return FHandle;
 }
 
 void TFont::SetHandle(HFONT Value) {
     LOGFONTW lf{};
     if (Value && GetObjectW(Value, sizeof lf, &lf) == sizeof lf) {
-        if (lf.lfFaceName[0]) name_ = lf.lfFaceName;
-        height_ = lf.lfHeight;
-        style_.Clear();
-        if (lf.lfWeight >= FW_BOLD) style_.Include(fsBold);
-        if (lf.lfItalic) style_.Include(fsItalic);
-        if (lf.lfUnderline) style_.Include(fsUnderline);
-        if (lf.lfStrikeOut) style_.Include(fsStrikeOut);
-        charset_ = lf.lfCharSet;
+        if (lf.lfFaceName[0]) FName = lf.lfFaceName;
+        FHeight = lf.lfHeight;
+        FStyle.Clear();
+        if (lf.lfWeight >= FW_BOLD) FStyle.Include(fsBold);
+        if (lf.lfItalic) FStyle.Include(fsItalic);
+        if (lf.lfUnderline) FStyle.Include(fsUnderline);
+        if (lf.lfStrikeOut) FStyle.Include(fsStrikeOut);
+        FCharset = lf.lfCharSet;
         int pitch = lf.lfPitchAndFamily & 3;
-        pitch_ = pitch == VARIABLE_PITCH ? fpVariable : pitch == FIXED_PITCH ? fpFixed : fpDefault;
-        orientation_ = lf.lfEscapement;
+        FPitch = pitch == VARIABLE_PITCH ? fpVariable : pitch == FIXED_PITCH ? fpFixed : fpDefault;
+        FOrientation = lf.lfEscapement;
     } else {
-        name_ = DefaultName;
-        height_ = -MulDiv(DefaultSize, pixelsPerInch_, 72);
-        style_.Clear();
-        charset_ = DEFAULT_CHARSET;
-        pitch_ = fpDefault;
-        orientation_ = 0;
+        FName = DefaultName;
+        FHeight = -MulDiv(DefaultSize, FPixelsPerInch, 72);
+        FStyle.Clear();
+        FCharset = DEFAULT_CHARSET;
+        FPitch = fpDefault;
+        FOrientation = 0;
     }
     HandleChanged();
 }
@@ -419,14 +419,14 @@ void TFont::SetHandle(HFONT Value) {
 void TFont::Assign(TPersistent* Source) {
     if (auto* f = dynamic_cast<TFont*>(Source)) {
         if (f == this) return;
-        name_ = f->name_;
-        height_ = f->height_;
-        style_ = f->style_;
-        color_ = f->color_;
-        pitch_ = f->pitch_;
-        charset_ = f->charset_;
-        orientation_ = f->orientation_;
-        pixelsPerInch_ = f->pixelsPerInch_;
+        FName = f->FName;
+        FHeight = f->FHeight;
+        FStyle = f->FStyle;
+        FColor = f->FColor;
+        FPitch = f->FPitch;
+        FCharset = f->FCharset;
+        FOrientation = f->FOrientation;
+        FPixelsPerInch = f->FPixelsPerInch;
         HandleChanged();
         return;
     }
@@ -434,49 +434,49 @@ void TFont::Assign(TPersistent* Source) {
 }
 
 void TFont::SetName(const String& Value) {
-    if (Value.empty() || Value == name_) return;
-    name_ = Value;
+    if (Value.empty() || Value == FName) return;
+    FName = Value;
     HandleChanged();
 }
 
-int32_t TFont::GetSize() const { return -MulDiv(height_, 72, pixelsPerInch_); }
+int32_t TFont::GetSize() const { return -MulDiv(FHeight, 72, FPixelsPerInch); }
 
-void TFont::SetSize(int32_t Value) { SetHeight(-MulDiv(Value, pixelsPerInch_, 72)); }
+void TFont::SetSize(int32_t Value) { SetHeight(-MulDiv(Value, FPixelsPerInch, 72)); }
 
 void TFont::SetHeight(int32_t Value) {
-    if (Value == height_) return;
-    height_ = Value;
+    if (Value == FHeight) return;
+    FHeight = Value;
     HandleChanged();
 }
 
 void TFont::SetStyle(const TFontStyles& Value) {
-    if (Value == style_) return;
-    style_ = Value;
+    if (Value == FStyle) return;
+    FStyle = Value;
     HandleChanged();
 }
 
 // The colour is not part of the logical font: the handle stays.
 void TFont::SetColor(TColor Value) {
-    if (Value == color_) return;
-    color_ = Value;
+    if (Value == FColor) return;
+    FColor = Value;
     Changed();
 }
 
 void TFont::SetPitch(TFontPitch Value) {
-    if (Value == pitch_) return;
-    pitch_ = Value;
+    if (Value == FPitch) return;
+    FPitch = Value;
     HandleChanged();
 }
 
 void TFont::SetCharset(TFontCharset Value) {
-    if (Value == charset_) return;
-    charset_ = Value;
+    if (Value == FCharset) return;
+    FCharset = Value;
     HandleChanged();
 }
 
 void TFont::SetOrientation(int32_t Value) {
-    if (Value == orientation_) return;
-    orientation_ = Value;
+    if (Value == FOrientation) return;
+    FOrientation = Value;
     HandleChanged();
 }
 
@@ -507,35 +507,35 @@ T_PUBLISHED(TBrush) {
 }
 
 TPen::~TPen() {
-    if (handle_) DeleteObject(handle_);
+    if (FHandle) DeleteObject(FHandle);
 }
 
 void TPen::HandleChanged() {
-    HPEN old = handle_;
-    handle_ = nullptr;
+    HPEN old = FHandle;
+    FHandle = nullptr;
     Changed();
     if (old) DeleteObject(old);
 }
 
 HPEN TPen::GetHandle() {
-    if (!handle_) {
+    if (!FHandle) {
         static const UINT styles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT, PS_NULL, PS_INSIDEFRAME};
         LOGPEN lp{};
-        lp.lopnStyle = styles[style_];
-        lp.lopnWidth.x = width_;
-        lp.lopnColor = GdiColor(color_);
-        handle_ = CreatePenIndirect(&lp);
+        lp.lopnStyle = styles[FStyle];
+        lp.lopnWidth.x = FWidth;
+        lp.lopnColor = GdiColor(FColor);
+        FHandle = CreatePenIndirect(&lp);
     }
-    return handle_;
+    return FHandle;
 }
 
 void TPen::Assign(TPersistent* Source) {
     if (auto* p = dynamic_cast<TPen*>(Source)) {
         if (p == this) return;
-        color_ = p->color_;
-        width_ = p->width_;
-        style_ = p->style_;
-        mode_ = p->mode_;
+        FColor = p->FColor;
+        FWidth = p->FWidth;
+        FStyle = p->FStyle;
+        FMode = p->FMode;
         HandleChanged();
         return;
     }
@@ -543,70 +543,70 @@ void TPen::Assign(TPersistent* Source) {
 }
 
 void TPen::SetColor(TColor Value) {
-    if (Value == color_) return;
-    color_ = Value;
+    if (Value == FColor) return;
+    FColor = Value;
     HandleChanged();
 }
 
 void TPen::SetWidth(int32_t Value) {
-    if (Value == width_) return;
-    width_ = Value;
+    if (Value == FWidth) return;
+    FWidth = Value;
     HandleChanged();
 }
 
 void TPen::SetStyle(TPenStyle Value) {
-    if (Value == style_) return;
-    style_ = Value;
+    if (Value == FStyle) return;
+    FStyle = Value;
     HandleChanged();
 }
 
 // The mode belongs to the context, not to the pen object.
 void TPen::SetMode(TPenMode Value) {
-    if (Value == mode_) return;
-    mode_ = Value;
+    if (Value == FMode) return;
+    FMode = Value;
     Changed();
 }
 
 TBrush::~TBrush() {
-    if (handle_) DeleteObject(handle_);
+    if (FHandle) DeleteObject(FHandle);
 }
 
 void TBrush::HandleChanged() {
-    HBRUSH old = handle_;
-    handle_ = nullptr;
+    HBRUSH old = FHandle;
+    FHandle = nullptr;
     Changed();
     if (old) DeleteObject(old);
 }
 
 HBRUSH TBrush::GetHandle() {
-    if (!handle_) {
-        if (bitmap_ && !bitmap_->Empty()) {
-            handle_ = CreatePatternBrush(bitmap_->GetHandle());
+    if (!FHandle) {
+        if (FBitmap && !FBitmap->Empty()) {
+            FHandle = CreatePatternBrush(FBitmap->GetHandle());
         } else {
             static const int hatches[] = {0, 0, HS_HORIZONTAL, HS_VERTICAL, HS_FDIAGONAL, HS_BDIAGONAL, HS_CROSS,
                                           HS_DIAGCROSS};
             LOGBRUSH lb{};
-            lb.lbColor = GdiColor(color_);
-            if (style_ == bsSolid) {
+            lb.lbColor = GdiColor(FColor);
+            if (FStyle == bsSolid) {
                 lb.lbStyle = BS_SOLID;
-            } else if (style_ == bsClear) {
+            } else if (FStyle == bsClear) {
                 lb.lbStyle = BS_HOLLOW;
             } else {
                 lb.lbStyle = BS_HATCHED;
-                lb.lbHatch = static_cast<ULONG_PTR>(hatches[style_]);
+                lb.lbHatch = static_cast<ULONG_PTR>(hatches[FStyle]);
             }
-            handle_ = CreateBrushIndirect(&lb);
+            FHandle = CreateBrushIndirect(&lb);
         }
     }
-    return handle_;
+    return FHandle;
 }
 
 void TBrush::Assign(TPersistent* Source) {
     if (auto* b = dynamic_cast<TBrush*>(Source)) {
         if (b == this) return;
-        color_ = b->color_;
-        style_ = b->style_;
-        bitmap_ = b->bitmap_;
+        FColor = b->FColor;
+        FStyle = b->FStyle;
+        FBitmap = b->FBitmap;
         HandleChanged();
         return;
     }
@@ -614,69 +614,69 @@ void TBrush::Assign(TPersistent* Source) {
 }
 
 void TBrush::SetColor(TColor Value) {
-    if (Value == color_ && style_ != bsClear) return;
-    color_ = Value;
-    if (style_ == bsClear) style_ = bsSolid;
+    if (Value == FColor && FStyle != bsClear) return;
+    FColor = Value;
+    if (FStyle == bsClear) FStyle = bsSolid;
     HandleChanged();
 }
 
 void TBrush::SetStyle(TBrushStyle Value) {
-    if (Value == style_) return;
-    style_ = Value;
+    if (Value == FStyle) return;
+    FStyle = Value;
     HandleChanged();
 }
 
 void TBrush::SetBitmap(TBitmap* Value) {
-    if (Value == bitmap_) return;
-    bitmap_ = Value;
+    if (Value == FBitmap) return;
+    FBitmap = Value;
     HandleChanged();
 }
 
 // ---------------------------------------------------------------------------
 // Canvas
 
-TCanvas::TCanvas() : font_(new TFont), pen_(new TPen), brush_(new TBrush) {
-    font_->OnChange = TNotifyEvent(this, &TCanvas::FontChanged);
-    pen_->OnChange = TNotifyEvent(this, &TCanvas::PenChanged);
-    brush_->OnChange = TNotifyEvent(this, &TCanvas::BrushChanged);
+TCanvas::TCanvas() : FFont(new TFont), FPen(new TPen), FBrush(new TBrush) {
+    FFont->OnChange = TNotifyEvent(this, &TCanvas::FontChanged);
+    FPen->OnChange = TNotifyEvent(this, &TCanvas::PenChanged);
+    FBrush->OnChange = TNotifyEvent(this, &TCanvas::BrushChanged);
 }
 
 TCanvas::~TCanvas() {
     SetHandle(nullptr);
-    delete font_;
-    delete pen_;
-    delete brush_;
+    delete FFont;
+    delete FPen;
+    delete FBrush;
 }
 
 HDC TCanvas::GetHandle() {
     RequiredState(csAllValid);
-    return handle_;
+    return FHandle;
 }
 
 // Attaching saves the context's state; letting go puts the context's own
 // objects, colours, modes and clipping back, so a canvas can borrow a DC that
 // other code (another canvas, a parent's painting) goes on using.
 void TCanvas::SetHandle(HDC Value) {
-    if (Value == handle_) return;
-    if (handle_) {
+    if (Value == FHandle) return;
+    if (FHandle) {
         DeselectHandles();
-        if (savedDC_) RestoreDC(handle_, savedDC_);
-        savedDC_ = 0;
+        if (FSavedDC) RestoreDC(FHandle, FSavedDC);
+        FSavedDC = 0;
     }
-    handle_ = Value;
-    state_ = 0;
-    if (handle_) {
-        savedDC_ = SaveDC(handle_);
-        state_ = csHandleValid;
+    FHandle = Value;
+    FState = 0;
+    if (FHandle) {
+        FSavedDC = SaveDC(FHandle);
+        FState = csHandleValid;
     }
 }
 
 void TCanvas::RequiredState(unsigned ReqState) {
-    unsigned need = ReqState & ~state_;
+    unsigned need = ReqState & ~FState;
     if (!need) return;
     if (need & csHandleValid) {
         CreateHandle();
-        if (!handle_) throw EInvalidOperation(L"Canvas does not allow drawing");
+        if (!FHandle) throw EInvalidOperation(L"Canvas does not allow drawing");
     }
     if (need & csFontValid) SelectFont();
     if (need & csPenValid) SelectPen();
@@ -684,68 +684,68 @@ void TCanvas::RequiredState(unsigned ReqState) {
 }
 
 void TCanvas::SelectFont() {
-    HGDIOBJ prev = SelectObject(handle_, font_->GetHandle());
-    if (!(state_ & csFontValid)) oldFont_ = prev;
-    SetTextColor(handle_, GdiColor(font_->GetColor()));
-    state_ |= csFontValid;
+    HGDIOBJ prev = SelectObject(FHandle, FFont->GetHandle());
+    if (!(FState & csFontValid)) FOldFont = prev;
+    SetTextColor(FHandle, GdiColor(FFont->GetColor()));
+    FState |= csFontValid;
 }
 
 void TCanvas::SelectPen() {
     static const int modes[] = {R2_BLACK, R2_WHITE, R2_NOP, R2_NOT, R2_COPYPEN, R2_NOTCOPYPEN,
                                 R2_MERGEPENNOT, R2_MASKPENNOT, R2_MERGENOTPEN, R2_MASKNOTPEN, R2_MERGEPEN,
                                 R2_NOTMERGEPEN, R2_MASKPEN, R2_NOTMASKPEN, R2_XORPEN, R2_NOTXORPEN};
-    HGDIOBJ prev = SelectObject(handle_, pen_->GetHandle());
-    if (!(state_ & csPenValid)) oldPen_ = prev;
-    SetROP2(handle_, modes[pen_->GetMode()]);
-    state_ |= csPenValid;
+    HGDIOBJ prev = SelectObject(FHandle, FPen->GetHandle());
+    if (!(FState & csPenValid)) FOldPen = prev;
+    SetROP2(FHandle, modes[FPen->GetMode()]);
+    FState |= csPenValid;
 }
 
 // A solid brush also paints text backgrounds; any other style leaves them.
 void TCanvas::SelectBrush() {
-    HBRUSH b = brush_->GetHandle();
+    HBRUSH b = FBrush->GetHandle();
     UnrealizeObject(b);
-    HGDIOBJ prev = SelectObject(handle_, b);
-    if (!(state_ & csBrushValid)) oldBrush_ = prev;
-    if (brush_->GetStyle() == bsSolid) {
-        SetBkColor(handle_, GdiColor(brush_->GetColor()));
-        SetBkMode(handle_, OPAQUE);
+    HGDIOBJ prev = SelectObject(FHandle, b);
+    if (!(FState & csBrushValid)) FOldBrush = prev;
+    if (FBrush->GetStyle() == bsSolid) {
+        SetBkColor(FHandle, GdiColor(FBrush->GetColor()));
+        SetBkMode(FHandle, OPAQUE);
     } else {
-        SetBkColor(handle_, ~GdiColor(brush_->GetColor()) & 0x00FFFFFFu);
-        SetBkMode(handle_, TRANSPARENT);
+        SetBkColor(FHandle, ~GdiColor(FBrush->GetColor()) & 0x00FFFFFFu);
+        SetBkMode(FHandle, TRANSPARENT);
     }
-    state_ |= csBrushValid;
+    FState |= csBrushValid;
 }
 
 void TCanvas::DeselectHandles() {
-    if (!handle_) return;
-    if ((state_ & csFontValid) && oldFont_) SelectObject(handle_, oldFont_);
-    if ((state_ & csPenValid) && oldPen_) SelectObject(handle_, oldPen_);
-    if ((state_ & csBrushValid) && oldBrush_) SelectObject(handle_, oldBrush_);
-    oldFont_ = oldPen_ = oldBrush_ = nullptr;
-    state_ &= ~unsigned(csFontValid | csPenValid | csBrushValid);
+    if (!FHandle) return;
+    if ((FState & csFontValid) && FOldFont) SelectObject(FHandle, FOldFont);
+    if ((FState & csPenValid) && FOldPen) SelectObject(FHandle, FOldPen);
+    if ((FState & csBrushValid) && FOldBrush) SelectObject(FHandle, FOldBrush);
+    FOldFont = FOldPen = FOldBrush = nullptr;
+    FState &= ~unsigned(csFontValid | csPenValid | csBrushValid);
 }
 
 void TCanvas::FontChanged(TObject*) {
-    if (state_ & csFontValid) {
-        if (oldFont_) SelectObject(handle_, oldFont_);
-        oldFont_ = nullptr;
-        state_ &= ~unsigned(csFontValid);
+    if (FState & csFontValid) {
+        if (FOldFont) SelectObject(FHandle, FOldFont);
+        FOldFont = nullptr;
+        FState &= ~unsigned(csFontValid);
     }
 }
 
 void TCanvas::PenChanged(TObject*) {
-    if (state_ & csPenValid) {
-        if (oldPen_) SelectObject(handle_, oldPen_);
-        oldPen_ = nullptr;
-        state_ &= ~unsigned(csPenValid);
+    if (FState & csPenValid) {
+        if (FOldPen) SelectObject(FHandle, FOldPen);
+        FOldPen = nullptr;
+        FState &= ~unsigned(csPenValid);
     }
 }
 
 void TCanvas::BrushChanged(TObject*) {
-    if (state_ & csBrushValid) {
-        if (oldBrush_) SelectObject(handle_, oldBrush_);
-        oldBrush_ = nullptr;
-        state_ &= ~unsigned(csBrushValid);
+    if (FState & csBrushValid) {
+        if (FOldBrush) SelectObject(FHandle, FOldBrush);
+        FOldBrush = nullptr;
+        FState &= ~unsigned(csBrushValid);
     }
 }
 
@@ -762,59 +762,59 @@ void TCanvas::Changed() {
 TPoint TCanvas::GetPenPos() {
     RequiredState(csHandleValid);
     POINT p{};
-    GetCurrentPositionEx(handle_, &p);
+    GetCurrentPositionEx(FHandle, &p);
     return p;
 }
 
 TColor TCanvas::GetPixels(int32_t X, int32_t Y) {
     RequiredState(csHandleValid);
-    return static_cast<TColor>(GetPixel(handle_, X, Y));
+    return static_cast<TColor>(GetPixel(FHandle, X, Y));
 }
 
 void TCanvas::SetPixels(int32_t X, int32_t Y, TColor Value) {
     Changing();
     RequiredState(csHandleValid | csPenValid);
-    SetPixel(handle_, X, Y, GdiColor(Value));
+    SetPixel(FHandle, X, Y, GdiColor(Value));
     Changed();
 }
 
 TRect TCanvas::GetClipRect() {
     RequiredState(csHandleValid);
     RECT r{};
-    GetClipBox(handle_, &r);
+    GetClipBox(FHandle, &r);
     return r;
 }
 
 void TCanvas::MoveTo(int32_t X, int32_t Y) {
     RequiredState(csHandleValid);
-    MoveToEx(handle_, X, Y, nullptr);
+    MoveToEx(FHandle, X, Y, nullptr);
 }
 
 void TCanvas::LineTo(int32_t X, int32_t Y) {
     Changing();
     RequiredState(csHandleValid | csPenValid | csBrushValid);
-    ::LineTo(handle_, X, Y);
+    ::LineTo(FHandle, X, Y);
     Changed();
 }
 
 void TCanvas::Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
     Changing();
     RequiredState(csHandleValid | csPenValid | csBrushValid);
-    ::Rectangle(handle_, X1, Y1, X2, Y2);
+    ::Rectangle(FHandle, X1, Y1, X2, Y2);
     Changed();
 }
 
 void TCanvas::RoundRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3, int32_t Y3) {
     Changing();
     RequiredState(csHandleValid | csPenValid | csBrushValid);
-    ::RoundRect(handle_, X1, Y1, X2, Y2, X3, Y3);
+    ::RoundRect(FHandle, X1, Y1, X2, Y2, X3, Y3);
     Changed();
 }
 
 void TCanvas::Ellipse(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
     Changing();
     RequiredState(csHandleValid | csPenValid | csBrushValid);
-    ::Ellipse(handle_, X1, Y1, X2, Y2);
+    ::Ellipse(FHandle, X1, Y1, X2, Y2);
     Changed();
 }
 
@@ -823,7 +823,7 @@ void TCanvas::Polygon(const TPoint* Points, int Count) {
     std::vector<POINT> pts(Points, Points + Count);
     Changing();
     RequiredState(csHandleValid | csPenValid | csBrushValid);
-    ::Polygon(handle_, pts.data(), Count);
+    ::Polygon(FHandle, pts.data(), Count);
     Changed();
 }
 
@@ -832,7 +832,7 @@ void TCanvas::Polyline(const TPoint* Points, int Count) {
     std::vector<POINT> pts(Points, Points + Count);
     Changing();
     RequiredState(csHandleValid | csPenValid | csBrushValid);
-    ::Polyline(handle_, pts.data(), Count);
+    ::Polyline(FHandle, pts.data(), Count);
     Changed();
 }
 
@@ -840,7 +840,7 @@ void TCanvas::FillRect(const TRect& R) {
     Changing();
     RequiredState(csHandleValid | csBrushValid);
     RECT r = R;
-    ::FillRect(handle_, &r, brush_->GetHandle());
+    ::FillRect(FHandle, &r, FBrush->GetHandle());
     Changed();
 }
 
@@ -848,7 +848,7 @@ void TCanvas::FrameRect(const TRect& R) {
     Changing();
     RequiredState(csHandleValid | csBrushValid);
     RECT r = R;
-    ::FrameRect(handle_, &r, brush_->GetHandle());
+    ::FrameRect(FHandle, &r, FBrush->GetHandle());
     Changed();
 }
 
@@ -856,14 +856,14 @@ void TCanvas::DrawFocusRect(const TRect& R) {
     Changing();
     RequiredState(csHandleValid | csBrushValid);
     RECT r = R;
-    ::DrawFocusRect(handle_, &r);
+    ::DrawFocusRect(FHandle, &r);
     Changed();
 }
 
 void TCanvas::TextOut(int32_t X, int32_t Y, const String& Text) {
     Changing();
     RequiredState(csHandleValid | csFontValid | csBrushValid);
-    ExtTextOutW(handle_, X, Y, static_cast<UINT>(textFlags_), nullptr, Text.c_str(), static_cast<UINT>(Text.size()),
+    ExtTextOutW(FHandle, X, Y, static_cast<UINT>(FTextFlags), nullptr, Text.c_str(), static_cast<UINT>(Text.size()),
                 nullptr);
     MoveTo(X + TextWidth(Text), Y);
     Changed();
@@ -872,17 +872,17 @@ void TCanvas::TextOut(int32_t X, int32_t Y, const String& Text) {
 void TCanvas::TextRect(const TRect& R, int32_t X, int32_t Y, const String& Text) {
     Changing();
     RequiredState(csHandleValid | csFontValid | csBrushValid);
-    UINT options = ETO_CLIPPED | static_cast<UINT>(textFlags_);
-    if (brush_->GetStyle() != bsClear) options |= ETO_OPAQUE;
+    UINT options = ETO_CLIPPED | static_cast<UINT>(FTextFlags);
+    if (FBrush->GetStyle() != bsClear) options |= ETO_OPAQUE;
     RECT r = R;
-    ExtTextOutW(handle_, X, Y, options, &r, Text.c_str(), static_cast<UINT>(Text.size()), nullptr);
+    ExtTextOutW(FHandle, X, Y, options, &r, Text.c_str(), static_cast<UINT>(Text.size()), nullptr);
     Changed();
 }
 
 TSize TCanvas::TextExtent(const String& Text) {
     RequiredState(csHandleValid | csFontValid);
     SIZE s{};
-    GetTextExtentPoint32W(handle_, Text.c_str(), static_cast<int>(Text.size()), &s);
+    GetTextExtentPoint32W(FHandle, Text.c_str(), static_cast<int>(Text.size()), &s);
     return TSize(s.cx, s.cy);
 }
 
@@ -895,8 +895,8 @@ void TCanvas::StretchDraw(const TRect& R, TGraphic* Graphic) {
     if (!Graphic || Graphic->Empty()) return;
     Changing();
     RequiredState(csAllValid);
-    SetBkColor(handle_, GdiColor(brush_->GetColor()));
-    SetTextColor(handle_, GdiColor(font_->GetColor()));
+    SetBkColor(FHandle, GdiColor(FBrush->GetColor()));
+    SetTextColor(FHandle, GdiColor(FFont->GetColor()));
     Graphic->Draw(this, R);
     Changed();
 }
@@ -906,8 +906,8 @@ void TCanvas::CopyRect(const TRect& Dest, TCanvas* Canvas, const TRect& Source) 
     Changing();
     RequiredState(csHandleValid | csFontValid | csBrushValid);
     Canvas->RequiredState(csHandleValid | csFontValid | csBrushValid);
-    StretchBlt(handle_, Dest.Left, Dest.Top, Dest.Width(), Dest.Height(), Canvas->handle_, Source.Left, Source.Top,
-               Source.Width(), Source.Height(), static_cast<DWORD>(copyMode_));
+    StretchBlt(FHandle, Dest.Left, Dest.Top, Dest.Width(), Dest.Height(), Canvas->FHandle, Source.Left, Source.Top,
+               Source.Width(), Source.Height(), static_cast<DWORD>(FCopyMode));
     Changed();
 }
 
@@ -915,8 +915,8 @@ void TCanvas::CopyRect(const TRect& Dest, TCanvas* Canvas, const TRect& Source) 
 // Graphic
 
 void TGraphic::SetTransparent(bool Value) {
-    if (Value == transparent_) return;
-    transparent_ = Value;
+    if (Value == FTransparent) return;
+    FTransparent = Value;
     Changed(this);
 }
 
@@ -924,11 +924,11 @@ void TGraphic::SetModified(bool Value) {
     if (Value)
         Changed(this);
     else
-        modified_ = false;
+        FModified = false;
 }
 
 void TGraphic::Changed(TObject*) {
-    modified_ = true;
+    FModified = true;
     if (OnChange) OnChange(this);
 }
 
@@ -950,15 +950,15 @@ void TGraphic::SaveToFile(const String& FileName) {
 // or replaced.
 class TBitmapCanvas : public TCanvas {
 public:
-    explicit TBitmapCanvas(TBitmap* Bitmap) : bitmap_(Bitmap) {}
+    explicit TBitmapCanvas(TBitmap* Bitmap) : FBitmap(Bitmap) {}
     ~TBitmapCanvas() override { FreeContext(); }
 
     void FreeContext() {
         HDC dc = RawHandle();
         if (!dc) return;
         SetHandle(nullptr);
-        if (oldBitmap_) SelectObject(dc, oldBitmap_);
-        oldBitmap_ = nullptr;
+        if (FOldBitmap) SelectObject(dc, FOldBitmap);
+        FOldBitmap = nullptr;
         DeleteDC(dc);
     }
 
@@ -966,73 +966,73 @@ protected:
     void CreateHandle() override {
         HDC dc = CreateCompatibleDC(nullptr);
         if (!dc) return;
-        if (bitmap_->dib_) oldBitmap_ = SelectObject(dc, bitmap_->dib_);
+        if (FBitmap->FDib) FOldBitmap = SelectObject(dc, FBitmap->FDib);
         SetHandle(dc);
     }
 
 private:
-    TBitmap* bitmap_;
-    HGDIOBJ oldBitmap_ = nullptr;
+    TBitmap* FBitmap;
+    HGDIOBJ FOldBitmap = nullptr;
 };
 
 TBitmap::TBitmap() = default;
 
-TBitmap::TBitmap(int32_t AWidth, int32_t AHeight, TPixelFormat AFormat) : pixelFormat_(AFormat) {
+TBitmap::TBitmap(int32_t AWidth, int32_t AHeight, TPixelFormat AFormat) : FPixelFormat(AFormat) {
     SetSize(AWidth, AHeight);
 }
 
 TBitmap::~TBitmap() {
-    delete canvas_;
-    canvas_ = nullptr;
-    if (dib_) DeleteObject(dib_);
+    delete FCanvas;
+    FCanvas = nullptr;
+    if (FDib) DeleteObject(FDib);
 }
 
 TCanvas* TBitmap::GetCanvas() {
-    if (!canvas_) {
-        canvas_ = new TBitmapCanvas(this);
-        canvas_->OnChange = TNotifyEvent(this, &TBitmap::Changed);
+    if (!FCanvas) {
+        FCanvas = new TBitmapCanvas(this);
+        FCanvas->OnChange = TNotifyEvent(this, &TBitmap::Changed);
     }
-    return canvas_;
+    return FCanvas;
 }
 
 void TBitmap::FreeContext() {
-    if (canvas_) static_cast<TBitmapCanvas*>(canvas_)->FreeContext();
+    if (FCanvas) static_cast<TBitmapCanvas*>(FCanvas)->FreeContext();
 }
 
 void TBitmap::FreeImage() {
     FreeContext();
-    if (dib_) DeleteObject(dib_);
-    dib_ = nullptr;
-    bits_ = nullptr;
-    info_.clear();
-    width_ = height_ = 0;
+    if (FDib) DeleteObject(FDib);
+    FDib = nullptr;
+    FBits = nullptr;
+    FInfo.clear();
+    FWidth = FHeight = 0;
 }
 
 void TBitmap::ReplaceImage(HBITMAP Dib, void* Bits, std::vector<uint8_t>&& Info, int32_t W, int32_t H,
                            TPixelFormat Format) {
     FreeImage();
-    dib_ = Dib;
-    bits_ = Bits;
-    info_ = std::move(Info);
-    width_ = W;
-    height_ = H;
-    pixelFormat_ = Format;
+    FDib = Dib;
+    FBits = Bits;
+    FInfo = std::move(Info);
+    FWidth = W;
+    FHeight = H;
+    FPixelFormat = Format;
 }
 
 void TBitmap::SetSize(int32_t AWidth, int32_t AHeight) {
     if (AWidth < 0) AWidth = 0;
     if (AHeight < 0) AHeight = 0;
-    if (AWidth == width_ && AHeight == height_) return;
+    if (AWidth == FWidth && AHeight == FHeight) return;
     if (AWidth == 0 || AHeight == 0) {
         FreeImage();
         Changed(this);
         return;
     }
     std::vector<uint8_t> info;
-    if (info_.empty()) {
-        info = MakeInfo(AWidth, AHeight, pixelFormat_);
+    if (FInfo.empty()) {
+        info = MakeInfo(AWidth, AHeight, FPixelFormat);
     } else {
-        info = info_;
+        info = FInfo;
         HeaderOf(info).biWidth = AWidth;
         HeaderOf(info).biHeight = AHeight;
         HeaderOf(info).biSizeImage = StrideOf(AWidth, HeaderOf(info).biBitCount) * uint32_t(AHeight);
@@ -1043,45 +1043,45 @@ void TBitmap::SetSize(int32_t AWidth, int32_t AHeight) {
         TMemoryDC dst(dib);
         RECT all{0, 0, AWidth, AHeight};
         ::FillRect(dst.Handle(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        if (dib_) {
+        if (FDib) {
             FreeContext();
-            TMemoryDC src(dib_);
-            BitBlt(dst.Handle(), 0, 0, std::min(AWidth, width_), std::min(AHeight, height_), src.Handle(), 0, 0,
+            TMemoryDC src(FDib);
+            BitBlt(dst.Handle(), 0, 0, std::min(AWidth, FWidth), std::min(AHeight, FHeight), src.Handle(), 0, 0,
                    SRCCOPY);
         }
         GdiFlush();
     }
-    ReplaceImage(dib, bits, std::move(info), AWidth, AHeight, pixelFormat_);
+    ReplaceImage(dib, bits, std::move(info), AWidth, AHeight, FPixelFormat);
     Changed(this);
 }
 
 void TBitmap::SetPixelFormat(TPixelFormat Value) {
-    if (Value == pixelFormat_) return;
+    if (Value == FPixelFormat) return;
     if (Value == pfCustom) throw EInvalidGraphicOperation(L"Invalid pixel format");
-    if (!dib_) {
-        pixelFormat_ = Value;
+    if (!FDib) {
+        FPixelFormat = Value;
         Changed(this);
         return;
     }
-    std::vector<uint8_t> info = MakeInfo(width_, height_, Value);
+    std::vector<uint8_t> info = MakeInfo(FWidth, FHeight, Value);
     void* bits;
     HBITMAP dib = CreateSection(info, &bits);
     {
         FreeContext();
         TMemoryDC dst(dib);
-        TMemoryDC src(dib_);
-        BitBlt(dst.Handle(), 0, 0, width_, height_, src.Handle(), 0, 0, SRCCOPY);
+        TMemoryDC src(FDib);
+        BitBlt(dst.Handle(), 0, 0, FWidth, FHeight, src.Handle(), 0, 0, SRCCOPY);
         GdiFlush();
     }
-    ReplaceImage(dib, bits, std::move(info), width_, height_, Value);
+    ReplaceImage(dib, bits, std::move(info), FWidth, FHeight, Value);
     Changed(this);
 }
 
 bool TBitmap::GetMonochrome() const {
-    if (pixelFormat_ != pf1bit) return false;
-    if (info_.empty()) return true;
+    if (FPixelFormat != pf1bit) return false;
+    if (FInfo.empty()) return true;
     int n;
-    const RGBQUAD* p = PaletteOf(info_, n);
+    const RGBQUAD* p = PaletteOf(FInfo, n);
     auto is = [](const RGBQUAD& q, uint8_t v) { return q.rgbRed == v && q.rgbGreen == v && q.rgbBlue == v; };
     return n == 2 && is(p[0], 0) && is(p[1], 255);
 }
@@ -1089,7 +1089,7 @@ bool TBitmap::GetMonochrome() const {
 void TBitmap::SetMonochrome(bool Value) {
     if (Value == GetMonochrome()) return;
     if (Value) {
-        if (pixelFormat_ == pf1bit) pixelFormat_ = pfDevice;  // rebuild with the black and white table
+        if (FPixelFormat == pf1bit) FPixelFormat = pfDevice;  // rebuild with the black and white table
         SetPixelFormat(pf1bit);
     } else {
         SetPixelFormat(pfDevice);
@@ -1099,11 +1099,11 @@ void TBitmap::SetMonochrome(bool Value) {
 HBITMAP TBitmap::GetHandle() {
     FreeContext();
     GdiFlush();
-    return dib_;
+    return FDib;
 }
 
 void TBitmap::SetHandle(HBITMAP Value) {
-    if (Value == dib_) return;
+    if (Value == FDib) return;
     if (!Value) {
         FreeImage();
         Changed(this);
@@ -1156,35 +1156,35 @@ void TBitmap::SetHandle(HBITMAP Value) {
 HBITMAP TBitmap::ReleaseHandle() {
     FreeContext();
     GdiFlush();
-    HBITMAP h = dib_;
-    dib_ = nullptr;
+    HBITMAP h = FDib;
+    FDib = nullptr;
     FreeImage();
     Changed(this);
     return h;
 }
 
 void* TBitmap::ScanLine(int32_t Row) {
-    if (!dib_ || Row < 0 || Row >= height_) throw EInvalidGraphicOperation(L"Scan line index out of range");
+    if (!FDib || Row < 0 || Row >= FHeight) throw EInvalidGraphicOperation(L"Scan line index out of range");
     GdiFlush();
-    uint32_t stride = StrideOf(width_, HeaderOf(info_).biBitCount);
-    return static_cast<uint8_t*>(bits_) + size_t(stride) * size_t(height_ - 1 - Row);
+    uint32_t stride = StrideOf(FWidth, HeaderOf(FInfo).biBitCount);
+    return static_cast<uint8_t*>(FBits) + size_t(stride) * size_t(FHeight - 1 - Row);
 }
 
 TColor TBitmap::GetTransparentColor() {
-    if (transparentMode_ == tmFixed && transparentColor_ != clDefault) return transparentColor_;
-    if (!dib_) return clDefault;
-    return GetCanvas()->GetPixels(0, height_ - 1) & 0x00FFFFFF;
+    if (FTransparentMode == tmFixed && FTransparentColor != clDefault) return FTransparentColor;
+    if (!FDib) return clDefault;
+    return GetCanvas()->GetPixels(0, FHeight - 1) & 0x00FFFFFF;
 }
 
 void TBitmap::SetTransparentColor(TColor Value) {
-    if (Value == transparentColor_) return;
-    transparentColor_ = Value;
-    transparentMode_ = Value == clDefault ? tmAuto : tmFixed;
+    if (Value == FTransparentColor) return;
+    FTransparentColor = Value;
+    FTransparentMode = Value == clDefault ? tmAuto : tmFixed;
     Changed(this);
 }
 
 void TBitmap::SetTransparentMode(TTransparentMode Value) {
-    if (Value == transparentMode_) return;
+    if (Value == FTransparentMode) return;
     if (Value == tmAuto)
         SetTransparentColor(clDefault);
     else
@@ -1192,18 +1192,18 @@ void TBitmap::SetTransparentMode(TTransparentMode Value) {
 }
 
 HBITMAP TBitmap::MakeMonoDDB() {
-    HBITMAP ddb = CreateBitmap(width_, height_, 1, 1, nullptr);
+    HBITMAP ddb = CreateBitmap(FWidth, FHeight, 1, 1, nullptr);
     if (!ddb) throw EOutOfResources(L"Out of system resources");
     GdiFlush();
     HDC screen = GetDC(nullptr);
-    SetDIBits(screen, ddb, 0, static_cast<UINT>(height_), bits_, reinterpret_cast<const BITMAPINFO*>(info_.data()),
+    SetDIBits(screen, ddb, 0, static_cast<UINT>(FHeight), FBits, reinterpret_cast<const BITMAPINFO*>(FInfo.data()),
               DIB_RGB_COLORS);
     ReleaseDC(nullptr, screen);
     return ddb;
 }
 
 void TBitmap::Draw(TCanvas* ACanvas, const TRect& R) {
-    if (!dib_ || !ACanvas) return;
+    if (!FDib || !ACanvas) return;
     HDC dst = ACanvas->GetHandle();
     if (GetMonochrome()) {
         // Black pixels in the context's text colour, white ones in its
@@ -1213,11 +1213,11 @@ void TBitmap::Draw(TCanvas* ACanvas, const TRect& R) {
             TMemoryDC mono(ddb);
             COLORREF tc = GetTransparent() ? static_cast<COLORREF>(GetTransparentColor()) & 0xFFFFFF : CLR_INVALID;
             if (tc == RGB(255, 255, 255))
-                DrawMonoInk(dst, R, mono.Handle(), width_, height_, false, GetTextColor(dst));
+                DrawMonoInk(dst, R, mono.Handle(), FWidth, FHeight, false, GetTextColor(dst));
             else if (tc == RGB(0, 0, 0))
-                DrawMonoInk(dst, R, mono.Handle(), width_, height_, true, GetBkColor(dst));
+                DrawMonoInk(dst, R, mono.Handle(), FWidth, FHeight, true, GetBkColor(dst));
             else
-                StretchBlt(dst, R.Left, R.Top, R.Width(), R.Height(), mono.Handle(), 0, 0, width_, height_,
+                StretchBlt(dst, R.Left, R.Top, R.Width(), R.Height(), mono.Handle(), 0, 0, FWidth, FHeight,
                            static_cast<DWORD>(ACanvas->GetCopyMode()));
         }
         DeleteObject(ddb);
@@ -1226,10 +1226,10 @@ void TBitmap::Draw(TCanvas* ACanvas, const TRect& R) {
     HDC src = GetCanvas()->GetHandle();
     if (GetTransparent()) {
         COLORREF tc = static_cast<COLORREF>(ColorToRGB(GetTransparentColor())) & 0xFFFFFF;
-        TransparentBlt(dst, R.Left, R.Top, R.Width(), R.Height(), src, 0, 0, width_, height_, tc);
+        TransparentBlt(dst, R.Left, R.Top, R.Width(), R.Height(), src, 0, 0, FWidth, FHeight, tc);
     } else {
         int oldMode = SetStretchBltMode(dst, COLORONCOLOR);
-        StretchBlt(dst, R.Left, R.Top, R.Width(), R.Height(), src, 0, 0, width_, height_,
+        StretchBlt(dst, R.Left, R.Top, R.Width(), R.Height(), src, 0, 0, FWidth, FHeight,
                    static_cast<DWORD>(ACanvas->GetCopyMode()));
         SetStretchBltMode(dst, oldMode);
     }
@@ -1243,19 +1243,19 @@ void TBitmap::Assign(TPersistent* Source) {
     }
     if (auto* b = dynamic_cast<TBitmap*>(Source)) {
         if (b == this) return;
-        if (b->dib_) {
+        if (b->FDib) {
             GdiFlush();
-            std::vector<uint8_t> info = b->info_;
+            std::vector<uint8_t> info = b->FInfo;
             void* bits;
             HBITMAP dib = CreateSection(info, &bits);
-            std::memcpy(bits, b->bits_, size_t(StrideOf(b->width_, HeaderOf(info).biBitCount)) * size_t(b->height_));
-            ReplaceImage(dib, bits, std::move(info), b->width_, b->height_, b->pixelFormat_);
+            std::memcpy(bits, b->FBits, size_t(StrideOf(b->FWidth, HeaderOf(info).biBitCount)) * size_t(b->FHeight));
+            ReplaceImage(dib, bits, std::move(info), b->FWidth, b->FHeight, b->FPixelFormat);
         } else {
             FreeImage();
-            pixelFormat_ = b->pixelFormat_;
+            FPixelFormat = b->FPixelFormat;
         }
-        transparentColor_ = b->transparentColor_;
-        transparentMode_ = b->transparentMode_;
+        FTransparentColor = b->FTransparentColor;
+        FTransparentMode = b->FTransparentMode;
         // Through the base setter without its own notification: one change
         // is reported below.
         if (GetTransparent() != b->GetTransparent()) {
@@ -1370,18 +1370,18 @@ void TBitmap::LoadDIB(const uint8_t* Data, size_t Size, bool HasFileHeader) {
 // written with 24 bits per pixel.
 AnsiString TBitmap::SaveDIB() {
     AnsiString out;
-    if (!dib_) return out;
+    if (!FDib) return out;
     GdiFlush();
-    const BITMAPINFOHEADER& h = HeaderOf(info_);
-    std::vector<uint8_t> info = info_;
-    const uint8_t* pixels = static_cast<const uint8_t*>(bits_);
+    const BITMAPINFOHEADER& h = HeaderOf(FInfo);
+    std::vector<uint8_t> info = FInfo;
+    const uint8_t* pixels = static_cast<const uint8_t*>(FBits);
     std::vector<uint8_t> converted;
-    if (pixelFormat_ == pfDevice && h.biBitCount == 32) {
-        info = MakeInfo(width_, height_, 24, false, nullptr, {});
-        uint32_t srcStride = StrideOf(width_, 32), dstStride = StrideOf(width_, 24);
-        converted.assign(size_t(dstStride) * size_t(height_), 0);
-        for (int32_t y = 0; y < height_; ++y)
-            for (int32_t x = 0; x < width_; ++x) {
+    if (FPixelFormat == pfDevice && h.biBitCount == 32) {
+        info = MakeInfo(FWidth, FHeight, 24, false, nullptr, {});
+        uint32_t srcStride = StrideOf(FWidth, 32), dstStride = StrideOf(FWidth, 24);
+        converted.assign(size_t(dstStride) * size_t(FHeight), 0);
+        for (int32_t y = 0; y < FHeight; ++y)
+            for (int32_t x = 0; x < FWidth; ++x) {
                 const uint8_t* s = pixels + size_t(srcStride) * y + size_t(x) * 4;
                 uint8_t* d = converted.data() + size_t(dstStride) * y + size_t(x) * 3;
                 d[0] = s[0];
@@ -1391,7 +1391,7 @@ AnsiString TBitmap::SaveDIB() {
         pixels = converted.data();
     }
     const BITMAPINFOHEADER& oh = HeaderOf(info);
-    size_t imageSize = size_t(StrideOf(width_, oh.biBitCount)) * size_t(height_);
+    size_t imageSize = size_t(StrideOf(FWidth, oh.biBitCount)) * size_t(FHeight);
     uint32_t offBits = static_cast<uint32_t>(14 + info.size());
     out.reserve(offBits + imageSize);
     out.push_back('B');
@@ -1458,58 +1458,58 @@ void TBitmap::LoadFromResourceID(HINSTANCE Instance, int ResID) {
 TIcon::~TIcon() { Clear(); }
 
 void TIcon::Clear() {
-    if (handle_) DestroyIcon(handle_);
-    handle_ = nullptr;
-    data_.clear();
-    width_ = height_ = 0;
+    if (FHandle) DestroyIcon(FHandle);
+    FHandle = nullptr;
+    FData.clear();
+    FWidth = FHeight = 0;
 }
 
 void TIcon::TakeHandle(HICON Value) {
-    handle_ = Value;
-    width_ = height_ = 0;
+    FHandle = Value;
+    FWidth = FHeight = 0;
     if (!Value) return;
     ICONINFO ii{};
     if (!GetIconInfo(Value, &ii)) return;
     BITMAP bm{};
     if (ii.hbmColor && GetObjectW(ii.hbmColor, sizeof bm, &bm)) {
-        width_ = bm.bmWidth;
-        height_ = bm.bmHeight;
+        FWidth = bm.bmWidth;
+        FHeight = bm.bmHeight;
     } else if (ii.hbmMask && GetObjectW(ii.hbmMask, sizeof bm, &bm)) {
-        width_ = bm.bmWidth;
-        height_ = bm.bmHeight / 2;
+        FWidth = bm.bmWidth;
+        FHeight = bm.bmHeight / 2;
     }
     if (ii.hbmColor) DeleteObject(ii.hbmColor);
     if (ii.hbmMask) DeleteObject(ii.hbmMask);
 }
 
-HICON TIcon::GetHandle() { return handle_; }
+HICON TIcon::GetHandle() { return FHandle; }
 
 void TIcon::SetHandle(HICON Value) {
-    if (Value == handle_) return;
+    if (Value == FHandle) return;
     Clear();
     TakeHandle(Value);
     Changed(this);
 }
 
 HICON TIcon::ReleaseHandle() {
-    HICON h = handle_;
-    handle_ = nullptr;
+    HICON h = FHandle;
+    FHandle = nullptr;
     Clear();
     Changed(this);
     return h;
 }
 
 void TIcon::SetWidth(int32_t Value) {
-    if (Value != width_) throw EInvalidGraphicOperation(L"Cannot change the size of an icon");
+    if (Value != FWidth) throw EInvalidGraphicOperation(L"Cannot change the size of an icon");
 }
 
 void TIcon::SetHeight(int32_t Value) {
-    if (Value != height_) throw EInvalidGraphicOperation(L"Cannot change the size of an icon");
+    if (Value != FHeight) throw EInvalidGraphicOperation(L"Cannot change the size of an icon");
 }
 
 void TIcon::Draw(TCanvas* ACanvas, const TRect& R) {
-    if (!handle_ || !ACanvas) return;
-    DrawIconEx(ACanvas->GetHandle(), R.Left, R.Top, handle_, R.Width(), R.Height(), 0, nullptr, DI_NORMAL);
+    if (!FHandle || !ACanvas) return;
+    DrawIconEx(ACanvas->GetHandle(), R.Left, R.Top, FHandle, R.Width(), R.Height(), 0, nullptr, DI_NORMAL);
 }
 
 void TIcon::Assign(TPersistent* Source) {
@@ -1520,8 +1520,8 @@ void TIcon::Assign(TPersistent* Source) {
     }
     if (auto* i = dynamic_cast<TIcon*>(Source)) {
         if (i == this) return;
-        AnsiString data = i->data_;
-        HICON copy = (data.empty() && i->handle_) ? CopyIcon(i->handle_) : nullptr;
+        AnsiString data = i->FData;
+        HICON copy = (data.empty() && i->FHandle) ? CopyIcon(i->FHandle) : nullptr;
         Clear();
         if (!data.empty())
             LoadIcoFile(reinterpret_cast<const uint8_t*>(data.data()), data.size());
@@ -1562,17 +1562,17 @@ void TIcon::LoadIcoFile(const uint8_t* Data, size_t Size) {
                                           LR_DEFAULTCOLOR);
     if (!icon) throw invalid();
     Clear();
-    data_.assign(reinterpret_cast<const char*>(Data), Size);
+    FData.assign(reinterpret_cast<const char*>(Data), Size);
     TakeHandle(icon);
 }
 
 // The ICO file of the icon: as read, or made from the handle as one 32-bit
 // image with its mask.
 AnsiString TIcon::SaveIcoFile() {
-    if (!data_.empty() || !handle_) return data_;
+    if (!FData.empty() || !FHandle) return FData;
     ICONINFO ii{};
-    if (!GetIconInfo(handle_, &ii)) throw EInvalidGraphic(L"Icon image is not valid");
-    int32_t w = width_, h = height_;
+    if (!GetIconInfo(FHandle, &ii)) throw EInvalidGraphic(L"Icon image is not valid");
+    int32_t w = FWidth, h = FHeight;
     uint32_t xorSize = StrideOf(w, 32) * uint32_t(h), andStride = StrideOf(w, 1), andSize = andStride * uint32_t(h);
     std::vector<uint8_t> xorBits(xorSize), andBits(andSize);
     HDC screen = GetDC(nullptr);
@@ -1701,15 +1701,15 @@ void TPicture::RegisterFileFormat(const String& Extension, const String& Descrip
 }
 
 TPicture::~TPicture() {
-    TGraphic* g = graphic_;
-    graphic_ = nullptr;
+    TGraphic* g = FGraphic;
+    FGraphic = nullptr;
     delete g;
 }
 
 void TPicture::ReplaceGraphic(TGraphic* NewGraphic) {
-    TGraphic* old = graphic_;
-    graphic_ = NewGraphic;
-    if (graphic_) graphic_->OnChange = TNotifyEvent(this, &TPicture::Changed);
+    TGraphic* old = FGraphic;
+    FGraphic = NewGraphic;
+    if (FGraphic) FGraphic->OnChange = TNotifyEvent(this, &TPicture::Changed);
     delete old;
     Changed(this);
 }
@@ -1719,7 +1719,7 @@ void TPicture::SetGraphic(TGraphic* Value) {
         ReplaceGraphic(nullptr);
         return;
     }
-    if (Value == graphic_) return;
+    if (Value == FGraphic) return;
     TGraphicFactory make = FactoryOfClass(Value->ClassType());
     if (!make) throw EInvalidGraphic(L"Unknown picture format: " + Value->ClassName());
     TGraphic* copy = make();
@@ -1733,20 +1733,20 @@ void TPicture::SetGraphic(TGraphic* Value) {
 }
 
 TBitmap* TPicture::GetBitmap() {
-    if (!dynamic_cast<TBitmap*>(graphic_)) ReplaceGraphic(new TBitmap());
-    return static_cast<TBitmap*>(graphic_);
+    if (!dynamic_cast<TBitmap*>(FGraphic)) ReplaceGraphic(new TBitmap());
+    return static_cast<TBitmap*>(FGraphic);
 }
 
 TIcon* TPicture::GetIcon() {
-    if (!dynamic_cast<TIcon*>(graphic_)) ReplaceGraphic(new TIcon());
-    return static_cast<TIcon*>(graphic_);
+    if (!dynamic_cast<TIcon*>(FGraphic)) ReplaceGraphic(new TIcon());
+    return static_cast<TIcon*>(FGraphic);
 }
 
 void TPicture::Assign(TPersistent* Source) {
     if (!Source)
         SetGraphic(nullptr);
     else if (auto* p = dynamic_cast<TPicture*>(Source))
-        SetGraphic(p->graphic_);
+        SetGraphic(p->FGraphic);
     else if (auto* g = dynamic_cast<TGraphic*>(Source))
         SetGraphic(g);
     else
@@ -1755,7 +1755,7 @@ void TPicture::Assign(TPersistent* Source) {
 
 void TPicture::AssignTo(TPersistent* Dest) {
     if (auto* g = dynamic_cast<TGraphic*>(Dest))
-        g->Assign(graphic_);
+        g->Assign(FGraphic);
     else
         TPersistent::AssignTo(Dest);
 }
@@ -1787,5 +1787,5 @@ void TPicture::LoadFromFile(const String& FileName) {
 }
 
 void TPicture::SaveToFile(const String& FileName) {
-    if (graphic_) graphic_->SaveToFile(FileName);
+    if (FGraphic) FGraphic->SaveToFile(FileName);
 }

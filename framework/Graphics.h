@@ -238,30 +238,30 @@ public:
     // handle copies that font's attributes (the handle stays the caller's).
     HFONT GetHandle();
     void SetHandle(HFONT Value);
-    bool HandleAllocated() const { return handle_ != nullptr; }
+    bool HandleAllocated() const { return FHandle != nullptr; }
 
-    String GetName() const { return name_; }
+    String GetName() const { return FName; }
     void SetName(const String& Value);  // an empty name is ignored
     // Size in points; Height in pixels (negative: character height, as in a
     // LOGFONT). They are two views of one value through PixelsPerInch.
     int32_t GetSize() const;
     void SetSize(int32_t Value);
-    int32_t GetHeight() const { return height_; }
+    int32_t GetHeight() const { return FHeight; }
     void SetHeight(int32_t Value);
-    TFontStyles GetStyle() const { return style_; }
+    TFontStyles GetStyle() const { return FStyle; }
     void SetStyle(const TFontStyles& Value);
-    TColor GetColor() const { return color_; }
+    TColor GetColor() const { return FColor; }
     void SetColor(TColor Value);
-    TFontPitch GetPitch() const { return pitch_; }
+    TFontPitch GetPitch() const { return FPitch; }
     void SetPitch(TFontPitch Value);
-    TFontCharset GetCharset() const { return charset_; }
+    TFontCharset GetCharset() const { return FCharset; }
     void SetCharset(TFontCharset Value);
     // Angle of the text baseline in tenths of a degree (escapement and
     // orientation of the logical font).
-    int32_t GetOrientation() const { return orientation_; }
+    int32_t GetOrientation() const { return FOrientation; }
     void SetOrientation(int32_t Value);
-    int32_t GetPixelsPerInch() const { return pixelsPerInch_; }
-    void SetPixelsPerInch(int32_t Value) { pixelsPerInch_ = Value > 0 ? Value : ScreenLogPixels(); }
+    int32_t GetPixelsPerInch() const { return FPixelsPerInch; }
+    void SetPixelsPerInch(int32_t Value) { FPixelsPerInch = Value > 0 ? Value : ScreenLogPixels(); }
 
     // The LOGFONT the handle is (or would be) made from.
     LOGFONTW GetLogFont() const;
@@ -273,15 +273,15 @@ private:
     void HandleChanged();
     void FreeHandle();
 
-    HFONT handle_ = nullptr;
-    String name_ = DefaultName;
-    int32_t height_ = 0;
-    TFontStyles style_;
-    TColor color_ = clWindowText;
-    TFontPitch pitch_ = fpDefault;
-    TFontCharset charset_ = DEFAULT_CHARSET;
-    int32_t orientation_ = 0;
-    int32_t pixelsPerInch_ = 96;
+    HFONT FHandle = nullptr;
+    String FName = DefaultName;
+    int32_t FHeight = 0;
+    TFontStyles FStyle;
+    TColor FColor = clWindowText;
+    TFontPitch FPitch = fpDefault;
+    TFontCharset FCharset = DEFAULT_CHARSET;
+    int32_t FOrientation = 0;
+    int32_t FPixelsPerInch = 96;
 };
 
 class TPen : public TGraphicsObject {
@@ -293,26 +293,26 @@ public:
     void Assign(TPersistent* Source) override;
 
     HPEN GetHandle();
-    bool HandleAllocated() const { return handle_ != nullptr; }
+    bool HandleAllocated() const { return FHandle != nullptr; }
 
-    TColor GetColor() const { return color_; }
+    TColor GetColor() const { return FColor; }
     void SetColor(TColor Value);
-    int32_t GetWidth() const { return width_; }
+    int32_t GetWidth() const { return FWidth; }
     void SetWidth(int32_t Value);
-    TPenStyle GetStyle() const { return style_; }
+    TPenStyle GetStyle() const { return FStyle; }
     void SetStyle(TPenStyle Value);
     // Raster mode applied by the canvas (SetROP2) when the pen is selected.
-    TPenMode GetMode() const { return mode_; }
+    TPenMode GetMode() const { return FMode; }
     void SetMode(TPenMode Value);
 
 private:
     void HandleChanged();
 
-    HPEN handle_ = nullptr;
-    TColor color_ = clBlack;
-    int32_t width_ = 1;
-    TPenStyle style_ = psSolid;
-    TPenMode mode_ = pmCopy;
+    HPEN FHandle = nullptr;
+    TColor FColor = clBlack;
+    int32_t FWidth = 1;
+    TPenStyle FStyle = psSolid;
+    TPenMode FMode = pmCopy;
 };
 
 class TBitmap;
@@ -326,24 +326,24 @@ public:
     void Assign(TPersistent* Source) override;
 
     HBRUSH GetHandle();
-    bool HandleAllocated() const { return handle_ != nullptr; }
+    bool HandleAllocated() const { return FHandle != nullptr; }
 
-    TColor GetColor() const { return color_; }
+    TColor GetColor() const { return FColor; }
     // Setting a colour makes a clear brush solid.
     void SetColor(TColor Value);
-    TBrushStyle GetStyle() const { return style_; }
+    TBrushStyle GetStyle() const { return FStyle; }
     void SetStyle(TBrushStyle Value);
     // A pattern bitmap; the brush refers to it and does not own it.
-    TBitmap* GetBitmap() const { return bitmap_; }
+    TBitmap* GetBitmap() const { return FBitmap; }
     void SetBitmap(TBitmap* Value);
 
 private:
     void HandleChanged();
 
-    HBRUSH handle_ = nullptr;
-    TColor color_ = clWhite;
-    TBrushStyle style_ = bsSolid;
-    TBitmap* bitmap_ = nullptr;
+    HBRUSH FHandle = nullptr;
+    TColor FColor = clWhite;
+    TBrushStyle FStyle = bsSolid;
+    TBitmap* FBitmap = nullptr;
 };
 
 // ---------------------------------------------------------------------------
@@ -365,20 +365,20 @@ public:
     // GDI calls. SetHandle attaches a context (null lets it go).
     HDC GetHandle();
     void SetHandle(HDC Value);
-    bool HandleAllocated() const { return handle_ != nullptr; }
+    bool HandleAllocated() const { return FHandle != nullptr; }
 
-    TFont* GetFont() const { return font_; }
-    void SetFont(TFont* Value) { font_->Assign(Value); }
-    TPen* GetPen() const { return pen_; }
-    void SetPen(TPen* Value) { pen_->Assign(Value); }
-    TBrush* GetBrush() const { return brush_; }
-    void SetBrush(TBrush* Value) { brush_->Assign(Value); }
+    TFont* GetFont() const { return FFont; }
+    void SetFont(TFont* Value) { FFont->Assign(Value); }
+    TPen* GetPen() const { return FPen; }
+    void SetPen(TPen* Value) { FPen->Assign(Value); }
+    TBrush* GetBrush() const { return FBrush; }
+    void SetBrush(TBrush* Value) { FBrush->Assign(Value); }
 
-    TCopyMode GetCopyMode() const { return copyMode_; }
-    void SetCopyMode(TCopyMode Value) { copyMode_ = Value; }
+    TCopyMode GetCopyMode() const { return FCopyMode; }
+    void SetCopyMode(TCopyMode Value) { FCopyMode = Value; }
     // Extra ExtTextOut options of TextOut and TextRect (ETO_RTLREADING ...).
-    int32_t GetTextFlags() const { return textFlags_; }
-    void SetTextFlags(int32_t Value) { textFlags_ = Value; }
+    int32_t GetTextFlags() const { return FTextFlags; }
+    void SetTextFlags(int32_t Value) { FTextFlags = Value; }
     TPoint GetPenPos();
     void SetPenPos(const TPoint& Value) { MoveTo(Value.X, Value.Y); }
 
@@ -433,7 +433,7 @@ protected:
     virtual void CreateHandle() {}
     void RequiredState(unsigned ReqState);
     // The context as it is, without selecting anything into it.
-    HDC RawHandle() const { return handle_; }
+    HDC RawHandle() const { return FHandle; }
     virtual void Changing();
     virtual void Changed();
 
@@ -446,18 +446,18 @@ private:
     void PenChanged(TObject* Sender);
     void BrushChanged(TObject* Sender);
 
-    HDC handle_ = nullptr;
-    unsigned state_ = 0;
-    TFont* font_;
-    TPen* pen_;
-    TBrush* brush_;
+    HDC FHandle = nullptr;
+    unsigned FState = 0;
+    TFont* FFont;
+    TPen* FPen;
+    TBrush* FBrush;
     // What the context had selected before the canvas selected its own.
-    HGDIOBJ oldFont_ = nullptr;
-    HGDIOBJ oldPen_ = nullptr;
-    HGDIOBJ oldBrush_ = nullptr;
-    int savedDC_ = 0;
-    TCopyMode copyMode_ = cmSrcCopy;
-    int32_t textFlags_ = 0;
+    HGDIOBJ FOldFont = nullptr;
+    HGDIOBJ FOldPen = nullptr;
+    HGDIOBJ FOldBrush = nullptr;
+    int FSavedDC = 0;
+    TCopyMode FCopyMode = cmSrcCopy;
+    int32_t FTextFlags = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -474,7 +474,7 @@ public:
     virtual void SetWidth(int32_t Value) = 0;
     virtual int32_t GetHeight() const = 0;
     virtual void SetHeight(int32_t Value) = 0;
-    virtual bool GetTransparent() const { return transparent_; }
+    virtual bool GetTransparent() const { return FTransparent; }
     virtual void SetTransparent(bool Value);
 
     // Draws the graphic into R of the canvas (what TCanvas::Draw and
@@ -491,7 +491,7 @@ public:
     virtual void ReadData(TStream* Stream) { LoadFromStream(Stream); }
     virtual void WriteData(TStream* Stream) { SaveToStream(Stream); }
 
-    bool GetModified() const { return modified_; }
+    bool GetModified() const { return FModified; }
     // Setting true reports a change (OnChange); false only clears the flag.
     void SetModified(bool Value);
 
@@ -501,8 +501,8 @@ protected:
     virtual void Changed(TObject* Sender);
 
 private:
-    bool transparent_ = false;
-    bool modified_ = false;
+    bool FTransparent = false;
+    bool FModified = false;
 };
 
 // Makes a graphic of a registered class (TPicture's file formats).
@@ -519,17 +519,17 @@ public:
 
     void Assign(TPersistent* Source) override;
 
-    bool GetEmpty() const override { return dib_ == nullptr; }
-    int32_t GetWidth() const override { return width_; }
-    void SetWidth(int32_t Value) override { SetSize(Value, height_); }
-    int32_t GetHeight() const override { return height_; }
-    void SetHeight(int32_t Value) override { SetSize(width_, Value); }
+    bool GetEmpty() const override { return FDib == nullptr; }
+    int32_t GetWidth() const override { return FWidth; }
+    void SetWidth(int32_t Value) override { SetSize(Value, FHeight); }
+    int32_t GetHeight() const override { return FHeight; }
+    void SetHeight(int32_t Value) override { SetSize(FWidth, Value); }
     // Keeps the pixels that fit, fills new areas white; 0 in either makes the
     // bitmap empty.
     void SetSize(int32_t AWidth, int32_t AHeight);
 
     // pfDevice is a 32-bit section (saved as 24 bits per pixel).
-    TPixelFormat GetPixelFormat() const { return pixelFormat_; }
+    TPixelFormat GetPixelFormat() const { return FPixelFormat; }
     void SetPixelFormat(TPixelFormat Value);
     // 1 bit per pixel with a black and white palette. Drawn onto a canvas,
     // its black pixels take the canvas font colour and the white ones the
@@ -545,7 +545,7 @@ public:
     HBITMAP GetHandle();
     void SetHandle(HBITMAP Value);
     HBITMAP ReleaseHandle();
-    bool HandleAllocated() const { return dib_ != nullptr; }
+    bool HandleAllocated() const { return FDib != nullptr; }
 
     // The pixels of row Row (0 = top), bottom-up DIB layout, rows aligned to
     // 32 bits. Raises EInvalidGraphicOperation for a row outside the bitmap.
@@ -556,7 +556,7 @@ public:
     // colour makes the mode tmFixed (clDefault makes it tmAuto again).
     TColor GetTransparentColor();
     void SetTransparentColor(TColor Value);
-    TTransparentMode GetTransparentMode() const { return transparentMode_; }
+    TTransparentMode GetTransparentMode() const { return FTransparentMode; }
     void SetTransparentMode(TTransparentMode Value);
 
     void Draw(TCanvas* ACanvas, const TRect& R) override;
@@ -585,15 +585,15 @@ private:
     HBITMAP MakeMonoDDB();
     void LoadFromResource(HINSTANCE Instance, const wchar_t* Name, const String& Shown);
 
-    HBITMAP dib_ = nullptr;
-    void* bits_ = nullptr;
-    std::vector<uint8_t> info_;  // BITMAPINFO: header, masks or palette
-    int32_t width_ = 0;
-    int32_t height_ = 0;
-    TPixelFormat pixelFormat_ = pfDevice;
-    TCanvas* canvas_ = nullptr;
-    TColor transparentColor_ = clDefault;
-    TTransparentMode transparentMode_ = tmAuto;
+    HBITMAP FDib = nullptr;
+    void* FBits = nullptr;
+    std::vector<uint8_t> FInfo;  // BITMAPINFO: header, masks or palette
+    int32_t FWidth = 0;
+    int32_t FHeight = 0;
+    TPixelFormat FPixelFormat = pfDevice;
+    TCanvas* FCanvas = nullptr;
+    TColor FTransparentColor = clDefault;
+    TTransparentMode FTransparentMode = tmAuto;
 };
 
 // Icon: a handle owned by the object, and the file's bytes when it was read
@@ -606,10 +606,10 @@ public:
 
     void Assign(TPersistent* Source) override;
 
-    bool GetEmpty() const override { return handle_ == nullptr && data_.empty(); }
-    int32_t GetWidth() const override { return width_; }
+    bool GetEmpty() const override { return FHandle == nullptr && FData.empty(); }
+    int32_t GetWidth() const override { return FWidth; }
     void SetWidth(int32_t Value) override;
-    int32_t GetHeight() const override { return height_; }
+    int32_t GetHeight() const override { return FHeight; }
     void SetHeight(int32_t Value) override;
     bool GetTransparent() const override { return true; }
 
@@ -617,7 +617,7 @@ public:
     // Takes over the icon (it is destroyed with this object).
     void SetHandle(HICON Value);
     HICON ReleaseHandle();
-    bool HandleAllocated() const { return handle_ != nullptr; }
+    bool HandleAllocated() const { return FHandle != nullptr; }
 
     void Draw(TCanvas* ACanvas, const TRect& R) override;
 
@@ -636,10 +636,10 @@ private:
     void TakeHandle(HICON Value);
     void LoadFromResource(HINSTANCE Instance, const wchar_t* Name, const String& Shown);
 
-    HICON handle_ = nullptr;
-    AnsiString data_;
-    int32_t width_ = 0;
-    int32_t height_ = 0;
+    HICON FHandle = nullptr;
+    AnsiString FData;
+    int32_t FWidth = 0;
+    int32_t FHeight = 0;
 };
 
 // Holds one graphic of any registered kind; asking for Bitmap or Icon
@@ -653,15 +653,15 @@ public:
     // Takes a picture, a graphic (copied) or null (clears).
     void Assign(TPersistent* Source) override;
 
-    TGraphic* GetGraphic() const { return graphic_; }
+    TGraphic* GetGraphic() const { return FGraphic; }
     // Keeps a copy of Value (a new graphic of its class); null clears.
     void SetGraphic(TGraphic* Value);
     TBitmap* GetBitmap();
     void SetBitmap(TBitmap* Value) { SetGraphic(Value); }
     TIcon* GetIcon();
     void SetIcon(TIcon* Value) { SetGraphic(Value); }
-    int32_t GetWidth() const { return graphic_ ? graphic_->GetWidth() : 0; }
-    int32_t GetHeight() const { return graphic_ ? graphic_->GetHeight() : 0; }
+    int32_t GetWidth() const { return FGraphic ? FGraphic->GetWidth() : 0; }
+    int32_t GetHeight() const { return FGraphic ? FGraphic->GetHeight() : 0; }
 
     // The graphic class is chosen by the file extension (".bmp", ".ico" and
     // what RegisterFileFormat added); EInvalidGraphic for an unknown one.
@@ -685,5 +685,5 @@ protected:
 private:
     void ReplaceGraphic(TGraphic* NewGraphic);
 
-    TGraphic* graphic_ = nullptr;
+    TGraphic* FGraphic = nullptr;
 };

@@ -36,11 +36,11 @@ T_PUBLISHED(TImageList) {
 // Change link
 
 TChangeLink::~TChangeLink() {
-    if (sender_) sender_->UnRegisterChanges(this);
+    if (FSender) FSender->UnRegisterChanges(this);
 }
 
 void TChangeLink::Change() {
-    if (OnChange) OnChange(sender_);
+    if (OnChange) OnChange(FSender);
 }
 
 // ---------------------------------------------------------------------------
@@ -49,39 +49,39 @@ void TChangeLink::Change() {
 TCustomImageList::TCustomImageList(TComponent* AOwner) : TComponent(AOwner) { (void)kRegistered; }
 
 TCustomImageList::TCustomImageList(int32_t AWidth, int32_t AHeight)
-    : TComponent(nullptr), width_(std::max(AWidth, 1)), height_(std::max(AHeight, 1)) {}
+    : TComponent(nullptr), FWidth(std::max(AWidth, 1)), FHeight(std::max(AHeight, 1)) {}
 
 TCustomImageList::~TCustomImageList() {
-    while (!links_.empty()) UnRegisterChanges(links_.back());
+    while (!FLinks.empty()) UnRegisterChanges(FLinks.back());
     FreeHandle();
 }
 
 void TCustomImageList::FreeHandle() {
-    if (handle_) ImageList_Destroy(handle_);
-    handle_ = nullptr;
+    if (FHandle) ImageList_Destroy(FHandle);
+    FHandle = nullptr;
 }
 
 HIMAGELIST TCustomImageList::GetHandle() {
-    if (!handle_) {
-        UINT flags = ILC_COLOR32 | (masked_ ? ILC_MASK : 0);
-        handle_ = ImageList_Create(width_, height_, flags, allocBy_, allocBy_);
-        if (!handle_) throw EInvalidOperation(L"Error creating window image list");
+    if (!FHandle) {
+        UINT flags = ILC_COLOR32 | (FMasked ? ILC_MASK : 0);
+        FHandle = ImageList_Create(FWidth, FHeight, flags, FAllocBy, FAllocBy);
+        if (!FHandle) throw EInvalidOperation(L"Error creating window image list");
     }
-    return handle_;
+    return FHandle;
 }
 
-int TCustomImageList::GetCount() const { return handle_ ? ImageList_GetImageCount(handle_) : 0; }
+int TCustomImageList::GetCount() const { return FHandle ? ImageList_GetImageCount(FHandle) : 0; }
 
 void TCustomImageList::SetWidth(int32_t Value) {
-    if (Value < 1 || Value == width_) return;
-    width_ = Value;
+    if (Value < 1 || Value == FWidth) return;
+    FWidth = Value;
     FreeHandle();
     Change();
 }
 
 void TCustomImageList::SetHeight(int32_t Value) {
-    if (Value < 1 || Value == height_) return;
-    height_ = Value;
+    if (Value < 1 || Value == FHeight) return;
+    FHeight = Value;
     FreeHandle();
     Change();
 }
@@ -89,22 +89,22 @@ void TCustomImageList::SetHeight(int32_t Value) {
 // A list whose handle exists keeps its images; the new mask setting applies
 // to the next handle.
 void TCustomImageList::SetMasked(bool Value) {
-    if (Value == masked_) return;
-    masked_ = Value;
-    if (!handle_) return;
-    HIMAGELIST old = handle_;
-    handle_ = nullptr;
+    if (Value == FMasked) return;
+    FMasked = Value;
+    if (!FHandle) return;
+    HIMAGELIST old = FHandle;
+    FHandle = nullptr;
     HIMAGELIST fresh = GetHandle();
     // The images move over through a bitmap; masked parts become the key
     // colour of the new list (or stay that colour in an unmasked one).
-    TBitmap image(width_, height_, pf24bit);
+    TBitmap image(FWidth, FHeight, pf24bit);
     for (int i = 0, n = ImageList_GetImageCount(old); i < n; ++i) {
         image.GetCanvas()->GetBrush()->SetColor(clFuchsia);
-        image.GetCanvas()->FillRect(Rect(0, 0, width_, height_));
+        image.GetCanvas()->FillRect(Rect(0, 0, FWidth, FHeight));
         ImageList_Draw(old, i, image.GetCanvas()->GetHandle(), 0, 0, ILD_NORMAL);
         TBitmap copy;
         copy.Assign(&image);
-        if (masked_)
+        if (FMasked)
             ImageList_AddMasked(fresh, copy.GetHandle(), static_cast<COLORREF>(clFuchsia));
         else
             ImageList_Add(fresh, copy.GetHandle(), nullptr);
@@ -117,13 +117,13 @@ void TCustomImageList::Assign(TPersistent* Source) {
     if (auto* list = dynamic_cast<TCustomImageList*>(Source)) {
         if (list == this) return;
         FreeHandle();
-        width_ = list->width_;
-        height_ = list->height_;
-        masked_ = list->masked_;
-        allocBy_ = list->allocBy_;
-        if (list->handle_) {
-            handle_ = ImageList_Duplicate(list->handle_);
-            if (!handle_) throw EInvalidOperation(L"Error creating window image list");
+        FWidth = list->FWidth;
+        FHeight = list->FHeight;
+        FMasked = list->FMasked;
+        FAllocBy = list->FAllocBy;
+        if (list->FHandle) {
+            FHandle = ImageList_Duplicate(list->FHandle);
+            if (!FHandle) throw EInvalidOperation(L"Error creating window image list");
         }
         Change();
         return;
@@ -151,7 +151,7 @@ int TCustomImageList::AddMasked(TBitmap* Image, TColor MaskColor) {
     TBitmap copy;
     copy.Assign(Image);
     HIMAGELIST h = GetHandle();
-    int index = masked_ ? ImageList_AddMasked(h, copy.GetHandle(), static_cast<COLORREF>(ColorToRGB(MaskColor)) & 0xFFFFFF)
+    int index = FMasked ? ImageList_AddMasked(h, copy.GetHandle(), static_cast<COLORREF>(ColorToRGB(MaskColor)) & 0xFFFFFF)
                         : ImageList_Add(h, copy.GetHandle(), nullptr);
     return CheckAdded(index);
 }
@@ -163,42 +163,42 @@ int TCustomImageList::AddIcon(TIcon* Image) {
 
 void TCustomImageList::Delete(int Index) {
     if (Index < 0 || Index >= GetCount()) throw EInvalidOperation(L"Invalid ImageList Index");
-    ImageList_Remove(handle_, Index);
+    ImageList_Remove(FHandle, Index);
     Change();
 }
 
 void TCustomImageList::Clear() {
-    if (handle_) ImageList_Remove(handle_, -1);
+    if (FHandle) ImageList_Remove(FHandle, -1);
     Change();
 }
 
 void TCustomImageList::Draw(TCanvas* Canvas, int32_t X, int32_t Y, int Index, bool Enabled) {
-    if (!Canvas || !handle_ || Index < 0 || Index >= GetCount()) return;
+    if (!Canvas || !FHandle || Index < 0 || Index >= GetCount()) return;
     HDC dc = Canvas->GetHandle();
     if (Enabled) {
-        ImageList_DrawEx(handle_, Index, dc, X, Y, 0, 0, CLR_NONE, CLR_NONE, ILD_NORMAL);
+        ImageList_DrawEx(FHandle, Index, dc, X, Y, 0, 0, CLR_NONE, CLR_NONE, ILD_NORMAL);
         return;
     }
     // The shape: what the image puts on white, as a monochrome bitmap whose
     // 0 bits are the non-white pixels.
-    TBitmap image(width_, height_, pf24bit);
-    ImageList_Draw(handle_, Index, image.GetCanvas()->GetHandle(), 0, 0, ILD_NORMAL);
+    TBitmap image(FWidth, FHeight, pf24bit);
+    ImageList_Draw(FHandle, Index, image.GetCanvas()->GetHandle(), 0, 0, ILD_NORMAL);
     HDC imageDC = image.GetCanvas()->GetHandle();
-    HBITMAP mono = CreateBitmap(width_, height_, 1, 1, nullptr);
+    HBITMAP mono = CreateBitmap(FWidth, FHeight, 1, 1, nullptr);
     HDC monoDC = CreateCompatibleDC(nullptr);
     HGDIOBJ oldMono = SelectObject(monoDC, mono);
     SetBkColor(imageDC, RGB(255, 255, 255));
-    BitBlt(monoDC, 0, 0, width_, height_, imageDC, 0, 0, SRCCOPY);
-    PaintMonoShape(dc, X + 1, Y + 1, monoDC, width_, height_, clBtnHighlight);
-    PaintMonoShape(dc, X, Y, monoDC, width_, height_, clBtnShadow);
+    BitBlt(monoDC, 0, 0, FWidth, FHeight, imageDC, 0, 0, SRCCOPY);
+    PaintMonoShape(dc, X + 1, Y + 1, monoDC, FWidth, FHeight, clBtnHighlight);
+    PaintMonoShape(dc, X, Y, monoDC, FWidth, FHeight, clBtnShadow);
     SelectObject(monoDC, oldMono);
     DeleteDC(monoDC);
     DeleteObject(mono);
 }
 
 bool TCustomImageList::GetBitmap(int Index, TBitmap* Image) {
-    if (!Image || !handle_ || Index < 0 || Index >= GetCount()) return false;
-    Image->SetSize(width_, height_);
+    if (!Image || !FHandle || Index < 0 || Index >= GetCount()) return false;
+    Image->SetSize(FWidth, FHeight);
     Draw(Image->GetCanvas(), 0, 0, Index, true);
     return true;
 }
@@ -206,23 +206,23 @@ bool TCustomImageList::GetBitmap(int Index, TBitmap* Image) {
 void TCustomImageList::RegisterChanges(TChangeLink* Value) {
     if (!Value) return;
     if (Value->GetSender() && Value->GetSender() != this) Value->GetSender()->UnRegisterChanges(Value);
-    if (std::find(links_.begin(), links_.end(), Value) == links_.end()) links_.push_back(Value);
+    if (std::find(FLinks.begin(), FLinks.end(), Value) == FLinks.end()) FLinks.push_back(Value);
     Value->SetSender(this);
 }
 
 void TCustomImageList::UnRegisterChanges(TChangeLink* Value) {
-    auto it = std::find(links_.begin(), links_.end(), Value);
-    if (it == links_.end()) return;
-    links_.erase(it);
+    auto it = std::find(FLinks.begin(), FLinks.end(), Value);
+    if (it == FLinks.end()) return;
+    FLinks.erase(it);
     Value->SetSender(nullptr);
 }
 
 // A link's handler may unregister links (its own or others): each link
 // still registered when its turn comes is told once.
 void TCustomImageList::Change() {
-    std::vector<TChangeLink*> links = links_;
+    std::vector<TChangeLink*> links = FLinks;
     for (TChangeLink* link : links)
-        if (std::find(links_.begin(), links_.end(), link) != links_.end()) link->Change();
+        if (std::find(FLinks.begin(), FLinks.end(), link) != FLinks.end()) link->Change();
     if (OnChange) OnChange(this);
 }
 

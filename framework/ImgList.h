@@ -21,15 +21,15 @@ public:
     TChangeLink() = default;
     ~TChangeLink() override;
 
-    TCustomImageList* GetSender() const { return sender_; }
-    void SetSender(TCustomImageList* Value) { sender_ = Value; }
+    TCustomImageList* GetSender() const { return FSender; }
+    void SetSender(TCustomImageList* Value) { FSender = Value; }
     // Fires OnChange with the list as Sender.
     virtual void Change();
 
     TNotifyEvent OnChange;
 
 private:
-    TCustomImageList* sender_ = nullptr;
+    TCustomImageList* FSender = nullptr;
 };
 
 class TCustomImageList : public TComponent {
@@ -43,21 +43,21 @@ public:
     void Assign(TPersistent* Source) override;
 
     // Changing the size drops every image.
-    int32_t GetWidth() const { return width_; }
+    int32_t GetWidth() const { return FWidth; }
     void SetWidth(int32_t Value);
-    int32_t GetHeight() const { return height_; }
+    int32_t GetHeight() const { return FHeight; }
     void SetHeight(int32_t Value);
     // Whether images keep a mask (transparent parts); takes effect when the
     // list's handle is made.
-    bool GetMasked() const { return masked_; }
+    bool GetMasked() const { return FMasked; }
     void SetMasked(bool Value);
-    int32_t GetAllocBy() const { return allocBy_; }
-    void SetAllocBy(int32_t Value) { allocBy_ = Value > 0 ? Value : 1; }
+    int32_t GetAllocBy() const { return FAllocBy; }
+    void SetAllocBy(int32_t Value) { FAllocBy = Value > 0 ? Value : 1; }
     int GetCount() const;
 
     // The ImageList_* handle, made on demand; owned by the list.
     HIMAGELIST GetHandle();
-    bool HandleAllocated() const { return handle_ != nullptr; }
+    bool HandleAllocated() const { return FHandle != nullptr; }
 
     // Add one image, or several from a strip as wide as several images;
     // return the index of the first. Mask: a monochrome bitmap whose white
@@ -92,12 +92,12 @@ private:
     void FreeHandle();
     int CheckAdded(int Index);
 
-    HIMAGELIST handle_ = nullptr;
-    int32_t width_ = 16;
-    int32_t height_ = 16;
-    bool masked_ = true;
-    int32_t allocBy_ = 4;
-    std::vector<TChangeLink*> links_;
+    HIMAGELIST FHandle = nullptr;
+    int32_t FWidth = 16;
+    int32_t FHeight = 16;
+    bool FMasked = true;
+    int32_t FAllocBy = 4;
+    std::vector<TChangeLink*> FLinks;
 };
 
 class TImageList : public TCustomImageList {

@@ -9,9 +9,9 @@ class TStrings;
 class TCustomIniFile : public TObject {
     T_CLASS(TCustomIniFile, TObject)
 public:
-    explicit TCustomIniFile(const String& FileName) : fileName_(FileName) {}
+    explicit TCustomIniFile(const String& FileName) : FFileName(FileName) {}
 
-    const String& GetFileName() const { return fileName_; }
+    const String& GetFileName() const { return FFileName; }
 
     virtual String ReadString(const String& Section, const String& Ident, const String& Default) = 0;
     virtual void WriteString(const String& Section, const String& Ident, const String& Value) = 0;
@@ -39,7 +39,7 @@ public:
     bool ValueExists(const String& Section, const String& Ident);
 
 private:
-    String fileName_;
+    String FFileName;
 };
 
 // An ini file through GetPrivateProfileString and WritePrivateProfileString:

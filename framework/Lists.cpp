@@ -11,13 +11,13 @@ namespace {
 // Ends an update batch also when the work inside raises.
 class UpdateGuard {
 public:
-    explicit UpdateGuard(TStrings* s) : s_(s) { s_->BeginUpdate(); }
-    ~UpdateGuard() { s_->EndUpdate(); }
+    explicit UpdateGuard(TStrings* s) : FS(s) { FS->BeginUpdate(); }
+    ~UpdateGuard() { FS->EndUpdate(); }
     UpdateGuard(const UpdateGuard&) = delete;
     UpdateGuard& operator=(const UpdateGuard&) = delete;
 
 private:
-    TStrings* s_;
+    TStrings* FS;
 };
 
 String DecodeText(const std::vector<uint8_t>& bytes) {

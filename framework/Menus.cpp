@@ -92,25 +92,25 @@ bool StartsWithText(const String& text, size_t pos, const wchar_t* front) {
 // A canvas on a device context for the time of one owner-draw message.
 class TDCCanvas {
 public:
-    explicit TDCCanvas(HDC dc) : saved_(SaveDC(dc)), dc_(dc) {
-        canvas_ = Create<TCanvas>();
-        canvas_->SetHandle(dc);
-        if (Screen) canvas_->GetFont()->Assign(Screen->GetMenuFont());
+    explicit TDCCanvas(HDC dc) : FSaved(SaveDC(dc)), FDc(dc) {
+        FCanvas = Create<TCanvas>();
+        FCanvas->SetHandle(dc);
+        if (Screen) FCanvas->GetFont()->Assign(Screen->GetMenuFont());
     }
     ~TDCCanvas() {
-        canvas_->SetHandle(nullptr);
-        Free(canvas_);
-        RestoreDC(dc_, saved_);
+        FCanvas->SetHandle(nullptr);
+        Free(FCanvas);
+        RestoreDC(FDc, FSaved);
     }
     TDCCanvas(const TDCCanvas&) = delete;
     TDCCanvas& operator=(const TDCCanvas&) = delete;
-    TCanvas* operator->() const { return canvas_; }
-    TCanvas* Get() const { return canvas_; }
+    TCanvas* operator->() const { return FCanvas; }
+    TCanvas* Get() const { return FCanvas; }
 
 private:
-    int saved_;
-    HDC dc_;
-    TCanvas* canvas_;
+    int FSaved;
+    HDC FDc;
+    TCanvas* FCanvas;
 };
 
 bool IsMenuBarItem(const TMenuItem* item) {
@@ -219,80 +219,80 @@ wchar_t GetHotkey(const String& Text) {
 // TMenuActionLink
 
 void TMenuActionLink::AssignClient(TObject* AClient) {
-    client_ = dynamic_cast<TMenuItem*>(AClient);
-    if (AClient && !client_) throw EInvalidCast(L"Invalid class typecast");
+    FClient = dynamic_cast<TMenuItem*>(AClient);
+    if (AClient && !FClient) throw EInvalidCast(L"Invalid class typecast");
 }
 
 bool TMenuActionLink::IsAutoCheckLinked() {
-    return TActionLink::IsAutoCheckLinked() && client_ && client_->GetAutoCheck() == CustomAction()->GetAutoCheck();
+    return TActionLink::IsAutoCheckLinked() && FClient && FClient->GetAutoCheck() == CustomAction()->GetAutoCheck();
 }
 bool TMenuActionLink::IsCaptionLinked() {
-    return TActionLink::IsCaptionLinked() && client_ && client_->GetCaption() == CustomAction()->GetCaption();
+    return TActionLink::IsCaptionLinked() && FClient && FClient->GetCaption() == CustomAction()->GetCaption();
 }
 bool TMenuActionLink::IsCheckedLinked() {
-    return TActionLink::IsCheckedLinked() && client_ && client_->GetChecked() == CustomAction()->GetChecked();
+    return TActionLink::IsCheckedLinked() && FClient && FClient->GetChecked() == CustomAction()->GetChecked();
 }
 bool TMenuActionLink::IsEnabledLinked() {
-    return TActionLink::IsEnabledLinked() && client_ && client_->GetEnabled() == CustomAction()->GetEnabled();
+    return TActionLink::IsEnabledLinked() && FClient && FClient->GetEnabled() == CustomAction()->GetEnabled();
 }
 bool TMenuActionLink::IsGroupIndexLinked() {
-    return TActionLink::IsGroupIndexLinked() && client_ && client_->GetRadioItem() &&
-           client_->GetGroupIndex() == CustomAction()->GetGroupIndex();
+    return TActionLink::IsGroupIndexLinked() && FClient && FClient->GetRadioItem() &&
+           FClient->GetGroupIndex() == CustomAction()->GetGroupIndex();
 }
 bool TMenuActionLink::IsHelpContextLinked() {
-    return TActionLink::IsHelpContextLinked() && client_ &&
-           client_->GetHelpContext() == CustomAction()->GetHelpContext();
+    return TActionLink::IsHelpContextLinked() && FClient &&
+           FClient->GetHelpContext() == CustomAction()->GetHelpContext();
 }
 bool TMenuActionLink::IsHelpLinked() { return IsHelpContextLinked(); }
 bool TMenuActionLink::IsHintLinked() {
-    return TActionLink::IsHintLinked() && client_ && client_->GetHint() == CustomAction()->GetHint();
+    return TActionLink::IsHintLinked() && FClient && FClient->GetHint() == CustomAction()->GetHint();
 }
 bool TMenuActionLink::IsImageIndexLinked() {
-    return TActionLink::IsImageIndexLinked() && client_ &&
-           client_->GetImageIndex() == CustomAction()->GetImageIndex();
+    return TActionLink::IsImageIndexLinked() && FClient &&
+           FClient->GetImageIndex() == CustomAction()->GetImageIndex();
 }
 bool TMenuActionLink::IsShortCutLinked() {
-    return TActionLink::IsShortCutLinked() && client_ && client_->GetShortCut() == CustomAction()->GetShortCut();
+    return TActionLink::IsShortCutLinked() && FClient && FClient->GetShortCut() == CustomAction()->GetShortCut();
 }
 bool TMenuActionLink::IsVisibleLinked() {
-    return TActionLink::IsVisibleLinked() && client_ && client_->GetVisible() == CustomAction()->GetVisible();
+    return TActionLink::IsVisibleLinked() && FClient && FClient->GetVisible() == CustomAction()->GetVisible();
 }
 bool TMenuActionLink::IsOnExecuteLinked() {
-    return TActionLink::IsOnExecuteLinked() && client_ && action_ && client_->OnClick == action_->GetOnExecute();
+    return TActionLink::IsOnExecuteLinked() && FClient && FAction && FClient->OnClick == FAction->GetOnExecute();
 }
 
 void TMenuActionLink::SetAutoCheck(bool Value) {
-    if (IsAutoCheckLinked()) client_->SetAutoCheck(Value);
+    if (IsAutoCheckLinked()) FClient->SetAutoCheck(Value);
 }
 void TMenuActionLink::SetCaption(const String& Value) {
-    if (IsCaptionLinked()) client_->SetCaption(Value);
+    if (IsCaptionLinked()) FClient->SetCaption(Value);
 }
 void TMenuActionLink::SetChecked(bool Value) {
-    if (IsCheckedLinked()) client_->SetChecked(Value);
+    if (IsCheckedLinked()) FClient->SetChecked(Value);
 }
 void TMenuActionLink::SetEnabled(bool Value) {
-    if (IsEnabledLinked()) client_->SetEnabled(Value);
+    if (IsEnabledLinked()) FClient->SetEnabled(Value);
 }
 void TMenuActionLink::SetGroupIndex(int32_t Value) {
-    if (IsGroupIndexLinked()) client_->SetGroupIndex(Value);
+    if (IsGroupIndexLinked()) FClient->SetGroupIndex(Value);
 }
 void TMenuActionLink::SetHelpContext(int32_t Value) {
-    if (IsHelpContextLinked()) client_->SetHelpContext(Value);
+    if (IsHelpContextLinked()) FClient->SetHelpContext(Value);
 }
 void TMenuActionLink::SetHint(const String& Value) {
-    if (IsHintLinked()) client_->SetHint(Value);
+    if (IsHintLinked()) FClient->SetHint(Value);
 }
 void TMenuActionLink::SetImageIndex(int32_t Value) {
-    if (IsImageIndexLinked()) client_->SetImageIndex(Value);
+    if (IsImageIndexLinked()) FClient->SetImageIndex(Value);
 }
 void TMenuActionLink::SetShortCut(TShortCut Value) {
-    if (IsShortCutLinked()) client_->SetShortCut(Value);
+    if (IsShortCutLinked()) FClient->SetShortCut(Value);
 }
 void TMenuActionLink::SetVisible(bool Value) {
-    if (IsVisibleLinked()) client_->SetVisible(Value);
+    if (IsVisibleLinked()) FClient->SetVisible(Value);
 }
 void TMenuActionLink::SetOnExecute(const TNotifyEvent& Value) {
-    if (IsOnExecuteLinked()) client_->OnClick = Value;
+    if (IsOnExecuteLinked()) FClient->OnClick = Value;
 }
 
 // ---------------------------------------------------------------------------
@@ -330,55 +330,55 @@ T_PUBLISHED(TMenuItem) {
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {
     (void)kRegistered;
     (void)kHooks;
-    command_ = AllocateCommand();
+    FCommand = AllocateCommand();
 }
 
 TMenuItem::~TMenuItem() {
-    if (parent_) parent_->Remove(this);
-    if (mergedWith_ && mergedWith_->merged_ == this) {
-        mergedWith_->merged_ = nullptr;
-        mergedWith_->RebuildHandle();
+    if (FParent) FParent->Remove(this);
+    if (FMergedWith && FMergedWith->FMerged == this) {
+        FMergedWith->FMerged = nullptr;
+        FMergedWith->RebuildHandle();
     }
-    while (!items_.empty()) {
-        TMenuItem* child = items_.back();
+    while (!FItems.empty()) {
+        TMenuItem* child = FItems.back();
         Free(child);  // leaves this item (Remove) on its way
-        if (!items_.empty() && items_.back() == child) items_.pop_back();
+        if (!FItems.empty() && FItems.back() == child) FItems.pop_back();
     }
-    if (merged_) merged_->mergedWith_ = nullptr;
+    if (FMerged) FMerged->FMergedWith = nullptr;
     DestroyHandle();
-    delete actionLink_;
-    Free(bitmap_);
-    ReleaseCommand(command_);
+    delete FActionLink;
+    Free(FBitmap);
+    ReleaseCommand(FCommand);
 }
 
 TMenuItem* TMenuItem::GetItem(int Index) const {
     if (Index < 0 || Index >= GetCount()) throw EMenuError(L"Menu index out of range");
-    return items_[static_cast<size_t>(Index)];
+    return FItems[static_cast<size_t>(Index)];
 }
 
 void TMenuItem::Insert(int Index, TMenuItem* Item) {
     if (!Item) return;
-    if (Item->parent_ || Item->menu_) throw EMenuError(L"Menu inserted twice");
+    if (Item->FParent || Item->FMenu) throw EMenuError(L"Menu inserted twice");
     if (Index < 0 || Index > GetCount()) throw EMenuError(L"Menu index out of range");
-    for (TMenuItem* p = this; p; p = p->parent_)
+    for (TMenuItem* p = this; p; p = p->FParent)
         if (p == Item) throw EMenuError(L"Menu inserted twice");
-    if (Index > 0 && Item->groupIndex_ < items_[static_cast<size_t>(Index - 1)]->groupIndex_)
-        Item->groupIndex_ = items_[static_cast<size_t>(Index - 1)]->groupIndex_;
-    VerifyGroupIndex(Index, Item->groupIndex_);
-    items_.insert(items_.begin() + Index, Item);
-    Item->parent_ = this;
+    if (Index > 0 && Item->FGroupIndex < FItems[static_cast<size_t>(Index - 1)]->FGroupIndex)
+        Item->FGroupIndex = FItems[static_cast<size_t>(Index - 1)]->FGroupIndex;
+    VerifyGroupIndex(Index, Item->FGroupIndex);
+    FItems.insert(FItems.begin() + Index, Item);
+    Item->FParent = this;
     Item->FreeNotification(this);
-    if (handle_) RebuildHandle();
+    if (FHandle) RebuildHandle();
     MenuChanged(GetCount() == 1);
 }
 
 void TMenuItem::Delete(int Index) {
     if (Index < 0 || Index >= GetCount()) throw EMenuError(L"Menu index out of range");
-    TMenuItem* item = items_[static_cast<size_t>(Index)];
-    items_.erase(items_.begin() + Index);
-    item->parent_ = nullptr;
+    TMenuItem* item = FItems[static_cast<size_t>(Index)];
+    FItems.erase(FItems.begin() + Index);
+    item->FParent = nullptr;
     item->RemoveFreeNotification(this);
-    if (handle_) RebuildHandle();
+    if (FHandle) RebuildHandle();
     if (!ComponentState().Contains(csDestroying)) MenuChanged(GetCount() == 0);
 }
 
@@ -389,26 +389,26 @@ void TMenuItem::Remove(TMenuItem* Item) {
 }
 
 void TMenuItem::Clear() {
-    while (!items_.empty()) Free(items_.back());
+    while (!FItems.empty()) Free(FItems.back());
 }
 
 int TMenuItem::IndexOf(const TMenuItem* Item) const {
-    auto it = std::find(items_.begin(), items_.end(), Item);
-    return it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
+    auto it = std::find(FItems.begin(), FItems.end(), Item);
+    return it == FItems.end() ? -1 : static_cast<int>(it - FItems.begin());
 }
 
 TMenuItem* TMenuItem::Find(const String& ACaption) const {
     String wanted = StripHotkey(ACaption);
-    for (TMenuItem* item : items_)
-        if (AnsiSameText(wanted, StripHotkey(item->caption_))) return item;
+    for (TMenuItem* item : FItems)
+        if (AnsiSameText(wanted, StripHotkey(item->FCaption))) return item;
     return nullptr;
 }
 
-int TMenuItem::GetMenuIndex() const { return parent_ ? parent_->IndexOf(this) : -1; }
+int TMenuItem::GetMenuIndex() const { return FParent ? FParent->IndexOf(this) : -1; }
 
 void TMenuItem::SetMenuIndex(int Value) {
-    if (!parent_) return;
-    TMenuItem* parent = parent_;
+    if (!FParent) return;
+    TMenuItem* parent = FParent;
     int count = parent->GetCount();
     Value = std::clamp(Value, 0, count - 1);
     if (Value == GetMenuIndex()) return;
@@ -418,38 +418,38 @@ void TMenuItem::SetMenuIndex(int Value) {
 
 TMenu* TMenuItem::GetParentMenu() const {
     const TMenuItem* item = this;
-    while (item->parent_) item = item->parent_;
-    return item->menu_;
+    while (item->FParent) item = item->FParent;
+    return item->FMenu;
 }
 
 HMENU TMenuItem::GetHandle() {
-    if (!handle_) {
-        handle_ = (!parent_ && menu_) ? menu_->CreateMenuHandle() : CreatePopupMenu();
-        if (!handle_) throw EMenuError(L"Error creating menu: " + SysErrorMessage(GetLastError()));
+    if (!FHandle) {
+        FHandle = (!FParent && FMenu) ? FMenu->CreateMenuHandle() : CreatePopupMenu();
+        if (!FHandle) throw EMenuError(L"Error creating menu: " + SysErrorMessage(GetLastError()));
         RebuildHandle();
     }
-    return handle_;
+    return FHandle;
 }
 
 std::vector<TMenuItem*> TMenuItem::NativeItems() const {
     std::vector<TMenuItem*> result;
-    if (!merged_) {
-        for (TMenuItem* item : items_)
-            if (item->visible_) result.push_back(item);
+    if (!FMerged) {
+        for (TMenuItem* item : FItems)
+            if (item->FVisible) result.push_back(item);
         return result;
     }
     // Merged: the merged menu's items replace the own items of their group.
     auto hasGroup = [this](int32_t g) {
-        for (TMenuItem* m : merged_->items_)
-            if (m->visible_ && m->groupIndex_ == g) return true;
+        for (TMenuItem* m : FMerged->FItems)
+            if (m->FVisible && m->FGroupIndex == g) return true;
         return false;
     };
-    for (TMenuItem* item : items_)
-        if (item->visible_ && !hasGroup(item->groupIndex_)) result.push_back(item);
-    for (TMenuItem* item : merged_->items_)
-        if (item->visible_) result.push_back(item);
+    for (TMenuItem* item : FItems)
+        if (item->FVisible && !hasGroup(item->FGroupIndex)) result.push_back(item);
+    for (TMenuItem* item : FMerged->FItems)
+        if (item->FVisible) result.push_back(item);
     std::stable_sort(result.begin(), result.end(),
-                     [](const TMenuItem* a, const TMenuItem* b) { return a->groupIndex_ < b->groupIndex_; });
+                     [](const TMenuItem* a, const TMenuItem* b) { return a->FGroupIndex < b->FGroupIndex; });
     return result;
 }
 
@@ -466,82 +466,82 @@ void TMenuItem::AppendTo(HMENU Menu, int Position) {
     } else {
         mii.fType = MFT_STRING;
         mii.fMask |= MIIM_STRING;
-        text = caption_;
-        if (shortCut_ != scNone && !IsMenuBarItem(this)) text += L"\t" + ShortCutToText(shortCut_);
+        text = FCaption;
+        if (FShortCut != scNone && !IsMenuBarItem(this)) text += L"\t" + ShortCutToText(FShortCut);
         mii.dwTypeData = text.data();
         mii.cch = static_cast<UINT>(text.size());
     }
-    if (radioItem_) mii.fType |= MFT_RADIOCHECK;
-    if (break_ == mbBreak) mii.fType |= MFT_MENUBREAK;
-    if (break_ == mbBarBreak) mii.fType |= MFT_MENUBARBREAK;
-    if (checked_) mii.fState |= MFS_CHECKED;
-    if (!enabled_) mii.fState |= MFS_DISABLED;
-    if (default_) mii.fState |= MFS_DEFAULT;
-    mii.wID = command_;
-    mii.hSubMenu = items_.empty() ? nullptr : GetHandle();
+    if (FRadioItem) mii.fType |= MFT_RADIOCHECK;
+    if (FBreak == mbBreak) mii.fType |= MFT_MENUBREAK;
+    if (FBreak == mbBarBreak) mii.fType |= MFT_MENUBARBREAK;
+    if (FChecked) mii.fState |= MFS_CHECKED;
+    if (!FEnabled) mii.fState |= MFS_DISABLED;
+    if (FDefault) mii.fState |= MFS_DEFAULT;
+    mii.wID = FCommand;
+    mii.hSubMenu = FItems.empty() ? nullptr : GetHandle();
     mii.dwItemData = reinterpret_cast<ULONG_PTR>(this);
     InsertMenuItemW(Menu, static_cast<UINT>(Position), TRUE, &mii);
 }
 
 void TMenuItem::RebuildHandle() {
-    if (!handle_) return;
+    if (!FHandle) return;
     // Detach the entries first: removing keeps the sub-menus of the items.
-    while (GetMenuItemCount(handle_) > 0) RemoveMenu(handle_, 0, MF_BYPOSITION);
+    while (GetMenuItemCount(FHandle) > 0) RemoveMenu(FHandle, 0, MF_BYPOSITION);
     int pos = 0;
-    for (TMenuItem* item : NativeItems()) item->AppendTo(handle_, pos++);
-    if (!parent_ && menu_ && menu_->windowHandle_ && dynamic_cast<TMainMenu*>(menu_))
-        DrawMenuBar(menu_->windowHandle_);
+    for (TMenuItem* item : NativeItems()) item->AppendTo(FHandle, pos++);
+    if (!FParent && FMenu && FMenu->FWindowHandle && dynamic_cast<TMainMenu*>(FMenu))
+        DrawMenuBar(FMenu->FWindowHandle);
 }
 
 void TMenuItem::DestroyHandle() {
-    if (!handle_) return;
-    while (GetMenuItemCount(handle_) > 0) RemoveMenu(handle_, 0, MF_BYPOSITION);
-    DestroyMenu(handle_);
-    handle_ = nullptr;
+    if (!FHandle) return;
+    while (GetMenuItemCount(FHandle) > 0) RemoveMenu(FHandle, 0, MF_BYPOSITION);
+    DestroyMenu(FHandle);
+    FHandle = nullptr;
 }
 
 void TMenuItem::Click() {
-    if (!enabled_) return;
-    if (autoCheck_ && !(actionLink_ && actionLink_->IsAutoCheckLinked())) SetChecked(!checked_);
+    if (!FEnabled) return;
+    if (FAutoCheck && !(FActionLink && FActionLink->IsAutoCheckLinked())) SetChecked(!FChecked);
     TBasicAction* action = GetAction();
     if (OnClick && action && !(OnClick == action->GetOnExecute()))
         OnClick(this);
-    else if (actionLink_ && !ComponentState().Contains(csDesigning))
-        actionLink_->Execute(this);
+    else if (FActionLink && !ComponentState().Contains(csDesigning))
+        FActionLink->Execute(this);
     else if (OnClick)
         OnClick(this);
 }
 
 void TMenuItem::InitiateAction() {
-    if (actionLink_) actionLink_->Update();
+    if (FActionLink) FActionLink->Update();
 }
 
 void TMenuItem::InitiateActions() {
-    std::vector<TMenuItem*> items = items_;
+    std::vector<TMenuItem*> items = FItems;
     for (TMenuItem* item : items)
         if (IndexOf(item) >= 0) item->InitiateAction();
 }
 
 bool TMenuItem::IsOwnerDraw() const {
     if (OnDrawItem || OnAdvancedDrawItem) return true;
-    if (bitmap_ && !bitmap_->GetEmpty()) return true;
+    if (FBitmap && !FBitmap->GetEmpty()) return true;
     TMenu* menu = GetParentMenu();
     if (!menu) return false;
     return menu->GetOwnerDraw() || GetImageList() != nullptr;
 }
 
 TCustomImageList* TMenuItem::GetImageList() const {
-    for (const TMenuItem* p = parent_; p; p = p->parent_)
-        if (p->subMenuImages_) return p->subMenuImages_;
+    for (const TMenuItem* p = FParent; p; p = p->FParent)
+        if (p->FSubMenuImages) return p->FSubMenuImages;
     TMenu* menu = GetParentMenu();
     return menu ? menu->GetImages() : nullptr;
 }
 
 void TMenuItem::MeasureItem(TCanvas* ACanvas, int& Width, int& Height) {
     TCustomImageList* images = GetImageList();
-    const bool hasImage = images && imageIndex_ >= 0;
+    const bool hasImage = images && FImageIndex >= 0;
     if (IsMenuBarItem(this)) {
-        Width = ACanvas->TextWidth(StripHotkey(caption_)) + 8 + (hasImage ? images->GetWidth() + 4 : 0);
+        Width = ACanvas->TextWidth(StripHotkey(FCaption)) + 8 + (hasImage ? images->GetWidth() + 4 : 0);
         Height = GetSystemMetrics(SM_CYMENU);
     } else if (IsLine()) {
         Width = 0;
@@ -549,12 +549,12 @@ void TMenuItem::MeasureItem(TCanvas* ACanvas, int& Width, int& Height) {
     } else {
         // Check or image column, caption, then the shortcut with a gap.
         int column = images ? images->GetWidth() + 6 : GetSystemMetrics(SM_CXMENUCHECK) + 6;
-        TSize text = ACanvas->TextExtent(StripHotkey(caption_));
+        TSize text = ACanvas->TextExtent(StripHotkey(FCaption));
         Width = column + text.cx + 8;
-        if (shortCut_ != scNone) Width += ACanvas->TextWidth(ShortCutToText(shortCut_)) + 16;
+        if (FShortCut != scNone) Width += ACanvas->TextWidth(ShortCutToText(FShortCut)) + 16;
         Height = std::max<int>(text.cy + 6, GetSystemMetrics(SM_CYMENUCHECK) + 4);
         if (images) Height = std::max<int>(Height, images->GetHeight() + 4);
-        if (bitmap_ && !bitmap_->GetEmpty()) Height = std::max<int>(Height, bitmap_->GetHeight() + 4);
+        if (FBitmap && !FBitmap->GetEmpty()) Height = std::max<int>(Height, FBitmap->GetHeight() + 4);
     }
     if (OnMeasureItem) OnMeasureItem(this, ACanvas, Width, Height);
 }
@@ -587,58 +587,58 @@ void TMenuItem::DrawDefault(TCanvas* ACanvas, const TRect& ARect, TOwnerDrawStat
     if (!TopLevel) {
         int column = images ? images->GetWidth() + 6 : GetSystemMetrics(SM_CXMENUCHECK) + 6;
         TRect box(r.Left, r.Top, r.Left + column, r.Bottom);
-        if (images && imageIndex_ >= 0 && imageIndex_ < images->GetCount()) {
-            images->Draw(ACanvas, box.Left + 3, box.Top + (box.Height() - images->GetHeight()) / 2, imageIndex_,
-                         enabled_);
-        } else if (bitmap_ && !bitmap_->GetEmpty()) {
-            ACanvas->Draw(box.Left + 3, box.Top + (box.Height() - bitmap_->GetHeight()) / 2, bitmap_);
-        } else if (checked_) {
+        if (images && FImageIndex >= 0 && FImageIndex < images->GetCount()) {
+            images->Draw(ACanvas, box.Left + 3, box.Top + (box.Height() - images->GetHeight()) / 2, FImageIndex,
+                         FEnabled);
+        } else if (FBitmap && !FBitmap->GetEmpty()) {
+            ACanvas->Draw(box.Left + 3, box.Top + (box.Height() - FBitmap->GetHeight()) / 2, FBitmap);
+        } else if (FChecked) {
             int cx = GetSystemMetrics(SM_CXMENUCHECK), cy = GetSystemMetrics(SM_CYMENUCHECK);
             RECT mark{box.Left + (box.Width() - cx) / 2, box.Top + (box.Height() - cy) / 2, 0, 0};
             mark.right = mark.left + cx;
             mark.bottom = mark.top + cy;
-            DrawFrameControl(dc, &mark, DFC_MENU, radioItem_ ? DFCS_MENUBULLET : DFCS_MENUCHECK);
+            DrawFrameControl(dc, &mark, DFC_MENU, FRadioItem ? DFCS_MENUBULLET : DFCS_MENUCHECK);
         }
         r.Left = box.Right;
     }
     ACanvas->GetBrush()->SetStyle(bsClear);
-    TColor textColor = !enabled_ ? clGrayText : selected ? clHighlightText : clMenuText;
+    TColor textColor = !FEnabled ? clGrayText : selected ? clHighlightText : clMenuText;
     ACanvas->GetFont()->SetColor(textColor);
-    if (default_) ACanvas->GetFont()->SetStyle(ACanvas->GetFont()->GetStyle() + TFontStyles{fsBold});
+    if (FDefault) ACanvas->GetFont()->SetStyle(ACanvas->GetFont()->GetStyle() + TFontStyles{fsBold});
     dc = ACanvas->GetHandle();
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(textColor)));
     UINT flags = DT_SINGLELINE | DT_VCENTER | (TopLevel ? DT_CENTER : DT_LEFT);
     if (State.Contains(odNoAccel)) flags |= DT_HIDEPREFIX;
     RECT tr{r.Left + 2, r.Top, r.Right - 4, r.Bottom};
-    DrawTextW(dc, caption_.c_str(), static_cast<int>(caption_.size()), &tr, flags);
-    if (!TopLevel && shortCut_ != scNone) {
-        String sc = ShortCutToText(shortCut_);
+    DrawTextW(dc, FCaption.c_str(), static_cast<int>(FCaption.size()), &tr, flags);
+    if (!TopLevel && FShortCut != scNone) {
+        String sc = ShortCutToText(FShortCut);
         RECT sr{r.Left, r.Top, r.Right - 8, r.Bottom};
         DrawTextW(dc, sc.c_str(), static_cast<int>(sc.size()), &sr, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
     }
 }
 
-TBasicAction* TMenuItem::GetAction() const { return actionLink_ ? actionLink_->GetAction() : nullptr; }
+TBasicAction* TMenuItem::GetAction() const { return FActionLink ? FActionLink->GetAction() : nullptr; }
 
 void TMenuItem::SetAction(TBasicAction* Value) {
     if (!Value) {
         if (TBasicAction* old = GetAction()) old->RemoveFreeNotification(this);
-        delete actionLink_;
-        actionLink_ = nullptr;
+        delete FActionLink;
+        FActionLink = nullptr;
         return;
     }
-    if (!actionLink_) {
+    if (!FActionLink) {
         TBasicActionLink* link = GetActionLinkClass()->Make(this);
-        actionLink_ = dynamic_cast<TMenuActionLink*>(link);
-        if (!actionLink_) {
+        FActionLink = dynamic_cast<TMenuActionLink*>(link);
+        if (!FActionLink) {
             delete link;
             throw EInvalidCast(L"Invalid class typecast");
         }
     }
     if (TBasicAction* old = GetAction(); old && old != Value) old->RemoveFreeNotification(this);
-    actionLink_->SetAction(Value);
-    actionLink_->OnChange = TNotifyEvent(this, &TMenuItem::DoActionChange);
+    FActionLink->SetAction(Value);
+    FActionLink->OnChange = TNotifyEvent(this, &TMenuItem::DoActionChange);
     ActionChange(Value, Value->ComponentState().Contains(csLoading));
     Value->FreeNotification(this);
 }
@@ -652,28 +652,28 @@ void TMenuItem::DoActionChange(TObject* Sender) {
 void TMenuItem::ActionChange(TObject* Sender, bool CheckDefaults) {
     auto* a = dynamic_cast<TCustomAction*>(Sender);
     if (!a) return;
-    if (!CheckDefaults || !autoCheck_) SetAutoCheck(a->GetAutoCheck());
-    if (!CheckDefaults || caption_.empty()) SetCaption(a->GetCaption());
-    if (!CheckDefaults || !checked_) SetChecked(a->GetChecked());
-    if (!CheckDefaults || enabled_) SetEnabled(a->GetEnabled());
-    if (!CheckDefaults || helpContext_ == 0) SetHelpContext(a->GetHelpContext());
-    if (!CheckDefaults || hint_.empty()) SetHint(a->GetHint());
-    if (radioItem_ && (!CheckDefaults || groupIndex_ == 0)) SetGroupIndex(a->GetGroupIndex());
-    if (!CheckDefaults || imageIndex_ == -1) SetImageIndex(a->GetImageIndex());
-    if (!CheckDefaults || shortCut_ == scNone) SetShortCut(a->GetShortCut());
-    if (!CheckDefaults || visible_) SetVisible(a->GetVisible());
+    if (!CheckDefaults || !FAutoCheck) SetAutoCheck(a->GetAutoCheck());
+    if (!CheckDefaults || FCaption.empty()) SetCaption(a->GetCaption());
+    if (!CheckDefaults || !FChecked) SetChecked(a->GetChecked());
+    if (!CheckDefaults || FEnabled) SetEnabled(a->GetEnabled());
+    if (!CheckDefaults || FHelpContext == 0) SetHelpContext(a->GetHelpContext());
+    if (!CheckDefaults || FHint.empty()) SetHint(a->GetHint());
+    if (FRadioItem && (!CheckDefaults || FGroupIndex == 0)) SetGroupIndex(a->GetGroupIndex());
+    if (!CheckDefaults || FImageIndex == -1) SetImageIndex(a->GetImageIndex());
+    if (!CheckDefaults || FShortCut == scNone) SetShortCut(a->GetShortCut());
+    if (!CheckDefaults || FVisible) SetVisible(a->GetVisible());
     if (!CheckDefaults || !OnClick) OnClick = a->GetOnExecute();
 }
 
 void TMenuItem::SetAutoCheck(bool Value) {
-    if (Value == autoCheck_) return;
-    autoCheck_ = Value;
+    if (Value == FAutoCheck) return;
+    FAutoCheck = Value;
     MenuChanged(false);
 }
 
 TBitmap* TMenuItem::GetBitmap() {
-    if (!bitmap_) bitmap_ = Create<TBitmap>();
-    return bitmap_;
+    if (!FBitmap) FBitmap = Create<TBitmap>();
+    return FBitmap;
 }
 
 void TMenuItem::SetBitmap(TBitmap* Value) {
@@ -682,110 +682,110 @@ void TMenuItem::SetBitmap(TBitmap* Value) {
 }
 
 void TMenuItem::SetBreak(TMenuBreak Value) {
-    if (Value == break_) return;
-    break_ = Value;
+    if (Value == FBreak) return;
+    FBreak = Value;
     MenuChanged(true);
 }
 
 void TMenuItem::SetCaption(const String& Value) {
-    if (Value == caption_) return;
-    caption_ = Value;
+    if (Value == FCaption) return;
+    FCaption = Value;
     MenuChanged(true);
 }
 
 void TMenuItem::SetChecked(bool Value) {
-    if (Value == checked_) return;
-    checked_ = Value;
-    if (Value && radioItem_) TurnSiblingsOff();
+    if (Value == FChecked) return;
+    FChecked = Value;
+    if (Value && FRadioItem) TurnSiblingsOff();
     MenuChanged(true);
 }
 
 void TMenuItem::TurnSiblingsOff() {
-    if (!parent_) return;
-    for (TMenuItem* item : parent_->items_)
-        if (item != this && item->radioItem_ && item->groupIndex_ == groupIndex_ && item->checked_) {
-            item->checked_ = false;
+    if (!FParent) return;
+    for (TMenuItem* item : FParent->FItems)
+        if (item != this && item->FRadioItem && item->FGroupIndex == FGroupIndex && item->FChecked) {
+            item->FChecked = false;
             item->MenuChanged(true);
         }
 }
 
 void TMenuItem::SetDefault(bool Value) {
-    if (Value == default_) return;
-    if (Value && parent_)
-        for (TMenuItem* item : parent_->items_)
-            if (item != this) item->default_ = false;
-    default_ = Value;
+    if (Value == FDefault) return;
+    if (Value && FParent)
+        for (TMenuItem* item : FParent->FItems)
+            if (item != this) item->FDefault = false;
+    FDefault = Value;
     MenuChanged(true);
 }
 
 void TMenuItem::SetEnabled(bool Value) {
-    if (Value == enabled_) return;
-    enabled_ = Value;
+    if (Value == FEnabled) return;
+    FEnabled = Value;
     MenuChanged(true);
 }
 
 void TMenuItem::VerifyGroupIndex(int Position, int32_t Value) {
     const bool loading = ComponentState().Contains(csLoading) || ComponentState().Contains(csReading);
     for (int i = 0; i < GetCount(); ++i) {
-        TMenuItem* item = items_[static_cast<size_t>(i)];
+        TMenuItem* item = FItems[static_cast<size_t>(i)];
         if (i < Position) {
-            if (item->groupIndex_ > Value && !loading)
+            if (item->FGroupIndex > Value && !loading)
                 throw EMenuError(L"GroupIndex cannot be less than a previous menu item's GroupIndex");
-        } else if (item->groupIndex_ < Value) {
+        } else if (item->FGroupIndex < Value) {
             // Later items move up with it, so the order by group stays.
-            item->groupIndex_ = Value;
+            item->FGroupIndex = Value;
         }
     }
 }
 
 void TMenuItem::SetGroupIndex(int32_t Value) {
-    if (Value == groupIndex_) return;
-    if (parent_) parent_->VerifyGroupIndex(parent_->IndexOf(this), Value);
-    groupIndex_ = Value;
-    if (radioItem_ && checked_) TurnSiblingsOff();
+    if (Value == FGroupIndex) return;
+    if (FParent) FParent->VerifyGroupIndex(FParent->IndexOf(this), Value);
+    FGroupIndex = Value;
+    if (FRadioItem && FChecked) TurnSiblingsOff();
     MenuChanged(true);
 }
 
 void TMenuItem::SetImageIndex(int32_t Value) {
-    if (Value == imageIndex_) return;
-    imageIndex_ = Value;
+    if (Value == FImageIndex) return;
+    FImageIndex = Value;
     MenuChanged(true);
 }
 
 void TMenuItem::SetRadioItem(bool Value) {
-    if (Value == radioItem_) return;
-    radioItem_ = Value;
-    if (radioItem_ && checked_) TurnSiblingsOff();
+    if (Value == FRadioItem) return;
+    FRadioItem = Value;
+    if (FRadioItem && FChecked) TurnSiblingsOff();
     MenuChanged(true);
 }
 
 void TMenuItem::SetShortCut(TShortCut Value) {
-    if (Value == shortCut_) return;
-    shortCut_ = Value;
+    if (Value == FShortCut) return;
+    FShortCut = Value;
     MenuChanged(true);
 }
 
 void TMenuItem::SetSubMenuImages(TCustomImageList* Value) {
-    if (Value == subMenuImages_) return;
-    if (subMenuImages_) subMenuImages_->RemoveFreeNotification(this);
-    subMenuImages_ = Value;
+    if (Value == FSubMenuImages) return;
+    if (FSubMenuImages) FSubMenuImages->RemoveFreeNotification(this);
+    FSubMenuImages = Value;
     if (Value) Value->FreeNotification(this);
-    for (TMenuItem* item : items_) item->MenuChanged(true);
+    for (TMenuItem* item : FItems) item->MenuChanged(true);
 }
 
 void TMenuItem::SetVisible(bool Value) {
-    if (Value == visible_) return;
-    visible_ = Value;
+    if (Value == FVisible) return;
+    FVisible = Value;
     MenuChanged(true);
 }
 
 TComponent* TMenuItem::GetParentComponent() const {
-    if (parent_ && !parent_->parent_ && parent_->menu_) return parent_->menu_;
-    return parent_;
+    if (FParent && !FParent->FParent && FParent->FMenu) return FParent->FMenu;
+    return FParent;
 }
 
 void TMenuItem::SetParentComponent(TComponent* Value) {
-    if (parent_) parent_->Remove(this);
+    if (FParent) FParent->Remove(this);
     if (auto* menu = dynamic_cast<TMenu*>(Value))
         menu->GetItems()->Add(this);
     else if (auto* item = dynamic_cast<TMenuItem*>(Value))
@@ -793,56 +793,56 @@ void TMenuItem::SetParentComponent(TComponent* Value) {
 }
 
 void TMenuItem::GetChildren(TGetChildProc Proc, TComponent* Root) {
-    for (TMenuItem* item : items_)
+    for (TMenuItem* item : FItems)
         if (item->Owner() == Root) Proc(item);
 }
 
 void TMenuItem::SetChildOrder(TComponent* Child, int Order) {
-    if (auto* item = dynamic_cast<TMenuItem*>(Child); item && item->parent_ == this) item->SetMenuIndex(Order);
+    if (auto* item = dynamic_cast<TMenuItem*>(Child); item && item->FParent == this) item->SetMenuIndex(Order);
 }
 
 void TMenuItem::MenuChanged(bool Rebuild) {
-    TMenuItem* source = (!parent_ && menu_) ? nullptr : this;
-    if (parent_)
-        parent_->SubItemChanged(source, Rebuild);
-    else if (menu_)
-        menu_->MenuChanged(this, source, Rebuild);
+    TMenuItem* source = (!FParent && FMenu) ? nullptr : this;
+    if (FParent)
+        FParent->SubItemChanged(source, Rebuild);
+    else if (FMenu)
+        FMenu->MenuChanged(this, source, Rebuild);
 }
 
 void TMenuItem::SubItemChanged(TMenuItem* Source, bool Rebuild) {
-    if (Rebuild && handle_) RebuildHandle();
-    if (Rebuild && mergedWith_) mergedWith_->RebuildHandle();
-    if (parent_)
-        parent_->SubItemChanged(Source, false);
-    else if (menu_)
-        menu_->MenuChanged(this, Source, Rebuild);
+    if (Rebuild && FHandle) RebuildHandle();
+    if (Rebuild && FMergedWith) FMergedWith->RebuildHandle();
+    if (FParent)
+        FParent->SubItemChanged(Source, false);
+    else if (FMenu)
+        FMenu->MenuChanged(this, Source, Rebuild);
 }
 
 void TMenuItem::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (AComponent == subMenuImages_) subMenuImages_ = nullptr;
+    if (AComponent == FSubMenuImages) FSubMenuImages = nullptr;
     if (AComponent && AComponent == GetAction()) SetAction(nullptr);
-    if (auto* item = dynamic_cast<TMenuItem*>(AComponent); item && item->parent_ == this) Remove(item);
+    if (auto* item = dynamic_cast<TMenuItem*>(AComponent); item && item->FParent == this) Remove(item);
 }
 
 TMenuItem* TMenuItem::FindItem(UINT_PTR Value, TFindItemKind Kind) {
-    for (TMenuItem* item : items_) {
+    for (TMenuItem* item : FItems) {
         switch (Kind) {
         case fkCommand:
-            if (item->command_ == Value) return item;
+            if (item->FCommand == Value) return item;
             break;
         case fkHandle:
-            if (item->handle_ && reinterpret_cast<UINT_PTR>(item->handle_) == Value) return item;
+            if (item->FHandle && reinterpret_cast<UINT_PTR>(item->FHandle) == Value) return item;
             break;
         case fkShortCut:
-            if (item->shortCut_ != scNone && item->shortCut_ == Value) return item;
+            if (item->FShortCut != scNone && item->FShortCut == Value) return item;
             break;
         }
         if (TMenuItem* found = item->FindItem(Value, Kind)) return found;
     }
-    if (merged_)
-        if (TMenuItem* found = merged_->FindItem(Value, Kind)) return found;
+    if (FMerged)
+        if (TMenuItem* found = FMerged->FindItem(Value, Kind)) return found;
     return nullptr;
 }
 
@@ -856,31 +856,31 @@ T_PUBLISHED(TMenu) {
 TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner) {
     (void)kRegistered;
     (void)kHooks;
-    items_ = Create<TMenuItem>(this);
-    items_->menu_ = this;
-    items_->SetSubComponent(true);
-    imageChangeLink_ = Create<TChangeLink>();
-    imageChangeLink_->OnChange = TNotifyEvent(this, &TMenu::ImageListChange);
+    FItems = Create<TMenuItem>(this);
+    FItems->FMenu = this;
+    FItems->SetSubComponent(true);
+    FImageChangeLink = Create<TChangeLink>();
+    FImageChangeLink->OnChange = TNotifyEvent(this, &TMenu::ImageListChange);
 }
 
 TMenu::~TMenu() {
-    if (images_) images_->UnRegisterChanges(imageChangeLink_);
-    Free(imageChangeLink_);
-    TMenuItem* items = items_;
-    items_ = nullptr;
-    items->menu_ = nullptr;
+    if (FImages) FImages->UnRegisterChanges(FImageChangeLink);
+    Free(FImageChangeLink);
+    TMenuItem* items = FItems;
+    FItems = nullptr;
+    items->FMenu = nullptr;
     Free(items);
 }
 
 void TMenu::SetWindowHandle(HWND Value) {
-    windowHandle_ = Value;
+    FWindowHandle = Value;
     UpdateItems();
 }
 
 TMenuItem* TMenu::FindItem(UINT_PTR Value, TFindItemKind Kind) const {
-    if (!items_) return nullptr;
-    if (Kind == fkHandle && items_->handle_ && reinterpret_cast<UINT_PTR>(items_->handle_) == Value) return items_;
-    return items_->FindItem(Value, Kind);
+    if (!FItems) return nullptr;
+    if (Kind == fkHandle && FItems->FHandle && reinterpret_cast<UINT_PTR>(FItems->FHandle) == Value) return FItems;
+    return FItems->FindItem(Value, Kind);
 }
 
 bool TMenu::DispatchCommand(uint16_t ACommand) {
@@ -895,7 +895,7 @@ bool TMenu::DispatchPopup(HMENU AMenu) {
     if (!item) return false;
     if (!ComponentState().Contains(csDesigning)) item->InitiateActions();
     // A sub-menu that opens counts as a click on its item.
-    if (item != items_) item->Click();
+    if (item != FItems) item->Click();
     return true;
 }
 
@@ -966,7 +966,7 @@ bool TMenu::DispatchMenuMessage(TMessage& Message) {
             CharUpperW(reinterpret_cast<LPWSTR>(static_cast<UINT_PTR>(LOWORD(Message.WParam))))));
         std::vector<TMenuItem*> items = parent->NativeItems();
         for (size_t i = 0; i < items.size(); ++i)
-            if (items[i]->enabled_ && GetHotkey(items[i]->caption_) == key) {
+            if (items[i]->FEnabled && GetHotkey(items[i]->FCaption) == key) {
                 Message.Result = MAKELRESULT(i, MNC_EXECUTE);
                 return true;
             }
@@ -985,9 +985,9 @@ bool TMenu::IsShortCut(TMessage& Message) {
     // actions update, its OnClick runs), stopping at a disabled one.
     auto doClick = [&](auto& self, TMenuItem* item) -> TClickResult {
         TClickResult result = crClicked;
-        if (item->parent_) result = self(self, item->parent_);
+        if (item->FParent) result = self(self, item->FParent);
         if (result != crClicked) return result;
-        if (!item->enabled_) return crDisabled;
+        if (!item->FEnabled) return crDisabled;
         try {
             if (!ComponentState().Contains(csDesigning)) item->InitiateActions();
             item->Click();
@@ -1009,43 +1009,43 @@ bool TMenu::IsShortCut(TMessage& Message) {
 
 void TMenu::UpdateItems() {
     auto rebuild = [](auto& self, TMenuItem* item) -> void {
-        for (TMenuItem* child : item->items_) self(self, child);
+        for (TMenuItem* child : item->FItems) self(self, child);
         item->RebuildHandle();
     };
-    if (items_) rebuild(rebuild, items_);
+    if (FItems) rebuild(rebuild, FItems);
 }
 
 void TMenu::SetOwnerDraw(bool Value) {
-    if (Value == ownerDraw_) return;
-    ownerDraw_ = Value;
+    if (Value == FOwnerDraw) return;
+    FOwnerDraw = Value;
     UpdateItems();
 }
 
 void TMenu::SetImages(TCustomImageList* Value) {
-    if (ReplaceImageList(this, images_, Value, imageChangeLink_)) UpdateItems();
+    if (ReplaceImageList(this, FImages, Value, FImageChangeLink)) UpdateItems();
 }
 
 void TMenu::ImageListChange(TObject* Sender) {
-    if (Sender == images_) UpdateItems();
+    if (Sender == FImages) UpdateItems();
 }
 
 void TMenu::SetBiDiMode(TBiDiMode Value) {
-    if (Value == biDiMode_) return;
-    biDiMode_ = Value;
-    parentBiDiMode_ = false;
+    if (Value == FBiDiMode) return;
+    FBiDiMode = Value;
+    FParentBiDiMode = false;
     UpdateItems();
 }
 
 void TMenu::SetParentBiDiMode(bool Value) {
-    if (Value == parentBiDiMode_) return;
-    parentBiDiMode_ = Value;
+    if (Value == FParentBiDiMode) return;
+    FParentBiDiMode = Value;
     if (Value)
-        if (auto* control = dynamic_cast<TControl*>(Owner())) biDiMode_ = control->GetBiDiMode();
+        if (auto* control = dynamic_cast<TControl*>(Owner())) FBiDiMode = control->GetBiDiMode();
 }
 
-void TMenu::GetChildren(TGetChildProc Proc, TComponent* Root) { items_->GetChildren(Proc, Root); }
+void TMenu::GetChildren(TGetChildProc Proc, TComponent* Root) { FItems->GetChildren(Proc, Root); }
 
-void TMenu::SetChildOrder(TComponent* Child, int Order) { items_->SetChildOrder(Child, Order); }
+void TMenu::SetChildOrder(TComponent* Child, int Order) { FItems->SetChildOrder(Child, Order); }
 
 void TMenu::Loaded() {
     TComponent::Loaded();
@@ -1059,8 +1059,8 @@ void TMenu::MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild) {
 
 void TMenu::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == images_) {
-        images_ = nullptr;
+    if (Operation == opRemove && AComponent == FImages) {
+        FImages = nullptr;
         if (!ComponentState().Contains(csDestroying)) UpdateItems();
     }
 }
@@ -1088,31 +1088,31 @@ HMENU TMainMenu::CreateMenuHandle() { return CreateMenu(); }
 
 void TMainMenu::Merge(TMainMenu* Menu) {
     if (Menu == this) return;
-    if (merged_ && merged_ != Menu) {
-        merged_->items_->mergedWith_ = nullptr;
-        merged_->RemoveFreeNotification(this);
+    if (FMerged && FMerged != Menu) {
+        FMerged->FItems->FMergedWith = nullptr;
+        FMerged->RemoveFreeNotification(this);
     }
-    merged_ = Menu;
-    items_->merged_ = Menu ? Menu->items_ : nullptr;
+    FMerged = Menu;
+    FItems->FMerged = Menu ? Menu->FItems : nullptr;
     if (Menu) {
-        Menu->items_->mergedWith_ = items_;
+        Menu->FItems->FMergedWith = FItems;
         Menu->FreeNotification(this);
     }
-    items_->RebuildHandle();
+    FItems->RebuildHandle();
     MenuChanged(this, nullptr, true);
 }
 
 void TMainMenu::Unmerge(TMainMenu* Menu) {
-    if (Menu && Menu == merged_) Merge(nullptr);
+    if (Menu && Menu == FMerged) Merge(nullptr);
 }
 
 void TMainMenu::Notification(TComponent* AComponent, TOperation Operation) {
     TMenu::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == merged_) Merge(nullptr);
+    if (Operation == opRemove && AComponent == FMerged) Merge(nullptr);
 }
 
 void TMainMenu::MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild) {
-    if (windowHandle_ && Rebuild && !ComponentState().Contains(csLoading)) DrawMenuBar(windowHandle_);
+    if (FWindowHandle && Rebuild && !ComponentState().Contains(csLoading)) DrawMenuBar(FWindowHandle);
     TMenu::MenuChanged(Sender, Source, Rebuild);
 }
 
@@ -1142,21 +1142,21 @@ TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner) {
 
 TPopupMenu::~TPopupMenu() {
     if (PopupList) PopupList->Remove(this);
-    if (popupComponent_) popupComponent_->RemoveFreeNotification(this);
+    if (FPopupComponent) FPopupComponent->RemoveFreeNotification(this);
 }
 
 HMENU TPopupMenu::CreateMenuHandle() { return CreatePopupMenu(); }
 
 void TPopupMenu::SetPopupComponent(TComponent* Value) {
-    if (Value == popupComponent_) return;
-    if (popupComponent_) popupComponent_->RemoveFreeNotification(this);
-    popupComponent_ = Value;
+    if (Value == FPopupComponent) return;
+    if (FPopupComponent) FPopupComponent->RemoveFreeNotification(this);
+    FPopupComponent = Value;
     if (Value) Value->FreeNotification(this);
 }
 
 void TPopupMenu::Notification(TComponent* AComponent, TOperation Operation) {
     TMenu::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == popupComponent_) popupComponent_ = nullptr;
+    if (Operation == opRemove && AComponent == FPopupComponent) FPopupComponent = nullptr;
 }
 
 void TPopupMenu::DoPopup(TObject* Sender) {
@@ -1164,51 +1164,51 @@ void TPopupMenu::DoPopup(TObject* Sender) {
 }
 
 void TPopupMenu::Popup(int X, int Y) {
-    popupPoint_ = TPoint(X, Y);
+    FPopupPoint = TPoint(X, Y);
     DoPopup(this);
-    items_->InitiateActions();
+    FItems->InitiateActions();
     UINT flags;
     const bool rtl = UseRightToLeftAlignment();
-    switch (alignment_) {
+    switch (FAlignment) {
     case paRight: flags = rtl ? TPM_LEFTALIGN : TPM_RIGHTALIGN; break;
     case paCenter: flags = TPM_CENTERALIGN; break;
     default: flags = rtl ? TPM_RIGHTALIGN : TPM_LEFTALIGN; break;
     }
-    flags |= trackButton_ == tbLeftButton ? TPM_LEFTBUTTON : TPM_RIGHTBUTTON;
-    TrackPopupMenu(items_->GetHandle(), flags, X, Y, 0, PopupList->GetWindow(), nullptr);
+    flags |= FTrackButton == tbLeftButton ? TPM_LEFTBUTTON : TPM_RIGHTBUTTON;
+    TrackPopupMenu(FItems->GetHandle(), flags, X, Y, 0, PopupList->GetWindow(), nullptr);
 }
 
 // ---------------------------------------------------------------------------
 // TPopupList
 
 TPopupList::~TPopupList() {
-    if (window_) DeallocateHWnd(window_);
+    if (FWindow) DeallocateHWnd(FWindow);
 }
 
 HWND TPopupList::GetWindow() {
-    if (!window_) window_ = AllocateHWnd(TWndMethod(this, &TPopupList::WndProc));
-    return window_;
+    if (!FWindow) FWindow = AllocateHWnd(TWndMethod(this, &TPopupList::WndProc));
+    return FWindow;
 }
 
 void TPopupList::Add(TPopupMenu* Menu) {
-    if (std::find(menus_.begin(), menus_.end(), Menu) == menus_.end()) menus_.push_back(Menu);
+    if (std::find(FMenus.begin(), FMenus.end(), Menu) == FMenus.end()) FMenus.push_back(Menu);
 }
 
 void TPopupList::Remove(TPopupMenu* Menu) {
-    auto it = std::find(menus_.begin(), menus_.end(), Menu);
-    if (it != menus_.end()) menus_.erase(it);
+    auto it = std::find(FMenus.begin(), FMenus.end(), Menu);
+    if (it != FMenus.end()) FMenus.erase(it);
 }
 
 void TPopupList::WndProc(TMessage& Message) {
     try {
         // A copy: a handler may free a menu.
-        std::vector<TPopupMenu*> menus = menus_;
+        std::vector<TPopupMenu*> menus = FMenus;
         for (TPopupMenu* menu : menus)
-            if (std::find(menus_.begin(), menus_.end(), menu) != menus_.end() && menu->DispatchMenuMessage(Message))
+            if (std::find(FMenus.begin(), FMenus.end(), menu) != FMenus.end() && menu->DispatchMenuMessage(Message))
                 return;
     } catch (...) {
         if (Application) Application->HandleException(nullptr);
         return;
     }
-    Message.Result = DefWindowProcW(window_, Message.Msg, Message.WParam, Message.LParam);
+    Message.Result = DefWindowProcW(FWindow, Message.Msg, Message.WParam, Message.LParam);
 }

@@ -101,7 +101,7 @@ class TMenuActionLink : public TActionLink {
     T_CLASS(TMenuActionLink, TActionLink)
 public:
     using TActionLink::TActionLink;
-    TMenuItem* GetClient() const { return client_; }
+    TMenuItem* GetClient() const { return FClient; }
 
 protected:
     friend class TMenuItem;
@@ -130,7 +130,7 @@ protected:
     void SetVisible(bool Value) override;
     void SetOnExecute(const TNotifyEvent& Value) override;
 
-    TMenuItem* client_ = nullptr;
+    TMenuItem* FClient = nullptr;
 };
 
 // ---------------------------------------------------------------------------
@@ -147,7 +147,7 @@ public:
     // inserted twice" otherwise; "Menu index out of range" for a bad
     // index); Delete and Remove take an item out without freeing it, so it
     // can move to another menu; Clear frees every sub-item.
-    int GetCount() const { return static_cast<int>(items_.size()); }
+    int GetCount() const { return static_cast<int>(FItems.size()); }
     TMenuItem* GetItem(int Index) const;
     void Insert(int Index, TMenuItem* Item);
     void Add(TMenuItem* Item) { Insert(GetCount(), Item); }
@@ -158,17 +158,17 @@ public:
     // The first sub-item whose caption, without accelerator marks, is
     // ACaption (without regard to case), or null.
     TMenuItem* Find(const String& ACaption) const;
-    TMenuItem* GetParent() const { return parent_; }
+    TMenuItem* GetParent() const { return FParent; }
     int GetMenuIndex() const;
     void SetMenuIndex(int Value);
     // The menu the item belongs to (through its parents), or null.
     TMenu* GetParentMenu() const;
-    bool IsLine() const { return caption_ == L"-"; }
+    bool IsLine() const { return FCaption == L"-"; }
 
     // The native sub-menu (made on demand) and the command identifier.
     HMENU GetHandle();
-    bool HandleAllocated() const { return handle_ != nullptr; }
-    uint16_t GetCommand() const { return command_; }
+    bool HandleAllocated() const { return FHandle != nullptr; }
+    uint16_t GetCommand() const { return FCommand; }
 
     // Runs the item: toggles AutoCheck, then OnClick or the action.
     virtual void Click();
@@ -189,40 +189,40 @@ public:
     // Properties.
     TBasicAction* GetAction() const;
     void SetAction(TBasicAction* Value);
-    bool GetAutoCheck() const { return autoCheck_; }
+    bool GetAutoCheck() const { return FAutoCheck; }
     void SetAutoCheck(bool Value);
-    TMenuItemAutoFlag GetAutoHotkeys() const { return autoHotkeys_; }
-    void SetAutoHotkeys(TMenuItemAutoFlag Value) { autoHotkeys_ = Value; }
-    TMenuItemAutoFlag GetAutoLineReduction() const { return autoLineReduction_; }
-    void SetAutoLineReduction(TMenuItemAutoFlag Value) { autoLineReduction_ = Value; }
+    TMenuItemAutoFlag GetAutoHotkeys() const { return FAutoHotkeys; }
+    void SetAutoHotkeys(TMenuItemAutoFlag Value) { FAutoHotkeys = Value; }
+    TMenuItemAutoFlag GetAutoLineReduction() const { return FAutoLineReduction; }
+    void SetAutoLineReduction(TMenuItemAutoFlag Value) { FAutoLineReduction = Value; }
     TBitmap* GetBitmap();
     void SetBitmap(TBitmap* Value);
-    TMenuBreak GetBreak() const { return break_; }
+    TMenuBreak GetBreak() const { return FBreak; }
     void SetBreak(TMenuBreak Value);
-    const String& GetCaption() const { return caption_; }
+    const String& GetCaption() const { return FCaption; }
     void SetCaption(const String& Value);
-    bool GetChecked() const { return checked_; }
+    bool GetChecked() const { return FChecked; }
     // Checking a radio item unchecks the radio items of its group.
     void SetChecked(bool Value);
-    bool GetDefault() const { return default_; }
+    bool GetDefault() const { return FDefault; }
     void SetDefault(bool Value);
-    bool GetEnabled() const { return enabled_; }
+    bool GetEnabled() const { return FEnabled; }
     void SetEnabled(bool Value);
-    int32_t GetGroupIndex() const { return groupIndex_; }
+    int32_t GetGroupIndex() const { return FGroupIndex; }
     void SetGroupIndex(int32_t Value);
-    int32_t GetHelpContext() const { return helpContext_; }
-    void SetHelpContext(int32_t Value) { helpContext_ = Value; }
-    const String& GetHint() const { return hint_; }
-    void SetHint(const String& Value) { hint_ = Value; }
-    int32_t GetImageIndex() const { return imageIndex_; }
+    int32_t GetHelpContext() const { return FHelpContext; }
+    void SetHelpContext(int32_t Value) { FHelpContext = Value; }
+    const String& GetHint() const { return FHint; }
+    void SetHint(const String& Value) { FHint = Value; }
+    int32_t GetImageIndex() const { return FImageIndex; }
     void SetImageIndex(int32_t Value);
-    bool GetRadioItem() const { return radioItem_; }
+    bool GetRadioItem() const { return FRadioItem; }
     void SetRadioItem(bool Value);
-    TShortCut GetShortCut() const { return shortCut_; }
+    TShortCut GetShortCut() const { return FShortCut; }
     void SetShortCut(TShortCut Value);
-    TCustomImageList* GetSubMenuImages() const { return subMenuImages_; }
+    TCustomImageList* GetSubMenuImages() const { return FSubMenuImages; }
     void SetSubMenuImages(TCustomImageList* Value);
-    bool GetVisible() const { return visible_; }
+    bool GetVisible() const { return FVisible; }
     void SetVisible(bool Value);
 
     // Form streaming: sub-items are written and read inside their parent.
@@ -244,7 +244,7 @@ protected:
 
     virtual void ActionChange(TObject* Sender, bool CheckDefaults);
     virtual TBasicActionLinkClass GetActionLinkClass();
-    TMenuActionLink* GetActionLink() const { return actionLink_; }
+    TMenuActionLink* GetActionLink() const { return FActionLink; }
     // Tells the parent (which rebuilds its native menu when Rebuild) and the
     // menu that this item changed.
     virtual void MenuChanged(bool Rebuild);
@@ -254,16 +254,16 @@ protected:
 
 private:
     // What the action shows is not stored with the item.
-    bool IsAutoCheckStored() const { return !actionLink_ || !actionLink_->IsAutoCheckLinked(); }
-    bool IsCaptionStored() const { return !actionLink_ || !actionLink_->IsCaptionLinked(); }
-    bool IsCheckedStored() const { return !actionLink_ || !actionLink_->IsCheckedLinked(); }
-    bool IsEnabledStored() const { return !actionLink_ || !actionLink_->IsEnabledLinked(); }
-    bool IsHelpContextStored() const { return !actionLink_ || !actionLink_->IsHelpContextLinked(); }
-    bool IsHintStored() const { return !actionLink_ || !actionLink_->IsHintLinked(); }
-    bool IsImageIndexStored() const { return !actionLink_ || !actionLink_->IsImageIndexLinked(); }
-    bool IsShortCutStored() const { return !actionLink_ || !actionLink_->IsShortCutLinked(); }
-    bool IsVisibleStored() const { return !actionLink_ || !actionLink_->IsVisibleLinked(); }
-    bool IsOnClickStored() const { return !actionLink_ || !actionLink_->IsOnExecuteLinked(); }
+    bool IsAutoCheckStored() const { return !FActionLink || !FActionLink->IsAutoCheckLinked(); }
+    bool IsCaptionStored() const { return !FActionLink || !FActionLink->IsCaptionLinked(); }
+    bool IsCheckedStored() const { return !FActionLink || !FActionLink->IsCheckedLinked(); }
+    bool IsEnabledStored() const { return !FActionLink || !FActionLink->IsEnabledLinked(); }
+    bool IsHelpContextStored() const { return !FActionLink || !FActionLink->IsHelpContextLinked(); }
+    bool IsHintStored() const { return !FActionLink || !FActionLink->IsHintLinked(); }
+    bool IsImageIndexStored() const { return !FActionLink || !FActionLink->IsImageIndexLinked(); }
+    bool IsShortCutStored() const { return !FActionLink || !FActionLink->IsShortCutLinked(); }
+    bool IsVisibleStored() const { return !FActionLink || !FActionLink->IsVisibleLinked(); }
+    bool IsOnClickStored() const { return !FActionLink || !FActionLink->IsOnExecuteLinked(); }
     void DoActionChange(TObject* Sender);
     void SubItemChanged(TMenuItem* Source, bool Rebuild);
     void RebuildHandle();
@@ -275,31 +275,31 @@ private:
     // The visible sub-items, merged with the merged menu's items.
     std::vector<TMenuItem*> NativeItems() const;
 
-    std::vector<TMenuItem*> items_;
-    TMenuItem* parent_ = nullptr;
-    TMenu* menu_ = nullptr;          // set on the root item of a menu
-    TMenuItem* merged_ = nullptr;    // the root item merged into this one
-    TMenuItem* mergedWith_ = nullptr;
-    TMenuActionLink* actionLink_ = nullptr;
-    TBitmap* bitmap_ = nullptr;
-    TCustomImageList* subMenuImages_ = nullptr;
-    HMENU handle_ = nullptr;
-    String caption_;
-    String hint_;
-    int32_t groupIndex_ = 0;
-    int32_t helpContext_ = 0;
-    int32_t imageIndex_ = -1;
-    TShortCut shortCut_ = scNone;
-    TMenuBreak break_ = mbNone;
-    TMenuItemAutoFlag autoHotkeys_ = maParent;
-    TMenuItemAutoFlag autoLineReduction_ = maParent;
-    uint16_t command_ = 0;
-    bool autoCheck_ = false;
-    bool checked_ = false;
-    bool default_ = false;
-    bool enabled_ = true;
-    bool radioItem_ = false;
-    bool visible_ = true;
+    std::vector<TMenuItem*> FItems;
+    TMenuItem* FParent = nullptr;
+    TMenu* FMenu = nullptr;          // set on the root item of a menu
+    TMenuItem* FMerged = nullptr;    // the root item merged into this one
+    TMenuItem* FMergedWith = nullptr;
+    TMenuActionLink* FActionLink = nullptr;
+    TBitmap* FBitmap = nullptr;
+    TCustomImageList* FSubMenuImages = nullptr;
+    HMENU FHandle = nullptr;
+    String FCaption;
+    String FHint;
+    int32_t FGroupIndex = 0;
+    int32_t FHelpContext = 0;
+    int32_t FImageIndex = -1;
+    TShortCut FShortCut = scNone;
+    TMenuBreak FBreak = mbNone;
+    TMenuItemAutoFlag FAutoHotkeys = maParent;
+    TMenuItemAutoFlag FAutoLineReduction = maParent;
+    uint16_t FCommand = 0;
+    bool FAutoCheck = false;
+    bool FChecked = false;
+    bool FDefault = false;
+    bool FEnabled = true;
+    bool FRadioItem = false;
+    bool FVisible = true;
 };
 
 // ---------------------------------------------------------------------------
@@ -313,10 +313,10 @@ public:
     ~TMenu() override;
 
     // The root item; its sub-items are the menu's items.
-    TMenuItem* GetItems() const { return items_; }
-    virtual HMENU GetHandle() { return items_->GetHandle(); }
+    TMenuItem* GetItems() const { return FItems; }
+    virtual HMENU GetHandle() { return FItems->GetHandle(); }
     // The window the menu belongs to (a form's menu bar), or null.
-    HWND GetWindowHandle() const { return windowHandle_; }
+    HWND GetWindowHandle() const { return FWindowHandle; }
     void SetWindowHandle(HWND Value);
 
     // The item with that command identifier, native sub-menu or shortcut
@@ -336,20 +336,20 @@ public:
     // Rebuilds every native menu (the system measures the items again).
     void UpdateItems();
 
-    bool GetOwnerDraw() const { return ownerDraw_; }
+    bool GetOwnerDraw() const { return FOwnerDraw; }
     void SetOwnerDraw(bool Value);
-    TCustomImageList* GetImages() const { return images_; }
+    TCustomImageList* GetImages() const { return FImages; }
     void SetImages(TCustomImageList* Value);
-    TBiDiMode GetBiDiMode() const { return biDiMode_; }
+    TBiDiMode GetBiDiMode() const { return FBiDiMode; }
     void SetBiDiMode(TBiDiMode Value);
-    bool GetParentBiDiMode() const { return parentBiDiMode_; }
+    bool GetParentBiDiMode() const { return FParentBiDiMode; }
     void SetParentBiDiMode(bool Value);
-    bool IsRightToLeft() const { return biDiMode_ != bdLeftToRight; }
-    bool UseRightToLeftAlignment() const { return biDiMode_ == bdRightToLeft; }
-    TMenuAutoFlag GetAutoHotkeys() const { return autoHotkeys_; }
-    void SetAutoHotkeys(TMenuAutoFlag Value) { autoHotkeys_ = Value; }
-    TMenuAutoFlag GetAutoLineReduction() const { return autoLineReduction_; }
-    void SetAutoLineReduction(TMenuAutoFlag Value) { autoLineReduction_ = Value; }
+    bool IsRightToLeft() const { return FBiDiMode != bdLeftToRight; }
+    bool UseRightToLeftAlignment() const { return FBiDiMode == bdRightToLeft; }
+    TMenuAutoFlag GetAutoHotkeys() const { return FAutoHotkeys; }
+    void SetAutoHotkeys(TMenuAutoFlag Value) { FAutoHotkeys = Value; }
+    TMenuAutoFlag GetAutoLineReduction() const { return FAutoLineReduction; }
+    void SetAutoLineReduction(TMenuAutoFlag Value) { FAutoLineReduction = Value; }
 
     void GetChildren(TGetChildProc Proc, TComponent* Root) override;
     void SetChildOrder(TComponent* Child, int Order) override;
@@ -366,17 +366,17 @@ protected:
     virtual HMENU CreateMenuHandle();
     void ImageListChange(TObject* Sender);
 
-    TMenuItem* items_;
-    HWND windowHandle_ = nullptr;
+    TMenuItem* FItems;
+    HWND FWindowHandle = nullptr;
 
 private:
-    TCustomImageList* images_ = nullptr;
-    TChangeLink* imageChangeLink_;
-    TBiDiMode biDiMode_ = bdLeftToRight;
-    TMenuAutoFlag autoHotkeys_ = maAutomatic;
-    TMenuAutoFlag autoLineReduction_ = maAutomatic;
-    bool ownerDraw_ = false;
-    bool parentBiDiMode_ = true;
+    TCustomImageList* FImages = nullptr;
+    TChangeLink* FImageChangeLink;
+    TBiDiMode FBiDiMode = bdLeftToRight;
+    TMenuAutoFlag FAutoHotkeys = maAutomatic;
+    TMenuAutoFlag FAutoLineReduction = maAutomatic;
+    bool FOwnerDraw = false;
+    bool FParentBiDiMode = true;
 };
 
 // ---------------------------------------------------------------------------
@@ -393,8 +393,8 @@ public:
     // Null (or Unmerge of the merged menu) shows the own items again.
     void Merge(TMainMenu* Menu);
     void Unmerge(TMainMenu* Menu);
-    bool GetAutoMerge() const { return autoMerge_; }
-    void SetAutoMerge(bool Value) { autoMerge_ = Value; }
+    bool GetAutoMerge() const { return FAutoMerge; }
+    void SetAutoMerge(bool Value) { FAutoMerge = Value; }
 
 protected:
     void MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild) override;
@@ -402,8 +402,8 @@ protected:
     HMENU CreateMenuHandle() override;
 
 private:
-    TMainMenu* merged_ = nullptr;
-    bool autoMerge_ = false;
+    TMainMenu* FMerged = nullptr;
+    bool FAutoMerge = false;
 };
 
 // ---------------------------------------------------------------------------
@@ -420,18 +420,18 @@ public:
     // actions update) and returns when the menu has closed.
     virtual void Popup(int X, int Y);
     // The control whose context menu is shown (set by the control).
-    TComponent* GetPopupComponent() const { return popupComponent_; }
+    TComponent* GetPopupComponent() const { return FPopupComponent; }
     void SetPopupComponent(TComponent* Value);
-    TPoint GetPopupPoint() const { return popupPoint_; }
+    TPoint GetPopupPoint() const { return FPopupPoint; }
 
-    TPopupAlignment GetAlignment() const { return alignment_; }
-    void SetAlignment(TPopupAlignment Value) { alignment_ = Value; }
-    bool GetAutoPopup() const { return autoPopup_; }
-    void SetAutoPopup(bool Value) { autoPopup_ = Value; }
-    int32_t GetHelpContext() const { return helpContext_; }
-    void SetHelpContext(int32_t Value) { helpContext_ = Value; }
-    TTrackButton GetTrackButton() const { return trackButton_; }
-    void SetTrackButton(TTrackButton Value) { trackButton_ = Value; }
+    TPopupAlignment GetAlignment() const { return FAlignment; }
+    void SetAlignment(TPopupAlignment Value) { FAlignment = Value; }
+    bool GetAutoPopup() const { return FAutoPopup; }
+    void SetAutoPopup(bool Value) { FAutoPopup = Value; }
+    int32_t GetHelpContext() const { return FHelpContext; }
+    void SetHelpContext(int32_t Value) { FHelpContext = Value; }
+    TTrackButton GetTrackButton() const { return FTrackButton; }
+    void SetTrackButton(TTrackButton Value) { FTrackButton = Value; }
 
     TNotifyEvent OnPopup;
 
@@ -441,12 +441,12 @@ protected:
     HMENU CreateMenuHandle() override;
 
 private:
-    TComponent* popupComponent_ = nullptr;
-    TPoint popupPoint_;
-    TPopupAlignment alignment_ = paLeft;
-    TTrackButton trackButton_ = tbRightButton;
-    int32_t helpContext_ = 0;
-    bool autoPopup_ = true;
+    TComponent* FPopupComponent = nullptr;
+    TPoint FPopupPoint;
+    TPopupAlignment FAlignment = paLeft;
+    TTrackButton FTrackButton = tbRightButton;
+    int32_t FHelpContext = 0;
+    bool FAutoPopup = true;
 };
 
 // ---------------------------------------------------------------------------
@@ -459,8 +459,8 @@ public:
     TPopupList() = default;
     ~TPopupList() override;
     HWND GetWindow();
-    int GetCount() const { return static_cast<int>(menus_.size()); }
-    TPopupMenu* GetMenu(int Index) const { return menus_.at(static_cast<size_t>(Index)); }
+    int GetCount() const { return static_cast<int>(FMenus.size()); }
+    TPopupMenu* GetMenu(int Index) const { return FMenus.at(static_cast<size_t>(Index)); }
     void Add(TPopupMenu* Menu);
     void Remove(TPopupMenu* Menu);
 
@@ -468,8 +468,8 @@ protected:
     virtual void WndProc(TMessage& Message);
 
 private:
-    std::vector<TPopupMenu*> menus_;
-    HWND window_ = nullptr;
+    std::vector<TPopupMenu*> FMenus;
+    HWND FWindow = nullptr;
 };
 
 // Made with the first popup menu.

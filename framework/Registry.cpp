@@ -32,29 +32,29 @@ TRegDataType DataTypeToRegData(DWORD type) {
 
 TRegistry::TRegistry() = default;
 
-TRegistry::TRegistry(REGSAM AAccess) : access_(AAccess) {}
+TRegistry::TRegistry(REGSAM AAccess) : FAccess(AAccess) {}
 
 TRegistry::~TRegistry() { CloseKey(); }
 
 void TRegistry::SetRootKey(HKEY Value) {
-    if (Value == rootKey_) return;
+    if (Value == FRootKey) return;
     CloseKey();
-    rootKey_ = Value;
+    FRootKey = Value;
 }
 
 void TRegistry::ChangeKey(HKEY Value, const String& Path) {
     CloseKey();
-    currentKey_ = Value;
-    currentPath_ = Path;
+    FCurrentKey = Value;
+    FCurrentPath = Path;
 }
 
 HKEY TRegistry::GetBaseKey(bool Relative) const {
-    return (!currentKey_ || !Relative) ? rootKey_ : currentKey_;
+    return (!FCurrentKey || !Relative) ? FRootKey : FCurrentKey;
 }
 
 HKEY TRegistry::GetKey(const String& Key) {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(GetBaseKey(IsRelative(Key)), WithoutLeadingBackslash(Key).c_str(), 0, access_, &key) !=
+    if (RegOpenKeyExW(GetBaseKey(IsRelative(Key)), WithoutLeadingBackslash(Key).c_str(), 0, FAccess, &key) !=
         ERROR_SUCCESS)
         return nullptr;
     return key;
@@ -66,12 +66,12 @@ bool TRegistry::OpenKey(const String& Key, bool CanCreate) {
     HKEY key = nullptr;
     LONG r;
     if (!CanCreate || path.empty())
-        r = RegOpenKeyExW(GetBaseKey(relative), path.c_str(), 0, access_, &key);
+        r = RegOpenKeyExW(GetBaseKey(relative), path.c_str(), 0, FAccess, &key);
     else
-        r = RegCreateKeyExW(GetBaseKey(relative), path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access_,
+        r = RegCreateKeyExW(GetBaseKey(relative), path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, FAccess,
                             nullptr, &key, nullptr);
     if (r != ERROR_SUCCESS) return false;
-    if (currentKey_ && relative) path = currentPath_ + L"\\" + path;
+    if (FCurrentKey && relative) path = FCurrentPath + L"\\" + path;
     ChangeKey(key, path);
     return true;
 }
@@ -81,8 +81,8 @@ bool TRegistry::OpenWithAccess(const String& Key, REGSAM Access) {
     String path = WithoutLeadingBackslash(Key);
     HKEY key = nullptr;
     if (RegOpenKeyExW(GetBaseKey(relative), path.c_str(), 0, Access, &key) != ERROR_SUCCESS) return false;
-    access_ = Access;
-    if (currentKey_ && relative) path = currentPath_ + L"\\" + path;
+    FAccess = Access;
+    if (FCurrentKey && relative) path = FCurrentPath + L"\\" + path;
     ChangeKey(key, path);
     return true;
 }
@@ -90,24 +90,24 @@ bool TRegistry::OpenWithAccess(const String& Key, REGSAM Access) {
 // The read-only accesses keep the registry view (32- or 64-bit) that the
 // access mask chose.
 bool TRegistry::OpenKeyReadOnly(const String& Key) {
-    REGSAM view = access_ & KEY_WOW64_RES;
+    REGSAM view = FAccess & KEY_WOW64_RES;
     return OpenWithAccess(Key, KEY_READ | view) ||
            OpenWithAccess(Key, STANDARD_RIGHTS_READ | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS | view) ||
            OpenWithAccess(Key, KEY_QUERY_VALUE | view);
 }
 
 void TRegistry::CloseKey() {
-    if (!currentKey_) return;
-    if (!lazyWrite_) RegFlushKey(currentKey_);
-    RegCloseKey(currentKey_);
-    currentKey_ = nullptr;
-    currentPath_.clear();
+    if (!FCurrentKey) return;
+    if (!FLazyWrite) RegFlushKey(FCurrentKey);
+    RegCloseKey(FCurrentKey);
+    FCurrentKey = nullptr;
+    FCurrentPath.clear();
 }
 
 bool TRegistry::CreateKey(const String& Key) {
     HKEY key = nullptr;
     if (RegCreateKeyExW(GetBaseKey(IsRelative(Key)), WithoutLeadingBackslash(Key).c_str(), 0, nullptr,
-                        REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS | (access_ & KEY_WOW64_RES), nullptr, &key,
+                        REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS | (FAccess & KEY_WOW64_RES), nullptr, &key,
                         nullptr) != ERROR_SUCCESS)
         throw ERegistryException(L"Failed to create key " + Key);
     RegCloseKey(key);
@@ -117,7 +117,7 @@ bool TRegistry::CreateKey(const String& Key) {
 bool TRegistry::DeleteKey(const String& Key) {
     String path = WithoutLeadingBackslash(Key);
     if (path.empty()) return false;
-    HKEY oldKey = currentKey_;
+    HKEY oldKey = FCurrentKey;
     HKEY doomed = GetKey(Key);
     if (doomed) {
         // Sub keys first, from the last: the system deletes only empty keys.
@@ -139,14 +139,14 @@ bool TRegistry::DeleteKey(const String& Key) {
 }
 
 bool TRegistry::DeleteValue(const String& Name) {
-    return RegDeleteValueW(currentKey_, Name.c_str()) == ERROR_SUCCESS;
+    return RegDeleteValueW(FCurrentKey, Name.c_str()) == ERROR_SUCCESS;
 }
 
 bool TRegistry::KeyExists(const String& Key) {
-    REGSAM oldAccess = access_;
-    access_ = STANDARD_RIGHTS_READ | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS | (oldAccess & KEY_WOW64_RES);
+    REGSAM oldAccess = FAccess;
+    FAccess = STANDARD_RIGHTS_READ | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS | (oldAccess & KEY_WOW64_RES);
     HKEY key = GetKey(Key);
-    access_ = oldAccess;
+    FAccess = oldAccess;
     if (key) RegCloseKey(key);
     return key != nullptr;
 }
@@ -159,7 +159,7 @@ bool TRegistry::ValueExists(const String& Name) {
 bool TRegistry::GetKeyInfo(TRegKeyInfo& Value) {
     Value = TRegKeyInfo();
     DWORD subKeys = 0, maxSubKeyLen = 0, values = 0, maxValueLen = 0, maxDataLen = 0;
-    if (RegQueryInfoKeyW(currentKey_, nullptr, nullptr, nullptr, &subKeys, &maxSubKeyLen, nullptr, &values,
+    if (RegQueryInfoKeyW(FCurrentKey, nullptr, nullptr, nullptr, &subKeys, &maxSubKeyLen, nullptr, &values,
                          &maxValueLen, &maxDataLen, nullptr, &Value.FileTime) != ERROR_SUCCESS)
         return false;
     Value.NumSubKeys = static_cast<int32_t>(subKeys);
@@ -182,7 +182,7 @@ void TRegistry::GetKeyNames(TStrings* Strings) {
     std::vector<wchar_t> name(info.MaxSubKeyLen + 1);
     for (int32_t i = 0; i < info.NumSubKeys; ++i) {
         DWORD len = static_cast<DWORD>(name.size());
-        if (RegEnumKeyExW(currentKey_, static_cast<DWORD>(i), name.data(), &len, nullptr, nullptr, nullptr,
+        if (RegEnumKeyExW(FCurrentKey, static_cast<DWORD>(i), name.data(), &len, nullptr, nullptr, nullptr,
                           nullptr) != ERROR_SUCCESS)
             break;
         Strings->Add(String(name.data(), len));
@@ -196,7 +196,7 @@ void TRegistry::GetValueNames(TStrings* Strings) {
     std::vector<wchar_t> name(info.MaxValueLen + 1);
     for (int32_t i = 0; i < info.NumValues; ++i) {
         DWORD len = static_cast<DWORD>(name.size());
-        if (RegEnumValueW(currentKey_, static_cast<DWORD>(i), name.data(), &len, nullptr, nullptr, nullptr,
+        if (RegEnumValueW(FCurrentKey, static_cast<DWORD>(i), name.data(), &len, nullptr, nullptr, nullptr,
                           nullptr) != ERROR_SUCCESS)
             break;
         Strings->Add(String(name.data(), len));
@@ -206,7 +206,7 @@ void TRegistry::GetValueNames(TStrings* Strings) {
 bool TRegistry::GetDataInfo(const String& ValueName, TRegDataInfo& Value) {
     Value = TRegDataInfo();
     DWORD type = REG_NONE, size = 0;
-    if (RegQueryValueExW(currentKey_, ValueName.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+    if (RegQueryValueExW(FCurrentKey, ValueName.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
         return false;
     Value.RegData = DataTypeToRegData(type);
     Value.DataSize = static_cast<int32_t>(size);
@@ -230,7 +230,7 @@ String TRegistry::ReadString(const String& Name) {
     // Room for a terminator that the stored text may lack.
     std::vector<wchar_t> buf(info.DataSize / sizeof(wchar_t) + 2, L'\0');
     DWORD type = REG_NONE, size = static_cast<DWORD>(info.DataSize);
-    LONG r = RegQueryValueExW(currentKey_, Name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buf.data()),
+    LONG r = RegQueryValueExW(FCurrentKey, Name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buf.data()),
                               &size);
     if (r != ERROR_SUCCESS) GetDataError(Name);  // changed under us
     if (type != REG_SZ && type != REG_EXPAND_SZ) ReadError(Name);
@@ -242,7 +242,7 @@ void TRegistry::GetFixedData(const String& Name, void* Buffer, int32_t Size, TRe
     if (!GetDataInfo(Name, info)) GetDataError(Name);
     if (info.RegData != Type || info.DataSize != Size) ReadError(Name);
     DWORD type = REG_NONE, size = static_cast<DWORD>(Size);
-    if (RegQueryValueExW(currentKey_, Name.c_str(), nullptr, &type, static_cast<BYTE*>(Buffer), &size) !=
+    if (RegQueryValueExW(FCurrentKey, Name.c_str(), nullptr, &type, static_cast<BYTE*>(Buffer), &size) !=
         ERROR_SUCCESS)
         GetDataError(Name);
     if (DataTypeToRegData(type) != Type || size != static_cast<DWORD>(Size)) ReadError(Name);
@@ -269,14 +269,14 @@ int32_t TRegistry::ReadBinaryData(const String& Name, void* Buffer, int32_t BufS
     if (!GetDataInfo(Name, info)) return 0;
     if ((info.RegData != rdBinary && info.RegData != rdUnknown) || info.DataSize > BufSize) ReadError(Name);
     DWORD type = REG_NONE, size = static_cast<DWORD>(BufSize);
-    if (RegQueryValueExW(currentKey_, Name.c_str(), nullptr, &type, static_cast<BYTE*>(Buffer), &size) !=
+    if (RegQueryValueExW(FCurrentKey, Name.c_str(), nullptr, &type, static_cast<BYTE*>(Buffer), &size) !=
         ERROR_SUCCESS)
         GetDataError(Name);
     return static_cast<int32_t>(size);
 }
 
 void TRegistry::PutData(const String& Name, const void* Buffer, DWORD BufSize, DWORD Type) {
-    if (RegSetValueExW(currentKey_, Name.c_str(), 0, Type, static_cast<const BYTE*>(Buffer), BufSize) !=
+    if (RegSetValueExW(FCurrentKey, Name.c_str(), 0, Type, static_cast<const BYTE*>(Buffer), BufSize) !=
         ERROR_SUCCESS)
         throw ERegistryException(L"Failed to set data for '" + Name + L"'");
 }
@@ -305,26 +305,26 @@ void TRegistry::WriteBinaryData(const String& Name, const void* Buffer, int32_t 
 // TRegistryIniFile
 
 TRegistryIniFile::TRegistryIniFile(const String& FileName, REGSAM AAccess)
-    : TCustomIniFile(FileName), reg_(new TRegistry(AAccess)) {
-    reg_->OpenKey(FileName, true);
+    : TCustomIniFile(FileName), FReg(new TRegistry(AAccess)) {
+    FReg->OpenKey(FileName, true);
 }
 
-TRegistryIniFile::~TRegistryIniFile() { delete reg_; }
+TRegistryIniFile::~TRegistryIniFile() { delete FReg; }
 
 template <class Fn>
 bool TRegistryIniFile::InSection(const String& Section, Fn fn) {
-    HKEY key = reg_->GetKey(Section);
+    HKEY key = FReg->GetKey(Section);
     if (!key) return false;
-    HKEY oldKey = reg_->GetCurrentKey();
-    reg_->SetCurrentKey(key);
+    HKEY oldKey = FReg->GetCurrentKey();
+    FReg->SetCurrentKey(key);
     try {
         fn();
     } catch (...) {
-        reg_->SetCurrentKey(oldKey);
+        FReg->SetCurrentKey(oldKey);
         RegCloseKey(key);
         throw;
     }
-    reg_->SetCurrentKey(oldKey);
+    FReg->SetCurrentKey(oldKey);
     RegCloseKey(key);
     return true;
 }
@@ -332,41 +332,41 @@ bool TRegistryIniFile::InSection(const String& Section, Fn fn) {
 String TRegistryIniFile::ReadString(const String& Section, const String& Ident, const String& Default) {
     String result = Default;
     InSection(Section, [&] {
-        if (reg_->ValueExists(Ident)) result = reg_->ReadString(Ident);
+        if (FReg->ValueExists(Ident)) result = FReg->ReadString(Ident);
     });
     return result;
 }
 
 void TRegistryIniFile::WriteString(const String& Section, const String& Ident, const String& Value) {
-    reg_->CreateKey(Section);
-    InSection(Section, [&] { reg_->WriteString(Ident, Value); });
+    FReg->CreateKey(Section);
+    InSection(Section, [&] { FReg->WriteString(Ident, Value); });
 }
 
 int32_t TRegistryIniFile::ReadInteger(const String& Section, const String& Ident, int32_t Default) {
     int32_t result = Default;
     InSection(Section, [&] {
-        if (!reg_->ValueExists(Ident)) return;
-        if (reg_->GetDataType(Ident) == rdString)
-            result = StrToIntDef(reg_->ReadString(Ident), Default);
+        if (!FReg->ValueExists(Ident)) return;
+        if (FReg->GetDataType(Ident) == rdString)
+            result = StrToIntDef(FReg->ReadString(Ident), Default);
         else
-            result = reg_->ReadInteger(Ident);
+            result = FReg->ReadInteger(Ident);
     });
     return result;
 }
 
 void TRegistryIniFile::WriteInteger(const String& Section, const String& Ident, int32_t Value) {
-    reg_->CreateKey(Section);
-    InSection(Section, [&] { reg_->WriteInteger(Ident, Value); });
+    FReg->CreateKey(Section);
+    InSection(Section, [&] { FReg->WriteInteger(Ident, Value); });
 }
 
 void TRegistryIniFile::ReadSection(const String& Section, TStrings* Strings) {
-    if (!InSection(Section, [&] { reg_->GetValueNames(Strings); })) Strings->Clear();
+    if (!InSection(Section, [&] { FReg->GetValueNames(Strings); })) Strings->Clear();
 }
 
-void TRegistryIniFile::ReadSections(TStrings* Strings) { reg_->GetKeyNames(Strings); }
+void TRegistryIniFile::ReadSections(TStrings* Strings) { FReg->GetKeyNames(Strings); }
 
-void TRegistryIniFile::EraseSection(const String& Section) { reg_->DeleteKey(Section); }
+void TRegistryIniFile::EraseSection(const String& Section) { FReg->DeleteKey(Section); }
 
 void TRegistryIniFile::DeleteKey(const String& Section, const String& Ident) {
-    InSection(Section, [&] { reg_->DeleteValue(Ident); });
+    InSection(Section, [&] { FReg->DeleteValue(Ident); });
 }

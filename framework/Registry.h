@@ -44,16 +44,16 @@ public:
     explicit TRegistry(REGSAM AAccess);
     ~TRegistry() override;
 
-    HKEY GetRootKey() const { return rootKey_; }
+    HKEY GetRootKey() const { return FRootKey; }
     // A different root closes the current key.
     void SetRootKey(HKEY Value);
-    REGSAM GetAccess() const { return access_; }
-    void SetAccess(REGSAM Value) { access_ = Value; }
-    HKEY GetCurrentKey() const { return currentKey_; }
-    const String& GetCurrentPath() const { return currentPath_; }
+    REGSAM GetAccess() const { return FAccess; }
+    void SetAccess(REGSAM Value) { FAccess = Value; }
+    HKEY GetCurrentKey() const { return FCurrentKey; }
+    const String& GetCurrentPath() const { return FCurrentPath; }
     // Off: closing a key flushes it to disk first.
-    bool GetLazyWrite() const { return lazyWrite_; }
-    void SetLazyWrite(bool Value) { lazyWrite_ = Value; }
+    bool GetLazyWrite() const { return FLazyWrite; }
+    void SetLazyWrite(bool Value) { FLazyWrite = Value; }
 
     // Opens Key with Access (creating it when CanCreate) and makes it the
     // current key; false when it cannot be opened.
@@ -105,7 +105,7 @@ protected:
     // Opens Key with Access without changing the current key; 0 on failure.
     HKEY GetKey(const String& Key);
     // Swaps the current key's handle, keeping the path (for short visits).
-    void SetCurrentKey(HKEY Value) { currentKey_ = Value; }
+    void SetCurrentKey(HKEY Value) { FCurrentKey = Value; }
 
 private:
     void PutData(const String& Name, const void* Buffer, DWORD BufSize, DWORD Type);
@@ -113,11 +113,11 @@ private:
     void GetFixedData(const String& Name, void* Buffer, int32_t Size, TRegDataType Type);
     bool OpenWithAccess(const String& Key, REGSAM Access);
 
-    HKEY rootKey_ = HKEY_CURRENT_USER;
-    HKEY currentKey_ = nullptr;
-    String currentPath_;
-    REGSAM access_ = KEY_ALL_ACCESS;
-    bool lazyWrite_ = true;
+    HKEY FRootKey = HKEY_CURRENT_USER;
+    HKEY FCurrentKey = nullptr;
+    String FCurrentPath;
+    REGSAM FAccess = KEY_ALL_ACCESS;
+    bool FLazyWrite = true;
 };
 
 // An ini-file interface on a registry key: FileName is the key path under
@@ -141,7 +141,7 @@ public:
     void UpdateFile() override {}
 
     // The registry object on the ini file's key.
-    TRegistry* GetRegIniFile() const { return reg_; }
+    TRegistry* GetRegIniFile() const { return FReg; }
 
 private:
     // Runs fn with the section's key as the current key; false when the
@@ -149,5 +149,5 @@ private:
     template <class Fn>
     bool InSection(const String& Section, Fn fn);
 
-    TRegistry* reg_;
+    TRegistry* FReg;
 };

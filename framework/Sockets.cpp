@@ -16,13 +16,13 @@ void StartWinSock() {
 
 class Lock {
 public:
-    explicit Lock(CRITICAL_SECTION& cs) : cs_(cs) { EnterCriticalSection(&cs_); }
-    ~Lock() { LeaveCriticalSection(&cs_); }
+    explicit Lock(CRITICAL_SECTION& cs) : FCs(cs) { EnterCriticalSection(&FCs); }
+    ~Lock() { LeaveCriticalSection(&FCs); }
     Lock(const Lock&) = delete;
     Lock& operator=(const Lock&) = delete;
 
 private:
-    CRITICAL_SECTION& cs_;
+    CRITICAL_SECTION& FCs;
 };
 
 }  // namespace
@@ -41,40 +41,40 @@ struct TTcpClient::Conn {
     }
 };
 
-TTcpClient::TTcpClient() { InitializeCriticalSection(&lock_); }
+TTcpClient::TTcpClient() { InitializeCriticalSection(&FLock); }
 
 TTcpClient::~TTcpClient() {
     Close();
-    DeleteCriticalSection(&lock_);
+    DeleteCriticalSection(&FLock);
 }
 
 AnsiString TTcpClient::GetRemoteHost() const {
-    Lock l(lock_);
-    return host_;
+    Lock l(FLock);
+    return FHost;
 }
 
 void TTcpClient::SetRemoteHost(const AnsiString& Value) {
-    Lock l(lock_);
-    host_ = Value;
+    Lock l(FLock);
+    FHost = Value;
 }
 
 void TTcpClient::SetRemoteHost(const String& Value) { SetRemoteHost(StringToAnsi(Value)); }
 
 AnsiString TTcpClient::GetRemotePort() const {
-    Lock l(lock_);
-    return port_;
+    Lock l(FLock);
+    return FPort;
 }
 
 void TTcpClient::SetRemotePort(const AnsiString& Value) {
-    Lock l(lock_);
-    port_ = Value;
+    Lock l(FLock);
+    FPort = Value;
 }
 
 void TTcpClient::SetRemotePort(const String& Value) { SetRemotePort(StringToAnsi(Value)); }
 
 std::shared_ptr<TTcpClient::Conn> TTcpClient::Acquire() const {
-    Lock l(lock_);
-    return conn_;
+    Lock l(FLock);
+    return FConn;
 }
 
 bool TTcpClient::WaitNet(Conn& c, WSANETWORKEVENTS* events) {
@@ -99,16 +99,16 @@ bool TTcpClient::WaitNet(Conn& c, WSANETWORKEVENTS* events) {
 }
 
 bool TTcpClient::Open() {
-    if (connected_) return true;
+    if (FConnected) return true;
     StartWinSock();
 
     AnsiString host, port;
     uint32_t closeCount;
     {
-        Lock l(lock_);
-        host = host_;
-        port = port_;
-        closeCount = closeCount_;
+        Lock l(FLock);
+        host = FHost;
+        port = FPort;
+        closeCount = FCloseCount;
     }
     Close();  // a socket left from an earlier attempt
     ++closeCount;
@@ -135,10 +135,10 @@ bool TTcpClient::Open() {
         return false;
 
     {
-        Lock l(lock_);
-        if (closeCount_ != closeCount) return false;  // closed while resolving
-        conn_ = c;
-        active_ = true;
+        Lock l(FLock);
+        if (FCloseCount != closeCount) return false;  // closed while resolving
+        FConn = c;
+        FActive = true;
     }
 
     bool ok = connect(c->Socket, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
@@ -152,26 +152,26 @@ bool TTcpClient::Open() {
         }
     }
 
-    Lock l(lock_);
-    if (conn_ != c) return false;  // closed from another thread meanwhile
+    Lock l(FLock);
+    if (FConn != c) return false;  // closed from another thread meanwhile
     if (!ok) {
-        conn_.reset();
-        active_ = false;
+        FConn.reset();
+        FActive = false;
         return false;
     }
-    connected_ = true;
+    FConnected = true;
     return true;
 }
 
 void TTcpClient::Close() {
     std::shared_ptr<Conn> old;
     {
-        Lock l(lock_);
-        ++closeCount_;
-        old = std::move(conn_);
-        conn_.reset();
-        connected_ = false;
-        active_ = false;
+        Lock l(FLock);
+        ++FCloseCount;
+        old = std::move(FConn);
+        FConn.reset();
+        FConnected = false;
+        FActive = false;
     }
     // Wakes a call blocked on the socket; the socket itself closes when the
     // last call using it has returned.

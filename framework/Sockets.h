@@ -43,9 +43,9 @@ public:
 
     // True from a successful Open until Close; a connection that the peer
     // drops stays flagged connected.
-    bool GetConnected() const { return connected_; }
+    bool GetConnected() const { return FConnected; }
     // True while the client holds a socket.
-    bool GetActive() const { return active_; }
+    bool GetActive() const { return FActive; }
 
     // Sends all Len bytes; returns the count sent, or -1 (SOCKET_ERROR) when
     // nothing could be sent. A failure after part of the bytes went out
@@ -62,11 +62,11 @@ private:
     // when the wait ran out) or the cancel event; false when cancelled.
     static bool WaitNet(Conn& c, WSANETWORKEVENTS* events);
 
-    mutable CRITICAL_SECTION lock_;
-    AnsiString host_;
-    AnsiString port_;
-    std::shared_ptr<Conn> conn_;
-    uint32_t closeCount_ = 0;  // bumped by every Close, so Open sees one it raced with
-    std::atomic<bool> connected_{false};
-    std::atomic<bool> active_{false};
+    mutable CRITICAL_SECTION FLock;
+    AnsiString FHost;
+    AnsiString FPort;
+    std::shared_ptr<Conn> FConn;
+    uint32_t FCloseCount = 0;  // bumped by every Close, so Open sees one it raced with
+    std::atomic<bool> FConnected{false};
+    std::atomic<bool> FActive{false};
 };

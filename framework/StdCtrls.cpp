@@ -51,12 +51,12 @@ TCustomLabel::TCustomLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
     ControlStyle.Include(csOpaque);
     ControlStyle.Include(csReplicatable);
     SetBounds(0, 0, 65, 17);
-    autoSize_ = true;
+    FAutoSize = true;
 }
 
 void TCustomLabel::SetAlignment(TAlignment Value) {
-    if (alignment_ == Value) return;
-    alignment_ = Value;
+    if (FAlignment == Value) return;
+    FAlignment = Value;
     Invalidate();
 }
 
@@ -66,21 +66,21 @@ void TCustomLabel::SetAutoSize(bool Value) {
 }
 
 void TCustomLabel::SetFocusControl(TWinControl* Value) {
-    if (focusControl_ == Value) return;
-    if (focusControl_) focusControl_->RemoveFreeNotification(this);
-    focusControl_ = Value;
+    if (FFocusControl == Value) return;
+    if (FFocusControl) FFocusControl->RemoveFreeNotification(this);
+    FFocusControl = Value;
     if (Value) Value->FreeNotification(this);
 }
 
 void TCustomLabel::SetLayout(TTextLayout Value) {
-    if (layout_ == Value) return;
-    layout_ = Value;
+    if (FLayout == Value) return;
+    FLayout = Value;
     Invalidate();
 }
 
 void TCustomLabel::SetShowAccelChar(bool Value) {
-    if (showAccelChar_ == Value) return;
-    showAccelChar_ = Value;
+    if (FShowAccelChar == Value) return;
+    FShowAccelChar = Value;
     Invalidate();
 }
 
@@ -94,15 +94,15 @@ void TCustomLabel::SetTransparent(bool Value) {
 }
 
 void TCustomLabel::SetWordWrap(bool Value) {
-    if (wordWrap_ == Value) return;
-    wordWrap_ = Value;
+    if (FWordWrap == Value) return;
+    FWordWrap = Value;
     AdjustBounds();
     Invalidate();
 }
 
 void TCustomLabel::Notification(TComponent* AComponent, TOperation Operation) {
     TGraphicControl::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == focusControl_) focusControl_ = nullptr;
+    if (Operation == opRemove && AComponent == FFocusControl) FFocusControl = nullptr;
 }
 
 void TCustomLabel::Loaded() {
@@ -112,8 +112,8 @@ void TCustomLabel::Loaded() {
 
 UINT TCustomLabel::TextFlags() const {
     UINT flags = DT_EXPANDTABS;
-    if (wordWrap_) flags |= DT_WORDBREAK;
-    switch (alignment_) {
+    if (FWordWrap) flags |= DT_WORDBREAK;
+    switch (FAlignment) {
     case taLeftJustify: flags |= DT_LEFT; break;
     case taRightJustify: flags |= DT_RIGHT; break;
     case taCenter: flags |= DT_CENTER; break;
@@ -124,21 +124,21 @@ UINT TCustomLabel::TextFlags() const {
 void TCustomLabel::DoDrawText(TRect& Rect, UINT Flags) {
     String text = GetLabelText();
     // An empty caption (or a lone accelerator mark) still measures one line.
-    if ((Flags & DT_CALCRECT) && (text.empty() || (showAccelChar_ && text == L"&"))) text += L' ';
-    if (!showAccelChar_) Flags |= DT_NOPREFIX;
+    if ((Flags & DT_CALCRECT) && (text.empty() || (FShowAccelChar && text == L"&"))) text += L' ';
+    if (!FShowAccelChar) Flags |= DT_NOPREFIX;
     if (UseRightToLeftReading()) Flags |= DT_RTLREADING;
-    canvas_->SetFont(GetFont());
-    HDC dc = canvas_->GetHandle();
+    FCanvas->SetFont(GetFont());
+    HDC dc = FCanvas->GetHandle();
     RECT r = Rect;
     int len = static_cast<int>(text.size());
     if (!GetEnabled() && !(Flags & DT_CALCRECT)) {
         OffsetRect(&r, 1, 1);
-        canvas_->GetFont()->SetColor(clBtnHighlight);
-        dc = canvas_->GetHandle();
+        FCanvas->GetFont()->SetColor(clBtnHighlight);
+        dc = FCanvas->GetHandle();
         DrawTextW(dc, text.c_str(), len, &r, Flags);
         OffsetRect(&r, -1, -1);
-        canvas_->GetFont()->SetColor(clBtnShadow);
-        dc = canvas_->GetHandle();
+        FCanvas->GetFont()->SetColor(clBtnShadow);
+        dc = FCanvas->GetHandle();
         DrawTextW(dc, text.c_str(), len, &r, Flags);
     } else {
         DrawTextW(dc, text.c_str(), len, &r, Flags);
@@ -149,16 +149,16 @@ void TCustomLabel::DoDrawText(TRect& Rect, UINT Flags) {
 void TCustomLabel::Paint() {
     TRect r = GetClientRect();
     if (!GetTransparent()) {
-        canvas_->GetBrush()->SetStyle(bsSolid);
-        canvas_->GetBrush()->SetColor(GetColor());
-        canvas_->FillRect(r);
+        FCanvas->GetBrush()->SetStyle(bsSolid);
+        FCanvas->GetBrush()->SetColor(GetColor());
+        FCanvas->FillRect(r);
     }
-    canvas_->GetBrush()->SetStyle(bsClear);
+    FCanvas->GetBrush()->SetStyle(bsClear);
     UINT flags = TextFlags();
-    if (layout_ != tlTop) {
+    if (FLayout != tlTop) {
         TRect calc = r;
         DoDrawText(calc, flags | DT_CALCRECT);
-        int dy = layout_ == tlBottom ? height_ - calc.Bottom : (height_ - calc.Bottom) / 2;
+        int dy = FLayout == tlBottom ? FHeight - calc.Bottom : (FHeight - calc.Bottom) / 2;
         r.Top += dy;
         r.Bottom += dy;
     }
@@ -166,30 +166,30 @@ void TCustomLabel::Paint() {
 }
 
 void TCustomLabel::AdjustBounds() {
-    if (ComponentState().Contains(csReading) || ComponentState().Contains(csLoading) || !autoSize_) return;
+    if (ComponentState().Contains(csReading) || ComponentState().Contains(csLoading) || !FAutoSize) return;
     TRect r = GetClientRect();
     HDC dc = GetDC(nullptr);
-    canvas_->SetHandle(dc);
+    FCanvas->SetHandle(dc);
     try {
         DoDrawText(r, TextFlags() | DT_CALCRECT);
     } catch (...) {
-        canvas_->SetHandle(nullptr);
+        FCanvas->SetHandle(nullptr);
         ReleaseDC(nullptr, dc);
         throw;
     }
-    canvas_->SetHandle(nullptr);
+    FCanvas->SetHandle(nullptr);
     ReleaseDC(nullptr, dc);
-    int x = left_;
-    TAlignment a = alignment_;
+    int x = FLeft;
+    TAlignment a = FAlignment;
     if (UseRightToLeftAlignment()) a = a == taLeftJustify ? taRightJustify : a == taRightJustify ? taLeftJustify : a;
-    if (a == taRightJustify) x += width_ - r.Right;
-    SetBounds(x, top_, r.Right, r.Bottom);
+    if (a == taRightJustify) x += FWidth - r.Right;
+    SetBounds(x, FTop, r.Right, r.Bottom);
 }
 
 void TCustomLabel::CMDialogChar(TMessage& Message) {
-    if (focusControl_ && GetEnabled() && showAccelChar_ && IsAccel(static_cast<uint16_t>(Message.WParam), GetCaption()) &&
-        focusControl_->CanFocus()) {
-        focusControl_->SetFocus();
+    if (FFocusControl && GetEnabled() && FShowAccelChar && IsAccel(static_cast<uint16_t>(Message.WParam), GetCaption()) &&
+        FFocusControl->CanFocus()) {
+        FFocusControl->SetFocus();
         Message.Result = 1;
     }
 }
@@ -226,19 +226,19 @@ T_PUBLISHED(TLabel) {
 TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
     ControlStyle = TControlStyle{csClickEvents, csSetCaption, csDoubleClicks, csFixedHeight};
     SetBounds(0, 0, 121, 25);
-    tabStop_ = true;
-    parentColor_ = false;
-    autoSize_ = true;
+    FTabStop = true;
+    FParentColor = false;
+    FAutoSize = true;
 }
 
 void TCustomEdit::CreateParams(TCreateParams& Params) {
     TWinControl::CreateParams(Params);
     CreateSubClass(Params, L"EDIT");
     Params.Style |= ES_AUTOHSCROLL | ES_AUTOVSCROLL;
-    if (!hideSelection_) Params.Style |= ES_NOHIDESEL;
-    if (readOnly_) Params.Style |= ES_READONLY;
-    if (borderStyle_ == bsSingle) {
-        if (ctl3D_)
+    if (!FHideSelection) Params.Style |= ES_NOHIDESEL;
+    if (FReadOnly) Params.Style |= ES_READONLY;
+    if (FBorderStyle == bsSingle) {
+        if (FCtl3D)
             Params.ExStyle |= WS_EX_CLIENTEDGE;
         else
             Params.Style |= WS_BORDER;
@@ -246,66 +246,66 @@ void TCustomEdit::CreateParams(TCreateParams& Params) {
 }
 
 void TCustomEdit::CreateWnd() {
-    creating_ = true;
+    FCreating = true;
     try {
         TWinControl::CreateWnd();
     } catch (...) {
-        creating_ = false;
+        FCreating = false;
         throw;
     }
-    creating_ = false;
-    SendMessageW(handle_, EM_LIMITTEXT, static_cast<WPARAM>(maxLength_), 0);
-    SendMessageW(handle_, EM_SETMODIFY, modified_ ? TRUE : FALSE, 0);
-    if (autoSize_ && borderStyle_ == bsSingle) AdjustHeight();
+    FCreating = false;
+    SendMessageW(FHandle, EM_LIMITTEXT, static_cast<WPARAM>(FMaxLength), 0);
+    SendMessageW(FHandle, EM_SETMODIFY, FModified ? TRUE : FALSE, 0);
+    if (FAutoSize && FBorderStyle == bsSingle) AdjustHeight();
 }
 
 void TCustomEdit::DestroyWnd() {
-    modified_ = GetModified();
+    FModified = GetModified();
     TWinControl::DestroyWnd();
 }
 
 void TCustomEdit::AdjustHeight() {
     HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font_->GetHandle());
+    HGDIOBJ old = SelectObject(dc, FFont->GetHandle());
     TEXTMETRICW tm{};
     GetTextMetricsW(dc, &tm);
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
-    SetHeight(tm.tmHeight + GetSystemMetrics(SM_CYBORDER) * (ctl3D_ ? 8 : 6));
+    SetHeight(tm.tmHeight + GetSystemMetrics(SM_CYBORDER) * (FCtl3D ? 8 : 6));
 }
 
 void TCustomEdit::SetBorderStyle(TBorderStyle Value) {
-    if (borderStyle_ == Value) return;
-    borderStyle_ = Value;
+    if (FBorderStyle == Value) return;
+    FBorderStyle = Value;
     RecreateWnd();
 }
 
 void TCustomEdit::SetHideSelection(bool Value) {
-    if (hideSelection_ == Value) return;
-    hideSelection_ = Value;
+    if (FHideSelection == Value) return;
+    FHideSelection = Value;
     RecreateWnd();
 }
 
 void TCustomEdit::SetMaxLength(int32_t Value) {
     if (Value < 0) Value = 0;
-    maxLength_ = Value;
-    if (handle_) SendMessageW(handle_, EM_LIMITTEXT, static_cast<WPARAM>(Value), 0);
+    FMaxLength = Value;
+    if (FHandle) SendMessageW(FHandle, EM_LIMITTEXT, static_cast<WPARAM>(Value), 0);
 }
 
 void TCustomEdit::SetReadOnly(bool Value) {
-    if (readOnly_ == Value) return;
-    readOnly_ = Value;
-    if (handle_) SendMessageW(handle_, EM_SETREADONLY, Value ? TRUE : FALSE, 0);
+    if (FReadOnly == Value) return;
+    FReadOnly = Value;
+    if (FHandle) SendMessageW(FHandle, EM_SETREADONLY, Value ? TRUE : FALSE, 0);
 }
 
 bool TCustomEdit::GetModified() {
-    if (!handle_) return modified_;
-    return SendMessageW(handle_, EM_GETMODIFY, 0, 0) != 0;
+    if (!FHandle) return FModified;
+    return SendMessageW(FHandle, EM_GETMODIFY, 0, 0) != 0;
 }
 
 void TCustomEdit::SetModified(bool Value) {
-    modified_ = Value;
-    if (handle_) SendMessageW(handle_, EM_SETMODIFY, Value ? TRUE : FALSE, 0);
+    FModified = Value;
+    if (FHandle) SendMessageW(FHandle, EM_SETMODIFY, Value ? TRUE : FALSE, 0);
 }
 
 int32_t TCustomEdit::GetSelStart() {
@@ -345,7 +345,7 @@ void TCustomEdit::SetSelText(const String& Value) {
 }
 
 void TCustomEdit::SelectAll() {
-    if (handle_) SendMessageW(handle_, EM_SETSEL, 0, -1);
+    if (FHandle) SendMessageW(FHandle, EM_SETSEL, 0, -1);
 }
 
 void TCustomEdit::ClearSelection() {
@@ -358,7 +358,7 @@ void TCustomEdit::Change() {
 }
 
 void TCustomEdit::CNCommand(TMessage& Message) {
-    if (HIWORD(Message.WParam) == EN_CHANGE && !creating_) Change();
+    if (HIWORD(Message.WParam) == EN_CHANGE && !FCreating) Change();
 }
 
 // A multi-line edit does not report text set by the program (no EN_CHANGE
@@ -366,19 +366,19 @@ void TCustomEdit::CNCommand(TMessage& Message) {
 // those changes are announced here.
 void TCustomEdit::CMTextChanged(TMessage& Message) {
     TWinControl::WndProc(Message);
-    if (!handle_ || (GetWindowLongPtrW(handle_, GWL_STYLE) & ES_MULTILINE)) Change();
+    if (!FHandle || (GetWindowLongPtrW(FHandle, GWL_STYLE) & ES_MULTILINE)) Change();
 }
 
 void TCustomEdit::CMEnter(TMessage& Message) {
-    if (autoSelect_ && !ControlState.Contains(csLButtonDown) && handle_ &&
-        !(GetWindowLongPtrW(handle_, GWL_STYLE) & ES_MULTILINE))
+    if (FAutoSelect && !ControlState.Contains(csLButtonDown) && FHandle &&
+        !(GetWindowLongPtrW(FHandle, GWL_STYLE) & ES_MULTILINE))
         SelectAll();
     TWinControl::WndProc(Message);
 }
 
 void TCustomEdit::CMFontChanged(TMessage& Message) {
     TWinControl::WndProc(Message);
-    if (handle_ && autoSize_ && borderStyle_ == bsSingle) AdjustHeight();
+    if (FHandle && FAutoSize && FBorderStyle == bsSingle) AdjustHeight();
 }
 
 void TCustomEdit::WndProc(TMessage& Message) {
@@ -412,34 +412,34 @@ T_PUBLISHED(TEdit) {
 // A list whose window went with its parent's while it is being destroyed
 // has no lines left (no window is made again for it).
 int32_t TListBoxStrings::GetCount() const {
-    if (listBox_->WindowGone()) return 0;
-    return static_cast<int32_t>(SendMessageW(listBox_->GetHandle(), LB_GETCOUNT, 0, 0));
+    if (FListBox->WindowGone()) return 0;
+    return static_cast<int32_t>(SendMessageW(FListBox->GetHandle(), LB_GETCOUNT, 0, 0));
 }
 
 String TListBoxStrings::Get(int32_t Index) const {
-    if (listBox_->WindowGone()) ListIndexError(Index);
-    return ItemText(listBox_->GetHandle(), LB_GETTEXTLEN, LB_GETTEXT, Index);
+    if (FListBox->WindowGone()) ListIndexError(Index);
+    return ItemText(FListBox->GetHandle(), LB_GETTEXTLEN, LB_GETTEXT, Index);
 }
 
 TObject* TListBoxStrings::GetObject(int32_t Index) const {
     if (Index < 0 || Index >= GetCount()) ListIndexError(Index);
-    return listBox_->InternalGetObject(Index);
+    return FListBox->InternalGetObject(Index);
 }
 
 void TListBoxStrings::PutObject(int32_t Index, TObject* AObject) {
     if (Index < 0 || Index >= GetCount()) ListIndexError(Index);
-    listBox_->InternalSetObject(Index, AObject);
+    FListBox->InternalSetObject(Index, AObject);
 }
 
 int32_t TListBoxStrings::Add(const String& S) {
-    LRESULT r = SendMessageW(listBox_->GetHandle(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(S.c_str()));
+    LRESULT r = SendMessageW(FListBox->GetHandle(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(S.c_str()));
     if (r < 0) InsertFailed();
     return static_cast<int32_t>(r);
 }
 
 void TListBoxStrings::Insert(int32_t Index, const String& S) {
     if (Index < 0 || Index > GetCount()) ListIndexError(Index);
-    LRESULT r = SendMessageW(listBox_->GetHandle(), LB_INSERTSTRING, static_cast<WPARAM>(Index),
+    LRESULT r = SendMessageW(FListBox->GetHandle(), LB_INSERTSTRING, static_cast<WPARAM>(Index),
                              reinterpret_cast<LPARAM>(S.c_str()));
     if (r < 0) InsertFailed();
 }
@@ -447,23 +447,23 @@ void TListBoxStrings::Insert(int32_t Index, const String& S) {
 // Replacing a line keeps its data and the selection.
 void TListBoxStrings::Put(int32_t Index, const String& S) {
     if (Index < 0 || Index >= GetCount()) ListIndexError(Index);
-    int32_t selected = listBox_->GetItemIndex();
-    LPARAM data = listBox_->GetItemData(Index);
-    SendMessageW(listBox_->GetHandle(), LB_DELETESTRING, static_cast<WPARAM>(Index), 0);
-    LRESULT r = SendMessageW(listBox_->GetHandle(), LB_INSERTSTRING, static_cast<WPARAM>(Index),
+    int32_t selected = FListBox->GetItemIndex();
+    LPARAM data = FListBox->GetItemData(Index);
+    SendMessageW(FListBox->GetHandle(), LB_DELETESTRING, static_cast<WPARAM>(Index), 0);
+    LRESULT r = SendMessageW(FListBox->GetHandle(), LB_INSERTSTRING, static_cast<WPARAM>(Index),
                              reinterpret_cast<LPARAM>(S.c_str()));
     if (r < 0) InsertFailed();
-    listBox_->SetItemData(static_cast<int>(r), data);
-    listBox_->SetItemIndex(selected);
+    FListBox->SetItemData(static_cast<int>(r), data);
+    FListBox->SetItemIndex(selected);
 }
 
 void TListBoxStrings::Delete(int32_t Index) {
     if (Index < 0 || Index >= GetCount()) ListIndexError(Index);
-    listBox_->DeleteString(Index);
+    FListBox->DeleteString(Index);
 }
 
 void TListBoxStrings::Clear() {
-    if (!listBox_->WindowGone()) listBox_->ResetContent();
+    if (!FListBox->WindowGone()) FListBox->ResetContent();
 }
 
 // Moves keep each line's whole data (a check list box keeps the state).
@@ -475,14 +475,14 @@ void TListBoxStrings::Exchange(int32_t Index1, int32_t Index2) {
     BeginUpdate();
     try {
         String s1 = Get(Index1), s2 = Get(Index2);
-        LPARAM d1 = listBox_->GetItemData(Index1), d2 = listBox_->GetItemData(Index2);
-        HWND h = listBox_->GetHandle();
+        LPARAM d1 = FListBox->GetItemData(Index1), d2 = FListBox->GetItemData(Index2);
+        HWND h = FListBox->GetHandle();
         SendMessageW(h, LB_DELETESTRING, static_cast<WPARAM>(Index1), 0);
         SendMessageW(h, LB_INSERTSTRING, static_cast<WPARAM>(Index1), reinterpret_cast<LPARAM>(s2.c_str()));
-        listBox_->SetItemData(Index1, d2);
+        FListBox->SetItemData(Index1, d2);
         SendMessageW(h, LB_DELETESTRING, static_cast<WPARAM>(Index2), 0);
         SendMessageW(h, LB_INSERTSTRING, static_cast<WPARAM>(Index2), reinterpret_cast<LPARAM>(s1.c_str()));
-        listBox_->SetItemData(Index2, d1);
+        FListBox->SetItemData(Index2, d1);
     } catch (...) {
         EndUpdate();
         throw;
@@ -498,11 +498,11 @@ void TListBoxStrings::Move(int32_t CurIndex, int32_t NewIndex) {
     BeginUpdate();
     try {
         String s = Get(CurIndex);
-        LPARAM d = listBox_->GetItemData(CurIndex);
-        HWND h = listBox_->GetHandle();
+        LPARAM d = FListBox->GetItemData(CurIndex);
+        HWND h = FListBox->GetHandle();
         SendMessageW(h, LB_DELETESTRING, static_cast<WPARAM>(CurIndex), 0);
         SendMessageW(h, LB_INSERTSTRING, static_cast<WPARAM>(NewIndex), reinterpret_cast<LPARAM>(s.c_str()));
-        listBox_->SetItemData(NewIndex, d);
+        FListBox->SetItemData(NewIndex, d);
     } catch (...) {
         EndUpdate();
         throw;
@@ -511,14 +511,14 @@ void TListBoxStrings::Move(int32_t CurIndex, int32_t NewIndex) {
 }
 
 int32_t TListBoxStrings::IndexOf(const String& S) const {
-    if (listBox_->WindowGone()) return -1;
-    LRESULT r = SendMessageW(listBox_->GetHandle(), LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+    if (FListBox->WindowGone()) return -1;
+    LRESULT r = SendMessageW(FListBox->GetHandle(), LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                              reinterpret_cast<LPARAM>(S.c_str()));
     return r < 0 ? -1 : static_cast<int32_t>(r);
 }
 
 void TListBoxStrings::SetUpdateState(bool Updating) {
-    HWND h = listBox_->GetHandle();
+    HWND h = FListBox->GetHandle();
     SendMessageW(h, WM_SETREDRAW, Updating ? FALSE : TRUE, 0);
     if (!Updating) InvalidateRect(h, nullptr, TRUE);
 }
@@ -530,28 +530,28 @@ TCustomListBox::TCustomListBox(TComponent* AOwner) : TWinControl(AOwner) {
     // Clicks come from the list's selection notification, not the mouse.
     ControlStyle = TControlStyle{csSetCaption, csDoubleClicks, csOpaque};
     SetBounds(0, 0, 121, 97);
-    tabStop_ = true;
-    parentColor_ = false;
-    items_ = new TListBoxStrings(this);
-    canvas_ = new TControlCanvas();
-    canvas_->SetControl(this);
+    FTabStop = true;
+    FParentColor = false;
+    FItems = new TListBoxStrings(this);
+    FCanvas = new TControlCanvas();
+    FCanvas->SetControl(this);
 }
 
 TCustomListBox::~TCustomListBox() {
-    delete canvas_;
-    delete items_;
+    delete FCanvas;
+    delete FItems;
 }
 
 void TCustomListBox::CreateParams(TCreateParams& Params) {
     TWinControl::CreateParams(Params);
     CreateSubClass(Params, L"LISTBOX");
     Params.Style |= WS_HSCROLL | WS_VSCROLL | LBS_HASSTRINGS | LBS_NOTIFY;
-    if (style_ == lbOwnerDrawFixed) Params.Style |= LBS_OWNERDRAWFIXED;
-    if (style_ == lbOwnerDrawVariable) Params.Style |= LBS_OWNERDRAWVARIABLE;
-    if (sorted_) Params.Style |= LBS_SORT;
-    if (!integralHeight_) Params.Style |= LBS_NOINTEGRALHEIGHT;
-    if (borderStyle_ == bsSingle) {
-        if (ctl3D_)
+    if (FStyle == lbOwnerDrawFixed) Params.Style |= LBS_OWNERDRAWFIXED;
+    if (FStyle == lbOwnerDrawVariable) Params.Style |= LBS_OWNERDRAWVARIABLE;
+    if (FSorted) Params.Style |= LBS_SORT;
+    if (!FIntegralHeight) Params.Style |= LBS_NOINTEGRALHEIGHT;
+    if (FBorderStyle == bsSingle) {
+        if (FCtl3D)
             Params.ExStyle |= WS_EX_CLIENTEDGE;
         else
             Params.Style |= WS_BORDER;
@@ -560,29 +560,29 @@ void TCustomListBox::CreateParams(TCreateParams& Params) {
 
 void TCustomListBox::CreateWnd() {
     TWinControl::CreateWnd();
-    if (!hasSaved_) return;
-    hasSaved_ = false;
+    if (!FHasSaved) return;
+    FHasSaved = false;
     std::vector<std::pair<String, LPARAM>> items;
-    items.swap(saved_);
-    SendMessageW(handle_, WM_SETREDRAW, FALSE, 0);
+    items.swap(FSaved);
+    SendMessageW(FHandle, WM_SETREDRAW, FALSE, 0);
     for (auto& item : items) {
-        LRESULT i = SendMessageW(handle_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.first.c_str()));
-        if (i >= 0) SendMessageW(handle_, LB_SETITEMDATA, static_cast<WPARAM>(i), item.second);
+        LRESULT i = SendMessageW(FHandle, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.first.c_str()));
+        if (i >= 0) SendMessageW(FHandle, LB_SETITEMDATA, static_cast<WPARAM>(i), item.second);
     }
-    SendMessageW(handle_, WM_SETREDRAW, TRUE, 0);
-    SendMessageW(handle_, LB_SETTOPINDEX, static_cast<WPARAM>(savedTop_), 0);
-    SendMessageW(handle_, LB_SETCURSEL, static_cast<WPARAM>(savedIndex_), 0);
+    SendMessageW(FHandle, WM_SETREDRAW, TRUE, 0);
+    SendMessageW(FHandle, LB_SETTOPINDEX, static_cast<WPARAM>(FSavedTop), 0);
+    SendMessageW(FHandle, LB_SETCURSEL, static_cast<WPARAM>(FSavedIndex), 0);
 }
 
 void TCustomListBox::DestroyWnd() {
-    if (handle_) {
-        int n = static_cast<int>(SendMessageW(handle_, LB_GETCOUNT, 0, 0));
-        saved_.clear();
+    if (FHandle) {
+        int n = static_cast<int>(SendMessageW(FHandle, LB_GETCOUNT, 0, 0));
+        FSaved.clear();
         for (int i = 0; i < n; ++i)
-            saved_.emplace_back(ItemText(handle_, LB_GETTEXTLEN, LB_GETTEXT, i), GetItemData(i));
-        hasSaved_ = true;
-        savedIndex_ = static_cast<int32_t>(SendMessageW(handle_, LB_GETCURSEL, 0, 0));
-        savedTop_ = static_cast<int32_t>(SendMessageW(handle_, LB_GETTOPINDEX, 0, 0));
+            FSaved.emplace_back(ItemText(FHandle, LB_GETTEXTLEN, LB_GETTEXT, i), GetItemData(i));
+        FHasSaved = true;
+        FSavedIndex = static_cast<int32_t>(SendMessageW(FHandle, LB_GETCURSEL, 0, 0));
+        FSavedTop = static_cast<int32_t>(SendMessageW(FHandle, LB_GETTOPINDEX, 0, 0));
     }
     TWinControl::DestroyWnd();
 }
@@ -609,7 +609,7 @@ void TCustomListBox::ResetContent() {
     SendMessageW(GetHandle(), LB_RESETCONTENT, 0, 0);
 }
 
-bool TCustomListBox::WindowGone() const { return !handle_ && ComponentState().Contains(csDestroying); }
+bool TCustomListBox::WindowGone() const { return !FHandle && ComponentState().Contains(csDestroying); }
 
 int32_t TCustomListBox::GetItemIndex() {
     if (WindowGone()) return -1;
@@ -668,40 +668,40 @@ int32_t TCustomListBox::ItemAtPos(const TPoint& Pos, bool Existing) {
 }
 
 void TCustomListBox::SetStyle(TListBoxStyle Value) {
-    if (style_ == Value) return;
-    style_ = Value;
+    if (FStyle == Value) return;
+    FStyle = Value;
     RecreateWnd();
 }
 
 int32_t TCustomListBox::GetItemHeight() {
-    if (handle_ && style_ == lbStandard) {
-        LRESULT r = SendMessageW(handle_, LB_GETITEMHEIGHT, 0, 0);
+    if (FHandle && FStyle == lbStandard) {
+        LRESULT r = SendMessageW(FHandle, LB_GETITEMHEIGHT, 0, 0);
         if (r > 0) return static_cast<int32_t>(r);
     }
-    return itemHeight_;
+    return FItemHeight;
 }
 
 void TCustomListBox::SetItemHeight(int32_t Value) {
-    if (Value <= 0 || itemHeight_ == Value) return;
-    itemHeight_ = Value;
+    if (Value <= 0 || FItemHeight == Value) return;
+    FItemHeight = Value;
     RecreateWnd();
 }
 
 void TCustomListBox::SetSorted(bool Value) {
-    if (sorted_ == Value) return;
-    sorted_ = Value;
+    if (FSorted == Value) return;
+    FSorted = Value;
     RecreateWnd();
 }
 
 void TCustomListBox::SetIntegralHeight(bool Value) {
-    if (integralHeight_ == Value) return;
-    integralHeight_ = Value;
+    if (FIntegralHeight == Value) return;
+    FIntegralHeight = Value;
     RecreateWnd();
 }
 
 void TCustomListBox::SetBorderStyle(TBorderStyle Value) {
-    if (borderStyle_ == Value) return;
-    borderStyle_ = Value;
+    if (FBorderStyle == Value) return;
+    FBorderStyle = Value;
     RecreateWnd();
 }
 
@@ -710,7 +710,7 @@ void TCustomListBox::DrawItem(int Index, TRect Rect, TOwnerDrawState State) {
         OnDrawItem(this, Index, Rect, State);
         return;
     }
-    canvas_->FillRect(Rect);
+    FCanvas->FillRect(Rect);
     if (Index < GetCount()) {
         UINT flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
         if (UseRightToLeftReading()) flags |= DT_RTLREADING;
@@ -719,8 +719,8 @@ void TCustomListBox::DrawItem(int Index, TRect Rect, TOwnerDrawState State) {
             r.right -= 2;
         else
             r.left += 2;
-        String s = items_->Get(Index);
-        DrawTextW(canvas_->GetHandle(), s.c_str(), static_cast<int>(s.size()), &r, flags);
+        String s = FItems->Get(Index);
+        DrawTextW(FCanvas->GetHandle(), s.c_str(), static_cast<int>(s.size()), &r, flags);
     }
 }
 
@@ -742,31 +742,31 @@ void TCustomListBox::CNDrawItem(TMessage& Message) {
     auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam);
     TOwnerDrawState state = OwnerDrawStateFromItemState(d->itemState);
     int index = static_cast<int>(d->itemID);
-    canvas_->SetHandle(d->hDC);
+    FCanvas->SetHandle(d->hDC);
     try {
-        canvas_->SetFont(GetFont());
-        canvas_->SetBrush(GetBrush());
+        FCanvas->SetFont(GetFont());
+        FCanvas->SetBrush(GetBrush());
         if (index >= 0 && state.Contains(odSelected)) {
-            canvas_->GetBrush()->SetColor(clHighlight);
-            canvas_->GetFont()->SetColor(clHighlightText);
+            FCanvas->GetBrush()->SetColor(clHighlight);
+            FCanvas->GetFont()->SetColor(clHighlightText);
         }
         if (index >= 0)
             DrawItem(index, d->rcItem, state);
         else
-            canvas_->FillRect(d->rcItem);
+            FCanvas->FillRect(d->rcItem);
         if (state.Contains(odFocused)) DrawFocusRect(d->hDC, &d->rcItem);
     } catch (...) {
-        canvas_->SetHandle(nullptr);
+        FCanvas->SetHandle(nullptr);
         throw;
     }
-    canvas_->SetHandle(nullptr);
+    FCanvas->SetHandle(nullptr);
     Message.Result = TRUE;
 }
 
 void TCustomListBox::CNMeasureItem(TMessage& Message) {
     auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(Message.LParam);
-    int height = itemHeight_;
-    if (style_ == lbOwnerDrawVariable) MeasureItem(static_cast<int>(m->itemID), height);
+    int height = FItemHeight;
+    if (FStyle == lbOwnerDrawVariable) MeasureItem(static_cast<int>(m->itemID), height);
     m->itemHeight = static_cast<UINT>(std::max(height, 0));
     Message.Result = TRUE;
 }
@@ -777,11 +777,11 @@ void TCustomListBox::CNMeasureItem(TMessage& Message) {
 void TCustomListBox::WMLButtonDown(TMessage& Message) {
     ControlState.Include(csLButtonDown);
     WMMouseButtonDown(Message, mbLeft, Message.Msg == WM_LBUTTONDBLCLK);
-    if (GetDragMode() != dmAutomatic || !handle_) return;
+    if (GetDragMode() != dmAutomatic || !FHandle) return;
     // The list finishes its click (the selection and its notification, which
     // some lists send only when the button goes up) before the drag takes
     // the mouse from it.
-    if (GetCapture() == handle_) {
+    if (GetCapture() == FHandle) {
         TMessage up{WM_LBUTTONUP, 0, Message.LParam, 0};
         DefaultHandler(up);
     }
@@ -823,61 +823,61 @@ T_PUBLISHED(TCustomListBox) {
 // TComboBoxStrings
 
 int32_t TComboBoxStrings::GetCount() const {
-    if (comboBox_->WindowGone()) return 0;
-    return static_cast<int32_t>(SendMessageW(comboBox_->GetHandle(), CB_GETCOUNT, 0, 0));
+    if (FComboBox->WindowGone()) return 0;
+    return static_cast<int32_t>(SendMessageW(FComboBox->GetHandle(), CB_GETCOUNT, 0, 0));
 }
 
 String TComboBoxStrings::Get(int32_t Index) const {
-    if (comboBox_->WindowGone()) ListIndexError(Index);
-    return ItemText(comboBox_->GetHandle(), CB_GETLBTEXTLEN, CB_GETLBTEXT, Index);
+    if (FComboBox->WindowGone()) ListIndexError(Index);
+    return ItemText(FComboBox->GetHandle(), CB_GETLBTEXTLEN, CB_GETLBTEXT, Index);
 }
 
 TObject* TComboBoxStrings::GetObject(int32_t Index) const {
     if (Index < 0 || Index >= GetCount()) ListIndexError(Index);
-    return reinterpret_cast<TObject*>(SendMessageW(comboBox_->GetHandle(), CB_GETITEMDATA, static_cast<WPARAM>(Index), 0));
+    return reinterpret_cast<TObject*>(SendMessageW(FComboBox->GetHandle(), CB_GETITEMDATA, static_cast<WPARAM>(Index), 0));
 }
 
 void TComboBoxStrings::PutObject(int32_t Index, TObject* AObject) {
     if (Index < 0 || Index >= GetCount()) ListIndexError(Index);
-    SendMessageW(comboBox_->GetHandle(), CB_SETITEMDATA, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(AObject));
+    SendMessageW(FComboBox->GetHandle(), CB_SETITEMDATA, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(AObject));
 }
 
 int32_t TComboBoxStrings::Add(const String& S) {
-    LRESULT r = SendMessageW(comboBox_->GetHandle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(S.c_str()));
+    LRESULT r = SendMessageW(FComboBox->GetHandle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(S.c_str()));
     if (r < 0) InsertFailed();
     return static_cast<int32_t>(r);
 }
 
 void TComboBoxStrings::Insert(int32_t Index, const String& S) {
     if (Index < 0 || Index > GetCount()) ListIndexError(Index);
-    LRESULT r = SendMessageW(comboBox_->GetHandle(), CB_INSERTSTRING, static_cast<WPARAM>(Index),
+    LRESULT r = SendMessageW(FComboBox->GetHandle(), CB_INSERTSTRING, static_cast<WPARAM>(Index),
                              reinterpret_cast<LPARAM>(S.c_str()));
     if (r < 0) InsertFailed();
 }
 
 void TComboBoxStrings::Delete(int32_t Index) {
     if (Index < 0 || Index >= GetCount()) ListIndexError(Index);
-    SendMessageW(comboBox_->GetHandle(), CB_DELETESTRING, static_cast<WPARAM>(Index), 0);
+    SendMessageW(FComboBox->GetHandle(), CB_DELETESTRING, static_cast<WPARAM>(Index), 0);
 }
 
 // Emptying the list keeps the edit part's text.
 void TComboBoxStrings::Clear() {
-    if (comboBox_->WindowGone()) return;
-    HWND h = comboBox_->GetHandle();
-    String text = comboBox_->GetText();
+    if (FComboBox->WindowGone()) return;
+    HWND h = FComboBox->GetHandle();
+    String text = FComboBox->GetText();
     SendMessageW(h, CB_RESETCONTENT, 0, 0);
-    if (!comboBox_->IsListStyle()) SendMessageW(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    if (!FComboBox->IsListStyle()) SendMessageW(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 int32_t TComboBoxStrings::IndexOf(const String& S) const {
-    if (comboBox_->WindowGone()) return -1;
-    LRESULT r = SendMessageW(comboBox_->GetHandle(), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+    if (FComboBox->WindowGone()) return -1;
+    LRESULT r = SendMessageW(FComboBox->GetHandle(), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                              reinterpret_cast<LPARAM>(S.c_str()));
     return r < 0 ? -1 : static_cast<int32_t>(r);
 }
 
 void TComboBoxStrings::SetUpdateState(bool Updating) {
-    HWND h = comboBox_->GetHandle();
+    HWND h = FComboBox->GetHandle();
     SendMessageW(h, WM_SETREDRAW, Updating ? FALSE : TRUE, 0);
     if (!Updating) InvalidateRect(h, nullptr, TRUE);
 }
@@ -890,65 +890,65 @@ TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TWinControl(AOwner) {
     // selection notification.
     ControlStyle = TControlStyle{csSetCaption, csDoubleClicks, csFixedHeight};
     SetBounds(0, 0, 145, 25);
-    tabStop_ = true;
-    parentColor_ = false;
-    items_ = new TComboBoxStrings(this);
-    canvas_ = new TControlCanvas();
-    canvas_->SetControl(this);
+    FTabStop = true;
+    FParentColor = false;
+    FItems = new TComboBoxStrings(this);
+    FCanvas = new TControlCanvas();
+    FCanvas->SetControl(this);
 }
 
 TCustomComboBox::~TCustomComboBox() {
-    delete canvas_;
-    delete items_;
+    delete FCanvas;
+    delete FItems;
 }
 
 void TCustomComboBox::CreateParams(TCreateParams& Params) {
     TWinControl::CreateParams(Params);
     CreateSubClass(Params, L"COMBOBOX");
     Params.Style |= WS_VSCROLL | CBS_HASSTRINGS | CBS_AUTOHSCROLL;
-    switch (style_) {
+    switch (FStyle) {
     case csDropDown: Params.Style |= CBS_DROPDOWN; break;
     case csSimple: Params.Style |= CBS_SIMPLE; break;
     case csDropDownList: Params.Style |= CBS_DROPDOWNLIST; break;
     case csOwnerDrawFixed: Params.Style |= CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED; break;
     case csOwnerDrawVariable: Params.Style |= CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE; break;
     }
-    if (sorted_) Params.Style |= CBS_SORT;
+    if (FSorted) Params.Style |= CBS_SORT;
 }
 
 void TCustomComboBox::CreateWnd() {
     TWinControl::CreateWnd();
-    SendMessageW(handle_, CB_LIMITTEXT, static_cast<WPARAM>(maxLength_), 0);
-    if (!hasSaved_) return;
-    hasSaved_ = false;
+    SendMessageW(FHandle, CB_LIMITTEXT, static_cast<WPARAM>(FMaxLength), 0);
+    if (!FHasSaved) return;
+    FHasSaved = false;
     std::vector<std::pair<String, LPARAM>> items;
-    items.swap(saved_);
+    items.swap(FSaved);
     for (auto& item : items) {
-        LRESULT i = SendMessageW(handle_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.first.c_str()));
-        if (i >= 0) SendMessageW(handle_, CB_SETITEMDATA, static_cast<WPARAM>(i), item.second);
+        LRESULT i = SendMessageW(FHandle, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.first.c_str()));
+        if (i >= 0) SendMessageW(FHandle, CB_SETITEMDATA, static_cast<WPARAM>(i), item.second);
     }
-    if (savedIndex_ >= 0)
-        SendMessageW(handle_, CB_SETCURSEL, static_cast<WPARAM>(savedIndex_), 0);
+    if (FSavedIndex >= 0)
+        SendMessageW(FHandle, CB_SETCURSEL, static_cast<WPARAM>(FSavedIndex), 0);
     else if (!IsListStyle())
-        SendMessageW(handle_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(savedText_.c_str()));
+        SendMessageW(FHandle, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(FSavedText.c_str()));
 }
 
 void TCustomComboBox::DestroyWnd() {
-    if (handle_) {
-        int n = static_cast<int>(SendMessageW(handle_, CB_GETCOUNT, 0, 0));
-        saved_.clear();
+    if (FHandle) {
+        int n = static_cast<int>(SendMessageW(FHandle, CB_GETCOUNT, 0, 0));
+        FSaved.clear();
         for (int i = 0; i < n; ++i)
-            saved_.emplace_back(ItemText(handle_, CB_GETLBTEXTLEN, CB_GETLBTEXT, i),
-                                static_cast<LPARAM>(SendMessageW(handle_, CB_GETITEMDATA, static_cast<WPARAM>(i), 0)));
-        hasSaved_ = true;
-        LRESULT sel = SendMessageW(handle_, CB_GETCURSEL, 0, 0);
-        savedIndex_ = sel < 0 ? -1 : static_cast<int32_t>(sel);
-        savedText_ = GetText();
+            FSaved.emplace_back(ItemText(FHandle, CB_GETLBTEXTLEN, CB_GETLBTEXT, i),
+                                static_cast<LPARAM>(SendMessageW(FHandle, CB_GETITEMDATA, static_cast<WPARAM>(i), 0)));
+        FHasSaved = true;
+        LRESULT sel = SendMessageW(FHandle, CB_GETCURSEL, 0, 0);
+        FSavedIndex = sel < 0 ? -1 : static_cast<int32_t>(sel);
+        FSavedText = GetText();
     }
     TWinControl::DestroyWnd();
 }
 
-bool TCustomComboBox::WindowGone() const { return !handle_ && ComponentState().Contains(csDestroying); }
+bool TCustomComboBox::WindowGone() const { return !FHandle && ComponentState().Contains(csDestroying); }
 
 int32_t TCustomComboBox::GetItemIndex() {
     if (WindowGone()) return -1;
@@ -958,7 +958,7 @@ int32_t TCustomComboBox::GetItemIndex() {
 
 // As in a list box, an index outside the items selects nothing.
 void TCustomComboBox::SetItemIndex(int32_t Value) {
-    if (Value < -1 || Value >= items_->Count()) Value = -1;
+    if (Value < -1 || Value >= FItems->Count()) Value = -1;
     if (GetItemIndex() != Value) SendMessageW(GetHandle(), CB_SETCURSEL, static_cast<WPARAM>(Value), 0);
 }
 
@@ -968,23 +968,23 @@ void TCustomComboBox::Clear() {
 }
 
 void TCustomComboBox::SelectAll() {
-    if (handle_ && !IsListStyle()) SendMessageW(handle_, CB_SETEDITSEL, 0, MAKELPARAM(0, 0xFFFF));
+    if (FHandle && !IsListStyle()) SendMessageW(FHandle, CB_SETEDITSEL, 0, MAKELPARAM(0, 0xFFFF));
 }
 
 void TCustomComboBox::SetStyle(TComboBoxStyle Value) {
-    if (style_ == Value) return;
-    style_ = Value;
+    if (FStyle == Value) return;
+    FStyle = Value;
     RecreateWnd();
 }
 
 void TCustomComboBox::SetSorted(bool Value) {
-    if (sorted_ == Value) return;
-    sorted_ = Value;
+    if (FSorted == Value) return;
+    FSorted = Value;
     RecreateWnd();
 }
 
 bool TCustomComboBox::GetDroppedDown() {
-    return handle_ && SendMessageW(handle_, CB_GETDROPPEDSTATE, 0, 0) != 0;
+    return FHandle && SendMessageW(FHandle, CB_GETDROPPEDSTATE, 0, 0) != 0;
 }
 
 void TCustomComboBox::SetDroppedDown(bool Value) {
@@ -992,20 +992,20 @@ void TCustomComboBox::SetDroppedDown(bool Value) {
 }
 
 int32_t TCustomComboBox::GetItemHeight() {
-    if (style_ == csOwnerDrawFixed || style_ == csOwnerDrawVariable) return itemHeight_;
+    if (FStyle == csOwnerDrawFixed || FStyle == csOwnerDrawVariable) return FItemHeight;
     return static_cast<int32_t>(SendMessageW(GetHandle(), CB_GETITEMHEIGHT, 0, 0));
 }
 
 void TCustomComboBox::SetItemHeight(int32_t Value) {
-    if (Value <= 0 || itemHeight_ == Value) return;
-    itemHeight_ = Value;
-    if (style_ == csOwnerDrawFixed || style_ == csOwnerDrawVariable) RecreateWnd();
+    if (Value <= 0 || FItemHeight == Value) return;
+    FItemHeight = Value;
+    if (FStyle == csOwnerDrawFixed || FStyle == csOwnerDrawVariable) RecreateWnd();
 }
 
 void TCustomComboBox::SetMaxLength(int32_t Value) {
     if (Value < 0) Value = 0;
-    maxLength_ = Value;
-    if (handle_) SendMessageW(handle_, CB_LIMITTEXT, static_cast<WPARAM>(Value), 0);
+    FMaxLength = Value;
+    if (FHandle) SendMessageW(FHandle, CB_LIMITTEXT, static_cast<WPARAM>(Value), 0);
 }
 
 HWND TCustomComboBox::GetEditHandle() {
@@ -1046,20 +1046,20 @@ void TCustomComboBox::CloseUp() {
 // given: make that the rows to show plus the closed box, and let the system
 // put the box itself back to its own height.
 void TCustomComboBox::AdjustDropDown() {
-    if (style_ == csSimple || !handle_) return;
-    int count = std::clamp(items_->Count(), 1, std::max(dropDownCount_, 1));
-    int rowHeight = static_cast<int>(SendMessageW(handle_, CB_GETITEMHEIGHT, 0, 0));
+    if (FStyle == csSimple || !FHandle) return;
+    int count = std::clamp(FItems->Count(), 1, std::max(FDropDownCount, 1));
+    int rowHeight = static_cast<int>(SendMessageW(FHandle, CB_GETITEMHEIGHT, 0, 0));
     RECT wr{};
-    GetWindowRect(handle_, &wr);
-    droppingDown_ = true;
+    GetWindowRect(FHandle, &wr);
+    FDroppingDown = true;
     try {
-        SetWindowPos(handle_, nullptr, 0, 0, wr.right - wr.left, rowHeight * count + (wr.bottom - wr.top) + 2,
+        SetWindowPos(FHandle, nullptr, 0, 0, wr.right - wr.left, rowHeight * count + (wr.bottom - wr.top) + 2,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
     } catch (...) {
-        droppingDown_ = false;
+        FDroppingDown = false;
         throw;
     }
-    droppingDown_ = false;
+    FDroppingDown = false;
 }
 
 void TCustomComboBox::DrawItem(int Index, TRect Rect, TOwnerDrawState State) {
@@ -1067,10 +1067,10 @@ void TCustomComboBox::DrawItem(int Index, TRect Rect, TOwnerDrawState State) {
         OnDrawItem(this, Index, Rect, State);
         return;
     }
-    canvas_->FillRect(Rect);
-    if (Index >= 0 && Index < items_->Count()) {
-        String s = items_->Get(Index);
-        canvas_->TextOut(Rect.Left + 2, Rect.Top, s);
+    FCanvas->FillRect(Rect);
+    if (Index >= 0 && Index < FItems->Count()) {
+        String s = FItems->Get(Index);
+        FCanvas->TextOut(Rect.Left + 2, Rect.Top, s);
     }
 }
 
@@ -1090,7 +1090,7 @@ void TCustomComboBox::CNCommand(TMessage& Message) {
         break;
     case CBN_SELCHANGE: {
         int32_t i = GetItemIndex();
-        if (i >= 0) SetText(items_->Get(i));
+        if (i >= 0) SetText(FItems->Get(i));
         Click();
         Select();
         break;
@@ -1103,31 +1103,31 @@ void TCustomComboBox::CNDrawItem(TMessage& Message) {
     auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam);
     TOwnerDrawState state = OwnerDrawStateFromItemState(d->itemState);
     int index = static_cast<int>(d->itemID);
-    canvas_->SetHandle(d->hDC);
+    FCanvas->SetHandle(d->hDC);
     try {
-        canvas_->SetFont(GetFont());
-        canvas_->SetBrush(GetBrush());
+        FCanvas->SetFont(GetFont());
+        FCanvas->SetBrush(GetBrush());
         if (index >= 0 && state.Contains(odSelected)) {
-            canvas_->GetBrush()->SetColor(clHighlight);
-            canvas_->GetFont()->SetColor(clHighlightText);
+            FCanvas->GetBrush()->SetColor(clHighlight);
+            FCanvas->GetFont()->SetColor(clHighlightText);
         }
         if (index >= 0)
             DrawItem(index, d->rcItem, state);
         else
-            canvas_->FillRect(d->rcItem);
+            FCanvas->FillRect(d->rcItem);
         if (state.Contains(odFocused)) DrawFocusRect(d->hDC, &d->rcItem);
     } catch (...) {
-        canvas_->SetHandle(nullptr);
+        FCanvas->SetHandle(nullptr);
         throw;
     }
-    canvas_->SetHandle(nullptr);
+    FCanvas->SetHandle(nullptr);
     Message.Result = TRUE;
 }
 
 void TCustomComboBox::CNMeasureItem(TMessage& Message) {
     auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(Message.LParam);
-    int height = itemHeight_;
-    if (style_ == csOwnerDrawVariable && static_cast<int>(m->itemID) >= 0)
+    int height = FItemHeight;
+    if (FStyle == csOwnerDrawVariable && static_cast<int>(m->itemID) >= 0)
         MeasureItem(static_cast<int>(m->itemID), height);
     m->itemHeight = static_cast<UINT>(std::max(height, 0));
     Message.Result = TRUE;
@@ -1136,14 +1136,14 @@ void TCustomComboBox::CNMeasureItem(TMessage& Message) {
 // A list-style combo box has no text of its own: its text is the selected
 // item, and setting it selects the item of that text.
 void TCustomComboBox::WMSetText(TMessage& Message) {
-    if (!handle_ || !IsListStyle()) {
+    if (!FHandle || !IsListStyle()) {
         DefaultHandler(Message);
         return;
     }
     const wchar_t* text = Message.LParam ? reinterpret_cast<const wchar_t*>(Message.LParam) : L"";
-    LRESULT i = *text ? SendMessageW(handle_, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text))
+    LRESULT i = *text ? SendMessageW(FHandle, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text))
                       : CB_ERR;
-    SendMessageW(handle_, CB_SETCURSEL, static_cast<WPARAM>(i < 0 ? -1 : i), 0);
+    SendMessageW(FHandle, CB_SETCURSEL, static_cast<WPARAM>(i < 0 ? -1 : i), 0);
     Message.Result = TRUE;
 }
 
@@ -1151,24 +1151,24 @@ void TCustomComboBox::WMSetText(TMessage& Message) {
 // second of each other form the prefix looked for.
 void TCustomComboBox::WMChar(TMessage& Message) {
     wchar_t ch = static_cast<wchar_t>(Message.WParam);
-    if (!autoComplete_ || !IsListStyle() || !handle_ || ch < L' ') {
+    if (!FAutoComplete || !IsListStyle() || !FHandle || ch < L' ') {
         TWinControl::WndProc(Message);
         return;
     }
     if (!DoKeyPress(Message)) {
         ch = static_cast<wchar_t>(Message.WParam);
         DWORD now = GetTickCount();
-        if (now - typedAt_ > 500) typed_.clear();
-        typedAt_ = now;
-        typed_ += ch;
-        LRESULT i = SendMessageW(handle_, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(typed_.c_str()));
-        if (i < 0 && typed_.size() > 1) {
+        if (now - FTypedAt > 500) FTyped.clear();
+        FTypedAt = now;
+        FTyped += ch;
+        LRESULT i = SendMessageW(FHandle, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(FTyped.c_str()));
+        if (i < 0 && FTyped.size() > 1) {
             // A new first letter starts a new search.
-            typed_ = String(1, ch);
-            i = SendMessageW(handle_, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(typed_.c_str()));
+            FTyped = String(1, ch);
+            i = SendMessageW(FHandle, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(FTyped.c_str()));
         }
         if (i >= 0 && i != GetItemIndex()) {
-            SendMessageW(handle_, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
+            SendMessageW(FHandle, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
             Click();
             Select();
         }
@@ -1186,7 +1186,7 @@ void TCustomComboBox::WndProc(TMessage& Message) {
     case WM_WINDOWPOSCHANGED:
     case WM_SIZE:
         // The box's height changes for a moment while the list is sized.
-        if (droppingDown_) {
+        if (FDroppingDown) {
             DefaultHandler(Message);
             return;
         }
@@ -1223,7 +1223,7 @@ T_PUBLISHED(TComboBox) {
 TButtonControl::TButtonControl(TComponent* AOwner) : TWinControl(AOwner) {
     // Clicks come from the button's notification, not from the mouse.
     ControlStyle = TControlStyle{csSetCaption, csDoubleClicks};
-    tabStop_ = true;
+    FTabStop = true;
 }
 
 void TButtonControl::CreateParams(TCreateParams& Params) {
@@ -1237,73 +1237,73 @@ void TButtonControl::ActionChange(TObject* Sender, bool CheckDefaults) {
     TWinControl::ActionChange(Sender, CheckDefaults);
     auto* a = dynamic_cast<TCustomAction*>(Sender);
     if (!a || (CheckDefaults && GetChecked())) return;
-    bool saved = clicksDisabled_;
-    clicksDisabled_ = true;
+    bool saved = FClicksDisabled;
+    FClicksDisabled = true;
     try {
         SetChecked(a->GetChecked());
     } catch (...) {
-        clicksDisabled_ = saved;
+        FClicksDisabled = saved;
         throw;
     }
-    clicksDisabled_ = saved;
+    FClicksDisabled = saved;
 }
 
 void TButtonActionLink::AssignClient(TObject* AClient) {
     TControlActionLink::AssignClient(AClient);
-    buttonClient_ = dynamic_cast<TButtonControl*>(AClient);
+    FButtonClient = dynamic_cast<TButtonControl*>(AClient);
 }
 
 bool TButtonActionLink::IsCheckedLinked() {
-    return TControlActionLink::IsCheckedLinked() && buttonClient_ &&
-           buttonClient_->GetChecked() == CustomAction()->GetChecked();
+    return TControlActionLink::IsCheckedLinked() && FButtonClient &&
+           FButtonClient->GetChecked() == CustomAction()->GetChecked();
 }
 
 void TButtonActionLink::SetChecked(bool Value) {
     if (!IsCheckedLinked()) return;
-    bool saved = buttonClient_->clicksDisabled_;
-    buttonClient_->clicksDisabled_ = true;
+    bool saved = FButtonClient->FClicksDisabled;
+    FButtonClient->FClicksDisabled = true;
     try {
-        buttonClient_->SetChecked(Value);
+        FButtonClient->SetChecked(Value);
     } catch (...) {
-        buttonClient_->clicksDisabled_ = saved;
+        FButtonClient->FClicksDisabled = saved;
         throw;
     }
-    buttonClient_->clicksDisabled_ = saved;
+    FButtonClient->FClicksDisabled = saved;
 }
 
 TButton::TButton(TComponent* AOwner) : TButtonControl(AOwner) {
     SetBounds(0, 0, 75, 25);
-    color_ = clBtnFace;
-    parentColor_ = false;
-    brush_->SetColor(clBtnFace);
+    FColor = clBtnFace;
+    FParentColor = false;
+    FBrush->SetColor(clBtnFace);
 }
 
 void TButton::CreateParams(TCreateParams& Params) {
     TButtonControl::CreateParams(Params);
-    Params.Style |= default_ ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-    active_ = default_;
+    Params.Style |= FDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+    FActive = FDefault;
 }
 
 void TButton::SetButtonStyle(bool ADefault) {
-    if (!handle_) return;
+    if (!FHandle) return;
     LONG_PTR style = ADefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-    if ((GetWindowLongPtrW(handle_, GWL_STYLE) & 0xF) != style)
-        SendMessageW(handle_, BM_SETSTYLE, static_cast<WPARAM>(style), TRUE);
+    if ((GetWindowLongPtrW(FHandle, GWL_STYLE) & 0xF) != style)
+        SendMessageW(FHandle, BM_SETSTYLE, static_cast<WPARAM>(style), TRUE);
 }
 
 void TButton::SetDefault(bool Value) {
-    default_ = Value;
-    if (!handle_) return;
+    FDefault = Value;
+    if (!FHandle) return;
     if (TCustomForm* f = GetParentForm(this))
         f->Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(f->GetActiveControl()));
     else {
-        active_ = Value;
+        FActive = Value;
         SetButtonStyle(Value);
     }
 }
 
 void TButton::Click() {
-    if (TCustomForm* f = GetParentForm(this)) f->SetModalResult(modalResult_);
+    if (TCustomForm* f = GetParentForm(this)) f->SetModalResult(FModalResult);
     TButtonControl::Click();
 }
 
@@ -1311,7 +1311,7 @@ void TButton::Click() {
 // Esc the cancel button; neither with a modifier held.
 void TButton::CMDialogKey(TMessage& Message) {
     TWMKey key(Message);
-    if (((key.CharCode() == VK_RETURN && active_) || (key.CharCode() == VK_ESCAPE && cancel_)) &&
+    if (((key.CharCode() == VK_RETURN && FActive) || (key.CharCode() == VK_ESCAPE && FCancel)) &&
         KeyDataToShiftState(key.KeyData()).Empty() && CanFocus()) {
         Click();
         Message.Result = 1;
@@ -1332,10 +1332,10 @@ void TButton::CMDialogChar(TMessage& Message) {
 void TButton::CMFocusChanged(TMessage& Message) {
     TCMFocusChanged m(Message);
     if (TWinControl* sender = m.Sender(); sender && dynamic_cast<TButton*>(sender))
-        active_ = sender == this;
+        FActive = sender == this;
     else
-        active_ = default_;
-    SetButtonStyle(active_);
+        FActive = FDefault;
+    SetButtonStyle(FActive);
     TButtonControl::WndProc(Message);
 }
 
@@ -1367,33 +1367,33 @@ void TCustomCheckBox::CreateParams(TCreateParams& Params) {
     TButtonControl::CreateParams(Params);
     // The framework keeps the state; the button only shows it.
     Params.Style |= BS_3STATE;
-    TAlignment a = alignment_;
+    TAlignment a = FAlignment;
     if (UseRightToLeftAlignment()) a = a == taLeftJustify ? taRightJustify : taLeftJustify;
     if (a == taLeftJustify) Params.Style |= BS_LEFTTEXT;
 }
 
 void TCustomCheckBox::CreateWnd() {
     TButtonControl::CreateWnd();
-    SendMessageW(handle_, BM_SETCHECK, static_cast<WPARAM>(state_), 0);
+    SendMessageW(FHandle, BM_SETCHECK, static_cast<WPARAM>(FState), 0);
 }
 
 void TCustomCheckBox::SetAlignment(TAlignment Value) {
     if (Value == taCenter) Value = taRightJustify;
-    if (alignment_ == Value) return;
-    alignment_ = Value;
+    if (FAlignment == Value) return;
+    FAlignment = Value;
     RecreateWnd();
 }
 
 void TCustomCheckBox::SetState(TCheckBoxState Value) {
-    if (state_ == Value) return;
-    state_ = Value;
-    if (handle_) SendMessageW(handle_, BM_SETCHECK, static_cast<WPARAM>(state_), 0);
+    if (FState == Value) return;
+    FState = Value;
+    if (FHandle) SendMessageW(FHandle, BM_SETCHECK, static_cast<WPARAM>(FState), 0);
     if (!ClicksDisabled()) Click();
 }
 
 void TCustomCheckBox::Toggle() {
-    switch (state_) {
-    case cbUnchecked: SetState(allowGrayed_ ? cbGrayed : cbChecked); break;
+    switch (FState) {
+    case cbUnchecked: SetState(FAllowGrayed ? cbGrayed : cbChecked); break;
     case cbChecked: SetState(cbUnchecked); break;
     case cbGrayed: SetState(cbChecked); break;
     }
@@ -1446,16 +1446,16 @@ void TCustomGroupBox::CreateParams(TCreateParams& Params) {
 void TCustomGroupBox::AdjustClientRect(TRect& Rect) {
     TCustomControl::AdjustClientRect(Rect);
     Rect.Top += FontTextHeight(GetFont());
-    int inset = ctl3D_ ? 2 : 1;
+    int inset = FCtl3D ? 2 : 1;
     Rect = TRect(Rect.Left + inset, Rect.Top + inset, Rect.Right - inset, Rect.Bottom - inset);
 }
 
 void TCustomGroupBox::Paint() {
-    TCanvas* c = canvas_;
+    TCanvas* c = FCanvas;
     c->SetFont(GetFont());
     int h = c->TextHeight(L"0");
-    TRect r(0, h / 2 - 1, width_, height_);
-    if (ctl3D_) {
+    TRect r(0, h / 2 - 1, FWidth, FHeight);
+    if (FCtl3D) {
         r.Left += 1;
         r.Top += 1;
         c->GetBrush()->SetColor(clBtnHighlight);
@@ -1473,7 +1473,7 @@ void TCustomGroupBox::Paint() {
     RECT t{8, 0, 0, h};
     HDC dc = c->GetHandle();
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &t, flags | DT_CALCRECT);
-    if (UseRightToLeftAlignment()) OffsetRect(&t, width_ - 16 - t.right, 0);
+    if (UseRightToLeftAlignment()) OffsetRect(&t, FWidth - 16 - t.right, 0);
     c->GetBrush()->SetColor(GetColor());
     c->FillRect(t);
     SetBkMode(c->GetHandle(), TRANSPARENT);
@@ -1513,13 +1513,13 @@ void TCustomGroupBox::WndProc(TMessage& Message) {
 TScrollBar::TScrollBar(TComponent* AOwner) : TWinControl(AOwner) {
     ControlStyle = TControlStyle{csFramed, csDoubleClicks, csOpaque};
     SetBounds(0, 0, 121, GetSystemMetrics(SM_CYHSCROLL));
-    tabStop_ = true;
+    FTabStop = true;
 }
 
 void TScrollBar::CreateParams(TCreateParams& Params) {
     TWinControl::CreateParams(Params);
     CreateSubClass(Params, L"SCROLLBAR");
-    Params.Style |= kind_ == sbHorizontal ? SBS_HORZ : SBS_VERT;
+    Params.Style |= FKind == sbHorizontal ? SBS_HORZ : SBS_VERT;
 }
 
 void TScrollBar::CreateWnd() {
@@ -1528,39 +1528,39 @@ void TScrollBar::CreateWnd() {
 }
 
 void TScrollBar::UpdateScrollInfo() {
-    if (!handle_) return;
+    if (!FHandle) return;
     SCROLLINFO si{};
     si.cbSize = sizeof si;
     si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    si.nMin = min_;
-    si.nMax = max_;
-    si.nPage = static_cast<UINT>(std::max(pageSize_, 0));
-    si.nPos = position_;
-    SetScrollInfo(handle_, SB_CTL, &si, TRUE);
+    si.nMin = FMin;
+    si.nMax = FMax;
+    si.nPage = static_cast<UINT>(std::max(FPageSize, 0));
+    si.nPos = FPosition;
+    SetScrollInfo(FHandle, SB_CTL, &si, TRUE);
 }
 
 void TScrollBar::SetKind(TScrollBarKind Value) {
-    if (kind_ == Value) return;
-    kind_ = Value;
-    if (!ComponentState().Contains(csLoading)) SetBounds(left_, top_, height_, width_);
+    if (FKind == Value) return;
+    FKind = Value;
+    if (!ComponentState().Contains(csLoading)) SetBounds(FLeft, FTop, FHeight, FWidth);
     RecreateWnd();
 }
 
 void TScrollBar::SetParams(int32_t APosition, int32_t AMin, int32_t AMax) {
-    if (AMax < AMin || AMax < pageSize_) throw EInvalidOperation(L"Scroll bar property out of range");
+    if (AMax < AMin || AMax < FPageSize) throw EInvalidOperation(L"Scroll bar property out of range");
     APosition = std::clamp(APosition, AMin, AMax);
-    bool changed = position_ != APosition;
-    min_ = AMin;
-    max_ = AMax;
-    position_ = APosition;
+    bool changed = FPosition != APosition;
+    FMin = AMin;
+    FMax = AMax;
+    FPosition = APosition;
     UpdateScrollInfo();
     if (changed) Change();
 }
 
 void TScrollBar::SetPageSize(int32_t Value) {
     if (Value < 0) Value = 0;
-    if (pageSize_ == Value) return;
-    pageSize_ = Value;
+    if (FPageSize == Value) return;
+    FPageSize = Value;
     UpdateScrollInfo();
 }
 
@@ -1575,25 +1575,25 @@ void TScrollBar::Scroll(TScrollCode ScrollCode, int& ScrollPos) {
 
 void TScrollBar::DoScroll(TMessage& Message) {
     auto code = static_cast<TScrollCode>(LOWORD(Message.WParam));
-    int pos = position_;
+    int pos = FPosition;
     switch (code) {
-    case scLineUp: pos -= smallChange_; break;
-    case scLineDown: pos += smallChange_; break;
-    case scPageUp: pos -= largeChange_; break;
-    case scPageDown: pos += largeChange_; break;
+    case scLineUp: pos -= FSmallChange; break;
+    case scLineDown: pos += FSmallChange; break;
+    case scPageUp: pos -= FLargeChange; break;
+    case scPageDown: pos += FLargeChange; break;
     case scPosition:
     case scTrack: {
         SCROLLINFO si{};
         si.cbSize = sizeof si;
         si.fMask = SIF_TRACKPOS;
-        if (handle_ && GetScrollInfo(handle_, SB_CTL, &si)) pos = si.nTrackPos;
+        if (FHandle && GetScrollInfo(FHandle, SB_CTL, &si)) pos = si.nTrackPos;
         break;
     }
-    case scTop: pos = min_; break;
-    case scBottom: pos = max_; break;
+    case scTop: pos = FMin; break;
+    case scBottom: pos = FMax; break;
     case scEndScroll: break;
     }
-    pos = std::clamp(pos, min_, max_);
+    pos = std::clamp(pos, FMin, FMax);
     Scroll(code, pos);
     SetPosition(pos);
     Message.Result = 0;

@@ -63,19 +63,19 @@ class TCustomLabel : public TGraphicControl {
 public:
     explicit TCustomLabel(TComponent* AOwner);
 
-    TAlignment GetAlignment() const { return alignment_; }
+    TAlignment GetAlignment() const { return FAlignment; }
     void SetAlignment(TAlignment Value);
     void SetAutoSize(bool Value) override;
-    TWinControl* GetFocusControl() const { return focusControl_; }
+    TWinControl* GetFocusControl() const { return FFocusControl; }
     void SetFocusControl(TWinControl* Value);
-    TTextLayout GetLayout() const { return layout_; }
+    TTextLayout GetLayout() const { return FLayout; }
     void SetLayout(TTextLayout Value);
-    bool GetShowAccelChar() const { return showAccelChar_; }
+    bool GetShowAccelChar() const { return FShowAccelChar; }
     void SetShowAccelChar(bool Value);
     // Transparent: the parent shows through (no background fill).
     bool GetTransparent() const { return !ControlStyle.Contains(csOpaque); }
     void SetTransparent(bool Value);
-    bool GetWordWrap() const { return wordWrap_; }
+    bool GetWordWrap() const { return FWordWrap; }
     void SetWordWrap(bool Value);
 
     void WndProc(TMessage& Message) override;
@@ -95,11 +95,11 @@ protected:
     void CMDialogChar(TMessage& Message);
 
 private:
-    TAlignment alignment_ = taLeftJustify;
-    TTextLayout layout_ = tlTop;
-    TWinControl* focusControl_ = nullptr;
-    bool showAccelChar_ = true;
-    bool wordWrap_ = false;
+    TAlignment FAlignment = taLeftJustify;
+    TTextLayout FLayout = tlTop;
+    TWinControl* FFocusControl = nullptr;
+    bool FShowAccelChar = true;
+    bool FWordWrap = false;
 };
 
 class TLabel : public TCustomLabel {
@@ -117,16 +117,16 @@ class TCustomEdit : public TWinControl {
 public:
     explicit TCustomEdit(TComponent* AOwner);
 
-    bool GetAutoSelect() const { return autoSelect_; }
-    void SetAutoSelect(bool Value) { autoSelect_ = Value; }
-    TBorderStyle GetBorderStyle() const { return borderStyle_; }
+    bool GetAutoSelect() const { return FAutoSelect; }
+    void SetAutoSelect(bool Value) { FAutoSelect = Value; }
+    TBorderStyle GetBorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TBorderStyle Value);
-    bool GetHideSelection() const { return hideSelection_; }
+    bool GetHideSelection() const { return FHideSelection; }
     void SetHideSelection(bool Value);
     // 0: no limit (the system's).
-    int32_t GetMaxLength() const { return maxLength_; }
+    int32_t GetMaxLength() const { return FMaxLength; }
     void SetMaxLength(int32_t Value);
-    bool GetReadOnly() const { return readOnly_; }
+    bool GetReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool Value);
     bool GetModified();
     void SetModified(bool Value);
@@ -163,15 +163,15 @@ protected:
 
     // Set while the window is made (its initial text must not look like an
     // edit by the user).
-    bool creating_ = false;
+    bool FCreating = false;
 
 private:
-    TBorderStyle borderStyle_ = bsSingle;
-    int32_t maxLength_ = 0;
-    bool autoSelect_ = true;
-    bool hideSelection_ = true;
-    bool readOnly_ = false;
-    bool modified_ = false;  // kept while there is no window
+    TBorderStyle FBorderStyle = bsSingle;
+    int32_t FMaxLength = 0;
+    bool FAutoSelect = true;
+    bool FHideSelection = true;
+    bool FReadOnly = false;
+    bool FModified = false;  // kept while there is no window
 };
 
 class TEdit : public TCustomEdit {
@@ -190,7 +190,7 @@ class TCustomListBox;
 class TListBoxStrings : public TStrings {
     T_CLASS(TListBoxStrings, TStrings)
 public:
-    explicit TListBoxStrings(TCustomListBox* ListBox) : listBox_(ListBox) {}
+    explicit TListBoxStrings(TCustomListBox* ListBox) : FListBox(ListBox) {}
     int32_t Add(const String& S) override;
     void Clear() override;
     void Delete(int32_t Index) override;
@@ -202,7 +202,7 @@ public:
     String Get(int32_t Index) const override;
     int32_t GetCount() const override;
     TObject* GetObject(int32_t Index) const override;
-    TCustomListBox* GetListBox() const { return listBox_; }
+    TCustomListBox* GetListBox() const { return FListBox; }
 
 protected:
     void Put(int32_t Index, const String& S) override;
@@ -210,7 +210,7 @@ protected:
     void SetUpdateState(bool Updating) override;
 
 private:
-    TCustomListBox* listBox_;
+    TCustomListBox* FListBox;
 };
 
 class TCustomListBox : public TWinControl {
@@ -220,12 +220,12 @@ public:
     explicit TCustomListBox(TComponent* AOwner);
     ~TCustomListBox() override;
 
-    TStrings* GetItems() const { return items_; }
-    void SetItems(TStrings* Value) { items_->Assign(Value); }
+    TStrings* GetItems() const { return FItems; }
+    void SetItems(TStrings* Value) { FItems->Assign(Value); }
     // The selected item, -1 for none. Setting it selects without OnClick.
     int32_t GetItemIndex();
     void SetItemIndex(int32_t Value);
-    int32_t GetCount() { return items_->Count(); }
+    int32_t GetCount() { return FItems->Count(); }
     // The item under a point of the client area; -1 where there is none.
     // With Existing false, a point below the last item gives Count.
     int32_t ItemAtPos(const TPoint& Pos, bool Existing);
@@ -234,20 +234,20 @@ public:
     void SetTopIndex(int32_t Value);
     // Whether item Index is selected (the one selected item).
     bool GetSelected(int32_t Index);
-    void Clear() { items_->Clear(); }
+    void Clear() { FItems->Clear(); }
 
-    TListBoxStyle GetStyle() const { return style_; }
+    TListBoxStyle GetStyle() const { return FStyle; }
     void SetStyle(TListBoxStyle Value);
     int32_t GetItemHeight();
     void SetItemHeight(int32_t Value);
-    bool GetSorted() const { return sorted_; }
+    bool GetSorted() const { return FSorted; }
     void SetSorted(bool Value);
-    bool GetIntegralHeight() const { return integralHeight_; }
+    bool GetIntegralHeight() const { return FIntegralHeight; }
     void SetIntegralHeight(bool Value);
-    TBorderStyle GetBorderStyle() const { return borderStyle_; }
+    TBorderStyle GetBorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TBorderStyle Value);
     // The canvas owner-draw handlers draw on (valid inside OnDrawItem).
-    TCanvas* GetCanvas() const { return canvas_; }
+    TCanvas* GetCanvas() const { return FCanvas; }
 
     void WndProc(TMessage& Message) override;
 
@@ -261,7 +261,7 @@ protected:
     bool WindowGone() const;
     // The height of owner-drawn lines is the description's; plain lines
     // take the font's.
-    bool IsItemHeightStored() const { return style_ != lbStandard; }
+    bool IsItemHeightStored() const { return FStyle != lbStandard; }
 
     void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;
@@ -283,20 +283,20 @@ protected:
     void CNMeasureItem(TMessage& Message);
     void WMLButtonDown(TMessage& Message);
 
-    TControlCanvas* canvas_;
+    TControlCanvas* FCanvas;
 
 private:
-    TListBoxStrings* items_;
+    TListBoxStrings* FItems;
     // The items (with their raw data) while the window is down.
-    std::vector<std::pair<String, LPARAM>> saved_;
-    bool hasSaved_ = false;
-    int32_t savedIndex_ = -1;
-    int32_t savedTop_ = 0;
-    TListBoxStyle style_ = lbStandard;
-    int32_t itemHeight_ = 16;
-    TBorderStyle borderStyle_ = bsSingle;
-    bool sorted_ = false;
-    bool integralHeight_ = false;
+    std::vector<std::pair<String, LPARAM>> FSaved;
+    bool FHasSaved = false;
+    int32_t FSavedIndex = -1;
+    int32_t FSavedTop = 0;
+    TListBoxStyle FStyle = lbStandard;
+    int32_t FItemHeight = 16;
+    TBorderStyle FBorderStyle = bsSingle;
+    bool FSorted = false;
+    bool FIntegralHeight = false;
 };
 
 class TListBox : public TCustomListBox {
@@ -313,7 +313,7 @@ class TCustomComboBox;
 class TComboBoxStrings : public TStrings {
     T_CLASS(TComboBoxStrings, TStrings)
 public:
-    explicit TComboBoxStrings(TCustomComboBox* ComboBox) : comboBox_(ComboBox) {}
+    explicit TComboBoxStrings(TCustomComboBox* ComboBox) : FComboBox(ComboBox) {}
     int32_t Add(const String& S) override;
     void Clear() override;
     void Delete(int32_t Index) override;
@@ -329,7 +329,7 @@ protected:
     void SetUpdateState(bool Updating) override;
 
 private:
-    TCustomComboBox* comboBox_;
+    TCustomComboBox* FComboBox;
 };
 
 class TCustomComboBox : public TWinControl {
@@ -339,8 +339,8 @@ public:
     explicit TCustomComboBox(TComponent* AOwner);
     ~TCustomComboBox() override;
 
-    TStrings* GetItems() const { return items_; }
-    void SetItems(TStrings* Value) { items_->Assign(Value); }
+    TStrings* GetItems() const { return FItems; }
+    void SetItems(TStrings* Value) { FItems->Assign(Value); }
     // The selected item, -1 for none; setting it fires no event.
     int32_t GetItemIndex();
     void SetItemIndex(int32_t Value);
@@ -348,24 +348,24 @@ public:
     // Selects all text of the edit part.
     void SelectAll();
 
-    TComboBoxStyle GetStyle() const { return style_; }
+    TComboBoxStyle GetStyle() const { return FStyle; }
     void SetStyle(TComboBoxStyle Value);
-    bool GetSorted() const { return sorted_; }
+    bool GetSorted() const { return FSorted; }
     void SetSorted(bool Value);
     // Rows the dropped-down list shows before it scrolls.
-    int32_t GetDropDownCount() const { return dropDownCount_; }
-    void SetDropDownCount(int32_t Value) { dropDownCount_ = Value; }
+    int32_t GetDropDownCount() const { return FDropDownCount; }
+    void SetDropDownCount(int32_t Value) { FDropDownCount = Value; }
     bool GetDroppedDown();
     void SetDroppedDown(bool Value);
     int32_t GetItemHeight();
     void SetItemHeight(int32_t Value);
-    int32_t GetMaxLength() const { return maxLength_; }
+    int32_t GetMaxLength() const { return FMaxLength; }
     void SetMaxLength(int32_t Value);
     // Typing in a drop-down list selects the first item that starts with
     // what was typed in quick succession.
-    bool GetAutoComplete() const { return autoComplete_; }
-    void SetAutoComplete(bool Value) { autoComplete_ = Value; }
-    TCanvas* GetCanvas() const { return canvas_; }
+    bool GetAutoComplete() const { return FAutoComplete; }
+    void SetAutoComplete(bool Value) { FAutoComplete = Value; }
+    TCanvas* GetCanvas() const { return FCanvas; }
     // The window of the edit part (null for the list styles).
     HWND GetEditHandle();
     // The window of the drop-down list.
@@ -384,7 +384,7 @@ protected:
     friend class TComboBoxStrings;
 
     bool WindowGone() const;
-    bool IsItemHeightStored() const { return style_ == csOwnerDrawFixed || style_ == csOwnerDrawVariable; }
+    bool IsItemHeightStored() const { return FStyle == csOwnerDrawFixed || FStyle == csOwnerDrawVariable; }
 
     void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;
@@ -398,7 +398,7 @@ protected:
     virtual void MeasureItem(int Index, int& Height);
     // Sizes the drop-down list to DropDownCount rows.
     void AdjustDropDown();
-    bool IsListStyle() const { return style_ == csDropDownList || style_ == csOwnerDrawFixed || style_ == csOwnerDrawVariable; }
+    bool IsListStyle() const { return FStyle == csDropDownList || FStyle == csOwnerDrawFixed || FStyle == csOwnerDrawVariable; }
 
     void CNCommand(TMessage& Message);
     void CNDrawItem(TMessage& Message);
@@ -406,23 +406,23 @@ protected:
     void WMSetText(TMessage& Message);
     void WMChar(TMessage& Message);
 
-    TControlCanvas* canvas_;
+    TControlCanvas* FCanvas;
 
 private:
-    TComboBoxStrings* items_;
-    std::vector<std::pair<String, LPARAM>> saved_;
-    bool hasSaved_ = false;
-    int32_t savedIndex_ = -1;
-    String savedText_;
-    TComboBoxStyle style_ = csDropDown;
-    int32_t dropDownCount_ = 8;
-    int32_t itemHeight_ = 16;
-    int32_t maxLength_ = 0;
-    bool sorted_ = false;
-    bool autoComplete_ = true;
-    bool droppingDown_ = false;
-    String typed_;  // what AutoComplete has seen typed so far
-    DWORD typedAt_ = 0;
+    TComboBoxStrings* FItems;
+    std::vector<std::pair<String, LPARAM>> FSaved;
+    bool FHasSaved = false;
+    int32_t FSavedIndex = -1;
+    String FSavedText;
+    TComboBoxStyle FStyle = csDropDown;
+    int32_t FDropDownCount = 8;
+    int32_t FItemHeight = 16;
+    int32_t FMaxLength = 0;
+    bool FSorted = false;
+    bool FAutoComplete = true;
+    bool FDroppingDown = false;
+    String FTyped;  // what AutoComplete has seen typed so far
+    DWORD FTypedAt = 0;
 };
 
 class TComboBox : public TCustomComboBox {
@@ -448,12 +448,12 @@ protected:
     TBasicActionLinkClass GetActionLinkClass() override;
     void ActionChange(TObject* Sender, bool CheckDefaults) override;
     // While set, changing the state fires no OnClick.
-    bool ClicksDisabled() const { return clicksDisabled_; }
-    void SetClicksDisabled(bool Value) { clicksDisabled_ = Value; }
+    bool ClicksDisabled() const { return FClicksDisabled; }
+    void SetClicksDisabled(bool Value) { FClicksDisabled = Value; }
     void CreateParams(TCreateParams& Params) override;
 
 private:
-    bool clicksDisabled_ = false;
+    bool FClicksDisabled = false;
 };
 
 // The link of a button control: besides what every control follows, its
@@ -470,7 +470,7 @@ protected:
     bool IsCheckedLinked() override;
     void SetChecked(bool Value) override;
 
-    TButtonControl* buttonClient_ = nullptr;
+    TButtonControl* FButtonClient = nullptr;
 };
 
 class TButton : public TButtonControl {
@@ -481,13 +481,13 @@ public:
 
     // Enter clicks the default button (unless another button has the
     // focus), Esc the cancel button.
-    bool GetDefault() const { return default_; }
+    bool GetDefault() const { return FDefault; }
     void SetDefault(bool Value);
-    bool GetCancel() const { return cancel_; }
-    void SetCancel(bool Value) { cancel_ = Value; }
+    bool GetCancel() const { return FCancel; }
+    void SetCancel(bool Value) { FCancel = Value; }
     // Given to the parent form's ModalResult by a click.
-    TModalResult GetModalResult() const { return modalResult_; }
-    void SetModalResult(TModalResult Value) { modalResult_ = Value; }
+    TModalResult GetModalResult() const { return FModalResult; }
+    void SetModalResult(TModalResult Value) { FModalResult = Value; }
 
     void Click() override;
     void WndProc(TMessage& Message) override;
@@ -502,10 +502,10 @@ protected:
     void CMFocusChanged(TMessage& Message);
 
 private:
-    bool default_ = false;
-    bool cancel_ = false;
-    bool active_ = false;
-    TModalResult modalResult_ = mrNone;
+    bool FDefault = false;
+    bool FCancel = false;
+    bool FActive = false;
+    TModalResult FModalResult = mrNone;
 };
 
 class TCustomCheckBox : public TButtonControl {
@@ -515,14 +515,14 @@ public:
     explicit TCustomCheckBox(TComponent* AOwner);
 
     // The side the text is on (taRightJustify: right of the box).
-    TAlignment GetAlignment() const { return alignment_; }
+    TAlignment GetAlignment() const { return FAlignment; }
     void SetAlignment(TAlignment Value);
-    bool GetAllowGrayed() const { return allowGrayed_; }
-    void SetAllowGrayed(bool Value) { allowGrayed_ = Value; }
+    bool GetAllowGrayed() const { return FAllowGrayed; }
+    void SetAllowGrayed(bool Value) { FAllowGrayed = Value; }
     // Changing the state (also from the program) fires OnClick.
-    TCheckBoxState GetState() const { return state_; }
+    TCheckBoxState GetState() const { return FState; }
     void SetState(TCheckBoxState Value);
-    bool GetChecked() const override { return state_ == cbChecked; }
+    bool GetChecked() const override { return FState == cbChecked; }
     void SetChecked(bool Value) override { SetState(Value ? cbChecked : cbUnchecked); }
 
     void WndProc(TMessage& Message) override;
@@ -536,9 +536,9 @@ protected:
     void CMDialogChar(TMessage& Message);
 
 private:
-    TAlignment alignment_ = taRightJustify;
-    TCheckBoxState state_ = cbUnchecked;
-    bool allowGrayed_ = false;
+    TAlignment FAlignment = taRightJustify;
+    TCheckBoxState FState = cbUnchecked;
+    bool FAllowGrayed = false;
 };
 
 class TCheckBox : public TCustomCheckBox {
@@ -579,20 +579,20 @@ class TScrollBar : public TWinControl {
 public:
     explicit TScrollBar(TComponent* AOwner);
 
-    TScrollBarKind GetKind() const { return kind_; }
+    TScrollBarKind GetKind() const { return FKind; }
     void SetKind(TScrollBarKind Value);
-    int32_t GetPosition() const { return position_; }
-    void SetPosition(int32_t Value) { SetParams(Value, min_, max_); }
-    int32_t GetMin() const { return min_; }
-    void SetMin(int32_t Value) { SetParams(position_, Value, max_); }
-    int32_t GetMax() const { return max_; }
-    void SetMax(int32_t Value) { SetParams(position_, min_, Value); }
-    int32_t GetPageSize() const { return pageSize_; }
+    int32_t GetPosition() const { return FPosition; }
+    void SetPosition(int32_t Value) { SetParams(Value, FMin, FMax); }
+    int32_t GetMin() const { return FMin; }
+    void SetMin(int32_t Value) { SetParams(FPosition, Value, FMax); }
+    int32_t GetMax() const { return FMax; }
+    void SetMax(int32_t Value) { SetParams(FPosition, FMin, Value); }
+    int32_t GetPageSize() const { return FPageSize; }
     void SetPageSize(int32_t Value);
-    int32_t GetSmallChange() const { return smallChange_; }
-    void SetSmallChange(int32_t Value) { smallChange_ = Value; }
-    int32_t GetLargeChange() const { return largeChange_; }
-    void SetLargeChange(int32_t Value) { largeChange_ = Value; }
+    int32_t GetSmallChange() const { return FSmallChange; }
+    void SetSmallChange(int32_t Value) { FSmallChange = Value; }
+    int32_t GetLargeChange() const { return FLargeChange; }
+    void SetLargeChange(int32_t Value) { FLargeChange = Value; }
     // Position is kept within Min..Max; EInvalidOperation "Scroll bar
     // property out of range" when Max < Min or the page does not fit.
     void SetParams(int32_t APosition, int32_t AMin, int32_t AMax);
@@ -611,11 +611,11 @@ protected:
     void UpdateScrollInfo();
 
 private:
-    TScrollBarKind kind_ = sbHorizontal;
-    int32_t position_ = 0;
-    int32_t min_ = 0;
-    int32_t max_ = 100;
-    int32_t pageSize_ = 0;
-    int32_t smallChange_ = 1;
-    int32_t largeChange_ = 1;
+    TScrollBarKind FKind = sbHorizontal;
+    int32_t FPosition = 0;
+    int32_t FMin = 0;
+    int32_t FMax = 100;
+    int32_t FPageSize = 0;
+    int32_t FSmallChange = 1;
+    int32_t FLargeChange = 1;
 };

@@ -164,46 +164,46 @@ int HexValue(wchar_t c) {
 
 class TTextParser {
 public:
-    explicit TTextParser(const String& text) : s_(text) { Next(); }
+    explicit TTextParser(const String& text) : FS(text) { Next(); }
 
-    const TToken& Tok() const { return tok_; }
+    const TToken& Tok() const { return FTok; }
 
     [[noreturn]] void Error(const String& what) const {
-        throw EParserError(what + L" on line " + std::to_wstring(tok_.Line));
+        throw EParserError(what + L" on line " + std::to_wstring(FTok.Line));
     }
 
-    bool IsSymbol(wchar_t c) const { return tok_.Kind == tokSymbol && tok_.Symbol == c; }
-    bool IsKeyword(const wchar_t* word) const { return tok_.Kind == tokIdent && SameText(tok_.Text, word); }
+    bool IsSymbol(wchar_t c) const { return FTok.Kind == tokSymbol && FTok.Symbol == c; }
+    bool IsKeyword(const wchar_t* word) const { return FTok.Kind == tokIdent && SameText(FTok.Text, word); }
     void ExpectSymbol(wchar_t c) const {
         if (!IsSymbol(c)) Error(String(L"'") + c + L"' expected");
     }
     String ExpectIdent() {
-        if (tok_.Kind != tokIdent) Error(L"Identifier expected");
-        String s = tok_.Text;
+        if (FTok.Kind != tokIdent) Error(L"Identifier expected");
+        String s = FTok.Text;
         Next();
         return s;
     }
 
     void Next() {
         SkipBlanks();
-        tok_ = TToken();
-        tok_.Line = line_;
-        if (p_ >= s_.size()) return;
-        wchar_t c = s_[p_];
+        FTok = TToken();
+        FTok.Line = FLine;
+        if (FP >= FS.size()) return;
+        wchar_t c = FS[FP];
         if (IsIdentStart(c)) {
-            size_t start = p_;
-            while (p_ < s_.size() && (IsIdentStart(s_[p_]) || IsDigit(s_[p_]))) ++p_;
-            tok_.Kind = tokIdent;
-            tok_.Text = s_.substr(start, p_ - start);
+            size_t start = FP;
+            while (FP < FS.size() && (IsIdentStart(FS[FP]) || IsDigit(FS[FP]))) ++FP;
+            FTok.Kind = tokIdent;
+            FTok.Text = FS.substr(start, FP - start);
         } else if (c == L'\'' || c == L'#') {
             ReadString();
         } else if (IsDigit(c) || c == L'$' ||
-                   (c == L'-' && p_ + 1 < s_.size() && (IsDigit(s_[p_ + 1]) || s_[p_ + 1] == L'$'))) {
+                   (c == L'-' && FP + 1 < FS.size() && (IsDigit(FS[FP + 1]) || FS[FP + 1] == L'$'))) {
             ReadNumber();
         } else {
-            tok_.Kind = tokSymbol;
-            tok_.Symbol = c;
-            ++p_;
+            FTok.Kind = tokSymbol;
+            FTok.Symbol = c;
+            ++FP;
         }
     }
 
@@ -213,14 +213,14 @@ public:
         std::vector<uint8_t> bytes;
         int high = -1;
         for (;;) {
-            if (p_ >= s_.size()) Error(L"'}' expected");
-            wchar_t c = s_[p_++];
+            if (FP >= FS.size()) Error(L"'}' expected");
+            wchar_t c = FS[FP++];
             if (c == L'}') break;
-            if (c == L'\n') ++line_;
+            if (c == L'\n') ++FLine;
             if (c <= L' ') continue;
             int v = HexValue(c);
             if (v < 0) {
-                tok_.Line = line_;
+                FTok.Line = FLine;
                 Error(L"Invalid binary value");
             }
             if (high < 0) {
@@ -231,7 +231,7 @@ public:
             }
         }
         if (high >= 0) {
-            tok_.Line = line_;
+            FTok.Line = FLine;
             Error(L"Invalid binary value");
         }
         Next();
@@ -240,43 +240,43 @@ public:
 
 private:
     void SkipBlanks() {
-        while (p_ < s_.size() && s_[p_] <= L' ') {
-            if (s_[p_] == L'\n') ++line_;
-            ++p_;
+        while (FP < FS.size() && FS[FP] <= L' ') {
+            if (FS[FP] == L'\n') ++FLine;
+            ++FP;
         }
     }
 
     void ReadString() {
         String v;
-        while (p_ < s_.size() && (s_[p_] == L'\'' || s_[p_] == L'#')) {
-            if (s_[p_] == L'\'') {
-                ++p_;
+        while (FP < FS.size() && (FS[FP] == L'\'' || FS[FP] == L'#')) {
+            if (FS[FP] == L'\'') {
+                ++FP;
                 for (;;) {
-                    if (p_ >= s_.size() || s_[p_] == L'\n' || s_[p_] == L'\r') Error(L"Unterminated string");
-                    if (s_[p_] == L'\'') {
-                        if (p_ + 1 < s_.size() && s_[p_ + 1] == L'\'') {
+                    if (FP >= FS.size() || FS[FP] == L'\n' || FS[FP] == L'\r') Error(L"Unterminated string");
+                    if (FS[FP] == L'\'') {
+                        if (FP + 1 < FS.size() && FS[FP + 1] == L'\'') {
                             v += L'\'';
-                            p_ += 2;
+                            FP += 2;
                             continue;
                         }
-                        ++p_;
+                        ++FP;
                         break;
                     }
-                    v += s_[p_++];
+                    v += FS[FP++];
                 }
             } else {
-                ++p_;
+                ++FP;
                 uint32_t code = 0;
                 int digits = 0;
-                if (p_ < s_.size() && s_[p_] == L'$') {
-                    ++p_;
-                    while (p_ < s_.size() && HexValue(s_[p_]) >= 0 && code <= 0xFFFF) {
-                        code = code * 16 + static_cast<uint32_t>(HexValue(s_[p_++]));
+                if (FP < FS.size() && FS[FP] == L'$') {
+                    ++FP;
+                    while (FP < FS.size() && HexValue(FS[FP]) >= 0 && code <= 0xFFFF) {
+                        code = code * 16 + static_cast<uint32_t>(HexValue(FS[FP++]));
                         ++digits;
                     }
                 } else {
-                    while (p_ < s_.size() && IsDigit(s_[p_]) && code <= 0xFFFF) {
-                        code = code * 10 + static_cast<uint32_t>(s_[p_++] - L'0');
+                    while (FP < FS.size() && IsDigit(FS[FP]) && code <= 0xFFFF) {
+                        code = code * 10 + static_cast<uint32_t>(FS[FP++] - L'0');
                         ++digits;
                     }
                 }
@@ -284,58 +284,58 @@ private:
                 v += static_cast<wchar_t>(code);
             }
         }
-        tok_.Kind = tokString;
-        tok_.Text = std::move(v);
+        FTok.Kind = tokString;
+        FTok.Text = std::move(v);
     }
 
     void ReadNumber() {
         bool negative = false;
-        if (s_[p_] == L'-') {
+        if (FS[FP] == L'-') {
             negative = true;
-            ++p_;
+            ++FP;
         }
-        if (s_[p_] == L'$') {
-            ++p_;
+        if (FS[FP] == L'$') {
+            ++FP;
             uint64_t u = 0;
             int digits = 0;
-            while (p_ < s_.size() && HexValue(s_[p_]) >= 0) {
+            while (FP < FS.size() && HexValue(FS[FP]) >= 0) {
                 if (++digits > 16) Error(L"Integer out of range");
-                u = u * 16 + static_cast<uint64_t>(HexValue(s_[p_++]));
+                u = u * 16 + static_cast<uint64_t>(HexValue(FS[FP++]));
             }
             if (digits == 0) Error(L"Number expected");
-            tok_.Kind = tokInt;
-            tok_.Int = static_cast<int64_t>(negative ? 0 - u : u);
+            FTok.Kind = tokInt;
+            FTok.Int = static_cast<int64_t>(negative ? 0 - u : u);
             return;
         }
-        size_t start = p_;
-        while (p_ < s_.size() && IsDigit(s_[p_])) ++p_;
+        size_t start = FP;
+        while (FP < FS.size() && IsDigit(FS[FP])) ++FP;
         bool isFloat = false;
-        if (p_ + 1 < s_.size() && s_[p_] == L'.' && IsDigit(s_[p_ + 1])) {
+        if (FP + 1 < FS.size() && FS[FP] == L'.' && IsDigit(FS[FP + 1])) {
             isFloat = true;
-            ++p_;
-            while (p_ < s_.size() && IsDigit(s_[p_])) ++p_;
+            ++FP;
+            while (FP < FS.size() && IsDigit(FS[FP])) ++FP;
         }
-        if (p_ < s_.size() && (s_[p_] == L'e' || s_[p_] == L'E')) {
-            size_t q = p_ + 1;
-            if (q < s_.size() && (s_[q] == L'+' || s_[q] == L'-')) ++q;
-            if (q < s_.size() && IsDigit(s_[q])) {
+        if (FP < FS.size() && (FS[FP] == L'e' || FS[FP] == L'E')) {
+            size_t q = FP + 1;
+            if (q < FS.size() && (FS[q] == L'+' || FS[q] == L'-')) ++q;
+            if (q < FS.size() && IsDigit(FS[q])) {
                 isFloat = true;
-                p_ = q;
-                while (p_ < s_.size() && IsDigit(s_[p_])) ++p_;
+                FP = q;
+                while (FP < FS.size() && IsDigit(FS[FP])) ++FP;
             }
         }
-        std::string digits(s_.begin() + static_cast<ptrdiff_t>(start), s_.begin() + static_cast<ptrdiff_t>(p_));
+        std::string digits(FS.begin() + static_cast<ptrdiff_t>(start), FS.begin() + static_cast<ptrdiff_t>(FP));
         if (isFloat) {
             double d = 0;
             auto r = std::from_chars(digits.data(), digits.data() + digits.size(), d);
             if (r.ec != std::errc()) Error(L"Invalid floating point number");
-            tok_.Kind = tokFloat;
-            tok_.Float = negative ? -d : d;
-            if (p_ < s_.size() && !(p_ + 1 < s_.size() && (IsIdentStart(s_[p_ + 1]) || IsDigit(s_[p_ + 1])))) {
-                switch (s_[p_]) {
-                    case L's': case L'S': tok_.FloatType = vaSingle; ++p_; break;
-                    case L'c': case L'C': tok_.FloatType = vaCurrency; ++p_; break;
-                    case L'd': case L'D': tok_.FloatType = vaDate; ++p_; break;
+            FTok.Kind = tokFloat;
+            FTok.Float = negative ? -d : d;
+            if (FP < FS.size() && !(FP + 1 < FS.size() && (IsIdentStart(FS[FP + 1]) || IsDigit(FS[FP + 1])))) {
+                switch (FS[FP]) {
+                    case L's': case L'S': FTok.FloatType = vaSingle; ++FP; break;
+                    case L'c': case L'C': FTok.FloatType = vaCurrency; ++FP; break;
+                    case L'd': case L'D': FTok.FloatType = vaDate; ++FP; break;
                     default: break;
                 }
             }
@@ -345,81 +345,81 @@ private:
         auto r = std::from_chars(digits.data(), digits.data() + digits.size(), u);
         const uint64_t limit = negative ? uint64_t(1) << 63 : (uint64_t(1) << 63) - 1;
         if (r.ec != std::errc() || u > limit) Error(L"Integer out of range");
-        tok_.Kind = tokInt;
-        tok_.Int = negative ? static_cast<int64_t>(0 - u) : static_cast<int64_t>(u);
+        FTok.Kind = tokInt;
+        FTok.Int = negative ? static_cast<int64_t>(0 - u) : static_cast<int64_t>(u);
     }
 
-    const String& s_;
-    size_t p_ = 0;
-    int line_ = 1;
-    TToken tok_;
+    const String& FS;
+    size_t FP = 0;
+    int FLine = 1;
+    TToken FTok;
 };
 
 class TTextConverter {
 public:
-    TTextConverter(const String& text, TValueStream& out) : parser_(text), out_(out) {}
+    TTextConverter(const String& text, TValueStream& out) : FParser(text), FOut(out) {}
 
     void Run() {
-        if (parser_.Tok().Kind == tokEOF) parser_.Error(L"'object' expected");
+        if (FParser.Tok().Kind == tokEOF) FParser.Error(L"'object' expected");
         ConvertObject();
     }
 
 private:
     bool AtObjectKeyword() const {
-        return parser_.IsKeyword(L"object") || parser_.IsKeyword(L"inherited") || parser_.IsKeyword(L"inline");
+        return FParser.IsKeyword(L"object") || FParser.IsKeyword(L"inherited") || FParser.IsKeyword(L"inline");
     }
 
     void Emit(TItemKind kind) {
         TItem item;
         item.Kind = kind;
-        out_.Items.push_back(std::move(item));
+        FOut.Items.push_back(std::move(item));
     }
 
     void ConvertObject() {
         TItem header;
         header.Kind = ikObject;
-        if (parser_.IsKeyword(L"inherited"))
+        if (FParser.IsKeyword(L"inherited"))
             header.Flags.Include(ffInherited);
-        else if (parser_.IsKeyword(L"inline"))
+        else if (FParser.IsKeyword(L"inline"))
             header.Flags.Include(ffInline);
-        else if (!parser_.IsKeyword(L"object"))
-            parser_.Error(L"'object' expected");
-        parser_.Next();
-        String first = parser_.ExpectIdent();
-        if (parser_.IsSymbol(L':')) {
-            parser_.Next();
+        else if (!FParser.IsKeyword(L"object"))
+            FParser.Error(L"'object' expected");
+        FParser.Next();
+        String first = FParser.ExpectIdent();
+        if (FParser.IsSymbol(L':')) {
+            FParser.Next();
             header.Text = first;
-            header.ClassName = parser_.ExpectIdent();
+            header.ClassName = FParser.ExpectIdent();
         } else {
             header.ClassName = first;
         }
-        if (parser_.IsSymbol(L'[')) {
-            parser_.Next();
-            if (parser_.Tok().Kind != tokInt) parser_.Error(L"Number expected");
-            header.Int = parser_.Tok().Int;
+        if (FParser.IsSymbol(L'[')) {
+            FParser.Next();
+            if (FParser.Tok().Kind != tokInt) FParser.Error(L"Number expected");
+            header.Int = FParser.Tok().Int;
             header.Flags.Include(ffChildPos);
-            parser_.Next();
-            parser_.ExpectSymbol(L']');
-            parser_.Next();
+            FParser.Next();
+            FParser.ExpectSymbol(L']');
+            FParser.Next();
         }
-        out_.Items.push_back(std::move(header));
-        while (!parser_.IsKeyword(L"end") && !AtObjectKeyword()) {
-            if (parser_.Tok().Kind == tokEOF) parser_.Error(L"'end' expected");
+        FOut.Items.push_back(std::move(header));
+        while (!FParser.IsKeyword(L"end") && !AtObjectKeyword()) {
+            if (FParser.Tok().Kind == tokEOF) FParser.Error(L"'end' expected");
             ConvertProperty();
         }
         Emit(ikEnd);
         while (AtObjectKeyword()) ConvertObject();
-        if (!parser_.IsKeyword(L"end")) parser_.Error(L"'end' expected");
-        parser_.Next();
+        if (!FParser.IsKeyword(L"end")) FParser.Error(L"'end' expected");
+        FParser.Next();
         Emit(ikEnd);
     }
 
     String DottedName() {
-        String name = parser_.ExpectIdent();
-        while (parser_.IsSymbol(L'.')) {
-            parser_.Next();
+        String name = FParser.ExpectIdent();
+        while (FParser.IsSymbol(L'.')) {
+            FParser.Next();
             name += L'.';
-            name += parser_.ExpectIdent();
+            name += FParser.ExpectIdent();
         }
         return name;
     }
@@ -428,36 +428,36 @@ private:
         TItem prop;
         prop.Kind = ikProp;
         prop.Text = DottedName();
-        out_.Items.push_back(std::move(prop));
-        parser_.ExpectSymbol(L'=');
-        parser_.Next();
+        FOut.Items.push_back(std::move(prop));
+        FParser.ExpectSymbol(L'=');
+        FParser.Next();
         ConvertValue();
     }
 
     void ConvertValue() {
-        const TToken& t = parser_.Tok();
+        const TToken& t = FParser.Tok();
         TItem item;
         switch (t.Kind) {
             case tokInt:
                 item.Kind = ikInt;
                 item.Int = t.Int;
-                parser_.Next();
+                FParser.Next();
                 break;
             case tokFloat:
                 item.Kind = ikFloat;
                 item.Float = t.Float;
                 item.FloatType = t.FloatType;
-                parser_.Next();
+                FParser.Next();
                 break;
             case tokString:
                 item.Kind = ikString;
                 item.Text = t.Text;
-                parser_.Next();
-                while (parser_.IsSymbol(L'+')) {
-                    parser_.Next();
-                    if (parser_.Tok().Kind != tokString) parser_.Error(L"String expected");
-                    item.Text += parser_.Tok().Text;
-                    parser_.Next();
+                FParser.Next();
+                while (FParser.IsSymbol(L'+')) {
+                    FParser.Next();
+                    if (FParser.Tok().Kind != tokString) FParser.Error(L"String expected");
+                    item.Text += FParser.Tok().Text;
+                    FParser.Next();
                 }
                 break;
             case tokIdent: {
@@ -478,77 +478,77 @@ private:
                 switch (t.Symbol) {
                     case L'[':
                         item.Kind = ikSet;
-                        parser_.Next();
-                        while (!parser_.IsSymbol(L']')) {
-                            if (parser_.Tok().Kind == tokIdent)
-                                item.Names.push_back(parser_.Tok().Text);
-                            else if (parser_.Tok().Kind == tokInt)
-                                item.Names.push_back(std::to_wstring(parser_.Tok().Int));
+                        FParser.Next();
+                        while (!FParser.IsSymbol(L']')) {
+                            if (FParser.Tok().Kind == tokIdent)
+                                item.Names.push_back(FParser.Tok().Text);
+                            else if (FParser.Tok().Kind == tokInt)
+                                item.Names.push_back(std::to_wstring(FParser.Tok().Int));
                             else
-                                parser_.Error(L"Identifier expected");
-                            parser_.Next();
-                            if (parser_.IsSymbol(L',')) {
-                                parser_.Next();
-                            } else if (!parser_.IsSymbol(L']')) {
-                                parser_.Error(L"']' expected");
+                                FParser.Error(L"Identifier expected");
+                            FParser.Next();
+                            if (FParser.IsSymbol(L',')) {
+                                FParser.Next();
+                            } else if (!FParser.IsSymbol(L']')) {
+                                FParser.Error(L"']' expected");
                             }
                         }
-                        parser_.Next();
+                        FParser.Next();
                         break;
                     case L'(':
-                        parser_.Next();
+                        FParser.Next();
                         Emit(ikList);
-                        while (!parser_.IsSymbol(L')')) {
-                            if (parser_.Tok().Kind == tokEOF) parser_.Error(L"')' expected");
+                        while (!FParser.IsSymbol(L')')) {
+                            if (FParser.Tok().Kind == tokEOF) FParser.Error(L"')' expected");
                             ConvertValue();
                         }
-                        parser_.Next();
+                        FParser.Next();
                         Emit(ikEnd);
                         return;
                     case L'{':
                         item.Kind = ikBinary;
-                        item.Bytes = parser_.ReadBinary();
+                        item.Bytes = FParser.ReadBinary();
                         break;
                     case L'<':
-                        parser_.Next();
+                        FParser.Next();
                         Emit(ikCollection);
-                        while (!parser_.IsSymbol(L'>')) {
-                            if (!parser_.IsKeyword(L"item")) parser_.Error(L"'item' expected");
-                            parser_.Next();
+                        while (!FParser.IsSymbol(L'>')) {
+                            if (!FParser.IsKeyword(L"item")) FParser.Error(L"'item' expected");
+                            FParser.Next();
                             TItem header;
                             header.Kind = ikItem;
                             header.Int = -1;
-                            if (parser_.IsSymbol(L'[')) {
-                                parser_.Next();
-                                if (parser_.Tok().Kind != tokInt) parser_.Error(L"Number expected");
-                                header.Int = parser_.Tok().Int;
-                                parser_.Next();
-                                parser_.ExpectSymbol(L']');
-                                parser_.Next();
+                            if (FParser.IsSymbol(L'[')) {
+                                FParser.Next();
+                                if (FParser.Tok().Kind != tokInt) FParser.Error(L"Number expected");
+                                header.Int = FParser.Tok().Int;
+                                FParser.Next();
+                                FParser.ExpectSymbol(L']');
+                                FParser.Next();
                             }
-                            out_.Items.push_back(std::move(header));
-                            while (!parser_.IsKeyword(L"end")) {
-                                if (parser_.Tok().Kind == tokEOF) parser_.Error(L"'end' expected");
+                            FOut.Items.push_back(std::move(header));
+                            while (!FParser.IsKeyword(L"end")) {
+                                if (FParser.Tok().Kind == tokEOF) FParser.Error(L"'end' expected");
                                 ConvertProperty();
                             }
-                            parser_.Next();
+                            FParser.Next();
                             Emit(ikEnd);
                         }
-                        parser_.Next();
+                        FParser.Next();
                         Emit(ikEnd);
                         return;
                     default:
-                        parser_.Error(L"Invalid property value");
+                        FParser.Error(L"Invalid property value");
                 }
                 break;
             case tokEOF:
-                parser_.Error(L"Invalid property value");
+                FParser.Error(L"Invalid property value");
         }
-        out_.Items.push_back(std::move(item));
+        FOut.Items.push_back(std::move(item));
     }
 
-    TTextParser parser_;
-    TValueStream& out_;
+    TTextParser FParser;
+    TValueStream& FOut;
 };
 
 // ---------------------------------------------------------------------------
@@ -556,75 +556,75 @@ private:
 
 class TTextFormatter {
 public:
-    explicit TTextFormatter(const TValueStream& in) : items_(in.Items) {}
+    explicit TTextFormatter(const TValueStream& in) : FItems(in.Items) {}
 
     String Run() {
-        if (!items_.empty()) WriteObject(0);
-        return out_;
+        if (!FItems.empty()) WriteObject(0);
+        return FOut;
     }
 
 private:
     static constexpr size_t LineLength = 64;
 
     void NewLine(int indent) {
-        out_ += L"\r\n";
-        out_.append(static_cast<size_t>(indent) * 2, L' ');
+        FOut += L"\r\n";
+        FOut.append(static_cast<size_t>(indent) * 2, L' ');
     }
 
     const TItem& Take() {
-        if (pos_ >= items_.size()) throw EWriteError(L"Incomplete description");
-        return items_[pos_++];
+        if (FPos >= FItems.size()) throw EWriteError(L"Incomplete description");
+        return FItems[FPos++];
     }
 
     void WriteObject(int indent) {
         const TItem& h = Take();
         if (h.Kind != ikObject) throw EWriteError(L"Incomplete description");
-        out_.append(static_cast<size_t>(indent) * 2, L' ');
-        out_ += h.Flags.Contains(ffInherited) ? L"inherited " : h.Flags.Contains(ffInline) ? L"inline " : L"object ";
-        if (!h.Text.empty()) out_ += h.Text + L": ";
-        out_ += h.ClassName;
-        if (h.Flags.Contains(ffChildPos)) out_ += L" [" + std::to_wstring(h.Int) + L"]";
-        out_ += L"\r\n";
-        while (items_[pos_].Kind != ikEnd) WriteProperty(indent + 1);
-        ++pos_;
-        while (items_[pos_].Kind != ikEnd) WriteObject(indent + 1);
-        ++pos_;
-        out_.append(static_cast<size_t>(indent) * 2, L' ');
-        out_ += L"end\r\n";
+        FOut.append(static_cast<size_t>(indent) * 2, L' ');
+        FOut += h.Flags.Contains(ffInherited) ? L"inherited " : h.Flags.Contains(ffInline) ? L"inline " : L"object ";
+        if (!h.Text.empty()) FOut += h.Text + L": ";
+        FOut += h.ClassName;
+        if (h.Flags.Contains(ffChildPos)) FOut += L" [" + std::to_wstring(h.Int) + L"]";
+        FOut += L"\r\n";
+        while (FItems[FPos].Kind != ikEnd) WriteProperty(indent + 1);
+        ++FPos;
+        while (FItems[FPos].Kind != ikEnd) WriteObject(indent + 1);
+        ++FPos;
+        FOut.append(static_cast<size_t>(indent) * 2, L' ');
+        FOut += L"end\r\n";
     }
 
     void WriteProperty(int indent) {
         const TItem& p = Take();
-        out_.append(static_cast<size_t>(indent) * 2, L' ');
-        out_ += p.Text + L" = ";
+        FOut.append(static_cast<size_t>(indent) * 2, L' ');
+        FOut += p.Text + L" = ";
         WriteValue(indent);
-        out_ += L"\r\n";
+        FOut += L"\r\n";
     }
 
     void WriteString(const String& s, int indent) {
         if (s.empty()) {
-            out_ += L"''";
+            FOut += L"''";
             return;
         }
         // A long string starts on a line of its own after "Name =".
-        if (s.size() > LineLength && out_.ends_with(L"= ")) {
-            out_.pop_back();
+        if (s.size() > LineLength && FOut.ends_with(L"= ")) {
+            FOut.pop_back();
             NewLine(indent + 1);
         }
         size_t i = 0, lineStart = 0;
         while (i < s.size()) {
             if (s[i] >= L' ' && s[i] <= 126) {
-                out_ += L'\'';
+                FOut += L'\'';
                 while (i < s.size() && s[i] >= L' ' && s[i] <= 126 && i - lineStart < LineLength) {
-                    if (s[i] == L'\'') out_ += L'\'';
-                    out_ += s[i++];
+                    if (s[i] == L'\'') FOut += L'\'';
+                    FOut += s[i++];
                 }
-                out_ += L'\'';
+                FOut += L'\'';
             } else {
-                out_ += L'#' + std::to_wstring(static_cast<unsigned>(s[i++]));
+                FOut += L'#' + std::to_wstring(static_cast<unsigned>(s[i++]));
             }
             if (i - lineStart >= LineLength && i < s.size()) {
-                out_ += L" +";
+                FOut += L" +";
                 NewLine(indent + 1);
                 lineStart = i;
             }
@@ -642,68 +642,68 @@ private:
     void WriteValue(int indent) {
         const TItem& v = Take();
         switch (v.Kind) {
-            case ikInt: out_ += std::to_wstring(v.Int); break;
+            case ikInt: FOut += std::to_wstring(v.Int); break;
             case ikFloat:
-                out_ += FloatText(v.Float);
-                if (v.FloatType == vaSingle) out_ += L's';
-                if (v.FloatType == vaCurrency) out_ += L'c';
-                if (v.FloatType == vaDate) out_ += L'd';
+                FOut += FloatText(v.Float);
+                if (v.FloatType == vaSingle) FOut += L's';
+                if (v.FloatType == vaCurrency) FOut += L'c';
+                if (v.FloatType == vaDate) FOut += L'd';
                 break;
             case ikString: WriteString(v.Text, indent); break;
-            case ikIdent: out_ += v.Text; break;
-            case ikFalse: out_ += L"False"; break;
-            case ikTrue: out_ += L"True"; break;
-            case ikNil: out_ += L"nil"; break;
+            case ikIdent: FOut += v.Text; break;
+            case ikFalse: FOut += L"False"; break;
+            case ikTrue: FOut += L"True"; break;
+            case ikNil: FOut += L"nil"; break;
             case ikSet: {
-                out_ += L'[';
-                for (size_t i = 0; i < v.Names.size(); ++i) out_ += (i ? L", " : L"") + v.Names[i];
-                out_ += L']';
+                FOut += L'[';
+                for (size_t i = 0; i < v.Names.size(); ++i) FOut += (i ? L", " : L"") + v.Names[i];
+                FOut += L']';
                 break;
             }
             case ikBinary: {
                 static const wchar_t hex[] = L"0123456789ABCDEF";
-                out_ += L'{';
+                FOut += L'{';
                 for (size_t i = 0; i < v.Bytes.size(); ++i) {
                     if (i % 32 == 0) NewLine(indent + 1);
-                    out_ += hex[v.Bytes[i] >> 4];
-                    out_ += hex[v.Bytes[i] & 15];
+                    FOut += hex[v.Bytes[i] >> 4];
+                    FOut += hex[v.Bytes[i] & 15];
                 }
-                out_ += L'}';
+                FOut += L'}';
                 break;
             }
             case ikList:
-                out_ += L'(';
-                while (items_[pos_].Kind != ikEnd) {
+                FOut += L'(';
+                while (FItems[FPos].Kind != ikEnd) {
                     NewLine(indent + 1);
                     WriteValue(indent + 1);
                 }
-                ++pos_;
-                out_ += L')';
+                ++FPos;
+                FOut += L')';
                 break;
             case ikCollection:
-                out_ += L'<';
-                while (items_[pos_].Kind != ikEnd) {
+                FOut += L'<';
+                while (FItems[FPos].Kind != ikEnd) {
                     const TItem& item = Take();
                     NewLine(indent + 1);
-                    out_ += L"item";
-                    if (item.Int >= 0) out_ += L" [" + std::to_wstring(item.Int) + L"]";
-                    out_ += L"\r\n";
-                    while (items_[pos_].Kind != ikEnd) WriteProperty(indent + 2);
-                    ++pos_;
-                    out_.append(static_cast<size_t>(indent + 1) * 2, L' ');
-                    out_ += L"end";
+                    FOut += L"item";
+                    if (item.Int >= 0) FOut += L" [" + std::to_wstring(item.Int) + L"]";
+                    FOut += L"\r\n";
+                    while (FItems[FPos].Kind != ikEnd) WriteProperty(indent + 2);
+                    ++FPos;
+                    FOut.append(static_cast<size_t>(indent + 1) * 2, L' ');
+                    FOut += L"end";
                 }
-                ++pos_;
-                out_ += L'>';
+                ++FPos;
+                FOut += L'>';
                 break;
             default:
                 throw EWriteError(L"Incomplete description");
         }
     }
 
-    const std::vector<TItem>& items_;
-    size_t pos_ = 0;
-    String out_;
+    const std::vector<TItem>& FItems;
+    size_t FPos = 0;
+    String FOut;
 };
 
 // ---------------------------------------------------------------------------
@@ -794,8 +794,8 @@ bool FitOrdinal(PTypeInfo type, int64_t& v) {
 
 TReader::TReader(TStream* Stream) : TReader(ReadStreamText(Stream)) {}
 
-TReader::TReader(const String& Text) : data_(std::make_unique<TValueStream>()) {
-    TTextConverter(Text, *data_).Run();
+TReader::TReader(const String& Text) : FData(std::make_unique<TValueStream>()) {
+    TTextConverter(Text, *FData).Run();
 }
 
 TReader::~TReader() = default;
@@ -810,7 +810,7 @@ const TItem& PeekItem(const TValueStream& data, size_t pos) {
 void TReader::PropValueError() { throw EReadError(L"Invalid property value"); }
 
 TValueType TReader::NextValue() {
-    const TItem& v = PeekItem(*data_, pos_);
+    const TItem& v = PeekItem(*FData, FPos);
     switch (v.Kind) {
         case ikEnd: return vaNull;
         case ikList: case ikItem: return vaList;
@@ -835,61 +835,61 @@ TValueType TReader::NextValue() {
     return vaNull;
 }
 
-bool TReader::EndOfList() { return PeekItem(*data_, pos_).Kind == ikEnd; }
+bool TReader::EndOfList() { return PeekItem(*FData, FPos).Kind == ikEnd; }
 
 void TReader::ReadListBegin() {
-    if (PeekItem(*data_, pos_).Kind != ikList) PropValueError();
-    ++pos_;
+    if (PeekItem(*FData, FPos).Kind != ikList) PropValueError();
+    ++FPos;
 }
 
 void TReader::ReadListEnd() {
-    if (PeekItem(*data_, pos_).Kind != ikEnd) PropValueError();
-    ++pos_;
+    if (PeekItem(*FData, FPos).Kind != ikEnd) PropValueError();
+    ++FPos;
 }
 
 int64_t TReader::ReadInt64() {
-    const TItem& v = PeekItem(*data_, pos_);
+    const TItem& v = PeekItem(*FData, FPos);
     if (v.Kind != ikInt) PropValueError();
-    ++pos_;
+    ++FPos;
     return v.Int;
 }
 
 int32_t TReader::ReadInteger() {
-    const TItem& v = PeekItem(*data_, pos_);
+    const TItem& v = PeekItem(*FData, FPos);
     if (v.Kind != ikInt || v.Int < INT32_MIN || v.Int > INT32_MAX) PropValueError();
-    ++pos_;
+    ++FPos;
     return static_cast<int32_t>(v.Int);
 }
 
 bool TReader::ReadBoolean() {
-    const TItem& v = PeekItem(*data_, pos_);
+    const TItem& v = PeekItem(*FData, FPos);
     if (v.Kind != ikTrue && v.Kind != ikFalse) PropValueError();
-    ++pos_;
+    ++FPos;
     return v.Kind == ikTrue;
 }
 
 double TReader::ReadFloat() {
-    const TItem& v = PeekItem(*data_, pos_);
+    const TItem& v = PeekItem(*FData, FPos);
     if (v.Kind == ikFloat) {
-        ++pos_;
+        ++FPos;
         return v.Float;
     }
     if (v.Kind == ikInt) {
-        ++pos_;
+        ++FPos;
         return static_cast<double>(v.Int);
     }
     PropValueError();
 }
 
 String TReader::ReadString() {
-    const TItem& v = PeekItem(*data_, pos_);
+    const TItem& v = PeekItem(*FData, FPos);
     if (v.Kind != ikString) PropValueError();
-    ++pos_;
+    ++FPos;
     return v.Text;
 }
 
 String TReader::ReadIdent() {
-    const TItem& v = PeekItem(*data_, pos_);
+    const TItem& v = PeekItem(*FData, FPos);
     String s;
     switch (v.Kind) {
         case ikIdent: s = v.Text; break;
@@ -898,40 +898,40 @@ String TReader::ReadIdent() {
         case ikNil: s = L"nil"; break;
         default: PropValueError();
     }
-    ++pos_;
+    ++FPos;
     return s;
 }
 
 wchar_t TReader::ReadChar() {
-    const TItem& v = PeekItem(*data_, pos_);
+    const TItem& v = PeekItem(*FData, FPos);
     if (v.Kind == ikString && v.Text.size() == 1) {
-        ++pos_;
+        ++FPos;
         return v.Text[0];
     }
     if (v.Kind == ikInt && v.Int >= 0 && v.Int <= 0xFFFF) {
-        ++pos_;
+        ++FPos;
         return static_cast<wchar_t>(v.Int);
     }
     PropValueError();
 }
 
 void TReader::SkipValue() {
-    const TItem& v = PeekItem(*data_, pos_++);
+    const TItem& v = PeekItem(*FData, FPos++);
     switch (v.Kind) {
         case ikList:
             while (!EndOfList()) SkipValue();
-            ++pos_;
+            ++FPos;
             break;
         case ikCollection:
             while (!EndOfList()) {
-                ++pos_;  // ikItem
+                ++FPos;  // ikItem
                 while (!EndOfList()) {
-                    ++pos_;  // ikProp
+                    ++FPos;  // ikProp
                     SkipValue();
                 }
-                ++pos_;
+                ++FPos;
             }
-            ++pos_;
+            ++FPos;
             break;
         default:
             break;
@@ -941,12 +941,12 @@ void TReader::SkipValue() {
 // An empty collection ("Items = <>") empties it, too: the text says the
 // collection has no items, whatever the component's constructor put there.
 void TReader::ReadCollection(TCollection* Collection) {
-    if (PeekItem(*data_, pos_).Kind != ikCollection) PropValueError();
-    ++pos_;
+    if (PeekItem(*FData, FPos).Kind != ikCollection) PropValueError();
+    ++FPos;
     // References still to be set on the items about to go would point at
     // freed items (a collection given twice).
-    if (fixups_)
-        std::erase_if(*fixups_, [Collection](const Fixup& f) {
+    if (FFixups)
+        std::erase_if(*FFixups, [Collection](const Fixup& f) {
             auto* item = dynamic_cast<TCollectionItem*>(f.Instance);
             return item && item->GetCollection() == Collection;
         });
@@ -954,8 +954,8 @@ void TReader::ReadCollection(TCollection* Collection) {
     try {
         Collection->Clear();
         while (!EndOfList()) {
-            if (PeekItem(*data_, pos_).Kind != ikItem) PropValueError();
-            ++pos_;
+            if (PeekItem(*FData, FPos).Kind != ikItem) PropValueError();
+            ++FPos;
             TCollectionItem* item = Collection->Add();
             while (!EndOfList()) ReadProperty(item);
             ReadListEnd();
@@ -969,18 +969,18 @@ void TReader::ReadCollection(TCollection* Collection) {
 }
 
 void TReader::DefineProperty(const String& Name, TReaderProc ReadData, TWriterProc, bool) {
-    if (!propName_.empty() && ReadData && SameText(Name, propName_)) {
-        propName_.clear();
+    if (!FPropName.empty() && ReadData && SameText(Name, FPropName)) {
+        FPropName.clear();
         ReadData(this);
     }
 }
 
 void TReader::DefineBinaryProperty(const String& Name, TStreamProc ReadData, TStreamProc, bool) {
-    if (!propName_.empty() && ReadData && SameText(Name, propName_)) {
-        propName_.clear();
-        const TItem& v = PeekItem(*data_, pos_);
+    if (!FPropName.empty() && ReadData && SameText(Name, FPropName)) {
+        FPropName.clear();
+        const TItem& v = PeekItem(*FData, FPos);
         if (v.Kind != ikBinary) PropValueError();
-        ++pos_;
+        ++FPos;
         TMemoryStream stream;
         if (!v.Bytes.empty()) stream.WriteBuffer(v.Bytes.data(), static_cast<int32_t>(v.Bytes.size()));
         stream.SetPosition(0);
@@ -989,20 +989,20 @@ void TReader::DefineBinaryProperty(const String& Name, TStreamProc ReadData, TSt
 }
 
 void TReader::AddLoaded(TComponent* Component) {
-    if (loaded_ && std::find(loaded_->begin(), loaded_->end(), Component) == loaded_->end())
-        loaded_->push_back(Component);
+    if (FLoaded && std::find(FLoaded->begin(), FLoaded->end(), Component) == FLoaded->end())
+        FLoaded->push_back(Component);
 }
 
 TComponent* TReader::ReadRootComponent(TComponent* Root) {
-    const TItem& header = PeekItem(*data_, pos_);
+    const TItem& header = PeekItem(*FData, FPos);
     if (header.Kind != ikObject) throw EReadError(L"Invalid stream format");
-    ++pos_;
+    ++FPos;
 
     std::vector<TComponent*> ownLoaded;
     std::vector<TComponent*>* savedGlobal = globalLoaded;
     const bool ownsLoaded = globalLoaded == nullptr;
-    loaded_ = ownsLoaded ? &ownLoaded : globalLoaded;
-    globalLoaded = loaded_;
+    FLoaded = ownsLoaded ? &ownLoaded : globalLoaded;
+    globalLoaded = FLoaded;
 
     TComponent* result = Root;
     bool created = false;
@@ -1020,10 +1020,10 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
                 name = header.Text + L"_" + std::to_wstring(i);
             result->SetName(name);
         }
-        root_ = result;
-        lookupRoot_ = result;
-        owner_ = result;
-        parent_ = nullptr;
+        FRoot = result;
+        FLookupRoot = result;
+        FOwner = result;
+        FParent = nullptr;
         AddLoaded(result);
         result->Loading();
         result->SetComponentState(csReading, true);
@@ -1035,37 +1035,37 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
         }
     } catch (...) {
         globalLoaded = savedGlobal;
-        loaded_ = nullptr;
+        FLoaded = nullptr;
         if (created) Free(result);
         throw;
     }
     globalLoaded = savedGlobal;
-    loaded_ = nullptr;
+    FLoaded = nullptr;
     return result;
 }
 
 TComponent* TReader::ReadComponent(TComponent* Component) {
-    const TItem& header = PeekItem(*data_, pos_);
+    const TItem& header = PeekItem(*FData, FPos);
     if (header.Kind != ikObject) throw EReadError(L"Invalid stream format");
-    ++pos_;
-    TComponent* const oldParent = parent_;
-    TComponent* const oldLookupRoot = lookupRoot_;
+    ++FPos;
+    TComponent* const oldParent = FParent;
+    TComponent* const oldLookupRoot = FLookupRoot;
     TComponent* result = Component;
     bool created = false;
     try {
         if (!result) {
             if (header.Flags.Contains(ffInherited)) {
-                if (lookupRoot_) result = lookupRoot_->FindComponent(header.Text);
-                if (!result && owner_) result = owner_->FindComponent(header.Text);
+                if (FLookupRoot) result = FLookupRoot->FindComponent(header.Text);
+                if (!result && FOwner) result = FOwner->FindComponent(header.Text);
                 if (!result) throw EFilerError(L"Ancestor for '" + header.Text + L"' not found");
-                if (TComponent* p = CallGetParentComponent(result)) parent_ = p;
+                if (TComponent* p = CallGetParentComponent(result)) FParent = p;
             } else {
                 TClass cls = FindComponentClass(header.ClassName);
                 const bool isInline = header.Flags.Contains(ffInline);
                 const bool wasCreatingInline = creatingInline;
                 creatingInline = isInline;
                 try {
-                    result = MakeComponent(cls, owner_);
+                    result = MakeComponent(cls, FOwner);
                 } catch (...) {
                     creatingInline = wasCreatingInline;
                     throw;
@@ -1077,62 +1077,62 @@ TComponent* TReader::ReadComponent(TComponent* Component) {
         }
         result->Loading();
         if (!header.Flags.Contains(ffInherited)) result->SetName(header.Text);
-        if (result->ComponentState().Contains(csInline)) lookupRoot_ = result;
+        if (result->ComponentState().Contains(csInline)) FLookupRoot = result;
         result->SetComponentState(csReading, true);
         CallReadState(result, this);
         result->SetComponentState(csReading, false);
-        if (header.Flags.Contains(ffChildPos) && parent_) parent_->SetChildOrder(result, static_cast<int>(header.Int));
+        if (header.Flags.Contains(ffChildPos) && FParent) FParent->SetChildOrder(result, static_cast<int>(header.Int));
         AddLoaded(result);
     } catch (...) {
-        parent_ = oldParent;
-        lookupRoot_ = oldLookupRoot;
+        FParent = oldParent;
+        FLookupRoot = oldLookupRoot;
         if (created) Free(result);
         throw;
     }
-    parent_ = oldParent;
-    lookupRoot_ = oldLookupRoot;
+    FParent = oldParent;
+    FLookupRoot = oldLookupRoot;
     return result;
 }
 
 void TReader::ReadData(TComponent* Instance) {
-    if (fixups_) {
+    if (FFixups) {
         ReadDataInner(Instance);
         return;
     }
     std::vector<Fixup> fixups;
-    fixups_ = &fixups;
+    FFixups = &fixups;
     try {
         ReadDataInner(Instance);
         DoFixupReferences();
     } catch (...) {
-        fixups_ = nullptr;
+        FFixups = nullptr;
         throw;
     }
-    fixups_ = nullptr;
+    FFixups = nullptr;
 }
 
 void TReader::ReadDataInner(TComponent* Instance) {
     while (!EndOfList()) ReadProperty(Instance);
     ReadListEnd();
-    TComponent* const oldParent = parent_;
-    TComponent* const oldOwner = owner_;
-    parent_ = Instance->GetChildParent();
-    owner_ = Instance->GetChildOwner();
-    if (!owner_) owner_ = root_;
+    TComponent* const oldParent = FParent;
+    TComponent* const oldOwner = FOwner;
+    FParent = Instance->GetChildParent();
+    FOwner = Instance->GetChildOwner();
+    if (!FOwner) FOwner = FRoot;
     try {
         while (!EndOfList()) ReadComponent(nullptr);
         ReadListEnd();
     } catch (...) {
-        parent_ = oldParent;
-        owner_ = oldOwner;
+        FParent = oldParent;
+        FOwner = oldOwner;
         throw;
     }
-    parent_ = oldParent;
-    owner_ = oldOwner;
+    FParent = oldParent;
+    FOwner = oldOwner;
 }
 
 void TReader::DoFixupReferences() {
-    for (const Fixup& f : *fixups_) {
+    for (const Fixup& f : *FFixups) {
         TComponent* target = FindNestedComponent(f.LookupRoot, f.Name);
         if (!target) throw EReadError(L"Error reading " + f.Where + L": Component " + f.Name + L" not found");
         try {
@@ -1144,9 +1144,9 @@ void TReader::DoFixupReferences() {
 }
 
 void TReader::ReadProperty(TPersistent* Instance) {
-    const TItem& prop = PeekItem(*data_, pos_);
+    const TItem& prop = PeekItem(*FData, FPos);
     if (prop.Kind != ikProp) throw EReadError(L"Invalid stream format");
-    ++pos_;
+    ++FPos;
     const String path = prop.Text;
     if (propertyDepth == 0) errorPlaced = false;
     ++propertyDepth;
@@ -1165,29 +1165,29 @@ void TReader::ReadProperty(TPersistent* Instance) {
         if (PPropInfo p = GetPropInfo(target, name)) {
             ReadPropValue(target, p);
         } else {
-            propName_ = name;
+            FPropName = name;
             target->DefineProperties(this);
-            if (!propName_.empty()) {
-                propName_.clear();
+            if (!FPropName.empty()) {
+                FPropName.clear();
                 throw EReadError(L"Property " + name + L" does not exist");
             }
         }
     } catch (const Exception& e) {
         --propertyDepth;
-        propName_.clear();
+        FPropName.clear();
         if (errorPlaced) throw;
         errorPlaced = true;
         throw EReadError(L"Error reading " + NameOf(Instance) + L"." + path + L": " + e.Message);
     } catch (...) {
         --propertyDepth;
-        propName_.clear();
+        FPropName.clear();
         throw;
     }
     --propertyDepth;
 }
 
 void TReader::ReadPropValue(TPersistent* Instance, PPropInfo PropInfo) {
-    const TItem& v = PeekItem(*data_, pos_);
+    const TItem& v = PeekItem(*FData, FPos);
     PTypeInfo type = PropInfo->PropType;
     switch (type->Kind) {
         case tkInteger: {
@@ -1196,7 +1196,7 @@ void TReader::ReadPropValue(TPersistent* Instance, PPropInfo PropInfo) {
                 TIdentToInt toInt = FindIdentToInt(type);
                 int32_t value = 0;
                 if (!toInt || !toInt(v.Text, value)) PropValueError();
-                ++pos_;
+                ++FPos;
                 n = value;
             } else {
                 n = ReadInt64();
@@ -1220,7 +1220,7 @@ void TReader::ReadPropValue(TPersistent* Instance, PPropInfo PropInfo) {
         }
         case tkSet: {
             if (v.Kind != ikSet) PropValueError();
-            ++pos_;
+            ++FPos;
             String names;
             for (const String& n : v.Names) names += (names.empty() ? L"" : L",") + n;
             SetOrdProp(Instance, PropInfo, StringToSet(PropInfo, names));
@@ -1241,16 +1241,16 @@ void TReader::ReadPropValue(TPersistent* Instance, PPropInfo PropInfo) {
         case tkClass:
             switch (v.Kind) {
                 case ikNil:
-                    ++pos_;
+                    ++FPos;
                     SetObjectProp(Instance, PropInfo, nullptr);
                     break;
                 case ikIdent: {
                     TClass cls = GetObjectPropClass(PropInfo);
                     if (!cls || !cls->InheritsFrom(TComponent::StaticClass())) PropValueError();
                     if (!PropInfo->SetObj) throw EPropertyError(L"Property is read-only");
-                    ++pos_;
-                    if (fixups_)
-                        fixups_->push_back(Fixup{Instance, PropInfo, lookupRoot_, v.Text,
+                    ++FPos;
+                    if (FFixups)
+                        FFixups->push_back(Fixup{Instance, PropInfo, FLookupRoot, v.Text,
                                                  NameOf(Instance) + L"." + PropInfo->Name});
                     break;
                 }
@@ -1266,20 +1266,20 @@ void TReader::ReadPropValue(TPersistent* Instance, PPropInfo PropInfo) {
             break;
         case tkMethod: {
             if (v.Kind == ikNil) {
-                ++pos_;
+                ++FPos;
                 SetMethodProp(Instance, PropInfo, TMethod());
                 break;
             }
             if (v.Kind != ikIdent) PropValueError();
-            ++pos_;
-            const TPublishedMethod* m = lookupRoot_ ? FindPublishedMethod(lookupRoot_->ClassType(), v.Text) : nullptr;
+            ++FPos;
+            const TPublishedMethod* m = FLookupRoot ? FindPublishedMethod(FLookupRoot->ClassType(), v.Text) : nullptr;
             if (!m) throw EReadError(L"Method " + v.Text + L" not found");
             const std::type_info* expected = type->Data.Signature;
             if (!expected || *expected != *m->Signature)
                 throw EReadError(L"The " + v.Text + L" method referenced by " + PropInfo->Name +
                                  L" has an incompatible parameter list");
-            TMethod bound = m->Bind(lookupRoot_);
-            if (!bound) throw EReadError(L"Method " + v.Text + L" cannot be bound to " + lookupRoot_->ClassName());
+            TMethod bound = m->Bind(FLookupRoot);
+            if (!bound) throw EReadError(L"Method " + v.Text + L" cannot be bound to " + FLookupRoot->ClassName());
             SetMethodProp(Instance, PropInfo, bound);
             break;
         }
@@ -1291,34 +1291,34 @@ void TReader::ReadPropValue(TPersistent* Instance, PPropInfo PropInfo) {
 // ---------------------------------------------------------------------------
 // TWriter
 
-TWriter::TWriter(TStream* Stream) : stream_(Stream), data_(std::make_unique<TValueStream>()) {}
+TWriter::TWriter(TStream* Stream) : FStream(Stream), FData(std::make_unique<TValueStream>()) {}
 
 TWriter::~TWriter() = default;
 
 void TWriter::WriteRootComponent(TComponent* Root) { WriteDescendent(Root, nullptr); }
 
 void TWriter::WriteDescendent(TComponent* Root, TComponent* AAncestor) {
-    data_->Items.clear();
-    root_ = Root;
-    lookupRoot_ = Root;
-    rootAncestor_ = AAncestor;
-    ancestor_ = AAncestor;
-    ancestorList_ = nullptr;
-    ancestorPos_ = 0;
-    childPos_ = 0;
-    propPath_.clear();
+    FData->Items.clear();
+    FRoot = Root;
+    FLookupRoot = Root;
+    FRootAncestor = AAncestor;
+    FAncestor = AAncestor;
+    FAncestorList = nullptr;
+    FAncestorPos = 0;
+    FChildPos = 0;
+    FPropPath.clear();
     WriteComponent(Root);
-    String text = TTextFormatter(*data_).Run();
+    String text = TTextFormatter(*FData).Run();
     AnsiString bytes(text.size(), '\0');
     for (size_t i = 0; i < text.size(); ++i) bytes[i] = static_cast<char>(text[i]);  // ASCII by construction
-    if (!bytes.empty()) stream_->WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+    if (!bytes.empty()) FStream->WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
 }
 
-void TWriter::AddAncestor(TComponent* Component) { ancestorList_->push_back(Component); }
+void TWriter::AddAncestor(TComponent* Component) { FAncestorList->push_back(Component); }
 
 void TWriter::WriteComponent(TComponent* Component) {
-    TPersistent* const oldAncestor = ancestor_;
-    TComponent* const oldRootAncestor = rootAncestor_;
+    TPersistent* const oldAncestor = FAncestor;
+    TComponent* const oldRootAncestor = FRootAncestor;
     // An inline component written without an ancestor is written against a
     // fresh instance of its class: what that instance makes by itself (the
     // frame's own description) is then "inherited" when read back, not a
@@ -1326,15 +1326,15 @@ void TWriter::WriteComponent(TComponent* Component) {
     TComponent* madeAncestor = nullptr;
     try {
         Component->SetComponentState(csWriting, true);
-        if (ancestorList_) {
-            ancestor_ = nullptr;
-            for (TComponent* a : *ancestorList_)
+        if (FAncestorList) {
+            FAncestor = nullptr;
+            for (TComponent* a : *FAncestorList)
                 if (SameText(a->GetName(), Component->GetName())) {
-                    ancestor_ = a;
+                    FAncestor = a;
                     break;
                 }
         }
-        if (!ancestor_ && Component->ComponentState().Contains(csInline)) {
+        if (!FAncestor && Component->ComponentState().Contains(csInline)) {
             const bool wasCreatingInline = creatingInline;
             creatingInline = true;
             try {
@@ -1344,122 +1344,122 @@ void TWriter::WriteComponent(TComponent* Component) {
                 throw;
             }
             creatingInline = wasCreatingInline;
-            ancestor_ = madeAncestor;
+            FAncestor = madeAncestor;
         }
         CallWriteState(Component, this);
         Component->SetComponentState(csWriting, false);
     } catch (...) {
         Component->SetComponentState(csWriting, false);
-        ancestor_ = oldAncestor;
-        rootAncestor_ = oldRootAncestor;
+        FAncestor = oldAncestor;
+        FRootAncestor = oldRootAncestor;
         Free(madeAncestor);
         throw;
     }
-    ancestor_ = oldAncestor;
-    rootAncestor_ = oldRootAncestor;
+    FAncestor = oldAncestor;
+    FRootAncestor = oldRootAncestor;
     Free(madeAncestor);
 }
 
 void TWriter::WriteData(TComponent* Instance) {
-    const size_t start = data_->Items.size();
-    auto* ancestorComponent = dynamic_cast<TComponent*>(ancestor_);
+    const size_t start = FData->Items.size();
+    auto* ancestorComponent = dynamic_cast<TComponent*>(FAncestor);
     TItem header;
     header.Kind = ikObject;
     if (Instance->ComponentState().Contains(csInline))
         header.Flags.Include(ancestorComponent && ancestorComponent->ComponentState().Contains(csInline) &&
-                                     ancestorList_
+                                     FAncestorList
                                  ? ffInherited
                                  : ffInline);
-    else if (ancestor_)
+    else if (FAncestor)
         header.Flags.Include(ffInherited);
-    if (ancestorList_ && ancestorPos_ < static_cast<int>(ancestorList_->size()) &&
-        (!ancestor_ || (*ancestorList_)[static_cast<size_t>(ancestorPos_)] != ancestor_)) {
+    if (FAncestorList && FAncestorPos < static_cast<int>(FAncestorList->size()) &&
+        (!FAncestor || (*FAncestorList)[static_cast<size_t>(FAncestorPos)] != FAncestor)) {
         header.Flags.Include(ffChildPos);
-        header.Int = childPos_;
+        header.Int = FChildPos;
     }
     header.ClassName = Instance->ClassName();
     header.Text = Instance->GetName();
     const TFilerFlags flags = header.Flags;
-    data_->Items.push_back(std::move(header));
-    const size_t propsStart = data_->Items.size();
-    if (ancestorList_ && ancestorPos_ < static_cast<int>(ancestorList_->size())) {
-        if (ancestor_) ++ancestorPos_;
-        ++childPos_;
+    FData->Items.push_back(std::move(header));
+    const size_t propsStart = FData->Items.size();
+    if (FAncestorList && FAncestorPos < static_cast<int>(FAncestorList->size())) {
+        if (FAncestor) ++FAncestorPos;
+        ++FChildPos;
     }
 
-    TComponent* const oldLookupRoot = lookupRoot_;
-    TComponent* const oldRoot = root_;
-    TComponent* const oldRootAncestor = rootAncestor_;
-    std::vector<TComponent*>* const oldList = ancestorList_;
-    const int oldPos = ancestorPos_;
-    const int oldChildPos = childPos_;
+    TComponent* const oldLookupRoot = FLookupRoot;
+    TComponent* const oldRoot = FRoot;
+    TComponent* const oldRootAncestor = FRootAncestor;
+    std::vector<TComponent*>* const oldList = FAncestorList;
+    const int oldPos = FAncestorPos;
+    const int oldChildPos = FChildPos;
     std::vector<TComponent*> ancestors;
     auto restore = [&] {
-        lookupRoot_ = oldLookupRoot;
-        root_ = oldRoot;
-        rootAncestor_ = oldRootAncestor;
-        ancestorList_ = oldList;
-        ancestorPos_ = oldPos;
-        childPos_ = oldChildPos;
+        FLookupRoot = oldLookupRoot;
+        FRoot = oldRoot;
+        FRootAncestor = oldRootAncestor;
+        FAncestorList = oldList;
+        FAncestorPos = oldPos;
+        FChildPos = oldChildPos;
     };
     try {
         if (Instance->ComponentState().Contains(csInline)) {
             // Names and handlers inside an inline component are its own.
-            lookupRoot_ = Instance;
-            if (ancestorComponent) rootAncestor_ = ancestorComponent;
+            FLookupRoot = Instance;
+            if (ancestorComponent) FRootAncestor = ancestorComponent;
         }
         WriteProperties(Instance);
         TItem end;
-        data_->Items.push_back(end);
+        FData->Items.push_back(end);
 
-        ancestorList_ = nullptr;
-        ancestorPos_ = 0;
-        childPos_ = 0;
+        FAncestorList = nullptr;
+        FAncestorPos = 0;
+        FChildPos = 0;
         if (ancestorComponent) {
-            if (ancestorComponent->ComponentState().Contains(csInline)) rootAncestor_ = ancestorComponent;
-            ancestorList_ = &ancestors;
-            ancestorComponent->GetChildren(TGetChildProc(this, &TWriter::AddAncestor), rootAncestor_);
+            if (ancestorComponent->ComponentState().Contains(csInline)) FRootAncestor = ancestorComponent;
+            FAncestorList = &ancestors;
+            ancestorComponent->GetChildren(TGetChildProc(this, &TWriter::AddAncestor), FRootAncestor);
         }
-        if (Instance->ComponentState().Contains(csInline)) root_ = Instance;
-        Instance->GetChildren(TGetChildProc(this, &TWriter::WriteComponent), root_);
+        if (Instance->ComponentState().Contains(csInline)) FRoot = Instance;
+        Instance->GetChildren(TGetChildProc(this, &TWriter::WriteComponent), FRoot);
     } catch (...) {
         restore();
         throw;
     }
     restore();
-    data_->Items.push_back(TItem());
+    FData->Items.push_back(TItem());
     // An inherited component that changed nothing is left out.
-    if (Instance != root_ && flags == TFilerFlags{ffInherited} && data_->Items.size() == propsStart + 2)
-        data_->Items.resize(start);
+    if (Instance != FRoot && flags == TFilerFlags{ffInherited} && FData->Items.size() == propsStart + 2)
+        FData->Items.resize(start);
 }
 
 void TWriter::WriteProperties(TPersistent* Instance) {
     for (PPropInfo p : GetPropInfos(ClassTypeInfo(Instance->ClassType())))
         if (p->PropType && IsStoredProp(Instance, p)) WriteProperty(Instance, p);
     std::vector<String> defined;
-    std::vector<String>* const oldDefined = defined_;
-    defined_ = &defined;
+    std::vector<String>* const oldDefined = FDefined;
+    FDefined = &defined;
     try {
         Instance->DefineProperties(this);
     } catch (...) {
-        defined_ = oldDefined;
+        FDefined = oldDefined;
         throw;
     }
-    defined_ = oldDefined;
+    FDefined = oldDefined;
 }
 
 void TWriter::WritePropName(const String& Name) {
     TItem item;
     item.Kind = ikProp;
-    item.Text = propPath_ + Name;
-    data_->Items.push_back(std::move(item));
+    item.Text = FPropPath + Name;
+    FData->Items.push_back(std::move(item));
 }
 
 String TWriter::ComponentReference(TComponent* Component) const {
-    if (Component == lookupRoot_) return L"Owner";
+    if (Component == FLookupRoot) return L"Owner";
     String path = Component->GetName();
     if (path.empty()) return String();
-    for (TComponent* o = Component->Owner(); o && o != lookupRoot_; o = o->Owner()) {
+    for (TComponent* o = Component->Owner(); o && o != FLookupRoot; o = o->Owner()) {
         if (o->GetName().empty()) break;
         path = o->GetName() + L"." + path;
     }
@@ -1474,9 +1474,9 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo PropInfo) {
     // is the root's ancestor) and has the property.
     TPersistent* ancestor = nullptr;
     PPropInfo ancestorProp = nullptr;
-    if (ancestor_ && (ancestor_->ClassType() == Instance->ClassType() || ancestor_ == rootAncestor_)) {
-        ancestorProp = GetPropInfo(ancestor_, PropInfo->Name);
-        if (ancestorProp && ancestorProp->PropType && ancestorProp->PropType->Kind == kind) ancestor = ancestor_;
+    if (FAncestor && (FAncestor->ClassType() == Instance->ClassType() || FAncestor == FRootAncestor)) {
+        ancestorProp = GetPropInfo(FAncestor, PropInfo->Name);
+        if (ancestorProp && ancestorProp->PropType && ancestorProp->PropType->Kind == kind) ancestor = FAncestor;
     }
 
     switch (kind) {
@@ -1521,7 +1521,7 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo PropInfo) {
                         item.Names.push_back(text.substr(start, comma - start));
                         start = comma + 1;
                     }
-                    data_->Items.push_back(std::move(item));
+                    FData->Items.push_back(std::move(item));
                     break;
                 }
                 default: WriteInteger(v); break;
@@ -1547,10 +1547,10 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo PropInfo) {
         }
         case tkMethod: {
             const TMethod m = GetMethodProp(Instance, PropInfo);
-            const String name = m && m.Data == static_cast<void*>(lookupRoot_) ? MethodName(lookupRoot_, m) : String();
+            const String name = m && m.Data == static_cast<void*>(FLookupRoot) ? MethodName(FLookupRoot, m) : String();
             if (ancestor) {
                 const TMethod am = GetMethodProp(ancestor, ancestorProp);
-                const String ancestorName = am ? MethodName(static_cast<TObject*>(rootAncestor_), am) : String();
+                const String ancestorName = am ? MethodName(static_cast<TObject*>(FRootAncestor), am) : String();
                 if (static_cast<bool>(m) == static_cast<bool>(am) && SameText(name, ancestorName)) return;
             } else if (!m) {
                 return;
@@ -1574,27 +1574,27 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo PropInfo) {
                 // An owned object: its properties under "<name>.".
                 auto* sub = dynamic_cast<TPersistent*>(obj);
                 if (!sub) return;
-                const String oldPath = propPath_;
-                TPersistent* const oldAncestor = ancestor_;
-                propPath_ += PropInfo->Name + L".";
-                ancestor_ = dynamic_cast<TPersistent*>(ancestorObj);
+                const String oldPath = FPropPath;
+                TPersistent* const oldAncestor = FAncestor;
+                FPropPath += PropInfo->Name + L".";
+                FAncestor = dynamic_cast<TPersistent*>(ancestorObj);
                 try {
                     WriteProperties(sub);
                 } catch (...) {
-                    propPath_ = oldPath;
-                    ancestor_ = oldAncestor;
+                    FPropPath = oldPath;
+                    FAncestor = oldAncestor;
                     throw;
                 }
-                propPath_ = oldPath;
-                ancestor_ = oldAncestor;
+                FPropPath = oldPath;
+                FAncestor = oldAncestor;
                 return;
             }
             if (!PropInfo->SetObj) return;
             if (ancestor) {
                 if (obj == ancestorObj) return;
                 auto* ancestorComponent = dynamic_cast<TComponent*>(ancestorObj);
-                if (component && ancestorComponent && component->Owner() == lookupRoot_ &&
-                    ancestorComponent->Owner() == rootAncestor_ &&
+                if (component && ancestorComponent && component->Owner() == FLookupRoot &&
+                    ancestorComponent->Owner() == FRootAncestor &&
                     SameText(component->GetName(), ancestorComponent->GetName()))
                     return;
             } else if (!obj) {
@@ -1622,16 +1622,16 @@ bool TWriter::CollectionsEqual(TCollection* A, TCollection* B) {
     if (countA != countB) return false;
     if (countA == 0) return true;
     auto written = [this](TCollection* c) {
-        auto saved = std::move(data_->Items);
-        data_->Items.clear();
+        auto saved = std::move(FData->Items);
+        FData->Items.clear();
         try {
             WriteCollection(c);
         } catch (...) {
-            data_->Items = std::move(saved);
+            FData->Items = std::move(saved);
             throw;
         }
-        std::vector<TItem> result = std::move(data_->Items);
-        data_->Items = std::move(saved);
+        std::vector<TItem> result = std::move(FData->Items);
+        FData->Items = std::move(saved);
         return result;
     };
     return written(A) == written(B);
@@ -1640,35 +1640,35 @@ bool TWriter::CollectionsEqual(TCollection* A, TCollection* B) {
 void TWriter::WriteCollection(TCollection* Value) {
     TItem begin;
     begin.Kind = ikCollection;
-    data_->Items.push_back(begin);
-    const String oldPath = propPath_;
-    TPersistent* const oldAncestor = ancestor_;
-    propPath_.clear();
-    ancestor_ = nullptr;
+    FData->Items.push_back(begin);
+    const String oldPath = FPropPath;
+    TPersistent* const oldAncestor = FAncestor;
+    FPropPath.clear();
+    FAncestor = nullptr;
     try {
         for (int i = 0; Value && i < Value->Count(); ++i) {
             TItem item;
             item.Kind = ikItem;
             item.Int = -1;
-            data_->Items.push_back(item);
+            FData->Items.push_back(item);
             WriteProperties(Value->GetItem(i));
-            data_->Items.push_back(TItem());
+            FData->Items.push_back(TItem());
         }
     } catch (...) {
-        propPath_ = oldPath;
-        ancestor_ = oldAncestor;
+        FPropPath = oldPath;
+        FAncestor = oldAncestor;
         throw;
     }
-    propPath_ = oldPath;
-    ancestor_ = oldAncestor;
-    data_->Items.push_back(TItem());
+    FPropPath = oldPath;
+    FAncestor = oldAncestor;
+    FData->Items.push_back(TItem());
 }
 
 void TWriter::DefineProperty(const String& Name, TReaderProc, TWriterProc WriteData, bool HasData) {
-    if (defined_) {
-        for (const String& n : *defined_)
+    if (FDefined) {
+        for (const String& n : *FDefined)
             if (SameText(n, Name)) return;
-        defined_->push_back(Name);
+        FDefined->push_back(Name);
     }
     if (!HasData || !WriteData) return;
     WritePropName(Name);
@@ -1676,10 +1676,10 @@ void TWriter::DefineProperty(const String& Name, TReaderProc, TWriterProc WriteD
 }
 
 void TWriter::DefineBinaryProperty(const String& Name, TStreamProc, TStreamProc WriteData, bool HasData) {
-    if (defined_) {
-        for (const String& n : *defined_)
+    if (FDefined) {
+        for (const String& n : *FDefined)
             if (SameText(n, Name)) return;
-        defined_->push_back(Name);
+        FDefined->push_back(Name);
     }
     if (!HasData || !WriteData) return;
     TMemoryStream stream;
@@ -1689,42 +1689,42 @@ void TWriter::DefineBinaryProperty(const String& Name, TStreamProc, TStreamProc 
     item.Bytes.resize(static_cast<size_t>(stream.GetSize()));
     if (!item.Bytes.empty()) std::memcpy(item.Bytes.data(), stream.Memory(), item.Bytes.size());
     WritePropName(Name);
-    data_->Items.push_back(std::move(item));
+    FData->Items.push_back(std::move(item));
 }
 
 void TWriter::WriteListBegin() {
     TItem item;
     item.Kind = ikList;
-    data_->Items.push_back(item);
+    FData->Items.push_back(item);
 }
 
-void TWriter::WriteListEnd() { data_->Items.push_back(TItem()); }
+void TWriter::WriteListEnd() { FData->Items.push_back(TItem()); }
 
 void TWriter::WriteInteger(int64_t Value) {
     TItem item;
     item.Kind = ikInt;
     item.Int = Value;
-    data_->Items.push_back(item);
+    FData->Items.push_back(item);
 }
 
 void TWriter::WriteBoolean(bool Value) {
     TItem item;
     item.Kind = Value ? ikTrue : ikFalse;
-    data_->Items.push_back(item);
+    FData->Items.push_back(item);
 }
 
 void TWriter::WriteFloat(double Value) {
     TItem item;
     item.Kind = ikFloat;
     item.Float = Value;
-    data_->Items.push_back(item);
+    FData->Items.push_back(item);
 }
 
 void TWriter::WriteString(const String& Value) {
     TItem item;
     item.Kind = ikString;
     item.Text = Value;
-    data_->Items.push_back(std::move(item));
+    FData->Items.push_back(std::move(item));
 }
 
 void TWriter::WriteChar(wchar_t Value) { WriteString(String(1, Value)); }
@@ -1741,7 +1741,7 @@ void TWriter::WriteIdent(const String& Ident) {
         item.Kind = ikIdent;
         item.Text = Ident;
     }
-    data_->Items.push_back(std::move(item));
+    FData->Items.push_back(std::move(item));
 }
 
 // ---------------------------------------------------------------------------

@@ -78,14 +78,14 @@ public:
     // names and handlers are looked up in (the root, or an inline frame),
     // and, when writing against an ancestor, the object that holds the
     // ancestor's values of the object being written (null otherwise).
-    TComponent* Root() const { return root_; }
-    TComponent* LookupRoot() const { return lookupRoot_; }
-    TPersistent* Ancestor() const { return ancestor_; }
+    TComponent* Root() const { return FRoot; }
+    TComponent* LookupRoot() const { return FLookupRoot; }
+    TPersistent* Ancestor() const { return FAncestor; }
 
 protected:
-    TComponent* root_ = nullptr;
-    TComponent* lookupRoot_ = nullptr;
-    TPersistent* ancestor_ = nullptr;
+    TComponent* FRoot = nullptr;
+    TComponent* FLookupRoot = nullptr;
+    TPersistent* FAncestor = nullptr;
 };
 
 class TReader : public TFiler {
@@ -113,10 +113,10 @@ public:
 
     // The owner of the components read now, and the component they are read
     // into (GetChildParent of the component whose children they are).
-    TComponent* Owner() const { return owner_; }
-    void SetOwner(TComponent* Value) { owner_ = Value; }
-    TComponent* Parent() const { return parent_; }
-    void SetParent(TComponent* Value) { parent_ = Value; }
+    TComponent* Owner() const { return FOwner; }
+    void SetOwner(TComponent* Value) { FOwner = Value; }
+    TComponent* Parent() const { return FParent; }
+    void SetParent(TComponent* Value) { FParent = Value; }
 
     void DefineProperty(const String& Name, TReaderProc ReadData, TWriterProc WriteData, bool HasData) override;
     void DefineBinaryProperty(const String& Name, TStreamProc ReadData, TStreamProc WriteData,
@@ -154,13 +154,13 @@ private:
     void AddLoaded(TComponent* Component);
     [[noreturn]] void PropValueError();
 
-    std::unique_ptr<streaming_detail::TValueStream> data_;
-    size_t pos_ = 0;
-    TComponent* owner_ = nullptr;
-    TComponent* parent_ = nullptr;
-    String propName_;  // the custom property being looked for
-    std::vector<Fixup>* fixups_ = nullptr;
-    std::vector<TComponent*>* loaded_ = nullptr;
+    std::unique_ptr<streaming_detail::TValueStream> FData;
+    size_t FPos = 0;
+    TComponent* FOwner = nullptr;
+    TComponent* FParent = nullptr;
+    String FPropName;  // the custom property being looked for
+    std::vector<Fixup>* FFixups = nullptr;
+    std::vector<TComponent*>* FLoaded = nullptr;
 };
 
 class TWriter : public TFiler {
@@ -206,14 +206,14 @@ private:
     bool CollectionsEqual(TCollection* A, TCollection* B);
     String ComponentReference(TComponent* Component) const;
 
-    TStream* stream_;
-    std::unique_ptr<streaming_detail::TValueStream> data_;
-    TComponent* rootAncestor_ = nullptr;
-    std::vector<TComponent*>* ancestorList_ = nullptr;
-    int ancestorPos_ = 0;
-    int childPos_ = 0;
-    String propPath_;
-    std::vector<String>* defined_ = nullptr;  // custom names of the object being written
+    TStream* FStream;
+    std::unique_ptr<streaming_detail::TValueStream> FData;
+    TComponent* FRootAncestor = nullptr;
+    std::vector<TComponent*>* FAncestorList = nullptr;
+    int FAncestorPos = 0;
+    int FChildPos = 0;
+    String FPropPath;
+    std::vector<String>* FDefined = nullptr;  // custom names of the object being written
 };
 
 // ---------------------------------------------------------------------------

@@ -56,8 +56,8 @@ struct TPublished;
 #define T_CLASS(ClassName_, Parent_)                                             \
 public:                                                                          \
     static TClass StaticClass() {                                                \
-        static TClassInfo info_(L"" #ClassName_, Parent_::StaticClass());        \
-        return &info_;                                                           \
+        static TClassInfo FInfo(L"" #ClassName_, Parent_::StaticClass());        \
+        return &FInfo;                                                           \
     }                                                                            \
     TClass ClassType() const override { return StaticClass(); }                  \
     template <class>                                                             \
@@ -116,20 +116,20 @@ struct TVarRec;  // a Format argument (SysUtils.h)
 
 class Exception : public std::exception {
 public:
-    explicit Exception(const String& msg) : Message(msg), ansi_(StringToAnsi(msg)) {}
+    explicit Exception(const String& msg) : Message(msg), FAnsi(StringToAnsi(msg)) {}
     // The message made by Format(Fmt, Args); include SysUtils.h to pass the
     // arguments. A format that does not fit its arguments raises
     // EConvertError instead.
     Exception(const String& Fmt, std::initializer_list<TVarRec> Args);
     virtual ~Exception() = default;
     virtual const wchar_t* ClassName() const { return L"Exception"; }
-    const char* what() const noexcept override { return ansi_.c_str(); }
-    void SetMessage(const String& msg) { Message = msg; ansi_ = StringToAnsi(msg); }
+    const char* what() const noexcept override { return FAnsi.c_str(); }
+    void SetMessage(const String& msg) { Message = msg; FAnsi = StringToAnsi(msg); }
 
     String Message;
 
 private:
-    AnsiString ansi_;
+    AnsiString FAnsi;
 };
 
 #define T_EXCEPTION(Name_, Base_)                                        \
@@ -212,17 +212,17 @@ public:
         Bind(static_cast<M*>(obj), method);
     }
 
-    explicit operator bool() const { return invoke_ != nullptr; }
+    explicit operator bool() const { return FInvoke != nullptr; }
     bool operator==(const Delegate& other) const {
-        return invoke_ == other.invoke_ && obj_ == other.obj_ &&
-               std::memcmp(method_, other.method_, sizeof method_) == 0;
+        return FInvoke == other.FInvoke && FObj == other.FObj &&
+               std::memcmp(FMethod, other.FMethod, sizeof FMethod) == 0;
     }
-    bool operator==(std::nullptr_t) const { return invoke_ == nullptr; }
+    bool operator==(std::nullptr_t) const { return FInvoke == nullptr; }
 
-    R operator()(A... args) const { return invoke_(obj_, method_, std::forward<A>(args)...); }
+    R operator()(A... args) const { return FInvoke(FObj, FMethod, std::forward<A>(args)...); }
 
     // The object the delegate calls (the platform's TMethod.Data).
-    void* Data() const { return obj_; }
+    void* Data() const { return FObj; }
     void Clear() { *this = Delegate(); }
 
 private:
@@ -231,19 +231,19 @@ private:
     template <class M>
     void Bind(M* obj, R (M::*method)(A...)) {
         using Pm = R (M::*)(A...);
-        static_assert(sizeof(Pm) <= sizeof method_, "member pointer too large");
-        obj_ = obj;
-        std::memcpy(method_, &method, sizeof(Pm));
-        invoke_ = [](void* o, const unsigned char* m, A... args) -> R {
+        static_assert(sizeof(Pm) <= sizeof FMethod, "member pointer too large");
+        FObj = obj;
+        std::memcpy(FMethod, &method, sizeof(Pm));
+        FInvoke = [](void* o, const unsigned char* m, A... args) -> R {
             Pm pm;
             std::memcpy(&pm, m, sizeof(Pm));
             return (static_cast<M*>(o)->*pm)(std::forward<A>(args)...);
         };
     }
 
-    void* obj_ = nullptr;
-    unsigned char method_[16] = {};
-    Invoke invoke_ = nullptr;
+    void* FObj = nullptr;
+    unsigned char FMethod[16] = {};
+    Invoke FInvoke = nullptr;
 };
 
 template <class Sig>
@@ -271,16 +271,16 @@ public:
     }
 
     TSet& Include(E e) {
-        bits_[Ord(e) >> 5] |= 1u << (Ord(e) & 31);
+        FBits[Ord(e) >> 5] |= 1u << (Ord(e) & 31);
         return *this;
     }
     TSet& Exclude(E e) {
-        bits_[Ord(e) >> 5] &= ~(1u << (Ord(e) & 31));
+        FBits[Ord(e) >> 5] &= ~(1u << (Ord(e) & 31));
         return *this;
     }
-    bool Contains(E e) const { return (bits_[Ord(e) >> 5] >> (Ord(e) & 31)) & 1u; }
+    bool Contains(E e) const { return (FBits[Ord(e) >> 5] >> (Ord(e) & 31)) & 1u; }
     bool Empty() const {
-        for (uint32_t w : bits_)
+        for (uint32_t w : FBits)
             if (w) return false;
         return true;
     }
@@ -288,29 +288,29 @@ public:
 
     TSet& operator<<(E e) { return Include(e); }
     TSet& operator>>(E e) { return Exclude(e); }
-    TSet operator+(const TSet& o) const { TSet r; for (int i = 0; i < 8; ++i) r.bits_[i] = bits_[i] | o.bits_[i]; return r; }
-    TSet operator-(const TSet& o) const { TSet r; for (int i = 0; i < 8; ++i) r.bits_[i] = bits_[i] & ~o.bits_[i]; return r; }
-    TSet operator*(const TSet& o) const { TSet r; for (int i = 0; i < 8; ++i) r.bits_[i] = bits_[i] & o.bits_[i]; return r; }
+    TSet operator+(const TSet& o) const { TSet r; for (int i = 0; i < 8; ++i) r.FBits[i] = FBits[i] | o.FBits[i]; return r; }
+    TSet operator-(const TSet& o) const { TSet r; for (int i = 0; i < 8; ++i) r.FBits[i] = FBits[i] & ~o.FBits[i]; return r; }
+    TSet operator*(const TSet& o) const { TSet r; for (int i = 0; i < 8; ++i) r.FBits[i] = FBits[i] & o.FBits[i]; return r; }
     TSet& operator+=(const TSet& o) { return *this = *this + o; }
     TSet& operator-=(const TSet& o) { return *this = *this - o; }
     TSet& operator*=(const TSet& o) { return *this = *this * o; }
-    bool operator==(const TSet& o) const { return std::memcmp(bits_, o.bits_, sizeof bits_) == 0; }
+    bool operator==(const TSet& o) const { return std::memcmp(FBits, o.FBits, sizeof FBits) == 0; }
     // Subset test (the platform's <=).
     bool operator<=(const TSet& o) const { return (*this - o).Empty(); }
 
     // Bit layout of the platform: element n is bit (n mod 8) of byte (n div 8).
     void ToBytes(uint8_t* out, int size) const {
-        for (int i = 0; i < size; ++i) out[i] = static_cast<uint8_t>(bits_[i >> 2] >> ((i & 3) * 8));
+        for (int i = 0; i < size; ++i) out[i] = static_cast<uint8_t>(FBits[i >> 2] >> ((i & 3) * 8));
     }
     static TSet FromBytes(const uint8_t* in, int size) {
         TSet r;
-        for (int i = 0; i < size && i < 32; ++i) r.bits_[i >> 2] |= uint32_t(in[i]) << ((i & 3) * 8);
+        for (int i = 0; i < size && i < 32; ++i) r.FBits[i >> 2] |= uint32_t(in[i]) << ((i & 3) * 8);
         return r;
     }
-    uint32_t ToInt() const { return bits_[0]; }
-    static TSet FromInt(uint32_t v) { TSet r; r.bits_[0] = v; return r; }
+    uint32_t ToInt() const { return FBits[0]; }
+    static TSet FromInt(uint32_t v) { TSet r; r.FBits[0] = v; return r; }
 
 private:
     static unsigned Ord(E e) { return static_cast<unsigned>(e) & 255u; }
-    uint32_t bits_[8] = {};
+    uint32_t FBits[8] = {};
 };

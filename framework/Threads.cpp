@@ -1,31 +1,31 @@
 #include "Threads.h"
 
-TThread::TThread(bool CreateSuspended) : createSuspended_(CreateSuspended) {
-    handle_ = CreateThread(nullptr, 0, ThreadProc, this, CREATE_SUSPENDED, &threadId_);
-    if (!handle_) throw EThread(L"Thread creation error: " + SysErrorMessage(GetLastError()));
+TThread::TThread(bool CreateSuspended) : FCreateSuspended(CreateSuspended) {
+    FHandle = CreateThread(nullptr, 0, ThreadProc, this, CREATE_SUSPENDED, &FThreadId);
+    if (!FHandle) throw EThread(L"Thread creation error: " + SysErrorMessage(GetLastError()));
 }
 
 TThread::~TThread() {
-    if (handle_ && !finished_ && GetCurrentThreadId() != threadId_) {
+    if (FHandle && !FFinished && GetCurrentThreadId() != FThreadId) {
         // Reached without BeforeDestruction (a local variable): the derived
         // part is gone already, so a thread that never ran must not run
         // Execute now; one that runs is waited for.
         Terminate();
-        if (!started_.exchange(true)) {
-            skipExecute_ = true;
-            suspended_ = false;
-            ResumeThread(handle_);
+        if (!FStarted.exchange(true)) {
+            FSkipExecute = true;
+            FSuspended = false;
+            ResumeThread(FHandle);
         }
-        WaitForSingleObject(handle_, INFINITE);
+        WaitForSingleObject(FHandle, INFINITE);
     }
-    if (handle_) CloseHandle(handle_);
+    if (FHandle) CloseHandle(FHandle);
 }
 
 void* TThread::operator new(size_t size) { return ::operator new(size); }
 void TThread::operator delete(void* p) { ::operator delete(p); }
 
 void TThread::operator delete(TThread* p, std::destroying_delete_t) {
-    if (!p->beforeDestructionDone_) p->BeforeDestruction();
+    if (!p->FBeforeDestructionDone) p->BeforeDestruction();
     void* block = dynamic_cast<void*>(p);
     p->~TThread();
     ::operator delete(block);
@@ -33,51 +33,51 @@ void TThread::operator delete(TThread* p, std::destroying_delete_t) {
 
 void TThread::AfterConstruction() {
     TObject::AfterConstruction();
-    if (!createSuspended_) Start();
+    if (!FCreateSuspended) Start();
 }
 
 void TThread::BeforeDestruction() {
-    if (beforeDestructionDone_) return;
-    beforeDestructionDone_ = true;
-    if (handle_ && !finished_ && GetCurrentThreadId() != threadId_) {
+    if (FBeforeDestructionDone) return;
+    FBeforeDestructionDone = true;
+    if (FHandle && !FFinished && GetCurrentThreadId() != FThreadId) {
         Terminate();
-        if (!started_) Start();
+        if (!FStarted) Start();
         WaitFor();
     }
     TObject::BeforeDestruction();
 }
 
 void TThread::Start() {
-    if (started_.exchange(true)) throw EThread(L"Cannot call Start on a running or suspended thread");
-    suspended_ = false;
-    ResumeThread(handle_);
+    if (FStarted.exchange(true)) throw EThread(L"Cannot call Start on a running or suspended thread");
+    FSuspended = false;
+    ResumeThread(FHandle);
 }
 
 int32_t TThread::WaitFor() {
-    if (GetCurrentThreadId() == threadId_) throw EThread(L"A thread cannot wait for itself");
-    HANDLE h = handle_;
+    if (GetCurrentThreadId() == FThreadId) throw EThread(L"A thread cannot wait for itself");
+    HANDLE h = FHandle;
     for (;;) {
         DWORD r = MsgWaitForMultipleObjects(1, &h, FALSE, INFINITE, QS_SENDMESSAGE);
         if (r != WAIT_OBJECT_0 + 1) break;
         MSG msg;
         PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);  // delivers the sent messages
     }
-    return returnValue_;
+    return FReturnValue;
 }
 
 DWORD WINAPI TThread::ThreadProc(LPVOID param) {
     TThread* thread = static_cast<TThread*>(param);
-    if (!thread->skipExecute_) {
+    if (!thread->FSkipExecute) {
         try {
             thread->Execute();
         } catch (...) {
-            thread->fatalException_ = std::current_exception();
+            thread->FFatalException = std::current_exception();
         }
     }
-    bool freeThread = thread->freeOnTerminate_;
-    DWORD result = static_cast<DWORD>(thread->returnValue_.load());
+    bool freeThread = thread->FFreeOnTerminate;
+    DWORD result = static_cast<DWORD>(thread->FReturnValue.load());
     // Once finished is set another thread may free the object: touch it no more.
-    thread->finished_ = true;
+    thread->FFinished = true;
     if (freeThread) Free(thread);
     return result;
 }

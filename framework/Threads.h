@@ -37,26 +37,26 @@ public:
     void Start();
     void Resume() { Start(); }
     // Asks the thread to end; Execute polls Terminated.
-    void Terminate() { terminated_ = true; }
+    void Terminate() { FTerminated = true; }
     // Waits until the thread has ended and returns its ReturnValue. Messages
     // sent to the calling thread's windows by other threads are handled while
     // waiting, so a thread that sends to the waiting thread cannot deadlock it.
     // Raises EThread when called by the thread itself.
     int32_t WaitFor();
 
-    HANDLE GetHandle() const { return handle_; }
-    DWORD GetThreadID() const { return threadId_; }
+    HANDLE GetHandle() const { return FHandle; }
+    DWORD GetThreadID() const { return FThreadId; }
     // Execute's loop test.
-    bool GetTerminated() const { return terminated_; }
-    bool GetFinished() const { return finished_; }
-    bool GetSuspended() const { return suspended_; }
-    bool GetFreeOnTerminate() const { return freeOnTerminate_; }
+    bool GetTerminated() const { return FTerminated; }
+    bool GetFinished() const { return FFinished; }
+    bool GetSuspended() const { return FSuspended; }
+    bool GetFreeOnTerminate() const { return FFreeOnTerminate; }
     // The thread frees itself (through Free) when Execute has returned.
-    void SetFreeOnTerminate(bool Value) { freeOnTerminate_ = Value; }
-    int32_t GetReturnValue() const { return returnValue_; }
-    void SetReturnValue(int32_t Value) { returnValue_ = Value; }
+    void SetFreeOnTerminate(bool Value) { FFreeOnTerminate = Value; }
+    int32_t GetReturnValue() const { return FReturnValue; }
+    void SetReturnValue(int32_t Value) { FReturnValue = Value; }
     // The exception that escaped Execute, null when none did.
-    std::exception_ptr GetFatalException() const { return fatalException_; }
+    std::exception_ptr GetFatalException() const { return FFatalException; }
 
     // Names a thread for debuggers: the calling thread when ThreadID is
     // (DWORD)-1. Does nothing visible without a debugger or a system that
@@ -71,18 +71,18 @@ protected:
 private:
     static DWORD WINAPI ThreadProc(LPVOID param);
 
-    HANDLE handle_ = nullptr;
-    DWORD threadId_ = 0;
-    bool createSuspended_;
-    std::atomic<bool> suspended_{true};
-    std::atomic<bool> started_{false};
-    std::atomic<bool> terminated_{false};
-    std::atomic<bool> finished_{false};
-    std::atomic<bool> freeOnTerminate_{false};
-    std::atomic<bool> skipExecute_{false};
-    bool beforeDestructionDone_ = false;
-    std::atomic<int32_t> returnValue_{0};
-    std::exception_ptr fatalException_;
+    HANDLE FHandle = nullptr;
+    DWORD FThreadId = 0;
+    bool FCreateSuspended;
+    std::atomic<bool> FSuspended{true};
+    std::atomic<bool> FStarted{false};
+    std::atomic<bool> FTerminated{false};
+    std::atomic<bool> FFinished{false};
+    std::atomic<bool> FFreeOnTerminate{false};
+    std::atomic<bool> FSkipExecute{false};
+    bool FBeforeDestructionDone = false;
+    std::atomic<int32_t> FReturnValue{0};
+    std::exception_ptr FFatalException;
 };
 
 // A process-local lock that one thread holds at a time; the holder may enter
@@ -90,15 +90,15 @@ private:
 class TCriticalSection : public TObject {
     T_CLASS(TCriticalSection, TObject)
 public:
-    TCriticalSection() { InitializeCriticalSection(&section_); }
-    ~TCriticalSection() override { DeleteCriticalSection(&section_); }
+    TCriticalSection() { InitializeCriticalSection(&FSection); }
+    ~TCriticalSection() override { DeleteCriticalSection(&FSection); }
 
-    void Enter() { EnterCriticalSection(&section_); }
-    void Leave() { LeaveCriticalSection(&section_); }
+    void Enter() { EnterCriticalSection(&FSection); }
+    void Leave() { LeaveCriticalSection(&FSection); }
     void Acquire() { Enter(); }
     void Release() { Leave(); }
-    bool TryEnter() { return TryEnterCriticalSection(&section_) != 0; }
+    bool TryEnter() { return TryEnterCriticalSection(&FSection) != 0; }
 
 private:
-    CRITICAL_SECTION section_;
+    CRITICAL_SECTION FSection;
 };

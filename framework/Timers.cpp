@@ -82,57 +82,57 @@ T_PUBLISHED(TTimer) {
 
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {
     (void)kRegistered;
-    window_ = AllocateHWnd(TWndMethod(this, &TTimer::WndProc));
+    FWindow = AllocateHWnd(TWndMethod(this, &TTimer::WndProc));
 }
 
 TTimer::~TTimer() {
-    if (freedDuringTick_) *freedDuringTick_ = true;
-    enabled_ = false;
+    if (FFreedDuringTick) *FFreedDuringTick = true;
+    FEnabled = false;
     UpdateTimer();
-    DeallocateHWnd(window_);
+    DeallocateHWnd(FWindow);
 }
 
 void TTimer::SetEnabled(bool Value) {
-    if (Value == enabled_) return;
-    enabled_ = Value;
+    if (Value == FEnabled) return;
+    FEnabled = Value;
     UpdateTimer();
 }
 
 void TTimer::SetInterval(uint32_t Value) {
-    if (Value == interval_) return;
-    interval_ = Value;
+    if (Value == FInterval) return;
+    FInterval = Value;
     UpdateTimer();
 }
 
 void TTimer::SetOnTimer(const TNotifyEvent& Value) {
-    onTimer_ = Value;
+    FOnTimer = Value;
     UpdateTimer();
 }
 
 void TTimer::UpdateTimer() {
-    KillTimer(window_, 1);
-    if (interval_ != 0 && enabled_ && Assigned(onTimer_))
-        if (!SetTimer(window_, 1, interval_, nullptr)) throw EOutOfResources(L"Not enough timers available");
+    KillTimer(FWindow, 1);
+    if (FInterval != 0 && FEnabled && Assigned(FOnTimer))
+        if (!SetTimer(FWindow, 1, FInterval, nullptr)) throw EOutOfResources(L"Not enough timers available");
 }
 
 void TTimer::Timer() {
-    if (Assigned(onTimer_)) onTimer_(this);
+    if (Assigned(FOnTimer)) FOnTimer(this);
 }
 
 void TTimer::WndProc(TMessage& Message) {
     if (Message.Msg == WM_TIMER)
         Tick();
     else
-        Message.Result = DefWindowProcW(window_, Message.Msg, Message.WParam, Message.LParam);
+        Message.Result = DefWindowProcW(FWindow, Message.Msg, Message.WParam, Message.LParam);
 }
 
 void TTimer::Tick() {
-    if (inTick_) return;  // due again inside a nested message loop of OnTimer
+    if (FInTick) return;  // due again inside a nested message loop of OnTimer
     // A tick that was queued before the timer was switched off.
-    if (!enabled_ || interval_ == 0 || !Assigned(onTimer_)) return;
+    if (!FEnabled || FInterval == 0 || !Assigned(FOnTimer)) return;
     bool freed = false;
-    inTick_ = true;
-    freedDuringTick_ = &freed;
+    FInTick = true;
+    FFreedDuringTick = &freed;
     try {
         Timer();
     } catch (...) {
@@ -141,6 +141,6 @@ void TTimer::Tick() {
         if (Application) Application->HandleException(freed ? nullptr : this);
     }
     if (freed) return;  // OnTimer freed the timer: nothing of it is left
-    freedDuringTick_ = nullptr;
-    inTick_ = false;
+    FFreedDuringTick = nullptr;
+    FInTick = false;
 }

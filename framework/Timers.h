@@ -28,11 +28,11 @@ public:
     explicit TTimer(TComponent* AOwner);
     ~TTimer() override;
 
-    bool GetEnabled() const { return enabled_; }
+    bool GetEnabled() const { return FEnabled; }
     void SetEnabled(bool Value);
-    uint32_t GetInterval() const { return interval_; }
+    uint32_t GetInterval() const { return FInterval; }
     void SetInterval(uint32_t Value);
-    const TNotifyEvent& GetOnTimer() const { return onTimer_; }
+    const TNotifyEvent& GetOnTimer() const { return FOnTimer; }
     void SetOnTimer(const TNotifyEvent& Value);
 
 protected:
@@ -44,10 +44,10 @@ private:
     void WndProc(TMessage& Message);
     void Tick();
 
-    HWND window_ = nullptr;
-    bool enabled_ = true;
-    uint32_t interval_ = 1000;
-    TNotifyEvent onTimer_;
-    bool inTick_ = false;
-    bool* freedDuringTick_ = nullptr;  // set while a tick runs; tells it the timer is gone
+    HWND FWindow = nullptr;
+    bool FEnabled = true;
+    uint32_t FInterval = 1000;
+    TNotifyEvent FOnTimer;
+    bool FInTick = false;
+    bool* FFreedDuringTick = nullptr;  // set while a tick runs; tells it the timer is gone
 };

@@ -414,17 +414,17 @@ void BitsToSet(PTypeInfo setType, int64_t bits, uint8_t* bytes32) {
 }  // namespace typinfo_detail
 
 TPropBuilder& TPropBuilder::Type(PTypeInfo type) {
-    p_->PropType = type;
+    FP->PropType = type;
     return *this;
 }
 
 void TPropBuilder::CheckDefaultAllowed() const {
-    if (!p_->PropType) return;
-    switch (p_->PropType->Kind) {
+    if (!FP->PropType) return;
+    switch (FP->PropType->Kind) {
         case tkInteger: case tkChar: case tkWChar: case tkEnumeration: case tkSet: case tkInt64:
             return;
         default:
-            throw EPropertyError(L"Property " + p_->Name + L" cannot have a default");
+            throw EPropertyError(L"Property " + FP->Name + L" cannot have a default");
     }
 }
 
@@ -825,13 +825,13 @@ int64_t StringToSet(PPropInfo PropInfo, const String& Value) { return StringToSe
 // TPropValue
 
 int64_t TPropValue::AsInt64() const {
-    switch (kind_) {
+    switch (FKind) {
         case vkEmpty: return 0;
-        case vkInteger: case vkBoolean: return int_;
-        case vkFloat: return static_cast<int64_t>(std::nearbyint(float_));
+        case vkInteger: case vkBoolean: return FInt;
+        case vkFloat: return static_cast<int64_t>(std::nearbyint(FFloat));
         case vkString: {
             int64_t v;
-            if (!ParseInt64(str_, v)) throw EConvertError(L"'" + str_ + L"' is not a valid integer value");
+            if (!ParseInt64(FStr, v)) throw EConvertError(L"'" + FStr + L"' is not a valid integer value");
             return v;
         }
     }
@@ -839,13 +839,13 @@ int64_t TPropValue::AsInt64() const {
 }
 
 double TPropValue::AsFloat() const {
-    switch (kind_) {
+    switch (FKind) {
         case vkEmpty: return 0;
-        case vkInteger: case vkBoolean: return static_cast<double>(int_);
-        case vkFloat: return float_;
+        case vkInteger: case vkBoolean: return static_cast<double>(FInt);
+        case vkFloat: return FFloat;
         case vkString: {
             double v;
-            if (!ParseFloat(str_, v)) throw EConvertError(L"'" + str_ + L"' is not a valid floating point value");
+            if (!ParseFloat(FStr, v)) throw EConvertError(L"'" + FStr + L"' is not a valid floating point value");
             return v;
         }
     }
@@ -853,32 +853,32 @@ double TPropValue::AsFloat() const {
 }
 
 String TPropValue::AsString() const {
-    switch (kind_) {
+    switch (FKind) {
         case vkEmpty: return String();
-        case vkInteger: return std::to_wstring(int_);
-        case vkBoolean: return int_ ? L"True" : L"False";
-        case vkFloat: return FloatText(float_);
-        case vkString: return str_;
+        case vkInteger: return std::to_wstring(FInt);
+        case vkBoolean: return FInt ? L"True" : L"False";
+        case vkFloat: return FloatText(FFloat);
+        case vkString: return FStr;
     }
     return String();
 }
 
 bool TPropValue::AsBoolean() const {
-    if (kind_ == vkString) {
-        if (SameName(Trim(str_), L"True")) return true;
-        if (SameName(Trim(str_), L"False")) return false;
+    if (FKind == vkString) {
+        if (SameName(Trim(FStr), L"True")) return true;
+        if (SameName(Trim(FStr), L"False")) return false;
     }
-    if (kind_ == vkFloat) return float_ != 0;
+    if (FKind == vkFloat) return FFloat != 0;
     return AsInt64() != 0;
 }
 
 bool TPropValue::operator==(const TPropValue& o) const {
-    if (kind_ != o.kind_) return false;
-    switch (kind_) {
+    if (FKind != o.FKind) return false;
+    switch (FKind) {
         case vkEmpty: return true;
-        case vkInteger: case vkBoolean: return int_ == o.int_;
-        case vkFloat: return float_ == o.float_;
-        case vkString: return str_ == o.str_;
+        case vkInteger: case vkBoolean: return FInt == o.FInt;
+        case vkFloat: return FFloat == o.FFloat;
+        case vkString: return FStr == o.FStr;
     }
     return false;
 }

@@ -85,33 +85,33 @@ using PPropInfo = const TPropInfo*;
 struct TMethod {
     TMethod() = default;
     template <class Sig>
-    TMethod(const Delegate<Sig>& d) : Signature(&typeid(Delegate<Sig>)), Data(d.Data()), assigned_(static_cast<bool>(d)) {
-        static_assert(sizeof(Delegate<Sig>) == sizeof raw_ && std::is_trivially_copyable_v<Delegate<Sig>>);
-        std::memcpy(raw_, &d, sizeof raw_);
+    TMethod(const Delegate<Sig>& d) : Signature(&typeid(Delegate<Sig>)), Data(d.Data()), FAssigned(static_cast<bool>(d)) {
+        static_assert(sizeof(Delegate<Sig>) == sizeof FRaw && std::is_trivially_copyable_v<Delegate<Sig>>);
+        std::memcpy(FRaw, &d, sizeof FRaw);
     }
 
     // The delegate back; EInvalidCast when it was made from another signature.
     template <class Sig>
     Delegate<Sig> As() const {
-        if (!assigned_) return Delegate<Sig>();
+        if (!FAssigned) return Delegate<Sig>();
         if (*Signature != typeid(Delegate<Sig>)) throw EInvalidCast(L"Invalid method cast");
         Delegate<Sig> d;
-        std::memcpy(static_cast<void*>(&d), raw_, sizeof raw_);
+        std::memcpy(static_cast<void*>(&d), FRaw, sizeof FRaw);
         return d;
     }
 
-    explicit operator bool() const { return assigned_; }
+    explicit operator bool() const { return FAssigned; }
     bool operator==(const TMethod& o) const {
-        if (!assigned_ || !o.assigned_) return assigned_ == o.assigned_;
-        return *Signature == *o.Signature && std::memcmp(raw_, o.raw_, sizeof raw_) == 0;
+        if (!FAssigned || !o.FAssigned) return FAssigned == o.FAssigned;
+        return *Signature == *o.Signature && std::memcmp(FRaw, o.FRaw, sizeof FRaw) == 0;
     }
 
     const std::type_info* Signature = nullptr;
     void* Data = nullptr;  // the object the method is called on
 
 private:
-    bool assigned_ = false;
-    alignas(TNotifyEvent) unsigned char raw_[sizeof(TNotifyEvent)] = {};
+    bool FAssigned = false;
+    alignas(TNotifyEvent) unsigned char FRaw[sizeof(TNotifyEvent)] = {};
 };
 
 // One parameter of an event type, as written in its declaration.
@@ -298,8 +298,8 @@ PTypeInfo TypeInfoOf(Delegate<R(A...)>*) {
 // Describes an existing enumeration; the names must be its values in order.
 #define T_ENUM_INFO(Type_, ...)                                                                 \
     inline PTypeInfo TypeInfoOf(Type_*) {                                                       \
-        static const PTypeInfo info_ = ::MakeEnumTypeInfo(L"" #Type_, L"" #__VA_ARGS__);         \
-        return info_;                                                                           \
+        static const PTypeInfo FInfo = ::MakeEnumTypeInfo(L"" #Type_, L"" #__VA_ARGS__);         \
+        return FInfo;                                                                           \
     }                                                                                           \
     static_assert(::typinfo_detail::EnumListIsSequential({__VA_ARGS__}),                        \
                   "T_ENUM_INFO(" #Type_ ", ...) must list the values in ordinal order")
@@ -312,8 +312,8 @@ PTypeInfo TypeInfoOf(Delegate<R(A...)>*) {
 // Describes TSet<Elem_> as the named set type Name_.
 #define T_SET_INFO(Name_, Elem_)                                                            \
     inline PTypeInfo TypeInfoOf(TSet<Elem_>*) {                                             \
-        static const PTypeInfo info_ = ::MakeSetTypeInfo(L"" #Name_, ::TypeInfo<Elem_>());  \
-        return info_;                                                                       \
+        static const PTypeInfo FInfo = ::MakeSetTypeInfo(L"" #Name_, ::TypeInfo<Elem_>());  \
+        return FInfo;                                                                       \
     }
 #define T_SET(Name_, Elem_)        \
     using Name_ = TSet<Elem_>; \
@@ -324,8 +324,8 @@ PTypeInfo TypeInfoOf(Delegate<R(A...)>*) {
 // here and name the other in its properties with .Type(...).
 #define T_EVENT_INFO(Type_, Params_)                                                          \
     inline PTypeInfo TypeInfoOf(Type_*) {                                                     \
-        static const PTypeInfo info_ = ::typinfo_detail::MakeEvent<Type_>(L"" #Type_, Params_); \
-        return info_;                                                                         \
+        static const PTypeInfo FInfo = ::typinfo_detail::MakeEvent<Type_>(L"" #Type_, Params_); \
+        return FInfo;                                                                         \
     }
 
 T_ENUM_INFO(TTypeKind, tkUnknown, tkInteger, tkChar, tkEnumeration, tkFloat, tkString, tkSet, tkClass, tkMethod,
@@ -397,14 +397,14 @@ public:
     TPropValue() = default;
     template <class T>
         requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-    TPropValue(T v) : kind_(vkInteger), int_(static_cast<int64_t>(v)) {}
-    TPropValue(bool v) : kind_(vkBoolean), int_(v ? 1 : 0) {}
-    TPropValue(double v) : kind_(vkFloat), float_(v) {}
-    TPropValue(const String& v) : kind_(vkString), str_(v) {}
-    TPropValue(const wchar_t* v) : kind_(vkString), str_(v) {}
+    TPropValue(T v) : FKind(vkInteger), FInt(static_cast<int64_t>(v)) {}
+    TPropValue(bool v) : FKind(vkBoolean), FInt(v ? 1 : 0) {}
+    TPropValue(double v) : FKind(vkFloat), FFloat(v) {}
+    TPropValue(const String& v) : FKind(vkString), FStr(v) {}
+    TPropValue(const wchar_t* v) : FKind(vkString), FStr(v) {}
 
-    TKind Kind() const { return kind_; }
-    bool IsEmpty() const { return kind_ == vkEmpty; }
+    TKind Kind() const { return FKind; }
+    bool IsEmpty() const { return FKind == vkEmpty; }
     // Conversions; EConvertError for text that is not a number.
     int64_t AsInt64() const;
     double AsFloat() const;
@@ -413,10 +413,10 @@ public:
     bool operator==(const TPropValue& o) const;
 
 private:
-    TKind kind_ = vkEmpty;
-    int64_t int_ = 0;
-    double float_ = 0;
-    String str_;
+    TKind FKind = vkEmpty;
+    int64_t FInt = 0;
+    double FFloat = 0;
+    String FStr;
 };
 
 // ---------------------------------------------------------------------------
@@ -710,39 +710,39 @@ void Bind(TPropInfo* p, G g, S s) {
 // Options of one published property, chained after TPublisher::Prop.
 class TPropBuilder {
 public:
-    explicit TPropBuilder(TPropInfo* p) : p_(p) {}
+    explicit TPropBuilder(TPropInfo* p) : FP(p) {}
     // The default of an ordinal or set property (not for strings or floats).
     template <class V>
     TPropBuilder& Default(const V& v) {
         using T = std::decay_t<V>;
         static_assert(typinfo_detail::IsOrdinal<T>, "only ordinal and set properties have a default");
         CheckDefaultAllowed();
-        p_->Default = static_cast<int32_t>(typinfo_detail::ToOrd<T>(p_->PropType ? p_->PropType : TypeInfoForDefault<T>(), v));
-        p_->OwnDefault = true;
+        FP->Default = static_cast<int32_t>(typinfo_detail::ToOrd<T>(FP->PropType ? FP->PropType : TypeInfoForDefault<T>(), v));
+        FP->OwnDefault = true;
         return *this;
     }
     TPropBuilder& NoDefault() {
-        p_->Default = ::NoDefault;
-        p_->OwnDefault = true;
+        FP->Default = ::NoDefault;
+        FP->OwnDefault = true;
         return *this;
     }
     TPropBuilder& Stored(bool value) {
-        p_->StoredConst = value;
-        p_->StoredProc = nullptr;
-        p_->OwnStored = true;
+        FP->StoredConst = value;
+        FP->StoredProc = nullptr;
+        FP->OwnStored = true;
         return *this;
     }
     template <class K>
     TPropBuilder& Stored(bool (K::*pred)() const) {
-        TPropInfo* p = p_;
-        p_->StoredProc = [p, pred](TObject* o) { return (typinfo_detail::Cast<K>(p, o)->*pred)(); };
-        p_->OwnStored = true;
+        TPropInfo* p = FP;
+        FP->StoredProc = [p, pred](TObject* o) { return (typinfo_detail::Cast<K>(p, o)->*pred)(); };
+        FP->OwnStored = true;
         return *this;
     }
     // The record to describe the value with, where the C++ type says too
     // little (TColor is an int32_t, TDateTime a double).
     TPropBuilder& Type(PTypeInfo type);
-    PTypeInfo PropType() const { return p_->PropType; }
+    PTypeInfo PropType() const { return FP->PropType; }
 
 private:
     template <class T>
@@ -753,13 +753,13 @@ private:
             return nullptr;
     }
     void CheckDefaultAllowed() const;
-    TPropInfo* p_;
+    TPropInfo* FP;
 };
 
 template <class C>
 class TPublisher {
 public:
-    explicit TPublisher(PTypeInfo info) : info_(info) {}
+    explicit TPublisher(PTypeInfo info) : FInfo(info) {}
 
     // A property with reader and (optional: nullptr) writer.
     template <class G, class S>
@@ -785,7 +785,7 @@ public:
         p->Name = Name;
         p->DeclaringClass = C::StaticClass();
         p->Redeclared = true;
-        typinfo_detail::AddOwnProp(info_, p);
+        typinfo_detail::AddOwnProp(FInfo, p);
         return TPropBuilder(p);
     }
 
@@ -801,10 +801,10 @@ public:
             if (!c) return TMethod();
             return TMethod(D(c, M));
         };
-        typinfo_detail::AddMethod(info_, std::move(m));
+        typinfo_detail::AddMethod(FInfo, std::move(m));
     }
 
-    void Unit(const wchar_t* Name) { typinfo_detail::SetUnit(info_, Name); }
+    void Unit(const wchar_t* Name) { typinfo_detail::SetUnit(FInfo, Name); }
 
 private:
     template <class G, class S>
@@ -824,11 +824,11 @@ private:
         else
             p->Writer = paField;
         typinfo_detail::Bind<C, V>(p, Reader, Writer);
-        typinfo_detail::AddOwnProp(info_, p);
+        typinfo_detail::AddOwnProp(FInfo, p);
         return TPropBuilder(p);
     }
 
-    PTypeInfo info_;
+    PTypeInfo FInfo;
 };
 
 template <class C>

@@ -26,13 +26,13 @@ struct TBlockHeader {
 class TVersionReader {
 public:
     TVersionReader(const std::vector<uint8_t>& buffer, size_t rootEnd)
-        : b_(buffer), rootEnd_(rootEnd), wide_(Word(4) < 2) {}
+        : FB(buffer), FRootEnd(rootEnd), FWide(Word(4) < 2) {}
 
-    bool Wide() const { return wide_; }
+    bool Wide() const { return FWide; }
 
     uint16_t Word(size_t at) const {
         Need(at, 2);
-        return static_cast<uint16_t>(b_[at] | (b_[at + 1] << 8));
+        return static_cast<uint16_t>(FB[at] | (FB[at + 1] << 8));
     }
     uint32_t DWord(size_t at) const { return Word(at) | (uint32_t(Word(at + 2)) << 16); }
     static size_t Align(size_t at) { return (at + 3) & ~size_t(3); }
@@ -43,13 +43,13 @@ public:
         h.Length = Word(at);
         if (h.Length == 0) {
             // Only padding may follow up to the root's end.
-            for (size_t i = at; i < rootEnd_; ++i)
-                if (b_[i] != 0) NoVersionInfo();
+            for (size_t i = at; i < FRootEnd; ++i)
+                if (FB[i] != 0) NoVersionInfo();
             return h;
         }
         h.ValueLength = Word(at + 2);
         size_t p = at + 4;
-        if (wide_) {
+        if (FWide) {
             h.Type = Word(p);
             p += 2;
             h.Key = WideText(p, SIZE_MAX, &p);
@@ -81,20 +81,20 @@ public:
         size_t p = at;
         for (;; ++p) {
             Need(p, 1);
-            if (!b_[p]) break;
-            s += static_cast<char>(b_[p]);
+            if (!FB[p]) break;
+            s += static_cast<char>(FB[p]);
         }
         if (next) *next = p + 1;
         return AnsiToString(s);
     }
     void Need(size_t at, size_t n) const {
-        if (at > b_.size() || b_.size() - at < n) NoVersionInfo();
+        if (at > FB.size() || FB.size() - at < n) NoVersionInfo();
     }
 
 private:
-    const std::vector<uint8_t>& b_;
-    size_t rootEnd_;
-    bool wide_;
+    const std::vector<uint8_t>& FB;
+    size_t FRootEnd;
+    bool FWide;
 };
 
 // "040904B0" and "0x040904b0" name the same table; anything that is not eight

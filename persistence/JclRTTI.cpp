@@ -43,13 +43,13 @@ String TypeName(PTypeInfo type) { return type ? type->Name : String(L"???"); }
 // when an exception passes.
 class TIndent {
 public:
-    explicit TIndent(IJclInfoWriter& w) : w_(w) { w_.IncIndent(); }
-    ~TIndent() { w_.DecIndent(); }
+    explicit TIndent(IJclInfoWriter& w) : FW(w) { FW.IncIndent(); }
+    ~TIndent() { FW.DecIndent(); }
     TIndent(const TIndent&) = delete;
     TIndent& operator=(const TIndent&) = delete;
 
 private:
-    IJclInfoWriter& w_;
+    IJclInfoWriter& FW;
 };
 
 // ---------------------------------------------------------------------------

@@ -13,28 +13,28 @@ class TJclIntfCriticalSection {
 public:
     class TLock {
     public:
-        TLock(TLock&& other) noexcept : cs_(other.cs_) { other.cs_ = nullptr; }
+        TLock(TLock&& other) noexcept : FCs(other.FCs) { other.FCs = nullptr; }
         TLock(const TLock&) = delete;
         TLock& operator=(const TLock&) = delete;
         ~TLock() {
-            if (cs_) LeaveCriticalSection(cs_);
+            if (FCs) LeaveCriticalSection(FCs);
         }
 
     private:
         friend class TJclIntfCriticalSection;
-        explicit TLock(CRITICAL_SECTION* cs) : cs_(cs) { EnterCriticalSection(cs_); }
-        CRITICAL_SECTION* cs_;
+        explicit TLock(CRITICAL_SECTION* cs) : FCs(cs) { EnterCriticalSection(FCs); }
+        CRITICAL_SECTION* FCs;
     };
 
-    TJclIntfCriticalSection() { InitializeCriticalSection(&cs_); }
-    ~TJclIntfCriticalSection() { DeleteCriticalSection(&cs_); }
+    TJclIntfCriticalSection() { InitializeCriticalSection(&FCs); }
+    ~TJclIntfCriticalSection() { DeleteCriticalSection(&FCs); }
     TJclIntfCriticalSection(const TJclIntfCriticalSection&) = delete;
     TJclIntfCriticalSection& operator=(const TJclIntfCriticalSection&) = delete;
 
-    [[nodiscard]] TLock Acquire() { return TLock(&cs_); }
+    [[nodiscard]] TLock Acquire() { return TLock(&FCs); }
 
 private:
-    CRITICAL_SECTION cs_;
+    CRITICAL_SECTION FCs;
 };
 
 // Maps the named page-file section `name` (creating it with `size` bytes when

@@ -32,15 +32,15 @@ bool ParseCommandLine(const AnsiString& line, AnsiString& name, int32_t& id, Ans
 }
 
 void TpCommandCatalogue::Parse(const std::vector<AnsiString>& lines) {
-    lines_.clear();
-    names_.clear();
-    lines_.reserve(lines.size());
+    FLines.clear();
+    FNames.clear();
+    FLines.reserve(lines.size());
     for (const AnsiString& text : lines) {
         TpHeaderLine line{text, 0};
         AnsiString name;
         if (ParseCommandLine(text, name, line.Id, line.Text))
-            names_.push_back({name, static_cast<int32_t>(lines_.size())});
-        lines_.push_back(std::move(line));
+            FNames.push_back({name, static_cast<int32_t>(FLines.size())});
+        FLines.push_back(std::move(line));
     }
 }
 
@@ -58,9 +58,9 @@ bool TpCommandCatalogue::LoadFromFile(const String& fileName) {
 }
 
 bool TpCommandCatalogue::FindId(const AnsiString& name, uint16_t& id) const {
-    for (const TpCommandName& n : names_)
+    for (const TpCommandName& n : FNames)
         if (AnsiSameText(n.Name, name)) {
-            id = static_cast<uint16_t>(lines_[n.Line].Id);
+            id = static_cast<uint16_t>(FLines[n.Line].Id);
             return true;
         }
     return false;
@@ -68,15 +68,15 @@ bool TpCommandCatalogue::FindId(const AnsiString& name, uint16_t& id) const {
 
 const TpCommandCatalogue* TpCommandCatalogues::ForUnitType(const AnsiString& unitType) {
     if (unitType.empty()) return nullptr;
-    auto it = catalogues_.find(unitType);
-    if (it == catalogues_.end()) {
+    auto it = FCatalogues.find(unitType);
+    if (it == FCatalogues.end()) {
         auto catalogue = std::make_unique<TpCommandCatalogue>();
         try {
-            if (!catalogue->LoadFromFile(folder_ + AnsiToString(HeaderFileName(unitType)))) catalogue.reset();
+            if (!catalogue->LoadFromFile(FFolder + AnsiToString(HeaderFileName(unitType)))) catalogue.reset();
         } catch (const Exception&) {
             catalogue.reset();  // an unreadable header counts as none
         }
-        it = catalogues_.emplace(unitType, std::move(catalogue)).first;
+        it = FCatalogues.emplace(unitType, std::move(catalogue)).first;
     }
     return it->second.get();
 }

@@ -42,9 +42,9 @@ public:
     bool LoadFromFile(const String& fileName);
 
     // Every line of the header, in file order.
-    const std::vector<TpHeaderLine>& Lines() const { return lines_; }
+    const std::vector<TpHeaderLine>& Lines() const { return FLines; }
     // The command names, in file order (names may repeat).
-    const std::vector<TpCommandName>& Names() const { return names_; }
+    const std::vector<TpCommandName>& Names() const { return FNames; }
 
     // The id of a command, cut to 16 bits. Names compare ignoring case, as
     // the window's sorted command list finds them; of repeated names the
@@ -52,8 +52,8 @@ public:
     bool FindId(const AnsiString& name, uint16_t& id) const;
 
 private:
-    std::vector<TpHeaderLine> lines_;
-    std::vector<TpCommandName> names_;
+    std::vector<TpHeaderLine> FLines;
+    std::vector<TpCommandName> FNames;
 };
 
 // The catalogues of every unit type the model has needed, each read from its
@@ -63,20 +63,20 @@ class TpCommandCatalogues {
 public:
     // Header files are looked up in this folder (with a trailing backslash),
     // or relative to the current directory when it is empty.
-    explicit TpCommandCatalogues(const String& folder = String()) : folder_(folder) {}
+    explicit TpCommandCatalogues(const String& folder = String()) : FFolder(folder) {}
 
     // The catalogue of a unit type; null when the type is empty or its header
     // file does not exist. The answer is kept until Clear.
     const TpCommandCatalogue* ForUnitType(const AnsiString& unitType);
     // Forgets every catalogue, so that headers are read again on next need.
-    void Clear() { catalogues_.clear(); }
+    void Clear() { FCatalogues.clear(); }
 
     // "Te" + unit type + "Api.h".
     static AnsiString HeaderFileName(const AnsiString& unitType) { return "Te" + unitType + "Api.h"; }
 
 private:
-    String folder_;
-    std::map<AnsiString, std::unique_ptr<TpCommandCatalogue>> catalogues_;
+    String FFolder;
+    std::map<AnsiString, std::unique_ptr<TpCommandCatalogue>> FCatalogues;
 };
 
 // The process-wide catalogues with which the step model resolves command

@@ -20,8 +20,8 @@ void TpRemoteThread::BeforeDestruction() {
 }
 
 void TpRemoteThread::BeginStop() {
-    if (stopping_) return;
-    stopping_ = true;
+    if (FStopping) return;
+    FStopping = true;
     Terminate();
     WorkSemaphore.Post();
     ConnectTimer.reset();
@@ -29,8 +29,8 @@ void TpRemoteThread::BeginStop() {
 }
 
 void TpRemoteThread::Stop() {
-    if (stopped_) return;
-    stopped_ = true;
+    if (FStopped) return;
+    FStopped = true;
     BeginStop();
     // Closing the client cuts short a connect, a send or a receive that is
     // blocking in the worker. The worker checks the terminated flag between

@@ -91,6 +91,6 @@ private:
     int32_t Port = 0;
     AnsiString Errors;
     std::deque<TRemoteMsg> Queue;
-    bool stopping_ = false;
-    bool stopped_ = false;
+    bool FStopping = false;
+    bool FStopped = false;
 };

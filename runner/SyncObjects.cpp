@@ -11,23 +11,23 @@ HANDLE Checked(HANDLE h, const wchar_t* what) {
 
 }  // namespace
 
-TpMutex::TpMutex() { InitializeCriticalSection(&section_); }
+TpMutex::TpMutex() { InitializeCriticalSection(&FSection); }
 
-TpMutex::~TpMutex() { DeleteCriticalSection(&section_); }
+TpMutex::~TpMutex() { DeleteCriticalSection(&FSection); }
 
-void TpMutex::Lock() { EnterCriticalSection(&section_); }
+void TpMutex::Lock() { EnterCriticalSection(&FSection); }
 
-void TpMutex::Unlock() { LeaveCriticalSection(&section_); }
+void TpMutex::Unlock() { LeaveCriticalSection(&FSection); }
 
 TpSemaphore::TpSemaphore(LONG maximumCount)
-    : handle_(Checked(CreateSemaphoreA(nullptr, 0, maximumCount, nullptr), L"CreateSemaphore")) {}
+    : FHandle(Checked(CreateSemaphoreA(nullptr, 0, maximumCount, nullptr), L"CreateSemaphore")) {}
 
-TpSemaphore::~TpSemaphore() { CloseHandle(handle_); }
+TpSemaphore::~TpSemaphore() { CloseHandle(FHandle); }
 
 bool TpSemaphore::Post() {
-    if (ReleaseSemaphore(handle_, 1, nullptr)) return true;
+    if (ReleaseSemaphore(FHandle, 1, nullptr)) return true;
     OutputDebugStringA("SemaphorePost FAILED");
     return false;
 }
 
-bool TpSemaphore::Wait(DWORD timeoutMs) { return WaitForSingleObject(handle_, timeoutMs) == WAIT_OBJECT_0; }
+bool TpSemaphore::Wait(DWORD timeoutMs) { return WaitForSingleObject(FHandle, timeoutMs) == WAIT_OBJECT_0; }

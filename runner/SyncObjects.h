@@ -19,19 +19,19 @@ public:
     void Unlock();
 
 private:
-    CRITICAL_SECTION section_;
+    CRITICAL_SECTION FSection;
 };
 
 // Holds a TpMutex for one scope.
 class TpLock {
 public:
-    explicit TpLock(TpMutex& m) : m_(m) { m_.Lock(); }
-    ~TpLock() { m_.Unlock(); }
+    explicit TpLock(TpMutex& m) : FM(m) { FM.Lock(); }
+    ~TpLock() { FM.Unlock(); }
     TpLock(const TpLock&) = delete;
     TpLock& operator=(const TpLock&) = delete;
 
 private:
-    TpMutex& m_;
+    TpMutex& FM;
 };
 
 // A counter of posted, not yet consumed wake-ups (an unnamed Win32
@@ -50,7 +50,7 @@ public:
     bool Wait(DWORD timeoutMs = INFINITE);
 
 private:
-    HANDLE handle_;
+    HANDLE FHandle;
 };
 
 // The worker's semaphore: at most 99999 pending wake-ups.

@@ -125,18 +125,18 @@ void TAdvCustomCombo::SetButtonWidth(int32_t Value) {
 void TAdvCustomCombo::SetBorderColor(TColor Value) {
     if (FBorderColor == Value) return;
     FBorderColor = Value;
-    if (handle_) RedrawWindow(handle_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW | RDW_NOCHILDREN);
+    if (FHandle) RedrawWindow(FHandle, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW | RDW_NOCHILDREN);
 }
 
 void TAdvCustomCombo::SetDropWidth(int32_t Value) {
     FDropWidth = Value;
-    if (Value > 0 && handle_) SendMessageW(handle_, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(Value), 0);
+    if (Value > 0 && FHandle) SendMessageW(FHandle, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(Value), 0);
 }
 
 // A window made again (a style change) keeps the list's width.
 void TAdvCustomCombo::CreateWnd() {
     TCustomComboBox::CreateWnd();
-    if (FDropWidth > 0) SendMessageW(handle_, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(FDropWidth), 0);
+    if (FDropWidth > 0) SendMessageW(FHandle, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(FDropWidth), 0);
 }
 
 void TAdvCustomCombo::SelectItem(const String& AString) {
@@ -263,9 +263,9 @@ bool TAdvCustomCombo::ThemesInUse() const {
 }
 
 bool TAdvCustomCombo::HasFocusNow() {
-    if (!handle_) return false;
+    if (!FHandle) return false;
     HWND f = GetFocus();
-    return f && (f == handle_ || IsChild(handle_, f));
+    return f && (f == FHandle || IsChild(FHandle, f));
 }
 
 bool TAdvCustomCombo::FocusBorderActive() {
@@ -295,24 +295,24 @@ void TAdvCustomCombo::RestoreNormalColor() {
 // Drawing
 
 void TAdvCustomCombo::RedrawBorder() {
-    if (handle_ && IsWindowVisible(handle_)) DrawControlBorder(nullptr);
+    if (FHandle && IsWindowVisible(FHandle)) DrawControlBorder(nullptr);
 }
 
 void TAdvCustomCombo::DrawControlBorder(HDC DC) {
     if (GetEnabled() && !FFlat && FBorderColor == clNone && FFocusBorderColor == clNone) return;
-    if (!handle_) return;
+    if (!FHandle) return;
     bool own = DC == nullptr;
-    if (own) DC = GetWindowDC(handle_);
+    if (own) DC = GetWindowDC(FHandle);
     int save = SaveDC(DC);
     DrawBorders(DC);
     if (GetStyle() != csSimple && !(FIsWinXP && ThemesInUse())) DrawButtonEdge(DC);
     RestoreDC(DC, save);
-    if (own) ReleaseDC(handle_, DC);
+    if (own) ReleaseDC(FHandle, DC);
 }
 
 void TAdvCustomCombo::DrawBorders(HDC DC) {
     RECT wr{};
-    GetWindowRect(handle_, &wr);
+    GetWindowRect(FHandle, &wr);
     RECT W{0, 0, wr.right - wr.left, wr.bottom - wr.top};
     bool focused = HasFocusNow();
 
@@ -352,8 +352,8 @@ void TAdvCustomCombo::DrawBorders(HDC DC) {
 
 void TAdvCustomCombo::DrawButtonEdge(HDC DC) {
     RECT cr{}, wr{};
-    ::GetClientRect(handle_, &cr);
-    GetWindowRect(handle_, &wr);
+    ::GetClientRect(FHandle, &cr);
+    GetWindowRect(FHandle, &wr);
     int cw = cr.right, ch = cr.bottom;
     ExcludeClipRect(DC, cw - FButtonWidth + 4, 4, cw - 4, ch - 4);
     RECT br{cw - FButtonWidth - 2, 0, wr.right - wr.left, wr.bottom - wr.top};
@@ -371,15 +371,15 @@ void TAdvCustomCombo::DrawButtonEdge(HDC DC) {
 
 void TAdvCustomCombo::DrawButton(HDC DC) {
     RECT cr{}, wr{};
-    ::GetClientRect(handle_, &cr);
-    GetWindowRect(handle_, &wr);
+    ::GetClientRect(FHandle, &cr);
+    GetWindowRect(FHandle, &wr);
     int cw = cr.right, ch = cr.bottom;
     RECT br{cw - FButtonWidth + 2, 0, wr.right - wr.left, wr.bottom - wr.top};
     InflateRect(&br, -1, -1);
     bool down = MouseButtonDown();
 
     if (ButtonColor == clNone) {
-        HTHEME theme = ThemesInUse() ? apxpvs::OpenThemeData(handle_, L"combobox") : nullptr;
+        HTHEME theme = ThemesInUse() ? apxpvs::OpenThemeData(FHandle, L"combobox") : nullptr;
         if (theme) {
             int state;
             if (!GetEnabled())
@@ -432,25 +432,25 @@ void TAdvCustomCombo::WMPaint(TMessage& Message) {
     bool own = !FFlat && ButtonColor == clNone && FBorderColor == clNone &&
                !(FFocusBorderColor != clNone && HasFocusNow()) &&
                !(!GetEnabled() && ThemesInUse() && !FDisabledBorder);
-    if (own || !handle_) {
+    if (own || !FHandle) {
         TCustomComboBox::WndProc(Message);
         return;
     }
     HDC dc = reinterpret_cast<HDC>(Message.WParam);
     PAINTSTRUCT ps{};
     bool begun = dc == nullptr;
-    if (begun) dc = BeginPaint(handle_, &ps);
+    if (begun) dc = BeginPaint(FHandle, &ps);
     int save = SaveDC(dc);
     if (GetStyle() != csSimple) {
         RECT cr{};
-        ::GetClientRect(handle_, &cr);
+        ::GetClientRect(FHandle, &cr);
         FillRect(dc, &cr, GetBrush()->GetHandle());
         DrawButton(dc);
     }
     TMessage paint{WM_PAINT, reinterpret_cast<WPARAM>(dc), 0, 0};
     DefaultHandler(paint);
     RestoreDC(dc, save);
-    if (begun) EndPaint(handle_, &ps);
+    if (begun) EndPaint(FHandle, &ps);
     // Painting into a given context (a print or a copy) gets the frame too.
     DrawControlBorder(begun ? nullptr : dc);
     Message.Result = 0;
@@ -458,9 +458,9 @@ void TAdvCustomCombo::WMPaint(TMessage& Message) {
 
 void TAdvCustomCombo::WMNCPaint(TMessage& Message) {
     TCustomComboBox::WndProc(Message);
-    if (!handle_) return;
+    if (!FHandle) return;
     if (FFlat || (!GetEnabled() && ThemesInUse() && !FDisabledBorder)) DrawControlBorder(nullptr);
-    if ((FFocusBorderColor != clNone && GetFocus() == handle_) || FBorderColor != clNone) DrawControlBorder(nullptr);
+    if ((FFocusBorderColor != clNone && GetFocus() == FHandle) || FBorderColor != clNone) DrawControlBorder(nullptr);
 }
 
 void TAdvCustomCombo::CMEnter(TMessage& Message) {
@@ -494,7 +494,7 @@ void TAdvCustomCombo::WMKillFocus(TMessage& Message) {
     TCustomComboBox::WndProc(Message);
     // The combo hands its focus on to its own edit part: that is no loss.
     HWND next = reinterpret_cast<HWND>(Message.WParam);
-    if (next && handle_ && (next == handle_ || IsChild(handle_, next))) return;
+    if (next && FHandle && (next == FHandle || IsChild(FHandle, next))) return;
     RestoreNormalColor();
     if (FFocusLabel) SetLabelBold(false);
     Invalidate();
@@ -567,11 +567,11 @@ void TAdvCustomCombo::CNCommand(TMessage& Message) {
     WORD code = HIWORD(Message.WParam);
     TCustomComboBox::WndProc(Message);
     if (code != CBN_DROPDOWN && code != CBN_CLOSEUP) return;
-    if (handle_) {
+    if (FHandle) {
         RECT cr{};
-        ::GetClientRect(handle_, &cr);
+        ::GetClientRect(FHandle, &cr);
         cr.left = cr.right - FButtonWidth;
-        InvalidateRect(handle_, &cr, FALSE);
+        InvalidateRect(FHandle, &cr, FALSE);
     }
     if (code == CBN_CLOSEUP && OnDropUp) OnDropUp(this);
 }

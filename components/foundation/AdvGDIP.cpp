@@ -285,45 +285,45 @@ int32_t ClampLength(const wchar_t* text, int32_t length) {
 }
 }  // namespace
 
-Status TGPGraphics::MeasureString(const wchar_t* string_, int32_t length, const TGPFont* font,
+Status TGPGraphics::MeasureString(const wchar_t* FString, int32_t length, const TGPFont* font,
                                   const TGPRectF& layoutRect, const TGPStringFormat* stringFormat,
                                   TGPRectF& boundingBox, int32_t* codepointsFitted, int32_t* linesFilled) {
     INT fitted = 0, lines = 0;
-    Status s = SetStatus(GdipMeasureString(nativeGraphics, string_, length, N(font), F(layoutRect), N(stringFormat),
+    Status s = SetStatus(GdipMeasureString(nativeGraphics, FString, length, N(font), F(layoutRect), N(stringFormat),
                                            F(boundingBox), &fitted, &lines));
     if (codepointsFitted) *codepointsFitted = fitted;
     if (linesFilled) *linesFilled = lines;
     return s;
 }
-Status TGPGraphics::MeasureString(const wchar_t* string_, int32_t length, const TGPFont* font,
+Status TGPGraphics::MeasureString(const wchar_t* FString, int32_t length, const TGPFont* font,
                                   const TGPPointF& origin, const TGPStringFormat* stringFormat,
                                   TGPRectF& boundingBox) {
-    return MeasureString(string_, length, font, TGPRectF{origin.X, origin.Y, 0, 0}, stringFormat, boundingBox);
+    return MeasureString(FString, length, font, TGPRectF{origin.X, origin.Y, 0, 0}, stringFormat, boundingBox);
 }
-Status TGPGraphics::MeasureString(const wchar_t* string_, int32_t length, const TGPFont* font,
+Status TGPGraphics::MeasureString(const wchar_t* FString, int32_t length, const TGPFont* font,
                                   const TGPRectF& layoutRect, TGPRectF& boundingBox) {
-    return MeasureString(string_, length, font, layoutRect, nullptr, boundingBox);
+    return MeasureString(FString, length, font, layoutRect, nullptr, boundingBox);
 }
 
-Status TGPGraphics::DrawString(const wchar_t* string_, int32_t length, const TGPFont* font,
+Status TGPGraphics::DrawString(const wchar_t* FString, int32_t length, const TGPFont* font,
                                const TGPRectF& layoutRect, const TGPStringFormat* stringFormat,
                                const TGPBrush* brush) {
-    if (!string_) string_ = L"";
-    return SetStatus(GdipDrawString(nativeGraphics, string_, ClampLength(string_, length), N(font), F(layoutRect),
+    if (!FString) FString = L"";
+    return SetStatus(GdipDrawString(nativeGraphics, FString, ClampLength(FString, length), N(font), F(layoutRect),
                                     N(stringFormat), N(brush)));
 }
-Status TGPGraphics::DrawString(const String& string_, int32_t length, const TGPFont* font,
+Status TGPGraphics::DrawString(const String& FString, int32_t length, const TGPFont* font,
                                const TGPRectF& layoutRect, const TGPStringFormat* stringFormat,
                                const TGPBrush* brush) {
-    return DrawString(string_.c_str(), length, font, layoutRect, stringFormat, brush);
+    return DrawString(FString.c_str(), length, font, layoutRect, stringFormat, brush);
 }
-Status TGPGraphics::DrawString(const String& string_, int32_t length, const TGPFont* font, const TGPPointF& origin,
+Status TGPGraphics::DrawString(const String& FString, int32_t length, const TGPFont* font, const TGPPointF& origin,
                                const TGPStringFormat* stringFormat, const TGPBrush* brush) {
-    return DrawString(string_.c_str(), length, font, TGPRectF{origin.X, origin.Y, 0, 0}, stringFormat, brush);
+    return DrawString(FString.c_str(), length, font, TGPRectF{origin.X, origin.Y, 0, 0}, stringFormat, brush);
 }
-Status TGPGraphics::DrawString(const String& string_, int32_t length, const TGPFont* font, const TGPPointF& origin,
+Status TGPGraphics::DrawString(const String& FString, int32_t length, const TGPFont* font, const TGPPointF& origin,
                                const TGPBrush* brush) {
-    return DrawString(string_, length, font, origin, nullptr, brush);
+    return DrawString(FString, length, font, origin, nullptr, brush);
 }
 
 TGPFont* TGPGraphics::MakeFont(TFont* AFont) {
@@ -349,28 +349,28 @@ TGPFont* TGPGraphics::MakeFont(TFont* AFont) {
     return font;
 }
 
-int32_t TGPGraphics::TextWidth(const String& string_, TFont* font) {
+int32_t TGPGraphics::TextWidth(const String& FString, TFont* font) {
     TGPFont* f = MakeFont(font);
     TGPRectF box;
-    MeasureString(string_.c_str(), int32_t(string_.size()), f, TGPRectF{0, 0, 10000, 10000}, box);
+    MeasureString(FString.c_str(), int32_t(FString.size()), f, TGPRectF{0, 0, 10000, 10000}, box);
     delete f;
     return int32_t(std::lround(box.Width));
 }
 
-int32_t TGPGraphics::TextHeight(const String& string_, TFont* font) {
+int32_t TGPGraphics::TextHeight(const String& FString, TFont* font) {
     TGPFont* f = MakeFont(font);
     TGPRectF box;
-    MeasureString(string_.c_str(), int32_t(string_.size()), f, TGPRectF{0, 0, 10000, 10000}, box);
+    MeasureString(FString.c_str(), int32_t(FString.size()), f, TGPRectF{0, 0, 10000, 10000}, box);
     delete f;
     return int32_t(std::lround(box.Height));
 }
 
-int32_t TGPGraphics::DrawText(const String& string_, int32_t len, TRect& rect, TFont* font, uint32_t style,
+int32_t TGPGraphics::DrawText(const String& FString, int32_t len, TRect& rect, TFont* font, uint32_t style,
                               TColor bkColor) {
     TGPFont* f = MakeFont(font);
     const bool calcRect = (style & DT_CALCRECT) != 0;
     if (calcRect || bkColor != clNone) {
-        String copy = string_;
+        String copy = FString;
         float extra = 2;
         if (font->GetSize() > 8) extra += float(std::lround((font->GetSize() - 8) / 1.5));
         // A trailing blank has no width of its own when measured.
@@ -389,7 +389,7 @@ int32_t TGPGraphics::DrawText(const String& string_, int32_t len, TRect& rect, T
     }
     if (!calcRect) {
         TGPSolidBrush fore(OpaqueArgbFromColor(font->GetColor()));
-        DrawString(string_, len, f, TGPPointF{float(rect.Left), float(rect.Top)}, &fore);
+        DrawString(FString, len, f, TGPPointF{float(rect.Left), float(rect.Top)}, &fore);
     }
     delete f;
     return rect.Bottom - rect.Top;
@@ -676,11 +676,11 @@ Status TGPGraphicsPath::AddBezier(const TGPPoint& a, const TGPPoint& b, const TG
 Status TGPGraphicsPath::AddBezier(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4) {
     return SetStatus(GdipAddPathBezier(nativePath, x1, y1, x2, y2, x3, y3, x4, y4));
 }
-Status TGPGraphicsPath::AddString(const wchar_t* string_, int32_t length, const TGPFontFamily* family,
+Status TGPGraphicsPath::AddString(const wchar_t* FString, int32_t length, const TGPFontFamily* family,
                                   int32_t style, float emSize, const TGPRectF& layoutRect,
                                   const TGPStringFormat* format) {
     return SetStatus(
-        GdipAddPathString(nativePath, string_, length, N(family), style, emSize, F(layoutRect), N(format)));
+        GdipAddPathString(nativePath, FString, length, N(family), style, emSize, F(layoutRect), N(format)));
 }
 
 // ---------------------------------------------------------------------------

@@ -215,31 +215,31 @@ public:
     Status ResetClip();
 
     // A length below 0 measures up to the terminating zero.
-    Status MeasureString(const wchar_t* string_, int32_t length, const TGPFont* font, const TGPRectF& layoutRect,
+    Status MeasureString(const wchar_t* FString, int32_t length, const TGPFont* font, const TGPRectF& layoutRect,
                          const TGPStringFormat* stringFormat, TGPRectF& boundingBox,
                          int32_t* codepointsFitted = nullptr, int32_t* linesFilled = nullptr);
-    Status MeasureString(const wchar_t* string_, int32_t length, const TGPFont* font, const TGPPointF& origin,
+    Status MeasureString(const wchar_t* FString, int32_t length, const TGPFont* font, const TGPPointF& origin,
                          const TGPStringFormat* stringFormat, TGPRectF& boundingBox);
-    Status MeasureString(const wchar_t* string_, int32_t length, const TGPFont* font, const TGPRectF& layoutRect,
+    Status MeasureString(const wchar_t* FString, int32_t length, const TGPFont* font, const TGPRectF& layoutRect,
                          TGPRectF& boundingBox);
 
     // Draws the first length characters (all of them when length is below 0
     // or beyond the text).
-    Status DrawString(const wchar_t* string_, int32_t length, const TGPFont* font, const TGPRectF& layoutRect,
+    Status DrawString(const wchar_t* FString, int32_t length, const TGPFont* font, const TGPRectF& layoutRect,
                       const TGPStringFormat* stringFormat, const TGPBrush* brush);
-    Status DrawString(const String& string_, int32_t length, const TGPFont* font, const TGPRectF& layoutRect,
+    Status DrawString(const String& FString, int32_t length, const TGPFont* font, const TGPRectF& layoutRect,
                       const TGPStringFormat* stringFormat, const TGPBrush* brush);
-    Status DrawString(const String& string_, int32_t length, const TGPFont* font, const TGPPointF& origin,
+    Status DrawString(const String& FString, int32_t length, const TGPFont* font, const TGPPointF& origin,
                       const TGPStringFormat* stringFormat, const TGPBrush* brush);
-    Status DrawString(const String& string_, int32_t length, const TGPFont* font, const TGPPointF& origin,
+    Status DrawString(const String& FString, int32_t length, const TGPFont* font, const TGPPointF& origin,
                       const TGPBrush* brush);
 
     // Text in the manner of the system's DrawText; of style only DT_CALCRECT
     // is honoured. Returns the height of rect.
-    int32_t DrawText(const String& string_, int32_t len, TRect& rect, TFont* font, uint32_t style,
+    int32_t DrawText(const String& FString, int32_t len, TRect& rect, TFont* font, uint32_t style,
                      TColor bkColor = clNone);
-    int32_t TextWidth(const String& string_, TFont* font);
-    int32_t TextHeight(const String& string_, TFont* font);
+    int32_t TextWidth(const String& FString, TFont* font);
+    int32_t TextHeight(const String& FString, TFont* font);
     // A GDI+ font for the platform font (Arial when its face is unknown);
     // the caller frees it.
     TGPFont* MakeFont(TFont* AFont);
@@ -399,7 +399,7 @@ public:
     Status AddBezier(const TGPPointF& pt1, const TGPPointF& pt2, const TGPPointF& pt3, const TGPPointF& pt4);
     Status AddBezier(const TGPPoint& pt1, const TGPPoint& pt2, const TGPPoint& pt3, const TGPPoint& pt4);
     Status AddBezier(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4);
-    Status AddString(const wchar_t* string_, int32_t length, const TGPFontFamily* family, int32_t style,
+    Status AddString(const wchar_t* FString, int32_t length, const TGPFontFamily* family, int32_t style,
                      float emSize, const TGPRectF& layoutRect, const TGPStringFormat* format);
 
 protected:

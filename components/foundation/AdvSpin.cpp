@@ -71,7 +71,7 @@ void TAdvTimerSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X
 
 void TAdvTimerSpeedButton::TimerExpired(TObject*) {
     FRepeatTimer->SetInterval(SpinRepeatPause);
-    if (state_ == bsDown && GetMouseCapture()) {
+    if (FState == bsDown && GetMouseCapture()) {
         try {
             Click();
         } catch (...) {
@@ -119,7 +119,7 @@ void TAdvTimerSpeedButton::Paint() {
     }
     auto* spin = dynamic_cast<TAdvSpinButton*>(GetOwner());
     if (spin && spin->GetButtonColor() != clNone) {
-        TColor c = state_ == bsDown ? spin->GetButtonColorDown()
+        TColor c = FState == bsDown ? spin->GetButtonColorDown()
                    : FHasMouse      ? spin->GetButtonColorHot()
                                     : spin->GetButtonColor();
         cv->GetPen()->SetColor(c);
@@ -141,7 +141,7 @@ void TAdvTimerSpeedButton::Paint() {
                        : FButtonDirection == bdDown ? 2  // SPNP_DOWN
                        : FButtonDirection == bdRight ? 3 // SPNP_UPHORZ
                                                      : 4;  // SPNP_DOWNHORZ
-            int state = !GetEnabled() ? 4 : state_ == bsDown ? 3 : FHasMouse ? 2 : 1;
+            int state = !GetEnabled() ? 4 : FState == bsDown ? 3 : FHasMouse ? 2 : 1;
             RECT r = R;
             apxpvs::DrawThemeBackground(theme, cv->GetHandle(), part, state, &r, nullptr);
             apxpvs::CloseThemeData(theme);
@@ -150,7 +150,7 @@ void TAdvTimerSpeedButton::Paint() {
     }
     if (FButtonDirection == bdLeft || FButtonDirection == bdRight) {
         UINT flags = FButtonDirection == bdLeft ? DFCS_SCROLLLEFT : DFCS_SCROLLRIGHT;
-        if (state_ == bsDown) flags |= DFCS_PUSHED;
+        if (FState == bsDown) flags |= DFCS_PUSHED;
         if (!GetEnabled()) flags |= DFCS_INACTIVE;
         if (GetFlat()) flags |= DFCS_FLAT;
         RECT r = R;

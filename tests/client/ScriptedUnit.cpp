@@ -4,30 +4,30 @@
 
 namespace testsupport {
 
-ScriptedUnit::ScriptedUnit(std::vector<std::string> replies) : replies_(std::move(replies)) {
+ScriptedUnit::ScriptedUnit(std::vector<std::string> replies) : FReplies(std::move(replies)) {
     WSADATA wsa;
     WSAStartup(MAKEWORD(2, 2), &wsa);
-    listen_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    FListen = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     int len = sizeof addr;
-    if (listen_ == INVALID_SOCKET || bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        listen(listen_, 1) != 0 || getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+    if (FListen == INVALID_SOCKET || bind(FListen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        listen(FListen, 1) != 0 || getsockname(FListen, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
         throw std::runtime_error("ScriptedUnit: cannot listen on 127.0.0.1");
-    port_ = ntohs(addr.sin_port);
-    thread_ = std::thread([this] { Run(); });
+    FPort = ntohs(addr.sin_port);
+    FThread = std::thread([this] { Run(); });
 }
 
 ScriptedUnit::~ScriptedUnit() {
-    stop_ = true;
-    thread_.join();
-    closesocket(listen_);
+    FStop = true;
+    FThread.join();
+    closesocket(FListen);
     WSACleanup();
 }
 
 bool ScriptedUnit::Readable(SOCKET s) {
-    while (!stop_) {
+    while (!FStop) {
         fd_set set;
         FD_ZERO(&set);
         FD_SET(s, &set);
@@ -40,10 +40,10 @@ bool ScriptedUnit::Readable(SOCKET s) {
 }
 
 void ScriptedUnit::Run() {
-    if (!Readable(listen_)) return;
-    SOCKET s = accept(listen_, nullptr, nullptr);
+    if (!Readable(FListen)) return;
+    SOCKET s = accept(FListen, nullptr, nullptr);
     if (s == INVALID_SOCKET) return;
-    for (const std::string& reply : replies_) {
+    for (const std::string& reply : FReplies) {
         // The request: its header and the text its Length announces.
         char header[20];
         int got = 0;

@@ -21,17 +21,17 @@ public:
     ScriptedUnit(const ScriptedUnit&) = delete;
     ScriptedUnit& operator=(const ScriptedUnit&) = delete;
 
-    int Port() const { return port_; }
+    int Port() const { return FPort; }
 
 private:
     void Run();
     bool Readable(SOCKET s);  // waits until s can be read or the unit stops
 
-    std::vector<std::string> replies_;
-    SOCKET listen_ = INVALID_SOCKET;
-    int port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
+    std::vector<std::string> FReplies;
+    SOCKET FListen = INVALID_SOCKET;
+    int FPort = 0;
+    std::atomic<bool> FStop{false};
+    std::thread FThread;
 };
 
 }  // namespace testsupport

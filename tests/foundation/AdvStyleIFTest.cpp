@@ -98,12 +98,12 @@ protected:
             if (!IsOurs(path)) GTEST_SKIP() << "office keys of someone else are present";
             RegDeleteTreeW(HKEY_CURRENT_USER, path);
         }
-        officeRootExisted_ = KeyExists(OfficeRoot);
+        FOfficeRootExisted = KeyExists(OfficeRoot);
     }
     void TearDown() override {
         RegDeleteTreeW(HKEY_CURRENT_USER, Office14);
         RegDeleteTreeW(HKEY_CURRENT_USER, Office12);
-        if (!officeRootExisted_) RegDeleteTreeW(HKEY_CURRENT_USER, OfficeRoot);
+        if (!FOfficeRootExisted) RegDeleteTreeW(HKEY_CURRENT_USER, OfficeRoot);
     }
 
     // Makes <version>\Common (and its General sub key when general).
@@ -134,7 +134,7 @@ protected:
         return bySchemes[DetectXPColorScheme()];
     }
 
-    bool officeRootExisted_ = false;
+    bool FOfficeRootExisted = false;
 };
 
 TEST_F(OfficeKeys, VersionAndThemeFollowTheKeys) {

@@ -220,25 +220,25 @@ public:
     explicit ResourceModule(const TempDir& Dir, const AnsiString& Data) {
         wchar_t self[MAX_PATH];
         GetModuleFileNameW(nullptr, self, MAX_PATH);
-        path_ = Dir.File(L"res.exe");
-        if (!CopyFileW(self, path_.c_str(), FALSE)) return;
-        HANDLE upd = BeginUpdateResourceW(path_.c_str(), FALSE);
+        FPath = Dir.File(L"res.exe");
+        if (!CopyFileW(self, FPath.c_str(), FALSE)) return;
+        HANDLE upd = BeginUpdateResourceW(FPath.c_str(), FALSE);
         if (!upd) return;
         bool ok = UpdateResourceW(upd, RT_RCDATA, L"PICTURE", MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL),
                                   const_cast<char*>(Data.data()), static_cast<DWORD>(Data.size())) &&
                   UpdateResourceW(upd, RT_RCDATA, MAKEINTRESOURCEW(7), MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL),
                                   const_cast<char*>(Data.data()), static_cast<DWORD>(Data.size()));
         if (!EndUpdateResourceW(upd, !ok) || !ok) return;
-        module_ = LoadLibraryExW(path_.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        FModule = LoadLibraryExW(FPath.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     }
     ~ResourceModule() {
-        if (module_) FreeLibrary(module_);
+        if (FModule) FreeLibrary(FModule);
     }
-    HINSTANCE Handle() const { return module_; }
+    HINSTANCE Handle() const { return FModule; }
 
 private:
-    String path_;
-    HINSTANCE module_ = nullptr;
+    String FPath;
+    HINSTANCE FModule = nullptr;
 };
 
 TEST(GDIPicture, LoadsRcdataResourcesByNameAndNumber) {

@@ -69,16 +69,16 @@ struct Recorder {
 class HoldCtrl {
 public:
     HoldCtrl() {
-        GetKeyboardState(saved_);
+        GetKeyboardState(FSaved);
         BYTE keys[256];
-        std::copy(std::begin(saved_), std::end(saved_), keys);
+        std::copy(std::begin(FSaved), std::end(FSaved), keys);
         keys[VK_CONTROL] = 0x80;
         SetKeyboardState(keys);
     }
-    ~HoldCtrl() { SetKeyboardState(saved_); }
+    ~HoldCtrl() { SetKeyboardState(FSaved); }
 
 private:
-    BYTE saved_[256];
+    BYTE FSaved[256];
 };
 
 // A form that is never shown: hiding or freeing a shown, active window

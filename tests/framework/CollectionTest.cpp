@@ -65,11 +65,11 @@ public:
 class TPager : public TComponent {
     T_CLASS(TPager, TComponent)
 public:
-    explicit TPager(TComponent* owner) : TComponent(owner), steps_(this) {}
-    TOwnedSteps* GetSteps() { return &steps_; }
+    explicit TPager(TComponent* owner) : TComponent(owner), FSteps(this) {}
+    TOwnedSteps* GetSteps() { return &FSteps; }
 
 private:
-    TOwnedSteps steps_;
+    TOwnedSteps FSteps;
 };
 
 TStep* AddStep(TCollection& c, const String& title) {

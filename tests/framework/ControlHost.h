@@ -25,8 +25,8 @@ public:
 
 protected:
     void Paint() override {
-        canvas_->GetBrush()->SetColor(clBtnFace);
-        canvas_->FillRect(GetClientRect());
+        FCanvas->GetBrush()->SetColor(clBtnFace);
+        FCanvas->FillRect(GetClientRect());
     }
 };
 

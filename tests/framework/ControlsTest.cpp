@@ -63,8 +63,8 @@ public:
 
 protected:
     void Paint() override {
-        canvas_->GetBrush()->SetColor(PaintColor);
-        canvas_->FillRect(GetClientRect());
+        FCanvas->GetBrush()->SetColor(PaintColor);
+        FCanvas->FillRect(GetClientRect());
     }
     void AdjustClientRect(TRect& R) override {
         R = TRect(R.Left + InsetClient, R.Top + InsetClient, R.Right - InsetClient, R.Bottom - InsetClient);
@@ -90,8 +90,8 @@ public:
 
 protected:
     void Paint() override {
-        canvas_->GetBrush()->SetColor(PaintColor);
-        canvas_->FillRect(GetClientRect());
+        FCanvas->GetBrush()->SetColor(PaintColor);
+        FCanvas->FillRect(GetClientRect());
     }
 };
 

@@ -22,12 +22,12 @@ namespace {
 template <class Proc>
 class Seam {
 public:
-    Seam(Proc& slot, Proc proc) : slot_(slot), old_(slot) { slot = proc; }
-    ~Seam() { slot_ = old_; }
+    Seam(Proc& slot, Proc proc) : FSlot(slot), FOld(slot) { slot = proc; }
+    ~Seam() { FSlot = FOld; }
 
 private:
-    Proc& slot_;
-    Proc old_;
+    Proc& FSlot;
+    Proc FOld;
 };
 
 std::vector<TMessageDlgRequest> requests;
@@ -42,15 +42,15 @@ TModalResult Answer(const TMessageDlgRequest& r) {
 // dialog's own loop dispatches) and hands it to Act once it shows.
 class DialogDriver {
 public:
-    explicit DialogDriver(std::function<void(HWND)> act) : act_(std::move(act)) {
-        current_ = this;
-        timer_ = SetTimer(nullptr, 0, 30, &DialogDriver::Tick);
+    explicit DialogDriver(std::function<void(HWND)> act) : FAct(std::move(act)) {
+        FCurrent = this;
+        FTimer = SetTimer(nullptr, 0, 30, &DialogDriver::Tick);
     }
     ~DialogDriver() {
-        KillTimer(nullptr, timer_);
-        current_ = nullptr;
+        KillTimer(nullptr, FTimer);
+        FCurrent = nullptr;
     }
-    bool Acted() const { return acted_; }
+    bool Acted() const { return FActed; }
 
 private:
     static BOOL CALLBACK Find(HWND w, LPARAM lp) {
@@ -63,22 +63,22 @@ private:
         return TRUE;
     }
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-        DialogDriver* d = current_;
-        if (!d || d->acted_) return;
+        DialogDriver* d = FCurrent;
+        if (!d || d->FActed) return;
         HWND dlg = nullptr;
         EnumThreadWindows(GetCurrentThreadId(), &DialogDriver::Find, reinterpret_cast<LPARAM>(&dlg));
         if (dlg) {
-            d->acted_ = true;
-            d->act_(dlg);
-        } else if (++d->ticks_ > 300) {
-            d->acted_ = true;  // never showed: nothing to close
+            d->FActed = true;
+            d->FAct(dlg);
+        } else if (++d->FTicks > 300) {
+            d->FActed = true;  // never showed: nothing to close
         }
     }
-    static inline DialogDriver* current_ = nullptr;
-    std::function<void(HWND)> act_;
-    UINT_PTR timer_ = 0;
-    int ticks_ = 0;
-    bool acted_ = false;
+    static inline DialogDriver* FCurrent = nullptr;
+    std::function<void(HWND)> FAct;
+    UINT_PTR FTimer = 0;
+    int FTicks = 0;
+    bool FActed = false;
 };
 
 void Click(HWND dlg, int id) {

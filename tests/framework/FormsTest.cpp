@@ -399,14 +399,14 @@ class TDemoMark : public TCollectionItem {
     T_CLASS(TDemoMark, TCollectionItem)
 public:
     using TCollectionItem::TCollectionItem;
-    TColor GetColor() const { return color_; }
-    void SetColor(TColor Value) { color_ = Value; }
-    int32_t GetPosition() const { return position_; }
-    void SetPosition(int32_t Value) { position_ = Value; }
+    TColor GetColor() const { return FColor; }
+    void SetColor(TColor Value) { FColor = Value; }
+    int32_t GetPosition() const { return FPosition; }
+    void SetPosition(int32_t Value) { FPosition = Value; }
 
 private:
-    TColor color_ = clBlack;
-    int32_t position_ = 0;
+    TColor FColor = clBlack;
+    int32_t FPosition = 0;
 };
 
 // A graphic control that draws its marks as coloured bars.
@@ -414,24 +414,24 @@ class TDemoRuler : public TGraphicControl {
     T_CLASS(TDemoRuler, TGraphicControl)
 public:
     explicit TDemoRuler(TComponent* AOwner)
-        : TGraphicControl(AOwner), marks_(new TOwnedCollection(this, CollectionItemClass<TDemoMark>())) {}
-    ~TDemoRuler() override { delete marks_; }
-    TOwnedCollection* GetMarks() const { return marks_; }
-    void SetMarks(TOwnedCollection* Value) { marks_->Assign(Value); }
+        : TGraphicControl(AOwner), FMarks(new TOwnedCollection(this, CollectionItemClass<TDemoMark>())) {}
+    ~TDemoRuler() override { delete FMarks; }
+    TOwnedCollection* GetMarks() const { return FMarks; }
+    void SetMarks(TOwnedCollection* Value) { FMarks->Assign(Value); }
 
 protected:
     void Paint() override {
-        canvas_->GetBrush()->SetColor(clWhite);
-        canvas_->FillRect(GetClientRect());
-        for (int i = 0; i < marks_->Count(); ++i) {
-            auto* m = static_cast<TDemoMark*>(marks_->GetItem(i));
-            canvas_->GetBrush()->SetColor(m->GetColor());
-            canvas_->FillRect(TRect(m->GetPosition(), 4, m->GetPosition() + 6, GetHeight() - 4));
+        FCanvas->GetBrush()->SetColor(clWhite);
+        FCanvas->FillRect(GetClientRect());
+        for (int i = 0; i < FMarks->Count(); ++i) {
+            auto* m = static_cast<TDemoMark*>(FMarks->GetItem(i));
+            FCanvas->GetBrush()->SetColor(m->GetColor());
+            FCanvas->FillRect(TRect(m->GetPosition(), 4, m->GetPosition() + 6, GetHeight() - 4));
         }
     }
 
 private:
-    TOwnedCollection* marks_;
+    TOwnedCollection* FMarks;
 };
 
 class TDemoForm : public TForm {

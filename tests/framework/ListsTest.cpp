@@ -30,9 +30,9 @@ void Fill(TStrings& s, const Items& items) {
 // A list that owns its items, as the picture cache does: it frees what is
 // deleted, and not what is extracted.
 struct Tracked : TObject {
-    explicit Tracked(int& alive) : alive_(alive) { ++alive_; }
-    ~Tracked() override { --alive_; }
-    int& alive_;
+    explicit Tracked(int& alive) : FAlive(alive) { ++FAlive; }
+    ~Tracked() override { --FAlive; }
+    int& FAlive;
 };
 
 class TOwningList : public TList {

@@ -31,7 +31,7 @@ public:
 class MdiFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedMain_ = Application->GetMainForm();
+        FSavedMain = Application->GetMainForm();
         Main = new TForm(nullptr, 0);
         Main->SetFormStyle(fsMDIForm);
         Menu = Create<TMainMenu>(Main);
@@ -48,7 +48,7 @@ protected:
         Main->Show();
     }
     void TearDown() override {
-        Application->SetMainForm(savedMain_);
+        Application->SetMainForm(FSavedMain);
         Free(Main);
     }
     TChildForm* NewChild(const String& Caption) {
@@ -64,7 +64,7 @@ protected:
     TMenuItem* WindowItem = nullptr;
 
 private:
-    TForm* savedMain_ = nullptr;
+    TForm* FSavedMain = nullptr;
 };
 
 TEST_F(MdiFixture, ClientFillsTheAreaLeftByAlignedControls) {

@@ -77,15 +77,15 @@ UINT NativeState(HMENU menu, int pos) {
 // done). After MaxTicks it closes the menu, so a test never hangs in it.
 class MenuDriver {
 public:
-    MenuDriver(std::function<bool(int tick)> step, int maxTicks = 150) : step_(std::move(step)), max_(maxTicks) {
-        current_ = this;
-        timer_ = SetTimer(nullptr, 0, 20, &MenuDriver::Tick);
+    MenuDriver(std::function<bool(int tick)> step, int maxTicks = 150) : FStep(std::move(step)), FMax(maxTicks) {
+        FCurrent = this;
+        FTimer = SetTimer(nullptr, 0, 20, &MenuDriver::Tick);
     }
     ~MenuDriver() {
-        KillTimer(nullptr, timer_);
-        current_ = nullptr;
+        KillTimer(nullptr, FTimer);
+        FCurrent = nullptr;
     }
-    bool TimedOut() const { return timedOut_; }
+    bool TimedOut() const { return FTimedOut; }
     // A key press for the menu loop, which reads the thread's keys whatever
     // window they are posted to.
     static void Key(WPARAM vk) {
@@ -95,22 +95,22 @@ public:
 
 private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-        MenuDriver* d = current_;
-        if (!d || d->done_) return;
-        if (++d->ticks_ > d->max_) {
-            d->timedOut_ = d->done_ = true;
+        MenuDriver* d = FCurrent;
+        if (!d || d->FDone) return;
+        if (++d->FTicks > d->FMax) {
+            d->FTimedOut = d->FDone = true;
             EndMenu();
             return;
         }
-        if (d->step_(d->ticks_)) d->done_ = true;
+        if (d->FStep(d->FTicks)) d->FDone = true;
     }
-    static inline MenuDriver* current_ = nullptr;
-    std::function<bool(int)> step_;
-    UINT_PTR timer_ = 0;
-    int ticks_ = 0;
-    int max_;
-    bool done_ = false;
-    bool timedOut_ = false;
+    static inline MenuDriver* FCurrent = nullptr;
+    std::function<bool(int)> FStep;
+    UINT_PTR FTimer = 0;
+    int FTicks = 0;
+    int FMax;
+    bool FDone = false;
+    bool FTimedOut = false;
 };
 
 }  // namespace

@@ -14,29 +14,29 @@ protected:
     void SetUp() override {
         wchar_t name[64];
         wsprintfW(name, L"Software\\TervaneTests\\r%lu_%lu", GetCurrentProcessId(), GetTickCount());
-        path_ = name;
+        FPath = name;
         HKEY key;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, path_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, FPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
                                   nullptr),
                   ERROR_SUCCESS);
         RegCloseKey(key);
     }
     void TearDown() override {
-        RegDeleteTreeW(HKEY_CURRENT_USER, path_.c_str());
-        RegDeleteKeyW(HKEY_CURRENT_USER, path_.c_str());
+        RegDeleteTreeW(HKEY_CURRENT_USER, FPath.c_str());
+        RegDeleteKeyW(HKEY_CURRENT_USER, FPath.c_str());
         RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\TervaneTests");  // only when empty
     }
     // The test key as an absolute path for OpenKey.
-    String Abs(const String& sub = L"") const { return L"\\" + path_ + (sub.empty() ? L"" : L"\\" + sub); }
+    String Abs(const String& sub = L"") const { return L"\\" + FPath + (sub.empty() ? L"" : L"\\" + sub); }
     bool RawKeyExists(const String& sub) const {
         HKEY key;
-        if (RegOpenKeyExW(HKEY_CURRENT_USER, (path_ + L"\\" + sub).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, (FPath + L"\\" + sub).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
             return false;
         RegCloseKey(key);
         return true;
     }
 
-    String path_;
+    String FPath;
 };
 
 String RaisedMessage(const std::function<void()>& fn) {
@@ -56,13 +56,13 @@ TEST_F(RegistryTest, OpensKeysRelativeToTheCurrentKeyOrTheRoot) {
 
     EXPECT_FALSE(reg.OpenKey(Abs(L"A"), false));  // missing, not created
     ASSERT_TRUE(reg.OpenKey(Abs(), false));
-    EXPECT_EQ(reg.GetCurrentPath(), path_);
+    EXPECT_EQ(reg.GetCurrentPath(), FPath);
     ASSERT_TRUE(reg.OpenKey(L"A\\B", true));  // relative: below the current key
-    EXPECT_EQ(reg.GetCurrentPath(), path_ + L"\\A\\B");
+    EXPECT_EQ(reg.GetCurrentPath(), FPath + L"\\A\\B");
     EXPECT_TRUE(RawKeyExists(L"A\\B"));
 
     EXPECT_TRUE(reg.CreateKey(L"C"));  // below A\B; the current key stays
-    EXPECT_EQ(reg.GetCurrentPath(), path_ + L"\\A\\B");
+    EXPECT_EQ(reg.GetCurrentPath(), FPath + L"\\A\\B");
     EXPECT_TRUE(RawKeyExists(L"A\\B\\C"));
     EXPECT_TRUE(reg.KeyExists(L"C"));
     EXPECT_TRUE(reg.KeyExists(Abs(L"A")));
@@ -71,7 +71,7 @@ TEST_F(RegistryTest, OpensKeysRelativeToTheCurrentKeyOrTheRoot) {
     reg.CloseKey();
     EXPECT_EQ(reg.GetCurrentKey(), nullptr);
     EXPECT_EQ(reg.GetCurrentPath(), L"");
-    EXPECT_TRUE(reg.KeyExists(path_ + L"\\A"));  // relative to the root now
+    EXPECT_TRUE(reg.KeyExists(FPath + L"\\A"));  // relative to the root now
 }
 
 TEST_F(RegistryTest, TypedValuesRoundTrip) {
@@ -182,12 +182,12 @@ TEST_F(RegistryTest, ListsAndDeletesKeyTrees) {
     EXPECT_FALSE(RawKeyExists(L"One"));
     EXPECT_TRUE(RawKeyExists(L"Two"));
     EXPECT_FALSE(reg.DeleteKey(L"One"));
-    EXPECT_EQ(reg.GetCurrentPath(), path_);  // still open on the same key
+    EXPECT_EQ(reg.GetCurrentPath(), FPath);  // still open on the same key
     EXPECT_EQ(reg.ReadString(L"V1"), L"a");
 }
 
 TEST_F(RegistryTest, RegistryIniFileKeepsSectionsAsSubKeys) {
-    String iniPath = path_ + L"\\Ini";
+    String iniPath = FPath + L"\\Ini";
     {
         TRegistryIniFile ini(iniPath);  // creates the key
         EXPECT_EQ(ini.GetFileName(), iniPath);

@@ -18,28 +18,28 @@ public:
     explicit Listener(int backlog = 4) {
         WSADATA data;
         WSAStartup(MAKEWORD(2, 2), &data);
-        sock_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        FSock = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(sock_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        listen(sock_, backlog);
+        bind(FSock, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        listen(FSock, backlog);
         int len = sizeof a;
-        getsockname(sock_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
+        getsockname(FSock, reinterpret_cast<sockaddr*>(&a), &len);
+        FPort = ntohs(a.sin_port);
     }
     ~Listener() {
         Close();
         WSACleanup();
     }
     void Close() {
-        for (SOCKET s : pending_) closesocket(s);
-        pending_.clear();
-        if (sock_ != INVALID_SOCKET) closesocket(sock_);
-        sock_ = INVALID_SOCKET;
+        for (SOCKET s : FPending) closesocket(s);
+        FPending.clear();
+        if (FSock != INVALID_SOCKET) closesocket(FSock);
+        FSock = INVALID_SOCKET;
     }
-    AnsiString Port() const { return std::to_string(port_); }
-    SOCKET Accept() { return accept(sock_, nullptr, nullptr); }
+    AnsiString Port() const { return std::to_string(FPort); }
+    SOCKET Accept() { return accept(FSock, nullptr, nullptr); }
 
     // Fills the backlog with connections nobody accepts, so that a further
     // connect stays pending.
@@ -47,20 +47,20 @@ public:
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(static_cast<u_short>(port_));
+        a.sin_port = htons(static_cast<u_short>(FPort));
         for (int i = 0; i < 8; ++i) {
             SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
             u_long nonBlocking = 1;
             ioctlsocket(s, FIONBIO, &nonBlocking);
             connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-            pending_.push_back(s);
+            FPending.push_back(s);
         }
     }
 
 private:
-    SOCKET sock_;
-    int port_ = 0;
-    std::vector<SOCKET> pending_;
+    SOCKET FSock;
+    int FPort = 0;
+    std::vector<SOCKET> FPending;
 };
 
 // A port where nothing listens: bound once, then released.
@@ -72,13 +72,13 @@ AnsiString ClosedPort() {
 class TCallThread : public TThread {
     T_CLASS(TCallThread, TThread)
 public:
-    explicit TCallThread(std::function<void()> body) : TThread(false), body_(std::move(body)) {}
+    explicit TCallThread(std::function<void()> body) : TThread(false), FBody(std::move(body)) {}
 
 protected:
-    void Execute() override { body_(); }
+    void Execute() override { FBody(); }
 
 private:
-    std::function<void()> body_;
+    std::function<void()> FBody;
 };
 
 bool Ended(TThread* t, DWORD ms) { return WaitForSingleObject(t->GetHandle(), ms) == WAIT_OBJECT_0; }

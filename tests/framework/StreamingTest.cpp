@@ -51,9 +51,9 @@ public:
         delete Items;
     }
 
-    int32_t GetNumber() const { return number_; }
+    int32_t GetNumber() const { return FNumber; }
     void SetNumber(int32_t Value) {
-        number_ = Value;
+        FNumber = Value;
         loadingWhenSet = ComponentState().Contains(csLoading);
         readingWhenSet = ComponentState().Contains(csReading);
     }
@@ -126,7 +126,7 @@ private:
         if (!Blob.empty()) Stream->WriteBuffer(Blob.data(), static_cast<int32_t>(Blob.size()));
     }
 
-    int32_t number_ = 7;
+    int32_t FNumber = 7;
 };
 
 // A container: reads its children as their owner and writes them inside

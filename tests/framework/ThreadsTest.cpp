@@ -12,18 +12,18 @@ class TFnThread : public TThread {
     T_CLASS(TFnThread, TThread)
 public:
     TFnThread(bool suspended, std::function<void(TFnThread&)> body, HANDLE done = nullptr)
-        : TThread(suspended), body_(std::move(body)), done_(done) {}
+        : TThread(suspended), FBody(std::move(body)), FDone(done) {}
     ~TFnThread() override {
-        if (done_) SetEvent(done_);
+        if (FDone) SetEvent(FDone);
     }
     using TThread::SetReturnValue;
 
 protected:
-    void Execute() override { body_(*this); }
+    void Execute() override { FBody(*this); }
 
 private:
-    std::function<void(TFnThread&)> body_;
-    HANDLE done_;
+    std::function<void(TFnThread&)> FBody;
+    HANDLE FDone;
 };
 
 struct Event {

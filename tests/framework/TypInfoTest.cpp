@@ -34,16 +34,16 @@ class TWidget : public TComponent {
     T_PUBLISHED_ACCESS
 public:
     explicit TWidget(TComponent* AOwner) : TComponent(AOwner) {}
-    int GetWidth() const { return width_; }
-    void SetWidth(int v) { width_ = v; }
-    String GetCaption() const { return caption_; }
-    TFontish* GetFont() { return &font_; }
+    int GetWidth() const { return FWidth; }
+    void SetWidth(int v) { FWidth = v; }
+    String GetCaption() const { return FCaption; }
+    TFontish* GetFont() { return &FFont; }
     void SetFont(TFontish* v) {
-        font_.Name = v->Name;
-        font_.Size = v->Size;
+        FFont.Name = v->Name;
+        FFont.Size = v->Size;
     }
-    int GetCoord(int i) const { return coords_[i]; }
-    void SetCoord(int i, int v) { coords_[i] = v; }
+    int GetCoord(int i) const { return FCoords[i]; }
+    void SetCoord(int i, int v) { FCoords[i] = v; }
     int ReadOnlyCount() const { return 3; }
 
     TNotifyEvent FOnClick;
@@ -60,12 +60,12 @@ public:
     TWidget* Buddy = nullptr;
 
 private:
-    void SetCaption(const String& v) { caption_ = v; }
-    bool IsCaptionStored() const { return !caption_.empty(); }
-    int width_ = 75;
-    String caption_;
-    int coords_[2] = {};
-    TFontish font_;
+    void SetCaption(const String& v) { FCaption = v; }
+    bool IsCaptionStored() const { return !FCaption.empty(); }
+    int FWidth = 75;
+    String FCaption;
+    int FCoords[2] = {};
+    TFontish FFont;
 };
 
 class TBigWidget : public TWidget {

@@ -31,43 +31,43 @@ std::vector<uint8_t> Resource(int id) {
 // Builds version resources block by block.
 class TBlock {
 public:
-    TBlock(bool wide, const String& key, uint16_t type = 1) : wide_(wide), key_(key), type_(type) {}
+    TBlock(bool wide, const String& key, uint16_t type = 1) : FWide(wide), FKey(key), FType(type) {}
     TBlock& Text(const String& v) {
-        if (wide_) {
-            for (wchar_t c : v) Put16(value_, c);
-            Put16(value_, 0);
-            valueLength_ = static_cast<uint16_t>(v.size() + 1);
+        if (FWide) {
+            for (wchar_t c : v) Put16(FValue, c);
+            Put16(FValue, 0);
+            FValueLength = static_cast<uint16_t>(v.size() + 1);
         } else {
-            for (wchar_t c : v) value_.push_back(static_cast<uint8_t>(c));
-            value_.push_back(0);
-            valueLength_ = static_cast<uint16_t>(v.size() + 1);
+            for (wchar_t c : v) FValue.push_back(static_cast<uint8_t>(c));
+            FValue.push_back(0);
+            FValueLength = static_cast<uint16_t>(v.size() + 1);
         }
         return *this;
     }
     TBlock& Bytes(const std::vector<uint8_t>& v) {
-        value_ = v;
-        valueLength_ = static_cast<uint16_t>(v.size());
+        FValue = v;
+        FValueLength = static_cast<uint16_t>(v.size());
         return *this;
     }
     TBlock& Child(const TBlock& b) {
-        children_.push_back(b);
+        FChildren.push_back(b);
         return *this;
     }
     std::vector<uint8_t> Build() const {
         std::vector<uint8_t> out;
         Put16(out, 0);
-        Put16(out, valueLength_);
-        if (wide_) {
-            Put16(out, type_);
-            for (wchar_t c : key_) Put16(out, c);
+        Put16(out, FValueLength);
+        if (FWide) {
+            Put16(out, FType);
+            for (wchar_t c : FKey) Put16(out, c);
             Put16(out, 0);
         } else {
-            for (wchar_t c : key_) out.push_back(static_cast<uint8_t>(c));
+            for (wchar_t c : FKey) out.push_back(static_cast<uint8_t>(c));
             out.push_back(0);
         }
         Pad(out);
-        out.insert(out.end(), value_.begin(), value_.end());
-        for (const TBlock& c : children_) {
+        out.insert(out.end(), FValue.begin(), FValue.end());
+        for (const TBlock& c : FChildren) {
             Pad(out);
             std::vector<uint8_t> b = c.Build();
             out.insert(out.end(), b.begin(), b.end());
@@ -100,12 +100,12 @@ private:
         while (v.size() % 4) v.push_back(0);
     }
 
-    bool wide_;
-    String key_;
-    uint16_t type_;
-    uint16_t valueLength_ = 0;
-    std::vector<uint8_t> value_;
-    std::vector<TBlock> children_;
+    bool FWide;
+    String FKey;
+    uint16_t FType;
+    uint16_t FValueLength = 0;
+    std::vector<uint8_t> FValue;
+    std::vector<TBlock> FChildren;
 };
 
 std::vector<uint8_t> OneTable(const String& tableName, std::initializer_list<std::pair<String, String>> strings) {

@@ -87,14 +87,14 @@ namespace {
 class TTextWriter : public IJclInfoWriter {
 public:
     void WriteText(const String& S) override {
-        if (atLineStart_) text += String(static_cast<size_t>(indent * 2), L' ');
-        atLineStart_ = false;
+        if (FAtLineStart) text += String(static_cast<size_t>(indent * 2), L' ');
+        FAtLineStart = false;
         text += S;
     }
     void WriteLine(const String& S) override {
-        if (!S.empty() || !atLineStart_) WriteText(S);
+        if (!S.empty() || !FAtLineStart) WriteText(S);
         text += L"\n";
-        atLineStart_ = true;
+        FAtLineStart = true;
         if (++lines == failAtLine) throw Exception(L"writer failed");
     }
     void IncIndent() override { ++indent; }
@@ -106,7 +106,7 @@ public:
     int failAtLine = -1;
 
 private:
-    bool atLineStart_ = true;
+    bool FAtLineStart = true;
 };
 
 String Report(PTypeInfo t) {

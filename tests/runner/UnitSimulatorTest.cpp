@@ -14,27 +14,27 @@ public:
     explicit RawClient(uint16_t port) {
         WSADATA wsa;
         WSAStartup(MAKEWORD(2, 2), &wsa);
-        s_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        FS = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
         DWORD timeout = 5000;
-        setsockopt(s_, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
+        setsockopt(FS, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         a.sin_port = htons(port);
-        connected_ = connect(s_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        FConnected = connect(FS, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
     }
     ~RawClient() {
-        closesocket(s_);
+        closesocket(FS);
         WSACleanup();
     }
-    bool Connected() const { return connected_; }
-    void Send(const Bytes& b) { send(s_, b.data(), static_cast<int>(b.size()), 0); }
+    bool Connected() const { return FConnected; }
+    void Send(const Bytes& b) { send(FS, b.data(), static_cast<int>(b.size()), 0); }
     // Up to n bytes, stopping early when the connection ends or times out.
     Bytes Recv(size_t n) {
         Bytes r;
         while (r.size() < n) {
             char buf[4096];
-            int got = recv(s_, buf, static_cast<int>(std::min(n - r.size(), sizeof buf)), 0);
+            int got = recv(FS, buf, static_cast<int>(std::min(n - r.size(), sizeof buf)), 0);
             if (got <= 0) break;
             r.append(buf, got);
         }
@@ -43,12 +43,12 @@ public:
     // True when the peer has closed (a receive returns 0).
     bool PeerClosed() {
         char c;
-        return recv(s_, &c, 1, 0) == 0;
+        return recv(FS, &c, 1, 0) == 0;
     }
 
 private:
-    SOCKET s_;
-    bool connected_ = false;
+    SOCKET FS;
+    bool FConnected = false;
 };
 
 Bytes Req(uint16_t type, uint16_t id, int32_t index = 0, int32_t value = 0, const Bytes& text = "") {

@@ -11,13 +11,13 @@ TempDir::TempDir() {
     for (;;) {
         wchar_t name[64];
         wsprintfW(name, L"tt%lu_%ld\\", GetCurrentProcessId(), InterlockedIncrement(&counter));
-        path_ = String(base) + name;
-        if (CreateDirectoryW(path_.c_str(), nullptr)) break;
+        FPath = String(base) + name;
+        if (CreateDirectoryW(FPath.c_str(), nullptr)) break;
     }
 }
 
 TempDir::~TempDir() {
-    String from = path_.substr(0, path_.size() - 1);
+    String from = FPath.substr(0, FPath.size() - 1);
     from.push_back(L'\0');  // SHFileOperation wants a double-NUL list
     SHFILEOPSTRUCTW op{};
     op.wFunc = FO_DELETE;

@@ -12,11 +12,11 @@ public:
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
-    const String& Path() const { return path_; }  // ends with a backslash
-    String File(const String& name) const { return path_ + name; }
+    const String& Path() const { return FPath; }  // ends with a backslash
+    String File(const String& name) const { return FPath + name; }
 
 private:
-    String path_;
+    String FPath;
 };
 
 // Pumps this thread's messages until pred() holds or timeoutMs passes;

@@ -68,7 +68,7 @@ struct UnitSimulator::Connection {
 
     // Waits for news on the socket; false when the connection must end.
     bool WaitSocket() {
-        HANDLE w[3] = {Owner->stop_, Wake, Event};
+        HANDLE w[3] = {Owner->FStop, Wake, Event};
         if (WaitForMultipleObjects(3, w, FALSE, INFINITE) != WAIT_OBJECT_0 + 2) return false;
         WSANETWORKEVENTS ne;
         WSAEnumNetworkEvents(Socket, Event, &ne);
@@ -104,40 +104,40 @@ struct UnitSimulator::Connection {
 UnitSimulator::UnitSimulator() {
     WSADATA wsa;
     if (WSAStartup(MAKEWORD(2, 2), &wsa) != 0) throw std::runtime_error("UnitSimulator: WSAStartup failed");
-    stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    acceptEvent_ = WSACreateEvent();
+    FStop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    FAcceptEvent = WSACreateEvent();
 
-    listen_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    FListen = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = 0;
-    if (listen_ == INVALID_SOCKET || bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        listen(listen_, SOMAXCONN) != 0)
+    if (FListen == INVALID_SOCKET || bind(FListen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        listen(FListen, SOMAXCONN) != 0)
         throw std::runtime_error("UnitSimulator: cannot listen on 127.0.0.1");
     int len = sizeof addr;
-    getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
-    WSAEventSelect(listen_, acceptEvent_, FD_ACCEPT);
-    acceptThread_ = StartThread(&UnitSimulator::AcceptThread, this);
+    getsockname(FListen, reinterpret_cast<sockaddr*>(&addr), &len);
+    FPort = ntohs(addr.sin_port);
+    WSAEventSelect(FListen, FAcceptEvent, FD_ACCEPT);
+    FAcceptThread = StartThread(&UnitSimulator::AcceptThread, this);
 }
 
 UnitSimulator::~UnitSimulator() {
-    SetEvent(stop_);
-    WaitForSingleObject(acceptThread_, INFINITE);
-    CloseHandle(acceptThread_);
-    closesocket(listen_);
+    SetEvent(FStop);
+    WaitForSingleObject(FAcceptThread, INFINITE);
+    CloseHandle(FAcceptThread);
+    closesocket(FListen);
 
     // The stop event ends every connection thread's waits.
-    for (Connection* c : connections_) {
+    for (Connection* c : FConnections) {
         WaitForSingleObject(c->Thread, INFINITE);
         CloseHandle(c->Thread);
         CloseHandle(c->Wake);
         WSACloseEvent(c->Event);
         delete c;
     }
-    WSACloseEvent(acceptEvent_);
-    CloseHandle(stop_);
+    WSACloseEvent(FAcceptEvent);
+    CloseHandle(FStop);
     WSACleanup();
 }
 
@@ -147,16 +147,16 @@ DWORD WINAPI UnitSimulator::AcceptThread(LPVOID self) {
 }
 
 void UnitSimulator::AcceptLoop() {
-    HANDLE waits[2] = {stop_, acceptEvent_};
+    HANDLE waits[2] = {FStop, FAcceptEvent};
     for (;;) {
         // The accept event can miss a connection that arrives while the
         // pending ones are taken (seen under Wine with a hundred clients at
         // once), so accepting is also tried every 20 ms.
         DWORD w = WaitForMultipleObjects(2, waits, FALSE, 20);
         if (w == WAIT_OBJECT_0 || w == WAIT_FAILED) return;
-        WSAResetEvent(acceptEvent_);
+        WSAResetEvent(FAcceptEvent);
         for (;;) {
-            SOCKET s = accept(listen_, nullptr, nullptr);
+            SOCKET s = accept(FListen, nullptr, nullptr);
             if (s == INVALID_SOCKET) break;  // WSAEWOULDBLOCK: all taken
             BOOL noDelay = TRUE;
             setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&noDelay), sizeof noDelay);
@@ -168,13 +168,13 @@ void UnitSimulator::AcceptLoop() {
             c->Wake = CreateEventW(nullptr, TRUE, FALSE, nullptr);
             WSAEventSelect(s, c->Event, FD_READ | FD_WRITE | FD_CLOSE);
             {
-                std::lock_guard<std::mutex> lock(mu_);
-                c->Number = accepted_++;
-                ++open_;
-                connections_.push_back(c);
+                std::lock_guard<std::mutex> lock(FMu);
+                c->Number = FAccepted++;
+                ++FOpen;
+                FConnections.push_back(c);
                 c->Thread = StartThread(&UnitSimulator::ConnectionThread, c);
             }
-            changed_.notify_all();
+            FChanged.notify_all();
         }
     }
 }
@@ -208,25 +208,25 @@ void UnitSimulator::Serve(Connection* c) {
         r.ReceivedAt = SimClockMs();
         bool answer;
         {
-            std::lock_guard<std::mutex> lock(mu_);
-            requests_.push_back(r);
-            answer = whole && answering_ && !c->Muted;
+            std::lock_guard<std::mutex> lock(FMu);
+            FRequests.push_back(r);
+            answer = whole && FAnswering && !c->Muted;
         }
-        changed_.notify_all();
+        FChanged.notify_all();
         if (!whole) break;
         if (answer && !Answer(c, r)) break;
     }
     shutdown(c->Socket, SD_BOTH);
     closesocket(c->Socket);
     {
-        std::lock_guard<std::mutex> lock(mu_);
-        --open_;
+        std::lock_guard<std::mutex> lock(FMu);
+        --FOpen;
     }
-    changed_.notify_all();
+    FChanged.notify_all();
 }
 
 bool UnitSimulator::PauseUnlessStopped(DWORD ms) const {
-    return WaitForSingleObject(stop_, ms) == WAIT_TIMEOUT;
+    return WaitForSingleObject(FStop, ms) == WAIT_TIMEOUT;
 }
 
 bool UnitSimulator::Answer(Connection* c, const SimRequest& req) {
@@ -241,11 +241,11 @@ bool UnitSimulator::Answer(Connection* c, const SimRequest& req) {
     h.Index = req.Index;
     Bytes payload;
     {
-        std::lock_guard<std::mutex> lock(mu_);
-        auto f = faults_.find(req.Id);
-        if (f != faults_.end()) {
+        std::lock_guard<std::mutex> lock(FMu);
+        auto f = FFaults.find(req.Id);
+        if (f != FFaults.end()) {
             fault = f->second;
-            if (f->second.Times > 0 && --f->second.Times == 0) faults_.erase(f);
+            if (f->second.Times > 0 && --f->second.Times == 0) FFaults.erase(f);
         }
         // The unit carries out the command unless it refuses or drops it.
         bool act = fault.Kind == SimFaultKind::None || fault.Kind == SimFaultKind::WrongMagic ||
@@ -253,25 +253,25 @@ bool UnitSimulator::Answer(Connection* c, const SimRequest& req) {
         auto key = std::make_pair(req.Id, req.Index);
         switch (req.Type) {
         case SimSetValue:
-            if (act) values_[key] = req.Value;
-            h.Value = values_[key];
+            if (act) FValues[key] = req.Value;
+            h.Value = FValues[key];
             break;
         case SimSetText:
-            if (act) texts_[key] = req.Text;
+            if (act) FTexts[key] = req.Text;
             break;
         case SimGetValue:
         case SimGetItemValue:
-            h.Value = values_[key];
+            h.Value = FValues[key];
             break;
         case SimGetText:
         case SimGetItemText:
-            payload = texts_[key];
+            payload = FTexts[key];
             break;
         case SimGetItemCount:
-            h.Value = itemCounts_[req.Id];
+            h.Value = FItemCounts[req.Id];
             break;
         case SimGetLCD:
-            h.Index = static_cast<int32_t>(lcdImage_.size());
+            h.Index = static_cast<int32_t>(FLcdImage.size());
             h.Value = req.Value;
             break;
         default:
@@ -280,10 +280,10 @@ bool UnitSimulator::Answer(Connection* c, const SimRequest& req) {
             h.Index = req.Index;
             break;
         }
-        lcd = lcdImage_;
-        lcdPieces = lcdPieces_;
-        lcdPause = lcdPauseMs_;
-        lcdCutOff = lcdCutOff_;
+        lcd = FLcdImage;
+        lcdPieces = FLcdPieces;
+        lcdPause = FLcdPauseMs;
+        lcdCutOff = FLcdCutOff;
     }
     h.Length = static_cast<uint16_t>(payload.size());
 
@@ -312,7 +312,7 @@ bool UnitSimulator::Answer(Connection* c, const SimRequest& req) {
         c->SendAll(EncodeHeader(h) + payload);
         return false;
     case SimFaultKind::NoReply: {
-        std::lock_guard<std::mutex> lock(mu_);
+        std::lock_guard<std::mutex> lock(FMu);
         c->Muted = true;
         return true;
     }
@@ -337,131 +337,131 @@ bool UnitSimulator::Answer(Connection* c, const SimRequest& req) {
 }
 
 void UnitSimulator::SetValue(uint16_t id, int32_t index, int32_t value) {
-    std::lock_guard<std::mutex> lock(mu_);
-    values_[{id, index}] = value;
+    std::lock_guard<std::mutex> lock(FMu);
+    FValues[{id, index}] = value;
 }
 
 int32_t UnitSimulator::Value(uint16_t id, int32_t index) const {
-    std::lock_guard<std::mutex> lock(mu_);
-    auto it = values_.find({id, index});
-    return it == values_.end() ? 0 : it->second;
+    std::lock_guard<std::mutex> lock(FMu);
+    auto it = FValues.find({id, index});
+    return it == FValues.end() ? 0 : it->second;
 }
 
 void UnitSimulator::SetText(uint16_t id, int32_t index, const Bytes& text) {
-    std::lock_guard<std::mutex> lock(mu_);
-    texts_[{id, index}] = text;
+    std::lock_guard<std::mutex> lock(FMu);
+    FTexts[{id, index}] = text;
 }
 
 Bytes UnitSimulator::Text(uint16_t id, int32_t index) const {
-    std::lock_guard<std::mutex> lock(mu_);
-    auto it = texts_.find({id, index});
-    return it == texts_.end() ? Bytes() : it->second;
+    std::lock_guard<std::mutex> lock(FMu);
+    auto it = FTexts.find({id, index});
+    return it == FTexts.end() ? Bytes() : it->second;
 }
 
 void UnitSimulator::SetItemCount(uint16_t id, int32_t count) {
-    std::lock_guard<std::mutex> lock(mu_);
-    itemCounts_[id] = count;
+    std::lock_guard<std::mutex> lock(FMu);
+    FItemCounts[id] = count;
 }
 
 void UnitSimulator::SetLcdImage(const Bytes& image) {
-    std::lock_guard<std::mutex> lock(mu_);
-    lcdImage_ = image;
+    std::lock_guard<std::mutex> lock(FMu);
+    FLcdImage = image;
 }
 
 void UnitSimulator::SetLcdDelivery(int pieces, DWORD pauseMs) {
-    std::lock_guard<std::mutex> lock(mu_);
-    lcdPieces_ = pieces;
-    lcdPauseMs_ = pauseMs;
+    std::lock_guard<std::mutex> lock(FMu);
+    FLcdPieces = pieces;
+    FLcdPauseMs = pauseMs;
 }
 
 void UnitSimulator::SetLcdCutOff(bool cutOff) {
-    std::lock_guard<std::mutex> lock(mu_);
-    lcdCutOff_ = cutOff;
+    std::lock_guard<std::mutex> lock(FMu);
+    FLcdCutOff = cutOff;
 }
 
 void UnitSimulator::SetFault(uint16_t id, const SimFault& fault) {
-    std::lock_guard<std::mutex> lock(mu_);
+    std::lock_guard<std::mutex> lock(FMu);
     if (fault.Kind == SimFaultKind::None || fault.Times == 0)
-        faults_.erase(id);
+        FFaults.erase(id);
     else
-        faults_[id] = fault;
+        FFaults[id] = fault;
 }
 
 void UnitSimulator::ClearFaults() {
-    std::lock_guard<std::mutex> lock(mu_);
-    faults_.clear();
+    std::lock_guard<std::mutex> lock(FMu);
+    FFaults.clear();
 }
 
 void UnitSimulator::SetAnswering(bool answering) {
-    std::lock_guard<std::mutex> lock(mu_);
-    answering_ = answering;
+    std::lock_guard<std::mutex> lock(FMu);
+    FAnswering = answering;
 }
 
 void UnitSimulator::CloseConnections() {
-    std::lock_guard<std::mutex> lock(mu_);
-    for (Connection* c : connections_) SetEvent(c->Wake);
+    std::lock_guard<std::mutex> lock(FMu);
+    for (Connection* c : FConnections) SetEvent(c->Wake);
 }
 
 std::vector<SimRequest> UnitSimulator::Requests() const {
-    std::lock_guard<std::mutex> lock(mu_);
-    return requests_;
+    std::lock_guard<std::mutex> lock(FMu);
+    return FRequests;
 }
 
 size_t UnitSimulator::RequestCount() const {
-    std::lock_guard<std::mutex> lock(mu_);
-    return requests_.size();
+    std::lock_guard<std::mutex> lock(FMu);
+    return FRequests.size();
 }
 
 void UnitSimulator::ClearRequests() {
-    std::lock_guard<std::mutex> lock(mu_);
-    requests_.clear();
+    std::lock_guard<std::mutex> lock(FMu);
+    FRequests.clear();
 }
 
 int UnitSimulator::ConnectionCount() const {
-    std::lock_guard<std::mutex> lock(mu_);
-    return accepted_;
+    std::lock_guard<std::mutex> lock(FMu);
+    return FAccepted;
 }
 
 int UnitSimulator::OpenConnections() const {
-    std::lock_guard<std::mutex> lock(mu_);
-    return open_;
+    std::lock_guard<std::mutex> lock(FMu);
+    return FOpen;
 }
 
 bool UnitSimulator::WaitForRequests(size_t n, DWORD timeoutMs) const {
-    std::unique_lock<std::mutex> lock(mu_);
-    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return requests_.size() >= n; });
+    std::unique_lock<std::mutex> lock(FMu);
+    return FChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return FRequests.size() >= n; });
 }
 
 bool UnitSimulator::WaitForConnections(int n, DWORD timeoutMs) const {
-    std::unique_lock<std::mutex> lock(mu_);
-    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return accepted_ >= n; });
+    std::unique_lock<std::mutex> lock(FMu);
+    return FChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return FAccepted >= n; });
 }
 
 bool UnitSimulator::WaitForOpenConnections(int n, DWORD timeoutMs) const {
-    std::unique_lock<std::mutex> lock(mu_);
-    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return open_ == n; });
+    std::unique_lock<std::mutex> lock(FMu);
+    return FChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return FOpen == n; });
 }
 
 StalledListener::StalledListener() {
     WSADATA wsa;
     if (WSAStartup(MAKEWORD(2, 2), &wsa) != 0) throw std::runtime_error("StalledListener: WSAStartup failed");
-    listen_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    FListen = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (listen_ == INVALID_SOCKET || bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        listen(listen_, 1) != 0)
+    if (FListen == INVALID_SOCKET || bind(FListen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        listen(FListen, 1) != 0)
         throw std::runtime_error("StalledListener: cannot listen on 127.0.0.1");
     int len = sizeof addr;
-    getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
+    getsockname(FListen, reinterpret_cast<sockaddr*>(&addr), &len);
+    FPort = ntohs(addr.sin_port);
     // Connect until a connect stays pending: then the backlog is full.
     for (int i = 0; i < 64; ++i) {
         SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
         u_long nonBlocking = 1;
         ioctlsocket(s, FIONBIO, &nonBlocking);
         connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        fillers_.push_back(s);
+        FFillers.push_back(s);
         fd_set writable, failed;
         FD_ZERO(&writable);
         FD_ZERO(&failed);
@@ -474,8 +474,8 @@ StalledListener::StalledListener() {
 }
 
 StalledListener::~StalledListener() {
-    for (SOCKET s : fillers_) closesocket(s);
-    closesocket(listen_);
+    for (SOCKET s : FFillers) closesocket(s);
+    closesocket(FListen);
     WSACleanup();
 }
 

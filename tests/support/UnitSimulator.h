@@ -118,7 +118,7 @@ public:
     UnitSimulator(const UnitSimulator&) = delete;
     UnitSimulator& operator=(const UnitSimulator&) = delete;
 
-    uint16_t Port() const { return port_; }
+    uint16_t Port() const { return FPort; }
 
     // The unit's state, per command id and item index. Unknown entries read 0
     // and the empty text. SetValue and SetText requests write them.
@@ -169,27 +169,27 @@ private:
     bool Answer(Connection* c, const SimRequest& req);  // false: stop serving
     bool PauseUnlessStopped(DWORD ms) const;            // false when stopping
 
-    SOCKET listen_ = INVALID_SOCKET;
-    uint16_t port_ = 0;
-    HANDLE stop_ = nullptr;         // manual-reset: the simulator is stopping
-    HANDLE acceptEvent_ = nullptr;  // FD_ACCEPT of the listening socket
-    HANDLE acceptThread_ = nullptr;
+    SOCKET FListen = INVALID_SOCKET;
+    uint16_t FPort = 0;
+    HANDLE FStop = nullptr;         // manual-reset: the simulator is stopping
+    HANDLE FAcceptEvent = nullptr;  // FD_ACCEPT of the listening socket
+    HANDLE FAcceptThread = nullptr;
 
-    mutable std::mutex mu_;
-    mutable std::condition_variable changed_;
-    std::map<std::pair<uint16_t, int32_t>, int32_t> values_;
-    std::map<std::pair<uint16_t, int32_t>, Bytes> texts_;
-    std::map<uint16_t, int32_t> itemCounts_;
-    std::map<uint16_t, SimFault> faults_;
-    Bytes lcdImage_;
-    int lcdPieces_ = 1;
-    DWORD lcdPauseMs_ = 0;
-    bool lcdCutOff_ = false;
-    bool answering_ = true;
-    std::vector<SimRequest> requests_;
-    std::vector<Connection*> connections_;
-    int accepted_ = 0;
-    int open_ = 0;
+    mutable std::mutex FMu;
+    mutable std::condition_variable FChanged;
+    std::map<std::pair<uint16_t, int32_t>, int32_t> FValues;
+    std::map<std::pair<uint16_t, int32_t>, Bytes> FTexts;
+    std::map<uint16_t, int32_t> FItemCounts;
+    std::map<uint16_t, SimFault> FFaults;
+    Bytes FLcdImage;
+    int FLcdPieces = 1;
+    DWORD FLcdPauseMs = 0;
+    bool FLcdCutOff = false;
+    bool FAnswering = true;
+    std::vector<SimRequest> FRequests;
+    std::vector<Connection*> FConnections;
+    int FAccepted = 0;
+    int FOpen = 0;
 };
 
 }  // namespace testsupport
@@ -205,12 +205,12 @@ public:
     ~StalledListener();
     StalledListener(const StalledListener&) = delete;
     StalledListener& operator=(const StalledListener&) = delete;
-    uint16_t Port() const { return port_; }
+    uint16_t Port() const { return FPort; }
 
 private:
-    SOCKET listen_ = INVALID_SOCKET;
-    std::vector<SOCKET> fillers_;
-    uint16_t port_ = 0;
+    SOCKET FListen = INVALID_SOCKET;
+    std::vector<SOCKET> FFillers;
+    uint16_t FPort = 0;
 };
 
 }  // namespace testsupport

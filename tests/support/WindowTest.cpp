@@ -31,7 +31,7 @@ bool StartGdiPlus() {
 
 namespace testsupport {
 
-MemoryBitmap::MemoryBitmap(int Width, int Height, TColor Fill) : width_(Width), height_(Height) {
+MemoryBitmap::MemoryBitmap(int Width, int Height, TColor Fill) : FWidth(Width), FHeight(Height) {
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof bi.bmiHeader;
     bi.bmiHeader.biWidth = Width;
@@ -40,39 +40,39 @@ MemoryBitmap::MemoryBitmap(int Width, int Height, TColor Fill) : width_(Width), 
     bi.bmiHeader.biBitCount = 32;
     bi.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    bmp_ = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    bits_ = static_cast<uint32_t*>(bits);
-    dc_ = CreateCompatibleDC(nullptr);
-    old_ = SelectObject(dc_, bmp_);
+    FBmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    FBits = static_cast<uint32_t*>(bits);
+    FDc = CreateCompatibleDC(nullptr);
+    FOld = SelectObject(FDc, FBmp);
     this->Fill(Fill);
 }
 
 MemoryBitmap::~MemoryBitmap() {
-    SelectObject(dc_, old_);
-    DeleteDC(dc_);
-    DeleteObject(bmp_);
+    SelectObject(FDc, FOld);
+    DeleteDC(FDc);
+    DeleteObject(FBmp);
 }
 
 TColor MemoryBitmap::Pixel(int X, int Y) const {
-    if (X < 0 || Y < 0 || X >= width_ || Y >= height_) return clNone;
+    if (X < 0 || Y < 0 || X >= FWidth || Y >= FHeight) return clNone;
     GdiFlush();
-    uint32_t v = bits_[static_cast<size_t>(Y) * static_cast<size_t>(width_) + static_cast<size_t>(X)];
+    uint32_t v = FBits[static_cast<size_t>(Y) * static_cast<size_t>(FWidth) + static_cast<size_t>(X)];
     // DIB pixels are 0x00RRGGBB; a TColor is 0x00BBGGRR.
     return static_cast<TColor>(((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF));
 }
 
 void MemoryBitmap::Fill(TColor Color) {
-    RECT r{0, 0, width_, height_};
+    RECT r{0, 0, FWidth, FHeight};
     HBRUSH b = CreateSolidBrush(static_cast<COLORREF>(ColorToRGB(Color)));
-    FillRect(dc_, &r, b);
+    FillRect(FDc, &r, b);
     DeleteObject(b);
     GdiFlush();
 }
 
 int MemoryBitmap::Count(TColor Color, const TRect& R) const {
     int n = 0;
-    for (int y = std::max(0, R.Top); y < std::min(height_, R.Bottom); ++y)
-        for (int x = std::max(0, R.Left); x < std::min(width_, R.Right); ++x)
+    for (int y = std::max(0, R.Top); y < std::min(FHeight, R.Bottom); ++y)
+        for (int x = std::max(0, R.Left); x < std::min(FWidth, R.Right); ++x)
             if (Pixel(x, y) == Color) ++n;
     return n;
 }
@@ -82,7 +82,7 @@ bool MemoryBitmap::SavePng(const String& Path) const {
     static const CLSID png = {0x557CF406, 0x1A04, 0x11D3, {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
     GdiFlush();
     void* image = nullptr;
-    if (GdipCreateBitmapFromHBITMAP(bmp_, nullptr, &image) != 0) return false;
+    if (GdipCreateBitmapFromHBITMAP(FBmp, nullptr, &image) != 0) return false;
     bool ok = GdipSaveImageToFile(image, Path.c_str(), &png, nullptr) == 0;
     GdipDisposeImage(image);
     return ok;

@@ -19,10 +19,10 @@ public:
     MemoryBitmap(const MemoryBitmap&) = delete;
     MemoryBitmap& operator=(const MemoryBitmap&) = delete;
 
-    HDC DC() const { return dc_; }
-    HBITMAP Bitmap() const { return bmp_; }
-    int Width() const { return width_; }
-    int Height() const { return height_; }
+    HDC DC() const { return FDc; }
+    HBITMAP Bitmap() const { return FBmp; }
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
     // The pixel as a TColor (0x00BBGGRR); clNone outside the bitmap.
     TColor Pixel(int X, int Y) const;
     void Fill(TColor Color);
@@ -31,12 +31,12 @@ public:
     bool SavePng(const String& Path) const;
 
 private:
-    HDC dc_ = nullptr;
-    HBITMAP bmp_ = nullptr;
-    HGDIOBJ old_ = nullptr;
-    uint32_t* bits_ = nullptr;
-    int width_ = 0;
-    int height_ = 0;
+    HDC FDc = nullptr;
+    HBITMAP FBmp = nullptr;
+    HGDIOBJ FOld = nullptr;
+    uint32_t* FBits = nullptr;
+    int FWidth = 0;
+    int FHeight = 0;
 };
 
 // Renders Control (windowed or not) through PaintTo into a new bitmap of its
