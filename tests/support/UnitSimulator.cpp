@@ -215,6 +215,15 @@ void UnitSimulator::Serve(Connection* c) {
         FChanged.notify_all();
         if (!whole) break;
         if (answer && !Answer(c, r)) break;
+        DWORD closeAfter;
+        {
+            std::lock_guard<std::mutex> lock(FMu);
+            closeAfter = c->Muted ? INFINITE : FCloseAfterMs;
+        }
+        if (closeAfter != INFINITE) {
+            Hold(c, closeAfter);
+            break;
+        }
     }
     shutdown(c->Socket, SD_BOTH);
     closesocket(c->Socket);
@@ -312,7 +321,8 @@ bool UnitSimulator::Answer(Connection* c, const SimRequest& req) {
         h.Magic = 0x12345678u;
         return c->SendAll(EncodeHeader(h) + payload);
     case SimFaultKind::StrayBytes:
-        return c->SendAll(Bytes(fault.Count < 0 ? 4 : fault.Count, 'X') + EncodeHeader(h) + payload);
+        return c->SendAll(Bytes(fault.Count < 0 ? 4 : fault.Count, 'X') + EncodeHeader(h) + payload +
+                          (req.Type == SimGetLCD ? lcd : Bytes()));
     case SimFaultKind::ShortHeader:
         c->SendAll(EncodeHeader(h).substr(0, fault.Count < 0 ? 10 : fault.Count));
         return false;
@@ -362,7 +372,8 @@ bool UnitSimulator::Answer(Connection* c, const SimRequest& req) {
             if (at && !PauseUnlessStopped(fault.Code > 0 ? fault.Code : 5)) return false;
             if (!c->SendAll(whole.substr(at, 1))) return false;
         }
-        return true;
+        // An LCD image follows whole: its reader pauses after every piece.
+        return req.Type != SimGetLCD || c->SendAll(lcd);
     }
     }
 
@@ -441,6 +452,11 @@ void UnitSimulator::ClearFaults() {
 void UnitSimulator::SetAnswering(bool answering) {
     std::lock_guard<std::mutex> lock(FMu);
     FAnswering = answering;
+}
+
+void UnitSimulator::SetCloseAfterReply(DWORD ms) {
+    std::lock_guard<std::mutex> lock(FMu);
+    FCloseAfterMs = ms;
 }
 
 void UnitSimulator::CloseConnections() {

@@ -158,6 +158,11 @@ public:
     // false: accept connections and record requests but never answer any.
     void SetAnswering(bool answering);
 
+    // After each reply (or hostile answer that keeps the connection), keep
+    // the connection open ms more, then close it: a unit that ends every
+    // exchange by going away. INFINITE (the default) keeps connections.
+    void SetCloseAfterReply(DWORD ms);
+
     // Closes every open connection from the unit's side (the serving threads
     // shut them down; OpenConnections() falls to 0 soon after).
     void CloseConnections();
@@ -207,6 +212,7 @@ private:
     DWORD FLcdPauseMs = 0;
     bool FLcdCutOff = false;
     bool FAnswering = true;
+    DWORD FCloseAfterMs = INFINITE;
     std::vector<SimRequest> FRequests;
     std::vector<Connection*> FConnections;
     std::map<int, double> FClosedAt;
