@@ -2,8 +2,11 @@
 
 #include "AdvMenus.h"
 #include "AdvToolBar.h"
+#include "Forms.h"
 
 void RegisterToolbarClasses() {
+    // The framework's classes the toolbars stand on (menu items in pop-ups).
+    RegisterUIClasses();
     RegisterComponentClass<TAdvToolBar>();
     RegisterComponentClass<TAdvToolBarButton>();
     RegisterComponentClass<TAdvToolBarSeparator>();
