@@ -399,6 +399,15 @@ void TAdvPanelStyler::UpdatePanels() {
             if (panel->GetStyler() == this) panel->AssignStyle(FSettings);
 }
 
+void TAdvPanelStyler::SetComponentStyle(TKelmStyle AStyle) {
+    static const TAdvPanelStyle map[] = {psOffice2003Blue, psOffice2003Silver, psOffice2003Olive, psOffice2003Classic,
+                                         psOffice2007Luna, psOffice2007Obsidian, psWindowsXP, psWhidbey, psCustom,
+                                         psOffice2007Silver, psWindowsVista, psWindows7, psTerminal, psOffice2010Blue,
+                                         psOffice2010Silver, psOffice2010Black};
+    if (AStyle < tsOffice2003Blue || AStyle > tsOffice2010Black) return;
+    SetStyle(map[AStyle]);
+}
+
 void TAdvPanelStyler::ThemeChanged() {
     // The Office 2003 style of the Windows colour scheme; under a scheme this
     // library does not tell apart, the blue one.

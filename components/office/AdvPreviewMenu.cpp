@@ -675,6 +675,10 @@ void TAdvPreviewMenu::ShowMenu(int X, int Y) {
     FMenuWindow->GetPanel()->Invalidate();
 }
 
+void TAdvPreviewMenu::ChangeStyle(bool AWin7, int32_t AStyle) {
+    if (auto* win = dynamic_cast<IWinStyle*>(GetCurrentStyler())) win->ChangeStyle(AWin7, AStyle);
+}
+
 void TAdvPreviewMenu::HideMenu() {
     if (!FMenuWindow || !FMenuShowing) return;
     FMenuShowing = false;

@@ -490,6 +490,8 @@ public:
                                  TColor ColorMirror, TColor ColorMirrorTo, TColor ShapeColor, bool DefaultShape,
                                  TGDIPPicture* Picture, const String& AText, TFont* AFont);
     void ShowShortCutHints() {}
+    // Forwards to the styler's IWinStyle when it has one.
+    void ChangeStyle(bool AWin7, int32_t AStyle);
     // The pop-up's item work: hides the menu, then runs the item.
     void MenuItemClicked(int Index);
     void SubMenuItemClicked(int ItemIndex, int SubIndex);

@@ -20,6 +20,15 @@ TToolBarStyle TAdvToolBarOfficeStyler::StyleOfOfficeTheme(TOfficeTheme Theme) {
     }
 }
 
+void TAdvToolBarOfficeStyler::SetComponentStyle(TKelmStyle AStyle) {
+    static const TToolBarStyle map[] = {bsOffice2003Blue, bsOffice2003Silver, bsOffice2003Olive, bsOffice2003Classic,
+                                        bsOffice2007Luna, bsOffice2007Obsidian, bsWindowsXP, bsWhidbeyStyle, bsCustom,
+                                        bsOffice2007Silver, bsWindowsVista, bsWindows7, bsTerminal, bsOffice2010Blue,
+                                        bsOffice2010Silver, bsOffice2010Black};
+    if (AStyle == tsCustom || AStyle < tsOffice2003Blue || AStyle > tsOffice2010Black) return;
+    SetStyle(map[AStyle]);
+}
+
 void TAdvToolBarOfficeStyler::Loaded() {
     TCustomAdvToolBarStyler::Loaded();
     if (GetAutoThemeAdapt()) ThemeChanged();

@@ -338,3 +338,45 @@ TEST_F(OfficeTest, ApplicationMenuRunsItsItemsRecentEntriesAndButtonThroughRealC
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OfficeStylers, TheLibraryWideStyleSelectsTheNamedStyleOfEachStyler) {
+    RegisterOfficeClasses();
+    TAdvOfficePagerOfficeStyler pager(nullptr);
+    TAdvOfficeStatusBarOfficeStyler bar(nullptr);
+    TAdvPanelStyler panel(nullptr);
+    TAdvPreviewMenuOfficeStyler menu(nullptr);
+    struct Case {
+        TKelmStyle Kelm;
+        AdvPanel::TAdvPanelStyle Panel;
+        AdvPreviewMenuStylers::TPreviewMenuStyle Menu;
+    } cases[] = {
+        {tsOffice2003Blue, AdvPanel::psOffice2003Blue, AdvPreviewMenuStylers::psOffice2003Blue},
+        {tsOffice2007Luna, AdvPanel::psOffice2007Luna, AdvPreviewMenuStylers::psOffice2007Luna},
+        {tsWhidbey, AdvPanel::psWhidbey, AdvPreviewMenuStylers::psWhidbeyStyle},
+        {tsOffice2007Silver, AdvPanel::psOffice2007Silver, AdvPreviewMenuStylers::psOffice2007Silver},
+        {tsWindows7, AdvPanel::psWindows7, AdvPreviewMenuStylers::psWindows7},
+        {tsOffice2010Black, AdvPanel::psOffice2010Black, AdvPreviewMenuStylers::psOffice2010Black},
+    };
+    for (const Case& c : cases) {
+        for (IKelmStyle* s : std::initializer_list<IKelmStyle*>{&pager, &bar, &panel, &menu}) s->SetComponentStyle(c.Kelm);
+        EXPECT_EQ(static_cast<int>(pager.GetStyle()), static_cast<int>(c.Kelm));
+        EXPECT_EQ(static_cast<int>(bar.GetStyle()), static_cast<int>(c.Kelm));
+        EXPECT_EQ(panel.GetStyle(), c.Panel);
+        EXPECT_EQ(menu.GetStyle(), c.Menu);
+    }
+    // tsCustom leaves the application menu's style as it was.
+    menu.SetComponentStyle(tsCustom);
+    EXPECT_EQ(menu.GetStyle(), AdvPreviewMenuStylers::psOffice2010Black);
+    // The application menu passes the ribbon's look on to its styler.
+    TAdvPreviewMenu preview(nullptr);
+    preview.SetStyler(&menu);
+    preview.ChangeStyle(true, tsOffice2007Luna);
+    EXPECT_EQ(menu.GetStyle(), AdvPreviewMenuStylers::psWindows7);
+    preview.ChangeStyle(false, tsOffice2007Luna);
+    EXPECT_EQ(menu.GetStyle(), AdvPreviewMenuStylers::psOffice2007Luna);
+    preview.SetStyler(nullptr);
+}
+
+}  // namespace
