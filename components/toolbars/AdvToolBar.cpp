@@ -769,10 +769,15 @@ void TAdvCustomToolBar::ArrangeControls() {
     FInternalControlPositioning = true;
     TRect area = GetControlsRect();
     int x = area.Left + kControlMargin;
+    bool ribbon = IsOnRibbonPage();
     for (TControl* c : FATBControls) {
         if (!c->GetVisible()) continue;
-        int y = area.Top + std::max(0, (area.Height() - c->GetHeight()) / 2);
-        if (c->GetLeft() != x || c->GetTop() != y) c->SetBounds(x, y, c->GetWidth(), c->GetHeight());
+        // A group on a ribbon page keeps its buttons inside the band above
+        // its caption.
+        int h = c->GetHeight();
+        if (ribbon && h > area.Height() - 2) h = std::max(1, area.Height() - 2);
+        int y = area.Top + std::max(0, (area.Height() - h) / 2);
+        if (c->GetLeft() != x || c->GetTop() != y || c->GetHeight() != h) c->SetBounds(x, y, c->GetWidth(), h);
         x += c->GetWidth() + 1;
     }
     FInternalControlPositioning = false;

@@ -338,6 +338,13 @@ public:
 protected:
     void Paint() override;
     void Resize() override;
+    // The toolbar sizes itself along its length (UpdateSize); the
+    // framework's fit to the children's extent does not apply.
+    bool CanAutoSize(int& NewWidth, int& NewHeight) override {
+        (void)NewWidth;
+        (void)NewHeight;
+        return false;
+    }
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void AlignControls(TControl* AControl, TRect& Rect) override;
     void CMControlChange(TMessage& Message);

@@ -89,6 +89,9 @@ const wchar_t* const kDescription =
     L"        object RunButton: TAdvToolBarButton\n"
     L"          Left = 2\n"
     L"          Top = 2\n"
+    L"          AutoSize = False\n"
+    L"          Width = 40\n"
+    L"          Height = 90\n"
     L"        end\n"
     L"      end\n"
     L"      object StepsToolbar: TAdvToolBar\n"
@@ -168,6 +171,11 @@ TEST_F(RibbonTest, DescriptionBuildsPagesGroupsAndTheQuickAccessToolBar) {
     EXPECT_EQ(steps->GetLeft(), run->GetLeft() + run->GetWidth() + 3);
     EXPECT_EQ(run->GetCurrentToolBarStyler(), Pager->CurrentToolBarStyler());
     EXPECT_EQ(run->GetToolBarIndex(), 0);
+    // A button taller than the group's band is kept above the caption.
+    auto* button = Find<TAdvToolBarButton>(L"RunButton");
+    EXPECT_EQ(run->GetHeight(), script->GetHeight() - 6);
+    EXPECT_LE(button->GetTop() + button->GetHeight(), run->GetHeight() - run->GetCaptionHeight());
+    EXPECT_GE(run->GetWidth(), button->GetLeft() + button->GetWidth());
     EXPECT_EQ(steps->GetToolBarIndex(), 1);
     // The quick-access toolbar is the pager's, in the caption bar.
     auto* qat = Find<TAdvQuickAccessToolBar>(L"AdvQuickAccessToolBar");
