@@ -583,6 +583,12 @@ void TPreviewMenuWindow::CreateParams(TCreateParams& Params) {
 }
 
 void TPreviewMenuWindow::WndProc(TMessage& Message) {
+    // Escape closes the menu.
+    if ((Message.Msg == WM_KEYDOWN || Message.Msg == CM_DIALOGKEY) && Message.WParam == VK_ESCAPE) {
+        FMenu->HideMenu();
+        Message.Result = 1;
+        return;
+    }
     TCustomForm::WndProc(Message);
     // Losing activation closes the menu, as a menu does.
     if (Message.Msg == WM_ACTIVATE && LOWORD(Message.WParam) == WA_INACTIVE && FMenu->MenuVisible()) FMenu->HideMenu();

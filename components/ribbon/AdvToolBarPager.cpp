@@ -961,6 +961,22 @@ void TAdvToolBarPager::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
     }
 }
 
+void TAdvToolBarPager::DblClick() {
+    TCustomControl::DblClick();
+    // A double click on the caption bar maximizes or restores the window, as
+    // on the system caption.
+    TPoint p = ScreenToClient(Mouse->GetCursorPos());
+    TRect cr = GetCaptionRect();
+    if (cr.Left < 0 || p.Y < cr.Top || p.Y >= cr.Bottom || TabAtPoint(p.X, p.Y) >= 0) return;
+    for (TCaptionButton b : {cbClose, cbMaximize, cbMinimize}) {
+        TRect r = CaptionButtonRect(b);
+        if (r.Left >= 0 && p.X >= r.Left && p.X < r.Right) return;
+    }
+    if (!FCaptionButtons.Contains(cbMaximize)) return;
+    if (TCustomForm* form = GetParentForm(this))
+        form->SetWindowState(form->GetWindowState() == wsMaximized ? wsNormal : wsMaximized);
+}
+
 void TAdvToolBarPager::MouseMove(TShiftState Shift, int X, int Y) {
     TCustomControl::MouseMove(Shift, X, Y);
     int hot = TabAtPoint(X, Y);

@@ -318,6 +318,7 @@ protected:
     void AlignControls(TControl* AControl, TRect& Rect) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
+    void DblClick() override;
     void ChangeActivePage(int Index);
     void CMControlChange(TMessage& Message);
     void CMMouseLeave(TMessage& Message);

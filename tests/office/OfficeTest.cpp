@@ -324,6 +324,12 @@ TEST_F(OfficeTest, ApplicationMenuRunsItsItemsRecentEntriesAndButtonThroughRealC
     r = panel->LeftItemRect(0);
     ClickAt(panel, r.Left + 10, r.Top + r.Height() / 2);
     EXPECT_EQ(Form->News, 1);
+    // Escape closes the menu without running anything.
+    Menu->ShowMenu(300, 200);
+    ASSERT_TRUE(Menu->MenuVisible());
+    SendMessageW(Menu->GetMenuWindow()->GetHandle(), WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_FALSE(Menu->MenuVisible());
+    EXPECT_EQ(Form->News, 1);
     // The Exit button calls the handler the description bound.
     Menu->ShowMenu(300, 200);
     r = panel->ButtonRect(0);
