@@ -230,6 +230,8 @@ void TAdvOfficePage::SetParent(TWinControl* AParent) {
 void TAdvOfficePage::SetCaption(const String& Value) {
     if (FCaption == Value) return;
     FCaption = Value;
+    // The window text too, so that accessibility tools find the page.
+    SetText(Value);
     if (FAdvOfficePager) {
         FAdvOfficePager->UpdateTabRects();
         FAdvOfficePager->Invalidate();

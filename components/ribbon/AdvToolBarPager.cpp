@@ -195,6 +195,8 @@ void TAdvPage::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AH
 void TAdvPage::SetCaption(const String& Value) {
     if (FCaption == Value) return;
     FCaption = Value;
+    // The window text too, so that accessibility tools find the page.
+    SetText(Value);
     if (FAdvToolBarPager) {
         FAdvToolBarPager->TabLayout();
         FAdvToolBarPager->Invalidate();
@@ -453,8 +455,9 @@ void TAdvToolBarPager::SetParent(TWinControl* AParent) {
 }
 
 void TAdvToolBarPager::SettingsChanged(TObject* Sender) {
-    (void)Sender;
     if (FDestroying) return;
+    // The caption bar's text is the ribbon's window text as well.
+    if (Sender == FCaption && GetText() != FCaption->GetCaption()) SetText(FCaption->GetCaption());
     TabLayout();
     AlignAllPages();
     if (FQuickAccessToolBar) FQuickAccessToolBar->UpdateLayout();

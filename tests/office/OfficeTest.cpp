@@ -198,6 +198,7 @@ TEST_F(OfficeTest, PagerWithTabsAtTheBottomPlacesPagesAndTabsAsDesigned) {
     EXPECT_TRUE(Form->Changes.empty()) << "the description's ActivePage selects silently";
     EXPECT_TRUE(steps->GetVisible());
     EXPECT_FALSE(units->GetVisible());
+    EXPECT_EQ(units->GetText(), L"Units");
     EXPECT_EQ(Pager->GetCurrentStyler(), Find<TAdvOfficePagerOfficeStyler>(L"AdvOfficePagerOfficeStyler"));
     EXPECT_FALSE(Pager->GetButtonSettings()->GetNextPictureChanged());
     // 713 x 412, tabs at the bottom 26 high, page margin 1: the page fills

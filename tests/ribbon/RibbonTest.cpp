@@ -159,6 +159,10 @@ TEST_F(RibbonTest, DescriptionBuildsPagesGroupsAndTheQuickAccessToolBar) {
     EXPECT_TRUE(script->GetVisible());
     EXPECT_FALSE(units->GetVisible());
     EXPECT_EQ(Pager->GetCaption()->GetCaption(), L"Ribbon test");
+    // Windows carry their captions as their text, for automation tools.
+    EXPECT_EQ(Pager->GetText(), L"Ribbon test");
+    EXPECT_EQ(units->GetText(), L"Units");
+    EXPECT_EQ(Find<TAdvToolBar>(L"RunToolBar")->GetText(), L"Step Control");
     EXPECT_EQ(Pager->CurrentToolBarStyler(), Find<TAdvToolBarOfficeStyler>(L"AdvToolBarOfficeStyler"));
     // The groups sit side by side 3 pixels apart at Top 3 and take the
     // pager's styler.
