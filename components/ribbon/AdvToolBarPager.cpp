@@ -804,14 +804,47 @@ int TAdvToolBarPager::MeasureTab(int Index) {
 
 void TAdvToolBarPager::TabLayout() {
     if (FDestroying || !FPropertiesLoaded) return;
-    int x = GetTabAreaRect().Left;
+    std::vector<TAdvPage*> visible;
     for (int i = 0; i < GetAdvPageCount(); ++i) {
         TAdvPage* page = FAdvPages[static_cast<size_t>(i)];
         if (!page->GetTabVisible()) continue;
-        page->FTabWidth = MeasureTab(i);
-        page->FTabLeft = x;
-        x += page->FTabWidth + FTabSettings->GetSpacing();
+        MeasureTab(i);
+        visible.push_back(page);
     }
+    TRect area = GetTabAreaRect();
+    int avail = area.Width();
+    int spacing = FTabSettings->GetSpacing();
+    int left = FTabSettings->GetLeftMargin(), right = FTabSettings->GetRightMargin();
+    auto total = [&] {
+        int sum = 0;
+        for (size_t i = 0; i < visible.size(); ++i)
+            sum += visible[i]->FTabClientWidth + left + right + (i + 1 < visible.size() ? spacing : 0);
+        return sum;
+    };
+    // Too wide: first the spacing, then the inner margins give way, then
+    // the widest captions are squeezed 5 pixels at a time, never below 24.
+    while (total() > avail && spacing > FTabSettings->MinSpacing()) --spacing;
+    while (total() > avail && (left > FTabSettings->MinMargin() || right > FTabSettings->MinMargin())) {
+        if (left > FTabSettings->MinMargin()) --left;
+        if (total() > avail && right > FTabSettings->MinMargin()) --right;
+    }
+    for (int guard = 0; total() > avail && guard < 10000; ++guard) {
+        TAdvPage* widest = nullptr;
+        for (TAdvPage* p : visible)
+            if (!widest || p->FTabClientWidth > widest->FTabClientWidth) widest = p;
+        if (!widest || widest->FTabClientWidth + left + right <= 24) break;
+        int over = total() - avail;
+        widest->FTabClientWidth -= std::min({5, over, widest->FTabClientWidth + left + right - 24});
+    }
+    int x = area.Left;
+    for (TAdvPage* page : visible) {
+        page->FTabWidth = page->FTabClientWidth + left + right;
+        page->FTabLeft = x;
+        x += page->FTabWidth + spacing;
+    }
+    FCurrentTabSpacing = spacing;
+    FCurrentTabLeftMargin = left;
+    FCurrentTabRightMargin = right;
 }
 
 int TAdvToolBarPager::TabAtPoint(int X, int Y) {
@@ -1113,7 +1146,7 @@ void TAdvToolBarPager::PaintTab(TCanvas* ACanvas, int Index) {
         ACanvas->LineTo(face.Right - 1, face.Top + radius);
         ACanvas->LineTo(face.Right - 1, face.Bottom);
     }
-    int x = r.Left + FTabSettings->GetLeftMargin();
+    int x = r.Left + FCurrentTabLeftMargin;
     if (FImages && page->GetImageIndex() >= 0) {
         TCustomImageList* images = (!enabled && FDisabledImages) ? FDisabledImages : FImages;
         images->Draw(ACanvas, x, face.Top + (face.Height() - images->GetHeight()) / 2, page->GetImageIndex(), enabled);
@@ -1122,7 +1155,7 @@ void TAdvToolBarPager::PaintTab(TCanvas* ACanvas, int Index) {
     ACanvas->GetFont()->Assign(ta->GetFont());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(text)));
-    RECT tr{x, face.Top, r.Right - FTabSettings->GetRightMargin() + 2, face.Bottom};
+    RECT tr{x, face.Top, r.Right - FCurrentTabRightMargin + 2, face.Bottom};
     const String& caption = page->GetCaption();
     DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_END_ELLIPSIS);
 }

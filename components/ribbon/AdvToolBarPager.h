@@ -355,6 +355,11 @@ private:
     int FHotPageIndex = -1;
     int FDownPageIndex = -1;
     int FHotCaptionButton = -1;
+    // Spacing and inner margins in use: smaller than the settings' while the
+    // tabs are squeezed.
+    int FCurrentTabSpacing = 4;
+    int FCurrentTabLeftMargin = 4;
+    int FCurrentTabRightMargin = 4;
     int32_t FPageLeftMargin = 0;
     int32_t FPageRightMargin = 0;
     bool FPropertiesLoaded = false;

@@ -204,6 +204,22 @@ TEST_F(RibbonTest, TabsLieLeftToRightFromTheStartMarginWithoutOverlap) {
         EXPECT_EQ(Pager->TabAtPoint(r.Left + r.Width() / 2, r.Top + r.Height() / 2), i);
         previousRight = r.Right + Pager->GetTabSettings()->GetSpacing();
     }
+    // Too narrow: the tabs squeeze into the tab area; wide again, they get
+    // their room back.
+    std::vector<int> widths;
+    for (int i = 0; i < 3; ++i) widths.push_back(Pager->GetTabRect(i).Width());
+    Pager->SetAlign(alNone);
+    Pager->SetWidth(Pager->GetTabSettings()->GetStartMargin() + 100);
+    ASSERT_EQ(Pager->GetWidth(), Pager->GetTabSettings()->GetStartMargin() + 100);
+    TRect area = Pager->GetTabAreaRect();
+    EXPECT_LT(Pager->GetTabRect(0).Width(), widths[0]);
+    EXPECT_LE(Pager->GetTabRect(2).Right, area.Right);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GE(Pager->GetTabRect(i).Width(), 24) << i;
+        EXPECT_LT(Pager->GetTabRect(i).Width(), widths[static_cast<size_t>(i)] + 1) << i;
+    }
+    Pager->SetWidth(500);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Pager->GetTabRect(i).Width(), widths[static_cast<size_t>(i)]) << i;
     // A hidden tab takes no place; the next one moves left into it.
     TRect unitsTab = Pager->GetTabRect(1);
     Find<TAdvPage>(L"UnitsTools")->SetTabVisible(false);
