@@ -5,6 +5,7 @@
 #include "Menus.h"
 #include "Streaming.h"
 #include "SysUtils.h"
+#include "WindowObjects.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
@@ -16,9 +17,6 @@ TMouse* Mouse = nullptr;
 TPopupMenuHooks PopupMenuHooks;
 
 namespace {
-
-// The window property that maps a window to its control.
-const wchar_t kControlProp[] = L"TervaneControl";
 
 // The control whose window is being created: its window gets bound at the
 // first message, before CreateWindowEx returns.
@@ -49,15 +47,7 @@ HINSTANCE ModuleInstance() {
 // parent control (helper windows, controls between two parents), so that a
 // window can exist, keep its state and keep the mouse capture meanwhile.
 HWND ParkingWindow() {
-    static HWND wnd = [] {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = DefWindowProcW;
-        wc.hInstance = ModuleInstance();
-        wc.lpszClassName = L"TervaneParking";
-        RegisterClassW(&wc);
-        return CreateWindowExW(WS_EX_TOOLWINDOW, L"TervaneParking", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                               ModuleInstance(), nullptr);
-    }();
+    static HWND wnd = AllocateHWnd(TWndMethod());
     return wnd;
 }
 
@@ -197,9 +187,7 @@ void MoveWindowOrg(HDC DC, int DX, int DY) {
 
 TWinControl* FindControl(HWND Handle) {
     if (!Handle) return nullptr;
-    DWORD pid = 0;
-    if (!GetWindowThreadProcessId(Handle, &pid) || pid != GetCurrentProcessId()) return nullptr;
-    return static_cast<TWinControl*>(GetPropW(Handle, kControlProp));
+    return dynamic_cast<TWinControl*>(GetWindowObject(Handle));
 }
 
 bool IsVCLControl(HWND Handle) { return FindControl(Handle) != nullptr; }
@@ -435,6 +423,13 @@ void TControlCanvas::UpdateTextFlags() {
 // that gets every mouse message (and, through the application's key
 // handling, the keys) until the drag ends.
 
+// The capture window's method (a member of an object, as a window method
+// is; the manager itself is all static).
+struct TDragCaptureSink {
+    HWND Wnd = nullptr;  // kept until the window is deallocated
+    void WndProc(TMessage& Message);
+};
+
 struct DragManager {
     static inline TControl* Control = nullptr;
     static inline TDragObject* Object = nullptr;
@@ -452,25 +447,18 @@ struct DragManager {
     static LRESULT Message(TDragMessage Msg, const TPoint& Pos);
     static bool DoDragOver(TDragMessage Msg) { return Message(Msg, Object->DragPos) != 0; }
     static bool Docking() { return Control && Control->GetDragKind() == dkDock; }
-    static LRESULT CALLBACK CaptureProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
-    static HWND MakeCaptureWindow();
+    static inline TDragCaptureSink CaptureSink;
+    static LRESULT CaptureMessage(const TMessage& Message);
     static void ControlDestroyed(TControl* AControl);
 };
 
-HWND DragManager::MakeCaptureWindow() {
-    static bool registered = [] {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = CaptureProc;
-        wc.hInstance = ModuleInstance();
-        wc.lpszClassName = L"TervaneDragCapture";
-        return RegisterClassW(&wc) != 0;
-    }();
-    (void)registered;
-    return CreateWindowExW(WS_EX_TOOLWINDOW, L"TervaneDragCapture", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                           ModuleInstance(), nullptr);
-}
+void TDragCaptureSink::WndProc(TMessage& Message) { Message.Result = DragManager::CaptureMessage(Message); }
 
-LRESULT CALLBACK DragManager::CaptureProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
+LRESULT DragManager::CaptureMessage(const TMessage& M) {
+    const HWND Wnd = CaptureSink.Wnd;
+    const UINT Msg = M.Msg;
+    const WPARAM WParam = M.WParam;
+    const LPARAM LParam = M.LParam;
     try {
         switch (Msg) {
         case WM_MOUSEMOVE: {
@@ -538,7 +526,8 @@ void DragManager::Init(TControl* AControl, bool Immediate, int AThreshold) {
     Object->Dropped = false;
     Threshold = AThreshold;
     SaveCursor = GetCursor();
-    CaptureWnd = MakeCaptureWindow();
+    CaptureWnd = AllocateHWnd(TWndMethod(&CaptureSink, &TDragCaptureSink::WndProc));
+    CaptureSink.Wnd = CaptureWnd;
     SetCapture(CaptureWnd);
     if (Immediate) {
         Active = true;
@@ -631,14 +620,14 @@ void DragManager::Done(bool Drop) {
     } catch (...) {
         Object = nullptr;
         Control = nullptr;
-        if (captureWnd) DestroyWindow(captureWnd);
+        if (captureWnd) DeallocateHWnd(captureWnd);
         if (owns) delete obj;
         throw;
     }
     Object = nullptr;
     Control = nullptr;
     Active = false;
-    if (captureWnd) DestroyWindow(captureWnd);
+    if (captureWnd) DeallocateHWnd(captureWnd);
     if (SaveCursor) ::SetCursor(SaveCursor);
     try {
         obj->Finished(accepted ? target : nullptr, targetPos.X, targetPos.Y, accepted);
@@ -663,7 +652,7 @@ void DragManager::ControlDestroyed(TControl* AControl) {
     Object = nullptr;
     Control = nullptr;
     Active = false;
-    if (captureWnd) DestroyWindow(captureWnd);
+    if (captureWnd) DeallocateHWnd(captureWnd);
     if (owns) delete obj;
 }
 
@@ -1756,13 +1745,14 @@ TWinControl::~TWinControl() {
 // Window creation ---------------------------------------------------------------
 
 LRESULT CALLBACK TWinControl::StdWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
-    auto* control = static_cast<TWinControl*>(GetPropW(Wnd, kControlProp));
+    // Only controls' windows have this procedure: the object is a control.
+    auto* control = static_cast<TWinControl*>(GetWindowObject(Wnd));
     if (!control) {
         control = creationControl;
         if (!control) return DefWindowProcW(Wnd, Msg, WParam, LParam);
         creationControl = nullptr;
         control->FHandle = Wnd;
-        SetPropW(Wnd, kControlProp, control);
+        SetWindowObject(Wnd, control);
     }
     TMessage m{Msg, WParam, LParam, 0};
     control->MainWndProc(m);
@@ -1945,7 +1935,7 @@ void TWinControl::DestroyWindowHandle() {
     if (h) DestroyWindow(h);
     ControlState.Exclude(csDestroyingHandle);
     if (FHandle == h) {
-        RemovePropW(h, kControlProp);
+        RemoveWindowObject(h);
         FHandle = nullptr;
     }
     FShowing = false;
@@ -1971,7 +1961,7 @@ void TWinControl::CMRecreateWnd(TMessage&) {
 
 void TWinControl::WMNCDestroy(TMessage& Message) {
     DefaultHandler(Message);
-    if (FHandle) RemovePropW(FHandle, kControlProp);
+    RemoveWindowObject(FHandle);
     if (trackedWindow == FHandle) trackedWindow = nullptr;
     FHandle = nullptr;
     FShowing = false;

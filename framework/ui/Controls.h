@@ -17,11 +17,11 @@
 // the base handlers; what nobody handles reaches DefaultHandler, which for a
 // window is the window class's own procedure.
 //
-// Windows map to their controls through a window property, never through
-// GWLP_USERDATA: Parts subclass windows and keep the previous procedure
-// there. A windowed control's window class is registered under its class
-// name (ClassName()), superclassing a system class where CreateSubClass
-// names one.
+// Windows map to their controls through the framework's one window-to-object
+// mapping (WindowObjects.h), never through GWLP_USERDATA; whoever subclasses
+// a control's window does it with a TWindowHook (WindowHooks.h). A windowed
+// control's window class is registered under its class name (ClassName()),
+// superclassing a system class where CreateSubClass names one.
 //
 // One paint path: WM_PAINT (with or without a device context in wParam),
 // WM_PRINTCLIENT and PaintTo(DC, X, Y) all reach Paint of the control and
