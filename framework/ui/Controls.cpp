@@ -2104,19 +2104,42 @@ void TWinControl::WMNCCalcSize(TMessage& Message) {
 
 void TWinControl::WMNCPaint(TMessage& Message) {
     DefaultHandler(Message);
-    if (FBorderWidth <= 0 || !FHandle) return;
+    if (!FHandle) return;
     HDC dc = GetWindowDC(FHandle);
+    if (!dc) return;
+    const HWND wnd = FHandle;
+    const int save = SaveDC(dc);
+    TScopeExit release([&] {
+        RestoreDC(dc, save);
+        ReleaseDC(wnd, dc);
+    });
+    PaintNonClient(dc);
+}
+
+TRect TWinControl::GetClientRectInWindow() {
+    if (!FHandle) return TRect(0, 0, FWidth, FHeight);
     RECT wr, cr;
     GetWindowRect(FHandle, &wr);
     POINT o{0, 0};
     ::ClientToScreen(FHandle, &o);
     ::GetClientRect(FHandle, &cr);
     OffsetRect(&cr, o.x - wr.left, o.y - wr.top);
-    ExcludeClipRect(dc, cr.left, cr.top, cr.right, cr.bottom);
-    RECT inner = cr;
-    InflateRect(&inner, FBorderWidth, FBorderWidth);
-    FillRect(dc, &inner, FBrush->GetHandle());
-    ReleaseDC(FHandle, dc);
+    return TRect(cr.left, cr.top, cr.right, cr.bottom);
+}
+
+void TWinControl::PaintNonClient(HDC DC) {
+    if (FBorderWidth <= 0) return;
+    TRect client = GetClientRectInWindow();
+    int save = SaveDC(DC);
+    ExcludeClipRect(DC, client.Left, client.Top, client.Right, client.Bottom);
+    RECT inner{client.Left - FBorderWidth, client.Top - FBorderWidth, client.Right + FBorderWidth,
+               client.Bottom + FBorderWidth};
+    FillRect(DC, &inner, FBrush->GetHandle());
+    RestoreDC(DC, save);
+}
+
+void TWinControl::RedrawNonClient() {
+    if (FHandle) SendMessageW(FHandle, WM_NCPAINT, 1, 0);
 }
 
 // Bounds -----------------------------------------------------------------------------
@@ -2929,8 +2952,9 @@ void TWinControl::WMPaint(TMessage& Message) {
     };
     try {
         Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(mem), reinterpret_cast<LPARAM>(mem));
-        TMessage inner{WM_PAINT, reinterpret_cast<WPARAM>(mem), 0, 0};
-        WMPaint(inner);
+        // Through the whole message path, so a control's own WM_PAINT
+        // handling paints the buffer as it paints a given context.
+        Perform(WM_PAINT, reinterpret_cast<WPARAM>(mem), 0);
         BitBlt(wdc, 0, 0, cr.right, cr.bottom, mem, 0, 0, SRCCOPY);
     } catch (...) {
         cleanup();
@@ -3027,10 +3051,6 @@ void TWinControl::PaintTo(HDC DC, int X, int Y) {
         POINT o{0, 0};
         ::ClientToScreen(h, &o);
         int dx = o.x - wr.left, dy = o.y - wr.top;
-        if (FBorderWidth > 0) {
-            RECT inner{dx - FBorderWidth, dy - FBorderWidth, dx + cr.right + FBorderWidth, dy + cr.bottom + FBorderWidth};
-            FillRect(mem, &inner, FBrush->GetHandle());
-        }
         HDC client = mem;
         HBITMAP cbmp = nullptr;
         HDC cdc = nullptr;
@@ -3064,6 +3084,9 @@ void TWinControl::PaintTo(HDC DC, int X, int Y) {
             DeleteDC(cdc);
             DeleteObject(cbmp);
         }
+        int save = SaveDC(mem);
+        PaintNonClient(mem);
+        RestoreDC(mem, save);
     } catch (...) {
         cleanup();
         throw;
