@@ -1306,9 +1306,14 @@ void TControl::SendCancelMode(TControl* Sender) {
         if (auto* f = dynamic_cast<TCustomForm*>(c)) f->SendCancelMode(Sender);
 }
 
+// The mouse handlers run events that may free this control (see
+// TFreeGuard): after each, nothing of the control is touched once it is gone.
 void TControl::WMMouseButtonDown(TMessage& Message, TMouseButton Button, bool Double) {
+    TFreeGuard guard(this);
     if (Button == mbLeft) SendCancelMode(this);
+    if (guard.Freed()) return;
     DefaultHandler(Message);
+    if (guard.Freed()) return;
     if (Button == mbLeft) {
         if (ControlStyle.Contains(csCaptureMouse)) SetMouseCapture(true);
         if (ControlStyle.Contains(csClickEvents)) {
@@ -1316,6 +1321,7 @@ void TControl::WMMouseButtonDown(TMessage& Message, TMouseButton Button, bool Do
                 DblClick();
             else
                 ControlState.Include(csClicked);
+            if (guard.Freed()) return;
         }
     }
     if (!ControlStyle.Contains(csNoStdEvents)) {
@@ -1327,7 +1333,10 @@ void TControl::WMMouseButtonDown(TMessage& Message, TMouseButton Button, bool Do
 }
 
 void TControl::WMMouseButtonUp(TMessage& Message, TMouseButton Button) {
+    TFreeGuard guard(this);
+    // A system button notifies its parent of the click from in here.
     DefaultHandler(Message);
+    if (guard.Freed()) return;
     TWMMouse m(Message);
     if (Button == mbLeft) {
         if (ControlStyle.Contains(csCaptureMouse)) SetMouseCapture(false);
@@ -1335,13 +1344,16 @@ void TControl::WMMouseButtonUp(TMessage& Message, TMouseButton Button) {
             ControlState.Exclude(csClicked);
             TRect r = GetClientRect();
             if (m.XPos() >= r.Left && m.XPos() < r.Right && m.YPos() >= r.Top && m.YPos() < r.Bottom) Click();
+            if (guard.Freed()) return;
         }
     }
     if (!ControlStyle.Contains(csNoStdEvents)) MouseUp(Button, KeysToShiftState(m.Keys()), m.XPos(), m.YPos());
 }
 
 void TControl::WMMouseMove(TMessage& Message) {
+    TFreeGuard guard(this);
     DefaultHandler(Message);
+    if (guard.Freed()) return;
     if (!ControlStyle.Contains(csNoStdEvents)) {
         TWMMouse m(Message);
         MouseMove(KeysToShiftState(m.Keys()), m.XPos(), m.YPos());
@@ -1373,7 +1385,7 @@ void TControl::WMContextMenu(TMessage& Message) {
 
 void TControl::WMCancelMode(TMessage& Message) {
     (void)Message;
-    if (GetMouseCapture()) {
+    if (GetMouseCapture()) {  // MouseUp is the last thing done
         SetMouseCapture(false);
         if (ControlState.Contains(csLButtonDown)) {
             POINT p{};
@@ -2519,13 +2531,19 @@ TControl* TWinControl::ControlAtPos(const TPoint& Pos, bool AllowDisabled, bool 
     return nullptr;
 }
 
+// A control's handler may free other controls, or this one with them: a
+// control is reached only while it is still one of this control's.
 void TWinControl::Broadcast(TMessage& Message) {
     std::vector<TControl*> list;
     list.reserve(FControls.size() + FWinControls.size());
     list.insert(list.end(), FControls.begin(), FControls.end());
     list.insert(list.end(), FWinControls.begin(), FWinControls.end());
+    TFreeGuard guard(this);
     for (TControl* c : list) {
-        if (c->FParent != this) continue;  // gone meanwhile
+        if (guard.Freed()) return;
+        if (std::find(FControls.begin(), FControls.end(), c) == FControls.end() &&
+            std::find(FWinControls.begin(), FWinControls.end(), c) == FWinControls.end())
+            continue;  // gone meanwhile
         c->WindowProc(Message);
         if (Message.Result != 0) return;
     }
@@ -2711,41 +2729,31 @@ void TWinControl::KeyPress(wchar_t& Key) {
     if (OnKeyPress) OnKeyPress(this, Key);
 }
 
-// A form with KeyPreview sees the keys of its controls first.
-bool TWinControl::DoKeyDown(TMessage& Message) {
+// The key events, one routine for WM_KEYDOWN, WM_KEYUP (and their WM_SYS
+// forms) and WM_CHAR: a form with KeyPreview sees its controls' keys first;
+// a key set to 0 by a handler is spent. A handler may free this control (or
+// its form): the key is then spent too, and nothing of the control is
+// touched.
+bool TWinControl::DoKeyMessage(TMessage& Message) {
+    TFreeGuard guard(this);
     TCustomForm* f = GetParentForm(this);
-    if (f && f != this && f->GetKeyPreview() && static_cast<TWinControl*>(f)->DoKeyDown(Message)) return true;
-    if (!ControlStyle.Contains(csNoStdEvents)) {
-        uint16_t key = static_cast<uint16_t>(Message.WParam);
-        KeyDown(key, KeyDataToShiftState(Message.LParam));
-        Message.WParam = key;
-        if (key == 0) return true;
-    }
-    return false;
-}
-
-bool TWinControl::DoKeyUp(TMessage& Message) {
-    TCustomForm* f = GetParentForm(this);
-    if (f && f != this && f->GetKeyPreview() && static_cast<TWinControl*>(f)->DoKeyUp(Message)) return true;
-    if (!ControlStyle.Contains(csNoStdEvents)) {
-        uint16_t key = static_cast<uint16_t>(Message.WParam);
-        KeyUp(key, KeyDataToShiftState(Message.LParam));
-        Message.WParam = key;
-        if (key == 0) return true;
-    }
-    return false;
-}
-
-bool TWinControl::DoKeyPress(TMessage& Message) {
-    TCustomForm* f = GetParentForm(this);
-    if (f && f != this && f->GetKeyPreview() && static_cast<TWinControl*>(f)->DoKeyPress(Message)) return true;
-    if (!ControlStyle.Contains(csNoStdEvents)) {
+    if (f && f != this && f->GetKeyPreview() && static_cast<TWinControl*>(f)->DoKeyMessage(Message)) return true;
+    if (guard.Freed()) return true;
+    if (ControlStyle.Contains(csNoStdEvents)) return false;
+    if (Message.Msg == WM_CHAR || Message.Msg == WM_SYSCHAR) {
         wchar_t ch = static_cast<wchar_t>(Message.WParam);
         KeyPress(ch);
         Message.WParam = ch;
-        if (ch == 0) return true;
+        return guard.Freed() || ch == 0;
     }
-    return false;
+    uint16_t key = static_cast<uint16_t>(Message.WParam);
+    TShiftState shift = KeyDataToShiftState(Message.LParam);
+    if (Message.Msg == WM_KEYDOWN || Message.Msg == WM_SYSKEYDOWN)
+        KeyDown(key, shift);
+    else
+        KeyUp(key, shift);
+    Message.WParam = key;
+    return guard.Freed() || key == 0;
 }
 
 bool TWinControl::IsMenuKey(TMessage& Message) {
@@ -2805,15 +2813,7 @@ void TWinControl::CNSysChar(TMessage& Message) {
 }
 
 void TWinControl::WMKeyMessage(TMessage& Message) {
-    bool handled = false;
-    switch (Message.Msg) {
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: handled = DoKeyDown(Message); break;
-    case WM_KEYUP:
-    case WM_SYSKEYUP: handled = DoKeyUp(Message); break;
-    case WM_CHAR: handled = DoKeyPress(Message); break;
-    }
-    if (!handled) DefaultHandler(Message);
+    if (!DoKeyMessage(Message)) DefaultHandler(Message);
 }
 
 // Reflection of parent notifications ----------------------------------------------------------
@@ -3293,10 +3293,14 @@ void TWinControl::WndProc(TMessage& Message) {
         break;
     }
     if (msg >= WM_MOUSEMOVE && msg <= WM_MBUTTONDBLCLK) {
+        TFreeGuard guard(this);
         if (IsControlMouseMsg(Message)) {
-            if (Message.Result == 0 && FHandle) DefWindowProcW(FHandle, msg, Message.WParam, Message.LParam);
+            // The graphic control's handler may have freed this control.
+            if (!guard.Freed() && Message.Result == 0 && FHandle)
+                DefWindowProcW(FHandle, msg, Message.WParam, Message.LParam);
             return;
         }
+        if (guard.Freed()) return;
     } else if (msg >= WM_KEYFIRST && msg <= WM_KEYLAST) {
         if (Dragging()) return;
     }

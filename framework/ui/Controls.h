@@ -987,9 +987,9 @@ protected:
     virtual void KeyDown(uint16_t& Key, TShiftState Shift);
     virtual void KeyUp(uint16_t& Key, TShiftState Shift);
     virtual void KeyPress(wchar_t& Key);
-    bool DoKeyDown(TMessage& Message);
-    bool DoKeyUp(TMessage& Message);
-    bool DoKeyPress(TMessage& Message);
+    // Runs the key events of a WM_KEYDOWN, WM_KEYUP or WM_CHAR message (and
+    // their WM_SYS forms); true when the key is spent.
+    bool DoKeyMessage(TMessage& Message);
     virtual void DoEnter();
     virtual void DoExit();
     virtual bool IsMenuKey(TMessage& Message);

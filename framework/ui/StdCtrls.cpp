@@ -1091,8 +1091,9 @@ void TCustomComboBox::CNCommand(TMessage& Message) {
     case CBN_SELCHANGE: {
         int32_t i = GetItemIndex();
         if (i >= 0) SetText(FItems->Get(i));
+        TFreeGuard guard(this);  // OnClick may free the combo box
         Click();
-        Select();
+        if (!guard.Freed()) Select();
         break;
     }
     case CBN_CLOSEUP: CloseUp(); break;
@@ -1155,7 +1156,7 @@ void TCustomComboBox::WMChar(TMessage& Message) {
         TWinControl::WndProc(Message);
         return;
     }
-    if (!DoKeyPress(Message)) {
+    if (!DoKeyMessage(Message)) {
         ch = static_cast<wchar_t>(Message.WParam);
         DWORD now = GetTickCount();
         if (now - FTypedAt > 500) FTyped.clear();
@@ -1169,7 +1170,9 @@ void TCustomComboBox::WMChar(TMessage& Message) {
         }
         if (i >= 0 && i != GetItemIndex()) {
             SendMessageW(FHandle, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
+            TFreeGuard guard(this);  // OnClick may free the combo box
             Click();
+            if (guard.Freed()) return;
             Select();
         }
     }
