@@ -4,6 +4,7 @@
 // (TAdvSpinEdit).
 #pragma once
 
+#include "AttachedLabel.h"
 #include "Buttons.h"
 #include "Controls.h"
 #include "Mask.h"
@@ -145,6 +146,29 @@ enum TEditAlign { eaLeft, eaRight, eaCenter };
 T_ENUM_INFO(TAdvSpinType, sptNormal, sptFloat, sptDate, sptTime, sptHex);
 T_ENUM_INFO(TEditAlign, eaLeft, eaRight, eaCenter);
 
+// What the spin edit's border depends on, taken from the control when it
+// paints.
+struct TSpinEditFrame {
+    bool Enabled = true;
+    bool Themed = false;  // common controls 6 or later
+    bool DisabledBorder = true;
+    bool Focused = false;
+    bool MouseInControl = false;
+    bool FocusBorder = false;
+    bool Border3D = false;
+    bool Flat = false;
+    TColor BorderColor = clNone;
+    TColor FocusBorderColor = clNone;
+    TColor ParentColor = clBtnFace;
+};
+
+// Whether the spin edit draws a border of its own at all.
+bool SpinEditDrawsBorder(const TSpinEditFrame& Frame);
+// The border in Window (the window's rectangle at 0, 0): the disabled
+// frame, the border and focus-border colours, the sunken 3D look, or two
+// nested frames in the parent's colour.
+void DrawSpinEditBorders(HDC DC, const TRect& Window, const TSpinEditFrame& Frame);
+
 // An edit with arrow buttons at its right edge that step its value.
 class TAdvSpinEdit : public TCustomMaskEdit {
     T_CLASS(TAdvSpinEdit, TCustomMaskEdit)
@@ -201,8 +225,19 @@ public:
     void SetVersion(const String&) {}
     virtual int32_t GetVersionNr() const;
 
+    // The label stays enabled while the edit is disabled.
+    bool GetLabelAlwaysEnabled() const { return FLabelAlwaysEnabled; }
+    void SetLabelAlwaysEnabled(bool Value);
+
     TAdvSpinButton* GetButton() const { return FButton; }
-    TLabel* GetSpinLabel() const { return FLabel; }
+    TLabel* GetSpinLabel() const { return FLabel.Get(); }
+    bool GetIsThemed() const { return FIsThemed; }
+    bool GetMouseInControl() const { return FMouseInControl; }
+    // The border state the drawing routine takes.
+    TSpinEditFrame FrameState();
+    // The border and the flat underline into DC, whose origin is the
+    // window's top-left corner.
+    void DrawBorders(HDC DC);
 
     virtual void StepUp(TObject* Sender);
     virtual void StepDown(TObject* Sender);
@@ -226,7 +261,6 @@ public:
     bool FIncrementSmart = false;
     bool FAllowNullValue = true;
     bool FDefaultHandling = true;
-    bool FLabelAlwaysEnabled = false;
     int32_t FMinValue = 0, FMaxValue = 0;
     double FMinFloatValue = 0, FMaxFloatValue = 0;
     TDateTime FMinDateValue = 0, FMaxDateValue = 0;
@@ -255,6 +289,8 @@ public:
 protected:
     void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;
+    // The system's text, then the flat underline and the border.
+    void PaintWindow(HDC DC) override;
     void KeyDown(uint16_t& Key, TShiftState Shift) override;
     void KeyPress(wchar_t& Key) override;
     void Change() override;
@@ -276,13 +312,24 @@ private:
     void WMPaint(TMessage& Message);
     void WMSetFocus(TMessage& Message);
     void WMKillFocus(TMessage& Message);
+    void WMNCPaint(TMessage& Message);
+    void WMEraseBkgnd(TMessage& Message);
+    void CMEnter(TMessage& Message);
     void CMExit(TMessage& Message);
     void CMEnabledChanged(TMessage& Message);
-    void DrawBorders();
-    void GetLabelFontBold(bool Bold);
+    void CMFontChanged(TMessage& Message);
+    void CMParentFontChanged(TMessage& Message);
+    void CMMouseEnter(TMessage& Message);
+    void CMMouseLeave(TMessage& Message);
+    void CNCommand(TMessage& Message);
+    void CNCtlColor(TMessage& Message);
+    // Asks for the border to be painted again (through the paint messages).
+    void RedrawBorder();
 
     TAdvSpinButton* FButton;
-    TLabel* FLabel = nullptr;
+    TAttachedLabel FLabel{this};
+    bool FLabelAlwaysEnabled = false;
+    bool FIsThemed = false;
     TAdvSpinType FSpinType = sptNormal;
     int32_t FPrecision = 0;
     bool FShowSeconds = true;
