@@ -925,19 +925,28 @@ void TAdvSpinEdit::WMSetFocus(TMessage& Message) {
         FFontColor = GetFont()->GetColor();
         GetFont()->SetColor(FFocusFontColor);
     }
-    if (FFocusLabel) FLabel.SetBold(true);
+    if (FFocusLabel) {
+        FLabel.SetBold(true);
+        UpdateLabel();  // bold is wider: it keeps its margin to the edit
+    }
 }
 
 void TAdvSpinEdit::WMKillFocus(TMessage& Message) {
     TCustomMaskEdit::WndProc(Message);
     if (FFocusColor != clNone && FNormalColor != clNone) SetColor(FNormalColor);
-    if (FFocusLabel) FLabel.SetBold(false);
+    if (FFocusLabel) {
+        FLabel.SetBold(false);
+        UpdateLabel();
+    }
     if (FFocusFontColor != clNone) GetFont()->SetColor(FFontColor);
     if (!FAllowNullValue && GetText().empty()) {
         switch (FSpinType) {
         case sptNormal:
-        case sptHex:
             if (FMinValue != FMaxValue) SetValue(FMinValue);
+            break;
+        case sptHex:
+            // Written as a hexadecimal text, which a hex edit reads back.
+            if (FMinValue != FMaxValue) SetHexValue(FMinValue);
             break;
         case sptFloat:
             if (FMinFloatValue != FMaxFloatValue) SetFloatValue(FMinFloatValue);
