@@ -989,6 +989,8 @@ void TAdvSpinEdit::CreateWnd() {
     SetEditRect();
 }
 
+bool TAdvSpinEdit::CanAutoSize(int&, int&) { return true; }
+
 void TAdvSpinEdit::SetEditRect() {
     if (!HandleAllocated()) return;
     TRect cr = GetClientRect();
@@ -1404,6 +1406,3 @@ T_PUBLISHED(TAdvSpinEdit) {
     P.Prop(L"OnMouseLeave", &C::OnMouseLeave);
 }
 
-namespace {
-const bool spinRegistered = (RegisterComponentClass<TAdvSpinButton>(), RegisterComponentClass<TAdvSpinEdit>(), true);
-}  // namespace

@@ -289,6 +289,9 @@ public:
 protected:
     void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;
+    // The arrows lie inside the edit: sizing to the children would shrink
+    // the edit to them. Its height follows the font in WM_SIZE instead.
+    bool CanAutoSize(int& NewWidth, int& NewHeight) override;
     // The system's text, then the flat underline and the border.
     void PaintWindow(HDC DC) override;
     void KeyDown(uint16_t& Key, TShiftState Shift) override;
