@@ -1361,14 +1361,14 @@ T_PUBLISHED(TAdvSpinEdit) {
     P.Prop(L"BorderColor", &C::GetBorderColor, &C::SetBorderColor).Type(TypeInfoTColor()).Default(clNone);
     P.Prop(L"DateValue", &C::GetDateValue, &C::SetDateValue);
     P.Prop(L"Direction", &C::GetDirection, &C::SetDirection).Default(spVertical);
-    P.Prop(L"DisabledBorder", &C::FDisabledBorder).Default(true);
-    P.Prop(L"DisabledColor", &C::FDisabledColor).Type(TypeInfoTColor()).Default(clSilver);
+    P.Prop(L"DisabledBorder", &C::GetDisabledBorder, &C::SetDisabledBorder).Default(true);
+    P.Prop(L"DisabledColor", &C::GetDisabledColor, &C::SetDisabledColor).Type(TypeInfoTColor()).Default(clSilver);
     P.Prop(L"EditAlign", &C::GetEditAlign, &C::SetEditAlign).Default(eaLeft);
     P.Prop(L"EditorEnabled", &C::FEditorEnabled).Default(true);
     P.Prop(L"Flat", &C::GetFlat, &C::SetFlat).Default(false);
-    P.Prop(L"FlatLineColor", &C::FFlatLineColor).Type(TypeInfoTColor()).Default(clBlack);
+    P.Prop(L"FlatLineColor", &C::GetFlatLineColor, &C::SetFlatLineColor).Type(TypeInfoTColor()).Default(clBlack);
     P.Prop(L"FloatValue", &C::GetFloatValue, &C::SetFloatValue);
-    P.Prop(L"FocusBorder", &C::FFocusBorder).Default(false);
+    P.Prop(L"FocusBorder", &C::GetFocusBorder, &C::SetFocusBorder).Default(false);
     P.Prop(L"FocusBorderColor", &C::FFocusBorderColor).Type(TypeInfoTColor()).Default(clNone);
     P.Prop(L"FocusColor", &C::FFocusColor).Type(TypeInfoTColor()).Default(clWindow);
     P.Prop(L"FocusFontColor", &C::FFocusFontColor).Type(TypeInfoTColor()).Default(clWindowText);

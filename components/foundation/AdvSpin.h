@@ -225,6 +225,18 @@ public:
     void SetVersion(const String&) {}
     virtual int32_t GetVersionNr() const;
 
+    // Looks that repaint when changed.
+    bool GetDisabledBorder() const { return FDisabledBorder; }
+    void SetDisabledBorder(bool Value) { FDisabledBorder = Value; Invalidate(); }
+    TColor GetDisabledColor() const { return FDisabledColor; }
+    void SetDisabledColor(TColor Value) { FDisabledColor = Value; Invalidate(); }
+    bool GetBorder3D() const { return FBorder3D; }
+    void SetBorder3D(bool Value) { FBorder3D = Value; Invalidate(); }
+    bool GetFocusBorder() const { return FFocusBorder; }
+    void SetFocusBorder(bool Value) { FFocusBorder = Value; Invalidate(); }
+    TColor GetFlatLineColor() const { return FFlatLineColor; }
+    void SetFlatLineColor(TColor Value) { FFlatLineColor = Value; Invalidate(); }
+
     // The label stays enabled while the edit is disabled.
     bool GetLabelAlwaysEnabled() const { return FLabelAlwaysEnabled; }
     void SetLabelAlwaysEnabled(bool Value);
