@@ -27,6 +27,13 @@ void HorzLine(HDC DC, int X1, int X2, int Y, TColor Color) {
 
 }  // namespace
 
+int ComboButtonThemeState(bool Enabled, bool MouseDown, bool DroppedDown, bool Hover) {
+    if (!Enabled) return CBXS_DISABLED;
+    if (MouseDown && DroppedDown) return CBXS_PRESSED;
+    if (MouseDown || !Hover || DroppedDown) return CBXS_NORMAL;
+    return CBXS_HOT;
+}
+
 void DrawComboBorders(HDC DC, const TRect& Window, const TComboFrame& F) {
     RECT W = Window;
     if (!F.Enabled && F.Themed && !F.DisabledBorder) {
@@ -352,15 +359,7 @@ void TAdvCustomCombo::DrawButton(HDC DC) {
     if (ButtonColor == clNone) {
         HTHEME theme = ThemesInUse() ? apxpvs::OpenThemeData(FHandle, L"combobox") : nullptr;
         if (theme) {
-            int state;
-            if (!GetEnabled())
-                state = CBXS_DISABLED;
-            else if (down && GetDroppedDown())
-                state = CBXS_PRESSED;
-            else if (down || !FButtonHover || GetDroppedDown())
-                state = CBXS_NORMAL;
-            else
-                state = CBXS_HOT;
+            int state = ComboButtonThemeState(GetEnabled(), down, GetDroppedDown(), FButtonHover);
             apxpvs::DrawThemeBackground(theme, DC, CP_DROPDOWNBUTTON, state, &br, nullptr);
             apxpvs::CloseThemeData(theme);
         } else {

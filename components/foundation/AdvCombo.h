@@ -23,6 +23,11 @@ struct TComboFrame {
     int ButtonWidth = 17;
 };
 
+// The themed drop-down button's state (1 normal, 2 hot, 3 pressed, 4
+// disabled) for a mouse button held down, the list dropped down and the
+// mouse over the button.
+int ComboButtonThemeState(bool Enabled, bool MouseDown, bool DroppedDown, bool Hover);
+
 // The combo's frame in Window (the window's rectangle at 0, 0): the
 // disabled, border-colour, focus-border-colour, sunken focus and flat
 // frames, and the flat look's underline.

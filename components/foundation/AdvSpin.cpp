@@ -35,6 +35,22 @@ void LoadDefaultSpinGlyph(TBitmap* Glyph, bool Up) {
     Glyph->Assign(&bmp);
 }
 
+int SpinThemePart(TButtonDirection Direction) {
+    switch (Direction) {
+    case bdUp: return 1;     // SPNP_UP
+    case bdDown: return 2;   // SPNP_DOWN
+    case bdRight: return 3;  // SPNP_UPHORZ
+    case bdLeft: return 4;   // SPNP_DOWNHORZ
+    }
+    return 1;
+}
+
+int SpinThemeState(bool Enabled, bool Pressed, bool Hover) {
+    if (!Enabled) return 4;
+    if (Pressed) return 3;
+    return Hover ? 2 : 1;
+}
+
 // ===========================================================================
 // TAdvTimerSpeedButton
 
@@ -137,13 +153,9 @@ void TAdvTimerSpeedButton::Paint() {
     }
     if (FIsWinXP && apxpvs::IsThemeActive && apxpvs::IsThemeActive() && spin && spin->HandleAllocated()) {
         if (HTHEME theme = apxpvs::OpenThemeData(spin->GetHandle(), L"spin")) {
-            int part = FButtonDirection == bdUp     ? 1  // SPNP_UP
-                       : FButtonDirection == bdDown ? 2  // SPNP_DOWN
-                       : FButtonDirection == bdRight ? 3 // SPNP_UPHORZ
-                                                     : 4;  // SPNP_DOWNHORZ
-            int state = !GetEnabled() ? 4 : FState == bsDown ? 3 : FHasMouse ? 2 : 1;
             RECT r = R;
-            apxpvs::DrawThemeBackground(theme, cv->GetHandle(), part, state, &r, nullptr);
+            apxpvs::DrawThemeBackground(theme, cv->GetHandle(), SpinThemePart(FButtonDirection),
+                                        SpinThemeState(GetEnabled(), FState == bsDown, FHasMouse), &r, nullptr);
             apxpvs::CloseThemeData(theme);
             return;
         }

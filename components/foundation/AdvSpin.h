@@ -30,6 +30,11 @@ constexpr uint32_t SpinRepeatPause = 100;
 // transparent (bottom-left colour) background.
 void LoadDefaultSpinGlyph(TBitmap* Glyph, bool Up);
 
+// The themed arrow: the part of the "spin" class for a direction, and its
+// state (1 normal, 2 hot, 3 pressed, 4 disabled).
+int SpinThemePart(TButtonDirection Direction);
+int SpinThemeState(bool Enabled, bool Pressed, bool Hover);
+
 class TAdvSpinButton;
 
 // A speed button that clicks again and again while it is held down.

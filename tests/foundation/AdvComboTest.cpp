@@ -349,3 +349,18 @@ TEST(AdvComboBorders, EachStateDrawsItsFrame) {
     EXPECT_EQ(bmp.Pixel(80 - 18 - 2, 21), line);
     EXPECT_NE(bmp.Pixel(80 - 18 + 2, 21), line);
 }
+
+// The themed button's state: reached here, since no visual style is active
+// under the test system.
+TEST(AdvComboBorders, ThemedButtonStateFollowsEnabledMouseAndList) {
+    struct Case {
+        bool enabled, down, dropped, hover;
+        int state;
+    } cases[] = {
+        {false, true, true, true, 4}, {true, true, true, false, 3},  {true, true, false, true, 1},
+        {true, false, true, true, 1}, {true, false, false, false, 1}, {true, false, false, true, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ComboButtonThemeState(c.enabled, c.down, c.dropped, c.hover), c.state)
+            << c.enabled << c.down << c.dropped << c.hover;
+}

@@ -741,3 +741,16 @@ TEST_F(SpinTest, BorderColourIsRenderedThroughPaintTo) {
     EXPECT_EQ(bmp->Pixel(e->GetWidth() / 2, e->GetHeight() - 1), clRed);
     EXPECT_EQ(bmp->Pixel(0, e->GetHeight() / 2), clRed);
 }
+
+// The themed arrows' part and state: reached here, since no visual style is
+// active under the test system.
+TEST(SpinThemedLook, PartFollowsTheDirectionAndStateTheButton) {
+    EXPECT_EQ(SpinThemePart(bdUp), 1);
+    EXPECT_EQ(SpinThemePart(bdDown), 2);
+    EXPECT_EQ(SpinThemePart(bdRight), 3);
+    EXPECT_EQ(SpinThemePart(bdLeft), 4);
+    EXPECT_EQ(SpinThemeState(false, true, true), 4);
+    EXPECT_EQ(SpinThemeState(true, true, true), 3);
+    EXPECT_EQ(SpinThemeState(true, false, true), 2);
+    EXPECT_EQ(SpinThemeState(true, false, false), 1);
+}
