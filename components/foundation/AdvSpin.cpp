@@ -1020,13 +1020,15 @@ void TAdvSpinEdit::SetEditRect() {
 }
 
 int TAdvSpinEdit::MinHeight() {
-    HDC dc = GetDC(nullptr);
+    // A memory context of the screen measures without any window.
+    HDC dc = CreateCompatibleDC(nullptr);
     TEXTMETRICW sys{}, own{};
+    HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
     GetTextMetricsW(dc, &sys);
-    HGDIOBJ old = SelectObject(dc, GetFont()->GetHandle());
+    SelectObject(dc, GetFont()->GetHandle());
     GetTextMetricsW(dc, &own);
     SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
+    DeleteDC(dc);
     int i = std::min(sys.tmHeight, own.tmHeight) / 4;
     int h = own.tmHeight + i + 2;
     if (GetBorderStyle() == bsSingle) h += 4 * GetSystemMetrics(SM_CYBORDER);
