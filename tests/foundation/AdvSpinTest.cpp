@@ -461,6 +461,11 @@ TEST_F(SpinTest, PublishedPropertiesAreReachableByName) {
     SetOrdProp(e, L"LabelPosition", AdvSpin::lpTopLeft);
     EXPECT_EQ(e->GetSpinLabel()->GetLeft(), e->GetLeft());
     EXPECT_EQ(e->GetSpinLabel()->GetTop() + e->GetSpinLabel()->GetHeight() + 4, e->GetTop());
+    for (const wchar_t* name : {L"AutoSize", L"DragMode", L"PopupMenu", L"ParentCtl3D", L"ParentShowHint",
+                                L"OnClick", L"OnDblClick", L"OnEnter", L"OnExit", L"OnKeyDown", L"OnKeyPress",
+                                L"OnKeyUp", L"OnMouseDown", L"OnMouseMove", L"OnMouseUp",
+                                L"IncrementFloatPage", L"FocusFontColor"})
+        EXPECT_TRUE(GetPropInfo(e, name)) << name;
     TAdvSpinButton* b = NewSpin();
     EXPECT_TRUE(GetPropInfo(b, L"ButtonColorHot"));
     EXPECT_TRUE(GetPropInfo(b, L"OnUpClick"));
