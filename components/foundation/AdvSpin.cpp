@@ -884,7 +884,12 @@ void TAdvSpinEdit::WMChar(TMessage& Message) {
 void TAdvSpinEdit::WMPaste(TMessage& Message) {
     if (!FEditorEnabled || GetReadOnly()) return;
     if (!Clipboard()->HasFormat(CF_UNICODETEXT)) return;
-    String clip = Clipboard()->GetAsText();
+    String clip;
+    try {
+        clip = Clipboard()->GetAsText();
+    } catch (const EClipboardException&) {
+        return;  // held by another window just now: nothing is pasted
+    }
     String t = GetText();
     int32_t s = GetSelStart(), l = GetSelLength();
     t.replace(static_cast<size_t>(s), static_cast<size_t>(l), clip);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "AdvSpin.h"
+#include "Clipbrd.h"
 #include "ExtCtrls.h"
 #include "TypInfo.h"
 #include "WindowTest.h"
@@ -758,4 +759,26 @@ TEST(SpinThemedLook, PartFollowsTheDirectionAndStateTheButton) {
     EXPECT_EQ(SpinThemeState(true, true, true), 3);
     EXPECT_EQ(SpinThemeState(true, false, true), 2);
     EXPECT_EQ(SpinThemeState(true, false, false), 1);
+}
+
+// Pasting takes only text that keeps a number, and a clipboard that another
+// window holds open pastes nothing instead of raising out of the handler.
+TEST_F(SpinTest, PasteTakesNumbersOnlyAndNeverRaises) {
+    TAdvSpinEdit* e = NewEdit();
+    TEdit* other = NewOther();
+    auto putText = [](const String& text) { Clipboard()->SetAsText(text); };
+    e->SetText(L"12");
+    e->SetSelStart(2);
+    putText(L"34");
+    SendMessageW(e->GetHandle(), WM_PASTE, 0, 0);
+    EXPECT_EQ(e->GetText(), L"1234");
+    putText(L"ab");
+    SendMessageW(e->GetHandle(), WM_PASTE, 0, 0);
+    EXPECT_EQ(e->GetText(), L"1234");
+
+    putText(L"5");
+    ASSERT_TRUE(OpenClipboard(other->GetHandle()));
+    EXPECT_NO_THROW(SendMessageW(e->GetHandle(), WM_PASTE, 0, 0));
+    CloseClipboard();
+    EXPECT_EQ(e->GetText(), L"1234");
 }
