@@ -782,3 +782,22 @@ TEST_F(SpinTest, PasteTakesNumbersOnlyAndNeverRaises) {
     CloseClipboard();
     EXPECT_EQ(e->GetText(), L"1234");
 }
+
+// A transparent edit shows its parent's colour behind the text.
+TEST_F(SpinTest, TransparentEditShowsItsParentBehindTheText) {
+    auto* panel = new TPanel(nullptr);
+    panel->SetParent(Main());
+    panel->SetBounds(0, 0, 250, 120);
+    panel->SetColor(0x30B0F0);
+    TAdvSpinEdit* e = NewEdit();
+    made.push_back(panel);  // freed after the edit on it
+    e->SetParent(panel);
+    e->SetBounds(20, 20, 120, 24);
+    e->SetText(L"");
+    PumpPending();
+    TColor plain = RenderControl(e)->Pixel(e->GetWidth() / 2, e->GetHeight() / 2);
+    EXPECT_NE(plain, TColor(0x30B0F0));
+    e->SetTransparent(true);
+    PumpPending();
+    EXPECT_EQ(RenderControl(e)->Pixel(e->GetWidth() / 2, e->GetHeight() / 2), TColor(0x30B0F0));
+}
