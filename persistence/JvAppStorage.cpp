@@ -333,7 +333,7 @@ void TJvCustomAppStorage::AfterConstruction() {
 TJvCustomAppStorageOptions* TJvCustomAppStorage::CreateOptions() const { return Create<TJvAppStorageOptions>(); }
 
 void TJvCustomAppStorage::BeforeDestruction() {
-    if (!ComponentState().Contains(csDestroying) && FFlushOnDestroy) Flush();
+    if (FFlushOnDestroy) Flush();
     TJvComponent::BeforeDestruction();
 }
 
