@@ -141,8 +141,8 @@ TJvFormPlacement::TJvFormPlacement(TComponent* AOwner) : TJvComponent(AOwner) {
     FWinHook->SetAfterMessage(TJvHookMessageEvent(this, &TJvFormPlacement::HandleHookedMessage));
     FWinHook->SetActive(false);
     if (dynamic_cast<TForm*>(AOwner)) FOptions = {fpState, fpSize, fpLocation};
+    // Expanded when the component is loaded (or at the first save or restore).
     FAppStoragePath = cFormNameMacro;
-    SetAppStoragePath(cFormNameMacro);
 }
 
 void TJvFormPlacement::BeforeDestruction() {

@@ -225,3 +225,23 @@ TEST(XorHex, LatinOneKeepsItsFormAndWideCharactersSurvive) {
         EXPECT_EQ(XorDecodeFromHex(L"key", enc), s);
     }
 }
+
+TEST_F(FormStorageTest, StoragePathTakesABackslashAndTheFormName) {
+    TForm* form = Create<TForm>(nullptr, 0);
+    form->SetName(L"MainForm");
+    auto* fs = Create<TJvFormStorage>(form);
+    fs->Loading();
+    fs->Loaded();
+    EXPECT_EQ(fs->GetAppStoragePath(), L"MainForm");
+    fs->SetAppStoragePath(L"Forms");
+    EXPECT_EQ(fs->GetAppStoragePath(), L"Forms\\");
+    fs->SetAppStoragePath(L"Saved\\%form_name%");
+    EXPECT_EQ(fs->GetAppStoragePath(), L"Saved\\MainForm\\");
+    // Removing the storage component leaves the form storage without one.
+    auto* other = Create<TJvAppRegistryStorage>(form);
+    fs->SetAppStorage(other);
+    Free(other);
+    EXPECT_EQ(fs->GetAppStorage(), nullptr);
+    fs->SaveFormPlacement();  // nothing to save to
+    delete form;
+}

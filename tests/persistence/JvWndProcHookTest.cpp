@@ -150,3 +150,34 @@ TEST(JvWndProcHook, WindowHookRegistersItsHandlersWhenActivated) {
     panel->Perform(WM_PROBE, 0, 0);
     EXPECT_EQ(e.Log, L"own;");
 }
+
+namespace {
+// Another party that chains the control's WindowProc after the hooks did.
+struct Chainer {
+    TWndMethod Old;
+    String* Log = nullptr;
+    void Proc(TMessage& M) {
+        if (M.Msg == WM_PROBE) *Log += L"chain;";
+        Old(M);
+    }
+};
+}  // namespace
+
+TEST(JvWndProcHook, UnhookingUnderAForeignChainKeepsThatChain) {
+    testsupport::ShownForm host;
+    auto* panel = Create<TLogPanel>(host.Form);
+    panel->SetParent(host.Form);
+    Hooks h;
+    panel->Log = &h.Log;
+    RegisterWndProcHook(panel, TJvControlHook(&h, &Hooks::b1), hoBeforeMsg);
+    Chainer c;
+    c.Log = &h.Log;
+    c.Old = panel->WindowProc;
+    panel->WindowProc = TWndMethod(&c, &Chainer::Proc);
+    UnRegisterWndProcHook(panel, TJvControlHook(&h, &Hooks::b1), hoBeforeMsg);
+    EXPECT_TRUE(panel->WindowProc == TWndMethod(&c, &Chainer::Proc));
+    panel->Perform(WM_PROBE, 0, 0);
+    EXPECT_EQ(h.Log, L"chain;own;");
+    panel->WindowProc = c.Old;
+    delete panel;
+}
