@@ -320,17 +320,17 @@ TJvAppStoragePropertyEngineList* RegisteredAppStoragePropertyEngineList() {
 
 TJvCustomAppStorage::TJvCustomAppStorage(TComponent* AOwner) : TJvComponent(AOwner) {
     FCachedFormatSettings = FormatSettings;
+    FStorageOptions = Create<TJvAppStorageOptions>();
     FSubStorages = new TJvAppSubStorages(this);
     FInternalTranslateStringEngine = new TJvTranslateString(this);
 }
 
-void TJvCustomAppStorage::AfterConstruction() {
-    TJvComponent::AfterConstruction();
-    // The options class is the back end's: made once the whole object exists.
-    if (!FStorageOptions) FStorageOptions = CreateOptions();
+// A back end with options of its own class replaces the object from its
+// constructor (a constructor cannot reach the derived class's override).
+void TJvCustomAppStorage::ReplaceOptions(TJvCustomAppStorageOptions* Options) {
+    Free(FStorageOptions);
+    FStorageOptions = Options;
 }
-
-TJvCustomAppStorageOptions* TJvCustomAppStorage::CreateOptions() const { return Create<TJvAppStorageOptions>(); }
 
 void TJvCustomAppStorage::BeforeDestruction() {
     if (FFlushOnDestroy) Flush();

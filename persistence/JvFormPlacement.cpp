@@ -327,7 +327,9 @@ void TJvFormPlacement::FireOnRestorePlacement() {
 void TJvFormPlacement::WritePlacementData() {
     TCustomForm* f = Form();
     if (!f) return;
-    if (FOptions != TPlacementOptions{fpActiveControl}) {
+    // A form whose window is gone (saved while it is destroyed) has no
+    // placement to write; making a window for it now would be wrong.
+    if (FOptions != TPlacementOptions{fpActiveControl} && f->HandleAllocated()) {
         WriteWindowPlacement(f, FAppStorage, FAppStoragePath, FOptions);
         if (FOptions.Contains(fpActiveControl) && f->GetActiveControl())
             FAppStorage->WriteString(TJvCustomAppStorage::ConcatPaths({FAppStoragePath, L"ActiveControl"}),
