@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "Robustness.h"
+#include "RemotePort.h"
+#include "RemoteThread.h"
 #include "TestSupport.h"
+#include "UnitSimulator.h"
 
 using namespace robustness;
 
@@ -37,4 +40,34 @@ TEST(Robustness, MutatedFilesThroughTheirReaders) {
     ExpectClean(RunMutatedScripts(Seed, 40, folder), 40);
     ExpectClean(RunMutatedHeaders(Seed, 200, folder), 200);
     ExpectClean(RunMutatedHelpIndexes(Seed, 100, folder), 100);
+}
+
+// A reply cut at every byte offset, header and text: the client fails with
+// "Not enough data received" and the worker writes that line, each as soon
+// as the unit closes.
+TEST(Robustness, AReplyCutAtEveryOffsetFailsBoth) {
+    using namespace testsupport;
+    for (int cut = 0; cut < 25; ++cut) {  // "hello" makes a 25-byte reply
+        SCOPED_TRACE(cut);
+        UnitSimulator sim;
+        sim.SetText(7, 0, "hello");
+        sim.SetFault(7, SimFault(SimFaultKind::CutReply).WithCount(cut));
+        TpRemotePort port("127.0.0.1");
+        ASSERT_TRUE(port.Connect(sim.Port()));
+        char buffer[16];
+        EXPECT_EQ(port.QueryTextCommand(ctGetText, 7, buffer, sizeof buffer, 0), 1);
+        EXPECT_STREQ(port.Message, "Not enough data received");
+
+        TpRemoteThread worker;
+        ASSERT_TRUE(worker.Config("127.0.0.1", sim.Port(), true));
+        ASSERT_TRUE(PumpUntil([&] { return worker.IsConnected(); }));
+        TRemoteMsg msg;
+        msg.Header.Type = ctGetText;
+        msg.Header.Id = 7;
+        msg.Text = "hello";
+        worker.PostMsg(msg);
+        AnsiString lines;
+        ASSERT_TRUE(PumpUntil([&] { return !(lines += worker.TakeErrors()).empty(); }));
+        EXPECT_EQ(lines, "Not enough data received: 127.0.0.1\r\n");
+    }
 }
