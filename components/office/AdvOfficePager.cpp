@@ -303,7 +303,10 @@ void TAdvOfficePage::Paint() {
 // TAdvOfficePager
 
 TAdvOfficePager::TAdvOfficePager(TComponent* AOwner)
-    : TCustomControl(AOwner), FTabSettings(Create<TPagerTabSettings>()), FButtonSettings(Create<TPageButtonSettings>()) {
+    : TCustomControl(AOwner),
+      FTabSettings(Create<TPagerTabSettings>()),
+      FButtonSettings(Create<TPageButtonSettings>()),
+      FOfficeHint(Create<TAdvHintInfo>()) {
     ControlStyle.Include(csAcceptsControls);
     FInternalOfficePagerStyler = new TCustomAdvOfficePagerStyler(this);
     FInternalOfficePagerStyler->AfterConstruction();
@@ -329,6 +332,7 @@ TAdvOfficePager::~TAdvOfficePager() {
     FAdvPages.clear();
     FreeAndNil(FTabSettings);
     FreeAndNil(FButtonSettings);
+    FreeAndNil(FOfficeHint);
 }
 
 String TAdvOfficePager::GetVersion() const { return VersionText(kOfficePagerVersion); }
@@ -851,6 +855,7 @@ T_PUBLISHED(TAdvOfficePager) {
     P.Prop(L"FreeOnClose", &C::GetFreeOnClose, &C::SetFreeOnClose).Default(false);
     P.Prop(L"Glow", &C::GetGlow, &C::SetGlow).Default(true);
     P.Prop(L"Images", &C::GetImages, &C::SetImages);
+    P.Prop(L"OfficeHint", &C::GetOfficeHint, &C::SetOfficeHint);
     P.Prop(L"PageListMenu", &C::GetPageListMenu, &C::SetPageListMenu);
     P.Prop(L"PageMargin", &C::GetPageMargin, &C::SetPageMargin).Default(1);
     P.Prop(L"RotateTabLeftRight", &C::GetRotateTabLeftRight, &C::SetRotateTabLeftRight).Default(true);

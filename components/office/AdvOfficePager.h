@@ -3,6 +3,7 @@
 // pager styler with the tab and page appearances shared by its pagers.
 #pragma once
 
+#include "AdvHintInfo.h"
 #include "AdvStyleIF.h"
 #include "AdvToolBarPager.h"
 #include "AdvToolBarStyler.h"
@@ -339,6 +340,8 @@ public:
     void SetFixedTabs(int32_t Value) { FFixedTabs = Value; }
     TPopupMenu* GetPageListMenu() const { return FPageListMenu; }
     void SetPageListMenu(TPopupMenu* Value) { FPageListMenu = Value; }
+    TAdvHintInfo* GetOfficeHint() const { return FOfficeHint; }
+    void SetOfficeHint(TAdvHintInfo* Value) { FOfficeHint->Assign(Value); }
     TPopupMenu* GetClosedListMenu() const { return FClosedListMenu; }
     void SetClosedListMenu(TPopupMenu* Value) { FClosedListMenu = Value; }
     String GetVersion() const;
@@ -380,6 +383,7 @@ private:
     TCustomAdvOfficePagerStyler* FCurrentOfficePagerStyler;
     TPagerTabSettings* FTabSettings;
     TPageButtonSettings* FButtonSettings;
+    TAdvHintInfo* FOfficeHint;
     TCustomImageList* FImages = nullptr;
     TCustomImageList* FDisabledImages = nullptr;
     TPopupMenu* FPageListMenu = nullptr;

@@ -10,7 +10,7 @@
 #include "Forms.h"
 #include "GDIPicture.h"
 #include "ImgList.h"
-#include "OfficeHintInfo.h"
+#include "AdvHintInfo.h"
 
 class TAdvPreviewMenu;
 class TAdvPreviewMenuItem;

@@ -132,7 +132,7 @@ void TPagerHints::Assign(TPersistent* Source) {
 // ---------------------------------------------------------------------------
 // TAdvPage
 
-TAdvPage::TAdvPage(TComponent* AOwner) : TCustomControl(AOwner) {
+TAdvPage::TAdvPage(TComponent* AOwner) : TCustomControl(AOwner), FOfficeHint(Create<TAdvHintInfo>()) {
     ControlStyle.Include(csAcceptsControls);
     ControlStyle.Exclude(csOpaque);
     SetBounds(0, 0, 100, 51);
@@ -140,6 +140,7 @@ TAdvPage::TAdvPage(TComponent* AOwner) : TCustomControl(AOwner) {
 
 TAdvPage::~TAdvPage() {
     if (FAdvToolBarPager) FAdvToolBarPager->RemoveAdvPage(this);
+    FreeAndNil(FOfficeHint);
 }
 
 void TAdvPage::Loaded() {
@@ -399,7 +400,8 @@ TAdvToolBarPager::TAdvToolBarPager(TComponent* AOwner)
       FCaption(Create<TAdvPageCaption>()),
       FTabSettings(Create<TATBTabSettings>()),
       FHints(Create<TPagerHints>()),
-      FPersistence(new TPersistence(this)) {
+      FPersistence(new TPersistence(this)),
+      FOfficeHint(Create<TAdvHintInfo>()) {
     ControlStyle.Include(csAcceptsControls);
     ControlStyle.Exclude(csOpaque);
     SetAlign(alTop);
@@ -432,6 +434,7 @@ TAdvToolBarPager::~TAdvToolBarPager() {
     FreeAndNil(FCaption);
     FreeAndNil(FTabSettings);
     FreeAndNil(FHints);
+    FreeAndNil(FOfficeHint);
     delete FPersistence;
     FPersistence = nullptr;
 }
@@ -1227,6 +1230,7 @@ T_PUBLISHED(TAdvPage) {
     P.Prop(L"TabEnabled", &C::GetTabEnabled, &C::SetTabEnabled).Default(true);
     P.Prop(L"PageIndex", &C::GetPageIndex, &C::SetPageIndex).Stored(false);
     P.Prop(L"ShortCutHint", &C::GetShortCutHint, &C::SetShortCutHint);
+    P.Prop(L"OfficeHint", &C::GetOfficeHint, &C::SetOfficeHint);
 }
 
 T_PUBLISHED(TAdvToolBarPager) {
@@ -1241,6 +1245,7 @@ T_PUBLISHED(TAdvToolBarPager) {
     P.Prop(L"DisabledImages", &C::GetDisabledImages, &C::SetDisabledImages);
     P.Prop(L"HidePagesOnDblClick", &C::GetHidePagesOnDblClick, &C::SetHidePagesOnDblClick).Default(true);
     P.Prop(L"Hints", &C::GetHints, &C::SetHints);
+    P.Prop(L"OfficeHint", &C::GetOfficeHint, &C::SetOfficeHint);
     P.Prop(L"EnableWheel", &C::GetEnableWheel, &C::SetEnableWheel).Default(true);
     P.Prop(L"TabSettings", &C::GetTabSettings, &C::SetTabSettings);
     P.Prop(L"Persistence", &C::GetPersistence, &C::SetPersistence);

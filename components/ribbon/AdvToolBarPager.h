@@ -3,6 +3,7 @@
 // settings the pager keeps; and the ribbon's window messages.
 #pragma once
 
+#include "AdvHintInfo.h"
 #include "AdvToolBar.h"
 #include "AdvToolBarStyler.h"
 
@@ -139,6 +140,8 @@ public:
     void SetTabHint(const String& Value) { FTabHint = Value; }
     const String& GetShortCutHint() const { return FShortCutHint; }
     void SetShortCutHint(const String& Value) { FShortCutHint = Value; }
+    TAdvHintInfo* GetOfficeHint() const { return FOfficeHint; }
+    void SetOfficeHint(TAdvHintInfo* Value) { FOfficeHint->Assign(Value); }
     bool GetAutoPosition() const { return FAutoPosition; }
     void SetAutoPosition(bool Value);
     // The page's position in its pager (-1 without pager); setting it moves
@@ -181,6 +184,7 @@ private:
     String FCaption;
     String FTabHint;
     String FShortCutHint;
+    TAdvHintInfo* FOfficeHint;
     int32_t FImageIndex = -1;
     bool FTabVisible = true;
     bool FTabEnabled = true;
@@ -269,6 +273,8 @@ public:
     void SetPageRightMargin(int32_t Value);
     bool GetExpanded() const { return FExpanded; }
     TAdvQuickAccessToolBar* GetQuickAccessToolBar() const { return FQuickAccessToolBar; }
+    TAdvHintInfo* GetOfficeHint() const { return FOfficeHint; }
+    void SetOfficeHint(TAdvHintInfo* Value) { FOfficeHint->Assign(Value); }
     String GetVersion() const;
     void SetVersion(const String&) {}
     int32_t GetVersionNr() const;
@@ -346,6 +352,7 @@ private:
     TATBTabSettings* FTabSettings;
     TPagerHints* FHints;
     TPersistence* FPersistence;
+    TAdvHintInfo* FOfficeHint;
     TCustomImageList* FImages = nullptr;
     TCustomImageList* FDisabledImages = nullptr;
     TAdvQuickAccessToolBar* FQuickAccessToolBar = nullptr;

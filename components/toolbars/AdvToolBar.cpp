@@ -80,7 +80,10 @@ TCustomImageList* TAdvCustomToolBarControl::BarDisabledImages() const {
 // TAdvCustomToolBarButton
 
 TAdvCustomToolBarButton::TAdvCustomToolBarButton(TComponent* AOwner)
-    : TAdvCustomToolBarControl(AOwner), FGlyph(Create<TBitmap>()), FAppearance(Create<AdvToolBar::TButtonAppearance>()) {
+    : TAdvCustomToolBarControl(AOwner),
+      FGlyph(Create<TBitmap>()),
+      FAppearance(Create<AdvToolBar::TButtonAppearance>()),
+      FOfficeHint(Create<TAdvHintInfo>()) {
     FAppearance->OnChange = TNotifyEvent(this, &TAdvCustomToolBarButton::AppearanceChanged);
     ControlStyle.Include(csCaptureMouse);
     ControlStyle.Include(csDoubleClicks);
@@ -92,6 +95,7 @@ TAdvCustomToolBarButton::TAdvCustomToolBarButton(TComponent* AOwner)
 TAdvCustomToolBarButton::~TAdvCustomToolBarButton() {
     FreeAndNil(FGlyph);
     FreeAndNil(FAppearance);
+    FreeAndNil(FOfficeHint);
 }
 
 void TAdvCustomToolBarButton::Loaded() {
@@ -493,7 +497,10 @@ void TAdvToolBarSeparator::Paint() {
 // TAdvCustomToolBar
 
 TAdvCustomToolBar::TAdvCustomToolBar(TComponent* AOwner)
-    : TCustomControl(AOwner), FCaptionFont(Create<TFont>()), FPersistence(new TPersistence(this)) {
+    : TCustomControl(AOwner),
+      FCaptionFont(Create<TFont>()),
+      FPersistence(new TPersistence(this)),
+      FOfficeHint(Create<TAdvHintInfo>()) {
     ControlStyle.Include(csAcceptsControls);
     ControlStyle.Exclude(csOpaque);
     FInternalToolBarStyler = new TCustomAdvToolBarStyler(this);
@@ -513,6 +520,7 @@ TAdvCustomToolBar::~TAdvCustomToolBar() {
     FDestroying = true;
     if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) FToolBarStyler->RemoveControl(this);
     FreeAndNil(FCaptionFont);
+    FreeAndNil(FOfficeHint);
     delete FPersistence;
     FPersistence = nullptr;
 }
@@ -939,6 +947,7 @@ T_PUBLISHED(TAdvCustomToolBarButton) {
     P.Prop(L"DropDownMenu", &C::GetDropDownMenu, &C::SetDropDownMenu);
     P.Prop(L"DropDownSplit", &C::GetDropDownSplit, &C::SetDropDownSplit).Default(true);
     P.Prop(L"Glyph", &C::GetGlyph, &C::SetGlyph);
+    P.Prop(L"OfficeHint", &C::GetOfficeHint, &C::SetOfficeHint);
     P.Prop(L"ImageIndex", &C::GetImageIndex, &C::SetImageIndex).Default(-1);
     P.Prop(L"ParentStyler", &C::GetParentStyler, &C::SetParentStyler).Default(true);
     P.Prop(L"Shaded", &C::GetShaded, &C::SetShaded).Default(true);
@@ -991,6 +1000,7 @@ T_PUBLISHED(TAdvCustomToolBar) {
     P.Prop(L"Images", &C::GetImages, &C::SetImages);
     P.Prop(L"DisabledImages", &C::GetDisabledImages, &C::SetDisabledImages);
     P.Prop(L"OptionMenu", &C::GetOptionMenu, &C::SetOptionMenu);
+    P.Prop(L"OfficeHint", &C::GetOfficeHint, &C::SetOfficeHint);
     P.Prop(L"ParentOptionPicture", &C::GetParentOptionPicture, &C::SetParentOptionPicture).Default(true);
     P.Prop(L"Persistence", &C::GetPersistence, &C::SetPersistence);
     P.Prop(L"ToolBarIndex", &C::GetToolBarIndex, &C::SetToolBarIndex).Stored(false);

@@ -4,6 +4,7 @@
 // link of toolbars to the toolbar styler.
 #pragma once
 
+#include "AdvHintInfo.h"
 #include "AdvMenus.h"
 #include "AdvToolBarStyler.h"
 #include "ImgList.h"
@@ -140,6 +141,8 @@ public:
     String GetVersion() const;
     void SetVersion(const String&) {}
     virtual int32_t GetVersionNr() const;
+    TAdvHintInfo* GetOfficeHint() const { return FOfficeHint; }
+    void SetOfficeHint(TAdvHintInfo* Value) { FOfficeHint->Assign(Value); }
 
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseLeave;
@@ -179,6 +182,7 @@ protected:
     int32_t FDropDownSectWidth = 12;
     int32_t FImageIndex = -1;
     AdvToolBar::TButtonAppearance* FAppearance;
+    TAdvHintInfo* FOfficeHint;
     bool FShowCaption = false;
     bool FInitialDown = false;
     bool FDropDownSplit = true;
@@ -309,6 +313,8 @@ public:
     String GetVersion() const;
     void SetVersion(const String&) {}
     int32_t GetVersionNr() const;
+    TAdvHintInfo* GetOfficeHint() const { return FOfficeHint; }
+    void SetOfficeHint(TAdvHintInfo* Value) { FOfficeHint->Assign(Value); }
 
     // The control list (layout order) and its upkeep.
     int GetToolBarControlCount() const { return static_cast<int>(FATBControls.size()); }
@@ -374,6 +380,7 @@ protected:
     TCustomImageList* FDisabledImages = nullptr;
     bool FShowRightHandle = true;
     TPersistence* FPersistence;
+    TAdvHintInfo* FOfficeHint;
     TPopupMenu* FOptionMenu = nullptr;
     bool FAllowFloating = true;
     bool FLocked = false;
