@@ -1,0 +1,591 @@
+#include "Classes.h"
+
+#include "Streaming.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace {
+
+bool SameIdent(const String& a, const String& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
+               if (x >= L'a' && x <= L'z') x = static_cast<wchar_t>(x - 32);
+               if (y >= L'a' && y <= L'z') y = static_cast<wchar_t>(y - 32);
+               return x == y;
+           });
+}
+
+[[noreturn]] void ListIndexError(int index) {
+    throw EListError(L"List index out of bounds (" + std::to_wstring(index) + L")");
+}
+
+template <class T>
+void EraseFirst(std::vector<T*>& list, T* item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it != list.end()) list.erase(it);
+}
+
+}  // namespace
+
+bool IsValidIdent(const String& Ident) {
+    auto alpha = [](wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || c == L'_'; };
+    if (Ident.empty() || !alpha(Ident[0])) return false;
+    return std::all_of(Ident.begin() + 1, Ident.end(), [&](wchar_t c) { return alpha(c) || (c >= L'0' && c <= L'9'); });
+}
+
+// ---------------------------------------------------------------------------
+// TComponent
+
+TComponent::TComponent(TComponent* AOwner) {
+    FStyle.Include(csInheritable);
+    if (AOwner) AOwner->InsertComponent(this);
+}
+
+TComponent::~TComponent() {
+    for (TFreeGuard* g = FFreeGuards; g; g = g->FNext) g->FComponent = nullptr;
+    FFreeGuards = nullptr;
+    Destroying();
+    SendFreeNotifications();
+    DestroyComponents();
+    if (FOwner) {
+        if (FOwnerNotified)
+            FOwner->Remove(this);
+        else
+            FOwner->RemoveComponent(this);
+    }
+}
+
+TFreeGuard::TFreeGuard(TComponent* AComponent) : FComponent(AComponent) {
+    if (!FComponent) return;
+    FNext = FComponent->FFreeGuards;
+    FComponent->FFreeGuards = this;
+}
+
+TFreeGuard::~TFreeGuard() {
+    if (!FComponent) return;
+    for (TFreeGuard** link = &FComponent->FFreeGuards; *link; link = &(*link)->FNext)
+        if (*link == this) {
+            *link = FNext;
+            return;
+        }
+}
+
+// Out of line, so the compiler pairs it with the destroying delete below
+// rather than with the global operator delete.
+void* TComponent::operator new(size_t size) { return ::operator new(size); }
+void TComponent::operator delete(void* p) { ::operator delete(p); }
+
+void TComponent::operator delete(TComponent* p, std::destroying_delete_t) {
+    if (!p->FBeforeDestructionDone) p->BeforeDestruction();
+    void* block = dynamic_cast<void*>(p);
+    p->~TComponent();
+    ::operator delete(block);
+}
+
+void TComponent::BeforeDestruction() {
+    if (FBeforeDestructionDone) return;
+    FBeforeDestructionDone = true;
+    TPersistent::BeforeDestruction();
+    Destroying();
+    SendFreeNotifications();
+    if (FOwner) {
+        FOwnerNotified = true;
+        FOwner->Notification(this, opRemove);
+    }
+}
+
+void TComponent::SendFreeNotifications() {
+    // From the last to the first; a receiver may take others off the list.
+    int i = static_cast<int>(FFreeNotifies.size()) - 1;
+    while (i >= 0) {
+        FFreeNotifies[i]->Notification(this, opRemove);
+        --i;
+        if (i >= static_cast<int>(FFreeNotifies.size())) i = static_cast<int>(FFreeNotifies.size()) - 1;
+    }
+    // A receiver whose Notification did not call the inherited one still
+    // lists this component; it must not notify it later.
+    for (TComponent* c : FFreeNotifies) c->RemoveNotification(this);
+    FFreeNotifies.clear();
+}
+
+TComponent* TComponent::Components(int Index) const {
+    if (Index < 0 || Index >= ComponentCount()) ListIndexError(Index);
+    return FComponents[static_cast<size_t>(Index)];
+}
+
+int TComponent::GetComponentIndex() const {
+    if (!FOwner) return -1;
+    auto& list = FOwner->FComponents;
+    auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+void TComponent::SetComponentIndex(int Value) {
+    if (!FOwner) return;
+    auto& list = FOwner->FComponents;
+    int i = GetComponentIndex();
+    if (i < 0) return;
+    int count = static_cast<int>(list.size());
+    Value = std::clamp(Value, 0, count - 1);
+    if (Value == i) return;
+    list.erase(list.begin() + i);
+    list.insert(list.begin() + Value, this);
+}
+
+void TComponent::InsertComponent(TComponent* AComponent) {
+    if (!AComponent || AComponent->FOwner == this) return;
+    ValidateRename(AComponent, String(), AComponent->FName);
+    // Names are unique among an owner's components, also for one that moves in.
+    if (!AComponent->FName.empty() && FindComponent(AComponent->FName))
+        throw EComponentError(L"A component named " + AComponent->FName + L" already exists");
+    if (AComponent->FOwner) AComponent->FOwner->RemoveComponent(AComponent);
+    Insert(AComponent);
+    if (FState.Contains(csDesigning)) AComponent->SetDesigning(true);
+    Notification(AComponent, opInsert);
+}
+
+void TComponent::RemoveComponent(TComponent* AComponent) {
+    if (!AComponent || AComponent->FOwner != this) return;
+    ValidateRename(AComponent, AComponent->FName, String());
+    Notification(AComponent, opRemove);
+    Remove(AComponent);
+}
+
+void TComponent::Insert(TComponent* AComponent) {
+    FComponents.push_back(AComponent);
+    AComponent->FOwner = this;
+}
+
+void TComponent::Remove(TComponent* AComponent) {
+    AComponent->FOwner = nullptr;
+    EraseFirst(FComponents, AComponent);
+}
+
+void TComponent::DestroyComponents() {
+    while (!FComponents.empty()) {
+        TComponent* instance = FComponents.back();
+        // Only components someone watches are announced; the rest just go.
+        if (instance->FState.Contains(csFreeNotification) ||
+            (FState.Contains(csDesigning) && FState.Contains(csInline)))
+            RemoveComponent(instance);
+        else
+            Remove(instance);
+        delete instance;
+    }
+}
+
+void TComponent::Destroying() {
+    if (FState.Contains(csDestroying)) return;
+    FState.Include(csDestroying);
+    for (TComponent* c : FComponents) c->Destroying();
+}
+
+TComponent* TComponent::FindComponent(const String& AName) const {
+    if (AName.empty()) return nullptr;
+    for (TComponent* c : FComponents)
+        if (SameIdent(c->FName, AName)) return c;
+    return nullptr;
+}
+
+void TComponent::FreeNotification(TComponent* AComponent) {
+    if (!AComponent || AComponent == this) return;
+    if (!FOwner || AComponent->FOwner != FOwner) {
+        if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) == FFreeNotifies.end()) {
+            FFreeNotifies.push_back(AComponent);
+            AComponent->FreeNotification(this);
+        }
+    }
+    FState.Include(csFreeNotification);
+}
+
+void TComponent::RemoveFreeNotification(TComponent* AComponent) {
+    if (!AComponent) return;
+    RemoveNotification(AComponent);
+    AComponent->RemoveNotification(this);
+}
+
+void TComponent::RemoveNotification(TComponent* AComponent) { EraseFirst(FFreeNotifies, AComponent); }
+
+void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
+    if (Operation == opRemove && AComponent) RemoveFreeNotification(AComponent);
+    // From the last to the first; a receiver may free components as it goes.
+    int i = static_cast<int>(FComponents.size()) - 1;
+    while (i >= 0) {
+        FComponents[static_cast<size_t>(i)]->Notification(AComponent, Operation);
+        --i;
+        if (i >= static_cast<int>(FComponents.size())) i = static_cast<int>(FComponents.size()) - 1;
+    }
+}
+
+void TComponent::SetName(const String& NewName) {
+    if (FName == NewName) return;
+    if (!NewName.empty() && !IsValidIdent(NewName))
+        throw EComponentError(L"'" + NewName + L"' is not a valid component name");
+    if (FOwner)
+        FOwner->ValidateRename(this, FName, NewName);
+    else
+        ValidateRename(nullptr, FName, NewName);
+    FName = NewName;
+}
+
+void TComponent::ValidateRename(TComponent* AComponent, const String& CurName, const String& NewName) {
+    if (AComponent && !SameIdent(CurName, NewName) && AComponent->FOwner == this && FindComponent(NewName))
+        throw EComponentError(L"A component named " + NewName + L" already exists");
+    if (FState.Contains(csDesigning) && FOwner) FOwner->ValidateRename(AComponent, CurName, NewName);
+}
+
+void TComponent::SetDesigning(bool Value, bool SetChildren) {
+    if (Value)
+        FState.Include(csDesigning);
+    else
+        FState.Exclude(csDesigning);
+    if (SetChildren)
+        for (TComponent* c : FComponents) c->SetDesigning(Value, true);
+}
+
+void TComponent::SetInline(bool Value) { SetComponentState(csInline, Value); }
+void TComponent::SetDesignInstance(bool Value) { SetComponentState(csDesignInstance, Value); }
+
+void TComponent::SetSubComponent(bool IsSubComponent) {
+    if (IsSubComponent)
+        FStyle.Include(csSubComponent);
+    else
+        FStyle.Exclude(csSubComponent);
+}
+
+void TComponent::SetComponentState(TComponentStateItem Item, bool On) {
+    if (On)
+        FState.Include(Item);
+    else
+        FState.Exclude(Item);
+}
+
+void TComponent::Loaded() { FState.Exclude(csLoading); }
+void TComponent::GetChildren(TGetChildProc, TComponent*) {}
+TComponent* TComponent::GetChildOwner() { return nullptr; }
+TComponent* TComponent::GetChildParent() { return this; }
+void TComponent::SetChildOrder(TComponent*, int) {}
+
+namespace {
+PTypeInfo TypeInfoTComponentName() {
+    static const PTypeInfo info = NewTypeInfo(tkUString, L"TComponentName");
+    return info;
+}
+}  // namespace
+
+T_PUBLISHED(TComponent) {
+    P.Unit(L"Classes");
+    P.Prop(L"Name", &C::GetName, &C::SetName).Type(TypeInfoTComponentName()).Stored(false);
+    P.Prop(L"Tag", &C::GetTag, &C::SetTag).Default(0);
+}
+
+// ---------------------------------------------------------------------------
+// TCollectionItem
+
+TCollectionItem::TCollectionItem(TCollection* Collection) { SetCollection(Collection); }
+
+TCollectionItem::~TCollectionItem() {
+    if (FCollection) FCollection->RemoveItem(this);
+}
+
+void* TCollectionItem::operator new(size_t size) { return ::operator new(size); }
+void TCollectionItem::operator delete(void* p) { ::operator delete(p); }
+
+void TCollectionItem::operator delete(TCollectionItem* p, std::destroying_delete_t) {
+    if (!p->FBeforeDestructionDone) p->BeforeDestruction();
+    void* block = dynamic_cast<void*>(p);
+    p->~TCollectionItem();
+    ::operator delete(block);
+}
+
+void TCollectionItem::BeforeDestruction() {
+    if (FBeforeDestructionDone) return;
+    FBeforeDestructionDone = true;
+    TPersistent::BeforeDestruction();
+    SetCollection(nullptr);
+}
+
+void TCollectionItem::SetCollection(TCollection* Value) {
+    if (FCollection == Value) return;
+    if (FCollection) FCollection->RemoveItem(this);
+    if (Value) Value->InsertItem(this);
+}
+
+int TCollectionItem::GetIndex() const {
+    if (!FCollection) return -1;
+    auto& items = FCollection->FItems;
+    auto it = std::find(items.begin(), items.end(), this);
+    return it == items.end() ? -1 : static_cast<int>(it - items.begin());
+}
+
+void TCollectionItem::SetIndex(int Value) {
+    int cur = GetIndex();
+    if (cur < 0 || cur == Value) return;
+    auto& items = FCollection->FItems;
+    if (Value < 0 || Value >= static_cast<int>(items.size())) ListIndexError(Value);
+    items.erase(items.begin() + cur);
+    items.insert(items.begin() + Value, this);
+    Changed(true);
+}
+
+String TCollectionItem::GetDisplayName() const { return ClassName(); }
+
+void TCollectionItem::SetDisplayName(const String&) { Changed(false); }
+
+String TCollectionItem::GetNamePath() const {
+    if (!FCollection) return ClassName();
+    return FCollection->GetNamePath() + L"[" + std::to_wstring(GetIndex()) + L"]";
+}
+
+void TCollectionItem::Changed(bool AllItems) {
+    if (FCollection && FCollection->FUpdateCount == 0) FCollection->Update(AllItems ? nullptr : this);
+}
+
+TPersistent* TCollectionItem::GetOwner() const { return FCollection; }
+
+// ---------------------------------------------------------------------------
+// TCollection
+
+TCollection::TCollection(TCollectionItemClass ItemClass) : FItemClass(ItemClass) {}
+
+TCollection::~TCollection() {
+    FUpdateCount = 1;
+    Clear();
+}
+
+TCollectionItem* TCollection::GetItem(int Index) const {
+    if (Index < 0 || Index >= Count()) ListIndexError(Index);
+    return FItems[static_cast<size_t>(Index)];
+}
+
+void TCollection::SetItem(int Index, TCollectionItem* Value) { GetItem(Index)->Assign(Value); }
+
+TCollectionItem* TCollection::Add() {
+    if (!FItemClass) throw EInvalidOperation(L"Collection has no item class");
+    return FItemClass->Make(this);
+}
+
+TCollectionItem* TCollection::Insert(int Index) {
+    if (Index < 0 || Index > Count()) ListIndexError(Index);
+    TCollectionItem* item = Add();
+    item->SetIndex(Index);
+    return item;
+}
+
+void TCollection::Delete(int Index) {
+    TCollectionItem* item = GetItem(Index);
+    Notify(item, cnDeleting);
+    delete item;
+}
+
+void TCollection::Clear() {
+    if (FItems.empty()) return;
+    BeginUpdate();
+    try {
+        while (!FItems.empty()) delete FItems.back();
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+}
+
+TCollectionItem* TCollection::FindItemID(int ID) const {
+    for (TCollectionItem* item : FItems)
+        if (item->FId == ID) return item;
+    return nullptr;
+}
+
+void TCollection::BeginUpdate() { ++FUpdateCount; }
+
+void TCollection::EndUpdate() {
+    --FUpdateCount;
+    Changed();
+}
+
+void TCollection::Changed() {
+    if (FUpdateCount == 0) Update(nullptr);
+}
+
+void TCollection::Update(TCollectionItem*) {}
+void TCollection::Notify(TCollectionItem*, TCollectionNotification) {}
+void TCollection::SetItemName(TCollectionItem*) {}
+
+void TCollection::InsertItem(TCollectionItem* Item) {
+    FItems.push_back(Item);
+    Item->FCollection = this;
+    Item->FId = FNextID++;
+    SetItemName(Item);
+    Notify(Item, cnAdded);
+    Changed();
+}
+
+void TCollection::RemoveItem(TCollectionItem* Item) {
+    Notify(Item, cnExtracting);
+    EraseFirst(FItems, Item);
+    Item->FCollection = nullptr;
+    Changed();
+}
+
+void TCollection::Assign(TPersistent* Source) {
+    if (auto* source = dynamic_cast<TCollection*>(Source)) {
+        if (source == this) return;  // clearing first would lose the items
+        BeginUpdate();
+        try {
+            Clear();
+            for (TCollectionItem* item : source->FItems) Add()->Assign(item);
+        } catch (...) {
+            EndUpdate();
+            throw;
+        }
+        EndUpdate();
+        return;
+    }
+    TPersistent::Assign(Source);
+}
+
+String TCollection::GetPropName() const {
+    if (!FPropName.empty()) return FPropName;
+    TPersistent* owner = GetOwner();
+    if (!owner) return FPropName;
+    for (PPropInfo p : GetPropInfos(ClassTypeInfo(owner->ClassType())))
+        if (p->PropType && p->PropType->Kind == tkClass && p->GetObj && p->GetObj(owner) == this) FPropName = p->Name;
+    return FPropName;
+}
+
+String TCollection::GetNamePath() const {
+    String result = ClassName();
+    TPersistent* owner = GetOwner();
+    if (!owner) return result;
+    String ownerPath = owner->GetNamePath();
+    if (ownerPath.empty()) return result;
+    String prop = GetPropName();
+    if (prop.empty()) return result;
+    return ownerPath + L"." + prop;
+}
+
+// ---------------------------------------------------------------------------
+// Class registry
+
+namespace {
+struct ClassRegistry {
+    std::mutex lock;
+    std::vector<TClass> classes;
+};
+ClassRegistry& Registry() {
+    static ClassRegistry r;
+    return r;
+}
+}  // namespace
+
+void RegisterClass(TClass AClass, TObjectFactory Factory) {
+    if (!AClass) return;
+    ClassRegistry& r = Registry();
+    std::lock_guard<std::mutex> guard(r.lock);
+    bool known = false;
+    for (TClass c : r.classes) {
+        if (c == AClass) {
+            known = true;
+            break;
+        }
+        if (SameIdent(c->Name, AClass->Name))
+            throw EFilerError(String(L"A class named ") + AClass->Name + L" already exists");
+    }
+    if (Factory) AClass->Factory = Factory;
+    if (!known) r.classes.push_back(AClass);
+}
+
+void RegisterClasses(std::initializer_list<TClass> Classes) {
+    for (TClass c : Classes) RegisterClass(c);
+}
+
+void UnRegisterClass(TClass AClass) {
+    ClassRegistry& r = Registry();
+    std::lock_guard<std::mutex> guard(r.lock);
+    EraseFirst(r.classes, AClass);
+}
+
+TClass GetClass(const String& ClassName) {
+    ClassRegistry& r = Registry();
+    std::lock_guard<std::mutex> guard(r.lock);
+    for (TClass c : r.classes)
+        if (SameIdent(c->Name, ClassName)) return c;
+    return nullptr;
+}
+
+TClass FindClass(const String& ClassName) {
+    TClass c = GetClass(ClassName);
+    if (!c) throw EClassNotFound(L"Class " + ClassName + L" not found");
+    return c;
+}
+
+// ---------------------------------------------------------------------------
+// Integer identifiers
+
+bool IdentToInt(const String& Ident, int32_t& Int, const TIdentMapEntry* Map, int Count) {
+    for (int i = 0; i < Count; ++i)
+        if (SameIdent(Map[i].Name, Ident)) {
+            Int = Map[i].Value;
+            return true;
+        }
+    return false;
+}
+
+bool IntToIdent(int32_t Int, String& Ident, const TIdentMapEntry* Map, int Count) {
+    for (int i = 0; i < Count; ++i)
+        if (Map[i].Value == Int) {
+            Ident = Map[i].Name;
+            return true;
+        }
+    return false;
+}
+
+namespace {
+struct IntConst {
+    PTypeInfo Type;
+    TIdentToInt ToInt;
+    TIntToIdent ToIdent;
+};
+struct IntConstList {
+    std::mutex lock;
+    std::vector<IntConst> items;
+};
+IntConstList& IntConsts() {
+    static IntConstList list;
+    return list;
+}
+}  // namespace
+
+void RegisterIntegerConsts(PTypeInfo IntegerType, TIdentToInt IdentToIntFn, TIntToIdent IntToIdentFn) {
+    IntConstList& l = IntConsts();
+    std::lock_guard<std::mutex> guard(l.lock);
+    l.items.push_back({IntegerType, IdentToIntFn, IntToIdentFn});
+}
+
+TIdentToInt FindIdentToInt(PTypeInfo IntegerType) {
+    IntConstList& l = IntConsts();
+    std::lock_guard<std::mutex> guard(l.lock);
+    for (const IntConst& c : l.items)
+        if (c.Type == IntegerType) return c.ToInt;
+    return nullptr;
+}
+
+TIntToIdent FindIntToIdent(PTypeInfo IntegerType) {
+    IntConstList& l = IntConsts();
+    std::lock_guard<std::mutex> guard(l.lock);
+    for (const IntConst& c : l.items)
+        if (c.Type == IntegerType) return c.ToIdent;
+    return nullptr;
+}
+
+void TComponent::ReadState(TReader* Reader) {
+    // A component read inside another (an action in its list, a menu item in
+    // its menu) joins the component it is read into; one read at the top
+    // level of a form stays where it is.
+    TComponent* parent = Reader->Parent();
+    if (parent && parent != Reader->Root()) SetParentComponent(parent);
+    Reader->ReadData(this);
+}
+
+void TComponent::WriteState(TWriter* Writer) { Writer->WriteData(this); }

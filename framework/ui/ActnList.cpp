@@ -1,0 +1,557 @@
+#include "ActnList.h"
+
+#include "Menus.h"
+#include "SysUtils.h"
+
+#include <algorithm>
+
+namespace {
+
+[[noreturn]] void ListIndexError(int index) {
+    throw EListError(L"List index out of bounds (" + std::to_wstring(index) + L")");
+}
+
+}  // namespace
+
+PTypeInfo TypeInfoTShortCut() {
+    static const PTypeInfo info = MakeSubrangeTypeInfo(L"TShortCut", TypeInfo<uint16_t>(), 0, 65535);
+    return info;
+}
+
+bool AnsiSameCaption(const String& Text1, const String& Text2) {
+    return AnsiSameText(StripHotkey(Text1), StripHotkey(Text2));
+}
+
+// ---------------------------------------------------------------------------
+// TBasicActionLink
+
+TBasicActionLink::~TBasicActionLink() {
+    if (FAction) FAction->UnRegisterChanges(this);
+}
+
+void TBasicActionLink::AfterConstruction() { AssignClient(FPendingClient); }
+
+void TBasicActionLink::AssignClient(TObject*) {}
+
+void TBasicActionLink::Change() {
+    if (OnChange) OnChange(FAction);
+}
+
+bool TBasicActionLink::Execute(TComponent* AComponent) {
+    if (!FAction) return false;
+    TBasicAction* action = FAction;
+    action->SetActionComponent(AComponent);
+    bool result = false;
+    try {
+        result = action->Execute();
+    } catch (...) {
+        // The handler may have freed the action (and so this link).
+        if (FAction == action) action->SetActionComponent(nullptr);
+        throw;
+    }
+    if (FAction == action) action->SetActionComponent(nullptr);
+    return result;
+}
+
+bool TBasicActionLink::Update() { return FAction && FAction->Update(); }
+
+void TBasicActionLink::SetAction(TBasicAction* Value) {
+    if (Value == FAction) return;
+    if (FAction) FAction->UnRegisterChanges(this);
+    FAction = nullptr;
+    if (Value) Value->RegisterChanges(this);
+}
+
+bool TBasicActionLink::IsOnExecuteLinked() { return true; }
+
+void TBasicActionLink::SetOnExecute(const TNotifyEvent&) {}
+
+// ---------------------------------------------------------------------------
+// TBasicAction
+
+TBasicAction::TBasicAction(TComponent* AOwner) : TComponent(AOwner) {}
+
+TBasicAction::~TBasicAction() {
+    while (!FClients.empty()) UnRegisterChanges(FClients.back());
+    if (FActionComponent) FActionComponent->RemoveFreeNotification(this);
+}
+
+bool TBasicAction::HandlesTarget(TObject*) { return false; }
+void TBasicAction::UpdateTarget(TObject*) {}
+void TBasicAction::ExecuteTarget(TObject*) {}
+
+bool TBasicAction::Execute() {
+    if (!FOnExecute) return false;
+    FOnExecute(this);
+    return true;
+}
+
+bool TBasicAction::Update() {
+    if (!OnUpdate) return false;
+    OnUpdate(this);
+    return true;
+}
+
+void TBasicAction::RegisterChanges(TBasicActionLink* Value) {
+    if (!Value) return;
+    Value->FAction = this;
+    if (std::find(FClients.begin(), FClients.end(), Value) == FClients.end()) FClients.push_back(Value);
+}
+
+void TBasicAction::UnRegisterChanges(TBasicActionLink* Value) {
+    auto it = std::find(FClients.begin(), FClients.end(), Value);
+    if (it == FClients.end()) return;
+    FClients.erase(it);
+    Value->FAction = nullptr;
+}
+
+void TBasicAction::SetActionComponent(TComponent* Value) {
+    if (Value == FActionComponent) return;
+    if (FActionComponent) FActionComponent->RemoveFreeNotification(this);
+    FActionComponent = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+void TBasicAction::SetOnExecute(const TNotifyEvent& Value) {
+    if (Value == FOnExecute) return;
+    // A copy: a client's handler change may unregister links.
+    std::vector<TBasicActionLink*> links = FClients;
+    for (TBasicActionLink* link : links) link->SetOnExecute(Value);
+    FOnExecute = Value;
+    Change();
+}
+
+void TBasicAction::Change() {
+    // Clients hear of each property through their links' setters, which
+    // respect what a client changed by hand; the links' OnChange would
+    // take over every property again.
+    if (OnChange) OnChange(this);
+}
+
+void TBasicAction::Notification(TComponent* AComponent, TOperation Operation) {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FActionComponent) FActionComponent = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// TContainedAction
+
+TContainedAction::TContainedAction(TComponent* AOwner) : TBasicAction(AOwner) {}
+
+TContainedAction::~TContainedAction() {
+    if (FActionList) FActionList->RemoveAction(this);
+}
+
+bool TContainedAction::Execute() {
+    if (FActionList && FActionList->ExecuteAction(this)) return true;
+    return TBasicAction::Execute();
+}
+
+bool TContainedAction::Update() {
+    if (FActionList && FActionList->UpdateAction(this)) return true;
+    return TBasicAction::Update();
+}
+
+void TContainedAction::SetActionList(TCustomActionList* Value) {
+    if (Value == FActionList) return;
+    if (FActionList) FActionList->RemoveAction(this);
+    if (Value) Value->AddAction(this);
+}
+
+int TContainedAction::GetIndex() const { return FActionList ? FActionList->IndexOfAction(this) : -1; }
+
+void TContainedAction::SetIndex(int Value) {
+    if (FActionList) FActionList->SetActionIndex(this, Value);
+}
+
+void TContainedAction::SetCategory(const String& Value) {
+    if (Value == FCategory) return;
+    FCategory = Value;
+    if (FActionList) FActionList->Change();
+}
+
+TComponent* TContainedAction::GetParentComponent() const { return FActionList; }
+
+void TContainedAction::SetParentComponent(TComponent* Value) {
+    if (auto* list = dynamic_cast<TCustomActionList*>(Value)) SetActionList(list);
+}
+
+bool TContainedAction::Suspended() const { return FActionList && FActionList->GetState() != asNormal; }
+
+// ---------------------------------------------------------------------------
+// TCustomAction
+
+T_PUBLISHED(TCustomAction) {
+    P.Unit(L"ActnList");
+}
+
+T_PUBLISHED(TAction) {
+    P.Unit(L"ActnList");
+    P.Prop(L"AutoCheck", &C::GetAutoCheck, &C::SetAutoCheck).Default(false);
+    P.Prop(L"Caption", &C::GetCaption, &C::SetCaption);
+    P.Prop(L"Category", &C::GetCategory, &C::SetCategory);
+    P.Prop(L"Checked", &C::GetChecked, &C::SetChecked).Default(false);
+    P.Prop(L"Enabled", &C::GetEnabled, &C::SetEnabled).Default(true);
+    P.Prop(L"GroupIndex", &C::GetGroupIndex, &C::SetGroupIndex).Default(0);
+    P.Prop(L"HelpContext", &C::GetHelpContext, &C::SetHelpContext).Default(0);
+    P.Prop(L"HelpKeyword", &C::GetHelpKeyword, &C::SetHelpKeyword);
+    P.Prop(L"HelpType", &C::GetHelpType, &C::SetHelpType).Default(htContext);
+    P.Prop(L"Hint", &C::GetHint, &C::SetHint);
+    P.Prop(L"ImageIndex", &C::GetImageIndex, &C::SetImageIndex).Default(-1);
+    P.Prop(L"ShortCut", &C::GetShortCut, &C::SetShortCut).Type(TypeInfoTShortCut()).Default(0);
+    P.Prop(L"Visible", &C::GetVisible, &C::SetVisible).Default(true);
+    P.Prop(L"OnExecute", &C::GetOnExecute, &C::SetOnExecute);
+    P.Prop(L"OnUpdate", &C::OnUpdate);
+}
+
+TCustomAction::TCustomAction(TComponent* AOwner) : TContainedAction(AOwner) {}
+
+TCustomAction::~TCustomAction() = default;
+
+// Calls F on every client link that is a TActionLink.
+template <class F>
+static void ForEachActionLink(const std::vector<TBasicActionLink*>& clients, F f) {
+    std::vector<TBasicActionLink*> links = clients;
+    for (TBasicActionLink* link : links)
+        if (auto* l = dynamic_cast<TActionLink*>(link)) f(l);
+}
+
+template <class T, class TPush>
+void TCustomAction::ChangeProperty(T& Field, const T& Value, TPush Push) {
+    if (Value == Field) return;
+    ForEachActionLink(FClients, [&](TActionLink* l) { (l->*Push)(Value); });
+    Field = Value;
+    Change();
+}
+
+bool TCustomAction::Execute() {
+    if (Suspended()) return false;
+    Update();
+    if (FEnabled && FAutoCheck && (!FChecked || FGroupIndex == 0)) SetChecked(!FChecked);
+    return FEnabled && TContainedAction::Execute();
+}
+
+bool TCustomAction::HandleShortCut() { return Execute(); }
+
+void TCustomAction::SetAutoCheck(bool Value) { ChangeProperty(FAutoCheck, Value, &TActionLink::SetAutoCheck); }
+
+void TCustomAction::SetCaption(const String& Value) { ChangeProperty(FCaption, Value, &TActionLink::SetCaption); }
+
+void TCustomAction::SetChecked(bool Value) {
+    if (Value == FChecked || FChecking) return;
+    {
+        FChecking = true;
+        TScopeExit checked([&] { FChecking = false; });
+        ForEachActionLink(FClients, [&](TActionLink* l) { l->SetChecked(Value); });
+        FChecked = Value;
+        if (Value && FGroupIndex > 0) UncheckGroup();
+    }
+    Change();
+}
+
+void TCustomAction::UncheckGroup() {
+    TCustomActionList* list = GetActionList();
+    if (!list) return;
+    for (int i = 0; i < list->GetActionCount(); ++i) {
+        auto* other = dynamic_cast<TCustomAction*>(list->GetAction(i));
+        if (other && other != this && other->FGroupIndex == FGroupIndex) other->SetChecked(false);
+    }
+}
+
+void TCustomAction::SetEnabled(bool Value) {
+    if (Value == FEnabled) return;
+    // While a list is suspended with its actions enabled, the value is kept
+    // for the moment the list is resumed.
+    if (GetActionList() && GetActionList()->GetState() == asSuspendedEnabled) {
+        FSavedEnabledState = Value;
+        return;
+    }
+    ChangeProperty(FEnabled, Value, &TActionLink::SetEnabled);
+}
+
+void TCustomAction::SetGroupIndex(int32_t Value) {
+    if (Value == FGroupIndex) return;
+    ChangeProperty(FGroupIndex, Value, &TActionLink::SetGroupIndex);
+    if (FChecked && FGroupIndex > 0) UncheckGroup();
+}
+
+void TCustomAction::SetHelpContext(int32_t Value) { ChangeProperty(FHelpContext, Value, &TActionLink::SetHelpContext); }
+
+void TCustomAction::SetHelpKeyword(const String& Value) { ChangeProperty(FHelpKeyword, Value, &TActionLink::SetHelpKeyword); }
+
+void TCustomAction::SetHelpType(THelpType Value) { ChangeProperty(FHelpType, Value, &TActionLink::SetHelpType); }
+
+void TCustomAction::SetHint(const String& Value) { ChangeProperty(FHint, Value, &TActionLink::SetHint); }
+
+void TCustomAction::SetImageIndex(int32_t Value) { ChangeProperty(FImageIndex, Value, &TActionLink::SetImageIndex); }
+
+void TCustomAction::SetShortCut(TShortCut Value) { ChangeProperty(FShortCut, Value, &TActionLink::SetShortCut); }
+
+void TCustomAction::SetVisible(bool Value) { ChangeProperty(FVisible, Value, &TActionLink::SetVisible); }
+
+TCustomImageList* TCustomAction::GetImages() const { return GetActionList() ? GetActionList()->GetImages() : nullptr; }
+
+TAction::TAction(TComponent* AOwner) : TCustomAction(AOwner) {}
+
+// ---------------------------------------------------------------------------
+// TCustomActionList
+
+T_PUBLISHED(TCustomActionList) {
+    P.Unit(L"ActnList");
+}
+
+T_PUBLISHED(TActionList) {
+    P.Unit(L"ActnList");
+    P.Prop(L"Images", &C::GetImages, &C::SetImages);
+    P.Prop(L"State", &C::GetState, &C::SetState).Default(asNormal);
+    P.Prop(L"OnChange", &C::OnChange);
+    P.Prop(L"OnExecute", &C::OnExecute);
+    P.Prop(L"OnStateChange", &C::OnStateChange);
+    P.Prop(L"OnUpdate", &C::OnUpdate);
+}
+
+TCustomActionList::TCustomActionList(TComponent* AOwner) : TComponent(AOwner) {
+    FImageChangeLink = Create<TChangeLink>();
+    FImageChangeLink->OnChange = TNotifyEvent(this, &TCustomActionList::ImageListChange);
+}
+
+TCustomActionList::~TCustomActionList() {
+    if (FImages) FImages->UnRegisterChanges(FImageChangeLink);
+    Free(FImageChangeLink);
+    // The actions stay with their owner; they only leave the list.
+    while (!FActions.empty()) RemoveAction(FActions.back());
+}
+
+TContainedAction* TCustomActionList::GetAction(int Index) const {
+    if (Index < 0 || Index >= GetActionCount()) ListIndexError(Index);
+    return FActions[static_cast<size_t>(Index)];
+}
+
+void TCustomActionList::AddAction(TContainedAction* Action) {
+    if (!Action || Action->FActionList == this) return;
+    if (Action->FActionList) Action->FActionList->RemoveAction(Action);
+    FActions.push_back(Action);
+    Action->FActionList = this;
+    Action->FreeNotification(this);
+    Change();
+}
+
+void TCustomActionList::RemoveAction(TContainedAction* Action) {
+    auto it = std::find(FActions.begin(), FActions.end(), Action);
+    if (it == FActions.end()) return;
+    FActions.erase(it);
+    Action->FActionList = nullptr;
+    if (!ComponentState().Contains(csDestroying)) Change();
+}
+
+int TCustomActionList::IndexOfAction(const TContainedAction* Action) const {
+    auto it = std::find(FActions.begin(), FActions.end(), Action);
+    return it == FActions.end() ? -1 : static_cast<int>(it - FActions.begin());
+}
+
+void TCustomActionList::SetActionIndex(TContainedAction* Action, int Value) {
+    int cur = IndexOfAction(Action);
+    if (cur < 0) return;
+    Value = std::clamp(Value, 0, GetActionCount() - 1);
+    if (Value == cur) return;
+    FActions.erase(FActions.begin() + cur);
+    FActions.insert(FActions.begin() + Value, Action);
+    Change();
+}
+
+bool TCustomActionList::ExecuteAction(TBasicAction* Action) {
+    bool handled = false;
+    if (OnExecute) OnExecute(Action, handled);
+    return handled;
+}
+
+bool TCustomActionList::UpdateAction(TBasicAction* Action) {
+    if (FState != asNormal) return false;
+    bool handled = false;
+    if (OnUpdate) OnUpdate(Action, handled);
+    return handled;
+}
+
+bool TCustomActionList::IsShortCut(TMessage& Message) {
+    TShortCut shortCut = ShortCutFromMessage(Message);
+    if (shortCut == scNone || (shortCut & 0xFF) == 0) return false;
+    // A copy: running an action may change the list.
+    std::vector<TContainedAction*> actions = FActions;
+    for (TContainedAction* a : actions) {
+        auto* action = dynamic_cast<TCustomAction*>(a);
+        if (!action || IndexOfAction(action) < 0) continue;
+        const auto& more = action->SecondaryShortCuts();
+        if (action->GetShortCut() == shortCut || std::find(more.begin(), more.end(), shortCut) != more.end())
+            return action->HandleShortCut();
+    }
+    return false;
+}
+
+void TCustomActionList::SetImages(TCustomImageList* Value) {
+    if (ReplaceImageList(this, FImages, Value, FImageChangeLink)) Change();
+}
+
+void TCustomActionList::ImageListChange(TObject* Sender) {
+    if (Sender == FImages) Change();
+}
+
+void TCustomActionList::SetState(TActionListState Value) {
+    if (Value == FState) return;
+    TActionListState old = FState;
+    // Leaving asSuspendedEnabled gives the actions back their own state.
+    if (old == asSuspendedEnabled) {
+        FState = asNormal;
+        for (TContainedAction* a : FActions)
+            if (auto* action = dynamic_cast<TCustomAction*>(a)) action->SetEnabled(action->FSavedEnabledState);
+    }
+    if (Value == asSuspendedEnabled) {
+        for (TContainedAction* a : FActions)
+            if (auto* action = dynamic_cast<TCustomAction*>(a)) {
+                action->FSavedEnabledState = action->GetEnabled();
+                action->SetEnabled(true);
+            }
+    }
+    FState = Value;
+    if (OnStateChange) OnStateChange(this);
+}
+
+void TCustomActionList::GetChildren(TGetChildProc Proc, TComponent* Root) {
+    for (TContainedAction* a : FActions)
+        if (a->Owner() == Root) Proc(a);
+}
+
+void TCustomActionList::SetChildOrder(TComponent* Child, int Order) {
+    if (auto* a = dynamic_cast<TContainedAction*>(Child)) SetActionIndex(a, Order);
+}
+
+void TCustomActionList::Change() {
+    if (OnChange) OnChange(this);
+    if (ComponentState().Contains(csDestroying)) return;
+    for (TContainedAction* a : FActions)
+        if (auto* action = dynamic_cast<TCustomAction*>(a)) action->Change();
+}
+
+void TCustomActionList::Notification(TComponent* AComponent, TOperation Operation) {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation != opRemove) return;
+    if (AComponent == FImages) {
+        FImages = nullptr;
+        if (!ComponentState().Contains(csDestroying)) Change();
+    }
+    if (auto* a = dynamic_cast<TContainedAction*>(AComponent)) RemoveAction(a);
+}
+
+TActionList::TActionList(TComponent* AOwner) : TCustomActionList(AOwner) {}
+
+T_PUBLISHED(TActionManager) {
+    P.Unit(L"ActnMan");
+    P.Prop(L"DisabledImages", &C::GetDisabledImages, &C::SetDisabledImages);
+    P.Prop(L"Images", &C::GetImages, &C::SetImages);
+    P.Prop(L"State", &C::GetState, &C::SetState).Default(asNormal);
+    P.Prop(L"OnChange", &C::OnChange);
+    P.Prop(L"OnExecute", &C::OnExecute);
+    P.Prop(L"OnStateChange", &C::OnStateChange);
+    P.Prop(L"OnUpdate", &C::OnUpdate);
+}
+
+TActionManager::TActionManager(TComponent* AOwner) : TCustomActionList(AOwner) {}
+
+void TActionManager::SetDisabledImages(TCustomImageList* Value) {
+    if (Value == FDisabledImages) return;
+    if (FDisabledImages) FDisabledImages->RemoveFreeNotification(this);
+    FDisabledImages = Value;
+    if (Value) Value->FreeNotification(this);
+    Change();
+}
+
+void TActionManager::Notification(TComponent* AComponent, TOperation Operation) {
+    TCustomActionList::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FDisabledImages) FDisabledImages = nullptr;
+}
+
+bool DispatchActionShortCut(TComponent* Form, TMessage& Message) {
+    if (!Form) return false;
+    for (int i = 0; i < Form->ComponentCount(); ++i)
+        if (auto* list = dynamic_cast<TCustomActionList*>(Form->Components(i)))
+            if (list->IsShortCut(Message)) return true;
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// TActionLink
+
+TCustomAction* TActionLink::CustomAction() const { return dynamic_cast<TCustomAction*>(FAction); }
+
+bool TActionLink::IsAutoCheckLinked() { return CustomAction() != nullptr; }
+bool TActionLink::IsCaptionLinked() { return CustomAction() != nullptr; }
+bool TActionLink::IsCheckedLinked() { return CustomAction() != nullptr; }
+bool TActionLink::IsEnabledLinked() { return CustomAction() != nullptr; }
+bool TActionLink::IsGroupIndexLinked() { return CustomAction() != nullptr; }
+bool TActionLink::IsHelpContextLinked() { return CustomAction() != nullptr; }
+bool TActionLink::IsHelpLinked() { return CustomAction() != nullptr; }
+bool TActionLink::IsHintLinked() { return CustomAction() != nullptr; }
+bool TActionLink::IsImageIndexLinked() { return CustomAction() != nullptr; }
+bool TActionLink::IsShortCutLinked() { return CustomAction() != nullptr; }
+bool TActionLink::IsVisibleLinked() { return CustomAction() != nullptr; }
+void TActionLink::SetAutoCheck(bool) {}
+void TActionLink::SetCaption(const String&) {}
+void TActionLink::SetChecked(bool) {}
+void TActionLink::SetEnabled(bool) {}
+void TActionLink::SetGroupIndex(int32_t) {}
+void TActionLink::SetHelpContext(int32_t) {}
+void TActionLink::SetHelpKeyword(const String&) {}
+void TActionLink::SetHelpType(THelpType) {}
+void TActionLink::SetHint(const String&) {}
+void TActionLink::SetImageIndex(int32_t) {}
+void TActionLink::SetShortCut(TShortCut) {}
+void TActionLink::SetVisible(bool) {}
+
+// ---------------------------------------------------------------------------
+// TControlActionLink
+
+void TControlActionLink::AssignClient(TObject* AClient) {
+    FClient = dynamic_cast<TControl*>(AClient);
+    if (AClient && !FClient) throw EInvalidCast(L"Invalid class typecast");
+}
+
+bool TControlActionLink::IsCaptionLinked() {
+    return TActionLink::IsCaptionLinked() && FClient && AnsiSameCaption(FClient->GetCaption(), CustomAction()->GetCaption());
+}
+
+bool TControlActionLink::IsEnabledLinked() { return Shows(FClient, &TControl::GetEnabled, &TCustomAction::GetEnabled); }
+
+bool TControlActionLink::IsHelpContextLinked() { return Shows(FClient, &TControl::GetHelpContext, &TCustomAction::GetHelpContext); }
+
+bool TControlActionLink::IsHelpLinked() { return IsHelpContextLinked(); }
+
+bool TControlActionLink::IsHintLinked() { return Shows(FClient, &TControl::GetHint, &TCustomAction::GetHint); }
+
+bool TControlActionLink::IsVisibleLinked() { return Shows(FClient, &TControl::GetVisible, &TCustomAction::GetVisible); }
+
+bool TControlActionLink::IsOnExecuteLinked() {
+    return TActionLink::IsOnExecuteLinked() && FClient && FAction && FClient->OnClick == FAction->GetOnExecute();
+}
+
+void TControlActionLink::SetCaption(const String& Value) {
+    if (IsCaptionLinked()) FClient->SetCaption(Value);
+}
+
+void TControlActionLink::SetEnabled(bool Value) {
+    if (IsEnabledLinked()) FClient->SetEnabled(Value);
+}
+
+void TControlActionLink::SetHelpContext(int32_t Value) {
+    if (IsHelpContextLinked()) FClient->SetHelpContext(Value);
+}
+
+void TControlActionLink::SetHint(const String& Value) {
+    if (IsHintLinked()) FClient->SetHint(Value);
+}
+
+void TControlActionLink::SetVisible(bool Value) {
+    if (IsVisibleLinked()) FClient->SetVisible(Value);
+}
+
+void TControlActionLink::SetOnExecute(const TNotifyEvent& Value) {
+    if (IsOnExecuteLinked()) FClient->OnClick = Value;
+}

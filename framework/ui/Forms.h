@@ -1,0 +1,574 @@
+// Forms, frames, the application object and the screen.
+//
+// A form made with the one-argument constructor reads its description (the
+// form resource of its class and of its ancestors, see Streaming.h) in
+// AfterConstruction, which Create<T>() and TApplication::CreateForm call
+// once the whole object is built: only then can the description set the
+// derived form's properties and bind its handlers by name. Work that the
+// platform's derived constructors do after the description is read goes
+// into an AfterConstruction override that calls the inherited one first
+// (or into OnCreate). The two-argument constructor (CreateNew) reads no
+// description.
+//
+// The application runs the message loop (Run, HandleMessage,
+// ProcessMessages) with the framework's key handling (CN_KEYDOWN to the
+// focused control, dialog keys, shortcuts), keeps a hidden window of its
+// own (Handle), shows exceptions that escape handlers (HandleException; the
+// display is replaceable through OnException or ShowExceptionProc) and runs
+// the hint system (HintWindowClass, THintInfo, CM_HINTSHOW, OnShowHint).
+#pragma once
+
+#include "Controls.h"
+#include "Lists.h"
+
+#include <vector>
+
+class TForm;
+class TCustomForm;
+class TApplication;
+class TScreen;
+class TMonitor;
+class TApplicationEvents;
+class TMenuItem;
+
+// ---------------------------------------------------------------------------
+// Enumerations
+
+enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+enum TTileMode { tbHorizontal, tbVertical };
+enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
+using TBorderIcons = TSet<TBorderIcon>;
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+enum TPosition {
+    poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter,
+    poMainFormCenter, poOwnerFormCenter
+};
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+enum TFormStateItem { fsCreating, fsVisible, fsShowing, fsModal, fsCreatedMDIChild, fsActivated };
+using TFormState = TSet<TFormStateItem>;
+enum TDefaultMonitor { dmDesktop, dmPrimary, dmMainForm, dmActiveForm };
+enum TMonitorDefaultTo { mdNearest, mdNull, mdPrimary };
+
+T_ENUM_INFO(TFormStyle, fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop);
+T_ENUM_INFO(TTileMode, tbHorizontal, tbVertical);
+T_ENUM_INFO(TBorderIcon, biSystemMenu, biMinimize, biMaximize, biHelp);
+T_SET_INFO(TBorderIcons, TBorderIcon)
+T_ENUM_INFO(TWindowState, wsNormal, wsMinimized, wsMaximized);
+T_ENUM_INFO(TPosition, poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter,
+            poMainFormCenter, poOwnerFormCenter);
+T_ENUM_INFO(TCloseAction, caNone, caHide, caFree, caMinimize);
+T_ENUM_INFO(TDefaultMonitor, dmDesktop, dmPrimary, dmMainForm, dmActiveForm);
+
+using TCloseEvent = Delegate<void(TObject* Sender, TCloseAction& Action)>;
+using TCloseQueryEvent = Delegate<void(TObject* Sender, bool& CanClose)>;
+using TShortCutEvent = Delegate<void(TMessage& Msg, bool& Handled)>;
+using TMessageEvent = Delegate<void(MSG& Msg, bool& Handled)>;
+using TExceptionEvent = Delegate<void(TObject* Sender, Exception& E)>;
+// One C++ type with TCloseQueryEvent; OnIdle names its own record.
+using TIdleEvent = Delegate<void(TObject* Sender, bool& Done)>;
+using TShowHintEvent = Delegate<void(String& HintStr, bool& CanShow, THintInfo& HintInfo)>;
+
+T_EVENT_INFO(TCloseEvent, L"Sender: TObject; var Action: TCloseAction")
+T_EVENT_INFO(TCloseQueryEvent, L"Sender: TObject; var CanClose: Boolean")
+T_EVENT_INFO(TShortCutEvent, L"var Msg: TWMKey; var Handled: Boolean")
+T_EVENT_INFO(TMessageEvent, L"var Msg: TMsg; var Handled: Boolean")
+T_EVENT_INFO(TExceptionEvent, L"Sender: TObject; E: Exception")
+PTypeInfo TypeInfoTIdleEvent();
+T_EVENT_INFO(TShowHintEvent, L"var HintStr: string; var CanShow: Boolean; var HintInfo: THintInfo")
+
+// ---------------------------------------------------------------------------
+// A windowed control whose area may be larger than its window. Scrolling is
+// not implemented; AutoScroll is kept for the descriptions that set it.
+
+class TScrollingWinControl : public TWinControl {
+    T_CLASS(TScrollingWinControl, TWinControl)
+public:
+    explicit TScrollingWinControl(TComponent* AOwner);
+    bool GetAutoScroll() const { return FAutoScroll; }
+    void SetAutoScroll(bool Value) { FAutoScroll = Value; }
+
+private:
+    bool FAutoScroll = false;
+};
+
+// ---------------------------------------------------------------------------
+// Forms
+
+class TCustomForm : public TScrollingWinControl {
+    T_CLASS(TCustomForm, TScrollingWinControl)
+    T_PUBLISHED_ACCESS
+public:
+    // Create: the description is read in AfterConstruction.
+    explicit TCustomForm(TComponent* AOwner);
+    // CreateNew: no description.
+    TCustomForm(TComponent* AOwner, int Dummy);
+    ~TCustomForm() override;
+
+    void AfterConstruction() override;
+    void BeforeDestruction() override;
+
+    // Showing and closing.
+    void Show();
+    void Hide() { SetVisible(false); }
+    void Close();
+    virtual bool CloseQuery();
+    virtual int ShowModal();
+    // Frees the form once the messages in the queue are handled (CM_RELEASE).
+    void Release();
+    TModalResult GetModalResult() const { return FModalResult; }
+    void SetModalResult(TModalResult Value) { FModalResult = Value; }
+
+    // Focus.
+    TWinControl* GetActiveControl() const { return FActiveControl; }
+    void SetActiveControl(TWinControl* Control);
+    void FocusControl(TWinControl* Control);
+    void DefocusControl(TWinControl* Control, bool Removing);
+    virtual bool SetFocusedControl(TWinControl* Control);
+    void SetFocus() override;
+    bool GetActive() const { return FActive; }
+    void SendCancelMode(TControl* Sender);
+    virtual bool IsShortCut(TMessage& Message);
+
+    // Appearance.
+    TBorderIcons GetBorderIcons() const { return FBorderIcons; }
+    void SetBorderIcons(TBorderIcons Value);
+    TFormBorderStyle GetBorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TFormBorderStyle Value);
+    TFormStyle GetFormStyle() const { return FFormStyle; }
+    void SetFormStyle(TFormStyle Value);
+    TWindowState GetWindowState() const { return FWindowState; }
+    void SetWindowState(TWindowState Value);
+    TPosition GetPosition() const { return FPosition; }
+    void SetPosition(TPosition Value);
+    TDefaultMonitor GetDefaultMonitor() const { return FDefaultMonitor; }
+    void SetDefaultMonitor(TDefaultMonitor Value) { FDefaultMonitor = Value; }
+    bool GetKeyPreview() const { return FKeyPreview; }
+    void SetKeyPreview(bool Value) { FKeyPreview = Value; }
+    TMainMenu* GetMenu() const { return FMenu; }
+    void SetMenu(TMainMenu* Value);
+
+    // Multiple documents. A form with FormStyle fsMDIForm keeps a system
+    // MDI client window (ClientHandle) in the part of its client area that
+    // its aligned controls leave free; forms with fsMDIChild are made inside
+    // the main form's client window. WindowMenu is the item whose submenu
+    // the system fills with the list of child windows.
+    HWND GetClientHandle() const { return FClientHandle; }
+    int GetMDIChildCount();
+    TForm* GetMDIChildren(int Index);
+    TForm* GetActiveMDIChild();
+    TMenuItem* GetWindowMenu() const { return FWindowMenu; }
+    void SetWindowMenu(TMenuItem* Value);
+    TTileMode GetTileMode() const { return FTileMode; }
+    void SetTileMode(TTileMode Value) { FTileMode = Value; }
+    void Cascade();
+    void Tile();
+    void ArrangeIcons();
+    void Next();
+    void Previous();
+    bool GetOldCreateOrder() const { return FOldCreateOrder; }
+    void SetOldCreateOrder(bool Value) { FOldCreateOrder = Value; }
+    // Visible as the description sets it: kept until the form is created.
+    void SetFormVisible(bool Value);
+    int32_t GetPixelsPerInch() const { return FPixelsPerInch; }
+    void SetPixelsPerInch(int32_t Value) { FPixelsPerInch = Value; }
+    bool GetScaled() const { return FScaled; }
+    void SetScaled(bool Value) { FScaled = Value; }
+    TCanvas* GetCanvas() const { return FCanvas; }
+    TFormState FormState;
+    // The client size: while the description is read it is kept and applied
+    // once the form is loaded.
+    void SetClientWidth(int32_t Value);
+    void SetClientHeight(int32_t Value);
+    int32_t GetClientWidth() { return TControl::GetClientWidth(); }
+    int32_t GetClientHeight() { return TControl::GetClientHeight(); }
+
+    void WndProc(TMessage& Message) override;
+    void DefaultHandler(TMessage& Message) override;
+    void SetParent(TWinControl* AParent) override;
+    void GetChildren(TGetChildProc Proc, TComponent* Root) override;
+    void Loaded() override;
+
+    // Events.
+    TNotifyEvent OnActivate;
+    TNotifyEvent OnCreate;
+    TCloseEvent OnClose;
+    TCloseQueryEvent OnCloseQuery;
+    TNotifyEvent OnDeactivate;
+    TNotifyEvent OnDestroy;
+    TNotifyEvent OnHide;
+    TNotifyEvent OnPaint;
+    TNotifyEvent OnShow;
+    TShortCutEvent OnShortCut;
+
+protected:
+    friend class TApplication;
+    friend class TScreen;
+
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void CreateParams(TCreateParams& Params) override;
+    void CreateWnd() override;
+    void CreateWindowHandle(const TCreateParams& Params) override;
+    void DestroyWindowHandle() override;
+    void AttachMenuBar();
+    void DetachMenuBar();
+    void AlignControls(TControl* AControl, TRect& Rect) override;
+    bool IsTopLevelWindow() override { return true; }
+    virtual void Activate();
+    virtual void Deactivate();
+    virtual void DoCreate();
+    virtual void DoDestroy();
+    virtual void DoShow();
+    virtual void DoHide();
+    virtual void DoClose(TCloseAction& Action);
+    virtual void Paint();
+    void PaintWindow(HDC DC) override;
+    void SetActive(bool Value);
+    void SetWindowFocus();
+    void CloseModal();
+    void UpdateWindowState();
+    void ApplyPosition();
+
+    void WMActivate(TMessage& Message);
+    void WMClose(TMessage& Message);
+    void WMGetMinMaxInfo(TMessage& Message);
+    void CMShowingChangedForm(TMessage& Message);
+    void CMActivate(TMessage& Message);
+    void CMDeactivate(TMessage& Message);
+    void CMDialogKey(TMessage& Message);
+    void CMRelease(TMessage& Message);
+
+    TWinControl* FActiveControl = nullptr;
+    TWinControl* FFocusedControl = nullptr;
+    TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
+    TFormBorderStyle FBorderStyle = bsSizeable;
+    TFormStyle FFormStyle = fsNormal;
+    TWindowState FWindowState = wsNormal;
+    TPosition FPosition = poDesigned;
+    TDefaultMonitor FDefaultMonitor = dmActiveForm;
+    TModalResult FModalResult = mrNone;
+    TMainMenu* FMenu = nullptr;
+    TMenuItem* FWindowMenu = nullptr;
+    HWND FClientHandle = nullptr;
+    TTileMode FTileMode = tbHorizontal;
+    TControlCanvas* FCanvas;
+    int32_t FClientWidth = 0;
+    int32_t FClientHeight = 0;
+    int32_t FPixelsPerInch = 96;
+    bool FKeyPreview = false;
+    bool FOldCreateOrder = false;
+    bool FScaled = true;
+    bool FActive = false;
+    bool FCreatedNew = false;
+    bool FPositioned = false;
+
+private:
+    void InitForm();
+    // The main form's MDI client window, for a form made as an MDI child.
+    static HWND MDIClientOfMainForm();
+    HMENU WindowMenuHandle();
+};
+
+class TForm : public TCustomForm {
+    T_CLASS(TForm, TCustomForm)
+public:
+    using TCustomForm::TCustomForm;
+};
+
+// A reusable group of controls with a description of its own, placed on a
+// form (or another container) like a panel.
+class TCustomFrame : public TScrollingWinControl {
+    T_CLASS(TCustomFrame, TScrollingWinControl)
+public:
+    explicit TCustomFrame(TComponent* AOwner);
+    void AfterConstruction() override;
+    void GetChildren(TGetChildProc Proc, TComponent* Root) override;
+};
+
+class TFrame : public TCustomFrame {
+    T_CLASS(TFrame, TCustomFrame)
+public:
+    using TCustomFrame::TCustomFrame;
+};
+
+// ---------------------------------------------------------------------------
+// Monitors and the screen
+
+class TMonitor : public TObject {
+    T_CLASS(TMonitor, TObject)
+public:
+    HMONITOR GetHandle() const { return FHandle; }
+    int GetMonitorNum() const { return FMonitorNum; }
+    int GetLeft() const { return GetBoundsRect().Left; }
+    int GetTop() const { return GetBoundsRect().Top; }
+    int GetWidth() const { return GetBoundsRect().Width(); }
+    int GetHeight() const { return GetBoundsRect().Height(); }
+    TRect GetBoundsRect() const;
+    TRect GetWorkareaRect() const;
+    bool GetPrimary() const;
+
+private:
+    friend class TScreen;
+    HMONITOR FHandle = nullptr;
+    int FMonitorNum = 0;
+};
+
+class TScreen : public TComponent {
+    T_CLASS(TScreen, TComponent)
+public:
+    explicit TScreen(TComponent* AOwner);
+    ~TScreen() override;
+
+    // Forms, the focus, the active form.
+    // The TForm instances among CustomForms, in the same order.
+    int GetFormCount() const;
+    TForm* GetForm(int Index) const;
+    int GetCustomFormCount() const { return static_cast<int>(FCustomForms.size()); }
+    TCustomForm* GetCustomForm(int Index) const { return FCustomForms.at(static_cast<size_t>(Index)); }
+    TWinControl* GetActiveControl() const { return FActiveControl; }
+    TCustomForm* GetActiveCustomForm() const { return FActiveCustomForm; }
+    TForm* GetActiveForm() const { return FActiveForm; }
+    TCustomForm* GetFocusedForm() const { return FFocusedForm; }
+
+    // Cursors: a cursor other than crDefault overrides every control's.
+    TCursor GetCursor() const { return FCursor; }
+    void SetCursor(TCursor Value);
+    HCURSOR GetCursors(int Index);
+    void SetCursors(int Index, HCURSOR Handle);
+
+    // Monitors and sizes.
+    int GetMonitorCount();
+    TMonitor* GetMonitor(int Index);
+    TMonitor* MonitorFromPoint(const TPoint& Point, TMonitorDefaultTo MonitorDefault = mdNearest);
+    TMonitor* MonitorFromWindow(HWND Handle, TMonitorDefaultTo MonitorDefault = mdNearest);
+    TMonitor* MonitorFromRect(const TRect& Rect, TMonitorDefaultTo MonitorDefault = mdNearest);
+    TMonitor* GetPrimaryMonitor();
+    int GetWidth() const { return GetSystemMetrics(SM_CXSCREEN); }
+    int GetHeight() const { return GetSystemMetrics(SM_CYSCREEN); }
+    int GetDesktopLeft() const { return GetSystemMetrics(SM_XVIRTUALSCREEN); }
+    int GetDesktopTop() const { return GetSystemMetrics(SM_YVIRTUALSCREEN); }
+    int GetDesktopWidth() const { return GetSystemMetrics(SM_CXVIRTUALSCREEN); }
+    int GetDesktopHeight() const { return GetSystemMetrics(SM_CYVIRTUALSCREEN); }
+    TRect GetDesktopRect() const;
+    TRect GetWorkAreaRect() const;
+    int GetPixelsPerInch() const { return ScreenLogPixels(); }
+
+    // Fonts: the system's menu, hint and icon fonts, and the names of the
+    // installed font families (sorted).
+    TFont* GetMenuFont() const { return FMenuFont; }
+    TFont* GetHintFont() const { return FHintFont; }
+    TFont* GetIconFont() const { return FIconFont; }
+    TStrings* GetFonts();
+
+    TNotifyEvent OnActiveControlChange;
+    TNotifyEvent OnActiveFormChange;
+
+private:
+    friend class TCustomForm;
+    friend class TApplication;
+    void AddForm(TCustomForm* Form);
+    void RemoveForm(TCustomForm* Form);
+    void UpdateMonitors();
+    void SetActiveFocus(TCustomForm* Form, TWinControl* Control);
+    void LoadSystemFonts();
+
+    std::vector<TCustomForm*> FCustomForms;
+    std::vector<TMonitor*> FMonitors;
+    int FMonitorCount = 0;
+    std::vector<std::pair<int, HCURSOR>> FCursors;
+    TWinControl* FActiveControl = nullptr;
+    TCustomForm* FActiveCustomForm = nullptr;
+    TForm* FActiveForm = nullptr;
+    TCustomForm* FFocusedForm = nullptr;
+    std::vector<TCustomForm*> FSaveFocusedList;
+    TCursor FCursor = crDefault;
+    int FCursorCount = 0;
+    TFont* FMenuFont;
+    TFont* FHintFont;
+    TFont* FIconFont;
+    TStringList* FFonts = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+// The application
+
+class TApplication : public TComponent {
+    T_CLASS(TApplication, TComponent)
+public:
+    explicit TApplication(TComponent* AOwner);
+    ~TApplication() override;
+
+    // Start-up: registers the framework's classes for form streaming
+    // (RegisterUIClasses). Programs call it before they make their forms.
+    void Initialize();
+    // Makes a form owned by the application (the first becomes MainForm)
+    // and stores it in Reference.
+    template <class T>
+    void CreateForm(T*& Reference) {
+        Reference = nullptr;
+        T* form = new T(this);
+        Reference = form;
+        try {
+            form->AfterConstruction();
+        } catch (...) {
+            Reference = nullptr;
+            Free(form);
+            throw;
+        }
+        if (!FMainForm) SetMainForm(form);
+    }
+    // Shows the main form and handles messages until Terminate.
+    void Run();
+    // Handles the messages in the queue, then returns.
+    void ProcessMessages();
+    // Handles one message, waiting (idle) when there is none.
+    void HandleMessage();
+    void Terminate();
+    bool GetTerminated() const { return FTerminated; }
+
+    TForm* GetMainForm() const { return FMainForm; }
+    void SetMainForm(TForm* Value);
+    bool GetMainFormOnTaskBar() const { return FMainFormOnTaskBar; }
+    void SetMainFormOnTaskBar(bool Value) { FMainFormOnTaskBar = Value; }
+    bool GetShowMainForm() const { return FShowMainForm; }
+    void SetShowMainForm(bool Value) { FShowMainForm = Value; }
+    // The application's hidden window (made on first use).
+    HWND GetHandle();
+    String GetExeName() const;
+    String GetTitle() const { return FTitle; }
+    void SetTitle(const String& Value);
+    bool GetActive() const { return FActive; }
+    void Minimize();
+    void Restore();
+    void BringToFront();
+
+    // Exceptions: HandleException is called inside a catch block (it
+    // rethrows to look at the exception); EAbort is ignored, OnException
+    // (or, when unassigned, ShowExceptionProc) gets the rest; other thrown
+    // objects become an Exception with an empty message.
+    void HandleException(TObject* Sender);
+    void ShowException(Exception& E);
+
+    // Hints.
+    bool GetShowHint() const { return FShowHint; }
+    void SetShowHint(bool Value);
+    String GetHint() const { return FHint; }
+    void SetHint(const String& Value);
+    TColor GetHintColor() const { return FHintColor; }
+    void SetHintColor(TColor Value) { FHintColor = Value; }
+    int GetHintPause() const { return FHintPause; }
+    void SetHintPause(int Value) { FHintPause = Value; }
+    int GetHintShortPause() const { return FHintShortPause; }
+    void SetHintShortPause(int Value) { FHintShortPause = Value; }
+    int GetHintHidePause() const { return FHintHidePause; }
+    void SetHintHidePause(int Value) { FHintHidePause = Value; }
+    THintWindowClass GetHintWindowClass() const { return FHintWindowClass; }
+    void SetHintWindowClass(THintWindowClass Value);
+    THintWindow* GetHintWindow() const { return FHintWindow; }
+    void ActivateHint(const TPoint& CursorPos);
+    void CancelHint();
+    void HideHint();
+    // The mouse moved over Control (called by the controls).
+    void HintMouseMessage(TControl* Control, TMessage& Message);
+    void ControlDestroyed(TControl* Control);
+
+    // The loop's pieces, for private (nested) loops.
+    bool ProcessMessage(MSG& Msg);
+    bool IsKeyMsg(MSG& Msg);
+    bool IsHintMsg(MSG& Msg);
+    bool IsDlgMsg(MSG& Msg);
+    void Idle(const MSG& Msg);
+    void ModalStarted();
+    void ModalFinished();
+    int GetModalLevel() const { return FModalLevel; }
+
+    TExceptionEvent OnException;
+    TIdleEvent OnIdle;
+    TMessageEvent OnMessage;
+    TShowHintEvent OnShowHint;
+    TNotifyEvent OnHint;
+    TNotifyEvent OnActivate;
+    TNotifyEvent OnDeactivate;
+    TNotifyEvent OnModalBegin;
+    TNotifyEvent OnModalEnd;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    friend class TApplicationEvents;
+    friend class TCustomForm;
+    static LRESULT CALLBACK AppWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
+    void WndProc(TMessage& Message);
+    void DoMouseIdle();
+    void StartHintTimer(int Value, int TimerMode);
+    void StopHintTimer();
+    void HintTimerExpired();
+    TControl* GetHintControl(TControl* Control);
+    bool DoShowHint(String& HintStr, bool& CanShow, THintInfo& HintInfo);
+    void DoIdle(bool& Done);
+    bool DoMessage(MSG& Msg);
+    void DoActivate(bool Activating);
+
+    HWND FHandle = nullptr;
+    TForm* FMainForm = nullptr;
+    String FTitle;
+    String FHint;
+    bool FTerminated = false;
+    bool FMainFormOnTaskBar = false;
+    bool FShowMainForm = true;
+    bool FActive = true;
+    bool FShowHint = false;
+    bool FHintActive = false;
+    int FModalLevel = 0;
+    TColor FHintColor = clInfoBk;
+    int FHintPause = 500;
+    int FHintShortPause = 50;
+    int FHintHidePause = 2500;
+    THintWindowClass FHintWindowClass;
+    THintWindow* FHintWindow = nullptr;
+    TControl* FHintControl = nullptr;
+    TRect FHintCursorRect;
+    int FHintTimerMode = 0;
+    std::vector<TApplicationEvents*> FEvents;
+};
+
+// Components that receive the application's events (several may exist; each
+// gets them, the newest first).
+class TApplicationEvents : public TComponent {
+    T_CLASS(TApplicationEvents, TComponent)
+    T_PUBLISHED_ACCESS
+public:
+    explicit TApplicationEvents(TComponent* AOwner);
+    ~TApplicationEvents() override;
+    void CancelDispatch() { FCancelled = true; }
+    void Activate();
+
+    TNotifyEvent OnActivate;
+    TNotifyEvent OnDeactivate;
+    TExceptionEvent OnException;
+    TIdleEvent OnIdle;
+    TMessageEvent OnMessage;
+    TShowHintEvent OnShowHint;
+    TNotifyEvent OnHint;
+
+private:
+    friend class TApplication;
+    bool FCancelled = false;
+};
+
+extern TApplication* Application;
+extern TScreen* Screen;
+
+// Registers every class of the UI library (and, through
+// RegisterBaseClasses, of the base library) for form streaming; see
+// Classes.h for why registration is a routine. Application->Initialize()
+// calls it; so do test programs' start-ups.
+void RegisterUIClasses();
+
+// How HandleException shows an exception when the application has no
+// OnException handler: a message box by default; tests replace it.
+using TShowExceptionProc = void (*)(Exception& E);
+extern TShowExceptionProc ShowExceptionProc;
+
+// The form a window belongs to, or null.
+TCustomForm* FindFormByHandle(HWND Handle);
