@@ -140,6 +140,7 @@ TAdvCustomGlowButton::TAdvCustomGlowButton(TComponent* AOwner) : TCustomControl(
     FIDisabledPicture = new TGDIPPicture();
     FIDisabledPicture->OnChange = TNotifyEvent(this, &TAdvCustomGlowButton::PictureChanged);
     FIHotPicture = new TGDIPPicture();
+    FOfficeHint = new TAdvHintInfo();
     FNotes = new TStringList();
     FNotes->OnChange = TNotifyEvent(this, &TAdvCustomGlowButton::NotesChanged);
     FNotesFont = new TFont();
@@ -162,6 +163,7 @@ TAdvCustomGlowButton::~TAdvCustomGlowButton() {
     FTimer = nullptr;
     delete FRepeatTimer;
     FRepeatTimer = nullptr;
+    delete FOfficeHint;
     delete FAppearance;
     delete FIPicture;
     delete FIDisabledPicture;
@@ -206,6 +208,7 @@ void TAdvCustomGlowButton::Assign(TPersistent* Source) {
     SetModalResult(b->FModalResult);
     SetNotes(b->FNotes);
     SetNotesFont(b->FNotesFont);
+    SetOfficeHint(b->FOfficeHint);
     SetParentFont(b->GetParentFont());
     SetPicture(b->FIPicture);
     SetPopupMenu(b->GetPopupMenu());
@@ -1748,6 +1751,7 @@ T_PUBLISHED(TAdvCustomGlowButton) {
     P.Prop(L"MarginVert", &C::GetMarginVert, &C::SetMarginVert).Default(1);
     P.Prop(L"ModalResult", &C::GetModalResult, &C::SetModalResult).Default(0);
     P.Prop(L"Notes", &C::GetNotes, &C::SetNotes);
+    P.Prop(L"OfficeHint", &C::GetOfficeHint, &C::SetOfficeHint);
     P.Prop(L"NotesFont", &C::GetNotesFont, &C::SetNotesFont);
     P.Prop(L"Picture", &C::GetPicture, &C::SetPicture);
     P.Prop(L"Position", &C::GetPosition, &C::SetPosition).Default(bpStandalone);
@@ -1800,8 +1804,4 @@ T_PUBLISHED(TAdvGlowButton) {
     P.Prop(L"MaxButtonSizeState", &C::GetMaxButtonSizeState, &C::SetMaxButtonSizeState).Default(bsLarge);
     P.Prop(L"MinButtonSizeState", &C::GetMinButtonSizeState, &C::SetMinButtonSizeState).Default(bsGlyph);
     P.Prop(L"OnDropDown", &C::GetOnDropDown, &C::SetOnDropDown);
-}
-
-namespace {
-const bool glowRegistered = (RegisterComponentClass<TAdvGlowButton>(), true);
 }

@@ -12,6 +12,7 @@
 
 #include "ActnList.h"
 #include "AdvGDIP.h"
+#include "AdvHintInfo.h"
 #include "AdvStyleIF.h"
 #include "Controls.h"
 #include "DB.h"
@@ -27,7 +28,6 @@
 
 enum TGlowState { gsHover, gsPush, gsNone };
 enum TAdvButtonStyle { bsButton, bsCheck };
-enum TAdvButtonState { absUp, absDisabled, absDown, absDropDown, absExclusive };
 enum TDropDownPosition { dpRight, dpBottom };
 enum TDropDownDirection { ddDown, ddRight };
 enum TGDIPGradient { ggRadial, ggVertical, ggDiagonalForward, ggDiagonalBackward };
@@ -48,9 +48,11 @@ enum TDBBDisableControl { drBOF, drEOF, drReadonly, drNotEditing, drEditing, drE
 using TDBBDisableControls = TSet<TDBBDisableControl>;
 
 // The framework's speed button has a layout of the same name with four of
-// these values in another order: the glow button's lies in its unit's
-// namespace.
+// these values in another order, and the toolbar unit has a button state of
+// the same name: the glow button's lie in its unit's namespace.
 namespace AdvGlowButton {
+enum TAdvButtonState { absUp, absDisabled, absDown, absDropDown, absExclusive };
+T_ENUM_INFO(TAdvButtonState, absUp, absDisabled, absDown, absDropDown, absExclusive);
 enum TButtonLayout {
     blGlyphLeft, blGlyphTop, blGlyphRight, blGlyphBottom, blGlyphLeftAdjusted, blGlyphRightAdjusted,
     blGlyphTopAdjusted, blGlyphBottomAdjusted
@@ -61,7 +63,6 @@ T_ENUM_INFO(TButtonLayout, blGlyphLeft, blGlyphTop, blGlyphRight, blGlyphBottom,
 
 T_ENUM_INFO(TGlowState, gsHover, gsPush, gsNone);
 T_ENUM_INFO(TAdvButtonStyle, bsButton, bsCheck);
-T_ENUM_INFO(TAdvButtonState, absUp, absDisabled, absDown, absDropDown, absExclusive);
 T_ENUM_INFO(TDropDownPosition, dpRight, dpBottom);
 T_ENUM_INFO(TDropDownDirection, ddDown, ddRight);
 T_ENUM_INFO(TGDIPGradient, ggRadial, ggVertical, ggDiagonalForward, ggDiagonalBackward);
@@ -372,6 +373,8 @@ public:
     void SetNotesFont(TFont* Value);
     TGDIPPicture* GetPicture() const { return FIPicture; }
     void SetPicture(TGDIPPicture* Value);
+    TAdvHintInfo* GetOfficeHint() const { return FOfficeHint; }
+    void SetOfficeHint(TAdvHintInfo* Value) { FOfficeHint->Assign(Value); }
     TButtonPosition GetPosition() const { return FButtonPosition; }
     void SetPosition(TButtonPosition Value);
     bool GetRepeatClick() const { return FRepeatClick; }
@@ -398,7 +401,7 @@ public:
     void SetWordWrap(bool Value);
     String GetWideCaption() const { return FWideCaption; }
     void SetWideCaption(const String& Value);
-    TAdvButtonState GetState() const { return FState; }
+    AdvGlowButton::TAdvButtonState GetState() const { return FState; }
     bool GetDroppedDown() const { return FDroppedDown; }
     bool GetDown() const { return FDownChecked; }
 
@@ -507,7 +510,7 @@ protected:
     TGlowState FGlowState = gsNone;
     TCustomImageList* FImages = nullptr;
     int32_t FImageIndex = -1;
-    TAdvButtonState FState = absUp;
+    AdvGlowButton::TAdvButtonState FState = AdvGlowButton::absUp;
     bool FMouseInControl = false;
     bool FMouseEnter = false;
     bool FDownChecked = false;
@@ -538,6 +541,7 @@ protected:
     bool FInButton = false;
     TBorderStyle FBorderStyle = bsSingle;
     TButtonPosition FButtonPosition = bpStandalone;
+    TAdvHintInfo* FOfficeHint;
     bool FCheckLinked = false;
     bool FGroupIndexLinked = false;
     TFocusType FFocusType = ftBorder;

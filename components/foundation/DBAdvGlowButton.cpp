@@ -219,7 +219,3 @@ T_PUBLISHED(TDBAdvGlowButton) {
     P.Prop(L"OnGetEnabled", &C::OnGetEnabled);
     P.Prop(L"OnEnabledChanged", &C::OnEnabledChanged);
 }
-
-namespace {
-const bool dbGlowRegistered = (RegisterComponentClass<TDBAdvGlowButton>(), true);
-}

@@ -2,12 +2,15 @@
 #include "FoundationRegistration.h"
 
 #include "AdvCombo.h"
+#include "AdvGlowButton.h"
 #include "AdvSpin.h"
 #include "AdvStyleIF.h"
 #include "PictureContainer.h"
 
 void RegisterFoundationClasses() {
     RegisterComponentClass<TAdvComboBox>();
+    RegisterComponentClass<TAdvGlowButton>();
+    RegisterComponentClass<TDBAdvGlowButton>();
     RegisterComponentClass<TAdvSpinButton>();
     RegisterComponentClass<TAdvSpinEdit>();
     RegisterComponentClass<TPictureContainer>();

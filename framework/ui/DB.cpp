@@ -293,7 +293,3 @@ T_PUBLISHED(TDataSet) {
     P.Prop(L"Active", &C::GetActive, &C::SetActive).Default(false);
     P.Prop(L"ReadOnly", &C::GetReadOnly, &C::SetReadOnly).Default(false);
 }
-
-namespace {
-const bool dbRegistered = (RegisterComponentClass<TDataSource>(), true);
-}
