@@ -721,7 +721,7 @@ protected:
     virtual void UpdateDBImage();
 
 private:
-    void DataChanged(TObject* Sender) { UpdateEnabledState(); }
+    void DataChanged(TObject*) { UpdateEnabledState(); }
 
     TDBGlowButtonDataLink* FDataLink;
     bool FAutoDisable = true;
