@@ -3,6 +3,7 @@
 
 #include "AdvCombo.h"
 #include "AdvGlowButton.h"
+#include "AdvSplitter.h"
 #include "AdvSpin.h"
 #include "AdvStyleIF.h"
 #include "PictureContainer.h"
@@ -11,6 +12,7 @@ void RegisterFoundationClasses() {
     RegisterComponentClass<TAdvComboBox>();
     RegisterComponentClass<TAdvGlowButton>();
     RegisterComponentClass<TDBAdvGlowButton>();
+    RegisterComponentClass<TAdvSplitter>();
     RegisterComponentClass<TAdvSpinButton>();
     RegisterComponentClass<TAdvSpinEdit>();
     RegisterComponentClass<TPictureContainer>();
