@@ -3,6 +3,7 @@
 
 #include "AdvCombo.h"
 #include "AdvGlowButton.h"
+#include "AdvGroupBox.h"
 #include "AdvSplitter.h"
 #include "AdvSpin.h"
 #include "AdvStyleIF.h"
@@ -13,6 +14,7 @@ void RegisterFoundationClasses() {
     RegisterComponentClass<TAdvGlowButton>();
     RegisterComponentClass<TDBAdvGlowButton>();
     RegisterComponentClass<TAdvSplitter>();
+    RegisterComponentClass<TAdvGroupBox>();
     RegisterComponentClass<TAdvSpinButton>();
     RegisterComponentClass<TAdvSpinEdit>();
     RegisterComponentClass<TPictureContainer>();
