@@ -4,6 +4,7 @@
 #include "AdvCombo.h"
 #include "AdvGlowButton.h"
 #include "AdvGroupBox.h"
+#include "AdvOfficeButtons.h"
 #include "AdvSplitter.h"
 #include "AdvSpin.h"
 #include "AdvStyleIF.h"
@@ -15,6 +16,7 @@ void RegisterFoundationClasses() {
     RegisterComponentClass<TDBAdvGlowButton>();
     RegisterComponentClass<TAdvSplitter>();
     RegisterComponentClass<TAdvGroupBox>();
+    RegisterComponentClass<TAdvOfficeCheckBox>();
     RegisterComponentClass<TAdvSpinButton>();
     RegisterComponentClass<TAdvSpinEdit>();
     RegisterComponentClass<TPictureContainer>();
