@@ -5,6 +5,7 @@
 #include "AdvGlowButton.h"
 #include "AdvGroupBox.h"
 #include "AdvOfficeButtons.h"
+#include "AdvShapeButton.h"
 #include "AdvSplitter.h"
 #include "AdvSpin.h"
 #include "AdvStyleIF.h"
@@ -17,6 +18,7 @@ void RegisterFoundationClasses() {
     RegisterComponentClass<TAdvSplitter>();
     RegisterComponentClass<TAdvGroupBox>();
     RegisterComponentClass<TAdvOfficeCheckBox>();
+    RegisterComponentClass<TAdvShapeButton>();
     RegisterComponentClass<TAdvSpinButton>();
     RegisterComponentClass<TAdvSpinEdit>();
     RegisterComponentClass<TPictureContainer>();
