@@ -642,3 +642,61 @@ TEST_F(GlowTest, KeyTipPlacementFollowsThePosition) {
     b->HideShortCutHint();
     EXPECT_FALSE(IsWindowVisible(b->GetShortCutHintWindow()->GetHandle()));
 }
+
+TEST_F(GlowTest, TransparentFocusedAndJoinedFaces) {
+    GlowSpeed = 0;
+    Main()->SetColor(clFuchsia);
+    TAdvGlowButton* t = NewButton(10, 10, 100, 40);
+    t->SetCaption(L"");
+    t->SetTransparent(true);
+    // No face and no border until the pointer comes: the parent shows.
+    auto bmp = RenderControl(t, clBlack);
+    EXPECT_EQ(bmp->Pixel(50, 5), clFuchsia);
+    EXPECT_EQ(bmp->Pixel(0, 20), clFuchsia);
+    t->Perform(CM_MOUSEENTER, 0, 0);
+    EXPECT_NE(RenderControl(t, clBlack)->Pixel(50, 5), clFuchsia);
+    t->Perform(CM_MOUSELEAVE, 0, 0);
+
+    // The focus frame inside the border.
+    TAdvGlowButton* f = NewButton(120, 10, 100, 40);
+    f->SetCaption(L"");
+    f->SetTabStop(true);
+    f->SetFocus();
+    ASSERT_TRUE(PumpAppUntil([&] { return GetFocus() == f->GetHandle(); }, 2000));
+    EXPECT_EQ(RenderControl(f)->Pixel(1, 20), RGBC(137, 173, 228));
+    f->SetFocusType(ftNone);
+    EXPECT_NE(RenderControl(f)->Pixel(1, 20), RGBC(137, 173, 228));
+
+    // A left member of a joined row: rounded left corners, square right
+    // ones, and a separator at its right edge.
+    TAdvGlowButton* l = NewButton(10, 60, 100, 40);
+    l->SetCaption(L"");
+    l->SetPosition(bpLeft);
+    l->GetAppearance()->SetBorderColor(clBlue);
+    bmp = RenderControl(l);
+    auto bluish = [](TColor c) { return ((c >> 16) & 0xFF) > 200 && (c & 0xFF) < 60 && ((c >> 8) & 0xFF) < 60; };
+    EXPECT_TRUE(bluish(bmp->Pixel(99, 0)));
+    EXPECT_FALSE(bluish(bmp->Pixel(0, 0)));
+    Main()->SetColor(clBtnFace);
+}
+
+TEST_F(GlowTest, AssignCopiesTheLookButNotTheGroup) {
+    TAdvGlowButton* a = NewButton();
+    a->SetCaption(L"Copy");
+    a->SetSpacing(7);
+    a->SetRounded(false);
+    a->SetGroupIndex(3);
+    a->GetNotes()->Add(L"note");
+    a->GetOfficeHint()->SetTitle(L"Tip");
+    auto* b = new TAdvGlowButton(nullptr);
+    Keep(b);
+    b->Assign(a);
+    EXPECT_EQ(b->GetCaption(), L"Copy");
+    EXPECT_EQ(b->GetSpacing(), 7);
+    EXPECT_FALSE(b->GetRounded());
+    EXPECT_EQ(b->GetGroupIndex(), 0);
+    EXPECT_EQ(b->GetNotes()->GetCount(), 1);
+    EXPECT_EQ(b->GetOfficeHint()->GetTitle(), L"Tip");
+    TGlowButtonAppearance other;
+    EXPECT_THROW(other.Assign(a), Exception);  // only another appearance
+}

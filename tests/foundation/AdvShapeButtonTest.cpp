@@ -156,3 +156,39 @@ TEST_F(ShapeTest, ShapesAndGlobalColour) {
     EXPECT_EQ(a->GetColorHotMirror(), LighterColor(RGB(0, 0, 200), 10));
     EXPECT_EQ(a->GetColorDown(), a->GetColor());
 }
+
+// The ribbon's pager is known to the button by its class name.
+class TAdvToolBarPager : public TPanel {
+    T_CLASS(TAdvToolBarPager, TPanel)
+public:
+    using TPanel::TPanel;
+};
+
+TEST_F(ShapeTest, MetroLookFillsOnlyWhileHotOrPressed) {
+    TColorTones tones;
+    MakeEmptyTones(tones);
+    tones.Background = {clRed, clNone, clWhite};
+    tones.Hover = {clLime, clNone, clBlack};
+    tones.Selected = {clBlue, clNone, clWhite};
+    button->SetMetro(true, tones);
+    EXPECT_FALSE(button->GetMetro());  // not on a pager: nothing changes
+
+    auto* pager = new TAdvToolBarPager(nullptr);
+    pager->SetParent(form->Form);
+    pager->SetBounds(0, 0, 200, 100);
+    pager->SetColor(clFuchsia);
+    button->SetParent(pager);
+    button->SetMetro(true, tones);
+    ASSERT_TRUE(button->GetMetro());
+    EXPECT_EQ(button->GetWidth(), 55);
+    EXPECT_EQ(button->GetHeight(), 24);
+    auto bmp = RenderControl(button);
+    EXPECT_EQ(bmp->Pixel(2, 2), clFuchsia);  // no fill at rest
+    button->Perform(CM_MOUSEENTER, 0, 0);
+    EXPECT_EQ(RenderControl(button)->Pixel(2, 2), clLime);
+    button->Perform(CM_MOUSELEAVE, 0, 0);
+    button->SetMetro(false, tones);
+    EXPECT_FALSE(button->GetMetro());
+    button->SetParent(form->Form);
+    delete pager;
+}
