@@ -639,9 +639,14 @@ void TAdvToolBarPager::SetPopupMenu(TPopupMenu* Value) {
 }
 
 void TAdvToolBarPager::StylerChanged(int Kind) {
-    (void)Kind;
     if (FDestroying) return;
-    for (TAdvPage* page : FAdvPages) page->Invalidate();
+    // The groups that take the pager's styler hear of its changes through
+    // the pager.
+    for (TAdvPage* page : FAdvPages) {
+        for (TAdvToolBar* tb : page->FAdvToolBars)
+            if (tb->GetCurrentToolBarStyler() == FCurrentToolBarStyler) tb->StylerChanged(Kind);
+        page->Invalidate();
+    }
     if (FQuickAccessToolBar) FQuickAccessToolBar->Invalidate();
     Invalidate();
 }

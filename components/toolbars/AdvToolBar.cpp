@@ -534,6 +534,7 @@ void TAdvCustomToolBar::Loaded() {
     ResolveStyler();
     // Children read before the toolbar knew its bar show up in the list now.
     for (int i = 0; i < GetControlCount(); ++i) AddToolBarControl(GetControl(i));
+    ApplyStylerToControls();
     ArrangeControls();
 }
 
@@ -563,7 +564,7 @@ void TAdvCustomToolBar::ResolveStyler() {
     if (current == FCurrentToolBarStyler) return;
     FCurrentToolBarStyler = current;
     Invalidate();
-    for (TControl* c : FATBControls) c->Invalidate();
+    if (!ComponentState().Contains(csLoading)) ApplyStylerToControls();
 }
 
 void TAdvCustomToolBar::SetToolBarStyler(TCustomAdvToolBarStyler* Value) {
@@ -596,7 +597,14 @@ void TAdvCustomToolBar::StylerChanged(int Kind) {
 }
 
 void TAdvCustomToolBar::ApplyStylerToControls() {
-    for (TControl* c : FATBControls) c->Invalidate();
+    if (FDestroying) return;
+    // Glow buttons take the styler's glow look; the other items read the
+    // styler when they paint.
+    for (TControl* c : FATBControls) {
+        if (auto* glow = dynamic_cast<TAdvCustomGlowButton*>(c))
+            glow->SetAppearance(FCurrentToolBarStyler->GetGlowButtonAppearance());
+        c->Invalidate();
+    }
 }
 
 void TAdvCustomToolBar::Notification(TComponent* AComponent, TOperation Operation) {
@@ -747,6 +755,8 @@ void TAdvCustomToolBar::CMControlChange(TMessage& Message) {
                 control->SetLeft(last->GetLeft() + last->GetWidth() + 1);
             }
             AddToolBarControl(control);
+            if (auto* glow = dynamic_cast<TAdvCustomGlowButton*>(control))
+                glow->SetAppearance(FCurrentToolBarStyler->GetGlowButtonAppearance());
             ArrangeControls();
         }
     } else {

@@ -100,6 +100,13 @@ const wchar_t* const kDescription =
     L"        Caption = 'Edit Steps'\n"
     L"        ShowCaption = True\n"
     L"        ShowRightHandle = False\n"
+    L"        object AddStepButton: TAdvGlowButton\n"
+    L"          Left = 2\n"
+    L"          Top = 2\n"
+    L"          Width = 60\n"
+    L"          Height = 30\n"
+    L"          Caption = 'Add Step'\n"
+    L"        end\n"
     L"      end\n"
     L"    end\n"
     L"    object UnitsTools: TAdvPage\n"
@@ -181,6 +188,14 @@ TEST_F(RibbonTest, DescriptionBuildsPagesGroupsAndTheQuickAccessToolBar) {
     EXPECT_LE(button->GetTop() + button->GetHeight(), run->GetHeight() - run->GetCaptionHeight());
     EXPECT_GE(run->GetWidth(), button->GetLeft() + button->GetWidth());
     EXPECT_EQ(steps->GetToolBarIndex(), 1);
+    // Glow buttons on a group take the styler's glow look.
+    auto* glow = Find<TAdvGlowButton>(L"AddStepButton");
+    ASSERT_NE(glow, nullptr);
+    auto* styler = Find<TAdvToolBarOfficeStyler>(L"AdvToolBarOfficeStyler");
+    EXPECT_EQ(glow->GetAppearance()->GetColorHot(), styler->GetGlowButtonAppearance()->GetColorHot());
+    EXPECT_EQ(glow->GetAppearance()->GetBorderColorDown(), static_cast<TColor>(0x0045667B));
+    styler->GetGlowButtonAppearance()->SetColorHot(clRed);
+    EXPECT_EQ(glow->GetAppearance()->GetColorHot(), clRed);
     // The quick-access toolbar is the pager's, in the caption bar.
     auto* qat = Find<TAdvQuickAccessToolBar>(L"AdvQuickAccessToolBar");
     ASSERT_NE(qat, nullptr);
