@@ -709,10 +709,10 @@ void TAdvOfficePager::PaintTab(TCanvas* ACanvas, int Index) {
     }
     ACanvas->GetFont()->Assign(ta->GetFont());
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(text)));
+    ACanvas->GetFont()->SetColor(text);
     RECT tr{x, face.Top, face.Right - FTabSettings->GetRightMargin(), face.Bottom};
     UINT align = FTabSettings->GetAlignment() == taCenter ? DT_CENTER : FTabSettings->GetAlignment() == taRightJustify ? DT_RIGHT : DT_CENTER;
-    DrawTextW(dc, page->GetCaption().c_str(), static_cast<int>(page->GetCaption().size()), &tr,
+    DrawTextW(ACanvas->GetHandle(), page->GetCaption().c_str(), static_cast<int>(page->GetCaption().size()), &tr,
               DT_SINGLELINE | DT_VCENTER | align | DT_END_ELLIPSIS);
 }
 

@@ -370,11 +370,11 @@ void TAdvOfficeStatusBar::PaintPanel(TCanvas* ACanvas, int Index, const TRect& R
     if (text.empty()) return;
     ACanvas->GetFont()->Assign(GetFont());
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(panel->GetEnabled() ? ap->GetTextColor() : clGrayText)));
+    ACanvas->GetFont()->SetColor(panel->GetEnabled() ? ap->GetTextColor() : clGrayText);
     RECT tr{R.Left + panel->GetHTMLOffsetX() + 2, R.Top, R.Right - 2, R.Bottom};
     UINT align = panel->GetAlignment() == taCenter ? DT_CENTER : panel->GetAlignment() == taRightJustify ? DT_RIGHT : DT_LEFT;
     UINT ellipsis = panel->GetStyle() == psFileEllipsText ? DT_PATH_ELLIPSIS : DT_END_ELLIPSIS;
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | align | ellipsis | DT_NOPREFIX);
+    DrawTextW(ACanvas->GetHandle(), text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | align | ellipsis | DT_NOPREFIX);
 }
 
 void TAdvOfficeStatusBar::Paint() {
@@ -393,7 +393,7 @@ void TAdvOfficeStatusBar::Paint() {
         SetBkMode(dc, TRANSPARENT);
         canvas->GetFont()->Assign(GetFont());
         RECT tr{4, 0, FWidth - 4, FHeight};
-        DrawTextW(dc, FSimpleText.c_str(), static_cast<int>(FSimpleText.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+        DrawTextW(canvas->GetHandle(), FSimpleText.c_str(), static_cast<int>(FSimpleText.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
     } else {
         for (int i = 0; i < FPanels->Count(); ++i) {
             TRect pr = GetPanelRect(i);

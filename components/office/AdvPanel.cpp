@@ -341,7 +341,7 @@ void TCustomAdvPanel::Paint() {
         SetBkMode(dc, TRANSPARENT);
         RECT tr{cr.Left + 4 + FCaption->GetIndent(), cr.Top, cr.Right - 4, cr.Bottom};
         const String& text = FCaption->GetText();
-        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);
+        DrawTextW(canvas->GetHandle(), text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);
     }
     if (FStatusBar->GetVisible()) {
         TRect sr(0, FHeight - FStatusBar->GetHeight(), FWidth, FHeight);
@@ -350,14 +350,14 @@ void TCustomAdvPanel::Paint() {
         SetBkMode(dc, TRANSPARENT);
         RECT tr{sr.Left + 4, sr.Top, sr.Right - 4, sr.Bottom};
         const String& text = FStatusBar->GetText();
-        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);
+        DrawTextW(canvas->GetHandle(), text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);
     }
     if (!FText.empty()) {
         canvas->GetFont()->Assign(GetFont());
         SetBkMode(dc, TRANSPARENT);
         RECT tr{body.Left + 2 + FIndent, body.Top + 2 + FTopIndent, body.Right - 2, body.Bottom - 2};
         UINT valign = FTextVAlign == tvaCenter ? DT_VCENTER | DT_SINGLELINE : FTextVAlign == tvaBottom ? DT_BOTTOM | DT_SINGLELINE : DT_WORDBREAK;
-        DrawTextW(dc, FText.c_str(), static_cast<int>(FText.size()), &tr, valign | DT_LEFT);
+        DrawTextW(canvas->GetHandle(), FText.c_str(), static_cast<int>(FText.size()), &tr, valign | DT_LEFT);
     }
     if (FBorderColor != clNone && GetBevelOuter() == bvNone) {
         canvas->GetBrush()->SetColor(FBorderColor);

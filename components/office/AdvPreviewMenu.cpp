@@ -513,10 +513,10 @@ void TAdvPreviewMenuPanel::Paint() {
             x += 16 + FMenu->FMenuSpacing;
         }
         canvas->GetFont()->Assign(ap->GetFont());
-        SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(!enabled ? ap->GetTextColorDisabled() : hot ? ap->GetTextColorHot() : ap->GetTextColor())));
+        canvas->GetFont()->SetColor(!enabled ? ap->GetTextColorDisabled() : hot ? ap->GetTextColorHot() : ap->GetTextColor());
         String text = item->DisplayCaption();
         RECT tr{x, ir.Top, ir.Right - 4, ir.Bottom};
-        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);
+        DrawTextW(canvas->GetHandle(), text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);
         if (item->GetSeparator()) {
             canvas->GetPen()->SetColor(styler->GetRightFrameBorderColor());
             canvas->MoveTo(ir.Left + 4, ir.Bottom + 2);
@@ -528,10 +528,10 @@ void TAdvPreviewMenuPanel::Paint() {
     canvas->GetBrush()->SetColor(frame->GetCaptionBackground());
     canvas->FillRect(TRect(cap.Left + 1, cap.Top + 1, cap.Right - 1, cap.Bottom));
     canvas->GetFont()->Assign(ap->GetSubMenuCaptionFont());
-    SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(ap->GetTextColor())));
+    canvas->GetFont()->SetColor(ap->GetTextColor());
     String caption = RightCaption();
     RECT ctr{cap.Left + 8, cap.Top, cap.Right - 4, cap.Bottom};
-    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &ctr, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);
+    DrawTextW(canvas->GetHandle(), caption.c_str(), static_cast<int>(caption.size()), &ctr, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);
     TAdvPreviewSubMenuItems* items = RightItems();
     for (int i = 0; i < items->Count(); ++i) {
         TAdvPreviewSubMenuItem* sub = items->Items(i);
@@ -541,11 +541,11 @@ void TAdvPreviewMenuPanel::Paint() {
         bool hot = enabled && i == FHotRight;
         DrawItemBackground(canvas, ir, hot);
         canvas->GetFont()->Assign(ap->GetSubItemFont());
-        SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(!enabled ? ap->GetTextColorDisabled() : hot ? ap->GetTextColorHot() : ap->GetTextColor())));
+        canvas->GetFont()->SetColor(!enabled ? ap->GetTextColorDisabled() : hot ? ap->GetTextColorHot() : ap->GetTextColor());
         // The position number as an accelerator, then the title.
         String text = std::to_wstring(i + 1) + L"  " + sub->GetTitle();
         RECT tr{ir.Left + 6, ir.Top, ir.Right - 4, ir.Bottom};
-        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_PATH_ELLIPSIS | DT_NOPREFIX);
+        DrawTextW(canvas->GetHandle(), text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_PATH_ELLIPSIS | DT_NOPREFIX);
     }
     // Bottom buttons.
     for (int i = 0; i < FMenu->FButtons->Count(); ++i) {
@@ -557,10 +557,10 @@ void TAdvPreviewMenuPanel::Paint() {
         canvas->GetBrush()->SetColor(hot ? ap->GetBorderColorHot() : frame->GetBorderColor());
         canvas->FrameRect(br);
         canvas->GetFont()->Assign(b->GetFont());
-        SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(b->GetEnabled() ? clBlack : clGrayText)));
+        canvas->GetFont()->SetColor(b->GetEnabled() ? clBlack : clGrayText);
         RECT tr{br.Left, br.Top, br.Right, br.Bottom};
         const String& text = b->GetCaption();
-        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+        DrawTextW(canvas->GetHandle(), text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
     }
 }
 

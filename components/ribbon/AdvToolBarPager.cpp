@@ -1060,13 +1060,13 @@ void TAdvToolBarPager::PaintCaptionBar(TCanvas* ACanvas) {
     if (!text.empty()) {
         ACanvas->GetFont()->Assign(FCurrentToolBarStyler->GetFont());
         SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(pc->GetTextColor())));
+        ACanvas->GetFont()->SetColor(pc->GetTextColor());
         int left = r.Left + FCaption->GetIndent();
         if (FQuickAccessToolBar && FQuickAccessToolBar->GetVisible())
             left = std::max(left, FQuickAccessToolBar->GetLeft() + FQuickAccessToolBar->GetWidth() + 8);
         int right = r.Right - 3 * (kCaptionButtonWidth + 1) - 4;
         RECT tr{left, r.Top, std::max<int>(left, right), r.Bottom};
-        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_END_ELLIPSIS);
+        DrawTextW(ACanvas->GetHandle(), text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_END_ELLIPSIS);
     }
     PaintCaptionButtons(ACanvas);
 }
@@ -1162,10 +1162,10 @@ void TAdvToolBarPager::PaintTab(TCanvas* ACanvas, int Index) {
     }
     ACanvas->GetFont()->Assign(ta->GetFont());
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(text)));
+    ACanvas->GetFont()->SetColor(text);
     RECT tr{x, face.Top, r.Right - FCurrentTabRightMargin + 2, face.Bottom};
     const String& caption = page->GetCaption();
-    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_END_ELLIPSIS);
+    DrawTextW(ACanvas->GetHandle(), caption.c_str(), static_cast<int>(caption.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_END_ELLIPSIS);
 }
 
 void TAdvToolBarPager::PaintTabRow(TCanvas* ACanvas) {

@@ -415,9 +415,9 @@ void TAdvCustomToolBarButton::DrawButtonContent(TCanvas* ACanvas, const TRect& R
     }
     if (!text.empty()) {
         SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(enabled ? TextColor : clGrayText)));
+        ACanvas->GetFont()->SetColor(enabled ? TextColor : clGrayText);
         RECT tr{x, R.Top, R.Right, R.Bottom};
-        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+        DrawTextW(ACanvas->GetHandle(), text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
     }
 }
 
@@ -736,12 +736,14 @@ void TAdvCustomToolBar::AddToolBarControl(TControl* AControl) {
         return c->GetLeft() > AControl->GetLeft() || (c->GetLeft() == AControl->GetLeft() && c->GetTop() > AControl->GetTop());
     });
     FATBControls.insert(pos, AControl);
+    FNaturalHeights[AControl] = AControl->GetHeight();
     AControl->FreeNotification(this);
 }
 
 void TAdvCustomToolBar::RemoveToolBarControl(TControl* AControl) {
     auto it = std::find(FATBControls.begin(), FATBControls.end(), AControl);
     if (it != FATBControls.end()) FATBControls.erase(it);
+    FNaturalHeights.erase(AControl);
 }
 
 void TAdvCustomToolBar::CMControlChange(TMessage& Message) {
@@ -793,7 +795,11 @@ void TAdvCustomToolBar::ArrangeControls() {
         // A group on a ribbon page keeps its buttons inside the band above
         // its caption.
         int h = c->GetHeight();
-        if (ribbon && h > area.Height() - 2) h = std::max(1, area.Height() - 2);
+        if (ribbon) {
+            auto natural = FNaturalHeights.find(c);
+            if (natural != FNaturalHeights.end()) h = natural->second;
+            if (h > area.Height() - 2) h = std::max(1, area.Height() - 2);
+        }
         int y = area.Top + std::max(0, (area.Height() - h) / 2);
         if (c->GetLeft() != x || c->GetTop() != y || c->GetHeight() != h) c->SetBounds(x, y, c->GetWidth(), h);
         x += c->GetWidth() + 1;
@@ -824,6 +830,12 @@ void TAdvCustomToolBar::UpdateSize() {
         // A ribbon page lines its groups up again when one changes its width.
         if (FParent) FParent->Realign();
     }
+}
+
+void TAdvCustomToolBar::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
+    bool heightChanged = AHeight != FHeight;
+    TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    if (heightChanged && FPropertiesLoaded && !FInternalControlPositioning && !FDestroying) ArrangeControls();
 }
 
 void TAdvCustomToolBar::AlignControls(TControl* AControl, TRect& Rect) {
@@ -894,10 +906,10 @@ void TAdvCustomToolBar::DrawCaption(TCanvas* ACanvas, const TRect& R) {
     if (text.empty()) return;
     ACanvas->GetFont()->Assign(FCurrentToolBarStyler->GetCaptionFont());
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(FHot ? ca->GetCaptionTextColorHot() : ca->GetCaptionTextColor())));
+    ACanvas->GetFont()->SetColor(FHot ? ca->GetCaptionTextColorHot() : ca->GetCaptionTextColor());
     RECT tr{R.Left + 2, R.Top, R.Right - 2, R.Bottom};
     UINT align = FCaptionAlignment == taCenter ? DT_CENTER : FCaptionAlignment == taRightJustify ? DT_RIGHT : DT_LEFT;
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | align);
+    DrawTextW(ACanvas->GetHandle(), text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | align);
 }
 
 void TAdvCustomToolBar::Paint() {

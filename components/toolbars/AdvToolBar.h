@@ -9,6 +9,7 @@
 #include "AdvToolBarStyler.h"
 #include "ImgList.h"
 
+#include <map>
 #include <vector>
 
 class TAdvCustomToolBar;
@@ -231,6 +232,9 @@ public:
     void Loaded() override;
     void SetParent(TWinControl* AParent) override;
     void WndProc(TMessage& Message) override;
+    // A new height (a ribbon page sizing its groups) re-lays out the items,
+    // with or without a window.
+    void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
 
     // Styler link.
     TCustomAdvToolBarStyler* GetToolBarStyler() const { return FToolBarStyler; }
@@ -361,6 +365,9 @@ protected:
 
     TAntiAlias FAntiAlias = aaClearType;
     std::vector<TControl*> FATBControls;
+    // Each control's height as it joined: a ribbon group fits its buttons
+    // into the band above its caption without losing that height.
+    std::map<TControl*, int32_t> FNaturalHeights;
     TCustomAdvToolBarStyler* FInternalToolBarStyler;
     TCustomAdvToolBarStyler* FToolBarStyler = nullptr;
     TCustomAdvToolBarStyler* FCurrentToolBarStyler;

@@ -339,6 +339,11 @@ TEST_F(OfficeTest, ApplicationMenuRunsItsItemsRecentEntriesAndButtonThroughRealC
     EXPECT_EQ(Form->Exits, 1);
     EXPECT_EQ(Form->ExitSender, Menu);
     EXPECT_EQ(Form->ExitButton, Menu->GetButtons()->Items(0));
+    // For people to look at: the menu open with its recent entries.
+    Menu->ShowMenu(300, 200);
+    EXPECT_NE(SaveControlPng(Menu->GetMenuPanel(), L"ApplicationMenu"), L"");
+    Menu->HideMenu();
+    EXPECT_NE(SaveControlPng(Form, L"OfficeContainers"), L"");
     // The sub-items are stored with their titles and hint titles.
     String text = WriteComponentText(Menu);
     EXPECT_NE(text.find(L"Title = 'C:\\Tests\\a.qvcmds'"), String::npos) << StringToAnsi(text);

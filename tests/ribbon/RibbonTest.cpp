@@ -194,6 +194,8 @@ TEST_F(RibbonTest, DescriptionBuildsPagesGroupsAndTheQuickAccessToolBar) {
     auto* styler = Find<TAdvToolBarOfficeStyler>(L"AdvToolBarOfficeStyler");
     EXPECT_EQ(glow->GetAppearance()->GetColorHot(), styler->GetGlowButtonAppearance()->GetColorHot());
     EXPECT_EQ(glow->GetAppearance()->GetBorderColorDown(), static_cast<TColor>(0x0045667B));
+    EXPECT_EQ(glow->GetHeight(), 30);
+    EXPECT_EQ(glow->GetTop(), (script->GetAdvToolBars(1)->GetHeight() - 16 - 30) / 2);
     styler->GetGlowButtonAppearance()->SetColorHot(clRed);
     EXPECT_EQ(glow->GetAppearance()->GetColorHot(), clRed);
     // The quick-access toolbar is the pager's, in the caption bar.
@@ -314,6 +316,8 @@ TEST_F(RibbonTest, PagerPaintsCaptionBarSelectedTabAndPageInTheStylersColours) {
     auto pageBmp = RenderControl(page);
     EXPECT_EQ(pageBmp->Pixel(page->GetWidth() / 2, 0), styler->GetPageAppearance()->GetBorderColor());
     EXPECT_TRUE(Near(pageBmp->Pixel(page->GetWidth() - 4, 2), styler->GetPageAppearance()->GetColor()));
+    // For people to look at.
+    EXPECT_NE(SaveControlPng(Form, L"Ribbon"), L"");
     // A group's caption at its bottom in the caption colours.
     TAdvToolBar* run = page->GetAdvToolBars(0);
     auto runBmp = RenderControl(run);
