@@ -445,6 +445,61 @@ void TAdvPreviewMenuPanel::MouseUp(TMouseButton Button, TShiftState Shift, int X
     }
 }
 
+bool TAdvPreviewMenuPanel::HandleKey(uint16_t Key) {
+    TAdvPreviewMenu* menu = FMenu;
+    int leftCount = menu->FMenuItems->Count();
+    int rightCount = RightItems()->Count();
+    auto step = [&](int from, int count, int dir, auto enabled) {
+        for (int n = 0, i = from; n < count; ++n) {
+            i = (i + dir + count) % count;
+            if (enabled(i)) return i;
+        }
+        return from;
+    };
+    auto leftEnabled = [&](int i) {
+        TAdvPreviewMenuItem* item = menu->FMenuItems->Items(i);
+        return item->GetVisible() && item->DisplayEnabled() && !item->DisplayCaption().empty();
+    };
+    auto rightEnabled = [&](int i) { return RightItems()->Items(i)->GetVisible() && RightItems()->Items(i)->GetEnabled(); };
+    switch (Key) {
+    case VK_DOWN:
+    case VK_UP: {
+        int dir = Key == VK_DOWN ? 1 : -1;
+        if (FHotRight >= 0 && rightCount > 0)
+            FHotRight = step(FHotRight, rightCount, dir, rightEnabled);
+        else if (leftCount > 0)
+            FHotLeft = step(FHotLeft < 0 ? (dir > 0 ? -1 : 0) : FHotLeft, leftCount, dir, leftEnabled);
+        Invalidate();
+        return true;
+    }
+    case VK_RIGHT:
+        if (rightCount > 0 && FHotRight < 0) {
+            FHotRight = step(-1, rightCount, 1, rightEnabled);
+            Invalidate();
+        }
+        return true;
+    case VK_LEFT:
+        if (FHotRight >= 0) {
+            FHotRight = -1;
+            Invalidate();
+        }
+        return true;
+    case VK_RETURN:
+        // As a click: nothing of the panel is touched afterwards.
+        if (FHotRight >= 0) {
+            menu->SubMenuItemClicked(FSelectedItem, FHotRight);
+            return true;
+        }
+        if (FHotLeft >= 0 && leftEnabled(FHotLeft)) {
+            menu->MenuItemClicked(FHotLeft);
+            return true;
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TAdvPreviewMenuPanel::WndProc(TMessage& Message) {
     switch (Message.Msg) {
     case WM_ERASEBKGND:
@@ -483,7 +538,18 @@ void TAdvPreviewMenuPanel::Paint() {
     DrawVistaGradient(canvas, r, FHeight / 2, 0, frame->GetBorderColor(), frame->GetColorMirrorTo(), frame->GetColorMirror(),
                       frame->GetColorTo(), frame->GetColor());
     TRect top(1, 1, FWidth - 1, FMenu->FTopFrameHeight);
-    if (FMenu->OnDrawButtonFrameTop) FMenu->OnDrawButtonFrameTop(FMenu, canvas, top);
+    if (FMenu->OnDrawButtonFrameTop) {
+        FMenu->OnDrawButtonFrameTop(FMenu, canvas, top);
+    } else if (FMenu->FButtonColor != clNone) {
+        // The application button's lower part, continued on the top frame
+        // in the look it was given.
+        TRect b(kFrameMargin, 0, kFrameMargin + 40, FMenu->FTopFrameHeight);
+        DrawGradientRect(canvas->GetHandle(), b, FMenu->FButtonColor, FMenu->FButtonColorTo, true);
+        if (FMenu->FButtonBorderColor != clNone) {
+            canvas->GetBrush()->SetColor(FMenu->FButtonBorderColor);
+            canvas->FrameRect(b);
+        }
+    }
     // The two columns.
     TRect leftCol(kFrameMargin, FMenu->FTopFrameHeight, kFrameMargin + FLeftWidth,
                   FHeight - FMenu->FButtonHeight - 2 * FMenu->FButtonSpacing);
@@ -589,6 +655,12 @@ void TPreviewMenuWindow::WndProc(TMessage& Message) {
         Message.Result = 1;
         return;
     }
+    if (Message.Msg == WM_KEYDOWN || Message.Msg == CM_DIALOGKEY) {
+        if (FPanel->HandleKey(static_cast<uint16_t>(Message.WParam))) {
+            Message.Result = 1;
+            return;
+        }
+    }
     TCustomForm::WndProc(Message);
     // Losing activation closes the menu, as a menu does.
     if (Message.Msg == WM_ACTIVATE && LOWORD(Message.WParam) == WA_INACTIVE && FMenu->MenuVisible()) FMenu->HideMenu();
@@ -676,6 +748,7 @@ void TAdvPreviewMenu::ShowMenu(int X, int Y) {
     int w = 0, h = 0;
     GetMenuWindowSize(w, h);
     FMenuWindow->SetBounds(X, Y, w, h);
+    FMenuWindow->GetPanel()->ResetHot();
     FMenuShowing = true;
     FMenuWindow->Show();
     FMenuWindow->GetPanel()->Invalidate();
@@ -713,6 +786,8 @@ void TAdvPreviewMenu::SetMenuButtonAppearance(TColor BorderColor, TColor InnerBo
     FButtonBorderColor = BorderColor;
     FButtonColor = Color;
     FButtonColorTo = ColorTo;
+    FButtonText = AText;
+    if (TAdvPreviewMenuPanel* panel = GetMenuPanel()) panel->Invalidate();
 }
 
 void TAdvPreviewMenu::MenuItemClicked(int Index) {

@@ -372,6 +372,11 @@ public:
     TRect RightCaptionRect();
     // Sizes the panel to its items (left and right column widths).
     void ArrangeItems();
+    // Keys: Up and Down move through the left items, Right and Left between
+    // the columns, Enter runs the hot item.
+    bool HandleKey(uint16_t Key);
+    // A menu opens with nothing hot and nothing selected.
+    void ResetHot() { FHotLeft = FHotRight = FHotButton = FSelectedItem = -1; }
     int HotLeftItem() const { return FHotLeft; }
     int HotRightItem() const { return FHotRight; }
     int SelectedItem() const { return FSelectedItem; }
@@ -540,4 +545,5 @@ private:
     TColor FButtonColor = clNone;
     TColor FButtonColorTo = clNone;
     TColor FButtonBorderColor = clNone;
+    String FButtonText;
 };

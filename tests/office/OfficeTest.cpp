@@ -331,6 +331,19 @@ TEST_F(OfficeTest, ApplicationMenuRunsItsItemsRecentEntriesAndButtonThroughRealC
     SendMessageW(Menu->GetMenuWindow()->GetHandle(), WM_KEYDOWN, VK_ESCAPE, 0);
     EXPECT_FALSE(Menu->MenuVisible());
     EXPECT_EQ(Form->News, 1);
+    // Keys: Down makes the first item hot, Right moves to the recent
+    // entries, Enter runs the hot one.
+    Menu->ShowMenu(300, 200);
+    HWND menuWindow = Menu->GetMenuWindow()->GetHandle();
+    SendMessageW(menuWindow, WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(panel->HotLeftItem(), 0);
+    SendMessageW(menuWindow, WM_KEYDOWN, VK_RIGHT, 0);
+    SendMessageW(menuWindow, WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(panel->HotRightItem(), 1);
+    SendMessageW(menuWindow, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_FALSE(Menu->MenuVisible());
+    ASSERT_EQ(Form->Recent.size(), 2u);
+    EXPECT_EQ(Form->Recent[1], recent->Items(1));
     // The Exit button calls the handler the description bound.
     Menu->ShowMenu(300, 200);
     r = panel->ButtonRect(0);
