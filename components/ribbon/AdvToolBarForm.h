@@ -57,6 +57,7 @@ private:
     bool FThickBorder = false;
     bool FSizeGrip = false;
     bool FItones = false;
+    bool FItonesBeingSet = false;
     bool FCreated = false;
     bool FIsWin7 = false;
     TColor FSizeGripColor = 0x00F2BC00;

@@ -1,6 +1,7 @@
 #include "AdvToolBarPager.h"
 
 #include "AdvQuickAccessToolBar.h"
+#include "AdvToolBarForm.h"
 #include "AdvToolBarStylers.h"
 #include "Forms.h"
 #include "TypInfo.h"
@@ -721,6 +722,126 @@ void TAdvToolBarPager::ShapeButtonRefreshed() {
     if (TControl* button = GetShapeButton()) button->Invalidate();
 }
 
+void TAdvToolBarPager::SetColorTones(const TColorTones& ATones) {
+    if (FItonesBeingSet || ComponentState().Contains(csLoading)) return;
+    if (TonesAreEmpty(ATones)) {
+        ResetColorTones();
+        return;
+    }
+    FItonesBeingSet = true;
+    if (!FTonesStyler) {
+        FTonesStyler = new TCustomAdvToolBarStyler(this);
+        FTonesStyler->AfterConstruction();
+        FTonesStyler->SetName(L"TonesStyler");
+        FTonesStyler->SetSubComponent(true);
+        FTonesStyler->AddControl(this);
+    }
+    const TColorTone &b = ATones.Background, &f = ATones.Foreground, &sel = ATones.Selected, &h = ATones.Hover,
+                     &d = ATones.Disabled;
+    TCustomAdvToolBarStyler* t = FTonesStyler;
+    if (!FItones) {
+        // Tones start from the look in force, and the look comes back after.
+        FStylerBeforeTones = FCurrentToolBarStyler;
+        t->Assign(FCurrentToolBarStyler);
+    }
+    TVistaPageBackground* page = t->GetPageAppearance();
+    page->SetColor(b.BrushColor);
+    page->SetBorderColor(f.BorderColor);
+    page->SetColorTo(clNone);
+    page->SetColorMirror(clNone);
+    page->SetColorMirrorTo(clNone);
+    TVistaTextBackground* caption = t->GetPagerCaption();
+    caption->SetColor(b.BrushColor);
+    caption->SetColorTo(clNone);
+    caption->SetColorMirror(clNone);
+    caption->SetColorMirrorTo(clNone);
+    caption->SetTextColor(b.TextColor);
+    TTabAppearance* tab = t->GetTabAppearance();
+    tab->GetBackGround()->SetColor(sel.BrushColor);
+    tab->GetBackGround()->SetColorTo(clNone);
+    tab->SetColor(sel.BrushColor);
+    tab->SetColorTo(clNone);
+    tab->SetTextColor(b.TextColor);
+    tab->SetColorSelected(b.BrushColor);
+    tab->SetColorSelectedTo(clNone);
+    tab->SetBorderColorSelected(b.BrushColor);
+    tab->SetBorderColorSelectedHot(b.BrushColor);
+    tab->SetTextColorSelected(b.TextColor);
+    tab->SetColorHot(h.BrushColor);
+    tab->SetColorHotTo(clNone);
+    tab->SetBorderColorHot(h.BorderColor);
+    tab->SetTextColorHot(h.TextColor);
+    tab->SetColorDisabled(d.BrushColor);
+    tab->SetColorDisabledTo(clNone);
+    tab->SetBorderColorDisabled(d.BorderColor);
+    tab->SetTextColorDisabled(d.TextColor);
+    TVistaGradientBackground* bar = t->GetColor();
+    bar->SetColor(b.BrushColor);
+    bar->SetColorTo(clNone);
+    bar->SetColorMirror(clNone);
+    bar->SetColorMirrorTo(clNone);
+    t->GetColorHot()->SetColor(clNone);
+    t->GetColorHot()->SetColorTo(clNone);
+    t->SetBorderColor(f.BorderColor);
+    t->SetBorderColorHot(f.BorderColor);
+    t->GetCaptionAppearance()->SetCaptionColor(b.BrushColor);
+    t->GetCaptionAppearance()->SetCaptionColorTo(clNone);
+    t->GetCaptionAppearance()->SetCaptionTextColor(b.TextColor);
+    t->GetQATAppearance()->SetColor(b.BrushColor);
+    t->GetQATAppearance()->SetColorTo(clNone);
+    TGlowButtonAppearance* glow = t->GetGlowButtonAppearance();
+    glow->SetColor(b.BrushColor);
+    glow->SetColorMirror(b.BrushColor);
+    glow->SetColorTo(clNone);
+    glow->SetColorMirrorTo(clNone);
+    glow->SetBorderColor(clNone);
+    glow->SetColorHot(h.BrushColor);
+    glow->SetColorMirrorHot(h.BrushColor);
+    glow->SetColorHotTo(clNone);
+    glow->SetColorMirrorHotTo(clNone);
+    glow->SetBorderColorHot(h.BorderColor);
+    glow->SetTextColorHot(h.TextColor);
+    glow->SetColorDown(sel.BrushColor);
+    glow->SetColorMirrorDown(sel.BrushColor);
+    glow->SetColorDownTo(clNone);
+    glow->SetColorMirrorDownTo(clNone);
+    glow->SetBorderColorDown(sel.BorderColor);
+    glow->SetTextColorDown(sel.TextColor);
+    t->SetFormBorderColor(sel.BorderColor);
+    FItones = true;
+    FCurrentToolBarStyler = t;
+    CurrentColorTones() = ATones;
+    SetColor(b.BrushColor);
+    if (auto* form = dynamic_cast<TAdvToolBarForm*>(FParent)) form->SetColorTones(ATones);
+    for (TAdvPage* p : FAdvPages) {
+        for (TAdvToolBar* tb : p->FAdvToolBars) tb->ResolveStyler();
+        p->Invalidate();
+    }
+    if (FQuickAccessToolBar) FQuickAccessToolBar->Invalidate();
+    if (TControl* button = GetShapeButton())
+        if (auto* w = dynamic_cast<TWinControl*>(button); w && w->HandleAllocated()) SendMessageW(w->GetHandle(), WM_TBSETMETRO(), 1, 0);
+    Invalidate();
+    FItonesBeingSet = false;
+}
+
+void TAdvToolBarPager::ResetColorTones() {
+    if (!FItones) return;
+    FItones = false;
+    FCurrentToolBarStyler = FStylerBeforeTones ? FStylerBeforeTones : FOfficeToolBarStyler;
+    TColorTones empty;
+    MakeEmptyTones(empty);
+    CurrentColorTones() = empty;
+    if (auto* form = dynamic_cast<TAdvToolBarForm*>(FParent)) form->LeaveTonesMode();
+    for (TAdvPage* p : FAdvPages) {
+        for (TAdvToolBar* tb : p->FAdvToolBars) tb->ResolveStyler();
+        p->Invalidate();
+    }
+    if (FQuickAccessToolBar) FQuickAccessToolBar->Invalidate();
+    if (TControl* button = GetShapeButton())
+        if (auto* w = dynamic_cast<TWinControl*>(button); w && w->HandleAllocated()) SendMessageW(w->GetHandle(), WM_TBSETMETRO(), 0, 0);
+    Invalidate();
+}
+
 void TAdvToolBarPager::SetIsAeroVista(bool Value) {
     if (Value == FIsAeroVista) return;
     FIsAeroVista = Value;
@@ -734,9 +855,10 @@ void TAdvToolBarPager::SetIsAeroVista(bool Value) {
 void TAdvToolBarPager::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomControl::Notification(AComponent, Operation);
     if (Operation != opRemove || FDestroying) return;
+    if (AComponent == FStylerBeforeTones) FStylerBeforeTones = FInternalToolBarStyler;
     if (AComponent == FToolBarStyler) {
         FToolBarStyler = nullptr;
-        FCurrentToolBarStyler = FInternalToolBarStyler;
+        if (!FItones) FCurrentToolBarStyler = FInternalToolBarStyler;
         ApplyStylerLink();
     }
     if (AComponent == FImages) FImages = nullptr;

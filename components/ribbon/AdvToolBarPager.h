@@ -196,7 +196,10 @@ private:
 // ---------------------------------------------------------------------------
 // The toolbar pager (the ribbon)
 
-class TAdvToolBarPager : public TCustomControl, public IAdvToolBarStylerClient, public IAdvToolBarStylerSource {
+class TAdvToolBarPager : public TCustomControl,
+                         public IAdvToolBarStylerClient,
+                         public IAdvToolBarStylerSource,
+                         public IKelmTones {
     T_CLASS(TAdvToolBarPager, TCustomControl)
     T_PUBLISHED_ACCESS
 public:
@@ -287,6 +290,12 @@ public:
     // The application button (first child whose class name is TAdvShapeButton).
     TControl* GetShapeButton() const;
     void SetIsAeroVista(bool Value);
+    // Colour tones: a set that is not empty switches the ribbon, its form
+    // and its groups to the flat tones look (the pager's own appearances
+    // take the tones); an empty set goes back to the styler's look.
+    void SetColorTones(const TColorTones& ATones) override;
+    void ResetColorTones();
+    bool GetItones() const { return FItones; }
     bool IsOnGlass() const { return false; }
 
     // Geometry (client coordinates).
@@ -348,6 +357,11 @@ private:
     TCustomAdvToolBarStyler* FToolBarStyler = nullptr;
     TCustomAdvToolBarStyler* FCurrentToolBarStyler;
     TCustomAdvToolBarStyler* FOfficeToolBarStyler;
+    // The appearances of tones mode, made by the first tone set.
+    TCustomAdvToolBarStyler* FTonesStyler = nullptr;
+    TCustomAdvToolBarStyler* FStylerBeforeTones = nullptr;
+    bool FItones = false;
+    bool FItonesBeingSet = false;
     TAdvPageCaption* FCaption;
     TATBTabSettings* FTabSettings;
     TPagerHints* FHints;

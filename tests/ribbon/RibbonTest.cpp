@@ -324,6 +324,37 @@ TEST_F(RibbonTest, PagerPaintsCaptionBarSelectedTabAndPageInTheStylersColours) {
     EXPECT_TRUE(Near(runBmp->Pixel(2, run->GetHeight() - 8), styler->GetCaptionAppearance()->GetCaptionColor()));
 }
 
+TEST_F(RibbonTest, ColourTonesSwitchTheRibbonToTheFlatLookAndBack) {
+    auto* styler = Find<TAdvToolBarOfficeStyler>(L"AdvToolBarOfficeStyler");
+    auto* page = Find<TAdvPage>(L"ScriptTools");
+    TColorTones tones;
+    MakeMetroTones(true, RGB(0, 114, 198), tones);
+    Pager->SetColorTones(tones);
+    EXPECT_TRUE(Pager->GetItones());
+    EXPECT_TRUE(Form->GetItones()) << "the pager passes the tones to its form";
+    EXPECT_EQ(page->GetAdvToolBars(0)->GetCurrentToolBarStyler(), Pager->CurrentToolBarStyler());
+    auto bmp = RenderControl(page);
+    EXPECT_EQ(bmp->Pixel(page->GetWidth() - 4, page->GetHeight() / 2), tones.Background.BrushColor);
+    auto pagerBmp = RenderControl(Pager);
+    TRect tab = Pager->GetTabRect(0);
+    EXPECT_EQ(pagerBmp->Pixel(tab.Left + tab.Width() / 2, tab.Top + 4), tones.Background.BrushColor);
+    EXPECT_EQ(pagerBmp->Pixel(2, 2), tones.Background.BrushColor);
+    // An empty set brings the styler's look back.
+    TColorTones empty;
+    MakeEmptyTones(empty);
+    Pager->SetColorTones(empty);
+    EXPECT_FALSE(Pager->GetItones());
+    EXPECT_FALSE(Form->GetItones());
+    EXPECT_EQ(Pager->CurrentToolBarStyler(), styler);
+    EXPECT_EQ(page->GetAdvToolBars(0)->GetCurrentToolBarStyler(), styler);
+    EXPECT_TRUE(TonesAreEmpty(CurrentColorTones()));
+    // Tones given to the form reach the ribbon too.
+    Form->SetColorTones(tones);
+    EXPECT_TRUE(Pager->GetItones());
+    Form->SetColorTones(empty);
+    EXPECT_FALSE(Pager->GetItones());
+}
+
 TEST(RibbonForm, DropsTheSystemCaptionAndFindsItsPager) {
     RegisterRibbonClasses();
     auto* form = new TAdvToolBarForm(nullptr, 0);
