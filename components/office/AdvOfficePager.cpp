@@ -460,8 +460,58 @@ void TAdvOfficePager::SetAdvOfficePagerStyler(TCustomAdvOfficePagerStyler* Value
         Value->AddControl(this);
         Value->FreeNotification(this);
     }
-    FCurrentOfficePagerStyler = Value ? Value : FInternalOfficePagerStyler;
+    if (!GetItones()) FCurrentOfficePagerStyler = Value ? Value : FInternalOfficePagerStyler;
     if (!FDestroying) StylerChanged(0);
+}
+
+void TAdvOfficePager::SetColorTones(const TColorTones& ATones) {
+    if (TonesAreEmpty(ATones)) {
+        FCurrentOfficePagerStyler = FOfficePagerStyler ? FOfficePagerStyler : FInternalOfficePagerStyler;
+        StylerChanged(0);
+        return;
+    }
+    if (!FTonesStyler) {
+        FTonesStyler = new TCustomAdvOfficePagerStyler(this);
+        FTonesStyler->AfterConstruction();
+        FTonesStyler->SetName(L"TonesStyler");
+        FTonesStyler->SetSubComponent(true);
+    }
+    const TColorTone &b = ATones.Background, &f = ATones.Foreground, &sel = ATones.Selected, &h = ATones.Hover,
+                     &d = ATones.Disabled;
+    AdvOfficePager::TTabAppearance* t = FTonesStyler->GetTabAppearance();
+    t->GetBackGround()->SetColor(sel.BrushColor);
+    t->GetBackGround()->SetColorTo(clNone);
+    for (auto set : {&AdvOfficePager::TTabAppearance::SetColorTo, &AdvOfficePager::TTabAppearance::SetColorMirror,
+                     &AdvOfficePager::TTabAppearance::SetColorMirrorTo, &AdvOfficePager::TTabAppearance::SetColorSelectedTo,
+                     &AdvOfficePager::TTabAppearance::SetColorMirrorSelected,
+                     &AdvOfficePager::TTabAppearance::SetColorMirrorSelectedTo, &AdvOfficePager::TTabAppearance::SetColorHotTo,
+                     &AdvOfficePager::TTabAppearance::SetColorMirrorHot, &AdvOfficePager::TTabAppearance::SetColorMirrorHotTo,
+                     &AdvOfficePager::TTabAppearance::SetColorDisabledTo,
+                     &AdvOfficePager::TTabAppearance::SetColorMirrorDisabled,
+                     &AdvOfficePager::TTabAppearance::SetColorMirrorDisabledTo})
+        (t->*set)(clNone);
+    t->SetColor(sel.BrushColor);
+    t->SetTextColor(b.TextColor);
+    t->SetBorderColor(clNone);
+    t->SetColorSelected(b.BrushColor);
+    t->SetBorderColorSelected(f.BorderColor);
+    t->SetBorderColorSelectedHot(f.BorderColor);
+    t->SetTextColorSelected(b.TextColor);
+    t->SetColorHot(h.BrushColor);
+    t->SetBorderColorHot(h.BorderColor);
+    t->SetTextColorHot(h.TextColor);
+    t->SetColorDisabled(d.BrushColor);
+    t->SetBorderColorDisabled(d.BorderColor);
+    t->SetTextColorDisabled(d.TextColor);
+    AdvOfficePager::TVistaBackground* p = FTonesStyler->GetPageAppearance();
+    p->SetColor(b.BrushColor);
+    p->SetColorTo(clNone);
+    p->SetColorMirror(clNone);
+    p->SetColorMirrorTo(clNone);
+    p->SetBorderColor(f.BorderColor);
+    FTonesStyler->SetRoundEdges(false);
+    FCurrentOfficePagerStyler = FTonesStyler;
+    StylerChanged(0);
 }
 
 void TAdvOfficePager::StylerChanged(int Kind) {
@@ -477,7 +527,7 @@ void TAdvOfficePager::Notification(TComponent* AComponent, TOperation Operation)
     if (Operation != opRemove || FDestroying) return;
     if (AComponent == FOfficePagerStyler) {
         FOfficePagerStyler = nullptr;
-        FCurrentOfficePagerStyler = FInternalOfficePagerStyler;
+        if (!GetItones()) FCurrentOfficePagerStyler = FInternalOfficePagerStyler;
         Invalidate();
     }
     if (AComponent == FImages) FImages = nullptr;

@@ -273,7 +273,7 @@ private:
 // ---------------------------------------------------------------------------
 // The pager.
 
-class TAdvOfficePager : public TCustomControl {
+class TAdvOfficePager : public TCustomControl, public IKelmTones {
     T_CLASS(TAdvOfficePager, TCustomControl)
     T_PUBLISHED_ACCESS
 public:
@@ -347,6 +347,11 @@ public:
     String GetVersion() const;
     void SetVersion(const String&) {}
 
+    // Colour tones: the flat look from a tone set; an empty set goes back to
+    // the styler's look.
+    void SetColorTones(const TColorTones& ATones) override;
+    bool GetItones() const { return FTonesStyler && FCurrentOfficePagerStyler == FTonesStyler; }
+
     // Geometry (client coordinates).
     TRect GetPageRect();
     TRect GetTabStripRect();
@@ -381,6 +386,7 @@ private:
     TCustomAdvOfficePagerStyler* FInternalOfficePagerStyler;
     TCustomAdvOfficePagerStyler* FOfficePagerStyler = nullptr;
     TCustomAdvOfficePagerStyler* FCurrentOfficePagerStyler;
+    TCustomAdvOfficePagerStyler* FTonesStyler = nullptr;
     TPagerTabSettings* FTabSettings;
     TPageButtonSettings* FButtonSettings;
     TAdvHintInfo* FOfficeHint;

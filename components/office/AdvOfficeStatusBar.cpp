@@ -296,6 +296,37 @@ void TAdvOfficeStatusBar::SetImages(TCustomImageList* Value) {
     Invalidate();
 }
 
+void TAdvOfficeStatusBar::SetColorTones(const TColorTones& ATones) {
+    if (TonesAreEmpty(ATones)) {
+        FMetro = false;
+        Invalidate();
+        return;
+    }
+    if (!FTonesStyler) {
+        FTonesStyler = new TCustomAdvOfficeStatusBarStyler(this);
+        FTonesStyler->AfterConstruction();
+        FTonesStyler->SetName(L"TonesStyler");
+        FTonesStyler->SetSubComponent(true);
+    }
+    FTonesStyler->SetBorderColor(ATones.Foreground.BorderColor);
+    for (AdvOfficeStatusBar::TVistaBackground* a : {FTonesStyler->GetPanelAppearanceLight(), FTonesStyler->GetPanelAppearanceDark()}) {
+        a->SetColor(ATones.Background.BrushColor);
+        a->SetColorTo(ATones.Background.BrushColor);
+        a->SetColorMirror(ATones.Background.BrushColor);
+        a->SetColorMirrorTo(ATones.Background.BrushColor);
+        a->SetBorderColor(clNone);
+        a->SetTextColor(ATones.Background.TextColor);
+        a->SetColorHot(ATones.Hover.BrushColor);
+        a->SetColorHotTo(ATones.Hover.BrushColor);
+        a->SetTextColorHot(ATones.Hover.TextColor);
+        a->SetColorDown(ATones.Selected.BrushColor);
+        a->SetColorDownTo(ATones.Selected.BrushColor);
+        a->SetTextColorDown(ATones.Selected.TextColor);
+    }
+    FMetro = true;
+    Invalidate();
+}
+
 TRect TAdvOfficeStatusBar::GetPanelRect(int Index) {
     if (Index < 0 || Index >= FPanels->Count()) return TRect(-1, -1, -1, -1);
     int x = 0;

@@ -295,6 +295,27 @@ TEST_F(OfficeTest, StatusBarPanelsLieSideBySideWithTheirAppearances) {
     EXPECT_EQ(bmp->Pixel(40, 0), styler->GetBorderColor());
 }
 
+TEST_F(OfficeTest, ColourTonesGiveThePagerAndTheStatusBarTheFlatLookAndBack) {
+    auto* bar = Find<TAdvOfficeStatusBar>(L"AdvOfficeStatusBar1");
+    auto* page = Find<TAdvOfficePage>(L"UnitsPage");
+    auto* styler = Find<TAdvOfficePagerOfficeStyler>(L"AdvOfficePagerOfficeStyler");
+    TColorTones tones;
+    MakeMetroTones(false, RGB(0, 114, 198), tones);
+    for (IKelmTones* t : std::initializer_list<IKelmTones*>{Pager, bar}) t->SetColorTones(tones);
+    EXPECT_TRUE(Pager->GetItones());
+    EXPECT_TRUE(bar->GetMetro());
+    auto pageBmp = RenderControl(page);
+    EXPECT_EQ(pageBmp->Pixel(page->GetWidth() / 2, page->GetHeight() / 2), tones.Background.BrushColor);
+    auto barBmp = RenderControl(bar);
+    EXPECT_EQ(barBmp->Pixel(40, 10), tones.Background.BrushColor);
+    TColorTones empty;
+    MakeEmptyTones(empty);
+    for (IKelmTones* t : std::initializer_list<IKelmTones*>{Pager, bar}) t->SetColorTones(empty);
+    EXPECT_FALSE(Pager->GetItones());
+    EXPECT_FALSE(bar->GetMetro());
+    EXPECT_EQ(Pager->GetCurrentStyler(), styler);
+}
+
 TEST_F(OfficeTest, ApplicationMenuRunsItsItemsRecentEntriesAndButtonThroughRealClicks) {
     // The recent scripts, as the window inserts them at the head.
     TAdvPreviewSubMenuItems* recent = Menu->GetSubMenuItems();
