@@ -117,10 +117,6 @@ void TAdvToolBarForm::Paint() {
     }
 }
 
-void TAdvToolBarForm::WndProc(TMessage& Message) {
-    TForm::WndProc(Message);
-}
-
 T_PUBLISHED(TAdvToolBarForm) {
     P.Unit(L"AdvToolBar");
 }

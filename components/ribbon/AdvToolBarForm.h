@@ -18,7 +18,6 @@ public:
     TAdvToolBarForm(TComponent* AOwner, int Dummy);
 
     void Loaded() override;
-    void WndProc(TMessage& Message) override;
 
     // The first direct child that is a toolbar pager (null when none).
     TAdvToolBarPager* GetPager() const;

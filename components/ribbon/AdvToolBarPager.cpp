@@ -158,6 +158,12 @@ TCustomAdvToolBarStyler* TAdvPage::CurrentToolBarStyler() {
     return FAdvToolBarPager ? FAdvToolBarPager->CurrentToolBarStyler() : nullptr;
 }
 
+int TAdvPage::ToolBarIndexOf(TAdvCustomToolBar* ToolBar) { return IndexOfAdvToolBar(dynamic_cast<TAdvToolBar*>(ToolBar)); }
+
+void TAdvPage::MoveToolBarTo(TAdvCustomToolBar* ToolBar, int NewIndex) {
+    MoveAdvToolBar(ToolBarIndexOf(ToolBar), NewIndex);
+}
+
 void TAdvPage::SetParent(TWinControl* AParent) {
     if (auto* pager = dynamic_cast<TAdvToolBarPager*>(AParent)) {
         TCustomControl::SetParent(AParent);

@@ -115,7 +115,7 @@ private:
 // ---------------------------------------------------------------------------
 // A ribbon page: its groups (toolbars) side by side, its tab's caption.
 
-class TAdvPage : public TCustomControl, public IAdvToolBarStylerSource {
+class TAdvPage : public TCustomControl, public IAdvToolBarStylerSource, public IAdvToolBarPage {
     T_CLASS(TAdvPage, TCustomControl)
     T_PUBLISHED_ACCESS
 public:
@@ -127,6 +127,8 @@ public:
     void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
     void WndProc(TMessage& Message) override;
     TCustomAdvToolBarStyler* CurrentToolBarStyler() override;
+    int ToolBarIndexOf(TAdvCustomToolBar* ToolBar) override;
+    void MoveToolBarTo(TAdvCustomToolBar* ToolBar, int NewIndex) override;
 
     const String& GetCaption() const { return FCaption; }
     void SetCaption(const String& Value);

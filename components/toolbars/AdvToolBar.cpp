@@ -319,14 +319,12 @@ void TAdvCustomToolBarButton::MouseDown(TMouseButton Button, TShiftState Shift, 
 void TAdvCustomToolBarButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     bool wasDown = FMouseDownInControl;
     FMouseDownInControl = false;
-    bool inside = X >= 0 && Y >= 0 && X < FWidth && Y < FHeight;
     if (wasDown && Button == mbLeft) {
         FState = FDown ? absExclusive : absUp;
         Invalidate();
-        // Click runs from the framework's mouse-up handling; nothing of this
-        // button is touched after it, since a handler may free it.
-        (void)inside;
     }
+    // The click runs from the framework's mouse-up handling, last: a handler
+    // may free the button.
     TAdvCustomToolBarControl::MouseUp(Button, Shift, X, Y);
 }
 
@@ -706,21 +704,14 @@ void TAdvCustomToolBar::SetOptionMenu(TPopupMenu* Value) {
 }
 
 int32_t TAdvCustomToolBar::GetToolBarIndex() const {
-    if (!IsOnRibbonPage()) return -1;
-    // The page keeps its own list; the order of its windowed children
-    // follows it, so the index among the sibling toolbars is the answer.
-    int index = 0;
-    for (int i = 0; i < FParent->GetControlCount(); ++i) {
-        TControl* c = FParent->GetControl(i);
-        if (c == this) return index;
-        if (dynamic_cast<TAdvCustomToolBar*>(c)) ++index;
-    }
-    return -1;
+    auto* page = dynamic_cast<IAdvToolBarPage*>(FParent);
+    return page ? page->ToolBarIndexOf(const_cast<TAdvCustomToolBar*>(this)) : -1;
 }
 
 void TAdvCustomToolBar::SetToolBarIndex(int32_t Value) {
-    // Moving a group on its page is the page's work (its MoveAdvToolBar).
-    (void)Value;
+    // Moving a group on its page is the page's work; the page arranges its
+    // groups again.
+    if (auto* page = dynamic_cast<IAdvToolBarPage*>(FParent)) page->MoveToolBarTo(this, Value);
 }
 
 TControl* TAdvCustomToolBar::GetToolBarControls(int Index) const {

@@ -222,6 +222,17 @@ private:
 // ---------------------------------------------------------------------------
 // The toolbar
 
+// A ribbon page as its groups see it: the page's list of its toolbars (in
+// the ribbon library, above this one).
+class IAdvToolBarPage {
+public:
+    virtual int ToolBarIndexOf(TAdvCustomToolBar* ToolBar) = 0;
+    virtual void MoveToolBarTo(TAdvCustomToolBar* ToolBar, int NewIndex) = 0;
+
+protected:
+    ~IAdvToolBarPage() = default;
+};
+
 class TAdvCustomToolBar : public TCustomControl, public IAdvToolBarStylerClient, public IAdvToolBarItemHost {
     T_CLASS(TAdvCustomToolBar, TCustomControl)
     T_PUBLISHED_ACCESS

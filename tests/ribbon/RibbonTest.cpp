@@ -188,6 +188,12 @@ TEST_F(RibbonTest, DescriptionBuildsPagesGroupsAndTheQuickAccessToolBar) {
     EXPECT_LE(button->GetTop() + button->GetHeight(), run->GetHeight() - run->GetCaptionHeight());
     EXPECT_GE(run->GetWidth(), button->GetLeft() + button->GetWidth());
     EXPECT_EQ(steps->GetToolBarIndex(), 1);
+    // Moving a group through its index rearranges the page.
+    steps->SetToolBarIndex(0);
+    EXPECT_EQ(script->GetAdvToolBars(0), steps);
+    EXPECT_EQ(steps->GetLeft(), 3);
+    EXPECT_EQ(run->GetLeft(), steps->GetLeft() + steps->GetWidth() + 3);
+    steps->SetToolBarIndex(1);
     // Glow buttons on a group take the styler's glow look.
     auto* glow = Find<TAdvGlowButton>(L"AddStepButton");
     ASSERT_NE(glow, nullptr);
