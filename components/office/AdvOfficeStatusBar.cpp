@@ -1,5 +1,6 @@
 #include "AdvOfficeStatusBar.h"
 
+#include "HTMLEngine.h"
 #include "SysUtils.h"
 #include "TypInfo.h"
 
@@ -402,6 +403,18 @@ void TAdvOfficeStatusBar::PaintPanel(TCanvas* ACanvas, int Index, const TRect& R
     ACanvas->GetFont()->Assign(GetFont());
     SetBkMode(dc, TRANSPARENT);
     ACanvas->GetFont()->SetColor(panel->GetEnabled() ? ap->GetTextColor() : clGrayText);
+    if (panel->GetStyle() == psHTML) {
+        // The panel's markup through the library's HTML engine.
+        TRect hr(R.Left + panel->GetHTMLOffsetX(), R.Top + panel->GetHTMLOffsetY(), R.Right - 2, R.Bottom);
+        String anchor, plain, focused;
+        int32_t ex = 0, ey = 0, links = 0, hitLink = -1;
+        TRect hitRect;
+        ACanvas->GetBrush()->SetColor(ap->GetColor());
+        DrawHtmlText(ACanvas, text, hr, FImages, -1, -1, -1, -1, 0, false, false, false, false, true, false, false, 1.0,
+                     FURLColor, clNone, clNone, clGray, anchor, plain, focused, ex, ey, links, hitLink, hitRect, nullptr,
+                     nullptr, 0);
+        return;
+    }
     RECT tr{R.Left + panel->GetHTMLOffsetX() + 2, R.Top, R.Right - 2, R.Bottom};
     UINT align = panel->GetAlignment() == taCenter ? DT_CENTER : panel->GetAlignment() == taRightJustify ? DT_RIGHT : DT_LEFT;
     UINT ellipsis = panel->GetStyle() == psFileEllipsText ? DT_PATH_ELLIPSIS : DT_END_ELLIPSIS;

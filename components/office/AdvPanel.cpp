@@ -1,5 +1,6 @@
 #include "AdvPanel.h"
 
+#include "HTMLEngine.h"
 #include "TypInfo.h"
 
 #include <algorithm>
@@ -353,11 +354,23 @@ void TCustomAdvPanel::Paint() {
         DrawTextW(canvas->GetHandle(), text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);
     }
     if (!FText.empty()) {
+        // The panel's text is markup of the library's HTML engine.
         canvas->GetFont()->Assign(GetFont());
-        SetBkMode(dc, TRANSPARENT);
-        RECT tr{body.Left + 2 + FIndent, body.Top + 2 + FTopIndent, body.Right - 2, body.Bottom - 2};
-        UINT valign = FTextVAlign == tvaCenter ? DT_VCENTER | DT_SINGLELINE : FTextVAlign == tvaBottom ? DT_BOTTOM | DT_SINGLELINE : DT_WORDBREAK;
-        DrawTextW(canvas->GetHandle(), FText.c_str(), static_cast<int>(FText.size()), &tr, valign | DT_LEFT);
+        canvas->GetBrush()->SetColor(GetColor());
+        TRect tr(body.Left + 2 + FIndent, body.Top + 2 + FTopIndent, body.Right - 2, body.Bottom - 2);
+        String anchor, plain, focused;
+        int32_t ex = 0, ey = 0, links = 0, hitLink = -1;
+        TRect hitRect;
+        if (FTextVAlign != tvaTop) {
+            DrawHtmlText(canvas, FText, tr, nullptr, -1, -1, -1, -1, 0, false, true, false, false, true, false, true, 1.0,
+                         FURLColor, FHoverColor, FHoverFontColor, FShadowColor, anchor, plain, focused, ex, ey, links,
+                         hitLink, hitRect, nullptr, nullptr, 0);
+            int room = tr.Height() - ey;
+            if (room > 0) tr.Top += FTextVAlign == tvaCenter ? room / 2 : room;
+        }
+        DrawHtmlText(canvas, FText, tr, nullptr, -1, -1, -1, -1, 0, false, false, false, false, true, false, true, 1.0,
+                     FURLColor, FHoverColor, FHoverFontColor, FShadowColor, anchor, plain, focused, ex, ey, links, hitLink,
+                     hitRect, nullptr, nullptr, 0);
     }
     if (FBorderColor != clNone && GetBevelOuter() == bvNone) {
         canvas->GetBrush()->SetColor(FBorderColor);

@@ -289,7 +289,17 @@ TEST_F(OfficeTest, StatusBarPanelsLieSideBySideWithTheirAppearances) {
     EXPECT_EQ(bar->GetPanelRect(2), TRect(180, 0, 310, 19));
     // The last panel takes the rest of the bar.
     EXPECT_EQ(bar->GetPanelRect(3).Right, bar->GetWidth());
+    // Panel text: markup for psHTML panels, the text as it is for psText.
+    const wchar_t* markup = L"<font color=\"clRed\">WWWWWW</font>";
+    bar->GetPanels()->Items(0)->SetText(markup);
+    bar->GetPanels()->Items(1)->SetStyle(AdvOfficeStatusBar::psText);
+    bar->GetPanels()->Items(1)->SetText(markup);
     auto bmp = RenderControl(bar);
+    EXPECT_GT(bmp->Count(clRed, TRect(0, 0, 80, 19)), 5) << "the markup's colour";
+    EXPECT_EQ(bmp->Count(clRed, TRect(80, 0, 180, 19)), 0) << "plain text keeps the panel's colour";
+    bar->GetPanels()->Items(0)->SetText(L"");
+    bar->GetPanels()->Items(1)->SetText(L"");
+    bmp = RenderControl(bar);
     EXPECT_TRUE(Near(bmp->Pixel(40, 1), styler->GetPanelAppearanceLight()->GetColor()));
     EXPECT_TRUE(Near(bmp->Pixel(240, 1), styler->GetPanelAppearanceDark()->GetColor()));
     EXPECT_EQ(bmp->Pixel(40, 0), styler->GetBorderColor());
