@@ -305,6 +305,25 @@ TEST_F(OfficeTest, StatusBarPanelsLieSideBySideWithTheirAppearances) {
     EXPECT_EQ(bmp->Pixel(40, 0), styler->GetBorderColor());
 }
 
+TEST_F(OfficeTest, FreeingStylersLeavesEachContainerWithItsOwn) {
+    auto* bar = Find<TAdvOfficeStatusBar>(L"AdvOfficeStatusBar1");
+    auto* panel = Find<TAdvPanel>(L"StepLHPanel");
+    Free(Find<TAdvOfficePagerOfficeStyler>(L"AdvOfficePagerOfficeStyler"));
+    Free(Find<TAdvOfficeStatusBarOfficeStyler>(L"AdvOfficeStatusBarOfficeStyler"));
+    Free(Find<TAdvPanelStyler>(L"AdvPanelStyler"));
+    Free(Find<TAdvPreviewMenuOfficeStyler>(L"AdvPreviewMenuOfficeStyler"));
+    EXPECT_EQ(Pager->GetAdvOfficePagerStyler(), nullptr);
+    EXPECT_NE(Pager->GetCurrentStyler(), nullptr);
+    EXPECT_EQ(bar->GetStyler(), nullptr);
+    EXPECT_EQ(panel->GetStyler(), nullptr);
+    EXPECT_EQ(Menu->GetStyler(), nullptr);
+    EXPECT_NE(Menu->GetCurrentStyler(), nullptr);
+    for (TControl* c : std::initializer_list<TControl*>{Pager, bar, panel}) EXPECT_EQ(RenderControl(c)->Width(), c->GetWidth());
+    Menu->ShowMenu(300, 200);
+    EXPECT_TRUE(Menu->MenuVisible());
+    Menu->HideMenu();
+}
+
 TEST_F(OfficeTest, ColourTonesGiveThePagerAndTheStatusBarTheFlatLookAndBack) {
     auto* bar = Find<TAdvOfficeStatusBar>(L"AdvOfficeStatusBar1");
     auto* page = Find<TAdvOfficePage>(L"UnitsPage");

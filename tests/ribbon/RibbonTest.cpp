@@ -361,6 +361,20 @@ TEST_F(RibbonTest, ColourTonesSwitchTheRibbonToTheFlatLookAndBack) {
     EXPECT_FALSE(Pager->GetItones());
 }
 
+TEST_F(RibbonTest, FreeingTheStylerLeavesTheRibbonAndItsGroupsOnTheirOwn) {
+    auto* styler = Find<TAdvToolBarOfficeStyler>(L"AdvToolBarOfficeStyler");
+    TAdvToolBar* run = Find<TAdvPage>(L"ScriptTools")->GetAdvToolBars(0);
+    Free(styler);
+    EXPECT_EQ(Pager->GetToolBarStyler(), nullptr);
+    EXPECT_NE(Pager->CurrentToolBarStyler(), nullptr);
+    EXPECT_EQ(run->GetCurrentToolBarStyler(), Pager->CurrentToolBarStyler());
+    // Both still paint.
+    auto bmp = RenderControl(Pager);
+    auto runBmp = RenderControl(run);
+    EXPECT_EQ(bmp->Width(), Pager->GetWidth());
+    EXPECT_EQ(runBmp->Width(), run->GetWidth());
+}
+
 TEST(RibbonForm, DropsTheSystemCaptionAndFindsItsPager) {
     RegisterRibbonClasses();
     auto* form = new TAdvToolBarForm(nullptr, 0);
