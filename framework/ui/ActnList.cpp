@@ -477,6 +477,16 @@ bool DispatchActionShortCut(TComponent* Form, TMessage& Message) {
 // ---------------------------------------------------------------------------
 // TActionLink
 
+void ClickThroughAction(TComponent* Client, TNotifyEvent OnClick, TBasicActionLink* Link) {
+    TBasicAction* action = Link ? Link->GetAction() : nullptr;
+    if (OnClick && action && !(OnClick == action->GetOnExecute()))
+        OnClick(Client);
+    else if (Link && !Client->ComponentState().Contains(csDesigning))
+        Link->Execute(Client);
+    else if (OnClick)
+        OnClick(Client);
+}
+
 TCustomAction* TActionLink::CustomAction() const { return dynamic_cast<TCustomAction*>(FAction); }
 
 bool TActionLink::IsAutoCheckLinked() { return CustomAction() != nullptr; }

@@ -1398,15 +1398,7 @@ void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
 
 // A control with an action runs it, unless its OnClick was set to a
 // handler of its own.
-void TControl::Click() {
-    TBasicAction* action = GetAction();
-    if (OnClick && action && !(OnClick == action->GetOnExecute()))
-        OnClick(this);
-    else if (FActionLink && !ComponentState().Contains(csDesigning))
-        FActionLink->Execute(this);
-    else if (OnClick)
-        OnClick(this);
-}
+void TControl::Click() { ClickThroughAction(this, OnClick, FActionLink); }
 
 void TControl::DblClick() {
     if (OnDblClick) OnDblClick(this);

@@ -37,6 +37,29 @@ String ItemText(HWND Wnd, UINT LenMsg, UINT TextMsg, int32_t Index) {
     return s;
 }
 
+// An owner-drawn item of a list box or combo box: the control's font and
+// brush on its canvas, the selection's colours for a selected item, then
+// the control's DrawItem (a blank for the empty list's focus), then the
+// focus frame.
+template <class TDrawItem>
+void PaintOwnerDrawnItem(TCanvas* Canvas, TFont* Font, TBrush* Brush, const DRAWITEMSTRUCT& d, TDrawItem DrawItem) {
+    TOwnerDrawState state = OwnerDrawStateFromItemState(d.itemState);
+    int index = static_cast<int>(d.itemID);
+    Canvas->SetHandle(d.hDC);
+    TScopeExit release([&] { Canvas->SetHandle(nullptr); });
+    Canvas->SetFont(Font);
+    Canvas->SetBrush(Brush);
+    if (index >= 0 && state.Contains(odSelected)) {
+        Canvas->GetBrush()->SetColor(clHighlight);
+        Canvas->GetFont()->SetColor(clHighlightText);
+    }
+    if (index >= 0)
+        DrawItem(index, TRect(d.rcItem), state);
+    else
+        Canvas->FillRect(d.rcItem);
+    if (state.Contains(odFocused)) DrawFocusRect(d.hDC, &d.rcItem);
+}
+
 }  // namespace
 
 PTypeInfo TypeInfoTLeftRight() {
@@ -742,24 +765,8 @@ void TCustomListBox::CNCommand(TMessage& Message) {
 }
 
 void TCustomListBox::CNDrawItem(TMessage& Message) {
-    auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam);
-    TOwnerDrawState state = OwnerDrawStateFromItemState(d->itemState);
-    int index = static_cast<int>(d->itemID);
-    FCanvas->SetHandle(d->hDC);
-    {
-        TScopeExit cleanup([&] { FCanvas->SetHandle(nullptr); });
-        FCanvas->SetFont(GetFont());
-        FCanvas->SetBrush(GetBrush());
-        if (index >= 0 && state.Contains(odSelected)) {
-            FCanvas->GetBrush()->SetColor(clHighlight);
-            FCanvas->GetFont()->SetColor(clHighlightText);
-        }
-        if (index >= 0)
-            DrawItem(index, d->rcItem, state);
-        else
-            FCanvas->FillRect(d->rcItem);
-        if (state.Contains(odFocused)) DrawFocusRect(d->hDC, &d->rcItem);
-    }
+    PaintOwnerDrawnItem(FCanvas, GetFont(), GetBrush(), *reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam),
+                        [&](int Index, const TRect& Rect, TOwnerDrawState State) { DrawItem(Index, Rect, State); });
     Message.Result = TRUE;
 }
 
@@ -1054,24 +1061,8 @@ void TCustomComboBox::CNCommand(TMessage& Message) {
 }
 
 void TCustomComboBox::CNDrawItem(TMessage& Message) {
-    auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam);
-    TOwnerDrawState state = OwnerDrawStateFromItemState(d->itemState);
-    int index = static_cast<int>(d->itemID);
-    FCanvas->SetHandle(d->hDC);
-    {
-        TScopeExit cleanup([&] { FCanvas->SetHandle(nullptr); });
-        FCanvas->SetFont(GetFont());
-        FCanvas->SetBrush(GetBrush());
-        if (index >= 0 && state.Contains(odSelected)) {
-            FCanvas->GetBrush()->SetColor(clHighlight);
-            FCanvas->GetFont()->SetColor(clHighlightText);
-        }
-        if (index >= 0)
-            DrawItem(index, d->rcItem, state);
-        else
-            FCanvas->FillRect(d->rcItem);
-        if (state.Contains(odFocused)) DrawFocusRect(d->hDC, &d->rcItem);
-    }
+    PaintOwnerDrawnItem(FCanvas, GetFont(), GetBrush(), *reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam),
+                        [&](int Index, const TRect& Rect, TOwnerDrawState State) { DrawItem(Index, Rect, State); });
     Message.Result = TRUE;
 }
 
