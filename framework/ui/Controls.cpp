@@ -1841,6 +1841,13 @@ void TWinControl::CreateWnd() {
     FDefWndProc = params.WindowClass.lpfnWndProc ? params.WindowClass.lpfnWndProc : DefWindowProcW;
     WNDCLASSW existing{};
     bool registered = GetClassInfoW(params.WindowClass.hInstance, params.WinClassName.c_str(), &existing) != 0;
+    if (registered && existing.lpfnWndProc == &TWinControl::StdWndProc && existing.style != params.WindowClass.style) {
+        // Another class (one without class information of its own) made
+        // this name with other class styles: this one gets a name of its
+        // own, so neither's styles leak into the other's windows.
+        params.WinClassName += L"." + IntToHex(params.WindowClass.style, 1);
+        registered = GetClassInfoW(params.WindowClass.hInstance, params.WinClassName.c_str(), &existing) != 0;
+    }
     if (!registered || existing.lpfnWndProc != &TWinControl::StdWndProc) {
         if (registered) UnregisterClassW(params.WinClassName.c_str(), params.WindowClass.hInstance);
         params.WindowClass.lpfnWndProc = &TWinControl::StdWndProc;
