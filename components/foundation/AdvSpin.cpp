@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <limits>
 
 #include "AdvStyleIF.h"
@@ -86,14 +85,9 @@ void TAdvTimerSpeedButton::TimerExpired(TObject*) {
     FRepeatTimer->SetInterval(SpinRepeatPause);
     if (FState == bsDown && GetMouseCapture()) {
         // A click that raises stops the repeating; the exception goes on.
-        struct StopOnThrow {
-            TTimer* Timer;
-            int Pending = std::uncaught_exceptions();
-            ~StopOnThrow() {
-                if (std::uncaught_exceptions() > Pending) Timer->SetEnabled(false);
-            }
-        } guard{FRepeatTimer};
+        TScopeExit stop([this] { FRepeatTimer->SetEnabled(false); });
         Click();
+        stop.Release();
     }
 }
 
@@ -608,11 +602,7 @@ void TAdvSpinEdit::SetSpinType(TAdvSpinType Value) {
     FSpinType = Value;
     if (Loading()) return;
     // The value as the old type read it goes through the new type's writer.
-    struct Restore {
-        bool& Flag;
-        bool Old;
-        ~Restore() { Flag = Old; }
-    } blocked{FBlockChange, FBlockChange};
+    TScopeExit unblock([this, old = FBlockChange] { FBlockChange = old; });
     FBlockChange = true;
     switch (Value) {
     case sptNormal: SetValue(GetValue()); break;
@@ -1098,7 +1088,7 @@ void TAdvSpinEdit::SetFlat(bool Value) {
 
 void TAdvSpinEdit::SetBorderColor(TColor Value) {
     FBorderColor = Value;
-    if (HandleAllocated()) SendMessageW(GetHandle(), WM_NCPAINT, 1, 0);
+    if (HandleAllocated()) RedrawNonClient();
 }
 
 // --- label ------------------------------------------------------------------
@@ -1165,6 +1155,8 @@ void TAdvSpinEdit::DrawBorders(HDC DC) {
 }
 
 void TAdvSpinEdit::RedrawBorder() {
+    // The border lies in the window's frame and, without an edge, over the
+    // client area: both are painted again.
     if (HandleAllocated() && IsWindowVisible(GetHandle()))
         RedrawWindow(GetHandle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
 }
@@ -1182,39 +1174,34 @@ void TAdvSpinEdit::PaintWindow(HDC DC) {
     int saved = SaveDC(DC);
     TCustomMaskEdit::PaintWindow(DC);
     RestoreDC(DC, saved);
+    TRect client = GetClientRectInWindow();
+    saved = SaveDC(DC);
+    OffsetViewportOrgEx(DC, -client.Left, -client.Top, nullptr);
+    PaintNonClient(DC);
+    RestoreDC(DC, saved);
+}
+
+void TAdvSpinEdit::PaintNonClient(HDC DC) {
+    TCustomMaskEdit::PaintNonClient(DC);
+    if (!HandleAllocated()) return;
+    TSpinEditFrame f = FrameState();
+    // The flat look's parent-coloured frames lie under its underline, a
+    // coloured or sunken border over it.
+    bool nested = f.Flat && f.Enabled && f.BorderColor == clNone && f.FocusBorderColor == clNone &&
+                  !f.Border3D && !(f.FocusBorder && (f.MouseInControl || f.Focused));
+    if (nested) DrawBorders(DC);
     if (FFlat) {
         RECT er{};
         SendMessageW(GetHandle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&er));
+        TRect client = GetClientRectInWindow();
         HPEN pen = CreatePen(PS_SOLID, 1, ColorToRGB(FFlatLineColor));
         HGDIOBJ old = SelectObject(DC, pen);
-        MoveToEx(DC, er.left, GetClientHeight() - 1, nullptr);
-        LineTo(DC, er.right, GetClientHeight() - 1);
+        MoveToEx(DC, client.Left + er.left, client.Bottom - 1, nullptr);
+        LineTo(DC, client.Left + er.right, client.Bottom - 1);
         SelectObject(DC, old);
         DeleteObject(pen);
     }
-    // The part of the border that lies in the client area (all of it
-    // without a window edge) is drawn with the client.
-    if (FBorder3D || FFocusBorderColor != clNone || FBorderColor != clNone || (!GetEnabled() && FDisabledBorder) ||
-        (FFocusBorder && FMouseInControl)) {
-        RECT wr{};
-        GetWindowRect(GetHandle(), &wr);
-        POINT o{0, 0};
-        ::ClientToScreen(GetHandle(), &o);
-        saved = SaveDC(DC);
-        OffsetViewportOrgEx(DC, -(o.x - wr.left), -(o.y - wr.top), nullptr);
-        DrawBorders(DC);
-        RestoreDC(DC, saved);
-    }
-}
-
-void TAdvSpinEdit::WMNCPaint(TMessage& Message) {
-    TCustomMaskEdit::WndProc(Message);
-    if (!(FFocusBorderColor != clNone || FBorderColor != clNone || (!GetEnabled() && FDisabledBorder) || FFlat ||
-          (FFocusBorder && FMouseInControl)))
-        return;
-    HDC dc = GetWindowDC(GetHandle());
-    DrawBorders(dc);
-    ReleaseDC(GetHandle(), dc);
+    if (!nested) DrawBorders(DC);
 }
 
 void TAdvSpinEdit::WMEraseBkgnd(TMessage& Message) {
@@ -1326,7 +1313,6 @@ void TAdvSpinEdit::WndProc(TMessage& Message) {
         return;
     case WM_SIZE: WMSize(Message); return;
     case WM_PAINT: WMPaint(Message); return;
-    case WM_NCPAINT: WMNCPaint(Message); return;
     case WM_ERASEBKGND: WMEraseBkgnd(Message); return;
     case WM_SETFOCUS: WMSetFocus(Message); return;
     case WM_KILLFOCUS: WMKillFocus(Message); return;

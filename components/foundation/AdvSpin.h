@@ -252,8 +252,7 @@ public:
     bool GetMouseInControl() const { return FMouseInControl; }
     // The border state the drawing routine takes.
     TSpinEditFrame FrameState();
-    // The border and the flat underline into DC, whose origin is the
-    // window's top-left corner.
+    // The border into DC, whose origin is the window's top-left corner.
     void DrawBorders(HDC DC);
 
     virtual void StepUp(TObject* Sender);
@@ -309,8 +308,12 @@ protected:
     // The arrows lie inside the edit: sizing to the children would shrink
     // the edit to them. Its height follows the font in WM_SIZE instead.
     bool CanAutoSize(int& NewWidth, int& NewHeight) override;
-    // The system's text, then the flat underline and the border.
+    // The system's text, then the frame (PaintNonClient), which the client
+    // paint would cover where it lies over the client area.
     void PaintWindow(HDC DC) override;
+    // The border and the flat underline, in window coordinates: from
+    // WM_NCPAINT, from PaintTo, and after the client paint.
+    void PaintNonClient(HDC DC) override;
     void KeyDown(uint16_t& Key, TShiftState Shift) override;
     void KeyPress(wchar_t& Key) override;
     void Change() override;
@@ -332,7 +335,6 @@ private:
     void WMPaint(TMessage& Message);
     void WMSetFocus(TMessage& Message);
     void WMKillFocus(TMessage& Message);
-    void WMNCPaint(TMessage& Message);
     void WMEraseBkgnd(TMessage& Message);
     void CMEnter(TMessage& Message);
     void CMExit(TMessage& Message);

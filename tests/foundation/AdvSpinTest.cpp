@@ -746,6 +746,22 @@ TEST_F(SpinTest, BorderColourIsRenderedThroughPaintTo) {
     EXPECT_EQ(bmp->Pixel(0, 0), clRed);
     EXPECT_EQ(bmp->Pixel(e->GetWidth() / 2, e->GetHeight() - 1), clRed);
     EXPECT_EQ(bmp->Pixel(0, e->GetHeight() / 2), clRed);
+
+    // With the window's own edge the border lies in the non-client frame,
+    // which the rendering draws through the same routine.
+    TAdvSpinEdit* edged = NewEdit();
+    edged->SetBorderColor(clBlue);
+    PumpPending();
+    ASSERT_NE(GetWindowLongPtrW(edged->GetHandle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
+    bmp = RenderControl(edged, clFuchsia);
+    EXPECT_EQ(bmp->Pixel(0, 0), clBlue);
+    EXPECT_EQ(bmp->Pixel(edged->GetWidth() - 1, edged->GetHeight() / 2), clBlue);
+    EXPECT_NE(bmp->Pixel(1, edged->GetHeight() / 2), clBlue);  // one pixel wide
+    edged->SetBorderColor(clNone);
+    edged->SetBorder3D(true);
+    bmp = RenderControl(edged, clFuchsia);
+    EXPECT_EQ(bmp->Pixel(0, edged->GetHeight() / 2), ColorToRGB(clBtnShadow));
+    EXPECT_EQ(bmp->Pixel(1, edged->GetHeight() / 2), ColorToRGB(clBtnFace));
 }
 
 // The themed arrows' part and state: reached here, since no visual style is
