@@ -2,6 +2,7 @@
 #include "FoundationClasses.h"
 
 #include "AdvCombo.h"
+#include "AdvOfficeHint.h"
 #include "AdvSpin.h"
 #include "AdvStyleIF.h"
 #include "PictureContainer.h"
@@ -12,4 +13,5 @@ void RegisterFoundationClasses() {
     RegisterComponentClass<TAdvSpinEdit>();
     RegisterComponentClass<TPictureContainer>();
     RegisterComponentClass<TThemeNotifier>();
+    RegisterOfficeHintClasses();
 }
