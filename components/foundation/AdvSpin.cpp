@@ -1115,6 +1115,11 @@ void TAdvSpinEdit::UpdateLabel() {
     FLabel.Place(static_cast<::TLabelPosition>(FLabelPosition), FLabelMargin);
 }
 
+void TAdvSpinEdit::SetVisible(bool Value) {
+    TCustomMaskEdit::SetVisible(Value);
+    if (FLabel) FLabel->SetVisible(Value);
+}
+
 void TAdvSpinEdit::SetParent(TWinControl* AParent) {
     TCustomMaskEdit::SetParent(AParent);
     UpdateLabel();
@@ -1355,7 +1360,7 @@ T_PUBLISHED(TAdvSpinEdit) {
     P.Prop(L"ShowHint");
     P.Prop(L"TabOrder");
     P.Prop(L"TabStop").Default(true);
-    P.Prop(L"Visible");
+    P.Prop(L"Visible", &C::GetVisible, &C::SetVisible).Default(true);
     P.Prop(L"AllowNullValue", &C::FAllowNullValue).Default(true);
     P.Prop(L"AutoFocus", &C::FAutoFocus).Default(false);
     P.Prop(L"LabelFont", &C::GetLabelFont, &C::SetLabelFont);

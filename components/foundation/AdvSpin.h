@@ -242,6 +242,9 @@ public:
     TColor GetFlatLineColor() const { return FFlatLineColor; }
     void SetFlatLineColor(TColor Value) { FFlatLineColor = Value; Invalidate(); }
 
+    // Shows or hides the label with the edit.
+    void SetVisible(bool Value);
+
     // The label stays enabled while the edit is disabled.
     bool GetLabelAlwaysEnabled() const { return FLabelAlwaysEnabled; }
     void SetLabelAlwaysEnabled(bool Value);

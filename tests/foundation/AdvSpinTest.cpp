@@ -119,9 +119,11 @@ TEST_F(SpinTest, HeldArrowRepeatsAfterTheFirstPauseAndShortPressClicksOnce) {
     size_t held = log.up.size();
     SendMouse(s, WM_LBUTTONUP, 5, 4);
     PumpPending();
-    // The first repeat waits the long pause, the next ones the short one.
-    EXPECT_GE(log.up[0] - pressed, SpinInitRepeatPause - 30);
-    for (size_t i = 1; i < 4; ++i) EXPECT_GE(log.up[i] - log.up[i - 1], SpinRepeatPause - 30) << i;
+    // The first repeat waits the long pause, the next ones the short one
+    // each: counted from the press, since a late tick shortens the gap to
+    // the next one (the timer keeps its own beat).
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_GE(log.up[i] - pressed, SpinInitRepeatPause + i * SpinRepeatPause - 30) << i;
     // Released: the timer stops (no more clicks than the release's own).
     ASSERT_TRUE(s->GetUpButton()->GetRepeatTimer());
     EXPECT_FALSE(s->GetUpButton()->GetRepeatTimer()->GetEnabled());
@@ -684,6 +686,11 @@ TEST_F(SpinTest, LabelAlwaysEnabledIsAPropertyAndFocusLaysTheLabelOutAgain) {
     e->SetLabelAlwaysEnabled(false);
     e->SetEnabled(true);
     EXPECT_TRUE(l->GetEnabled());
+    // Hidden and shown with the edit, by the property as by the call.
+    SetOrdProp(e, L"Visible", 0);
+    EXPECT_FALSE(l->GetVisible());
+    e->SetVisible(true);
+    EXPECT_TRUE(l->GetVisible());
 
     // The bold focus label is placed again, so it still ends at the margin.
     e->FFocusLabel = true;
