@@ -50,6 +50,21 @@ int SpinThemeState(bool Enabled, bool Pressed, bool Hover) {
     return Hover ? 2 : 1;
 }
 
+void DrawHighContrastSpinArrow(TCanvas* Canvas, const TRect& R, TButtonDirection Direction) {
+    const int T = R.Top, Rt = R.Right;
+    Canvas->GetPen()->SetColor(clBlack);
+    Canvas->GetBrush()->SetColor(clBlack);
+    Canvas->Rectangle(R);
+    Canvas->GetPen()->SetColor(clWhite);
+    Canvas->GetBrush()->SetColor(clWhite);
+    switch (Direction) {
+    case bdLeft: Canvas->Polygon({TPoint(Rt - 3, T + 5), TPoint(Rt - 6, T + 7), TPoint(Rt - 3, T + 9)}); break;
+    case bdRight: Canvas->Polygon({TPoint(Rt - 6, T + 5), TPoint(Rt - 3, T + 7), TPoint(Rt - 6, T + 9)}); break;
+    case bdUp: Canvas->Polygon({TPoint(Rt - 10, T + 6), TPoint(Rt - 4, T + 6), TPoint(Rt - 7, T + 3)}); break;
+    case bdDown: Canvas->Polygon({TPoint(Rt - 10, T + 3), TPoint(Rt - 4, T + 3), TPoint(Rt - 7, T + 6)}); break;
+    }
+}
+
 // ===========================================================================
 // TAdvTimerSpeedButton
 
@@ -109,22 +124,12 @@ void TAdvTimerSpeedButton::WndProc(TMessage& Message) {
 
 void TAdvTimerSpeedButton::Paint() {
     TRect R = GetClientRect();
-    int L = R.Left, T = R.Top, Rt = R.Right;
+    int L = R.Left, T = R.Top;
     TCanvas* cv = GetCanvas();
     HIGHCONTRASTW hc{};
     hc.cbSize = sizeof(hc);
     if (SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(hc), &hc, 0) && (hc.dwFlags & HCF_HIGHCONTRASTON)) {
-        cv->GetPen()->SetColor(clBlack);
-        cv->GetBrush()->SetColor(clBlack);
-        cv->Rectangle(R);
-        cv->GetPen()->SetColor(clWhite);
-        cv->GetBrush()->SetColor(clWhite);
-        switch (FButtonDirection) {
-        case bdLeft: cv->Polygon({TPoint(Rt - 3, T + 5), TPoint(Rt - 6, T + 7), TPoint(Rt - 3, T + 9)}); break;
-        case bdRight: cv->Polygon({TPoint(Rt - 6, T + 5), TPoint(Rt - 3, T + 7), TPoint(Rt - 6, T + 9)}); break;
-        case bdUp: cv->Polygon({TPoint(Rt - 10, T + 6), TPoint(Rt - 4, T + 6), TPoint(Rt - 7, T + 3)}); break;
-        case bdDown: cv->Polygon({TPoint(Rt - 10, T + 3), TPoint(Rt - 4, T + 3), TPoint(Rt - 7, T + 6)}); break;
-        }
+        DrawHighContrastSpinArrow(cv, R, FButtonDirection);
         return;
     }
     auto* spin = dynamic_cast<TAdvSpinButton*>(GetOwner());

@@ -35,6 +35,10 @@ void LoadDefaultSpinGlyph(TBitmap* Glyph, bool Up);
 int SpinThemePart(TButtonDirection Direction);
 int SpinThemeState(bool Enabled, bool Pressed, bool Hover);
 
+// The high-contrast arrow: a black button with a white triangle near its
+// right edge.
+void DrawHighContrastSpinArrow(TCanvas* Canvas, const TRect& R, TButtonDirection Direction);
+
 class TAdvSpinButton;
 
 // A speed button that clicks again and again while it is held down.

@@ -824,3 +824,25 @@ TEST_F(SpinTest, TransparentEditShowsItsParentBehindTheText) {
     PumpPending();
     EXPECT_EQ(RenderControl(e)->Pixel(e->GetWidth() / 2, e->GetHeight() / 2), TColor(0x30B0F0));
 }
+
+// The high-contrast look, which the test system does not switch on: the
+// routine on a memory bitmap, one arrow per direction.
+TEST(SpinThemedLook, HighContrastArrowIsWhiteOnBlack) {
+    struct Case {
+        TButtonDirection dir;
+        TPoint inside;  // a point well inside the triangle
+    } cases[] = {{bdUp, TPoint(15 - 7, 5)}, {bdDown, TPoint(15 - 7, 4)}, {bdLeft, TPoint(15 - 4, 7)},
+                 {bdRight, TPoint(15 - 5, 7)}};
+    for (const Case& c : cases) {
+        MemoryBitmap bmp(15, 13, clFuchsia);
+        TCanvas canvas;
+        canvas.SetHandle(bmp.DC());
+        DrawHighContrastSpinArrow(&canvas, TRect(0, 0, 15, 13), c.dir);
+        canvas.SetHandle(nullptr);
+        SCOPED_TRACE(c.dir);
+        EXPECT_EQ(bmp.Pixel(1, 1), clBlack);
+        EXPECT_EQ(bmp.Pixel(2, 10), clBlack);
+        EXPECT_EQ(bmp.Pixel(c.inside.X, c.inside.Y), clWhite);
+        EXPECT_EQ(bmp.Count(clWhite, TRect(0, 0, 5, 13)), 0);  // the arrow keeps to the right
+    }
+}
