@@ -846,3 +846,30 @@ TEST(SpinThemedLook, HighContrastArrowIsWhiteOnBlack) {
         EXPECT_EQ(bmp.Count(clWhite, TRect(0, 0, 5, 13)), 0);  // the arrow keeps to the right
     }
 }
+
+TEST_F(SpinTest, FocusTakesTheFocusColoursAndLeavingGivesThemBack) {
+    TAdvSpinEdit* e = NewEdit();
+    TEdit* other = NewOther();
+    e->SetColor(clWhite);
+    e->Init();
+    e->GetFont()->SetColor(clNavy);
+    e->FFocusColor = clYellow;
+    e->FFocusFontColor = clRed;
+    e->SetFocus();
+    ASSERT_TRUE(PumpAppUntil([&] { return GetFocus() == e->GetHandle(); }, 2000));
+    EXPECT_EQ(e->GetColor(), clYellow);
+    EXPECT_EQ(e->GetFont()->GetColor(), clRed);
+    other->SetFocus();
+    ASSERT_TRUE(PumpAppUntil([&] { return GetFocus() == other->GetHandle(); }, 2000));
+    EXPECT_EQ(e->GetColor(), clWhite);
+    EXPECT_EQ(e->GetFont()->GetColor(), clNavy);
+
+    // A focus border colour frames the edit only while it has the focus.
+    e->SetFlat(true);
+    e->FFocusBorderColor = clLime;
+    PumpPending();
+    EXPECT_NE(RenderControl(e)->Pixel(0, 5), clLime);
+    e->SetFocus();
+    ASSERT_TRUE(PumpAppUntil([&] { return GetFocus() == e->GetHandle(); }, 2000));
+    EXPECT_EQ(RenderControl(e)->Pixel(0, 5), clLime);
+}
