@@ -2,7 +2,7 @@
 
 #include "AdvMenus.h"
 #include "AdvToolBar.h"
-#include "FoundationRegistration.h"
+#include "FoundationClasses.h"
 #include "Forms.h"
 
 void RegisterToolbarClasses() {
