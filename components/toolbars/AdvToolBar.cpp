@@ -83,8 +83,10 @@ TAdvCustomToolBarButton::TAdvCustomToolBarButton(TComponent* AOwner)
     : TAdvCustomToolBarControl(AOwner),
       FGlyph(Create<TBitmap>()),
       FAppearance(Create<AdvToolBar::TButtonAppearance>()),
-      FOfficeHint(Create<TAdvHintInfo>()) {
+      FOfficeHint(Create<TAdvHintInfo>()),
+      FDrawPosition(Create<TAdvToolBarButtonDrawPosition>()) {
     FAppearance->OnChange = TNotifyEvent(this, &TAdvCustomToolBarButton::AppearanceChanged);
+    FDrawPosition->OnChange = TNotifyEvent(this, &TAdvCustomToolBarButton::AppearanceChanged);
     ControlStyle.Include(csCaptureMouse);
     ControlStyle.Include(csDoubleClicks);
     SetBounds(0, 0, 23, 22);
@@ -96,6 +98,7 @@ TAdvCustomToolBarButton::~TAdvCustomToolBarButton() {
     FreeAndNil(FGlyph);
     FreeAndNil(FAppearance);
     FreeAndNil(FOfficeHint);
+    FreeAndNil(FDrawPosition);
 }
 
 void TAdvCustomToolBarButton::Loaded() {
@@ -398,8 +401,10 @@ void TAdvCustomToolBarButton::DrawButtonContent(TCanvas* ACanvas, const TRect& R
     if (!text.empty()) GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &sz);
     int totalW = imgW + (!text.empty() ? sz.cx + (hasImage ? FSpacing : 0) : 0);
     int x = R.Left + (R.Width() - totalW) / 2;
+    bool fixed = FDrawPosition->GetEnabled();
+    if (fixed) x = R.Left + FDrawPosition->GetImageX();
     if (hasImage) {
-        int y = R.Top + (R.Height() - imgH) / 2;
+        int y = fixed ? R.Top + FDrawPosition->GetImageY() : R.Top + (R.Height() - imgH) / 2;
         if (images && FImageIndex >= 0) {
             TCustomImageList* disabled = BarDisabledImages();
             if (!enabled && disabled && FImageIndex < disabled->GetCount())
@@ -411,11 +416,13 @@ void TAdvCustomToolBarButton::DrawButtonContent(TCanvas* ACanvas, const TRect& R
         }
         x += imgW + FSpacing;
     }
+    if (fixed) x = R.Left + FDrawPosition->GetTextX();
     if (!text.empty()) {
         SetBkMode(dc, TRANSPARENT);
         ACanvas->GetFont()->SetColor(enabled ? TextColor : clGrayText);
-        RECT tr{x, R.Top, R.Right, R.Bottom};
-        DrawTextW(ACanvas->GetHandle(), text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+        RECT tr{x, fixed ? R.Top + FDrawPosition->GetTextY() : R.Top, R.Right, R.Bottom};
+        DrawTextW(ACanvas->GetHandle(), text.c_str(), static_cast<int>(text.size()), &tr,
+                  (fixed ? DT_TOP : DT_VCENTER) | DT_SINGLELINE | DT_LEFT);
     }
 }
 
@@ -942,6 +949,28 @@ void TAdvCustomToolBar::Paint() {
 // ---------------------------------------------------------------------------
 // Published properties
 
+void TAdvToolBarButtonDrawPosition::Assign(TPersistent* Source) {
+    if (auto* s = dynamic_cast<TAdvToolBarButtonDrawPosition*>(Source)) {
+        FEnabled = s->FEnabled;
+        FTextX = s->FTextX;
+        FTextY = s->FTextY;
+        FImageX = s->FImageX;
+        FImageY = s->FImageY;
+        return;
+    }
+    TPersistent::Assign(Source);
+}
+
+T_PUBLISHED(TAdvToolBarButtonDrawPosition) {
+    P.Unit(L"AdvToolBar");
+    P.Prop(L"Enabled", &C::GetEnabled, &C::SetEnabled).Default(false);
+    P.Prop(L"TextX", &C::GetTextX, &C::SetTextX).Default(0);
+    P.Prop(L"TextY", &C::GetTextY, &C::SetTextY).Default(0);
+    P.Prop(L"ImageX", &C::GetImageX, &C::SetImageX).Default(0);
+    P.Prop(L"ImageY", &C::GetImageY, &C::SetImageY).Default(0);
+    P.Prop(L"OnChange", &C::OnChange);
+}
+
 T_PUBLISHED(TAdvCustomToolBarControl) {
     P.Unit(L"AdvToolBar");
     P.Prop(L"Position", &C::GetPosition, &C::SetPosition).Default(daTop);
@@ -956,6 +985,7 @@ T_PUBLISHED(TAdvCustomToolBarButton) {
     P.Prop(L"GlyphPosition", &C::GetGlyphPosition, &C::SetGlyphPosition).Default(AdvToolBar::gpLeft);
     P.Prop(L"GroupIndex", &C::GetGroupIndex, &C::SetGroupIndex).Default(0);
     P.Prop(L"Down", &C::GetDown, &C::SetDown).Default(false);
+    P.Prop(L"DrawPosition", &C::GetDrawPosition, &C::SetDrawPosition);
     P.Prop(L"DropDownButton", &C::GetDropDownButton, &C::SetDropDownButton).Default(false);
     P.Prop(L"DropDownMenu", &C::GetDropDownMenu, &C::SetDropDownMenu);
     P.Prop(L"DropDownSplit", &C::GetDropDownSplit, &C::SetDropDownSplit).Default(true);

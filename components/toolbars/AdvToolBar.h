@@ -46,6 +46,23 @@ T_ENUM_INFO(TAdvSeparatorStyle, ssOffice2003, ssBlank);
 // ---------------------------------------------------------------------------
 // Items
 
+// Fixed places of a button's image and caption (used when Enabled).
+class TAdvToolBarButtonDrawPosition : public TPersistent {
+    T_CLASS(TAdvToolBarButtonDrawPosition, TPersistent)
+public:
+    void Assign(TPersistent* Source) override;
+    TNotifyEvent OnChange;
+    ATB_VALUE(bool, Enabled, false)
+    ATB_VALUE(int32_t, TextX, 0)
+    ATB_VALUE(int32_t, TextY, 0)
+    ATB_VALUE(int32_t, ImageX, 0)
+    ATB_VALUE(int32_t, ImageY, 0)
+private:
+    void Changed() {
+        if (OnChange) OnChange(this);
+    }
+};
+
 // What an item asks of the bar it sits on: a toolbar, or the ribbon's
 // quick-access toolbar (which lives in the ribbon library).
 class IAdvToolBarItemHost {
@@ -144,6 +161,8 @@ public:
     virtual int32_t GetVersionNr() const;
     TAdvHintInfo* GetOfficeHint() const { return FOfficeHint; }
     void SetOfficeHint(TAdvHintInfo* Value) { FOfficeHint->Assign(Value); }
+    TAdvToolBarButtonDrawPosition* GetDrawPosition() const { return FDrawPosition; }
+    void SetDrawPosition(TAdvToolBarButtonDrawPosition* Value) { FDrawPosition->Assign(Value); }
 
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseLeave;
@@ -184,6 +203,7 @@ protected:
     int32_t FImageIndex = -1;
     AdvToolBar::TButtonAppearance* FAppearance;
     TAdvHintInfo* FOfficeHint;
+    TAdvToolBarButtonDrawPosition* FDrawPosition;
     bool FShowCaption = false;
     bool FInitialDown = false;
     bool FDropDownSplit = true;
