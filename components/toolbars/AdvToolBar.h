@@ -360,6 +360,9 @@ public:
     // ribbon page) and sizes the toolbar to them when AutoSize.
     void UpdateSize();
     void ArrangeControls();
+    // One size step of the group's glow buttons on a ribbon page: large to
+    // label to glyph (Shrink) or back; false when none could step.
+    bool StepButtonSize(bool Shrink);
     // The rectangle that the controls are placed in.
     TRect GetControlsRect();
     // A ribbon-page toolbar: the bar of a TAdvPage (fixed, caption bottom).
@@ -399,6 +402,8 @@ protected:
     // Each control's height as it joined: a ribbon group fits its buttons
     // into the band above its caption without losing that height.
     std::map<TControl*, int32_t> FNaturalHeights;
+    // The large size of each glow button that a size step made smaller.
+    std::map<TControl*, std::pair<int32_t, int32_t>> FLargeSizes;
     TCustomAdvToolBarStyler* FInternalToolBarStyler;
     TCustomAdvToolBarStyler* FToolBarStyler = nullptr;
     TCustomAdvToolBarStyler* FCurrentToolBarStyler;
