@@ -543,7 +543,7 @@ void TAdvCustomToolBar::Loaded() {
     ArrangeControls();
 }
 
-bool TAdvCustomToolBar::IsOnRibbonPage() const { return FParent && FParent->ClassName() == L"TAdvPage"; }
+bool TAdvCustomToolBar::IsOnRibbonPage() const { return dynamic_cast<IAdvToolBarPage*>(FParent) != nullptr; }
 
 void TAdvCustomToolBar::SetParent(TWinControl* AParent) {
     TCustomControl::SetParent(AParent);
