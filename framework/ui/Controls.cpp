@@ -1286,10 +1286,7 @@ void TControl::SetParentBiDiMode(bool Value) {
 }
 
 namespace {
-bool MiddleEast() {
-    static const bool me = GetSystemMetrics(SM_MIDEASTENABLED) != 0;
-    return me;
-}
+bool MiddleEast() { return SysLocale.MiddleEast; }
 }  // namespace
 
 bool TControl::IsRightToLeft() const { return MiddleEast() && FBiDiMode != bdLeftToRight; }
