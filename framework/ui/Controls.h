@@ -1184,6 +1184,8 @@ public:
     virtual TRect CalcHintRect(int MaxWidth, const String& AHint, void* AData);
     // Whether a hint shown just now should hide at the next message (true).
     virtual bool IsHintMsg(const MSG& Msg);
+    // Asked whenever the application hides the hint: false keeps the
+    // window up (it then hides itself).
     virtual bool ShouldHideHint() { return true; }
     void ReleaseHandle();
     void WndProc(TMessage& Message) override;

@@ -1937,7 +1937,10 @@ void TApplication::HideHint() {
         FActiveCustomHint = nullptr;
         custom->HideHint();
     }
-    if (FHintWindow && FHintWindow->HandleAllocated() && IsWindowVisible(FHintWindow->GetHandle()))
+    // The window may keep itself up (a hint window that hides on its own
+    // terms answers false).
+    if (FHintWindow && FHintWindow->HandleAllocated() && IsWindowVisible(FHintWindow->GetHandle()) &&
+        FHintWindow->ShouldHideHint())
         ShowWindow(FHintWindow->GetHandle(), SW_HIDE);
 }
 

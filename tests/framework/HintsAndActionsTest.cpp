@@ -170,6 +170,34 @@ TEST_F(HintsAndActionsTest, AControlMayChangeOrRefuseItsHintInCMHintShow) {
     EXPECT_FALSE(PumpAppUntil(HintWindowVisible, 300));
 }
 
+class TStickyHintWindow : public THintWindow {
+    T_CLASS(TStickyHintWindow, THintWindow)
+public:
+    using THintWindow::THintWindow;
+    static inline bool Keep = true;
+    bool ShouldHideHint() override {
+        Log.push_back(L"should hide?");
+        return !Keep;
+    }
+};
+
+TEST_F(HintsAndActionsTest, AReplacedHintWindowDecidesWhetherItHides) {
+    Application->SetHintWindowClass(HintWindowClassOf<TStickyHintWindow>());
+    auto* c = Child(Main(), L"C", 10, 10, 100, 60);
+    c->SetHint(L"Sticky");
+    c->SetShowHint(true);
+    SendMouse(c, WM_MOUSEMOVE, 10, 10);
+    ASSERT_TRUE(PumpAppUntil(HintWindowVisible));
+    EXPECT_TRUE(Application->GetHintWindow()->InheritsFrom(TStickyHintWindow::StaticClass()));
+    Application->CancelHint();
+    EXPECT_TRUE(HintWindowVisible()) << "it asked to stay";
+    EXPECT_EQ(std::vector<String>{L"should hide?"}, Log);
+    TStickyHintWindow::Keep = false;
+    Application->HideHint();
+    EXPECT_FALSE(HintWindowVisible());
+    Application->SetHintWindowClass(nullptr);
+}
+
 TEST_F(HintsAndActionsTest, TheApplicationsHintGoesOutAsAHintActionToTheControls) {
     auto* bar = Child(Main(), L"Bar", 0, 200, 400, 20);
     bar->TakeHintAction = true;
