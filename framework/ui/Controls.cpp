@@ -2661,17 +2661,18 @@ void TWinControl::FlipChildren(bool AllLevels) {
         TControl* c = GetControl(i);
         if (c->FAlign == alLeft || c->FAlign == alRight) sides.push_back(c);
     }
-    DisableAlign();
-    try {
+    {
+        // Aligned once, when the scope ends (also when a move throws).
+        struct AlignOnce {
+            explicit AlignOnce(TWinControl* W) : Control(W) { Control->DisableAlign(); }
+            ~AlignOnce() noexcept(false) { Control->EnableAlign(); }
+            TWinControl* Control;
+        } alignOnce(this);
         DoFlipChildren();
         // Set directly: the mirrored positions already order the stacks.
         for (TControl* c : sides) c->FAlign = c->FAlign == alLeft ? alRight : alLeft;
         for (TControl* c : sides) c->RequestAlign();
-    } catch (...) {
-        EnableAlign();
-        throw;
     }
-    EnableAlign();
     if (AllLevels)
         for (int i = 0; i < GetControlCount(); ++i)
             if (auto* w = dynamic_cast<TWinControl*>(GetControl(i))) w->FlipChildren(true);
