@@ -2353,29 +2353,40 @@ TRect TWinControl::AlignClientRect() {
 void TWinControl::PlaceAfterAligned(TControl* AControl) {
     TAlign a = AControl->FAlign;
     if (a != alTop && a != alBottom && a != alLeft && a != alRight) return;
+    bool vertical = a == alTop || a == alBottom;
     bool found = false;
-    int lowEdge = 0, highEdge = 0;  // the stack's inner end, as a position to beat
+    int first = 0, last = 0;  // the outer edge of the stack, and its inner end
     for (int i = 0; i < GetControlCount(); ++i) {
         TControl* c = GetControl(i);
         if (c == AControl || c->FAlign != a || !c->FVisible) continue;
-        int start = (a == alTop || a == alBottom) ? c->FTop : c->FLeft;
-        int size = (a == alTop || a == alBottom) ? c->FHeight : c->FWidth;
-        if (!found) {
-            lowEdge = start;
-            highEdge = start + size;
-            found = true;
+        int start = vertical ? c->FTop : c->FLeft;
+        int end = start + std::max(vertical ? c->FHeight : c->FWidth, 1);
+        if (a == alTop || a == alLeft) {
+            first = found ? std::min(first, start) : start;
+            last = found ? std::max(last, end) : end;
+        } else {
+            first = found ? std::max(first, end) : end;
+            last = found ? std::min(last, start) : start;
         }
-        lowEdge = std::min(lowEdge, std::min(start, start + size - 1));
-        highEdge = std::max(highEdge, std::max(start + size, start + 1));
+        found = true;
     }
     if (!found) return;
+    // A control placed inside the stack keeps its place there (a splitter
+    // put between two panels); one at or before its outer edge, as every
+    // control made in code starts, goes after the others.
+    int position = vertical ? AControl->FTop : AControl->FLeft;
+    int size = vertical ? AControl->FHeight : AControl->FWidth;
     switch (a) {
-    case alTop: AControl->FTop = highEdge; break;
-    case alLeft: AControl->FLeft = highEdge; break;
-    // Bottom and right stacks grow inwards: the newest lies innermost.
-    case alBottom: AControl->FTop = lowEdge - AControl->FHeight; break;
-    case alRight: AControl->FLeft = lowEdge - AControl->FWidth; break;
-    default: break;
+    case alTop:
+    case alLeft:
+        if (position > first) return;
+        (vertical ? AControl->FTop : AControl->FLeft) = last;
+        break;
+    default:
+        // Bottom and right stacks grow inwards: the newest lies innermost.
+        if (position + size < first) return;
+        (vertical ? AControl->FTop : AControl->FLeft) = last - size - 1;
+        break;
     }
 }
 

@@ -92,6 +92,14 @@ TEST_F(LayoutTest, ControlsMadeInCodeStackInCreationOrder) {
     t3->SetTop(0);
     EXPECT_EQ(0, t3->GetTop()) << "a control moved to the top stays there";
     EXPECT_EQ(30, t1->GetTop());
+
+    // One placed inside a stack keeps its place there, as a splitter put
+    // between two side panels.
+    TPanel* between = Child(box, alNone, 5, 10);
+    between->SetLeft(l2->GetLeft());
+    between->SetAlign(alLeft);
+    EXPECT_EQ(10, between->GetLeft());
+    EXPECT_EQ(15, l2->GetLeft());
 }
 
 TEST(LayoutNoWindowTest, AlignmentWorksBeforeAnyWindowExists) {
