@@ -1656,7 +1656,7 @@ void TApplication::SetHint(const String& Value) {
             handled = true;
         }
     if (handled) return;
-    THintAction action(this);
+    THintAction action(nullptr);
     action.SetHint(Value);
     action.Execute();
 }
