@@ -9,6 +9,7 @@ String VarTypeAsText(TVariantType Type) {
     case varNull: return L"Null";
     case varInteger: return L"Integer";
     case varDouble: return L"Double";
+    case varDate: return L"Date";
     case varBoolean: return L"Boolean";
     case varInt64: return L"Int64";
     case varUString: return L"UnicodeString";
@@ -28,6 +29,7 @@ String Variant::AsString() const {
     case varInteger:
     case varInt64: return IntToStr(FInt64);
     case varDouble: return FloatToStr(FDouble);
+    case varDate: return DateTimeToStr(FDouble);
     case varBoolean: return FInt64 ? L"True" : L"False";
     default: return FString;
     }
@@ -48,6 +50,7 @@ int64_t Variant::AsInt64() const {
     case varInteger:
     case varInt64: return FInt64;
     case varBoolean: return FInt64 ? -1 : 0;
+    case varDate:
     case varDouble: {
         bool ok = false;
         int64_t v = RoundFloat(FDouble, ok);
@@ -86,6 +89,7 @@ double Variant::AsFloat() const {
     case varInteger:
     case varInt64: return static_cast<double>(FInt64);
     case varBoolean: return FInt64 ? -1.0 : 0.0;
+    case varDate:
     case varDouble: return FDouble;
     case varUString: {
         double d = 0;
@@ -102,6 +106,7 @@ bool Variant::AsBoolean() const {
     case varInteger:
     case varInt64:
     case varBoolean: return FInt64 != 0;
+    case varDate:
     case varDouble: return FDouble != 0.0;
     case varUString: {
         String s = Trim(FString);
@@ -128,7 +133,8 @@ bool Variant::operator==(const Variant& Other) const {
         if (other.FType != varBoolean && TryStrToFloat(Trim(text.FString), d)) return d == other.AsFloat();
         return text.FString == other.AsString();
     }
-    if (FType == varDouble || Other.FType == varDouble) return AsFloat() == Other.AsFloat();
+    if (FType == varDouble || Other.FType == varDouble || FType == varDate || Other.FType == varDate)
+        return AsFloat() == Other.AsFloat();
     return AsInt64() == Other.AsInt64();
 }
 

@@ -1,7 +1,7 @@
 // Variant: a value whose type is known only at run time, as the settings
 // storage and the type-information routines pass them around: unassigned
 // (Empty), Null, an integer, a 64-bit integer, a floating-point number, a
-// Boolean or a text.
+// date and time, a Boolean or a text.
 //
 // Conversions follow the platform's rules: Empty reads as 0, false or the
 // empty text; Null reads as the empty text through VarToStr, but converting
@@ -22,6 +22,7 @@ constexpr TVariantType varEmpty = 0x0000;
 constexpr TVariantType varNull = 0x0001;
 constexpr TVariantType varInteger = 0x0003;
 constexpr TVariantType varDouble = 0x0005;
+constexpr TVariantType varDate = 0x0007;
 constexpr TVariantType varBoolean = 0x000B;
 constexpr TVariantType varInt64 = 0x0014;
 constexpr TVariantType varUString = 0x0102;
@@ -36,6 +37,12 @@ public:
     Variant(const String& Value) : FType(varUString), FString(Value) {}
     Variant(const wchar_t* Value) : FType(varUString), FString(Value ? Value : L"") {}
 
+    // A date and time (TDateTime is a double, so it is made by name).
+    static Variant MakeDate(TDateTime Value) {
+        Variant v(Value);
+        v.FType = varDate;
+        return v;
+    }
     static Variant MakeNull() {
         Variant v;
         v.FType = varNull;

@@ -64,6 +64,13 @@ TEST(VariantsTest, ConversionsBetweenNumbersTextsAndBooleans) {
 
     String s = Variant(12);
     EXPECT_EQ(L"12", s);
+
+    // A date reads as the platform's date and time text, and as its number.
+    TDateTime when = EncodeDate(2024, 2, 29) + EncodeTime(13, 5, 0, 0);
+    Variant date = Variant::MakeDate(when);
+    EXPECT_EQ(varDate, VarType(date));
+    EXPECT_EQ(DateTimeToStr(when), VarToStr(date));
+    EXPECT_DOUBLE_EQ(when, date.AsFloat());
 }
 
 TEST(VariantsTest, EqualityAcrossTypes) {
