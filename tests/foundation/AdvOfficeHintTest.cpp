@@ -284,6 +284,13 @@ TEST(AdvOfficeHintWindow, SizesTheOfficeLayoutAndKeepsItOnTheMonitor) {
     w->ActivateHint(TRect(screenRight - 50, 100, screenRight - 40, 110), s);
     EXPECT_EQ(w->GetLeft() + w->GetWidth(), screenRight);
 
+    // Without a title the tip narrows to its notes.
+    tip->GetOfficeHint()->SetTitle(L"");
+    tip->GetOfficeHint()->GetNotes()->SetText(L"Short");
+    h->AppShowHint(s, canShow, info);
+    w->ActivateHint(TRect(100, 100, 110, 110), s);
+    EXPECT_EQ(w->GetWidth(), w->GetCanvas()->TextWidth(L"Short") + 24);
+
     // HintWidth 0: one measured line.
     h->SetHintWidth(0);
     tip->GetOfficeHint()->SetTitle(L"");

@@ -281,7 +281,9 @@ TEST(HTMLEngine, AnchorHitRectanglesAndResult) {
         EXPECT_EQ(h.HitAnchor, c.Anchor) << c.X;
         EXPECT_EQ(h.HitLinkIndex, c.Index) << c.X;
         EXPECT_EQ(h.LinkCount, 2);
-        if (c.Index == 1) EXPECT_EQ(h.HitLinkRect, TRect(x1, 0, x1 + w1, lineH));
+        if (c.Index == 1) {
+            EXPECT_EQ(h.HitLinkRect, TRect(x1, 0, x1 + w1, lineH));
+        }
     }
     // Below the line nothing is hit.
     Html below;
