@@ -31,6 +31,18 @@ private:
     TAdvHintInfo* FOfficeHint;
 };
 
+// Stand-ins for the ribbon's containers, known to the hint by class name.
+class TAdvToolBarPager : public TCustomControl {
+    T_CLASS(TAdvToolBarPager, TCustomControl)
+public:
+    using TCustomControl::TCustomControl;
+};
+class TAdvToolBar : public TCustomControl {
+    T_CLASS(TAdvToolBar, TCustomControl)
+public:
+    using TCustomControl::TCustomControl;
+};
+
 // A form that is the application's main form while it lives, with an
 // office hint component on it.
 struct HintForm {
@@ -299,6 +311,39 @@ TEST(AdvOfficeHintWindow, SizesTheOfficeLayoutAndKeepsItOnTheMonitor) {
     w->ActivateHint(TRect(100, 100, 110, 110), s);
     EXPECT_EQ(w->GetWidth(), w->GetCanvas()->TextWidth(L"One line") + 24);
     EXPECT_EQ(w->GetHeight(), std::max<int32_t>(22, gh + gh / 2));
+    delete w;
+}
+
+TEST(AdvOfficeHintWindow, PlacesRibbonTipsBelowTheirToolBar) {
+    HintForm f;
+    auto* pager = Create<TAdvToolBarPager>(f.Shown.Form);
+    pager->SetParent(f.Shown.Form);
+    pager->SetBounds(0, 0, 360, 120);
+    auto* bar = Create<TAdvToolBar>(f.Shown.Form);
+    bar->SetParent(pager);
+    bar->SetBounds(5, 20, 300, 60);
+    auto* tip = Create<TTipControl>(f.Shown.Form);
+    tip->SetParent(bar);
+    tip->SetBounds(40, 10, 50, 30);
+    tip->GetOfficeHint()->SetTitle(L"Ribbon button");
+
+    TPoint p(-1, -1);
+    ASSERT_TRUE(TAdvOfficeHintWindow::TipPosition(tip, p));
+    EXPECT_EQ(p, bar->ClientToScreen(TPoint(40, 20 + 60 + 4)));
+    TPoint elsewhere(-1, -1);
+    EXPECT_FALSE(TAdvOfficeHintWindow::TipPosition(f.AddTip(10, 150), elsewhere));
+    EXPECT_EQ(elsewhere, TPoint(-1, -1));
+
+    String s;
+    bool canShow = true;
+    THintInfo info;
+    info.HintControl = tip;
+    f.Hint->AppShowHint(s, canShow, info);
+    auto* w = Create<TAdvOfficeHintWindow>(f.Shown.Form);
+    w->ActivateHint(TRect(10, 10, 20, 20), s);
+    EXPECT_EQ(TPoint(w->GetLeft(), w->GetTop()), p);
+    EXPECT_EQ(w->GetWidth(), 210);
+    EXPECT_GE(w->GetHeight(), 50);
     delete w;
 }
 

@@ -253,6 +253,40 @@ TEST(HTMLEngine, EntitiesShowCharactersAndNeverMakeTags) {
     EXPECT_EQ(a.ExtentX, a.Extent(L"A&B").cx + 2);
 }
 
+TEST(HTMLEngine, TagsThatMoveHideOrMarkText) {
+    MemoryBitmap bmp(400, 60);
+    Html probe;
+    const int32_t a = probe.Extent(L"a").cx;
+    struct Case {
+        const wchar_t* Markup;
+        int32_t ExtentX;
+        const wchar_t* Plain;
+    } cases[] = {
+        {L"<IND x=\"40\">a", 40 + a + 2, L"a"},
+        {L"<OFS x=\"30\">a", 30 + a + 2, L"a"},
+        {L"<Z>hidden</Z>a", a + 2, L"hiddena"},
+        {L"a<X>a", 2 * a + 2, L"aa"},         // an unknown tag does nothing
+        {L"a & a", probe.Extent(L"a & a").cx + 2, L"a & a"},  // ampersands as typed
+    };
+    for (const Case& c : cases) {
+        Html h;
+        h.MeasureOnly = true;
+        h.Run(bmp.DC(), c.Markup, TRect(0, 0, 400, 60));
+        EXPECT_EQ(h.ExtentX, c.ExtentX) << c.Markup;
+        EXPECT_EQ(h.PlainText, c.Plain) << c.Markup;
+    }
+
+    // Blinking text in its hidden phase takes the background colour.
+    Html blink;
+    blink.BlinkVisible = false;
+    blink.Run(bmp.DC(), L"<BL>WWW</BL>", TRect(0, 0, 400, 60));
+    EXPECT_EQ(InkBounds(bmp, clWhite), TRect());
+    // An offset moves the drawn text too.
+    Html ofs;
+    ofs.Run(bmp.DC(), L"<OFS x=\"30\">W", TRect(0, 0, 400, 60));
+    EXPECT_GE(InkBounds(bmp, clWhite).Left, 30);
+}
+
 TEST(HTMLEngine, AnchorHitRectanglesAndResult) {
     MemoryBitmap bmp(400, 60);
     const String text = L"go to <A href=\"First\">first</A> or <A href=\"Second\">second</A>";
