@@ -536,8 +536,3 @@ void TAdvOfficeHintWindow::Paint() {
     }
     FIsPainting = false;
 }
-
-void RegisterOfficeHintClasses() {
-    RegisterComponentClass<TAdvOfficeHint>();
-    RegisterPersistentClass<TAdvHintInfo>();
-}

@@ -2,12 +2,14 @@
 #include "FoundationRegistration.h"
 
 #include "AdvCombo.h"
+#include "AdvOfficeHint.h"
 #include "AdvSpin.h"
 #include "AdvStyleIF.h"
 #include "PictureContainer.h"
 
 void RegisterFoundationClasses() {
     RegisterComponentClass<TAdvComboBox>();
+    RegisterComponentClass<TAdvOfficeHint>();
     RegisterComponentClass<TAdvSpinButton>();
     RegisterComponentClass<TAdvSpinEdit>();
     RegisterComponentClass<TPictureContainer>();

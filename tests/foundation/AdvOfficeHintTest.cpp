@@ -4,6 +4,7 @@
 // application's own hint machinery.
 #include "AdvOfficeHint.h"
 #include "ExtCtrls.h"
+#include "FoundationRegistration.h"
 #include "PictureTestImages.h"
 #include "TestSupport.h"
 #include "TypInfo.h"
@@ -171,6 +172,9 @@ TEST(AdvOfficeHint, CreationRulesDefaultsAndTheApplicationsHintWindow) {
     EXPECT_TRUE(Application->GetShowHint());
     EXPECT_EQ(Application->GetHintWindowClass()->Class, TAdvOfficeHintWindow::StaticClass());
     EXPECT_EQ(TAdvOfficeHintWindow::FindOfficeHint(), h);
+    // Form descriptions name it.
+    RegisterFoundationClasses();
+    EXPECT_EQ(GetClass(L"TAdvOfficeHint"), TAdvOfficeHint::StaticClass());
 
     // The image list reference goes when the list does.
     auto* images = Create<TImageList>(f.Shown.Form);
