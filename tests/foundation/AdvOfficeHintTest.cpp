@@ -44,6 +44,22 @@ public:
     using TCustomControl::TCustomControl;
 };
 
+// A control whose office hint depends on where the mouse is.
+class TSplitTip : public TCustomControl, public IOfficeHintProvider {
+    T_CLASS(TSplitTip, TCustomControl)
+public:
+    explicit TSplitTip(TComponent* AOwner) : TCustomControl(AOwner) {
+        FLeftHalf.SetTitle(L"Left half");
+        FRightHalf.SetTitle(L"Right half");
+    }
+    void GetHintInfoAt(TPoint& CursorPos, TAdvHintInfo*& HintInfo) override {
+        HintInfo = CursorPos.X < GetWidth() / 2 ? &FLeftHalf : &FRightHalf;
+    }
+
+private:
+    TAdvHintInfo FLeftHalf, FRightHalf;
+};
+
 // A form that is the application's main form while it lives, with an
 // office hint component on it.
 struct HintForm {
@@ -315,6 +331,48 @@ TEST(AdvOfficeHintWindow, SizesTheOfficeLayoutAndKeepsItOnTheMonitor) {
     w->ActivateHint(TRect(100, 100, 110, 110), s);
     EXPECT_EQ(w->GetWidth(), w->GetCanvas()->TextWidth(L"One line") + 24);
     EXPECT_EQ(w->GetHeight(), std::max<int32_t>(22, gh + gh / 2));
+    delete w;
+}
+
+TEST(AdvOfficeHint, AsksAHintProviderForTheHintAtTheCursor) {
+    HintForm f;
+    auto* split = Create<TSplitTip>(f.Shown.Form);
+    split->SetParent(f.Shown.Form);
+    split->SetBounds(10, 10, 100, 30);
+    for (int x : {10, 90}) {
+        String s;
+        bool canShow = true;
+        THintInfo info;
+        info.HintControl = split;
+        info.CursorPos = TPoint(x, 5);
+        f.Hint->AppShowHint(s, canShow, info);
+        EXPECT_TRUE(canShow);
+        EXPECT_EQ(s, L"*");
+        EXPECT_TRUE(f.Hint->GetUseOfficeHint());
+        EXPECT_EQ(f.Hint->GetHintInfo()->GetTitle(), x < 50 ? L"Left half" : L"Right half");
+    }
+}
+
+TEST(AdvOfficeHintWindow, SizesThePlainLayoutToItsText) {
+    HintForm f;
+    auto* panel = Create<TPanel>(f.Shown.Form);
+    panel->SetParent(f.Shown.Form);
+    String s = L"Plain words";
+    bool canShow = true;
+    THintInfo info;
+    info.HintControl = panel;
+    f.Hint->AppShowHint(s, canShow, info);
+    auto* w = Create<TAdvOfficeHintWindow>(f.Shown.Form);
+    w->ActivateHint(TRect(100, 100, 110, 110), s);
+    const TSize text = w->GetCanvas()->TextExtent(s);
+    EXPECT_EQ(w->GetWidth(), text.cx + 10);
+    EXPECT_EQ(w->GetHeight(), std::max<int32_t>(22, text.cy + 8));
+    auto bmp = testsupport::RenderControl(w, clFuchsia);
+    int dark = 0;
+    for (int y = 2; y < w->GetHeight() - 2; ++y)
+        for (int x = 2; x < w->GetWidth() - 2; ++x)
+            if (GetGValue(bmp->Pixel(x, y)) < 0x60) ++dark;
+    EXPECT_GT(dark, 10);
     delete w;
 }
 

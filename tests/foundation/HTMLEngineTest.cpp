@@ -467,6 +467,36 @@ TEST(HTMLEngine, ImagesFromTheImageListLandAtThePen) {
     EXPECT_EQ(hit.HitAnchor, L"pic");
 }
 
+TEST(HTMLEngine, ImageAlignmentMovesTheTextOfItsLine) {
+    TImageList images(40, 40);
+    std::unique_ptr<TBitmap> red(SolidBitmap(40, 40, clRed));
+    images.Add(red.get(), nullptr);
+    Html probe;
+    const int32_t gh = probe.Extent(L"gh").cy;
+    ASSERT_LT(gh, 40);
+    struct Case {
+        const wchar_t* Markup;
+        int32_t TextBottomMin, TextBottomMax, ExtentY;
+    } cases[] = {
+        {L"<B>WW</B><IMG src=\"idx:0\">", 40 - 4, 40, 40},                         // on the line's bottom
+        {L"<B>WW</B><IMG src=\"idx:0\" align=\"top\">", gh - 4, gh, 40},           // at the top
+        {L"<B>WW</B><IMG src=\"idx:0\" align=\"middle\">", gh + (40 - gh) / 2 - 4, gh + (40 - gh) / 2, 40},
+        {L"<B>WW</B><IMG src=\"idx:0\" wrap>", gh - 4, gh, gh},                     // the line keeps its height
+    };
+    for (const Case& c : cases) {
+        MemoryBitmap bmp(300, 100);
+        Html h;
+        h.Images = &images;
+        h.Run(bmp.DC(), c.Markup, TRect(0, 0, 300, 100));
+        const int32_t textW = h.Extent(L"WW", {fsBold}).cx;
+        TRect text = InkBounds(bmp, clWhite, TRect(0, 0, textW, 100));
+        EXPECT_GE(text.Bottom, c.TextBottomMin) << c.Markup;
+        EXPECT_LE(text.Bottom, c.TextBottomMax) << c.Markup;
+        EXPECT_EQ(h.ExtentY, c.ExtentY) << c.Markup;
+        EXPECT_EQ(bmp.Pixel(textW + 20, 20), clRed) << c.Markup;  // the image itself at the line top
+    }
+}
+
 TEST(HTMLEngine, PicturesFromTheContainerKeepTheirAspect) {
     TPictureContainer container(nullptr);
     TPictureItem* item = container.GetItems()->Add();
