@@ -22,7 +22,8 @@ struct Html {
     TCustomImageList* Images = nullptr;
     int32_t MouseX = -1, MouseY = -1, FocusIndex = -1, HoverIndex = -1, ShadowOffset = 2;
     bool HitTestOnly = false, MeasureOnly = false, KeepColors = false, BlinkVisible = true, HoverOnly = false;
-    bool WordWrap = true;
+    bool WordWrap = true, Printing = false;
+    double PrintScale = 1.0;
     TColor URLColor = clBlue, HoverColor = clNone, HoverFontColor = clNone, ShadowColor = clGray;
     THTMLPictureCache* Cache = nullptr;
     TPictureContainer* Container = nullptr;
@@ -38,8 +39,8 @@ struct Html {
         canvas.SetHandle(Dc);
         Prepare(canvas);
         bool result = DrawHtmlText(&canvas, Text, R, Images, MouseX, MouseY, FocusIndex, HoverIndex, ShadowOffset,
-                                   HitTestOnly, MeasureOnly, false, KeepColors, BlinkVisible, HoverOnly, WordWrap,
-                                   1.0, URLColor, HoverColor, HoverFontColor, ShadowColor, HitAnchor, PlainText,
+                                   HitTestOnly, MeasureOnly, Printing, KeepColors, BlinkVisible, HoverOnly,
+                                   WordWrap, PrintScale, URLColor, HoverColor, HoverFontColor, ShadowColor, HitAnchor, PlainText,
                                    FocusedAnchor, ExtentX, ExtentY, LinkCount, HitLinkIndex, HitLinkRect, Cache,
                                    Container, 0);
         canvas.SetHandle(nullptr);
@@ -456,6 +457,22 @@ TEST(HTMLEngine, ImagesFromTheImageListLandAtThePen) {
     n.Run(none.DC(), L"ab<IMG src=\"idx:1\">cd", TRect(0, 0, 300, 60));
     EXPECT_EQ(none.Count(clRed, TRect(0, 0, 300, 60)), 0);
     EXPECT_EQ(n.ExtentX, n.Extent(L"abcd").cx + 2);
+
+    // Printing stretches image-list images by the print scale.
+    MemoryBitmap print(300, 60);
+    Html p;
+    p.Images = &images;
+    p.Printing = true;
+    p.PrintScale = 2.0;
+    p.Run(print.DC(), L"<IMG src=\"idx:0\">", TRect(0, 0, 300, 60));
+    EXPECT_EQ(print.Count(clRed, TRect(0, 0, 300, 60)), 32 * 32);
+
+    // A shell icon takes the room of the system's small icons.
+    MemoryBitmap icon(300, 60);
+    Html i;
+    i.MeasureOnly = true;
+    i.Run(icon.DC(), L"<IMG src=\"ssys:notes.txt\">", TRect(0, 0, 300, 60));
+    EXPECT_EQ(i.ExtentX, GetSystemMetrics(SM_CXSMICON) + 2);
 
     // An image inside an anchor is hit in its box.
     Html hit;
