@@ -1,5 +1,5 @@
 // Every foundation class a form description may name: one line per class.
-#include "FoundationRegistration.h"
+#include "FoundationClasses.h"
 
 #include "AdvCombo.h"
 #include "AdvOfficeHint.h"
@@ -14,4 +14,5 @@ void RegisterFoundationClasses() {
     RegisterComponentClass<TAdvSpinEdit>();
     RegisterComponentClass<TPictureContainer>();
     RegisterComponentClass<TThemeNotifier>();
+    RegisterOfficeHintClasses();
 }
