@@ -14,5 +14,4 @@ void RegisterFoundationClasses() {
     RegisterComponentClass<TAdvSpinEdit>();
     RegisterComponentClass<TPictureContainer>();
     RegisterComponentClass<TThemeNotifier>();
-    RegisterOfficeHintClasses();
 }

@@ -4,7 +4,7 @@
 // application's own hint machinery.
 #include "AdvOfficeHint.h"
 #include "ExtCtrls.h"
-#include "FoundationRegistration.h"
+#include "FoundationClasses.h"
 #include "PictureTestImages.h"
 #include "TestSupport.h"
 #include "TypInfo.h"
