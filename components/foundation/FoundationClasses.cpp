@@ -9,9 +9,9 @@
 
 void RegisterFoundationClasses() {
     RegisterComponentClass<TAdvComboBox>();
+    RegisterComponentClass<TAdvOfficeHint>();
     RegisterComponentClass<TAdvSpinButton>();
     RegisterComponentClass<TAdvSpinEdit>();
     RegisterComponentClass<TPictureContainer>();
     RegisterComponentClass<TThemeNotifier>();
-    RegisterOfficeHintClasses();
 }
