@@ -1,10 +1,11 @@
 // Every foundation class a form description may name: one line per class.
-#include "FoundationRegistration.h"
+#include "FoundationClasses.h"
 
 #include "AdvCombo.h"
 #include "AdvGlowButton.h"
 #include "AdvGroupBox.h"
 #include "AdvOfficeButtons.h"
+#include "AdvOfficeHint.h"
 #include "AdvShapeButton.h"
 #include "AdvSplitter.h"
 #include "AdvSpin.h"
@@ -23,4 +24,5 @@ void RegisterFoundationClasses() {
     RegisterComponentClass<TAdvSpinEdit>();
     RegisterComponentClass<TPictureContainer>();
     RegisterComponentClass<TThemeNotifier>();
+    RegisterOfficeHintClasses();
 }
