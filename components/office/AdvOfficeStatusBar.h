@@ -6,6 +6,7 @@
 #include "AdvStyleIF.h"
 #include "AdvToolBarStyler.h"
 #include "ImgList.h"
+#include "Timers.h"
 
 #include <vector>
 
@@ -205,7 +206,7 @@ private:
     TAdvOfficeStatusBar* FStatusBar;
 };
 
-class TAdvOfficeStatusBar : public TCustomControl {
+class TAdvOfficeStatusBar : public TCustomControl, public IKelmTones {
     T_CLASS(TAdvOfficeStatusBar, TCustomControl)
     T_PUBLISHED_ACCESS
 public:
@@ -217,7 +218,13 @@ public:
     void SetPanels(TAdvOfficeStatusPanels* Value) { FPanels->Assign(Value); }
     TCustomAdvOfficeStatusBarStyler* GetStyler() const { return FStyler; }
     void SetStyler(TCustomAdvOfficeStatusBarStyler* Value);
-    TCustomAdvOfficeStatusBarStyler* GetCurrentStyler() const { return FStyler ? FStyler : FInternalStyler; }
+    TCustomAdvOfficeStatusBarStyler* GetCurrentStyler() const {
+        if (FMetro) return FTonesStyler;
+        return FStyler ? FStyler : FInternalStyler;
+    }
+    // Colour tones: flat panels in the tones; an empty set goes back.
+    void SetColorTones(const TColorTones& ATones) override;
+    bool GetMetro() const { return FMetro; }
     bool GetShowSplitter() const { return FShowSplitter; }
     void SetShowSplitter(bool Value);
     bool GetSimplePanel() const { return FSimplePanel; }
@@ -243,6 +250,11 @@ public:
     String GetVersion() const { return L"1.5.0.0"; }
     void SetVersion(const String&) {}
 
+    // The clock: while a panel shows the time, the date or a lock key, a
+    // timer repaints the bar once a second.
+    void UpdateClock();
+    bool GetClockRunning() const { return FClock && FClock->GetEnabled(); }
+
     // The rectangle of a panel (the last stretches to the bar's end or the grip).
     TRect GetPanelRect(int Index);
     int PanelAtPoint(int X, int Y);
@@ -261,6 +273,10 @@ private:
     TAdvOfficeStatusPanels* FPanels;
     TCustomAdvOfficeStatusBarStyler* FInternalStyler;
     TCustomAdvOfficeStatusBarStyler* FStyler = nullptr;
+    TCustomAdvOfficeStatusBarStyler* FTonesStyler = nullptr;
+    TTimer* FClock = nullptr;
+    void ClockTick(TObject*) { Invalidate(); }
+    bool FMetro = false;
     TCustomImageList* FImages = nullptr;
     String FSimpleText;
     TColor FURLColor = clBlue;

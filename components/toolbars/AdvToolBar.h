@@ -4,10 +4,12 @@
 // link of toolbars to the toolbar styler.
 #pragma once
 
+#include "AdvHintInfo.h"
 #include "AdvMenus.h"
 #include "AdvToolBarStyler.h"
 #include "ImgList.h"
 
+#include <map>
 #include <vector>
 
 class TAdvCustomToolBar;
@@ -43,6 +45,23 @@ T_ENUM_INFO(TAdvSeparatorStyle, ssOffice2003, ssBlank);
 
 // ---------------------------------------------------------------------------
 // Items
+
+// Fixed places of a button's image and caption (used when Enabled).
+class TAdvToolBarButtonDrawPosition : public TPersistent {
+    T_CLASS(TAdvToolBarButtonDrawPosition, TPersistent)
+public:
+    void Assign(TPersistent* Source) override;
+    TNotifyEvent OnChange;
+    ATB_VALUE(bool, Enabled, false)
+    ATB_VALUE(int32_t, TextX, 0)
+    ATB_VALUE(int32_t, TextY, 0)
+    ATB_VALUE(int32_t, ImageX, 0)
+    ATB_VALUE(int32_t, ImageY, 0)
+private:
+    void Changed() {
+        if (OnChange) OnChange(this);
+    }
+};
 
 // What an item asks of the bar it sits on: a toolbar, or the ribbon's
 // quick-access toolbar (which lives in the ribbon library).
@@ -140,6 +159,10 @@ public:
     String GetVersion() const;
     void SetVersion(const String&) {}
     virtual int32_t GetVersionNr() const;
+    TAdvHintInfo* GetOfficeHint() const { return FOfficeHint; }
+    void SetOfficeHint(TAdvHintInfo* Value) { FOfficeHint->Assign(Value); }
+    TAdvToolBarButtonDrawPosition* GetDrawPosition() const { return FDrawPosition; }
+    void SetDrawPosition(TAdvToolBarButtonDrawPosition* Value) { FDrawPosition->Assign(Value); }
 
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseLeave;
@@ -179,6 +202,8 @@ protected:
     int32_t FDropDownSectWidth = 12;
     int32_t FImageIndex = -1;
     AdvToolBar::TButtonAppearance* FAppearance;
+    TAdvHintInfo* FOfficeHint;
+    TAdvToolBarButtonDrawPosition* FDrawPosition;
     bool FShowCaption = false;
     bool FInitialDown = false;
     bool FDropDownSplit = true;
@@ -217,6 +242,17 @@ private:
 // ---------------------------------------------------------------------------
 // The toolbar
 
+// A ribbon page as its groups see it: the page's list of its toolbars (in
+// the ribbon library, above this one).
+class IAdvToolBarPage {
+public:
+    virtual int ToolBarIndexOf(TAdvCustomToolBar* ToolBar) = 0;
+    virtual void MoveToolBarTo(TAdvCustomToolBar* ToolBar, int NewIndex) = 0;
+
+protected:
+    ~IAdvToolBarPage() = default;
+};
+
 class TAdvCustomToolBar : public TCustomControl, public IAdvToolBarStylerClient, public IAdvToolBarItemHost {
     T_CLASS(TAdvCustomToolBar, TCustomControl)
     T_PUBLISHED_ACCESS
@@ -227,6 +263,9 @@ public:
     void Loaded() override;
     void SetParent(TWinControl* AParent) override;
     void WndProc(TMessage& Message) override;
+    // A new height (a ribbon page sizing its groups) re-lays out the items,
+    // with or without a window.
+    void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
 
     // Styler link.
     TCustomAdvToolBarStyler* GetToolBarStyler() const { return FToolBarStyler; }
@@ -309,6 +348,8 @@ public:
     String GetVersion() const;
     void SetVersion(const String&) {}
     int32_t GetVersionNr() const;
+    TAdvHintInfo* GetOfficeHint() const { return FOfficeHint; }
+    void SetOfficeHint(TAdvHintInfo* Value) { FOfficeHint->Assign(Value); }
 
     // The control list (layout order) and its upkeep.
     int GetToolBarControlCount() const { return static_cast<int>(FATBControls.size()); }
@@ -319,6 +360,9 @@ public:
     // ribbon page) and sizes the toolbar to them when AutoSize.
     void UpdateSize();
     void ArrangeControls();
+    // One size step of the group's glow buttons on a ribbon page: large to
+    // label to glyph (Shrink) or back; false when none could step.
+    bool StepButtonSize(bool Shrink);
     // The rectangle that the controls are placed in.
     TRect GetControlsRect();
     // A ribbon-page toolbar: the bar of a TAdvPage (fixed, caption bottom).
@@ -338,6 +382,13 @@ public:
 protected:
     void Paint() override;
     void Resize() override;
+    // The toolbar sizes itself along its length (UpdateSize); the
+    // framework's fit to the children's extent does not apply.
+    bool CanAutoSize(int& NewWidth, int& NewHeight) override {
+        (void)NewWidth;
+        (void)NewHeight;
+        return false;
+    }
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void AlignControls(TControl* AControl, TRect& Rect) override;
     void CMControlChange(TMessage& Message);
@@ -348,6 +399,11 @@ protected:
 
     TAntiAlias FAntiAlias = aaClearType;
     std::vector<TControl*> FATBControls;
+    // Each control's height as it joined: a ribbon group fits its buttons
+    // into the band above its caption without losing that height.
+    std::map<TControl*, int32_t> FNaturalHeights;
+    // The large size of each glow button that a size step made smaller.
+    std::map<TControl*, std::pair<int32_t, int32_t>> FLargeSizes;
     TCustomAdvToolBarStyler* FInternalToolBarStyler;
     TCustomAdvToolBarStyler* FToolBarStyler = nullptr;
     TCustomAdvToolBarStyler* FCurrentToolBarStyler;
@@ -367,6 +423,7 @@ protected:
     TCustomImageList* FDisabledImages = nullptr;
     bool FShowRightHandle = true;
     TPersistence* FPersistence;
+    TAdvHintInfo* FOfficeHint;
     TPopupMenu* FOptionMenu = nullptr;
     bool FAllowFloating = true;
     bool FLocked = false;

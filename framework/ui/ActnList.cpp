@@ -1,5 +1,6 @@
 #include "ActnList.h"
 
+#include "Forms.h"
 #include "Menus.h"
 #include "SysUtils.h"
 
@@ -41,16 +42,13 @@ bool TBasicActionLink::Execute(TComponent* AComponent) {
     if (!FAction) return false;
     TBasicAction* action = FAction;
     action->SetActionComponent(AComponent);
-    bool result = false;
-    try {
-        result = action->Execute();
-    } catch (...) {
-        // The handler may have freed the action (and so this link).
-        if (FAction == action) action->SetActionComponent(nullptr);
-        throw;
-    }
-    if (FAction == action) action->SetActionComponent(nullptr);
-    return result;
+    // The handler may free the action, or this link with its client: only
+    // the action, while it lives, is touched afterwards.
+    TFreeGuard actionGuard(action);
+    TScopeExit reset([&] {
+        if (!actionGuard.Freed()) action->SetActionComponent(nullptr);
+    });
+    return action->Execute();
 }
 
 bool TBasicActionLink::Update() { return FAction && FAction->Update(); }
@@ -142,14 +140,21 @@ TContainedAction::~TContainedAction() {
     if (FActionList) FActionList->RemoveAction(this);
 }
 
+// An action is offered to its list, the application's OnActionExecute, its
+// own handler, and last to the controls of the active and the main form
+// (a hint action reaches a status bar that way).
 bool TContainedAction::Execute() {
     if (FActionList && FActionList->ExecuteAction(this)) return true;
-    return TBasicAction::Execute();
+    if (Application && Application->ExecuteAction(this)) return true;
+    if (TBasicAction::Execute()) return true;
+    return Application && Application->DispatchAction(CM_ACTIONEXECUTE, this);
 }
 
 bool TContainedAction::Update() {
     if (FActionList && FActionList->UpdateAction(this)) return true;
-    return TBasicAction::Update();
+    if (Application && Application->UpdateAction(this)) return true;
+    if (TBasicAction::Update()) return true;
+    return Application && Application->DispatchAction(CM_ACTIONUPDATE, this);
 }
 
 void TContainedAction::SetActionList(TCustomActionList* Value) {
@@ -479,6 +484,16 @@ bool DispatchActionShortCut(TComponent* Form, TMessage& Message) {
 
 // ---------------------------------------------------------------------------
 // TActionLink
+
+void ClickThroughAction(TComponent* Client, TNotifyEvent OnClick, TBasicActionLink* Link) {
+    TBasicAction* action = Link ? Link->GetAction() : nullptr;
+    if (OnClick && action && !(OnClick == action->GetOnExecute()))
+        OnClick(Client);
+    else if (Link && !Client->ComponentState().Contains(csDesigning))
+        Link->Execute(Client);
+    else if (OnClick)
+        OnClick(Client);
+}
 
 TCustomAction* TActionLink::CustomAction() const { return dynamic_cast<TCustomAction*>(FAction); }
 

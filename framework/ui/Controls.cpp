@@ -1,6 +1,7 @@
 #include "Controls.h"
 
 #include "ActnList.h"
+#include "CustomHint.h"
 #include "Forms.h"
 #include "Menus.h"
 #include "Streaming.h"
@@ -236,16 +237,13 @@ namespace {
 void SetMouseControl(TControl* Target) {
     if (Target == mouseControl || updatingMouseControl) return;
     updatingMouseControl = true;
-    try {
+    {
+        TScopeExit cleanup([&] { updatingMouseControl = false; });
         TControl* old = mouseControl;
         mouseControl = Target;
         if (old) old->Perform(CM_MOUSELEAVE, 0, 0);
         if (Target && mouseControl == Target) Target->Perform(CM_MOUSEENTER, 0, 0);
-    } catch (...) {
-        updatingMouseControl = false;
-        throw;
     }
-    updatingMouseControl = false;
 }
 
 // The control a mouse message at P (client coordinates of W) is over: W or
@@ -497,26 +495,26 @@ void DragManager::Init(TControl* AControl, bool Immediate, int AThreshold) {
     Object = nullptr;
     OwnsObject = false;
     Active = false;
-    try {
-        if (AControl->GetDragKind() == dkDock) {
-            AControl->DoStartDock(Object);
-            if (!Object) {
-                Object = new TDragDockObject(AControl);
-                OwnsObject = true;
-            }
-        } else {
-            AControl->DoStartDrag(Object);
-            if (!Object) {
-                Object = new TDragControlObject(AControl);
-                OwnsObject = true;
-            }
-        }
-    } catch (...) {
+    // A drag object made here goes again when starting the drag fails.
+    TScopeExit failed([&] {
         Control = nullptr;
         if (OwnsObject) delete Object;
         Object = nullptr;
-        throw;
+    });
+    if (AControl->GetDragKind() == dkDock) {
+        AControl->DoStartDock(Object);
+        if (!Object) {
+            Object = new TDragDockObject(AControl);
+            OwnsObject = true;
+        }
+    } else {
+        AControl->DoStartDrag(Object);
+        if (!Object) {
+            Object = new TDragControlObject(AControl);
+            OwnsObject = true;
+        }
     }
+    failed.Release();
     POINT p{};
     GetCursorPos(&p);
     StartPos = p;
@@ -607,7 +605,15 @@ void DragManager::Done(bool Drop) {
     bool accepted = false;
     TControl* target = obj->DragTarget;
     TPoint targetPos = target ? obj->DragTargetPos : obj->DragPos;
-    try {
+    TScopeExit freeObject([&] {
+        if (owns) delete obj;
+    });
+    {
+        TScopeExit endDrag([&] {
+            Object = nullptr;
+            Control = nullptr;
+            if (captureWnd) DeallocateHWnd(captureWnd);
+        });
         accepted = Active && DoDragOver(dmDragLeave) && Drop;
         if (accepted && target) {
             if (Docking()) {
@@ -617,25 +623,10 @@ void DragManager::Done(bool Drop) {
                 Message(dmDragDrop, obj->DragPos);
             }
         }
-    } catch (...) {
-        Object = nullptr;
-        Control = nullptr;
-        if (captureWnd) DeallocateHWnd(captureWnd);
-        if (owns) delete obj;
-        throw;
     }
-    Object = nullptr;
-    Control = nullptr;
     Active = false;
-    if (captureWnd) DeallocateHWnd(captureWnd);
     if (SaveCursor) ::SetCursor(SaveCursor);
-    try {
-        obj->Finished(accepted ? target : nullptr, targetPos.X, targetPos.Y, accepted);
-    } catch (...) {
-        if (owns) delete obj;
-        throw;
-    }
-    if (owns) delete obj;
+    obj->Finished(accepted ? target : nullptr, targetPos.X, targetPos.Y, accepted);
 }
 
 void DragManager::ControlDestroyed(TControl* AControl) {
@@ -698,6 +689,10 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
     FFont = new TFont();
     FFont->OnChange = TNotifyEvent(this, &TControl::FontChanged);
     FConstraints = new TSizeConstraints(this);
+    FMargins = new TMargins(this);
+    FMargins->OnChange = TNotifyEvent(this, &TControl::MarginsChanged);
+    static uint64_t creations = 0;
+    FCreationOrder = ++creations;
 }
 
 TControl::~TControl() {
@@ -714,6 +709,7 @@ TControl::~TControl() {
     delete FActionLink;
     FActionLink = nullptr;
     delete FConstraints;
+    delete FMargins;
     delete FFont;
 }
 
@@ -765,6 +761,10 @@ void TControl::WndProc(TMessage& Message) {
     case WM_CONTEXTMENU: WMContextMenu(Message); break;
     case WM_CANCELMODE: WMCancelMode(Message); break;
     case WM_WINDOWPOSCHANGED: break;  // graphic controls: sent by SetBounds
+    case WM_SETTEXT:
+        DefaultHandler(Message);
+        SendDockNotification(WM_SETTEXT, Message.WParam, Message.LParam);
+        break;
     case CM_VISIBLECHANGED: CMVisibleChanged(Message); break;
     case CM_ENABLEDCHANGED: CMEnabledChanged(Message); break;
     case CM_FONTCHANGED: CMFontChanged(Message); break;
@@ -822,6 +822,45 @@ void TControl::Notification(TComponent* AComponent, TOperation Operation) {
     if (Operation != opRemove) return;
     if (FPopupMenu && static_cast<TComponent*>(FPopupMenu) == AComponent) FPopupMenu = nullptr;
     if (FActionLink && static_cast<TComponent*>(FActionLink->GetAction()) == AComponent) SetAction(nullptr);
+    if (FCustomHint && static_cast<TComponent*>(FCustomHint) == AComponent) FCustomHint = nullptr;
+}
+
+// Custom hints ------------------------------------------------------------------
+
+TCustomHint* TControl::GetCustomHint() const {
+    if (FCustomHint) return FCustomHint;
+    if (FParentCustomHint && FParent) return FParent->GetCustomHint();
+    return nullptr;
+}
+
+void TControl::SetCustomHint(TCustomHint* Value) {
+    if (FCustomHint == Value) return;
+    if (FCustomHint) FCustomHint->RemoveFreeNotification(this);
+    FCustomHint = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+// Action targets ------------------------------------------------------------------
+
+bool TControl::ExecuteAction(TBasicAction* Action) {
+    if (!Action || !Action->HandlesTarget(this)) return false;
+    Action->ExecuteTarget(this);
+    return true;
+}
+
+bool TControl::UpdateAction(TBasicAction* Action) {
+    if (!Action || !Action->HandlesTarget(this)) return false;
+    Action->UpdateTarget(this);
+    return true;
+}
+
+// A site hears of its clients' captions and visibility only while they are
+// docked, not while one is dragged, read or destroyed.
+void TControl::SendDockNotification(UINT Msg, WPARAM WParam, LPARAM LParam) {
+    if (!FHostDockSite || GetDragObject()) return;
+    if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying)) return;
+    TDockNotifyRec rec{Msg, WParam, LParam};
+    FHostDockSite->Perform(CM_DOCKNOTIFICATION, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&rec));
 }
 
 // Actions --------------------------------------------------------------------------
@@ -867,17 +906,14 @@ void TControl::SetParent(TWinControl* AParent) {
     if (AParent == this) throw EInvalidOperation(L"A control cannot have itself as its parent");
     bool moving = FParent && AParent;
     FReparenting = moving;
-    try {
+    {
+        TScopeExit cleanup([&] { FReparenting = false; });
         if (FParent) FParent->RemoveControl(this);
         if (AParent) {
             AParent->InsertControl(this);
             UpdateAnchorRules();
         }
-    } catch (...) {
-        FReparenting = false;
-        throw;
     }
-    FReparenting = false;
 }
 
 TComponent* TControl::GetParentComponent() const { return FParent; }
@@ -888,14 +924,11 @@ void TControl::SetParentComponent(TComponent* Value) {
 
 void TControl::ReadState(TReader* Reader) {
     ControlState.Include(csReadingState);
-    try {
+    {
+        TScopeExit cleanup([&] { ControlState.Exclude(csReadingState); });
         if (auto* w = dynamic_cast<TWinControl*>(Reader->Parent())) SetParent(w);
         Reader->ReadData(this);
-    } catch (...) {
-        ControlState.Exclude(csReadingState);
-        throw;
     }
-    ControlState.Exclude(csReadingState);
     if (FParent) {
         Perform(CM_PARENTCOLORCHANGED, 0, 0);
         Perform(CM_PARENTFONTCHANGED, 0, 0);
@@ -1033,7 +1066,23 @@ void TControl::SetAlign(TAlign Value) {
         }
     }();
     if (!ComponentState().Contains(csLoading) && old != alNone && Value == alNone) UpdateAnchorRules();
+    if (FParent && !ComponentState().Contains(csLoading) && !ControlState.Contains(csReadingState))
+        FParent->PlaceAfterAligned(this);
     RequestAlign();
+}
+
+void TControl::SetAlignWithMargins(bool Value) {
+    if (FAlignWithMargins == Value) return;
+    FAlignWithMargins = Value;
+    if (Value)
+        ControlStyle.Include(csAlignWithMargins);
+    else
+        ControlStyle.Exclude(csAlignWithMargins);
+    RequestAlign();
+}
+
+void TControl::MarginsChanged(TObject*) {
+    if (FAlignWithMargins) RequestAlign();
 }
 
 void TControl::SetAnchors(TAnchors Value) {
@@ -1121,6 +1170,7 @@ void TControl::SetVisible(bool Value) {
     VisibleChanging();
     FVisible = Value;
     Perform(CM_VISIBLECHANGED, Value, 0);
+    SendDockNotification(CM_VISIBLECHANGED, Value, 0);
     RequestAlign();
 }
 
@@ -1209,10 +1259,7 @@ void TControl::SetParentBiDiMode(bool Value) {
 }
 
 namespace {
-bool MiddleEast() {
-    static const bool me = GetSystemMetrics(SM_MIDEASTENABLED) != 0;
-    return me;
-}
+bool MiddleEast() { return SysLocale.MiddleEast; }
 }  // namespace
 
 bool TControl::IsRightToLeft() const { return MiddleEast() && FBiDiMode != bdLeftToRight; }
@@ -1273,15 +1320,13 @@ void TControl::PaintTo(HDC DC, int X, int Y) {
     MoveWindowOrg(DC, X, Y);
     IntersectClipRect(DC, 0, 0, FWidth, FHeight);
     ControlState.Include(csPaintCopy);
-    try {
+    {
+        TScopeExit cleanup([&] {
+            ControlState.Exclude(csPaintCopy);
+            RestoreDC(DC, save);
+        });
         Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
-    } catch (...) {
-        ControlState.Exclude(csPaintCopy);
-        RestoreDC(DC, save);
-        throw;
     }
-    ControlState.Exclude(csPaintCopy);
-    RestoreDC(DC, save);
 }
 
 HDC TControl::GetDeviceContext(HWND& WindowHandle) {
@@ -1416,15 +1461,7 @@ void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
 
 // A control with an action runs it, unless its OnClick was set to a
 // handler of its own.
-void TControl::Click() {
-    TBasicAction* action = GetAction();
-    if (OnClick && action && !(OnClick == action->GetOnExecute()))
-        OnClick(this);
-    else if (FActionLink && !ComponentState().Contains(csDesigning))
-        FActionLink->Execute(this);
-    else if (OnClick)
-        OnClick(this);
-}
+void TControl::Click() { ClickThroughAction(this, OnClick, FActionLink); }
 
 void TControl::DblClick() {
     if (OnDblClick) OnDblClick(this);
@@ -1664,6 +1701,10 @@ T_PUBLISHED(TControl) {
     P.Prop(L"Width", &C::GetWidth, &C::SetWidth);
     P.Prop(L"Height", &C::GetHeight, &C::SetHeight);
     P.Prop(L"Align", &C::GetAlign, &C::SetAlign).Default(alNone);
+    P.Prop(L"AlignWithMargins", &C::GetAlignWithMargins, &C::SetAlignWithMargins).Default(false);
+    P.Prop(L"Margins", &C::GetMargins, &C::SetMargins);
+    P.Prop(L"CustomHint", &C::GetCustomHint, &C::SetCustomHint).Stored(&C::IsCustomHintStored);
+    P.Prop(L"ParentCustomHint", &C::GetParentCustomHint, &C::SetParentCustomHint).Default(true);
     P.Prop(L"Anchors", &C::GetAnchors, &C::SetAnchors).Default(TAnchors{akLeft, akTop});
     P.Prop(L"AutoSize", &C::GetAutoSize, &C::SetAutoSize).Default(false);
     P.Prop(L"BiDiMode", &C::GetBiDiMode, &C::SetBiDiMode).Stored(&C::IsBiDiModeStored);
@@ -1724,7 +1765,11 @@ thread_local TWinControl* controlBeingCreated = nullptr;
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {
     FBrush = new TBrush();
     FBrush->SetColor(FColor);
+    FPadding = new TPadding(this);
+    FPadding->OnChange = TNotifyEvent(this, &TWinControl::PaddingChanged);
 }
+
+void TWinControl::PaddingChanged(TObject*) { Realign(); }
 
 TWinControl* TWinControl::CreateParented(HWND ParentWindow) {
     auto* w = Create<TWinControl>(nullptr);
@@ -1751,6 +1796,7 @@ TWinControl::~TWinControl() {
     // Leave the parent while this is still a windowed control (its lists
     // tell the two kinds apart).
     if (FParent) SetParent(nullptr);
+    delete FPadding;
     delete FBrush;
 }
 
@@ -1867,6 +1913,13 @@ void TWinControl::CreateWnd() {
     FDefWndProc = params.WindowClass.lpfnWndProc ? params.WindowClass.lpfnWndProc : DefWindowProcW;
     WNDCLASSW existing{};
     bool registered = GetClassInfoW(params.WindowClass.hInstance, params.WinClassName.c_str(), &existing) != 0;
+    if (registered && existing.lpfnWndProc == &TWinControl::StdWndProc && existing.style != params.WindowClass.style) {
+        // Another class (one without class information of its own) made
+        // this name with other class styles: this one gets a name of its
+        // own, so neither's styles leak into the other's windows.
+        params.WinClassName += L"." + IntToHex(params.WindowClass.style, 1);
+        registered = GetClassInfoW(params.WindowClass.hInstance, params.WinClassName.c_str(), &existing) != 0;
+    }
     if (!registered || existing.lpfnWndProc != &TWinControl::StdWndProc) {
         if (registered) UnregisterClassW(params.WinClassName.c_str(), params.WindowClass.hInstance);
         params.WindowClass.lpfnWndProc = &TWinControl::StdWndProc;
@@ -1877,15 +1930,16 @@ void TWinControl::CreateWnd() {
     TWinControl* savedBeing = controlBeingCreated;
     creationControl = this;
     controlBeingCreated = this;
-    try {
+    {
+        // A window that was made took its control at its first message.
+        bool made = false;
+        TScopeExit restore([&] {
+            if (!made || creationControl == this) creationControl = savedCreation;
+            controlBeingCreated = savedBeing;
+        });
         CreateWindowHandle(params);
-    } catch (...) {
-        creationControl = savedCreation;
-        controlBeingCreated = savedBeing;
-        throw;
+        made = true;
     }
-    if (creationControl == this) creationControl = savedCreation;
-    controlBeingCreated = savedBeing;
     if (!FHandle) RaiseLastWin32Error();
     if ((GetWindowLongPtrW(FHandle, GWL_STYLE) & WS_CHILD) && GetWindowLongPtrW(FHandle, GWLP_ID) == 0)
         SetWindowLongPtrW(FHandle, GWLP_ID, reinterpret_cast<LONG_PTR>(FHandle));
@@ -1960,14 +2014,11 @@ void TWinControl::RecreateWnd() {
 void TWinControl::CMRecreateWnd(TMessage&) {
     bool wasFocused = Focused();
     ControlState.Include(csRecreating);
-    try {
+    {
+        TScopeExit cleanup([&] { ControlState.Exclude(csRecreating); });
         DestroyHandle();
         UpdateControlState();
-    } catch (...) {
-        ControlState.Exclude(csRecreating);
-        throw;
     }
-    ControlState.Exclude(csRecreating);
     if (wasFocused && FHandle) ::SetFocus(FHandle);
 }
 
@@ -2034,12 +2085,9 @@ void TWinControl::UpdateShowingTo(bool ParentShows) {
     }
     if (FHandle && FShowing != show) {
         FShowing = show;
-        try {
-            Perform(CM_SHOWINGCHANGED, show, 0);
-        } catch (...) {
-            FShowing = !show;
-            throw;
-        }
+        TScopeExit failed([&] { FShowing = !show; });
+        Perform(CM_SHOWINGCHANGED, show, 0);
+        failed.Release();
     }
     if (!show)
         for (TWinControl* c : std::vector<TWinControl*>(FWinControls))
@@ -2162,6 +2210,7 @@ void TWinControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t
     if (FHandle && !IsIconic(FHandle)) {
         SetWindowPos(FHandle, nullptr, ALeft, ATop, AWidth, AHeight, SWP_NOZORDER | SWP_NOACTIVATE);
     } else {
+        bool resized = AWidth != FWidth || AHeight != FHeight;
         FLeft = ALeft;
         FTop = ATop;
         FWidth = AWidth;
@@ -2172,6 +2221,9 @@ void TWinControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t
             GetWindowPlacement(FHandle, &wp);
             wp.rcNormalPosition = GetBoundsRect();
             SetWindowPlacement(FHandle, &wp);
+        } else if (resized) {
+            // No window to tell of the new size: the children follow here.
+            Realign();
         }
     }
     UpdateAnchorRules();
@@ -2264,35 +2316,89 @@ void TWinControl::EnableAlign() {
 
 void TWinControl::Realign() { AlignControl(nullptr); }
 
+// Alignment runs with or without a window; while the control is read from
+// a description it waits, and Loaded aligns once everything is read.
 void TWinControl::AlignControl(TControl* AControl) {
-    if (!FHandle || ComponentState().Contains(csDestroying)) return;
-    if (FAlignLevel != 0) {
+    if (ComponentState().Contains(csDestroying)) return;
+    if (FAlignLevel != 0 || ComponentState().Contains(csLoading)) {
         ControlState.Include(csAlignmentNeeded);
         return;
     }
     DisableAlign();
-    try {
-        TRect r = GetClientRect();
+    {
+        TScopeExit cleanup([&] {
+            ControlState.Exclude(csAlignmentNeeded);
+            EnableAlign();
+        });
+        TRect r = AlignClientRect();
         AlignControls(AControl, r);
-    } catch (...) {
-        ControlState.Exclude(csAlignmentNeeded);
-        EnableAlign();
-        throw;
     }
-    ControlState.Exclude(csAlignmentNeeded);
-    EnableAlign();
 }
 
-void TWinControl::AdjustClientRect(TRect& Rect) { (void)Rect; }
+void TWinControl::AdjustClientRect(TRect& Rect) { Rect = FPadding->Deflate(Rect); }
+
+TRect TWinControl::AlignClientRect() {
+    if (FHandle) return GetClientRect();
+    // The window's frame as its creation parameters will make it.
+    TCreateParams params;
+    CreateParams(params);
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, params.Style, FALSE, params.ExStyle);
+    int frameWidth = static_cast<int>(frame.right - frame.left);
+    int frameHeight = static_cast<int>(frame.bottom - frame.top);
+    return TRect(0, 0, std::max(0, FWidth - frameWidth), std::max(0, FHeight - frameHeight));
+}
+
+void TWinControl::PlaceAfterAligned(TControl* AControl) {
+    TAlign a = AControl->FAlign;
+    if (a != alTop && a != alBottom && a != alLeft && a != alRight) return;
+    bool vertical = a == alTop || a == alBottom;
+    bool found = false;
+    int first = 0, last = 0;  // the outer edge of the stack, and its inner end
+    for (int i = 0; i < GetControlCount(); ++i) {
+        TControl* c = GetControl(i);
+        if (c == AControl || c->FAlign != a || !c->FVisible) continue;
+        int start = vertical ? c->FTop : c->FLeft;
+        int end = start + std::max(vertical ? c->FHeight : c->FWidth, 1);
+        if (a == alTop || a == alLeft) {
+            first = found ? std::min(first, start) : start;
+            last = found ? std::max(last, end) : end;
+        } else {
+            first = found ? std::max(first, end) : end;
+            last = found ? std::min(last, start) : start;
+        }
+        found = true;
+    }
+    if (!found) return;
+    // A control placed inside the stack keeps its place there (a splitter
+    // put between two panels); one at or before its outer edge, as every
+    // control made in code starts, goes after the others.
+    int position = vertical ? AControl->FTop : AControl->FLeft;
+    int size = vertical ? AControl->FHeight : AControl->FWidth;
+    switch (a) {
+    case alTop:
+    case alLeft:
+        if (position > first) return;
+        (vertical ? AControl->FTop : AControl->FLeft) = last;
+        break;
+    default:
+        // Bottom and right stacks grow inwards: the newest lies innermost.
+        if (position + size < first) return;
+        (vertical ? AControl->FTop : AControl->FLeft) = last - size - 1;
+        break;
+    }
+}
 
 bool TWinControl::CustomAlignInsertBefore(TControl*, TControl*) { return false; }
 
 void TWinControl::CustomAlignPosition(TControl*, int&, int&, int&, int&, TRect&) {}
 
-// Lays out the aligned children in the client area (less AdjustClientRect):
-// top, bottom, left, right, client and custom ones in that order, each kind
-// ordered by position (the control asking, AControl, first among equals),
-// then moves the anchored ones as their anchors say.
+// Lays out the aligned children in the client area (less AdjustClientRect,
+// which takes off the padding): top, bottom, left, right, client and custom
+// ones in that order, each kind ordered by position (the control asking,
+// AControl, first among equals, the others in creation order), each with
+// its margins around it while its AlignWithMargins is on; then moves the
+// anchored ones as their anchors say.
 void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
     bool work = false;
     for (int i = 0; i < GetControlCount(); ++i) {
@@ -2322,7 +2428,7 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
             if (a == alNone || !(c->FAnchors == anchorAlign[a])) {
                 if (c->FOriginalParentSize.X != 0 && c->FOriginalParentSize.Y != 0) {
                     int l = c->FLeft, t = c->FTop, w = c->FWidth, h = c->FHeight;
-                    TRect cr = GetClientRect();
+                    TRect cr = AlignClientRect();
                     TPoint ps(cr.Right, cr.Bottom);
                     if (c->FAnchors.Contains(akRight)) {
                         if (c->FAnchors.Contains(akLeft))
@@ -2341,20 +2447,26 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
                         t = MulDiv(c->FAnchorRules.Y, ps.Y, c->FOriginalParentSize.Y) - h / 2;
                     }
                     c->FAnchorMove = true;
-                    try {
+                    {
+                        TScopeExit cleanup([&] { c->FAnchorMove = false; });
                         c->SetBounds(l, t, w, h);
-                    } catch (...) {
-                        c->FAnchorMove = false;
-                        throw;
                     }
-                    c->FAnchorMove = false;
                 }
                 if (a == alNone) return;
             }
+            // With AlignWithMargins the control takes its margins' room too:
+            // w and h are the outer size, the control lies inside it.
+            int ml = 0, mt = 0, mr = 0, mb = 0;
+            if (c->FAlignWithMargins && a != alCustom) {
+                ml = c->FMargins->GetLeft();
+                mt = c->FMargins->GetTop();
+                mr = c->FMargins->GetRight();
+                mb = c->FMargins->GetBottom();
+            }
             int w = Rect.Right - Rect.Left;
-            if (w < 0 || a == alLeft || a == alRight || a == alCustom) w = c->FWidth;
+            if (w < 0 || a == alLeft || a == alRight || a == alCustom) w = c->FWidth + ml + mr;
             int h = Rect.Bottom - Rect.Top;
-            if (h < 0 || a == alTop || a == alBottom || a == alCustom) h = c->FHeight;
+            if (h < 0 || a == alTop || a == alBottom || a == alCustom) h = c->FHeight + mt + mb;
             int l = Rect.Left, t = Rect.Top;
             switch (a) {
             case alTop: Rect.Top += h; break;
@@ -2374,24 +2486,22 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
                 break;
             default: break;
             }
+            int iw = std::max(0, w - ml - mr), ih = std::max(0, h - mt - mb);
             c->FAnchorMove = true;
-            try {
-                c->SetBounds(l, t, w, h);
-            } catch (...) {
-                c->FAnchorMove = false;
-                throw;
+            {
+                TScopeExit cleanup([&] { c->FAnchorMove = false; });
+                c->SetBounds(l + ml, t + mt, iw, ih);
             }
-            c->FAnchorMove = false;
             // A control that did not take the size offered keeps its own.
-            if (c->FWidth != w || c->FHeight != h) {
+            if (c->FWidth != iw || c->FHeight != ih) {
                 switch (a) {
-                case alTop: Rect.Top -= h - c->FHeight; break;
-                case alBottom: Rect.Bottom += h - c->FHeight; break;
-                case alLeft: Rect.Left -= w - c->FWidth; break;
-                case alRight: Rect.Right += w - c->FWidth; break;
+                case alTop: Rect.Top -= ih - c->FHeight; break;
+                case alBottom: Rect.Bottom += ih - c->FHeight; break;
+                case alLeft: Rect.Left -= iw - c->FWidth; break;
+                case alRight: Rect.Right += iw - c->FWidth; break;
                 case alClient:
-                    Rect.Right += w - c->FWidth;
-                    Rect.Bottom += h - c->FHeight;
+                    Rect.Right += iw - c->FWidth;
+                    Rect.Bottom += ih - c->FHeight;
                     break;
                 default: break;
                 }
@@ -2401,10 +2511,17 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
             std::vector<TControl*> list;
             if (AControl && AControl->FParent == this && AControl->FAlign == a && (a == alNone || AControl->FVisible))
                 list.push_back(AControl);
+            // Candidates in creation order, so that equal positions keep it.
+            std::vector<TControl*> candidates;
             for (int i = 0; i < GetControlCount(); ++i) {
                 TControl* c = GetControl(i);
                 if (c == AControl || c->FAlign != a) continue;
                 if (a != alNone && !c->FVisible) continue;
+                candidates.push_back(c);
+            }
+            std::stable_sort(candidates.begin(), candidates.end(),
+                             [](TControl* x, TControl* y) { return x->FCreationOrder < y->FCreationOrder; });
+            for (TControl* c : candidates) {
                 size_t j = 0;
                 while (j < list.size() && !insertBefore(c, list[j], a)) ++j;
                 list.insert(list.begin() + static_cast<std::ptrdiff_t>(j), c);
@@ -2491,6 +2608,7 @@ void TWinControl::InsertControl(TControl* AControl) {
         } else if (FHandle) {
             AControl->Invalidate();
         }
+        if (!AControl->ComponentState().Contains(csLoading)) PlaceAfterAligned(AControl);
         AlignControl(AControl);
     }
     Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(AControl), TRUE);
@@ -2516,7 +2634,16 @@ void TWinControl::RemoveControl(TControl* AControl) {
     Realign();
 }
 
-TControl* TWinControl::ControlAtPos(const TPoint& Pos, bool AllowDisabled, bool AllowWinControls) {
+TControl* TWinControl::ControlAtPos(const TPoint& Pos, bool AllowDisabled, bool AllowWinControls, bool AllLevels) {
+    if (AllLevels) {
+        TControl* found = ControlAtPos(Pos, AllowDisabled, true, false);
+        auto* w = dynamic_cast<TWinControl*>(found);
+        if (!w) return found;
+        // Into the windowed child, in its client coordinates.
+        TPoint origin = w->ClientToParent(TPoint(0, 0), this);
+        TControl* inner = w->ControlAtPos(TPoint(Pos.X - origin.X, Pos.Y - origin.Y), AllowDisabled, true, true);
+        return inner ? inner : found;
+    }
     auto hit = [&](TControl* c) {
         TPoint p(Pos.X - c->FLeft, Pos.Y - c->FTop);
         TRect r = dynamic_cast<TWinControl*>(c) ? TRect(0, 0, c->FWidth, c->FHeight) : c->GetClientRect();
@@ -2529,6 +2656,36 @@ TControl* TWinControl::ControlAtPos(const TPoint& Pos, bool AllowDisabled, bool 
     for (auto it = FControls.rbegin(); it != FControls.rend(); ++it)
         if (hit(*it)) return *it;
     return nullptr;
+}
+
+void TWinControl::FlipChildren(bool AllLevels) {
+    if (GetControlCount() == 0) return;
+    std::vector<TControl*> sides;
+    for (int i = 0; i < GetControlCount(); ++i) {
+        TControl* c = GetControl(i);
+        if (c->FAlign == alLeft || c->FAlign == alRight) sides.push_back(c);
+    }
+    {
+        // Aligned once, when the scope ends (also when a move throws).
+        DisableAlign();
+        TScopeExit alignOnce([this] { EnableAlign(); });
+        DoFlipChildren();
+        // Set directly: the mirrored positions already order the stacks.
+        for (TControl* c : sides) c->FAlign = c->FAlign == alLeft ? alRight : alLeft;
+        for (TControl* c : sides) c->RequestAlign();
+    }
+    if (AllLevels)
+        for (int i = 0; i < GetControlCount(); ++i)
+            if (auto* w = dynamic_cast<TWinControl*>(GetControl(i))) w->FlipChildren(true);
+    Perform(CM_ALLCHILDRENFLIPPED, 0, 0);
+}
+
+void TWinControl::DoFlipChildren() {
+    int width = AlignClientRect().Right;
+    for (int i = 0; i < GetControlCount(); ++i) {
+        TControl* c = GetControl(i);
+        c->SetLeft(width - c->FWidth - c->FLeft);
+    }
 }
 
 // A control's handler may free other controls, or this one with them: a
@@ -2887,15 +3044,13 @@ void TWinControl::PaintControls(HDC DC, TControl* First) {
         int save = SaveDC(DC);
         MoveWindowOrg(DC, c->FLeft, c->FTop);
         IntersectClipRect(DC, 0, 0, c->FWidth, c->FHeight);
-        try {
+        {
+            TScopeExit cleanup([&] {
+                RestoreDC(DC, save);
+                c->ControlState.Exclude(csPaintCopy);
+            });
             c->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
-        } catch (...) {
-            RestoreDC(DC, save);
-            c->ControlState.Exclude(csPaintCopy);
-            throw;
         }
-        RestoreDC(DC, save);
-        c->ControlState.Exclude(csPaintCopy);
     }
 }
 
@@ -2904,26 +3059,24 @@ void TWinControl::PaintHandler(TMessage& Message) {
     PAINTSTRUCT ps{};
     bool own = dc == nullptr;
     if (own) dc = BeginPaint(FHandle, &ps);
-    try {
-        if (FControls.empty()) {
-            PaintWindow(dc);
-        } else {
-            int save = SaveDC(dc);
-            int clip = SIMPLEREGION;
-            for (TControl* c : FControls)
-                if (c->FVisible && c->ControlStyle.Contains(csOpaque)) {
-                    clip = ExcludeClipRect(dc, c->FLeft, c->FTop, c->FLeft + c->FWidth, c->FTop + c->FHeight);
-                    if (clip == NULLREGION) break;
-                }
-            if (clip != NULLREGION) PaintWindow(dc);
-            RestoreDC(dc, save);
-        }
-        PaintControls(dc, nullptr);
-    } catch (...) {
-        if (own) EndPaint(FHandle, &ps);
-        throw;
+    const HWND wnd = FHandle;
+    TScopeExit endPaint([&] {
+        if (own) EndPaint(wnd, &ps);
+    });
+    if (FControls.empty()) {
+        PaintWindow(dc);
+    } else {
+        int save = SaveDC(dc);
+        int clip = SIMPLEREGION;
+        for (TControl* c : FControls)
+            if (c->FVisible && c->ControlStyle.Contains(csOpaque)) {
+                clip = ExcludeClipRect(dc, c->FLeft, c->FTop, c->FLeft + c->FWidth, c->FTop + c->FHeight);
+                if (clip == NULLREGION) break;
+            }
+        if (clip != NULLREGION) PaintWindow(dc);
+        RestoreDC(dc, save);
     }
-    if (own) EndPaint(FHandle, &ps);
+    PaintControls(dc, nullptr);
 }
 
 void TWinControl::WMPaint(TMessage& Message) {
@@ -2944,23 +3097,17 @@ void TWinControl::WMPaint(TMessage& Message) {
     HDC mem = CreateCompatibleDC(wdc);
     HBITMAP bmp = CreateCompatibleBitmap(wdc, std::max<LONG>(1, cr.right), std::max<LONG>(1, cr.bottom));
     HGDIOBJ old = SelectObject(mem, bmp);
-    auto cleanup = [&] {
+    TScopeExit cleanup([&] {
         SelectObject(mem, old);
         DeleteObject(bmp);
         DeleteDC(mem);
         EndPaint(FHandle, &ps);
-    };
-    try {
-        Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(mem), reinterpret_cast<LPARAM>(mem));
-        // Through the whole message path, so a control's own WM_PAINT
-        // handling paints the buffer as it paints a given context.
-        Perform(WM_PAINT, reinterpret_cast<WPARAM>(mem), 0);
-        BitBlt(wdc, 0, 0, cr.right, cr.bottom, mem, 0, 0, SRCCOPY);
-    } catch (...) {
-        cleanup();
-        throw;
-    }
-    cleanup();
+    });
+    Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(mem), reinterpret_cast<LPARAM>(mem));
+    // Through the whole message path, so a control's own WM_PAINT
+    // handling paints the buffer as it paints a given context.
+    Perform(WM_PAINT, reinterpret_cast<WPARAM>(mem), 0);
+    BitBlt(wdc, 0, 0, cr.right, cr.bottom, mem, 0, 0, SRCCOPY);
 }
 
 void TWinControl::DrawParentBackground(HDC DC) {
@@ -3021,40 +3168,47 @@ void TWinControl::PaintTo(HDC DC, int X, int Y) {
     HBITMAP bmp = CreateDIBSection(DC, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     HDC mem = CreateCompatibleDC(DC);
     HGDIOBJ old = SelectObject(mem, bmp);
-    BitBlt(mem, 0, 0, w, hgt, DC, X, Y, SRCCOPY);  // what lies below shows where nothing is painted
-    auto cleanup = [&] {
+    TScopeExit freeBitmap([&] {
         SelectObject(mem, old);
         DeleteDC(mem);
         DeleteObject(bmp);
-        ControlState.Exclude(csPaintCopy);
-    };
+    });
+    BitBlt(mem, 0, 0, w, hgt, DC, X, Y, SRCCOPY);  // what lies below shows where nothing is painted
     ControlState.Include(csPaintCopy);
-    try {
-        LONG_PTR ex = GetWindowLongPtrW(h, GWL_EXSTYLE);
-        LONG_PTR st = GetWindowLongPtrW(h, GWL_STYLE);
-        UINT edge = 0, flags = 0;
-        if (ex & WS_EX_CLIENTEDGE) {
-            edge = EDGE_SUNKEN;
-            flags = BF_RECT | BF_ADJUST;
-        } else if (st & WS_BORDER) {
-            edge = BDR_OUTER;
-            flags = BF_RECT | BF_ADJUST | BF_MONO;
-        }
-        if (flags) {
-            RECT r{0, 0, w, hgt};
-            DrawEdge(mem, &r, edge, flags);
-        }
-        // The client area lies where the window puts it.
-        RECT wr, cr;
-        GetWindowRect(h, &wr);
-        ::GetClientRect(h, &cr);
-        POINT o{0, 0};
-        ::ClientToScreen(h, &o);
-        int dx = o.x - wr.left, dy = o.y - wr.top;
+    TScopeExit painted([&] { ControlState.Exclude(csPaintCopy); });
+
+    LONG_PTR ex = GetWindowLongPtrW(h, GWL_EXSTYLE);
+    LONG_PTR st = GetWindowLongPtrW(h, GWL_STYLE);
+    UINT edge = 0, flags = 0;
+    if (ex & WS_EX_CLIENTEDGE) {
+        edge = EDGE_SUNKEN;
+        flags = BF_RECT | BF_ADJUST;
+    } else if (st & WS_BORDER) {
+        edge = BDR_OUTER;
+        flags = BF_RECT | BF_ADJUST | BF_MONO;
+    }
+    if (flags) {
+        RECT r{0, 0, w, hgt};
+        DrawEdge(mem, &r, edge, flags);
+    }
+    // The client area lies where the window puts it.
+    RECT wr, cr;
+    GetWindowRect(h, &wr);
+    ::GetClientRect(h, &cr);
+    POINT o{0, 0};
+    ::ClientToScreen(h, &o);
+    int dx = o.x - wr.left, dy = o.y - wr.top;
+    {
         HDC client = mem;
         HBITMAP cbmp = nullptr;
         HDC cdc = nullptr;
         HGDIOBJ cold = nullptr;
+        TScopeExit freeClient([&] {
+            if (!cdc) return;
+            SelectObject(cdc, cold);
+            DeleteDC(cdc);
+            DeleteObject(cbmp);
+        });
         if (dx != 0 || dy != 0) {
             // The client area gets a bitmap of its own too (same reason).
             bi.bmiHeader.biWidth = std::max<LONG>(1, cr.right);
@@ -3065,35 +3219,17 @@ void TWinControl::PaintTo(HDC DC, int X, int Y) {
             BitBlt(cdc, 0, 0, cr.right, cr.bottom, mem, dx, dy, SRCCOPY);
             client = cdc;
         }
-        try {
-            Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(client), reinterpret_cast<LPARAM>(client));
-            Perform(WM_PAINT, reinterpret_cast<WPARAM>(client), 0);
-            for (TWinControl* c : std::vector<TWinControl*>(FWinControls))
-                if (c->FVisible) c->PaintTo(client, c->FLeft, c->FTop);
-        } catch (...) {
-            if (cdc) {
-                SelectObject(cdc, cold);
-                DeleteDC(cdc);
-                DeleteObject(cbmp);
-            }
-            throw;
-        }
-        if (cdc) {
-            BitBlt(mem, dx, dy, cr.right, cr.bottom, cdc, 0, 0, SRCCOPY);
-            SelectObject(cdc, cold);
-            DeleteDC(cdc);
-            DeleteObject(cbmp);
-        }
-        int save = SaveDC(mem);
-        PaintNonClient(mem);
-        RestoreDC(mem, save);
-    } catch (...) {
-        cleanup();
-        throw;
+        Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(client), reinterpret_cast<LPARAM>(client));
+        Perform(WM_PAINT, reinterpret_cast<WPARAM>(client), 0);
+        for (TWinControl* c : std::vector<TWinControl*>(FWinControls))
+            if (c->FVisible) c->PaintTo(client, c->FLeft, c->FTop);
+        if (cdc) BitBlt(mem, dx, dy, cr.right, cr.bottom, cdc, 0, 0, SRCCOPY);
     }
+    int save = SaveDC(mem);
+    PaintNonClient(mem);
+    RestoreDC(mem, save);
     GdiFlush();
     BitBlt(DC, X, Y, w, hgt, mem, 0, 0, SRCCOPY);
-    cleanup();
 }
 
 void TWinControl::Invalidate() { Perform(CM_INVALIDATE, 0, 0); }
@@ -3246,13 +3382,10 @@ void TWinControl::SetChildOrder(TComponent* Child, int Order) {
 
 void TWinControl::ReadState(TReader* Reader) {
     DisableAlign();
-    try {
+    {
+        TScopeExit cleanup([&] { EnableAlign(); });
         TControl::ReadState(Reader);
-    } catch (...) {
-        EnableAlign();
-        throw;
     }
-    EnableAlign();
     FixupTabList();
     if (FParent) Perform(CM_PARENTCTL3DCHANGED, 0, 0);
     UpdateControlState();
@@ -3389,6 +3522,11 @@ void TWinControl::WndProc(TMessage& Message) {
     case CM_DIALOGKEY:
     case CM_DIALOGCHAR:
     case CM_SYSCOLORCHANGE: Broadcast(Message); break;
+    // System changes reach every control: a form hears of them first.
+    case CM_SYSFONTCHANGED:
+    case CM_WININICHANGE:
+    case CM_FONTCHANGE:
+    case CM_TIMECHANGE: Broadcast(Message); break;
     case CM_CHILDKEY:
         if (FParent) FParent->WindowProc(Message);
         break;
@@ -3429,14 +3567,11 @@ void TCustomControl::WndProc(TMessage& Message) {
 
 void TCustomControl::PaintWindow(HDC DC) {
     FCanvas->SetHandle(DC);
-    try {
+    {
+        TScopeExit cleanup([&] { FCanvas->SetHandle(nullptr); });
         FCanvas->UpdateTextFlags();
         Paint();
-    } catch (...) {
-        FCanvas->SetHandle(nullptr);
-        throw;
     }
-    FCanvas->SetHandle(nullptr);
 }
 
 void TCustomControl::Paint() {}
@@ -3456,13 +3591,10 @@ void TGraphicControl::WndProc(TMessage& Message) {
         HDC dc = reinterpret_cast<HDC>(Message.WParam);
         if (dc && !ComponentState().Contains(csDestroying)) {
             FCanvas->SetHandle(dc);
-            try {
+            {
+                TScopeExit cleanup([&] { FCanvas->SetHandle(nullptr); });
                 Paint();
-            } catch (...) {
-                FCanvas->SetHandle(nullptr);
-                throw;
             }
-            FCanvas->SetHandle(nullptr);
         }
         return;
     }
@@ -3560,6 +3692,7 @@ T_PUBLISHED(TWinControl) {
     P.Prop(L"DoubleBuffered", &C::GetDoubleBuffered, &C::SetDoubleBuffered).Default(false);
     P.Prop(L"ParentBackground", &C::GetParentBackground, &C::SetParentBackground).Stored(false);
     P.Prop(L"ParentCtl3D", &C::GetParentCtl3D, &C::SetParentCtl3D).Default(true);
+    P.Prop(L"Padding", &C::GetPadding, &C::SetPadding);
     P.Prop(L"TabOrder", &C::GetTabOrder, &C::SetTabOrder).Default(-1);
     P.Prop(L"TabStop", &C::GetTabStop, &C::SetTabStop).Default(false);
     P.Prop(L"UseDockManager", &C::GetUseDockManager, &C::SetUseDockManager).Default(false);

@@ -1,0 +1,28 @@
+// Every foundation class a form description may name: one line per class.
+#include "FoundationClasses.h"
+
+#include "AdvCombo.h"
+#include "AdvGlowButton.h"
+#include "AdvGroupBox.h"
+#include "AdvOfficeButtons.h"
+#include "AdvOfficeHint.h"
+#include "AdvShapeButton.h"
+#include "AdvSplitter.h"
+#include "AdvSpin.h"
+#include "AdvStyleIF.h"
+#include "PictureContainer.h"
+
+void RegisterFoundationClasses() {
+    RegisterComponentClass<TAdvComboBox>();
+    RegisterComponentClass<TAdvOfficeHint>();
+    RegisterComponentClass<TAdvGlowButton>();
+    RegisterComponentClass<TDBAdvGlowButton>();
+    RegisterComponentClass<TAdvSplitter>();
+    RegisterComponentClass<TAdvGroupBox>();
+    RegisterComponentClass<TAdvOfficeCheckBox>();
+    RegisterComponentClass<TAdvShapeButton>();
+    RegisterComponentClass<TAdvSpinButton>();
+    RegisterComponentClass<TAdvSpinEdit>();
+    RegisterComponentClass<TPictureContainer>();
+    RegisterComponentClass<TThemeNotifier>();
+}
