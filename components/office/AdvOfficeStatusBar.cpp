@@ -1,5 +1,6 @@
 #include "AdvOfficeStatusBar.h"
 
+#include "AdvGlowButton.h"
 #include "HTMLEngine.h"
 #include "SysUtils.h"
 #include "TypInfo.h"
@@ -463,7 +464,7 @@ void TAdvOfficeStatusBar::Paint() {
             PaintPanel(canvas, i, pr);
             if (FShowSplitter && i < FPanels->Count() - 1) {
                 // A splitter: a dark line with a light one beside it.
-                canvas->GetPen()->SetColor(BlendColor(styler->GetBorderColor(), clWhite, 60));
+                canvas->GetPen()->SetColor(GlowBlendColor(styler->GetBorderColor(), clWhite, 60));
                 canvas->MoveTo(pr.Right - 1, 2);
                 canvas->LineTo(pr.Right - 1, FHeight - 2);
                 canvas->GetPen()->SetColor(clWhite);
