@@ -99,9 +99,7 @@ TAdvCustomSplitter::~TAdvCustomSplitter() {
 void TAdvCustomSplitter::Loaded() { TSplitter::Loaded(); }
 
 String TAdvCustomSplitter::GetVersion() const {
-    uint32_t v = GetVersionNr();
-    return IntToStr(int(v >> 24)) + L"." + IntToStr(int((v >> 16) & 0xFF)) + L"." + IntToStr(int((v >> 8) & 0xFF)) +
-           L"." + IntToStr(int(v & 0xFF));
+    return VersionNumberText(GetVersionNr());
 }
 
 void TAdvCustomSplitter::SetGripStyle(TSplitterGripStyle Value) {
