@@ -74,15 +74,16 @@ void TpRemoteThread::RestartConnectTimer(bool Enable) {
     ConnectTimer->SetEnabled(Enable);
 }
 
-void TpRemoteThread::PostMsg(const TRemoteMsg& Msg) {
+bool TpRemoteThread::PostMsg(const TRemoteMsg& Msg) {
     // An unsendable request is queued too, so that its error line stands in
     // the order of the requests around it.
-    if (!Client->GetConnected()) return;
+    if (!Client->GetConnected()) return false;
     {
         TpLock lock(QueueMutex);
         Queue.push_back(Msg);
     }
     WorkSemaphore.Post();
+    return true;
 }
 
 AnsiString TpRemoteThread::TakeErrors() {
