@@ -1,0 +1,535 @@
+// Cuebench's main window made from its form description and driven with
+// real messages under Xvfb, against the unit simulator: scripts written by
+// the test are opened, run, edited and saved back.
+#include <gtest/gtest.h>
+
+#include "AdvCombo.h"
+#include "AdvSpin.h"
+#include "CuebenchMain.h"
+#include "IniFiles.h"
+#include "Registry.h"
+#include "SysUtils.h"
+#include "TestSupport.h"
+#include "TypInfo.h"
+#include "UnitSimulator.h"
+#include "WindowTest.h"
+
+#include <deque>
+#include <string>
+
+using namespace testsupport;
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Answers for the message and file dialogs (the real ones would block).
+
+std::deque<TModalResult> DlgAnswers;
+std::vector<String> DlgMessages;
+std::deque<String> FileAnswers;  // "" cancels
+std::vector<bool> FileDialogsShown;  // true for a save dialog
+
+TModalResult AnswerDlg(const TMessageDlgRequest& Request) {
+    DlgMessages.push_back(Request.Msg);
+    if (DlgAnswers.empty()) return mrCancel;
+    TModalResult r = DlgAnswers.front();
+    DlgAnswers.pop_front();
+    return r;
+}
+
+bool AnswerFile(TOpenDialog* Dialog, HWND) {
+    FileDialogsShown.push_back(Dialog->IsSaveDialog());
+    if (FileAnswers.empty()) return false;
+    String name = FileAnswers.front();
+    FileAnswers.pop_front();
+    if (name.empty()) return false;
+    Dialog->SetFileName(name);
+    return true;
+}
+
+const char* const QvHeader =
+    "// Qv commands\r\n"
+    "#define CMD_GAIN\t12\t// Gain in dB\r\n"
+    "#define CMD_LEVEL\t13\t// Level\r\n"
+    "#define CMD_NAME\t14\t// Name of the unit\r\n";
+
+// A whole script: one unit at the simulator and two steps.
+AnsiString TwoStepScript(uint16_t Port, int Seconds1 = 1, int Seconds2 = 1, bool Loop = false) {
+    std::string s;
+    s += "[Units]\r\nCount=1\r\nUnit1=Sim:127.0.0.1:" + std::to_string(Port) + ":1:Qv\r\n\r\n";
+    s += "[Steps]\r\nCount=2\r\nRepeat=0\r\nLoop=" + std::string(Loop ? "1" : "0") + "\r\n\r\n";
+    s += "[Step1]\r\nTitle=Set gain\r\nTime=" + std::to_string(Seconds1) +
+         "\r\nActionCount=1\r\nAction1=1:SetValue:CMD_GAIN:5:0:0\r\n\r\n";
+    s += "[Step2]\r\nTitle=Check level\r\nTime=" + std::to_string(Seconds2) +
+         "\r\nActionCount=2\r\nAction1=1:GetValue:CMD_LEVEL::0:3\r\nAction2=1:GetText:CMD_NAME:Rack:0:0\r\n";
+    return s;
+}
+
+TWinControl* Windowed(TControl* c) { return dynamic_cast<TWinControl*>(c); }
+
+// A click in the middle of a control, on its own window or its parent's.
+void Click(TControl* c) {
+    TWinControl* target = Windowed(c);
+    TPoint p(c->GetWidth() / 2, c->GetHeight() / 2);
+    if (!target) {
+        target = c->GetParent();
+        p = TPoint(c->GetLeft() + p.X, c->GetTop() + p.Y);
+    }
+    SendMouse(target, WM_LBUTTONDOWN, p.X, p.Y, MK_LBUTTON);
+    SendMouse(target, WM_LBUTTONUP, p.X, p.Y);
+    PumpPending();
+}
+
+void ClickLine(TCustomListBox* List, int Line, int X = -1) {
+    TRect r = List->ItemRect(Line);
+    TPoint p(X >= 0 ? X : r.Left + 40, (r.Top + r.Bottom) / 2);
+    SendMouse(List, WM_LBUTTONDOWN, p.X, p.Y, MK_LBUTTON);
+    if (HWND c = GetCapture()) {
+        POINT s = {p.X, p.Y};
+        ClientToScreen(List->GetHandle(), &s);
+        ScreenToClient(c, &s);
+        SendMessageW(c, WM_LBUTTONUP, 0, MAKELPARAM(s.x, s.y));
+    } else {
+        SendMouse(List, WM_LBUTTONUP, p.X, p.Y);
+    }
+    PumpPending();
+}
+
+// A key typed on the real keyboard path: the system's input queue, so that
+// the key state (Ctrl) is what the window sees.
+void Type(uint16_t Key, bool Ctrl = false) {
+    std::vector<INPUT> in;
+    auto add = [&](uint16_t vk, bool up) {
+        INPUT i{};
+        i.type = INPUT_KEYBOARD;
+        i.ki.wVk = vk;
+        i.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        in.push_back(i);
+    };
+    if (Ctrl) add(VK_CONTROL, false);
+    add(Key, false);
+    add(Key, true);
+    if (Ctrl) add(VK_CONTROL, true);
+    SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
+    // The input arrives through the queue; a marker posted after it tells
+    // when it has been handled.
+    PumpAppUntil([] { return GetKeyState(VK_CONTROL) >= 0; }, 2000);
+    PumpPending();
+}
+
+void Focus(TWinControl* c) {
+    c->SetFocus();
+    PumpAppUntil([&] { return c->Focused(); }, 2000);
+}
+
+std::vector<String> Lines(TCustomListBox* List) {
+    std::vector<String> r;
+    for (int i = 0; i < List->GetItems()->Count(); ++i) r.push_back(List->GetItems()->Strings(i));
+    return r;
+}
+
+bool HasLineWith(TCustomListBox* List, const String& Part) {
+    for (const String& l : Lines(List))
+        if (l.find(Part) != String::npos) return true;
+    return false;
+}
+
+int FindExactIndex(TAdvComboBox* Combo, const String& Text) { return Combo->GetItems()->IndexOf(Text); }
+
+void SetPropPagerIndex(TControl* Pager, int Index) {
+    SetOrdProp(Pager, L"ActivePageIndex", Index);
+    PumpPending();
+}
+
+String TestRoot() { return L"Software\\TervaneCuebenchTest" + IntToStr(static_cast<int>(GetCurrentProcessId())); }
+
+class CuebenchWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { RegisterCuebenchClasses(); }
+
+    void SetUp() override {
+        wchar_t cwd[MAX_PATH];
+        GetCurrentDirectoryW(MAX_PATH, cwd);
+        FOldDir = cwd;
+        SetCurrentDirectoryW(FDir.Path().c_str());
+        WriteFileBytes(FDir.File(L"TeQvApi.h"), QvHeader);
+        FOldDlg = MessageDlgProc;
+        FOldFile = FileDialogProc;
+        MessageDlgProc = &AnswerDlg;
+        FileDialogProc = &AnswerFile;
+        DlgAnswers.clear();
+        DlgMessages.clear();
+        FileAnswers.clear();
+        FileDialogsShown.clear();
+    }
+
+    void TearDown() override {
+        delete Frm;
+        Frm = nullptr;
+        PumpPending();
+        MessageDlgProc = FOldDlg;
+        FileDialogProc = FOldFile;
+        SetCurrentDirectoryW(FOldDir.c_str());
+        RegDeleteTreeW(HKEY_CURRENT_USER, TestRoot().c_str());
+    }
+
+    // The window, shown, with its settings under the test's own key.
+    TCuebenchFrm* Show() {
+        Frm = Create<TCuebenchFrm>(nullptr);
+        if (TComponent* storage = Frm->FindComponent(L"JvAppRegistryStorage"))
+            SetStrProp(storage, L"Root", TestRoot());
+        Frm->SetBounds(40, 40, 760, 700);
+        Frm->Show();
+        SetForegroundWindow(Frm->GetHandle());
+        PumpPending();
+        return Frm;
+    }
+
+    String WriteScript(const wchar_t* Name, const AnsiString& Text) {
+        String path = FDir.File(Name);
+        WriteFileBytes(path, Text);
+        return path;
+    }
+
+    // Opens a script through Ctrl+O and the open dialog.
+    void Open(const String& Path) {
+        FileAnswers.push_back(Path);
+        Focus(Frm->StepList);
+        Type('O', true);
+    }
+
+    TempDir FDir;
+    String FOldDir;
+    TMessageDlgProc FOldDlg = nullptr;
+    TFileDialogProc FOldFile = nullptr;
+    TCuebenchFrm* Frm = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+
+TEST_F(CuebenchWindow, StartsWithTheWholeDescriptionAndNoScript) {
+    Show();
+    // Windowed controls carry their caption as window text.
+    wchar_t text[64] = {};
+    GetWindowTextW(Windowed(Frm->RunScriptButton)->GetHandle(), text, 64);
+    EXPECT_STREQ(text, L"Run Script");
+    EXPECT_FALSE(Frm->Modified());
+    EXPECT_TRUE(Frm->StepList->GetItems()->Count() == 0);
+    EXPECT_EQ(Frm->UnitType->GetItems()->Count(), 1);
+    EXPECT_EQ(Frm->UnitType->GetItems()->Strings(0), L"Qv");
+    EXPECT_FALSE(Frm->RunScriptButton->GetEnabled());
+    EXPECT_EQ(Frm->ToolbarImages->GetCount(), 26);
+    auto* actions = dynamic_cast<TActionList*>(Frm->FindComponent(L"ActionList1"));
+    ASSERT_NE(actions, nullptr);
+    EXPECT_EQ(actions->GetActionCount(), 19);
+    for (const wchar_t* menu : {L"StepPopupMenu", L"UnitPopupMenu", L"ActionsPopupMenu"})
+        EXPECT_NE(Frm->FindComponent(menu), nullptr) << menu;
+    // Saved for people to look at.
+    EXPECT_FALSE(SaveControlPng(Frm, L"Cuebench").empty());
+}
+
+TEST_F(CuebenchWindow, OpensRunsAndSavesAScript) {
+    UnitSimulator sim;
+    sim.SetValue(13, 0, 7);        // out of the range 0..3: the check fails
+    sim.SetText(14, 0, "Rack");    // as expected
+    String path = WriteScript(L"Run.qvcmds", TwoStepScript(sim.Port()));
+    Show();
+    Open(path);
+    ASSERT_EQ(Lines(Frm->StepList).size(), 2u);
+    EXPECT_EQ(Frm->GetCaption(), L"Run - Tervane Cuebench");
+    EXPECT_FALSE(Frm->Modified());
+    EXPECT_EQ(Frm->OpenDialog->GetFileName(), path);
+    ASSERT_TRUE(PumpAppUntil([&] { return Frm->UnitDb.IsConnected(0); }));
+
+    Click(Frm->RunScriptButton);
+    EXPECT_TRUE(Frm->StepTimer->GetEnabled());
+    EXPECT_TRUE(GetOrdProp(Frm->RunScriptButton, L"Down"));
+    EXPECT_EQ(Frm->RunScriptButton->GetCaption(), L"STOP");
+    EXPECT_FALSE(Frm->RHPanel->GetEnabled());
+    EXPECT_TRUE(Frm->TimeLeft->GetVisible());
+    // Step 1 at once, step 2 after its second, then the script ends.
+    ASSERT_TRUE(PumpAppUntil([&] { return !Frm->StepTimer->GetEnabled(); }, 10000));
+    ASSERT_TRUE(sim.WaitForRequests(3, 5000));
+    auto requests = sim.Requests();
+    EXPECT_EQ(requests[0].Type, SimSetValue);
+    EXPECT_EQ(requests[0].Id, 12);
+    EXPECT_EQ(requests[0].Value, 5);
+    EXPECT_EQ(requests[1].Type, SimGetValue);
+    EXPECT_EQ(requests[1].Id, 13);
+    EXPECT_EQ(requests[2].Type, SimGetText);
+    EXPECT_EQ(requests[2].Id, 14);
+    EXPECT_EQ(Frm->RunScriptButton->GetCaption(), L"Run Script");
+    EXPECT_FALSE(GetOrdProp(Frm->RunScriptButton, L"Down"));
+    EXPECT_TRUE(Frm->RHPanel->GetEnabled());
+    // The failed check reaches the error list, the good one does not.
+    ASSERT_TRUE(PumpAppUntil([&] { return HasLineWith(Frm->ErrorLog, L"Check Failed"); }, 5000));
+    EXPECT_TRUE(HasLineWith(Frm->ErrorLog, L"Step: "));
+    EXPECT_FALSE(HasLineWith(Frm->ErrorLog, L"Rack"));
+
+    // An edit, then Ctrl+S writes it back.
+    ClickLine(Frm->StepList, 1);
+    SendMessageW(Frm->TitleEdit->GetHandle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Level check"));
+    PumpPending();
+    EXPECT_TRUE(Frm->Modified());
+    EXPECT_EQ(Frm->StepList->GetItems()->Strings(1), L"2: Level check - 1");
+    Focus(Frm->StepList);
+    Type('S', true);
+    EXPECT_FALSE(Frm->Modified());
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadString(L"Step2", L"Title", L""), L"Level check");
+    EXPECT_EQ(ini.ReadString(L"Step2", L"Action1", L""), L"1:GetValue:CMD_LEVEL::0:3");
+    EXPECT_TRUE(FileDialogsShown == std::vector<bool>{false});  // no save dialog for a named script
+}
+
+TEST_F(CuebenchWindow, StopSendsNothing) {
+    UnitSimulator sim;
+    String path = WriteScript(L"Stop.qvcmds", TwoStepScript(sim.Port(), 30, 30));
+    Show();
+    Open(path);
+    ASSERT_TRUE(PumpAppUntil([&] { return Frm->UnitDb.IsConnected(0); }));
+    Click(Frm->RunScriptButton);
+    ASSERT_TRUE(sim.WaitForRequests(1, 5000));
+    Click(Frm->RunScriptButton);  // STOP
+    EXPECT_FALSE(Frm->StepTimer->GetEnabled());
+    EXPECT_EQ(Frm->RunScriptButton->GetCaption(), L"Run Script");
+    EXPECT_EQ(Frm->StepList->GetItemIndex(), 0);
+    // A request queued now would arrive within a few exchanges: run step 2
+    // by hand and see that only its requests follow the first.
+    ClickLine(Frm->StepList, 1);
+    Click(Frm->RunStepButton);
+    ASSERT_TRUE(sim.WaitForRequests(3, 5000));
+    auto requests = sim.Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[1].Id, 13);
+}
+
+TEST_F(CuebenchWindow, RequestsThatReachNoUnitBecomeErrorLines) {
+    UnitSimulator sim;
+    std::string s = "[Units]\r\nCount=1\r\nUnit1=Off:127.0.0.1:" + std::to_string(sim.Port()) + ":0:Qv\r\n";
+    s += "[Steps]\r\nCount=1\r\n[Step1]\r\nTitle=Lonely\r\nTime=1\r\nActionCount=2\r\n";
+    s += "Action1=1:SetValue:CMD_GAIN:1:0:0\r\nAction2=3:SetValue:CMD_GAIN:1:0:0\r\n";
+    Show();
+    Open(WriteScript(L"NoUnit.qvcmds", s));
+    ClickLine(Frm->StepList, 0);
+    Click(Frm->RunStepButton);
+    EXPECT_EQ(Lines(Frm->ErrorLog),
+              (std::vector<String>{L"Step: Lonely", L"Unit not connected: 127.0.0.1\r\nNo unit 3 in the unit list\r\n"}));
+    EXPECT_EQ(sim.RequestCount(), 0u);
+}
+
+TEST_F(CuebenchWindow, ALostUnitTurnsGrey) {
+    UnitSimulator sim;
+    String path = WriteScript(L"Lost.qvcmds", TwoStepScript(sim.Port()));
+    Show();
+    Open(path);
+    ASSERT_TRUE(PumpAppUntil([&] { return Frm->UnitDb.IsConnected(0); }));
+    EXPECT_EQ(Frm->UnitCheckList->GetState(0), cbChecked);
+    // The unit closes; the worker notices at its next exchange.
+    sim.CloseConnections();
+    ASSERT_TRUE(sim.WaitForOpenConnections(0, 5000));
+    ClickLine(Frm->StepList, 0);
+    Click(Frm->RunStepButton);
+    ASSERT_TRUE(PumpAppUntil([&] { return Frm->UnitCheckList->GetState(0) == cbGrayed; }, 10000));
+    EXPECT_TRUE(Frm->UnitDb.IsEnabled(0));
+}
+
+TEST_F(CuebenchWindow, EditsStepsAndActionsWithKeysAndDragging) {
+    Show();
+    Focus(Frm->StepList);
+    Type('N', true);  // new script
+    EXPECT_TRUE(Frm->Modified());
+    EXPECT_EQ(Frm->GetCaption(), L"New Script - Tervane Cuebench");
+    Focus(Frm->StepList);
+    for (int i = 0; i < 4; ++i) Type('A', true);
+    ASSERT_EQ(Lines(Frm->StepList).size(), 4u);
+    EXPECT_EQ(Frm->StepList->GetItemIndex(), 3);
+    for (int i = 0; i < 4; ++i) Frm->StepDb.SetTitle(i, AnsiString(1, char('a' + i)));
+    Frm->RefreshStepList();
+    EXPECT_TRUE(Frm->RunScriptButton->GetEnabled());
+    // Ctrl+Up moves step d up; Insert puts a new step before it.
+    Type(VK_UP, true);
+    EXPECT_EQ(Frm->StepDb.Title(2), "d");
+    EXPECT_EQ(Frm->StepList->GetItemIndex(), 2);
+    Type(VK_INSERT);
+    EXPECT_EQ(Frm->StepDb.Count(), 5u);
+    EXPECT_EQ(Frm->StepDb.Title(3), "d");
+    Type(VK_DELETE);
+    EXPECT_EQ(Frm->StepDb.Count(), 4u);
+    Type('D', true);
+    EXPECT_EQ(Frm->StepDb.Count(), 5u);
+    EXPECT_EQ(Frm->StepDb.Title(4), "d");
+
+    // Dragging step 5 onto line 2 makes it step 2.
+    Mouse->DragImmediate = false;
+    TRect from = Frm->StepList->ItemRect(4), to = Frm->StepList->ItemRect(1);
+    ClickLine(Frm->StepList, 4);
+    SendMouse(Frm->StepList, WM_LBUTTONDOWN, 30, (from.Top + from.Bottom) / 2, MK_LBUTTON);
+    for (int y : {(from.Top + from.Bottom) / 2 - 10, (to.Top + to.Bottom) / 2, (to.Top + to.Bottom) / 2 + 1}) {
+        TPoint s = Frm->StepList->ClientToScreen(TPoint(30, y));
+        SetCursorPos(s.X, s.Y);
+        SendMessageW(GetCapture(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(30, y));
+    }
+    SendMessageW(GetCapture(), WM_LBUTTONUP, 0, MAKELPARAM(30, (to.Top + to.Bottom) / 2 + 1));
+    PumpPending();
+    EXPECT_EQ(Frm->StepDb.Title(1), "d");
+    EXPECT_EQ(Frm->StepList->GetItemIndex(), 1);
+
+    // Actions: Ctrl+A in the action list adds, with the editors enabled.
+    Focus(Frm->ActionList);
+    Type('A', true);
+    Type('A', true);
+    ASSERT_EQ(Frm->StepDb.ActionCount(1), 2u);
+    EXPECT_FALSE(Frm->NoActions->GetVisible());
+    EXPECT_TRUE(Frm->ActionType->GetEnabled());
+    EXPECT_EQ(Frm->ActionList->GetItemIndex(), 1);
+    Type(VK_UP, true);
+    EXPECT_EQ(Frm->ActionList->GetItemIndex(), 0);
+    Type(VK_DELETE);
+    EXPECT_EQ(Frm->StepDb.ActionCount(1), 1u);
+}
+
+TEST_F(CuebenchWindow, TheCommandListFollowsTheActionsUnitTypeAndNewHeaders) {
+    std::string s = "[Units]\r\nCount=2\r\nUnit1=Q:127.0.0.1:2100:0:Qv\r\nUnit2=N:127.0.0.1:2100:0:New\r\n";
+    s += "[Steps]\r\nCount=1\r\n[Step1]\r\nTitle=T\r\nTime=1\r\nActionCount=2\r\n";
+    s += "Action1=1:GetValue:CMD_LEVEL::0:3\r\nAction2=2:SetText:CMD_X:a:0:0\r\n";
+    Show();
+    Open(WriteScript(L"Types.qvcmds", s));
+    ClickLine(Frm->StepList, 0);
+    ClickLine(Frm->ActionList, 0);
+    EXPECT_EQ(Frm->LoadedUnitType, "Qv");
+    EXPECT_EQ(Frm->ActionCommand->GetItems()->Count(), 3);
+    EXPECT_EQ(Frm->ActionCommand->GetItemIndex(), FindExactIndex(Frm->ActionCommand, L"CMD_LEVEL"));
+    EXPECT_EQ(Frm->CommandComment->GetCaption(), L"Level");
+    EXPECT_TRUE(Frm->ActionMinValue->GetVisible());
+    ClickLine(Frm->ActionList, 1);
+    EXPECT_EQ(Frm->LoadedUnitType, "New");
+    EXPECT_EQ(Frm->ActionCommand->GetItems()->Count(), 0);  // no header for New yet
+    EXPECT_FALSE(Frm->ActionMinValue->GetVisible());
+    // The header appears: showing the action again finds it.
+    WriteFileBytes(FDir.File(L"TeNewApi.h"), "#define CMD_X\t3\t// X marks it\r\n");
+    ClickLine(Frm->ActionList, 1);
+    EXPECT_EQ(Frm->ActionCommand->GetItems()->Count(), 1);
+    EXPECT_EQ(Frm->CommandComment->GetCaption(), L"X marks it");
+    // The unit types are looked for again when the list drops down.
+    Frm->UnitTypeDropDown(Frm->UnitType);
+    EXPECT_EQ(Frm->UnitType->GetItems()->Count(), 2);
+}
+
+TEST_F(CuebenchWindow, EditsUnitsWithTheAddressFilterAndCheckMarks) {
+    UnitSimulator sim;
+    Show();
+    Focus(Frm->StepList);
+    Type('N', true);
+    SetPropPagerIndex(Frm->AdvOfficePager, 1);
+    Focus(Frm->UnitCheckList);
+    Type('A', true);
+    ASSERT_EQ(Frm->UnitDb.Count(), 1u);
+    EXPECT_EQ(Frm->UnitDb.IpAddress(0), "192.168.0.");
+    EXPECT_EQ(Frm->UnitDb.Port(0), "2100");
+    // Only digits, periods and backspace reach the address.
+    Focus(Frm->UnitIpAddress);
+    SendMessageW(Frm->UnitIpAddress->GetHandle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"127.0.0."));
+    for (wchar_t c : String(L"1x,")) PostMessageW(Frm->UnitIpAddress->GetHandle(), WM_CHAR, c, 1);
+    PumpPending();
+    EXPECT_EQ(Frm->UnitIpAddress->GetText(), L"127.0.0.1");
+    EXPECT_EQ(Frm->UnitDb.IpAddress(0), "127.0.0.1");
+    EXPECT_EQ(Frm->UnitCheckList->GetItems()->Strings(0), L"1:  - Qv - 127.0.0.1 - 2100");
+    // The port comes from the unit; the simulator listens elsewhere, so a
+    // unit there is made from the file.
+    (void)sim;
+    // Clicking the box: grey (disabled), checked (enabled), clear.
+    TRect r = Frm->UnitCheckList->ItemRect(0);
+    std::vector<bool> enabled;
+    for (int i = 0; i < 3; ++i) {
+        ClickLine(Frm->UnitCheckList, 0, r.Left + 6);
+        enabled.push_back(Frm->UnitDb.IsEnabled(0));
+    }
+    EXPECT_EQ(enabled, (std::vector<bool>{false, true, false}));
+    // Renaming shows in the unit list and the action editor's list.
+    SendMessageW(Frm->UnitName->GetHandle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Rack"));
+    PumpPending();
+    EXPECT_EQ(Frm->ActionUnit->GetItems()->Strings(0), L"1: Rack ");
+    Focus(Frm->UnitCheckList);
+    Type(VK_DELETE);
+    EXPECT_EQ(Frm->UnitDb.Count(), 0u);
+}
+
+// Answering Yes goes on only after a successful save; cancel and failures
+// keep the script.
+TEST_F(CuebenchWindow, TheSaveQuestionLetsNothingBeLost) {
+    Show();
+    String a = WriteScript(L"A.qvcmds", TwoStepScript(1));
+    Open(a);
+    Focus(Frm->StepList);
+    Type('A', true);  // a third step: modified
+    ASSERT_TRUE(Frm->Modified());
+
+    // New, Cancel: nothing changes.
+    DlgAnswers = {mrCancel};
+    Type('N', true);
+    EXPECT_EQ(Frm->StepDb.Count(), 3u);
+    EXPECT_EQ(DlgMessages.back(), L"File changed.\nSave File?");
+
+    // The file cannot be written: Yes saves, fails, says so, and stops.
+    SetFileAttributesW(a.c_str(), FILE_ATTRIBUTE_READONLY);
+    DlgAnswers = {mrYes, mrOk};
+    Type('N', true);
+    EXPECT_EQ(Frm->StepDb.Count(), 3u);
+    EXPECT_TRUE(Frm->Modified());
+    EXPECT_EQ(DlgMessages.back(), L"Could not write " + a);
+    SetFileAttributesW(a.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    // A cancelled open dialog keeps the script and its modified flag.
+    DlgAnswers = {mrNo};
+    FileAnswers = {L""};
+    Type('O', true);
+    EXPECT_EQ(Frm->StepDb.Count(), 3u);
+    EXPECT_TRUE(Frm->Modified());
+
+    // Closing: Cancel keeps the window open.
+    DlgAnswers = {mrCancel};
+    EXPECT_FALSE(Frm->CloseQuery());
+
+    // Yes then saves and goes on.
+    DlgAnswers = {mrYes};
+    Type('N', true);
+    EXPECT_EQ(Frm->StepDb.Count(), 0u);
+    TIniFile ini(a);
+    EXPECT_EQ(ini.ReadInteger(L"Steps", L"Count", 0), 3);
+}
+
+TEST_F(CuebenchWindow, RecentScripts) {
+    Show();
+    String a = WriteScript(L"A.qvcmds", TwoStepScript(1));
+    String b = WriteScript(L"B.qvcmds", TwoStepScript(1, 5, 5));
+    Open(a);
+    Open(b);
+    Open(a);
+    auto* items = dynamic_cast<TCollection*>(GetObjectProp(Frm->PreviewMenu, L"SubMenuItems"));
+    ASSERT_NE(items, nullptr);
+    ASSERT_EQ(items->Count(), 2);
+    EXPECT_EQ(GetStrProp(items->GetItem(0), L"Title"), L"A");
+    EXPECT_EQ(GetStrProp(items->GetItem(1), L"Title"), L"B");
+    EXPECT_EQ(Frm->OpenDialog->GetFileName(), a);
+
+    // A recent script asks about unsaved changes first.
+    Focus(Frm->StepList);
+    Type('A', true);
+    DlgAnswers = {mrCancel};
+    Frm->LoadRecentClick(items->GetItem(1));
+    EXPECT_EQ(Frm->StepDb.Count(), 3u);
+    DlgAnswers = {mrNo};
+    Frm->LoadRecentClick(items->GetItem(1));
+    EXPECT_EQ(Frm->ScriptFileName, StringToAnsi(b));
+    EXPECT_EQ(Frm->StepDb.Seconds(0), 5);
+    EXPECT_FALSE(Frm->Modified());
+
+    // A vanished script leaves the current one and says so.
+    DeleteFileW(a.c_str());
+    Frm->LoadRecentClick(items->GetItem(1));
+    EXPECT_EQ(Frm->ScriptFileName, StringToAnsi(b));
+    EXPECT_EQ(Frm->StepDb.Seconds(0), 5);
+    EXPECT_EQ(DlgMessages.back(), L"Could not open " + a);
+}
+
+}  // namespace
