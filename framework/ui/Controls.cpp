@@ -3555,13 +3555,3 @@ T_PUBLISHED(TWinControl) {
     P.Prop(L"OnKeyUp", &C::OnKeyUp);
     P.Prop(L"OnUnDock", &C::OnUnDock);
 }
-
-namespace {
-const bool controlClassesRegistered = [] {
-    RegisterComponentClass<TWinControl>();
-    RegisterComponentClass<TCustomControl>();
-    RegisterComponentClass<TGraphicControl>();
-    RegisterComponentClass<THintWindow>();
-    return true;
-}();
-}  // namespace

@@ -11,9 +11,6 @@ TPopupList* PopupList = nullptr;
 
 namespace {
 
-const bool kRegistered = (RegisterComponentClass<TMenuItem>(), RegisterComponentClass<TMainMenu>(),
-                          RegisterComponentClass<TPopupMenu>(), true);
-
 // What controls need of popup menus (Controls.h cannot see this header).
 const bool kHooks = [] {
     PopupMenuHooks.Popup = [](TPopupMenu* menu, TControl* component, int x, int y) {
@@ -328,7 +325,6 @@ T_PUBLISHED(TMenuItem) {
 }
 
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {
-    (void)kRegistered;
     (void)kHooks;
     FCommand = AllocateCommand();
 }
@@ -854,7 +850,6 @@ T_PUBLISHED(TMenu) {
 }
 
 TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner) {
-    (void)kRegistered;
     (void)kHooks;
     FItems = Create<TMenuItem>(this);
     FItems->FMenu = this;

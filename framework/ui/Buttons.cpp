@@ -381,7 +381,3 @@ T_PUBLISHED(TSpeedButton) {
     P.Prop(L"Spacing", &C::GetSpacing, &C::SetSpacing).Default(4);
     P.Prop(L"Transparent", &C::GetTransparent, &C::SetTransparent).Default(true);
 }
-
-namespace {
-const bool buttonsRegistered = (RegisterComponentClass<TSpeedButton>(), true);
-}  // namespace

@@ -72,6 +72,14 @@ T_ENUM_INFO(TComponentStyleItem, csInheritable, csCheckPropAvail, csSubComponent
 T_SET_INFO(TComponentState, TComponentStateItem)
 T_SET_INFO(TComponentStyle, TComponentStyleItem)
 
+// Shows an exception that escaped an event run from the message loop (a
+// timer's OnTimer) instead of letting it unwind through the system's message
+// dispatch; Sender is null when the event freed its object. The UI library's
+// application sets it; where it is null (console programs, DLLs) the
+// exception is dropped.
+using THandleExceptionProc = void (*)(TObject* Sender);
+inline THandleExceptionProc ApplicationHandleException = nullptr;
+
 class TComponent;
 class TReader;
 class TWriter;
@@ -325,6 +333,14 @@ private:
 // ---------------------------------------------------------------------------
 // Class registry: the classes form streaming and the settings storage make by
 // name. Names are compared without regard to case.
+//
+// The rule: a class is registered by a plain routine that the program's
+// start-up calls, one routine per library (RegisterBaseClasses here,
+// RegisterUIClasses in the UI library, which Application->Initialize()
+// calls), never by a static initialiser inside a static library. The linker
+// leaves out an object file that no code names, and with it such an
+// initialiser: a class named only in a form description would be "not
+// found" at run time. Registering a class twice is harmless.
 
 using TObjectFactory = TObject* (*)(TComponent* Owner);
 
@@ -345,6 +361,8 @@ template <class T>
 void RegisterPersistentClass() {
     RegisterClass(T::StaticClass(), [](TComponent*) -> TObject* { return Create<T>(); });
 }
+// Registers the base library's classes (TTimer).
+void RegisterBaseClasses();
 // The registered class of that name, or null.
 TClass GetClass(const String& ClassName);
 // The registered class of that name; EClassNotFound "Class %s not found".

@@ -19,7 +19,6 @@ void PaintMonoShape(HDC Dest, int32_t X, int32_t Y, HDC Mono, int32_t W, int32_t
     DeleteObject(brush);
 }
 
-const bool kRegistered = (RegisterComponentClass<TImageList>(), true);
 
 }  // namespace
 
@@ -46,7 +45,7 @@ void TChangeLink::Change() {
 // ---------------------------------------------------------------------------
 // Image list
 
-TCustomImageList::TCustomImageList(TComponent* AOwner) : TComponent(AOwner) { (void)kRegistered; }
+TCustomImageList::TCustomImageList(TComponent* AOwner) : TComponent(AOwner) {}
 
 TCustomImageList::TCustomImageList(int32_t AWidth, int32_t AHeight)
     : TComponent(nullptr), FWidth(std::max(AWidth, 1)), FHeight(std::max(AHeight, 1)) {}

@@ -11,12 +11,6 @@
 TFileDialogProc FileDialogProc = ShowFileDialogWindow;
 TMessageDlgProc MessageDlgProc = ShowMessageDlgWindow;
 
-namespace {
-
-const bool kRegistered = (RegisterComponentClass<TOpenDialog>(), RegisterComponentClass<TSaveDialog>(), true);
-
-}  // namespace
-
 // ---------------------------------------------------------------------------
 // TCommonDialog
 
@@ -26,7 +20,7 @@ T_PUBLISHED(TCommonDialog) {
     P.Prop(L"HelpContext", &C::GetHelpContext, &C::SetHelpContext).Default(0);
 }
 
-TCommonDialog::TCommonDialog(TComponent* AOwner) : TComponent(AOwner) { (void)kRegistered; }
+TCommonDialog::TCommonDialog(TComponent* AOwner) : TComponent(AOwner) {}
 
 HWND TCommonDialog::OwnerWindow() {
     if (Screen)

@@ -543,12 +543,3 @@ T_PUBLISHED(TImage) {
     P.Prop(L"Stretch", &C::GetStretch, &C::SetStretch).Default(false);
     P.Prop(L"Transparent", &C::GetTransparent, &C::SetTransparent).Default(false);
 }
-
-namespace {
-const bool extCtrlsRegistered = [] {
-    RegisterComponentClass<TPanel>();
-    RegisterComponentClass<TSplitter>();
-    RegisterComponentClass<TImage>();
-    return true;
-}();
-}  // namespace

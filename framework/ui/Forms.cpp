@@ -11,7 +11,6 @@
 #include <exception>
 
 TShowExceptionProc ShowExceptionProc = nullptr;
-TInitInheritedComponentProc InitInheritedComponentHook = nullptr;
 
 namespace {
 
@@ -48,8 +47,7 @@ enum { htmShow = 1, htmHide = 2 };
 
 // The descriptions of a form's or frame's class and its ancestors.
 bool ReadDescription(TComponent* Instance, TClass RootAncestor) {
-    TInitInheritedComponentProc read = InitInheritedComponentHook ? InitInheritedComponentHook : &InitInheritedComponent;
-    return read(Instance, RootAncestor);
+    return InitInheritedComponent(Instance, RootAncestor);
 }
 constexpr UINT_PTR kHintTimerID = 1;
 
@@ -1331,7 +1329,7 @@ TApplication::~TApplication() {
     if (FHandle) DestroyWindow(FHandle);
 }
 
-void TApplication::Initialize() {}
+void TApplication::Initialize() { RegisterUIClasses(); }
 
 String TApplication::GetExeName() const {
     wchar_t buf[MAX_PATH * 2];
@@ -1823,13 +1821,18 @@ TCustomForm* FindFormByHandle(HWND Handle) {
 }
 
 namespace {
+void HandleApplicationException(TObject* Sender) {
+    if (Application) Application->HandleException(Sender);
+}
+
+// The application and screen objects exist from start-up, as every window
+// of the program uses them. Class registration is not done here but by
+// RegisterUIClasses, which Application->Initialize() calls.
 struct Globals {
     Globals() {
         Screen = new TScreen(nullptr);
         Application = new TApplication(nullptr);
-        RegisterComponentClass<TForm>();
-        RegisterComponentClass<TFrame>();
-        RegisterComponentClass<TApplicationEvents>();
+        ApplicationHandleException = &HandleApplicationException;
     }
 };
 }  // namespace

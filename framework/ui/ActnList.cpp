@@ -7,9 +7,6 @@
 
 namespace {
 
-const bool kRegistered = (RegisterComponentClass<TAction>(), RegisterComponentClass<TActionList>(),
-                          RegisterComponentClass<TActionManager>(), true);
-
 [[noreturn]] void ListIndexError(int index) {
     throw EListError(L"List index out of bounds (" + std::to_wstring(index) + L")");
 }
@@ -207,7 +204,7 @@ T_PUBLISHED(TAction) {
     P.Prop(L"OnUpdate", &C::OnUpdate);
 }
 
-TCustomAction::TCustomAction(TComponent* AOwner) : TContainedAction(AOwner) { (void)kRegistered; }
+TCustomAction::TCustomAction(TComponent* AOwner) : TContainedAction(AOwner) {}
 
 TCustomAction::~TCustomAction() = default;
 
@@ -358,7 +355,6 @@ T_PUBLISHED(TActionList) {
 }
 
 TCustomActionList::TCustomActionList(TComponent* AOwner) : TComponent(AOwner) {
-    (void)kRegistered;
     FImageChangeLink = Create<TChangeLink>();
     FImageChangeLink->OnChange = TNotifyEvent(this, &TCustomActionList::ImageListChange);
 }

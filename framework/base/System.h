@@ -147,6 +147,8 @@ T_EXCEPTION(EStringListError, Exception);
 T_EXCEPTION(EComponentError, Exception);
 T_EXCEPTION(EResNotFound, Exception);
 T_EXCEPTION(EOutOfMemory, Exception);
+// The system refused a window, a timer, a device context or a GDI object.
+T_EXCEPTION(EOutOfResources, EOutOfMemory);
 T_EXCEPTION(EInvalidOperation, Exception);
 T_EXCEPTION(EInvalidPointer, Exception);
 T_EXCEPTION(EOSError, Exception);

@@ -164,7 +164,6 @@ PTypeInfo TypeInfoTFontCharset();
 
 T_EXCEPTION(EInvalidGraphic, Exception);
 T_EXCEPTION(EInvalidGraphicOperation, Exception);
-T_EXCEPTION(EOutOfResources, EOutOfMemory);
 
 // ---------------------------------------------------------------------------
 // Enumerations

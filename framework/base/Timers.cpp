@@ -1,7 +1,5 @@
 #include "Timers.h"
 
-#include "Forms.h"
-#include "Graphics.h"  // EOutOfResources
 #include "SysUtils.h"
 
 // ---------------------------------------------------------------------------
@@ -69,10 +67,6 @@ void DeallocateHWnd(HWND Wnd) {
 // ---------------------------------------------------------------------------
 // TTimer
 
-namespace {
-const bool kRegistered = (RegisterComponentClass<TTimer>(), true);
-}
-
 T_PUBLISHED(TTimer) {
     P.Unit(L"ExtCtrls");
     P.Prop(L"Enabled", &C::GetEnabled, &C::SetEnabled).Default(true);
@@ -81,7 +75,6 @@ T_PUBLISHED(TTimer) {
 }
 
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {
-    (void)kRegistered;
     FWindow = AllocateHWnd(TWndMethod(this, &TTimer::WndProc));
 }
 
@@ -138,7 +131,7 @@ void TTimer::Tick() {
     } catch (...) {
         // Shown by the application; it must not unwind through the system's
         // message dispatch.
-        if (Application) Application->HandleException(freed ? nullptr : this);
+        if (ApplicationHandleException) ApplicationHandleException(freed ? nullptr : this);
     }
     if (freed) return;  // OnTimer freed the timer: nothing of it is left
     FFreedDuringTick = nullptr;

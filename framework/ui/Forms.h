@@ -397,6 +397,8 @@ public:
     explicit TApplication(TComponent* AOwner);
     ~TApplication() override;
 
+    // Start-up: registers the framework's classes for form streaming
+    // (RegisterUIClasses). Programs call it before they make their forms.
     void Initialize();
     // Makes a form owned by the application (the first becomes MainForm)
     // and stores it in Reference.
@@ -557,15 +559,16 @@ private:
 extern TApplication* Application;
 extern TScreen* Screen;
 
+// Registers every class of the UI library (and, through
+// RegisterBaseClasses, of the base library) for form streaming; see
+// Classes.h for why registration is a routine. Application->Initialize()
+// calls it; so do test programs' start-ups.
+void RegisterUIClasses();
+
 // How HandleException shows an exception when the application has no
 // OnException handler: a message box by default; tests replace it.
 using TShowExceptionProc = void (*)(Exception& E);
 extern TShowExceptionProc ShowExceptionProc;
-
-// Reads the form descriptions of Instance's class; null means Streaming.h's
-// InitInheritedComponent (which the form streaming code also sets here).
-using TInitInheritedComponentProc = bool (*)(TComponent* Instance, TClass RootAncestor);
-extern TInitInheritedComponentProc InitInheritedComponentHook;
 
 // The form a window belongs to, or null.
 TCustomForm* FindFormByHandle(HWND Handle);

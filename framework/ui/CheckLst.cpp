@@ -200,7 +200,3 @@ T_PUBLISHED(TCheckListBox) {
     P.Prop(L"AllowGrayed", &C::GetAllowGrayed, &C::SetAllowGrayed).Default(false);
     P.Prop(L"OnClickCheck", &C::OnClickCheck);
 }
-
-namespace {
-const bool checkLstRegistered = (RegisterComponentClass<TCheckListBox>(), true);
-}  // namespace

@@ -1622,17 +1622,3 @@ T_PUBLISHED(TScrollBar) {
 }
 
 // ---------------------------------------------------------------------------
-
-namespace {
-const bool stdCtrlsRegistered = [] {
-    RegisterComponentClass<TLabel>();
-    RegisterComponentClass<TEdit>();
-    RegisterComponentClass<TListBox>();
-    RegisterComponentClass<TComboBox>();
-    RegisterComponentClass<TButton>();
-    RegisterComponentClass<TCheckBox>();
-    RegisterComponentClass<TGroupBox>();
-    RegisterComponentClass<TScrollBar>();
-    return true;
-}();
-}  // namespace

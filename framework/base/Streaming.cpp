@@ -1,7 +1,5 @@
 #include "Streaming.h"
 
-#include "Forms.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -79,50 +77,6 @@ String NameOf(TPersistent* Instance) {
     if (auto* c = dynamic_cast<TComponent*>(Instance))
         return c->GetName().empty() ? c->ClassName() : c->GetName();
     return Instance->GetNamePath();
-}
-
-// ---------------------------------------------------------------------------
-// The streaming operations of TComponent, called where the class has them
-// and done here the way TComponent would otherwise. Until TComponent
-// declares ReadState and GetParentComponent, a control's own (TControl)
-// are reached directly, so controls join the parent they are read into.
-
-template <class C>
-concept HasReadState = requires(C* c, TReader* r) { c->ReadState(r); };
-template <class C>
-concept HasWriteState = requires(C* c, TWriter* w) { c->WriteState(w); };
-template <class C>
-concept HasGetParentComponent = requires(C* c) {
-    { c->GetParentComponent() } -> std::convertible_to<TComponent*>;
-};
-
-template <class C>
-void CallReadState(C* c, TReader* r) {
-    if constexpr (HasReadState<C>) {
-        c->ReadState(r);
-    } else if (auto* control = dynamic_cast<TControl*>(c)) {
-        control->ReadState(r);
-    } else {
-        r->ReadData(c);
-    }
-}
-
-template <class C>
-void CallWriteState(C* c, TWriter* w) {
-    if constexpr (HasWriteState<C>)
-        c->WriteState(w);
-    else
-        w->WriteData(c);
-}
-
-template <class C>
-TComponent* CallGetParentComponent(C* c) {
-    if constexpr (HasGetParentComponent<C>) {
-        return c->GetParentComponent();
-    } else {
-        auto* control = dynamic_cast<TControl*>(c);
-        return control ? control->GetParentComponent() : nullptr;
-    }
 }
 
 // ---------------------------------------------------------------------------
@@ -1027,7 +981,7 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
         AddLoaded(result);
         result->Loading();
         result->SetComponentState(csReading, true);
-        CallReadState(result, this);
+        result->ReadState(this);
         result->SetComponentState(csReading, false);
         if (ownsLoaded) {
             globalLoaded = savedGlobal;
@@ -1058,7 +1012,7 @@ TComponent* TReader::ReadComponent(TComponent* Component) {
                 if (FLookupRoot) result = FLookupRoot->FindComponent(header.Text);
                 if (!result && FOwner) result = FOwner->FindComponent(header.Text);
                 if (!result) throw EFilerError(L"Ancestor for '" + header.Text + L"' not found");
-                if (TComponent* p = CallGetParentComponent(result)) FParent = p;
+                if (TComponent* p = result->GetParentComponent()) FParent = p;
             } else {
                 TClass cls = FindComponentClass(header.ClassName);
                 const bool isInline = header.Flags.Contains(ffInline);
@@ -1079,7 +1033,7 @@ TComponent* TReader::ReadComponent(TComponent* Component) {
         if (!header.Flags.Contains(ffInherited)) result->SetName(header.Text);
         if (result->ComponentState().Contains(csInline)) FLookupRoot = result;
         result->SetComponentState(csReading, true);
-        CallReadState(result, this);
+        result->ReadState(this);
         result->SetComponentState(csReading, false);
         if (header.Flags.Contains(ffChildPos) && FParent) FParent->SetChildOrder(result, static_cast<int>(header.Int));
         AddLoaded(result);
@@ -1346,7 +1300,7 @@ void TWriter::WriteComponent(TComponent* Component) {
             creatingInline = wasCreatingInline;
             FAncestor = madeAncestor;
         }
-        CallWriteState(Component, this);
+        Component->WriteState(this);
         Component->SetComponentState(csWriting, false);
     } catch (...) {
         Component->SetComponentState(csWriting, false);
@@ -1786,11 +1740,6 @@ TComponent* ReadComponentRes(const String& ResName, TComponent* Instance) {
     TResourceStream stream(GetModuleHandleW(nullptr), ResName, RT_RCDATA);
     return ReadComponentStream(&stream, Instance);
 }
-
-// Forms and frames read their descriptions through Forms.h's hook.
-namespace {
-const bool formHookSet = (InitInheritedComponentHook = &InitInheritedComponent, true);
-}  // namespace
 
 bool InitInheritedComponent(TComponent* Instance, TClass RootAncestor) {
     std::function<bool(TClass)> init = [&](TClass cls) -> bool {

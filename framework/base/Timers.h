@@ -19,7 +19,7 @@ void DeallocateHWnd(HWND Wnd);
 // changes; OnTimer always). A tick never runs inside another tick of the
 // same timer: ticks that fall due while OnTimer runs (in a nested message
 // loop) are dropped. OnTimer may free the timer. An exception that escapes
-// OnTimer goes to Application->HandleException with the timer as Sender (no
+// OnTimer goes to ApplicationHandleException with the timer as Sender (no
 // Sender when OnTimer freed the timer).
 class TTimer : public TComponent {
     T_CLASS(TTimer, TComponent)

@@ -1,0 +1,62 @@
+# The layer rule, checked on what was built and on the sources:
+#   - the console tool and the DLL import none of the drawing, common-control,
+#     dialog, theme or shell libraries, and hold no application or screen
+#     object (they link the base library only);
+#   - no file of the base library includes a header of the UI library.
+# Run as: cmake -DOBJDUMP=... -DNM=... -DBINARIES=a|b -DFRAMEWORK=<dir> -P CheckLayers.cmake
+
+cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
+string(REPLACE "|" ";" BINARIES "${BINARIES}")
+set(forbidden gdi32 gdiplus comctl32 comdlg32 uxtheme shell32)
+set(failures "")
+
+foreach(binary IN LISTS BINARIES)
+  execute_process(COMMAND ${OBJDUMP} -p ${binary} OUTPUT_VARIABLE headers RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    list(APPEND failures "${binary}: objdump -p failed (${rc})")
+    continue()
+  endif()
+  string(REGEX MATCHALL "DLL Name: [^\r\n]+" imports "${headers}")
+  if(NOT imports)
+    list(APPEND failures "${binary}: no import table found")
+  endif()
+  foreach(entry IN LISTS imports)
+    string(REGEX REPLACE "DLL Name: *" "" dll "${entry}")
+    string(TOLOWER "${dll}" dll)
+    string(REGEX REPLACE "\\.dll$" "" dll "${dll}")
+    if(dll IN_LIST forbidden)
+      list(APPEND failures "${binary}: imports ${dll}.dll")
+    endif()
+  endforeach()
+  # The symbol table, where the linker kept one: no application or screen.
+  execute_process(COMMAND ${NM} -C ${binary} OUTPUT_VARIABLE symbols ERROR_QUIET)
+  foreach(name "TApplication::TApplication" "TScreen::TScreen")
+    string(FIND "${symbols}" "${name}" at)
+    if(NOT at EQUAL -1)
+      list(APPEND failures "${binary}: holds ${name}")
+    endif()
+  endforeach()
+endforeach()
+
+file(GLOB ui_headers RELATIVE ${FRAMEWORK}/ui ${FRAMEWORK}/ui/*.h)
+file(GLOB base_files ${FRAMEWORK}/base/*.h ${FRAMEWORK}/base/*.cpp)
+if(NOT ui_headers OR NOT base_files)
+  list(APPEND failures "no framework sources under ${FRAMEWORK}")
+endif()
+foreach(file IN LISTS base_files)
+  file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*" "\\1" header "${line}")
+    get_filename_component(header "${header}" NAME)
+    if(header IN_LIST ui_headers)
+      get_filename_component(name ${file} NAME)
+      list(APPEND failures "base/${name} includes the UI header ${header}")
+    endif()
+  endforeach()
+endforeach()
+
+if(failures)
+  list(JOIN failures "\n  " text)
+  message(FATAL_ERROR "Layer rule broken:\n  ${text}")
+endif()
+message(STATUS "Layers hold: ${BINARIES}")
