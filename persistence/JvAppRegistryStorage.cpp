@@ -1,0 +1,370 @@
+#include "JvAppRegistryStorage.h"
+
+#include "JclRegistry.h"
+
+#include <cstring>
+
+namespace {
+
+const wchar_t* const cOldDefaultRoot = L"Software\\%COMPANY_NAME%\\%APPL_NAME%";
+// Bounds the expansion of a root whose placeholders expand to further
+// placeholders, so that a value that expands to itself cannot loop.
+constexpr int cMaxRootExpansions = 16;
+
+class TRegKeyHandle {
+public:
+    TRegKeyHandle(HKEY Root, const String& Key) {
+        if (RegOpenKeyW(Root, Key.empty() ? nullptr : Key.c_str(), &FKey) != ERROR_SUCCESS) FKey = nullptr;
+    }
+    ~TRegKeyHandle() {
+        if (FKey) RegCloseKey(FKey);
+    }
+    TRegKeyHandle(const TRegKeyHandle&) = delete;
+    TRegKeyHandle& operator=(const TRegKeyHandle&) = delete;
+    explicit operator bool() const { return FKey != nullptr; }
+    HKEY Get() const { return FKey; }
+
+private:
+    HKEY FKey = nullptr;
+};
+
+// Enumerates value names (or sub-key names) until Stop returns true.
+template <class F>
+void EnumNames(HKEY Key, bool Values, F Each) {
+    for (DWORD i = 0;; ++i) {
+        wchar_t name[512];
+        DWORD len = Values ? 512 : 256;
+        LONG r = Values ? RegEnumValueW(Key, i, name, &len, nullptr, nullptr, nullptr, nullptr)
+                        : RegEnumKeyExW(Key, i, name, &len, nullptr, nullptr, nullptr, nullptr);
+        if (r == ERROR_NO_MORE_ITEMS) return;
+        if (r != ERROR_SUCCESS && r != ERROR_MORE_DATA) throw EJclRegistryError(L"Error enumerating registry");
+        if (r == ERROR_MORE_DATA) continue;  // a name longer than the buffer is passed over
+        if (Each(String(name, len))) return;
+    }
+}
+
+// A copy of a key: its values with their kinds and data, and its sub keys.
+struct TRegTree {
+    struct Value {
+        String Name;
+        DWORD Kind;
+        std::vector<BYTE> Data;
+    };
+    bool Existed = false;
+    std::vector<Value> Values;
+    std::vector<std::pair<String, TRegTree>> Keys;
+};
+
+void ReadTree(HKEY Root, const String& Key, TRegTree& Tree) {
+    TRegKeyHandle h(Root, Key);
+    Tree.Existed = static_cast<bool>(h);
+    if (!h) return;
+    for (DWORD i = 0;; ++i) {
+        wchar_t name[16384];
+        DWORD len = 16384, kind = 0, size = 0;
+        LONG r = RegEnumValueW(h.Get(), i, name, &len, nullptr, &kind, nullptr, &size);
+        if (r == ERROR_NO_MORE_ITEMS) break;
+        if (r != ERROR_SUCCESS) throw EJclRegistryError(L"Error enumerating registry");
+        TRegTree::Value v{String(name, len), kind, std::vector<BYTE>(size)};
+        DWORD size2 = size;
+        if (RegQueryValueExW(h.Get(), v.Name.c_str(), nullptr, &kind, v.Data.data(), &size2) != ERROR_SUCCESS)
+            throw EJclRegistryError(L"Error enumerating registry");
+        v.Data.resize(size2);
+        Tree.Values.push_back(std::move(v));
+    }
+    std::vector<String> subs;
+    EnumNames(h.Get(), false, [&](const String& n) {
+        subs.push_back(n);
+        return false;
+    });
+    for (const String& n : subs) {
+        Tree.Keys.emplace_back(n, TRegTree());
+        ReadTree(Root, Key + L"\\" + n, Tree.Keys.back().second);
+    }
+}
+
+void WriteTree(HKEY Root, const String& Key, const TRegTree& Tree) {
+    for (const auto& v : Tree.Values)
+        WriteRegistryData(Root, Key, v.Name, v.Kind, v.Data.data(), static_cast<DWORD>(v.Data.size()));
+    if (Tree.Values.empty()) CreateRegistryKey(Root, Key);
+    for (const auto& [n, sub] : Tree.Keys) WriteTree(Root, Key + L"\\" + n, sub);
+}
+
+class TRegSnapshot : public TJvAppStorageSnapshot {
+public:
+    TRegTree Tree;
+};
+
+}  // namespace
+
+bool IsListItemName(const String& Name) {
+    size_t p = Name.rfind(L'\\');
+    String last = p == String::npos ? Name : Name.substr(p + 1);
+    return last.size() >= 5 && SameText(last.substr(0, 4), L"Item") && last[4] >= L'0' && last[4] <= L'9';
+}
+
+TJvAppRegistryStorage::TJvAppRegistryStorage(TComponent* AOwner) : TJvCustomAppStorage(AOwner) {}
+
+TJvCustomAppStorageOptions* TJvAppRegistryStorage::CreateOptions() const {
+    return Create<TJvAppRegistryStorageOptions>();
+}
+
+TJvAppRegistryStorageOptions* TJvAppRegistryStorage::GetStorageOptions() const {
+    return static_cast<TJvAppRegistryStorageOptions*>(TJvCustomAppStorage::GetStorageOptions());
+}
+
+TJvRegKey TJvAppRegistryStorage::GetRegRoot() const {
+    return static_cast<TJvRegKey>(reinterpret_cast<ULONG_PTR>(FRegHKEY) - 0x80000000u);
+}
+
+void TJvAppRegistryStorage::SetRegRoot(TJvRegKey Value) {
+    if (Value != GetRegRoot())
+        FRegHKEY = reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(0x80000000u + static_cast<unsigned>(Value)));
+}
+
+void TJvAppRegistryStorage::SetRoot(const String& Value) {
+    String v = NormalizePathSegments({Value});
+    if (ComponentState().Contains(csDesigning)) {
+        FRoot = v;
+        if (Value != cOldDefaultRoot) FUseOldDefaultRoot = false;
+        if (FRoot.empty()) FRoot = L"%NONE%";
+        return;
+    }
+    if (v == L"%NONE%") {
+        FRoot.clear();
+        return;
+    }
+    // Expand until a pass changes nothing, within a bounded number of passes.
+    for (int pass = 0; pass < cMaxRootExpansions; ++pass) {
+        bool changed = false;
+        String expanded = ActiveTranslateStringEngine()->TranslateString(v, changed);
+        if (!changed) break;
+        expanded = NormalizePathSegments({expanded});
+        if (expanded == v) break;
+        v = expanded;
+    }
+    FRoot = v == L"%NONE%" ? String() : v;
+}
+
+void TJvAppRegistryStorage::SetUseOldDefaultRoot(bool Value) {
+    FUseOldDefaultRoot = Value;
+    if (Value) SetRoot(cOldDefaultRoot);
+}
+
+void TJvAppRegistryStorage::Loaded() {
+    TJvCustomAppStorage::Loaded();
+    SetUseOldDefaultRoot(FUseOldDefaultRoot);
+    SetRoot(FRoot);
+}
+
+void TJvAppRegistryStorage::CreateKeyIfMissing(const String& Key) {
+    if (RegistryKeyExists(FRegHKEY, Key)) return;
+    HKEY h;
+    if (RegCreateKeyW(FRegHKEY, Key.c_str(), &h) != ERROR_SUCCESS)
+        throw EJvException(Format(L"Unable to create key '%s'", {Key}));
+    RegCloseKey(h);
+}
+
+void TJvAppRegistryStorage::GetFolderList(const String& Path, TStrings* Strings, bool ReportListAsValue) {
+    String key = AbsolutePath(Path);
+    if (!RegistryKeyExists(FRegHKEY, key)) return;
+    TRegKeyHandle h(FRegHKEY, key);
+    if (!h) return;
+    Strings->BeginUpdate();
+    struct End {
+        TStrings* S;
+        ~End() { S->EndUpdate(); }
+    } end{Strings};
+    std::vector<String> names;
+    EnumNames(h.Get(), false, [&](const String& n) {
+        names.push_back(n);
+        return false;
+    });
+    for (const String& n : names)
+        if (!(ReportListAsValue && ListStored(Path + L"\\" + n, L"Item"))) Strings->Add(n);
+}
+
+void TJvAppRegistryStorage::GetValueList(const String& Path, TStrings* Strings, bool ReportListAsValue) {
+    const bool isList = ReportListAsValue && ListStored(Path, L"Item");
+    if (isList) Strings->Add(String());
+    String key = AbsolutePath(Path);
+    if (!RegistryKeyExists(FRegHKEY, key)) return;
+    TRegKeyHandle h(FRegHKEY, key);
+    if (!h) return;
+    EnumNames(h.Get(), true, [&](const String& n) {
+        if (!(isList && (SameText(n, L"Count") || IsListItemName(n)))) Strings->Add(n);
+        return false;
+    });
+}
+
+bool TJvAppRegistryStorage::IsFolderKey(const String& Path, bool ListIsValue) {
+    TRegKeyHandle h(FRegHKEY, AbsolutePath(Path));
+    if (!h) return false;
+    if (!ListIsValue || RegQueryValueExW(h.Get(), L"Count", nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+        return true;
+    bool other = false;
+    EnumNames(h.Get(), true, [&](const String& n) {
+        other = !SameText(n, L"Count") && !IsListItemName(n);
+        return other;
+    });
+    return other;
+}
+
+bool TJvAppRegistryStorage::PathIsKey(const String& Path) {
+    String key, name;
+    SplitValuePath(Path, key, name);
+    return RegistryKeyExists(FRegHKEY, key.empty() ? name : key + L"\\" + name);
+}
+
+bool TJvAppRegistryStorage::ValueExists(const String& Path) {
+    String key, name;
+    SplitValuePath(Path, key, name);
+    if (!key.empty() && !RegistryKeyExists(FRegHKEY, key)) return false;
+    TRegKeyHandle h(FRegHKEY, key);
+    if (!h) throw EJclRegistryError(Format(L"Unable to open key \"%s\\%s\" for read", {key, name}));
+    return RegQueryValueExW(h.Get(), name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+}
+
+void TJvAppRegistryStorage::DeleteValueEntry(const String& Path) {
+    if (!ValueStored(Path)) return;
+    String key, name;
+    SplitValuePath(Path, key, name);
+    DeleteRegistryValue(FRegHKEY, key, name);
+}
+
+void TJvAppRegistryStorage::DeleteKeyTree(const String& Path) {
+    String key = AbsolutePath(Path);
+    if (!key.empty() && RegistryKeyExists(FRegHKEY, key)) DeleteRegistryKeyTree(FRegHKEY, key);
+}
+
+template <class T, class F>
+T TJvAppRegistryStorage::ReadGuarded(T Default, F Read) {
+    try {
+        return Read();
+    } catch (EJclRegistryError&) {
+        if (GetStorageOptions()->GetDefaultIfReadConvertError()) return Default;
+        throw;
+    }
+}
+
+int32_t TJvAppRegistryStorage::ReadIntegerValue(const String& Path, int32_t Default) {
+    String key, name;
+    SplitValuePath(Path, key, name);
+    return ReadGuarded(Default, [&] { return ReadRegistryIntegerDefault(FRegHKEY, key, name, Default); });
+}
+
+void TJvAppRegistryStorage::WriteIntegerValue(const String& Path, int32_t Value) {
+    String key, name;
+    SplitValuePath(Path, key, name);
+    CreateKeyIfMissing(key);
+    WriteRegistryInteger(FRegHKEY, key, name, Value);
+}
+
+bool TJvAppRegistryStorage::ReadBooleanValue(const String& Path, bool Default) {
+    String key, name;
+    SplitValuePath(Path, key, name);
+    return ReadGuarded(Default, [&] { return ReadRegistryBooleanDefault(FRegHKEY, key, name, Default); });
+}
+
+void TJvAppRegistryStorage::WriteBooleanValue(const String& Path, bool Value) {
+    String key, name;
+    SplitValuePath(Path, key, name);
+    CreateKeyIfMissing(key);
+    WriteRegistryBoolean(FRegHKEY, key, name, Value);
+}
+
+Extended TJvAppRegistryStorage::ReadFloatValue(const String& Path, Extended Default) {
+    String key, name;
+    SplitValuePath(Path, key, name);
+    return ReadGuarded(Default, [&]() -> Extended {
+        Extended value = 0;
+        std::memcpy(&value, &Default, 10);
+        DWORD kind = 0;
+        if (QueryRegistryValueType(FRegHKEY, key, name, kind) && kind != REG_BINARY)
+            throw EJclRegistryError(Format(L"\"%s\\%s\\%s\" is of wrong kind or size", {String(), key, name}));
+        uint8_t buf[10];
+        std::memcpy(buf, &Default, 10);
+        ReadRegistryBinary(FRegHKEY, key, name, buf, 10);
+        std::memcpy(&value, buf, 10);
+        return value;
+    });
+}
+
+void TJvAppRegistryStorage::WriteFloatValue(const String& Path, Extended Value) {
+    String key, name;
+    SplitValuePath(Path, key, name);
+    CreateKeyIfMissing(key);
+    WriteRegistryBinary(FRegHKEY, key, name, &Value, 10);
+}
+
+String TJvAppRegistryStorage::ReadStringValue(const String& Path, const String& Default) {
+    String key, name;
+    SplitValuePath(Path, key, name);
+    return ReadGuarded(Default, [&] { return ReadRegistryStringDefault(FRegHKEY, key, name, Default); });
+}
+
+void TJvAppRegistryStorage::WriteStringValue(const String& Path, const String& Value) {
+    String key, name;
+    SplitValuePath(Path, key, name);
+    CreateKeyIfMissing(key);
+    WriteRegistryString(FRegHKEY, key, name, Value);
+}
+
+String TJvAppRegistryStorage::ReadWideStringValue(const String& Path, const String& Default) {
+    String key, name;
+    SplitValuePath(Path, key, name);
+    return ReadGuarded(Default, [&] { return ReadRegistryWideStringDefault(FRegHKEY, key, name, Default); });
+}
+
+void TJvAppRegistryStorage::WriteWideStringValue(const String& Path, const String& Value) {
+    String key, name;
+    SplitValuePath(Path, key, name);
+    CreateKeyIfMissing(key);
+    WriteRegistryWideString(FRegHKEY, key, name, Value);
+}
+
+int TJvAppRegistryStorage::ReadBinaryValue(const String& Path, void* Buf, int BufSize) {
+    String key, name;
+    SplitValuePath(Path, key, name);
+    return static_cast<int>(ReadRegistryBinary(FRegHKEY, key, name, Buf, static_cast<DWORD>(BufSize)));
+}
+
+void TJvAppRegistryStorage::WriteBinaryValue(const String& Path, const void* Buf, int BufSize) {
+    String key, name;
+    SplitValuePath(Path, key, name);
+    CreateKeyIfMissing(key);
+    WriteRegistryBinary(FRegHKEY, key, name, Buf, static_cast<DWORD>(BufSize));
+}
+
+std::unique_ptr<TJvAppStorageSnapshot> TJvAppRegistryStorage::TakeSnapshot(const String& Path) {
+    auto snap = std::make_unique<TRegSnapshot>();
+    String key = AbsolutePath(Path);
+    if (key.empty()) return nullptr;  // never copy (and later replace) a whole root key
+    ReadTree(FRegHKEY, key, snap->Tree);
+    return snap;
+}
+
+void TJvAppRegistryStorage::RestoreSnapshot(const String& Path, TJvAppStorageSnapshot* Snapshot) {
+    auto* snap = dynamic_cast<TRegSnapshot*>(Snapshot);
+    String key = AbsolutePath(Path);
+    if (!snap || key.empty()) return;
+    if (RegistryKeyExists(FRegHKEY, key)) DeleteRegistryKeyTree(FRegHKEY, key);
+    if (snap->Tree.Existed) WriteTree(FRegHKEY, key, snap->Tree);
+}
+
+T_PUBLISHED(TJvAppRegistryStorageOptions) {
+    P.Unit(L"JvAppRegistryStorage");
+    P.Prop(L"StoreStringListAsSingleString", &C::GetStoreStringListAsSingleString,
+           &C::SetStoreStringListAsSingleString)
+        .Default(false);
+}
+
+T_PUBLISHED(TJvAppRegistryStorage) {
+    P.Unit(L"JvAppRegistryStorage");
+    P.Prop(L"RegRoot", &C::GetRegRoot, &C::SetRegRoot).Default(hkCurrentUser);
+    P.Prop(L"Root", &C::GetRoot, &C::SetRoot);
+    P.Prop(L"SubStorages", &C::GetSubStorages, &C::SetSubStorages);
+    P.Prop(L"FlushOnDestroy", &C::GetFlushOnDestroy, &C::SetFlushOnDestroy).Default(true);
+    P.Prop(L"UseOldDefaultRoot", &C::GetUseOldDefaultRoot, &C::SetUseOldDefaultRoot).Default(false);
+    P.Prop(L"ReadOnly", &C::GetReadOnly, &C::SetReadOnly).Default(false);
+}

@@ -1,0 +1,192 @@
+// Property stores: components whose own published properties are settings.
+// A store saves itself through an application storage below a path and
+// reads itself back, optionally when it is loaded and destroyed, optionally
+// under a named mutex shared by every process that uses the same path, and
+// may hold nested stores and lists of stores or other persistent objects.
+#pragma once
+
+#include "JvAppStorage.h"
+
+// The names a user excludes from storing; sorted, without duplicates.
+class TJvIgnorePropertiesStringList : public TStringList {
+    T_CLASS(TJvIgnorePropertiesStringList, TStringList)
+public:
+    TJvIgnorePropertiesStringList();
+    // Removes the name (Delete true) or adds it when absent.
+    void AddDelete(const String& AName, bool Delete);
+};
+
+// Sorted names of its own for lookup, plus references to other lists whose
+// entries it presents as one list.
+class TCombinedStrings : public TStringList {
+    T_CLASS(TCombinedStrings, TStringList)
+public:
+    TCombinedStrings();
+    void AddStrings(TStrings* Strings) override;
+    // The number of entries of the referenced lists together.
+    int32_t GetCount() const override;
+    String Get(int32_t Index) const override;
+    TObject* GetObject(int32_t Index) const override;
+    void Clear() override;
+    void Delete(int32_t) override {}
+    void Insert(int32_t, const String&) override {}
+    int32_t IndexOf(const String& S) const override;
+    // The entries of the referenced lists, as one name lookup sees them.
+    bool Contains(const String& S) const;
+
+private:
+    std::vector<TStrings*> FLists;
+};
+
+class TJvCustomPropertyStore : public TJvComponent {
+    T_CLASS(TJvCustomPropertyStore, TJvComponent)
+public:
+    explicit TJvCustomPropertyStore(TComponent* AOwner);
+    ~TJvCustomPropertyStore() override;
+    void BeforeDestruction() override;
+    void Loaded() override;
+    void Assign(TPersistent* Source) override;
+
+    virtual void StoreProperties();
+    virtual void LoadProperties();
+    virtual void Clear() {}
+    virtual bool StorePropertiesNow() { return true; }
+    virtual String TranslatePropertyName(const String& AName) { return AName; }
+    virtual TJvCustomPropertyStore* Clone(TComponent* AOwner);
+    virtual bool ValidateData();
+    bool IgnoreProperty(const String& Name) const;
+
+    // Editor interface.
+    virtual String EditIntf_GetVisibleObjectName() { return String(); }
+    virtual String EditIntf_TranslatePropertyName(const String& PropertyName);
+    virtual bool EditIntf_DisplayProperty(const String& PropertyName) { return !IgnoreProperty(PropertyName); }
+    virtual String EditIntf_GetObjectHint() { return String(); }
+    virtual String EditIntf_GetPropertyHint(const String&) { return String(); }
+    virtual bool EditIntf_IsPropertySimple(const String& PropertyName);
+
+    const String& GetAppStoragePath() const { return FAppStoragePath; }
+    virtual void SetAppStoragePath(const String& Value);
+    TJvCustomAppStorage* GetAppStorage() const { return FAppStorage; }
+    virtual void SetAppStorage(TJvCustomAppStorage* Value);
+    bool GetAutoLoad() const { return FAutoLoad; }
+    void SetAutoLoad(bool Value);
+    bool GetEnabled() const { return FEnabled; }
+    void SetEnabled(bool Value) { FEnabled = Value; }
+    bool GetReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool Value) { FReadOnly = Value; }
+    bool GetDeleteBeforeStore() const { return FDeleteBeforeStore; }
+    void SetDeleteBeforeStore(bool Value) { FDeleteBeforeStore = Value; }
+    bool GetClearBeforeLoad() const { return FClearBeforeLoad; }
+    void SetClearBeforeLoad(bool Value) { FClearBeforeLoad = Value; }
+    bool GetIgnoreLastLoadTime() const { return FIgnoreLastLoadTime; }
+    void SetIgnoreLastLoadTime(bool Value) { FIgnoreLastLoadTime = Value; }
+    TJvIgnorePropertiesStringList* GetIgnoreProperties() const { return FIgnoreProperties; }
+    void SetIgnoreProperties(TJvIgnorePropertiesStringList* Value);
+    bool GetSynchronizeStoreProperties() const { return FSynchronizeStoreProperties; }
+    void SetSynchronizeStoreProperties(bool Value) { FSynchronizeStoreProperties = Value; }
+    bool GetSynchronizeLoadProperties() const { return FSynchronizeLoadProperties; }
+    void SetSynchronizeLoadProperties(bool Value) { FSynchronizeLoadProperties = Value; }
+    // Rebuilt from the internal and the user ignore names on every call.
+    TStrings* GetCombinedIgnoreProperties();
+    int GetPropertyCount() const;
+    TDateTime GetLastLoadTime() const { return FLastLoadTime; }
+
+    TNotifyEvent OnBeforeLoadProperties;
+    TNotifyEvent OnAfterLoadProperties;
+    TNotifyEvent OnBeforeStoreProperties;
+    TNotifyEvent OnAfterStoreProperties;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    virtual void CopyPublishedProperties(TPersistent* Source, TPersistent* Destination);
+    virtual void UpdateSubStorePaths(const String& OldPath);
+    virtual void ReadExtraData() {}
+    virtual void WriteExtraData() {}
+    TStringList* InternalIgnoreProperties() const { return FIntIgnoreProperties; }
+    // The published, not ignored properties that hold a property store.
+    std::vector<std::pair<String, TJvCustomPropertyStore*>> SubStores() const;
+
+private:
+    void DoLoadProperties();
+    void DoStoreProperties();
+    TDateTime StoredSaveTime();
+    // Runs Body under the named mutex of Prefix + path.
+    template <class F>
+    void Synchronized(const String& OwnPrefix, bool Both, F Body);
+
+    String FAppStoragePath;
+    TJvCustomAppStorage* FAppStorage = nullptr;
+    bool FEnabled = true;
+    bool FReadOnly = false;
+    bool FDeleteBeforeStore = false;
+    bool FClearBeforeLoad = false;
+    TStringList* FIntIgnoreProperties;
+    TJvIgnorePropertiesStringList* FIgnoreProperties;
+    bool FAutoLoad = false;
+    TDateTime FLastLoadTime;
+    bool FIgnoreLastLoadTime = false;
+    TCombinedStrings* FCombinedIgnoreProperties;
+    bool FSynchronizeStoreProperties = false;
+    bool FSynchronizeLoadProperties = false;
+};
+
+class TJvCustomPropertyListStore : public TJvCustomPropertyStore {
+    T_CLASS(TJvCustomPropertyListStore, TJvCustomPropertyStore)
+public:
+    explicit TJvCustomPropertyListStore(TComponent* AOwner);
+    ~TJvCustomPropertyListStore() override;
+    void BeforeDestruction() override;
+
+    void Clear() override;
+    bool ValidateData() override;
+    TObject* CreateAddObject(const String& AName);
+    virtual TObject* CreateNewItem();
+    TStringList* GetItems() const { return FItems; }
+    int GetCount() const { return FItems ? FItems->Count() : -1; }
+    String GetString(int Index) const { return FItems->Strings(Index); }
+    TObject* GetObject(int Index) const { return FItems->Objects(Index); }
+    void SetString(int Index, const String& Value) { FItems->SetStrings(Index, Value); }
+    void SetObject(int Index, TObject* Value) { FItems->SetObjects(Index, Value); }
+    int IndexOf(const String& S) const { return FItems->IndexOf(S); }
+    int IndexOfObject(TObject* O) const { return FItems->IndexOfObject(O); }
+    bool GetFreeObjects() const { return FFreeObjects; }
+    void SetFreeObjects(bool Value) { FFreeObjects = Value; }
+    bool GetCreateListEntries() const { return FCreateListEntries; }
+    void SetCreateListEntries(bool Value) { FCreateListEntries = Value; }
+    const String& GetItemName() const { return FItemName; }
+    void SetItemName(const String& Value) { FItemName = Value; }
+    const String& GetItemsObjectName() const { return FItemsObjectName; }
+    void SetItemsObjectName(const String& Value) { FItemsObjectName = Value; }
+    bool GetSorted() const { return FItems->Sorted(); }
+    void SetSorted(bool Value) { FItems->SetSorted(Value); }
+
+    // List editing.
+    int ListObjectCount() const { return GetCount(); }
+    TPersistent* ListObjectAt(int Index) const;
+    TPersistent* ListCloneObject(int Index);
+    TPersistent* ListCreateObject() { return dynamic_cast<TPersistent*>(CreateNewItem()); }
+    int ListIndexOfObject(TPersistent* AObject) const { return FItems->IndexOfObject(AObject); }
+    void ListMoveObject(int FromIndex, int ToIndex);
+    void ListSortObjects(bool Ascending);
+    void ListDeleteObject(int Index);
+
+protected:
+    // Descendants make the item object; none here.
+    virtual TObject* CreateItemObject() { return nullptr; }
+    void ReadExtraData() override;
+    void WriteExtraData() override;
+
+private:
+    void ReadSLOItem(TJvCustomAppStorage* Sender, const String& Path, TObject* List, int Index,
+                     const String& ItemName);
+    void WriteSLOItem(TJvCustomAppStorage* Sender, const String& Path, TObject* List, int Index,
+                      const String& ItemName);
+    void DeleteSLOItems(TJvCustomAppStorage* Sender, const String& Path, TObject* List, int First, int Last,
+                        const String& ItemName);
+
+    TStringList* FItems;
+    bool FFreeObjects = true;
+    bool FCreateListEntries = true;
+    String FItemName = L"Item";
+    String FItemsObjectName = L"ItemName";
+};
