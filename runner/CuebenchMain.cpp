@@ -3,6 +3,7 @@
 #include "AdvCombo.h"
 #include "AdvSpin.h"
 #include "IniFiles.h"
+#include "JvFormPlacement.h"
 #include "ScriptFile.h"
 #include "SysUtils.h"
 #include "ToolbarImages.h"
@@ -1126,6 +1127,7 @@ T_PUBLISHED(TCuebenchFrm) {
 }
 
 void RegisterCuebenchClasses() {
+    RegisterPersistenceClasses();
     RegisterComponentClass<TCuebenchFrm>();
     RegisterComponentClass<TAdvComboBox>();
     RegisterComponentClass<TAdvSpinEdit>();
