@@ -121,7 +121,7 @@ uint32_t Index(int32_t Selection) { return static_cast<uint32_t>(Selection); }
 // Selects Index, or the nearest line before it when there is none.
 void SelectNearest(TCustomListBox* List, int32_t Index) {
     List->SetItemIndex(Index);
-    while (List->GetItemIndex() < 0 && List->GetItems()->Count() > 0) List->SetItemIndex(--Index);
+    while (List->GetItemIndex() < 0 && Index > 0 && List->GetItems()->Count() > 0) List->SetItemIndex(--Index);
 }
 
 class TCursorScope {

@@ -14,6 +14,8 @@
 #include "UnitSimulator.h"
 #include "WindowTest.h"
 
+#include <dlgs.h>
+
 #include <deque>
 #include <string>
 
@@ -132,6 +134,40 @@ bool HasLineWith(TCustomListBox* List, const String& Part) {
     for (const String& l : Lines(List))
         if (l.find(Part) != String::npos) return true;
     return false;
+}
+
+
+// The platform's own file dialog, answered by a timer that runs inside its
+// modal loop: the file name goes into the dialog's name box and OK is pressed.
+String DialogFileName;
+int DialogsAnswered = 0;
+
+BOOL CALLBACK FindFileDialog(HWND Wnd, LPARAM Found) {
+    wchar_t cls[16];
+    if (IsWindowVisible(Wnd) && GetClassNameW(Wnd, cls, 16) && wcscmp(cls, L"#32770") == 0) {
+        *reinterpret_cast<HWND*>(Found) = Wnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CALLBACK AnswerRealDialog(HWND, UINT, UINT_PTR Timer, DWORD) {
+    HWND dlg = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindFileDialog, reinterpret_cast<LPARAM>(&dlg));
+    if (!dlg) return;
+    KillTimer(nullptr, Timer);
+    // Explorer-style dialogs keep the name in a combo box (cmb13), the old
+    // style in an edit (edt1).
+    HWND name = GetDlgItem(dlg, cmb13);
+    if (!name) name = GetDlgItem(dlg, edt1);
+    SetWindowTextW(name, DialogFileName.c_str());
+    ++DialogsAnswered;
+    PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, IDOK)));
+}
+
+void AnswerNextRealDialog(const String& FileName) {
+    DialogFileName = FileName;
+    SetTimer(nullptr, 0, 50, AnswerRealDialog);
 }
 
 int FindExactIndex(TAdvComboBox* Combo, const String& Text) { return Combo->GetItems()->IndexOf(Text); }
@@ -530,6 +566,31 @@ TEST_F(CuebenchWindow, RecentScripts) {
     EXPECT_EQ(Frm->ScriptFileName, StringToAnsi(b));
     EXPECT_EQ(Frm->StepDb.Seconds(0), 5);
     EXPECT_EQ(DlgMessages.back(), L"Could not open " + a);
+}
+
+TEST_F(CuebenchWindow, ThePlatformsOwnOpenAndSaveDialogs) {
+    FileDialogProc = FOldFile;  // the real dialogs
+    DialogsAnswered = 0;
+    String a = WriteScript(L"Real.qvcmds", TwoStepScript(1, 7, 1));
+    Show();
+    AnswerNextRealDialog(a);
+    Focus(Frm->StepList);
+    Type('O', true);
+    EXPECT_EQ(DialogsAnswered, 1);
+    EXPECT_EQ(Frm->ScriptFileName, StringToAnsi(a));
+    EXPECT_EQ(Frm->StepDb.Seconds(0), 7);
+
+    DlgAnswers = {mrNo};
+    Type('N', true);
+    Type('A', true);
+    String b = FDir.File(L"Saved.qvcmds");
+    AnswerNextRealDialog(b);
+    Type('S', true);
+    EXPECT_EQ(DialogsAnswered, 2);
+    EXPECT_FALSE(Frm->Modified());
+    EXPECT_EQ(Frm->GetCaption(), L"Saved - Tervane Cuebench");
+    TIniFile ini(b);
+    EXPECT_EQ(ini.ReadInteger(L"Steps", L"Count", 0), 1);
 }
 
 }  // namespace
