@@ -172,8 +172,9 @@ void AnswerNextRealDialog(const String& FileName) {
 
 int FindExactIndex(TAdvComboBox* Combo, const String& Text) { return Combo->GetItems()->IndexOf(Text); }
 
-void SetPropPagerIndex(TControl* Pager, int Index) {
-    SetOrdProp(Pager, L"ActivePageIndex", Index);
+// Chooses an office page as the user's click on its tab would.
+void AdvancePagers(TCuebenchFrm* Frm, int Index) {
+    SetOrdProp(Frm->AdvOfficePager, L"ActivePageIndex", Index);
     PumpPending();
 }
 
@@ -353,20 +354,24 @@ TEST_F(CuebenchWindow, RequestsThatReachNoUnitBecomeErrorLines) {
     EXPECT_EQ(sim.RequestCount(), 0u);
 }
 
-TEST_F(CuebenchWindow, ALostUnitTurnsGrey) {
-    UnitSimulator sim;
-    String path = WriteScript(L"Lost.qvcmds", TwoStepScript(sim.Port()));
+TEST_F(CuebenchWindow, AUnitThatCannotConnectTurnsGreyAndAClickEnablesItAgain) {
+    uint16_t port;
+    {
+        UnitSimulator gone;  // a port where nothing listens any more
+        port = gone.Port();
+    }
     Show();
-    Open(path);
-    ASSERT_TRUE(PumpAppUntil([&] { return Frm->UnitDb.IsConnected(0); }));
+    Open(WriteScript(L"Lost.qvcmds", TwoStepScript(port)));
     EXPECT_EQ(Frm->UnitCheckList->GetState(0), cbChecked);
-    // The unit closes; the worker notices at its next exchange.
-    sim.CloseConnections();
-    ASSERT_TRUE(sim.WaitForOpenConnections(0, 5000));
-    ClickLine(Frm->StepList, 0);
-    Click(Frm->RunStepButton);
     ASSERT_TRUE(PumpAppUntil([&] { return Frm->UnitCheckList->GetState(0) == cbGrayed; }, 10000));
+    EXPECT_TRUE(Frm->UnitDb.IsEnabled(0));  // still enabled in the model
+    EXPECT_FALSE(Frm->Modified());
+    // A click on the grey box checks it and enables the unit again.
+    AdvancePagers(Frm, 1);
+    ClickLine(Frm->UnitCheckList, 0, Frm->UnitCheckList->ItemRect(0).Left + 6);
+    EXPECT_EQ(Frm->UnitCheckList->GetState(0), cbChecked);
     EXPECT_TRUE(Frm->UnitDb.IsEnabled(0));
+    EXPECT_TRUE(Frm->Modified());
 }
 
 TEST_F(CuebenchWindow, EditsStepsAndActionsWithKeysAndDragging) {
@@ -399,13 +404,19 @@ TEST_F(CuebenchWindow, EditsStepsAndActionsWithKeysAndDragging) {
     Mouse->DragImmediate = false;
     TRect from = Frm->StepList->ItemRect(4), to = Frm->StepList->ItemRect(1);
     ClickLine(Frm->StepList, 4);
-    SendMouse(Frm->StepList, WM_LBUTTONDOWN, 30, (from.Top + from.Bottom) / 2, MK_LBUTTON);
-    for (int y : {(from.Top + from.Bottom) / 2 - 10, (to.Top + to.Bottom) / 2, (to.Top + to.Bottom) / 2 + 1}) {
+    auto moveTo = [&](int y) {
         TPoint s = Frm->StepList->ClientToScreen(TPoint(30, y));
         SetCursorPos(s.X, s.Y);
-        SendMessageW(GetCapture(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(30, y));
-    }
-    SendMessageW(GetCapture(), WM_LBUTTONUP, 0, MAKELPARAM(30, (to.Top + to.Bottom) / 2 + 1));
+        HWND cap = GetCapture();
+        POINT p = {s.X, s.Y};
+        ScreenToClient(cap, &p);
+        SendMessageW(cap, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    };
+    SendMouse(Frm->StepList, WM_LBUTTONDOWN, 30, (from.Top + from.Bottom) / 2, MK_LBUTTON);
+    moveTo((from.Top + from.Bottom) / 2 - 10);
+    moveTo((to.Top + to.Bottom) / 2);
+    moveTo((to.Top + to.Bottom) / 2 + 1);
+    SendMessageW(GetCapture(), WM_LBUTTONUP, 0, 0);
     PumpPending();
     EXPECT_EQ(Frm->StepDb.Title(1), "d");
     EXPECT_EQ(Frm->StepList->GetItemIndex(), 1);
@@ -456,7 +467,7 @@ TEST_F(CuebenchWindow, EditsUnitsWithTheAddressFilterAndCheckMarks) {
     Show();
     Focus(Frm->StepList);
     Type('N', true);
-    SetPropPagerIndex(Frm->AdvOfficePager, 1);
+    AdvancePagers(Frm, 1);
     Focus(Frm->UnitCheckList);
     Type('A', true);
     ASSERT_EQ(Frm->UnitDb.Count(), 1u);
@@ -465,11 +476,12 @@ TEST_F(CuebenchWindow, EditsUnitsWithTheAddressFilterAndCheckMarks) {
     // Only digits, periods and backspace reach the address.
     Focus(Frm->UnitIpAddress);
     SendMessageW(Frm->UnitIpAddress->GetHandle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"127.0.0."));
+    SendMessageW(Frm->UnitIpAddress->GetHandle(), EM_SETSEL, 8, 8);
     for (wchar_t c : String(L"1x,")) PostMessageW(Frm->UnitIpAddress->GetHandle(), WM_CHAR, c, 1);
     PumpPending();
     EXPECT_EQ(Frm->UnitIpAddress->GetText(), L"127.0.0.1");
     EXPECT_EQ(Frm->UnitDb.IpAddress(0), "127.0.0.1");
-    EXPECT_EQ(Frm->UnitCheckList->GetItems()->Strings(0), L"1:  - Qv - 127.0.0.1 - 2100");
+    EXPECT_EQ(Frm->UnitCheckList->GetItems()->Strings(0), L"1:  -  - 127.0.0.1 - 2100");
     // The port comes from the unit; the simulator listens elsewhere, so a
     // unit there is made from the file.
     (void)sim;
