@@ -605,4 +605,88 @@ TEST_F(CuebenchWindow, ThePlatformsOwnOpenAndSaveDialogs) {
     EXPECT_EQ(ini.ReadInteger(L"Steps", L"Count", 0), 1);
 }
 
+TEST_F(CuebenchWindow, TheTwoPagersFollowEachOther) {
+    Show();
+    auto ribbon = [&] { return GetOrdProp(Frm->ToolBarPager, L"ActivePageIndex"); };
+    auto office = [&] { return GetOrdProp(Frm->AdvOfficePager, L"ActivePageIndex"); };
+    auto actionsTab = [&] { return GetOrdProp(Frm->ActionTools, L"TabVisible") != 0; };
+    EXPECT_EQ(ribbon(), 0);
+    EXPECT_EQ(office(), 0);
+    AdvancePagers(Frm, 1);  // the Units tab
+    EXPECT_EQ(ribbon(), 1);
+    EXPECT_FALSE(actionsTab());
+    AdvancePagers(Frm, 0);
+    EXPECT_EQ(ribbon(), 0);
+    EXPECT_TRUE(actionsTab());
+    SetOrdProp(Frm->ToolBarPager, L"ActivePageIndex", 2);  // Actions: no office page of its own
+    PumpPending();
+    EXPECT_EQ(office(), 0);
+    SetOrdProp(Frm->ToolBarPager, L"ActivePageIndex", 1);
+    PumpPending();
+    EXPECT_EQ(office(), 1);
+    // The focus in the step or action list brings its ribbon page.
+    AdvancePagers(Frm, 0);
+    Focus(Frm->ActionList);
+    EXPECT_EQ(ribbon(), 2);
+    Focus(Frm->StepList);
+    EXPECT_EQ(ribbon(), 0);
+}
+
+// Two steps of 3 and 2 seconds, tick by tick as the step timer calls it.
+TEST_F(CuebenchWindow, TheCountdown) {
+    for (bool loop : {false, true}) {
+        Show();
+        Open(WriteScript(L"Count.qvcmds", TwoStepScript(1, 3, 2, loop)));
+        EXPECT_EQ(Frm->StepDb.GetLoop(), loop);
+        Click(Frm->RunScriptButton);
+        std::vector<String> shown{Frm->TimeLeft->GetCaption()};
+        for (int i = 0; i < 5; ++i) {
+            Frm->StepTimerTimer(Frm->StepTimer);
+            shown.push_back(Frm->StepTimer->GetEnabled() ? Frm->TimeLeft->GetCaption() : L"end");
+        }
+        if (loop)
+            EXPECT_EQ(shown, (std::vector<String>{L"3", L"2", L"1", L"2", L"1", L"3"}));
+        else
+            EXPECT_EQ(shown, (std::vector<String>{L"3", L"2", L"1", L"2", L"1", L"end"}));
+        EXPECT_EQ(Frm->TimeLeft->GetVisible(), loop);
+        delete Frm;
+        Frm = nullptr;
+    }
+}
+
+// Placement, the step panel's width, the pager's height, the last script and
+// the recent scripts survive in the registry, and the last script is opened
+// again at the next start.
+TEST_F(CuebenchWindow, SettingsSurviveARestart) {
+    String a = WriteScript(L"Kept.qvcmds", TwoStepScript(1, 4, 1));
+    Show();
+    // A first start stores nothing: no script, no recent entry of the
+    // dialog's pattern.
+    auto* items = dynamic_cast<TCollection*>(GetObjectProp(Frm->PreviewMenu, L"SubMenuItems"));
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(items->Count(), 0);
+    EXPECT_EQ(Frm->ScriptFileName, "");
+    Open(a);
+    Frm->StepLHPanel->SetWidth(301);
+    Frm->AdvOfficePager->SetHeight(281);
+    Frm->SetBounds(60, 70, 800, 690);
+    Frm->Close();
+    PumpPending();
+    delete Frm;
+    Frm = nullptr;
+
+    Show();
+    EXPECT_EQ(Frm->ScriptFileName, StringToAnsi(a));
+    EXPECT_EQ(Frm->StepDb.Seconds(0), 4);
+    EXPECT_FALSE(Frm->Modified());
+    EXPECT_EQ(Frm->StepLHPanel->GetWidth(), 301);
+    EXPECT_EQ(Frm->AdvOfficePager->GetHeight(), 281);
+    EXPECT_EQ(Frm->GetWidth(), 800);
+    items = dynamic_cast<TCollection*>(GetObjectProp(Frm->PreviewMenu, L"SubMenuItems"));
+    ASSERT_EQ(items->Count(), 1);
+    EXPECT_EQ(GetStrProp(items->GetItem(0), L"Title"), L"Kept");
+    // The restored entries open their scripts.
+    EXPECT_TRUE(GetMethodProp(items->GetItem(0), L"OnClick"));
+}
+
 }  // namespace
