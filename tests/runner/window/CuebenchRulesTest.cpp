@@ -87,7 +87,9 @@ TEST(CuebenchRules, Countdown) {
         TStepTick t = StepTimerTick(c.left, c.selected, 2, c.loop);
         EXPECT_EQ(t.SecondsLeft, c.shown) << c.left << "/" << c.selected;
         EXPECT_EQ(t.NextStep, c.next) << c.left << "/" << c.selected;
-        if (c.next) EXPECT_EQ(t.Next, c.nextStep) << c.left << "/" << c.selected;
+        if (c.next) {
+            EXPECT_EQ(t.Next, c.nextStep) << c.left << "/" << c.selected;
+        }
         EXPECT_EQ(t.Finished, c.finished) << c.left << "/" << c.selected;
     }
     EXPECT_TRUE(StepTimerTick(1, 0, 0, true).NextStep);   // an empty list loops onto nothing
