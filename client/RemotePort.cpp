@@ -174,28 +174,36 @@ TpRemotePort::TReadResult TpRemotePort::ReadReply(RemoteMsgHeader& header) {
     return rrReply;
 }
 
-// Skips bytes until a whole header starting with the magic has been read. A
-// magic cut by the end of what was read so far is kept, so a reply is found
-// wherever the stray bytes before it end. False when the connection delivers
-// nothing more.
+// Looks for the next header behind a wrong magic, one receive at a time, so
+// that a unit which sends a few bytes and then nothing (keeping the
+// connection open) fails the call instead of holding it:
+// - a magic found inside the bytes held is moved to the front and completed
+//   by one receive of exactly the missing bytes;
+// - otherwise a fresh 20-byte header is received with one receive, and fewer
+//   than 20 bytes fail the search.
+// A magic begun in the last three bytes counts as found, so a reply is still
+// found wherever the stray bytes before it end.
 bool TpRemotePort::SearchHeader(RemoteMsgHeader& header) {
     uint8_t buf[HeaderSize];
     std::memcpy(buf, &header, HeaderSize);
-    int have = HeaderSize;
     for (;;) {
-        if (!StartsLikeHeader(buf, have)) {
-            int skip = 1;
-            while (skip < have && !StartsLikeHeader(buf + skip, have - skip)) ++skip;
-            std::memmove(buf, buf + skip, have - skip);
-            have -= skip;
+        int at = 1;
+        while (at < HeaderSize && !StartsLikeHeader(buf + at, HeaderSize - at)) ++at;
+        if (at < HeaderSize) {
+            std::memmove(buf, buf + at, HeaderSize - at);
+            if (Receive(buf + HeaderSize - at, at) == at) {
+                if (StartsLikeHeader(buf, HeaderSize)) {
+                    std::memcpy(&header, buf, HeaderSize);
+                    return true;
+                }
+                continue;  // a begun magic that did not go on: search what is held
+            }
         }
-        if (have == HeaderSize) {
+        if (Receive(buf, HeaderSize) != HeaderSize) return false;
+        if (StartsLikeHeader(buf, HeaderSize)) {
             std::memcpy(&header, buf, HeaderSize);
             return true;
         }
-        int got = Receive(buf + have, HeaderSize - have);
-        if (got <= 0) return false;
-        have += got;
     }
 }
 

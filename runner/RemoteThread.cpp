@@ -53,6 +53,9 @@ bool TpRemoteThread::Config(const AnsiString& NewHost, int32_t NewPort, bool New
         want = WantConnected;
     }
     RestartConnectTimer(want);
+    // Dropping the wish closes at once from this thread: the worker may be
+    // blocked on a unit that holds its connection open and says nothing.
+    if (!want) Client->Close();
     WorkSemaphore.Post();
     return want;
 }
@@ -64,6 +67,9 @@ void TpRemoteThread::Enable(bool NewEnable) {
         ++ConfigVersion;
     }
     RestartConnectTimer(NewEnable);
+    // Disabling closes at once from this thread: the worker may be blocked
+    // on a unit that holds its connection open and says nothing.
+    if (!NewEnable) Client->Close();
     WorkSemaphore.Post();
     OutputDebugStringA("Post done");
 }

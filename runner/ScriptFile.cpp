@@ -1,5 +1,6 @@
 #include "ScriptFile.h"
 
+#include <string>
 #include <vector>
 
 #include "IniFiles.h"
@@ -10,6 +11,48 @@ namespace {
 void RemoveFile(const String& name) {
     SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileW(name.c_str());
+}
+
+bool ReadWhole(HANDLE file, std::string& bytes) {
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(file, &size) || size.QuadPart > 0x7FFFFFFF) return false;
+    bytes.resize(static_cast<size_t>(size.QuadPart));
+    DWORD done = 0;
+    return SetFilePointer(file, 0, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER &&
+           (bytes.empty() || (ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr) &&
+                              done == bytes.size()));
+}
+
+bool WriteWhole(HANDLE file, const std::string& bytes) {
+    DWORD done = 0;
+    return SetFilePointer(file, 0, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER &&
+           (bytes.empty() || (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr) &&
+                              done == bytes.size())) &&
+           SetEndOfFile(file) && FlushFileBuffers(file);
+}
+
+// Puts the finished copy's bytes into the script. An existing script is
+// rewritten through a handle on it, not replaced by another file, so that it
+// stays the same file: its attributes, access rights, hard links and file ID
+// are kept (renaming the copy over it, or the platform's replace call under
+// Wine, loses some of them). Its old bytes are held until the new ones are
+// written, and put back when writing them fails.
+bool PutInPlace(const String& copy, const String& target) {
+    if (!FileExists(target))
+        return MoveFileExW(copy.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    std::string fresh, old;
+    HANDLE in = CreateFileW(copy.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (in == INVALID_HANDLE_VALUE) return false;
+    bool ok = ReadWhole(in, fresh);
+    CloseHandle(in);
+    if (!ok) return false;
+    HANDLE out = CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (out == INVALID_HANDLE_VALUE) return false;
+    ok = ReadWhole(out, old) && WriteWhole(out, fresh);
+    if (!ok && !old.empty()) WriteWhole(out, old);
+    CloseHandle(out);
+    if (ok) RemoveFile(copy);
+    return ok;
 }
 
 }  // namespace
@@ -36,7 +79,7 @@ bool SaveScriptFile(const String& FileName, TpUnitListDb& Units, TpStepListDb& S
     } catch (...) {
         ok = false;  // the ini file flushes its cache when it goes
     }
-    ok = ok && MoveFileExW(copy.c_str(), FileName.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    ok = ok && PutInPlace(copy, FileName);
     if (!ok) {
         RemoveFile(copy);
         Units.SavedCount = unitCount;

@@ -8,8 +8,9 @@
 // into FileName, the way TpUnitListDb::Save and TpStepListDb::Save write them:
 // sections and keys that they do not own stay in the file. The writes go to a
 // copy beside the file ("<file>.saving"), which replaces the file only when
-// every write succeeded; otherwise the file stays as it was, the copy is
-// removed and the model's saved counts are put back, so that a later save
-// still removes the keys of the file's longer lists. A read-only file is not
-// written. True on success.
+// every write succeeded (an existing file is rewritten in place from the
+// copy, so it keeps its attributes, rights and hard links); otherwise the
+// file stays as it was, the copy is removed and the model's saved counts are
+// put back, so that a later save still removes the keys of the file's longer
+// lists. A read-only file is not written. True on success.
 bool SaveScriptFile(const String& FileName, TpUnitListDb& Units, TpStepListDb& Steps);

@@ -153,7 +153,7 @@ TpStep::TLoadResult TpStep::LoadSection(TCustomIniFile* Ini, uint32_t Number) {
         Seconds = Ini->ReadInteger(section, L"Time", 0);
         SavedActionCount = ReadCount(Ini, section, L"ActionCount");
         if (SavedActionCount > MaxActions) return lrTooLarge;
-        Actions.reserve(SavedActionCount);
+        // Grown record by record: the count is the file's word, not yet data.
         for (uint32_t j = 0; j < SavedActionCount; ++j) {
             auto action = std::make_unique<TpAction>();
             action->ReadLine(Ini, section, j + 1);
@@ -323,31 +323,30 @@ void TpStepListDb::SetActionMax(uint32_t S, uint32_t Index, int32_t Value) {
 
 bool TpStepListDb::Load(TCustomIniFile* Ini) {
     try {
-        Clear();
-        SavedCount = ReadCount(Ini, StepsSection, L"Count");
-        Loop = Ini->ReadInteger(StepsSection, L"Loop", 0) != 0;
-        Repeat = Ini->ReadInteger(StepsSection, L"Repeat", 0);
-        if (SavedCount > MaxSteps) return Reject();
-        Steps.reserve(SavedCount);
-        for (uint32_t k = 0; k < SavedCount; ++k) {
+        LoadError = CheckScriptCounts(Ini);
+        if (!LoadError.empty()) return false;
+        uint32_t savedCount = ReadCount(Ini, StepsSection, L"Count");
+        bool loop = Ini->ReadInteger(StepsSection, L"Loop", 0) != 0;
+        int32_t repeat = Ini->ReadInteger(StepsSection, L"Repeat", 0);
+        std::vector<std::unique_ptr<TpStep>> loaded;
+        for (uint32_t k = 0; k < savedCount; ++k) {
             auto step = std::make_unique<TpStep>();
-            if (step->LoadSection(Ini, k + 1) == TpStep::lrTooLarge) return Reject();
-            Steps.push_back(std::move(step));
+            // The counts were checked, so a step can fail only on the way.
+            if (step->LoadSection(Ini, k + 1) != TpStep::lrOk) {
+                LoadError = L"Couldn't read step " + IntToStr(k + 1);
+                return false;
+            }
+            loaded.push_back(std::move(step));
         }
+        Steps.swap(loaded);
+        SavedCount = savedCount;
+        Loop = loop;
+        Repeat = repeat;
         return true;
     } catch (...) {
+        LoadError = L"Couldn't load the steps";
         return false;
     }
-}
-
-bool TpStepListDb::Reject() {
-    // Back to a new, empty script. No count is remembered, or the next save
-    // would try to erase that many sections.
-    Clear();
-    SavedCount = 0;
-    Loop = false;
-    Repeat = 0;
-    return false;
 }
 
 bool TpStepListDb::Save(TCustomIniFile* Ini) {

@@ -127,10 +127,11 @@ public:
     int32_t ActionMax(uint32_t Step, uint32_t Index) const;          // 0
     void SetActionMax(uint32_t Step, uint32_t Index, int32_t Value);
 
-    // Reads Loop, Repeat and the steps, after destroying the old steps. A
-    // negative count reads as 0; more than MaxSteps steps, or more than
-    // TpStep::MaxActions actions in a step, fails (false) with the list left
-    // empty, as a new script. Catches everything; false on failure.
+    // Reads Loop, Repeat and the steps in place of the old ones. A negative
+    // count reads as 0. A file whose counts are past the script limits
+    // (CheckScriptCounts), or a failure while reading, fails (false) with
+    // LoadError saying why and the steps, Loop and Repeat as they were.
+    // Catches everything.
     bool Load(TCustomIniFile* Ini);
     // Writes the steps and erases the sections of a former, longer list.
     // False when anything failed to write.
@@ -139,13 +140,12 @@ public:
     TpStep* Step(uint32_t Index) const { return Index < Count() ? Steps[Index].get() : nullptr; }
 
     uint32_t SavedCount = 0;  // steps in the file as last loaded or saved
+    String LoadError;         // why the last Load failed; empty after a load that succeeded
     bool Loop = false;        // start again after the last step
     int32_t Repeat = 0;       // carried through the file unchanged
 
 private:
     TpAction* ActionOf(uint32_t Step, uint32_t Index) const;
-    // A script too large to load: empties the list; returns false.
-    bool Reject();
 
     std::vector<std::unique_ptr<TpStep>> Steps;
 };

@@ -2,6 +2,7 @@
 
 #include "IniFiles.h"
 #include "RemoteThread.h"
+#include "StepListDb.h"
 #include "SysUtils.h"
 
 namespace {
@@ -176,31 +177,56 @@ bool TpUnitListDb::PostMsg(uint32_t Index, const TRemoteMsg& Msg) {
 }
 
 bool TpUnitListDb::Load(TCustomIniFile* Ini) {
+    std::vector<std::unique_ptr<TpUnit>> loaded;
     try {
-        Clear();
+        LoadError = CheckScriptCounts(Ini);
+        if (!LoadError.empty()) return false;
         int32_t count = Ini->ReadInteger(UnitsSection, L"Count", 0);
-        SavedCount = count < 0 ? 0 : static_cast<uint32_t>(count);
-        // A count beyond any real script would start a thread per unit. The
-        // list stays empty and remembers no count, or the next save would
-        // try to remove that many keys.
-        if (SavedCount > MaxUnits) {
-            SavedCount = 0;
-            return false;
-        }
-        for (uint32_t k = 0; k < SavedCount; ++k) {
+        uint32_t savedCount = count < 0 ? 0 : static_cast<uint32_t>(count);
+        for (uint32_t k = 0; k < savedCount; ++k) {
             auto unit = std::make_unique<TpUnit>("", "", "", "2100", false);
             unit->ReadLine(Ini, k + 1);
-            Units.push_back(std::move(unit));
+            loaded.push_back(std::move(unit));
         }
-        return true;
-    } catch (...) {
+        // The old units go only now that the new ones stand.
+        Units.swap(loaded);
+        SavedCount = savedCount;
+    } catch (const std::exception& e) {
         // The records catch their own faults: what arrives here is the
-        // system refusing another worker thread or more memory. The units
-        // read so far are not left running.
-        Clear();
-        SavedCount = 0;
-        return false;
+        // system refusing another worker thread or more memory.
+        LoadError = L"Couldn't load the units: " + AnsiToString(e.what());
+    } catch (...) {
+        LoadError = L"Couldn't load the units";
     }
+    // Whichever list is not kept: every worker is told to end first, so that
+    // they end side by side.
+    for (auto& unit : loaded) unit->BeginStop();
+    loaded.clear();
+    return LoadError.empty();
+}
+
+String CheckScriptCounts(TCustomIniFile* Ini) {
+    auto count = [Ini](const String& section, const String& ident) {
+        int32_t n = Ini->ReadInteger(section, ident, 0);
+        return n < 0 ? 0u : static_cast<uint32_t>(n);
+    };
+    if (count(UnitsSection, L"Count") > TpUnitListDb::MaxUnits)
+        return L"The script has more units than the " + IntToStr(TpUnitListDb::MaxUnits) + L" a script may have";
+    uint32_t steps = count(L"Steps", L"Count");
+    if (steps > TpStepListDb::MaxSteps)
+        return L"The script has more steps than the " + IntToStr(TpStepListDb::MaxSteps) + L" a script may have";
+    uint32_t total = 0;
+    for (uint32_t k = 1; k <= steps; ++k) {
+        uint32_t actions = count(L"Step" + IntToStr(k), L"ActionCount");
+        if (actions > TpStep::MaxActions)
+            return L"Step " + IntToStr(k) + L" has more actions than the " + IntToStr(TpStep::MaxActions) +
+                   L" a step may have";
+        total += actions;
+        if (total > MaxScriptActions)
+            return L"The script has more actions than the " + IntToStr(MaxScriptActions) +
+                   L" a script may have";
+    }
+    return String();
 }
 
 bool TpUnitListDb::Save(TCustomIniFile* Ini) {

@@ -108,10 +108,11 @@ public:
     // unit or it is not connected (the request is dropped).
     bool PostMsg(uint32_t Index, const TRemoteMsg& Msg);
 
-    // Reads the units of a script, after destroying the old ones. A negative
-    // count reads as 0; a count above MaxUnits, or a worker that cannot be
-    // started, fails (false) with the list left empty. Catches everything;
-    // false on failure.
+    // Reads the units of a script in place of the old ones. A negative count
+    // reads as 0. A file whose counts are past the script limits
+    // (CheckScriptCounts), or a worker that cannot be started, fails (false)
+    // with LoadError saying why and the list as it was before. Catches
+    // everything.
     bool Load(TCustomIniFile* Ini);
     // Writes the units and removes the unit keys of a former, longer list.
     // False when anything failed to write.
@@ -119,6 +120,8 @@ public:
 
     // The number of units in the script file as last loaded or saved.
     uint32_t SavedCount = 0;
+    // Why the last Load failed; empty after a load that succeeded.
+    String LoadError;
 
 private:
     TpUnit* Unit(uint32_t Index) const { return Index < Count() ? Units[Index].get() : nullptr; }
@@ -133,3 +136,14 @@ inline TpUnitListDb* CurrentUnitList = nullptr;
 // Cuts the first field off a colon-separated record: the text before the
 // first colon (all of it when there is none), removed with its colon.
 AnsiString NextField(AnsiString& Record);
+
+// The most actions one script file may make in all. A script is written by
+// hand or by this program, and a count in a file from elsewhere must not ask
+// for billions of records: every count is checked against the limits before
+// anything is read or allocated.
+constexpr uint32_t MaxScriptActions = 100000;
+
+// Reads only the counts of a script file (units, steps, each step's
+// actions) and checks them against the limits. Empty when they are within
+// them, else a text for the user saying which limit the file passes.
+String CheckScriptCounts(TCustomIniFile* Ini);

@@ -437,6 +437,25 @@ TEST(VantlinkResync, WrongMagicUntilTheConnectionEndsFails) {
     Api().CloseConnection(handle);
 }
 
+// A unit that answers with a wrong magic and then a few bytes, keeping the
+// connection open and saying nothing more: the header search takes one
+// receive at a time, so the call fails at once instead of waiting for bytes
+// that never come, and the connection is still there.
+TEST_F(UnitTest, WrongMagicThenAFewBytesFailsWhileTheConnectionStaysOpen) {
+    for (int extra : {1, 5, 19}) {
+        SCOPED_TRACE(extra);
+        testsupport::UnitSimulator hostile;
+        hostile.SetFault(3, Fault(SimFaultKind::WrongMagicThenBytes, extra));
+        VantlinkHandle handle = Api().OpenConnection("127.0.0.1", hostile.Port());
+        int value = 0;
+        EXPECT_EQ(Api().GetValue(handle, 3, &value), 1);
+        EXPECT_STREQ(Api().GetError(handle), "MagicNo wrong in reply");
+        EXPECT_EQ(hostile.OpenConnections(), 1);
+        EXPECT_EQ(hostile.ClosedAt(0), 0.0);
+        Api().CloseConnection(handle);
+    }
+}
+
 // Each connection is its own: one thread blocked on a silent unit does not
 // hold up another thread's exchanges on another connection.
 TEST(VantlinkThreads, TwoConnectionsInTwoThreadsWorkIndependently) {

@@ -254,6 +254,25 @@ TEST_F(RemoteThreadTest, DisablingClosesAndEnablingReconnects) {
     EXPECT_TRUE(sim.WaitForConnections(2, 5000));
 }
 
+// A unit that keeps its connection open and says nothing holds the worker in
+// its reply read; disabling the unit closes the connection from this thread,
+// which frees the worker at once (its line arrives) and leaves it usable.
+TEST_F(RemoteThreadTest, DisablingAWorkerBlockedOnASilentUnitFreesIt) {
+    sim.SetFault(1, SimFault(SimFaultKind::Silence).WithTimes(1));
+    auto w = Connected(sim);
+    w->PostMsg(Msg(ctGetValue, 1));
+    ASSERT_TRUE(sim.WaitForRequests(1, 5000));
+    w->Enable(false);
+    EXPECT_EQ(ErrorLines(*w, 1), "Not enough data received: 127.0.0.1\r\n");
+    w->Enable(true);
+    ASSERT_TRUE(PumpUntil([&] { return w->IsConnected(); }));
+    sim.SetValue(2, 0, 7);
+    w->PostMsg(Msg(ctGetValue, 2, 0, "", 7, 7));
+    w->PostMsg(Msg(ctGetValue, 2, 0, "", 7, 7));
+    ASSERT_TRUE(sim.WaitForRequests(3, 5000));
+    EXPECT_EQ(w->TakeErrors(), "");
+}
+
 TEST_F(RemoteThreadTest, ChangingTheAddressMovesTheConnection) {
     auto w = Connected(sim);
     UnitSimulator other;

@@ -104,37 +104,64 @@ TEST_F(ScriptFileTest, LoadingReplacesTheOldScript) {
     EXPECT_EQ(steps.Repeat, 0);
 }
 
-TEST_F(ScriptFileTest, AbsurdCountsFailTheLoadCleanly) {
-    ASSERT_TRUE(Load(Fixture(L"Basic.qvcmds")));
-    {
-        TIniFile ini(Fixture(L"TooManyUnits.qvcmds"));  // Count=2000
-        EXPECT_FALSE(units.Load(&ini));
-        EXPECT_EQ(units.Count(), 0u);
-        EXPECT_TRUE(steps.Load(&ini));
+// A file past the limits is refused before anything is read or allocated:
+// the script loaded before stays as it was, counts included (a later save
+// must still remove that script's stale keys, and no absurd count is
+// remembered), and the error says which limit the file passes.
+TEST_F(ScriptFileTest, FilesPastTheLimitsAreRefusedAndLeaveTheScriptAsItWas) {
+    struct Case {
+        const char* text;
+        const wchar_t* error;
+    } cases[] = {
+        {"[Units]\r\nCount=2000\r\n", L"The script has more units than the 1024 a script may have"},
+        {"[Units]\r\nCount=2147483647\r\n[Steps]\r\nCount=0x7FFFFFFF\r\nLoop=0\r\nRepeat=4\r\n",
+         L"The script has more units than the 1024 a script may have"},
+        {"[Steps]\r\nCount=65536\r\n", L"The script has more steps than the 65535 a script may have"},
+        {"[Units]\r\nCount=-1\r\n[Steps]\r\nCount=2\r\n[Step1]\r\nTitle=ok\r\n[Step2]\r\nActionCount=70000\r\n",
+         L"Step 2 has more actions than the 65535 a step may have"},
+        // Each step within its own limit, the script past the total.
+        {"[Steps]\r\nCount=2\r\n[Step1]\r\nActionCount=60000\r\n[Step2]\r\nActionCount=40001\r\n",
+         L"The script has more actions than the 100000 a script may have"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_TRUE(Load(Fixture(L"Basic.qvcmds")));
+        String path = dir.File(L"huge.qvcmds");
+        WriteFileBytes(path, c.text);
+        {
+            TIniFile ini(path);
+            EXPECT_FALSE(units.Load(&ini));
+            EXPECT_EQ(units.LoadError, c.error);
+            EXPECT_FALSE(steps.Load(&ini));
+            EXPECT_EQ(steps.LoadError, c.error);
+        }
+        EXPECT_EQ(units.Count(), 4u);
+        EXPECT_EQ(units.SavedCount, 4u);
+        EXPECT_EQ(units.UnitText(0), "1: Rack - Qv - 127.0.0.1 - 1");
+        EXPECT_EQ(steps.Count(), 3u);
+        EXPECT_EQ(steps.SavedCount, 3u);
+        EXPECT_EQ(steps.Title(0), "Warm-up");
+        EXPECT_EQ(steps.ActionCount(1), 3u);
+        EXPECT_TRUE(steps.GetLoop());
+        EXPECT_EQ(steps.Repeat, 7);
     }
+    // At the limits exactly, the counts pass (reading 100,000 records
+    // through the profile calls would take a minute under Wine).
+    String path = dir.File(L"full.qvcmds");
+    WriteFileBytes(path, "[Units]\r\nCount=1024\r\n[Steps]\r\nCount=2\r\n[Step1]\r\nActionCount=60000\r\n"
+                         "[Step2]\r\nActionCount=40000\r\n");
     {
-        TIniFile ini(Fixture(L"TooManyActions.qvcmds"));  // [Units] Count=-1, a step of 70000 actions
-        EXPECT_TRUE(units.Load(&ini));
-        EXPECT_EQ(units.Count(), 0u);
-        EXPECT_EQ(units.SavedCount, 0u);
-        EXPECT_FALSE(steps.Load(&ini));
-        EXPECT_EQ(steps.Count(), 0u);
+        TIniFile ini(path);
+        EXPECT_EQ(CheckScriptCounts(&ini), L"");
     }
-    // Counts at the top of the integer range: rejected without remembering
-    // them, so that the next save does not try to remove billions of keys.
+    // A refused file saved over keeps the script that is loaded.
     ASSERT_TRUE(Load(Fixture(L"Basic.qvcmds")));
-    String path = dir.File(L"huge.qvcmds");
-    WriteFileBytes(path, "[Units]\r\nCount=2147483647\r\n[Steps]\r\nCount=0x7FFFFFFF\r\nLoop=1\r\nRepeat=4\r\n");
-    EXPECT_FALSE(Load(path));
-    EXPECT_EQ(units.Count(), 0u);
-    ASSERT_EQ(units.SavedCount, 0u);
-    EXPECT_EQ(steps.Count(), 0u);
-    ASSERT_EQ(steps.SavedCount, 0u);
-    EXPECT_FALSE(steps.GetLoop());
-    EXPECT_EQ(steps.Repeat, 0);
-    ASSERT_TRUE(SaveScriptFile(path, units, steps));
-    EXPECT_EQ(Read(path, L"Units", L"Count"), L"0");
-    EXPECT_EQ(Read(path, L"Steps", L"Count"), L"0");
+    String refused = dir.File(L"refused.qvcmds");
+    WriteFileBytes(refused, cases[0].text);
+    ASSERT_FALSE(Load(refused));
+    ASSERT_TRUE(SaveScriptFile(refused, units, steps));
+    EXPECT_EQ(Read(refused, L"Units", L"Count"), L"4");
+    EXPECT_EQ(Read(refused, L"Steps", L"Count"), L"3");
 }
 
 TEST_F(ScriptFileTest, SavesTheExactFileFormat) {
@@ -292,4 +319,44 @@ TEST_F(ScriptFileTest, WritingToAnUnreachableFileFails) {
     EXPECT_EQ(units.SavedCount, 0u);
     EXPECT_FALSE(SaveScriptFile(path, units, steps));
     EXPECT_EQ(GetFileAttributesW(dir.File(L"missing").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+namespace {
+BY_HANDLE_FILE_INFORMATION FileInfo(const String& path) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    HANDLE h = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+        GetFileInformationByHandle(h, &info);
+        CloseHandle(h);
+    }
+    return info;
+}
+}  // namespace
+
+// Saving over a script keeps the file itself: a hidden script stays hidden,
+// a second name of it (a hard link) sees the new script, the file ID stays,
+// and no copy is left beside it.
+TEST_F(ScriptFileTest, SavingOverAScriptKeepsTheFileItself) {
+    String path = Copy(L"Basic.qvcmds");
+    String link = dir.File(L"link.qvcmds");
+    ASSERT_TRUE(CreateHardLinkW(link.c_str(), path.c_str(), nullptr));
+    ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_HIDDEN));
+    BY_HANDLE_FILE_INFORMATION before = FileInfo(path);
+    ASSERT_EQ(before.nNumberOfLinks, 2u);
+
+    ASSERT_TRUE(Load(path));
+    units.Delete(0);
+    steps.SetTitle(0, "Renamed");
+    ASSERT_TRUE(SaveScriptFile(path, units, steps));
+
+    BY_HANDLE_FILE_INFORMATION after = FileInfo(path);
+    EXPECT_TRUE(after.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_EQ(after.nNumberOfLinks, 2u);
+    EXPECT_EQ(after.nFileIndexLow, before.nFileIndexLow);
+    EXPECT_EQ(after.nFileIndexHigh, before.nFileIndexHigh);
+    EXPECT_EQ(Read(link, L"Units", L"Count"), L"3");
+    EXPECT_EQ(Read(link, L"Step1", L"Title"), L"Renamed");
+    EXPECT_EQ(Read(link, L"Units", L"Extra"), L"kept");
+    EXPECT_EQ(GetFileAttributesW((path + L".saving").c_str()), INVALID_FILE_ATTRIBUTES);
 }

@@ -215,18 +215,34 @@ void UnitSimulator::Serve(Connection* c) {
         FChanged.notify_all();
         if (!whole) break;
         if (answer && !Answer(c, r)) break;
+        DWORD closeAfter;
+        {
+            std::lock_guard<std::mutex> lock(FMu);
+            closeAfter = c->Muted ? INFINITE : FCloseAfterMs;
+        }
+        if (closeAfter != INFINITE) {
+            Hold(c, closeAfter);
+            break;
+        }
     }
     shutdown(c->Socket, SD_BOTH);
     closesocket(c->Socket);
     {
         std::lock_guard<std::mutex> lock(FMu);
         --FOpen;
+        FClosedAt[c->Number] = SimClockMs();
     }
     FChanged.notify_all();
 }
 
 bool UnitSimulator::PauseUnlessStopped(DWORD ms) const {
     return WaitForSingleObject(FStop, ms) == WAIT_TIMEOUT;
+}
+
+bool UnitSimulator::Hold(Connection* c, DWORD ms) const {
+    HANDLE w[2] = {FStop, c->Wake};
+    WaitForMultipleObjects(2, w, FALSE, ms);
+    return false;  // the connection closes after the hold
 }
 
 bool UnitSimulator::Answer(Connection* c, const SimRequest& req) {
@@ -249,7 +265,9 @@ bool UnitSimulator::Answer(Connection* c, const SimRequest& req) {
         }
         // The unit carries out the command unless it refuses or drops it.
         bool act = fault.Kind == SimFaultKind::None || fault.Kind == SimFaultKind::WrongMagic ||
-                   fault.Kind == SimFaultKind::StrayBytes || fault.Kind == SimFaultKind::TruncatedText;
+                   fault.Kind == SimFaultKind::StrayBytes || fault.Kind == SimFaultKind::TruncatedText ||
+                   fault.Kind == SimFaultKind::WrongMagicThenBytes || fault.Kind == SimFaultKind::OverlongText ||
+                   fault.Kind == SimFaultKind::CutReply || fault.Kind == SimFaultKind::Drip;
         auto key = std::make_pair(req.Id, req.Index);
         switch (req.Type) {
         case SimSetValue:
@@ -303,7 +321,8 @@ bool UnitSimulator::Answer(Connection* c, const SimRequest& req) {
         h.Magic = 0x12345678u;
         return c->SendAll(EncodeHeader(h) + payload);
     case SimFaultKind::StrayBytes:
-        return c->SendAll(Bytes(fault.Count < 0 ? 4 : fault.Count, 'X') + EncodeHeader(h) + payload);
+        return c->SendAll(Bytes(fault.Count < 0 ? 4 : fault.Count, 'X') + EncodeHeader(h) + payload +
+                          (req.Type == SimGetLCD ? lcd : Bytes()));
     case SimFaultKind::ShortHeader:
         c->SendAll(EncodeHeader(h).substr(0, fault.Count < 0 ? 10 : fault.Count));
         return false;
@@ -318,6 +337,44 @@ bool UnitSimulator::Answer(Connection* c, const SimRequest& req) {
     }
     case SimFaultKind::Close:
         return false;
+    case SimFaultKind::RandomBytes: {
+        // A small generator of its own, so a seed gives the same bytes on
+        // every machine and run.
+        uint32_t x = static_cast<uint32_t>(fault.Code) * 2654435761u + 1;
+        Bytes noise(fault.Count < 0 ? 20 : fault.Count, '\0');
+        for (char& ch : noise) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            ch = static_cast<char>(x & 0xFF);
+        }
+        if (!c->SendAll(noise)) return false;
+        return Hold(c, fault.HoldMs);
+    }
+    case SimFaultKind::WrongMagicThenBytes:
+        h.Magic = 0x12345678u;
+        if (!c->SendAll(EncodeHeader(h) + payload + Bytes(fault.Count < 0 ? 5 : fault.Count, 'Y'))) return false;
+        return Hold(c, fault.HoldMs);
+    case SimFaultKind::OverlongText:
+        h.Length = static_cast<uint16_t>(payload.size() + (fault.Count < 0 ? 5 : fault.Count));
+        if (!c->SendAll(EncodeHeader(h) + payload)) return false;
+        return Hold(c, fault.HoldMs);
+    case SimFaultKind::Silence:
+        return Hold(c, fault.HoldMs);
+    case SimFaultKind::CutReply: {
+        Bytes whole = EncodeHeader(h) + payload;
+        c->SendAll(whole.substr(0, fault.Count < 0 ? whole.size() / 2 : static_cast<size_t>(fault.Count)));
+        return false;
+    }
+    case SimFaultKind::Drip: {
+        Bytes whole = EncodeHeader(h) + payload;
+        for (size_t at = 0; at < whole.size(); ++at) {
+            if (at && !PauseUnlessStopped(fault.Code > 0 ? fault.Code : 5)) return false;
+            if (!c->SendAll(whole.substr(at, 1))) return false;
+        }
+        // An LCD image follows whole: its reader pauses after every piece.
+        return req.Type != SimGetLCD || c->SendAll(lcd);
+    }
     }
 
     if (req.Type != SimGetLCD || h.Type == SimNack) return c->SendAll(EncodeHeader(h) + payload);
@@ -397,6 +454,11 @@ void UnitSimulator::SetAnswering(bool answering) {
     FAnswering = answering;
 }
 
+void UnitSimulator::SetCloseAfterReply(DWORD ms) {
+    std::lock_guard<std::mutex> lock(FMu);
+    FCloseAfterMs = ms;
+}
+
 void UnitSimulator::CloseConnections() {
     std::lock_guard<std::mutex> lock(FMu);
     for (Connection* c : FConnections) SetEvent(c->Wake);
@@ -435,6 +497,19 @@ bool UnitSimulator::WaitForRequests(size_t n, DWORD timeoutMs) const {
 bool UnitSimulator::WaitForConnections(int n, DWORD timeoutMs) const {
     std::unique_lock<std::mutex> lock(FMu);
     return FChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return FAccepted >= n; });
+}
+
+double UnitSimulator::ClosedAt(int number) const {
+    std::lock_guard<std::mutex> lock(FMu);
+    auto it = FClosedAt.find(number);
+    return it == FClosedAt.end() ? 0 : it->second;
+}
+
+double UnitSimulator::WaitClosedAt(int number, DWORD timeoutMs) const {
+    std::unique_lock<std::mutex> lock(FMu);
+    FChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return FClosedAt.count(number) != 0; });
+    auto it = FClosedAt.find(number);
+    return it == FClosedAt.end() ? 0 : it->second;
 }
 
 bool UnitSimulator::WaitForOpenConnections(int n, DWORD timeoutMs) const {

@@ -90,6 +90,19 @@ enum class SimFaultKind {
     TruncatedText,  // a text reply announcing Count more bytes (default 5) than sent, then close
     NoReply,        // no reply, now or later, on this connection (requests still recorded)
     Close,          // close the connection instead of replying
+    // Hostile units. Each of these sends what it says, keeps the connection
+    // open for HoldMs (INFINITE: until CloseConnections or the end) and then
+    // closes it, so a reader that waits for more is freed by the close.
+    RandomBytes,          // Count bytes (default 20) drawn from Code as a seed
+    WrongMagicThenBytes,  // the reply with a wrong magic, then Count bytes 'Y' (default 5)
+    OverlongText,         // a text reply announcing Count more bytes (default 5) than sent
+    Silence,              // nothing at all
+    // Replies that break off: the first Count bytes of the whole reply
+    // (header and text), then close.
+    CutReply,
+    // The whole reply one byte at a time, Code ms (default 5) apart; the
+    // connection then stays as usual.
+    Drip,
 };
 
 // How to answer requests to one command id:
@@ -101,6 +114,7 @@ struct SimFault {
     SimFault& WithIndex(int32_t index) { Index = index; return *this; }
     SimFault& WithCount(int count) { Count = count; return *this; }
     SimFault& WithTimes(int times) { Times = times; return *this; }
+    SimFault& WithHold(DWORD ms) { HoldMs = ms; return *this; }
 
     SimFaultKind Kind;
     int32_t Code;                     // ErrorReply: the error code (reply Value)
@@ -109,6 +123,7 @@ struct SimFault {
     std::optional<int32_t> Index;     // ErrorReply: reply Index (default: the request's)
     int Count = -1;                   // StrayBytes, ShortHeader, TruncatedText (-1: default)
     int Times = -1;                   // how many requests it applies to; -1 for every one
+    DWORD HoldMs = INFINITE;          // hostile kinds: how long the connection stays open after
 };
 
 class UnitSimulator {
@@ -143,6 +158,11 @@ public:
     // false: accept connections and record requests but never answer any.
     void SetAnswering(bool answering);
 
+    // After each reply (or hostile answer that keeps the connection), keep
+    // the connection open ms more, then close it: a unit that ends every
+    // exchange by going away. INFINITE (the default) keeps connections.
+    void SetCloseAfterReply(DWORD ms);
+
     // Closes every open connection from the unit's side (the serving threads
     // shut them down; OpenConnections() falls to 0 soon after).
     void CloseConnections();
@@ -153,12 +173,17 @@ public:
     void ClearRequests();  // also resets RequestCount to 0
     int ConnectionCount() const;  // connections accepted so far
     int OpenConnections() const;  // connections not yet closed by either side
+    // SimClockMs() when the simulator closed connection `number` (0-based),
+    // or 0 while it is open or unknown.
+    double ClosedAt(int number) const;
 
     // Bounded waits without a message pump (use PumpUntil on the counters when
     // the caller's thread must keep pumping). True when reached in time.
     bool WaitForRequests(size_t n, DWORD timeoutMs) const;
     bool WaitForConnections(int n, DWORD timeoutMs) const;
     bool WaitForOpenConnections(int n, DWORD timeoutMs) const;
+    // Until connection `number` has been closed; its ClosedAt, or 0 on timeout.
+    double WaitClosedAt(int number, DWORD timeoutMs) const;
 
 private:
     struct Connection;
@@ -168,6 +193,7 @@ private:
     void Serve(Connection* c);
     bool Answer(Connection* c, const SimRequest& req);  // false: stop serving
     bool PauseUnlessStopped(DWORD ms) const;            // false when stopping
+    bool Hold(Connection* c, DWORD ms) const;           // keeps c open ms, or until told to close
 
     SOCKET FListen = INVALID_SOCKET;
     uint16_t FPort = 0;
@@ -186,8 +212,10 @@ private:
     DWORD FLcdPauseMs = 0;
     bool FLcdCutOff = false;
     bool FAnswering = true;
+    DWORD FCloseAfterMs = INFINITE;
     std::vector<SimRequest> FRequests;
     std::vector<Connection*> FConnections;
+    std::map<int, double> FClosedAt;
     int FAccepted = 0;
     int FOpen = 0;
 };
