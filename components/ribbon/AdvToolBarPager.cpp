@@ -1,0 +1,1219 @@
+#include "AdvToolBarPager.h"
+
+#include "AdvQuickAccessToolBar.h"
+#include "AdvToolBarStylers.h"
+#include "Forms.h"
+#include "TypInfo.h"
+
+#include <algorithm>
+
+#if __has_include("AdvGlowButton.h")
+#include "AdvGlowButton.h"
+#define RIBBON_HAS_GLOW_BUTTON 1
+#endif
+
+namespace {
+
+constexpr int32_t kPagerVersion = (3 << 24) | (5 << 16) | (0 << 8) | 0;
+// Inset of the page rectangle from the pager's edges.
+constexpr int kPageInset = 2;
+// Width of one caption button.
+constexpr int kCaptionButtonWidth = 26;
+
+String VersionText(int32_t nr) {
+    return std::to_wstring((nr >> 24) & 0xFF) + L"." + std::to_wstring((nr >> 16) & 0xFF) + L"." +
+           std::to_wstring((nr >> 8) & 0xFF) + L"." + std::to_wstring(nr & 0xFF);
+}
+
+UINT RegisterOnce(UINT& id, const wchar_t* name) {
+    if (!id) id = RegisterWindowMessageW(name);
+    return id;
+}
+
+// The messages are registered in the unit's order the first time any of
+// them is asked for.
+struct RibbonMessages {
+    UINT CompactWinHide = 0, SetAeroVista = 0, SetIgnoreAlt = 0, UpdateContextMenu = 0, SetMetro = 0;
+    RibbonMessages() {
+        RegisterOnce(CompactWinHide, L"TBCompactWinHide");
+        RegisterOnce(SetAeroVista, L"TBSetAeroVista");
+        RegisterOnce(SetIgnoreAlt, L"TBPSetIgnoreALT");
+        RegisterOnce(UpdateContextMenu, L"TBFUpdateContextMenu");
+        RegisterOnce(SetMetro, L"TBSetMetro");
+    }
+};
+
+const RibbonMessages& Messages() {
+    static const RibbonMessages m;
+    return m;
+}
+
+void FillRectColor(HDC dc, const TRect& r, TColor color) {
+    if (color == clNone || r.Right <= r.Left || r.Bottom <= r.Top) return;
+    HBRUSH br = CreateSolidBrush(static_cast<COLORREF>(ColorToRGB(color)));
+    RECT rc{r.Left, r.Top, r.Right, r.Bottom};
+    FillRect(dc, &rc, br);
+    DeleteObject(br);
+}
+
+}  // namespace
+
+UINT WM_TBCOMPACTWINHIDE() { return Messages().CompactWinHide; }
+UINT WM_TBSETAEROVISTA() { return Messages().SetAeroVista; }
+UINT WM_TBPSETIGNOREALT() { return Messages().SetIgnoreAlt; }
+UINT WM_TBFUPDATECONTEXTMENU() { return Messages().UpdateContextMenu; }
+UINT WM_TBSETMETRO() { return Messages().SetMetro; }
+
+TColorTones& CurrentColorTones() {
+    static TColorTones tones = [] {
+        TColorTones t;
+        MakeEmptyTones(t);
+        return t;
+    }();
+    return tones;
+}
+
+// ---------------------------------------------------------------------------
+// Settings objects
+
+void TAdvPageCaption::SetCaption(const String& Value) {
+    if (FCaption == Value) return;
+    FCaption = Value;
+    Changed();
+}
+
+void TAdvPageCaption::SetWideCaption(const String& Value) {
+    if (FWideCaption == Value) return;
+    FWideCaption = Value;
+    Changed();
+}
+
+void TAdvPageCaption::Assign(TPersistent* Source) {
+    if (auto* s = dynamic_cast<TAdvPageCaption*>(Source)) {
+        FCaption = s->FCaption;
+        FHeight = s->FHeight;
+        SetVisible(s->FVisible);
+        SetIndent(s->FIndent);
+        SetMinWidth(s->FMinWidth);
+        return;
+    }
+    TPersistent::Assign(Source);
+}
+
+void TATBTabSettings::SetGlass(bool Value) {
+    if (Value == TabsOnGlassFlag()) return;
+    SetTabsOnGlassFlag(Value);
+    if (OnGlassChange) OnGlassChange(this);
+}
+
+void TATBTabSettings::Assign(TPersistent* Source) {
+    if (auto* s = dynamic_cast<TATBTabSettings*>(Source)) {
+        FLeftMargin = s->FLeftMargin;
+        FRightMargin = s->FRightMargin;
+        FHeight = s->FHeight;
+        FStartMargin = s->FStartMargin;
+        FEndMargin = s->FEndMargin;
+        FSpacing = s->FSpacing;
+        Changed();
+        return;
+    }
+    TPersistent::Assign(Source);
+}
+
+void TPagerHints::Assign(TPersistent* Source) {
+    auto* s = dynamic_cast<TPagerHints*>(Source);
+    if (!s) return;
+    SetMDICloseBtnHint(s->FMDICloseBtnHint);
+    SetMDIMinimizeBtnHint(s->FMDIMinimizeBtnHint);
+    SetMDIMaximizeBtnHint(s->FMDIMaximizeBtnHint);
+    SetHelpBtnHint(s->FHelpBtnHint);
+}
+
+// ---------------------------------------------------------------------------
+// TAdvPage
+
+TAdvPage::TAdvPage(TComponent* AOwner) : TCustomControl(AOwner) {
+    ControlStyle.Include(csAcceptsControls);
+    ControlStyle.Exclude(csOpaque);
+    SetBounds(0, 0, 100, 51);
+}
+
+TAdvPage::~TAdvPage() {
+    if (FAdvToolBarPager) FAdvToolBarPager->RemoveAdvPage(this);
+}
+
+void TAdvPage::Loaded() {
+    TCustomControl::Loaded();
+    // Groups read before the page knew its pager take their places now.
+    for (int i = 0; i < GetControlCount(); ++i)
+        if (auto* tb = dynamic_cast<TAdvToolBar*>(GetControl(i))) AddAdvToolBar(tb);
+    std::stable_sort(FAdvToolBars.begin(), FAdvToolBars.end(),
+                     [](TAdvToolBar* a, TAdvToolBar* b) { return a->GetLeft() < b->GetLeft(); });
+    ArrangeToolBars();
+}
+
+TCustomAdvToolBarStyler* TAdvPage::CurrentToolBarStyler() {
+    return FAdvToolBarPager ? FAdvToolBarPager->CurrentToolBarStyler() : nullptr;
+}
+
+void TAdvPage::SetParent(TWinControl* AParent) {
+    if (auto* pager = dynamic_cast<TAdvToolBarPager*>(AParent)) {
+        TCustomControl::SetParent(AParent);
+        if (FAdvToolBarPager != pager) {
+            if (FAdvToolBarPager) FAdvToolBarPager->RemoveAdvPage(this);
+            pager->AddAdvPage(this);
+        }
+        return;
+    }
+    if (AParent) throw EInvalidOperation(L"A page can only be placed on a toolbar pager");
+    if (FAdvToolBarPager && !FUpdatingParent) FAdvToolBarPager->RemoveAdvPage(this);
+    TCustomControl::SetParent(AParent);
+}
+
+void TAdvPage::SetAdvToolBarPager(TAdvToolBarPager* Value) {
+    if (Value == FAdvToolBarPager) return;
+    if (Value)
+        SetParent(Value);
+    else
+        SetParent(nullptr);
+}
+
+void TAdvPage::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
+    // A page always fills its pager's page rectangle.
+    if (FAdvToolBarPager && !ComponentState().Contains(csLoading)) {
+        TRect r = FAdvToolBarPager->GetPageRect();
+        ALeft = r.Left;
+        ATop = r.Top;
+        AWidth = r.Width();
+        AHeight = r.Height();
+    }
+    bool widthChanged = AWidth != FWidth;
+    TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    if (widthChanged) ArrangeToolBars();
+}
+
+void TAdvPage::SetCaption(const String& Value) {
+    if (FCaption == Value) return;
+    FCaption = Value;
+    if (FAdvToolBarPager) {
+        FAdvToolBarPager->TabLayout();
+        FAdvToolBarPager->Invalidate();
+    }
+    Invalidate();
+}
+
+void TAdvPage::SetTabVisible(bool Value) {
+    if (FTabVisible == Value) return;
+    FTabVisible = Value;
+    if (FAdvToolBarPager) {
+        FAdvToolBarPager->TabLayout();
+        FAdvToolBarPager->Invalidate();
+    }
+    Invalidate();
+}
+
+void TAdvPage::SetTabEnabled(bool Value) {
+    if (FTabEnabled == Value) return;
+    FTabEnabled = Value;
+    Invalidate();
+    if (FAdvToolBarPager) FAdvToolBarPager->Invalidate();
+}
+
+void TAdvPage::SetImageIndex(int32_t Value) {
+    FImageIndex = Value;
+    if (FAdvToolBarPager) {
+        FAdvToolBarPager->TabLayout();
+        FAdvToolBarPager->Invalidate();
+    }
+}
+
+void TAdvPage::SetAutoPosition(bool Value) {
+    if (FAutoPosition == Value) return;
+    FAutoPosition = Value;
+    ArrangeToolBars();
+}
+
+int32_t TAdvPage::GetPageIndex() const { return FAdvToolBarPager ? FAdvToolBarPager->IndexOfPage(const_cast<TAdvPage*>(this)) : -1; }
+
+void TAdvPage::SetPageIndex(int32_t Value) {
+    if (!FAdvToolBarPager || Value < 0 || Value >= FAdvToolBarPager->GetAdvPageCount()) return;
+    FAdvToolBarPager->MoveAdvPage(GetPageIndex(), Value);
+    FAdvToolBarPager->TabLayout();
+    FAdvToolBarPager->Invalidate();
+    Invalidate();
+}
+
+TAdvToolBar* TAdvPage::GetAdvToolBars(int Index) const {
+    if (Index < 0 || Index >= GetAdvToolBarCount()) return nullptr;
+    return FAdvToolBars[static_cast<size_t>(Index)];
+}
+
+TAdvToolBar* TAdvPage::CreateAdvToolBar() {
+    auto* tb = new TAdvToolBar(this);
+    tb->AfterConstruction();
+    tb->SetAutoSize(false);
+    tb->SetShowRightHandle(false);
+    tb->SetShowCaption(true);
+    tb->SetCaptionPosition(AdvToolBar::cpBottom);
+    tb->SetCaptionAlignment(taCenter);
+    tb->SetBounds(0, 0, 120, 26);
+    tb->SetCaption(L"Untitled");
+    AddAdvToolBar(tb);
+    tb->SetParentStyler(true);
+    return tb;
+}
+
+int TAdvPage::AddAdvToolBar(TAdvToolBar* ToolBar) {
+    if (!ToolBar || IndexOfAdvToolBar(ToolBar) >= 0) return -1;
+    bool loading = ComponentState().Contains(csLoading) || ToolBar->ComponentState().Contains(csLoading);
+    if (!loading) {
+        ToolBar->SetShowRightHandle(false);
+        ToolBar->SetShowCaption(true);
+        ToolBar->SetCaptionPosition(AdvToolBar::cpBottom);
+        ToolBar->SetCaptionAlignment(taCenter);
+    }
+    FAdvToolBars.push_back(ToolBar);
+    if (ToolBar->GetParent() != this) ToolBar->SetParent(this);
+    ToolBar->FreeNotification(this);
+    ArrangeToolBars();
+    return static_cast<int>(FAdvToolBars.size()) - 1;
+}
+
+void TAdvPage::InsertAdvToolBar(int Index, TAdvToolBar* ToolBar) {
+    if (!ToolBar || IndexOfAdvToolBar(ToolBar) >= 0) return;
+    Index = std::clamp(Index, 0, GetAdvToolBarCount());
+    FAdvToolBars.insert(FAdvToolBars.begin() + Index, ToolBar);
+    if (ToolBar->GetParent() != this) ToolBar->SetParent(this);
+    ArrangeToolBars();
+}
+
+void TAdvPage::RemoveAdvToolBar(TAdvToolBar* ToolBar) {
+    auto it = std::find(FAdvToolBars.begin(), FAdvToolBars.end(), ToolBar);
+    if (it == FAdvToolBars.end()) return;
+    FAdvToolBars.erase(it);
+    if (ToolBar->GetParent() == this && !ToolBar->ComponentState().Contains(csDestroying)) ToolBar->SetParent(nullptr);
+}
+
+void TAdvPage::MoveAdvToolBar(int CurIndex, int NewIndex) {
+    int n = GetAdvToolBarCount();
+    if (CurIndex < 0 || CurIndex >= n || NewIndex < 0 || NewIndex >= n) return;
+    TAdvToolBar* tb = FAdvToolBars[static_cast<size_t>(CurIndex)];
+    FAdvToolBars.erase(FAdvToolBars.begin() + CurIndex);
+    FAdvToolBars.insert(FAdvToolBars.begin() + NewIndex, tb);
+    ArrangeToolBars();
+}
+
+int TAdvPage::IndexOfAdvToolBar(TAdvToolBar* ToolBar) const {
+    auto it = std::find(FAdvToolBars.begin(), FAdvToolBars.end(), ToolBar);
+    return it == FAdvToolBars.end() ? -1 : static_cast<int>(it - FAdvToolBars.begin());
+}
+
+void TAdvPage::GetToolBarsByLeft(TList* List) {
+    if (!List) return;
+    std::vector<TAdvToolBar*> v;
+    for (TAdvToolBar* tb : FAdvToolBars)
+        if (tb->GetVisible()) v.push_back(tb);
+    std::stable_sort(v.begin(), v.end(), [](TAdvToolBar* a, TAdvToolBar* b) { return a->GetLeft() < b->GetLeft(); });
+    for (TAdvToolBar* tb : v) List->Add(tb);
+}
+
+void TAdvPage::ArrangeToolBars() {
+    if (FUpdatingATBPosition || !FAutoPosition || ComponentState().Contains(csLoading)) return;
+    FUpdatingATBPosition = true;
+    int x = 3;
+    for (TAdvToolBar* tb : FAdvToolBars) {
+        if (!tb->GetVisible()) continue;
+        int h = std::max(10, FHeight - 6);
+        if (tb->GetLeft() != x || tb->GetTop() != 3 || tb->GetHeight() != h) tb->SetBounds(x, 3, tb->GetWidth(), h);
+        x += tb->GetWidth() + 3;
+    }
+    FUpdatingATBPosition = false;
+}
+
+void TAdvPage::AlignControls(TControl* AControl, TRect& Rect) {
+    TCustomControl::AlignControls(AControl, Rect);
+    ArrangeToolBars();
+}
+
+void TAdvPage::Notification(TComponent* AComponent, TOperation Operation) {
+    TCustomControl::Notification(AComponent, Operation);
+    if (Operation == opRemove) {
+        auto it = std::find(FAdvToolBars.begin(), FAdvToolBars.end(), AComponent);
+        if (it != FAdvToolBars.end()) FAdvToolBars.erase(it);
+    }
+}
+
+void TAdvPage::CMControlChange(TMessage& Message) {
+    auto* tb = dynamic_cast<TAdvToolBar*>(reinterpret_cast<TControl*>(Message.WParam));
+    if (!tb) return;
+    if (Message.LParam) {
+        if (!ComponentState().Contains(csLoading)) AddAdvToolBar(tb);
+    } else {
+        auto it = std::find(FAdvToolBars.begin(), FAdvToolBars.end(), tb);
+        if (it != FAdvToolBars.end()) FAdvToolBars.erase(it);
+        ArrangeToolBars();
+    }
+}
+
+void TAdvPage::WndProc(TMessage& Message) {
+    switch (Message.Msg) {
+    case CM_CONTROLCHANGE:
+        TCustomControl::WndProc(Message);
+        CMControlChange(Message);
+        return;
+    case WM_ERASEBKGND:
+        Message.Result = 1;
+        return;
+    default:
+        TCustomControl::WndProc(Message);
+    }
+}
+
+void TAdvPage::Paint() {
+    TCanvas* canvas = GetCanvas();
+    TRect r(0, 0, FWidth, FHeight);
+    TCustomAdvToolBarStyler* styler = CurrentToolBarStyler();
+    if (!styler) {
+        canvas->GetBrush()->SetColor(clBtnFace);
+        canvas->FillRect(r);
+        return;
+    }
+    // Whatever the rounded corners leave shows the tab row's background.
+    TTabAppearance* tabs = styler->GetTabAppearance();
+    TColor back = tabs->GetBackGround()->GetColor() != clNone ? tabs->GetBackGround()->GetColor() : clBtnFace;
+    FillRectColor(canvas->GetHandle(), r, back);
+    TVistaPageBackground* pa = styler->GetPageAppearance();
+    bool mirror = pa->GetColorMirror() != clNone || pa->GetColorMirrorTo() != clNone;
+    DrawVistaGradient(canvas, r, mirror ? FHeight * 3 / 4 : FHeight, styler->GetRoundEdges() ? RibbonCornerRadius() : 0,
+                      pa->GetBorderColor(), pa->GetColorMirrorTo(), pa->GetColorMirror(), pa->GetColorTo(),
+                      pa->GetColor());
+}
+
+// ---------------------------------------------------------------------------
+// TAdvToolBarPager
+
+TAdvToolBarPager::TAdvToolBarPager(TComponent* AOwner)
+    : TCustomControl(AOwner),
+      FCaption(Create<TAdvPageCaption>()),
+      FTabSettings(Create<TATBTabSettings>()),
+      FHints(Create<TPagerHints>()),
+      FPersistence(new TPersistence(this)) {
+    ControlStyle.Include(csAcceptsControls);
+    ControlStyle.Exclude(csOpaque);
+    SetAlign(alTop);
+    FInternalToolBarStyler = new TCustomAdvToolBarStyler(this);
+    FInternalToolBarStyler->AfterConstruction();
+    FInternalToolBarStyler->SetName(L"InternalStyler");
+    FInternalToolBarStyler->SetSubComponent(true);
+    FInternalToolBarStyler->AddControl(this);
+    FCaption->OnChange = TNotifyEvent(this, &TAdvToolBarPager::SettingsChanged);
+    FTabSettings->OnChange = TNotifyEvent(this, &TAdvToolBarPager::SettingsChanged);
+    // Without a styler of its own the ribbon draws in the office look.
+    auto* office = new TAdvToolBarOfficeStyler(this);
+    office->AfterConstruction();
+    office->SetName(L"OfficeStyler");
+    office->SetSubComponent(true);
+    office->SetStyle(bsOffice2007Luna);
+    office->AddControl(this);
+    FOfficeToolBarStyler = office;
+    FCurrentToolBarStyler = office;
+    SetShowHint(false);
+    SetTabStop(true);
+    SetBounds(0, 0, 400, 149);
+}
+
+TAdvToolBarPager::~TAdvToolBarPager() {
+    FDestroying = true;
+    if (FToolBarStyler) FToolBarStyler->RemoveControl(this);
+    for (TAdvPage* page : FAdvPages) page->FAdvToolBarPager = nullptr;
+    FAdvPages.clear();
+    FreeAndNil(FCaption);
+    FreeAndNil(FTabSettings);
+    FreeAndNil(FHints);
+    delete FPersistence;
+    FPersistence = nullptr;
+}
+
+String TAdvToolBarPager::GetVersion() const { return VersionText(GetVersionNr()); }
+int32_t TAdvToolBarPager::GetVersionNr() const { return kPagerVersion; }
+
+void TAdvToolBarPager::Loaded() {
+    TCustomControl::Loaded();
+    FPropertiesLoaded = true;
+    TabLayout();
+    AlignAllPages();
+    for (TAdvPage* page : FAdvPages) page->SetVisible(IndexOfPage(page) == FActivePageIndex);
+}
+
+void TAdvToolBarPager::SetParent(TWinControl* AParent) {
+    if (dynamic_cast<TAdvToolBarPager*>(AParent) || dynamic_cast<TAdvPage*>(AParent) ||
+        dynamic_cast<TAdvCustomToolBar*>(AParent) || (AParent && AParent->ClassName() == L"TAdvDockPanel"))
+        throw Exception(L"Invalid Parent");
+    TCustomControl::SetParent(AParent);
+}
+
+void TAdvToolBarPager::SettingsChanged(TObject* Sender) {
+    (void)Sender;
+    if (FDestroying) return;
+    TabLayout();
+    AlignAllPages();
+    if (FQuickAccessToolBar) FQuickAccessToolBar->UpdateLayout();
+    Invalidate();
+}
+
+void TAdvToolBarPager::GetChildren(TGetChildProc Proc, TComponent* Root) {
+    for (TAdvPage* page : FAdvPages)
+        if (page->Owner() == Root) Proc(page);
+    for (int i = 0; i < GetControlCount(); ++i) {
+        TControl* c = GetControl(i);
+        if (!dynamic_cast<TAdvPage*>(c) && c->Owner() == Root) Proc(c);
+    }
+}
+
+// Pages ----------------------------------------------------------------------
+
+int TAdvToolBarPager::AddAdvPage(TAdvPage* AdvPage) {
+    int index = IndexOfPage(AdvPage);
+    if (index >= 0) return index;
+    FAdvPages.push_back(AdvPage);
+    index = static_cast<int>(FAdvPages.size()) - 1;
+    AdvPage->FAdvToolBarPager = this;
+    if (AdvPage->GetParent() != this) {
+        AdvPage->FUpdatingParent = true;
+        AdvPage->SetParent(this);
+        AdvPage->FUpdatingParent = false;
+    }
+    TRect r = GetPageRect();
+    AdvPage->TCustomControl::SetBounds(r.Left, r.Top, r.Width(), r.Height());
+    if (index != FActivePageIndex) AdvPage->SetVisible(false);
+    if (TAdvPage* active = GetActivePage()) active->BringToFront();
+    TabLayout();
+    Invalidate();
+    return index;
+}
+
+int TAdvToolBarPager::AddAdvPage(const String& PageCaption) {
+    auto* page = new TAdvPage(this);
+    page->AfterConstruction();
+    page->SetCaption(PageCaption);
+    page->SetParent(this);
+    return IndexOfPage(page);
+}
+
+void TAdvToolBarPager::RemoveAdvPage(TAdvPage* AdvPage) {
+    int index = IndexOfPage(AdvPage);
+    if (index < 0) return;
+    int newIndex = index < FActivePageIndex ? FActivePageIndex - 1 : FActivePageIndex;
+    if (index == FActivePageIndex && !FDestroying) SelectNextPage(true);
+    if (index == FActivePageIndex) newIndex = -1;
+    FAdvPages.erase(FAdvPages.begin() + index);
+    AdvPage->FAdvToolBarPager = nullptr;
+    if (FActivePageIndex == index || FActivePageIndex >= GetAdvPageCount())
+        FActivePageIndex = -1;
+    else if (index < FActivePageIndex)
+        FActivePageIndex = FActivePageIndex - 1;
+    if (newIndex >= 0 && newIndex != FActivePageIndex) SetActivePageIndex(newIndex);
+    if (!FDestroying) {
+        TabLayout();
+        Invalidate();
+    }
+}
+
+void TAdvToolBarPager::MoveAdvPage(int CurIndex, int NewIndex) {
+    int n = GetAdvPageCount();
+    if (CurIndex < 0 || CurIndex >= n || NewIndex < 0 || NewIndex >= n || CurIndex == NewIndex) return;
+    TAdvPage* active = GetActivePage();
+    TAdvPage* page = FAdvPages[static_cast<size_t>(CurIndex)];
+    FAdvPages.erase(FAdvPages.begin() + CurIndex);
+    FAdvPages.insert(FAdvPages.begin() + NewIndex, page);
+    FActivePageIndex = IndexOfPage(active);
+    TabLayout();
+    Invalidate();
+}
+
+TAdvPage* TAdvToolBarPager::GetAdvPages(int Index) const {
+    if (Index < 0 || Index >= GetAdvPageCount()) throw EListError(L"Index out of bounds in list read access");
+    return FAdvPages[static_cast<size_t>(Index)];
+}
+
+int TAdvToolBarPager::IndexOfPage(TAdvPage* AdvPage) const {
+    auto it = std::find(FAdvPages.begin(), FAdvPages.end(), AdvPage);
+    return it == FAdvPages.end() ? -1 : static_cast<int>(it - FAdvPages.begin());
+}
+
+TAdvPage* TAdvToolBarPager::GetActivePage() const {
+    if (FActivePageIndex < 0 || FActivePageIndex >= GetAdvPageCount()) return nullptr;
+    return FAdvPages[static_cast<size_t>(FActivePageIndex)];
+}
+
+void TAdvToolBarPager::SetActivePage(TAdvPage* Value) {
+    int index = IndexOfPage(Value);
+    if (index >= 0) SetActivePageIndex(index);
+}
+
+void TAdvToolBarPager::SetActivePageIndex(int Value) {
+    int old = FActivePageIndex;
+    ChangeActivePage(Value);
+    InvalidateTab(-1);
+    if (Value != old && OnTabChanged && !ComponentState().Contains(csLoading)) OnTabChanged(this);
+}
+
+void TAdvToolBarPager::ChangeActivePage(int Index) {
+    if (Index < 0 || Index >= GetAdvPageCount() || Index == FActivePageIndex) return;
+    bool allow = true;
+    if (OnChanging) OnChanging(this, FActivePageIndex, Index, allow);
+    if (!allow) return;
+    if (TAdvPage* old = GetActivePage()) old->SetVisible(false);
+    FActivePageIndex = Index;
+    TAdvPage* page = GetActivePage();
+    TRect r = GetPageRect();
+    page->TCustomControl::SetBounds(r.Left, r.Top, r.Width(), r.Height());
+    page->SetVisible(true);
+    page->BringToFront();
+    // The description's ActivePage selects its page silently: the window's
+    // handlers must not run on a half-read window.
+    if (OnChange && !ComponentState().Contains(csLoading)) OnChange(this);
+}
+
+void TAdvToolBarPager::SelectNextPage(bool GoForward) {
+    int n = GetAdvPageCount();
+    if (FActivePageIndex < 0 || n == 0) return;
+    int i = FActivePageIndex;
+    for (int step = 0; step < n - 1; ++step) {
+        i = GoForward ? (i + 1) % n : (i - 1 + n) % n;
+        TAdvPage* p = FAdvPages[static_cast<size_t>(i)];
+        if (p->GetTabVisible() && p->GetTabEnabled()) {
+            SetActivePageIndex(i);
+            return;
+        }
+    }
+}
+
+int TAdvToolBarPager::FirstVisibleTab() const {
+    for (int i = 0; i < GetAdvPageCount(); ++i)
+        if (FAdvPages[static_cast<size_t>(i)]->GetTabVisible()) return i;
+    return -1;
+}
+
+// Links ------------------------------------------------------------------------
+
+void TAdvToolBarPager::SetToolBarStyler(TCustomAdvToolBarStyler* Value) {
+    if (Value == FToolBarStyler && Value) return;
+    if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) {
+        FToolBarStyler->RemoveControl(this);
+        FToolBarStyler->RemoveFreeNotification(this);
+    }
+    FToolBarStyler = Value;
+    if (Value) {
+        FCurrentToolBarStyler = Value;
+        Value->AddControl(this);
+        Value->FreeNotification(this);
+    } else {
+        FCurrentToolBarStyler = FInternalToolBarStyler;
+    }
+    ApplyStylerLink();
+}
+
+void TAdvToolBarPager::ApplyStylerLink() {
+    if (FDestroying || ComponentState().Contains(csLoading)) return;
+    // Every toolbar on every page looks for its styler again.
+    for (TAdvPage* page : FAdvPages) {
+        for (TAdvToolBar* tb : page->FAdvToolBars) tb->ResolveStyler();
+        page->Invalidate();
+    }
+    if (FQuickAccessToolBar) FQuickAccessToolBar->Invalidate();
+    SetPopupMenu(GetPopupMenu());
+    Invalidate();
+}
+
+void TAdvToolBarPager::SetPopupMenu(TPopupMenu* Value) {
+    TCustomControl::SetPopupMenu(Value);
+    if (auto* menu = dynamic_cast<TAdvPopupMenu*>(Value))
+        if (FCurrentToolBarStyler) menu->SetMenuStyler(FCurrentToolBarStyler->GetCurrentAdvMenuStyler());
+}
+
+void TAdvToolBarPager::StylerChanged(int Kind) {
+    (void)Kind;
+    if (FDestroying) return;
+    for (TAdvPage* page : FAdvPages) page->Invalidate();
+    if (FQuickAccessToolBar) FQuickAccessToolBar->Invalidate();
+    Invalidate();
+}
+
+void TAdvToolBarPager::SetImages(TCustomImageList* Value) {
+    if (FImages == Value) return;
+    if (FImages) FImages->RemoveFreeNotification(this);
+    FImages = Value;
+    if (Value) Value->FreeNotification(this);
+    TabLayout();
+    Invalidate();
+}
+
+void TAdvToolBarPager::SetDisabledImages(TCustomImageList* Value) {
+    if (FDisabledImages == Value) return;
+    if (FDisabledImages) FDisabledImages->RemoveFreeNotification(this);
+    FDisabledImages = Value;
+    if (Value) Value->FreeNotification(this);
+    Invalidate();
+}
+
+void TAdvToolBarPager::SetCaptionButtons(TCaptionButtons Value) {
+    FCaptionButtons = Value;
+    Invalidate();
+}
+
+void TAdvToolBarPager::SetAntiAliasOrd(int32_t Value) {
+    FAntiAlias = static_cast<TAntiAlias>(Value);
+    Invalidate();
+}
+
+void TAdvToolBarPager::SetShowHelpButton(bool Value) {
+    if (FShowHelpButton == Value) return;
+    FShowHelpButton = Value;
+    Invalidate();
+}
+
+void TAdvToolBarPager::SetShowNonSelectedTabs(bool Value) {
+    FShowNonSelectedTabs = Value;
+    InvalidateTab(-1);
+}
+
+void TAdvToolBarPager::SetPageLeftMargin(int32_t Value) {
+    FPageLeftMargin = Value;
+    AlignAllPages();
+}
+
+void TAdvToolBarPager::SetPageRightMargin(int32_t Value) {
+    FPageRightMargin = Value;
+    AlignAllPages();
+}
+
+void TAdvToolBarPager::SetGlowSpeed(int Speed) {
+#ifdef RIBBON_HAS_GLOW_BUTTON
+    GlowSpeed = Speed;
+#else
+    (void)Speed;
+#endif
+}
+
+TControl* TAdvToolBarPager::GetShapeButton() const {
+    for (int i = 0; i < GetControlCount(); ++i) {
+        TControl* c = GetControl(i);
+        String name = c->ClassName();
+        CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
+        if (name == L"TADVSHAPEBUTTON") return c;
+    }
+    return nullptr;
+}
+
+void TAdvToolBarPager::ShapeButtonRefreshed() {
+    if (TControl* button = GetShapeButton()) button->Invalidate();
+}
+
+void TAdvToolBarPager::SetIsAeroVista(bool Value) {
+    if (Value == FIsAeroVista) return;
+    FIsAeroVista = Value;
+    if (TControl* button = GetShapeButton()) {
+        if (auto* w = dynamic_cast<TWinControl*>(button); w && w->HandleAllocated())
+            PostMessageW(w->GetHandle(), WM_TBSETAEROVISTA(), Value ? 1 : 0, 0);
+        button->Invalidate();
+    }
+}
+
+void TAdvToolBarPager::Notification(TComponent* AComponent, TOperation Operation) {
+    TCustomControl::Notification(AComponent, Operation);
+    if (Operation != opRemove || FDestroying) return;
+    if (AComponent == FToolBarStyler) {
+        FToolBarStyler = nullptr;
+        FCurrentToolBarStyler = FInternalToolBarStyler;
+        ApplyStylerLink();
+    }
+    if (AComponent == FImages) FImages = nullptr;
+    if (AComponent == FDisabledImages) FDisabledImages = nullptr;
+}
+
+// Geometry ---------------------------------------------------------------------
+
+TRect TAdvToolBarPager::GetCaptionRect() {
+    if (!FCaption->GetVisible()) return TRect(-1, -1, -1, -1);
+    TRect r = GetClientRect();
+    r.Bottom = r.Top + FCaption->GetHeight() + 1;
+    return r;
+}
+
+TRect TAdvToolBarPager::GetTabRowRect() {
+    TRect r = GetClientRect();
+    if (FCaption->GetVisible()) r.Top += FCaption->GetHeight();
+    r.Bottom = r.Top + FTabSettings->GetHeight();
+    return r;
+}
+
+TRect TAdvToolBarPager::GetTabAreaRect() {
+    TRect r = GetTabRowRect();
+    r.Left += FTabSettings->GetStartMargin();
+    r.Right -= FTabSettings->GetEndMargin();
+    return r;
+}
+
+TRect TAdvToolBarPager::GetTabRect(int Index) {
+    if (Index < 0 || Index >= GetAdvPageCount()) return TRect(-1, -1, -1, -1);
+    TAdvPage* page = FAdvPages[static_cast<size_t>(Index)];
+    if (!page->GetTabVisible()) return TRect(-1, -1, -1, -1);
+    TRect area = GetTabAreaRect();
+    return TRect(page->FTabLeft, area.Top, page->FTabLeft + page->FTabWidth, area.Bottom);
+}
+
+TRect TAdvToolBarPager::GetPageRect() {
+    TRect r = GetClientRect();
+    if (FCaption->GetVisible()) r.Top += FCaption->GetHeight();
+    r.Top += FTabSettings->GetHeight();
+    r.Left += kPageInset + FPageLeftMargin;
+    r.Right -= kPageInset + FPageRightMargin;
+    r.Bottom -= kPageInset + 1;
+    if (r.Bottom < r.Top) r.Bottom = r.Top;
+    if (r.Right < r.Left) r.Right = r.Left;
+    return r;
+}
+
+int TAdvToolBarPager::MeasureTab(int Index) {
+    TAdvPage* page = FAdvPages[static_cast<size_t>(Index)];
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, CurrentTabAppearance()->GetFont()->GetHandle());
+    int w = 0, extra = 5;
+    if (!page->GetCaption().empty()) {
+        RECT r{0, 0, 1000, 100};
+        DrawTextW(dc, page->GetCaption().c_str(), static_cast<int>(page->GetCaption().size()), &r, DT_CALCRECT | DT_SINGLELINE);
+        w = r.right - r.left;
+        extra = std::max<int>(5, static_cast<int>(page->GetCaption().size()));
+    }
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    if (FAntiAlias == aaNone)
+        extra = 2;
+    else
+        extra += std::max(0, CurrentTabAppearance()->GetFont()->GetSize() - 8);
+    int content = w + extra;
+    if (FImages && page->GetImageIndex() >= 0) content += FImages->GetWidth() + 2;
+    page->FTabClientWidth = content;
+    page->FTabRealClientWidth = content;
+    return content + FTabSettings->GetLeftMargin() + FTabSettings->GetRightMargin();
+}
+
+void TAdvToolBarPager::TabLayout() {
+    if (FDestroying || !FPropertiesLoaded) return;
+    int x = GetTabAreaRect().Left;
+    for (int i = 0; i < GetAdvPageCount(); ++i) {
+        TAdvPage* page = FAdvPages[static_cast<size_t>(i)];
+        if (!page->GetTabVisible()) continue;
+        page->FTabWidth = MeasureTab(i);
+        page->FTabLeft = x;
+        x += page->FTabWidth + FTabSettings->GetSpacing();
+    }
+}
+
+int TAdvToolBarPager::TabAtPoint(int X, int Y) {
+    for (int i = 0; i < GetAdvPageCount(); ++i) {
+        TRect r = GetTabRect(i);
+        if (r.Left < 0) continue;
+        if (X >= r.Left && X < r.Right && Y >= r.Top && Y < r.Bottom) return i;
+    }
+    return -1;
+}
+
+void TAdvToolBarPager::AlignAllPages() {
+    if (FDestroying) return;
+    TRect r = GetPageRect();
+    for (TAdvPage* page : FAdvPages) page->TCustomControl::SetBounds(r.Left, r.Top, r.Width(), r.Height());
+    for (TAdvPage* page : FAdvPages) page->ArrangeToolBars();
+}
+
+void TAdvToolBarPager::InvalidateTab(int Index) {
+    if (!HandleAllocated()) return;
+    TRect r = (Index < 0 || Index >= GetAdvPageCount()) ? GetTabRowRect() : GetTabRect(Index);
+    RECT rc{r.Left, r.Top, r.Right, r.Bottom};
+    InvalidateRect(GetHandle(), &rc, FALSE);
+}
+
+void TAdvToolBarPager::AlignControls(TControl* AControl, TRect& Rect) {
+    TCustomControl::AlignControls(AControl, Rect);
+    if (auto* page = dynamic_cast<TAdvPage*>(AControl)) {
+        TRect r = GetPageRect();
+        page->TCustomControl::SetBounds(r.Left, r.Top, r.Width(), r.Height());
+    }
+}
+
+// Messages and the mouse ------------------------------------------------------------
+
+void TAdvToolBarPager::CMControlChange(TMessage& Message) {
+    auto* control = reinterpret_cast<TControl*>(Message.WParam);
+    if (auto* qat = dynamic_cast<TAdvQuickAccessToolBar*>(control)) {
+        if (Message.LParam)
+            FQuickAccessToolBar = qat;
+        else if (FQuickAccessToolBar == qat)
+            FQuickAccessToolBar = nullptr;
+    }
+}
+
+void TAdvToolBarPager::WMSize(TMessage& Message) {
+    TCustomControl::WndProc(Message);
+    AlignAllPages();
+    TabLayout();
+    if (FQuickAccessToolBar) FQuickAccessToolBar->UpdateLayout();
+}
+
+void TAdvToolBarPager::CMMouseLeave(TMessage& Message) {
+    TCustomControl::WndProc(Message);
+    if (FHotPageIndex != -1 || FHotCaptionButton != -1) {
+        FHotPageIndex = -1;
+        FHotCaptionButton = -1;
+        Invalidate();
+    }
+    if (OnMouseLeave) OnMouseLeave(this);
+}
+
+void TAdvToolBarPager::WndProc(TMessage& Message) {
+    switch (Message.Msg) {
+    case CM_CONTROLCHANGE:
+        TCustomControl::WndProc(Message);
+        CMControlChange(Message);
+        return;
+    case WM_SIZE:
+        WMSize(Message);
+        return;
+    case CM_MOUSEENTER:
+        TCustomControl::WndProc(Message);
+        if (OnMouseEnter) OnMouseEnter(this);
+        return;
+    case CM_MOUSELEAVE:
+        CMMouseLeave(Message);
+        return;
+    case WM_ERASEBKGND:
+        Message.Result = 1;
+        return;
+    default:
+        TCustomControl::WndProc(Message);
+    }
+}
+
+TRect TAdvToolBarPager::CaptionButtonRect(TCaptionButton Button) {
+    TRect cr = GetCaptionRect();
+    if (cr.Left < 0 || !FCaptionButtons.Contains(Button)) return TRect(-1, -1, -1, -1);
+    int right = cr.Right - 2;
+    // From the right: close, maximize, minimize.
+    const TCaptionButton order[] = {cbClose, cbMaximize, cbMinimize};
+    for (TCaptionButton b : order) {
+        if (!FCaptionButtons.Contains(b)) continue;
+        TRect r(right - kCaptionButtonWidth, cr.Top + 2, right, cr.Bottom - 4);
+        if (b == Button) return r;
+        right -= kCaptionButtonWidth + 1;
+    }
+    return TRect(-1, -1, -1, -1);
+}
+
+void TAdvToolBarPager::CaptionButtonClick(TCaptionButton Button) {
+    TCustomForm* form = GetParentForm(this);
+    switch (Button) {
+    case cbClose:
+        if (OnCloseButtonClick)
+            OnCloseButtonClick(this);
+        else if (form)
+            form->Close();
+        break;
+    case cbMinimize:
+        if (OnMinButtonClick)
+            OnMinButtonClick(this);
+        else if (form)
+            form->SetWindowState(wsMinimized);
+        break;
+    case cbMaximize:
+        if (OnMaxButtonClick)
+            OnMaxButtonClick(this);
+        else if (form)
+            form->SetWindowState(form->GetWindowState() == wsMaximized ? wsNormal : wsMaximized);
+        break;
+    }
+}
+
+void TAdvToolBarPager::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+    if (Button != mbLeft) return;
+    int tab = TabAtPoint(X, Y);
+    if (tab >= 0) {
+        TAdvPage* page = FAdvPages[static_cast<size_t>(tab)];
+        if (page->GetTabEnabled()) SetActivePageIndex(tab);
+        if (OnTabClick) OnTabClick(this, tab);
+        return;
+    }
+    for (TCaptionButton b : {cbClose, cbMaximize, cbMinimize}) {
+        TRect r = CaptionButtonRect(b);
+        if (r.Left >= 0 && X >= r.Left && X < r.Right && Y >= r.Top && Y < r.Bottom) {
+            CaptionButtonClick(b);
+            return;
+        }
+    }
+    TRect cr = GetCaptionRect();
+    if (FCanMove && cr.Left >= 0 && Y >= cr.Top && Y < cr.Bottom) {
+        // The caption bar moves the window as the system caption would.
+        if (TCustomForm* form = GetParentForm(this); form && form->HandleAllocated() && (GetKeyState(VK_LBUTTON) & 0x8000)) {
+            ReleaseCapture();
+            SendMessageW(form->GetHandle(), WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
+        }
+    }
+}
+
+void TAdvToolBarPager::MouseMove(TShiftState Shift, int X, int Y) {
+    TCustomControl::MouseMove(Shift, X, Y);
+    int hot = TabAtPoint(X, Y);
+    int hotButton = -1;
+    for (TCaptionButton b : {cbClose, cbMaximize, cbMinimize}) {
+        TRect r = CaptionButtonRect(b);
+        if (r.Left >= 0 && X >= r.Left && X < r.Right && Y >= r.Top && Y < r.Bottom) hotButton = b;
+    }
+    if (hot != FHotPageIndex || hotButton != FHotCaptionButton) {
+        FHotPageIndex = hot;
+        FHotCaptionButton = hotButton;
+        Invalidate();
+    }
+}
+
+// Painting -------------------------------------------------------------------------
+
+void TAdvToolBarPager::PaintCaptionBar(TCanvas* ACanvas) {
+    TRect r = GetCaptionRect();
+    if (r.Left < 0) return;
+    TVistaTextBackground* pc = FCurrentToolBarStyler->GetPagerCaption();
+    HDC dc = ACanvas->GetHandle();
+    TRect upper = r, lower = r;
+    upper.Bottom = r.Top + r.Height() / 2;
+    lower.Top = upper.Bottom;
+    DrawGradientRect(dc, upper, pc->GetColor(), pc->GetColorTo(), true);
+    if (pc->GetColorMirror() != clNone || pc->GetColorMirrorTo() != clNone)
+        DrawGradientRect(dc, lower, pc->GetColorMirror(), pc->GetColorMirrorTo(), true);
+    else
+        DrawGradientRect(dc, lower, pc->GetColorTo(), pc->GetColorTo(), true);
+    if (pc->GetBorderColor() != clNone) {
+        ACanvas->GetPen()->SetColor(pc->GetBorderColor());
+        ACanvas->MoveTo(r.Left, r.Bottom - 1);
+        ACanvas->LineTo(r.Right, r.Bottom - 1);
+    }
+    String text = !FCaption->GetCaption().empty() ? FCaption->GetCaption() : FCaption->GetWideCaption();
+    if (!text.empty()) {
+        ACanvas->GetFont()->Assign(FCurrentToolBarStyler->GetFont());
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(pc->GetTextColor())));
+        int left = r.Left + FCaption->GetIndent();
+        if (FQuickAccessToolBar && FQuickAccessToolBar->GetVisible())
+            left = std::max(left, FQuickAccessToolBar->GetLeft() + FQuickAccessToolBar->GetWidth() + 8);
+        int right = r.Right - 3 * (kCaptionButtonWidth + 1) - 4;
+        RECT tr{left, r.Top, std::max<int>(left, right), r.Bottom};
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_END_ELLIPSIS);
+    }
+    PaintCaptionButtons(ACanvas);
+}
+
+void TAdvToolBarPager::PaintCaptionButtons(TCanvas* ACanvas) {
+    TColor glyph = FCurrentToolBarStyler->GetSysButtonColor();
+    AdvToolBar::TButtonAppearance* ap = FCurrentToolBarStyler->GetButtonAppearance();
+    for (TCaptionButton b : {cbClose, cbMaximize, cbMinimize}) {
+        TRect r = CaptionButtonRect(b);
+        if (r.Left < 0) continue;
+        if (FHotCaptionButton == b) {
+            DrawGradientRect(ACanvas->GetHandle(), r, ap->GetColorHot(), ap->GetColorHotTo(), true);
+            ACanvas->GetBrush()->SetColor(ap->GetBorderHotColor());
+            ACanvas->FrameRect(r);
+        }
+        ACanvas->GetPen()->SetColor(glyph);
+        int cx = (r.Left + r.Right) / 2, cy = (r.Top + r.Bottom) / 2;
+        switch (b) {
+        case cbClose:
+            for (int d = 0; d < 2; ++d) {
+                ACanvas->MoveTo(cx - 4 + d, cy - 4);
+                ACanvas->LineTo(cx + 5 + d, cy + 5);
+                ACanvas->MoveTo(cx + 4 + d, cy - 4);
+                ACanvas->LineTo(cx - 5 + d, cy + 5);
+            }
+            break;
+        case cbMaximize:
+            ACanvas->GetBrush()->SetColor(glyph);
+            ACanvas->FrameRect(TRect(cx - 5, cy - 4, cx + 5, cy + 5));
+            ACanvas->MoveTo(cx - 5, cy - 3);
+            ACanvas->LineTo(cx + 5, cy - 3);
+            break;
+        case cbMinimize:
+            ACanvas->MoveTo(cx - 4, cy + 3);
+            ACanvas->LineTo(cx + 5, cy + 3);
+            ACanvas->MoveTo(cx - 4, cy + 4);
+            ACanvas->LineTo(cx + 5, cy + 4);
+            break;
+        }
+    }
+}
+
+void TAdvToolBarPager::PaintTab(TCanvas* ACanvas, int Index) {
+    TRect r = GetTabRect(Index);
+    if (r.Left < 0 || r.Height() <= 0) return;
+    TAdvPage* page = FAdvPages[static_cast<size_t>(Index)];
+    TTabAppearance* ta = CurrentTabAppearance();
+    HDC dc = ACanvas->GetHandle();
+    bool selected = Index == FActivePageIndex;
+    bool hot = Index == FHotPageIndex;
+    bool enabled = page->GetTabEnabled();
+    TColor from = clNone, to = clNone, border = clNone, text = ta->GetTextColor();
+    if (!enabled) {
+        from = ta->GetColorDisabled();
+        to = ta->GetColorDisabledTo();
+        border = ta->GetBorderColorDisabled();
+        text = ta->GetTextColorDisabled();
+    } else if (selected) {
+        from = ta->GetColorSelected();
+        to = ta->GetColorSelectedTo();
+        border = hot && ta->GetBorderColorSelectedHot() != clNone ? ta->GetBorderColorSelectedHot() : ta->GetBorderColorSelected();
+        text = ta->GetTextColorSelected();
+    } else if (hot) {
+        from = ta->GetColorHot();
+        to = ta->GetColorHotTo();
+        border = ta->GetBorderColorHot();
+        text = ta->GetTextColorHot();
+    } else if (FShowNonSelectedTabs) {
+        from = ta->GetColor();
+        to = ta->GetColorTo();
+        border = ta->GetBorderColor();
+    }
+    // A selected tab reaches down onto its page.
+    TRect face = r;
+    face.Top += 2;
+    if (selected) face.Bottom += 1;
+    DrawGradientRect(dc, face, from, to, true);
+    if (border != clNone) {
+        ACanvas->GetPen()->SetColor(border);
+        int radius = RibbonCornerRadius();
+        ACanvas->MoveTo(face.Left, face.Bottom);
+        ACanvas->LineTo(face.Left, face.Top + radius);
+        ACanvas->LineTo(face.Left + radius, face.Top);
+        ACanvas->LineTo(face.Right - 1 - radius, face.Top);
+        ACanvas->LineTo(face.Right - 1, face.Top + radius);
+        ACanvas->LineTo(face.Right - 1, face.Bottom);
+    }
+    int x = r.Left + FTabSettings->GetLeftMargin();
+    if (FImages && page->GetImageIndex() >= 0) {
+        TCustomImageList* images = (!enabled && FDisabledImages) ? FDisabledImages : FImages;
+        images->Draw(ACanvas, x, face.Top + (face.Height() - images->GetHeight()) / 2, page->GetImageIndex(), enabled);
+        x += images->GetWidth() + 2;
+    }
+    ACanvas->GetFont()->Assign(ta->GetFont());
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(text)));
+    RECT tr{x, face.Top, r.Right - FTabSettings->GetRightMargin() + 2, face.Bottom};
+    const String& caption = page->GetCaption();
+    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_END_ELLIPSIS);
+}
+
+void TAdvToolBarPager::PaintTabRow(TCanvas* ACanvas) {
+    TRect row = GetTabRowRect();
+    TTabAppearance* ta = CurrentTabAppearance();
+    TGradientBackground* bg = ta->GetBackGround();
+    DrawGradientRect(ACanvas->GetHandle(), row, bg->GetColor(), bg->GetColorTo(), bg->GetDirection() == gdVertical);
+    for (int i = 0; i < GetAdvPageCount(); ++i) PaintTab(ACanvas, i);
+}
+
+void TAdvToolBarPager::Paint() {
+    TCanvas* canvas = GetCanvas();
+    TRect r(0, 0, FWidth, FHeight);
+    TTabAppearance* ta = CurrentTabAppearance();
+    TGradientBackground* bg = ta->GetBackGround();
+    TColor back = bg->GetColor() != clNone ? bg->GetColor() : clBtnFace;
+    FillRectColor(canvas->GetHandle(), r, bg->GetColorTo() != clNone ? bg->GetColorTo() : back);
+    PaintCaptionBar(canvas);
+    PaintTabRow(canvas);
+    // The frame line under the pages.
+    TColor line = FCurrentToolBarStyler->GetFormBorderColor();
+    if (line != clNone) {
+        canvas->GetPen()->SetColor(line);
+        canvas->MoveTo(0, FHeight - 1);
+        canvas->LineTo(FWidth, FHeight - 1);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Published properties
+
+T_PUBLISHED(TAdvPageCaption) {
+    P.Unit(L"AdvToolBar");
+    P.Prop(L"Caption", &C::GetCaption, &C::SetCaption);
+    P.Prop(L"Visible", &C::GetVisible, &C::SetVisible).Default(true);
+    P.Prop(L"Height", &C::GetHeight, &C::SetHeight).Default(27);
+    P.Prop(L"Indent", &C::GetIndent, &C::SetIndent).Default(100);
+    P.Prop(L"MinWidth", &C::GetMinWidth, &C::SetMinWidth).Default(100);
+}
+
+T_PUBLISHED(TATBTabSettings) {
+    P.Unit(L"AdvToolBar");
+    P.Prop(L"LeftMargin", &C::GetLeftMargin, &C::SetLeftMargin).Default(4);
+    P.Prop(L"RightMargin", &C::GetRightMargin, &C::SetRightMargin).Default(4);
+    P.Prop(L"Height", &C::GetHeight, &C::SetHeight).Default(26);
+    P.Prop(L"StartMargin", &C::GetStartMargin, &C::SetStartMargin).Default(60);
+    P.Prop(L"EndMargin", &C::GetEndMargin, &C::SetEndMargin);
+    P.Prop(L"Spacing", &C::GetSpacing, &C::SetSpacing).Default(4);
+}
+
+T_PUBLISHED(TPagerHints) {
+    P.Unit(L"AdvToolBar");
+    P.Prop(L"MDICloseBtnHint", &C::GetMDICloseBtnHint, &C::SetMDICloseBtnHint);
+    P.Prop(L"MDIMinimizeBtnHint", &C::GetMDIMinimizeBtnHint, &C::SetMDIMinimizeBtnHint);
+    P.Prop(L"MDIMaximizeBtnHint", &C::GetMDIMaximizeBtnHint, &C::SetMDIMaximizeBtnHint);
+    P.Prop(L"HelpBtnHint", &C::GetHelpBtnHint, &C::SetHelpBtnHint);
+    P.Prop(L"OnChange", &C::OnChange);
+}
+
+T_PUBLISHED(TAdvPage) {
+    P.Unit(L"AdvToolBar");
+    P.Prop(L"AutoPosition", &C::GetAutoPosition, &C::SetAutoPosition).Default(true);
+    P.Prop(L"Caption", &C::GetCaption, &C::SetCaption);
+    P.Prop(L"ImageIndex", &C::GetImageIndex, &C::SetImageIndex).Default(-1);
+    P.Prop(L"TabHint", &C::GetTabHint, &C::SetTabHint);
+    P.Prop(L"TabVisible", &C::GetTabVisible, &C::SetTabVisible).Default(true);
+    P.Prop(L"TabEnabled", &C::GetTabEnabled, &C::SetTabEnabled).Default(true);
+    P.Prop(L"PageIndex", &C::GetPageIndex, &C::SetPageIndex).Stored(false);
+    P.Prop(L"ShortCutHint", &C::GetShortCutHint, &C::SetShortCutHint);
+}
+
+T_PUBLISHED(TAdvToolBarPager) {
+    P.Unit(L"AdvToolBar");
+    P.Prop(L"ActivePage", &C::GetActivePage, &C::SetActivePage);
+    P.Prop(L"AntiAlias", &C::GetAntiAliasOrd, &C::SetAntiAliasOrd).Type(AntiAliasTypeInfo()).Default(1);
+    P.Prop(L"AutoMDIButtons", &C::GetAutoMDIButtons, &C::SetAutoMDIButtons).Default(false);
+    P.Prop(L"CanMove", &C::GetCanMove, &C::SetCanMove).Default(true);
+    P.Prop(L"Caption", &C::GetCaption, &C::SetCaption);
+    P.Prop(L"CaptionButtons", &C::GetCaptionButtons, &C::SetCaptionButtons).Default(TCaptionButtons{cbClose, cbMinimize, cbMaximize});
+    P.Prop(L"Images", &C::GetImages, &C::SetImages);
+    P.Prop(L"DisabledImages", &C::GetDisabledImages, &C::SetDisabledImages);
+    P.Prop(L"HidePagesOnDblClick", &C::GetHidePagesOnDblClick, &C::SetHidePagesOnDblClick).Default(true);
+    P.Prop(L"Hints", &C::GetHints, &C::SetHints);
+    P.Prop(L"EnableWheel", &C::GetEnableWheel, &C::SetEnableWheel).Default(true);
+    P.Prop(L"TabSettings", &C::GetTabSettings, &C::SetTabSettings);
+    P.Prop(L"Persistence", &C::GetPersistence, &C::SetPersistence);
+    P.Prop(L"ToolBarStyler", &C::GetToolBarStyler, &C::SetToolBarStyler);
+    P.Prop(L"ShowDisabledControlsHint", &C::GetShowDisabledControlsHint, &C::SetShowDisabledControlsHint).Default(false);
+    P.Prop(L"ShowHelpButton", &C::GetShowHelpButton, &C::SetShowHelpButton).Default(true);
+    P.Prop(L"ShowExpandCollapsButton", &C::GetShowExpandCollapsButton, &C::SetShowExpandCollapsButton).Default(false);
+    P.Prop(L"ShowNonSelectedTabs", &C::GetShowNonSelectedTabs, &C::SetShowNonSelectedTabs).Default(false);
+    P.Prop(L"ShowTabHint", &C::GetShowTabHint, &C::SetShowTabHint).Default(false);
+    P.Prop(L"Version", &C::GetVersion, &C::SetVersion).Stored(false);
+    P.Prop(L"PageLeftMargin", &C::GetPageLeftMargin, &C::SetPageLeftMargin).Default(0);
+    P.Prop(L"PageRightMargin", &C::GetPageRightMargin, &C::SetPageRightMargin).Default(0);
+    P.Prop(L"Win7ScenicRibbon", &C::GetWin7ScenicRibbon, &C::SetWin7ScenicRibbon).Default(false);
+    P.Prop(L"OnChanging", &C::OnChanging);
+    P.Prop(L"OnChange", &C::OnChange);
+    P.Prop(L"OnTabChanged", &C::OnTabChanged);
+    P.Prop(L"OnTabClick", &C::OnTabClick);
+    P.Prop(L"OnTabDblClick", &C::OnTabDblClick);
+    P.Prop(L"OnTabGroupClick", &C::OnTabGroupClick);
+    P.Prop(L"OnCloseButtonClick", &C::OnCloseButtonClick);
+    P.Prop(L"OnMinButtonClick", &C::OnMinButtonClick);
+    P.Prop(L"OnMaxButtonClick", &C::OnMaxButtonClick);
+    P.Prop(L"OnHelpClick", &C::OnHelpClick);
+    P.Prop(L"OnExpand", &C::OnExpand);
+    P.Prop(L"OnCollaps", &C::OnCollaps);
+    P.Prop(L"OnMouseEnter", &C::OnMouseEnter);
+    P.Prop(L"OnMouseLeave", &C::OnMouseLeave);
+}

@@ -1,0 +1,373 @@
+// The ribbon: the toolbar pager with its caption bar, tab row and pages
+// (TAdvPage), each page holding toolbars as its groups; the caption and tab
+// settings the pager keeps; and the ribbon's window messages.
+#pragma once
+
+#include "AdvToolBar.h"
+#include "AdvToolBarStyler.h"
+
+#include <vector>
+
+class TAdvToolBarPager;
+class TAdvQuickAccessToolBar;
+class TAdvToolBarOfficeStyler;
+
+// Registered window messages of the ribbon unit, in registration order:
+// "TBCompactWinHide", "TBSetAeroVista", "TBPSetIgnoreALT",
+// "TBFUpdateContextMenu", "TBSetMetro" (registered on first use).
+UINT WM_TBCOMPACTWINHIDE();
+UINT WM_TBSETAEROVISTA();
+UINT WM_TBPSETIGNOREALT();
+UINT WM_TBFUPDATECONTEXTMENU();
+UINT WM_TBSETMETRO();
+
+// The last colour-tone set applied to a ribbon (empty at start).
+TColorTones& CurrentColorTones();
+
+enum TCaptionButton { cbClose, cbMinimize, cbMaximize };
+T_ENUM_INFO(TCaptionButton, cbClose, cbMinimize, cbMaximize);
+using TCaptionButtons = TSet<TCaptionButton>;
+T_SET_INFO(TCaptionButtons, TCaptionButton)
+
+using TTabChangingEvent = Delegate<void(TObject* Sender, int FromPage, int ToPage, bool& AllowChange)>;
+T_EVENT_INFO(TTabChangingEvent, L"Sender: TObject; FromPage, ToPage: Integer; var AllowChange: Boolean")
+using TTabClickEvent = Delegate<void(TObject* Sender, int Page)>;
+T_EVENT_INFO(TTabClickEvent, L"Sender: TObject; Page: Integer")
+
+// ---------------------------------------------------------------------------
+// Settings objects of the pager
+
+// The ribbon's caption bar: the window's title text and its metrics.
+class TAdvPageCaption : public TPersistent {
+    T_CLASS(TAdvPageCaption, TPersistent)
+public:
+    void Assign(TPersistent* Source) override;
+    TNotifyEvent OnChange;
+    const String& GetCaption() const { return FCaption; }
+    void SetCaption(const String& Value);
+    const String& GetWideCaption() const { return FWideCaption; }
+    void SetWideCaption(const String& Value);
+    ATB_VALUE(bool, Visible, true)
+    ATB_VALUE(int32_t, Height, 27)
+    ATB_VALUE(int32_t, Indent, 100)
+    ATB_VALUE(int32_t, MinWidth, 100)
+private:
+    void Changed() {
+        if (OnChange) OnChange(this);
+    }
+    String FCaption;
+    String FWideCaption;
+};
+
+// The metrics of the tab row.
+class TATBTabSettings : public TPersistent {
+    T_CLASS(TATBTabSettings, TPersistent)
+public:
+    void Assign(TPersistent* Source) override;
+    TNotifyEvent OnChange;
+    TNotifyEvent OnGlassChange;
+    ATB_VALUE(int32_t, LeftMargin, 4)
+    ATB_VALUE(int32_t, RightMargin, 4)
+    ATB_VALUE(int32_t, Height, 26)
+    ATB_VALUE(int32_t, StartMargin, 60)
+    ATB_VALUE(int32_t, EndMargin, 0)
+    ATB_VALUE(int32_t, Spacing, 4)
+public:
+    bool GetGlass() const { return TabsOnGlassFlag(); }
+    void SetGlass(bool Value);
+    int32_t MinSpacing() const { return 3; }
+    int32_t MinMargin() const { return 3; }
+
+private:
+    void Changed() {
+        if (OnChange) OnChange(this);
+    }
+};
+
+// Hint texts of the pager's own buttons.
+class TPagerHints : public TPersistent {
+    T_CLASS(TPagerHints, TPersistent)
+public:
+    void Assign(TPersistent* Source) override;
+    TNotifyEvent OnChange;
+    const String& GetMDICloseBtnHint() const { return FMDICloseBtnHint; }
+    void SetMDICloseBtnHint(const String& Value) { SetText(FMDICloseBtnHint, Value); }
+    const String& GetMDIMinimizeBtnHint() const { return FMDIMinimizeBtnHint; }
+    void SetMDIMinimizeBtnHint(const String& Value) { SetText(FMDIMinimizeBtnHint, Value); }
+    const String& GetMDIMaximizeBtnHint() const { return FMDIMaximizeBtnHint; }
+    void SetMDIMaximizeBtnHint(const String& Value) { SetText(FMDIMaximizeBtnHint, Value); }
+    const String& GetHelpBtnHint() const { return FHelpBtnHint; }
+    void SetHelpBtnHint(const String& Value) { SetText(FHelpBtnHint, Value); }
+
+private:
+    void SetText(String& Field, const String& Value) {
+        if (Field == Value) return;
+        Field = Value;
+        if (OnChange) OnChange(this);
+    }
+    String FMDIMaximizeBtnHint = L"Maximize";
+    String FMDIMinimizeBtnHint = L"Minimize";
+    String FMDICloseBtnHint = L"Close";
+    String FHelpBtnHint = L"Help";
+};
+
+// ---------------------------------------------------------------------------
+// A ribbon page: its groups (toolbars) side by side, its tab's caption.
+
+class TAdvPage : public TCustomControl, public IAdvToolBarStylerSource {
+    T_CLASS(TAdvPage, TCustomControl)
+    T_PUBLISHED_ACCESS
+public:
+    explicit TAdvPage(TComponent* AOwner);
+    ~TAdvPage() override;
+
+    void Loaded() override;
+    void SetParent(TWinControl* AParent) override;
+    void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
+    void WndProc(TMessage& Message) override;
+    TCustomAdvToolBarStyler* CurrentToolBarStyler() override;
+
+    const String& GetCaption() const { return FCaption; }
+    void SetCaption(const String& Value);
+    bool GetTabVisible() const { return FTabVisible; }
+    void SetTabVisible(bool Value);
+    bool GetTabEnabled() const { return FTabEnabled; }
+    void SetTabEnabled(bool Value);
+    int32_t GetImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int32_t Value);
+    const String& GetTabHint() const { return FTabHint; }
+    void SetTabHint(const String& Value) { FTabHint = Value; }
+    const String& GetShortCutHint() const { return FShortCutHint; }
+    void SetShortCutHint(const String& Value) { FShortCutHint = Value; }
+    bool GetAutoPosition() const { return FAutoPosition; }
+    void SetAutoPosition(bool Value);
+    // The page's position in its pager (-1 without pager); setting it moves
+    // the page there (ignored outside the pager's pages).
+    int32_t GetPageIndex() const;
+    void SetPageIndex(int32_t Value);
+    TAdvToolBarPager* GetAdvToolBarPager() const { return FAdvToolBarPager; }
+    void SetAdvToolBarPager(TAdvToolBarPager* Value);
+
+    // Groups.
+    int GetAdvToolBarCount() const { return static_cast<int>(FAdvToolBars.size()); }
+    TAdvToolBar* GetAdvToolBars(int Index) const;
+    TAdvToolBar* CreateAdvToolBar();
+    int AddAdvToolBar(TAdvToolBar* ToolBar);
+    void InsertAdvToolBar(int Index, TAdvToolBar* ToolBar);
+    void RemoveAdvToolBar(TAdvToolBar* ToolBar);
+    void MoveAdvToolBar(int CurIndex, int NewIndex);
+    int IndexOfAdvToolBar(TAdvToolBar* ToolBar) const;
+    // Lines the groups up from the left, 3 pixels apart, at Top 3.
+    void ArrangeToolBars();
+    void UpdateAllToolBars() { ArrangeToolBars(); }
+    void GetToolBarsByLeft(TList* List);
+
+    // Tab geometry kept for the pager's tab layout.
+    int32_t FTabLeft = 0;
+    int32_t FTabWidth = 0;
+    int32_t FTabClientWidth = 0;
+    int32_t FTabRealClientWidth = 0;
+
+protected:
+    void Paint() override;
+    void AlignControls(TControl* AControl, TRect& Rect) override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void CMControlChange(TMessage& Message);
+
+private:
+    friend class TAdvToolBarPager;
+    std::vector<TAdvToolBar*> FAdvToolBars;
+    TAdvToolBarPager* FAdvToolBarPager = nullptr;
+    String FCaption;
+    String FTabHint;
+    String FShortCutHint;
+    int32_t FImageIndex = -1;
+    bool FTabVisible = true;
+    bool FTabEnabled = true;
+    bool FAutoPosition = true;
+    bool FUpdatingATBPosition = false;
+    bool FUpdatingParent = false;
+};
+
+// ---------------------------------------------------------------------------
+// The toolbar pager (the ribbon)
+
+class TAdvToolBarPager : public TCustomControl, public IAdvToolBarStylerClient, public IAdvToolBarStylerSource {
+    T_CLASS(TAdvToolBarPager, TCustomControl)
+    T_PUBLISHED_ACCESS
+public:
+    explicit TAdvToolBarPager(TComponent* AOwner);
+    ~TAdvToolBarPager() override;
+
+    void Loaded() override;
+    void SetParent(TWinControl* AParent) override;
+    void WndProc(TMessage& Message) override;
+    void GetChildren(TGetChildProc Proc, TComponent* Root) override;
+    void StylerChanged(int Kind) override;
+    TCustomAdvToolBarStyler* CurrentToolBarStyler() override { return FCurrentToolBarStyler; }
+
+    // Pages.
+    int AddAdvPage(TAdvPage* AdvPage);
+    int AddAdvPage(const String& PageCaption);
+    void RemoveAdvPage(TAdvPage* AdvPage);
+    void MoveAdvPage(int CurIndex, int NewIndex);
+    // EListError outside the pages.
+    TAdvPage* GetAdvPages(int Index) const;
+    int GetAdvPageCount() const { return static_cast<int>(FAdvPages.size()); }
+    int IndexOfPage(TAdvPage* AdvPage) const;
+    TAdvPage* GetActivePage() const;
+    void SetActivePage(TAdvPage* Value);
+    int GetActivePageIndex() const { return FActivePageIndex; }
+    void SetActivePageIndex(int Value);
+    void SelectNextPage(bool GoForward);
+    int FirstVisibleTab() const;
+
+    // Settings and links.
+    TAdvPageCaption* GetCaption() const { return FCaption; }
+    void SetCaption(TAdvPageCaption* Value) { FCaption->Assign(Value); }
+    TATBTabSettings* GetTabSettings() const { return FTabSettings; }
+    void SetTabSettings(TATBTabSettings* Value) { FTabSettings->Assign(Value); }
+    TPagerHints* GetHints() const { return FHints; }
+    void SetHints(TPagerHints* Value) { FHints->Assign(Value); }
+    TPersistence* GetPersistence() const { return FPersistence; }
+    void SetPersistence(TPersistence* Value) { FPersistence->Assign(Value); }
+    TCustomAdvToolBarStyler* GetToolBarStyler() const { return FToolBarStyler; }
+    void SetToolBarStyler(TCustomAdvToolBarStyler* Value);
+    TCustomImageList* GetImages() const { return FImages; }
+    void SetImages(TCustomImageList* Value);
+    TCustomImageList* GetDisabledImages() const { return FDisabledImages; }
+    void SetDisabledImages(TCustomImageList* Value);
+    void SetPopupMenu(TPopupMenu* Value) override;
+    TCaptionButtons GetCaptionButtons() const { return FCaptionButtons; }
+    void SetCaptionButtons(TCaptionButtons Value);
+    TAntiAlias GetAntiAlias() const { return FAntiAlias; }
+    int32_t GetAntiAliasOrd() const { return FAntiAlias; }
+    void SetAntiAliasOrd(int32_t Value);
+    bool GetCanMove() const { return FCanMove; }
+    void SetCanMove(bool Value) { FCanMove = Value; }
+    bool GetShowHelpButton() const { return FShowHelpButton; }
+    void SetShowHelpButton(bool Value);
+    bool GetShowExpandCollapsButton() const { return FShowExpandCollapsButton; }
+    void SetShowExpandCollapsButton(bool Value) { FShowExpandCollapsButton = Value; }
+    bool GetShowNonSelectedTabs() const { return FShowNonSelectedTabs; }
+    void SetShowNonSelectedTabs(bool Value);
+    bool GetShowTabHint() const { return FShowTabHint; }
+    void SetShowTabHint(bool Value) { FShowTabHint = Value; }
+    bool GetShowDisabledControlsHint() const { return FShowDisabledControlsHint; }
+    void SetShowDisabledControlsHint(bool Value) { FShowDisabledControlsHint = Value; }
+    bool GetHidePagesOnDblClick() const { return FHidePagesOnDblClick; }
+    void SetHidePagesOnDblClick(bool Value) { FHidePagesOnDblClick = Value; }
+    bool GetEnableWheel() const { return FEnableWheel; }
+    void SetEnableWheel(bool Value) { FEnableWheel = Value; }
+    bool GetAutoMDIButtons() const { return FAutoMDIButtons; }
+    void SetAutoMDIButtons(bool Value) { FAutoMDIButtons = Value; }
+    bool GetWin7ScenicRibbon() const { return FWin7ScenicRibbon; }
+    void SetWin7ScenicRibbon(bool Value) { FWin7ScenicRibbon = Value; }
+    int32_t GetPageLeftMargin() const { return FPageLeftMargin; }
+    void SetPageLeftMargin(int32_t Value);
+    int32_t GetPageRightMargin() const { return FPageRightMargin; }
+    void SetPageRightMargin(int32_t Value);
+    bool GetExpanded() const { return FExpanded; }
+    TAdvQuickAccessToolBar* GetQuickAccessToolBar() const { return FQuickAccessToolBar; }
+    String GetVersion() const;
+    void SetVersion(const String&) {}
+    int32_t GetVersionNr() const;
+    int GetHotPageIndex() const { return FHotPageIndex; }
+
+    // The stores the glow buttons' fade speed (process-wide).
+    void SetGlowSpeed(int Speed);
+    // The application button redrew itself.
+    void ShapeButtonRefreshed();
+    // The application button (first child whose class name is TAdvShapeButton).
+    TControl* GetShapeButton() const;
+    void SetIsAeroVista(bool Value);
+    bool IsOnGlass() const { return false; }
+
+    // Geometry (client coordinates).
+    TRect GetCaptionRect();
+    TRect GetTabRowRect();
+    TRect GetTabAreaRect();
+    TRect GetTabRect(int Index);
+    TRect GetPageRect();
+    // The page index of the tab at a client point, -1 for none.
+    int TabAtPoint(int X, int Y);
+    // Measures the tabs and places them from the tab area's left.
+    void TabLayout();
+    void AlignAllPages();
+    void InvalidateTab(int Index);
+
+    TTabChangingEvent OnChanging;
+    TNotifyEvent OnChange;
+    TNotifyEvent OnTabChanged;
+    TTabClickEvent OnTabClick;
+    TTabClickEvent OnTabDblClick;
+    TTabClickEvent OnTabGroupClick;
+    TNotifyEvent OnCloseButtonClick;
+    TNotifyEvent OnMinButtonClick;
+    TNotifyEvent OnMaxButtonClick;
+    TNotifyEvent OnHelpClick;
+    TNotifyEvent OnExpand;
+    TNotifyEvent OnCollaps;
+    TNotifyEvent OnMouseEnter;
+    TNotifyEvent OnMouseLeave;
+
+protected:
+    friend class TAdvPage;
+    void Paint() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void AlignControls(TControl* AControl, TRect& Rect) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void ChangeActivePage(int Index);
+    void CMControlChange(TMessage& Message);
+    void CMMouseLeave(TMessage& Message);
+    void WMSize(TMessage& Message);
+    void PaintCaptionBar(TCanvas* ACanvas);
+    void PaintTabRow(TCanvas* ACanvas);
+    void PaintTab(TCanvas* ACanvas, int Index);
+    void PaintCaptionButtons(TCanvas* ACanvas);
+    // Caption buttons: rectangles from the right end of the caption bar.
+    TRect CaptionButtonRect(TCaptionButton Button);
+    void CaptionButtonClick(TCaptionButton Button);
+    TTabAppearance* CurrentTabAppearance() const { return FCurrentToolBarStyler->GetTabAppearance(); }
+
+private:
+    void SettingsChanged(TObject* Sender);
+    int MeasureTab(int Index);
+    void ApplyStylerLink();
+
+    std::vector<TAdvPage*> FAdvPages;
+    TCustomAdvToolBarStyler* FInternalToolBarStyler;
+    TCustomAdvToolBarStyler* FToolBarStyler = nullptr;
+    TCustomAdvToolBarStyler* FCurrentToolBarStyler;
+    TCustomAdvToolBarStyler* FOfficeToolBarStyler;
+    TAdvPageCaption* FCaption;
+    TATBTabSettings* FTabSettings;
+    TPagerHints* FHints;
+    TPersistence* FPersistence;
+    TCustomImageList* FImages = nullptr;
+    TCustomImageList* FDisabledImages = nullptr;
+    TAdvQuickAccessToolBar* FQuickAccessToolBar = nullptr;
+    TCaptionButtons FCaptionButtons{cbClose, cbMinimize, cbMaximize};
+    TAntiAlias FAntiAlias = aaClearType;
+    int FActivePageIndex = -1;
+    int FHotPageIndex = -1;
+    int FDownPageIndex = -1;
+    int FHotCaptionButton = -1;
+    int32_t FPageLeftMargin = 0;
+    int32_t FPageRightMargin = 0;
+    bool FPropertiesLoaded = false;
+    bool FShowNonSelectedTabs = false;
+    bool FShowTabHint = false;
+    bool FCanMove = true;
+    bool FShowHelpButton = true;
+    bool FShowExpandCollapsButton = false;
+    bool FShowDisabledControlsHint = false;
+    bool FHidePagesOnDblClick = true;
+    bool FEnableWheel = true;
+    bool FAutoMDIButtons = false;
+    bool FWin7ScenicRibbon = false;
+    bool FExpanded = true;
+    bool FIsAeroVista = false;
+    bool FDestroying = false;
+};

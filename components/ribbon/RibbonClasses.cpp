@@ -1,0 +1,16 @@
+#include "RibbonClasses.h"
+
+#include "AdvQuickAccessToolBar.h"
+#include "AdvToolBarForm.h"
+#include "AdvToolBarPager.h"
+#include "AdvToolBarStylers.h"
+#include "ToolbarClasses.h"
+
+void RegisterRibbonClasses() {
+    RegisterToolbarClasses();
+    RegisterComponentClass<TAdvToolBarPager>();
+    RegisterComponentClass<TAdvPage>();
+    RegisterComponentClass<TAdvQuickAccessToolBar>();
+    RegisterComponentClass<TAdvToolBarOfficeStyler>();
+    RegisterComponentClass<TAdvToolBarForm>();
+}

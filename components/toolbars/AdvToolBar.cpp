@@ -1,0 +1,998 @@
+#include "AdvToolBar.h"
+
+#include "ActnList.h"
+#include "Forms.h"
+#include "TypInfo.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int32_t kToolBarVersion = (2 << 24) | (6 << 16) | (0 << 8) | 0;
+constexpr int32_t kButtonVersion = (5 << 24) | (4 << 16) | (0 << 8) | 2;
+
+String VersionText(int32_t nr) {
+    return std::to_wstring((nr >> 24) & 0xFF) + L"." + std::to_wstring((nr >> 16) & 0xFF) + L"." +
+           std::to_wstring((nr >> 8) & 0xFF) + L"." + std::to_wstring(nr & 0xFF);
+}
+
+// Space left of the first control: the drag grip of a docked toolbar.
+constexpr int kControlMargin = 3;
+
+void FrameRectColor(HDC dc, const TRect& r, TColor color) {
+    if (color == clNone) return;
+    HBRUSH br = CreateSolidBrush(static_cast<COLORREF>(ColorToRGB(color)));
+    RECT rc{r.Left, r.Top, r.Right, r.Bottom};
+    FrameRect(dc, &rc, br);
+    DeleteObject(br);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TAdvCustomToolBarControl
+
+TAdvCustomToolBarControl::TAdvCustomToolBarControl(TComponent* AOwner) : TGraphicControl(AOwner) {}
+
+void TAdvCustomToolBarControl::SetAdvToolBar(TAdvCustomToolBar* Value) {
+    if (FAdvToolBar == Value) return;
+    FAdvToolBar = Value;
+    if (Value) FPosition = Value->GetPosition();
+    Invalidate();
+}
+
+void TAdvCustomToolBarControl::SetPosition(TDockAlign Value) {
+    if (FPosition == Value) return;
+    FPosition = Value;
+    AdjustSize();
+    Invalidate();
+}
+
+void TAdvCustomToolBarControl::SetParent(TWinControl* AParent) {
+    TGraphicControl::SetParent(AParent);
+    auto* toolBar = dynamic_cast<TAdvCustomToolBar*>(AParent);
+    FAdvQuickAccessToolBar = nullptr;
+    if (!toolBar && AParent && dynamic_cast<IAdvToolBarItemHost*>(AParent)) FAdvQuickAccessToolBar = AParent;
+    SetAdvToolBar(toolBar);
+}
+
+IAdvToolBarItemHost* TAdvCustomToolBarControl::GetHost() const {
+    if (FAdvToolBar) return FAdvToolBar;
+    return dynamic_cast<IAdvToolBarItemHost*>(FAdvQuickAccessToolBar);
+}
+
+TCustomAdvToolBarStyler* TAdvCustomToolBarControl::BarStyler() const {
+    IAdvToolBarItemHost* host = GetHost();
+    return host ? host->ItemHostStyler() : nullptr;
+}
+
+TCustomImageList* TAdvCustomToolBarControl::BarImages() const {
+    IAdvToolBarItemHost* host = GetHost();
+    return host ? host->ItemHostImages() : nullptr;
+}
+
+TCustomImageList* TAdvCustomToolBarControl::BarDisabledImages() const {
+    IAdvToolBarItemHost* host = GetHost();
+    return host ? host->ItemHostDisabledImages() : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// TAdvCustomToolBarButton
+
+TAdvCustomToolBarButton::TAdvCustomToolBarButton(TComponent* AOwner)
+    : TAdvCustomToolBarControl(AOwner), FGlyph(Create<TBitmap>()), FAppearance(Create<AdvToolBar::TButtonAppearance>()) {
+    FAppearance->OnChange = TNotifyEvent(this, &TAdvCustomToolBarButton::AppearanceChanged);
+    ControlStyle.Include(csCaptureMouse);
+    ControlStyle.Include(csDoubleClicks);
+    SetBounds(0, 0, 23, 22);
+    GetFont()->SetName(L"Tahoma");
+    FAutoSize = true;
+}
+
+TAdvCustomToolBarButton::~TAdvCustomToolBarButton() {
+    FreeAndNil(FGlyph);
+    FreeAndNil(FAppearance);
+}
+
+void TAdvCustomToolBarButton::Loaded() {
+    TAdvCustomToolBarControl::Loaded();
+    if (FInitialDown) SetDown(true);
+}
+
+String TAdvCustomToolBarButton::GetVersion() const { return VersionText(GetVersionNr()); }
+int32_t TAdvCustomToolBarButton::GetVersionNr() const { return kButtonVersion; }
+
+int TAdvCustomToolBarButton::GetIndex() const {
+    if (!FAdvToolBar) return -1;
+    for (int i = 0; i < FAdvToolBar->GetToolBarControlCount(); ++i)
+        if (FAdvToolBar->GetToolBarControls(i) == this) return i;
+    return -1;
+}
+
+AdvToolBar::TButtonAppearance* TAdvCustomToolBarButton::CurrentAppearance() const {
+    if (FParentStyler)
+        if (TCustomAdvToolBarStyler* styler = BarStyler()) return styler->GetButtonAppearance();
+    return FAppearance;
+}
+
+void TAdvCustomToolBarButton::SetDown(bool Value) {
+    if (ComponentState().Contains(csLoading)) {
+        FInitialDown = Value;
+        return;
+    }
+    if (FGroupIndex == 0 && FStyle == tasButton) Value = false;
+    if (FDown == Value) return;
+    // The last down button of a group stays down unless AllowAllUp.
+    if (FDown && FGroupIndex != 0 && !FAllowAllUp && !Value) return;
+    FDown = Value;
+    FState = Value ? absExclusive : absUp;
+    if (Value) UpdateExclusive();
+    Invalidate();
+}
+
+void TAdvCustomToolBarButton::UpdateExclusive() {
+    if (FGroupIndex == 0 || !GetParent()) return;
+    TMessage msg{CM_BUTTONPRESSED, static_cast<WPARAM>(FGroupIndex), reinterpret_cast<LPARAM>(this), 0};
+    TWinControl* parent = GetParent();
+    for (int i = 0; i < parent->GetControlCount(); ++i) {
+        TControl* c = parent->GetControl(i);
+        if (c != this) c->WindowProc(msg);
+    }
+}
+
+void TAdvCustomToolBarButton::CMButtonPressed(TMessage& Message) {
+    if (static_cast<int32_t>(Message.WParam) != FGroupIndex || FGroupIndex == 0) return;
+    if (reinterpret_cast<TControl*>(Message.LParam) == this) return;
+    if (FDown) {
+        FDown = false;
+        FState = absUp;
+        Invalidate();
+    }
+}
+
+void TAdvCustomToolBarButton::SetGroupIndex(int32_t Value) {
+    if (FGroupIndex == Value) return;
+    FGroupIndex = Value;
+    UpdateExclusive();
+}
+
+void TAdvCustomToolBarButton::SetStyle(TAdvToolButtonStyle Value) {
+    if (FStyle == Value) return;
+    FStyle = Value;
+    Invalidate();
+}
+
+void TAdvCustomToolBarButton::SetImageIndex(int32_t Value) {
+    if (FImageIndex == Value) return;
+    FImageIndex = Value;
+    AdjustSize();
+    Invalidate();
+}
+
+void TAdvCustomToolBarButton::SetShowCaption(bool Value) {
+    if (FShowCaption == Value) return;
+    FShowCaption = Value;
+    AdjustSize();
+    Invalidate();
+}
+
+void TAdvCustomToolBarButton::SetTransparent(bool Value) {
+    if (FTransparent == Value) return;
+    FTransparent = Value;
+    Invalidate();
+}
+
+void TAdvCustomToolBarButton::SetParentStyler(bool Value) {
+    if (FParentStyler == Value) return;
+    FParentStyler = Value;
+    Invalidate();
+}
+
+void TAdvCustomToolBarButton::SetDropDownButton(bool Value) {
+    if (FDropDownButton == Value) return;
+    FDropDownButton = Value;
+    AdjustSize();
+    Invalidate();
+}
+
+void TAdvCustomToolBarButton::SetDropDownMenu(TAdvPopupMenu* Value) {
+    if (FDropDownMenu == Value) return;
+    if (FDropDownMenu) FDropDownMenu->RemoveFreeNotification(this);
+    FDropDownMenu = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+void TAdvCustomToolBarButton::SetGlyphPosition(AdvToolBar::TGlyphPosition Value) {
+    if (FGlyphPosition == Value) return;
+    FGlyphPosition = Value;
+    AdjustSize();
+    Invalidate();
+}
+
+void TAdvCustomToolBarButton::Notification(TComponent* AComponent, TOperation Operation) {
+    TAdvCustomToolBarControl::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FDropDownMenu) FDropDownMenu = nullptr;
+}
+
+void TAdvCustomToolBarButton::AdjustSize() {
+    if (!FAutoSize || ComponentState().Contains(csLoading)) return;
+    int w = 0, h = 0;
+    TCustomImageList* images = BarImages();
+    if (images && FImageIndex >= 0) {
+        w = images->GetWidth();
+        h = images->GetHeight();
+    } else if (!FGlyph->Empty()) {
+        w = FGlyph->GetWidth();
+        h = FGlyph->GetHeight();
+    }
+    if (FShowCaption && !GetCaption().empty()) {
+        HDC dc = GetDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, GetFont()->GetHandle());
+        SIZE sz{};
+        String text = GetCaption();
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &sz);
+        SelectObject(dc, old);
+        ReleaseDC(nullptr, dc);
+        if (FGlyphPosition == AdvToolBar::gpTop || FGlyphPosition == AdvToolBar::gpBottom) {
+            w = std::max<int>(w, sz.cx);
+            h += sz.cy + (h ? FSpacing : 0);
+        } else {
+            w += sz.cx + (w ? FSpacing : 0);
+            h = std::max<int>(h, sz.cy);
+        }
+    }
+    w += FOffSet * 2 - 1;
+    h += FOffSet * 2 - 2;
+    if (FDropDownButton) w += FDropDownSectWidth;
+    w = std::max(w, 23);
+    h = std::max(h, 22);
+    if (w != FWidth || h != FHeight) SetBounds(FLeft, FTop, w, h);
+}
+
+void TAdvCustomToolBarButton::ActionChange(TObject* Sender, bool CheckDefaults) {
+    TAdvCustomToolBarControl::ActionChange(Sender, CheckDefaults);
+    if (auto* a = dynamic_cast<TCustomAction*>(Sender)) {
+        if (!CheckDefaults || FImageIndex == -1) SetImageIndex(a->GetImageIndex());
+        if (!CheckDefaults || !FDown) {
+            if (FStyle == tasCheck || FGroupIndex != 0) SetDown(a->GetChecked());
+        }
+        Invalidate();
+    }
+}
+
+void TAdvCustomToolBarButton::WndProc(TMessage& Message) {
+    switch (Message.Msg) {
+    case CM_MOUSEENTER:
+        TAdvCustomToolBarControl::WndProc(Message);
+        if (GetEnabled()) {
+            FMouseInControl = true;
+            Invalidate();
+        }
+        if (OnMouseEnter) OnMouseEnter(this);
+        return;
+    case CM_MOUSELEAVE:
+        TAdvCustomToolBarControl::WndProc(Message);
+        FMouseInControl = false;
+        if (FState == absDown && !FMouseDownInControl) FState = FDown ? absExclusive : absUp;
+        Invalidate();
+        if (OnMouseLeave) OnMouseLeave(this);
+        return;
+    case CM_BUTTONPRESSED:
+        CMButtonPressed(Message);
+        return;
+    case CM_ENABLEDCHANGED:
+        TAdvCustomToolBarControl::WndProc(Message);
+        FState = GetEnabled() ? (FDown ? absExclusive : absUp) : absDisabled;
+        Invalidate();
+        return;
+    default:
+        TAdvCustomToolBarControl::WndProc(Message);
+    }
+}
+
+void TAdvCustomToolBarButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TAdvCustomToolBarControl::MouseDown(Button, Shift, X, Y);
+    if (Button != mbLeft || !GetEnabled()) return;
+    FMouseDownInControl = true;
+    bool onDropDown = FDropDownButton && X >= FWidth - FDropDownSectWidth;
+    if (onDropDown || (FDropDownButton && !FDropDownSplit)) {
+        FState = absDropDown;
+        Invalidate();
+        if (OnDropDown) OnDropDown(this);
+        if (FDropDownMenu) {
+            TPoint p = ClientToScreen(TPoint(0, FHeight));
+            FDropDownMenu->Popup(p.X, p.Y);
+        }
+        FMouseDownInControl = false;
+        FState = FDown ? absExclusive : absUp;
+        Invalidate();
+        return;
+    }
+    FState = absDown;
+    Invalidate();
+}
+
+void TAdvCustomToolBarButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    bool wasDown = FMouseDownInControl;
+    FMouseDownInControl = false;
+    bool inside = X >= 0 && Y >= 0 && X < FWidth && Y < FHeight;
+    if (wasDown && Button == mbLeft) {
+        FState = FDown ? absExclusive : absUp;
+        Invalidate();
+        // Click runs from the framework's mouse-up handling; nothing of this
+        // button is touched after it, since a handler may free it.
+        (void)inside;
+    }
+    TAdvCustomToolBarControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TAdvCustomToolBarButton::Click() {
+    if (FStyle == tasCheck || FGroupIndex != 0) {
+        if (FGroupIndex == 0)
+            SetDown(!FDown);
+        else if (!FDown)
+            SetDown(true);
+        else if (FAllowAllUp) {
+            FDown = false;
+            FState = absUp;
+            Invalidate();
+        }
+    }
+    if (IAdvToolBarItemHost* host = GetHost()) host->ItemHostClicking(this);
+    TAdvCustomToolBarControl::Click();
+}
+
+void TAdvCustomToolBarButton::DrawButtonBackground(TCanvas* ACanvas) {
+    AdvToolBar::TButtonAppearance* ap = CurrentAppearance();
+    HDC dc = ACanvas->GetHandle();
+    TRect r(0, 0, FWidth, FHeight);
+    bool vertical = ap->GetGradientDirection() == gdVertical;
+    TColor from = clNone, to = clNone, border = clNone;
+    bool enabled = GetEnabled();
+    if (enabled && (FState == absDown || FState == absDropDown || (FMouseDownInControl && FMouseInControl))) {
+        from = ap->GetColorDown();
+        to = ap->GetColorDownTo();
+        border = ap->GetBorderDownColor();
+    } else if (FDown) {
+        from = FMouseInControl ? ap->GetColorDown() : ap->GetColorChecked();
+        to = FMouseInControl ? ap->GetColorDownTo() : ap->GetColorCheckedTo();
+        border = ap->GetBorderCheckedColor();
+    } else if (enabled && FMouseInControl) {
+        from = ap->GetColorHot();
+        to = ap->GetColorHotTo();
+        border = ap->GetBorderHotColor();
+    } else if (!FTransparent) {
+        from = ap->GetColor();
+        to = ap->GetColorTo();
+        border = ap->GetBorderColor();
+    }
+    DrawGradientRect(dc, r, from, to, vertical);
+    FrameRectColor(dc, r, border);
+    if (FDropDownButton && FDropDownSplit && border != clNone) {
+        ACanvas->GetPen()->SetColor(border);
+        ACanvas->MoveTo(FWidth - FDropDownSectWidth, 0);
+        ACanvas->LineTo(FWidth - FDropDownSectWidth, FHeight);
+    }
+}
+
+void TAdvCustomToolBarButton::DrawButtonContent(TCanvas* ACanvas, const TRect& R, TColor TextColor) {
+    TCustomImageList* images = BarImages();
+    bool enabled = GetEnabled();
+    int imgW = 0, imgH = 0;
+    bool hasImage = false;
+    if (images && FImageIndex >= 0 && FImageIndex < images->GetCount()) {
+        imgW = images->GetWidth();
+        imgH = images->GetHeight();
+        hasImage = true;
+    } else if (!FGlyph->Empty()) {
+        imgW = FGlyph->GetWidth();
+        imgH = FGlyph->GetHeight();
+        hasImage = true;
+    }
+    String text = FShowCaption ? GetCaption() : String();
+    HDC dc = ACanvas->GetHandle();
+    ACanvas->GetFont()->Assign(GetFont());
+    SIZE sz{};
+    if (!text.empty()) GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &sz);
+    int totalW = imgW + (!text.empty() ? sz.cx + (hasImage ? FSpacing : 0) : 0);
+    int x = R.Left + (R.Width() - totalW) / 2;
+    if (hasImage) {
+        int y = R.Top + (R.Height() - imgH) / 2;
+        if (images && FImageIndex >= 0) {
+            TCustomImageList* disabled = BarDisabledImages();
+            if (!enabled && disabled && FImageIndex < disabled->GetCount())
+                disabled->Draw(ACanvas, x, y, FImageIndex, true);
+            else
+                images->Draw(ACanvas, x, y, FImageIndex, enabled);
+        } else {
+            ACanvas->Draw(x, y, FGlyph);
+        }
+        x += imgW + FSpacing;
+    }
+    if (!text.empty()) {
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(enabled ? TextColor : clGrayText)));
+        RECT tr{x, R.Top, R.Right, R.Bottom};
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+    }
+}
+
+void TAdvCustomToolBarButton::Paint() {
+    TCanvas* canvas = GetCanvas();
+    DrawButtonBackground(canvas);
+    AdvToolBar::TButtonAppearance* ap = CurrentAppearance();
+    TColor textColor = ap->GetCaptionTextColor();
+    if (FDown) textColor = ap->GetCaptionTextColorChecked();
+    if (FMouseInControl) textColor = ap->GetCaptionTextColorHot();
+    if (FState == absDown) textColor = ap->GetCaptionTextColorDown();
+    TRect content(0, 0, FWidth - (FDropDownButton ? FDropDownSectWidth : 0), FHeight);
+    if (FState == absDown) content = TRect(content.Left + 1, content.Top + 1, content.Right + 1, content.Bottom + 1);
+    DrawButtonContent(canvas, content, textColor);
+    if (FDropDownButton) {
+        // The drop-down arrow: a small filled triangle.
+        int cx = FWidth - FDropDownSectWidth / 2 - 1, cy = FHeight / 2;
+        canvas->GetBrush()->SetColor(GetEnabled() ? clBlack : clGrayText);
+        canvas->GetPen()->SetColor(GetEnabled() ? clBlack : clGrayText);
+        canvas->Polygon({TPoint(cx - 3, cy - 1), TPoint(cx + 3, cy - 1), TPoint(cx, cy + 2)});
+    }
+}
+
+// ---------------------------------------------------------------------------
+// TAdvToolBarSeparator
+
+TAdvToolBarSeparator::TAdvToolBarSeparator(TComponent* AOwner) : TAdvCustomToolBarControl(AOwner) {
+    FAutoSize = true;
+    SetBounds(0, 0, 10, 22);
+}
+
+void TAdvToolBarSeparator::Assign(TPersistent* Source) {
+    if (auto* s = dynamic_cast<TAdvToolBarSeparator*>(Source)) {
+        SetSeparatorStyle(s->FSeparatorStyle);
+        SetLineColor(s->FLineColor);
+        return;
+    }
+    TAdvCustomToolBarControl::Assign(Source);
+}
+
+void TAdvToolBarSeparator::SetSeparatorStyle(TAdvSeparatorStyle Value) {
+    if (FSeparatorStyle == Value) return;
+    FSeparatorStyle = Value;
+    Invalidate();
+}
+
+void TAdvToolBarSeparator::SetLineColor(TColor Value) {
+    if (FLineColor == Value) return;
+    FLineColor = Value;
+    Invalidate();
+}
+
+void TAdvToolBarSeparator::Paint() {
+    if (FSeparatorStyle == ssBlank) return;
+    TCanvas* canvas = GetCanvas();
+    bool horizontal = FPosition == daTop || FPosition == daBottom;
+    if (horizontal) {
+        int x = FWidth / 2;
+        canvas->GetPen()->SetColor(FLineColor);
+        canvas->MoveTo(x, 3);
+        canvas->LineTo(x, FHeight - 3);
+        canvas->GetPen()->SetColor(clWhite);
+        canvas->MoveTo(x + 1, 4);
+        canvas->LineTo(x + 1, FHeight - 2);
+    } else {
+        int y = FHeight / 2;
+        canvas->GetPen()->SetColor(FLineColor);
+        canvas->MoveTo(3, y);
+        canvas->LineTo(FWidth - 3, y);
+        canvas->GetPen()->SetColor(clWhite);
+        canvas->MoveTo(4, y + 1);
+        canvas->LineTo(FWidth - 2, y + 1);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// TAdvCustomToolBar
+
+TAdvCustomToolBar::TAdvCustomToolBar(TComponent* AOwner)
+    : TCustomControl(AOwner), FCaptionFont(Create<TFont>()), FPersistence(new TPersistence(this)) {
+    ControlStyle.Include(csAcceptsControls);
+    ControlStyle.Exclude(csOpaque);
+    FInternalToolBarStyler = new TCustomAdvToolBarStyler(this);
+    FInternalToolBarStyler->AfterConstruction();
+    FInternalToolBarStyler->SetName(L"InternalStyler");
+    FInternalToolBarStyler->SetSubComponent(true);
+    FCurrentToolBarStyler = FInternalToolBarStyler;
+    FInternalToolBarStyler->AddControl(this);
+    FPersistence->SetSection(L"UnDockedAdvToolBars");
+    FAutoSize = true;
+    SetShowHint(true);
+    SetParentShowHint(false);
+    SetBounds(0, 0, 150, 26);
+}
+
+TAdvCustomToolBar::~TAdvCustomToolBar() {
+    FDestroying = true;
+    if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) FToolBarStyler->RemoveControl(this);
+    FreeAndNil(FCaptionFont);
+    delete FPersistence;
+    FPersistence = nullptr;
+}
+
+String TAdvCustomToolBar::GetVersion() const { return VersionText(GetVersionNr()); }
+int32_t TAdvCustomToolBar::GetVersionNr() const { return kToolBarVersion; }
+
+void TAdvCustomToolBar::Loaded() {
+    TCustomControl::Loaded();
+    FPropertiesLoaded = true;
+    ResolveStyler();
+    // Children read before the toolbar knew its bar show up in the list now.
+    for (int i = 0; i < GetControlCount(); ++i) AddToolBarControl(GetControl(i));
+    ArrangeControls();
+}
+
+bool TAdvCustomToolBar::IsOnRibbonPage() const { return FParent && FParent->ClassName() == L"TAdvPage"; }
+
+void TAdvCustomToolBar::SetParent(TWinControl* AParent) {
+    TCustomControl::SetParent(AParent);
+    FToolBarState = tsFixed;
+    if (AParent && AParent->ClassName() == L"TAdvDockPanel") FToolBarState = tsDocked;
+    if (!FDestroying) ResolveStyler();
+}
+
+void TAdvCustomToolBar::ResolveStyler() {
+    if (FDestroying) return;
+    TCustomAdvToolBarStyler* styler = FToolBarStyler;
+    if (!styler && FParentStyler && FParent) {
+        // A ribbon page's pager or a dock panel hands down its styler; the
+        // ribbon's classes are reached through an interface, since they live
+        // in the library above this one.
+        for (TWinControl* p = FParent; p; p = p->GetParent())
+            if (auto* source = dynamic_cast<IAdvToolBarStylerSource*>(p)) {
+                styler = source->CurrentToolBarStyler();
+                break;
+            }
+    }
+    TCustomAdvToolBarStyler* current = styler ? styler : FInternalToolBarStyler;
+    if (current == FCurrentToolBarStyler) return;
+    FCurrentToolBarStyler = current;
+    Invalidate();
+    for (TControl* c : FATBControls) c->Invalidate();
+}
+
+void TAdvCustomToolBar::SetToolBarStyler(TCustomAdvToolBarStyler* Value) {
+    if (FToolBarStyler == Value) return;
+    if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) FToolBarStyler->RemoveControl(this);
+    FToolBarStyler = Value;
+    if (Value) {
+        Value->AddControl(this);
+        FParentStyler = false;
+    }
+    ResolveStyler();
+    Invalidate();
+}
+
+void TAdvCustomToolBar::SetParentStyler(bool Value) {
+    if (FParentStyler == Value) return;
+    FParentStyler = Value;
+    if (Value && FToolBarStyler) {
+        FToolBarStyler->RemoveControl(this);
+        FToolBarStyler = nullptr;
+    }
+    ResolveStyler();
+}
+
+void TAdvCustomToolBar::StylerChanged(int Kind) {
+    (void)Kind;
+    if (FDestroying) return;
+    Invalidate();
+    ApplyStylerToControls();
+}
+
+void TAdvCustomToolBar::ApplyStylerToControls() {
+    for (TControl* c : FATBControls) c->Invalidate();
+}
+
+void TAdvCustomToolBar::Notification(TComponent* AComponent, TOperation Operation) {
+    TCustomControl::Notification(AComponent, Operation);
+    if (Operation != opRemove) return;
+    if (AComponent == FToolBarStyler) {
+        FToolBarStyler = nullptr;
+        ResolveStyler();
+    }
+    if (AComponent == FCurrentToolBarStyler && AComponent != FInternalToolBarStyler) {
+        FCurrentToolBarStyler = FInternalToolBarStyler;
+        if (!FDestroying) Invalidate();
+    }
+    if (AComponent == FImages) FImages = nullptr;
+    if (AComponent == FDisabledImages) FDisabledImages = nullptr;
+    if (AComponent == FOptionMenu) FOptionMenu = nullptr;
+    if (auto* c = dynamic_cast<TControl*>(AComponent)) RemoveToolBarControl(c);
+}
+
+void TAdvCustomToolBar::SetCaption(const String& Value) {
+    if (FCaption == Value) return;
+    FCaption = Value;
+    SetText(Value);
+    Invalidate();
+}
+
+void TAdvCustomToolBar::SetCaptionHeight(int32_t Value) {
+    if (FCaptionHeight == Value) return;
+    FCaptionHeight = Value;
+    ArrangeControls();
+    Invalidate();
+}
+
+void TAdvCustomToolBar::SetCaptionPosition(AdvToolBar::TCaptionPosition Value) {
+    if (FCaptionPosition == Value) return;
+    FCaptionPosition = Value;
+    ArrangeControls();
+    Invalidate();
+}
+
+void TAdvCustomToolBar::SetCaptionAlignment(TAlignment Value) {
+    if (FCaptionAlignment == Value) return;
+    FCaptionAlignment = Value;
+    Invalidate();
+}
+
+void TAdvCustomToolBar::SetShowCaption(bool Value) {
+    if (FShowCaption == Value) return;
+    FShowCaption = Value;
+    ArrangeControls();
+    Invalidate();
+}
+
+void TAdvCustomToolBar::SetShowRightHandle(bool Value) {
+    if (FShowRightHandle == Value) return;
+    FShowRightHandle = Value;
+    FPopupIndicatorWidth = Value ? 14 : 4;
+    ArrangeControls();
+    Invalidate();
+}
+
+void TAdvCustomToolBar::SetShowOptionIndicator(bool Value) {
+    if (FShowOptionIndicator == Value) return;
+    FShowOptionIndicator = Value;
+    Invalidate();
+}
+
+void TAdvCustomToolBar::SetAutoPositionControls(bool Value) {
+    if (FAutoPositionControls == Value) return;
+    FAutoPositionControls = Value;
+    ArrangeControls();
+}
+
+void TAdvCustomToolBar::SetImages(TCustomImageList* Value) {
+    if (FImages == Value) return;
+    if (FImages) FImages->RemoveFreeNotification(this);
+    FImages = Value;
+    if (Value) Value->FreeNotification(this);
+    for (TControl* c : FATBControls) {
+        c->AdjustSize();
+        c->Invalidate();
+    }
+    ArrangeControls();
+}
+
+void TAdvCustomToolBar::SetDisabledImages(TCustomImageList* Value) {
+    if (FDisabledImages == Value) return;
+    if (FDisabledImages) FDisabledImages->RemoveFreeNotification(this);
+    FDisabledImages = Value;
+    if (Value) Value->FreeNotification(this);
+    Invalidate();
+}
+
+void TAdvCustomToolBar::SetOptionMenu(TPopupMenu* Value) {
+    if (FOptionMenu == Value) return;
+    if (FOptionMenu) FOptionMenu->RemoveFreeNotification(this);
+    FOptionMenu = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+int32_t TAdvCustomToolBar::GetToolBarIndex() const {
+    if (!IsOnRibbonPage()) return -1;
+    // The page keeps its own list; the order of its windowed children
+    // follows it, so the index among the sibling toolbars is the answer.
+    int index = 0;
+    for (int i = 0; i < FParent->GetControlCount(); ++i) {
+        TControl* c = FParent->GetControl(i);
+        if (c == this) return index;
+        if (dynamic_cast<TAdvCustomToolBar*>(c)) ++index;
+    }
+    return -1;
+}
+
+void TAdvCustomToolBar::SetToolBarIndex(int32_t Value) {
+    // Moving a group on its page is the page's work (its MoveAdvToolBar).
+    (void)Value;
+}
+
+TControl* TAdvCustomToolBar::GetToolBarControls(int Index) const {
+    if (Index < 0 || Index >= static_cast<int>(FATBControls.size())) return nullptr;
+    return FATBControls[static_cast<size_t>(Index)];
+}
+
+void TAdvCustomToolBar::AddToolBarControl(TControl* AControl) {
+    if (!AControl || AControl->GetParent() != this) return;
+    if (std::find(FATBControls.begin(), FATBControls.end(), AControl) != FATBControls.end()) return;
+    // Layout order is the order of Left (then Top) as read.
+    auto pos = std::find_if(FATBControls.begin(), FATBControls.end(), [AControl](TControl* c) {
+        return c->GetLeft() > AControl->GetLeft() || (c->GetLeft() == AControl->GetLeft() && c->GetTop() > AControl->GetTop());
+    });
+    FATBControls.insert(pos, AControl);
+    AControl->FreeNotification(this);
+}
+
+void TAdvCustomToolBar::RemoveToolBarControl(TControl* AControl) {
+    auto it = std::find(FATBControls.begin(), FATBControls.end(), AControl);
+    if (it != FATBControls.end()) FATBControls.erase(it);
+}
+
+void TAdvCustomToolBar::CMControlChange(TMessage& Message) {
+    auto* control = reinterpret_cast<TControl*>(Message.WParam);
+    if (FInternalControlPositioning) return;
+    if (Message.LParam) {
+        if (!ComponentState().Contains(csLoading)) {
+            // A control dropped at run time goes after the last one.
+            if (FAutoPositionControls && !FATBControls.empty()) {
+                TControl* last = FATBControls.back();
+                control->SetLeft(last->GetLeft() + last->GetWidth() + 1);
+            }
+            AddToolBarControl(control);
+            ArrangeControls();
+        }
+    } else {
+        RemoveToolBarControl(control);
+        if (!FDestroying && !ComponentState().Contains(csDestroying)) ArrangeControls();
+    }
+}
+
+TRect TAdvCustomToolBar::GetControlsRect() {
+    TRect r(0, 0, FWidth, FHeight);
+    bool ribbon = IsOnRibbonPage();
+    if (!ribbon && FToolBarState == tsDocked) r.Left += FDragGripWidth;
+    if (!ribbon && FShowRightHandle) r.Right -= FPopupIndicatorWidth;
+    if (FShowCaption) {
+        if (FCaptionPosition == AdvToolBar::cpBottom)
+            r.Bottom -= FCaptionHeight;
+        else
+            r.Top += FCaptionHeight;
+    }
+    return r;
+}
+
+void TAdvCustomToolBar::ArrangeControls() {
+    if (FDestroying || ComponentState().Contains(csLoading) || !FAutoPositionControls) {
+        if (!ComponentState().Contains(csLoading)) UpdateSize();
+        return;
+    }
+    FInternalControlPositioning = true;
+    TRect area = GetControlsRect();
+    int x = area.Left + kControlMargin;
+    for (TControl* c : FATBControls) {
+        if (!c->GetVisible()) continue;
+        int y = area.Top + std::max(0, (area.Height() - c->GetHeight()) / 2);
+        if (c->GetLeft() != x || c->GetTop() != y) c->SetBounds(x, y, c->GetWidth(), c->GetHeight());
+        x += c->GetWidth() + 1;
+    }
+    FInternalControlPositioning = false;
+    UpdateSize();
+}
+
+void TAdvCustomToolBar::UpdateSize() {
+    if (!FAutoSize || FDestroying || ComponentState().Contains(csLoading)) return;
+    TRect area = GetControlsRect();
+    int right = area.Left + kControlMargin;
+    for (TControl* c : FATBControls)
+        if (c->GetVisible()) right = std::max(right, c->GetLeft() + c->GetWidth());
+    int width = right + kControlMargin + (FWidth - area.Right);
+    if (FShowCaption && !FCaption.empty()) {
+        HDC dc = GetDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, FCurrentToolBarStyler->GetCaptionFont()->GetHandle());
+        SIZE sz{};
+        GetTextExtentPoint32W(dc, FCaption.c_str(), static_cast<int>(FCaption.size()), &sz);
+        SelectObject(dc, old);
+        ReleaseDC(nullptr, dc);
+        width = std::max<int>(width, sz.cx + 12);
+    }
+    width = std::max(width, 20);
+    if (width != FWidth) {
+        SetBounds(FLeft, FTop, width, FHeight);
+        // A ribbon page lines its groups up again when one changes its width.
+        if (FParent) FParent->Realign();
+    }
+}
+
+void TAdvCustomToolBar::AlignControls(TControl* AControl, TRect& Rect) {
+    TCustomControl::AlignControls(AControl, Rect);
+}
+
+void TAdvCustomToolBar::Resize() {
+    TCustomControl::Resize();
+    if (!FInternalControlPositioning && FPropertiesLoaded) ArrangeControls();
+}
+
+void TAdvCustomToolBar::ButtonPressed(int32_t GroupIndex, TControl* Button) {
+    TMessage msg{CM_BUTTONPRESSED, static_cast<WPARAM>(GroupIndex), reinterpret_cast<LPARAM>(Button), 0};
+    for (TControl* c : FATBControls)
+        if (c != Button) c->WindowProc(msg);
+}
+
+void TAdvCustomToolBar::CMMouseEnter(TMessage& Message) {
+    TCustomControl::WndProc(Message);
+    if (!FHot) {
+        FHot = true;
+        if (IsOnRibbonPage()) Invalidate();
+    }
+}
+
+void TAdvCustomToolBar::CMMouseLeave(TMessage& Message) {
+    TCustomControl::WndProc(Message);
+    POINT p;
+    GetCursorPos(&p);
+    TPoint local = ScreenToClient(TPoint(p.x, p.y));
+    // Leaving for a child keeps the group hot.
+    if (local.X >= 0 && local.Y >= 0 && local.X < FWidth && local.Y < FHeight) return;
+    if (FHot) {
+        FHot = false;
+        if (IsOnRibbonPage()) Invalidate();
+    }
+}
+
+void TAdvCustomToolBar::WndProc(TMessage& Message) {
+    switch (Message.Msg) {
+    case CM_CONTROLCHANGE:
+        TCustomControl::WndProc(Message);
+        CMControlChange(Message);
+        return;
+    case CM_MOUSEENTER:
+        CMMouseEnter(Message);
+        return;
+    case CM_MOUSELEAVE:
+        CMMouseLeave(Message);
+        return;
+    case WM_ERASEBKGND:
+        Message.Result = 1;
+        return;
+    default:
+        TCustomControl::WndProc(Message);
+    }
+}
+
+void TAdvCustomToolBar::DrawCaption(TCanvas* ACanvas, const TRect& R) {
+    TCaptionAppearance* ca = FCurrentToolBarStyler->GetCaptionAppearance();
+    HDC dc = ACanvas->GetHandle();
+    TColor from = FHot ? ca->GetCaptionColorHot() : ca->GetCaptionColor();
+    TColor to = FHot ? ca->GetCaptionColorHotTo() : ca->GetCaptionColorTo();
+    DrawGradientRect(dc, R, from, to, true);
+    TColor border = FHot ? ca->GetCaptionBorderColorHot() : ca->GetCaptionBorderColor();
+    FrameRectColor(dc, R, border);
+    String text = FCaption;
+    if (text.empty()) return;
+    ACanvas->GetFont()->Assign(FCurrentToolBarStyler->GetCaptionFont());
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(FHot ? ca->GetCaptionTextColorHot() : ca->GetCaptionTextColor())));
+    RECT tr{R.Left + 2, R.Top, R.Right - 2, R.Bottom};
+    UINT align = FCaptionAlignment == taCenter ? DT_CENTER : FCaptionAlignment == taRightJustify ? DT_RIGHT : DT_LEFT;
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | align);
+}
+
+void TAdvCustomToolBar::Paint() {
+    TCanvas* canvas = GetCanvas();
+    HDC dc = canvas->GetHandle();
+    TRect r(0, 0, FWidth, FHeight);
+    TCustomAdvToolBarStyler* styler = FCurrentToolBarStyler;
+    // The parent's look around rounded corners.
+    if (FParent) {
+        canvas->GetBrush()->SetColor(FParent->GetColor());
+        canvas->FillRect(r);
+    }
+    TVistaGradientBackground* back = (FHot && styler->GetColorHot()->GetColor() != clNone) ? styler->GetColorHot() : styler->GetColor();
+    TColor border = FHot && styler->GetBorderColorHot() != clNone ? styler->GetBorderColorHot() : styler->GetBorderColor();
+    int radius = styler->GetRoundEdges() ? RibbonCornerRadius() : 0;
+    back->Draw(canvas, r, border, radius);
+    bool ribbon = IsOnRibbonPage();
+    if (!ribbon && FToolBarState == tsDocked) {
+        // The drag grip: a column of dots.
+        for (int y = 5; y < FHeight - 4; y += 4) {
+            canvas->SetPixels(3, y, clBtnShadow);
+            canvas->SetPixels(4, y + 1, clWhite);
+        }
+    }
+    if (FShowCaption) {
+        TRect cr = r;
+        if (FCaptionPosition == AdvToolBar::cpBottom)
+            cr.Top = cr.Bottom - FCaptionHeight;
+        else
+            cr.Bottom = cr.Top + FCaptionHeight;
+        cr.Left += 1;
+        cr.Right -= 1;
+        cr.Bottom -= FCaptionPosition == AdvToolBar::cpBottom ? 1 : 0;
+        DrawCaption(canvas, cr);
+    }
+    (void)dc;
+}
+
+// ---------------------------------------------------------------------------
+// Published properties
+
+T_PUBLISHED(TAdvCustomToolBarControl) {
+    P.Unit(L"AdvToolBar");
+    P.Prop(L"Position", &C::GetPosition, &C::SetPosition).Default(daTop);
+}
+
+T_PUBLISHED(TAdvCustomToolBarButton) {
+    P.Unit(L"AdvToolBar");
+    P.Prop(L"AllowAllUp", &C::GetAllowAllUp, &C::SetAllowAllUp).Default(false);
+    P.Prop(L"AutoSize").Default(true);
+    P.Prop(L"Appearance", &C::GetAppearance, &C::SetAppearance);
+    P.Prop(L"CanRotate", &C::GetCanRotate, &C::SetCanRotate).Default(true);
+    P.Prop(L"GlyphPosition", &C::GetGlyphPosition, &C::SetGlyphPosition).Default(AdvToolBar::gpLeft);
+    P.Prop(L"GroupIndex", &C::GetGroupIndex, &C::SetGroupIndex).Default(0);
+    P.Prop(L"Down", &C::GetDown, &C::SetDown).Default(false);
+    P.Prop(L"DropDownButton", &C::GetDropDownButton, &C::SetDropDownButton).Default(false);
+    P.Prop(L"DropDownMenu", &C::GetDropDownMenu, &C::SetDropDownMenu);
+    P.Prop(L"DropDownSplit", &C::GetDropDownSplit, &C::SetDropDownSplit).Default(true);
+    P.Prop(L"Glyph", &C::GetGlyph, &C::SetGlyph);
+    P.Prop(L"ImageIndex", &C::GetImageIndex, &C::SetImageIndex).Default(-1);
+    P.Prop(L"ParentStyler", &C::GetParentStyler, &C::SetParentStyler).Default(true);
+    P.Prop(L"Shaded", &C::GetShaded, &C::SetShaded).Default(true);
+    P.Prop(L"ShowCaption", &C::GetShowCaption, &C::SetShowCaption).Default(false);
+    P.Prop(L"Style", &C::GetStyle, &C::SetStyle).Default(tasButton);
+    P.Prop(L"Transparent", &C::GetTransparent, &C::SetTransparent).Default(true);
+    P.Prop(L"Version", &C::GetVersion, &C::SetVersion).Stored(false);
+    P.Prop(L"OnMouseEnter", &C::OnMouseEnter);
+    P.Prop(L"OnMouseLeave", &C::OnMouseLeave);
+    P.Prop(L"OnDropDown", &C::OnDropDown);
+}
+
+T_PUBLISHED(TAdvToolBarSeparator) {
+    P.Unit(L"AdvToolBar");
+    P.Prop(L"SeparatorStyle", &C::GetSeparatorStyle, &C::SetSeparatorStyle).Default(ssOffice2003);
+    P.Prop(L"LineColor", &C::GetLineColor, &C::SetLineColor).Type(TypeInfoTColor()).Default(clBtnShadow);
+}
+
+T_PUBLISHED(TAdvCustomToolBar) {
+    P.Unit(L"AdvToolBar");
+    P.Prop(L"AllowFloating", &C::GetAllowFloating, &C::SetAllowFloating).Default(true);
+    P.Prop(L"AntiAlias", &C::GetAntiAliasOrd, &C::SetAntiAliasOrd).Type(AntiAliasTypeInfo()).Default(1);
+    P.Prop(L"AutoArrangeButtons", &C::GetAutoArrangeButtons, &C::SetAutoArrangeButtons).Default(true);
+    P.Prop(L"AutoDockOnClose", &C::GetAutoDockOnClose, &C::SetAutoDockOnClose).Default(false);
+    P.Prop(L"AutoMDIButtons", &C::GetAutoMDIButtons, &C::SetAutoMDIButtons).Default(false);
+    P.Prop(L"AutoOptionMenu", &C::GetAutoOptionMenu, &C::SetAutoOptionMenu).Default(false);
+    P.Prop(L"AutoPositionControls", &C::GetAutoPositionControls, &C::SetAutoPositionControls).Default(true);
+    P.Prop(L"AutoSize").Default(true);
+    P.Prop(L"Locked", &C::GetLocked, &C::SetLocked).Default(false);
+    P.Prop(L"Caption", &C::GetCaption, &C::SetCaption);
+    P.Prop(L"CaptionFont", &C::GetCaptionFont, &C::SetCaptionFont);
+    P.Prop(L"CaptionHeight", &C::GetCaptionHeight, &C::SetCaptionHeight).Default(16);
+    P.Prop(L"CaptionPosition", &C::GetCaptionPosition, &C::SetCaptionPosition).Default(AdvToolBar::cpTop);
+    P.Prop(L"CaptionAlignment", &C::GetCaptionAlignment, &C::SetCaptionAlignment).Default(taLeftJustify);
+    P.Prop(L"CompactCaption", &C::GetCompactCaption, &C::SetCompactCaption);
+    P.Prop(L"CompactImageIndex", &C::GetCompactImageIndex, &C::SetCompactImageIndex).Default(-1);
+    P.Prop(L"ShowCaption", &C::GetShowCaption, &C::SetShowCaption).Default(false);
+    P.Prop(L"HintOptionButton", &C::GetHintOptionButton, &C::SetHintOptionButton);
+    P.Prop(L"HintCloseButton", &C::GetHintCloseButton, &C::SetHintCloseButton);
+    P.Prop(L"ShowRightHandle", &C::GetShowRightHandle, &C::SetShowRightHandle).Default(true);
+    P.Prop(L"ShowClose", &C::GetShowClose, &C::SetShowClose).Default(true);
+    P.Prop(L"ShowOptionIndicator", &C::GetShowOptionIndicator, &C::SetShowOptionIndicator).Default(true);
+    P.Prop(L"DockableTo", &C::GetDockableTo, &C::SetDockableTo).Default(TDockableTo{daLeft, daTop, daRight, daBottom});
+    P.Prop(L"DockMode", &C::GetDockMode, &C::SetDockMode).Default(dmAll);
+    P.Prop(L"FullSize", &C::GetFullSize, &C::SetFullSize).Default(false);
+    P.Prop(L"TextAutoOptionMenu", &C::GetTextAutoOptionMenu, &C::SetTextAutoOptionMenu);
+    P.Prop(L"TextOptionMenu", &C::GetTextOptionMenu, &C::SetTextOptionMenu);
+    P.Prop(L"ParentStyler", &C::GetParentStyler, &C::SetParentStyler).Default(true);
+    P.Prop(L"ToolBarStyler", &C::GetToolBarStyler, &C::SetToolBarStyler);
+    P.Prop(L"Images", &C::GetImages, &C::SetImages);
+    P.Prop(L"DisabledImages", &C::GetDisabledImages, &C::SetDisabledImages);
+    P.Prop(L"OptionMenu", &C::GetOptionMenu, &C::SetOptionMenu);
+    P.Prop(L"ParentOptionPicture", &C::GetParentOptionPicture, &C::SetParentOptionPicture).Default(true);
+    P.Prop(L"Persistence", &C::GetPersistence, &C::SetPersistence);
+    P.Prop(L"ToolBarIndex", &C::GetToolBarIndex, &C::SetToolBarIndex).Stored(false);
+    P.Prop(L"Version", &C::GetVersion, &C::SetVersion).Stored(false);
+    P.Prop(L"ParentShowHint").Default(false);
+    P.Prop(L"ShowHint").Default(true);
+    P.Prop(L"OnClose", &C::OnClose);
+    P.Prop(L"OnOptionClick", &C::OnOptionClick);
+    P.Prop(L"OnUnDocked", &C::OnUnDocked);
+}

@@ -1,0 +1,403 @@
+// Toolbars and their items: the toolbar control (docked, floating or fixed
+// on a ribbon page, where it shows a group caption), the light-weight
+// toolbar buttons and separators painted on their bar's canvas, and the
+// link of toolbars to the toolbar styler.
+#pragma once
+
+#include "AdvMenus.h"
+#include "AdvToolBarStyler.h"
+#include "ImgList.h"
+
+#include <vector>
+
+class TAdvCustomToolBar;
+class TAdvQuickAccessToolBar;
+
+enum TToolBarState { tsDocked, tsFloating, tsFixed };
+T_ENUM_INFO(TToolBarState, tsDocked, tsFloating, tsFixed);
+
+using TDockableTo = TSet<TDockAlign>;
+T_SET_INFO(TDockableTo, TDockAlign)
+
+enum TDockMode { dmAll, dmAllParentDockPanels, dmParentDockPanelOnly };
+T_ENUM_INFO(TDockMode, dmAll, dmAllParentDockPanels, dmParentDockPanelOnly);
+
+namespace AdvToolBar {
+enum TCaptionPosition { cpTop, cpBottom };
+T_ENUM_INFO(TCaptionPosition, cpTop, cpBottom);
+}  // namespace AdvToolBar
+
+enum TAdvToolButtonStyle { tasButton, tasCheck };
+T_ENUM_INFO(TAdvToolButtonStyle, tasButton, tasCheck);
+
+enum TAdvButtonState { absUp, absDisabled, absDown, absDropDown, absExclusive };
+T_ENUM_INFO(TAdvButtonState, absUp, absDisabled, absDown, absDropDown, absExclusive);
+
+namespace AdvToolBar {
+enum TGlyphPosition { gpLeft, gpTop, gpRight, gpBottom };
+T_ENUM_INFO(TGlyphPosition, gpLeft, gpTop, gpRight, gpBottom);
+}  // namespace AdvToolBar
+
+enum TAdvSeparatorStyle { ssOffice2003, ssBlank };
+T_ENUM_INFO(TAdvSeparatorStyle, ssOffice2003, ssBlank);
+
+// ---------------------------------------------------------------------------
+// Items
+
+// What an item asks of the bar it sits on: a toolbar, or the ribbon's
+// quick-access toolbar (which lives in the ribbon library).
+class IAdvToolBarItemHost {
+public:
+    virtual TCustomAdvToolBarStyler* ItemHostStyler() = 0;
+    virtual TCustomImageList* ItemHostImages() = 0;
+    virtual TCustomImageList* ItemHostDisabledImages() = 0;
+    // Called before an item fires its click (a quick-access toolbar hides
+    // its overflow window).
+    virtual void ItemHostClicking(TControl* Item) = 0;
+
+protected:
+    ~IAdvToolBarItemHost() = default;
+};
+
+// Binds an item to the toolbar (or quick-access toolbar) it sits on.
+class TAdvCustomToolBarControl : public TGraphicControl {
+    T_CLASS(TAdvCustomToolBarControl, TGraphicControl)
+    T_PUBLISHED_ACCESS
+public:
+    explicit TAdvCustomToolBarControl(TComponent* AOwner);
+
+    TAdvCustomToolBar* GetAdvToolBar() const { return FAdvToolBar; }
+    virtual void SetAdvToolBar(TAdvCustomToolBar* Value);
+    TControl* GetAdvQuickAccessToolBar() const { return FAdvQuickAccessToolBar; }
+    // The bar the item sits on, whichever kind it is (null when none).
+    IAdvToolBarItemHost* GetHost() const;
+    TDockAlign GetPosition() const { return FPosition; }
+    void SetPosition(TDockAlign Value);
+    void SetParent(TWinControl* AParent) override;
+
+protected:
+    // The styler of the owning bar (the pager's for a quick-access toolbar).
+    TCustomAdvToolBarStyler* BarStyler() const;
+    // The owning bar's image lists.
+    TCustomImageList* BarImages() const;
+    TCustomImageList* BarDisabledImages() const;
+
+    TAdvCustomToolBar* FAdvToolBar = nullptr;
+    TControl* FAdvQuickAccessToolBar = nullptr;
+    TDockAlign FPosition = daTop;
+};
+
+class TAdvCustomToolBarButton : public TAdvCustomToolBarControl {
+    T_CLASS(TAdvCustomToolBarButton, TAdvCustomToolBarControl)
+    T_PUBLISHED_ACCESS
+public:
+    explicit TAdvCustomToolBarButton(TComponent* AOwner);
+    ~TAdvCustomToolBarButton() override;
+
+    void Click() override;
+    void WndProc(TMessage& Message) override;
+    void Loaded() override;
+
+    bool GetDown() const { return FDown; }
+    void SetDown(bool Value);
+    int32_t GetGroupIndex() const { return FGroupIndex; }
+    void SetGroupIndex(int32_t Value);
+    bool GetAllowAllUp() const { return FAllowAllUp; }
+    void SetAllowAllUp(bool Value) { FAllowAllUp = Value; }
+    TAdvToolButtonStyle GetStyle() const { return FStyle; }
+    void SetStyle(TAdvToolButtonStyle Value);
+    int32_t GetImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int32_t Value);
+    bool GetShowCaption() const { return FShowCaption; }
+    void SetShowCaption(bool Value);
+    bool GetTransparent() const { return FTransparent; }
+    void SetTransparent(bool Value);
+    bool GetShaded() const { return FShaded; }
+    void SetShaded(bool Value) { FShaded = Value; }
+    bool GetParentStyler() const { return FParentStyler; }
+    void SetParentStyler(bool Value);
+    bool GetDropDownButton() const { return FDropDownButton; }
+    void SetDropDownButton(bool Value);
+    bool GetDropDownSplit() const { return FDropDownSplit; }
+    void SetDropDownSplit(bool Value) { FDropDownSplit = Value; Invalidate(); }
+    TAdvPopupMenu* GetDropDownMenu() const { return FDropDownMenu; }
+    void SetDropDownMenu(TAdvPopupMenu* Value);
+    AdvToolBar::TGlyphPosition GetGlyphPosition() const { return FGlyphPosition; }
+    void SetGlyphPosition(AdvToolBar::TGlyphPosition Value);
+    bool GetCanRotate() const { return FCanRotate; }
+    void SetCanRotate(bool Value) { FCanRotate = Value; }
+    int32_t GetSpacing() const { return FSpacing; }
+    AdvToolBar::TButtonAppearance* GetAppearance() const { return FAppearance; }
+    void SetAppearance(AdvToolBar::TButtonAppearance* Value) { FAppearance->Assign(Value); }
+    TBitmap* GetGlyph() const { return FGlyph; }
+    void SetGlyph(TBitmap* Value) { FGlyph->Assign(Value); }
+    bool GetForceImageIndex() const { return FForceImageIndex; }
+    void SetForceImageIndex(bool Value) { FForceImageIndex = Value; }
+    TAdvButtonState GetState() const { return FState; }
+    bool GetMouseInControl() const { return FMouseInControl; }
+    // Position in the owning toolbar's control list (-1 without toolbar).
+    int GetIndex() const;
+    String GetVersion() const;
+    void SetVersion(const String&) {}
+    virtual int32_t GetVersionNr() const;
+
+    TNotifyEvent OnMouseEnter;
+    TNotifyEvent OnMouseLeave;
+    TNotifyEvent OnDropDown;
+
+protected:
+    void Paint() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void ActionChange(TObject* Sender, bool CheckDefaults) override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void AdjustSize() override;
+    virtual void DrawButtonBackground(TCanvas* ACanvas);
+    virtual void DrawButtonContent(TCanvas* ACanvas, const TRect& R, TColor TextColor);
+    virtual bool IsMenuButton() const { return false; }
+    // The appearance painting reads: the styler's when ParentStyler.
+    AdvToolBar::TButtonAppearance* CurrentAppearance() const;
+    void UpdateExclusive();
+    void CMButtonPressed(TMessage& Message);
+
+    int32_t FGroupIndex = 0;
+    TBitmap* FGlyph;
+    bool FDown = false;
+    bool FAllowAllUp = false;
+    int32_t FSpacing = 4;
+    bool FTransparent = true;
+    int32_t FOffSet = 4;
+    bool FMouseInControl = false;
+    bool FShaded = true;
+    TAdvToolButtonStyle FStyle = tasButton;
+    bool FDropDownButton = false;
+    TAdvPopupMenu* FDropDownMenu = nullptr;
+    bool FParentStyler = true;
+    TAdvButtonState FState = absUp;
+    AdvToolBar::TGlyphPosition FGlyphPosition = AdvToolBar::gpLeft;
+    bool FMouseDownInControl = false;
+    int32_t FDropDownSectWidth = 12;
+    int32_t FImageIndex = -1;
+    AdvToolBar::TButtonAppearance* FAppearance;
+    bool FShowCaption = false;
+    bool FInitialDown = false;
+    bool FDropDownSplit = true;
+    bool FForceImageIndex = false;
+    bool FCanRotate = true;
+
+private:
+    void AppearanceChanged(TObject*) { Invalidate(); }
+};
+
+class TAdvToolBarButton : public TAdvCustomToolBarButton {
+    T_CLASS(TAdvToolBarButton, TAdvCustomToolBarButton)
+public:
+    using TAdvCustomToolBarButton::TAdvCustomToolBarButton;
+};
+
+class TAdvToolBarSeparator : public TAdvCustomToolBarControl {
+    T_CLASS(TAdvToolBarSeparator, TAdvCustomToolBarControl)
+    T_PUBLISHED_ACCESS
+public:
+    explicit TAdvToolBarSeparator(TComponent* AOwner);
+    void Assign(TPersistent* Source) override;
+    TAdvSeparatorStyle GetSeparatorStyle() const { return FSeparatorStyle; }
+    void SetSeparatorStyle(TAdvSeparatorStyle Value);
+    TColor GetLineColor() const { return FLineColor; }
+    void SetLineColor(TColor Value);
+
+protected:
+    void Paint() override;
+
+private:
+    TAdvSeparatorStyle FSeparatorStyle = ssOffice2003;
+    TColor FLineColor = clBtnShadow;
+};
+
+// ---------------------------------------------------------------------------
+// The toolbar
+
+class TAdvCustomToolBar : public TCustomControl, public IAdvToolBarStylerClient, public IAdvToolBarItemHost {
+    T_CLASS(TAdvCustomToolBar, TCustomControl)
+    T_PUBLISHED_ACCESS
+public:
+    explicit TAdvCustomToolBar(TComponent* AOwner);
+    ~TAdvCustomToolBar() override;
+
+    void Loaded() override;
+    void SetParent(TWinControl* AParent) override;
+    void WndProc(TMessage& Message) override;
+
+    // Styler link.
+    TCustomAdvToolBarStyler* GetToolBarStyler() const { return FToolBarStyler; }
+    void SetToolBarStyler(TCustomAdvToolBarStyler* Value);
+    TCustomAdvToolBarStyler* GetCurrentToolBarStyler() const { return FCurrentToolBarStyler; }
+    bool GetParentStyler() const { return FParentStyler; }
+    void SetParentStyler(bool Value);
+    void StylerChanged(int Kind) override;
+
+    // Properties.
+    const String& GetCaption() const { return FCaption; }
+    void SetCaption(const String& Value);
+    TFont* GetCaptionFont() const { return FCaptionFont; }
+    void SetCaptionFont(TFont* Value) { FCaptionFont->Assign(Value); }
+    int32_t GetCaptionHeight() const { return FCaptionHeight; }
+    void SetCaptionHeight(int32_t Value);
+    AdvToolBar::TCaptionPosition GetCaptionPosition() const { return FCaptionPosition; }
+    void SetCaptionPosition(AdvToolBar::TCaptionPosition Value);
+    TAlignment GetCaptionAlignment() const { return FCaptionAlignment; }
+    void SetCaptionAlignment(TAlignment Value);
+    bool GetShowCaption() const { return FShowCaption; }
+    void SetShowCaption(bool Value);
+    bool GetShowRightHandle() const { return FShowRightHandle; }
+    void SetShowRightHandle(bool Value);
+    bool GetShowOptionIndicator() const { return FShowOptionIndicator; }
+    void SetShowOptionIndicator(bool Value);
+    bool GetShowClose() const { return FShowClose; }
+    void SetShowClose(bool Value) { FShowClose = Value; }
+    bool GetAllowFloating() const { return FAllowFloating; }
+    void SetAllowFloating(bool Value) { FAllowFloating = Value; }
+    bool GetLocked() const { return FLocked; }
+    void SetLocked(bool Value) { FLocked = Value; }
+    bool GetFullSize() const { return FFullSize; }
+    void SetFullSize(bool Value) { FFullSize = Value; }
+    bool GetAutoArrangeButtons() const { return FAutoArrangeButtons; }
+    void SetAutoArrangeButtons(bool Value) { FAutoArrangeButtons = Value; }
+    bool GetAutoPositionControls() const { return FAutoPositionControls; }
+    void SetAutoPositionControls(bool Value);
+    bool GetAutoOptionMenu() const { return FAutoOptionMenu; }
+    void SetAutoOptionMenu(bool Value) { FAutoOptionMenu = Value; }
+    bool GetAutoDockOnClose() const { return FAutoDockOnClose; }
+    void SetAutoDockOnClose(bool Value) { FAutoDockOnClose = Value; }
+    bool GetAutoMDIButtons() const { return FAutoMDIButtons; }
+    void SetAutoMDIButtons(bool Value) { FAutoMDIButtons = Value; }
+    TDockableTo GetDockableTo() const { return FDockableTo; }
+    void SetDockableTo(TDockableTo Value) { FDockableTo = Value; }
+    TDockMode GetDockMode() const { return FDockMode; }
+    void SetDockMode(TDockMode Value) { FDockMode = Value; }
+    TAntiAlias GetAntiAlias() const { return FAntiAlias; }
+    void SetAntiAlias(TAntiAlias Value) { FAntiAlias = Value; Invalidate(); }
+    int32_t GetAntiAliasOrd() const { return FAntiAlias; }
+    void SetAntiAliasOrd(int32_t Value) { SetAntiAlias(static_cast<TAntiAlias>(Value)); }
+    const String& GetTextAutoOptionMenu() const { return FTextAutoOptionMenu; }
+    void SetTextAutoOptionMenu(const String& Value) { FTextAutoOptionMenu = Value; }
+    const String& GetTextOptionMenu() const { return FTextOptionMenu; }
+    void SetTextOptionMenu(const String& Value) { FTextOptionMenu = Value; }
+    const String& GetHintOptionButton() const { return FHintOptionButton; }
+    void SetHintOptionButton(const String& Value) { FHintOptionButton = Value; }
+    const String& GetHintCloseButton() const { return FHintCloseButton; }
+    void SetHintCloseButton(const String& Value) { FHintCloseButton = Value; }
+    const String& GetCompactCaption() const { return FCompactCaption; }
+    void SetCompactCaption(const String& Value) { FCompactCaption = Value; }
+    int32_t GetCompactImageIndex() const { return FCompactImageIndex; }
+    void SetCompactImageIndex(int32_t Value) { FCompactImageIndex = Value; }
+    bool GetParentOptionPicture() const { return FParentOptionPicture; }
+    void SetParentOptionPicture(bool Value) { FParentOptionPicture = Value; }
+    TCustomImageList* GetImages() const { return FImages; }
+    void SetImages(TCustomImageList* Value);
+    TCustomImageList* GetDisabledImages() const { return FDisabledImages; }
+    void SetDisabledImages(TCustomImageList* Value);
+    TPopupMenu* GetOptionMenu() const { return FOptionMenu; }
+    void SetOptionMenu(TPopupMenu* Value);
+    TPersistence* GetPersistence() const { return FPersistence; }
+    void SetPersistence(TPersistence* Value) { FPersistence->Assign(Value); }
+    TToolBarState GetToolBarState() const { return FToolBarState; }
+    TDockAlign GetPosition() const { return FPosition; }
+    // Position among the toolbars of its ribbon page, -1 elsewhere.
+    int32_t GetToolBarIndex() const;
+    void SetToolBarIndex(int32_t Value);
+    String GetVersion() const;
+    void SetVersion(const String&) {}
+    int32_t GetVersionNr() const;
+
+    // The control list (layout order) and its upkeep.
+    int GetToolBarControlCount() const { return static_cast<int>(FATBControls.size()); }
+    TControl* GetToolBarControls(int Index) const;
+    void AddToolBarControl(TControl* AControl);
+    void RemoveToolBarControl(TControl* AControl);
+    // Lines the controls up (from left to right, or in button rows on a
+    // ribbon page) and sizes the toolbar to them when AutoSize.
+    void UpdateSize();
+    void ArrangeControls();
+    // The rectangle that the controls are placed in.
+    TRect GetControlsRect();
+    // A ribbon-page toolbar: the bar of a TAdvPage (fixed, caption bottom).
+    bool IsOnRibbonPage() const;
+    // Toolbar buttons of one group raise the others; the broadcast of CM_BUTTONPRESSED.
+    void ButtonPressed(int32_t GroupIndex, TControl* Button);
+
+    TCustomAdvToolBarStyler* ItemHostStyler() override { return FCurrentToolBarStyler; }
+    TCustomImageList* ItemHostImages() override { return FImages; }
+    TCustomImageList* ItemHostDisabledImages() override { return FDisabledImages; }
+    void ItemHostClicking(TControl*) override {}
+
+    TNotifyEvent OnClose;
+    TNotifyEvent OnOptionClick;
+    TNotifyEvent OnUnDocked;
+
+protected:
+    void Paint() override;
+    void Resize() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void AlignControls(TControl* AControl, TRect& Rect) override;
+    void CMControlChange(TMessage& Message);
+    void CMMouseEnter(TMessage& Message);
+    void CMMouseLeave(TMessage& Message);
+    void ApplyStylerToControls();
+    void DrawCaption(TCanvas* ACanvas, const TRect& R);
+
+    TAntiAlias FAntiAlias = aaClearType;
+    std::vector<TControl*> FATBControls;
+    TCustomAdvToolBarStyler* FInternalToolBarStyler;
+    TCustomAdvToolBarStyler* FToolBarStyler = nullptr;
+    TCustomAdvToolBarStyler* FCurrentToolBarStyler;
+    bool FParentStyler = true;
+    int32_t FDragGripWidth = 7;
+    int32_t FPopupIndicatorWidth = 14;
+    TDockAlign FPosition = daTop;
+    TToolBarState FToolBarState = tsDocked;
+    bool FFullSize = false;
+    TDockableTo FDockableTo{daLeft, daTop, daRight, daBottom};
+    String FCaption;
+    TFont* FCaptionFont;
+    bool FShowOptionIndicator = true;
+    bool FShowClose = true;
+    int32_t FCaptionHeight = 16;
+    TCustomImageList* FImages = nullptr;
+    TCustomImageList* FDisabledImages = nullptr;
+    bool FShowRightHandle = true;
+    TPersistence* FPersistence;
+    TPopupMenu* FOptionMenu = nullptr;
+    bool FAllowFloating = true;
+    bool FLocked = false;
+    bool FAutoOptionMenu = false;
+    String FHintOptionButton;
+    String FHintCloseButton;
+    String FTextAutoOptionMenu = L"Add or Remove Buttons";
+    String FTextOptionMenu = L"Options";
+    bool FAutoArrangeButtons = true;
+    bool FAutoMDIButtons = false;
+    bool FAutoDockOnClose = false;
+    bool FShowCaption = false;
+    AdvToolBar::TCaptionPosition FCaptionPosition = AdvToolBar::cpTop;
+    TAlignment FCaptionAlignment = taLeftJustify;
+    bool FHot = false;
+    bool FAutoPositionControls = true;
+    String FCompactCaption;
+    int32_t FCompactImageIndex = -1;
+    bool FParentOptionPicture = true;
+    bool FPropertiesLoaded = false;
+    TDockMode FDockMode = dmAll;
+    bool FInternalControlPositioning = false;
+    bool FDestroying = false;
+
+public:
+    // Finds the styler in force again: its own, else the container's.
+    void ResolveStyler();
+};
+
+class TAdvToolBar : public TAdvCustomToolBar {
+    T_CLASS(TAdvToolBar, TAdvCustomToolBar)
+public:
+    using TAdvCustomToolBar::TAdvCustomToolBar;
+};

@@ -1,0 +1,291 @@
+// The ribbon: a ribbon form holding a toolbar pager with pages, page groups
+// and the quick-access toolbar, read from a description and driven through
+// real windows and messages.
+#include <gtest/gtest.h>
+
+#include "ActnList.h"
+#include "AdvQuickAccessToolBar.h"
+#include "AdvToolBarForm.h"
+#include "AdvToolBarPager.h"
+#include "AdvToolBarStylers.h"
+#include "RibbonClasses.h"
+#include "Streaming.h"
+#include "TypInfo.h"
+#include "WindowTest.h"
+
+#include <vector>
+
+using namespace testsupport;
+
+// A ribbon form whose handlers the description binds by name.
+class TRibbonTestForm : public TAdvToolBarForm {
+    T_CLASS(TRibbonTestForm, TAdvToolBarForm)
+public:
+    TRibbonTestForm() : TAdvToolBarForm(nullptr, 0) {}
+    void ToolBarPagerChange(TObject*) { Changes.push_back(Pager()->GetActivePageIndex()); }
+    void NewExecute(TObject*) { ++News; }
+    TAdvToolBarPager* Pager() { return dynamic_cast<TAdvToolBarPager*>(FindComponent(L"ToolBarPager")); }
+    std::vector<int> Changes;
+    int News = 0;
+};
+
+T_PUBLISHED(TRibbonTestForm) {
+    P.Method(L"ToolBarPagerChange", &C::ToolBarPagerChange);
+    P.Method(L"NewExecute", &C::NewExecute);
+}
+
+namespace {
+
+// Gradient faces: a probe near the start of a gradient lies within a few
+// steps of its first colour.
+::testing::AssertionResult Near(TColor Actual, TColor Expected, int Tolerance = 10) {
+    Actual = ColorToRGB(Actual);
+    Expected = ColorToRGB(Expected);
+    int dr = abs(GetRValue(Actual) - GetRValue(Expected)), dg = abs(GetGValue(Actual) - GetGValue(Expected)),
+        db = abs(GetBValue(Actual) - GetBValue(Expected));
+    if (dr <= Tolerance && dg <= Tolerance && db <= Tolerance) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << std::hex << "0x" << Actual << " is not near 0x" << Expected;
+}
+
+const wchar_t* const kDescription =
+    L"object RibbonTestForm: TRibbonTestForm\n"
+    L"  Left = 500\n"
+    L"  Top = 300\n"
+    L"  ClientWidth = 500\n"
+    L"  ClientHeight = 300\n"
+    L"  object ActionList1: TActionList\n"
+    L"    object FileNewAction: TAction\n"
+    L"      Caption = 'New script'\n"
+    L"      OnExecute = NewExecute\n"
+    L"    end\n"
+    L"  end\n"
+    L"  object AdvToolBarOfficeStyler: TAdvToolBarOfficeStyler\n"
+    L"    Style = bsOffice2007Luna\n"
+    L"    PagerCaption.TextColor = clBlue\n"
+    L"  end\n"
+    L"  object ToolBarPager: TAdvToolBarPager\n"
+    L"    Left = 0\n"
+    L"    Top = 0\n"
+    L"    Width = 500\n"
+    L"    Height = 130\n"
+    L"    ActivePage = ScriptTools\n"
+    L"    Caption.Caption = 'Ribbon test'\n"
+    L"    CaptionButtons = [cbClose, cbMinimize, cbMaximize]\n"
+    L"    ToolBarStyler = AdvToolBarOfficeStyler\n"
+    L"    Persistence.Enabled = False\n"
+    L"    ShowHelpButton = False\n"
+    L"    OnChange = ToolBarPagerChange\n"
+    L"    object ScriptTools: TAdvPage\n"
+    L"      Caption = 'Script'\n"
+    L"      ShortCutHint = 'S'\n"
+    L"      object RunToolBar: TAdvToolBar\n"
+    L"        Left = 3\n"
+    L"        Top = 3\n"
+    L"        Caption = 'Step Control'\n"
+    L"        CaptionPosition = cpBottom\n"
+    L"        CaptionAlignment = taCenter\n"
+    L"        ShowCaption = True\n"
+    L"        ShowRightHandle = False\n"
+    L"        object RunButton: TAdvToolBarButton\n"
+    L"          Left = 2\n"
+    L"          Top = 2\n"
+    L"        end\n"
+    L"      end\n"
+    L"      object StepsToolbar: TAdvToolBar\n"
+    L"        Left = 100\n"
+    L"        Top = 3\n"
+    L"        Caption = 'Edit Steps'\n"
+    L"        ShowCaption = True\n"
+    L"        ShowRightHandle = False\n"
+    L"      end\n"
+    L"    end\n"
+    L"    object UnitsTools: TAdvPage\n"
+    L"      Caption = 'Units'\n"
+    L"    end\n"
+    L"    object ActionTools: TAdvPage\n"
+    L"      Caption = 'Actions'\n"
+    L"    end\n"
+    L"    object AdvQuickAccessToolBar: TAdvQuickAccessToolBar\n"
+    L"      ShowCustomizeOption = False\n"
+    L"      object NewScriptButton: TAdvToolBarButton\n"
+    L"        Action = FileNewAction\n"
+    L"      end\n"
+    L"    end\n"
+    L"  end\n"
+    L"end\n";
+
+class RibbonTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterRibbonClasses();
+        RegisterComponentClass<TActionList>();
+        RegisterComponentClass<TAction>();
+        Form = new TRibbonTestForm();
+        ReadComponentText(kDescription, Form);
+        Pager = Form->Pager();
+        ASSERT_NE(Pager, nullptr);
+    }
+    void TearDown() override { Free(Form); }
+    template <class T>
+    T* Find(const wchar_t* Name) {
+        return dynamic_cast<T*>(Form->FindComponent(Name));
+    }
+    void ClickAt(TWinControl* Control, int X, int Y) {
+        SendMouse(Control, WM_MOUSEMOVE, X, Y);
+        SendMouse(Control, WM_LBUTTONDOWN, X, Y, MK_LBUTTON);
+        SendMouse(Control, WM_LBUTTONUP, X, Y);
+        PumpPending();
+    }
+
+    TRibbonTestForm* Form = nullptr;
+    TAdvToolBarPager* Pager = nullptr;
+};
+
+TEST_F(RibbonTest, DescriptionBuildsPagesGroupsAndTheQuickAccessToolBar) {
+    auto* script = Find<TAdvPage>(L"ScriptTools");
+    auto* units = Find<TAdvPage>(L"UnitsTools");
+    auto* actions = Find<TAdvPage>(L"ActionTools");
+    ASSERT_TRUE(script && units && actions);
+    EXPECT_EQ(Form->GetPager(), Pager);
+    ASSERT_EQ(Pager->GetAdvPageCount(), 3);
+    EXPECT_EQ(Pager->IndexOfPage(actions), 2);
+    EXPECT_EQ(actions->GetPageIndex(), 2);
+    // The stream's ActivePage selects the page silently.
+    EXPECT_EQ(Pager->GetActivePage(), script);
+    EXPECT_TRUE(Form->Changes.empty());
+    EXPECT_TRUE(script->GetVisible());
+    EXPECT_FALSE(units->GetVisible());
+    EXPECT_EQ(Pager->GetCaption()->GetCaption(), L"Ribbon test");
+    EXPECT_EQ(Pager->CurrentToolBarStyler(), Find<TAdvToolBarOfficeStyler>(L"AdvToolBarOfficeStyler"));
+    // The groups sit side by side 3 pixels apart at Top 3 and take the
+    // pager's styler.
+    ASSERT_EQ(script->GetAdvToolBarCount(), 2);
+    TAdvToolBar* run = script->GetAdvToolBars(0);
+    TAdvToolBar* steps = script->GetAdvToolBars(1);
+    EXPECT_EQ(run->GetName(), L"RunToolBar");
+    EXPECT_EQ(run->GetLeft(), 3);
+    EXPECT_EQ(run->GetTop(), 3);
+    EXPECT_EQ(steps->GetLeft(), run->GetLeft() + run->GetWidth() + 3);
+    EXPECT_EQ(run->GetCurrentToolBarStyler(), Pager->CurrentToolBarStyler());
+    EXPECT_EQ(run->GetToolBarIndex(), 0);
+    EXPECT_EQ(steps->GetToolBarIndex(), 1);
+    // The quick-access toolbar is the pager's, in the caption bar.
+    auto* qat = Find<TAdvQuickAccessToolBar>(L"AdvQuickAccessToolBar");
+    ASSERT_NE(qat, nullptr);
+    EXPECT_EQ(Pager->GetQuickAccessToolBar(), qat);
+    EXPECT_LT(qat->GetTop() + qat->GetHeight(), Pager->GetCaption()->GetHeight() + 1);
+    EXPECT_EQ(Find<TAdvToolBarButton>(L"NewScriptButton")->GetAdvQuickAccessToolBar(), qat);
+    // The page fills the pager's page rectangle.
+    TRect pr = Pager->GetPageRect();
+    EXPECT_EQ(script->GetBoundsRect(), pr);
+    EXPECT_EQ(pr.Top, Pager->GetCaption()->GetHeight() + Pager->GetTabSettings()->GetHeight());
+}
+
+TEST_F(RibbonTest, TabsLieLeftToRightFromTheStartMarginWithoutOverlap) {
+    int previousRight = Pager->GetTabAreaRect().Left;
+    EXPECT_EQ(Pager->GetTabRect(0).Left, Pager->GetTabSettings()->GetStartMargin());
+    for (int i = 0; i < Pager->GetAdvPageCount(); ++i) {
+        TRect r = Pager->GetTabRect(i);
+        EXPECT_GE(r.Left, previousRight) << i;
+        EXPECT_GT(r.Width(), 20) << i;
+        EXPECT_EQ(r.Top, Pager->GetCaption()->GetHeight());
+        EXPECT_EQ(Pager->TabAtPoint(r.Left + r.Width() / 2, r.Top + r.Height() / 2), i);
+        previousRight = r.Right + Pager->GetTabSettings()->GetSpacing();
+    }
+    // A hidden tab takes no place; the next one moves left into it.
+    TRect unitsTab = Pager->GetTabRect(1);
+    Find<TAdvPage>(L"UnitsTools")->SetTabVisible(false);
+    EXPECT_EQ(Pager->GetTabRect(1).Left, -1);
+    EXPECT_EQ(Pager->GetTabRect(2).Left, unitsTab.Left);
+}
+
+TEST_F(RibbonTest, ActivePageIndexChangesOnlyForAnotherPageInTheList) {
+    struct Case {
+        int Set;
+        int Active;
+        size_t Changes;
+    } cases[] = {{0, 0, 0}, {5, 0, 0}, {-1, 0, 0}, {2, 2, 1}, {2, 2, 1}, {1, 1, 2}};
+    for (const Case& c : cases) {
+        Pager->SetActivePageIndex(c.Set);
+        EXPECT_EQ(Pager->GetActivePageIndex(), c.Active) << c.Set;
+        EXPECT_EQ(Form->Changes.size(), c.Changes) << c.Set;
+    }
+    // OnChanging may refuse.
+    struct Veto {
+        void Changing(TObject*, int, int, bool& Allow) { Allow = false; }
+    } veto;
+    Pager->OnChanging = TTabChangingEvent(&veto, &Veto::Changing);
+    Pager->SetActivePageIndex(0);
+    EXPECT_EQ(Pager->GetActivePageIndex(), 1);
+    Pager->OnChanging = TTabChangingEvent();
+    // Moving a page keeps the active page active at its new index.
+    Find<TAdvPage>(L"UnitsTools")->SetPageIndex(0);
+    EXPECT_EQ(Pager->GetActivePage(), Find<TAdvPage>(L"UnitsTools"));
+    EXPECT_EQ(Pager->GetActivePageIndex(), 0);
+}
+
+TEST_F(RibbonTest, ClickOnATabAndOnAQuickAccessButtonThroughRealMessages) {
+    Form->Show();
+    ASSERT_TRUE(PumpAppUntil([&] { return Pager->HandleAllocated() && IsWindowVisible(Pager->GetHandle()); }));
+    TRect tab = Pager->GetTabRect(2);
+    ClickAt(Pager, tab.Left + tab.Width() / 2, tab.Top + tab.Height() / 2);
+    EXPECT_EQ(Pager->GetActivePageIndex(), 2);
+    ASSERT_EQ(Form->Changes.size(), 1u);
+    EXPECT_EQ(Form->Changes[0], 2);
+    EXPECT_TRUE(Find<TAdvPage>(L"ActionTools")->GetVisible());
+    EXPECT_FALSE(Find<TAdvPage>(L"ScriptTools")->GetVisible());
+    auto* qat = Find<TAdvQuickAccessToolBar>(L"AdvQuickAccessToolBar");
+    auto* button = Find<TAdvToolBarButton>(L"NewScriptButton");
+    ClickAt(qat, button->GetLeft() + button->GetWidth() / 2, button->GetTop() + button->GetHeight() / 2);
+    EXPECT_EQ(Form->News, 1);
+}
+
+TEST_F(RibbonTest, PagerPaintsCaptionBarSelectedTabAndPageInTheStylersColours) {
+    auto* styler = Find<TAdvToolBarOfficeStyler>(L"AdvToolBarOfficeStyler");
+    auto bmp = RenderControl(Pager);
+    // The caption bar's upper half starts in the caption colour.
+    EXPECT_TRUE(Near(bmp->Pixel(4, 1), styler->GetPagerCaption()->GetColor()));
+    // The tab row's background beside the tabs.
+    TRect row = Pager->GetTabRowRect();
+    EXPECT_EQ(bmp->Pixel(row.Right - 3, row.Top + row.Height() / 2), styler->GetTabAppearance()->GetBackGround()->GetColor());
+    // The selected tab is drawn from the selected colour at its top.
+    TRect tab = Pager->GetTabRect(0);
+    EXPECT_TRUE(Near(bmp->Pixel(tab.Left + tab.Width() / 2, tab.Top + 3), styler->GetTabAppearance()->GetColorSelected()));
+    // A tab that is neither selected nor hot shows the row behind it.
+    TRect other = Pager->GetTabRect(1);
+    EXPECT_EQ(bmp->Pixel(other.Left + 2, other.Top + 4), styler->GetTabAppearance()->GetBackGround()->GetColor());
+    // The page: its upper part starts in the page colour under its border.
+    auto* page = Find<TAdvPage>(L"ScriptTools");
+    auto pageBmp = RenderControl(page);
+    EXPECT_EQ(pageBmp->Pixel(page->GetWidth() / 2, 0), styler->GetPageAppearance()->GetBorderColor());
+    EXPECT_TRUE(Near(pageBmp->Pixel(page->GetWidth() - 4, 2), styler->GetPageAppearance()->GetColor()));
+    // A group's caption at its bottom in the caption colours.
+    TAdvToolBar* run = page->GetAdvToolBars(0);
+    auto runBmp = RenderControl(run);
+    EXPECT_TRUE(Near(runBmp->Pixel(2, run->GetHeight() - 8), styler->GetCaptionAppearance()->GetCaptionColor()));
+}
+
+TEST(RibbonForm, DropsTheSystemCaptionAndFindsItsPager) {
+    RegisterRibbonClasses();
+    auto* form = new TAdvToolBarForm(nullptr, 0);
+    form->AfterConstruction();
+    form->SetBounds(500, 300, 300, 200);
+    EXPECT_EQ(form->GetPager(), nullptr);
+    auto* pager = new TAdvToolBarPager(form);
+    pager->AfterConstruction();
+    pager->SetParent(form);
+    EXPECT_EQ(form->GetPager(), pager);
+    EXPECT_EQ(pager->GetAlign(), alTop);
+    form->Show();
+    LONG style = GetWindowLongW(form->GetHandle(), GWL_STYLE);
+    EXPECT_EQ(style & WS_CAPTION, static_cast<LONG>(0)) << "the pager draws the caption bar";
+    EXPECT_NE(style & WS_THICKFRAME, 0) << "the frame still sizes the window";
+    // A pager refuses a page or another pager as its parent.
+    auto* inner = new TAdvToolBarPager(nullptr);
+    inner->AfterConstruction();
+    EXPECT_THROW(inner->SetParent(pager), Exception);
+    Free(inner);
+    Free(form);
+}
+
+}  // namespace

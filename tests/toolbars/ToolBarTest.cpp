@@ -1,0 +1,220 @@
+// Toolbars, their buttons and the owner-drawn pop-up menu, read from a form
+// description and driven through real windows and messages.
+#include <gtest/gtest.h>
+
+#include "ActnList.h"
+#include "AdvMenus.h"
+#include "AdvToolBar.h"
+#include "Forms.h"
+#include "Streaming.h"
+#include "ToolbarClasses.h"
+#include "TypInfo.h"
+#include "WindowTest.h"
+
+using namespace testsupport;
+
+// A form whose handlers the description binds by name.
+class TToolBarTestForm : public TForm {
+    T_CLASS(TToolBarTestForm, TForm)
+public:
+    TToolBarTestForm() : TForm(nullptr, 0) {}
+    void SaveExecute(TObject* Sender) {
+        ++Saves;
+        LastSender = Sender;
+    }
+    int Saves = 0;
+    TObject* LastSender = nullptr;
+};
+
+T_PUBLISHED(TToolBarTestForm) { P.Method(L"SaveExecute", &C::SaveExecute); }
+
+namespace {
+
+const wchar_t* const kDescription =
+    L"object ToolBarTestForm: TToolBarTestForm\n"
+    L"  Left = 600\n"
+    L"  Top = 400\n"
+    L"  ClientWidth = 320\n"
+    L"  ClientHeight = 120\n"
+    L"  object Actions: TActionList\n"
+    L"    object SaveAction: TAction\n"
+    L"      Caption = 'Save Script'\n"
+    L"      ImageIndex = 2\n"
+    L"      OnExecute = SaveExecute\n"
+    L"    end\n"
+    L"  end\n"
+    L"  object Styler: TCustomAdvToolBarStyler\n"
+    L"    BorderColor = clNavy\n"
+    L"    Color.Color = $00C0FFC0\n"
+    L"    Color.ColorTo = $00C0FFC0\n"
+    L"    ButtonAppearance.ColorChecked = $000000FF\n"
+    L"    ButtonAppearance.ColorHot = $0000FFFF\n"
+    L"  end\n"
+    L"  object Bar: TAdvToolBar\n"
+    L"    Left = 4\n"
+    L"    Top = 4\n"
+    L"    Height = 26\n"
+    L"    Caption = 'Edit Steps'\n"
+    L"    ToolBarStyler = Styler\n"
+    L"    ShowRightHandle = False\n"
+    L"    object Second: TAdvToolBarButton\n"
+    L"      Left = 60\n"
+    L"      Top = 2\n"
+    L"      Style = tasCheck\n"
+    L"      GroupIndex = 1\n"
+    L"    end\n"
+    L"    object SaveButton: TAdvToolBarButton\n"
+    L"      Left = 10\n"
+    L"      Top = 2\n"
+    L"      Action = SaveAction\n"
+    L"    end\n"
+    L"    object Third: TAdvToolBarButton\n"
+    L"      Left = 90\n"
+    L"      Top = 2\n"
+    L"      Style = tasCheck\n"
+    L"      GroupIndex = 1\n"
+    L"      Down = True\n"
+    L"    end\n"
+    L"    object Sep: TAdvToolBarSeparator\n"
+    L"      Left = 120\n"
+    L"      Top = 2\n"
+    L"    end\n"
+    L"  end\n"
+    L"  object StepPopupMenu: TAdvPopupMenu\n"
+    L"    object AddItem: TMenuItem\n"
+    L"      Action = SaveAction\n"
+    L"    end\n"
+    L"    object Line: TMenuItem\n"
+    L"      Caption = '-'\n"
+    L"    end\n"
+    L"  end\n"
+    L"end\n";
+
+class ToolBarTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterToolbarClasses();
+        RegisterComponentClass<TActionList>();
+        RegisterComponentClass<TAction>();
+        RegisterComponentClass<TMenuItem>();
+        Form = new TToolBarTestForm();
+        ReadComponentText(kDescription, Form);
+        Bar = dynamic_cast<TAdvToolBar*>(Form->FindComponent(L"Bar"));
+        ASSERT_NE(Bar, nullptr);
+    }
+    void TearDown() override { Free(Form); }
+    template <class T>
+    T* Find(const wchar_t* Name) {
+        return dynamic_cast<T*>(Form->FindComponent(Name));
+    }
+
+    TToolBarTestForm* Form = nullptr;
+    TAdvToolBar* Bar = nullptr;
+};
+
+TEST_F(ToolBarTest, DescriptionSetsPropertiesLinksTheStylerAndLinesTheButtonsUp) {
+    auto* styler = Find<TCustomAdvToolBarStyler>(L"Styler");
+    auto* save = Find<TAdvToolBarButton>(L"SaveButton");
+    auto* second = Find<TAdvToolBarButton>(L"Second");
+    auto* third = Find<TAdvToolBarButton>(L"Third");
+    auto* sep = Find<TAdvToolBarSeparator>(L"Sep");
+    ASSERT_TRUE(styler && save && second && third && sep);
+    EXPECT_EQ(Bar->GetCaption(), L"Edit Steps");
+    EXPECT_EQ(Bar->GetCurrentToolBarStyler(), styler);
+    EXPECT_EQ(styler->GetBorderColor(), clNavy);
+    // The action gives the button its caption, image and click.
+    EXPECT_EQ(save->GetCaption(), L"Save Script");
+    EXPECT_EQ(save->GetImageIndex(), 2);
+    EXPECT_EQ(save->GetAdvToolBar(), Bar);
+    // The layout follows the Left the description gave, 1 pixel apart.
+    ASSERT_EQ(Bar->GetToolBarControlCount(), 4);
+    EXPECT_EQ(Bar->GetToolBarControls(0), save);
+    EXPECT_EQ(Bar->GetToolBarControls(1), second);
+    EXPECT_EQ(second->GetLeft(), save->GetLeft() + save->GetWidth() + 1);
+    EXPECT_EQ(third->GetLeft(), second->GetLeft() + second->GetWidth() + 1);
+    EXPECT_GE(Bar->GetWidth(), sep->GetLeft() + sep->GetWidth());
+    // Down read from the description holds after loading.
+    EXPECT_TRUE(third->GetDown());
+    EXPECT_FALSE(second->GetDown());
+    EXPECT_EQ(save->GetVersion(), L"5.4.0.2");
+    // The pop-up menu draws through its own styler until one is linked.
+    auto* popup = Find<TAdvPopupMenu>(L"StepPopupMenu");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_NE(popup->GetCurrentMenuStyler(), nullptr);
+    EXPECT_EQ(popup->GetMenuStyler(), nullptr);
+    EXPECT_TRUE(popup->GetOwnerDraw());
+    EXPECT_EQ(popup->GetItems()->GetItem(0)->GetCaption(), L"Save Script");
+}
+
+TEST_F(ToolBarTest, ClicksThroughTheBarRunTheActionAndKeepOneButtonOfAGroupDown) {
+    Form->Show();
+    auto* save = Find<TAdvToolBarButton>(L"SaveButton");
+    auto* second = Find<TAdvToolBarButton>(L"Second");
+    auto* third = Find<TAdvToolBarButton>(L"Third");
+    auto click = [this](TControl* c) {
+        int x = c->GetLeft() + c->GetWidth() / 2, y = c->GetTop() + c->GetHeight() / 2;
+        SendMouse(Bar, WM_MOUSEMOVE, x, y);
+        SendMouse(Bar, WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+        SendMouse(Bar, WM_LBUTTONUP, x, y);
+        PumpPending();
+    };
+    click(save);
+    EXPECT_EQ(Form->Saves, 1);
+    click(second);
+    EXPECT_TRUE(second->GetDown());
+    EXPECT_FALSE(third->GetDown());
+    // The down button of a group without AllowAllUp stays down.
+    click(second);
+    EXPECT_TRUE(second->GetDown());
+    // A disabled action's button does not run it.
+    Find<TAction>(L"SaveAction")->SetEnabled(false);
+    EXPECT_FALSE(save->GetEnabled());
+    click(save);
+    EXPECT_EQ(Form->Saves, 1);
+}
+
+TEST_F(ToolBarTest, BarAndCheckedButtonPaintInTheStylersColours) {
+    auto* third = Find<TAdvToolBarButton>(L"Third");
+    auto bmp = RenderControl(Bar);
+    // The bar's face away from the buttons, and its border.
+    int x = Bar->GetWidth() - 3;
+    EXPECT_EQ(bmp->Pixel(x, Bar->GetHeight() / 2), static_cast<TColor>(0x00C0FFC0));
+    EXPECT_EQ(bmp->Pixel(Bar->GetWidth() / 2, 0), clNavy);
+    // A checked button shows the checked colour; a plain one is transparent.
+    EXPECT_EQ(bmp->Pixel(third->GetLeft() + 3, third->GetTop() + third->GetHeight() / 2), static_cast<TColor>(0x000000FF));
+    auto* second = Find<TAdvToolBarButton>(L"Second");
+    EXPECT_EQ(bmp->Pixel(second->GetLeft() + 3, second->GetTop() + second->GetHeight() / 2), static_cast<TColor>(0x00C0FFC0));
+}
+
+TEST(MenuStyler, DrawsTheIconBarAndTheSelectionOfAnItem) {
+    RegisterToolbarClasses();
+    TAdvPopupMenu* menu = new TAdvPopupMenu(nullptr);
+    menu->AfterConstruction();
+    auto* item = new TMenuItem(menu);
+    item->AfterConstruction();
+    item->SetCaption(L"Add Step");
+    menu->GetItems()->Add(item);
+    TCustomAdvMenuStyler* styler = menu->GetCurrentMenuStyler();
+    styler->GetIconBar()->SetColor(clRed);
+    styler->GetIconBar()->SetColorTo(clRed);
+    styler->GetSelectedItem()->SetColor(clLime);
+    styler->GetSelectedItem()->SetColorTo(clLime);
+    MemoryBitmap bmp(200, 24);
+    TCanvas canvas;
+    canvas.SetHandle(bmp.DC());
+    styler->DrawMenuItem(item, &canvas, TRect(0, 0, 200, 24), TOwnerDrawState{});
+    EXPECT_EQ(bmp.Pixel(5, 12), clRed);                               // the icon column
+    EXPECT_EQ(bmp.Pixel(150, 12), styler->GetBackground()->GetColor()); // the window background
+    styler->DrawMenuItem(item, &canvas, TRect(0, 0, 200, 24), TOwnerDrawState{odSelected});
+    canvas.SetHandle(nullptr);
+    EXPECT_EQ(bmp.Pixel(150, 12), clLime);                            // the selection box
+    int w = 0, h = 0;
+    canvas.SetHandle(bmp.DC());
+    styler->MeasureMenuItem(item, &canvas, w, h);
+    canvas.SetHandle(nullptr);
+    EXPECT_GE(h, styler->GetIconBar()->GetSize());
+    EXPECT_GT(w, styler->GetIconBar()->GetSize());
+    Free(menu);
+}
+
+}  // namespace
