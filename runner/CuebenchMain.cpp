@@ -1,11 +1,19 @@
 #include "CuebenchMain.h"
 
 #include "AdvCombo.h"
+#include "AdvOfficePager.h"
+#include "AdvPanel.h"
+#include "AdvPreviewMenu.h"
 #include "AdvSpin.h"
+#include "AdvToolBar.h"
+#include "AdvToolBarPager.h"
 #include "IniFiles.h"
 #include "JvFormPlacement.h"
+#include "OfficeClasses.h"
+#include "RibbonClasses.h"
 #include "ScriptFile.h"
 #include "SysUtils.h"
+#include "ToolbarClasses.h"
 #include "ToolbarImages.h"
 #include "TypInfo.h"
 
@@ -85,28 +93,8 @@ void SetOrd(TObject* Instance, const wchar_t* Name, int64_t Value) {
     if (Instance && IsPublishedProp(Instance, Name)) SetOrdProp(Instance, Name, Value);
 }
 
-int PagerIndex(TControl* Pager) {
-    return Pager && IsPublishedProp(Pager, L"ActivePageIndex") ? static_cast<int>(GetOrdProp(Pager, L"ActivePageIndex"))
-                                                               : -1;
-}
-
-void SetPagerIndex(TControl* Pager, int Index) { SetOrd(Pager, L"ActivePageIndex", Index); }
-
-TCollection* RecentItems(TComponent* PreviewMenu) {
-    if (!PreviewMenu || !IsPublishedProp(PreviewMenu, L"SubMenuItems")) return nullptr;
-    return dynamic_cast<TCollection*>(GetObjectProp(PreviewMenu, L"SubMenuItems"));
-}
-
 // The full path of a recent-script entry: the title of its office hint.
-String RecentPath(TCollectionItem* Item) {
-    TObject* hint = IsPublishedProp(Item, L"OfficeHint") ? GetObjectProp(Item, L"OfficeHint") : nullptr;
-    return hint ? GetStrProp(hint, L"Title") : String();
-}
-
-void SetRecentPath(TCollectionItem* Item, const String& Path) {
-    TObject* hint = IsPublishedProp(Item, L"OfficeHint") ? GetObjectProp(Item, L"OfficeHint") : nullptr;
-    if (hint) SetStrProp(hint, L"Title", Path);
-}
+String RecentPath(TAdvPreviewSubMenuItem* Item) { return Item->GetOfficeHint()->GetTitle(); }
 
 int FindExact(TStrings* Items, const String& Text) {
     for (int32_t i = 0; i < Items->Count(); ++i)
@@ -138,7 +126,7 @@ private:
 // ---------------------------------------------------------------------------
 // Construction
 
-TCuebenchFrm::TCuebenchFrm(TComponent* AOwner) : TForm(AOwner) {}
+TCuebenchFrm::TCuebenchFrm(TComponent* AOwner) : TAdvToolBarForm(AOwner) {}
 
 TCuebenchFrm::~TCuebenchFrm() {
     if (CurrentUnitList == &UnitDb) CurrentUnitList = nullptr;
@@ -152,22 +140,22 @@ T* TCuebenchFrm::Find(const wchar_t* Name) {
 }
 
 void TCuebenchFrm::BindControls() {
-    ToolBarPager = Find<TControl>(L"ToolBarPager");
-    ScriptTools = Find<TControl>(L"ScriptTools");
-    UnitsTools = Find<TControl>(L"UnitsTools");
-    ActionTools = Find<TControl>(L"ActionTools");
-    RunToolBar = Find<TControl>(L"RunToolBar");
-    StepsToolbar = Find<TControl>(L"StepsToolbar");
-    UnitsToolbar = Find<TControl>(L"UnitsToolbar");
-    ActionsToolbar = Find<TControl>(L"ActionsToolbar");
+    ToolBarPager = Find<TAdvToolBarPager>(L"ToolBarPager");
+    ScriptTools = Find<TAdvPage>(L"ScriptTools");
+    UnitsTools = Find<TAdvPage>(L"UnitsTools");
+    ActionTools = Find<TAdvPage>(L"ActionTools");
+    RunToolBar = Find<TAdvToolBar>(L"RunToolBar");
+    StepsToolbar = Find<TAdvToolBar>(L"StepsToolbar");
+    UnitsToolbar = Find<TAdvToolBar>(L"UnitsToolbar");
+    ActionsToolbar = Find<TAdvToolBar>(L"ActionsToolbar");
     RunScriptButton = Find<TControl>(L"RunScriptButton");
     RunStepButton = Find<TControl>(L"RunStepButton");
     RunActionButton = Find<TControl>(L"RunActionButton");
-    AdvOfficePager = Find<TControl>(L"AdvOfficePager");
-    StepPage = Find<TControl>(L"StepPage");
-    UnitsPage = Find<TControl>(L"UnitsPage");
-    StepLHPanel = Find<TControl>(L"StepLHPanel");
-    RHPanel = Find<TControl>(L"RHPanel");
+    AdvOfficePager = Find<TAdvOfficePager>(L"AdvOfficePager");
+    StepPage = Find<TAdvOfficePage>(L"StepPage");
+    UnitsPage = Find<TAdvOfficePage>(L"UnitsPage");
+    StepLHPanel = Find<TAdvPanel>(L"StepLHPanel");
+    RHPanel = Find<TAdvPanel>(L"RHPanel");
     StepList = Find<TListBox>(L"StepList");
     TitleEdit = Find<TEdit>(L"TitleEdit");
     TimeEdit = Find<TAdvSpinEdit>(L"TimeEdit");
@@ -194,7 +182,7 @@ void TCuebenchFrm::BindControls() {
     PollTimer = Find<TTimer>(L"PollTimer");
     OpenDialog = Find<TOpenDialog>(L"OpenDialog");
     SaveDialog = Find<TSaveDialog>(L"SaveDialog");
-    PreviewMenu = Find<TComponent>(L"PreviewMenu");
+    PreviewMenu = Find<TAdvPreviewMenu>(L"PreviewMenu");
     ToolbarImages = Find<TImageList>(L"ToolbarImages");
     ActionList1 = Find<TActionList>(L"ActionList1");
     FileNewAction = Find<TAction>(L"FileNewAction");
@@ -209,13 +197,13 @@ void TCuebenchFrm::BindControls() {
 }
 
 void TCuebenchFrm::AfterConstruction() {
-    TForm::AfterConstruction();  // reads the form description
+    TAdvToolBarForm::AfterConstruction();  // reads the form description
     BindControls();
     // The images are drawn here rather than stored with the description.
     if (ToolbarImages->GetCount() == 0) DrawToolbarImages(ToolbarImages);
     CurrentUnitList = &UnitDb;
-    SetOrd(ScriptTools, L"PageIndex", 0);
-    SetPagerIndex(AdvOfficePager, 0);
+    ScriptTools->SetPageIndex(0);
+    AdvOfficePager->SetActivePageIndex(0);
     ScanUnitTypes();
 }
 
@@ -253,27 +241,24 @@ void TCuebenchFrm::RefreshStepList() {
 }
 
 void TCuebenchFrm::UpdateCaption() {
-    String caption = ScriptCaption(AnsiToString(ScriptFileName));
-    TObject* pagerCaption =
-        IsPublishedProp(ToolBarPager, L"Caption") ? GetObjectProp(ToolBarPager, L"Caption") : nullptr;
-    if (pagerCaption && IsPublishedProp(pagerCaption, L"Caption")) {
-        SetStrProp(pagerCaption, L"Caption", caption);
-        caption = GetStrProp(pagerCaption, L"Caption");
-    }
-    SetCaption(caption);
+    ToolBarPager->GetCaption()->SetCaption(ScriptCaption(AnsiToString(ScriptFileName)));
+    SetCaption(ToolBarPager->GetCaption()->GetCaption());
 }
 
-void TCuebenchFrm::ToolBarPagerChange(TObject*) { SetPagerIndex(AdvOfficePager, PagerIndex(ToolBarPager)); }
+void TCuebenchFrm::ToolBarPagerChange(TObject*) {
+    // The Actions page has no office page: an index out of range is ignored.
+    AdvOfficePager->SetActivePageIndex(ToolBarPager->GetActivePageIndex());
+}
 
 void TCuebenchFrm::AdvOfficePagerChange(TObject*) {
-    int index = PagerIndex(AdvOfficePager);
-    SetPagerIndex(ToolBarPager, index);
-    SetOrd(ActionTools, L"TabVisible", index == 0);
+    int index = AdvOfficePager->GetActivePageIndex();
+    ToolBarPager->SetActivePageIndex(index);
+    ActionTools->SetTabVisible(index == 0);
 }
 
-void TCuebenchFrm::StepListEnter(TObject*) { SetPagerIndex(ToolBarPager, 0); }
+void TCuebenchFrm::StepListEnter(TObject*) { ToolBarPager->SetActivePage(ScriptTools); }
 
-void TCuebenchFrm::ActionListEnter(TObject*) { SetPagerIndex(ToolBarPager, 2); }
+void TCuebenchFrm::ActionListEnter(TObject*) { ToolBarPager->SetActivePage(ActionTools); }
 
 // ---------------------------------------------------------------------------
 // Command catalogue
@@ -452,25 +437,22 @@ bool TCuebenchFrm::SaveScript() {
 void TCuebenchFrm::SaveScriptButtonClick(TObject*) { SaveScript(); }
 
 void TCuebenchFrm::AddRecent(const AnsiString& Path) {
-    TCollection* items = RecentItems(PreviewMenu);
+    TAdvPreviewSubMenuItems* items = PreviewMenu->GetSubMenuItems();
     String path = AnsiToString(Path);
-    if (items) {
-        TCollectionItem* item = items->Insert(0);
-        SetStrProp(item, L"Title", RecentTitle(path));
-        SetRecentPath(item, path);
-        SetMethodProp(item, L"OnClick", TMethod(MakeEvent(this, &TCuebenchFrm::LoadRecentClick)));
-        std::vector<String> paths;
-        for (int i = 0; i < items->Count(); ++i) paths.push_back(RecentPath(items->GetItem(i)));
-        int duplicate = RecentDuplicate(paths, path);
-        if (duplicate >= 0) items->Delete(duplicate);
-    }
+    TAdvPreviewSubMenuItem* item = items->Insert(0);
+    item->SetTitle(RecentTitle(path));
+    item->GetOfficeHint()->SetTitle(path);
+    item->OnClick = MakeEvent(this, &TCuebenchFrm::LoadRecentClick);
+    std::vector<String> paths;
+    for (int i = 0; i < items->Count(); ++i) paths.push_back(RecentPath(items->Items(i)));
+    int duplicate = RecentDuplicate(paths, path);
+    if (duplicate >= 0) items->Delete(duplicate);
     OpenDialog->SetFileName(path);
 }
 
 void TCuebenchFrm::LoadRecentClick(TObject* Sender) {
-    auto* item = dynamic_cast<TCollectionItem*>(Sender);
-    TCollection* items = RecentItems(PreviewMenu);
-    if (!item || !items || item->GetCollection() != items) return;
+    auto* item = dynamic_cast<TAdvPreviewSubMenuItem*>(Sender);
+    if (!item || item->GetCollection() != PreviewMenu->GetSubMenuItems()) return;
     String path = RecentPath(item);
     if (Modified() && !AskSave()) return;
     if (!FileExists(path)) {
@@ -488,7 +470,7 @@ void TCuebenchFrm::FormCloseQuery(TObject*, bool& CanClose) {
 
 void TCuebenchFrm::FormClose(TObject*, TCloseAction&) { Application->Restore(); }
 
-void TCuebenchFrm::AdvPreviewMenuButtons0Click(TObject*) { Close(); }
+void TCuebenchFrm::AdvPreviewMenuButtons0Click(TObject*, TButtonCollectionItem*) { Close(); }
 
 void TCuebenchFrm::JvFormStorage1AfterRestorePlacement(TObject*) {
     // The stored name may be the dialog's pattern (first start) or a script
@@ -501,9 +483,8 @@ void TCuebenchFrm::JvFormStorage1AfterRestorePlacement(TObject*) {
     } else if (!IsScriptName(last)) {
         OpenDialog->SetFileName(String());
     }
-    if (TCollection* items = RecentItems(PreviewMenu))
-        for (int i = 0; i < items->Count(); ++i)
-            SetMethodProp(items->GetItem(i), L"OnClick", TMethod(MakeEvent(this, &TCuebenchFrm::LoadRecentClick)));
+    TAdvPreviewSubMenuItems* items = PreviewMenu->GetSubMenuItems();
+    for (int i = 0; i < items->Count(); ++i) items->Items(i)->OnClick = MakeEvent(this, &TCuebenchFrm::LoadRecentClick);
 }
 
 // ---------------------------------------------------------------------------
@@ -1128,6 +1109,9 @@ T_PUBLISHED(TCuebenchFrm) {
 
 void RegisterCuebenchClasses() {
     RegisterPersistenceClasses();
+    RegisterToolbarClasses();
+    RegisterRibbonClasses();
+    RegisterOfficeClasses();
     RegisterComponentClass<TCuebenchFrm>();
     RegisterComponentClass<TAdvComboBox>();
     RegisterComponentClass<TAdvSpinEdit>();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ActnList.h"
+#include "AdvToolBarForm.h"
 #include "CheckLst.h"
 #include "CommandCatalogue.h"
 #include "Dialogs.h"
@@ -21,7 +22,14 @@
 
 class TAdvComboBox;
 class TAdvSpinEdit;
-
+class TAdvToolBarPager;
+class TAdvPage;
+class TAdvToolBar;
+class TAdvOfficePager;
+class TAdvOfficePage;
+class TAdvPanel;
+class TAdvPreviewMenu;
+class TButtonCollectionItem;
 // ---------------------------------------------------------------------------
 // Rules of the window that need no window.
 
@@ -64,8 +72,8 @@ uint32_t StepSeconds(int32_t Seconds);
 // by the tests before the window is made.
 void RegisterCuebenchClasses();
 
-class TCuebenchFrm : public TForm {
-    T_CLASS(TCuebenchFrm, TForm)
+class TCuebenchFrm : public TAdvToolBarForm {
+    T_CLASS(TCuebenchFrm, TAdvToolBarForm)
     T_PUBLISHED_ACCESS
 public:
     explicit TCuebenchFrm(TComponent* AOwner);
@@ -103,22 +111,24 @@ public:
     TpCommandCatalogue HeaderLines;
 
     // Controls of the form description.
-    TControl* ToolBarPager = nullptr;
-    TControl* ScriptTools = nullptr;
-    TControl* UnitsTools = nullptr;
-    TControl* ActionTools = nullptr;
-    TControl* RunToolBar = nullptr;
-    TControl* StepsToolbar = nullptr;
-    TControl* UnitsToolbar = nullptr;
-    TControl* ActionsToolbar = nullptr;
+    TAdvToolBarPager* ToolBarPager = nullptr;
+    TAdvPage* ScriptTools = nullptr;
+    TAdvPage* UnitsTools = nullptr;
+    TAdvPage* ActionTools = nullptr;
+    TAdvToolBar* RunToolBar = nullptr;
+    TAdvToolBar* StepsToolbar = nullptr;
+    TAdvToolBar* UnitsToolbar = nullptr;
+    TAdvToolBar* ActionsToolbar = nullptr;
+    // Glow buttons and the office check box: set through their published
+    // Down and Checked.
     TControl* RunScriptButton = nullptr;
     TControl* RunStepButton = nullptr;
     TControl* RunActionButton = nullptr;
-    TControl* AdvOfficePager = nullptr;
-    TControl* StepPage = nullptr;
-    TControl* UnitsPage = nullptr;
-    TControl* StepLHPanel = nullptr;
-    TControl* RHPanel = nullptr;
+    TAdvOfficePager* AdvOfficePager = nullptr;
+    TAdvOfficePage* StepPage = nullptr;
+    TAdvOfficePage* UnitsPage = nullptr;
+    TAdvPanel* StepLHPanel = nullptr;
+    TAdvPanel* RHPanel = nullptr;
     TListBox* StepList = nullptr;
     TEdit* TitleEdit = nullptr;
     TAdvSpinEdit* TimeEdit = nullptr;
@@ -145,7 +155,7 @@ public:
     TTimer* PollTimer = nullptr;
     TOpenDialog* OpenDialog = nullptr;
     TSaveDialog* SaveDialog = nullptr;
-    TComponent* PreviewMenu = nullptr;
+    TAdvPreviewMenu* PreviewMenu = nullptr;
     TImageList* ToolbarImages = nullptr;
     TActionList* ActionList1 = nullptr;
     TAction* FileNewAction = nullptr;
@@ -174,7 +184,7 @@ public:
     void LoadRecentClick(TObject* Sender);
     void FormCloseQuery(TObject* Sender, bool& CanClose);
     void FormClose(TObject* Sender, TCloseAction& Action);
-    void AdvPreviewMenuButtons0Click(TObject* Sender);
+    void AdvPreviewMenuButtons0Click(TObject* Sender, TButtonCollectionItem* Button);
     void JvFormStorage1AfterRestorePlacement(TObject* Sender);
 
     void AddStepButtonClick(TObject* Sender);

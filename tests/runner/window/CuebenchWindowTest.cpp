@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "AdvCombo.h"
+#include "AdvOfficePager.h"
+#include "AdvPanel.h"
+#include "AdvPreviewMenu.h"
+#include "AdvToolBarPager.h"
 #include "AdvSpin.h"
 #include "CuebenchMain.h"
 #include "IniFiles.h"
@@ -172,11 +176,17 @@ void AnswerNextRealDialog(const String& FileName) {
 
 int FindExactIndex(TAdvComboBox* Combo, const String& Text) { return Combo->GetItems()->IndexOf(Text); }
 
-// Chooses an office page as the user's click on its tab would.
-void AdvancePagers(TCuebenchFrm* Frm, int Index) {
-    SetOrdProp(Frm->AdvOfficePager, L"ActivePageIndex", Index);
+// A click on a tab of a pager.
+template <class Pager>
+void ClickTab(Pager* P, int Index) {
+    TRect r = P->GetTabRect(Index);
+    TPoint c((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    SendMouse(P, WM_LBUTTONDOWN, c.X, c.Y, MK_LBUTTON);
+    SendMouse(P, WM_LBUTTONUP, c.X, c.Y);
     PumpPending();
 }
+
+void AdvancePagers(TCuebenchFrm* Frm, int Index) { ClickTab(Frm->AdvOfficePager, Index); }
 
 String TestRoot() { return L"Software\\TervaneCuebenchTest" + IntToStr(static_cast<int>(GetCurrentProcessId())); }
 
@@ -553,28 +563,28 @@ TEST_F(CuebenchWindow, RecentScripts) {
     Open(a);
     Open(b);
     Open(a);
-    auto* items = dynamic_cast<TCollection*>(GetObjectProp(Frm->PreviewMenu, L"SubMenuItems"));
+    auto* items = Frm->PreviewMenu->GetSubMenuItems();
     ASSERT_NE(items, nullptr);
     ASSERT_EQ(items->Count(), 2);
-    EXPECT_EQ(GetStrProp(items->GetItem(0), L"Title"), L"A");
-    EXPECT_EQ(GetStrProp(items->GetItem(1), L"Title"), L"B");
+    EXPECT_EQ(items->Items(0)->GetTitle(), L"A");
+    EXPECT_EQ(items->Items(1)->GetTitle(), L"B");
     EXPECT_EQ(Frm->OpenDialog->GetFileName(), a);
 
     // A recent script asks about unsaved changes first.
     Focus(Frm->StepList);
     Type('A', true);
     DlgAnswers = {mrCancel};
-    Frm->LoadRecentClick(items->GetItem(1));
+    Frm->LoadRecentClick(items->Items(1));
     EXPECT_EQ(Frm->StepDb.Count(), 3u);
     DlgAnswers = {mrNo};
-    Frm->LoadRecentClick(items->GetItem(1));
+    Frm->LoadRecentClick(items->Items(1));
     EXPECT_EQ(Frm->ScriptFileName, StringToAnsi(b));
     EXPECT_EQ(Frm->StepDb.Seconds(0), 5);
     EXPECT_FALSE(Frm->Modified());
 
     // A vanished script leaves the current one and says so.
     DeleteFileW(a.c_str());
-    Frm->LoadRecentClick(items->GetItem(1));
+    Frm->LoadRecentClick(items->Items(1));
     EXPECT_EQ(Frm->ScriptFileName, StringToAnsi(b));
     EXPECT_EQ(Frm->StepDb.Seconds(0), 5);
     EXPECT_EQ(DlgMessages.back(), L"Could not open " + a);
@@ -607,9 +617,9 @@ TEST_F(CuebenchWindow, ThePlatformsOwnOpenAndSaveDialogs) {
 
 TEST_F(CuebenchWindow, TheTwoPagersFollowEachOther) {
     Show();
-    auto ribbon = [&] { return GetOrdProp(Frm->ToolBarPager, L"ActivePageIndex"); };
-    auto office = [&] { return GetOrdProp(Frm->AdvOfficePager, L"ActivePageIndex"); };
-    auto actionsTab = [&] { return GetOrdProp(Frm->ActionTools, L"TabVisible") != 0; };
+    auto ribbon = [&] { return Frm->ToolBarPager->GetActivePageIndex(); };
+    auto office = [&] { return Frm->AdvOfficePager->GetActivePageIndex(); };
+    auto actionsTab = [&] { return Frm->ActionTools->GetTabVisible(); };
     EXPECT_EQ(ribbon(), 0);
     EXPECT_EQ(office(), 0);
     AdvancePagers(Frm, 1);  // the Units tab
@@ -618,11 +628,10 @@ TEST_F(CuebenchWindow, TheTwoPagersFollowEachOther) {
     AdvancePagers(Frm, 0);
     EXPECT_EQ(ribbon(), 0);
     EXPECT_TRUE(actionsTab());
-    SetOrdProp(Frm->ToolBarPager, L"ActivePageIndex", 2);  // Actions: no office page of its own
-    PumpPending();
+    ClickTab(Frm->ToolBarPager, 2);  // Actions: no office page of its own
+    EXPECT_EQ(ribbon(), 2);
     EXPECT_EQ(office(), 0);
-    SetOrdProp(Frm->ToolBarPager, L"ActivePageIndex", 1);
-    PumpPending();
+    ClickTab(Frm->ToolBarPager, 1);
     EXPECT_EQ(office(), 1);
     // The focus in the step or action list brings its ribbon page.
     AdvancePagers(Frm, 0);
@@ -662,7 +671,7 @@ TEST_F(CuebenchWindow, SettingsSurviveARestart) {
     Show();
     // A first start stores nothing: no script, no recent entry of the
     // dialog's pattern.
-    auto* items = dynamic_cast<TCollection*>(GetObjectProp(Frm->PreviewMenu, L"SubMenuItems"));
+    auto* items = Frm->PreviewMenu->GetSubMenuItems();
     ASSERT_NE(items, nullptr);
     EXPECT_EQ(items->Count(), 0);
     EXPECT_EQ(Frm->ScriptFileName, "");
@@ -682,11 +691,11 @@ TEST_F(CuebenchWindow, SettingsSurviveARestart) {
     EXPECT_EQ(Frm->StepLHPanel->GetWidth(), 301);
     EXPECT_EQ(Frm->AdvOfficePager->GetHeight(), 281);
     EXPECT_EQ(Frm->GetWidth(), 800);
-    items = dynamic_cast<TCollection*>(GetObjectProp(Frm->PreviewMenu, L"SubMenuItems"));
+    items = Frm->PreviewMenu->GetSubMenuItems();
     ASSERT_EQ(items->Count(), 1);
-    EXPECT_EQ(GetStrProp(items->GetItem(0), L"Title"), L"Kept");
+    EXPECT_EQ(items->Items(0)->GetTitle(), L"Kept");
     // The restored entries open their scripts.
-    EXPECT_TRUE(GetMethodProp(items->GetItem(0), L"OnClick"));
+    EXPECT_TRUE(static_cast<bool>(items->Items(0)->OnClick));
 }
 
 }  // namespace
