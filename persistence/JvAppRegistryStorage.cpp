@@ -103,10 +103,8 @@ bool IsListItemName(const String& Name) {
     return last.size() >= 5 && SameText(last.substr(0, 4), L"Item") && last[4] >= L'0' && last[4] <= L'9';
 }
 
-TJvAppRegistryStorage::TJvAppRegistryStorage(TComponent* AOwner) : TJvCustomAppStorage(AOwner) {}
-
-TJvCustomAppStorageOptions* TJvAppRegistryStorage::CreateOptions() const {
-    return Create<TJvAppRegistryStorageOptions>();
+TJvAppRegistryStorage::TJvAppRegistryStorage(TComponent* AOwner) : TJvCustomAppStorage(AOwner) {
+    ReplaceOptions(Create<TJvAppRegistryStorageOptions>());
 }
 
 TJvAppRegistryStorageOptions* TJvAppRegistryStorage::GetStorageOptions() const {

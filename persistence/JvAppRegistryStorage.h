@@ -54,9 +54,6 @@ public:
     std::unique_ptr<TJvAppStorageSnapshot> TakeSnapshot(const String& Path) override;
     void RestoreSnapshot(const String& Path, TJvAppStorageSnapshot* Snapshot) override;
 
-protected:
-    TJvCustomAppStorageOptions* CreateOptions() const override;
-
 private:
     template <class T, class F>
     T ReadGuarded(T Default, F Read);

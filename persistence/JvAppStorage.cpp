@@ -1,6 +1,7 @@
 #include "JvAppStorage.h"
 
 #include "JclMime.h"
+#include "JclRegistry.h"
 #include "JclRTTI.h"
 #include "JvPropertyStore.h"
 
@@ -319,20 +320,20 @@ TJvAppStoragePropertyEngineList* RegisteredAppStoragePropertyEngineList() {
 
 TJvCustomAppStorage::TJvCustomAppStorage(TComponent* AOwner) : TJvComponent(AOwner) {
     FCachedFormatSettings = FormatSettings;
+    FStorageOptions = Create<TJvAppStorageOptions>();
     FSubStorages = new TJvAppSubStorages(this);
     FInternalTranslateStringEngine = new TJvTranslateString(this);
 }
 
-void TJvCustomAppStorage::AfterConstruction() {
-    TJvComponent::AfterConstruction();
-    // The options class is the back end's: made once the whole object exists.
-    if (!FStorageOptions) FStorageOptions = CreateOptions();
+// A back end with options of its own class replaces the object from its
+// constructor (a constructor cannot reach the derived class's override).
+void TJvCustomAppStorage::ReplaceOptions(TJvCustomAppStorageOptions* Options) {
+    Free(FStorageOptions);
+    FStorageOptions = Options;
 }
 
-TJvCustomAppStorageOptions* TJvCustomAppStorage::CreateOptions() const { return Create<TJvAppStorageOptions>(); }
-
 void TJvCustomAppStorage::BeforeDestruction() {
-    if (!ComponentState().Contains(csDestroying) && FFlushOnDestroy) Flush();
+    if (FFlushOnDestroy) Flush();
     TJvComponent::BeforeDestruction();
 }
 
@@ -661,6 +662,9 @@ Extended TJvCustomAppStorage::ReadFloatWithOptions(const String& Path, Extended 
             return ReadFloatValue(Path, Default);
         } catch (EConvertError&) {
             return asText();
+        } catch (EJclRegistryError&) {
+            // Stored as text (under the other option): read it as text.
+            return asText();
         }
     } catch (EConvertError&) {
         if (FStorageOptions->GetDefaultIfReadConvertError()) return Default;
@@ -692,6 +696,8 @@ TDateTime TJvCustomAppStorage::ReadDateTimeWithOptions(const String& Path, TDate
             return ReadDateTimeValue(Path, Default);
         } catch (EConvertError&) {
             return asText();
+        } catch (EJclRegistryError&) {
+            return asText();
         }
     } catch (EConvertError&) {
         if (FStorageOptions->GetDefaultIfReadConvertError()) return Default;
@@ -716,11 +722,14 @@ bool TJvCustomAppStorage::ReadBooleanWithOptions(const String& Path, bool Defaul
         }
     };
     if (!FStorageOptions->GetBooleanAsString()) return numeric();
+    // A value that is not text (a number written with the option off) reads
+    // as the sentinel and goes to the numeric reader.
+    static const String cNotText = L" #!@not text@!# ";
     String t;
     try {
-        t = DecryptPropertyValue(ReadStringValue(
-            Path, EncryptPropertyValue(Default ? FStorageOptions->DefaultTrueString()
-                                               : FStorageOptions->DefaultFalseString())));
+        t = ReadStringValue(Path, cNotText);
+        if (t == cNotText) return numeric();
+        t = DecryptPropertyValue(t);
     } catch (EConvertError&) {
         return numeric();
     }

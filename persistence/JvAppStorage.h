@@ -99,8 +99,6 @@ class TJvAppStorageOptions : public TJvCustomAppStorageOptions {
     T_CLASS(TJvAppStorageOptions, TJvCustomAppStorageOptions)
 };
 
-using TJvAppStorageOptionsClass = TJvCustomAppStorageOptions* (*)();
-
 // ---------------------------------------------------------------------------
 // Events and handler interfaces
 
@@ -216,7 +214,6 @@ class TJvCustomAppStorage : public TJvComponent {
 public:
     explicit TJvCustomAppStorage(TComponent* AOwner);
     ~TJvCustomAppStorage() override;
-    void AfterConstruction() override;
     void BeforeDestruction() override;
     void Loaded() override;
 
@@ -385,8 +382,7 @@ public:
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
-    // The class of the options object, made by the constructor.
-    virtual TJvCustomAppStorageOptions* CreateOptions() const;
+    void ReplaceOptions(TJvCustomAppStorageOptions* Options);
     const String& GetRoot() const { return FRoot; }
     virtual void SetRoot(const String& Value);
     String EncryptPropertyValue(String Value);

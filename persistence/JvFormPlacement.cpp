@@ -141,8 +141,8 @@ TJvFormPlacement::TJvFormPlacement(TComponent* AOwner) : TJvComponent(AOwner) {
     FWinHook->SetAfterMessage(TJvHookMessageEvent(this, &TJvFormPlacement::HandleHookedMessage));
     FWinHook->SetActive(false);
     if (dynamic_cast<TForm*>(AOwner)) FOptions = {fpState, fpSize, fpLocation};
+    // Expanded when the component is loaded (or at the first save or restore).
     FAppStoragePath = cFormNameMacro;
-    SetAppStoragePath(cFormNameMacro);
 }
 
 void TJvFormPlacement::BeforeDestruction() {
@@ -327,7 +327,9 @@ void TJvFormPlacement::FireOnRestorePlacement() {
 void TJvFormPlacement::WritePlacementData() {
     TCustomForm* f = Form();
     if (!f) return;
-    if (FOptions != TPlacementOptions{fpActiveControl}) {
+    // A form whose window is gone (saved while it is destroyed) has no
+    // placement to write; making a window for it now would be wrong.
+    if (FOptions != TPlacementOptions{fpActiveControl} && f->HandleAllocated()) {
         WriteWindowPlacement(f, FAppStorage, FAppStoragePath, FOptions);
         if (FOptions.Contains(fpActiveControl) && f->GetActiveControl())
             FAppStorage->WriteString(TJvCustomAppStorage::ConcatPaths({FAppStoragePath, L"ActiveControl"}),

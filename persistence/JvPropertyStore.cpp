@@ -113,7 +113,7 @@ TJvCustomPropertyStore::TJvCustomPropertyStore(TComponent* AOwner) : TJvComponen
 
 void TJvCustomPropertyStore::BeforeDestruction() {
     // Stored while the whole object (a list store's items included) exists.
-    if (!ComponentState().Contains(csDesigning) && !ComponentState().Contains(csDestroying) && FAutoLoad)
+    if (!ComponentState().Contains(csDesigning) && FAutoLoad)
         StoreProperties();
     TJvComponent::BeforeDestruction();
 }
@@ -208,7 +208,6 @@ template <class F>
 void TJvCustomPropertyStore::Synchronized(const String& OwnPrefix, bool Both, F Body) {
     const String prefix = Both ? String(L"TJvCustomPropertyStore.LoadStoreProperties:") : OwnPrefix;
     String name = AnsiToString(EncodeBase64SingleLine(StringToAnsi(prefix + FAppStoragePath)));
-    std::replace(name.begin(), name.end(), L'/', L'_');  // a backslash-free, valid object name
     TJclMutex mutex(nullptr, name, false);
     TJclWaitResult r = mutex.WaitForever();
     if (r != wrSignaled && r != wrAbandoned) throw Exception(Format(L"%s: Mutex Timeout", {OwnPrefix}));

@@ -79,9 +79,15 @@ void TJvHookInfos::InstallHook() {
     }
 }
 
+// A control whose WindowProc was chained again by someone else after this
+// record cannot get its old procedure back without cutting that party off:
+// the record then stays in place and passes every message through.
 void TJvHookInfos::RemoveHook() {
     if (!FHooked || FControlDestroyed) return;
-    if (FControl) FControl->WindowProc = FOldWndProc;
+    if (FControl) {
+        if (!(FControl->WindowProc == TWndMethod(this, &TJvHookInfos::HookedWindowProc))) return;
+        FControl->WindowProc = FOldWndProc;
+    }
     FHooked = false;
 }
 

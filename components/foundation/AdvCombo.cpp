@@ -27,6 +27,63 @@ void HorzLine(HDC DC, int X1, int X2, int Y, TColor Color) {
 
 }  // namespace
 
+int ComboButtonThemeState(bool Enabled, bool MouseDown, bool DroppedDown, bool Hover) {
+    if (!Enabled) return CBXS_DISABLED;
+    if (MouseDown && DroppedDown) return CBXS_PRESSED;
+    if (MouseDown || !Hover || DroppedDown) return CBXS_NORMAL;
+    return CBXS_HOT;
+}
+
+void DrawComboBorders(HDC DC, const TRect& Window, const TComboFrame& F) {
+    RECT W = Window;
+    if (!F.Enabled && F.Themed && !F.DisabledBorder) {
+        FrameWith(DC, W, static_cast<TColor>(0xB99D7F));
+        return;
+    }
+    if (F.BorderColor != clNone && !(F.Focused && F.FocusBorderColor != clNone)) {
+        FrameWith(DC, W, F.BorderColor);
+        return;
+    }
+    if (F.FocusBorderColor != clNone) {
+        if (F.Focused) FrameWith(DC, W, F.FocusBorderColor);
+        return;
+    }
+    TColor outer = F.FocusBorderActive ? clBtnFace : F.ParentColor;
+    if (F.FocusBorderActive) {
+        DrawEdge(DC, &W, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+        FrameWith(DC, W, outer);
+        InflateRect(&W, -1, -1);
+        FrameWith(DC, W, F.Color);
+    } else {
+        FrameWith(DC, W, outer);
+        InflateRect(&W, -1, -1);
+        RECT r = W;
+        r.right -= F.ButtonWidth;
+        FrameWith(DC, r, outer);
+        InflateRect(&r, -1, -1);
+        FrameWith(DC, r, F.Color);
+    }
+    // The underline runs along the last row up to the button.
+    if (F.Flat && F.FlatLineColor != clNone)
+        HorzLine(DC, Window.Left - 2, Window.Right - F.ButtonWidth - 1, Window.Bottom - 1, F.FlatLineColor);
+}
+
+void DrawComboButtonEdge(HDC DC, const TRect& Window, int ClientWidth, int ClientHeight, int ButtonWidth,
+                         bool Active, bool Etched, bool DroppedDown) {
+    ExcludeClipRect(DC, ClientWidth - ButtonWidth + 4, 4, ClientWidth - 4, ClientHeight - 4);
+    RECT br{ClientWidth - ButtonWidth - 2, Window.Top, Window.Right, Window.Bottom};
+    InflateRect(&br, -2, -2);
+    if (Active) {
+        UINT flags = BF_RECT;
+        if (DroppedDown) flags |= BF_FLAT;
+        DrawEdge(DC, &br, Etched ? EDGE_ETCHED : EDGE_RAISED, flags);
+    } else {
+        RECT r{br.left, br.top + 1, br.right - 1, br.bottom - 1};
+        FillRect(DC, &r, GetSysColorBrush(COLOR_BTNFACE));
+    }
+    ExcludeClipRect(DC, br.left, br.top, br.right, br.bottom);
+}
+
 TAdvCustomCombo::TAdvCustomCombo(TComponent* AOwner) : TCustomComboBox(AOwner) {
     FButtonWidth = GetSystemMetrics(SM_CXVSCROLL) + 2;
     FIsWinXP = IsWinXPOrLater();
@@ -36,11 +93,9 @@ TAdvCustomCombo::TAdvCustomCombo(TComponent* AOwner) : TCustomComboBox(AOwner) {
 }
 
 TAdvCustomCombo::~TAdvCustomCombo() {
+    FLabel.Free();
     delete FLabelFont;
     FLabelFont = nullptr;
-    TLabel* label = FLabel;
-    FLabel = nullptr;
-    delete label;
 }
 
 int32_t TAdvCustomCombo::GetVersionNr() { return static_cast<int32_t>(MAKELONG(MAKEWORD(0, 0), MAKEWORD(4, 1))); }
@@ -53,7 +108,7 @@ String TAdvCustomCombo::GetVersion() {
 
 void TAdvCustomCombo::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomComboBox::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FLabel) FLabel = nullptr;
+    if (Operation == opRemove) FLabel.Removed(AComponent);
 }
 
 // ---------------------------------------------------------------------------
@@ -160,14 +215,11 @@ void TAdvCustomCombo::Loaded() {
 // ---------------------------------------------------------------------------
 // The label
 
-String TAdvCustomCombo::GetLabelCaption() const { return FLabel ? FLabel->GetCaption() : String(); }
+String TAdvCustomCombo::GetLabelCaption() const { return FLabel.GetCaption(); }
 
 void TAdvCustomCombo::SetLabelCaption(const String& Value) {
     if (!FLabel) {
-        FLabel = new TLabel(this);
-        FLabel->SetParent(GetParent());
-        FLabel->SetFocusControl(this);
-        FLabel->SetFont(FLabelFont);
+        FLabel.Make()->SetFont(FLabelFont);
         FLabel->SetParentFont(GetParentFont());
     }
     FLabel->SetCaption(Value);
@@ -208,50 +260,13 @@ void TAdvCustomCombo::LabelFontChanged(TObject*) {
 
 void TAdvCustomCombo::UpdateLabel() {
     if (!FLabel) return;
-    // The label stays on the combo's parent when the combo moves elsewhere.
-    if (FLabel->GetParent() != GetParent()) FLabel->SetParent(GetParent());
     FLabel->SetTransparent(FLabelTransparent);
     if (!GetParentFont()) FLabel->SetFont(FLabelFont);
-
-    String caption = FLabel->GetCaption();
-    RECT r{0, 0, 1000, 255};
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, FLabel->GetFont()->GetHandle());
-    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &r, DT_CALCRECT | DT_HIDEPREFIX);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    int w = r.right - r.left;
-
-    int L = GetLeft(), T = GetTop(), W = GetWidth(), H = GetHeight();
-    int lw = FLabel->GetWidth(), lh = FLabel->GetHeight(), m = FLabelMargin;
-    int top = T, left = L;
-    switch (FLabelPosition) {
-    case lpLeftTop: top = T; left = L - w - m; break;
-    case lpLeftCenter: top = T + (H - lh) / 2; left = L - w - m; break;
-    case lpLeftBottom: top = T + H - lh; left = L - w - m; break;
-    case lpTopLeft: top = T - lh - m; left = L; break;
-    case lpBottomLeft: top = T + H + m; left = L; break;
-    case lpLeftTopLeft: top = T; left = L - m; break;
-    case lpLeftCenterLeft: top = T + (H - lh) / 2; left = L - m; break;
-    case lpLeftBottomLeft: top = T + H - lh; left = L - m; break;
-    case lpTopCenter: top = T - lh - m; left = L + (W - lw) / 2; break;
-    case lpBottomCenter: top = T + H + m; left = L + (W - lw) / 2; break;
-    case lpRightTop: top = T; left = L + W + m; break;
-    case lpRightCenter: top = T + (H - lh) / 2; left = L + W + m; break;
-    case lpRighBottom: top = T + H - lh; left = L + W + m; break;
-    }
-    FLabel->SetBounds(left, top, lw, lh);
-    FLabel->SetVisible(GetVisible());
+    FLabel.Place(FLabelPosition, FLabelMargin);
 }
 
 void TAdvCustomCombo::SetLabelBold(bool Bold) {
-    if (!FLabel) return;
-    TFontStyles s = FLabel->GetFont()->GetStyle();
-    if (Bold)
-        s.Include(fsBold);
-    else
-        s.Exclude(fsBold);
-    FLabel->GetFont()->SetStyle(s);
+    FLabel.SetBold(Bold);
     UpdateLabel();
 }
 
@@ -295,78 +310,41 @@ void TAdvCustomCombo::RestoreNormalColor() {
 // Drawing
 
 void TAdvCustomCombo::RedrawBorder() {
-    if (FHandle && IsWindowVisible(FHandle)) DrawControlBorder(nullptr);
+    // The frame lies in the window's client area (a combo has no non-client
+    // edge of its own), so both paint messages are asked for.
+    if (FHandle && IsWindowVisible(FHandle))
+        RedrawWindow(FHandle, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOERASE | RDW_NOCHILDREN);
+}
+
+TComboFrame TAdvCustomCombo::FrameState() {
+    TComboFrame f;
+    f.Enabled = GetEnabled();
+    f.Themed = FIsThemed;
+    f.DisabledBorder = FDisabledBorder;
+    f.Focused = HasFocusNow();
+    f.FocusBorderActive = FocusBorderActive();
+    f.Flat = FFlat;
+    f.BorderColor = FBorderColor;
+    f.FocusBorderColor = FFocusBorderColor;
+    f.ParentColor = GetParent() ? GetParent()->GetBrush()->GetColor() : clBtnFace;
+    f.Color = GetColor();
+    f.FlatLineColor = FFlatLineColor;
+    f.ButtonWidth = FButtonWidth;
+    return f;
 }
 
 void TAdvCustomCombo::DrawControlBorder(HDC DC) {
     if (GetEnabled() && !FFlat && FBorderColor == clNone && FFocusBorderColor == clNone) return;
-    if (!FHandle) return;
-    bool own = DC == nullptr;
-    if (own) DC = GetWindowDC(FHandle);
-    int save = SaveDC(DC);
-    DrawBorders(DC);
-    if (GetStyle() != csSimple && !(FIsWinXP && ThemesInUse())) DrawButtonEdge(DC);
-    RestoreDC(DC, save);
-    if (own) ReleaseDC(FHandle, DC);
-}
-
-void TAdvCustomCombo::DrawBorders(HDC DC) {
-    RECT wr{};
+    if (!FHandle || !DC) return;
+    RECT wr{}, cr{};
     GetWindowRect(FHandle, &wr);
-    RECT W{0, 0, wr.right - wr.left, wr.bottom - wr.top};
-    bool focused = HasFocusNow();
-
-    if (!GetEnabled() && FIsThemed && !FDisabledBorder) {
-        FrameWith(DC, W, static_cast<TColor>(0xB99D7F));
-        return;
-    }
-    if (FBorderColor != clNone && !(focused && FFocusBorderColor != clNone)) {
-        FrameWith(DC, W, FBorderColor);
-        return;
-    }
-    if (FFocusBorderColor != clNone) {
-        if (focused) FrameWith(DC, W, FFocusBorderColor);
-        return;
-    }
-
-    int width = W.right, height = W.bottom;
-    TColor outer = FocusBorderActive() ? clBtnFace : (GetParent() ? GetParent()->GetBrush()->GetColor() : clBtnFace);
-    TColor inner = GetColor();
-    if (FocusBorderActive()) {
-        DrawEdge(DC, &W, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
-        FrameWith(DC, W, outer);
-        InflateRect(&W, -1, -1);
-        FrameWith(DC, W, inner);
-    } else {
-        FrameWith(DC, W, outer);
-        InflateRect(&W, -1, -1);
-        RECT r = W;
-        r.right -= FButtonWidth;
-        FrameWith(DC, r, outer);
-        InflateRect(&r, -1, -1);
-        FrameWith(DC, r, inner);
-    }
-    // The underline runs up to the button.
-    if (FFlat && FFlatLineColor != clNone) HorzLine(DC, 0, width - FButtonWidth - 1, height - 1, FFlatLineColor);
-}
-
-void TAdvCustomCombo::DrawButtonEdge(HDC DC) {
-    RECT cr{}, wr{};
     ::GetClientRect(FHandle, &cr);
-    GetWindowRect(FHandle, &wr);
-    int cw = cr.right, ch = cr.bottom;
-    ExcludeClipRect(DC, cw - FButtonWidth + 4, 4, cw - 4, ch - 4);
-    RECT br{cw - FButtonWidth - 2, 0, wr.right - wr.left, wr.bottom - wr.top};
-    InflateRect(&br, -2, -2);
-    if (IsActive()) {
-        UINT flags = BF_RECT;
-        if (GetDroppedDown()) flags |= BF_FLAT;
-        DrawEdge(DC, &br, FEtched ? EDGE_ETCHED : EDGE_RAISED, flags);
-    } else {
-        RECT r{br.left, br.top + 1, br.right - 1, br.bottom - 1};
-        FillRect(DC, &r, GetSysColorBrush(COLOR_BTNFACE));
-    }
-    ExcludeClipRect(DC, br.left, br.top, br.right, br.bottom);
+    TRect W(0, 0, wr.right - wr.left, wr.bottom - wr.top);
+    int save = SaveDC(DC);
+    DrawComboBorders(DC, W, FrameState());
+    if (GetStyle() != csSimple && !(FIsWinXP && ThemesInUse()))
+        DrawComboButtonEdge(DC, W, cr.right, cr.bottom, FButtonWidth, IsActive(), FEtched, GetDroppedDown());
+    RestoreDC(DC, save);
 }
 
 void TAdvCustomCombo::DrawButton(HDC DC) {
@@ -381,15 +359,7 @@ void TAdvCustomCombo::DrawButton(HDC DC) {
     if (ButtonColor == clNone) {
         HTHEME theme = ThemesInUse() ? apxpvs::OpenThemeData(FHandle, L"combobox") : nullptr;
         if (theme) {
-            int state;
-            if (!GetEnabled())
-                state = CBXS_DISABLED;
-            else if (down && GetDroppedDown())
-                state = CBXS_PRESSED;
-            else if (down || !FButtonHover || GetDroppedDown())
-                state = CBXS_NORMAL;
-            else
-                state = CBXS_HOT;
+            int state = ComboButtonThemeState(GetEnabled(), down, GetDroppedDown(), FButtonHover);
             apxpvs::DrawThemeBackground(theme, DC, CP_DROPDOWNBUTTON, state, &br, nullptr);
             apxpvs::CloseThemeData(theme);
         } else {
@@ -428,39 +398,45 @@ void TAdvCustomCombo::DrawButton(HDC DC) {
 // ---------------------------------------------------------------------------
 // Messages
 
+bool TAdvCustomCombo::OwnLook() {
+    return FFlat || ButtonColor != clNone || FBorderColor != clNone ||
+           (FFocusBorderColor != clNone && HasFocusNow()) || (!GetEnabled() && ThemesInUse() && !FDisabledBorder);
+}
+
 void TAdvCustomCombo::WMPaint(TMessage& Message) {
-    bool own = !FFlat && ButtonColor == clNone && FBorderColor == clNone &&
-               !(FFocusBorderColor != clNone && HasFocusNow()) &&
-               !(!GetEnabled() && ThemesInUse() && !FDisabledBorder);
-    if (own || !FHandle) {
+    if (!FHandle || !OwnLook()) {
         TCustomComboBox::WndProc(Message);
         return;
     }
-    HDC dc = reinterpret_cast<HDC>(Message.WParam);
-    PAINTSTRUCT ps{};
-    bool begun = dc == nullptr;
-    if (begun) dc = BeginPaint(FHandle, &ps);
-    int save = SaveDC(dc);
-    if (GetStyle() != csSimple) {
-        RECT cr{};
-        ::GetClientRect(FHandle, &cr);
-        FillRect(dc, &cr, GetBrush()->GetHandle());
-        DrawButton(dc);
-    }
-    TMessage paint{WM_PAINT, reinterpret_cast<WPARAM>(dc), 0, 0};
-    DefaultHandler(paint);
-    RestoreDC(dc, save);
-    if (begun) EndPaint(FHandle, &ps);
-    // Painting into a given context (a print or a copy) gets the frame too.
-    DrawControlBorder(begun ? nullptr : dc);
+    // The framework's paint path gives the context (the message's, or the
+    // window's own paint) to PaintWindow.
+    PaintHandler(Message);
     Message.Result = 0;
 }
 
+void TAdvCustomCombo::PaintWindow(HDC DC) {
+    if (!OwnLook()) {
+        TCustomComboBox::PaintWindow(DC);
+        return;
+    }
+    int save = SaveDC(DC);
+    if (GetStyle() != csSimple) {
+        RECT cr{};
+        ::GetClientRect(FHandle, &cr);
+        FillRect(DC, &cr, GetBrush()->GetHandle());
+        DrawButton(DC);
+    }
+    TCustomComboBox::PaintWindow(DC);
+    RestoreDC(DC, save);
+    // The frame covers what the system painted at the edges; the client
+    // area is the whole window, so the context's origin is the window's.
+    DrawControlBorder(DC);
+}
+
 void TAdvCustomCombo::WMNCPaint(TMessage& Message) {
+    // A combo has no non-client edge: its frame lies in the client area and
+    // is drawn with it (PaintWindow).
     TCustomComboBox::WndProc(Message);
-    if (!FHandle) return;
-    if (FFlat || (!GetEnabled() && ThemesInUse() && !FDisabledBorder)) DrawControlBorder(nullptr);
-    if ((FFocusBorderColor != clNone && GetFocus() == FHandle) || FBorderColor != clNone) DrawControlBorder(nullptr);
 }
 
 void TAdvCustomCombo::CMEnter(TMessage& Message) {

@@ -4,15 +4,38 @@
 // places beside itself and enables together with itself.
 #pragma once
 
+#include "AttachedLabel.h"
 #include "StdCtrls.h"
 
-enum TLabelPosition {
-    lpLeftTop, lpLeftCenter, lpLeftBottom, lpTopLeft, lpBottomLeft, lpLeftTopLeft, lpLeftCenterLeft,
-    lpLeftBottomLeft, lpTopCenter, lpBottomCenter, lpRightTop, lpRightCenter, lpRighBottom
+// What the combo's frame depends on, taken from the control when it paints.
+struct TComboFrame {
+    bool Enabled = true;
+    bool Themed = false;  // common controls 6 or later
+    bool DisabledBorder = true;
+    bool Focused = false;
+    bool FocusBorderActive = false;
+    bool Flat = false;
+    TColor BorderColor = clNone;
+    TColor FocusBorderColor = clNone;
+    TColor ParentColor = clBtnFace;
+    TColor Color = clWindow;
+    TColor FlatLineColor = clBlack;
+    int ButtonWidth = 17;
 };
-T_ENUM_INFO(TLabelPosition, lpLeftTop, lpLeftCenter, lpLeftBottom, lpTopLeft, lpBottomLeft, lpLeftTopLeft,
-            lpLeftCenterLeft, lpLeftBottomLeft, lpTopCenter, lpBottomCenter, lpRightTop, lpRightCenter,
-            lpRighBottom);
+
+// The themed drop-down button's state (1 normal, 2 hot, 3 pressed, 4
+// disabled) for a mouse button held down, the list dropped down and the
+// mouse over the button.
+int ComboButtonThemeState(bool Enabled, bool MouseDown, bool DroppedDown, bool Hover);
+
+// The combo's frame in Window (the window's rectangle at 0, 0): the
+// disabled, border-colour, focus-border-colour, sunken focus and flat
+// frames, and the flat look's underline.
+void DrawComboBorders(HDC DC, const TRect& Window, const TComboFrame& Frame);
+// The classic drop-down button's edge (raised or etched, flat while the list
+// is down; a plain face while the combo is not active).
+void DrawComboButtonEdge(HDC DC, const TRect& Window, int ClientWidth, int ClientHeight, int ButtonWidth,
+                         bool Active, bool Etched, bool DroppedDown);
 
 class TAdvCustomCombo : public TCustomComboBox {
     T_CLASS(TAdvCustomCombo, TCustomComboBox)
@@ -68,7 +91,7 @@ public:
     void SetFocusLabel(bool Value) { FFocusLabel = Value; }
 
     // The caption label (created by the first caption set).
-    TLabel* GetComboLabel() const { return FLabel; }
+    TLabel* GetComboLabel() const { return FLabel.Get(); }
     String GetLabelCaption() const;
     void SetLabelCaption(const String& Value);
     bool GetLabelAlwaysEnabled() const { return FLabelAlwaysEnabled; }
@@ -98,13 +121,19 @@ public:
     bool GetButtonHover() const { return FButtonHover; }
 
     void UpdateLabel();
+    // The frame and the classic button edge into DC, whose origin is the
+    // window's top-left corner; nothing while the system frame stays.
     void DrawControlBorder(HDC DC);
+    // The frame state the drawing routines take.
+    TComboFrame FrameState();
     bool ThemesInUse() const;
 
 protected:
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void CreateWnd() override;
+    // The own look: background, button, the system's text, then the frame.
+    void PaintWindow(HDC DC) override;
 
     bool FocusBorderActive();
     bool IsActive();
@@ -117,7 +146,10 @@ protected:
 
 private:
     void LabelFontChanged(TObject* Sender);
+    // Has the frame painted again (through the paint messages).
     void RedrawBorder();
+    // The own look is painted rather than the system's alone.
+    bool OwnLook();
     void SetLabelBold(bool Bold);
     // The focus colour while focused; the colour before it comes back after.
     void ApplyFocusColor();
@@ -156,7 +188,7 @@ private:
     int32_t FLabelMargin = 4;
     TFont* FLabelFont;
     TLabelPosition FLabelPosition = lpLeftTop;
-    TLabel* FLabel = nullptr;
+    TAttachedLabel FLabel{this};
     TColor FFlatLineColor = clBlack;
     bool FFlatParentColor = true;
     TColor FFocusColor = clNone;

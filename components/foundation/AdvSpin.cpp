@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <limits>
 
+#include "AdvStyleIF.h"
 #include "Clipbrd.h"
 #include "Forms.h"
 #include "apxpvs.h"
@@ -32,17 +35,27 @@ void LoadDefaultSpinGlyph(TBitmap* Glyph, bool Up) {
     Glyph->Assign(&bmp);
 }
 
+int SpinThemePart(TButtonDirection Direction) {
+    switch (Direction) {
+    case bdUp: return 1;     // SPNP_UP
+    case bdDown: return 2;   // SPNP_DOWN
+    case bdRight: return 3;  // SPNP_UPHORZ
+    case bdLeft: return 4;   // SPNP_DOWNHORZ
+    }
+    return 1;
+}
+
+int SpinThemeState(bool Enabled, bool Pressed, bool Hover) {
+    if (!Enabled) return 4;
+    if (Pressed) return 3;
+    return Hover ? 2 : 1;
+}
+
 // ===========================================================================
 // TAdvTimerSpeedButton
 
 TAdvTimerSpeedButton::TAdvTimerSpeedButton(TComponent* AOwner) : TSpeedButton(AOwner) {
-    OSVERSIONINFOW vi{};
-    vi.dwOSVersionInfoSize = sizeof(vi);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    GetVersionExW(&vi);
-#pragma GCC diagnostic pop
-    FIsWinXP = vi.dwMajorVersion > 5 || (vi.dwMajorVersion == 5 && vi.dwMinorVersion >= 1);
+    FIsWinXP = IsWinXPOrLater();
 }
 
 TAdvTimerSpeedButton::~TAdvTimerSpeedButton() { delete FRepeatTimer; }
@@ -72,12 +85,15 @@ void TAdvTimerSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X
 void TAdvTimerSpeedButton::TimerExpired(TObject*) {
     FRepeatTimer->SetInterval(SpinRepeatPause);
     if (FState == bsDown && GetMouseCapture()) {
-        try {
-            Click();
-        } catch (...) {
-            FRepeatTimer->SetEnabled(false);
-            throw;
-        }
+        // A click that raises stops the repeating; the exception goes on.
+        struct StopOnThrow {
+            TTimer* Timer;
+            int Pending = std::uncaught_exceptions();
+            ~StopOnThrow() {
+                if (std::uncaught_exceptions() > Pending) Timer->SetEnabled(false);
+            }
+        } guard{FRepeatTimer};
+        Click();
     }
 }
 
@@ -137,13 +153,9 @@ void TAdvTimerSpeedButton::Paint() {
     }
     if (FIsWinXP && apxpvs::IsThemeActive && apxpvs::IsThemeActive() && spin && spin->HandleAllocated()) {
         if (HTHEME theme = apxpvs::OpenThemeData(spin->GetHandle(), L"spin")) {
-            int part = FButtonDirection == bdUp     ? 1  // SPNP_UP
-                       : FButtonDirection == bdDown ? 2  // SPNP_DOWN
-                       : FButtonDirection == bdRight ? 3 // SPNP_UPHORZ
-                                                     : 4;  // SPNP_DOWNHORZ
-            int state = !GetEnabled() ? 4 : FState == bsDown ? 3 : FHasMouse ? 2 : 1;
             RECT r = R;
-            apxpvs::DrawThemeBackground(theme, cv->GetHandle(), part, state, &r, nullptr);
+            apxpvs::DrawThemeBackground(theme, cv->GetHandle(), SpinThemePart(FButtonDirection),
+                                        SpinThemeState(GetEnabled(), FState == bsDown, FHasMouse), &r, nullptr);
             apxpvs::CloseThemeData(theme);
             return;
         }
@@ -380,11 +392,62 @@ TDateTime AddMonths(TDateTime D, int Months) {
            TimePart(D);
 }
 
-bool IsHexDigit(wchar_t c) { return iswdigit(c) || (c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F'); }
+// A number character of any script (the locale's digits as well as 0-9).
+bool IsNumberChar(wchar_t c) {
+    WORD type = 0;
+    return GetStringTypeW(CT_CTYPE1, &c, 1, &type) && (type & C1_DIGIT);
+}
+
+bool IsHexLetter(wchar_t c) { return (c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F'); }
+bool IsHexDigit(wchar_t c) { return (c >= L'0' && c <= L'9') || IsHexLetter(c); }
+
+// A whole-number result pinned to the 32-bit range instead of wrapping.
+int32_t ClampToInt32(double V) {
+    if (std::isnan(V)) return 0;
+    return static_cast<int32_t>(std::clamp(V, double(std::numeric_limits<int32_t>::min()),
+                                           double(std::numeric_limits<int32_t>::max())));
+}
+
+// The dates the date routines can encode: 1 January 1 to 31 December 9999.
+constexpr double FirstDate = -693593.0, LastDate = 2958465.0;
 
 String TimeFormat(bool Seconds) { return Seconds ? L"h:nn:ss" : L"h:nn"; }
 
 }  // namespace
+
+bool SpinEditDrawsBorder(const TSpinEditFrame& F) {
+    return !F.Enabled || F.Flat || (F.FocusBorder && F.MouseInControl) || F.Border3D ||
+           F.FocusBorderColor != clNone || F.BorderColor != clNone;
+}
+
+void DrawSpinEditBorders(HDC DC, const TRect& Window, const TSpinEditFrame& F) {
+    RECT r = Window;
+    auto frame = [&](TColor c) {
+        HBRUSH b = CreateSolidBrush(ColorToRGB(c));
+        FrameRect(DC, &r, b);
+        DeleteObject(b);
+    };
+    if (!F.Enabled && F.Themed && F.DisabledBorder) {
+        frame(clSilver);
+    } else if (F.BorderColor == clNone || (F.Focused && F.FocusBorderColor != clNone)) {
+        if (F.FocusBorderColor == clNone && F.Enabled) {
+            if ((F.FocusBorder && (F.MouseInControl || F.Focused)) || F.Border3D) {
+                DrawEdge(DC, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+                frame(clBtnFace);
+            } else {
+                // Two frames in the parent's colour: the edit sits flush
+                // in its parent.
+                frame(F.ParentColor);
+                InflateRect(&r, -1, -1);
+                frame(F.ParentColor);
+            }
+        } else if (F.FocusBorderColor != clNone && F.Focused) {
+            frame(F.FocusBorderColor);
+        }
+    } else {
+        frame(F.BorderColor);
+    }
+}
 
 TAdvSpinEdit::TAdvSpinEdit(TComponent* AOwner) : TCustomMaskEdit(AOwner) {
     FButton = new TAdvSpinButton(this);
@@ -394,6 +457,7 @@ TAdvSpinEdit::TAdvSpinEdit(TComponent* AOwner) : TCustomMaskEdit(AOwner) {
     FButton->SetFocusControl(this);
     FButton->OnUpClick = TNotifyEvent(this, &TAdvSpinEdit::StepUp);
     FButton->OnDownClick = TNotifyEvent(this, &TAdvSpinEdit::StepDown);
+    FIsThemed = IsComCtl6OrLater();
     SetText(L"0");
     ControlStyle.Exclude(csSetCaption);
     FLabelFont = new TFont();
@@ -401,13 +465,13 @@ TAdvSpinEdit::TAdvSpinEdit(TComponent* AOwner) : TCustomMaskEdit(AOwner) {
 }
 
 TAdvSpinEdit::~TAdvSpinEdit() {
-    delete FLabel;
+    FLabel.Free();
     delete FLabelFont;
 }
 
 void TAdvSpinEdit::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomMaskEdit::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FLabel) FLabel = nullptr;
+    if (Operation == opRemove) FLabel.Removed(AComponent);
 }
 
 void TAdvSpinEdit::LabelFontChanged(TObject*) {
@@ -454,10 +518,13 @@ double TAdvSpinEdit::GetFloatValue() {
     String s = Trim(GetText());
     if (s.empty()) return 0;
     double v;
-    return TryStrToFloat(s, v) ? v : FMinValue;
+    // Not a number: the lower float bound (the whole-number bound belongs
+    // to the other kinds of value).
+    return TryStrToFloat(s, v) ? v : FMinFloatValue;
 }
 
 void TAdvSpinEdit::SetFloatValue(double Value) {
+    if (!std::isfinite(Value)) return;  // a step past the largest number
     if (FMinFloatValue != FMaxFloatValue && !Loading())
         Value = std::clamp(Value, FMinFloatValue, std::max(FMinFloatValue, FMaxFloatValue));
     String s;
@@ -541,21 +608,19 @@ void TAdvSpinEdit::SetSpinType(TAdvSpinType Value) {
     FSpinType = Value;
     if (Loading()) return;
     // The value as the old type read it goes through the new type's writer.
-    bool old = FBlockChange;
+    struct Restore {
+        bool& Flag;
+        bool Old;
+        ~Restore() { Flag = Old; }
+    } blocked{FBlockChange, FBlockChange};
     FBlockChange = true;
-    try {
-        switch (Value) {
-        case sptNormal: SetValue(GetValue()); break;
-        case sptFloat: SetFloatValue(GetFloatValue()); break;
-        case sptDate: SetDateValue(GetDateValue()); break;
-        case sptTime: SetTimeValue(GetTimeValue()); break;
-        case sptHex: SetHexValue(GetValue()); break;
-        }
-    } catch (...) {
-        FBlockChange = old;
-        throw;
+    switch (Value) {
+    case sptNormal: SetValue(GetValue()); break;
+    case sptFloat: SetFloatValue(GetFloatValue()); break;
+    case sptDate: SetDateValue(GetDateValue()); break;
+    case sptTime: SetTimeValue(GetTimeValue()); break;
+    case sptHex: SetHexValue(GetValue()); break;
     }
-    FBlockChange = old;
 }
 
 void TAdvSpinEdit::SetPrecision(int32_t Value) {
@@ -597,7 +662,7 @@ void TAdvSpinEdit::SmartStep(int Sign) {
     if (isFloat)
         SetFloatValue(GetFloatValue() + Sign * step);
     else if (FSpinType == sptNormal)
-        SetValue(static_cast<int32_t>(GetValue() + Sign * static_cast<int64_t>(step)));
+        SetValue(ClampToInt32(double(GetValue()) + Sign * step));
 }
 
 void TAdvSpinEdit::IncSmart() { SmartStep(1); }
@@ -609,7 +674,7 @@ void TAdvSpinEdit::StepValue(int Sign) {
     switch (FSpinType) {
     case sptNormal:
         if (FIncrementSmart) SmartStep(Sign);
-        else SetValue(GetValue() + Sign * FIncrement);
+        else SetValue(ClampToInt32(double(GetValue()) + double(Sign) * FIncrement));
         break;
     case sptFloat:
         if (FIncrementSmart) SmartStep(Sign);
@@ -624,7 +689,7 @@ void TAdvSpinEdit::StepValue(int Sign) {
         TDateTime d = GetDateValue();
         if (field == 2) d = AddMonths(d, 12 * Sign);
         else if (month) d = AddMonths(d, Sign);
-        else d += Sign;
+        else if (DatePart(d) + Sign >= FirstDate && DatePart(d) + Sign <= LastDate) d += Sign;
         SetDateValue(d);
         break;
     }
@@ -644,7 +709,7 @@ void TAdvSpinEdit::StepValue(int Sign) {
         SetTimeValue(v + Sign * step);
         break;
     }
-    case sptHex: SetHexValue(GetHexValue() + Sign * FIncrement); break;
+    case sptHex: SetHexValue(ClampToInt32(double(GetHexValue()) + double(Sign) * FIncrement)); break;
     }
 }
 
@@ -691,7 +756,7 @@ void TAdvSpinEdit::StepDown(TObject*) {
 }
 
 void TAdvSpinEdit::PageStep(int Sign) {
-    if (FSpinType == sptNormal) SetValue(GetValue() + Sign * FIncrementPage);
+    if (FSpinType == sptNormal) SetValue(ClampToInt32(double(GetValue()) + double(Sign) * FIncrementPage));
     else if (FSpinType == sptFloat) SetFloatValue(GetFloatValue() + Sign * FIncrementFloatPage);
 }
 
@@ -737,8 +802,8 @@ bool TAdvSpinEdit::AcceptsChar(wchar_t& Key) {
     auto isSep = [&](wchar_t c) { return c == dec || c == th || c == ts || c == ds; };
     auto isSign = [](wchar_t c) { return c == L'+' || c == L'-'; };
     bool ctrl = Key < 32 && Key != VK_RETURN;
-    bool ok = isSep(Key) || iswdigit(Key) || isSign(Key) || ctrl;
-    if (FSpinType == sptNormal && isSep(Key) && !iswdigit(Key)) ok = false;
+    bool ok = isSep(Key) || IsNumberChar(Key) || isSign(Key) || ctrl;
+    if (FSpinType == sptNormal && isSep(Key) && !IsNumberChar(Key)) ok = false;
     bool numeric = FSpinType == sptNormal || FSpinType == sptFloat;
     auto shared = [&](wchar_t sep) { return sep == dec || sep == th || isSign(sep); };
     if (Key == ts && FSpinType != sptTime && !(shared(ts) && numeric)) ok = false;
@@ -764,7 +829,7 @@ bool TAdvSpinEdit::AcceptsChar(wchar_t& Key) {
         if (Key == ts) ok = have < (FShowSeconds ? 2u : 1u);
     }
     if (FSpinType == sptHex) {
-        ok = (IsHexDigit(Key) || ctrl) && caret >= 2;
+        ok = (IsNumberChar(Key) || IsHexLetter(Key) || ctrl) && caret >= 2;
         if (Key == VK_BACK && caret <= 2 && sel == 0) ok = false;
     }
     if (!FEditorEnabled) ok = ctrl && Key != VK_BACK;
@@ -819,7 +884,12 @@ void TAdvSpinEdit::WMChar(TMessage& Message) {
 void TAdvSpinEdit::WMPaste(TMessage& Message) {
     if (!FEditorEnabled || GetReadOnly()) return;
     if (!Clipboard()->HasFormat(CF_UNICODETEXT)) return;
-    String clip = Clipboard()->GetAsText();
+    String clip;
+    try {
+        clip = Clipboard()->GetAsText();
+    } catch (const EClipboardException&) {
+        return;  // held by another window just now: nothing is pasted
+    }
     String t = GetText();
     int32_t s = GetSelStart(), l = GetSelLength();
     t.replace(static_cast<size_t>(s), static_cast<size_t>(l), clip);
@@ -862,25 +932,38 @@ void TAdvSpinEdit::CMExit(TMessage& Message) {
 
 void TAdvSpinEdit::WMSetFocus(TMessage& Message) {
     TCustomMaskEdit::WndProc(Message);
-    if (FFocusBorderColor != clNone) Invalidate();
-    if (FFocusColor != clNone) SetColor(FFocusColor);
+    if (FFocusBorderColor != clNone) RedrawBorder();
+    if (FFocusColor != clNone) {
+        SetColor(FFocusColor);
+        // The arrows and the label are laid out again around the new look.
+        if (FButton->GetUpButton()->GetIsWinXP()) ResizeControl();
+    }
     if (FFocusFontColor != clNone) {
         FFontColor = GetFont()->GetColor();
         GetFont()->SetColor(FFocusFontColor);
     }
-    if (FLabel && FFocusLabel) GetLabelFontBold(true);
+    if (FFocusLabel) {
+        FLabel.SetBold(true);
+        UpdateLabel();  // bold is wider: it keeps its margin to the edit
+    }
 }
 
 void TAdvSpinEdit::WMKillFocus(TMessage& Message) {
     TCustomMaskEdit::WndProc(Message);
     if (FFocusColor != clNone && FNormalColor != clNone) SetColor(FNormalColor);
-    if (FLabel && FFocusLabel) GetLabelFontBold(false);
+    if (FFocusLabel) {
+        FLabel.SetBold(false);
+        UpdateLabel();
+    }
     if (FFocusFontColor != clNone) GetFont()->SetColor(FFontColor);
     if (!FAllowNullValue && GetText().empty()) {
         switch (FSpinType) {
         case sptNormal:
-        case sptHex:
             if (FMinValue != FMaxValue) SetValue(FMinValue);
+            break;
+        case sptHex:
+            // Written as a hexadecimal text, which a hex edit reads back.
+            if (FMinValue != FMaxValue) SetHexValue(FMinValue);
             break;
         case sptFloat:
             if (FMinFloatValue != FMaxFloatValue) SetFloatValue(FMinFloatValue);
@@ -894,14 +977,19 @@ void TAdvSpinEdit::WMKillFocus(TMessage& Message) {
             break;
         }
     }
-    Invalidate();
+    if (FButton->GetUpButton()->GetIsWinXP())
+        ResizeControl();
+    else
+        Invalidate();
+    RedrawBorder();
 }
 
-void TAdvSpinEdit::GetLabelFontBold(bool Bold) {
-    TFontStyles st = FLabel->GetFont()->GetStyle();
-    if (Bold) st.Include(fsBold);
-    else st.Exclude(fsBold);
-    FLabel->GetFont()->SetStyle(st);
+void TAdvSpinEdit::CMEnter(TMessage& Message) {
+    // Entering selects the whole text, except while a click places the
+    // caret in an editable text.
+    bool clicking = (GetKeyState(VK_LBUTTON) & 0x8000) != 0;
+    if (GetAutoSelect() && HandleAllocated() && !(clicking && FEditorEnabled)) SelectAll();
+    TCustomMaskEdit::WndProc(Message);
 }
 
 // --- layout -----------------------------------------------------------------
@@ -917,6 +1005,8 @@ void TAdvSpinEdit::CreateWnd() {
     TCustomMaskEdit::CreateWnd();
     SetEditRect();
 }
+
+bool TAdvSpinEdit::CanAutoSize(int&, int&) { return true; }
 
 void TAdvSpinEdit::SetEditRect() {
     if (!HandleAllocated()) return;
@@ -935,13 +1025,15 @@ void TAdvSpinEdit::SetEditRect() {
 }
 
 int TAdvSpinEdit::MinHeight() {
-    HDC dc = GetDC(nullptr);
+    // A memory context of the screen measures without any window.
+    HDC dc = CreateCompatibleDC(nullptr);
     TEXTMETRICW sys{}, own{};
+    HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
     GetTextMetricsW(dc, &sys);
-    HGDIOBJ old = SelectObject(dc, GetFont()->GetHandle());
+    SelectObject(dc, GetFont()->GetHandle());
     GetTextMetricsW(dc, &own);
     SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
+    DeleteDC(dc);
     int i = std::min(sys.tmHeight, own.tmHeight) / 4;
     int h = own.tmHeight + i + 2;
     if (GetBorderStyle() == bsSingle) h += 4 * GetSystemMetrics(SM_CYBORDER);
@@ -1006,123 +1098,181 @@ void TAdvSpinEdit::SetFlat(bool Value) {
 
 void TAdvSpinEdit::SetBorderColor(TColor Value) {
     FBorderColor = Value;
-    if (HandleAllocated()) SendMessageW(GetHandle(), WM_NCPAINT, 0, 0);
+    if (HandleAllocated()) SendMessageW(GetHandle(), WM_NCPAINT, 1, 0);
 }
 
 // --- label ------------------------------------------------------------------
 
-String TAdvSpinEdit::GetLabelCaption() const { return FLabel ? FLabel->GetCaption() : String(); }
+String TAdvSpinEdit::GetLabelCaption() const { return FLabel.GetCaption(); }
 
 void TAdvSpinEdit::SetLabelCaption(const String& Value) {
-    if (!FLabel) {
-        FLabel = new TLabel(nullptr);
-        FLabel->SetParent(GetParent());
-        FLabel->SetFocusControl(this);
-        // The label's parent may free it first (it frees its children).
-        FLabel->FreeNotification(this);
-        FLabel->SetFont(GetParentFont() ? GetFont() : FLabelFont);
-    }
+    if (!FLabel) FLabel.Make()->SetFont(GetParentFont() ? GetFont() : FLabelFont);
     FLabel->SetCaption(Value);
     UpdateLabel();
+}
+
+void TAdvSpinEdit::SetLabelAlwaysEnabled(bool Value) {
+    FLabelAlwaysEnabled = Value;
+    if (!FLabel) return;
+    FLabel->SetEnabled(Value || GetEnabled());
+    FLabel->Invalidate();
 }
 
 void TAdvSpinEdit::UpdateLabel() {
     if (!FLabel) return;
     FLabel->SetTransparent(FLabelTransparent);
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, FLabel->GetFont()->GetHandle());
-    RECT r{0, 0, 1000, 255};
-    String cap = FLabel->GetCaption();
-    DrawTextW(dc, cap.c_str(), static_cast<int>(cap.size()), &r, DT_CALCRECT | DT_HIDEPREFIX);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    int w = r.right, lh = FLabel->GetHeight();
-    int et = GetTop(), el = GetLeft(), eh = GetHeight(), ew = GetWidth(), m = FLabelMargin;
-    int top = et, left = el - w - m;
-    switch (FLabelPosition) {
-    case lpLeftTop: break;
-    case lpLeftCenter: top = et + (eh - lh) / 2; break;
-    case lpLeftBottom: top = et + eh - lh; break;
-    case lpTopLeft: top = et - lh - m; left = el; break;
-    case lpBottomLeft: top = et + eh + m; left = el; break;
-    case lpLeftTopLeft: left = el - m; break;
-    case lpLeftCenterLeft: top = et + (eh - lh) / 2; left = el - m; break;
-    case lpLeftBottomLeft: top = et + eh - lh; left = el - m; break;
-    case lpTopCenter: top = et - lh - m; left = el + (ew - FLabel->GetWidth()) / 2; break;
-    case lpBottomCenter: top = et + eh + m; left = el + (ew - FLabel->GetWidth()) / 2; break;
-    }
-    FLabel->SetBounds(left, top, FLabel->GetWidth(), lh);
+    // The spin edit's positions are the first ten of the shared ones.
+    FLabel.Place(static_cast<::TLabelPosition>(FLabelPosition), FLabelMargin);
 }
 
 void TAdvSpinEdit::SetParent(TWinControl* AParent) {
     TCustomMaskEdit::SetParent(AParent);
-    if (FLabel) {
-        FLabel->SetParent(AParent);
-        UpdateLabel();
-    }
+    UpdateLabel();
 }
 
 void TAdvSpinEdit::SetEnabled(bool Value) {
+    bool changed = GetEnabled() != Value;
     TCustomMaskEdit::SetEnabled(Value);
-    if (FLabel && !Loading() && !FLabelAlwaysEnabled) FLabel->SetEnabled(Value);
+    if (FLabel && changed && !Loading() && !ComponentState().Contains(csDesigning) && !FLabelAlwaysEnabled)
+        FLabel->SetEnabled(Value);
 }
 
 // --- painting ---------------------------------------------------------------
 
-void TAdvSpinEdit::DrawBorders() {
-    if (!HandleAllocated()) return;
-    bool enabled = GetEnabled();
-    bool focused = Focused();
-    if (enabled && !FFlat && !FBorder3D && FFocusBorderColor == clNone && FBorderColor == clNone &&
-        !(FFocusBorder && FMouseInControl))
-        return;
-    HDC dc = GetWindowDC(GetHandle());
-    RECT r{0, 0, GetWidth(), GetHeight()};
-    auto frame = [&](TColor c) {
-        HBRUSH b = CreateSolidBrush(ColorToRGB(c));
-        FrameRect(dc, &r, b);
-        DeleteObject(b);
-    };
-    if (!enabled && FDisabledBorder) {
-        frame(clSilver);
-    } else if (FBorderColor == clNone || (focused && FFocusBorderColor != clNone)) {
-        if (FFocusBorderColor == clNone && enabled) {
-            if ((FFocusBorder && (FMouseInControl || focused)) || FBorder3D) {
-                DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
-                frame(clBtnFace);
-            }
-        } else if (FFocusBorderColor != clNone && focused) {
-            frame(FFocusBorderColor);
-        }
-    } else {
-        frame(FBorderColor);
-    }
-    ReleaseDC(GetHandle(), dc);
+TSpinEditFrame TAdvSpinEdit::FrameState() {
+    TSpinEditFrame f;
+    f.Enabled = GetEnabled();
+    f.Themed = FIsThemed;
+    f.DisabledBorder = FDisabledBorder;
+    f.Focused = HandleAllocated() && Focused();
+    f.MouseInControl = FMouseInControl;
+    f.FocusBorder = FFocusBorder;
+    f.Border3D = FBorder3D;
+    f.Flat = FFlat;
+    f.BorderColor = FBorderColor;
+    f.FocusBorderColor = FFocusBorderColor;
+    f.ParentColor = GetParent() ? GetParent()->GetBrush()->GetColor() : clBtnFace;
+    return f;
+}
+
+void TAdvSpinEdit::DrawBorders(HDC DC) {
+    if (!HandleAllocated() || ComponentState().Contains(csDesigning)) return;
+    TSpinEditFrame f = FrameState();
+    if (!SpinEditDrawsBorder(f)) return;
+    int save = SaveDC(DC);
+    DrawSpinEditBorders(DC, TRect(0, 0, GetWidth(), GetHeight()), f);
+    RestoreDC(DC, save);
+}
+
+void TAdvSpinEdit::RedrawBorder() {
+    if (HandleAllocated() && IsWindowVisible(GetHandle()))
+        RedrawWindow(GetHandle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
 }
 
 void TAdvSpinEdit::WMPaint(TMessage& Message) {
+    // Through the framework's paint path, so the underline and the border
+    // reach a context given with the message (a rendering) as well.
+    PaintHandler(Message);
+    FButton->Update();
+}
+
+void TAdvSpinEdit::PaintWindow(HDC DC) {
     // The system edit clips a context it is given to its text area and
-    // leaves it so; the underline lies outside that.
-    HDC given = reinterpret_cast<HDC>(Message.WParam);
-    int saved = given ? SaveDC(given) : 0;
-    TCustomMaskEdit::WndProc(Message);
-    if (given) RestoreDC(given, saved);
-    if (FFlat && HandleAllocated()) {
-        // Into the context the paint came with (a rendering), else the window's.
-        HDC dc = given ? given : GetDC(GetHandle());
+    // leaves it so; the underline and the border lie outside that.
+    int saved = SaveDC(DC);
+    TCustomMaskEdit::PaintWindow(DC);
+    RestoreDC(DC, saved);
+    if (FFlat) {
         RECT er{};
         SendMessageW(GetHandle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&er));
         HPEN pen = CreatePen(PS_SOLID, 1, ColorToRGB(FFlatLineColor));
-        HGDIOBJ old = SelectObject(dc, pen);
-        MoveToEx(dc, er.left, GetClientHeight() - 1, nullptr);
-        LineTo(dc, er.right, GetClientHeight() - 1);
-        SelectObject(dc, old);
+        HGDIOBJ old = SelectObject(DC, pen);
+        MoveToEx(DC, er.left, GetClientHeight() - 1, nullptr);
+        LineTo(DC, er.right, GetClientHeight() - 1);
+        SelectObject(DC, old);
         DeleteObject(pen);
-        if (!given) ReleaseDC(GetHandle(), dc);
     }
-    if (FBorder3D || FFocusBorderColor != clNone || FBorderColor != clNone || (!GetEnabled() && FDisabledBorder))
-        DrawBorders();
-    FButton->Update();
+    // The part of the border that lies in the client area (all of it
+    // without a window edge) is drawn with the client.
+    if (FBorder3D || FFocusBorderColor != clNone || FBorderColor != clNone || (!GetEnabled() && FDisabledBorder) ||
+        (FFocusBorder && FMouseInControl)) {
+        RECT wr{};
+        GetWindowRect(GetHandle(), &wr);
+        POINT o{0, 0};
+        ::ClientToScreen(GetHandle(), &o);
+        saved = SaveDC(DC);
+        OffsetViewportOrgEx(DC, -(o.x - wr.left), -(o.y - wr.top), nullptr);
+        DrawBorders(DC);
+        RestoreDC(DC, saved);
+    }
+}
+
+void TAdvSpinEdit::WMNCPaint(TMessage& Message) {
+    TCustomMaskEdit::WndProc(Message);
+    if (!(FFocusBorderColor != clNone || FBorderColor != clNone || (!GetEnabled() && FDisabledBorder) || FFlat ||
+          (FFocusBorder && FMouseInControl)))
+        return;
+    HDC dc = GetWindowDC(GetHandle());
+    DrawBorders(dc);
+    ReleaseDC(GetHandle(), dc);
+}
+
+void TAdvSpinEdit::WMEraseBkgnd(TMessage& Message) {
+    if (!FTransparent) {
+        TCustomMaskEdit::WndProc(Message);
+        return;
+    }
+    DrawParentBackground(reinterpret_cast<HDC>(Message.WParam));
+    Message.Result = 1;
+}
+
+void TAdvSpinEdit::CNCtlColor(TMessage& Message) {
+    TCustomMaskEdit::WndProc(Message);
+    if (FTransparent) {
+        SetBkMode(reinterpret_cast<HDC>(Message.WParam), TRANSPARENT);
+        Message.Result = reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+    }
+}
+
+void TAdvSpinEdit::CNCommand(TMessage& Message) {
+    if (HIWORD(Message.WParam) == EN_CHANGE && FBlockChange) {
+        Message.Result = 0;
+        return;
+    }
+    TCustomMaskEdit::WndProc(Message);
+    if (HIWORD(Message.WParam) == EN_CHANGE && FTransparent) Invalidate();
+}
+
+void TAdvSpinEdit::CMFontChanged(TMessage& Message) {
+    if (FLabel && (Loading() || ComponentState().Contains(csDesigning))) FLabel->SetFont(GetFont());
+    TCustomMaskEdit::WndProc(Message);
+    SetEditRect();
+}
+
+void TAdvSpinEdit::CMParentFontChanged(TMessage& Message) {
+    TCustomMaskEdit::WndProc(Message);
+    if (FLabel && GetParentFont()) {
+        FLabel->SetFont(GetFont());
+        UpdateLabel();
+    }
+}
+
+void TAdvSpinEdit::CMMouseEnter(TMessage& Message) {
+    TCustomMaskEdit::WndProc(Message);
+    if (FAutoFocus && !ComponentState().Contains(csDesigning) && CanFocus()) {
+        TCustomForm* f = GetParentForm(this);
+        if (f && f->HandleAllocated() && GetActiveWindow() == f->GetHandle()) SetFocus();
+    }
+    FMouseInControl = true;
+    if (FFocusBorder) RedrawBorder();
+    if (OnMouseEnter) OnMouseEnter(this);
+}
+
+void TAdvSpinEdit::CMMouseLeave(TMessage& Message) {
+    TCustomMaskEdit::WndProc(Message);
+    FMouseInControl = false;
+    if (FFocusBorder) RedrawBorder();
+    if (OnMouseLeave) OnMouseLeave(this);
 }
 
 void TAdvSpinEdit::CMEnabledChanged(TMessage& Message) {
@@ -1176,15 +1326,18 @@ void TAdvSpinEdit::WndProc(TMessage& Message) {
         return;
     case WM_SIZE: WMSize(Message); return;
     case WM_PAINT: WMPaint(Message); return;
-    case WM_NCPAINT:
-        TCustomMaskEdit::WndProc(Message);
-        if (FFocusBorderColor != clNone || FBorderColor != clNone || (!GetEnabled() && FDisabledBorder))
-            DrawBorders();
-        return;
+    case WM_NCPAINT: WMNCPaint(Message); return;
+    case WM_ERASEBKGND: WMEraseBkgnd(Message); return;
     case WM_SETFOCUS: WMSetFocus(Message); return;
     case WM_KILLFOCUS: WMKillFocus(Message); return;
+    case CN_CTLCOLOREDIT:
+    case CN_CTLCOLORSTATIC: CNCtlColor(Message); return;
+    case CN_COMMAND: CNCommand(Message); return;
+    case CM_ENTER: CMEnter(Message); return;
     case CM_EXIT: CMExit(Message); return;
     case CM_ENABLEDCHANGED: CMEnabledChanged(Message); return;
+    case CM_FONTCHANGED: CMFontChanged(Message); return;
+    case CM_PARENTFONTCHANGED: CMParentFontChanged(Message); return;
     case CM_TEXTCHANGED:
         if (!FBlockChange) TCustomMaskEdit::WndProc(Message);
         return;
@@ -1192,22 +1345,8 @@ void TAdvSpinEdit::WndProc(TMessage& Message) {
         TCustomMaskEdit::WndProc(Message);
         if (FLabel) FLabel->SetVisible(GetVisible());
         return;
-    case CM_MOUSEENTER:
-        TCustomMaskEdit::WndProc(Message);
-        if (FAutoFocus && !ComponentState().Contains(csDesigning) && CanFocus()) {
-            TCustomForm* f = GetParentForm(this);
-            if (f && f->HandleAllocated() && GetActiveWindow() == f->GetHandle()) SetFocus();
-        }
-        FMouseInControl = true;
-        if (FFocusBorder) DrawBorders();
-        if (OnMouseEnter) OnMouseEnter(this);
-        return;
-    case CM_MOUSELEAVE:
-        TCustomMaskEdit::WndProc(Message);
-        FMouseInControl = false;
-        if (FFocusBorder) Invalidate();
-        if (OnMouseLeave) OnMouseLeave(this);
-        return;
+    case CM_MOUSEENTER: CMMouseEnter(Message); return;
+    case CM_MOUSELEAVE: CMMouseLeave(Message); return;
     default: TCustomMaskEdit::WndProc(Message);
     }
 }
@@ -1241,14 +1380,14 @@ T_PUBLISHED(TAdvSpinEdit) {
     P.Prop(L"BorderColor", &C::GetBorderColor, &C::SetBorderColor).Type(TypeInfoTColor()).Default(clNone);
     P.Prop(L"DateValue", &C::GetDateValue, &C::SetDateValue);
     P.Prop(L"Direction", &C::GetDirection, &C::SetDirection).Default(spVertical);
-    P.Prop(L"DisabledBorder", &C::FDisabledBorder).Default(true);
-    P.Prop(L"DisabledColor", &C::FDisabledColor).Type(TypeInfoTColor()).Default(clSilver);
+    P.Prop(L"DisabledBorder", &C::GetDisabledBorder, &C::SetDisabledBorder).Default(true);
+    P.Prop(L"DisabledColor", &C::GetDisabledColor, &C::SetDisabledColor).Type(TypeInfoTColor()).Default(clSilver);
     P.Prop(L"EditAlign", &C::GetEditAlign, &C::SetEditAlign).Default(eaLeft);
     P.Prop(L"EditorEnabled", &C::FEditorEnabled).Default(true);
     P.Prop(L"Flat", &C::GetFlat, &C::SetFlat).Default(false);
-    P.Prop(L"FlatLineColor", &C::FFlatLineColor).Type(TypeInfoTColor()).Default(clBlack);
+    P.Prop(L"FlatLineColor", &C::GetFlatLineColor, &C::SetFlatLineColor).Type(TypeInfoTColor()).Default(clBlack);
     P.Prop(L"FloatValue", &C::GetFloatValue, &C::SetFloatValue);
-    P.Prop(L"FocusBorder", &C::FFocusBorder).Default(false);
+    P.Prop(L"FocusBorder", &C::GetFocusBorder, &C::SetFocusBorder).Default(false);
     P.Prop(L"FocusBorderColor", &C::FFocusBorderColor).Type(TypeInfoTColor()).Default(clNone);
     P.Prop(L"FocusColor", &C::FFocusColor).Type(TypeInfoTColor()).Default(clWindow);
     P.Prop(L"FocusFontColor", &C::FFocusFontColor).Type(TypeInfoTColor()).Default(clWindowText);
@@ -1261,10 +1400,10 @@ T_PUBLISHED(TAdvSpinEdit) {
     P.Prop(L"IncrementMinutes", &C::FIncrementMinutes).Default(1);
     P.Prop(L"IncrementPage", &C::FIncrementPage).Default(10);
     P.Prop(L"IncrementSmart", &C::FIncrementSmart).Default(false);
-    P.Prop(L"LabelAlwaysEnabled", &C::FLabelAlwaysEnabled).Default(false);
+    P.Prop(L"LabelAlwaysEnabled", &C::GetLabelAlwaysEnabled, &C::SetLabelAlwaysEnabled).Default(false);
     P.Prop(L"LabelCaption", &C::GetLabelCaption, &C::SetLabelCaption);
     P.Prop(L"LabelMargin", &C::GetLabelMargin, &C::SetLabelMargin).Default(4);
-    P.Prop(L"LabelPosition", &C::GetLabelPosition, &C::SetLabelPosition).Default(lpLeftTop);
+    P.Prop(L"LabelPosition", &C::GetLabelPosition, &C::SetLabelPosition).Default(AdvSpin::lpLeftTop);
     P.Prop(L"MaxDateValue", &C::FMaxDateValue);
     P.Prop(L"MaxFloatValue", &C::FMaxFloatValue);
     P.Prop(L"MaxValue", &C::FMaxValue).Default(0);
@@ -1286,6 +1425,3 @@ T_PUBLISHED(TAdvSpinEdit) {
     P.Prop(L"OnMouseLeave", &C::OnMouseLeave);
 }
 
-namespace {
-const bool spinRegistered = (RegisterComponentClass<TAdvSpinButton>(), RegisterComponentClass<TAdvSpinEdit>(), true);
-}  // namespace

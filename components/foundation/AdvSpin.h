@@ -4,6 +4,7 @@
 // (TAdvSpinEdit).
 #pragma once
 
+#include "AttachedLabel.h"
 #include "Buttons.h"
 #include "Controls.h"
 #include "Mask.h"
@@ -28,6 +29,11 @@ constexpr uint32_t SpinRepeatPause = 100;
 // The default arrow glyphs (9 x 6, 16 colours): black arrows on a
 // transparent (bottom-left colour) background.
 void LoadDefaultSpinGlyph(TBitmap* Glyph, bool Up);
+
+// The themed arrow: the part of the "spin" class for a direction, and its
+// state (1 normal, 2 hot, 3 pressed, 4 disabled).
+int SpinThemePart(TButtonDirection Direction);
+int SpinThemeState(bool Enabled, bool Pressed, bool Hover);
 
 class TAdvSpinButton;
 
@@ -145,6 +151,29 @@ enum TEditAlign { eaLeft, eaRight, eaCenter };
 T_ENUM_INFO(TAdvSpinType, sptNormal, sptFloat, sptDate, sptTime, sptHex);
 T_ENUM_INFO(TEditAlign, eaLeft, eaRight, eaCenter);
 
+// What the spin edit's border depends on, taken from the control when it
+// paints.
+struct TSpinEditFrame {
+    bool Enabled = true;
+    bool Themed = false;  // common controls 6 or later
+    bool DisabledBorder = true;
+    bool Focused = false;
+    bool MouseInControl = false;
+    bool FocusBorder = false;
+    bool Border3D = false;
+    bool Flat = false;
+    TColor BorderColor = clNone;
+    TColor FocusBorderColor = clNone;
+    TColor ParentColor = clBtnFace;
+};
+
+// Whether the spin edit draws a border of its own at all.
+bool SpinEditDrawsBorder(const TSpinEditFrame& Frame);
+// The border in Window (the window's rectangle at 0, 0): the disabled
+// frame, the border and focus-border colours, the sunken 3D look, or two
+// nested frames in the parent's colour.
+void DrawSpinEditBorders(HDC DC, const TRect& Window, const TSpinEditFrame& Frame);
+
 // An edit with arrow buttons at its right edge that step its value.
 class TAdvSpinEdit : public TCustomMaskEdit {
     T_CLASS(TAdvSpinEdit, TCustomMaskEdit)
@@ -201,8 +230,31 @@ public:
     void SetVersion(const String&) {}
     virtual int32_t GetVersionNr() const;
 
+    // Looks that repaint when changed.
+    bool GetDisabledBorder() const { return FDisabledBorder; }
+    void SetDisabledBorder(bool Value) { FDisabledBorder = Value; Invalidate(); }
+    TColor GetDisabledColor() const { return FDisabledColor; }
+    void SetDisabledColor(TColor Value) { FDisabledColor = Value; Invalidate(); }
+    bool GetBorder3D() const { return FBorder3D; }
+    void SetBorder3D(bool Value) { FBorder3D = Value; Invalidate(); }
+    bool GetFocusBorder() const { return FFocusBorder; }
+    void SetFocusBorder(bool Value) { FFocusBorder = Value; Invalidate(); }
+    TColor GetFlatLineColor() const { return FFlatLineColor; }
+    void SetFlatLineColor(TColor Value) { FFlatLineColor = Value; Invalidate(); }
+
+    // The label stays enabled while the edit is disabled.
+    bool GetLabelAlwaysEnabled() const { return FLabelAlwaysEnabled; }
+    void SetLabelAlwaysEnabled(bool Value);
+
     TAdvSpinButton* GetButton() const { return FButton; }
-    TLabel* GetSpinLabel() const { return FLabel; }
+    TLabel* GetSpinLabel() const { return FLabel.Get(); }
+    bool GetIsThemed() const { return FIsThemed; }
+    bool GetMouseInControl() const { return FMouseInControl; }
+    // The border state the drawing routine takes.
+    TSpinEditFrame FrameState();
+    // The border and the flat underline into DC, whose origin is the
+    // window's top-left corner.
+    void DrawBorders(HDC DC);
 
     virtual void StepUp(TObject* Sender);
     virtual void StepDown(TObject* Sender);
@@ -226,7 +278,6 @@ public:
     bool FIncrementSmart = false;
     bool FAllowNullValue = true;
     bool FDefaultHandling = true;
-    bool FLabelAlwaysEnabled = false;
     int32_t FMinValue = 0, FMaxValue = 0;
     double FMinFloatValue = 0, FMaxFloatValue = 0;
     TDateTime FMinDateValue = 0, FMaxDateValue = 0;
@@ -255,6 +306,11 @@ public:
 protected:
     void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;
+    // The arrows lie inside the edit: sizing to the children would shrink
+    // the edit to them. Its height follows the font in WM_SIZE instead.
+    bool CanAutoSize(int& NewWidth, int& NewHeight) override;
+    // The system's text, then the flat underline and the border.
+    void PaintWindow(HDC DC) override;
     void KeyDown(uint16_t& Key, TShiftState Shift) override;
     void KeyPress(wchar_t& Key) override;
     void Change() override;
@@ -276,13 +332,24 @@ private:
     void WMPaint(TMessage& Message);
     void WMSetFocus(TMessage& Message);
     void WMKillFocus(TMessage& Message);
+    void WMNCPaint(TMessage& Message);
+    void WMEraseBkgnd(TMessage& Message);
+    void CMEnter(TMessage& Message);
     void CMExit(TMessage& Message);
     void CMEnabledChanged(TMessage& Message);
-    void DrawBorders();
-    void GetLabelFontBold(bool Bold);
+    void CMFontChanged(TMessage& Message);
+    void CMParentFontChanged(TMessage& Message);
+    void CMMouseEnter(TMessage& Message);
+    void CMMouseLeave(TMessage& Message);
+    void CNCommand(TMessage& Message);
+    void CNCtlColor(TMessage& Message);
+    // Asks for the border to be painted again (through the paint messages).
+    void RedrawBorder();
 
     TAdvSpinButton* FButton;
-    TLabel* FLabel = nullptr;
+    TAttachedLabel FLabel{this};
+    bool FLabelAlwaysEnabled = false;
+    bool FIsThemed = false;
     TAdvSpinType FSpinType = sptNormal;
     int32_t FPrecision = 0;
     bool FShowSeconds = true;

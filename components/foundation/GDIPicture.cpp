@@ -55,16 +55,16 @@ void TGDIPPicture::DoClear() {
 // holds the stream and releases it after the image is gone.
 class TGDIPPicture::TDecoded {
 public:
-    explicit TDecoded(IStream* S) : stream(S), image(new TGPImage(S)) {}
+    explicit TDecoded(IStream* S) : FStream(S), FImage(new TGPImage(S)) {}
     ~TDecoded() {
-        delete image;
-        stream->Release();
+        delete FImage;
+        FStream->Release();
     }
-    TGPImage* get() const { return image; }
+    TGPImage* get() const { return FImage; }
 
 private:
-    IStream* stream;
-    TGPImage* image;
+    IStream* FStream;
+    TGPImage* FImage;
 };
 
 TGDIPPicture::TDecoded* TGDIPPicture::Decode() {

@@ -35,10 +35,16 @@ namespace {
 
 uint16_t Word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
+// A frame's record: the graphic control extension (8 bytes) and the image
+// descriptor after it (10 bytes).
+constexpr size_t FrameRecordSize = 18;
+
 // A graphic control extension directly followed by an image descriptor
-// starts a frame. Limit is how far past P the data must reach.
-bool FrameMarkerAt(const uint8_t* Data, size_t Size, size_t Pos, size_t Limit) {
-    if (Pos + Limit >= Size) return false;
+// starts a frame. Only a record whose bytes all lie in the data counts, so
+// that a truncated file is never read past its end and counting, timing
+// and decoding agree on the frames.
+bool FrameMarkerAt(const uint8_t* Data, size_t Size, size_t Pos) {
+    if (Pos + FrameRecordSize > Size) return false;
     const uint8_t* p = Data + Pos;
     return p[0] == 0x21 && p[1] == 0xF9 && p[2] == 4 && p[8] == 0x2C;
 }
@@ -78,7 +84,7 @@ int32_t THTMLPicture::GetFrameCount() {
     if (!GetIsGIF()) return -1;
     int32_t n = 0;
     for (size_t i = 0; i < ByteCount(); ++i)
-        if (FrameMarkerAt(Bytes(), ByteCount(), i, 9)) ++n;
+        if (FrameMarkerAt(Bytes(), ByteCount(), i)) ++n;
     FFrameCount = n;
     return n;
 }
@@ -87,7 +93,7 @@ int32_t THTMLPicture::GetFrameTime(int32_t i) const {
     if (!GetIsGIF()) return -1;
     int32_t k = 0;
     for (size_t pos = 0; pos < ByteCount(); ++pos)
-        if (FrameMarkerAt(Bytes(), ByteCount(), pos, 8) && ++k == i) return Word(Bytes() + pos + 4);
+        if (FrameMarkerAt(Bytes(), ByteCount(), pos) && ++k == i) return Word(Bytes() + pos + 4);
     return -1;
 }
 
@@ -114,9 +120,9 @@ void THTMLPicture::LoadPicture() {
         int32_t k = 0;
         bool copying = true;
         for (size_t i = 0; i < size; ++i) {
-            if (FrameMarkerAt(src, size, i, 9)) {
+            if (FrameMarkerAt(src, size, i)) {
                 ++k;
-                if (k == FFrame && i + 16 < size) {
+                if (k == FFrame) {
                     FFrameXPos = Word(src + i + 9);
                     FFrameYPos = Word(src + i + 11);
                     FFrameXSize = Word(src + i + 13);
@@ -244,6 +250,8 @@ void THTMLPicture::Assign(TPersistent* Source) {
             LoadPicture();
         }
         Changed(this);
+        // The shown frame was set, as by the Frame property.
+        if (HasBytes() && OnFrameChange) OnFrameChange(this);
     } else if (auto* pic = dynamic_cast<TPicture*>(Source)) {
         if (TGraphic* g = pic->GetGraphic()) {
             TMemoryStream ms;

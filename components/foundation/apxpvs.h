@@ -1,5 +1,8 @@
-// The visual-styles library bound by name at start, so that every themed
-// control runs (drawing without themes) where the library is missing.
+// The visual-styles library, bound by name at start so that every themed
+// control runs (drawing without themes) where the library is missing. One
+// binding serves the whole library: the themed parts of the controls, and
+// the glass text and theme fonts of the application button and the ribbon
+// (DrawThemeTextEx, bound on first use since systems before Vista lack it).
 #pragma once
 
 #include <windows.h>
@@ -7,9 +10,8 @@
 
 #include "System.h"
 
-// The theme library's entries in binding order; GetThemePartSize is the one
-// that only the main binding takes.
-#define APXPVS_ENTRIES_HEAD(X)                                                                    \
+// The theme library's entries in binding order.
+#define APXPVS_ENTRIES(X)                                                                         \
     X(OpenThemeData) X(CloseThemeData) X(DrawThemeBackground) X(DrawThemeText)                   \
     X(GetThemeBackgroundContentRect) X(GetThemeBackgroundExtent) X(GetThemeTextExtent)           \
     X(GetThemeTextMetrics) X(GetThemeBackgroundRegion) X(HitTestThemeBackground) X(DrawThemeEdge) \
@@ -20,9 +22,8 @@
     X(GetThemeSysColorBrush) X(GetThemeSysBool) X(GetThemeSysSize) X(GetThemeSysFont)           \
     X(GetThemeSysString) X(GetThemeSysInt) X(IsThemeActive) X(IsAppThemed) X(GetWindowTheme)    \
     X(EnableThemeDialogTexture) X(IsThemeDialogTextureEnabled) X(GetThemeAppProperties)         \
-    X(SetThemeAppProperties) X(GetCurrentThemeName) X(GetThemeDocumentationProperty)
-#define APXPVS_ENTRIES_TAIL(X) X(DrawThemeParentBackground) X(EnableTheming)
-#define APXPVS_ENTRIES(X) APXPVS_ENTRIES_HEAD(X) X(GetThemePartSize) APXPVS_ENTRIES_TAIL(X)
+    X(SetThemeAppProperties) X(GetCurrentThemeName) X(GetThemeDocumentationProperty)            \
+    X(GetThemePartSize) X(DrawThemeParentBackground) X(EnableTheming)
 
 namespace apxpvs {
 
@@ -37,18 +38,28 @@ extern const char* const ThemeEntryNames[ThemeEntryCount];
 // before calling an entry.
 extern bool ThemeLibLoaded;
 extern HMODULE ThemeLibrary;
+// Loads taken and not yet given back.
+int LoadCount();
 
-// Loads LibName and binds the table (done at start with the system's
-// library). A library that cannot be loaded leaves the flag false. A library
-// without one of the entries is not used either (the flag stays false and
-// no entry is bound, as a crash at start would help nobody), and
-// ThemeBindFailure names the first missing entry as
-// "Assertion failure (apxpvs, line <n>)". Nothing when already loaded.
+// Loads LibName and binds the table, under a lock (done at start with the
+// system's library); nothing when loaded already. A library that cannot be
+// loaded leaves the flag false. A library without one of the entries is not
+// used either (the flag stays false and no entry is bound, as a crash at
+// start would help nobody), and ThemeBindFailure names the first missing
+// entry p as "Assertion failure (apxpvs, line <1552 + 3p>)".
 void LoadThemeLibrary(const wchar_t* LibName = L"UXTHEME.DLL");
-// Frees the library and clears the flag and every entry.
+// Gives one load back and frees the library, clearing the flag and every
+// entry.
+void UnloadThemeLibrary();
+// Frees the library whatever the loads taken (the unit's end).
 void FreeThemeLibrary();
 // The last binding's assertion text, empty when none failed.
 const String& ThemeBindFailure();
+
+// The system's DrawThemeTextEx, looked up in the loaded library on first
+// use; E_NOTIMPL when the library is not loaded or lacks it.
+HRESULT DrawThemeTextEx(HTHEME hTheme, HDC hdc, int iPartId, int iStateId, LPCWSTR pszText, int cchText,
+                        DWORD dwTextFlags, LPRECT pRect, const DTTOPTS* pOptions);
 
 // The platform's assertion report: "Assertion failure (<source>, line <n>)".
 String AssertionText(const wchar_t* Source, int Line);

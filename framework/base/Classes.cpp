@@ -43,6 +43,8 @@ TComponent::TComponent(TComponent* AOwner) {
 }
 
 TComponent::~TComponent() {
+    for (TFreeGuard* g = FFreeGuards; g; g = g->FNext) g->FComponent = nullptr;
+    FFreeGuards = nullptr;
     Destroying();
     SendFreeNotifications();
     DestroyComponents();
@@ -52,6 +54,21 @@ TComponent::~TComponent() {
         else
             FOwner->RemoveComponent(this);
     }
+}
+
+TFreeGuard::TFreeGuard(TComponent* AComponent) : FComponent(AComponent) {
+    if (!FComponent) return;
+    FNext = FComponent->FFreeGuards;
+    FComponent->FFreeGuards = this;
+}
+
+TFreeGuard::~TFreeGuard() {
+    if (!FComponent) return;
+    for (TFreeGuard** link = &FComponent->FFreeGuards; *link; link = &(*link)->FNext)
+        if (*link == this) {
+            *link = FNext;
+            return;
+        }
 }
 
 // Out of line, so the compiler pairs it with the destroying delete below

@@ -83,6 +83,28 @@ inline THandleExceptionProc ApplicationHandleException = nullptr;
 class TComponent;
 class TReader;
 class TWriter;
+
+// Watches a component across a call that may free it, such as an event
+// handler: a handler may free the object that called it (a dialog's OK
+// button freeing its form), so the framework's dispatch makes a guard before
+// it runs an event and touches nothing of the component once Freed() holds.
+//
+//   TFreeGuard guard(this);
+//   Click();
+//   if (guard.Freed()) return;
+class TFreeGuard {
+public:
+    explicit TFreeGuard(TComponent* AComponent);
+    ~TFreeGuard();
+    TFreeGuard(const TFreeGuard&) = delete;
+    TFreeGuard& operator=(const TFreeGuard&) = delete;
+    bool Freed() const { return FComponent == nullptr; }
+
+private:
+    friend class TComponent;
+    TComponent* FComponent;
+    TFreeGuard* FNext = nullptr;
+};
 using TGetChildProc = Delegate<void(TComponent* Child)>;
 
 class TComponent : public TPersistent {
@@ -179,7 +201,9 @@ private:
     void RemoveNotification(TComponent* AComponent);
     void SendFreeNotifications();
 
+    friend class TFreeGuard;
     TComponent* FOwner = nullptr;
+    TFreeGuard* FFreeGuards = nullptr;  // guards of running dispatches, told when this goes
     String FName;
     std::vector<TComponent*> FComponents;
     std::vector<TComponent*> FFreeNotifies;

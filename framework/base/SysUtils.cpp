@@ -1722,6 +1722,34 @@ void FindClose(TSearchRec& F) {
 }
 
 // ===========================================================================
+// The system's version
+
+const TWindowsVersionInfo& GetWindowsVersionInfo() {
+    static const TWindowsVersionInfo info = [] {
+        TWindowsVersionInfo v;
+        OSVERSIONINFOEXW vi{};
+        vi.dwOSVersionInfoSize = sizeof vi;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+        if (!GetVersionExW(reinterpret_cast<OSVERSIONINFOW*>(&vi))) return v;
+#pragma GCC diagnostic pop
+        v.Major = vi.dwMajorVersion;
+        v.Minor = vi.dwMinorVersion;
+        v.Build = vi.dwBuildNumber;
+        v.PlatformId = vi.dwPlatformId;
+        v.CSDVersion = vi.szCSDVersion;
+        v.ServicePackMajor = vi.wServicePackMajor;
+        v.ServicePackMinor = vi.wServicePackMinor;
+        v.SuiteMask = vi.wSuiteMask;
+        v.ProductType = vi.wProductType;
+        return v;
+    }();
+    return info;
+}
+
+bool CheckWin32Version(uint32_t AMajor, uint32_t AMinor) { return GetWindowsVersionInfo().AtLeast(AMajor, AMinor); }
+
+// ===========================================================================
 // Errors
 
 void RaiseLastOSError() { RaiseLastOSError(GetLastError()); }

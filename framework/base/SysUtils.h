@@ -422,6 +422,33 @@ int FindNext(TSearchRec& F);
 void FindClose(TSearchRec& F);
 
 // ---------------------------------------------------------------------------
+// The system's version
+
+// The version of the running system, read once for the whole program: the
+// one probe every part asks (the system may report an older version than it
+// is to a program that does not declare itself newer; Wine reports the
+// version its prefix is set to).
+struct TWindowsVersionInfo {
+    uint32_t Major = 0;
+    uint32_t Minor = 0;
+    uint32_t Build = 0;
+    uint32_t PlatformId = 0;      // VER_PLATFORM_WIN32_NT ...
+    String CSDVersion;            // the service pack's name, "" for none
+    uint16_t ServicePackMajor = 0;
+    uint16_t ServicePackMinor = 0;
+    uint16_t SuiteMask = 0;
+    uint8_t ProductType = 0;      // VER_NT_WORKSTATION ...
+    // Whether the system is at least AMajor.AMinor.
+    bool AtLeast(uint32_t AMajor, uint32_t AMinor = 0) const {
+        return Major > AMajor || (Major == AMajor && Minor >= AMinor);
+    }
+};
+// All zero when the system would not say.
+const TWindowsVersionInfo& GetWindowsVersionInfo();
+// Whether the system is at least AMajor.AMinor (GetWindowsVersionInfo).
+bool CheckWin32Version(uint32_t AMajor, uint32_t AMinor = 0);
+
+// ---------------------------------------------------------------------------
 // Errors
 
 // Raises EOSError "System Error.  Code: <n>.\r\n<text>" for GetLastError (or

@@ -195,6 +195,32 @@ private:
 };
 
 // ---------------------------------------------------------------------------
+// Scope guards: cleanup that runs when a block is left, by its end, a return
+// or an exception. The framework frees what a block holds this way, not with
+// catch (...) blocks that only clean up and rethrow. The action must not
+// throw.
+//
+//   HDC dc = GetWindowDC(wnd);
+//   TScopeExit release([&] { ReleaseDC(wnd, dc); });
+
+template <class F>
+class TScopeExit {
+public:
+    explicit TScopeExit(F Action) : FAction(std::move(Action)) {}
+    ~TScopeExit() {
+        if (FActive) FAction();
+    }
+    TScopeExit(const TScopeExit&) = delete;
+    TScopeExit& operator=(const TScopeExit&) = delete;
+    // Keeps what the block made: the action does not run.
+    void Release() { FActive = false; }
+
+private:
+    F FAction;
+    bool FActive = true;
+};
+
+// ---------------------------------------------------------------------------
 // Delegates: an object plus one of its member functions, the type of every
 // event. Null by default, comparable (same object and same member function),
 // callable with the event's arguments; reference parameters model `var`.

@@ -3,68 +3,6 @@
 #include "SysUtils.h"
 
 // ---------------------------------------------------------------------------
-// Utility windows. The window's method lives on the heap; its address is kept
-// in the window class's own extra bytes.
-
-namespace {
-
-const wchar_t* const kUtilWindowClass = L"TUtilWindow";
-
-TWndMethod* MethodOf(HWND wnd) { return reinterpret_cast<TWndMethod*>(GetWindowLongPtrW(wnd, 0)); }
-
-LRESULT CALLBACK UtilWindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
-    TWndMethod* stored = MethodOf(wnd);
-    if (msg == WM_NCDESTROY && stored) {
-        // Destroyed without DeallocateHWnd (its thread ended).
-        SetWindowLongPtrW(wnd, 0, 0);
-        delete stored;
-        stored = nullptr;
-    }
-    if (!stored) return DefWindowProcW(wnd, msg, wp, lp);
-    // A copy: the method may deallocate its own window.
-    TWndMethod method = *stored;
-    TMessage message;
-    message.Msg = msg;
-    message.WParam = wp;
-    message.LParam = lp;
-    method(message);
-    return message.Result;
-}
-
-void RegisterUtilWindowClass() {
-    static const bool registered = [] {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = UtilWindowProc;
-        wc.cbWndExtra = sizeof(TWndMethod*);
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = kUtilWindowClass;
-        return RegisterClassW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-    }();
-    (void)registered;
-}
-
-}  // namespace
-
-HWND AllocateHWnd(const TWndMethod& Method) {
-    RegisterUtilWindowClass();
-    // A hidden top-level window rather than a message-only one, so that it
-    // also hears broadcasts (setting and colour changes).
-    HWND wnd = CreateWindowExW(WS_EX_TOOLWINDOW, kUtilWindowClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                               GetModuleHandleW(nullptr), nullptr);
-    if (!wnd) throw EOutOfResources(L"Error creating window: " + SysErrorMessage(GetLastError()));
-    if (Method) SetWindowLongPtrW(wnd, 0, reinterpret_cast<LONG_PTR>(new TWndMethod(Method)));
-    return wnd;
-}
-
-void DeallocateHWnd(HWND Wnd) {
-    if (!Wnd) return;
-    TWndMethod* stored = MethodOf(Wnd);
-    SetWindowLongPtrW(Wnd, 0, 0);
-    DestroyWindow(Wnd);
-    delete stored;
-}
-
-// ---------------------------------------------------------------------------
 // TTimer
 
 T_PUBLISHED(TTimer) {

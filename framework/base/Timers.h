@@ -1,17 +1,12 @@
-// Timers on the message loop of the thread that creates them, and the hidden
-// utility windows that carry them.
+// Timers on the message loop of the thread that creates them, carried by
+// hidden utility windows (AllocateHWnd, WindowObjects.h).
 #pragma once
 
 #include <windows.h>
 
 #include "Classes.h"
 #include "Messages.h"
-
-// A hidden window of this thread whose messages go to Method. The method
-// handles what it wants and passes the rest to DefWindowProc itself.
-HWND AllocateHWnd(const TWndMethod& Method);
-// Destroys a window made by AllocateHWnd; allowed from inside its own method.
-void DeallocateHWnd(HWND Wnd);
+#include "WindowObjects.h"
 
 // Fires OnTimer every Interval milliseconds on the message loop of the thread
 // that created it, while Enabled, Interval is not 0 and OnTimer is assigned.

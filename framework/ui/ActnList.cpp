@@ -216,6 +216,14 @@ static void ForEachActionLink(const std::vector<TBasicActionLink*>& clients, F f
         if (auto* l = dynamic_cast<TActionLink*>(link)) f(l);
 }
 
+template <class T, class TPush>
+void TCustomAction::ChangeProperty(T& Field, const T& Value, TPush Push) {
+    if (Value == Field) return;
+    ForEachActionLink(FClients, [&](TActionLink* l) { (l->*Push)(Value); });
+    Field = Value;
+    Change();
+}
+
 bool TCustomAction::Execute() {
     if (Suspended()) return false;
     Update();
@@ -225,32 +233,19 @@ bool TCustomAction::Execute() {
 
 bool TCustomAction::HandleShortCut() { return Execute(); }
 
-void TCustomAction::SetAutoCheck(bool Value) {
-    if (Value == FAutoCheck) return;
-    ForEachActionLink(FClients, [&](TActionLink* l) { l->SetAutoCheck(Value); });
-    FAutoCheck = Value;
-    Change();
-}
+void TCustomAction::SetAutoCheck(bool Value) { ChangeProperty(FAutoCheck, Value, &TActionLink::SetAutoCheck); }
 
-void TCustomAction::SetCaption(const String& Value) {
-    if (Value == FCaption) return;
-    ForEachActionLink(FClients, [&](TActionLink* l) { l->SetCaption(Value); });
-    FCaption = Value;
-    Change();
-}
+void TCustomAction::SetCaption(const String& Value) { ChangeProperty(FCaption, Value, &TActionLink::SetCaption); }
 
 void TCustomAction::SetChecked(bool Value) {
     if (Value == FChecked || FChecking) return;
-    FChecking = true;
-    try {
+    {
+        FChecking = true;
+        TScopeExit checked([&] { FChecking = false; });
         ForEachActionLink(FClients, [&](TActionLink* l) { l->SetChecked(Value); });
         FChecked = Value;
         if (Value && FGroupIndex > 0) UncheckGroup();
-    } catch (...) {
-        FChecking = false;
-        throw;
     }
-    FChecking = false;
     Change();
 }
 
@@ -271,67 +266,28 @@ void TCustomAction::SetEnabled(bool Value) {
         FSavedEnabledState = Value;
         return;
     }
-    ForEachActionLink(FClients, [&](TActionLink* l) { l->SetEnabled(Value); });
-    FEnabled = Value;
-    Change();
+    ChangeProperty(FEnabled, Value, &TActionLink::SetEnabled);
 }
 
 void TCustomAction::SetGroupIndex(int32_t Value) {
     if (Value == FGroupIndex) return;
-    ForEachActionLink(FClients, [&](TActionLink* l) { l->SetGroupIndex(Value); });
-    FGroupIndex = Value;
+    ChangeProperty(FGroupIndex, Value, &TActionLink::SetGroupIndex);
     if (FChecked && FGroupIndex > 0) UncheckGroup();
-    Change();
 }
 
-void TCustomAction::SetHelpContext(int32_t Value) {
-    if (Value == FHelpContext) return;
-    ForEachActionLink(FClients, [&](TActionLink* l) { l->SetHelpContext(Value); });
-    FHelpContext = Value;
-    Change();
-}
+void TCustomAction::SetHelpContext(int32_t Value) { ChangeProperty(FHelpContext, Value, &TActionLink::SetHelpContext); }
 
-void TCustomAction::SetHelpKeyword(const String& Value) {
-    if (Value == FHelpKeyword) return;
-    ForEachActionLink(FClients, [&](TActionLink* l) { l->SetHelpKeyword(Value); });
-    FHelpKeyword = Value;
-    Change();
-}
+void TCustomAction::SetHelpKeyword(const String& Value) { ChangeProperty(FHelpKeyword, Value, &TActionLink::SetHelpKeyword); }
 
-void TCustomAction::SetHelpType(THelpType Value) {
-    if (Value == FHelpType) return;
-    ForEachActionLink(FClients, [&](TActionLink* l) { l->SetHelpType(Value); });
-    FHelpType = Value;
-    Change();
-}
+void TCustomAction::SetHelpType(THelpType Value) { ChangeProperty(FHelpType, Value, &TActionLink::SetHelpType); }
 
-void TCustomAction::SetHint(const String& Value) {
-    if (Value == FHint) return;
-    ForEachActionLink(FClients, [&](TActionLink* l) { l->SetHint(Value); });
-    FHint = Value;
-    Change();
-}
+void TCustomAction::SetHint(const String& Value) { ChangeProperty(FHint, Value, &TActionLink::SetHint); }
 
-void TCustomAction::SetImageIndex(int32_t Value) {
-    if (Value == FImageIndex) return;
-    ForEachActionLink(FClients, [&](TActionLink* l) { l->SetImageIndex(Value); });
-    FImageIndex = Value;
-    Change();
-}
+void TCustomAction::SetImageIndex(int32_t Value) { ChangeProperty(FImageIndex, Value, &TActionLink::SetImageIndex); }
 
-void TCustomAction::SetShortCut(TShortCut Value) {
-    if (Value == FShortCut) return;
-    ForEachActionLink(FClients, [&](TActionLink* l) { l->SetShortCut(Value); });
-    FShortCut = Value;
-    Change();
-}
+void TCustomAction::SetShortCut(TShortCut Value) { ChangeProperty(FShortCut, Value, &TActionLink::SetShortCut); }
 
-void TCustomAction::SetVisible(bool Value) {
-    if (Value == FVisible) return;
-    ForEachActionLink(FClients, [&](TActionLink* l) { l->SetVisible(Value); });
-    FVisible = Value;
-    Change();
-}
+void TCustomAction::SetVisible(bool Value) { ChangeProperty(FVisible, Value, &TActionLink::SetVisible); }
 
 TCustomImageList* TCustomAction::GetImages() const { return GetActionList() ? GetActionList()->GetImages() : nullptr; }
 
@@ -562,24 +518,15 @@ bool TControlActionLink::IsCaptionLinked() {
     return TActionLink::IsCaptionLinked() && FClient && AnsiSameCaption(FClient->GetCaption(), CustomAction()->GetCaption());
 }
 
-bool TControlActionLink::IsEnabledLinked() {
-    return TActionLink::IsEnabledLinked() && FClient && FClient->GetEnabled() == CustomAction()->GetEnabled();
-}
+bool TControlActionLink::IsEnabledLinked() { return Shows(FClient, &TControl::GetEnabled, &TCustomAction::GetEnabled); }
 
-bool TControlActionLink::IsHelpContextLinked() {
-    return TActionLink::IsHelpContextLinked() && FClient &&
-           FClient->GetHelpContext() == CustomAction()->GetHelpContext();
-}
+bool TControlActionLink::IsHelpContextLinked() { return Shows(FClient, &TControl::GetHelpContext, &TCustomAction::GetHelpContext); }
 
 bool TControlActionLink::IsHelpLinked() { return IsHelpContextLinked(); }
 
-bool TControlActionLink::IsHintLinked() {
-    return TActionLink::IsHintLinked() && FClient && FClient->GetHint() == CustomAction()->GetHint();
-}
+bool TControlActionLink::IsHintLinked() { return Shows(FClient, &TControl::GetHint, &TCustomAction::GetHint); }
 
-bool TControlActionLink::IsVisibleLinked() {
-    return TActionLink::IsVisibleLinked() && FClient && FClient->GetVisible() == CustomAction()->GetVisible();
-}
+bool TControlActionLink::IsVisibleLinked() { return Shows(FClient, &TControl::GetVisible, &TCustomAction::GetVisible); }
 
 bool TControlActionLink::IsOnExecuteLinked() {
     return TActionLink::IsOnExecuteLinked() && FClient && FAction && FClient->OnClick == FAction->GetOnExecute();

@@ -231,6 +231,11 @@ public:
 
 private:
     friend class TCustomActionList;
+    // The one way a property reaches the clients: a new value goes to every
+    // client's link (Push, a TActionLink setter), is kept, and the action
+    // reports its change.
+    template <class T, class TPush>
+    void ChangeProperty(T& Field, const T& Value, TPush Push);
     void UncheckGroup();
     bool IsShortCutStored() const { return FShortCut != scNone; }
 
@@ -389,6 +394,16 @@ protected:
 
     // The action as a TCustomAction (null for other actions).
     TCustomAction* CustomAction() const;
+
+    // The one pattern of the links' properties: a property is linked while
+    // the action is a TCustomAction, the link has its client, and the client
+    // still shows the action's value (ClientValue and ActionValue are the
+    // two getters); a setter passes a new value on only while linked.
+    template <class TClient, class TClientGet, class TActionGet>
+    bool Shows(TClient* Client, TClientGet ClientValue, TActionGet ActionValue) const {
+        TCustomAction* action = CustomAction();
+        return action && Client && (Client->*ClientValue)() == (action->*ActionValue)();
+    }
 };
 
 // ---------------------------------------------------------------------------

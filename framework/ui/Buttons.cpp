@@ -179,8 +179,9 @@ void TSpeedButton::CMDialogChar(TMessage& Message) {
 void TSpeedButton::Click() { TGraphicControl::Click(); }
 
 void TSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TFreeGuard guard(this);  // OnMouseDown may free the button
     TGraphicControl::MouseDown(Button, Shift, X, Y);
-    if (Button != mbLeft || !GetEnabled()) return;
+    if (guard.Freed() || Button != mbLeft || !GetEnabled()) return;
     if (!FDown) {
         FState = bsDown;
         Invalidate();
@@ -190,8 +191,9 @@ void TSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
 
 // While the button is held, it shows pressed only with the mouse over it.
 void TSpeedButton::MouseMove(TShiftState Shift, int X, int Y) {
+    TFreeGuard guard(this);
     TGraphicControl::MouseMove(Shift, X, Y);
-    if (!FDragging) return;
+    if (guard.Freed() || !FDragging) return;
     bool inside = X >= 0 && X < FWidth && Y >= 0 && Y <= FHeight;
     TButtonState newState = inside ? (FDown ? bsExclusive : bsDown) : (FDown ? bsExclusive : bsUp);
     if (newState != FState) {
@@ -202,8 +204,9 @@ void TSpeedButton::MouseMove(TShiftState Shift, int X, int Y) {
 
 // The click comes on the release, and only over the button.
 void TSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TFreeGuard guard(this);  // OnMouseUp may free the button
     TGraphicControl::MouseUp(Button, Shift, X, Y);
-    if (!FDragging) return;
+    if (guard.Freed() || !FDragging) return;
     FDragging = false;
     bool doClick = X >= 0 && X < FWidth && Y >= 0 && Y <= FHeight;
     if (FGroupIndex == 0) {

@@ -5,6 +5,7 @@
 #include "Menus.h"
 #include "Streaming.h"
 #include "SysUtils.h"
+#include "WindowObjects.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
@@ -16,9 +17,6 @@ TMouse* Mouse = nullptr;
 TPopupMenuHooks PopupMenuHooks;
 
 namespace {
-
-// The window property that maps a window to its control.
-const wchar_t kControlProp[] = L"TervaneControl";
 
 // The control whose window is being created: its window gets bound at the
 // first message, before CreateWindowEx returns.
@@ -49,15 +47,7 @@ HINSTANCE ModuleInstance() {
 // parent control (helper windows, controls between two parents), so that a
 // window can exist, keep its state and keep the mouse capture meanwhile.
 HWND ParkingWindow() {
-    static HWND wnd = [] {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = DefWindowProcW;
-        wc.hInstance = ModuleInstance();
-        wc.lpszClassName = L"TervaneParking";
-        RegisterClassW(&wc);
-        return CreateWindowExW(WS_EX_TOOLWINDOW, L"TervaneParking", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                               ModuleInstance(), nullptr);
-    }();
+    static HWND wnd = AllocateHWnd(TWndMethod());
     return wnd;
 }
 
@@ -197,9 +187,7 @@ void MoveWindowOrg(HDC DC, int DX, int DY) {
 
 TWinControl* FindControl(HWND Handle) {
     if (!Handle) return nullptr;
-    DWORD pid = 0;
-    if (!GetWindowThreadProcessId(Handle, &pid) || pid != GetCurrentProcessId()) return nullptr;
-    return static_cast<TWinControl*>(GetPropW(Handle, kControlProp));
+    return dynamic_cast<TWinControl*>(GetWindowObject(Handle));
 }
 
 bool IsVCLControl(HWND Handle) { return FindControl(Handle) != nullptr; }
@@ -435,6 +423,13 @@ void TControlCanvas::UpdateTextFlags() {
 // that gets every mouse message (and, through the application's key
 // handling, the keys) until the drag ends.
 
+// The capture window's method (a member of an object, as a window method
+// is; the manager itself is all static).
+struct TDragCaptureSink {
+    HWND Wnd = nullptr;  // kept until the window is deallocated
+    void WndProc(TMessage& Message);
+};
+
 struct DragManager {
     static inline TControl* Control = nullptr;
     static inline TDragObject* Object = nullptr;
@@ -452,25 +447,18 @@ struct DragManager {
     static LRESULT Message(TDragMessage Msg, const TPoint& Pos);
     static bool DoDragOver(TDragMessage Msg) { return Message(Msg, Object->DragPos) != 0; }
     static bool Docking() { return Control && Control->GetDragKind() == dkDock; }
-    static LRESULT CALLBACK CaptureProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
-    static HWND MakeCaptureWindow();
+    static inline TDragCaptureSink CaptureSink;
+    static LRESULT CaptureMessage(const TMessage& Message);
     static void ControlDestroyed(TControl* AControl);
 };
 
-HWND DragManager::MakeCaptureWindow() {
-    static bool registered = [] {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = CaptureProc;
-        wc.hInstance = ModuleInstance();
-        wc.lpszClassName = L"TervaneDragCapture";
-        return RegisterClassW(&wc) != 0;
-    }();
-    (void)registered;
-    return CreateWindowExW(WS_EX_TOOLWINDOW, L"TervaneDragCapture", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                           ModuleInstance(), nullptr);
-}
+void TDragCaptureSink::WndProc(TMessage& Message) { Message.Result = DragManager::CaptureMessage(Message); }
 
-LRESULT CALLBACK DragManager::CaptureProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
+LRESULT DragManager::CaptureMessage(const TMessage& M) {
+    const HWND Wnd = CaptureSink.Wnd;
+    const UINT Msg = M.Msg;
+    const WPARAM WParam = M.WParam;
+    const LPARAM LParam = M.LParam;
     try {
         switch (Msg) {
         case WM_MOUSEMOVE: {
@@ -538,7 +526,8 @@ void DragManager::Init(TControl* AControl, bool Immediate, int AThreshold) {
     Object->Dropped = false;
     Threshold = AThreshold;
     SaveCursor = GetCursor();
-    CaptureWnd = MakeCaptureWindow();
+    CaptureWnd = AllocateHWnd(TWndMethod(&CaptureSink, &TDragCaptureSink::WndProc));
+    CaptureSink.Wnd = CaptureWnd;
     SetCapture(CaptureWnd);
     if (Immediate) {
         Active = true;
@@ -631,14 +620,14 @@ void DragManager::Done(bool Drop) {
     } catch (...) {
         Object = nullptr;
         Control = nullptr;
-        if (captureWnd) DestroyWindow(captureWnd);
+        if (captureWnd) DeallocateHWnd(captureWnd);
         if (owns) delete obj;
         throw;
     }
     Object = nullptr;
     Control = nullptr;
     Active = false;
-    if (captureWnd) DestroyWindow(captureWnd);
+    if (captureWnd) DeallocateHWnd(captureWnd);
     if (SaveCursor) ::SetCursor(SaveCursor);
     try {
         obj->Finished(accepted ? target : nullptr, targetPos.X, targetPos.Y, accepted);
@@ -663,7 +652,7 @@ void DragManager::ControlDestroyed(TControl* AControl) {
     Object = nullptr;
     Control = nullptr;
     Active = false;
-    if (captureWnd) DestroyWindow(captureWnd);
+    if (captureWnd) DeallocateHWnd(captureWnd);
     if (owns) delete obj;
 }
 
@@ -1317,9 +1306,14 @@ void TControl::SendCancelMode(TControl* Sender) {
         if (auto* f = dynamic_cast<TCustomForm*>(c)) f->SendCancelMode(Sender);
 }
 
+// The mouse handlers run events that may free this control (see
+// TFreeGuard): after each, nothing of the control is touched once it is gone.
 void TControl::WMMouseButtonDown(TMessage& Message, TMouseButton Button, bool Double) {
+    TFreeGuard guard(this);
     if (Button == mbLeft) SendCancelMode(this);
+    if (guard.Freed()) return;
     DefaultHandler(Message);
+    if (guard.Freed()) return;
     if (Button == mbLeft) {
         if (ControlStyle.Contains(csCaptureMouse)) SetMouseCapture(true);
         if (ControlStyle.Contains(csClickEvents)) {
@@ -1327,6 +1321,7 @@ void TControl::WMMouseButtonDown(TMessage& Message, TMouseButton Button, bool Do
                 DblClick();
             else
                 ControlState.Include(csClicked);
+            if (guard.Freed()) return;
         }
     }
     if (!ControlStyle.Contains(csNoStdEvents)) {
@@ -1338,7 +1333,10 @@ void TControl::WMMouseButtonDown(TMessage& Message, TMouseButton Button, bool Do
 }
 
 void TControl::WMMouseButtonUp(TMessage& Message, TMouseButton Button) {
+    TFreeGuard guard(this);
+    // A system button notifies its parent of the click from in here.
     DefaultHandler(Message);
+    if (guard.Freed()) return;
     TWMMouse m(Message);
     if (Button == mbLeft) {
         if (ControlStyle.Contains(csCaptureMouse)) SetMouseCapture(false);
@@ -1346,13 +1344,16 @@ void TControl::WMMouseButtonUp(TMessage& Message, TMouseButton Button) {
             ControlState.Exclude(csClicked);
             TRect r = GetClientRect();
             if (m.XPos() >= r.Left && m.XPos() < r.Right && m.YPos() >= r.Top && m.YPos() < r.Bottom) Click();
+            if (guard.Freed()) return;
         }
     }
     if (!ControlStyle.Contains(csNoStdEvents)) MouseUp(Button, KeysToShiftState(m.Keys()), m.XPos(), m.YPos());
 }
 
 void TControl::WMMouseMove(TMessage& Message) {
+    TFreeGuard guard(this);
     DefaultHandler(Message);
+    if (guard.Freed()) return;
     if (!ControlStyle.Contains(csNoStdEvents)) {
         TWMMouse m(Message);
         MouseMove(KeysToShiftState(m.Keys()), m.XPos(), m.YPos());
@@ -1384,7 +1385,7 @@ void TControl::WMContextMenu(TMessage& Message) {
 
 void TControl::WMCancelMode(TMessage& Message) {
     (void)Message;
-    if (GetMouseCapture()) {
+    if (GetMouseCapture()) {  // MouseUp is the last thing done
         SetMouseCapture(false);
         if (ControlState.Contains(csLButtonDown)) {
             POINT p{};
@@ -1756,13 +1757,14 @@ TWinControl::~TWinControl() {
 // Window creation ---------------------------------------------------------------
 
 LRESULT CALLBACK TWinControl::StdWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
-    auto* control = static_cast<TWinControl*>(GetPropW(Wnd, kControlProp));
+    // Only controls' windows have this procedure: the object is a control.
+    auto* control = static_cast<TWinControl*>(GetWindowObject(Wnd));
     if (!control) {
         control = creationControl;
         if (!control) return DefWindowProcW(Wnd, Msg, WParam, LParam);
         creationControl = nullptr;
         control->FHandle = Wnd;
-        SetPropW(Wnd, kControlProp, control);
+        SetWindowObject(Wnd, control);
     }
     TMessage m{Msg, WParam, LParam, 0};
     control->MainWndProc(m);
@@ -1945,7 +1947,7 @@ void TWinControl::DestroyWindowHandle() {
     if (h) DestroyWindow(h);
     ControlState.Exclude(csDestroyingHandle);
     if (FHandle == h) {
-        RemovePropW(h, kControlProp);
+        RemoveWindowObject(h);
         FHandle = nullptr;
     }
     FShowing = false;
@@ -1971,7 +1973,7 @@ void TWinControl::CMRecreateWnd(TMessage&) {
 
 void TWinControl::WMNCDestroy(TMessage& Message) {
     DefaultHandler(Message);
-    if (FHandle) RemovePropW(FHandle, kControlProp);
+    RemoveWindowObject(FHandle);
     if (trackedWindow == FHandle) trackedWindow = nullptr;
     FHandle = nullptr;
     FShowing = false;
@@ -2114,19 +2116,42 @@ void TWinControl::WMNCCalcSize(TMessage& Message) {
 
 void TWinControl::WMNCPaint(TMessage& Message) {
     DefaultHandler(Message);
-    if (FBorderWidth <= 0 || !FHandle) return;
+    if (!FHandle) return;
     HDC dc = GetWindowDC(FHandle);
+    if (!dc) return;
+    const HWND wnd = FHandle;
+    const int save = SaveDC(dc);
+    TScopeExit release([&] {
+        RestoreDC(dc, save);
+        ReleaseDC(wnd, dc);
+    });
+    PaintNonClient(dc);
+}
+
+TRect TWinControl::GetClientRectInWindow() {
+    if (!FHandle) return TRect(0, 0, FWidth, FHeight);
     RECT wr, cr;
     GetWindowRect(FHandle, &wr);
     POINT o{0, 0};
     ::ClientToScreen(FHandle, &o);
     ::GetClientRect(FHandle, &cr);
     OffsetRect(&cr, o.x - wr.left, o.y - wr.top);
-    ExcludeClipRect(dc, cr.left, cr.top, cr.right, cr.bottom);
-    RECT inner = cr;
-    InflateRect(&inner, FBorderWidth, FBorderWidth);
-    FillRect(dc, &inner, FBrush->GetHandle());
-    ReleaseDC(FHandle, dc);
+    return TRect(cr.left, cr.top, cr.right, cr.bottom);
+}
+
+void TWinControl::PaintNonClient(HDC DC) {
+    if (FBorderWidth <= 0) return;
+    TRect client = GetClientRectInWindow();
+    int save = SaveDC(DC);
+    ExcludeClipRect(DC, client.Left, client.Top, client.Right, client.Bottom);
+    RECT inner{client.Left - FBorderWidth, client.Top - FBorderWidth, client.Right + FBorderWidth,
+               client.Bottom + FBorderWidth};
+    FillRect(DC, &inner, FBrush->GetHandle());
+    RestoreDC(DC, save);
+}
+
+void TWinControl::RedrawNonClient() {
+    if (FHandle) SendMessageW(FHandle, WM_NCPAINT, 1, 0);
 }
 
 // Bounds -----------------------------------------------------------------------------
@@ -2506,13 +2531,19 @@ TControl* TWinControl::ControlAtPos(const TPoint& Pos, bool AllowDisabled, bool 
     return nullptr;
 }
 
+// A control's handler may free other controls, or this one with them: a
+// control is reached only while it is still one of this control's.
 void TWinControl::Broadcast(TMessage& Message) {
     std::vector<TControl*> list;
     list.reserve(FControls.size() + FWinControls.size());
     list.insert(list.end(), FControls.begin(), FControls.end());
     list.insert(list.end(), FWinControls.begin(), FWinControls.end());
+    TFreeGuard guard(this);
     for (TControl* c : list) {
-        if (c->FParent != this) continue;  // gone meanwhile
+        if (guard.Freed()) return;
+        if (std::find(FControls.begin(), FControls.end(), c) == FControls.end() &&
+            std::find(FWinControls.begin(), FWinControls.end(), c) == FWinControls.end())
+            continue;  // gone meanwhile
         c->WindowProc(Message);
         if (Message.Result != 0) return;
     }
@@ -2698,41 +2729,31 @@ void TWinControl::KeyPress(wchar_t& Key) {
     if (OnKeyPress) OnKeyPress(this, Key);
 }
 
-// A form with KeyPreview sees the keys of its controls first.
-bool TWinControl::DoKeyDown(TMessage& Message) {
+// The key events, one routine for WM_KEYDOWN, WM_KEYUP (and their WM_SYS
+// forms) and WM_CHAR: a form with KeyPreview sees its controls' keys first;
+// a key set to 0 by a handler is spent. A handler may free this control (or
+// its form): the key is then spent too, and nothing of the control is
+// touched.
+bool TWinControl::DoKeyMessage(TMessage& Message) {
+    TFreeGuard guard(this);
     TCustomForm* f = GetParentForm(this);
-    if (f && f != this && f->GetKeyPreview() && static_cast<TWinControl*>(f)->DoKeyDown(Message)) return true;
-    if (!ControlStyle.Contains(csNoStdEvents)) {
-        uint16_t key = static_cast<uint16_t>(Message.WParam);
-        KeyDown(key, KeyDataToShiftState(Message.LParam));
-        Message.WParam = key;
-        if (key == 0) return true;
-    }
-    return false;
-}
-
-bool TWinControl::DoKeyUp(TMessage& Message) {
-    TCustomForm* f = GetParentForm(this);
-    if (f && f != this && f->GetKeyPreview() && static_cast<TWinControl*>(f)->DoKeyUp(Message)) return true;
-    if (!ControlStyle.Contains(csNoStdEvents)) {
-        uint16_t key = static_cast<uint16_t>(Message.WParam);
-        KeyUp(key, KeyDataToShiftState(Message.LParam));
-        Message.WParam = key;
-        if (key == 0) return true;
-    }
-    return false;
-}
-
-bool TWinControl::DoKeyPress(TMessage& Message) {
-    TCustomForm* f = GetParentForm(this);
-    if (f && f != this && f->GetKeyPreview() && static_cast<TWinControl*>(f)->DoKeyPress(Message)) return true;
-    if (!ControlStyle.Contains(csNoStdEvents)) {
+    if (f && f != this && f->GetKeyPreview() && static_cast<TWinControl*>(f)->DoKeyMessage(Message)) return true;
+    if (guard.Freed()) return true;
+    if (ControlStyle.Contains(csNoStdEvents)) return false;
+    if (Message.Msg == WM_CHAR || Message.Msg == WM_SYSCHAR) {
         wchar_t ch = static_cast<wchar_t>(Message.WParam);
         KeyPress(ch);
         Message.WParam = ch;
-        if (ch == 0) return true;
+        return guard.Freed() || ch == 0;
     }
-    return false;
+    uint16_t key = static_cast<uint16_t>(Message.WParam);
+    TShiftState shift = KeyDataToShiftState(Message.LParam);
+    if (Message.Msg == WM_KEYDOWN || Message.Msg == WM_SYSKEYDOWN)
+        KeyDown(key, shift);
+    else
+        KeyUp(key, shift);
+    Message.WParam = key;
+    return guard.Freed() || key == 0;
 }
 
 bool TWinControl::IsMenuKey(TMessage& Message) {
@@ -2792,15 +2813,7 @@ void TWinControl::CNSysChar(TMessage& Message) {
 }
 
 void TWinControl::WMKeyMessage(TMessage& Message) {
-    bool handled = false;
-    switch (Message.Msg) {
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: handled = DoKeyDown(Message); break;
-    case WM_KEYUP:
-    case WM_SYSKEYUP: handled = DoKeyUp(Message); break;
-    case WM_CHAR: handled = DoKeyPress(Message); break;
-    }
-    if (!handled) DefaultHandler(Message);
+    if (!DoKeyMessage(Message)) DefaultHandler(Message);
 }
 
 // Reflection of parent notifications ----------------------------------------------------------
@@ -2939,8 +2952,9 @@ void TWinControl::WMPaint(TMessage& Message) {
     };
     try {
         Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(mem), reinterpret_cast<LPARAM>(mem));
-        TMessage inner{WM_PAINT, reinterpret_cast<WPARAM>(mem), 0, 0};
-        WMPaint(inner);
+        // Through the whole message path, so a control's own WM_PAINT
+        // handling paints the buffer as it paints a given context.
+        Perform(WM_PAINT, reinterpret_cast<WPARAM>(mem), 0);
         BitBlt(wdc, 0, 0, cr.right, cr.bottom, mem, 0, 0, SRCCOPY);
     } catch (...) {
         cleanup();
@@ -3037,10 +3051,6 @@ void TWinControl::PaintTo(HDC DC, int X, int Y) {
         POINT o{0, 0};
         ::ClientToScreen(h, &o);
         int dx = o.x - wr.left, dy = o.y - wr.top;
-        if (FBorderWidth > 0) {
-            RECT inner{dx - FBorderWidth, dy - FBorderWidth, dx + cr.right + FBorderWidth, dy + cr.bottom + FBorderWidth};
-            FillRect(mem, &inner, FBrush->GetHandle());
-        }
         HDC client = mem;
         HBITMAP cbmp = nullptr;
         HDC cdc = nullptr;
@@ -3074,6 +3084,9 @@ void TWinControl::PaintTo(HDC DC, int X, int Y) {
             DeleteDC(cdc);
             DeleteObject(cbmp);
         }
+        int save = SaveDC(mem);
+        PaintNonClient(mem);
+        RestoreDC(mem, save);
     } catch (...) {
         cleanup();
         throw;
@@ -3280,10 +3293,14 @@ void TWinControl::WndProc(TMessage& Message) {
         break;
     }
     if (msg >= WM_MOUSEMOVE && msg <= WM_MBUTTONDBLCLK) {
+        TFreeGuard guard(this);
         if (IsControlMouseMsg(Message)) {
-            if (Message.Result == 0 && FHandle) DefWindowProcW(FHandle, msg, Message.WParam, Message.LParam);
+            // The graphic control's handler may have freed this control.
+            if (!guard.Freed() && Message.Result == 0 && FHandle)
+                DefWindowProcW(FHandle, msg, Message.WParam, Message.LParam);
             return;
         }
+        if (guard.Freed()) return;
     } else if (msg >= WM_KEYFIRST && msg <= WM_KEYLAST) {
         if (Dragging()) return;
     }

@@ -17,11 +17,11 @@
 // the base handlers; what nobody handles reaches DefaultHandler, which for a
 // window is the window class's own procedure.
 //
-// Windows map to their controls through a window property, never through
-// GWLP_USERDATA: Parts subclass windows and keep the previous procedure
-// there. A windowed control's window class is registered under its class
-// name (ClassName()), superclassing a system class where CreateSubClass
-// names one.
+// Windows map to their controls through the framework's one window-to-object
+// mapping (WindowObjects.h), never through GWLP_USERDATA; whoever subclasses
+// a control's window does it with a TWindowHook (WindowHooks.h). A windowed
+// control's window class is registered under its class name (ClassName()),
+// superclassing a system class where CreateSubClass names one.
 //
 // One paint path: WM_PAINT (with or without a device context in wParam),
 // WM_PRINTCLIENT and PaintTo(DC, X, Y) all reach Paint of the control and
@@ -903,10 +903,18 @@ public:
     void Invalidate() override;
     void Repaint() override;
     void Update() override;
+    // Renders the whole window, non-client frame included: the frame the
+    // window's styles ask for, the client area, then PaintNonClient.
     void PaintTo(HDC DC, int X, int Y) override;
     // Paints the visible graphic children (from First on) into DC, which is
     // in this control's client coordinates.
     void PaintControls(HDC DC, TControl* First);
+    // Paints the non-client frame again now (a WM_NCPAINT of the whole
+    // window): after a state that changes the frame's look, or after a client
+    // paint that covered a frame drawn over the client area.
+    void RedrawNonClient();
+    // The client area in window coordinates (those of PaintNonClient).
+    TRect GetClientRectInWindow();
     void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
 
     // Docking.
@@ -964,6 +972,14 @@ protected:
     // Painting.
     virtual void PaintWindow(HDC DC);
     void PaintHandler(TMessage& Message);
+    // The one place a control draws its frame (borders, flat frames, focus
+    // frames), in window coordinates: (0, 0) is the window's top-left
+    // corner, and nothing is clipped away, so a frame may also lie over the
+    // edge of the client area. It runs after the window's standard frame and
+    // its client area are painted: from WM_NCPAINT into the window's context,
+    // and from PaintTo into the rendering. The default fills BorderWidth;
+    // overrides call it first where they keep that.
+    virtual void PaintNonClient(HDC DC);
     // Fills DC with the parent's look behind this control (ParentBackground).
     void DrawParentBackground(HDC DC);
 
@@ -971,9 +987,9 @@ protected:
     virtual void KeyDown(uint16_t& Key, TShiftState Shift);
     virtual void KeyUp(uint16_t& Key, TShiftState Shift);
     virtual void KeyPress(wchar_t& Key);
-    bool DoKeyDown(TMessage& Message);
-    bool DoKeyUp(TMessage& Message);
-    bool DoKeyPress(TMessage& Message);
+    // Runs the key events of a WM_KEYDOWN, WM_KEYUP or WM_CHAR message (and
+    // their WM_SYS forms); true when the key is spent.
+    bool DoKeyMessage(TMessage& Message);
     virtual void DoEnter();
     virtual void DoExit();
     virtual bool IsMenuKey(TMessage& Message);

@@ -255,8 +255,9 @@ void TSplitter::CalcSplitSize(int X, int Y, int& NewSize, int& Split) {
 }
 
 void TSplitter::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TFreeGuard guard(this);  // OnMouseDown may free the splitter
     TGraphicControl::MouseDown(Button, Shift, X, Y);
-    if (Button != mbLeft || !FParent) return;
+    if (guard.Freed() || Button != mbLeft || !FParent) return;
     StopSizing();  // a drag whose button-up never came
     FControl = FindControl();
     FDownPos = TPoint(X, Y);
@@ -303,8 +304,9 @@ void TSplitter::MouseMove(TShiftState Shift, int X, int Y) {
 }
 
 void TSplitter::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TFreeGuard guard(this);  // OnMouseUp may free the splitter
     TGraphicControl::MouseUp(Button, Shift, X, Y);
-    if (!FControl) return;
+    if (guard.Freed() || !FControl) return;
     if (FLineVisible) DrawLine();
     UpdateControlSize();
     StopSizing();

@@ -4,6 +4,7 @@
 #include "Menus.h"
 #include "Streaming.h"
 #include "SysUtils.h"
+#include "WindowObjects.h"
 
 #include <windowsx.h>
 
@@ -1326,7 +1327,12 @@ TApplication::~TApplication() {
         FHintWindow = nullptr;
         delete w;
     }
-    if (FHandle) DestroyWindow(FHandle);
+    if (FHandle) {
+        // The object is half gone: its window's last messages get default
+        // handling.
+        RemoveWindowObject(FHandle);
+        DestroyWindow(FHandle);
+    }
 }
 
 void TApplication::Initialize() { RegisterUIClasses(); }
@@ -1344,31 +1350,29 @@ void TApplication::SetTitle(const String& Value) {
 
 HWND TApplication::GetHandle() {
     if (FHandle) return FHandle;
-    static bool registered = [] {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = AppWndProc;
-        wc.hInstance = ModuleInstance();
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.lpszClassName = L"TApplication";
-        return RegisterClassW(&wc) != 0;
-    }();
-    (void)registered;
+    const wchar_t* windowClass =
+        RegisterObjectWindowClass(TApplication::StaticClass(), AppWndProc, 0, LoadCursorW(nullptr, IDC_ARROW));
     int x = GetSystemMetrics(SM_CXSCREEN) / 2, y = GetSystemMetrics(SM_CYSCREEN) / 2;
-    FHandle = CreateWindowExW(0, L"TApplication", FTitle.c_str(),
+    FHandle = CreateWindowExW(0, windowClass, FTitle.c_str(),
                               WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 0, 0,
-                              nullptr, nullptr, ModuleInstance(), nullptr);
+                              nullptr, nullptr, ModuleInstance(), static_cast<TObject*>(this));
     return FHandle;
 }
 
 LRESULT CALLBACK TApplication::AppWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
-    if (!Application || (Application->FHandle && Application->FHandle != Wnd))
+    auto* app = static_cast<TApplication*>(MapWindowAtCreation(Wnd, Msg, LParam));
+    if (!app) return DefWindowProcW(Wnd, Msg, WParam, LParam);
+    if (Msg == WM_NCDESTROY) {
+        RemoveWindowObject(Wnd);
+        if (app->FHandle == Wnd) app->FHandle = nullptr;
         return DefWindowProcW(Wnd, Msg, WParam, LParam);
-    if (!Application->FHandle) Application->FHandle = Wnd;
+    }
+    if (!app->FHandle) app->FHandle = Wnd;  // messages of the creation
     TMessage m{Msg, WParam, LParam, 0};
     try {
-        Application->WndProc(m);
+        app->WndProc(m);
     } catch (...) {
-        Application->HandleException(Application);
+        app->HandleException(app);
     }
     return m.Result;
 }

@@ -220,40 +220,19 @@ void TMenuActionLink::AssignClient(TObject* AClient) {
     if (AClient && !FClient) throw EInvalidCast(L"Invalid class typecast");
 }
 
-bool TMenuActionLink::IsAutoCheckLinked() {
-    return TActionLink::IsAutoCheckLinked() && FClient && FClient->GetAutoCheck() == CustomAction()->GetAutoCheck();
-}
-bool TMenuActionLink::IsCaptionLinked() {
-    return TActionLink::IsCaptionLinked() && FClient && FClient->GetCaption() == CustomAction()->GetCaption();
-}
-bool TMenuActionLink::IsCheckedLinked() {
-    return TActionLink::IsCheckedLinked() && FClient && FClient->GetChecked() == CustomAction()->GetChecked();
-}
-bool TMenuActionLink::IsEnabledLinked() {
-    return TActionLink::IsEnabledLinked() && FClient && FClient->GetEnabled() == CustomAction()->GetEnabled();
-}
+bool TMenuActionLink::IsAutoCheckLinked() { return Shows(FClient, &TMenuItem::GetAutoCheck, &TCustomAction::GetAutoCheck); }
+bool TMenuActionLink::IsCaptionLinked() { return Shows(FClient, &TMenuItem::GetCaption, &TCustomAction::GetCaption); }
+bool TMenuActionLink::IsCheckedLinked() { return Shows(FClient, &TMenuItem::GetChecked, &TCustomAction::GetChecked); }
+bool TMenuActionLink::IsEnabledLinked() { return Shows(FClient, &TMenuItem::GetEnabled, &TCustomAction::GetEnabled); }
 bool TMenuActionLink::IsGroupIndexLinked() {
-    return TActionLink::IsGroupIndexLinked() && FClient && FClient->GetRadioItem() &&
-           FClient->GetGroupIndex() == CustomAction()->GetGroupIndex();
+    return FClient && FClient->GetRadioItem() && Shows(FClient, &TMenuItem::GetGroupIndex, &TCustomAction::GetGroupIndex);
 }
-bool TMenuActionLink::IsHelpContextLinked() {
-    return TActionLink::IsHelpContextLinked() && FClient &&
-           FClient->GetHelpContext() == CustomAction()->GetHelpContext();
-}
+bool TMenuActionLink::IsHelpContextLinked() { return Shows(FClient, &TMenuItem::GetHelpContext, &TCustomAction::GetHelpContext); }
 bool TMenuActionLink::IsHelpLinked() { return IsHelpContextLinked(); }
-bool TMenuActionLink::IsHintLinked() {
-    return TActionLink::IsHintLinked() && FClient && FClient->GetHint() == CustomAction()->GetHint();
-}
-bool TMenuActionLink::IsImageIndexLinked() {
-    return TActionLink::IsImageIndexLinked() && FClient &&
-           FClient->GetImageIndex() == CustomAction()->GetImageIndex();
-}
-bool TMenuActionLink::IsShortCutLinked() {
-    return TActionLink::IsShortCutLinked() && FClient && FClient->GetShortCut() == CustomAction()->GetShortCut();
-}
-bool TMenuActionLink::IsVisibleLinked() {
-    return TActionLink::IsVisibleLinked() && FClient && FClient->GetVisible() == CustomAction()->GetVisible();
-}
+bool TMenuActionLink::IsHintLinked() { return Shows(FClient, &TMenuItem::GetHint, &TCustomAction::GetHint); }
+bool TMenuActionLink::IsImageIndexLinked() { return Shows(FClient, &TMenuItem::GetImageIndex, &TCustomAction::GetImageIndex); }
+bool TMenuActionLink::IsShortCutLinked() { return Shows(FClient, &TMenuItem::GetShortCut, &TCustomAction::GetShortCut); }
+bool TMenuActionLink::IsVisibleLinked() { return Shows(FClient, &TMenuItem::GetVisible, &TCustomAction::GetVisible); }
 bool TMenuActionLink::IsOnExecuteLinked() {
     return TActionLink::IsOnExecuteLinked() && FClient && FAction && FClient->OnClick == FAction->GetOnExecute();
 }

@@ -407,63 +407,90 @@ T_PUBLISHED(TEdit) {
 }
 
 // ===========================================================================
-// TListBoxStrings
+// TListControlStrings
 
-// A list whose window went with its parent's while it is being destroyed
-// has no lines left (no window is made again for it).
-int32_t TListBoxStrings::GetCount() const {
-    if (FListBox->WindowGone()) return 0;
-    return static_cast<int32_t>(SendMessageW(FListBox->GetHandle(), LB_GETCOUNT, 0, 0));
+template <class L, class M>
+int32_t TListControlStrings<L, M>::GetCount() const {
+    if (FControl->WindowGone()) return 0;
+    return static_cast<int32_t>(SendMessageW(FControl->GetHandle(), M::GetCount, 0, 0));
 }
 
-String TListBoxStrings::Get(int32_t Index) const {
-    if (FListBox->WindowGone()) ListIndexError(Index);
-    return ItemText(FListBox->GetHandle(), LB_GETTEXTLEN, LB_GETTEXT, Index);
+template <class L, class M>
+String TListControlStrings<L, M>::Get(int32_t Index) const {
+    if (FControl->WindowGone()) ListIndexError(Index);
+    return ItemText(FControl->GetHandle(), M::GetTextLen, M::GetText, Index);
 }
 
-TObject* TListBoxStrings::GetObject(int32_t Index) const {
+template <class L, class M>
+TObject* TListControlStrings<L, M>::GetObject(int32_t Index) const {
     if (Index < 0 || Index >= GetCount()) ListIndexError(Index);
-    return FListBox->InternalGetObject(Index);
+    return FControl->InternalGetObject(Index);
 }
 
-void TListBoxStrings::PutObject(int32_t Index, TObject* AObject) {
+template <class L, class M>
+void TListControlStrings<L, M>::PutObject(int32_t Index, TObject* AObject) {
     if (Index < 0 || Index >= GetCount()) ListIndexError(Index);
-    FListBox->InternalSetObject(Index, AObject);
+    FControl->InternalSetObject(Index, AObject);
 }
 
-int32_t TListBoxStrings::Add(const String& S) {
-    LRESULT r = SendMessageW(FListBox->GetHandle(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(S.c_str()));
+template <class L, class M>
+int32_t TListControlStrings<L, M>::Add(const String& S) {
+    LRESULT r = SendMessageW(FControl->GetHandle(), M::AddString, 0, reinterpret_cast<LPARAM>(S.c_str()));
     if (r < 0) InsertFailed();
     return static_cast<int32_t>(r);
 }
 
-void TListBoxStrings::Insert(int32_t Index, const String& S) {
+template <class L, class M>
+void TListControlStrings<L, M>::Insert(int32_t Index, const String& S) {
     if (Index < 0 || Index > GetCount()) ListIndexError(Index);
-    LRESULT r = SendMessageW(FListBox->GetHandle(), LB_INSERTSTRING, static_cast<WPARAM>(Index),
+    LRESULT r = SendMessageW(FControl->GetHandle(), M::InsertString, static_cast<WPARAM>(Index),
                              reinterpret_cast<LPARAM>(S.c_str()));
     if (r < 0) InsertFailed();
 }
+
+template <class L, class M>
+void TListControlStrings<L, M>::Delete(int32_t Index) {
+    if (Index < 0 || Index >= GetCount()) ListIndexError(Index);
+    FControl->DeleteString(Index);
+}
+
+template <class L, class M>
+void TListControlStrings<L, M>::Clear() {
+    if (!FControl->WindowGone()) FControl->ResetContent();
+}
+
+template <class L, class M>
+int32_t TListControlStrings<L, M>::IndexOf(const String& S) const {
+    if (FControl->WindowGone()) return -1;
+    LRESULT r = SendMessageW(FControl->GetHandle(), M::FindStringExact, static_cast<WPARAM>(-1),
+                             reinterpret_cast<LPARAM>(S.c_str()));
+    return r < 0 ? -1 : static_cast<int32_t>(r);
+}
+
+template <class L, class M>
+void TListControlStrings<L, M>::SetUpdateState(bool Updating) {
+    HWND h = FControl->GetHandle();
+    SendMessageW(h, WM_SETREDRAW, Updating ? FALSE : TRUE, 0);
+    if (!Updating) InvalidateRect(h, nullptr, TRUE);
+}
+
+template class TListControlStrings<TCustomListBox, TListBoxMessages>;
+template class TListControlStrings<TCustomComboBox, TComboBoxMessages>;
+
+// ===========================================================================
+// TListBoxStrings
 
 // Replacing a line keeps its data and the selection.
 void TListBoxStrings::Put(int32_t Index, const String& S) {
     if (Index < 0 || Index >= GetCount()) ListIndexError(Index);
-    int32_t selected = FListBox->GetItemIndex();
-    LPARAM data = FListBox->GetItemData(Index);
-    SendMessageW(FListBox->GetHandle(), LB_DELETESTRING, static_cast<WPARAM>(Index), 0);
-    LRESULT r = SendMessageW(FListBox->GetHandle(), LB_INSERTSTRING, static_cast<WPARAM>(Index),
+    int32_t selected = FControl->GetItemIndex();
+    LPARAM data = FControl->GetItemData(Index);
+    SendMessageW(FControl->GetHandle(), LB_DELETESTRING, static_cast<WPARAM>(Index), 0);
+    LRESULT r = SendMessageW(FControl->GetHandle(), LB_INSERTSTRING, static_cast<WPARAM>(Index),
                              reinterpret_cast<LPARAM>(S.c_str()));
     if (r < 0) InsertFailed();
-    FListBox->SetItemData(static_cast<int>(r), data);
-    FListBox->SetItemIndex(selected);
-}
-
-void TListBoxStrings::Delete(int32_t Index) {
-    if (Index < 0 || Index >= GetCount()) ListIndexError(Index);
-    FListBox->DeleteString(Index);
-}
-
-void TListBoxStrings::Clear() {
-    if (!FListBox->WindowGone()) FListBox->ResetContent();
+    FControl->SetItemData(static_cast<int>(r), data);
+    FControl->SetItemIndex(selected);
 }
 
 // Moves keep each line's whole data (a check list box keeps the state).
@@ -475,14 +502,14 @@ void TListBoxStrings::Exchange(int32_t Index1, int32_t Index2) {
     BeginUpdate();
     try {
         String s1 = Get(Index1), s2 = Get(Index2);
-        LPARAM d1 = FListBox->GetItemData(Index1), d2 = FListBox->GetItemData(Index2);
-        HWND h = FListBox->GetHandle();
+        LPARAM d1 = FControl->GetItemData(Index1), d2 = FControl->GetItemData(Index2);
+        HWND h = FControl->GetHandle();
         SendMessageW(h, LB_DELETESTRING, static_cast<WPARAM>(Index1), 0);
         SendMessageW(h, LB_INSERTSTRING, static_cast<WPARAM>(Index1), reinterpret_cast<LPARAM>(s2.c_str()));
-        FListBox->SetItemData(Index1, d2);
+        FControl->SetItemData(Index1, d2);
         SendMessageW(h, LB_DELETESTRING, static_cast<WPARAM>(Index2), 0);
         SendMessageW(h, LB_INSERTSTRING, static_cast<WPARAM>(Index2), reinterpret_cast<LPARAM>(s1.c_str()));
-        FListBox->SetItemData(Index2, d1);
+        FControl->SetItemData(Index2, d1);
     } catch (...) {
         EndUpdate();
         throw;
@@ -498,29 +525,16 @@ void TListBoxStrings::Move(int32_t CurIndex, int32_t NewIndex) {
     BeginUpdate();
     try {
         String s = Get(CurIndex);
-        LPARAM d = FListBox->GetItemData(CurIndex);
-        HWND h = FListBox->GetHandle();
+        LPARAM d = FControl->GetItemData(CurIndex);
+        HWND h = FControl->GetHandle();
         SendMessageW(h, LB_DELETESTRING, static_cast<WPARAM>(CurIndex), 0);
         SendMessageW(h, LB_INSERTSTRING, static_cast<WPARAM>(NewIndex), reinterpret_cast<LPARAM>(s.c_str()));
-        FListBox->SetItemData(NewIndex, d);
+        FControl->SetItemData(NewIndex, d);
     } catch (...) {
         EndUpdate();
         throw;
     }
     EndUpdate();
-}
-
-int32_t TListBoxStrings::IndexOf(const String& S) const {
-    if (FListBox->WindowGone()) return -1;
-    LRESULT r = SendMessageW(FListBox->GetHandle(), LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                             reinterpret_cast<LPARAM>(S.c_str()));
-    return r < 0 ? -1 : static_cast<int32_t>(r);
-}
-
-void TListBoxStrings::SetUpdateState(bool Updating) {
-    HWND h = FListBox->GetHandle();
-    SendMessageW(h, WM_SETREDRAW, Updating ? FALSE : TRUE, 0);
-    if (!Updating) InvalidateRect(h, nullptr, TRUE);
 }
 
 // ===========================================================================
@@ -820,69 +834,6 @@ T_PUBLISHED(TCustomListBox) {
 }
 
 // ===========================================================================
-// TComboBoxStrings
-
-int32_t TComboBoxStrings::GetCount() const {
-    if (FComboBox->WindowGone()) return 0;
-    return static_cast<int32_t>(SendMessageW(FComboBox->GetHandle(), CB_GETCOUNT, 0, 0));
-}
-
-String TComboBoxStrings::Get(int32_t Index) const {
-    if (FComboBox->WindowGone()) ListIndexError(Index);
-    return ItemText(FComboBox->GetHandle(), CB_GETLBTEXTLEN, CB_GETLBTEXT, Index);
-}
-
-TObject* TComboBoxStrings::GetObject(int32_t Index) const {
-    if (Index < 0 || Index >= GetCount()) ListIndexError(Index);
-    return reinterpret_cast<TObject*>(SendMessageW(FComboBox->GetHandle(), CB_GETITEMDATA, static_cast<WPARAM>(Index), 0));
-}
-
-void TComboBoxStrings::PutObject(int32_t Index, TObject* AObject) {
-    if (Index < 0 || Index >= GetCount()) ListIndexError(Index);
-    SendMessageW(FComboBox->GetHandle(), CB_SETITEMDATA, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(AObject));
-}
-
-int32_t TComboBoxStrings::Add(const String& S) {
-    LRESULT r = SendMessageW(FComboBox->GetHandle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(S.c_str()));
-    if (r < 0) InsertFailed();
-    return static_cast<int32_t>(r);
-}
-
-void TComboBoxStrings::Insert(int32_t Index, const String& S) {
-    if (Index < 0 || Index > GetCount()) ListIndexError(Index);
-    LRESULT r = SendMessageW(FComboBox->GetHandle(), CB_INSERTSTRING, static_cast<WPARAM>(Index),
-                             reinterpret_cast<LPARAM>(S.c_str()));
-    if (r < 0) InsertFailed();
-}
-
-void TComboBoxStrings::Delete(int32_t Index) {
-    if (Index < 0 || Index >= GetCount()) ListIndexError(Index);
-    SendMessageW(FComboBox->GetHandle(), CB_DELETESTRING, static_cast<WPARAM>(Index), 0);
-}
-
-// Emptying the list keeps the edit part's text.
-void TComboBoxStrings::Clear() {
-    if (FComboBox->WindowGone()) return;
-    HWND h = FComboBox->GetHandle();
-    String text = FComboBox->GetText();
-    SendMessageW(h, CB_RESETCONTENT, 0, 0);
-    if (!FComboBox->IsListStyle()) SendMessageW(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-}
-
-int32_t TComboBoxStrings::IndexOf(const String& S) const {
-    if (FComboBox->WindowGone()) return -1;
-    LRESULT r = SendMessageW(FComboBox->GetHandle(), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                             reinterpret_cast<LPARAM>(S.c_str()));
-    return r < 0 ? -1 : static_cast<int32_t>(r);
-}
-
-void TComboBoxStrings::SetUpdateState(bool Updating) {
-    HWND h = FComboBox->GetHandle();
-    SendMessageW(h, WM_SETREDRAW, Updating ? FALSE : TRUE, 0);
-    if (!Updating) InvalidateRect(h, nullptr, TRUE);
-}
-
-// ===========================================================================
 // TCustomComboBox
 
 TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TWinControl(AOwner) {
@@ -949,6 +900,25 @@ void TCustomComboBox::DestroyWnd() {
 }
 
 bool TCustomComboBox::WindowGone() const { return !FHandle && ComponentState().Contains(csDestroying); }
+
+TObject* TCustomComboBox::InternalGetObject(int Index) {
+    return reinterpret_cast<TObject*>(SendMessageW(GetHandle(), CB_GETITEMDATA, static_cast<WPARAM>(Index), 0));
+}
+
+void TCustomComboBox::InternalSetObject(int Index, TObject* AObject) {
+    SendMessageW(GetHandle(), CB_SETITEMDATA, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(AObject));
+}
+
+void TCustomComboBox::DeleteString(int Index) {
+    SendMessageW(GetHandle(), CB_DELETESTRING, static_cast<WPARAM>(Index), 0);
+}
+
+void TCustomComboBox::ResetContent() {
+    HWND h = GetHandle();
+    String text = GetText();
+    SendMessageW(h, CB_RESETCONTENT, 0, 0);
+    if (!IsListStyle()) SendMessageW(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
 
 int32_t TCustomComboBox::GetItemIndex() {
     if (WindowGone()) return -1;
@@ -1091,8 +1061,9 @@ void TCustomComboBox::CNCommand(TMessage& Message) {
     case CBN_SELCHANGE: {
         int32_t i = GetItemIndex();
         if (i >= 0) SetText(FItems->Get(i));
+        TFreeGuard guard(this);  // OnClick may free the combo box
         Click();
-        Select();
+        if (!guard.Freed()) Select();
         break;
     }
     case CBN_CLOSEUP: CloseUp(); break;
@@ -1155,7 +1126,7 @@ void TCustomComboBox::WMChar(TMessage& Message) {
         TWinControl::WndProc(Message);
         return;
     }
-    if (!DoKeyPress(Message)) {
+    if (!DoKeyMessage(Message)) {
         ch = static_cast<wchar_t>(Message.WParam);
         DWORD now = GetTickCount();
         if (now - FTypedAt > 500) FTyped.clear();
@@ -1169,7 +1140,9 @@ void TCustomComboBox::WMChar(TMessage& Message) {
         }
         if (i >= 0 && i != GetItemIndex()) {
             SendMessageW(FHandle, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
+            TFreeGuard guard(this);  // OnClick may free the combo box
             Click();
+            if (guard.Freed()) return;
             Select();
         }
     }
@@ -1254,8 +1227,7 @@ void TButtonActionLink::AssignClient(TObject* AClient) {
 }
 
 bool TButtonActionLink::IsCheckedLinked() {
-    return TControlActionLink::IsCheckedLinked() && FButtonClient &&
-           FButtonClient->GetChecked() == CustomAction()->GetChecked();
+    return Shows(FButtonClient, &TButtonControl::GetChecked, &TCustomAction::GetChecked);
 }
 
 void TButtonActionLink::SetChecked(bool Value) {

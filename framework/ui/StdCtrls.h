@@ -185,32 +185,56 @@ public:
 
 class TCustomListBox;
 
-// The items of a list box: the strings of the system list box and, as each
-// item's data, its object.
-class TListBoxStrings : public TStrings {
-    T_CLASS(TListBoxStrings, TStrings)
+// The messages of a system list: a list box's, and a combo box's list.
+struct TListBoxMessages {
+    static constexpr UINT GetCount = LB_GETCOUNT, GetTextLen = LB_GETTEXTLEN, GetText = LB_GETTEXT,
+                          AddString = LB_ADDSTRING, InsertString = LB_INSERTSTRING,
+                          FindStringExact = LB_FINDSTRINGEXACT;
+};
+struct TComboBoxMessages {
+    static constexpr UINT GetCount = CB_GETCOUNT, GetTextLen = CB_GETLBTEXTLEN, GetText = CB_GETLBTEXT,
+                          AddString = CB_ADDSTRING, InsertString = CB_INSERTSTRING,
+                          FindStringExact = CB_FINDSTRINGEXACT;
+};
+
+// The items of a list control (list box, combo box): the strings of its
+// system list and, as each item's data, its object. The control keeps the
+// objects and deletes and clears items itself (InternalGetObject,
+// InternalSetObject, DeleteString, ResetContent), so a kind that keeps more
+// per item (a check list box) does it its way. A control being destroyed,
+// whose window went with its parent's, has no items left.
+template <class TListControl, class TMessages>
+class TListControlStrings : public TStrings {
 public:
-    explicit TListBoxStrings(TCustomListBox* ListBox) : FListBox(ListBox) {}
+    explicit TListControlStrings(TListControl* Control) : FControl(Control) {}
     int32_t Add(const String& S) override;
     void Clear() override;
     void Delete(int32_t Index) override;
-    void Exchange(int32_t Index1, int32_t Index2) override;
     // The system's exact search, ignoring case.
     int32_t IndexOf(const String& S) const override;
     void Insert(int32_t Index, const String& S) override;
-    void Move(int32_t CurIndex, int32_t NewIndex) override;
     String Get(int32_t Index) const override;
     int32_t GetCount() const override;
     TObject* GetObject(int32_t Index) const override;
-    TCustomListBox* GetListBox() const { return FListBox; }
 
 protected:
-    void Put(int32_t Index, const String& S) override;
     void PutObject(int32_t Index, TObject* AObject) override;
     void SetUpdateState(bool Updating) override;
 
-private:
-    TCustomListBox* FListBox;
+    TListControl* FControl;
+};
+
+// A list box's items; moving and replacing lines keeps their data.
+class TListBoxStrings : public TListControlStrings<TCustomListBox, TListBoxMessages> {
+    T_CLASS(TListBoxStrings, TStrings)
+public:
+    using TListControlStrings::TListControlStrings;
+    void Exchange(int32_t Index1, int32_t Index2) override;
+    void Move(int32_t CurIndex, int32_t NewIndex) override;
+    TCustomListBox* GetListBox() const { return FControl; }
+
+protected:
+    void Put(int32_t Index, const String& S) override;
 };
 
 class TCustomListBox : public TWinControl {
@@ -255,6 +279,8 @@ public:
     TMeasureItemEvent OnMeasureItem;
 
 protected:
+    template <class, class>
+    friend class TListControlStrings;
     friend class TListBoxStrings;
 
     // Being destroyed, with the window already gone with the parent's.
@@ -310,26 +336,10 @@ public:
 
 class TCustomComboBox;
 
-class TComboBoxStrings : public TStrings {
+class TComboBoxStrings : public TListControlStrings<TCustomComboBox, TComboBoxMessages> {
     T_CLASS(TComboBoxStrings, TStrings)
 public:
-    explicit TComboBoxStrings(TCustomComboBox* ComboBox) : FComboBox(ComboBox) {}
-    int32_t Add(const String& S) override;
-    void Clear() override;
-    void Delete(int32_t Index) override;
-    // The system's exact search, ignoring case.
-    int32_t IndexOf(const String& S) const override;
-    void Insert(int32_t Index, const String& S) override;
-    String Get(int32_t Index) const override;
-    int32_t GetCount() const override;
-    TObject* GetObject(int32_t Index) const override;
-
-protected:
-    void PutObject(int32_t Index, TObject* AObject) override;
-    void SetUpdateState(bool Updating) override;
-
-private:
-    TCustomComboBox* FComboBox;
+    using TListControlStrings::TListControlStrings;
 };
 
 class TCustomComboBox : public TWinControl {
@@ -381,9 +391,16 @@ public:
     TMeasureItemEvent OnMeasureItem;
 
 protected:
-    friend class TComboBoxStrings;
+    template <class, class>
+    friend class TListControlStrings;
 
     bool WindowGone() const;
+    // An item's object, and deleting and clearing items (for the items).
+    TObject* InternalGetObject(int Index);
+    void InternalSetObject(int Index, TObject* AObject);
+    void DeleteString(int Index);
+    // Emptying the list keeps the edit part's text.
+    void ResetContent();
     bool IsItemHeightStored() const { return FStyle == csOwnerDrawFixed || FStyle == csOwnerDrawVariable; }
 
     void CreateParams(TCreateParams& Params) override;

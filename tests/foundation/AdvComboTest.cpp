@@ -302,3 +302,65 @@ TEST_F(ComboFixture, ClosingTheListFiresDropUpOnceAndSelectItemFindsItems) {
 }
 
 }  // namespace
+
+// The frame routine on a memory bitmap, for every look it has.
+TEST(AdvComboBorders, EachStateDrawsItsFrame) {
+    constexpr TColor parent = 0x40A060, own = 0xF0F0F0, border = 0x2020C0, focus = 0xC02020, line = 0x00FFFF;
+    struct Case {
+        const char* name;
+        TComboFrame f;
+        TColor outer, second, third;  // at (0, 5), (1, 5) and (2, 5); clFuchsia: untouched
+    };
+    auto make = [&](auto change) {
+        TComboFrame f;
+        f.ParentColor = parent;
+        f.Color = own;
+        f.ButtonWidth = 18;
+        change(f);
+        return f;
+    };
+    const Case cases[] = {
+        {"disabled themed without disabled border",
+         make([](TComboFrame& f) { f.Enabled = false, f.Themed = true, f.DisabledBorder = false; }),
+         TColor(0xB99D7F), clFuchsia, clFuchsia},
+        {"border colour", make([](TComboFrame& f) { f.BorderColor = border; }), border, clFuchsia, clFuchsia},
+        {"focused focus colour over border colour",
+         make([](TComboFrame& f) { f.BorderColor = border, f.FocusBorderColor = focus, f.Focused = true; }), focus,
+         clFuchsia, clFuchsia},
+        {"unfocused focus colour", make([](TComboFrame& f) { f.FocusBorderColor = focus; }), clFuchsia, clFuchsia,
+         clFuchsia},
+        {"flat", make([](TComboFrame& f) { f.Flat = true; }), parent, parent, own},
+        {"sunken focus border", make([](TComboFrame& f) { f.FocusBorderActive = true; }),
+         ColorToRGB(clBtnShadow), ColorToRGB(clBtnFace), own},
+    };
+    for (const Case& c : cases) {
+        MemoryBitmap bmp(80, 22, clFuchsia);
+        DrawComboBorders(bmp.DC(), TRect(0, 0, 80, 22), c.f);
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(bmp.Pixel(0, 5), c.outer);
+        EXPECT_EQ(bmp.Pixel(1, 5), c.second);
+        EXPECT_EQ(bmp.Pixel(2, 5), c.third);
+        EXPECT_EQ(bmp.Pixel(30, 10), clFuchsia);
+    }
+    // The flat underline runs along the last row up to the button.
+    MemoryBitmap bmp(80, 22, clFuchsia);
+    DrawComboBorders(bmp.DC(), TRect(0, 0, 80, 22), make([&](TComboFrame& f) { f.Flat = true, f.FlatLineColor = line; }));
+    EXPECT_EQ(bmp.Pixel(0, 21), line);
+    EXPECT_EQ(bmp.Pixel(80 - 18 - 2, 21), line);
+    EXPECT_NE(bmp.Pixel(80 - 18 + 2, 21), line);
+}
+
+// The themed button's state: reached here, since no visual style is active
+// under the test system.
+TEST(AdvComboBorders, ThemedButtonStateFollowsEnabledMouseAndList) {
+    struct Case {
+        bool enabled, down, dropped, hover;
+        int state;
+    } cases[] = {
+        {false, true, true, true, 4}, {true, true, true, false, 3},  {true, true, false, true, 1},
+        {true, false, true, true, 1}, {true, false, false, false, 1}, {true, false, false, true, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ComboButtonThemeState(c.enabled, c.down, c.dropped, c.hover), c.state)
+            << c.enabled << c.down << c.dropped << c.hover;
+}

@@ -268,6 +268,26 @@ TEST_F(OfficeKeys, NotifierTellsItsHandlerAndTheRegisteredWindows) {
     delete host;
 }
 
+// Each watch has an event of its own: two notifiers (in this process or in
+// two) both hear every change, neither resets the other's.
+TEST_F(OfficeKeys, TwoNotifiersBothHearTheChange) {
+    MakeOffice(Office14, true);
+    TWinControl* host = TWinControl::CreateParented(nullptr);
+    TThemeNotifier* first = new TThemeNotifier(host);
+    TThemeNotifier* second = new TThemeNotifier(host);
+    EventCounter a, b;
+    first->SetOnOfficeThemeChange(TNotifyEvent(&a, &EventCounter::Changed));
+    second->SetOnOfficeThemeChange(TNotifyEvent(&b, &EventCounter::Changed));
+    DWORD theme = 1;
+    EXPECT_TRUE(testsupport::PumpUntil([&] {
+        SetTheme(Office14, ++theme % 3 + 1);
+        return a.Count > 0 && b.Count > 0;
+    }));
+    EXPECT_EQ(a.LastSender, first);
+    EXPECT_EQ(b.LastSender, second);
+    delete host;
+}
+
 TEST_F(OfficeKeys, WatchThreadEndsWithTheErrorWhenTheKeyIsMissing) {
     TRegMonitorThread* thread = new TRegMonitorThread();
     thread->SetKey(L"Software\\Microsoft\\Office\\14.0\\Common");

@@ -275,3 +275,40 @@ TEST(PictureContainer, FindsPicturesByNameIgnoringCase) {
 }
 
 }  // namespace
+
+TEST(HTMLPicture, AssigningAnotherPictureTellsOfTheFrameChange) {
+    THTMLPicture source, pic;
+    Load(source, kThreeFrames);
+    source.SetFrame(2);
+    FrameLog log;
+    pic.OnFrameChange = MakeEvent(&log, &FrameLog::FrameChanged);
+    pic.Assign(&source);
+    EXPECT_EQ(log.Changes, 1);
+    EXPECT_EQ(pic.GetFrame(), 2);
+    EXPECT_EQ(DrawnCentre(pic), clBlue);
+    pic.Assign(nullptr);  // nothing shown, no frame to tell of
+    EXPECT_EQ(log.Changes, 1);
+}
+
+// A file cut anywhere inside its last frame record: frames are counted and
+// read only where all their bytes are there.
+TEST(HTMLPicture, TruncatedGifIsNeverReadPastItsEnd) {
+    const AnsiString whole = GifBytes({{0, 10}, {1, 20}});
+    const size_t second = whole.rfind("\x21\xF9\x04");
+    ASSERT_NE(second, AnsiString::npos);
+    for (size_t cut = second; cut <= second + 19 && cut < whole.size(); ++cut) {
+        THTMLPicture pic;
+        const AnsiString part = whole.substr(0, cut);
+        TMemoryStream ms;
+        ms.WriteBuffer(part.data(), static_cast<int32_t>(part.size()));
+        ms.SetPosition(0);
+        try {
+            pic.ReadData(&ms);  // the bytes are kept even when the loader refuses them
+        } catch (const Exception&) {
+        }
+        const int32_t frames = pic.FrameCount();
+        EXPECT_EQ(frames, cut >= second + 18 ? 2 : 1) << cut;
+        EXPECT_EQ(pic.GetFrameTime(frames + 1), -1) << cut;
+        EXPECT_EQ(pic.GetFrameTime(1), 10) << cut;
+    }
+}

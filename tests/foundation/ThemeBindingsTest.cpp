@@ -14,25 +14,21 @@ struct ThemeRestore {
     ~ThemeRestore() {
         apxpvs::FreeThemeLibrary();
         apxpvs::LoadThemeLibrary();
-        while (AdvTBXPVS::LoadCount() > 0) AdvTBXPVS::UnloadThemeLibrary();
-        AdvTBXPVS::LoadThemeLibrary();
     }
 };
 
-TEST(ThemeBindings, BothBindingsLoadTheSystemLibraryAtStart) {
+TEST(ThemeBindings, OneBindingLoadsTheSystemLibraryAtStartForEveryCaller) {
     ASSERT_TRUE(apxpvs::ThemeLibLoaded);
+    EXPECT_EQ(apxpvs::LoadCount(), 1);
     EXPECT_TRUE(apxpvs::ThemeBindFailure().empty());
     EXPECT_STREQ(apxpvs::ThemeEntryNames[0], "OpenThemeData");
     EXPECT_STREQ(apxpvs::ThemeEntryNames[43], "GetThemePartSize");
     EXPECT_STREQ(apxpvs::ThemeEntryNames[45], "EnableTheming");
     EXPECT_TRUE(apxpvs::GetThemePartSize && apxpvs::EnableTheming && apxpvs::GetThemeSysFont);
+    // The glass-text callers' name is the same binding, not a second one.
+    EXPECT_EQ(&AdvTBXPVS::OpenThemeData, &apxpvs::OpenThemeData);
 
-    ASSERT_TRUE(AdvTBXPVS::ThemeLibLoaded);
-    EXPECT_EQ(AdvTBXPVS::LoadCount(), 1);
-    EXPECT_TRUE(AdvTBXPVS::OpenThemeData && AdvTBXPVS::CloseThemeData && AdvTBXPVS::EnableTheming);
-
-    // The bound entries are the system's: a theme opened through one binding
-    // closes through the other, and the theme font query answers.
+    // The bound entries are the system's: the theme font query answers.
     HWND wnd = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(wnd);
     HTHEME theme = apxpvs::OpenThemeData(wnd, L"WINDOW");
@@ -49,53 +45,48 @@ TEST(ThemeBindings, MissingLibraryOrEntryLeavesThemesOff) {
     ThemeRestore restore;
     struct Case {
         const wchar_t* library;
-        const wchar_t* apxFailure;
-        const wchar_t* tbxFailure;
+        const wchar_t* failure;
     } cases[] = {
-        {L"no-such-theme-library.dll", L"", L""},
+        {L"no-such-theme-library.dll", L""},
         // A library that lacks the table's first entry.
-        {L"kernel32.dll", L"Assertion failure (apxpvs, line 1552)", L"Assertion failure (AdvTBXPVS, line 1780)"},
+        {L"kernel32.dll", L"Assertion failure (apxpvs, line 1552)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.library);
         apxpvs::FreeThemeLibrary();
         apxpvs::LoadThemeLibrary(c.library);
         EXPECT_FALSE(apxpvs::ThemeLibLoaded);
-        EXPECT_EQ(apxpvs::ThemeBindFailure(), c.apxFailure);
+        EXPECT_EQ(apxpvs::LoadCount(), 0);
+        EXPECT_EQ(apxpvs::ThemeBindFailure(), c.failure);
         EXPECT_EQ(apxpvs::OpenThemeData, nullptr);
+        EXPECT_EQ(apxpvs::GetThemeSysFont, nullptr);
         EXPECT_EQ(apxpvs::ThemeLibrary, nullptr);
-
-        while (AdvTBXPVS::LoadCount() > 0) AdvTBXPVS::UnloadThemeLibrary();
-        AdvTBXPVS::LoadThemeLibrary(c.library);
-        EXPECT_FALSE(AdvTBXPVS::ThemeLibLoaded);
-        EXPECT_EQ(AdvTBXPVS::LoadCount(), 0);
-        EXPECT_EQ(AdvTBXPVS::ThemeBindFailure(), c.tbxFailure);
-        EXPECT_EQ(AdvTBXPVS::GetThemeSysFont, nullptr);
         RECT r{0, 0, 10, 10};
-        EXPECT_EQ(AdvTBXPVS::DrawThemeTextEx(nullptr, nullptr, 0, 0, L"x", 1, 0, &r, nullptr), E_NOTIMPL);
+        EXPECT_EQ(apxpvs::DrawThemeTextEx(nullptr, nullptr, 0, 0, L"x", 1, 0, &r, nullptr), E_NOTIMPL);
     }
 }
 
 TEST(ThemeBindings, DrawThemeTextExFollowsTheLoadedLibrary) {
     ThemeRestore restore;
-    while (AdvTBXPVS::LoadCount() > 0) AdvTBXPVS::UnloadThemeLibrary();
-    EXPECT_FALSE(AdvTBXPVS::ThemeLibLoaded);
+    while (apxpvs::LoadCount() > 0) apxpvs::UnloadThemeLibrary();
+    EXPECT_FALSE(apxpvs::ThemeLibLoaded);
     RECT r{0, 0, 10, 10};
     DTTOPTS opts{};
     opts.dwSize = sizeof opts;
-    EXPECT_EQ(AdvTBXPVS::DrawThemeTextEx(nullptr, nullptr, 0, 0, L"x", 1, 0, &r, &opts), E_NOTIMPL);
+    EXPECT_EQ(apxpvs::DrawThemeTextEx(nullptr, nullptr, 0, 0, L"x", 1, 0, &r, &opts), E_NOTIMPL);
 
     // Once loaded the call reaches the system (which refuses a null theme),
     // and again after an unload and reload: the old address is not kept.
     for (int round = 0; round < 2; ++round) {
-        AdvTBXPVS::LoadThemeLibrary();
-        ASSERT_TRUE(AdvTBXPVS::ThemeLibLoaded);
-        EXPECT_NE(AdvTBXPVS::DrawThemeTextEx(nullptr, nullptr, 0, 0, L"x", 1, 0, &r, &opts), E_NOTIMPL);
-        AdvTBXPVS::LoadThemeLibrary();  // loaded already: no second load taken
-        EXPECT_EQ(AdvTBXPVS::LoadCount(), 1);
-        AdvTBXPVS::UnloadThemeLibrary();
-        EXPECT_EQ(AdvTBXPVS::LoadCount(), 0);
-        EXPECT_EQ(AdvTBXPVS::DrawThemeTextEx(nullptr, nullptr, 0, 0, L"x", 1, 0, &r, &opts), E_NOTIMPL);
+        apxpvs::LoadThemeLibrary();
+        ASSERT_TRUE(apxpvs::ThemeLibLoaded);
+        EXPECT_NE(apxpvs::DrawThemeTextEx(nullptr, nullptr, 0, 0, L"x", 1, 0, &r, &opts), E_NOTIMPL);
+        apxpvs::LoadThemeLibrary();  // loaded already: no second load taken
+        EXPECT_EQ(apxpvs::LoadCount(), 1);
+        apxpvs::UnloadThemeLibrary();
+        EXPECT_EQ(apxpvs::LoadCount(), 0);
+        EXPECT_FALSE(apxpvs::ThemeLibLoaded);
+        EXPECT_EQ(apxpvs::DrawThemeTextEx(nullptr, nullptr, 0, 0, L"x", 1, 0, &r, &opts), E_NOTIMPL);
     }
 }
 

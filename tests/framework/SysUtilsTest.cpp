@@ -470,3 +470,14 @@ TEST(OSErrors, MessagesCarryTheCodeAndTheSystemText) {
 }
 
 }  // namespace
+
+TEST(WindowsVersion, OneProbeAnsweredTheSameWay) {
+    const TWindowsVersionInfo& v = GetWindowsVersionInfo();
+    EXPECT_EQ(&v, &GetWindowsVersionInfo());  // read once
+    EXPECT_EQ(static_cast<uint32_t>(VER_PLATFORM_WIN32_NT), v.PlatformId);
+    ASSERT_GE(v.Major, 5u);
+    EXPECT_TRUE(CheckWin32Version(v.Major, v.Minor));
+    EXPECT_TRUE(CheckWin32Version(v.Major - 1, 99));
+    EXPECT_FALSE(CheckWin32Version(v.Major, v.Minor + 1));
+    EXPECT_FALSE(CheckWin32Version(v.Major + 1));
+}

@@ -157,3 +157,18 @@ TEST(JclStrings, SplitTextToList) {
     EXPECT_EQ(list[0], L"");
     EXPECT_EQ(list.UpdateCount(), 0);
 }
+
+// Texts are counted strings: an embedded NUL is a character like any other,
+// in the text, the sought text and the replacement.
+TEST(JclStrings, ReplaceTextKeepsEmbeddedNul) {
+    const String nul(1, L'\0');
+    String t = L"a" + nul + L"b" + nul + L"c";
+    ReplaceText(t, nul, L"-", TReplaceTextFlags{rtReplaceAll});
+    EXPECT_EQ(t, L"a-b-c");
+    t = L"x" + nul + L"Y";
+    ReplaceText(t, L"y", nul + nul, TReplaceTextFlags{rtIgnoreCase});
+    EXPECT_EQ(t, L"x" + nul + nul + nul);
+    t = L"ab" + nul + L"ab";
+    ReplaceText(t, L"b" + nul + L"a", L"", TReplaceTextFlags{});
+    EXPECT_EQ(t, L"ab");
+}

@@ -1,0 +1,120 @@
+#include "WindowObjects.h"
+
+#include "SysUtils.h"
+
+#include <map>
+#include <mutex>
+
+// ---------------------------------------------------------------------------
+// The mapping
+
+namespace {
+const wchar_t kObjectProp[] = L"TervaneObject";
+}  // namespace
+
+void SetWindowObject(HWND Wnd, TObject* Object) {
+    if (Object)
+        SetPropW(Wnd, kObjectProp, Object);
+    else
+        RemovePropW(Wnd, kObjectProp);
+}
+
+TObject* GetWindowObject(HWND Wnd) {
+    if (!Wnd) return nullptr;
+    // A property of another process's window holds that process's pointer.
+    DWORD pid = 0;
+    if (!GetWindowThreadProcessId(Wnd, &pid) || pid != GetCurrentProcessId()) return nullptr;
+    return static_cast<TObject*>(GetPropW(Wnd, kObjectProp));
+}
+
+void RemoveWindowObject(HWND Wnd) {
+    if (Wnd) RemovePropW(Wnd, kObjectProp);
+}
+
+TObject* MapWindowAtCreation(HWND Wnd, UINT Msg, LPARAM LParam) {
+    if (Msg == WM_NCCREATE) {
+        auto* object = static_cast<TObject*>(reinterpret_cast<CREATESTRUCTW*>(LParam)->lpCreateParams);
+        if (object) SetWindowObject(Wnd, object);
+        return object;
+    }
+    return GetWindowObject(Wnd);
+}
+
+// ---------------------------------------------------------------------------
+// Window classes
+
+const wchar_t* RegisterObjectWindowClass(TClass Class, WNDPROC Proc, UINT Style, HCURSOR Cursor) {
+    struct TRegistered {
+        WNDPROC Proc;
+        UINT Style;
+    };
+    static std::mutex lock;
+    static std::map<TClass, TRegistered> registered;
+    std::lock_guard<std::mutex> guard(lock);
+    auto it = registered.find(Class);
+    if (it != registered.end()) {
+        if (it->second.Proc != Proc || it->second.Style != Style)
+            throw EOSError(String(L"Window class ") + Class->Name + L" registered twice differently");
+        return Class->Name;
+    }
+    WNDCLASSW wc{};
+    wc.style = Style;
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = Cursor;
+    wc.lpszClassName = Class->Name;
+    if (!RegisterClassW(&wc)) RaiseLastOSError();
+    registered.emplace(Class, TRegistered{Proc, Style});
+    return Class->Name;
+}
+
+// ---------------------------------------------------------------------------
+// Utility windows. The window's object holds its method.
+
+namespace {
+
+class TUtilWindow : public TObject {
+    T_CLASS(TUtilWindow, TObject)
+public:
+    explicit TUtilWindow(const TWndMethod& method) : Method(method) {}
+    TWndMethod Method;
+};
+
+LRESULT CALLBACK UtilWindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* window = static_cast<TUtilWindow*>(GetWindowObject(wnd));
+    if (msg == WM_NCDESTROY && window) {
+        // Destroyed without DeallocateHWnd (its thread ended).
+        RemoveWindowObject(wnd);
+        delete window;
+        window = nullptr;
+    }
+    if (!window || !window->Method) return DefWindowProcW(wnd, msg, wp, lp);
+    // A copy: the method may deallocate its own window.
+    TWndMethod method = window->Method;
+    TMessage message{msg, wp, lp, 0};
+    method(message);
+    return message.Result;
+}
+
+}  // namespace
+
+HWND AllocateHWnd(const TWndMethod& Method) {
+    const wchar_t* windowClass = RegisterObjectWindowClass(TUtilWindow::StaticClass(), UtilWindowProc);
+    // A hidden top-level window rather than a message-only one, so that it
+    // also hears broadcasts (setting and colour changes). The method is
+    // mapped once the window exists: it learns its window from
+    // AllocateHWnd's result, so creation messages get default handling.
+    HWND wnd = CreateWindowExW(WS_EX_TOOLWINDOW, windowClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+    if (!wnd) throw EOutOfResources(L"Error creating window: " + SysErrorMessage(GetLastError()));
+    SetWindowObject(wnd, new TUtilWindow(Method));
+    return wnd;
+}
+
+void DeallocateHWnd(HWND Wnd) {
+    if (!Wnd) return;
+    auto* window = dynamic_cast<TUtilWindow*>(GetWindowObject(Wnd));
+    RemoveWindowObject(Wnd);
+    DestroyWindow(Wnd);
+    delete window;
+}

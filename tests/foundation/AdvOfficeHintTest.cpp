@@ -1,0 +1,355 @@
+// Office hints: the hint info, the hint component (creation rules, colours
+// of the styles, the choice between office and plain layout), the gradient
+// routine, and the office hint window shown for a real control under the
+// application's own hint machinery.
+#include "AdvOfficeHint.h"
+#include "ExtCtrls.h"
+#include "PictureTestImages.h"
+#include "TestSupport.h"
+#include "TypInfo.h"
+#include "WindowTest.h"
+
+#include <gtest/gtest.h>
+
+using testsupport::MemoryBitmap;
+using testsupport::PumpAppUntil;
+using testsupport::ShownForm;
+
+namespace {
+
+// A control that publishes an office hint, as the library's controls do.
+class TTipControl : public TCustomControl {
+    T_CLASS(TTipControl, TCustomControl)
+    T_PUBLISHED_ACCESS
+public:
+    explicit TTipControl(TComponent* AOwner) : TCustomControl(AOwner), FOfficeHint(new TAdvHintInfo) {}
+    ~TTipControl() override { delete FOfficeHint; }
+    TAdvHintInfo* GetOfficeHint() const { return FOfficeHint; }
+    void SetOfficeHint(TAdvHintInfo* Value) { FOfficeHint->Assign(Value); }
+
+private:
+    TAdvHintInfo* FOfficeHint;
+};
+
+// A form that is the application's main form while it lives, with an
+// office hint component on it.
+struct HintForm {
+    HintForm() : Shown(360, 240, 300, 300) {
+        Previous = Application->GetMainForm();
+        Application->SetMainForm(Shown.Form);
+        Hint = Create<TAdvOfficeHint>(Shown.Form);
+    }
+    ~HintForm() {
+        Application->CancelHint();
+        Application->SetMainForm(Previous);
+    }
+    TTipControl* AddTip(int Left, int Top) {
+        auto* c = Create<TTipControl>(Shown.Form);
+        c->SetParent(Shown.Form);
+        c->SetBounds(Left, Top, 80, 30);
+        c->SetShowHint(true);
+        return c;
+    }
+    ShownForm Shown;
+    TForm* Previous;
+    TAdvOfficeHint* Hint;
+};
+
+TColor Channelwise(TColor A) { return ColorToRGB(A) & 0xFFFFFF; }
+
+bool Near(TColor A, TColor B, int Tolerance = 6) {
+    A = Channelwise(A);
+    B = Channelwise(B);
+    return std::abs(GetRValue(A) - GetRValue(B)) <= Tolerance && std::abs(GetGValue(A) - GetGValue(B)) <= Tolerance &&
+           std::abs(GetBValue(A) - GetBValue(B)) <= Tolerance;
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(DrawHintGradient, FewerThanTwoStepsFillPlainly) {
+    for (int steps : {-3, 0, 1}) {
+        MemoryBitmap bmp(40, 30, clBlack);
+        TCanvas canvas;
+        canvas.SetHandle(bmp.DC());
+        DrawHintGradient(&canvas, clRed, clBlue, false, TRect(0, 0, 40, 30), steps);
+        canvas.SetHandle(nullptr);
+        EXPECT_EQ(bmp.Count(clRed, TRect(0, 0, 40, 30)), 40 * 30) << steps;
+    }
+}
+
+TEST(DrawHintGradient, RunsFromOneColourToTheOther) {
+    MemoryBitmap bmp(64, 64, clBlack);
+    TCanvas canvas;
+    canvas.SetHandle(bmp.DC());
+    DrawHintGradient(&canvas, clWhite, 0xEFD9CA, false, TRect(0, 0, 64, 64), 64);
+    EXPECT_EQ(bmp.Pixel(10, 0), clWhite);
+    EXPECT_EQ(bmp.Pixel(10, 63), TColor(0xEFD9CA));
+    EXPECT_GE(GetBValue(bmp.Pixel(10, 20)), GetBValue(bmp.Pixel(10, 40)));
+    // Horizontal, within a rectangle that does not start at the origin.
+    bmp.Fill(clBlack);
+    DrawHintGradient(&canvas, clBlack, clLime, true, TRect(10, 10, 30, 20), 2);
+    EXPECT_EQ(bmp.Pixel(11, 15), clBlack);
+    EXPECT_EQ(bmp.Pixel(28, 15), clLime);
+    EXPECT_EQ(bmp.Pixel(30, 15), clBlack);  // nothing beyond the far edge
+    // An empty rectangle draws nothing.
+    DrawHintGradient(&canvas, clRed, clRed, false, TRect(5, 5, 5, 50), 64);
+    EXPECT_EQ(bmp.Count(clRed, TRect(0, 0, 64, 64)), 0);
+    canvas.SetHandle(nullptr);
+}
+
+TEST(AdvHintInfo, AssignsFromAHintInfoOnlyAndKnowsWhenItIsEmpty) {
+    TAdvHintInfo a;
+    EXPECT_TRUE(a.IsEmpty());
+    a.SetTitle(L"Run");
+    a.GetNotes()->SetText(L"Runs the script.");
+    a.SetShowHelp(true);
+    a.SetWideTitle(L"wide");
+    a.SetWideNotes(L"wide notes");
+    pictest::BytesStream png(pictest::PngBytes());
+    a.GetPicture()->LoadFromStream(&png);
+    EXPECT_FALSE(a.IsEmpty());
+
+    TAdvHintInfo b;
+    b.Assign(&a);
+    EXPECT_EQ(b.GetTitle(), L"Run");
+    EXPECT_EQ(b.GetNotes()->GetText(), a.GetNotes()->GetText());
+    EXPECT_TRUE(b.GetShowHelp());
+    EXPECT_EQ(b.GetWideTitle(), L"wide");
+    EXPECT_EQ(b.GetWideNotes(), L"wide notes");
+    EXPECT_EQ(b.GetPicture()->GetWidth(), 8);
+
+    TFont other;
+    b.Assign(&other);  // ignored
+    EXPECT_EQ(b.GetTitle(), L"Run");
+
+    TAdvHintInfo wideOnly;
+    wideOnly.SetWideTitle(L"x");
+    EXPECT_TRUE(wideOnly.IsEmpty());
+    // Published for form descriptions and the hint component's lookup.
+    EXPECT_NE(GetPropInfo(&a, L"Notes"), nullptr);
+    EXPECT_NE(GetPropInfo(&a, L"Picture"), nullptr);
+}
+
+TEST(AdvOfficeHint, CreationRulesDefaultsAndTheApplicationsHintWindow) {
+    TComponent plain(nullptr);
+    EXPECT_EQ(testsupport::MessageOf<Exception>([&] { Create<TAdvOfficeHint>(&plain); }),
+              L"Control parent must be a form!");
+
+    HintForm f;
+    EXPECT_EQ(testsupport::MessageOf<Exception>([&] { Create<TAdvOfficeHint>(f.Shown.Form); }),
+              L"Only one instance of TAdvOfficeHint allowed on form");
+    EXPECT_EQ(f.Shown.Form->ComponentCount(), 1);
+
+    TAdvOfficeHint* h = f.Hint;
+    EXPECT_EQ(h->GetHintWidth(), 200);
+    EXPECT_EQ(h->GetHintHelpText(), L"Press F1 for more help.");
+    EXPECT_EQ(h->GetHintColor(), clWhite);
+    EXPECT_EQ(h->GetHintColorTo(), TColor(0xEFD9CA));
+    EXPECT_EQ(h->GetHintHelpLineColor(), TColor(0xFFC69A));
+    EXPECT_TRUE(h->GetSystemFont());
+    EXPECT_EQ(h->GetFont()->GetName(), HasGetLocaleInfoEx() ? L"Segoe UI" : L"Tahoma");
+    EXPECT_EQ(h->GetVersion(), L"1.5.0.0");
+    EXPECT_EQ(GetStrProp(h, L"Version"), L"1.5.0.0");
+    h->GetFont()->SetName(L"Courier New");
+    h->SetSystemFont(false);
+    EXPECT_EQ(h->GetFont()->GetName(), L"Courier New");
+    h->SetSystemFont(true);
+    EXPECT_NE(h->GetFont()->GetName(), L"Courier New");
+
+    EXPECT_TRUE(Application->GetShowHint());
+    EXPECT_EQ(Application->GetHintWindowClass()->Class, TAdvOfficeHintWindow::StaticClass());
+    EXPECT_EQ(TAdvOfficeHintWindow::FindOfficeHint(), h);
+
+    // The image list reference goes when the list does.
+    auto* images = Create<TImageList>(f.Shown.Form);
+    h->SetImageList(images);
+    delete images;
+    EXPECT_EQ(h->GetImageList(), nullptr);
+}
+
+TEST(AdvOfficeHint, StylesAndTonesSetTheHintColours) {
+    HintForm f;
+    TAdvOfficeHint* h = f.Hint;
+    struct Case {
+        TKelmStyle Style;
+        TColor Color, ColorTo, HelpLine;
+    } cases[] = {
+        {tsOffice2003Blue, 0xFCE1CB, 0xE0A57D, 0x962D00},
+        {tsOffice2007Obsidian, 0xF2F1F0, 0xC9C2BD, 0xC9C2BD},
+        {tsWindowsXP, 0xFFFFFF, clBtnFace, 0x808080},
+        {tsTerminal, clBtnFace, clBtnFace, 0x808080},
+        {tsOffice2010Black, 0xFFFEFD, 0xF1E6E6, 0xA49991},
+        {tsCustom, 0xFFFEFD, 0xF1E6E6, 0xA49991},  // keeps the colours it had
+    };
+    for (const Case& c : cases) {
+        h->SetComponentStyle(c.Style);
+        EXPECT_EQ(h->GetHintColor(), c.Color) << c.Style;
+        EXPECT_EQ(h->GetHintColorTo(), c.ColorTo) << c.Style;
+        EXPECT_EQ(h->GetHintHelpLineColor(), c.HelpLine) << c.Style;
+    }
+    TColorTones tones{};
+    tones.Background = {0x112233, 0x000000, 0x445566};
+    tones.Selected = {0x778899, 0, 0};
+    h->SetColorTones(tones);
+    EXPECT_EQ(h->GetHintColor(), TColor(0x112233));
+    EXPECT_EQ(h->GetHintColorTo(), TColor(0x112233));
+    EXPECT_EQ(h->GetHintHelpLineColor(), TColor(0x778899));
+    EXPECT_EQ(h->GetFont()->GetColor(), TColor(0x445566));
+}
+
+TEST(AdvOfficeHint, ChoosesBetweenOfficeAndPlainLayout) {
+    HintForm f;
+    TAdvOfficeHint* h = f.Hint;
+    TTipControl* tip = f.AddTip(10, 10);
+
+    auto show = [&](const String& plain, bool& canShow) {
+        String s = plain;
+        canShow = true;
+        THintInfo info;
+        info.HintControl = tip;
+        h->AppShowHint(s, canShow, info);
+        return s;
+    };
+    bool canShow;
+
+    // Nothing at all to show.
+    show(L"", canShow);
+    EXPECT_FALSE(canShow);
+
+    // Only a plain hint: shown in the plain layout with the text as notes.
+    EXPECT_EQ(show(L"plain words", canShow), L"plain words");
+    EXPECT_TRUE(canShow);
+    EXPECT_FALSE(h->GetUseOfficeHint());
+    EXPECT_FALSE(h->GetIsOfficeHint());
+    EXPECT_EQ(h->GetHintInfo()->GetNotes()->GetText(), L"plain words\r\n");
+
+    // An office hint: the platform is asked to show even without a plain hint.
+    tip->GetOfficeHint()->SetTitle(L"Run Script");
+    tip->GetOfficeHint()->GetNotes()->SetText(L"Runs every step.");
+    EXPECT_EQ(show(L"", canShow), L"*");
+    EXPECT_TRUE(canShow);
+    EXPECT_TRUE(h->GetUseOfficeHint());
+    EXPECT_TRUE(h->GetIsOfficeHint());
+    EXPECT_EQ(h->GetHintInfo()->GetTitle(), L"Run Script");
+    EXPECT_EQ(h->GetHintControl(), tip);
+
+    // A control without an office hint property.
+    auto* other = Create<TPanel>(f.Shown.Form);
+    String s = L"panel";
+    THintInfo info;
+    info.HintControl = other;
+    h->AppShowHint(s, canShow, info);
+    EXPECT_FALSE(h->GetUseOfficeHint());
+    EXPECT_EQ(h->GetHintInfo()->GetTitle(), L"");
+
+    // The handler may turn the office layout on.
+    struct Handler : TObject {
+        void Before(TObject*, TControl*, TAdvHintInfo* Info, bool& Use) {
+            Info->SetTitle(L"From handler");
+            Use = true;
+        }
+    } handler;
+    h->OnBeforeShowHint = MakeEvent(&handler, &Handler::Before);
+    s = L"panel";
+    h->AppShowHint(s, canShow, info);
+    EXPECT_TRUE(h->GetUseOfficeHint());
+    EXPECT_EQ(h->GetHintInfo()->GetTitle(), L"From handler");
+}
+
+// The window's layout for a hint with a title and notes, activated directly.
+TEST(AdvOfficeHintWindow, SizesTheOfficeLayoutAndKeepsItOnTheMonitor) {
+    HintForm f;
+    TAdvOfficeHint* h = f.Hint;
+    TTipControl* tip = f.AddTip(10, 10);
+    tip->GetOfficeHint()->SetTitle(L"Run Script");
+    tip->GetOfficeHint()->GetNotes()->SetText(L"Runs every step of the script in turn.");
+    String s;
+    bool canShow = true;
+    THintInfo info;
+    info.HintControl = tip;
+    h->AppShowHint(s, canShow, info);
+
+    auto* w = Create<TAdvOfficeHintWindow>(f.Shown.Form);
+    w->ActivateHint(TRect(100, 100, 110, 110), s);
+    EXPECT_TRUE(IsWindowVisible(w->GetHandle()));
+    EXPECT_EQ(w->GetWidth(), 200);
+    // Title line, wrapped notes and the spacing between them.
+    const int32_t gh = w->GetCanvas()->TextHeight(L"gh");
+    EXPECT_GE(w->GetHeight(), 2 * gh + gh / 2);
+    EXPECT_EQ(w->GetLeft(), 100);
+    EXPECT_EQ(w->GetTop(), 100);
+
+    // A tip that would cross the monitor's right edge ends at it.
+    const int32_t screenRight = GetSystemMetrics(SM_CXSCREEN);
+    w->ActivateHint(TRect(screenRight - 50, 100, screenRight - 40, 110), s);
+    EXPECT_EQ(w->GetLeft() + w->GetWidth(), screenRight);
+
+    // HintWidth 0: one measured line.
+    h->SetHintWidth(0);
+    tip->GetOfficeHint()->SetTitle(L"");
+    tip->GetOfficeHint()->GetNotes()->SetText(L"One line");
+    h->AppShowHint(s, canShow, info);
+    w->ActivateHint(TRect(100, 100, 110, 110), s);
+    EXPECT_EQ(w->GetWidth(), w->GetCanvas()->TextWidth(L"One line") + 24);
+    EXPECT_EQ(w->GetHeight(), std::max<int32_t>(22, gh + gh / 2));
+    delete w;
+}
+
+// The hint shown by the application for a real control under the mouse:
+// the office window, sized and painted in the office layout.
+TEST(AdvOfficeHintWindow, IsShownForARealControlAndPaintsTheOfficeLayout) {
+    HintForm f;
+    TAdvOfficeHint* h = f.Hint;
+    h->SetHintColor(clWhite);
+    h->SetHintColorTo(0xC08040);
+    TTipControl* tip = f.AddTip(20, 20);
+    tip->GetOfficeHint()->SetTitle(L"Run Script");
+    tip->GetOfficeHint()->GetNotes()->SetText(L"Runs <b>every</b> step.</b>");
+    tip->GetOfficeHint()->SetShowHelp(true);
+    f.Shown.Raise();
+    const int savedPause = Application->GetHintPause();
+    Application->SetHintPause(20);
+
+    testsupport::SendMouse(tip, WM_MOUSEMOVE, 10, 10);
+    auto shown = [] {
+        THintWindow* w = Application->GetHintWindow();
+        return w && w->HandleAllocated() && IsWindowVisible(w->GetHandle());
+    };
+    ASSERT_TRUE(PumpAppUntil(shown, 5000));
+    Application->SetHintPause(savedPause);
+    THintWindow* w = Application->GetHintWindow();
+    ASSERT_EQ(w->ClassType(), TAdvOfficeHintWindow::StaticClass());
+    EXPECT_EQ(w->GetWidth(), 200);
+    EXPECT_FALSE(GetWindowLongW(w->GetHandle(), GWL_STYLE) & WS_BORDER);
+
+    auto bmp = testsupport::RenderControl(w, clFuchsia);
+    const int W = bmp->Width(), H = bmp->Height();
+    // The gradient runs from the hint colour at the top to the second one at the bottom.
+    EXPECT_TRUE(Near(bmp->Pixel(W - 20, 2), clWhite)) << std::hex << bmp->Pixel(W - 20, 2);
+    EXPECT_TRUE(Near(bmp->Pixel(W - 20, H - 3), 0xC08040, 12)) << std::hex << bmp->Pixel(W - 20, H - 3);
+    // The grey rounded border.
+    EXPECT_EQ(bmp->Pixel(0, H / 2), clGray);
+    EXPECT_EQ(bmp->Pixel(W / 2, 0), clGray);
+    // The help line in its colour, across the window below the notes.
+    const TColor line = h->GetHintHelpLineColor();
+    int lineRow = -1;
+    for (int y = H - 1; y > 0 && lineRow < 0; --y)
+        if (bmp->Count(line, TRect(0, y, W, y + 1)) > W / 2) lineRow = y;
+    EXPECT_GT(lineRow, H / 3);
+    // Title ink in the upper part (bold, at 4 + 2 pixels from the left).
+    EXPECT_GT(bmp->Count(clBlack, TRect(6, 4, W - 6, 4 + w->GetCanvas()->TextHeight(L"gh"))), 10);
+    // For people to look at.
+    CreateDirectoryW((testsupport::BuildFolder() + L"\\screenshots").c_str(), nullptr);
+    bmp->SavePng(testsupport::BuildFolder() + L"\\screenshots\\OfficeHint.png");
+
+    // Moving away hides it.
+    Application->CancelHint();
+    EXPECT_FALSE(IsWindowVisible(w->GetHandle()));
+}
+
+}  // namespace
+
+T_PUBLISHED(TTipControl) {
+    P.Unit(L"AdvOfficeHintTest");
+    P.Prop(L"OfficeHint", &C::GetOfficeHint, &C::SetOfficeHint);
+}

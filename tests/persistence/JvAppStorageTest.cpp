@@ -1,0 +1,328 @@
+// The application storage and its registry back end against the build's own
+// Wine registry: paths, every value kind and option, enumerations and sets,
+// lists and collections, sub-storages and the read-only flag.
+#include "StorageFixture.h"
+
+#include "JclRegistry.h"
+#include "Lists.h"
+
+#include <cstring>
+
+using storagetest::RegistryStorageTest;
+
+namespace {
+
+T_ENUM(TTestShade, tsRed, tsGreen, tsBlue);
+T_SET(TTestShades, TTestShade)
+
+class TTestItem : public TCollectionItem {
+    T_CLASS(TTestItem, TCollectionItem)
+public:
+    explicit TTestItem(TCollection* C) : TCollectionItem(C) {}
+    String GetCaption() const {
+        if (FailOn == FCaption) throw EConvertError(L"cannot write " + FCaption);
+        return FCaption;
+    }
+    void SetCaption(const String& V) { FCaption = V; }
+    inline static String FailOn = L"<none>";
+
+private:
+    String FCaption;
+};
+
+class TTestSettings : public TPersistent {
+    T_CLASS(TTestSettings, TPersistent)
+public:
+    TTestSettings() : FItems(new TCollection(CollectionItemClass<TTestItem>())), FLines(new TStringList) {}
+    ~TTestSettings() override {
+        delete FItems;
+        delete FLines;
+    }
+    int32_t Width = 5;
+    bool Flag = false;
+    TTestShade Shade = tsRed;
+    TTestShades Shades;
+    double Stamp = 0;
+    String Title;
+    TCollection* GetItems() const { return FItems; }
+    TStringList* GetLines() const { return FLines; }
+
+private:
+    TCollection* FItems;
+    TStringList* FLines;
+};
+
+}  // namespace
+
+T_PUBLISHED(TTestItem) { P.Prop(L"Caption", &C::GetCaption, &C::SetCaption); }
+
+T_PUBLISHED(TTestSettings) {
+    P.Prop(L"Width", &C::Width).Default(5);
+    P.Prop(L"Flag", &C::Flag);
+    P.Prop(L"Shade", &C::Shade).Default(tsRed);
+    P.Prop(L"Shades", &C::Shades);
+    P.Prop(L"Stamp", &C::Stamp).Type(TypeInfoTDateTime());
+    P.Prop(L"Title", &C::Title);
+    P.Prop(L"Items", &C::GetItems);
+    P.Prop(L"Lines", &C::GetLines);
+}
+
+TEST(JvAppStoragePaths, NormalizePathSegments) {
+    struct Case {
+        std::vector<String> parts;
+        const wchar_t* expected;
+    } cases[] = {
+        {{L"A", L"B\\C"}, L"A\\B\\C"}, {{L"A", L"\\B"}, L"B"},       {{L"A\\B", L"..\\C"}, L"A\\C"},
+        {{L"A\\.\\B\\\\"}, L"A\\B"},    {{L"", L""}, L""},             {{L"A\\B", L".."}, L"A"},
+        {{L"AB\\CD", L".."}, L"AB"},     {{L"A", L"..."}, L""},         {{L"A\\B\\C", L"..."}, L"A"},
+        {{L"X", L"\\"}, L""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TJvCustomAppStorage::NormalizePathSegments(c.parts), c.expected);
+}
+
+TEST_F(RegistryStorageTest, ScalarRoundTripsAndRegistryKinds) {
+    Storage->WriteInteger(L"Form\\Width", -17);
+    Storage->WriteString(L"Form\\Title", L"Cue \x263A");
+    Storage->WriteWideString(L"Form\\Wide", L"\x4E2D\x6587");
+    Storage->WriteBoolean(L"Form\\On", true);
+    Storage->WriteBoolean(L"Form\\Off", false);
+    const Extended third = 1.0L / 3.0L;
+    Storage->WriteFloat(L"Form\\Third", third);
+    const uint8_t blob[] = {1, 2, 0, 255};
+    Storage->WriteBinary(L"Form\\Blob", blob, 4);
+    const TDateTime when = EncodeDate(2024, 3, 5) + EncodeTime(13, 14, 15, 0);
+    Storage->WriteDateTime(L"Form\\When", when);
+
+    // The folder part of the path is a key below the root, created on demand.
+    EXPECT_EQ(RawDword(L"Form", L"Width"), static_cast<DWORD>(-17));
+    EXPECT_EQ(RawText(L"Form", L"Title"), L"Cue \x263A");
+    EXPECT_EQ(RawText(L"Form", L"On"), L"TRUE");
+    EXPECT_EQ(RawText(L"Form", L"Off"), L"FALSE");
+    auto [kind, bytes] = Raw(L"Form", L"Third");
+    EXPECT_EQ(kind, DWORD(REG_BINARY));
+    ASSERT_EQ(bytes.size(), 10u);  // the 80-bit extended value
+    EXPECT_EQ(memcmp(bytes.data(), &third, 10), 0);
+
+    EXPECT_EQ(Storage->ReadInteger(L"Form\\Width", 0), -17);
+    EXPECT_EQ(Storage->ReadString(L"Form\\Title"), L"Cue \x263A");
+    EXPECT_EQ(Storage->ReadWideString(L"Form\\Wide"), L"\x4E2D\x6587");
+    EXPECT_TRUE(Storage->ReadBoolean(L"Form\\On", false));
+    EXPECT_FALSE(Storage->ReadBoolean(L"Form\\Off", true));
+    EXPECT_EQ(Storage->ReadFloat(L"Form\\Third", 0), third);
+    uint8_t back[8] = {};
+    EXPECT_EQ(Storage->ReadBinary(L"Form\\Blob", back, 8), 4);
+    EXPECT_EQ(memcmp(back, blob, 4), 0);
+    EXPECT_NEAR(Storage->ReadDateTime(L"Form\\When", 0), when, 1e-6);
+
+    // Missing values give the default.
+    EXPECT_EQ(Storage->ReadInteger(L"Form\\Nothing", 42), 42);
+    EXPECT_EQ(Storage->ReadString(L"Nothing\\Here", L"d"), L"d");
+    EXPECT_TRUE(Storage->ReadBoolean(L"Form\\Nothing", true));
+}
+
+TEST_F(RegistryStorageTest, OptionsChangeTheStoredForm) {
+    TJvCustomAppStorageOptions* o = Storage->GetStorageOptions();
+    o->SetBooleanAsString(false);
+    o->SetFloatAsString(true);
+    o->SetDateTimeAsString(false);
+    Storage->WriteBoolean(L"B", true);
+    Storage->WriteFloat(L"F", 2.5);
+    Storage->WriteDateTime(L"D", 45000.5);
+    EXPECT_EQ(RawDword(L"", L"B"), 1u);
+    EXPECT_EQ(RawText(L"", L"F"), FloatToStr(2.5));
+    EXPECT_EQ(Raw(L"", L"D").second.size(), 10u);
+    EXPECT_TRUE(Storage->ReadBoolean(L"B", false));
+    EXPECT_EQ(Storage->ReadFloat(L"F", 0), 2.5);
+    EXPECT_EQ(Storage->ReadDateTime(L"D", 0), 45000.5);
+
+    // Either form reads back whatever the options say now.
+    o->SetBooleanAsString(true);
+    o->SetFloatAsString(false);
+    o->SetDateTimeAsString(true);
+    EXPECT_TRUE(Storage->ReadBoolean(L"B", false));
+    EXPECT_EQ(Storage->ReadFloat(L"F", 0), 2.5);
+    EXPECT_EQ(Storage->ReadDateTime(L"D", 0), 45000.5);
+
+    // Boolean texts compare without regard to case; other texts fall back
+    // to the number.
+    WriteRegistryString(HKEY_CURRENT_USER, Key, L"Yes", L"yes");
+    WriteRegistryString(HKEY_CURRENT_USER, Key, L"Num", L"0");
+    EXPECT_TRUE(Storage->ReadBoolean(L"Yes", false));
+    EXPECT_FALSE(Storage->ReadBoolean(L"Num", true));
+
+    // An empty true list switches texts off for good.
+    o->SetBooleanStringTrueValues(L"");
+    EXPECT_FALSE(o->GetBooleanAsString());
+    o->SetBooleanStringTrueValues(L"ON");
+    EXPECT_FALSE(o->GetBooleanAsString());
+}
+
+TEST_F(RegistryStorageTest, EnumerationsAndSetsByNameOrNumber) {
+    TTestShade v = tsBlue, d = tsRed, r = tsRed;
+    Storage->WriteEnumeration(L"E", TypeInfo<TTestShade>(), &v);
+    EXPECT_EQ(RawText(L"", L"E"), L"tsBlue");
+    Storage->GetStorageOptions()->SetEnumerationAsString(false);
+    Storage->ReadEnumeration(L"E", TypeInfo<TTestShade>(), &d, &r);
+    EXPECT_EQ(r, tsBlue);  // found by name with the option off
+    v = tsGreen;
+    Storage->WriteEnumeration(L"N", TypeInfo<TTestShade>(), &v);
+    EXPECT_EQ(RawDword(L"", L"N"), 1u);
+    Storage->GetStorageOptions()->SetEnumerationAsString(true);
+    Storage->ReadEnumeration(L"N", TypeInfo<TTestShade>(), &d, &r);
+    EXPECT_EQ(r, tsGreen);  // the numeric fallback
+    WriteRegistryString(HKEY_CURRENT_USER, Key, L"Bad", L"tsPurple");
+    Storage->ReadEnumeration(L"Bad", TypeInfo<TTestShade>(), &d, &r);
+    EXPECT_EQ(r, tsRed);
+
+    // A set: one boolean per element by default, one text with SetAsString.
+    PTypeInfo setType = TypeInfo<TTestShades>();
+    uint8_t s[32] = {0x02}, def[32] = {}, back[32] = {};
+    Storage->WriteSet(L"S", setType, s);
+    EXPECT_EQ(RawText(L"S", L"tsRed"), L"FALSE");
+    EXPECT_EQ(RawText(L"S", L"tsGreen"), L"TRUE");
+    EXPECT_EQ(RawText(L"S", L"tsBlue"), L"FALSE");
+    Storage->ReadSet(L"S", setType, def, back);
+    EXPECT_EQ(back[0], 0x02);
+    Storage->GetStorageOptions()->SetSetAsString(true);
+    s[0] = 0x05;
+    Storage->WriteSet(L"T", setType, s);
+    EXPECT_EQ(RawText(L"", L"T"), L"[tsRed, tsBlue]");
+    memset(back, 0, sizeof back);
+    Storage->ReadSet(L"T", setType, def, back);
+    EXPECT_EQ(back[0], 0x05);
+}
+
+TEST_F(RegistryStorageTest, PersistentObjectsAndCollectionsInTheCountItemLayout) {
+    TTestSettings out;
+    out.Width = 7;
+    out.Flag = true;
+    out.Shade = tsGreen;
+    out.Shades = {tsRed, tsBlue};
+    out.Stamp = EncodeDate(2020, 1, 2);
+    out.Title = L"t";
+    out.GetLines()->SetText(L"a\r\nb");
+    for (const wchar_t* c : {L"one", L"two", L"three", L"four", L"five"})
+        static_cast<TTestItem*>(out.GetItems()->Add())->SetCaption(c);
+    Storage->WritePersistent(L"Obj", &out);
+    EXPECT_EQ(RawDword(L"Obj\\Items", L"Count"), 5u);
+    EXPECT_EQ(RawText(L"Obj\\Items\\Item4", L"Caption"), L"five");
+    EXPECT_EQ(RawText(L"Obj\\Lines", L"Item1"), L"b");
+
+    TTestSettings in;
+    in.GetLines()->Add(L"old");
+    Storage->ReadPersistent(L"Obj", &in);
+    EXPECT_EQ(in.Width, 7);
+    EXPECT_TRUE(in.Flag);
+    EXPECT_EQ(in.Shade, tsGreen);
+    EXPECT_TRUE(in.Shades == (TTestShades{tsRed, tsBlue}));
+    EXPECT_EQ(in.Stamp, EncodeDate(2020, 1, 2));
+    EXPECT_EQ(in.Title, L"t");
+    EXPECT_EQ(in.GetLines()->GetText(), L"a\r\nb\r\n");
+    ASSERT_EQ(in.GetItems()->Count(), 5);
+    EXPECT_EQ(static_cast<TTestItem*>(in.GetItems()->GetItem(2))->GetCaption(), L"three");
+
+    // A shorter list deletes the surplus items with everything below them.
+    out.GetItems()->Delete(4);
+    out.GetItems()->Delete(3);
+    Storage->WriteCollection(L"Obj\\Items", out.GetItems());
+    EXPECT_EQ(RawDword(L"Obj\\Items", L"Count"), 3u);
+    EXPECT_TRUE(KeyExists(L"Obj\\Items\\Item2"));
+    EXPECT_FALSE(KeyExists(L"Obj\\Items\\Item3"));
+    EXPECT_FALSE(KeyExists(L"Obj\\Items\\Item4"));
+
+    // With StoreDefaultValues off, a default is skipped but a Boolean
+    // without a declared default is always written.
+    Storage->GetStorageOptions()->SetStoreDefaultValues(false);
+    TTestSettings plain;
+    Storage->WritePersistent(L"Plain", &plain);
+    EXPECT_EQ(Raw(L"Plain", L"Width").first, 0xFFFFFFFFu);
+    EXPECT_EQ(RawText(L"Plain", L"Flag"), L"FALSE");
+}
+
+TEST_F(RegistryStorageTest, AFailedListWriteLeavesTheOldList) {
+    TCollection items(CollectionItemClass<TTestItem>());
+    for (const wchar_t* c : {L"a", L"b", L"c", L"d"}) static_cast<TTestItem*>(items.Add())->SetCaption(c);
+    Storage->WriteCollection(L"L", &items);
+
+    TCollection longer(CollectionItemClass<TTestItem>());
+    for (const wchar_t* c : {L"n0", L"n1", L"BAD", L"n3", L"n4", L"n5"})
+        static_cast<TTestItem*>(longer.Add())->SetCaption(c);
+    TTestItem::FailOn = L"BAD";
+    EXPECT_THROW(Storage->WriteCollection(L"L", &longer), EConvertError);
+    TTestItem::FailOn = L"<none>";
+
+    TCollection back(CollectionItemClass<TTestItem>());
+    EXPECT_EQ(Storage->ReadCollection(L"L", &back), 4);
+    String all;
+    for (int i = 0; i < back.Count(); ++i) all += static_cast<TTestItem*>(back.GetItem(i))->GetCaption();
+    EXPECT_EQ(all, L"abcd");
+    EXPECT_FALSE(KeyExists(L"L\\Item4"));
+}
+
+TEST_F(RegistryStorageTest, StringListsAsItemsOrOneText) {
+    TStringList sl;
+    sl.SetText(L"x\r\ny\r\nz");
+    Storage->GetStorageOptions()->SetUseOldItemNameFormat(false);
+    Storage->WriteStringList(L"SL", &sl);
+    EXPECT_EQ(RawText(L"SL", L"Item[2]"), L"z");
+    Storage->WriteWideStringList(L"WL", &sl);
+    EXPECT_EQ(RawText(L"WL", L"Item2"), L"z");
+
+    Storage->GetStorageOptions()->SetStoreStringListAsSingleString(true);
+    Storage->WriteStringList(L"SL", &sl);
+    EXPECT_FALSE(KeyExists(L"SL"));
+    EXPECT_EQ(RawText(L"", L"SL"), L"x\r\ny\r\nz");
+    TStringList back;
+    Storage->ReadStringList(L"SL", &back);
+    EXPECT_EQ(back.GetText(), L"x\r\ny\r\nz\r\n");
+}
+
+TEST_F(RegistryStorageTest, ReadOnlyStorageWritesNothingAndSubStoragesTakeOverPaths) {
+    Storage->SetReadOnly(true);
+    Storage->WriteString(L"S", L"x");
+    Storage->WriteWideString(L"W", L"x");
+    Storage->WriteInteger(L"I", 1);
+    EXPECT_EQ(Raw(L"", L"S").first, 0xFFFFFFFFu);
+    EXPECT_EQ(Raw(L"", L"W").first, 0xFFFFFFFFu);
+    EXPECT_EQ(Raw(L"", L"I").first, 0xFFFFFFFFu);
+    Storage->SetReadOnly(false);
+
+    // Wide strings resolve through sub-storages like every other value.
+    auto* other = Create<TJvAppRegistryStorage>(nullptr);
+    other->SetRoot(Key + L"\\Other");
+    Storage->GetSubStorages()->Add(L"Sub", other);
+    Storage->WriteWideString(L"Sub\\W", L"wide");
+    Storage->WriteString(L"Sub\\S", L"narrow");
+    EXPECT_EQ(RawText(L"Other", L"W"), L"wide");
+    EXPECT_EQ(RawText(L"Other", L"S"), L"narrow");
+    EXPECT_EQ(Storage->ReadWideString(L"Sub\\W"), L"wide");
+    EXPECT_THROW(Storage->GetSubStorages()->Add(L"Sub", other), EJvAppStorageError);
+    EXPECT_THROW(other->GetSubStorages()->Add(L"Back", Storage), EJvAppStorageError);
+    Free(other);  // the entry goes with the storage
+    EXPECT_EQ(Storage->GetSubStorages()->Count(), 0);
+}
+
+TEST_F(RegistryStorageTest, RootPlaceholdersExpandInBoundedPasses) {
+    Storage->SetRoot(L"Software\\%COMPANY_NAME%\\%APPL_NAME%");
+    EXPECT_EQ(Storage->AbsolutePath(L"V"), L"Software\\Tervane\\Cuebench\\V");
+    Storage->SetRoot(L"%NONE%");
+    EXPECT_EQ(Storage->AbsolutePath(L"V"), L"V");
+
+    // A placeholder that expands to itself again cannot loop.
+    struct Echo {
+        void Process(TObject*, const String& Command, String& Result, bool& Changed) {
+            if (Command == L"SELF") {
+                Result = L"%SELF%x";
+                Changed = true;
+            }
+        }
+    };
+    auto* engine = Create<TJvTranslateString>(nullptr);
+    Echo echo;
+    engine->OnProcessCommand = TProcessCommandEvent(&echo, &Echo::Process);
+    Storage->SetTranslateStringEngine(engine);
+    Storage->SetRoot(L"A\\%SELF%");
+    EXPECT_EQ(Storage->AbsolutePath(L"").substr(0, 5), L"A\\%SE");
+    Free(engine);
+    Storage->SetRoot(Key);
+}

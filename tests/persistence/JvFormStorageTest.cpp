@@ -1,0 +1,247 @@
+// Form storage on real forms under Xvfb, against a test-owned registry key:
+// restore at the first show with its event order and version check, save
+// after an allowed close, placement saved maximized and restored.
+#include "StorageFixture.h"
+
+#include "ExtCtrls.h"
+#include "Forms.h"
+#include "JvFormPlacement.h"
+#include "WindowTest.h"
+
+#include <memory>
+
+using storagetest::RegistryStorageTest;
+
+namespace {
+
+std::vector<String> GShown;  // exceptions that reached the application's handler
+void RecordException(Exception& E) { GShown.push_back(E.Message); }
+
+// A form like the main window: a panel whose width is a stored property,
+// and a form storage bound to the test storage below "CuebenchFrm\".
+struct StoredForm {
+    StoredForm(TJvCustomAppStorage* Storage, int32_t Version = 0,
+               TJvFormPlacementVersionCheck Check = fpvcCheckGreaterEqual) {
+        Form = Create<TForm>(nullptr, 0);
+        Form->SetName(L"CuebenchFrm");
+        Form->SetBounds(120, 110, 400, 300);
+        Panel = Create<TPanel>(Form);
+        Panel->SetName(L"StepLHPanel");
+        Panel->SetParent(Form);
+        Panel->SetWidth(50);
+        Form->OnShow = TNotifyEvent(this, &StoredForm::Shown);
+        Form->OnCloseQuery = TCloseQueryEvent(this, &StoredForm::CloseQuery);
+        FormStorage = Create<TJvFormStorage>(Form);
+        FormStorage->Loading();
+        FormStorage->SetAppStorage(Storage);
+        FormStorage->SetAppStoragePath(L"CuebenchFrm\\");
+        FormStorage->SetVersion(Version);
+        FormStorage->SetVersionCheck(Check);
+        TStringList props;
+        props.Add(L" StepLHPanel . Width ");
+        FormStorage->SetStoredProps(&props);
+        FormStorage->BeforeRestorePlacement = TNotifyEvent(this, &StoredForm::BeforeRestore);
+        FormStorage->OnRestorePlacement = TNotifyEvent(this, &StoredForm::OnRestore);
+        FormStorage->AfterRestorePlacement = TNotifyEvent(this, &StoredForm::AfterRestore);
+        FormStorage->BeforeSavePlacement = TNotifyEvent(this, &StoredForm::BeforeSave);
+        FormStorage->AfterSavePlacement = TNotifyEvent(this, &StoredForm::AfterSave);
+        FormStorage->Loaded();
+    }
+    ~StoredForm() { delete Form; }
+
+    void Show() {
+        Form->Show();
+        testsupport::PumpPending();
+    }
+    // Closing through the window's own message, as the close box does.
+    void Close() {
+        SendMessageW(Form->GetHandle(), WM_CLOSE, 0, 0);
+        testsupport::PumpPending();
+    }
+    String Events() const {
+        String s;
+        for (const String& e : Log) s += e + L";";
+        return s;
+    }
+
+    void Shown(TObject*) { Log.push_back(L"FormShow(" + IntToStr(Panel->GetWidth()) + L")"); }
+    void CloseQuery(TObject*, bool& CanClose) {
+        Log.push_back(L"FormCloseQuery");
+        CanClose = AllowClose;
+    }
+    void BeforeRestore(TObject*) { Log.push_back(L"BeforeRestore"); }
+    void OnRestore(TObject*) { Log.push_back(L"OnRestore"); }
+    void AfterRestore(TObject*) { Log.push_back(L"AfterRestore"); }
+    void BeforeSave(TObject*) { Log.push_back(L"BeforeSave"); }
+    void AfterSave(TObject*) { Log.push_back(L"AfterSave"); }
+
+    TForm* Form;
+    TPanel* Panel;
+    TJvFormStorage* FormStorage;
+    std::vector<String> Log;
+    bool AllowClose = true;
+};
+
+class FormStorageTest : public RegistryStorageTest {
+protected:
+    void SetUp() override {
+        RegistryStorageTest::SetUp();
+        GShown.clear();
+        FOldProc = ShowExceptionProc;
+        ShowExceptionProc = &RecordException;
+    }
+    void TearDown() override {
+        ShowExceptionProc = FOldProc;
+        EXPECT_TRUE(GShown.empty()) << (GShown.empty() ? "" : StringToAnsi(GShown[0]));
+        RegistryStorageTest::TearDown();
+    }
+    bool Stored(const String& name) const { return Raw(L"CuebenchFrm", name).first != 0xFFFFFFFFu; }
+    TShowExceptionProc FOldProc = nullptr;
+};
+
+}  // namespace
+
+TEST_F(FormStorageTest, RestoresAtFirstShowInOrderAndSavesAfterAllowedClose) {
+    {
+        StoredForm f(Storage);
+        f.Show();
+        // Nothing stored: the designed state stays, and the after-restore
+        // event comes before the form's own OnShow handler.
+        EXPECT_EQ(f.Events(), L"BeforeRestore;OnRestore;AfterRestore;FormShow(50);");
+        f.Panel->SetWidth(123);
+        f.Log.clear();
+        f.Close();
+        EXPECT_EQ(f.Events(), L"FormCloseQuery;BeforeSave;AfterSave;");
+    }
+    EXPECT_EQ(RawDword(L"CuebenchFrm", L"FormVersion"), 0u);
+    EXPECT_EQ(RawDword(L"CuebenchFrm", L"ShowCmd"), 1u);
+    EXPECT_EQ(RawDword(L"CuebenchFrm", L"StepLHPanel_Width"), 123u);
+    EXPECT_EQ(RawText(L"CuebenchFrm", L"NormPos"), L"120,110,520,410");
+    EXPECT_EQ(RawText(L"CuebenchFrm", L"NormPos" + DesktopSizeSuffix()), L"120,110,520,410");
+
+    StoredForm g(Storage);
+    g.Form->SetBounds(10, 10, 200, 150);
+    g.Show();
+    EXPECT_EQ(g.Events(), L"BeforeRestore;OnRestore;AfterRestore;FormShow(123);");
+    RECT r;
+    GetWindowRect(g.Form->GetHandle(), &r);
+    EXPECT_EQ(r.left, 120);
+    EXPECT_EQ(r.top, 110);
+    EXPECT_EQ(r.right - r.left, 400);
+    EXPECT_EQ(r.bottom - r.top, 300);
+}
+
+TEST_F(FormStorageTest, PlacementSavedMaximizedIsRestoredMaximized) {
+    {
+        StoredForm f(Storage);
+        f.Show();
+        f.Form->SetWindowState(wsMaximized);
+        testsupport::PumpPending();
+        ASSERT_TRUE(IsZoomed(f.Form->GetHandle()));
+        f.Close();
+    }
+    EXPECT_EQ(RawDword(L"CuebenchFrm", L"ShowCmd"), 3u);
+    EXPECT_EQ(RawText(L"CuebenchFrm", L"NormPos"), L"120,110,520,410");
+
+    StoredForm g(Storage);
+    g.Form->SetBounds(0, 0, 220, 160);
+    g.Show();
+    EXPECT_EQ(g.Form->GetWindowState(), wsMaximized);
+    EXPECT_TRUE(IsZoomed(g.Form->GetHandle()));
+    ShowWindow(g.Form->GetHandle(), SW_RESTORE);
+    testsupport::PumpPending();
+    RECT r;
+    GetWindowRect(g.Form->GetHandle(), &r);
+    EXPECT_EQ(r.left, 120);
+    EXPECT_EQ(r.right, 520);
+    EXPECT_EQ(r.bottom, 410);
+}
+
+TEST_F(FormStorageTest, ARefusedCloseSavesNothing) {
+    StoredForm f(Storage);
+    f.Show();
+    f.AllowClose = false;
+    f.Close();
+    EXPECT_TRUE(IsWindowVisible(f.Form->GetHandle()));
+    EXPECT_FALSE(Stored(L"FormVersion"));
+    EXPECT_FALSE(Stored(L"StepLHPanel_Width"));
+    f.AllowClose = true;
+    f.Close();
+    EXPECT_TRUE(Stored(L"FormVersion"));
+    EXPECT_TRUE(Stored(L"StepLHPanel_Width"));
+}
+
+TEST_F(FormStorageTest, AStoredVersionThatFailsTheCheckRestoresNothing) {
+    struct Case {
+        int32_t stored, version;
+        TJvFormPlacementVersionCheck check;
+        bool restores;
+    } cases[] = {
+        {0, 1, fpvcCheckGreaterEqual, false},
+        {2, 1, fpvcCheckEqual, false},
+        {2, 1, fpvcCheckGreaterEqual, true},
+        {7, 1, fpvcNocheck, true},
+    };
+    for (const Case& c : cases) {
+        Storage->DeleteSubTree(L"CuebenchFrm");
+        Storage->WriteInteger(L"CuebenchFrm\\FormVersion", c.stored);
+        Storage->WriteInteger(L"CuebenchFrm\\StepLHPanel_Width", 99);
+        StoredForm f(Storage, c.version, c.check);
+        f.Show();
+        EXPECT_EQ(f.Panel->GetWidth(), c.restores ? 99 : 50) << c.stored << " " << c.version;
+        EXPECT_EQ(f.Events().find(L"AfterRestore") != String::npos, c.restores);
+        // A failed check counts as restored: the next save writes the current state.
+        f.Close();
+        EXPECT_EQ(RawDword(L"CuebenchFrm", L"StepLHPanel_Width"), c.restores ? 99u : 50u);
+        EXPECT_EQ(RawDword(L"CuebenchFrm", L"FormVersion"),
+                  c.check == fpvcNocheck ? DWORD(c.stored) : DWORD(c.version));
+    }
+}
+
+TEST_F(FormStorageTest, DestructionSavesOnlyWhatWasNotSavedAndOnlyAfterARestore) {
+    {
+        // Never shown: nothing but the form version is written.
+        StoredForm f(Storage);
+        f.Form->HandleNeeded();
+    }
+    EXPECT_TRUE(Stored(L"FormVersion"));
+    EXPECT_FALSE(Stored(L"ShowCmd"));
+    EXPECT_FALSE(Stored(L"StepLHPanel_Width"));
+    {
+        StoredForm f(Storage);
+        f.Show();
+        f.Panel->SetWidth(77);
+    }
+    EXPECT_EQ(RawDword(L"CuebenchFrm", L"StepLHPanel_Width"), 77u);
+}
+
+TEST(XorHex, LatinOneKeepsItsFormAndWideCharactersSurvive) {
+    // One key character, two letters: four lower-case hexadecimal digits.
+    EXPECT_EQ(XorEncodeToHex(L"k", L"AB"), L"2a29");
+    EXPECT_EQ(XorDecodeFromHex(L"k", L"2a29"), L"AB");
+    EXPECT_EQ(XorEncodeToHex(L"", L"\xE9"), L"e9");
+    for (const String& s : {String(L"\x4E2D\x6587 ok"), String(L"\x20AC 5"), String(L"plain")}) {
+        String enc = XorEncodeToHex(L"key", s);
+        EXPECT_EQ(XorDecodeFromHex(L"key", enc), s);
+    }
+}
+
+TEST_F(FormStorageTest, StoragePathTakesABackslashAndTheFormName) {
+    TForm* form = Create<TForm>(nullptr, 0);
+    form->SetName(L"MainForm");
+    auto* fs = Create<TJvFormStorage>(form);
+    fs->Loading();
+    fs->Loaded();
+    EXPECT_EQ(fs->GetAppStoragePath(), L"MainForm");
+    fs->SetAppStoragePath(L"Forms");
+    EXPECT_EQ(fs->GetAppStoragePath(), L"Forms\\");
+    fs->SetAppStoragePath(L"Saved\\%form_name%");
+    EXPECT_EQ(fs->GetAppStoragePath(), L"Saved\\MainForm\\");
+    // Removing the storage component leaves the form storage without one.
+    auto* other = Create<TJvAppRegistryStorage>(form);
+    fs->SetAppStorage(other);
+    Free(other);
+    EXPECT_EQ(fs->GetAppStorage(), nullptr);
+    fs->SaveFormPlacement();  // nothing to save to
+    delete form;
+}

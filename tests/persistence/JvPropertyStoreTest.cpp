@@ -1,0 +1,129 @@
+// Property stores through the registry storage: ignore lists, the named
+// mutex (also when its last owner abandoned it) and list stores that store
+// themselves when they are freed.
+#include "StorageFixture.h"
+
+#include "JclMime.h"
+#include "JvPropertyStore.h"
+
+using storagetest::RegistryStorageTest;
+
+namespace {
+
+class TTestStore : public TJvCustomPropertyStore {
+    T_CLASS(TTestStore, TJvCustomPropertyStore)
+public:
+    using TJvCustomPropertyStore::TJvCustomPropertyStore;
+    int32_t Alpha = 0;
+    String Beta;
+};
+
+class TTestListStore : public TJvCustomPropertyListStore {
+    T_CLASS(TTestListStore, TJvCustomPropertyListStore)
+public:
+    using TJvCustomPropertyListStore::TJvCustomPropertyListStore;
+};
+
+// Takes the named mutex on a thread of its own and ends without releasing
+// it, which leaves the mutex abandoned.
+DWORD WINAPI AbandonMutex(LPVOID Param) {
+    HANDLE m = CreateMutexW(nullptr, FALSE, static_cast<const wchar_t*>(Param));
+    WaitForSingleObject(m, INFINITE);
+    return 0;  // the handle stays open in the process, the ownership is abandoned
+}
+
+}  // namespace
+
+T_PUBLISHED(TTestStore) {
+    P.Prop(L"Alpha", &C::Alpha);
+    P.Prop(L"Beta", &C::Beta);
+}
+T_PUBLISHED(TTestListStore) {}
+
+TEST_F(RegistryStorageTest, RemovingANameFromTheIgnoreListTakesEffect) {
+    auto* store = Create<TTestStore>(nullptr);
+    store->SetAppStorage(Storage);
+    store->SetAppStoragePath(L"Store");
+    store->SetIgnoreLastLoadTime(true);
+    store->Alpha = 3;
+    store->Beta = L"b";
+    store->GetIgnoreProperties()->AddDelete(L"Beta", false);
+    store->StoreProperties();
+    EXPECT_EQ(RawDword(L"Store", L"Alpha"), 3u);
+    EXPECT_EQ(Raw(L"Store", L"Beta").first, 0xFFFFFFFFu);
+    EXPECT_EQ(Raw(L"Store", L"Name").first, 0xFFFFFFFFu);  // an internal ignore name
+
+    store->GetIgnoreProperties()->AddDelete(L"Beta", true);
+    store->StoreProperties();
+    EXPECT_EQ(RawText(L"Store", L"Beta"), L"b");
+    store->Beta.clear();
+    store->LoadProperties();
+    EXPECT_EQ(store->Beta, L"b");
+    Free(store);
+}
+
+TEST_F(RegistryStorageTest, AnAbandonedMutexCountsAsAcquiredAndIsReleasedAfterTheStore) {
+    auto* store = Create<TTestStore>(nullptr);
+    store->SetAppStorage(Storage);
+    store->SetAppStoragePath(L"Locked");
+    store->SetIgnoreLastLoadTime(true);
+    store->SetSynchronizeStoreProperties(true);
+    store->Alpha = 9;
+    const String name =
+        AnsiToString(EncodeBase64SingleLine(StringToAnsi(L"TJvCustomPropertyStore.StoreProperties:Locked")));
+    HANDLE t = CreateThread(nullptr, 0, &AbandonMutex, const_cast<wchar_t*>(name.c_str()), 0, nullptr);
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(WaitForSingleObject(t, 10000), WAIT_OBJECT_0);
+    CloseHandle(t);
+
+    store->StoreProperties();
+    EXPECT_EQ(RawDword(L"Locked", L"Alpha"), 9u);
+
+    // Released afterwards: another thread can take it at once.
+    struct Probe {
+        static DWORD WINAPI Run(LPVOID Param) {
+            HANDLE m = OpenMutexW(SYNCHRONIZE, FALSE, static_cast<const wchar_t*>(Param));
+            if (!m) return 2;
+            DWORD r = WaitForSingleObject(m, 0);
+            if (r == WAIT_OBJECT_0) ReleaseMutex(m);
+            CloseHandle(m);
+            return r == WAIT_OBJECT_0 ? 0 : 1;
+        }
+    };
+    HANDLE probe = CreateThread(nullptr, 0, &Probe::Run, const_cast<wchar_t*>(name.c_str()), 0, nullptr);
+    ASSERT_EQ(WaitForSingleObject(probe, 10000), WAIT_OBJECT_0);
+    DWORD code = 99;
+    GetExitCodeThread(probe, &code);
+    CloseHandle(probe);
+    EXPECT_EQ(code, 0u);
+    Free(store);
+}
+
+TEST_F(RegistryStorageTest, AListStoreWithAutoLoadStoresItsItemsWhenFreed) {
+    TComponent owner(nullptr);
+    auto* list = Create<TTestListStore>(&owner);
+    list->SetAppStorage(Storage);
+    list->SetAppStoragePath(L"List");
+    list->SetIgnoreLastLoadTime(true);
+    list->SetAutoLoad(true);
+    list->GetItems()->Add(L"first");
+    list->GetItems()->Add(L"second");
+    Free(list);
+    EXPECT_EQ(RawDword(L"List", L"Count"), 2u);
+    EXPECT_EQ(RawText(L"List", L"Item1"), L"second");
+
+    auto* back = Create<TTestListStore>(&owner);
+    back->SetAppStorage(Storage);
+    back->SetAppStoragePath(L"List");
+    back->LoadProperties();
+    ASSERT_EQ(back->GetCount(), 2);
+    EXPECT_EQ(back->GetString(0), L"first");
+    Free(back);
+}
+
+TEST(JvPropertyStoreNames, EditorNames) {
+    TTestStore s(nullptr);
+    EXPECT_EQ(s.EditIntf_TranslatePropertyName(L"my_value"), L"my value");
+    EXPECT_EQ(s.EditIntf_TranslatePropertyName(L"Value2"), L"Value 2");
+    EXPECT_EQ(s.EditIntf_TranslatePropertyName(L"AppStoragePath"), L"App Storage Path");
+}
