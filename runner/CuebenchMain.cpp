@@ -1,12 +1,14 @@
 #include "CuebenchMain.h"
 
 #include "AdvCombo.h"
+#include "AdvOfficeHint.h"
 #include "AdvOfficePager.h"
 #include "AdvPanel.h"
 #include "AdvPreviewMenu.h"
 #include "AdvSpin.h"
 #include "AdvToolBar.h"
 #include "AdvToolBarPager.h"
+#include "FoundationRegistration.h"
 #include "IniFiles.h"
 #include "JvFormPlacement.h"
 #include "OfficeClasses.h"
@@ -1108,11 +1110,11 @@ T_PUBLISHED(TCuebenchFrm) {
 }
 
 void RegisterCuebenchClasses() {
+    RegisterFoundationClasses();
+    RegisterOfficeHintClasses();
     RegisterPersistenceClasses();
     RegisterToolbarClasses();
     RegisterRibbonClasses();
     RegisterOfficeClasses();
     RegisterComponentClass<TCuebenchFrm>();
-    RegisterComponentClass<TAdvComboBox>();
-    RegisterComponentClass<TAdvSpinEdit>();
 }
