@@ -12,6 +12,7 @@
 #include "IniFiles.h"
 #include "JvFormPlacement.h"
 #include "OfficeClasses.h"
+#include "PendingControls.h"
 #include "RibbonClasses.h"
 #include "ScriptFile.h"
 #include "SysUtils.h"
@@ -1116,5 +1117,6 @@ void RegisterCuebenchClasses() {
     RegisterToolbarClasses();
     RegisterRibbonClasses();
     RegisterOfficeClasses();
+    RegisterPendingControls();
     RegisterComponentClass<TCuebenchFrm>();
 }
