@@ -148,6 +148,7 @@ AnsiString LargeScript(int Steps) {
 }
 
 void LoadLargeScript(int Runs) {
+    Application->Initialize();
     RegisterCuebenchClasses();
     testsupport::TempDir dir;
     String path = dir.File(L"Large.qvcmds");
