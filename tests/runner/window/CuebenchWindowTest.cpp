@@ -257,9 +257,23 @@ protected:
 TEST_F(CuebenchWindow, StartsWithTheWholeDescriptionAndNoScript) {
     Show();
     // Windowed controls carry their caption as window text.
-    wchar_t text[64] = {};
-    GetWindowTextW(Windowed(Frm->RunScriptButton)->GetHandle(), text, 64);
-    EXPECT_STREQ(text, L"Run Script");
+    // Windowed controls carry their caption as their window text. The pages
+    // of the two pagers keep their tab captions apart from their windows
+    // (the pagers draw them), so they are not held to it here.
+    for (int i = 0; i < Frm->ComponentCount(); ++i) {
+        auto* c = dynamic_cast<TWinControl*>(Frm->Components(i));
+        if (!c || !c->HandleAllocated() || !IsPublishedProp(c, L"Caption")) continue;
+        if (c->ClassName() == L"TAdvPage" || c->ClassName() == L"TAdvOfficePage") continue;
+        PPropInfo prop = GetPropInfo(c, L"Caption");
+        if (prop->PropType->Kind != tkUString && prop->PropType->Kind != tkWString && prop->PropType->Kind != tkLString &&
+            prop->PropType->Kind != tkString)
+            continue;
+        String caption = GetStrProp(c, L"Caption");
+        if (caption.empty()) continue;
+        wchar_t text[256] = {};
+        GetWindowTextW(c->GetHandle(), text, 256);
+        EXPECT_EQ(String(text), caption) << c->GetName();
+    }
     EXPECT_FALSE(Frm->Modified());
     EXPECT_TRUE(Frm->StepList->GetItems()->Count() == 0);
     EXPECT_EQ(Frm->UnitType->GetItems()->Count(), 1);
@@ -269,6 +283,31 @@ TEST_F(CuebenchWindow, StartsWithTheWholeDescriptionAndNoScript) {
     auto* actions = dynamic_cast<TActionList*>(Frm->FindComponent(L"ActionList1"));
     ASSERT_NE(actions, nullptr);
     EXPECT_EQ(actions->GetActionCount(), 19);
+    struct ActionCase {
+        const wchar_t* name;
+        int image;
+        TShortCut shortCut;
+        bool enabled;
+    } table[] = {
+        {L"FileNewAction", 0, scCtrl | 'N', true},         {L"FileOpenAction", 1, scCtrl | 'O', true},
+        {L"FileSaveAction", 2, scCtrl | 'S', false},       {L"StepInsertAction", 0, 0, true},
+        {L"StepInsertBeforeAction", 25, 0, true},          {L"StepDuplicateAction", 5, 0, true},
+        {L"StepDeleteAction", 7, 0, true},                 {L"StepMoveUpAction", 23, 0, false},
+        {L"StepMoveDownAction", 22, 0, false},             {L"UnitAddAction", 0, 0, true},
+        {L"UnitDeleteAction", 7, 0, true},                 {L"UnitMoveUpAction", 23, 0, false},
+        {L"UnitMoveDownAction", 22, 0, false},             {L"ActionAddAction", 0, 0, true},
+        {L"ActionInsertBeforeAction", 25, 0, true},        {L"ActionDuplicateAction", 5, 0, true},
+        {L"ActionDeleteAction", 7, 0, true},               {L"ActionMoveUpAction", 23, 0, false},
+        {L"ActionMoveDownAction", 22, 0, false},
+    };
+    for (const ActionCase& a : table) {
+        auto* action = dynamic_cast<TAction*>(Frm->FindComponent(a.name));
+        ASSERT_NE(action, nullptr) << a.name;
+        EXPECT_EQ(action->GetImageIndex(), a.image) << a.name;
+        EXPECT_EQ(action->GetShortCut(), a.shortCut) << a.name;
+        EXPECT_EQ(action->GetEnabled(), a.enabled) << a.name;
+        EXPECT_TRUE(static_cast<bool>(action->GetOnExecute())) << a.name;
+    }
     for (const wchar_t* menu : {L"StepPopupMenu", L"UnitPopupMenu", L"ActionsPopupMenu"})
         EXPECT_NE(Frm->FindComponent(menu), nullptr) << menu;
     // Saved for people to look at.
