@@ -11,6 +11,7 @@
 #include "AdvSpin.h"
 #include "CuebenchMain.h"
 #include "IniFiles.h"
+#include "Menus.h"
 #include "Registry.h"
 #include "SysUtils.h"
 #include "TestSupport.h"
@@ -174,6 +175,27 @@ void AnswerNextRealDialog(const String& FileName) {
     SetTimer(nullptr, 0, 50, AnswerRealDialog);
 }
 
+// Opens the application menu with a click on the application button.
+TAdvPreviewMenuPanel* OpenApplicationMenu(TCuebenchFrm* Frm) {
+    Click(dynamic_cast<TControl*>(Frm->FindComponent(L"AdvShapeButton")));
+    EXPECT_TRUE(Frm->PreviewMenu->MenuVisible());
+    return Frm->PreviewMenu->GetMenuPanel();
+}
+
+void ClickIn(TWinControl* Control, const TRect& R) {
+    int x = R.Left + 10, y = (R.Top + R.Bottom) / 2;
+    SendMouse(Control, WM_MOUSEMOVE, x, y);
+    SendMouse(Control, WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+    SendMouse(Control, WM_LBUTTONUP, x, y);
+    PumpPending();
+}
+
+void ClickRecent(TCuebenchFrm* Frm, int Index) {
+    TAdvPreviewMenuPanel* panel = OpenApplicationMenu(Frm);
+    ASSERT_NE(panel, nullptr);
+    ClickIn(panel, panel->RightItemRect(Index));
+}
+
 int FindExactIndex(TAdvComboBox* Combo, const String& Text) { return Combo->GetItems()->IndexOf(Text); }
 
 // A click on a tab of a pager.
@@ -308,8 +330,36 @@ TEST_F(CuebenchWindow, StartsWithTheWholeDescriptionAndNoScript) {
         EXPECT_EQ(action->GetEnabled(), a.enabled) << a.name;
         EXPECT_TRUE(static_cast<bool>(action->GetOnExecute())) << a.name;
     }
-    for (const wchar_t* menu : {L"StepPopupMenu", L"UnitPopupMenu", L"ActionsPopupMenu"})
-        EXPECT_NE(Frm->FindComponent(menu), nullptr) << menu;
+    // The three context menus run the actions, with a separator before the
+    // moves.
+    struct MenuCase {
+        const wchar_t* menu;
+        const wchar_t* list;
+        std::vector<const wchar_t*> actions;
+    } menus[] = {
+        {L"StepPopupMenu", L"StepList",
+         {L"StepInsertAction", L"StepInsertBeforeAction", L"StepDuplicateAction", L"StepDeleteAction", nullptr,
+          L"StepMoveUpAction", L"StepMoveDownAction"}},
+        {L"UnitPopupMenu", L"UnitCheckList",
+         {L"UnitAddAction", L"UnitDeleteAction", nullptr, L"UnitMoveUpAction", L"UnitMoveDownAction"}},
+        {L"ActionsPopupMenu", L"ActionList",
+         {L"ActionAddAction", L"ActionInsertBeforeAction", L"ActionDuplicateAction", L"ActionDeleteAction", nullptr,
+          L"ActionMoveUpAction", L"ActionMoveDownAction"}},
+    };
+    for (const MenuCase& m : menus) {
+        auto* menu = dynamic_cast<TPopupMenu*>(Frm->FindComponent(m.menu));
+        ASSERT_NE(menu, nullptr) << m.menu;
+        EXPECT_EQ(menu->ClassName(), L"TAdvPopupMenu");
+        EXPECT_EQ(dynamic_cast<TControl*>(Frm->FindComponent(m.list))->GetPopupMenu(), menu) << m.menu;
+        ASSERT_EQ(menu->GetItems()->GetCount(), static_cast<int>(m.actions.size())) << m.menu;
+        for (size_t i = 0; i < m.actions.size(); ++i) {
+            TMenuItem* item = menu->GetItems()->GetItem(static_cast<int>(i));
+            if (m.actions[i])
+                EXPECT_EQ(item->GetAction(), Frm->FindComponent(m.actions[i])) << m.menu << " " << i;
+            else
+                EXPECT_EQ(item->GetCaption(), L"-") << m.menu << " " << i;
+        }
+    }
     // Saved for people to look at.
     EXPECT_FALSE(SaveControlPng(Frm, L"Cuebench").empty());
 }
@@ -583,9 +633,13 @@ TEST_F(CuebenchWindow, TheSaveQuestionLetsNothingBeLost) {
     EXPECT_EQ(Frm->StepDb.Count(), 3u);
     EXPECT_TRUE(Frm->Modified());
 
-    // Closing: Cancel keeps the window open.
+    // Closing through the application menu's Exit: Cancel keeps the window.
     DlgAnswers = {mrCancel};
-    EXPECT_FALSE(Frm->CloseQuery());
+    TAdvPreviewMenuPanel* panel = OpenApplicationMenu(Frm);
+    ASSERT_NE(panel, nullptr);
+    ClickIn(panel, panel->ButtonRect(0));
+    EXPECT_EQ(DlgMessages.back(), L"File changed.\nSave File?");
+    EXPECT_TRUE(Frm->GetVisible());
 
     // Yes then saves and goes on.
     DlgAnswers = {mrYes};
@@ -613,17 +667,18 @@ TEST_F(CuebenchWindow, RecentScripts) {
     Focus(Frm->StepList);
     Type('A', true);
     DlgAnswers = {mrCancel};
-    Frm->LoadRecentClick(items->Items(1));
+    ClickRecent(Frm, 1);
+    EXPECT_EQ(DlgMessages.back(), L"File changed.\nSave File?");
     EXPECT_EQ(Frm->StepDb.Count(), 3u);
     DlgAnswers = {mrNo};
-    Frm->LoadRecentClick(items->Items(1));
+    ClickRecent(Frm, 1);
     EXPECT_EQ(Frm->ScriptFileName, StringToAnsi(b));
     EXPECT_EQ(Frm->StepDb.Seconds(0), 5);
     EXPECT_FALSE(Frm->Modified());
 
     // A vanished script leaves the current one and says so.
     DeleteFileW(a.c_str());
-    Frm->LoadRecentClick(items->Items(1));
+    ClickRecent(Frm, 1);
     EXPECT_EQ(Frm->ScriptFileName, StringToAnsi(b));
     EXPECT_EQ(Frm->StepDb.Seconds(0), 5);
     EXPECT_EQ(DlgMessages.back(), L"Could not open " + a);
