@@ -7,28 +7,26 @@
 #include "StdCtrls.h"
 #include "TypInfo.h"
 
-#if __has_include("AdvGlowButton.h")
+// HAVE_GLOW_BUTTON and the others come from the build (runner/CMakeLists.txt):
+// it looks for the foundation's headers each time it configures, so that a
+// header that arrives recompiles this file.
+#if HAVE_GLOW_BUTTON
 #include "AdvGlowButton.h"
-#define HAVE_GLOW_BUTTON 1
 #endif
-#if __has_include("AdvShapeButton.h")
+#if HAVE_SHAPE_BUTTON
 #include "AdvShapeButton.h"
-#define HAVE_SHAPE_BUTTON 1
 #endif
-#if __has_include("AdvSplitter.h")
+#if HAVE_SPLITTER
 #include "AdvSplitter.h"
-#define HAVE_SPLITTER 1
 #endif
-#if __has_include("AdvOfficeButtons.h")
+#if HAVE_OFFICE_CHECK_BOX
 #include "AdvOfficeButtons.h"
-#define HAVE_OFFICE_CHECK_BOX 1
 #endif
-#if __has_include("AdvGroupBox.h")
+#if HAVE_GROUP_BOX
 #include "AdvGroupBox.h"
-#define HAVE_GROUP_BOX 1
 #endif
 
-#if !defined(HAVE_SHAPE_BUTTON)
+#if !HAVE_SHAPE_BUTTON
 #include "AdvPreviewMenu.h"
 #endif
 
@@ -55,7 +53,7 @@ void PaintFace(TCanvas* Canvas, const TRect& R, const String& Caption, bool Down
 
 }  // namespace
 
-#if !defined(HAVE_GLOW_BUTTON)
+#if !HAVE_GLOW_BUTTON
 class TAdvGlowButton : public TCustomControl {
     T_CLASS(TAdvGlowButton, TCustomControl)
     T_PUBLISHED_ACCESS
@@ -112,7 +110,7 @@ T_PUBLISHED(TAdvGlowButton) {
 }
 #endif
 
-#if !defined(HAVE_SHAPE_BUTTON)
+#if !HAVE_SHAPE_BUTTON
 // The application button: a round button that opens the application menu
 // below itself.
 class TAdvShapeButton : public TCustomControl {
@@ -153,7 +151,7 @@ T_PUBLISHED(TAdvShapeButton) {
 }
 #endif
 
-#if !defined(HAVE_SPLITTER)
+#if !HAVE_SPLITTER
 class TAdvSplitter : public TSplitter {
     T_CLASS(TAdvSplitter, TSplitter)
 public:
@@ -163,7 +161,7 @@ public:
 T_PUBLISHED(TAdvSplitter) { P.Unit(L"AdvSplitter"); }
 #endif
 
-#if !defined(HAVE_OFFICE_CHECK_BOX)
+#if !HAVE_OFFICE_CHECK_BOX
 // A check box whose click toggles Checked and then fires OnClick; setting
 // Checked by program fires nothing.
 class TAdvOfficeCheckBox : public TCustomControl {
@@ -217,7 +215,7 @@ T_PUBLISHED(TAdvOfficeCheckBox) {
 }
 #endif
 
-#if !defined(HAVE_GROUP_BOX)
+#if !HAVE_GROUP_BOX
 class TAdvGroupBox : public TGroupBox {
     T_CLASS(TAdvGroupBox, TGroupBox)
 public:
