@@ -82,11 +82,12 @@ TStepTick StepTimerTick(uint32_t SecondsLeft, int32_t Selected, int32_t StepCoun
 }
 
 // ---------------------------------------------------------------------------
-// Talking to the component library's controls through their published
-// properties: the names are the ones the form description and the form
-// storage use as well.
 
 namespace {
+
+// The glow buttons' Down and the office check box's Checked go through their
+// published properties: the window takes these controls from the foundation
+// or, while it lacks them, from its stop-gap controls (PendingControls.h).
 
 bool OrdProp(TObject* Instance, const wchar_t* Name) {
     return Instance && IsPublishedProp(Instance, Name) && GetOrdProp(Instance, Name) != 0;
