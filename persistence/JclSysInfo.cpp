@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "SysUtils.h"
+
 namespace {
 
 String TrimBlanks(const String& s) {
@@ -68,15 +70,14 @@ TWindowsVersion WindowsVersionKindOf(const TWindowsVersionFacts& f) {
 }
 
 TWindowsVersion GetWindowsVersionKind() {
-    OSVERSIONINFOEXW vi{};
-    vi.dwOSVersionInfoSize = sizeof vi;
-    if (!GetVersionExW(reinterpret_cast<OSVERSIONINFOW*>(&vi))) return wvUnknown;
+    const TWindowsVersionInfo& vi = GetWindowsVersionInfo();
+    if (vi.Major == 0) return wvUnknown;  // the system would not say
     TWindowsVersionFacts f;
-    f.PlatformId = vi.dwPlatformId;
-    f.Major = vi.dwMajorVersion;
-    f.Minor = vi.dwMinorVersion;
-    f.ServicePack = TrimBlanks(vi.szCSDVersion);
-    f.ProductType = vi.wProductType;
+    f.PlatformId = vi.PlatformId;
+    f.Major = vi.Major;
+    f.Minor = vi.Minor;
+    f.ServicePack = TrimBlanks(vi.CSDVersion);
+    f.ProductType = vi.ProductType;
     f.ServerR2 = GetSystemMetrics(SM_SERVERR2) != 0;
     SYSTEM_INFO si{};
     QueryNativeSystemInfo(si);

@@ -38,9 +38,8 @@ TJclIntfCriticalSection::TLock LockSharedMemoryList() {
 }
 
 bool OldWindows() {
-    OSVERSIONINFOW vi{};
-    vi.dwOSVersionInfoSize = sizeof vi;
-    return GetVersionExW(&vi) && vi.dwMajorVersion < 5;
+    const TWindowsVersionInfo& vi = GetWindowsVersionInfo();
+    return vi.Major != 0 && vi.Major < 5;
 }
 
 }  // namespace

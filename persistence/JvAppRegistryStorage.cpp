@@ -179,7 +179,7 @@ void TJvAppRegistryStorage::GetFolderList(const String& Path, TStrings* Strings,
         return false;
     });
     for (const String& n : names)
-        if (!(ReportListAsValue && ListStored(Path + L"\\" + n, L"Item"))) Strings->Add(n);
+        if (!(ReportListAsValue && ListStored(ConcatPaths({Path, n}), L"Item"))) Strings->Add(n);
 }
 
 void TJvAppRegistryStorage::GetValueList(const String& Path, TStrings* Strings, bool ReportListAsValue) {

@@ -76,6 +76,9 @@ void TJvHookInfos::InstallHook() {
         FOldWndProc = FControl->WindowProc;
         FControl->WindowProc = TWndMethod(this, &TJvHookInfos::HookedWindowProc);
         FHooked = true;
+    } else if (FHandle && IsWindow(FHandle)) {
+        FWindowHook.Install(FHandle, TWndMethod(this, &TJvHookInfos::HookedWindowProc));
+        FHooked = true;
     }
 }
 
@@ -87,12 +90,20 @@ void TJvHookInfos::RemoveHook() {
     if (FControl) {
         if (!(FControl->WindowProc == TWndMethod(this, &TJvHookInfos::HookedWindowProc))) return;
         FControl->WindowProc = FOldWndProc;
+    } else {
+        FWindowHook.Remove();
     }
     FHooked = false;
 }
 
 void TJvHookInfos::HookedWindowProc(TMessage& Message) {
     Message.Result = 0;
+    if (FControlDestroyed && !FControl) {
+        // The window is on its way out (WM_NCDESTROY and the like): only its
+        // own procedure sees what is left.
+        FWindowHook.CallPrevious(Message);
+        return;
+    }
     FStack.push_back(TStackPair{});
     FStack.back().Next[hoBeforeMsg] = FFirst[hoBeforeMsg];
     const size_t level = FStack.size() - 1;
@@ -113,7 +124,11 @@ void TJvHookInfos::HookedWindowProc(TMessage& Message) {
             return false;
         };
         if (walk(hoBeforeMsg)) return;
-        if (FOldWndProc) FOldWndProc(Message);
+        if (FControl) {
+            if (FOldWndProc) FOldWndProc(Message);
+        } else {
+            FWindowHook.CallPrevious(Message);
+        }
         if (FControlDestroyed) return;
         FStack[level].Next[hoAfterMsg] = FFirst[hoAfterMsg];
         walk(hoAfterMsg);

@@ -8,6 +8,7 @@
 
 #include "Controls.h"
 #include "JvComponent.h"
+#include "WindowHooks.h"
 
 #include <vector>
 
@@ -57,6 +58,8 @@ private:
     TControl* FControl = nullptr;
     bool FControlDestroyed = false;
     TWndMethod FOldWndProc;
+    // A bare window is subclassed through the framework's hook primitive.
+    TWindowHook FWindowHook;
     bool FHooked = false;
     TJvWndProcHook* FController = nullptr;
 };

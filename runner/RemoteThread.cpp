@@ -71,6 +71,8 @@ void TpRemoteThread::Enable(bool NewEnable) {
     // on a unit that holds its connection open and says nothing.
     if (!NewEnable) Client->Close();
     WorkSemaphore.Post();
+    // The system's debug output: a trace line for a debugger watching the
+    // program (there is no log file).
     OutputDebugStringA("Post done");
 }
 
@@ -88,7 +90,22 @@ bool TpRemoteThread::PostMsg(const TRemoteMsg& Msg) {
         TpLock lock(QueueMutex);
         Queue.push_back(Msg);
     }
-    WorkSemaphore.Post();
+    if (WorkSemaphore.Post()) return true;
+    // The worker cannot be woken for it (its wake-ups are at the maximum):
+    // the request is taken back and reported like the worker's own
+    // failures, rather than left to wait for someone else's wake-up. Only
+    // this thread queues and the worker takes from the front, so the request
+    // is the last one, unless the worker took it already (on a wake-up of a
+    // configuration change), and then it is on its way after all.
+    bool takenBack = false;
+    {
+        TpLock lock(QueueMutex);
+        if (!Queue.empty()) {
+            Queue.pop_back();
+            takenBack = true;
+        }
+    }
+    if (takenBack) AddError("Couldn't queue message");
     return true;
 }
 

@@ -24,6 +24,8 @@ TpSemaphore::TpSemaphore(LONG maximumCount)
 
 TpSemaphore::~TpSemaphore() { CloseHandle(FHandle); }
 
+// A failed post is the caller's to handle (the worker's queue takes the
+// request back and reports it); the trace line is the system's debug output.
 bool TpSemaphore::Post() {
     if (ReleaseSemaphore(FHandle, 1, nullptr)) return true;
     OutputDebugStringA("SemaphorePost FAILED");

@@ -44,7 +44,8 @@ public:
     TpSemaphore& operator=(const TpSemaphore&) = delete;
 
     // Adds one wake-up. At the maximum count the wake-up is lost: writes
-    // "SemaphorePost FAILED" to the debugger and returns false.
+    // "SemaphorePost FAILED" to the debugger and returns false, and the
+    // caller takes back what the wake-up was for.
     bool Post();
     // Takes one wake-up, waiting up to timeoutMs; false when none came.
     bool Wait(DWORD timeoutMs = INFINITE);

@@ -428,15 +428,23 @@ void TAdvCustomCombo::PaintWindow(HDC DC) {
     }
     TCustomComboBox::PaintWindow(DC);
     RestoreDC(DC, save);
-    // The frame covers what the system painted at the edges; the client
-    // area is the whole window, so the context's origin is the window's.
-    DrawControlBorder(DC);
+    // The frame covers what the system painted at the edges: the frame's
+    // one routine, moved from window to client coordinates.
+    TRect client = GetClientRectInWindow();
+    save = SaveDC(DC);
+    OffsetViewportOrgEx(DC, -client.Left, -client.Top, nullptr);
+    PaintNonClient(DC);
+    RestoreDC(DC, save);
 }
 
-void TAdvCustomCombo::WMNCPaint(TMessage& Message) {
-    // A combo has no non-client edge: its frame lies in the client area and
-    // is drawn with it (PaintWindow).
-    TCustomComboBox::WndProc(Message);
+bool TAdvCustomCombo::FrameDrawn() {
+    return FFlat || (!GetEnabled() && ThemesInUse() && !FDisabledBorder) ||
+           (FFocusBorderColor != clNone && HasFocusNow()) || FBorderColor != clNone;
+}
+
+void TAdvCustomCombo::PaintNonClient(HDC DC) {
+    TCustomComboBox::PaintNonClient(DC);
+    if (FHandle && FrameDrawn()) DrawControlBorder(DC);
 }
 
 void TAdvCustomCombo::CMEnter(TMessage& Message) {
@@ -561,7 +569,6 @@ void TAdvCustomCombo::WndProc(TMessage& Message) {
     case CM_MOUSEENTER: CMMouseEnter(Message); return;
     case CM_MOUSELEAVE: CMMouseLeave(Message); return;
     case CM_ENABLEDCHANGED: CMEnabledChanged(Message); return;
-    case WM_NCPAINT: WMNCPaint(Message); return;
     case WM_PAINT: WMPaint(Message); return;
     case WM_SETFOCUS: WMSetFocus(Message); return;
     case WM_KILLFOCUS: WMKillFocus(Message); return;

@@ -134,6 +134,10 @@ protected:
     void CreateWnd() override;
     // The own look: background, button, the system's text, then the frame.
     void PaintWindow(HDC DC) override;
+    // The frame, in window coordinates: from WM_NCPAINT, from PaintTo, and
+    // after the client paint (a combo's frame lies over its client area,
+    // which the client paint covers).
+    void PaintNonClient(HDC DC) override;
 
     bool FocusBorderActive();
     bool IsActive();
@@ -150,6 +154,8 @@ private:
     void RedrawBorder();
     // The own look is painted rather than the system's alone.
     bool OwnLook();
+    // The frame is drawn (by PaintNonClient).
+    bool FrameDrawn();
     void SetLabelBold(bool Bold);
     // The focus colour while focused; the colour before it comes back after.
     void ApplyFocusColor();
@@ -164,7 +170,6 @@ private:
     void CMMouseEnter(TMessage& Message);
     void CMMouseLeave(TMessage& Message);
     void CMEnabledChanged(TMessage& Message);
-    void WMNCPaint(TMessage& Message);
     void WMPaint(TMessage& Message);
     void WMSetFocus(TMessage& Message);
     void WMKillFocus(TMessage& Message);

@@ -2,19 +2,11 @@
 
 #include <string>
 
+#include "SysUtils.h"
+
 namespace AdvDWM {
 
 namespace {
-
-DWORD ReadMajorVersion() {
-    OSVERSIONINFOW info{};
-    info.dwOSVersionInfoSize = sizeof info;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    if (!GetVersionExW(&info)) return 0;
-#pragma GCC diagnostic pop
-    return info.dwMajorVersion;
-}
 
 using TDefWindowProc = BOOL(WINAPI*)(HWND, UINT, WPARAM, LPARAM, LRESULT*);
 using TExtendFrame = HRESULT(WINAPI*)(HWND, const MARGINS*);
@@ -48,7 +40,7 @@ struct UnitEnd {
 
 }  // namespace
 
-DWORD Win32MajorVersion = ReadMajorVersion();
+DWORD Win32MajorVersion = GetWindowsVersionInfo().Major;
 
 HMODULE LoadDwmLibrary() {
     if (!library) library = LoadLibraryW(libName.c_str());

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <new>
 
+#include "SysUtils.h"
+
 using namespace Gdiplus::DllExports;
 namespace gp = Gdiplus;
 
@@ -41,11 +43,7 @@ StartupState& Startup() {
 bool win7ScenicRibbon = false;
 bool tabsOnGlass = false;
 
-int WindowsMajorVersion() {
-    OSVERSIONINFOW info{};
-    info.dwOSVersionInfoSize = sizeof(info);
-    return GetVersionExW(&info) ? int(info.dwMajorVersion) : 0;
-}
+int WindowsMajorVersion() { return static_cast<int>(GetWindowsVersionInfo().Major); }
 
 // Whether this code was linked into a DLL rather than the program itself:
 // GDI+ must not be shut down from a DLL's unload.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <limits>
 
 #include "AdvStyleIF.h"
@@ -51,6 +50,21 @@ int SpinThemeState(bool Enabled, bool Pressed, bool Hover) {
     return Hover ? 2 : 1;
 }
 
+void DrawHighContrastSpinArrow(TCanvas* Canvas, const TRect& R, TButtonDirection Direction) {
+    const int T = R.Top, Rt = R.Right;
+    Canvas->GetPen()->SetColor(clBlack);
+    Canvas->GetBrush()->SetColor(clBlack);
+    Canvas->Rectangle(R);
+    Canvas->GetPen()->SetColor(clWhite);
+    Canvas->GetBrush()->SetColor(clWhite);
+    switch (Direction) {
+    case bdLeft: Canvas->Polygon({TPoint(Rt - 3, T + 5), TPoint(Rt - 6, T + 7), TPoint(Rt - 3, T + 9)}); break;
+    case bdRight: Canvas->Polygon({TPoint(Rt - 6, T + 5), TPoint(Rt - 3, T + 7), TPoint(Rt - 6, T + 9)}); break;
+    case bdUp: Canvas->Polygon({TPoint(Rt - 10, T + 6), TPoint(Rt - 4, T + 6), TPoint(Rt - 7, T + 3)}); break;
+    case bdDown: Canvas->Polygon({TPoint(Rt - 10, T + 3), TPoint(Rt - 4, T + 3), TPoint(Rt - 7, T + 6)}); break;
+    }
+}
+
 // ===========================================================================
 // TAdvTimerSpeedButton
 
@@ -86,14 +100,9 @@ void TAdvTimerSpeedButton::TimerExpired(TObject*) {
     FRepeatTimer->SetInterval(SpinRepeatPause);
     if (FState == bsDown && GetMouseCapture()) {
         // A click that raises stops the repeating; the exception goes on.
-        struct StopOnThrow {
-            TTimer* Timer;
-            int Pending = std::uncaught_exceptions();
-            ~StopOnThrow() {
-                if (std::uncaught_exceptions() > Pending) Timer->SetEnabled(false);
-            }
-        } guard{FRepeatTimer};
+        TScopeExit stop([this] { FRepeatTimer->SetEnabled(false); });
         Click();
+        stop.Release();
     }
 }
 
@@ -115,22 +124,12 @@ void TAdvTimerSpeedButton::WndProc(TMessage& Message) {
 
 void TAdvTimerSpeedButton::Paint() {
     TRect R = GetClientRect();
-    int L = R.Left, T = R.Top, Rt = R.Right;
+    int L = R.Left, T = R.Top;
     TCanvas* cv = GetCanvas();
     HIGHCONTRASTW hc{};
     hc.cbSize = sizeof(hc);
     if (SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(hc), &hc, 0) && (hc.dwFlags & HCF_HIGHCONTRASTON)) {
-        cv->GetPen()->SetColor(clBlack);
-        cv->GetBrush()->SetColor(clBlack);
-        cv->Rectangle(R);
-        cv->GetPen()->SetColor(clWhite);
-        cv->GetBrush()->SetColor(clWhite);
-        switch (FButtonDirection) {
-        case bdLeft: cv->Polygon({TPoint(Rt - 3, T + 5), TPoint(Rt - 6, T + 7), TPoint(Rt - 3, T + 9)}); break;
-        case bdRight: cv->Polygon({TPoint(Rt - 6, T + 5), TPoint(Rt - 3, T + 7), TPoint(Rt - 6, T + 9)}); break;
-        case bdUp: cv->Polygon({TPoint(Rt - 10, T + 6), TPoint(Rt - 4, T + 6), TPoint(Rt - 7, T + 3)}); break;
-        case bdDown: cv->Polygon({TPoint(Rt - 10, T + 3), TPoint(Rt - 4, T + 3), TPoint(Rt - 7, T + 6)}); break;
-        }
+        DrawHighContrastSpinArrow(cv, R, FButtonDirection);
         return;
     }
     auto* spin = dynamic_cast<TAdvSpinButton*>(GetOwner());
@@ -608,11 +607,7 @@ void TAdvSpinEdit::SetSpinType(TAdvSpinType Value) {
     FSpinType = Value;
     if (Loading()) return;
     // The value as the old type read it goes through the new type's writer.
-    struct Restore {
-        bool& Flag;
-        bool Old;
-        ~Restore() { Flag = Old; }
-    } blocked{FBlockChange, FBlockChange};
+    TScopeExit unblock([this, old = FBlockChange] { FBlockChange = old; });
     FBlockChange = true;
     switch (Value) {
     case sptNormal: SetValue(GetValue()); break;
@@ -1098,7 +1093,7 @@ void TAdvSpinEdit::SetFlat(bool Value) {
 
 void TAdvSpinEdit::SetBorderColor(TColor Value) {
     FBorderColor = Value;
-    if (HandleAllocated()) SendMessageW(GetHandle(), WM_NCPAINT, 1, 0);
+    if (HandleAllocated()) RedrawNonClient();
 }
 
 // --- label ------------------------------------------------------------------
@@ -1123,6 +1118,11 @@ void TAdvSpinEdit::UpdateLabel() {
     FLabel->SetTransparent(FLabelTransparent);
     // The spin edit's positions are the first ten of the shared ones.
     FLabel.Place(static_cast<::TLabelPosition>(FLabelPosition), FLabelMargin);
+}
+
+void TAdvSpinEdit::SetVisible(bool Value) {
+    TCustomMaskEdit::SetVisible(Value);
+    if (FLabel) FLabel->SetVisible(Value);
 }
 
 void TAdvSpinEdit::SetParent(TWinControl* AParent) {
@@ -1165,6 +1165,8 @@ void TAdvSpinEdit::DrawBorders(HDC DC) {
 }
 
 void TAdvSpinEdit::RedrawBorder() {
+    // The border lies in the window's frame and, without an edge, over the
+    // client area: both are painted again.
     if (HandleAllocated() && IsWindowVisible(GetHandle()))
         RedrawWindow(GetHandle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
 }
@@ -1182,39 +1184,34 @@ void TAdvSpinEdit::PaintWindow(HDC DC) {
     int saved = SaveDC(DC);
     TCustomMaskEdit::PaintWindow(DC);
     RestoreDC(DC, saved);
+    TRect client = GetClientRectInWindow();
+    saved = SaveDC(DC);
+    OffsetViewportOrgEx(DC, -client.Left, -client.Top, nullptr);
+    PaintNonClient(DC);
+    RestoreDC(DC, saved);
+}
+
+void TAdvSpinEdit::PaintNonClient(HDC DC) {
+    TCustomMaskEdit::PaintNonClient(DC);
+    if (!HandleAllocated()) return;
+    TSpinEditFrame f = FrameState();
+    // The flat look's parent-coloured frames lie under its underline, a
+    // coloured or sunken border over it.
+    bool nested = f.Flat && f.Enabled && f.BorderColor == clNone && f.FocusBorderColor == clNone &&
+                  !f.Border3D && !(f.FocusBorder && (f.MouseInControl || f.Focused));
+    if (nested) DrawBorders(DC);
     if (FFlat) {
         RECT er{};
         SendMessageW(GetHandle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&er));
+        TRect client = GetClientRectInWindow();
         HPEN pen = CreatePen(PS_SOLID, 1, ColorToRGB(FFlatLineColor));
         HGDIOBJ old = SelectObject(DC, pen);
-        MoveToEx(DC, er.left, GetClientHeight() - 1, nullptr);
-        LineTo(DC, er.right, GetClientHeight() - 1);
+        MoveToEx(DC, client.Left + er.left, client.Bottom - 1, nullptr);
+        LineTo(DC, client.Left + er.right, client.Bottom - 1);
         SelectObject(DC, old);
         DeleteObject(pen);
     }
-    // The part of the border that lies in the client area (all of it
-    // without a window edge) is drawn with the client.
-    if (FBorder3D || FFocusBorderColor != clNone || FBorderColor != clNone || (!GetEnabled() && FDisabledBorder) ||
-        (FFocusBorder && FMouseInControl)) {
-        RECT wr{};
-        GetWindowRect(GetHandle(), &wr);
-        POINT o{0, 0};
-        ::ClientToScreen(GetHandle(), &o);
-        saved = SaveDC(DC);
-        OffsetViewportOrgEx(DC, -(o.x - wr.left), -(o.y - wr.top), nullptr);
-        DrawBorders(DC);
-        RestoreDC(DC, saved);
-    }
-}
-
-void TAdvSpinEdit::WMNCPaint(TMessage& Message) {
-    TCustomMaskEdit::WndProc(Message);
-    if (!(FFocusBorderColor != clNone || FBorderColor != clNone || (!GetEnabled() && FDisabledBorder) || FFlat ||
-          (FFocusBorder && FMouseInControl)))
-        return;
-    HDC dc = GetWindowDC(GetHandle());
-    DrawBorders(dc);
-    ReleaseDC(GetHandle(), dc);
+    if (!nested) DrawBorders(DC);
 }
 
 void TAdvSpinEdit::WMEraseBkgnd(TMessage& Message) {
@@ -1326,7 +1323,6 @@ void TAdvSpinEdit::WndProc(TMessage& Message) {
         return;
     case WM_SIZE: WMSize(Message); return;
     case WM_PAINT: WMPaint(Message); return;
-    case WM_NCPAINT: WMNCPaint(Message); return;
     case WM_ERASEBKGND: WMEraseBkgnd(Message); return;
     case WM_SETFOCUS: WMSetFocus(Message); return;
     case WM_KILLFOCUS: WMKillFocus(Message); return;
@@ -1369,7 +1365,7 @@ T_PUBLISHED(TAdvSpinEdit) {
     P.Prop(L"ShowHint");
     P.Prop(L"TabOrder");
     P.Prop(L"TabStop").Default(true);
-    P.Prop(L"Visible");
+    P.Prop(L"Visible", &C::GetVisible, &C::SetVisible).Default(true);
     P.Prop(L"AllowNullValue", &C::FAllowNullValue).Default(true);
     P.Prop(L"AutoFocus", &C::FAutoFocus).Default(false);
     P.Prop(L"LabelFont", &C::GetLabelFont, &C::SetLabelFont);

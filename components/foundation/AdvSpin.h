@@ -35,6 +35,10 @@ void LoadDefaultSpinGlyph(TBitmap* Glyph, bool Up);
 int SpinThemePart(TButtonDirection Direction);
 int SpinThemeState(bool Enabled, bool Pressed, bool Hover);
 
+// The high-contrast arrow: a black button with a white triangle near its
+// right edge.
+void DrawHighContrastSpinArrow(TCanvas* Canvas, const TRect& R, TButtonDirection Direction);
+
 class TAdvSpinButton;
 
 // A speed button that clicks again and again while it is held down.
@@ -242,6 +246,9 @@ public:
     TColor GetFlatLineColor() const { return FFlatLineColor; }
     void SetFlatLineColor(TColor Value) { FFlatLineColor = Value; Invalidate(); }
 
+    // Shows or hides the label with the edit.
+    void SetVisible(bool Value);
+
     // The label stays enabled while the edit is disabled.
     bool GetLabelAlwaysEnabled() const { return FLabelAlwaysEnabled; }
     void SetLabelAlwaysEnabled(bool Value);
@@ -252,8 +259,7 @@ public:
     bool GetMouseInControl() const { return FMouseInControl; }
     // The border state the drawing routine takes.
     TSpinEditFrame FrameState();
-    // The border and the flat underline into DC, whose origin is the
-    // window's top-left corner.
+    // The border into DC, whose origin is the window's top-left corner.
     void DrawBorders(HDC DC);
 
     virtual void StepUp(TObject* Sender);
@@ -309,8 +315,12 @@ protected:
     // The arrows lie inside the edit: sizing to the children would shrink
     // the edit to them. Its height follows the font in WM_SIZE instead.
     bool CanAutoSize(int& NewWidth, int& NewHeight) override;
-    // The system's text, then the flat underline and the border.
+    // The system's text, then the frame (PaintNonClient), which the client
+    // paint would cover where it lies over the client area.
     void PaintWindow(HDC DC) override;
+    // The border and the flat underline, in window coordinates: from
+    // WM_NCPAINT, from PaintTo, and after the client paint.
+    void PaintNonClient(HDC DC) override;
     void KeyDown(uint16_t& Key, TShiftState Shift) override;
     void KeyPress(wchar_t& Key) override;
     void Change() override;
@@ -332,7 +342,6 @@ private:
     void WMPaint(TMessage& Message);
     void WMSetFocus(TMessage& Message);
     void WMKillFocus(TMessage& Message);
-    void WMNCPaint(TMessage& Message);
     void WMEraseBkgnd(TMessage& Message);
     void CMEnter(TMessage& Message);
     void CMExit(TMessage& Message);

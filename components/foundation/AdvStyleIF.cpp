@@ -80,15 +80,7 @@ uint32_t FileVersionMS(const wchar_t* FileName) {
 
 bool IsComCtl6OrLater() { return (FileVersionMS(L"COMCTL32.DLL") >> 16) > 5; }
 
-bool IsWinXPOrLater() {
-    OSVERSIONINFOW info{};
-    info.dwOSVersionInfoSize = sizeof info;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    if (!GetVersionExW(&info)) return false;
-#pragma GCC diagnostic pop
-    return info.dwMajorVersion > 5 || (info.dwMajorVersion == 5 && info.dwMinorVersion != 0);
-}
+bool IsWinXPOrLater() { return CheckWin32Version(5, 1); }
 
 // ---------------------------------------------------------------------------
 // Office version and theme

@@ -382,13 +382,10 @@ void TCollection::Delete(int Index) {
 void TCollection::Clear() {
     if (FItems.empty()) return;
     BeginUpdate();
-    try {
+    {
+        TScopeExit cleanup([&] { EndUpdate(); });
         while (!FItems.empty()) delete FItems.back();
-    } catch (...) {
-        EndUpdate();
-        throw;
     }
-    EndUpdate();
 }
 
 TCollectionItem* TCollection::FindItemID(int ID) const {
@@ -432,14 +429,11 @@ void TCollection::Assign(TPersistent* Source) {
     if (auto* source = dynamic_cast<TCollection*>(Source)) {
         if (source == this) return;  // clearing first would lose the items
         BeginUpdate();
-        try {
+        {
+            TScopeExit cleanup([&] { EndUpdate(); });
             Clear();
             for (TCollectionItem* item : source->FItems) Add()->Assign(item);
-        } catch (...) {
-            EndUpdate();
-            throw;
         }
-        EndUpdate();
         return;
     }
     TPersistent::Assign(Source);

@@ -42,15 +42,12 @@ void TCustomIniFile::ReadSectionValues(const String& Section, TStrings* Strings)
     TStringList keys;
     ReadSection(Section, &keys);
     Strings->BeginUpdate();
-    try {
+    {
+        TScopeExit cleanup([&] { Strings->EndUpdate(); });
         Strings->Clear();
         for (int32_t i = 0; i < keys.Count(); ++i)
             Strings->Add(keys[i] + L"=" + ReadString(Section, keys[i], L""));
-    } catch (...) {
-        Strings->EndUpdate();
-        throw;
     }
-    Strings->EndUpdate();
 }
 
 bool TCustomIniFile::SectionExists(const String& Section) {

@@ -637,16 +637,13 @@ void TStringList::SetUpdateState(bool Updating) {
 
 void TStrings::ReadData(TReader* Reader) {
     BeginUpdate();
-    try {
+    {
+        TScopeExit cleanup([&] { EndUpdate(); });
         Clear();
         Reader->ReadListBegin();
         while (!Reader->EndOfList()) Add(Reader->ReadString());
         Reader->ReadListEnd();
-    } catch (...) {
-        EndUpdate();
-        throw;
     }
-    EndUpdate();
 }
 
 void TStrings::WriteData(TWriter* Writer) {

@@ -317,15 +317,13 @@ bool TRegistryIniFile::InSection(const String& Section, Fn fn) {
     if (!key) return false;
     HKEY oldKey = FReg->GetCurrentKey();
     FReg->SetCurrentKey(key);
-    try {
+    {
+        TScopeExit cleanup([&] {
+            FReg->SetCurrentKey(oldKey);
+            RegCloseKey(key);
+        });
         fn();
-    } catch (...) {
-        FReg->SetCurrentKey(oldKey);
-        RegCloseKey(key);
-        throw;
     }
-    FReg->SetCurrentKey(oldKey);
-    RegCloseKey(key);
     return true;
 }
 

@@ -905,7 +905,8 @@ void TReader::ReadCollection(TCollection* Collection) {
             return item && item->GetCollection() == Collection;
         });
     Collection->BeginUpdate();
-    try {
+    {
+        TScopeExit cleanup([&] { Collection->EndUpdate(); });
         Collection->Clear();
         while (!EndOfList()) {
             if (PeekItem(*FData, FPos).Kind != ikItem) PropValueError();
@@ -915,11 +916,7 @@ void TReader::ReadCollection(TCollection* Collection) {
             ReadListEnd();
         }
         ReadListEnd();
-    } catch (...) {
-        Collection->EndUpdate();
-        throw;
     }
-    Collection->EndUpdate();
 }
 
 void TReader::DefineProperty(const String& Name, TReaderProc ReadData, TWriterProc, bool) {
@@ -960,41 +957,42 @@ TComponent* TReader::ReadRootComponent(TComponent* Root) {
 
     TComponent* result = Root;
     bool created = false;
-    try {
-        if (!result) {
-            result = MakeComponent(FindComponentClass(header.ClassName), nullptr);
-            created = true;
-            result->SetName(header.Text);
-        } else if (!header.Text.empty() && !SameText(result->GetName(), header.Text)) {
-            // Another instance of the same description may already hold the
-            // name among the owner's components.
-            String name = header.Text;
-            TComponent* owner = result->Owner();
-            for (int i = 1; owner && owner->FindComponent(name) && owner->FindComponent(name) != result; ++i)
-                name = header.Text + L"_" + std::to_wstring(i);
-            result->SetName(name);
-        }
-        FRoot = result;
-        FLookupRoot = result;
-        FOwner = result;
-        FParent = nullptr;
-        AddLoaded(result);
-        result->Loading();
-        result->SetComponentState(csReading, true);
-        result->ReadState(this);
-        result->SetComponentState(csReading, false);
-        if (ownsLoaded) {
-            globalLoaded = savedGlobal;
-            for (size_t i = 0; i < ownLoaded.size(); ++i) ownLoaded[i]->Loaded();
-        }
-    } catch (...) {
+    // A root made here goes again when reading it fails (after the lists
+    // are restored).
+    TScopeExit freeMade([&] {
+        if (created) Free(result);
+    });
+    TScopeExit restoreLoaded([&] {
         globalLoaded = savedGlobal;
         FLoaded = nullptr;
-        if (created) Free(result);
-        throw;
+    });
+    if (!result) {
+        result = MakeComponent(FindComponentClass(header.ClassName), nullptr);
+        created = true;
+        result->SetName(header.Text);
+    } else if (!header.Text.empty() && !SameText(result->GetName(), header.Text)) {
+        // Another instance of the same description may already hold the
+        // name among the owner's components.
+        String name = header.Text;
+        TComponent* owner = result->Owner();
+        for (int i = 1; owner && owner->FindComponent(name) && owner->FindComponent(name) != result; ++i)
+            name = header.Text + L"_" + std::to_wstring(i);
+        result->SetName(name);
     }
-    globalLoaded = savedGlobal;
-    FLoaded = nullptr;
+    FRoot = result;
+    FLookupRoot = result;
+    FOwner = result;
+    FParent = nullptr;
+    AddLoaded(result);
+    result->Loading();
+    result->SetComponentState(csReading, true);
+    result->ReadState(this);
+    result->SetComponentState(csReading, false);
+    if (ownsLoaded) {
+        globalLoaded = savedGlobal;
+        for (size_t i = 0; i < ownLoaded.size(); ++i) ownLoaded[i]->Loaded();
+    }
+    freeMade.Release();
     return result;
 }
 
@@ -1006,45 +1004,43 @@ TComponent* TReader::ReadComponent(TComponent* Component) {
     TComponent* const oldLookupRoot = FLookupRoot;
     TComponent* result = Component;
     bool created = false;
-    try {
-        if (!result) {
-            if (header.Flags.Contains(ffInherited)) {
-                if (FLookupRoot) result = FLookupRoot->FindComponent(header.Text);
-                if (!result && FOwner) result = FOwner->FindComponent(header.Text);
-                if (!result) throw EFilerError(L"Ancestor for '" + header.Text + L"' not found");
-                if (TComponent* p = result->GetParentComponent()) FParent = p;
-            } else {
-                TClass cls = FindComponentClass(header.ClassName);
-                const bool isInline = header.Flags.Contains(ffInline);
-                const bool wasCreatingInline = creatingInline;
-                creatingInline = isInline;
-                try {
-                    result = MakeComponent(cls, FOwner);
-                } catch (...) {
-                    creatingInline = wasCreatingInline;
-                    throw;
-                }
-                creatingInline = wasCreatingInline;
-                created = true;
-                if (isInline) result->SetInline(true);
-            }
-        }
-        result->Loading();
-        if (!header.Flags.Contains(ffInherited)) result->SetName(header.Text);
-        if (result->ComponentState().Contains(csInline)) FLookupRoot = result;
-        result->SetComponentState(csReading, true);
-        result->ReadState(this);
-        result->SetComponentState(csReading, false);
-        if (header.Flags.Contains(ffChildPos) && FParent) FParent->SetChildOrder(result, static_cast<int>(header.Int));
-        AddLoaded(result);
-    } catch (...) {
+    // A component made here goes again when reading it fails (after the
+    // reader's places are restored).
+    TScopeExit freeMade([&] {
+        if (created) Free(result);
+    });
+    TScopeExit restorePlaces([&] {
         FParent = oldParent;
         FLookupRoot = oldLookupRoot;
-        if (created) Free(result);
-        throw;
+    });
+    if (!result) {
+        if (header.Flags.Contains(ffInherited)) {
+            if (FLookupRoot) result = FLookupRoot->FindComponent(header.Text);
+            if (!result && FOwner) result = FOwner->FindComponent(header.Text);
+            if (!result) throw EFilerError(L"Ancestor for '" + header.Text + L"' not found");
+            if (TComponent* p = result->GetParentComponent()) FParent = p;
+        } else {
+            TClass cls = FindComponentClass(header.ClassName);
+            const bool isInline = header.Flags.Contains(ffInline);
+            const bool wasCreatingInline = creatingInline;
+            creatingInline = isInline;
+            {
+                TScopeExit cleanup([&] { creatingInline = wasCreatingInline; });
+                result = MakeComponent(cls, FOwner);
+            }
+            created = true;
+            if (isInline) result->SetInline(true);
+        }
     }
-    FParent = oldParent;
-    FLookupRoot = oldLookupRoot;
+    result->Loading();
+    if (!header.Flags.Contains(ffInherited)) result->SetName(header.Text);
+    if (result->ComponentState().Contains(csInline)) FLookupRoot = result;
+    result->SetComponentState(csReading, true);
+    result->ReadState(this);
+    result->SetComponentState(csReading, false);
+    if (header.Flags.Contains(ffChildPos) && FParent) FParent->SetChildOrder(result, static_cast<int>(header.Int));
+    AddLoaded(result);
+    freeMade.Release();
     return result;
 }
 
@@ -1055,14 +1051,11 @@ void TReader::ReadData(TComponent* Instance) {
     }
     std::vector<Fixup> fixups;
     FFixups = &fixups;
-    try {
+    {
+        TScopeExit cleanup([&] { FFixups = nullptr; });
         ReadDataInner(Instance);
         DoFixupReferences();
-    } catch (...) {
-        FFixups = nullptr;
-        throw;
     }
-    FFixups = nullptr;
 }
 
 void TReader::ReadDataInner(TComponent* Instance) {
@@ -1073,16 +1066,14 @@ void TReader::ReadDataInner(TComponent* Instance) {
     FParent = Instance->GetChildParent();
     FOwner = Instance->GetChildOwner();
     if (!FOwner) FOwner = FRoot;
-    try {
+    {
+        TScopeExit cleanup([&] {
+            FParent = oldParent;
+            FOwner = oldOwner;
+        });
         while (!EndOfList()) ReadComponent(nullptr);
         ReadListEnd();
-    } catch (...) {
-        FParent = oldParent;
-        FOwner = oldOwner;
-        throw;
     }
-    FParent = oldParent;
-    FOwner = oldOwner;
 }
 
 void TReader::DoFixupReferences() {
@@ -1104,6 +1095,8 @@ void TReader::ReadProperty(TPersistent* Instance) {
     const String path = prop.Text;
     if (propertyDepth == 0) errorPlaced = false;
     ++propertyDepth;
+    TScopeExit leave([&] { --propertyDepth; });
+    TScopeExit failed([&] { FPropName.clear(); });
     try {
         std::vector<String> parts = SplitPath(path);
         TPersistent* target = Instance;
@@ -1127,17 +1120,13 @@ void TReader::ReadProperty(TPersistent* Instance) {
             }
         }
     } catch (const Exception& e) {
-        --propertyDepth;
-        FPropName.clear();
+        // The first error says where it happened; enclosing properties pass
+        // it on as it is.
         if (errorPlaced) throw;
         errorPlaced = true;
         throw EReadError(L"Error reading " + NameOf(Instance) + L"." + path + L": " + e.Message);
-    } catch (...) {
-        --propertyDepth;
-        FPropName.clear();
-        throw;
     }
-    --propertyDepth;
+    failed.Release();
 }
 
 void TReader::ReadPropValue(TPersistent* Instance, PPropInfo PropInfo) {
@@ -1278,40 +1267,32 @@ void TWriter::WriteComponent(TComponent* Component) {
     // frame's own description) is then "inherited" when read back, not a
     // second component of the same name.
     TComponent* madeAncestor = nullptr;
-    try {
-        Component->SetComponentState(csWriting, true);
-        if (FAncestorList) {
-            FAncestor = nullptr;
-            for (TComponent* a : *FAncestorList)
-                if (SameText(a->GetName(), Component->GetName())) {
-                    FAncestor = a;
-                    break;
-                }
-        }
-        if (!FAncestor && Component->ComponentState().Contains(csInline)) {
-            const bool wasCreatingInline = creatingInline;
-            creatingInline = true;
-            try {
-                madeAncestor = MakeComponent(Component->ClassType(), nullptr);
-            } catch (...) {
-                creatingInline = wasCreatingInline;
-                throw;
-            }
-            creatingInline = wasCreatingInline;
-            FAncestor = madeAncestor;
-        }
-        Component->WriteState(this);
-        Component->SetComponentState(csWriting, false);
-    } catch (...) {
-        Component->SetComponentState(csWriting, false);
+    TScopeExit restore([&] {
         FAncestor = oldAncestor;
         FRootAncestor = oldRootAncestor;
         Free(madeAncestor);
-        throw;
+    });
+    // Reset as soon as the component is written (and when writing it fails).
+    TScopeExit writing([&] { Component->SetComponentState(csWriting, false); });
+    Component->SetComponentState(csWriting, true);
+    if (FAncestorList) {
+        FAncestor = nullptr;
+        for (TComponent* a : *FAncestorList)
+            if (SameText(a->GetName(), Component->GetName())) {
+                FAncestor = a;
+                break;
+            }
     }
-    FAncestor = oldAncestor;
-    FRootAncestor = oldRootAncestor;
-    Free(madeAncestor);
+    if (!FAncestor && Component->ComponentState().Contains(csInline)) {
+        const bool wasCreatingInline = creatingInline;
+        creatingInline = true;
+        {
+            TScopeExit cleanup([&] { creatingInline = wasCreatingInline; });
+            madeAncestor = MakeComponent(Component->ClassType(), nullptr);
+        }
+        FAncestor = madeAncestor;
+    }
+    Component->WriteState(this);
 }
 
 void TWriter::WriteData(TComponent* Instance) {
@@ -1348,39 +1329,33 @@ void TWriter::WriteData(TComponent* Instance) {
     const int oldPos = FAncestorPos;
     const int oldChildPos = FChildPos;
     std::vector<TComponent*> ancestors;
-    auto restore = [&] {
+    TScopeExit restore([&] {
         FLookupRoot = oldLookupRoot;
         FRoot = oldRoot;
         FRootAncestor = oldRootAncestor;
         FAncestorList = oldList;
         FAncestorPos = oldPos;
         FChildPos = oldChildPos;
-    };
-    try {
-        if (Instance->ComponentState().Contains(csInline)) {
-            // Names and handlers inside an inline component are its own.
-            FLookupRoot = Instance;
-            if (ancestorComponent) FRootAncestor = ancestorComponent;
-        }
-        WriteProperties(Instance);
-        TItem end;
-        FData->Items.push_back(end);
-
-        FAncestorList = nullptr;
-        FAncestorPos = 0;
-        FChildPos = 0;
-        if (ancestorComponent) {
-            if (ancestorComponent->ComponentState().Contains(csInline)) FRootAncestor = ancestorComponent;
-            FAncestorList = &ancestors;
-            ancestorComponent->GetChildren(TGetChildProc(this, &TWriter::AddAncestor), FRootAncestor);
-        }
-        if (Instance->ComponentState().Contains(csInline)) FRoot = Instance;
-        Instance->GetChildren(TGetChildProc(this, &TWriter::WriteComponent), FRoot);
-    } catch (...) {
-        restore();
-        throw;
+    });
+    if (Instance->ComponentState().Contains(csInline)) {
+        // Names and handlers inside an inline component are its own.
+        FLookupRoot = Instance;
+        if (ancestorComponent) FRootAncestor = ancestorComponent;
     }
-    restore();
+    WriteProperties(Instance);
+    TItem end;
+    FData->Items.push_back(end);
+
+    FAncestorList = nullptr;
+    FAncestorPos = 0;
+    FChildPos = 0;
+    if (ancestorComponent) {
+        if (ancestorComponent->ComponentState().Contains(csInline)) FRootAncestor = ancestorComponent;
+        FAncestorList = &ancestors;
+        ancestorComponent->GetChildren(TGetChildProc(this, &TWriter::AddAncestor), FRootAncestor);
+    }
+    if (Instance->ComponentState().Contains(csInline)) FRoot = Instance;
+    Instance->GetChildren(TGetChildProc(this, &TWriter::WriteComponent), FRoot);
     FData->Items.push_back(TItem());
     // An inherited component that changed nothing is left out.
     if (Instance != FRoot && flags == TFilerFlags{ffInherited} && FData->Items.size() == propsStart + 2)
@@ -1393,13 +1368,10 @@ void TWriter::WriteProperties(TPersistent* Instance) {
     std::vector<String> defined;
     std::vector<String>* const oldDefined = FDefined;
     FDefined = &defined;
-    try {
+    {
+        TScopeExit cleanup([&] { FDefined = oldDefined; });
         Instance->DefineProperties(this);
-    } catch (...) {
-        FDefined = oldDefined;
-        throw;
     }
-    FDefined = oldDefined;
 }
 
 void TWriter::WritePropName(const String& Name) {
@@ -1532,15 +1504,13 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo PropInfo) {
                 TPersistent* const oldAncestor = FAncestor;
                 FPropPath += PropInfo->Name + L".";
                 FAncestor = dynamic_cast<TPersistent*>(ancestorObj);
-                try {
+                {
+                    TScopeExit cleanup([&] {
+                        FPropPath = oldPath;
+                        FAncestor = oldAncestor;
+                    });
                     WriteProperties(sub);
-                } catch (...) {
-                    FPropPath = oldPath;
-                    FAncestor = oldAncestor;
-                    throw;
                 }
-                FPropPath = oldPath;
-                FAncestor = oldAncestor;
                 return;
             }
             if (!PropInfo->SetObj) return;
@@ -1578,14 +1548,14 @@ bool TWriter::CollectionsEqual(TCollection* A, TCollection* B) {
     auto written = [this](TCollection* c) {
         auto saved = std::move(FData->Items);
         FData->Items.clear();
-        try {
+        std::vector<TItem> result;
+        {
+            TScopeExit restore([&] {
+                result = std::move(FData->Items);
+                FData->Items = std::move(saved);
+            });
             WriteCollection(c);
-        } catch (...) {
-            FData->Items = std::move(saved);
-            throw;
         }
-        std::vector<TItem> result = std::move(FData->Items);
-        FData->Items = std::move(saved);
         return result;
     };
     return written(A) == written(B);
@@ -1599,7 +1569,11 @@ void TWriter::WriteCollection(TCollection* Value) {
     TPersistent* const oldAncestor = FAncestor;
     FPropPath.clear();
     FAncestor = nullptr;
-    try {
+    {
+        TScopeExit cleanup([&] {
+            FPropPath = oldPath;
+            FAncestor = oldAncestor;
+        });
         for (int i = 0; Value && i < Value->Count(); ++i) {
             TItem item;
             item.Kind = ikItem;
@@ -1608,13 +1582,7 @@ void TWriter::WriteCollection(TCollection* Value) {
             WriteProperties(Value->GetItem(i));
             FData->Items.push_back(TItem());
         }
-    } catch (...) {
-        FPropPath = oldPath;
-        FAncestor = oldAncestor;
-        throw;
     }
-    FPropPath = oldPath;
-    FAncestor = oldAncestor;
     FData->Items.push_back(TItem());
 }
 
@@ -1761,13 +1729,10 @@ bool InitInheritedComponent(TComponent* Instance, TClass RootAncestor) {
     std::vector<TComponent*>* const saved = globalLoaded;
     globalLoaded = &loaded;
     bool found;
-    try {
+    {
+        TScopeExit cleanup([&] { globalLoaded = saved; });
         found = init(Instance->ClassType());
-    } catch (...) {
-        globalLoaded = saved;
-        throw;
     }
-    globalLoaded = saved;
     for (size_t i = 0; i < loaded.size(); ++i) loaded[i]->Loaded();
     return found;
 }

@@ -197,18 +197,30 @@ private:
 // ---------------------------------------------------------------------------
 // Scope guards: cleanup that runs when a block is left, by its end, a return
 // or an exception. The framework frees what a block holds this way, not with
-// catch (...) blocks that only clean up and rethrow. The action must not
-// throw.
+// catch (...) blocks that only clean up and rethrow.
 //
 //   HDC dc = GetWindowDC(wnd);
 //   TScopeExit release([&] { ReleaseDC(wnd, dc); });
+//
+// A cleanup may throw (EndUpdate runs change events): on a normal exit its
+// exception goes on as any other; while an exception is already on its way
+// the cleanup's own is dropped, so the first one (the cause) arrives.
 
 template <class F>
 class TScopeExit {
 public:
-    explicit TScopeExit(F Action) : FAction(std::move(Action)) {}
-    ~TScopeExit() {
-        if (FActive) FAction();
+    explicit TScopeExit(F Action) : FAction(std::move(Action)), FUncaught(std::uncaught_exceptions()) {}
+    ~TScopeExit() noexcept(false) {
+        if (!FActive) return;
+        if (std::uncaught_exceptions() == FUncaught) {
+            FAction();
+            return;
+        }
+        try {
+            FAction();
+        } catch (...) {
+            // The exception already unwinding says what went wrong.
+        }
     }
     TScopeExit(const TScopeExit&) = delete;
     TScopeExit& operator=(const TScopeExit&) = delete;
@@ -217,6 +229,7 @@ public:
 
 private:
     F FAction;
+    int FUncaught;
     bool FActive = true;
 };
 

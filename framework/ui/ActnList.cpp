@@ -41,16 +41,13 @@ bool TBasicActionLink::Execute(TComponent* AComponent) {
     if (!FAction) return false;
     TBasicAction* action = FAction;
     action->SetActionComponent(AComponent);
-    bool result = false;
-    try {
-        result = action->Execute();
-    } catch (...) {
-        // The handler may have freed the action (and so this link).
-        if (FAction == action) action->SetActionComponent(nullptr);
-        throw;
-    }
-    if (FAction == action) action->SetActionComponent(nullptr);
-    return result;
+    // The handler may free the action, or this link with its client: only
+    // the action, while it lives, is touched afterwards.
+    TFreeGuard actionGuard(action);
+    TScopeExit reset([&] {
+        if (!actionGuard.Freed()) action->SetActionComponent(nullptr);
+    });
+    return action->Execute();
 }
 
 bool TBasicActionLink::Update() { return FAction && FAction->Update(); }
@@ -479,6 +476,16 @@ bool DispatchActionShortCut(TComponent* Form, TMessage& Message) {
 
 // ---------------------------------------------------------------------------
 // TActionLink
+
+void ClickThroughAction(TComponent* Client, TNotifyEvent OnClick, TBasicActionLink* Link) {
+    TBasicAction* action = Link ? Link->GetAction() : nullptr;
+    if (OnClick && action && !(OnClick == action->GetOnExecute()))
+        OnClick(Client);
+    else if (Link && !Client->ComponentState().Contains(csDesigning))
+        Link->Execute(Client);
+    else if (OnClick)
+        OnClick(Client);
+}
 
 TCustomAction* TActionLink::CustomAction() const { return dynamic_cast<TCustomAction*>(FAction); }
 

@@ -97,6 +97,11 @@ private:
     TObject* FPendingClient;
 };
 
+// The click of an action's client (a control, a menu item): its own OnClick
+// when it has a handler other than the action's, else the action through
+// Link (not while designing), else OnClick. The handler may free Client.
+void ClickThroughAction(TComponent* Client, TNotifyEvent OnClick, TBasicActionLink* Link);
+
 // ---------------------------------------------------------------------------
 // TBasicAction
 

@@ -83,7 +83,8 @@ String TClipboard::GetAsText() {
 
 void TClipboard::SetAsText(const String& Value) {
     Open();
-    try {
+    {
+        TScopeExit cleanup([&] { Close(); });
         Adding();
         size_t bytes = (Value.size() + 1) * sizeof(wchar_t);
         HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, bytes);
@@ -95,9 +96,5 @@ void TClipboard::SetAsText(const String& Value) {
             GlobalFree(data);
             throw EClipboardException(L"Cannot put text on the clipboard: " + SysErrorMessage(GetLastError()));
         }
-    } catch (...) {
-        Close();
-        throw;
     }
-    Close();
 }

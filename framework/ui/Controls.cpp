@@ -236,16 +236,13 @@ namespace {
 void SetMouseControl(TControl* Target) {
     if (Target == mouseControl || updatingMouseControl) return;
     updatingMouseControl = true;
-    try {
+    {
+        TScopeExit cleanup([&] { updatingMouseControl = false; });
         TControl* old = mouseControl;
         mouseControl = Target;
         if (old) old->Perform(CM_MOUSELEAVE, 0, 0);
         if (Target && mouseControl == Target) Target->Perform(CM_MOUSEENTER, 0, 0);
-    } catch (...) {
-        updatingMouseControl = false;
-        throw;
     }
-    updatingMouseControl = false;
 }
 
 // The control a mouse message at P (client coordinates of W) is over: W or
@@ -497,26 +494,26 @@ void DragManager::Init(TControl* AControl, bool Immediate, int AThreshold) {
     Object = nullptr;
     OwnsObject = false;
     Active = false;
-    try {
-        if (AControl->GetDragKind() == dkDock) {
-            AControl->DoStartDock(Object);
-            if (!Object) {
-                Object = new TDragDockObject(AControl);
-                OwnsObject = true;
-            }
-        } else {
-            AControl->DoStartDrag(Object);
-            if (!Object) {
-                Object = new TDragControlObject(AControl);
-                OwnsObject = true;
-            }
-        }
-    } catch (...) {
+    // A drag object made here goes again when starting the drag fails.
+    TScopeExit failed([&] {
         Control = nullptr;
         if (OwnsObject) delete Object;
         Object = nullptr;
-        throw;
+    });
+    if (AControl->GetDragKind() == dkDock) {
+        AControl->DoStartDock(Object);
+        if (!Object) {
+            Object = new TDragDockObject(AControl);
+            OwnsObject = true;
+        }
+    } else {
+        AControl->DoStartDrag(Object);
+        if (!Object) {
+            Object = new TDragControlObject(AControl);
+            OwnsObject = true;
+        }
     }
+    failed.Release();
     POINT p{};
     GetCursorPos(&p);
     StartPos = p;
@@ -607,7 +604,15 @@ void DragManager::Done(bool Drop) {
     bool accepted = false;
     TControl* target = obj->DragTarget;
     TPoint targetPos = target ? obj->DragTargetPos : obj->DragPos;
-    try {
+    TScopeExit freeObject([&] {
+        if (owns) delete obj;
+    });
+    {
+        TScopeExit endDrag([&] {
+            Object = nullptr;
+            Control = nullptr;
+            if (captureWnd) DeallocateHWnd(captureWnd);
+        });
         accepted = Active && DoDragOver(dmDragLeave) && Drop;
         if (accepted && target) {
             if (Docking()) {
@@ -617,25 +622,10 @@ void DragManager::Done(bool Drop) {
                 Message(dmDragDrop, obj->DragPos);
             }
         }
-    } catch (...) {
-        Object = nullptr;
-        Control = nullptr;
-        if (captureWnd) DeallocateHWnd(captureWnd);
-        if (owns) delete obj;
-        throw;
     }
-    Object = nullptr;
-    Control = nullptr;
     Active = false;
-    if (captureWnd) DeallocateHWnd(captureWnd);
     if (SaveCursor) ::SetCursor(SaveCursor);
-    try {
-        obj->Finished(accepted ? target : nullptr, targetPos.X, targetPos.Y, accepted);
-    } catch (...) {
-        if (owns) delete obj;
-        throw;
-    }
-    if (owns) delete obj;
+    obj->Finished(accepted ? target : nullptr, targetPos.X, targetPos.Y, accepted);
 }
 
 void DragManager::ControlDestroyed(TControl* AControl) {
@@ -867,17 +857,14 @@ void TControl::SetParent(TWinControl* AParent) {
     if (AParent == this) throw EInvalidOperation(L"A control cannot have itself as its parent");
     bool moving = FParent && AParent;
     FReparenting = moving;
-    try {
+    {
+        TScopeExit cleanup([&] { FReparenting = false; });
         if (FParent) FParent->RemoveControl(this);
         if (AParent) {
             AParent->InsertControl(this);
             UpdateAnchorRules();
         }
-    } catch (...) {
-        FReparenting = false;
-        throw;
     }
-    FReparenting = false;
 }
 
 TComponent* TControl::GetParentComponent() const { return FParent; }
@@ -888,14 +875,11 @@ void TControl::SetParentComponent(TComponent* Value) {
 
 void TControl::ReadState(TReader* Reader) {
     ControlState.Include(csReadingState);
-    try {
+    {
+        TScopeExit cleanup([&] { ControlState.Exclude(csReadingState); });
         if (auto* w = dynamic_cast<TWinControl*>(Reader->Parent())) SetParent(w);
         Reader->ReadData(this);
-    } catch (...) {
-        ControlState.Exclude(csReadingState);
-        throw;
     }
-    ControlState.Exclude(csReadingState);
     if (FParent) {
         Perform(CM_PARENTCOLORCHANGED, 0, 0);
         Perform(CM_PARENTFONTCHANGED, 0, 0);
@@ -1273,15 +1257,13 @@ void TControl::PaintTo(HDC DC, int X, int Y) {
     MoveWindowOrg(DC, X, Y);
     IntersectClipRect(DC, 0, 0, FWidth, FHeight);
     ControlState.Include(csPaintCopy);
-    try {
+    {
+        TScopeExit cleanup([&] {
+            ControlState.Exclude(csPaintCopy);
+            RestoreDC(DC, save);
+        });
         Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
-    } catch (...) {
-        ControlState.Exclude(csPaintCopy);
-        RestoreDC(DC, save);
-        throw;
     }
-    ControlState.Exclude(csPaintCopy);
-    RestoreDC(DC, save);
 }
 
 HDC TControl::GetDeviceContext(HWND& WindowHandle) {
@@ -1416,15 +1398,7 @@ void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
 
 // A control with an action runs it, unless its OnClick was set to a
 // handler of its own.
-void TControl::Click() {
-    TBasicAction* action = GetAction();
-    if (OnClick && action && !(OnClick == action->GetOnExecute()))
-        OnClick(this);
-    else if (FActionLink && !ComponentState().Contains(csDesigning))
-        FActionLink->Execute(this);
-    else if (OnClick)
-        OnClick(this);
-}
+void TControl::Click() { ClickThroughAction(this, OnClick, FActionLink); }
 
 void TControl::DblClick() {
     if (OnDblClick) OnDblClick(this);
@@ -1867,6 +1841,13 @@ void TWinControl::CreateWnd() {
     FDefWndProc = params.WindowClass.lpfnWndProc ? params.WindowClass.lpfnWndProc : DefWindowProcW;
     WNDCLASSW existing{};
     bool registered = GetClassInfoW(params.WindowClass.hInstance, params.WinClassName.c_str(), &existing) != 0;
+    if (registered && existing.lpfnWndProc == &TWinControl::StdWndProc && existing.style != params.WindowClass.style) {
+        // Another class (one without class information of its own) made
+        // this name with other class styles: this one gets a name of its
+        // own, so neither's styles leak into the other's windows.
+        params.WinClassName += L"." + IntToHex(params.WindowClass.style, 1);
+        registered = GetClassInfoW(params.WindowClass.hInstance, params.WinClassName.c_str(), &existing) != 0;
+    }
     if (!registered || existing.lpfnWndProc != &TWinControl::StdWndProc) {
         if (registered) UnregisterClassW(params.WinClassName.c_str(), params.WindowClass.hInstance);
         params.WindowClass.lpfnWndProc = &TWinControl::StdWndProc;
@@ -1877,15 +1858,16 @@ void TWinControl::CreateWnd() {
     TWinControl* savedBeing = controlBeingCreated;
     creationControl = this;
     controlBeingCreated = this;
-    try {
+    {
+        // A window that was made took its control at its first message.
+        bool made = false;
+        TScopeExit restore([&] {
+            if (!made || creationControl == this) creationControl = savedCreation;
+            controlBeingCreated = savedBeing;
+        });
         CreateWindowHandle(params);
-    } catch (...) {
-        creationControl = savedCreation;
-        controlBeingCreated = savedBeing;
-        throw;
+        made = true;
     }
-    if (creationControl == this) creationControl = savedCreation;
-    controlBeingCreated = savedBeing;
     if (!FHandle) RaiseLastWin32Error();
     if ((GetWindowLongPtrW(FHandle, GWL_STYLE) & WS_CHILD) && GetWindowLongPtrW(FHandle, GWLP_ID) == 0)
         SetWindowLongPtrW(FHandle, GWLP_ID, reinterpret_cast<LONG_PTR>(FHandle));
@@ -1960,14 +1942,11 @@ void TWinControl::RecreateWnd() {
 void TWinControl::CMRecreateWnd(TMessage&) {
     bool wasFocused = Focused();
     ControlState.Include(csRecreating);
-    try {
+    {
+        TScopeExit cleanup([&] { ControlState.Exclude(csRecreating); });
         DestroyHandle();
         UpdateControlState();
-    } catch (...) {
-        ControlState.Exclude(csRecreating);
-        throw;
     }
-    ControlState.Exclude(csRecreating);
     if (wasFocused && FHandle) ::SetFocus(FHandle);
 }
 
@@ -2034,12 +2013,9 @@ void TWinControl::UpdateShowingTo(bool ParentShows) {
     }
     if (FHandle && FShowing != show) {
         FShowing = show;
-        try {
-            Perform(CM_SHOWINGCHANGED, show, 0);
-        } catch (...) {
-            FShowing = !show;
-            throw;
-        }
+        TScopeExit failed([&] { FShowing = !show; });
+        Perform(CM_SHOWINGCHANGED, show, 0);
+        failed.Release();
     }
     if (!show)
         for (TWinControl* c : std::vector<TWinControl*>(FWinControls))
@@ -2271,16 +2247,14 @@ void TWinControl::AlignControl(TControl* AControl) {
         return;
     }
     DisableAlign();
-    try {
+    {
+        TScopeExit cleanup([&] {
+            ControlState.Exclude(csAlignmentNeeded);
+            EnableAlign();
+        });
         TRect r = GetClientRect();
         AlignControls(AControl, r);
-    } catch (...) {
-        ControlState.Exclude(csAlignmentNeeded);
-        EnableAlign();
-        throw;
     }
-    ControlState.Exclude(csAlignmentNeeded);
-    EnableAlign();
 }
 
 void TWinControl::AdjustClientRect(TRect& Rect) { (void)Rect; }
@@ -2341,13 +2315,10 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
                         t = MulDiv(c->FAnchorRules.Y, ps.Y, c->FOriginalParentSize.Y) - h / 2;
                     }
                     c->FAnchorMove = true;
-                    try {
+                    {
+                        TScopeExit cleanup([&] { c->FAnchorMove = false; });
                         c->SetBounds(l, t, w, h);
-                    } catch (...) {
-                        c->FAnchorMove = false;
-                        throw;
                     }
-                    c->FAnchorMove = false;
                 }
                 if (a == alNone) return;
             }
@@ -2375,13 +2346,10 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
             default: break;
             }
             c->FAnchorMove = true;
-            try {
+            {
+                TScopeExit cleanup([&] { c->FAnchorMove = false; });
                 c->SetBounds(l, t, w, h);
-            } catch (...) {
-                c->FAnchorMove = false;
-                throw;
             }
-            c->FAnchorMove = false;
             // A control that did not take the size offered keeps its own.
             if (c->FWidth != w || c->FHeight != h) {
                 switch (a) {
@@ -2887,15 +2855,13 @@ void TWinControl::PaintControls(HDC DC, TControl* First) {
         int save = SaveDC(DC);
         MoveWindowOrg(DC, c->FLeft, c->FTop);
         IntersectClipRect(DC, 0, 0, c->FWidth, c->FHeight);
-        try {
+        {
+            TScopeExit cleanup([&] {
+                RestoreDC(DC, save);
+                c->ControlState.Exclude(csPaintCopy);
+            });
             c->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
-        } catch (...) {
-            RestoreDC(DC, save);
-            c->ControlState.Exclude(csPaintCopy);
-            throw;
         }
-        RestoreDC(DC, save);
-        c->ControlState.Exclude(csPaintCopy);
     }
 }
 
@@ -2904,26 +2870,24 @@ void TWinControl::PaintHandler(TMessage& Message) {
     PAINTSTRUCT ps{};
     bool own = dc == nullptr;
     if (own) dc = BeginPaint(FHandle, &ps);
-    try {
-        if (FControls.empty()) {
-            PaintWindow(dc);
-        } else {
-            int save = SaveDC(dc);
-            int clip = SIMPLEREGION;
-            for (TControl* c : FControls)
-                if (c->FVisible && c->ControlStyle.Contains(csOpaque)) {
-                    clip = ExcludeClipRect(dc, c->FLeft, c->FTop, c->FLeft + c->FWidth, c->FTop + c->FHeight);
-                    if (clip == NULLREGION) break;
-                }
-            if (clip != NULLREGION) PaintWindow(dc);
-            RestoreDC(dc, save);
-        }
-        PaintControls(dc, nullptr);
-    } catch (...) {
-        if (own) EndPaint(FHandle, &ps);
-        throw;
+    const HWND wnd = FHandle;
+    TScopeExit endPaint([&] {
+        if (own) EndPaint(wnd, &ps);
+    });
+    if (FControls.empty()) {
+        PaintWindow(dc);
+    } else {
+        int save = SaveDC(dc);
+        int clip = SIMPLEREGION;
+        for (TControl* c : FControls)
+            if (c->FVisible && c->ControlStyle.Contains(csOpaque)) {
+                clip = ExcludeClipRect(dc, c->FLeft, c->FTop, c->FLeft + c->FWidth, c->FTop + c->FHeight);
+                if (clip == NULLREGION) break;
+            }
+        if (clip != NULLREGION) PaintWindow(dc);
+        RestoreDC(dc, save);
     }
-    if (own) EndPaint(FHandle, &ps);
+    PaintControls(dc, nullptr);
 }
 
 void TWinControl::WMPaint(TMessage& Message) {
@@ -2944,23 +2908,17 @@ void TWinControl::WMPaint(TMessage& Message) {
     HDC mem = CreateCompatibleDC(wdc);
     HBITMAP bmp = CreateCompatibleBitmap(wdc, std::max<LONG>(1, cr.right), std::max<LONG>(1, cr.bottom));
     HGDIOBJ old = SelectObject(mem, bmp);
-    auto cleanup = [&] {
+    TScopeExit cleanup([&] {
         SelectObject(mem, old);
         DeleteObject(bmp);
         DeleteDC(mem);
         EndPaint(FHandle, &ps);
-    };
-    try {
-        Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(mem), reinterpret_cast<LPARAM>(mem));
-        // Through the whole message path, so a control's own WM_PAINT
-        // handling paints the buffer as it paints a given context.
-        Perform(WM_PAINT, reinterpret_cast<WPARAM>(mem), 0);
-        BitBlt(wdc, 0, 0, cr.right, cr.bottom, mem, 0, 0, SRCCOPY);
-    } catch (...) {
-        cleanup();
-        throw;
-    }
-    cleanup();
+    });
+    Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(mem), reinterpret_cast<LPARAM>(mem));
+    // Through the whole message path, so a control's own WM_PAINT
+    // handling paints the buffer as it paints a given context.
+    Perform(WM_PAINT, reinterpret_cast<WPARAM>(mem), 0);
+    BitBlt(wdc, 0, 0, cr.right, cr.bottom, mem, 0, 0, SRCCOPY);
 }
 
 void TWinControl::DrawParentBackground(HDC DC) {
@@ -3021,40 +2979,47 @@ void TWinControl::PaintTo(HDC DC, int X, int Y) {
     HBITMAP bmp = CreateDIBSection(DC, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     HDC mem = CreateCompatibleDC(DC);
     HGDIOBJ old = SelectObject(mem, bmp);
-    BitBlt(mem, 0, 0, w, hgt, DC, X, Y, SRCCOPY);  // what lies below shows where nothing is painted
-    auto cleanup = [&] {
+    TScopeExit freeBitmap([&] {
         SelectObject(mem, old);
         DeleteDC(mem);
         DeleteObject(bmp);
-        ControlState.Exclude(csPaintCopy);
-    };
+    });
+    BitBlt(mem, 0, 0, w, hgt, DC, X, Y, SRCCOPY);  // what lies below shows where nothing is painted
     ControlState.Include(csPaintCopy);
-    try {
-        LONG_PTR ex = GetWindowLongPtrW(h, GWL_EXSTYLE);
-        LONG_PTR st = GetWindowLongPtrW(h, GWL_STYLE);
-        UINT edge = 0, flags = 0;
-        if (ex & WS_EX_CLIENTEDGE) {
-            edge = EDGE_SUNKEN;
-            flags = BF_RECT | BF_ADJUST;
-        } else if (st & WS_BORDER) {
-            edge = BDR_OUTER;
-            flags = BF_RECT | BF_ADJUST | BF_MONO;
-        }
-        if (flags) {
-            RECT r{0, 0, w, hgt};
-            DrawEdge(mem, &r, edge, flags);
-        }
-        // The client area lies where the window puts it.
-        RECT wr, cr;
-        GetWindowRect(h, &wr);
-        ::GetClientRect(h, &cr);
-        POINT o{0, 0};
-        ::ClientToScreen(h, &o);
-        int dx = o.x - wr.left, dy = o.y - wr.top;
+    TScopeExit painted([&] { ControlState.Exclude(csPaintCopy); });
+
+    LONG_PTR ex = GetWindowLongPtrW(h, GWL_EXSTYLE);
+    LONG_PTR st = GetWindowLongPtrW(h, GWL_STYLE);
+    UINT edge = 0, flags = 0;
+    if (ex & WS_EX_CLIENTEDGE) {
+        edge = EDGE_SUNKEN;
+        flags = BF_RECT | BF_ADJUST;
+    } else if (st & WS_BORDER) {
+        edge = BDR_OUTER;
+        flags = BF_RECT | BF_ADJUST | BF_MONO;
+    }
+    if (flags) {
+        RECT r{0, 0, w, hgt};
+        DrawEdge(mem, &r, edge, flags);
+    }
+    // The client area lies where the window puts it.
+    RECT wr, cr;
+    GetWindowRect(h, &wr);
+    ::GetClientRect(h, &cr);
+    POINT o{0, 0};
+    ::ClientToScreen(h, &o);
+    int dx = o.x - wr.left, dy = o.y - wr.top;
+    {
         HDC client = mem;
         HBITMAP cbmp = nullptr;
         HDC cdc = nullptr;
         HGDIOBJ cold = nullptr;
+        TScopeExit freeClient([&] {
+            if (!cdc) return;
+            SelectObject(cdc, cold);
+            DeleteDC(cdc);
+            DeleteObject(cbmp);
+        });
         if (dx != 0 || dy != 0) {
             // The client area gets a bitmap of its own too (same reason).
             bi.bmiHeader.biWidth = std::max<LONG>(1, cr.right);
@@ -3065,35 +3030,17 @@ void TWinControl::PaintTo(HDC DC, int X, int Y) {
             BitBlt(cdc, 0, 0, cr.right, cr.bottom, mem, dx, dy, SRCCOPY);
             client = cdc;
         }
-        try {
-            Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(client), reinterpret_cast<LPARAM>(client));
-            Perform(WM_PAINT, reinterpret_cast<WPARAM>(client), 0);
-            for (TWinControl* c : std::vector<TWinControl*>(FWinControls))
-                if (c->FVisible) c->PaintTo(client, c->FLeft, c->FTop);
-        } catch (...) {
-            if (cdc) {
-                SelectObject(cdc, cold);
-                DeleteDC(cdc);
-                DeleteObject(cbmp);
-            }
-            throw;
-        }
-        if (cdc) {
-            BitBlt(mem, dx, dy, cr.right, cr.bottom, cdc, 0, 0, SRCCOPY);
-            SelectObject(cdc, cold);
-            DeleteDC(cdc);
-            DeleteObject(cbmp);
-        }
-        int save = SaveDC(mem);
-        PaintNonClient(mem);
-        RestoreDC(mem, save);
-    } catch (...) {
-        cleanup();
-        throw;
+        Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(client), reinterpret_cast<LPARAM>(client));
+        Perform(WM_PAINT, reinterpret_cast<WPARAM>(client), 0);
+        for (TWinControl* c : std::vector<TWinControl*>(FWinControls))
+            if (c->FVisible) c->PaintTo(client, c->FLeft, c->FTop);
+        if (cdc) BitBlt(mem, dx, dy, cr.right, cr.bottom, cdc, 0, 0, SRCCOPY);
     }
+    int save = SaveDC(mem);
+    PaintNonClient(mem);
+    RestoreDC(mem, save);
     GdiFlush();
     BitBlt(DC, X, Y, w, hgt, mem, 0, 0, SRCCOPY);
-    cleanup();
 }
 
 void TWinControl::Invalidate() { Perform(CM_INVALIDATE, 0, 0); }
@@ -3246,13 +3193,10 @@ void TWinControl::SetChildOrder(TComponent* Child, int Order) {
 
 void TWinControl::ReadState(TReader* Reader) {
     DisableAlign();
-    try {
+    {
+        TScopeExit cleanup([&] { EnableAlign(); });
         TControl::ReadState(Reader);
-    } catch (...) {
-        EnableAlign();
-        throw;
     }
-    EnableAlign();
     FixupTabList();
     if (FParent) Perform(CM_PARENTCTL3DCHANGED, 0, 0);
     UpdateControlState();
@@ -3429,14 +3373,11 @@ void TCustomControl::WndProc(TMessage& Message) {
 
 void TCustomControl::PaintWindow(HDC DC) {
     FCanvas->SetHandle(DC);
-    try {
+    {
+        TScopeExit cleanup([&] { FCanvas->SetHandle(nullptr); });
         FCanvas->UpdateTextFlags();
         Paint();
-    } catch (...) {
-        FCanvas->SetHandle(nullptr);
-        throw;
     }
-    FCanvas->SetHandle(nullptr);
 }
 
 void TCustomControl::Paint() {}
@@ -3456,13 +3397,10 @@ void TGraphicControl::WndProc(TMessage& Message) {
         HDC dc = reinterpret_cast<HDC>(Message.WParam);
         if (dc && !ComponentState().Contains(csDestroying)) {
             FCanvas->SetHandle(dc);
-            try {
+            {
+                TScopeExit cleanup([&] { FCanvas->SetHandle(nullptr); });
                 Paint();
-            } catch (...) {
-                FCanvas->SetHandle(nullptr);
-                throw;
             }
-            FCanvas->SetHandle(nullptr);
         }
         return;
     }

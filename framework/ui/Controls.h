@@ -830,6 +830,12 @@ class TWinControl : public TControl {
     T_PUBLISHED_ACCESS
 public:
     explicit TWinControl(TComponent* AOwner);
+    // Freeing a windowed control: the destructors of its derived classes
+    // run first (they may still use its children); then this one destroys
+    // the window and frees the child controls, topmost first, each taken
+    // out of this control before it goes, so a child being freed has no
+    // parent and reaches nothing of the half-destroyed one; last, TComponent
+    // frees what the control owns (Classes.h).
     ~TWinControl() override;
 
     // A windowed control made by others' code, parented to a foreign window.

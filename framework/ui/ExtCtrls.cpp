@@ -359,7 +359,8 @@ void TSplitter::UpdateControlSize() {
     case alBottom: {
         // Grows towards the splitter: the far edge stays.
         FParent->DisableAlign();
-        try {
+        {
+            TScopeExit cleanup([&] { FParent->EnableAlign(); });
             if (GetAlign() == alRight) {
                 FControl->SetLeft(FControl->GetLeft() + (FControl->GetWidth() - FNewSize));
                 FControl->SetWidth(FNewSize);
@@ -367,11 +368,7 @@ void TSplitter::UpdateControlSize() {
                 FControl->SetTop(FControl->GetTop() + (FControl->GetHeight() - FNewSize));
                 FControl->SetHeight(FNewSize);
             }
-        } catch (...) {
-            FParent->EnableAlign();
-            throw;
         }
-        FParent->EnableAlign();
         break;
     }
     default: break;
@@ -529,13 +526,10 @@ void TImage::Paint() {
     if (!g || g->GetEmpty()) return;
     bool saved = FDrawing;
     FDrawing = true;
-    try {
+    {
+        TScopeExit cleanup([&] { FDrawing = saved; });
         FCanvas->StretchDraw(DestRect(), g);
-    } catch (...) {
-        FDrawing = saved;
-        throw;
     }
-    FDrawing = saved;
 }
 
 T_PUBLISHED(TImage) {

@@ -107,15 +107,12 @@ void TCustomForm::AfterConstruction() {
     TScrollingWinControl::AfterConstruction();
     if (!FCreatedNew) {
         FormState.Include(fsCreating);
-        try {
+        {
+            TScopeExit cleanup([&] { FormState.Exclude(fsCreating); });
             bool read = ReadDescription(this, TForm::StaticClass());
             if (!read && ClassType() != TForm::StaticClass() && ClassType() != TCustomForm::StaticClass())
                 throw EResNotFound(L"Resource " + ClassName() + L" not found");
-        } catch (...) {
-            FormState.Exclude(fsCreating);
-            throw;
         }
-        FormState.Exclude(fsCreating);
     }
     DoCreate();
 }
@@ -184,13 +181,10 @@ void TCustomForm::Paint() {
 
 void TCustomForm::PaintWindow(HDC DC) {
     FCanvas->SetHandle(DC);
-    try {
+    {
+        TScopeExit cleanup([&] { FCanvas->SetHandle(nullptr); });
         Paint();
-    } catch (...) {
-        FCanvas->SetHandle(nullptr);
-        throw;
     }
-    FCanvas->SetHandle(nullptr);
 }
 
 // Window ---------------------------------------------------------------------------
@@ -595,7 +589,8 @@ void TCustomForm::ApplyPosition() {
 void TCustomForm::CMShowingChangedForm(TMessage&) {
     if (FormState.Contains(fsShowing)) throw EInvalidOperation(L"Cannot change Visible in OnShow or OnHide");
     FormState.Include(fsShowing);
-    try {
+    {
+        TScopeExit cleanup([&] { FormState.Exclude(fsShowing); });
         // An MDI child shows (and activates) like a window of its own.
         bool child = (GetWindowLongPtrW(FHandle, GWL_STYLE) & WS_CHILD) != 0 && !FormState.Contains(fsCreatedMDIChild);
         if (FShowing) {
@@ -638,11 +633,7 @@ void TCustomForm::CMShowingChangedForm(TMessage&) {
                 Application->HandleException(this);
             }
         }
-    } catch (...) {
-        FormState.Exclude(fsShowing);
-        throw;
     }
-    FormState.Exclude(fsShowing);
 }
 
 bool TCustomForm::CloseQuery() {
@@ -727,7 +718,7 @@ int TCustomForm::ShowModal() {
     TaskWindows tasks{GetHandle(), {}};
     EnumThreadWindows(GetCurrentThreadId(), DisableTaskWindow, reinterpret_cast<LPARAM>(&tasks));
     int result = mrNone;
-    auto restore = [&] {
+    TScopeExit restore([&] {
         for (HWND w : tasks.Windows)
             if (IsWindow(w)) EnableWindow(w, TRUE);
         if (Screen) {
@@ -740,32 +731,23 @@ int TCustomForm::ShowModal() {
         if (activeWindow && IsWindow(activeWindow)) SetActiveWindow(activeWindow);
         FormState.Exclude(fsModal);
         if (Application) Application->ModalFinished();
-    };
-    try {
-        Show();
-        try {
-            SendMessageW(FHandle, CM_ACTIVATE, 0, 0);
-            FModalResult = mrNone;
-            do {
-                Application->HandleMessage();
-                if (Application->GetTerminated())
-                    FModalResult = mrCancel;
-                else if (FModalResult != mrNone)
-                    CloseModal();
-            } while (FModalResult == mrNone);
-            result = FModalResult;
-            SendMessageW(FHandle, CM_DEACTIVATE, 0, 0);
-            if (GetActiveWindow() != FHandle) activeWindow = nullptr;
-        } catch (...) {
-            Hide();
-            throw;
-        }
-        Hide();
-    } catch (...) {
-        restore();
-        throw;
+    });
+    Show();
+    {
+        TScopeExit hide([&] { Hide(); });
+        SendMessageW(FHandle, CM_ACTIVATE, 0, 0);
+        FModalResult = mrNone;
+        do {
+            Application->HandleMessage();
+            if (Application->GetTerminated())
+                FModalResult = mrCancel;
+            else if (FModalResult != mrNone)
+                CloseModal();
+        } while (FModalResult == mrNone);
+        result = FModalResult;
+        SendMessageW(FHandle, CM_DEACTIVATE, 0, 0);
+        if (GetActiveWindow() != FHandle) activeWindow = nullptr;
     }
-    restore();
     return result;
 }
 

@@ -407,13 +407,12 @@ public:
         Reference = nullptr;
         T* form = new T(this);
         Reference = form;
-        try {
-            form->AfterConstruction();
-        } catch (...) {
+        TScopeExit failed([&] {
             Reference = nullptr;
             Free(form);
-            throw;
-        }
+        });
+        form->AfterConstruction();
+        failed.Release();
         if (!FMainForm) SetMainForm(form);
     }
     // Shows the main form and handles messages until Terminate.

@@ -5,6 +5,7 @@
 #include "SysUtils.h"
 
 #include <algorithm>
+#include <memory>
 #include <cstring>
 #include <cwchar>
 
@@ -1722,14 +1723,9 @@ void TPicture::SetGraphic(TGraphic* Value) {
     if (Value == FGraphic) return;
     TGraphicFactory make = FactoryOfClass(Value->ClassType());
     if (!make) throw EInvalidGraphic(L"Unknown picture format: " + Value->ClassName());
-    TGraphic* copy = make();
-    try {
-        copy->Assign(Value);
-    } catch (...) {
-        delete copy;
-        throw;
-    }
-    ReplaceGraphic(copy);
+    std::unique_ptr<TGraphic> copy(make());
+    copy->Assign(Value);
+    ReplaceGraphic(copy.release());
 }
 
 TBitmap* TPicture::GetBitmap() {
@@ -1776,14 +1772,9 @@ void TPicture::LoadFromFile(const String& FileName) {
             break;
         }
     if (!make) throw EInvalidGraphic(L"Unknown picture file extension (." + ext + L")");
-    TGraphic* g = make();
-    try {
-        g->LoadFromFile(FileName);
-    } catch (...) {
-        delete g;
-        throw;
-    }
-    ReplaceGraphic(g);
+    std::unique_ptr<TGraphic> g(make());
+    g->LoadFromFile(FileName);
+    ReplaceGraphic(g.release());
 }
 
 void TPicture::SaveToFile(const String& FileName) {

@@ -478,13 +478,7 @@ void TMenuItem::DestroyHandle() {
 void TMenuItem::Click() {
     if (!FEnabled) return;
     if (FAutoCheck && !(FActionLink && FActionLink->IsAutoCheckLinked())) SetChecked(!FChecked);
-    TBasicAction* action = GetAction();
-    if (OnClick && action && !(OnClick == action->GetOnExecute()))
-        OnClick(this);
-    else if (FActionLink && !ComponentState().Contains(csDesigning))
-        FActionLink->Execute(this);
-    else if (OnClick)
-        OnClick(this);
+    ClickThroughAction(this, OnClick, FActionLink);
 }
 
 void TMenuItem::InitiateAction() {

@@ -37,6 +37,29 @@ String ItemText(HWND Wnd, UINT LenMsg, UINT TextMsg, int32_t Index) {
     return s;
 }
 
+// An owner-drawn item of a list box or combo box: the control's font and
+// brush on its canvas, the selection's colours for a selected item, then
+// the control's DrawItem (a blank for the empty list's focus), then the
+// focus frame.
+template <class TDrawItem>
+void PaintOwnerDrawnItem(TCanvas* Canvas, TFont* Font, TBrush* Brush, const DRAWITEMSTRUCT& d, TDrawItem DrawItem) {
+    TOwnerDrawState state = OwnerDrawStateFromItemState(d.itemState);
+    int index = static_cast<int>(d.itemID);
+    Canvas->SetHandle(d.hDC);
+    TScopeExit release([&] { Canvas->SetHandle(nullptr); });
+    Canvas->SetFont(Font);
+    Canvas->SetBrush(Brush);
+    if (index >= 0 && state.Contains(odSelected)) {
+        Canvas->GetBrush()->SetColor(clHighlight);
+        Canvas->GetFont()->SetColor(clHighlightText);
+    }
+    if (index >= 0)
+        DrawItem(index, TRect(d.rcItem), state);
+    else
+        Canvas->FillRect(d.rcItem);
+    if (state.Contains(odFocused)) DrawFocusRect(d.hDC, &d.rcItem);
+}
+
 }  // namespace
 
 PTypeInfo TypeInfoTLeftRight() {
@@ -170,15 +193,13 @@ void TCustomLabel::AdjustBounds() {
     TRect r = GetClientRect();
     HDC dc = GetDC(nullptr);
     FCanvas->SetHandle(dc);
-    try {
+    {
+        TScopeExit cleanup([&] {
+            FCanvas->SetHandle(nullptr);
+            ReleaseDC(nullptr, dc);
+        });
         DoDrawText(r, TextFlags() | DT_CALCRECT);
-    } catch (...) {
-        FCanvas->SetHandle(nullptr);
-        ReleaseDC(nullptr, dc);
-        throw;
     }
-    FCanvas->SetHandle(nullptr);
-    ReleaseDC(nullptr, dc);
     int x = FLeft;
     TAlignment a = FAlignment;
     if (UseRightToLeftAlignment()) a = a == taLeftJustify ? taRightJustify : a == taRightJustify ? taLeftJustify : a;
@@ -247,13 +268,10 @@ void TCustomEdit::CreateParams(TCreateParams& Params) {
 
 void TCustomEdit::CreateWnd() {
     FCreating = true;
-    try {
+    {
+        TScopeExit cleanup([&] { FCreating = false; });
         TWinControl::CreateWnd();
-    } catch (...) {
-        FCreating = false;
-        throw;
     }
-    FCreating = false;
     SendMessageW(FHandle, EM_LIMITTEXT, static_cast<WPARAM>(FMaxLength), 0);
     SendMessageW(FHandle, EM_SETMODIFY, FModified ? TRUE : FALSE, 0);
     if (FAutoSize && FBorderStyle == bsSingle) AdjustHeight();
@@ -500,7 +518,8 @@ void TListBoxStrings::Exchange(int32_t Index1, int32_t Index2) {
     if (Index2 < 0 || Index2 >= n) ListIndexError(Index2);
     if (Index1 == Index2) return;
     BeginUpdate();
-    try {
+    {
+        TScopeExit cleanup([&] { EndUpdate(); });
         String s1 = Get(Index1), s2 = Get(Index2);
         LPARAM d1 = FControl->GetItemData(Index1), d2 = FControl->GetItemData(Index2);
         HWND h = FControl->GetHandle();
@@ -510,11 +529,7 @@ void TListBoxStrings::Exchange(int32_t Index1, int32_t Index2) {
         SendMessageW(h, LB_DELETESTRING, static_cast<WPARAM>(Index2), 0);
         SendMessageW(h, LB_INSERTSTRING, static_cast<WPARAM>(Index2), reinterpret_cast<LPARAM>(s1.c_str()));
         FControl->SetItemData(Index2, d1);
-    } catch (...) {
-        EndUpdate();
-        throw;
     }
-    EndUpdate();
 }
 
 void TListBoxStrings::Move(int32_t CurIndex, int32_t NewIndex) {
@@ -523,18 +538,15 @@ void TListBoxStrings::Move(int32_t CurIndex, int32_t NewIndex) {
     if (NewIndex < 0 || NewIndex >= n) ListIndexError(NewIndex);
     if (CurIndex == NewIndex) return;
     BeginUpdate();
-    try {
+    {
+        TScopeExit cleanup([&] { EndUpdate(); });
         String s = Get(CurIndex);
         LPARAM d = FControl->GetItemData(CurIndex);
         HWND h = FControl->GetHandle();
         SendMessageW(h, LB_DELETESTRING, static_cast<WPARAM>(CurIndex), 0);
         SendMessageW(h, LB_INSERTSTRING, static_cast<WPARAM>(NewIndex), reinterpret_cast<LPARAM>(s.c_str()));
         FControl->SetItemData(NewIndex, d);
-    } catch (...) {
-        EndUpdate();
-        throw;
     }
-    EndUpdate();
 }
 
 // ===========================================================================
@@ -753,27 +765,8 @@ void TCustomListBox::CNCommand(TMessage& Message) {
 }
 
 void TCustomListBox::CNDrawItem(TMessage& Message) {
-    auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam);
-    TOwnerDrawState state = OwnerDrawStateFromItemState(d->itemState);
-    int index = static_cast<int>(d->itemID);
-    FCanvas->SetHandle(d->hDC);
-    try {
-        FCanvas->SetFont(GetFont());
-        FCanvas->SetBrush(GetBrush());
-        if (index >= 0 && state.Contains(odSelected)) {
-            FCanvas->GetBrush()->SetColor(clHighlight);
-            FCanvas->GetFont()->SetColor(clHighlightText);
-        }
-        if (index >= 0)
-            DrawItem(index, d->rcItem, state);
-        else
-            FCanvas->FillRect(d->rcItem);
-        if (state.Contains(odFocused)) DrawFocusRect(d->hDC, &d->rcItem);
-    } catch (...) {
-        FCanvas->SetHandle(nullptr);
-        throw;
-    }
-    FCanvas->SetHandle(nullptr);
+    PaintOwnerDrawnItem(FCanvas, GetFont(), GetBrush(), *reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam),
+                        [&](int Index, const TRect& Rect, TOwnerDrawState State) { DrawItem(Index, Rect, State); });
     Message.Result = TRUE;
 }
 
@@ -1022,14 +1015,11 @@ void TCustomComboBox::AdjustDropDown() {
     RECT wr{};
     GetWindowRect(FHandle, &wr);
     FDroppingDown = true;
-    try {
+    {
+        TScopeExit cleanup([&] { FDroppingDown = false; });
         SetWindowPos(FHandle, nullptr, 0, 0, wr.right - wr.left, rowHeight * count + (wr.bottom - wr.top) + 2,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
-    } catch (...) {
-        FDroppingDown = false;
-        throw;
     }
-    FDroppingDown = false;
 }
 
 void TCustomComboBox::DrawItem(int Index, TRect Rect, TOwnerDrawState State) {
@@ -1071,27 +1061,8 @@ void TCustomComboBox::CNCommand(TMessage& Message) {
 }
 
 void TCustomComboBox::CNDrawItem(TMessage& Message) {
-    auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam);
-    TOwnerDrawState state = OwnerDrawStateFromItemState(d->itemState);
-    int index = static_cast<int>(d->itemID);
-    FCanvas->SetHandle(d->hDC);
-    try {
-        FCanvas->SetFont(GetFont());
-        FCanvas->SetBrush(GetBrush());
-        if (index >= 0 && state.Contains(odSelected)) {
-            FCanvas->GetBrush()->SetColor(clHighlight);
-            FCanvas->GetFont()->SetColor(clHighlightText);
-        }
-        if (index >= 0)
-            DrawItem(index, d->rcItem, state);
-        else
-            FCanvas->FillRect(d->rcItem);
-        if (state.Contains(odFocused)) DrawFocusRect(d->hDC, &d->rcItem);
-    } catch (...) {
-        FCanvas->SetHandle(nullptr);
-        throw;
-    }
-    FCanvas->SetHandle(nullptr);
+    PaintOwnerDrawnItem(FCanvas, GetFont(), GetBrush(), *reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam),
+                        [&](int Index, const TRect& Rect, TOwnerDrawState State) { DrawItem(Index, Rect, State); });
     Message.Result = TRUE;
 }
 
@@ -1212,13 +1183,10 @@ void TButtonControl::ActionChange(TObject* Sender, bool CheckDefaults) {
     if (!a || (CheckDefaults && GetChecked())) return;
     bool saved = FClicksDisabled;
     FClicksDisabled = true;
-    try {
+    {
+        TScopeExit cleanup([&] { FClicksDisabled = saved; });
         SetChecked(a->GetChecked());
-    } catch (...) {
-        FClicksDisabled = saved;
-        throw;
     }
-    FClicksDisabled = saved;
 }
 
 void TButtonActionLink::AssignClient(TObject* AClient) {
@@ -1234,13 +1202,10 @@ void TButtonActionLink::SetChecked(bool Value) {
     if (!IsCheckedLinked()) return;
     bool saved = FButtonClient->FClicksDisabled;
     FButtonClient->FClicksDisabled = true;
-    try {
+    {
+        TScopeExit cleanup([&] { FButtonClient->FClicksDisabled = saved; });
         FButtonClient->SetChecked(Value);
-    } catch (...) {
-        FButtonClient->FClicksDisabled = saved;
-        throw;
     }
-    FButtonClient->FClicksDisabled = saved;
 }
 
 TButton::TButton(TComponent* AOwner) : TButtonControl(AOwner) {

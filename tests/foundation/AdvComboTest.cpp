@@ -364,3 +364,25 @@ TEST(AdvComboBorders, ThemedButtonStateFollowsEnabledMouseAndList) {
         EXPECT_EQ(ComboButtonThemeState(c.enabled, c.down, c.dropped, c.hover), c.state)
             << c.enabled << c.down << c.dropped << c.hover;
 }
+
+// The label belongs to the combo: freed with it, once; and freed first by
+// its parent, it is forgotten.
+TEST_F(ComboFixture, LabelIsFreedWithTheComboOrForgottenWhenFreedFirst) {
+    combo->SetLabelCaption(L"Unit");
+    TLabel* label = combo->GetComboLabel();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->Owner(), combo);
+    const int before = form->GetControlCount();
+    delete combo;
+    combo = nullptr;
+    EXPECT_EQ(form->GetControlCount(), before - 2);
+
+    auto* second = new TAdvComboBox(form.Form);
+    second->SetParent(form.Form);
+    second->SetLabelCaption(L"Type");
+    delete second->GetComboLabel();
+    EXPECT_EQ(second->GetComboLabel(), nullptr);
+    EXPECT_EQ(second->GetLabelCaption(), L"");
+    second->SetLabelCaption(L"Again");  // made anew
+    EXPECT_EQ(second->GetLabelCaption(), L"Again");
+}

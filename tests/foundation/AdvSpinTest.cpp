@@ -119,9 +119,11 @@ TEST_F(SpinTest, HeldArrowRepeatsAfterTheFirstPauseAndShortPressClicksOnce) {
     size_t held = log.up.size();
     SendMouse(s, WM_LBUTTONUP, 5, 4);
     PumpPending();
-    // The first repeat waits the long pause, the next ones the short one.
-    EXPECT_GE(log.up[0] - pressed, SpinInitRepeatPause - 30);
-    for (size_t i = 1; i < 4; ++i) EXPECT_GE(log.up[i] - log.up[i - 1], SpinRepeatPause - 30) << i;
+    // The first repeat waits the long pause, the next ones the short one
+    // each: counted from the press, since a late tick shortens the gap to
+    // the next one (the timer keeps its own beat).
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_GE(log.up[i] - pressed, SpinInitRepeatPause + i * SpinRepeatPause - 30) << i;
     // Released: the timer stops (no more clicks than the release's own).
     ASSERT_TRUE(s->GetUpButton()->GetRepeatTimer());
     EXPECT_FALSE(s->GetUpButton()->GetRepeatTimer()->GetEnabled());
@@ -684,6 +686,11 @@ TEST_F(SpinTest, LabelAlwaysEnabledIsAPropertyAndFocusLaysTheLabelOutAgain) {
     e->SetLabelAlwaysEnabled(false);
     e->SetEnabled(true);
     EXPECT_TRUE(l->GetEnabled());
+    // Hidden and shown with the edit, by the property as by the call.
+    SetOrdProp(e, L"Visible", 0);
+    EXPECT_FALSE(l->GetVisible());
+    e->SetVisible(true);
+    EXPECT_TRUE(l->GetVisible());
 
     // The bold focus label is placed again, so it still ends at the margin.
     e->FFocusLabel = true;
@@ -746,6 +753,22 @@ TEST_F(SpinTest, BorderColourIsRenderedThroughPaintTo) {
     EXPECT_EQ(bmp->Pixel(0, 0), clRed);
     EXPECT_EQ(bmp->Pixel(e->GetWidth() / 2, e->GetHeight() - 1), clRed);
     EXPECT_EQ(bmp->Pixel(0, e->GetHeight() / 2), clRed);
+
+    // With the window's own edge the border lies in the non-client frame,
+    // which the rendering draws through the same routine.
+    TAdvSpinEdit* edged = NewEdit();
+    edged->SetBorderColor(clBlue);
+    PumpPending();
+    ASSERT_NE(GetWindowLongPtrW(edged->GetHandle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
+    bmp = RenderControl(edged, clFuchsia);
+    EXPECT_EQ(bmp->Pixel(0, 0), clBlue);
+    EXPECT_EQ(bmp->Pixel(edged->GetWidth() - 1, edged->GetHeight() / 2), clBlue);
+    EXPECT_NE(bmp->Pixel(1, edged->GetHeight() / 2), clBlue);  // one pixel wide
+    edged->SetBorderColor(clNone);
+    edged->SetBorder3D(true);
+    bmp = RenderControl(edged, clFuchsia);
+    EXPECT_EQ(bmp->Pixel(0, edged->GetHeight() / 2), ColorToRGB(clBtnShadow));
+    EXPECT_EQ(bmp->Pixel(1, edged->GetHeight() / 2), ColorToRGB(clBtnFace));
 }
 
 // The themed arrows' part and state: reached here, since no visual style is
@@ -800,4 +823,53 @@ TEST_F(SpinTest, TransparentEditShowsItsParentBehindTheText) {
     e->SetTransparent(true);
     PumpPending();
     EXPECT_EQ(RenderControl(e)->Pixel(e->GetWidth() / 2, e->GetHeight() / 2), TColor(0x30B0F0));
+}
+
+// The high-contrast look, which the test system does not switch on: the
+// routine on a memory bitmap, one arrow per direction.
+TEST(SpinThemedLook, HighContrastArrowIsWhiteOnBlack) {
+    struct Case {
+        TButtonDirection dir;
+        TPoint inside;  // a point well inside the triangle
+    } cases[] = {{bdUp, TPoint(15 - 7, 5)}, {bdDown, TPoint(15 - 7, 4)}, {bdLeft, TPoint(15 - 4, 7)},
+                 {bdRight, TPoint(15 - 5, 7)}};
+    for (const Case& c : cases) {
+        MemoryBitmap bmp(15, 13, clFuchsia);
+        TCanvas canvas;
+        canvas.SetHandle(bmp.DC());
+        DrawHighContrastSpinArrow(&canvas, TRect(0, 0, 15, 13), c.dir);
+        canvas.SetHandle(nullptr);
+        SCOPED_TRACE(c.dir);
+        EXPECT_EQ(bmp.Pixel(1, 1), clBlack);
+        EXPECT_EQ(bmp.Pixel(2, 10), clBlack);
+        EXPECT_EQ(bmp.Pixel(c.inside.X, c.inside.Y), clWhite);
+        EXPECT_EQ(bmp.Count(clWhite, TRect(0, 0, 5, 13)), 0);  // the arrow keeps to the right
+    }
+}
+
+TEST_F(SpinTest, FocusTakesTheFocusColoursAndLeavingGivesThemBack) {
+    TAdvSpinEdit* e = NewEdit();
+    TEdit* other = NewOther();
+    e->SetColor(clWhite);
+    e->Init();
+    e->GetFont()->SetColor(clNavy);
+    e->FFocusColor = clYellow;
+    e->FFocusFontColor = clRed;
+    e->SetFocus();
+    ASSERT_TRUE(PumpAppUntil([&] { return GetFocus() == e->GetHandle(); }, 2000));
+    EXPECT_EQ(e->GetColor(), clYellow);
+    EXPECT_EQ(e->GetFont()->GetColor(), clRed);
+    other->SetFocus();
+    ASSERT_TRUE(PumpAppUntil([&] { return GetFocus() == other->GetHandle(); }, 2000));
+    EXPECT_EQ(e->GetColor(), clWhite);
+    EXPECT_EQ(e->GetFont()->GetColor(), clNavy);
+
+    // A focus border colour frames the edit only while it has the focus.
+    e->SetFlat(true);
+    e->FFocusBorderColor = clLime;
+    PumpPending();
+    EXPECT_NE(RenderControl(e)->Pixel(0, 5), clLime);
+    e->SetFocus();
+    ASSERT_TRUE(PumpAppUntil([&] { return GetFocus() == e->GetHandle(); }, 2000));
+    EXPECT_EQ(RenderControl(e)->Pixel(0, 5), clLime);
 }

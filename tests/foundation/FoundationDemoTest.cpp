@@ -6,7 +6,7 @@
 
 #include "AdvCombo.h"
 #include "AdvSpin.h"
-#include "FoundationRegistration.h"
+#include "FoundationClasses.h"
 #include "WindowTest.h"
 
 using namespace testsupport;

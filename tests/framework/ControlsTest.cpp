@@ -194,8 +194,9 @@ TEST_F(ControlsTest, WindowsAreOfTheClassNameAndMapWithoutTheUserDataSlot) {
     EXPECT_EQ(0, GetWindowLongPtrW(h, GWLP_USERDATA));
     EXPECT_EQ(c, FindControl(h));
 
-    // A Part subclasses the window and keeps the previous procedure in the
-    // user-data slot: the framework still finds and drives the control.
+    // Code of someone else subclasses the window the plain Win32 way, keeping
+    // the previous procedure in the user-data slot: the framework still
+    // finds and drives the control.
     SetWindowLongPtrW(h, GWLP_USERDATA, GetWindowLongPtrW(h, GWLP_WNDPROC));
     SetWindowLongPtrW(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingSubclass));
     subclassCalls = 0;

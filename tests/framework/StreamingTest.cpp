@@ -613,19 +613,12 @@ TEST(Streaming, InlineFrameTakesChangesToItsOwnComponents) {
     EXPECT_EQ(WriteComponentText(copy.root), written);
 }
 
-template <class C>
-concept HasReadState = requires(C* c, TReader* r) { c->ReadState(r); };
-
 TEST(Streaming, ReadStateSeesTheParentBeingReadInto) {
-    if constexpr (!HasReadState<TComponent>) {
-        GTEST_SKIP() << "TComponent has no ReadState to override yet";
-    } else {
-        RootPtr root;
-        ReadComponentText(FullDescription, root.root);
-        auto* panel = root->FindComponent(L"Panel1");
-        EXPECT_EQ(root->Widget(L"Widget1")->ParentWhenRead, root.root);
-        EXPECT_EQ(dynamic_cast<TStWidget*>(panel->FindComponent(L"Inner1"))->ParentWhenRead, panel);
-    }
+    RootPtr root;
+    ReadComponentText(FullDescription, root.root);
+    auto* panel = root->FindComponent(L"Panel1");
+    EXPECT_EQ(root->Widget(L"Widget1")->ParentWhenRead, root.root);
+    EXPECT_EQ(dynamic_cast<TStWidget*>(panel->FindComponent(L"Inner1"))->ParentWhenRead, panel);
 }
 
 TEST(Streaming, ReadsControlsIntoTheirParentsAndWritesThemThere) {
@@ -683,7 +676,9 @@ TEST(Streaming, DescriptionFilesAndResources) {
 }
 
 TEST(Streaming, InheritedFormReadsEveryDescriptionThenLoadsOnce) {
-    if (!HasComponentRes(L"TSTDERIVEDFORM")) GTEST_SKIP() << "tests/framework/forms are not compiled in";
+    // The descriptions of tests/framework/forms are compiled into this
+    // program (add_form_resources); without them the build is wrong.
+    ASSERT_TRUE(HasComponentRes(L"TSTDERIVEDFORM")) << "tests/framework/forms are not compiled in";
     Log.clear();
     TStDerivedForm* form = Create<TStDerivedForm>();
     EXPECT_TRUE(InitInheritedComponent(form, TStRoot::StaticClass()));

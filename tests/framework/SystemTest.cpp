@@ -131,3 +131,30 @@ TEST(Persistent, AssignCopiesOrRaisesConversionError) {
 }
 
 }  // namespace
+
+// Scope guards: the cleanup runs on every way out; a cleanup that throws is
+// heard on a normal exit, and drops its own exception when another is
+// already on its way (the first says what went wrong).
+TEST(ScopeExit, RunsOnEveryWayOutAndKeepsTheFirstException) {
+    int runs = 0;
+    auto leave = [&](bool fail) {
+        TScopeExit count([&] { ++runs; });
+        if (fail) throw EConvertError(L"cause");
+    };
+    leave(false);
+    EXPECT_THROW(leave(true), EConvertError);
+    EXPECT_EQ(2, runs);
+
+    auto throwingCleanup = [](bool fail) {
+        TScopeExit cleanup([] { throw EOSError(L"cleanup"); });
+        if (fail) throw EConvertError(L"cause");
+    };
+    EXPECT_THROW(throwingCleanup(false), EOSError);
+    EXPECT_THROW(throwingCleanup(true), EConvertError);
+
+    {
+        TScopeExit released([&] { ++runs; });
+        released.Release();  // what the block made is kept
+    }
+    EXPECT_EQ(2, runs);
+}

@@ -188,3 +188,36 @@ TEST(WindowObjects, EveryFrameworkWindowMapsToItsObjectOneWay) {
 }
 
 }  // namespace
+
+namespace {
+
+// A class without class information of its own shares its base's class
+// name; with other class styles it still gets a window class of its own.
+class TStyleProbe : public TCustomControl {
+    T_CLASS(TStyleProbe, TCustomControl)
+public:
+    using TCustomControl::TCustomControl;
+};
+class TStyleProbeWithoutDblClicks : public TStyleProbe {
+public:
+    using TStyleProbe::TStyleProbe;
+
+protected:
+    void CreateParams(TCreateParams& Params) override {
+        TStyleProbe::CreateParams(Params);
+        Params.WindowClass.style &= ~static_cast<UINT>(CS_DBLCLKS);
+    }
+};
+
+TEST(WindowObjects, ClassStylesDoNotLeakBetweenClassesOfOneName) {
+    auto* form = Create<TForm>(nullptr, 0);
+    auto* first = Create<TStyleProbe>(form);
+    first->SetParent(form);
+    auto* second = Create<TStyleProbeWithoutDblClicks>(form);
+    second->SetParent(form);
+    EXPECT_TRUE(GetClassLongPtrW(first->GetHandle(), GCL_STYLE) & CS_DBLCLKS);
+    EXPECT_FALSE(GetClassLongPtrW(second->GetHandle(), GCL_STYLE) & CS_DBLCLKS);
+    delete form;
+}
+
+}  // namespace

@@ -245,3 +245,27 @@ TEST_F(FormStorageTest, StoragePathTakesABackslashAndTheFormName) {
     fs->SaveFormPlacement();  // nothing to save to
     delete form;
 }
+
+TEST_F(FormStorageTest, SizeConstraintsGoThroughTheWindowHook) {
+    StoredForm f(Storage);
+    f.Show();
+    EXPECT_FALSE(f.FormStorage->WindowHookActive());  // the main window's case: no hook
+    f.FormStorage->GetMinMaxInfo()->SetMinTrackWidth(333);
+    EXPECT_TRUE(f.FormStorage->WindowHookActive());
+    MINMAXINFO mm{};
+    SendMessageW(f.Form->GetHandle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mm));
+    EXPECT_EQ(mm.ptMinTrackSize.x, 333);
+
+    f.FormStorage->GetMinMaxInfo()->SetMinTrackWidth(0);
+    EXPECT_FALSE(f.FormStorage->WindowHookActive());
+    f.FormStorage->SetPreventResize(true);
+    EXPECT_TRUE(f.FormStorage->WindowHookActive());
+    EXPECT_FALSE(f.Form->GetBorderIcons().Contains(biMaximize));
+    RECT r;
+    GetWindowRect(f.Form->GetHandle(), &r);
+    // The right sizing border no longer sizes.
+    LRESULT hit = SendMessageW(f.Form->GetHandle(), WM_NCHITTEST, 0, MAKELPARAM(r.right - 2, (r.top + r.bottom) / 2));
+    EXPECT_EQ(hit, HTNOWHERE);
+    f.FormStorage->SetPreventResize(false);
+    EXPECT_TRUE(f.Form->GetBorderIcons().Contains(biMaximize));
+}

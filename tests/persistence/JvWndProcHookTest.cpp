@@ -181,3 +181,52 @@ TEST(JvWndProcHook, UnhookingUnderAForeignChainKeepsThatChain) {
     panel->WindowProc = c.Old;
     delete panel;
 }
+
+namespace {
+LRESULT CALLBACK BareWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
+    if (Msg == WM_PROBE) {
+        if (auto* log = reinterpret_cast<String*>(WParam)) *log += L"own;";
+        return 5;
+    }
+    return DefWindowProcW(Wnd, Msg, WParam, LParam);
+}
+
+struct HandleHooks {
+    String* Log;
+    bool Before(TMessage& M) {
+        if (M.Msg == WM_PROBE) *Log += L"before;";
+        return false;
+    }
+    bool After(TMessage& M) {
+        if (M.Msg == WM_PROBE) *Log += L"after(" + IntToStr(static_cast<int>(M.Result)) + L");";
+        return false;
+    }
+};
+}  // namespace
+
+TEST(JvWndProcHook, BareWindowHooksGoThroughTheFrameworkPrimitive) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = &BareWndProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"JvWndProcHookTestBare";
+    RegisterClassW(&wc);
+    HWND wnd = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(wnd, nullptr);
+    String log;
+    HandleHooks h{&log};
+    ASSERT_TRUE(RegisterWndProcHook(wnd, TJvControlHook(&h, &HandleHooks::After), hoAfterMsg));
+    RegisterWndProcHook(wnd, TJvControlHook(&h, &HandleHooks::Before), hoBeforeMsg);
+    EXPECT_EQ(SendMessageW(wnd, WM_PROBE, reinterpret_cast<WPARAM>(&log), 0), 5);
+    EXPECT_EQ(log, L"before;own;after(5);");
+
+    // Unhooked: the window's own procedure is back in place.
+    UnRegisterWndProcHook(wnd, TJvControlHook(&h, &HandleHooks::After), hoAfterMsg);
+    UnRegisterWndProcHook(wnd, TJvControlHook(&h, &HandleHooks::Before), hoBeforeMsg);
+    EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(wnd, GWLP_WNDPROC)), &BareWndProc);
+
+    // Destroying the window releases its record after the current message.
+    RegisterWndProcHook(wnd, TJvControlHook(&h, &HandleHooks::After), hoAfterMsg);
+    DestroyWindow(wnd);
+    EXPECT_EQ(GlobalWndProcHook()->Find(wnd), nullptr);
+    EXPECT_TRUE(testsupport::PumpAppUntil([] { return TJvReleaser::Instance()->PendingCount() == 0; }));
+}

@@ -125,6 +125,20 @@ TEST_F(RemoteThreadTest, SendsOneAtATimeInOrderAfterEachReply) {
     EXPECT_FALSE(PumpUntil([&] { return sim.RequestCount() > 4; }, 300));
 }
 
+// A worker stuck on a reply while requests pile up: once its wake-ups are at
+// the maximum, the next request cannot wake it, is taken back and becomes an
+// error line instead of waiting unseen in the queue.
+TEST_F(RemoteThreadTest, ARequestThatCannotWakeTheWorkerBecomesAnErrorLine) {
+    sim.SetFault(1, SimFault(SimFaultKind::NoReply));
+    auto w = Connected(sim);
+    w->PostMsg(Msg(ctGetValue, 1));
+    ASSERT_TRUE(PumpUntil([&] { return sim.RequestCount() == 1; }));  // the worker waits for the reply
+    for (LONG i = 0; i < TpCountingSemaphore::MaxCount; ++i) w->PostMsg(Msg(ctGetValue, 2));
+    EXPECT_EQ("", w->TakeErrors());
+    w->PostMsg(Msg(ctGetValue, 3));
+    EXPECT_EQ("Couldn't queue message: 127.0.0.1\r\n", w->TakeErrors());
+}
+
 TEST_F(RemoteThreadTest, DestroyingAWorkerWaitingForAReplyReturnsPromptly) {
     sim.SetAnswering(false);
     auto w = Connected(sim);

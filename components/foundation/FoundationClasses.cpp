@@ -1,7 +1,8 @@
 // Every foundation class a form description may name: one line per class.
-#include "FoundationRegistration.h"
+#include "FoundationClasses.h"
 
 #include "AdvCombo.h"
+#include "AdvOfficeHint.h"
 #include "AdvSpin.h"
 #include "AdvStyleIF.h"
 #include "PictureContainer.h"
@@ -12,4 +13,5 @@ void RegisterFoundationClasses() {
     RegisterComponentClass<TAdvSpinEdit>();
     RegisterComponentClass<TPictureContainer>();
     RegisterComponentClass<TThemeNotifier>();
+    RegisterOfficeHintClasses();
 }
