@@ -2,13 +2,24 @@
 #include "FoundationClasses.h"
 
 #include "AdvCombo.h"
+#include "AdvGlowButton.h"
+#include "AdvGroupBox.h"
+#include "AdvOfficeButtons.h"
 #include "AdvOfficeHint.h"
+#include "AdvShapeButton.h"
+#include "AdvSplitter.h"
 #include "AdvSpin.h"
 #include "AdvStyleIF.h"
 #include "PictureContainer.h"
 
 void RegisterFoundationClasses() {
     RegisterComponentClass<TAdvComboBox>();
+    RegisterComponentClass<TAdvGlowButton>();
+    RegisterComponentClass<TDBAdvGlowButton>();
+    RegisterComponentClass<TAdvSplitter>();
+    RegisterComponentClass<TAdvGroupBox>();
+    RegisterComponentClass<TAdvOfficeCheckBox>();
+    RegisterComponentClass<TAdvShapeButton>();
     RegisterComponentClass<TAdvSpinButton>();
     RegisterComponentClass<TAdvSpinEdit>();
     RegisterComponentClass<TPictureContainer>();

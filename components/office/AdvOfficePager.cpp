@@ -230,6 +230,8 @@ void TAdvOfficePage::SetParent(TWinControl* AParent) {
 void TAdvOfficePage::SetCaption(const String& Value) {
     if (FCaption == Value) return;
     FCaption = Value;
+    // The window text too, so that accessibility tools find the page.
+    SetText(Value);
     if (FAdvOfficePager) {
         FAdvOfficePager->UpdateTabRects();
         FAdvOfficePager->Invalidate();
@@ -301,7 +303,10 @@ void TAdvOfficePage::Paint() {
 // TAdvOfficePager
 
 TAdvOfficePager::TAdvOfficePager(TComponent* AOwner)
-    : TCustomControl(AOwner), FTabSettings(Create<TPagerTabSettings>()), FButtonSettings(Create<TPageButtonSettings>()) {
+    : TCustomControl(AOwner),
+      FTabSettings(Create<TPagerTabSettings>()),
+      FButtonSettings(Create<TPageButtonSettings>()),
+      FOfficeHint(Create<TAdvHintInfo>()) {
     ControlStyle.Include(csAcceptsControls);
     FInternalOfficePagerStyler = new TCustomAdvOfficePagerStyler(this);
     FInternalOfficePagerStyler->AfterConstruction();
@@ -327,6 +332,7 @@ TAdvOfficePager::~TAdvOfficePager() {
     FAdvPages.clear();
     FreeAndNil(FTabSettings);
     FreeAndNil(FButtonSettings);
+    FreeAndNil(FOfficeHint);
 }
 
 String TAdvOfficePager::GetVersion() const { return VersionText(kOfficePagerVersion); }
@@ -454,8 +460,58 @@ void TAdvOfficePager::SetAdvOfficePagerStyler(TCustomAdvOfficePagerStyler* Value
         Value->AddControl(this);
         Value->FreeNotification(this);
     }
-    FCurrentOfficePagerStyler = Value ? Value : FInternalOfficePagerStyler;
+    if (!GetItones()) FCurrentOfficePagerStyler = Value ? Value : FInternalOfficePagerStyler;
     if (!FDestroying) StylerChanged(0);
+}
+
+void TAdvOfficePager::SetColorTones(const TColorTones& ATones) {
+    if (TonesAreEmpty(ATones)) {
+        FCurrentOfficePagerStyler = FOfficePagerStyler ? FOfficePagerStyler : FInternalOfficePagerStyler;
+        StylerChanged(0);
+        return;
+    }
+    if (!FTonesStyler) {
+        FTonesStyler = new TCustomAdvOfficePagerStyler(this);
+        FTonesStyler->AfterConstruction();
+        FTonesStyler->SetName(L"TonesStyler");
+        FTonesStyler->SetSubComponent(true);
+    }
+    const TColorTone &b = ATones.Background, &f = ATones.Foreground, &sel = ATones.Selected, &h = ATones.Hover,
+                     &d = ATones.Disabled;
+    AdvOfficePager::TTabAppearance* t = FTonesStyler->GetTabAppearance();
+    t->GetBackGround()->SetColor(sel.BrushColor);
+    t->GetBackGround()->SetColorTo(clNone);
+    for (auto set : {&AdvOfficePager::TTabAppearance::SetColorTo, &AdvOfficePager::TTabAppearance::SetColorMirror,
+                     &AdvOfficePager::TTabAppearance::SetColorMirrorTo, &AdvOfficePager::TTabAppearance::SetColorSelectedTo,
+                     &AdvOfficePager::TTabAppearance::SetColorMirrorSelected,
+                     &AdvOfficePager::TTabAppearance::SetColorMirrorSelectedTo, &AdvOfficePager::TTabAppearance::SetColorHotTo,
+                     &AdvOfficePager::TTabAppearance::SetColorMirrorHot, &AdvOfficePager::TTabAppearance::SetColorMirrorHotTo,
+                     &AdvOfficePager::TTabAppearance::SetColorDisabledTo,
+                     &AdvOfficePager::TTabAppearance::SetColorMirrorDisabled,
+                     &AdvOfficePager::TTabAppearance::SetColorMirrorDisabledTo})
+        (t->*set)(clNone);
+    t->SetColor(sel.BrushColor);
+    t->SetTextColor(b.TextColor);
+    t->SetBorderColor(clNone);
+    t->SetColorSelected(b.BrushColor);
+    t->SetBorderColorSelected(f.BorderColor);
+    t->SetBorderColorSelectedHot(f.BorderColor);
+    t->SetTextColorSelected(b.TextColor);
+    t->SetColorHot(h.BrushColor);
+    t->SetBorderColorHot(h.BorderColor);
+    t->SetTextColorHot(h.TextColor);
+    t->SetColorDisabled(d.BrushColor);
+    t->SetBorderColorDisabled(d.BorderColor);
+    t->SetTextColorDisabled(d.TextColor);
+    AdvOfficePager::TVistaBackground* p = FTonesStyler->GetPageAppearance();
+    p->SetColor(b.BrushColor);
+    p->SetColorTo(clNone);
+    p->SetColorMirror(clNone);
+    p->SetColorMirrorTo(clNone);
+    p->SetBorderColor(f.BorderColor);
+    FTonesStyler->SetRoundEdges(false);
+    FCurrentOfficePagerStyler = FTonesStyler;
+    StylerChanged(0);
 }
 
 void TAdvOfficePager::StylerChanged(int Kind) {
@@ -471,7 +527,7 @@ void TAdvOfficePager::Notification(TComponent* AComponent, TOperation Operation)
     if (Operation != opRemove || FDestroying) return;
     if (AComponent == FOfficePagerStyler) {
         FOfficePagerStyler = nullptr;
-        FCurrentOfficePagerStyler = FInternalOfficePagerStyler;
+        if (!GetItones()) FCurrentOfficePagerStyler = FInternalOfficePagerStyler;
         Invalidate();
     }
     if (AComponent == FImages) FImages = nullptr;
@@ -703,10 +759,10 @@ void TAdvOfficePager::PaintTab(TCanvas* ACanvas, int Index) {
     }
     ACanvas->GetFont()->Assign(ta->GetFont());
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(text)));
+    ACanvas->GetFont()->SetColor(text);
     RECT tr{x, face.Top, face.Right - FTabSettings->GetRightMargin(), face.Bottom};
     UINT align = FTabSettings->GetAlignment() == taCenter ? DT_CENTER : FTabSettings->GetAlignment() == taRightJustify ? DT_RIGHT : DT_CENTER;
-    DrawTextW(dc, page->GetCaption().c_str(), static_cast<int>(page->GetCaption().size()), &tr,
+    DrawTextW(ACanvas->GetHandle(), page->GetCaption().c_str(), static_cast<int>(page->GetCaption().size()), &tr,
               DT_SINGLELINE | DT_VCENTER | align | DT_END_ELLIPSIS);
 }
 
@@ -849,6 +905,7 @@ T_PUBLISHED(TAdvOfficePager) {
     P.Prop(L"FreeOnClose", &C::GetFreeOnClose, &C::SetFreeOnClose).Default(false);
     P.Prop(L"Glow", &C::GetGlow, &C::SetGlow).Default(true);
     P.Prop(L"Images", &C::GetImages, &C::SetImages);
+    P.Prop(L"OfficeHint", &C::GetOfficeHint, &C::SetOfficeHint);
     P.Prop(L"PageListMenu", &C::GetPageListMenu, &C::SetPageListMenu);
     P.Prop(L"PageMargin", &C::GetPageMargin, &C::SetPageMargin).Default(1);
     P.Prop(L"RotateTabLeftRight", &C::GetRotateTabLeftRight, &C::SetRotateTabLeftRight).Default(true);

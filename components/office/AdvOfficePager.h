@@ -3,6 +3,7 @@
 // pager styler with the tab and page appearances shared by its pagers.
 #pragma once
 
+#include "AdvHintInfo.h"
 #include "AdvStyleIF.h"
 #include "AdvToolBarPager.h"
 #include "AdvToolBarStyler.h"
@@ -272,7 +273,7 @@ private:
 // ---------------------------------------------------------------------------
 // The pager.
 
-class TAdvOfficePager : public TCustomControl {
+class TAdvOfficePager : public TCustomControl, public IKelmTones {
     T_CLASS(TAdvOfficePager, TCustomControl)
     T_PUBLISHED_ACCESS
 public:
@@ -339,10 +340,17 @@ public:
     void SetFixedTabs(int32_t Value) { FFixedTabs = Value; }
     TPopupMenu* GetPageListMenu() const { return FPageListMenu; }
     void SetPageListMenu(TPopupMenu* Value) { FPageListMenu = Value; }
+    TAdvHintInfo* GetOfficeHint() const { return FOfficeHint; }
+    void SetOfficeHint(TAdvHintInfo* Value) { FOfficeHint->Assign(Value); }
     TPopupMenu* GetClosedListMenu() const { return FClosedListMenu; }
     void SetClosedListMenu(TPopupMenu* Value) { FClosedListMenu = Value; }
     String GetVersion() const;
     void SetVersion(const String&) {}
+
+    // Colour tones: the flat look from a tone set; an empty set goes back to
+    // the styler's look.
+    void SetColorTones(const TColorTones& ATones) override;
+    bool GetItones() const { return FTonesStyler && FCurrentOfficePagerStyler == FTonesStyler; }
 
     // Geometry (client coordinates).
     TRect GetPageRect();
@@ -378,8 +386,10 @@ private:
     TCustomAdvOfficePagerStyler* FInternalOfficePagerStyler;
     TCustomAdvOfficePagerStyler* FOfficePagerStyler = nullptr;
     TCustomAdvOfficePagerStyler* FCurrentOfficePagerStyler;
+    TCustomAdvOfficePagerStyler* FTonesStyler = nullptr;
     TPagerTabSettings* FTabSettings;
     TPageButtonSettings* FButtonSettings;
+    TAdvHintInfo* FOfficeHint;
     TCustomImageList* FImages = nullptr;
     TCustomImageList* FDisabledImages = nullptr;
     TPopupMenu* FPageListMenu = nullptr;

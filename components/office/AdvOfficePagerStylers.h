@@ -16,7 +16,7 @@ T_ENUM_INFO(TOfficePagerStyle, psOffice2003Blue, psOffice2003Silver, psOffice200
 }  // namespace AdvOfficePagerStylers
 using AdvOfficePagerStylers::TOfficePagerStyle;
 
-class TAdvOfficePagerOfficeStyler : public TCustomAdvOfficePagerStyler {
+class TAdvOfficePagerOfficeStyler : public TCustomAdvOfficePagerStyler, public IKelmStyle {
     T_CLASS(TAdvOfficePagerOfficeStyler, TCustomAdvOfficePagerStyler)
     T_PUBLISHED_ACCESS
 public:
@@ -27,6 +27,8 @@ public:
     void SetStyle(TOfficePagerStyle Value);
     void SetAutoThemeAdapt(bool Value) override;
     void ThemeChanged();
+    // The library-wide style selects the style of the same ordinal.
+    void SetComponentStyle(TKelmStyle AStyle) override { SetStyle(static_cast<TOfficePagerStyle>(AStyle)); }
 
 private:
     void ApplyLuna();

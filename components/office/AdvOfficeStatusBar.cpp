@@ -1,5 +1,6 @@
 #include "AdvOfficeStatusBar.h"
 
+#include "HTMLEngine.h"
 #include "SysUtils.h"
 #include "TypInfo.h"
 
@@ -296,6 +297,37 @@ void TAdvOfficeStatusBar::SetImages(TCustomImageList* Value) {
     Invalidate();
 }
 
+void TAdvOfficeStatusBar::SetColorTones(const TColorTones& ATones) {
+    if (TonesAreEmpty(ATones)) {
+        FMetro = false;
+        Invalidate();
+        return;
+    }
+    if (!FTonesStyler) {
+        FTonesStyler = new TCustomAdvOfficeStatusBarStyler(this);
+        FTonesStyler->AfterConstruction();
+        FTonesStyler->SetName(L"TonesStyler");
+        FTonesStyler->SetSubComponent(true);
+    }
+    FTonesStyler->SetBorderColor(ATones.Foreground.BorderColor);
+    for (AdvOfficeStatusBar::TVistaBackground* a : {FTonesStyler->GetPanelAppearanceLight(), FTonesStyler->GetPanelAppearanceDark()}) {
+        a->SetColor(ATones.Background.BrushColor);
+        a->SetColorTo(ATones.Background.BrushColor);
+        a->SetColorMirror(ATones.Background.BrushColor);
+        a->SetColorMirrorTo(ATones.Background.BrushColor);
+        a->SetBorderColor(clNone);
+        a->SetTextColor(ATones.Background.TextColor);
+        a->SetColorHot(ATones.Hover.BrushColor);
+        a->SetColorHotTo(ATones.Hover.BrushColor);
+        a->SetTextColorHot(ATones.Hover.TextColor);
+        a->SetColorDown(ATones.Selected.BrushColor);
+        a->SetColorDownTo(ATones.Selected.BrushColor);
+        a->SetTextColorDown(ATones.Selected.TextColor);
+    }
+    FMetro = true;
+    Invalidate();
+}
+
 TRect TAdvOfficeStatusBar::GetPanelRect(int Index) {
     if (Index < 0 || Index >= FPanels->Count()) return TRect(-1, -1, -1, -1);
     int x = 0;
@@ -370,11 +402,23 @@ void TAdvOfficeStatusBar::PaintPanel(TCanvas* ACanvas, int Index, const TRect& R
     if (text.empty()) return;
     ACanvas->GetFont()->Assign(GetFont());
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(panel->GetEnabled() ? ap->GetTextColor() : clGrayText)));
+    ACanvas->GetFont()->SetColor(panel->GetEnabled() ? ap->GetTextColor() : clGrayText);
+    if (panel->GetStyle() == psHTML) {
+        // The panel's markup through the library's HTML engine.
+        TRect hr(R.Left + panel->GetHTMLOffsetX(), R.Top + panel->GetHTMLOffsetY(), R.Right - 2, R.Bottom);
+        String anchor, plain, focused;
+        int32_t ex = 0, ey = 0, links = 0, hitLink = -1;
+        TRect hitRect;
+        ACanvas->GetBrush()->SetColor(ap->GetColor());
+        DrawHtmlText(ACanvas, text, hr, FImages, -1, -1, -1, -1, 0, false, false, false, false, true, false, false, 1.0,
+                     FURLColor, clNone, clNone, clGray, anchor, plain, focused, ex, ey, links, hitLink, hitRect, nullptr,
+                     nullptr, 0);
+        return;
+    }
     RECT tr{R.Left + panel->GetHTMLOffsetX() + 2, R.Top, R.Right - 2, R.Bottom};
     UINT align = panel->GetAlignment() == taCenter ? DT_CENTER : panel->GetAlignment() == taRightJustify ? DT_RIGHT : DT_LEFT;
     UINT ellipsis = panel->GetStyle() == psFileEllipsText ? DT_PATH_ELLIPSIS : DT_END_ELLIPSIS;
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | align | ellipsis | DT_NOPREFIX);
+    DrawTextW(ACanvas->GetHandle(), text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | align | ellipsis | DT_NOPREFIX);
 }
 
 void TAdvOfficeStatusBar::Paint() {
@@ -393,7 +437,7 @@ void TAdvOfficeStatusBar::Paint() {
         SetBkMode(dc, TRANSPARENT);
         canvas->GetFont()->Assign(GetFont());
         RECT tr{4, 0, FWidth - 4, FHeight};
-        DrawTextW(dc, FSimpleText.c_str(), static_cast<int>(FSimpleText.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+        DrawTextW(canvas->GetHandle(), FSimpleText.c_str(), static_cast<int>(FSimpleText.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
     } else {
         for (int i = 0; i < FPanels->Count(); ++i) {
             TRect pr = GetPanelRect(i);

@@ -205,7 +205,7 @@ private:
     TAdvOfficeStatusBar* FStatusBar;
 };
 
-class TAdvOfficeStatusBar : public TCustomControl {
+class TAdvOfficeStatusBar : public TCustomControl, public IKelmTones {
     T_CLASS(TAdvOfficeStatusBar, TCustomControl)
     T_PUBLISHED_ACCESS
 public:
@@ -217,7 +217,13 @@ public:
     void SetPanels(TAdvOfficeStatusPanels* Value) { FPanels->Assign(Value); }
     TCustomAdvOfficeStatusBarStyler* GetStyler() const { return FStyler; }
     void SetStyler(TCustomAdvOfficeStatusBarStyler* Value);
-    TCustomAdvOfficeStatusBarStyler* GetCurrentStyler() const { return FStyler ? FStyler : FInternalStyler; }
+    TCustomAdvOfficeStatusBarStyler* GetCurrentStyler() const {
+        if (FMetro) return FTonesStyler;
+        return FStyler ? FStyler : FInternalStyler;
+    }
+    // Colour tones: flat panels in the tones; an empty set goes back.
+    void SetColorTones(const TColorTones& ATones) override;
+    bool GetMetro() const { return FMetro; }
     bool GetShowSplitter() const { return FShowSplitter; }
     void SetShowSplitter(bool Value);
     bool GetSimplePanel() const { return FSimplePanel; }
@@ -261,6 +267,8 @@ private:
     TAdvOfficeStatusPanels* FPanels;
     TCustomAdvOfficeStatusBarStyler* FInternalStyler;
     TCustomAdvOfficeStatusBarStyler* FStyler = nullptr;
+    TCustomAdvOfficeStatusBarStyler* FTonesStyler = nullptr;
+    bool FMetro = false;
     TCustomImageList* FImages = nullptr;
     String FSimpleText;
     TColor FURLColor = clBlue;

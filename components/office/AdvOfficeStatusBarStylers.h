@@ -16,7 +16,7 @@ T_ENUM_INFO(TOfficeStatusBarStyle, psOffice2003Blue, psOffice2003Silver, psOffic
 }  // namespace AdvOfficeStatusBarStylers
 using AdvOfficeStatusBarStylers::TOfficeStatusBarStyle;
 
-class TAdvOfficeStatusBarOfficeStyler : public TCustomAdvOfficeStatusBarStyler {
+class TAdvOfficeStatusBarOfficeStyler : public TCustomAdvOfficeStatusBarStyler, public IKelmStyle {
     T_CLASS(TAdvOfficeStatusBarOfficeStyler, TCustomAdvOfficeStatusBarStyler)
     T_PUBLISHED_ACCESS
 public:
@@ -26,6 +26,8 @@ public:
     void SetStyle(TOfficeStatusBarStyle Value);
     void SetAutoThemeAdapt(bool Value) override;
     void AdaptToOfficeTheme();
+    // The library-wide style selects the style of the same ordinal.
+    void SetComponentStyle(TKelmStyle AStyle) override { SetStyle(static_cast<TOfficeStatusBarStyle>(AStyle)); }
 
 private:
     TOfficeStatusBarStyle FOfficeStatusBarStyle = AdvOfficeStatusBarStylers::psOffice2003Blue;

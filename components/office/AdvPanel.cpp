@@ -1,5 +1,6 @@
 #include "AdvPanel.h"
 
+#include "HTMLEngine.h"
 #include "TypInfo.h"
 
 #include <algorithm>
@@ -341,7 +342,7 @@ void TCustomAdvPanel::Paint() {
         SetBkMode(dc, TRANSPARENT);
         RECT tr{cr.Left + 4 + FCaption->GetIndent(), cr.Top, cr.Right - 4, cr.Bottom};
         const String& text = FCaption->GetText();
-        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);
+        DrawTextW(canvas->GetHandle(), text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);
     }
     if (FStatusBar->GetVisible()) {
         TRect sr(0, FHeight - FStatusBar->GetHeight(), FWidth, FHeight);
@@ -350,14 +351,26 @@ void TCustomAdvPanel::Paint() {
         SetBkMode(dc, TRANSPARENT);
         RECT tr{sr.Left + 4, sr.Top, sr.Right - 4, sr.Bottom};
         const String& text = FStatusBar->GetText();
-        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);
+        DrawTextW(canvas->GetHandle(), text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);
     }
     if (!FText.empty()) {
+        // The panel's text is markup of the library's HTML engine.
         canvas->GetFont()->Assign(GetFont());
-        SetBkMode(dc, TRANSPARENT);
-        RECT tr{body.Left + 2 + FIndent, body.Top + 2 + FTopIndent, body.Right - 2, body.Bottom - 2};
-        UINT valign = FTextVAlign == tvaCenter ? DT_VCENTER | DT_SINGLELINE : FTextVAlign == tvaBottom ? DT_BOTTOM | DT_SINGLELINE : DT_WORDBREAK;
-        DrawTextW(dc, FText.c_str(), static_cast<int>(FText.size()), &tr, valign | DT_LEFT);
+        canvas->GetBrush()->SetColor(GetColor());
+        TRect tr(body.Left + 2 + FIndent, body.Top + 2 + FTopIndent, body.Right - 2, body.Bottom - 2);
+        String anchor, plain, focused;
+        int32_t ex = 0, ey = 0, links = 0, hitLink = -1;
+        TRect hitRect;
+        if (FTextVAlign != tvaTop) {
+            DrawHtmlText(canvas, FText, tr, nullptr, -1, -1, -1, -1, 0, false, true, false, false, true, false, true, 1.0,
+                         FURLColor, FHoverColor, FHoverFontColor, FShadowColor, anchor, plain, focused, ex, ey, links,
+                         hitLink, hitRect, nullptr, nullptr, 0);
+            int room = tr.Height() - ey;
+            if (room > 0) tr.Top += FTextVAlign == tvaCenter ? room / 2 : room;
+        }
+        DrawHtmlText(canvas, FText, tr, nullptr, -1, -1, -1, -1, 0, false, false, false, false, true, false, true, 1.0,
+                     FURLColor, FHoverColor, FHoverFontColor, FShadowColor, anchor, plain, focused, ex, ey, links, hitLink,
+                     hitRect, nullptr, nullptr, 0);
     }
     if (FBorderColor != clNone && GetBevelOuter() == bvNone) {
         canvas->GetBrush()->SetColor(FBorderColor);
@@ -397,6 +410,15 @@ void TAdvPanelStyler::UpdatePanels() {
     for (int i = 0; i < owner->ComponentCount(); ++i)
         if (auto* panel = dynamic_cast<TCustomAdvPanel*>(owner->Components(i)))
             if (panel->GetStyler() == this) panel->AssignStyle(FSettings);
+}
+
+void TAdvPanelStyler::SetComponentStyle(TKelmStyle AStyle) {
+    static const TAdvPanelStyle map[] = {psOffice2003Blue, psOffice2003Silver, psOffice2003Olive, psOffice2003Classic,
+                                         psOffice2007Luna, psOffice2007Obsidian, psWindowsXP, psWhidbey, psCustom,
+                                         psOffice2007Silver, psWindowsVista, psWindows7, psTerminal, psOffice2010Blue,
+                                         psOffice2010Silver, psOffice2010Black};
+    if (AStyle < tsOffice2003Blue || AStyle > tsOffice2010Black) return;
+    SetStyle(map[AStyle]);
 }
 
 void TAdvPanelStyler::ThemeChanged() {

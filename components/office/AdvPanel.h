@@ -300,7 +300,7 @@ public:
 
 // ---------------------------------------------------------------------------
 
-class TAdvPanelStyler : public TComponent {
+class TAdvPanelStyler : public TComponent, public IKelmStyle {
     T_CLASS(TAdvPanelStyler, TComponent)
     T_PUBLISHED_ACCESS
 public:
@@ -322,6 +322,8 @@ public:
     void UpdatePanels();
     // Follows the system colour scheme with an Office 2003 style.
     void ThemeChanged();
+    // The library-wide style selects the panel style of the same name.
+    void SetComponentStyle(TKelmStyle AStyle) override;
 
 private:
     void SettingsChanged(TObject*);

@@ -445,6 +445,61 @@ void TAdvPreviewMenuPanel::MouseUp(TMouseButton Button, TShiftState Shift, int X
     }
 }
 
+bool TAdvPreviewMenuPanel::HandleKey(uint16_t Key) {
+    TAdvPreviewMenu* menu = FMenu;
+    int leftCount = menu->FMenuItems->Count();
+    int rightCount = RightItems()->Count();
+    auto step = [&](int from, int count, int dir, auto enabled) {
+        for (int n = 0, i = from; n < count; ++n) {
+            i = (i + dir + count) % count;
+            if (enabled(i)) return i;
+        }
+        return from;
+    };
+    auto leftEnabled = [&](int i) {
+        TAdvPreviewMenuItem* item = menu->FMenuItems->Items(i);
+        return item->GetVisible() && item->DisplayEnabled() && !item->DisplayCaption().empty();
+    };
+    auto rightEnabled = [&](int i) { return RightItems()->Items(i)->GetVisible() && RightItems()->Items(i)->GetEnabled(); };
+    switch (Key) {
+    case VK_DOWN:
+    case VK_UP: {
+        int dir = Key == VK_DOWN ? 1 : -1;
+        if (FHotRight >= 0 && rightCount > 0)
+            FHotRight = step(FHotRight, rightCount, dir, rightEnabled);
+        else if (leftCount > 0)
+            FHotLeft = step(FHotLeft < 0 ? (dir > 0 ? -1 : 0) : FHotLeft, leftCount, dir, leftEnabled);
+        Invalidate();
+        return true;
+    }
+    case VK_RIGHT:
+        if (rightCount > 0 && FHotRight < 0) {
+            FHotRight = step(-1, rightCount, 1, rightEnabled);
+            Invalidate();
+        }
+        return true;
+    case VK_LEFT:
+        if (FHotRight >= 0) {
+            FHotRight = -1;
+            Invalidate();
+        }
+        return true;
+    case VK_RETURN:
+        // As a click: nothing of the panel is touched afterwards.
+        if (FHotRight >= 0) {
+            menu->SubMenuItemClicked(FSelectedItem, FHotRight);
+            return true;
+        }
+        if (FHotLeft >= 0 && leftEnabled(FHotLeft)) {
+            menu->MenuItemClicked(FHotLeft);
+            return true;
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TAdvPreviewMenuPanel::WndProc(TMessage& Message) {
     switch (Message.Msg) {
     case WM_ERASEBKGND:
@@ -483,7 +538,18 @@ void TAdvPreviewMenuPanel::Paint() {
     DrawVistaGradient(canvas, r, FHeight / 2, 0, frame->GetBorderColor(), frame->GetColorMirrorTo(), frame->GetColorMirror(),
                       frame->GetColorTo(), frame->GetColor());
     TRect top(1, 1, FWidth - 1, FMenu->FTopFrameHeight);
-    if (FMenu->OnDrawButtonFrameTop) FMenu->OnDrawButtonFrameTop(FMenu, canvas, top);
+    if (FMenu->OnDrawButtonFrameTop) {
+        FMenu->OnDrawButtonFrameTop(FMenu, canvas, top);
+    } else if (FMenu->FButtonColor != clNone) {
+        // The application button's lower part, continued on the top frame
+        // in the look it was given.
+        TRect b(kFrameMargin, 0, kFrameMargin + 40, FMenu->FTopFrameHeight);
+        DrawGradientRect(canvas->GetHandle(), b, FMenu->FButtonColor, FMenu->FButtonColorTo, true);
+        if (FMenu->FButtonBorderColor != clNone) {
+            canvas->GetBrush()->SetColor(FMenu->FButtonBorderColor);
+            canvas->FrameRect(b);
+        }
+    }
     // The two columns.
     TRect leftCol(kFrameMargin, FMenu->FTopFrameHeight, kFrameMargin + FLeftWidth,
                   FHeight - FMenu->FButtonHeight - 2 * FMenu->FButtonSpacing);
@@ -513,10 +579,10 @@ void TAdvPreviewMenuPanel::Paint() {
             x += 16 + FMenu->FMenuSpacing;
         }
         canvas->GetFont()->Assign(ap->GetFont());
-        SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(!enabled ? ap->GetTextColorDisabled() : hot ? ap->GetTextColorHot() : ap->GetTextColor())));
+        canvas->GetFont()->SetColor(!enabled ? ap->GetTextColorDisabled() : hot ? ap->GetTextColorHot() : ap->GetTextColor());
         String text = item->DisplayCaption();
         RECT tr{x, ir.Top, ir.Right - 4, ir.Bottom};
-        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);
+        DrawTextW(canvas->GetHandle(), text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);
         if (item->GetSeparator()) {
             canvas->GetPen()->SetColor(styler->GetRightFrameBorderColor());
             canvas->MoveTo(ir.Left + 4, ir.Bottom + 2);
@@ -528,10 +594,10 @@ void TAdvPreviewMenuPanel::Paint() {
     canvas->GetBrush()->SetColor(frame->GetCaptionBackground());
     canvas->FillRect(TRect(cap.Left + 1, cap.Top + 1, cap.Right - 1, cap.Bottom));
     canvas->GetFont()->Assign(ap->GetSubMenuCaptionFont());
-    SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(ap->GetTextColor())));
+    canvas->GetFont()->SetColor(ap->GetTextColor());
     String caption = RightCaption();
     RECT ctr{cap.Left + 8, cap.Top, cap.Right - 4, cap.Bottom};
-    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &ctr, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);
+    DrawTextW(canvas->GetHandle(), caption.c_str(), static_cast<int>(caption.size()), &ctr, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);
     TAdvPreviewSubMenuItems* items = RightItems();
     for (int i = 0; i < items->Count(); ++i) {
         TAdvPreviewSubMenuItem* sub = items->Items(i);
@@ -541,11 +607,11 @@ void TAdvPreviewMenuPanel::Paint() {
         bool hot = enabled && i == FHotRight;
         DrawItemBackground(canvas, ir, hot);
         canvas->GetFont()->Assign(ap->GetSubItemFont());
-        SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(!enabled ? ap->GetTextColorDisabled() : hot ? ap->GetTextColorHot() : ap->GetTextColor())));
+        canvas->GetFont()->SetColor(!enabled ? ap->GetTextColorDisabled() : hot ? ap->GetTextColorHot() : ap->GetTextColor());
         // The position number as an accelerator, then the title.
         String text = std::to_wstring(i + 1) + L"  " + sub->GetTitle();
         RECT tr{ir.Left + 6, ir.Top, ir.Right - 4, ir.Bottom};
-        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_PATH_ELLIPSIS | DT_NOPREFIX);
+        DrawTextW(canvas->GetHandle(), text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_PATH_ELLIPSIS | DT_NOPREFIX);
     }
     // Bottom buttons.
     for (int i = 0; i < FMenu->FButtons->Count(); ++i) {
@@ -557,10 +623,10 @@ void TAdvPreviewMenuPanel::Paint() {
         canvas->GetBrush()->SetColor(hot ? ap->GetBorderColorHot() : frame->GetBorderColor());
         canvas->FrameRect(br);
         canvas->GetFont()->Assign(b->GetFont());
-        SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(b->GetEnabled() ? clBlack : clGrayText)));
+        canvas->GetFont()->SetColor(b->GetEnabled() ? clBlack : clGrayText);
         RECT tr{br.Left, br.Top, br.Right, br.Bottom};
         const String& text = b->GetCaption();
-        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+        DrawTextW(canvas->GetHandle(), text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
     }
 }
 
@@ -583,6 +649,18 @@ void TPreviewMenuWindow::CreateParams(TCreateParams& Params) {
 }
 
 void TPreviewMenuWindow::WndProc(TMessage& Message) {
+    // Escape closes the menu.
+    if ((Message.Msg == WM_KEYDOWN || Message.Msg == CM_DIALOGKEY) && Message.WParam == VK_ESCAPE) {
+        FMenu->HideMenu();
+        Message.Result = 1;
+        return;
+    }
+    if (Message.Msg == WM_KEYDOWN || Message.Msg == CM_DIALOGKEY) {
+        if (FPanel->HandleKey(static_cast<uint16_t>(Message.WParam))) {
+            Message.Result = 1;
+            return;
+        }
+    }
     TCustomForm::WndProc(Message);
     // Losing activation closes the menu, as a menu does.
     if (Message.Msg == WM_ACTIVATE && LOWORD(Message.WParam) == WA_INACTIVE && FMenu->MenuVisible()) FMenu->HideMenu();
@@ -670,9 +748,14 @@ void TAdvPreviewMenu::ShowMenu(int X, int Y) {
     int w = 0, h = 0;
     GetMenuWindowSize(w, h);
     FMenuWindow->SetBounds(X, Y, w, h);
+    FMenuWindow->GetPanel()->ResetHot();
     FMenuShowing = true;
     FMenuWindow->Show();
     FMenuWindow->GetPanel()->Invalidate();
+}
+
+void TAdvPreviewMenu::ChangeStyle(bool AWin7, int32_t AStyle) {
+    if (auto* win = dynamic_cast<IWinStyle*>(GetCurrentStyler())) win->ChangeStyle(AWin7, AStyle);
 }
 
 void TAdvPreviewMenu::HideMenu() {
@@ -703,6 +786,8 @@ void TAdvPreviewMenu::SetMenuButtonAppearance(TColor BorderColor, TColor InnerBo
     FButtonBorderColor = BorderColor;
     FButtonColor = Color;
     FButtonColorTo = ColorTo;
+    FButtonText = AText;
+    if (TAdvPreviewMenuPanel* panel = GetMenuPanel()) panel->Invalidate();
 }
 
 void TAdvPreviewMenu::MenuItemClicked(int Index) {

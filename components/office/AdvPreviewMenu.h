@@ -10,7 +10,7 @@
 #include "Forms.h"
 #include "GDIPicture.h"
 #include "ImgList.h"
-#include "OfficeHintInfo.h"
+#include "AdvHintInfo.h"
 
 class TAdvPreviewMenu;
 class TAdvPreviewMenuItem;
@@ -372,6 +372,11 @@ public:
     TRect RightCaptionRect();
     // Sizes the panel to its items (left and right column widths).
     void ArrangeItems();
+    // Keys: Up and Down move through the left items, Right and Left between
+    // the columns, Enter runs the hot item.
+    bool HandleKey(uint16_t Key);
+    // A menu opens with nothing hot and nothing selected.
+    void ResetHot() { FHotLeft = FHotRight = FHotButton = FSelectedItem = -1; }
     int HotLeftItem() const { return FHotLeft; }
     int HotRightItem() const { return FHotRight; }
     int SelectedItem() const { return FSelectedItem; }
@@ -490,6 +495,8 @@ public:
                                  TColor ColorMirror, TColor ColorMirrorTo, TColor ShapeColor, bool DefaultShape,
                                  TGDIPPicture* Picture, const String& AText, TFont* AFont);
     void ShowShortCutHints() {}
+    // Forwards to the styler's IWinStyle when it has one.
+    void ChangeStyle(bool AWin7, int32_t AStyle);
     // The pop-up's item work: hides the menu, then runs the item.
     void MenuItemClicked(int Index);
     void SubMenuItemClicked(int ItemIndex, int SubIndex);
@@ -538,4 +545,5 @@ private:
     TColor FButtonColor = clNone;
     TColor FButtonColorTo = clNone;
     TColor FButtonBorderColor = clNone;
+    String FButtonText;
 };

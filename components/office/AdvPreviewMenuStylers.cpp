@@ -58,6 +58,23 @@ void TAdvPreviewMenuOfficeStyler::SetStyle(TPreviewMenuStyle Value) {
     }
 }
 
+void TAdvPreviewMenuOfficeStyler::SetComponentStyle(TKelmStyle AStyle) {
+    static const TPreviewMenuStyle map[] = {psOffice2003Blue, psOffice2003Silver, psOffice2003Olive, psOffice2003Classic,
+                                            psOffice2007Luna, psOffice2007Obsidian, psWindowsXP, psWhidbeyStyle, psCustom,
+                                            psOffice2007Silver, psWindowsVista, psWindows7, psTerminal, psOffice2010Blue,
+                                            psOffice2010Silver, psOffice2010Black};
+    if (AStyle == tsCustom || AStyle < tsOffice2003Blue || AStyle > tsOffice2010Black) return;
+    SetStyle(map[AStyle]);
+}
+
+void TAdvPreviewMenuOfficeStyler::ChangeStyle(bool AWin7, int32_t AStyle) {
+    // The Windows 7 ribbon look, else the style of the ribbon's family.
+    if (AWin7)
+        SetStyle(psWindows7);
+    else if (AStyle >= tsOffice2003Blue && AStyle <= tsOffice2010Black)
+        SetComponentStyle(static_cast<TKelmStyle>(AStyle));
+}
+
 T_PUBLISHED(TAdvPreviewMenuOfficeStyler) {
     P.Unit(L"AdvPreviewMenuStylers");
     P.Prop(L"FrameAppearance", &C::GetFrameAppearance, &C::SetFrameAppearance);

@@ -57,14 +57,19 @@ void TAdvToolBarForm::SetSizeGripColor(TColor Value) {
 }
 
 void TAdvToolBarForm::SetColorTones(const TColorTones& ATones) {
+    if (FItonesBeingSet) return;
+    FItonesBeingSet = true;
     if (TonesAreEmpty(ATones)) {
         LeaveTonesMode();
-        return;
+    } else {
+        FItones = true;
+        FBorderClr = ATones.Selected.BorderColor;
+        CurrentColorTones() = ATones;
+        Invalidate();
     }
-    FItones = true;
-    FBorderClr = ATones.Selected.BorderColor;
-    CurrentColorTones() = ATones;
-    Invalidate();
+    // The ribbon follows the form (it passes its own sets here in turn).
+    if (TAdvToolBarPager* pager = GetPager()) pager->SetColorTones(ATones);
+    FItonesBeingSet = false;
 }
 
 void TAdvToolBarForm::LeaveTonesMode() {
@@ -110,10 +115,6 @@ void TAdvToolBarForm::Paint() {
             for (int col = 0; col <= row; ++col)
                 canvas->SetPixels(r.Right - 4 - col * 3, r.Bottom - 4 - (2 - row) * 3, FSizeGripColor);
     }
-}
-
-void TAdvToolBarForm::WndProc(TMessage& Message) {
-    TForm::WndProc(Message);
 }
 
 T_PUBLISHED(TAdvToolBarForm) {

@@ -18,7 +18,6 @@ public:
     TAdvToolBarForm(TComponent* AOwner, int Dummy);
 
     void Loaded() override;
-    void WndProc(TMessage& Message) override;
 
     // The first direct child that is a toolbar pager (null when none).
     TAdvToolBarPager* GetPager() const;
@@ -57,6 +56,7 @@ private:
     bool FThickBorder = false;
     bool FSizeGrip = false;
     bool FItones = false;
+    bool FItonesBeingSet = false;
     bool FCreated = false;
     bool FIsWin7 = false;
     TColor FSizeGripColor = 0x00F2BC00;

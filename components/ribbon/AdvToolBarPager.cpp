@@ -1,6 +1,7 @@
 #include "AdvToolBarPager.h"
 
 #include "AdvQuickAccessToolBar.h"
+#include "AdvToolBarForm.h"
 #include "AdvToolBarStylers.h"
 #include "Forms.h"
 #include "TypInfo.h"
@@ -132,7 +133,7 @@ void TPagerHints::Assign(TPersistent* Source) {
 // ---------------------------------------------------------------------------
 // TAdvPage
 
-TAdvPage::TAdvPage(TComponent* AOwner) : TCustomControl(AOwner) {
+TAdvPage::TAdvPage(TComponent* AOwner) : TCustomControl(AOwner), FOfficeHint(Create<TAdvHintInfo>()) {
     ControlStyle.Include(csAcceptsControls);
     ControlStyle.Exclude(csOpaque);
     SetBounds(0, 0, 100, 51);
@@ -140,6 +141,7 @@ TAdvPage::TAdvPage(TComponent* AOwner) : TCustomControl(AOwner) {
 
 TAdvPage::~TAdvPage() {
     if (FAdvToolBarPager) FAdvToolBarPager->RemoveAdvPage(this);
+    FreeAndNil(FOfficeHint);
 }
 
 void TAdvPage::Loaded() {
@@ -154,6 +156,12 @@ void TAdvPage::Loaded() {
 
 TCustomAdvToolBarStyler* TAdvPage::CurrentToolBarStyler() {
     return FAdvToolBarPager ? FAdvToolBarPager->CurrentToolBarStyler() : nullptr;
+}
+
+int TAdvPage::ToolBarIndexOf(TAdvCustomToolBar* ToolBar) { return IndexOfAdvToolBar(dynamic_cast<TAdvToolBar*>(ToolBar)); }
+
+void TAdvPage::MoveToolBarTo(TAdvCustomToolBar* ToolBar, int NewIndex) {
+    MoveAdvToolBar(ToolBarIndexOf(ToolBar), NewIndex);
 }
 
 void TAdvPage::SetParent(TWinControl* AParent) {
@@ -195,6 +203,8 @@ void TAdvPage::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AH
 void TAdvPage::SetCaption(const String& Value) {
     if (FCaption == Value) return;
     FCaption = Value;
+    // The window text too, so that accessibility tools find the page.
+    SetText(Value);
     if (FAdvToolBarPager) {
         FAdvToolBarPager->TabLayout();
         FAdvToolBarPager->Invalidate();
@@ -397,7 +407,8 @@ TAdvToolBarPager::TAdvToolBarPager(TComponent* AOwner)
       FCaption(Create<TAdvPageCaption>()),
       FTabSettings(Create<TATBTabSettings>()),
       FHints(Create<TPagerHints>()),
-      FPersistence(new TPersistence(this)) {
+      FPersistence(new TPersistence(this)),
+      FOfficeHint(Create<TAdvHintInfo>()) {
     ControlStyle.Include(csAcceptsControls);
     ControlStyle.Exclude(csOpaque);
     SetAlign(alTop);
@@ -430,6 +441,7 @@ TAdvToolBarPager::~TAdvToolBarPager() {
     FreeAndNil(FCaption);
     FreeAndNil(FTabSettings);
     FreeAndNil(FHints);
+    FreeAndNil(FOfficeHint);
     delete FPersistence;
     FPersistence = nullptr;
 }
@@ -453,8 +465,9 @@ void TAdvToolBarPager::SetParent(TWinControl* AParent) {
 }
 
 void TAdvToolBarPager::SettingsChanged(TObject* Sender) {
-    (void)Sender;
     if (FDestroying) return;
+    // The caption bar's text is the ribbon's window text as well.
+    if (Sender == FCaption && GetText() != FCaption->GetCaption()) SetText(FCaption->GetCaption());
     TabLayout();
     AlignAllPages();
     if (FQuickAccessToolBar) FQuickAccessToolBar->UpdateLayout();
@@ -633,9 +646,14 @@ void TAdvToolBarPager::SetPopupMenu(TPopupMenu* Value) {
 }
 
 void TAdvToolBarPager::StylerChanged(int Kind) {
-    (void)Kind;
     if (FDestroying) return;
-    for (TAdvPage* page : FAdvPages) page->Invalidate();
+    // The groups that take the pager's styler hear of its changes through
+    // the pager.
+    for (TAdvPage* page : FAdvPages) {
+        for (TAdvToolBar* tb : page->FAdvToolBars)
+            if (tb->GetCurrentToolBarStyler() == FCurrentToolBarStyler) tb->StylerChanged(Kind);
+        page->Invalidate();
+    }
     if (FQuickAccessToolBar) FQuickAccessToolBar->Invalidate();
     Invalidate();
 }
@@ -710,6 +728,126 @@ void TAdvToolBarPager::ShapeButtonRefreshed() {
     if (TControl* button = GetShapeButton()) button->Invalidate();
 }
 
+void TAdvToolBarPager::SetColorTones(const TColorTones& ATones) {
+    if (FItonesBeingSet || ComponentState().Contains(csLoading)) return;
+    if (TonesAreEmpty(ATones)) {
+        ResetColorTones();
+        return;
+    }
+    FItonesBeingSet = true;
+    if (!FTonesStyler) {
+        FTonesStyler = new TCustomAdvToolBarStyler(this);
+        FTonesStyler->AfterConstruction();
+        FTonesStyler->SetName(L"TonesStyler");
+        FTonesStyler->SetSubComponent(true);
+        FTonesStyler->AddControl(this);
+    }
+    const TColorTone &b = ATones.Background, &f = ATones.Foreground, &sel = ATones.Selected, &h = ATones.Hover,
+                     &d = ATones.Disabled;
+    TCustomAdvToolBarStyler* t = FTonesStyler;
+    if (!FItones) {
+        // Tones start from the look in force, and the look comes back after.
+        FStylerBeforeTones = FCurrentToolBarStyler;
+        t->Assign(FCurrentToolBarStyler);
+    }
+    TVistaPageBackground* page = t->GetPageAppearance();
+    page->SetColor(b.BrushColor);
+    page->SetBorderColor(f.BorderColor);
+    page->SetColorTo(clNone);
+    page->SetColorMirror(clNone);
+    page->SetColorMirrorTo(clNone);
+    TVistaTextBackground* caption = t->GetPagerCaption();
+    caption->SetColor(b.BrushColor);
+    caption->SetColorTo(clNone);
+    caption->SetColorMirror(clNone);
+    caption->SetColorMirrorTo(clNone);
+    caption->SetTextColor(b.TextColor);
+    TTabAppearance* tab = t->GetTabAppearance();
+    tab->GetBackGround()->SetColor(sel.BrushColor);
+    tab->GetBackGround()->SetColorTo(clNone);
+    tab->SetColor(sel.BrushColor);
+    tab->SetColorTo(clNone);
+    tab->SetTextColor(b.TextColor);
+    tab->SetColorSelected(b.BrushColor);
+    tab->SetColorSelectedTo(clNone);
+    tab->SetBorderColorSelected(b.BrushColor);
+    tab->SetBorderColorSelectedHot(b.BrushColor);
+    tab->SetTextColorSelected(b.TextColor);
+    tab->SetColorHot(h.BrushColor);
+    tab->SetColorHotTo(clNone);
+    tab->SetBorderColorHot(h.BorderColor);
+    tab->SetTextColorHot(h.TextColor);
+    tab->SetColorDisabled(d.BrushColor);
+    tab->SetColorDisabledTo(clNone);
+    tab->SetBorderColorDisabled(d.BorderColor);
+    tab->SetTextColorDisabled(d.TextColor);
+    TVistaGradientBackground* bar = t->GetColor();
+    bar->SetColor(b.BrushColor);
+    bar->SetColorTo(clNone);
+    bar->SetColorMirror(clNone);
+    bar->SetColorMirrorTo(clNone);
+    t->GetColorHot()->SetColor(clNone);
+    t->GetColorHot()->SetColorTo(clNone);
+    t->SetBorderColor(f.BorderColor);
+    t->SetBorderColorHot(f.BorderColor);
+    t->GetCaptionAppearance()->SetCaptionColor(b.BrushColor);
+    t->GetCaptionAppearance()->SetCaptionColorTo(clNone);
+    t->GetCaptionAppearance()->SetCaptionTextColor(b.TextColor);
+    t->GetQATAppearance()->SetColor(b.BrushColor);
+    t->GetQATAppearance()->SetColorTo(clNone);
+    TGlowButtonAppearance* glow = t->GetGlowButtonAppearance();
+    glow->SetColor(b.BrushColor);
+    glow->SetColorMirror(b.BrushColor);
+    glow->SetColorTo(clNone);
+    glow->SetColorMirrorTo(clNone);
+    glow->SetBorderColor(clNone);
+    glow->SetColorHot(h.BrushColor);
+    glow->SetColorMirrorHot(h.BrushColor);
+    glow->SetColorHotTo(clNone);
+    glow->SetColorMirrorHotTo(clNone);
+    glow->SetBorderColorHot(h.BorderColor);
+    glow->SetTextColorHot(h.TextColor);
+    glow->SetColorDown(sel.BrushColor);
+    glow->SetColorMirrorDown(sel.BrushColor);
+    glow->SetColorDownTo(clNone);
+    glow->SetColorMirrorDownTo(clNone);
+    glow->SetBorderColorDown(sel.BorderColor);
+    glow->SetTextColorDown(sel.TextColor);
+    t->SetFormBorderColor(sel.BorderColor);
+    FItones = true;
+    FCurrentToolBarStyler = t;
+    CurrentColorTones() = ATones;
+    SetColor(b.BrushColor);
+    if (auto* form = dynamic_cast<TAdvToolBarForm*>(FParent)) form->SetColorTones(ATones);
+    for (TAdvPage* p : FAdvPages) {
+        for (TAdvToolBar* tb : p->FAdvToolBars) tb->ResolveStyler();
+        p->Invalidate();
+    }
+    if (FQuickAccessToolBar) FQuickAccessToolBar->Invalidate();
+    if (TControl* button = GetShapeButton())
+        if (auto* w = dynamic_cast<TWinControl*>(button); w && w->HandleAllocated()) SendMessageW(w->GetHandle(), WM_TBSETMETRO(), 1, 0);
+    Invalidate();
+    FItonesBeingSet = false;
+}
+
+void TAdvToolBarPager::ResetColorTones() {
+    if (!FItones) return;
+    FItones = false;
+    FCurrentToolBarStyler = FStylerBeforeTones ? FStylerBeforeTones : FOfficeToolBarStyler;
+    TColorTones empty;
+    MakeEmptyTones(empty);
+    CurrentColorTones() = empty;
+    if (auto* form = dynamic_cast<TAdvToolBarForm*>(FParent)) form->LeaveTonesMode();
+    for (TAdvPage* p : FAdvPages) {
+        for (TAdvToolBar* tb : p->FAdvToolBars) tb->ResolveStyler();
+        p->Invalidate();
+    }
+    if (FQuickAccessToolBar) FQuickAccessToolBar->Invalidate();
+    if (TControl* button = GetShapeButton())
+        if (auto* w = dynamic_cast<TWinControl*>(button); w && w->HandleAllocated()) SendMessageW(w->GetHandle(), WM_TBSETMETRO(), 0, 0);
+    Invalidate();
+}
+
 void TAdvToolBarPager::SetIsAeroVista(bool Value) {
     if (Value == FIsAeroVista) return;
     FIsAeroVista = Value;
@@ -723,9 +861,10 @@ void TAdvToolBarPager::SetIsAeroVista(bool Value) {
 void TAdvToolBarPager::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomControl::Notification(AComponent, Operation);
     if (Operation != opRemove || FDestroying) return;
+    if (AComponent == FStylerBeforeTones) FStylerBeforeTones = FInternalToolBarStyler;
     if (AComponent == FToolBarStyler) {
         FToolBarStyler = nullptr;
-        FCurrentToolBarStyler = FInternalToolBarStyler;
+        if (!FItones) FCurrentToolBarStyler = FInternalToolBarStyler;
         ApplyStylerLink();
     }
     if (AComponent == FImages) FImages = nullptr;
@@ -801,14 +940,47 @@ int TAdvToolBarPager::MeasureTab(int Index) {
 
 void TAdvToolBarPager::TabLayout() {
     if (FDestroying || !FPropertiesLoaded) return;
-    int x = GetTabAreaRect().Left;
+    std::vector<TAdvPage*> visible;
     for (int i = 0; i < GetAdvPageCount(); ++i) {
         TAdvPage* page = FAdvPages[static_cast<size_t>(i)];
         if (!page->GetTabVisible()) continue;
-        page->FTabWidth = MeasureTab(i);
-        page->FTabLeft = x;
-        x += page->FTabWidth + FTabSettings->GetSpacing();
+        MeasureTab(i);
+        visible.push_back(page);
     }
+    TRect area = GetTabAreaRect();
+    int avail = area.Width();
+    int spacing = FTabSettings->GetSpacing();
+    int left = FTabSettings->GetLeftMargin(), right = FTabSettings->GetRightMargin();
+    auto total = [&] {
+        int sum = 0;
+        for (size_t i = 0; i < visible.size(); ++i)
+            sum += visible[i]->FTabClientWidth + left + right + (i + 1 < visible.size() ? spacing : 0);
+        return sum;
+    };
+    // Too wide: first the spacing, then the inner margins give way, then
+    // the widest captions are squeezed 5 pixels at a time, never below 24.
+    while (total() > avail && spacing > FTabSettings->MinSpacing()) --spacing;
+    while (total() > avail && (left > FTabSettings->MinMargin() || right > FTabSettings->MinMargin())) {
+        if (left > FTabSettings->MinMargin()) --left;
+        if (total() > avail && right > FTabSettings->MinMargin()) --right;
+    }
+    for (int guard = 0; total() > avail && guard < 10000; ++guard) {
+        TAdvPage* widest = nullptr;
+        for (TAdvPage* p : visible)
+            if (!widest || p->FTabClientWidth > widest->FTabClientWidth) widest = p;
+        if (!widest || widest->FTabClientWidth + left + right <= 24) break;
+        int over = total() - avail;
+        widest->FTabClientWidth -= std::min({5, over, widest->FTabClientWidth + left + right - 24});
+    }
+    int x = area.Left;
+    for (TAdvPage* page : visible) {
+        page->FTabWidth = page->FTabClientWidth + left + right;
+        page->FTabLeft = x;
+        x += page->FTabWidth + spacing;
+    }
+    FCurrentTabSpacing = spacing;
+    FCurrentTabLeftMargin = left;
+    FCurrentTabRightMargin = right;
 }
 
 int TAdvToolBarPager::TabAtPoint(int X, int Y) {
@@ -961,6 +1133,22 @@ void TAdvToolBarPager::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
     }
 }
 
+void TAdvToolBarPager::DblClick() {
+    TCustomControl::DblClick();
+    // A double click on the caption bar maximizes or restores the window, as
+    // on the system caption.
+    TPoint p = ScreenToClient(Mouse->GetCursorPos());
+    TRect cr = GetCaptionRect();
+    if (cr.Left < 0 || p.Y < cr.Top || p.Y >= cr.Bottom || TabAtPoint(p.X, p.Y) >= 0) return;
+    for (TCaptionButton b : {cbClose, cbMaximize, cbMinimize}) {
+        TRect r = CaptionButtonRect(b);
+        if (r.Left >= 0 && p.X >= r.Left && p.X < r.Right) return;
+    }
+    if (!FCaptionButtons.Contains(cbMaximize)) return;
+    if (TCustomForm* form = GetParentForm(this))
+        form->SetWindowState(form->GetWindowState() == wsMaximized ? wsNormal : wsMaximized);
+}
+
 void TAdvToolBarPager::MouseMove(TShiftState Shift, int X, int Y) {
     TCustomControl::MouseMove(Shift, X, Y);
     int hot = TabAtPoint(X, Y);
@@ -1000,13 +1188,13 @@ void TAdvToolBarPager::PaintCaptionBar(TCanvas* ACanvas) {
     if (!text.empty()) {
         ACanvas->GetFont()->Assign(FCurrentToolBarStyler->GetFont());
         SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(pc->GetTextColor())));
+        ACanvas->GetFont()->SetColor(pc->GetTextColor());
         int left = r.Left + FCaption->GetIndent();
         if (FQuickAccessToolBar && FQuickAccessToolBar->GetVisible())
             left = std::max(left, FQuickAccessToolBar->GetLeft() + FQuickAccessToolBar->GetWidth() + 8);
         int right = r.Right - 3 * (kCaptionButtonWidth + 1) - 4;
         RECT tr{left, r.Top, std::max<int>(left, right), r.Bottom};
-        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_END_ELLIPSIS);
+        DrawTextW(ACanvas->GetHandle(), text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_END_ELLIPSIS);
     }
     PaintCaptionButtons(ACanvas);
 }
@@ -1094,7 +1282,7 @@ void TAdvToolBarPager::PaintTab(TCanvas* ACanvas, int Index) {
         ACanvas->LineTo(face.Right - 1, face.Top + radius);
         ACanvas->LineTo(face.Right - 1, face.Bottom);
     }
-    int x = r.Left + FTabSettings->GetLeftMargin();
+    int x = r.Left + FCurrentTabLeftMargin;
     if (FImages && page->GetImageIndex() >= 0) {
         TCustomImageList* images = (!enabled && FDisabledImages) ? FDisabledImages : FImages;
         images->Draw(ACanvas, x, face.Top + (face.Height() - images->GetHeight()) / 2, page->GetImageIndex(), enabled);
@@ -1102,10 +1290,10 @@ void TAdvToolBarPager::PaintTab(TCanvas* ACanvas, int Index) {
     }
     ACanvas->GetFont()->Assign(ta->GetFont());
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(text)));
-    RECT tr{x, face.Top, r.Right - FTabSettings->GetRightMargin() + 2, face.Bottom};
+    ACanvas->GetFont()->SetColor(text);
+    RECT tr{x, face.Top, r.Right - FCurrentTabRightMargin + 2, face.Bottom};
     const String& caption = page->GetCaption();
-    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_END_ELLIPSIS);
+    DrawTextW(ACanvas->GetHandle(), caption.c_str(), static_cast<int>(caption.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_END_ELLIPSIS);
 }
 
 void TAdvToolBarPager::PaintTabRow(TCanvas* ACanvas) {
@@ -1175,6 +1363,7 @@ T_PUBLISHED(TAdvPage) {
     P.Prop(L"TabEnabled", &C::GetTabEnabled, &C::SetTabEnabled).Default(true);
     P.Prop(L"PageIndex", &C::GetPageIndex, &C::SetPageIndex).Stored(false);
     P.Prop(L"ShortCutHint", &C::GetShortCutHint, &C::SetShortCutHint);
+    P.Prop(L"OfficeHint", &C::GetOfficeHint, &C::SetOfficeHint);
 }
 
 T_PUBLISHED(TAdvToolBarPager) {
@@ -1189,6 +1378,7 @@ T_PUBLISHED(TAdvToolBarPager) {
     P.Prop(L"DisabledImages", &C::GetDisabledImages, &C::SetDisabledImages);
     P.Prop(L"HidePagesOnDblClick", &C::GetHidePagesOnDblClick, &C::SetHidePagesOnDblClick).Default(true);
     P.Prop(L"Hints", &C::GetHints, &C::SetHints);
+    P.Prop(L"OfficeHint", &C::GetOfficeHint, &C::SetOfficeHint);
     P.Prop(L"EnableWheel", &C::GetEnableWheel, &C::SetEnableWheel).Default(true);
     P.Prop(L"TabSettings", &C::GetTabSettings, &C::SetTabSettings);
     P.Prop(L"Persistence", &C::GetPersistence, &C::SetPersistence);

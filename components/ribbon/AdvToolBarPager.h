@@ -3,6 +3,7 @@
 // settings the pager keeps; and the ribbon's window messages.
 #pragma once
 
+#include "AdvHintInfo.h"
 #include "AdvToolBar.h"
 #include "AdvToolBarStyler.h"
 
@@ -114,7 +115,7 @@ private:
 // ---------------------------------------------------------------------------
 // A ribbon page: its groups (toolbars) side by side, its tab's caption.
 
-class TAdvPage : public TCustomControl, public IAdvToolBarStylerSource {
+class TAdvPage : public TCustomControl, public IAdvToolBarStylerSource, public IAdvToolBarPage {
     T_CLASS(TAdvPage, TCustomControl)
     T_PUBLISHED_ACCESS
 public:
@@ -126,6 +127,8 @@ public:
     void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
     void WndProc(TMessage& Message) override;
     TCustomAdvToolBarStyler* CurrentToolBarStyler() override;
+    int ToolBarIndexOf(TAdvCustomToolBar* ToolBar) override;
+    void MoveToolBarTo(TAdvCustomToolBar* ToolBar, int NewIndex) override;
 
     const String& GetCaption() const { return FCaption; }
     void SetCaption(const String& Value);
@@ -139,6 +142,8 @@ public:
     void SetTabHint(const String& Value) { FTabHint = Value; }
     const String& GetShortCutHint() const { return FShortCutHint; }
     void SetShortCutHint(const String& Value) { FShortCutHint = Value; }
+    TAdvHintInfo* GetOfficeHint() const { return FOfficeHint; }
+    void SetOfficeHint(TAdvHintInfo* Value) { FOfficeHint->Assign(Value); }
     bool GetAutoPosition() const { return FAutoPosition; }
     void SetAutoPosition(bool Value);
     // The page's position in its pager (-1 without pager); setting it moves
@@ -181,6 +186,7 @@ private:
     String FCaption;
     String FTabHint;
     String FShortCutHint;
+    TAdvHintInfo* FOfficeHint;
     int32_t FImageIndex = -1;
     bool FTabVisible = true;
     bool FTabEnabled = true;
@@ -192,7 +198,10 @@ private:
 // ---------------------------------------------------------------------------
 // The toolbar pager (the ribbon)
 
-class TAdvToolBarPager : public TCustomControl, public IAdvToolBarStylerClient, public IAdvToolBarStylerSource {
+class TAdvToolBarPager : public TCustomControl,
+                         public IAdvToolBarStylerClient,
+                         public IAdvToolBarStylerSource,
+                         public IKelmTones {
     T_CLASS(TAdvToolBarPager, TCustomControl)
     T_PUBLISHED_ACCESS
 public:
@@ -269,6 +278,8 @@ public:
     void SetPageRightMargin(int32_t Value);
     bool GetExpanded() const { return FExpanded; }
     TAdvQuickAccessToolBar* GetQuickAccessToolBar() const { return FQuickAccessToolBar; }
+    TAdvHintInfo* GetOfficeHint() const { return FOfficeHint; }
+    void SetOfficeHint(TAdvHintInfo* Value) { FOfficeHint->Assign(Value); }
     String GetVersion() const;
     void SetVersion(const String&) {}
     int32_t GetVersionNr() const;
@@ -281,6 +292,12 @@ public:
     // The application button (first child whose class name is TAdvShapeButton).
     TControl* GetShapeButton() const;
     void SetIsAeroVista(bool Value);
+    // Colour tones: a set that is not empty switches the ribbon, its form
+    // and its groups to the flat tones look (the pager's own appearances
+    // take the tones); an empty set goes back to the styler's look.
+    void SetColorTones(const TColorTones& ATones) override;
+    void ResetColorTones();
+    bool GetItones() const { return FItones; }
     bool IsOnGlass() const { return false; }
 
     // Geometry (client coordinates).
@@ -318,6 +335,7 @@ protected:
     void AlignControls(TControl* AControl, TRect& Rect) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
+    void DblClick() override;
     void ChangeActivePage(int Index);
     void CMControlChange(TMessage& Message);
     void CMMouseLeave(TMessage& Message);
@@ -341,10 +359,16 @@ private:
     TCustomAdvToolBarStyler* FToolBarStyler = nullptr;
     TCustomAdvToolBarStyler* FCurrentToolBarStyler;
     TCustomAdvToolBarStyler* FOfficeToolBarStyler;
+    // The appearances of tones mode, made by the first tone set.
+    TCustomAdvToolBarStyler* FTonesStyler = nullptr;
+    TCustomAdvToolBarStyler* FStylerBeforeTones = nullptr;
+    bool FItones = false;
+    bool FItonesBeingSet = false;
     TAdvPageCaption* FCaption;
     TATBTabSettings* FTabSettings;
     TPagerHints* FHints;
     TPersistence* FPersistence;
+    TAdvHintInfo* FOfficeHint;
     TCustomImageList* FImages = nullptr;
     TCustomImageList* FDisabledImages = nullptr;
     TAdvQuickAccessToolBar* FQuickAccessToolBar = nullptr;
@@ -354,6 +378,11 @@ private:
     int FHotPageIndex = -1;
     int FDownPageIndex = -1;
     int FHotCaptionButton = -1;
+    // Spacing and inner margins in use: smaller than the settings' while the
+    // tabs are squeezed.
+    int FCurrentTabSpacing = 4;
+    int FCurrentTabLeftMargin = 4;
+    int FCurrentTabRightMargin = 4;
     int32_t FPageLeftMargin = 0;
     int32_t FPageRightMargin = 0;
     bool FPropertiesLoaded = false;

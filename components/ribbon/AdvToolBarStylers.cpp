@@ -20,6 +20,15 @@ TToolBarStyle TAdvToolBarOfficeStyler::StyleOfOfficeTheme(TOfficeTheme Theme) {
     }
 }
 
+void TAdvToolBarOfficeStyler::SetComponentStyle(TKelmStyle AStyle) {
+    static const TToolBarStyle map[] = {bsOffice2003Blue, bsOffice2003Silver, bsOffice2003Olive, bsOffice2003Classic,
+                                        bsOffice2007Luna, bsOffice2007Obsidian, bsWindowsXP, bsWhidbeyStyle, bsCustom,
+                                        bsOffice2007Silver, bsWindowsVista, bsWindows7, bsTerminal, bsOffice2010Blue,
+                                        bsOffice2010Silver, bsOffice2010Black};
+    if (AStyle == tsCustom || AStyle < tsOffice2003Blue || AStyle > tsOffice2010Black) return;
+    SetStyle(map[AStyle]);
+}
+
 void TAdvToolBarOfficeStyler::Loaded() {
     TCustomAdvToolBarStyler::Loaded();
     if (GetAutoThemeAdapt()) ThemeChanged();
@@ -63,7 +72,37 @@ void TAdvToolBarOfficeStyler::SetStyle(TToolBarStyle Value) {
     Change(ATB_CHANGE_ALL);
 }
 
+namespace {
+
+// The glow look of the Office 2007 and 2003 families.
+void ApplyOfficeGlow(TGlowButtonAppearance* g) {
+    g->SetColor(0x00EEDBC8);
+    g->SetColorTo(0x00F6DDC9);
+    g->SetColorMirror(0x00EDD4C0);
+    g->SetColorMirrorTo(0x00F7E1D0);
+    g->SetBorderColor(0x00E0B99B);
+    g->SetColorHot(0x00EBFDFF);
+    g->SetColorHotTo(0x00ACECFF);
+    g->SetColorMirrorHot(0x0059DAFF);
+    g->SetColorMirrorHotTo(0x00A4E9FF);
+    g->SetBorderColorHot(0x0099CEDB);
+    g->SetColorDown(0x0076AFF1);
+    g->SetColorDownTo(0x004190F3);
+    g->SetColorMirrorDown(0x000E72F1);
+    g->SetColorMirrorDownTo(0x004C9FFD);
+    g->SetBorderColorDown(0x0045667B);
+    g->SetColorChecked(0x00B5DBFB);
+    g->SetColorCheckedTo(0x0078C7FE);
+    g->SetColorMirrorChecked(0x009FEBFD);
+    g->SetColorMirrorCheckedTo(0x0056B4FE);
+}
+
+}  // namespace
+
 void TAdvToolBarOfficeStyler::ApplyLuna() {
+    ApplyOfficeGlow(GetGlowButtonAppearance());
+    GetGlowButtonAppearance()->SetBorderColorChecked(0x0045667B);
+    ApplyOfficeGlow(GetCompactGlowButtonAppearance());
     SetBorderColor(0x00D7C8B7);
     SetBorderColorHot(0x00E0C7AD);
     SetSysButtonColor(0x00B99A82);
@@ -144,6 +183,8 @@ void TAdvToolBarOfficeStyler::ApplyLuna() {
 }
 
 void TAdvToolBarOfficeStyler::ApplyOffice2003Blue() {
+    ApplyOfficeGlow(GetGlowButtonAppearance());
+    ApplyOfficeGlow(GetCompactGlowButtonAppearance());
     SetBorderColor(0x00E0C7AD);
     SetBorderColorHot(0x00E0C7AD);
     SetSysButtonColor(clBlack);

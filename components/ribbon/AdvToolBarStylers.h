@@ -14,7 +14,7 @@ T_ENUM_INFO(TToolBarStyle, bsOffice2003Blue, bsOffice2003Silver, bsOffice2003Oli
             bsOfficeXP, bsWindowsVista, bsWindows7, bsTerminal, bsOffice2010Blue, bsOffice2010Silver,
             bsOffice2010Black);
 
-class TAdvToolBarOfficeStyler : public TCustomAdvToolBarStyler {
+class TAdvToolBarOfficeStyler : public TCustomAdvToolBarStyler, public IKelmStyle {
     T_CLASS(TAdvToolBarOfficeStyler, TCustomAdvToolBarStyler)
     T_PUBLISHED_ACCESS
 public:
@@ -29,6 +29,9 @@ public:
     static TToolBarStyle StyleOfOfficeTheme(TOfficeTheme Theme);
     // Follows the machine's Office theme now (when AutoThemeAdapt).
     void ThemeChanged();
+    // The library-wide style: tsCustom does nothing, the others select the
+    // named style of the same name.
+    void SetComponentStyle(TKelmStyle AStyle) override;
 
 private:
     void ApplyLuna();

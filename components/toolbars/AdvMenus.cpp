@@ -144,10 +144,10 @@ void TCustomAdvMenuStyler::DrawMenuItem(TMenuItem* Item, TCanvas* Canvas, const 
     SetBkMode(dc, TRANSPARENT);
     RECT tr{R.Left + iconSize + 8, R.Top, R.Right - 8, R.Bottom};
     String text = Item->GetCaption();
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+    DrawTextW(Canvas->GetHandle(), text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
     if (Item->GetShortCut() != 0) {
         String sc = ShortCutToText(Item->GetShortCut());
-        DrawTextW(dc, sc.c_str(), static_cast<int>(sc.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
+        DrawTextW(Canvas->GetHandle(), sc.c_str(), static_cast<int>(sc.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
     }
 }
 

@@ -80,7 +80,10 @@ TCustomImageList* TAdvCustomToolBarControl::BarDisabledImages() const {
 // TAdvCustomToolBarButton
 
 TAdvCustomToolBarButton::TAdvCustomToolBarButton(TComponent* AOwner)
-    : TAdvCustomToolBarControl(AOwner), FGlyph(Create<TBitmap>()), FAppearance(Create<AdvToolBar::TButtonAppearance>()) {
+    : TAdvCustomToolBarControl(AOwner),
+      FGlyph(Create<TBitmap>()),
+      FAppearance(Create<AdvToolBar::TButtonAppearance>()),
+      FOfficeHint(Create<TAdvHintInfo>()) {
     FAppearance->OnChange = TNotifyEvent(this, &TAdvCustomToolBarButton::AppearanceChanged);
     ControlStyle.Include(csCaptureMouse);
     ControlStyle.Include(csDoubleClicks);
@@ -92,6 +95,7 @@ TAdvCustomToolBarButton::TAdvCustomToolBarButton(TComponent* AOwner)
 TAdvCustomToolBarButton::~TAdvCustomToolBarButton() {
     FreeAndNil(FGlyph);
     FreeAndNil(FAppearance);
+    FreeAndNil(FOfficeHint);
 }
 
 void TAdvCustomToolBarButton::Loaded() {
@@ -315,14 +319,12 @@ void TAdvCustomToolBarButton::MouseDown(TMouseButton Button, TShiftState Shift, 
 void TAdvCustomToolBarButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     bool wasDown = FMouseDownInControl;
     FMouseDownInControl = false;
-    bool inside = X >= 0 && Y >= 0 && X < FWidth && Y < FHeight;
     if (wasDown && Button == mbLeft) {
         FState = FDown ? absExclusive : absUp;
         Invalidate();
-        // Click runs from the framework's mouse-up handling; nothing of this
-        // button is touched after it, since a handler may free it.
-        (void)inside;
     }
+    // The click runs from the framework's mouse-up handling, last: a handler
+    // may free the button.
     TAdvCustomToolBarControl::MouseUp(Button, Shift, X, Y);
 }
 
@@ -411,9 +413,9 @@ void TAdvCustomToolBarButton::DrawButtonContent(TCanvas* ACanvas, const TRect& R
     }
     if (!text.empty()) {
         SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(enabled ? TextColor : clGrayText)));
+        ACanvas->GetFont()->SetColor(enabled ? TextColor : clGrayText);
         RECT tr{x, R.Top, R.Right, R.Bottom};
-        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+        DrawTextW(ACanvas->GetHandle(), text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
     }
 }
 
@@ -493,7 +495,10 @@ void TAdvToolBarSeparator::Paint() {
 // TAdvCustomToolBar
 
 TAdvCustomToolBar::TAdvCustomToolBar(TComponent* AOwner)
-    : TCustomControl(AOwner), FCaptionFont(Create<TFont>()), FPersistence(new TPersistence(this)) {
+    : TCustomControl(AOwner),
+      FCaptionFont(Create<TFont>()),
+      FPersistence(new TPersistence(this)),
+      FOfficeHint(Create<TAdvHintInfo>()) {
     ControlStyle.Include(csAcceptsControls);
     ControlStyle.Exclude(csOpaque);
     FInternalToolBarStyler = new TCustomAdvToolBarStyler(this);
@@ -513,6 +518,7 @@ TAdvCustomToolBar::~TAdvCustomToolBar() {
     FDestroying = true;
     if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) FToolBarStyler->RemoveControl(this);
     FreeAndNil(FCaptionFont);
+    FreeAndNil(FOfficeHint);
     delete FPersistence;
     FPersistence = nullptr;
 }
@@ -526,6 +532,7 @@ void TAdvCustomToolBar::Loaded() {
     ResolveStyler();
     // Children read before the toolbar knew its bar show up in the list now.
     for (int i = 0; i < GetControlCount(); ++i) AddToolBarControl(GetControl(i));
+    ApplyStylerToControls();
     ArrangeControls();
 }
 
@@ -555,7 +562,7 @@ void TAdvCustomToolBar::ResolveStyler() {
     if (current == FCurrentToolBarStyler) return;
     FCurrentToolBarStyler = current;
     Invalidate();
-    for (TControl* c : FATBControls) c->Invalidate();
+    if (!ComponentState().Contains(csLoading)) ApplyStylerToControls();
 }
 
 void TAdvCustomToolBar::SetToolBarStyler(TCustomAdvToolBarStyler* Value) {
@@ -588,7 +595,14 @@ void TAdvCustomToolBar::StylerChanged(int Kind) {
 }
 
 void TAdvCustomToolBar::ApplyStylerToControls() {
-    for (TControl* c : FATBControls) c->Invalidate();
+    if (FDestroying) return;
+    // Glow buttons take the styler's glow look; the other items read the
+    // styler when they paint.
+    for (TControl* c : FATBControls) {
+        if (auto* glow = dynamic_cast<TAdvCustomGlowButton*>(c))
+            glow->SetAppearance(FCurrentToolBarStyler->GetGlowButtonAppearance());
+        c->Invalidate();
+    }
 }
 
 void TAdvCustomToolBar::Notification(TComponent* AComponent, TOperation Operation) {
@@ -690,21 +704,14 @@ void TAdvCustomToolBar::SetOptionMenu(TPopupMenu* Value) {
 }
 
 int32_t TAdvCustomToolBar::GetToolBarIndex() const {
-    if (!IsOnRibbonPage()) return -1;
-    // The page keeps its own list; the order of its windowed children
-    // follows it, so the index among the sibling toolbars is the answer.
-    int index = 0;
-    for (int i = 0; i < FParent->GetControlCount(); ++i) {
-        TControl* c = FParent->GetControl(i);
-        if (c == this) return index;
-        if (dynamic_cast<TAdvCustomToolBar*>(c)) ++index;
-    }
-    return -1;
+    auto* page = dynamic_cast<IAdvToolBarPage*>(FParent);
+    return page ? page->ToolBarIndexOf(const_cast<TAdvCustomToolBar*>(this)) : -1;
 }
 
 void TAdvCustomToolBar::SetToolBarIndex(int32_t Value) {
-    // Moving a group on its page is the page's work (its MoveAdvToolBar).
-    (void)Value;
+    // Moving a group on its page is the page's work; the page arranges its
+    // groups again.
+    if (auto* page = dynamic_cast<IAdvToolBarPage*>(FParent)) page->MoveToolBarTo(this, Value);
 }
 
 TControl* TAdvCustomToolBar::GetToolBarControls(int Index) const {
@@ -720,12 +727,14 @@ void TAdvCustomToolBar::AddToolBarControl(TControl* AControl) {
         return c->GetLeft() > AControl->GetLeft() || (c->GetLeft() == AControl->GetLeft() && c->GetTop() > AControl->GetTop());
     });
     FATBControls.insert(pos, AControl);
+    FNaturalHeights[AControl] = AControl->GetHeight();
     AControl->FreeNotification(this);
 }
 
 void TAdvCustomToolBar::RemoveToolBarControl(TControl* AControl) {
     auto it = std::find(FATBControls.begin(), FATBControls.end(), AControl);
     if (it != FATBControls.end()) FATBControls.erase(it);
+    FNaturalHeights.erase(AControl);
 }
 
 void TAdvCustomToolBar::CMControlChange(TMessage& Message) {
@@ -739,6 +748,8 @@ void TAdvCustomToolBar::CMControlChange(TMessage& Message) {
                 control->SetLeft(last->GetLeft() + last->GetWidth() + 1);
             }
             AddToolBarControl(control);
+            if (auto* glow = dynamic_cast<TAdvCustomGlowButton*>(control))
+                glow->SetAppearance(FCurrentToolBarStyler->GetGlowButtonAppearance());
             ArrangeControls();
         }
     } else {
@@ -769,10 +780,19 @@ void TAdvCustomToolBar::ArrangeControls() {
     FInternalControlPositioning = true;
     TRect area = GetControlsRect();
     int x = area.Left + kControlMargin;
+    bool ribbon = IsOnRibbonPage();
     for (TControl* c : FATBControls) {
         if (!c->GetVisible()) continue;
-        int y = area.Top + std::max(0, (area.Height() - c->GetHeight()) / 2);
-        if (c->GetLeft() != x || c->GetTop() != y) c->SetBounds(x, y, c->GetWidth(), c->GetHeight());
+        // A group on a ribbon page keeps its buttons inside the band above
+        // its caption.
+        int h = c->GetHeight();
+        if (ribbon) {
+            auto natural = FNaturalHeights.find(c);
+            if (natural != FNaturalHeights.end()) h = natural->second;
+            if (h > area.Height() - 2) h = std::max(1, area.Height() - 2);
+        }
+        int y = area.Top + std::max(0, (area.Height() - h) / 2);
+        if (c->GetLeft() != x || c->GetTop() != y || c->GetHeight() != h) c->SetBounds(x, y, c->GetWidth(), h);
         x += c->GetWidth() + 1;
     }
     FInternalControlPositioning = false;
@@ -801,6 +821,12 @@ void TAdvCustomToolBar::UpdateSize() {
         // A ribbon page lines its groups up again when one changes its width.
         if (FParent) FParent->Realign();
     }
+}
+
+void TAdvCustomToolBar::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
+    bool heightChanged = AHeight != FHeight;
+    TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    if (heightChanged && FPropertiesLoaded && !FInternalControlPositioning && !FDestroying) ArrangeControls();
 }
 
 void TAdvCustomToolBar::AlignControls(TControl* AControl, TRect& Rect) {
@@ -871,10 +897,10 @@ void TAdvCustomToolBar::DrawCaption(TCanvas* ACanvas, const TRect& R) {
     if (text.empty()) return;
     ACanvas->GetFont()->Assign(FCurrentToolBarStyler->GetCaptionFont());
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(FHot ? ca->GetCaptionTextColorHot() : ca->GetCaptionTextColor())));
+    ACanvas->GetFont()->SetColor(FHot ? ca->GetCaptionTextColorHot() : ca->GetCaptionTextColor());
     RECT tr{R.Left + 2, R.Top, R.Right - 2, R.Bottom};
     UINT align = FCaptionAlignment == taCenter ? DT_CENTER : FCaptionAlignment == taRightJustify ? DT_RIGHT : DT_LEFT;
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | align);
+    DrawTextW(ACanvas->GetHandle(), text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | align);
 }
 
 void TAdvCustomToolBar::Paint() {
@@ -934,6 +960,7 @@ T_PUBLISHED(TAdvCustomToolBarButton) {
     P.Prop(L"DropDownMenu", &C::GetDropDownMenu, &C::SetDropDownMenu);
     P.Prop(L"DropDownSplit", &C::GetDropDownSplit, &C::SetDropDownSplit).Default(true);
     P.Prop(L"Glyph", &C::GetGlyph, &C::SetGlyph);
+    P.Prop(L"OfficeHint", &C::GetOfficeHint, &C::SetOfficeHint);
     P.Prop(L"ImageIndex", &C::GetImageIndex, &C::SetImageIndex).Default(-1);
     P.Prop(L"ParentStyler", &C::GetParentStyler, &C::SetParentStyler).Default(true);
     P.Prop(L"Shaded", &C::GetShaded, &C::SetShaded).Default(true);
@@ -986,6 +1013,7 @@ T_PUBLISHED(TAdvCustomToolBar) {
     P.Prop(L"Images", &C::GetImages, &C::SetImages);
     P.Prop(L"DisabledImages", &C::GetDisabledImages, &C::SetDisabledImages);
     P.Prop(L"OptionMenu", &C::GetOptionMenu, &C::SetOptionMenu);
+    P.Prop(L"OfficeHint", &C::GetOfficeHint, &C::SetOfficeHint);
     P.Prop(L"ParentOptionPicture", &C::GetParentOptionPicture, &C::SetParentOptionPicture).Default(true);
     P.Prop(L"Persistence", &C::GetPersistence, &C::SetPersistence);
     P.Prop(L"ToolBarIndex", &C::GetToolBarIndex, &C::SetToolBarIndex).Stored(false);

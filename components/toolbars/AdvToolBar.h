@@ -4,10 +4,12 @@
 // link of toolbars to the toolbar styler.
 #pragma once
 
+#include "AdvHintInfo.h"
 #include "AdvMenus.h"
 #include "AdvToolBarStyler.h"
 #include "ImgList.h"
 
+#include <map>
 #include <vector>
 
 class TAdvCustomToolBar;
@@ -140,6 +142,8 @@ public:
     String GetVersion() const;
     void SetVersion(const String&) {}
     virtual int32_t GetVersionNr() const;
+    TAdvHintInfo* GetOfficeHint() const { return FOfficeHint; }
+    void SetOfficeHint(TAdvHintInfo* Value) { FOfficeHint->Assign(Value); }
 
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseLeave;
@@ -179,6 +183,7 @@ protected:
     int32_t FDropDownSectWidth = 12;
     int32_t FImageIndex = -1;
     AdvToolBar::TButtonAppearance* FAppearance;
+    TAdvHintInfo* FOfficeHint;
     bool FShowCaption = false;
     bool FInitialDown = false;
     bool FDropDownSplit = true;
@@ -217,6 +222,17 @@ private:
 // ---------------------------------------------------------------------------
 // The toolbar
 
+// A ribbon page as its groups see it: the page's list of its toolbars (in
+// the ribbon library, above this one).
+class IAdvToolBarPage {
+public:
+    virtual int ToolBarIndexOf(TAdvCustomToolBar* ToolBar) = 0;
+    virtual void MoveToolBarTo(TAdvCustomToolBar* ToolBar, int NewIndex) = 0;
+
+protected:
+    ~IAdvToolBarPage() = default;
+};
+
 class TAdvCustomToolBar : public TCustomControl, public IAdvToolBarStylerClient, public IAdvToolBarItemHost {
     T_CLASS(TAdvCustomToolBar, TCustomControl)
     T_PUBLISHED_ACCESS
@@ -227,6 +243,9 @@ public:
     void Loaded() override;
     void SetParent(TWinControl* AParent) override;
     void WndProc(TMessage& Message) override;
+    // A new height (a ribbon page sizing its groups) re-lays out the items,
+    // with or without a window.
+    void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
 
     // Styler link.
     TCustomAdvToolBarStyler* GetToolBarStyler() const { return FToolBarStyler; }
@@ -309,6 +328,8 @@ public:
     String GetVersion() const;
     void SetVersion(const String&) {}
     int32_t GetVersionNr() const;
+    TAdvHintInfo* GetOfficeHint() const { return FOfficeHint; }
+    void SetOfficeHint(TAdvHintInfo* Value) { FOfficeHint->Assign(Value); }
 
     // The control list (layout order) and its upkeep.
     int GetToolBarControlCount() const { return static_cast<int>(FATBControls.size()); }
@@ -338,6 +359,13 @@ public:
 protected:
     void Paint() override;
     void Resize() override;
+    // The toolbar sizes itself along its length (UpdateSize); the
+    // framework's fit to the children's extent does not apply.
+    bool CanAutoSize(int& NewWidth, int& NewHeight) override {
+        (void)NewWidth;
+        (void)NewHeight;
+        return false;
+    }
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void AlignControls(TControl* AControl, TRect& Rect) override;
     void CMControlChange(TMessage& Message);
@@ -348,6 +376,9 @@ protected:
 
     TAntiAlias FAntiAlias = aaClearType;
     std::vector<TControl*> FATBControls;
+    // Each control's height as it joined: a ribbon group fits its buttons
+    // into the band above its caption without losing that height.
+    std::map<TControl*, int32_t> FNaturalHeights;
     TCustomAdvToolBarStyler* FInternalToolBarStyler;
     TCustomAdvToolBarStyler* FToolBarStyler = nullptr;
     TCustomAdvToolBarStyler* FCurrentToolBarStyler;
@@ -367,6 +398,7 @@ protected:
     TCustomImageList* FDisabledImages = nullptr;
     bool FShowRightHandle = true;
     TPersistence* FPersistence;
+    TAdvHintInfo* FOfficeHint;
     TPopupMenu* FOptionMenu = nullptr;
     bool FAllowFloating = true;
     bool FLocked = false;

@@ -290,6 +290,8 @@ TCustomAdvToolBarStyler::TCustomAdvToolBarStyler(TComponent* AOwner)
       FPageAppearance(Create<TVistaPageBackground>()),
       FPagerCaption(Create<TVistaTextBackground>()),
       FQATAppearance(Create<TQATAppearance>()),
+      FGlowButtonAppearance(Create<TGlowButtonAppearance>()),
+      FCompactGlowButtonAppearance(Create<TGlowButtonAppearance>()),
       FFont(Create<TFont>()),
       FCaptionFont(Create<TFont>()) {
     String fontName = HasGetLocaleInfoEx() ? L"Segoe UI" : L"Tahoma";
@@ -304,6 +306,8 @@ TCustomAdvToolBarStyler::TCustomAdvToolBarStyler(TComponent* AOwner)
     FPageAppearance->OnChange = TNotifyEvent(this, &TCustomAdvToolBarStyler::AppearanceChanged);
     FPagerCaption->OnChange = TNotifyEvent(this, &TCustomAdvToolBarStyler::AppearanceChanged);
     FQATAppearance->OnChange = TNotifyEvent(this, &TCustomAdvToolBarStyler::AppearanceChanged);
+    FGlowButtonAppearance->OnChange = TNotifyEvent(this, &TCustomAdvToolBarStyler::AppearanceChanged);
+    FCompactGlowButtonAppearance->OnChange = TNotifyEvent(this, &TCustomAdvToolBarStyler::AppearanceChanged);
     FInternalAdvMenuStyler = new TAdvMenuStyler(this);
     FInternalAdvMenuStyler->AfterConstruction();
     FInternalAdvMenuStyler->SetName(L"InternalMenuStyler");
@@ -322,6 +326,8 @@ TCustomAdvToolBarStyler::~TCustomAdvToolBarStyler() {
     FreeAndNil(FPageAppearance);
     FreeAndNil(FPagerCaption);
     FreeAndNil(FQATAppearance);
+    FreeAndNil(FGlowButtonAppearance);
+    FreeAndNil(FCompactGlowButtonAppearance);
     FreeAndNil(FFont);
     FreeAndNil(FCaptionFont);
 }
@@ -375,6 +381,8 @@ void TCustomAdvToolBarStyler::AppearanceChanged(TObject* Sender) {
         Change(ATB_CHANGE_CAPTION);
     else if (Sender == FQATAppearance)
         Change(ATB_CHANGE_QAT);
+    else if (Sender == FGlowButtonAppearance || Sender == FCompactGlowButtonAppearance)
+        Change(ATB_CHANGE_GLOW);
     else
         Change(ATB_CHANGE_PAGER);
 }
@@ -437,6 +445,8 @@ void TCustomAdvToolBarStyler::Assign(TPersistent* Source) {
     FPageAppearance->Assign(s->FPageAppearance);
     FPagerCaption->Assign(s->FPagerCaption);
     FQATAppearance->Assign(s->FQATAppearance);
+    FGlowButtonAppearance->Assign(s->FGlowButtonAppearance);
+    FCompactGlowButtonAppearance->Assign(s->FCompactGlowButtonAppearance);
     FFont->Assign(s->FFont);
     FCaptionFont->Assign(s->FCaptionFont);
     FBorderColor = s->FBorderColor;
@@ -583,6 +593,8 @@ T_PUBLISHED(TCustomAdvToolBarStyler) {
     P.Prop(L"DockColor", &C::GetDockColor, &C::SetDockColor);
     P.Prop(L"DragGripStyle", &C::GetDragGripStyle, &C::SetDragGripStyle).Default(dsDots);
     P.Prop(L"Font", &C::GetFont, &C::SetFont);
+    P.Prop(L"GlowButtonAppearance", &C::GetGlowButtonAppearance, &C::SetGlowButtonAppearance);
+    P.Prop(L"CompactGlowButtonAppearance", &C::GetCompactGlowButtonAppearance, &C::SetCompactGlowButtonAppearance);
     P.Prop(L"FormBorderColor", &C::GetFormBorderColor, &C::SetFormBorderColor).Type(TypeInfoTColor());
     P.Prop(L"PageAppearance", &C::GetPageAppearance, &C::SetPageAppearance);
     P.Prop(L"PagerCaption", &C::GetPagerCaption, &C::SetPagerCaption);

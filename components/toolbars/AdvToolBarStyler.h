@@ -9,6 +9,7 @@
 #pragma once
 
 #include "AdvGDIP.h"
+#include "AdvGlowButton.h"
 #include "AdvStyleIF.h"
 #include "Controls.h"
 #include "ExtCtrls.h"
@@ -361,6 +362,12 @@ public:
     void SetPageAppearance(TVistaPageBackground* Value) { FPageAppearance->Assign(Value); }
     TVistaTextBackground* GetPagerCaption() const { return FPagerCaption; }
     void SetPagerCaption(TVistaTextBackground* Value) { FPagerCaption->Assign(Value); }
+    // Glow buttons on toolbars, the ribbon's caption buttons and the
+    // quick-access toolbar; and the drop-down button of a compact group.
+    TGlowButtonAppearance* GetGlowButtonAppearance() const { return FGlowButtonAppearance; }
+    void SetGlowButtonAppearance(TGlowButtonAppearance* Value) { FGlowButtonAppearance->Assign(Value); }
+    TGlowButtonAppearance* GetCompactGlowButtonAppearance() const { return FCompactGlowButtonAppearance; }
+    void SetCompactGlowButtonAppearance(TGlowButtonAppearance* Value) { FCompactGlowButtonAppearance->Assign(Value); }
     TQATAppearance* GetQATAppearance() const { return FQATAppearance; }
     void SetQATAppearance(TQATAppearance* Value) { FQATAppearance->Assign(Value); }
     TFont* GetFont() const { return FFont; }
@@ -421,6 +428,8 @@ private:
     TVistaPageBackground* FPageAppearance;
     TVistaTextBackground* FPagerCaption;
     TQATAppearance* FQATAppearance;
+    TGlowButtonAppearance* FGlowButtonAppearance;
+    TGlowButtonAppearance* FCompactGlowButtonAppearance;
     TFont* FFont;
     TFont* FCaptionFont;
     TCustomAdvMenuStyler* FInternalAdvMenuStyler = nullptr;

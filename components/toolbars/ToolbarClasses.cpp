@@ -2,8 +2,13 @@
 
 #include "AdvMenus.h"
 #include "AdvToolBar.h"
+#include "FoundationClasses.h"
+#include "Forms.h"
 
 void RegisterToolbarClasses() {
+    // The framework's classes the toolbars stand on (menu items in pop-ups).
+    RegisterUIClasses();
+    RegisterFoundationClasses();
     RegisterComponentClass<TAdvToolBar>();
     RegisterComponentClass<TAdvToolBarButton>();
     RegisterComponentClass<TAdvToolBarSeparator>();

@@ -3,6 +3,7 @@
 #include "ActnList.h"
 #include "Buttons.h"
 #include "CheckLst.h"
+#include "DB.h"
 #include "Controls.h"
 #include "Dialogs.h"
 #include "ExtCtrls.h"
@@ -46,6 +47,7 @@ void RegisterUIClasses() {
     RegisterComponentClass<TActionManager>();
     RegisterComponentClass<TImageList>();
 
+    RegisterComponentClass<TDataSource>();
     RegisterComponentClass<TOpenDialog>();
     RegisterComponentClass<TSaveDialog>();
 }

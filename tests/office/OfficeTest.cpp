@@ -198,6 +198,7 @@ TEST_F(OfficeTest, PagerWithTabsAtTheBottomPlacesPagesAndTabsAsDesigned) {
     EXPECT_TRUE(Form->Changes.empty()) << "the description's ActivePage selects silently";
     EXPECT_TRUE(steps->GetVisible());
     EXPECT_FALSE(units->GetVisible());
+    EXPECT_EQ(units->GetText(), L"Units");
     EXPECT_EQ(Pager->GetCurrentStyler(), Find<TAdvOfficePagerOfficeStyler>(L"AdvOfficePagerOfficeStyler"));
     EXPECT_FALSE(Pager->GetButtonSettings()->GetNextPictureChanged());
     // 713 x 412, tabs at the bottom 26 high, page margin 1: the page fills
@@ -288,10 +289,60 @@ TEST_F(OfficeTest, StatusBarPanelsLieSideBySideWithTheirAppearances) {
     EXPECT_EQ(bar->GetPanelRect(2), TRect(180, 0, 310, 19));
     // The last panel takes the rest of the bar.
     EXPECT_EQ(bar->GetPanelRect(3).Right, bar->GetWidth());
+    // Panel text: markup for psHTML panels, the text as it is for psText.
+    const wchar_t* markup = L"<font color=\"clRed\">WWWWWW</font>";
+    bar->GetPanels()->Items(0)->SetText(markup);
+    bar->GetPanels()->Items(1)->SetStyle(AdvOfficeStatusBar::psText);
+    bar->GetPanels()->Items(1)->SetText(markup);
     auto bmp = RenderControl(bar);
+    EXPECT_GT(bmp->Count(clRed, TRect(0, 0, 80, 19)), 5) << "the markup's colour";
+    EXPECT_EQ(bmp->Count(clRed, TRect(80, 0, 180, 19)), 0) << "plain text keeps the panel's colour";
+    bar->GetPanels()->Items(0)->SetText(L"");
+    bar->GetPanels()->Items(1)->SetText(L"");
+    bmp = RenderControl(bar);
     EXPECT_TRUE(Near(bmp->Pixel(40, 1), styler->GetPanelAppearanceLight()->GetColor()));
     EXPECT_TRUE(Near(bmp->Pixel(240, 1), styler->GetPanelAppearanceDark()->GetColor()));
     EXPECT_EQ(bmp->Pixel(40, 0), styler->GetBorderColor());
+}
+
+TEST_F(OfficeTest, FreeingStylersLeavesEachContainerWithItsOwn) {
+    auto* bar = Find<TAdvOfficeStatusBar>(L"AdvOfficeStatusBar1");
+    auto* panel = Find<TAdvPanel>(L"StepLHPanel");
+    Free(Find<TAdvOfficePagerOfficeStyler>(L"AdvOfficePagerOfficeStyler"));
+    Free(Find<TAdvOfficeStatusBarOfficeStyler>(L"AdvOfficeStatusBarOfficeStyler"));
+    Free(Find<TAdvPanelStyler>(L"AdvPanelStyler"));
+    Free(Find<TAdvPreviewMenuOfficeStyler>(L"AdvPreviewMenuOfficeStyler"));
+    EXPECT_EQ(Pager->GetAdvOfficePagerStyler(), nullptr);
+    EXPECT_NE(Pager->GetCurrentStyler(), nullptr);
+    EXPECT_EQ(bar->GetStyler(), nullptr);
+    EXPECT_EQ(panel->GetStyler(), nullptr);
+    EXPECT_EQ(Menu->GetStyler(), nullptr);
+    EXPECT_NE(Menu->GetCurrentStyler(), nullptr);
+    for (TControl* c : std::initializer_list<TControl*>{Pager, bar, panel}) EXPECT_EQ(RenderControl(c)->Width(), c->GetWidth());
+    Menu->ShowMenu(300, 200);
+    EXPECT_TRUE(Menu->MenuVisible());
+    Menu->HideMenu();
+}
+
+TEST_F(OfficeTest, ColourTonesGiveThePagerAndTheStatusBarTheFlatLookAndBack) {
+    auto* bar = Find<TAdvOfficeStatusBar>(L"AdvOfficeStatusBar1");
+    auto* page = Find<TAdvOfficePage>(L"UnitsPage");
+    auto* styler = Find<TAdvOfficePagerOfficeStyler>(L"AdvOfficePagerOfficeStyler");
+    TColorTones tones;
+    MakeMetroTones(false, RGB(0, 114, 198), tones);
+    for (IKelmTones* t : std::initializer_list<IKelmTones*>{Pager, bar}) t->SetColorTones(tones);
+    EXPECT_TRUE(Pager->GetItones());
+    EXPECT_TRUE(bar->GetMetro());
+    auto pageBmp = RenderControl(page);
+    EXPECT_EQ(pageBmp->Pixel(page->GetWidth() / 2, page->GetHeight() / 2), tones.Background.BrushColor);
+    auto barBmp = RenderControl(bar);
+    EXPECT_EQ(barBmp->Pixel(40, 10), tones.Background.BrushColor);
+    TColorTones empty;
+    MakeEmptyTones(empty);
+    for (IKelmTones* t : std::initializer_list<IKelmTones*>{Pager, bar}) t->SetColorTones(empty);
+    EXPECT_FALSE(Pager->GetItones());
+    EXPECT_FALSE(bar->GetMetro());
+    EXPECT_EQ(Pager->GetCurrentStyler(), styler);
 }
 
 TEST_F(OfficeTest, ApplicationMenuRunsItsItemsRecentEntriesAndButtonThroughRealClicks) {
@@ -324,6 +375,25 @@ TEST_F(OfficeTest, ApplicationMenuRunsItsItemsRecentEntriesAndButtonThroughRealC
     r = panel->LeftItemRect(0);
     ClickAt(panel, r.Left + 10, r.Top + r.Height() / 2);
     EXPECT_EQ(Form->News, 1);
+    // Escape closes the menu without running anything.
+    Menu->ShowMenu(300, 200);
+    ASSERT_TRUE(Menu->MenuVisible());
+    SendMessageW(Menu->GetMenuWindow()->GetHandle(), WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_FALSE(Menu->MenuVisible());
+    EXPECT_EQ(Form->News, 1);
+    // Keys: Down makes the first item hot, Right moves to the recent
+    // entries, Enter runs the hot one.
+    Menu->ShowMenu(300, 200);
+    HWND menuWindow = Menu->GetMenuWindow()->GetHandle();
+    SendMessageW(menuWindow, WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(panel->HotLeftItem(), 0);
+    SendMessageW(menuWindow, WM_KEYDOWN, VK_RIGHT, 0);
+    SendMessageW(menuWindow, WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(panel->HotRightItem(), 1);
+    SendMessageW(menuWindow, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_FALSE(Menu->MenuVisible());
+    ASSERT_EQ(Form->Recent.size(), 2u);
+    EXPECT_EQ(Form->Recent[1], recent->Items(1));
     // The Exit button calls the handler the description bound.
     Menu->ShowMenu(300, 200);
     r = panel->ButtonRect(0);
@@ -332,9 +402,56 @@ TEST_F(OfficeTest, ApplicationMenuRunsItsItemsRecentEntriesAndButtonThroughRealC
     EXPECT_EQ(Form->Exits, 1);
     EXPECT_EQ(Form->ExitSender, Menu);
     EXPECT_EQ(Form->ExitButton, Menu->GetButtons()->Items(0));
+    // For people to look at: the menu open with its recent entries.
+    Menu->ShowMenu(300, 200);
+    EXPECT_NE(SaveControlPng(Menu->GetMenuPanel(), L"ApplicationMenu"), L"");
+    Menu->HideMenu();
+    EXPECT_NE(SaveControlPng(Form, L"OfficeContainers"), L"");
     // The sub-items are stored with their titles and hint titles.
     String text = WriteComponentText(Menu);
     EXPECT_NE(text.find(L"Title = 'C:\\Tests\\a.qvcmds'"), String::npos) << StringToAnsi(text);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OfficeStylers, TheLibraryWideStyleSelectsTheNamedStyleOfEachStyler) {
+    RegisterOfficeClasses();
+    TAdvOfficePagerOfficeStyler pager(nullptr);
+    TAdvOfficeStatusBarOfficeStyler bar(nullptr);
+    TAdvPanelStyler panel(nullptr);
+    TAdvPreviewMenuOfficeStyler menu(nullptr);
+    struct Case {
+        TKelmStyle Kelm;
+        AdvPanel::TAdvPanelStyle Panel;
+        AdvPreviewMenuStylers::TPreviewMenuStyle Menu;
+    } cases[] = {
+        {tsOffice2003Blue, AdvPanel::psOffice2003Blue, AdvPreviewMenuStylers::psOffice2003Blue},
+        {tsOffice2007Luna, AdvPanel::psOffice2007Luna, AdvPreviewMenuStylers::psOffice2007Luna},
+        {tsWhidbey, AdvPanel::psWhidbey, AdvPreviewMenuStylers::psWhidbeyStyle},
+        {tsOffice2007Silver, AdvPanel::psOffice2007Silver, AdvPreviewMenuStylers::psOffice2007Silver},
+        {tsWindows7, AdvPanel::psWindows7, AdvPreviewMenuStylers::psWindows7},
+        {tsOffice2010Black, AdvPanel::psOffice2010Black, AdvPreviewMenuStylers::psOffice2010Black},
+    };
+    for (const Case& c : cases) {
+        for (IKelmStyle* s : std::initializer_list<IKelmStyle*>{&pager, &bar, &panel, &menu}) s->SetComponentStyle(c.Kelm);
+        EXPECT_EQ(static_cast<int>(pager.GetStyle()), static_cast<int>(c.Kelm));
+        EXPECT_EQ(static_cast<int>(bar.GetStyle()), static_cast<int>(c.Kelm));
+        EXPECT_EQ(panel.GetStyle(), c.Panel);
+        EXPECT_EQ(menu.GetStyle(), c.Menu);
+    }
+    // tsCustom leaves the application menu's style as it was.
+    menu.SetComponentStyle(tsCustom);
+    EXPECT_EQ(menu.GetStyle(), AdvPreviewMenuStylers::psOffice2010Black);
+    // The application menu passes the ribbon's look on to its styler.
+    TAdvPreviewMenu preview(nullptr);
+    preview.SetStyler(&menu);
+    preview.ChangeStyle(true, tsOffice2007Luna);
+    EXPECT_EQ(menu.GetStyle(), AdvPreviewMenuStylers::psWindows7);
+    preview.ChangeStyle(false, tsOffice2007Luna);
+    EXPECT_EQ(menu.GetStyle(), AdvPreviewMenuStylers::psOffice2007Luna);
+    preview.SetStyler(nullptr);
 }
 
 }  // namespace

@@ -89,6 +89,9 @@ const wchar_t* const kDescription =
     L"        object RunButton: TAdvToolBarButton\n"
     L"          Left = 2\n"
     L"          Top = 2\n"
+    L"          AutoSize = False\n"
+    L"          Width = 40\n"
+    L"          Height = 90\n"
     L"        end\n"
     L"      end\n"
     L"      object StepsToolbar: TAdvToolBar\n"
@@ -97,6 +100,13 @@ const wchar_t* const kDescription =
     L"        Caption = 'Edit Steps'\n"
     L"        ShowCaption = True\n"
     L"        ShowRightHandle = False\n"
+    L"        object AddStepButton: TAdvGlowButton\n"
+    L"          Left = 2\n"
+    L"          Top = 2\n"
+    L"          Width = 60\n"
+    L"          Height = 30\n"
+    L"          Caption = 'Add Step'\n"
+    L"        end\n"
     L"      end\n"
     L"    end\n"
     L"    object UnitsTools: TAdvPage\n"
@@ -156,6 +166,10 @@ TEST_F(RibbonTest, DescriptionBuildsPagesGroupsAndTheQuickAccessToolBar) {
     EXPECT_TRUE(script->GetVisible());
     EXPECT_FALSE(units->GetVisible());
     EXPECT_EQ(Pager->GetCaption()->GetCaption(), L"Ribbon test");
+    // Windows carry their captions as their text, for automation tools.
+    EXPECT_EQ(Pager->GetText(), L"Ribbon test");
+    EXPECT_EQ(units->GetText(), L"Units");
+    EXPECT_EQ(Find<TAdvToolBar>(L"RunToolBar")->GetText(), L"Step Control");
     EXPECT_EQ(Pager->CurrentToolBarStyler(), Find<TAdvToolBarOfficeStyler>(L"AdvToolBarOfficeStyler"));
     // The groups sit side by side 3 pixels apart at Top 3 and take the
     // pager's styler.
@@ -168,7 +182,28 @@ TEST_F(RibbonTest, DescriptionBuildsPagesGroupsAndTheQuickAccessToolBar) {
     EXPECT_EQ(steps->GetLeft(), run->GetLeft() + run->GetWidth() + 3);
     EXPECT_EQ(run->GetCurrentToolBarStyler(), Pager->CurrentToolBarStyler());
     EXPECT_EQ(run->GetToolBarIndex(), 0);
+    // A button taller than the group's band is kept above the caption.
+    auto* button = Find<TAdvToolBarButton>(L"RunButton");
+    EXPECT_EQ(run->GetHeight(), script->GetHeight() - 6);
+    EXPECT_LE(button->GetTop() + button->GetHeight(), run->GetHeight() - run->GetCaptionHeight());
+    EXPECT_GE(run->GetWidth(), button->GetLeft() + button->GetWidth());
     EXPECT_EQ(steps->GetToolBarIndex(), 1);
+    // Moving a group through its index rearranges the page.
+    steps->SetToolBarIndex(0);
+    EXPECT_EQ(script->GetAdvToolBars(0), steps);
+    EXPECT_EQ(steps->GetLeft(), 3);
+    EXPECT_EQ(run->GetLeft(), steps->GetLeft() + steps->GetWidth() + 3);
+    steps->SetToolBarIndex(1);
+    // Glow buttons on a group take the styler's glow look.
+    auto* glow = Find<TAdvGlowButton>(L"AddStepButton");
+    ASSERT_NE(glow, nullptr);
+    auto* styler = Find<TAdvToolBarOfficeStyler>(L"AdvToolBarOfficeStyler");
+    EXPECT_EQ(glow->GetAppearance()->GetColorHot(), styler->GetGlowButtonAppearance()->GetColorHot());
+    EXPECT_EQ(glow->GetAppearance()->GetBorderColorDown(), static_cast<TColor>(0x0045667B));
+    EXPECT_EQ(glow->GetHeight(), 30);
+    EXPECT_EQ(glow->GetTop(), (script->GetAdvToolBars(1)->GetHeight() - 16 - 30) / 2);
+    styler->GetGlowButtonAppearance()->SetColorHot(clRed);
+    EXPECT_EQ(glow->GetAppearance()->GetColorHot(), clRed);
     // The quick-access toolbar is the pager's, in the caption bar.
     auto* qat = Find<TAdvQuickAccessToolBar>(L"AdvQuickAccessToolBar");
     ASSERT_NE(qat, nullptr);
@@ -192,6 +227,22 @@ TEST_F(RibbonTest, TabsLieLeftToRightFromTheStartMarginWithoutOverlap) {
         EXPECT_EQ(Pager->TabAtPoint(r.Left + r.Width() / 2, r.Top + r.Height() / 2), i);
         previousRight = r.Right + Pager->GetTabSettings()->GetSpacing();
     }
+    // Too narrow: the tabs squeeze into the tab area; wide again, they get
+    // their room back.
+    std::vector<int> widths;
+    for (int i = 0; i < 3; ++i) widths.push_back(Pager->GetTabRect(i).Width());
+    Pager->SetAlign(alNone);
+    Pager->SetWidth(Pager->GetTabSettings()->GetStartMargin() + 100);
+    ASSERT_EQ(Pager->GetWidth(), Pager->GetTabSettings()->GetStartMargin() + 100);
+    TRect area = Pager->GetTabAreaRect();
+    EXPECT_LT(Pager->GetTabRect(0).Width(), widths[0]);
+    EXPECT_LE(Pager->GetTabRect(2).Right, area.Right);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GE(Pager->GetTabRect(i).Width(), 24) << i;
+        EXPECT_LT(Pager->GetTabRect(i).Width(), widths[static_cast<size_t>(i)] + 1) << i;
+    }
+    Pager->SetWidth(500);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Pager->GetTabRect(i).Width(), widths[static_cast<size_t>(i)]) << i;
     // A hidden tab takes no place; the next one moves left into it.
     TRect unitsTab = Pager->GetTabRect(1);
     Find<TAdvPage>(L"UnitsTools")->SetTabVisible(false);
@@ -238,6 +289,18 @@ TEST_F(RibbonTest, ClickOnATabAndOnAQuickAccessButtonThroughRealMessages) {
     auto* button = Find<TAdvToolBarButton>(L"NewScriptButton");
     ClickAt(qat, button->GetLeft() + button->GetWidth() / 2, button->GetTop() + button->GetHeight() / 2);
     EXPECT_EQ(Form->News, 1);
+    // A double click on the caption bar maximizes the window and restores it.
+    int x = Pager->GetWidth() / 2, y = Pager->GetCaption()->GetHeight() / 2;
+    auto doubleClick = [&] {
+        ClickAt(Pager, x, y);
+        SendMouse(Pager, WM_LBUTTONDBLCLK, x, y, MK_LBUTTON);
+        SendMouse(Pager, WM_LBUTTONUP, x, y);
+        PumpPending();
+    };
+    doubleClick();
+    EXPECT_EQ(Form->GetWindowState(), wsMaximized);
+    doubleClick();
+    EXPECT_EQ(Form->GetWindowState(), wsNormal);
 }
 
 TEST_F(RibbonTest, PagerPaintsCaptionBarSelectedTabAndPageInTheStylersColours) {
@@ -259,10 +322,57 @@ TEST_F(RibbonTest, PagerPaintsCaptionBarSelectedTabAndPageInTheStylersColours) {
     auto pageBmp = RenderControl(page);
     EXPECT_EQ(pageBmp->Pixel(page->GetWidth() / 2, 0), styler->GetPageAppearance()->GetBorderColor());
     EXPECT_TRUE(Near(pageBmp->Pixel(page->GetWidth() - 4, 2), styler->GetPageAppearance()->GetColor()));
+    // For people to look at.
+    EXPECT_NE(SaveControlPng(Form, L"Ribbon"), L"");
     // A group's caption at its bottom in the caption colours.
     TAdvToolBar* run = page->GetAdvToolBars(0);
     auto runBmp = RenderControl(run);
     EXPECT_TRUE(Near(runBmp->Pixel(2, run->GetHeight() - 8), styler->GetCaptionAppearance()->GetCaptionColor()));
+}
+
+TEST_F(RibbonTest, ColourTonesSwitchTheRibbonToTheFlatLookAndBack) {
+    auto* styler = Find<TAdvToolBarOfficeStyler>(L"AdvToolBarOfficeStyler");
+    auto* page = Find<TAdvPage>(L"ScriptTools");
+    TColorTones tones;
+    MakeMetroTones(true, RGB(0, 114, 198), tones);
+    Pager->SetColorTones(tones);
+    EXPECT_TRUE(Pager->GetItones());
+    EXPECT_TRUE(Form->GetItones()) << "the pager passes the tones to its form";
+    EXPECT_EQ(page->GetAdvToolBars(0)->GetCurrentToolBarStyler(), Pager->CurrentToolBarStyler());
+    auto bmp = RenderControl(page);
+    EXPECT_EQ(bmp->Pixel(page->GetWidth() - 4, page->GetHeight() / 2), tones.Background.BrushColor);
+    auto pagerBmp = RenderControl(Pager);
+    TRect tab = Pager->GetTabRect(0);
+    EXPECT_EQ(pagerBmp->Pixel(tab.Left + tab.Width() / 2, tab.Top + 4), tones.Background.BrushColor);
+    EXPECT_EQ(pagerBmp->Pixel(2, 2), tones.Background.BrushColor);
+    // An empty set brings the styler's look back.
+    TColorTones empty;
+    MakeEmptyTones(empty);
+    Pager->SetColorTones(empty);
+    EXPECT_FALSE(Pager->GetItones());
+    EXPECT_FALSE(Form->GetItones());
+    EXPECT_EQ(Pager->CurrentToolBarStyler(), styler);
+    EXPECT_EQ(page->GetAdvToolBars(0)->GetCurrentToolBarStyler(), styler);
+    EXPECT_TRUE(TonesAreEmpty(CurrentColorTones()));
+    // Tones given to the form reach the ribbon too.
+    Form->SetColorTones(tones);
+    EXPECT_TRUE(Pager->GetItones());
+    Form->SetColorTones(empty);
+    EXPECT_FALSE(Pager->GetItones());
+}
+
+TEST_F(RibbonTest, FreeingTheStylerLeavesTheRibbonAndItsGroupsOnTheirOwn) {
+    auto* styler = Find<TAdvToolBarOfficeStyler>(L"AdvToolBarOfficeStyler");
+    TAdvToolBar* run = Find<TAdvPage>(L"ScriptTools")->GetAdvToolBars(0);
+    Free(styler);
+    EXPECT_EQ(Pager->GetToolBarStyler(), nullptr);
+    EXPECT_NE(Pager->CurrentToolBarStyler(), nullptr);
+    EXPECT_EQ(run->GetCurrentToolBarStyler(), Pager->CurrentToolBarStyler());
+    // Both still paint.
+    auto bmp = RenderControl(Pager);
+    auto runBmp = RenderControl(run);
+    EXPECT_EQ(bmp->Width(), Pager->GetWidth());
+    EXPECT_EQ(runBmp->Width(), run->GetWidth());
 }
 
 TEST(RibbonForm, DropsTheSystemCaptionAndFindsItsPager) {

@@ -1,0 +1,1288 @@
+#include "AdvShapeButton.h"
+
+#include "AdvDWM.h"
+#include "AdvGroupBox.h"
+#include "Forms.h"
+#include "SysUtils.h"
+#include "apxpvs.h"
+
+#include <algorithm>
+#include <memory>
+#include <vssym32.h>
+
+using namespace AdvGlowButton;
+using namespace AdvShapeButton;
+
+namespace {
+
+constexpr TColor RGBC(int R, int G, int B) { return R | (G << 8) | (B << 16); }
+TColor Rgb(TColor C) { return C < 0 ? ColorToRGB(C) : (C & 0xFFFFFF); }
+
+}  // namespace
+
+UINT SBDrawImageMessage() {
+    static const UINT msg = RegisterWindowMessageW(L"SBDRAWIMAGE");
+    return msg;
+}
+
+UINT SBDrawButtonMessage() {
+    static const UINT msg = RegisterWindowMessageW(L"SBDRAWBUTTON");
+    return msg;
+}
+
+TColor LighterColor(TColor Color, int Percent) {
+    TColor c = Rgb(Color);
+    auto ch = [Percent](int v) { return v + MulDiv(255 - v, Percent, 100); };
+    return ch(c & 0xFF) | (ch((c >> 8) & 0xFF) << 8) | (ch((c >> 16) & 0xFF) << 16);
+}
+
+TColor DarkerColor(TColor Color, int Percent) {
+    TColor c = Rgb(Color);
+    auto ch = [Percent](int v) { return v - MulDiv(v, Percent, 100); };
+    return ch(c & 0xFF) | (ch((c >> 8) & 0xFF) << 8) | (ch((c >> 16) & 0xFF) << 16);
+}
+
+// ===========================================================================
+// Painters
+
+void DrawOrb(TCanvas* Canvas, TGPRectF R, TColor BorderColor, TColor ColorTo, TColor Color, TColor InnerBorderColor) {
+    TGPGraphics g(Canvas->GetHandle());
+    g.SetSmoothingMode(SmoothingModeAntiAlias);
+    TGPSolidBrush outer(ArgbFromColor(80, BorderColor));
+    g.FillEllipse(&outer, R);
+    TGPRectF r2 = GPRectFOf(R.X + 1, R.Y + 1, R.Width - 3, R.Height - 3);
+    TGPLinearGradientBrush body(GPRectFOf(r2.X, r2.Y - 1, r2.Width, r2.Height + 2), ArgbFromColor(220, Color),
+                                ArgbFromColor(220, ColorTo), LinearGradientModeVertical);
+    g.FillEllipse(&body, r2);
+    auto highlight = [&](TGPRectF e, uint8_t alpha) {
+        TGPGraphicsPath path;
+        path.AddEllipse(e);
+        TGPPathGradientBrush b(&path);
+        b.SetCenterColor(ArgbFromChannels(alpha, 255, 255, 255));
+        ARGB surround = ArgbFromChannels(0, 255, 255, 255);
+        int32_t n = 1;
+        b.SetSurroundColors(&surround, n);
+        g.FillEllipse(&b, e);
+    };
+    highlight(GPRectFOf(r2.X + r2.Width / 8, r2.Y + r2.Height / 3, r2.Width - r2.Width / 4, r2.Height - r2.Height / 3),
+              120);
+    highlight(GPRectFOf(r2.X + r2.Width / 4, r2.Y, r2.Width / 2, r2.Height / 5), 50);
+    TGPRectF r3 = GPRectFOf(r2.X + 2, r2.Y + 2, r2.Width - 4, r2.Height - 4);
+    TGPGraphicsPath crescent;
+    crescent.AddArc(r3, 200, 140);
+    TGPPointF pts[3] = {GPPointFOf(r3.X + r3.Width, r3.Y + 4 + r2.Height / 3),
+                        GPPointFOf(r3.X + r3.Width / 2, r3.Y + 4 + r2.Height / 4),
+                        GPPointFOf(r3.X, r3.Y + 4 + r2.Height / 3)};
+    crescent.AddCurve(pts, 3);
+    crescent.CloseFigure();
+    TGPSolidBrush white(ArgbFromChannels(70, 255, 255, 255));
+    g.FillPath(&white, &crescent);
+    TGPPen inner(ArgbFromColor(100, InnerBorderColor));
+    g.DrawEllipse(&inner, r2);
+}
+
+void DrawRectangleButton(TCanvas* Canvas, TGPRectF R, TColor BorderColor, TColor ColorMirrorTo, TColor ColorMirror,
+                         TColor ColorTo, TColor Color, TColor InnerBorderColor) {
+    TGPGraphics g(Canvas->GetHandle());
+    g.SetSmoothingMode(SmoothingModeAntiAlias);
+    const float r = 3;
+    float x = R.X, y = R.Y, w = R.Width, h = R.Height;
+    TGPRectF i = GPRectFOf(x + 1, y + 1, w - 2, h - 2);
+    auto fill = [&](TGPRectF rect, TColor a, TColor b) {
+        if (a == clNone && b == clNone) return;
+        if (a == clNone) a = b;
+        if (b == clNone) b = a;
+        TGPLinearGradientBrush br(GPRectFOf(rect.X - 1, rect.Y - 1, rect.Width + 2, rect.Height + 2),
+                                  OpaqueArgbFromColor(a), OpaqueArgbFromColor(b), LinearGradientModeVertical);
+        g.FillRectangle(&br, rect);
+    };
+    fill(GPRectFOf(i.X - 0.5f, i.Y, i.Width + 1, i.Height / 2), Color, ColorTo);
+    fill(GPRectFOf(i.X - 0.5f, i.Y + i.Height / 2, i.Width + 1, i.Height / 2 + 1), ColorMirror, ColorMirrorTo);
+    if (BorderColor != clNone) {
+        TGPGraphicsPath path;
+        path.AddLine(x, y, x + w - r, y);
+        path.AddArc(x + w - 2 * r, y, 2 * r, 2 * r, 270, 90);
+        path.AddLine(x + w, y + r, x + w, y + h);
+        path.AddLine(x + w, y + h, x, y + h);
+        path.AddLine(x, y + h, x, y);
+        TGPPen pen(OpaqueArgbFromColor(BorderColor));
+        g.DrawPath(&pen, &path);
+    }
+    if (InnerBorderColor != clNone) {
+        TGPGraphicsPath inner;
+        inner.AddLine(i.X, i.Y, i.X + i.Width - r, i.Y);
+        inner.AddArc(i.X + i.Width - 2 * r, i.Y, 2 * r, 2 * r, 270, 90);
+        TGPPen pen(OpaqueArgbFromColor(InnerBorderColor));
+        g.DrawPath(&pen, &inner);
+        for (TGPRectF side : {GPRectFOf(i.X - 0.5f, i.Y, 1, i.Height * 2 / 3),
+                              GPRectFOf(i.X + i.Width, i.Y + r, 1, i.Height * 2 / 3)}) {
+            TGPLinearGradientBrush br(GPRectFOf(side.X, side.Y - 1, side.Width, side.Height + 2),
+                                      OpaqueArgbFromColor(InnerBorderColor), ArgbFromChannels(0, 255, 255, 255),
+                                      LinearGradientModeVertical);
+            g.FillRectangle(&br, side);
+        }
+    }
+}
+
+void DrawScenicRectangle(TCanvas* Canvas, TGPRectF R, TColor BorderColor, ARGB GlowColor, TColor ColorTo,
+                         TColor Color, TColor InnerBorderColor) {
+    TGPGraphics g(Canvas->GetHandle());
+    g.SetSmoothingMode(SmoothingModeHighQuality);
+    const float r = 3;
+    float x = R.X, y = R.Y, w = R.Width, h = R.Height;
+    auto body = [&](TGPGraphicsPath& p, float inset) {
+        p.AddArc(x + inset, y + inset, 2 * r, 2 * r, 180, 90);
+        p.AddArc(x + w - 2 * r - inset, y + inset, 2 * r, 2 * r, 270, 90);
+        p.AddLine(x + w - inset, y + r + inset, x + w - inset, y + h - inset);
+        p.AddLine(x + w - inset, y + h - inset, x + inset, y + h - inset);
+        p.CloseFigure();
+    };
+    TGPGraphicsPath inner;
+    body(inner, 1);
+    g.SetClip(&inner);
+    TGPSolidBrush mid(OpaqueArgbFromColor(ColorTo));
+    g.FillRectangle(&mid, x + 1, y + h / 3, w - 2, h / 3);
+    float top = std::nearbyint(h / 3) + 1;
+    TGPLinearGradientBrush tb(GPRectFOf(x + 1, y, w - 2, top + 2), OpaqueArgbFromColor(Color),
+                              OpaqueArgbFromColor(ColorTo), LinearGradientModeVertical);
+    g.FillRectangle(&tb, x + 1, y + 1, w - 2, top);
+    TGPLinearGradientBrush bb(GPRectFOf(x + 1, y + h - h / 3 - 1, w - 2, h / 3 + 2), OpaqueArgbFromColor(ColorTo),
+                              OpaqueArgbFromColor(Color), LinearGradientModeVertical);
+    g.FillRectangle(&bb, x + 1, y + h - h / 3, w - 2, h / 3);
+    g.ResetClip();
+    TGPPen ipen(OpaqueArgbFromColor(InnerBorderColor));
+    g.DrawPath(&ipen, &inner);
+    TGPGraphicsPath outer;
+    body(outer, 0);
+    TGPPen open(OpaqueArgbFromColor(BorderColor));
+    g.DrawPath(&open, &outer);
+    TGPGraphicsPath glow;
+    glow.AddEllipse(x + 4, y + h / 2, w - 6, h);
+    TGPPathGradientBrush gb(&glow);
+    gb.SetCenterPoint(GPPointFOf(x + (w - 8) / 2, y + h + 3));
+    gb.SetCenterColor(GlowColor);
+    ARGB surround = ArgbFromColor(0, InnerBorderColor);
+    int32_t n = 1;
+    gb.SetSurroundColors(&surround, n);
+    g.FillRectangle(&gb, x + 4, y + h / 2, w - 4, h);
+}
+
+void DrawMenuShape(TCanvas* Canvas, TGPRectF R, TColor Color) {
+    TGPGraphics g(Canvas->GetHandle());
+    g.SetSmoothingMode(SmoothingModeAntiAlias);
+    float x0 = R.X + (R.Width - 28) / 2, y0 = R.Y + 1 + (R.Height - 12) / 2;
+    TGPPen shade(ArgbFromChannels(40, 0, 0, 0));
+    g.DrawRectangle(&shade, x0, y0, 16, 12);
+    TGPSolidBrush ink(OpaqueArgbFromColor(Color));
+    g.FillRectangle(&ink, x0 + 1, y0, 4, 11);
+    TGPLinearGradientBrush bar(GPRectFOf(x0 + 2, y0 + 1, 2, 11), ArgbFromChannels(0, 255, 255, 255),
+                               ArgbFromColor(50, RGBC(128, 128, 128)), LinearGradientModeVertical);
+    g.FillRectangle(&bar, x0 + 2, y0 + 2, 2, 9);
+    TGPSolidBrush half(ArgbFromColor(200, Color));
+    g.FillRectangle(&half, x0 + 5, y0, 1, 11);
+    g.FillRectangle(&ink, x0 + 6, y0, 2, 11);
+    g.FillRectangle(&ink, x0 + 14, y0, 2, 11);
+    for (auto [yy, t] : {std::pair{1.0f, 2.0f}, {4.0f, 1.0f}, {6.0f, 1.0f}, {8.0f, 1.0f}, {10.0f, 2.0f}})
+        g.FillRectangle(&ink, x0 + 6, y0 + yy, 8, t);
+    TGPPointF tri[3] = {GPPointFOf(x0 + 20, y0 + 5), GPPointFOf(x0 + 27, y0 + 5), GPPointFOf(x0 + 23.5f, y0 + 9)};
+    g.FillPolygon(&ink, tri, 3);
+    TGPGraphicsPath outline;
+    TGPPointF big[3] = {GPPointFOf(x0 + 19, y0 + 4), GPPointFOf(x0 + 28, y0 + 4), GPPointFOf(x0 + 23.5f, y0 + 10)};
+    outline.AddPolygon(big, 3);
+    g.DrawPath(&shade, &outline);
+}
+
+void DrawMetroMenuShape(TCanvas* Canvas, const TRect& R, TColor Color) {
+    int L = R.Left, T = R.Top, B = R.Bottom;
+    int t = T + (B - T - 13) / 2;
+    Canvas->GetPen()->SetColor(Color);
+    Canvas->GetBrush()->SetStyle(bsClear);
+    Canvas->Rectangle(L + 8, t, L + 24, t + 13);
+    Canvas->MoveTo(L + 13, t);
+    Canvas->LineTo(L + 13, t + 13);
+    for (int dy : {3, 5, 7, 9}) {
+        Canvas->MoveTo(L + 16, t + dy);
+        Canvas->LineTo(L + 21, t + dy);
+    }
+    TPoint p(L + 33, T + (B - T - 2) / 2);
+    Canvas->MoveTo(p.X, p.Y);
+    Canvas->LineTo(p.X + 5, p.Y);
+    Canvas->MoveTo(p.X + 1, p.Y + 1);
+    Canvas->LineTo(p.X + 4, p.Y + 1);
+    Canvas->SetPixels(p.X + 2, p.Y + 2, Color);
+}
+
+void DrawButtonText(TCanvas* Canvas, TGPGraphics* Graphics, TAlignment Alignment, TRect& OutRect,
+                    TAntiAlias AntiAlias, bool Draw, bool Enabled, TFont* Font, const String& Text,
+                    TGPRectF LayoutRect, int LineAlignment) {
+    OutRect = TRect();
+    if (!Graphics || !Canvas || Text.empty()) return;
+    TColor color = Enabled ? Font->GetColor() : TColor(8421504);
+    if (AntiAlias == aaNone) {
+        Canvas->SetFont(Font);
+        RECT r{static_cast<LONG>(LayoutRect.X), static_cast<LONG>(LayoutRect.Y),
+               static_cast<LONG>(LayoutRect.X + LayoutRect.Width), static_cast<LONG>(LayoutRect.Y + LayoutRect.Height)};
+        RECT m = r;
+        DrawTextW(Canvas->GetHandle(), Text.c_str(), -1, &m, DT_CALCRECT | DT_WORDBREAK);
+        OutRect = m;
+        if (Draw) {
+            SetBkMode(Canvas->GetHandle(), TRANSPARENT);
+            SetTextColor(Canvas->GetHandle(), ColorToRGB(color));
+            UINT flags = DT_VCENTER | DT_SINGLELINE |
+                         (Alignment == taRightJustify ? DT_RIGHT : Alignment == taCenter ? DT_CENTER : 0);
+            DrawTextW(Canvas->GetHandle(), Text.c_str(), -1, &r, flags);
+        }
+        return;
+    }
+    std::unique_ptr<TGPFont> font(Graphics->MakeFont(Font));
+    TGPStringFormat fmt(0);
+    if (Draw) {
+        fmt.SetAlignment(Alignment == taLeftJustify    ? StringAlignmentNear
+                         : Alignment == taRightJustify ? StringAlignmentFar
+                                                       : StringAlignmentCenter);
+        fmt.SetLineAlignment(static_cast<StringAlignment>(LineAlignment));
+    }
+    fmt.SetHotkeyPrefix(HotkeyPrefixShow);
+    Graphics->SetTextRenderingHint(AntiAlias == aaClearType ? TextRenderingHintClearTypeGridFit
+                                                            : TextRenderingHintAntiAlias);
+    TGPRectF box{};
+    Graphics->MeasureString(Text.c_str(), -1, font.get(), LayoutRect, &fmt, box);
+    OutRect = TRect(static_cast<int>(std::nearbyint(box.X)), static_cast<int>(std::nearbyint(box.Y)),
+                    static_cast<int>(std::nearbyint(box.X + box.Width)),
+                    static_cast<int>(std::nearbyint(box.Y + box.Height)));
+    if (Draw) {
+        TGPSolidBrush brush(OpaqueArgbFromColor(color));
+        Graphics->DrawString(Text, -1, font.get(), LayoutRect, &fmt, &brush);
+    }
+}
+
+// ===========================================================================
+// TAdvShapeButtonAppearance
+
+void TAdvShapeButtonAppearance::Changed() {
+    if (FOwner) FOwner->Invalidate();
+}
+
+void TAdvShapeButtonAppearance::SetColor(TColor Value) {
+    if (FColor == Value) return;
+    FColor = Value;
+    Changed();
+    UpdateButtonColor(Value);
+}
+
+void TAdvShapeButtonAppearance::SetShape(TAdvButtonShape Value) {
+    if (FShape == Value) return;
+    FShape = Value;
+    Changed();
+}
+
+void TAdvShapeButtonAppearance::SetShowMenuShape(bool Value) {
+    if (FShowMenuShape == Value) return;
+    FShowMenuShape = Value;
+    Changed();
+}
+
+void TAdvShapeButtonAppearance::SetShowPicture(bool Value) {
+    if (FShowPicture == Value) return;
+    FShowPicture = Value;
+    Changed();
+}
+
+void TAdvShapeButtonAppearance::AssignColors(TAdvShapeButtonAppearance* S) {
+#define SHAPE_COPY(N, D) F##N = S->F##N;
+    SHAPE_COLORS(SHAPE_COPY)
+#undef SHAPE_COPY
+    FColor = S->FColor;
+    Changed();
+}
+
+void TAdvShapeButtonAppearance::Assign(TPersistent* Source) {
+    auto* s = dynamic_cast<TAdvShapeButtonAppearance*>(Source);
+    if (!s) {
+        TPersistent::Assign(Source);
+        return;
+    }
+    AssignColors(s);
+    FShape = s->FShape;
+    FShowMenuShape = s->FShowMenuShape;
+    FShowPicture = s->FShowPicture;
+    Changed();
+}
+
+void TAdvShapeButtonAppearance::UpdateButtonColor(TColor AColor) {
+    if (!FOwner || !FOwner->GetUseGlobalColor()) return;
+    FBorderColor = DarkerColor(AColor, 40);
+    FInnerBorderColor = LighterColor(AColor, 40);
+    FColor = LighterColor(AColor, 30);
+    FColorTo = LighterColor(AColor, 10);
+    FColorMirror = FColorMirrorTo = AColor;
+    FBorderColorHot = LighterColor(FBorderColor, 10);
+    FInnerBorderColorHot = LighterColor(FInnerBorderColor, 10);
+    FColorHot = LighterColor(FColor, 10);
+    FColorHotTo = LighterColor(FColorTo, 10);
+    FColorHotMirror = LighterColor(FColorMirror, 10);
+    FColorHotMirrorTo = LighterColor(FColorMirrorTo, 10);
+    FBorderColorDown = FBorderColor;
+    FInnerBorderColorDown = FInnerBorderColor;
+    FColorDown = FColor;
+    FColorDownTo = FColorTo;
+    FColorDownMirror = FColorMirror;
+    FColorDownMirrorTo = FColorMirrorTo;
+    Changed();
+}
+
+T_PUBLISHED(TAdvShapeButtonAppearance) {
+    P.Unit(L"AdvShapeButton");
+#define SHAPE_PUBLISH(N, D) P.Prop(L"" #N, &C::Get##N, &C::Set##N).Type(TypeInfoTColor()).Default(D);
+    SHAPE_COLORS(SHAPE_PUBLISH)
+#undef SHAPE_PUBLISH
+    P.Prop(L"Color", &C::GetColor, &C::SetColor).Type(TypeInfoTColor()).Default(13011785);
+    P.Prop(L"Shape", &C::GetShape, &C::SetShape).Default(bsCustom);
+    P.Prop(L"ShowMenuShape", &C::GetShowMenuShape, &C::SetShowMenuShape).Default(false);
+    P.Prop(L"ShowPicture", &C::GetShowPicture, &C::SetShowPicture).Default(true);
+}
+
+// ===========================================================================
+// TAdvCustomShapeButton
+
+TAdvCustomShapeButton::TAdvCustomShapeButton(TComponent* AOwner) : TCustomControl(AOwner) {
+    FIsAeroVista = IsComCtl6OrLater() && HasGetLocaleInfoEx() && apxpvs::ThemeLibLoaded &&
+                   apxpvs::IsThemeActive() && AdvDWM::DwmCompositionEnabled() &&
+                   !ComponentState().Contains(csDesigning);
+    FAppearance = new TAdvShapeButtonAppearance(this);
+    FIPicture = new TGDIPPicture();
+    FIPicture->OnChange = TNotifyEvent(this, &TAdvCustomShapeButton::PictureChanged);
+    FIPictureHot = new TGDIPPicture();
+    FIPictureDown = new TGDIPPicture();
+    FIPictureDisabled = new TGDIPPicture();
+    FIPictureDisabled->OnChange = TNotifyEvent(this, &TAdvCustomShapeButton::PictureChanged);
+    SetBounds(0, 0, 23, 22);
+    ControlStyle = TControlStyle{csCaptureMouse, csClickEvents, csDoubleClicks};
+    GetFont()->SetName(L"Tahoma");
+    FUnHotTimer = new TTimer(this);
+    FUnHotTimer->SetInterval(1);
+    FUnHotTimer->SetEnabled(false);
+    FUnHotTimer->SetOnTimer(TNotifyEvent(this, &TAdvCustomShapeButton::UnHotTimerTick));
+    FOfficeHint = new TAdvHintInfo();
+    SetShowHint(false);
+    if (!FIsAeroVista) {
+        SetDoubleBuffered(true);
+    } else {
+        SetParentBackground(true);
+        FRefGlowButton = new TAdvGlowButton(this);
+        FRefGlowButton->SetParent(this);
+        FRefGlowButton->SetBounds(1, 1, 1, 1);
+        FRefGlowButton->SetTabStop(false);
+        FRefGlowButton->SetTransparent(true);
+    }
+    FShowMenuTimer = new TTimer(this);
+    FShowMenuTimer->SetInterval(100);
+    FShowMenuTimer->SetEnabled(false);
+    FShowMenuTimer->SetOnTimer(TNotifyEvent(this, &TAdvCustomShapeButton::ShowMenuTimerTick));
+}
+
+TAdvCustomShapeButton::~TAdvCustomShapeButton() {
+    if (FAdvPreviewMenu && ShapeButtonHooks.BindMenu) ShapeButtonHooks.BindMenu(FAdvPreviewMenu, this, false);
+    delete FShortCutHint;
+    delete FAppearance;
+    delete FMetroAppearance;
+    delete FIPicture;
+    delete FIPictureHot;
+    delete FIPictureDown;
+    delete FIPictureDisabled;
+    delete FOfficeHint;
+    delete FMenuShape;
+    delete FMenuShapeDisabled;
+    delete FMenuShapeHot;
+    delete FMenuShapeDown;
+}
+
+String TAdvCustomShapeButton::GetVersion() {
+    uint32_t v = GetVersionNr();
+    return IntToStr(int(v >> 24)) + L"." + IntToStr(int((v >> 16) & 0xFF)) + L"." + IntToStr(int((v >> 8) & 0xFF)) +
+           L"." + IntToStr(int(v & 0xFF));
+}
+
+void TAdvCustomShapeButton::Loaded() {
+    TCustomControl::Loaded();
+    if (FHasInitialDown && FInitialDown != FDown) SetDown(FInitialDown);
+}
+
+void TAdvCustomShapeButton::Notification(TComponent* AComponent, TOperation Operation) {
+    TCustomControl::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FAdvPreviewMenu && !ComponentState().Contains(csDestroying))
+        FAdvPreviewMenu = nullptr;
+}
+
+void TAdvCustomShapeButton::SetParent(TWinControl* AParent) {
+    TCustomControl::SetParent(AParent);
+    // Off the ribbon form there is no glass to draw on.
+    if (FIsAeroVista && !ComponentState().Contains(csDesigning) && AParent &&
+        !(AParent->GetParent() && AParent->GetParent()->ClassName() == String(L"TAdvToolBarForm"))) {
+        FIsAeroVista = false;
+        ControlStyle.Exclude(csParentBackground);
+        SetDoubleBuffered(true);
+    }
+}
+
+void TAdvCustomShapeButton::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
+    TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    FMenuShapeInvalid = true;
+}
+
+void TAdvCustomShapeButton::SetAdvPreviewMenu(TComponent* Value) {
+    if (FAdvPreviewMenu == Value) return;
+    if (FAdvPreviewMenu && ShapeButtonHooks.BindMenu) ShapeButtonHooks.BindMenu(FAdvPreviewMenu, this, false);
+    FAdvPreviewMenu = Value;
+    if (Value) {
+        Value->FreeNotification(this);
+        if (ShapeButtonHooks.BindMenu) ShapeButtonHooks.BindMenu(Value, this, true);
+    }
+}
+
+void TAdvCustomShapeButton::SetAllowAllUp(bool Value) {
+    if (FAllowAllUp == Value) return;
+    FAllowAllUp = Value;
+    UpdateExclusive();
+}
+
+void TAdvCustomShapeButton::SetGroupIndex(int32_t Value) {
+    if (FGroupIndex == Value) return;
+    FGroupIndex = Value;
+    UpdateExclusive();
+}
+
+void TAdvCustomShapeButton::SetAntiAlias(TAntiAlias Value) {
+    if (FAntiAlias == Value) return;
+    FAntiAlias = Value;
+    Invalidate();
+}
+
+void TAdvCustomShapeButton::SetLayout(TShapeButtonLayout Value) {
+    if (FLayout == Value) return;
+    FLayout = Value;
+    Invalidate();
+}
+
+void TAdvCustomShapeButton::SetTextAlignment(TAlignment Value) {
+    if (FTextAlignment == Value) return;
+    FTextAlignment = Value;
+    Invalidate();
+}
+
+void TAdvCustomShapeButton::SetStyle(TAdvToolButtonStyle Value) {
+    if (FStyle == Value) return;
+    FStyle = Value;
+    Invalidate();
+}
+
+void TAdvCustomShapeButton::SetDown(bool Value) {
+    if (ComponentState().Contains(csLoading)) {
+        FInitialDown = Value;
+        FHasInitialDown = true;
+    }
+    if (FGroupIndex == 0 && FStyle == tasButton) Value = false;
+    if (FStyle == tasCheck) {
+        FDown = Value;
+        FState = Value ? absDown : absUp;
+        Repaint();
+        return;
+    }
+    if (Value == FDown) return;
+    if (FDown && !FAllowAllUp) return;
+    FDown = Value;
+    if (Value) {
+        if (FState == absUp) Invalidate();
+        FState = absExclusive;
+        UpdateExclusive();
+    } else {
+        FState = absUp;
+        Repaint();
+    }
+}
+
+void TAdvCustomShapeButton::UpdateExclusive() {
+    if (FGroupIndex == 0 || !FParent) return;
+    TMessage m{};
+    m.Msg = CM_BUTTONPRESSED;
+    m.WParam = static_cast<WPARAM>(FGroupIndex);
+    m.LParam = reinterpret_cast<LPARAM>(this);
+    FParent->Broadcast(m);
+}
+
+bool TAdvCustomShapeButton::IsPager(TWinControl* Control) const {
+    return Control && Control->ClassName() == String(L"TAdvToolBarPager");
+}
+
+int TAdvCustomShapeButton::PagerCaptionHeight() {
+    if (!IsPager(FParent) || !ShapeButtonHooks.PagerCaptionHeight) return 0;
+    return ShapeButtonHooks.PagerCaptionHeight(FParent);
+}
+
+// ---------------------------------------------------------------------------
+// Looks
+
+void TAdvCustomShapeButton::SetAeroVista(bool On) {
+    if ((On && ComponentState().Contains(csDesigning)) || On == FIsAeroVista) return;
+    FIsAeroVista = On;
+    if (On) {
+        ControlStyle.Include(csParentBackground);
+        ControlStyle.Exclude(csOpaque);
+        SetDoubleBuffered(false);
+    } else {
+        ControlStyle.Exclude(csParentBackground);
+        ControlStyle.Include(csOpaque);
+        SetDoubleBuffered(true);
+    }
+    Invalidate();
+}
+
+void TAdvCustomShapeButton::InitializeColors() {
+    OutputDebugStringW(L"init colors");
+    TAdvShapeButtonAppearance* a = FAppearance;
+    if (!Win7ScenicRibbonFlag()) {
+        a->SetBorderColor(clWhite);
+        a->SetBorderColorHot(clWhite);
+        a->SetBorderColorDown(clWhite);
+        a->SetBorderColorDisabled(clWhite);
+        a->SetInnerBorderColor(8421504);
+        a->SetInnerBorderColorHot(8421504);
+        a->SetInnerBorderColorDown(8421504);
+        a->SetColor(RGBC(152, 169, 197));
+        a->SetColorTo(RGBC(228, 233, 239));
+        a->SetColorHot(14408667);
+        a->SetColorHotTo(14408667);
+        a->SetColorDown(10724259);
+        a->SetColorDownTo(10724259);
+        a->SetColorDisabled(8421504);
+        a->SetColorDisabledTo(8421504);
+        Invalidate();
+        return;
+    }
+    TAdvShapeButtonAppearance defaults(nullptr);
+    a->AssignColors(&defaults);
+    if (TabsOnGlassFlag()) {
+        a->SetBorderColor(RGBC(31, 72, 161));
+        a->SetBorderColorDown(RGBC(31, 72, 161));
+        a->SetInnerBorderColor(RGBC(68, 135, 229));
+        a->SetInnerBorderColorDown(RGBC(68, 135, 229));
+        a->SetColor(RGBC(62, 125, 218));
+        a->SetColorDown(RGBC(62, 125, 218));
+        a->SetColorTo(RGBC(40, 96, 178));
+        a->SetColorDownTo(RGBC(40, 96, 178));
+        a->SetInnerBorderColorHot(RGBC(85, 161, 243));
+        a->SetColorHot(RGBC(67, 126, 221));
+        a->SetColorHotTo(RGBC(50, 103, 188));
+    } else {
+        a->SetMenuShapeColor(clWhite);
+        a->SetMenuShapeColorHot(clWhite);
+        a->SetMenuShapeColorDown(clWhite);
+        a->SetMenuShapeColorDisabled(clWhite);
+    }
+    Invalidate();
+}
+
+void TAdvCustomShapeButton::InitializeStyle() {
+    if (ComponentState().Contains(csDesigning) &&
+        !(Owner() && (Owner()->ComponentState().Contains(csReading) ||
+                      Owner()->ComponentState().Contains(csLoading))))
+        InitializeColors();
+    if (Win7ScenicRibbonFlag()) {
+        FAppearance->SetShape(bsRectangle);
+        FAppearance->SetShowMenuShape(!TabsOnGlassFlag());
+        SetBounds(0, PagerCaptionHeight() + 3, 55, 24);
+    } else {
+        if (FAppearance->GetShape() == bsRectangle) FAppearance->SetShape(bsOrb);
+        FAppearance->SetShowMenuShape(false);
+        if (FIPicture->GetEmpty() || FAppearance->GetShape() != bsCustom) {
+            SetBounds(5, 6, 45, 45);
+        } else {
+            try {
+                if (FIPicture->GetImageSizes()) SetBounds(5, 6, FIPicture->GetWidth(), FIPicture->GetHeight());
+            } catch (...) {
+                // The bounds stay when the picture's size cannot be read.
+            }
+        }
+    }
+    Invalidate();
+}
+
+void TAdvCustomShapeButton::ChangeStyle(bool AWin7, int32_t AStyle) {
+    InitializeStyle();
+    if (AWin7)
+        SetBounds(0, PagerCaptionHeight() + 3, 55, 24);
+    else
+        SetBounds(5, 6, 45, 45);
+    Invalidate();
+    if (FAdvPreviewMenu && ShapeButtonHooks.ChangeStyle) ShapeButtonHooks.ChangeStyle(FAdvPreviewMenu, AWin7, AStyle);
+}
+
+void TAdvCustomShapeButton::SetMetro(bool On, const TColorTones& Tones) {
+    if (!IsPager(FParent)) return;
+    if (On && !TonesAreEmpty(Tones)) {
+        if (!FItones) {
+            FItones = true;
+            FOldAeroVista = FIsAeroVista;
+            FIsAeroVista = false;
+            SetDoubleBuffered(true);
+        }
+        if (!FMetroAppearance) FMetroAppearance = new TAdvShapeButtonAppearance(this);
+        TAdvShapeButtonAppearance* m = FMetroAppearance;
+        m->SetShape(bsRectangle);
+        m->SetShowMenuShape(true);
+        m->SetColor(Tones.Background.BrushColor);
+        m->SetColorMirror(Tones.Background.BrushColor);
+        m->SetColorHot(Tones.Hover.BrushColor);
+        m->SetColorHotMirror(Tones.Hover.BrushColor);
+        m->SetBorderColorHot(Tones.Hover.BorderColor);
+        m->SetColorDown(Tones.Selected.BrushColor);
+        m->SetColorDownMirror(Tones.Selected.BrushColor);
+        m->SetBorderColorDown(Tones.Selected.BorderColor);
+        m->SetMenuShapeColor(Tones.Selected.TextColor);
+        m->SetMenuShapeColorDown(Tones.Selected.TextColor);
+        m->SetMenuShapeColorHot(Tones.Hover.TextColor);
+        m->SetBorderColor(clNone);
+        m->SetColorTo(clNone);
+        m->SetColorMirrorTo(clNone);
+        m->SetColorHotTo(clNone);
+        m->SetColorHotMirrorTo(clNone);
+        m->SetColorDownTo(clNone);
+        m->SetColorDownMirrorTo(clNone);
+        SetBounds(0, PagerCaptionHeight() + 3, 55, 24);
+    } else {
+        if (FItones) {
+            FItones = false;
+            FIsAeroVista = FOldAeroVista;
+        }
+        InitializeStyle();
+    }
+    Invalidate();
+}
+
+// ---------------------------------------------------------------------------
+// Painting
+
+bool TAdvCustomShapeButton::IsPressed() {
+    bool menu = FAdvPreviewMenu && ShapeButtonHooks.MenuVisible && ShapeButtonHooks.MenuVisible(FAdvPreviewMenu);
+    return (FMouseDownInControl && FMouseInControl) || FDown || menu || FMenuBeingShown;
+}
+
+TGDIPPicture* TAdvCustomShapeButton::StatePicture() {
+    if (!GetEnabled() && !FIPictureDisabled->GetEmpty()) return FIPictureDisabled;
+    if (IsPressed() && !FIPictureDown->GetEmpty()) return FIPictureDown;
+    if ((FMouseInControl || Focused()) && !FIPictureHot->GetEmpty()) return FIPictureHot;
+    return FIPicture;
+}
+
+void TAdvCustomShapeButton::PaintParentBackground(HDC DC) {
+    if (!FParent) return;
+    int save = SaveDC(DC);
+    IntersectClipRect(DC, 0, 0, FWidth, FHeight);
+    MoveWindowOrg(DC, -FLeft, -FTop);
+    FParent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), 0);
+    FParent->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
+    RestoreDC(DC, save);
+}
+
+void TAdvCustomShapeButton::BuildMenuShapes() {
+    if (!FMenuShapeInvalid && FMenuShape) return;
+    TAdvShapeButtonAppearance* a = GetAppearance();
+    struct Item {
+        TBitmap*& Bmp;
+        TColor Fill, Glyph;
+    } items[] = {{FMenuShape, a->GetColor(), a->GetMenuShapeColor()},
+                 {FMenuShapeDisabled, a->GetColorDisabled(), a->GetMenuShapeColorDisabled()},
+                 {FMenuShapeHot, a->GetColorHot(), a->GetMenuShapeColorHot()},
+                 {FMenuShapeDown, a->GetColorDown(), a->GetMenuShapeColorDown()}};
+    for (Item& it : items) {
+        if (!it.Bmp) it.Bmp = new TBitmap();
+        it.Bmp->SetSize(30, std::max(1, FHeight - 1));
+        it.Bmp->GetCanvas()->GetBrush()->SetColor(it.Fill == clNone ? clFuchsia : it.Fill);
+        it.Bmp->GetCanvas()->FillRect(TRect(0, 0, 30, FHeight - 1));
+        it.Bmp->SetTransparent(true);
+        DrawMenuShape(it.Bmp->GetCanvas(), GPRectFOf(1, 1, 29, static_cast<float>(FHeight - 2)), it.Glyph);
+    }
+    FMenuShapeInvalid = false;
+}
+
+void TAdvCustomShapeButton::DrawBackground(TCanvas* Canvas, const TRect& R) {
+    TAdvShapeButtonAppearance* a = GetAppearance();
+    bool enabled = GetEnabled();
+    bool pressed = IsPressed();
+    bool hot = FMouseInControl || Focused();
+    TColor glyph = clWhite;
+    if (FItones) {
+        TColor fill = clNone;
+        if (pressed) {
+            fill = a->GetColorDown();
+            glyph = a->GetMenuShapeColorDown();
+        } else if (hot) {
+            fill = a->GetColorHot();
+            glyph = a->GetMenuShapeColorHot();
+        } else {
+            glyph = a->GetMenuShapeColor();
+        }
+        if (!enabled) glyph = 8421504;
+        if (fill != clNone) {
+            Canvas->GetBrush()->SetColor(fill);
+            Canvas->GetBrush()->SetStyle(bsSolid);
+            Canvas->FillRect(R);
+        }
+    } else {
+        TColor border, inner, c, cto, cm, cmto;
+        ARGB glow = ArgbFromChannels(60, 255, 255, 255);
+        if (!enabled) {
+            border = a->GetBorderColorDisabled();
+            inner = a->GetInnerBorderColorDisabled();
+            c = a->GetColorDisabled();
+            cto = a->GetColorDisabledTo();
+            cm = a->GetColorDisabledMirror();
+            cmto = a->GetColorDisabledMirrorTo();
+        } else if (pressed) {
+            border = a->GetBorderColorDown();
+            inner = a->GetInnerBorderColorDown();
+            c = a->GetColorDown();
+            cto = a->GetColorDownTo();
+            cm = a->GetColorDownMirror();
+            cmto = a->GetColorDownMirrorTo();
+            glow = ArgbFromChannels(0, 255, 255, 255);
+        } else if (hot) {
+            border = a->GetBorderColorHot();
+            inner = a->GetInnerBorderColorHot();
+            c = a->GetColorHot();
+            cto = a->GetColorHotTo();
+            cm = a->GetColorHotMirror();
+            cmto = a->GetColorHotMirrorTo();
+            glow = ArgbFromChannels(110, 255, 255, 255);
+        } else {
+            border = a->GetBorderColor();
+            inner = a->GetInnerBorderColor();
+            c = a->GetColor();
+            cto = a->GetColorTo();
+            cm = a->GetColorMirror();
+            cmto = a->GetColorMirrorTo();
+        }
+        TGPRectF rf = GPRectFOf(static_cast<float>(R.Left), static_cast<float>(R.Top), static_cast<float>(R.Width()),
+                                static_cast<float>(R.Height()));
+        switch (a->GetShape()) {
+        case bsRectangle:
+            if (Win7ScenicRibbonFlag() && TabsOnGlassFlag())
+                DrawScenicRectangle(Canvas, rf, border, glow, cto, c, inner);
+            else
+                DrawRectangleButton(Canvas, rf, border, cmto, cm, cto, c, inner);
+            break;
+        case bsOrb: DrawOrb(Canvas, rf, border, cto, c, inner); break;
+        case bsCustom: break;
+        }
+    }
+    if (!a->GetShowMenuShape()) return;
+    if (FItones) {
+        DrawMetroMenuShape(Canvas, R, glyph);
+    } else if (ComponentState().Contains(csDesigning)) {
+        DrawMenuShape(Canvas,
+                      GPRectFOf(static_cast<float>(R.Left), static_cast<float>(R.Top), static_cast<float>(R.Width()),
+                                static_cast<float>(R.Height())),
+                      pressed ? a->GetMenuShapeColorDown() : a->GetMenuShapeColor());
+    } else {
+        BuildMenuShapes();
+        TBitmap* b = !enabled ? FMenuShapeDisabled : pressed ? FMenuShapeDown : hot ? FMenuShapeHot : FMenuShape;
+        Canvas->Draw(R.Left + (R.Width() - b->GetWidth()) / 2, R.Top + (R.Height() - b->GetHeight()) / 2 - 1, b);
+    }
+}
+
+void TAdvCustomShapeButton::DrawPictureAndCaption(TCanvas* Canvas, bool Glass, bool Deferred) {
+    TGDIPPicture* pic = StatePicture();
+    TRect cr = GetClientRect();
+    TRect textRect = cr;
+    TGPGraphics g(Canvas->GetHandle());
+    g.SetSmoothingMode(SmoothingModeAntiAlias);
+    String text = GetText();
+    if (pic && !pic->GetEmpty()) {
+        pic->GetImageSizes();
+        int x = (FWidth - pic->GetWidth()) / 2, y = (FHeight - pic->GetHeight()) / 2;
+        if (FLayout != plPictureCenter) {
+            TRect measured;
+            DrawButtonText(Canvas, &g, taCenter, measured, FAntiAlias, false, GetEnabled(), GetFont(), text,
+                           GPRectFOf(0, 0, 1000, 500), 0);
+            int th = measured.Height();
+            if (FLayout == plPictureOnTop) {
+                y = std::max(2, (FHeight - pic->GetHeight() - th) / 2);
+                textRect = TRect(cr.Left, y + pic->GetHeight() - 2, cr.Right, cr.Bottom);
+            } else {
+                int a = std::max(2, (FHeight - pic->GetHeight() - th) / 2);
+                textRect = TRect(cr.Left, a, cr.Right, a + th - 1);
+                y = a + th;
+            }
+        }
+        if (GetAppearance()->GetShowPicture()) {
+            if (Glass)
+                pic->DrawImage(&g, x, y);
+            else
+                Canvas->Draw(x, y, pic);
+        }
+    } else if (ComponentState().Contains(csDesigning) && GetAppearance()->GetShape() == bsCustom) {
+        Canvas->GetPen()->SetColor(0xFF0000);
+        Canvas->GetPen()->SetStyle(psDot);
+        Canvas->GetBrush()->SetStyle(bsClear);
+        Canvas->Rectangle(cr);
+        Canvas->GetPen()->SetStyle(psSolid);
+    }
+    if (FItones) return;
+    TAlignment align = Deferred ? taCenter : FTextAlignment;
+    if (!Deferred) {
+        if (FTextAlignment == taLeftJustify)
+            textRect.Left += FTextOffset;
+        else
+            textRect.Right -= FTextOffset;
+    }
+    TRect out;
+    DrawButtonText(Canvas, &g, align, out, FAntiAlias, true, GetEnabled(), GetFont(), text,
+                   GPRectFOf(static_cast<float>(textRect.Left), static_cast<float>(textRect.Top),
+                             static_cast<float>(textRect.Width()), static_cast<float>(textRect.Height())),
+                   FLayout == plPictureCenter ? 1 : 0);
+}
+
+void TAdvCustomShapeButton::DrawGlassCaption(TCanvas* Canvas, const String& Text, const TRect& R) {
+    if (!apxpvs::ThemeLibLoaded || !HandleAllocated()) return;
+    HTHEME theme = apxpvs::OpenThemeData(FHandle, L"CompositedWindow::Window");
+    if (!theme) return;
+    HDC dc = Canvas->GetHandle();
+    HDC mem = CreateCompatibleDC(dc);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = R.Width();
+    bi.bmiHeader.biHeight = -R.Height();
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ oldBmp = SelectObject(mem, dib);
+    LOGFONTW lf{};
+    HFONT font = nullptr;
+    HGDIOBJ oldFont = nullptr;
+    if (apxpvs::GetThemeSysFont(theme, TMT_CAPTIONFONT, &lf) == S_OK) {
+        font = CreateFontIndirectW(&lf);
+        oldFont = SelectObject(mem, font);
+    }
+    // The picture and the caption are drawn once the glass is clear: the
+    // button posts itself the two registered drawing messages.
+    PostMessageW(FHandle, SBDrawButtonMessage(), 0, 0);
+    if (!StatePicture()->GetEmpty()) PostMessageW(FHandle, SBDrawImageMessage(), 0, 0);
+    RECT tr{4, R.Top + 6, R.Width(), R.Height()};
+    DTTOPTS opts{};
+    opts.dwSize = sizeof(DTTOPTS);
+    opts.dwFlags = DTT_TEXTCOLOR | DTT_COMPOSITED | DTT_GLOWSIZE;
+    opts.crText = 0;
+    opts.iGlowSize = 12;
+    apxpvs::DrawThemeTextEx(theme, mem, WP_CAPTION, CS_ACTIVE, Text.c_str(), -1,
+                            DT_VCENTER | DT_EXPANDTABS | DT_END_ELLIPSIS, &tr, &opts);
+    BitBlt(dc, R.Left, R.Top, R.Width(), R.Height(), mem, 0, 0, SRCCOPY);
+    if (font) {
+        SelectObject(mem, oldFont);
+        DeleteObject(font);
+    }
+    SelectObject(mem, oldBmp);
+    DeleteObject(dib);
+    DeleteDC(mem);
+    apxpvs::CloseThemeData(theme);
+}
+
+void TAdvCustomShapeButton::DrawButton() {
+    TCanvas* c = GetCanvas();
+    TAdvShapeButtonAppearance* a = GetAppearance();
+    if (!FItones && FIsAeroVista && !(Win7ScenicRibbonFlag() && TabsOnGlassFlag()) && a->GetShape() != bsRectangle) {
+        int line = 27 - FTop;
+        if (line > 0) DrawGlassCaption(c, String(), TRect(0, 0, FWidth, std::min(line, FHeight)));
+        if (line < FHeight) {
+            c->GetBrush()->SetColor(GetColor());
+            c->FillRect(TRect(0, std::max(0, line), FWidth, FHeight));
+            c->GetPen()->SetColor(clBlack);
+            c->MoveTo(0, 28 - FTop);
+            c->LineTo(FWidth, 28 - FTop);
+        }
+    }
+    DrawBackground(c, TRect(0, 0, FWidth - 1, FHeight - 1));
+    DrawPictureAndCaption(c, FIsAeroVista, false);
+    if (FIsAeroVista && FRefGlowButton) {
+        FRef = !FRef;
+        if (FRef) FRefGlowButton->Invalidate();
+    }
+}
+
+void TAdvCustomShapeButton::DrawGlassPicture() { DrawPictureAndCaption(GetCanvas(), true, true); }
+
+void TAdvCustomShapeButton::Paint() {
+    if (!GetEnabled()) {
+        FState = absDisabled;
+        FDragging = false;
+    } else if (FState == absDisabled) {
+        FState = (FDown && FGroupIndex != 0) ? absExclusive : absUp;
+    }
+    if (FStyle == tasCheck && FDown) FState = absDown;
+    if (!FIsAeroVista) PaintParentBackground(GetCanvas()->GetHandle());
+    DrawButton();
+}
+
+void TAdvCustomShapeButton::DrawMenuButtonFrameTop(TObject*, TCanvas* Canvas, const TRect& R) {
+    TAdvShapeButtonAppearance* a = GetAppearance();
+    int top = ShapeButtonHooks.TopFrameHeight && FAdvPreviewMenu ? ShapeButtonHooks.TopFrameHeight(FAdvPreviewMenu)
+                                                                   : 16;
+    if (a->GetShape() == bsOrb && !Win7ScenicRibbonFlag()) {
+        int x = R.Left - FPreviewMenuOffSet + 3, y = R.Top + top - FHeight - 2;
+        DrawBackground(Canvas, TRect(x, y, x + FWidth - 1, y + FHeight - 1));
+    }
+    if (!a->GetShowPicture()) return;
+    TGDIPPicture* pic = StatePicture();
+    if (!pic || pic->GetEmpty()) return;
+    pic->GetImageSizes();
+    int save = SaveDC(Canvas->GetHandle());
+    IntersectClipRect(Canvas->GetHandle(), R.Left, R.Top, R.Right, R.Bottom - 1);
+    int x = (FWidth - pic->GetWidth()) / 2, y = (FHeight - pic->GetHeight()) / 2;
+    if (Win7ScenicRibbonFlag())
+        Canvas->Draw(R.Left + x, R.Top + y + (FLayout == plPictureOnTop ? 3 : 2), pic);
+    else
+        Canvas->Draw(R.Left - FPreviewMenuOffSet + 3 + x, R.Top + top - FHeight - 2 + y, pic);
+    RestoreDC(Canvas->GetHandle(), save);
+}
+
+// ---------------------------------------------------------------------------
+// Pointer, keys and the menu
+
+void TAdvCustomShapeButton::UpdateTracking() {
+    POINT p{};
+    GetCursorPos(&p);
+    TPoint c = ScreenToClient(TPoint(p.x, p.y));
+    bool in = c.X >= 0 && c.Y >= 0 && c.X < FWidth && c.Y < FHeight;
+    if (in != FMouseInControl) Perform(in ? CM_MOUSEENTER : CM_MOUSELEAVE, 0, 0);
+}
+
+void TAdvCustomShapeButton::UnHotTimerTick(TObject*) {
+    POINT p{};
+    GetCursorPos(&p);
+    TPoint c = ScreenToClient(TPoint(p.x, p.y));
+    if (c.X < 0 || c.Y < 0 || c.X >= FWidth || c.Y >= FHeight) {
+        FUnHotTimer->SetEnabled(false);
+        FMouseInControl = false;
+        FHot = false;
+        if (GetEnabled()) Invalidate();
+    }
+}
+
+void TAdvCustomShapeButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+    if (Button != mbLeft || !GetEnabled() || ComponentState().Contains(csDesigning)) return;
+    FMouseDownInControl = true;
+    if (!FDown) {
+        FState = absDown;
+        Invalidate();
+    }
+    if (FStyle == tasCheck) {
+        FState = absDown;
+        Repaint();
+    }
+    FDragging = true;
+}
+
+void TAdvCustomShapeButton::MouseMove(TShiftState Shift, int X, int Y) {
+    TCustomControl::MouseMove(Shift, X, Y);
+    if (ComponentState().Contains(csDesigning)) return;
+    if (FDragging) {
+        bool in = X >= 0 && X < GetClientWidth() && Y >= 0 && Y < GetClientHeight();
+        AdvGlowButton::TAdvButtonState s = in ? (FDown ? absExclusive : absDown) : (FDown ? absExclusive : absUp);
+        if (FStyle == tasCheck && FDown) s = absDown;
+        if (s != FState) {
+            FState = s;
+            Invalidate();
+        }
+    } else if (!FMouseInControl) {
+        UpdateTracking();
+    }
+}
+
+void TAdvCustomShapeButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TCustomControl::MouseUp(Button, Shift, X, Y);
+    if (ComponentState().Contains(csDesigning)) return;
+    FMouseDownInControl = false;
+    Invalidate();
+    if (FDragging) {
+        FDragging = false;
+        bool in = X >= 0 && X < GetClientWidth() && Y >= 0 && Y < GetClientHeight();
+        if (FGroupIndex != 0) {
+            if (in) {
+                SetDown(!FDown);
+                if (FDown) Invalidate();
+            } else if (FDown) {
+                FState = absExclusive;
+            }
+        } else {
+            FState = absUp;
+            FMouseInControl = false;
+            FHot = false;
+            if (FStyle == tasCheck) SetDown(!FDown);
+            if (in) Invalidate();
+        }
+        UpdateTracking();
+    }
+}
+
+void TAdvCustomShapeButton::Click() {
+    // A click made by the keyboard runs no OnClick; the flag lasts for this
+    // one click only.
+    bool internal = FInternalClick;
+    FInternalClick = false;
+    if (!internal) TCustomControl::Click();
+    if ((FAdvPreviewMenu) && GetEnabled() && !ComponentState().Contains(csDestroying) &&
+        !ComponentState().Contains(csDesigning)) {
+        FCanShowMenu = true;
+        bool tipVisible = FShortCutHint && FShortCutHint->HandleAllocated() &&
+                          IsWindowVisible(FShortCutHint->GetHandle());
+        FDoShowMenuHint = tipVisible && !internal;
+        FShowMenuTimer->SetEnabled(true);
+        FMenuBeingShown = true;
+        Invalidate();
+    }
+}
+
+void TAdvCustomShapeButton::ShowMenuTimerTick(TObject*) {
+    FShowMenuTimer->SetEnabled(false);
+    ShowMenuOrFrame();
+}
+
+void TAdvCustomShapeButton::ShowMenuOrFrame() {
+    if (!FCanShowMenu || ComponentState().Contains(csDestroying) || ComponentState().Contains(csDesigning)) return;
+    bool tipVisible = FShortCutHint && FShortCutHint->HandleAllocated() && IsWindowVisible(FShortCutHint->GetHandle());
+    bool keyTips = tipVisible || FDoShowMenuHint;
+    FDoShowMenuHint = false;
+    if (FAdvPreviewMenu) {
+        int w = 0, h = 0;
+        if (ShapeButtonHooks.GetMenuWindowSize) ShapeButtonHooks.GetMenuWindowSize(FAdvPreviewMenu, w, h);
+        FPreviewMenuOffSet = 0;
+        int top = ShapeButtonHooks.TopFrameHeight ? ShapeButtonHooks.TopFrameHeight(FAdvPreviewMenu) : 16;
+        TPoint p = Win7ScenicRibbonFlag() ? ClientToScreen(TPoint(0, -1)) : ClientToScreen(TPoint(0, FHeight - top + 2));
+        if (!Win7ScenicRibbonFlag()) p.X -= 3;
+        HMONITOR mon = MonitorFromPoint(POINT{p.X, p.Y}, MONITOR_DEFAULTTONEAREST);
+        MONITORINFO mi{};
+        mi.cbSize = sizeof mi;
+        if (GetMonitorInfoW(mon, &mi) && p.X + w > mi.rcWork.right) {
+            FPreviewMenuOffSet = mi.rcWork.right - (p.X + w);
+            p.X += FPreviewMenuOffSet;
+            if (ShapeButtonHooks.BindMenu) ShapeButtonHooks.BindMenu(FAdvPreviewMenu, this, true);
+        }
+        if (Win7ScenicRibbonFlag() && ShapeButtonHooks.SetMenuButtonAppearance)
+            ShapeButtonHooks.SetMenuButtonAppearance(FAdvPreviewMenu, this);
+        if (ShapeButtonHooks.ShowMenu) ShapeButtonHooks.ShowMenu(FAdvPreviewMenu, p.X, p.Y);
+        if (keyTips && ShapeButtonHooks.ShowShortCutHints) ShapeButtonHooks.ShowShortCutHints(FAdvPreviewMenu);
+    }
+    FMenuBeingShown = false;
+    FCanShowMenu = false;
+    Invalidate();
+}
+
+void TAdvCustomShapeButton::ShowShortCutHint() {
+    if (!FParent) return;
+    if (!FShortCutHint) {
+        FShortCutHint = new TShortCutHintWindow(this);
+        FShortCutHint->SetVisible(false);
+        FShortCutHint->FColor = clWhite;
+        FShortCutHint->FColorTo = 12632256;
+        if (IsPager(FParent) && ShapeButtonHooks.PagerStylerColor) {
+            TColor c = ShapeButtonHooks.PagerStylerColor(FParent);
+            if (c != clNone) FShortCutHint->FColorTo = c;
+        }
+    }
+    FShortCutHint->SetText(FShortCutHintText);
+    TRect r = FShortCutHint->CalcHintRect(200, FShortCutHintText, nullptr);
+    int w = std::max(r.Width() + 4, FShortCutHint->GetCanvas()->TextWidth(L"O") + 8), h = r.Height() + 2;
+    TPoint p = ClientToScreen(TPoint(0, 0));
+    int left = FShortCutHint->GetLeft(), top = FShortCutHint->GetTop();
+    switch (FShortCutHintPos) {
+    case shpLeft: left = p.X - w / 2; top = p.Y + (FHeight - h) / 2; break;
+    case shpTop: left = p.X + (FWidth - w) / 2; top = p.Y - h / 2; break;
+    case shpRight: left = p.X + FWidth - w / 2; top = p.Y + (FHeight - h) / 2; break;
+    case shpBottom: left = p.X + (FWidth - w) / 2; top = p.Y + FHeight - h / 2; break;
+    case shpCenter: left = p.X + (FWidth - w) / 2; top = p.Y + (FHeight - h) / 2; break;
+    default: break;
+    }
+    FShortCutHint->SetBounds(left, top, w, h);
+    SetWindowPos(FShortCutHint->GetHandle(), HWND_TOPMOST, left, top, FShortCutHint->GetWidth(), h,
+                 SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    FShortCutHint->SetVisible(true);
+}
+
+void TAdvCustomShapeButton::HideShortCutHint() {
+    delete FShortCutHint;
+    FShortCutHint = nullptr;
+}
+
+void TAdvCustomShapeButton::WndProc(TMessage& Message) {
+    UINT msg = Message.Msg;
+    switch (msg) {
+    case CM_MOUSEENTER:
+        TCustomControl::WndProc(Message);
+        if (ComponentState().Contains(csDesigning)) return;
+        FMouseInControl = true;
+        if (GetEnabled()) {
+            Repaint();
+            if (IsPager(FParent) && ShapeButtonHooks.ShapeButtonRefreshed) ShapeButtonHooks.ShapeButtonRefreshed(FParent);
+        }
+        FUnHotTimer->SetEnabled(true);
+        if (OnMouseEnter) OnMouseEnter(this);
+        return;
+    case CM_MOUSELEAVE:
+        TCustomControl::WndProc(Message);
+        if (ComponentState().Contains(csDesigning)) return;
+        FUnHotTimer->SetEnabled(false);
+        FMouseInControl = false;
+        FHot = false;
+        if (GetEnabled()) {
+            Repaint();
+            if (IsPager(FParent) && ShapeButtonHooks.ShapeButtonRefreshed) ShapeButtonHooks.ShapeButtonRefreshed(FParent);
+        }
+        if (OnMouseLeave) OnMouseLeave(this);
+        return;
+    case CM_ENABLEDCHANGED:
+    case CM_FOCUSCHANGED:
+        TCustomControl::WndProc(Message);
+        Invalidate();
+        return;
+    case WM_LBUTTONDBLCLK:
+        FCanShowMenu = FMenuBeingShown = FMouseDownInControl = false;
+        TCustomControl::WndProc(Message);
+        FMouseDownInControl = false;
+        return;
+    case WM_KEYDOWN:
+        if (Message.WParam == VK_RETURN || Message.WParam == VK_SPACE) {
+            FMouseDownInControl = FMouseInControl = true;
+            FState = absDown;
+            Repaint();
+            FMouseDownInControl = FMouseInControl = false;
+            FState = absUp;
+            FInternalClick = true;
+            Click();
+        }
+        break;
+    case CM_BUTTONPRESSED: {
+        auto* sender = reinterpret_cast<TAdvCustomShapeButton*>(Message.LParam);
+        if (static_cast<int32_t>(Message.WParam) == FGroupIndex && sender && sender != this) {
+            if (sender->FDown && FDown) {
+                FDown = false;
+                FState = absUp;
+                if (auto* a = dynamic_cast<TCustomAction*>(GetAction())) a->SetChecked(false);
+                Invalidate();
+            }
+            FAllowAllUp = sender->FAllowAllUp;
+        }
+        return;
+    }
+    case CM_HINTSHOW:
+        // The pager's key-tip request carries a code, not hint information:
+        // it is answered here and goes no further.
+        if (Message.WParam == 1) {
+            if (Message.LParam == 0)
+                HideShortCutHint();
+            else if (Message.LParam == 1)
+                ShowShortCutHint();
+            Message.Result = 1;
+            return;
+        }
+        break;
+    }
+    TCustomControl::WndProc(Message);
+    if (msg == SBDrawButtonMessage()) {
+        DrawBackground(GetCanvas(), TRect(0, 0, FWidth - 1, FHeight - 1));
+        DrawGlassPicture();
+    } else if (msg == SBDrawImageMessage()) {
+        DrawGlassPicture();
+    } else if (msg == WM_SETTEXT) {
+        Invalidate();
+    } else {
+        static const UINT aero = RegisterWindowMessageW(L"TBSetAeroVista");
+        static const UINT metro = RegisterWindowMessageW(L"TBSetMetro");
+        if (msg == aero) {
+            SetAeroVista(Message.WParam != 0);
+        } else if (msg == metro) {
+            TColorTones tones;
+            MakeEmptyTones(tones);
+            if (const TColorTones* t = reinterpret_cast<const TColorTones*>(Message.LParam)) tones = *t;
+            SetMetro(Message.WParam != 0, tones);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Actions
+
+const TActionLinkClassInfo* TAdvCustomShapeButton::GetActionLinkClass() {
+    return ActionLinkClassOf<TAdvShapeButtonActionLink>();
+}
+
+void TAdvCustomShapeButton::ActionChange(TObject* Sender, bool CheckDefaults) {
+    TCustomControl::ActionChange(Sender, CheckDefaults);
+    if (auto* a = dynamic_cast<TCustomAction*>(Sender))
+        if (CheckDefaults || FGroupIndex == 0) SetGroupIndex(a->GetGroupIndex());
+}
+
+void TAdvShapeButtonActionLink::AssignClient(TObject* AClient) {
+    TControlActionLink::AssignClient(AClient);
+    FShapeClient = dynamic_cast<TAdvCustomShapeButton*>(AClient);
+}
+
+bool TAdvShapeButtonActionLink::IsCheckedLinked() {
+    auto* a = dynamic_cast<TCustomAction*>(FAction);
+    return TControlActionLink::IsCheckedLinked() && FShapeClient && a && a->GetChecked() == FShapeClient->FDown;
+}
+
+bool TAdvShapeButtonActionLink::IsGroupIndexLinked() {
+    auto* a = dynamic_cast<TCustomAction*>(FAction);
+    return FShapeClient && a && a->GetGroupIndex() == FShapeClient->FGroupIndex;
+}
+
+void TAdvShapeButtonActionLink::SetChecked(bool Value) {
+    if (IsCheckedLinked()) FShapeClient->SetDown(Value);
+}
+
+void TAdvShapeButtonActionLink::SetGroupIndex(int32_t Value) {
+    if (IsGroupIndexLinked()) FShapeClient->SetGroupIndex(Value);
+}
+
+T_PUBLISHED(TAdvCustomShapeButton) {
+    P.Unit(L"AdvShapeButton");
+    P.Prop(L"Action");
+    P.Prop(L"Anchors");
+    P.Prop(L"Constraints");
+    P.Prop(L"Enabled");
+    P.Prop(L"Font");
+    P.Prop(L"ParentFont");
+    P.Prop(L"ParentShowHint");
+    P.Prop(L"PopupMenu");
+    P.Prop(L"ShowHint");
+    P.Prop(L"TabStop");
+    P.Prop(L"TabOrder");
+    P.Prop(L"Caption");
+    P.Prop(L"Visible");
+    P.Prop(L"Appearance", &C::GetAppearance, &C::SetAppearance);
+    P.Prop(L"AdvPreviewMenu", &C::GetAdvPreviewMenu, &C::SetAdvPreviewMenu);
+    P.Prop(L"AllowAllUp", &C::GetAllowAllUp, &C::SetAllowAllUp).Default(false);
+    P.Prop(L"AntiAlias", &C::GetAntiAlias, &C::SetAntiAlias).Default(aaClearType);
+    P.Prop(L"GroupIndex", &C::GetGroupIndex, &C::SetGroupIndex).Default(0);
+    P.Prop(L"Down", &C::GetDown, &C::SetDown).Default(false);
+    P.Prop(L"Layout", &C::GetLayout, &C::SetLayout).Default(plPictureCenter);
+    P.Prop(L"Picture", &C::GetPicture, &C::SetPicture);
+    P.Prop(L"PictureHot", &C::GetPictureHot, &C::SetPictureHot);
+    P.Prop(L"PictureDown", &C::GetPictureDown, &C::SetPictureDown);
+    P.Prop(L"PictureDisabled", &C::GetPictureDisabled, &C::SetPictureDisabled);
+    P.Prop(L"OfficeHint", &C::GetOfficeHint, &C::SetOfficeHint);
+    P.Prop(L"ShortCutHint", &C::GetShortCutHint, &C::SetShortCutHint);
+    P.Prop(L"ShortCutHintPos", &C::GetShortCutHintPos, &C::SetShortCutHintPos).Default(shpCenter);
+    P.Prop(L"TextAlignment", &C::GetTextAlignment, &C::SetTextAlignment).Default(taCenter);
+    P.Prop(L"TextOffset", &C::GetTextOffset, &C::SetTextOffset).Default(0);
+    P.Prop(L"Style", &C::GetStyle, &C::SetStyle).Default(tasButton);
+    P.Prop(L"Version", &C::GetVersion, &C::SetVersion);
+    P.Prop(L"OnClick");
+    P.Prop(L"OnDblClick");
+    P.Prop(L"OnMouseDown");
+    P.Prop(L"OnMouseMove");
+    P.Prop(L"OnMouseUp");
+    P.Prop(L"OnMouseEnter", &C::OnMouseEnter);
+    P.Prop(L"OnMouseLeave", &C::OnMouseLeave);
+}

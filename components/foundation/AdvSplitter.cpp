@@ -1,0 +1,361 @@
+#include "AdvSplitter.h"
+
+#include "SysUtils.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int Rnd(double X) { return static_cast<int>(std::nearbyint(X)); }
+TColor Rgb(TColor Color) { return Color < 0 ? ColorToRGB(Color) : (Color & 0xFFFFFF); }
+constexpr TColor RGBC(int R, int G, int B) { return R | (G << 8) | (B << 16); }
+
+}  // namespace
+
+// ===========================================================================
+// Drawing routines
+
+void DrawGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, int32_t Steps, const TRect& R, bool Vertical) {
+    // One rule for every two-colour pair of the library: a clNone end is no
+    // colour, the pair is a plain fill of the other end.
+    if (FromColor == clNone && ToColor == clNone) return;
+    if (FromColor == clNone) FromColor = ToColor;
+    if (ToColor == clNone) ToColor = FromColor;
+    TColor from = Rgb(FromColor), to = Rgb(ToColor);
+    if (Steps <= 0) Steps = 1;
+    int fr = from & 0xFF, fg = (from >> 8) & 0xFF, fb = (from >> 16) & 0xFF;
+    int dr = (to & 0xFF) - fr, dg = ((to >> 8) & 0xFF) - fg, db = ((to >> 16) & 0xFF) - fb;
+    double step = ((Vertical ? R.Width() : R.Height()) - 1) / static_cast<double>(Steps);
+    for (int i = 0; i < Steps; ++i) {
+        int r = std::clamp(fr + Rnd(i * dr / static_cast<double>(Steps)), 0, 255);
+        int g = std::clamp(fg + Rnd(i * dg / static_cast<double>(Steps)), 0, 255);
+        int b = std::clamp(fb + Rnd(i * db / static_cast<double>(Steps)), 0, 255);
+        TColor c = r | (g << 8) | (b << 16);
+        Canvas->GetPen()->SetColor(c);
+        Canvas->GetBrush()->SetColor(c);
+        Canvas->GetBrush()->SetStyle(bsSolid);
+        int offset = Rnd(i * step);
+        int thick = Rnd(step) + 1;
+        if (Vertical)
+            Canvas->Rectangle(R.Left + offset, R.Top, R.Left + offset + thick, R.Bottom);
+        else
+            Canvas->Rectangle(R.Left, R.Top + offset, R.Right, R.Top + offset + thick);
+    }
+}
+
+void Draw3DLine(TCanvas* Canvas, TPoint P1, TPoint P2, bool Raised, bool Vertical) {
+    TColor a = Raised ? clWhite : clBtnShadow;
+    TColor b = Raised ? clBtnShadow : clWhite;
+    int x1 = P1.X, y1 = P1.Y, x2 = P2.X, y2 = P2.Y;
+    Canvas->GetPen()->SetColor(a);
+    if (Vertical) {
+        Canvas->MoveTo(x1 - 1, y1 - 1);
+        Canvas->LineTo(x2 - 1, y2);
+        Canvas->LineTo(x2 + 1, y2);
+    } else {
+        Canvas->MoveTo(x1 - 1, y1 + 1);
+        Canvas->LineTo(x1 - 1, y1 - 1);
+        Canvas->LineTo(x2 + 1, y2 - 1);
+    }
+    Canvas->GetPen()->SetColor(b);
+    if (Vertical) {
+        Canvas->MoveTo(x2 + 1, y2);
+        Canvas->LineTo(x2 + 1, y1);
+        Canvas->LineTo(x2 - 1, y1);
+    } else {
+        Canvas->MoveTo(x2 + 1, y2 - 1);
+        Canvas->LineTo(x2 + 1, y2 + 1);
+        Canvas->LineTo(x1, y1 + 1);
+    }
+}
+
+// ===========================================================================
+// TSplitterAppearance
+
+void TSplitterAppearance::Assign(TPersistent* Source) {
+    auto* s = dynamic_cast<TSplitterAppearance*>(Source);
+    if (!s) return;
+    FBorderColor = s->FBorderColor;
+    FColor = s->FColor;
+    FColorTo = s->FColorTo;
+    FBorderColorHot = s->FBorderColorHot;
+    FColorHot = s->FColorHot;
+    FColorHotTo = s->FColorHotTo;
+    FDirection = s->FDirection;
+    FSteps = s->FSteps;
+}
+
+T_PUBLISHED(TSplitterAppearance) {
+    P.Unit(L"AdvSplitter");
+    P.Prop(L"BorderColor", &C::GetBorderColor, &C::SetBorderColor).Type(TypeInfoTColor()).Default(clNone);
+    P.Prop(L"BorderColorHot", &C::GetBorderColorHot, &C::SetBorderColorHot).Type(TypeInfoTColor()).Default(clNone);
+    P.Prop(L"Color", &C::GetColor, &C::SetColor).Type(TypeInfoTColor()).Default(clWhite);
+    P.Prop(L"ColorTo", &C::GetColorTo, &C::SetColorTo).Type(TypeInfoTColor()).Default(RGBC(192, 192, 192));
+    P.Prop(L"ColorHot", &C::GetColorHot, &C::SetColorHot).Type(TypeInfoTColor()).Default(clWhite);
+    P.Prop(L"ColorHotTo", &C::GetColorHotTo, &C::SetColorHotTo).Type(TypeInfoTColor()).Default(RGBC(128, 128, 128));
+    P.Prop(L"Direction", &C::GetDirection, &C::SetDirection).Default(gdHorizontal);
+    P.Prop(L"DirectionType", &C::GetDirectionType, &C::SetDirectionType).Default(dtAuto);
+}
+
+// ===========================================================================
+// TAdvCustomSplitter
+
+TAdvCustomSplitter::TAdvCustomSplitter(TComponent* AOwner) : TSplitter(AOwner) {
+    FAppearance = new TSplitterAppearance();
+    FAppearance->OnChange = TNotifyEvent(this, &TAdvCustomSplitter::AppearanceChanged);
+    FGlyph = new TBitmap();
+    FGlyph->OnChange = TNotifyEvent(this, &TAdvCustomSplitter::GlyphChanged);
+}
+
+TAdvCustomSplitter::~TAdvCustomSplitter() {
+    delete FAppearance;
+    delete FGlyph;
+}
+
+void TAdvCustomSplitter::Loaded() { TSplitter::Loaded(); }
+
+String TAdvCustomSplitter::GetVersion() const {
+    uint32_t v = GetVersionNr();
+    return IntToStr(int(v >> 24)) + L"." + IntToStr(int((v >> 16) & 0xFF)) + L"." + IntToStr(int((v >> 8) & 0xFF)) +
+           L"." + IntToStr(int(v & 0xFF));
+}
+
+void TAdvCustomSplitter::SetGripStyle(TSplitterGripStyle Value) {
+    if (FGripStyle == Value) return;
+    FGripStyle = Value;
+    Invalidate();
+}
+
+void TAdvCustomSplitter::Paint() {
+    TCanvas* c = GetCanvas();
+    TRect r = GetClientRect();
+    TAlign align = GetAlign();
+    bool vertical = false;
+    switch (FAppearance->GetDirectionType()) {
+    case dtFixed: vertical = FAppearance->GetDirection() == gdHorizontal; break;
+    case dtAuto: vertical = align == alLeft || align == alRight; break;
+    case dtAutoInvers: vertical = align == alTop || align == alBottom; break;
+    }
+    TColor border;
+    if (FMouseInControl) {
+        DrawGradient(c, FAppearance->GetColorHot(), FAppearance->GetColorHotTo(), FAppearance->GetSteps(), r, vertical);
+        border = FAppearance->GetBorderColorHot();
+    } else {
+        DrawGradient(c, FAppearance->GetColor(), FAppearance->GetColorTo(), FAppearance->GetSteps(), r, vertical);
+        border = FAppearance->GetBorderColor();
+    }
+    if (!FGlyph->GetEmpty()) {
+        FGlyph->SetTransparent(true);
+        c->Draw(r.Left + 1 + (r.Width() - FGlyph->GetWidth()) / 2, r.Top + 1 + (r.Height() - FGlyph->GetHeight()) / 2,
+                FGlyph);
+    } else if (align == alTop || align == alBottom || align == alLeft || align == alRight) {
+        bool horz = align == alTop || align == alBottom;
+        int x0 = (FWidth - 34) / 2, y0 = (FHeight - 34) / 2;
+        int yc = r.Top + r.Height() / 2, xc = r.Left + r.Width() / 2;
+        auto square = [c](int x, int y, TColor col) {
+            c->GetPen()->SetColor(col);
+            c->GetBrush()->SetColor(col);
+            c->GetBrush()->SetStyle(bsSolid);
+            c->Rectangle(x, y, x + 2, y + 2);
+        };
+        switch (FGripStyle) {
+        case sgDots:
+            for (int i = 0; i < 9; ++i)
+                horz ? square(x0 + 4 * i + 1, yc, clWhite) : square(xc, y0 + 4 * i + 1, clWhite);
+            for (int i = 0; i < 9; ++i)
+                horz ? square(x0 + 4 * i, yc - 1, clBlack) : square(xc - 1, y0 + 4 * i, clBlack);
+            for (int i = 0; i < 9; ++i)
+                horz ? c->SetPixels(x0 + 4 * i + 1, yc, FAppearance->GetColorTo())
+                     : c->SetPixels(xc, y0 + 4 * i + 1, FAppearance->GetColorTo());
+            break;
+        case sgFlatDots:
+            for (int i = 0; i < 9; ++i)
+                horz ? square(x0 + 1 + 4 * i, yc - 1, RGBC(165, 165, 165))
+                     : square(xc - 1, y0 + 1 + 4 * i, RGBC(165, 165, 165));
+            break;
+        case sgSingleLine:
+            if (horz)
+                Draw3DLine(c, TPoint(x0 + 1, yc), TPoint(x0 + 37, yc), true, false);
+            else
+                Draw3DLine(c, TPoint(xc - 1, y0 + 1), TPoint(xc - 1, y0 + 37), true, true);
+            break;
+        case sgDoubleLine:
+            c->GetPen()->SetColor(RGBC(165, 165, 165));
+            if (horz) {
+                for (int y : {yc - 1, yc + 1}) {
+                    c->MoveTo(x0 + 1, y);
+                    c->LineTo(x0 + 37, y);
+                }
+            } else {
+                for (int x : {xc - 2, xc}) {
+                    c->MoveTo(x, y0 + 1);
+                    c->LineTo(x, y0 + 37);
+                }
+            }
+            break;
+        case sgNone: break;
+        }
+    }
+    if (border != clNone) {
+        c->GetBrush()->SetStyle(bsClear);
+        c->GetPen()->SetColor(border);
+        c->Rectangle(r);
+    }
+}
+
+void TAdvCustomSplitter::WndProc(TMessage& Message) {
+    switch (Message.Msg) {
+    case CM_MOUSEENTER:
+    case CM_MOUSELEAVE:
+        TSplitter::WndProc(Message);
+        if (!ComponentState().Contains(csDesigning)) {
+            FMouseInControl = Message.Msg == CM_MOUSEENTER;
+            Invalidate();
+        }
+        return;
+    }
+    TSplitter::WndProc(Message);
+}
+
+TControl* TAdvCustomSplitter::FindControl() {
+    if (!FParent) return nullptr;
+    TAlign align = GetAlign();
+    TPoint p(FLeft, FTop);
+    switch (align) {
+    case alTop: p.Y -= 1; break;
+    case alBottom: p.Y += FHeight; break;
+    case alLeft: p.X -= 1; break;
+    case alRight: p.X += FWidth; break;
+    default: return nullptr;
+    }
+    bool back = align == alTop || align == alLeft;
+    for (int i = 0; i < FParent->GetControlCount(); ++i) {
+        TControl* c = FParent->GetControl(i);
+        if (c == this || !c->GetVisible() || !c->GetEnabled()) continue;
+        TRect r = c->GetBoundsRect();
+        if (r.Width() == 0) {
+            if (back)
+                r.Left -= 1;
+            else
+                r.Right += 1;
+        }
+        if (r.Height() == 0) {
+            if (back)
+                r.Top -= 1;
+            else
+                r.Bottom += 1;
+        }
+        if (p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom) return c;
+    }
+    return nullptr;
+}
+
+void TAdvCustomSplitter::RestoreSnapped() {
+    if (!GetAutoSnap() || !FParent || FLeft > GetMinSize() || FTop > GetMinSize()) return;
+    TAlign align = GetAlign();
+    bool sideways = align == alLeft || align == alRight;
+    TPoint p = sideways ? TPoint(FLeft + FWidth - 1, FTop) : TPoint(FLeft, FTop + FHeight - 1);
+    for (int i = 0; i < FParent->GetControlCount(); ++i) {
+        TControl* c = FParent->GetControl(i);
+        if (c == this || !c->GetVisible() || !c->GetEnabled()) continue;
+        TRect r = c->GetBoundsRect();
+        if (sideways ? r.Width() != 0 : r.Height() != 0) continue;
+        if (sideways)
+            r.Left -= 1;
+        else
+            r.Top -= 1;
+        if (sideways) r.Right = std::max(r.Right, r.Left + 1);
+        else r.Bottom = std::max(r.Bottom, r.Top + 1);
+        if (p.X >= r.Left && p.X <= r.Right && p.Y >= r.Top && p.Y <= r.Bottom) {
+            if (sideways)
+                c->SetLeft(FLeft - 1);
+            else
+                c->SetTop(FTop - 1);
+            return;
+        }
+    }
+}
+
+void TAdvCustomSplitter::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    RestoreSnapped();
+    TSplitter::MouseDown(Button, Shift, X, Y);
+}
+
+void TAdvCustomSplitter::DblClick() {
+    TSplitter::DblClick();
+    if (FDefaultSize <= 0 || !CanResize(FDefaultSize)) return;
+    TControl* c = FindControl();
+    if (!c) return;
+    switch (GetAlign()) {
+    case alTop: c->SetHeight(FDefaultSize); break;
+    case alLeft: c->SetWidth(FDefaultSize); break;
+    case alBottom:
+    case alRight: {
+        TWinControl* parent = c->GetParent();
+        if (parent) parent->DisableAlign();
+        struct Resume {
+            TWinControl* P;
+            ~Resume() {
+                if (P) P->EnableAlign();
+            }
+        } resume{parent};
+        if (GetAlign() == alBottom)
+            c->SetBounds(c->GetLeft(), c->GetTop() + c->GetHeight() - FDefaultSize, c->GetWidth(), FDefaultSize);
+        else
+            c->SetBounds(c->GetLeft() + c->GetWidth() - FDefaultSize, c->GetTop(), FDefaultSize, c->GetHeight());
+        break;
+    }
+    default: break;
+    }
+    c->Invalidate();
+}
+
+void TAdvCustomSplitter::SetComponentStyle(TKelmStyle AStyle) {
+    if (AStyle == tsCustom) return;
+    auto set = [this](TColor c, TColor cto, TColor hot, TColor hotTo) {
+        FAppearance->SetColor(c);
+        FAppearance->SetColorTo(cto);
+        FAppearance->SetColorHot(hot);
+        FAppearance->SetColorHotTo(hotTo);
+    };
+    const TColor hot03 = RGBC(255, 248, 211), hot03To = RGBC(255, 193, 118);
+    const TColor hot10 = RGBC(255, 238, 123), hot10To = RGBC(255, 208, 108);
+    switch (AStyle) {
+    case tsOffice2003Blue: set(RGBC(218, 234, 253), RGBC(136, 174, 228), hot03, hot03To); break;
+    case tsOffice2003Silver: set(RGBC(225, 226, 236), RGBC(152, 150, 179), hot03, hot03To); break;
+    case tsOffice2003Olive: set(RGBC(234, 240, 207), RGBC(177, 192, 140), hot03, hot03To); break;
+    case tsOffice2003Classic:
+    case tsWindowsXP:
+        // These looks run from the face colour into white; their far ends
+        // are white itself, since a clNone end makes a plain fill.
+        set(clBtnFace, clWhite, RGBC(182, 189, 210), clWhite);
+        break;
+    case tsOffice2007Luna: set(RGBC(233, 241, 250), RGBC(199, 216, 237), hot03, hot03To); break;
+    case tsOffice2007Obsidian: set(RGBC(193, 198, 207), RGBC(180, 187, 197), hot03, hot03To); break;
+    case tsWhidbey: set(RGBC(255, 255, 255), RGBC(242, 240, 227), hot03, hot03To); break;
+    case tsOffice2007Silver: set(RGBC(243, 245, 249), RGBC(213, 220, 231), hot03, hot03To); break;
+    case tsWindowsVista:
+        set(RGBC(249, 253, 255), RGBC(240, 250, 255), RGBC(240, 249, 254), RGBC(215, 240, 253));
+        break;
+    case tsWindows7: set(RGBC(250, 251, 253), RGBC(235, 243, 253), RGBC(220, 235, 252), RGBC(193, 219, 252)); break;
+    case tsTerminal: set(RGBC(192, 192, 192), RGBC(192, 192, 192), clHighlight, clHighlight); break;
+    case tsOffice2010Blue: set(RGBC(239, 246, 253), RGBC(199, 218, 240), hot10, hot10To); break;
+    case tsOffice2010Silver: set(RGBC(255, 255, 255), RGBC(224, 229, 237), hot10, hot10To); break;
+    case tsOffice2010Black: set(RGBC(191, 191, 191), RGBC(145, 145, 145), hot10, hot10To); break;
+    case tsCustom: break;
+    }
+    FAppearance->SetDirectionType(dtAuto);
+}
+
+T_PUBLISHED(TAdvCustomSplitter) {
+    P.Unit(L"AdvSplitter");
+    P.Prop(L"Appearance", &C::GetAppearance, &C::SetAppearance);
+    P.Prop(L"DefaultSize", &C::GetDefaultSize, &C::SetDefaultSize).Default(0);
+    P.Prop(L"Glyph", &C::GetGlyph, &C::SetGlyph);
+    P.Prop(L"GripStyle", &C::GetGripStyle, &C::SetGripStyle).Default(sgDots);
+    P.Prop(L"ShowHint");
+    P.Prop(L"Version", &C::GetVersion, &C::SetVersion).Stored(false);
+    P.Prop(L"OnClick");
+    P.Prop(L"OnDblClick");
+}

@@ -1,0 +1,118 @@
+// The splitter bar painted with a two-colour banded gradient that turns to
+// hot colours under the pointer, with a grip figure or a glyph and a border;
+// a double click gives the neighbouring control its default size. Also the
+// band gradient and etched line routines the dock panels and toolbars use.
+#pragma once
+
+#include "AdvStyleIF.h"
+#include "ExtCtrls.h"
+#include "Graphics.h"
+
+enum TGradientDirection { gdHorizontal, gdVertical };
+enum TDirectionType { dtFixed, dtAuto, dtAutoInvers };
+enum TSplitterGripStyle { sgDots, sgSingleLine, sgDoubleLine, sgFlatDots, sgNone };
+T_ENUM_INFO(TGradientDirection, gdHorizontal, gdVertical);
+T_ENUM_INFO(TDirectionType, dtFixed, dtAuto, dtAutoInvers);
+T_ENUM_INFO(TSplitterGripStyle, sgDots, sgSingleLine, sgDoubleLine, sgFlatDots, sgNone);
+
+// Steps bands from FromColor to ToColor over R: with Vertical side by side
+// from left to right (band size from R's width less one), else stacked from
+// top to bottom (from its height less one); each band reaches the far edge
+// of the other axis. A pair with one clNone end is a plain fill.
+void DrawGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, int32_t Steps, const TRect& R, bool Vertical);
+// An etched line from P1 to P2: white over the button shadow when Raised.
+void Draw3DLine(TCanvas* Canvas, TPoint P1, TPoint P2, bool Raised, bool Vertical);
+
+class TSplitterAppearance : public TPersistent {
+    T_CLASS(TSplitterAppearance, TPersistent)
+    T_PUBLISHED_ACCESS
+public:
+    TSplitterAppearance() = default;
+    // Copies the colours, the direction and the band count, without
+    // OnChange and without DirectionType.
+    void Assign(TPersistent* Source) override;
+
+#define SPLITTER_PROP(T, N)                \
+    T Get##N() const { return F##N; }      \
+    void Set##N(T Value) {                 \
+        if (F##N == Value) return;         \
+        F##N = Value;                      \
+        Changed();                         \
+    }
+    SPLITTER_PROP(TColor, Color)
+    SPLITTER_PROP(TColor, ColorTo)
+    SPLITTER_PROP(TGradientDirection, Direction)
+    SPLITTER_PROP(TColor, BorderColor)
+    SPLITTER_PROP(TColor, ColorHotTo)
+    SPLITTER_PROP(TColor, ColorHot)
+    SPLITTER_PROP(TColor, BorderColorHot)
+#undef SPLITTER_PROP
+    TDirectionType GetDirectionType() const { return FDirectionType; }
+    void SetDirectionType(TDirectionType Value) { FDirectionType = Value; }
+    int32_t GetSteps() const { return FSteps; }
+
+    TNotifyEvent OnChange;
+
+private:
+    void Changed() {
+        if (OnChange) OnChange(this);
+    }
+    int32_t FSteps = 64;
+    TColor FColor = clWhite;
+    TColor FColorTo = RGB(192, 192, 192);
+    TGradientDirection FDirection = gdHorizontal;
+    TColor FBorderColor = clNone;
+    TColor FColorHotTo = RGB(128, 128, 128);
+    TColor FColorHot = clWhite;
+    TColor FBorderColorHot = clNone;
+    TDirectionType FDirectionType = dtAuto;
+};
+
+class TAdvCustomSplitter : public TSplitter, public IKelmStyle {
+    T_CLASS(TAdvCustomSplitter, TSplitter)
+    T_PUBLISHED_ACCESS
+public:
+    explicit TAdvCustomSplitter(TComponent* AOwner);
+    ~TAdvCustomSplitter() override;
+
+    void SetComponentStyle(TKelmStyle AStyle) override;
+    void Loaded() override;
+    void WndProc(TMessage& Message) override;
+    void DblClick() override;
+    // The neighbouring control the splitter resizes, or null.
+    TControl* FindControl();
+    uint32_t GetVersionNr() const { return (1u << 24) | (3u << 16); }
+    String GetVersion() const;
+    void SetVersion(const String&) {}
+
+    TSplitterAppearance* GetAppearance() const { return FAppearance; }
+    void SetAppearance(TSplitterAppearance* Value) { FAppearance->Assign(Value); }
+    TBitmap* GetGlyph() const { return FGlyph; }
+    void SetGlyph(TBitmap* Value) { FGlyph->Assign(Value); }
+    TSplitterGripStyle GetGripStyle() const { return FGripStyle; }
+    void SetGripStyle(TSplitterGripStyle Value);
+    int32_t GetDefaultSize() const { return FDefaultSize; }
+    void SetDefaultSize(int32_t Value) { FDefaultSize = Value; }
+    bool GetMouseInControl() const { return FMouseInControl; }
+
+protected:
+    void Paint() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+private:
+    void AppearanceChanged(TObject*) { Invalidate(); }
+    void GlyphChanged(TObject*) { Invalidate(); }
+    void RestoreSnapped();
+
+    TSplitterAppearance* FAppearance;
+    TBitmap* FGlyph;
+    bool FMouseInControl = false;
+    TSplitterGripStyle FGripStyle = sgDots;
+    int32_t FDefaultSize = 0;
+};
+
+class TAdvSplitter : public TAdvCustomSplitter {
+    T_CLASS(TAdvSplitter, TAdvCustomSplitter)
+public:
+    using TAdvCustomSplitter::TAdvCustomSplitter;
+};

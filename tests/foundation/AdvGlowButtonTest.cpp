@@ -1,0 +1,702 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ActnList.h"
+#include "AdvGlowButton.h"
+#include "Menus.h"
+#include "TypInfo.h"
+#include "WindowTest.h"
+
+using namespace testsupport;
+using namespace AdvGlowButton;
+
+namespace {
+
+constexpr TColor RGBC(int R, int G, int B) { return R | (G << 8) | (B << 16); }
+int Lum(TColor C) { return (C & 0xFF) + ((C >> 8) & 0xFF) + ((C >> 16) & 0xFF); }
+TColor Darkest(const MemoryBitmap& B, const TRect& R) {
+    TColor d = clWhite;
+    for (int y = R.Top; y < R.Bottom; ++y)
+        for (int x = R.Left; x < R.Right; ++x)
+            if (Lum(B.Pixel(x, y)) < Lum(d)) d = B.Pixel(x, y);
+    return d;
+}
+
+struct Counter {
+    int clicks = 0;
+    int popups = 0;
+    std::vector<TObject*> senders;
+    void Click(TObject* Sender) {
+        ++clicks;
+        senders.push_back(Sender);
+    }
+    void Popup(TObject*) {
+        ++popups;
+        // The menu's loop is running: leave it at once.
+        PostMessageW(nullptr, WM_NULL, 0, 0);
+        EndMenu();
+    }
+};
+
+class GlowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { shared = new ShownForm(360, 240, 620, 460); }
+    static void TearDownTestSuite() {
+        delete shared;
+        shared = nullptr;
+    }
+    void SetUp() override {
+        shared->Raise();
+        GlowSpeed = 30;
+    }
+    void TearDown() override {
+        for (auto it = made.rbegin(); it != made.rend(); ++it) delete *it;
+        GlowSpeed = 30;
+        PumpPending();
+    }
+    TForm* Main() { return shared->Form; }
+    template <class T = TAdvGlowButton>
+    T* NewButton(int X = 10, int Y = 10, int W = 100, int H = 41) {
+        auto* b = new T(nullptr);
+        b->SetParent(Main());
+        b->SetBounds(X, Y, W, H);
+        b->OnClick = TNotifyEvent(&count, &Counter::Click);
+        made.push_back(b);
+        return b;
+    }
+    TComponent* Keep(TComponent* C) {
+        made.push_back(C);
+        return C;
+    }
+    static ShownForm* shared;
+    std::vector<TComponent*> made;
+    Counter count;
+};
+ShownForm* GlowTest::shared = nullptr;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Colour routines
+
+TEST(GlowColours, BrightnessBlendAndBandRoutines) {
+    // Non-zero channels scale (a positive percentage leaves them), zero
+    // channels take max(0, Percent).
+    EXPECT_EQ(AdjustBrightness(clWhite, -10), RGBC(230, 230, 230));
+    EXPECT_EQ(AdjustBrightness(RGBC(100, 0, 200), 20), RGBC(100, 20, 200));
+    EXPECT_EQ(AdjustBrightness(RGBC(100, 0, 200), -50), RGBC(50, 0, 100));
+    EXPECT_EQ(AdjustBrightnessRGB(RGBC(225, 240, 245), -10, -10, 0), RGBC(202, 216, 245));  // halves to even
+    // The blend: 100 gives the first colour even when it is clNone.
+    EXPECT_EQ(GlowBlendColor(clNone, clRed, 100), clNone);
+    EXPECT_EQ(GlowBlendColor(clRed, clBlue, 0), clBlue);
+    EXPECT_EQ(GlowBlendColor(clNone, clBlue, 50), clBlue);
+    EXPECT_EQ(GlowBlendColor(clRed, clNone, 50), clRed);
+    EXPECT_EQ(GlowBlendColor(RGBC(200, 100, 0), RGBC(0, 100, 200), 50), RGBC(100, 100, 100));
+
+    MemoryBitmap bmp(40, 20, clFuchsia);
+    TCanvas c;
+    c.SetHandle(bmp.DC());
+    FillBandGradient(&c, clWhite, clBlack, 4, TRect(0, 0, 40, 20), true);
+    EXPECT_EQ(bmp.Pixel(1, 10), clWhite);
+    EXPECT_LT(Lum(bmp.Pixel(38, 10)), Lum(bmp.Pixel(20, 10)));
+    // A pair with a clNone end is a plain fill of the other end.
+    FillBandGradient(&c, clRed, clNone, 8, TRect(0, 0, 40, 20), false);
+    EXPECT_EQ(bmp.Pixel(5, 1), clRed);
+    EXPECT_EQ(bmp.Pixel(5, 18), clRed);
+    c.SetHandle(nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Model
+
+TEST_F(GlowTest, DefaultsVersionAndAppearance) {
+    TAdvGlowButton* b = NewButton();
+    auto* fresh = new TAdvGlowButton(nullptr);
+    Keep(fresh);
+    EXPECT_EQ(fresh->GetWidth(), 100);
+    EXPECT_EQ(fresh->GetHeight(), 41);
+    EXPECT_EQ(b->GetVersion(), L"2.1.0.7");
+    SetStrProp(b, L"Version", L"9.9.9.9");
+    EXPECT_EQ(GetStrProp(b, L"Version"), L"2.1.0.7");
+    TGlowButtonAppearance* a = b->GetAppearance();
+    EXPECT_EQ(a->GetColorDown(), RGBC(202, 216, 245));
+    EXPECT_EQ(a->GetColorMirrorDownTo(), RGBC(220, 223, 255));
+    EXPECT_EQ(a->GetColorChecked(), RGBC(202, 216, 245));
+    EXPECT_EQ(a->GetColorDisabled(), RGBC(242, 242, 242));
+    EXPECT_EQ(a->GetColorMirrorDisabled(), RGBC(182, 182, 182));
+    EXPECT_EQ(a->GetGradient(), ggVertical);
+    EXPECT_EQ(a->GetGradientHot(), ggRadial);
+    EXPECT_TRUE(b->GetRounded());
+    EXPECT_EQ(b->GetSpacing(), 2);
+    EXPECT_EQ(b->GetNotesFont()->GetName(), L"Tahoma");
+    // Published for form streaming and the settings storage.
+    EXPECT_EQ(GetOrdProp(b, L"DropDownSplit"), 1);
+    EXPECT_EQ(GetOrdProp(b->GetAppearance(), L"BorderColorDown"), RGBC(0, 0, 128));
+}
+
+TEST_F(GlowTest, ComponentStylesAndColourTones) {
+    TAdvGlowButton* b = NewButton();
+    TGlowButtonAppearance* a = b->GetAppearance();
+    a->TranspHover = true;
+    TColor before = a->GetColor();
+    b->SetComponentStyle(tsCustom);
+    EXPECT_FALSE(a->TranspHover);
+    EXPECT_EQ(a->GetColor(), before);
+
+    a->SetBorderColorChecked(clLime);
+    b->SetComponentStyle(tsOffice2003Blue);
+    EXPECT_EQ(a->GetBorderColorChecked(), clLime);
+    EXPECT_EQ(a->GetColorHot(), RGBC(255, 253, 235));
+    b->SetComponentStyle(tsOffice2007Luna);
+    EXPECT_EQ(a->GetBorderColorChecked(), RGBC(123, 102, 69));
+
+    a->SetBorderColor(clRed);
+    a->SetGradientDown(ggDiagonalForward);
+    b->SetComponentStyle(tsTerminal);
+    EXPECT_EQ(a->GetColor(), clBtnFace);
+    EXPECT_EQ(a->GetBorderColor(), clRed);
+    EXPECT_EQ(a->GetGradientDown(), ggDiagonalForward);
+    b->SetComponentStyle(tsOffice2010Black);
+    EXPECT_TRUE(a->TranspHover);
+
+    TAdvGlowButton* other = NewButton(120, 10);
+    TColorTones tones;
+    MakeEmptyTones(tones);
+    tones.Background = {clRed, clBlue, clWhite};
+    tones.Hover = {clLime, clBlack, clYellow};
+    b->SetColorTones(tones);
+    EXPECT_EQ(GlowSpeed, 0);
+    EXPECT_FALSE(b->GetRounded());
+    EXPECT_TRUE(other->GetRounded());
+    EXPECT_EQ(a->GetColorMirror(), clRed);
+    EXPECT_EQ(a->GetColorTo(), clNone);
+    EXPECT_EQ(a->GetColorHot(), clLime);
+    EXPECT_EQ(b->GetFont()->GetColor(), clWhite);
+}
+
+TEST_F(GlowTest, ButtonSizesAndSizeStates) {
+    TAdvGlowButton* b = NewButton();
+    b->SetCaption(L"");
+    auto* images = new TImageList(nullptr);
+    Keep(images);
+    images->SetWidth(16);
+    images->SetHeight(16);
+    TBitmap img;
+    img.SetSize(16, 16);
+    img.GetCanvas()->GetBrush()->SetColor(clRed);
+    img.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
+    images->AddMasked(&img, clFuchsia);
+    b->SetImages(images);
+    b->SetImageIndex(0);
+    int w = 0, h = 0;
+    b->GetButtonSize(bsLarge, w, h);
+    // An empty caption and a 16 x 16 image measure exactly 16 x 16.
+    EXPECT_EQ(w, 16 + 3 * 2 + 2 * 1 + 2);
+    EXPECT_EQ(h, 16 + 2 * 2 + 2 * 1);
+    b->SetDropDownButton(true);
+    b->SetDropDownPosition(dpBottom);
+    int w2 = 0, h2 = 0;
+    b->GetButtonSize(bsLarge, w2, h2);
+    EXPECT_EQ(w2, w);
+    EXPECT_EQ(h2, h + 14);
+
+    // Size states change the layout only with AutoSize, and give it back.
+    b->SetLayout(blGlyphTop);
+    b->SetButtonSizeState(bsGlyph);
+    EXPECT_EQ(b->GetLayout(), blGlyphTop);
+    b->SetButtonSizeState(bsLarge);
+    b->SetAutoSize(true);
+    b->SetButtonSizeState(bsGlyph);
+    EXPECT_EQ(b->GetLayout(), blGlyphLeft);
+    EXPECT_EQ(b->GetDropDownPosition(), dpRight);
+    b->SetButtonSizeState(bsLarge);
+    EXPECT_EQ(b->GetLayout(), blGlyphTop);
+    EXPECT_EQ(b->GetDropDownPosition(), dpBottom);
+}
+
+// ---------------------------------------------------------------------------
+// Painting
+
+TEST_F(GlowTest, LooksOfThePlainHotCheckedAndDisabledFace) {
+    GlowSpeed = 0;  // the looks switch without blending
+    TAdvGlowButton* b = NewButton(10, 10, 120, 40);
+    b->SetCaption(L"Run");
+    b->GetFont()->SetColor(clBlack);
+    b->GetAppearance()->SetColorHot(clRed);
+    b->GetAppearance()->SetColorHotTo(clRed);
+    b->GetAppearance()->SetColorMirrorHot(clRed);
+    b->GetAppearance()->SetColorMirrorHotTo(clRed);
+    SaveControlPng(b, L"GlowButtonPlain");
+    auto plain = RenderControl(b);
+    // The plain upper half is white; the border is grey; the corner pixel
+    // outside the rounded border shows the parent, not fuchsia.
+    EXPECT_EQ(plain->Pixel(60, 3), clWhite);
+    EXPECT_NE(plain->Pixel(0, 0), clFuchsia);
+
+    b->Perform(CM_MOUSEENTER, 0, 0);
+    EXPECT_TRUE(b->GetHot());
+    auto hot = RenderControl(b);
+    SaveControlPng(b, L"GlowButtonHot");
+    EXPECT_EQ(hot->Pixel(60, 3), clRed);
+    b->Perform(CM_MOUSELEAVE, 0, 0);
+
+    // The default hot look is lighter than the plain lower half.
+    TAdvGlowButton* d = NewButton(140, 10, 120, 40);
+    d->SetCaption(L"");
+    auto dplain = RenderControl(d);
+    d->Perform(CM_MOUSEENTER, 0, 0);
+    auto dhot = RenderControl(d);
+    EXPECT_GT(Lum(dhot->Pixel(60, 30)), Lum(dplain->Pixel(60, 30)));
+    d->Perform(CM_MOUSELEAVE, 0, 0);
+
+    // A down check button keeps the checked (down) colours, hovered or not.
+    TAdvGlowButton* c = NewButton(10, 60, 120, 40);
+    c->SetStyle(bsCheck);
+    c->SetCaption(L"");
+    c->GetAppearance()->SetColorChecked(clBlue);
+    c->GetAppearance()->SetColorCheckedTo(clBlue);
+    c->GetAppearance()->SetColorMirrorChecked(clBlue);
+    c->GetAppearance()->SetColorMirrorCheckedTo(clBlue);
+    c->SetDown(true);
+    EXPECT_TRUE(c->GetDown());
+    EXPECT_EQ(c->GetState(), absDown);
+    auto checked = RenderControl(c);
+    EXPECT_EQ(checked->Pixel(60, 5), clBlue);
+    EXPECT_EQ(checked->Pixel(60, 35), clBlue);
+    c->Perform(CM_MOUSEENTER, 0, 0);
+    EXPECT_EQ(RenderControl(c)->Pixel(60, 5), clBlue);
+    c->Perform(CM_MOUSELEAVE, 0, 0);
+
+    // A disabled caption is grey; with ShowDisabled off the look stays.
+    TAdvGlowButton* g = NewButton(140, 60, 160, 40);
+    g->SetCaption(L"WWWWWWWW");
+    g->GetFont()->SetColor(clBlack);
+    g->SetEnabled(false);
+    auto dis = RenderControl(g);
+    SaveControlPng(g, L"GlowButtonDisabled");
+    // The darkest caption pixel is the grey of the disabled text, not black.
+    TColor darkest = Darkest(*dis, TRect(10, 5, 150, 35));
+    EXPECT_GE(Lum(darkest), 3 * 110);
+    EXPECT_LE(Lum(darkest), 3 * 140);
+    g->SetEnabled(true);
+    EXPECT_LT(Lum(Darkest(*RenderControl(g), TRect(10, 5, 150, 35))), 3 * 60);
+    g->SetEnabled(false);
+    EXPECT_EQ(dis->Pixel(80, 3), RGBC(242, 242, 242));
+    g->SetShowDisabled(false);
+    EXPECT_EQ(RenderControl(g)->Pixel(80, 3), clWhite);
+}
+
+TEST_F(GlowTest, LayoutsPlaceTheGlyphAroundTheCaption) {
+    auto* images = new TImageList(nullptr);
+    Keep(images);
+    images->SetWidth(16);
+    images->SetHeight(16);
+    TBitmap img;
+    img.SetSize(16, 16);
+    img.GetCanvas()->GetBrush()->SetColor(clLime);
+    img.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
+    images->AddMasked(&img, clFuchsia);
+    struct Case {
+        TButtonLayout layout;
+        int w, h;
+        bool left, top;  // where the glyph lies: left half / top half
+    };
+    const Case cases[] = {
+        {blGlyphLeft, 140, 40, true, true},     {blGlyphRight, 140, 40, false, true},
+        {blGlyphTop, 80, 70, true, true},       {blGlyphBottom, 80, 70, true, false},
+        {blGlyphLeftAdjusted, 140, 40, true, true}, {blGlyphRightAdjusted, 140, 40, false, true},
+    };
+    for (const Case& c : cases) {
+        TAdvGlowButton* b = NewButton(10, 10, c.w, c.h);
+        b->SetCaption(L"Go");
+        b->SetImages(images);
+        b->SetImageIndex(0);
+        b->SetLayout(c.layout);
+        auto bmp = RenderControl(b);
+        SCOPED_TRACE(c.layout);
+        int cx = c.w / 2, cy = c.h / 2;
+        int total = bmp->Count(clLime, TRect(0, 0, c.w, c.h));
+        EXPECT_GE(total, 200);
+        if (c.layout == blGlyphTop || c.layout == blGlyphBottom) {
+            int inTop = bmp->Count(clLime, TRect(0, 0, c.w, cy));
+            EXPECT_EQ(inTop > total / 2, c.top);
+        } else {
+            int inLeft = bmp->Count(clLime, TRect(0, 0, cx, c.h));
+            EXPECT_EQ(inLeft > total / 2, c.left);
+        }
+        delete b;
+        made.pop_back();
+    }
+}
+
+TEST_F(GlowTest, DropDownPartAndSplitLook) {
+    GlowSpeed = 0;
+    TAdvGlowButton* b = NewButton(10, 10, 100, 40);
+    b->SetCaption(L"");
+    b->SetDropDownButton(true);
+    auto bmp = RenderControl(b);
+    // The arrow sits centred in the 14-pixel strip at the right.
+    int arrowX = 86 + (14 - 5) / 2;
+    int arrowY = (40 - 3) / 2 + 1;
+    EXPECT_EQ(bmp->Pixel(arrowX + 2, arrowY), clBlack);
+    EXPECT_EQ(bmp->Pixel(arrowX + 2, arrowY + 2), clBlack);
+    // Hot with the pointer over the main part: the strip is darker than the
+    // main part (split look), with a separator line in the border colour.
+    b->GetAppearance()->SetColorHot(clWhite);
+    b->GetAppearance()->SetColorHotTo(clWhite);
+    b->Perform(CM_MOUSEENTER, 0, 0);
+    SendMouse(b, WM_MOUSEMOVE, 20, 20);
+    bmp = RenderControl(b);
+    EXPECT_EQ(bmp->Pixel(30, 4), clWhite);
+    EXPECT_EQ(bmp->Pixel(95, 4), RGBC(230, 230, 230));
+    b->Perform(CM_MOUSELEAVE, 0, 0);
+}
+
+TEST_F(GlowTest, UnallocatablePictureIsSkippedWhilePainting) {
+    TAdvGlowButton* b = NewButton();
+    TBitmap bmp;
+    bmp.SetSize(8, 8);
+    bmp.GetCanvas()->GetBrush()->SetColor(clRed);
+    bmp.GetCanvas()->FillRect(TRect(0, 0, 8, 8));
+    bmp.GetCanvas()->SetPixels(0, 7, clWhite);  // the colour key of a bitmap picture
+    TGDIPPicture pic;
+    pic.Assign(&bmp);
+    b->SetPicture(&pic);
+    b->SetCaption(L"");
+    auto drawn = RenderControl(b);
+    EXPECT_GT(drawn->Count(clRed, TRect(0, 0, 100, 41)), 40);
+    GlowPictureAlloc = [](SIZE_T) -> HGLOBAL { return nullptr; };
+    std::unique_ptr<MemoryBitmap> skipped;
+    EXPECT_NO_THROW(skipped = RenderControl(b));
+    GlowPictureAlloc = nullptr;
+    ASSERT_TRUE(skipped);
+    EXPECT_EQ(skipped->Count(clRed, TRect(0, 0, 100, 41)), 0);
+    EXPECT_EQ(skipped->Pixel(50, 3), clWhite);  // the face is still there
+}
+
+// ---------------------------------------------------------------------------
+// Fades, on the real timer
+
+TEST_F(GlowTest, HoverFadeRunsOnTheTimerAndFadesOutFromTheTop) {
+    TAdvGlowButton* b = NewButton();
+    b->Perform(CM_MOUSEENTER, 0, 0);
+    ASSERT_TRUE(b->GetFadeTimer());
+    EXPECT_EQ(b->GetGlowState(), gsHover);
+    EXPECT_EQ(b->GetStepHover(), 0);
+    // Each tick moves 20; the fade ends past 100 and frees its timer.
+    ASSERT_TRUE(PumpAppUntil([&] { return b->GetStepHover() >= 40; }, 3000));
+    EXPECT_TRUE(b->GetFadeTimer());
+    EXPECT_EQ(b->GetStepHover() % 20, 0);
+    // Leaving before the end starts the fade-out from 100.
+    b->Perform(CM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(b->GetStepHover(), 100);
+    ASSERT_TRUE(PumpAppUntil([&] { return b->GetGlowState() == gsNone; }, 3000));
+    EXPECT_EQ(b->GetStepHover(), 0);
+    EXPECT_FALSE(b->GetFadeTimer());
+
+    // A whole fade-in takes six ticks and stops at 100.
+    b->Perform(CM_MOUSEENTER, 0, 0);
+    ASSERT_TRUE(PumpAppUntil([&] { return b->GetGlowState() == gsNone; }, 3000));
+    EXPECT_EQ(b->GetStepHover(), 100);
+    b->Perform(CM_MOUSELEAVE, 0, 0);
+    PumpAppUntil([&] { return b->GetGlowState() == gsNone; }, 3000);
+
+    // Without GlowSpeed no timer is ever made.
+    GlowSpeed = 0;
+    b->Perform(CM_MOUSEENTER, 0, 0);
+    EXPECT_FALSE(b->GetFadeTimer());
+    EXPECT_EQ(b->GetStepHover(), 100);
+    b->Perform(CM_MOUSELEAVE, 0, 0);
+}
+
+TEST_F(GlowTest, PressFadeEndsWithTheButtonUp) {
+    TAdvGlowButton* b = NewButton();
+    SendMouse(b, WM_MOUSEMOVE, 20, 20);
+    SendMouse(b, WM_LBUTTONDOWN, 20, 20, MK_LBUTTON);
+    EXPECT_EQ(b->GetGlowState(), gsPush);
+    EXPECT_TRUE(b->GetPressed());
+    EXPECT_EQ(b->GetState(), absDown);
+    SendMouse(b, WM_LBUTTONUP, 20, 20);
+    EXPECT_EQ(count.clicks, 1);
+    ASSERT_TRUE(PumpAppUntil([&] { return b->GetGlowState() == gsNone; }, 3000));
+    EXPECT_FALSE(b->GetPressed());
+    EXPECT_EQ(b->GetStepPush(), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Presses, groups, drop-downs, repeat
+
+TEST_F(GlowTest, ReleaseOnTheBottomEdgeIsOutside) {
+    TAdvGlowButton* b = NewButton(10, 10, 100, 41);
+    struct Case {
+        int x, y;
+        bool click;
+    };
+    const Case cases[] = {{50, 40, true}, {50, 41, false}, {99, 20, true}, {100, 20, false}, {0, 0, true}};
+    for (const Case& c : cases) {
+        count.clicks = 0;
+        SendMouse(b, WM_LBUTTONDOWN, 50, 20, MK_LBUTTON);
+        SendMessageW(b->GetHandle(), WM_LBUTTONUP, 0, PointToLParam(TPoint(c.x, c.y)));
+        PumpPending();
+        EXPECT_EQ(count.clicks, c.click ? 1 : 0) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(GlowTest, GroupMembersReleaseEachOther) {
+    TAdvGlowButton* plain = NewButton(10, 100);
+    plain->SetDown(true);
+    EXPECT_FALSE(plain->GetDown());  // a plain button without a group is never down
+
+    TAdvGlowButton* a = NewButton(10, 10);
+    TAdvGlowButton* b = NewButton(120, 10);
+    a->SetGroupIndex(1);
+    b->SetGroupIndex(1);
+    a->SetDown(true);
+    EXPECT_EQ(a->GetState(), absExclusive);
+    SendMouse(b, WM_LBUTTONDOWN, 20, 20, MK_LBUTTON);
+    SendMouse(b, WM_LBUTTONUP, 20, 20);
+    EXPECT_TRUE(b->GetDown());
+    EXPECT_FALSE(a->GetDown());
+    EXPECT_EQ(a->GetState(), absUp);
+    // Without AllowAllUp a down member stays down.
+    b->SetDown(false);
+    EXPECT_TRUE(b->GetDown());
+    b->SetAllowAllUp(true);
+    b->SetDown(false);
+    EXPECT_FALSE(b->GetDown());
+
+    // A check button toggles on each click.
+    TAdvGlowButton* c = NewButton(10, 60);
+    c->SetStyle(bsCheck);
+    for (bool expect : {true, false, true}) {
+        SendMouse(c, WM_LBUTTONDOWN, 20, 20, MK_LBUTTON);
+        SendMouse(c, WM_LBUTTONUP, 20, 20);
+        EXPECT_EQ(c->GetDown(), expect);
+    }
+}
+
+TEST_F(GlowTest, SplitDropDownOpensTheMenuOnlyFromItsPart) {
+    TAdvGlowButton* b = NewButton(10, 10, 100, 40);
+    auto* menu = new TPopupMenu(nullptr);
+    Keep(menu);
+    menu->OnPopup = TNotifyEvent(&count, &Counter::Popup);
+    b->SetDropDownButton(true);
+    b->SetDropDownMenu(menu);
+    // The last 14 pixels open the menu and click nothing.
+    SendMouse(b, WM_LBUTTONDOWN, 90, 20, MK_LBUTTON);
+    SendMouse(b, WM_LBUTTONUP, 90, 20);
+    PumpPending();
+    EXPECT_EQ(count.popups, 1);
+    EXPECT_EQ(count.clicks, 0);
+    EXPECT_FALSE(b->GetDroppedDown());
+    // Left of them the button clicks.
+    SendMouse(b, WM_LBUTTONDOWN, 85, 20, MK_LBUTTON);
+    SendMouse(b, WM_LBUTTONUP, 85, 20);
+    EXPECT_EQ(count.popups, 1);
+    EXPECT_EQ(count.clicks, 1);
+    // Without the split every press opens it.
+    b->SetDropDownSplit(false);
+    SendMouse(b, WM_LBUTTONDOWN, 20, 20, MK_LBUTTON);
+    SendMouse(b, WM_LBUTTONUP, 20, 20);
+    EXPECT_EQ(count.popups, 2);
+    EXPECT_EQ(count.clicks, 1);
+}
+
+TEST_F(GlowTest, HeldRepeatButtonClicksOnTheTimer) {
+    TAdvGlowButton* b = NewButton();
+    b->SetRepeatClick(true);
+    b->SetInitRepeatPause(50);
+    b->SetRepeatPause(20);
+    DWORD start = GetTickCount();
+    SendMouse(b, WM_LBUTTONDOWN, 20, 20, MK_LBUTTON);
+    ASSERT_TRUE(PumpAppUntil([&] { return count.clicks >= 3; }, 3000));
+    EXPECT_GE(GetTickCount() - start, 50u + 2 * 20u - 30u);
+    SendMouse(b, WM_LBUTTONUP, 20, 20);
+    int afterRelease = count.clicks;
+    ASSERT_TRUE(b->GetRepeatTimer());
+    EXPECT_FALSE(b->GetRepeatTimer()->GetEnabled());
+    PumpPending();
+    EXPECT_EQ(count.clicks, afterRelease);
+}
+
+// ---------------------------------------------------------------------------
+// Keyboard
+
+TEST_F(GlowTest, SpaceRunsTheFullClickAndTheAction) {
+    TAdvGlowButton* b = NewButton();
+    b->SetTabStop(true);
+    auto* action = new TAction(nullptr);
+    Keep(action);
+    Counter run;
+    action->SetOnExecute(TNotifyEvent(&run, &Counter::Click));
+    b->SetAction(action);
+    b->OnClick = TNotifyEvent();
+    b->SetAction(action);  // OnClick follows the action again
+    b->SetFocus();
+    ASSERT_TRUE(PumpAppUntil([&] { return GetFocus() == b->GetHandle(); }, 2000));
+    PressKey(VK_SPACE);
+    EXPECT_EQ(run.clicks, 1);
+    EXPECT_EQ(b->GetState(), absUp);
+    b->SetAction(nullptr);
+}
+
+TEST_F(GlowTest, DefaultCancelAcceleratorAndF4) {
+    TAdvGlowButton* def = NewButton(10, 10);
+    def->SetDefault(true);
+    def->SetModalResult(mrOk);
+    TAdvGlowButton* cancel = NewButton(120, 10);
+    cancel->SetCancel(true);
+    TAdvGlowButton* accel = NewButton(230, 10);
+    accel->SetCaption(L"&Run");
+    def->RecreateWnd();
+    def->HandleNeeded();
+    ASSERT_TRUE(def->GetActive());
+    EXPECT_EQ(def->Perform(CM_DIALOGKEY, VK_RETURN, 0), 1);
+    ASSERT_EQ(count.senders.size(), 1u);
+    EXPECT_EQ(count.senders[0], def);
+    EXPECT_EQ(Main()->GetModalResult(), mrOk);
+    Main()->SetModalResult(mrNone);
+    EXPECT_EQ(cancel->Perform(CM_DIALOGKEY, VK_ESCAPE, 0), 1);
+    EXPECT_EQ(count.senders.back(), cancel);
+    EXPECT_EQ(accel->Perform(CM_DIALOGKEY, VK_RETURN, 0), 0);  // not the active button
+    // Alt+R clicks the button whose caption has that accelerator.
+    EXPECT_EQ(accel->Perform(CM_DIALOGCHAR, L'r', 0x20000000), 1);
+    EXPECT_EQ(count.senders.back(), accel);
+    EXPECT_EQ(accel->Perform(CM_DIALOGCHAR, L'r', 0), 0);  // only with Alt
+
+    // F4 opens the drop-down menu.
+    auto* menu = new TPopupMenu(nullptr);
+    Keep(menu);
+    menu->OnPopup = TNotifyEvent(&count, &Counter::Popup);
+    accel->SetDropDownMenu(menu);
+    accel->SetTabStop(true);
+    accel->SetFocus();
+    ASSERT_TRUE(PumpAppUntil([&] { return GetFocus() == accel->GetHandle(); }, 2000));
+    PressKey(VK_F4);
+    EXPECT_EQ(count.popups, 1);
+    // The accelerator of a button with a menu opens the menu.
+    EXPECT_EQ(accel->Perform(CM_DIALOGCHAR, L'r', 0x20000000), 1);
+    EXPECT_EQ(count.popups, 2);
+}
+
+// ---------------------------------------------------------------------------
+// Actions and key tips
+
+TEST_F(GlowTest, ActionLinkPushesCheckedGroupAndImageIndex) {
+    auto* action = new TAction(nullptr);
+    Keep(action);
+    action->SetImageIndex(3);
+    action->SetGroupIndex(2);
+    TAdvGlowButton* b = NewButton();
+    b->SetAction(action);
+    EXPECT_EQ(b->GetImageIndex(), 3);
+    EXPECT_EQ(b->GetGroupIndex(), 2);
+    // The image index is linked while the link's last pushed index agrees;
+    // a change of the action's index then reaches the button.
+    auto* link = dynamic_cast<TAdvGlowButtonActionLink*>(b->GetActionLink());
+    ASSERT_TRUE(link);
+    action->SetImageIndex(5);
+    EXPECT_EQ(b->GetImageIndex(), 5);
+    EXPECT_EQ(link->GetImageIndex(), 5);
+    action->SetImageIndex(6);
+    EXPECT_EQ(b->GetImageIndex(), 6);
+    // Checked goes to Down.
+    action->SetChecked(true);
+    EXPECT_TRUE(b->GetDown());
+    b->SetAction(nullptr);
+}
+
+TEST_F(GlowTest, KeyTipPlacementFollowsThePosition) {
+    TAdvGlowButton* b = NewButton(40, 60, 100, 40);
+    b->SetShortCutHint(L"R");
+    TPoint o = b->ClientToScreen(TPoint(0, 0));
+    for (TShortCutHintPos pos : {shpTop, shpAuto, shpBottom, shpBelowBottomRight, shpLeft}) {
+        b->SetShortCutHintPos(pos);
+        b->ShowShortCutHint();
+        TShortCutHintWindow* tip = b->GetShortCutHintWindow();
+        ASSERT_TRUE(tip);
+        ASSERT_TRUE(IsWindowVisible(tip->GetHandle()));
+        RECT r{};
+        GetWindowRect(tip->GetHandle(), &r);
+        int w = r.right - r.left, h = r.bottom - r.top;
+        SCOPED_TRACE(pos);
+        switch (pos) {
+        case shpTop:
+        case shpAuto:
+            EXPECT_EQ(r.left, o.X + (100 - w) / 2);
+            EXPECT_EQ(r.top, o.Y - h / 2);
+            break;
+        case shpBottom: EXPECT_EQ(r.top, o.Y + 40 - h / 2); break;
+        case shpBelowBottomRight:
+            EXPECT_EQ(r.left, o.X + 100 - w + 1);
+            EXPECT_EQ(r.top, o.Y + 40);
+            break;
+        default: EXPECT_EQ(r.left, o.X + 6); break;
+        }
+        EXPECT_EQ(tip->GetColor(), clWhite);
+        EXPECT_EQ(tip->GetColorTo(), b->GetAppearance()->GetColor());
+    }
+    auto face = RenderControl(b->GetShortCutHintWindow());
+    EXPECT_EQ(face->Pixel(face->Width() / 2, 1), clWhite);
+    b->HideShortCutHint();
+    EXPECT_FALSE(IsWindowVisible(b->GetShortCutHintWindow()->GetHandle()));
+}
+
+TEST_F(GlowTest, TransparentFocusedAndJoinedFaces) {
+    GlowSpeed = 0;
+    Main()->SetColor(clFuchsia);
+    TAdvGlowButton* t = NewButton(10, 10, 100, 40);
+    t->SetCaption(L"");
+    t->SetTransparent(true);
+    // No face and no border until the pointer comes: the parent shows.
+    auto bmp = RenderControl(t, clBlack);
+    EXPECT_EQ(bmp->Pixel(50, 5), clFuchsia);
+    EXPECT_EQ(bmp->Pixel(0, 20), clFuchsia);
+    t->Perform(CM_MOUSEENTER, 0, 0);
+    EXPECT_NE(RenderControl(t, clBlack)->Pixel(50, 5), clFuchsia);
+    t->Perform(CM_MOUSELEAVE, 0, 0);
+
+    // The focus frame inside the border.
+    TAdvGlowButton* f = NewButton(120, 10, 100, 40);
+    f->SetCaption(L"");
+    f->SetTabStop(true);
+    f->SetFocus();
+    ASSERT_TRUE(PumpAppUntil([&] { return GetFocus() == f->GetHandle(); }, 2000));
+    EXPECT_EQ(RenderControl(f)->Pixel(1, 20), RGBC(137, 173, 228));
+    f->SetFocusType(ftNone);
+    EXPECT_NE(RenderControl(f)->Pixel(1, 20), RGBC(137, 173, 228));
+
+    // A left member of a joined row: rounded left corners, square right
+    // ones, and a separator at its right edge.
+    TAdvGlowButton* l = NewButton(10, 60, 100, 40);
+    l->SetCaption(L"");
+    l->SetPosition(bpLeft);
+    l->GetAppearance()->SetBorderColor(clBlue);
+    bmp = RenderControl(l);
+    auto bluish = [](TColor c) { return ((c >> 16) & 0xFF) > 200 && (c & 0xFF) < 60 && ((c >> 8) & 0xFF) < 60; };
+    EXPECT_TRUE(bluish(bmp->Pixel(99, 0)));
+    EXPECT_FALSE(bluish(bmp->Pixel(0, 0)));
+    Main()->SetColor(clBtnFace);
+}
+
+TEST_F(GlowTest, AssignCopiesTheLookButNotTheGroup) {
+    TAdvGlowButton* a = NewButton();
+    a->SetCaption(L"Copy");
+    a->SetSpacing(7);
+    a->SetRounded(false);
+    a->SetGroupIndex(3);
+    a->GetNotes()->Add(L"note");
+    a->GetOfficeHint()->SetTitle(L"Tip");
+    auto* b = new TAdvGlowButton(nullptr);
+    Keep(b);
+    b->Assign(a);
+    EXPECT_EQ(b->GetCaption(), L"Copy");
+    EXPECT_EQ(b->GetSpacing(), 7);
+    EXPECT_FALSE(b->GetRounded());
+    EXPECT_EQ(b->GetGroupIndex(), 0);
+    EXPECT_EQ(b->GetNotes()->GetCount(), 1);
+    EXPECT_EQ(b->GetOfficeHint()->GetTitle(), L"Tip");
+    TGlowButtonAppearance other;
+    EXPECT_THROW(other.Assign(a), Exception);  // only another appearance
+}

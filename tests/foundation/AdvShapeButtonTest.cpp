@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "AdvShapeButton.h"
+#include "ExtCtrls.h"
+#include "TypInfo.h"
+#include "WindowTest.h"
+
+using namespace testsupport;
+using namespace AdvShapeButton;
+
+namespace {
+
+struct MenuLog {
+    static MenuLog* current;
+    std::vector<TPoint> shown;
+    int width = 300;
+    bool keyTips = false;
+};
+MenuLog* MenuLog::current = nullptr;
+
+void LogSize(TComponent*, int& W, int& H) {
+    W = MenuLog::current->width;
+    H = 200;
+}
+void LogShow(TComponent*, int X, int Y) { MenuLog::current->shown.push_back(TPoint(X, Y)); }
+void LogKeyTips(TComponent*) { MenuLog::current->keyTips = true; }
+
+class ShapeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form = new ShownForm(300, 200, 560, 400);
+        button = new TAdvShapeButton(nullptr);
+        button->SetParent(form->Form);
+        button->SetBounds(10, 10, 45, 45);
+        button->OnClick = TNotifyEvent(this, &ShapeTest::Clicked);
+        menu = new TComponent(nullptr);
+        MenuLog::current = &log;
+        saved = ShapeButtonHooks;
+        ShapeButtonHooks.GetMenuWindowSize = &LogSize;
+        ShapeButtonHooks.ShowMenu = &LogShow;
+        ShapeButtonHooks.ShowShortCutHints = &LogKeyTips;
+    }
+    void TearDown() override {
+        delete button;
+        delete menu;
+        delete form;
+        ShapeButtonHooks = saved;
+    }
+    void Clicked(TObject*) { ++clicks; }
+    ShownForm* form;
+    TAdvShapeButton* button;
+    TComponent* menu;
+    MenuLog log;
+    TShapeButtonHooks saved;
+    int clicks = 0;
+};
+
+}  // namespace
+
+TEST_F(ShapeTest, ClickWithoutMenuOnlyClicks) {
+    EXPECT_EQ(GetStrProp(button, L"Version"), L"5.4.0.0");
+    SendMouse(button, WM_LBUTTONDOWN, 20, 20, MK_LBUTTON);
+    SendMouse(button, WM_LBUTTONUP, 20, 20);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(button->GetMenuBeingShown());
+    EXPECT_FALSE(button->GetShowMenuTimer()->GetEnabled());
+    // A plain button without a group is never down.
+    button->SetDown(true);
+    EXPECT_FALSE(button->GetDown());
+    button->SetStyle(tasCheck);
+    button->SetDown(true);
+    EXPECT_TRUE(button->GetDown());
+}
+
+TEST_F(ShapeTest, ClickOpensTheMenuOnTheTimerAndKeysClickWithoutOnClick) {
+    button->SetAdvPreviewMenu(menu);
+    SendMouse(button, WM_LBUTTONDOWN, 20, 20, MK_LBUTTON);
+    SendMouse(button, WM_LBUTTONUP, 20, 20);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(button->GetMenuBeingShown());
+    ASSERT_TRUE(PumpAppUntil([&] { return !log.shown.empty(); }, 3000));
+    EXPECT_FALSE(button->GetMenuBeingShown());
+    // Below the button, 3 pixels left, without the scenic look.
+    TPoint at = button->ClientToScreen(TPoint(0, 45 - 16 + 2));
+    EXPECT_EQ(log.shown[0].X, at.X - 3);
+    EXPECT_EQ(log.shown[0].Y, at.Y);
+
+    // Enter: the menu opens, OnClick does not run, and the keyboard flag
+    // lasts for that click only.
+    button->Perform(WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_FALSE(button->GetInternalClick());
+    EXPECT_EQ(clicks, 1);
+    ASSERT_TRUE(PumpAppUntil([&] { return log.shown.size() == 2; }, 3000));
+    SendMouse(button, WM_LBUTTONDOWN, 20, 20, MK_LBUTTON);
+    SendMouse(button, WM_LBUTTONUP, 20, 20);
+    EXPECT_EQ(clicks, 2);
+    PumpAppUntil([&] { return log.shown.size() == 3; }, 3000);
+}
+
+TEST_F(ShapeTest, MenuNearTheRightEdgeShiftsLeft) {
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    POINT p{10, 10};
+    GetMonitorInfoW(MonitorFromPoint(p, MONITOR_DEFAULTTONEAREST), &mi);
+    form->Form->SetLeft(mi.rcWork.right - 200);
+    button->SetAdvPreviewMenu(menu);
+    log.width = 400;
+    button->Click();
+    ASSERT_TRUE(PumpAppUntil([&] { return !log.shown.empty(); }, 3000));
+    EXPECT_LE(log.shown[0].X + 400, mi.rcWork.right);
+}
+
+TEST_F(ShapeTest, KeyTipCodesAreAnsweredHere) {
+    button->SetShortCutHint(L"F");
+    EXPECT_EQ(button->Perform(CM_HINTSHOW, 1, 1), 1);
+    ASSERT_TRUE(button->GetShortCutHintWindow());
+    HWND tip = button->GetShortCutHintWindow()->GetHandle();
+    EXPECT_TRUE(IsWindowVisible(tip));
+    RECT r{};
+    GetWindowRect(tip, &r);
+    TPoint o = button->ClientToScreen(TPoint(0, 0));
+    EXPECT_EQ(r.left, o.X + (45 - (r.right - r.left)) / 2);  // centred
+    EXPECT_EQ(button->Perform(CM_HINTSHOW, 1, 0), 1);
+    EXPECT_FALSE(button->GetShortCutHintWindow());
+    // The deferred drawing goes by registered messages of the unit's own.
+    EXPECT_NE(SBDrawButtonMessage(), 0u);
+    EXPECT_NE(SBDrawButtonMessage(), SBDrawImageMessage());
+    EXPECT_GE(SBDrawImageMessage(), 0xC000u);
+}
+
+TEST_F(ShapeTest, ShapesAndGlobalColour) {
+    form->Form->SetColor(clFuchsia);
+    button->GetAppearance()->SetShape(bsOrb);
+    auto bmp = RenderControl(button);
+    SaveControlPng(button, L"AdvShapeButtonOrb");
+    // The orb: painted in its middle, the parent's colour in its corner.
+    EXPECT_EQ(bmp->Pixel(0, 0), clFuchsia);
+    EXPECT_NE(bmp->Pixel(22, 30), clFuchsia);
+    button->GetAppearance()->SetShape(bsRectangle);
+    bmp = RenderControl(button);
+    EXPECT_NE(bmp->Pixel(5, 40), clFuchsia);
+    button->GetAppearance()->SetShape(bsCustom);
+    EXPECT_EQ(RenderControl(button)->Pixel(22, 22), clFuchsia);
+
+    // UseGlobalColor derives every colour from Color.
+    TAdvShapeButtonAppearance* a = button->GetAppearance();
+    TColor hot = a->GetColorHot();
+    a->SetColor(clRed);
+    EXPECT_EQ(a->GetColorHot(), hot);
+    button->SetUseGlobalColor(true);
+    a->SetColor(RGB(0, 0, 200));
+    EXPECT_EQ(a->GetColorMirror(), RGB(0, 0, 200));
+    EXPECT_EQ(a->GetBorderColor(), DarkerColor(RGB(0, 0, 200), 40));
+    EXPECT_EQ(a->GetColorHotMirror(), LighterColor(RGB(0, 0, 200), 10));
+    EXPECT_EQ(a->GetColorDown(), a->GetColor());
+}
+
+// The ribbon's pager is known to the button by its class name.
+class TAdvToolBarPager : public TPanel {
+    T_CLASS(TAdvToolBarPager, TPanel)
+public:
+    using TPanel::TPanel;
+};
+
+TEST_F(ShapeTest, MetroLookFillsOnlyWhileHotOrPressed) {
+    TColorTones tones;
+    MakeEmptyTones(tones);
+    tones.Background = {clRed, clNone, clWhite};
+    tones.Hover = {clLime, clNone, clBlack};
+    tones.Selected = {clBlue, clNone, clWhite};
+    button->SetMetro(true, tones);
+    EXPECT_FALSE(button->GetMetro());  // not on a pager: nothing changes
+
+    auto* pager = new TAdvToolBarPager(nullptr);
+    pager->SetParent(form->Form);
+    pager->SetBounds(0, 0, 200, 100);
+    pager->SetColor(clFuchsia);
+    button->SetParent(pager);
+    button->SetMetro(true, tones);
+    ASSERT_TRUE(button->GetMetro());
+    EXPECT_EQ(button->GetWidth(), 55);
+    EXPECT_EQ(button->GetHeight(), 24);
+    auto bmp = RenderControl(button);
+    EXPECT_EQ(bmp->Pixel(2, 2), clFuchsia);  // no fill at rest
+    button->Perform(CM_MOUSEENTER, 0, 0);
+    EXPECT_EQ(RenderControl(button)->Pixel(2, 2), clLime);
+    button->Perform(CM_MOUSELEAVE, 0, 0);
+    button->SetMetro(false, tones);
+    EXPECT_FALSE(button->GetMetro());
+    button->SetParent(form->Form);
+    delete pager;
+}

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "AdvSplitter.h"
+#include "ExtCtrls.h"
+#include "TypInfo.h"
+#include "WindowTest.h"
+
+using namespace testsupport;
+
+namespace {
+
+constexpr TColor RGBC(int R, int G, int B) { return R | (G << 8) | (B << 16); }
+int Lum(TColor C) { return (C & 0xFF) + ((C >> 8) & 0xFF) + ((C >> 16) & 0xFF); }
+
+class SplitterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form = new ShownForm(300, 200, 640, 440);
+        left = new TPanel(nullptr);
+        left->SetParent(form->Form);
+        left->SetAlign(alLeft);
+        left->SetWidth(80);
+        splitter = new TAdvSplitter(nullptr);
+        splitter->SetParent(form->Form);
+        splitter->SetAlign(alLeft);
+        splitter->SetLeft(100);
+        splitter->SetWidth(8);
+    }
+    void TearDown() override {
+        delete splitter;
+        delete left;
+        delete form;
+    }
+    ShownForm* form;
+    TPanel* left;
+    TAdvSplitter* splitter;
+};
+
+}  // namespace
+
+TEST(SplitterDrawing, GradientRunsAcrossAndAClNoneEndIsAPlainFill) {
+    MemoryBitmap bmp(40, 20, clFuchsia);
+    TCanvas c;
+    c.SetHandle(bmp.DC());
+    DrawGradient(&c, clWhite, clBlack, 8, TRect(0, 0, 40, 20), true);
+    EXPECT_EQ(bmp.Pixel(0, 10), clWhite);
+    EXPECT_LT(Lum(bmp.Pixel(38, 10)), Lum(bmp.Pixel(10, 10)));
+    EXPECT_EQ(bmp.Pixel(10, 0), bmp.Pixel(10, 19));  // bands span the other axis
+    DrawGradient(&c, clWhite, clBlack, 8, TRect(0, 0, 40, 20), false);
+    EXPECT_LT(Lum(bmp.Pixel(20, 18)), Lum(bmp.Pixel(20, 2)));
+    DrawGradient(&c, clRed, clNone, 8, TRect(0, 0, 40, 20), true);
+    EXPECT_EQ(bmp.Count(clRed, TRect(0, 0, 40, 20)), 40 * 20);
+    Draw3DLine(&c, TPoint(5, 10), TPoint(30, 10), true, false);
+    EXPECT_EQ(bmp.Pixel(10, 9), clWhite);
+    EXPECT_EQ(bmp.Pixel(10, 11), ColorToRGB(clBtnShadow));
+    c.SetHandle(nullptr);
+}
+
+TEST_F(SplitterTest, LooksFollowAlignmentPointerGripAndBorder) {
+    EXPECT_EQ(GetStrProp(splitter, L"Version"), L"1.3.0.0");
+    TSplitterAppearance* a = splitter->GetAppearance();
+    a->SetColor(clWhite);
+    a->SetColorTo(clBlack);
+    a->SetColorHot(clRed);
+    a->SetColorHotTo(clRed);
+    splitter->SetGripStyle(sgNone);
+    splitter->SetHeight(200);
+    auto bmp = RenderControl(splitter);
+    // A left-aligned bar runs its colours from left to right.
+    // (64 bands over a narrow bar: the later bands of a column win.)
+    EXPECT_GT(Lum(bmp->Pixel(0, 20)), 3 * 220);
+    EXPECT_LT(Lum(bmp->Pixel(7, 20)), 3 * 40);
+    EXPECT_EQ(bmp->Pixel(3, 5), bmp->Pixel(3, 150));
+
+    splitter->Perform(CM_MOUSEENTER, 0, 0);
+    EXPECT_TRUE(splitter->GetMouseInControl());
+    EXPECT_EQ(RenderControl(splitter)->Pixel(4, 20), clRed);
+    splitter->Perform(CM_MOUSELEAVE, 0, 0);
+
+    // The dots grip: black squares in the middle; none with a glyph.
+    splitter->SetGripStyle(sgDots);
+    a->SetColorTo(clWhite);
+    bmp = RenderControl(splitter);
+    SaveControlPng(splitter, L"AdvSplitter");
+    int y0 = (200 - 34) / 2;
+    EXPECT_EQ(bmp->Pixel(3, y0), clBlack);
+    EXPECT_GT(bmp->Count(clBlack, TRect(0, y0, 8, y0 + 36)), 9);
+    TBitmap glyph;
+    glyph.SetSize(4, 4);
+    glyph.GetCanvas()->GetBrush()->SetColor(clLime);
+    glyph.GetCanvas()->FillRect(TRect(0, 0, 4, 4));
+    glyph.GetCanvas()->SetPixels(0, 3, clFuchsia);
+    splitter->SetGlyph(&glyph);
+    bmp = RenderControl(splitter);
+    EXPECT_EQ(bmp->Count(clBlack, TRect(0, 0, 8, 200)), 0);
+    EXPECT_GT(bmp->Count(clLime, TRect(0, 0, 8, 200)), 8);
+
+    // The border, unless clNone.
+    EXPECT_NE(RenderControl(splitter)->Pixel(0, 0), clBlue);
+    a->SetBorderColor(clBlue);
+    EXPECT_EQ(RenderControl(splitter)->Pixel(0, 0), clBlue);
+}
+
+TEST_F(SplitterTest, StylesKeepTheirLooksAndAssignKeepsTheDirectionType) {
+    splitter->SetGripStyle(sgNone);
+    splitter->SetComponentStyle(tsOffice2003Classic);
+    TSplitterAppearance* a = splitter->GetAppearance();
+    EXPECT_EQ(a->GetColor(), clBtnFace);
+    auto bmp = RenderControl(splitter);
+    // From the face colour into white.
+    EXPECT_LE(Lum(bmp->Pixel(0, 10)), Lum(ColorToRGB(clBtnFace)) + 12);
+    EXPECT_GE(Lum(bmp->Pixel(7, 10)), 3 * 250);
+    splitter->SetComponentStyle(tsOffice2010Blue);
+    EXPECT_EQ(a->GetColorHot(), RGBC(255, 238, 123));
+    EXPECT_EQ(a->GetDirectionType(), dtAuto);
+
+    TSplitterAppearance other;
+    other.SetColor(clRed);
+    other.SetDirectionType(dtFixed);
+    a->SetDirectionType(dtAutoInvers);
+    a->Assign(&other);
+    EXPECT_EQ(a->GetColor(), clRed);
+    EXPECT_EQ(a->GetDirectionType(), dtAutoInvers);
+}
+
+TEST_F(SplitterTest, DoubleClickGivesTheNeighbourItsDefaultSize) {
+    ASSERT_EQ(splitter->FindControl(), left);
+    splitter->DblClick();
+    EXPECT_EQ(left->GetWidth(), 80);  // DefaultSize 0 does nothing
+    splitter->SetDefaultSize(120);
+    splitter->DblClick();
+    EXPECT_EQ(left->GetWidth(), 120);
+
+    // Right-aligned: the neighbour keeps its right edge.
+    auto* right = new TPanel(nullptr);
+    right->SetParent(form->Form);
+    right->SetAlign(alRight);
+    right->SetWidth(60);
+    auto* rs = new TAdvSplitter(nullptr);
+    rs->SetParent(form->Form);
+    rs->SetAlign(alRight);
+    rs->SetWidth(6);
+    rs->SetLeft(right->GetLeft() - 6);
+    rs->SetDefaultSize(90);
+    ASSERT_EQ(rs->FindControl(), right);
+    rs->DblClick();
+    EXPECT_EQ(right->GetWidth(), 90);
+    EXPECT_EQ(right->GetLeft() + right->GetWidth(), form->Form->GetClientWidth());
+    // An unaligned splitter finds nothing.
+    rs->SetAlign(alNone);
+    EXPECT_EQ(rs->FindControl(), nullptr);
+    delete rs;
+    delete right;
+}
