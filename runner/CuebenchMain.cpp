@@ -1,18 +1,20 @@
 #include "CuebenchMain.h"
 
 #include "AdvCombo.h"
+#include "AdvGlowButton.h"
+#include "AdvOfficeButtons.h"
 #include "AdvOfficeHint.h"
 #include "AdvOfficePager.h"
 #include "AdvPanel.h"
 #include "AdvPreviewMenu.h"
+#include "AdvShapeButton.h"
 #include "AdvSpin.h"
 #include "AdvToolBar.h"
 #include "AdvToolBarPager.h"
-#include "FoundationRegistration.h"
+#include "FoundationClasses.h"
 #include "IniFiles.h"
 #include "JvFormPlacement.h"
 #include "OfficeClasses.h"
-#include "PendingControls.h"
 #include "RibbonClasses.h"
 #include "ScriptFile.h"
 #include "SysUtils.h"
@@ -85,17 +87,6 @@ TStepTick StepTimerTick(uint32_t SecondsLeft, int32_t Selected, int32_t StepCoun
 
 namespace {
 
-// The glow buttons' Down and the office check box's Checked go through their
-// published properties: the window takes these controls from the foundation
-// or, while it lacks them, from its stop-gap controls (PendingControls.h).
-
-bool OrdProp(TObject* Instance, const wchar_t* Name) {
-    return Instance && IsPublishedProp(Instance, Name) && GetOrdProp(Instance, Name) != 0;
-}
-
-void SetOrd(TObject* Instance, const wchar_t* Name, int64_t Value) {
-    if (Instance && IsPublishedProp(Instance, Name)) SetOrdProp(Instance, Name, Value);
-}
 
 // The full path of a recent-script entry: the title of its office hint.
 String RecentPath(TAdvPreviewSubMenuItem* Item) { return Item->GetOfficeHint()->GetTitle(); }
@@ -152,9 +143,9 @@ void TCuebenchFrm::BindControls() {
     StepsToolbar = Find<TAdvToolBar>(L"StepsToolbar");
     UnitsToolbar = Find<TAdvToolBar>(L"UnitsToolbar");
     ActionsToolbar = Find<TAdvToolBar>(L"ActionsToolbar");
-    RunScriptButton = Find<TControl>(L"RunScriptButton");
-    RunStepButton = Find<TControl>(L"RunStepButton");
-    RunActionButton = Find<TControl>(L"RunActionButton");
+    RunScriptButton = Find<TAdvGlowButton>(L"RunScriptButton");
+    RunStepButton = Find<TAdvGlowButton>(L"RunStepButton");
+    RunActionButton = Find<TAdvGlowButton>(L"RunActionButton");
     AdvOfficePager = Find<TAdvOfficePager>(L"AdvOfficePager");
     StepPage = Find<TAdvOfficePage>(L"StepPage");
     UnitsPage = Find<TAdvOfficePage>(L"UnitsPage");
@@ -175,7 +166,7 @@ void TCuebenchFrm::BindControls() {
     MinValueLabel = Find<TLabel>(L"MinValueLabel");
     MaxValueLabel = Find<TLabel>(L"MaxValueLabel");
     NoActions = Find<TLabel>(L"NoActions");
-    Loop = Find<TControl>(L"Loop");
+    Loop = Find<TAdvOfficeCheckBox>(L"Loop");
     UnitCheckList = Find<TCheckListBox>(L"UnitCheckList");
     UnitName = Find<TEdit>(L"UnitName");
     UnitType = Find<TAdvComboBox>(L"UnitType");
@@ -371,7 +362,7 @@ void TCuebenchFrm::LoadScript() {
         UpdateCaption();
     }
     RefreshUnitList();
-    SetLoopChecked(StepDb.GetLoop());
+    Loop->SetChecked(StepDb.GetLoop());
     RefreshStepList();
 }
 
@@ -620,13 +611,9 @@ void TCuebenchFrm::TimeEditChange(TObject*) {
     SetModified(true);
 }
 
-bool TCuebenchFrm::LoopChecked() { return OrdProp(Loop, L"Checked"); }
-
-void TCuebenchFrm::SetLoopChecked(bool Value) { SetOrd(Loop, L"Checked", Value); }
-
 void TCuebenchFrm::LoopClick(TObject*) {
     if (Updating) return;
-    StepDb.SetLoop(LoopChecked());
+    StepDb.SetLoop(Loop->GetChecked());
     SetModified(true);
 }
 
@@ -821,7 +808,7 @@ void TCuebenchFrm::ShowRunning(bool Running) {
     StepsToolbar->SetEnabled(!Running);
     UnitsToolbar->SetEnabled(!Running);
     ActionsToolbar->SetEnabled(!Running);
-    SetOrd(RunScriptButton, L"Down", Running);
+    RunScriptButton->SetDown(Running);
     RunStepButton->SetEnabled(!Running);
     RunActionButton->SetEnabled(!Running);
     RunScriptButton->SetCaption(Running ? L"STOP" : L"Run Script");
@@ -840,7 +827,7 @@ void TCuebenchFrm::RunScriptClick(TObject*) {
 }
 
 void TCuebenchFrm::StepTimerTimer(TObject*) {
-    TStepTick tick = StepTimerTick(SecondsLeft, Selected(StepList), StepList->GetItems()->Count(), LoopChecked());
+    TStepTick tick = StepTimerTick(SecondsLeft, Selected(StepList), StepList->GetItems()->Count(), Loop->GetChecked());
     SecondsLeft = tick.SecondsLeft;
     if (tick.Finished) {
         StepTimer->SetEnabled(false);
@@ -1111,13 +1098,47 @@ T_PUBLISHED(TCuebenchFrm) {
     P.Method(L"UnitIpAddressKeyPress", &C::UnitIpAddressKeyPress);
 }
 
+// The application button lies below the office library and reaches the
+// application menu through hooks; where the office library does not fill
+// them, the program does, so that the button opens the window's menu.
+namespace {
+
+TAdvPreviewMenu* AsMenu(TComponent* Menu) { return dynamic_cast<TAdvPreviewMenu*>(Menu); }
+
+void MenuWindowSize(TComponent* Menu, int& Width, int& Height) {
+    if (TAdvPreviewMenu* m = AsMenu(Menu)) m->GetMenuWindowSize(Width, Height);
+}
+
+void ShowMenuAt(TComponent* Menu, int X, int Y) {
+    if (TAdvPreviewMenu* m = AsMenu(Menu)) m->ShowMenu(X, Y);
+}
+
+bool MenuShown(TComponent* Menu) {
+    TAdvPreviewMenu* m = AsMenu(Menu);
+    return m && m->MenuVisible();
+}
+
+int MenuTopFrameHeight(TComponent* Menu) {
+    TAdvPreviewMenu* m = AsMenu(Menu);
+    return m ? m->GetTopFrameHeight() : 16;
+}
+
+void ConnectApplicationButton() {
+    if (!ShapeButtonHooks.GetMenuWindowSize) ShapeButtonHooks.GetMenuWindowSize = MenuWindowSize;
+    if (!ShapeButtonHooks.ShowMenu) ShapeButtonHooks.ShowMenu = ShowMenuAt;
+    if (!ShapeButtonHooks.MenuVisible) ShapeButtonHooks.MenuVisible = MenuShown;
+    if (!ShapeButtonHooks.TopFrameHeight) ShapeButtonHooks.TopFrameHeight = MenuTopFrameHeight;
+}
+
+}  // namespace
+
 void RegisterCuebenchClasses() {
+    ConnectApplicationButton();
     RegisterFoundationClasses();
     RegisterOfficeHintClasses();
     RegisterPersistenceClasses();
     RegisterToolbarClasses();
     RegisterRibbonClasses();
     RegisterOfficeClasses();
-    RegisterPendingControls();
     RegisterComponentClass<TCuebenchFrm>();
 }

@@ -21,6 +21,8 @@
 #include <vector>
 
 class TAdvComboBox;
+class TAdvGlowButton;
+class TAdvOfficeCheckBox;
 class TAdvSpinEdit;
 class TAdvToolBarPager;
 class TAdvPage;
@@ -119,11 +121,9 @@ public:
     TAdvToolBar* StepsToolbar = nullptr;
     TAdvToolBar* UnitsToolbar = nullptr;
     TAdvToolBar* ActionsToolbar = nullptr;
-    // Glow buttons and the office check box: set through their published
-    // Down and Checked.
-    TControl* RunScriptButton = nullptr;
-    TControl* RunStepButton = nullptr;
-    TControl* RunActionButton = nullptr;
+    TAdvGlowButton* RunScriptButton = nullptr;
+    TAdvGlowButton* RunStepButton = nullptr;
+    TAdvGlowButton* RunActionButton = nullptr;
     TAdvOfficePager* AdvOfficePager = nullptr;
     TAdvOfficePage* StepPage = nullptr;
     TAdvOfficePage* UnitsPage = nullptr;
@@ -144,7 +144,7 @@ public:
     TLabel* MinValueLabel = nullptr;
     TLabel* MaxValueLabel = nullptr;
     TLabel* NoActions = nullptr;
-    TControl* Loop = nullptr;
+    TAdvOfficeCheckBox* Loop = nullptr;
     TCheckListBox* UnitCheckList = nullptr;
     TEdit* UnitName = nullptr;
     TAdvComboBox* UnitType = nullptr;
@@ -250,8 +250,6 @@ private:
     void ReportFailures(const AnsiString& StepTitle, const AnsiString& Failures);
     // The drop line of a drag within List, or -1 when the drop is refused.
     int DropLine(TCustomListBox* List, TObject* Source, int X, int Y);
-    bool LoopChecked();
-    void SetLoopChecked(bool Value);
     // The header of LoadedUnitType as it was read: whether it existed and
     // when it was written, so that a changed or newly made header is read
     // again.

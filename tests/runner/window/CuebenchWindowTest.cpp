@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "AdvCombo.h"
+#include "AdvGlowButton.h"
+#include "AdvOfficeButtons.h"
 #include "AdvOfficePager.h"
 #include "AdvPanel.h"
 #include "AdvPreviewMenu.h"
@@ -178,7 +180,7 @@ void AnswerNextRealDialog(const String& FileName) {
 // Opens the application menu with a click on the application button.
 TAdvPreviewMenuPanel* OpenApplicationMenu(TCuebenchFrm* Frm) {
     Click(dynamic_cast<TControl*>(Frm->FindComponent(L"AdvShapeButton")));
-    EXPECT_TRUE(Frm->PreviewMenu->MenuVisible());
+    EXPECT_TRUE(PumpAppUntil([&] { return Frm->PreviewMenu->MenuVisible(); }, 3000));
     return Frm->PreviewMenu->GetMenuPanel();
 }
 
@@ -379,7 +381,7 @@ TEST_F(CuebenchWindow, OpensRunsAndSavesAScript) {
 
     Click(Frm->RunScriptButton);
     EXPECT_TRUE(Frm->StepTimer->GetEnabled());
-    EXPECT_TRUE(GetOrdProp(Frm->RunScriptButton, L"Down"));
+    EXPECT_TRUE(Frm->RunScriptButton->GetDown());
     EXPECT_EQ(Frm->RunScriptButton->GetCaption(), L"STOP");
     EXPECT_FALSE(Frm->RHPanel->GetEnabled());
     EXPECT_TRUE(Frm->TimeLeft->GetVisible());
@@ -395,7 +397,7 @@ TEST_F(CuebenchWindow, OpensRunsAndSavesAScript) {
     EXPECT_EQ(requests[2].Type, SimGetText);
     EXPECT_EQ(requests[2].Id, 14);
     EXPECT_EQ(Frm->RunScriptButton->GetCaption(), L"Run Script");
-    EXPECT_FALSE(GetOrdProp(Frm->RunScriptButton, L"Down"));
+    EXPECT_FALSE(Frm->RunScriptButton->GetDown());
     EXPECT_TRUE(Frm->RHPanel->GetEnabled());
     // The failed check reaches the error list, the good one does not.
     ASSERT_TRUE(PumpAppUntil([&] { return HasLineWith(Frm->ErrorLog, L"Check Failed"); }, 5000));
@@ -532,6 +534,12 @@ TEST_F(CuebenchWindow, EditsStepsAndActionsWithKeysAndDragging) {
     EXPECT_EQ(Frm->ActionList->GetItemIndex(), 0);
     Type(VK_DELETE);
     EXPECT_EQ(Frm->StepDb.ActionCount(1), 1u);
+
+    // The loop switch goes to the model at once.
+    Click(Frm->Loop);
+    EXPECT_TRUE(Frm->StepDb.GetLoop());
+    Click(Frm->Loop);
+    EXPECT_FALSE(Frm->StepDb.GetLoop());
 }
 
 TEST_F(CuebenchWindow, TheCommandListFollowsTheActionsUnitTypeAndNewHeaders) {
