@@ -100,3 +100,40 @@ TEST(CuebenchRules, Countdown) {
 }
 
 }  // namespace
+
+#include "ImgList.h"
+#include "ToolbarImages.h"
+#include "WindowTest.h"
+
+namespace {
+
+// The drawn images at the indexes the actions name: probed, not compared.
+TEST(ToolbarImages, TheGlyphsTheWindowNamesAreDrawnWhereItLooks) {
+    TImageList list(nullptr);
+    DrawToolbarImages(&list);
+    ASSERT_EQ(list.GetCount(), ToolbarImageCount);
+    auto pixel = [&](int index, int x, int y) {
+        testsupport::MemoryBitmap bmp(16, 16, clWhite);
+        TCanvas canvas;
+        canvas.SetHandle(bmp.DC());
+        list.Draw(&canvas, 0, 0, index);
+        canvas.SetHandle(nullptr);
+        GdiFlush();
+        return bmp.Pixel(x, y);
+    };
+    auto greenish = [](TColor c) { return GetGValue(c) > GetRValue(c) + 60 && GetGValue(c) > GetBValue(c) + 60; };
+    auto reddish = [](TColor c) { return GetRValue(c) > GetGValue(c) + 100 && GetRValue(c) > GetBValue(c) + 100; };
+    auto bluish = [](TColor c) { return GetBValue(c) > GetRValue(c) + 60; };
+    EXPECT_TRUE(greenish(pixel(tiAdd, 7, 7)));     // the plus
+    EXPECT_TRUE(greenish(pixel(tiRun, 6, 8)));     // the triangle
+    EXPECT_TRUE(reddish(pixel(tiDelete, 8, 8)));   // the cross
+    EXPECT_TRUE(bluish(pixel(tiMoveUp, 8, 10)));   // the shaft of the arrow
+    EXPECT_TRUE(bluish(pixel(tiMoveDown, 8, 4)));
+    EXPECT_TRUE(bluish(pixel(tiSave, 2, 8)));      // the disk's body
+    // Corners are transparent: the white beneath shows.
+    for (int i : {tiAdd, tiOpen, tiSave, tiDuplicate, tiDelete, tiRun, tiMoveDown, tiMoveUp, tiInsertBefore})
+        EXPECT_EQ(pixel(i, 15, 0), clWhite) << i;
+    EXPECT_EQ(pixel(3, 8, 8), clWhite);  // an index nobody names stays empty
+}
+
+}  // namespace
