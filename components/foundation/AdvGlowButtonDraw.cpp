@@ -554,6 +554,17 @@ TSize PaintGlowFace(TControl* Control, TCanvas* Canvas, const TRect& R, const TG
                                                                : TextRenderingHintAntiAlias);
             TGPRectF tb{};
             g.MeasureString(caption.c_str(), static_cast<int32_t>(caption.size()), font.GPFont, lr, &fmt, tb);
+            // The box is where the aligned text lies in the layout rectangle;
+            // a measurement that reports it at the rectangle's corner is
+            // moved there.
+            if (!F.SizeOnly && tb.X == lr.X && tb.Width < lr.Width) {
+                if (align == StringAlignmentCenter) tb.X = lr.X + (lr.Width - tb.Width) / 2;
+                if (align == StringAlignmentFar) tb.X = lr.X + lr.Width - tb.Width;
+            }
+            if (!F.SizeOnly && tb.Y == lr.Y && tb.Height < lr.Height) {
+                if (lineAlign == StringAlignmentCenter) tb.Y = lr.Y + (lr.Height - tb.Height) / 2;
+                if (lineAlign == StringAlignmentFar) tb.Y = lr.Y + lr.Height - tb.Height;
+            }
             TW = tb.Width;
             TH = tb.Height;
             TBx = tb.X;

@@ -64,8 +64,9 @@ public:
     void SetReturnIsTab(bool Value) { FReturnIsTab = Value; }
     TColor GetDisabledFontColor() const { return FDisabledFontColor; }
     void SetDisabledFontColor(TColor Value) { FDisabledFontColor = Value; Invalidate(); }
-    bool GetTransparentCaching() const { return FTransparentCaching; }
-    void SetTransparentCaching(bool Value) { FTransparentCaching = Value; }
+    // The property name is spelled so.
+    bool GetTransparentChaching() const { return FTransparentCaching; }
+    void SetTransparentChaching(bool Value) { FTransparentCaching = Value; }
 
     // Where the box and the caption lie in the client area.
     TRect BoxRect();

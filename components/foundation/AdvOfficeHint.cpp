@@ -68,11 +68,6 @@ int32_t HtmlNotes(TCanvas* Canvas, const String& Notes, const TRect& R, TCustomI
     return ey;
 }
 
-int32_t TextHeightIn(TCanvas* Canvas, const String& Text, TRect R, UINT Format) {
-    RECT r = R;
-    return DrawTextW(Canvas->GetHandle(), Text.c_str(), static_cast<int>(Text.size()), &r, Format);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -368,7 +363,8 @@ void TAdvOfficeHintWindow::ActivateHint(const TRect& Rect, const String& AHint) 
                 String shown = notes.empty() ? info->GetWideNotes() : notes;
                 RECT tr = T;
                 int32_t th = DrawTextW(FCanvas->GetHandle(), shown.c_str(), static_cast<int>(shown.size()), &tr, format);
-                if (hint->GetHintWidth() == 0) T.Right = tr.right;
+                // The measure narrows the text rectangle to the text.
+                T.Right = tr.right;
                 H = std::max(picH, th);
             }
             int32_t L = FCanvas->TextHeight(L"gh");
@@ -539,9 +535,4 @@ void TAdvOfficeHintWindow::Paint() {
         DrawTextW(canvas->GetHandle(), text.c_str(), static_cast<int>(text.size()), &r, bidi);
     }
     FIsPainting = false;
-}
-
-void RegisterOfficeHintClasses() {
-    RegisterComponentClass<TAdvOfficeHint>();
-    RegisterPersistentClass<TAdvHintInfo>();
 }

@@ -126,6 +126,3 @@ private:
     TCustomImageList* FImageList = nullptr;
     TApplicationEvents* FAppEvents = nullptr;
 };
-
-// Registers the office hint's classes for form streaming.
-void RegisterOfficeHintClasses();

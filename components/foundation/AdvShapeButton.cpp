@@ -257,6 +257,69 @@ void DrawButtonText(TCanvas* Canvas, TGPGraphics* Graphics, TAlignment Alignment
 }
 
 // ===========================================================================
+// TFrameWindow
+
+TFrameWindow::TFrameWindow(TComponent* AOwner, int Dummy) : TCustomForm(AOwner, Dummy), FOwnerButton(AOwner) {
+    FHideTimer = new TTimer(this);
+    FHideTimer->SetInterval(1);
+    FHideTimer->SetEnabled(false);
+    FHideTimer->SetOnTimer(TNotifyEvent(this, &TFrameWindow::HideTimerTick));
+    GetFont()->SetName(L"Tahoma");
+    SetDoubleBuffered(true);
+}
+
+void TFrameWindow::HideTimerTick(TObject*) {
+    FHideTimer->SetEnabled(false);
+    Hide();
+}
+
+void TFrameWindow::CreateParams(TCreateParams& Params) { TCustomForm::CreateParams(Params); }
+
+void TFrameWindow::UpdateRegion() {
+    if (!HandleAllocated() || FWidth <= 10) return;
+    HRGN rgn = Win7ScenicRibbonFlag() ? CreateRectRgn(0, 0, FWidth, FHeight)
+                                      : CreateRoundRectRgn(0, 0, FWidth + 1, FHeight + 1, 4, 4);
+    SetWindowRgn(FHandle, rgn, TRUE);
+}
+
+void TFrameWindow::Paint() {
+    TCustomForm::Paint();
+    auto* button = dynamic_cast<TAdvCustomShapeButton*>(FOwnerButton);
+    TGPGraphics g(GetCanvas()->GetHandle());
+    TColor c = button ? button->GetAppearance()->GetColor() : clWhite;
+    float x = button ? static_cast<float>(button->GetLeft()) : 0;
+    float w = static_cast<float>(FWidth) / 5 * 4.5f;
+    TGPLinearGradientBrush strip(GPRectFOf(x - 1, 0, w + 2, 3), ArgbFromColor(255, c), ArgbFromColor(0, c),
+                                 LinearGradientModeHorizontal);
+    g.FillRectangle(&strip, x, 0, w, 3);
+    GetCanvas()->GetPen()->SetColor(clActiveBorder);
+    GetCanvas()->MoveTo(button ? button->GetLeft() + button->GetWidth() : 0, 0);
+    GetCanvas()->LineTo(FWidth, 0);
+}
+
+void TFrameWindow::WndProc(TMessage& Message) {
+    switch (Message.Msg) {
+    case WM_MOUSEACTIVATE: Message.Result = MA_NOACTIVATE; return;
+    case WM_GETDLGCODE: Message.Result = 131; return;
+    case WM_ACTIVATE:
+        TCustomForm::WndProc(Message);
+        if (!ComponentState().Contains(csDestroying)) {
+            // The form above keeps its active caption.
+            if (auto* button = dynamic_cast<TControl*>(FOwnerButton))
+                if (TCustomForm* f = GetParentForm(button)) SendMessageW(f->GetHandle(), WM_NCACTIVATE, 1, 0);
+            UpdateRegion();
+        }
+        return;
+    case WM_KEYDOWN:
+    case CM_DIALOGCHAR:
+        TCustomForm::WndProc(Message);
+        if (Message.WParam == VK_ESCAPE) Hide();
+        return;
+    }
+    TCustomForm::WndProc(Message);
+}
+
+// ===========================================================================
 // TAdvShapeButtonAppearance
 
 void TAdvShapeButtonAppearance::Changed() {
@@ -328,6 +391,7 @@ void TAdvShapeButtonAppearance::UpdateButtonColor(TColor AColor) {
     FColorDownTo = FColorTo;
     FColorDownMirror = FColorMirror;
     FColorDownMirrorTo = FColorMirrorTo;
+    FOwner->ForEachFrameStyle([](IWinStyle* s, bool, int32_t c) { s->ColorChanged(c); }, false, AColor);
     Changed();
 }
 
@@ -382,6 +446,16 @@ TAdvCustomShapeButton::TAdvCustomShapeButton(TComponent* AOwner) : TCustomContro
 }
 
 TAdvCustomShapeButton::~TAdvCustomShapeButton() {
+    if (FMenuFrame) {
+        FMenuFrame->OnHide = TNotifyEvent();
+        if (FMenuFrame->GetVisible()) FMenuFrame->Hide();
+    }
+    if (FMenuFrame) {
+        // The window shows the frame but does not own it.
+        while (FMenuFrame->GetControlCount() > 0) FMenuFrame->GetControl(0)->SetParent(nullptr);
+    }
+    delete FMenuFrame;
+    FMenuFrame = nullptr;
     if (FAdvPreviewMenu && ShapeButtonHooks.BindMenu) ShapeButtonHooks.BindMenu(FAdvPreviewMenu, this, false);
     delete FShortCutHint;
     delete FAppearance;
@@ -412,6 +486,7 @@ void TAdvCustomShapeButton::Notification(TComponent* AComponent, TOperation Oper
     TCustomControl::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == FAdvPreviewMenu && !ComponentState().Contains(csDestroying))
         FAdvPreviewMenu = nullptr;
+    if (Operation == opRemove && AComponent == FFrame) FFrame = nullptr;
 }
 
 void TAdvCustomShapeButton::SetParent(TWinControl* AParent) {
@@ -579,6 +654,7 @@ void TAdvCustomShapeButton::InitializeColors() {
         a->SetMenuShapeColorDown(clWhite);
         a->SetMenuShapeColorDisabled(clWhite);
     }
+    ForEachFrameStyle([](IWinStyle* s, bool, int32_t c) { s->ColorChanged(c); }, false, a->GetColor());
     Invalidate();
 }
 
@@ -615,6 +691,7 @@ void TAdvCustomShapeButton::ChangeStyle(bool AWin7, int32_t AStyle) {
         SetBounds(5, 6, 45, 45);
     Invalidate();
     if (FAdvPreviewMenu && ShapeButtonHooks.ChangeStyle) ShapeButtonHooks.ChangeStyle(FAdvPreviewMenu, AWin7, AStyle);
+    ForEachFrameStyle([](IWinStyle* s, bool w, int32_t st) { s->ChangeStyle(w, st); }, AWin7, AStyle);
 }
 
 void TAdvCustomShapeButton::SetMetro(bool On, const TColorTones& Tones) {
@@ -1031,7 +1108,7 @@ void TAdvCustomShapeButton::Click() {
     bool internal = FInternalClick;
     FInternalClick = false;
     if (!internal) TCustomControl::Click();
-    if ((FAdvPreviewMenu) && GetEnabled() && !ComponentState().Contains(csDestroying) &&
+    if ((FAdvPreviewMenu || FFrame) && GetEnabled() && !ComponentState().Contains(csDestroying) &&
         !ComponentState().Contains(csDesigning)) {
         FCanShowMenu = true;
         bool tipVisible = FShortCutHint && FShortCutHint->HandleAllocated() &&
@@ -1053,7 +1130,23 @@ void TAdvCustomShapeButton::ShowMenuOrFrame() {
     bool tipVisible = FShortCutHint && FShortCutHint->HandleAllocated() && IsWindowVisible(FShortCutHint->GetHandle());
     bool keyTips = tipVisible || FDoShowMenuHint;
     FDoShowMenuHint = false;
-    if (FAdvPreviewMenu) {
+    bool useFrame = FFrame && Win7ScenicRibbonFlag() && TabsOnGlassFlag();
+    if (useFrame) {
+        CreateFrameWindow();
+        if (FMenuFrame->GetVisible()) {
+            FMenuFrame->Hide();
+            ForEachFrameStyle([](IWinStyle* s, bool, int32_t) { s->MenuHidden(); });
+        } else {
+            FMenuFrame->Show();
+            FMenuFrame->Hide();
+            PlaceFrame();
+            FMenuFrame->Show();
+            if (keyTips) ForEachFrameStyle([](IWinStyle* s, bool, int32_t) { s->ShowShortCutHints(); });
+            if (FFrame->GetControlCount() > 0)
+                if (auto* first = dynamic_cast<TWinControl*>(FFrame->GetControl(0)))
+                    if (first->GetVisible() && first->CanFocus()) first->SetFocus();
+        }
+    } else if (FAdvPreviewMenu) {
         int w = 0, h = 0;
         if (ShapeButtonHooks.GetMenuWindowSize) ShapeButtonHooks.GetMenuWindowSize(FAdvPreviewMenu, w, h);
         FPreviewMenuOffSet = 0;
@@ -1076,6 +1169,81 @@ void TAdvCustomShapeButton::ShowMenuOrFrame() {
     FMenuBeingShown = false;
     FCanShowMenu = false;
     Invalidate();
+}
+
+void TAdvCustomShapeButton::SetFrame(TFrame* Value) {
+    if (FFrame == Value) return;
+    TFrame* old = FFrame;
+    FFrame = Value;
+    if (old) {
+        if (FMenuFrame && old->GetParent() == FMenuFrame) old->SetParent(nullptr);
+        old->SetVisible(true);
+    }
+    if (Value) {
+        Value->FreeNotification(this);
+        Value->SetVisible(false);
+    }
+}
+
+void TAdvCustomShapeButton::ForEachFrameStyle(void (*Call)(IWinStyle*, bool, int32_t), bool A, int32_t B) {
+    if (!FFrame) return;
+    for (int i = 0; i < FFrame->GetControlCount(); ++i) {
+        IWinStyle* style = nullptr;
+        if (Supports<IWinStyle>(FFrame->GetControl(i), &style)) Call(style, A, B);
+    }
+}
+
+void TAdvCustomShapeButton::CreateFrameWindow() {
+    if (FMenuFrame) return;
+    FMenuFrame = new TFrameWindow(this, 0);
+    FMenuFrame->SetBorderIcons(TBorderIcons());
+    FMenuFrame->SetBorderStyle(bsNone);
+    FMenuFrame->SetCtl3D(false);
+    FMenuFrame->SetFormStyle(fsStayOnTop);
+    FMenuFrame->SetVisible(false);
+    FMenuFrame->SetAutoScroll(false);
+    FMenuFrame->SetBorderWidth(0);
+    FMenuFrame->SetDoubleBuffered(true);
+    FMenuFrame->OnHide = TNotifyEvent(this, &TAdvCustomShapeButton::FrameHidden);
+}
+
+void TAdvCustomShapeButton::FrameHidden(TObject*) {
+    ForEachFrameStyle([](IWinStyle* s, bool, int32_t) { s->MenuHidden(); });
+    Invalidate();
+}
+
+int TAdvCustomShapeButton::GetFrameHeight() {
+    TWinControl* pager = FParent;
+    if (!pager) return 0;
+    if (FItones) return (pager->GetParent() ? pager->GetParent()->GetHeight() : 0) - FTop - FHeight - 1;
+    TCustomForm* f = GetParentForm(pager);
+    if (!f) return 0;
+    int a = f->GetBorderStyle() == bsSizeable ? GetSystemMetrics(SM_CYFRAME) : 0;
+    int b = HasGetLocaleInfoEx() ? 0 : f->GetBorderWidth();
+    if (FIsAeroVista)
+        return f->GetHeight() - (GetSystemMetrics(SM_CYCAPTION) + a + FHeight + 2 * GetSystemMetrics(SM_CXFRAME));
+    return f->GetHeight() - (2 * GetSystemMetrics(SM_CXFRAME) + a + FHeight + FTop + 2 * b);
+}
+
+void TAdvCustomShapeButton::PlaceFrame() {
+    if (!FMenuFrame || !FParent) return;
+    TPoint p = ClientToScreen(TPoint(0, FHeight - 1));
+    FMenuFrame->SetBounds(p.X, p.Y, FParent->GetWidth(), GetFrameHeight());
+    FMenuFrame->UpdateRegion();
+    if (FFrame) {
+        FFrame->SetParent(FMenuFrame);
+        FFrame->SetVisible(true);
+        int top = FItones ? 0 : 3;
+        FFrame->SetBounds(0, top, FMenuFrame->GetClientWidth(), FMenuFrame->GetClientHeight() - top);
+    }
+}
+
+void TAdvCustomShapeButton::ParentResized() {
+    if (FMenuFrame && FMenuFrame->GetVisible()) PlaceFrame();
+}
+
+void TAdvCustomShapeButton::HideFrame() {
+    if (FMenuFrame && FMenuFrame->GetVisible()) FMenuFrame->Hide();
 }
 
 void TAdvCustomShapeButton::ShowShortCutHint() {
@@ -1272,6 +1440,7 @@ T_PUBLISHED(TAdvCustomShapeButton) {
     P.Prop(L"PictureDown", &C::GetPictureDown, &C::SetPictureDown);
     P.Prop(L"PictureDisabled", &C::GetPictureDisabled, &C::SetPictureDisabled);
     P.Prop(L"OfficeHint", &C::GetOfficeHint, &C::SetOfficeHint);
+    P.Prop(L"Frame", &C::GetFrame, &C::SetFrame);
     P.Prop(L"ShortCutHint", &C::GetShortCutHint, &C::SetShortCutHint);
     P.Prop(L"ShortCutHintPos", &C::GetShortCutHintPos, &C::SetShortCutHintPos).Default(shpCenter);
     P.Prop(L"TextAlignment", &C::GetTextAlignment, &C::SetTextAlignment).Default(taCenter);

@@ -14,6 +14,7 @@
 #include "AdvGlowButton.h"
 #include "AdvHintInfo.h"
 #include "AdvStyleIF.h"
+#include "Forms.h"
 #include "GDIPicture.h"
 #include "StdCtrls.h"
 #include "Timers.h"
@@ -79,6 +80,30 @@ void DrawMetroMenuShape(TCanvas* Canvas, const TRect& R, TColor Color);
 void DrawButtonText(TCanvas* Canvas, TGPGraphics* Graphics, TAlignment Alignment, TRect& OutRect,
                     TAntiAlias AntiAlias, bool Draw, bool Enabled, TFont* Font, const String& Text,
                     TGPRectF LayoutRect, int LineAlignment);
+
+// The drop-down window that shows the button's Frame (the Office 2010
+// look's full-width application menu).
+class TFrameWindow : public TCustomForm {
+    T_CLASS(TFrameWindow, TCustomForm)
+public:
+    TFrameWindow(TComponent* AOwner, int Dummy);
+    void WndProc(TMessage& Message) override;
+    // A plain rectangle with the scenic look, else 4-pixel round corners
+    // (only for windows wider than 10).
+    void UpdateRegion();
+    bool FHideOnDeActivate = true;
+    TComponent* FOwnerButton;
+    bool FShowBorder = false;
+    TTimer* FHideTimer;
+    TColor FBorderColor = clNone;
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void Paint() override;
+
+private:
+    void HideTimerTick(TObject*);
+};
 
 class TAdvShapeButtonAppearance : public TPersistent {
     T_CLASS(TAdvShapeButtonAppearance, TPersistent)
@@ -152,8 +177,8 @@ public:
     // IWinStyle.
     void ChangeStyle(bool AWin7, int32_t AStyle) override;
     void ColorChanged(TColor) override {}
-    void ParentResized() override {}
-    void HideFrame() override {}
+    void ParentResized() override;
+    void HideFrame() override;
     void ShowShortCutHints() override {}
     void MenuHidden() override {}
 
@@ -193,6 +218,11 @@ public:
     void SetPictureDisabled(TGDIPPicture* Value) { FIPictureDisabled->Assign(Value); }
     TAdvHintInfo* GetOfficeHint() const { return FOfficeHint; }
     void SetOfficeHint(TAdvHintInfo* Value) { FOfficeHint->Assign(Value); }
+    TFrame* GetFrame() const { return FFrame; }
+    void SetFrame(TFrame* Value);
+    TFrameWindow* GetMenuFrame() const { return FMenuFrame; }
+    // The height of the frame window below the button.
+    int GetFrameHeight();
     String GetShortCutHint() const { return FShortCutHintText; }
     void SetShortCutHint(const String& Value) { FShortCutHintText = Value; }
     TShortCutHintPos GetShortCutHintPos() const { return FShortCutHintPos; }
@@ -243,9 +273,15 @@ private:
     int PagerCaptionHeight();
     void DrawPictureAndCaption(TCanvas* Canvas, bool Glass, bool Deferred);
     void BuildMenuShapes();
+    void CreateFrameWindow();
+    void FrameHidden(TObject*);
+    void PlaceFrame();
+    void ForEachFrameStyle(void (*Call)(IWinStyle*, bool, int32_t), bool A = false, int32_t B = 0);
 
     uint16_t FTextOffset = 0;
     TAlignment FTextAlignment = taCenter;
+    TFrameWindow* FMenuFrame = nullptr;
+    TFrame* FFrame = nullptr;
     int32_t FGroupIndex = 0;
     bool FDown = false;
     bool FAllowAllUp = false;

@@ -102,6 +102,7 @@ T_PUBLISHED(TSplitterAppearance) {
 // TAdvCustomSplitter
 
 TAdvCustomSplitter::TAdvCustomSplitter(TComponent* AOwner) : TSplitter(AOwner) {
+    ControlStyle.Include(csDoubleClicks);
     FAppearance = new TSplitterAppearance();
     FAppearance->OnChange = TNotifyEvent(this, &TAdvCustomSplitter::AppearanceChanged);
     FGlyph = new TBitmap();

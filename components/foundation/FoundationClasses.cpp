@@ -14,6 +14,7 @@
 
 void RegisterFoundationClasses() {
     RegisterComponentClass<TAdvComboBox>();
+    RegisterComponentClass<TAdvOfficeHint>();
     RegisterComponentClass<TAdvGlowButton>();
     RegisterComponentClass<TDBAdvGlowButton>();
     RegisterComponentClass<TAdvSplitter>();
@@ -24,5 +25,4 @@ void RegisterFoundationClasses() {
     RegisterComponentClass<TAdvSpinEdit>();
     RegisterComponentClass<TPictureContainer>();
     RegisterComponentClass<TThemeNotifier>();
-    RegisterOfficeHintClasses();
 }

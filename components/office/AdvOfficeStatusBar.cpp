@@ -201,7 +201,10 @@ TPersistent* TAdvOfficeStatusPanels::GetOwner() const { return FStatusBar; }
 
 void TAdvOfficeStatusPanels::Update(TCollectionItem* Item) {
     TCollection::Update(Item);
-    if (FStatusBar) FStatusBar->Invalidate();
+    if (FStatusBar) {
+        FStatusBar->UpdateClock();
+        FStatusBar->Invalidate();
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -326,6 +329,22 @@ void TAdvOfficeStatusBar::SetColorTones(const TColorTones& ATones) {
     }
     FMetro = true;
     Invalidate();
+}
+
+void TAdvOfficeStatusBar::UpdateClock() {
+    if (FDestroying || !FPanels) return;
+    bool needed = false;
+    for (int i = 0; i < FPanels->Count(); ++i) {
+        auto style = FPanels->Items(i)->GetStyle();
+        if (style == psTime || style == psDate || style == psNumLock || style == psCapsLock || style == psScrollLock) needed = true;
+    }
+    if (needed && !FClock) {
+        FClock = new TTimer(this);
+        FClock->AfterConstruction();
+        FClock->SetInterval(1000);
+        FClock->SetOnTimer(TNotifyEvent(this, &TAdvOfficeStatusBar::ClockTick));
+    }
+    if (FClock) FClock->SetEnabled(needed);
 }
 
 TRect TAdvOfficeStatusBar::GetPanelRect(int Index) {

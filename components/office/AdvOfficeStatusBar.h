@@ -6,6 +6,7 @@
 #include "AdvStyleIF.h"
 #include "AdvToolBarStyler.h"
 #include "ImgList.h"
+#include "Timers.h"
 
 #include <vector>
 
@@ -249,6 +250,11 @@ public:
     String GetVersion() const { return L"1.5.0.0"; }
     void SetVersion(const String&) {}
 
+    // The clock: while a panel shows the time, the date or a lock key, a
+    // timer repaints the bar once a second.
+    void UpdateClock();
+    bool GetClockRunning() const { return FClock && FClock->GetEnabled(); }
+
     // The rectangle of a panel (the last stretches to the bar's end or the grip).
     TRect GetPanelRect(int Index);
     int PanelAtPoint(int X, int Y);
@@ -268,6 +274,8 @@ private:
     TCustomAdvOfficeStatusBarStyler* FInternalStyler;
     TCustomAdvOfficeStatusBarStyler* FStyler = nullptr;
     TCustomAdvOfficeStatusBarStyler* FTonesStyler = nullptr;
+    TTimer* FClock = nullptr;
+    void ClockTick(TObject*) { Invalidate(); }
     bool FMetro = false;
     TCustomImageList* FImages = nullptr;
     String FSimpleText;

@@ -151,7 +151,7 @@ void TAdvPage::Loaded() {
         if (auto* tb = dynamic_cast<TAdvToolBar*>(GetControl(i))) AddAdvToolBar(tb);
     std::stable_sort(FAdvToolBars.begin(), FAdvToolBars.end(),
                      [](TAdvToolBar* a, TAdvToolBar* b) { return a->GetLeft() < b->GetLeft(); });
-    ArrangeToolBars();
+    UpdateAllToolBars();
 }
 
 TCustomAdvToolBarStyler* TAdvPage::CurrentToolBarStyler() {
@@ -197,7 +197,7 @@ void TAdvPage::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AH
     }
     bool widthChanged = AWidth != FWidth;
     TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
-    if (widthChanged) ArrangeToolBars();
+    if (widthChanged) UpdateAllToolBars();
 }
 
 void TAdvPage::SetCaption(const String& Value) {
@@ -338,6 +338,54 @@ void TAdvPage::ArrangeToolBars() {
         x += tb->GetWidth() + 3;
     }
     FUpdatingATBPosition = false;
+}
+
+int TAdvPage::GroupsWidth() const {
+    int right = 0;
+    for (TAdvToolBar* tb : FAdvToolBars)
+        if (tb->GetVisible()) right = std::max(right, tb->GetLeft() + tb->GetWidth());
+    return right + 3;
+}
+
+void TAdvPage::ShrinkToolBars() {
+    for (int guard = 0; GroupsWidth() > FWidth && guard < 100; ++guard) {
+        bool stepped = false;
+        for (auto it = FAdvToolBars.rbegin(); it != FAdvToolBars.rend() && !stepped; ++it)
+            if ((*it)->GetVisible()) stepped = (*it)->StepButtonSize(true);
+        ArrangeToolBars();
+        if (!stepped) break;
+    }
+}
+
+void TAdvPage::GrowToolBars() {
+    for (int guard = 0; guard < 100; ++guard) {
+        bool stepped = false;
+        for (TAdvToolBar* tb : FAdvToolBars) {
+            if (!tb->GetVisible()) continue;
+            if (!tb->StepButtonSize(false)) continue;
+            ArrangeToolBars();
+            if (GroupsWidth() > FWidth) {
+                // That step did not fit: take it back and stop.
+                tb->StepButtonSize(true);
+                ArrangeToolBars();
+                return;
+            }
+            stepped = true;
+            break;
+        }
+        if (!stepped) return;
+    }
+}
+
+void TAdvPage::UpdateAllToolBars() {
+    if (FFitting || ComponentState().Contains(csLoading) || FWidth <= 0) return;
+    FFitting = true;
+    ArrangeToolBars();
+    if (GroupsWidth() > FWidth)
+        ShrinkToolBars();
+    else
+        GrowToolBars();
+    FFitting = false;
 }
 
 void TAdvPage::AlignControls(TControl* AControl, TRect& Rect) {
@@ -996,7 +1044,7 @@ void TAdvToolBarPager::AlignAllPages() {
     if (FDestroying) return;
     TRect r = GetPageRect();
     for (TAdvPage* page : FAdvPages) page->TCustomControl::SetBounds(r.Left, r.Top, r.Width(), r.Height());
-    for (TAdvPage* page : FAdvPages) page->ArrangeToolBars();
+    for (TAdvPage* page : FAdvPages) page->UpdateAllToolBars();
 }
 
 void TAdvToolBarPager::InvalidateTab(int Index) {

@@ -164,7 +164,12 @@ public:
     int IndexOfAdvToolBar(TAdvToolBar* ToolBar) const;
     // Lines the groups up from the left, 3 pixels apart, at Top 3.
     void ArrangeToolBars();
-    void UpdateAllToolBars() { ArrangeToolBars(); }
+    // Fitting the groups to the page's width: shrink steps the rightmost
+    // group that can still shrink until all fit; grow steps groups back,
+    // leftmost first, while they keep fitting.
+    void ShrinkToolBars();
+    void GrowToolBars();
+    void UpdateAllToolBars();
     void GetToolBarsByLeft(TList* List);
 
     // Tab geometry kept for the pager's tab layout.
@@ -193,6 +198,8 @@ private:
     bool FAutoPosition = true;
     bool FUpdatingATBPosition = false;
     bool FUpdatingParent = false;
+    bool FFitting = false;
+    int GroupsWidth() const;
 };
 
 // ---------------------------------------------------------------------------

@@ -83,8 +83,10 @@ TAdvCustomToolBarButton::TAdvCustomToolBarButton(TComponent* AOwner)
     : TAdvCustomToolBarControl(AOwner),
       FGlyph(Create<TBitmap>()),
       FAppearance(Create<AdvToolBar::TButtonAppearance>()),
-      FOfficeHint(Create<TAdvHintInfo>()) {
+      FOfficeHint(Create<TAdvHintInfo>()),
+      FDrawPosition(Create<TAdvToolBarButtonDrawPosition>()) {
     FAppearance->OnChange = TNotifyEvent(this, &TAdvCustomToolBarButton::AppearanceChanged);
+    FDrawPosition->OnChange = TNotifyEvent(this, &TAdvCustomToolBarButton::AppearanceChanged);
     ControlStyle.Include(csCaptureMouse);
     ControlStyle.Include(csDoubleClicks);
     SetBounds(0, 0, 23, 22);
@@ -96,6 +98,7 @@ TAdvCustomToolBarButton::~TAdvCustomToolBarButton() {
     FreeAndNil(FGlyph);
     FreeAndNil(FAppearance);
     FreeAndNil(FOfficeHint);
+    FreeAndNil(FDrawPosition);
 }
 
 void TAdvCustomToolBarButton::Loaded() {
@@ -398,8 +401,10 @@ void TAdvCustomToolBarButton::DrawButtonContent(TCanvas* ACanvas, const TRect& R
     if (!text.empty()) GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &sz);
     int totalW = imgW + (!text.empty() ? sz.cx + (hasImage ? FSpacing : 0) : 0);
     int x = R.Left + (R.Width() - totalW) / 2;
+    bool fixed = FDrawPosition->GetEnabled();
+    if (fixed) x = R.Left + FDrawPosition->GetImageX();
     if (hasImage) {
-        int y = R.Top + (R.Height() - imgH) / 2;
+        int y = fixed ? R.Top + FDrawPosition->GetImageY() : R.Top + (R.Height() - imgH) / 2;
         if (images && FImageIndex >= 0) {
             TCustomImageList* disabled = BarDisabledImages();
             if (!enabled && disabled && FImageIndex < disabled->GetCount())
@@ -411,11 +416,13 @@ void TAdvCustomToolBarButton::DrawButtonContent(TCanvas* ACanvas, const TRect& R
         }
         x += imgW + FSpacing;
     }
+    if (fixed) x = R.Left + FDrawPosition->GetTextX();
     if (!text.empty()) {
         SetBkMode(dc, TRANSPARENT);
         ACanvas->GetFont()->SetColor(enabled ? TextColor : clGrayText);
-        RECT tr{x, R.Top, R.Right, R.Bottom};
-        DrawTextW(ACanvas->GetHandle(), text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+        RECT tr{x, fixed ? R.Top + FDrawPosition->GetTextY() : R.Top, R.Right, R.Bottom};
+        DrawTextW(ACanvas->GetHandle(), text.c_str(), static_cast<int>(text.size()), &tr,
+                  (fixed ? DT_TOP : DT_VCENTER) | DT_SINGLELINE | DT_LEFT);
     }
 }
 
@@ -536,7 +543,7 @@ void TAdvCustomToolBar::Loaded() {
     ArrangeControls();
 }
 
-bool TAdvCustomToolBar::IsOnRibbonPage() const { return FParent && FParent->ClassName() == L"TAdvPage"; }
+bool TAdvCustomToolBar::IsOnRibbonPage() const { return dynamic_cast<IAdvToolBarPage*>(FParent) != nullptr; }
 
 void TAdvCustomToolBar::SetParent(TWinControl* AParent) {
     TCustomControl::SetParent(AParent);
@@ -735,6 +742,7 @@ void TAdvCustomToolBar::RemoveToolBarControl(TControl* AControl) {
     auto it = std::find(FATBControls.begin(), FATBControls.end(), AControl);
     if (it != FATBControls.end()) FATBControls.erase(it);
     FNaturalHeights.erase(AControl);
+    FLargeSizes.erase(AControl);
 }
 
 void TAdvCustomToolBar::CMControlChange(TMessage& Message) {
@@ -781,6 +789,11 @@ void TAdvCustomToolBar::ArrangeControls() {
     TRect area = GetControlsRect();
     int x = area.Left + kControlMargin;
     bool ribbon = IsOnRibbonPage();
+    // On a ribbon page items that leave room for at least one more below
+    // them stack in columns of up to three rows; others take a column of
+    // their own.
+    int rowHeight = 1, rows = 1;
+    int row = 0, columnWidth = 0;
     for (TControl* c : FATBControls) {
         if (!c->GetVisible()) continue;
         // A group on a ribbon page keeps its buttons inside the band above
@@ -791,12 +804,72 @@ void TAdvCustomToolBar::ArrangeControls() {
             if (natural != FNaturalHeights.end()) h = natural->second;
             if (h > area.Height() - 2) h = std::max(1, area.Height() - 2);
         }
-        int y = area.Top + std::max(0, (area.Height() - h) / 2);
+        int y;
+        if (ribbon && row > 0 && h > rowHeight) {
+            // Taller than the column's rows: the column ends here.
+            x += columnWidth + 1;
+            row = 0;
+        }
+        if (ribbon && h > 0 && (row > 0 || (area.Height() - 2) / h >= 2)) {
+            if (row == 0) {
+                columnWidth = 0;
+                rows = std::min(3, std::max(1, (area.Height() - 2) / h));
+                rowHeight = (area.Height() - 2) / rows;
+            }
+            y = area.Top + 1 + row * rowHeight + (rowHeight - h) / 2;
+            columnWidth = std::max<int>(columnWidth, c->GetWidth());
+            if (c->GetLeft() != x || c->GetTop() != y || c->GetHeight() != h) c->SetBounds(x, y, c->GetWidth(), h);
+            if (++row == rows) {
+                x += columnWidth + 1;
+                row = 0;
+            }
+            continue;
+        }
+        if (row > 0) {
+            x += columnWidth + 1;
+            row = 0;
+        }
+        y = area.Top + std::max(0, (area.Height() - h) / 2);
         if (c->GetLeft() != x || c->GetTop() != y || c->GetHeight() != h) c->SetBounds(x, y, c->GetWidth(), h);
         x += c->GetWidth() + 1;
     }
     FInternalControlPositioning = false;
     UpdateSize();
+}
+
+bool TAdvCustomToolBar::StepButtonSize(bool Shrink) {
+    // Every glow button of the group takes the next smaller (or larger)
+    // size its limits allow; the group is laid out again.
+    bool changed = false;
+    for (TControl* c : FATBControls) {
+        auto* glow = dynamic_cast<TAdvCustomGlowButton*>(c);
+        if (!glow || !c->GetVisible()) continue;
+        TButtonSizeState state = glow->GetButtonSizeState();
+        TButtonSizeState next = state;
+        auto* limited = dynamic_cast<TAdvGlowButton*>(c);
+        TButtonSizeState least = limited ? limited->GetMinButtonSizeState() : bsGlyph;
+        TButtonSizeState most = limited ? limited->GetMaxButtonSizeState() : bsLarge;
+        if (Shrink && state > least && state > bsGlyph)
+            next = static_cast<TButtonSizeState>(state - 1);
+        else if (!Shrink && state < most && state < bsLarge)
+            next = static_cast<TButtonSizeState>(state + 1);
+        if (next == state) continue;
+        auto natural = FNaturalHeights.find(c);
+        // The large size is the one the button came with.
+        if (state == bsLarge) FLargeSizes[c] = {c->GetWidth(), natural != FNaturalHeights.end() ? natural->second : c->GetHeight()};
+        int w = 0, h = 0;
+        glow->GetButtonSize(next, w, h);
+        if (next == bsLarge && FLargeSizes.count(c)) {
+            w = FLargeSizes[c].first;
+            h = FLargeSizes[c].second;
+        }
+        glow->SetButtonSizeState(next);
+        c->SetBounds(c->GetLeft(), c->GetTop(), w, h);
+        FNaturalHeights[c] = h;
+        changed = true;
+    }
+    if (changed) ArrangeControls();
+    return changed;
 }
 
 void TAdvCustomToolBar::UpdateSize() {
@@ -942,6 +1015,28 @@ void TAdvCustomToolBar::Paint() {
 // ---------------------------------------------------------------------------
 // Published properties
 
+void TAdvToolBarButtonDrawPosition::Assign(TPersistent* Source) {
+    if (auto* s = dynamic_cast<TAdvToolBarButtonDrawPosition*>(Source)) {
+        FEnabled = s->FEnabled;
+        FTextX = s->FTextX;
+        FTextY = s->FTextY;
+        FImageX = s->FImageX;
+        FImageY = s->FImageY;
+        return;
+    }
+    TPersistent::Assign(Source);
+}
+
+T_PUBLISHED(TAdvToolBarButtonDrawPosition) {
+    P.Unit(L"AdvToolBar");
+    P.Prop(L"Enabled", &C::GetEnabled, &C::SetEnabled).Default(false);
+    P.Prop(L"TextX", &C::GetTextX, &C::SetTextX).Default(0);
+    P.Prop(L"TextY", &C::GetTextY, &C::SetTextY).Default(0);
+    P.Prop(L"ImageX", &C::GetImageX, &C::SetImageX).Default(0);
+    P.Prop(L"ImageY", &C::GetImageY, &C::SetImageY).Default(0);
+    P.Prop(L"OnChange", &C::OnChange);
+}
+
 T_PUBLISHED(TAdvCustomToolBarControl) {
     P.Unit(L"AdvToolBar");
     P.Prop(L"Position", &C::GetPosition, &C::SetPosition).Default(daTop);
@@ -956,6 +1051,7 @@ T_PUBLISHED(TAdvCustomToolBarButton) {
     P.Prop(L"GlyphPosition", &C::GetGlyphPosition, &C::SetGlyphPosition).Default(AdvToolBar::gpLeft);
     P.Prop(L"GroupIndex", &C::GetGroupIndex, &C::SetGroupIndex).Default(0);
     P.Prop(L"Down", &C::GetDown, &C::SetDown).Default(false);
+    P.Prop(L"DrawPosition", &C::GetDrawPosition, &C::SetDrawPosition);
     P.Prop(L"DropDownButton", &C::GetDropDownButton, &C::SetDropDownButton).Default(false);
     P.Prop(L"DropDownMenu", &C::GetDropDownMenu, &C::SetDropDownMenu);
     P.Prop(L"DropDownSplit", &C::GetDropDownSplit, &C::SetDropDownSplit).Default(true);

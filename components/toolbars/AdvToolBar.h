@@ -46,6 +46,23 @@ T_ENUM_INFO(TAdvSeparatorStyle, ssOffice2003, ssBlank);
 // ---------------------------------------------------------------------------
 // Items
 
+// Fixed places of a button's image and caption (used when Enabled).
+class TAdvToolBarButtonDrawPosition : public TPersistent {
+    T_CLASS(TAdvToolBarButtonDrawPosition, TPersistent)
+public:
+    void Assign(TPersistent* Source) override;
+    TNotifyEvent OnChange;
+    ATB_VALUE(bool, Enabled, false)
+    ATB_VALUE(int32_t, TextX, 0)
+    ATB_VALUE(int32_t, TextY, 0)
+    ATB_VALUE(int32_t, ImageX, 0)
+    ATB_VALUE(int32_t, ImageY, 0)
+private:
+    void Changed() {
+        if (OnChange) OnChange(this);
+    }
+};
+
 // What an item asks of the bar it sits on: a toolbar, or the ribbon's
 // quick-access toolbar (which lives in the ribbon library).
 class IAdvToolBarItemHost {
@@ -144,6 +161,8 @@ public:
     virtual int32_t GetVersionNr() const;
     TAdvHintInfo* GetOfficeHint() const { return FOfficeHint; }
     void SetOfficeHint(TAdvHintInfo* Value) { FOfficeHint->Assign(Value); }
+    TAdvToolBarButtonDrawPosition* GetDrawPosition() const { return FDrawPosition; }
+    void SetDrawPosition(TAdvToolBarButtonDrawPosition* Value) { FDrawPosition->Assign(Value); }
 
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseLeave;
@@ -184,6 +203,7 @@ protected:
     int32_t FImageIndex = -1;
     AdvToolBar::TButtonAppearance* FAppearance;
     TAdvHintInfo* FOfficeHint;
+    TAdvToolBarButtonDrawPosition* FDrawPosition;
     bool FShowCaption = false;
     bool FInitialDown = false;
     bool FDropDownSplit = true;
@@ -340,6 +360,9 @@ public:
     // ribbon page) and sizes the toolbar to them when AutoSize.
     void UpdateSize();
     void ArrangeControls();
+    // One size step of the group's glow buttons on a ribbon page: large to
+    // label to glyph (Shrink) or back; false when none could step.
+    bool StepButtonSize(bool Shrink);
     // The rectangle that the controls are placed in.
     TRect GetControlsRect();
     // A ribbon-page toolbar: the bar of a TAdvPage (fixed, caption bottom).
@@ -379,6 +402,8 @@ protected:
     // Each control's height as it joined: a ribbon group fits its buttons
     // into the band above its caption without losing that height.
     std::map<TControl*, int32_t> FNaturalHeights;
+    // The large size of each glow button that a size step made smaller.
+    std::map<TControl*, std::pair<int32_t, int32_t>> FLargeSizes;
     TCustomAdvToolBarStyler* FInternalToolBarStyler;
     TCustomAdvToolBarStyler* FToolBarStyler = nullptr;
     TCustomAdvToolBarStyler* FCurrentToolBarStyler;

@@ -1765,3 +1765,21 @@ bool Win32Check(bool RetVal) {
 }
 
 void Abort() { throw EAbort(L"Operation aborted"); }
+
+// ---------------------------------------------------------------------------
+// The system's locale
+
+namespace {
+TSysLocale ReadSysLocale() {
+    TSysLocale locale;
+    locale.DefaultLCID = GetThreadLocale();
+    LANGID language = LANGIDFROMLCID(locale.DefaultLCID);
+    locale.PriLangID = PRIMARYLANGID(language);
+    locale.SubLangID = SUBLANGID(language);
+    locale.FarEast = GetSystemMetrics(SM_DBCSENABLED) != 0;
+    locale.MiddleEast = GetSystemMetrics(SM_MIDEASTENABLED) != 0;
+    return locale;
+}
+}  // namespace
+
+const TSysLocale SysLocale = ReadSysLocale();

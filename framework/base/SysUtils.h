@@ -460,3 +460,19 @@ bool Win32Check(bool RetVal);
 inline bool Win32Check(BOOL RetVal) { return Win32Check(RetVal != FALSE); }
 // Raises EAbort "Operation aborted": the silent exception.
 [[noreturn]] void Abort();
+
+// ---------------------------------------------------------------------------
+// The system's locale
+
+// Read once at start: the user's locale and its languages, and whether the
+// system runs with double-byte character sets (far-east) or right-to-left
+// languages (middle-east). Right-to-left reading orders of controls and
+// texts take effect only on a middle-east system.
+struct TSysLocale {
+    LCID DefaultLCID = 0;
+    int32_t PriLangID = 0;
+    int32_t SubLangID = 0;
+    bool FarEast = false;
+    bool MiddleEast = false;
+};
+extern const TSysLocale SysLocale;

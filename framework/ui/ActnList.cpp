@@ -1,5 +1,6 @@
 #include "ActnList.h"
 
+#include "Forms.h"
 #include "Menus.h"
 #include "SysUtils.h"
 
@@ -139,14 +140,21 @@ TContainedAction::~TContainedAction() {
     if (FActionList) FActionList->RemoveAction(this);
 }
 
+// An action is offered to its list, the application's OnActionExecute, its
+// own handler, and last to the controls of the active and the main form
+// (a hint action reaches a status bar that way).
 bool TContainedAction::Execute() {
     if (FActionList && FActionList->ExecuteAction(this)) return true;
-    return TBasicAction::Execute();
+    if (Application && Application->ExecuteAction(this)) return true;
+    if (TBasicAction::Execute()) return true;
+    return Application && Application->DispatchAction(CM_ACTIONEXECUTE, this);
 }
 
 bool TContainedAction::Update() {
     if (FActionList && FActionList->UpdateAction(this)) return true;
-    return TBasicAction::Update();
+    if (Application && Application->UpdateAction(this)) return true;
+    if (TBasicAction::Update()) return true;
+    return Application && Application->DispatchAction(CM_ACTIONUPDATE, this);
 }
 
 void TContainedAction::SetActionList(TCustomActionList* Value) {

@@ -1,6 +1,7 @@
 #include "Controls.h"
 
 #include "ActnList.h"
+#include "CustomHint.h"
 #include "Forms.h"
 #include "Menus.h"
 #include "Streaming.h"
@@ -688,6 +689,10 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
     FFont = new TFont();
     FFont->OnChange = TNotifyEvent(this, &TControl::FontChanged);
     FConstraints = new TSizeConstraints(this);
+    FMargins = new TMargins(this);
+    FMargins->OnChange = TNotifyEvent(this, &TControl::MarginsChanged);
+    static uint64_t creations = 0;
+    FCreationOrder = ++creations;
 }
 
 TControl::~TControl() {
@@ -704,6 +709,7 @@ TControl::~TControl() {
     delete FActionLink;
     FActionLink = nullptr;
     delete FConstraints;
+    delete FMargins;
     delete FFont;
 }
 
@@ -755,6 +761,10 @@ void TControl::WndProc(TMessage& Message) {
     case WM_CONTEXTMENU: WMContextMenu(Message); break;
     case WM_CANCELMODE: WMCancelMode(Message); break;
     case WM_WINDOWPOSCHANGED: break;  // graphic controls: sent by SetBounds
+    case WM_SETTEXT:
+        DefaultHandler(Message);
+        SendDockNotification(WM_SETTEXT, Message.WParam, Message.LParam);
+        break;
     case CM_VISIBLECHANGED: CMVisibleChanged(Message); break;
     case CM_ENABLEDCHANGED: CMEnabledChanged(Message); break;
     case CM_FONTCHANGED: CMFontChanged(Message); break;
@@ -812,6 +822,45 @@ void TControl::Notification(TComponent* AComponent, TOperation Operation) {
     if (Operation != opRemove) return;
     if (FPopupMenu && static_cast<TComponent*>(FPopupMenu) == AComponent) FPopupMenu = nullptr;
     if (FActionLink && static_cast<TComponent*>(FActionLink->GetAction()) == AComponent) SetAction(nullptr);
+    if (FCustomHint && static_cast<TComponent*>(FCustomHint) == AComponent) FCustomHint = nullptr;
+}
+
+// Custom hints ------------------------------------------------------------------
+
+TCustomHint* TControl::GetCustomHint() const {
+    if (FCustomHint) return FCustomHint;
+    if (FParentCustomHint && FParent) return FParent->GetCustomHint();
+    return nullptr;
+}
+
+void TControl::SetCustomHint(TCustomHint* Value) {
+    if (FCustomHint == Value) return;
+    if (FCustomHint) FCustomHint->RemoveFreeNotification(this);
+    FCustomHint = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+// Action targets ------------------------------------------------------------------
+
+bool TControl::ExecuteAction(TBasicAction* Action) {
+    if (!Action || !Action->HandlesTarget(this)) return false;
+    Action->ExecuteTarget(this);
+    return true;
+}
+
+bool TControl::UpdateAction(TBasicAction* Action) {
+    if (!Action || !Action->HandlesTarget(this)) return false;
+    Action->UpdateTarget(this);
+    return true;
+}
+
+// A site hears of its clients' captions and visibility only while they are
+// docked, not while one is dragged, read or destroyed.
+void TControl::SendDockNotification(UINT Msg, WPARAM WParam, LPARAM LParam) {
+    if (!FHostDockSite || GetDragObject()) return;
+    if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying)) return;
+    TDockNotifyRec rec{Msg, WParam, LParam};
+    FHostDockSite->Perform(CM_DOCKNOTIFICATION, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&rec));
 }
 
 // Actions --------------------------------------------------------------------------
@@ -1017,7 +1066,23 @@ void TControl::SetAlign(TAlign Value) {
         }
     }();
     if (!ComponentState().Contains(csLoading) && old != alNone && Value == alNone) UpdateAnchorRules();
+    if (FParent && !ComponentState().Contains(csLoading) && !ControlState.Contains(csReadingState))
+        FParent->PlaceAfterAligned(this);
     RequestAlign();
+}
+
+void TControl::SetAlignWithMargins(bool Value) {
+    if (FAlignWithMargins == Value) return;
+    FAlignWithMargins = Value;
+    if (Value)
+        ControlStyle.Include(csAlignWithMargins);
+    else
+        ControlStyle.Exclude(csAlignWithMargins);
+    RequestAlign();
+}
+
+void TControl::MarginsChanged(TObject*) {
+    if (FAlignWithMargins) RequestAlign();
 }
 
 void TControl::SetAnchors(TAnchors Value) {
@@ -1105,6 +1170,7 @@ void TControl::SetVisible(bool Value) {
     VisibleChanging();
     FVisible = Value;
     Perform(CM_VISIBLECHANGED, Value, 0);
+    SendDockNotification(CM_VISIBLECHANGED, Value, 0);
     RequestAlign();
 }
 
@@ -1193,10 +1259,7 @@ void TControl::SetParentBiDiMode(bool Value) {
 }
 
 namespace {
-bool MiddleEast() {
-    static const bool me = GetSystemMetrics(SM_MIDEASTENABLED) != 0;
-    return me;
-}
+bool MiddleEast() { return SysLocale.MiddleEast; }
 }  // namespace
 
 bool TControl::IsRightToLeft() const { return MiddleEast() && FBiDiMode != bdLeftToRight; }
@@ -1638,6 +1701,10 @@ T_PUBLISHED(TControl) {
     P.Prop(L"Width", &C::GetWidth, &C::SetWidth);
     P.Prop(L"Height", &C::GetHeight, &C::SetHeight);
     P.Prop(L"Align", &C::GetAlign, &C::SetAlign).Default(alNone);
+    P.Prop(L"AlignWithMargins", &C::GetAlignWithMargins, &C::SetAlignWithMargins).Default(false);
+    P.Prop(L"Margins", &C::GetMargins, &C::SetMargins);
+    P.Prop(L"CustomHint", &C::GetCustomHint, &C::SetCustomHint).Stored(&C::IsCustomHintStored);
+    P.Prop(L"ParentCustomHint", &C::GetParentCustomHint, &C::SetParentCustomHint).Default(true);
     P.Prop(L"Anchors", &C::GetAnchors, &C::SetAnchors).Default(TAnchors{akLeft, akTop});
     P.Prop(L"AutoSize", &C::GetAutoSize, &C::SetAutoSize).Default(false);
     P.Prop(L"BiDiMode", &C::GetBiDiMode, &C::SetBiDiMode).Stored(&C::IsBiDiModeStored);
@@ -1698,7 +1765,11 @@ thread_local TWinControl* controlBeingCreated = nullptr;
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {
     FBrush = new TBrush();
     FBrush->SetColor(FColor);
+    FPadding = new TPadding(this);
+    FPadding->OnChange = TNotifyEvent(this, &TWinControl::PaddingChanged);
 }
+
+void TWinControl::PaddingChanged(TObject*) { Realign(); }
 
 TWinControl* TWinControl::CreateParented(HWND ParentWindow) {
     auto* w = Create<TWinControl>(nullptr);
@@ -1725,6 +1796,7 @@ TWinControl::~TWinControl() {
     // Leave the parent while this is still a windowed control (its lists
     // tell the two kinds apart).
     if (FParent) SetParent(nullptr);
+    delete FPadding;
     delete FBrush;
 }
 
@@ -2138,6 +2210,7 @@ void TWinControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t
     if (FHandle && !IsIconic(FHandle)) {
         SetWindowPos(FHandle, nullptr, ALeft, ATop, AWidth, AHeight, SWP_NOZORDER | SWP_NOACTIVATE);
     } else {
+        bool resized = AWidth != FWidth || AHeight != FHeight;
         FLeft = ALeft;
         FTop = ATop;
         FWidth = AWidth;
@@ -2148,6 +2221,9 @@ void TWinControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t
             GetWindowPlacement(FHandle, &wp);
             wp.rcNormalPosition = GetBoundsRect();
             SetWindowPlacement(FHandle, &wp);
+        } else if (resized) {
+            // No window to tell of the new size: the children follow here.
+            Realign();
         }
     }
     UpdateAnchorRules();
@@ -2240,9 +2316,11 @@ void TWinControl::EnableAlign() {
 
 void TWinControl::Realign() { AlignControl(nullptr); }
 
+// Alignment runs with or without a window; while the control is read from
+// a description it waits, and Loaded aligns once everything is read.
 void TWinControl::AlignControl(TControl* AControl) {
-    if (!FHandle || ComponentState().Contains(csDestroying)) return;
-    if (FAlignLevel != 0) {
+    if (ComponentState().Contains(csDestroying)) return;
+    if (FAlignLevel != 0 || ComponentState().Contains(csLoading)) {
         ControlState.Include(csAlignmentNeeded);
         return;
     }
@@ -2252,21 +2330,75 @@ void TWinControl::AlignControl(TControl* AControl) {
             ControlState.Exclude(csAlignmentNeeded);
             EnableAlign();
         });
-        TRect r = GetClientRect();
+        TRect r = AlignClientRect();
         AlignControls(AControl, r);
     }
 }
 
-void TWinControl::AdjustClientRect(TRect& Rect) { (void)Rect; }
+void TWinControl::AdjustClientRect(TRect& Rect) { Rect = FPadding->Deflate(Rect); }
+
+TRect TWinControl::AlignClientRect() {
+    if (FHandle) return GetClientRect();
+    // The window's frame as its creation parameters will make it.
+    TCreateParams params;
+    CreateParams(params);
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, params.Style, FALSE, params.ExStyle);
+    int frameWidth = static_cast<int>(frame.right - frame.left);
+    int frameHeight = static_cast<int>(frame.bottom - frame.top);
+    return TRect(0, 0, std::max(0, FWidth - frameWidth), std::max(0, FHeight - frameHeight));
+}
+
+void TWinControl::PlaceAfterAligned(TControl* AControl) {
+    TAlign a = AControl->FAlign;
+    if (a != alTop && a != alBottom && a != alLeft && a != alRight) return;
+    bool vertical = a == alTop || a == alBottom;
+    bool found = false;
+    int first = 0, last = 0;  // the outer edge of the stack, and its inner end
+    for (int i = 0; i < GetControlCount(); ++i) {
+        TControl* c = GetControl(i);
+        if (c == AControl || c->FAlign != a || !c->FVisible) continue;
+        int start = vertical ? c->FTop : c->FLeft;
+        int end = start + std::max(vertical ? c->FHeight : c->FWidth, 1);
+        if (a == alTop || a == alLeft) {
+            first = found ? std::min(first, start) : start;
+            last = found ? std::max(last, end) : end;
+        } else {
+            first = found ? std::max(first, end) : end;
+            last = found ? std::min(last, start) : start;
+        }
+        found = true;
+    }
+    if (!found) return;
+    // A control placed inside the stack keeps its place there (a splitter
+    // put between two panels); one at or before its outer edge, as every
+    // control made in code starts, goes after the others.
+    int position = vertical ? AControl->FTop : AControl->FLeft;
+    int size = vertical ? AControl->FHeight : AControl->FWidth;
+    switch (a) {
+    case alTop:
+    case alLeft:
+        if (position > first) return;
+        (vertical ? AControl->FTop : AControl->FLeft) = last;
+        break;
+    default:
+        // Bottom and right stacks grow inwards: the newest lies innermost.
+        if (position + size < first) return;
+        (vertical ? AControl->FTop : AControl->FLeft) = last - size - 1;
+        break;
+    }
+}
 
 bool TWinControl::CustomAlignInsertBefore(TControl*, TControl*) { return false; }
 
 void TWinControl::CustomAlignPosition(TControl*, int&, int&, int&, int&, TRect&) {}
 
-// Lays out the aligned children in the client area (less AdjustClientRect):
-// top, bottom, left, right, client and custom ones in that order, each kind
-// ordered by position (the control asking, AControl, first among equals),
-// then moves the anchored ones as their anchors say.
+// Lays out the aligned children in the client area (less AdjustClientRect,
+// which takes off the padding): top, bottom, left, right, client and custom
+// ones in that order, each kind ordered by position (the control asking,
+// AControl, first among equals, the others in creation order), each with
+// its margins around it while its AlignWithMargins is on; then moves the
+// anchored ones as their anchors say.
 void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
     bool work = false;
     for (int i = 0; i < GetControlCount(); ++i) {
@@ -2296,7 +2428,7 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
             if (a == alNone || !(c->FAnchors == anchorAlign[a])) {
                 if (c->FOriginalParentSize.X != 0 && c->FOriginalParentSize.Y != 0) {
                     int l = c->FLeft, t = c->FTop, w = c->FWidth, h = c->FHeight;
-                    TRect cr = GetClientRect();
+                    TRect cr = AlignClientRect();
                     TPoint ps(cr.Right, cr.Bottom);
                     if (c->FAnchors.Contains(akRight)) {
                         if (c->FAnchors.Contains(akLeft))
@@ -2322,10 +2454,19 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
                 }
                 if (a == alNone) return;
             }
+            // With AlignWithMargins the control takes its margins' room too:
+            // w and h are the outer size, the control lies inside it.
+            int ml = 0, mt = 0, mr = 0, mb = 0;
+            if (c->FAlignWithMargins && a != alCustom) {
+                ml = c->FMargins->GetLeft();
+                mt = c->FMargins->GetTop();
+                mr = c->FMargins->GetRight();
+                mb = c->FMargins->GetBottom();
+            }
             int w = Rect.Right - Rect.Left;
-            if (w < 0 || a == alLeft || a == alRight || a == alCustom) w = c->FWidth;
+            if (w < 0 || a == alLeft || a == alRight || a == alCustom) w = c->FWidth + ml + mr;
             int h = Rect.Bottom - Rect.Top;
-            if (h < 0 || a == alTop || a == alBottom || a == alCustom) h = c->FHeight;
+            if (h < 0 || a == alTop || a == alBottom || a == alCustom) h = c->FHeight + mt + mb;
             int l = Rect.Left, t = Rect.Top;
             switch (a) {
             case alTop: Rect.Top += h; break;
@@ -2345,21 +2486,22 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
                 break;
             default: break;
             }
+            int iw = std::max(0, w - ml - mr), ih = std::max(0, h - mt - mb);
             c->FAnchorMove = true;
             {
                 TScopeExit cleanup([&] { c->FAnchorMove = false; });
-                c->SetBounds(l, t, w, h);
+                c->SetBounds(l + ml, t + mt, iw, ih);
             }
             // A control that did not take the size offered keeps its own.
-            if (c->FWidth != w || c->FHeight != h) {
+            if (c->FWidth != iw || c->FHeight != ih) {
                 switch (a) {
-                case alTop: Rect.Top -= h - c->FHeight; break;
-                case alBottom: Rect.Bottom += h - c->FHeight; break;
-                case alLeft: Rect.Left -= w - c->FWidth; break;
-                case alRight: Rect.Right += w - c->FWidth; break;
+                case alTop: Rect.Top -= ih - c->FHeight; break;
+                case alBottom: Rect.Bottom += ih - c->FHeight; break;
+                case alLeft: Rect.Left -= iw - c->FWidth; break;
+                case alRight: Rect.Right += iw - c->FWidth; break;
                 case alClient:
-                    Rect.Right += w - c->FWidth;
-                    Rect.Bottom += h - c->FHeight;
+                    Rect.Right += iw - c->FWidth;
+                    Rect.Bottom += ih - c->FHeight;
                     break;
                 default: break;
                 }
@@ -2369,10 +2511,17 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
             std::vector<TControl*> list;
             if (AControl && AControl->FParent == this && AControl->FAlign == a && (a == alNone || AControl->FVisible))
                 list.push_back(AControl);
+            // Candidates in creation order, so that equal positions keep it.
+            std::vector<TControl*> candidates;
             for (int i = 0; i < GetControlCount(); ++i) {
                 TControl* c = GetControl(i);
                 if (c == AControl || c->FAlign != a) continue;
                 if (a != alNone && !c->FVisible) continue;
+                candidates.push_back(c);
+            }
+            std::stable_sort(candidates.begin(), candidates.end(),
+                             [](TControl* x, TControl* y) { return x->FCreationOrder < y->FCreationOrder; });
+            for (TControl* c : candidates) {
                 size_t j = 0;
                 while (j < list.size() && !insertBefore(c, list[j], a)) ++j;
                 list.insert(list.begin() + static_cast<std::ptrdiff_t>(j), c);
@@ -2459,6 +2608,7 @@ void TWinControl::InsertControl(TControl* AControl) {
         } else if (FHandle) {
             AControl->Invalidate();
         }
+        if (!AControl->ComponentState().Contains(csLoading)) PlaceAfterAligned(AControl);
         AlignControl(AControl);
     }
     Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(AControl), TRUE);
@@ -2484,7 +2634,16 @@ void TWinControl::RemoveControl(TControl* AControl) {
     Realign();
 }
 
-TControl* TWinControl::ControlAtPos(const TPoint& Pos, bool AllowDisabled, bool AllowWinControls) {
+TControl* TWinControl::ControlAtPos(const TPoint& Pos, bool AllowDisabled, bool AllowWinControls, bool AllLevels) {
+    if (AllLevels) {
+        TControl* found = ControlAtPos(Pos, AllowDisabled, true, false);
+        auto* w = dynamic_cast<TWinControl*>(found);
+        if (!w) return found;
+        // Into the windowed child, in its client coordinates.
+        TPoint origin = w->ClientToParent(TPoint(0, 0), this);
+        TControl* inner = w->ControlAtPos(TPoint(Pos.X - origin.X, Pos.Y - origin.Y), AllowDisabled, true, true);
+        return inner ? inner : found;
+    }
     auto hit = [&](TControl* c) {
         TPoint p(Pos.X - c->FLeft, Pos.Y - c->FTop);
         TRect r = dynamic_cast<TWinControl*>(c) ? TRect(0, 0, c->FWidth, c->FHeight) : c->GetClientRect();
@@ -2497,6 +2656,36 @@ TControl* TWinControl::ControlAtPos(const TPoint& Pos, bool AllowDisabled, bool 
     for (auto it = FControls.rbegin(); it != FControls.rend(); ++it)
         if (hit(*it)) return *it;
     return nullptr;
+}
+
+void TWinControl::FlipChildren(bool AllLevels) {
+    if (GetControlCount() == 0) return;
+    std::vector<TControl*> sides;
+    for (int i = 0; i < GetControlCount(); ++i) {
+        TControl* c = GetControl(i);
+        if (c->FAlign == alLeft || c->FAlign == alRight) sides.push_back(c);
+    }
+    {
+        // Aligned once, when the scope ends (also when a move throws).
+        DisableAlign();
+        TScopeExit alignOnce([this] { EnableAlign(); });
+        DoFlipChildren();
+        // Set directly: the mirrored positions already order the stacks.
+        for (TControl* c : sides) c->FAlign = c->FAlign == alLeft ? alRight : alLeft;
+        for (TControl* c : sides) c->RequestAlign();
+    }
+    if (AllLevels)
+        for (int i = 0; i < GetControlCount(); ++i)
+            if (auto* w = dynamic_cast<TWinControl*>(GetControl(i))) w->FlipChildren(true);
+    Perform(CM_ALLCHILDRENFLIPPED, 0, 0);
+}
+
+void TWinControl::DoFlipChildren() {
+    int width = AlignClientRect().Right;
+    for (int i = 0; i < GetControlCount(); ++i) {
+        TControl* c = GetControl(i);
+        c->SetLeft(width - c->FWidth - c->FLeft);
+    }
 }
 
 // A control's handler may free other controls, or this one with them: a
@@ -3333,6 +3522,11 @@ void TWinControl::WndProc(TMessage& Message) {
     case CM_DIALOGKEY:
     case CM_DIALOGCHAR:
     case CM_SYSCOLORCHANGE: Broadcast(Message); break;
+    // System changes reach every control: a form hears of them first.
+    case CM_SYSFONTCHANGED:
+    case CM_WININICHANGE:
+    case CM_FONTCHANGE:
+    case CM_TIMECHANGE: Broadcast(Message); break;
     case CM_CHILDKEY:
         if (FParent) FParent->WindowProc(Message);
         break;
@@ -3498,6 +3692,7 @@ T_PUBLISHED(TWinControl) {
     P.Prop(L"DoubleBuffered", &C::GetDoubleBuffered, &C::SetDoubleBuffered).Default(false);
     P.Prop(L"ParentBackground", &C::GetParentBackground, &C::SetParentBackground).Stored(false);
     P.Prop(L"ParentCtl3D", &C::GetParentCtl3D, &C::SetParentCtl3D).Default(true);
+    P.Prop(L"Padding", &C::GetPadding, &C::SetPadding);
     P.Prop(L"TabOrder", &C::GetTabOrder, &C::SetTabOrder).Default(-1);
     P.Prop(L"TabStop", &C::GetTabStop, &C::SetTabStop).Default(false);
     P.Prop(L"UseDockManager", &C::GetUseDockManager, &C::SetUseDockManager).Default(false);

@@ -31,6 +31,7 @@
 
 #include "Classes.h"
 #include "Graphics.h"
+#include "Margins.h"
 #include "Messages.h"
 
 #include <vector>
@@ -43,6 +44,7 @@ class TDragObject;
 class TDragDockObject;
 class THintWindow;
 class TCustomControl;
+class TCustomHint;
 // Menus are made elsewhere (Menus.h); controls only keep a reference and
 // show it through PopupMenuHooks below.
 class TPopupMenu;
@@ -364,6 +366,22 @@ struct TCMUnDockClient {
     LRESULT& Result() { return Message.Result; }
 };
 
+// CM_DOCKNOTIFICATION, sent to a docked control's host site when the control
+// got one of the messages a site shows (WM_SETTEXT, CM_VISIBLECHANGED): the
+// client in wParam, the client's message in a TDockNotifyRec in lParam.
+struct TDockNotifyRec {
+    UINT ClientMsg = 0;
+    WPARAM MsgWParam = 0;
+    LPARAM MsgLParam = 0;
+};
+struct TCMDockNotification {
+    explicit TCMDockNotification(TMessage& m) : Message(m) {}
+    TMessage& Message;
+    TControl* Client() const { return reinterpret_cast<TControl*>(Message.WParam); }
+    TDockNotifyRec* NotifyRec() const { return reinterpret_cast<TDockNotifyRec*>(Message.LParam); }
+    LRESULT& Result() { return Message.Result; }
+};
+
 // A packed point for the lParam of mouse-style messages.
 inline LPARAM PointToLParam(const TPoint& P) {
     return MAKELPARAM(static_cast<WORD>(static_cast<int16_t>(P.X)), static_cast<WORD>(static_cast<int16_t>(P.Y)));
@@ -577,6 +595,12 @@ public:
     void SetConstraints(TSizeConstraints* Value) { FConstraints->Assign(Value); }
     bool GetAutoSize() const { return FAutoSize; }
     virtual void SetAutoSize(bool Value);
+    // The space kept around the control when its parent aligns it; used
+    // only while AlignWithMargins is on.
+    TMargins* GetMargins() const { return FMargins; }
+    void SetMargins(TMargins* Value) { FMargins->Assign(Value); }
+    bool GetAlignWithMargins() const { return FAlignWithMargins; }
+    void SetAlignWithMargins(bool Value);
     // Applies AutoSize and the constraints to the current bounds.
     virtual void AdjustSize();
 
@@ -629,6 +653,12 @@ public:
     void SetShowHint(bool Value);
     bool GetParentShowHint() const { return FParentShowHint; }
     void SetParentShowHint(bool Value);
+    // The component that shows this control's hints in place of the hint
+    // window: its own, or (while ParentCustomHint) its parent's.
+    TCustomHint* GetCustomHint() const;
+    void SetCustomHint(TCustomHint* Value);
+    bool GetParentCustomHint() const { return FParentCustomHint; }
+    void SetParentCustomHint(bool Value) { FParentCustomHint = Value; }
 
     TPopupMenu* GetPopupMenu() const { return FPopupMenu; }
     virtual void SetPopupMenu(TPopupMenu* Value);
@@ -683,6 +713,13 @@ public:
     // csReadingState set, after joining the reader's parent.
     virtual void ReadState(TReader* Reader);
     void Loaded() override;
+
+    // An action looks for a target (a hint action for a status bar, an
+    // edit action for the focused edit): true when this control took it.
+    // The base answers through the action's HandlesTarget and
+    // ExecuteTarget (UpdateTarget).
+    virtual bool ExecuteAction(TBasicAction* Action);
+    virtual bool UpdateAction(TBasicAction* Action);
 
     // Actions of the user, for handlers and descendants.
     virtual void Click();
@@ -766,6 +803,10 @@ protected:
     virtual HDC GetDeviceContext(HWND& WindowHandle);
     virtual TWinControl* GetDockSiteParent() const;
     void SendCancelMode(TControl* Sender);
+    // Tells the host dock site of a message it shows (CM_DOCKNOTIFICATION).
+    void SendDockNotification(UINT Msg, WPARAM WParam, LPARAM LParam);
+    void MarginsChanged(TObject* Sender);
+    bool IsCustomHintStored() const { return FCustomHint != nullptr; }
     // Stored predicates of the published properties.
     bool IsColorStored() const { return !FParentColor; }
     bool IsFontStored() const { return !FParentFont; }
@@ -809,6 +850,13 @@ protected:
     TPoint FAnchorRules;
     TPoint FOriginalParentSize;
     TSizeConstraints* FConstraints;
+    TMargins* FMargins;
+    TCustomHint* FCustomHint = nullptr;
+    // When the control was made, among all controls: equal alignment
+    // positions keep this order.
+    uint64_t FCreationOrder;
+    bool FAlignWithMargins = false;
+    bool FParentCustomHint = true;
     TCursor FCursor = crDefault;
     TCursor FDragCursor = crDrag;
     TBiDiMode FBiDiMode = bdLeftToRight;
@@ -863,11 +911,21 @@ public:
     virtual void InsertControl(TControl* AControl);
     virtual void RemoveControl(TControl* AControl);
     // The child at a point of the client area: graphic children (and windowed
-    // ones too when AllowWinControls), topmost first.
-    TControl* ControlAtPos(const TPoint& Pos, bool AllowDisabled, bool AllowWinControls = false);
+    // ones too when AllowWinControls), topmost first; with AllLevels the
+    // innermost control under the point, looking into the windowed children
+    // found (AllowWinControls is then implied).
+    TControl* ControlAtPos(const TPoint& Pos, bool AllowDisabled, bool AllowWinControls = false,
+                           bool AllLevels = false);
+    // Mirrors the children left to right (alLeft and alRight swapped);
+    // with AllLevels the windowed children flip theirs too.
+    virtual void FlipChildren(bool AllLevels);
     // Sends Message to every child until one sets a non-zero Result.
     void Broadcast(TMessage& Message);
     void NotifyControls(UINT Msg);
+
+    // The space kept inside the client area for the aligned children.
+    TPadding* GetPadding() const { return FPadding; }
+    void SetPadding(TPadding* Value) { FPadding->Assign(Value); }
 
     // Alignment.
     void DisableAlign();
@@ -969,6 +1027,15 @@ protected:
     virtual void AlignControls(TControl* AControl, TRect& Rect);
     virtual void AdjustClientRect(TRect& Rect);
     virtual bool CustomAlignInsertBefore(TControl* C1, TControl* C2);
+    // Moves the children's left edges to mirror them (FlipChildren).
+    virtual void DoFlipChildren();
+    // The client rectangle alignment works in: the window's, or before the
+    // window exists the one it will have.
+    TRect AlignClientRect();
+    // A control that joins the aligned ones (inserted, or its Align set)
+    // goes after those of its alignment: it is moved just past them.
+    void PlaceAfterAligned(TControl* AControl);
+    void PaddingChanged(TObject* Sender);
     virtual void CustomAlignPosition(TControl* Control, int& NewLeft, int& NewTop, int& NewWidth, int& NewHeight,
                                      TRect& AlignRect);
     bool CanAutoSize(int& NewWidth, int& NewHeight) override;
@@ -1068,6 +1135,7 @@ protected:
     std::vector<TWinControl*> FTabList;
     std::vector<TControl*> FDockClients;
     TBrush* FBrush;
+    TPadding* FPadding;
     int FAlignLevel = 0;
     int32_t FTabOrder = -1;
     int32_t FBorderWidth = 0;
@@ -1138,6 +1206,8 @@ public:
     virtual TRect CalcHintRect(int MaxWidth, const String& AHint, void* AData);
     // Whether a hint shown just now should hide at the next message (true).
     virtual bool IsHintMsg(const MSG& Msg);
+    // Asked whenever the application hides the hint: false keeps the
+    // window up (it then hides itself).
     virtual bool ShouldHideHint() { return true; }
     void ReleaseHandle();
     void WndProc(TMessage& Message) override;

@@ -82,6 +82,18 @@ void TCustomPanel::SetBorderStyle(TBorderStyle Value) {
     RecreateWnd();
 }
 
+void TCustomPanel::SetVerticalAlignment(TVerticalAlignment Value) {
+    if (FVerticalAlignment == Value) return;
+    FVerticalAlignment = Value;
+    Invalidate();
+}
+
+void TCustomPanel::SetShowCaption(bool Value) {
+    if (FShowCaption == Value) return;
+    FShowCaption = Value;
+    Invalidate();
+}
+
 void TCustomPanel::AdjustClientRect(TRect& Rect) {
     TCustomControl::AdjustClientRect(Rect);
     int inset = FBorderWidth;
@@ -116,11 +128,15 @@ void TCustomPanel::Paint() {
     c->GetBrush()->SetColor(GetColor());
     c->FillRect(r);
     String text = GetText();
-    if (text.empty()) return;
+    if (text.empty() || !FShowCaption) return;
     c->GetBrush()->SetStyle(bsClear);
     c->SetFont(GetFont());
     int h = c->TextHeight(L"W");
-    r.Top = (r.Bottom + r.Top - h) / 2;
+    switch (FVerticalAlignment) {
+    case taAlignTop: break;
+    case taAlignBottom: r.Top = r.Bottom - h; break;
+    case taVerticalCenter: r.Top = (r.Bottom + r.Top - h) / 2; break;
+    }
     r.Bottom = r.Top + h;
     UINT flags = DT_EXPANDTABS | DT_VCENTER;
     switch (FAlignment) {
@@ -160,7 +176,10 @@ T_PUBLISHED(TPanel) {
     P.Prop(L"BorderStyle", &C::GetBorderStyle, &C::SetBorderStyle).Type(TypeInfoTBorderStyle()).Default(bsNone);
     P.Prop(L"Color").Default(clBtnFace);
     P.Prop(L"FullRepaint", &C::GetFullRepaint, &C::SetFullRepaint).Default(true);
+    P.Prop(L"Locked", &C::GetLocked, &C::SetLocked).Default(false);
     P.Prop(L"ParentColor").Default(false);
+    P.Prop(L"ShowCaption", &C::GetShowCaption, &C::SetShowCaption).Default(true);
+    P.Prop(L"VerticalAlignment", &C::GetVerticalAlignment, &C::SetVerticalAlignment).Default(taVerticalCenter);
 }
 
 // ===========================================================================

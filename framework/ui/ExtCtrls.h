@@ -38,6 +38,15 @@ public:
     // Repaint everything when the size changes (else only what is uncovered).
     bool GetFullRepaint() const { return FFullRepaint; }
     void SetFullRepaint(bool Value) { FFullRepaint = Value; }
+    // Where the caption lies between top and bottom, and whether it shows.
+    TVerticalAlignment GetVerticalAlignment() const { return FVerticalAlignment; }
+    void SetVerticalAlignment(TVerticalAlignment Value);
+    bool GetShowCaption() const { return FShowCaption; }
+    void SetShowCaption(bool Value);
+    // A locked panel stays in place when an embedded object activates in
+    // its form (kept for the descriptions that set it).
+    bool GetLocked() const { return FLocked; }
+    void SetLocked(bool Value) { FLocked = Value; }
 
     void WndProc(TMessage& Message) override;
 
@@ -54,6 +63,9 @@ private:
     int32_t FBevelWidth = 1;
     TBorderStyle FBorderStyle = bsNone;
     bool FFullRepaint = true;
+    TVerticalAlignment FVerticalAlignment = taVerticalCenter;
+    bool FShowCaption = true;
+    bool FLocked = false;
 };
 
 class TPanel : public TCustomPanel {

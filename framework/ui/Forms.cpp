@@ -1,6 +1,8 @@
 #include "Forms.h"
 
 #include "ActnList.h"
+#include "CustomHint.h"
+#include "StdActns.h"
 #include "Menus.h"
 #include "Streaming.h"
 #include "SysUtils.h"
@@ -91,6 +93,8 @@ void TCustomForm::InitForm() {
     FParentBiDiMode = false;
     FCanvas = new TControlCanvas();
     FCanvas->SetControl(this);
+    FGlassFrame = new TGlassFrame(this);
+    FGlassFrame->OnChange = TNotifyEvent(this, &TCustomForm::GlassFrameChanged);
     if (Screen) Screen->AddForm(this);
 }
 
@@ -100,6 +104,7 @@ TCustomForm::~TCustomForm() {
     if (FHandle && FormState.Contains(fsCreatedMDIChild)) DestroyWindowHandle();
     DetachMenuBar();
     if (Screen) Screen->RemoveForm(this);
+    delete FGlassFrame;
     delete FCanvas;
 }
 
@@ -256,6 +261,7 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
 void TCustomForm::CreateWnd() {
     TScrollingWinControl::CreateWnd();
     AttachMenuBar();
+    if (FGlassFrame->FrameExtended()) FGlassFrame->Apply(FHandle);
     if (FFormStyle == fsStayOnTop && !(GetWindowLongPtrW(FHandle, GWL_STYLE) & WS_CHILD))
         SetWindowPos(FHandle, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (FFormStyle == fsMDIForm && !FClientHandle) {
@@ -954,8 +960,50 @@ void TCustomForm::WndProc(TMessage& Message) {
     case CM_DEACTIVATE: CMDeactivate(Message); return;
     case CM_DIALOGKEY: CMDialogKey(Message); return;
     case CM_RELEASE: CMRelease(Message); return;
+    case CM_ACTIONEXECUTE: CMActionExecute(Message); return;
+    case CM_ACTIONUPDATE: CMActionUpdate(Message); return;
     }
     TScrollingWinControl::WndProc(Message);
+}
+
+void TCustomForm::GlassFrameChanged(TObject*) {
+    if (!FHandle) return;
+    FGlassFrame->Apply(FHandle);
+    Invalidate();
+}
+
+namespace {
+// Offers Action to the control: through ExecuteAction or UpdateAction.
+bool OfferAction(TControl* Control, TBasicAction* Action, bool Execute) {
+    if (!Control) return false;
+    return Execute ? Control->ExecuteAction(Action) : Control->UpdateAction(Action);
+}
+
+bool OfferToChildren(TWinControl* Container, TBasicAction* Action, bool Execute) {
+    if (!Container->GetShowing()) return false;
+    for (int i = 0; i < Container->GetControlCount(); ++i) {
+        TControl* c = Container->GetControl(i);
+        if (c->GetVisible() && OfferAction(c, Action, Execute)) return true;
+        if (auto* w = dynamic_cast<TWinControl*>(c); w && OfferToChildren(w, Action, Execute)) return true;
+    }
+    return false;
+}
+}  // namespace
+
+void TCustomForm::CMActionExecute(TMessage& Message) {
+    auto* action = reinterpret_cast<TBasicAction*>(Message.LParam);
+    if (ComponentState().Contains(csDesigning) || !FShowing || !action) return;
+    if (OfferAction(FActiveControl, action, true) || OfferAction(this, action, true) ||
+        OfferToChildren(this, action, true))
+        Message.Result = 1;
+}
+
+void TCustomForm::CMActionUpdate(TMessage& Message) {
+    auto* action = reinterpret_cast<TBasicAction*>(Message.LParam);
+    if (ComponentState().Contains(csDesigning) || !FShowing || !action) return;
+    if (OfferAction(FActiveControl, action, false) || OfferAction(this, action, false) ||
+        OfferToChildren(this, action, false))
+        Message.Result = 1;
 }
 
 T_PUBLISHED(TCustomForm) {
@@ -964,6 +1012,7 @@ T_PUBLISHED(TCustomForm) {
     P.Prop(L"BorderIcons", &C::GetBorderIcons, &C::SetBorderIcons)
         .Default(TBorderIcons{biSystemMenu, biMinimize, biMaximize});
     P.Prop(L"BorderStyle", &C::GetBorderStyle, &C::SetBorderStyle).Default(bsSizeable);
+    P.Prop(L"GlassFrame", &C::GetGlassFrame, &C::SetGlassFrame);
     P.Prop(L"ClientHeight", &C::GetClientHeight, &C::SetClientHeight);
     P.Prop(L"ClientWidth", &C::GetClientWidth, &C::SetClientWidth);
     P.Prop(L"Color", &C::GetColor, &C::SetColor).Type(TypeInfoTColor()).Default(clBtnFace);
@@ -1304,6 +1353,7 @@ TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
 
 TApplication::~TApplication() {
     for (TApplicationEvents* e : FEvents) e->FCancelled = false;
+    delete FIcon;
     if (FHintWindow) {
         TComponent* w = FHintWindow;
         FHintWindow = nullptr;
@@ -1379,8 +1429,96 @@ void TApplication::WndProc(TMessage& Message) {
     case CM_APPKEYDOWN:
         Message.Result = 0;
         return;
+    case WM_SETTINGCHANGE: SettingChange(Message); return;
+    case WM_FONTCHANGE: NotifyForms(CM_FONTCHANGE); break;
+    case WM_TIMECHANGE: NotifyForms(CM_TIMECHANGE); break;
+    case WM_GETICON:
+        // Every size asked for (ICON_BIG, ICON_SMALL, ICON_SMALL2) gets the
+        // application's icon; the system scales it.
+        Message.Result = reinterpret_cast<LRESULT>(GetIcon()->GetHandle());
+        return;
+    case CM_ACTIONEXECUTE:
+    case CM_ACTIONUPDATE:
+        Message.Result = DispatchAction(Message.Msg, reinterpret_cast<TBasicAction*>(Message.LParam));
+        return;
     }
     Message.Result = DefWindowProcW(FHandle, Message.Msg, Message.WParam, Message.LParam);
+}
+
+// A changed setting goes to every form (CM_WININICHANGE, with the setting
+// and the section name); a change of the non-client metrics or of every
+// setting (0) also changes the system fonts: the screen reads them again
+// and every form hears CM_SYSFONTCHANGED.
+void TApplication::SettingChange(TMessage& Message) {
+    Message.Result = DefWindowProcW(FHandle, Message.Msg, Message.WParam, Message.LParam);
+    NotifyForms(CM_WININICHANGE, Message.WParam, Message.LParam);
+    UINT setting = static_cast<UINT>(Message.WParam);
+    if (setting == 0 || setting == SPI_SETNONCLIENTMETRICS || setting == SPI_SETICONTITLELOGFONT) {
+        if (Screen) Screen->LoadSystemFonts();
+        NotifyForms(CM_SYSFONTCHANGED);
+    }
+}
+
+void TApplication::NotifyForms(UINT Msg, WPARAM WParam, LPARAM LParam) {
+    if (!Screen) return;
+    std::vector<TCustomForm*> forms;
+    for (int i = 0; i < Screen->GetCustomFormCount(); ++i) forms.push_back(Screen->GetCustomForm(i));
+    for (TCustomForm* f : forms) {
+        // A form freed by an earlier one's handling is no longer listed.
+        bool listed = false;
+        for (int i = 0; i < Screen->GetCustomFormCount(); ++i) listed = listed || Screen->GetCustomForm(i) == f;
+        if (listed) f->Perform(Msg, WParam, LParam);
+    }
+}
+
+TIcon* TApplication::GetIcon() {
+    if (!FIcon) {
+        FIcon = new TIcon();
+        HINSTANCE instance = GetModuleHandleW(nullptr);
+        if (FindResourceW(instance, L"MAINICON", reinterpret_cast<LPCWSTR>(RT_GROUP_ICON)))
+            FIcon->LoadFromResourceName(instance, L"MAINICON");
+        else
+            FIcon->SetHandle(CopyIcon(LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION))));
+        FIcon->OnChange = TNotifyEvent(this, &TApplication::IconChanged);
+    }
+    return FIcon;
+}
+
+void TApplication::SetIcon(TIcon* Value) { GetIcon()->Assign(Value); }
+
+void TApplication::IconChanged(TObject*) {
+    if (!FHandle) return;
+    HICON icon = GetIcon()->GetHandle();
+    SendMessageW(FHandle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    SendMessageW(FHandle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+}
+
+bool TApplication::ExecuteAction(TBasicAction* Action) {
+    bool handled = false;
+    if (OnActionExecute) OnActionExecute(Action, handled);
+    for (TApplicationEvents* e : std::vector<TApplicationEvents*>(FEvents)) {
+        if (handled) break;
+        if (e->OnActionExecute) e->OnActionExecute(Action, handled);
+    }
+    return handled;
+}
+
+bool TApplication::UpdateAction(TBasicAction* Action) {
+    bool handled = false;
+    if (OnActionUpdate) OnActionUpdate(Action, handled);
+    for (TApplicationEvents* e : std::vector<TApplicationEvents*>(FEvents)) {
+        if (handled) break;
+        if (e->OnActionUpdate) e->OnActionUpdate(Action, handled);
+    }
+    return handled;
+}
+
+bool TApplication::DispatchAction(UINT Msg, TBasicAction* Action) {
+    if (!Action || !Screen) return false;
+    TCustomForm* form = Screen->GetActiveCustomForm();
+    if (form && form->Perform(Msg, 0, reinterpret_cast<LPARAM>(Action)) == 1) return true;
+    TCustomForm* mainForm = FMainForm;
+    return mainForm && mainForm != form && mainForm->Perform(Msg, 0, reinterpret_cast<LPARAM>(Action)) == 1;
 }
 
 void TApplication::SetMainForm(TForm* Value) {
@@ -1391,6 +1529,7 @@ void TApplication::SetMainForm(TForm* Value) {
 void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == FMainForm) FMainForm = nullptr;
+    if (Operation == opRemove && AComponent == FActiveCustomHint) FActiveCustomHint = nullptr;
 }
 
 void TApplication::Run() {
@@ -1487,12 +1626,25 @@ void TApplication::Idle(const MSG&) {
     if (done) WaitMessage();
 }
 
+// Without an OnHint handler the hint goes out as a hint action, which a
+// status bar with AutoHint (or any control's ExecuteAction) takes.
 void TApplication::SetHint(const String& Value) {
     if (FHint == Value) return;
     FHint = Value;
-    if (OnHint) OnHint(this);
+    bool handled = false;
+    if (OnHint) {
+        OnHint(this);
+        handled = true;
+    }
     for (TApplicationEvents* e : std::vector<TApplicationEvents*>(FEvents))
-        if (e->OnHint) e->OnHint(e);
+        if (e->OnHint) {
+            e->OnHint(e);
+            handled = true;
+        }
+    if (handled) return;
+    THintAction action(nullptr);
+    action.SetHint(Value);
+    action.Execute();
 }
 
 void TApplication::ModalStarted() {
@@ -1719,6 +1871,24 @@ void TApplication::ActivateHint(const TPoint& CursorPos) {
         bool canShow = FHintControl->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)) == 0;
         if (canShow) DoShowHint(info.HintStr, canShow, info);
         FHintActive = canShow && FHintControl;
+        TCustomHint* custom = FHintActive ? FHintControl->GetCustomHint() : nullptr;
+        if (custom && !info.HintStr.empty()) {
+            // The control's custom hint shows it instead of the hint window.
+            if (FHintWindow && FHintWindow->HandleAllocated()) ShowWindow(FHintWindow->GetHandle(), SW_HIDE);
+            TPoint tl = FHintControl->ClientToScreen(info.CursorRect.TopLeft());
+            TPoint br = FHintControl->ClientToScreen(info.CursorRect.BottomRight());
+            FHintCursorRect = TRect(tl, br);
+            if (FActiveCustomHint && FActiveCustomHint != custom) FActiveCustomHint->HideHint();
+            FActiveCustomHint = custom;
+            custom->FreeNotification(this);
+            custom->ShowHint(FHintControl, info);
+            int hide = custom->GetHideAfter() >= 0 ? custom->GetHideAfter() : info.HideTimeout;
+            if (info.ReshowTimeout > 0)
+                StartHintTimer(info.ReshowTimeout, htmShow);
+            else
+                StartHintTimer(hide, htmHide);
+            return;
+        }
         if (FHintActive && !info.HintStr.empty()) {
             THintWindowClass cls = info.HintWindowClass ? info.HintWindowClass : FHintWindowClass;
             if (FHintWindow && FHintWindow->ClassType() != cls->Class) {
@@ -1748,7 +1918,15 @@ void TApplication::ActivateHint(const TPoint& CursorPos) {
 }
 
 void TApplication::HideHint() {
-    if (FHintWindow && FHintWindow->HandleAllocated() && IsWindowVisible(FHintWindow->GetHandle()))
+    if (FActiveCustomHint) {
+        TCustomHint* custom = FActiveCustomHint;
+        FActiveCustomHint = nullptr;
+        custom->HideHint();
+    }
+    // The window may keep itself up (a hint window that hides on its own
+    // terms answers false).
+    if (FHintWindow && FHintWindow->HandleAllocated() && IsWindowVisible(FHintWindow->GetHandle()) &&
+        FHintWindow->ShouldHideHint())
         ShowWindow(FHintWindow->GetHandle(), SW_HIDE);
 }
 
@@ -1797,6 +1975,8 @@ T_PUBLISHED(TApplicationEvents) {
     P.Prop(L"OnIdle", &C::OnIdle).Type(TypeInfoTIdleEvent());
     P.Prop(L"OnMessage", &C::OnMessage);
     P.Prop(L"OnShowHint", &C::OnShowHint);
+    P.Prop(L"OnActionExecute", &C::OnActionExecute);
+    P.Prop(L"OnActionUpdate", &C::OnActionUpdate);
 }
 
 // ---------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #pragma once
 
 #include "Controls.h"
+#include "GlassFrame.h"
 #include "Lists.h"
 
 #include <vector>
@@ -30,6 +31,8 @@ class TScreen;
 class TMonitor;
 class TApplicationEvents;
 class TMenuItem;
+class TCustomHint;
+class TBasicAction;
 
 // ---------------------------------------------------------------------------
 // Enumerations
@@ -67,6 +70,7 @@ using TExceptionEvent = Delegate<void(TObject* Sender, Exception& E)>;
 // One C++ type with TCloseQueryEvent; OnIdle names its own record.
 using TIdleEvent = Delegate<void(TObject* Sender, bool& Done)>;
 using TShowHintEvent = Delegate<void(String& HintStr, bool& CanShow, THintInfo& HintInfo)>;
+using TActionEvent = Delegate<void(TBasicAction* Action, bool& Handled)>;
 
 T_EVENT_INFO(TCloseEvent, L"Sender: TObject; var Action: TCloseAction")
 T_EVENT_INFO(TCloseQueryEvent, L"Sender: TObject; var CanClose: Boolean")
@@ -174,6 +178,10 @@ public:
     bool GetScaled() const { return FScaled; }
     void SetScaled(bool Value) { FScaled = Value; }
     TCanvas* GetCanvas() const { return FCanvas; }
+    // How far the desktop's glass reaches into the client area; applied to
+    // the window whenever it changes and when the window is made.
+    TGlassFrame* GetGlassFrame() const { return FGlassFrame; }
+    void SetGlassFrame(TGlassFrame* Value) { FGlassFrame->Assign(Value); }
     TFormState FormState;
     // The client size: while the description is read it is kept and applied
     // once the form is loaded.
@@ -236,6 +244,11 @@ protected:
     void CMDeactivate(TMessage& Message);
     void CMDialogKey(TMessage& Message);
     void CMRelease(TMessage& Message);
+    // An action looks for a target: the active control, the form, then
+    // every visible control of the form (Result 1 when one took it).
+    void CMActionExecute(TMessage& Message);
+    void CMActionUpdate(TMessage& Message);
+    void GlassFrameChanged(TObject* Sender);
 
     TWinControl* FActiveControl = nullptr;
     TWinControl* FFocusedControl = nullptr;
@@ -251,6 +264,7 @@ protected:
     HWND FClientHandle = nullptr;
     TTileMode FTileMode = tbHorizontal;
     TControlCanvas* FCanvas;
+    TGlassFrame* FGlassFrame;
     int32_t FClientWidth = 0;
     int32_t FClientHeight = 0;
     int32_t FPixelsPerInch = 96;
@@ -273,6 +287,20 @@ class TForm : public TCustomForm {
 public:
     using TCustomForm::TCustomForm;
 };
+
+// Makes a form of class T without a description (the platform's CreateNew:
+// the two-argument constructor), fully built: AfterConstruction has run,
+// so OnCreate has fired. For pop-up windows and forms laid out in code.
+template <class T>
+T* CreateNew(TComponent* AOwner) {
+    return Create<T>(AOwner, 0);
+}
+// The same for a form class known only at run time.
+using TFormFactory = TCustomForm* (*)(TComponent* AOwner);
+template <class T>
+TFormFactory FormFactoryOf() {
+    return [](TComponent* owner) -> TCustomForm* { return CreateNew<T>(owner); };
+}
 
 // A reusable group of controls with a description of its own, placed on a
 // form (or another container) like a panel.
@@ -469,6 +497,24 @@ public:
     // The mouse moved over Control (called by the controls).
     void HintMouseMessage(TControl* Control, TMessage& Message);
     void ControlDestroyed(TControl* Control);
+    // The custom hint showing now (a control's CustomHint), or null.
+    TCustomHint* GetActiveCustomHint() const { return FActiveCustomHint; }
+
+    // The program's icon: the icon resource "MAINICON" when the program
+    // has one, else the system's application icon. The application's
+    // window answers WM_GETICON with it.
+    TIcon* GetIcon();
+    void SetIcon(TIcon* Value);
+
+    // Actions looking for a target: OnActionExecute (OnActionUpdate) may
+    // take them; true when it did.
+    bool ExecuteAction(TBasicAction* Action);
+    bool UpdateAction(TBasicAction* Action);
+    // Offers an action to the active form, then to the main form
+    // (CM_ACTIONEXECUTE or CM_ACTIONUPDATE); true when a control took it.
+    bool DispatchAction(UINT Msg, TBasicAction* Action);
+    // Sends Msg to every form.
+    void NotifyForms(UINT Msg, WPARAM WParam = 0, LPARAM LParam = 0);
 
     // The loop's pieces, for private (nested) loops.
     bool ProcessMessage(MSG& Msg);
@@ -489,12 +535,16 @@ public:
     TNotifyEvent OnDeactivate;
     TNotifyEvent OnModalBegin;
     TNotifyEvent OnModalEnd;
+    TActionEvent OnActionExecute;
+    TActionEvent OnActionUpdate;
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
     friend class TApplicationEvents;
+    void IconChanged(TObject* Sender);
+    void SettingChange(TMessage& Message);
     friend class TCustomForm;
     static LRESULT CALLBACK AppWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
     void WndProc(TMessage& Message);
@@ -528,6 +578,8 @@ private:
     TControl* FHintControl = nullptr;
     TRect FHintCursorRect;
     int FHintTimerMode = 0;
+    TCustomHint* FActiveCustomHint = nullptr;
+    TIcon* FIcon = nullptr;
     std::vector<TApplicationEvents*> FEvents;
 };
 
@@ -548,6 +600,8 @@ public:
     TIdleEvent OnIdle;
     TMessageEvent OnMessage;
     TShowHintEvent OnShowHint;
+    TActionEvent OnActionExecute;
+    TActionEvent OnActionUpdate;
     TNotifyEvent OnHint;
 
 private:

@@ -417,6 +417,10 @@ public:
     void StretchDraw(const TRect& R, TGraphic* Graphic);
     // Copies (stretching) Source of another canvas into Dest with CopyMode.
     void CopyRect(const TRect& Dest, TCanvas* Canvas, const TRect& Source);
+    // Copies Source of Bitmap into Dest (stretched to its size) with every
+    // pixel of Color replaced by the canvas's brush: a picture with a
+    // "transparent" colour put on a patterned or coloured ground.
+    void BrushCopy(const TRect& Dest, TBitmap* Bitmap, const TRect& Source, TColor Color);
 
     // Lets go of the selected objects so the next drawing call selects them
     // again (after someone else changed the context).

@@ -22,9 +22,24 @@ void PaintMonoShape(HDC Dest, int32_t X, int32_t Y, HDC Mono, int32_t W, int32_t
 
 }  // namespace
 
+namespace {
+// A colour as the image-list calls take it: clNone is "none", clDefault the
+// list's or system's default.
+COLORREF ImageListColor(TColor Color) {
+    if (Color == clNone) return CLR_NONE;
+    if (Color == clDefault) return CLR_DEFAULT;
+    return static_cast<COLORREF>(ColorToRGB(Color)) & 0xFFFFFF;
+}
+
+}  // namespace
+
 T_PUBLISHED(TImageList) {
     P.Unit(L"ImgList");
     P.Prop(L"AllocBy", &C::GetAllocBy, &C::SetAllocBy).Default(4);
+    P.Prop(L"BkColor", &C::GetBkColor, &C::SetBkColor).Type(TypeInfoTColor()).Default(clNone);
+    P.Prop(L"BlendColor", &C::GetBlendColor, &C::SetBlendColor).Type(TypeInfoTColor()).Default(clNone);
+    P.Prop(L"DrawingStyle", &C::GetDrawingStyle, &C::SetDrawingStyle).Default(dsNormal);
+    P.Prop(L"ImageType", &C::GetImageType, &C::SetImageType).Default(itImage);
     P.Prop(L"Height", &C::GetHeight, &C::SetHeight).Default(16);
     P.Prop(L"Masked", &C::GetMasked, &C::SetMasked).Default(true);
     P.Prop(L"Width", &C::GetWidth, &C::SetWidth).Default(16);
@@ -58,6 +73,8 @@ TCustomImageList::~TCustomImageList() {
 void TCustomImageList::FreeHandle() {
     if (FHandle) ImageList_Destroy(FHandle);
     FHandle = nullptr;
+    // The images are gone, and with them what the overlay slots named.
+    for (int& overlay : FOverlays) overlay = -1;
 }
 
 HIMAGELIST TCustomImageList::GetHandle() {
@@ -65,6 +82,7 @@ HIMAGELIST TCustomImageList::GetHandle() {
         UINT flags = ILC_COLOR32 | (FMasked ? ILC_MASK : 0);
         FHandle = ImageList_Create(FWidth, FHeight, flags, FAllocBy, FAllocBy);
         if (!FHandle) throw EInvalidOperation(L"Error creating window image list");
+        ImageList_SetBkColor(FHandle, ImageListColor(FBkColor));
     }
     return FHandle;
 }
@@ -120,9 +138,14 @@ void TCustomImageList::Assign(TPersistent* Source) {
         FHeight = list->FHeight;
         FMasked = list->FMasked;
         FAllocBy = list->FAllocBy;
+        FDrawingStyle = list->FDrawingStyle;
+        FImageType = list->FImageType;
+        FBkColor = list->FBkColor;
+        FBlendColor = list->FBlendColor;
         if (list->FHandle) {
             FHandle = ImageList_Duplicate(list->FHandle);
             if (!FHandle) throw EInvalidOperation(L"Error creating window image list");
+            std::copy(std::begin(list->FOverlays), std::end(list->FOverlays), std::begin(FOverlays));
         }
         Change();
         return;
@@ -171,22 +194,172 @@ void TCustomImageList::Clear() {
     Change();
 }
 
+
+void TCustomImageList::SetDrawingStyle(TDrawingStyle Value) {
+    if (FDrawingStyle == Value) return;
+    FDrawingStyle = Value;
+    Change();
+}
+
+void TCustomImageList::SetImageType(TImageType Value) {
+    if (FImageType == Value) return;
+    FImageType = Value;
+    Change();
+}
+
+void TCustomImageList::SetBkColor(TColor Value) {
+    if (FBkColor == Value) return;
+    FBkColor = Value;
+    if (FHandle) ImageList_SetBkColor(FHandle, ImageListColor(Value));
+    Change();
+}
+
+void TCustomImageList::SetBlendColor(TColor Value) {
+    if (FBlendColor == Value) return;
+    FBlendColor = Value;
+    Change();
+}
+
+bool TCustomImageList::Overlay(int ImageIndex, TOverlay Overlay) {
+    if (Overlay > 3 || ImageIndex < 0 || ImageIndex >= GetCount()) return false;
+    if (!ImageList_SetOverlayImage(GetHandle(), ImageIndex, Overlay + 1)) return false;
+    FOverlays[Overlay] = ImageIndex;
+    return true;
+}
+
 void TCustomImageList::Draw(TCanvas* Canvas, int32_t X, int32_t Y, int Index, bool Enabled) {
+    Draw(Canvas, X, Y, Index, FDrawingStyle, FImageType, Enabled);
+}
+
+void TCustomImageList::Draw(TCanvas* Canvas, int32_t X, int32_t Y, int Index, TDrawingStyle ADrawingStyle,
+                            TImageType AImageType, bool Enabled) {
+    DoDraw(Canvas, X, Y, Index, ADrawingStyle, AImageType, -1, Enabled);
+}
+
+void TCustomImageList::DrawOverlay(TCanvas* Canvas, int32_t X, int32_t Y, int ImageIndex, TOverlay Overlay,
+                                   bool Enabled) {
+    int overlay = Overlay <= 3 ? FOverlays[Overlay] : -1;
+    DoDraw(Canvas, X, Y, ImageIndex, FDrawingStyle, FImageType, overlay, Enabled);
+}
+
+namespace {
+// A 32-bit top-down DIB section with its own DC, for pixel work on images.
+struct PixelSurface {
+    PixelSurface(int W, int H) : Width(W), Height(H) {
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+        bi.bmiHeader.biWidth = W;
+        bi.bmiHeader.biHeight = -H;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        bi.bmiHeader.biCompression = BI_RGB;
+        Dc = CreateCompatibleDC(nullptr);
+        Bmp = CreateDIBSection(Dc, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&Bits), nullptr, 0);
+        Old = SelectObject(Dc, Bmp);
+    }
+    ~PixelSurface() {
+        SelectObject(Dc, Old);
+        DeleteObject(Bmp);
+        DeleteDC(Dc);
+    }
+    PixelSurface(const PixelSurface&) = delete;
+    PixelSurface& operator=(const PixelSurface&) = delete;
+    void Fill(uint32_t Value) {
+        GdiFlush();
+        std::fill(Bits, Bits + static_cast<size_t>(Width) * Height, Value);
+    }
+    uint32_t& At(int I) { return Bits[I]; }
+    int Width, Height;
+    HDC Dc;
+    HBITMAP Bmp;
+    HGDIOBJ Old;
+    uint32_t* Bits = nullptr;
+};
+
+uint32_t MixPixel(uint32_t A, uint32_t B, int PercentB) {
+    uint32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        int a = static_cast<int>((A >> shift) & 0xFF), b = static_cast<int>((B >> shift) & 0xFF);
+        out |= static_cast<uint32_t>((a * (100 - PercentB) + b * PercentB + 50) / 100) << shift;
+    }
+    return out;
+}
+
+// A COLORREF as a DIB pixel (0x00RRGGBB).
+uint32_t PixelOf(COLORREF C) { return (GetRValue(C) << 16) | (GetGValue(C) << 8) | GetBValue(C); }
+}  // namespace
+
+// Which pixels an image covers: drawn transparently on white and on black,
+// a pixel that shows the background both times is not the image's.
+void TCustomImageList::ImageCoverage(int Index, int Overlay, std::vector<bool>& Covered) {
+    PixelSurface white(FWidth, FHeight), black(FWidth, FHeight);
+    white.Fill(0xFFFFFF);
+    black.Fill(0);
+    for (int i : {Index, Overlay}) {
+        if (i < 0) continue;
+        ImageList_DrawEx(FHandle, i, white.Dc, 0, 0, 0, 0, CLR_NONE, CLR_NONE, ILD_TRANSPARENT);
+        ImageList_DrawEx(FHandle, i, black.Dc, 0, 0, 0, 0, CLR_NONE, CLR_NONE, ILD_TRANSPARENT);
+    }
+    GdiFlush();
+    Covered.assign(static_cast<size_t>(FWidth) * FHeight, false);
+    for (int i = 0; i < FWidth * FHeight; ++i)
+        Covered[static_cast<size_t>(i)] = (white.At(i) & 0xFFFFFF) != 0xFFFFFF || (black.At(i) & 0xFFFFFF) != 0;
+}
+
+// The list draws images itself where the system's image list differs
+// between platforms: masks, blending and overlays are done here on pixels;
+// the plain transparent or background-filled image goes through the list.
+void TCustomImageList::DoDraw(TCanvas* Canvas, int32_t X, int32_t Y, int Index, TDrawingStyle Style,
+                              TImageType Type, int Overlay, bool Enabled) {
     if (!Canvas || !FHandle || Index < 0 || Index >= GetCount()) return;
+    if (Overlay >= GetCount()) Overlay = -1;
     HDC dc = Canvas->GetHandle();
     if (Enabled) {
-        ImageList_DrawEx(FHandle, Index, dc, X, Y, 0, 0, CLR_NONE, CLR_NONE, ILD_NORMAL);
+        bool blend = Style == dsFocus || Style == dsSelected;
+        if (Type == itImage && !blend) {
+            COLORREF bk = Style == dsNormal ? ImageListColor(FBkColor) : CLR_NONE;
+            ImageList_DrawEx(FHandle, Index, dc, X, Y, 0, 0, bk, CLR_NONE, bk == CLR_NONE ? ILD_TRANSPARENT : ILD_NORMAL);
+            if (Overlay >= 0)
+                ImageList_DrawEx(FHandle, Overlay, dc, X, Y, 0, 0, CLR_NONE, CLR_NONE, ILD_TRANSPARENT);
+            return;
+        }
+        std::vector<bool> covered;
+        ImageCoverage(Index, Overlay, covered);
+        PixelSurface out(FWidth, FHeight);
+        BitBlt(out.Dc, 0, 0, FWidth, FHeight, dc, X, Y, SRCCOPY);
+        GdiFlush();
+        if (Type == itMask) {
+            // The mask itself: black where the image is, white elsewhere.
+            for (int i = 0; i < FWidth * FHeight; ++i) out.At(i) = covered[static_cast<size_t>(i)] ? 0 : 0xFFFFFF;
+        } else {
+            PixelSurface before(FWidth, FHeight);
+            BitBlt(before.Dc, 0, 0, FWidth, FHeight, out.Dc, 0, 0, SRCCOPY);
+            ImageList_DrawEx(FHandle, Index, out.Dc, 0, 0, 0, 0, CLR_NONE, CLR_NONE, ILD_TRANSPARENT);
+            if (Overlay >= 0) ImageList_DrawEx(FHandle, Overlay, out.Dc, 0, 0, 0, 0, CLR_NONE, CLR_NONE, ILD_TRANSPARENT);
+            GdiFlush();
+            // Focus takes a quarter of the blend colour, selection half; with
+            // no blend colour the image shows through to what lies under it.
+            int percent = Style == dsFocus ? 25 : 50;
+            TColor blendColor = FBlendColor == clDefault ? clHighlight : FBlendColor;
+            uint32_t colour = blendColor == clNone ? 0 : PixelOf(static_cast<COLORREF>(ColorToRGB(blendColor)));
+            for (int i = 0; i < FWidth * FHeight; ++i) {
+                if (!covered[static_cast<size_t>(i)]) continue;
+                out.At(i) = MixPixel(out.At(i), blendColor == clNone ? before.At(i) : colour, percent);
+            }
+        }
+        BitBlt(dc, X, Y, FWidth, FHeight, out.Dc, 0, 0, SRCCOPY);
         return;
     }
     // The shape: what the image puts on white, as a monochrome bitmap whose
     // 0 bits are the non-white pixels.
     TBitmap image(FWidth, FHeight, pf24bit);
-    ImageList_Draw(FHandle, Index, image.GetCanvas()->GetHandle(), 0, 0, ILD_NORMAL);
+    ImageList_DrawEx(FHandle, Index, image.GetCanvas()->GetHandle(), 0, 0, 0, 0, CLR_NONE, CLR_NONE,
+                     ILD_TRANSPARENT);
     HDC imageDC = image.GetCanvas()->GetHandle();
     HBITMAP mono = CreateBitmap(FWidth, FHeight, 1, 1, nullptr);
     HDC monoDC = CreateCompatibleDC(nullptr);
     HGDIOBJ oldMono = SelectObject(monoDC, mono);
-    SetBkColor(imageDC, RGB(255, 255, 255));
+    ::SetBkColor(imageDC, RGB(255, 255, 255));
     BitBlt(monoDC, 0, 0, FWidth, FHeight, imageDC, 0, 0, SRCCOPY);
     PaintMonoShape(dc, X + 1, Y + 1, monoDC, FWidth, FHeight, clBtnHighlight);
     PaintMonoShape(dc, X, Y, monoDC, FWidth, FHeight, clBtnShadow);

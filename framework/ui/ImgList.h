@@ -12,6 +12,17 @@
 
 class TCustomImageList;
 
+// How Draw puts an image down: dsNormal over BkColor (transparent while
+// BkColor is clNone), dsTransparent always transparent, dsFocus and
+// dsSelected blended with BlendColor (25 and 50 per cent; clNone: the
+// system's highlight colour). itMask draws the image's mask instead.
+enum TDrawingStyle { dsFocus, dsSelected, dsNormal, dsTransparent };
+enum TImageType { itImage, itMask };
+T_ENUM_INFO(TDrawingStyle, dsFocus, dsSelected, dsNormal, dsTransparent);
+T_ENUM_INFO(TImageType, itImage, itMask);
+// One of the four overlay slots (0..3).
+using TOverlay = uint8_t;
+
 // A control's subscription to an image list's changes. Registered with
 // TCustomImageList::RegisterChanges; a link that goes away unregisters
 // itself, and a list that goes away clears the links' Sender.
@@ -71,10 +82,27 @@ public:
     void Delete(int Index);
     void Clear();
 
-    // Draws image Index at (X, Y); nothing for an index outside the list.
-    // Disabled: the image's non-white pixels as an embossed shape in
-    // clBtnShadow over clBtnHighlight.
+    TDrawingStyle GetDrawingStyle() const { return FDrawingStyle; }
+    void SetDrawingStyle(TDrawingStyle Value);
+    TImageType GetImageType() const { return FImageType; }
+    void SetImageType(TImageType Value);
+    TColor GetBkColor() const { return FBkColor; }
+    void SetBkColor(TColor Value);
+    TColor GetBlendColor() const { return FBlendColor; }
+    void SetBlendColor(TColor Value);
+
+    // Draws image Index at (X, Y) in the list's DrawingStyle and ImageType;
+    // nothing for an index outside the list. Disabled: the image's
+    // non-white pixels as an embossed shape in clBtnShadow over
+    // clBtnHighlight.
     void Draw(TCanvas* Canvas, int32_t X, int32_t Y, int Index, bool Enabled = true);
+    void Draw(TCanvas* Canvas, int32_t X, int32_t Y, int Index, TDrawingStyle ADrawingStyle, TImageType AImageType,
+              bool Enabled = true);
+    // Makes image ImageIndex overlay number Overlay (0..3); false for an
+    // index or slot outside the list.
+    bool Overlay(int ImageIndex, TOverlay Overlay);
+    // Draws image Index with overlay Overlay on top of it.
+    void DrawOverlay(TCanvas* Canvas, int32_t X, int32_t Y, int ImageIndex, TOverlay Overlay, bool Enabled = true);
     // Image Index drawn at the list's size onto Image (its transparent parts
     // keep what Image had); false for an index outside the list.
     bool GetBitmap(int Index, TBitmap* Image);
@@ -91,12 +119,21 @@ protected:
 private:
     void FreeHandle();
     int CheckAdded(int Index);
+    // Draws image Index (with image Overlay over it when not -1).
+    void DoDraw(TCanvas* Canvas, int32_t X, int32_t Y, int Index, TDrawingStyle Style, TImageType Type, int Overlay,
+                bool Enabled);
+    void ImageCoverage(int Index, int Overlay, std::vector<bool>& Covered);
 
     HIMAGELIST FHandle = nullptr;
     int32_t FWidth = 16;
     int32_t FHeight = 16;
     bool FMasked = true;
     int32_t FAllocBy = 4;
+    TDrawingStyle FDrawingStyle = dsNormal;
+    TImageType FImageType = itImage;
+    TColor FBkColor = clNone;
+    TColor FBlendColor = clNone;
+    int FOverlays[4] = {-1, -1, -1, -1};
     std::vector<TChangeLink*> FLinks;
 };
 

@@ -333,8 +333,9 @@ public:
     // Runs the enabled item whose ShortCut is the key of Message (a key
     // message); true when an item has that shortcut.
     virtual bool IsShortCut(TMessage& Message);
-    // Rebuilds every native menu (the system measures the items again).
-    void UpdateItems();
+    // Rebuilds every native menu (the system measures the items again);
+    // menus that draw their items themselves extend it.
+    virtual void UpdateItems();
 
     bool GetOwnerDraw() const { return FOwnerDraw; }
     void SetOwnerDraw(bool Value);

@@ -22,6 +22,7 @@
 // Enumerations
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+enum TVerticalAlignment { taAlignTop, taAlignBottom, taVerticalCenter };
 // The subrange taLeftJustify..taRightJustify (the side of a check box's text).
 using TLeftRight = TAlignment;
 enum TTextLayout { tlTop, tlCenter, tlBottom };
@@ -32,6 +33,7 @@ enum TScrollBarKind { sbHorizontal, sbVertical };
 enum TScrollCode { scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom, scEndScroll };
 
 T_ENUM_INFO(TAlignment, taLeftJustify, taRightJustify, taCenter);
+T_ENUM_INFO(TVerticalAlignment, taAlignTop, taAlignBottom, taVerticalCenter);
 T_ENUM_INFO(TTextLayout, tlTop, tlCenter, tlBottom);
 T_ENUM_INFO(TCheckBoxState, cbUnchecked, cbChecked, cbGrayed);
 T_ENUM_INFO(TListBoxStyle, lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable);

@@ -700,3 +700,65 @@ TEST_F(GlowTest, AssignCopiesTheLookButNotTheGroup) {
     TGlowButtonAppearance other;
     EXPECT_THROW(other.Assign(a), Exception);  // only another appearance
 }
+
+TEST_F(GlowTest, PressedFaceWrapsAndLineBreakMarks) {
+    GlowSpeed = 0;
+    TAdvGlowButton* b = NewButton(10, 10, 120, 40);
+    b->SetCaption(L"");
+    TGlowButtonAppearance* a = b->GetAppearance();
+    for (auto set : {&TGlowButtonAppearance::SetColorDown, &TGlowButtonAppearance::SetColorDownTo,
+                     &TGlowButtonAppearance::SetColorMirrorDown, &TGlowButtonAppearance::SetColorMirrorDownTo})
+        (a->*set)(clRed);
+    SendMouse(b, WM_MOUSEMOVE, 20, 20);
+    SendMouse(b, WM_LBUTTONDOWN, 20, 20, MK_LBUTTON);
+    auto bmp = RenderControl(b);
+    EXPECT_EQ(bmp->Pixel(60, 5), clRed);
+    EXPECT_EQ(bmp->Pixel(60, 35), clRed);
+    // Dragged out while held: the plain look again, and no click.
+    SendMouse(b, WM_MOUSEMOVE, 200, 20, MK_LBUTTON);
+    EXPECT_EQ(b->GetState(), absUp);
+    SendMouse(b, WM_LBUTTONUP, 200, 20);
+    EXPECT_EQ(count.clicks, 0);
+
+    // Measured heights: a wrapped caption and a "\n" mark take two lines,
+    // notes add theirs; without WordWrap the caption stays on one line.
+    auto height = [&](const String& caption, bool wrap, bool notes) {
+        TAdvGlowButton* m = NewButton(10, 60, 60, 40);
+        m->SetCaption(caption);
+        m->SetWordWrap(wrap);
+        if (notes) m->GetNotes()->Add(L"notes line");
+        int w = 0, h = 0;
+        m->GetButtonSize(bsLarge, w, h);
+        return h;
+    };
+    int one = height(L"Go", true, false);
+    EXPECT_GT(height(L"Run\\nScript", true, false), one + 5);
+    EXPECT_GT(height(L"Go", true, true), one + 5);
+}
+
+TEST_F(GlowTest, AutoSizeFollowsTheCaption) {
+    TAdvGlowButton* b = NewButton(10, 10, 100, 41);
+    b->SetCaption(L"Go");
+    b->SetAutoSize(true);
+    PumpPending();
+    int w = 0, h = 0;
+    b->GetButtonSize(bsLarge, w, h);
+    EXPECT_EQ(b->GetWidth(), w);
+    EXPECT_EQ(b->GetHeight(), h);
+    int narrow = b->GetWidth();
+    b->SetCaption(L"Go somewhere further");
+    PumpPending();
+    EXPECT_GT(b->GetWidth(), narrow + 20);
+    // The containers' hook may change the size.
+    struct Hook {
+        void Size(TObject*, int& W, int& H) {
+            W = 77;
+            H = 33;
+        }
+    } hook;
+    b->FOnSetButtonSize = TSetButtonSizeEvent(&hook, &Hook::Size);
+    b->SetCaption(L"Again");
+    PumpPending();
+    EXPECT_EQ(b->GetWidth(), 77);
+    EXPECT_EQ(b->GetHeight(), 33);
+}

@@ -130,3 +130,21 @@ TEST_F(GroupBoxTest, CaptionClicksSwitchTheChildren) {
     delete check;
     delete label;
 }
+
+TEST_F(GroupBoxTest, CheckBoxHintReplacesTheBoxHintOverTheCheck) {
+    box->SetHint(L"group");
+    box->GetCheckBox()->SetVisible(true);
+    box->GetCheckBox()->SetHint(L"switch the group");
+    TRect caption, check, text;
+    box->CaptionRects(caption, check, text);
+    THintInfo info;
+    info.HintControl = box;
+    info.HintStr = L"group";
+    info.CursorPos = TPoint(check.Left + 2, check.Top + 2);
+    box->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.HintStr, L"switch the group");
+    info.HintStr = L"group";
+    info.CursorPos = TPoint(100, 60);
+    box->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.HintStr, L"group");
+}

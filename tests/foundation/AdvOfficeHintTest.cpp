@@ -4,6 +4,7 @@
 // application's own hint machinery.
 #include "AdvOfficeHint.h"
 #include "ExtCtrls.h"
+#include "FoundationClasses.h"
 #include "PictureTestImages.h"
 #include "TestSupport.h"
 #include "TypInfo.h"
@@ -29,6 +30,34 @@ public:
 
 private:
     TAdvHintInfo* FOfficeHint;
+};
+
+// Stand-ins for the ribbon's containers, known to the hint by class name.
+class TAdvToolBarPager : public TCustomControl {
+    T_CLASS(TAdvToolBarPager, TCustomControl)
+public:
+    using TCustomControl::TCustomControl;
+};
+class TAdvToolBar : public TCustomControl {
+    T_CLASS(TAdvToolBar, TCustomControl)
+public:
+    using TCustomControl::TCustomControl;
+};
+
+// A control whose office hint depends on where the mouse is.
+class TSplitTip : public TCustomControl, public IOfficeHintProvider {
+    T_CLASS(TSplitTip, TCustomControl)
+public:
+    explicit TSplitTip(TComponent* AOwner) : TCustomControl(AOwner) {
+        FLeftHalf.SetTitle(L"Left half");
+        FRightHalf.SetTitle(L"Right half");
+    }
+    void GetHintInfoAt(TPoint& CursorPos, TAdvHintInfo*& HintInfo) override {
+        HintInfo = CursorPos.X < GetWidth() / 2 ? &FLeftHalf : &FRightHalf;
+    }
+
+private:
+    TAdvHintInfo FLeftHalf, FRightHalf;
 };
 
 // A form that is the application's main form while it lives, with an
@@ -159,6 +188,9 @@ TEST(AdvOfficeHint, CreationRulesDefaultsAndTheApplicationsHintWindow) {
     EXPECT_TRUE(Application->GetShowHint());
     EXPECT_EQ(Application->GetHintWindowClass()->Class, TAdvOfficeHintWindow::StaticClass());
     EXPECT_EQ(TAdvOfficeHintWindow::FindOfficeHint(), h);
+    // Form descriptions name it.
+    RegisterFoundationClasses();
+    EXPECT_EQ(GetClass(L"TAdvOfficeHint"), TAdvOfficeHint::StaticClass());
 
     // The image list reference goes when the list does.
     auto* images = Create<TImageList>(f.Shown.Form);
@@ -284,6 +316,13 @@ TEST(AdvOfficeHintWindow, SizesTheOfficeLayoutAndKeepsItOnTheMonitor) {
     w->ActivateHint(TRect(screenRight - 50, 100, screenRight - 40, 110), s);
     EXPECT_EQ(w->GetLeft() + w->GetWidth(), screenRight);
 
+    // Without a title the tip narrows to its notes.
+    tip->GetOfficeHint()->SetTitle(L"");
+    tip->GetOfficeHint()->GetNotes()->SetText(L"Short");
+    h->AppShowHint(s, canShow, info);
+    w->ActivateHint(TRect(100, 100, 110, 110), s);
+    EXPECT_EQ(w->GetWidth(), w->GetCanvas()->TextWidth(L"Short") + 24);
+
     // HintWidth 0: one measured line.
     h->SetHintWidth(0);
     tip->GetOfficeHint()->SetTitle(L"");
@@ -292,6 +331,81 @@ TEST(AdvOfficeHintWindow, SizesTheOfficeLayoutAndKeepsItOnTheMonitor) {
     w->ActivateHint(TRect(100, 100, 110, 110), s);
     EXPECT_EQ(w->GetWidth(), w->GetCanvas()->TextWidth(L"One line") + 24);
     EXPECT_EQ(w->GetHeight(), std::max<int32_t>(22, gh + gh / 2));
+    delete w;
+}
+
+TEST(AdvOfficeHint, AsksAHintProviderForTheHintAtTheCursor) {
+    HintForm f;
+    auto* split = Create<TSplitTip>(f.Shown.Form);
+    split->SetParent(f.Shown.Form);
+    split->SetBounds(10, 10, 100, 30);
+    for (int x : {10, 90}) {
+        String s;
+        bool canShow = true;
+        THintInfo info;
+        info.HintControl = split;
+        info.CursorPos = TPoint(x, 5);
+        f.Hint->AppShowHint(s, canShow, info);
+        EXPECT_TRUE(canShow);
+        EXPECT_EQ(s, L"*");
+        EXPECT_TRUE(f.Hint->GetUseOfficeHint());
+        EXPECT_EQ(f.Hint->GetHintInfo()->GetTitle(), x < 50 ? L"Left half" : L"Right half");
+    }
+}
+
+TEST(AdvOfficeHintWindow, SizesThePlainLayoutToItsText) {
+    HintForm f;
+    auto* panel = Create<TPanel>(f.Shown.Form);
+    panel->SetParent(f.Shown.Form);
+    String s = L"Plain words";
+    bool canShow = true;
+    THintInfo info;
+    info.HintControl = panel;
+    f.Hint->AppShowHint(s, canShow, info);
+    auto* w = Create<TAdvOfficeHintWindow>(f.Shown.Form);
+    w->ActivateHint(TRect(100, 100, 110, 110), s);
+    const TSize text = w->GetCanvas()->TextExtent(s);
+    EXPECT_EQ(w->GetWidth(), text.cx + 10);
+    EXPECT_EQ(w->GetHeight(), std::max<int32_t>(22, text.cy + 8));
+    auto bmp = testsupport::RenderControl(w, clFuchsia);
+    int dark = 0;
+    for (int y = 2; y < w->GetHeight() - 2; ++y)
+        for (int x = 2; x < w->GetWidth() - 2; ++x)
+            if (GetGValue(bmp->Pixel(x, y)) < 0x60) ++dark;
+    EXPECT_GT(dark, 10);
+    delete w;
+}
+
+TEST(AdvOfficeHintWindow, PlacesRibbonTipsBelowTheirToolBar) {
+    HintForm f;
+    auto* pager = Create<TAdvToolBarPager>(f.Shown.Form);
+    pager->SetParent(f.Shown.Form);
+    pager->SetBounds(0, 0, 360, 120);
+    auto* bar = Create<TAdvToolBar>(f.Shown.Form);
+    bar->SetParent(pager);
+    bar->SetBounds(5, 20, 300, 60);
+    auto* tip = Create<TTipControl>(f.Shown.Form);
+    tip->SetParent(bar);
+    tip->SetBounds(40, 10, 50, 30);
+    tip->GetOfficeHint()->SetTitle(L"Ribbon button");
+
+    TPoint p(-1, -1);
+    ASSERT_TRUE(TAdvOfficeHintWindow::TipPosition(tip, p));
+    EXPECT_EQ(p, bar->ClientToScreen(TPoint(40, 20 + 60 + 4)));
+    TPoint elsewhere(-1, -1);
+    EXPECT_FALSE(TAdvOfficeHintWindow::TipPosition(f.AddTip(10, 150), elsewhere));
+    EXPECT_EQ(elsewhere, TPoint(-1, -1));
+
+    String s;
+    bool canShow = true;
+    THintInfo info;
+    info.HintControl = tip;
+    f.Hint->AppShowHint(s, canShow, info);
+    auto* w = Create<TAdvOfficeHintWindow>(f.Shown.Form);
+    w->ActivateHint(TRect(10, 10, 20, 20), s);
+    EXPECT_EQ(TPoint(w->GetLeft(), w->GetTop()), p);
+    EXPECT_EQ(w->GetWidth(), 210);
+    EXPECT_GE(w->GetHeight(), 50);
     delete w;
 }
 

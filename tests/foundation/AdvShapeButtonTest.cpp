@@ -192,3 +192,41 @@ TEST_F(ShapeTest, MetroLookFillsOnlyWhileHotOrPressed) {
     button->SetParent(form->Form);
     delete pager;
 }
+
+TEST_F(ShapeTest, FrameOpensBelowTheButtonAndClosesOnTheSecondClickOrEsc) {
+    auto* pager = new TAdvToolBarPager(nullptr);
+    pager->SetParent(form->Form);
+    pager->SetBounds(0, 0, 280, 80);
+    button->SetParent(pager);
+    auto* frame = new TFrame(nullptr);
+    button->SetFrame(frame);
+    EXPECT_FALSE(frame->GetVisible());
+    SetWin7ScenicRibbonFlag(true);
+    SetTabsOnGlassFlag(true);
+    button->Click();
+    ASSERT_TRUE(PumpAppUntil([&] { return button->GetMenuFrame() && button->GetMenuFrame()->GetVisible(); }, 3000));
+    EXPECT_EQ(clicks, 1);
+    TFrameWindow* w = button->GetMenuFrame();
+    TPoint below = button->ClientToScreen(TPoint(0, button->GetHeight() - 1));
+    EXPECT_EQ(w->GetLeft(), below.X);
+    EXPECT_EQ(w->GetTop(), below.Y);
+    EXPECT_EQ(w->GetWidth(), 280);
+    EXPECT_EQ(frame->GetParent(), w);
+    EXPECT_EQ(frame->GetTop(), 3);
+    // A second click closes it.
+    button->Click();
+    ASSERT_TRUE(PumpAppUntil([&] { return !w->GetVisible(); }, 3000));
+    // Esc in the window closes it too.
+    button->Click();
+    ASSERT_TRUE(PumpAppUntil([&] { return w->GetVisible(); }, 3000));
+    w->Perform(WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_FALSE(w->GetVisible());
+    SetWin7ScenicRibbonFlag(false);
+    SetTabsOnGlassFlag(false);
+    button->SetFrame(nullptr);
+    EXPECT_TRUE(frame->GetVisible());
+    delete button;
+    button = nullptr;
+    delete frame;
+    delete pager;
+}

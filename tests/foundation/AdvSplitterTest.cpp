@@ -128,7 +128,12 @@ TEST_F(SplitterTest, DoubleClickGivesTheNeighbourItsDefaultSize) {
     splitter->DblClick();
     EXPECT_EQ(left->GetWidth(), 80);  // DefaultSize 0 does nothing
     splitter->SetDefaultSize(120);
-    splitter->DblClick();
+    // A real double click on the bar, through its parent's window.
+    TPoint at(splitter->GetLeft() + 3, splitter->GetTop() + 40);
+    SendMouse(form->Form, WM_LBUTTONDOWN, at.X, at.Y, MK_LBUTTON);
+    SendMouse(form->Form, WM_LBUTTONUP, at.X, at.Y);
+    SendMouse(form->Form, WM_LBUTTONDBLCLK, at.X, at.Y, MK_LBUTTON);
+    SendMouse(form->Form, WM_LBUTTONUP, at.X, at.Y);
     EXPECT_EQ(left->GetWidth(), 120);
 
     // Right-aligned: the neighbour keeps its right edge.

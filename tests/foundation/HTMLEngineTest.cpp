@@ -22,7 +22,8 @@ struct Html {
     TCustomImageList* Images = nullptr;
     int32_t MouseX = -1, MouseY = -1, FocusIndex = -1, HoverIndex = -1, ShadowOffset = 2;
     bool HitTestOnly = false, MeasureOnly = false, KeepColors = false, BlinkVisible = true, HoverOnly = false;
-    bool WordWrap = true;
+    bool WordWrap = true, Printing = false;
+    double PrintScale = 1.0;
     TColor URLColor = clBlue, HoverColor = clNone, HoverFontColor = clNone, ShadowColor = clGray;
     THTMLPictureCache* Cache = nullptr;
     TPictureContainer* Container = nullptr;
@@ -38,8 +39,8 @@ struct Html {
         canvas.SetHandle(Dc);
         Prepare(canvas);
         bool result = DrawHtmlText(&canvas, Text, R, Images, MouseX, MouseY, FocusIndex, HoverIndex, ShadowOffset,
-                                   HitTestOnly, MeasureOnly, false, KeepColors, BlinkVisible, HoverOnly, WordWrap,
-                                   1.0, URLColor, HoverColor, HoverFontColor, ShadowColor, HitAnchor, PlainText,
+                                   HitTestOnly, MeasureOnly, Printing, KeepColors, BlinkVisible, HoverOnly,
+                                   WordWrap, PrintScale, URLColor, HoverColor, HoverFontColor, ShadowColor, HitAnchor, PlainText,
                                    FocusedAnchor, ExtentX, ExtentY, LinkCount, HitLinkIndex, HitLinkRect, Cache,
                                    Container, 0);
         canvas.SetHandle(nullptr);
@@ -253,6 +254,40 @@ TEST(HTMLEngine, EntitiesShowCharactersAndNeverMakeTags) {
     EXPECT_EQ(a.ExtentX, a.Extent(L"A&B").cx + 2);
 }
 
+TEST(HTMLEngine, TagsThatMoveHideOrMarkText) {
+    MemoryBitmap bmp(400, 60);
+    Html probe;
+    const int32_t a = probe.Extent(L"a").cx;
+    struct Case {
+        const wchar_t* Markup;
+        int32_t ExtentX;
+        const wchar_t* Plain;
+    } cases[] = {
+        {L"<IND x=\"40\">a", 40 + a + 2, L"a"},
+        {L"<OFS x=\"30\">a", 30 + a + 2, L"a"},
+        {L"<Z>hidden</Z>a", a + 2, L"hiddena"},
+        {L"a<X>a", 2 * a + 2, L"aa"},         // an unknown tag does nothing
+        {L"a & a", probe.Extent(L"a & a").cx + 2, L"a & a"},  // ampersands as typed
+    };
+    for (const Case& c : cases) {
+        Html h;
+        h.MeasureOnly = true;
+        h.Run(bmp.DC(), c.Markup, TRect(0, 0, 400, 60));
+        EXPECT_EQ(h.ExtentX, c.ExtentX) << c.Markup;
+        EXPECT_EQ(h.PlainText, c.Plain) << c.Markup;
+    }
+
+    // Blinking text in its hidden phase takes the background colour.
+    Html blink;
+    blink.BlinkVisible = false;
+    blink.Run(bmp.DC(), L"<BL>WWW</BL>", TRect(0, 0, 400, 60));
+    EXPECT_EQ(InkBounds(bmp, clWhite), TRect());
+    // An offset moves the drawn text too.
+    Html ofs;
+    ofs.Run(bmp.DC(), L"<OFS x=\"30\">W", TRect(0, 0, 400, 60));
+    EXPECT_GE(InkBounds(bmp, clWhite).Left, 30);
+}
+
 TEST(HTMLEngine, AnchorHitRectanglesAndResult) {
     MemoryBitmap bmp(400, 60);
     const String text = L"go to <A href=\"First\">first</A> or <A href=\"Second\">second</A>";
@@ -281,7 +316,9 @@ TEST(HTMLEngine, AnchorHitRectanglesAndResult) {
         EXPECT_EQ(h.HitAnchor, c.Anchor) << c.X;
         EXPECT_EQ(h.HitLinkIndex, c.Index) << c.X;
         EXPECT_EQ(h.LinkCount, 2);
-        if (c.Index == 1) EXPECT_EQ(h.HitLinkRect, TRect(x1, 0, x1 + w1, lineH));
+        if (c.Index == 1) {
+            EXPECT_EQ(h.HitLinkRect, TRect(x1, 0, x1 + w1, lineH));
+        }
     }
     // Below the line nothing is hit.
     Html below;
@@ -421,6 +458,22 @@ TEST(HTMLEngine, ImagesFromTheImageListLandAtThePen) {
     EXPECT_EQ(none.Count(clRed, TRect(0, 0, 300, 60)), 0);
     EXPECT_EQ(n.ExtentX, n.Extent(L"abcd").cx + 2);
 
+    // Printing stretches image-list images by the print scale.
+    MemoryBitmap print(300, 60);
+    Html p;
+    p.Images = &images;
+    p.Printing = true;
+    p.PrintScale = 2.0;
+    p.Run(print.DC(), L"<IMG src=\"idx:0\">", TRect(0, 0, 300, 60));
+    EXPECT_EQ(print.Count(clRed, TRect(0, 0, 300, 60)), 32 * 32);
+
+    // A shell icon takes the room of the system's small icons.
+    MemoryBitmap icon(300, 60);
+    Html i;
+    i.MeasureOnly = true;
+    i.Run(icon.DC(), L"<IMG src=\"ssys:notes.txt\">", TRect(0, 0, 300, 60));
+    EXPECT_EQ(i.ExtentX, GetSystemMetrics(SM_CXSMICON) + 2);
+
     // An image inside an anchor is hit in its box.
     Html hit;
     hit.Images = &images;
@@ -429,6 +482,36 @@ TEST(HTMLEngine, ImagesFromTheImageListLandAtThePen) {
     hit.MouseY = 8;
     EXPECT_TRUE(hit.Run(none.DC(), L"ab<A href=\"pic\"><IMG src=\"idx:0\"></A>", TRect(0, 0, 300, 60)));
     EXPECT_EQ(hit.HitAnchor, L"pic");
+}
+
+TEST(HTMLEngine, ImageAlignmentMovesTheTextOfItsLine) {
+    TImageList images(40, 40);
+    std::unique_ptr<TBitmap> red(SolidBitmap(40, 40, clRed));
+    images.Add(red.get(), nullptr);
+    Html probe;
+    const int32_t gh = probe.Extent(L"gh").cy;
+    ASSERT_LT(gh, 40);
+    struct Case {
+        const wchar_t* Markup;
+        int32_t TextBottomMin, TextBottomMax, ExtentY;
+    } cases[] = {
+        {L"<B>WW</B><IMG src=\"idx:0\">", 40 - 4, 40, 40},                         // on the line's bottom
+        {L"<B>WW</B><IMG src=\"idx:0\" align=\"top\">", gh - 4, gh, 40},           // at the top
+        {L"<B>WW</B><IMG src=\"idx:0\" align=\"middle\">", gh + (40 - gh) / 2 - 4, gh + (40 - gh) / 2, 40},
+        {L"<B>WW</B><IMG src=\"idx:0\" wrap>", gh - 4, gh, gh},                     // the line keeps its height
+    };
+    for (const Case& c : cases) {
+        MemoryBitmap bmp(300, 100);
+        Html h;
+        h.Images = &images;
+        h.Run(bmp.DC(), c.Markup, TRect(0, 0, 300, 100));
+        const int32_t textW = h.Extent(L"WW", {fsBold}).cx;
+        TRect text = InkBounds(bmp, clWhite, TRect(0, 0, textW, 100));
+        EXPECT_GE(text.Bottom, c.TextBottomMin) << c.Markup;
+        EXPECT_LE(text.Bottom, c.TextBottomMax) << c.Markup;
+        EXPECT_EQ(h.ExtentY, c.ExtentY) << c.Markup;
+        EXPECT_EQ(bmp.Pixel(textW + 20, 20), clRed) << c.Markup;  // the image itself at the line top
+    }
 }
 
 TEST(HTMLEngine, PicturesFromTheContainerKeepTheirAspect) {

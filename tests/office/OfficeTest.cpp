@@ -299,6 +299,13 @@ TEST_F(OfficeTest, StatusBarPanelsLieSideBySideWithTheirAppearances) {
     EXPECT_EQ(bmp->Count(clRed, TRect(80, 0, 180, 19)), 0) << "plain text keeps the panel's colour";
     bar->GetPanels()->Items(0)->SetText(L"");
     bar->GetPanels()->Items(1)->SetText(L"");
+    // A clock panel keeps the bar repainting once a second; without one the
+    // timer stops.
+    EXPECT_FALSE(bar->GetClockRunning());
+    bar->GetPanels()->Items(1)->SetStyle(AdvOfficeStatusBar::psTime);
+    EXPECT_TRUE(bar->GetClockRunning());
+    bar->GetPanels()->Items(1)->SetStyle(AdvOfficeStatusBar::psText);
+    EXPECT_FALSE(bar->GetClockRunning());
     bmp = RenderControl(bar);
     EXPECT_TRUE(Near(bmp->Pixel(40, 1), styler->GetPanelAppearanceLight()->GetColor()));
     EXPECT_TRUE(Near(bmp->Pixel(240, 1), styler->GetPanelAppearanceDark()->GetColor()));

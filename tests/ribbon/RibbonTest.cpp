@@ -399,3 +399,52 @@ TEST(RibbonForm, DropsTheSystemCaptionAndFindsItsPager) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RibbonPage, GroupsStepTheirButtonsDownToFitANarrowPageAndBackWhenItWidens) {
+    RegisterRibbonClasses();
+    testsupport::ShownForm form(600, 200);
+    auto* pager = new TAdvToolBarPager(form.Form);
+    pager->AfterConstruction();
+    pager->SetAlign(alNone);
+    pager->SetParent(form.Form);
+    pager->SetBounds(0, 0, 600, 130);
+    pager->Loaded();
+    pager->AddAdvPage(L"Script");
+    pager->SetActivePageIndex(0);
+    TAdvPage* page = pager->GetAdvPages(0);
+    TAdvToolBar* group = page->CreateAdvToolBar();
+    group->SetCaption(L"Edit Steps");
+    group->SetAutoSize(true);
+    std::vector<TAdvGlowButton*> buttons;
+    for (int i = 0; i < 4; ++i) {
+        auto* b = new TAdvGlowButton(form.Form);
+        b->AfterConstruction();
+        b->SetCaption(L"Step " + std::to_wstring(i));
+        b->SetBounds(i * 80, 2, 70, 50);
+        b->SetParent(group);
+        buttons.push_back(b);
+    }
+    page->UpdateAllToolBars();
+    for (auto* b : buttons) EXPECT_EQ(b->GetButtonSizeState(), bsLarge);
+    int wide = group->GetWidth();
+    EXPECT_GE(wide, 4 * 70);
+    // Narrow: the buttons step down and the group fits the page.
+    pager->SetWidth(200);
+    EXPECT_LE(group->GetLeft() + group->GetWidth(), page->GetWidth());
+    EXPECT_LT(buttons[0]->GetButtonSizeState(), bsLarge);
+    EXPECT_LT(group->GetWidth(), wide);
+    // Small buttons stack in rows inside the group's band.
+    EXPECT_EQ(buttons[1]->GetLeft(), buttons[0]->GetLeft());
+    EXPECT_GT(buttons[1]->GetTop(), buttons[0]->GetTop());
+    // Wide again: back to large, with the size they came with.
+    pager->SetWidth(600);
+    for (auto* b : buttons) {
+        EXPECT_EQ(b->GetButtonSizeState(), bsLarge);
+        EXPECT_EQ(b->GetWidth(), 70);
+    }
+    EXPECT_EQ(group->GetWidth(), wide);
+}
+
+}  // namespace

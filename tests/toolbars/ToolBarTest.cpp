@@ -7,6 +7,7 @@
 #include "AdvToolBar.h"
 #include "Forms.h"
 #include "Streaming.h"
+#include "ImgList.h"
 #include "ToolbarClasses.h"
 #include "TypInfo.h"
 #include "WindowTest.h"
@@ -215,6 +216,43 @@ TEST(MenuStyler, DrawsTheIconBarAndTheSelectionOfAnItem) {
     EXPECT_GE(h, styler->GetIconBar()->GetSize());
     EXPECT_GT(w, styler->GetIconBar()->GetSize());
     Free(menu);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ToolBarButton, DrawsItsImageCentredOrAtTheFixedDrawPosition) {
+    RegisterToolbarClasses();
+    testsupport::ShownForm form(200, 100);
+    auto* bar = new TAdvToolBar(form.Form);
+    bar->AfterConstruction();
+    bar->SetParent(form.Form);
+    auto* images = new TImageList(form.Form);
+    images->AfterConstruction();
+    TBitmap* red = Create<TBitmap>();
+    red->SetPixelFormat(pf24bit);
+    red->SetSize(16, 16);
+    red->GetCanvas()->GetBrush()->SetColor(clRed);
+    red->GetCanvas()->FillRect(TRect(0, 0, 16, 16));
+    images->AddMasked(red, clFuchsia);
+    Free(red);
+    bar->SetImages(images);
+    auto* button = new TAdvToolBarButton(form.Form);
+    button->AfterConstruction();
+    button->SetParent(bar);
+    button->SetAutoSize(false);
+    button->SetBounds(button->GetLeft(), button->GetTop(), 40, 24);
+    button->SetImageIndex(0);
+    auto centred = testsupport::RenderControl(button, clWhite);
+    EXPECT_EQ(centred->Pixel(20, 12), clRed);
+    EXPECT_NE(centred->Pixel(3, 3), clRed);
+    button->GetDrawPosition()->SetImageX(2);
+    button->GetDrawPosition()->SetImageY(2);
+    button->GetDrawPosition()->SetEnabled(true);
+    auto fixed = testsupport::RenderControl(button, clWhite);
+    EXPECT_EQ(fixed->Pixel(3, 3), clRed);
+    EXPECT_NE(fixed->Pixel(30, 20), clRed);
 }
 
 }  // namespace

@@ -180,8 +180,13 @@ void JudgeClient(const TStream& s, int result, const std::string& message, const
     if (result != 0 && result != 1) return wrong("result " + std::to_string(result));
     if (!ClientTexts().count(message)) return wrong("unknown text \"" + message + "\"");
     switch (s.Fault.Kind) {
-    case SimFaultKind::None:
     case SimFaultKind::Drip:
+        // The header is taken with one receive after the pause: a slow drip
+        // may not have brought all 20 bytes by then.
+        if (result != 0 && message != vantlink::msgNotEnoughData) return wrong("failed with \"" + message + "\"");
+        if (result == 0 && s.Operation == opGetText && std::strcmp(buffer, UnitText) != 0) return wrong("text not read");
+        break;
+    case SimFaultKind::None:
     case SimFaultKind::StrayBytes:
         if (result != 0) return wrong("failed with \"" + message + "\"");
         if (s.Operation == opGetText && std::strcmp(buffer, UnitText) != 0) return wrong("text not read");

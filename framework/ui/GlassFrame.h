@@ -1,0 +1,59 @@
+// The glass frame of a form: how far the desktop's glass reaches into the
+// client area from each edge, or the whole client area (SheetOfGlass).
+// The settings are kept whatever the desktop does; the frame is extended
+// only while desktop composition is on (FrameExtended), which it is not
+// under every window manager. The form applies the frame to its window
+// whenever a setting changes (OnChange) and when its window is made.
+#pragma once
+
+#include "Classes.h"
+#include "Graphics.h"
+
+class TGlassFrame : public TPersistent {
+    T_CLASS(TGlassFrame, TPersistent)
+    T_PUBLISHED_ACCESS
+public:
+    explicit TGlassFrame(TPersistent* AOwner) : FOwner(AOwner) {}
+    void Assign(TPersistent* Source) override;
+
+    bool GetEnabled() const { return FEnabled; }
+    void SetEnabled(bool Value);
+    int32_t GetLeft() const { return FLeft; }
+    void SetLeft(int32_t Value);
+    int32_t GetTop() const { return FTop; }
+    void SetTop(int32_t Value);
+    int32_t GetRight() const { return FRight; }
+    void SetRight(int32_t Value);
+    int32_t GetBottom() const { return FBottom; }
+    void SetBottom(int32_t Value);
+    bool GetSheetOfGlass() const { return FSheetOfGlass; }
+    void SetSheetOfGlass(bool Value);
+
+    // Enabled, with glass to show (a sheet or a margin above 0), and the
+    // desktop composes windows.
+    bool FrameExtended() const;
+    // Whether the desktop composes windows now (false where the library or
+    // its entry is missing).
+    static bool CompositionEnabled();
+    // Extends the frame of Window as the settings say, or takes it back
+    // (all margins 0) when the frame is not extended; false when the desktop
+    // refused or does not compose.
+    bool Apply(HWND Window) const;
+    // Whether a rectangle of the client area (of size ClientWidth x
+    // ClientHeight) lies at least partly on the glass.
+    bool IntersectsRect(const TRect& R, int ClientWidth, int ClientHeight) const;
+
+    TNotifyEvent OnChange;
+
+protected:
+    virtual void Change();
+    TPersistent* GetOwner() const override { return FOwner; }
+
+private:
+    void SetSide(int32_t& Side, int32_t Value);
+
+    TPersistent* FOwner;
+    bool FEnabled = false;
+    int32_t FLeft = 0, FTop = 0, FRight = 0, FBottom = 0;
+    bool FSheetOfGlass = false;
+};
