@@ -1157,6 +1157,7 @@ void TAdvToolBarPager::CaptionButtonClick(TCaptionButton Button) {
 void TAdvToolBarPager::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TCustomControl::MouseDown(Button, Shift, X, Y);
     if (Button != mbLeft) return;
+    FLastMouseDown = TPoint(X, Y);
     int tab = TabAtPoint(X, Y);
     if (tab >= 0) {
         TAdvPage* page = FAdvPages[static_cast<size_t>(tab)];
@@ -1185,7 +1186,7 @@ void TAdvToolBarPager::DblClick() {
     TCustomControl::DblClick();
     // A double click on the caption bar maximizes or restores the window, as
     // on the system caption.
-    TPoint p = ScreenToClient(Mouse->GetCursorPos());
+    TPoint p = FLastMouseDown;
     TRect cr = GetCaptionRect();
     if (cr.Left < 0 || p.Y < cr.Top || p.Y >= cr.Bottom || TabAtPoint(p.X, p.Y) >= 0) return;
     for (TCaptionButton b : {cbClose, cbMaximize, cbMinimize}) {

@@ -385,6 +385,9 @@ private:
     int FHotPageIndex = -1;
     int FDownPageIndex = -1;
     int FHotCaptionButton = -1;
+    // Where the left button last went down: a double click acts there (the
+    // cursor may have moved on since).
+    TPoint FLastMouseDown{-1, -1};
     // Spacing and inner margins in use: smaller than the settings' while the
     // tabs are squeezed.
     int FCurrentTabSpacing = 4;
