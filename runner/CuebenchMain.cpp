@@ -3,7 +3,6 @@
 #include "AdvCombo.h"
 #include "AdvGlowButton.h"
 #include "AdvOfficeButtons.h"
-#include "AdvOfficeHint.h"
 #include "AdvOfficePager.h"
 #include "AdvPanel.h"
 #include "AdvPreviewMenu.h"
@@ -1135,7 +1134,6 @@ void ConnectApplicationButton() {
 void RegisterCuebenchClasses() {
     ConnectApplicationButton();
     RegisterFoundationClasses();
-    RegisterOfficeHintClasses();
     RegisterPersistenceClasses();
     RegisterToolbarClasses();
     RegisterRibbonClasses();
