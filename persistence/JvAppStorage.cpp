@@ -644,32 +644,46 @@ void TJvCustomAppStorage::WriteStringWithOptions(const String& Path, const Strin
     WriteStringValue(Path, EncryptPropertyValue(Value));
 }
 
-Extended TJvCustomAppStorage::ReadFloatWithOptions(const String& Path, Extended Default) {
-    if (ValueMissing(Path)) return Default;
-    auto asText = [&]() -> Extended {
-        String t = DecryptPropertyValue(ReadStringValue(Path, EncryptPropertyValue(FloatToStr(double(Default)))));
-        return StrToFloat(t);
-    };
+namespace {
+
+// A float or date kept either as a number or as text (the *AsString options):
+// read it the way the option says and fall back to the other form, since the
+// value may have been written with the option the other way round.
+template <typename T, typename ReadNumber, typename ReadText>
+T ReadNumberOrText(TJvCustomAppStorageOptions* Options, bool AsString, T Default, ReadNumber readNumber,
+                   ReadText readText) {
     try {
-        if (FStorageOptions->GetFloatAsString()) {
+        if (AsString) {
             try {
-                return asText();
+                return readText();
             } catch (EConvertError&) {
-                return ReadFloatValue(Path, Default);
+                return readNumber();
             }
         }
         try {
-            return ReadFloatValue(Path, Default);
+            return readNumber();
         } catch (EConvertError&) {
-            return asText();
+            return readText();
         } catch (EJclRegistryError&) {
             // Stored as text (under the other option): read it as text.
-            return asText();
+            return readText();
         }
     } catch (EConvertError&) {
-        if (FStorageOptions->GetDefaultIfReadConvertError()) return Default;
+        if (Options->GetDefaultIfReadConvertError()) return Default;
         throw;
     }
+}
+
+}  // namespace
+
+Extended TJvCustomAppStorage::ReadFloatWithOptions(const String& Path, Extended Default) {
+    if (ValueMissing(Path)) return Default;
+    return ReadNumberOrText<Extended>(
+        FStorageOptions, FStorageOptions->GetFloatAsString(), Default, [&] { return ReadFloatValue(Path, Default); },
+        [&] {
+            return StrToFloat(
+                DecryptPropertyValue(ReadStringValue(Path, EncryptPropertyValue(FloatToStr(double(Default))))));
+        });
 }
 void TJvCustomAppStorage::WriteFloatWithOptions(const String& Path, Extended Value) {
     if (FStorageOptions->GetFloatAsString())
@@ -680,29 +694,13 @@ void TJvCustomAppStorage::WriteFloatWithOptions(const String& Path, Extended Val
 
 TDateTime TJvCustomAppStorage::ReadDateTimeWithOptions(const String& Path, TDateTime Default) {
     if (ValueMissing(Path)) return Default;
-    auto asText = [&]() -> TDateTime {
-        String t = DecryptPropertyValue(ReadStringValue(Path, EncryptPropertyValue(DateTimeToStorageText(Default))));
-        return StorageTextToDateTime(t);
-    };
-    try {
-        if (FStorageOptions->GetDateTimeAsString()) {
-            try {
-                return asText();
-            } catch (EConvertError&) {
-                return ReadDateTimeValue(Path, Default);
-            }
-        }
-        try {
-            return ReadDateTimeValue(Path, Default);
-        } catch (EConvertError&) {
-            return asText();
-        } catch (EJclRegistryError&) {
-            return asText();
-        }
-    } catch (EConvertError&) {
-        if (FStorageOptions->GetDefaultIfReadConvertError()) return Default;
-        throw;
-    }
+    return ReadNumberOrText<TDateTime>(
+        FStorageOptions, FStorageOptions->GetDateTimeAsString(), Default,
+        [&] { return ReadDateTimeValue(Path, Default); },
+        [&] {
+            return StorageTextToDateTime(
+                DecryptPropertyValue(ReadStringValue(Path, EncryptPropertyValue(DateTimeToStorageText(Default)))));
+        });
 }
 void TJvCustomAppStorage::WriteDateTimeWithOptions(const String& Path, TDateTime Value) {
     if (FStorageOptions->GetDateTimeAsString())

@@ -441,6 +441,19 @@ private:
     bool FFlushOnDestroy = true;
 };
 
+// Holds a storage in an update (BeginUpdate .. EndUpdate) for a scope, so an
+// exception thrown while loading or storing cannot leave it updating.
+class TJvAppStorageUpdate {
+public:
+    explicit TJvAppStorageUpdate(TJvCustomAppStorage* S) : FS(S) { FS->BeginUpdate(); }
+    ~TJvAppStorageUpdate() { FS->EndUpdate(); }
+    TJvAppStorageUpdate(const TJvAppStorageUpdate&) = delete;
+    TJvAppStorageUpdate& operator=(const TJvAppStorageUpdate&) = delete;
+
+private:
+    TJvCustomAppStorage* FS;
+};
+
 // Replaces a reference to another component, moving the free notification
 // from the old to the new one; false when nothing changed.
 template <class T>

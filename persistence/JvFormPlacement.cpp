@@ -9,17 +9,6 @@ namespace {
 
 const wchar_t* const cFormNameMacro = L"%FORM_NAME%";
 
-class TStorageUpdate {
-public:
-    explicit TStorageUpdate(TJvCustomAppStorage* S) : FS(S) { FS->BeginUpdate(); }
-    ~TStorageUpdate() { FS->EndUpdate(); }
-    TStorageUpdate(const TStorageUpdate&) = delete;
-    TStorageUpdate& operator=(const TStorageUpdate&) = delete;
-
-private:
-    TJvCustomAppStorage* FS;
-};
-
 // The exception in flight goes to the application's handler, so that the
 // form still shows, closes or goes away.
 void HandleAutomaticError(TObject* Sender) {
@@ -278,7 +267,7 @@ void TJvFormPlacement::FormDestroy(TObject* Sender) {
 
 void TJvFormPlacement::SaveFormPlacement() {
     if (!FAppStorage) return;
-    TStorageUpdate u(FAppStorage);
+    TJvAppStorageUpdate u(FAppStorage);
     ExpandFormName();
     if (BeforeSavePlacement) BeforeSavePlacement(this);
     if (FVersionCheck != fpvcNocheck) WriteInteger(L"FormVersion", FVersion);
@@ -291,7 +280,7 @@ void TJvFormPlacement::SaveFormPlacement() {
 void TJvFormPlacement::RestoreFormPlacement() {
     if (FAppStorage) {
         ExpandFormName();
-        TStorageUpdate u(FAppStorage);
+        TJvAppStorageUpdate u(FAppStorage);
         FSaved = false;
         const int32_t stored = ReadInteger(L"FormVersion", 0);
         const bool pass = FVersionCheck == fpvcNocheck ||

@@ -4,17 +4,6 @@
 
 namespace {
 
-class TStorageUpdate {
-public:
-    explicit TStorageUpdate(TJvCustomAppStorage* S) : FS(S) { FS->BeginUpdate(); }
-    ~TStorageUpdate() { FS->EndUpdate(); }
-    TStorageUpdate(const TStorageUpdate&) = delete;
-    TStorageUpdate& operator=(const TStorageUpdate&) = delete;
-
-private:
-    TJvCustomAppStorage* FS;
-};
-
 // Words separated by blanks or commas; a missing or bad word takes Default.
 int Word(const std::vector<String>& words, size_t index, int Default) {
     return index < words.size() ? StrToIntDef(words[index], Default) : Default;
@@ -73,7 +62,7 @@ bool ApplicationIconic() { return Application && IsIconic(Application->GetHandle
 void WriteWindowPlacement(TCustomForm* Form, TJvCustomAppStorage* AppStorage, const String& StorePath,
                           TPlacementOptions Options) {
     if (Options == TPlacementOptions{fpActiveControl}) return;
-    TStorageUpdate u(AppStorage);
+    TJvAppStorageUpdate u(AppStorage);
     WINDOWPLACEMENT wp{};
     wp.length = sizeof wp;
     GetWindowPlacement(Form->GetHandle(), &wp);
@@ -98,7 +87,7 @@ void ReadWindowPlacement(TCustomForm* Form, TJvCustomAppStorage* AppStorage, con
                          TPlacementOptions Options) {
     if (Options == TPlacementOptions{fpActiveControl}) return;
     {
-        TStorageUpdate u(AppStorage);
+        TJvAppStorageUpdate u(AppStorage);
         WINDOWPLACEMENT wp{};
         wp.length = sizeof wp;
         HWND h = Form->GetHandle();

@@ -88,17 +88,6 @@ const wchar_t* const cInternalIgnore[] = {
     L"OnAfterLoadProperties", L"OnBeforeStoreProperties", L"OnAfterStoreProperties", L"SynchronizeLoadProperties",
     L"SynchronizeStoreProperties"};
 
-class TStorageUpdate {
-public:
-    explicit TStorageUpdate(TJvCustomAppStorage* S) : FS(S) { FS->BeginUpdate(); }
-    ~TStorageUpdate() { FS->EndUpdate(); }
-    TStorageUpdate(const TStorageUpdate&) = delete;
-    TStorageUpdate& operator=(const TStorageUpdate&) = delete;
-
-private:
-    TJvCustomAppStorage* FS;
-};
-
 }  // namespace
 
 TJvCustomPropertyStore::TJvCustomPropertyStore(TComponent* AOwner) : TJvComponent(AOwner) {
@@ -228,7 +217,7 @@ void TJvCustomPropertyStore::LoadProperties() {
 }
 
 void TJvCustomPropertyStore::DoLoadProperties() {
-    TStorageUpdate u(FAppStorage);
+    TJvAppStorageUpdate u(FAppStorage);
     UpdateSubStorePaths(String());
     FLastLoadTime = Now();
     if (FClearBeforeLoad) Clear();
@@ -248,7 +237,7 @@ void TJvCustomPropertyStore::StoreProperties() {
 }
 
 void TJvCustomPropertyStore::DoStoreProperties() {
-    TStorageUpdate u(FAppStorage);
+    TJvAppStorageUpdate u(FAppStorage);
     UpdateSubStorePaths(String());
     for (auto& [name, sub] : SubStores()) sub->FAutoLoad = false;
     if (!FIgnoreLastLoadTime && !(StoredSaveTime() < FLastLoadTime)) return;

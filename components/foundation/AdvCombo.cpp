@@ -101,9 +101,7 @@ TAdvCustomCombo::~TAdvCustomCombo() {
 int32_t TAdvCustomCombo::GetVersionNr() { return static_cast<int32_t>(MAKELONG(MAKEWORD(0, 0), MAKEWORD(4, 1))); }
 
 String TAdvCustomCombo::GetVersion() {
-    uint32_t vn = static_cast<uint32_t>(GetVersionNr());
-    return std::to_wstring(HIBYTE(HIWORD(vn))) + L"." + std::to_wstring(LOBYTE(HIWORD(vn))) + L"." +
-           std::to_wstring(HIBYTE(LOWORD(vn))) + L"." + std::to_wstring(LOBYTE(LOWORD(vn)));
+    return VersionNumberText(static_cast<uint32_t>(GetVersionNr()));
 }
 
 void TAdvCustomCombo::Notification(TComponent* AComponent, TOperation Operation) {

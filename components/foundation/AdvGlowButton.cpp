@@ -11,11 +11,6 @@ namespace {
 
 constexpr TColor RGBC(int R, int G, int B) { return R | (G << 8) | (B << 16); }
 
-String VersionText(uint32_t Nr) {
-    return IntToStr(int(Nr >> 24)) + L"." + IntToStr(int((Nr >> 16) & 0xFF)) + L"." + IntToStr(int((Nr >> 8) & 0xFF)) +
-           L"." + IntToStr(int(Nr & 0xFF));
-}
-
 }  // namespace
 
 // ===========================================================================
@@ -178,7 +173,7 @@ TAdvCustomGlowButton::~TAdvCustomGlowButton() {
 
 uint32_t TAdvCustomGlowButton::GetVersionNr() { return (2u << 24) | (1u << 16) | (0u << 8) | 7u; }
 
-String TAdvCustomGlowButton::GetVersion() { return VersionText(GetVersionNr()); }
+String TAdvCustomGlowButton::GetVersion() { return VersionNumberText(GetVersionNr()); }
 
 void TAdvCustomGlowButton::Assign(TPersistent* Source) {
     auto* b = dynamic_cast<TAdvCustomGlowButton*>(Source);

@@ -147,9 +147,7 @@ TAdvCustomGroupBox::~TAdvCustomGroupBox() {
 }
 
 String TAdvCustomGroupBox::GetVersion() const {
-    uint32_t v = GetVersionNr();
-    return IntToStr(int(v >> 24)) + L"." + IntToStr(int((v >> 16) & 0xFF)) + L"." + IntToStr(int((v >> 8) & 0xFF)) +
-           L"." + IntToStr(int(v & 0xFF));
+    return VersionNumberText(GetVersionNr());
 }
 
 void TAdvCustomGroupBox::SetTransparent(bool Value) {

@@ -472,9 +472,7 @@ TAdvCustomShapeButton::~TAdvCustomShapeButton() {
 }
 
 String TAdvCustomShapeButton::GetVersion() {
-    uint32_t v = GetVersionNr();
-    return IntToStr(int(v >> 24)) + L"." + IntToStr(int((v >> 16) & 0xFF)) + L"." + IntToStr(int((v >> 8) & 0xFF)) +
-           L"." + IntToStr(int(v & 0xFF));
+    return VersionNumberText(GetVersionNr());
 }
 
 void TAdvCustomShapeButton::Loaded() {

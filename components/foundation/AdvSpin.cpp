@@ -493,9 +493,7 @@ void TAdvSpinEdit::SetSpinTransparent(bool Value) {
 int32_t TAdvSpinEdit::GetVersionNr() const { return (1 << 24) | (5 << 16) | (1 << 8) | 2; }
 
 String TAdvSpinEdit::GetVersion() const {
-    int32_t v = GetVersionNr();
-    return IntToStr((v >> 24) & 0xFF) + L"." + IntToStr((v >> 16) & 0xFF) + L"." + IntToStr((v >> 8) & 0xFF) +
-           L"." + IntToStr(v & 0xFF);
+    return VersionNumberText(static_cast<uint32_t>(GetVersionNr()));
 }
 
 // --- values ---------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "AdvSplitter.h"
 
+#include "AdvGlowButton.h"
 #include "SysUtils.h"
 
 #include <algorithm>
@@ -7,8 +8,6 @@
 
 namespace {
 
-int Rnd(double X) { return static_cast<int>(std::nearbyint(X)); }
-TColor Rgb(TColor Color) { return Color < 0 ? ColorToRGB(Color) : (Color & 0xFFFFFF); }
 constexpr TColor RGBC(int R, int G, int B) { return R | (G << 8) | (B << 16); }
 
 }  // namespace
@@ -17,31 +16,14 @@ constexpr TColor RGBC(int R, int G, int B) { return R | (G << 8) | (B << 16); }
 // Drawing routines
 
 void DrawGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, int32_t Steps, const TRect& R, bool Vertical) {
-    // One rule for every two-colour pair of the library: a clNone end is no
-    // colour, the pair is a plain fill of the other end.
-    if (FromColor == clNone && ToColor == clNone) return;
-    if (FromColor == clNone) FromColor = ToColor;
-    if (ToColor == clNone) ToColor = FromColor;
-    TColor from = Rgb(FromColor), to = Rgb(ToColor);
-    if (Steps <= 0) Steps = 1;
-    int fr = from & 0xFF, fg = (from >> 8) & 0xFF, fb = (from >> 16) & 0xFF;
-    int dr = (to & 0xFF) - fr, dg = ((to >> 8) & 0xFF) - fg, db = ((to >> 16) & 0xFF) - fb;
-    double step = ((Vertical ? R.Width() : R.Height()) - 1) / static_cast<double>(Steps);
-    for (int i = 0; i < Steps; ++i) {
-        int r = std::clamp(fr + Rnd(i * dr / static_cast<double>(Steps)), 0, 255);
-        int g = std::clamp(fg + Rnd(i * dg / static_cast<double>(Steps)), 0, 255);
-        int b = std::clamp(fb + Rnd(i * db / static_cast<double>(Steps)), 0, 255);
-        TColor c = r | (g << 8) | (b << 16);
-        Canvas->GetPen()->SetColor(c);
-        Canvas->GetBrush()->SetColor(c);
-        Canvas->GetBrush()->SetStyle(bsSolid);
-        int offset = Rnd(i * step);
-        int thick = Rnd(step) + 1;
-        if (Vertical)
-            Canvas->Rectangle(R.Left + offset, R.Top, R.Left + offset + thick, R.Bottom);
-        else
-            Canvas->Rectangle(R.Left, R.Top + offset, R.Right, R.Top + offset + thick);
-    }
+    // The glow button's banded gradient, with the band size taken from one
+    // pixel less than R along the bands' axis.
+    TRect bands = R;
+    if (Vertical)
+        bands.Right -= 1;
+    else
+        bands.Bottom -= 1;
+    FillBandGradient(Canvas, FromColor, ToColor, Steps, bands, Vertical);
 }
 
 void Draw3DLine(TCanvas* Canvas, TPoint P1, TPoint P2, bool Raised, bool Vertical) {
@@ -117,9 +99,7 @@ TAdvCustomSplitter::~TAdvCustomSplitter() {
 void TAdvCustomSplitter::Loaded() { TSplitter::Loaded(); }
 
 String TAdvCustomSplitter::GetVersion() const {
-    uint32_t v = GetVersionNr();
-    return IntToStr(int(v >> 24)) + L"." + IntToStr(int((v >> 16) & 0xFF)) + L"." + IntToStr(int((v >> 8) & 0xFF)) +
-           L"." + IntToStr(int(v & 0xFF));
+    return VersionNumberText(GetVersionNr());
 }
 
 void TAdvCustomSplitter::SetGripStyle(TSplitterGripStyle Value) {

@@ -82,6 +82,11 @@ bool IsComCtl6OrLater() { return (FileVersionMS(L"COMCTL32.DLL") >> 16) > 5; }
 
 bool IsWinXPOrLater() { return CheckWin32Version(5, 1); }
 
+String VersionNumberText(uint32_t Nr) {
+    return std::to_wstring(Nr >> 24) + L"." + std::to_wstring((Nr >> 16) & 0xFF) + L"." +
+           std::to_wstring((Nr >> 8) & 0xFF) + L"." + std::to_wstring(Nr & 0xFF);
+}
+
 // ---------------------------------------------------------------------------
 // Office version and theme
 

@@ -83,6 +83,9 @@ bool HasGetLocaleInfoEx();
 bool IsComCtl6OrLater();
 bool IsWinXPOrLater();
 
+// A version number packed a byte a part, highest first, as "major.minor.release.build".
+String VersionNumberText(uint32_t Nr);
+
 // Office version and colour theme, read from HKEY_CURRENT_USER only.
 // 2 for Office 14.0, 1 for 12.0, else 0.
 uint8_t DetectOfficeVersion();

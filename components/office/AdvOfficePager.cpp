@@ -9,11 +9,6 @@ namespace {
 
 constexpr int32_t kOfficePagerVersion = (3 << 24) | (0 << 16) | (0 << 8) | 1;
 
-String VersionText(int32_t nr) {
-    return std::to_wstring((nr >> 24) & 0xFF) + L"." + std::to_wstring((nr >> 16) & 0xFF) + L"." +
-           std::to_wstring((nr >> 8) & 0xFF) + L"." + std::to_wstring(nr & 0xFF);
-}
-
 }  // namespace
 
 namespace AdvOfficePager {
@@ -335,7 +330,7 @@ TAdvOfficePager::~TAdvOfficePager() {
     FreeAndNil(FOfficeHint);
 }
 
-String TAdvOfficePager::GetVersion() const { return VersionText(kOfficePagerVersion); }
+String TAdvOfficePager::GetVersion() const { return VersionNumberText(static_cast<uint32_t>(kOfficePagerVersion)); }
 
 void TAdvOfficePager::Loaded() {
     TCustomControl::Loaded();

@@ -1,5 +1,6 @@
 #include "AdvOfficeStatusBar.h"
 
+#include "AdvGlowButton.h"
 #include "HTMLEngine.h"
 #include "SysUtils.h"
 #include "TypInfo.h"
@@ -391,17 +392,27 @@ void TAdvOfficeStatusBar::WndProc(TMessage& Message) {
     TCustomControl::WndProc(Message);
 }
 
+namespace {
+
+// A panel's face: the upper half from Color to ColorTo, the lower half from
+// ColorMirror to ColorMirrorTo.
+void PaintMirroredFace(HDC DC, const TRect& R, AdvOfficeStatusBar::TVistaBackground* Appearance) {
+    TRect upper = R, lower = R;
+    upper.Bottom = R.Top + R.Height() / 2;
+    lower.Top = upper.Bottom;
+    DrawGradientRect(DC, upper, Appearance->GetColor(), Appearance->GetColorTo(), true);
+    DrawGradientRect(DC, lower, Appearance->GetColorMirror(), Appearance->GetColorMirrorTo(), true);
+}
+
+}  // namespace
+
 void TAdvOfficeStatusBar::PaintPanel(TCanvas* ACanvas, int Index, const TRect& R) {
     TAdvOfficeStatusPanel* panel = FPanels->Items(Index);
     TCustomAdvOfficeStatusBarStyler* styler = GetCurrentStyler();
     AdvOfficeStatusBar::TVistaBackground* ap =
         panel->GetAppearanceStyle() == psDark ? styler->GetPanelAppearanceDark() : styler->GetPanelAppearanceLight();
     HDC dc = ACanvas->GetHandle();
-    TRect upper = R, lower = R;
-    upper.Bottom = R.Top + R.Height() / 2;
-    lower.Top = upper.Bottom;
-    DrawGradientRect(dc, upper, ap->GetColor(), ap->GetColorTo(), true);
-    DrawGradientRect(dc, lower, ap->GetColorMirror(), ap->GetColorMirrorTo(), true);
+    PaintMirroredFace(dc, R, ap);
     if (ap->GetBorderColor() != clNone) {
         ACanvas->GetBrush()->SetColor(ap->GetBorderColor());
         ACanvas->FrameRect(R);
@@ -447,11 +458,7 @@ void TAdvOfficeStatusBar::Paint() {
     AdvOfficeStatusBar::TVistaBackground* light = styler->GetPanelAppearanceLight();
     HDC dc = canvas->GetHandle();
     // The bar's face where no panel lies.
-    TRect upper = r, lower = r;
-    upper.Bottom = r.Height() / 2;
-    lower.Top = upper.Bottom;
-    DrawGradientRect(dc, upper, light->GetColor(), light->GetColorTo(), true);
-    DrawGradientRect(dc, lower, light->GetColorMirror(), light->GetColorMirrorTo(), true);
+    PaintMirroredFace(dc, r, light);
     if (FSimplePanel) {
         SetBkMode(dc, TRANSPARENT);
         canvas->GetFont()->Assign(GetFont());
@@ -463,7 +470,7 @@ void TAdvOfficeStatusBar::Paint() {
             PaintPanel(canvas, i, pr);
             if (FShowSplitter && i < FPanels->Count() - 1) {
                 // A splitter: a dark line with a light one beside it.
-                canvas->GetPen()->SetColor(BlendColor(styler->GetBorderColor(), clWhite, 60));
+                canvas->GetPen()->SetColor(GlowBlendColor(styler->GetBorderColor(), clWhite, 60));
                 canvas->MoveTo(pr.Right - 1, 2);
                 canvas->LineTo(pr.Right - 1, FHeight - 2);
                 canvas->GetPen()->SetColor(clWhite);

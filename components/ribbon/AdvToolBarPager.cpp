@@ -21,11 +21,6 @@ constexpr int kPageInset = 2;
 // Width of one caption button.
 constexpr int kCaptionButtonWidth = 26;
 
-String VersionText(int32_t nr) {
-    return std::to_wstring((nr >> 24) & 0xFF) + L"." + std::to_wstring((nr >> 16) & 0xFF) + L"." +
-           std::to_wstring((nr >> 8) & 0xFF) + L"." + std::to_wstring(nr & 0xFF);
-}
-
 UINT RegisterOnce(UINT& id, const wchar_t* name) {
     if (!id) id = RegisterWindowMessageW(name);
     return id;
@@ -494,7 +489,7 @@ TAdvToolBarPager::~TAdvToolBarPager() {
     FPersistence = nullptr;
 }
 
-String TAdvToolBarPager::GetVersion() const { return VersionText(GetVersionNr()); }
+String TAdvToolBarPager::GetVersion() const { return VersionNumberText(static_cast<uint32_t>(GetVersionNr())); }
 int32_t TAdvToolBarPager::GetVersionNr() const { return kPagerVersion; }
 
 void TAdvToolBarPager::Loaded() {

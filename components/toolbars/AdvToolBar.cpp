@@ -11,11 +11,6 @@ namespace {
 constexpr int32_t kToolBarVersion = (2 << 24) | (6 << 16) | (0 << 8) | 0;
 constexpr int32_t kButtonVersion = (5 << 24) | (4 << 16) | (0 << 8) | 2;
 
-String VersionText(int32_t nr) {
-    return std::to_wstring((nr >> 24) & 0xFF) + L"." + std::to_wstring((nr >> 16) & 0xFF) + L"." +
-           std::to_wstring((nr >> 8) & 0xFF) + L"." + std::to_wstring(nr & 0xFF);
-}
-
 // Space left of the first control: the drag grip of a docked toolbar.
 constexpr int kControlMargin = 3;
 
@@ -106,7 +101,7 @@ void TAdvCustomToolBarButton::Loaded() {
     if (FInitialDown) SetDown(true);
 }
 
-String TAdvCustomToolBarButton::GetVersion() const { return VersionText(GetVersionNr()); }
+String TAdvCustomToolBarButton::GetVersion() const { return VersionNumberText(static_cast<uint32_t>(GetVersionNr())); }
 int32_t TAdvCustomToolBarButton::GetVersionNr() const { return kButtonVersion; }
 
 int TAdvCustomToolBarButton::GetIndex() const {
@@ -530,7 +525,7 @@ TAdvCustomToolBar::~TAdvCustomToolBar() {
     FPersistence = nullptr;
 }
 
-String TAdvCustomToolBar::GetVersion() const { return VersionText(GetVersionNr()); }
+String TAdvCustomToolBar::GetVersion() const { return VersionNumberText(static_cast<uint32_t>(GetVersionNr())); }
 int32_t TAdvCustomToolBar::GetVersionNr() const { return kToolBarVersion; }
 
 void TAdvCustomToolBar::Loaded() {

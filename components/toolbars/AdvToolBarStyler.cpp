@@ -8,14 +8,6 @@
 // ---------------------------------------------------------------------------
 // Drawing routines
 
-TColor BlendColor(TColor A, TColor B, int Percent) {
-    if (Percent >= 100) return A;
-    if (Percent <= 0) return B;
-    TColor a = ColorToRGB(A), b = ColorToRGB(B);
-    auto mix = [Percent](int x, int y) { return static_cast<int>(x * Percent / 100.0 + y * (1 - Percent / 100.0) + 0.5); };
-    return RGB(mix(GetRValue(a), GetRValue(b)), mix(GetGValue(a), GetGValue(b)), mix(GetBValue(a), GetBValue(b)));
-}
-
 void DrawGradientRect(HDC DC, const TRect& R, TColor From, TColor To, bool Vertical) {
     if (R.Right <= R.Left || R.Bottom <= R.Top) return;
     if (From == clNone && To == clNone) return;

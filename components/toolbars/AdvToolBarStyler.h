@@ -41,8 +41,6 @@ T_ENUM_INFO(TDragGripStyle, dsDots, dsSingleLine, dsDoubleLine, dsFlatDots, dsNo
 // ---------------------------------------------------------------------------
 // Drawing routines of the toolbar unit (no state; every handle made is freed)
 
-// The mix of two colours: 100 or more gives A, 0 or less gives B.
-TColor BlendColor(TColor A, TColor B, int Percent);
 // A two-colour gradient; a clNone end makes a plain fill of the other, two
 // clNone ends draw nothing.
 void DrawGradientRect(HDC DC, const TRect& R, TColor From, TColor To, bool Vertical);

@@ -69,6 +69,19 @@ protected:
         made.push_back(C);
         return C;
     }
+    // An image list of one 16x16 image of a single colour.
+    TImageList* SolidImages(TColor Color) {
+        auto* images = new TImageList(nullptr);
+        Keep(images);
+        images->SetWidth(16);
+        images->SetHeight(16);
+        TBitmap img;
+        img.SetSize(16, 16);
+        img.GetCanvas()->GetBrush()->SetColor(Color);
+        img.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
+        images->AddMasked(&img, clFuchsia);
+        return images;
+    }
     static ShownForm* shared;
     std::vector<TComponent*> made;
     Counter count;
@@ -178,15 +191,7 @@ TEST_F(GlowTest, ComponentStylesAndColourTones) {
 TEST_F(GlowTest, ButtonSizesAndSizeStates) {
     TAdvGlowButton* b = NewButton();
     b->SetCaption(L"");
-    auto* images = new TImageList(nullptr);
-    Keep(images);
-    images->SetWidth(16);
-    images->SetHeight(16);
-    TBitmap img;
-    img.SetSize(16, 16);
-    img.GetCanvas()->GetBrush()->SetColor(clRed);
-    img.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
-    images->AddMasked(&img, clFuchsia);
+    TImageList* images = SolidImages(clRed);
     b->SetImages(images);
     b->SetImageIndex(0);
     int w = 0, h = 0;
@@ -288,15 +293,7 @@ TEST_F(GlowTest, LooksOfThePlainHotCheckedAndDisabledFace) {
 }
 
 TEST_F(GlowTest, LayoutsPlaceTheGlyphAroundTheCaption) {
-    auto* images = new TImageList(nullptr);
-    Keep(images);
-    images->SetWidth(16);
-    images->SetHeight(16);
-    TBitmap img;
-    img.SetSize(16, 16);
-    img.GetCanvas()->GetBrush()->SetColor(clLime);
-    img.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
-    images->AddMasked(&img, clFuchsia);
+    TImageList* images = SolidImages(clLime);
     struct Case {
         TButtonLayout layout;
         int w, h;
