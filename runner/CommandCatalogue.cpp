@@ -66,17 +66,42 @@ bool TpCommandCatalogue::FindId(const AnsiString& name, uint16_t& id) const {
     return false;
 }
 
+namespace {
+
+// Whether a file exists, and when it was last written.
+bool FileState(const String& name, uint64_t& writeTime) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(name.c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        writeTime = 0;
+        return false;
+    }
+    writeTime = (uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+    return true;
+}
+
+}  // namespace
+
 const TpCommandCatalogue* TpCommandCatalogues::ForUnitType(const AnsiString& unitType) {
     if (unitType.empty()) return nullptr;
+    String name = FFolder + AnsiToString(HeaderFileName(unitType));
+    uint64_t writeTime;
+    bool exists = FileState(name, writeTime);
     auto it = FCatalogues.find(unitType);
-    if (it == FCatalogues.end()) {
-        auto catalogue = std::make_unique<TpCommandCatalogue>();
+    if (it != FCatalogues.end() && it->second.Existed == exists && it->second.WriteTime == writeTime)
+        return it->second.Catalogue.get();
+    TEntry entry;
+    entry.Existed = exists;
+    entry.WriteTime = writeTime;
+    if (exists) {
+        entry.Catalogue = std::make_unique<TpCommandCatalogue>();
         try {
-            if (!catalogue->LoadFromFile(FFolder + AnsiToString(HeaderFileName(unitType)))) catalogue.reset();
+            if (!entry.Catalogue->LoadFromFile(name)) entry.Catalogue.reset();
         } catch (const Exception&) {
-            catalogue.reset();  // an unreadable header counts as none
+            entry.Catalogue.reset();  // an unreadable header counts as none
         }
-        it = FCatalogues.emplace(unitType, std::move(catalogue)).first;
     }
-    return it->second.get();
+    TEntry& kept = FCatalogues[unitType];
+    kept = std::move(entry);
+    return kept.Catalogue.get();
 }

@@ -66,7 +66,8 @@ public:
     explicit TpCommandCatalogues(const String& folder = String()) : FFolder(folder) {}
 
     // The catalogue of a unit type; null when the type is empty or its header
-    // file does not exist. The answer is kept until Clear.
+    // file does not exist. The answer is kept while the header file stays as
+    // it was: a header that appears, goes or is written again is read anew.
     const TpCommandCatalogue* ForUnitType(const AnsiString& unitType);
     // Forgets every catalogue, so that headers are read again on next need.
     void Clear() { FCatalogues.clear(); }
@@ -75,8 +76,14 @@ public:
     static AnsiString HeaderFileName(const AnsiString& unitType) { return "Te" + unitType + "Api.h"; }
 
 private:
+    // A catalogue as read, with the header file's state at that time.
+    struct TEntry {
+        std::unique_ptr<TpCommandCatalogue> Catalogue;
+        bool Existed = false;
+        uint64_t WriteTime = 0;
+    };
     String FFolder;
-    std::map<AnsiString, std::unique_ptr<TpCommandCatalogue>> FCatalogues;
+    std::map<AnsiString, TEntry> FCatalogues;
 };
 
 // The process-wide catalogues with which the step model resolves command

@@ -1,8 +1,1142 @@
-#include <windows.h>
+#include "CuebenchMain.h"
 
-#include "System.h"
+#include "AdvCombo.h"
+#include "AdvGlowButton.h"
+#include "AdvOfficeButtons.h"
+#include "AdvOfficePager.h"
+#include "AdvPanel.h"
+#include "AdvPreviewMenu.h"
+#include "AdvShapeButton.h"
+#include "AdvSpin.h"
+#include "AdvToolBar.h"
+#include "AdvToolBarPager.h"
+#include "FoundationClasses.h"
+#include "IniFiles.h"
+#include "JvFormPlacement.h"
+#include "OfficeClasses.h"
+#include "RibbonClasses.h"
+#include "ScriptFile.h"
+#include "SysUtils.h"
+#include "ToolbarClasses.h"
+#include "ToolbarImages.h"
+#include "TypInfo.h"
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    MessageBoxW(nullptr, L"Cuebench", L"Cuebench", MB_OK | MB_ICONINFORMATION);
-    return 0;
+#include <algorithm>
+
+// ---------------------------------------------------------------------------
+// Rules
+
+namespace {
+
+const wchar_t* const CaptionSuffix = L" - Tervane Cuebench";
+
+// The file-name part of a path without its extension.
+String BareFileName(const String& Path) {
+    size_t delim = Path.find_last_of(L"\\/:");
+    String name = delim == String::npos ? Path : Path.substr(delim + 1);
+    size_t dot = name.rfind(L'.');
+    if (dot != String::npos) name.erase(dot);
+    return name;
+}
+
+}  // namespace
+
+String ScriptCaption(const String& FileName) { return BareFileName(FileName) + CaptionSuffix; }
+
+String RecentTitle(const String& Path) { return BareFileName(Path); }
+
+int RecentDuplicate(const std::vector<String>& Paths, const String& Path) {
+    for (size_t i = 1; i < Paths.size(); ++i)
+        if (Paths[i] == Path) return static_cast<int>(i);
+    return -1;
+}
+
+bool IsScriptName(const String& Path) { return !Path.empty() && Path.find_first_of(L"*?") == String::npos; }
+
+String ActionUnitEntry(const String& UnitLine) {
+    size_t p = UnitLine.find(L" - ");
+    return p == String::npos ? String() : UnitLine.substr(0, p + 1);
+}
+
+bool IsAddressKey(wchar_t Key) { return (Key >= L'0' && Key <= L'9') || Key == L'.' || Key == L'\b'; }
+
+uint32_t StepSeconds(int32_t Seconds) { return Seconds > 0 ? static_cast<uint32_t>(Seconds) : 0; }
+
+TStepTick StepTimerTick(uint32_t SecondsLeft, int32_t Selected, int32_t StepCount, bool Loop) {
+    TStepTick tick;
+    if (SecondsLeft > 1) {
+        tick.SecondsLeft = SecondsLeft - 1;
+        return tick;
+    }
+    tick.SecondsLeft = 0;
+    int32_t next = Selected + 1;
+    if (next >= StepCount) {
+        next = 0;
+        if (!Loop) {
+            tick.Finished = true;
+            return tick;
+        }
+    }
+    tick.NextStep = true;
+    tick.Next = next;
+    return tick;
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+
+// The full path of a recent-script entry: the title of its office hint.
+String RecentPath(TAdvPreviewSubMenuItem* Item) { return Item->GetOfficeHint()->GetTitle(); }
+
+int FindExact(TStrings* Items, const String& Text) {
+    for (int32_t i = 0; i < Items->Count(); ++i)
+        if (SameText(Items->Strings(i), Text)) return i;
+    return -1;
+}
+
+// The list's selection; -1 for none.
+int32_t Selected(TCustomListBox* List) { return List->GetItemIndex(); }
+uint32_t Index(int32_t Selection) { return static_cast<uint32_t>(Selection); }
+
+// Selects Index, or the nearest line before it when there is none.
+void SelectNearest(TCustomListBox* List, int32_t Index) {
+    List->SetItemIndex(Index);
+    while (List->GetItemIndex() < 0 && Index > 0 && List->GetItems()->Count() > 0) List->SetItemIndex(--Index);
+}
+
+class TCursorScope {
+public:
+    TCursorScope() : FOld(Screen->GetCursor()) { Screen->SetCursor(crHourGlass); }
+    ~TCursorScope() { Screen->SetCursor(FOld); }
+
+private:
+    TCursor FOld;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Construction
+
+TCuebenchFrm::TCuebenchFrm(TComponent* AOwner) : TAdvToolBarForm(AOwner) {}
+
+TCuebenchFrm::~TCuebenchFrm() {
+    if (CurrentUnitList == &UnitDb) CurrentUnitList = nullptr;
+}
+
+template <class T>
+T* TCuebenchFrm::Find(const wchar_t* Name) {
+    T* c = dynamic_cast<T*>(FindComponent(Name));
+    if (!c) throw EComponentError(Format(L"%s is missing from the main window's description", {Name}));
+    return c;
+}
+
+void TCuebenchFrm::BindControls() {
+    ToolBarPager = Find<TAdvToolBarPager>(L"ToolBarPager");
+    ScriptTools = Find<TAdvPage>(L"ScriptTools");
+    UnitsTools = Find<TAdvPage>(L"UnitsTools");
+    ActionTools = Find<TAdvPage>(L"ActionTools");
+    RunToolBar = Find<TAdvToolBar>(L"RunToolBar");
+    StepsToolbar = Find<TAdvToolBar>(L"StepsToolbar");
+    UnitsToolbar = Find<TAdvToolBar>(L"UnitsToolbar");
+    ActionsToolbar = Find<TAdvToolBar>(L"ActionsToolbar");
+    RunScriptButton = Find<TAdvGlowButton>(L"RunScriptButton");
+    RunStepButton = Find<TAdvGlowButton>(L"RunStepButton");
+    RunActionButton = Find<TAdvGlowButton>(L"RunActionButton");
+    AdvOfficePager = Find<TAdvOfficePager>(L"AdvOfficePager");
+    StepPage = Find<TAdvOfficePage>(L"StepPage");
+    UnitsPage = Find<TAdvOfficePage>(L"UnitsPage");
+    StepLHPanel = Find<TAdvPanel>(L"StepLHPanel");
+    RHPanel = Find<TAdvPanel>(L"RHPanel");
+    StepList = Find<TListBox>(L"StepList");
+    TitleEdit = Find<TEdit>(L"TitleEdit");
+    TimeEdit = Find<TAdvSpinEdit>(L"TimeEdit");
+    TimeLeft = Find<TLabel>(L"TimeLeft");
+    ActionList = Find<TListBox>(L"ActionList");
+    ActionUnit = Find<TAdvComboBox>(L"ActionUnit");
+    ActionType = Find<TAdvComboBox>(L"ActionType");
+    ActionCommand = Find<TAdvComboBox>(L"ActionCommand");
+    CommandComment = Find<TLabel>(L"CommandComment");
+    ActionValue = Find<TEdit>(L"ActionValue");
+    ActionMinValue = Find<TEdit>(L"ActionMinValue");
+    ActionMaxValue = Find<TEdit>(L"ActionMaxValue");
+    MinValueLabel = Find<TLabel>(L"MinValueLabel");
+    MaxValueLabel = Find<TLabel>(L"MaxValueLabel");
+    NoActions = Find<TLabel>(L"NoActions");
+    Loop = Find<TAdvOfficeCheckBox>(L"Loop");
+    UnitCheckList = Find<TCheckListBox>(L"UnitCheckList");
+    UnitName = Find<TEdit>(L"UnitName");
+    UnitType = Find<TAdvComboBox>(L"UnitType");
+    UnitIpAddress = Find<TEdit>(L"UnitIpAddress");
+    UnitPortNo = Find<TEdit>(L"UnitPortNo");
+    ErrorLog = Find<TListBox>(L"ErrorLog");
+    StepTimer = Find<TTimer>(L"StepTimer");
+    PollTimer = Find<TTimer>(L"PollTimer");
+    OpenDialog = Find<TOpenDialog>(L"OpenDialog");
+    SaveDialog = Find<TSaveDialog>(L"SaveDialog");
+    PreviewMenu = Find<TAdvPreviewMenu>(L"PreviewMenu");
+    ToolbarImages = Find<TImageList>(L"ToolbarImages");
+    ActionList1 = Find<TActionList>(L"ActionList1");
+    FileNewAction = Find<TAction>(L"FileNewAction");
+    FileOpenAction = Find<TAction>(L"FileOpenAction");
+    FileSaveAction = Find<TAction>(L"FileSaveAction");
+    StepMoveUpAction = Find<TAction>(L"StepMoveUpAction");
+    StepMoveDownAction = Find<TAction>(L"StepMoveDownAction");
+    UnitMoveUpAction = Find<TAction>(L"UnitMoveUpAction");
+    UnitMoveDownAction = Find<TAction>(L"UnitMoveDownAction");
+    ActionMoveUpAction = Find<TAction>(L"ActionMoveUpAction");
+    ActionMoveDownAction = Find<TAction>(L"ActionMoveDownAction");
+}
+
+void TCuebenchFrm::AfterConstruction() {
+    TAdvToolBarForm::AfterConstruction();  // reads the form description
+    BindControls();
+    // The images are drawn here rather than stored with the description.
+    if (ToolbarImages->GetCount() == 0) DrawToolbarImages(ToolbarImages);
+    CurrentUnitList = &UnitDb;
+    ScriptTools->SetPageIndex(0);
+    AdvOfficePager->SetActivePageIndex(0);
+    ScanUnitTypes();
+}
+
+// ---------------------------------------------------------------------------
+// Lists, caption, pagers
+
+void TCuebenchFrm::RefreshUnitList() {
+    int32_t index = Selected(UnitCheckList);
+    if (index < 0) index = 0;
+    UnitCheckList->GetItems()->BeginUpdate();
+    UnitCheckList->GetItems()->Clear();
+    ActionUnit->GetItems()->Clear();
+    for (uint32_t i = 0; i < UnitDb.Count(); ++i) {
+        String line = AnsiToString(UnitDb.UnitText(i));
+        int32_t n = UnitCheckList->GetItems()->Add(line);
+        UnitCheckList->SetChecked(n, UnitDb.IsEnabled(i));
+        ActionUnit->GetItems()->Add(ActionUnitEntry(line));
+    }
+    UnitCheckList->GetItems()->EndUpdate();
+    SelectNearest(UnitCheckList, index);
+    UnitCheckListClick(UnitCheckList);
+    StepListClick(StepList);
+}
+
+void TCuebenchFrm::RefreshStepList() {
+    int32_t index = Selected(StepList);
+    if (index < 0) index = 0;
+    TStrings* items = StepList->GetItems();
+    items->BeginUpdate();
+    items->Clear();
+    for (uint32_t i = 0; i < StepDb.Count(); ++i) items->Add(AnsiToString(StepDb.StepText(i)));
+    items->EndUpdate();
+    SelectNearest(StepList, index);
+    StepListClick(StepList);
+}
+
+void TCuebenchFrm::UpdateCaption() {
+    ToolBarPager->GetCaption()->SetCaption(ScriptCaption(AnsiToString(ScriptFileName)));
+    SetCaption(ToolBarPager->GetCaption()->GetCaption());
+}
+
+void TCuebenchFrm::ToolBarPagerChange(TObject*) {
+    // The Actions page has no office page: an index out of range is ignored.
+    AdvOfficePager->SetActivePageIndex(ToolBarPager->GetActivePageIndex());
+}
+
+void TCuebenchFrm::AdvOfficePagerChange(TObject*) {
+    int index = AdvOfficePager->GetActivePageIndex();
+    ToolBarPager->SetActivePageIndex(index);
+    ActionTools->SetTabVisible(index == 0);
+}
+
+void TCuebenchFrm::StepListEnter(TObject*) { ToolBarPager->SetActivePage(ScriptTools); }
+
+void TCuebenchFrm::ActionListEnter(TObject*) { ToolBarPager->SetActivePage(ActionTools); }
+
+// ---------------------------------------------------------------------------
+// Command catalogue
+
+void TCuebenchFrm::ScanUnitTypes() {
+    TStrings* items = UnitType->GetItems();
+    String keep = UnitType->GetItemIndex() >= 0 ? items->Strings(UnitType->GetItemIndex()) : String();
+    items->BeginUpdate();
+    items->Clear();
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(L"Te*Api.h", &data);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+            String name = data.cFileName;
+            if (name.size() > 7) items->Add(name.substr(2, name.size() - 7));
+        } while (FindNextFileW(find, &data));
+        FindClose(find);
+    }
+    items->EndUpdate();
+    int index = keep.empty() ? 0 : std::max(0, FindExact(items, keep));
+    UnitType->SetItemIndex(items->Count() > 0 ? index : -1);
+}
+
+void TCuebenchFrm::UnitTypeDropDown(TObject*) {
+    // The user looks at the unit types again: headers added since are offered.
+    bool was = Updating;
+    Updating = true;
+    ScanUnitTypes();
+    Updating = was;
+}
+
+void TCuebenchFrm::NoteHeader(const AnsiString& FileName) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    FHeaderExisted = GetFileAttributesExW(AnsiToString(FileName).c_str(), GetFileExInfoStandard, &data) != 0;
+    FHeaderTime = FHeaderExisted ? data.ftLastWriteTime : FILETIME{};
+}
+
+bool TCuebenchFrm::HeaderChanged(const AnsiString& Type) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    String name = AnsiToString(TpCommandCatalogues::HeaderFileName(Type));
+    bool exists = GetFileAttributesExW(name.c_str(), GetFileExInfoStandard, &data) != 0;
+    if (exists != FHeaderExisted) return true;
+    return exists && CompareFileTime(&data.ftLastWriteTime, &FHeaderTime) != 0;
+}
+
+void TCuebenchFrm::LoadCommandHeader(const AnsiString& FileName) {
+    NoteHeader(FileName);
+    HeaderLines.LoadFromFile(AnsiToString(FileName));
+    TStrings* items = ActionCommand->GetItems();
+    items->BeginUpdate();
+    items->Clear();
+    for (const TpCommandName& n : HeaderLines.Names())
+        items->AddObject(AnsiToString(n.Name), reinterpret_cast<TObject*>(static_cast<intptr_t>(n.Line)));
+    items->EndUpdate();
+    ActionCommand->SetSorted(true);
+    // Requests take their ids from the model's catalogues: they read the
+    // header again too.
+    CommandCatalogues.Clear();
+}
+
+void TCuebenchFrm::ActionUnitChange(TObject*) {
+    AnsiString type = UnitDb.UnitType(Index(ActionUnit->GetItemIndex()));
+    if (type == LoadedUnitType && !HeaderChanged(type)) return;
+    if (!type.empty()) LoadCommandHeader(TpCommandCatalogues::HeaderFileName(type));
+    LoadedUnitType = type;
+}
+
+void TCuebenchFrm::ActionCommandClick(TObject*) {
+    int32_t s = Selected(StepList), a = Selected(ActionList), c = ActionCommand->GetItemIndex();
+    if (Updating || s < 0 || a < 0 || c < 0) return;
+    StepDb.SetActionCommand(Index(s), Index(a), StringToAnsi(ActionCommand->GetItems()->Strings(c)));
+    size_t line = static_cast<size_t>(reinterpret_cast<intptr_t>(ActionCommand->GetItems()->Objects(c)));
+    if (line < HeaderLines.Lines().size()) CommandComment->SetCaption(AnsiToString(HeaderLines.Lines()[line].Text));
+    ActionList->GetItems()->SetStrings(a, AnsiToString(StepDb.ActionText(Index(s), Index(a))));
+    ActionList->SetItemIndex(a);
+    SetModified(true);
+}
+
+// ---------------------------------------------------------------------------
+// Script file commands
+
+bool TCuebenchFrm::Modified() const { return FileSaveAction->GetEnabled(); }
+
+void TCuebenchFrm::SetModified(bool Value) { FileSaveAction->SetEnabled(Value); }
+
+void TCuebenchFrm::LoadScript() {
+    String name = AnsiToString(ScriptFileName);
+    if (!name.empty() && !FileExists(name)) return;
+    TCursorScope cursor;
+    {
+        std::unique_ptr<TIniFile> ini;
+        if (!name.empty()) {
+            ini = std::make_unique<TIniFile>(name);
+            UnitDb.Load(ini.get());
+            StepDb.Load(ini.get());
+        } else {
+            UnitDb.Clear();
+            UnitDb.SavedCount = 0;
+            StepDb.Clear();
+            StepDb.SavedCount = 0;
+            StepDb.Loop = false;
+            StepDb.Repeat = 0;
+        }
+        SetModified(false);
+        UpdateCaption();
+    }
+    RefreshUnitList();
+    Loop->SetChecked(StepDb.GetLoop());
+    RefreshStepList();
+}
+
+bool TCuebenchFrm::AskSave() {
+    switch (MessageDlg(L"File changed.\nSave File?", mtConfirmation, mbYesNoCancel, 0)) {
+    case mrYes:
+        // Only a script that is safely written lets the waiting command on.
+        return SaveScript();
+    case mrNo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TCuebenchFrm::NewScriptButtonClick(TObject*) {
+    if (Modified() && !AskSave()) return;
+    ScriptFileName.clear();
+    LoadScript();
+    ScriptFileName = "New Script";
+    UpdateCaption();
+    ScriptFileName.clear();
+    OpenDialog->SetFileName(String());
+    SetModified(true);
+    ActionType->SetItemIndex(0);
+    ActionCommand->SetItemIndex(-1);
+    ActionValue->SetText(String());
+    ActionMinValue->SetText(L"0");
+    ActionMaxValue->SetText(L"0");
+}
+
+void TCuebenchFrm::OpenScriptClick(TObject*) {
+    if (Modified() && !AskSave()) return;
+    // A cancelled dialog leaves the script and its modified state alone.
+    if (!OpenDialog->Execute() || OpenDialog->GetFileName().empty()) return;
+    TCursorScope cursor;
+    AnsiString name = StringToAnsi(OpenDialog->GetFileName());
+    if (!FileExists(AnsiToString(name))) {
+        MessageDlg(L"Could not open " + AnsiToString(name), mtError, {mbOK}, 0);
+        return;
+    }
+    ScriptFileName = name;
+    LoadScript();
+    AddRecent(ScriptFileName);
+    SetModified(false);
+}
+
+bool TCuebenchFrm::SaveScript() {
+    if (ScriptFileName.empty()) {
+        SaveDialog->SetFileName(String());
+        if (!SaveDialog->Execute() || SaveDialog->GetFileName().empty()) return false;
+        ScriptFileName = StringToAnsi(SaveDialog->GetFileName());
+        UpdateCaption();
+    }
+    bool saved;
+    {
+        TCursorScope cursor;
+        saved = SaveScriptFile(AnsiToString(ScriptFileName), UnitDb, StepDb);
+    }
+    if (saved)
+        SetModified(false);
+    else
+        MessageDlg(L"Could not write " + AnsiToString(ScriptFileName), mtError, {mbOK}, 0);
+    return saved;
+}
+
+void TCuebenchFrm::SaveScriptButtonClick(TObject*) { SaveScript(); }
+
+void TCuebenchFrm::AddRecent(const AnsiString& Path) {
+    TAdvPreviewSubMenuItems* items = PreviewMenu->GetSubMenuItems();
+    String path = AnsiToString(Path);
+    TAdvPreviewSubMenuItem* item = items->Insert(0);
+    item->SetTitle(RecentTitle(path));
+    item->GetOfficeHint()->SetTitle(path);
+    item->OnClick = MakeEvent(this, &TCuebenchFrm::LoadRecentClick);
+    std::vector<String> paths;
+    for (int i = 0; i < items->Count(); ++i) paths.push_back(RecentPath(items->Items(i)));
+    int duplicate = RecentDuplicate(paths, path);
+    if (duplicate >= 0) items->Delete(duplicate);
+    OpenDialog->SetFileName(path);
+}
+
+void TCuebenchFrm::LoadRecentClick(TObject* Sender) {
+    auto* item = dynamic_cast<TAdvPreviewSubMenuItem*>(Sender);
+    if (!item || item->GetCollection() != PreviewMenu->GetSubMenuItems()) return;
+    String path = RecentPath(item);
+    if (Modified() && !AskSave()) return;
+    if (!FileExists(path)) {
+        MessageDlg(L"Could not open " + path, mtError, {mbOK}, 0);
+        return;
+    }
+    ScriptFileName = StringToAnsi(path);
+    AddRecent(ScriptFileName);
+    LoadScript();
+}
+
+void TCuebenchFrm::FormCloseQuery(TObject*, bool& CanClose) {
+    if (Modified() && !AskSave()) CanClose = false;
+}
+
+void TCuebenchFrm::FormClose(TObject*, TCloseAction&) { Application->Restore(); }
+
+void TCuebenchFrm::AdvPreviewMenuButtons0Click(TObject*, TButtonCollectionItem*) { Close(); }
+
+void TCuebenchFrm::JvFormStorage1AfterRestorePlacement(TObject*) {
+    // The stored name may be the dialog's pattern (first start) or a script
+    // deleted since: neither is loaded nor becomes a recent entry.
+    String last = OpenDialog->GetFileName();
+    if (IsScriptName(last) && FileExists(last)) {
+        ScriptFileName = StringToAnsi(last);
+        LoadScript();
+        AddRecent(ScriptFileName);
+    } else if (!IsScriptName(last)) {
+        OpenDialog->SetFileName(String());
+    }
+    TAdvPreviewSubMenuItems* items = PreviewMenu->GetSubMenuItems();
+    for (int i = 0; i < items->Count(); ++i) items->Items(i)->OnClick = MakeEvent(this, &TCuebenchFrm::LoadRecentClick);
+}
+
+// ---------------------------------------------------------------------------
+// Step and action editing
+
+void TCuebenchFrm::AddStepButtonClick(TObject*) {
+    StepDb.AddStep();
+    StepList->GetItems()->Add(AnsiToString(StepDb.StepText(StepDb.Count() - 1)));
+    StepList->SetItemIndex(StepList->GetItems()->Count() - 1);
+    StepListClick(StepList);
+    SetModified(true);
+}
+
+void TCuebenchFrm::InsertStepHereClick(TObject*) {
+    int32_t s = std::max(0, Selected(StepList));
+    StepDb.InsertStep(Index(s));
+    RefreshStepList();
+    StepList->SetItemIndex(s);
+    StepListClick(StepList);
+    SetModified(true);
+}
+
+void TCuebenchFrm::DuplicateStepButtonClick(TObject*) {
+    int32_t s = Selected(StepList);
+    if (s < 0) return;
+    StepDb.DuplicateStep(Index(s));
+    StepList->GetItems()->Add(AnsiToString(StepDb.StepText(StepDb.Count() - 1)));
+    StepList->SetItemIndex(StepList->GetItems()->Count() - 1);
+    StepListClick(StepList);
+    SetModified(true);
+}
+
+void TCuebenchFrm::DeleteStepButtonClick(TObject*) {
+    int32_t s = Selected(StepList);
+    if (s < 0) return;
+    StepDb.DeleteStep(Index(s));
+    RefreshStepList();
+    SetModified(true);
+}
+
+void TCuebenchFrm::MoveStepUpButtonClick(TObject*) {
+    int32_t s = Selected(StepList);
+    StepDb.MoveStep(Index(s), Index(s - 1));
+    if (s > 0) StepList->SetItemIndex(s - 1);
+    RefreshStepList();
+    SetModified(true);
+}
+
+void TCuebenchFrm::MoveStepDownButtonClick(TObject*) {
+    int32_t s = Selected(StepList);
+    StepDb.MoveStep(Index(s), Index(s + 1));
+    if (s >= 0 && s + 1 < StepList->GetItems()->Count()) StepList->SetItemIndex(s + 1);
+    RefreshStepList();
+    SetModified(true);
+}
+
+void TCuebenchFrm::AddActionClick(TObject*) {
+    int32_t s = Selected(StepList);
+    if (s < 0) return;
+    StepDb.AddAction(Index(s));
+    StepListClick(StepList);
+    ActionList->SetItemIndex(ActionList->GetItems()->Count() - 1);
+    ActionListClick(ActionList);
+    SetModified(true);
+}
+
+void TCuebenchFrm::InsertActionHereClick(TObject*) {
+    int32_t s = Selected(StepList);
+    if (s < 0) return;
+    int32_t a = std::max(0, Selected(ActionList));
+    StepDb.InsertAction(Index(s), Index(a));
+    RefreshStepList();
+    ActionList->SetItemIndex(a);
+    ActionListClick(ActionList);
+    SetModified(true);
+}
+
+void TCuebenchFrm::DuplicateActionClick(TObject*) {
+    int32_t s = Selected(StepList), a = Selected(ActionList);
+    if (s < 0 || a < 0) return;
+    StepDb.DuplicateAction(Index(s), Index(a));
+    StepListClick(StepList);
+    ActionList->SetItemIndex(ActionList->GetItems()->Count() - 1);
+    ActionListClick(ActionList);
+    SetModified(true);
+}
+
+void TCuebenchFrm::DeleteActionClick(TObject*) {
+    int32_t s = Selected(StepList), a = Selected(ActionList);
+    if (s < 0 || a < 0) return;
+    StepDb.DeleteAction(Index(s), Index(a));
+    StepListClick(StepList);
+    SetModified(true);
+}
+
+void TCuebenchFrm::MoveActionUpButtonClick(TObject*) {
+    int32_t s = Selected(StepList), a = Selected(ActionList);
+    if (s < 0) return;
+    StepDb.MoveAction(Index(s), Index(a), Index(a - 1));
+    if (a > 0) ActionList->SetItemIndex(a - 1);
+    RefreshStepList();
+    SetModified(true);
+}
+
+void TCuebenchFrm::MoveActionDownButtonClick(TObject*) {
+    int32_t s = Selected(StepList), a = Selected(ActionList);
+    if (s < 0) return;
+    StepDb.MoveAction(Index(s), Index(a), Index(a + 1));
+    if (a >= 0 && a + 1 < ActionList->GetItems()->Count()) ActionList->SetItemIndex(a + 1);
+    RefreshStepList();
+    SetModified(true);
+}
+
+void TCuebenchFrm::TitleEditChange(TObject*) {
+    int32_t s = Selected(StepList);
+    if (Updating || s < 0) return;
+    StepDb.SetTitle(Index(s), StringToAnsi(TitleEdit->GetText()));
+    StepList->GetItems()->SetStrings(s, AnsiToString(StepDb.StepText(Index(s))));
+    StepList->SetItemIndex(s);
+    SetModified(true);
+}
+
+void TCuebenchFrm::TimeEditChange(TObject*) {
+    int32_t s = Selected(StepList);
+    if (Updating || s < 0) return;
+    StepDb.SetSeconds(Index(s), TimeEdit->GetValue());
+    StepList->GetItems()->SetStrings(s, AnsiToString(StepDb.StepText(Index(s))));
+    StepList->SetItemIndex(s);
+    SetModified(true);
+}
+
+void TCuebenchFrm::LoopClick(TObject*) {
+    if (Updating) return;
+    StepDb.SetLoop(Loop->GetChecked());
+    SetModified(true);
+}
+
+void TCuebenchFrm::ActionUnitClick(TObject*) {
+    int32_t s = Selected(StepList), a = Selected(ActionList), u = ActionUnit->GetItemIndex();
+    if (Updating || s < 0 || a < 0 || u < 0) return;
+    StepDb.SetActionUnit(Index(s), Index(a), u + 1);
+    ActionList->GetItems()->SetStrings(a, AnsiToString(StepDb.ActionText(Index(s), Index(a))));
+    ActionList->SetItemIndex(a);
+    SetModified(true);
+}
+
+void TCuebenchFrm::ActionTypeClick(TObject*) {
+    int32_t s = Selected(StepList), a = Selected(ActionList), t = ActionType->GetItemIndex();
+    if (Updating || s < 0 || a < 0 || t < 0) return;
+    StepDb.SetActionType(Index(s), Index(a), StringToAnsi(ActionType->GetItems()->Strings(t)));
+    ActionList->GetItems()->SetStrings(a, AnsiToString(StepDb.ActionText(Index(s), Index(a))));
+    ActionList->SetItemIndex(a);
+    bool limits = t == 0 || t == 5;
+    ActionMinValue->SetVisible(limits);
+    ActionMaxValue->SetVisible(limits);
+    MinValueLabel->SetVisible(limits);
+    MaxValueLabel->SetVisible(limits);
+    SetModified(true);
+}
+
+void TCuebenchFrm::ActionValueChange(TObject*) {
+    int32_t s = Selected(StepList), a = Selected(ActionList);
+    if (Updating || s < 0 || a < 0) return;
+    StepDb.SetActionValue(Index(s), Index(a), StringToAnsi(ActionValue->GetText()));
+    ActionList->GetItems()->SetStrings(a, AnsiToString(StepDb.ActionText(Index(s), Index(a))));
+    ActionList->SetItemIndex(a);
+    SetModified(true);
+}
+
+void TCuebenchFrm::ActionMinValueChange(TObject*) {
+    int32_t s = Selected(StepList), a = Selected(ActionList);
+    if (Updating || s < 0 || a < 0) return;
+    StepDb.SetActionMin(Index(s), Index(a), StrToIntDef(ActionMinValue->GetText(), 0));
+    ActionList->GetItems()->SetStrings(a, AnsiToString(StepDb.ActionText(Index(s), Index(a))));
+    ActionList->SetItemIndex(a);
+    SetModified(true);
+}
+
+void TCuebenchFrm::ActionMaxValueChange(TObject*) {
+    int32_t s = Selected(StepList), a = Selected(ActionList);
+    if (Updating || s < 0 || a < 0) return;
+    StepDb.SetActionMax(Index(s), Index(a), StrToIntDef(ActionMaxValue->GetText(), 0));
+    ActionList->GetItems()->SetStrings(a, AnsiToString(StepDb.ActionText(Index(s), Index(a))));
+    ActionList->SetItemIndex(a);
+    SetModified(true);
+}
+
+void TCuebenchFrm::StepListClick(TObject*) {
+    bool was = Updating;
+    Updating = true;
+    int32_t a = std::max(0, Selected(ActionList));
+    TStrings* actions = ActionList->GetItems();
+    actions->BeginUpdate();
+    actions->Clear();
+    int32_t s = Selected(StepList);
+    if (s < 0) {
+        TitleEdit->SetText(String());
+        TimeEdit->SetValue(1);
+    } else {
+        TitleEdit->SetText(AnsiToString(StepDb.Title(Index(s))));
+        TimeEdit->SetValue(StepDb.Seconds(Index(s)));
+        for (uint32_t j = 0; j < StepDb.ActionCount(Index(s)); ++j) actions->Add(AnsiToString(StepDb.ActionText(Index(s), j)));
+    }
+    actions->EndUpdate();
+    SelectNearest(ActionList, a);
+    ActionListClick(ActionList);
+    int32_t steps = StepList->GetItems()->Count();
+    StepMoveUpAction->SetEnabled(s > 0);
+    StepMoveDownAction->SetEnabled(s >= 0 && s < steps - 1);
+    RunScriptButton->SetEnabled(steps > 0);
+    RunStepButton->SetEnabled(steps > 0);
+    RunActionButton->SetEnabled(actions->Count() > 0);
+    Updating = was;
+}
+
+void TCuebenchFrm::ActionListClick(TObject*) {
+    int32_t s = Selected(StepList), a = Selected(ActionList);
+    bool shown = s >= 0 && a >= 0;
+    if (shown) {
+        bool was = Updating;
+        Updating = true;
+        uint32_t si = Index(s), ai = Index(a);
+        int32_t unit = StepDb.ActionUnit(si, ai) - 1;
+        ActionUnit->SetItemIndex(unit >= 0 && unit < ActionUnit->GetItems()->Count() ? unit : -1);
+        ActionUnitChange(ActionUnit);
+        ActionType->SetItemIndex(FindExact(ActionType->GetItems(), AnsiToString(StepDb.ActionType(si, ai))));
+        int c = FindExact(ActionCommand->GetItems(), AnsiToString(StepDb.ActionCommand(si, ai)));
+        ActionCommand->SetItemIndex(c);
+        if (c >= 0) {
+            size_t line = static_cast<size_t>(reinterpret_cast<intptr_t>(ActionCommand->GetItems()->Objects(c)));
+            if (line < HeaderLines.Lines().size())
+                CommandComment->SetCaption(AnsiToString(HeaderLines.Lines()[line].Text));
+        }
+        ActionValue->SetText(AnsiToString(StepDb.ActionValue(si, ai)));
+        ActionMinValue->SetText(IntToStr(StepDb.ActionMin(si, ai)));
+        ActionMaxValue->SetText(IntToStr(StepDb.ActionMax(si, ai)));
+        ActionMoveUpAction->SetEnabled(a > 0);
+        ActionMoveDownAction->SetEnabled(a < static_cast<int32_t>(StepDb.ActionCount(si)) - 1);
+        Updating = was;
+    }
+    NoActions->SetVisible(!shown);
+    ActionUnit->SetEnabled(shown);
+    ActionType->SetEnabled(shown);
+    ActionCommand->SetEnabled(shown);
+    ActionValue->SetEnabled(shown);
+    int t = ActionType->GetItemIndex();
+    bool limits = shown && (t == 0 || t == 5);
+    ActionMinValue->SetVisible(limits);
+    ActionMaxValue->SetVisible(limits);
+    MinValueLabel->SetVisible(limits);
+    MaxValueLabel->SetVisible(limits);
+}
+
+void TCuebenchFrm::StepListKeyDown(TObject*, uint16_t& Key, TShiftState Shift) {
+    bool ctrl = Shift.Contains(ssCtrl);
+    switch (Key) {
+    case VK_RETURN: RunStepClick(StepList); break;
+    case VK_INSERT: InsertStepHereClick(StepList); break;
+    case VK_DELETE: DeleteStepButtonClick(StepList); break;
+    case 'D': if (!ctrl) return; DuplicateStepButtonClick(StepList); break;
+    case 'A': if (!ctrl) return; AddStepButtonClick(StepList); break;
+    case VK_UP: if (!ctrl) return; MoveStepUpButtonClick(StepList); break;
+    case VK_DOWN: if (!ctrl) return; MoveStepDownButtonClick(StepList); break;
+    default: return;
+    }
+    Key = 0;
+}
+
+void TCuebenchFrm::ActionListKeyDown(TObject*, uint16_t& Key, TShiftState Shift) {
+    bool ctrl = Shift.Contains(ssCtrl);
+    switch (Key) {
+    case VK_INSERT: InsertActionHereClick(ActionList); break;
+    case VK_DELETE: DeleteActionClick(ActionList); break;
+    case 'D': if (!ctrl) return; DuplicateActionClick(ActionList); break;
+    case 'A': if (!ctrl) return; AddActionClick(ActionList); break;
+    case VK_UP: if (!ctrl) return; MoveActionUpButtonClick(ActionList); break;
+    case VK_DOWN: if (!ctrl) return; MoveActionDownButtonClick(ActionList); break;
+    default: return;
+    }
+    Key = 0;
+}
+
+int TCuebenchFrm::DropLine(TCustomListBox* List, TObject* Source, int X, int Y) {
+    if (Source != List) return -1;
+    int line = List->ItemAtPos(TPoint{X, Y}, true);
+    return line >= 0 && line != List->GetItemIndex() ? line : -1;
+}
+
+void TCuebenchFrm::StepListStartDrag(TObject*, TDragObject*&) {}
+
+void TCuebenchFrm::StepListDragOver(TObject*, TObject* Source, int X, int Y, TDragState, bool& Accept) {
+    Accept = DropLine(StepList, Source, X, Y) >= 0;
+}
+
+void TCuebenchFrm::StepListDragDrop(TObject*, TObject* Source, int X, int Y) {
+    int t = DropLine(StepList, Source, X, Y);
+    if (t < 0) return;
+    StepDb.MoveStep(Index(Selected(StepList)), Index(t));
+    StepList->SetItemIndex(t);
+    RefreshStepList();
+    SetModified(true);
+}
+
+void TCuebenchFrm::ActionListStartDrag(TObject*, TDragObject*&) {}
+
+void TCuebenchFrm::ActionListDragOver(TObject*, TObject* Source, int X, int Y, TDragState, bool& Accept) {
+    Accept = DropLine(ActionList, Source, X, Y) >= 0;
+}
+
+void TCuebenchFrm::ActionListEndDrag(TObject*, TObject* Target, int X, int Y) {
+    int32_t s = Selected(StepList);
+    int t = DropLine(ActionList, Target, X, Y);
+    if (s < 0 || t < 0) return;
+    StepDb.MoveAction(Index(s), Index(Selected(ActionList)), Index(t));
+    ActionList->SetItemIndex(t);
+    RefreshStepList();
+    SetModified(true);
+}
+
+// ---------------------------------------------------------------------------
+// Running and monitoring
+
+void TCuebenchFrm::ShowRunning(bool Running) {
+    TimeLeft->SetVisible(Running);
+    RHPanel->SetEnabled(!Running);
+    StepsToolbar->SetEnabled(!Running);
+    UnitsToolbar->SetEnabled(!Running);
+    ActionsToolbar->SetEnabled(!Running);
+    RunScriptButton->SetDown(Running);
+    RunStepButton->SetEnabled(!Running);
+    RunActionButton->SetEnabled(!Running);
+    RunScriptButton->SetCaption(Running ? L"STOP" : L"Run Script");
+}
+
+void TCuebenchFrm::RunScriptClick(TObject*) {
+    SecondsLeft = StepSeconds(StepDb.Seconds(0));
+    TimeLeft->SetCaption(IntToStr(SecondsLeft));
+    StepTimer->SetInterval(1000);
+    bool start = !StepTimer->GetEnabled();
+    StepTimer->SetEnabled(start);
+    ShowRunning(start);
+    StepList->SetItemIndex(0);
+    // Stopping sends nothing: the units keep what the last step set.
+    if (start) RunStepClick(StepList);
+}
+
+void TCuebenchFrm::StepTimerTimer(TObject*) {
+    TStepTick tick = StepTimerTick(SecondsLeft, Selected(StepList), StepList->GetItems()->Count(), Loop->GetChecked());
+    SecondsLeft = tick.SecondsLeft;
+    if (tick.Finished) {
+        StepTimer->SetEnabled(false);
+        ShowRunning(false);
+        return;
+    }
+    if (tick.NextStep) {
+        StepList->SetItemIndex(tick.Next);
+        RunStepClick(StepList);
+        StepListClick(StepList);
+        int32_t s = Selected(StepList);
+        if (s >= 0) SecondsLeft = StepSeconds(StepDb.Seconds(Index(s)));
+    }
+    TimeLeft->SetCaption(IntToStr(SecondsLeft));
+}
+
+void TCuebenchFrm::PostAction(uint32_t Step, uint32_t Action, AnsiString& Failures) {
+    int32_t number = StepDb.ActionUnit(Step, Action);
+    uint32_t unit = Index(number - 1);
+    if (unit >= UnitDb.Count()) {
+        Failures += "No unit " + StringToAnsi(IntToStr(number)) + " in the unit list\r\n";
+        return;
+    }
+    if (!UnitDb.PostMsg(unit, StepDb.GetMsg(Step, Action)))
+        Failures += "Unit not connected: " + UnitDb.IpAddress(unit) + "\r\n";
+}
+
+void TCuebenchFrm::ReportFailures(const AnsiString& StepTitle, const AnsiString& Failures) {
+    if (Failures.empty()) return;
+    ErrorLog->GetItems()->Add(L"Step: " + AnsiToString(StepTitle));
+    ErrorLog->GetItems()->Add(AnsiToString(Failures));
+}
+
+void TCuebenchFrm::RunStepClick(TObject*) {
+    int32_t s = Selected(StepList);
+    if (s < 0) return;
+    AnsiString failures;
+    for (uint32_t j = 0; j < StepDb.ActionCount(Index(s)); ++j) PostAction(Index(s), j, failures);
+    ReportFailures(StepDb.Title(Index(s)), failures);
+}
+
+void TCuebenchFrm::RunActionClick(TObject*) {
+    int32_t s = Selected(StepList), a = Selected(ActionList);
+    if (s < 0 || a < 0) return;
+    AnsiString failures;
+    PostAction(Index(s), Index(a), failures);
+    ReportFailures(StepDb.Title(Index(s)), failures);
+}
+
+void TCuebenchFrm::PollTimerTimer(TObject*) {
+    for (uint32_t i = 0; i < UnitDb.Count(); ++i) {
+        if (!UnitDb.IsEnabled(i)) continue;
+        if (!UnitDb.IsConnected(i) && static_cast<int32_t>(i) < UnitCheckList->GetItems()->Count()) {
+            UnitCheckList->SetChecked(static_cast<int32_t>(i), false);
+            UnitCheckList->SetState(static_cast<int32_t>(i), cbGrayed);
+        }
+        AnsiString errors = UnitDb.TakeErrors(i);
+        if (!errors.empty()) {
+            ErrorLog->GetItems()->Add(L"Step: " + TitleEdit->GetText());
+            ErrorLog->GetItems()->Add(AnsiToString(errors));
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Unit list editing
+
+void TCuebenchFrm::AddUnitButtonClick(TObject*) {
+    int32_t t = UnitType->GetItemIndex();
+    String type = t >= 0 ? UnitType->GetItems()->Strings(t) : String();
+    UnitDb.Add(StringToAnsi(UnitName->GetText()), StringToAnsi(type), StringToAnsi(UnitIpAddress->GetText()),
+               StringToAnsi(UnitPortNo->GetText()), false);
+    int32_t n = UnitCheckList->GetItems()->Add(AnsiToString(UnitDb.UnitText(UnitDb.Count() - 1)));
+    UnitCheckList->SetChecked(n, false);
+    UnitCheckList->SetItemIndex(n);
+    UnitCheckListClick(UnitCheckList);
+    RefreshUnitList();
+    SetModified(true);
+}
+
+void TCuebenchFrm::DeleteUnitButtonClick(TObject*) {
+    int32_t u = Selected(UnitCheckList);
+    if (u < 0) return;
+    UnitDb.Delete(Index(u));
+    RefreshUnitList();
+    SetModified(true);
+}
+
+void TCuebenchFrm::MoveUnitUpButtonClick(TObject*) {
+    int32_t u = Selected(UnitCheckList);
+    UnitDb.Move(Index(u), Index(u - 1));
+    if (u > 0) UnitCheckList->SetItemIndex(u - 1);
+    RefreshUnitList();
+    SetModified(true);
+}
+
+void TCuebenchFrm::MoveUnitDownButtonClick(TObject*) {
+    int32_t u = Selected(UnitCheckList);
+    UnitDb.Move(Index(u), Index(u + 1));
+    if (u >= 0 && u + 1 < UnitCheckList->GetItems()->Count()) UnitCheckList->SetItemIndex(u + 1);
+    RefreshUnitList();
+    SetModified(true);
+}
+
+void TCuebenchFrm::UnitCheckListClickCheck(TObject*) {
+    int32_t u = Selected(UnitCheckList);
+    if (u < 0) return;
+    UnitDb.SetEnabled(Index(u), UnitCheckList->GetState(u) == cbChecked);
+    SetModified(true);
+}
+
+void TCuebenchFrm::UnitCheckListClick(TObject*) {
+    bool was = Updating;
+    Updating = true;
+    int32_t u = Selected(UnitCheckList);
+    if (u < 0) {
+        UnitName->SetText(String());
+        UnitType->SetItemIndex(-1);
+        UnitIpAddress->SetText(L"192.168.0.");
+        UnitPortNo->SetText(L"2100");
+    } else {
+        UnitName->SetText(AnsiToString(UnitDb.UnitName(Index(u))));
+        UnitIpAddress->SetText(AnsiToString(UnitDb.IpAddress(Index(u))));
+        UnitPortNo->SetText(AnsiToString(UnitDb.Port(Index(u))));
+        UnitType->SetItemIndex(FindExact(UnitType->GetItems(), AnsiToString(UnitDb.UnitType(Index(u)))));
+    }
+    UnitMoveUpAction->SetEnabled(u > 0);
+    UnitMoveDownAction->SetEnabled(u >= 0 && u < UnitCheckList->GetItems()->Count() - 1);
+    Updating = was;
+}
+
+void TCuebenchFrm::UnitCheckListKeyDown(TObject*, uint16_t& Key, TShiftState Shift) {
+    bool ctrl = Shift.Contains(ssCtrl);
+    switch (Key) {
+    case VK_DELETE: DeleteUnitButtonClick(UnitCheckList); break;
+    case 'A': if (!ctrl) return; AddUnitButtonClick(UnitCheckList); break;
+    case VK_UP: if (!ctrl) return; MoveUnitUpButtonClick(UnitCheckList); break;
+    case VK_DOWN: if (!ctrl) return; MoveUnitDownButtonClick(UnitCheckList); break;
+    default: return;
+    }
+    Key = 0;
+}
+
+void TCuebenchFrm::UnitCheckListStartDrag(TObject*, TDragObject*&) {}
+
+void TCuebenchFrm::UnitCheckListDragOver(TObject*, TObject* Source, int X, int Y, TDragState, bool& Accept) {
+    Accept = DropLine(UnitCheckList, Source, X, Y) >= 0;
+}
+
+void TCuebenchFrm::UnitCheckListEndDrag(TObject*, TObject* Target, int X, int Y) {
+    int t = DropLine(UnitCheckList, Target, X, Y);
+    if (t < 0) return;
+    UnitDb.Move(Index(Selected(UnitCheckList)), Index(t));
+    UnitCheckList->SetItemIndex(t);
+    RefreshUnitList();
+    SetModified(true);
+}
+
+void TCuebenchFrm::UnitNameChange(TObject*) {
+    int32_t u = Selected(UnitCheckList);
+    if (Updating || u < 0) return;
+    UnitDb.SetUnitName(Index(u), StringToAnsi(UnitName->GetText()));
+    RefreshUnitList();
+    UnitCheckList->GetItems()->SetStrings(u, AnsiToString(UnitDb.UnitText(Index(u))));
+    UnitCheckList->SetItemIndex(u);
+    StepListClick(StepList);
+    SetModified(true);
+}
+
+void TCuebenchFrm::UnitTypeChange(TObject*) {
+    int32_t u = Selected(UnitCheckList), t = UnitType->GetItemIndex();
+    if (Updating || u < 0) return;
+    UnitDb.SetUnitType(Index(u), StringToAnsi(t >= 0 ? UnitType->GetItems()->Strings(t) : String()));
+    RefreshUnitList();
+    UnitCheckList->GetItems()->SetStrings(u, AnsiToString(UnitDb.UnitText(Index(u))));
+    UnitCheckList->SetItemIndex(u);
+    StepListClick(StepList);
+    SetModified(true);
+}
+
+void TCuebenchFrm::UnitIpAddressChange(TObject*) {
+    int32_t u = Selected(UnitCheckList);
+    if (Updating || u < 0) return;
+    // Reconfigures the worker, which connects on its own thread: the window
+    // never waits for it.
+    UnitDb.SetIpAddress(Index(u), StringToAnsi(UnitIpAddress->GetText()));
+    TCheckBoxState state = UnitCheckList->GetState(u);
+    UnitCheckList->GetItems()->SetStrings(u, AnsiToString(UnitDb.UnitText(Index(u))));
+    UnitCheckList->SetState(u, state);
+    UnitCheckList->SetItemIndex(u);
+    SetModified(true);
+}
+
+void TCuebenchFrm::UnitPortNoChange(TObject*) {}
+
+void TCuebenchFrm::UnitIpAddressKeyPress(TObject*, wchar_t& Key) {
+    if (!IsAddressKey(Key)) Key = 0;
+}
+
+// ---------------------------------------------------------------------------
+
+T_PUBLISHED(TCuebenchFrm) {
+    P.Unit(L"CuebenchMain");
+    P.Method(L"ToolBarPagerChange", &C::ToolBarPagerChange);
+    P.Method(L"AdvOfficePagerChange", &C::AdvOfficePagerChange);
+    P.Method(L"StepListEnter", &C::StepListEnter);
+    P.Method(L"ActionListEnter", &C::ActionListEnter);
+    P.Method(L"ActionUnitChange", &C::ActionUnitChange);
+    P.Method(L"ActionCommandClick", &C::ActionCommandClick);
+    P.Method(L"UnitTypeDropDown", &C::UnitTypeDropDown);
+    P.Method(L"NewScriptButtonClick", &C::NewScriptButtonClick);
+    P.Method(L"OpenScriptClick", &C::OpenScriptClick);
+    P.Method(L"SaveScriptButtonClick", &C::SaveScriptButtonClick);
+    P.Method(L"LoadRecentClick", &C::LoadRecentClick);
+    P.Method(L"FormCloseQuery", &C::FormCloseQuery);
+    P.Method(L"FormClose", &C::FormClose);
+    P.Method(L"AdvPreviewMenuButtons0Click", &C::AdvPreviewMenuButtons0Click);
+    P.Method(L"JvFormStorage1AfterRestorePlacement", &C::JvFormStorage1AfterRestorePlacement);
+    P.Method(L"AddStepButtonClick", &C::AddStepButtonClick);
+    P.Method(L"InsertStepHereClick", &C::InsertStepHereClick);
+    P.Method(L"DuplicateStepButtonClick", &C::DuplicateStepButtonClick);
+    P.Method(L"DeleteStepButtonClick", &C::DeleteStepButtonClick);
+    P.Method(L"MoveStepUpButtonClick", &C::MoveStepUpButtonClick);
+    P.Method(L"MoveStepDownButtonClick", &C::MoveStepDownButtonClick);
+    P.Method(L"AddActionClick", &C::AddActionClick);
+    P.Method(L"InsertActionHereClick", &C::InsertActionHereClick);
+    P.Method(L"DuplicateActionClick", &C::DuplicateActionClick);
+    P.Method(L"DeleteActionClick", &C::DeleteActionClick);
+    P.Method(L"MoveActionUpButtonClick", &C::MoveActionUpButtonClick);
+    P.Method(L"MoveActionDownButtonClick", &C::MoveActionDownButtonClick);
+    P.Method(L"TitleEditChange", &C::TitleEditChange);
+    P.Method(L"TimeEditChange", &C::TimeEditChange);
+    P.Method(L"LoopClick", &C::LoopClick);
+    P.Method(L"ActionUnitClick", &C::ActionUnitClick);
+    P.Method(L"ActionTypeClick", &C::ActionTypeClick);
+    P.Method(L"ActionValueChange", &C::ActionValueChange);
+    P.Method(L"ActionMinValueChange", &C::ActionMinValueChange);
+    P.Method(L"ActionMaxValueChange", &C::ActionMaxValueChange);
+    P.Method(L"StepListClick", &C::StepListClick);
+    P.Method(L"ActionListClick", &C::ActionListClick);
+    P.Method(L"StepListKeyDown", &C::StepListKeyDown);
+    P.Method(L"ActionListKeyDown", &C::ActionListKeyDown);
+    P.Method(L"StepListStartDrag", &C::StepListStartDrag);
+    P.Method(L"StepListDragOver", &C::StepListDragOver);
+    P.Method(L"StepListDragDrop", &C::StepListDragDrop);
+    P.Method(L"ActionListStartDrag", &C::ActionListStartDrag);
+    P.Method(L"ActionListDragOver", &C::ActionListDragOver);
+    P.Method(L"ActionListEndDrag", &C::ActionListEndDrag);
+    P.Method(L"RunScriptClick", &C::RunScriptClick);
+    P.Method(L"StepTimerTimer", &C::StepTimerTimer);
+    P.Method(L"RunStepClick", &C::RunStepClick);
+    P.Method(L"RunActionClick", &C::RunActionClick);
+    P.Method(L"PollTimerTimer", &C::PollTimerTimer);
+    P.Method(L"AddUnitButtonClick", &C::AddUnitButtonClick);
+    P.Method(L"DeleteUnitButtonClick", &C::DeleteUnitButtonClick);
+    P.Method(L"MoveUnitUpButtonClick", &C::MoveUnitUpButtonClick);
+    P.Method(L"MoveUnitDownButtonClick", &C::MoveUnitDownButtonClick);
+    P.Method(L"UnitCheckListClick", &C::UnitCheckListClick);
+    P.Method(L"UnitCheckListClickCheck", &C::UnitCheckListClickCheck);
+    P.Method(L"UnitCheckListKeyDown", &C::UnitCheckListKeyDown);
+    P.Method(L"UnitCheckListStartDrag", &C::UnitCheckListStartDrag);
+    P.Method(L"UnitCheckListDragOver", &C::UnitCheckListDragOver);
+    P.Method(L"UnitCheckListEndDrag", &C::UnitCheckListEndDrag);
+    P.Method(L"UnitNameChange", &C::UnitNameChange);
+    P.Method(L"UnitTypeChange", &C::UnitTypeChange);
+    P.Method(L"UnitIpAddressChange", &C::UnitIpAddressChange);
+    P.Method(L"UnitPortNoChange", &C::UnitPortNoChange);
+    P.Method(L"UnitIpAddressKeyPress", &C::UnitIpAddressKeyPress);
+}
+
+// The application button lies below the office library and reaches the
+// application menu through hooks; where the office library does not fill
+// them, the program does, so that the button opens the window's menu.
+namespace {
+
+TAdvPreviewMenu* AsMenu(TComponent* Menu) { return dynamic_cast<TAdvPreviewMenu*>(Menu); }
+
+void MenuWindowSize(TComponent* Menu, int& Width, int& Height) {
+    if (TAdvPreviewMenu* m = AsMenu(Menu)) m->GetMenuWindowSize(Width, Height);
+}
+
+void ShowMenuAt(TComponent* Menu, int X, int Y) {
+    if (TAdvPreviewMenu* m = AsMenu(Menu)) m->ShowMenu(X, Y);
+}
+
+bool MenuShown(TComponent* Menu) {
+    TAdvPreviewMenu* m = AsMenu(Menu);
+    return m && m->MenuVisible();
+}
+
+int MenuTopFrameHeight(TComponent* Menu) {
+    TAdvPreviewMenu* m = AsMenu(Menu);
+    return m ? m->GetTopFrameHeight() : 16;
+}
+
+void ConnectApplicationButton() {
+    if (!ShapeButtonHooks.GetMenuWindowSize) ShapeButtonHooks.GetMenuWindowSize = MenuWindowSize;
+    if (!ShapeButtonHooks.ShowMenu) ShapeButtonHooks.ShowMenu = ShowMenuAt;
+    if (!ShapeButtonHooks.MenuVisible) ShapeButtonHooks.MenuVisible = MenuShown;
+    if (!ShapeButtonHooks.TopFrameHeight) ShapeButtonHooks.TopFrameHeight = MenuTopFrameHeight;
+}
+
+}  // namespace
+
+void RegisterCuebenchClasses() {
+    ConnectApplicationButton();
+    RegisterFoundationClasses();
+    RegisterPersistenceClasses();
+    RegisterToolbarClasses();
+    RegisterRibbonClasses();
+    RegisterOfficeClasses();
+    RegisterComponentClass<TCuebenchFrm>();
 }

@@ -82,15 +82,15 @@ void TpRemoteThread::RestartConnectTimer(bool Enable) {
     ConnectTimer->SetEnabled(Enable);
 }
 
-void TpRemoteThread::PostMsg(const TRemoteMsg& Msg) {
+bool TpRemoteThread::PostMsg(const TRemoteMsg& Msg) {
     // An unsendable request is queued too, so that its error line stands in
     // the order of the requests around it.
-    if (!Client->GetConnected()) return;
+    if (!Client->GetConnected()) return false;
     {
         TpLock lock(QueueMutex);
         Queue.push_back(Msg);
     }
-    if (WorkSemaphore.Post()) return;
+    if (WorkSemaphore.Post()) return true;
     // The worker cannot be woken for it (its wake-ups are at the maximum):
     // the request is taken back and reported like the worker's own
     // failures, rather than left to wait for someone else's wake-up. Only
@@ -106,6 +106,7 @@ void TpRemoteThread::PostMsg(const TRemoteMsg& Msg) {
         }
     }
     if (takenBack) AddError("Couldn't queue message");
+    return true;
 }
 
 AnsiString TpRemoteThread::TakeErrors() {

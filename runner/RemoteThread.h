@@ -41,10 +41,12 @@ public:
     bool Config(const AnsiString& Host, int32_t Port, bool Enable);
     // New connection wish for the same address.
     void Enable(bool Enable);
-    // Queues a copy of the request when the unit is connected; drops it
-    // silently otherwise. A request that cannot be sent (Msg.Unsendable)
-    // becomes an error line in its turn instead of an exchange.
-    void PostMsg(const TRemoteMsg& Msg);
+    // Queues a copy of the request when the unit is connected and returns
+    // true; otherwise drops it and returns false, so that the caller can tell
+    // the user. A request that cannot be sent (Msg.Unsendable) becomes an
+    // error line in its turn instead of an exchange, and so does one the
+    // worker cannot be woken for (true: the error line tells of it).
+    bool PostMsg(const TRemoteMsg& Msg);
     // The error lines not yet collected; empties them.
     AnsiString TakeErrors();
     // True from a successful connect until the connection is closed here (a

@@ -49,7 +49,7 @@ void TpUnit::SetEnabled(bool Value) {
     Worker->Enable(Value);
 }
 
-void TpUnit::PostMsg(const TRemoteMsg& Msg) { Worker->PostMsg(Msg); }
+bool TpUnit::PostMsg(const TRemoteMsg& Msg) { return Worker->PostMsg(Msg); }
 
 AnsiString TpUnit::TakeErrors() { return Worker->TakeErrors(); }
 
@@ -93,6 +93,7 @@ TpUnitListDb::~TpUnitListDb() { Clear(); }
 void TpUnitListDb::Add(const AnsiString& Name, const AnsiString& UnitType, const AnsiString& IpAddress,
                        const AnsiString& PortNo, bool Enabled) {
     Units.push_back(std::make_unique<TpUnit>(Name, UnitType, IpAddress, PortNo, Enabled));
+    Units.back()->Configure();
 }
 
 void TpUnitListDb::Delete(uint32_t Index) {
@@ -170,8 +171,9 @@ void TpUnitListDb::SetEnabled(uint32_t Index, bool Value) {
     if (TpUnit* u = Unit(Index)) u->SetEnabled(Value);
 }
 
-void TpUnitListDb::PostMsg(uint32_t Index, const TRemoteMsg& Msg) {
-    if (TpUnit* u = Unit(Index)) u->PostMsg(Msg);
+bool TpUnitListDb::PostMsg(uint32_t Index, const TRemoteMsg& Msg) {
+    TpUnit* u = Unit(Index);
+    return u && u->PostMsg(Msg);
 }
 
 bool TpUnitListDb::Load(TCustomIniFile* Ini) {

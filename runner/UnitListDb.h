@@ -43,7 +43,8 @@ public:
     // Stores the flag and passes it to the worker as its connection wish.
     void SetEnabled(bool Value);
 
-    void PostMsg(const TRemoteMsg& Msg);
+    // False when the worker is not connected and dropped the request.
+    bool PostMsg(const TRemoteMsg& Msg);
     AnsiString TakeErrors();
     bool IsConnected() const;
     // Lets the worker end without waiting for it (the destructor waits).
@@ -79,7 +80,8 @@ public:
     TpUnitListDb& operator=(const TpUnitListDb&) = delete;
 
     uint32_t Count() const { return static_cast<uint32_t>(Units.size()); }
-    // Appends a unit; its worker is not configured.
+    // Appends a unit and hands its address and port to its worker at once,
+    // so that enabling it connects it.
     void Add(const AnsiString& Name, const AnsiString& UnitType, const AnsiString& IpAddress,
              const AnsiString& PortNo, bool Enabled);
     void Delete(uint32_t Index);
@@ -102,7 +104,9 @@ public:
     void SetUnitType(uint32_t Index, const AnsiString& Value);
     void SetIpAddress(uint32_t Index, const AnsiString& Value);
     void SetEnabled(uint32_t Index, bool Value);
-    void PostMsg(uint32_t Index, const TRemoteMsg& Msg);
+    // Queues the request with the unit's worker; false when there is no such
+    // unit or it is not connected (the request is dropped).
+    bool PostMsg(uint32_t Index, const TRemoteMsg& Msg);
 
     // Reads the units of a script in place of the old ones. A negative count
     // reads as 0. A file whose counts are past the script limits

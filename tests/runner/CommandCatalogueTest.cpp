@@ -80,7 +80,19 @@ TEST(CommandCatalogue, ReadsUtf8AndUtf16Headers) {
     EXPECT_EQ(cats.ForUnitType("U16")->Lines()[0].Text, "w");
 }
 
-TEST(CommandCatalogue, CataloguesPerUnitTypeAreReadOnFirstNeed) {
+// Moves a file's write time on by a second, as a later edit would.
+void Touch(const String& name) {
+    HANDLE h = CreateFileW(name.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    FILETIME t;
+    GetFileTime(h, nullptr, nullptr, &t);
+    ULARGE_INTEGER u{{t.dwLowDateTime, t.dwHighDateTime}};
+    u.QuadPart += 10000000;
+    t = {u.LowPart, u.HighPart};
+    SetFileTime(h, nullptr, nullptr, &t);
+    CloseHandle(h);
+}
+
+TEST(CommandCatalogue, CataloguesPerUnitTypeFollowTheirHeaderFiles) {
     testsupport::TempDir dir;
     testsupport::WriteFileBytes(dir.File(L"TeAApi.h"), "#define CMD 1 // a\r\n");
     TpCommandCatalogues cats(dir.Path());
@@ -88,16 +100,19 @@ TEST(CommandCatalogue, CataloguesPerUnitTypeAreReadOnFirstNeed) {
     EXPECT_EQ(cats.ForUnitType("B"), nullptr);
     const TpCommandCatalogue* a = cats.ForUnitType("A");
     ASSERT_NE(a, nullptr);
-    // Kept until Clear: a changed or new header is read again only then.
+    EXPECT_EQ(cats.ForUnitType("A"), a);  // kept while the file stays as it was
+    // A header written again is read again; one that was missing is found
+    // once it appears.
     testsupport::WriteFileBytes(dir.File(L"TeAApi.h"), "#define CMD 2 // a\r\n");
+    Touch(dir.File(L"TeAApi.h"));
     testsupport::WriteFileBytes(dir.File(L"TeBApi.h"), "#define CMD 3 // b\r\n");
-    EXPECT_EQ(cats.ForUnitType("A"), a);
-    EXPECT_EQ(cats.ForUnitType("B"), nullptr);
-    cats.Clear();
     uint16_t id = 0;
     ASSERT_NE(cats.ForUnitType("A"), nullptr);
     EXPECT_TRUE(cats.ForUnitType("A")->FindId("CMD", id));
     EXPECT_EQ(id, 2);
     ASSERT_NE(cats.ForUnitType("B"), nullptr);
+    // A header that goes is gone for the model too.
+    DeleteFileW(dir.File(L"TeBApi.h").c_str());
+    EXPECT_EQ(cats.ForUnitType("B"), nullptr);
     EXPECT_EQ(TpCommandCatalogues::HeaderFileName("Qv"), "TeQvApi.h");
 }

@@ -31,7 +31,7 @@ TEST(UnitListDb, ReadersInAndOutOfRange) {
     EXPECT_EQ(db.IpAddress(1), "10.0.0.6");
     EXPECT_EQ(db.Port(1), "abc");
     EXPECT_TRUE(db.IsEnabled(0));
-    EXPECT_FALSE(db.IsConnected(0));
+    EXPECT_FALSE(db.IsConnected(1));  // disabled: its worker has the address but does not connect
     EXPECT_EQ(db.TakeErrors(0), "");
     for (uint32_t bad : {2u, 0xFFFFFFFFu}) {
         EXPECT_EQ(db.UnitText(bad), "?Unit?");

@@ -1,0 +1,22 @@
+// Cuebench's program entry: the application, the main window, the loop.
+#include <windows.h>
+
+#include "CuebenchMain.h"
+#include "Forms.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    try {
+        RegisterCuebenchClasses();
+        Application->Initialize();
+        Application->SetMainFormOnTaskBar(true);
+        TCuebenchFrm* CuebenchFrm = nullptr;
+        Application->CreateForm(CuebenchFrm);
+        Application->Run();
+    } catch (Exception& E) {
+        Application->ShowException(E);
+    } catch (...) {
+        Exception E(L"");
+        Application->ShowException(E);
+    }
+    return 0;
+}

@@ -1,0 +1,262 @@
+// Cuebench's main window: the script editor and runner. The window owns the
+// script model (units and steps) for the life of the program; its controls
+// come from its form description (resources/forms/CuebenchMain.form), whose
+// events are bound by name to the published handlers below. Every handler
+// goes straight to the model and then rebuilds the lists it touched.
+#pragma once
+
+#include "ActnList.h"
+#include "AdvToolBarForm.h"
+#include "CheckLst.h"
+#include "CommandCatalogue.h"
+#include "Dialogs.h"
+#include "Forms.h"
+#include "ImgList.h"
+#include "StdCtrls.h"
+#include "StepListDb.h"
+#include "Timers.h"
+#include "UnitListDb.h"
+
+#include <memory>
+#include <vector>
+
+class TAdvComboBox;
+class TAdvGlowButton;
+class TAdvOfficeCheckBox;
+class TAdvSpinEdit;
+class TAdvToolBarPager;
+class TAdvPage;
+class TAdvToolBar;
+class TAdvOfficePager;
+class TAdvOfficePage;
+class TAdvPanel;
+class TAdvPreviewMenu;
+class TButtonCollectionItem;
+// ---------------------------------------------------------------------------
+// Rules of the window that need no window.
+
+// The window caption of a script: the file-name part of the path (after the
+// last backslash, slash or drive colon) without its extension, then
+// " - Tervane Cuebench".
+String ScriptCaption(const String& FileName);
+// The title of a recent-script entry: the file-name part without extension.
+String RecentTitle(const String& Path);
+// The entry to delete after a path was put at the head of the recent list:
+// the first entry from position 1 on whose path is exactly Path; -1 when none.
+int RecentDuplicate(const std::vector<String>& Paths, const String& Path);
+// Whether a stored last-script name names a script at all (not empty and no
+// wildcard): the open dialog's pattern "*.qvcmds" is none.
+bool IsScriptName(const String& Path);
+// The unit list's line as the action editor's unit list shows it: cut after
+// the first " - " so that the blank before the dash stays ("2: Rack "); a
+// line without " - " gives "".
+String ActionUnitEntry(const String& UnitLine);
+// The characters the address editor takes: digits, the period, backspace.
+bool IsAddressKey(wchar_t Key);
+
+// One tick of the step timer.
+struct TStepTick {
+    uint32_t SecondsLeft = 0;  // after the tick
+    bool NextStep = false;     // the running step is over: select Next and run it
+    int32_t Next = 0;          // the step to run when NextStep
+    bool Finished = false;     // the script ends (no loop after the last step)
+};
+// SecondsLeft counts the running step down; at its end the next step (after
+// Selected) starts, wrapping to step 0 when Loop is on, else the script ends.
+TStepTick StepTimerTick(uint32_t SecondsLeft, int32_t Selected, int32_t StepCount, bool Loop);
+// The seconds a step is loaded with: 0 for a time that is not positive.
+uint32_t StepSeconds(int32_t Seconds);
+
+// ---------------------------------------------------------------------------
+
+// Registers every class the window's form description names, so that none is
+// "not found" because the linker dropped it. Called by the program entry and
+// by the tests before the window is made.
+void RegisterCuebenchClasses();
+
+class TCuebenchFrm : public TAdvToolBarForm {
+    T_CLASS(TCuebenchFrm, TAdvToolBarForm)
+    T_PUBLISHED_ACCESS
+public:
+    explicit TCuebenchFrm(TComponent* AOwner);
+    ~TCuebenchFrm() override;
+    void AfterConstruction() override;
+
+    // Rebuild the lists from the model, keeping the selection.
+    void RefreshUnitList();
+    void RefreshStepList();
+    void UpdateCaption();
+    // Switches between the running and the editing display.
+    void ShowRunning(bool Running);
+
+    // Command catalogue.
+    void ScanUnitTypes();
+    void LoadCommandHeader(const AnsiString& FileName);
+
+    // Script file commands.
+    void LoadScript();
+    bool AskSave();
+    void AddRecent(const AnsiString& Path);
+    // True when the script was saved (or needed no save).
+    bool SaveScript();
+    bool Modified() const;
+    void SetModified(bool Value);
+
+    // The model and the state, for the program's tests.
+    TpUnitListDb UnitDb;
+    TpStepListDb StepDb;
+    AnsiString ScriptFileName;
+    AnsiString LoadedUnitType;
+    uint32_t SecondsLeft = 0;
+    bool Updating = false;
+    // The loaded header (the commands of LoadedUnitType).
+    TpCommandCatalogue HeaderLines;
+
+    // Controls of the form description.
+    TAdvToolBarPager* ToolBarPager = nullptr;
+    TAdvPage* ScriptTools = nullptr;
+    TAdvPage* UnitsTools = nullptr;
+    TAdvPage* ActionTools = nullptr;
+    TAdvToolBar* RunToolBar = nullptr;
+    TAdvToolBar* StepsToolbar = nullptr;
+    TAdvToolBar* UnitsToolbar = nullptr;
+    TAdvToolBar* ActionsToolbar = nullptr;
+    TAdvGlowButton* RunScriptButton = nullptr;
+    TAdvGlowButton* RunStepButton = nullptr;
+    TAdvGlowButton* RunActionButton = nullptr;
+    TAdvOfficePager* AdvOfficePager = nullptr;
+    TAdvOfficePage* StepPage = nullptr;
+    TAdvOfficePage* UnitsPage = nullptr;
+    TAdvPanel* StepLHPanel = nullptr;
+    TAdvPanel* RHPanel = nullptr;
+    TListBox* StepList = nullptr;
+    TEdit* TitleEdit = nullptr;
+    TAdvSpinEdit* TimeEdit = nullptr;
+    TLabel* TimeLeft = nullptr;
+    TListBox* ActionList = nullptr;
+    TAdvComboBox* ActionUnit = nullptr;
+    TAdvComboBox* ActionType = nullptr;
+    TAdvComboBox* ActionCommand = nullptr;
+    TLabel* CommandComment = nullptr;
+    TEdit* ActionValue = nullptr;
+    TEdit* ActionMinValue = nullptr;
+    TEdit* ActionMaxValue = nullptr;
+    TLabel* MinValueLabel = nullptr;
+    TLabel* MaxValueLabel = nullptr;
+    TLabel* NoActions = nullptr;
+    TAdvOfficeCheckBox* Loop = nullptr;
+    TCheckListBox* UnitCheckList = nullptr;
+    TEdit* UnitName = nullptr;
+    TAdvComboBox* UnitType = nullptr;
+    TEdit* UnitIpAddress = nullptr;
+    TEdit* UnitPortNo = nullptr;
+    TListBox* ErrorLog = nullptr;
+    TTimer* StepTimer = nullptr;
+    TTimer* PollTimer = nullptr;
+    TOpenDialog* OpenDialog = nullptr;
+    TSaveDialog* SaveDialog = nullptr;
+    TAdvPreviewMenu* PreviewMenu = nullptr;
+    TImageList* ToolbarImages = nullptr;
+    TActionList* ActionList1 = nullptr;
+    TAction* FileNewAction = nullptr;
+    TAction* FileOpenAction = nullptr;
+    TAction* FileSaveAction = nullptr;
+    TAction* StepMoveUpAction = nullptr;
+    TAction* StepMoveDownAction = nullptr;
+    TAction* UnitMoveUpAction = nullptr;
+    TAction* UnitMoveDownAction = nullptr;
+    TAction* ActionMoveUpAction = nullptr;
+    TAction* ActionMoveDownAction = nullptr;
+
+    // Published handlers (bound by the form description).
+    void ToolBarPagerChange(TObject* Sender);
+    void AdvOfficePagerChange(TObject* Sender);
+    void StepListEnter(TObject* Sender);
+    void ActionListEnter(TObject* Sender);
+
+    void ActionUnitChange(TObject* Sender);
+    void ActionCommandClick(TObject* Sender);
+    void UnitTypeDropDown(TObject* Sender);
+
+    void NewScriptButtonClick(TObject* Sender);
+    void OpenScriptClick(TObject* Sender);
+    void SaveScriptButtonClick(TObject* Sender);
+    void LoadRecentClick(TObject* Sender);
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
+    void FormClose(TObject* Sender, TCloseAction& Action);
+    void AdvPreviewMenuButtons0Click(TObject* Sender, TButtonCollectionItem* Button);
+    void JvFormStorage1AfterRestorePlacement(TObject* Sender);
+
+    void AddStepButtonClick(TObject* Sender);
+    void InsertStepHereClick(TObject* Sender);
+    void DuplicateStepButtonClick(TObject* Sender);
+    void DeleteStepButtonClick(TObject* Sender);
+    void MoveStepUpButtonClick(TObject* Sender);
+    void MoveStepDownButtonClick(TObject* Sender);
+    void AddActionClick(TObject* Sender);
+    void InsertActionHereClick(TObject* Sender);
+    void DuplicateActionClick(TObject* Sender);
+    void DeleteActionClick(TObject* Sender);
+    void MoveActionUpButtonClick(TObject* Sender);
+    void MoveActionDownButtonClick(TObject* Sender);
+    void TitleEditChange(TObject* Sender);
+    void TimeEditChange(TObject* Sender);
+    void LoopClick(TObject* Sender);
+    void ActionUnitClick(TObject* Sender);
+    void ActionTypeClick(TObject* Sender);
+    void ActionValueChange(TObject* Sender);
+    void ActionMinValueChange(TObject* Sender);
+    void ActionMaxValueChange(TObject* Sender);
+    void StepListClick(TObject* Sender);
+    void ActionListClick(TObject* Sender);
+    void StepListKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void ActionListKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void StepListStartDrag(TObject* Sender, TDragObject*& DragObject);
+    void StepListDragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept);
+    void StepListDragDrop(TObject* Sender, TObject* Source, int X, int Y);
+    void ActionListStartDrag(TObject* Sender, TDragObject*& DragObject);
+    void ActionListDragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept);
+    void ActionListEndDrag(TObject* Sender, TObject* Target, int X, int Y);
+
+    void RunScriptClick(TObject* Sender);
+    void StepTimerTimer(TObject* Sender);
+    void RunStepClick(TObject* Sender);
+    void RunActionClick(TObject* Sender);
+    void PollTimerTimer(TObject* Sender);
+
+    void AddUnitButtonClick(TObject* Sender);
+    void DeleteUnitButtonClick(TObject* Sender);
+    void MoveUnitUpButtonClick(TObject* Sender);
+    void MoveUnitDownButtonClick(TObject* Sender);
+    void UnitCheckListClick(TObject* Sender);
+    void UnitCheckListClickCheck(TObject* Sender);
+    void UnitCheckListKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void UnitCheckListStartDrag(TObject* Sender, TDragObject*& DragObject);
+    void UnitCheckListDragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept);
+    void UnitCheckListEndDrag(TObject* Sender, TObject* Target, int X, int Y);
+    void UnitNameChange(TObject* Sender);
+    void UnitTypeChange(TObject* Sender);
+    void UnitIpAddressChange(TObject* Sender);
+    void UnitPortNoChange(TObject* Sender);
+    void UnitIpAddressKeyPress(TObject* Sender, wchar_t& Key);
+
+private:
+    template <class T>
+    T* Find(const wchar_t* Name);
+    void BindControls();
+    // Posts one action; a request that cannot reach its unit becomes a line
+    // of Failures.
+    void PostAction(uint32_t Step, uint32_t Action, AnsiString& Failures);
+    void ReportFailures(const AnsiString& StepTitle, const AnsiString& Failures);
+    // The drop line of a drag within List, or -1 when the drop is refused.
+    int DropLine(TCustomListBox* List, TObject* Source, int X, int Y);
+    // The header of LoadedUnitType as it was read: whether it existed and
+    // when it was written, so that a changed or newly made header is read
+    // again.
+    bool HeaderChanged(const AnsiString& UnitType);
+    void NoteHeader(const AnsiString& FileName);
+    bool FHeaderExisted = false;
+    FILETIME FHeaderTime{};
+    // Set while the restore after the first show runs.
+    bool FRestoring = false;
+};

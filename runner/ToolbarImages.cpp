@@ -1,0 +1,127 @@
+#include "ToolbarImages.h"
+
+#include "Graphics.h"
+#include "ImgList.h"
+
+#include <memory>
+
+namespace {
+
+constexpr TColor Transparent = clFuchsia;
+
+// A pen and brush of one colour for a glyph's shapes.
+class TInk {
+public:
+    TInk(HDC DC, COLORREF Fill, COLORREF Line)
+        : FDC(DC), FBrush(CreateSolidBrush(Fill)), FPen(CreatePen(PS_SOLID, 1, Line)) {
+        FOldBrush = SelectObject(DC, FBrush);
+        FOldPen = SelectObject(DC, FPen);
+    }
+    ~TInk() {
+        SelectObject(FDC, FOldBrush);
+        SelectObject(FDC, FOldPen);
+        DeleteObject(FBrush);
+        DeleteObject(FPen);
+    }
+
+private:
+    HDC FDC;
+    HBRUSH FBrush;
+    HPEN FPen;
+    HGDIOBJ FOldBrush, FOldPen;
+};
+
+void Poly(HDC DC, std::initializer_list<POINT> Points) {
+    Polygon(DC, Points.begin(), static_cast<int>(Points.size()));
+}
+
+void DrawAdd(HDC DC) {
+    TInk ink(DC, RGB(40, 160, 40), RGB(20, 100, 20));
+    Poly(DC, {{6, 2}, {9, 2}, {9, 6}, {13, 6}, {13, 9}, {9, 9}, {9, 13}, {6, 13}, {6, 9}, {2, 9}, {2, 6}, {6, 6}});
+}
+
+void DrawOpen(HDC DC) {
+    {
+        TInk back(DC, RGB(220, 170, 40), RGB(140, 100, 20));
+        Poly(DC, {{1, 3}, {6, 3}, {7, 4}, {13, 4}, {13, 13}, {1, 13}});
+    }
+    TInk front(DC, RGB(250, 210, 90), RGB(140, 100, 20));
+    Poly(DC, {{3, 7}, {15, 7}, {13, 13}, {1, 13}});
+}
+
+void DrawSave(HDC DC) {
+    {
+        TInk body(DC, RGB(50, 90, 170), RGB(20, 40, 100));
+        Rectangle(DC, 1, 1, 15, 15);
+    }
+    {
+        TInk label(DC, RGB(250, 250, 250), RGB(180, 180, 180));
+        Rectangle(DC, 4, 2, 12, 7);
+    }
+    TInk shutter(DC, RGB(190, 190, 200), RGB(90, 90, 100));
+    Rectangle(DC, 4, 10, 12, 15);
+}
+
+void DrawDuplicate(HDC DC) {
+    TInk sheet(DC, RGB(255, 255, 255), RGB(60, 80, 120));
+    Rectangle(DC, 1, 1, 10, 12);
+    Rectangle(DC, 6, 4, 15, 15);
+}
+
+void DrawDelete(HDC DC) {
+    TInk ink(DC, RGB(210, 40, 40), RGB(140, 20, 20));
+    Poly(DC, {{2, 4}, {4, 2}, {8, 6}, {12, 2}, {14, 4}, {10, 8}, {14, 12}, {12, 14}, {8, 10}, {4, 14}, {2, 12}, {6, 8}});
+}
+
+void DrawRun(HDC DC) {
+    TInk ink(DC, RGB(40, 170, 60), RGB(20, 100, 30));
+    Poly(DC, {{3, 1}, {14, 8}, {3, 15}});
+}
+
+void DrawArrow(HDC DC, bool Down) {
+    TInk ink(DC, RGB(50, 110, 200), RGB(20, 60, 130));
+    if (Down)
+        Poly(DC, {{6, 1}, {10, 1}, {10, 8}, {14, 8}, {8, 14}, {2, 8}, {6, 8}});
+    else
+        Poly(DC, {{8, 1}, {14, 7}, {10, 7}, {10, 14}, {6, 14}, {6, 7}, {2, 7}});
+}
+
+void DrawInsertBefore(HDC DC) {
+    {
+        TInk line(DC, RGB(120, 120, 120), RGB(80, 80, 80));
+        Rectangle(DC, 1, 11, 15, 14);
+    }
+    TInk arrow(DC, RGB(50, 110, 200), RGB(20, 60, 130));
+    Poly(DC, {{1, 2}, {7, 2}, {7, 0}, {11, 4}, {7, 8}, {7, 6}, {1, 6}});
+}
+
+void DrawGlyph(HDC DC, int Index) {
+    switch (Index) {
+    case tiAdd: DrawAdd(DC); break;
+    case tiOpen: DrawOpen(DC); break;
+    case tiSave: DrawSave(DC); break;
+    case tiDuplicate: DrawDuplicate(DC); break;
+    case tiDelete: DrawDelete(DC); break;
+    case tiRun: DrawRun(DC); break;
+    case tiMoveDown: DrawArrow(DC, true); break;
+    case tiMoveUp: DrawArrow(DC, false); break;
+    case tiInsertBefore: DrawInsertBefore(DC); break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+void DrawToolbarImages(TCustomImageList* Images) {
+    Images->Clear();
+    Images->SetWidth(16);
+    Images->SetHeight(16);
+    for (int i = 0; i < ToolbarImageCount; ++i) {
+        auto bitmap = std::make_unique<TBitmap>(16, 16, pf24bit);
+        TCanvas* canvas = bitmap->GetCanvas();
+        canvas->GetBrush()->SetColor(Transparent);
+        canvas->FillRect(TRect(0, 0, 16, 16));
+        DrawGlyph(canvas->GetHandle(), i);
+        Images->AddMasked(bitmap.get(), Transparent);
+    }
+}

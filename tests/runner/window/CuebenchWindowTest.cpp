@@ -1,0 +1,803 @@
+// Cuebench's main window made from its form description and driven with
+// real messages under Xvfb, against the unit simulator: scripts written by
+// the test are opened, run, edited and saved back.
+#include <gtest/gtest.h>
+
+#include "AdvCombo.h"
+#include "AdvGlowButton.h"
+#include "AdvOfficeButtons.h"
+#include "AdvOfficePager.h"
+#include "AdvPanel.h"
+#include "AdvPreviewMenu.h"
+#include "AdvToolBarPager.h"
+#include "AdvSpin.h"
+#include "CuebenchMain.h"
+#include "IniFiles.h"
+#include "Menus.h"
+#include "Registry.h"
+#include "SysUtils.h"
+#include "TestSupport.h"
+#include "TypInfo.h"
+#include "UnitSimulator.h"
+#include "WindowTest.h"
+
+#include <dlgs.h>
+
+#include <deque>
+#include <string>
+
+using namespace testsupport;
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Answers for the message and file dialogs (the real ones would block).
+
+std::deque<TModalResult> DlgAnswers;
+std::vector<String> DlgMessages;
+std::deque<String> FileAnswers;  // "" cancels
+std::vector<bool> FileDialogsShown;  // true for a save dialog
+
+TModalResult AnswerDlg(const TMessageDlgRequest& Request) {
+    DlgMessages.push_back(Request.Msg);
+    if (DlgAnswers.empty()) return mrCancel;
+    TModalResult r = DlgAnswers.front();
+    DlgAnswers.pop_front();
+    return r;
+}
+
+bool AnswerFile(TOpenDialog* Dialog, HWND) {
+    FileDialogsShown.push_back(Dialog->IsSaveDialog());
+    if (FileAnswers.empty()) return false;
+    String name = FileAnswers.front();
+    FileAnswers.pop_front();
+    if (name.empty()) return false;
+    Dialog->SetFileName(name);
+    return true;
+}
+
+const char* const QvHeader =
+    "// Qv commands\r\n"
+    "#define CMD_GAIN\t12\t// Gain in dB\r\n"
+    "#define CMD_LEVEL\t13\t// Level\r\n"
+    "#define CMD_NAME\t14\t// Name of the unit\r\n";
+
+// A whole script: one unit at the simulator and two steps.
+AnsiString TwoStepScript(uint16_t Port, int Seconds1 = 1, int Seconds2 = 1, bool Loop = false) {
+    std::string s;
+    s += "[Units]\r\nCount=1\r\nUnit1=Sim:127.0.0.1:" + std::to_string(Port) + ":1:Qv\r\n\r\n";
+    s += "[Steps]\r\nCount=2\r\nRepeat=0\r\nLoop=" + std::string(Loop ? "1" : "0") + "\r\n\r\n";
+    s += "[Step1]\r\nTitle=Set gain\r\nTime=" + std::to_string(Seconds1) +
+         "\r\nActionCount=1\r\nAction1=1:SetValue:CMD_GAIN:5:0:0\r\n\r\n";
+    s += "[Step2]\r\nTitle=Check level\r\nTime=" + std::to_string(Seconds2) +
+         "\r\nActionCount=2\r\nAction1=1:GetValue:CMD_LEVEL::0:3\r\nAction2=1:GetText:CMD_NAME:Rack:0:0\r\n";
+    return s;
+}
+
+TWinControl* Windowed(TControl* c) { return dynamic_cast<TWinControl*>(c); }
+
+// A click in the middle of a control, on its own window or its parent's.
+void Click(TControl* c) {
+    TWinControl* target = Windowed(c);
+    TPoint p(c->GetWidth() / 2, c->GetHeight() / 2);
+    if (!target) {
+        target = c->GetParent();
+        p = TPoint(c->GetLeft() + p.X, c->GetTop() + p.Y);
+    }
+    SendMouse(target, WM_LBUTTONDOWN, p.X, p.Y, MK_LBUTTON);
+    SendMouse(target, WM_LBUTTONUP, p.X, p.Y);
+    PumpPending();
+}
+
+void ClickLine(TCustomListBox* List, int Line, int X = -1) {
+    TRect r = List->ItemRect(Line);
+    TPoint p(X >= 0 ? X : r.Left + 40, (r.Top + r.Bottom) / 2);
+    SendMouse(List, WM_LBUTTONDOWN, p.X, p.Y, MK_LBUTTON);
+    if (HWND c = GetCapture()) {
+        POINT s = {p.X, p.Y};
+        ClientToScreen(List->GetHandle(), &s);
+        ScreenToClient(c, &s);
+        SendMessageW(c, WM_LBUTTONUP, 0, MAKELPARAM(s.x, s.y));
+    } else {
+        SendMouse(List, WM_LBUTTONUP, p.X, p.Y);
+    }
+    PumpPending();
+}
+
+// A key typed on the real keyboard path: the system's input queue, so that
+// the key state (Ctrl) is what the window sees.
+void Type(uint16_t Key, bool Ctrl = false) {
+    std::vector<INPUT> in;
+    auto add = [&](uint16_t vk, bool up) {
+        INPUT i{};
+        i.type = INPUT_KEYBOARD;
+        i.ki.wVk = vk;
+        i.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        in.push_back(i);
+    };
+    if (Ctrl) add(VK_CONTROL, false);
+    add(Key, false);
+    add(Key, true);
+    if (Ctrl) add(VK_CONTROL, true);
+    SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
+    // The input arrives through the queue; a marker posted after it tells
+    // when it has been handled.
+    PumpAppUntil([] { return GetKeyState(VK_CONTROL) >= 0; }, 2000);
+    PumpPending();
+}
+
+void Focus(TWinControl* c) {
+    c->SetFocus();
+    PumpAppUntil([&] { return c->Focused(); }, 2000);
+}
+
+std::vector<String> Lines(TCustomListBox* List) {
+    std::vector<String> r;
+    for (int i = 0; i < List->GetItems()->Count(); ++i) r.push_back(List->GetItems()->Strings(i));
+    return r;
+}
+
+bool HasLineWith(TCustomListBox* List, const String& Part) {
+    for (const String& l : Lines(List))
+        if (l.find(Part) != String::npos) return true;
+    return false;
+}
+
+
+// The platform's own file dialog, answered by a timer that runs inside its
+// modal loop: the file name goes into the dialog's name box and OK is pressed.
+String DialogFileName;
+int DialogsAnswered = 0;
+
+BOOL CALLBACK FindFileDialog(HWND Wnd, LPARAM Found) {
+    wchar_t cls[16];
+    if (IsWindowVisible(Wnd) && GetClassNameW(Wnd, cls, 16) && wcscmp(cls, L"#32770") == 0) {
+        *reinterpret_cast<HWND*>(Found) = Wnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CALLBACK AnswerRealDialog(HWND, UINT, UINT_PTR Timer, DWORD) {
+    HWND dlg = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindFileDialog, reinterpret_cast<LPARAM>(&dlg));
+    if (!dlg) return;
+    KillTimer(nullptr, Timer);
+    // Explorer-style dialogs keep the name in a combo box (cmb13), the old
+    // style in an edit (edt1).
+    HWND name = GetDlgItem(dlg, cmb13);
+    if (!name) name = GetDlgItem(dlg, edt1);
+    SetWindowTextW(name, DialogFileName.c_str());
+    ++DialogsAnswered;
+    PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, IDOK)));
+}
+
+void AnswerNextRealDialog(const String& FileName) {
+    DialogFileName = FileName;
+    SetTimer(nullptr, 0, 50, AnswerRealDialog);
+}
+
+// Opens the application menu with a click on the application button.
+TAdvPreviewMenuPanel* OpenApplicationMenu(TCuebenchFrm* Frm) {
+    Click(dynamic_cast<TControl*>(Frm->FindComponent(L"AdvShapeButton")));
+    EXPECT_TRUE(PumpAppUntil([&] { return Frm->PreviewMenu->MenuVisible(); }, 3000));
+    return Frm->PreviewMenu->GetMenuPanel();
+}
+
+void ClickIn(TWinControl* Control, const TRect& R) {
+    int x = R.Left + 10, y = (R.Top + R.Bottom) / 2;
+    SendMouse(Control, WM_MOUSEMOVE, x, y);
+    SendMouse(Control, WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+    SendMouse(Control, WM_LBUTTONUP, x, y);
+    PumpPending();
+}
+
+void ClickRecent(TCuebenchFrm* Frm, int Index) {
+    TAdvPreviewMenuPanel* panel = OpenApplicationMenu(Frm);
+    ASSERT_NE(panel, nullptr);
+    ClickIn(panel, panel->RightItemRect(Index));
+}
+
+int FindExactIndex(TAdvComboBox* Combo, const String& Text) { return Combo->GetItems()->IndexOf(Text); }
+
+// A click on a tab of a pager.
+template <class Pager>
+void ClickTab(Pager* P, int Index) {
+    TRect r = P->GetTabRect(Index);
+    TPoint c((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    SendMouse(P, WM_LBUTTONDOWN, c.X, c.Y, MK_LBUTTON);
+    SendMouse(P, WM_LBUTTONUP, c.X, c.Y);
+    PumpPending();
+}
+
+void AdvancePagers(TCuebenchFrm* Frm, int Index) { ClickTab(Frm->AdvOfficePager, Index); }
+
+String TestRoot() { return L"Software\\TervaneCuebenchTest" + IntToStr(static_cast<int>(GetCurrentProcessId())); }
+
+class CuebenchWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { RegisterCuebenchClasses(); }
+
+    void SetUp() override {
+        wchar_t cwd[MAX_PATH];
+        GetCurrentDirectoryW(MAX_PATH, cwd);
+        FOldDir = cwd;
+        SetCurrentDirectoryW(FDir.Path().c_str());
+        WriteFileBytes(FDir.File(L"TeQvApi.h"), QvHeader);
+        FOldDlg = MessageDlgProc;
+        FOldFile = FileDialogProc;
+        MessageDlgProc = &AnswerDlg;
+        FileDialogProc = &AnswerFile;
+        DlgAnswers.clear();
+        DlgMessages.clear();
+        FileAnswers.clear();
+        FileDialogsShown.clear();
+    }
+
+    void TearDown() override {
+        delete Frm;
+        Frm = nullptr;
+        PumpPending();
+        MessageDlgProc = FOldDlg;
+        FileDialogProc = FOldFile;
+        SetCurrentDirectoryW(FOldDir.c_str());
+        RegDeleteTreeW(HKEY_CURRENT_USER, TestRoot().c_str());
+    }
+
+    // The window, shown, with its settings under the test's own key.
+    TCuebenchFrm* Show() {
+        Frm = Create<TCuebenchFrm>(nullptr);
+        if (TComponent* storage = Frm->FindComponent(L"JvAppRegistryStorage"))
+            SetStrProp(storage, L"Root", TestRoot());
+        Frm->SetBounds(40, 40, 760, 700);
+        Frm->Show();
+        SetForegroundWindow(Frm->GetHandle());
+        PumpPending();
+        return Frm;
+    }
+
+    String WriteScript(const wchar_t* Name, const AnsiString& Text) {
+        String path = FDir.File(Name);
+        WriteFileBytes(path, Text);
+        return path;
+    }
+
+    // Opens a script through Ctrl+O and the open dialog.
+    void Open(const String& Path) {
+        FileAnswers.push_back(Path);
+        Focus(Frm->StepList);
+        Type('O', true);
+    }
+
+    TempDir FDir;
+    String FOldDir;
+    TMessageDlgProc FOldDlg = nullptr;
+    TFileDialogProc FOldFile = nullptr;
+    TCuebenchFrm* Frm = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+
+TEST_F(CuebenchWindow, StartsWithTheWholeDescriptionAndNoScript) {
+    Show();
+    // Windowed controls carry their caption as window text.
+    // Windowed controls carry their caption as their window text. The pages
+    // of the two pagers keep their tab captions apart from their windows
+    // (the pagers draw them), so they are not held to it here.
+    for (int i = 0; i < Frm->ComponentCount(); ++i) {
+        auto* c = dynamic_cast<TWinControl*>(Frm->Components(i));
+        if (!c || !c->HandleAllocated() || !IsPublishedProp(c, L"Caption")) continue;
+        if (c->ClassName() == L"TAdvPage" || c->ClassName() == L"TAdvOfficePage") continue;
+        PPropInfo prop = GetPropInfo(c, L"Caption");
+        if (prop->PropType->Kind != tkUString && prop->PropType->Kind != tkWString && prop->PropType->Kind != tkLString &&
+            prop->PropType->Kind != tkString)
+            continue;
+        String caption = GetStrProp(c, L"Caption");
+        if (caption.empty()) continue;
+        wchar_t text[256] = {};
+        GetWindowTextW(c->GetHandle(), text, 256);
+        EXPECT_EQ(String(text), caption) << c->GetName();
+    }
+    EXPECT_FALSE(Frm->Modified());
+    EXPECT_TRUE(Frm->StepList->GetItems()->Count() == 0);
+    EXPECT_EQ(Frm->UnitType->GetItems()->Count(), 1);
+    EXPECT_EQ(Frm->UnitType->GetItems()->Strings(0), L"Qv");
+    EXPECT_FALSE(Frm->RunScriptButton->GetEnabled());
+    EXPECT_EQ(Frm->ToolbarImages->GetCount(), 26);
+    auto* actions = dynamic_cast<TActionList*>(Frm->FindComponent(L"ActionList1"));
+    ASSERT_NE(actions, nullptr);
+    EXPECT_EQ(actions->GetActionCount(), 19);
+    struct ActionCase {
+        const wchar_t* name;
+        int image;
+        TShortCut shortCut;
+        bool enabled;
+    } table[] = {
+        {L"FileNewAction", 0, scCtrl | 'N', true},         {L"FileOpenAction", 1, scCtrl | 'O', true},
+        {L"FileSaveAction", 2, scCtrl | 'S', false},       {L"StepInsertAction", 0, 0, true},
+        {L"StepInsertBeforeAction", 25, 0, true},          {L"StepDuplicateAction", 5, 0, true},
+        {L"StepDeleteAction", 7, 0, true},                 {L"StepMoveUpAction", 23, 0, false},
+        {L"StepMoveDownAction", 22, 0, false},             {L"UnitAddAction", 0, 0, true},
+        {L"UnitDeleteAction", 7, 0, true},                 {L"UnitMoveUpAction", 23, 0, false},
+        {L"UnitMoveDownAction", 22, 0, false},             {L"ActionAddAction", 0, 0, true},
+        {L"ActionInsertBeforeAction", 25, 0, true},        {L"ActionDuplicateAction", 5, 0, true},
+        {L"ActionDeleteAction", 7, 0, true},               {L"ActionMoveUpAction", 23, 0, false},
+        {L"ActionMoveDownAction", 22, 0, false},
+    };
+    for (const ActionCase& a : table) {
+        auto* action = dynamic_cast<TAction*>(Frm->FindComponent(a.name));
+        ASSERT_NE(action, nullptr) << a.name;
+        EXPECT_EQ(action->GetImageIndex(), a.image) << a.name;
+        EXPECT_EQ(action->GetShortCut(), a.shortCut) << a.name;
+        EXPECT_EQ(action->GetEnabled(), a.enabled) << a.name;
+        EXPECT_TRUE(static_cast<bool>(action->GetOnExecute())) << a.name;
+    }
+    // The three context menus run the actions, with a separator before the
+    // moves.
+    struct MenuCase {
+        const wchar_t* menu;
+        const wchar_t* list;
+        std::vector<const wchar_t*> actions;
+    } menus[] = {
+        {L"StepPopupMenu", L"StepList",
+         {L"StepInsertAction", L"StepInsertBeforeAction", L"StepDuplicateAction", L"StepDeleteAction", nullptr,
+          L"StepMoveUpAction", L"StepMoveDownAction"}},
+        {L"UnitPopupMenu", L"UnitCheckList",
+         {L"UnitAddAction", L"UnitDeleteAction", nullptr, L"UnitMoveUpAction", L"UnitMoveDownAction"}},
+        {L"ActionsPopupMenu", L"ActionList",
+         {L"ActionAddAction", L"ActionInsertBeforeAction", L"ActionDuplicateAction", L"ActionDeleteAction", nullptr,
+          L"ActionMoveUpAction", L"ActionMoveDownAction"}},
+    };
+    for (const MenuCase& m : menus) {
+        auto* menu = dynamic_cast<TPopupMenu*>(Frm->FindComponent(m.menu));
+        ASSERT_NE(menu, nullptr) << m.menu;
+        EXPECT_EQ(menu->ClassName(), L"TAdvPopupMenu");
+        EXPECT_EQ(dynamic_cast<TControl*>(Frm->FindComponent(m.list))->GetPopupMenu(), menu) << m.menu;
+        ASSERT_EQ(menu->GetItems()->GetCount(), static_cast<int>(m.actions.size())) << m.menu;
+        for (size_t i = 0; i < m.actions.size(); ++i) {
+            TMenuItem* item = menu->GetItems()->GetItem(static_cast<int>(i));
+            if (m.actions[i])
+                EXPECT_EQ(item->GetAction(), Frm->FindComponent(m.actions[i])) << m.menu << " " << i;
+            else
+                EXPECT_EQ(item->GetCaption(), L"-") << m.menu << " " << i;
+        }
+    }
+    // Saved for people to look at.
+    EXPECT_FALSE(SaveControlPng(Frm, L"Cuebench").empty());
+}
+
+TEST_F(CuebenchWindow, OpensRunsAndSavesAScript) {
+    UnitSimulator sim;
+    sim.SetValue(13, 0, 7);        // out of the range 0..3: the check fails
+    sim.SetText(14, 0, "Rack");    // as expected
+    String path = WriteScript(L"Run.qvcmds", TwoStepScript(sim.Port()));
+    Show();
+    Open(path);
+    ASSERT_EQ(Lines(Frm->StepList).size(), 2u);
+    EXPECT_EQ(Frm->GetCaption(), L"Run - Tervane Cuebench");
+    EXPECT_FALSE(Frm->Modified());
+    EXPECT_EQ(Frm->OpenDialog->GetFileName(), path);
+    ASSERT_TRUE(PumpAppUntil([&] { return Frm->UnitDb.IsConnected(0); }));
+
+    Click(Frm->RunScriptButton);
+    EXPECT_TRUE(Frm->StepTimer->GetEnabled());
+    EXPECT_TRUE(Frm->RunScriptButton->GetDown());
+    EXPECT_EQ(Frm->RunScriptButton->GetCaption(), L"STOP");
+    EXPECT_FALSE(Frm->RHPanel->GetEnabled());
+    EXPECT_TRUE(Frm->TimeLeft->GetVisible());
+    // Step 1 at once, step 2 after its second, then the script ends.
+    ASSERT_TRUE(PumpAppUntil([&] { return !Frm->StepTimer->GetEnabled(); }, 10000));
+    ASSERT_TRUE(sim.WaitForRequests(3, 5000));
+    auto requests = sim.Requests();
+    EXPECT_EQ(requests[0].Type, SimSetValue);
+    EXPECT_EQ(requests[0].Id, 12);
+    EXPECT_EQ(requests[0].Value, 5);
+    EXPECT_EQ(requests[1].Type, SimGetValue);
+    EXPECT_EQ(requests[1].Id, 13);
+    EXPECT_EQ(requests[2].Type, SimGetText);
+    EXPECT_EQ(requests[2].Id, 14);
+    EXPECT_EQ(Frm->RunScriptButton->GetCaption(), L"Run Script");
+    EXPECT_FALSE(Frm->RunScriptButton->GetDown());
+    EXPECT_TRUE(Frm->RHPanel->GetEnabled());
+    // The failed check reaches the error list, the good one does not.
+    ASSERT_TRUE(PumpAppUntil([&] { return HasLineWith(Frm->ErrorLog, L"Check Failed"); }, 5000));
+    EXPECT_TRUE(HasLineWith(Frm->ErrorLog, L"Step: "));
+    EXPECT_FALSE(HasLineWith(Frm->ErrorLog, L"Rack"));
+
+    // An edit, then Ctrl+S writes it back.
+    ClickLine(Frm->StepList, 1);
+    SendMessageW(Frm->TitleEdit->GetHandle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Level check"));
+    PumpPending();
+    EXPECT_TRUE(Frm->Modified());
+    EXPECT_EQ(Frm->StepList->GetItems()->Strings(1), L"2: Level check - 1");
+    Focus(Frm->StepList);
+    Type('S', true);
+    EXPECT_FALSE(Frm->Modified());
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadString(L"Step2", L"Title", L""), L"Level check");
+    EXPECT_EQ(ini.ReadString(L"Step2", L"Action1", L""), L"1:GetValue:CMD_LEVEL::0:3");
+    EXPECT_TRUE(FileDialogsShown == std::vector<bool>{false});  // no save dialog for a named script
+}
+
+TEST_F(CuebenchWindow, StopSendsNothing) {
+    UnitSimulator sim;
+    String path = WriteScript(L"Stop.qvcmds", TwoStepScript(sim.Port(), 30, 30));
+    Show();
+    Open(path);
+    ASSERT_TRUE(PumpAppUntil([&] { return Frm->UnitDb.IsConnected(0); }));
+    Click(Frm->RunScriptButton);
+    ASSERT_TRUE(sim.WaitForRequests(1, 5000));
+    Click(Frm->RunScriptButton);  // STOP
+    EXPECT_FALSE(Frm->StepTimer->GetEnabled());
+    EXPECT_EQ(Frm->RunScriptButton->GetCaption(), L"Run Script");
+    EXPECT_EQ(Frm->StepList->GetItemIndex(), 0);
+    // A request queued now would arrive within a few exchanges: run step 2
+    // by hand and see that only its requests follow the first.
+    ClickLine(Frm->StepList, 1);
+    Click(Frm->RunStepButton);
+    ASSERT_TRUE(sim.WaitForRequests(3, 5000));
+    auto requests = sim.Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[1].Id, 13);
+}
+
+TEST_F(CuebenchWindow, RequestsThatReachNoUnitBecomeErrorLines) {
+    UnitSimulator sim;
+    std::string s = "[Units]\r\nCount=1\r\nUnit1=Off:127.0.0.1:" + std::to_string(sim.Port()) + ":0:Qv\r\n";
+    s += "[Steps]\r\nCount=1\r\n[Step1]\r\nTitle=Lonely\r\nTime=1\r\nActionCount=2\r\n";
+    s += "Action1=1:SetValue:CMD_GAIN:1:0:0\r\nAction2=3:SetValue:CMD_GAIN:1:0:0\r\n";
+    Show();
+    Open(WriteScript(L"NoUnit.qvcmds", s));
+    ClickLine(Frm->StepList, 0);
+    Click(Frm->RunStepButton);
+    EXPECT_EQ(Lines(Frm->ErrorLog),
+              (std::vector<String>{L"Step: Lonely", L"Unit not connected: 127.0.0.1\r\nNo unit 3 in the unit list\r\n"}));
+    EXPECT_EQ(sim.RequestCount(), 0u);
+}
+
+TEST_F(CuebenchWindow, AUnitThatCannotConnectTurnsGreyAndAClickEnablesItAgain) {
+    uint16_t port;
+    {
+        UnitSimulator gone;  // a port where nothing listens any more
+        port = gone.Port();
+    }
+    Show();
+    Open(WriteScript(L"Lost.qvcmds", TwoStepScript(port)));
+    EXPECT_EQ(Frm->UnitCheckList->GetState(0), cbChecked);
+    ASSERT_TRUE(PumpAppUntil([&] { return Frm->UnitCheckList->GetState(0) == cbGrayed; }, 10000));
+    EXPECT_TRUE(Frm->UnitDb.IsEnabled(0));  // still enabled in the model
+    EXPECT_FALSE(Frm->Modified());
+    // A click on the grey box checks it and enables the unit again.
+    AdvancePagers(Frm, 1);
+    ClickLine(Frm->UnitCheckList, 0, Frm->UnitCheckList->ItemRect(0).Left + 6);
+    EXPECT_EQ(Frm->UnitCheckList->GetState(0), cbChecked);
+    EXPECT_TRUE(Frm->UnitDb.IsEnabled(0));
+    EXPECT_TRUE(Frm->Modified());
+}
+
+TEST_F(CuebenchWindow, EditsStepsAndActionsWithKeysAndDragging) {
+    Show();
+    Focus(Frm->StepList);
+    Type('N', true);  // new script
+    EXPECT_TRUE(Frm->Modified());
+    EXPECT_EQ(Frm->GetCaption(), L"New Script - Tervane Cuebench");
+    Focus(Frm->StepList);
+    for (int i = 0; i < 4; ++i) Type('A', true);
+    ASSERT_EQ(Lines(Frm->StepList).size(), 4u);
+    EXPECT_EQ(Frm->StepList->GetItemIndex(), 3);
+    for (int i = 0; i < 4; ++i) Frm->StepDb.SetTitle(i, AnsiString(1, char('a' + i)));
+    Frm->RefreshStepList();
+    EXPECT_TRUE(Frm->RunScriptButton->GetEnabled());
+    // Ctrl+Up moves step d up; Insert puts a new step before it.
+    Type(VK_UP, true);
+    EXPECT_EQ(Frm->StepDb.Title(2), "d");
+    EXPECT_EQ(Frm->StepList->GetItemIndex(), 2);
+    Type(VK_INSERT);
+    EXPECT_EQ(Frm->StepDb.Count(), 5u);
+    EXPECT_EQ(Frm->StepDb.Title(3), "d");
+    Type(VK_DELETE);
+    EXPECT_EQ(Frm->StepDb.Count(), 4u);
+    Type('D', true);
+    EXPECT_EQ(Frm->StepDb.Count(), 5u);
+    EXPECT_EQ(Frm->StepDb.Title(4), "d");
+
+    // Dragging step 5 onto line 2 makes it step 2.
+    Mouse->DragImmediate = false;
+    TRect from = Frm->StepList->ItemRect(4), to = Frm->StepList->ItemRect(1);
+    ClickLine(Frm->StepList, 4);
+    auto moveTo = [&](int y) {
+        TPoint s = Frm->StepList->ClientToScreen(TPoint(30, y));
+        SetCursorPos(s.X, s.Y);
+        HWND cap = GetCapture();
+        POINT p = {s.X, s.Y};
+        ScreenToClient(cap, &p);
+        SendMessageW(cap, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    };
+    SendMouse(Frm->StepList, WM_LBUTTONDOWN, 30, (from.Top + from.Bottom) / 2, MK_LBUTTON);
+    moveTo((from.Top + from.Bottom) / 2 - 10);
+    moveTo((to.Top + to.Bottom) / 2);
+    moveTo((to.Top + to.Bottom) / 2 + 1);
+    SendMessageW(GetCapture(), WM_LBUTTONUP, 0, 0);
+    PumpPending();
+    EXPECT_EQ(Frm->StepDb.Title(1), "d");
+    EXPECT_EQ(Frm->StepList->GetItemIndex(), 1);
+
+    // Actions: Ctrl+A in the action list adds, with the editors enabled.
+    Focus(Frm->ActionList);
+    Type('A', true);
+    Type('A', true);
+    ASSERT_EQ(Frm->StepDb.ActionCount(1), 2u);
+    EXPECT_FALSE(Frm->NoActions->GetVisible());
+    EXPECT_TRUE(Frm->ActionType->GetEnabled());
+    EXPECT_EQ(Frm->ActionList->GetItemIndex(), 1);
+    Type(VK_UP, true);
+    EXPECT_EQ(Frm->ActionList->GetItemIndex(), 0);
+    Type(VK_DELETE);
+    EXPECT_EQ(Frm->StepDb.ActionCount(1), 1u);
+
+    // The loop switch goes to the model at once.
+    Click(Frm->Loop);
+    EXPECT_TRUE(Frm->StepDb.GetLoop());
+    Click(Frm->Loop);
+    EXPECT_FALSE(Frm->StepDb.GetLoop());
+}
+
+TEST_F(CuebenchWindow, TheCommandListFollowsTheActionsUnitTypeAndNewHeaders) {
+    std::string s = "[Units]\r\nCount=2\r\nUnit1=Q:127.0.0.1:2100:0:Qv\r\nUnit2=N:127.0.0.1:2100:0:New\r\n";
+    s += "[Steps]\r\nCount=1\r\n[Step1]\r\nTitle=T\r\nTime=1\r\nActionCount=2\r\n";
+    s += "Action1=1:GetValue:CMD_LEVEL::0:3\r\nAction2=2:SetText:CMD_X:a:0:0\r\n";
+    Show();
+    Open(WriteScript(L"Types.qvcmds", s));
+    ClickLine(Frm->StepList, 0);
+    ClickLine(Frm->ActionList, 0);
+    EXPECT_EQ(Frm->LoadedUnitType, "Qv");
+    EXPECT_EQ(Frm->ActionCommand->GetItems()->Count(), 3);
+    EXPECT_EQ(Frm->ActionCommand->GetItemIndex(), FindExactIndex(Frm->ActionCommand, L"CMD_LEVEL"));
+    EXPECT_EQ(Frm->CommandComment->GetCaption(), L"Level");
+    EXPECT_TRUE(Frm->ActionMinValue->GetVisible());
+    ClickLine(Frm->ActionList, 1);
+    EXPECT_EQ(Frm->LoadedUnitType, "New");
+    EXPECT_EQ(Frm->ActionCommand->GetItems()->Count(), 0);  // no header for New yet
+    EXPECT_FALSE(Frm->ActionMinValue->GetVisible());
+    // The header appears: showing the action again finds it.
+    WriteFileBytes(FDir.File(L"TeNewApi.h"), "#define CMD_X\t3\t// X marks it\r\n");
+    ClickLine(Frm->ActionList, 1);
+    EXPECT_EQ(Frm->ActionCommand->GetItems()->Count(), 1);
+    EXPECT_EQ(Frm->CommandComment->GetCaption(), L"X marks it");
+    // The unit types are looked for again when the list drops down.
+    Frm->UnitTypeDropDown(Frm->UnitType);
+    EXPECT_EQ(Frm->UnitType->GetItems()->Count(), 2);
+}
+
+TEST_F(CuebenchWindow, EditsUnitsWithTheAddressFilterAndCheckMarks) {
+    UnitSimulator sim;
+    Show();
+    Focus(Frm->StepList);
+    Type('N', true);
+    AdvancePagers(Frm, 1);
+    Focus(Frm->UnitCheckList);
+    Type('A', true);
+    ASSERT_EQ(Frm->UnitDb.Count(), 1u);
+    EXPECT_EQ(Frm->UnitDb.IpAddress(0), "192.168.0.");
+    EXPECT_EQ(Frm->UnitDb.Port(0), "2100");
+    // Only digits, periods and backspace reach the address.
+    Focus(Frm->UnitIpAddress);
+    SendMessageW(Frm->UnitIpAddress->GetHandle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"127.0.0."));
+    SendMessageW(Frm->UnitIpAddress->GetHandle(), EM_SETSEL, 8, 8);
+    for (wchar_t c : String(L"1x,")) PostMessageW(Frm->UnitIpAddress->GetHandle(), WM_CHAR, c, 1);
+    PumpPending();
+    EXPECT_EQ(Frm->UnitIpAddress->GetText(), L"127.0.0.1");
+    EXPECT_EQ(Frm->UnitDb.IpAddress(0), "127.0.0.1");
+    EXPECT_EQ(Frm->UnitCheckList->GetItems()->Strings(0), L"1:  -  - 127.0.0.1 - 2100");
+    // The port comes from the unit; the simulator listens elsewhere, so a
+    // unit there is made from the file.
+    (void)sim;
+    // Clicking the box: grey (disabled), checked (enabled), clear.
+    TRect r = Frm->UnitCheckList->ItemRect(0);
+    std::vector<bool> enabled;
+    for (int i = 0; i < 3; ++i) {
+        ClickLine(Frm->UnitCheckList, 0, r.Left + 6);
+        enabled.push_back(Frm->UnitDb.IsEnabled(0));
+    }
+    EXPECT_EQ(enabled, (std::vector<bool>{false, true, false}));
+    // Renaming shows in the unit list and the action editor's list.
+    SendMessageW(Frm->UnitName->GetHandle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Rack"));
+    PumpPending();
+    EXPECT_EQ(Frm->ActionUnit->GetItems()->Strings(0), L"1: Rack ");
+    Focus(Frm->UnitCheckList);
+    Type(VK_DELETE);
+    EXPECT_EQ(Frm->UnitDb.Count(), 0u);
+}
+
+// Answering Yes goes on only after a successful save; cancel and failures
+// keep the script.
+TEST_F(CuebenchWindow, TheSaveQuestionLetsNothingBeLost) {
+    Show();
+    String a = WriteScript(L"A.qvcmds", TwoStepScript(1));
+    Open(a);
+    Focus(Frm->StepList);
+    Type('A', true);  // a third step: modified
+    ASSERT_TRUE(Frm->Modified());
+
+    // New, Cancel: nothing changes.
+    DlgAnswers = {mrCancel};
+    Type('N', true);
+    EXPECT_EQ(Frm->StepDb.Count(), 3u);
+    EXPECT_EQ(DlgMessages.back(), L"File changed.\nSave File?");
+
+    // The file cannot be written: Yes saves, fails, says so, and stops.
+    SetFileAttributesW(a.c_str(), FILE_ATTRIBUTE_READONLY);
+    DlgAnswers = {mrYes, mrOk};
+    Type('N', true);
+    EXPECT_EQ(Frm->StepDb.Count(), 3u);
+    EXPECT_TRUE(Frm->Modified());
+    EXPECT_EQ(DlgMessages.back(), L"Could not write " + a);
+    SetFileAttributesW(a.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    // A cancelled open dialog keeps the script and its modified flag.
+    DlgAnswers = {mrNo};
+    FileAnswers = {L""};
+    Type('O', true);
+    EXPECT_EQ(Frm->StepDb.Count(), 3u);
+    EXPECT_TRUE(Frm->Modified());
+
+    // Closing through the application menu's Exit: Cancel keeps the window.
+    DlgAnswers = {mrCancel};
+    TAdvPreviewMenuPanel* panel = OpenApplicationMenu(Frm);
+    ASSERT_NE(panel, nullptr);
+    ClickIn(panel, panel->ButtonRect(0));
+    EXPECT_EQ(DlgMessages.back(), L"File changed.\nSave File?");
+    EXPECT_TRUE(Frm->GetVisible());
+
+    // Yes then saves and goes on.
+    DlgAnswers = {mrYes};
+    Type('N', true);
+    EXPECT_EQ(Frm->StepDb.Count(), 0u);
+    TIniFile ini(a);
+    EXPECT_EQ(ini.ReadInteger(L"Steps", L"Count", 0), 3);
+}
+
+TEST_F(CuebenchWindow, RecentScripts) {
+    Show();
+    String a = WriteScript(L"A.qvcmds", TwoStepScript(1));
+    String b = WriteScript(L"B.qvcmds", TwoStepScript(1, 5, 5));
+    Open(a);
+    Open(b);
+    Open(a);
+    auto* items = Frm->PreviewMenu->GetSubMenuItems();
+    ASSERT_NE(items, nullptr);
+    ASSERT_EQ(items->Count(), 2);
+    EXPECT_EQ(items->Items(0)->GetTitle(), L"A");
+    EXPECT_EQ(items->Items(1)->GetTitle(), L"B");
+    EXPECT_EQ(Frm->OpenDialog->GetFileName(), a);
+
+    // A recent script asks about unsaved changes first.
+    Focus(Frm->StepList);
+    Type('A', true);
+    DlgAnswers = {mrCancel};
+    ClickRecent(Frm, 1);
+    EXPECT_EQ(DlgMessages.back(), L"File changed.\nSave File?");
+    EXPECT_EQ(Frm->StepDb.Count(), 3u);
+    DlgAnswers = {mrNo};
+    ClickRecent(Frm, 1);
+    EXPECT_EQ(Frm->ScriptFileName, StringToAnsi(b));
+    EXPECT_EQ(Frm->StepDb.Seconds(0), 5);
+    EXPECT_FALSE(Frm->Modified());
+
+    // A vanished script leaves the current one and says so.
+    DeleteFileW(a.c_str());
+    ClickRecent(Frm, 1);
+    EXPECT_EQ(Frm->ScriptFileName, StringToAnsi(b));
+    EXPECT_EQ(Frm->StepDb.Seconds(0), 5);
+    EXPECT_EQ(DlgMessages.back(), L"Could not open " + a);
+}
+
+TEST_F(CuebenchWindow, ThePlatformsOwnOpenAndSaveDialogs) {
+    FileDialogProc = FOldFile;  // the real dialogs
+    DialogsAnswered = 0;
+    String a = WriteScript(L"Real.qvcmds", TwoStepScript(1, 7, 1));
+    Show();
+    AnswerNextRealDialog(a);
+    Focus(Frm->StepList);
+    Type('O', true);
+    EXPECT_EQ(DialogsAnswered, 1);
+    EXPECT_EQ(Frm->ScriptFileName, StringToAnsi(a));
+    EXPECT_EQ(Frm->StepDb.Seconds(0), 7);
+
+    DlgAnswers = {mrNo};
+    Type('N', true);
+    Type('A', true);
+    String b = FDir.File(L"Saved.qvcmds");
+    AnswerNextRealDialog(b);
+    Type('S', true);
+    EXPECT_EQ(DialogsAnswered, 2);
+    EXPECT_FALSE(Frm->Modified());
+    EXPECT_EQ(Frm->GetCaption(), L"Saved - Tervane Cuebench");
+    TIniFile ini(b);
+    EXPECT_EQ(ini.ReadInteger(L"Steps", L"Count", 0), 1);
+}
+
+TEST_F(CuebenchWindow, TheTwoPagersFollowEachOther) {
+    Show();
+    auto ribbon = [&] { return Frm->ToolBarPager->GetActivePageIndex(); };
+    auto office = [&] { return Frm->AdvOfficePager->GetActivePageIndex(); };
+    auto actionsTab = [&] { return Frm->ActionTools->GetTabVisible(); };
+    EXPECT_EQ(ribbon(), 0);
+    EXPECT_EQ(office(), 0);
+    AdvancePagers(Frm, 1);  // the Units tab
+    EXPECT_EQ(ribbon(), 1);
+    EXPECT_FALSE(actionsTab());
+    AdvancePagers(Frm, 0);
+    EXPECT_EQ(ribbon(), 0);
+    EXPECT_TRUE(actionsTab());
+    ClickTab(Frm->ToolBarPager, 2);  // Actions: no office page of its own
+    EXPECT_EQ(ribbon(), 2);
+    EXPECT_EQ(office(), 0);
+    ClickTab(Frm->ToolBarPager, 1);
+    EXPECT_EQ(office(), 1);
+    // The focus in the step or action list brings its ribbon page.
+    AdvancePagers(Frm, 0);
+    Focus(Frm->ActionList);
+    EXPECT_EQ(ribbon(), 2);
+    Focus(Frm->StepList);
+    EXPECT_EQ(ribbon(), 0);
+}
+
+// Two steps of 3 and 2 seconds, tick by tick as the step timer calls it.
+TEST_F(CuebenchWindow, TheCountdown) {
+    for (bool loop : {false, true}) {
+        Show();
+        Open(WriteScript(L"Count.qvcmds", TwoStepScript(1, 3, 2, loop)));
+        EXPECT_EQ(Frm->StepDb.GetLoop(), loop);
+        Click(Frm->RunScriptButton);
+        std::vector<String> shown{Frm->TimeLeft->GetCaption()};
+        for (int i = 0; i < 5; ++i) {
+            Frm->StepTimerTimer(Frm->StepTimer);
+            shown.push_back(Frm->StepTimer->GetEnabled() ? Frm->TimeLeft->GetCaption() : L"end");
+        }
+        if (loop)
+            EXPECT_EQ(shown, (std::vector<String>{L"3", L"2", L"1", L"2", L"1", L"3"}));
+        else
+            EXPECT_EQ(shown, (std::vector<String>{L"3", L"2", L"1", L"2", L"1", L"end"}));
+        EXPECT_EQ(Frm->TimeLeft->GetVisible(), loop);
+        delete Frm;
+        Frm = nullptr;
+    }
+}
+
+// Placement, the step panel's width, the pager's height, the last script and
+// the recent scripts survive in the registry, and the last script is opened
+// again at the next start.
+TEST_F(CuebenchWindow, SettingsSurviveARestart) {
+    String a = WriteScript(L"Kept.qvcmds", TwoStepScript(1, 4, 1));
+    Show();
+    // A first start stores nothing: no script, no recent entry of the
+    // dialog's pattern.
+    auto* items = Frm->PreviewMenu->GetSubMenuItems();
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(items->Count(), 0);
+    EXPECT_EQ(Frm->ScriptFileName, "");
+    Open(a);
+    Frm->StepLHPanel->SetWidth(301);
+    Frm->AdvOfficePager->SetHeight(281);
+    Frm->SetBounds(60, 70, 800, 690);
+    Frm->Close();
+    PumpPending();
+    delete Frm;
+    Frm = nullptr;
+
+    Show();
+    EXPECT_EQ(Frm->ScriptFileName, StringToAnsi(a));
+    EXPECT_EQ(Frm->StepDb.Seconds(0), 4);
+    EXPECT_FALSE(Frm->Modified());
+    EXPECT_EQ(Frm->StepLHPanel->GetWidth(), 301);
+    EXPECT_EQ(Frm->AdvOfficePager->GetHeight(), 281);
+    EXPECT_EQ(Frm->GetWidth(), 800);
+    items = Frm->PreviewMenu->GetSubMenuItems();
+    ASSERT_EQ(items->Count(), 1);
+    EXPECT_EQ(items->Items(0)->GetTitle(), L"Kept");
+    // The restored entries open their scripts.
+    EXPECT_TRUE(static_cast<bool>(items->Items(0)->OnClick));
+}
+
+}  // namespace
