@@ -27,6 +27,11 @@
 // WM_PRINTCLIENT and PaintTo(DC, X, Y) all reach Paint of the control and
 // of its graphic children (PaintControls), so any control, windowed or not,
 // renders into a memory bitmap.
+//
+// The unit's code lies in one file per class (Control.cpp, WinControl.cpp,
+// CustomControl.cpp, GraphicControl.cpp, HintWindow.cpp, DragDrop.cpp,
+// SizeConstraints.cpp, ControlCanvas.cpp; the unit's routines in
+// Controls.cpp), which share ControlsInternal.h.
 #pragma once
 
 #include "Classes.h"

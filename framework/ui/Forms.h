@@ -16,6 +16,11 @@
 // own (Handle), shows exceptions that escape handlers (HandleException; the
 // display is replaceable through OnException or ShowExceptionProc) and runs
 // the hint system (HintWindowClass, THintInfo, CM_HINTSHOW, OnShowHint).
+//
+// The unit's code lies in one file per class (Form.cpp, Frame.cpp,
+// ScrollingWinControl.cpp, Screen.cpp, Application.cpp,
+// ApplicationEvents.cpp; the globals in Forms.cpp), which share
+// FormsInternal.h.
 #pragma once
 
 #include "Controls.h"

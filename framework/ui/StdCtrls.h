@@ -12,6 +12,11 @@
 // control has no parent yet), each item's object travels as the item's
 // data. When the window is destroyed to be made again (a style change, a
 // move to another parent) the items are kept and put back.
+//
+// The unit's code lies in one file per control (Label.cpp, Edit.cpp,
+// ListControlStrings.cpp, ListBox.cpp, ComboBox.cpp, ButtonControl.cpp,
+// Button.cpp, CheckBox.cpp, GroupBox.cpp, ScrollBar.cpp), which share
+// StdCtrlsInternal.h.
 #pragma once
 
 #include "Controls.h"

@@ -1,0 +1,614 @@
+// TApplication: the message loop, key handling, exceptions, hints, actions looking for a target and
+// system changes.
+#include "FormsInternal.h"
+
+// ---------------------------------------------------------------------------
+// TApplication
+
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
+    FHintWindowClass = HintWindowClassOf<THintWindow>();
+    FShowHint = true;
+    String exe = GetExeName();
+    size_t slash = exe.find_last_of(L"\\/:");
+    String name = slash == String::npos ? exe : exe.substr(slash + 1);
+    size_t dot = name.rfind(L'.');
+    FTitle = dot == String::npos ? name : name.substr(0, dot);
+}
+
+TApplication::~TApplication() {
+    for (TApplicationEvents* e : FEvents) e->FCancelled = false;
+    delete FIcon;
+    if (FHintWindow) {
+        TComponent* w = FHintWindow;
+        FHintWindow = nullptr;
+        delete w;
+    }
+    if (FHandle) {
+        // The object is half gone: its window's last messages get default
+        // handling.
+        RemoveWindowObject(FHandle);
+        DestroyWindow(FHandle);
+    }
+}
+
+void TApplication::Initialize() { RegisterUIClasses(); }
+
+String TApplication::GetExeName() const {
+    wchar_t buf[MAX_PATH * 2];
+    DWORD n = GetModuleFileNameW(nullptr, buf, static_cast<DWORD>(std::size(buf)));
+    return String(buf, n);
+}
+
+void TApplication::SetTitle(const String& Value) {
+    FTitle = Value;
+    if (FHandle) SetWindowTextW(FHandle, Value.c_str());
+}
+
+HWND TApplication::GetHandle() {
+    if (FHandle) return FHandle;
+    const wchar_t* windowClass =
+        RegisterObjectWindowClass(TApplication::StaticClass(), AppWndProc, 0, LoadCursorW(nullptr, IDC_ARROW));
+    int x = GetSystemMetrics(SM_CXSCREEN) / 2, y = GetSystemMetrics(SM_CYSCREEN) / 2;
+    FHandle = CreateWindowExW(0, windowClass, FTitle.c_str(),
+                              WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 0, 0,
+                              nullptr, nullptr, ModuleInstance(), static_cast<TObject*>(this));
+    return FHandle;
+}
+
+LRESULT CALLBACK TApplication::AppWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
+    auto* app = static_cast<TApplication*>(MapWindowAtCreation(Wnd, Msg, LParam));
+    if (!app) return DefWindowProcW(Wnd, Msg, WParam, LParam);
+    if (Msg == WM_NCDESTROY) {
+        RemoveWindowObject(Wnd);
+        if (app->FHandle == Wnd) app->FHandle = nullptr;
+        return DefWindowProcW(Wnd, Msg, WParam, LParam);
+    }
+    if (!app->FHandle) app->FHandle = Wnd;  // messages of the creation
+    TMessage m{Msg, WParam, LParam, 0};
+    try {
+        app->WndProc(m);
+    } catch (...) {
+        app->HandleException(app);
+    }
+    return m.Result;
+}
+
+void TApplication::WndProc(TMessage& Message) {
+    switch (Message.Msg) {
+    case WM_TIMER:
+        if (Message.WParam == kHintTimerID) {
+            HintTimerExpired();
+            return;
+        }
+        break;
+    case WM_ACTIVATEAPP:
+        DoActivate(Message.WParam != 0);
+        break;
+    case WM_CLOSE:
+        if (FMainForm) FMainForm->Close();
+        return;
+    case WM_ENDSESSION:
+        if (Message.WParam) Terminate();
+        break;
+    case CM_APPKEYDOWN:
+        Message.Result = 0;
+        return;
+    case WM_SETTINGCHANGE: SettingChange(Message); return;
+    case WM_FONTCHANGE: NotifyForms(CM_FONTCHANGE); break;
+    case WM_TIMECHANGE: NotifyForms(CM_TIMECHANGE); break;
+    case WM_GETICON:
+        // Every size asked for (ICON_BIG, ICON_SMALL, ICON_SMALL2) gets the
+        // application's icon; the system scales it.
+        Message.Result = reinterpret_cast<LRESULT>(GetIcon()->GetHandle());
+        return;
+    case CM_ACTIONEXECUTE:
+    case CM_ACTIONUPDATE:
+        Message.Result = DispatchAction(Message.Msg, reinterpret_cast<TBasicAction*>(Message.LParam));
+        return;
+    }
+    Message.Result = DefWindowProcW(FHandle, Message.Msg, Message.WParam, Message.LParam);
+}
+
+// A changed setting goes to every form (CM_WININICHANGE, with the setting
+// and the section name); a change of the non-client metrics or of every
+// setting (0) also changes the system fonts: the screen reads them again
+// and every form hears CM_SYSFONTCHANGED.
+void TApplication::SettingChange(TMessage& Message) {
+    Message.Result = DefWindowProcW(FHandle, Message.Msg, Message.WParam, Message.LParam);
+    NotifyForms(CM_WININICHANGE, Message.WParam, Message.LParam);
+    UINT setting = static_cast<UINT>(Message.WParam);
+    if (setting == 0 || setting == SPI_SETNONCLIENTMETRICS || setting == SPI_SETICONTITLELOGFONT) {
+        if (Screen) Screen->LoadSystemFonts();
+        NotifyForms(CM_SYSFONTCHANGED);
+    }
+}
+
+void TApplication::NotifyForms(UINT Msg, WPARAM WParam, LPARAM LParam) {
+    if (!Screen) return;
+    std::vector<TCustomForm*> forms;
+    for (int i = 0; i < Screen->GetCustomFormCount(); ++i) forms.push_back(Screen->GetCustomForm(i));
+    for (TCustomForm* f : forms) {
+        // A form freed by an earlier one's handling is no longer listed.
+        bool listed = false;
+        for (int i = 0; i < Screen->GetCustomFormCount(); ++i) listed = listed || Screen->GetCustomForm(i) == f;
+        if (listed) f->Perform(Msg, WParam, LParam);
+    }
+}
+
+TIcon* TApplication::GetIcon() {
+    if (!FIcon) {
+        FIcon = new TIcon();
+        HINSTANCE instance = GetModuleHandleW(nullptr);
+        if (FindResourceW(instance, L"MAINICON", reinterpret_cast<LPCWSTR>(RT_GROUP_ICON)))
+            FIcon->LoadFromResourceName(instance, L"MAINICON");
+        else
+            FIcon->SetHandle(CopyIcon(LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION))));
+        FIcon->OnChange = TNotifyEvent(this, &TApplication::IconChanged);
+    }
+    return FIcon;
+}
+
+void TApplication::SetIcon(TIcon* Value) { GetIcon()->Assign(Value); }
+
+void TApplication::IconChanged(TObject*) {
+    if (!FHandle) return;
+    HICON icon = GetIcon()->GetHandle();
+    SendMessageW(FHandle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    SendMessageW(FHandle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+}
+
+bool TApplication::ExecuteAction(TBasicAction* Action) {
+    bool handled = false;
+    if (OnActionExecute) OnActionExecute(Action, handled);
+    for (TApplicationEvents* e : std::vector<TApplicationEvents*>(FEvents)) {
+        if (handled) break;
+        if (e->OnActionExecute) e->OnActionExecute(Action, handled);
+    }
+    return handled;
+}
+
+bool TApplication::UpdateAction(TBasicAction* Action) {
+    bool handled = false;
+    if (OnActionUpdate) OnActionUpdate(Action, handled);
+    for (TApplicationEvents* e : std::vector<TApplicationEvents*>(FEvents)) {
+        if (handled) break;
+        if (e->OnActionUpdate) e->OnActionUpdate(Action, handled);
+    }
+    return handled;
+}
+
+bool TApplication::DispatchAction(UINT Msg, TBasicAction* Action) {
+    if (!Action || !Screen) return false;
+    TCustomForm* form = Screen->GetActiveCustomForm();
+    if (form && form->Perform(Msg, 0, reinterpret_cast<LPARAM>(Action)) == 1) return true;
+    TCustomForm* mainForm = FMainForm;
+    return mainForm && mainForm != form && mainForm->Perform(Msg, 0, reinterpret_cast<LPARAM>(Action)) == 1;
+}
+
+void TApplication::SetMainForm(TForm* Value) {
+    FMainForm = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FMainForm) FMainForm = nullptr;
+    if (Operation == opRemove && AComponent == FActiveCustomHint) FActiveCustomHint = nullptr;
+}
+
+void TApplication::Run() {
+    if (!FMainForm) return;
+    if (FShowMainForm) {
+        if (FMainForm->GetWindowState() == wsMinimized)
+            Minimize();
+        else
+            FMainForm->SetVisible(true);
+    }
+    do {
+        try {
+            HandleMessage();
+        } catch (...) {
+            HandleException(this);
+        }
+    } while (!FTerminated);
+}
+
+void TApplication::Terminate() { PostQuitMessage(0); }
+
+bool TApplication::ProcessMessage(MSG& Msg) {
+    if (!PeekMessageW(&Msg, nullptr, 0, 0, PM_REMOVE)) return false;
+    if (Msg.message == WM_QUIT) {
+        FTerminated = true;
+        return true;
+    }
+    bool handled = DoMessage(Msg);
+    if (!IsHintMsg(Msg) && !handled && !IsKeyMsg(Msg) && !IsDlgMsg(Msg)) {
+        TranslateMessage(&Msg);
+        DispatchMessageW(&Msg);
+    }
+    return true;
+}
+
+void TApplication::ProcessMessages() {
+    MSG msg;
+    while (ProcessMessage(msg)) {
+    }
+}
+
+void TApplication::HandleMessage() {
+    MSG msg{};
+    if (!ProcessMessage(msg)) Idle(msg);
+}
+
+// Key messages first go to the focused control as CN_ messages, so the
+// framework can turn them into dialog keys, accelerators and shortcuts;
+// what nobody handles is translated and dispatched as usual.
+bool TApplication::IsKeyMsg(MSG& Msg) {
+    if (Msg.message < WM_KEYFIRST || Msg.message > WM_KEYLAST) return false;
+    HWND wnd = GetCapture();
+    if (!wnd) {
+        wnd = Msg.hwnd;
+        while (wnd && !IsVCLControl(wnd)) wnd = GetParent(wnd);
+        if (!wnd) return false;
+        return SendMessageW(wnd, CN_BASE + Msg.message, Msg.wParam, Msg.lParam) != 0;
+    }
+    if (reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(wnd, GWLP_HINSTANCE)) == ModuleInstance())
+        return SendMessageW(wnd, CN_BASE + Msg.message, Msg.wParam, Msg.lParam) != 0;
+    return false;
+}
+
+bool TApplication::IsHintMsg(MSG& Msg) {
+    if (FHintWindow && FHintWindow->HandleAllocated() && IsWindowVisible(FHintWindow->GetHandle()) &&
+        FHintWindow->IsHintMsg(Msg))
+        CancelHint();
+    return false;
+}
+
+bool TApplication::IsDlgMsg(MSG&) { return false; }
+
+void TApplication::DoMouseIdle() {
+    UpdateMouseControl();
+    TControl* control = GetMouseControl();
+    String hint;
+    for (TControl* c = control; c; c = c->GetParent())
+        if (!c->GetHint().empty()) {
+            hint = c->GetHint();
+            break;
+        }
+    SetHint(GetLongHint(hint));
+    if (FShowHint && !control) CancelHint();
+}
+
+void TApplication::Idle(const MSG&) {
+    DoMouseIdle();
+    bool done = true;
+    try {
+        DoIdle(done);
+    } catch (...) {
+        HandleException(this);
+    }
+    if (done) WaitMessage();
+}
+
+// Without an OnHint handler the hint goes out as a hint action, which a
+// status bar with AutoHint (or any control's ExecuteAction) takes.
+void TApplication::SetHint(const String& Value) {
+    if (FHint == Value) return;
+    FHint = Value;
+    bool handled = false;
+    if (OnHint) {
+        OnHint(this);
+        handled = true;
+    }
+    for (TApplicationEvents* e : std::vector<TApplicationEvents*>(FEvents))
+        if (e->OnHint) {
+            e->OnHint(e);
+            handled = true;
+        }
+    if (handled) return;
+    THintAction action(nullptr);
+    action.SetHint(Value);
+    action.Execute();
+}
+
+void TApplication::ModalStarted() {
+    ++FModalLevel;
+    if (FModalLevel == 1 && OnModalBegin) OnModalBegin(this);
+}
+
+void TApplication::ModalFinished() {
+    --FModalLevel;
+    if (FModalLevel == 0 && OnModalEnd) OnModalEnd(this);
+}
+
+void TApplication::Minimize() {
+    if (FMainForm && FMainForm->HandleAllocated())
+        ShowWindow(FMainForm->GetHandle(), SW_MINIMIZE);
+    else
+        ShowWindow(GetHandle(), SW_MINIMIZE);
+}
+
+void TApplication::Restore() {
+    if (FMainForm && FMainForm->HandleAllocated())
+        ShowWindow(FMainForm->GetHandle(), SW_RESTORE);
+    else
+        ShowWindow(GetHandle(), SW_RESTORE);
+}
+
+void TApplication::BringToFront() {
+    if (FMainForm && FMainForm->HandleAllocated()) SetForegroundWindow(FMainForm->GetHandle());
+}
+
+// Exceptions --------------------------------------------------------------------------
+
+void TApplication::HandleException(TObject* Sender) {
+    if (!std::current_exception()) return;
+    if (HWND capture = GetCapture()) SendMessageW(capture, WM_CANCELMODE, 0, 0);
+    try {
+        throw;
+    } catch (EAbort&) {
+    } catch (Exception& E) {
+        if (!FEvents.empty() || OnException) {
+            bool any = static_cast<bool>(OnException);
+            for (TApplicationEvents* e : FEvents) any = any || static_cast<bool>(e->OnException);
+            if (any) {
+                if (OnException) OnException(Sender, E);
+                for (TApplicationEvents* e : std::vector<TApplicationEvents*>(FEvents)) {
+                    if (!e->OnException) continue;
+                    e->FCancelled = false;
+                    e->OnException(Sender, E);
+                    if (e->FCancelled) break;
+                }
+                return;
+            }
+        }
+        ShowException(E);
+    } catch (std::exception& e) {
+        Exception E(AnsiToString(e.what()));
+        if (OnException)
+            OnException(Sender, E);
+        else
+            ShowException(E);
+    } catch (...) {
+        Exception E{String()};
+        if (OnException)
+            OnException(Sender, E);
+        else
+            ShowException(E);
+    }
+}
+
+void TApplication::ShowException(Exception& E) {
+    if (ShowExceptionProc)
+        ShowExceptionProc(E);
+    else
+        DefaultShowException(E);
+}
+
+void TApplication::DoIdle(bool& Done) {
+    if (OnIdle) OnIdle(this, Done);
+    for (TApplicationEvents* e : std::vector<TApplicationEvents*>(FEvents)) {
+        if (!e->OnIdle) continue;
+        e->FCancelled = false;
+        e->OnIdle(e, Done);
+        if (e->FCancelled) break;
+    }
+}
+
+bool TApplication::DoMessage(MSG& Msg) {
+    bool handled = false;
+    if (OnMessage) OnMessage(Msg, handled);
+    for (TApplicationEvents* e : std::vector<TApplicationEvents*>(FEvents)) {
+        if (!e->OnMessage) continue;
+        e->FCancelled = false;
+        e->OnMessage(Msg, handled);
+        if (e->FCancelled) break;
+    }
+    return handled;
+}
+
+void TApplication::DoActivate(bool Activating) {
+    FActive = Activating;
+    if (!Activating) CancelHint();
+    TNotifyEvent TApplication::*ev = Activating ? &TApplication::OnActivate : &TApplication::OnDeactivate;
+    if (this->*ev) (this->*ev)(this);
+    for (TApplicationEvents* e : std::vector<TApplicationEvents*>(FEvents)) {
+        TNotifyEvent& h = Activating ? e->OnActivate : e->OnDeactivate;
+        if (h) h(e);
+    }
+}
+
+// Hints ------------------------------------------------------------------------------
+
+void TApplication::SetShowHint(bool Value) {
+    if (FShowHint == Value) return;
+    FShowHint = Value;
+    if (!Value) {
+        CancelHint();
+        if (FHintWindow) {
+            THintWindow* w = FHintWindow;
+            FHintWindow = nullptr;
+            delete w;
+        }
+    }
+}
+
+void TApplication::SetHintWindowClass(THintWindowClass Value) {
+    if (!Value) Value = HintWindowClassOf<THintWindow>();
+    if (FHintWindowClass == Value) return;
+    FHintWindowClass = Value;
+    if (FHintWindow) {
+        CancelHint();
+        THintWindow* w = FHintWindow;
+        FHintWindow = nullptr;
+        delete w;
+    }
+}
+
+TControl* TApplication::GetHintControl(TControl* Control) {
+    TControl* c = Control;
+    while (c && !c->GetShowHint()) c = c->GetParent();
+    if (c && c->ComponentState().Contains(csDesigning)) c = nullptr;
+    return c;
+}
+
+void TApplication::StartHintTimer(int Value, int TimerMode) {
+    StopHintTimer();
+    FHintTimerMode = TimerMode;
+    SetTimer(GetHandle(), kHintTimerID, static_cast<UINT>(std::max(Value, 1)), nullptr);
+}
+
+void TApplication::StopHintTimer() {
+    if (FHintTimerMode && FHandle) KillTimer(FHandle, kHintTimerID);
+    FHintTimerMode = 0;
+}
+
+void TApplication::HintTimerExpired() {
+    int mode = FHintTimerMode;
+    StopHintTimer();
+    if (mode == htmShow) {
+        POINT p{};
+        GetCursorPos(&p);
+        ActivateHint(p);
+    } else if (mode == htmHide) {
+        HideHint();
+    }
+}
+
+void TApplication::HintMouseMessage(TControl* Control, TMessage& Message) {
+    TPoint p;
+    try {
+        p = Control->ClientToScreen(LParamToPoint(Message.LParam));
+    } catch (EInvalidOperation&) {
+        return;  // a control without a parent window
+    }
+    TControl* newHint = GetHintControl(FindDragTarget(p, true));
+    if (!newHint || !newHint->GetShowHint()) {
+        CancelHint();
+        return;
+    }
+    bool inRect = p.X >= FHintCursorRect.Left && p.X < FHintCursorRect.Right && p.Y >= FHintCursorRect.Top &&
+                  p.Y < FHintCursorRect.Bottom;
+    if (newHint != FHintControl || !inRect) {
+        bool wasActive = FHintActive;
+        int pause = wasActive ? FHintShortPause : FHintPause;
+        newHint->Perform(CM_HINTSHOWPAUSE, wasActive, reinterpret_cast<LPARAM>(&pause));
+        CancelHint();
+        FHintActive = wasActive;
+        FHintControl = newHint;
+        FHintCursorRect = TRect();
+        StartHintTimer(pause, htmShow);
+    }
+}
+
+bool TApplication::DoShowHint(String& HintStr, bool& CanShow, THintInfo& HintInfo) {
+    if (OnShowHint) OnShowHint(HintStr, CanShow, HintInfo);
+    for (TApplicationEvents* e : std::vector<TApplicationEvents*>(FEvents)) {
+        if (!e->OnShowHint) continue;
+        e->FCancelled = false;
+        e->OnShowHint(HintStr, CanShow, HintInfo);
+        if (e->FCancelled) break;
+    }
+    return CanShow;
+}
+
+void TApplication::ActivateHint(const TPoint& CursorPos) {
+    FHintActive = false;
+    THintInfo info;
+    if (FShowHint && FHintControl && FHintControl == GetHintControl(FindDragTarget(CursorPos, true))) {
+        info.HintControl = FHintControl;
+        info.HintPos = TPoint(CursorPos.X, CursorPos.Y + GetSystemMetrics(SM_CYCURSOR) * 3 / 4);
+        info.HintMaxWidth = Screen ? Screen->GetWidth() : 640;
+        info.HintColor = FHintColor;
+        info.CursorRect = FHintControl->GetClientRect();
+        info.CursorPos = FHintControl->ScreenToClient(CursorPos);
+        String hint;
+        for (TControl* c = FHintControl; c; c = c->GetParent())
+            if (!c->GetHint().empty()) {
+                hint = c->GetHint();
+                break;
+            }
+        info.HintStr = GetShortHint(hint);
+        info.ReshowTimeout = 0;
+        info.HideTimeout = FHintHidePause;
+        info.HintWindowClass = FHintWindowClass;
+        bool canShow = FHintControl->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)) == 0;
+        if (canShow) DoShowHint(info.HintStr, canShow, info);
+        FHintActive = canShow && FHintControl;
+        TCustomHint* custom = FHintActive ? FHintControl->GetCustomHint() : nullptr;
+        if (custom && !info.HintStr.empty()) {
+            // The control's custom hint shows it instead of the hint window.
+            if (FHintWindow && FHintWindow->HandleAllocated()) ShowWindow(FHintWindow->GetHandle(), SW_HIDE);
+            TPoint tl = FHintControl->ClientToScreen(info.CursorRect.TopLeft());
+            TPoint br = FHintControl->ClientToScreen(info.CursorRect.BottomRight());
+            FHintCursorRect = TRect(tl, br);
+            if (FActiveCustomHint && FActiveCustomHint != custom) FActiveCustomHint->HideHint();
+            FActiveCustomHint = custom;
+            custom->FreeNotification(this);
+            custom->ShowHint(FHintControl, info);
+            int hide = custom->GetHideAfter() >= 0 ? custom->GetHideAfter() : info.HideTimeout;
+            if (info.ReshowTimeout > 0)
+                StartHintTimer(info.ReshowTimeout, htmShow);
+            else
+                StartHintTimer(hide, htmHide);
+            return;
+        }
+        if (FHintActive && !info.HintStr.empty()) {
+            THintWindowClass cls = info.HintWindowClass ? info.HintWindowClass : FHintWindowClass;
+            if (FHintWindow && FHintWindow->ClassType() != cls->Class) {
+                THintWindow* w = FHintWindow;
+                FHintWindow = nullptr;
+                delete w;
+            }
+            if (!FHintWindow) FHintWindow = cls->Make(this);
+            TRect r = FHintWindow->CalcHintRect(info.HintMaxWidth, info.HintStr, info.HintData);
+            r = TRect(r.Left + info.HintPos.X, r.Top + info.HintPos.Y, r.Right + info.HintPos.X, r.Bottom + info.HintPos.Y);
+            TPoint tl = FHintControl->ClientToScreen(info.CursorRect.TopLeft());
+            TPoint br = FHintControl->ClientToScreen(info.CursorRect.BottomRight());
+            FHintCursorRect = TRect(tl, br);
+            FHintWindow->SetColor(info.HintColor);
+            FHintWindow->ActivateHintData(r, info.HintStr, info.HintData);
+            if (info.ReshowTimeout > 0)
+                StartHintTimer(info.ReshowTimeout, htmShow);
+            else
+                StartHintTimer(info.HideTimeout, htmHide);
+            return;
+        }
+    }
+    if (info.ReshowTimeout > 0)
+        StartHintTimer(info.ReshowTimeout, htmShow);
+    else
+        CancelHint();
+}
+
+void TApplication::HideHint() {
+    if (FActiveCustomHint) {
+        TCustomHint* custom = FActiveCustomHint;
+        FActiveCustomHint = nullptr;
+        custom->HideHint();
+    }
+    // The window may keep itself up (a hint window that hides on its own
+    // terms answers false).
+    if (FHintWindow && FHintWindow->HandleAllocated() && IsWindowVisible(FHintWindow->GetHandle()) &&
+        FHintWindow->ShouldHideHint())
+        ShowWindow(FHintWindow->GetHandle(), SW_HIDE);
+}
+
+void TApplication::CancelHint() {
+    if (!FHintControl) return;
+    HideHint();
+    FHintControl = nullptr;
+    FHintActive = false;
+    StopHintTimer();
+}
+
+void TApplication::ControlDestroyed(TControl* Control) {
+    if (FHintControl == Control) {
+        FHintControl = nullptr;
+        HideHint();
+        FHintActive = false;
+        StopHintTimer();
+    }
+    if (Control == static_cast<TControl*>(FMainForm)) FMainForm = nullptr;
+    if (Control == FHintWindow) FHintWindow = nullptr;
+}

@@ -1,0 +1,191 @@
+// What the files of the Controls unit share (one file per class); not for
+// other units.
+#pragma once
+
+#include "Controls.h"
+
+#include "ActnList.h"
+#include "CustomHint.h"
+#include "Forms.h"
+#include "Menus.h"
+#include "Streaming.h"
+#include "SysUtils.h"
+#include "WindowObjects.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+#include <algorithm>
+#include <cstdlib>
+
+namespace controlsinternal {}
+using namespace controlsinternal;
+
+namespace controlsinternal {
+// The control whose window is being created: its window gets bound at the
+// first message, before CreateWindowEx returns.
+inline thread_local TWinControl* creationControl = nullptr;
+
+// A graphic control that has the mouse captured through its parent's window.
+inline TControl* captureControl = nullptr;
+// The control the mouse is in (the last CM_MOUSEENTER).
+inline TControl* mouseControl = nullptr;
+inline bool updatingMouseControl = false;
+// The window the framework asked TrackMouseEvent about.
+inline HWND trackedWindow = nullptr;
+
+// Canvases holding a context made on demand; given back after each message.
+inline std::vector<TControlCanvas*> canvasList;
+
+inline TMouse theMouse;
+inline struct MouseInit {
+    MouseInit() { Mouse = &theMouse; }
+} mouseInit;
+
+inline HINSTANCE ModuleInstance() {
+    static HINSTANCE h = GetModuleHandleW(nullptr);
+    return h;
+}
+
+// A hidden top-level window that holds the windows of controls without a
+// parent control (helper windows, controls between two parents), so that a
+// window can exist, keep its state and keep the mouse capture meanwhile.
+inline HWND ParkingWindow() {
+    static HWND wnd = AllocateHWnd(TWndMethod());
+    return wnd;
+}
+
+inline void FreeDeviceContexts() {
+    if (canvasList.empty()) return;
+    std::vector<TControlCanvas*> list = canvasList;
+    for (TControlCanvas* c : list) c->FreeHandle();
+}
+
+inline String ControlName(TControl* c) { return c->GetName(); }
+
+[[noreturn]] inline void ParentRequired(TControl* c) {
+    throw EInvalidOperation(L"Control '" + ControlName(c) + L"' has no parent window");
+}
+
+inline TPoint ScreenPointOfMessage(TWinControl* w, LPARAM lp) {
+    POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+    ClientToScreen(w->GetHandle(), &p);
+    return p;
+}
+
+template <class T>
+void EraseValue(std::vector<T*>& v, T* x) {
+    auto it = std::find(v.begin(), v.end(), x);
+    if (it != v.end()) v.erase(it);
+}
+}  // namespace controlsinternal
+
+namespace controlsinternal {
+inline const TIdentMapEntry kCursors[] = {
+    {crDefault, L"crDefault"}, {crArrow, L"crArrow"},       {crCross, L"crCross"},
+    {crIBeam, L"crIBeam"},     {crSizeNESW, L"crSizeNESW"}, {crSizeNS, L"crSizeNS"},
+    {crSizeNWSE, L"crSizeNWSE"}, {crSizeWE, L"crSizeWE"},   {crUpArrow, L"crUpArrow"},
+    {crHourGlass, L"crHourGlass"}, {crDrag, L"crDrag"},     {crNoDrop, L"crNoDrop"},
+    {crHSplit, L"crHSplit"},   {crVSplit, L"crVSplit"},     {crMultiDrag, L"crMultiDrag"},
+    {crSQLWait, L"crSQLWait"}, {crNo, L"crNo"},             {crAppStart, L"crAppStart"},
+    {crHelp, L"crHelp"},       {crHandPoint, L"crHandPoint"}, {crSizeAll, L"crSizeAll"},
+    {crNone, L"crNone"},
+};
+}  // namespace controlsinternal
+
+namespace controlsinternal {
+// Sends leave and enter when the control under the mouse is not the last
+// one entered. Target is the control under the mouse now (null: none).
+inline void SetMouseControl(TControl* Target) {
+    if (Target == mouseControl || updatingMouseControl) return;
+    updatingMouseControl = true;
+    {
+        TScopeExit cleanup([&] { updatingMouseControl = false; });
+        TControl* old = mouseControl;
+        mouseControl = Target;
+        if (old) old->Perform(CM_MOUSELEAVE, 0, 0);
+        if (Target && mouseControl == Target) Target->Perform(CM_MOUSEENTER, 0, 0);
+    }
+}
+
+// The control a mouse message at P (client coordinates of W) is over: W or
+// its graphic child there; with the mouse captured, whatever lies under the
+// cursor.
+inline TControl* MouseTargetOf(TWinControl* W, LPARAM lp) {
+    if (GetCapture() == W->GetHandle()) return FindDragTarget(ScreenPointOfMessage(W, lp), true);
+    TPoint p(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+    TControl* c = W->ControlAtPos(p, true);
+    return c ? c : W;
+}
+
+inline void TrackLeave(HWND Wnd) {
+    if (trackedWindow == Wnd) return;
+    TRACKMOUSEEVENT tme{};
+    tme.cbSize = sizeof tme;
+    tme.dwFlags = TME_LEAVE;
+    tme.hwndTrack = Wnd;
+    if (TrackMouseEvent(&tme)) trackedWindow = Wnd;
+}
+}  // namespace controlsinternal
+
+// ---------------------------------------------------------------------------
+// Drag manager: one drag at a time, followed through a hidden capture window
+// that gets every mouse message (and, through the application's key
+// handling, the keys) until the drag ends.
+
+// The capture window's method (a member of an object, as a window method
+// is; the manager itself is all static).
+struct TDragCaptureSink {
+    HWND Wnd = nullptr;  // kept until the window is deallocated
+    void WndProc(TMessage& Message);
+};
+
+struct DragManager {
+    static inline TControl* Control = nullptr;
+    static inline TDragObject* Object = nullptr;
+    static inline bool OwnsObject = false;
+    static inline bool Active = false;
+    static inline TPoint StartPos;
+    static inline int Threshold = 5;
+    static inline HWND CaptureWnd = nullptr;
+    static inline HCURSOR SaveCursor = nullptr;
+
+    static void Init(TControl* AControl, bool Immediate, int AThreshold);
+    static void DragTo(const TPoint& Pos);
+    static void Done(bool Drop);
+    static TControl* FindTarget(const TPoint& Pos, HWND& Handle);
+    static LRESULT Message(TDragMessage Msg, const TPoint& Pos);
+    static bool DoDragOver(TDragMessage Msg) { return Message(Msg, Object->DragPos) != 0; }
+    static bool Docking() { return Control && Control->GetDragKind() == dkDock; }
+    static inline TDragCaptureSink CaptureSink;
+    static LRESULT CaptureMessage(const TMessage& Message);
+    static void ControlDestroyed(TControl* AControl);
+};
+
+namespace controlsinternal {
+inline bool MiddleEast() { return SysLocale.MiddleEast; }
+}  // namespace controlsinternal
+
+// ---------------------------------------------------------------------------
+// TWinControl
+
+namespace controlsinternal {
+// The control whose window CreateWnd is making (for WM_MEASUREITEM during
+// the creation, when the child's ID is not set yet).
+inline thread_local TWinControl* controlBeingCreated = nullptr;
+
+[[noreturn]] inline void RaiseLastWin32Error() {
+    DWORD e = GetLastError();
+    throw EOSError(e ? SysErrorMessage(e) : String(L"A call to an OS function failed"));
+}
+}  // namespace controlsinternal
+
+// Reflection of parent notifications ----------------------------------------------------------
+
+namespace controlsinternal {
+inline bool DoControlMsg(HWND Child, TMessage& Message) {
+    TWinControl* c = FindControl(Child);
+    if (!c) return false;
+    Message.Result = c->Perform(CN_BASE + Message.Msg, Message.WParam, Message.LParam);
+    return true;
+}
+}  // namespace controlsinternal

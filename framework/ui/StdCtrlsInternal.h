@@ -1,0 +1,67 @@
+// What the files of the StdCtrls unit share (one file per class); not for
+// other units.
+#pragma once
+
+#include "StdCtrls.h"
+
+#include "Forms.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+#include <algorithm>
+
+namespace stdctrlsinternal {}
+using namespace stdctrlsinternal;
+
+namespace stdctrlsinternal {
+// The height of one line of text in Font, measured on the screen.
+inline int FontTextHeight(TFont* Font, const wchar_t* Sample = L"0") {
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, Font->GetHandle());
+    SIZE s{};
+    GetTextExtentPoint32W(dc, Sample, static_cast<int>(wcslen(Sample)), &s);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return s.cy;
+}
+
+[[noreturn]] inline void ListIndexError(int32_t Index) {
+    throw EStringListError(L"List index out of bounds (" + std::to_wstring(Index) + L")");
+}
+
+[[noreturn]] inline void InsertFailed() { throw EOutOfResources(L"Out of system resources"); }
+
+// The text of item Index of a list box or combo box window.
+inline String ItemText(HWND Wnd, UINT LenMsg, UINT TextMsg, int32_t Index) {
+    LRESULT len = SendMessageW(Wnd, LenMsg, static_cast<WPARAM>(Index), 0);
+    if (len < 0) ListIndexError(Index);
+    String s(static_cast<size_t>(len) + 1, L'\0');
+    LRESULT n = SendMessageW(Wnd, TextMsg, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(s.data()));
+    if (n < 0) ListIndexError(Index);
+    s.resize(static_cast<size_t>(std::min(n, len)));
+    return s;
+}
+
+// An owner-drawn item of a list box or combo box: the control's font and
+// brush on its canvas, the selection's colours for a selected item, then
+// the control's DrawItem (a blank for the empty list's focus), then the
+// focus frame.
+template <class TDrawItem>
+void PaintOwnerDrawnItem(TCanvas* Canvas, TFont* Font, TBrush* Brush, const DRAWITEMSTRUCT& d, TDrawItem DrawItem) {
+    TOwnerDrawState state = OwnerDrawStateFromItemState(d.itemState);
+    int index = static_cast<int>(d.itemID);
+    Canvas->SetHandle(d.hDC);
+    TScopeExit release([&] { Canvas->SetHandle(nullptr); });
+    Canvas->SetFont(Font);
+    Canvas->SetBrush(Brush);
+    if (index >= 0 && state.Contains(odSelected)) {
+        Canvas->GetBrush()->SetColor(clHighlight);
+        Canvas->GetFont()->SetColor(clHighlightText);
+    }
+    if (index >= 0)
+        DrawItem(index, TRect(d.rcItem), state);
+    else
+        Canvas->FillRect(d.rcItem);
+    if (state.Contains(odFocused)) DrawFocusRect(d.hDC, &d.rcItem);
+}
+}  // namespace stdctrlsinternal

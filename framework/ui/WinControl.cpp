@@ -1,0 +1,1801 @@
+// TWinControl: the window, message dispatch, children and their alignment, focus and tab order,
+// painting and docking.
+#include "ControlsInternal.h"
+
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {
+    FBrush = new TBrush();
+    FBrush->SetColor(FColor);
+    FPadding = new TPadding(this);
+    FPadding->OnChange = TNotifyEvent(this, &TWinControl::PaddingChanged);
+}
+
+void TWinControl::PaddingChanged(TObject*) { Realign(); }
+
+TWinControl* TWinControl::CreateParented(HWND ParentWindow) {
+    auto* w = Create<TWinControl>(nullptr);
+    w->SetParentWindow(ParentWindow);
+    return w;
+}
+
+TWinControl::~TWinControl() {
+    if (FParent) RemoveFocus(true);
+    if (FHandle) DestroyWindowHandle();
+    // Children go with their parent, the topmost first (the platform's order).
+    for (;;) {
+        TControl* c = nullptr;
+        if (!FWinControls.empty())
+            c = FWinControls.back();
+        else if (!FControls.empty())
+            c = FControls.back();
+        if (!c) break;
+        Remove(c);
+        delete c;
+    }
+    for (TControl* c : std::vector<TControl*>(FDockClients)) c->FHostDockSite = nullptr;
+    FDockClients.clear();
+    // Leave the parent while this is still a windowed control (its lists
+    // tell the two kinds apart).
+    if (FParent) SetParent(nullptr);
+    delete FPadding;
+    delete FBrush;
+}
+
+// Window creation ---------------------------------------------------------------
+
+LRESULT CALLBACK TWinControl::StdWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
+    // Only controls' windows have this procedure: the object is a control.
+    auto* control = static_cast<TWinControl*>(GetWindowObject(Wnd));
+    if (!control) {
+        control = creationControl;
+        if (!control) return DefWindowProcW(Wnd, Msg, WParam, LParam);
+        creationControl = nullptr;
+        control->FHandle = Wnd;
+        SetWindowObject(Wnd, control);
+    }
+    TMessage m{Msg, WParam, LParam, 0};
+    control->MainWndProc(m);
+    return m.Result;
+}
+
+// Every message from Windows: an exception must not cross the window
+// manager, so it is shown here and the loop goes on.
+void TWinControl::MainWndProc(TMessage& Message) {
+    try {
+        if (WindowProc)
+            WindowProc(Message);
+        else
+            WndProc(Message);
+    } catch (...) {
+        if (Application)
+            Application->HandleException(this);
+    }
+    FreeDeviceContexts();
+}
+
+// What no handler took: the window class's own procedure, or, without a
+// window, the control's (text kept in the object).
+void TWinControl::DefaultHandler(TMessage& Message) {
+    if (!FHandle) {
+        TControl::DefaultHandler(Message);
+        return;
+    }
+    switch (Message.Msg) {
+    case WM_CONTEXTMENU:
+        if (FParent) {
+            Message.Result = FParent->Perform(WM_CONTEXTMENU, Message.WParam, Message.LParam);
+            if (Message.Result != 0) return;
+        }
+        break;
+    case CN_CTLCOLORMSGBOX:
+    case CN_CTLCOLOREDIT:
+    case CN_CTLCOLORLISTBOX:
+    case CN_CTLCOLORBTN:
+    case CN_CTLCOLORDLG:
+    case CN_CTLCOLORSCROLLBAR:
+    case CN_CTLCOLORSTATIC: {
+        HDC dc = reinterpret_cast<HDC>(Message.WParam);
+        SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(FFont->GetColor())));
+        SetBkColor(dc, static_cast<COLORREF>(ColorToRGB(FBrush->GetColor())));
+        Message.Result = reinterpret_cast<LRESULT>(FBrush->GetHandle());
+        return;
+    }
+    }
+    Message.Result = CallWindowProcW(FDefWndProc, FHandle, Message.Msg, Message.WParam, Message.LParam);
+}
+
+void TWinControl::CreateParams(TCreateParams& Params) {
+    Params = TCreateParams();
+    Params.Caption = FText;
+    Params.Style = WS_CHILD | WS_CLIPSIBLINGS;
+    if (UseRightToLeftReading()) Params.ExStyle |= WS_EX_RTLREADING;
+    if (UseRightToLeftScrollBar()) Params.ExStyle |= WS_EX_LEFTSCROLLBAR;
+    if (UseRightToLeftAlignment()) Params.ExStyle |= WS_EX_RIGHT;
+    if (ControlStyle.Contains(csAcceptsControls)) {
+        Params.Style |= WS_CLIPCHILDREN;
+        Params.ExStyle |= WS_EX_CONTROLPARENT;
+    }
+    if (!FEnabled) Params.Style |= WS_DISABLED;
+    if (FTabStop) Params.Style |= WS_TABSTOP;
+    Params.X = FLeft;
+    Params.Y = FTop;
+    Params.Width = FWidth;
+    Params.Height = FHeight;
+    Params.WndParent = FParent ? FParent->FHandle : FParentWindow;
+    Params.WindowClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
+    Params.WindowClass.lpfnWndProc = DefWindowProcW;
+    Params.WindowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    Params.WindowClass.hbrBackground = nullptr;
+    Params.WindowClass.hInstance = ModuleInstance();
+    Params.WinClassName = ClassName();
+}
+
+void TWinControl::CreateSubClass(TCreateParams& Params, const wchar_t* ControlClassName) {
+    if (!ControlClassName) return;
+    HINSTANCE keep = Params.WindowClass.hInstance;
+    WNDCLASSW wc{};
+    bool found = GetClassInfoW(ModuleInstance(), ControlClassName, &wc) || GetClassInfoW(nullptr, ControlClassName, &wc);
+    if (!found) {
+        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
+        InitCommonControlsEx(&icc);
+        found = GetClassInfoW(nullptr, ControlClassName, &wc) || GetClassInfoW(ModuleInstance(), ControlClassName, &wc);
+    }
+    if (!found) throw EOSError(String(L"Window class ") + ControlClassName + L" not found");
+    Params.WindowClass = wc;
+    Params.WindowClass.hInstance = keep;
+    Params.WindowClass.style &= ~static_cast<UINT>(CS_GLOBALCLASS);
+}
+
+void TWinControl::CreateWnd() {
+    if (FParent) FParent->HandleNeeded();
+    TCreateParams params;
+    CreateParams(params);
+    if (!params.WndParent && (params.Style & WS_CHILD)) params.WndParent = ParkingWindow();
+    FDefWndProc = params.WindowClass.lpfnWndProc ? params.WindowClass.lpfnWndProc : DefWindowProcW;
+    WNDCLASSW existing{};
+    bool registered = GetClassInfoW(params.WindowClass.hInstance, params.WinClassName.c_str(), &existing) != 0;
+    if (registered && existing.lpfnWndProc == &TWinControl::StdWndProc && existing.style != params.WindowClass.style) {
+        // Another class (one without class information of its own) made
+        // this name with other class styles: this one gets a name of its
+        // own, so neither's styles leak into the other's windows.
+        params.WinClassName += L"." + IntToHex(params.WindowClass.style, 1);
+        registered = GetClassInfoW(params.WindowClass.hInstance, params.WinClassName.c_str(), &existing) != 0;
+    }
+    if (!registered || existing.lpfnWndProc != &TWinControl::StdWndProc) {
+        if (registered) UnregisterClassW(params.WinClassName.c_str(), params.WindowClass.hInstance);
+        params.WindowClass.lpfnWndProc = &TWinControl::StdWndProc;
+        params.WindowClass.lpszClassName = params.WinClassName.c_str();
+        if (!RegisterClassW(&params.WindowClass)) RaiseLastWin32Error();
+    }
+    TWinControl* savedCreation = creationControl;
+    TWinControl* savedBeing = controlBeingCreated;
+    creationControl = this;
+    controlBeingCreated = this;
+    {
+        // A window that was made took its control at its first message.
+        bool made = false;
+        TScopeExit restore([&] {
+            if (!made || creationControl == this) creationControl = savedCreation;
+            controlBeingCreated = savedBeing;
+        });
+        CreateWindowHandle(params);
+        made = true;
+    }
+    if (!FHandle) RaiseLastWin32Error();
+    if ((GetWindowLongPtrW(FHandle, GWL_STYLE) & WS_CHILD) && GetWindowLongPtrW(FHandle, GWLP_ID) == 0)
+        SetWindowLongPtrW(FHandle, GWLP_ID, reinterpret_cast<LONG_PTR>(FHandle));
+    FText.clear();
+    UpdateBounds();
+    Perform(WM_SETFONT, reinterpret_cast<WPARAM>(FFont->GetHandle()), 1);
+    if (FAutoSize) AdjustSize();
+}
+
+void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
+    HWND h = CreateWindowExW(Params.ExStyle, Params.WinClassName.c_str(), Params.Caption.c_str(), Params.Style,
+                             Params.X, Params.Y, Params.Width, Params.Height, Params.WndParent, nullptr,
+                             Params.WindowClass.hInstance, Params.Param);
+    if (h) FHandle = h;
+}
+
+void TWinControl::CreateHandle() {
+    if (FHandle) return;
+    CreateWnd();
+    if (FParent && (GetWindowLongPtrW(FHandle, GWL_STYLE) & WS_CHILD))
+        SetWindowPos(FHandle, PrecedingWindow(this), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    for (int i = 0; i < GetControlCount(); ++i) GetControl(i)->UpdateAnchorRules();
+}
+
+HWND TWinControl::PrecedingWindow(TWinControl* Control) {
+    auto it = std::find(FWinControls.begin(), FWinControls.end(), Control);
+    if (it == FWinControls.end()) return HWND_TOP;
+    for (++it; it != FWinControls.end(); ++it)
+        if ((*it)->FHandle) return (*it)->FHandle;
+    return HWND_TOP;
+}
+
+HWND TWinControl::GetHandle() {
+    HandleNeeded();
+    return FHandle;
+}
+
+void TWinControl::HandleNeeded() {
+    if (FHandle) return;
+    if (FParent) FParent->HandleNeeded();
+    CreateHandle();
+}
+
+void TWinControl::DestroyHandle() {
+    if (!FHandle) return;
+    for (TWinControl* w : std::vector<TWinControl*>(FWinControls)) w->DestroyHandle();
+    DestroyWnd();
+}
+
+void TWinControl::DestroyWnd() {
+    FText = GetText();
+    FreeDeviceContexts();
+    DestroyWindowHandle();
+}
+
+void TWinControl::DestroyWindowHandle() {
+    ControlState.Include(csDestroyingHandle);
+    HWND h = FHandle;
+    if (h) DestroyWindow(h);
+    ControlState.Exclude(csDestroyingHandle);
+    if (FHandle == h) {
+        RemoveWindowObject(h);
+        FHandle = nullptr;
+    }
+    FShowing = false;
+}
+
+void TWinControl::RecreateWnd() {
+    if (FHandle) Perform(CM_RECREATEWND, 0, 0);
+}
+
+void TWinControl::CMRecreateWnd(TMessage&) {
+    bool wasFocused = Focused();
+    ControlState.Include(csRecreating);
+    {
+        TScopeExit cleanup([&] { ControlState.Exclude(csRecreating); });
+        DestroyHandle();
+        UpdateControlState();
+    }
+    if (wasFocused && FHandle) ::SetFocus(FHandle);
+}
+
+void TWinControl::WMNCDestroy(TMessage& Message) {
+    DefaultHandler(Message);
+    RemoveWindowObject(FHandle);
+    if (trackedWindow == FHandle) trackedWindow = nullptr;
+    FHandle = nullptr;
+    FShowing = false;
+}
+
+void TWinControl::SetParentWindow(HWND Value) {
+    if (FParent || FParentWindow == Value) return;
+    FParentWindow = Value;
+    if (FHandle) {
+        if (Value)
+            ::SetParent(FHandle, Value);
+        else
+            ParkWindow();
+    }
+    UpdateControlState();
+}
+
+// Keeps the window (and the mouse capture it may hold) while the control has
+// no parent window.
+void TWinControl::ParkWindow() {
+    if (!FHandle) return;
+    if (GetWindowLongPtrW(FHandle, GWL_STYLE) & WS_CHILD) {
+        // Keys must not go on to a window that left the screen.
+        HWND focus = GetFocus();
+        if (focus && (focus == FHandle || IsChild(FHandle, focus)))
+            ::SetFocus(FParent && FParent->FHandle ? FParent->FHandle : nullptr);
+        ShowWindow(FHandle, SW_HIDE);
+        ::SetParent(FHandle, ParkingWindow());
+    }
+}
+
+bool TWinControl::IsTopLevelWindow() { return false; }
+
+// Showing --------------------------------------------------------------------------
+
+void TWinControl::UpdateControlState() {
+    for (TWinControl* c = FParent; c; c = c->FParent)
+        if (!c->FShowing) {
+            // A parent that does not show: this control does not either.
+            if (FShowing) UpdateShowing();
+            return;
+        }
+    UpdateShowing();
+}
+
+void TWinControl::UpdateShowing() {
+    UpdateShowingTo(FParent ? FParent->FShowing : (IsTopLevelWindow() || FParentWindow != nullptr));
+}
+
+// Showing: visible, with a parent that shows (or a form or foreign parent
+// window at the top). The windows of the children are made and shown first;
+// hiding goes the other way.
+void TWinControl::UpdateShowingTo(bool ParentShows) {
+    bool show = ParentShows && FVisible && !ControlState.Contains(csReadingState);
+    if (show) {
+        if (!FHandle) CreateHandle();
+        for (TWinControl* c : std::vector<TWinControl*>(FWinControls)) c->UpdateShowingTo(true);
+    }
+    if (FHandle && FShowing != show) {
+        FShowing = show;
+        TScopeExit failed([&] { FShowing = !show; });
+        Perform(CM_SHOWINGCHANGED, show, 0);
+        failed.Release();
+    }
+    if (!show)
+        for (TWinControl* c : std::vector<TWinControl*>(FWinControls))
+            if (c->FShowing) c->UpdateShowingTo(false);
+}
+
+void TWinControl::CMShowingChanged(TMessage&) {
+    SetWindowPos(FHandle, nullptr, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE |
+                     (FShowing ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+}
+
+void TWinControl::CMVisibleChangedWin(TMessage&) {
+    if (!FVisible && FParent) RemoveFocus(false);
+    UpdateControlState();
+}
+
+void TWinControl::CMEnabledChangedWin(TMessage&) {
+    if (!GetEnabled() && FParent) RemoveFocus(false);
+    if (FHandle) EnableWindow(FHandle, GetEnabled());
+}
+
+void TWinControl::CMFontChangedWin(TMessage& Message) {
+    TControl::CMFontChanged(Message);
+    if (FHandle) Perform(WM_SETFONT, reinterpret_cast<WPARAM>(FFont->GetHandle()), 0);
+    NotifyControls(CM_PARENTFONTCHANGED);
+}
+
+void TWinControl::CMColorChangedWin(TMessage& Message) {
+    TControl::CMColorChanged(Message);
+    FBrush->SetColor(FColor);
+    NotifyControls(CM_PARENTCOLORCHANGED);
+}
+
+void TWinControl::SetCtl3D(bool Value) {
+    if (FCtl3D == Value) return;
+    FCtl3D = Value;
+    FParentCtl3D = false;
+    Perform(CM_CTL3DCHANGED, 0, 0);
+}
+
+void TWinControl::SetParentCtl3D(bool Value) {
+    if (FParentCtl3D == Value) return;
+    FParentCtl3D = Value;
+    if (FParent && !ComponentState().Contains(csReading)) Perform(CM_PARENTCTL3DCHANGED, 0, 0);
+}
+
+void TWinControl::SetParentBackground(bool Value) {
+    if (GetParentBackground() == Value) return;
+    if (Value)
+        ControlStyle.Include(csParentBackground);
+    else
+        ControlStyle.Exclude(csParentBackground);
+    Invalidate();
+}
+
+void TWinControl::SetBorderWidth(int32_t Value) {
+    if (Value < 0) Value = 0;
+    if (FBorderWidth == Value) return;
+    FBorderWidth = Value;
+    if (FHandle)
+        SetWindowPos(FHandle, nullptr, 0, 0, 0, 0,
+                     SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    Realign();
+}
+
+void TWinControl::WMNCCalcSize(TMessage& Message) {
+    DefaultHandler(Message);
+    if (FBorderWidth > 0) {
+        auto* r = reinterpret_cast<RECT*>(Message.LParam);  // rgrc[0] or the RECT itself
+        InflateRect(r, -FBorderWidth, -FBorderWidth);
+    }
+}
+
+void TWinControl::WMNCPaint(TMessage& Message) {
+    DefaultHandler(Message);
+    if (!FHandle) return;
+    HDC dc = GetWindowDC(FHandle);
+    if (!dc) return;
+    const HWND wnd = FHandle;
+    const int save = SaveDC(dc);
+    TScopeExit release([&] {
+        RestoreDC(dc, save);
+        ReleaseDC(wnd, dc);
+    });
+    PaintNonClient(dc);
+}
+
+TRect TWinControl::GetClientRectInWindow() {
+    if (!FHandle) return TRect(0, 0, FWidth, FHeight);
+    RECT wr, cr;
+    GetWindowRect(FHandle, &wr);
+    POINT o{0, 0};
+    ::ClientToScreen(FHandle, &o);
+    ::GetClientRect(FHandle, &cr);
+    OffsetRect(&cr, o.x - wr.left, o.y - wr.top);
+    return TRect(cr.left, cr.top, cr.right, cr.bottom);
+}
+
+void TWinControl::PaintNonClient(HDC DC) {
+    if (FBorderWidth <= 0) return;
+    TRect client = GetClientRectInWindow();
+    int save = SaveDC(DC);
+    ExcludeClipRect(DC, client.Left, client.Top, client.Right, client.Bottom);
+    RECT inner{client.Left - FBorderWidth, client.Top - FBorderWidth, client.Right + FBorderWidth,
+               client.Bottom + FBorderWidth};
+    FillRect(DC, &inner, FBrush->GetHandle());
+    RestoreDC(DC, save);
+}
+
+void TWinControl::RedrawNonClient() {
+    if (FHandle) SendMessageW(FHandle, WM_NCPAINT, 1, 0);
+}
+
+// Bounds -----------------------------------------------------------------------------
+
+void TWinControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
+    if (!CheckNewSize(AWidth, AHeight)) return;
+    if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
+    if (FHandle && !IsIconic(FHandle)) {
+        SetWindowPos(FHandle, nullptr, ALeft, ATop, AWidth, AHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    } else {
+        bool resized = AWidth != FWidth || AHeight != FHeight;
+        FLeft = ALeft;
+        FTop = ATop;
+        FWidth = AWidth;
+        FHeight = AHeight;
+        if (FHandle) {
+            WINDOWPLACEMENT wp{};
+            wp.length = sizeof wp;
+            GetWindowPlacement(FHandle, &wp);
+            wp.rcNormalPosition = GetBoundsRect();
+            SetWindowPlacement(FHandle, &wp);
+        } else if (resized) {
+            // No window to tell of the new size: the children follow here.
+            Realign();
+        }
+    }
+    UpdateAnchorRules();
+    RequestAlign();
+}
+
+void TWinControl::UpdateBounds() {
+    if (!FHandle) return;
+    RECT r;
+    if (IsIconic(FHandle)) {
+        WINDOWPLACEMENT wp{};
+        wp.length = sizeof wp;
+        GetWindowPlacement(FHandle, &wp);
+        r = wp.rcNormalPosition;
+    } else {
+        GetWindowRect(FHandle, &r);
+        if (GetWindowLongPtrW(FHandle, GWL_STYLE) & WS_CHILD) {
+            if (HWND p = ::GetParent(FHandle)) MapWindowPoints(nullptr, p, reinterpret_cast<POINT*>(&r), 2);
+        }
+    }
+    UpdateBoundsRect(r);
+}
+
+void TWinControl::WMWindowPosChanged(TMessage& Message) {
+    UpdateBounds();
+    DefaultHandler(Message);
+}
+
+void TWinControl::WMSize(TMessage& Message) {
+    UpdateBounds();
+    DefaultHandler(Message);
+    if (FHandle && !IsIconic(FHandle)) Realign();
+    if (!ComponentState().Contains(csLoading)) Resize();
+}
+
+TRect TWinControl::GetClientRect() {
+    RECT r{};
+    ::GetClientRect(GetHandle(), &r);
+    return r;
+}
+
+TPoint TWinControl::GetClientOrigin() {
+    POINT p{0, 0};
+    ::ClientToScreen(GetHandle(), &p);
+    return p;
+}
+
+void TWinControl::AdjustSize() {
+    if (ComponentState().Contains(csLoading)) return;
+    if (FHandle) {
+        SetWindowPos(FHandle, nullptr, 0, 0, FWidth, FHeight, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOZORDER);
+        RequestAlign();
+    } else {
+        TControl::AdjustSize();
+    }
+}
+
+// A windowed control sizes itself to hold its visible, unaligned children.
+bool TWinControl::CanAutoSize(int& NewWidth, int& NewHeight) {
+    bool any = false;
+    int right = 0, bottom = 0;
+    for (int i = 0; i < GetControlCount(); ++i) {
+        TControl* c = GetControl(i);
+        if (!c->FVisible) continue;
+        any = true;
+        right = std::max(right, c->FLeft + c->FWidth);
+        bottom = std::max(bottom, c->FTop + c->FHeight);
+    }
+    if (!any) return true;
+    TRect client = FHandle ? GetClientRect() : TRect(0, 0, FWidth, FHeight);
+    TRect adjusted = client;
+    AdjustClientRect(adjusted);
+    int ncW = FWidth - client.Width() + (client.Width() - adjusted.Width());
+    int ncH = FHeight - client.Height() + (client.Height() - adjusted.Height());
+    NewWidth = right + ncW - adjusted.Left + client.Left;
+    NewHeight = bottom + ncH - adjusted.Top + client.Top;
+    if (NewWidth < right) NewWidth = right;
+    if (NewHeight < bottom) NewHeight = bottom;
+    return true;
+}
+
+// Alignment ----------------------------------------------------------------------------
+
+void TWinControl::DisableAlign() { ++FAlignLevel; }
+
+void TWinControl::EnableAlign() {
+    if (FAlignLevel > 0) --FAlignLevel;
+    if (FAlignLevel == 0 && ControlState.Contains(csAlignmentNeeded)) Realign();
+}
+
+void TWinControl::Realign() { AlignControl(nullptr); }
+
+// Alignment runs with or without a window; while the control is read from
+// a description it waits, and Loaded aligns once everything is read.
+void TWinControl::AlignControl(TControl* AControl) {
+    if (ComponentState().Contains(csDestroying)) return;
+    if (FAlignLevel != 0 || ComponentState().Contains(csLoading)) {
+        ControlState.Include(csAlignmentNeeded);
+        return;
+    }
+    DisableAlign();
+    {
+        TScopeExit cleanup([&] {
+            ControlState.Exclude(csAlignmentNeeded);
+            EnableAlign();
+        });
+        TRect r = AlignClientRect();
+        AlignControls(AControl, r);
+    }
+}
+
+void TWinControl::AdjustClientRect(TRect& Rect) { Rect = FPadding->Deflate(Rect); }
+
+TRect TWinControl::AlignClientRect() {
+    if (FHandle) return GetClientRect();
+    // The window's frame as its creation parameters will make it.
+    TCreateParams params;
+    CreateParams(params);
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, params.Style, FALSE, params.ExStyle);
+    int frameWidth = static_cast<int>(frame.right - frame.left);
+    int frameHeight = static_cast<int>(frame.bottom - frame.top);
+    return TRect(0, 0, std::max(0, FWidth - frameWidth), std::max(0, FHeight - frameHeight));
+}
+
+void TWinControl::PlaceAfterAligned(TControl* AControl) {
+    TAlign a = AControl->FAlign;
+    if (a != alTop && a != alBottom && a != alLeft && a != alRight) return;
+    bool vertical = a == alTop || a == alBottom;
+    bool found = false;
+    int first = 0, last = 0;  // the outer edge of the stack, and its inner end
+    for (int i = 0; i < GetControlCount(); ++i) {
+        TControl* c = GetControl(i);
+        if (c == AControl || c->FAlign != a || !c->FVisible) continue;
+        int start = vertical ? c->FTop : c->FLeft;
+        int end = start + std::max(vertical ? c->FHeight : c->FWidth, 1);
+        if (a == alTop || a == alLeft) {
+            first = found ? std::min(first, start) : start;
+            last = found ? std::max(last, end) : end;
+        } else {
+            first = found ? std::max(first, end) : end;
+            last = found ? std::min(last, start) : start;
+        }
+        found = true;
+    }
+    if (!found) return;
+    // A control placed inside the stack keeps its place there (a splitter
+    // put between two panels); one at or before its outer edge, as every
+    // control made in code starts, goes after the others.
+    int position = vertical ? AControl->FTop : AControl->FLeft;
+    int size = vertical ? AControl->FHeight : AControl->FWidth;
+    switch (a) {
+    case alTop:
+    case alLeft:
+        if (position > first) return;
+        (vertical ? AControl->FTop : AControl->FLeft) = last;
+        break;
+    default:
+        // Bottom and right stacks grow inwards: the newest lies innermost.
+        if (position + size < first) return;
+        (vertical ? AControl->FTop : AControl->FLeft) = last - size - 1;
+        break;
+    }
+}
+
+bool TWinControl::CustomAlignInsertBefore(TControl*, TControl*) { return false; }
+
+void TWinControl::CustomAlignPosition(TControl*, int&, int&, int&, int&, TRect&) {}
+
+// Lays out the aligned children in the client area (less AdjustClientRect,
+// which takes off the padding): top, bottom, left, right, client and custom
+// ones in that order, each kind ordered by position (the control asking,
+// AControl, first among equals, the others in creation order), each with
+// its margins around it while its AlignWithMargins is on; then moves the
+// anchored ones as their anchors say.
+void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
+    bool work = false;
+    for (int i = 0; i < GetControlCount(); ++i) {
+        TControl* c = GetControl(i);
+        if (c->FAlign != alNone || !(c->FAnchors == TAnchors{akLeft, akTop})) {
+            work = true;
+            break;
+        }
+    }
+    if (work) {
+        AdjustClientRect(Rect);
+        auto insertBefore = [this](TControl* c1, TControl* c2, TAlign a) {
+            switch (a) {
+            case alTop: return c1->FTop < c2->FTop;
+            case alBottom: return c1->FTop + c1->FHeight >= c2->FTop + c2->FHeight;
+            case alLeft: return c1->FLeft < c2->FLeft;
+            case alRight: return c1->FLeft + c1->FWidth >= c2->FLeft + c2->FWidth;
+            case alCustom: return CustomAlignInsertBefore(c1, c2);
+            default: return false;
+            }
+        };
+        auto doPosition = [this, &Rect](TControl* c, TAlign a) {
+            static const TAnchors anchorAlign[] = {
+                {akLeft, akTop},           {akLeft, akTop, akRight}, {akLeft, akRight, akBottom},
+                {akLeft, akTop, akBottom}, {akRight, akTop, akBottom}, {akLeft, akTop, akRight, akBottom},
+                {akLeft, akTop}};
+            if (a == alNone || !(c->FAnchors == anchorAlign[a])) {
+                if (c->FOriginalParentSize.X != 0 && c->FOriginalParentSize.Y != 0) {
+                    int l = c->FLeft, t = c->FTop, w = c->FWidth, h = c->FHeight;
+                    TRect cr = AlignClientRect();
+                    TPoint ps(cr.Right, cr.Bottom);
+                    if (c->FAnchors.Contains(akRight)) {
+                        if (c->FAnchors.Contains(akLeft))
+                            w = ps.X - (c->FOriginalParentSize.X - c->FAnchorRules.X);
+                        else
+                            l = ps.X - (c->FOriginalParentSize.X - c->FAnchorRules.X);
+                    } else if (!c->FAnchors.Contains(akLeft)) {
+                        l = MulDiv(c->FAnchorRules.X, ps.X, c->FOriginalParentSize.X) - w / 2;
+                    }
+                    if (c->FAnchors.Contains(akBottom)) {
+                        if (c->FAnchors.Contains(akTop))
+                            h = ps.Y - (c->FOriginalParentSize.Y - c->FAnchorRules.Y);
+                        else
+                            t = ps.Y - (c->FOriginalParentSize.Y - c->FAnchorRules.Y);
+                    } else if (!c->FAnchors.Contains(akTop)) {
+                        t = MulDiv(c->FAnchorRules.Y, ps.Y, c->FOriginalParentSize.Y) - h / 2;
+                    }
+                    c->FAnchorMove = true;
+                    {
+                        TScopeExit cleanup([&] { c->FAnchorMove = false; });
+                        c->SetBounds(l, t, w, h);
+                    }
+                }
+                if (a == alNone) return;
+            }
+            // With AlignWithMargins the control takes its margins' room too:
+            // w and h are the outer size, the control lies inside it.
+            int ml = 0, mt = 0, mr = 0, mb = 0;
+            if (c->FAlignWithMargins && a != alCustom) {
+                ml = c->FMargins->GetLeft();
+                mt = c->FMargins->GetTop();
+                mr = c->FMargins->GetRight();
+                mb = c->FMargins->GetBottom();
+            }
+            int w = Rect.Right - Rect.Left;
+            if (w < 0 || a == alLeft || a == alRight || a == alCustom) w = c->FWidth + ml + mr;
+            int h = Rect.Bottom - Rect.Top;
+            if (h < 0 || a == alTop || a == alBottom || a == alCustom) h = c->FHeight + mt + mb;
+            int l = Rect.Left, t = Rect.Top;
+            switch (a) {
+            case alTop: Rect.Top += h; break;
+            case alBottom:
+                Rect.Bottom -= h;
+                t = Rect.Bottom;
+                break;
+            case alLeft: Rect.Left += w; break;
+            case alRight:
+                Rect.Right -= w;
+                l = Rect.Right;
+                break;
+            case alCustom:
+                l = c->FLeft;
+                t = c->FTop;
+                CustomAlignPosition(c, l, t, w, h, Rect);
+                break;
+            default: break;
+            }
+            int iw = std::max(0, w - ml - mr), ih = std::max(0, h - mt - mb);
+            c->FAnchorMove = true;
+            {
+                TScopeExit cleanup([&] { c->FAnchorMove = false; });
+                c->SetBounds(l + ml, t + mt, iw, ih);
+            }
+            // A control that did not take the size offered keeps its own.
+            if (c->FWidth != iw || c->FHeight != ih) {
+                switch (a) {
+                case alTop: Rect.Top -= ih - c->FHeight; break;
+                case alBottom: Rect.Bottom += ih - c->FHeight; break;
+                case alLeft: Rect.Left -= iw - c->FWidth; break;
+                case alRight: Rect.Right += iw - c->FWidth; break;
+                case alClient:
+                    Rect.Right += iw - c->FWidth;
+                    Rect.Bottom += ih - c->FHeight;
+                    break;
+                default: break;
+                }
+            }
+        };
+        auto doAlign = [&](TAlign a) {
+            std::vector<TControl*> list;
+            if (AControl && AControl->FParent == this && AControl->FAlign == a && (a == alNone || AControl->FVisible))
+                list.push_back(AControl);
+            // Candidates in creation order, so that equal positions keep it.
+            std::vector<TControl*> candidates;
+            for (int i = 0; i < GetControlCount(); ++i) {
+                TControl* c = GetControl(i);
+                if (c == AControl || c->FAlign != a) continue;
+                if (a != alNone && !c->FVisible) continue;
+                candidates.push_back(c);
+            }
+            std::stable_sort(candidates.begin(), candidates.end(),
+                             [](TControl* x, TControl* y) { return x->FCreationOrder < y->FCreationOrder; });
+            for (TControl* c : candidates) {
+                size_t j = 0;
+                while (j < list.size() && !insertBefore(c, list[j], a)) ++j;
+                list.insert(list.begin() + static_cast<std::ptrdiff_t>(j), c);
+            }
+            for (TControl* c : list) doPosition(c, a);
+        };
+        doAlign(alTop);
+        doAlign(alBottom);
+        doAlign(alLeft);
+        doAlign(alRight);
+        doAlign(alClient);
+        doAlign(alCustom);
+        doAlign(alNone);
+    }
+    if (FShowing && FAutoSize) AdjustSize();
+}
+
+// Children --------------------------------------------------------------------------------
+
+TControl* TWinControl::GetControl(int Index) const {
+    size_t n = FControls.size();
+    if (Index < 0 || static_cast<size_t>(Index) >= n + FWinControls.size())
+        throw EListError(L"List index out of bounds (" + IntToStr(Index) + L")");
+    size_t i = static_cast<size_t>(Index);
+    return i < n ? FControls[i] : FWinControls[i - n];
+}
+
+bool TWinControl::ContainsControl(TControl* Control) const {
+    for (TControl* c = Control; c; c = c->FParent)
+        if (c == this) return true;
+    return false;
+}
+
+TControl* TWinControl::FindChildControl(const String& ControlName) const {
+    for (int i = 0; i < GetControlCount(); ++i) {
+        TControl* c = GetControl(i);
+        if (CompareText(c->GetName(), ControlName) == 0) return c;
+    }
+    return nullptr;
+}
+
+void TWinControl::Insert(TControl* AControl) {
+    if (auto* w = dynamic_cast<TWinControl*>(AControl)) {
+        FWinControls.push_back(w);
+        FTabList.push_back(w);
+    } else {
+        FControls.push_back(AControl);
+    }
+    AControl->FParent = this;
+}
+
+void TWinControl::Remove(TControl* AControl) {
+    if (auto* w = dynamic_cast<TWinControl*>(AControl)) {
+        EraseValue(FTabList, w);
+        EraseValue(FWinControls, w);
+    } else {
+        EraseValue(FControls, AControl);
+    }
+    AControl->FParent = nullptr;
+}
+
+void TWinControl::InsertControl(TControl* AControl) {
+    Perform(CM_CONTROLLISTCHANGING, reinterpret_cast<WPARAM>(AControl), TRUE);
+    Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(AControl), TRUE);
+    Insert(AControl);
+    auto* w = dynamic_cast<TWinControl*>(AControl);
+    if (w && w->FHandle) {
+        // The window moves with the control: it keeps its state and capture.
+        HandleNeeded();
+        if (GetWindowLongPtrW(w->FHandle, GWL_STYLE) & WS_CHILD) {
+            ::SetParent(w->FHandle, FHandle);
+            SetWindowPos(w->FHandle, PrecedingWindow(w), w->FLeft, w->FTop, 0, 0,
+                         SWP_NOSIZE | SWP_NOACTIVATE);
+        }
+    }
+    if (!AControl->ControlState.Contains(csReadingState)) {
+        AControl->Perform(CM_PARENTCOLORCHANGED, 0, 0);
+        AControl->Perform(CM_PARENTFONTCHANGED, 0, 0);
+        AControl->Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
+        AControl->Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
+        if (w) {
+            w->Perform(CM_PARENTCTL3DCHANGED, 0, 0);
+            w->UpdateControlState();
+        } else if (FHandle) {
+            AControl->Invalidate();
+        }
+        if (!AControl->ComponentState().Contains(csLoading)) PlaceAfterAligned(AControl);
+        AlignControl(AControl);
+    }
+    Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(AControl), TRUE);
+}
+
+void TWinControl::RemoveControl(TControl* AControl) {
+    Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(AControl), FALSE);
+    auto* w = dynamic_cast<TWinControl*>(AControl);
+    if (w) {
+        w->RemoveFocus(true);
+        if (w->FHandle && !w->FReparenting) w->ParkWindow();
+    } else if (FHandle) {
+        AControl->InvalidateControl(AControl->FVisible, false);
+    }
+    if (captureControl == AControl) {
+        captureControl = nullptr;
+        if (FHandle && GetCapture() == FHandle) ReleaseCapture();
+    }
+    Perform(CM_CONTROLLISTCHANGING, reinterpret_cast<WPARAM>(AControl), FALSE);
+    Remove(AControl);
+    Perform(CM_CONTROLLISTCHANGE, reinterpret_cast<WPARAM>(AControl), FALSE);
+    if (w && w->FShowing && !w->FReparenting) w->UpdateShowing();
+    Realign();
+}
+
+TControl* TWinControl::ControlAtPos(const TPoint& Pos, bool AllowDisabled, bool AllowWinControls, bool AllLevels) {
+    if (AllLevels) {
+        TControl* found = ControlAtPos(Pos, AllowDisabled, true, false);
+        auto* w = dynamic_cast<TWinControl*>(found);
+        if (!w) return found;
+        // Into the windowed child, in its client coordinates.
+        TPoint origin = w->ClientToParent(TPoint(0, 0), this);
+        TControl* inner = w->ControlAtPos(TPoint(Pos.X - origin.X, Pos.Y - origin.Y), AllowDisabled, true, true);
+        return inner ? inner : found;
+    }
+    auto hit = [&](TControl* c) {
+        TPoint p(Pos.X - c->FLeft, Pos.Y - c->FTop);
+        TRect r = dynamic_cast<TWinControl*>(c) ? TRect(0, 0, c->FWidth, c->FHeight) : c->GetClientRect();
+        return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom && c->FVisible &&
+               (AllowDisabled || c->GetEnabled()) && c->Perform(CM_HITTEST, 0, PointToLParam(p)) != 0;
+    };
+    if (AllowWinControls)
+        for (auto it = FWinControls.rbegin(); it != FWinControls.rend(); ++it)
+            if (hit(*it)) return *it;
+    for (auto it = FControls.rbegin(); it != FControls.rend(); ++it)
+        if (hit(*it)) return *it;
+    return nullptr;
+}
+
+void TWinControl::FlipChildren(bool AllLevels) {
+    if (GetControlCount() == 0) return;
+    std::vector<TControl*> sides;
+    for (int i = 0; i < GetControlCount(); ++i) {
+        TControl* c = GetControl(i);
+        if (c->FAlign == alLeft || c->FAlign == alRight) sides.push_back(c);
+    }
+    {
+        // Aligned once, when the scope ends (also when a move throws).
+        DisableAlign();
+        TScopeExit alignOnce([this] { EnableAlign(); });
+        DoFlipChildren();
+        // Set directly: the mirrored positions already order the stacks.
+        for (TControl* c : sides) c->FAlign = c->FAlign == alLeft ? alRight : alLeft;
+        for (TControl* c : sides) c->RequestAlign();
+    }
+    if (AllLevels)
+        for (int i = 0; i < GetControlCount(); ++i)
+            if (auto* w = dynamic_cast<TWinControl*>(GetControl(i))) w->FlipChildren(true);
+    Perform(CM_ALLCHILDRENFLIPPED, 0, 0);
+}
+
+void TWinControl::DoFlipChildren() {
+    int width = AlignClientRect().Right;
+    for (int i = 0; i < GetControlCount(); ++i) {
+        TControl* c = GetControl(i);
+        c->SetLeft(width - c->FWidth - c->FLeft);
+    }
+}
+
+// A control's handler may free other controls, or this one with them: a
+// control is reached only while it is still one of this control's.
+void TWinControl::Broadcast(TMessage& Message) {
+    std::vector<TControl*> list;
+    list.reserve(FControls.size() + FWinControls.size());
+    list.insert(list.end(), FControls.begin(), FControls.end());
+    list.insert(list.end(), FWinControls.begin(), FWinControls.end());
+    TFreeGuard guard(this);
+    for (TControl* c : list) {
+        if (guard.Freed()) return;
+        if (std::find(FControls.begin(), FControls.end(), c) == FControls.end() &&
+            std::find(FWinControls.begin(), FWinControls.end(), c) == FWinControls.end())
+            continue;  // gone meanwhile
+        c->WindowProc(Message);
+        if (Message.Result != 0) return;
+    }
+}
+
+void TWinControl::NotifyControls(UINT Msg) {
+    TMessage m{Msg, 0, 0, 0};
+    Broadcast(m);
+}
+
+void TWinControl::SetZOrder(bool TopMost) {
+    if (FParent) {
+        int n = TopMost ? static_cast<int>(FParent->FWinControls.size()) - 1 : 0;
+        SetZOrderPosition(n + static_cast<int>(FParent->FControls.size()));
+    } else if (FHandle) {
+        SetWindowPos(FHandle, TopMost ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    }
+}
+
+void TWinControl::SetZOrderPosition(int Position) {
+    if (!FParent) return;
+    auto& list = FParent->FWinControls;
+    Position -= static_cast<int>(FParent->FControls.size());
+    auto it = std::find(list.begin(), list.end(), this);
+    if (it == list.end()) return;
+    int count = static_cast<int>(list.size());
+    Position = std::clamp(Position, 0, count - 1);
+    list.erase(it);
+    list.insert(list.begin() + Position, this);
+    if (FHandle && (GetWindowLongPtrW(FHandle, GWL_STYLE) & WS_CHILD)) {
+        HWND after = HWND_TOP;
+        for (int i = Position + 1; i < count; ++i)
+            if (list[static_cast<size_t>(i)]->FHandle) {
+                after = list[static_cast<size_t>(i)]->FHandle;
+                break;
+            }
+        SetWindowPos(FHandle, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+}
+
+// Focus and tab order ----------------------------------------------------------------------
+
+bool TWinControl::CanFocus() {
+    TCustomForm* f = GetParentForm(this);
+    if (!f) return false;
+    for (TControl* c = this; c && c != f; c = c->FParent)
+        if (!(c->FVisible && c->GetEnabled())) return false;
+    return true;
+}
+
+void TWinControl::SetFocus() {
+    if (TCustomForm* f = GetParentForm(this))
+        f->FocusControl(this);
+    else if (FParentWindow)
+        ::SetFocus(GetHandle());
+    else
+        ValidParentForm(this);
+}
+
+bool TWinControl::Focused() { return FHandle && GetFocus() == FHandle; }
+
+void TWinControl::ShowControl(TControl*) {
+    if (FParent) FParent->ShowControl(this);
+}
+
+void TWinControl::RemoveFocus(bool Removing) {
+    if (TCustomForm* f = GetParentForm(this)) f->DefocusControl(this, Removing);
+}
+
+int32_t TWinControl::GetTabOrder() const {
+    if (!FParent) return -1;
+    auto& l = FParent->FTabList;
+    auto it = std::find(l.begin(), l.end(), this);
+    return it == l.end() ? -1 : static_cast<int32_t>(it - l.begin());
+}
+
+void TWinControl::SetTabOrder(int32_t Value) {
+    if (ControlState.Contains(csReadingState)) {
+        FTabOrder = Value;
+        return;
+    }
+    if (!FParent) return;
+    auto& l = FParent->FTabList;
+    auto it = std::find(l.begin(), l.end(), this);
+    if (it == l.end()) return;
+    int count = static_cast<int>(l.size());
+    Value = std::clamp(Value, 0, count - 1);
+    l.erase(it);
+    l.insert(l.begin() + Value, this);
+}
+
+void TWinControl::SetTabStop(bool Value) {
+    if (FTabStop == Value) return;
+    FTabStop = Value;
+    if (FHandle) {
+        LONG_PTR s = GetWindowLongPtrW(FHandle, GWL_STYLE);
+        SetWindowLongPtrW(FHandle, GWL_STYLE, Value ? (s | WS_TABSTOP) : (s & ~static_cast<LONG_PTR>(WS_TABSTOP)));
+    }
+    Perform(CM_TABSTOPCHANGED, 0, 0);
+}
+
+// The tab orders read from a description: each windowed child at the place
+// its TabOrder names, the others after them in their order.
+void TWinControl::FixupTabList() {
+    size_t n = FWinControls.size();
+    std::vector<TWinControl*> list(n, nullptr);
+    std::vector<TWinControl*> rest;
+    for (TWinControl* w : FTabList) {
+        int32_t t = w->FTabOrder;
+        if (t >= 0 && static_cast<size_t>(t) < n && !list[static_cast<size_t>(t)])
+            list[static_cast<size_t>(t)] = w;
+        else
+            rest.push_back(w);
+    }
+    size_t r = 0;
+    for (auto& slot : list)
+        if (!slot && r < rest.size()) slot = rest[r++];
+    list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+    FTabList = list;
+    for (TWinControl* w : FTabList) w->FTabOrder = -1;
+}
+
+void TWinControl::GetTabOrderList(std::vector<TWinControl*>& List) {
+    for (TWinControl* w : FTabList) {
+        List.push_back(w);
+        w->GetTabOrderList(List);
+    }
+}
+
+TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop,
+                                          bool CheckParent) {
+    std::vector<TWinControl*> list;
+    GetTabOrderList(list);
+    if (list.empty()) return nullptr;
+    int count = static_cast<int>(list.size());
+    auto found = std::find(list.begin(), list.end(), CurControl);
+    int start = found == list.end() ? (GoForward ? count - 1 : 0) : static_cast<int>(found - list.begin());
+    int i = start;
+    do {
+        if (GoForward) {
+            if (++i == count) i = 0;
+        } else {
+            if (i == 0) i = count;
+            --i;
+        }
+        TWinControl* c = list[static_cast<size_t>(i)];
+        if (c->CanFocus() && (!CheckTabStop || c->FTabStop) && (!CheckParent || c->FParent == this)) return c;
+    } while (i != start);
+    return nullptr;
+}
+
+void TWinControl::SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop) {
+    if (TWinControl* c = FindNextControl(CurControl, GoForward, CheckTabStop, !CheckTabStop)) c->SetFocus();
+}
+
+void TWinControl::SelectFirst() {
+    TCustomForm* f = GetParentForm(this);
+    if (!f) return;
+    TWinControl* c = f->FindNextControl(nullptr, true, true, false);
+    if (!c) c = f->FindNextControl(nullptr, true, false, false);
+    if (c) c->SetFocus();
+}
+
+void TWinControl::DoEnter() {
+    if (OnEnter) OnEnter(this);
+}
+
+void TWinControl::DoExit() {
+    if (OnExit) OnExit(this);
+}
+
+// Keyboard -------------------------------------------------------------------------------------
+
+void TWinControl::KeyDown(uint16_t& Key, TShiftState Shift) {
+    if (OnKeyDown) OnKeyDown(this, Key, Shift);
+}
+
+void TWinControl::KeyUp(uint16_t& Key, TShiftState Shift) {
+    if (OnKeyUp) OnKeyUp(this, Key, Shift);
+}
+
+void TWinControl::KeyPress(wchar_t& Key) {
+    if (OnKeyPress) OnKeyPress(this, Key);
+}
+
+// The key events, one routine for WM_KEYDOWN, WM_KEYUP (and their WM_SYS
+// forms) and WM_CHAR: a form with KeyPreview sees its controls' keys first;
+// a key set to 0 by a handler is spent. A handler may free this control (or
+// its form): the key is then spent too, and nothing of the control is
+// touched.
+bool TWinControl::DoKeyMessage(TMessage& Message) {
+    TFreeGuard guard(this);
+    TCustomForm* f = GetParentForm(this);
+    if (f && f != this && f->GetKeyPreview() && static_cast<TWinControl*>(f)->DoKeyMessage(Message)) return true;
+    if (guard.Freed()) return true;
+    if (ControlStyle.Contains(csNoStdEvents)) return false;
+    if (Message.Msg == WM_CHAR || Message.Msg == WM_SYSCHAR) {
+        wchar_t ch = static_cast<wchar_t>(Message.WParam);
+        KeyPress(ch);
+        Message.WParam = ch;
+        return guard.Freed() || ch == 0;
+    }
+    uint16_t key = static_cast<uint16_t>(Message.WParam);
+    TShiftState shift = KeyDataToShiftState(Message.LParam);
+    if (Message.Msg == WM_KEYDOWN || Message.Msg == WM_SYSKEYDOWN)
+        KeyDown(key, shift);
+    else
+        KeyUp(key, shift);
+    Message.WParam = key;
+    return guard.Freed() || key == 0;
+}
+
+bool TWinControl::IsMenuKey(TMessage& Message) {
+    if (PopupMenuHooks.IsShortCut)
+        for (TControl* c = this; c; c = c->FParent)
+            if (c->FPopupMenu && PopupMenuHooks.IsShortCut(c->FPopupMenu, Message)) return true;
+    if (TCustomForm* f = GetParentForm(this))
+        if (f->IsShortCut(Message)) return true;
+    return false;
+}
+
+// A key the focused control does not want (WM_GETDLGCODE) goes to its form
+// as a dialog key: Tab and the arrows move the focus, Enter and Esc reach
+// the default and cancel buttons.
+void TWinControl::CNKeyDown(TMessage& Message) {
+    Message.Result = 1;
+    if (IsMenuKey(Message)) return;
+    if (Perform(CM_CHILDKEY, Message.WParam, reinterpret_cast<LPARAM>(this)) != 0) return;
+    LRESULT mask = 0;
+    switch (Message.WParam) {
+    case VK_TAB: mask = DLGC_WANTTAB; break;
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN: mask = DLGC_WANTARROWS; break;
+    case VK_RETURN:
+    case VK_EXECUTE:
+    case VK_ESCAPE:
+    case VK_CANCEL: mask = DLGC_WANTALLKEYS; break;
+    }
+    if (mask && Perform(CM_WANTSPECIALKEY, Message.WParam, 0) == 0 && (Perform(WM_GETDLGCODE, 0, 0) & mask) == 0) {
+        TCustomForm* f = GetParentForm(this);
+        if (f && f->Perform(CM_DIALOGKEY, Message.WParam, Message.LParam) != 0) return;
+    }
+    Message.Result = 0;
+}
+
+void TWinControl::CNChar(TMessage& Message) {
+    Message.Result = 1;
+    if ((Perform(WM_GETDLGCODE, 0, 0) & DLGC_WANTCHARS) == 0) {
+        TCustomForm* f = GetParentForm(this);
+        if (f && f->Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam) != 0) return;
+    }
+    Message.Result = 0;
+}
+
+void TWinControl::CNSysKeyDown(TMessage& Message) {
+    Message.Result = 1;
+    if (IsMenuKey(Message)) return;
+    Message.Result = 0;
+}
+
+void TWinControl::CNSysChar(TMessage& Message) {
+    Message.Result = 0;
+    if (Message.WParam != VK_SPACE)
+        if (TCustomForm* f = GetParentForm(this)) Message.Result = f->Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam);
+}
+
+void TWinControl::WMKeyMessage(TMessage& Message) {
+    if (!DoKeyMessage(Message)) DefaultHandler(Message);
+}
+
+void TWinControl::WMItemReflect(TMessage& Message, HWND Child) {
+    if (!(Child && DoControlMsg(Child, Message))) DefaultHandler(Message);
+}
+
+void TWinControl::WMCommandReflect(TMessage& Message) {
+    WMItemReflect(Message, reinterpret_cast<HWND>(Message.LParam));
+}
+
+void TWinControl::WMNotifyReflect(TMessage& Message) {
+    auto* h = reinterpret_cast<NMHDR*>(Message.LParam);
+    WMItemReflect(Message, h ? h->hwndFrom : nullptr);
+}
+
+void TWinControl::WMDrawItemReflect(TMessage& Message) {
+    auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam);
+    WMItemReflect(Message, d && d->CtlType != ODT_MENU ? d->hwndItem : nullptr);
+}
+
+void TWinControl::WMMeasureItemReflect(TMessage& Message) {
+    auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(Message.LParam);
+    if (m && m->CtlType != ODT_MENU) {
+        TWinControl* c = m->CtlID ? FindControl(GetDlgItem(FHandle, static_cast<int>(m->CtlID))) : nullptr;
+        if (!c && controlBeingCreated && controlBeingCreated->FParent == this) c = controlBeingCreated;
+        if (c) {
+            Message.Result = c->Perform(CN_MEASUREITEM, Message.WParam, Message.LParam);
+            return;
+        }
+    }
+    DefaultHandler(Message);
+}
+
+void TWinControl::WMCtlColorReflect(TMessage& Message) {
+    WMItemReflect(Message, reinterpret_cast<HWND>(Message.LParam));
+}
+
+void TWinControl::WMScrollReflect(TMessage& Message) {
+    WMItemReflect(Message, reinterpret_cast<HWND>(Message.LParam));
+}
+
+// Painting ---------------------------------------------------------------------------------
+
+void TWinControl::PaintWindow(HDC DC) {
+    TMessage m{WM_PAINT, reinterpret_cast<WPARAM>(DC), 0, 0};
+    DefaultHandler(m);
+}
+
+void TWinControl::PaintControls(HDC DC, TControl* First) {
+    size_t i = 0;
+    if (First) {
+        auto it = std::find(FControls.begin(), FControls.end(), First);
+        if (it != FControls.end()) i = static_cast<size_t>(it - FControls.begin());
+    }
+    for (; i < FControls.size(); ++i) {
+        TControl* c = FControls[i];
+        RECT r{c->FLeft, c->FTop, c->FLeft + c->FWidth, c->FTop + c->FHeight};
+        if (!c->FVisible || !RectVisible(DC, &r)) continue;
+        if (ControlState.Contains(csPaintCopy)) c->ControlState.Include(csPaintCopy);
+        int save = SaveDC(DC);
+        MoveWindowOrg(DC, c->FLeft, c->FTop);
+        IntersectClipRect(DC, 0, 0, c->FWidth, c->FHeight);
+        {
+            TScopeExit cleanup([&] {
+                RestoreDC(DC, save);
+                c->ControlState.Exclude(csPaintCopy);
+            });
+            c->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
+        }
+    }
+}
+
+void TWinControl::PaintHandler(TMessage& Message) {
+    HDC dc = reinterpret_cast<HDC>(Message.WParam);
+    PAINTSTRUCT ps{};
+    bool own = dc == nullptr;
+    if (own) dc = BeginPaint(FHandle, &ps);
+    const HWND wnd = FHandle;
+    TScopeExit endPaint([&] {
+        if (own) EndPaint(wnd, &ps);
+    });
+    if (FControls.empty()) {
+        PaintWindow(dc);
+    } else {
+        int save = SaveDC(dc);
+        int clip = SIMPLEREGION;
+        for (TControl* c : FControls)
+            if (c->FVisible && c->ControlStyle.Contains(csOpaque)) {
+                clip = ExcludeClipRect(dc, c->FLeft, c->FTop, c->FLeft + c->FWidth, c->FTop + c->FHeight);
+                if (clip == NULLREGION) break;
+            }
+        if (clip != NULLREGION) PaintWindow(dc);
+        RestoreDC(dc, save);
+    }
+    PaintControls(dc, nullptr);
+}
+
+void TWinControl::WMPaint(TMessage& Message) {
+    HDC dc = reinterpret_cast<HDC>(Message.WParam);
+    if (!FDoubleBuffered || dc) {
+        if (!ControlState.Contains(csCustomPaint) && FControls.empty())
+            DefaultHandler(Message);
+        else
+            PaintHandler(Message);
+        return;
+    }
+    // Double buffering: the background and the whole paint go to a memory
+    // bitmap that is copied to the window at once.
+    PAINTSTRUCT ps{};
+    HDC wdc = BeginPaint(FHandle, &ps);
+    RECT cr{};
+    ::GetClientRect(FHandle, &cr);
+    HDC mem = CreateCompatibleDC(wdc);
+    HBITMAP bmp = CreateCompatibleBitmap(wdc, std::max<LONG>(1, cr.right), std::max<LONG>(1, cr.bottom));
+    HGDIOBJ old = SelectObject(mem, bmp);
+    TScopeExit cleanup([&] {
+        SelectObject(mem, old);
+        DeleteObject(bmp);
+        DeleteDC(mem);
+        EndPaint(FHandle, &ps);
+    });
+    Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(mem), reinterpret_cast<LPARAM>(mem));
+    // Through the whole message path, so a control's own WM_PAINT
+    // handling paints the buffer as it paints a given context.
+    Perform(WM_PAINT, reinterpret_cast<WPARAM>(mem), 0);
+    BitBlt(wdc, 0, 0, cr.right, cr.bottom, mem, 0, 0, SRCCOPY);
+}
+
+void TWinControl::DrawParentBackground(HDC DC) {
+    if (!FParent || !FHandle || !FParent->FHandle) return;
+    POINT o{0, 0};
+    MapWindowPoints(FHandle, FParent->FHandle, &o, 1);
+    int save = SaveDC(DC);
+    RECT cr{};
+    ::GetClientRect(FHandle, &cr);
+    IntersectClipRect(DC, cr.left, cr.top, cr.right, cr.bottom);
+    MoveWindowOrg(DC, -o.x, -o.y);
+    FParent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), reinterpret_cast<LPARAM>(DC));
+    FParent->Perform(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(DC), PRF_CLIENT);
+    RestoreDC(DC, save);
+}
+
+void TWinControl::WMEraseBkgnd(TMessage& Message) {
+    HDC dc = reinterpret_cast<HDC>(Message.WParam);
+    if (ControlStyle.Contains(csParentBackground) && FParent) {
+        DrawParentBackground(dc);
+    } else if (!FDoubleBuffered || Message.WParam == static_cast<WPARAM>(Message.LParam)) {
+        RECT r{0, 0, FWidth, FHeight};
+        if (FHandle) ::GetClientRect(FHandle, &r);
+        FillRect(dc, &r, FBrush->GetHandle());
+    }
+    Message.Result = 1;
+}
+
+void TWinControl::WMPrintClient(TMessage& Message) {
+    HDC dc = reinterpret_cast<HDC>(Message.WParam);
+    if (Message.LParam & PRF_ERASEBKGND) Perform(WM_ERASEBKGND, Message.WParam, Message.WParam);
+    if (Message.LParam & PRF_CLIENT) {
+        TControlStateScope printing(ControlState, csPrintClient);
+        Perform(WM_PAINT, Message.WParam, 0);
+    }
+    if (Message.LParam & PRF_CHILDREN)
+        for (TWinControl* w : std::vector<TWinControl*>(FWinControls))
+            if (w->FVisible) w->PaintTo(dc, w->FLeft, w->FTop);
+    Message.Result = 0;
+}
+
+// A windowed control is painted into a bitmap of its own, whose device
+// origin is the control's: system window classes clip their painting to
+// their client rectangle taken as device coordinates, so painting them
+// straight into a moved origin would clip everything away.
+void TWinControl::PaintTo(HDC DC, int X, int Y) {
+    HWND h = GetHandle();
+    int w = FWidth, hgt = FHeight;
+    if (w <= 0 || hgt <= 0) return;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -hgt;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(DC, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC mem = CreateCompatibleDC(DC);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    TScopeExit freeBitmap([&] {
+        SelectObject(mem, old);
+        DeleteDC(mem);
+        DeleteObject(bmp);
+    });
+    BitBlt(mem, 0, 0, w, hgt, DC, X, Y, SRCCOPY);  // what lies below shows where nothing is painted
+    ControlState.Include(csPaintCopy);
+    TScopeExit painted([&] { ControlState.Exclude(csPaintCopy); });
+
+    LONG_PTR ex = GetWindowLongPtrW(h, GWL_EXSTYLE);
+    LONG_PTR st = GetWindowLongPtrW(h, GWL_STYLE);
+    UINT edge = 0, flags = 0;
+    if (ex & WS_EX_CLIENTEDGE) {
+        edge = EDGE_SUNKEN;
+        flags = BF_RECT | BF_ADJUST;
+    } else if (st & WS_BORDER) {
+        edge = BDR_OUTER;
+        flags = BF_RECT | BF_ADJUST | BF_MONO;
+    }
+    if (flags) {
+        RECT r{0, 0, w, hgt};
+        DrawEdge(mem, &r, edge, flags);
+    }
+    // The client area lies where the window puts it.
+    RECT wr, cr;
+    GetWindowRect(h, &wr);
+    ::GetClientRect(h, &cr);
+    POINT o{0, 0};
+    ::ClientToScreen(h, &o);
+    int dx = o.x - wr.left, dy = o.y - wr.top;
+    {
+        HDC client = mem;
+        HBITMAP cbmp = nullptr;
+        HDC cdc = nullptr;
+        HGDIOBJ cold = nullptr;
+        TScopeExit freeClient([&] {
+            if (!cdc) return;
+            SelectObject(cdc, cold);
+            DeleteDC(cdc);
+            DeleteObject(cbmp);
+        });
+        if (dx != 0 || dy != 0) {
+            // The client area gets a bitmap of its own too (same reason).
+            bi.bmiHeader.biWidth = std::max<LONG>(1, cr.right);
+            bi.bmiHeader.biHeight = -std::max<LONG>(1, cr.bottom);
+            cbmp = CreateDIBSection(DC, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+            cdc = CreateCompatibleDC(DC);
+            cold = SelectObject(cdc, cbmp);
+            BitBlt(cdc, 0, 0, cr.right, cr.bottom, mem, dx, dy, SRCCOPY);
+            client = cdc;
+        }
+        Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(client), reinterpret_cast<LPARAM>(client));
+        Perform(WM_PAINT, reinterpret_cast<WPARAM>(client), 0);
+        for (TWinControl* c : std::vector<TWinControl*>(FWinControls))
+            if (c->FVisible) c->PaintTo(client, c->FLeft, c->FTop);
+        if (cdc) BitBlt(mem, dx, dy, cr.right, cr.bottom, cdc, 0, 0, SRCCOPY);
+    }
+    int save = SaveDC(mem);
+    PaintNonClient(mem);
+    RestoreDC(mem, save);
+    GdiFlush();
+    BitBlt(DC, X, Y, w, hgt, mem, 0, 0, SRCCOPY);
+}
+
+void TWinControl::Invalidate() { Perform(CM_INVALIDATE, 0, 0); }
+
+void TWinControl::CMInvalidate(TMessage& Message) {
+    if (!FHandle) return;
+    if (Message.WParam == 0) {
+        InvalidateRect(FHandle, nullptr, !ControlStyle.Contains(csOpaque));
+        // Children that show this control's look behind them change with it.
+        for (TWinControl* w : FWinControls)
+            if (w->ControlStyle.Contains(csParentBackground)) w->Invalidate();
+    }
+}
+
+void TWinControl::Repaint() {
+    Invalidate();
+    Update();
+}
+
+void TWinControl::Update() {
+    if (FHandle) UpdateWindow(FHandle);
+}
+
+HDC TWinControl::GetDeviceContext(HWND& WindowHandle) {
+    WindowHandle = GetHandle();
+    HDC dc = GetDC(WindowHandle);
+    if (!dc) throw EOutOfResources(L"Out of system resources");
+    return dc;
+}
+
+// Mouse ----------------------------------------------------------------------------------------
+
+// A mouse message over a graphic child (or for the graphic child that holds
+// the capture) goes to that child, in its own coordinates.
+bool TWinControl::IsControlMouseMsg(TMessage& Message) {
+    TControl* control = nullptr;
+    TPoint p(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
+    if (FHandle && GetCapture() == FHandle) {
+        if (captureControl && captureControl->FParent == this) control = captureControl;
+    } else {
+        control = ControlAtPos(p, false);
+    }
+    if (!control) return false;
+    p.X -= control->FLeft;
+    p.Y -= control->FTop;
+    Message.Result = control->Perform(Message.Msg, Message.WParam, PointToLParam(p));
+    return true;
+}
+
+void TWinControl::WMSetCursor(TMessage& Message) {
+    if (reinterpret_cast<HWND>(Message.WParam) == FHandle && static_cast<int16_t>(LOWORD(Message.LParam)) == HTCLIENT) {
+        TCursor cur = Screen ? Screen->GetCursor() : crDefault;
+        if (cur == crDefault) {
+            POINT p;
+            GetCursorPos(&p);
+            if (TControl* c = ControlAtPos(ScreenToClient(p), false)) cur = c->FCursor;
+            if (cur == crDefault) cur = FCursor;
+        }
+        if (cur != crDefault && Screen) {
+            ::SetCursor(Screen->GetCursors(cur));
+            Message.Result = 1;
+            return;
+        }
+    }
+    DefaultHandler(Message);
+}
+
+void TWinControl::WMContextMenuWin(TMessage& Message) {
+    if (Message.Result != 0) return;
+    TPoint pt = LParamToPoint(Message.LParam);
+    if (!(pt.X == -1 && pt.Y == -1)) {
+        if (TControl* c = ControlAtPos(ScreenToClient(pt), false)) {
+            Message.Result = c->Perform(WM_CONTEXTMENU, 0, Message.LParam);
+            if (Message.Result != 0) return;
+        }
+    }
+    TControl::WMContextMenu(Message);
+}
+
+void TWinControl::WMMouseLeave(TMessage& Message) {
+    if (trackedWindow == FHandle) trackedWindow = nullptr;
+    // The mouse left this window: unless it went to a graphic child's
+    // capture, the control it is in now is whatever lies under it.
+    if (GetCapture() != FHandle) UpdateMouseControl();
+    DefaultHandler(Message);
+}
+
+// Docking ------------------------------------------------------------------------------------
+
+void TWinControl::SetDockSite(bool Value) { FDockSite = Value; }
+
+void TWinControl::DockOver(TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept) {
+    if (OnDockOver) OnDockOver(this, Source, X, Y, State, Accept);
+}
+
+void TWinControl::DockDrop(TDragDockObject* Source, int X, int Y) {
+    if (OnDockDrop) OnDockDrop(this, Source, X, Y);
+}
+
+void TWinControl::DoAddDockClient(TControl* Client, const TRect& ARect) {
+    Client->SetParent(this);
+    TPoint tl = ScreenToClient(ARect.TopLeft());
+    Client->SetBounds(tl.X, tl.Y, ARect.Width(), ARect.Height());
+}
+
+void TWinControl::DoRemoveDockClient(TControl*) {}
+
+bool TWinControl::DoUnDock(TWinControl* NewTarget, TControl* Client) {
+    bool allow = true;
+    if (OnUnDock) OnUnDock(this, Client, NewTarget, allow);
+    if (allow) allow = Perform(CM_UNDOCKCLIENT, reinterpret_cast<WPARAM>(NewTarget), reinterpret_cast<LPARAM>(Client)) == 0;
+    return allow;
+}
+
+void TWinControl::CMDockClient(TMessage& Message) {
+    TCMDockClient m(Message);
+    Message.Result = 0;
+    TDragDockObject* source = m.DockSource();
+    if (!source || !source->GetControl()) return;
+    DoAddDockClient(source->GetControl(), source->DockRect);
+    TPoint p = m.MousePos();
+    DockDrop(source, p.X, p.Y);
+}
+
+void TWinControl::CMUnDockClient(TMessage& Message) {
+    TCMUnDockClient m(Message);
+    Message.Result = 0;
+    if (m.Client()) DoRemoveDockClient(m.Client());
+}
+
+void TWinControl::CMFloat(TMessage& Message) { Message.Result = 0; }
+
+// Streaming ------------------------------------------------------------------------------------
+
+void TWinControl::GetChildren(TGetChildProc Proc, TComponent* Root) {
+    for (int i = 0; i < GetControlCount(); ++i) {
+        TControl* c = GetControl(i);
+        if (c->Owner() == Root) Proc(c);
+    }
+}
+
+void TWinControl::SetChildOrder(TComponent* Child, int Order) {
+    if (auto* c = dynamic_cast<TControl*>(Child)) {
+        if (dynamic_cast<TWinControl*>(c))
+            c->SetZOrderPosition(static_cast<int>(FControls.size()) + Order);
+        else
+            c->SetZOrderPosition(Order);
+    }
+}
+
+void TWinControl::ReadState(TReader* Reader) {
+    DisableAlign();
+    {
+        TScopeExit cleanup([&] { EnableAlign(); });
+        TControl::ReadState(Reader);
+    }
+    FixupTabList();
+    if (FParent) Perform(CM_PARENTCTL3DCHANGED, 0, 0);
+    UpdateControlState();
+}
+
+void TWinControl::Loaded() {
+    TControl::Loaded();
+    if (FHandle) UpdateBounds();
+    Realign();
+}
+
+// The window procedure --------------------------------------------------------------------
+
+void TWinControl::WndProc(TMessage& Message) {
+    UINT msg = Message.Msg;
+    switch (msg) {
+    case WM_SETFOCUS:
+        if (TCustomForm* f = GetParentForm(this))
+            if (!f->SetFocusedControl(this)) return;
+        break;
+    case WM_KILLFOCUS:
+        if (ControlState.Contains(csFocusing)) return;
+        break;
+    case WM_NCHITTEST:
+        TControl::WndProc(Message);
+        if (Message.Result == HTTRANSPARENT && ControlAtPos(ScreenToClient(LParamToPoint(Message.LParam)), false))
+            Message.Result = HTCLIENT;
+        return;
+    case WM_MOUSEMOVE:
+        if (FHandle) {
+            TrackLeave(FHandle);
+            SetMouseControl(MouseTargetOf(this, Message.LParam));
+        }
+        break;
+    case WM_CANCELMODE:
+        if (FHandle && GetCapture() == FHandle && captureControl && captureControl->FParent == this)
+            captureControl->Perform(WM_CANCELMODE, 0, 0);
+        break;
+    }
+    if (msg >= WM_MOUSEMOVE && msg <= WM_MBUTTONDBLCLK) {
+        TFreeGuard guard(this);
+        if (IsControlMouseMsg(Message)) {
+            // The graphic control's handler may have freed this control.
+            if (!guard.Freed() && Message.Result == 0 && FHandle)
+                DefWindowProcW(FHandle, msg, Message.WParam, Message.LParam);
+            return;
+        }
+        if (guard.Freed()) return;
+    } else if (msg >= WM_KEYFIRST && msg <= WM_KEYLAST) {
+        if (Dragging()) return;
+    }
+
+    switch (msg) {
+    case WM_PAINT: WMPaint(Message); break;
+    case WM_ERASEBKGND: WMEraseBkgnd(Message); break;
+    case WM_PRINTCLIENT: WMPrintClient(Message); break;
+    case WM_WINDOWPOSCHANGING: {
+        auto* wp = reinterpret_cast<WINDOWPOS*>(Message.LParam);
+        if (wp && !(wp->flags & SWP_NOSIZE) && !ComponentState().Contains(csReading) &&
+            !ComponentState().Contains(csDestroying)) {
+            int w = wp->cx, h = wp->cy;
+            if (CheckNewSize(w, h)) {
+                wp->cx = w;
+                wp->cy = h;
+            } else {
+                wp->flags |= SWP_NOSIZE;
+            }
+        }
+        DefaultHandler(Message);
+        break;
+    }
+    case WM_WINDOWPOSCHANGED: WMWindowPosChanged(Message); break;
+    case WM_SIZE: WMSize(Message); break;
+    case WM_SETCURSOR: WMSetCursor(Message); break;
+    case WM_COMMAND: WMCommandReflect(Message); break;
+    case WM_NOTIFY: WMNotifyReflect(Message); break;
+    case WM_DRAWITEM: WMDrawItemReflect(Message); break;
+    case WM_MEASUREITEM: WMMeasureItemReflect(Message); break;
+    case WM_COMPAREITEM:
+        WMItemReflect(Message, Message.LParam ? reinterpret_cast<COMPAREITEMSTRUCT*>(Message.LParam)->hwndItem : nullptr);
+        break;
+    case WM_DELETEITEM:
+        WMItemReflect(Message, Message.LParam ? reinterpret_cast<DELETEITEMSTRUCT*>(Message.LParam)->hwndItem : nullptr);
+        break;
+    case WM_HSCROLL:
+    case WM_VSCROLL: WMScrollReflect(Message); break;
+    case WM_CHARTOITEM:
+    case WM_VKEYTOITEM: WMItemReflect(Message, reinterpret_cast<HWND>(Message.LParam)); break;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC: WMCtlColorReflect(Message); break;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+    case WM_CHAR: WMKeyMessage(Message); break;
+    case WM_NCCALCSIZE: WMNCCalcSize(Message); break;
+    case WM_NCPAINT: WMNCPaint(Message); break;
+    case WM_NCDESTROY: WMNCDestroy(Message); break;
+    case WM_CONTEXTMENU: WMContextMenuWin(Message); break;
+    case WM_MOUSEWHEEL:
+        Message.Result = Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam);
+        if (Message.Result == 0) DefaultHandler(Message);
+        break;
+    case WM_MOUSELEAVE: WMMouseLeave(Message); break;
+    case CN_KEYDOWN: CNKeyDown(Message); break;
+    case CN_CHAR: CNChar(Message); break;
+    case CN_SYSKEYDOWN: CNSysKeyDown(Message); break;
+    case CN_SYSCHAR: CNSysChar(Message); break;
+    case CN_KEYUP: Message.Result = 0; break;
+    case CM_SHOWINGCHANGED: CMShowingChanged(Message); break;
+    case CM_VISIBLECHANGED: CMVisibleChangedWin(Message); break;
+    case CM_ENABLEDCHANGED: CMEnabledChangedWin(Message); break;
+    case CM_FONTCHANGED: CMFontChangedWin(Message); break;
+    case CM_COLORCHANGED: CMColorChangedWin(Message); break;
+    case CM_SHOWHINTCHANGED: NotifyControls(CM_PARENTSHOWHINTCHANGED); break;
+    case CM_BIDIMODECHANGED: NotifyControls(CM_PARENTBIDIMODECHANGED); break;
+    case CM_CTL3DCHANGED: NotifyControls(CM_PARENTCTL3DCHANGED); break;
+    case CM_PARENTCTL3DCHANGED:
+        if (FParentCtl3D && FParent) {
+            SetCtl3D(FParent->FCtl3D);
+            FParentCtl3D = true;
+        }
+        break;
+    case CM_RECREATEWND: CMRecreateWnd(Message); break;
+    case CM_INVALIDATE: CMInvalidate(Message); break;
+    case CM_ENTER: DoEnter(); break;
+    case CM_EXIT: DoExit(); break;
+    case CM_FOCUSCHANGED:
+    case CM_DIALOGKEY:
+    case CM_DIALOGCHAR:
+    case CM_SYSCOLORCHANGE: Broadcast(Message); break;
+    // System changes reach every control: a form hears of them first.
+    case CM_SYSFONTCHANGED:
+    case CM_WININICHANGE:
+    case CM_FONTCHANGE:
+    case CM_TIMECHANGE: Broadcast(Message); break;
+    case CM_CHILDKEY:
+        if (FParent) FParent->WindowProc(Message);
+        break;
+    case CM_DRAG:
+        if (static_cast<TDragMessage>(Message.WParam) == dmFindTarget) {
+            auto* rec = reinterpret_cast<TDragRec*>(Message.LParam);
+            TControl* c = ControlAtPos(ScreenToClient(rec->Pos), false);
+            Message.Result = reinterpret_cast<LRESULT>(c ? c : this);
+        } else {
+            TControl::WndProc(Message);
+        }
+        break;
+    case CM_DOCKCLIENT: CMDockClient(Message); break;
+    case CM_UNDOCKCLIENT: CMUnDockClient(Message); break;
+    case CM_FLOAT: CMFloat(Message); break;
+    default: TControl::WndProc(Message);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Published properties of windowed controls, and the class registry
+
+T_PUBLISHED(TWinControl) {
+    P.Unit(L"Controls");
+    P.Prop(L"BorderWidth", &C::GetBorderWidth, &C::SetBorderWidth).Default(0);
+    P.Prop(L"Ctl3D", &C::GetCtl3D, &C::SetCtl3D).Stored(&C::IsCtl3DStored);
+    P.Prop(L"DockSite", &C::GetDockSite, &C::SetDockSite).Default(false);
+    P.Prop(L"DoubleBuffered", &C::GetDoubleBuffered, &C::SetDoubleBuffered).Default(false);
+    P.Prop(L"ParentBackground", &C::GetParentBackground, &C::SetParentBackground).Stored(false);
+    P.Prop(L"ParentCtl3D", &C::GetParentCtl3D, &C::SetParentCtl3D).Default(true);
+    P.Prop(L"Padding", &C::GetPadding, &C::SetPadding);
+    P.Prop(L"TabOrder", &C::GetTabOrder, &C::SetTabOrder).Default(-1);
+    P.Prop(L"TabStop", &C::GetTabStop, &C::SetTabStop).Default(false);
+    P.Prop(L"UseDockManager", &C::GetUseDockManager, &C::SetUseDockManager).Default(false);
+    P.Prop(L"OnDockDrop", &C::OnDockDrop);
+    P.Prop(L"OnDockOver", &C::OnDockOver);
+    P.Prop(L"OnEnter", &C::OnEnter);
+    P.Prop(L"OnExit", &C::OnExit);
+    P.Prop(L"OnKeyDown", &C::OnKeyDown);
+    P.Prop(L"OnKeyPress", &C::OnKeyPress);
+    P.Prop(L"OnKeyUp", &C::OnKeyUp);
+    P.Prop(L"OnUnDock", &C::OnUnDock);
+}
