@@ -31,7 +31,7 @@ TEST(BrushCopy, TheStandInColourTakesTheBrushAndTheRestIsCopied) {
     EXPECT_EQ(clWhite, Px(target, 4, 4)) << "nothing outside Dest";
     EXPECT_EQ(clWhite, Px(target, 15, 15));
 
-    // Part of the picture, stretched to twice its size.
+    // A corner of the picture, stretched to twice its size.
     c->BrushCopy(Rect(20, 20, 40, 40), &picture, Rect(0, 0, 5, 5), clLime);
     EXPECT_EQ(clRed, Px(target, 21, 21));
     EXPECT_EQ(clBlue, Px(target, 38, 38)) << "the lime corner, stretched";
