@@ -11,6 +11,7 @@
 #include "AdvSpin.h"
 #include "AdvStyleIF.h"
 #include "PictureContainer.h"
+#include "ThemedDrawing.h"
 
 void RegisterFoundationClasses() {
     RegisterComponentClass<TAdvComboBox>();
@@ -25,4 +26,7 @@ void RegisterFoundationClasses() {
     RegisterComponentClass<TAdvSpinEdit>();
     RegisterComponentClass<TPictureContainer>();
     RegisterComponentClass<TThemeNotifier>();
+    // The framework's style services draw themed parts through the
+    // foundation's binding of the theme library.
+    FoundationThemedDrawing().Install();
 }
