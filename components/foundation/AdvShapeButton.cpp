@@ -324,6 +324,7 @@ void TFrameWindow::WndProc(TMessage& Message) {
 
 void TAdvShapeButtonAppearance::Changed() {
     if (FOwner) FOwner->Invalidate();
+    TNotifyingPersistent::Changed();
 }
 
 void TAdvShapeButtonAppearance::SetColor(TColor Value) {
@@ -574,14 +575,7 @@ void TAdvCustomShapeButton::SetDown(bool Value) {
     }
 }
 
-void TAdvCustomShapeButton::UpdateExclusive() {
-    if (FGroupIndex == 0 || !FParent) return;
-    TMessage m{};
-    m.Msg = CM_BUTTONPRESSED;
-    m.WParam = static_cast<WPARAM>(FGroupIndex);
-    m.LParam = reinterpret_cast<LPARAM>(this);
-    FParent->Broadcast(m);
-}
+void TAdvCustomShapeButton::UpdateExclusive() { NotifyGroupButtonPressed(this, FGroupIndex); }
 
 bool TAdvCustomShapeButton::IsPager(TWinControl* Control) const {
     return Control && Control->ClassName() == String(L"TAdvToolBarPager");
@@ -1044,8 +1038,9 @@ void TAdvCustomShapeButton::UnHotTimerTick(TObject*) {
 }
 
 void TAdvCustomShapeButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TFreeGuard guard(this);  // OnMouseDown may free the button
     TCustomControl::MouseDown(Button, Shift, X, Y);
-    if (Button != mbLeft || !GetEnabled() || ComponentState().Contains(csDesigning)) return;
+    if (guard.Freed() || Button != mbLeft || !GetEnabled() || ComponentState().Contains(csDesigning)) return;
     FMouseDownInControl = true;
     if (!FDown) {
         FState = absDown;
@@ -1059,8 +1054,9 @@ void TAdvCustomShapeButton::MouseDown(TMouseButton Button, TShiftState Shift, in
 }
 
 void TAdvCustomShapeButton::MouseMove(TShiftState Shift, int X, int Y) {
+    TFreeGuard guard(this);  // OnMouseMove may free the button
     TCustomControl::MouseMove(Shift, X, Y);
-    if (ComponentState().Contains(csDesigning)) return;
+    if (guard.Freed() || ComponentState().Contains(csDesigning)) return;
     if (FDragging) {
         bool in = X >= 0 && X < GetClientWidth() && Y >= 0 && Y < GetClientHeight();
         AdvGlowButton::TAdvButtonState s = in ? (FDown ? absExclusive : absDown) : (FDown ? absExclusive : absUp);
@@ -1075,8 +1071,9 @@ void TAdvCustomShapeButton::MouseMove(TShiftState Shift, int X, int Y) {
 }
 
 void TAdvCustomShapeButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TFreeGuard guard(this);  // OnMouseUp may free the button
     TCustomControl::MouseUp(Button, Shift, X, Y);
-    if (ComponentState().Contains(csDesigning)) return;
+    if (guard.Freed() || ComponentState().Contains(csDesigning)) return;
     FMouseDownInControl = false;
     Invalidate();
     if (FDragging) {
@@ -1105,7 +1102,9 @@ void TAdvCustomShapeButton::Click() {
     // one click only.
     bool internal = FInternalClick;
     FInternalClick = false;
+    TFreeGuard guard(this);  // OnClick may free the button
     if (!internal) TCustomControl::Click();
+    if (guard.Freed()) return;
     if ((FAdvPreviewMenu || FFrame) && GetEnabled() && !ComponentState().Contains(csDestroying) &&
         !ComponentState().Contains(csDesigning)) {
         FCanShowMenu = true;
@@ -1283,9 +1282,10 @@ void TAdvCustomShapeButton::HideShortCutHint() {
 void TAdvCustomShapeButton::WndProc(TMessage& Message) {
     UINT msg = Message.Msg;
     switch (msg) {
-    case CM_MOUSEENTER:
+    case CM_MOUSEENTER: {
+        TFreeGuard guard(this);
         TCustomControl::WndProc(Message);
-        if (ComponentState().Contains(csDesigning)) return;
+        if (guard.Freed() || ComponentState().Contains(csDesigning)) return;
         FMouseInControl = true;
         if (GetEnabled()) {
             Repaint();
@@ -1294,9 +1294,11 @@ void TAdvCustomShapeButton::WndProc(TMessage& Message) {
         FUnHotTimer->SetEnabled(true);
         if (OnMouseEnter) OnMouseEnter(this);
         return;
-    case CM_MOUSELEAVE:
+    }
+    case CM_MOUSELEAVE: {
+        TFreeGuard guard(this);
         TCustomControl::WndProc(Message);
-        if (ComponentState().Contains(csDesigning)) return;
+        if (guard.Freed() || ComponentState().Contains(csDesigning)) return;
         FUnHotTimer->SetEnabled(false);
         FMouseInControl = false;
         FHot = false;
@@ -1306,16 +1308,19 @@ void TAdvCustomShapeButton::WndProc(TMessage& Message) {
         }
         if (OnMouseLeave) OnMouseLeave(this);
         return;
+    }
     case CM_ENABLEDCHANGED:
     case CM_FOCUSCHANGED:
         TCustomControl::WndProc(Message);
         Invalidate();
         return;
-    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONDBLCLK: {
         FCanShowMenu = FMenuBeingShown = FMouseDownInControl = false;
+        TFreeGuard guard(this);  // OnDblClick may free the button
         TCustomControl::WndProc(Message);
-        FMouseDownInControl = false;
+        if (!guard.Freed()) FMouseDownInControl = false;
         return;
+    }
     case WM_KEYDOWN:
         if (Message.WParam == VK_RETURN || Message.WParam == VK_SPACE) {
             FMouseDownInControl = FMouseInControl = true;
@@ -1324,12 +1329,13 @@ void TAdvCustomShapeButton::WndProc(TMessage& Message) {
             FMouseDownInControl = FMouseInControl = false;
             FState = absUp;
             FInternalClick = true;
+            TFreeGuard guard(this);
             Click();
+            if (guard.Freed()) return;
         }
         break;
     case CM_BUTTONPRESSED: {
-        auto* sender = reinterpret_cast<TAdvCustomShapeButton*>(Message.LParam);
-        if (static_cast<int32_t>(Message.WParam) == FGroupIndex && sender && sender != this) {
+        if (auto* sender = PressedGroupButton<TAdvCustomShapeButton>(Message, FGroupIndex, this)) {
             if (sender->FDown && FDown) {
                 FDown = false;
                 FState = absUp;

@@ -105,8 +105,8 @@ private:
     void HideTimerTick(TObject*);
 };
 
-class TAdvShapeButtonAppearance : public TPersistent {
-    T_CLASS(TAdvShapeButtonAppearance, TPersistent)
+class TAdvShapeButtonAppearance : public TNotifyingPersistent {
+    T_CLASS(TAdvShapeButtonAppearance, TNotifyingPersistent)
     T_PUBLISHED_ACCESS
 public:
     explicit TAdvShapeButtonAppearance(TAdvCustomShapeButton* AOwner) : FOwner(AOwner) {}
@@ -144,8 +144,10 @@ public:
     bool GetShowPicture() const { return FShowPicture; }
     void SetShowPicture(bool Value);
 
+protected:
+    void Changed() override;
+
 private:
-    void Changed();
     TAdvCustomShapeButton* FOwner;
 #define SHAPE_COLOR_FIELD(N, D) TColor F##N = D;
     SHAPE_COLORS(SHAPE_COLOR_FIELD)
