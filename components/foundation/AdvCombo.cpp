@@ -272,7 +272,7 @@ void TAdvCustomCombo::SetLabelBold(bool Bold) {
 // State
 
 bool TAdvCustomCombo::ThemesInUse() const {
-    return FIsThemed && apxpvs::ThemeLibLoaded && apxpvs::IsThemeActive && apxpvs::IsThemeActive();
+    return FIsThemed && apxpvs::ThemeLibraryBound() && apxpvs::IsThemeActive();
 }
 
 bool TAdvCustomCombo::HasFocusNow() {

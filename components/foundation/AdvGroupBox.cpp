@@ -300,7 +300,7 @@ void TAdvCustomGroupBox::DrawParentBackground(HDC DC) {
 void TAdvCustomGroupBox::DrawCheckBox(TCanvas* Canvas, const TRect& R) {
     if (!FCheckBox->GetVisible()) return;
     TCheckBoxState state = FCheckBox->GetState();
-    if (HasGetLocaleInfoEx() && FCheckBox->GetThemed() && apxpvs::ThemeLibLoaded && apxpvs::IsThemeActive() &&
+    if (HasGetLocaleInfoEx() && FCheckBox->GetThemed() && apxpvs::ThemeLibraryBound() && apxpvs::IsThemeActive() &&
         IsComCtl6OrLater() && HandleAllocated()) {
         if (HTHEME theme = apxpvs::OpenThemeData(FHandle, L"button")) {
             int s = 1;

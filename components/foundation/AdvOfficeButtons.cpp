@@ -194,7 +194,7 @@ void TCustomAdvOfficeCheckBox::PaintParentBackground(HDC DC) {
 void TCustomAdvOfficeCheckBox::DrawBox(TCanvas* Canvas) {
     TRect c = GetClientRect();
     bool right = FAlignment == taRightJustify || UseRightToLeftAlignment();
-    bool themed = IsWinXPOrLater() && FThemed && apxpvs::ThemeLibLoaded && apxpvs::IsThemeActive() &&
+    bool themed = IsWinXPOrLater() && FThemed && apxpvs::ThemeLibraryBound() && apxpvs::IsThemeActive() &&
                   (GetFileVersionMS(L"COMCTL32.DLL") >> 16) > 5 && HandleAllocated();
     if (themed) {
         if (HTHEME theme = apxpvs::OpenThemeData(FHandle, L"button")) {

@@ -411,7 +411,7 @@ T_PUBLISHED(TAdvShapeButtonAppearance) {
 // TAdvCustomShapeButton
 
 TAdvCustomShapeButton::TAdvCustomShapeButton(TComponent* AOwner) : TCustomControl(AOwner) {
-    FIsAeroVista = IsComCtl6OrLater() && HasGetLocaleInfoEx() && apxpvs::ThemeLibLoaded &&
+    FIsAeroVista = IsComCtl6OrLater() && HasGetLocaleInfoEx() && apxpvs::ThemeLibraryBound() &&
                    apxpvs::IsThemeActive() && AdvDWM::DwmCompositionEnabled() &&
                    !ComponentState().Contains(csDesigning);
     FAppearance = new TAdvShapeButtonAppearance(this);
@@ -912,7 +912,7 @@ void TAdvCustomShapeButton::DrawPictureAndCaption(TCanvas* Canvas, bool Glass, b
 }
 
 void TAdvCustomShapeButton::DrawGlassCaption(TCanvas* Canvas, const String& Text, const TRect& R) {
-    if (!apxpvs::ThemeLibLoaded || !HandleAllocated()) return;
+    if (!apxpvs::ThemeLibraryBound() || !HandleAllocated()) return;
     HTHEME theme = apxpvs::OpenThemeData(FHandle, L"CompositedWindow::Window");
     if (!theme) return;
     HDC dc = Canvas->GetHandle();

@@ -157,7 +157,7 @@ void TAdvTimerSpeedButton::Paint() {
         }
         return;
     }
-    if (FIsWinXP && apxpvs::IsThemeActive && apxpvs::IsThemeActive() && spin && spin->HandleAllocated()) {
+    if (FIsWinXP && apxpvs::ThemeLibraryBound() && apxpvs::IsThemeActive() && spin && spin->HandleAllocated()) {
         if (HTHEME theme = apxpvs::OpenThemeData(spin->GetHandle(), L"spin")) {
             RECT r = R;
             apxpvs::DrawThemeBackground(theme, cv->GetHandle(), SpinThemePart(FButtonDirection),

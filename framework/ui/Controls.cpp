@@ -2,7 +2,10 @@
 // lookups, mouse capture and the mouse.
 #include "ControlsInternal.h"
 
-TMouse* Mouse = nullptr;
+namespace {
+constinit TMouse theMouse;
+}  // namespace
+constinit TMouse* Mouse = &theMouse;
 
 TPopupMenuHooks PopupMenuHooks;
 
