@@ -1097,42 +1097,7 @@ T_PUBLISHED(TCuebenchFrm) {
     P.Method(L"UnitIpAddressKeyPress", &C::UnitIpAddressKeyPress);
 }
 
-// The application button lies below the office library and reaches the
-// application menu through hooks; where the office library does not fill
-// them, the program does, so that the button opens the window's menu.
-namespace {
-
-TAdvPreviewMenu* AsMenu(TComponent* Menu) { return dynamic_cast<TAdvPreviewMenu*>(Menu); }
-
-void MenuWindowSize(TComponent* Menu, int& Width, int& Height) {
-    if (TAdvPreviewMenu* m = AsMenu(Menu)) m->GetMenuWindowSize(Width, Height);
-}
-
-void ShowMenuAt(TComponent* Menu, int X, int Y) {
-    if (TAdvPreviewMenu* m = AsMenu(Menu)) m->ShowMenu(X, Y);
-}
-
-bool MenuShown(TComponent* Menu) {
-    TAdvPreviewMenu* m = AsMenu(Menu);
-    return m && m->MenuVisible();
-}
-
-int MenuTopFrameHeight(TComponent* Menu) {
-    TAdvPreviewMenu* m = AsMenu(Menu);
-    return m ? m->GetTopFrameHeight() : 16;
-}
-
-void ConnectApplicationButton() {
-    if (!ShapeButtonHooks.GetMenuWindowSize) ShapeButtonHooks.GetMenuWindowSize = MenuWindowSize;
-    if (!ShapeButtonHooks.ShowMenu) ShapeButtonHooks.ShowMenu = ShowMenuAt;
-    if (!ShapeButtonHooks.MenuVisible) ShapeButtonHooks.MenuVisible = MenuShown;
-    if (!ShapeButtonHooks.TopFrameHeight) ShapeButtonHooks.TopFrameHeight = MenuTopFrameHeight;
-}
-
-}  // namespace
-
 void RegisterCuebenchClasses() {
-    ConnectApplicationButton();
     RegisterFoundationClasses();
     RegisterPersistenceClasses();
     RegisterToolbarClasses();

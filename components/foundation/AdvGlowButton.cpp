@@ -442,7 +442,7 @@ void TAdvCustomGlowButton::SetDropDownPosition(TDropDownPosition Value) {
 
 void TAdvCustomGlowButton::SetDropDownMenu(TPopupMenu* Value) {
     FDropDownMenu = Value;
-    if (Value && PopupMenuHooks.AsComponent) PopupMenuHooks.AsComponent(Value)->FreeNotification(this);
+    if (Value) Value->FreeNotification(this);
 }
 
 void TAdvCustomGlowButton::SetMaxButtonSizeState(TButtonSizeState Value) {
@@ -481,8 +481,7 @@ void TAdvCustomGlowButton::Notification(TComponent* AComponent, TOperation Opera
     if (AComponent == FImages) FImages = nullptr;
     if (AComponent == FDisabledImages) FDisabledImages = nullptr;
     if (AComponent == FHotImages) FHotImages = nullptr;
-    if (FDropDownMenu && PopupMenuHooks.AsComponent && AComponent == PopupMenuHooks.AsComponent(FDropDownMenu))
-        FDropDownMenu = nullptr;
+    if (FDropDownMenu && AComponent == FDropDownMenu) FDropDownMenu = nullptr;
 }
 
 void TAdvCustomGlowButton::CreateWnd() {

@@ -1,5 +1,6 @@
 #include "AdvGroupBox.h"
 
+#include "AdvOfficeButtons.h"
 #include "SysUtils.h"
 #include "apxpvs.h"
 
@@ -448,10 +449,8 @@ void TAdvCustomGroupBox::ApplyCheckAction() {
             c->SetEnabled(on);
         } else if (auto* box = dynamic_cast<TCustomCheckBox*>(c)) {
             box->SetChecked(on);
-        } else if (auto* w = dynamic_cast<TWinControl*>(c)) {
-            String name = w->ClassName();
-            std::transform(name.begin(), name.end(), name.begin(), ::towupper);
-            if (name == L"TADVOFFICECHECKBOX") w->Perform(BM_SETCHECK, on ? 1 : 0, 0);
+        } else if (auto* office = dynamic_cast<TAdvOfficeCheckBox*>(c)) {
+            office->Perform(BM_SETCHECK, on ? 1 : 0, 0);
         }
     }
 }

@@ -457,7 +457,7 @@ TAdvCustomShapeButton::~TAdvCustomShapeButton() {
     }
     delete FMenuFrame;
     FMenuFrame = nullptr;
-    if (FAdvPreviewMenu && ShapeButtonHooks.BindMenu) ShapeButtonHooks.BindMenu(FAdvPreviewMenu, this, false);
+    if (IAdvShapeButtonMenu* menu = Menu()) menu->SetShapeButtonEvents({}, {});
     delete FShortCutHint;
     delete FAppearance;
     delete FMetroAppearance;
@@ -492,7 +492,7 @@ void TAdvCustomShapeButton::SetParent(TWinControl* AParent) {
     TCustomControl::SetParent(AParent);
     // Off the ribbon form there is no glass to draw on.
     if (FIsAeroVista && !ComponentState().Contains(csDesigning) && AParent &&
-        !(AParent->GetParent() && AParent->GetParent()->ClassName() == String(L"TAdvToolBarForm"))) {
+        !(dynamic_cast<IAdvShapeButtonHost*>(AParent) && dynamic_cast<IAdvShapeButtonHost*>(AParent)->OnRibbonForm())) {
         FIsAeroVista = false;
         ControlStyle.Exclude(csParentBackground);
         SetDoubleBuffered(true);
@@ -506,11 +506,11 @@ void TAdvCustomShapeButton::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidt
 
 void TAdvCustomShapeButton::SetAdvPreviewMenu(TComponent* Value) {
     if (FAdvPreviewMenu == Value) return;
-    if (FAdvPreviewMenu && ShapeButtonHooks.BindMenu) ShapeButtonHooks.BindMenu(FAdvPreviewMenu, this, false);
+    if (IAdvShapeButtonMenu* menu = Menu()) menu->SetShapeButtonEvents({}, {});
     FAdvPreviewMenu = Value;
     if (Value) {
         Value->FreeNotification(this);
-        if (ShapeButtonHooks.BindMenu) ShapeButtonHooks.BindMenu(Value, this, true);
+        BindMenu();
     }
 }
 
@@ -577,13 +577,28 @@ void TAdvCustomShapeButton::SetDown(bool Value) {
 
 void TAdvCustomShapeButton::UpdateExclusive() { NotifyGroupButtonPressed(this, FGroupIndex); }
 
-bool TAdvCustomShapeButton::IsPager(TWinControl* Control) const {
-    return Control && Control->ClassName() == String(L"TAdvToolBarPager");
+IAdvShapeButtonMenu* TAdvCustomShapeButton::Menu() const { return dynamic_cast<IAdvShapeButtonMenu*>(FAdvPreviewMenu); }
+
+IAdvShapeButtonHost* TAdvCustomShapeButton::Host() const { return dynamic_cast<IAdvShapeButtonHost*>(FParent); }
+
+void TAdvCustomShapeButton::BindMenu() {
+    if (IAdvShapeButtonMenu* menu = Menu())
+        menu->SetShapeButtonEvents(TDrawButtonFrameTopEvent(this, &TAdvCustomShapeButton::DrawMenuButtonFrameTop),
+                                   TNotifyEvent(this, &TAdvCustomShapeButton::PreviewHidden));
+}
+
+void TAdvCustomShapeButton::GiveMenuButtonAppearance(IAdvShapeButtonMenu* Menu) {
+    TAdvShapeButtonAppearance* a = GetAppearance();
+    TGDIPPicture* picture = !FIPictureDown->GetEmpty() ? FIPictureDown : FIPicture;
+    Menu->SetMenuButtonAppearance(a->GetBorderColorDown(), a->GetInnerBorderColorDown(), a->GetColorDown(),
+                                  a->GetColorDownTo(), a->GetColorDownMirror(), a->GetColorDownMirrorTo(),
+                                  a->GetMenuShapeColorDown(), a->GetShape() != bsCustom, picture, GetCaption(),
+                                  GetFont());
 }
 
 int TAdvCustomShapeButton::PagerCaptionHeight() {
-    if (!IsPager(FParent) || !ShapeButtonHooks.PagerCaptionHeight) return 0;
-    return ShapeButtonHooks.PagerCaptionHeight(FParent);
+    IAdvShapeButtonHost* host = Host();
+    return host ? host->PagerCaptionHeight() : 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -682,12 +697,12 @@ void TAdvCustomShapeButton::ChangeStyle(bool AWin7, int32_t AStyle) {
     else
         SetBounds(5, 6, 45, 45);
     Invalidate();
-    if (FAdvPreviewMenu && ShapeButtonHooks.ChangeStyle) ShapeButtonHooks.ChangeStyle(FAdvPreviewMenu, AWin7, AStyle);
+    if (IAdvShapeButtonMenu* menu = Menu()) menu->ChangeStyle(AWin7, AStyle);
     ForEachFrameStyle([](IWinStyle* s, bool w, int32_t st) { s->ChangeStyle(w, st); }, AWin7, AStyle);
 }
 
 void TAdvCustomShapeButton::SetMetro(bool On, const TColorTones& Tones) {
-    if (!IsPager(FParent)) return;
+    if (!Host()) return;
     if (On && !TonesAreEmpty(Tones)) {
         if (!FItones) {
             FItones = true;
@@ -732,7 +747,7 @@ void TAdvCustomShapeButton::SetMetro(bool On, const TColorTones& Tones) {
 // Painting
 
 bool TAdvCustomShapeButton::IsPressed() {
-    bool menu = FAdvPreviewMenu && ShapeButtonHooks.MenuVisible && ShapeButtonHooks.MenuVisible(FAdvPreviewMenu);
+    bool menu = Menu() && Menu()->MenuVisible();
     return (FMouseDownInControl && FMouseInControl) || FDown || menu || FMenuBeingShown;
 }
 
@@ -994,8 +1009,7 @@ void TAdvCustomShapeButton::Paint() {
 
 void TAdvCustomShapeButton::DrawMenuButtonFrameTop(TObject*, TCanvas* Canvas, const TRect& R) {
     TAdvShapeButtonAppearance* a = GetAppearance();
-    int top = ShapeButtonHooks.TopFrameHeight && FAdvPreviewMenu ? ShapeButtonHooks.TopFrameHeight(FAdvPreviewMenu)
-                                                                   : 16;
+    int top = Menu() ? Menu()->GetTopFrameHeight() : 16;
     if (a->GetShape() == bsOrb && !Win7ScenicRibbonFlag()) {
         int x = R.Left - FPreviewMenuOffSet + 3, y = R.Top + top - FHeight - 2;
         DrawBackground(Canvas, TRect(x, y, x + FWidth - 1, y + FHeight - 1));
@@ -1143,11 +1157,11 @@ void TAdvCustomShapeButton::ShowMenuOrFrame() {
                 if (auto* first = dynamic_cast<TWinControl*>(FFrame->GetControl(0)))
                     if (first->GetVisible() && first->CanFocus()) first->SetFocus();
         }
-    } else if (FAdvPreviewMenu) {
+    } else if (IAdvShapeButtonMenu* menu = Menu()) {
         int w = 0, h = 0;
-        if (ShapeButtonHooks.GetMenuWindowSize) ShapeButtonHooks.GetMenuWindowSize(FAdvPreviewMenu, w, h);
+        menu->GetMenuWindowSize(w, h);
         FPreviewMenuOffSet = 0;
-        int top = ShapeButtonHooks.TopFrameHeight ? ShapeButtonHooks.TopFrameHeight(FAdvPreviewMenu) : 16;
+        int top = menu->GetTopFrameHeight();
         TPoint p = Win7ScenicRibbonFlag() ? ClientToScreen(TPoint(0, -1)) : ClientToScreen(TPoint(0, FHeight - top + 2));
         if (!Win7ScenicRibbonFlag()) p.X -= 3;
         HMONITOR mon = MonitorFromPoint(POINT{p.X, p.Y}, MONITOR_DEFAULTTONEAREST);
@@ -1156,12 +1170,16 @@ void TAdvCustomShapeButton::ShowMenuOrFrame() {
         if (GetMonitorInfoW(mon, &mi) && p.X + w > mi.rcWork.right) {
             FPreviewMenuOffSet = mi.rcWork.right - (p.X + w);
             p.X += FPreviewMenuOffSet;
-            if (ShapeButtonHooks.BindMenu) ShapeButtonHooks.BindMenu(FAdvPreviewMenu, this, true);
+            BindMenu();
         }
-        if (Win7ScenicRibbonFlag() && ShapeButtonHooks.SetMenuButtonAppearance)
-            ShapeButtonHooks.SetMenuButtonAppearance(FAdvPreviewMenu, this);
-        if (ShapeButtonHooks.ShowMenu) ShapeButtonHooks.ShowMenu(FAdvPreviewMenu, p.X, p.Y);
-        if (keyTips && ShapeButtonHooks.ShowShortCutHints) ShapeButtonHooks.ShowShortCutHints(FAdvPreviewMenu);
+        if (Win7ScenicRibbonFlag()) GiveMenuButtonAppearance(menu);
+        // The menu's modal loop may free the button.
+        TFreeGuard guard(this);
+        menu->ShowMenu(p.X, p.Y);
+        if (guard.Freed()) return;
+        if (keyTips) {
+            if (IAdvShapeButtonMenu* shown = Menu()) shown->ShowShortCutHints();
+        }
     }
     FMenuBeingShown = false;
     FCanShowMenu = false;
@@ -1250,8 +1268,8 @@ void TAdvCustomShapeButton::ShowShortCutHint() {
         FShortCutHint->SetVisible(false);
         FShortCutHint->FColor = clWhite;
         FShortCutHint->FColorTo = 12632256;
-        if (IsPager(FParent) && ShapeButtonHooks.PagerStylerColor) {
-            TColor c = ShapeButtonHooks.PagerStylerColor(FParent);
+        if (IAdvShapeButtonHost* host = Host()) {
+            TColor c = host->PagerStylerColor();
             if (c != clNone) FShortCutHint->FColorTo = c;
         }
     }
@@ -1289,7 +1307,7 @@ void TAdvCustomShapeButton::WndProc(TMessage& Message) {
         FMouseInControl = true;
         if (GetEnabled()) {
             Repaint();
-            if (IsPager(FParent) && ShapeButtonHooks.ShapeButtonRefreshed) ShapeButtonHooks.ShapeButtonRefreshed(FParent);
+            if (IAdvShapeButtonHost* host = Host()) host->ShapeButtonRefreshed();
         }
         FUnHotTimer->SetEnabled(true);
         if (OnMouseEnter) OnMouseEnter(this);
@@ -1304,7 +1322,7 @@ void TAdvCustomShapeButton::WndProc(TMessage& Message) {
         FHot = false;
         if (GetEnabled()) {
             Repaint();
-            if (IsPager(FParent) && ShapeButtonHooks.ShapeButtonRefreshed) ShapeButtonHooks.ShapeButtonRefreshed(FParent);
+            if (IAdvShapeButtonHost* host = Host()) host->ShapeButtonRefreshed();
         }
         if (OnMouseLeave) OnMouseLeave(this);
         return;

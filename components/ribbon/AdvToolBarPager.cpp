@@ -502,7 +502,7 @@ void TAdvToolBarPager::Loaded() {
 
 void TAdvToolBarPager::SetParent(TWinControl* AParent) {
     if (dynamic_cast<TAdvToolBarPager*>(AParent) || dynamic_cast<TAdvPage*>(AParent) ||
-        dynamic_cast<TAdvCustomToolBar*>(AParent) || (AParent && AParent->ClassName() == L"TAdvDockPanel"))
+        dynamic_cast<TAdvCustomToolBar*>(AParent))
         throw Exception(L"Invalid Parent");
     TCustomControl::SetParent(AParent);
 }
@@ -770,6 +770,14 @@ TControl* TAdvToolBarPager::GetShapeButton() const {
 void TAdvToolBarPager::ShapeButtonRefreshed() {
     if (TControl* button = GetShapeButton()) button->Invalidate();
 }
+
+int TAdvToolBarPager::PagerCaptionHeight() { return FCaption->GetVisible() ? FCaption->GetHeight() : 0; }
+
+TColor TAdvToolBarPager::PagerStylerColor() {
+    return FCurrentToolBarStyler ? FCurrentToolBarStyler->GetGlowButtonAppearance()->GetColor() : clNone;
+}
+
+bool TAdvToolBarPager::OnRibbonForm() { return dynamic_cast<TAdvToolBarForm*>(GetParent()) != nullptr; }
 
 void TAdvToolBarPager::SetColorTones(const TColorTones& ATones) {
     if (FItonesBeingSet || ComponentState().Contains(csLoading)) return;

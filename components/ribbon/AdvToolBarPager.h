@@ -208,7 +208,8 @@ private:
 class TAdvToolBarPager : public TCustomControl,
                          public IAdvToolBarStylerClient,
                          public IAdvToolBarStylerSource,
-                         public IKelmTones {
+                         public IKelmTones,
+                         public IAdvShapeButtonHost {
     T_CLASS(TAdvToolBarPager, TCustomControl)
     T_PUBLISHED_ACCESS
 public:
@@ -294,8 +295,11 @@ public:
 
     // The stores the glow buttons' fade speed (process-wide).
     void SetGlowSpeed(int Speed);
-    // The application button redrew itself.
-    void ShapeButtonRefreshed();
+    // What the application button asks of the pager (IAdvShapeButtonHost).
+    void ShapeButtonRefreshed() override;
+    int PagerCaptionHeight() override;
+    TColor PagerStylerColor() override;
+    bool OnRibbonForm() override;
     // The application button (first child whose class name is TAdvShapeButton).
     TControl* GetShapeButton() const;
     void SetIsAeroVista(bool Value);

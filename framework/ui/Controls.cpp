@@ -7,7 +7,6 @@ constinit TMouse theMouse;
 }  // namespace
 constinit TMouse* Mouse = &theMouse;
 
-TPopupMenuHooks PopupMenuHooks;
 
 // ---------------------------------------------------------------------------
 // Type records and helpers
