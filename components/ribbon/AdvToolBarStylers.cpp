@@ -29,7 +29,7 @@ const TStyleInfo kStyles[] = {
     {tsOffice2003Olive, L"bsOffice2003Olive"},       {tsOffice2003Classic, L"bsOffice2003Classic"},
     {tsOffice2007Luna, L"bsOffice2007Luna"},         {tsOffice2007Obsidian, L"bsOffice2007Obsidian"},
     {tsWindowsXP, L"bsWindowsXP"},                   {tsWhidbey, L"bsWhidbey"},
-    {tsCustom, L"bsCustom"},                         {tsOffice2007Silver, nullptr},
+    {tsCustom, L"bsCustom"},                         {tsOffice2007Silver, L"bsOffice2007Silver"},
     {tsWindowsXP, L"bsOfficeXP"},                    {tsWindowsVista, L"bsWindowsVista"},
     {tsWindows7, L"bsWindows7"},                     {tsTerminal, L"bsTerminal"},
     {tsOffice2010Blue, L"bsOffice2010Blue"},         {tsOffice2010Silver, L"bsOffice2010Silver"},
@@ -124,10 +124,7 @@ TToolBarStyle TAdvToolBarOfficeStyler::StyleOfOfficeTheme(TOfficeTheme Theme) {
     }
 }
 
-String TAdvToolBarOfficeStyler::StyleFileName(TToolBarStyle Style) {
-    const wchar_t* name = kStyles[Style].FileName;
-    return name ? name : L"bsOffice2003Blue";
-}
+String TAdvToolBarOfficeStyler::StyleFileName(TToolBarStyle Style) { return kStyles[Style].FileName; }
 
 void TAdvToolBarOfficeStyler::SetComponentStyle(TKelmStyle AStyle) {
     static const TToolBarStyle map[] = {bsOffice2003Blue, bsOffice2003Silver, bsOffice2003Olive, bsOffice2003Classic,
@@ -261,8 +258,7 @@ void TAdvToolBarOfficeStyler::LoadFromFile(const String& FileName) {
     TStyleBody body = ParseStyleBody(&lines, 1);
     const String name = lines.Count() > 0 ? lines.Get(0) : String();
     for (int s = bsOffice2003Blue; s <= bsOffice2010Black; ++s) {
-        const wchar_t* styleName = kStyles[s].FileName;
-        if (styleName && SameText(name, styleName)) {
+        if (SameText(name, kStyles[s].FileName)) {
             SetStyle(static_cast<TToolBarStyle>(s));
             break;
         }

@@ -46,8 +46,7 @@ public:
     void SetAutoThemeAdapt(bool Value) override;
     // The style that stands for an Office colour theme.
     static TToolBarStyle StyleOfOfficeTheme(TOfficeTheme Theme);
-    // The name a style file gives the style (bsOffice2007Silver has none of
-    // its own and writes "bsOffice2003Blue").
+    // The name a style file gives the style (bsWhidbeyStyle is "bsWhidbey").
     static String StyleFileName(TToolBarStyle Style);
     // Follows the machine's Office theme (OnThemeChange of the notifier
     // window): applies the theme's style when AutoThemeAdapt is on and the
