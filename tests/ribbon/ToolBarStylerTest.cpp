@@ -310,23 +310,33 @@ TEST(OfficeToolBarStyler, EachNamedStyleSetsItsOwnValues) {
 
 TEST(OfficeToolBarStyler, NoStyleReusesAnothersTable) {
     ScenicFlag scenic(false);
+    StylerPtr fresh = NewStyler();
+    const std::vector<String> base = BodyOf(fresh.get());
     std::vector<std::vector<String>> bodies;
     for (TToolBarStyle style : kNamedStyles) {
         StylerPtr s = NewStyler();
         s->SetStyle(style);
         bodies.push_back(BodyOf(s.get()));
-        EXPECT_EQ(bodies.back().size(), 303u);
+        ASSERT_EQ(bodies.back().size(), 303u);
     }
     for (size_t i = 0; i < bodies.size(); ++i)
         for (size_t j = i + 1; j < bodies.size(); ++j) {
-            bool xpPair = kNamedStyles[i] == bsWindowsXP && kNamedStyles[j] == bsOfficeXP;
-            // Two styles differ in most of their values, not a handful.
-            int same = 0;
-            for (size_t k = 0; k < bodies[i].size(); ++k) same += bodies[i][k] == bodies[j][k];
-            if (xpPair)
+            if (kNamedStyles[i] == bsWindowsXP && kNamedStyles[j] == bsOfficeXP) {
                 EXPECT_EQ(bodies[i], bodies[j]) << "bsWindowsXP and bsOfficeXP assign the same values";
-            else
-                EXPECT_LT(same, 250) << kNamedStyles[i] << " and " << kNamedStyles[j];
+                continue;
+            }
+            // Of the colour lines either style sets, outside the glow looks
+            // the Office 2003 styles share by design, over a third differ:
+            // no style takes over another's table.
+            int set = 0, same = 0;
+            for (size_t k = 0; k < base.size(); ++k) {
+                if (bodies[i][k] == base[k] && bodies[j][k] == base[k]) continue;
+                if (bodies[i][k].find(L"Color") == String::npos) continue;
+                if (bodies[i][k].find(L"GlowButtonAppearance.") != String::npos) continue;
+                ++set;
+                same += bodies[i][k] == bodies[j][k];
+            }
+            EXPECT_LT(same * 3, set * 2) << kNamedStyles[i] << " and " << kNamedStyles[j] << ": " << same << " of " << set;
         }
 }
 
