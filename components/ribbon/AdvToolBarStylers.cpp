@@ -80,6 +80,7 @@ TAdvToolBarOfficeStyler::TAdvToolBarOfficeStyler(TComponent* AOwner) : TCustomAd
 TAdvToolBarOfficeStyler::~TAdvToolBarOfficeStyler() {
     // Leave the process-wide notifier, which outlives this styler.
     RegisterWithThemeNotifier(false);
+    if (FNotifierWnd) FNotifierWnd->OnThemeChange = TNotifyEvent();
     if (FThemeNotifier) FThemeNotifier->RemoveFreeNotification(this);
 }
 

@@ -179,6 +179,9 @@ void TCustomAdvToolBarStyler::Notification(TComponent* AComponent, TOperation Op
     TComponent::Notification(AComponent, Operation);
     if (ComponentState().Contains(csDestroying) || Operation != opRemove) return;
     if (AComponent && AComponent == FAdvMenuStyler) {
+        // The menu styler is on its way out: drop it before the setter would
+        // withdraw the notification it is sending.
+        FAdvMenuStyler = nullptr;
         SetAdvMenuStyler(nullptr);
         return;
     }
