@@ -14,6 +14,7 @@
 #include "Controls.h"
 #include "ExtCtrls.h"
 #include "Lists.h"
+#include "StdCtrls.h"
 
 #include <vector>
 
@@ -476,6 +477,106 @@ private:
     TCustomTabAppearance* FTabAppearance;
     TFont* FFont;
     bool FSystemFont = true;
+};
+
+// The scroll state of a row of tabs (the pager's) or of toolbars (a ribbon
+// page's). Max takes only values at or above Min, Min only values at or
+// below Max.
+class TATBTabScroller : public TObject {
+    T_CLASS(TATBTabScroller, TObject)
+public:
+    int32_t GetMin() const { return FMin; }
+    void SetMin(int32_t Value) {
+        if (FMax >= Value) FMin = Value;
+    }
+    int32_t GetMax() const { return FMax; }
+    void SetMax(int32_t Value) {
+        if (Value >= FMin) FMax = Value;
+    }
+    int32_t GetPosition() const { return FPosition; }
+    void SetPosition(int32_t Value) { FPosition = Value; }
+    bool GetVisible() const { return FVisible; }
+    void SetVisible(bool Value) { FVisible = Value; }
+    bool CanGoBack() const { return FMin < FPosition; }
+    bool CanGoForward() const { return FPosition < FMax; }
+
+private:
+    int32_t FMin = 0;
+    int32_t FMax = 0;
+    int32_t FPosition = 0;
+    bool FVisible = false;
+};
+
+class TTabGroups;
+
+// A named group of adjacent tabs of the pager (page indexes TabIndexStart to
+// TabIndexEnd). Every change tells the collection's OnChange.
+class TTabGroupItem : public TCollectionItem {
+    T_CLASS(TTabGroupItem, TCollectionItem)
+public:
+    explicit TTabGroupItem(TCollection* Collection);
+    ~TTabGroupItem() override;
+    // Caption, ImageIndex, TabIndexStart and TabIndexEnd, through the setters.
+    void Assign(TPersistent* Source) override;
+
+    const String& GetCaption() const { return FCaption; }
+    void SetCaption(const String& Value);
+    int32_t GetImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int32_t Value);
+    int32_t GetTabIndexStart() const { return FTabIndexStart; }
+    void SetTabIndexStart(int32_t Value);
+    int32_t GetTabIndexEnd() const { return FTabIndexEnd; }
+    void SetTabIndexEnd(int32_t Value);
+    const String& GetWideCaption() const { return FWideCaption; }
+    void SetWideCaption(const String& Value);
+    bool GetDefaultAppearance() const { return FDefaultAppearance; }
+    void SetDefaultAppearance(bool Value);
+    TGroupAppearance* GetGroupAppearance() const { return FGroupAppearance; }
+    void SetGroupAppearance(TGroupAppearance* Value) { FGroupAppearance->Assign(Value); }
+    TAlignment GetCaptionAlignment() const { return FCaptionAlignment; }
+    void SetCaptionAlignment(TAlignment Value);
+
+    // Gives the group its own colour: its appearance starts from the pager's
+    // styler's group appearance, with Value as border and mirror colour (and
+    // face colours under the Windows 7 scenic ribbon) and tab borders.
+    void SetCustomColor(TColor Value);
+
+    // Used by the pager's tab layout.
+    int32_t FTabExtraXMargin = 0;
+    int32_t FTabCurrentExtraXMargin = 0;
+
+private:
+    void NotifyCollection();
+    void GroupAppearanceChanged(TObject*) { NotifyCollection(); }
+
+    String FCaption;
+    int32_t FImageIndex = 0;
+    int32_t FTabIndexStart = 0;
+    int32_t FTabIndexEnd = 0;
+    String FWideCaption;
+    bool FDefaultAppearance = true;
+    TGroupAppearance* FGroupAppearance;
+    TAlignment FCaptionAlignment = taLeftJustify;
+};
+
+// The pager's tab groups (its published TabGroups).
+class TTabGroups : public TCollection {
+    T_CLASS(TTabGroups, TCollection)
+public:
+    // AOwner is the pager.
+    explicit TTabGroups(TComponent* AOwner);
+    TTabGroupItem* Add() { return static_cast<TTabGroupItem*>(TCollection::Add()); }
+    TTabGroupItem* Insert(int32_t Index) { return static_cast<TTabGroupItem*>(TCollection::Insert(Index)); }
+    // Out of range: the list's index error.
+    TTabGroupItem* GetItem(int32_t Index) const { return static_cast<TTabGroupItem*>(TCollection::GetItem(Index)); }
+    void SetItem(int32_t Index, TTabGroupItem* Value) { TCollection::SetItem(Index, Value); }
+    TNotifyEvent OnChange;
+
+protected:
+    TPersistent* GetOwner() const override { return FOwner; }
+
+private:
+    TComponent* FOwner;
 };
 
 // The quick-access toolbar's colours.

@@ -226,3 +226,64 @@ TEST(RibbonAppearances, DefaultsNotificationsAndCopies) {
     EXPECT_EQ(qat->GetFullSizeColorTo(), clRed);
     EXPECT_EQ(qat->GetSteps(), 10) << "Steps is not copied";
 }
+
+TEST(TabScroller, MaxAndMinKeepTheirOrder) {
+    TATBTabScroller s;
+    s.SetMax(5);
+    s.SetMax(-1);
+    EXPECT_EQ(s.GetMax(), 5);
+    s.SetMin(6);
+    EXPECT_EQ(s.GetMin(), 0);
+    s.SetPosition(5);
+    EXPECT_FALSE(s.CanGoForward());
+    EXPECT_TRUE(s.CanGoBack());
+}
+
+namespace {
+
+// A pager stand-in: owns the tab groups and hands out its styler.
+class TGroupsOwner : public TComponent, public IAdvToolBarStylerSource {
+    T_CLASS(TGroupsOwner, TComponent)
+public:
+    using TComponent::TComponent;
+    TCustomAdvToolBarStyler* CurrentToolBarStyler() override { return Styler; }
+    TCustomAdvToolBarStyler* Styler = nullptr;
+};
+
+}  // namespace
+
+T_PUBLISHED(TGroupsOwner) {}
+
+TEST(TabGroups, ItemsTellTheCollectionAndTakeACustomColour) {
+    auto* owner = Create<TGroupsOwner>(nullptr);
+    auto* styler = Create<TCustomAdvToolBarStyler>(owner);
+    owner->Styler = styler;
+    styler->GetGroupAppearance()->SetTextColor(clFuchsia);
+    auto groups = std::make_unique<TTabGroups>(owner);
+    Counter c;
+    groups->OnChange = c.Event();
+    TTabGroupItem* item = groups->Add();
+    EXPECT_EQ(c.Count, 3) << "image index and both tab indexes";
+    EXPECT_EQ(item->GetTabIndexStart(), -1);
+    EXPECT_EQ(groups->Owner(), owner);
+    EXPECT_THROW(groups->GetItem(1), Exception);
+    item->SetCaption(L"Tools");
+    item->SetCaption(L"Tools");
+    EXPECT_EQ(c.Count, 4);
+    item->GetGroupAppearance()->SetColor(clRed);
+    EXPECT_EQ(c.Count, 5) << "the group appearance notifies the collection";
+    bool scenic = Win7ScenicRibbonFlag();
+    SetWin7ScenicRibbonFlag(false);
+    item->SetCustomColor(clLime);
+    SetWin7ScenicRibbonFlag(scenic);
+    TGroupAppearance* g = item->GetGroupAppearance();
+    EXPECT_FALSE(item->GetDefaultAppearance());
+    EXPECT_EQ(g->GetTextColor(), clFuchsia) << "starts from the styler's group appearance";
+    EXPECT_EQ(g->GetBorderColor(), clLime);
+    EXPECT_EQ(g->GetColorMirrorTo(), clLime);
+    EXPECT_EQ(g->GetColor(), styler->GetGroupAppearance()->GetColor()) << "faces only under the scenic ribbon";
+    EXPECT_EQ(g->GetTabAppearance()->GetBorderColorHot(), clLime);
+    EXPECT_EQ(g->GetTabAppearance()->GetBorderColorDown(), clLime);
+    groups.reset();
+    Free(owner);
+}
