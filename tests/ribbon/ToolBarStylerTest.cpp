@@ -525,6 +525,68 @@ TEST(ToolBarStyler, AssignCopiesOnlyItsSubset) {
     }
 }
 
+namespace {
+
+// A pager stand-in: takes the style family's flags as the pager does and
+// leaves a styler that is being destroyed.
+class TFamilyPager : public TCustomControl, public IAdvToolBarStylerClient, public IAdvToolBarStylerPager {
+    T_CLASS(TFamilyPager, TCustomControl)
+public:
+    using TCustomControl::TCustomControl;
+    void StylerChanged(int) override {}
+    void SetStyleFamilyFlags(bool AGlass, bool AScenic) override {
+        Glass = AGlass;
+        SetWin7ScenicRibbonFlag(AScenic);
+    }
+    void StyleFamilyApplied() override { ++Applied; }
+    void DetachFromStyler(TCustomAdvToolBarStyler* Styler) override {
+        if (Styler != Linked) return;
+        Linked = nullptr;
+        Styler->RemoveControl(this);
+    }
+    bool Glass = true;
+    int Applied = 0;
+    TCustomAdvToolBarStyler* Linked = nullptr;
+};
+
+}  // namespace
+
+T_PUBLISHED(TFamilyPager) {}
+
+TEST(ToolBarStyler, StyleFamiliesSetThePagersGlassAndScenicFlags) {
+    ScenicFlag keep(false);
+    StylerPtr s = NewStyler();
+    auto* pager = Make<TFamilyPager>();
+    pager->SetName(L"Pager");
+    s->AddControl(pager);
+    struct Case {
+        TKelmStyle Family;
+        bool Glass, Scenic;
+    } cases[] = {{tsWindows7, false, true}, {tsOffice2010Silver, true, true}, {tsOffice2007Luna, false, false}};
+    for (const Case& c : cases) {
+        s->ApplyStyleFamily(c.Family);
+        EXPECT_EQ(pager->Glass, c.Glass) << c.Family;
+        EXPECT_EQ(Win7ScenicRibbonFlag(), c.Scenic) << c.Family;
+    }
+    pager->Glass = true;
+    SetWin7ScenicRibbonFlag(true);
+    int applied = pager->Applied;
+    s->ApplyStyleFamily(tsCustom);
+    EXPECT_TRUE(pager->Glass);
+    EXPECT_TRUE(Win7ScenicRibbonFlag());
+    EXPECT_EQ(pager->Applied, applied + 1) << "tsCustom still refreshes the pager";
+    EXPECT_EQ(s->GetNewKelmStyle(), tsCustom);
+    // Windows 7 on a styler serving a pager takes the scenic colours.
+    SetWin7ScenicRibbonFlag(false);
+    s->SetStyle(bsWindows7);
+    EXPECT_EQ(s->GetColor()->GetColor(), static_cast<TColor>(0x00DBC9BA));
+    // A styler that goes leaves its pager on its own.
+    pager->Linked = s.get();
+    s.reset();
+    EXPECT_EQ(pager->Linked, nullptr);
+    Free(pager);
+}
+
 // ---------------------------------------------------------------------------
 // Style files
 
