@@ -8,6 +8,10 @@
 #include "Lists.h"
 #include "RibbonClasses.h"
 #include "TestSupport.h"
+#include "AdvToolBarForm.h"
+#include "AdvToolBarPager.h"
+#include "Streaming.h"
+#include "WindowTest.h"
 
 #include <memory>
 #include <vector>
@@ -798,4 +802,72 @@ TEST(OfficeToolBarStyler, SetComponentStyleMapsTheLibraryStyles) {
     EXPECT_EQ(s->GetKelmStyle(), tsOffice2010Blue);
     EXPECT_EQ(s->GetNewKelmStyle(), tsOffice2010Blue);
     EXPECT_EQ(SwapRedBlue(0x00112233), static_cast<TColor>(0x00332211));
+}
+
+// ---------------------------------------------------------------------------
+// A sheet of every named style on a small ribbon, for people to look at.
+
+namespace {
+
+const wchar_t* const kSheetRibbon =
+    L"object StyleSheetForm: TAdvToolBarForm\n"
+    L"  ClientWidth = 330\n"
+    L"  ClientHeight = 130\n"
+    L"  object Styler: TAdvToolBarOfficeStyler\n"
+    L"  end\n"
+    L"  object Pager: TAdvToolBarPager\n"
+    L"    Width = 330\n"
+    L"    Height = 125\n"
+    L"    Caption.Caption = 'Style'\n"
+    L"    ActivePage = Page\n"
+    L"    ToolBarStyler = Styler\n"
+    L"    ShowHelpButton = False\n"
+    L"    object Page: TAdvPage\n"
+    L"      Caption = 'Script'\n"
+    L"      object Group: TAdvToolBar\n"
+    L"        Left = 3\n"
+    L"        Top = 3\n"
+    L"        Caption = 'Group'\n"
+    L"        ShowCaption = True\n"
+    L"        ShowRightHandle = False\n"
+    L"        object Button: TAdvGlowButton\n"
+    L"          Left = 2\n"
+    L"          Top = 2\n"
+    L"          Width = 60\n"
+    L"          Height = 30\n"
+    L"          Caption = 'Glow'\n"
+    L"        end\n"
+    L"      end\n"
+    L"    end\n"
+    L"    object Other: TAdvPage\n"
+    L"      Caption = 'Units'\n"
+    L"    end\n"
+    L"  end\n"
+    L"end\n";
+
+}  // namespace
+
+TEST(OfficeToolBarStyler, SavesASheetOfEveryNamedStyle) {
+    ScenicFlag scenic(false);
+    RegisterRibbonClasses();
+    auto* form = Create<TAdvToolBarForm>(nullptr, 0);
+    ReadComponentText(kSheetRibbon, form);
+    auto* styler = dynamic_cast<TAdvToolBarOfficeStyler*>(form->FindComponent(L"Styler"));
+    auto* pager = dynamic_cast<TAdvToolBarPager*>(form->FindComponent(L"Pager"));
+    ASSERT_TRUE(styler && pager);
+    const int w = pager->GetWidth(), h = pager->GetHeight();
+    MemoryBitmap sheet(4 * (w + 4), 4 * (h + 4), clWhite);
+    int i = 0;
+    for (TToolBarStyle style : kNamedStyles) {
+        styler->SetStyle(style);
+        pager->GetCaption()->SetCaption(GetEnumName(TypeInfo<TToolBarStyle>(), style));
+        auto bmp = RenderControl(pager, clWhite);
+        ASSERT_EQ(bmp->Width(), w);
+        BitBlt(sheet.DC(), (i % 4) * (w + 4), (i / 4) * (h + 4), w, h, bmp->DC(), 0, 0, SRCCOPY);
+        ++i;
+    }
+    String dir = BuildFolder() + L"\\screenshots";
+    CreateDirectoryW(dir.c_str(), nullptr);
+    EXPECT_TRUE(sheet.SavePng(dir + L"\\ToolBarStyles.png"));
+    Free(form);
 }
