@@ -92,7 +92,7 @@ void TSelectionAppearance::Assign(TPersistent* Source) {
 }
 
 TAdvCustomPreviewMenuStyler::TAdvCustomPreviewMenuStyler(TComponent* AOwner)
-    : TComponent(AOwner), FMenuItemAppearance(Create<TSelectionAppearance>()), FFrameAppearance(Create<TVistaBackground>()) {}
+    : TComponent(AOwner), FMenuItemAppearance(Create<TSelectionAppearance>()), FFrameAppearance(Create<AdvPreviewMenu::TVistaBackground>()) {}
 
 TAdvCustomPreviewMenuStyler::~TAdvCustomPreviewMenuStyler() {
     FreeAndNil(FMenuItemAppearance);
@@ -531,7 +531,7 @@ void TAdvPreviewMenuPanel::Paint() {
     TCanvas* canvas = GetCanvas();
     HDC dc = canvas->GetHandle();
     TAdvCustomPreviewMenuStyler* styler = FMenu->GetCurrentStyler();
-    TVistaBackground* frame = styler->GetFrameAppearance();
+    AdvPreviewMenu::TVistaBackground* frame = styler->GetFrameAppearance();
     TSelectionAppearance* ap = styler->GetMenuItemAppearance();
     TRect r(0, 0, FWidth, FHeight);
     // The frame: a two-part gradient with the border.

@@ -835,8 +835,8 @@ void TAdvToolBarPager::SetColorTones(const TColorTones& ATones) {
     TVistaGradientBackground* bar = t->GetColor();
     bar->SetColor(b.BrushColor);
     bar->SetColorTo(clNone);
-    bar->SetColorMirror(clNone);
-    bar->SetColorMirrorTo(clNone);
+    bar->GetMirror()->SetColor(clNone);
+    bar->GetMirror()->SetColorMirror(clNone);
     t->GetColorHot()->SetColor(clNone);
     t->GetColorHot()->SetColorTo(clNone);
     t->SetBorderColor(f.BorderColor);

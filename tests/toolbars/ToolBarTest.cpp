@@ -45,11 +45,6 @@ const wchar_t* const kDescription =
     L"    end\n"
     L"  end\n"
     L"  object Styler: TCustomAdvToolBarStyler\n"
-    L"    BorderColor = clNavy\n"
-    L"    Color.Color = $00C0FFC0\n"
-    L"    Color.ColorTo = $00C0FFC0\n"
-    L"    ButtonAppearance.ColorChecked = $000000FF\n"
-    L"    ButtonAppearance.ColorHot = $0000FFFF\n"
     L"  end\n"
     L"  object Bar: TAdvToolBar\n"
     L"    Left = 4\n"
@@ -102,6 +97,15 @@ protected:
         ReadComponentText(kDescription, Form);
         Bar = dynamic_cast<TAdvToolBar*>(Form->FindComponent(L"Bar"));
         ASSERT_NE(Bar, nullptr);
+        // The plain toolbar styler keeps its properties unpublished (the
+        // office styler publishes them): the fixture sets its colours here.
+        auto* styler = Find<TCustomAdvToolBarStyler>(L"Styler");
+        ASSERT_NE(styler, nullptr);
+        styler->SetBorderColor(clNavy);
+        styler->GetColor()->SetColor(0x00C0FFC0);
+        styler->GetColor()->SetColorTo(0x00C0FFC0);
+        styler->GetButtonAppearance()->SetColorChecked(0x000000FF);
+        styler->GetButtonAppearance()->SetColorHot(0x0000FFFF);
     }
     void TearDown() override { Free(Form); }
     template <class T>
