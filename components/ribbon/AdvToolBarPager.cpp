@@ -17,7 +17,6 @@ namespace {
 
 constexpr int32_t kPagerVersion = (3 << 24) | (5 << 16) | (0 << 8) | 0;
 // Inset of the page rectangle from the pager's edges.
-constexpr int kPageInset = 2;
 // Width of one caption button.
 constexpr int kCaptionButtonWidth = 26;
 
@@ -190,9 +189,15 @@ void TAdvPage::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AH
         AWidth = r.Width();
         AHeight = r.Height();
     }
-    bool widthChanged = AWidth != FWidth;
+    if (AWidth != FWidth) FOldWidth = FWidth;
+    int oldWidth = FWidth;
     TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
-    if (widthChanged) UpdateAllToolBars();
+    ArrangeToolBars();
+    // A narrower page shrinks its groups, a wider one grows them back.
+    if (FWidth < oldWidth)
+        ShrinkToolBars();
+    else if (FWidth > oldWidth)
+        GrowToolBars();
 }
 
 void TAdvPage::SetCaption(const String& Value) {
@@ -315,72 +320,230 @@ int TAdvPage::IndexOfAdvToolBar(TAdvToolBar* ToolBar) const {
 
 void TAdvPage::GetToolBarsByLeft(TList* List) {
     if (!List) return;
-    std::vector<TAdvToolBar*> v;
-    for (TAdvToolBar* tb : FAdvToolBars)
-        if (tb->GetVisible()) v.push_back(tb);
-    std::stable_sort(v.begin(), v.end(), [](TAdvToolBar* a, TAdvToolBar* b) { return a->GetLeft() < b->GetLeft(); });
-    for (TAdvToolBar* tb : v) List->Add(tb);
+    // Each visible group once, in front of the first listed one further right
+    // (groups at one Left keep their child order).
+    for (int i = 0; i < GetControlCount(); ++i) {
+        auto* tb = dynamic_cast<TAdvToolBar*>(GetControl(i));
+        if (!tb || !tb->GetVisible() || List->IndexOf(tb) >= 0) continue;
+        int at = List->Count();
+        for (int k = 0; k < List->Count(); ++k)
+            if (static_cast<TAdvToolBar*>(List->Get(k))->GetLeft() > tb->GetLeft()) {
+                at = k;
+                break;
+            }
+        List->Insert(at, tb);
+    }
 }
 
 void TAdvPage::ArrangeToolBars() {
     if (FUpdatingATBPosition || !FAutoPosition || ComponentState().Contains(csLoading)) return;
     FUpdatingATBPosition = true;
+    TScopeExit done([this] { FUpdatingATBPosition = false; });
     int x = 3;
     for (TAdvToolBar* tb : FAdvToolBars) {
-        if (!tb->GetVisible()) continue;
-        int h = std::max(10, FHeight - 6);
+        if (!tb->GetVisible() || tb->GetWidth() <= 0) continue;
+        int h = FHeight - 6;
         if (tb->GetLeft() != x || tb->GetTop() != 3 || tb->GetHeight() != h) tb->SetBounds(x, 3, tb->GetWidth(), h);
+        if (TAdvGlowButton* btn = CompactButtonOf(tb)) btn->SetBounds(0, 0, btn->GetWidth(), h);
         x += tb->GetWidth() + 3;
     }
-    FUpdatingATBPosition = false;
 }
 
-int TAdvPage::GroupsWidth() const {
-    int right = 0;
-    for (TAdvToolBar* tb : FAdvToolBars)
-        if (tb->GetVisible()) right = std::max(right, tb->GetLeft() + tb->GetWidth());
-    return right + 3;
+// ---------------------------------------------------------------------------
+// Fitting the groups to the page's width
+
+bool TAdvPage::FittingAllowed() const {
+    if (ComponentState().Contains(csDesigning) || ComponentState().Contains(csLoading)) return false;
+    return !FAdvToolBarPager || FAdvToolBarPager->GetAutoCompactToolBars();
 }
+
+std::vector<TAdvToolBar*> TAdvPage::ShownGroups(bool WidthTest) {
+    TList list;
+    GetToolBarsByLeft(&list);
+    std::vector<TAdvToolBar*> groups;
+    for (int i = 0; i < list.Count(); ++i) {
+        auto* tb = static_cast<TAdvToolBar*>(list.Get(i));
+        if (!WidthTest || tb->GetWidth() > 0) groups.push_back(tb);
+    }
+    return groups;
+}
+
+int TAdvPage::FreeWidth() {
+    auto groups = ShownGroups(false);
+    if (groups.empty()) return 0;
+    TAdvToolBar* last = groups.back();
+    return FWidth - (last->GetLeft() + last->GetWidth()) - 2;
+}
+
+int TAdvPage::PageInset() const { return FAdvToolBarPager ? FAdvToolBarPager->PageInset() : 4; }
+
+namespace {
+
+// A group takes part in the size steps when it is expanded and has been read.
+bool CanChangeSize(TAdvToolBar* ToolBar) {
+    return !GetCompact(ToolBar) && !ToolBar->ComponentState().Contains(csLoading);
+}
+
+// The best shrink step among Groups scanned from last to first: label steps
+// before glyph steps, the smallest gain within a kind (the rightmost on
+// equal gains); with Need, a taken step whose gain is below the need gives
+// way to another of its kind.
+TAdvToolBar* BestShrink(const std::vector<TAdvToolBar*>& Groups, int Need, bool NeedRule) {
+    TAdvToolBar* best = nullptr;
+    int bestGain = 0;
+    TButtonSizeState bestKind = bsLabel;
+    for (auto it = Groups.rbegin(); it != Groups.rend(); ++it) {
+        if (!CanChangeSize(*it)) continue;
+        TButtonSizeState kind = bsLabel;
+        int gain = GetShrinkGain(*it, kind);
+        if (gain <= 0) continue;
+        bool take = !best || (kind == bestKind && (gain < bestGain || (NeedRule && bestGain < Need))) ||
+                    (kind == bsLabel && bestKind == bsGlyph);
+        if (take) {
+            best = *it;
+            bestGain = gain;
+            bestKind = kind;
+        }
+    }
+    return best;
+}
+
+// The last shown group that can still change size: the one to fold next.
+TAdvToolBar* LastChangeable(const std::vector<TAdvToolBar*>& Groups) {
+    for (auto it = Groups.rbegin(); it != Groups.rend(); ++it)
+        if (CanChangeSize(*it)) return *it;
+    return nullptr;
+}
+
+// The first shown group folded by the page: the only one considered for
+// unfolding.
+TAdvToolBar* FirstAutoCompact(const std::vector<TAdvToolBar*>& Groups) {
+    for (TAdvToolBar* tb : Groups)
+        if (GetCompact(tb) && CanAutoCompact(tb)) return tb;
+    return nullptr;
+}
+
+}  // namespace
 
 void TAdvPage::ShrinkToolBars() {
-    for (int guard = 0; GroupsWidth() > FWidth && guard < 100; ++guard) {
-        bool stepped = false;
-        for (auto it = FAdvToolBars.rbegin(); it != FAdvToolBars.rend() && !stepped; ++it)
-            if ((*it)->GetVisible()) stepped = (*it)->StepButtonSize(true);
+    if (!FittingAllowed()) return;
+    // Each round changes one group's buttons or folds one group, and stops
+    // when nothing can change any more.
+    for (;;) {
+        auto groups = ShownGroups(true);
+        if (groups.empty()) return;
+        int free = FreeWidth();
+        if (free > 0) return;
+        int need = -free;
+        bool applied = false;
+        if (TAdvToolBar* best = BestShrink(groups, need, false)) {
+            TButtonSizeState kind = bsLabel;
+            int gain = ShrinkButtons(best, kind, true);
+            ArrangeToolBars();
+            need -= gain;
+            applied = gain > 0;
+        }
+        if (need <= 0) return;
+        if (applied) continue;
+        TAdvToolBar* last = LastChangeable(groups);
+        if (!last) return;
+        SwitchCompact(last, true);
+        if (!GetCompact(last)) return;
+        SetCompactSmallest(last, true);
         ArrangeToolBars();
-        if (!stepped) break;
     }
 }
 
 void TAdvPage::GrowToolBars() {
-    for (int guard = 0; guard < 100; ++guard) {
-        bool stepped = false;
-        for (TAdvToolBar* tb : FAdvToolBars) {
-            if (!tb->GetVisible()) continue;
-            if (!tb->StepButtonSize(false)) continue;
+    if (!FittingAllowed()) return;
+    for (;;) {
+        auto groups = ShownGroups(true);
+        if (groups.empty()) return;
+        int free = FreeWidth();
+        if (free <= 0) return;
+        if (TAdvToolBar* compact = FirstAutoCompact(groups)) {
+            if (GetExpandedWidth(compact) - GetCompactWidth(compact) + PageInset() > free) return;
+            SwitchCompact(compact, false);
             ArrangeToolBars();
-            if (GroupsWidth() > FWidth) {
-                // That step did not fit: take it back and stop.
-                tb->StepButtonSize(true);
-                ArrangeToolBars();
-                return;
-            }
-            stepped = true;
-            break;
+            if (GetCompact(compact)) return;
+            continue;
         }
-        if (!stepped) return;
+        // Glyph-to-label steps before label-to-large ones; the largest need
+        // within a kind (the leftmost on equal needs).
+        TAdvToolBar* best = nullptr;
+        int bestNeed = 0;
+        TButtonSizeState bestKind = bsLabel;
+        for (TAdvToolBar* tb : groups) {
+            if (!CanChangeSize(tb)) continue;
+            TButtonSizeState kind = bsLabel;
+            int need = GetGrowGain(tb, kind);
+            if (need <= 0) continue;
+            if (!best || (need > bestNeed && kind == bestKind) || (kind == bsLabel && bestKind == bsLarge)) {
+                best = tb;
+                bestNeed = need;
+                bestKind = kind;
+            }
+        }
+        // A chosen step that does not fit ends the pass.
+        if (!best || bestNeed >= free) return;
+        TButtonSizeState kind = bsLabel;
+        if (GrowButtons(best, kind, true) <= 0) return;
+        ArrangeToolBars();
     }
 }
 
 void TAdvPage::UpdateAllToolBars() {
-    if (FFitting || ComponentState().Contains(csLoading) || FWidth <= 0) return;
+    if (!FittingAllowed() || FFitting || FWidth <= 0) return;
     FFitting = true;
+    TScopeExit done([this] { FFitting = false; });
     ArrangeToolBars();
-    if (GroupsWidth() > FWidth)
-        ShrinkToolBars();
-    else
-        GrowToolBars();
-    FFitting = false;
+    for (;;) {
+        auto groups = ShownGroups(false);
+        if (groups.empty()) return;
+        int free = FreeWidth();
+        if (free > 0) {
+            if (TAdvToolBar* compact = FirstAutoCompact(groups)) {
+                if (free < GetExpandedWidth(compact) - GetCompactWidth(compact) + PageInset()) return;
+                SwitchCompact(compact, false);
+                ArrangeToolBars();
+                if (GetCompact(compact)) return;
+                continue;
+            }
+            // The largest grow step that fits, scanned from last to first.
+            TAdvToolBar* best = nullptr;
+            int bestNeed = 0;
+            TButtonSizeState bestKind = bsLabel;
+            for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
+                if (!CanChangeSize(*it)) continue;
+                TButtonSizeState kind = bsLabel;
+                int need = GetGrowGain(*it, kind);
+                if (need <= 0 || need >= free) continue;
+                if (!best || (need > bestNeed && kind == bestKind) || (kind == bsLabel && bestKind == bsLarge)) {
+                    best = *it;
+                    bestNeed = need;
+                    bestKind = kind;
+                }
+            }
+            if (!best) return;
+            TButtonSizeState kind = bsLabel;
+            if (GrowButtons(best, kind, true) <= 0) return;
+            ArrangeToolBars();
+            continue;
+        }
+        int need = -free;
+        if (TAdvToolBar* best = BestShrink(groups, need, true)) {
+            TButtonSizeState kind = bsLabel;
+            if (ShrinkButtons(best, kind, true) > 0) {
+                ArrangeToolBars();
+                continue;
+            }
+        }
+        TAdvToolBar* last = LastChangeable(groups);
+        if (!last) return;
+        SwitchCompact(last, true);
+        if (!GetCompact(last)) return;
+        ArrangeToolBars();
+    }
 }
 
 void TAdvPage::AlignControls(TControl* AControl, TRect& Rect) {
@@ -749,6 +912,15 @@ void TAdvToolBarPager::SetPageRightMargin(int32_t Value) {
     AlignAllPages();
 }
 
+void TAdvToolBarPager::SetAutoCompactToolBars(bool Value) {
+    if (FAutoCompactToolBars == Value) return;
+    FAutoCompactToolBars = Value;
+    for (TAdvPage* page : FAdvPages) {
+        page->ArrangeToolBars();
+        page->UpdateAllToolBars();
+    }
+}
+
 void TAdvToolBarPager::SetGlowSpeed(int Speed) {
 #ifdef RIBBON_HAS_GLOW_BUTTON
     GlowSpeed = Speed;
@@ -949,9 +1121,15 @@ TRect TAdvToolBarPager::GetPageRect() {
     TRect r = GetClientRect();
     if (FCaption->GetVisible()) r.Top += FCaption->GetHeight();
     r.Top += FTabSettings->GetHeight();
-    r.Left += kPageInset + FPageLeftMargin;
-    r.Right -= kPageInset + FPageRightMargin;
-    r.Bottom -= kPageInset + 1;
+    int inset = PageInset();
+    r.Left += inset + FPageLeftMargin;
+    r.Right -= inset + FPageRightMargin;
+    r.Bottom -= inset + 1;
+    if (FItones) {
+        r.Left -= 1;
+        r.Right += 1;
+        r.Bottom += 1;
+    }
     if (r.Bottom < r.Top) r.Bottom = r.Top;
     if (r.Right < r.Left) r.Right = r.Left;
     return r;

@@ -5,6 +5,8 @@
 
 #include "AdvHintInfo.h"
 #include "AdvToolBar.h"
+#include "AdvToolBarCompact.h"
+#include "AdvToolBarDraw.h"
 #include "AdvToolBarStyler.h"
 
 #include <vector>
@@ -199,7 +201,13 @@ private:
     bool FUpdatingATBPosition = false;
     bool FUpdatingParent = false;
     bool FFitting = false;
-    int GroupsWidth() const;
+    int32_t FOldWidth = 0;
+    bool FittingAllowed() const;
+    // The visible groups ordered by Left (with WidthTest only those wider
+    // than 0), and the width left right of the last one.
+    std::vector<TAdvToolBar*> ShownGroups(bool WidthTest);
+    int FreeWidth();
+    int PageInset() const;
 };
 
 // ---------------------------------------------------------------------------
@@ -273,6 +281,11 @@ public:
     void SetShowDisabledControlsHint(bool Value) { FShowDisabledControlsHint = Value; }
     bool GetHidePagesOnDblClick() const { return FHidePagesOnDblClick; }
     void SetHidePagesOnDblClick(bool Value) { FHidePagesOnDblClick = Value; }
+    // Pages fit their groups to their width (steps and compacting).
+    bool GetAutoCompactToolBars() const { return FAutoCompactToolBars; }
+    void SetAutoCompactToolBars(bool Value);
+    // The page inset: 0 in tones mode or with the Windows 7 scenic flag, else 4.
+    int PageInset() const { return (FItones || Win7ScenicRibbonFlag()) ? 0 : 4; }
     bool GetEnableWheel() const { return FEnableWheel; }
     void SetEnableWheel(bool Value) { FEnableWheel = Value; }
     bool GetAutoMDIButtons() const { return FAutoMDIButtons; }
@@ -404,6 +417,7 @@ private:
     bool FShowDisabledControlsHint = false;
     bool FHidePagesOnDblClick = true;
     bool FEnableWheel = true;
+    bool FAutoCompactToolBars = true;
     bool FAutoMDIButtons = false;
     bool FWin7ScenicRibbon = false;
     bool FExpanded = true;
