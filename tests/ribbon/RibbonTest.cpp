@@ -218,12 +218,14 @@ TEST_F(RibbonTest, DescriptionBuildsPagesGroupsAndTheQuickAccessToolBar) {
 
 TEST_F(RibbonTest, TabsLieLeftToRightFromTheStartMarginWithoutOverlap) {
     int previousRight = Pager->GetTabAreaRect().Left;
-    EXPECT_EQ(Pager->GetTabRect(0).Left, Pager->GetTabSettings()->GetStartMargin());
+    // The tab area starts after the page inset and the start margin, 4 pixels
+    // into the tab row.
+    EXPECT_EQ(Pager->GetTabRect(0).Left, Pager->PageInset() + Pager->GetTabSettings()->GetStartMargin());
     for (int i = 0; i < Pager->GetAdvPageCount(); ++i) {
         TRect r = Pager->GetTabRect(i);
         EXPECT_GE(r.Left, previousRight) << i;
         EXPECT_GT(r.Width(), 20) << i;
-        EXPECT_EQ(r.Top, Pager->GetCaption()->GetHeight());
+        EXPECT_EQ(r.Top, Pager->GetCaption()->GetHeight() + 4);
         EXPECT_EQ(Pager->TabAtPoint(r.Left + r.Width() / 2, r.Top + r.Height() / 2), i);
         previousRight = r.Right + Pager->GetTabSettings()->GetSpacing();
     }
