@@ -8,6 +8,7 @@
 
 void RegisterRibbonClasses() {
     RegisterToolbarClasses();
+    InstallPagerShapeButtonHooks();
     RegisterComponentClass<TAdvToolBarPager>();
     RegisterComponentClass<TAdvPage>();
     RegisterComponentClass<TAdvQuickAccessToolBar>();
