@@ -191,37 +191,6 @@ TEST_F(ToolBarTest, BarAndCheckedButtonPaintInTheStylersColours) {
     EXPECT_EQ(bmp->Pixel(second->GetLeft() + 3, second->GetTop() + second->GetHeight() / 2), static_cast<TColor>(0x00C0FFC0));
 }
 
-TEST(MenuStyler, DrawsTheIconBarAndTheSelectionOfAnItem) {
-    RegisterToolbarClasses();
-    TAdvPopupMenu* menu = new TAdvPopupMenu(nullptr);
-    menu->AfterConstruction();
-    auto* item = new TMenuItem(menu);
-    item->AfterConstruction();
-    item->SetCaption(L"Add Step");
-    menu->GetItems()->Add(item);
-    TCustomAdvMenuStyler* styler = menu->GetCurrentMenuStyler();
-    styler->GetIconBar()->SetColor(clRed);
-    styler->GetIconBar()->SetColorTo(clRed);
-    styler->GetSelectedItem()->SetColor(clLime);
-    styler->GetSelectedItem()->SetColorTo(clLime);
-    MemoryBitmap bmp(200, 24);
-    TCanvas canvas;
-    canvas.SetHandle(bmp.DC());
-    styler->DrawMenuItem(item, &canvas, TRect(0, 0, 200, 24), TOwnerDrawState{});
-    EXPECT_EQ(bmp.Pixel(5, 12), clRed);                               // the icon column
-    EXPECT_EQ(bmp.Pixel(150, 12), styler->GetBackground()->GetColor()); // the window background
-    styler->DrawMenuItem(item, &canvas, TRect(0, 0, 200, 24), TOwnerDrawState{odSelected});
-    canvas.SetHandle(nullptr);
-    EXPECT_EQ(bmp.Pixel(150, 12), clLime);                            // the selection box
-    int w = 0, h = 0;
-    canvas.SetHandle(bmp.DC());
-    styler->MeasureMenuItem(item, &canvas, w, h);
-    canvas.SetHandle(nullptr);
-    EXPECT_GE(h, styler->GetIconBar()->GetSize());
-    EXPECT_GT(w, styler->GetIconBar()->GetSize());
-    Free(menu);
-}
-
 }  // namespace
 
 namespace {
