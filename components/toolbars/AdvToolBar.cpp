@@ -151,7 +151,16 @@ void TAdvCustomToolBar::Notification(TComponent* AComponent, TOperation Operatio
     if (AComponent == FImages) FImages = nullptr;
     if (AComponent == FDisabledImages) FDisabledImages = nullptr;
     if (AComponent == FOptionMenu) FOptionMenu = nullptr;
-    if (auto* c = dynamic_cast<TControl*>(AComponent)) RemoveToolBarControl(c);
+    if (AComponent == FMenu) FMenu = nullptr;
+    if (AComponent == FTempMenu) FTempMenu = nullptr;
+    if (auto* c = dynamic_cast<TControl*>(AComponent)) {
+        RemoveToolBarControl(c);
+        auto ru = std::find(FRUControls.begin(), FRUControls.end(), c);
+        if (ru != FRUControls.end()) FRUControls.erase(ru);
+        if (c == FMenuButton) FMenuButton = nullptr;
+        if (c == FLastMenuButton) FLastMenuButton = nullptr;
+        if (c == FHotButton) FHotButton = nullptr;
+    }
 }
 
 void TAdvCustomToolBar::SetCaption(const String& Value) {
@@ -478,6 +487,9 @@ void TAdvCustomToolBar::WndProc(TMessage& Message) {
     case WM_ERASEBKGND:
         Message.Result = 1;
         return;
+    case 5120:  // a button's menu has closed
+        MenuClosed();
+        return;
     default:
         TCustomControl::WndProc(Message);
     }
@@ -585,3 +597,145 @@ T_PUBLISHED(TAdvCustomToolBar) {
     P.Prop(L"OnOptionClick", &C::OnOptionClick);
     P.Prop(L"OnUnDocked", &C::OnUnDocked);
 }
+
+// ---------------------------------------------------------------------------
+// Menu buttons
+
+namespace {
+// Posted when a button's menu has closed: the loan goes back afterwards,
+// outside the popup's own message loop.
+constexpr UINT WM_ATB_MENUCLOSED = 5120;
+}  // namespace
+
+void TAdvCustomToolBar::SetMenu(TMainMenu* Value) {
+    if (FMenu == Value) return;
+    if (FMenu) {
+        for (int i = GetControlCount() - 1; i >= 0; --i)
+            if (auto* b = dynamic_cast<TAdvToolBarMenuButton*>(GetControl(i)))
+                if (b->FToolBarCreated) delete b;
+        FMenu->RemoveFreeNotification(this);
+    }
+    FMenu = Value;
+    if (!Value) return;
+    Value->FreeNotification(this);
+    if (Value->GetImages() && (!ComponentState().Contains(csLoading) || Value->GetImages())) SetImages(Value->GetImages());
+    std::vector<TAdvToolBarMenuButton*> made;
+    TMenuItem* items = Value->GetItems();
+    for (int i = 0; i < items->GetCount(); ++i) {
+        auto* b = new TAdvToolBarMenuButton(this);
+        b->AfterConstruction();
+        b->SetParent(this);
+        b->SetShowCaption(true);
+        b->SetMenuItem(items->GetItem(i));
+        b->FToolBarCreated = true;
+        b->SetAutoSize(true);
+        made.push_back(b);
+    }
+    for (int i = 0; i < static_cast<int>(made.size()); ++i) made[i]->SetMenuItem(items->GetItem(i));
+    ArrangeControls();
+}
+
+void TAdvCustomToolBar::RestoreButtonMenu() {
+    if (!FButtonMenu || !FMenuButton || !FMenuButton->GetMenuItem() || !FTempMenu) return;
+    TMenuItem* loaned = FTempMenu->GetItems();
+    while (loaned->GetCount() > 0) {
+        TMenuItem* it = loaned->GetItem(0);
+        loaned->Remove(it);
+        FButtonMenu->Add(it);
+    }
+    delete FTempMenu;
+    FTempMenu = nullptr;
+    FMenuButton = nullptr;
+    FButtonMenu = nullptr;
+}
+
+bool TAdvCustomToolBar::TrackButtonMenu(TAdvCustomToolBarButton* Button) {
+    TFreeGuard guard(this);
+    TAdvPopupMenu* popup = Button->GetDropDownMenu();
+    if (!popup) {
+        TMenuItem* item = Button->GetMenuItem();
+        if (!item) {
+            if (HandleAllocated()) PostMessageW(GetHandle(), WM_ATB_MENUCLOSED, 0, 0);
+            return false;
+        }
+        if (!(Button->FInternalClick && item->GetCount() == 0)) {
+            item->Click();
+            if (guard.Freed()) return true;
+        }
+        RestoreButtonMenu();
+        FTempMenu = new TAdvPopupMenu(this);
+        FTempMenu->AfterConstruction();
+        if (FMenu) FTempMenu->SetImages(FMenu->GetImages());
+        FButtonMenu = item;
+        FMenuButton = Button;
+        // The sub-items go over on loan, in their order.
+        while (item->GetCount() > 0) {
+            TMenuItem* sub = item->GetItem(0);
+            item->Remove(sub);
+            FTempMenu->GetItems()->Add(sub);
+        }
+        popup = FTempMenu;
+    }
+    int visible = 0;
+    for (int i = 0; i < popup->GetItems()->GetCount(); ++i)
+        if (popup->GetItems()->GetItem(i)->GetVisible()) ++visible;
+    popup->SetPopupComponent(this);
+    MenuButtonHotChanged(nullptr);
+    // Where the popup opens: under a horizontal bar, beside a vertical one.
+    TPoint p;
+    switch (FPosition) {
+    case daLeft:
+        p = Button->ClientToScreen(TPoint(Button->GetWidth(), 1));
+        break;
+    case daRight:
+        p = Button->ClientToScreen(TPoint(0, 1));
+        break;
+    default:
+        p = Button->ClientToScreen(TPoint(0, Button->GetHeight()));
+        break;
+    }
+    FMenuDropped = true;
+    if (TCustomAdvMenuStyler* ms = FCurrentToolBarStyler->GetCurrentAdvMenuStyler()) popup->SetMenuStyler(ms);
+    TFreeGuard buttonGuard(Button);
+    if (visible > 0) {
+        Button->FMenuDisplayed = true;
+        popup->Popup(p.X, p.Y);
+        if (guard.Freed()) return true;
+        FLastMenuButton = buttonGuard.Freed() ? nullptr : Button;
+    }
+    if (!buttonGuard.Freed()) {
+        if (!FMenuButton) FMenuButton = Button;
+        Button->ResetState();
+        ControlUsed(Button);
+    }
+    if (HandleAllocated()) PostMessageW(GetHandle(), WM_ATB_MENUCLOSED, 0, 0);
+    return true;
+}
+
+void TAdvCustomToolBar::MenuClosed() {
+    RestoreButtonMenu();
+    FMenuDropped = false;
+    if (FLastMenuButton) FLastMenuButton->FMenuDisplayed = false;
+    FMenuButton = nullptr;
+    Invalidate();
+}
+
+void TAdvCustomToolBar::MenuButtonHotChanged(TAdvCustomToolBarButton* Button) {
+    if (Button && !Button->GetHot()) {
+        if (FHotButton == Button) FHotButton = nullptr;
+        return;
+    }
+    TAdvCustomToolBarButton* old = FHotButton;
+    FHotButton = Button;
+    if (old && old != Button) old->SetHot(false);
+}
+
+void TAdvCustomToolBar::HideOptionWindow() {}
+
+void TAdvCustomToolBar::ControlUsed(TControl* AControl) {
+    auto it = std::find(FRUControls.begin(), FRUControls.end(), AControl);
+    if (it != FRUControls.end()) FRUControls.erase(it);
+    FRUControls.insert(FRUControls.begin(), AControl);
+}
+
+void TAdvCustomToolBar::UpdateHiddenControls() {}
