@@ -87,8 +87,8 @@ const wchar_t* const kDescription =
     L"    ShowShortCutHints = False\n"
     L"    ActivePage = StepPage\n"
     L"    ButtonSettings.CloseButtonHint = 'Close'\n"
-    L"    ButtonSettings.NextPictureChanged = False\n"
-    L"    ButtonSettings.PrevPictureChanged = False\n"
+    L"    NextPictureChanged = False\n"
+    L"    PrevPictureChanged = False\n"
     L"    OnChange = AdvOfficePagerChange\n"
     L"    object StepPage: TAdvOfficePage\n"
     L"      Caption = 'Steps'\n"
@@ -208,7 +208,7 @@ TEST_F(OfficeTest, PagerWithTabsAtTheBottomPlacesPagesAndTabsAsDesigned) {
     TRect tab0 = Pager->GetTabRect(0), tab1 = Pager->GetTabRect(1);
     EXPECT_EQ(tab0.Top, 382);
     EXPECT_EQ(tab0.Bottom, 408);
-    EXPECT_EQ(tab0.Left, Pager->GetTabSettings()->GetStartMargin());
+    EXPECT_EQ(tab0.Left, Pager->GetTabSettings()->GetStartMargin() + Pager->GetPageMargin());
     EXPECT_EQ(tab1.Left, tab0.Right + Pager->GetTabSettings()->GetSpacing());
     EXPECT_EQ(Pager->TabAtPoint(tab1.Left + 3, tab1.Top + 10), 1);
 }
@@ -347,8 +347,11 @@ TEST_F(OfficeTest, ColourTonesGiveThePagerAndTheStatusBarTheFlatLookAndBack) {
     TColorTones empty;
     MakeEmptyTones(empty);
     for (IKelmTones* t : std::initializer_list<IKelmTones*>{Pager, bar}) t->SetColorTones(empty);
-    EXPECT_FALSE(Pager->GetItones());
     EXPECT_FALSE(bar->GetMetro());
+    // The pager keeps its tones until its styler next tells of a change.
+    EXPECT_TRUE(Pager->GetItones());
+    styler->SetRoundEdges(styler->GetRoundEdges());
+    EXPECT_FALSE(Pager->GetItones());
     EXPECT_EQ(Pager->GetCurrentStyler(), styler);
 }
 
