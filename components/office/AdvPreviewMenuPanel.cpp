@@ -825,7 +825,7 @@ void TAdvPreviewMenuPanel::DrawSubItem(int Index, bool InvalidateOnly, TCanvas* 
     if (e->GetSubMenu()) DrawRightArrow(target, R.Right - 20, R.Top + (R.Height() - 6) / 2, 6, sc.Text);
     if (clipped) canvas->CopyRect(V, target, V);
     // 6.
-    if (FShortCutSubMenuItemHintShowing && e->FShortCutHintShowing && !ACanvas) DrawSubItemShortCutHint(Index);
+    if (FShortCutSubMenuItemHintShowing && e->FShortCutHintShowing && canvas == GetCanvas()) DrawSubItemShortCutHint(Index);
 }
 
 void TAdvPreviewMenuPanel::DrawSubMenu(TCanvas* ACanvas) {
