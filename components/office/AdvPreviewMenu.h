@@ -78,6 +78,13 @@ void DrawRoundRectPath(TGPGraphics* Graphics, TGPPen* Pen, int X, int Y, int Wid
 TColor ScaleColorBrightness(TColor Color, int32_t Percent);
 void DrawCanvasGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, bool Horizontal, const TRect& R,
                         int32_t Steps);
+// The application button's face as the menu repeats it over its top frame
+// in the scenic look: a square outline, two gradient halves, a highlight
+// line along the top and fading highlight bands down both sides.
+void DrawScenicMenuButton(TCanvas* Canvas, const TGPRectF& R, TColor BorderColor, TColor HighlightColor,
+                          TColor UpperFrom, TColor UpperTo, TColor LowerFrom, TColor LowerTo);
+// The application button's default glyph, 28 by 12 pixels centred in R.
+void DrawMenuButtonShape(TCanvas* Canvas, const TGPRectF& R, TColor Color);
 // An image of a list in the disabled look, made from the image's own mask:
 // only the pixels the image covers are greyed, the rest stays as it was.
 void DrawDisabledImage(TCanvas* Canvas, int X, int Y, TCustomImageList* Images, int Index);

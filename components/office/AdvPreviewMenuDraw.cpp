@@ -321,6 +321,66 @@ void DrawShortCutHint(TAdvPreviewMenuPanel* Panel, TCanvas* Canvas, const String
         Canvas->SetPixels(p.X, p.Y, c3);
 }
 
+void DrawScenicMenuButton(TCanvas* Canvas, const TGPRectF& R, TColor BorderColor, TColor HighlightColor,
+                          TColor UpperFrom, TColor UpperTo, TColor LowerFrom, TColor LowerTo) {
+    if (!Canvas) return;
+    TGPGraphics g(Canvas->GetHandle());
+    g.SetSmoothingMode(SmoothingModeAntiAlias);
+    const float half = std::floor(R.Height / 2) + 1;
+    {
+        TGPRectF upper{R.X + 1, R.Y + 1, R.Width - 1, half};
+        TGPLinearGradientBrush brush(TGPRectF{upper.X, upper.Y, upper.Width, upper.Height + 1},
+                                     OpaqueArgbFromColor(UpperFrom), OpaqueArgbFromColor(UpperTo),
+                                     LinearGradientModeVertical);
+        g.FillRectangle(&brush, upper);
+        TGPRectF lower{R.X + 1, R.Y + 1 + half, R.Width - 1, R.Height - half - 1};
+        if (lower.Height > 0) {
+            TGPLinearGradientBrush low(TGPRectF{lower.X, lower.Y - 1, lower.Width, lower.Height + 2},
+                                       OpaqueArgbFromColor(LowerFrom), OpaqueArgbFromColor(LowerTo),
+                                       LinearGradientModeVertical);
+            g.FillRectangle(&low, lower);
+        }
+    }
+    // The menu's copy has a square top-right corner (radius 0).
+    TGPPen border(OpaqueArgbFromColor(BorderColor), 1);
+    g.DrawRectangle(&border, R);
+    TGPPen highlight(OpaqueArgbFromColor(HighlightColor), 1);
+    g.DrawLine(&highlight, R.X + 1, R.Y + 1, R.X + R.Width - 1, R.Y + 1);
+    const float bandHeight = R.Height * 2 / 3;
+    for (float x : {R.X + 1, R.X + R.Width - 4}) {
+        TGPRectF band{x, R.Y + 1, 3, bandHeight};
+        TGPLinearGradientBrush fade(TGPRectF{band.X, band.Y, band.Width, band.Height + 1},
+                                    OpaqueArgbFromColor(HighlightColor), ArgbFromChannels(0, 255, 255, 255),
+                                    LinearGradientModeVertical);
+        g.FillRectangle(&fade, band);
+    }
+}
+
+void DrawMenuButtonShape(TCanvas* Canvas, const TGPRectF& R, TColor Color) {
+    if (!Canvas) return;
+    TGPGraphics g(Canvas->GetHandle());
+    g.SetSmoothingMode(SmoothingModeAntiAlias);
+    const float x0 = R.X + (R.Width - 28) / 2, y0 = R.Y + 1 + (R.Height - 12) / 2;
+    const ARGB c = OpaqueArgbFromColor(Color), outline = ArgbFromChannels(40, 0, 0, 0);
+    // The sheet: a white-to-grey face, a column of the colour on its left
+    // and lines of the colour across it.
+    TGPLinearGradientBrush sheen(TGPRectF{x0, y0, 16, 13}, ArgbFromChannels(255, 255, 255, 255),
+                                 ArgbFromChannels(255, 200, 200, 200), LinearGradientModeVertical);
+    g.FillRectangle(&sheen, x0, y0, 16, 12);
+    TGPSolidBrush column(c);
+    g.FillRectangle(&column, x0, y0, 4, 12);
+    TGPPen line(c, 1);
+    for (int i = 0; i < 4; ++i) g.DrawLine(&line, x0 + 6, y0 + 2.5f + 2.5f * i, x0 + 14, y0 + 2.5f + 2.5f * i);
+    TGPPen border(outline, 1);
+    g.DrawRectangle(&border, x0, y0, 16, 12);
+    // The drop-down triangle to its right.
+    TGPPointF tri[3] = {{x0 + 20, y0 + 4}, {x0 + 28, y0 + 4}, {x0 + 24, y0 + 9}};
+    g.FillPolygon(&column, tri, 3);
+    TGPGraphicsPath path;
+    path.AddPolygon(tri, 3);
+    g.DrawPath(&border, &path);
+}
+
 void DrawDisabledImage(TCanvas* Canvas, int X, int Y, TCustomImageList* Images, int Index) {
     if (!Canvas || !Images || Index < 0 || Index >= Images->GetCount()) return;
     const int w = Images->GetWidth(), h = Images->GetHeight();

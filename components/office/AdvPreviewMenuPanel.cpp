@@ -1066,10 +1066,11 @@ void TAdvPreviewMenuPanel::Paint() {
     canvas->LineTo(L.Right, L.Bottom);
     // 9.
     if (scenic) {
-        DrawGlowGradient(canvas, TRect(0, 1, 55, 24), m->FMenuButtonColor, m->FMenuButtonColorTo,
-                         m->FMenuButtonColorMirror, m->FMenuButtonColorMirrorTo, m->FMenuButtonBorderColor, ggVertical,
-                         ggVertical, L"", GetFont(), true, false, 1, false, false, 1, nullptr, 0);
+        DrawScenicMenuButton(canvas, TGPRectF{0, 1, 55, 23}, m->FMenuButtonBorderColor, m->FMenuButtonInnerBorderColor,
+                             m->FMenuButtonColor, m->FMenuButtonColorTo, m->FMenuButtonColorMirror,
+                             m->FMenuButtonColorMirrorTo);
         if (TabsOnGlassFlag()) DrawMenuButtonText(canvas, TRect(0, 1, 55, 24));
+        if (m->FMenuDefaultShape) DrawMenuButtonShape(canvas, TGPRectF{-1, 3, 55, 19}, m->FMenuShapeColor);
     }
     // 10.
     if (m->OnDrawButtonFrameTop) {

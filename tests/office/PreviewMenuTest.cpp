@@ -771,6 +771,37 @@ TEST_F(PreviewMenuTest, HotCheckedAndDisabledRowsAndTextWithoutABox) {
     Menu->HideMenu();
 }
 
+TEST_F(PreviewMenuTest, TheButtonsLookIsKeptAndTheScenicLookRepeatsIt) {
+    auto* font = Create<TFont>();
+    font->SetName(L"Tahoma");
+    font->SetColor(clNavy);
+    Menu->SetMenuButtonAppearance(RGB(1, 2, 3), RGB(4, 5, 6), RGB(200, 0, 0), RGB(0, 200, 0), RGB(0, 0, 200),
+                                  RGB(7, 8, 9), RGB(10, 11, 12), true, nullptr, L"File", font);
+    std::vector<TColor> kept = {Menu->GetMenuButtonBorderColor(),   Menu->GetMenuButtonInnerBorderColor(),
+                                Menu->GetMenuButtonColor(),         Menu->GetMenuButtonColorTo(),
+                                Menu->GetMenuButtonColorMirror(),   Menu->GetMenuButtonColorMirrorTo(),
+                                Menu->GetMenuShapeColor()};
+    EXPECT_EQ(kept, (std::vector<TColor>{RGB(1, 2, 3), RGB(4, 5, 6), RGB(200, 0, 0), RGB(0, 200, 0), RGB(0, 0, 200),
+                                         RGB(7, 8, 9), RGB(10, 11, 12)}));
+    EXPECT_TRUE(Menu->GetMenuDefaultShape());
+    EXPECT_EQ(Menu->GetMenuText(), L"File");
+    EXPECT_EQ(Menu->GetMenuFont()->GetColor(), clNavy);
+    delete font;
+
+    SetWin7ScenicRibbonFlag(true);
+    TScopeExit reset([] { SetWin7ScenicRibbonFlag(false); });
+    Menu->SetMenuButtonAppearance(clBlack, clWhite, clRed, clRed, clBlue, clBlue, clWhite, false, nullptr, L"", nullptr);
+    int w = 0, h = 0;
+    Menu->GetMenuWindowSize(w, h);
+    TAdvPreviewMenuPanel* p = Menu->GetMenuPanel();
+    EXPECT_EQ(p->GetLeftFrameRect().Left, 1);
+    EXPECT_EQ(p->GetLeftFrameRect().Top, 26);
+    auto bmp = RenderControl(p);
+    EXPECT_TRUE(Near(bmp->Pixel(30, 6), clRed, 40)) << "the upper half of the button's face";
+    EXPECT_TRUE(Near(bmp->Pixel(30, 20), clBlue, 40)) << "its lower half";
+    EXPECT_TRUE(Near(bmp->Pixel(30, 1), clBlack, 60)) << "its outline";
+}
+
 TEST_F(PreviewMenuTest, Screenshot) {
     BuildCuebenchMenu();
     auto* images = new TImageList(Owner);
