@@ -181,6 +181,18 @@ void TAdvPreviewSubMenuItem::Assign(TPersistent* Source) {
     OnClick = s->OnClick;
 }
 
+void TAdvPreviewSubMenuItem::AssignTo(TPersistent* Dest) {
+    if (auto* a = dynamic_cast<TCustomAction*>(Dest)) {
+        a->SetEnabled(FEnabled);
+        a->SetImageIndex(FImageIndex);
+        a->SetCaption(FTitle);
+        a->SetVisible(FVisible);
+        a->SetOnExecute(OnClick);
+        return;
+    }
+    TCollectionItem::AssignTo(Dest);
+}
+
 String TAdvPreviewSubMenuItem::GetDisplayName() const { return TCollectionItem::GetDisplayName(); }
 
 TBasicAction* TAdvPreviewSubMenuItem::GetAction() const { return FActionLink ? FActionLink->GetAction() : nullptr; }
@@ -309,6 +321,18 @@ void TAdvPreviewMenuItem::Assign(TPersistent* Source) {
     FVisible = s->FVisible;
     OnClick = s->OnClick;
     SetAction(s->GetAction());
+}
+
+void TAdvPreviewMenuItem::AssignTo(TPersistent* Dest) {
+    if (auto* a = dynamic_cast<TCustomAction*>(Dest)) {
+        a->SetEnabled(FEnabled);
+        a->SetImageIndex(FImageIndex);
+        a->SetCaption(FCaption);
+        a->SetVisible(FVisible);
+        a->SetOnExecute(OnClick);
+        return;
+    }
+    TCollectionItem::AssignTo(Dest);
 }
 
 String TAdvPreviewMenuItem::GetDisplayName() const { return TCollectionItem::GetDisplayName(); }

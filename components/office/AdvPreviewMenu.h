@@ -365,6 +365,9 @@ protected:
     friend class TSubItemActionLink;
     friend class TAdvPreviewMenuPanel;
     friend class TAdvPreviewMenu;
+    // An action takes the item's enabled state, image, caption, visibility
+    // and click handler.
+    void AssignTo(TPersistent* Dest) override;
     virtual TBasicActionLinkClass GetActionLinkClass();
     virtual void ActionChange(TObject* Sender, bool CheckDefaults);
     void DoActionChange(TObject* Sender);
@@ -481,6 +484,9 @@ protected:
     friend class TItemActionLink;
     friend class TAdvPreviewMenuPanel;
     friend class TAdvPreviewMenu;
+    // An action takes the item's enabled state, image, caption, visibility
+    // and click handler.
+    void AssignTo(TPersistent* Dest) override;
     virtual TBasicActionLinkClass GetActionLinkClass();
     virtual void ActionChange(TObject* Sender, bool CheckDefaults);
     void DoActionChange(TObject* Sender);

@@ -421,6 +421,16 @@ TEST_F(PreviewMenuTest, ClickRunsTheActionOnlyWhileOnClickIsTheActionsHandler) {
     ASSERT_EQ(Others.size(), 1u);
     EXPECT_EQ(Others[0], e);
 
+    // An action takes an item's values.
+    TAction* target = NewAction(L"", TNotifyEvent());
+    TAdvPreviewSubMenuItem* plain = Menu->GetSubMenuItems()->Add();
+    plain->SetTitle(L"Plain");
+    plain->SetImageIndex(3);
+    plain->OnClick = TNotifyEvent(this, &PreviewMenuTest::OnOther);
+    target->Assign(plain);
+    EXPECT_EQ(target->GetCaption(), L"Plain");
+    EXPECT_EQ(target->GetImageIndex(), 3);
+    EXPECT_TRUE(target->GetOnExecute() == plain->OnClick);
     // The caption is stored only while it differs from the action's.
     TAdvPreviewMenuItem* item = Menu->GetMenuItems()->Add();
     item->SetAction(a);
@@ -631,6 +641,38 @@ TEST_F(PreviewMenuTest, MouseHoverOpensSubItemsAfterTheDelayAndClicksFollowTheRu
     EXPECT_EQ(Log.size(), 1u);
     EXPECT_EQ(Exits.size(), 1u);
     EXPECT_EQ(Buttons.size(), 1u);
+}
+
+TEST_F(PreviewMenuTest, TabReachesTheButtonAcceleratorsClickAndEscapeOnAButtonHides) {
+    BuildCuebenchMenu();
+    Menu->GetMenuItems()->GetItem(1)->OnClick = TNotifyEvent(this, &PreviewMenuTest::OnOther);
+    TAdvPreviewMenuPanel* p = Show();
+    auto key = [&](uint16_t k) { SendMessageW(p->GetHandle(), WM_KEYDOWN, k, 0); };
+    key(VK_DOWN);
+    key(VK_RIGHT);
+    key(VK_TAB);
+    EXPECT_EQ(p->GetSubMenuItemHot(), 1);
+    key(VK_TAB);
+    EXPECT_EQ(p->GetSubMenuItemHot(), -1) << "from the last entry to the buttons";
+    EXPECT_EQ(p->GetButtonHot(), 0);
+    TAdvGlowButton* exit = p->GetButton(0);
+    SendMessageW(exit->GetHandle(), WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_FALSE(Menu->MenuVisible());
+    // An accelerator without Alt: the first item with that letter counts.
+    p = Show();
+    LRESULT r = SendMessageW(p->GetHandle(), CM_DIALOGCHAR, 'O', 0);
+    EXPECT_EQ(r, 1);
+    EXPECT_FALSE(Menu->MenuVisible());
+    ASSERT_EQ(Others.size(), 1u);
+    // A disabled item's letter does nothing.
+    p = Show();
+    r = SendMessageW(p->GetHandle(), CM_DIALOGCHAR, 'S', 0);
+    EXPECT_EQ(r, 0);
+    EXPECT_TRUE(Menu->MenuVisible());
+    // The item with sub-items opens them.
+    SendMessageW(p->GetHandle(), CM_DIALOGCHAR, 'R', 0);
+    EXPECT_EQ(p->GetSubMenuItem(), 3);
+    Menu->HideMenu();
 }
 
 TEST_F(PreviewMenuTest, KeyTipLettersNarrowAndClick) {
