@@ -88,3 +88,20 @@ bool SaveScriptFile(const String& FileName, TpUnitListDb& Units, TpStepListDb& S
     }
     return ok;
 }
+
+String CheckScriptCounts(TCustomIniFile* Ini) {
+    String error = CheckUnitCount(Ini);
+    return error.empty() ? CheckStepCounts(Ini) : error;
+}
+
+bool LoadScriptFile(const String& FileName, TpUnitListDb& Units, TpStepListDb& Steps) {
+    TIniFile ini(FileName);
+    String error = CheckScriptCounts(&ini);
+    if (!error.empty()) {
+        Units.LoadError = Steps.LoadError = error;
+        return false;
+    }
+    bool units = Units.Load(&ini);
+    bool steps = Steps.Load(&ini);
+    return units && steps;
+}

@@ -1,4 +1,5 @@
-// Saving a whole script so that the file is never left half-written.
+// A whole script read from and written to its file: the counts checked
+// before anything is read, and a file never left half-written.
 #pragma once
 
 #include "StepListDb.h"
@@ -14,3 +15,15 @@
 // put back, so that a later save still removes the keys of the file's longer
 // lists. A read-only file is not written. True on success.
 bool SaveScriptFile(const String& FileName, TpUnitListDb& Units, TpStepListDb& Steps);
+
+// Reads only the counts of a script file (units, steps, each step's actions)
+// and checks them against the limits. Empty when they are within them, else
+// a text for the user saying which limit the file passes.
+String CheckScriptCounts(TCustomIniFile* Ini);
+
+// Reads the units and then the steps of the script FileName in place of the
+// model's. A file whose counts pass the limits is not read at all: both
+// lists stay as they were and their LoadError says why (false). Otherwise
+// true when both lists took the file (see TpUnitListDb::Load and
+// TpStepListDb::Load for a list that fails on the way).
+bool LoadScriptFile(const String& FileName, TpUnitListDb& Units, TpStepListDb& Steps);
