@@ -419,14 +419,15 @@ bool TCuebenchFrm::SaveScript() {
         UpdateCaption();
     }
     bool saved;
+    String error;
     {
         TCursorScope cursor;
-        saved = SaveScriptFile(AnsiToString(ScriptFileName), UnitDb, StepDb);
+        saved = SaveScriptFile(AnsiToString(ScriptFileName), UnitDb, StepDb, &error);
     }
     if (saved)
         SetModified(false);
     else
-        MessageDlg(L"Could not write " + AnsiToString(ScriptFileName), mtError, {mbOK}, 0);
+        MessageDlg(error, mtError, {mbOK}, 0);
     return saved;
 }
 

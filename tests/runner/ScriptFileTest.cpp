@@ -233,17 +233,22 @@ TEST_F(ScriptFileTest, AFailedSaveLeavesTheFileAsItWas) {
     AnsiString before = ReadFileBytes(path);
     units.Delete(3);
     steps.DeleteStep(2);
-    // The copy cannot be written: a folder stands where it would go.
-    ASSERT_TRUE(CreateDirectoryW((path + L".saving").c_str(), nullptr));
-    EXPECT_FALSE(SaveScriptFile(path, units, steps));
+    // Another program holds the file and lets nobody write it.
+    HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    String error;
+    EXPECT_FALSE(SaveScriptFile(path, units, steps, &error));
+    EXPECT_EQ(error, L"Unable to write to " + path);
+    CloseHandle(held);
     EXPECT_EQ(ReadFileBytes(path), before);
     // The counts of the file are kept, so that the next save still removes
     // what the model no longer has.
     EXPECT_EQ(units.SavedCount, 4u);
     EXPECT_EQ(steps.SavedCount, 3u);
 
-    ASSERT_TRUE(RemoveDirectoryW((path + L".saving").c_str()));
-    ASSERT_TRUE(SaveScriptFile(path, units, steps));
+    error = L"untouched";
+    ASSERT_TRUE(SaveScriptFile(path, units, steps, &error));
+    EXPECT_EQ(error, L"untouched");
     EXPECT_EQ(Read(path, L"Units", L"Unit4"), L"<none>");
     EXPECT_EQ(Read(path, L"Step3", L"Title"), L"<none>");
     EXPECT_EQ(Read(path, L"Other", L"Key"), L"Value");

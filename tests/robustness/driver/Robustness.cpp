@@ -676,6 +676,13 @@ struct TScriptSnapshot {
 
 }  // namespace
 
+std::vector<std::string> MutatedScripts(uint32_t seed, int count) {
+    std::mt19937 rng(seed);
+    std::vector<std::string> scripts;
+    for (int i = 0; i < count; ++i) scripts.push_back(KeepUnitsHere(Mutate(SeedScript, rng)));
+    return scripts;
+}
+
 TRunStats RunMutatedScripts(uint32_t seed, int count, const String& folder) {
     double start = SimClockMs();
     TRunStats stats;
