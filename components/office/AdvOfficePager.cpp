@@ -2,6 +2,8 @@
 // and colour tones wiring, layout string and keyboard handling.
 #include "AdvOfficePager.h"
 
+#include "AdvSharedDraw.h"
+
 #include "AdvDWM.h"
 #include "AdvOfficePagerStylers.h"
 #include "TypInfo.h"
@@ -14,13 +16,6 @@ namespace {
 
 constexpr int32_t kOfficePagerVersion = (3 << 24) | (0 << 16) | (0 << 8) | 1;
 
-// Whether the desktop window manager reports composition on; the call's
-// own result code is not looked at.
-bool DwmCompositionFlag() {
-    BOOL enabled = FALSE;
-    AdvDWM::DwmIsCompositionEnabled(&enabled);
-    return enabled != FALSE;
-}
 
 }  // namespace
 

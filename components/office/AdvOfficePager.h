@@ -9,6 +9,7 @@
 #include "AdvGlowButton.h"
 #include "AdvHintInfo.h"
 #include "AdvStyleIF.h"
+#include "AdvToolBarDraw.h"
 #include "AdvToolBarPager.h"
 #include "AdvToolBarStyler.h"
 #include "ExtCtrls.h"
@@ -58,13 +59,6 @@ T_EVENT_INFO(TDrawTabEvent, L"Sender: TObject; TabIndex: Integer; TabRect: TRect
 // these names with other fields).
 namespace AdvOfficePager {
 
-// A list whose index access says which way it was misused.
-class TDbgList : public TList {
-    T_CLASS(TDbgList, TList)
-public:
-    void* GetItemsEx(int32_t Index) const;
-    void SetItemsEx(int32_t Index, void* Value);
-};
 
 // The two-colour background of the tab strip. Its setters notify even for
 // an unchanged value.
@@ -413,7 +407,7 @@ private:
     void TabFontChanged(TObject*) { Change(5); }
     void PageAppearanceChanged(TObject*) { Change(2); }
     void GlowButtonAppearanceChanged(TObject*) { Change(4); }
-    AdvOfficePager::TDbgList* FControlList;
+    TDbgList* FControlList;
     AdvOfficePager::TTabAppearance* FTabAppearance;
     AdvOfficePager::TVistaBackground* FPageAppearance;
     TGlowButtonAppearance* FGlowButtonAppearance;
@@ -446,8 +440,6 @@ String TruncateText(const String& Text, const TRect& R, bool UseGDIPlus, bool Wo
 String TruncateWideText(const String& Text, const TRect& R, bool UseGDIPlus, bool WordWrap,
                         TTabPosition Orientation, bool AddEllipsis, TGPStringFormat* StringFormat, TGPFont* Font,
                         TCanvas* Canvas, TGPGraphics* Graphics);
-void DrawImageListImage(TGPGraphics* Graphics, TCanvas* Canvas, TPoint P, TCustomImageList* ImageList, int Index,
-                        bool Enabled);
 void DrawGraphicImage(TGPGraphics* Graphics, TCanvas* Canvas, TPoint P, bool Transparent, TGraphic* Graphic);
 void DrawPictureInRect(TGPGraphics* Graphics, const TRect& R, TGDIPPicture* Picture);
 TGPGraphicsPath* CreateInsertButtonPath(const TRect& R, int Kind, int Radius, bool Rotated,
@@ -963,7 +955,7 @@ private:
     void FormWindowProc(TMessage& Message);
     TRect TabContentRect(int PageIndex, TRect R);
 
-    AdvOfficePager::TDbgList* FAdvPages;
+    TDbgList* FAdvPages;
     TCustomAdvOfficePagerStyler* FInternalOfficePagerStyler;
     TCustomAdvOfficePagerStyler* FOfficePagerStyler = nullptr;
     TCustomAdvOfficePagerStyler* FCurrentOfficePagerStyler;
@@ -977,8 +969,8 @@ private:
     TPopupMenu* FClosedListMenu = nullptr;
     TPopupMenu* FInternalClosedListMenu = nullptr;
     TStringList* FClosedPageList;
-    AdvOfficePager::TDbgList* FShortCutHintWinList;
-    AdvOfficePager::TDbgList* FFloatingPages = nullptr;
+    TDbgList* FShortCutHintWinList;
+    TDbgList* FFloatingPages = nullptr;
     TAdvGlowButton* FCloseButtonGlobal = nullptr;
     TAdvGlowButton* FPageListButton = nullptr;
     TAdvGlowButton* FScrollPrevButton = nullptr;

@@ -9,16 +9,6 @@
 
 namespace AdvOfficePager {
 
-void* TDbgList::GetItemsEx(int32_t Index) const {
-    if (Index >= Count()) throw Exception(L"Index out of bounds in list read access");
-    return Get(Index);
-}
-
-void TDbgList::SetItemsEx(int32_t Index, void* Value) {
-    if (Index >= Count()) throw Exception(L"Index out of bounds in list write access");
-    Put(Index, Value);
-}
-
 void TGradientBackground::Assign(TPersistent* Source) {
     // From anything else: ignored, without an error.
     if (auto* s = dynamic_cast<TGradientBackground*>(Source)) {

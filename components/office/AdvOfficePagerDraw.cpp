@@ -559,26 +559,6 @@ TRect DrawPagerText(TCanvas* Canvas, int Alignment, const TRect& R, const String
     return result;
 }
 
-void DrawImageListImage(TGPGraphics* Graphics, TCanvas* Canvas, TPoint P, TCustomImageList* ImageList, int Index,
-                        bool Enabled) {
-    if (!ImageList || Index < 0 || (!Graphics && !Canvas)) return;
-    std::unique_ptr<TGPGraphics> own;
-    if (!Graphics) {
-        own.reset(new TGPGraphics(Canvas->GetHandle()));
-        own->SetSmoothingMode(SmoothingModeAntiAlias);
-        Graphics = own.get();
-    }
-    std::unique_ptr<TBitmap> bmp(Create<TBitmap>());
-    bmp->SetWidth(ImageList->GetWidth());
-    bmp->SetHeight(ImageList->GetHeight());
-    ImageList->Draw(bmp->GetCanvas(), 0, 0, Index, Enabled);
-    std::unique_ptr<TMemoryStream> ms(Create<TMemoryStream>());
-    bmp->SaveToStream(ms.get());
-    auto img = ImageOfStream(ms.get());
-    if (!img) return;
-    DrawKeyed(Graphics, img.get(), float(P.X), float(P.Y), float(img->GetWidth()), float(img->GetHeight()), true);
-}
-
 void DrawGraphicImage(TGPGraphics* Graphics, TCanvas* Canvas, TPoint P, bool Transparent, TGraphic* Graphic) {
     if (!Graphic || Graphic->GetEmpty() || (!Graphics && !Canvas)) return;
     std::unique_ptr<TGPGraphics> own;

@@ -26,7 +26,6 @@ UINT WM_TBSETMETRO();
 
 // Points the application button's questions about its pager (caption
 // height, repaint, styler colour) at the toolbar pager; done at registration.
-void InstallPagerShapeButtonHooks();
 
 // The last colour-tone set applied to a ribbon (empty at start).
 TColorTones& CurrentColorTones();

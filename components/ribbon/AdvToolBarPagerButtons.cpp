@@ -173,23 +173,3 @@ TControl* TAdvToolBarPager::GetShapeButton() const {
     return nullptr;
 }
 
-// What the application button asks of the pager it sits on.
-namespace {
-int PagerCaptionHeightOf(TWinControl* Pager) {
-    auto* p = dynamic_cast<TAdvToolBarPager*>(Pager);
-    return p && p->GetCaption()->GetVisible() ? p->GetCaption()->GetHeight() : 0;
-}
-void PagerShapeButtonRefreshed(TWinControl* Pager) {
-    if (auto* p = dynamic_cast<TAdvToolBarPager*>(Pager)) p->ShapeButtonRefreshed();
-}
-TColor PagerStylerColorOf(TWinControl* Pager) {
-    auto* p = dynamic_cast<TAdvToolBarPager*>(Pager);
-    return p && p->CurrentToolBarStyler() ? p->CurrentToolBarStyler()->GetGlowButtonAppearance()->GetColor() : clNone;
-}
-}  // namespace
-
-void InstallPagerShapeButtonHooks() {
-    ShapeButtonHooks.PagerCaptionHeight = PagerCaptionHeightOf;
-    ShapeButtonHooks.ShapeButtonRefreshed = PagerShapeButtonRefreshed;
-    ShapeButtonHooks.PagerStylerColor = PagerStylerColorOf;
-}

@@ -7,11 +7,6 @@
 
 #include <memory>
 
-TColor SwapRedBlue(TColor Value) {
-    const uint32_t v = static_cast<uint32_t>(Value);
-    return static_cast<TColor>(((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF));
-}
-
 void ApplySystemFontName(TFont* Font, bool UseSystemFont) {
     if (UseSystemFont) Font->SetName(ToolBarSystemFontName());
 }

@@ -3,6 +3,8 @@
 // toolbar style files.
 #pragma once
 
+#include "AdvToolBarDraw.h"
+
 #include "AdvToolBarStyler.h"
 
 enum TToolBarStyle {
@@ -17,7 +19,6 @@ T_ENUM_INFO(TToolBarStyle, bsOffice2003Blue, bsOffice2003Silver, bsOffice2003Oli
 
 // Returns Value with its lowest and third-lowest bytes exchanged and the
 // highest cleared: a 0x00RRGGBB colour as a 0x00BBGGRR TColor.
-TColor SwapRedBlue(TColor Value);
 // When UseSystemFont is set, Font takes the system font's name.
 void ApplySystemFontName(TFont* Font, bool UseSystemFont);
 

@@ -8,7 +8,6 @@
 
 void RegisterRibbonClasses() {
     RegisterToolbarClasses();
-    InstallPagerShapeButtonHooks();
     RegisterComponentClass<TAdvToolBarPager>();
     RegisterComponentClass<TAdvPage>();
     RegisterComponentClass<TAdvQuickAccessToolBar>();
