@@ -40,6 +40,10 @@ TAdvCustomToolBar::TAdvCustomToolBar(TComponent* AOwner)
     FCurrentToolBarStyler = FInternalToolBarStyler;
     FInternalToolBarStyler->AddControl(this);
     FPersistence->SetSection(L"UnDockedAdvToolBars");
+    FIOptionPicture = Create<TGDIPPicture>();
+    FIOptionDisabledPicture = Create<TGDIPPicture>();
+    FIOptionPicture->OnChange = TNotifyEvent(this, &TAdvCustomToolBar::OptionPictureChanged);
+    FIOptionDisabledPicture->OnChange = TNotifyEvent(this, &TAdvCustomToolBar::OptionPictureChanged);
     FAutoSize = true;
     SetShowHint(true);
     SetParentShowHint(false);
@@ -51,6 +55,10 @@ TAdvCustomToolBar::~TAdvCustomToolBar() {
     if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) FToolBarStyler->RemoveControl(this);
     FreeAndNil(FCaptionFont);
     FreeAndNil(FOfficeHint);
+    FreeAndNil(FIOptionPicture);
+    FreeAndNil(FIOptionDisabledPicture);
+    delete FTimer;
+    FTimer = nullptr;
     delete FPersistence;
     FPersistence = nullptr;
 }
@@ -300,20 +308,6 @@ void TAdvCustomToolBar::CMControlChange(TMessage& Message) {
     }
 }
 
-TRect TAdvCustomToolBar::GetControlsRect() {
-    TRect r(0, 0, FWidth, FHeight);
-    bool ribbon = IsOnRibbonPage();
-    if (!ribbon && FToolBarState == tsDocked) r.Left += FDragGripWidth;
-    if (!ribbon && FShowRightHandle) r.Right -= FPopupIndicatorWidth;
-    if (FShowCaption) {
-        if (FCaptionPosition == AdvToolBar::cpBottom)
-            r.Bottom -= FCaptionHeight;
-        else
-            r.Top += FCaptionHeight;
-    }
-    return r;
-}
-
 void TAdvCustomToolBar::ArrangeControls() {
     if (FDestroying || ComponentState().Contains(csLoading) || !FAutoPositionControls) {
         if (!ComponentState().Contains(csLoading)) UpdateSize();
@@ -493,60 +487,6 @@ void TAdvCustomToolBar::WndProc(TMessage& Message) {
     default:
         TCustomControl::WndProc(Message);
     }
-}
-
-void TAdvCustomToolBar::DrawCaption(TCanvas* ACanvas, const TRect& R) {
-    TCaptionAppearance* ca = FCurrentToolBarStyler->GetCaptionAppearance();
-    HDC dc = ACanvas->GetHandle();
-    TColor from = FHot ? ca->GetCaptionColorHot() : ca->GetCaptionColor();
-    TColor to = FHot ? ca->GetCaptionColorHotTo() : ca->GetCaptionColorTo();
-    DrawGradientRect(dc, R, from, to, true);
-    TColor border = FHot ? ca->GetCaptionBorderColorHot() : ca->GetCaptionBorderColor();
-    FrameRectColor(dc, R, border);
-    String text = FCaption;
-    if (text.empty()) return;
-    ACanvas->GetFont()->Assign(FCurrentToolBarStyler->GetCaptionFont());
-    SetBkMode(dc, TRANSPARENT);
-    ACanvas->GetFont()->SetColor(FHot ? ca->GetCaptionTextColorHot() : ca->GetCaptionTextColor());
-    RECT tr{R.Left + 2, R.Top, R.Right - 2, R.Bottom};
-    UINT align = FCaptionAlignment == taCenter ? DT_CENTER : FCaptionAlignment == taRightJustify ? DT_RIGHT : DT_LEFT;
-    DrawTextW(ACanvas->GetHandle(), text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | align);
-}
-
-void TAdvCustomToolBar::Paint() {
-    TCanvas* canvas = GetCanvas();
-    HDC dc = canvas->GetHandle();
-    TRect r(0, 0, FWidth, FHeight);
-    TCustomAdvToolBarStyler* styler = FCurrentToolBarStyler;
-    // The parent's look around rounded corners.
-    if (FParent) {
-        canvas->GetBrush()->SetColor(FParent->GetColor());
-        canvas->FillRect(r);
-    }
-    TVistaGradientBackground* back = (FHot && styler->GetColorHot()->GetColor() != clNone) ? styler->GetColorHot() : styler->GetColor();
-    TColor border = FHot && styler->GetBorderColorHot() != clNone ? styler->GetBorderColorHot() : styler->GetBorderColor();
-    int radius = styler->GetRoundEdges() ? RibbonCornerRadius() : 0;
-    back->Draw(canvas, r, border, radius);
-    bool ribbon = IsOnRibbonPage();
-    if (!ribbon && FToolBarState == tsDocked) {
-        // The drag grip: a column of dots.
-        for (int y = 5; y < FHeight - 4; y += 4) {
-            canvas->SetPixels(3, y, clBtnShadow);
-            canvas->SetPixels(4, y + 1, clWhite);
-        }
-    }
-    if (FShowCaption) {
-        TRect cr = r;
-        if (FCaptionPosition == AdvToolBar::cpBottom)
-            cr.Top = cr.Bottom - FCaptionHeight;
-        else
-            cr.Bottom = cr.Top + FCaptionHeight;
-        cr.Left += 1;
-        cr.Right -= 1;
-        cr.Bottom -= FCaptionPosition == AdvToolBar::cpBottom ? 1 : 0;
-        DrawCaption(canvas, cr);
-    }
-    (void)dc;
 }
 
 // ---------------------------------------------------------------------------
@@ -739,3 +679,25 @@ void TAdvCustomToolBar::ControlUsed(TControl* AControl) {
 }
 
 void TAdvCustomToolBar::UpdateHiddenControls() {}
+
+// ---------------------------------------------------------------------------
+// Update bracket and lengths
+
+void TAdvCustomToolBar::EndUpdate() {
+    // The count follows every Begin and End, window or not; only the redraw
+    // needs a window.
+    if (FUpdateCount > 0) --FUpdateCount;
+    if (FUpdateCount == 0 && HandleAllocated()) Invalidate();
+}
+
+int32_t TAdvCustomToolBar::GetShrinkRoom() const {
+    bool horizontal = FPosition == daTop || FPosition == daBottom;
+    return horizontal ? FWidth - FMinLength : FHeight - FMinLength;
+}
+
+int32_t TAdvCustomToolBar::GetGrowRoom() const {
+    bool horizontal = FPosition == daTop || FPosition == daBottom;
+    return horizontal ? FMaxLength - FWidth : FMaxLength - FHeight;
+}
+
+void TAdvCustomToolBar::OptionPictureChanged(TObject*) { Invalidate(); }

@@ -369,6 +369,14 @@ class IAdvToolBarPage {
 public:
     virtual int ToolBarIndexOf(TAdvCustomToolBar* ToolBar) = 0;
     virtual void MoveToolBarTo(TAdvCustomToolBar* ToolBar, int NewIndex) = 0;
+    // The look of the tab group the page belongs to while it is the active
+    // page (null outside a tab group).
+    virtual TGroupAppearance* PageTabGroupAppearance() { return nullptr; }
+    // The pager's toolbar look while its colour tones are set (null without).
+    virtual TToolBarAppearance* PageTonesToolBarAppearance() { return nullptr; }
+    virtual TColor PageTonesCaptionTextColor() { return clNone; }
+    // The pager draws on the glass frame.
+    virtual bool PageOnGlass() { return false; }
 
 protected:
     ~IAdvToolBarPage() = default;
@@ -484,8 +492,22 @@ public:
     // One size step of the group's glow buttons on a ribbon page: large to
     // label to glyph (Shrink) or back; false when none could step.
     bool StepButtonSize(bool Shrink);
-    // The rectangle that the controls are placed in.
-    TRect GetControlsRect();
+    // Parts of the toolbar in client coordinates (hit tests, layout, paint).
+    TRect GetCaptionRect() const;
+    TRect GetControlsRect() const;
+    TRect GetCloseButtonRect() const;
+    TRect GetOptionButtonRect() const;
+    TRect GetCaptionOptionIndicatorRect() const;
+    // Length the toolbar could lose, or gain up to its full length.
+    int32_t GetShrinkRoom() const;
+    int32_t GetGrowRoom() const;
+    // Repaint one part directly (the pointer handling's hot and down looks).
+    void DrawDragGrip();
+    void DrawRightHandle();
+    void DrawCloseButton();
+    void DrawOptionButton();
+    void BeginUpdate() { ++FUpdateCount; }
+    void EndUpdate();
     // A ribbon-page toolbar: the bar of a TAdvPage (fixed, caption bottom).
     bool IsOnRibbonPage() const;
     // Toolbar buttons of one group raise the others; the broadcast of CM_BUTTONPRESSED.
@@ -541,7 +563,14 @@ protected:
     void CMMouseEnter(TMessage& Message);
     void CMMouseLeave(TMessage& Message);
     void ApplyStylerToControls();
-    void DrawCaption(TCanvas* ACanvas, const TRect& R);
+    bool RightHandleShown() const;
+    TDragGripStyle EffectiveGripStyle() const;
+    void PaintFloatingCaption(TCanvas* ACanvas);
+    void PaintGroupCaption(TCanvas* ACanvas, TGroupAppearance* TabGroup, TToolBarAppearance* Tones, bool Fading,
+                           bool HotLook);
+    void DrawCaptionOptionIndicator(TCanvas* ACanvas);
+    void OptionPictureChanged(TObject* Sender);
+    void DrawCaptionButtonFace(const TRect& R, bool Down, bool Hot, TColor& CrossColor);
 
     TAntiAlias FAntiAlias = aaClearType;
     std::vector<TControl*> FATBControls;
@@ -603,6 +632,28 @@ protected:
     TAdvCustomToolBarButton* FHotButton = nullptr;
     TMenuItem* FButtonMenu = nullptr;
     int32_t FSizeAtDock = 26;
+    int32_t FFloatingRows = 1;
+    int32_t FMaxLength = 60;
+    int32_t FMinLength = 60;
+    int32_t FUpdateCount = 0;
+    bool FShowPopupIndicator = true;
+    bool FHotPopupIndicator = false;
+    bool FDownPopupIndicator = false;
+    bool FHotCustomizedBtn = false;
+    bool FDownCustomizedBtn = false;
+    bool FHotCloseBtn = false;
+    bool FDownCloseBtn = false;
+    bool FCapOptIndicatorHot = false;
+    bool FCapOptIndicatorDown = false;
+    bool FActive = false;
+    bool FCompact = false;
+    bool FFirstRun = true;
+    String FWideCaption;
+    // Hover fade of a ribbon-page toolbar (null until used) and its position.
+    TTimer* FTimer = nullptr;
+    int32_t FStepHover = 0;
+    TGDIPPicture* FIOptionPicture = nullptr;
+    TGDIPPicture* FIOptionDisabledPicture = nullptr;
     std::vector<TControl*> FRUControls;
 
 public:

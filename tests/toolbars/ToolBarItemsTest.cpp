@@ -235,3 +235,79 @@ TEST_F(ItemsFixture, MenuBarMakesOneMenuButtonPerTopLevelItem) {
 }
 
 }  // namespace
+
+namespace {
+
+// The toolbar's own parts: rectangles by state and side, grip, right handle
+// and the update bracket.
+TEST_F(ItemsFixture, ToolBarPartsLieWhereTheirRectanglesSay) {
+    Bar->SetAutoSize(false);
+    Bar->SetCaptionHeight(16);
+    Bar->SetShowCaption(true);
+    Bar->SetBounds(0, 0, 200, 60);
+    struct Case {
+        AdvToolBar::TCaptionPosition pos;
+        TRect caption, controls;
+    };
+    const Case cases[] = {
+        {AdvToolBar::cpTop, TRect(0, 0, 200, 16), TRect(0, 16, 200, 60)},
+        {AdvToolBar::cpBottom, TRect(0, 44, 200, 60), TRect(0, 0, 200, 44)},
+    };
+    for (const Case& c : cases) {
+        Bar->SetCaptionPosition(c.pos);
+        EXPECT_EQ(Bar->GetCaptionRect(), c.caption);
+        EXPECT_EQ(Bar->GetControlsRect(), c.controls);
+    }
+    // The caption option indicator shows only without the right handle.
+    Bar->SetShowOptionIndicator(true);
+    Bar->SetShowRightHandle(true);
+    EXPECT_EQ(Bar->GetCaptionOptionIndicatorRect().Left, -1);
+    Bar->SetShowRightHandle(false);
+    TRect ind = Bar->GetCaptionOptionIndicatorRect();
+    EXPECT_EQ(ind.Right, 199);
+    EXPECT_EQ(ind.Left, 200 - 16 + 1);
+    // No caption: the controls take the whole client area.
+    Bar->SetShowCaption(false);
+    EXPECT_EQ(Bar->GetCaptionRect(), TRect(0, 0, 0, 0));
+    EXPECT_EQ(Bar->GetControlsRect(), TRect(0, 0, 200, 60));
+    // Floating caption buttons appear only while floating.
+    EXPECT_EQ(Bar->GetCloseButtonRect(), TRect(0, 0, 0, 0));
+}
+
+TEST_F(ItemsFixture, RightHandlePaintsItsColoursAndArrowAndTheBracketCountsWithoutAWindow) {
+    TCustomAdvToolBarStyler* s = Bar->GetCurrentToolBarStyler();
+    s->SetRightHandleColor(clLime);
+    s->SetRightHandleColorTo(clLime);
+    Bar->SetAutoSize(false);
+    Bar->SetShowRightHandle(true);
+    Bar->SetShowOptionIndicator(true);
+    Bar->SetBounds(0, 0, 120, 26);
+    auto bmp = RenderControl(Bar, clFuchsia);
+    // The handle's face, 3 pixels in from its start edge; square handles
+    // shrink by a pixel at the start and two at the end.
+    bool round = s->GetRoundEdges();
+    int hx = 120 - 14 - (round ? 0 : 1) + 3;
+    EXPECT_EQ(bmp->Pixel(hx + 2, 12), clLime);
+    // The option arrow near the handle's bottom (its last row is one dot).
+    int R = 120 + 1 - (round ? 0 : 2), B = 26 + 1 - (round ? 0 : 2);
+    int lastRow = round ? B - 6 : B - 5;
+    EXPECT_EQ(bmp->Pixel(R - 7, lastRow), clBlack);
+    EXPECT_EQ(bmp->Pixel(R - 9, lastRow), clLime);
+
+    // The update bracket counts whether or not there is a window.
+    auto* off = new TAdvToolBar(nullptr);
+    off->AfterConstruction();
+    off->BeginUpdate();
+    off->BeginUpdate();
+    off->EndUpdate();
+    auto quiet = RenderControl(off, clFuchsia);  // still inside: nothing painted
+    EXPECT_EQ(quiet->Count(clFuchsia, TRect(0, 0, off->GetWidth(), off->GetHeight())),
+              off->GetWidth() * off->GetHeight());
+    off->EndUpdate();
+    auto painted = RenderControl(off, clFuchsia);
+    EXPECT_LT(painted->Count(clFuchsia, TRect(0, 0, off->GetWidth(), off->GetHeight())),
+              off->GetWidth() * off->GetHeight());
+    delete off;
+}
+
+}  // namespace

@@ -1,0 +1,692 @@
+// How a toolbar paints itself: background by state and context, picture,
+// bevel, floating caption with its buttons, group caption, drag grip, right
+// handle or caption option indicator, rounded corners and border.
+#include "AdvToolBar.h"
+
+#include "AdvToolBarDraw.h"
+
+#include <algorithm>
+
+// The splitter unit's banded gradient and etched line; its header also
+// declares a gradient direction of its own that clashes with this unit's.
+void DrawGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, int32_t Steps, const TRect& R, bool Vertical);
+void Draw3DLine(TCanvas* Canvas, TPoint P1, TPoint P2, bool Raised, bool Vertical);
+
+namespace {
+
+// A pair with one clNone end is a plain fill; both set, a banded gradient.
+void FillPair(TCanvas* canvas, const TRect& r, TColor color, TColor colorTo, int32_t steps, bool horzBands) {
+    if (color == clNone && colorTo == clNone) return;
+    if (color == clNone || colorTo == clNone) {
+        TColor c = color == clNone ? colorTo : color;
+        canvas->GetBrush()->SetStyle(bsSolid);
+        canvas->GetBrush()->SetColor(c);
+        canvas->GetPen()->SetColor(c);
+        canvas->Rectangle(r);
+        return;
+    }
+    DrawGradient(canvas, color, colorTo, steps, r, horzBands);
+}
+
+void HollowRect(TCanvas* canvas, const TRect& r, TColor color) {
+    canvas->GetBrush()->SetStyle(bsClear);
+    canvas->GetPen()->SetColor(color);
+    canvas->Rectangle(r);
+    canvas->GetBrush()->SetStyle(bsSolid);
+}
+
+void HLine(TCanvas* canvas, int x1, int x2, int y, TColor color) {
+    canvas->GetPen()->SetColor(color);
+    canvas->MoveTo(x1, y);
+    canvas->LineTo(x2, y);
+}
+
+TColor Blend(TColor hot, TColor normal, int step) {
+    if (hot == clNone) return normal;
+    if (normal == clNone) return hot;
+    return BlendColor(hot, normal, step);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Rectangles
+
+TRect TAdvCustomToolBar::GetCaptionRect() const {
+    TRect c(0, 0, FWidth, FHeight);
+    if (FToolBarState == tsFloating) {
+        c.Bottom = c.Top + FCaptionHeight;
+        return c;
+    }
+    if (!FShowCaption) return TRect(0, 0, 0, 0);
+    bool horizontal = FPosition == daTop || FPosition == daBottom;
+    bool top = FCaptionPosition == AdvToolBar::cpTop;
+    if (horizontal) {
+        if (top)
+            c.Bottom = c.Top + FCaptionHeight;
+        else
+            c.Top = c.Bottom - FCaptionHeight;
+    } else {
+        if (top)
+            c.Right = c.Left + FCaptionHeight;
+        else
+            c.Left = c.Right - FCaptionHeight;
+    }
+    return c;
+}
+
+TRect TAdvCustomToolBar::GetControlsRect() const {
+    TRect r(0, 0, FWidth, FHeight);
+    TRect c = GetCaptionRect();
+    if (c.Right <= c.Left || c.Bottom <= c.Top) return r;
+    bool horizontal = FPosition == daTop || FPosition == daBottom;
+    if (FToolBarState == tsFloating || (horizontal && FCaptionPosition == AdvToolBar::cpTop))
+        r.Top = c.Bottom;
+    else if (horizontal)
+        r.Bottom = c.Top;
+    else if (FCaptionPosition == AdvToolBar::cpTop)
+        r.Left = c.Right;
+    else
+        r.Right = c.Left;
+    return r;
+}
+
+TRect TAdvCustomToolBar::GetCloseButtonRect() const {
+    if (FToolBarState != tsFloating || !FShowClose) return TRect(0, 0, 0, 0);
+    TRect c = GetCaptionRect();
+    return TRect(c.Right - FCaptionHeight - 1, c.Top + 1, c.Right - 1, c.Bottom - 1);
+}
+
+TRect TAdvCustomToolBar::GetOptionButtonRect() const {
+    if (FToolBarState != tsFloating || !FShowOptionIndicator) return TRect(0, 0, 0, 0);
+    TRect c = GetCaptionRect();
+    if (FShowClose) {
+        TRect cl = GetCloseButtonRect();
+        return TRect(cl.Left - 2 - FCaptionHeight, cl.Top, cl.Left - 2, cl.Bottom);
+    }
+    return TRect(c.Right - 1 - FCaptionHeight, c.Top + 1, c.Right - 1, c.Bottom - 1);
+}
+
+TRect TAdvCustomToolBar::GetCaptionOptionIndicatorRect() const {
+    bool horizontal = FPosition == daTop || FPosition == daBottom;
+    if (!horizontal || FToolBarState == tsFloating || !FShowOptionIndicator || !FShowCaption || FShowRightHandle)
+        return TRect(-1, -1, -1, -1);
+    TRect c = GetCaptionRect();
+    TRect r(c.Right - FCaptionHeight + 1, c.Top + 2, c.Right - 1, c.Bottom - 1);
+    if (Win7ScenicRibbonFlag()) r.Right -= 2;
+    return r;
+}
+
+bool TAdvCustomToolBar::RightHandleShown() const {
+    return FShowPopupIndicator && FShowRightHandle && FToolBarState != tsFloating && !FFullSize;
+}
+
+TDragGripStyle TAdvCustomToolBar::EffectiveGripStyle() const {
+    if (IsOnRibbonPage() || FToolBarState == tsFloating) return dsNone;
+    return FCurrentToolBarStyler->GetDragGripStyle();
+}
+
+// ---------------------------------------------------------------------------
+// Paint
+
+void TAdvCustomToolBar::Paint() {
+    if (FUpdateCount > 0) return;
+    TCustomControl::Paint();
+    TCanvas* canvas = GetCanvas();
+    TCustomAdvToolBarStyler* styler = FCurrentToolBarStyler;
+    IAdvToolBarPage* page = dynamic_cast<IAdvToolBarPage*>(FParent);
+    TGroupAppearance* tabGroup = page ? page->PageTabGroupAppearance() : nullptr;
+    TToolBarAppearance* tones = page ? page->PageTonesToolBarAppearance() : nullptr;
+    bool onPage = page != nullptr;
+    bool horizontal = FPosition == daTop || FPosition == daBottom;
+    bool fading = FTimer != nullptr && (!FActive || !onPage);
+    bool hotLook = FHot || (onPage && FActive && GetEnabled());
+
+    if (FToolBarState == tsFloating) PaintFloatingCaption(canvas);
+
+    // 4. The group caption.
+    if (FToolBarState != tsFloating && FShowCaption) PaintGroupCaption(canvas, tabGroup, tones, fading, hotLook);
+
+    // 5. Background colours.
+    TRect B = GetControlsRect();
+    B.Right += 1;
+    B.Bottom += 1;
+    TVistaGradientBackground* back = styler->GetColor();
+    TVistaGradientBackground* backHot = styler->GetColorHot();
+    TColor color = back->GetColor(), colorTo = back->GetColorTo();
+    TColor hot = backHot->GetColor(), hotTo = backHot->GetColorTo();
+    if (onPage) {
+        color = back->GetMirror()->GetColor();
+        colorTo = back->GetMirror()->GetColorTo();
+        hot = backHot->GetMirror()->GetColor();
+        hotTo = backHot->GetMirror()->GetColorTo();
+    }
+    TColor mirror = back->GetMirror()->GetColorMirror(), mirrorTo = back->GetMirror()->GetColorMirrorTo();
+    TColor hotMirror = backHot->GetMirror()->GetColorMirror(), hotMirrorTo = backHot->GetMirror()->GetColorMirrorTo();
+    int32_t steps = back->GetSteps(), hotSteps = backHot->GetSteps();
+    TColor border = styler->GetBorderColor(), hotBorder = styler->GetBorderColorHot();
+    bool horzBands = back->GetDirection() == gdHorizontal;
+    if (!horizontal && !FParentStyler) horzBands = !horzBands;
+    bool rounded = styler->GetRoundEdges();
+    if (FFullSize) {
+        steps = 256;
+        color = styler->GetDockColor()->GetColor();
+        colorTo = FToolBarState == tsFloating ? color : styler->GetDockColor()->GetColorTo();
+        horzBands = styler->GetDockColor()->GetDirection() == gdHorizontal;
+        if (FToolBarState != tsFloating) border = clNone;
+        rounded = false;
+        mirror = mirrorTo = clNone;
+    } else if (FToolBarState != tsFloating && tabGroup) {
+        TToolBarAppearance* ta = tabGroup->GetToolBarAppearance();
+        steps = ta->GetColor()->GetSteps();
+        color = ta->GetColor()->GetColor();
+        colorTo = ta->GetColor()->GetColorTo();
+        border = ta->GetBorderColor();
+        hotSteps = ta->GetColorHot()->GetSteps();
+        hot = ta->GetColorHot()->GetColor();
+        hotTo = ta->GetColorHot()->GetColorTo();
+        hotBorder = ta->GetBorderColorHot();
+    }
+    if (fading && hot != clNone) {
+        color = Blend(hot, color, FStepHover);
+        colorTo = Blend(hotTo, colorTo, FStepHover);
+        mirror = Blend(hotMirror, mirror, FStepHover);
+        mirrorTo = Blend(hotMirrorTo, mirrorTo, FStepHover);
+        if (border != clNone || hotBorder != clNone) border = Blend(hotBorder, border, FStepHover);
+        steps = hotSteps;
+    } else if (hotLook && !fading) {
+        if (hot != clNone) color = hot;
+        if (hotTo != clNone) colorTo = hotTo;
+        if (hotMirror != clNone) mirror = hotMirror;
+        if (hotMirrorTo != clNone) mirrorTo = hotMirrorTo;
+        if (border != clNone || hotBorder != clNone) border = hotBorder;
+        steps = hotSteps;
+    }
+    if (tones && FToolBarState != tsFloating) {
+        color = tones->GetColor()->GetColor();
+        colorTo = tones->GetColor()->GetColorTo();
+        border = tones->GetBorderColor();
+        mirror = mirrorTo = clNone;
+    }
+
+    // 6. Fill.
+    if (!styler->GetTransparent()) {
+        if (colorTo == clNone) {
+            FillPair(canvas, B, color, clNone, steps, horzBands);
+        } else if (FToolBarState != tsFloating || FFloatingRows <= 1) {
+            if (onPage && !tabGroup) {
+                int split = FCaptionPosition == AdvToolBar::cpBottom ? std::max(0, 22 - B.Top) : 0;
+                AdvToolBar::DrawVistaGradient(canvas, B, split, color, colorTo, mirror, mirrorTo, clNone,
+                                              RibbonCornerRadius());
+            } else {
+                FillPair(canvas, B, color, colorTo, steps, horzBands);
+            }
+        } else {
+            for (int y = B.Top; y < B.Bottom; y += FSizeAtDock)
+                FillPair(canvas, TRect(B.Left, y, B.Right, std::min<int>(B.Bottom, y + FSizeAtDock)), color, colorTo,
+                         steps, horzBands);
+        }
+    }
+
+    // 7. Background picture.
+    TBitmap* picture = styler->GetBackGround();
+    if (picture && !picture->GetEmpty()) {
+        int pw = picture->GetWidth(), ph = picture->GetHeight();
+        switch (styler->GetBackGroundDisplay()) {
+        case bdTile:
+            for (int y = 0; y < FHeight - 1; y += ph)
+                for (int x = 0; x < FWidth - 1; x += pw) canvas->Draw(x, y, picture);
+            break;
+        case bdCenter:
+            canvas->Draw((FWidth - pw) / 2, (FHeight - ph) / 2, picture);
+            break;
+        case bdStretch:
+            canvas->StretchDraw(TRect(B.Left + 2, B.Top + 2, B.Right - 2, B.Bottom - 2), picture);
+            break;
+        }
+    }
+
+    // 8. Bevel.
+    if (styler->GetUseBevel() && FToolBarState != tsFloating && styler->GetBevel() != bvNone) {
+        bool lowered = styler->GetBevel() == bvLowered;
+        canvas->GetPen()->SetColor(lowered ? clBtnShadow : clWhite);
+        int o = lowered ? 1 : 0;
+        canvas->MoveTo(o, FHeight);
+        canvas->LineTo(o, o);
+        canvas->LineTo(FWidth, o);
+        canvas->GetPen()->SetColor(lowered ? clWhite : clBtnShadow);
+        canvas->MoveTo(FWidth - 1, o);
+        canvas->LineTo(FWidth - 1, FHeight - 1);
+        canvas->LineTo(o, FHeight - 1);
+    }
+
+    // 9. Grip, right handle or caption option indicator.
+    DrawDragGrip();
+    DrawRightHandle();
+
+    // 10. Rounded corners: the three outer pixels of each corner take the
+    // colour behind the toolbar.
+    bool bevel = styler->GetUseBevel() && styler->GetBevel() != bvNone;
+    if (rounded && !bevel) {
+        TRect R = B;
+        if (FToolBarState != tsFloating && FShowCaption) {
+            if (horizontal && FCaptionPosition == AdvToolBar::cpBottom)
+                R.Bottom = FHeight + 1;
+            else if (horizontal)
+                R.Top = 0;
+            else if (FCaptionPosition == AdvToolBar::cpBottom)
+                R.Right = FWidth + 1;
+            else
+                R.Left = 0;
+        }
+        TColor behind = FParent ? FParent->GetColor() : clBtnFace;
+        auto corner = [&](int x, int y, int dx, int dy) {
+            canvas->SetPixels(x, y, behind);
+            canvas->SetPixels(x + dx, y, behind);
+            canvas->SetPixels(x, y + dy, behind);
+        };
+        bool skipStart = onPage && horizontal && Win7ScenicRibbonFlag() && page->PageOnGlass();
+        if (!skipStart) {
+            corner(R.Left, R.Top, 1, 1);
+            corner(R.Left, R.Bottom - 2, 1, -1);
+        }
+        if (!RightHandleShown()) {
+            corner(R.Right - 2, R.Top, -1, 1);
+            corner(R.Right - 2, R.Bottom - 2, -1, -1);
+        }
+    }
+
+    // 11. Border.
+    if (FToolBarState != tsFloating && border != clNone) {
+        if (Win7ScenicRibbonFlag() || tones) {
+            if (onPage) {
+                if (tones && !FCompact) {
+                    canvas->GetPen()->SetColor(border);
+                    canvas->MoveTo(B.Right - 2, B.Top);
+                    canvas->LineTo(B.Right - 2, B.Bottom);
+                } else if (page->PageOnGlass()) {
+                    TColor bg = color == clNone ? clWhite : color;
+                    DrawAlphaGradient(canvas->GetHandle(), TRect(B.Right - 4, B.Top, B.Right, B.Bottom), bg,
+                                      BlendColor(bg, clWhite, 50), 255, 60);
+                    DrawAlphaGradient(canvas->GetHandle(), TRect(B.Right - 3, B.Top, B.Right - 2, B.Bottom), border,
+                                      border, 255, 60);
+                } else {
+                    canvas->GetPen()->SetWidth(3);
+                    canvas->GetPen()->SetColor(static_cast<TColor>(RGB(236, 241, 250)));
+                    canvas->MoveTo(B.Right - 3, B.Top + 5);
+                    canvas->LineTo(B.Right - 3, B.Bottom - 5);
+                    canvas->GetPen()->SetWidth(1);
+                    canvas->GetPen()->SetColor(border);
+                    canvas->MoveTo(B.Right - 3, B.Top + 6);
+                    canvas->LineTo(B.Right - 3, B.Bottom - 6);
+                }
+            }
+        } else if (!rounded || bevel) {
+            HollowRect(canvas, B, border);
+        } else {
+            canvas->GetBrush()->SetStyle(bsClear);
+            canvas->GetPen()->SetColor(border);
+            canvas->RoundRect(B.Left, B.Top, B.Right - 1, B.Bottom - 1, 6, 6);
+            canvas->GetBrush()->SetStyle(bsSolid);
+        }
+    }
+    FFirstRun = false;
+}
+
+void TAdvCustomToolBar::PaintFloatingCaption(TCanvas* canvas) {
+    TCaptionAppearance* ca = FCurrentToolBarStyler->GetCaptionAppearance();
+    TRect C = GetCaptionRect();
+    FillPair(canvas, C, ca->GetCaptionColor(), ca->GetCaptionColorTo(), 80, false);
+    if (ca->GetCaptionBorderColor() != clNone) HollowRect(canvas, C, ca->GetCaptionBorderColor());
+    String text = FCaption.empty() ? FWideCaption : FCaption;
+    if (!text.empty()) {
+        canvas->GetFont()->Assign(FParentStyler ? FCurrentToolBarStyler->GetCaptionFont() : FCaptionFont);
+        canvas->GetFont()->SetColor(ca->GetCaptionTextColor());
+        int right = C.Right;
+        if (FShowOptionIndicator)
+            right = GetOptionButtonRect().Left;
+        else if (FShowClose)
+            right = GetCloseButtonRect().Left;
+        HDC dc = canvas->GetHandle();
+        SetBkMode(dc, TRANSPARENT);
+        RECT tr{C.Left + 3, C.Top, right, C.Bottom};
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+    }
+    DrawOptionButton();
+    DrawCloseButton();
+}
+
+void TAdvCustomToolBar::PaintGroupCaption(TCanvas* canvas, TGroupAppearance* tabGroup, TToolBarAppearance* tones,
+                                          bool fading, bool hotLook) {
+    TCaptionAppearance* ca = tabGroup ? tabGroup->GetCaptionAppearance() : FCurrentToolBarStyler->GetCaptionAppearance();
+    TColor color = ca->GetCaptionColor(), colorTo = ca->GetCaptionColorTo(), border = ca->GetCaptionBorderColor();
+    TColor text = ca->GetCaptionTextColor();
+    TColor hot = ca->GetCaptionColorHot(), hotTo = ca->GetCaptionColorHotTo(), hotBorder = ca->GetCaptionBorderColorHot();
+    TColor hotText = ca->GetCaptionTextColorHot();
+    if (tones) {
+        IAdvToolBarPage* page = dynamic_cast<IAdvToolBarPage*>(FParent);
+        color = colorTo = hot = hotTo = tones->GetColor()->GetColor();
+        border = hotBorder = clNone;
+        text = hotText = page ? page->PageTonesCaptionTextColor() : text;
+    }
+    if (fading && hot != clNone) {
+        color = Blend(hot, color, FStepHover);
+        colorTo = Blend(hotTo, colorTo, FStepHover);
+        if (border != clNone || hotBorder != clNone) border = Blend(hotBorder, border, FStepHover);
+        if (text != clNone || hotText != clNone) text = Blend(hotText, text, FStepHover);
+    } else if (hotLook) {
+        if (hot != clNone) color = hot;
+        if (hotTo != clNone) colorTo = hotTo;
+        if (hotBorder != clNone) border = hotBorder;
+        if (hotText != clNone) text = hotText;
+    }
+    TRect C = GetCaptionRect();
+    FillPair(canvas, C, color, colorTo, 80, false);
+    if (border != clNone) HollowRect(canvas, C, border);
+    String caption = FCaption.empty() ? FWideCaption : FCaption;
+    if (caption.empty()) return;
+    bool horizontal = FPosition == daTop || FPosition == daBottom;
+    TRect T = C;
+    int startIn = EffectiveGripStyle() == dsNone ? 3 : FDragGripWidth + 3;
+    if (horizontal)
+        T.Left += startIn;
+    else
+        T.Top += startIn;
+    if (RightHandleShown()) {
+        if (horizontal)
+            T.Right -= FPopupIndicatorWidth + 2;
+        else
+            T.Bottom -= FPopupIndicatorWidth + 2;
+    }
+    canvas->GetFont()->Assign(FCurrentToolBarStyler->GetCaptionFont());
+    canvas->GetFont()->SetColor(text);
+    HDC dc = canvas->GetHandle();
+    SetBkMode(dc, TRANSPARENT);
+    if (horizontal) {
+        TRect ind = GetCaptionOptionIndicatorRect();
+        if (ind.Left >= 0) T.Right = ind.Left;
+        UINT align = FCaptionAlignment == taCenter ? DT_CENTER : FCaptionAlignment == taRightJustify ? DT_RIGHT : DT_LEFT;
+        RECT tr{T.Left, T.Top, T.Right, T.Bottom};
+        DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &tr,
+                  DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | align);
+        return;
+    }
+    int W = canvas->TextWidth(caption);
+    TPoint P;
+    if (FPosition == daLeft) {
+        P = FCaptionAlignment == taLeftJustify    ? TPoint(T.Left, T.Bottom - 2)
+            : FCaptionAlignment == taRightJustify ? TPoint(T.Left, T.Top + W + 2)
+                                                  : TPoint(T.Left, T.Bottom - (T.Bottom - T.Top - W) / 2);
+    } else {
+        P = FCaptionAlignment == taLeftJustify    ? TPoint(T.Right, T.Top)
+            : FCaptionAlignment == taRightJustify ? TPoint(T.Right, T.Bottom - W - 5)
+                                                  : TPoint(T.Right, T.Top + (T.Bottom - T.Top - W) / 2);
+    }
+    LOGFONTW lf{};
+    GetObjectW(canvas->GetFont()->GetHandle(), sizeof(lf), &lf);
+    lf.lfEscapement = FPosition == daLeft ? -2700 : -900;
+    HFONT font = CreateFontIndirectW(&lf);
+    HGDIOBJ old = SelectObject(dc, font);
+    SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(text)));
+    TextOutW(dc, P.X, P.Y, caption.c_str(), static_cast<int>(caption.size()));
+    SelectObject(dc, old);
+    DeleteObject(font);
+}
+
+// ---------------------------------------------------------------------------
+// Parts
+
+void TAdvCustomToolBar::DrawDragGrip() {
+    TDragGripStyle style = EffectiveGripStyle();
+    if (style == dsNone) return;
+    TCanvas* canvas = GetCanvas();
+    bool horizontal = FPosition == daTop || FPosition == daBottom;
+    TRect G = horizontal ? TRect(1, 1, FDragGripWidth, FHeight) : TRect(1, 1, FWidth, FDragGripWidth);
+    TBitmap* image = FCurrentToolBarStyler->GetDragGripImage();
+    if (image && !image->GetEmpty()) {
+        canvas->StretchDraw(G, image);
+        return;
+    }
+    int L = horizontal ? FHeight : FWidth;
+    // Across and along positions relative to G.
+    auto at = [&](int across, int along) {
+        return horizontal ? TPoint(G.Left + across, G.Top + along) : TPoint(G.Left + along, G.Top + across);
+    };
+    switch (style) {
+    case dsDots: {
+        int m = L - 8;
+        if (m < 0) m = L - 5;
+        if (m < 4) break;
+        for (int i = 0; i < m / 4; ++i) {
+            TPoint p = at(3, 4 + 4 * i);
+            canvas->GetBrush()->SetColor(clWhite);
+            canvas->FillRect(TRect(p.X + 1, p.Y + 1, p.X + 3, p.Y + 3));
+            canvas->GetBrush()->SetColor(clBtnShadow);
+            canvas->FillRect(TRect(p.X, p.Y, p.X + 2, p.Y + 2));
+        }
+        break;
+    }
+    case dsSingleLine:
+    case dsDoubleLine: {
+        int endGap = horizontal ? 4 : 5;
+        int lengthG = horizontal ? G.Height() : G.Width();
+        for (int across : style == dsSingleLine ? std::vector<int>{4} : std::vector<int>{2, 5}) {
+            TPoint a = at(across, 3), b = at(across, lengthG - endGap);
+            Draw3DLine(canvas, a, b, true, horizontal);
+        }
+        break;
+    }
+    case dsFlatDots:
+        canvas->GetPen()->SetColor(static_cast<TColor>(RGB(165, 165, 165)));
+        for (int i = 0; i < (L - 8) / 2; ++i) {
+            TPoint a = at(2, 4 + 2 * i), b = at(5, 4 + 2 * i);
+            canvas->MoveTo(a.X, a.Y);
+            canvas->LineTo(b.X, b.Y);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void TAdvCustomToolBar::DrawRightHandle() {
+    TCanvas* canvas = GetCanvas();
+    if (!RightHandleShown()) {
+        DrawCaptionOptionIndicator(canvas);
+        return;
+    }
+    TCustomAdvToolBarStyler* s = FCurrentToolBarStyler;
+    bool horizontal = FPosition == daTop || FPosition == daBottom;
+    bool round = s->GetRoundEdges();
+    TRect H = horizontal ? TRect(FWidth - FPopupIndicatorWidth, 0, FWidth + 1, FHeight + 1)
+                         : TRect(0, FHeight - FPopupIndicatorWidth, FWidth, FHeight);
+    if (!round)
+        H = horizontal ? TRect(H.Left - 1, H.Top + 1, H.Right - 2, H.Bottom - 2)
+                       : TRect(H.Left + 1, H.Top, H.Right - 1, H.Bottom - 1);
+    TColor c, cTo, border;
+    if (FDownPopupIndicator) {
+        c = s->GetRightHandleColorDown();
+        cTo = s->GetRightHandleColorDownTo();
+        border = s->GetButtonAppearance()->GetBorderDownColor();
+    } else if (FHotPopupIndicator) {
+        c = s->GetRightHandleColorHot();
+        cTo = s->GetRightHandleColorHotTo();
+        border = s->GetButtonAppearance()->GetBorderHotColor();
+    } else {
+        c = s->GetRightHandleColor();
+        cTo = s->GetRightHandleColorTo();
+        border = s->GetButtonAppearance()->GetBorderColor();
+    }
+    TBitmap* image = s->GetRightHandleImage();
+    if (image && !image->GetEmpty()) {
+        canvas->StretchDraw(H, image);
+        return;
+    }
+    TRect face = H;
+    if (horizontal)
+        face.Left += 3;
+    else
+        face.Top += 3;
+    if (c == clNone || cTo == clNone)
+        FillPair(canvas, face, c, clNone, 16, false);
+    else
+        DrawGradient(canvas, c, cTo, 16, face, !horizontal);
+    if (round) {
+        TColor to = cTo == clNone ? c : cTo;
+        if (horizontal) {
+            // The notch on the side towards the toolbar body.
+            canvas->SetPixels(face.Left, face.Top, c);
+            canvas->SetPixels(face.Left + 1, face.Top, c);
+            canvas->SetPixels(face.Left, face.Top + 1, c);
+            canvas->SetPixels(face.Left, face.Bottom - 2, to);
+            canvas->SetPixels(face.Left + 1, face.Bottom - 2, to);
+            canvas->SetPixels(face.Left, face.Bottom - 3, to);
+        } else {
+            canvas->SetPixels(face.Left, face.Top, c);
+            canvas->SetPixels(face.Left + 1, face.Top, c);
+            canvas->SetPixels(face.Left, face.Top + 1, c);
+            canvas->SetPixels(face.Right - 1, face.Top, to);
+            canvas->SetPixels(face.Right - 2, face.Top, to);
+            canvas->SetPixels(face.Right - 1, face.Top + 1, to);
+        }
+    } else if (border != clNone) {
+        HollowRect(canvas, horizontal ? TRect(H.Left, H.Top, H.Right - 1, H.Bottom - 1) : H, border);
+    }
+    // Glyphs: the chevron when controls are hidden, the arrow with the option indicator.
+    int X = H.Left, Y = H.Top, R = H.Right, Bt = H.Bottom;
+    if (!horizontal) {
+        // The horizontal shapes turned: placed at the handle's left and top.
+        R = H.Left + (H.Bottom - H.Top);
+        Bt = H.Top + (H.Right - H.Left);
+    }
+    auto px = [&](int x, int y, TColor col) {
+        if (horizontal)
+            canvas->SetPixels(x, y, col);
+        else
+            canvas->SetPixels(H.Left + (y - H.Top), H.Top + (x - H.Left), col);
+    };
+    auto row = [&](int x1, int x2, int y, TColor col) {
+        for (int x = x1; x < x2; ++x) px(x, y, col);
+    };
+    bool chevron = GetGrowRoom() > 0;
+    if (round) {
+        if (chevron)
+            for (int mx : {R - 10, R - 6}) {
+                for (int y = Y + 5; y < Y + 8; ++y) px(mx, y, clBlack);
+                row(mx + 1, mx + 3, Y + 6, clBlack);
+                for (int y = Y + 7; y < Y + 9; ++y) px(mx + 1, y, clWhite);
+            }
+        if (FShowOptionIndicator) {
+            for (int pass = 1; pass >= 0; --pass) {
+                TColor col = pass ? clWhite : clBlack;
+                row(R - 9 + pass, R - 3 + pass, Bt - 11 + pass, col);
+                row(R - 9 + pass, R - 3 + pass, Bt - 8 + pass, col);
+                row(R - 8 + pass, R - 4 + pass, Bt - 7 + pass, col);
+                px(R - 7 + pass, Bt - 6 + pass, col);
+            }
+        }
+    } else {
+        if (chevron) {
+            canvas->GetPen()->SetColor(clBlack);
+            for (int dx : {6, 8}) {
+                for (int i = 0; i < 3; ++i) px(X + dx + i, Y + 3 + i, clBlack);
+                for (int i = 0; i < 4; ++i) px(X + dx + 3 - i, Y + 6 + i, clBlack);
+            }
+        }
+        if (FShowOptionIndicator) {
+            row(R - 9, R - 3, Bt - 9, clBlack);
+            row(R - 9, R - 3, Bt - 7, clBlack);
+            row(R - 8, R - 4, Bt - 6, clBlack);
+            px(R - 7, Bt - 5, clBlack);
+        }
+    }
+}
+
+void TAdvCustomToolBar::DrawCaptionOptionIndicator(TCanvas* canvas) {
+    TRect r = GetCaptionOptionIndicatorRect();
+    if (r.Left < 0) return;
+    TGlowButtonAppearance* A = FCurrentToolBarStyler->GetGlowButtonAppearance();
+    TColor c = clNone, cTo = clNone, m = clNone, mTo = clNone, border = clNone;
+    TGDIPGradient g = ggVertical, gm = ggVertical;
+    if (FCapOptIndicatorDown) {
+        c = A->GetColorDown();
+        cTo = A->GetColorDownTo();
+        m = A->GetColorMirrorDown();
+        mTo = A->GetColorMirrorDownTo();
+        border = A->GetBorderColorDown();
+        g = A->GetGradientDown();
+        gm = A->GetGradientMirrorDown();
+    } else if (FCapOptIndicatorHot) {
+        c = A->GetColorHot();
+        cTo = A->GetColorHotTo();
+        m = A->GetColorMirrorHot();
+        mTo = A->GetColorMirrorHotTo();
+        border = A->GetBorderColorHot();
+        g = A->GetGradientHot();
+        gm = A->GetGradientMirrorHot();
+    }
+    if (c != clNone || cTo != clNone)
+        DrawSimpleGlowButton(canvas, r, c, cTo, m, mTo, border, g, gm, String(), GetFont(), GetEnabled(), false,
+                             FAntiAlias, true);
+    TGDIPPicture* pic = nullptr;
+    if (!FIOptionPicture->GetEmpty() && (GetEnabled() || FIOptionDisabledPicture->GetEmpty()))
+        pic = FIOptionPicture;
+    else if (!FIOptionDisabledPicture->GetEmpty())
+        pic = FIOptionDisabledPicture;
+    if (pic)
+        canvas->Draw(r.Left + std::max(0, (r.Width() - pic->GetWidth()) / 2),
+                     r.Top + std::max(0, (r.Height() - pic->GetHeight()) / 2), pic);
+}
+
+void TAdvCustomToolBar::DrawCaptionButtonFace(const TRect& r, bool down, bool hot, TColor& crossColor) {
+    TCanvas* canvas = GetCanvas();
+    TCustomAdvMenuStyler* ms = FCurrentToolBarStyler->GetCurrentAdvMenuStyler();
+    TColor brush;
+    if (down) {
+        canvas->GetPen()->SetColor(clBlack);
+        brush = ms ? ms->GetRootItem()->GetColor() : clBtnFace;
+        crossColor = clWhite;
+    } else if (hot) {
+        canvas->GetPen()->SetColor(clBlack);
+        brush = ms ? ms->GetRootItem()->GetHoverColor() : clBtnFace;
+        crossColor = clBlack;
+    } else {
+        brush = FCurrentToolBarStyler->GetCaptionAppearance()->GetCaptionColor();
+        canvas->GetPen()->SetColor(brush);
+        crossColor = clWhite;
+    }
+    canvas->GetBrush()->SetStyle(bsSolid);
+    canvas->GetBrush()->SetColor(brush);
+    canvas->Rectangle(r);
+}
+
+void TAdvCustomToolBar::DrawCloseButton() {
+    TRect r = GetCloseButtonRect();
+    if (r.Right <= r.Left) return;
+    TColor cross;
+    DrawCaptionButtonFace(r, FDownCloseBtn, FHotCloseBtn, cross);
+    TCanvas* canvas = GetCanvas();
+    canvas->GetPen()->SetColor(cross);
+    int X = r.Left + 4, Y = r.Top + 4;
+    canvas->MoveTo(X, Y + 7);
+    canvas->LineTo(X + 8, Y);
+    canvas->MoveTo(X + 1, Y + 7);
+    canvas->LineTo(X + 7, Y);
+    canvas->MoveTo(X, Y + 1);
+    canvas->LineTo(X + 8, Y + 8);
+    canvas->MoveTo(X + 1, Y + 1);
+    canvas->LineTo(X + 7, Y + 8);
+}
+
+void TAdvCustomToolBar::DrawOptionButton() {
+    TRect r = GetOptionButtonRect();
+    if (r.Right <= r.Left) return;
+    TColor cross;
+    DrawCaptionButtonFace(r, FDownCustomizedBtn, FHotCustomizedBtn, cross);
+    TCanvas* canvas = GetCanvas();
+    int X = r.Left, B = r.Bottom;
+    HLine(canvas, X + 5, X + 12, B - 10, cross);
+    HLine(canvas, X + 6, X + 11, B - 9, cross);
+    HLine(canvas, X + 7, X + 10, B - 8, cross);
+    HLine(canvas, X + 8, X + 9, B - 7, cross);
+}
