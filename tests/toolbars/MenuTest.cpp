@@ -486,6 +486,102 @@ TEST(MenuAnimation, IsSwitchedOffWhileMenusExist) {
 }
 
 // ---------------------------------------------------------------------------
+// The main menu
+
+TEST(AdvMainMenu, BarItemsMeasureByTheirTextAndPaintTheirStatesUnlessUpdating) {
+    RegisterToolbarClasses();
+    auto* menu = Create<TAdvMainMenu>(nullptr);
+    auto* file = Create<TMenuItem>(menu);
+    file->SetCaption(L"File");
+    menu->GetItems()->Add(file);
+    auto* open = Create<TMenuItem>(menu);
+    open->SetCaption(L"Open");
+    file->Add(open);
+    EXPECT_TRUE(file->OnAdvancedDrawItem == TAdvancedMenuDrawItemEvent(menu, &TAdvMainMenu::AdvancedDrawItem));
+    EXPECT_TRUE(open->OnMeasureItem == TMenuMeasureItemEvent(menu, &TAdvMainMenu::ExpandItemWidth));
+    BitmapCanvas c(80, 30);
+    NONCLIENTMETRICSW ncm{};
+    ncm.cbSize = sizeof ncm;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0);
+    const TSize text = TextSize(&c.Canvas, L"File");
+    int w = 0, h = 0;
+    file->MeasureItem(&c.Canvas, w, h);
+    EXPECT_EQ(w, text.cx);
+    EXPECT_EQ(h, std::max<int>(ncm.iMenuHeight, text.cy + 6));
+    // Selected and hot bar items: the root item's boxes.
+    c.Bmp.Fill(clFuchsia);
+    file->AdvancedDrawItem(&c.Canvas, TRect(0, 0, 60, 20), TOwnerDrawState{odSelected}, true);
+    EXPECT_EQ(c.Pixel(0, 0), 0x00947C7C);
+    EXPECT_EQ(c.Pixel(2, 1), 0x00F1E6E6);  // one row into F2E8E8 -> CDB8B9 over 20 rows
+    file->AdvancedDrawItem(&c.Canvas, TRect(0, 0, 60, 20), TOwnerDrawState{odHotLight}, true);
+    EXPECT_EQ(c.Pixel(0, 0), 0x006F4B4B);
+    EXPECT_EQ(c.Pixel(2, 1), 0x00CDF5FF);  // one row into CFF6FF -> 9DD8FF
+    // Inside an update bracket nothing is drawn.
+    c.Bmp.Fill(clFuchsia);
+    menu->BeginUpdate();
+    EXPECT_TRUE(menu->GetMenuUpdating());
+    file->AdvancedDrawItem(&c.Canvas, TRect(0, 0, 60, 20), TOwnerDrawState{odSelected}, true);
+    EXPECT_EQ(c.Bmp.Count(clFuchsia, TRect(0, 0, 80, 30)), 80 * 30);
+    menu->EndUpdate();
+    EXPECT_FALSE(menu->GetMenuUpdating());
+    file->AdvancedDrawItem(&c.Canvas, TRect(0, 0, 60, 20), TOwnerDrawState{odSelected}, true);
+    EXPECT_EQ(c.Pixel(0, 0), 0x00947C7C);
+    EXPECT_EQ(menu->GetVersion(), L"2.5.4.0");
+    EXPECT_NE(dynamic_cast<TAdvMenuStyler*>(menu->GetCurrentMenuStyler()), nullptr);
+    Free(menu);
+}
+
+class TMdiChild : public TForm {
+    T_CLASS(TMdiChild, TForm)
+public:
+    explicit TMdiChild(TComponent* AOwner) : TForm(AOwner, 0) { SetFormStyle(fsMDIChild); }
+};
+
+TEST(AdvMainMenu, KeepsTheMdiWindowListInCaptionOrder) {
+    RegisterToolbarClasses();
+    TForm* saved = Application->GetMainForm();
+    auto* main = new TForm(nullptr, 0);
+    main->SetFormStyle(fsMDIForm);
+    auto* menu = Create<TAdvMainMenu>(main);
+    auto* window = Create<TMenuItem>(main);
+    window->SetCaption(L"&Window");
+    menu->GetItems()->Add(window);
+    main->SetMenu(menu);
+    main->SetWindowMenu(window);
+    main->SetBounds(40, 40, 500, 400);
+    Application->SetMainForm(main);
+    main->Show();
+    auto* beta = Create<TMdiChild>(main);
+    beta->SetCaption(L"Beta");
+    auto* alpha = Create<TMdiChild>(main);
+    alpha->SetCaption(L"Alpha");
+    menu->Refresh();
+    HWND client = main->GetClientHandle();
+    ASSERT_NE(client, nullptr);
+    EXPECT_EQ(menu->GetHookedMDIClient(), client);
+    for (int round = 0; round < 2; ++round) {
+        SendMessageW(client, WM_MDIREFRESHMENU, 0, 0);
+        ASSERT_EQ(window->GetCount(), 3) << round;
+        EXPECT_EQ(window->GetItem(0)->GetCaption(), L"-");
+        EXPECT_EQ(window->GetItem(0)->GetShortCut(), 0xABCD);
+        EXPECT_EQ(window->GetItem(1)->GetCaption(), L"1 Alpha");
+        EXPECT_EQ(window->GetItem(2)->GetCaption(), L"2 Beta");
+        EXPECT_TRUE(window->GetItem(1)->GetRadioItem());
+        EXPECT_EQ(window->GetItem(1)->GetGroupIndex(), 205);
+    }
+    TForm* active = main->GetActiveMDIChild();
+    ASSERT_NE(active, nullptr);
+    const int activeEntry = active == alpha ? 1 : 2;
+    EXPECT_TRUE(window->GetItem(activeEntry)->GetChecked());
+    EXPECT_FALSE(window->GetItem(3 - activeEntry)->GetChecked());
+    // Clicking the other entry activates its child.
+    window->GetItem(3 - activeEntry)->Click();
+    EXPECT_NE(main->GetActiveMDIChild(), active);
+    Application->SetMainForm(saved);
+    Free(main);
+}
+
+// ---------------------------------------------------------------------------
 // Real pop-up menus
 
 // Runs Steps one by one inside the menu loop of the next tracked menu, from
