@@ -1,6 +1,7 @@
 #include "AdvGlowButton.h"
 
 #include "Forms.h"
+#include "Menus.h"
 #include "SysUtils.h"
 
 #include <algorithm>
@@ -445,7 +446,7 @@ void TAdvCustomGlowButton::SetDropDownPosition(TDropDownPosition Value) {
 
 void TAdvCustomGlowButton::SetDropDownMenu(TPopupMenu* Value) {
     FDropDownMenu = Value;
-    if (Value && PopupMenuHooks.AsComponent) PopupMenuHooks.AsComponent(Value)->FreeNotification(this);
+    if (Value) Value->FreeNotification(this);
 }
 
 void TAdvCustomGlowButton::SetMaxButtonSizeState(TButtonSizeState Value) {
@@ -484,7 +485,7 @@ void TAdvCustomGlowButton::Notification(TComponent* AComponent, TOperation Opera
     if (AComponent == FImages) FImages = nullptr;
     if (AComponent == FDisabledImages) FDisabledImages = nullptr;
     if (AComponent == FHotImages) FHotImages = nullptr;
-    if (FDropDownMenu && PopupMenuHooks.AsComponent && AComponent == PopupMenuHooks.AsComponent(FDropDownMenu))
+    if (FDropDownMenu && AComponent == FDropDownMenu)
         FDropDownMenu = nullptr;
 }
 

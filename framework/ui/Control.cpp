@@ -740,10 +740,13 @@ void TControl::WMContextMenu(TMessage& Message) {
         Message.Result = 1;
         return;
     }
-    if (FPopupMenu && PopupMenuHooks.Popup && (!PopupMenuHooks.AutoPopup || PopupMenuHooks.AutoPopup(FPopupMenu))) {
+    if (FPopupMenu && FPopupMenu->GetAutoPopup()) {
         if (pos.X == -1 && pos.Y == -1) pos = ClientToScreen(TPoint(0, 0));
         SendCancelMode(nullptr);
-        if (PopupMenuHooks.Popup(FPopupMenu, this, pos.X, pos.Y)) Message.Result = 1;
+        TPopupMenu* menu = FPopupMenu;
+        menu->SetPopupComponent(this);
+        menu->Popup(pos.X, pos.Y);
+        Message.Result = 1;
         return;
     }
     DefaultHandler(Message);

@@ -4,8 +4,6 @@
 
 TMouse* Mouse = nullptr;
 
-TPopupMenuHooks PopupMenuHooks;
-
 // ---------------------------------------------------------------------------
 // Type records and helpers
 
