@@ -689,4 +689,44 @@ TEST_F(MenuFixture, AnOpenMenuIsFramedInTheStylersColoursAndClosesWithOnClose) {
     }
 }
 
+TEST_F(MenuFixture, PopupMakesRoomForTheNarrowedWindowByAlignment) {
+    Add(L"Add Step");
+    const int desktop = Screen->GetDesktopWidth();
+    struct {
+        TPopupAlignment Alignment;
+        int X, Expected;
+    } cases[] = {
+        {paLeft, 100, 100},               // room enough: kept
+        {paLeft, desktop - 5, desktop - 1},   // near the right edge: +17, then held inside
+        {paRight, 5, 5},                  // too close to the left edge: kept
+        {paRight, 400, 417},
+        {paCenter, 300, 308},
+    };
+    for (auto& k : cases) {
+        Menu->SetAlignment(k.Alignment);
+        MenuLoopProbe probe({[] {}});
+        Menu->Popup(k.X, 200);
+        EXPECT_EQ(Menu->GetPopupPoint().X, k.Expected) << k.Alignment << " " << k.X;
+    }
+}
+
+TEST_F(PaintFixture, TheFirstVisibleItemPaintsTheSideBar) {
+    Styler()->GetSideBar()->SetVisible(true);
+    Styler()->GetSideBar()->SetVisibleIn(AdvMenus::viFirstLevel);
+    Styler()->GetSideBar()->GetBackground()->SetColor(clNavy);
+    Styler()->GetSideBar()->GetBackground()->SetColorTo(clNone);
+    Styler()->GetSideBar()->SetBorderColor(clNone);
+    TMenuItem* first = Add(L"Add Step");
+    TMenuItem* second = Add(L"Delete Step");
+    const int bar = Styler()->GetSideBar()->GetSize();
+    Paint(first, TOwnerDrawState{});
+    EXPECT_EQ(Pic.Pixel(5, 12), clNavy);
+    EXPECT_EQ(Pic.Pixel(bar, 12), clGray);  // the splitter at the bar's right edge
+    EXPECT_EQ(Pic.Pixel(bar + 1, 12), 0x00FFF9F9);  // the icon column starts after it
+    // Other items leave the bar's place to the first one.
+    Paint(second, TOwnerDrawState{});
+    EXPECT_EQ(Pic.Pixel(5, 12), clFuchsia);
+    EXPECT_EQ(Pic.Pixel(bar + 1, 12), 0x00FFF9F9);
+}
+
 }  // namespace

@@ -288,6 +288,71 @@ TEST_F(DropDownFixture, TheDropDownClosesWhenItLosesActivation) {
     EXPECT_TRUE(PumpAppUntil([&] { return !Window->GetVisible(); }, 3000));
 }
 
+// Cancels the next tracked menu from a timer of the test.
+struct MenuCanceller {
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        if (HWND w = FindWindowW(L"#32768", nullptr); w && IsWindowVisible(w)) {
+            ++Seen;
+            EndMenu();
+        }
+    }
+    MenuCanceller() : Id(SetTimer(nullptr, 0, 200, &MenuCanceller::Tick)) { Seen = 0; }
+    ~MenuCanceller() { KillTimer(nullptr, Id); }
+    static inline int Seen = 0;
+    UINT_PTR Id;
+};
+
+TEST_F(DropDownFixture, TheOptionsItemOpensTheOptionsMenuInTheToolbarsMenuStyle) {
+    auto* menu = Create<TAdvPopupMenu>(Form->Form);
+    auto* item = Create<TMenuItem>(Form->Form);
+    item->SetCaption(L"Reset Toolbar");
+    menu->GetItems()->Add(item);
+    Panel->SetOptionsMenu(menu);
+    Show();
+    const TRect& r = Panel->GetOptionsBtn()->GetBRect();
+    {
+        MenuCanceller cancel;
+        Panel->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(r.Left + 5, r.Top + 5));
+        EXPECT_EQ(MenuCanceller::Seen, 1);
+    }
+    EXPECT_EQ(menu->GetMenuStyler(), Bar->GetCurrentToolBarStyler()->GetCurrentAdvMenuStyler());
+    EXPECT_FALSE(Panel->GetOptionsBtnHot());
+    // The pointer is not on "Add or Remove Buttons": the drop-down closes.
+    EXPECT_FALSE(Window->GetVisible());
+    EXPECT_TRUE(Window->GetHideOnDeActivate());
+}
+
+struct TTestCustomizer : public TComponent, public IAdvToolBarCustomizer {
+    using TComponent::TComponent;
+    String GetCustomizeText() override { return L"Customize"; }
+    void ShowCustomizeDialog() override { ++Shown; }
+    int Shown = 0;
+};
+
+TEST_F(DropDownFixture, WithACustomizerTheOptionsItemOpensACustomizeEntry) {
+    auto* customizer = new TTestCustomizer(nullptr);
+    customizer->AfterConstruction();
+    Panel->SetCustomizer(customizer);
+    Show();
+    const TRect& r = Panel->GetOptionsBtn()->GetBRect();
+    Panel->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(r.Left + 5, r.Top + 5));
+    TOptionSelectorWindow* w = Panel->GetCustomizeOptionWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->GetVisible());
+    auto* option = dynamic_cast<TCustomizeOption*>(w->GetOptionsPanel());
+    ASSERT_NE(option, nullptr);
+    EXPECT_EQ(option->GetCustomizeText(), L"Customize Script");
+    EXPECT_EQ(option->GetHeight(), 25);
+    PumpPending();
+    SendMouse(option, WM_LBUTTONDOWN, 10, 10, MK_LBUTTON);
+    SendMouse(option, WM_LBUTTONUP, 10, 10);
+    EXPECT_EQ(customizer->Shown, 1);
+    EXPECT_FALSE(w->GetVisible());
+    EXPECT_FALSE(Window->GetVisible());
+    Free(customizer);
+    EXPECT_EQ(Panel->GetCustomizer(), nullptr);
+}
+
 TEST(ToolBarButtonActionLink, KeepsTheButtonDownWithItsCheckedAction) {
     RegisterToolbarClasses();
     auto* list = Create<TActionList>(nullptr);
