@@ -5,6 +5,8 @@
 
 #include "AdvMenus.h"
 #include "Forms.h"
+#include "ImgList.h"
+#include "Streaming.h"
 #include "ToolbarClasses.h"
 #include "WindowTest.h"
 
@@ -404,6 +406,38 @@ TEST_F(PaintFixture, SelectedDisabledCheckedAndDefaultItemsShowTheirStates) {
     EXPECT_GT(200 * 24 - Pic.Bmp.Count(0x00FFFAFD, TRect(30, 0, 200, 24)), regular);
 }
 
+TEST_F(PaintFixture, ADisabledItemTakesItsImageFromTheDisabledImages) {
+    auto makeList = [&](TColor Color) {
+        auto* list = Create<TImageList>(Menu);
+        list->SetWidth(16);
+        list->SetHeight(16);
+        TBitmap bmp(16, 16);
+        bmp.GetCanvas()->GetBrush()->SetColor(Color);
+        bmp.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
+        list->Add(&bmp, nullptr);
+        return list;
+    };
+    TImageList* images = makeList(clRed);
+    TImageList* disabled = makeList(clBlue);
+    Menu->SetImages(images);
+    Menu->SetDisabledImages(disabled);
+    TMenuItem* item = Add(L"Add Step");
+    item->SetImageIndex(0);
+    Paint(item, TOwnerDrawState{});
+    EXPECT_EQ(Pic.Pixel(12, 12), clRed);
+    item->SetEnabled(false);
+    Paint(item, TOwnerDrawState{odDisabled});
+    EXPECT_EQ(Pic.Pixel(12, 12), clBlue);  // drawn in the enabled style
+    // A checked item with an image gets the check box behind the image.
+    item->SetEnabled(true);
+    item->SetChecked(true);
+    Paint(item, TOwnerDrawState{});
+    EXPECT_EQ(Pic.Pixel(12, 12), clRed);
+    EXPECT_EQ(Pic.Pixel(2, 2), 0x006FC0FF);
+    Free(disabled);
+    EXPECT_EQ(Menu->GetDisabledImages(), nullptr);
+}
+
 TEST_F(PaintFixture, SeparatorsAndSubMenuArrowsUseTheStylersObjects) {
     TMenuItem* line = Add(L"-");
     Styler()->GetSeparator()->SetColor(clRed);
@@ -727,6 +761,72 @@ TEST_F(PaintFixture, TheFirstVisibleItemPaintsTheSideBar) {
     Paint(second, TOwnerDrawState{});
     EXPECT_EQ(Pic.Pixel(5, 12), clFuchsia);
     EXPECT_EQ(Pic.Pixel(bar + 1, 12), 0x00FFF9F9);
+}
+
+TEST_F(MenuFixture, TheSideBarCaptionReadsUpwardsFromAboveTheBottom) {
+    TSideBar* side = Styler()->GetSideBar();
+    side->SetVisible(true);
+    side->SetVisibleIn(AdvMenus::viFirstLevel);
+    side->GetBackground()->SetColor(clNavy);
+    side->GetBackground()->SetColorTo(clNone);
+    side->SetCaption(L"Cuebench");
+    TMenuItem* first = Add(L"Add Step");
+    BitmapCanvas c(200, 200);
+    DrawMenuItem(first, &c.Canvas, TRect(0, 0, 200, 200), true, TOwnerDrawState{});
+    GdiFlush();
+    const TRect bottom(0, 200 - 6, side->GetSize(), 200);
+    EXPECT_EQ(c.Bmp.Count(clWhite, bottom), 0);
+    EXPECT_GT(c.Bmp.Count(clWhite, TRect(0, 100, side->GetSize(), 194)), 20);
+    EXPECT_EQ(c.Bmp.Count(clWhite, TRect(0, 0, side->GetSize(), 60)), 0);  // it starts at the bottom
+}
+
+TEST(MenuStreaming, AStylerAndAMenuReadFromADescription) {
+    RegisterToolbarClasses();
+    RegisterComponentClass<TMenuItem>();
+    const wchar_t* text =
+        L"object MenuHost: TForm\n"
+        L"  object Styler: TAdvMenuStyler\n"
+        L"    SelectedItem.Color = clRed\n"
+        L"    SelectedItem.CheckColorTo = clBlue\n"
+        L"    RootItem.HoverColorMirror = clLime\n"
+        L"    Separator.Width = 3\n"
+        L"    IconBar.Size = 30\n"
+        L"    SideBar.Visible = True\n"
+        L"    SideBar.Caption = 'Cuebench'\n"
+        L"    AntiAlias = aaClearType\n"
+        L"  end\n"
+        L"  object StepPopupMenu: TAdvPopupMenu\n"
+        L"    MenuStyler = Styler\n"
+        L"    ShowNotes = False\n"
+        L"    Version = '9.9'\n"
+        L"    object AddItem: TMenuItem\n"
+        L"      Caption = 'Add Step'\n"
+        L"    end\n"
+        L"  end\n"
+        L"end\n";
+    auto* form = Create<TForm>(nullptr, 0);
+    ReadComponentText(text, form);
+    auto* styler = dynamic_cast<TAdvMenuStyler*>(form->FindComponent(L"Styler"));
+    auto* menu = dynamic_cast<TAdvPopupMenu*>(form->FindComponent(L"StepPopupMenu"));
+    ASSERT_NE(styler, nullptr);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(styler->GetSelectedItem()->GetColor(), clRed);
+    EXPECT_EQ(styler->GetSelectedItem()->GetCheckColor(1), clBlue);
+    EXPECT_EQ(styler->GetRootItem()->GetHoverColor(2), clLime);
+    EXPECT_EQ(styler->GetSeparator()->GetWidth(), 3);
+    EXPECT_EQ(styler->GetIconBar()->GetSize(), 30);
+    EXPECT_TRUE(styler->GetSideBar()->GetVisible());
+    EXPECT_EQ(styler->GetAntiAlias(), aaClearType);
+    EXPECT_EQ(menu->GetCurrentMenuStyler(), styler);
+    EXPECT_EQ(styler->GetMenu(), menu);
+    EXPECT_FALSE(menu->GetShowNotes());
+    EXPECT_EQ(menu->GetVersion(), L"2.5.4.0");
+    EXPECT_TRUE(menu->GetOwnerDraw());
+    // Linked while loading: the internal styler went in Loaded.
+    EXPECT_EQ(menu->FindComponent(L"InternalMenuStyler"), nullptr);
+    TMenuItem* item = menu->GetItems()->GetItem(0);
+    EXPECT_TRUE(item->OnAdvancedDrawItem == TAdvancedMenuDrawItemEvent(menu, &TAdvPopupMenu::AdvancedDrawItem));
+    Free(form);
 }
 
 }  // namespace

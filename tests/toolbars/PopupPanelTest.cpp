@@ -240,6 +240,15 @@ TEST_F(DropDownFixture, ArrangesControlsInRowsAboveTheItems) {
     Free(a);
     EXPECT_EQ(Panel->GetListedCount(), 1);
     EXPECT_EQ(b->GetTop(), 3);
+    // Separator copies live until the window hides.
+    auto* source = Create<TAdvToolBarSeparator>(Form->Form);
+    TAdvToolBarSeparator* copy = Panel->AddSeparator(source);
+    EXPECT_EQ(Panel->GetListedCount(), 2);
+    EXPECT_EQ(copy->Owner(), Panel);
+    EXPECT_EQ(copy->GetParent(), Panel);
+    Show();
+    Window->Hide();
+    EXPECT_EQ(Panel->GetListedCount(), 1);
     // A caption longer than 115 pixels widens both items.
     Panel->SetTextAutoOptionMenu(L"Add or Remove Buttons of the Script Toolbar Please");
     EXPECT_GT(Panel->GetAddAndRemoveBtn()->GetWidth(), 130);
