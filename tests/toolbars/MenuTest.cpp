@@ -659,7 +659,7 @@ TEST_F(MenuFixture, AnEmptyMenuPopsUpWithoutOnClose) {
 TEST_F(MenuFixture, AnOpenMenuIsFramedInTheStylersColoursAndClosesWithOnClose) {
     ShownForm form(200, 120, 500, 300);
     Styler()->GetSideBar()->SetVisible(true);
-    Styler()->GetSideBar()->SetCaption(L"Cuebench");
+    Styler()->GetSideBar()->SetCaption(L"Steps");
     Styler()->GetSideBar()->SetVisibleIn(AdvMenus::viFirstLevel);
     Styler()->GetSideBar()->GetBackground()->SetColor(0x00A05020);
     Styler()->GetSideBar()->GetBackground()->SetColorTo(0x00603010);
