@@ -510,6 +510,50 @@ TEST_F(MenuFixture, LinkingAStylerReplacesTheInternalOneAndItsLossBringsANewOne)
     Free(styler);
 }
 
+// Counts how often the menu is measured again.
+class TCountingMenu : public TAdvPopupMenu {
+    T_CLASS(TCountingMenu, TAdvPopupMenu)
+public:
+    using TAdvPopupMenu::TAdvPopupMenu;
+    void UpdateItems() override {
+        ++Rebuilds;
+        TAdvPopupMenu::UpdateItems();
+    }
+    int Rebuilds = 0;
+};
+
+TEST(MenuStyler, ChangesRebuildOnlyTheLastLinkedMenuAndOnlyWhereTheySay) {
+    RegisterToolbarClasses();
+    auto* styler = Create<TAdvMenuStyler>(nullptr);
+    auto* first = Create<TCountingMenu>(nullptr);
+    auto* last = Create<TCountingMenu>(nullptr);
+    first->SetMenuStyler(styler);
+    last->SetMenuStyler(styler);
+    struct {
+        const char* Change;
+        std::function<void()> Apply;
+        int Rebuilds;
+    } cases[] = {
+        {"RootItem.Color", [&] { styler->GetRootItem()->SetColor(clRed); }, 0},
+        {"IconBar.Color", [&] { styler->GetIconBar()->SetColor(clRed); }, 0},
+        {"IconBar.CheckColor", [&] { styler->GetIconBar()->SetCheckColor(0, clRed); }, 0},
+        {"RootItem.HoverColor", [&] { styler->GetRootItem()->SetHoverColor(clRed); }, 1},
+        {"IconBar.Size", [&] { styler->GetIconBar()->SetSize(30); }, 1},
+        {"SelectedItem.Font", [&] { styler->GetSelectedItem()->SetFont(styler->GetFont()); }, 1},
+        {"SideBar", [&] { styler->SetSideBar(styler->GetSideBar()); }, 1},
+        {"AntiAlias", [&] { styler->SetAntiAlias(aaAntiAlias); }, 1},
+    };
+    for (auto& k : cases) {
+        const int before = last->Rebuilds, firstBefore = first->Rebuilds;
+        k.Apply();
+        EXPECT_EQ(last->Rebuilds - before, k.Rebuilds) << k.Change;
+        EXPECT_EQ(first->Rebuilds, firstBefore) << k.Change;
+    }
+    Free(first);
+    Free(last);
+    Free(styler);
+}
+
 TEST(MenuAnimation, IsSwitchedOffWhileMenusExist) {
     RegisterToolbarClasses();
     auto* menu = Create<TAdvPopupMenu>(nullptr);

@@ -288,6 +288,24 @@ TEST_F(DropDownFixture, HoveringAddOrRemoveOpensAPopupOfTheToolbarsControls) {
     EXPECT_TRUE(Window->GetHideOnDeActivate());
 }
 
+TEST_F(DropDownFixture, NearTheWorkAreasCornerTheAddOrRemovePopupOpensUpAndLeft) {
+    SetCursorPos(5, 5);
+    Panel->ArrangeControls();
+    Window->SetWindowSize();
+    RECT work;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    Window->SetLeft(work.right - Window->GetWidth() - 2);
+    Window->SetTop(work.bottom - Window->GetHeight() - 2);
+    Window->SetVisible(true);
+    PumpPending();
+    const TRect& r = Panel->GetAddAndRemoveBtn()->GetBRect();
+    Panel->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(r.Left + 5, r.Top + 5));
+    TATBPopupWindow* popup = Panel->GetAddAndRemovePopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->GetTop(), work.bottom - popup->GetHeight() - 2);
+    EXPECT_EQ(popup->GetLeft(), Panel->ClientToScreen(TPoint(r.Left, r.Top)).X - popup->GetWidth());
+}
+
 TEST_F(DropDownFixture, TheDropDownClosesWhenItLosesActivation) {
     Show();
     SetForegroundWindow(Window->GetHandle());
