@@ -725,6 +725,7 @@ T_PUBLISHED(TOptionSelectorPanel) {
         .Default(clGray);
     P.Prop(L"GradientDirection", &C::GetGradientDirection, &C::SetGradientDirection).NoDefault();
     P.Prop(L"AdvToolBar", &C::GetAdvToolBar, &C::SetAdvToolBar);
+    P.Prop(L"AdvQuickAccessToolBar", &C::GetAdvQuickAccessToolBar, &C::SetAdvQuickAccessToolBar);
 }
 
 T_PUBLISHED(TOptionSelectorWindow) {
