@@ -183,7 +183,9 @@ bool HasColumnBreakBefore(TMenuItem* Item) {
 }
 
 int32_t MenuLevel(TMenuItem* Item) {
-    int n = 0;
+    // Counting the menu above the root item among the parents: 0 for the
+    // root item's children, 1 for the first drop-down of a bar item.
+    int n = 1;
     for (TMenuItem* p = Item->GetParent(); p; p = p->GetParent()) ++n;
     return n - 2;
 }

@@ -873,4 +873,42 @@ TEST(MenuStreaming, AStylerAndAMenuReadFromADescription) {
     Free(form);
 }
 
+TEST(AdvMainMenu, TheFirstDropDownOpensAgainstItsBarItemInTheStylersFrame) {
+    RegisterToolbarClasses();
+    ShownForm form(300, 150, 500, 300);
+    auto* menu = Create<TAdvMainMenu>(form.Form);
+    auto* file = Create<TMenuItem>(form.Form);
+    file->SetCaption(L"&File");
+    menu->GetItems()->Add(file);
+    for (const wchar_t* caption : {L"Open", L"Save"}) {
+        auto* item = Create<TMenuItem>(form.Form);
+        item->SetCaption(caption);
+        file->Add(item);
+    }
+    form->SetMenu(menu);
+    form.Raise();
+    PumpPending();
+    HWND frame = form->GetHandle();
+    RECT bar{};
+    ASSERT_TRUE(GetMenuItemRect(frame, GetMenu(frame), 0, &bar));
+    RECT dropDown{};
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    int region = ERROR;
+    MenuLoopProbe probe({[] {}, [&] {
+        HWND w = FindWindowW(L"#32768", nullptr);
+        GetWindowRect(w, &dropDown);
+        region = GetWindowRgn(w, rgn);
+    }});
+    // The keyboard opens the bar's first menu.
+    PostMessageW(frame, WM_SYSCOMMAND, SC_KEYMENU, 0);
+    PostMessageW(frame, WM_KEYDOWN, VK_DOWN, 0);
+    PumpAppUntil([&] { return MenuLoopProbe::Next >= 2; }, 4000);
+    DeleteObject(rgn);
+    ASSERT_TRUE(MenuLoopProbe::Ran);
+    EXPECT_NE(region, ERROR);
+    // One pixel left and two up from where the system put it, below the item.
+    EXPECT_EQ(dropDown.left, bar.left - 1);
+    EXPECT_EQ(dropDown.top, bar.bottom - 2);
+}
+
 }  // namespace
