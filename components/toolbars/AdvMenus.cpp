@@ -183,7 +183,9 @@ bool HasColumnBreakBefore(TMenuItem* Item) {
 }
 
 int32_t MenuLevel(TMenuItem* Item) {
-    int n = 0;
+    // Counting the menu above the root item among the parents: 0 for the
+    // root item's children, 1 for the first drop-down of a bar item.
+    int n = 1;
     for (TMenuItem* p = Item->GetParent(); p; p = p->GetParent()) ++n;
     return n - 2;
 }
@@ -347,7 +349,11 @@ void DrawMenuWindowFrame(TMenuItem* Item, TCanvas* Canvas) {
     const int width = wr.right - wr.left, height = wr.bottom - wr.top;
     const int level = MenuLevel(Item) + (dynamic_cast<TPopupMenu*>(menu) ? 1 : 0);
     if (!TMenuWindowHook::IsHooked(w)) {
-        new TMenuWindowHook(w);
+        try {
+            new TMenuWindowHook(w);
+        } catch (const EOSError&) {
+            return;  // a window that cannot be hooked keeps the system's frame
+        }
         SetWindowRgn(w, CreateRectRgn(1, 1, width - 1 - kNarrowing, height - 1), TRUE);
         const UINT flags = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
         if (level == 1) {

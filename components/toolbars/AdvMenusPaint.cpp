@@ -509,6 +509,12 @@ void DrawNormalItem(TMenuItem* Item, TCanvas* Canvas, IAdvMenu* Intf, TCustomAdv
         TCustomImageList* l = images;
         if (hasActionImage) {
             l = actionImages;
+            if (auto* manager = dynamic_cast<TActionManager*>(action->GetActionList())) {
+                if (!Item->GetEnabled() && manager->GetDisabledImages()) {
+                    l = manager->GetDisabledImages();
+                    e = true;
+                }
+            }
         } else if (!Item->GetEnabled() && disabledImages) {
             l = disabledImages;
             e = true;

@@ -446,7 +446,7 @@ void TSideBar::SetImage(TBackground* Value) {
 
 void TSideBar::SetBackground(TBackground* Value) {
     FBackground->Assign(Value);
-    if (auto* bmp = dynamic_cast<TBitmap*>(FBackground->GetImage()->GetGraphic())) bmp->SetTransparent(true);
+    if (dynamic_cast<TBitmap*>(FBackground->GetImage()->GetGraphic())) FBackground->GetBitmap()->SetTransparent(true);
     Refresh(true);
 }
 

@@ -16,4 +16,6 @@ void RegisterToolbarClasses() {
     RegisterComponentClass<TAdvPopupMenu>();
     RegisterComponentClass<TAdvMainMenu>();
     RegisterComponentClass<TCustomAdvToolBarStyler>();
+    // The menus run without the system's menu animation while the program runs.
+    SuppressMenuAnimation();
 }

@@ -743,8 +743,9 @@ void TControl::WMContextMenu(TMessage& Message) {
     if (FPopupMenu && FPopupMenu->GetAutoPopup()) {
         if (pos.X == -1 && pos.Y == -1) pos = ClientToScreen(TPoint(0, 0));
         SendCancelMode(nullptr);
-        FPopupMenu->SetPopupComponent(this);
-        FPopupMenu->Popup(pos.X, pos.Y);
+        TPopupMenu* menu = FPopupMenu;
+        menu->SetPopupComponent(this);
+        menu->Popup(pos.X, pos.Y);
         Message.Result = 1;
         return;
     }

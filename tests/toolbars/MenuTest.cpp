@@ -5,6 +5,8 @@
 
 #include "AdvMenus.h"
 #include "Forms.h"
+#include "ImgList.h"
+#include "Streaming.h"
 #include "ToolbarClasses.h"
 #include "WindowTest.h"
 
@@ -404,6 +406,38 @@ TEST_F(PaintFixture, SelectedDisabledCheckedAndDefaultItemsShowTheirStates) {
     EXPECT_GT(200 * 24 - Pic.Bmp.Count(0x00FFFAFD, TRect(30, 0, 200, 24)), regular);
 }
 
+TEST_F(PaintFixture, ADisabledItemTakesItsImageFromTheDisabledImages) {
+    auto makeList = [&](TColor Color) {
+        auto* list = Create<TImageList>(Menu);
+        list->SetWidth(16);
+        list->SetHeight(16);
+        TBitmap bmp(16, 16);
+        bmp.GetCanvas()->GetBrush()->SetColor(Color);
+        bmp.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
+        list->Add(&bmp, nullptr);
+        return list;
+    };
+    TImageList* images = makeList(clRed);
+    TImageList* disabled = makeList(clBlue);
+    Menu->SetImages(images);
+    Menu->SetDisabledImages(disabled);
+    TMenuItem* item = Add(L"Add Step");
+    item->SetImageIndex(0);
+    Paint(item, TOwnerDrawState{});
+    EXPECT_EQ(Pic.Pixel(12, 12), clRed);
+    item->SetEnabled(false);
+    Paint(item, TOwnerDrawState{odDisabled});
+    EXPECT_EQ(Pic.Pixel(12, 12), clBlue);  // drawn in the enabled style
+    // A checked item with an image gets the check box behind the image.
+    item->SetEnabled(true);
+    item->SetChecked(true);
+    Paint(item, TOwnerDrawState{});
+    EXPECT_EQ(Pic.Pixel(12, 12), clRed);
+    EXPECT_EQ(Pic.Pixel(2, 2), 0x006FC0FF);
+    Free(disabled);
+    EXPECT_EQ(Menu->GetDisabledImages(), nullptr);
+}
+
 TEST_F(PaintFixture, SeparatorsAndSubMenuArrowsUseTheStylersObjects) {
     TMenuItem* line = Add(L"-");
     Styler()->GetSeparator()->SetColor(clRed);
@@ -476,6 +510,50 @@ TEST_F(MenuFixture, LinkingAStylerReplacesTheInternalOneAndItsLossBringsANewOne)
     Free(styler);
 }
 
+// Counts how often the menu is measured again.
+class TCountingMenu : public TAdvPopupMenu {
+    T_CLASS(TCountingMenu, TAdvPopupMenu)
+public:
+    using TAdvPopupMenu::TAdvPopupMenu;
+    void UpdateItems() override {
+        ++Rebuilds;
+        TAdvPopupMenu::UpdateItems();
+    }
+    int Rebuilds = 0;
+};
+
+TEST(MenuStyler, ChangesRebuildOnlyTheLastLinkedMenuAndOnlyWhereTheySay) {
+    RegisterToolbarClasses();
+    auto* styler = Create<TAdvMenuStyler>(nullptr);
+    auto* first = Create<TCountingMenu>(nullptr);
+    auto* last = Create<TCountingMenu>(nullptr);
+    first->SetMenuStyler(styler);
+    last->SetMenuStyler(styler);
+    struct {
+        const char* Change;
+        std::function<void()> Apply;
+        int Rebuilds;
+    } cases[] = {
+        {"RootItem.Color", [&] { styler->GetRootItem()->SetColor(clRed); }, 0},
+        {"IconBar.Color", [&] { styler->GetIconBar()->SetColor(clRed); }, 0},
+        {"IconBar.CheckColor", [&] { styler->GetIconBar()->SetCheckColor(0, clRed); }, 0},
+        {"RootItem.HoverColor", [&] { styler->GetRootItem()->SetHoverColor(clRed); }, 1},
+        {"IconBar.Size", [&] { styler->GetIconBar()->SetSize(30); }, 1},
+        {"SelectedItem.Font", [&] { styler->GetSelectedItem()->SetFont(styler->GetFont()); }, 1},
+        {"SideBar", [&] { styler->SetSideBar(styler->GetSideBar()); }, 1},
+        {"AntiAlias", [&] { styler->SetAntiAlias(aaAntiAlias); }, 1},
+    };
+    for (auto& k : cases) {
+        const int before = last->Rebuilds, firstBefore = first->Rebuilds;
+        k.Apply();
+        EXPECT_EQ(last->Rebuilds - before, k.Rebuilds) << k.Change;
+        EXPECT_EQ(first->Rebuilds, firstBefore) << k.Change;
+    }
+    Free(first);
+    Free(last);
+    Free(styler);
+}
+
 TEST(MenuAnimation, IsSwitchedOffWhileMenusExist) {
     RegisterToolbarClasses();
     auto* menu = Create<TAdvPopupMenu>(nullptr);
@@ -483,6 +561,102 @@ TEST(MenuAnimation, IsSwitchedOffWhileMenusExist) {
     SystemParametersInfoW(SPI_GETMENUANIMATION, 0, &on, 0);
     EXPECT_FALSE(on);
     Free(menu);
+}
+
+// ---------------------------------------------------------------------------
+// The main menu
+
+TEST(AdvMainMenu, BarItemsMeasureByTheirTextAndPaintTheirStatesUnlessUpdating) {
+    RegisterToolbarClasses();
+    auto* menu = Create<TAdvMainMenu>(nullptr);
+    auto* file = Create<TMenuItem>(menu);
+    file->SetCaption(L"File");
+    menu->GetItems()->Add(file);
+    auto* open = Create<TMenuItem>(menu);
+    open->SetCaption(L"Open");
+    file->Add(open);
+    EXPECT_TRUE(file->OnAdvancedDrawItem == TAdvancedMenuDrawItemEvent(menu, &TAdvMainMenu::AdvancedDrawItem));
+    EXPECT_TRUE(open->OnMeasureItem == TMenuMeasureItemEvent(menu, &TAdvMainMenu::ExpandItemWidth));
+    BitmapCanvas c(80, 30);
+    NONCLIENTMETRICSW ncm{};
+    ncm.cbSize = sizeof ncm;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0);
+    const TSize text = TextSize(&c.Canvas, L"File");
+    int w = 0, h = 0;
+    file->MeasureItem(&c.Canvas, w, h);
+    EXPECT_EQ(w, text.cx);
+    EXPECT_EQ(h, std::max<int>(ncm.iMenuHeight, text.cy + 6));
+    // Selected and hot bar items: the root item's boxes.
+    c.Bmp.Fill(clFuchsia);
+    file->AdvancedDrawItem(&c.Canvas, TRect(0, 0, 60, 20), TOwnerDrawState{odSelected}, true);
+    EXPECT_EQ(c.Pixel(0, 0), 0x00947C7C);
+    EXPECT_EQ(c.Pixel(2, 1), 0x00F1E6E6);  // one row into F2E8E8 -> CDB8B9 over 20 rows
+    file->AdvancedDrawItem(&c.Canvas, TRect(0, 0, 60, 20), TOwnerDrawState{odHotLight}, true);
+    EXPECT_EQ(c.Pixel(0, 0), 0x006F4B4B);
+    EXPECT_EQ(c.Pixel(2, 1), 0x00CDF5FF);  // one row into CFF6FF -> 9DD8FF
+    // Inside an update bracket nothing is drawn.
+    c.Bmp.Fill(clFuchsia);
+    menu->BeginUpdate();
+    EXPECT_TRUE(menu->GetMenuUpdating());
+    file->AdvancedDrawItem(&c.Canvas, TRect(0, 0, 60, 20), TOwnerDrawState{odSelected}, true);
+    EXPECT_EQ(c.Bmp.Count(clFuchsia, TRect(0, 0, 80, 30)), 80 * 30);
+    menu->EndUpdate();
+    EXPECT_FALSE(menu->GetMenuUpdating());
+    file->AdvancedDrawItem(&c.Canvas, TRect(0, 0, 60, 20), TOwnerDrawState{odSelected}, true);
+    EXPECT_EQ(c.Pixel(0, 0), 0x00947C7C);
+    EXPECT_EQ(menu->GetVersion(), L"2.5.4.0");
+    EXPECT_NE(dynamic_cast<TAdvMenuStyler*>(menu->GetCurrentMenuStyler()), nullptr);
+    Free(menu);
+}
+
+class TMdiChild : public TForm {
+    T_CLASS(TMdiChild, TForm)
+public:
+    explicit TMdiChild(TComponent* AOwner) : TForm(AOwner, 0) { SetFormStyle(fsMDIChild); }
+};
+
+TEST(AdvMainMenu, KeepsTheMdiWindowListInCaptionOrder) {
+    RegisterToolbarClasses();
+    TForm* saved = Application->GetMainForm();
+    auto* main = new TForm(nullptr, 0);
+    main->SetFormStyle(fsMDIForm);
+    auto* menu = Create<TAdvMainMenu>(main);
+    auto* window = Create<TMenuItem>(main);
+    window->SetCaption(L"&Window");
+    menu->GetItems()->Add(window);
+    main->SetMenu(menu);
+    main->SetWindowMenu(window);
+    main->SetBounds(40, 40, 500, 400);
+    Application->SetMainForm(main);
+    main->Show();
+    auto* beta = Create<TMdiChild>(main);
+    beta->SetCaption(L"Beta");
+    auto* alpha = Create<TMdiChild>(main);
+    alpha->SetCaption(L"Alpha");
+    menu->Refresh();
+    HWND client = main->GetClientHandle();
+    ASSERT_NE(client, nullptr);
+    EXPECT_EQ(menu->GetHookedMDIClient(), client);
+    for (int round = 0; round < 2; ++round) {
+        SendMessageW(client, WM_MDIREFRESHMENU, 0, 0);
+        ASSERT_EQ(window->GetCount(), 3) << round;
+        EXPECT_EQ(window->GetItem(0)->GetCaption(), L"-");
+        EXPECT_EQ(window->GetItem(0)->GetShortCut(), 0xABCD);
+        EXPECT_EQ(window->GetItem(1)->GetCaption(), L"1 Alpha");
+        EXPECT_EQ(window->GetItem(2)->GetCaption(), L"2 Beta");
+        EXPECT_TRUE(window->GetItem(1)->GetRadioItem());
+        EXPECT_EQ(window->GetItem(1)->GetGroupIndex(), 205);
+    }
+    TForm* active = main->GetActiveMDIChild();
+    ASSERT_NE(active, nullptr);
+    const int activeEntry = active == alpha ? 1 : 2;
+    EXPECT_TRUE(window->GetItem(activeEntry)->GetChecked());
+    EXPECT_FALSE(window->GetItem(3 - activeEntry)->GetChecked());
+    // Clicking the other entry activates its child.
+    window->GetItem(3 - activeEntry)->Click();
+    EXPECT_NE(main->GetActiveMDIChild(), active);
+    Application->SetMainForm(saved);
+    Free(main);
 }
 
 // ---------------------------------------------------------------------------
@@ -529,7 +703,7 @@ TEST_F(MenuFixture, AnEmptyMenuPopsUpWithoutOnClose) {
 TEST_F(MenuFixture, AnOpenMenuIsFramedInTheStylersColoursAndClosesWithOnClose) {
     ShownForm form(200, 120, 500, 300);
     Styler()->GetSideBar()->SetVisible(true);
-    Styler()->GetSideBar()->SetCaption(L"Cuebench");
+    Styler()->GetSideBar()->SetCaption(L"Steps");
     Styler()->GetSideBar()->SetVisibleIn(AdvMenus::viFirstLevel);
     Styler()->GetSideBar()->GetBackground()->SetColor(0x00A05020);
     Styler()->GetSideBar()->GetBackground()->SetColorTo(0x00603010);
@@ -591,6 +765,150 @@ TEST_F(MenuFixture, AnOpenMenuIsFramedInTheStylersColoursAndClosesWithOnClose) {
         EXPECT_EQ(GetWindowRgn(shown, rgn), ERROR);
         DeleteObject(rgn);
     }
+}
+
+TEST_F(MenuFixture, PopupMakesRoomForTheNarrowedWindowByAlignment) {
+    Add(L"Add Step");
+    const int desktop = Screen->GetDesktopWidth();
+    struct {
+        TPopupAlignment Alignment;
+        int X, Expected;
+    } cases[] = {
+        {paLeft, 100, 100},               // room enough: kept
+        {paLeft, desktop - 5, desktop - 1},   // near the right edge: +17, then held inside
+        {paRight, 5, 5},                  // too close to the left edge: kept
+        {paRight, 400, 417},
+        {paCenter, 300, 308},
+    };
+    for (auto& k : cases) {
+        Menu->SetAlignment(k.Alignment);
+        MenuLoopProbe probe({[] {}});
+        Menu->Popup(k.X, 200);
+        EXPECT_EQ(Menu->GetPopupPoint().X, k.Expected) << k.Alignment << " " << k.X;
+    }
+}
+
+TEST_F(PaintFixture, TheFirstVisibleItemPaintsTheSideBar) {
+    Styler()->GetSideBar()->SetVisible(true);
+    Styler()->GetSideBar()->SetVisibleIn(AdvMenus::viFirstLevel);
+    Styler()->GetSideBar()->GetBackground()->SetColor(clNavy);
+    Styler()->GetSideBar()->GetBackground()->SetColorTo(clNone);
+    Styler()->GetSideBar()->SetBorderColor(clNone);
+    TMenuItem* first = Add(L"Add Step");
+    TMenuItem* second = Add(L"Delete Step");
+    const int bar = Styler()->GetSideBar()->GetSize();
+    Paint(first, TOwnerDrawState{});
+    EXPECT_EQ(Pic.Pixel(5, 12), clNavy);
+    EXPECT_EQ(Pic.Pixel(bar, 12), clGray);  // the splitter at the bar's right edge
+    EXPECT_EQ(Pic.Pixel(bar + 1, 12), 0x00FFF9F9);  // the icon column starts after it
+    // Other items leave the bar's place to the first one.
+    Paint(second, TOwnerDrawState{});
+    EXPECT_EQ(Pic.Pixel(5, 12), clFuchsia);
+    EXPECT_EQ(Pic.Pixel(bar + 1, 12), 0x00FFF9F9);
+}
+
+TEST_F(MenuFixture, TheSideBarCaptionReadsUpwardsFromAboveTheBottom) {
+    TSideBar* side = Styler()->GetSideBar();
+    side->SetVisible(true);
+    side->SetVisibleIn(AdvMenus::viFirstLevel);
+    side->GetBackground()->SetColor(clNavy);
+    side->GetBackground()->SetColorTo(clNone);
+    side->SetCaption(L"Cuebench");
+    TMenuItem* first = Add(L"Add Step");
+    BitmapCanvas c(200, 200);
+    DrawMenuItem(first, &c.Canvas, TRect(0, 0, 200, 200), true, TOwnerDrawState{});
+    GdiFlush();
+    const TRect bottom(0, 200 - 6, side->GetSize(), 200);
+    EXPECT_EQ(c.Bmp.Count(clWhite, bottom), 0);
+    EXPECT_GT(c.Bmp.Count(clWhite, TRect(0, 100, side->GetSize(), 194)), 20);
+    EXPECT_EQ(c.Bmp.Count(clWhite, TRect(0, 0, side->GetSize(), 60)), 0);  // it starts at the bottom
+}
+
+TEST(MenuStreaming, AStylerAndAMenuReadFromADescription) {
+    RegisterToolbarClasses();
+    RegisterComponentClass<TMenuItem>();
+    const wchar_t* text =
+        L"object MenuHost: TForm\n"
+        L"  object Styler: TAdvMenuStyler\n"
+        L"    SelectedItem.Color = clRed\n"
+        L"    SelectedItem.CheckColorTo = clBlue\n"
+        L"    RootItem.HoverColorMirror = clLime\n"
+        L"    Separator.Width = 3\n"
+        L"    IconBar.Size = 30\n"
+        L"    SideBar.Visible = True\n"
+        L"    SideBar.Caption = 'Cuebench'\n"
+        L"    AntiAlias = aaClearType\n"
+        L"  end\n"
+        L"  object StepPopupMenu: TAdvPopupMenu\n"
+        L"    MenuStyler = Styler\n"
+        L"    ShowNotes = False\n"
+        L"    Version = '9.9'\n"
+        L"    object AddItem: TMenuItem\n"
+        L"      Caption = 'Add Step'\n"
+        L"    end\n"
+        L"  end\n"
+        L"end\n";
+    auto* form = Create<TForm>(nullptr, 0);
+    ReadComponentText(text, form);
+    auto* styler = dynamic_cast<TAdvMenuStyler*>(form->FindComponent(L"Styler"));
+    auto* menu = dynamic_cast<TAdvPopupMenu*>(form->FindComponent(L"StepPopupMenu"));
+    ASSERT_NE(styler, nullptr);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(styler->GetSelectedItem()->GetColor(), clRed);
+    EXPECT_EQ(styler->GetSelectedItem()->GetCheckColor(1), clBlue);
+    EXPECT_EQ(styler->GetRootItem()->GetHoverColor(2), clLime);
+    EXPECT_EQ(styler->GetSeparator()->GetWidth(), 3);
+    EXPECT_EQ(styler->GetIconBar()->GetSize(), 30);
+    EXPECT_TRUE(styler->GetSideBar()->GetVisible());
+    EXPECT_EQ(styler->GetAntiAlias(), aaClearType);
+    EXPECT_EQ(menu->GetCurrentMenuStyler(), styler);
+    EXPECT_EQ(styler->GetMenu(), menu);
+    EXPECT_FALSE(menu->GetShowNotes());
+    EXPECT_EQ(menu->GetVersion(), L"2.5.4.0");
+    EXPECT_TRUE(menu->GetOwnerDraw());
+    // Linked while loading: the internal styler went in Loaded.
+    EXPECT_EQ(menu->FindComponent(L"InternalMenuStyler"), nullptr);
+    TMenuItem* item = menu->GetItems()->GetItem(0);
+    EXPECT_TRUE(item->OnAdvancedDrawItem == TAdvancedMenuDrawItemEvent(menu, &TAdvPopupMenu::AdvancedDrawItem));
+    Free(form);
+}
+
+TEST(AdvMainMenu, TheFirstDropDownOpensAgainstItsBarItemInTheStylersFrame) {
+    RegisterToolbarClasses();
+    ShownForm form(300, 150, 500, 300);
+    auto* menu = Create<TAdvMainMenu>(form.Form);
+    auto* file = Create<TMenuItem>(form.Form);
+    file->SetCaption(L"&File");
+    menu->GetItems()->Add(file);
+    for (const wchar_t* caption : {L"Open", L"Save"}) {
+        auto* item = Create<TMenuItem>(form.Form);
+        item->SetCaption(caption);
+        file->Add(item);
+    }
+    form->SetMenu(menu);
+    form.Raise();
+    PumpPending();
+    HWND frame = form->GetHandle();
+    RECT bar{};
+    ASSERT_TRUE(GetMenuItemRect(frame, GetMenu(frame), 0, &bar));
+    RECT dropDown{};
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    int region = ERROR;
+    MenuLoopProbe probe({[] {}, [&] {
+        HWND w = FindWindowW(L"#32768", nullptr);
+        GetWindowRect(w, &dropDown);
+        region = GetWindowRgn(w, rgn);
+    }});
+    // The keyboard opens the bar's first menu.
+    PostMessageW(frame, WM_SYSCOMMAND, SC_KEYMENU, 0);
+    PostMessageW(frame, WM_KEYDOWN, VK_DOWN, 0);
+    PumpAppUntil([&] { return MenuLoopProbe::Next >= 2; }, 4000);
+    DeleteObject(rgn);
+    ASSERT_TRUE(MenuLoopProbe::Ran);
+    EXPECT_NE(region, ERROR);
+    // One pixel left and two up from where the system put it, below the item.
+    EXPECT_EQ(dropDown.left, bar.left - 1);
+    EXPECT_EQ(dropDown.top, bar.bottom - 2);
 }
 
 }  // namespace

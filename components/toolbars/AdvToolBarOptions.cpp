@@ -1,0 +1,735 @@
+// The option drop-down below a toolbar: a borderless pop-up form with a
+// panel of the toolbar's hidden controls, the "Add or Remove Buttons" item
+// (opening the popup panel with a check per control) and the options item
+// (opening the option menu or a small "Customize" window).
+#include "AdvToolBarPopup.h"
+
+#include "AdvGlowButton.h"
+#include <windowsx.h>
+#include "TypInfo.h"
+
+#include <algorithm>
+
+// The foundation's banded gradient (its header's own gradient type clashes
+// with the toolbar styler's).
+void DrawGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, int32_t Steps, const TRect& R, bool Vertical);
+
+namespace {
+
+HWND TopLevelOf(HWND Wnd) {
+    HWND top = Wnd;
+    for (HWND p = Wnd; p; p = GetParent(p)) top = p;
+    return top;
+}
+
+void PaintPanelBackground(TCanvas* Canvas, int Width, int Height, TColor Color, TColor ColorTo,
+                          TGradientDirection Direction, TColor BorderColor) {
+    if (ColorTo != clNone) DrawGradient(Canvas, Color, ColorTo, 40, TRect(0, 0, Width, Height), Direction == gdHorizontal);
+    Canvas->GetBrush()->SetStyle(bsClear);
+    Canvas->GetPen()->SetColor(BorderColor);
+    Canvas->MoveTo(0, 0);
+    Canvas->LineTo(0, Height);
+    Canvas->MoveTo(0, 0);
+    Canvas->LineTo(Width - 1, 0);
+    Canvas->MoveTo(0, Height - 1);
+    Canvas->LineTo(Width - 1, Height - 1);
+    Canvas->MoveTo(Width - 1, Height);
+    Canvas->LineTo(Width - 1, -1);
+}
+
+// An item's fill: a top-to-bottom gradient with a black outline, a plain
+// fill outlined with the pen, or nothing.
+void FillItem(TCanvas* Canvas, const TRect& R, TColor Color, TColor ColorTo) {
+    if (Color != clNone && ColorTo != clNone) {
+        DrawGradient(Canvas, Color, ColorTo, 40, R, false);
+        Canvas->GetBrush()->SetStyle(bsClear);
+        Canvas->GetPen()->SetColor(clBlack);
+        Canvas->Rectangle(R);
+    } else if (Color != clNone) {
+        Canvas->GetBrush()->SetStyle(bsSolid);
+        Canvas->GetBrush()->SetColor(Color);
+        Canvas->Rectangle(R);
+    }
+}
+
+bool Inside(const TRect& R, int X, int Y) { return X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom; }
+
+TFont* TahomaFont(TFont* Font) {
+    Font->SetName(L"Tahoma");
+    Font->SetSize(8);
+    return Font;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TOptionSelectorPanel
+
+TOptionSelectorPanel::TOptionSelectorPanel(TComponent* AOwner) : TCustomPanel(AOwner), FOwner(AOwner) {
+    SetBevelOuter(bvNone);
+    SetBevelWidth(1);
+    SetColor(0x00F7F8F9);
+    SetShowCaption(false);
+}
+
+void TOptionSelectorPanel::Paint() {
+    TCustomPanel::Paint();
+    PaintPanelBackground(GetCanvas(), GetWidth(), GetHeight(), GetColor(), FColorTo, FGradientDirection,
+                         FWindowBorderColor);
+}
+
+// ---------------------------------------------------------------------------
+// TOptionSelectorWindow
+
+TOptionSelectorWindow::TOptionSelectorWindow(TComponent* AOwner, int Dummy)
+    : TCustomForm(AOwner, Dummy), FOwner(AOwner) {
+    FHideTimer = Create<TTimer>(this);
+    FHideTimer->SetEnabled(false);
+    FHideTimer->SetInterval(1);
+    FHideTimer->SetOnTimer(TNotifyEvent(this, &TOptionSelectorWindow::HideTimerTick));
+}
+
+TOptionSelectorWindow::TOptionSelectorWindow(TComponent* AOwner) : TOptionSelectorWindow(AOwner, 0) {
+    FOwner = nullptr;
+}
+
+void TOptionSelectorWindow::CreateParams(TCreateParams& Params) {
+    TCustomForm::CreateParams(Params);
+    // A pop-up even with a parent (the host), which would make it a child.
+    Params.Style = (Params.Style | WS_POPUP) & ~static_cast<DWORD>(WS_CHILD);
+}
+
+void TOptionSelectorWindow::SetWindowSize() {
+    if (!FOptionsPanel) return;
+    SetHeight(FOptionsPanel->GetWindowHeight());
+    SetWidth(FOptionsPanel->GetWidth());
+}
+
+void TOptionSelectorWindow::SetAdvToolBar(TAdvCustomToolBar* Value) {
+    if (FAdvToolBar) FAdvToolBar->RemoveFreeNotification(this);
+    FAdvToolBar = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+void TOptionSelectorWindow::SetOptionsPanel(TOptionSelectorPanel* Value) {
+    if (FOptionsPanel && FOptionsPanel->Owner() != this) FOptionsPanel->RemoveFreeNotification(this);
+    FOptionsPanel = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+void TOptionSelectorWindow::Notification(TComponent* AComponent, TOperation Operation) {
+    TCustomForm::Notification(AComponent, Operation);
+    if (Operation != opRemove) return;
+    if (AComponent == FAdvToolBar) FAdvToolBar = nullptr;
+    if (AComponent == FOptionsPanel) FOptionsPanel = nullptr;
+}
+
+void TOptionSelectorWindow::DoHide() {
+    TFreeGuard guard(this);
+    TCustomForm::DoHide();
+    if (guard.Freed()) return;
+    if (FOptionsPanel) FOptionsPanel->WindowHidden();
+}
+
+void TOptionSelectorWindow::HideTimerTick(TObject*) {
+    TFreeGuard guard(this);
+    Hide();
+    if (!guard.Freed()) FHideTimer->SetEnabled(false);
+}
+
+void TOptionSelectorWindow::WndProc(TMessage& Message) {
+    if (Message.Msg == WM_NCHITTEST) {
+        TPoint p = ScreenToClient(TPoint(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)));
+        Message.Result = (p.X > GetWidth() - 10 && p.Y > GetHeight() - 10) ? HTBOTTOMRIGHT : 0;
+        return;
+    }
+    TFreeGuard guard(this);
+    TCustomForm::WndProc(Message);
+    if (guard.Freed() || Message.Msg != WM_ACTIVATE) return;
+    if (LOWORD(Message.WParam) != WA_INACTIVE) {
+        if (FOptionsPanel && GetVisible()) {
+            if (FOptionsPanel->CanFocus()) FOptionsPanel->SetFocus();
+            if (auto* w = dynamic_cast<TWinControl*>(FOwner); w && w->HandleAllocated())
+                SendMessageW(TopLevelOf(w->GetHandle()), WM_NCACTIVATE, 1, 0);
+        } else if (FOptionsPanel && FAdvToolBar && FAdvToolBar->CanFocus()) {
+            FAdvToolBar->SetFocus();
+        }
+    } else if (FHideOnDeActivate && GetVisible()) {
+        FHideTimer->SetEnabled(true);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// TControlSelectorPanel
+
+TControlSelectorPanel::TControlSelectorPanel(TComponent* AOwner)
+    : TOptionSelectorPanel(AOwner), FAddAndRemoveBtn(new TSelectorItem), FOptionsBtn(new TSelectorItem) {
+    FAddAndRemoveBtn->SetCaption(L"Add or Remove Buttons");
+    FAddAndRemoveBtn->SetWidth(130);
+    FOptionsBtn->SetCaption(L"Options");
+    FOptionsBtn->SetWidth(130);
+    FTimer = Create<TTimer>(this);
+    FTimer->SetEnabled(false);
+    FTimer->SetInterval(1);
+    FTimer->SetOnTimer(TNotifyEvent(this, &TControlSelectorPanel::TimerTick));
+}
+
+TControlSelectorPanel::~TControlSelectorPanel() {
+    if (FCustomizeOptionWindow) {
+        TOptionSelectorWindow* w = FCustomizeOptionWindow;
+        FCustomizeOptionWindow = nullptr;
+        Free(w);
+    }
+    FControlList.clear();
+    delete FAddAndRemoveBtn;
+    delete FOptionsBtn;
+}
+
+TOptionSelectorWindow* TControlSelectorPanel::HostWindow() const {
+    return dynamic_cast<TOptionSelectorWindow*>(GetParent());
+}
+
+void TControlSelectorPanel::SetHostHideOnDeActivate(bool Value) {
+    if (TOptionSelectorWindow* w = HostWindow()) w->SetHideOnDeActivate(Value);
+}
+
+int TControlSelectorPanel::AddControl(TControl* AControl) {
+    if (!AControl) return -1;
+    AControl->SetParent(this);
+    auto it = std::find(FControlList.begin(), FControlList.end(), AControl);
+    if (it != FControlList.end()) return static_cast<int>(it - FControlList.begin());
+    FControlList.push_back(AControl);
+    return static_cast<int>(FControlList.size() - 1);
+}
+
+void TControlSelectorPanel::RemoveControl(TControl* AControl) {
+    TOptionSelectorPanel::RemoveControl(AControl);
+    auto it = std::find(FControlList.begin(), FControlList.end(), AControl);
+    if (it == FControlList.end()) return;
+    FControlList.erase(it);
+    if (!ComponentState().Contains(csDestroying)) ArrangeControls();
+}
+
+void TControlSelectorPanel::ClearControls() { FControlList.clear(); }
+
+TAdvToolBarSeparator* TControlSelectorPanel::AddSeparator(TAdvToolBarSeparator* Source) {
+    auto* sep = Create<TAdvToolBarSeparator>(this);
+    sep->Assign(Source);
+    FSeparatorList.push_back(sep);
+    AddControl(sep);
+    return sep;
+}
+
+void TControlSelectorPanel::Notification(TComponent* AComponent, TOperation Operation) {
+    TOptionSelectorPanel::Notification(AComponent, Operation);
+    if (Operation != opRemove) return;
+    if (AComponent == FOptionsMenu) FOptionsMenu = nullptr;
+    if (AComponent == FCustomizer) FCustomizer = nullptr;
+    if (AComponent == FAddAndRemovePopup) FAddAndRemovePopup = nullptr;
+    if (AComponent == FCustomizeOptionWindow) {
+        FCustomizeOptionWindow = nullptr;
+        FCustomizeOptionPanel = nullptr;
+    }
+    FSeparatorList.erase(std::remove(FSeparatorList.begin(), FSeparatorList.end(), AComponent), FSeparatorList.end());
+}
+
+void TControlSelectorPanel::SetOptionsMenu(TPopupMenu* Value) {
+    // The menu is watched: a drop-down never shows a menu that is gone.
+    if (FOptionsMenu) FOptionsMenu->RemoveFreeNotification(this);
+    FOptionsMenu = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+void TControlSelectorPanel::SetCustomizer(TComponent* Value) {
+    if (FCustomizer) FCustomizer->RemoveFreeNotification(this);
+    FCustomizer = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+void TControlSelectorPanel::SetTextAutoOptionMenu(const String& Value) {
+    FAddAndRemoveBtn->SetCaption(Value);
+    UpdateItemWidths();
+}
+
+void TControlSelectorPanel::SetTextOptionMenu(const String& Value) {
+    if (Value == FOptionsBtn->GetCaption()) return;
+    FOptionsBtn->SetCaption(Value);
+    UpdateItemWidths();
+}
+
+void TControlSelectorPanel::UpdateItemWidths() {
+    HDC dc = GetDC(nullptr);
+    int w = 130;
+    {
+        TCanvas canvas;
+        canvas.SetHandle(dc);
+        TahomaFont(canvas.GetFont());
+        auto measure = [&](const String& text) {
+            RECT r{0, 0, 1000, 100};
+            DrawTextW(canvas.GetHandle(), text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_SINGLELINE);
+            return static_cast<int>(r.right);
+        };
+        if (FShowAddAndRemoveBtn) w = std::max(w, measure(FAddAndRemoveBtn->GetCaption()) + 15);
+        if (GetShowOptionsBtn()) w = std::max(w, measure(FOptionsBtn->GetCaption()) + 15);
+        canvas.SetHandle(nullptr);
+    }
+    ReleaseDC(nullptr, dc);
+    FAddAndRemoveBtn->SetWidth(w);
+    FOptionsBtn->SetWidth(w);
+}
+
+bool TControlSelectorPanel::IsEmpty() const {
+    return FControlList.empty() && !FShowAddAndRemoveBtn && !GetShowOptionsBtn();
+}
+
+void TControlSelectorPanel::ArrangeControls() {
+    // Children that are not listed go out of sight.
+    for (int i = 0; i < GetControlCount(); ++i) {
+        TControl* c = GetControl(i);
+        if (std::find(FControlList.begin(), FControlList.end(), c) == FControlList.end()) c->SetTop(-c->GetHeight() - 2);
+    }
+    int w = FAddAndRemoveBtn->GetWidth();
+    for (TControl* c : FControlList) w = std::max<int>(w, c->GetWidth());
+    int x = FMarginX, y = FMarginY, rowHeight = 0;
+    for (TControl* c : FControlList) {
+        if (w - x < c->GetWidth()) {
+            x = FMarginX;
+            y += rowHeight;
+            rowHeight = 0;
+        }
+        c->SetBounds(x, y, c->GetWidth(), c->GetHeight());
+        x += c->GetWidth();
+        rowHeight = std::max<int>(rowHeight, c->GetHeight());
+    }
+    int h = rowHeight + y;
+    if (FShowAddAndRemoveBtn) h += FAddAndRemoveBtn->GetHeight();
+    if (GetShowOptionsBtn()) h += FOptionsBtn->GetHeight();
+    if (!FControlList.empty() && (FShowAddAndRemoveBtn || GetShowOptionsBtn())) h += FSeparatorSize;
+    SetWidth(2 * FMarginX + w);
+    SetHeight(h + FMarginY);
+    const int width = GetWidth(), height = GetHeight();
+    if (FShowAddAndRemoveBtn)
+        FAddAndRemoveBtn->SetBRect(TRect(FMarginX, height - FMarginY - FAddAndRemoveBtn->GetHeight(), width - FMarginX,
+                                         height - FMarginY));
+    else
+        FAddAndRemoveBtn->SetBRect(TRect(0, 0, 0, 0));
+    if (GetShowOptionsBtn()) {
+        int bottom = FShowAddAndRemoveBtn ? FAddAndRemoveBtn->GetBRect().Top : height - FMarginY;
+        FOptionsBtn->SetBRect(TRect(FMarginX, bottom - FOptionsBtn->GetHeight(), width - FMarginX, bottom));
+    } else {
+        FOptionsBtn->SetBRect(TRect(0, 0, 0, 0));
+    }
+}
+
+void TControlSelectorPanel::WindowHidden() {
+    std::vector<TAdvToolBarSeparator*> separators;
+    separators.swap(FSeparatorList);
+    for (TAdvToolBarSeparator* s : separators) Free(s);
+}
+
+void TControlSelectorPanel::DrawSelectorItem(TSelectorItem* Item, bool Down, bool Hot, bool Right) {
+    TCanvas* canvas = GetCanvas();
+    TColor color = clNone, colorTo = clNone, text = FItemTextColor;
+    if (Down) {
+        color = FItemColorDown;
+        colorTo = FItemColorDownTo;
+        text = FItemTextColorDown;
+        canvas->GetPen()->SetColor(clBlack);
+    } else if (Hot) {
+        color = FItemColorHot;
+        colorTo = FItemColorHotTo;
+        text = FItemTextColorHot;
+        canvas->GetPen()->SetColor(clBlack);
+    }
+    const TRect r = Item->GetBRect();
+    FillItem(canvas, r, color, colorTo);
+    if (!Right) TahomaFont(canvas->GetFont());
+    canvas->GetFont()->SetColor(text);
+    canvas->GetBrush()->SetStyle(bsClear);
+    RECT tr{r.Left, r.Top, r.Right - 8, r.Bottom};
+    const String& caption = Item->GetCaption();
+    DrawTextW(canvas->GetHandle(), caption.c_str(), static_cast<int>(caption.size()), &tr,
+              DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+    canvas->GetPen()->SetColor(text);
+    const int R = r.Right, T = r.Top, B = r.Bottom;
+    if (!Right) {
+        canvas->MoveTo(R - 9, B - 10);
+        canvas->LineTo(R - 4, B - 10);
+        canvas->MoveTo(R - 8, B - 9);
+        canvas->LineTo(R - 5, B - 9);
+        canvas->SetPixels(R - 7, B - 8, text);
+    } else {
+        canvas->MoveTo(R - 8, T + 7);
+        canvas->LineTo(R - 8, T + 12);
+        canvas->MoveTo(R - 7, T + 8);
+        canvas->LineTo(R - 7, T + 11);
+        canvas->SetPixels(R - 6, T + 9, text);
+    }
+}
+
+void TControlSelectorPanel::Paint() {
+    TOptionSelectorPanel::Paint();
+    TCanvas* canvas = GetCanvas();
+    if (FShowAddAndRemoveBtn || GetShowOptionsBtn()) {
+        int y = (GetShowOptionsBtn() ? FOptionsBtn->GetBRect().Top : FAddAndRemoveBtn->GetBRect().Top) - 4;
+        canvas->GetPen()->SetColor(clGray);
+        canvas->MoveTo(0, y);
+        canvas->LineTo(GetWidth(), y);
+    }
+    if (FShowAddAndRemoveBtn) DrawSelectorItem(FAddAndRemoveBtn, FAddAndRemoveBtnDown, FAddAndRemoveBtnHot, false);
+    if (GetShowOptionsBtn()) DrawSelectorItem(FOptionsBtn, FOptionsBtnDown, FOptionsBtnHot, true);
+}
+
+void TControlSelectorPanel::HideCustomizeWindow() {
+    if (!FCustomizeOptionWindow) return;
+    FInternalHiding = true;
+    FCustomizeOptionWindow->Hide();
+    FInternalHiding = false;
+}
+
+void TControlSelectorPanel::MouseMove(TShiftState Shift, int X, int Y) {
+    TFreeGuard guard(this);
+    TOptionSelectorPanel::MouseMove(Shift, X, Y);
+    if (guard.Freed()) return;
+    const bool left = Shift.Contains(ssLeft);
+    if (Inside(FAddAndRemoveBtn->GetBRect(), X, Y)) {
+        if (!FAddAndRemoveBtnHot && !left) {
+            FAddAndRemoveBtnHot = FAddAndRemoveBtnDown = true;
+            Invalidate();
+            HideCustomizeWindow();
+            ShowAddAndRemovePopup();
+            if (guard.Freed()) return;
+        }
+    } else if (FAddAndRemoveBtnHot) {
+        FAddAndRemoveBtnHot = FAddAndRemoveBtnDown = false;
+        Invalidate();
+    }
+    if (Inside(FOptionsBtn->GetBRect(), X, Y)) {
+        if (!FOptionsBtnHot && !left) {
+            FOptionsBtnHot = FOptionsBtnDown = true;
+            Invalidate();
+            ShowOptions();
+        }
+    } else if (FOptionsBtnHot) {
+        FOptionsBtnHot = FOptionsBtnDown = false;
+        Invalidate();
+        if (FCustomizeOptionWindow && Y < FOptionsBtn->GetBRect().Top - 4) HideCustomizeWindow();
+    }
+}
+
+void TControlSelectorPanel::WndProc(TMessage& Message) {
+    TFreeGuard guard(this);
+    TOptionSelectorPanel::WndProc(Message);
+    if (guard.Freed() || Message.Msg != CM_MOUSELEAVE) return;
+    bool changed = false;
+    if (FAddAndRemoveBtnHot || FAddAndRemoveBtnDown) {
+        FAddAndRemoveBtnHot = false;
+        FAddAndRemoveBtnDown = FAddAndRemovePopup && FAddAndRemovePopup->GetVisible();
+        changed = true;
+    }
+    if (FOptionsBtnHot || FOptionsBtnDown) {
+        FOptionsBtnHot = FOptionsBtnDown = false;
+        changed = true;
+    }
+    if (changed) Invalidate();
+}
+
+void TControlSelectorPanel::ShowAddAndRemovePopup() {
+    if (!FShowAddAndRemoveBtn || (FAddAndRemovePopup && FAddAndRemovePopup->GetVisible())) return;
+    TOptionSelectorWindow* host = HostWindow();
+    if (!FAddAndRemovePopup) {
+        FAddAndRemovePopup = Create<TATBPopupWindow>(this, 0);
+        FAddAndRemovePopup->CreateItems();
+        FAddAndRemovePopup->SetBorderIcons(TBorderIcons{});
+        FAddAndRemovePopup->SetBorderStyle(bsNone);
+        FAddAndRemovePopup->SetFormStyle(fsStayOnTop);
+        FAddAndRemovePopup->SetVisible(false);
+        FAddAndRemovePopup->SetWidth(10);
+        FAddAndRemovePopup->SetHeight(10);
+        FAddAndRemovePopup->SetAutoScroll(false);
+        FAddAndRemovePopup->SetBorderWidth(0);
+        if (host) FAddAndRemovePopup->SetAdvToolBar(host->GetAdvToolBar());
+        FAddAndRemovePopup->OnHide = TNotifyEvent(this, &TControlSelectorPanel::AddAndRemovePopupHidden);
+        FAddAndRemovePopup->OnDeActivateHide = TNotifyEvent(this, &TControlSelectorPanel::AddAndRemovePopupDeActivated);
+    }
+    TATBPopupPanel* panel = FAddAndRemovePopup->GetPopupPanel();
+    TATBMenuItem* root = FAddAndRemovePopup->GetItems();
+    root->Clear();
+    panel->SetShowIconBar(true);
+    if (host && host->GetAdvToolBar()) {
+        TAdvCustomToolBar* bar = host->GetAdvToolBar();
+        if (TCustomAdvToolBarStyler* styler = bar->GetCurrentToolBarStyler())
+            panel->SetAdvMenuStyler(styler->GetCurrentAdvMenuStyler());
+        TATBMenuItem* top = root->Add();
+        top->SetCaption(bar->GetCaption());
+        for (int i = 0; i < bar->GetToolBarControlCount(); ++i) {
+            TControl* c = bar->GetToolBarControls(i);
+            if (!c || dynamic_cast<TAdvToolBarSeparator*>(c)) continue;
+            TATBMenuItem* entry = top->Add();
+            entry->SetAutoCheck(true);
+            entry->SetChecked(c->GetVisible());
+            entry->SetObjects(c);
+            const bool button = dynamic_cast<TAdvCustomToolBarButton*>(c) || dynamic_cast<TAdvCustomGlowButton*>(c);
+            entry->SetCaption(button ? c->GetCaption() : c->GetName());
+        }
+    }
+    panel->SetItems(root);
+    panel->ArrangeItems();
+    FAddAndRemovePopup->SetWindowSize();
+    SetHostHideOnDeActivate(false);
+    const TRect& r = FAddAndRemoveBtn->GetBRect();
+    TPoint p = ClientToScreen(TPoint(r.Right, r.Top));
+    RECT work;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    if (p.Y + FAddAndRemovePopup->GetHeight() + 2 > work.bottom) p.Y = work.bottom - FAddAndRemovePopup->GetHeight() - 2;
+    if (p.X + FAddAndRemovePopup->GetWidth() > work.right)
+        p.X = ClientToScreen(TPoint(r.Left, r.Top)).X - FAddAndRemovePopup->GetWidth();
+    FAddAndRemovePopup->SetLeft(p.X);
+    FAddAndRemovePopup->SetTop(p.Y);
+    FAddAndRemovePopup->SetVisible(true);
+}
+
+void TControlSelectorPanel::HideAddAndRemovePopup() {
+    if (!FAddAndRemovePopup || !FAddAndRemovePopup->GetVisible()) return;
+    FAddAndRemovePopup->GetPopupPanel()->ResetPopup();
+    FAddAndRemovePopup->Hide();
+}
+
+void TControlSelectorPanel::AddAndRemovePopupHidden(TObject*) {
+    SetHostHideOnDeActivate(true);
+    FAddAndRemoveBtnDown = false;
+    Invalidate();
+}
+
+void TControlSelectorPanel::AddAndRemovePopupDeActivated(TObject*) {
+    FAddAndRemoveBtnHot = FAddAndRemoveBtnDown = false;
+    if (TOptionSelectorWindow* host = HostWindow()) host->Hide();
+}
+
+void TControlSelectorPanel::CustomizeWindowHidden(TObject*) {
+    if (FInternalHiding) return;
+    if (TOptionSelectorWindow* host = HostWindow()) host->Hide();
+}
+
+void TControlSelectorPanel::ShowOptions() {
+    TOptionSelectorWindow* host = HostWindow();
+    TAdvCustomToolBar* bar = host ? host->GetAdvToolBar() : FAdvToolBar;
+    if (!bar || (!FOptionsMenu && !FCustomizer)) return;
+    if (FShowAddAndRemoveBtn) {
+        HideAddAndRemovePopup();
+        FTimer->SetEnabled(true);
+    }
+    int width = 0;
+    if (FOptionsMenu) {
+        TMenuItem* root = FOptionsMenu->GetItems();
+        TMenuItem* widest = nullptr;
+        int best = -1;
+        for (int i = 0; i < root->GetCount(); ++i) {
+            int w = GetCanvas()->TextWidth(root->GetItem(i)->GetCaption());
+            if (w > best) {
+                best = w;
+                widest = root->GetItem(i);
+            }
+        }
+        if (widest && PopupList) {
+            MEASUREITEMSTRUCT mis{};
+            mis.CtlType = ODT_MENU;
+            mis.itemID = widest->GetCommand();
+            mis.itemWidth = 10;
+            mis.itemHeight = 10;
+            FOptionsMenu->GetItems()->GetHandle();
+            SendMessageW(PopupList->GetWindow(), WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis));
+            width = static_cast<int>(mis.itemWidth);
+        }
+    } else {
+        if (!FCustomizeOptionWindow) {
+            FCustomizeOptionWindow = Create<TOptionSelectorWindow>(this, 0);
+            FCustomizeOptionWindow->SetParent(bar);
+            FCustomizeOptionWindow->SetBorderIcons(TBorderIcons{});
+            FCustomizeOptionWindow->SetBorderStyle(bsNone);
+            FCustomizeOptionWindow->SetFormStyle(fsStayOnTop);
+            FCustomizeOptionWindow->SetVisible(false);
+            FCustomizeOptionWindow->SetWidth(100);
+            FCustomizeOptionWindow->SetHeight(40);
+            FCustomizeOptionWindow->SetAutoScroll(false);
+            FCustomizeOptionWindow->SetBorderWidth(0);
+            FCustomizeOptionWindow->OnHide = TNotifyEvent(this, &TControlSelectorPanel::CustomizeWindowHidden);
+        }
+        if (!FCustomizeOptionPanel) {
+            FCustomizeOptionPanel = Create<TCustomizeOption>(FCustomizeOptionWindow);
+            FCustomizeOptionPanel->SetParent(FCustomizeOptionWindow);
+        }
+        FCustomizeOptionPanel->SetAdvToolBar(bar);
+        FCustomizeOptionPanel->SetCustomizer(FCustomizer);
+        String text = L"Customize";
+        if (auto* c = dynamic_cast<IAdvToolBarCustomizer*>(FCustomizer)) text = c->GetCustomizeText();
+        FCustomizeOptionPanel->SetCustomizeText(text + L" " + bar->GetCaption());
+        FCustomizeOptionPanel->UpdateSize();
+        FCustomizeOptionWindow->SetOptionsPanel(FCustomizeOptionPanel);
+        FCustomizeOptionWindow->SetWindowSize();
+        width = FCustomizeOptionWindow->GetWidth();
+    }
+    const TRect& r = FOptionsBtn->GetBRect();
+    TPoint p = ClientToScreen(TPoint(r.Right, r.Top));
+    HMONITOR mon = MonitorFromPoint(POINT{p.X, p.Y}, MONITOR_DEFAULTTONULL);
+    int right = GetSystemMetrics(SM_CXSCREEN);
+    if (mon) {
+        MONITORINFO mi{};
+        mi.cbSize = sizeof mi;
+        if (GetMonitorInfoW(mon, &mi)) right = mi.rcMonitor.right;
+    }
+    if (p.X + width > right) p = ClientToScreen(TPoint(r.Left - width, r.Top));
+    SetHostHideOnDeActivate(false);
+    TFreeGuard guard(this);
+    if (FOptionsMenu) {
+        TPopupMenu* menu = FOptionsMenu;
+        if (auto* adv = dynamic_cast<TAdvPopupMenu*>(menu); adv && bar->GetCurrentToolBarStyler())
+            adv->SetMenuStyler(bar->GetCurrentToolBarStyler()->GetCurrentAdvMenuStyler());
+        menu->Popup(p.X, p.Y);
+        if (guard.Freed()) return;
+        FOptionsBtnHot = FOptionsBtnDown = false;
+        FTimer->SetEnabled(false);
+        POINT cur;
+        GetCursorPos(&cur);
+        TPoint c = ScreenToClient(TPoint(cur.x, cur.y));
+        if (!(FShowAddAndRemoveBtn && Inside(FAddAndRemoveBtn->GetBRect(), c.X, c.Y)))
+            if (TOptionSelectorWindow* h = HostWindow()) {
+                h->Hide();
+                if (guard.Freed()) return;
+            }
+    } else {
+        FCustomizeOptionWindow->SetLeft(p.X);
+        FCustomizeOptionWindow->SetTop(p.Y);
+        FCustomizeOptionWindow->Show();
+        if (guard.Freed()) return;
+    }
+    SetHostHideOnDeActivate(true);
+    Invalidate();
+}
+
+void TControlSelectorPanel::TimerTick(TObject*) {
+    if (!HandleAllocated()) return;
+    POINT cur;
+    GetCursorPos(&cur);
+    TPoint c = ScreenToClient(TPoint(cur.x, cur.y));
+    if (!Inside(FAddAndRemoveBtn->GetBRect(), c.X, c.Y)) return;
+    FTimer->SetEnabled(false);
+    const LPARAM lp = MAKELPARAM(c.X, c.Y);
+    PostMessageW(GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, lp);
+    PostMessageW(GetHandle(), WM_LBUTTONUP, MK_LBUTTON, lp);
+}
+
+// ---------------------------------------------------------------------------
+// TCustomizeOption
+
+TCustomizeOption::TCustomizeOption(TComponent* AOwner) : TOptionSelectorPanel(AOwner) {}
+
+void TCustomizeOption::UpdateSize() {
+    SetHeight(25);
+    int w = 0;
+    HDC dc = GetDC(nullptr);
+    {
+        TCanvas canvas;
+        canvas.SetHandle(dc);
+        canvas.GetFont()->Assign(GetFont());
+        w = canvas.TextWidth(FCustomizeText);
+        canvas.SetHandle(nullptr);
+    }
+    ReleaseDC(nullptr, dc);
+    SetWidth(w + 2 * FMarginX + 12);
+}
+
+TRect TCustomizeOption::GetItemRect() { return TRect(FMarginX, FMarginY, GetWidth() - FMarginX, GetHeight() - FMarginY); }
+
+void TCustomizeOption::MouseMove(TShiftState Shift, int X, int Y) {
+    TFreeGuard guard(this);
+    TOptionSelectorPanel::MouseMove(Shift, X, Y);
+    if (guard.Freed()) return;
+    if (Inside(GetItemRect(), X, Y)) {
+        if (!FCustomizeBtnHot && !Shift.Contains(ssLeft)) {
+            FCustomizeBtnHot = FCustomizeBtnDown = true;
+            Invalidate();
+        }
+    } else if (FCustomizeBtnHot) {
+        FCustomizeBtnHot = FCustomizeBtnDown = false;
+        Invalidate();
+    }
+}
+
+void TCustomizeOption::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TFreeGuard guard(this);
+    TOptionSelectorPanel::MouseDown(Button, Shift, X, Y);
+    if (guard.Freed()) return;
+    if (Inside(GetItemRect(), X, Y) && !FCustomizeBtnDown) {
+        FCustomizeBtnHot = FCustomizeBtnDown = true;
+        Invalidate();
+    }
+}
+
+void TCustomizeOption::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TFreeGuard guard(this);
+    TOptionSelectorPanel::MouseUp(Button, Shift, X, Y);
+    if (guard.Freed() || !FCustomizeBtnDown || !Inside(GetItemRect(), X, Y)) return;
+    FCustomizeBtnHot = FCustomizeBtnDown = false;
+    Invalidate();
+    if (auto* w = dynamic_cast<TOptionSelectorWindow*>(FOwner)) {
+        w->Hide();
+        if (guard.Freed()) return;
+    }
+    if (auto* c = dynamic_cast<IAdvToolBarCustomizer*>(FCustomizer)) c->ShowCustomizeDialog();
+}
+
+void TCustomizeOption::WndProc(TMessage& Message) {
+    TFreeGuard guard(this);
+    TOptionSelectorPanel::WndProc(Message);
+    if (guard.Freed() || Message.Msg != CM_MOUSELEAVE) return;
+    if (FCustomizeBtnHot || FCustomizeBtnDown) {
+        FCustomizeBtnHot = FCustomizeBtnDown = false;
+        Invalidate();
+    }
+}
+
+void TCustomizeOption::Paint() {
+    TOptionSelectorPanel::Paint();
+    if (!FAdvToolBar || !FAdvToolBar->GetCurrentToolBarStyler()) return;
+    AdvToolBar::TButtonAppearance* a = FAdvToolBar->GetCurrentToolBarStyler()->GetButtonAppearance();
+    TColor color = clNone, colorTo = clNone, text = a->GetCaptionTextColor();
+    if (FCustomizeBtnDown) {
+        color = a->GetColorDown();
+        colorTo = a->GetColorDownTo();
+        text = a->GetCaptionTextColorDown();
+    } else if (FCustomizeBtnHot) {
+        color = a->GetColorHot();
+        colorTo = a->GetColorHotTo();
+        text = a->GetCaptionTextColorHot();
+    }
+    TCanvas* canvas = GetCanvas();
+    TRect r = GetItemRect();
+    FillItem(canvas, r, color, colorTo);
+    canvas->GetFont()->Assign(GetFont());
+    canvas->GetFont()->SetColor(text);
+    canvas->GetBrush()->SetStyle(bsClear);
+    RECT tr{r.Left + 4, r.Top + 4, r.Right - 4, r.Bottom - 4};
+    DrawTextW(canvas->GetHandle(), FCustomizeText.c_str(), static_cast<int>(FCustomizeText.size()), &tr,
+              DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+}
+
+// ---------------------------------------------------------------------------
+// Published properties
+
+T_PUBLISHED(TOptionSelectorPanel) {
+    P.Unit(L"AdvToolBar");
+    P.Prop(L"ColorTo", &C::GetColorTo, &C::SetColorTo).Type(TypeInfoTColor()).Default(clNone);
+    P.Prop(L"WindowBorderColor", &C::GetWindowBorderColor, &C::SetWindowBorderColor)
+        .Type(TypeInfoTColor())
+        .Default(clGray);
+    P.Prop(L"GradientDirection", &C::GetGradientDirection, &C::SetGradientDirection).NoDefault();
+    P.Prop(L"AdvToolBar", &C::GetAdvToolBar, &C::SetAdvToolBar);
+    P.Prop(L"AdvQuickAccessToolBar", &C::GetAdvQuickAccessToolBar, &C::SetAdvQuickAccessToolBar);
+}
+
+T_PUBLISHED(TOptionSelectorWindow) {
+    P.Unit(L"AdvToolBar");
+    P.Prop(L"AdvToolBar", &C::GetAdvToolBar, &C::SetAdvToolBar);
+    P.Prop(L"OptionsPanel", &C::GetOptionsPanel, &C::SetOptionsPanel);
+}
