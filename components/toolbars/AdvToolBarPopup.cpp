@@ -527,30 +527,6 @@ void TATBPopupWindow::WndProc(TMessage& Message) {
 // ---------------------------------------------------------------------------
 // TAdvToolBarButtonActionLink
 
-void TAdvToolBarButtonActionLink::AssignClient(TObject* AClient) {
-    TControlActionLink::AssignClient(AClient);
-    FClient = dynamic_cast<TAdvCustomToolBarButton*>(AClient);
-    if (AClient && !FClient) throw EInvalidCast(L"Invalid class typecast");
-}
-
-bool TAdvToolBarButtonActionLink::IsCheckedLinked() {
-    auto* action = dynamic_cast<TCustomAction*>(GetAction());
-    return TControlActionLink::IsCheckedLinked() && action && FClient && action->GetChecked() == FClient->GetDown();
-}
-
-bool TAdvToolBarButtonActionLink::IsGroupIndexLinked() {
-    auto* action = dynamic_cast<TCustomAction*>(GetAction());
-    return FClient && action && action->GetGroupIndex() == FClient->GetGroupIndex();
-}
-
-void TAdvToolBarButtonActionLink::SetChecked(bool Value) {
-    if (IsCheckedLinked()) FClient->SetDown(Value);
-}
-
-void TAdvToolBarButtonActionLink::SetGroupIndex(int32_t Value) {
-    if (IsGroupIndexLinked()) FClient->SetGroupIndex(Value);
-}
-
 // ---------------------------------------------------------------------------
 // Published properties
 

@@ -227,22 +227,6 @@ private:
     TATBMenuItem* FItems = nullptr;
 };
 
-// Keeps a toolbar button's Down state and GroupIndex in step with its action.
-class TAdvToolBarButtonActionLink : public TControlActionLink {
-    T_CLASS(TAdvToolBarButtonActionLink, TControlActionLink)
-public:
-    using TControlActionLink::TControlActionLink;
-
-protected:
-    void AssignClient(TObject* AClient) override;
-    bool IsCheckedLinked() override;
-    bool IsGroupIndexLinked() override;
-    void SetChecked(bool Value) override;
-    void SetGroupIndex(int32_t Value) override;
-
-    TAdvCustomToolBarButton* FClient = nullptr;
-};
-
 // ---------------------------------------------------------------------------
 // Option drop-downs
 
