@@ -185,8 +185,8 @@ void TCustomAdvToolBarStyler::Notification(TComponent* AComponent, TOperation Op
         SetAdvMenuStyler(nullptr);
         return;
     }
-    if (FControlList) {
-        int i = FControlList->IndexOf(AComponent);
+    if (auto* control = dynamic_cast<TControl*>(AComponent); control && FControlList) {
+        int i = FControlList->IndexOf(control);
         if (i >= 0) FControlList->Delete(i);
     }
 }

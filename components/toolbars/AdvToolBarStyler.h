@@ -1,7 +1,9 @@
 // The appearance hub of dock panels, toolbars, ribbon pagers and the ribbon
-// form: gradient value classes, the layout-persistence settings, button,
-// caption, tab, page and caption-bar appearances, and the toolbar styler
-// that owns them and tells every registered control what changed.
+// form: the bounds-checked list, gradient value classes, the layout
+// persistence settings, button, caption, tab, page, caption-bar, group and
+// quick-access toolbar appearances, the pager's tab groups, and the toolbar
+// styler that owns the appearances, tells every registered control what
+// changed and writes and reads the body of toolbar style files.
 //
 // These classes belong to the toolbar unit, which spans the toolbars and the
 // ribbon folders; they live here because toolbars read them and the ribbon

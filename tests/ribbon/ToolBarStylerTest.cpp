@@ -433,7 +433,18 @@ TEST(ToolBarStyler, EachChangeReachesARegisteredControlWithItsKind) {
     std::unique_ptr<TBitmap, StylerDeleter> bmp(new TBitmap());
     EXPECT_EQ(kindOf([&] { s->SetBackGround(bmp.get()); }), V{1});
     EXPECT_EQ(kindOf([&] { s->SetBackGroundDisplay(bdCenter); }), V{1});
+    EXPECT_EQ(kindOf([&] { s->SetFont(s->GetFont()); }), V{1});
     EXPECT_EQ(kindOf([&] { s->UpdateStyle(); }), V{2});
+    EXPECT_EQ(kindOf([&] { s->SetCaptionFont(s->GetCaptionFont()); }), V{2});
+    EXPECT_EQ(kindOf([&] { s->SetRightHandleImage(bmp.get()); }), V{2});
+    EXPECT_EQ(kindOf([&] { s->SetUseBevel(true); }), V{2});
+    EXPECT_EQ(kindOf([&] { s->SetFloatingWindowBorderWidth(5); }), V{2});
+    EXPECT_EQ(kindOf([&] { s->SetStyleValue(L"RoundEdges", s->GetRoundEdges()); }), V{2})
+        << "round edges send kind 2 also when unchanged";
+    EXPECT_EQ(kindOf([&] { s->SetStyleValue(L"Bevel", bvRaised); }), V{2});
+    EXPECT_EQ(kindOf([&] { s->SetDragGripImage(bmp.get()); s->SetFormBorderColor(clRed); }), V{});
+    EXPECT_EQ(kindOf([&] { s->GetColorHot()->SetColor(clRed); s->GetButtonAppearance()->SetColor(clRed); }), V{})
+        << "the hot colour and the button appearance have no change handler";
     EXPECT_EQ(kindOf([&] { s->SetBorderColor(clRed); }), V{2});
     EXPECT_EQ(kindOf([&] { s->SetBorderColor(clRed); }), V{}) << "an unchanged value sends nothing";
     EXPECT_EQ(kindOf([&] { s->GetDockColor()->SetColor(s->GetDockColor()->GetColor()); }), V{2})
@@ -610,6 +621,9 @@ TEST(ToolBarStyleFile, WrittenAndReadIntoAFreshStylerGivesEveryValueBack) {
     TStringList lines;
     lines.LoadFromFile(file);
     ASSERT_EQ(lines.Count(), 304);
+    // 8-bit text, lines ending in carriage return and line feed.
+    AnsiString bytes = ReadFileBytes(file);
+    EXPECT_EQ(bytes.rfind("bsOffice2007Luna\r\nAutoThemeAdapt=False\r\n", 0), 0u);
     EXPECT_EQ(lines.Get(0), L"bsOffice2007Luna");
     EXPECT_EQ(lines.Get(1), L"AutoThemeAdapt=False");
     EXPECT_EQ(lines.Get(41), L"\"Font.Name=Segoe UI\"");
