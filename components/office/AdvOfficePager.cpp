@@ -142,9 +142,9 @@ void TAdvOfficePage::SetParent(TWinControl* AParent) {
             }
             target->Invalidate();
             Invalidate();
+            // A page parented to a sibling page sits on their pager.
+            parent = target;
         }
-        // A page always sits on its pager, even when parented to a sibling.
-        if (target) parent = target;
     }
     TCustomControl::SetParent(parent);
 }

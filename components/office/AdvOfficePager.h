@@ -867,6 +867,8 @@ public:
     void UndockPageAt(TAdvOfficePage* Page, int X, int Y) { UndockPage(Page, X, Y, -1, -1); }
     TArrowWindow* GetArrow() const { return FArrow; }
     void DragDrop(TObject* Source, int X, int Y) override;
+    // Where a tab dragged by the pager itself may drop; places the arrow.
+    void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) override;
     void TabDragMove(TPoint P);
     void EndTabDrag();
 
@@ -913,8 +915,8 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-    void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) override;
     void DoEndDrag(TObject* Target, int X, int Y) override;
+    void DragCanceled() override;
     void AlignControls(TControl* AControl, TRect& Rect) override;
     void ChangeActivePage(int Index);
     void TabSettingsChanged(TObject*);

@@ -839,6 +839,11 @@ void TAdvOfficePager::DragDrop(TObject* Source, int X, int Y) {
     HideArrow();
 }
 
+void TAdvOfficePager::DragCanceled() {
+    TCustomControl::DragCanceled();
+    HideArrow();
+}
+
 void TAdvOfficePager::DoEndDrag(TObject* Target, int X, int Y) {
     TCustomControl::DoEndDrag(Target, X, Y);
     HideArrow();
