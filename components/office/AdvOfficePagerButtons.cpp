@@ -557,7 +557,8 @@ void TAdvOfficePager::ClosedListButtonClick(TObject*) {
         case tpBottom: {
             p = ClientToScreen(TPoint(b.Left, b.Bottom));
             HMONITOR mon = MonitorFromPoint(POINT{p.X, p.Y}, MONITOR_DEFAULTTONEAREST);
-            MONITORINFO mi{sizeof(mi)};
+            MONITORINFO mi{};
+            mi.cbSize = sizeof(mi);
             GetMonitorInfoW(mon, &mi);
             int items = FClosedPageList->Count(), cy = GetSystemMetrics(SM_CYMENU);
             if (mi.rcMonitor.bottom - mi.rcMonitor.top < p.Y + cy * items + 10) p.Y -= cy * items + b.Height() + 4;
@@ -606,7 +607,8 @@ void TAdvOfficePager::PageListButtonClick(TObject*) {
         p = ClientToScreen(local);
         if (FTabPosition == tpBottom && FPageListMenu) {
             HMONITOR mon = MonitorFromPoint(POINT{p.X, p.Y}, MONITOR_DEFAULTTONEAREST);
-            MONITORINFO mi{sizeof(mi)};
+            MONITORINFO mi{};
+            mi.cbSize = sizeof(mi);
             GetMonitorInfoW(mon, &mi);
             int items = FPageListMenu->GetItems()->GetCount(), cy = GetSystemMetrics(SM_CYMENU);
             if (mi.rcMonitor.bottom - mi.rcMonitor.top < p.Y + cy * items + 10) p.Y -= cy * items + b.Height() + 4;

@@ -94,7 +94,9 @@ TEST(PagerDrawing, TabOutlinesRoundTheirCornersByTheRounding) {
         TGPSolidBrush brush(OpaqueArgbFromColor(0x000000));
         g.FillPath(&brush, path.get());
         EXPECT_EQ(b.Bmp.Pixel(c.Inside.X, c.Inside.Y), 0x000000) << c.Shape << "/" << c.Rounding;
-        if (c.Outside.X >= 0) EXPECT_EQ(b.Bmp.Pixel(c.Outside.X, c.Outside.Y), clWhite) << c.Shape << "/" << c.Rounding;
+        if (c.Outside.X >= 0) {
+            EXPECT_EQ(b.Bmp.Pixel(c.Outside.X, c.Outside.Y), clWhite) << c.Shape << "/" << c.Rounding;
+        }
     }
 }
 
@@ -790,6 +792,97 @@ TEST_F(PagerTest, UndockedPagesFloatAndComeBackWhenTheirWindowCloses) {
     PumpPending();
     EXPECT_EQ(Pager->GetAdvPageCount(), 3);
     EXPECT_EQ(Page(1), beta);
+}
+
+TEST_F(PagerTest, PullingATabOffTheStripUndocksItAndDraggingItBackDocksIt) {
+    AddPages(3);
+    EventLog log;
+    log.Wire(Pager);
+    Pager->SetAllowTabUndock(true);
+    TAdvOfficePage* beta = Page(1);
+    // The press runs the pager's own drag loop, so the moves and the
+    // release are queued before it; the loop reads where the cursor is.
+    TPoint t1 = Centre(Pager->GetTabRect(1));
+    TPoint off = Pager->ClientToScreen(TPoint(t1.X, t1.Y + 90));
+    SetCursorPos(off.X, off.Y);
+    HWND h = Pager->GetHandle();
+    PostMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(t1.X, t1.Y));
+    PostMessageW(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(t1.X, t1.Y + 90));
+    PostMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(t1.X, t1.Y + 90));
+    PumpPending();
+    EXPECT_EQ(Pager->GetFloatingPageCount(), 1);
+    EXPECT_EQ(Pager->IndexOfPage(beta), -1);
+    TForm* window = beta->GetFloatingWindow();
+    ASSERT_NE(window, nullptr);
+    TAdvOfficePager* floating = beta->GetAdvOfficePager();
+    ASSERT_NE(floating, Pager);
+    EXPECT_TRUE(floating->GetAllowTabUndock());
+    // Its tab dragged onto the strip of the pager it came from docks it.
+    TPoint ft = Centre(floating->GetTabRect(0));
+    TPoint home = Pager->ClientToScreen(Centre(Pager->GetTabsArea()));
+    SetCursorPos(home.X, home.Y);
+    HWND fh = floating->GetHandle();
+    PostMessageW(fh, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ft.X, ft.Y));
+    PostMessageW(fh, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(ft.X, ft.Y));
+    PostMessageW(fh, WM_LBUTTONUP, 0, MAKELPARAM(ft.X, ft.Y));
+    PumpPending();
+    PumpPending();
+    EXPECT_EQ(beta->GetAdvOfficePager(), Pager);
+    EXPECT_GE(Pager->IndexOfPage(beta), 0);
+    EXPECT_EQ(Pager->GetActivePage(), beta);
+    EXPECT_FALSE(beta->GetFloating());
+    EXPECT_EQ(Pager->GetFloatingPageCount(), 0);
+    auto undock = std::find(log.Lines.begin(), log.Lines.end(), String(L"undock Beta"));
+    EXPECT_NE(undock, log.Lines.end());
+    EXPECT_NE(std::find(undock, log.Lines.end(), String(L"dock Beta")), log.Lines.end());
+}
+
+TEST_F(PagerTest, ThePageListButtonListsTheVisibleTabs) {
+    AddPages(3);
+    Page(2)->SetTabVisible(false);
+    auto* menu = new TPopupMenu(Form.Form);
+    menu->AfterConstruction();
+    Pager->SetPageListMenu(menu);
+    Pager->GetButtonSettings()->SetPageListButton(true);
+    ASSERT_NE(Pager->GetPageListButton(), nullptr);
+    EXPECT_EQ(Pager->GetPageListButton()->GetBoundsRect(), Pager->GetPageListButtonRect());
+    struct At {
+        TPoint P{-1, -1};
+        void Click(TObject*, int X, int Y) { P = TPoint(X, Y); }
+    } at;
+    Pager->OnPageListClick = TOnPageListClick(&at, &At::Click);
+    Click(Pager->GetPageListButton(), 5, 5);
+    TRect b = Pager->GetPageListButtonRect();
+    EXPECT_EQ(at.P, Pager->ClientToScreen(TPoint(b.Left, b.Bottom)));
+    ASSERT_EQ(menu->GetItems()->GetCount(), 2);
+    EXPECT_TRUE(menu->GetItems()->GetItem(0)->GetChecked());
+    menu->GetItems()->GetItem(1)->Click();
+    EXPECT_EQ(Pager->GetActivePageIndex(), 1);
+}
+
+TEST_F(PagerTest, StylerChangesReachThePagerByTheirKind) {
+    AddPages(8);
+    auto* styler = new TAdvOfficePagerOfficeStyler(Form.Form);
+    styler->AfterConstruction();
+    Pager->SetAdvOfficePagerStyler(styler);
+    Pager->GetTabSettings()->SetWidth(0);
+    Pager->GetButtonSettings()->SetPageListButton(true);
+    ASSERT_NE(Pager->GetPageListButton(), nullptr);
+    // Glow-button appearance (code 4): the buttons are styled again.
+    styler->GetGlowButtonAppearance()->SetColor(0x00FF00);
+    EXPECT_EQ(Pager->GetPageListButton()->GetAppearance()->GetColor(), 0x00FF00);
+    // Tab font (code 5): the tabs are laid out again.
+    int before = Pager->GetTabRect(0).Width();
+    styler->GetTabAppearance()->GetFont()->SetSize(16);
+    EXPECT_GT(Pager->GetTabRect(0).Width(), before);
+    // A tab colour (code 1) is drawn at the next paint.
+    styler->GetTabAppearance()->SetColorSelected(0x0000FF);
+    styler->GetTabAppearance()->SetColorSelectedTo(0x0000FF);
+    styler->GetTabAppearance()->SetColorMirrorSelected(0x0000FF);
+    styler->GetTabAppearance()->SetColorMirrorSelectedTo(0x0000FF);
+    auto bmp = RenderControl(Pager);
+    TRect t = Pager->GetTabRect(0);
+    EXPECT_TRUE(Near(bmp->Pixel(t.Left + 20, t.Top + 6), 0x0000FF, 20));
 }
 
 TEST_F(PagerTest, TheLayoutStringKeepsOrderVisibilityAndActivePage) {
