@@ -812,6 +812,11 @@ public:
     int PageIndexAt(int X, int Y) { return IndexOfTabAt(X, Y); }
     int TabAtPoint(int X, int Y) { return IndexOfTabAt(X, Y); }
     int GetTabLength(int PageIndex);
+    // Along a fixed-width tab: where its close button, image and text go
+    // (only the coordinates along the tab are filled); false when the tab
+    // is not fixed-width or not shown.
+    bool GetTabContentRects(int PageIndex, TRect& CloseRect, TRect& ImageRect, TRect& TextRect);
+    TSize GetTabTextSize(int PageIndex);
     TSize GetTabImageSize(int PageIndex);
     int GetLeftRampSize();
     int GetRightRampSize();
@@ -963,7 +968,6 @@ private:
     void LeaveHotTab();
     void TabKeyDown(uint16_t Key);
     void FormWindowProc(TMessage& Message);
-    TRect TabContentRect(int PageIndex, TRect R);
 
     AdvOfficePager::TDbgList* FAdvPages;
     TCustomAdvOfficePagerStyler* FInternalOfficePagerStyler;

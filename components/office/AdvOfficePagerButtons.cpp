@@ -134,10 +134,14 @@ TRect TAdvOfficePager::GetCloseButtonRect(int PageIndex) {
     int lr = GetLeftRampSize(), rr = GetRightRampSize();
     bool left = FCloseOnTabPosition == cpLeft;
     TRect r;
+    // A fixed-width centred tab places its button by its content layout.
+    TRect cr, ir, tr;
+    bool content = FTabSettings->GetWidth() > 0 && FTabSettings->GetAlignment() == taCenter &&
+                   GetTabContentRects(PageIndex, cr, ir, tr) && (cr.Right > cr.Left || cr.Bottom > cr.Top);
     switch (FTabPosition) {
     case tpTop:
     case tpBottom:
-        r.Left = left ? L + lr + 4 : R - BS - rr - 4;
+        r.Left = content ? cr.Left : (left ? L + lr + 4 : R - BS - rr - 4);
         r.Right = r.Left + BS;
         if (FTabPosition == tpTop)
             r.Bottom = B - 5, r.Top = B - BS - 5;
@@ -146,7 +150,7 @@ TRect TAdvOfficePager::GetCloseButtonRect(int PageIndex) {
         break;
     case tpLeft:
         if (FRotateTabLeftRight) {
-            r.Top = left ? B - BS - lr - 4 : T + rr + 4;
+            r.Top = content ? cr.Top : (left ? B - BS - lr - 4 : T + rr + 4);
             r.Bottom = r.Top + BS;
             r.Right = R - 5, r.Left = r.Right - BS;
         } else {
@@ -157,7 +161,7 @@ TRect TAdvOfficePager::GetCloseButtonRect(int PageIndex) {
         break;
     case tpRight:
         if (FRotateTabLeftRight) {
-            r.Bottom = left ? T + lr + BS + 4 : B - rr - 4;
+            r.Bottom = content ? cr.Bottom : (left ? T + lr + BS + 4 : B - rr - 4);
             r.Top = r.Bottom - BS;
             r.Left = L + 5, r.Right = r.Left + BS;
         } else {

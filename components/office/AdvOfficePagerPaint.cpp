@@ -565,9 +565,28 @@ void TAdvOfficePager::DrawTabContent(int PageIndex, TRect R) {
         alignment = FTabSettings->GetAlignment() == taLeftJustify ? 0 : FTabSettings->GetAlignment() == taRightJustify ? 1 : 2;
     else
         alignment = (ip == ipTop || ip == ipBottom) ? 2 : 0;
+    TRect closeR, imageR, textR;
+    bool content = fixed && GetTabContentRects(PageIndex, closeR, imageR, textR);
+    bool centredFixed = content && FTabSettings->GetAlignment() == taCenter;
+    if (centredFixed && hasImage && (ip == ipLeft || ip == ipRight)) {
+        if (!rotated)
+            ix = imageR.Left;
+        else
+            iy = imageR.Top;
+    }
     if (!rotated) {
         TRect box = T;
         if (horiz && !fixed && alignment == 0) box.Right += 10;
+        if (centredFixed && textR.Right > textR.Left) {
+            // Centred fixed-width tabs place the text where the content
+            // layout puts it, drawn from its left.
+            box.Left = textR.Left - 3;
+            box.Right = std::max(box.Right, textR.Right + 3);
+            alignment = 0;
+        }
+        if (fixed && FCloseOnTab && FCloseOnTabPosition == cpRight && PageIndex == FActivePageIndex &&
+            FButtonSettings->GetCloseButton() && page->GetShowClose() && horiz)
+            box.Right -= BS + 4;
         String cut = caption, wcut = wide;
         if (horiz && !FTabSettings->GetWordWrap()) {
             c->GetFont()->Assign(font.get());
@@ -604,14 +623,15 @@ void TAdvOfficePager::DrawTabContent(int PageIndex, TRect R) {
             GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &ext);
         }
         int len = ext.cx, th = ext.cy;
+        bool fromContent = content && FTabSettings->GetAlignment() != taLeftJustify && textR.Bottom > textR.Top;
         if (FTabPosition == tpLeft) {
             int x = T.Left + (T.Width() - th) / 2;
-            int y = fixed || alignment == 2 ? T.Bottom - (T.Height() - len) / 2 : T.Bottom;
+            int y = fromContent ? textR.Bottom : (alignment == 2 ? T.Bottom - (T.Height() - len) / 2 : T.Bottom);
             TextOutW(dc, x, y, text.c_str(), int(text.size()));
             Q = TRect(x, y - len, x + th, y);
         } else {
             int x = T.Right - (T.Width() - th) / 2;
-            int y = fixed || alignment == 2 ? T.Top + (T.Height() - len) / 2 : T.Top;
+            int y = fromContent ? textR.Top : (alignment == 2 ? T.Top + (T.Height() - len) / 2 : T.Top);
             TextOutW(dc, x, y, text.c_str(), int(text.size()));
             Q = TRect(x - th, y, x, y + len);
         }

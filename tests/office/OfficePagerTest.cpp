@@ -885,6 +885,68 @@ TEST_F(PagerTest, StylerChangesReachThePagerByTheirKind) {
     EXPECT_TRUE(Near(bmp->Pixel(t.Left + 20, t.Top + 6), 0x0000FF, 20));
 }
 
+TEST_F(PagerTest, FixedWidthTabsAlignTheirContent) {
+    AddPages(2);
+    Pager->GetButtonSettings()->SetCloseButton(true);
+    Pager->SetCloseOnTab(true);
+    Pager->GetTabSettings()->SetAlignment(taCenter);
+    TRect close, image, text;
+    ASSERT_TRUE(Pager->GetTabContentRects(1, close, image, text));
+    TRect t1 = Pager->GetTabRect(1);
+    int w = Pager->GetTabTextSize(1).cx;
+    EXPECT_EQ(text.Left, t1.Left + (100 - w) / 2) << "an inactive tab centres its text";
+    ASSERT_TRUE(Pager->GetTabContentRects(0, close, image, text));
+    TRect t0 = Pager->GetTabRect(0);
+    w = Pager->GetTabTextSize(0).cx;
+    EXPECT_EQ(text.Left, t0.Left + (100 - 22 - w) / 2);
+    EXPECT_EQ(close.Left, text.Right + 4) << "the active tab's button follows its text";
+    EXPECT_EQ(Pager->GetCloseButtonRect(0).Left, close.Left);
+    // Where the caption lies: against the left edge, or in the middle.
+    auto firstInk = [&](int Index) {
+        auto bmp = RenderControl(Pager);
+        TRect t = Pager->GetTabRect(Index);
+        TColor face = bmp->Pixel(t.Left + 2, t.Top + t.Height() / 2);
+        for (int x = t.Left + 2; x < t.Right - 2; ++x)
+            for (int y = t.Top + 6; y < t.Bottom - 6; ++y)
+                if (!Near(bmp->Pixel(x, y), face, 40)) return x - t.Left;
+        return -1;
+    };
+    Pager->SetCloseOnTab(false);
+    Pager->GetTabSettings()->SetAlignment(taLeftJustify);
+    int left = firstInk(1);
+    Pager->GetTabSettings()->SetAlignment(taCenter);
+    int centre = firstInk(1);
+    EXPECT_GE(left, 0);
+    EXPECT_LT(left, 16);
+    EXPECT_GT(centre, left + 10);
+}
+
+TEST_F(PagerTest, ATransparentPagerShowsItsParentAndHintsNameTheInsertButton) {
+    AddPages(2);
+    Form->SetColor(0x00C0FF);
+    auto opaque = RenderControl(Pager);
+    EXPECT_FALSE(Near(opaque->Pixel(300, 10), 0x00C0FF));
+    Pager->SetTransparent(true);
+    auto bmp = RenderControl(Pager);
+    EXPECT_TRUE(Near(bmp->Pixel(300, 10), 0x00C0FF)) << "the strip shows the form behind it";
+    Pager->GetButtonSettings()->SetShowInsertButton(true);
+    TRect r = Pager->GetInsertButtonRect();
+    SendMouse(Pager, WM_MOUSEMOVE, r.Left + 3, r.Top + 3);
+    THintInfo info;
+    info.HintStr = L"prepared";
+    SendMessageW(Pager->GetHandle(), CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.HintStr, L"Insert new page");
+    // Over a tab: the tab's hint with ShowTabHint, none without.
+    Page(1)->SetTabHint(L"Beta's hint");
+    TPoint t1 = Centre(Pager->GetTabRect(1));
+    SendMouse(Pager, WM_MOUSEMOVE, t1.X, t1.Y);
+    SendMessageW(Pager->GetHandle(), CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.HintStr, L"");
+    Pager->SetShowTabHint(true);
+    SendMessageW(Pager->GetHandle(), CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.HintStr, L"Beta's hint");
+}
+
 TEST_F(PagerTest, TheLayoutStringKeepsOrderVisibilityAndActivePage) {
     AddPages(3);
     Page(1)->SetTabVisible(false);
