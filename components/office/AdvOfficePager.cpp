@@ -1342,11 +1342,27 @@ void TAdvOfficePager::WndProc(TMessage& Message) {
         TCustomControl::WndProc(Message);
         HideTabShortCutHints();
         return;
+    case CM_DOCKCLIENT: DockClient(Message); return;
+    case CM_DOCKNOTIFICATION: DockNotification(Message); return;
+    case CM_UNDOCKCLIENT: UnDockClient(Message); return;
+    case WM_LBUTTONDOWN: {
+        TFreeGuard guard(this);
+        TCustomControl::WndProc(Message);
+        if (guard.Freed()) return;
+        int x = int16_t(LOWORD(Message.LParam)), y = int16_t(HIWORD(Message.LParam));
+        if (TControl* c = GetDockClientAt(x, y); c && c->GetDragMode() == dmAutomatic && c->GetDragKind() == dkDock)
+            c->BeginDrag(false, -1);
+        return;
+    }
     case WM_LBUTTONDBLCLK: {
         TFreeGuard guard(this);
         TCustomControl::WndProc(Message);
         if (guard.Freed()) return;
         int x = int16_t(LOWORD(Message.LParam)), y = int16_t(HIWORD(Message.LParam));
+        if (TControl* c = GetDockClientAt(x, y)) {
+            c->ManualDock(nullptr, nullptr, alNone);
+            if (guard.Freed()) return;
+        }
         if (PtInTRect(GetTabsArea(), TPoint(x, y))) {
             int index = IndexOfTabAt(x, y);
             if (index >= 0 && OnTabDblClick) OnTabDblClick(this, index);
@@ -1415,6 +1431,108 @@ void TAdvOfficePager::WndProc(TMessage& Message) {
     }
     default: TCustomControl::WndProc(Message);
     }
+}
+
+// ---------------------------------------------------------------------------
+// Docking foreign controls (DockSite): each docked control gets a page.
+
+TAdvOfficePage* TAdvOfficePager::GetPageOfDockClient(TControl* Client) {
+    if (!Client || Client->GetHostDockSite() != this) return nullptr;
+    auto* page = dynamic_cast<TAdvOfficePage*>(Client->GetParent());
+    return page && IndexOfPage(page) >= 0 ? page : nullptr;
+}
+
+TControl* TAdvOfficePager::GetDockClientAt(int X, int Y) {
+    if (!GetDockSite()) return nullptr;
+    int index = IndexOfTabAt(X, Y);
+    if (index < 0) return nullptr;
+    TAdvOfficePage* page = PageAt(index);
+    for (int i = 0; i < page->GetControlCount(); ++i)
+        if (page->GetControl(i)->GetHostDockSite() == this) return page->GetControl(i);
+    return nullptr;
+}
+
+void TAdvOfficePager::DockClient(TMessage& Message) {
+    TCMDockClient m(Message);
+    Message.Result = 0;
+    TDragDockObject* source = m.DockSource();
+    TControl* control = source ? source->GetControl() : nullptr;
+    if (!control) return;
+    if (auto* page = dynamic_cast<TAdvOfficePage*>(control->GetParent()); page && IndexOfPage(page) >= 0) {
+        page->SetPageIndex(GetAdvPageCount() - 1);
+        return;
+    }
+    FNewPage = new TAdvOfficePage(this);
+    FNewPage->AfterConstruction();
+    TAdvOfficePage* page = FNewPage;
+    try {
+        page->SetAdvOfficePager(this);
+        DoAddDockClient(control, source->DockRect);
+        TPoint p = m.MousePos();
+        DockDrop(source, p.X, p.Y);
+    } catch (...) {
+        FNewPage = nullptr;
+        delete page;
+        throw;
+    }
+    FNewPage = nullptr;
+    page->SetTabVisible(control->GetVisible());
+    if (control->GetVisible()) SetActivePage(page);
+    control->SetAlign(alClient);
+    if (auto* form = dynamic_cast<TCustomForm*>(control)) page->SetCaption(form->GetCaption());
+}
+
+void TAdvOfficePager::DockOver(TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept) {
+    RECT wr;
+    GetWindowRect(GetHandle(), &wr);
+    Source->DockRect = TRect(wr);
+    TCustomControl::DockOver(Source, X, Y, State, Accept);
+}
+
+void TAdvOfficePager::DoAddDockClient(TControl* Client, const TRect& ARect) {
+    if (!FNewPage) {
+        TCustomControl::DoAddDockClient(Client, ARect);
+        return;
+    }
+    Client->SetParent(FNewPage);
+}
+
+void TAdvOfficePager::DockNotification(TMessage& Message) {
+    TCMDockNotification m(Message);
+    TControl* client = m.Client();
+    if (TAdvOfficePage* page = GetPageOfDockClient(client); page && m.NotifyRec()) {
+        const TDockNotifyRec& rec = *m.NotifyRec();
+        if (rec.ClientMsg == WM_SETTEXT) {
+            if (auto* form = dynamic_cast<TCustomForm*>(client)) {
+                page->SetCaption(form->GetCaption());
+            } else {
+                String text = rec.MsgLParam ? String(reinterpret_cast<const wchar_t*>(rec.MsgLParam)) : String();
+                size_t cut = text.find_first_of(L"\r\n");
+                page->SetCaption(cut == String::npos ? text : text.substr(0, cut));
+            }
+        } else if (rec.ClientMsg == CM_VISIBLECHANGED) {
+            page->SetTabVisible(rec.MsgWParam != 0);
+        }
+    }
+    DefaultHandler(Message);
+}
+
+void TAdvOfficePager::UnDockClient(TMessage& Message) {
+    TCMUnDockClient m(Message);
+    Message.Result = 0;
+    FUndockPage = GetPageOfDockClient(m.Client());
+    if (m.Client()) m.Client()->SetAlign(alNone);
+    if (m.Client()) DoRemoveDockClient(m.Client());
+}
+
+void TAdvOfficePager::DoRemoveDockClient(TControl* Client) {
+    if (FDestroying || !FUndockPage) return;
+    TAdvOfficePage* page = FUndockPage;
+    FUndockPage = nullptr;
+    // The control leaves the page before the page goes.
+    if (Client && Client->GetParent() == page) Client->SetParent(nullptr);
+    if (page == GetActivePage()) SelectNextPage(true);
+    delete page;
 }
 
 // ---------------------------------------------------------------------------

@@ -921,6 +921,9 @@ protected:
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void DoEndDrag(TObject* Target, int X, int Y) override;
+    void DockOver(TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept) override;
+    void DoAddDockClient(TControl* Client, const TRect& ARect) override;
+    void DoRemoveDockClient(TControl* Client) override;
     void DragCanceled() override;
     void AlignControls(TControl* AControl, TRect& Rect) override;
     void ChangeActivePage(int Index);
@@ -944,6 +947,11 @@ private:
     bool IsHorizontal() const { return FTabPosition == tpTop || FTabPosition == tpBottom; }
     bool IsRotated() const { return !IsHorizontal() && FRotateTabLeftRight; }
     TRect PlaceAcross(TRect Along);
+    void DockClient(TMessage& Message);
+    void DockNotification(TMessage& Message);
+    void UnDockClient(TMessage& Message);
+    TAdvOfficePage* GetPageOfDockClient(TControl* Client);
+    TControl* GetDockClientAt(int X, int Y);
     TAdvGlowButton* MakeGlowButton(TNotifyEvent Click);
     void StyleButton(TAdvGlowButton* Button);
     void ReleaseCloseButtons(TAdvOfficePage* Page);
@@ -997,6 +1005,8 @@ private:
     TArrowWindow* FArrow = nullptr;
     TWindowHook* FFormHook = nullptr;
     TAdvOfficePage* FDragingPage = nullptr;
+    TAdvOfficePage* FNewPage = nullptr;
+    TAdvOfficePage* FUndockPage = nullptr;
     TForm* FFloatingWindow = nullptr;
     TAdvOfficePager* FClonedOfPager = nullptr;
     AdvOfficePager::TVistaBackground* FTonesPageAppearance = nullptr;

@@ -947,6 +947,33 @@ TEST_F(PagerTest, ATransparentPagerShowsItsParentAndHintsNameTheInsertButton) {
     EXPECT_EQ(info.HintStr, L"Beta's hint");
 }
 
+TEST_F(PagerTest, ADockedControlGetsAPageThatFollowsItsTextAndVisibility) {
+    AddPages(1);
+    Pager->SetDockSite(true);
+    auto* panel = new TPanel(Form.Form);
+    panel->AfterConstruction();
+    panel->SetParent(Form.Form);
+    panel->SetBounds(10, 10, 80, 60);
+    ASSERT_TRUE(panel->ManualDock(Pager));
+    ASSERT_EQ(Pager->GetAdvPageCount(), 2);
+    TAdvOfficePage* page = Page(1);
+    EXPECT_EQ(panel->GetParent(), page);
+    EXPECT_EQ(panel->GetAlign(), alClient);
+    EXPECT_EQ(Pager->GetActivePage(), page);
+    // The page caption follows the control's text up to its first line end.
+    panel->SetCaption(L"Tools\nmore");
+    EXPECT_EQ(page->GetCaption(), L"Tools");
+    panel->SetVisible(false);
+    EXPECT_FALSE(page->GetTabVisible());
+    panel->SetVisible(true);
+    EXPECT_TRUE(page->GetTabVisible());
+    // Leaving the pager frees the page made for it.
+    ASSERT_TRUE(panel->ManualDock(nullptr));
+    EXPECT_EQ(Pager->GetAdvPageCount(), 1);
+    EXPECT_EQ(panel->GetAlign(), alNone);
+    EXPECT_EQ(Pager->GetActivePageIndex(), 0);
+}
+
 TEST_F(PagerTest, TheLayoutStringKeepsOrderVisibilityAndActivePage) {
     AddPages(3);
     Page(1)->SetTabVisible(false);
