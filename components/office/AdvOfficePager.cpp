@@ -508,6 +508,25 @@ void TAdvOfficePage::Paint() {
             }
         }
     }
+    // Rounded corners: the pixels just outside the page on the pager show
+    // through the page's corners.
+    if (!pager->UseAeroGlass() && round && pager->GetPageMargin() > 0 && pager->HandleAllocated()) {
+        HDC pdc = GetDC(pager->GetHandle());
+        if (pdc) {
+            TScopeExit release([&] { ReleaseDC(pager->GetHandle(), pdc); });
+            int L = GetLeft(), T = GetTop(), W = GetWidth(), H = GetHeight();
+            COLORREF tl = GetPixel(pdc, L - 1, T - 1), tl2 = GetPixel(pdc, L + 1, T - 1), tl3 = GetPixel(pdc, L - 1, T);
+            COLORREF bl = GetPixel(pdc, L - 1, T + H), tr = GetPixel(pdc, L + W, T), br = GetPixel(pdc, L + W, T + H);
+            HDC dc = c->GetHandle();
+            auto put = [&](int x, int y, COLORREF col) {
+                if (col != CLR_INVALID) SetPixel(dc, x, y, col);
+            };
+            put(r.Left, r.Top, tl), put(r.Left + 1, r.Top, tl2), put(r.Left, r.Top + 1, tl3);
+            put(r.Left, r.Bottom - 1, bl), put(r.Left + 1, r.Bottom - 1, bl), put(r.Left, r.Bottom - 2, bl);
+            put(r.Right - 1, r.Top, tr), put(r.Right - 2, r.Top, tr), put(r.Right - 1, r.Top + 1, tr);
+            put(r.Right - 1, r.Bottom - 1, br), put(r.Right - 2, r.Bottom - 1, br), put(r.Right - 1, r.Bottom - 2, br);
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -551,6 +570,25 @@ TAdvOfficePager::TAdvOfficePager(TComponent* AOwner)
         delete luna;
     }
     FFloatingBorderIcons = TBorderIcons{biSystemMenu, biMinimize, biMaximize};
+    const TComponentState& st = ComponentState();
+    FDesignTime = st.Contains(csDesigning) && AOwner && !AOwner->ComponentState().Contains(csReading) &&
+                  !AOwner->ComponentState().Contains(csLoading);
+}
+
+void TAdvOfficePager::CreateWnd() {
+    TCustomControl::CreateWnd();
+    // A pager just placed on a form in the designer starts with three pages.
+    if (!ComponentState().Contains(csDesigning) || !FDesignTime || GetName().empty()) return;
+    FDesignTime = false;
+    for (int i = 1; i <= 3; ++i) {
+        auto* page = new TAdvOfficePage(Owner());
+        page->AfterConstruction();
+        page->SetName(GetName() + IntToStr(i));
+        page->SetCaption(page->GetName());
+        page->SetAdvOfficePager(this);
+        page->SetTabIndex(i - 1);
+    }
+    SetActivePageIndex(0);
 }
 
 TAdvOfficePager::~TAdvOfficePager() {
@@ -1342,6 +1380,16 @@ void TAdvOfficePager::WndProc(TMessage& Message) {
         TCustomControl::WndProc(Message);
         HideTabShortCutHints();
         return;
+    case CM_DESIGNHITTEST: {
+        // In the designer a click on a tab goes to the pager.
+        int x = int16_t(LOWORD(Message.LParam)), y = int16_t(HIWORD(Message.LParam));
+        if (PtInTRect(GetTabsRect(), TPoint(x, y)) && (GetKeyState(VK_LBUTTON) & 0x8000) && IndexOfTabAt(x, y) >= 0) {
+            Message.Result = 1;
+            return;
+        }
+        TCustomControl::WndProc(Message);
+        return;
+    }
     case CM_DOCKCLIENT: DockClient(Message); return;
     case CM_DOCKNOTIFICATION: DockNotification(Message); return;
     case CM_UNDOCKCLIENT: UnDockClient(Message); return;

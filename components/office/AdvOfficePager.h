@@ -694,6 +694,7 @@ public:
     void GetChildren(TGetChildProc Proc, TComponent* Root) override;
     void SetParent(TWinControl* AParent) override;
     void DefineProperties(TFiler* Filer) override;
+    void CreateWnd() override;
     // For pagers made in code: from now on events and buttons work.
     void Init();
 
@@ -1034,6 +1035,7 @@ private:
     int FDragTabX = 0;
     int FDragTabY = 0;
     bool FIsAeroVista = false;
+    bool FDesignTime = false;
     bool FUseMaxSpace = false;
     bool FShowNonSelectedTabs = false;
     bool FShowCloseOnNonSelectedTabs = false;

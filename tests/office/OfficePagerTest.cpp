@@ -974,6 +974,26 @@ TEST_F(PagerTest, ADockedControlGetsAPageThatFollowsItsTextAndVisibility) {
     EXPECT_EQ(Pager->GetActivePageIndex(), 0);
 }
 
+TEST_F(PagerTest, ArrowKeysAndAcceleratorsStepThroughTheTabs) {
+    AddPages(3);
+    Page(1)->SetTabEnabled(false);
+    Pager->SetFocus();
+    ASSERT_TRUE(PumpAppUntil([&] { return GetFocus() == Pager->GetHandle(); }));
+    struct Case {
+        uint16_t Key;
+        int Active;
+    } cases[] = {{VK_RIGHT, 2}, {VK_RIGHT, 0}, {VK_LEFT, 2}, {VK_UP, 0}, {VK_DOWN, 2}};
+    for (const Case& c : cases) {
+        SendMessageW(Pager->GetHandle(), WM_KEYDOWN, c.Key, 0);
+        EXPECT_EQ(Pager->GetActivePageIndex(), c.Active) << c.Key;
+    }
+    EXPECT_EQ(SendMessageW(Pager->GetHandle(), WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS | DLGC_WANTCHARS);
+    // An accelerator in a caption selects its page.
+    Page(0)->SetCaption(L"&Alpha");
+    EXPECT_EQ(Pager->Perform(CM_DIALOGCHAR, 'a', 0), 1);
+    EXPECT_EQ(Pager->GetActivePageIndex(), 0);
+}
+
 TEST_F(PagerTest, TheLayoutStringKeepsOrderVisibilityAndActivePage) {
     AddPages(3);
     Page(1)->SetTabVisible(false);
