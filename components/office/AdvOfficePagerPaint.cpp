@@ -3,9 +3,7 @@
 // frame and the insert button; the glow pulse and key tips.
 #include "AdvOfficePager.h"
 
-#include "ThemedDrawing.h"
-
-#include <uxtheme.h>
+#include "apxpvs.h"
 
 #include <algorithm>
 #include <memory>
@@ -401,12 +399,12 @@ void TAdvOfficePager::DrawTab(int PageIndex) {
         TRect cb = GetCheckBoxRect(PageIndex);
         HDC dc = canvas->GetHandle();
         RECT rc{cb.Left, cb.Top, cb.Right, cb.Bottom};
-        bool themed = IsComCtl6OrLater() && IsThemeActive() && !designing;
-        HTHEME theme = themed ? OpenThemeData(GetHandle(), L"button") : nullptr;
+        bool themed = IsComCtl6OrLater() && apxpvs::ThemeLibLoaded && apxpvs::IsThemeActive() && !designing;
+        HTHEME theme = themed ? apxpvs::OpenThemeData(GetHandle(), L"button") : nullptr;
         if (theme) {
             int state = page->GetChecked() ? (enabled ? 5 : 8) : 0;
-            DrawThemeBackground(theme, dc, 3, state, &rc, nullptr);
-            CloseThemeData(theme);
+            apxpvs::DrawThemeBackground(theme, dc, 3, state, &rc, nullptr);
+            apxpvs::CloseThemeData(theme);
         } else {
             UINT st = DFCS_BUTTONCHECK | (page->GetChecked() ? DFCS_CHECKED : 0) | (!enabled && page->GetChecked() ? DFCS_INACTIVE : 0);
             DrawFrameControl(dc, &rc, DFC_BUTTON, st);
