@@ -1016,6 +1016,18 @@ TEST_F(PagerTest, TheLayoutStringKeepsOrderVisibilityAndActivePage) {
     EXPECT_EQ(Page(0)->GetCaption(), L"Gamma");
     DeleteFileW(file.c_str());
     RemoveDirectoryW(dir.c_str());
+    // A floating entry undocks its page into a window of those bounds; the
+    // next layout brings it home again.
+    Pager->SetAllowTabUndock(true);
+    Pager->SetSettings(L"P:0,V:0,V:2,F:1[120:110:300:200]");
+    ASSERT_EQ(Pager->GetFloatingPageCount(), 1);
+    TForm* window = Pager->GetFloatingPages(0)->GetFloatingWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetBoundsRect(), TRect(120, 110, 420, 310));
+    Pager->SetSettings(L"P:0,V:0,V:1,V:2");
+    PumpPending();
+    EXPECT_EQ(Pager->GetFloatingPageCount(), 0);
+    EXPECT_EQ(Pager->GetAdvPageCount(), 3);
 }
 
 TEST_F(PagerTest, PagesAndPagersRefuseWrongParents) {
