@@ -137,9 +137,9 @@ void TAdvOfficePage::SetParent(TWinControl* AParent) {
             }
             target->Invalidate();
             Invalidate();
+            // A page parented to a sibling page sits on their pager.
+            parent = target;
         }
-        // A page always sits on its pager, even when parented to a sibling.
-        if (target) parent = target;
     }
     TCustomControl::SetParent(parent);
 }
@@ -503,6 +503,25 @@ void TAdvOfficePage::Paint() {
             }
         }
     }
+    // Rounded corners: the pixels just outside the page on the pager show
+    // through the page's corners.
+    if (!pager->UseAeroGlass() && round && pager->GetPageMargin() > 0 && pager->HandleAllocated()) {
+        HDC pdc = GetDC(pager->GetHandle());
+        if (pdc) {
+            TScopeExit release([&] { ReleaseDC(pager->GetHandle(), pdc); });
+            int L = GetLeft(), T = GetTop(), W = GetWidth(), H = GetHeight();
+            COLORREF tl = GetPixel(pdc, L - 1, T - 1), tl2 = GetPixel(pdc, L + 1, T - 1), tl3 = GetPixel(pdc, L - 1, T);
+            COLORREF bl = GetPixel(pdc, L - 1, T + H), tr = GetPixel(pdc, L + W, T), br = GetPixel(pdc, L + W, T + H);
+            HDC dc = c->GetHandle();
+            auto put = [&](int x, int y, COLORREF col) {
+                if (col != CLR_INVALID) SetPixel(dc, x, y, col);
+            };
+            put(r.Left, r.Top, tl), put(r.Left + 1, r.Top, tl2), put(r.Left, r.Top + 1, tl3);
+            put(r.Left, r.Bottom - 1, bl), put(r.Left + 1, r.Bottom - 1, bl), put(r.Left, r.Bottom - 2, bl);
+            put(r.Right - 1, r.Top, tr), put(r.Right - 2, r.Top, tr), put(r.Right - 1, r.Top + 1, tr);
+            put(r.Right - 1, r.Bottom - 1, br), put(r.Right - 2, r.Bottom - 1, br), put(r.Right - 1, r.Bottom - 2, br);
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -546,6 +565,25 @@ TAdvOfficePager::TAdvOfficePager(TComponent* AOwner)
         delete luna;
     }
     FFloatingBorderIcons = TBorderIcons{biSystemMenu, biMinimize, biMaximize};
+    const TComponentState& st = ComponentState();
+    FDesignTime = st.Contains(csDesigning) && AOwner && !AOwner->ComponentState().Contains(csReading) &&
+                  !AOwner->ComponentState().Contains(csLoading);
+}
+
+void TAdvOfficePager::CreateWnd() {
+    TCustomControl::CreateWnd();
+    // A pager just placed on a form in the designer starts with three pages.
+    if (!ComponentState().Contains(csDesigning) || !FDesignTime || GetName().empty()) return;
+    FDesignTime = false;
+    for (int i = 1; i <= 3; ++i) {
+        auto* page = new TAdvOfficePage(Owner());
+        page->AfterConstruction();
+        page->SetName(GetName() + IntToStr(i));
+        page->SetCaption(page->GetName());
+        page->SetAdvOfficePager(this);
+        page->SetTabIndex(i - 1);
+    }
+    SetActivePageIndex(0);
 }
 
 TAdvOfficePager::~TAdvOfficePager() {
@@ -1337,11 +1375,37 @@ void TAdvOfficePager::WndProc(TMessage& Message) {
         TCustomControl::WndProc(Message);
         HideTabShortCutHints();
         return;
+    case CM_DESIGNHITTEST: {
+        // In the designer a click on a tab goes to the pager.
+        int x = int16_t(LOWORD(Message.LParam)), y = int16_t(HIWORD(Message.LParam));
+        if (PtInTRect(GetTabsRect(), TPoint(x, y)) && (GetKeyState(VK_LBUTTON) & 0x8000) && IndexOfTabAt(x, y) >= 0) {
+            Message.Result = 1;
+            return;
+        }
+        TCustomControl::WndProc(Message);
+        return;
+    }
+    case CM_DOCKCLIENT: DockClient(Message); return;
+    case CM_DOCKNOTIFICATION: DockNotification(Message); return;
+    case CM_UNDOCKCLIENT: UnDockClient(Message); return;
+    case WM_LBUTTONDOWN: {
+        TFreeGuard guard(this);
+        TCustomControl::WndProc(Message);
+        if (guard.Freed()) return;
+        int x = int16_t(LOWORD(Message.LParam)), y = int16_t(HIWORD(Message.LParam));
+        if (TControl* c = GetDockClientAt(x, y); c && c->GetDragMode() == dmAutomatic && c->GetDragKind() == dkDock)
+            c->BeginDrag(false, -1);
+        return;
+    }
     case WM_LBUTTONDBLCLK: {
         TFreeGuard guard(this);
         TCustomControl::WndProc(Message);
         if (guard.Freed()) return;
         int x = int16_t(LOWORD(Message.LParam)), y = int16_t(HIWORD(Message.LParam));
+        if (TControl* c = GetDockClientAt(x, y)) {
+            c->ManualDock(nullptr, nullptr, alNone);
+            if (guard.Freed()) return;
+        }
         if (PtInTRect(GetTabsArea(), TPoint(x, y))) {
             int index = IndexOfTabAt(x, y);
             if (index >= 0 && OnTabDblClick) OnTabDblClick(this, index);
@@ -1410,6 +1474,108 @@ void TAdvOfficePager::WndProc(TMessage& Message) {
     }
     default: TCustomControl::WndProc(Message);
     }
+}
+
+// ---------------------------------------------------------------------------
+// Docking foreign controls (DockSite): each docked control gets a page.
+
+TAdvOfficePage* TAdvOfficePager::GetPageOfDockClient(TControl* Client) {
+    if (!Client || Client->GetHostDockSite() != this) return nullptr;
+    auto* page = dynamic_cast<TAdvOfficePage*>(Client->GetParent());
+    return page && IndexOfPage(page) >= 0 ? page : nullptr;
+}
+
+TControl* TAdvOfficePager::GetDockClientAt(int X, int Y) {
+    if (!GetDockSite()) return nullptr;
+    int index = IndexOfTabAt(X, Y);
+    if (index < 0) return nullptr;
+    TAdvOfficePage* page = PageAt(index);
+    for (int i = 0; i < page->GetControlCount(); ++i)
+        if (page->GetControl(i)->GetHostDockSite() == this) return page->GetControl(i);
+    return nullptr;
+}
+
+void TAdvOfficePager::DockClient(TMessage& Message) {
+    TCMDockClient m(Message);
+    Message.Result = 0;
+    TDragDockObject* source = m.DockSource();
+    TControl* control = source ? source->GetControl() : nullptr;
+    if (!control) return;
+    if (auto* page = dynamic_cast<TAdvOfficePage*>(control->GetParent()); page && IndexOfPage(page) >= 0) {
+        page->SetPageIndex(GetAdvPageCount() - 1);
+        return;
+    }
+    FNewPage = new TAdvOfficePage(this);
+    FNewPage->AfterConstruction();
+    TAdvOfficePage* page = FNewPage;
+    try {
+        page->SetAdvOfficePager(this);
+        DoAddDockClient(control, source->DockRect);
+        TPoint p = m.MousePos();
+        DockDrop(source, p.X, p.Y);
+    } catch (...) {
+        FNewPage = nullptr;
+        delete page;
+        throw;
+    }
+    FNewPage = nullptr;
+    page->SetTabVisible(control->GetVisible());
+    if (control->GetVisible()) SetActivePage(page);
+    control->SetAlign(alClient);
+    if (auto* form = dynamic_cast<TCustomForm*>(control)) page->SetCaption(form->GetCaption());
+}
+
+void TAdvOfficePager::DockOver(TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept) {
+    RECT wr;
+    GetWindowRect(GetHandle(), &wr);
+    Source->DockRect = TRect(wr);
+    TCustomControl::DockOver(Source, X, Y, State, Accept);
+}
+
+void TAdvOfficePager::DoAddDockClient(TControl* Client, const TRect& ARect) {
+    if (!FNewPage) {
+        TCustomControl::DoAddDockClient(Client, ARect);
+        return;
+    }
+    Client->SetParent(FNewPage);
+}
+
+void TAdvOfficePager::DockNotification(TMessage& Message) {
+    TCMDockNotification m(Message);
+    TControl* client = m.Client();
+    if (TAdvOfficePage* page = GetPageOfDockClient(client); page && m.NotifyRec()) {
+        const TDockNotifyRec& rec = *m.NotifyRec();
+        if (rec.ClientMsg == WM_SETTEXT) {
+            if (auto* form = dynamic_cast<TCustomForm*>(client)) {
+                page->SetCaption(form->GetCaption());
+            } else {
+                String text = rec.MsgLParam ? String(reinterpret_cast<const wchar_t*>(rec.MsgLParam)) : String();
+                size_t cut = text.find_first_of(L"\r\n");
+                page->SetCaption(cut == String::npos ? text : text.substr(0, cut));
+            }
+        } else if (rec.ClientMsg == CM_VISIBLECHANGED) {
+            page->SetTabVisible(rec.MsgWParam != 0);
+        }
+    }
+    DefaultHandler(Message);
+}
+
+void TAdvOfficePager::UnDockClient(TMessage& Message) {
+    TCMUnDockClient m(Message);
+    Message.Result = 0;
+    FUndockPage = GetPageOfDockClient(m.Client());
+    if (m.Client()) m.Client()->SetAlign(alNone);
+    if (m.Client()) DoRemoveDockClient(m.Client());
+}
+
+void TAdvOfficePager::DoRemoveDockClient(TControl* Client) {
+    if (FDestroying || !FUndockPage) return;
+    TAdvOfficePage* page = FUndockPage;
+    FUndockPage = nullptr;
+    // The control leaves the page before the page goes.
+    if (Client && Client->GetParent() == page) Client->SetParent(nullptr);
+    if (page == GetActivePage()) SelectNextPage(true);
+    delete page;
 }
 
 // ---------------------------------------------------------------------------

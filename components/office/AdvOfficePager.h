@@ -686,6 +686,7 @@ public:
     void GetChildren(TGetChildProc Proc, TComponent* Root) override;
     void SetParent(TWinControl* AParent) override;
     void DefineProperties(TFiler* Filer) override;
+    void CreateWnd() override;
     // For pagers made in code: from now on events and buttons work.
     void Init();
 
@@ -804,6 +805,11 @@ public:
     int PageIndexAt(int X, int Y) { return IndexOfTabAt(X, Y); }
     int TabAtPoint(int X, int Y) { return IndexOfTabAt(X, Y); }
     int GetTabLength(int PageIndex);
+    // Along a fixed-width tab: where its close button, image and text go
+    // (only the coordinates along the tab are filled); false when the tab
+    // is not fixed-width or not shown.
+    bool GetTabContentRects(int PageIndex, TRect& CloseRect, TRect& ImageRect, TRect& TextRect);
+    TSize GetTabTextSize(int PageIndex);
     TSize GetTabImageSize(int PageIndex);
     int GetLeftRampSize();
     int GetRightRampSize();
@@ -859,6 +865,8 @@ public:
     void UndockPageAt(TAdvOfficePage* Page, int X, int Y) { UndockPage(Page, X, Y, -1, -1); }
     TArrowWindow* GetArrow() const { return FArrow; }
     void DragDrop(TObject* Source, int X, int Y) override;
+    // Where a tab dragged by the pager itself may drop; places the arrow.
+    void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) override;
     void TabDragMove(TPoint P);
     void EndTabDrag();
 
@@ -905,8 +913,11 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-    void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) override;
     void DoEndDrag(TObject* Target, int X, int Y) override;
+    void DockOver(TDragDockObject* Source, int X, int Y, TDragState State, bool& Accept) override;
+    void DoAddDockClient(TControl* Client, const TRect& ARect) override;
+    void DoRemoveDockClient(TControl* Client) override;
+    void DragCanceled() override;
     void AlignControls(TControl* AControl, TRect& Rect) override;
     void ChangeActivePage(int Index);
     void TabSettingsChanged(TObject*);
@@ -929,6 +940,11 @@ private:
     bool IsHorizontal() const { return FTabPosition == tpTop || FTabPosition == tpBottom; }
     bool IsRotated() const { return !IsHorizontal() && FRotateTabLeftRight; }
     TRect PlaceAcross(TRect Along);
+    void DockClient(TMessage& Message);
+    void DockNotification(TMessage& Message);
+    void UnDockClient(TMessage& Message);
+    TAdvOfficePage* GetPageOfDockClient(TControl* Client);
+    TControl* GetDockClientAt(int X, int Y);
     TAdvGlowButton* MakeGlowButton(TNotifyEvent Click);
     void StyleButton(TAdvGlowButton* Button);
     void ReleaseCloseButtons(TAdvOfficePage* Page);
@@ -953,7 +969,6 @@ private:
     void LeaveHotTab();
     void TabKeyDown(uint16_t Key);
     void FormWindowProc(TMessage& Message);
-    TRect TabContentRect(int PageIndex, TRect R);
 
     TDbgList* FAdvPages;
     TCustomAdvOfficePagerStyler* FInternalOfficePagerStyler;
@@ -983,6 +998,8 @@ private:
     TArrowWindow* FArrow = nullptr;
     TWindowHook* FFormHook = nullptr;
     TAdvOfficePage* FDragingPage = nullptr;
+    TAdvOfficePage* FNewPage = nullptr;
+    TAdvOfficePage* FUndockPage = nullptr;
     TForm* FFloatingWindow = nullptr;
     TAdvOfficePager* FClonedOfPager = nullptr;
     AdvOfficePager::TVistaBackground* FTonesPageAppearance = nullptr;
@@ -1010,6 +1027,7 @@ private:
     int FDragTabX = 0;
     int FDragTabY = 0;
     bool FIsAeroVista = false;
+    bool FDesignTime = false;
     bool FUseMaxSpace = false;
     bool FShowNonSelectedTabs = false;
     bool FShowCloseOnNonSelectedTabs = false;

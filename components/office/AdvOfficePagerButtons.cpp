@@ -134,10 +134,14 @@ TRect TAdvOfficePager::GetCloseButtonRect(int PageIndex) {
     int lr = GetLeftRampSize(), rr = GetRightRampSize();
     bool left = FCloseOnTabPosition == cpLeft;
     TRect r;
+    // A fixed-width centred tab places its button by its content layout.
+    TRect cr, ir, tr;
+    bool content = FTabSettings->GetWidth() > 0 && FTabSettings->GetAlignment() == taCenter &&
+                   GetTabContentRects(PageIndex, cr, ir, tr) && (cr.Right > cr.Left || cr.Bottom > cr.Top);
     switch (FTabPosition) {
     case tpTop:
     case tpBottom:
-        r.Left = left ? L + lr + 4 : R - BS - rr - 4;
+        r.Left = content ? cr.Left : (left ? L + lr + 4 : R - BS - rr - 4);
         r.Right = r.Left + BS;
         if (FTabPosition == tpTop)
             r.Bottom = B - 5, r.Top = B - BS - 5;
@@ -146,7 +150,7 @@ TRect TAdvOfficePager::GetCloseButtonRect(int PageIndex) {
         break;
     case tpLeft:
         if (FRotateTabLeftRight) {
-            r.Top = left ? B - BS - lr - 4 : T + rr + 4;
+            r.Top = content ? cr.Top : (left ? B - BS - lr - 4 : T + rr + 4);
             r.Bottom = r.Top + BS;
             r.Right = R - 5, r.Left = r.Right - BS;
         } else {
@@ -157,7 +161,7 @@ TRect TAdvOfficePager::GetCloseButtonRect(int PageIndex) {
         break;
     case tpRight:
         if (FRotateTabLeftRight) {
-            r.Bottom = left ? T + lr + BS + 4 : B - rr - 4;
+            r.Bottom = content ? cr.Bottom : (left ? T + lr + BS + 4 : B - rr - 4);
             r.Top = r.Bottom - BS;
             r.Left = L + 5, r.Right = r.Left + BS;
         } else {
@@ -557,7 +561,8 @@ void TAdvOfficePager::ClosedListButtonClick(TObject*) {
         case tpBottom: {
             p = ClientToScreen(TPoint(b.Left, b.Bottom));
             HMONITOR mon = MonitorFromPoint(POINT{p.X, p.Y}, MONITOR_DEFAULTTONEAREST);
-            MONITORINFO mi{sizeof(mi)};
+            MONITORINFO mi{};
+            mi.cbSize = sizeof(mi);
             GetMonitorInfoW(mon, &mi);
             int items = FClosedPageList->Count(), cy = GetSystemMetrics(SM_CYMENU);
             if (mi.rcMonitor.bottom - mi.rcMonitor.top < p.Y + cy * items + 10) p.Y -= cy * items + b.Height() + 4;
@@ -606,7 +611,8 @@ void TAdvOfficePager::PageListButtonClick(TObject*) {
         p = ClientToScreen(local);
         if (FTabPosition == tpBottom && FPageListMenu) {
             HMONITOR mon = MonitorFromPoint(POINT{p.X, p.Y}, MONITOR_DEFAULTTONEAREST);
-            MONITORINFO mi{sizeof(mi)};
+            MONITORINFO mi{};
+            mi.cbSize = sizeof(mi);
             GetMonitorInfoW(mon, &mi);
             int items = FPageListMenu->GetItems()->GetCount(), cy = GetSystemMetrics(SM_CYMENU);
             if (mi.rcMonitor.bottom - mi.rcMonitor.top < p.Y + cy * items + 10) p.Y -= cy * items + b.Height() + 4;
@@ -836,6 +842,11 @@ void TAdvOfficePager::DragDrop(TObject* Source, int X, int Y) {
         Invalidate();
         if (TAdvOfficePage* a = GetActivePage()) a->Invalidate();
     }
+    HideArrow();
+}
+
+void TAdvOfficePager::DragCanceled() {
+    TCustomControl::DragCanceled();
     HideArrow();
 }
 

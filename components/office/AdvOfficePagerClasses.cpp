@@ -85,7 +85,12 @@ void TCustomTabAppearance::Assign(TPersistent* Source) {
     FGradientMirrorDisabled = s->FGradientMirrorDisabled;
     FTextColorDisabled = s->FTextColorDisabled;
     FTextColorSelected = s->FTextColorSelected;
-    FFont->Assign(s->FFont);
+    // The font reports a change (and so OnFontChange) only when it differs.
+    TFont* f = s->FFont;
+    if (f->GetName() != FFont->GetName() || f->GetHeight() != FFont->GetHeight() || f->GetStyle() != FFont->GetStyle() ||
+        f->GetColor() != FFont->GetColor() || f->GetCharset() != FFont->GetCharset() ||
+        f->GetPitch() != FFont->GetPitch())
+        FFont->Assign(f);
     SetTextColor(s->FTextColor);
     SetTextColorHot(s->FTextColorHot);
     FShadowColor = s->FShadowColor;

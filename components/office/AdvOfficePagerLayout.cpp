@@ -444,3 +444,103 @@ void TAdvOfficePager::UpdateGlassFrame() {
         }
     }
 }
+
+TSize TAdvOfficePager::GetTabTextSize(int PageIndex) {
+    TAdvOfficePage* p = PageAt(PageIndex);
+    TCanvas* c = GetCanvas();
+    c->GetFont()->Assign(GetPagerTabAppearance()->GetFont());
+    bool wide = p->GetCaption().empty();
+    String text = wide ? p->GetWideCaption() : p->GetCaption();
+    RECT rc{0, 0, 1000, 100};
+    if (!text.empty()) DrawTextW(c->GetHandle(), text.c_str(), int(text.size()), &rc, DT_CALCRECT | DT_SINGLELINE);
+    else rc.right = rc.bottom = 0;
+    int w = rc.right;
+    // GDI+ text runs wider than the GDI measure.
+    if (FAntiAlias == aaNone || FAntiAlias == aaClearType) w += wide ? int(text.size()) : int(text.size()) / 3;
+    return TSize(w, rc.bottom);
+}
+
+bool TAdvOfficePager::GetTabContentRects(int PageIndex, TRect& CloseRect, TRect& ImageRect, TRect& TextRect) {
+    CloseRect = ImageRect = TextRect = TRect(0, 0, 0, 0);
+    if (FTabSettings->GetHeight() <= 0 || FTabSettings->GetWidth() <= 0) return false;
+    TRect t = GetTabRect(PageIndex);
+    if (t.Left < 0) return false;
+    TSize img = GetTabImageSize(PageIndex);
+    TSize txt = GetTabTextSize(PageIndex);
+    int BS = FButtonSettings->GetButtonSize();
+    bool active = PageIndex == FActivePageIndex;
+    int cs = FCloseOnTab ? BS : 0;
+    bool closeShown = FCloseOnTab && active;
+    bool closeLeft = closeShown && FCloseOnTabPosition == cpLeft, closeRight = closeShown && FCloseOnTabPosition == cpRight;
+    TImagePosition ip = FTabSettings->GetImagePosition();
+    bool rotated = IsRotated();
+    int w = (ip == ipTop || ip == ipBottom) ? 0 : int(img.cx), h = int(img.cy);
+    int along = rotated ? (ip == ipTop || ip == ipBottom ? 0 : h) : w;
+    int avail = (rotated ? t.Height() : t.Width());
+    if (active && cs > 0) avail -= cs + 4;
+    if (along > 0) avail -= along + 2;
+    avail -= txt.cx;
+    int half = avail / 2;
+    TAdvTabShape shape = FTabSettings->GetShape();
+    bool leftRamp = shape == tsLeftRamp || shape == tsLeftRightRamp;
+    bool rightRamp = shape == tsRightRamp || shape == tsLeftRightRamp;
+    int W = txt.cx;
+    if (!rotated) {
+        int L = t.Left, R = t.Right;
+        if (rightRamp) R -= FTabSettings->GetRounding();
+        if (FTabSettings->GetAlignment() != taCenter) return true;
+        int x = std::max(L + half, L);
+        if (closeLeft) CloseRect.Left = x, CloseRect.Right = x + BS, x += BS + 4;
+        if (ip == ipLeft && w > 0) ImageRect.Left = x, x += w + 2;
+        TextRect.Left = x, TextRect.Right = x + W, x = std::min(x + W, R);
+        if (ip == ipRight && w > 0) ImageRect.Left = x + 2, x += w + 2;
+        if (closeRight) CloseRect.Left = x + 4, CloseRect.Right = x + BS + 4;
+        return true;
+    }
+    int T = t.Top, B = t.Bottom;
+    if (leftRamp) B -= FTabSettings->GetRounding();
+    if (rightRamp) T += FTabSettings->GetRounding();
+    TAlignment al = FTabSettings->GetAlignment();
+    if (al == taLeftJustify) return true;
+    int hh = (ip == ipLeft || ip == ipRight) ? h : 0;
+    bool up = (FTabPosition == tpLeft && al == taCenter) || (FTabPosition == tpRight && al == taRightJustify);
+    // The reading order: close on the left, image on the left, text, image
+    // on the right, close on the right; which end starts depends on side
+    // and alignment.
+    bool leftFirst = al == taCenter;
+    int y = FTabPosition == tpLeft ? (al == taCenter ? std::min(B - half, B) : T)
+                                   : (al == taCenter ? std::min(T + half, B) : B);
+    auto place = [&](TRect& r, int len, int gap) {
+        if (up) {
+            r.Bottom = y, r.Top = y - len, y = r.Top - gap;
+        } else {
+            r.Top = y, r.Bottom = y + len, y = r.Bottom + gap;
+        }
+    };
+    auto closeStep = [&](bool on) {
+        if (on) place(CloseRect, BS, 4);
+    };
+    auto imageStep = [&](bool on) {
+        if (on && hh > 0) place(ImageRect, hh, 2);
+    };
+    if (leftFirst) {
+        closeStep(closeLeft);
+        imageStep(ip == ipLeft);
+    } else {
+        closeStep(closeRight);
+        imageStep(ip == ipRight);
+    }
+    place(TextRect, W, 0);
+    if (up)
+        y = std::max(y, T);
+    else
+        y = std::min(y, B);
+    if (leftFirst) {
+        imageStep(ip == ipRight);
+        closeStep(closeRight);
+    } else {
+        imageStep(ip == ipLeft);
+        closeStep(closeLeft);
+    }
+    return true;
+}

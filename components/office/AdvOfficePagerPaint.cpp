@@ -3,9 +3,7 @@
 // frame and the insert button; the glow pulse and key tips.
 #include "AdvOfficePager.h"
 
-#include "ThemedDrawing.h"
-
-#include <uxtheme.h>
+#include "apxpvs.h"
 
 #include <algorithm>
 #include <memory>
@@ -401,12 +399,12 @@ void TAdvOfficePager::DrawTab(int PageIndex) {
         TRect cb = GetCheckBoxRect(PageIndex);
         HDC dc = canvas->GetHandle();
         RECT rc{cb.Left, cb.Top, cb.Right, cb.Bottom};
-        bool themed = IsComCtl6OrLater() && IsThemeActive() && !designing;
-        HTHEME theme = themed ? OpenThemeData(GetHandle(), L"button") : nullptr;
+        bool themed = IsComCtl6OrLater() && apxpvs::ThemeLibLoaded && apxpvs::IsThemeActive() && !designing;
+        HTHEME theme = themed ? apxpvs::OpenThemeData(GetHandle(), L"button") : nullptr;
         if (theme) {
             int state = page->GetChecked() ? (enabled ? 5 : 8) : 0;
-            DrawThemeBackground(theme, dc, 3, state, &rc, nullptr);
-            CloseThemeData(theme);
+            apxpvs::DrawThemeBackground(theme, dc, 3, state, &rc, nullptr);
+            apxpvs::CloseThemeData(theme);
         } else {
             UINT st = DFCS_BUTTONCHECK | (page->GetChecked() ? DFCS_CHECKED : 0) | (!enabled && page->GetChecked() ? DFCS_INACTIVE : 0);
             DrawFrameControl(dc, &rc, DFC_BUTTON, st);
@@ -565,9 +563,28 @@ void TAdvOfficePager::DrawTabContent(int PageIndex, TRect R) {
         alignment = FTabSettings->GetAlignment() == taLeftJustify ? 0 : FTabSettings->GetAlignment() == taRightJustify ? 1 : 2;
     else
         alignment = (ip == ipTop || ip == ipBottom) ? 2 : 0;
+    TRect closeR, imageR, textR;
+    bool content = fixed && GetTabContentRects(PageIndex, closeR, imageR, textR);
+    bool centredFixed = content && FTabSettings->GetAlignment() == taCenter;
+    if (centredFixed && hasImage && (ip == ipLeft || ip == ipRight)) {
+        if (!rotated)
+            ix = imageR.Left;
+        else
+            iy = imageR.Top;
+    }
     if (!rotated) {
         TRect box = T;
         if (horiz && !fixed && alignment == 0) box.Right += 10;
+        if (centredFixed && textR.Right > textR.Left) {
+            // Centred fixed-width tabs place the text where the content
+            // layout puts it, drawn from its left.
+            box.Left = textR.Left - 3;
+            box.Right = std::max(box.Right, textR.Right + 3);
+            alignment = 0;
+        }
+        if (fixed && FCloseOnTab && FCloseOnTabPosition == cpRight && PageIndex == FActivePageIndex &&
+            FButtonSettings->GetCloseButton() && page->GetShowClose() && horiz)
+            box.Right -= BS + 4;
         String cut = caption, wcut = wide;
         if (horiz && !FTabSettings->GetWordWrap()) {
             c->GetFont()->Assign(font.get());
@@ -604,14 +621,15 @@ void TAdvOfficePager::DrawTabContent(int PageIndex, TRect R) {
             GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &ext);
         }
         int len = ext.cx, th = ext.cy;
+        bool fromContent = content && FTabSettings->GetAlignment() != taLeftJustify && textR.Bottom > textR.Top;
         if (FTabPosition == tpLeft) {
             int x = T.Left + (T.Width() - th) / 2;
-            int y = fixed || alignment == 2 ? T.Bottom - (T.Height() - len) / 2 : T.Bottom;
+            int y = fromContent ? textR.Bottom : (alignment == 2 ? T.Bottom - (T.Height() - len) / 2 : T.Bottom);
             TextOutW(dc, x, y, text.c_str(), int(text.size()));
             Q = TRect(x, y - len, x + th, y);
         } else {
             int x = T.Right - (T.Width() - th) / 2;
-            int y = fixed || alignment == 2 ? T.Top + (T.Height() - len) / 2 : T.Top;
+            int y = fromContent ? textR.Top : (alignment == 2 ? T.Top + (T.Height() - len) / 2 : T.Top);
             TextOutW(dc, x, y, text.c_str(), int(text.size()));
             Q = TRect(x - th, y, x, y + len);
         }

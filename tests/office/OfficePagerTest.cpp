@@ -1,0 +1,1139 @@
+// The office pager: its drawing routines on memory bitmaps, its settings and
+// appearance objects, the office styles, tab layout and scrolling, events,
+// closing, reordering and undocking through real windows and messages.
+#include <gtest/gtest.h>
+
+#include "AdvOfficePager.h"
+#include "AdvOfficePagerStylers.h"
+#include "OfficeClasses.h"
+#include "TypInfo.h"
+#include "WindowTest.h"
+
+#include <memory>
+#include <vector>
+
+using namespace testsupport;
+using namespace AdvOfficePagerStylers;
+
+namespace {
+
+::testing::AssertionResult Near(TColor Actual, TColor Expected, int Tolerance = 12) {
+    Actual = ColorToRGB(Actual);
+    Expected = ColorToRGB(Expected);
+    int dr = abs(GetRValue(Actual) - GetRValue(Expected)), dg = abs(GetGValue(Actual) - GetGValue(Expected)),
+        db = abs(GetBValue(Actual) - GetBValue(Expected));
+    if (dr <= Tolerance && dg <= Tolerance && db <= Tolerance) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << std::hex << "0x" << Actual << " is not near 0x" << Expected;
+}
+
+// A canvas on a memory bitmap.
+struct BitmapCanvas {
+    explicit BitmapCanvas(int W, int H, TColor Fill = clWhite) : Bmp(W, H, Fill), Canvas(Create<TCanvas>()) {
+        Canvas->SetHandle(Bmp.DC());
+    }
+    ~BitmapCanvas() {
+        Canvas->SetHandle(nullptr);
+        delete Canvas;
+    }
+    MemoryBitmap Bmp;
+    TCanvas* Canvas;
+};
+
+// ---------------------------------------------------------------------------
+// Drawing routines
+
+TEST(PagerDrawing, VistaBackgroundFillsSolidOrInTwoHalvesWithItsBorder) {
+    struct Case {
+        TColor Color, ColorTo, Mirror, MirrorTo, Border;
+        bool Round;
+        TColor Upper, Lower, Corner;
+    } cases[] = {
+        // Both ColorTo and ColorMirror clNone: one solid fill, whatever else.
+        {0x00C000, clNone, clNone, 0x0000FF, clNone, false, 0x00C000, 0x00C000, 0x00C000},
+        // Two halves: the upper from Color, the lower from ColorMirror.
+        {0xFF0000, 0xFF0000, 0x0000FF, 0x0000FF, clNone, false, 0xFF0000, 0x0000FF, 0xFF0000},
+        // A square border takes the corner; a round one leaves it.
+        {0xFF0000, 0xFF0000, 0x0000FF, 0x0000FF, 0x000000, false, 0xFF0000, 0x0000FF, 0x000000},
+        {0xFF0000, 0xFF0000, 0x0000FF, 0x0000FF, 0x000000, true, 0xFF0000, 0x0000FF, 0xFF0000},
+    };
+    for (const Case& c : cases) {
+        BitmapCanvas b(60, 40);
+        DrawVistaBackground(b.Canvas, TRect(0, 0, 60, 40), c.Color, c.ColorTo, c.Mirror, c.MirrorTo, c.Border,
+                            ggVertical, ggVertical, c.Round, true, tpTop, nullptr, false);
+        EXPECT_TRUE(Near(b.Bmp.Pixel(30, 8), c.Upper)) << std::hex << c.Color;
+        EXPECT_TRUE(Near(b.Bmp.Pixel(30, 32), c.Lower)) << std::hex << c.Mirror;
+        EXPECT_TRUE(Near(b.Bmp.Pixel(0, 0), c.Corner, 60)) << std::hex << c.Border << " round " << c.Round;
+    }
+}
+
+TEST(PagerDrawing, TabsAtTheBottomPutTheMirrorHalfNextToThePage) {
+    BitmapCanvas b(60, 40);
+    DrawVistaBackground(b.Canvas, TRect(0, 0, 60, 40), 0xFF0000, 0xFF0000, 0x0000FF, 0x0000FF, clNone, ggVertical,
+                        ggVertical, false, true, tpBottom, nullptr, false);
+    EXPECT_TRUE(Near(b.Bmp.Pixel(30, 8), 0x0000FF));
+    EXPECT_TRUE(Near(b.Bmp.Pixel(30, 32), 0xFF0000));
+}
+
+TEST(PagerDrawing, TabOutlinesRoundTheirCornersByTheRounding) {
+    struct Case {
+        TAdvTabShape Shape;
+        int Rounding;
+        TPoint Inside, Outside;
+    } cases[] = {
+        // Rounding 0: square corners, the corner pixel is inside.
+        {tsRectangle, 0, TPoint(1, 1), TPoint(-1, -1)},
+        // Rounding 8 cuts 24 pixels from each rounded corner.
+        {tsRectangle, 8, TPoint(40, 2), TPoint(3, 3)},
+        // A left ramp leaves the bottom-left of the tab open at the top.
+        {tsLeftRamp, 1, TPoint(60, 5), TPoint(2, 3)},
+    };
+    for (const Case& c : cases) {
+        BitmapCanvas b(100, 30);
+        std::unique_ptr<TGPGraphicsPath> path(CreateTabPath(TRect(0, 0, 100, 30), c.Shape, c.Rounding, true, tpTop));
+        TGPGraphics g(b.Bmp.DC());
+        TGPSolidBrush brush(OpaqueArgbFromColor(0x000000));
+        g.FillPath(&brush, path.get());
+        EXPECT_EQ(b.Bmp.Pixel(c.Inside.X, c.Inside.Y), 0x000000) << c.Shape << "/" << c.Rounding;
+        if (c.Outside.X >= 0) {
+            EXPECT_EQ(b.Bmp.Pixel(c.Outside.X, c.Outside.Y), clWhite) << c.Shape << "/" << c.Rounding;
+        }
+    }
+}
+
+TEST(PagerDrawing, ProgressFillsItsCompletedPartAndNeverPastItsBar) {
+    struct Case {
+        int Position, Max;
+        bool FullAtRight;  // the completed colour reaches the bar's end
+        bool AnyComplete;
+    } cases[] = {{50, 100, false, true}, {100, 100, true, true}, {250, 100, true, true}, {30, 0, false, false}};
+    for (const Case& c : cases) {
+        BitmapCanvas b(120, 20);
+        std::unique_ptr<TTabProgress> p(Create<TTabProgress>());
+        p->SetColor(0x00FF00);
+        p->SetColorTo(clNone);
+        p->SetCompleteColor(0x0000FF);
+        p->SetCompleteColorTo(clNone);
+        p->SetMax(c.Max);
+        p->SetPosition(c.Position);
+        TGPGraphics g(b.Bmp.DC());
+        DrawProgress(p.get(), &g, TRect(10, 2, 100, 18), tpBottom, true);
+        EXPECT_EQ(b.Bmp.Pixel(12, 10) == 0x0000FF, c.AnyComplete) << c.Position << "/" << c.Max;
+        EXPECT_EQ(b.Bmp.Pixel(98, 10) == 0x0000FF, c.FullAtRight) << c.Position << "/" << c.Max;
+        // Nothing beyond the bar (its right edge is taken one pixel out).
+        EXPECT_EQ(b.Bmp.Pixel(105, 10), clWhite) << c.Position << "/" << c.Max;
+    }
+}
+
+HGLOBAL FailingAlloc(SIZE_T) { return nullptr; }
+
+TEST(PagerDrawing, APictureWithoutMemoryIsSkippedNotRaised) {
+    BitmapCanvas b(40, 40);
+    std::unique_ptr<TPageButtonSettings> settings(Create<TPageButtonSettings>());
+    TGDIPPicture* pic = settings->GetCloseButtonPicture();
+    ASSERT_FALSE(pic->GetEmpty());
+    TGPGraphics g(b.Bmp.DC());
+    PagerImageAlloc = FailingAlloc;
+    EXPECT_NO_THROW(DrawPictureInRect(&g, TRect(4, 4, 22, 22), pic));
+    EXPECT_NO_THROW(DrawGraphicImage(&g, b.Canvas, TPoint(4, 4), true, pic));
+    PagerImageAlloc = nullptr;
+    EXPECT_EQ(b.Bmp.Count(clWhite, TRect(0, 0, 40, 40)), 1600);
+    // With memory the picture is stretched in, its background keyed out:
+    // the corner stays white, the cross's outline shows.
+    DrawPictureInRect(&g, TRect(4, 4, 22, 22), pic);
+    EXPECT_EQ(b.Bmp.Pixel(4, 21), clWhite);
+    EXPECT_LT(b.Bmp.Count(clWhite, TRect(4, 4, 22, 22)), 18 * 18);
+}
+
+TEST(PagerDrawing, TruncatedTextKeepsWordWrapAndEndsInAnEllipsis) {
+    BitmapCanvas b(10, 10);
+    b.Canvas->GetFont()->SetName(L"Tahoma");
+    b.Canvas->GetFont()->SetSize(8);
+    String longText = L"A caption far too long for its box";
+    EXPECT_EQ(TruncateText(longText, TRect(0, 0, 40, 20), false, true, tpTop, true, nullptr, nullptr, b.Canvas, nullptr),
+              longText);
+    String cut = TruncateText(longText, TRect(0, 0, 60, 20), false, false, tpTop, true, nullptr, nullptr, b.Canvas, nullptr);
+    ASSERT_GE(cut.size(), 3u);
+    EXPECT_EQ(cut.substr(cut.size() - 3), L"...");
+    EXPECT_LT(cut.size(), longText.size());
+    EXPECT_EQ(TruncateText(L"Fits", TRect(0, 0, 200, 20), false, false, tpTop, true, nullptr, nullptr, b.Canvas, nullptr),
+              L"Fits");
+    // Side tabs measure along the height.
+    String side = TruncateText(longText, TRect(0, 0, 400, 60), false, false, tpLeft, true, nullptr, nullptr, b.Canvas, nullptr);
+    EXPECT_EQ(side.substr(side.size() - 3), L"...");
+}
+
+// ---------------------------------------------------------------------------
+// Settings and appearance objects
+
+struct Counter {
+    int Count = 0;
+    void Changed(TObject*) { ++Count; }
+};
+
+TEST(PagerClasses, SettersNotifyAsEachClassSays) {
+    Counter gb, vb, ts, bs, fc, tc;
+    std::unique_ptr<AdvOfficePager::TGradientBackground> g(Create<AdvOfficePager::TGradientBackground>());
+    g->OnChange = TNotifyEvent(&gb, &Counter::Changed);
+    g->SetColor(g->GetColor());
+    EXPECT_EQ(gb.Count, 1) << "the strip background notifies even for the same value";
+    std::unique_ptr<AdvOfficePager::TVistaBackground> v(Create<AdvOfficePager::TVistaBackground>());
+    v->OnChange = TNotifyEvent(&vb, &Counter::Changed);
+    v->SetColor(v->GetColor());
+    EXPECT_EQ(vb.Count, 0);
+    std::unique_ptr<AdvOfficePager::TVistaBackground> src(Create<AdvOfficePager::TVistaBackground>());
+    src->SetColor(0x123456);
+    v->Assign(src.get());
+    EXPECT_EQ(vb.Count, 0) << "colours alone are copied silently";
+    src->SetGradient(ggRadial);
+    src->SetGradientMirror(ggDiagonalForward);
+    v->Assign(src.get());
+    EXPECT_EQ(vb.Count, 2);
+    EXPECT_EQ(v->GetColor(), 0x123456);
+
+    std::unique_ptr<TPagerTabSettings> s(Create<TPagerTabSettings>()), t(Create<TPagerTabSettings>());
+    s->OnChange = TNotifyEvent(&ts, &Counter::Changed);
+    s->Assign(t.get());
+    EXPECT_EQ(ts.Count, 0) << "an equal source changes nothing";
+    t->SetSpacing(9);
+    t->SetHeight(30);
+    t->SetShape(tsLeftRamp);
+    s->Assign(t.get());
+    EXPECT_EQ(s->GetSpacing(), 4) << "Spacing is not copied";
+    EXPECT_EQ(s->GetHeight(), 30);
+    EXPECT_EQ(s->GetShape(), tsLeftRamp);
+    EXPECT_EQ(ts.Count, 2);
+
+    std::unique_ptr<AdvOfficePager::TTabAppearance> a(Create<AdvOfficePager::TTabAppearance>()),
+        b(Create<AdvOfficePager::TTabAppearance>());
+    a->OnChange = TNotifyEvent(&tc, &Counter::Changed);
+    a->OnFontChange = TNotifyEvent(&fc, &Counter::Changed);
+    b->SetColorHot(0x00FF00);
+    a->Assign(b.get());
+    EXPECT_EQ(tc.Count + fc.Count, 0) << "fill colours are copied silently";
+    EXPECT_EQ(a->GetColorHot(), 0x00FF00);
+    b->GetFont()->SetSize(12);
+    b->SetTextColor(0x111111);
+    a->Assign(b.get());
+    EXPECT_EQ(fc.Count, 1);
+    EXPECT_EQ(tc.Count, 1);
+    a->GetBackGround()->SetColor(0x222222);
+    EXPECT_EQ(tc.Count, 2) << "the strip background reports through the appearance";
+    a->ClearValues();
+    EXPECT_EQ(a->GetHighLightColor(), clNone);
+    EXPECT_EQ(a->GetTextColor(), clNone);
+    EXPECT_EQ(tc.Count, 2);
+
+    std::unique_ptr<TPageButtonSettings> p(Create<TPageButtonSettings>());
+    p->OnChange = TNotifyEvent(&bs, &Counter::Changed);
+    EXPECT_EQ(p->GetInsertButtonHint(), L"Insert new page");
+    p->SetCloseButtonHint(L"Shut");
+    p->SetButtonSize(18);
+    EXPECT_EQ(bs.Count, 0);
+    EXPECT_FALSE(p->GetNextPictureChanged());
+    p->SetScrollButtonNextPicture(p->GetScrollButtonPrevPicture());
+    EXPECT_EQ(bs.Count, 2) << "a picture reports its change, then the setter";
+    EXPECT_TRUE(p->GetNextPictureChanged());
+    std::unique_ptr<TPageButtonSettings> q(Create<TPageButtonSettings>());
+    q->Assign(p.get());
+    EXPECT_TRUE(q->FFirstPictureChanged && q->FLastPictureChanged && q->FNextPictureChanged && q->FPrevPictureChanged);
+}
+
+TEST(PagerClasses, BuiltInPicturesLoadFromTheProgramsResources) {
+    std::unique_ptr<TPageButtonSettings> p(Create<TPageButtonSettings>());
+    struct Case {
+        TGDIPPicture* Picture;
+        int W, H;
+    } cases[] = {{p->GetScrollButtonNextPicture(), 9, 9}, {p->GetScrollButtonFirstPicture(), 16, 9},
+                 {p->GetCloseButtonPicture(), 9, 9},      {p->GetPageListButtonPicture(), 9, 9},
+                 {p->FScrollButtonDownLastPicture, 9, 16}, {p->FScrollButtonUpPicture, 9, 9}};
+    for (const Case& c : cases) {
+        EXPECT_FALSE(c.Picture->GetEmpty());
+        EXPECT_EQ(c.Picture->GetWidth(), c.W);
+        EXPECT_EQ(c.Picture->GetHeight(), c.H);
+    }
+}
+
+TEST(PagerClasses, ScrollerAndDebugListGuardTheirBounds) {
+    TPagerTabScroller s;
+    s.SetMin(1);
+    EXPECT_EQ(s.GetMin(), 0);
+    s.SetMax(-1);
+    EXPECT_EQ(s.GetMax(), 0);
+    s.SetMax(3);
+    s.SetPosition(2);
+    EXPECT_TRUE(s.CanGoBack());
+    EXPECT_TRUE(s.CanGoForward());
+    std::unique_ptr<AdvOfficePager::TDbgList> list(Create<AdvOfficePager::TDbgList>());
+    list->Add(nullptr);
+    try {
+        list->GetItemsEx(1);
+        FAIL();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message, L"Index out of bounds in list read access");
+    }
+    try {
+        list->SetItemsEx(3, nullptr);
+        FAIL();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message, L"Index out of bounds in list write access");
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Office styles
+
+TEST(PagerStyler, EachNamedStyleSetsItsOwnRow) {
+    RegisterOfficeClasses();
+    TAdvOfficePagerOfficeStyler s(nullptr);
+    // Luna, as a new styler holds it.
+    AdvOfficePager::TTabAppearance* t = s.GetTabAppearance();
+    EXPECT_EQ(s.GetStyle(), psOffice2007Luna);
+    EXPECT_EQ(t->GetBackGround()->GetColor(), 16767935);
+    EXPECT_EQ(t->GetBorderColorHot(), 15383705);
+    EXPECT_EQ(t->GetColorMirrorHotTo(), 10736609);
+    EXPECT_EQ(t->GetGradientHot(), ggRadial);
+    EXPECT_EQ(t->GetShadowColor(), 15255470);
+    EXPECT_EQ(t->GetHighLightColorHot(), 16643309);
+    EXPECT_EQ(s.GetPageAppearance()->GetColorMirrorTo(), 16773863);
+    EXPECT_EQ(s.GetGlowButtonAppearance()->GetColorMirrorDownTo(), 5021693);
+    EXPECT_EQ(s.GetGlowButtonAppearance()->GetBorderColorDisabled(), 13882323);
+    EXPECT_TRUE(s.GetRoundEdges());
+    // Rows per style: round edges, blend factor, hot gradient, and a few
+    // colours; every style has a table of its own.
+    struct Case {
+        TOfficePagerStyle Style;
+        bool Round;
+        int Blend;
+        TGDIPGradient Hot;
+    } cases[] = {
+        {psOffice2003Blue, true, 50, ggVertical},     {psOffice2003Silver, true, 50, ggVertical},
+        {psOffice2003Olive, true, 50, ggVertical},    {psOffice2003Classic, true, 80, ggVertical},
+        {psOffice2007Luna, true, 50, ggRadial},       {psOffice2007Obsidian, true, 50, ggRadial},
+        {psWindowsXP, false, 50, ggVertical},         {psWhidbey, true, 50, ggVertical},
+        {psOffice2007Silver, true, 50, ggRadial},     {psWindowsVista, false, 50, ggVertical},
+        {psWindows7, false, 50, ggVertical},          {psTerminal, false, 50, ggVertical},
+        {psOffice2010Blue, false, 50, ggVertical},    {psOffice2010Silver, false, 50, ggVertical},
+        {psOffice2010Black, false, 50, ggVertical},
+    };
+    std::vector<std::vector<TColor>> seen;
+    for (const Case& c : cases) {
+        s.SetStyle(c.Style);
+        EXPECT_EQ(s.GetRoundEdges(), c.Round) << c.Style;
+        EXPECT_EQ(s.GetBlendFactor(), c.Blend) << c.Style;
+        EXPECT_EQ(t->GetGradientHot(), c.Hot) << c.Style;
+        std::vector<TColor> row = {t->GetBackGround()->GetColor(), t->GetBorderColorSelected(), t->GetColorSelected(),
+                                   t->GetColorHot(), s.GetPageAppearance()->GetColor(),
+                                   s.GetPageAppearance()->GetBorderColor(), s.GetGlowButtonAppearance()->GetColor()};
+        for (const auto& other : seen) EXPECT_NE(row, other) << c.Style << " reuses another style's table";
+        seen.push_back(row);
+    }
+    // The Windows XP row of system colours.
+    s.SetStyle(psWindowsXP);
+    EXPECT_EQ(t->GetBackGround()->GetColor(), clBtnFace);
+    EXPECT_EQ(t->GetColorSelected(), 15717318);
+    EXPECT_EQ(t->GetShadowColor(), 12560798);
+    EXPECT_EQ(s.GetGlowButtonAppearance()->GetColorDown(), 11899524);
+    EXPECT_EQ(s.GetGlowButtonAppearance()->GetBorderColorChecked(), clBlack);
+    // Obsidian runs its strip background top to bottom.
+    s.SetStyle(psOffice2007Obsidian);
+    EXPECT_EQ(t->GetBackGround()->GetDirection(), gdVertical);
+    EXPECT_EQ(t->GetGradientMirrorHot(), ggRadial);
+}
+
+TEST(PagerStyler, StylesKeepWhatTheirRowLeavesAndCustomChangesNoColour) {
+    TAdvOfficePagerOfficeStyler s(nullptr);
+    s.SetStyle(psOffice2010Blue);
+    TColor highLight = s.GetTabAppearance()->GetHighLightColor();
+    s.SetStyle(psWindows7);
+    EXPECT_EQ(s.GetTabAppearance()->GetHighLightColor(), highLight);
+    s.SetStyle(psOffice2007Luna);
+    s.SetStyle(psOffice2003Blue);
+    EXPECT_EQ(s.GetGlowButtonAppearance()->GetBorderColorChecked(), 4548219);
+    // The same style again does nothing, not even the blend factor reset.
+    s.SetBlendFactor(77);
+    s.SetStyle(psOffice2003Blue);
+    EXPECT_EQ(s.GetBlendFactor(), 77);
+    TColor bg = s.GetTabAppearance()->GetBackGround()->GetColor();
+    s.SetComponentStyle(tsCustom);
+    EXPECT_EQ(s.GetStyle(), psCustom);
+    EXPECT_EQ(s.GetBlendFactor(), 50);
+    EXPECT_EQ(s.GetTabAppearance()->GetBackGround()->GetColor(), bg);
+}
+
+TEST(PagerStyler, ThemeFollowingGoesThroughTheNotifierWindow) {
+    TAdvOfficePagerOfficeStyler s(nullptr);
+    s.SetAutoThemeAdapt(true);
+    TOfficeTheme theme = DetectOfficeTheme();
+    EXPECT_EQ(s.GetOldOfficeTheme(), theme);
+    TOfficePagerStyle mapped = s.GetStyle();
+    EXPECT_NE(mapped, psCustom);
+    // A theme message with an unchanged theme does nothing.
+    s.SetStyle(psTerminal);
+    SendMessageW(s.GetNotifierWindow()->GetHandle(), WM_OFFICETHEMECHANGED, 0, 0);
+    SendMessageW(s.GetNotifierWindow()->GetHandle(), WM_THEMECHANGED, 0, 0);
+    EXPECT_EQ(s.GetStyle(), psTerminal);
+}
+
+TEST(PagerStyler, MetroTonesReachPagersOnlyUnderTheCustomStyle) {
+    ShownForm f(300, 200);
+    auto* styler = new TAdvOfficePagerOfficeStyler(f.Form);
+    styler->AfterConstruction();
+    auto* pager = new TAdvOfficePager(f.Form);
+    pager->AfterConstruction();
+    pager->SetParent(f.Form);
+    pager->SetAdvOfficePagerStyler(styler);
+    styler->SetMetro(true);
+    EXPECT_FALSE(pager->GetItones()) << "a named style keeps its look";
+    styler->SetStyle(psCustom);
+    styler->SetMetroColor(0x00C000);
+    EXPECT_TRUE(pager->GetItones());
+    EXPECT_EQ(pager->GetPagerTabAppearance()->GetColorSelected(), styler->GetTones().Background.BrushColor);
+    // Any styler change ends the tones look.
+    styler->SetShow3D(false);
+    EXPECT_FALSE(pager->GetItones());
+}
+
+// ---------------------------------------------------------------------------
+// A pager on a shown form, made in code.
+
+class PagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterOfficeClasses();
+        Pager = new TAdvOfficePager(Form.Form);
+        Pager->AfterConstruction();
+        Pager->SetParent(Form.Form);
+        Pager->SetBounds(0, 0, 400, 200);
+        Pager->SetGlow(false);
+        Pager->GetTabSettings()->SetWidth(100);
+    }
+    void AddPages(int N) {
+        static const wchar_t* names[] = {L"Alpha", L"Beta", L"Gamma", L"Delta", L"Epsilon", L"Zeta", L"Eta", L"Theta"};
+        for (int i = 0; i < N; ++i) {
+            auto* page = new TAdvOfficePage(Form.Form);
+            page->AfterConstruction();
+            page->SetName(names[i]);
+            page->SetCaption(names[i]);
+            page->SetAdvOfficePager(Pager);
+        }
+        Pager->SetActivePageIndex(0);
+    }
+    TAdvOfficePage* Page(int i) { return Pager->GetAdvPages(i); }
+    std::vector<int> ShownTabs() {
+        std::vector<int> shown;
+        for (int i = 0; i < Pager->GetAdvPageCount(); ++i)
+            if (Pager->GetTabRect(i).Left >= 0) shown.push_back(i);
+        return shown;
+    }
+    void Click(TWinControl* C, int X, int Y, UINT Down = WM_LBUTTONDOWN, UINT Up = WM_LBUTTONUP,
+               WPARAM Keys = MK_LBUTTON) {
+        SendMouse(C, WM_MOUSEMOVE, X, Y);
+        SendMouse(C, Down, X, Y, Keys);
+        SendMouse(C, Up, X, Y);
+        PumpPending();
+    }
+    TPoint Centre(const TRect& R) { return TPoint(R.Left + R.Width() / 2, R.Top + R.Height() / 2); }
+
+    ShownForm Form{420, 220};
+    TAdvOfficePager* Pager = nullptr;
+};
+
+TEST_F(PagerTest, FixedWidthTabsLieOnEverySide) {
+    AddPages(2);
+    struct Case {
+        TTabPosition Pos;
+        TRect Tab0, Tab1, PageRect;
+    } cases[] = {
+        {tpTop, TRect(5, 4, 105, 30), TRect(109, 4, 209, 30), TRect(1, 26, 399, 198)},
+        {tpBottom, TRect(5, 170, 105, 196), TRect(109, 170, 209, 196), TRect(1, 2, 399, 174)},
+        {tpLeft, TRect(4, 5, 30, 105), TRect(4, 109, 30, 209), TRect(26, 2, 399, 198)},
+        {tpRight, TRect(370, 5, 396, 105), TRect(370, 109, 396, 209), TRect(1, 2, 374, 198)},
+    };
+    for (const Case& c : cases) {
+        Pager->SetTabPosition(c.Pos);
+        if (c.Pos == tpLeft || c.Pos == tpRight) {
+            // Side tabs need the height for two 100-pixel tabs.
+            Pager->SetHeight(260);
+        } else {
+            Pager->SetHeight(200);
+        }
+        TRect pr = c.PageRect;
+        if (c.Pos == tpLeft || c.Pos == tpRight) pr.Bottom += 60;
+        EXPECT_EQ(Pager->GetTabRect(0), c.Tab0) << c.Pos;
+        EXPECT_EQ(Pager->GetTabRect(1), c.Tab1) << c.Pos;
+        EXPECT_EQ(Pager->GetPageRect(), pr) << c.Pos;
+        EXPECT_EQ(Page(0)->GetBoundsRect(), pr) << c.Pos;
+        EXPECT_FALSE(Pager->GetTabScroller()->GetVisible());
+        EXPECT_EQ(Pager->GetScrollNextButton(), nullptr);
+    }
+}
+
+TEST_F(PagerTest, OverflowingTabsScrollAndTheActiveTabIsScrolledIntoView) {
+    AddPages(8);
+    TPagerTabScroller* s = Pager->GetTabScroller();
+    // Button area 3 + 2 x 18 + 4 long ending at 396: the run ends at 353.
+    ASSERT_TRUE(s->GetVisible());
+    EXPECT_EQ(Pager->GetButtonsRect(), TRect(353, 4, 396, 30));
+    EXPECT_EQ(s->GetMax(), 5);
+    ASSERT_NE(Pager->GetScrollNextButton(), nullptr);
+    EXPECT_FALSE(Pager->GetScrollPrevButton()->GetEnabled());
+    struct Case {
+        int Position;
+        std::vector<int> Shown;
+    } cases[] = {{0, {0, 1, 2}}, {2, {2, 3, 4}}, {5, {5, 6, 7}}};
+    for (const Case& c : cases) {
+        s->SetPosition(c.Position);
+        EXPECT_EQ(ShownTabs(), c.Shown) << c.Position;
+        EXPECT_EQ(Pager->GetTabRect(c.Position).Left, 5) << c.Position;
+    }
+    // The Next button scrolls by one; Previous comes back.
+    s->SetPosition(0);
+    Pager->UpdateButtons();
+    TRect next = Pager->GetNextButtonRect();
+    Click(Pager->GetScrollNextButton(), 5, 5);
+    EXPECT_EQ(s->GetPosition(), 1);
+    EXPECT_TRUE(Pager->GetScrollPrevButton()->GetEnabled());
+    EXPECT_EQ(Pager->GetScrollNextButton()->GetBoundsRect(), next);
+    // Selecting a tab that is scrolled off brings it into view.
+    Pager->SetActivePageIndex(7);
+    EXPECT_EQ(s->GetPosition(), 5);
+    EXPECT_GE(Pager->GetTabRect(7).Left, 0);
+}
+
+TEST_F(PagerTest, FixedTabsStayAndHiddenTabsTakeNoRoom) {
+    AddPages(8);
+    Pager->SetFixedTabs(1);
+    TPagerTabScroller* s = Pager->GetTabScroller();
+    s->SetPosition(3);
+    EXPECT_EQ(Pager->GetTabRect(0).Left, 5);
+    EXPECT_EQ(Pager->GetTabRect(4).Left, 109);
+    EXPECT_LT(Pager->GetTabRect(1).Left, 0);
+    Pager->SetFixedTabs(8);
+    EXPECT_EQ(Pager->GetFixedTabs(), 0) << "a value at or above the page count stores 0";
+    s->SetPosition(0);
+    Page(1)->SetTabVisible(false);
+    EXPECT_LT(Pager->GetTabRect(1).Left, 0);
+    EXPECT_EQ(Pager->GetTabRect(2).Left, 109);
+    EXPECT_EQ(Pager->IndexOfTabAt(120, 10), 2);
+}
+
+struct EventLog {
+    std::vector<String> Lines;
+    TAdvOfficePager* Pager = nullptr;
+    void Changing(TObject*, int From, int To, bool&) { Lines.push_back(L"changing " + IntToStr(From) + L">" + IntToStr(To)); }
+    void Change(TObject*) { Lines.push_back(L"change " + IntToStr(Pager->GetActivePageIndex())); }
+    void TabClick(TObject*, int I) { Lines.push_back(L"click " + IntToStr(I) + L" on " + IntToStr(Pager->GetActivePageIndex())); }
+    void TabRightClick(TObject*, int I) { Lines.push_back(L"right " + IntToStr(I)); }
+    void TabDblClick(TObject*, int I) { Lines.push_back(L"double " + IntToStr(I)); }
+    void Enter(TObject*, int I) { Lines.push_back(L"enter " + IntToStr(I)); }
+    void Leave(TObject*, int I) { Lines.push_back(L"leave " + IntToStr(I)); }
+    void Moved(TObject*, int F, int T) { Lines.push_back(L"moved " + IntToStr(F) + L">" + IntToStr(T)); }
+    void CheckBox(TObject*, int I) { Lines.push_back(L"check " + IntToStr(I)); }
+    void ClosePage(TObject*, int I, bool& Allow) {
+        Lines.push_back(L"close " + IntToStr(I));
+        Allow = AllowClose;
+    }
+    void ClosedPage(TObject*, int I) { Lines.push_back(L"closed " + IntToStr(I)); }
+    void Dock(TObject*, TAdvOfficePage* P) { Lines.push_back(L"dock " + P->GetCaption()); }
+    void UnDock(TObject*, TAdvOfficePage* P) { Lines.push_back(L"undock " + P->GetCaption()); }
+    void Insert(TObject*, TAdvOfficePage* P) { Lines.push_back(L"insert " + P->GetCaption()); }
+    bool AllowClose = true;
+    void Wire(TAdvOfficePager* P) {
+        Pager = P;
+        P->OnChanging = TTabChangingEvent(this, &EventLog::Changing);
+        P->OnChange = TNotifyEvent(this, &EventLog::Change);
+        P->OnTabClick = TTabClickEvent(this, &EventLog::TabClick);
+        P->OnTabRightClick = TTabClickEvent(this, &EventLog::TabRightClick);
+        P->OnTabDblClick = TTabClickEvent(this, &EventLog::TabDblClick);
+        P->OnTabMouseEnter = TTabEvent(this, &EventLog::Enter);
+        P->OnTabMouseLeave = TTabEvent(this, &EventLog::Leave);
+        P->OnTabMoved = TTabMovedEvent(this, &EventLog::Moved);
+        P->OnTabCheckBoxClick = TTabClickEvent(this, &EventLog::CheckBox);
+        P->OnClosePage = TOnClosePage(this, &EventLog::ClosePage);
+        P->OnClosedPage = TOnClosedPage(this, &EventLog::ClosedPage);
+        P->OnTabDock = TPageEvent(this, &EventLog::Dock);
+        P->OnTabUnDock = TPageEvent(this, &EventLog::UnDock);
+        P->OnInsertPage = TPageEvent(this, &EventLog::Insert);
+    }
+};
+
+TEST_F(PagerTest, MouseOnTabsFiresTheTabEventsInOrder) {
+    AddPages(3);
+    EventLog log;
+    log.Wire(Pager);
+    TPoint t0 = Centre(Pager->GetTabRect(0)), t1 = Centre(Pager->GetTabRect(1)), t2 = Centre(Pager->GetTabRect(2));
+    SendMouse(Pager, WM_MOUSEMOVE, t0.X, t0.Y);
+    SendMouse(Pager, WM_MOUSEMOVE, t1.X, t1.Y);
+    SendMouse(Pager, WM_LBUTTONDOWN, t1.X, t1.Y, MK_LBUTTON);
+    SendMouse(Pager, WM_LBUTTONUP, t1.X, t1.Y);
+    SendMouse(Pager, WM_LBUTTONDBLCLK, t1.X, t1.Y, MK_LBUTTON);
+    SendMouse(Pager, WM_LBUTTONUP, t1.X, t1.Y);
+    SendMouse(Pager, WM_MOUSEMOVE, t2.X, t2.Y);
+    SendMouse(Pager, WM_RBUTTONDOWN, t2.X, t2.Y, MK_RBUTTON);
+    SendMouse(Pager, WM_RBUTTONUP, t2.X, t2.Y);
+    SendMouse(Pager, WM_MBUTTONDOWN, t0.X, t0.Y, MK_MBUTTON);
+    SendMouse(Pager, WM_MBUTTONUP, t0.X, t0.Y);
+    PumpPending();
+    // The second press of a double click is a press too.
+    std::vector<String> expected = {L"enter 0",  L"leave 0",      L"enter 1",  L"click 1 on 0", L"changing 0>1",
+                                    L"change 1", L"click 1 on 1", L"double 1", L"leave 1",      L"enter 2",
+                                    L"right 2",  L"changing 1>2", L"change 2", L"leave 2",      L"enter 0"};
+    EXPECT_EQ(log.Lines, expected);
+}
+
+TEST_F(PagerTest, VetoKeepsThePageAndOnePageChangesAgain) {
+    AddPages(2);
+    EventLog log;
+    log.Wire(Pager);
+    struct Veto {
+        void Changing(TObject*, int, int, bool& Allow) { Allow = false; }
+    } veto;
+    Pager->OnChanging = TTabChangingEvent(&veto, &Veto::Changing);
+    Pager->SetActivePageIndex(1);
+    EXPECT_EQ(Pager->GetActivePageIndex(), 0);
+    EXPECT_TRUE(log.Lines.empty());
+    log.Wire(Pager);
+    Pager->SetActivePageIndex(0);
+    EXPECT_TRUE(log.Lines.empty()) << "the active page again does nothing with two pages";
+    delete Page(1);
+    Pager->SetActivePageIndex(0);
+    EXPECT_EQ(log.Lines, (std::vector<String>{L"changing 0>0", L"change 0"}));
+}
+
+TEST_F(PagerTest, RemovingTheActivePageSelectsTheNextVisibleEnabledOne) {
+    AddPages(4);
+    Pager->SetActivePageIndex(1);
+    Page(2)->SetTabEnabled(false);
+    TAdvOfficePage* delta = Page(3);
+    delete Page(1);
+    EXPECT_EQ(Pager->GetActivePage(), delta);
+    EXPECT_EQ(Pager->GetActivePageIndex(), 2);
+    // A page before the active one: the same page stays active, one lower.
+    delete Page(0);
+    EXPECT_EQ(Pager->GetActivePage(), delta);
+    EXPECT_EQ(Pager->GetActivePageIndex(), 1);
+}
+
+TEST_F(PagerTest, CheckBoxClicksToggleAndReport) {
+    AddPages(2);
+    EventLog log;
+    log.Wire(Pager);
+    Page(1)->SetShowCheckBox(true);
+    TRect cb = Pager->GetCheckBoxRect(1);
+    EXPECT_EQ(cb.Left, Pager->GetTabRect(1).Left + 5);
+    EXPECT_EQ(cb.Width(), 15);
+    SendMouse(Pager, WM_LBUTTONUP, cb.Left + 7, cb.Top + 7);
+    EXPECT_TRUE(Page(1)->GetChecked());
+    EXPECT_EQ(log.Lines, (std::vector<String>{L"check 1"}));
+}
+
+TEST_F(PagerTest, TheCloseButtonClosesAndTheClosedListReopens) {
+    AddPages(4);
+    EventLog log;
+    log.Wire(Pager);
+    Pager->GetButtonSettings()->SetCloseButton(true);
+    Pager->GetButtonSettings()->SetClosedListButton(true);
+    TAdvGlowButton* close = Pager->GetCloseButtonGlobal();
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->GetBoundsRect(), Pager->GetCloseButtonRect(-1));
+    // A veto keeps the page.
+    log.AllowClose = false;
+    Click(close, 5, 5);
+    EXPECT_TRUE(Page(0)->GetTabVisible());
+    EXPECT_EQ(log.Lines, (std::vector<String>{L"close 0"}));
+    log.Lines.clear();
+    log.AllowClose = true;
+    Click(close, 5, 5);
+    EXPECT_FALSE(Page(0)->GetTabVisible());
+    EXPECT_EQ(Pager->GetActivePageIndex(), 1);
+    EXPECT_EQ(Pager->ClosedPageCount(), 1);
+    ASSERT_NE(Pager->GetClosedListButton(), nullptr);
+    EXPECT_TRUE(Pager->GetClosedListButton()->GetVisible());
+    EXPECT_EQ(log.Lines, (std::vector<String>{L"close 0", L"changing 0>1", L"change 1", L"closed 0"}));
+    // Two more closed, then all three back.
+    Pager->CloseActivePage();
+    Pager->CloseActivePage();
+    EXPECT_EQ(Pager->ClosedPageCount(), 3);
+    EXPECT_EQ(Pager->GetActivePageIndex(), 3);
+    EXPECT_TRUE(Pager->OpenClosedPage(Page(1)));
+    EXPECT_EQ(Pager->ClosedPageCount(), 2);
+    Pager->OpenAllClosedPages();
+    EXPECT_EQ(Pager->ClosedPageCount(), 0);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(Page(i)->GetTabVisible());
+    EXPECT_FALSE(Pager->GetClosedListButton()->GetVisible());
+    // The closed list's menu reopens the page its item names (the handler
+    // takes the place of the popup, which would wait for the user).
+    Pager->CloseActivePage();
+    struct At {
+        TPoint P{-1, -1};
+        void Click(TObject*, int X, int Y) { P = TPoint(X, Y); }
+    } at;
+    Pager->OnClosedListClick = TClosedListClick(&at, &At::Click);
+    Pager->ClosedListButtonClick(nullptr);
+    TPoint below = Pager->ClientToScreen(TPoint(Pager->GetClosedListButton()->GetLeft(),
+                                                Pager->GetClosedListButton()->GetTop() + Pager->GetClosedListButton()->GetHeight()));
+    EXPECT_EQ(at.P, below);
+    TPopupMenu* menu = Pager->GetInternalClosedListMenu();
+    PumpPending();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->GetItems()->GetCount(), 1);
+    EXPECT_EQ(menu->GetItems()->GetItem(0)->GetCaption(), L"Delta");
+    menu->GetItems()->GetItem(0)->Click();
+    EXPECT_EQ(Pager->ClosedPageCount(), 0);
+}
+
+TEST_F(PagerTest, CloseButtonsOnTabsCloseTheirTabAndFreeOnCloseFreesThePage) {
+    AddPages(3);
+    EventLog log;
+    log.Wire(Pager);
+    Pager->GetButtonSettings()->SetCloseButton(true);
+    Pager->SetCloseOnTab(true);
+    Pager->SetFreeOnClose(true);
+    Pager->UpdateButtons();
+    TRect r = Pager->GetCloseButtonRect(0);
+    TRect tab = Pager->GetTabRect(0);
+    EXPECT_EQ(r, TRect(tab.Right - 18 - 4, tab.Bottom - 18 - 5, tab.Right - 4, tab.Bottom - 5));
+    EXPECT_LT(Pager->GetCloseButtonRect(1).Left, 0) << "only the active tab shows its button";
+    TAdvGlowButton* button = nullptr;
+    for (int i = 0; i < Pager->GetControlCount(); ++i)
+        if (auto* b = dynamic_cast<TAdvGlowButton*>(Pager->GetControl(i)); b && b->GetVisible() && b->GetBoundsRect() == r)
+            button = b;
+    ASSERT_NE(button, nullptr);
+    TAdvOfficePage* alpha = Page(0);
+    Click(button, 5, 5);
+    PumpPending();
+    EXPECT_EQ(Pager->IndexOfPage(alpha), -1);
+    EXPECT_EQ(Form->FindComponent(L"Alpha"), nullptr) << "the page was freed";
+    EXPECT_EQ(Pager->GetAdvPageCount(), 2);
+    EXPECT_EQ(Pager->GetActivePage()->GetCaption(), L"Beta");
+    EXPECT_EQ(log.Lines.front(), L"close 0");
+    EXPECT_EQ(log.Lines.back(), L"closed 0");
+}
+
+TEST_F(PagerTest, InsertButtonAddsANumberedPage) {
+    AddPages(3);
+    EventLog log;
+    log.Wire(Pager);
+    Pager->GetButtonSettings()->SetShowInsertButton(true);
+    TRect r = Pager->GetInsertButtonRect();
+    EXPECT_EQ(r.Left, Pager->GetTabRect(2).Right);
+    Click(Pager, r.Left + r.Width() / 2, r.Top + r.Height() / 2);
+    ASSERT_EQ(Pager->GetAdvPageCount(), 4);
+    EXPECT_EQ(Pager->GetActivePageIndex(), 3);
+    EXPECT_EQ(Page(3)->GetCaption(), L"AdvOfficePage3");
+    EXPECT_EQ(log.Lines.back(), L"insert AdvOfficePage3");
+}
+
+TEST_F(PagerTest, ReorderingMovesTheDroppedTabAndShowsTheArrow) {
+    AddPages(3);
+    EventLog log;
+    log.Wire(Pager);
+    Pager->SetTabReorder(true);
+    TPoint t0 = Centre(Pager->GetTabRect(0)), t1 = Centre(Pager->GetTabRect(1)), t2 = Centre(Pager->GetTabRect(2));
+    // A real drag: press on the first tab, move past the threshold onto the
+    // others, release on the third.
+    SendMouse(Pager, WM_MOUSEMOVE, t0.X, t0.Y);
+    SendMouse(Pager, WM_LBUTTONDOWN, t0.X, t0.Y, MK_LBUTTON);
+    ASSERT_NE(Pager->GetArrow(), nullptr);
+    // While the drag runs the mouse goes to the window holding the capture.
+    auto drag = [&](UINT Msg, TPoint At) {
+        TPoint s = Pager->ClientToScreen(At);
+        SetCursorPos(s.X, s.Y);
+        HWND cap = GetCapture();
+        if (!cap || cap == Pager->GetHandle()) {
+            SendMouse(Pager, Msg, At.X, At.Y, Msg == WM_MOUSEMOVE ? MK_LBUTTON : 0);
+            return;
+        }
+        POINT p{s.X, s.Y};
+        ScreenToClient(cap, &p);
+        SendMessageW(cap, Msg, Msg == WM_MOUSEMOVE ? MK_LBUTTON : 0, MAKELPARAM(p.x, p.y));
+    };
+    drag(WM_MOUSEMOVE, t1);
+    drag(WM_MOUSEMOVE, t2);
+    PumpPending();
+    EXPECT_TRUE(Pager->GetArrow()->GetVisible());
+    TRect target = Pager->GetTabRect(2);
+    TPoint tip = Pager->ClientToScreen(TPoint(target.Left + target.Width() / 2, target.Top - 9));
+    EXPECT_EQ(Pager->GetArrow()->GetBoundsRect().TopLeft(), tip);
+    drag(WM_LBUTTONUP, t2);
+    PumpPending();
+    EXPECT_EQ(Page(2)->GetCaption(), L"Alpha");
+    EXPECT_EQ(Pager->GetActivePageIndex(), 2);
+    EXPECT_FALSE(Pager->GetArrow()->GetVisible());
+    EXPECT_EQ(std::count(log.Lines.begin(), log.Lines.end(), String(L"moved 0>2")), 1);
+}
+
+TEST_F(PagerTest, UndockedPagesFloatAndComeBackWhenTheirWindowCloses) {
+    AddPages(3);
+    EventLog log;
+    log.Wire(Pager);
+    Pager->SetAllowTabUndock(true);
+    TAdvOfficePage* beta = Page(1);
+    Pager->UndockPage(beta, 200, 150, 300, 200);
+    EXPECT_EQ(Pager->GetAdvPageCount(), 2);
+    EXPECT_EQ(Pager->GetFloatingPageCount(), 1);
+    TForm* window = beta->GetFloatingWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(beta->FloatingWindow(), nullptr);
+    EXPECT_NE(beta->FloatingWindow()->AdvPager(), Pager);
+    EXPECT_TRUE(beta->GetFloating());
+    EXPECT_EQ(window->GetLeft(), 200);
+    EXPECT_NE(Pager->GetSettings().find(L",F:1[200:150:300:200]"), String::npos) << StringToAnsi(Pager->GetSettings());
+    // Closing the floating window docks its page back.
+    window->Close();
+    PumpPending();
+    EXPECT_EQ(Pager->GetAdvPageCount(), 3);
+    EXPECT_EQ(beta->GetAdvOfficePager(), Pager);
+    EXPECT_FALSE(beta->GetFloating());
+    EXPECT_EQ(log.Lines, (std::vector<String>{L"undock Beta", L"dock Beta"}));
+    // The layout string and ResetPages also bring floating pages home.
+    Pager->UndockPageAt(beta, 220, 160);
+    Pager->ResetPages();
+    PumpPending();
+    EXPECT_EQ(Pager->GetAdvPageCount(), 3);
+    EXPECT_EQ(Page(1), beta);
+}
+
+TEST_F(PagerTest, PullingATabOffTheStripUndocksItAndDraggingItBackDocksIt) {
+    AddPages(3);
+    EventLog log;
+    log.Wire(Pager);
+    Pager->SetAllowTabUndock(true);
+    TAdvOfficePage* beta = Page(1);
+    // The press runs the pager's own drag loop, so the moves and the
+    // release are queued before it; the loop reads where the cursor is.
+    TPoint t1 = Centre(Pager->GetTabRect(1));
+    TPoint off = Pager->ClientToScreen(TPoint(t1.X, t1.Y + 90));
+    SetCursorPos(off.X, off.Y);
+    HWND h = Pager->GetHandle();
+    PostMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(t1.X, t1.Y));
+    PostMessageW(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(t1.X, t1.Y + 90));
+    PostMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(t1.X, t1.Y + 90));
+    PumpPending();
+    EXPECT_EQ(Pager->GetFloatingPageCount(), 1);
+    EXPECT_EQ(Pager->IndexOfPage(beta), -1);
+    TForm* window = beta->GetFloatingWindow();
+    ASSERT_NE(window, nullptr);
+    TAdvOfficePager* floating = beta->GetAdvOfficePager();
+    ASSERT_NE(floating, Pager);
+    EXPECT_TRUE(floating->GetAllowTabUndock());
+    // Its tab dragged onto the strip of the pager it came from docks it.
+    TPoint ft = Centre(floating->GetTabRect(0));
+    TPoint home = Pager->ClientToScreen(Centre(Pager->GetTabsArea()));
+    SetCursorPos(home.X, home.Y);
+    HWND fh = floating->GetHandle();
+    PostMessageW(fh, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ft.X, ft.Y));
+    PostMessageW(fh, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(ft.X, ft.Y));
+    PostMessageW(fh, WM_LBUTTONUP, 0, MAKELPARAM(ft.X, ft.Y));
+    PumpPending();
+    PumpPending();
+    EXPECT_EQ(beta->GetAdvOfficePager(), Pager);
+    EXPECT_GE(Pager->IndexOfPage(beta), 0);
+    EXPECT_EQ(Pager->GetActivePage(), beta);
+    EXPECT_FALSE(beta->GetFloating());
+    EXPECT_EQ(Pager->GetFloatingPageCount(), 0);
+    auto undock = std::find(log.Lines.begin(), log.Lines.end(), String(L"undock Beta"));
+    EXPECT_NE(undock, log.Lines.end());
+    EXPECT_NE(std::find(undock, log.Lines.end(), String(L"dock Beta")), log.Lines.end());
+}
+
+TEST_F(PagerTest, ThePageListButtonListsTheVisibleTabs) {
+    AddPages(3);
+    Page(2)->SetTabVisible(false);
+    auto* menu = new TPopupMenu(Form.Form);
+    menu->AfterConstruction();
+    Pager->SetPageListMenu(menu);
+    Pager->GetButtonSettings()->SetPageListButton(true);
+    ASSERT_NE(Pager->GetPageListButton(), nullptr);
+    EXPECT_EQ(Pager->GetPageListButton()->GetBoundsRect(), Pager->GetPageListButtonRect());
+    struct At {
+        TPoint P{-1, -1};
+        void Click(TObject*, int X, int Y) { P = TPoint(X, Y); }
+    } at;
+    Pager->OnPageListClick = TOnPageListClick(&at, &At::Click);
+    Click(Pager->GetPageListButton(), 5, 5);
+    TRect b = Pager->GetPageListButtonRect();
+    EXPECT_EQ(at.P, Pager->ClientToScreen(TPoint(b.Left, b.Bottom)));
+    ASSERT_EQ(menu->GetItems()->GetCount(), 2);
+    EXPECT_TRUE(menu->GetItems()->GetItem(0)->GetChecked());
+    menu->GetItems()->GetItem(1)->Click();
+    EXPECT_EQ(Pager->GetActivePageIndex(), 1);
+}
+
+TEST_F(PagerTest, StylerChangesReachThePagerByTheirKind) {
+    AddPages(8);
+    auto* styler = new TAdvOfficePagerOfficeStyler(Form.Form);
+    styler->AfterConstruction();
+    Pager->SetAdvOfficePagerStyler(styler);
+    Pager->GetTabSettings()->SetWidth(0);
+    Pager->GetButtonSettings()->SetPageListButton(true);
+    ASSERT_NE(Pager->GetPageListButton(), nullptr);
+    // Glow-button appearance (code 4): the buttons are styled again.
+    styler->GetGlowButtonAppearance()->SetColor(0x00FF00);
+    EXPECT_EQ(Pager->GetPageListButton()->GetAppearance()->GetColor(), 0x00FF00);
+    // Tab font (code 5): the tabs are laid out again.
+    int before = Pager->GetTabRect(0).Width();
+    styler->GetTabAppearance()->GetFont()->SetSize(16);
+    EXPECT_GT(Pager->GetTabRect(0).Width(), before);
+    // A tab colour (code 1) is drawn at the next paint.
+    styler->GetTabAppearance()->SetColorSelected(0x0000FF);
+    styler->GetTabAppearance()->SetColorSelectedTo(0x0000FF);
+    styler->GetTabAppearance()->SetColorMirrorSelected(0x0000FF);
+    styler->GetTabAppearance()->SetColorMirrorSelectedTo(0x0000FF);
+    auto bmp = RenderControl(Pager);
+    TRect t = Pager->GetTabRect(0);
+    EXPECT_TRUE(Near(bmp->Pixel(t.Left + 20, t.Top + 6), 0x0000FF, 20));
+}
+
+TEST_F(PagerTest, FixedWidthTabsAlignTheirContent) {
+    AddPages(2);
+    Pager->GetButtonSettings()->SetCloseButton(true);
+    Pager->SetCloseOnTab(true);
+    Pager->GetTabSettings()->SetAlignment(taCenter);
+    TRect close, image, text;
+    ASSERT_TRUE(Pager->GetTabContentRects(1, close, image, text));
+    TRect t1 = Pager->GetTabRect(1);
+    int w = Pager->GetTabTextSize(1).cx;
+    EXPECT_EQ(text.Left, t1.Left + (100 - w) / 2) << "an inactive tab centres its text";
+    ASSERT_TRUE(Pager->GetTabContentRects(0, close, image, text));
+    TRect t0 = Pager->GetTabRect(0);
+    w = Pager->GetTabTextSize(0).cx;
+    EXPECT_EQ(text.Left, t0.Left + (100 - 22 - w) / 2);
+    EXPECT_EQ(close.Left, text.Right + 4) << "the active tab's button follows its text";
+    EXPECT_EQ(Pager->GetCloseButtonRect(0).Left, close.Left);
+    // Where the caption lies: against the left edge, or in the middle.
+    auto firstInk = [&](int Index) {
+        auto bmp = RenderControl(Pager);
+        TRect t = Pager->GetTabRect(Index);
+        TColor face = bmp->Pixel(t.Left + 2, t.Top + t.Height() / 2);
+        for (int x = t.Left + 2; x < t.Right - 2; ++x)
+            for (int y = t.Top + 6; y < t.Bottom - 6; ++y)
+                if (!Near(bmp->Pixel(x, y), face, 40)) return x - t.Left;
+        return -1;
+    };
+    Pager->SetCloseOnTab(false);
+    Pager->GetTabSettings()->SetAlignment(taLeftJustify);
+    int left = firstInk(1);
+    Pager->GetTabSettings()->SetAlignment(taCenter);
+    int centre = firstInk(1);
+    EXPECT_GE(left, 0);
+    EXPECT_LT(left, 16);
+    EXPECT_GT(centre, left + 10);
+}
+
+TEST_F(PagerTest, ATransparentPagerShowsItsParentAndHintsNameTheInsertButton) {
+    AddPages(2);
+    Form->SetColor(0x00C0FF);
+    auto opaque = RenderControl(Pager);
+    EXPECT_FALSE(Near(opaque->Pixel(300, 10), 0x00C0FF));
+    Pager->SetTransparent(true);
+    auto bmp = RenderControl(Pager);
+    EXPECT_TRUE(Near(bmp->Pixel(300, 10), 0x00C0FF)) << "the strip shows the form behind it";
+    Pager->GetButtonSettings()->SetShowInsertButton(true);
+    TRect r = Pager->GetInsertButtonRect();
+    SendMouse(Pager, WM_MOUSEMOVE, r.Left + 3, r.Top + 3);
+    THintInfo info;
+    info.HintStr = L"prepared";
+    SendMessageW(Pager->GetHandle(), CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.HintStr, L"Insert new page");
+    // Over a tab: the tab's hint with ShowTabHint, none without.
+    Page(1)->SetTabHint(L"Beta's hint");
+    TPoint t1 = Centre(Pager->GetTabRect(1));
+    SendMouse(Pager, WM_MOUSEMOVE, t1.X, t1.Y);
+    SendMessageW(Pager->GetHandle(), CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.HintStr, L"");
+    Pager->SetShowTabHint(true);
+    SendMessageW(Pager->GetHandle(), CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.HintStr, L"Beta's hint");
+}
+
+TEST_F(PagerTest, ADockedControlGetsAPageThatFollowsItsTextAndVisibility) {
+    AddPages(1);
+    Pager->SetDockSite(true);
+    auto* panel = new TPanel(Form.Form);
+    panel->AfterConstruction();
+    panel->SetParent(Form.Form);
+    panel->SetBounds(10, 10, 80, 60);
+    ASSERT_TRUE(panel->ManualDock(Pager));
+    ASSERT_EQ(Pager->GetAdvPageCount(), 2);
+    TAdvOfficePage* page = Page(1);
+    EXPECT_EQ(panel->GetParent(), page);
+    EXPECT_EQ(panel->GetAlign(), alClient);
+    EXPECT_EQ(Pager->GetActivePage(), page);
+    // The page caption follows the control's text up to its first line end.
+    panel->SetCaption(L"Tools\nmore");
+    EXPECT_EQ(page->GetCaption(), L"Tools");
+    panel->SetVisible(false);
+    EXPECT_FALSE(page->GetTabVisible());
+    panel->SetVisible(true);
+    EXPECT_TRUE(page->GetTabVisible());
+    // Leaving the pager frees the page made for it.
+    ASSERT_TRUE(panel->ManualDock(nullptr));
+    EXPECT_EQ(Pager->GetAdvPageCount(), 1);
+    EXPECT_EQ(panel->GetAlign(), alNone);
+    EXPECT_EQ(Pager->GetActivePageIndex(), 0);
+}
+
+TEST_F(PagerTest, ArrowKeysAndAcceleratorsStepThroughTheTabs) {
+    AddPages(3);
+    Page(1)->SetTabEnabled(false);
+    Pager->SetFocus();
+    ASSERT_TRUE(PumpAppUntil([&] { return GetFocus() == Pager->GetHandle(); }));
+    struct Case {
+        uint16_t Key;
+        int Active;
+    } cases[] = {{VK_RIGHT, 2}, {VK_RIGHT, 0}, {VK_LEFT, 2}, {VK_UP, 0}, {VK_DOWN, 2}};
+    for (const Case& c : cases) {
+        SendMessageW(Pager->GetHandle(), WM_KEYDOWN, c.Key, 0);
+        EXPECT_EQ(Pager->GetActivePageIndex(), c.Active) << c.Key;
+    }
+    EXPECT_EQ(SendMessageW(Pager->GetHandle(), WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS | DLGC_WANTCHARS);
+    // An accelerator in a caption selects its page.
+    Page(0)->SetCaption(L"&Alpha");
+    EXPECT_EQ(Pager->Perform(CM_DIALOGCHAR, 'a', 0), 1);
+    EXPECT_EQ(Pager->GetActivePageIndex(), 0);
+}
+
+TEST_F(PagerTest, TheLayoutStringKeepsOrderVisibilityAndActivePage) {
+    AddPages(3);
+    Page(1)->SetTabVisible(false);
+    EXPECT_EQ(Pager->GetSettings(), L"P:0,V:0,H:1,V:2");
+    Pager->SetSettings(L"P:1,V:2,V:0,H:1");
+    EXPECT_EQ(Page(0)->GetCaption(), L"Gamma");
+    EXPECT_EQ(Page(1)->GetCaption(), L"Alpha");
+    EXPECT_EQ(Page(2)->GetCaption(), L"Beta");
+    EXPECT_FALSE(Page(2)->GetTabVisible());
+    EXPECT_EQ(Pager->ClosedPageCount(), 1);
+    EXPECT_EQ(Pager->GetActivePageIndex(), 1);
+    // Through a file; a file of other than one line is ignored.
+    String dir = BuildFolder() + L"\\pagerlayout";
+    CreateDirectoryW(dir.c_str(), nullptr);
+    String file = dir + L"\\layout.txt";
+    Pager->SaveToFile(file);
+    Pager->SetSettings(L"P:0");
+    EXPECT_EQ(Page(0)->GetCaption(), L"Alpha");
+    Pager->LoadFromFile(file);
+    EXPECT_EQ(Page(0)->GetCaption(), L"Gamma");
+    DeleteFileW(file.c_str());
+    RemoveDirectoryW(dir.c_str());
+    // A floating entry undocks its page into a window of those bounds; the
+    // next layout brings it home again.
+    Pager->SetAllowTabUndock(true);
+    Pager->SetSettings(L"P:0,V:0,V:2,F:1[120:110:300:200]");
+    ASSERT_EQ(Pager->GetFloatingPageCount(), 1);
+    TForm* window = Pager->GetFloatingPages(0)->GetFloatingWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetBoundsRect(), TRect(120, 110, 420, 310));
+    Pager->SetSettings(L"P:0,V:0,V:1,V:2");
+    PumpPending();
+    EXPECT_EQ(Pager->GetFloatingPageCount(), 0);
+    EXPECT_EQ(Pager->GetAdvPageCount(), 3);
+}
+
+TEST_F(PagerTest, PagesAndPagersRefuseWrongParents) {
+    AddPages(2);
+    auto* other = new TAdvOfficePager(Form.Form);
+    other->AfterConstruction();
+    EXPECT_THROW(other->SetParent(Pager), Exception);
+    // A page parented to a sibling moves to the sibling's place.
+    Page(0)->SetParent(Page(1));
+    EXPECT_EQ(Page(1)->GetCaption(), L"Alpha");
+    EXPECT_EQ(Page(1)->GetParent(), Pager);
+    // A page with no pager is parented like any control.
+    auto* loose = new TAdvOfficePage(Form.Form);
+    loose->AfterConstruction();
+    loose->SetParent(Form.Form);
+    EXPECT_EQ(loose->GetParent(), Form.Form);
+    EXPECT_EQ(Pager->IndexOfPage(loose), -1);
+}
+
+TEST_F(PagerTest, TabsPaintActiveHotAndClosableLooks) {
+    AddPages(3);
+    Pager->SetTabPosition(tpTop);
+    Pager->GetButtonSettings()->SetCloseButton(true);
+    Pager->SetCloseOnTab(true);
+    Pager->UpdateButtons();
+    AdvOfficePager::TTabAppearance* a = Pager->GetPagerTabAppearance();
+    TPoint t1 = Centre(Pager->GetTabRect(1));
+    SendMouse(Pager, WM_MOUSEMOVE, t1.X, t1.Y);
+    EXPECT_EQ(Pager->GetHotPageIndex(), 1);
+    auto bmp = RenderControl(Pager);
+    TRect active = Pager->GetTabRect(0), hot = Pager->GetTabRect(1), plain = Pager->GetTabRect(2);
+    // The active tab's upper face, the hot tab's upper face, and a plain
+    // tab that shows only the strip background.
+    EXPECT_TRUE(Near(bmp->Pixel(active.Left + 20, active.Top + 5), a->GetColorSelected(), 16));
+    EXPECT_TRUE(Near(bmp->Pixel(hot.Left + 20, hot.Top + 5), a->GetColorHot(), 30));
+    EXPECT_TRUE(Near(bmp->Pixel(plain.Left + 20, plain.Top + 5), a->GetBackGround()->GetColor(), 16));
+    // The active tab's border, and its close button at the tab's end.
+    EXPECT_TRUE(Near(bmp->Pixel(active.Left + 50, active.Top), a->GetBorderColorSelected(), 40));
+    TRect close = Pager->GetCloseButtonRect(0);
+    EXPECT_GT(close.Left, active.Left + 50);
+    EXPECT_LE(close.Right, active.Right);
+}
+
+TEST_F(PagerTest, AHoverGlowFadesOutAndStopsItsTimerInItsOwnTick) {
+    AddPages(2);
+    Pager->SetGlow(true);
+    TPoint t1 = Centre(Pager->GetTabRect(1));
+    SendMouse(Pager, WM_MOUSEMOVE, t1.X, t1.Y);
+    TAdvOfficePage* beta = Page(1);
+    ASSERT_NE(beta->GetGlowTimer(), nullptr);
+    EXPECT_TRUE(PumpAppUntil([&] { return beta->GetStepHover() >= 120; }));
+    SendMouse(Pager, WM_MOUSEMOVE, 380, 150);
+    EXPECT_TRUE(PumpAppUntil([&] { return beta->GetGlowState() == gsNone; }));
+    EXPECT_FALSE(beta->GetGlowTimer()->GetEnabled());
+    EXPECT_EQ(Pager->GetHotPageIndex(), -1);
+}
+
+TEST_F(PagerTest, KeyTipsSelectTheirPage) {
+    AddPages(3);
+    Pager->SetShowShortCutHints(true);
+    Page(2)->SetShortCutHint(L"G");
+    Page(1)->SetShortCutHint(L"B");
+    Pager->ShowTabShortCutHints();
+    EXPECT_TRUE(Pager->GetTabShortCutHintShowing());
+    ASSERT_NE(Page(2)->GetShortCutHintWindow(), nullptr);
+    EXPECT_TRUE(Page(2)->GetShortCutHintWindow()->GetVisible());
+    SendMessageW(Pager->GetHandle(), WM_KEYDOWN, 'G', 0);
+    EXPECT_FALSE(Pager->GetTabShortCutHintShowing());
+    EXPECT_EQ(Pager->GetActivePageIndex(), 2);
+    EXPECT_EQ(Page(2)->GetShortCutHintWindow(), nullptr);
+}
+
+TEST_F(PagerTest, ScreenshotOfPagersOnEverySide) {
+    Pager->SetVisible(false);
+    Form->SetClientWidth(820);
+    Form->SetClientHeight(520);
+    struct Spec {
+        TTabPosition Pos;
+        TRect Bounds;
+        int Pages;
+        bool Close;
+    } specs[] = {
+        {tpTop, TRect(5, 5, 405, 205), 8, false},
+        {tpBottom, TRect(415, 5, 815, 205), 3, true},
+        {tpLeft, TRect(5, 215, 405, 515), 3, false},
+        {tpRight, TRect(415, 215, 815, 515), 3, false},
+    };
+    std::vector<TAdvOfficePager*> pagers;
+    for (const Spec& s : specs) {
+        auto* p = new TAdvOfficePager(Form.Form);
+        p->AfterConstruction();
+        p->SetParent(Form.Form);
+        p->SetBounds(s.Bounds.Left, s.Bounds.Top, s.Bounds.Width(), s.Bounds.Height());
+        p->SetTabPosition(s.Pos);
+        p->GetButtonSettings()->SetCloseButton(s.Close);
+        p->GetButtonSettings()->SetPageListButton(s.Close);
+        p->SetCloseOnTab(s.Close);
+        for (int i = 0; i < s.Pages; ++i) p->AddAdvPage(L"Page " + IntToStr(i + 1));
+        p->SetActivePageIndex(0);
+        pagers.push_back(p);
+    }
+    PumpPending();
+    EXPECT_TRUE(pagers[0]->GetTabScroller()->GetVisible());
+    EXPECT_NE(pagers[0]->GetScrollNextButton(), nullptr);
+    EXPECT_FALSE(pagers[1]->GetTabScroller()->GetVisible());
+    EXPECT_NE(SaveControlPng(Form.Form, L"OfficePager"), L"");
+}
+
+}  // namespace
