@@ -126,9 +126,13 @@ void TCustomAdvOfficeStatusBarStyler::Change(int32_t) {
 // ---------------------------------------------------------------------------
 // Links
 
+namespace AdvOfficeStatusBar {
+
 void ShellOpenLink(const String& Link) {
     ShellExecuteW(nullptr, L"open", Link.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
+
+}  // namespace AdvOfficeStatusBar
 
 // ---------------------------------------------------------------------------
 // Progress settings
