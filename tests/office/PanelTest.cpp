@@ -550,3 +550,99 @@ TEST(PanelImage, LoadsDecodesSavesAndAssigns) {
 }
 
 }  // namespace
+
+namespace {
+
+struct OwnerDraw : TObject {
+    void Draw(TAdvOfficeStatusBar* Bar, TAdvOfficeStatusPanel*, const TRect& R) {
+        Bar->GetCanvas()->GetBrush()->SetColor(clTeal);
+        Bar->GetCanvas()->FillRect(TRect(R.Left + 3, R.Top + 4, R.Right - 3, R.Bottom - 4));
+    }
+};
+
+// A picture for people: a panel group with open, collapsed and shaded
+// panels, and a status bar showing every panel style.
+TEST_F(PanelTest, SavesAPictureOfPanelsAndAStatusBar) {
+    Shown->Form->SetClientWidth(760);
+    Shown->Form->SetClientHeight(330);
+    auto* styler = new TAdvPanelStyler(Shown->Form);
+    styler->AfterConstruction();
+    styler->SetStyle(psOffice2007Luna);
+    auto* group = new TAdvPanelGroup(Shown->Form);
+    group->AfterConstruction();
+    group->SetParent(Shown->Form);
+    group->SetBounds(0, 0, 760, 305);
+    group->SetColumns(3);
+    group->GetPanelCaption()->SetVisible(false);
+    group->SetColor(0xF0E0D0);
+    const wchar_t* titles[] = {L"Open panel", L"Collapsed panel", L"Shaded caption"};
+    std::vector<TCustomAdvPanel*> panels;
+    for (int i = 0; i < 3; ++i) {
+        TCustomAdvPanel* p = group->AddPanel();
+        p->SetStyler(styler);
+        p->SetHeight(200);
+        p->GetPanelCaption()->SetVisible(true);
+        p->GetPanelCaption()->SetText(titles[i]);
+        p->GetPanelCaption()->SetCloseButton(true);
+        p->GetPanelCaption()->SetMinMaxButton(true);
+        p->GetStatusBar()->SetVisible(true);
+        p->GetStatusBar()->SetText(L"Status");
+        p->SetPanelText(L"Step <b>3</b> of 7<br><a href=\"step3\">Open the step</a>");
+        panels.push_back(p);
+    }
+    panels[1]->SetCollaps(true);
+    panels[2]->GetPanelCaption()->SetColor(0xC08040);
+    panels[2]->GetPanelCaption()->SetShadeType(stVBump);
+    panels[2]->GetPanelCaption()->SetShape(csRounded);
+    group->ArrangePanels();
+
+    auto* barStyler = new TAdvOfficeStatusBarOfficeStyler(Shown->Form);
+    barStyler->AfterConstruction();
+    barStyler->SetStyle(AdvOfficeStatusBarStylers::psOffice2007Luna);
+    auto* bar = new TAdvOfficeStatusBar(Shown->Form);
+    bar->AfterConstruction();
+    bar->SetParent(Shown->Form);
+    bar->SetStyler(barStyler);
+    auto* images = new TImageList(Shown->Form);
+    images->AfterConstruction();
+    for (TColor c : {clRed, clGreen, clBlue}) {
+        TBitmap bmp(16, 16);
+        bmp.GetCanvas()->GetBrush()->SetColor(c);
+        bmp.GetCanvas()->FillRect(TRect(2, 2, 14, 14));
+        images->AddMasked(&bmp, clWhite);
+    }
+    bar->SetImages(images);
+    OwnerDraw owner;
+    bar->OnDrawPanel = TDrawPanelEvent(&owner, &OwnerDraw::Draw);
+    using namespace AdvOfficeStatusBar;
+    struct Spec {
+        TAdvOfficeStatusPanelStyle Style;
+        int Width;
+        const wchar_t* Text;
+    } specs[] = {
+        {psHTML, 70, L"<b>HTML</b> <a href=\"x\">link</a>"}, {psText, 40, L"Text"}, {psOwnerDraw, 30, L""},
+        {psTime, 60, L""}, {psDate, 70, L""}, {psNumLock, 40, L""}, {psProgress, 80, L""}, {psImage, 60, L"Image"},
+        {psImageList, 60, L""}, {psAnimation, 50, L"Anim"}, {psEllipsText, 60, L"A long text that ends"},
+        {psFileEllipsText, 80, L"C:\\Program Files\\Tools\\app.exe"}, {psText, 60, L"Button"},
+    };
+    for (const Spec& s : specs) {
+        TAdvOfficeStatusPanel* p = bar->GetPanels()->Add();
+        p->SetStyle(s.Style);
+        p->SetWidth(s.Width);
+        p->SetText(s.Text);
+    }
+    TAdvOfficeStatusPanels* ps = bar->GetPanels();
+    ps->Items(6)->GetProgress()->SetPosition(65);
+    ps->Items(7)->SetImageIndex(0);
+    ps->Items(8)->SetImageIndexes(0, 1);
+    ps->Items(8)->SetImageIndexes(1, 2);
+    ps->Items(9)->SetAnimationImages(images);
+    ps->Items(12)->SetButton(true);
+    SendMessage(bar->GetHandle(), WM_TIMER, bar->GetTimerID(), 0);
+    PumpPending();
+    String path = SaveControlPng(Shown->Form, L"Panels");
+    EXPECT_FALSE(path.empty());
+    EXPECT_TRUE(FileExists(path));
+}
+
+}  // namespace
