@@ -447,6 +447,7 @@ TAdvOfficeStatusBar::TAdvOfficeStatusBar(TComponent* AOwner)
     FPanels->FOnChange = TNotifyEvent(this, &TAdvOfficeStatusBar::PanelsChanged);
     FHintControl = new TDummyHintControl(this);
     FHintControl->AfterConstruction();
+    FHintControl->SetParent(this);
     SetColor(clBtnFace);
     SetParentColor(false);
     SetAlign(alBottom);
@@ -1506,6 +1507,7 @@ T_PUBLISHED(TAdvOfficeStatusBar) {
     P.Prop(L"DisabledImages", &C::GetDisabledImages, &C::SetDisabledImages);
     P.Prop(L"Images", &C::GetImages, &C::SetImages);
     P.Prop(L"Panels", &C::GetPanels, &C::SetPanels);
+    P.Prop(L"ParentFont", &C::GetParentFontProp, &C::SetParentFontProp).Default(false);
     P.Prop(L"PictureContainer", &C::GetPictureContainer, &C::SetPictureContainer);
     P.Prop(L"ShowSplitter", &C::GetShowSplitter, &C::SetShowSplitter).Default(true);
     P.Prop(L"SimplePanel", &C::GetSimplePanel, &C::SetSimplePanel).Default(false);

@@ -209,10 +209,15 @@ TEST_F(PanelTest, LinksOpenThroughTheShellOrReachOnAnchorClick) {
     for (const TPoint& pt : at) Click(p, pt.X, pt.Y);
     EXPECT_EQ(gLinks, (std::vector<String>{L"mailto:unit@example.org"}));
     EXPECT_EQ(Events.Log, (std::vector<String>{L"anchor:step3"}));
+    // Hover: the link under the mouse takes the hover font colour.
+    p->SetHover(true);
+    p->SetHoverFontColor(clRed);
     SendMouse(p, WM_MOUSEMOVE, at[1].X, at[1].Y);
     EXPECT_EQ(p->GetCursor(), crHandPoint);
+    EXPECT_GT(RenderControl(p)->Count(clRed, TRect(0, 0, 100, 60)), 5);
     SendMouse(p, WM_MOUSEMOVE, 150, 120);
     EXPECT_EQ(p->GetCursor(), crDefault);
+    EXPECT_EQ(RenderControl(p)->Count(clRed, TRect(0, 0, 100, 60)), 0);
 }
 
 TEST_F(PanelTest, CanMoveAndCanSizeAnswerTheHitTestAndMoveWithTheMouse) {

@@ -9,6 +9,7 @@
 #include "OfficeClasses.h"
 #include "StdActns.h"
 #include "SysUtils.h"
+#include "TypInfo.h"
 #include "WindowTest.h"
 
 #include <memory>
@@ -661,6 +662,12 @@ TEST_F(StatusBarTest, HintsAutoHintAndAutoSize) {
     EXPECT_TRUE(Bar->ExecuteAction(&action));
     EXPECT_EQ(Bar->GetSimpleText(), L"Runs the step");
     Bar->SetSimplePanel(false);
+    // The system's hint font until the bar takes its parent's font.
+    EXPECT_TRUE(Bar->GetUseSystemFont());
+    EXPECT_EQ(Bar->GetFont()->GetName(), Screen->GetHintFont()->GetName());
+    SetOrdProp(Bar, L"ParentFont", 1);
+    EXPECT_FALSE(Bar->GetUseSystemFont());
+    EXPECT_TRUE(Bar->GetParentFont());
     // AutoSize: the text's width + 12, at least MinWidth; 16 more for the
     // grip on the last panel.
     Panel(1)->SetStyle(psText);
