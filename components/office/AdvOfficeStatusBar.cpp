@@ -6,6 +6,7 @@
 #include "AdvToolBarPager.h"
 #include "Forms.h"
 #include "StdActns.h"
+#include <commctrl.h>
 #include <shellapi.h>
 #include <windowsx.h>
 #include "HTMLEngine.h"
@@ -516,6 +517,12 @@ void TAdvOfficeStatusBar::Loaded() {
     UpdateStatusPanels();
     ApplySystemFont();
     AutoSizePanels();
+}
+
+void TAdvOfficeStatusBar::CreateParams(TCreateParams& Params) {
+    INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_BAR_CLASSES};
+    InitCommonControlsEx(&icc);
+    TCustomControl::CreateParams(Params);
 }
 
 void TAdvOfficeStatusBar::CreateWnd() {
@@ -1494,7 +1501,7 @@ T_PUBLISHED(TAdvOfficeStatusBar) {
     P.Prop(L"Color").Default(clBtnFace);
     P.Prop(L"Constraints");
     P.Prop(L"Enabled");
-    P.Prop(L"Font");
+    P.Prop(L"Font").Stored(&C::IsFontStored);
     P.Prop(L"ParentBiDiMode");
     P.Prop(L"ParentColor");
     P.Prop(L"ParentShowHint");

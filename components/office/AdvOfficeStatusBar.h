@@ -452,6 +452,8 @@ public:
     bool GetUseSystemFont() const { return FUseSystemFont; }
     void SetUseSystemFont(bool Value);
     bool GetParentFontProp() const { return GetParentFont(); }
+    // The font is written only when it is the bar's own.
+    bool IsFontStored() const { return !FUseSystemFont && !GetParentFont(); }
     void SetParentFontProp(bool Value);
     TCustomImageList* GetImages() const { return FImages; }
     void SetImages(TCustomImageList* Value);
@@ -507,6 +509,7 @@ public:
 protected:
     void Paint() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;

@@ -679,9 +679,11 @@ void TCustomAdvPanel::WndProc(TMessage& Message) {
         Invalidate();
         return;
     case WM_ERASEBKGND:
-        // The face covers everything; erasing first would only flicker.
-        Message.Result = 1;
-        return;
+        if (FOptimizePaint) {
+            Message.Result = 1;
+            return;
+        }
+        break;
     case WM_LBUTTONDBLCLK: {
         TFreeGuard guard(this);
         TCustomPanel::WndProc(Message);

@@ -10,6 +10,7 @@
 #include "AdvPanel.h"
 #include "IniFiles.h"
 #include "OfficeClasses.h"
+#include "Streaming.h"
 #include "SysUtils.h"
 #include "TestSupport.h"
 #include "WindowTest.h"
@@ -363,6 +364,10 @@ TEST_F(PanelTest, TheStylerPushesEachStyleRowOnceAndKeepsCaptionButtons) {
     EXPECT_TRUE(p->GetPanelCaption()->GetFlat());
     EXPECT_EQ(p->GetColor(), tones.Background.BrushColor);
     stranger.SetStyler(nullptr);
+    // The styler streams with its settings.
+    String text = WriteComponentText(styler);
+    EXPECT_NE(text.find(L"Style = psCustom"), String::npos);
+    EXPECT_NE(text.find(L"Settings.Caption.Flat = True"), String::npos) << text;
 }
 
 TEST_F(PanelTest, PaintingRoutinesAndShading) {
