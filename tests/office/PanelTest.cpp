@@ -15,6 +15,7 @@
 #include "TestSupport.h"
 #include "WindowTest.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <vector>
@@ -265,6 +266,7 @@ TEST_F(PanelTest, CanMoveAndCanSizeAnswerTheHitTestAndMoveWithTheMouse) {
     EXPECT_TRUE(PumpAppUntil([&] { return p->GetWidth() == 220 && p->GetHeight() == 160; }, 3000))
         << p->GetWidth() << "x" << p->GetHeight();
     EXPECT_EQ(p->GetFullHeight(), 160) << "user sizing sets the expanded extent";
+    EXPECT_EQ(std::count(Events.Log.begin(), Events.Log.end(), String(L"endmovesize")), 2);
 }
 
 TEST_F(PanelTest, PositionIsStoredAndLoaded) {
@@ -416,6 +418,42 @@ TEST_F(PanelTest, PaintingRoutinesAndShading) {
     auto bmp = RenderControl(p);
     EXPECT_EQ(bmp->Pixel(100, 1), 0xFAF1E9);
     EXPECT_EQ(bmp->Pixel(100, 51), 0xEDD8C7);
+}
+
+TEST_F(PanelTest, BackgroundPictureAndAutoSize) {
+    TCustomAdvPanel* p = MakePanel(10, 10, 200, 120);
+    p->GetPanelCaption()->SetVisible(false);
+    p->SetBevelOuter(bvNone);
+    p->SetColor(clWhite);
+    TBitmap red(20, 10);
+    red.GetCanvas()->GetBrush()->SetColor(clRed);
+    red.GetCanvas()->FillRect(TRect(0, 0, 20, 10));
+    p->GetBackground()->Assign(&red);
+    ASSERT_EQ(p->GetBackground()->GetWidth(), 20);
+    struct Case {
+        TBackGroundPosition Position;
+        TPoint Inside, Outside;
+    } cases[] = {
+        {bpTopLeft, TPoint(5, 5), TPoint(30, 5)},
+        {bpTopRight, TPoint(200 - 1 - 20 + 5, 5), TPoint(5, 5)},
+        {bpBottomLeft, TPoint(5, 120 - 1 - 10 + 3), TPoint(5, 5)},
+        {bpTiled, TPoint(125, 65), TPoint(-1, -1)},
+    };
+    for (const Case& k : cases) {
+        p->SetBackgroundPosition(k.Position);
+        auto bmp = RenderControl(p);
+        EXPECT_EQ(bmp->Pixel(k.Inside.X, k.Inside.Y), clRed) << k.Position;
+        if (k.Outside.X >= 0) EXPECT_NE(bmp->Pixel(k.Outside.X, k.Outside.Y), clRed) << k.Position;
+    }
+    // Auto size: the text's extent plus the bevels and indents.
+    p->SetPanelText(L"WWWW");
+    p->GetAutoSizeSettings()->SetEnabled(true);
+    const int w = p->GetWidth(), h = p->GetHeight();
+    EXPECT_LT(w, 100);
+    EXPECT_LT(h, 40);
+    p->SetPanelText(L"WWWWWWWW<br>WWWWWWWW");
+    EXPECT_GT(p->GetWidth(), w);
+    EXPECT_GT(p->GetHeight(), h);
 }
 
 // ---------------------------------------------------------------------------

@@ -558,6 +558,31 @@ TEST_F(StatusBarTest, EveryPanelStylePaintsItsContent) {
     bmp = RenderControl(Bar, clBlack);
     EXPECT_EQ(bmp->Count(clFuchsia, r3), 0);
     EXPECT_GT(bmp->Count(clGray, r3), 10);
+    // The text styles draw their text in the text colour; the animation
+    // its first frame before the text.
+    Panel(3)->SetEnabled(true);
+    Bar->SetAntiAlias(aaNone);  // plain GDI text: exact colours to count
+    Panel(3)->SetAnimationImages(MakeImages({clLime, clBlue}));
+    struct TextCase {
+        TAdvOfficeStatusPanelStyle Style;
+        const wchar_t* Text;
+        TColor Frame;
+    } texts[] = {
+        {psEllipsText, L"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", clNone},
+        {psFileEllipsText, L"C:\Program Files\Tools\WWWWWWWW.exe", clNone},
+        {psTime, L"", clNone},
+        {psDate, L"", clNone},
+        {psAnimation, L"WWWW", clLime},
+    };
+    for (const TextCase& k : texts) {
+        Panel(3)->SetStyle(k.Style);
+        Panel(3)->SetText(k.Text);
+        Tick();
+        bmp = RenderControl(Bar, clBlack);
+        EXPECT_GT(bmp->Count(clFuchsia, r3), 10) << k.Style;
+        EXPECT_EQ(bmp->Count(clFuchsia, TRect(r3.Right, 0, Bar->GetWidth(), 19)), 0) << k.Style << " stays inside";
+        if (k.Frame != clNone) EXPECT_EQ(bmp->Count(k.Frame, r3), 16 * 16) << k.Style;
+    }
     // Dark panels take the dark appearance; the splitter lies at the left.
     Panel(2)->SetStyle(psText);
     Panel(2)->SetAppearanceStyle(psDark);
