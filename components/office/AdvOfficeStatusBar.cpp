@@ -54,21 +54,11 @@ void TVistaBackground::Assign(TPersistent* Source) {
 
 namespace AdvOfficeStatusBar {
 
-void* TDbgList::GetItemsEx(int32_t Index) const {
-    if (Index < 0 || Index >= Count()) throw Exception(L"Index out of bounds in list read access");
-    return Get(Index);
-}
-
-void TDbgList::SetItemsEx(int32_t Index, void* Value) {
-    if (Index < 0 || Index >= Count()) throw Exception(L"Index out of bounds in list write access");
-    Put(Index, Value);
-}
-
 }  // namespace AdvOfficeStatusBar
 
 TCustomAdvOfficeStatusBarStyler::TCustomAdvOfficeStatusBarStyler(TComponent* AOwner)
     : TComponent(AOwner),
-      FControlList(new AdvOfficeStatusBar::TDbgList()),
+      FControlList(new TDbgList()),
       FPanelAppearanceLight(Create<AdvOfficeStatusBar::TVistaBackground>()),
       FPanelAppearanceDark(Create<AdvOfficeStatusBar::TVistaBackground>()) {
     FPanelAppearanceLight->OnChange = TNotifyEvent(this, &TCustomAdvOfficeStatusBarStyler::AppearanceChanged);

@@ -155,14 +155,6 @@ private:
 
 namespace AdvOfficeStatusBar {
 
-// The styler's list of bars: item access outside the list raises its own
-// texts.
-class TDbgList : public TList {
-    T_CLASS(TDbgList, TList)
-public:
-    void* GetItemsEx(int32_t Index) const;
-    void SetItemsEx(int32_t Index, void* Value);
-};
 
 }  // namespace AdvOfficeStatusBar
 
@@ -180,7 +172,7 @@ public:
     void RemoveControl(TCustomControl* AControl);
     // Every listed bar repaints (the kind is not looked at).
     void Change(int32_t Kind = 1);
-    AdvOfficeStatusBar::TDbgList* GetControlList() const { return FControlList; }
+    TDbgList* GetControlList() const { return FControlList; }
 
     TColor GetBorderColor() const { return FBorderColor; }
     void SetBorderColor(TColor Value);
@@ -196,7 +188,7 @@ protected:
 
 private:
     void AppearanceChanged(TObject*) { Change(1); }
-    AdvOfficeStatusBar::TDbgList* FControlList;
+    TDbgList* FControlList;
     bool FAutoThemeAdapt = false;
     AdvOfficeStatusBar::TVistaBackground* FPanelAppearanceLight;
     AdvOfficeStatusBar::TVistaBackground* FPanelAppearanceDark;

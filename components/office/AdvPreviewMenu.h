@@ -1,16 +1,27 @@
 // The application menu: a borderless pop-up with a left column of commands,
 // a right column with a list of its own (the recent scripts) or the
-// sub-items of the selected command, and a bottom row of buttons; its items,
-// collections and styler.
+// sub-items of the selected command, and a bottom row of glow buttons; its
+// items, collections, action links, styler base, drawing routines and the
+// panel that lays it out, paints it and drives it from keys and the mouse.
+//
+// The code is split by concern: AdvPreviewMenu.cpp (component, items, links,
+// pop-up form), AdvPreviewMenuDraw.cpp (drawing routines), AdvPreviewMenuStyler.cpp
+// (appearances and the styler base), AdvPreviewMenuPanel.cpp (layout and
+// painting) and AdvPreviewMenuInput.cpp (keys, mouse, sub-menus, key tips).
 #pragma once
 
 #include "ActnList.h"
+#include "AdvGDIP.h"
+#include "AdvGlowButton.h"
+#include "AdvHintInfo.h"
 #include "AdvStyleIF.h"
-#include "AdvToolBarStyler.h"
 #include "Forms.h"
 #include "GDIPicture.h"
 #include "ImgList.h"
-#include "AdvHintInfo.h"
+#include "Menus.h"
+#include "Timers.h"
+
+#include <vector>
 
 class TAdvPreviewMenu;
 class TAdvPreviewMenuItem;
@@ -18,6 +29,7 @@ class TAdvPreviewSubMenuItem;
 class TButtonCollectionItem;
 class TAdvPreviewMenuPanel;
 class TPreviewMenuWindow;
+class TAdvCustomPreviewMenuStyler;
 
 namespace AdvPreviewMenu {
 
@@ -25,7 +37,57 @@ using TButtonItemClickEvent = Delegate<void(TObject* Sender, TButtonCollectionIt
 using TButtonClickEvent = Delegate<void(TObject* Sender, int ButtonIndex)>;
 using TMenuItemClickEvent = Delegate<void(TObject* Sender, int ItemIndex)>;
 using TSubMenuItemClickEvent = Delegate<void(TObject* Sender, int ItemIndex, int SubMenuItemIndex)>;
+using TMenuDrawItemEvent = Delegate<void(TObject* Sender, TCanvas* Canvas, int ItemIndex, TRect R)>;
+using TSubMenuDrawItemEvent =
+    Delegate<void(TObject* Sender, TCanvas* Canvas, int ItemIndex, int SubMenuItemIndex, TRect R)>;
 using TDrawButtonFrameTopEvent = Delegate<void(TObject* Sender, TCanvas* Canvas, const TRect& R)>;
+
+// ---------------------------------------------------------------------------
+// Drawing routines of the menu (free functions of a canvas and a rectangle)
+
+// Percent of Color1 and the rest of Color2, per channel; 100 or more gives
+// Color1 as it is, 0 or less Color2 as it is.
+TColor BlendColor(TColor Color1, TColor Color2, int32_t Percent);
+// One text through GDI+ (AntiAlias 1 ClearType, 2 anti-aliased) or GDI (0),
+// always on a transparent background. HAlign 0 near, 1 far, 2 centre;
+// VAlign 1 centres the line. R receives the text's box; Draw false only
+// measures.
+void DrawMenuText(TCanvas* Canvas, uint8_t HAlign, uint8_t VAlign, int32_t Format, const TRect& LayoutRect,
+                  const String& Text, const String& WideText, TFont* Font, bool Enabled, bool Draw, int32_t AntiAlias,
+                  TRect& R);
+// The two-half background of a glow face: ColorMirror to ColorMirrorTo over
+// the upper half, Color to ColorTo over the lower, and a border unless
+// BorderColor is clNone (rounded by GroupPosition: 0 alone, 1 left end,
+// 2 middle, 3 right end of a joined row).
+void DrawGlowGradient(TCanvas* Canvas, const TRect& R, TColor ColorMirror, TColor ColorMirrorTo, TColor Color,
+                      TColor ColorTo, TColor BorderColor, TGDIPGradient GradientMirror, TGDIPGradient Gradient,
+                      const String& Text, TFont* Font, bool Enabled, bool Focused, int32_t AntiAlias, bool Rounded,
+                      bool TallFill, uint8_t Layout, TGPGraphics* Graphics, uint8_t GroupPosition);
+void DrawGroupRightBorder(TGPGraphics* Graphics, TColor Color, int X, int Y, int Width, int Height, int Radius,
+                          bool DarkSeparator);
+// A filled triangle pointing right, Size high at its left edge.
+void DrawRightArrow(TCanvas* Canvas, int X, int Y, int Size, TColor Color);
+// The size of a key-tip box for Text in the canvas's font.
+void MeasureShortCutHint(TCanvas* Canvas, const String& Text, int& Height, int& Width);
+// A key-tip box with its top-left corner at P.
+void DrawShortCutHint(TAdvPreviewMenuPanel* Panel, TCanvas* Canvas, const String& Text, TPoint P, bool Shadow);
+
+// The menu's own neighbours of the shared drawing layer.
+void DrawRectPath(TGPGraphics* Graphics, TGPPen* Pen, int X, int Y, int Width, int Height);
+void DrawRoundRectPath(TGPGraphics* Graphics, TGPPen* Pen, int X, int Y, int Width, int Height, int Radius);
+TColor ScaleColorBrightness(TColor Color, int32_t Percent);
+void DrawCanvasGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, bool Horizontal, const TRect& R,
+                        int32_t Steps);
+// The application button's face as the menu repeats it over its top frame
+// in the scenic look: a square outline, two gradient halves, a highlight
+// line along the top and fading highlight bands down both sides.
+void DrawScenicMenuButton(TCanvas* Canvas, const TGPRectF& R, TColor BorderColor, TColor HighlightColor,
+                          TColor UpperFrom, TColor UpperTo, TColor LowerFrom, TColor LowerTo);
+// The application button's default glyph, 28 by 12 pixels centred in R.
+void DrawMenuButtonShape(TCanvas* Canvas, const TGPRectF& R, TColor Color);
+// An image of a list in the disabled look, made from the image's own mask:
+// only the pixels the image covers are greyed, the rest stays as it was.
+void DrawDisabledImage(TCanvas* Canvas, int X, int Y, TCustomImageList* Images, int Index);
 
 // The frame gradient of the pop-up and the right column caption's colour
 // (other units have classes of this name).
@@ -34,12 +96,27 @@ class TVistaBackground : public TPersistent {
 public:
     void Assign(TPersistent* Source) override;
     TNotifyEvent OnChange;
-    ATB_VALUE(TColor, BorderColor, clGray)
-    ATB_VALUE(TColor, Color, clWhite)
-    ATB_VALUE(TColor, ColorTo, clWhite)
-    ATB_VALUE(TColor, ColorMirror, clSilver)
-    ATB_VALUE(TColor, ColorMirrorTo, clWhite)
-    ATB_VALUE(int32_t, Steps, 64)
+
+#define PM_VALUE(Type_, Name_, Default_)          \
+public:                                           \
+    Type_ Get##Name_() const { return F##Name_; } \
+    void Set##Name_(Type_ Value) {                \
+        if (F##Name_ == Value) return;            \
+        F##Name_ = Value;                         \
+        Changed();                                \
+    }                                             \
+                                                  \
+private:                                          \
+    Type_ F##Name_ = Default_;
+
+    PM_VALUE(int32_t, Steps, 64)
+    PM_VALUE(TColor, Color, clWhite)
+    PM_VALUE(TColor, ColorTo, clWhite)
+    PM_VALUE(TColor, ColorMirror, clSilver)
+    PM_VALUE(TColor, ColorMirrorTo, clWhite)
+    PM_VALUE(TColor, BorderColor, clGray)
+    PM_VALUE(TGDIPGradient, GradientMirror, ggVertical)
+    PM_VALUE(TGDIPGradient, Gradient, ggVertical)
 public:
     TColor GetCaptionBackground() const { return FCaptionBackground; }
     void SetCaptionBackground(TColor Value) { FCaptionBackground = Value; }
@@ -55,37 +132,46 @@ private:
 
 T_EVENT_INFO(AdvPreviewMenu::TButtonItemClickEvent, L"Sender: TObject; Button: TButtonCollectionItem")
 T_EVENT_INFO(AdvPreviewMenu::TSubMenuItemClickEvent, L"Sender: TObject; ItemIndex, SubMenuItemIndex: Integer")
+T_EVENT_INFO(AdvPreviewMenu::TMenuDrawItemEvent, L"Sender: TObject; Canvas: TCanvas; ItemIndex: Integer; R: TRect")
+T_EVENT_INFO(AdvPreviewMenu::TSubMenuDrawItemEvent,
+             L"Sender: TObject; Canvas: TCanvas; ItemIndex, SubMenuItemIndex: Integer; R: TRect")
 T_EVENT_INFO(AdvPreviewMenu::TDrawButtonFrameTopEvent, L"Sender: TObject; Canvas: TCanvas; R: TRect")
 
-// The hot, down and disabled looks, text colours and fonts of the items.
-class TSelectionAppearance : public TPersistent {
-    T_CLASS(TSelectionAppearance, TPersistent)
+// ---------------------------------------------------------------------------
+// Appearances and the styler base
+
+// The item looks of the menu: the glow button's per-state colours plus text
+// colours and four fonts. TextColorHot, TextColorDown and SystemFont are its
+// own, hiding the glow appearance's of those names.
+class TSelectionAppearance : public TGlowButtonAppearance {
+    T_CLASS(TSelectionAppearance, TGlowButtonAppearance)
 public:
     TSelectionAppearance();
     ~TSelectionAppearance() override;
     void Assign(TPersistent* Source) override;
-    TNotifyEvent OnChange;
-    ATB_VALUE(TColor, Color, clNone)
-    ATB_VALUE(TColor, ColorTo, clNone)
-    ATB_VALUE(TColor, ColorMirror, clNone)
-    ATB_VALUE(TColor, ColorMirrorTo, clNone)
-    ATB_VALUE(TColor, BorderColor, clNone)
-    ATB_VALUE(TColor, ColorHot, 0xC2EEFF)
-    ATB_VALUE(TColor, ColorHotTo, 0x64DAFF)
-    ATB_VALUE(TColor, BorderColorHot, 0x99CEDB)
-    ATB_VALUE(TColor, ColorDown, 0x76AFF1)
-    ATB_VALUE(TColor, ColorDownTo, 0x4190F3)
-    ATB_VALUE(TColor, BorderColorDown, 0x45667B)
-    ATB_VALUE(TColor, TextColor, clBlack)
-    ATB_VALUE(TColor, TextColorHot, clWhite)
-    ATB_VALUE(TColor, TextColorDown, clWhite)
-    ATB_VALUE(TColor, TextColorChecked, clBlack)
-    ATB_VALUE(TColor, TextColorDisabled, clGray)
+
+    bool GetSystemFont() const { return FSystemFont; }
+    void SetSystemFont(bool Value);
+#define SA_COLOR(Name_, Default_)                 \
+public:                                           \
+    TColor Get##Name_() const { return F##Name_; } \
+    void Set##Name_(TColor Value) {               \
+        if (F##Name_ == Value) return;            \
+        F##Name_ = Value;                         \
+        Changed();                                \
+    }                                             \
+                                                  \
+private:                                          \
+    TColor F##Name_ = Default_;
+    SA_COLOR(TextColor, clBlack)
+    SA_COLOR(TextColorDisabled, clGray)
+    SA_COLOR(TextColorDown, clWhite)
+    SA_COLOR(TextColorHot, clWhite)
+    SA_COLOR(TextColorChecked, clBlack)
+#undef SA_COLOR
 public:
     bool GetRounded() const { return FRounded; }
     void SetRounded(bool Value) { FRounded = Value; }
-    bool GetSystemFont() const { return FSystemFont; }
-    void SetSystemFont(bool Value);
     TFont* GetFont() const { return FFont; }
     void SetFont(TFont* Value) { FFont->Assign(Value); }
     TFont* GetSubItemFont() const { return FSubItemFont; }
@@ -96,14 +182,11 @@ public:
     void SetSubMenuCaptionFont(TFont* Value) { FSubMenuCaptionFont->Assign(Value); }
 
 private:
-    void Changed() {
-        if (OnChange) OnChange(this);
-    }
     bool FRounded = true;
-    bool FSystemFont = true;
     TFont* FFont;
     TFont* FSubItemFont;
     TFont* FSubItemTitleFont;
+    bool FSystemFont = true;
     TFont* FSubMenuCaptionFont;
 };
 
@@ -115,6 +198,8 @@ public:
     ~TAdvCustomPreviewMenuStyler() override;
     void Assign(TPersistent* Source) override;
 
+    TGlowButtonAppearance* GetButtonAppearance() const { return FButtonAppearance; }
+    void SetButtonAppearance(TGlowButtonAppearance* Value) { FButtonAppearance->Assign(Value); }
     TSelectionAppearance* GetMenuItemAppearance() const { return FMenuItemAppearance; }
     void SetMenuItemAppearance(TSelectionAppearance* Value) { FMenuItemAppearance->Assign(Value); }
     AdvPreviewMenu::TVistaBackground* GetFrameAppearance() const { return FFrameAppearance; }
@@ -127,11 +212,99 @@ public:
     void SetRightFrameBorderColor(TColor Value) { FRightFrameBorderColor = Value; }
 
 private:
+    TGlowButtonAppearance* FButtonAppearance;
     TSelectionAppearance* FMenuItemAppearance;
     AdvPreviewMenu::TVistaBackground* FFrameAppearance;
     TColor FRightFrameColor = 0xEEEAE9;
-    TColor FLeftFrameColor = 0xFFFFFF;
-    TColor FRightFrameBorderColor = 0x808080;
+    TColor FLeftFrameColor = clWhite;
+    TColor FRightFrameBorderColor = clGray;
+};
+
+// ---------------------------------------------------------------------------
+// Action links
+
+class TItemActionLink : public TActionLink {
+    T_CLASS(TItemActionLink, TActionLink)
+public:
+    using TActionLink::TActionLink;
+    TAdvPreviewMenuItem* GetClient() const { return FClient; }
+
+protected:
+    friend class TAdvPreviewMenuItem;
+    void AssignClient(TObject* AClient) override;
+    bool IsOnExecuteLinked() override;
+    void SetOnExecute(const TNotifyEvent& Value) override;
+    bool IsCaptionLinked() override;
+    bool IsCheckedLinked() override { return false; }
+    bool IsEnabledLinked() override;
+    bool IsGroupIndexLinked() override { return false; }
+    bool IsHelpContextLinked() override { return false; }
+    bool IsHintLinked() override { return false; }
+    bool IsImageIndexLinked() override;
+    bool IsShortCutLinked() override { return false; }
+    bool IsVisibleLinked() override;
+    void SetCaption(const String& Value) override;
+    void SetEnabled(bool Value) override;
+    void SetImageIndex(int32_t Value) override;
+    void SetVisible(bool Value) override;
+
+    TAdvPreviewMenuItem* FClient = nullptr;
+};
+
+class TSubItemActionLink : public TActionLink {
+    T_CLASS(TSubItemActionLink, TActionLink)
+public:
+    using TActionLink::TActionLink;
+    TAdvPreviewSubMenuItem* GetClient() const { return FClient; }
+
+protected:
+    friend class TAdvPreviewSubMenuItem;
+    void AssignClient(TObject* AClient) override;
+    bool IsOnExecuteLinked() override;
+    void SetOnExecute(const TNotifyEvent& Value) override;
+    bool IsCaptionLinked() override;
+    bool IsCheckedLinked() override { return false; }
+    bool IsEnabledLinked() override;
+    bool IsGroupIndexLinked() override { return false; }
+    bool IsHelpContextLinked() override { return false; }
+    bool IsHintLinked() override { return false; }
+    bool IsImageIndexLinked() override;
+    bool IsShortCutLinked() override { return false; }
+    bool IsVisibleLinked() override;
+    void SetCaption(const String& Value) override;
+    void SetEnabled(bool Value) override;
+    void SetImageIndex(int32_t Value) override;
+    void SetVisible(bool Value) override;
+
+    TAdvPreviewSubMenuItem* FClient = nullptr;
+};
+
+class TButtonItemActionLink : public TActionLink {
+    T_CLASS(TButtonItemActionLink, TActionLink)
+public:
+    using TActionLink::TActionLink;
+    TButtonCollectionItem* GetClient() const { return FClient; }
+
+protected:
+    friend class TButtonCollectionItem;
+    void AssignClient(TObject* AClient) override;
+    bool IsOnExecuteLinked() override;
+    void SetOnExecute(const TNotifyEvent&) override {}
+    bool IsCaptionLinked() override;
+    bool IsCheckedLinked() override { return false; }
+    bool IsEnabledLinked() override;
+    bool IsGroupIndexLinked() override { return false; }
+    bool IsHelpContextLinked() override { return false; }
+    bool IsHintLinked() override { return false; }
+    bool IsImageIndexLinked() override;
+    bool IsShortCutLinked() override { return false; }
+    bool IsVisibleLinked() override;
+    void SetCaption(const String& Value) override;
+    void SetEnabled(bool) override {}
+    void SetImageIndex(int32_t Value) override;
+    void SetVisible(bool Value) override;
+
+    TButtonCollectionItem* FClient = nullptr;
 };
 
 // ---------------------------------------------------------------------------
@@ -145,48 +318,83 @@ public:
     explicit TAdvPreviewSubMenuItem(TCollection* Collection);
     ~TAdvPreviewSubMenuItem() override;
     void Assign(TPersistent* Source) override;
-    // Runs the action when there is one, else OnClick (Sender: the item).
+    String GetDisplayName() const override;
+    virtual void InitiateAction();
+    // OnClick when it differs from the action's handler, else the action,
+    // else OnClick (Sender: the item). The handler may free the item.
     void Click();
 
-    TBasicAction* GetAction() const { return FAction; }
-    void SetAction(TBasicAction* Value) { FAction = Value; }
+    TBasicAction* GetAction() const;
+    void SetAction(TBasicAction* Value);
     const String& GetTitle() const { return FTitle; }
-    // Assigns only a changed text.
-    void SetTitle(const String& Value);
+    void SetTitle(const String& Value) {
+        if (FTitle != Value) FTitle = Value;
+    }
     const String& GetWideTitle() const { return FWideTitle; }
     void SetWideTitle(const String& Value) { FWideTitle = Value; }
     TStringList* GetNotes() const { return FNotes; }
     void SetNotes(TStringList* Value) { FNotes->Assign(Value); }
+    const String& GetWideNotes() const { return FWideNotes; }
+    void SetWideNotes(const String& Value) { FWideNotes = Value; }
     bool GetEnabled() const { return FEnabled; }
-    void SetEnabled(bool Value) { FEnabled = Value; Changed(false); }
+    void SetEnabled(bool Value) { FEnabled = Value; }
     int32_t GetImageIndex() const { return FImageIndex; }
-    void SetImageIndex(int32_t Value) { FImageIndex = Value; Changed(false); }
+    void SetImageIndex(int32_t Value) { FImageIndex = Value; }
+    TGDIPPicture* GetDisabledPicture() const { return FIDisabledPicture; }
+    void SetDisabledPicture(TGDIPPicture* Value) { FIDisabledPicture->Assign(Value); }
+    TGDIPPicture* GetPicture() const { return FIPicture; }
+    void SetPicture(TGDIPPicture* Value) { FIPicture->Assign(Value); }
     TAdvHintInfo* GetOfficeHint() const { return FOfficeHint; }
     void SetOfficeHint(TAdvHintInfo* Value) { FOfficeHint->Assign(Value); }
     bool GetSeparator() const { return FSeparator; }
-    void SetSeparator(bool Value) { FSeparator = Value; Changed(false); }
+    void SetSeparator(bool Value) { FSeparator = Value; }
+    TPopupMenu* GetSubMenu() const { return FSubMenu; }
+    void SetSubMenu(TPopupMenu* Value) { FSubMenu = Value; }
     const String& GetShortCutHint() const { return FShortCutHint; }
     void SetShortCutHint(const String& Value) { FShortCutHint = Value; }
     int32_t GetTag() const { return FTag; }
     void SetTag(int32_t Value) { FTag = Value; }
     bool GetVisible() const { return FVisible; }
-    void SetVisible(bool Value) { FVisible = Value; Changed(false); }
-    String GetDisplayName() const override;
+    void SetVisible(bool Value) { FVisible = Value; }
+    // The panel shows this entry's key tip.
+    bool GetShortCutHintShowing() const { return FShortCutHintShowing; }
 
     TNotifyEvent OnClick;
 
+protected:
+    friend class TSubItemActionLink;
+    friend class TAdvPreviewMenuPanel;
+    friend class TAdvPreviewMenu;
+    // An action takes the item's enabled state, image, caption, visibility
+    // and click handler.
+    void AssignTo(TPersistent* Dest) override;
+    virtual TBasicActionLinkClass GetActionLinkClass();
+    virtual void ActionChange(TObject* Sender, bool CheckDefaults);
+    void DoActionChange(TObject* Sender);
+    TAdvPreviewMenu* PreviewMenu() const;
+    bool IsCaptionStored() const { return !FActionLink || !FActionLink->IsCaptionLinked(); }
+    bool IsEnabledStored() const { return !FActionLink || !FActionLink->IsEnabledLinked(); }
+    bool IsImageIndexStored() const { return !FActionLink || !FActionLink->IsImageIndexLinked(); }
+    bool IsVisibleStored() const { return !FActionLink || !FActionLink->IsVisibleLinked(); }
+    bool IsOnClickStored() const { return !FActionLink || !FActionLink->IsOnExecuteLinked(); }
+
 private:
-    TBasicAction* FAction = nullptr;
     String FTitle;
-    String FWideTitle;
-    TStringList* FNotes;
-    TAdvHintInfo* FOfficeHint;
-    String FShortCutHint;
     int32_t FImageIndex = -1;
-    int32_t FTag = 0;
     bool FEnabled = true;
-    bool FSeparator = false;
+    TGDIPPicture* FIPicture;
+    TGDIPPicture* FIDisabledPicture;
+    TAdvHintInfo* FOfficeHint;
+    TStringList* FNotes;
+    TPopupMenu* FSubMenu = nullptr;
+    String FShortCutHint;
+    bool FShortCutHintShowing = false;
     bool FVisible = true;
+    TSubItemActionLink* FActionLink = nullptr;
+    int32_t FTag = 0;
+    String FWideTitle;
+    String FWideNotes;
+    bool FSeparator = false;
 };
 
 class TAdvPreviewSubMenuItems : public TCollection {
@@ -195,13 +403,17 @@ public:
     explicit TAdvPreviewSubMenuItems(TPersistent* AOwner);
     TAdvPreviewSubMenuItem* Add() { return static_cast<TAdvPreviewSubMenuItem*>(TCollection::Add()); }
     TAdvPreviewSubMenuItem* Insert(int Index) { return static_cast<TAdvPreviewSubMenuItem*>(TCollection::Insert(Index)); }
-    TAdvPreviewSubMenuItem* Items(int Index) const { return static_cast<TAdvPreviewSubMenuItem*>(GetItem(Index)); }
+    TAdvPreviewSubMenuItem* GetItem(int Index) const {
+        return static_cast<TAdvPreviewSubMenuItem*>(TCollection::GetItem(Index));
+    }
+    void SetItem(int Index, TAdvPreviewSubMenuItem* Value) { TCollection::SetItem(Index, Value); }
+    TAdvPreviewSubMenuItem* Items(int Index) const { return GetItem(Index); }
+    void InitiateActions();
     TAdvPreviewMenu* GetPreviewMenu() const { return FPreviewMenu; }
     void SetPreviewMenu(TAdvPreviewMenu* Value) { FPreviewMenu = Value; }
 
 protected:
     TPersistent* GetOwner() const override { return FOwner; }
-    void Update(TCollectionItem* Item) override;
 
 private:
     TPersistent* FOwner;
@@ -216,24 +428,26 @@ public:
     explicit TAdvPreviewMenuItem(TCollection* Collection);
     ~TAdvPreviewMenuItem() override;
     void Assign(TPersistent* Source) override;
+    String GetDisplayName() const override;
+    virtual void InitiateAction();
     void Click();
 
-    TBasicAction* GetAction() const { return FAction; }
-    void SetAction(TBasicAction* Value) { FAction = Value; }
+    TBasicAction* GetAction() const;
+    void SetAction(TBasicAction* Value);
     bool GetCanSelect() const { return FCanSelect; }
     void SetCanSelect(bool Value) { FCanSelect = Value; }
-    // The caption shown: its own, else its action's.
-    String DisplayCaption() const;
-    bool DisplayEnabled() const;
-    int32_t DisplayImageIndex() const;
     const String& GetCaption() const { return FCaption; }
-    void SetCaption(const String& Value) { FCaption = Value; Changed(false); }
+    void SetCaption(const String& Value);
     const String& GetWideCaption() const { return FWideCaption; }
     void SetWideCaption(const String& Value) { FWideCaption = Value; }
     bool GetEnabled() const { return FEnabled; }
-    void SetEnabled(bool Value) { FEnabled = Value; Changed(false); }
+    void SetEnabled(bool Value);
     int32_t GetImageIndex() const { return FImageIndex; }
-    void SetImageIndex(int32_t Value) { FImageIndex = Value; Changed(false); }
+    void SetImageIndex(int32_t Value) { FImageIndex = Value; }
+    TGDIPPicture* GetDisabledPicture() const { return FIDisabledPicture; }
+    void SetDisabledPicture(TGDIPPicture* Value) { FIDisabledPicture->Assign(Value); }
+    TGDIPPicture* GetPicture() const { return FIPicture; }
+    void SetPicture(TGDIPPicture* Value) { FIPicture->Assign(Value); }
     TAdvHintInfo* GetOfficeHint() const { return FOfficeHint; }
     void SetOfficeHint(TAdvHintInfo* Value) { FOfficeHint->Assign(Value); }
     TAdvPreviewSubMenuItems* GetSubItems() const { return FSubItems; }
@@ -241,53 +455,91 @@ public:
     const String& GetSubMenuCaption() const { return FSubMenuCaption; }
     void SetSubMenuCaption(const String& Value) { FSubMenuCaption = Value; }
     int32_t GetSubMenuItemHeight() const { return FSubMenuItemHeight; }
-    void SetSubMenuItemHeight(int32_t Value) { FSubMenuItemHeight = Value; }
+    void SetSubMenuItemHeight(int32_t Value) {
+        if (Value >= 0) FSubMenuItemHeight = Value;
+    }
+    const String& GetWideSubMenuCaption() const { return FWideSubMenuCaption; }
+    void SetWideSubMenuCaption(const String& Value) { FWideSubMenuCaption = Value; }
     bool GetSeparator() const { return FSeparator; }
-    void SetSeparator(bool Value) { FSeparator = Value; Changed(false); }
+    void SetSeparator(bool Value) { FSeparator = Value; }
     int32_t GetSubMenuItemSpacing() const { return FSubMenuItemSpacing; }
     void SetSubMenuItemSpacing(int32_t Value) { FSubMenuItemSpacing = Value; }
     const String& GetShortCutHint() const { return FShortCutHint; }
     void SetShortCutHint(const String& Value) { FShortCutHint = Value; }
+    const String& GetShortCutSubItemsHint() const { return FShortCutSubItemsHint; }
+    void SetShortCutSubItemsHint(const String& Value) { FShortCutSubItemsHint = Value; }
     int32_t GetTag() const { return FTag; }
     void SetTag(int32_t Value) { FTag = Value; }
     bool GetVisible() const { return FVisible; }
-    void SetVisible(bool Value) { FVisible = Value; Changed(false); }
-    String GetDisplayName() const override;
+    void SetVisible(bool Value) { FVisible = Value; }
+    // The selected entry of the sub-items (painted checked), -1 for none.
+    int32_t GetSubMenuItemIndex() const { return FSubMenuItemIndex; }
+    void SetSubMenuItemIndex(int32_t Value) { FSubMenuItemIndex = Value; }
+    bool GetShortCutHintShowing() const { return FShortCutHintShowing; }
+    bool GetShortCutSubItemHintShowing() const { return FShortCutSubItemHintShowing; }
 
     TNotifyEvent OnClick;
 
+protected:
+    friend class TItemActionLink;
+    friend class TAdvPreviewMenuPanel;
+    friend class TAdvPreviewMenu;
+    // An action takes the item's enabled state, image, caption, visibility
+    // and click handler.
+    void AssignTo(TPersistent* Dest) override;
+    virtual TBasicActionLinkClass GetActionLinkClass();
+    virtual void ActionChange(TObject* Sender, bool CheckDefaults);
+    void DoActionChange(TObject* Sender);
+    TAdvPreviewMenu* PreviewMenu() const;
+    bool IsCaptionStored() const { return !FActionLink || !FActionLink->IsCaptionLinked(); }
+    bool IsEnabledStored() const { return !FActionLink || !FActionLink->IsEnabledLinked(); }
+    bool IsImageIndexStored() const { return !FActionLink || !FActionLink->IsImageIndexLinked(); }
+    bool IsVisibleStored() const { return !FActionLink || !FActionLink->IsVisibleLinked(); }
+    bool IsOnClickStored() const { return !FActionLink || !FActionLink->IsOnExecuteLinked(); }
+
 private:
-    TBasicAction* FAction = nullptr;
     String FCaption;
     String FWideCaption;
+    int32_t FImageIndex = -1;
+    bool FEnabled = true;
+    TGDIPPicture* FIPicture;
+    TGDIPPicture* FIDisabledPicture;
     TAdvHintInfo* FOfficeHint;
     TAdvPreviewSubMenuItems* FSubItems;
     String FSubMenuCaption;
-    String FShortCutHint;
-    int32_t FImageIndex = -1;
     int32_t FSubMenuItemHeight = 0;
-    int32_t FSubMenuItemSpacing = 4;
-    int32_t FTag = 0;
-    bool FCanSelect = false;
-    bool FEnabled = true;
+    String FWideSubMenuCaption;
     bool FSeparator = false;
+    int32_t FSubMenuItemSpacing = 4;
+    int32_t FSubMenuItemIndex = -1;
+    bool FCanSelect = false;
+    String FShortCutHint;
+    String FShortCutSubItemsHint;
+    bool FShortCutHintShowing = false;
+    bool FShortCutSubItemHintShowing = false;
+    int32_t FTag = 0;
     bool FVisible = true;
+    TItemActionLink* FActionLink = nullptr;
 };
 
 class TAdvPreviewMenuItems : public TCollection {
     T_CLASS(TAdvPreviewMenuItems, TCollection)
 public:
-    explicit TAdvPreviewMenuItems(TAdvPreviewMenu* AOwner);
+    explicit TAdvPreviewMenuItems(TPersistent* AOwner);
     TAdvPreviewMenuItem* Add() { return static_cast<TAdvPreviewMenuItem*>(TCollection::Add()); }
-    TAdvPreviewMenuItem* Items(int Index) const { return static_cast<TAdvPreviewMenuItem*>(GetItem(Index)); }
-    TAdvPreviewMenu* GetPreviewMenu() const { return FOwner; }
+    TAdvPreviewMenuItem* Insert(int Index) { return static_cast<TAdvPreviewMenuItem*>(TCollection::Insert(Index)); }
+    TAdvPreviewMenuItem* GetItem(int Index) const { return static_cast<TAdvPreviewMenuItem*>(TCollection::GetItem(Index)); }
+    void SetItem(int Index, TAdvPreviewMenuItem* Value) { TCollection::SetItem(Index, Value); }
+    TAdvPreviewMenuItem* Items(int Index) const { return GetItem(Index); }
+    void InitiateActions();
+    // The menu when the collection's owner is one.
+    TAdvPreviewMenu* GetPreviewMenu() const;
 
 protected:
-    TPersistent* GetOwner() const override;
-    void Update(TCollectionItem* Item) override;
+    TPersistent* GetOwner() const override { return FOwner; }
 
 private:
-    TAdvPreviewMenu* FOwner;
+    TPersistent* FOwner;
 };
 
 // One bottom button.
@@ -298,16 +550,20 @@ public:
     explicit TButtonCollectionItem(TCollection* Collection);
     ~TButtonCollectionItem() override;
     void Assign(TPersistent* Source) override;
-    void Click();
+    String GetDisplayName() const override;
 
-    TBasicAction* GetAction() const { return FAction; }
-    void SetAction(TBasicAction* Value) { FAction = Value; }
+    TBasicAction* GetAction() const;
+    void SetAction(TBasicAction* Value);
     const String& GetCaption() const { return FCaption; }
-    void SetCaption(const String& Value) { FCaption = Value; Changed(false); }
+    void SetCaption(const String& Value) { FCaption = Value; }
     bool GetEnabled() const { return FEnabled; }
-    void SetEnabled(bool Value) { FEnabled = Value; Changed(false); }
+    void SetEnabled(bool Value) { FEnabled = Value; }
     int32_t GetImageIndex() const { return FImageIndex; }
     void SetImageIndex(int32_t Value) { FImageIndex = Value; }
+    TGDIPPicture* GetDisabledPicture() const { return FIDisabledPicture; }
+    void SetDisabledPicture(TGDIPPicture* Value) { FIDisabledPicture->Assign(Value); }
+    TGDIPPicture* GetPicture() const { return FIPicture; }
+    void SetPicture(TGDIPPicture* Value) { FIPicture->Assign(Value); }
     TAdvHintInfo* GetOfficeHint() const { return FOfficeHint; }
     void SetOfficeHint(TAdvHintInfo* Value) { FOfficeHint->Assign(Value); }
     int32_t GetTag() const { return FTag; }
@@ -315,235 +571,496 @@ public:
     TFont* GetFont() const { return FFont; }
     void SetFont(TFont* Value) { FFont->Assign(Value); }
     int32_t GetWidth() const { return FWidth; }
-    void SetWidth(int32_t Value) { FWidth = Value; Changed(false); }
+    void SetWidth(int32_t Value) { FWidth = Value; }
     bool GetVisible() const { return FVisible; }
-    void SetVisible(bool Value) { FVisible = Value; Changed(false); }
-    String GetDisplayName() const override;
+    void SetVisible(bool Value) { FVisible = Value; }
 
     AdvPreviewMenu::TButtonItemClickEvent OnClick;
 
+protected:
+    friend class TButtonItemActionLink;
+    virtual TBasicActionLinkClass GetActionLinkClass();
+    virtual void ActionChange(TObject* Sender, bool CheckDefaults);
+    void DoActionChange(TObject* Sender);
+    TAdvPreviewMenu* PreviewMenu() const;
+
 private:
-    TBasicAction* FAction = nullptr;
     String FCaption;
-    TAdvHintInfo* FOfficeHint;
-    TFont* FFont;
-    int32_t FImageIndex = -1;
-    int32_t FTag = 0;
-    int32_t FWidth = 75;
     bool FEnabled = true;
+    int32_t FImageIndex = -1;
+    TGDIPPicture* FIPicture;
+    TGDIPPicture* FIDisabledPicture;
+    TAdvHintInfo* FOfficeHint;
+    int32_t FTag = 0;
+    TFont* FFont;
+    int32_t FWidth = 75;
     bool FVisible = true;
+    TButtonItemActionLink* FActionLink = nullptr;
 };
 
 class TButtonCollection : public TCollection {
     T_CLASS(TButtonCollection, TCollection)
 public:
-    explicit TButtonCollection(TAdvPreviewMenu* AOwner);
+    explicit TButtonCollection(TPersistent* AOwner);
     TButtonCollectionItem* Add() { return static_cast<TButtonCollectionItem*>(TCollection::Add()); }
-    TButtonCollectionItem* Items(int Index) const { return static_cast<TButtonCollectionItem*>(GetItem(Index)); }
-    TAdvPreviewMenu* GetPreviewMenu() const { return FOwner; }
+    TButtonCollectionItem* Insert(int Index) { return static_cast<TButtonCollectionItem*>(TCollection::Insert(Index)); }
+    TButtonCollectionItem* GetItem(int Index) const {
+        return static_cast<TButtonCollectionItem*>(TCollection::GetItem(Index));
+    }
+    void SetItem(int Index, TButtonCollectionItem* Value) { TCollection::SetItem(Index, Value); }
+    TButtonCollectionItem* Items(int Index) const { return GetItem(Index); }
+    TAdvPreviewMenu* GetPreviewMenu() const { return FPreviewMenu; }
+    void SetPreviewMenu(TAdvPreviewMenu* Value) { FPreviewMenu = Value; }
 
 protected:
-    TPersistent* GetOwner() const override;
+    TPersistent* GetOwner() const override { return FOwner; }
 
 private:
-    TAdvPreviewMenu* FOwner;
+    TPersistent* FOwner;
+    TAdvPreviewMenu* FPreviewMenu = nullptr;
 };
 
 // ---------------------------------------------------------------------------
-// The pop-up
+// Page position of the right column.
+
+class TMenuItemScroller : public TObject {
+    T_CLASS(TMenuItemScroller, TObject)
+public:
+    int32_t GetMin() const { return FMin; }
+    void SetMin(int32_t Value) {
+        if (Value <= FMax) FMin = Value;
+    }
+    int32_t GetMax() const { return FMax; }
+    void SetMax(int32_t Value) {
+        if (Value >= FMin) FMax = Value;
+    }
+    int32_t GetPosition() const { return FPosition; }
+    void SetPosition(int32_t Value) { FPosition = Value; }
+    bool CanGoBack() const { return FMin < FPosition; }
+    bool CanGoForward() const { return FPosition < FMax; }
+    bool GetVisible() const { return CanGoBack() || CanGoForward(); }
+
+private:
+    int32_t FMin = 0;
+    int32_t FMax = 0;
+    int32_t FPosition = 0;
+};
+
+// ---------------------------------------------------------------------------
+// The panel
 
 class TAdvCustomPreviewMenuPanel : public TCustomControl {
     T_CLASS(TAdvCustomPreviewMenuPanel, TCustomControl)
 public:
-    using TCustomControl::TCustomControl;
+    explicit TAdvCustomPreviewMenuPanel(TComponent* AOwner) : TCustomControl(AOwner), FOwner(AOwner) {}
+    // Lays the panel out; the menu's panel measures every item here.
+    virtual void InitializeAndUpdate() {}
+
+protected:
+    TComponent* FOwner;
 };
 
-// The panel that draws the menu and maps clicks to its items.
+// Lays out, paints and drives the menu: the left column of commands, the
+// right column (the menu's own list, or the sheet of the hot command's
+// sub-items) and the bottom glow buttons.
 class TAdvPreviewMenuPanel : public TAdvCustomPreviewMenuPanel {
     T_CLASS(TAdvPreviewMenuPanel, TAdvCustomPreviewMenuPanel)
+    T_PUBLISHED_ACCESS
 public:
-    TAdvPreviewMenuPanel(TComponent* AOwner, TAdvPreviewMenu* Menu);
+    explicit TAdvPreviewMenuPanel(TComponent* AOwner);
+    ~TAdvPreviewMenuPanel() override;
     void WndProc(TMessage& Message) override;
 
-    // Geometry, in client coordinates.
-    TRect LeftItemRect(int Index);
-    TRect RightItemRect(int Index);
-    TRect ButtonRect(int Index);
-    TRect RightCaptionRect();
-    // Sizes the panel to its items (left and right column widths).
-    void ArrangeItems();
-    // Keys: Up and Down move through the left items, Right and Left between
-    // the columns, Enter runs the hot item.
-    bool HandleKey(uint16_t Key);
-    // A menu opens with nothing hot and nothing selected.
-    void ResetHot() { FHotLeft = FHotRight = FHotButton = FSelectedItem = -1; }
-    int HotLeftItem() const { return FHotLeft; }
-    int HotRightItem() const { return FHotRight; }
-    int SelectedItem() const { return FSelectedItem; }
+    TAdvPreviewMenu* GetAdvPreviewMenu() const { return FAdvPreviewMenu; }
+    void SetAdvPreviewMenu(TAdvPreviewMenu* Value) { FAdvPreviewMenu = Value; }
+    TAdvHintInfo* GetOfficeHint() const { return FOfficeHint; }
+    void SetOfficeHint(TAdvHintInfo* Value) { FOfficeHint->Assign(Value); }
+
+    // Layout and geometry (client coordinates; (-1,-1,-1,-1) or -1 when
+    // there is no answer).
+    void InitializeAndUpdate() override;
+    TRect GetLeftFrameRect() const { return FLeftFrameRect; }
+    TRect GetRightFrameRect() const { return FRightFrameRect; }
+    TRect GetFrameRect() const;
+    int GetVisibleItemIndex(int Index);
+    int GetVisibleItemCount();
+    TRect GetItemRect(int Index);
+    TRect GetItemDropDownRect(int Index);
+    TAdvPreviewSubMenuItems* GetCurrentSubItems();
+    int GetVisibleSubItemIndex(int Index);
+    int GetVisibleSubItemCount(int Item);
+    int GetSubItemFromVisibleIndex(int VisibleIndex);
+    TRect GetSubMenuCaptionRect();
+    TRect GetSubItemRect(int Index);
+    TRect GetScrollUpRect();
+    TRect GetScrollDownRect();
+    void InvalidateItem(int Index);
+    // The bottom glow buttons, one per Buttons entry.
+    int ButtonCount() const { return static_cast<int>(FButtonList.size()); }
+    TAdvGlowButton* GetButton(int Index) const;
+
+    // Painting.
+    void DrawItem(int Index, bool InvalidateOnly);
+    void DrawItems();
+    void DrawSubItem(int Index, bool InvalidateOnly, TCanvas* ACanvas = nullptr);
+    void DrawSubMenu(TCanvas* ACanvas);
+    void DrawRightFrame(TCanvas* ACanvas, bool WithSubMenu);
+    void DrawScrollUpButton();
+    void DrawScrollDownButton();
+    void InvalidateScrollButtons();
+    void DrawItemShortCutHint(int Index);
+    void DrawItemSubItemsShortCutHint(int Index);
+    void DrawSubItemShortCutHint(int Index);
+
+    // Right-column sizing and scrolling.
+    void MeasureMenuItems(int& Height, int& Width);
+    void MeasureSubMenu(int Item, int& Height, TAdvPreviewSubMenuItems* Items, int& Width);
+    void UpdateSubMenuItemHeight();
+    void ResetSubMenuScroller();
+    void UpdateSubMenuScroller();
+    void EnsureSubItemVisible(int Index);
+    int ScrollSubMenu(int Pages);
+    void ScrollSubMenuUp() { ScrollSubMenu(-1); }
+    void ScrollSubMenuDown() { ScrollSubMenu(1); }
+    void ScrollSubMenuTo(int NewTop);
+    TMenuItemScroller* GetSubMenuScroller() const { return FSubMenuScroller; }
+
+    // Selection.
+    void SetItemHot(int Index);
+    void SetSubMenuItem(int Index);
+    void SetSubItemHot(int Index);
+    void SetButtonHot(int Index);
+    void SelectNextItem();
+    void SelectPreviousItem();
+    void SelectLastItem();
+    void SelectNextSubItem();
+    void SelectPreviousSubItem();
+    void SelectLastSubItem();
+    void SelectNextButton();
+    void SelectFirstButton();
+    bool IsFirstItem(int Index, bool SkipDisabled, bool SkipInvisible);
+    bool IsLastItem(int Index, bool SkipDisabled, bool SkipInvisible);
+    bool IsFirstSubItem(int Index, bool SkipDisabled, bool SkipInvisible);
+    bool IsLastSubItem(int Index, bool SkipDisabled, bool SkipInvisible);
+    bool IsFirstButton(int Index, bool SkipDisabled, bool SkipInvisible);
+    int ItemAtPos(int X, int Y);
+    int SubItemAtPos(int X, int Y);
+    void ItemClick(int Index);
+    void SubItemClick(int Index);
+    void ButtonClick(TObject* Sender);
+    void HideMenu();
+
+    // Key tips.
+    void ShowShortCutHints();
+    void HideShortCutHints();
+    void ShowSubItemShortCutHints();
+    void HideSubItemShortCutHints();
+    void ShowItemShortCutHint(int Index);
+    void HideItemShortCutHint(int Index);
+    void ShowItemSubItemsShortCutHint(int Index);
+    void HideItemSubItemsShortCutHint(int Index);
+    void ShowSubItemShortCutHint(int Index);
+    void HideSubItemShortCutHint(int Index);
+    bool GetShortCutItemHintShowing() const { return FShortCutItemHintShowing; }
+    bool GetShortCutSubMenuItemHintShowing() const { return FShortCutSubMenuItemHintShowing; }
+
+    // The class-library pop-up of a right entry.
+    void ShowSubMenuPopup(int Index);
+    void CloseSubMenuPopup();
+    TRect GetPopupOverlapRect(TPopupMenu* Menu, TPoint& P);
+    void ClickAtCursor();
+    void MenuKeyDown(uint16_t Key);
+    void MenuMouseMove(int X, int Y);
+
+    // State, for the menu and for tests.
+    int GetItemHot() const { return FItemHot; }
+    int GetItemDown() const { return FItemDown; }
+    int GetItemIndex() const { return FItemIndex; }
+    int GetSubMenuItem() const { return FSubMenuItem; }
+    int GetSubMenuItemHot() const { return FSubMenuItemHot; }
+    int GetButtonHot() const { return FButtonHot; }
+    int GetItemHeight() const { return FItemHeight; }
+    int GetSubMenuItemHeight() const { return FSubMenuItemHeight; }
+    int GetSubMenuCaptionHeight() const { return FSubMenuCaptionHeight; }
+    int GetTopSubMenuItem() const { return FTopSubMenuItem; }
+    int GetSubMenuVisibleItemCount() const { return FSubMenuVisibleItemCount; }
+    TTimer* GetMouseTimer() const { return FMouseTimer; }
+    bool GetShowingPopupMenu() const { return FShowingPopupMenu; }
 
 protected:
     void Paint() override;
+    void KeyDown(uint16_t& Key, TShiftState Shift) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
 private:
-    // The list the right column shows: the selected item's sub-items or the
-    // menu's own list.
-    TAdvPreviewSubMenuItems* RightItems();
-    String RightCaption();
-    int LeftItemAt(int X, int Y);
-    int RightItemAt(int X, int Y);
-    int ButtonAt(int X, int Y);
-    void DrawItemBackground(TCanvas* ACanvas, const TRect& R, bool Hot);
+    friend class TPreviewMenuWindow;
+    void CMMouseLeave(TMessage& Message);
+    void CMDialogChar(TMessage& Message);
+    void CMFocusChanged(TMessage& Message);
+    void MouseTimerTick(TObject* Sender);
+    void ButtonInternalClick(TObject* Sender);
+    void ButtonKeyPress(TObject* Sender, wchar_t& Key);
+    void ButtonKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void ButtonMouseEnter(TObject* Sender);
+    void ShortCutKey(uint16_t Key);
+    void DrawMenuButtonText(TCanvas* ACanvas, const TRect& R);
+    // The background of a row in a state's colours.
+    struct TRowColors {
+        TColor Color, ColorTo, ColorMirror, ColorMirrorTo, Border;
+        TGDIPGradient Gradient, GradientMirror;
+        TColor Text;
+    };
+    void DrawRowBackground(TCanvas* ACanvas, const TRect& R, const TRowColors& C, uint8_t Part, bool NeedBoth);
+    void DrawItemImage(TCanvas* ACanvas, TRect& T, const TRect& R, TGDIPPicture* Picture, TGDIPPicture* DisabledPicture,
+                       TCustomImageList* Images, TCustomImageList* DisabledImages, int ImageIndex, bool Enabled);
+    int LeftFrameWidth();
+    int TopFrameHeight();
+    int BottomFrameHeight();
+    void ImageSize(TGDIPPicture* Picture, TGDIPPicture* DisabledPicture, TCustomImageList* Images,
+                   TCustomImageList* DisabledImages, int ImageIndex, bool Enabled, int& W, int& H);
 
-    TAdvPreviewMenu* FMenu;
-    int FLeftWidth = 150;
-    int FRightWidth = 250;
-    int FItemHeight = 36;
-    int FSubItemHeight = 22;
-    int FHotLeft = -1;
-    int FHotRight = -1;
-    int FHotButton = -1;
-    int FSelectedItem = -1;
+    TAdvPreviewMenu* FAdvPreviewMenu = nullptr;
+    TRect FLeftFrameRect{0, 0, 0, 0};
+    TRect FRightFrameRect{0, 0, 0, 0};
+    int FItemIndex = -1;
+    int FItemHot = -1;
+    int FItemDown = -1;
+    int FItemHeight = 12;
+    int FImageSpace = 4;
+    int FLineSpace = 2;
+    std::vector<TAdvGlowButton*> FButtonList;
+    int FSubMenuItem = -1;
+    int FSubMenuItemHeight = 12;
+    int FSubMenuItemHot = -1;
+    int FSubMenuItemDown = -1;
+    int FSubMenuCaptionHeight = 0;
+    TPopupMenu* FSubMenuPopup = nullptr;
+    bool FInternalHideSubMenuPopup = false;
+    int FHintItemIndex = -1;
+    int FHintSubMenuItemIndex = -1;
+    TAdvHintInfo* FOfficeHint;
+    bool FIgnoreMouseDown = false;
+    bool FShortCutItemHintShowing = false;
+    bool FShortCutSubMenuItemHintShowing = false;
+    String FShortCutChars;
+    bool FButtonPartHot = false;
+    bool FDropDownPartHot = false;
+    bool FInternalClick = false;
+    TTimer* FMouseTimer;
+    bool FMouseSetHot = false;
+    int FMouseItemHot = -1;
+    TMenuItemScroller* FSubMenuScroller;
+    int FSubMenuVisibleItemCount = 0;
+    int FTopSubMenuItem = 0;
+    bool FSubMenuScollUpHot = false;
+    bool FSubMenuScollUpDown = false;
+    bool FSubMenuScollDownHot = false;
+    bool FSubMenuScollDownDown = false;
+    bool FSubMenuScrolling = false;
+    int FButtonHot = -1;
+    TRect FPopupOverlapRect{-1, -1, -1, -1};
+    bool FShowingPopupMenu = false;
 };
 
+// The borderless pop-up form that holds the panel.
 class TPreviewMenuWindow : public TCustomForm {
     T_CLASS(TPreviewMenuWindow, TCustomForm)
 public:
-    TPreviewMenuWindow(TComponent* AOwner, TAdvPreviewMenu* Menu);
+    explicit TPreviewMenuWindow(TComponent* AOwner);
+    ~TPreviewMenuWindow() override;
     void WndProc(TMessage& Message) override;
-    TAdvPreviewMenuPanel* GetPanel() const { return FPanel; }
+    TAdvCustomPreviewMenuPanel* GetPreviewMenuPanel() const { return FPreviewMenuPanel; }
+    void SetPreviewMenuPanel(TAdvCustomPreviewMenuPanel* Value) { FPreviewMenuPanel = Value; }
+    bool GetHideOnDeActivate() const { return FHideOnDeActivate; }
+    void SetHideOnDeActivate(bool Value) { FHideOnDeActivate = Value; }
+    // Lays the panel out and takes its size.
+    void UpdateSize();
+    void UpdateWindowRegion();
+    TTimer* GetHideTimer() const { return FHideTimer; }
 
 protected:
     void CreateParams(TCreateParams& Params) override;
+    void Paint() override;
 
 private:
-    TAdvPreviewMenu* FMenu;
-    TAdvPreviewMenuPanel* FPanel;
+    void HideTimerTick(TObject* Sender);
+    bool FHideOnDeActivate = true;
+    TComponent* FOwner;
+    bool FShowBorder = false;
+    TTimer* FHideTimer;
+    TColor FBorderColor = clNone;
+    TAdvCustomPreviewMenuPanel* FPreviewMenuPanel = nullptr;
 };
 
 // ---------------------------------------------------------------------------
 // The component
 
-class TAdvPreviewMenu : public TComponent {
+class TAdvPreviewMenu : public TComponent, public IAdvShapeButtonMenu {
     T_CLASS(TAdvPreviewMenu, TComponent)
     T_PUBLISHED_ACCESS
 public:
     explicit TAdvPreviewMenu(TComponent* AOwner);
     ~TAdvPreviewMenu() override;
+    // Copies the items, buttons and settings of another menu.
+    void Assign(TPersistent* Source) override;
+    void Loaded() override;
 
-    TAdvPreviewMenuItems* GetMenuItems() const { return FMenuItems; }
-    void SetMenuItems(TAdvPreviewMenuItems* Value) { FMenuItems->Assign(Value); }
-    TAdvPreviewSubMenuItems* GetSubMenuItems() const { return FSubMenuItems; }
-    void SetSubMenuItems(TAdvPreviewSubMenuItems* Value) { FSubMenuItems->Assign(Value); }
+    TAntiAlias GetAntiAlias() const { return FAntiAlias; }
+    void SetAntiAlias(TAntiAlias Value) { FAntiAlias = Value; }
     TButtonCollection* GetButtons() const { return FButtons; }
     void SetButtons(TButtonCollection* Value) { FButtons->Assign(Value); }
-    const String& GetSubMenuCaption() const { return FSubMenuCaption; }
-    void SetSubMenuCaption(const String& Value) { FSubMenuCaption = Value; }
-    const String& GetWideSubMenuCaption() const { return FWideSubMenuCaption; }
-    void SetWideSubMenuCaption(const String& Value) { FWideSubMenuCaption = Value; }
-    int32_t GetSubMenuItemHeight() const { return FSubMenuItemHeight; }
-    void SetSubMenuItemHeight(int32_t Value) {
-        if (Value >= 0) FSubMenuItemHeight = Value;
-    }
-    int32_t GetSubMenuItemSpacing() const { return FSubMenuItemSpacing; }
-    void SetSubMenuItemSpacing(int32_t Value) { FSubMenuItemSpacing = Value; }
-    int32_t GetMenuWidth() const { return FMenuWidth; }
-    void SetMenuWidth(int32_t Value) { FMenuWidth = Value; }
-    int32_t GetSubMenuWidth() const { return FSubMenuWidth; }
-    void SetSubMenuWidth(int32_t Value) { FSubMenuWidth = Value; }
-    int32_t GetMenuSpacing() const { return FMenuSpacing; }
-    void SetMenuSpacing(int32_t Value) { FMenuSpacing = Value; }
     int32_t GetButtonSpacing() const { return FButtonSpacing; }
     void SetButtonSpacing(int32_t Value) { FButtonSpacing = Value; }
     int32_t GetButtonHeight() const { return FButtonHeight; }
     void SetButtonHeight(int32_t Value) { FButtonHeight = Value; }
-    int32_t GetTopFrameHeight() const { return FTopFrameHeight; }
-    void SetTopFrameHeight(int32_t Value) { FTopFrameHeight = Value; }
-    const String& GetMenuText() const { return FMenuText; }
-    void SetMenuText(const String& Value) { FMenuText = Value; }
-    TFont* GetMenuFont() const { return FMenuFont; }
-    void SetMenuFont(TFont* Value) { FMenuFont->Assign(Value); }
+    TAdvPreviewMenuItems* GetMenuItems() const { return FMenuItems; }
+    void SetMenuItems(TAdvPreviewMenuItems* Value) { FMenuItems->Assign(Value); }
+    int32_t GetMenuSpacing() const { return FMenuSpacing; }
+    void SetMenuSpacing(int32_t Value) { FMenuSpacing = Value; }
     TCustomImageList* GetMenuImages() const { return FMenuImages; }
     void SetMenuImages(TCustomImageList* Value);
     TCustomImageList* GetMenuDisabledImages() const { return FMenuDisabledImages; }
     void SetMenuDisabledImages(TCustomImageList* Value);
+    int32_t GetMenuWidth() const { return FMenuWidth; }
+    void SetMenuWidth(int32_t Value) { FMenuWidth = Value; }
+    const String& GetMenuText() const { return FMenuText; }
+    void SetMenuText(const String& Value) { FMenuText = Value; }
+    TFont* GetMenuFont() const { return FMenuFont; }
+    void SetMenuFont(TFont* Value) {
+        if (Value != FMenuFont) FMenuFont->Assign(Value);
+    }
+    int32_t GetSubMenuWidth() const { return FSubMenuWidth; }
+    void SetSubMenuWidth(int32_t Value) { FSubMenuWidth = Value; }
+    TAdvPreviewSubMenuItems* GetSubMenuItems() const { return FSubMenuItems; }
+    void SetSubMenuItems(TAdvPreviewSubMenuItems* Value) { FSubMenuItems->Assign(Value); }
+    const String& GetSubMenuCaption() const { return FSubMenuCaption; }
+    void SetSubMenuCaption(const String& Value) { FSubMenuCaption = Value; }
+    int32_t GetSubMenuItemHeight() const { return FSubMenuItemHeight; }
+    void SetSubMenuItemHeight(int32_t Value) {
+        if (Value != FSubMenuItemHeight && Value >= 0) FSubMenuItemHeight = Value;
+    }
+    const String& GetWideSubMenuCaption() const { return FWideSubMenuCaption; }
+    void SetWideSubMenuCaption(const String& Value) { FWideSubMenuCaption = Value; }
+    int32_t GetSubMenuItemSpacing() const { return FSubMenuItemSpacing; }
+    void SetSubMenuItemSpacing(int32_t Value) { FSubMenuItemSpacing = Value; }
     TCustomImageList* GetSubMenuImages() const { return FSubMenuImages; }
     void SetSubMenuImages(TCustomImageList* Value);
+    TCustomImageList* GetSubMenuDisabledImages() const { return FSubMenuDisabledImages; }
+    void SetSubMenuDisabledImages(TCustomImageList* Value);
     TCustomImageList* GetButtonImages() const { return FButtonImages; }
     void SetButtonImages(TCustomImageList* Value);
+    TCustomImageList* GetButtonDisabledImages() const { return FButtonDisabledImages; }
+    void SetButtonDisabledImages(TCustomImageList* Value);
     TAdvCustomPreviewMenuStyler* GetStyler() const { return FStyler; }
     void SetStyler(TAdvCustomPreviewMenuStyler* Value);
-    TAdvCustomPreviewMenuStyler* GetCurrentStyler() const { return FStyler ? FStyler : FInternalStyler; }
+    // The styler in use: Styler, else the internal one.
+    TAdvCustomPreviewMenuStyler* GetCurrentStyler() const { return FCurrentStyler; }
+    TAdvCustomPreviewMenuStyler* GetInternalStyler() const { return FInternalStyler; }
     bool GetShowHint() const { return FShowHint; }
     void SetShowHint(bool Value) { FShowHint = Value; }
-    int32_t GetAntiAliasOrd() const { return FAntiAlias; }
-    void SetAntiAliasOrd(int32_t Value) { FAntiAlias = static_cast<TAntiAlias>(Value); }
-    String GetVersion() const { return L"5.0.1.0"; }
+    String GetVersion() const;
     void SetVersion(const String&) {}
+    uint32_t GetVersionNr() const;
 
-    // Makes the pop-up when needed and returns its size.
-    void GetMenuWindowSize(int& Width, int& Height);
-    // Shows the menu with its top-left corner at the screen point.
+    // What the application button asks of its menu.
     void ShowMenu(int X, int Y);
     void HideMenu();
+    void GetMenuWindowSize(int& Width, int& Height);
     bool MenuVisible() const;
-    TPreviewMenuWindow* GetMenuWindow() const { return FMenuWindow; }
-    TAdvPreviewMenuPanel* GetMenuPanel() const;
-    // The application button's look, painted on the menu's top frame.
+    bool GetMenuShowing() const { return FMenuShowing; }
     void SetMenuButtonAppearance(TColor BorderColor, TColor InnerBorderColor, TColor Color, TColor ColorTo,
                                  TColor ColorMirror, TColor ColorMirrorTo, TColor ShapeColor, bool DefaultShape,
                                  TGDIPPicture* Picture, const String& AText, TFont* AFont);
-    void ShowShortCutHints() {}
-    // Forwards to the styler's IWinStyle when it has one.
+    void ShowShortCutHints() override;
+    void HideShortCutHints();
+    // The application button's top-frame drawing and hiding (IAdvShapeButtonMenu).
+    void SetShapeButtonEvents(const TDrawButtonFrameTopEvent& DrawButtonFrameTop,
+                              const TNotifyEvent& PreviewHide) override {
+        OnDrawButtonFrameTop = DrawButtonFrameTop;
+        OnPreviewHide = PreviewHide;
+    }
+    // Forwards to the bound styler's IWinStyle.
     void ChangeStyle(bool AWin7, int32_t AStyle);
-    // The pop-up's item work: hides the menu, then runs the item.
-    void MenuItemClicked(int Index);
-    void SubMenuItemClicked(int ItemIndex, int SubIndex);
-    void ButtonClicked(int Index);
-    void DoPreviewHide();
+    int GetLeftFrameWidth() const;
+    int GetTopFrameHeight() const;
+    int GetBottomFrameHeight() const { return FButtonHeight + 8; }
+    // Repaints a left item while the menu is open.
+    void UpdateMenuItem(int Index);
+
+    TPreviewMenuWindow* GetMenuWindow() const { return FPreviewMenuWindow; }
+    TAdvPreviewMenuPanel* GetMenuPanel() const { return FAdvPreviewMenuPanel; }
 
     AdvPreviewMenu::TButtonClickEvent OnButtonClick;
     AdvPreviewMenu::TMenuItemClickEvent OnMenuItemClick;
     AdvPreviewMenu::TSubMenuItemClickEvent OnSubMenuItemClick;
+    AdvPreviewMenu::TMenuDrawItemEvent OnMenuDrawItem;
+    AdvPreviewMenu::TSubMenuDrawItemEvent OnSubMenuDrawItem;
+    // Written by the application button.
     AdvPreviewMenu::TDrawButtonFrameTopEvent OnDrawButtonFrameTop;
     TNotifyEvent OnPreviewHide;
+
+    // The application button's look, as SetMenuButtonAppearance stored it.
+    TColor GetMenuShapeColor() const { return FMenuShapeColor; }
+    TColor GetMenuButtonColor() const { return FMenuButtonColor; }
+    TColor GetMenuButtonColorTo() const { return FMenuButtonColorTo; }
+    TColor GetMenuButtonColorMirror() const { return FMenuButtonColorMirror; }
+    TColor GetMenuButtonColorMirrorTo() const { return FMenuButtonColorMirrorTo; }
+    TColor GetMenuButtonInnerBorderColor() const { return FMenuButtonInnerBorderColor; }
+    TColor GetMenuButtonBorderColor() const { return FMenuButtonBorderColor; }
+    bool GetMenuDefaultShape() const { return FMenuDefaultShape; }
+    TGDIPPicture* GetMenuPicture() const { return FMenuPicture; }
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
     friend class TAdvPreviewMenuPanel;
-    void EnsureWindow();
+    friend class TPreviewMenuWindow;
+    void CreateMenuWindow();
+    void UpdateItemsFromActions();
+    void PreviewWindowHide(TObject* Sender);
+    void PreviewWindowClose(TObject* Sender, TCloseAction& Action);
 
-    TAdvPreviewMenuItems* FMenuItems;
-    TAdvPreviewSubMenuItems* FSubMenuItems;
+    TAntiAlias FAntiAlias = aaClearType;
     TButtonCollection* FButtons;
-    TAdvCustomPreviewMenuStyler* FInternalStyler;
-    TAdvCustomPreviewMenuStyler* FStyler = nullptr;
-    TPreviewMenuWindow* FMenuWindow = nullptr;
-    TFont* FMenuFont;
-    String FSubMenuCaption;
-    String FWideSubMenuCaption;
-    String FMenuText;
-    TCustomImageList* FMenuImages = nullptr;
-    TCustomImageList* FMenuDisabledImages = nullptr;
-    TCustomImageList* FSubMenuImages = nullptr;
-    TCustomImageList* FButtonImages = nullptr;
-    int32_t FSubMenuItemHeight = 0;
-    int32_t FSubMenuItemSpacing = 0;
-    int32_t FMenuWidth = 0;
-    int32_t FSubMenuWidth = 0;
-    int32_t FMenuSpacing = 8;
     int32_t FButtonSpacing = 4;
     int32_t FButtonHeight = 25;
+    TAdvPreviewMenuItems* FMenuItems;
+    int32_t FMenuSpacing = 8;
+    TCustomImageList* FMenuImages = nullptr;
+    TCustomImageList* FMenuDisabledImages = nullptr;
+    int32_t FMenuWidth = 0;
+    TColor FMenuShapeColor = clNone;
+    TColor FMenuButtonColor = clNone;
+    TColor FMenuButtonColorTo = clNone;
+    TColor FMenuButtonColorMirror = clNone;
+    TColor FMenuButtonColorMirrorTo = clNone;
+    TColor FMenuButtonInnerBorderColor = clNone;
+    TColor FMenuButtonBorderColor = clNone;
+    String FMenuText;
+    bool FMenuDefaultShape = false;
+    TGDIPPicture* FMenuPicture = nullptr;
+    TFont* FMenuFont;
+    int32_t FSubMenuWidth = 0;
+    TAdvPreviewSubMenuItems* FSubMenuItems;
+    String FSubMenuCaption;
+    int32_t FSubMenuItemHeight = 0;
+    String FWideSubMenuCaption;
+    int32_t FSubMenuItemSpacing = 0;
+    TCustomImageList* FSubMenuImages = nullptr;
+    TCustomImageList* FSubMenuDisabledImages = nullptr;
+    TCustomImageList* FButtonImages = nullptr;
+    TCustomImageList* FButtonDisabledImages = nullptr;
+    TComponent* FOwner;
+    TAdvCustomPreviewMenuStyler* FStyler = nullptr;
+    TAdvCustomPreviewMenuStyler* FInternalStyler;
+    TAdvCustomPreviewMenuStyler* FCurrentStyler;
+    TPreviewMenuWindow* FPreviewMenuWindow = nullptr;
+    TAdvPreviewMenuPanel* FAdvPreviewMenuPanel = nullptr;
     int32_t FTopFrameHeight = 16;
-    TAntiAlias FAntiAlias = aaClearType;
-    bool FShowHint = false;
+    int32_t FOffSetX = 10;
     bool FMenuShowing = false;
-    // The application button's look for the top frame.
-    TColor FButtonColor = clNone;
-    TColor FButtonColorTo = clNone;
-    TColor FButtonBorderColor = clNone;
-    String FButtonText;
+    bool FShowHint = false;
 };

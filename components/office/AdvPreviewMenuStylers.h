@@ -1,5 +1,5 @@
 // The office application-menu styler: named office colour tables for the
-// application menu's frame, columns and items.
+// application menu's frame, columns, items and bottom buttons.
 #pragma once
 
 #include "AdvPreviewMenu.h"
@@ -14,6 +14,15 @@ T_ENUM_INFO(TPreviewMenuStyle, psOffice2003Blue, psOffice2003Silver, psOffice200
             psOffice2007Luna, psOffice2007Obsidian, psWindowsXP, psWhidbeyStyle, psCustom, psOfficeXP,
             psOffice2007Silver, psWindowsVista, psWindows7, psTerminal, psOffice2010Blue, psOffice2010Silver,
             psOffice2010Black);
+
+// A hidden window that hears Windows' theme changes for its styler.
+class TNotifierWindow : public TWinControl {
+    T_CLASS(TNotifierWindow, TWinControl)
+public:
+    using TWinControl::TWinControl;
+    void WndProc(TMessage& Message) override;
+    TNotifyEvent OnThemeChange;
+};
 }  // namespace AdvPreviewMenuStylers
 using AdvPreviewMenuStylers::TPreviewMenuStyle;
 
@@ -22,19 +31,25 @@ class TAdvPreviewMenuOfficeStyler : public TAdvCustomPreviewMenuStyler, public I
     T_PUBLISHED_ACCESS
 public:
     explicit TAdvPreviewMenuOfficeStyler(TComponent* AOwner);
+    void Loaded() override;
     TPreviewMenuStyle GetStyle() const { return FStyle; }
+    // Fills the appearances from the style's table (psCustom keeps them).
     void SetStyle(TPreviewMenuStyle Value);
     // The library-wide style: tsCustom does nothing, the others select the
     // menu style of the same name.
     void SetComponentStyle(TKelmStyle AStyle) override;
-    // IWinStyle: the application button passes the ribbon's look on.
+    // IWinStyle: the Windows 7 look, else Office 2007 Luna.
     void ChangeStyle(bool AWin7, int32_t AStyle) override;
     void ColorChanged(TColor) override {}
     void ParentResized() override {}
     void HideFrame() override {}
     void ShowShortCutHints() override {}
     void MenuHidden() override {}
+    AdvPreviewMenuStylers::TNotifierWindow* GetNotifierWindow() const { return FNotifierWnd; }
 
 private:
+    // Windows' theme changes leave the menu's colours as they are.
+    void ThemeChanged(TObject*) {}
+    AdvPreviewMenuStylers::TNotifierWindow* FNotifierWnd = nullptr;
     TPreviewMenuStyle FStyle = AdvPreviewMenuStylers::psOffice2003Blue;
 };

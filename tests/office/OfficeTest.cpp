@@ -87,8 +87,8 @@ const wchar_t* const kDescription =
     L"    ShowShortCutHints = False\n"
     L"    ActivePage = StepPage\n"
     L"    ButtonSettings.CloseButtonHint = 'Close'\n"
-    L"    ButtonSettings.NextPictureChanged = False\n"
-    L"    ButtonSettings.PrevPictureChanged = False\n"
+    L"    NextPictureChanged = False\n"
+    L"    PrevPictureChanged = False\n"
     L"    OnChange = AdvOfficePagerChange\n"
     L"    object StepPage: TAdvOfficePage\n"
     L"      Caption = 'Steps'\n"
@@ -208,7 +208,7 @@ TEST_F(OfficeTest, PagerWithTabsAtTheBottomPlacesPagesAndTabsAsDesigned) {
     TRect tab0 = Pager->GetTabRect(0), tab1 = Pager->GetTabRect(1);
     EXPECT_EQ(tab0.Top, 382);
     EXPECT_EQ(tab0.Bottom, 408);
-    EXPECT_EQ(tab0.Left, Pager->GetTabSettings()->GetStartMargin());
+    EXPECT_EQ(tab0.Left, Pager->GetTabSettings()->GetStartMargin() + Pager->GetPageMargin());
     EXPECT_EQ(tab1.Left, tab0.Right + Pager->GetTabSettings()->GetSpacing());
     EXPECT_EQ(Pager->TabAtPoint(tab1.Left + 3, tab1.Top + 10), 1);
 }
@@ -340,8 +340,11 @@ TEST_F(OfficeTest, ColourTonesGiveThePagerAndTheStatusBarTheFlatLookAndBack) {
     TColorTones empty;
     MakeEmptyTones(empty);
     for (IKelmTones* t : std::initializer_list<IKelmTones*>{Pager, bar}) t->SetColorTones(empty);
-    EXPECT_FALSE(Pager->GetItones());
     EXPECT_FALSE(bar->GetMetro());
+    // The pager keeps its tones until its styler next tells of a change.
+    EXPECT_TRUE(Pager->GetItones());
+    styler->SetRoundEdges(styler->GetRoundEdges());
+    EXPECT_FALSE(Pager->GetItones());
     EXPECT_EQ(Pager->GetCurrentStyler(), styler);
 }
 
@@ -358,21 +361,21 @@ TEST_F(OfficeTest, ApplicationMenuRunsItsItemsRecentEntriesAndButtonThroughRealC
     EXPECT_EQ(recent->Items(0)->GetTitle(), L"C:\\Tests\\b.qvcmds");
     int w = 0, h = 0;
     Menu->GetMenuWindowSize(w, h);
-    EXPECT_GT(w, 300);
+    EXPECT_GE(w, 2 * 10 + 100 + 110);  // frames and the two columns' floors
     EXPECT_GT(h, 100);
     Menu->ShowMenu(300, 200);
     EXPECT_TRUE(Menu->MenuVisible());
     TAdvPreviewMenuPanel* panel = Menu->GetMenuPanel();
     ASSERT_NE(panel, nullptr);
     // A recent entry: the menu hides and the entry's OnClick gets the entry.
-    TRect r = panel->RightItemRect(1);
+    TRect r = panel->GetSubItemRect(1);
     ClickAt(panel, r.Left + 10, r.Top + r.Height() / 2);
     EXPECT_FALSE(Menu->MenuVisible());
     ASSERT_EQ(Form->Recent.size(), 1u);
     EXPECT_EQ(Form->Recent[0], recent->Items(1));
     // A left item bound to an action runs the action.
     Menu->ShowMenu(300, 200);
-    r = panel->LeftItemRect(0);
+    r = panel->GetItemRect(0);
     ClickAt(panel, r.Left + 10, r.Top + r.Height() / 2);
     EXPECT_EQ(Form->News, 1);
     // Escape closes the menu without running anything.
@@ -386,25 +389,27 @@ TEST_F(OfficeTest, ApplicationMenuRunsItsItemsRecentEntriesAndButtonThroughRealC
     Menu->ShowMenu(300, 200);
     HWND menuWindow = Menu->GetMenuWindow()->GetHandle();
     SendMessageW(menuWindow, WM_KEYDOWN, VK_DOWN, 0);
-    EXPECT_EQ(panel->HotLeftItem(), 0);
+    EXPECT_EQ(panel->GetItemHot(), 0);
     SendMessageW(menuWindow, WM_KEYDOWN, VK_RIGHT, 0);
     SendMessageW(menuWindow, WM_KEYDOWN, VK_DOWN, 0);
-    EXPECT_EQ(panel->HotRightItem(), 1);
+    EXPECT_EQ(panel->GetSubMenuItemHot(), 1);
     SendMessageW(menuWindow, WM_KEYDOWN, VK_RETURN, 0);
     EXPECT_FALSE(Menu->MenuVisible());
     ASSERT_EQ(Form->Recent.size(), 2u);
     EXPECT_EQ(Form->Recent[1], recent->Items(1));
     // The Exit button calls the handler the description bound.
     Menu->ShowMenu(300, 200);
-    r = panel->ButtonRect(0);
-    EXPECT_EQ(r.Width(), 75);
-    ClickAt(panel, r.Left + 10, r.Top + r.Height() / 2);
+    // The bottom buttons are glow buttons of their own.
+    TAdvGlowButton* exitButton = panel->GetButton(0);
+    ASSERT_NE(exitButton, nullptr);
+    EXPECT_EQ(exitButton->GetWidth(), 75);
+    ClickAt(exitButton, 10, exitButton->GetHeight() / 2);
     EXPECT_EQ(Form->Exits, 1);
     EXPECT_EQ(Form->ExitSender, Menu);
     EXPECT_EQ(Form->ExitButton, Menu->GetButtons()->Items(0));
     // For people to look at: the menu open with its recent entries.
     Menu->ShowMenu(300, 200);
-    EXPECT_NE(SaveControlPng(Menu->GetMenuPanel(), L"ApplicationMenu"), L"");
+    EXPECT_NE(SaveControlPng(Menu->GetMenuPanel(), L"ApplicationMenuRecentScripts"), L"");
     Menu->HideMenu();
     EXPECT_NE(SaveControlPng(Form, L"OfficeContainers"), L"");
     // The sub-items are stored with their titles and hint titles.

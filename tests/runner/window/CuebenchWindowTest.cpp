@@ -195,7 +195,7 @@ void ClickIn(TWinControl* Control, const TRect& R) {
 void ClickRecent(TCuebenchFrm* Frm, int Index) {
     TAdvPreviewMenuPanel* panel = OpenApplicationMenu(Frm);
     ASSERT_NE(panel, nullptr);
-    ClickIn(panel, panel->RightItemRect(Index));
+    ClickIn(panel, panel->GetSubItemRect(Index));
 }
 
 int FindExactIndex(TAdvComboBox* Combo, const String& Text) { return Combo->GetItems()->IndexOf(Text); }
@@ -631,7 +631,7 @@ TEST_F(CuebenchWindow, TheSaveQuestionLetsNothingBeLost) {
     Type('N', true);
     EXPECT_EQ(Frm->StepDb.Count(), 3u);
     EXPECT_TRUE(Frm->Modified());
-    EXPECT_EQ(DlgMessages.back(), L"Could not write " + a);
+    EXPECT_EQ(DlgMessages.back(), L"Unable to write to " + a);
     SetFileAttributesW(a.c_str(), FILE_ATTRIBUTE_NORMAL);
 
     // A cancelled open dialog keeps the script and its modified flag.
@@ -645,7 +645,9 @@ TEST_F(CuebenchWindow, TheSaveQuestionLetsNothingBeLost) {
     DlgAnswers = {mrCancel};
     TAdvPreviewMenuPanel* panel = OpenApplicationMenu(Frm);
     ASSERT_NE(panel, nullptr);
-    ClickIn(panel, panel->ButtonRect(0));
+    TAdvGlowButton* exitButton = panel->GetButton(0);
+    ASSERT_NE(exitButton, nullptr);
+    ClickIn(exitButton, TRect(0, 0, exitButton->GetWidth(), exitButton->GetHeight()));
     EXPECT_EQ(DlgMessages.back(), L"File changed.\nSave File?");
     EXPECT_TRUE(Frm->GetVisible());
 

@@ -1,0 +1,866 @@
+// The application menu: its drawing routines on memory bitmaps, its named
+// styles, its items and action links, the panel's layout as tables of
+// rectangles, and keys, clicks, hover, key tips and sub-menus with real
+// messages on real windows.
+#include <gtest/gtest.h>
+
+#include "ActnList.h"
+#include "AdvPreviewMenu.h"
+#include "AdvPreviewMenuStylers.h"
+#include "Menus.h"
+#include "OfficeClasses.h"
+#include "WindowTest.h"
+
+#include <vector>
+
+using namespace testsupport;
+using namespace AdvPreviewMenu;
+using namespace AdvPreviewMenuStylers;
+
+namespace {
+
+::testing::AssertionResult Near(TColor Actual, TColor Expected, int Tolerance = 12) {
+    Actual = ColorToRGB(Actual);
+    Expected = ColorToRGB(Expected);
+    int dr = abs(GetRValue(Actual) - GetRValue(Expected)), dg = abs(GetGValue(Actual) - GetGValue(Expected)),
+        db = abs(GetBValue(Actual) - GetBValue(Expected));
+    if (dr <= Tolerance && dg <= Tolerance && db <= Tolerance) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << std::hex << "0x" << Actual << " is not near 0x" << Expected;
+}
+
+// A canvas over a memory bitmap.
+struct BitmapCanvas {
+    explicit BitmapCanvas(int W, int H, TColor Fill = clWhite) : Bmp(W, H, Fill) { Canvas.SetHandle(Bmp.DC()); }
+    ~BitmapCanvas() { Canvas.SetHandle(nullptr); }
+    TColor At(int X, int Y) {
+        GdiFlush();
+        return Bmp.Pixel(X, Y);
+    }
+    MemoryBitmap Bmp;
+    TCanvas Canvas;
+};
+
+// ---------------------------------------------------------------------------
+// Drawing routines
+
+TEST(PreviewMenuDrawing, BlendColorMixesResolvedChannelsAndKeepsTheEndsAsGiven) {
+    EXPECT_EQ(BlendColor(clWhite, clBlack, 50), RGB(128, 128, 128));
+    EXPECT_EQ(BlendColor(RGB(200, 100, 0), RGB(0, 0, 100), 25), RGB(50, 25, 75));
+    TColor sys = TColor(0xFF00000F);
+    EXPECT_EQ(BlendColor(sys, clBlack, 100), sys) << "100 per cent gives the first colour unresolved";
+    EXPECT_EQ(BlendColor(clWhite, sys, -1), sys);
+}
+
+TEST(PreviewMenuDrawing, GlowGradientFillsItsHalvesAndBorderWhereTheGeometrySays) {
+    struct Case {
+        int Height;
+        TGDIPGradient Kind;
+    } cases[] = {{40, ggVertical}, {41, ggVertical}, {40, ggRadial}};
+    const TColor mirror = RGB(250, 10, 10), mirrorTo = RGB(250, 200, 10), color = RGB(10, 10, 250),
+                 colorTo = RGB(10, 200, 250), border = RGB(0, 120, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Height);
+        BitmapCanvas b(130, 90, clFuchsia);
+        TRect r(10, 20, 110, 20 + c.Height);
+        DrawGlowGradient(&b.Canvas, r, mirror, mirrorTo, color, colorTo, clNone, c.Kind, c.Kind, L"", nullptr, true,
+                         false, 1, true, false, 1, nullptr, 0);
+        int h2 = c.Height / 2;
+        // The solid column at the left edge shows each half's first colour.
+        EXPECT_TRUE(Near(b.At(10, 20 + h2 / 2), mirror));
+        EXPECT_TRUE(Near(b.At(10, 20 + h2 + (c.Height - h2) / 2), color));
+        // The split line lies at H div 2.
+        EXPECT_FALSE(Near(b.At(60, 20 + h2 - 1), color, 40));
+        EXPECT_FALSE(Near(b.At(60, 20 + h2 + 1), mirror, 40));
+        if (c.Kind == ggVertical) {
+            EXPECT_TRUE(Near(b.At(60, 21), mirror, 30));
+            EXPECT_TRUE(Near(b.At(60, 20 + h2 - 1), mirrorTo, 40));
+            EXPECT_TRUE(Near(b.At(60, 20 + h2 + 1), color, 30));
+        } else {
+            // Radial: the centres lie at the middle of the top and bottom edges.
+            EXPECT_TRUE(Near(b.At(60, 21), mirrorTo, 40));
+            EXPECT_TRUE(Near(b.At(60, 20 + c.Height - 1), colorTo, 40));
+        }
+        EXPECT_EQ(b.At(5, 30), clFuchsia);
+        EXPECT_EQ(b.At(60, 20 + c.Height + 1), clFuchsia);
+    }
+    // A rounded border on (10, 20, 99, 39): its top and bottom lines, and
+    // the rounded corner that leaves the corner pixel alone.
+    BitmapCanvas b(130, 90, clFuchsia);
+    DrawGlowGradient(&b.Canvas, TRect(10, 20, 110, 60), mirror, mirrorTo, color, colorTo, border, ggVertical,
+                     ggVertical, L"", nullptr, true, false, 1, true, false, 1, nullptr, 0);
+    EXPECT_TRUE(Near(b.At(60, 20), border, 40));
+    EXPECT_TRUE(Near(b.At(60, 59), border, 40));
+    EXPECT_TRUE(Near(b.At(109, 40), border, 40));
+    EXPECT_FALSE(Near(b.At(10, 20), border, 40));
+}
+
+TEST(PreviewMenuDrawing, RightArrowKeyTipSizeAndKeyTipColours) {
+    struct Arrow {
+        int Size;
+        std::vector<TPoint> On, Off;
+    } arrows[] = {
+        {6, {{0, 0}, {0, 5}, {1, 1}, {1, 4}, {2, 2}, {2, 3}}, {{0, 6}, {1, 0}, {1, 5}, {2, 4}, {3, 3}}},
+        {1, {{0, 0}}, {{0, 1}, {1, 0}}},
+        {0, {}, {{0, 0}}},
+        {-3, {}, {{0, 0}}},
+    };
+    for (const Arrow& a : arrows) {
+        SCOPED_TRACE(a.Size);
+        BitmapCanvas b(20, 20);
+        DrawRightArrow(&b.Canvas, 5, 5, a.Size, clRed);
+        for (TPoint p : a.On) EXPECT_EQ(b.At(5 + p.X, 5 + p.Y), clRed) << p.X << "," << p.Y;
+        for (TPoint p : a.Off) EXPECT_EQ(b.At(5 + p.X, 5 + p.Y), clWhite) << p.X << "," << p.Y;
+    }
+    DrawRightArrow(nullptr, 0, 0, 6, clRed);
+
+    BitmapCanvas b(100, 60);
+    int h = -1, w = -1;
+    MeasureShortCutHint(&b.Canvas, L"", h, w);
+    EXPECT_EQ(h, -1) << "empty text leaves the sizes";
+    int oh = 0, ow = 0, ih = 0, iw = 0;
+    MeasureShortCutHint(&b.Canvas, L"O", oh, ow);
+    MeasureShortCutHint(&b.Canvas, L"i", ih, iw);
+    EXPECT_EQ(iw, ow) << "a narrow tip is as wide as O plus 6";
+    EXPECT_GT(oh, 8);
+
+    // Without a bound styler the tips fade from white to silver, whatever
+    // the internal styler holds.
+    TAdvPreviewMenu menu(nullptr);
+    menu.GetInternalStyler()->GetButtonAppearance()->SetColor(clRed);
+    TAdvPreviewMenuPanel panel(nullptr);
+    panel.SetAdvPreviewMenu(&menu);
+    DrawShortCutHint(&panel, &b.Canvas, L"N", TPoint(10, 10), true);
+    EXPECT_TRUE(Near(b.At(10 + ow / 2, 11), clWhite, 20));
+    EXPECT_TRUE(Near(b.At(10 + 2, 10 + oh - 2), clSilver, 20));
+    EXPECT_EQ(b.At(10 + ow + 2, 10 + oh + 1), RGB(211, 214, 214)) << "the outer shadow line";
+    EXPECT_EQ(b.At(10 + ow + 2, 10 + oh + 2), clWhite) << "a line leaves its last pixel out";
+    TAdvPreviewMenuOfficeStyler styler(nullptr);
+    styler.GetButtonAppearance()->SetColor(clBlue);
+    menu.SetStyler(&styler);
+    DrawShortCutHint(&panel, &b.Canvas, L"N", TPoint(50, 10), false);
+    EXPECT_TRUE(Near(b.At(50 + 2, 10 + oh - 2), clBlue, 30));
+    menu.SetStyler(nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Styles
+
+TEST(PreviewMenuStyles, EveryStyleSetsItsOwnRecord) {
+    TAdvPreviewMenuOfficeStyler s(nullptr);
+    s.SetStyle(psOffice2003Blue);
+    TGlowButtonAppearance* b = s.GetButtonAppearance();
+    TSelectionAppearance* i = s.GetMenuItemAppearance();
+    TVistaBackground* f = s.GetFrameAppearance();
+    // The main window's record, row by row.
+    std::vector<TColor> got = {b->GetColor(), b->GetColorTo(), b->GetColorMirror(), b->GetColorMirrorTo(),
+                               b->GetColorHot(), b->GetColorHotTo(), b->GetColorMirrorHot(), b->GetColorMirrorHotTo(),
+                               b->GetColorDown(), b->GetColorDownTo(), b->GetColorMirrorDown(), b->GetColorMirrorDownTo(),
+                               b->GetColorChecked(), b->GetColorCheckedTo(), b->GetColorMirrorChecked(),
+                               b->GetColorMirrorCheckedTo(), b->GetBorderColor(), b->GetBorderColorHot(),
+                               b->GetBorderColorDown()};
+    std::vector<TColor> want = {0xEEDBC8, 0xF6DDC9, 0xEDD4C0, 0xF7E1D0, 0xEBFDFF, 0xACECFF, 0x59DAFF,
+                                0xA4E9FF, 0x76AFF1, 0x4190F3, 0x0E72F1, 0x4C9FFD, 0xB5DBFB, 0x78C7FE,
+                                0x9FEBFD, 0x56B4FE, 0xE0B99B, 0x99CEDB, 0x45667B};
+    EXPECT_EQ(got, want);
+    got = {i->GetColor(), i->GetColorTo(), i->GetColorMirror(), i->GetColorMirrorTo(), i->GetBorderColor(),
+           i->GetColorHot(), i->GetColorMirrorHotTo(), i->GetColorDown(), i->GetColorMirrorDownTo(),
+           i->GetColorChecked(), i->GetColorMirrorCheckedTo(), i->GetBorderColorHot(), i->GetBorderColorDown(),
+           i->GetBorderColorChecked(), i->GetColorDisabled(), i->GetBorderColorDisabled(), i->GetTextColor(),
+           i->GetTextColorHot(), i->GetTextColorDown()};
+    want = {clNone, clNone, clNone, clNone, clNone, 0xC2EEFF, 0xC2EEFF, 0x3E80FE, 0x3E80FE, 0x6FC0FF,
+            0x6FC0FF, 0x385D3F, 0x385D3F, 0x385D3F, clNone, clNone, clBlack, clBlack, clBlack};
+    EXPECT_EQ(got, want);
+    got = {f->GetColor(), f->GetColorTo(), f->GetColorMirror(), f->GetColorMirrorTo(), f->GetBorderColor(),
+           s.GetLeftFrameColor(), s.GetRightFrameColor()};
+    want = {0xE7B38F, 0xE7B38F, 0xE7B38F, 0xF6F6F6, 0x385D3F, clWhite, 0xFDE9DB};
+    EXPECT_EQ(got, want);
+    EXPECT_TRUE(i->GetSubItemTitleFont()->GetStyle().Contains(fsBold));
+
+    // Luna, and no two styles share a frame and button record.
+    s.SetStyle(psOffice2007Luna);
+    EXPECT_EQ(f->GetColor(), TColor(0xF5E1D1));
+    EXPECT_EQ(f->GetBorderColor(), TColor(0xC9AF9C));
+    EXPECT_EQ(i->GetTextColor(), TColor(0x6E1500));
+    EXPECT_EQ(i->GetColorHot(), TColor(0xEBFDFF));
+    EXPECT_EQ(i->GetBorderColorChecked(), TColor(0x45667B));
+    std::vector<std::vector<TColor>> records;
+    for (int st = psOffice2003Blue; st <= psOffice2010Black; ++st) {
+        if (st == psCustom || st == psWindowsXP || st == psOfficeXP || st == psTerminal) continue;
+        s.SetStyle(static_cast<TPreviewMenuStyle>(st));
+        std::vector<TColor> r = {b->GetColor(), b->GetColorTo(), f->GetColor(), f->GetColorTo(), f->GetColorMirrorTo(),
+                                 f->GetBorderColor(), s.GetRightFrameColor()};
+        for (const auto& other : records) EXPECT_NE(r, other) << "style " << st;
+        records.push_back(r);
+    }
+    // The system-coloured styles.
+    s.SetStyle(psOfficeXP);
+    EXPECT_EQ(f->GetColor(), TColor(0xFF00000F));
+    EXPECT_EQ(s.GetRightFrameColor(), TColor(0xFF00000F));
+    EXPECT_EQ(i->GetColorChecked(), TColor(0xFF00000D));
+    s.SetStyle(psTerminal);
+    EXPECT_EQ(i->GetColorDown(), TColor(0xFF00000D));
+}
+
+TEST(PreviewMenuStyles, CustomFreezesWindows7FollowsTheScenicFlagAndTheLibraryStyleMaps) {
+    TAdvPreviewMenuOfficeStyler s(nullptr);
+    s.SetStyle(psOffice2007Luna);
+    s.GetFrameAppearance()->SetColor(clRed);
+    s.SetStyle(psCustom);
+    EXPECT_EQ(s.GetFrameAppearance()->GetColor(), clRed);
+    EXPECT_EQ(s.GetButtonAppearance()->GetColorHot(), TColor(0xEBFDFF));
+    s.SetStyle(psOffice2007Luna);
+    EXPECT_EQ(s.GetFrameAppearance()->GetColor(), TColor(0xF5E1D1)) << "writing a style again applies it again";
+
+    s.SetStyle(psWindows7);
+    TColor plain = s.GetButtonAppearance()->GetColor();
+    EXPECT_EQ(plain, TColor(0xFCEBDC));
+    EXPECT_EQ(s.GetButtonAppearance()->GetBorderColorChecked(), TColor(0xFF00000D));
+    SetWin7ScenicRibbonFlag(true);
+    s.SetStyle(psWindows7);
+    SetWin7ScenicRibbonFlag(false);
+    EXPECT_EQ(s.GetButtonAppearance()->GetColor(), RGB(246, 248, 251));
+    EXPECT_EQ(s.GetFrameAppearance()->GetBorderColor(), RGB(132, 146, 166));
+    EXPECT_EQ(s.GetButtonAppearance()->GetBorderColorDisabled(), clGray);
+    EXPECT_EQ(s.GetButtonAppearance()->GetColor(), RGB(246, 248, 251)) << "the flag is read when the style is set";
+
+    s.SetStyle(psOffice2003Blue);
+    s.SetStyle(psWindowsVista);
+    EXPECT_TRUE(s.GetMenuItemAppearance()->GetSubItemTitleFont()->GetStyle().Contains(fsBold));
+
+    struct Map {
+        TKelmStyle Kelm;
+        TPreviewMenuStyle Menu;
+    } maps[] = {{tsOffice2003Classic, psOffice2003Classic}, {tsWhidbey, psWhidbeyStyle},
+                {tsOffice2007Silver, psOffice2007Silver},   {tsWindowsVista, psWindowsVista},
+                {tsWindows7, psWindows7},                   {tsTerminal, psTerminal},
+                {tsOffice2010Black, psOffice2010Black}};
+    for (const Map& m : maps) {
+        s.SetComponentStyle(m.Kelm);
+        EXPECT_EQ(s.GetStyle(), m.Menu);
+    }
+    s.SetComponentStyle(tsCustom);
+    EXPECT_EQ(s.GetStyle(), psOffice2010Black);
+    static_cast<IWinStyle&>(s).ChangeStyle(true, 5);
+    EXPECT_EQ(s.GetStyle(), psWindows7);
+    static_cast<IWinStyle&>(s).ChangeStyle(false, tsOffice2010Blue);
+    EXPECT_EQ(s.GetStyle(), psOffice2007Luna);
+
+    // The item fonts follow the system font again when it is switched on.
+    TSelectionAppearance* a = s.GetMenuItemAppearance();
+    a->SetSystemFont(false);
+    a->GetFont()->SetName(L"Courier New");
+    a->GetSubItemFont()->SetName(L"Courier New");
+    a->SetSystemFont(true);
+    String sys = HasGetLocaleInfoEx() ? L"Segoe UI" : L"Tahoma";
+    EXPECT_EQ(a->GetFont()->GetName(), sys);
+    EXPECT_EQ(a->GetSubItemFont()->GetName(), sys);
+
+    // A styler takes only another menu styler's values.
+    TComponent other(nullptr);
+    EXPECT_THROW(s.Assign(&other), Exception);
+}
+
+// ---------------------------------------------------------------------------
+// The component and its items
+
+class PreviewMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterOfficeClasses();
+        Owner = Create<TForm>(nullptr, 0);
+        Owner->SetBounds(100, 100, 300, 200);
+        Menu = new TAdvPreviewMenu(Owner);
+        Menu->AfterConstruction();
+        Styler = new TAdvPreviewMenuOfficeStyler(Owner);
+        Styler->AfterConstruction();
+        Styler->SetStyle(psOffice2003Blue);
+        Menu->SetStyler(Styler);
+        Actions = new TActionList(Owner);
+        Actions->AfterConstruction();
+    }
+    void TearDown() override { delete Owner; }
+
+    TAction* NewAction(const String& Caption, TNotifyEvent OnExecute) {
+        auto* a = new TAction(Owner);
+        a->AfterConstruction();
+        a->SetActionList(Actions);
+        a->SetCaption(Caption);
+        a->SetOnExecute(OnExecute);
+        return a;
+    }
+    // The main window's menu: New, Open, Save (disabled by its action), two
+    // recent scripts and Exit; plus an item with sub-items that has notes.
+    void BuildCuebenchMenu() {
+        New = NewAction(L"New script", TNotifyEvent(this, &PreviewMenuTest::OnNew));
+        Save = NewAction(L"Save Script", TNotifyEvent(this, &PreviewMenuTest::OnNew));
+        Save->SetEnabled(false);
+        for (const wchar_t* c : {L"&New script", L"&Open Script", L"&Save Script", L"&Recent"}) Menu->GetMenuItems()->Add()->SetCaption(c);
+        Menu->GetMenuItems()->GetItem(0)->SetAction(New);
+        Menu->GetMenuItems()->GetItem(1)->SetSeparator(true);
+        Menu->GetMenuItems()->GetItem(2)->SetAction(Save);
+        TAdvPreviewMenuItem* more = Menu->GetMenuItems()->GetItem(3);
+        more->SetSubMenuCaption(L"Recent places");
+        for (const wchar_t* t : {L"&Lab bench", L"&Field unit", L"&Archive"}) {
+            TAdvPreviewSubMenuItem* e = more->GetSubItems()->Add();
+            e->SetTitle(t);
+            e->GetNotes()->Add(L"Scripts kept for the unit");
+            e->OnClick = TNotifyEvent(this, &PreviewMenuTest::OnRecent);
+        }
+        Menu->SetSubMenuCaption(L"Recent Scripts");
+        for (const wchar_t* t : {L"b.qvcmds", L"a.qvcmds"}) {
+            TAdvPreviewSubMenuItem* e = Menu->GetSubMenuItems()->Insert(0);
+            e->SetTitle(t);
+            e->OnClick = TNotifyEvent(this, &PreviewMenuTest::OnRecent);
+        }
+        TButtonCollectionItem* exit = Menu->GetButtons()->Add();
+        exit->SetCaption(L"Exit");
+        exit->OnClick = AdvPreviewMenu::TButtonItemClickEvent(this, &PreviewMenuTest::OnExit);
+    }
+public:
+    void OnNew(TObject* Sender) { Log.push_back(Sender); }
+    void OnOther(TObject* Sender) { Others.push_back(Sender); }
+    void OnRecent(TObject* Sender) { Recent.push_back(Sender); }
+    void OnExit(TObject* Sender, TButtonCollectionItem*) { Exits.push_back(Sender); }
+    void OnButton(TObject*, int Index) { Buttons.push_back(Index); }
+    void OnHide(TObject*) { ++Hides; }
+protected:
+    TAdvPreviewMenuPanel* Show() {
+        Menu->ShowMenu(200, 150);
+        PumpPending();
+        return Menu->GetMenuPanel();
+    }
+
+    TForm* Owner = nullptr;
+    TAdvPreviewMenu* Menu = nullptr;
+    TAdvPreviewMenuOfficeStyler* Styler = nullptr;
+    TActionList* Actions = nullptr;
+    TAction* New = nullptr;
+    TAction* Save = nullptr;
+    std::vector<TObject*> Log, Others, Recent, Exits;
+    std::vector<int> Buttons;
+    int Hides = 0;
+};
+
+TEST_F(PreviewMenuTest, FreshMenuVersionSizeQueryAndCollections) {
+    EXPECT_EQ(Menu->GetVersion(), L"5.0.1.0");
+    Menu->SetVersion(L"1.0");
+    EXPECT_EQ(Menu->GetVersion(), L"5.0.1.0");
+    EXPECT_EQ(Menu->GetVersionNr(), 0x05000100u);
+    int w = 0, h = 0;
+    Menu->GetMenuWindowSize(w, h);
+    ASSERT_NE(Menu->GetMenuPanel(), nullptr);
+    EXPECT_EQ(w, Menu->GetMenuPanel()->GetWidth());
+    EXPECT_EQ(h, Menu->GetMenuPanel()->GetHeight());
+    EXPECT_FALSE(Menu->MenuVisible());
+    Menu->SetSubMenuItemHeight(7);
+    Menu->SetSubMenuItemHeight(-5);
+    EXPECT_EQ(Menu->GetSubMenuItemHeight(), 7);
+    TAdvPreviewMenuItem* item = Menu->GetMenuItems()->Add();
+    item->SetSubMenuItemHeight(3);
+    item->SetSubMenuItemHeight(-5);
+    EXPECT_EQ(item->GetSubMenuItemHeight(), 3);
+    TAdvPreviewSubMenuItems* recent = Menu->GetSubMenuItems();
+    recent->Add()->SetTitle(L"one");
+    recent->Add()->SetTitle(L"two");
+    TAdvPreviewSubMenuItem* first = recent->Insert(0);
+    EXPECT_EQ(first->GetIndex(), 0);
+    EXPECT_TRUE(first->GetEnabled() && first->GetVisible());
+    EXPECT_EQ(first->GetImageIndex(), -1);
+    EXPECT_EQ(first->GetTag(), 0);
+    EXPECT_EQ(first->GetTitle(), L"");
+    EXPECT_EQ(recent->GetItem(2)->GetTitle(), L"two");
+}
+
+TEST_F(PreviewMenuTest, AssignCopiesItemsButtonsAndSettingsAndFreedPartnersAreDropped) {
+    BuildCuebenchMenu();
+    Menu->SetMenuSpacing(5);
+    Menu->SetButtonHeight(30);
+    Menu->SetSubMenuWidth(222);
+    TAdvPreviewMenu copy(nullptr);
+    copy.Assign(Menu);
+    EXPECT_EQ(copy.GetMenuItems()->Count(), 4);
+    EXPECT_EQ(copy.GetMenuItems()->GetItem(3)->GetSubItems()->Count(), 3);
+    EXPECT_EQ(copy.GetMenuItems()->GetItem(1)->GetCaption(), L"&Open Script");
+    EXPECT_EQ(copy.GetSubMenuItems()->GetItem(0)->GetTitle(), L"a.qvcmds");
+    EXPECT_EQ(copy.GetButtons()->GetItem(0)->GetCaption(), L"Exit");
+    EXPECT_EQ(copy.GetMenuSpacing(), 5);
+    EXPECT_EQ(copy.GetButtonHeight(), 30);
+    EXPECT_EQ(copy.GetSubMenuWidth(), 222);
+    EXPECT_EQ(copy.GetSubMenuCaption(), L"Recent Scripts");
+    EXPECT_EQ(copy.GetStyler(), Styler);
+    copy.SetStyler(nullptr);
+
+    // A freed styler leaves the menu on its internal one; a freed action
+    // leaves no item bound to it.
+    delete Styler;
+    Styler = nullptr;
+    EXPECT_EQ(Menu->GetStyler(), nullptr);
+    EXPECT_EQ(Menu->GetCurrentStyler(), Menu->GetInternalStyler());
+    delete New;
+    New = nullptr;
+    TAdvPreviewMenuItem* first = Menu->GetMenuItems()->GetItem(0);
+    EXPECT_EQ(first->GetAction(), nullptr);
+    // The handler the item took from its action stays, now with the item.
+    first->Click();
+    ASSERT_EQ(Log.size(), 1u);
+    EXPECT_EQ(Log[0], first);
+}
+
+TEST_F(PreviewMenuTest, ClickRunsTheActionOnlyWhileOnClickIsTheActionsHandler) {
+    TAction* a = NewAction(L"Open Script", TNotifyEvent(this, &PreviewMenuTest::OnNew));
+    TAdvPreviewSubMenuItem* e = Menu->GetSubMenuItems()->Add();
+    e->SetAction(a);
+    EXPECT_EQ(e->GetTitle(), L"Open Script") << "the action's caption is taken";
+    EXPECT_TRUE(e->OnClick == a->GetOnExecute());
+    e->Click();
+    ASSERT_EQ(Log.size(), 1u);
+    EXPECT_EQ(Log[0], a) << "the action ran";
+    e->OnClick = TNotifyEvent(this, &PreviewMenuTest::OnOther);
+    e->Click();
+    EXPECT_EQ(Log.size(), 1u);
+    ASSERT_EQ(Others.size(), 1u);
+    EXPECT_EQ(Others[0], e);
+
+    // An action takes an item's values.
+    TAction* target = NewAction(L"", TNotifyEvent());
+    TAdvPreviewSubMenuItem* plain = Menu->GetSubMenuItems()->Add();
+    plain->SetTitle(L"Plain");
+    plain->SetImageIndex(3);
+    plain->OnClick = TNotifyEvent(this, &PreviewMenuTest::OnOther);
+    target->Assign(plain);
+    EXPECT_EQ(target->GetCaption(), L"Plain");
+    EXPECT_EQ(target->GetImageIndex(), 3);
+    EXPECT_TRUE(target->GetOnExecute() == plain->OnClick);
+    // The caption is stored only while it differs from the action's.
+    TAdvPreviewMenuItem* item = Menu->GetMenuItems()->Add();
+    item->SetAction(a);
+    EXPECT_EQ(item->GetCaption(), L"Open Script");
+    PPropInfo caption = GetPropInfo(item, L"Caption");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_FALSE(IsStoredProp(item, caption));
+    item->SetCaption(L"Open a script");
+    EXPECT_TRUE(IsStoredProp(item, caption));
+    // The action's changes reach its items.
+    a->SetEnabled(false);
+    EXPECT_FALSE(e->GetEnabled());
+}
+
+TEST_F(PreviewMenuTest, LayoutFollowsTheMeasuringRules) {
+    // No items: rows of MenuSpacing height, three of them at least.
+    int w = 0, h = 0;
+    Menu->GetMenuWindowSize(w, h);
+    TAdvPreviewMenuPanel* p = Menu->GetMenuPanel();
+    EXPECT_EQ(p->GetItemHeight(), 8);
+    EXPECT_EQ(p->GetLeftFrameRect(), TRect(10, 16, 110, 16 + 26));
+    EXPECT_EQ(p->GetRightFrameRect(), TRect(110, 16, 220, 16 + 26));
+    EXPECT_EQ(w, 230);
+    EXPECT_EQ(h, 16 + 26 + 25 + 8);
+    Menu->SetMenuSpacing(0);
+    Menu->GetMenuWindowSize(w, h);
+    EXPECT_EQ(p->GetLeftFrameRect().Height(), 140);
+    Menu->SetMenuSpacing(8);
+
+    BuildCuebenchMenu();
+    Menu->GetMenuItems()->GetItem(1)->SetVisible(false);
+    TButtonCollectionItem* help = Menu->GetButtons()->Add();
+    help->SetCaption(L"Help");
+    help->SetWidth(60);
+    Menu->GetMenuWindowSize(w, h);
+    int rh = p->GetItemHeight();
+    TRect L = p->GetLeftFrameRect();
+    EXPECT_EQ(L.Top, 16);
+    EXPECT_EQ(L.Height(), 3 * rh + 2);
+    struct Row {
+        int Index;
+        int Visible;  // -1: no rectangle
+    } rows[] = {{0, 0}, {1, -1}, {2, 1}, {3, 2}, {9, -1}};
+    for (const Row& r : rows) {
+        TRect got = p->GetItemRect(r.Index);
+        if (r.Visible < 0) {
+            EXPECT_EQ(got, TRect(-1, -1, -1, -1)) << r.Index;
+            continue;
+        }
+        int top = L.Top + 1 + r.Visible * rh;
+        EXPECT_EQ(got, TRect(L.Left + 1, top, L.Right - 1, top + rh)) << r.Index;
+    }
+    EXPECT_EQ(p->GetItemDropDownRect(3), TRect(L.Right - 1 - 24, L.Top + 1 + 2 * rh, L.Right - 1, L.Top + 1 + 3 * rh));
+    // The right column shows the menu's own list under its caption.
+    TRect R = p->GetRightFrameRect();
+    int ch = p->GetSubMenuCaptionHeight(), sh = p->GetSubMenuItemHeight();
+    EXPECT_GT(ch, 0);
+    for (int i = 0; i < 2; ++i) {
+        int top = R.Top + 2 + ch + i * sh;
+        EXPECT_EQ(p->GetSubItemRect(i), TRect(R.Left + 2, top, R.Right - 1, top + sh)) << i;
+    }
+    // Buttons: entry 0 rightmost, ButtonSpacing + 5 between neighbours.
+    ASSERT_EQ(p->ButtonCount(), 2);
+    TAdvGlowButton* b0 = p->GetButton(0);
+    TAdvGlowButton* b1 = p->GetButton(1);
+    EXPECT_EQ(b0->GetLeft(), w - 10 - 75 - 5);
+    EXPECT_EQ(b1->GetLeft(), b0->GetLeft() - 4 - 60 - 5);
+    EXPECT_EQ(b0->GetTop(), R.Bottom + 4);
+    EXPECT_EQ(b0->GetHeight(), 25);
+    EXPECT_EQ(b0->GetCaption(), L"Exit");
+    EXPECT_EQ(h, 16 + L.Height() + 25 + 8);
+    // Fixed widths are used as given, even below the floors.
+    Menu->SetMenuWidth(50);
+    Menu->SetSubMenuWidth(400);
+    Menu->GetMenuWindowSize(w, h);
+    EXPECT_EQ(p->GetLeftFrameRect().Width(), 50);
+    EXPECT_EQ(p->GetRightFrameRect().Width(), 400);
+    EXPECT_EQ(w, 470);
+    // Buttons wider than both columns widen the right one.
+    Menu->SetMenuWidth(0);
+    Menu->SetSubMenuWidth(0);
+    help->SetWidth(500);
+    Menu->GetMenuWindowSize(w, h);
+    EXPECT_EQ(w, 2 * 10 + 75 + 500 + 4);
+    EXPECT_EQ(p->GetRightFrameRect().Right, w - 10);
+}
+
+TEST_F(PreviewMenuTest, ALongListPagesWithScrollButtons) {
+    for (int i = 0; i < 6; ++i) Menu->GetMenuItems()->Add()->SetCaption(L"Command " + IntToStr(i));
+    for (int i = 0; i < 20; ++i) Menu->GetSubMenuItems()->Add()->SetTitle(L"Script " + IntToStr(i));
+    TAdvPreviewMenuPanel* p = Show();
+    TMenuItemScroller* s = p->GetSubMenuScroller();
+    int rows = p->GetSubMenuVisibleItemCount();
+    ASSERT_GT(rows, 0);
+    ASSERT_LT(rows, 20);
+    EXPECT_EQ(s->GetMax(), (20 + rows - 1) / rows - 1);
+    EXPECT_EQ(p->GetScrollUpRect(), TRect(-1, -1, -1, -1)) << "nothing to go back to";
+    EXPECT_NE(p->GetScrollDownRect(), TRect(-1, -1, -1, -1));
+    EXPECT_EQ(p->GetSubItemRect(rows + 1), TRect(-1, -1, -1, -1));
+    EXPECT_EQ(p->ScrollSubMenu(1), 1);
+    EXPECT_EQ(p->GetTopSubMenuItem(), rows);
+    EXPECT_NE(p->GetScrollUpRect(), TRect(-1, -1, -1, -1));
+    EXPECT_EQ(p->ScrollSubMenu(-5), -1);
+    EXPECT_EQ(p->GetTopSubMenuItem(), 0);
+    Menu->HideMenu();
+}
+
+// ---------------------------------------------------------------------------
+// Keys, mouse, key tips and sub-menus, with real messages
+
+TEST_F(PreviewMenuTest, KeysWalkTheColumnsAndRunTheHotEntry) {
+    BuildCuebenchMenu();
+    Menu->OnPreviewHide = TNotifyEvent(this, &PreviewMenuTest::OnHide);
+    TAdvPreviewMenuPanel* p = Show();
+    ASSERT_TRUE(Menu->MenuVisible());
+    auto key = [&](uint16_t k) { SendMessageW(p->GetHandle(), WM_KEYDOWN, k, 0); };
+    key(VK_DOWN);
+    EXPECT_EQ(p->GetItemHot(), 0);
+    key(VK_DOWN);
+    EXPECT_EQ(p->GetItemHot(), 1);
+    key(VK_DOWN);
+    EXPECT_EQ(p->GetItemHot(), 3) << "the disabled Save is skipped";
+    EXPECT_EQ(p->GetSubMenuItem(), 3) << "the keyboard opens the sub-items at once";
+    key(VK_RIGHT);
+    EXPECT_EQ(p->GetSubMenuItemHot(), 0);
+    key(VK_DOWN);
+    EXPECT_EQ(p->GetSubMenuItemHot(), 1);
+    key(VK_LEFT);
+    EXPECT_EQ(p->GetSubMenuItemHot(), -1);
+    key(VK_UP);
+    EXPECT_EQ(p->GetItemHot(), 1);
+    EXPECT_EQ(p->GetSubMenuItem(), -1) << "an item without sub-items shows the menu's list";
+    key(VK_RETURN);
+    EXPECT_FALSE(Menu->MenuVisible());
+    EXPECT_FALSE(Menu->GetMenuShowing());
+    EXPECT_EQ(Hides, 1);
+    // Escape hides without running anything.
+    p = Show();
+    SendMessageW(p->GetHandle(), WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_FALSE(Menu->MenuVisible());
+    EXPECT_TRUE(Log.empty() && Recent.empty());
+    // Enter on a hot entry of the menu's list runs it with the entry.
+    p = Show();
+    key(VK_DOWN);
+    key(VK_RIGHT);
+    key(VK_RETURN);
+    ASSERT_EQ(Recent.size(), 1u);
+    EXPECT_EQ(Recent[0], Menu->GetSubMenuItems()->GetItem(0));
+}
+
+TEST_F(PreviewMenuTest, MouseHoverOpensSubItemsAfterTheDelayAndClicksFollowTheRules) {
+    BuildCuebenchMenu();
+    std::vector<int> clicked;
+    TAdvPreviewMenuPanel* p = Show();
+    TRect r = p->GetItemRect(3);
+    DWORD start = GetTickCount();
+    SendMouse(p, WM_MOUSEMOVE, r.Left + 20, r.Top + r.Height() / 2);
+    EXPECT_EQ(p->GetItemHot(), 3);
+    EXPECT_EQ(p->GetSubMenuItem(), -1) << "the mouse waits before it opens sub-items";
+    EXPECT_TRUE(PumpAppUntil([&] { return p->GetSubMenuItem() == 3; }, 3000));
+    EXPECT_GE(GetTickCount() - start, 250u);
+    // A click on an item that has sub-items and cannot be selected runs
+    // nothing and keeps the menu open.
+    SendMouse(p, WM_LBUTTONDOWN, r.Left + 20, r.Top + 3, MK_LBUTTON);
+    SendMouse(p, WM_LBUTTONUP, r.Left + 20, r.Top + 3);
+    EXPECT_TRUE(Menu->MenuVisible());
+    EXPECT_TRUE(Log.empty() && Others.empty());
+    // Pressing on the disabled Save neither presses nor clears the hot item.
+    TRect save = p->GetItemRect(2);
+    SendMessageW(p->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(save.Left + 20, save.Top + 3));
+    EXPECT_EQ(p->GetItemDown(), -1);
+    SendMessageW(p->GetHandle(), WM_LBUTTONUP, 0, MAKELPARAM(save.Left + 20, save.Top + 3));
+    EXPECT_TRUE(Menu->MenuVisible());
+    // A sub-item of the sheet: the menu hides, the entry runs.
+    TRect e = p->GetSubItemRect(1);
+    SendMouse(p, WM_MOUSEMOVE, e.Left + 10, e.Top + 4);
+    SendMouse(p, WM_LBUTTONDOWN, e.Left + 10, e.Top + 4, MK_LBUTTON);
+    SendMouse(p, WM_LBUTTONUP, e.Left + 10, e.Top + 4);
+    EXPECT_FALSE(Menu->MenuVisible());
+    ASSERT_EQ(Recent.size(), 1u);
+    EXPECT_EQ(Recent[0], Menu->GetMenuItems()->GetItem(3)->GetSubItems()->GetItem(1));
+    // Pressing in the application-button area hides the menu.
+    p = Show();
+    SendMouse(p, WM_LBUTTONDOWN, 20, 10, MK_LBUTTON);
+    EXPECT_FALSE(Menu->MenuVisible());
+    // The Exit glow button: the menu hides, then the entry's handler and
+    // OnButtonClick run.
+    Menu->OnButtonClick = AdvPreviewMenu::TButtonClickEvent(this, &PreviewMenuTest::OnButton);
+    p = Show();
+    TAdvGlowButton* exit = p->GetButton(0);
+    SendMouse(exit, WM_MOUSEMOVE, 10, 10);
+    SendMouse(exit, WM_LBUTTONDOWN, 10, 10, MK_LBUTTON);
+    SendMouse(exit, WM_LBUTTONUP, 10, 10);
+    PumpPending();
+    EXPECT_FALSE(Menu->MenuVisible());
+    ASSERT_EQ(Exits.size(), 1u);
+    EXPECT_EQ(Exits[0], Menu);
+    EXPECT_EQ(Buttons, std::vector<int>{0});
+    // A button bound to an action runs the action only.
+    Menu->GetButtons()->GetItem(0)->SetAction(NewAction(L"Quit", TNotifyEvent(this, &PreviewMenuTest::OnNew)));
+    p = Show();
+    exit = p->GetButton(0);
+    SendMouse(exit, WM_MOUSEMOVE, 10, 10);
+    SendMouse(exit, WM_LBUTTONDOWN, 10, 10, MK_LBUTTON);
+    SendMouse(exit, WM_LBUTTONUP, 10, 10);
+    PumpPending();
+    EXPECT_FALSE(Menu->MenuVisible());
+    EXPECT_EQ(Log.size(), 1u);
+    EXPECT_EQ(Exits.size(), 1u);
+    EXPECT_EQ(Buttons.size(), 1u);
+}
+
+TEST_F(PreviewMenuTest, TabReachesTheButtonAcceleratorsClickAndEscapeOnAButtonHides) {
+    BuildCuebenchMenu();
+    Menu->GetMenuItems()->GetItem(1)->OnClick = TNotifyEvent(this, &PreviewMenuTest::OnOther);
+    TAdvPreviewMenuPanel* p = Show();
+    auto key = [&](uint16_t k) { SendMessageW(p->GetHandle(), WM_KEYDOWN, k, 0); };
+    key(VK_DOWN);
+    key(VK_RIGHT);
+    key(VK_TAB);
+    EXPECT_EQ(p->GetSubMenuItemHot(), 1);
+    key(VK_TAB);
+    EXPECT_EQ(p->GetSubMenuItemHot(), -1) << "from the last entry to the buttons";
+    EXPECT_EQ(p->GetButtonHot(), 0);
+    TAdvGlowButton* exit = p->GetButton(0);
+    SendMessageW(exit->GetHandle(), WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_FALSE(Menu->MenuVisible());
+    // An accelerator without Alt: the first item with that letter counts.
+    p = Show();
+    LRESULT r = SendMessageW(p->GetHandle(), CM_DIALOGCHAR, 'O', 0);
+    EXPECT_EQ(r, 1);
+    EXPECT_FALSE(Menu->MenuVisible());
+    ASSERT_EQ(Others.size(), 1u);
+    // A disabled item's letter does nothing.
+    p = Show();
+    r = SendMessageW(p->GetHandle(), CM_DIALOGCHAR, 'S', 0);
+    EXPECT_EQ(r, 0);
+    EXPECT_TRUE(Menu->MenuVisible());
+    // The item with sub-items opens them.
+    SendMessageW(p->GetHandle(), CM_DIALOGCHAR, 'R', 0);
+    EXPECT_EQ(p->GetSubMenuItem(), 3);
+    Menu->HideMenu();
+}
+
+TEST_F(PreviewMenuTest, KeyTipLettersNarrowAndClick) {
+    BuildCuebenchMenu();
+    Menu->GetMenuItems()->GetItem(1)->SetShortCutHint(L"FO");
+    Menu->GetMenuItems()->GetItem(1)->OnClick = TNotifyEvent(this, &PreviewMenuTest::OnOther);
+    Menu->GetMenuItems()->GetItem(3)->SetShortCutSubItemsHint(L"X");
+    TAdvPreviewMenuPanel* p = Show();
+    Menu->ShowShortCutHints();
+    EXPECT_TRUE(p->GetShortCutItemHintShowing());
+    auto key = [&](uint16_t k) { SendMessageW(p->GetHandle(), WM_KEYDOWN, k, 0); };
+    key('F');
+    EXPECT_TRUE(Menu->MenuVisible());
+    EXPECT_FALSE(Menu->GetMenuItems()->GetItem(0)->GetShortCutHintShowing()) << "N no longer matches";
+    EXPECT_TRUE(Menu->GetMenuItems()->GetItem(1)->GetShortCutHintShowing());
+    key('O');
+    EXPECT_FALSE(Menu->MenuVisible());
+    ASSERT_EQ(Others.size(), 1u);
+    // The sub-items tip opens them with their own tips; a letter of an
+    // entry's title clicks it.
+    p = Show();
+    Menu->ShowShortCutHints();
+    key('X');
+    EXPECT_EQ(p->GetSubMenuItem(), 3);
+    EXPECT_TRUE(p->GetShortCutSubMenuItemHintShowing());
+    key('A');
+    EXPECT_FALSE(Menu->MenuVisible());
+    ASSERT_EQ(Recent.size(), 1u);
+    EXPECT_EQ(Recent[0], Menu->GetMenuItems()->GetItem(3)->GetSubItems()->GetItem(2));
+    // An arrow key ends the tips; without tips, letters do nothing.
+    p = Show();
+    Menu->ShowShortCutHints();
+    key(VK_DOWN);
+    EXPECT_FALSE(p->GetShortCutItemHintShowing());
+    key('N');
+    EXPECT_TRUE(Menu->MenuVisible());
+    EXPECT_TRUE(Log.empty());
+    Menu->HideMenu();
+}
+
+// Ends the open class-library pop-up from inside its menu loop, noting
+// whether the panel knew it was showing.
+TAdvPreviewMenuPanel* PopupPanel = nullptr;
+bool PopupWasShowing = false;
+void CALLBACK EndPopup(HWND, UINT, UINT_PTR Id, DWORD) {
+    KillTimer(nullptr, Id);
+    PopupWasShowing = PopupPanel && PopupPanel->GetShowingPopupMenu();
+    EndMenu();
+}
+
+TEST_F(PreviewMenuTest, AnEntrysOwnPopupMenuOpensWhenHotAndItsCancelClosesTheMenu) {
+    BuildCuebenchMenu();
+    auto* popup = new TPopupMenu(Owner);
+    popup->AfterConstruction();
+    auto* mi = new TMenuItem(Owner);
+    mi->AfterConstruction();
+    mi->SetCaption(L"Open folder");
+    popup->GetItems()->Add(mi);
+    Menu->GetSubMenuItems()->GetItem(1)->SetSubMenu(popup);
+    TAdvPreviewMenuPanel* p = Show();
+    PopupPanel = p;
+    PopupWasShowing = false;
+    SetTimer(nullptr, 0, 200, EndPopup);
+    p->SetSubItemHot(1);
+    EXPECT_TRUE(PopupWasShowing);
+    EXPECT_FALSE(p->GetShowingPopupMenu());
+    EXPECT_FALSE(Menu->MenuVisible()) << "a cancelled pop-up closes the application menu too";
+    PopupPanel = nullptr;
+}
+
+TEST_F(PreviewMenuTest, DeactivationHidesAndTheMenuIsNoLongerShowing) {
+    BuildCuebenchMenu();
+    Menu->OnPreviewHide = TNotifyEvent(this, &PreviewMenuTest::OnHide);
+    Show();
+    ASSERT_TRUE(Menu->GetMenuShowing());
+    SendMessageW(Menu->GetMenuWindow()->GetHandle(), WM_ACTIVATE, WA_INACTIVE, 0);
+    PumpPending();
+    EXPECT_FALSE(Menu->MenuVisible());
+    EXPECT_FALSE(Menu->GetMenuShowing());
+    EXPECT_EQ(Hides, 1);
+}
+
+// ---------------------------------------------------------------------------
+// Pixels
+
+// Draws a 16 by 16 glyph: a dark blue square with a red centre on a mask
+// colour, so the mask is the square's shape.
+void AddGlyph(TImageList* Images) {
+    TBitmap bmp(16, 16, pf24bit);
+    bmp.GetCanvas()->GetBrush()->SetColor(clFuchsia);
+    bmp.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
+    bmp.GetCanvas()->GetBrush()->SetColor(RGB(0, 0, 160));
+    bmp.GetCanvas()->FillRect(TRect(4, 4, 12, 12));
+    bmp.GetCanvas()->GetBrush()->SetColor(clRed);
+    bmp.GetCanvas()->FillRect(TRect(6, 6, 10, 10));
+    Images->AddMasked(&bmp, clFuchsia);
+}
+
+TEST_F(PreviewMenuTest, HotCheckedAndDisabledRowsAndTextWithoutABox) {
+    BuildCuebenchMenu();
+    auto* images = new TImageList(Owner);
+    images->AfterConstruction();
+    images->SetWidth(16);
+    images->SetHeight(16);
+    AddGlyph(images);
+    Menu->SetMenuImages(images);
+    for (int i : {0, 1, 2}) Menu->GetMenuItems()->GetItem(i)->SetImageIndex(0);
+    Menu->GetMenuItems()->GetItem(3)->SetSubMenuItemIndex(1);
+    TAdvPreviewMenuPanel* p = Show();
+    SendMessageW(p->GetHandle(), WM_KEYDOWN, VK_DOWN, 0);  // New is hot
+    // The sheet of the fourth item, with its selected (checked) entry.
+    p->SetSubMenuItem(3);
+    auto bmp = RenderControl(p);
+    TSelectionAppearance* a = Styler->GetMenuItemAppearance();
+    TRect hot = p->GetItemRect(0);
+    EXPECT_TRUE(Near(bmp->Pixel(hot.Right - 4, hot.Top + hot.Height() / 2), a->GetColorHot()));
+    // No box behind the caption: not one white pixel in the hot row.
+    EXPECT_EQ(bmp->Count(clWhite, TRect(hot.Left + 2, hot.Top + 2, hot.Right - 2, hot.Bottom - 2)), 0);
+    // The normal row shows the column's colour around its text.
+    TRect open = p->GetItemRect(1);
+    EXPECT_EQ(bmp->Pixel(open.Right - 30, open.Top + 3), Styler->GetLeftFrameColor());
+    // The checked entry of the sheet.
+    TRect checked = p->GetSubItemRect(1);
+    EXPECT_TRUE(Near(bmp->Pixel(checked.Right - 10, checked.Top + 3), a->GetColorChecked()));
+    TRect normal = p->GetSubItemRect(0);
+    EXPECT_EQ(bmp->Pixel(normal.Right - 10, normal.Top + 3), Styler->GetLeftFrameColor());
+    // The disabled Save: no background of its own, and its image greyed
+    // from the image's own mask: the cell around the shape stays white.
+    TRect save = p->GetItemRect(2);
+    int ix = save.Left + 8, iy = save.Top + (save.Height() - 16) / 2;
+    EXPECT_EQ(bmp->Pixel(ix + 1, iy + 1), Styler->GetLeftFrameColor()) << "outside the glyph's shape";
+    EXPECT_EQ(bmp->Pixel(ix + 14, iy + 14), Styler->GetLeftFrameColor());
+    TColor inside = bmp->Pixel(ix + 8, iy + 8);
+    EXPECT_NE(inside, Styler->GetLeftFrameColor());
+    EXPECT_NE(inside, clRed);
+    EXPECT_LT(abs(GetRValue(inside) - GetGValue(inside)), 12) << "greyed";
+    EXPECT_EQ(bmp->Count(clRed, save), 0);
+    Menu->HideMenu();
+}
+
+TEST_F(PreviewMenuTest, TheButtonsLookIsKeptAndTheScenicLookRepeatsIt) {
+    auto* font = Create<TFont>();
+    font->SetName(L"Tahoma");
+    font->SetColor(clNavy);
+    Menu->SetMenuButtonAppearance(RGB(1, 2, 3), RGB(4, 5, 6), RGB(200, 0, 0), RGB(0, 200, 0), RGB(0, 0, 200),
+                                  RGB(7, 8, 9), RGB(10, 11, 12), true, nullptr, L"File", font);
+    std::vector<TColor> kept = {Menu->GetMenuButtonBorderColor(),   Menu->GetMenuButtonInnerBorderColor(),
+                                Menu->GetMenuButtonColor(),         Menu->GetMenuButtonColorTo(),
+                                Menu->GetMenuButtonColorMirror(),   Menu->GetMenuButtonColorMirrorTo(),
+                                Menu->GetMenuShapeColor()};
+    EXPECT_EQ(kept, (std::vector<TColor>{RGB(1, 2, 3), RGB(4, 5, 6), RGB(200, 0, 0), RGB(0, 200, 0), RGB(0, 0, 200),
+                                         RGB(7, 8, 9), RGB(10, 11, 12)}));
+    EXPECT_TRUE(Menu->GetMenuDefaultShape());
+    EXPECT_EQ(Menu->GetMenuText(), L"File");
+    EXPECT_EQ(Menu->GetMenuFont()->GetColor(), clNavy);
+    delete font;
+
+    SetWin7ScenicRibbonFlag(true);
+    TScopeExit reset([] { SetWin7ScenicRibbonFlag(false); });
+    Menu->SetMenuButtonAppearance(clBlack, clWhite, clRed, clRed, clBlue, clBlue, clWhite, false, nullptr, L"", nullptr);
+    int w = 0, h = 0;
+    Menu->GetMenuWindowSize(w, h);
+    TAdvPreviewMenuPanel* p = Menu->GetMenuPanel();
+    EXPECT_EQ(p->GetLeftFrameRect().Left, 1);
+    EXPECT_EQ(p->GetLeftFrameRect().Top, 26);
+    auto bmp = RenderControl(p);
+    EXPECT_TRUE(Near(bmp->Pixel(30, 6), clRed, 40)) << "the upper half of the button's face";
+    EXPECT_TRUE(Near(bmp->Pixel(30, 20), clBlue, 40)) << "its lower half";
+    EXPECT_TRUE(Near(bmp->Pixel(30, 1), clBlack, 60)) << "its outline";
+}
+
+TEST_F(PreviewMenuTest, Screenshot) {
+    BuildCuebenchMenu();
+    auto* images = new TImageList(Owner);
+    images->AfterConstruction();
+    images->SetWidth(16);
+    images->SetHeight(16);
+    AddGlyph(images);
+    Menu->SetMenuImages(images);
+    for (int i : {0, 1, 2}) Menu->GetMenuItems()->GetItem(i)->SetImageIndex(0);
+    Menu->GetMenuItems()->GetItem(3)->SetShortCutSubItemsHint(L"R");
+    TAdvPreviewMenuPanel* p = Show();
+    SendMessageW(p->GetHandle(), WM_KEYDOWN, VK_DOWN, 0);
+    p->SetSubMenuItem(3);
+    Menu->ShowShortCutHints();
+    p->ShowSubItemShortCutHints();
+    EXPECT_NE(SaveControlPng(p, L"ApplicationMenu"), L"");
+    Menu->HideMenu();
+}
+
+}  // namespace
