@@ -413,7 +413,8 @@ public:
     void LoadPosition();
     void SavePosition();
     void Synchronize();
-    void SetPanelCursor(TCursor Value);
+    // Remembers the cursor as the one a link hover gives back, then sets it.
+    void SetCursor(TCursor Value);
     void BeginUpdate();
     void EndUpdate();
 

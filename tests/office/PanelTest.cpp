@@ -35,6 +35,7 @@ struct PanelEvents : TObject {
     void CaptionDblClick(TObject*) { Log.push_back(L"dblcaption"); }
     void AnchorClick(TObject*, const String& A) { Log.push_back(L"anchor:" + A); }
     void EndMoveSize(TObject*) { Log.push_back(L"endmovesize"); }
+    void AnchorHint(TObject*, String& A) { A = L"Step: " + A; }
     void Wire(TCustomAdvPanel* P) {
         P->OnMinimize = TNotifyEvent(this, &PanelEvents::Minimize);
         P->OnMaximize = TNotifyEvent(this, &PanelEvents::Maximize);
@@ -220,6 +221,13 @@ TEST_F(PanelTest, LinksOpenThroughTheShellOrReachOnAnchorClick) {
     SendMouse(p, WM_MOUSEMOVE, 150, 120);
     EXPECT_EQ(p->GetCursor(), crDefault);
     EXPECT_EQ(RenderControl(p)->Count(clRed, TRect(0, 0, 100, 60)), 0);
+    // AnchorHint: the hint is the anchor, as OnAnchorHint leaves it.
+    p->SetAnchorHint(true);
+    p->OnAnchorHint = TAnchorHintEvent(&Events, &PanelEvents::AnchorHint);
+    THintInfo info;
+    info.CursorPos = at[1];
+    EXPECT_EQ(SendMessage(p->GetHandle(), CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)), 0);
+    EXPECT_EQ(info.HintStr, L"Step: step3");
 }
 
 TEST_F(PanelTest, CanMoveAndCanSizeAnswerTheHitTestAndMoveWithTheMouse) {

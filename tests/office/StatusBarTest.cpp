@@ -666,6 +666,16 @@ TEST_F(StatusBarTest, ClicksDoubleClicksAndAnchorsReachTheirEvents) {
     EXPECT_EQ(Events.Anchors, (std::vector<String>{L"step7"}));
     SendMouse(Bar, WM_MOUSEMOVE, r.Right - 5, 9);
     EXPECT_EQ(Bar->GetCursor(), crDefault);
+    // With AnchorHint the hint names the anchor under the cursor.
+    Bar->SetAnchorHint(true);
+    Panel(3)->GetOfficeHint()->SetTitle(L"Links");
+    THintInfo info;
+    info.CursorPos = TPoint(starts[1] + 2, 9);
+    SendMessage(Bar->GetHandle(), CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
+    TPoint screen = Bar->ClientToScreen(info.CursorPos);
+    EXPECT_EQ(info.HintPos, TPoint(screen.X + 10, screen.Y - 10));
+    EXPECT_EQ(Bar->GetHintControl()->GetOfficeHint()->GetTitle(), L"");
+    EXPECT_EQ(Bar->GetHintControl()->GetOfficeHint()->GetNotes()->GetText(), L"step7\r\n");
 }
 
 TEST_F(StatusBarTest, HintsAutoHintAndAutoSize) {
