@@ -389,6 +389,11 @@ void TCustomAdvPanel::AfterConstruction() {
     ShadeHeader();
 }
 
+void TCustomAdvPanel::BeforeDestruction() {
+    if (FPosition->GetSave() && HandleAllocated()) SavePosition();
+    TCustomPanel::BeforeDestruction();
+}
+
 void TCustomAdvPanel::DefineProperties(TFiler* Filer) {
     TCustomPanel::DefineProperties(Filer);
     Filer->DefineProperty(L"FullHeight", TReaderProc(this, &TCustomAdvPanel::ReadFullHeight),

@@ -399,6 +399,8 @@ public:
     ~TCustomAdvPanel() override;
 
     void AfterConstruction() override;
+    // The position is saved while the whole panel still exists.
+    void BeforeDestruction() override;
     void Assign(TPersistent* Source) override;
     void Loaded() override;
     void WndProc(TMessage& Message) override;

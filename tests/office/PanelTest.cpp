@@ -300,12 +300,28 @@ TEST_F(PanelTest, PositionIsStoredAndLoaded) {
     EXPECT_EQ(p->GetFullHeight(), 170);
     p->SetCollaps(false);
     EXPECT_EQ(p->GetHeight(), 170);
+    // Position.Save: saved when the panel goes, loaded when one is read.
+    p->GetPosition()->SetSave(true);
+    p->SetBounds(55, 65, 210, 160);
+    delete p;
+    {
+        TIniFile ini(dir.File(L"panels.ini"));
+        EXPECT_EQ(ini.ReadInteger(L"Steps", L"Left", 0), 55);
+        EXPECT_EQ(ini.ReadInteger(L"Steps", L"Collaps", 1), 0);
+    }
+    p = MakePanel(0, 0, 100, 100);
+    p->GetPosition()->SetLocation(clInifile);
+    p->GetPosition()->SetKey(dir.File(L"panels.ini"));
+    p->GetPosition()->SetSection(L"Steps");
     // A missing section keeps position and size and expands.
+    p->LoadPosition();
+    EXPECT_EQ(p->GetLeft(), 55);
+    EXPECT_EQ(p->GetWidth(), 210);
     p->GetPosition()->SetSection(L"Nowhere");
     p->SetCollaps(true);
     p->LoadPosition();
     EXPECT_FALSE(p->GetCollaps());
-    EXPECT_EQ(p->GetLeft(), 30);
+    EXPECT_EQ(p->GetLeft(), 55);
 }
 
 // A panel that counts the styler's pushes.
