@@ -444,6 +444,40 @@ TEST_F(PanelTest, PaintingRoutinesAndShading) {
     EXPECT_EQ(bmp->Pixel(100, 51), 0xEDD8C7);
 }
 
+TEST_F(PanelTest, CaptionStatusBarAndGripLieByTheCaptionPosition) {
+    TCustomAdvPanel* p = MakePanel(10, 10, 200, 120);
+    p->SetBevelOuter(bvNone);
+    p->SetBorderColor(clNone);
+    p->SetColor(clWhite);
+    p->GetPanelCaption()->SetColor(clNavy);
+    p->GetPanelCaption()->SetFlat(true);
+    p->GetStatusBar()->SetVisible(true);
+    p->GetStatusBar()->SetColor(clMaroon);
+    p->GetStatusBar()->SetColorTo(clNone);
+    p->SetCanSize(true);
+    struct Case {
+        TCaptionPosition Position;
+        TPoint Caption, StatusBar, Body, Grip;
+    } cases[] = {
+        {cpTop, TPoint(100, 5), TPoint(100, 110), TPoint(100, 60), TPoint(196, 115)},
+        {cpLeft, TPoint(5, 60), TPoint(190, 60), TPoint(100, 60), TPoint(196, 115)},
+        {cpRight, TPoint(195, 60), TPoint(10, 60), TPoint(100, 60), TPoint(4, 115)},
+    };
+    for (const Case& k : cases) {
+        p->GetPanelCaption()->SetPosition(k.Position);
+        auto bmp = RenderControl(p);
+        EXPECT_EQ(bmp->Pixel(k.Caption.X, k.Caption.Y), clNavy) << k.Position;
+        EXPECT_EQ(bmp->Pixel(k.StatusBar.X, k.StatusBar.Y), clMaroon) << k.Position;
+        EXPECT_EQ(bmp->Pixel(k.Body.X, k.Body.Y), clWhite) << k.Position;
+        TRect grip(k.Grip.X - 8, k.Grip.Y - 8, k.Grip.X + 4, k.Grip.Y + 4);
+        EXPECT_GT(bmp->Count(0x808080, grip), 4) << "size grip " << k.Position;
+    }
+    // No grip while collapsed or without CanSize.
+    p->GetPanelCaption()->SetPosition(cpTop);
+    p->SetCanSize(false);
+    EXPECT_EQ(RenderControl(p)->Count(0x808080, TRect(185, 105, 200, 120)), 0);
+}
+
 TEST_F(PanelTest, BackgroundPictureAndAutoSize) {
     TCustomAdvPanel* p = MakePanel(10, 10, 200, 120);
     p->GetPanelCaption()->SetVisible(false);
