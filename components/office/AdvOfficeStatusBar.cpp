@@ -6,6 +6,7 @@
 #include "AdvToolBarPager.h"
 #include "Forms.h"
 #include "StdActns.h"
+#include <commctrl.h>
 #include <shellapi.h>
 #include <windowsx.h>
 #include "HTMLEngine.h"
@@ -116,9 +117,13 @@ void TCustomAdvOfficeStatusBarStyler::Change(int32_t) {
 // ---------------------------------------------------------------------------
 // Links
 
+namespace AdvOfficeStatusBar {
+
 void ShellOpenLink(const String& Link) {
     ShellExecuteW(nullptr, L"open", Link.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
+
+}  // namespace AdvOfficeStatusBar
 
 // ---------------------------------------------------------------------------
 // Progress settings
@@ -433,6 +438,7 @@ TAdvOfficeStatusBar::TAdvOfficeStatusBar(TComponent* AOwner)
     FPanels->FOnChange = TNotifyEvent(this, &TAdvOfficeStatusBar::PanelsChanged);
     FHintControl = new TDummyHintControl(this);
     FHintControl->AfterConstruction();
+    FHintControl->SetParent(this);
     SetColor(clBtnFace);
     SetParentColor(false);
     SetAlign(alBottom);
@@ -501,6 +507,12 @@ void TAdvOfficeStatusBar::Loaded() {
     UpdateStatusPanels();
     ApplySystemFont();
     AutoSizePanels();
+}
+
+void TAdvOfficeStatusBar::CreateParams(TCreateParams& Params) {
+    INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_BAR_CLASSES};
+    InitCommonControlsEx(&icc);
+    TCustomControl::CreateParams(Params);
 }
 
 void TAdvOfficeStatusBar::CreateWnd() {
@@ -1479,7 +1491,7 @@ T_PUBLISHED(TAdvOfficeStatusBar) {
     P.Prop(L"Color").Default(clBtnFace);
     P.Prop(L"Constraints");
     P.Prop(L"Enabled");
-    P.Prop(L"Font");
+    P.Prop(L"Font").Stored(&C::IsFontStored);
     P.Prop(L"ParentBiDiMode");
     P.Prop(L"ParentColor");
     P.Prop(L"ParentShowHint");
@@ -1492,6 +1504,7 @@ T_PUBLISHED(TAdvOfficeStatusBar) {
     P.Prop(L"DisabledImages", &C::GetDisabledImages, &C::SetDisabledImages);
     P.Prop(L"Images", &C::GetImages, &C::SetImages);
     P.Prop(L"Panels", &C::GetPanels, &C::SetPanels);
+    P.Prop(L"ParentFont", &C::GetParentFontProp, &C::SetParentFontProp).Default(false);
     P.Prop(L"PictureContainer", &C::GetPictureContainer, &C::SetPictureContainer);
     P.Prop(L"ShowSplitter", &C::GetShowSplitter, &C::SetShowSplitter).Default(true);
     P.Prop(L"SimplePanel", &C::GetSimplePanel, &C::SetSimplePanel).Default(false);

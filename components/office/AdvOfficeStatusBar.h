@@ -206,11 +206,13 @@ using TPanelClick = Delegate<void(TObject* Sender, int32_t PanelIndex)>;
 using TAnchorClick = Delegate<void(TObject* Sender, const String& Anchor)>;
 T_EVENT_INFO(TAnchorClick, L"Sender: TObject; Anchor: string")
 
+namespace AdvOfficeStatusBar {
 // Opens a link ("://" or "mailto:") of an HTML text. Tests replace it; the
 // default hands the link to the shell with the verb "open".
 using TOpenLinkProc = void (*)(const String& Link);
 void ShellOpenLink(const String& Link);
 inline TOpenLinkProc OpenLinkProc = ShellOpenLink;
+}  // namespace AdvOfficeStatusBar
 
 // The progress settings of a panel.
 class TProgressStyle : public TPersistent {
@@ -442,6 +444,8 @@ public:
     bool GetUseSystemFont() const { return FUseSystemFont; }
     void SetUseSystemFont(bool Value);
     bool GetParentFontProp() const { return GetParentFont(); }
+    // The font is written only when it is the bar's own.
+    bool IsFontStored() const { return !FUseSystemFont && !GetParentFont(); }
     void SetParentFontProp(bool Value);
     TCustomImageList* GetImages() const { return FImages; }
     void SetImages(TCustomImageList* Value);
@@ -497,6 +501,7 @@ public:
 protected:
     void Paint() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;

@@ -389,6 +389,11 @@ void TCustomAdvPanel::AfterConstruction() {
     ShadeHeader();
 }
 
+void TCustomAdvPanel::BeforeDestruction() {
+    if (FPosition->GetSave() && HandleAllocated()) SavePosition();
+    TCustomPanel::BeforeDestruction();
+}
+
 void TCustomAdvPanel::DefineProperties(TFiler* Filer) {
     TCustomPanel::DefineProperties(Filer);
     Filer->DefineProperty(L"FullHeight", TReaderProc(this, &TCustomAdvPanel::ReadFullHeight),
@@ -531,9 +536,9 @@ void TCustomAdvPanel::SetURLColor(TColor Value) {
     Invalidate();
 }
 
-void TCustomAdvPanel::SetPanelCursor(TCursor Value) {
+void TCustomAdvPanel::SetCursor(TCursor Value) {
     FOldCursor = Value;
-    SetCursor(Value);
+    TCustomPanel::SetCursor(Value);
 }
 
 void TCustomAdvPanel::BeginUpdate() {
@@ -595,7 +600,7 @@ void TCustomAdvPanel::ApplySettings(TAdvPanelSettings* Settings) {
     SetColorTo(Settings->GetColorTo());
     SetColorMirror(Settings->GetColorMirror());
     SetColorMirrorTo(Settings->GetColorMirrorTo());
-    SetCursor(Settings->GetCursor());
+    TCustomPanel::SetCursor(Settings->GetCursor());
     if (GetParentFont())
         FCaption->GetFont()->Assign(GetFont());
     else
@@ -640,7 +645,7 @@ void TCustomAdvPanel::Assign(TPersistent* Source) {
     SetColorTo(s->FColorTo);
     SetColorMirror(s->FColorMirror);
     SetColorMirrorTo(s->FColorMirrorTo);
-    SetCursor(s->GetCursor());
+    TCustomPanel::SetCursor(s->GetCursor());
     SetEnabled(s->GetEnabled());
     GetFont()->Assign(s->GetFont());
     FFixedTop = s->FFixedTop;

@@ -399,6 +399,8 @@ public:
     ~TCustomAdvPanel() override;
 
     void AfterConstruction() override;
+    // The position is saved while the whole panel still exists.
+    void BeforeDestruction() override;
     void Assign(TPersistent* Source) override;
     void Loaded() override;
     void WndProc(TMessage& Message) override;
@@ -413,7 +415,8 @@ public:
     void LoadPosition();
     void SavePosition();
     void Synchronize();
-    void SetPanelCursor(TCursor Value);
+    // Remembers the cursor as the one a link hover gives back, then sets it.
+    void SetCursor(TCursor Value);
     void BeginUpdate();
     void EndUpdate();
 

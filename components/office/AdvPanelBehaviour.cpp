@@ -397,7 +397,7 @@ void TCustomAdvPanel::RepaintRect(const TRect& R) {
 void TCustomAdvPanel::EnterAnchor(const String& Anchor, const TRect& R) {
     if (GetCursor() == FOldCursor || Anchor != FAnchor) {
         if (FAnchorHint && Application) Application->CancelHint();
-        SetCursor(crHandPoint);
+        TCustomPanel::SetCursor(crHandPoint);
         TFreeGuard guard(this);
         if (OnAnchorEnter) OnAnchorEnter(this, Anchor);
         if (guard.Freed()) return;
@@ -444,7 +444,7 @@ void TCustomAdvPanel::MouseMove(TShiftState Shift, int X, int Y) {
         }
     }
     auto exitAnchor = [&] {
-        SetCursor(FOldCursor);
+        TCustomPanel::SetCursor(FOldCursor);
         FAnchor.clear();
         if (OnAnchorExit) OnAnchorExit(this, L"");
     };
@@ -679,9 +679,11 @@ void TCustomAdvPanel::WndProc(TMessage& Message) {
         Invalidate();
         return;
     case WM_ERASEBKGND:
-        // The face covers everything; erasing first would only flicker.
-        Message.Result = 1;
-        return;
+        if (FOptimizePaint) {
+            Message.Result = 1;
+            return;
+        }
+        break;
     case WM_LBUTTONDBLCLK: {
         TFreeGuard guard(this);
         TCustomPanel::WndProc(Message);

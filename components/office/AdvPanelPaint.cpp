@@ -86,8 +86,9 @@ String HtmlToPlainText(const String& AText) {
             if (p == String::npos) break;
             size_t e = text.find(pair.second, p);
             if (e == String::npos) break;  // an unclosed tag: the rest is taken as it stands
-            result += text.substr(0, p);
-            text.erase(0, e + 4);
+            // The text before stays in the text, so its own tags go in the
+            // next step too.
+            text.erase(p, e + 4 - p);
         }
     }
     for (;;) {

@@ -9,6 +9,7 @@
 #include "OfficeClasses.h"
 #include "StdActns.h"
 #include "SysUtils.h"
+#include "TypInfo.h"
 #include "WindowTest.h"
 
 #include <memory>
@@ -557,6 +558,31 @@ TEST_F(StatusBarTest, EveryPanelStylePaintsItsContent) {
     bmp = RenderControl(Bar, clBlack);
     EXPECT_EQ(bmp->Count(clFuchsia, r3), 0);
     EXPECT_GT(bmp->Count(clGray, r3), 10);
+    // The text styles draw their text in the text colour; the animation
+    // its first frame before the text.
+    Panel(3)->SetEnabled(true);
+    Bar->SetAntiAlias(aaNone);  // plain GDI text: exact colours to count
+    Panel(3)->SetAnimationImages(MakeImages({clLime, clBlue}));
+    struct TextCase {
+        TAdvOfficeStatusPanelStyle Style;
+        const wchar_t* Text;
+        TColor Frame;
+    } texts[] = {
+        {psEllipsText, L"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", clNone},
+        {psFileEllipsText, L"C:\Program Files\Tools\WWWWWWWW.exe", clNone},
+        {psTime, L"", clNone},
+        {psDate, L"", clNone},
+        {psAnimation, L"WWWW", clLime},
+    };
+    for (const TextCase& k : texts) {
+        Panel(3)->SetStyle(k.Style);
+        Panel(3)->SetText(k.Text);
+        Tick();
+        bmp = RenderControl(Bar, clBlack);
+        EXPECT_GT(bmp->Count(clFuchsia, r3), 10) << k.Style;
+        EXPECT_EQ(bmp->Count(clFuchsia, TRect(r3.Right, 0, Bar->GetWidth(), 19)), 0) << k.Style << " stays inside";
+        if (k.Frame != clNone) EXPECT_EQ(bmp->Count(k.Frame, r3), 16 * 16) << k.Style;
+    }
     // Dark panels take the dark appearance; the splitter lies at the left.
     Panel(2)->SetStyle(psText);
     Panel(2)->SetAppearanceStyle(psDark);
@@ -640,6 +666,16 @@ TEST_F(StatusBarTest, ClicksDoubleClicksAndAnchorsReachTheirEvents) {
     EXPECT_EQ(Events.Anchors, (std::vector<String>{L"step7"}));
     SendMouse(Bar, WM_MOUSEMOVE, r.Right - 5, 9);
     EXPECT_EQ(Bar->GetCursor(), crDefault);
+    // With AnchorHint the hint names the anchor under the cursor.
+    Bar->SetAnchorHint(true);
+    Panel(3)->GetOfficeHint()->SetTitle(L"Links");
+    THintInfo info;
+    info.CursorPos = TPoint(starts[1] + 2, 9);
+    SendMessage(Bar->GetHandle(), CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
+    TPoint screen = Bar->ClientToScreen(info.CursorPos);
+    EXPECT_EQ(info.HintPos, TPoint(screen.X + 10, screen.Y - 10));
+    EXPECT_EQ(Bar->GetHintControl()->GetOfficeHint()->GetTitle(), L"");
+    EXPECT_EQ(Bar->GetHintControl()->GetOfficeHint()->GetNotes()->GetText(), L"step7\r\n");
 }
 
 TEST_F(StatusBarTest, HintsAutoHintAndAutoSize) {
@@ -661,6 +697,12 @@ TEST_F(StatusBarTest, HintsAutoHintAndAutoSize) {
     EXPECT_TRUE(Bar->ExecuteAction(&action));
     EXPECT_EQ(Bar->GetSimpleText(), L"Runs the step");
     Bar->SetSimplePanel(false);
+    // The system's hint font until the bar takes its parent's font.
+    EXPECT_TRUE(Bar->GetUseSystemFont());
+    EXPECT_EQ(Bar->GetFont()->GetName(), Screen->GetHintFont()->GetName());
+    SetOrdProp(Bar, L"ParentFont", 1);
+    EXPECT_FALSE(Bar->GetUseSystemFont());
+    EXPECT_TRUE(Bar->GetParentFont());
     // AutoSize: the text's width + 12, at least MinWidth; 16 more for the
     // grip on the last panel.
     Panel(1)->SetStyle(psText);

@@ -1,0 +1,754 @@
+// The gradient panel, its styler, the panel group and the panel image:
+// collapse and expand with their events, caption buttons and links through
+// real mouse messages, moving and sizing, stored positions, the styler's
+// rows, the group's layout, and the picture class.
+#include <gtest/gtest.h>
+
+#include "AdvImage.h"
+#include "AdvOfficeStatusBar.h"
+#include "AdvOfficeStatusBarStylers.h"
+#include "AdvPanel.h"
+#include "IniFiles.h"
+#include "OfficeClasses.h"
+#include "Streaming.h"
+#include "SysUtils.h"
+#include "TestSupport.h"
+#include "WindowTest.h"
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <vector>
+
+using namespace testsupport;
+using namespace AdvPanel;
+
+namespace {
+
+// Counts what a panel reports.
+struct PanelEvents : TObject {
+    void Minimize(TObject*) { Log.push_back(L"min"); }
+    void Maximize(TObject*) { Log.push_back(L"max"); }
+    void End(TObject*) { Log.push_back(L"end"); }
+    void Close(TObject*) { Log.push_back(L"close"); }
+    void CaptionClick(TObject*) { Log.push_back(L"caption"); }
+    void CaptionDblClick(TObject*) { Log.push_back(L"dblcaption"); }
+    void AnchorClick(TObject*, const String& A) { Log.push_back(L"anchor:" + A); }
+    void EndMoveSize(TObject*) { Log.push_back(L"endmovesize"); }
+    void AnchorHint(TObject*, String& A) { A = L"Step: " + A; }
+    void Wire(TCustomAdvPanel* P) {
+        P->OnMinimize = TNotifyEvent(this, &PanelEvents::Minimize);
+        P->OnMaximize = TNotifyEvent(this, &PanelEvents::Maximize);
+        P->OnEndCollapsExpand = TNotifyEvent(this, &PanelEvents::End);
+        P->OnClose = TNotifyEvent(this, &PanelEvents::Close);
+        P->OnCaptionClick = TNotifyEvent(this, &PanelEvents::CaptionClick);
+        P->OnCaptionDBlClick = TNotifyEvent(this, &PanelEvents::CaptionDblClick);
+        P->OnAnchorClick = TAnchorEvent(this, &PanelEvents::AnchorClick);
+        P->OnEndMoveSize = TNotifyEvent(this, &PanelEvents::EndMoveSize);
+    }
+    std::vector<String> Log;
+};
+
+std::vector<String> gLinks;
+void RecordLink(const String& Link) { gLinks.push_back(Link); }
+
+class PanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterOfficeClasses();
+        Shown = std::make_unique<ShownForm>(500, 400, 100, 100);
+        OpenLink = AdvPanel::OpenLinkProc;
+        AdvPanel::OpenLinkProc = RecordLink;
+        gLinks.clear();
+    }
+    void TearDown() override {
+        AdvPanel::OpenLinkProc = OpenLink;
+        Shown.reset();
+    }
+    TCustomAdvPanel* MakePanel(int L = 10, int T = 10, int W = 200, int H = 150) {
+        auto* p = new TAdvPanel(Shown->Form);
+        p->AfterConstruction();
+        p->SetParent(Shown->Form);
+        p->SetBounds(L, T, W, H);
+        p->SetCollapsDelay(0);
+        p->GetPanelCaption()->SetVisible(true);
+        Events.Wire(p);
+        PumpPending();
+        return p;
+    }
+    void Click(TWinControl* C, int X, int Y) {
+        SendMouse(C, WM_MOUSEMOVE, X, Y);
+        SendMouse(C, WM_LBUTTONDOWN, X, Y, MK_LBUTTON);
+        SendMouse(C, WM_LBUTTONUP, X, Y);
+    }
+    std::unique_ptr<ShownForm> Shown;
+    AdvPanel::TOpenLinkProc OpenLink = nullptr;
+    PanelEvents Events;
+};
+
+TEST_F(PanelTest, CollapseAndExpandByCaptionPositionWithTheirEvents) {
+    struct Case {
+        TCaptionPosition Position;
+        bool StatusBar;
+        int BorderWidth;
+        bool Shadow;
+        int Steps;
+        int CollapsedExtent;  // height (caption at the top) or width
+    } cases[] = {
+        {cpTop, false, 0, false, 0, 18},  {cpTop, true, 0, false, 0, 36}, {cpTop, false, 1, true, 0, 21},
+        {cpTop, false, 0, false, 7, 18},  {cpLeft, false, 0, false, 0, 20}, {cpRight, false, 0, false, 3, 20},
+    };
+    for (const Case& k : cases) {
+        TCustomAdvPanel* p = MakePanel(50, 20, 203, 157);
+        p->GetPanelCaption()->SetPosition(k.Position);
+        p->GetStatusBar()->SetVisible(k.StatusBar);
+        p->SetBorderWidth(k.BorderWidth);
+        p->SetBorderShadow(k.Shadow);
+        p->SetCollapsSteps(k.Steps);
+        p->SetCollapsColor(clRed);
+        const TColor color = p->GetColor();
+        const bool top = k.Position == cpTop;
+        const int right = p->GetLeft() + p->GetWidth();
+        Events.Log.clear();
+        p->SetCollaps(true);
+        EXPECT_EQ(top ? p->GetHeight() : p->GetWidth(), k.CollapsedExtent) << k.Position << "/" << k.Steps;
+        EXPECT_EQ(p->GetFullHeight(), top ? 157 : 203);
+        EXPECT_EQ(Events.Log, (std::vector<String>{L"min", L"end"}));
+        // The collapse colour only with an animation.
+        EXPECT_EQ(p->GetColor(), k.Steps > 0 ? clRed : color);
+        if (k.Position == cpRight) EXPECT_EQ(p->GetLeft() + p->GetWidth(), right) << "the right edge stays";
+        Events.Log.clear();
+        p->SetCollaps(false);
+        EXPECT_EQ(p->GetHeight(), 157);
+        EXPECT_EQ(p->GetWidth(), 203);
+        EXPECT_EQ(p->GetColor(), color);
+        if (k.Position == cpRight) EXPECT_EQ(p->GetLeft() + p->GetWidth(), right);
+        EXPECT_EQ(Events.Log, (std::vector<String>{L"max", L"end"}));
+        // The same value again: only the end of the change.
+        Events.Log.clear();
+        p->SetCollaps(false);
+        EXPECT_EQ(Events.Log, (std::vector<String>{L"end"}));
+        delete p;
+    }
+}
+
+TEST_F(PanelTest, CollapsingHidesChildrenBelowTheCaptionOnly) {
+    TCustomAdvPanel* p = MakePanel();
+    auto child = [&](int top, bool visible) {
+        auto* c = new TPanel(Shown->Form);
+        c->AfterConstruction();
+        c->SetParent(p);
+        c->SetBounds(5, top, 30, 10);
+        c->SetVisible(visible);
+        return c;
+    };
+    TPanel* onCaption = child(2, true);
+    TPanel* body = child(40, true);
+    TPanel* hidden = child(60, false);
+    p->SetCollaps(true);
+    EXPECT_TRUE(onCaption->GetVisible());
+    EXPECT_FALSE(body->GetVisible());
+    p->SetCollaps(false);
+    EXPECT_TRUE(body->GetVisible());
+    EXPECT_FALSE(hidden->GetVisible()) << "a child hidden before stays hidden";
+}
+
+TEST_F(PanelTest, CaptionButtonsAreDrawnAndWorkThroughRealClicks) {
+    TCustomAdvPanel* p = MakePanel();
+    TPanelCaption* c = p->GetPanelCaption();
+    c->SetCloseButton(true);
+    c->SetMinMaxButton(true);
+    c->SetColor(clNavy);
+    c->SetCloseButtonColor(clYellow);
+    c->SetMinMaxButtonColor(clLime);
+    auto bmp = RenderControl(p);
+    EXPECT_GT(bmp->Count(clYellow, TRect(p->GetWidth() - 20, 0, p->GetWidth(), 20)), 5) << "the close cross";
+    EXPECT_GT(bmp->Count(clLime, TRect(p->GetWidth() - 40, 0, p->GetWidth() - 12, 20)), 5) << "the min/max triangle";
+    // Min/max: toggles once even with MinMaxCaption; a click on the bar toggles too.
+    c->SetMinMaxCaption(true);
+    TRect mm = p->MinMaxClickRect();
+    Events.Log.clear();
+    Click(p, (mm.Left + mm.Right) / 2, (mm.Top + mm.Bottom) / 2);
+    EXPECT_TRUE(p->GetCollaps());
+    EXPECT_EQ(Events.Log, (std::vector<String>{L"min", L"end", L"caption"}));
+    Events.Log.clear();
+    Click(p, 30, 8);
+    EXPECT_FALSE(p->GetCollaps());
+    EXPECT_EQ(Events.Log, (std::vector<String>{L"max", L"end", L"caption"}));
+    // Double click on the caption bar.
+    Events.Log.clear();
+    SendMouse(p, WM_LBUTTONDBLCLK, 30, 8, MK_LBUTTON);
+    EXPECT_EQ(Events.Log.back(), L"dblcaption");
+    // Close hides; with FreeOnClose the panel frees itself, no caption click.
+    TRect close = p->CloseButtonRect();
+    Events.Log.clear();
+    Click(p, (close.Left + close.Right) / 2, (close.Top + close.Bottom) / 2);
+    EXPECT_FALSE(p->GetVisible());
+    EXPECT_EQ(Events.Log, (std::vector<String>{L"close"}));
+    TCustomAdvPanel* q = MakePanel(220, 10);
+    q->SetName(L"FreesItself");
+    q->GetPanelCaption()->SetCloseButton(true);
+    q->SetFreeOnClose(true);
+    close = q->CloseButtonRect();
+    Events.Log.clear();
+    Click(q, (close.Left + close.Right) / 2, (close.Top + close.Bottom) / 2);
+    EXPECT_EQ(Shown->Form->FindComponent(L"FreesItself"), nullptr);
+    EXPECT_EQ(Events.Log, (std::vector<String>{L"close"}));
+}
+
+TEST_F(PanelTest, LinksOpenThroughTheShellOrReachOnAnchorClick) {
+    TCustomAdvPanel* p = MakePanel();
+    p->GetPanelCaption()->SetVisible(false);
+    p->SetPanelText(L"<a href=\"mailto:unit@example.org\">MMMMMM</a><br><a href=\"step3\">SSSSSS</a>");
+    std::vector<TPoint> at;
+    std::set<String> seen;
+    TRect link;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 80; x += 2) {
+            String a = p->HitTestAnchor(x, y, link);
+            if (!a.empty() && seen.insert(a).second) at.push_back(TPoint(x + 2, y + 2));
+        }
+    ASSERT_EQ(at.size(), 2u);
+    for (const TPoint& pt : at) Click(p, pt.X, pt.Y);
+    EXPECT_EQ(gLinks, (std::vector<String>{L"mailto:unit@example.org"}));
+    EXPECT_EQ(Events.Log, (std::vector<String>{L"anchor:step3"}));
+    // Hover: the link under the mouse takes the hover font colour.
+    p->SetHover(true);
+    p->SetHoverFontColor(clRed);
+    SendMouse(p, WM_MOUSEMOVE, at[1].X, at[1].Y);
+    EXPECT_EQ(p->GetCursor(), crHandPoint);
+    EXPECT_GT(RenderControl(p)->Count(clRed, TRect(0, 0, 100, 60)), 5);
+    SendMouse(p, WM_MOUSEMOVE, 150, 120);
+    EXPECT_EQ(p->GetCursor(), crDefault);
+    EXPECT_EQ(RenderControl(p)->Count(clRed, TRect(0, 0, 100, 60)), 0);
+    // AnchorHint: the hint is the anchor, as OnAnchorHint leaves it.
+    p->SetAnchorHint(true);
+    p->OnAnchorHint = TAnchorHintEvent(&Events, &PanelEvents::AnchorHint);
+    THintInfo info;
+    info.CursorPos = at[1];
+    EXPECT_EQ(SendMessage(p->GetHandle(), CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)), 0);
+    EXPECT_EQ(info.HintStr, L"Step: step3");
+}
+
+TEST_F(PanelTest, CanMoveAndCanSizeAnswerTheHitTestAndMoveWithTheMouse) {
+    TCustomAdvPanel* p = MakePanel(40, 40, 200, 150);
+    auto hit = [&](int x, int y) {
+        TPoint s = p->ClientToScreen(TPoint(x, y));
+        return SendMessage(p->GetHandle(), WM_NCHITTEST, 0, MAKELPARAM(s.X, s.Y));
+    };
+    EXPECT_EQ(hit(50, 8), HTCLIENT);
+    EXPECT_EQ(hit(198, 148), HTCLIENT);
+    p->SetCanMove(true);
+    p->SetCanSize(true);
+    EXPECT_EQ(hit(50, 8), HTCAPTION);
+    EXPECT_EQ(hit(198, 148), HTBOTTOMRIGHT);
+    EXPECT_EQ(hit(100, 148), HTBOTTOM);
+    EXPECT_EQ(hit(198, 80), HTRIGHT);
+    p->SetFixedHeight(true);
+    EXPECT_EQ(hit(100, 148), HTCLIENT);
+    p->SetFixedHeight(false);
+    // A real drag of the caption moves the panel; a drag of the corner
+    // sizes it. The whole gesture is queued before the system's move loop
+    // runs, so the loop finds the release waiting.
+    Shown->Raise();
+    auto drag = [&](TPoint from, int dx, int dy) {
+        const int sw = GetSystemMetrics(SM_CXSCREEN) - 1, sh = GetSystemMetrics(SM_CYSCREEN) - 1;
+        auto at = [&](int x, int y, DWORD flags) {
+            INPUT in{};
+            in.type = INPUT_MOUSE;
+            in.mi.dx = MulDiv(x, 65535, sw);
+            in.mi.dy = MulDiv(y, 65535, sh);
+            in.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | flags;
+            return in;
+        };
+        std::vector<INPUT> gesture{at(from.X, from.Y, 0), at(from.X, from.Y, MOUSEEVENTF_LEFTDOWN)};
+        for (int i = 1; i <= 5; ++i) gesture.push_back(at(from.X + dx * i / 5, from.Y + dy * i / 5, 0));
+        gesture.push_back(at(from.X + dx, from.Y + dy, MOUSEEVENTF_LEFTUP));
+        SendInput(UINT(gesture.size()), gesture.data(), sizeof(INPUT));
+    };
+    drag(p->ClientToScreen(TPoint(60, 8)), 30, 24);
+    EXPECT_TRUE(PumpAppUntil([&] { return p->GetLeft() == 70 && p->GetTop() == 64; }, 3000))
+        << p->GetLeft() << "," << p->GetTop();
+    PumpPending();
+    drag(p->ClientToScreen(TPoint(198, 148)), 20, 10);
+    EXPECT_TRUE(PumpAppUntil([&] { return p->GetWidth() == 220 && p->GetHeight() == 160; }, 3000))
+        << p->GetWidth() << "x" << p->GetHeight();
+    EXPECT_EQ(p->GetFullHeight(), 160) << "user sizing sets the expanded extent";
+    EXPECT_EQ(std::count(Events.Log.begin(), Events.Log.end(), String(L"endmovesize")), 2);
+}
+
+TEST_F(PanelTest, PositionIsStoredAndLoaded) {
+    TempDir dir;
+    TCustomAdvPanel* p = MakePanel(30, 40, 220, 170);
+    p->GetPosition()->SetLocation(clInifile);
+    p->GetPosition()->SetKey(dir.File(L"panels.ini"));
+    p->GetPosition()->SetSection(L"Steps");
+    p->SetCollaps(true);
+    p->SavePosition();
+    {
+        TIniFile ini(dir.File(L"panels.ini"));
+        EXPECT_EQ(ini.ReadInteger(L"Steps", L"FullHeight", 0), 170);
+        EXPECT_EQ(ini.ReadInteger(L"Steps", L"Collaps", 0), 1);
+        EXPECT_EQ(ini.ReadInteger(L"Steps", L"Left", 0), 30);
+    }
+    p->SetCollaps(false);
+    p->SetBounds(0, 0, 100, 100);
+    p->LoadPosition();
+    EXPECT_EQ(p->GetLeft(), 30);
+    EXPECT_EQ(p->GetTop(), 40);
+    EXPECT_TRUE(p->GetCollaps());
+    EXPECT_EQ(p->GetFullHeight(), 170);
+    p->SetCollaps(false);
+    EXPECT_EQ(p->GetHeight(), 170);
+    // Position.Save: saved when the panel goes, loaded when one is read.
+    p->GetPosition()->SetSave(true);
+    p->SetBounds(55, 65, 210, 160);
+    delete p;
+    {
+        TIniFile ini(dir.File(L"panels.ini"));
+        EXPECT_EQ(ini.ReadInteger(L"Steps", L"Left", 0), 55);
+        EXPECT_EQ(ini.ReadInteger(L"Steps", L"Collaps", 1), 0);
+    }
+    p = MakePanel(0, 0, 100, 100);
+    p->GetPosition()->SetLocation(clInifile);
+    p->GetPosition()->SetKey(dir.File(L"panels.ini"));
+    p->GetPosition()->SetSection(L"Steps");
+    // A missing section keeps position and size and expands.
+    p->LoadPosition();
+    EXPECT_EQ(p->GetLeft(), 55);
+    EXPECT_EQ(p->GetWidth(), 210);
+    p->GetPosition()->SetSection(L"Nowhere");
+    p->SetCollaps(true);
+    p->LoadPosition();
+    EXPECT_FALSE(p->GetCollaps());
+    EXPECT_EQ(p->GetLeft(), 55);
+}
+
+// A panel that counts the styler's pushes.
+class TCountingPanel : public TAdvPanel {
+    T_CLASS(TCountingPanel, TAdvPanel)
+public:
+    using TAdvPanel::TAdvPanel;
+    void ApplySettings(TAdvPanelSettings* Settings) override {
+        ++Applied;
+        TAdvPanel::ApplySettings(Settings);
+    }
+    int Applied = 0;
+};
+
+TEST_F(PanelTest, TheStylerPushesEachStyleRowOnceAndKeepsCaptionButtons) {
+    auto* styler = new TAdvPanelStyler(Shown->Form);
+    styler->AfterConstruction();
+    auto* p = new TCountingPanel(Shown->Form);
+    p->AfterConstruction();
+    p->SetParent(Shown->Form);
+    p->GetPanelCaption()->SetCloseButton(true);
+    p->SetStyler(styler);
+    // A panel of another owner is never updated.
+    TCountingPanel stranger(nullptr);
+    stranger.SetStyler(styler);
+    struct Row {
+        TAdvPanelStyle Style;
+        TColor Color, ColorTo, ColorMirror, BorderColor, CaptionColor, CaptionColorTo, StatusColor;
+        TCaptionShape Shape;
+        TShadeType Shade;
+    } rows[] = {
+        {psOffice2007Luna, 0xFAF1E9, 0xEDD8C7, 0xEDD8C7, 0xFFD2AF, 0xFFEFE3, 0xFFD2AF, 0xF7E3D3, csRectangle, stNormal},
+        {psOffice2003Blue, 0xFDEADA, 0xE4AE88, clNone, 0x808080, 0xD68759, 0x933803, 0xE08F65, csRectangle, stNormal},
+        {psXP, 0xFFFFFF, 0xE3F0F2, clNone, 0x808080, clHighlight, 0xFF0000, 0xE3F0F2, csRectangle, stNormal},
+        {psKelm, 0xFFFFFF, 0xE4E4E4, clNone, 0x808080, 0xFFFFFF, clNone, 0xDEDEDE, csRectangle, stRMetal},
+        {psClassic, clBtnFace, clNone, clNone, 0x808080, 0xFFFFFF, clNone, clBtnFace, csRectangle, stNormal},
+    };
+    for (const Row& r : rows) {
+        p->Applied = 0;
+        styler->SetStyle(r.Style);
+        EXPECT_EQ(p->Applied, 1) << "one push per style";
+        EXPECT_EQ(p->GetColor(), r.Color) << r.Style;
+        EXPECT_EQ(p->GetColorTo(), r.ColorTo) << r.Style;
+        EXPECT_EQ(p->GetColorMirror(), r.ColorMirror) << r.Style;
+        EXPECT_EQ(p->GetBorderColor(), r.BorderColor) << r.Style;
+        EXPECT_EQ(p->GetPanelCaption()->GetColor(), r.CaptionColor) << r.Style;
+        EXPECT_EQ(p->GetPanelCaption()->GetColorTo(), r.CaptionColorTo) << r.Style;
+        EXPECT_EQ(p->GetPanelCaption()->GetShadeType(), r.Shade) << r.Style;
+        EXPECT_EQ(p->GetStatusBar()->GetColor(), r.StatusColor) << r.Style;
+        EXPECT_TRUE(p->GetPanelCaption()->GetCloseButton()) << "caption buttons stay the panel's";
+        EXPECT_FALSE(p->GetPanelCaption()->GetMinMaxButton());
+    }
+    EXPECT_EQ(stranger.Applied, 1) << "only its own SetStyler";
+    // Following the system: the Office 2003 style of the colour scheme.
+    styler->SetStyle(psOffice2007Luna);
+    styler->SetAutoThemeAdapt(true);
+    SendMessage(styler->GetNotifierWindow()->GetHandle(), WM_THEMECHANGED, 0, 0);
+    const TAdvPanelStyle expected[] = {psOffice2003Classic, psOffice2003Blue, psOffice2003Olive, psOffice2003Silver};
+    EXPECT_EQ(styler->GetStyle(), expected[GetXPColorScheme()]);
+    // Tones: custom style, flat caption in the selected colour.
+    TColorTones tones;
+    MakeMetroTones(false, RGB(0, 114, 198), tones);
+    styler->SetColorTones(tones);
+    EXPECT_EQ(styler->GetStyle(), psCustom);
+    EXPECT_EQ(p->GetPanelCaption()->GetColor(), tones.Selected.BrushColor);
+    EXPECT_TRUE(p->GetPanelCaption()->GetFlat());
+    EXPECT_EQ(p->GetColor(), tones.Background.BrushColor);
+    stranger.SetStyler(nullptr);
+    // The styler streams with its settings.
+    String text = WriteComponentText(styler);
+    EXPECT_NE(text.find(L"Style = psCustom"), String::npos);
+    EXPECT_NE(text.find(L"Settings.Caption.Flat = True"), String::npos) << text;
+}
+
+TEST_F(PanelTest, PaintingRoutinesAndShading) {
+    // Gradients draw at most 32 bands.
+    {
+        MemoryBitmap bmp(200, 10);
+        TCanvas c;
+        c.SetHandle(bmp.DC());
+        DrawPanelGradient(&c, clBlack, clWhite, true, TRect(0, 0, 200, 10), 64);
+        std::set<TColor> colours;
+        for (int x = 0; x < 200; ++x) colours.insert(bmp.Pixel(x, 5));
+        EXPECT_EQ(colours.size(), 32u);
+        c.SetHandle(nullptr);
+    }
+    EXPECT_EQ(BlendPanelColors(clBtnFace, clWhite, 100), clBtnFace);
+    EXPECT_EQ(BlendPanelColors(0x000000, 0xC8C8C8, 50), 0x646464);
+    struct Html {
+        const wchar_t* In;
+        const wchar_t* Out;
+    } html[] = {
+        {L"a<br>b<HR>c", L"a\r\nb\r\nc"},
+        {L"<b>bold</b> <z>hidden</z>plain", L"bold plain"},
+        {L"<font color=\"clRed\">red</font>", L"red"},
+    };
+    for (const Html& h : html) EXPECT_EQ(HtmlToPlainText(h.In), h.Out) << h.In;
+    // Every shade type builds without failing, also on a square caption.
+    TCustomAdvPanel* p = MakePanel(10, 10, 20, 150);
+    p->GetPanelCaption()->SetColor(clRed);
+    for (int st = stNormal; st <= stBitmapLStretch; ++st) {
+        p->GetPanelCaption()->SetShadeType(static_cast<TShadeType>(st));
+        p->GetPanelCaption()->SetHeight(20);
+        RenderControl(p);
+    }
+    p->GetPanelCaption()->SetShadeType(stNormal);
+    EXPECT_EQ(p->GetShadedHeader()->GetCanvas()->GetPixels(5, 5), clRed);
+    // The Luna face: the upper half runs Color -> ColorTo, the lower half
+    // ColorMirror -> ColorMirrorTo.
+    p->SetBounds(10, 10, 200, 100);
+    p->GetPanelCaption()->SetVisible(false);
+    p->SetBorderColor(clNone);
+    p->SetBevelOuter(bvNone);
+    p->SetColor(0xFAF1E9);
+    p->SetColorTo(0xEDD8C7);
+    p->SetColorMirror(0xEDD8C7);
+    p->SetColorMirrorTo(0xFFF2E7);
+    auto bmp = RenderControl(p);
+    EXPECT_EQ(bmp->Pixel(100, 1), 0xFAF1E9);
+    EXPECT_EQ(bmp->Pixel(100, 51), 0xEDD8C7);
+}
+
+TEST_F(PanelTest, CaptionStatusBarAndGripLieByTheCaptionPosition) {
+    TCustomAdvPanel* p = MakePanel(10, 10, 200, 120);
+    p->SetBevelOuter(bvNone);
+    p->SetBorderColor(clNone);
+    p->SetColor(clWhite);
+    p->GetPanelCaption()->SetColor(clNavy);
+    p->GetPanelCaption()->SetFlat(true);
+    p->GetStatusBar()->SetVisible(true);
+    p->GetStatusBar()->SetColor(clMaroon);
+    p->GetStatusBar()->SetColorTo(clNone);
+    p->SetCanSize(true);
+    struct Case {
+        TCaptionPosition Position;
+        TPoint Caption, StatusBar, Body, Grip;
+    } cases[] = {
+        {cpTop, TPoint(100, 5), TPoint(100, 110), TPoint(100, 60), TPoint(196, 115)},
+        {cpLeft, TPoint(5, 60), TPoint(190, 60), TPoint(100, 60), TPoint(196, 115)},
+        {cpRight, TPoint(195, 60), TPoint(10, 60), TPoint(100, 60), TPoint(4, 115)},
+    };
+    for (const Case& k : cases) {
+        p->GetPanelCaption()->SetPosition(k.Position);
+        auto bmp = RenderControl(p);
+        EXPECT_EQ(bmp->Pixel(k.Caption.X, k.Caption.Y), clNavy) << k.Position;
+        EXPECT_EQ(bmp->Pixel(k.StatusBar.X, k.StatusBar.Y), clMaroon) << k.Position;
+        EXPECT_EQ(bmp->Pixel(k.Body.X, k.Body.Y), clWhite) << k.Position;
+        TRect grip(k.Grip.X - 8, k.Grip.Y - 8, k.Grip.X + 4, k.Grip.Y + 4);
+        EXPECT_GT(bmp->Count(0x808080, grip), 4) << "size grip " << k.Position;
+    }
+    // No grip while collapsed or without CanSize.
+    p->GetPanelCaption()->SetPosition(cpTop);
+    p->SetCanSize(false);
+    EXPECT_EQ(RenderControl(p)->Count(0x808080, TRect(185, 105, 200, 120)), 0);
+}
+
+TEST_F(PanelTest, BackgroundPictureAndAutoSize) {
+    TCustomAdvPanel* p = MakePanel(10, 10, 200, 120);
+    p->GetPanelCaption()->SetVisible(false);
+    p->SetBevelOuter(bvNone);
+    p->SetColor(clWhite);
+    TBitmap red(20, 10);
+    red.GetCanvas()->GetBrush()->SetColor(clRed);
+    red.GetCanvas()->FillRect(TRect(0, 0, 20, 10));
+    p->GetBackground()->Assign(&red);
+    ASSERT_EQ(p->GetBackground()->GetWidth(), 20);
+    struct Case {
+        TBackGroundPosition Position;
+        TPoint Inside, Outside;
+    } cases[] = {
+        {bpTopLeft, TPoint(5, 5), TPoint(30, 5)},
+        {bpTopRight, TPoint(200 - 1 - 20 + 5, 5), TPoint(5, 5)},
+        {bpBottomLeft, TPoint(5, 120 - 1 - 10 + 3), TPoint(5, 5)},
+        {bpTiled, TPoint(125, 65), TPoint(-1, -1)},
+    };
+    for (const Case& k : cases) {
+        p->SetBackgroundPosition(k.Position);
+        auto bmp = RenderControl(p);
+        EXPECT_EQ(bmp->Pixel(k.Inside.X, k.Inside.Y), clRed) << k.Position;
+        if (k.Outside.X >= 0) EXPECT_NE(bmp->Pixel(k.Outside.X, k.Outside.Y), clRed) << k.Position;
+    }
+    // Auto size: the text's extent plus the bevels and indents.
+    p->SetPanelText(L"WWWW");
+    p->GetAutoSizeSettings()->SetEnabled(true);
+    const int w = p->GetWidth(), h = p->GetHeight();
+    EXPECT_LT(w, 100);
+    EXPECT_LT(h, 40);
+    p->SetPanelText(L"WWWWWWWW<br>WWWWWWWW");
+    EXPECT_GT(p->GetWidth(), w);
+    EXPECT_GT(p->GetHeight(), h);
+}
+
+// ---------------------------------------------------------------------------
+// Panel group
+
+TEST_F(PanelTest, APanelGroupStacksItsPanelsByTheLayoutRules) {
+    auto* group = new TAdvPanelGroup(Shown->Form);
+    group->AfterConstruction();
+    group->SetParent(Shown->Form);
+    group->SetBounds(0, 0, 300, 380);
+    group->GetPanelCaption()->SetVisible(false);
+    std::vector<TCustomAdvPanel*> panels;
+    for (int h : {50, 60, 70}) {
+        TCustomAdvPanel* p = group->AddPanel();
+        p->SetHeight(h);
+        panels.push_back(p);
+    }
+    group->ArrangePanels();
+    struct Case {
+        int Columns;
+        bool HideMiddle;
+        int Tops[3];
+        int Lefts[3];
+        int Width;
+    } cases[] = {
+        {1, false, {8, 66, 134}, {8, 8, 8}, 284},
+        {1, true, {8, 66, 66}, {8, 8, 8}, 284},
+        // Two columns: panels 0 and 1 share a row that advances by panel 1.
+        {2, false, {8, 8, 76}, {8, 154, 8}, 142},
+    };
+    for (const Case& k : cases) {
+        panels[1]->SetVisible(!k.HideMiddle);
+        group->SetColumns(k.Columns);
+        group->ArrangePanels();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(panels[i]->GetTop(), k.Tops[i]) << k.Columns << "/" << i;
+            EXPECT_EQ(panels[i]->GetLeft(), k.Lefts[i]) << k.Columns << "/" << i;
+            EXPECT_EQ(panels[i]->GetWidth(), k.Width);
+        }
+    }
+    group->SetColumns(0);
+    EXPECT_EQ(group->GetColumns(), 2) << "no column count below 1";
+    group->SetColumns(1);
+    panels[1]->SetVisible(true);
+    // Collapsing a panel re-arranges the group.
+    panels[0]->SetCollaps(true);
+    EXPECT_EQ(panels[1]->GetTop(), 8 + panels[0]->GetHeight() + 8);
+    group->OpenAllPanels();
+    EXPECT_FALSE(panels[0]->GetCollaps());
+    // The scroll bar shows exactly when the panels do not fit.
+    EXPECT_FALSE(group->GetScrollBar()->GetVisible());
+    panels[2]->SetHeight(300);
+    EXPECT_TRUE(group->GetScrollBar()->GetVisible());
+    panels[2]->SetHeight(70);
+    EXPECT_FALSE(group->GetScrollBar()->GetVisible());
+    // A panel that frees itself on close, or is removed, leaves the list.
+    panels[1]->GetPanelCaption()->SetVisible(true);
+    panels[1]->GetPanelCaption()->SetCloseButton(true);
+    panels[1]->SetFreeOnClose(true);
+    TRect close = panels[1]->CloseButtonRect();
+    Click(panels[1], (close.Left + close.Right) / 2, (close.Top + close.Bottom) / 2);
+    EXPECT_EQ(group->PanelCount(), 2);
+    group->RemovePanel(0);
+    EXPECT_EQ(group->PanelCount(), 1);
+    EXPECT_EQ(group->GetPanel(0), panels[2]);
+    group->RemovePanel(7);
+    EXPECT_EQ(group->PanelCount(), 1);
+    // AppendPanel puts the new panel last in the Index order.
+    TCustomAdvPanel* added = group->AppendPanel();
+    EXPECT_GT(added->GetTop(), panels[2]->GetTop());
+    delete group;  // frees the rest once
+}
+
+// ---------------------------------------------------------------------------
+// Panel image
+
+AnsiString BitmapFileBytes(int W, int H, TColor Color) {
+    TBitmap bmp(W, H);
+    bmp.GetCanvas()->GetBrush()->SetColor(Color);
+    bmp.GetCanvas()->FillRect(TRect(0, 0, W, H));
+    TMemoryStream s;
+    bmp.SaveToStream(&s);
+    return AnsiString(static_cast<const char*>(s.Memory()), static_cast<size_t>(s.GetSize()));
+}
+
+struct ChangeCounter : TObject {
+    void Changed(TObject*) { ++Count; }
+    int Count = 0;
+};
+
+TEST(PanelImage, LoadsDecodesSavesAndAssigns) {
+    TAdvImage image;
+    ChangeCounter changes;
+    image.OnChange = TNotifyEvent(&changes, &ChangeCounter::Changed);
+    EXPECT_TRUE(image.GetEmpty());
+    EXPECT_EQ(image.GetWidth(), 0);
+    MemoryBitmap target(10, 10);
+    TCanvas canvas;
+    canvas.SetHandle(target.DC());
+    image.Draw(&canvas, TRect(0, 0, 10, 10));
+    EXPECT_EQ(target.Count(clWhite, TRect(0, 0, 10, 10)), 100) << "an empty image draws nothing";
+    // A 96 x 48 bitmap file: its size, and the same bytes saved back.
+    const AnsiString bytes = BitmapFileBytes(96, 48, clRed);
+    TMemoryStream in;
+    in.Write(bytes.data(), int32_t(bytes.size()));
+    in.Seek(0, soBeginning);
+    image.LoadFromStream(&in);
+    EXPECT_FALSE(image.GetEmpty());
+    EXPECT_EQ(image.GetWidth(), 96);
+    EXPECT_EQ(image.GetHeight(), 48);
+    EXPECT_EQ(changes.Count, 1);
+    TMemoryStream out;
+    image.SaveToStream(&out);
+    EXPECT_EQ(AnsiString(static_cast<const char*>(out.Memory()), size_t(out.GetSize())), bytes);
+    image.Draw(&canvas, TRect(0, 0, 10, 10));
+    EXPECT_EQ(target.Pixel(5, 5), clRed);
+    canvas.SetHandle(nullptr);
+    // Bytes the system cannot decode: raised from a stream, empty from a file.
+    TMemoryStream junk;
+    junk.Write("not a picture", 13);
+    junk.Seek(0, soBeginning);
+    EXPECT_EQ(MessageOf<Exception>([&] { image.LoadFromStream(&junk); }), L"Could not load image. Invalid format");
+    TempDir dir;
+    WriteFileBytes(dir.File(L"junk.bmp"), "not a picture");
+    TAdvImage fromFile;
+    fromFile.LoadFromFile(dir.File(L"junk.bmp"));
+    EXPECT_TRUE(fromFile.GetEmpty());
+    // Assigned from another graphic: decoded at once, so it has its size.
+    TBitmap source(40, 30);
+    TAdvImage assigned;
+    assigned.Assign(&source);
+    EXPECT_EQ(assigned.GetWidth(), 40);
+    EXPECT_EQ(assigned.GetHeight(), 30);
+    TAdvImage copy;
+    copy.Assign(&assigned);
+    EXPECT_EQ(copy.GetWidth(), 40);
+    // Nil clears, with one change.
+    changes.Count = 0;
+    image.Assign(nullptr);
+    EXPECT_TRUE(image.GetEmpty());
+    EXPECT_EQ(changes.Count, 1);
+}
+
+}  // namespace
+
+namespace {
+
+struct OwnerDraw : TObject {
+    void Draw(TAdvOfficeStatusBar* Bar, TAdvOfficeStatusPanel*, const TRect& R) {
+        Bar->GetCanvas()->GetBrush()->SetColor(clTeal);
+        Bar->GetCanvas()->FillRect(TRect(R.Left + 3, R.Top + 4, R.Right - 3, R.Bottom - 4));
+    }
+};
+
+// A picture for people: a panel group with open, collapsed and shaded
+// panels, and a status bar showing every panel style.
+TEST_F(PanelTest, SavesAPictureOfPanelsAndAStatusBar) {
+    Shown->Form->SetClientWidth(760);
+    Shown->Form->SetClientHeight(330);
+    auto* styler = new TAdvPanelStyler(Shown->Form);
+    styler->AfterConstruction();
+    styler->SetStyle(psOffice2007Luna);
+    auto* group = new TAdvPanelGroup(Shown->Form);
+    group->AfterConstruction();
+    group->SetParent(Shown->Form);
+    group->SetBounds(0, 0, 760, 305);
+    group->SetColumns(3);
+    group->GetPanelCaption()->SetVisible(false);
+    group->SetColor(0xF0E0D0);
+    const wchar_t* titles[] = {L"Open panel", L"Collapsed panel", L"Shaded caption"};
+    std::vector<TCustomAdvPanel*> panels;
+    for (int i = 0; i < 3; ++i) {
+        TCustomAdvPanel* p = group->AddPanel();
+        p->SetStyler(styler);
+        p->SetHeight(200);
+        p->GetPanelCaption()->SetVisible(true);
+        p->GetPanelCaption()->SetText(titles[i]);
+        p->GetPanelCaption()->SetCloseButton(true);
+        p->GetPanelCaption()->SetMinMaxButton(true);
+        p->GetStatusBar()->SetVisible(true);
+        p->GetStatusBar()->SetText(L"Status");
+        p->SetPanelText(L"Step <b>3</b> of 7<br><a href=\"step3\">Open the step</a>");
+        panels.push_back(p);
+    }
+    panels[1]->SetCollaps(true);
+    panels[2]->GetPanelCaption()->SetColor(0xC08040);
+    panels[2]->GetPanelCaption()->SetShadeType(stVBump);
+    panels[2]->GetPanelCaption()->SetShape(csRounded);
+    group->ArrangePanels();
+
+    auto* barStyler = new TAdvOfficeStatusBarOfficeStyler(Shown->Form);
+    barStyler->AfterConstruction();
+    barStyler->SetStyle(AdvOfficeStatusBarStylers::psOffice2007Luna);
+    auto* bar = new TAdvOfficeStatusBar(Shown->Form);
+    bar->AfterConstruction();
+    bar->SetParent(Shown->Form);
+    bar->SetStyler(barStyler);
+    auto* images = new TImageList(Shown->Form);
+    images->AfterConstruction();
+    for (TColor c : {clRed, clGreen, clBlue}) {
+        TBitmap bmp(16, 16);
+        bmp.GetCanvas()->GetBrush()->SetColor(c);
+        bmp.GetCanvas()->FillRect(TRect(2, 2, 14, 14));
+        images->AddMasked(&bmp, clWhite);
+    }
+    bar->SetImages(images);
+    OwnerDraw owner;
+    bar->OnDrawPanel = TDrawPanelEvent(&owner, &OwnerDraw::Draw);
+    using namespace AdvOfficeStatusBar;
+    struct Spec {
+        TAdvOfficeStatusPanelStyle Style;
+        int Width;
+        const wchar_t* Text;
+    } specs[] = {
+        {psHTML, 70, L"<b>HTML</b> <a href=\"x\">link</a>"}, {psText, 40, L"Text"}, {psOwnerDraw, 30, L""},
+        {psTime, 60, L""}, {psDate, 70, L""}, {psNumLock, 40, L""}, {psProgress, 80, L""}, {psImage, 60, L"Image"},
+        {psImageList, 60, L""}, {psAnimation, 50, L"Anim"}, {psEllipsText, 60, L"A long text that ends"},
+        {psFileEllipsText, 80, L"C:\\Program Files\\Tools\\app.exe"}, {psText, 60, L"Button"},
+    };
+    for (const Spec& s : specs) {
+        TAdvOfficeStatusPanel* p = bar->GetPanels()->Add();
+        p->SetStyle(s.Style);
+        p->SetWidth(s.Width);
+        p->SetText(s.Text);
+    }
+    TAdvOfficeStatusPanels* ps = bar->GetPanels();
+    ps->Items(6)->GetProgress()->SetPosition(65);
+    ps->Items(7)->SetImageIndex(0);
+    ps->Items(8)->SetImageIndexes(0, 1);
+    ps->Items(8)->SetImageIndexes(1, 2);
+    ps->Items(9)->SetAnimationImages(images);
+    ps->Items(12)->SetButton(true);
+    SendMessage(bar->GetHandle(), WM_TIMER, bar->GetTimerID(), 0);
+    PumpPending();
+    String path = SaveControlPng(Shown->Form, L"Panels");
+    EXPECT_FALSE(path.empty());
+    EXPECT_TRUE(FileExists(path));
+}
+
+}  // namespace
