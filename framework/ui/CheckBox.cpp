@@ -1,6 +1,8 @@
 // TCustomCheckBox and TCheckBox.
 #include "StdCtrlsInternal.h"
 
+using namespace stdctrlsinternal;
+
 TCustomCheckBox::TCustomCheckBox(TComponent* AOwner) : TButtonControl(AOwner) {
     SetBounds(0, 0, 97, 17);
 }

@@ -1,6 +1,8 @@
 // TCustomForm: a top-level window with its focus, showing and closing, modal runs, menus and MDI.
 #include "FormsInternal.h"
 
+using namespace formsinternal;
+
 // ---------------------------------------------------------------------------
 // TCustomForm
 

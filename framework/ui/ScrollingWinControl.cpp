@@ -1,6 +1,8 @@
 // TScrollingWinControl: the base of forms and frames.
 #include "FormsInternal.h"
 
+using namespace formsinternal;
+
 // ---------------------------------------------------------------------------
 // TScrollingWinControl
 
