@@ -877,10 +877,7 @@ void TAdvCustomGlowButton::CollectFace(TGlowFace& Face, TBitmap* Glyph, TFont* F
 void TAdvCustomGlowButton::Paint() {
     if (FPainting) return;
     FPainting = true;
-    struct Guard {
-        bool& Flag;
-        ~Guard() { Flag = false; }
-    } guard{FPainting};
+    TScopeExit painting([this] { FPainting = false; });
 
     TCanvas* canvas = GetCanvas();
     HDC dc = canvas->GetHandle();
