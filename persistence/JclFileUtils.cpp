@@ -133,7 +133,8 @@ TJclFileVersionInfo::TJclFileVersionInfo(HWND window) {
     if (!process) throw EJclError(L"The process with ID " + std::to_wstring(pid) + L" is not valid");
 
     String path;
-    try {
+    {
+        TScopeExit closeProcess([&] { CloseHandle(process); });
         // Only a known version older than Windows 2000 is refused: an
         // unrecognised one is newer than the table knows and has the newest
         // call.
@@ -168,11 +169,7 @@ TJclFileVersionInfo::TJclFileVersionInfo(HWND window) {
                             (newest ? L"QueryFullProcessImageName" : L"GetModuleFileNameEx"));
         buffer[300] = L'\0';
         path = buffer;
-    } catch (...) {
-        CloseHandle(process);
-        throw;
     }
-    CloseHandle(process);
     ReadFile(path);
     Parse();
 }

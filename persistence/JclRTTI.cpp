@@ -191,70 +191,58 @@ public:
 
     void GetAsList(const void* Value, bool WantRanges, TStrings* Strings) const override {
         const TShape s = Shape();
-        Strings->BeginUpdate();
-        try {
-            auto emit = [&](int runStart, int runEnd) {
-                const int64_t first = s.Min + (runStart - s.FirstBit);
-                const int64_t last = s.Min + (runEnd - s.FirstBit);
-                if (WantRanges && first != last) {
-                    Strings->Add(s.Text(first) + L" .. " + s.Text(last));
-                } else {
-                    for (int64_t ord = first; ord <= last; ++ord) Strings->Add(s.Text(ord));
-                }
-            };
-            int runStart = -1;
-            for (int p = s.FirstBit; p <= s.LastBit; ++p) {
-                const bool set = TestBufferBit(Value, static_cast<unsigned>(p));
-                if (set && runStart < 0) runStart = p;
-                if (!set && runStart >= 0) {
-                    emit(runStart, p - 1);
-                    runStart = -1;
-                }
+        auto update = UpdateScope(Strings);
+        auto emit = [&](int runStart, int runEnd) {
+            const int64_t first = s.Min + (runStart - s.FirstBit);
+            const int64_t last = s.Min + (runEnd - s.FirstBit);
+            if (WantRanges && first != last) {
+                Strings->Add(s.Text(first) + L" .. " + s.Text(last));
+            } else {
+                for (int64_t ord = first; ord <= last; ++ord) Strings->Add(s.Text(ord));
             }
-            if (runStart >= 0) emit(runStart, s.LastBit);
-        } catch (...) {
-            Strings->EndUpdate();
-            throw;
+        };
+        int runStart = -1;
+        for (int p = s.FirstBit; p <= s.LastBit; ++p) {
+            const bool set = TestBufferBit(Value, static_cast<unsigned>(p));
+            if (set && runStart < 0) runStart = p;
+            if (!set && runStart >= 0) {
+                emit(runStart, p - 1);
+                runStart = -1;
+            }
         }
-        Strings->EndUpdate();
+        if (runStart >= 0) emit(runStart, s.LastBit);
     }
 
     void SetAsList(void* Value, TStrings* Strings) const override {
         const TShape s = Shape();
         std::memset(Value, 0, static_cast<size_t>(s.LastBit / 8 + 1));
-        Strings->BeginUpdate();
-        try {
-            for (int i = 0; i < Strings->Count(); ++i) {
-                const String item = Trim(Strings->Strings(i));
-                if (item.empty()) continue;
-                String first = item, last = item;
-                const size_t dots = item.find(L"..");
-                if (dots != String::npos) {
-                    first = Trim(item.substr(0, dots));
-                    last = Trim(item.substr(dots + 2));
-                }
-                int64_t firstOrd, lastOrd;
-                if (s.Enum) {
-                    firstOrd = s.Enum->IndexOfName(first);
-                    if (firstOrd == -1) UnknownIdentifier(first);
-                    lastOrd = s.Enum->IndexOfName(last);
-                    if (lastOrd == -1) UnknownIdentifier(last);
-                } else {
-                    firstOrd = StrToInt(first);
-                    lastOrd = StrToInt(last);
-                }
-                if (firstOrd > lastOrd) continue;
-                // An element the set cannot hold has no bit in the value.
-                if (firstOrd < s.Min) OutOfRange(firstOrd);
-                if (lastOrd > s.Max) OutOfRange(lastOrd);
-                for (int64_t ord = firstOrd; ord <= lastOrd; ++ord)
-                    SetBufferBit(Value, static_cast<unsigned>(ord - s.Min + s.FirstBit));
+        auto update = UpdateScope(Strings);
+        for (int i = 0; i < Strings->Count(); ++i) {
+            const String item = Trim(Strings->Strings(i));
+            if (item.empty()) continue;
+            String first = item, last = item;
+            const size_t dots = item.find(L"..");
+            if (dots != String::npos) {
+                first = Trim(item.substr(0, dots));
+                last = Trim(item.substr(dots + 2));
             }
-        } catch (...) {
-            Strings->EndUpdate();
-            throw;
+            int64_t firstOrd, lastOrd;
+            if (s.Enum) {
+                firstOrd = s.Enum->IndexOfName(first);
+                if (firstOrd == -1) UnknownIdentifier(first);
+                lastOrd = s.Enum->IndexOfName(last);
+                if (lastOrd == -1) UnknownIdentifier(last);
+            } else {
+                firstOrd = StrToInt(first);
+                lastOrd = StrToInt(last);
+            }
+            if (firstOrd > lastOrd) continue;
+            // An element the set cannot hold has no bit in the value.
+            if (firstOrd < s.Min) OutOfRange(firstOrd);
+            if (lastOrd > s.Max) OutOfRange(lastOrd);
+            for (int64_t ord = firstOrd; ord <= lastOrd; ++ord)
+                SetBufferBit(Value, static_cast<unsigned>(ord - s.Min + s.FirstBit));
         }
-        Strings->EndUpdate();
     }
 
     String SaveValueToString(TObject* AnObj, const String& PropName) override {

@@ -147,7 +147,8 @@ void ReplaceText(String& text, const String& sought, const String& replacement, 
 
 void SplitTextToList(const String& text, const String& separator, TStrings* list, bool keepEmpty) {
     list->BeginUpdate();
-    try {
+    {
+        TScopeExit endUpdate([&] { list->EndUpdate(); });
         list->Clear();
         String rest = text;
         size_t p;
@@ -157,11 +158,7 @@ void SplitTextToList(const String& text, const String& separator, TStrings* list
             rest.erase(0, p + separator.size());
         }
         if (!rest.empty()) list->Add(rest);
-    } catch (...) {
-        list->EndUpdate();
-        throw;
     }
-    list->EndUpdate();
 }
 
 void MoveTextChars(const String& source, int sourceIndex, String& dest, int destIndex, int count) {

@@ -11,39 +11,6 @@
 namespace {
 
 // Runs BeginUpdate now and EndUpdate when the scope ends.
-class TUpdateGuard {
-public:
-    explicit TUpdateGuard(TJvCustomAppStorage* S) : FS(S) { FS->BeginUpdate(); }
-    ~TUpdateGuard() { FS->EndUpdate(); }
-    TUpdateGuard(const TUpdateGuard&) = delete;
-    TUpdateGuard& operator=(const TUpdateGuard&) = delete;
-
-private:
-    TJvCustomAppStorage* FS;
-};
-
-class TStringsUpdateGuard {
-public:
-    explicit TStringsUpdateGuard(TStrings* S) : FS(S) { FS->BeginUpdate(); }
-    ~TStringsUpdateGuard() { FS->EndUpdate(); }
-    TStringsUpdateGuard(const TStringsUpdateGuard&) = delete;
-    TStringsUpdateGuard& operator=(const TStringsUpdateGuard&) = delete;
-
-private:
-    TStrings* FS;
-};
-
-class TCollectionUpdateGuard {
-public:
-    explicit TCollectionUpdateGuard(TCollection* C) : FC(C) { FC->BeginUpdate(); }
-    ~TCollectionUpdateGuard() { FC->EndUpdate(); }
-    TCollectionUpdateGuard(const TCollectionUpdateGuard&) = delete;
-    TCollectionUpdateGuard& operator=(const TCollectionUpdateGuard&) = delete;
-
-private:
-    TCollection* FC;
-};
-
 int OrdWidth(TOrdType t) {
     switch (t) {
     case otSByte:
@@ -223,13 +190,10 @@ TJvCustomAppStorage* TJvAppSubStorages::AppStorage() const { return FStorage; }
 
 TJvAppSubStorage* TJvAppSubStorages::Add(const String& RootPath, TJvCustomAppStorage* AppStorage) {
     auto* item = static_cast<TJvAppSubStorage*>(TCollection::Add());
-    try {
-        item->SetRootPath(RootPath);
-        item->SetAppStorage(AppStorage);
-    } catch (...) {
-        Free(item);
-        throw;
-    }
+    TScopeExit freeOnError([&] { Free(item); });
+    item->SetRootPath(RootPath);
+    item->SetAppStorage(AppStorage);
+    freeOnError.Release();
     return item;
 }
 
@@ -854,13 +818,10 @@ void TJvCustomAppStorage::ReadEnumerationWithOptions(const String& Path, PTypeIn
                     String s;
                     const bool old = FStorageOptions->GetDefaultIfReadConvertError();
                     FStorageOptions->SetDefaultIfReadConvertError(true);
-                    try {
+                    {
+                        TScopeExit restore([&] { FStorageOptions->SetDefaultIfReadConvertError(old); });
                         s = ReadStringWithOptions(Path, String());
-                    } catch (...) {
-                        FStorageOptions->SetDefaultIfReadConvertError(old);
-                        throw;
                     }
-                    FStorageOptions->SetDefaultIfReadConvertError(old);
                     int32_t n;
                     if (!s.empty() && fn(s, n))
                         t = n;
@@ -942,7 +903,7 @@ String TJvCustomAppStorage::ItemNameIndexPath(const String& ItemName, int Index)
 
 int TJvCustomAppStorage::ReadList(const String& Path, TObject* List, TJvAppStorageListItemEvent OnReadItem,
                                   const String& ItemName) {
-    TUpdateGuard g(this);
+    auto g = UpdateScope(this);
     int count = ReadListItemCount(Path, ItemName);
     for (int i = 0; i < count; ++i) OnReadItem(this, Path, List, i, ItemName);
     return count;
@@ -958,15 +919,14 @@ void TJvCustomAppStorage::WriteList(const String& Path, TObject* List, int ItemC
     String p;
     ResolvePath(Path + L"\\*", s, p);
     if (s->IsReadOnly()) return;
-    TUpdateGuard g(s);
+    auto g = UpdateScope(s);
     const String listPath = p.substr(0, p.size() >= 2 ? p.size() - 2 : 0);
     std::unique_ptr<TJvAppStorageSnapshot> before = s->TakeSnapshot(listPath);
-    try {
-        WriteListItems(Path, List, ItemCount, OnWriteItem, OnDeleteItems, ItemName);
-    } catch (...) {
+    TScopeExit restoreOnError([&] {
         if (before) s->RestoreSnapshot(listPath, before.get());
-        throw;
-    }
+    });
+    WriteListItems(Path, List, ItemCount, OnWriteItem, OnDeleteItems, ItemName);
+    restoreOnError.Release();
 }
 
 void TJvCustomAppStorage::WriteListItems(const String& Path, TObject* List, int ItemCount,
@@ -1099,8 +1059,8 @@ TPersistent* TJvCustomAppStorage::DefaultObjectListItemCreator(TJvCustomAppStora
 }
 
 int TJvCustomAppStorage::ReadStringList(const String& Path, TStrings* SL, bool ClearFirst, const String& ItemName) {
-    TUpdateGuard g(this);
-    TStringsUpdateGuard sg(SL);
+    auto g = UpdateScope(this);
+    auto sg = UpdateScope(SL);
     if (ClearFirst) SL->Clear();
     if (ListStored(Path, ItemName)) {
         ReadPersistent(Path, SL, true, false, nullptr);
@@ -1112,7 +1072,7 @@ int TJvCustomAppStorage::ReadStringList(const String& Path, TStrings* SL, bool C
 }
 
 void TJvCustomAppStorage::WriteStringList(const String& Path, TStrings* SL, const String& ItemName) {
-    TUpdateGuard g(this);
+    auto g = UpdateScope(this);
     if (FStorageOptions->GetStoreStringListAsSingleString()) {
         if (ListStored(Path, ItemName)) DeleteSubTree(Path);
         String text;
@@ -1127,9 +1087,9 @@ void TJvCustomAppStorage::WriteStringList(const String& Path, TStrings* SL, cons
 
 int TJvCustomAppStorage::ReadWideStringList(const String& Path, TStrings* SL, bool ClearFirst,
                                             const String& ItemName) {
-    TUpdateGuard g(this);
+    auto g = UpdateScope(this);
     if (ListStored(Path, ItemName) || !FStorageOptions->GetDefaultIfValueNotExists()) {
-        TStringsUpdateGuard sg(SL);
+        auto sg = UpdateScope(SL);
         if (ClearFirst) SL->Clear();
         ReadPersistent(Path, SL, true, false, nullptr);
         return ReadList(Path, SL, TJvAppStorageListItemEvent(this, &TJvCustomAppStorage::ReadWideStringListItem),
@@ -1139,7 +1099,7 @@ int TJvCustomAppStorage::ReadWideStringList(const String& Path, TStrings* SL, bo
 }
 
 void TJvCustomAppStorage::WriteWideStringList(const String& Path, TStrings* SL, const String& ItemName) {
-    TUpdateGuard g(this);
+    auto g = UpdateScope(this);
     WriteList(Path, SL, SL->Count(), TJvAppStorageListItemEvent(this, &TJvCustomAppStorage::WriteWideStringListItem),
               TJvAppStorageListDeleteEvent(this, &TJvCustomAppStorage::DeleteWideStringListItem), ItemName);
     WritePersistent(Path, SL, true, nullptr);
@@ -1182,7 +1142,7 @@ int TJvCustomAppStorage::ReadObjectList(const String& Path, TList* List,
 }
 
 void TJvCustomAppStorage::WriteObjectList(const String& Path, TList* List, const String& ItemName) {
-    TUpdateGuard g(this);
+    auto g = UpdateScope(this);
     WriteList(Path, List, List->Count(), TJvAppStorageListItemEvent(this, &TJvCustomAppStorage::WriteObjectListItem),
               TJvAppStorageListDeleteEvent(this, &TJvCustomAppStorage::DeleteSubTreeItems), ItemName);
 }
@@ -1198,7 +1158,7 @@ int TJvCustomAppStorage::ReadStringObjectList(const String& Path, TStrings* SL,
                                               TJvAppStorageObjectListItemCreateEvent ItemCreator, bool ClearFirst,
                                               const String& ItemName) {
     if (!ListCountExists(Path, ItemName) && FStorageOptions->GetDefaultIfValueNotExists()) return SL->Count();
-    TStringsUpdateGuard sg(SL);
+    auto sg = UpdateScope(SL);
     TJvCustomAppStorage* s;
     String p;
     ResolvePath(Path + L"\\*", s, p);
@@ -1210,7 +1170,7 @@ int TJvCustomAppStorage::ReadStringObjectList(const String& Path, TStrings* SL,
 }
 
 void TJvCustomAppStorage::WriteStringObjectList(const String& Path, TStrings* SL, const String& ItemName) {
-    TUpdateGuard g(this);
+    auto g = UpdateScope(this);
     TJvCustomAppStorage* s;
     String p;
     ResolvePath(Path + L"\\*", s, p);
@@ -1223,7 +1183,7 @@ void TJvCustomAppStorage::WriteStringObjectList(const String& Path, TStrings* SL
 int TJvCustomAppStorage::ReadCollection(const String& Path, TCollection* List, bool ClearFirst,
                                         const String& ItemName) {
     if (!ListStored(Path, ItemName) && FStorageOptions->GetDefaultIfValueNotExists()) return List->Count();
-    TCollectionUpdateGuard cg(List);
+    auto cg = UpdateScope(List);
     if (ClearFirst) List->Clear();
     ReadPersistent(Path, List, true, false, nullptr);
     return ReadList(Path, List, TJvAppStorageListItemEvent(this, &TJvCustomAppStorage::ReadCollectionItem), ItemName);
@@ -1466,7 +1426,7 @@ void TJvCustomAppStorage::EnumStoredValues(const String& Folder, const String& P
 }
 
 void TJvCustomAppStorage::GetStoredValues(const String& Path, TStrings* Strings, TJvAppStorageEnumOptions Options) {
-    TStringsUpdateGuard sg(Strings);
+    auto sg = UpdateScope(Strings);
     Strings->Clear();
     String start = NormalizePathSegments({Path});
     String prefix;
@@ -1487,7 +1447,7 @@ void TJvCustomAppStorage::CheckDeletePathByVersion(const String& Path, int32_t V
                                                    bool WriteVersionNumber, const String& VersionName) {
     T_RESOLVE;
     if (s->IsReadOnly() || VersionName.empty()) return;
-    TUpdateGuard g(s);
+    auto g = UpdateScope(s);
     int32_t stored = s->ReadInteger(ConcatPaths({p, VersionName}), 0);
     if ((DeleteIfNotEqual && stored != VersionNumber) || (!DeleteIfNotEqual && stored < VersionNumber))
         s->DeleteSubTree(p);

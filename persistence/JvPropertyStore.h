@@ -38,7 +38,35 @@ private:
     std::vector<TStrings*> FLists;
 };
 
-class TJvCustomPropertyStore : public TJvComponent {
+// What a property editor asks of the object it shows: the name to show, how
+// a property's name reads, which properties to show and with what hints, and
+// whether a property can be edited in place (a simple value).
+class IJvPropertyEditorHandler : public IInterface {
+public:
+    virtual String EditIntf_GetVisibleObjectName() = 0;
+    virtual String EditIntf_TranslatePropertyName(const String& PropertyName) = 0;
+    virtual bool EditIntf_DisplayProperty(const String& PropertyName) = 0;
+    virtual String EditIntf_GetObjectHint() = 0;
+    virtual String EditIntf_GetPropertyHint(const String& PropertyName) = 0;
+    virtual bool EditIntf_IsPropertySimple(const String& PropertyName) = 0;
+};
+
+// What a property editor asks of an object that holds a list of objects it
+// edits one by one: count and reach them, make, clone, move, sort and delete
+// them.
+class IJvPropertyListEditorHandler : public IInterface {
+public:
+    virtual int ListObjectCount() const = 0;
+    virtual TPersistent* ListObjectAt(int Index) const = 0;
+    virtual TPersistent* ListCloneObject(int Index) = 0;
+    virtual TPersistent* ListCreateObject() = 0;
+    virtual int ListIndexOfObject(TPersistent* AObject) const = 0;
+    virtual void ListMoveObject(int FromIndex, int ToIndex) = 0;
+    virtual void ListSortObjects(bool Ascending) = 0;
+    virtual void ListDeleteObject(int Index) = 0;
+};
+
+class TJvCustomPropertyStore : public TJvComponent, public IJvPropertyEditorHandler {
     T_CLASS(TJvCustomPropertyStore, TJvComponent)
 public:
     explicit TJvCustomPropertyStore(TComponent* AOwner);
@@ -56,13 +84,13 @@ public:
     virtual bool ValidateData();
     bool IgnoreProperty(const String& Name) const;
 
-    // Editor interface.
-    virtual String EditIntf_GetVisibleObjectName() { return String(); }
-    virtual String EditIntf_TranslatePropertyName(const String& PropertyName);
-    virtual bool EditIntf_DisplayProperty(const String& PropertyName) { return !IgnoreProperty(PropertyName); }
-    virtual String EditIntf_GetObjectHint() { return String(); }
-    virtual String EditIntf_GetPropertyHint(const String&) { return String(); }
-    virtual bool EditIntf_IsPropertySimple(const String& PropertyName);
+    // The editor interface (IJvPropertyEditorHandler).
+    String EditIntf_GetVisibleObjectName() override { return String(); }
+    String EditIntf_TranslatePropertyName(const String& PropertyName) override;
+    bool EditIntf_DisplayProperty(const String& PropertyName) override { return !IgnoreProperty(PropertyName); }
+    String EditIntf_GetObjectHint() override { return String(); }
+    String EditIntf_GetPropertyHint(const String&) override { return String(); }
+    bool EditIntf_IsPropertySimple(const String& PropertyName) override;
 
     const String& GetAppStoragePath() const { return FAppStoragePath; }
     virtual void SetAppStoragePath(const String& Value);
@@ -130,7 +158,7 @@ private:
     bool FSynchronizeLoadProperties = false;
 };
 
-class TJvCustomPropertyListStore : public TJvCustomPropertyStore {
+class TJvCustomPropertyListStore : public TJvCustomPropertyStore, public IJvPropertyListEditorHandler {
     T_CLASS(TJvCustomPropertyListStore, TJvCustomPropertyStore)
 public:
     explicit TJvCustomPropertyListStore(TComponent* AOwner);
@@ -160,15 +188,15 @@ public:
     bool GetSorted() const { return FItems->Sorted(); }
     void SetSorted(bool Value) { FItems->SetSorted(Value); }
 
-    // List editing.
-    int ListObjectCount() const { return GetCount(); }
-    TPersistent* ListObjectAt(int Index) const;
-    TPersistent* ListCloneObject(int Index);
-    TPersistent* ListCreateObject() { return dynamic_cast<TPersistent*>(CreateNewItem()); }
-    int ListIndexOfObject(TPersistent* AObject) const { return FItems->IndexOfObject(AObject); }
-    void ListMoveObject(int FromIndex, int ToIndex);
-    void ListSortObjects(bool Ascending);
-    void ListDeleteObject(int Index);
+    // List editing (IJvPropertyListEditorHandler).
+    int ListObjectCount() const override { return GetCount(); }
+    TPersistent* ListObjectAt(int Index) const override;
+    TPersistent* ListCloneObject(int Index) override;
+    TPersistent* ListCreateObject() override { return dynamic_cast<TPersistent*>(CreateNewItem()); }
+    int ListIndexOfObject(TPersistent* AObject) const override { return FItems->IndexOfObject(AObject); }
+    void ListMoveObject(int FromIndex, int ToIndex) override;
+    void ListSortObjects(bool Ascending) override;
+    void ListDeleteObject(int Index) override;
 
 protected:
     // Descendants make the item object; none here.

@@ -1,6 +1,7 @@
 #include "JvWndProcHook.h"
 
 #include "Forms.h"
+#include "Streaming.h"
 #include "Timers.h"
 
 #include <algorithm>
@@ -301,6 +302,25 @@ void TJvWindowHook::SetControl(TControl* Value) {
     SetActive(wasActive);
 }
 
+bool TJvWindowHook::IsForm() const {
+    return FControl && FControl == Owner() && dynamic_cast<TCustomForm*>(Owner()) != nullptr;
+}
+
+void TJvWindowHook::DefineProperties(TFiler* Filer) {
+    TJvComponent::DefineProperties(Filer);
+    bool hasData = IsForm();
+    if (auto* ancestor = dynamic_cast<TJvWindowHook*>(Filer->Ancestor())) hasData = IsForm() != ancestor->IsForm();
+    Filer->DefineProperty(L"IsForm", TReaderProc(this, &TJvWindowHook::ReadForm),
+                          TWriterProc(this, &TJvWindowHook::WriteForm), hasData);
+}
+
+void TJvWindowHook::ReadForm(TReader* Reader) {
+    if (!Reader->ReadBoolean()) return;
+    if (auto* form = dynamic_cast<TCustomForm*>(Owner())) SetControl(form);
+}
+
+void TJvWindowHook::WriteForm(TWriter* Writer) { Writer->WriteBoolean(IsForm()); }
+
 void TJvWindowHook::Notification(TComponent* AComponent, TOperation Operation) {
     TJvComponent::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
@@ -370,7 +390,7 @@ void TJvReleaser::WndProc(TMessage& Msg) {
 T_PUBLISHED(TJvWindowHook) {
     P.Unit(L"JvWndProcHook");
     P.Prop(L"Active", &C::GetActive, &C::SetActive).Default(true);
-    P.Prop(L"Control", &C::GetControl, &C::SetControl);
+    P.Prop(L"Control", &C::GetControl, &C::SetControl).Stored(&C::ControlStored);
     P.Prop(L"BeforeMessage", &C::GetBeforeMessage, &C::SetBeforeMessage);
     P.Prop(L"AfterMessage", &C::GetAfterMessage, &C::SetAfterMessage);
 }

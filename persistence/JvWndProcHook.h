@@ -113,11 +113,19 @@ public:
     void SetAfterMessage(TJvHookMessageEvent Value);
     void HookControl() { SetActive(true); }
     void UnHookControl() { SetActive(false); }
+    // The hidden streamed property "IsForm": a hook of its owner form keeps
+    // that as a flag rather than as a reference to the form.
+    void DefineProperties(TFiler* Filer) override;
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
+    bool IsForm() const;
+    bool ControlStored() const { return FControl && !IsForm(); }
+    void ReadForm(TReader* Reader);
+    void WriteForm(TWriter* Writer);
+
     bool CallBeforeMessage(TMessage& Msg);
     bool CallAfterMessage(TMessage& Msg);
 

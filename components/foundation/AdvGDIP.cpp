@@ -124,78 +124,78 @@ void TGdiplusBase::operator delete(void* p) noexcept {
 // ---------------------------------------------------------------------------
 // TGPGraphics
 
-STATUS_METHODS(TGPGraphics, lastResult)
+STATUS_METHODS(TGPGraphics, FLastResult)
 
-TGPGraphics::TGPGraphics(HDC hdc) { lastResult = GdipCreateFromHDC(hdc, &nativeGraphics); }
+TGPGraphics::TGPGraphics(HDC hdc) { FLastResult = GdipCreateFromHDC(hdc, &FNativeGraphics); }
 TGPGraphics::TGPGraphics(TGPImage* image) {
-    if (image) lastResult = GdipGetImageGraphicsContext(image->Native(), &nativeGraphics);
+    if (image) FLastResult = GdipGetImageGraphicsContext(image->Native(), &FNativeGraphics);
 }
 TGPGraphics* TGPGraphics::FromImage(TGPImage* image) { return new TGPGraphics(image); }
 TGPGraphics::~TGPGraphics() {
-    if (nativeGraphics) GdipDeleteGraphics(nativeGraphics);
+    if (FNativeGraphics) GdipDeleteGraphics(FNativeGraphics);
 }
 
-void TGPGraphics::Flush(FlushIntention intention) { GdipFlush(nativeGraphics, intention); }
-Status TGPGraphics::Clear(ARGB color) { return SetStatus(GdipGraphicsClear(nativeGraphics, color)); }
+void TGPGraphics::Flush(FlushIntention intention) { GdipFlush(FNativeGraphics, intention); }
+Status TGPGraphics::Clear(ARGB color) { return SetStatus(GdipGraphicsClear(FNativeGraphics, color)); }
 HDC TGPGraphics::GetHDC() {
     HDC dc = nullptr;
-    SetStatus(GdipGetDC(nativeGraphics, &dc));
+    SetStatus(GdipGetDC(FNativeGraphics, &dc));
     return dc;
 }
-void TGPGraphics::ReleaseHDC(HDC hdc) { SetStatus(GdipReleaseDC(nativeGraphics, hdc)); }
+void TGPGraphics::ReleaseHDC(HDC hdc) { SetStatus(GdipReleaseDC(FNativeGraphics, hdc)); }
 Status TGPGraphics::SetTransform(const TGPMatrix* matrix) {
-    return SetStatus(GdipSetWorldTransform(nativeGraphics, N(matrix)));
+    return SetStatus(GdipSetWorldTransform(FNativeGraphics, N(matrix)));
 }
-Status TGPGraphics::ResetTransform() { return SetStatus(GdipResetWorldTransform(nativeGraphics)); }
+Status TGPGraphics::ResetTransform() { return SetStatus(GdipResetWorldTransform(FNativeGraphics)); }
 Status TGPGraphics::SetTextRenderingHint(TextRenderingHint hint) {
-    return SetStatus(GdipSetTextRenderingHint(nativeGraphics, hint));
+    return SetStatus(GdipSetTextRenderingHint(FNativeGraphics, hint));
 }
 TextRenderingHint TGPGraphics::GetTextRenderingHint() {
     TextRenderingHint hint = TextRenderingHintSystemDefault;
-    SetStatus(GdipGetTextRenderingHint(nativeGraphics, &hint));
+    SetStatus(GdipGetTextRenderingHint(FNativeGraphics, &hint));
     return hint;
 }
 Status TGPGraphics::SetSmoothingMode(SmoothingMode mode) {
-    return SetStatus(GdipSetSmoothingMode(nativeGraphics, mode));
+    return SetStatus(GdipSetSmoothingMode(FNativeGraphics, mode));
 }
 SmoothingMode TGPGraphics::GetSmoothingMode() {
     SmoothingMode mode = SmoothingModeInvalid;
-    SetStatus(GdipGetSmoothingMode(nativeGraphics, &mode));
+    SetStatus(GdipGetSmoothingMode(FNativeGraphics, &mode));
     return mode;
 }
 Status TGPGraphics::SetCompositingQuality(CompositingQuality quality) {
-    return SetStatus(GdipSetCompositingQuality(nativeGraphics, quality));
+    return SetStatus(GdipSetCompositingQuality(FNativeGraphics, quality));
 }
 CompositingQuality TGPGraphics::GetCompositingQuality() {
     CompositingQuality q = CompositingQualityDefault;
-    SetStatus(GdipGetCompositingQuality(nativeGraphics, &q));
+    SetStatus(GdipGetCompositingQuality(FNativeGraphics, &q));
     return q;
 }
 
 Status TGPGraphics::DrawPath(const TGPPen* pen, const TGPGraphicsPath* path) {
-    return SetStatus(GdipDrawPath(nativeGraphics, N(pen), N(path)));
+    return SetStatus(GdipDrawPath(FNativeGraphics, N(pen), N(path)));
 }
 Status TGPGraphics::FillPath(const TGPBrush* brush, const TGPGraphicsPath* path) {
-    return SetStatus(GdipFillPath(nativeGraphics, N(brush), N(path)));
+    return SetStatus(GdipFillPath(FNativeGraphics, N(brush), N(path)));
 }
 Status TGPGraphics::FillRectangle(const TGPBrush* brush, const TGPRectF& r) {
     return FillRectangle(brush, r.X, r.Y, r.Width, r.Height);
 }
 Status TGPGraphics::FillRectangle(const TGPBrush* brush, float x, float y, float width, float height) {
-    return SetStatus(GdipFillRectangle(nativeGraphics, N(brush), x, y, width, height));
+    return SetStatus(GdipFillRectangle(FNativeGraphics, N(brush), x, y, width, height));
 }
 Status TGPGraphics::DrawRectangle(const TGPPen* pen, const TGPRectF& r) {
     return DrawRectangle(pen, r.X, r.Y, r.Width, r.Height);
 }
 Status TGPGraphics::DrawRectangle(const TGPPen* pen, float x, float y, float width, float height) {
-    return SetStatus(GdipDrawRectangle(nativeGraphics, N(pen), x, y, width, height));
+    return SetStatus(GdipDrawRectangle(FNativeGraphics, N(pen), x, y, width, height));
 }
 Status TGPGraphics::DrawLine(const TGPPen* pen, float x1, float y1, float x2, float y2) {
-    return SetStatus(GdipDrawLine(nativeGraphics, N(pen), x1, y1, x2, y2));
+    return SetStatus(GdipDrawLine(FNativeGraphics, N(pen), x1, y1, x2, y2));
 }
 Status TGPGraphics::DrawArc(const TGPPen* pen, float x, float y, float width, float height, float startAngle,
                             float sweepAngle) {
-    return SetStatus(GdipDrawArc(nativeGraphics, N(pen), x, y, width, height, startAngle, sweepAngle));
+    return SetStatus(GdipDrawArc(FNativeGraphics, N(pen), x, y, width, height, startAngle, sweepAngle));
 }
 Status TGPGraphics::DrawArc(const TGPPen* pen, const TGPRectF& r, float startAngle, float sweepAngle) {
     return DrawArc(pen, r.X, r.Y, r.Width, r.Height, startAngle, sweepAngle);
@@ -204,44 +204,44 @@ Status TGPGraphics::DrawEllipse(const TGPPen* pen, const TGPRectF& r) {
     return DrawEllipse(pen, r.X, r.Y, r.Width, r.Height);
 }
 Status TGPGraphics::DrawEllipse(const TGPPen* pen, float x, float y, float width, float height) {
-    return SetStatus(GdipDrawEllipse(nativeGraphics, N(pen), x, y, width, height));
+    return SetStatus(GdipDrawEllipse(FNativeGraphics, N(pen), x, y, width, height));
 }
 Status TGPGraphics::DrawEllipse(const TGPPen* pen, const TGPRect& r) {
     return DrawEllipse(pen, r.X, r.Y, r.Width, r.Height);
 }
 Status TGPGraphics::DrawEllipse(const TGPPen* pen, int32_t x, int32_t y, int32_t width, int32_t height) {
-    return SetStatus(GdipDrawEllipseI(nativeGraphics, N(pen), x, y, width, height));
+    return SetStatus(GdipDrawEllipseI(FNativeGraphics, N(pen), x, y, width, height));
 }
 Status TGPGraphics::FillEllipse(const TGPBrush* brush, const TGPRectF& r) {
     return FillEllipse(brush, r.X, r.Y, r.Width, r.Height);
 }
 Status TGPGraphics::FillEllipse(const TGPBrush* brush, float x, float y, float width, float height) {
-    return SetStatus(GdipFillEllipse(nativeGraphics, N(brush), x, y, width, height));
+    return SetStatus(GdipFillEllipse(FNativeGraphics, N(brush), x, y, width, height));
 }
 Status TGPGraphics::FillEllipse(const TGPBrush* brush, const TGPRect& r) {
     return FillEllipse(brush, r.X, r.Y, r.Width, r.Height);
 }
 Status TGPGraphics::FillEllipse(const TGPBrush* brush, int32_t x, int32_t y, int32_t width, int32_t height) {
-    return SetStatus(GdipFillEllipseI(nativeGraphics, N(brush), x, y, width, height));
+    return SetStatus(GdipFillEllipseI(FNativeGraphics, N(brush), x, y, width, height));
 }
 Status TGPGraphics::FillPolygon(const TGPBrush* brush, const TGPPointF* points, int32_t count) {
     return FillPolygon(brush, points, count, FillModeAlternate);
 }
 Status TGPGraphics::FillPolygon(const TGPBrush* brush, const TGPPointF* points, int32_t count, FillMode fillMode) {
-    return SetStatus(GdipFillPolygon(nativeGraphics, N(brush), F(points), count, fillMode));
+    return SetStatus(GdipFillPolygon(FNativeGraphics, N(brush), F(points), count, fillMode));
 }
 Status TGPGraphics::FillPolygon(const TGPBrush* brush, const TGPPoint* points, int32_t count) {
     return FillPolygon(brush, points, count, FillModeAlternate);
 }
 Status TGPGraphics::FillPolygon(const TGPBrush* brush, const TGPPoint* points, int32_t count, FillMode fillMode) {
-    return SetStatus(GdipFillPolygonI(nativeGraphics, N(brush), I(points), count, fillMode));
+    return SetStatus(GdipFillPolygonI(FNativeGraphics, N(brush), I(points), count, fillMode));
 }
 
 Status TGPGraphics::DrawImage(TGPImage* image, int32_t x, int32_t y) {
-    return SetStatus(GdipDrawImageI(nativeGraphics, N(image), x, y));
+    return SetStatus(GdipDrawImageI(FNativeGraphics, N(image), x, y));
 }
 Status TGPGraphics::DrawImage(TGPImage* image, float x, float y, float width, float height) {
-    return SetStatus(GdipDrawImageRect(nativeGraphics, N(image), x, y, width, height));
+    return SetStatus(GdipDrawImageRect(FNativeGraphics, N(image), x, y, width, height));
 }
 Status TGPGraphics::DrawImage(TGPImage* image, const TGPRectF& r) {
     return DrawImage(image, r.X, r.Y, r.Width, r.Height);
@@ -249,7 +249,7 @@ Status TGPGraphics::DrawImage(TGPImage* image, const TGPRectF& r) {
 Status TGPGraphics::DrawImage(TGPImage* image, const TGPRectF& d, float srcx, float srcy, float srcwidth,
                               float srcheight, Unit srcUnit, const TGPImageAttributes* imageAttributes,
                               DrawImageAbort callback, void* callbackData) {
-    return SetStatus(GdipDrawImageRectRect(nativeGraphics, N(image), d.X, d.Y, d.Width, d.Height, srcx, srcy,
+    return SetStatus(GdipDrawImageRectRect(FNativeGraphics, N(image), d.X, d.Y, d.Width, d.Height, srcx, srcy,
                                            srcwidth, srcheight, srcUnit, N(imageAttributes), callback,
                                            callbackData));
 }
@@ -262,18 +262,18 @@ Status TGPGraphics::DrawImageRect(TGPImage* image, const TGPRectF& r) {
 }
 
 Status TGPGraphics::SetClip(const TGPRegion* region, CombineMode combineMode) {
-    return SetStatus(GdipSetClipRegion(nativeGraphics, N(region), combineMode));
+    return SetStatus(GdipSetClipRegion(FNativeGraphics, N(region), combineMode));
 }
 Status TGPGraphics::SetClip(const TGPGraphicsPath* path, CombineMode combineMode) {
-    return SetStatus(GdipSetClipPath(nativeGraphics, N(path), combineMode));
+    return SetStatus(GdipSetClipPath(FNativeGraphics, N(path), combineMode));
 }
 Status TGPGraphics::ExcludeClip(const TGPRectF& r) {
-    return SetStatus(GdipSetClipRect(nativeGraphics, r.X, r.Y, r.Width, r.Height, CombineModeExclude));
+    return SetStatus(GdipSetClipRect(FNativeGraphics, r.X, r.Y, r.Width, r.Height, CombineModeExclude));
 }
 Status TGPGraphics::ExcludeClip(const TGPRegion* region) {
-    return SetStatus(GdipSetClipRegion(nativeGraphics, N(region), CombineModeExclude));
+    return SetStatus(GdipSetClipRegion(FNativeGraphics, N(region), CombineModeExclude));
 }
-Status TGPGraphics::ResetClip() { return SetStatus(GdipResetClip(nativeGraphics)); }
+Status TGPGraphics::ResetClip() { return SetStatus(GdipResetClip(FNativeGraphics)); }
 
 namespace {
 // The characters of text to hand to GDI+: all of them for a length below 0
@@ -288,7 +288,7 @@ Status TGPGraphics::MeasureString(const wchar_t* FString, int32_t length, const 
                                   const TGPRectF& layoutRect, const TGPStringFormat* stringFormat,
                                   TGPRectF& boundingBox, int32_t* codepointsFitted, int32_t* linesFilled) {
     INT fitted = 0, lines = 0;
-    Status s = SetStatus(GdipMeasureString(nativeGraphics, FString, length, N(font), F(layoutRect), N(stringFormat),
+    Status s = SetStatus(GdipMeasureString(FNativeGraphics, FString, length, N(font), F(layoutRect), N(stringFormat),
                                            F(boundingBox), &fitted, &lines));
     if (codepointsFitted) *codepointsFitted = fitted;
     if (linesFilled) *linesFilled = lines;
@@ -308,7 +308,7 @@ Status TGPGraphics::DrawString(const wchar_t* FString, int32_t length, const TGP
                                const TGPRectF& layoutRect, const TGPStringFormat* stringFormat,
                                const TGPBrush* brush) {
     if (!FString) FString = L"";
-    return SetStatus(GdipDrawString(nativeGraphics, FString, ClampLength(FString, length), N(font), F(layoutRect),
+    return SetStatus(GdipDrawString(FNativeGraphics, FString, ClampLength(FString, length), N(font), F(layoutRect),
                                     N(stringFormat), N(brush)));
 }
 Status TGPGraphics::DrawString(const String& FString, int32_t length, const TGPFont* font,
@@ -397,46 +397,46 @@ int32_t TGPGraphics::DrawText(const String& FString, int32_t len, TRect& rect, T
 // ---------------------------------------------------------------------------
 // Brushes
 
-STATUS_METHODS(TGPBrush, lastResult)
+STATUS_METHODS(TGPBrush, FLastResult)
 
-TGPBrush::TGPBrush() : lastResult(NotImplemented) {}
-TGPBrush::TGPBrush(gp::GpBrush* native, Status status) : nativeBrush(native), lastResult(status) {}
+TGPBrush::TGPBrush() : FLastResult(NotImplemented) {}
+TGPBrush::TGPBrush(gp::GpBrush* native, Status status) : FNativeBrush(native), FLastResult(status) {}
 TGPBrush::~TGPBrush() {
-    if (nativeBrush) GdipDeleteBrush(nativeBrush);
+    if (FNativeBrush) GdipDeleteBrush(FNativeBrush);
 }
 
 TGPSolidBrush::TGPSolidBrush(ARGB color) : TGPBrush(nullptr, Ok) {
     gp::GpSolidFill* b = nullptr;
-    lastResult = GdipCreateSolidFill(color, &b);
-    nativeBrush = b;
+    FLastResult = GdipCreateSolidFill(color, &b);
+    FNativeBrush = b;
 }
 
 TGPHatchBrush::TGPHatchBrush(HatchStyle hatchStyle, ARGB foreColor, ARGB backColor) : TGPBrush(nullptr, Ok) {
     gp::GpHatch* b = nullptr;
-    lastResult = GdipCreateHatchBrush(hatchStyle, foreColor, backColor, &b);
-    nativeBrush = b;
+    FLastResult = GdipCreateHatchBrush(hatchStyle, foreColor, backColor, &b);
+    FNativeBrush = b;
 }
 HatchStyle TGPHatchBrush::GetHatchStyle() {
     HatchStyle h = gp::HatchStyleHorizontal;
-    SetStatus(GdipGetHatchStyle(static_cast<gp::GpHatch*>(nativeBrush), &h));
+    SetStatus(GdipGetHatchStyle(static_cast<gp::GpHatch*>(FNativeBrush), &h));
     return h;
 }
 ARGB TGPHatchBrush::GetForegroundColor() {
     ARGB c = 0;
-    SetStatus(GdipGetHatchForegroundColor(static_cast<gp::GpHatch*>(nativeBrush), &c));
+    SetStatus(GdipGetHatchForegroundColor(static_cast<gp::GpHatch*>(FNativeBrush), &c));
     return c;
 }
 ARGB TGPHatchBrush::GetBackgroundColor() {
     ARGB c = 0;
-    SetStatus(GdipGetHatchBackgroundColor(static_cast<gp::GpHatch*>(nativeBrush), &c));
+    SetStatus(GdipGetHatchBackgroundColor(static_cast<gp::GpHatch*>(FNativeBrush), &c));
     return c;
 }
 
 #define TEXTURE_CTOR(call)                    \
     : TGPBrush(nullptr, Ok) {                 \
         gp::GpTexture* b = nullptr;           \
-        lastResult = call;                    \
-        nativeBrush = b;                      \
+        FLastResult = call;                    \
+        FNativeBrush = b;                      \
     }
 TGPTextureBrush::TGPTextureBrush(TGPImage* image, WrapMode wrapMode)
     TEXTURE_CTOR(GdipCreateTexture(N(image), wrapMode, &b))
@@ -456,34 +456,34 @@ TGPTextureBrush::TGPTextureBrush(TGPImage* image, const TGPImageAttributes* attr
 
 static gp::GpTexture* Tex(gp::GpBrush* b) { return static_cast<gp::GpTexture*>(b); }
 Status TGPTextureBrush::TranslateTransform(float dx, float dy, MatrixOrder order) {
-    return SetStatus(GdipTranslateTextureTransform(Tex(nativeBrush), dx, dy, order));
+    return SetStatus(GdipTranslateTextureTransform(Tex(FNativeBrush), dx, dy, order));
 }
 Status TGPTextureBrush::ScaleTransform(float sx, float sy, MatrixOrder order) {
-    return SetStatus(GdipScaleTextureTransform(Tex(nativeBrush), sx, sy, order));
+    return SetStatus(GdipScaleTextureTransform(Tex(FNativeBrush), sx, sy, order));
 }
 Status TGPTextureBrush::RotateTransform(float angle, MatrixOrder order) {
-    return SetStatus(GdipRotateTextureTransform(Tex(nativeBrush), angle, order));
+    return SetStatus(GdipRotateTextureTransform(Tex(FNativeBrush), angle, order));
 }
-Status TGPTextureBrush::ResetTransform() { return SetStatus(GdipResetTextureTransform(Tex(nativeBrush))); }
+Status TGPTextureBrush::ResetTransform() { return SetStatus(GdipResetTextureTransform(Tex(FNativeBrush))); }
 Status TGPTextureBrush::SetWrapMode(WrapMode wrapMode) {
-    return SetStatus(GdipSetTextureWrapMode(Tex(nativeBrush), wrapMode));
+    return SetStatus(GdipSetTextureWrapMode(Tex(FNativeBrush), wrapMode));
 }
 WrapMode TGPTextureBrush::GetWrapMode() {
     WrapMode w = WrapModeTile;
-    SetStatus(GdipGetTextureWrapMode(Tex(nativeBrush), &w));
+    SetStatus(GdipGetTextureWrapMode(Tex(FNativeBrush), &w));
     return w;
 }
 TGPImage* TGPTextureBrush::GetImage() {
     gp::GpImage* image = nullptr;
-    Status s = SetStatus(GdipGetTextureImage(Tex(nativeBrush), &image));
+    Status s = SetStatus(GdipGetTextureImage(Tex(FNativeBrush), &image));
     return image ? new TGPImage(image, s) : nullptr;
 }
 
 #define LINE_CTOR(call)                       \
     : TGPBrush(nullptr, Ok) {                 \
         gp::GpLineGradient* b = nullptr;      \
-        lastResult = call;                    \
-        nativeBrush = b;                      \
+        FLastResult = call;                    \
+        FNativeBrush = b;                      \
     }
 TGPLinearGradientBrush::TGPLinearGradientBrush(const TGPPointF& p1, const TGPPointF& p2, ARGB c1, ARGB c2)
     LINE_CTOR(GdipCreateLineBrush(F(&p1), F(&p2), c1, c2, WrapModeTile, &b))
@@ -503,91 +503,91 @@ static gp::GpLineGradient* Line(gp::GpBrush* b) { return static_cast<gp::GpLineG
 Status TGPLinearGradientBrush::SetInterpolationColors(const ARGB* presetColors, const float* blendPositions,
                                                       int32_t count) {
     if (count <= 0 || !presetColors || !blendPositions) return SetStatus(InvalidParameter);
-    return SetStatus(GdipSetLinePresetBlend(Line(nativeBrush), presetColors, blendPositions, count));
+    return SetStatus(GdipSetLinePresetBlend(Line(FNativeBrush), presetColors, blendPositions, count));
 }
 Status TGPLinearGradientBrush::SetGammaCorrection(bool useGammaCorrection) {
-    return SetStatus(GdipSetLineGammaCorrection(Line(nativeBrush), useGammaCorrection));
+    return SetStatus(GdipSetLineGammaCorrection(Line(FNativeBrush), useGammaCorrection));
 }
 
 static gp::GpPathGradient* PathGrad(gp::GpBrush* b) { return static_cast<gp::GpPathGradient*>(b); }
 TGPPathGradientBrush::TGPPathGradientBrush(const TGPGraphicsPath* path) : TGPBrush(nullptr, Ok) {
     gp::GpPathGradient* b = nullptr;
-    lastResult = GdipCreatePathGradientFromPath(N(path), &b);
-    nativeBrush = b;
+    FLastResult = GdipCreatePathGradientFromPath(N(path), &b);
+    FNativeBrush = b;
 }
 Status TGPPathGradientBrush::SetCenterColor(ARGB color) {
-    return SetStatus(GdipSetPathGradientCenterColor(PathGrad(nativeBrush), color));
+    return SetStatus(GdipSetPathGradientCenterColor(PathGrad(FNativeBrush), color));
 }
 ARGB TGPPathGradientBrush::GetCenterColor() {
     ARGB c = 0;
-    SetStatus(GdipGetPathGradientCenterColor(PathGrad(nativeBrush), &c));
+    SetStatus(GdipGetPathGradientCenterColor(PathGrad(FNativeBrush), &c));
     return c;
 }
 Status TGPPathGradientBrush::SetCenterPoint(const TGPPointF& p) {
-    return SetStatus(GdipSetPathGradientCenterPoint(PathGrad(nativeBrush), F(&p)));
+    return SetStatus(GdipSetPathGradientCenterPoint(PathGrad(FNativeBrush), F(&p)));
 }
 Status TGPPathGradientBrush::SetCenterPoint(const TGPPoint& p) {
-    return SetStatus(GdipSetPathGradientCenterPointI(PathGrad(nativeBrush), I(&p)));
+    return SetStatus(GdipSetPathGradientCenterPointI(PathGrad(FNativeBrush), I(&p)));
 }
 Status TGPPathGradientBrush::GetCenterPoint(TGPPointF& p) {
-    return SetStatus(GdipGetPathGradientCenterPoint(PathGrad(nativeBrush), F(&p)));
+    return SetStatus(GdipGetPathGradientCenterPoint(PathGrad(FNativeBrush), F(&p)));
 }
 Status TGPPathGradientBrush::GetCenterPoint(TGPPoint& p) {
-    return SetStatus(GdipGetPathGradientCenterPointI(PathGrad(nativeBrush), I(&p)));
+    return SetStatus(GdipGetPathGradientCenterPointI(PathGrad(FNativeBrush), I(&p)));
 }
 int32_t TGPPathGradientBrush::GetPointCount() {
     INT count = 0;
-    SetStatus(GdipGetPathGradientPointCount(PathGrad(nativeBrush), &count));
+    SetStatus(GdipGetPathGradientPointCount(PathGrad(FNativeBrush), &count));
     return count;
 }
 Status TGPPathGradientBrush::SetSurroundColors(const ARGB* colors, int32_t& count) {
     int32_t points = GetPointCount();
     if (!colors || points <= 0 || count > points || count <= 0) return SetStatus(InvalidParameter);
     INT n = count;
-    Status s = SetStatus(GdipSetPathGradientSurroundColorsWithCount(PathGrad(nativeBrush), colors, &n));
+    Status s = SetStatus(GdipSetPathGradientSurroundColorsWithCount(PathGrad(FNativeBrush), colors, &n));
     if (s == Ok) count = n;
     return s;
 }
 Status TGPPathGradientBrush::GetSurroundColors(ARGB* colors, int32_t& count) {
     if (!colors) return SetStatus(InvalidParameter);
     INT have = 0;
-    Status s = SetStatus(GdipGetPathGradientSurroundColorCount(PathGrad(nativeBrush), &have));
+    Status s = SetStatus(GdipGetPathGradientSurroundColorCount(PathGrad(FNativeBrush), &have));
     if (s != Ok) return s;
     if (have <= 0 || count < have) return SetStatus(InsufficientBuffer);
     INT n = count;
-    s = SetStatus(GdipGetPathGradientSurroundColorsWithCount(PathGrad(nativeBrush), colors, &n));
+    s = SetStatus(GdipGetPathGradientSurroundColorsWithCount(PathGrad(FNativeBrush), colors, &n));
     if (s == Ok) count = n;
     return s;
 }
 Status TGPPathGradientBrush::SetInterpolationColors(const ARGB* presetColors, const float* blendPositions,
                                                     int32_t count) {
     if (count <= 0 || !presetColors || !blendPositions) return SetStatus(InvalidParameter);
-    return SetStatus(GdipSetPathGradientPresetBlend(PathGrad(nativeBrush), presetColors, blendPositions, count));
+    return SetStatus(GdipSetPathGradientPresetBlend(PathGrad(FNativeBrush), presetColors, blendPositions, count));
 }
 Status TGPPathGradientBrush::SetGammaCorrection(bool useGammaCorrection) {
-    return SetStatus(GdipSetPathGradientGammaCorrection(PathGrad(nativeBrush), useGammaCorrection));
+    return SetStatus(GdipSetPathGradientGammaCorrection(PathGrad(FNativeBrush), useGammaCorrection));
 }
 Status TGPPathGradientBrush::SetWrapMode(WrapMode wrapMode) {
-    return SetStatus(GdipSetPathGradientWrapMode(PathGrad(nativeBrush), wrapMode));
+    return SetStatus(GdipSetPathGradientWrapMode(PathGrad(FNativeBrush), wrapMode));
 }
 
 // ---------------------------------------------------------------------------
 // TGPPen
 
-STATUS_METHODS(TGPPen, lastResult)
+STATUS_METHODS(TGPPen, FLastResult)
 
-TGPPen::TGPPen(ARGB color, float width) { lastResult = GdipCreatePen1(color, width, UnitWorld, &nativePen); }
+TGPPen::TGPPen(ARGB color, float width) { FLastResult = GdipCreatePen1(color, width, UnitWorld, &FNativePen); }
 TGPPen::TGPPen(const TGPBrush* brush, float width) {
-    lastResult = GdipCreatePen2(N(brush), width, UnitWorld, &nativePen);
+    FLastResult = GdipCreatePen2(N(brush), width, UnitWorld, &FNativePen);
 }
 TGPPen::~TGPPen() {
-    if (nativePen) GdipDeletePen(nativePen);
+    if (FNativePen) GdipDeletePen(FNativePen);
 }
-Status TGPPen::SetBrush(const TGPBrush* brush) { return SetStatus(GdipSetPenBrushFill(nativePen, N(brush))); }
+Status TGPPen::SetBrush(const TGPBrush* brush) { return SetStatus(GdipSetPenBrushFill(FNativePen, N(brush))); }
 TGPBrush* TGPPen::GetBrush() {
     PenType type = GetPenType();
     gp::GpBrush* b = nullptr;
-    Status s = SetStatus(GdipGetPenBrushFill(nativePen, &b));
+    Status s = SetStatus(GdipGetPenBrushFill(FNativePen, &b));
     switch (type) {
     case PenTypeSolidColor: return new TGPSolidBrush(b, s);
     case PenTypeHatchFill: return new TGPHatchBrush(b, s);
@@ -598,72 +598,72 @@ TGPBrush* TGPPen::GetBrush() {
 }
 PenType TGPPen::GetPenType() {
     PenType t = PenTypeUnknown;
-    SetStatus(GdipGetPenFillType(nativePen, &t));
+    SetStatus(GdipGetPenFillType(FNativePen, &t));
     return t;
 }
-Status TGPPen::SetDashStyle(DashStyle dashStyle) { return SetStatus(GdipSetPenDashStyle(nativePen, dashStyle)); }
+Status TGPPen::SetDashStyle(DashStyle dashStyle) { return SetStatus(GdipSetPenDashStyle(FNativePen, dashStyle)); }
 DashStyle TGPPen::GetDashStyle() {
     DashStyle d = DashStyleSolid;
-    SetStatus(GdipGetPenDashStyle(nativePen, &d));
+    SetStatus(GdipGetPenDashStyle(FNativePen, &d));
     return d;
 }
-Status TGPPen::SetEndCap(LineCap endCap) { return SetStatus(GdipSetPenEndCap(nativePen, endCap)); }
+Status TGPPen::SetEndCap(LineCap endCap) { return SetStatus(GdipSetPenEndCap(FNativePen, endCap)); }
 
 // ---------------------------------------------------------------------------
 // TGPGraphicsPath
 
-STATUS_METHODS(TGPGraphicsPath, lastResult)
+STATUS_METHODS(TGPGraphicsPath, FLastResult)
 
-TGPGraphicsPath::TGPGraphicsPath(FillMode fillMode) { lastResult = GdipCreatePath(fillMode, &nativePath); }
-TGPGraphicsPath::TGPGraphicsPath(gp::GpPath* native, Status status) : nativePath(native), lastResult(status) {}
+TGPGraphicsPath::TGPGraphicsPath(FillMode fillMode) { FLastResult = GdipCreatePath(fillMode, &FNativePath); }
+TGPGraphicsPath::TGPGraphicsPath(gp::GpPath* native, Status status) : FNativePath(native), FLastResult(status) {}
 TGPGraphicsPath::~TGPGraphicsPath() {
-    if (nativePath) GdipDeletePath(nativePath);
+    if (FNativePath) GdipDeletePath(FNativePath);
 }
-Status TGPGraphicsPath::Reset() { return SetStatus(GdipResetPath(nativePath)); }
-Status TGPGraphicsPath::CloseFigure() { return SetStatus(GdipClosePathFigure(nativePath)); }
+Status TGPGraphicsPath::Reset() { return SetStatus(GdipResetPath(FNativePath)); }
+Status TGPGraphicsPath::CloseFigure() { return SetStatus(GdipClosePathFigure(FNativePath)); }
 Status TGPGraphicsPath::AddLine(const TGPPointF& a, const TGPPointF& b) { return AddLine(a.X, a.Y, b.X, b.Y); }
 Status TGPGraphicsPath::AddLine(float x1, float y1, float x2, float y2) {
-    return SetStatus(GdipAddPathLine(nativePath, x1, y1, x2, y2));
+    return SetStatus(GdipAddPathLine(FNativePath, x1, y1, x2, y2));
 }
 Status TGPGraphicsPath::AddLines(const TGPPoint* points, int32_t count) {
-    return SetStatus(GdipAddPathLine2I(nativePath, I(points), count));
+    return SetStatus(GdipAddPathLine2I(FNativePath, I(points), count));
 }
 Status TGPGraphicsPath::AddRectangle(const TGPRectF& r) {
-    return SetStatus(GdipAddPathRectangle(nativePath, r.X, r.Y, r.Width, r.Height));
+    return SetStatus(GdipAddPathRectangle(FNativePath, r.X, r.Y, r.Width, r.Height));
 }
 Status TGPGraphicsPath::AddRectangle(const TGPRect& r) {
-    return SetStatus(GdipAddPathRectangleI(nativePath, r.X, r.Y, r.Width, r.Height));
+    return SetStatus(GdipAddPathRectangleI(FNativePath, r.X, r.Y, r.Width, r.Height));
 }
 Status TGPGraphicsPath::AddArc(float x, float y, float width, float height, float startAngle, float sweepAngle) {
-    return SetStatus(GdipAddPathArc(nativePath, x, y, width, height, startAngle, sweepAngle));
+    return SetStatus(GdipAddPathArc(FNativePath, x, y, width, height, startAngle, sweepAngle));
 }
 Status TGPGraphicsPath::AddArc(const TGPRectF& r, float startAngle, float sweepAngle) {
     return AddArc(r.X, r.Y, r.Width, r.Height, startAngle, sweepAngle);
 }
 Status TGPGraphicsPath::AddEllipse(const TGPRectF& r) { return AddEllipse(r.X, r.Y, r.Width, r.Height); }
 Status TGPGraphicsPath::AddEllipse(float x, float y, float width, float height) {
-    return SetStatus(GdipAddPathEllipse(nativePath, x, y, width, height));
+    return SetStatus(GdipAddPathEllipse(FNativePath, x, y, width, height));
 }
 Status TGPGraphicsPath::AddPie(const TGPRectF& r, float startAngle, float sweepAngle) {
     return AddPie(r.X, r.Y, r.Width, r.Height, startAngle, sweepAngle);
 }
 Status TGPGraphicsPath::AddPie(float x, float y, float width, float height, float startAngle, float sweepAngle) {
-    return SetStatus(GdipAddPathPie(nativePath, x, y, width, height, startAngle, sweepAngle));
+    return SetStatus(GdipAddPathPie(FNativePath, x, y, width, height, startAngle, sweepAngle));
 }
 Status TGPGraphicsPath::AddPolygon(const TGPPointF* points, int32_t count) {
-    return SetStatus(GdipAddPathPolygon(nativePath, F(points), count));
+    return SetStatus(GdipAddPathPolygon(FNativePath, F(points), count));
 }
 Status TGPGraphicsPath::AddPolygon(const TGPPoint* points, int32_t count) {
-    return SetStatus(GdipAddPathPolygonI(nativePath, I(points), count));
+    return SetStatus(GdipAddPathPolygonI(FNativePath, I(points), count));
 }
 Status TGPGraphicsPath::AddCurve(const TGPPointF* points, int32_t count) {
-    return SetStatus(GdipAddPathCurve(nativePath, F(points), count));
+    return SetStatus(GdipAddPathCurve(FNativePath, F(points), count));
 }
 Status TGPGraphicsPath::AddCurve(const TGPPoint* points, int32_t count) {
-    return SetStatus(GdipAddPathCurveI(nativePath, I(points), count));
+    return SetStatus(GdipAddPathCurveI(FNativePath, I(points), count));
 }
 Status TGPGraphicsPath::AddCurve(const TGPPoint* points, int32_t count, float tension) {
-    return SetStatus(GdipAddPathCurve2I(nativePath, I(points), count, tension));
+    return SetStatus(GdipAddPathCurve2I(FNativePath, I(points), count, tension));
 }
 Status TGPGraphicsPath::AddBezier(const TGPPointF& a, const TGPPointF& b, const TGPPointF& c, const TGPPointF& d) {
     return AddBezier(a.X, a.Y, b.X, b.Y, c.X, c.Y, d.X, d.Y);
@@ -673,47 +673,47 @@ Status TGPGraphicsPath::AddBezier(const TGPPoint& a, const TGPPoint& b, const TG
                      float(d.Y));
 }
 Status TGPGraphicsPath::AddBezier(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4) {
-    return SetStatus(GdipAddPathBezier(nativePath, x1, y1, x2, y2, x3, y3, x4, y4));
+    return SetStatus(GdipAddPathBezier(FNativePath, x1, y1, x2, y2, x3, y3, x4, y4));
 }
 Status TGPGraphicsPath::AddString(const wchar_t* FString, int32_t length, const TGPFontFamily* family,
                                   int32_t style, float emSize, const TGPRectF& layoutRect,
                                   const TGPStringFormat* format) {
     return SetStatus(
-        GdipAddPathString(nativePath, FString, length, N(family), style, emSize, F(layoutRect), N(format)));
+        GdipAddPathString(FNativePath, FString, length, N(family), style, emSize, F(layoutRect), N(format)));
 }
 
 // ---------------------------------------------------------------------------
 // TGPRegion
 
-STATUS_METHODS(TGPRegion, lastResult)
+STATUS_METHODS(TGPRegion, FLastResult)
 
-TGPRegion::TGPRegion(const TGPRectF& rect) { lastResult = GdipCreateRegionRect(F(rect), &nativeRegion); }
-TGPRegion::TGPRegion(const TGPGraphicsPath* path) { lastResult = GdipCreateRegionPath(N(path), &nativeRegion); }
+TGPRegion::TGPRegion(const TGPRectF& rect) { FLastResult = GdipCreateRegionRect(F(rect), &FNativeRegion); }
+TGPRegion::TGPRegion(const TGPGraphicsPath* path) { FLastResult = GdipCreateRegionPath(N(path), &FNativeRegion); }
 TGPRegion::~TGPRegion() {
-    if (nativeRegion) GdipDeleteRegion(nativeRegion);
+    if (FNativeRegion) GdipDeleteRegion(FNativeRegion);
 }
 Status TGPRegion::Exclude(const TGPGraphicsPath* path) {
-    return SetStatus(GdipCombineRegionPath(nativeRegion, N(path), CombineModeExclude));
+    return SetStatus(GdipCombineRegionPath(FNativeRegion, N(path), CombineModeExclude));
 }
 Status TGPRegion::Union(const TGPRegion* region) {
-    return SetStatus(GdipCombineRegionRegion(nativeRegion, N(region), CombineModeUnion));
+    return SetStatus(GdipCombineRegionRegion(FNativeRegion, N(region), CombineModeUnion));
 }
 
 // ---------------------------------------------------------------------------
 // Fonts
 
-STATUS_METHODS(TGPFontFamily, lastResult)
+STATUS_METHODS(TGPFontFamily, FLastResult)
 
 TGPFontFamily::TGPFontFamily(const String& name, const TGPFontCollection* fontCollection) {
-    lastResult = GdipCreateFontFamilyFromName(name.c_str(), N(fontCollection), &nativeFamily);
+    FLastResult = GdipCreateFontFamilyFromName(name.c_str(), N(fontCollection), &FNativeFamily);
 }
-TGPFontFamily::TGPFontFamily(gp::GpFontFamily* native, Status status) : nativeFamily(native), lastResult(status) {}
+TGPFontFamily::TGPFontFamily(gp::GpFontFamily* native, Status status) : FNativeFamily(native), FLastResult(status) {}
 TGPFontFamily::~TGPFontFamily() {
-    if (nativeFamily) GdipDeleteFontFamily(nativeFamily);
+    if (FNativeFamily) GdipDeleteFontFamily(FNativeFamily);
 }
 String TGPFontFamily::GetFamilyName() {
     WCHAR name[LF_FACESIZE] = {};
-    SetStatus(GdipGetFamilyName(nativeFamily, name, LANG_NEUTRAL));
+    SetStatus(GdipGetFamilyName(FNativeFamily, name, LANG_NEUTRAL));
     return name;
 }
 
@@ -732,25 +732,25 @@ GENERIC_FAMILY(GenericSerif, GdipGetGenericFontFamilySerif)
 GENERIC_FAMILY(GenericMonospace, GdipGetGenericFontFamilyMonospace)
 #undef GENERIC_FAMILY
 
-STATUS_METHODS(TGPFont, lastResult)
+STATUS_METHODS(TGPFont, FLastResult)
 
 TGPFont::TGPFont(const TGPFontFamily* family, float emSize, int32_t style, Unit unit) {
-    lastResult = GdipCreateFont(N(family), emSize, style, unit, &nativeFont);
+    FLastResult = GdipCreateFont(N(family), emSize, style, unit, &FNativeFont);
 }
 TGPFont::TGPFont(const String& familyName, float emSize, int32_t style, Unit unit,
                  const TGPFontCollection* fontCollection) {
     TGPFontFamily family(familyName, fontCollection);
-    lastResult = GdipCreateFont(family.Native(), emSize, style, unit, &nativeFont);
-    if (lastResult != Ok)
-        lastResult = GdipCreateFont(N(TGPFontFamily::GenericSansSerif()), emSize, style, unit, &nativeFont);
+    FLastResult = GdipCreateFont(family.Native(), emSize, style, unit, &FNativeFont);
+    if (FLastResult != Ok)
+        FLastResult = GdipCreateFont(N(TGPFontFamily::GenericSansSerif()), emSize, style, unit, &FNativeFont);
 }
-TGPFont::TGPFont(gp::GpFont* native, Status status) : nativeFont(native), lastResult(status) {}
+TGPFont::TGPFont(gp::GpFont* native, Status status) : FNativeFont(native), FLastResult(status) {}
 TGPFont::~TGPFont() {
-    if (nativeFont) GdipDeleteFont(nativeFont);
+    if (FNativeFont) GdipDeleteFont(FNativeFont);
 }
 String TGPFont::GetFamilyName() {
     gp::GpFontFamily* native = nullptr;
-    if (SetStatus(GdipGetFamily(nativeFont, &native)) != Ok) return L"";
+    if (SetStatus(GdipGetFamily(FNativeFont, &native)) != Ok) return L"";
     TGPFontFamily family(native, Ok);
     String name = family.GetFamilyName();
     SetStatus(family.GetLastStatus());
@@ -758,91 +758,91 @@ String TGPFont::GetFamilyName() {
 }
 int32_t TGPFont::GetStyle() {
     INT style = 0;
-    SetStatus(GdipGetFontStyle(nativeFont, &style));
+    SetStatus(GdipGetFontStyle(FNativeFont, &style));
     return style;
 }
 float TGPFont::GetSize() {
     gp::REAL size = 0;
-    SetStatus(GdipGetFontSize(nativeFont, &size));
+    SetStatus(GdipGetFontSize(FNativeFont, &size));
     return size;
 }
 
 Status TGPFontCollection::GetLastStatus() {
-    Status s = lastResult;
-    lastResult = Ok;
+    Status s = FLastResult;
+    FLastResult = Ok;
     return s;
 }
 
 // ---------------------------------------------------------------------------
 // TGPStringFormat
 
-STATUS_METHODS(TGPStringFormat, lastError)
+STATUS_METHODS(TGPStringFormat, FLastError)
 
 TGPStringFormat::TGPStringFormat(int32_t formatFlags, LANGID language) {
-    lastError = GdipCreateStringFormat(formatFlags, language, &nativeFormat);
+    FLastError = GdipCreateStringFormat(formatFlags, language, &FNativeFormat);
 }
 TGPStringFormat::TGPStringFormat(const TGPStringFormat* format) {
-    lastError = GdipCloneStringFormat(N(format), &nativeFormat);
+    FLastError = GdipCloneStringFormat(N(format), &FNativeFormat);
 }
-TGPStringFormat::TGPStringFormat(gp::GpStringFormat* native, Status status) : nativeFormat(native), lastError(status) {}
+TGPStringFormat::TGPStringFormat(gp::GpStringFormat* native, Status status) : FNativeFormat(native), FLastError(status) {}
 TGPStringFormat::~TGPStringFormat() {
-    if (nativeFormat) GdipDeleteStringFormat(nativeFormat);
+    if (FNativeFormat) GdipDeleteStringFormat(FNativeFormat);
 }
 Status TGPStringFormat::SetAlignment(StringAlignment align) {
-    return SetStatus(GdipSetStringFormatAlign(nativeFormat, align));
+    return SetStatus(GdipSetStringFormatAlign(FNativeFormat, align));
 }
 StringAlignment TGPStringFormat::GetAlignment() {
     StringAlignment a = StringAlignmentNear;
-    SetStatus(GdipGetStringFormatAlign(nativeFormat, &a));
+    SetStatus(GdipGetStringFormatAlign(FNativeFormat, &a));
     return a;
 }
 Status TGPStringFormat::SetLineAlignment(StringAlignment align) {
-    return SetStatus(GdipSetStringFormatLineAlign(nativeFormat, align));
+    return SetStatus(GdipSetStringFormatLineAlign(FNativeFormat, align));
 }
 StringAlignment TGPStringFormat::GetLineAlignment() {
     StringAlignment a = StringAlignmentNear;
-    SetStatus(GdipGetStringFormatLineAlign(nativeFormat, &a));
+    SetStatus(GdipGetStringFormatLineAlign(FNativeFormat, &a));
     return a;
 }
-Status TGPStringFormat::SetFormatFlags(int32_t flags) { return SetStatus(GdipSetStringFormatFlags(nativeFormat, flags)); }
+Status TGPStringFormat::SetFormatFlags(int32_t flags) { return SetStatus(GdipSetStringFormatFlags(FNativeFormat, flags)); }
 int32_t TGPStringFormat::GetFormatFlags() {
     INT flags = 0;
-    SetStatus(GdipGetStringFormatFlags(nativeFormat, &flags));
+    SetStatus(GdipGetStringFormatFlags(FNativeFormat, &flags));
     return flags;
 }
 Status TGPStringFormat::SetTrimming(StringTrimming trimming) {
-    return SetStatus(GdipSetStringFormatTrimming(nativeFormat, trimming));
+    return SetStatus(GdipSetStringFormatTrimming(FNativeFormat, trimming));
 }
 StringTrimming TGPStringFormat::GetTrimming() {
     StringTrimming t = StringTrimmingNone;
-    SetStatus(GdipGetStringFormatTrimming(nativeFormat, &t));
+    SetStatus(GdipGetStringFormatTrimming(FNativeFormat, &t));
     return t;
 }
 Status TGPStringFormat::SetHotkeyPrefix(HotkeyPrefix hotkeyPrefix) {
-    return SetStatus(GdipSetStringFormatHotkeyPrefix(nativeFormat, hotkeyPrefix));
+    return SetStatus(GdipSetStringFormatHotkeyPrefix(FNativeFormat, hotkeyPrefix));
 }
 HotkeyPrefix TGPStringFormat::GetHotkeyPrefix() {
     INT h = HotkeyPrefixNone;
-    SetStatus(GdipGetStringFormatHotkeyPrefix(nativeFormat, &h));
+    SetStatus(GdipGetStringFormatHotkeyPrefix(FNativeFormat, &h));
     return HotkeyPrefix(h);
 }
 
 // ---------------------------------------------------------------------------
 // Images
 
-STATUS_METHODS(TGPImage, lastResult)
+STATUS_METHODS(TGPImage, FLastResult)
 
 TGPImage::TGPImage(const String& filename, bool useEmbeddedColorManagement) {
-    lastResult = useEmbeddedColorManagement ? GdipLoadImageFromFileICM(filename.c_str(), &nativeImage)
-                                            : GdipLoadImageFromFile(filename.c_str(), &nativeImage);
+    FLastResult = useEmbeddedColorManagement ? GdipLoadImageFromFileICM(filename.c_str(), &FNativeImage)
+                                            : GdipLoadImageFromFile(filename.c_str(), &FNativeImage);
 }
 TGPImage::TGPImage(IStream* stream, bool useEmbeddedColorManagement) {
-    lastResult = useEmbeddedColorManagement ? GdipLoadImageFromStreamICM(stream, &nativeImage)
-                                            : GdipLoadImageFromStream(stream, &nativeImage);
+    FLastResult = useEmbeddedColorManagement ? GdipLoadImageFromStreamICM(stream, &FNativeImage)
+                                            : GdipLoadImageFromStream(stream, &FNativeImage);
 }
-TGPImage::TGPImage(gp::GpImage* native, Status status) : nativeImage(native), lastResult(status) {}
+TGPImage::TGPImage(gp::GpImage* native, Status status) : FNativeImage(native), FLastResult(status) {}
 TGPImage::~TGPImage() {
-    if (nativeImage) GdipDisposeImage(nativeImage);
+    if (FNativeImage) GdipDisposeImage(FNativeImage);
 }
 
 namespace {
@@ -854,7 +854,7 @@ constexpr GUID ImageFormatId(unsigned long first) {
 
 TGPImageFormat TGPImage::GetFormat() {
     GUID id{};
-    if (SetStatus(GdipGetImageRawFormat(nativeImage, &id)) != Ok) return ifUndefined;
+    if (SetStatus(GdipGetImageRawFormat(FNativeImage, &id)) != Ok) return ifUndefined;
     static const struct {
         GUID id;
         TGPImageFormat format;
@@ -871,15 +871,15 @@ TGPImageFormat TGPImage::GetFormat() {
 }
 uint32_t TGPImage::GetWidth() {
     UINT w = 0;
-    return SetStatus(GdipGetImageWidth(nativeImage, &w)) == Ok ? w : 0;
+    return SetStatus(GdipGetImageWidth(FNativeImage, &w)) == Ok ? w : 0;
 }
 uint32_t TGPImage::GetHeight() {
     UINT h = 0;
-    return SetStatus(GdipGetImageHeight(nativeImage, &h)) == Ok ? h : 0;
+    return SetStatus(GdipGetImageHeight(FNativeImage, &h)) == Ok ? h : 0;
 }
 PixelFormat TGPImage::GetPixelFormat() {
     PixelFormat f = PixelFormatUndefined;
-    SetStatus(GdipGetImagePixelFormat(nativeImage, &f));
+    SetStatus(GdipGetImagePixelFormat(FNativeImage, &f));
     return f;
 }
 uint32_t TGPImage::GetPixelDepth() { return (uint32_t(GetPixelFormat()) >> 8) & 0xFF; }
@@ -888,36 +888,36 @@ bool TGPImage::HasPalette() { return (GetPixelFormat() & PixelFormatIndexed) != 
 TGPImage* TGPImage::GetThumbnailImage(uint32_t thumbWidth, uint32_t thumbHeight, GetThumbnailImageAbort callback,
                                       void* callbackData) {
     gp::GpImage* thumb = nullptr;
-    Status s = SetStatus(GdipGetImageThumbnail(nativeImage, thumbWidth, thumbHeight, &thumb, callback, callbackData));
+    Status s = SetStatus(GdipGetImageThumbnail(FNativeImage, thumbWidth, thumbHeight, &thumb, callback, callbackData));
     return thumb ? new TGPImage(thumb, s) : nullptr;
 }
 Status TGPImage::RotateFlip(RotateFlipType rotateFlipType) {
-    return SetStatus(GdipImageRotateFlip(nativeImage, rotateFlipType));
+    return SetStatus(GdipImageRotateFlip(FNativeImage, rotateFlipType));
 }
 Status TGPImage::Save(const String& filename, const CLSID& clsidEncoder, const EncoderParameters* encoderParams) {
-    return SetStatus(GdipSaveImageToFile(nativeImage, filename.c_str(), &clsidEncoder, encoderParams));
+    return SetStatus(GdipSaveImageToFile(FNativeImage, filename.c_str(), &clsidEncoder, encoderParams));
 }
 Status TGPImage::Save(IStream* stream, const CLSID& clsidEncoder, const EncoderParameters* encoderParams) {
-    return SetStatus(GdipSaveImageToStream(nativeImage, stream, &clsidEncoder, encoderParams));
+    return SetStatus(GdipSaveImageToStream(FNativeImage, stream, &clsidEncoder, encoderParams));
 }
 Status TGPImage::SaveAdd(const EncoderParameters* encoderParams) {
-    return SetStatus(GdipSaveAdd(nativeImage, encoderParams));
+    return SetStatus(GdipSaveAdd(FNativeImage, encoderParams));
 }
 Status TGPImage::SaveAdd(TGPImage* newImage, const EncoderParameters* encoderParams) {
     if (!newImage) return SetStatus(InvalidParameter);
-    return SetStatus(GdipSaveAddImage(nativeImage, newImage->Native(), encoderParams));
+    return SetStatus(GdipSaveAddImage(FNativeImage, newImage->Native(), encoderParams));
 }
 
 TGPBitmap::TGPBitmap(IStream* stream, bool useEmbeddedColorManagement) : TGPImage(nullptr, Ok) {
     gp::GpBitmap* b = nullptr;
-    lastResult = useEmbeddedColorManagement ? GdipCreateBitmapFromStreamICM(stream, &b)
+    FLastResult = useEmbeddedColorManagement ? GdipCreateBitmapFromStreamICM(stream, &b)
                                             : GdipCreateBitmapFromStream(stream, &b);
-    nativeImage = b;
+    FNativeImage = b;
 }
 TGPBitmap::TGPBitmap(int32_t width, int32_t height, PixelFormat format) : TGPImage(nullptr, Ok) {
     gp::GpBitmap* b = nullptr;
-    lastResult = GdipCreateBitmapFromScan0(width, height, 0, format, nullptr, &b);
-    nativeImage = b;
+    FLastResult = GdipCreateBitmapFromScan0(width, height, 0, format, nullptr, &b);
+    FNativeImage = b;
 }
 TGPBitmap::TGPBitmap(gp::GpBitmap* native, Status status) : TGPImage(native, status) {}
 TGPBitmap* TGPBitmap::FromStream(IStream* stream, bool useEmbeddedColorManagement) {
@@ -925,129 +925,129 @@ TGPBitmap* TGPBitmap::FromStream(IStream* stream, bool useEmbeddedColorManagemen
 }
 static gp::GpBitmap* Bmp(gp::GpImage* i) { return static_cast<gp::GpBitmap*>(i); }
 Status TGPBitmap::GetPixel(int32_t x, int32_t y, ARGB& color) {
-    return SetStatus(GdipBitmapGetPixel(Bmp(nativeImage), x, y, &color));
+    return SetStatus(GdipBitmapGetPixel(Bmp(FNativeImage), x, y, &color));
 }
 Status TGPBitmap::SetPixel(int32_t x, int32_t y, ARGB color) {
-    return SetStatus(GdipBitmapSetPixel(Bmp(nativeImage), x, y, color));
+    return SetStatus(GdipBitmapSetPixel(Bmp(FNativeImage), x, y, color));
 }
 Status TGPBitmap::GetHBITMAP(ARGB colorBackground, HBITMAP& hbmReturn) {
-    return SetStatus(GdipCreateHBITMAPFromBitmap(Bmp(nativeImage), &hbmReturn, colorBackground));
+    return SetStatus(GdipCreateHBITMAPFromBitmap(Bmp(FNativeImage), &hbmReturn, colorBackground));
 }
 
 // ---------------------------------------------------------------------------
 // TGPImageAttributes
 
-STATUS_METHODS(TGPImageAttributes, lastResult)
+STATUS_METHODS(TGPImageAttributes, FLastResult)
 
-TGPImageAttributes::TGPImageAttributes() { lastResult = GdipCreateImageAttributes(&nativeImageAttr); }
+TGPImageAttributes::TGPImageAttributes() { FLastResult = GdipCreateImageAttributes(&FNativeImageAttr); }
 TGPImageAttributes::TGPImageAttributes(gp::GpImageAttributes* native, Status status)
-    : nativeImageAttr(native), lastResult(status) {}
+    : FNativeImageAttr(native), FLastResult(status) {}
 TGPImageAttributes::~TGPImageAttributes() {
-    if (nativeImageAttr) GdipDisposeImageAttributes(nativeImageAttr);
+    if (FNativeImageAttr) GdipDisposeImageAttributes(FNativeImageAttr);
 }
 TGPImageAttributes* TGPImageAttributes::Clone() {
     gp::GpImageAttributes* clone = nullptr;
-    if (SetStatus(GdipCloneImageAttributes(nativeImageAttr, &clone)) != Ok) return nullptr;
+    if (SetStatus(GdipCloneImageAttributes(FNativeImageAttr, &clone)) != Ok) return nullptr;
     return new TGPImageAttributes(clone, Ok);
 }
 Status TGPImageAttributes::SetToIdentity(ColorAdjustType type) {
-    return SetStatus(GdipSetImageAttributesToIdentity(nativeImageAttr, type));
+    return SetStatus(GdipSetImageAttributesToIdentity(FNativeImageAttr, type));
 }
 Status TGPImageAttributes::Reset(ColorAdjustType type) {
-    return SetStatus(GdipResetImageAttributes(nativeImageAttr, type));
+    return SetStatus(GdipResetImageAttributes(FNativeImageAttr, type));
 }
 Status TGPImageAttributes::SetColorMatrix(const ColorMatrix* m, ColorMatrixFlags mode, ColorAdjustType type) {
-    return SetStatus(GdipSetImageAttributesColorMatrix(nativeImageAttr, type, TRUE, m, nullptr, mode));
+    return SetStatus(GdipSetImageAttributesColorMatrix(FNativeImageAttr, type, TRUE, m, nullptr, mode));
 }
 Status TGPImageAttributes::ClearColorMatrix(ColorAdjustType type) {
-    return SetStatus(GdipSetImageAttributesColorMatrix(nativeImageAttr, type, FALSE, nullptr, nullptr,
+    return SetStatus(GdipSetImageAttributesColorMatrix(FNativeImageAttr, type, FALSE, nullptr, nullptr,
                                                        gp::ColorMatrixFlagsDefault));
 }
 Status TGPImageAttributes::SetColorMatrices(const ColorMatrix* m, const ColorMatrix* gray, ColorMatrixFlags mode,
                                             ColorAdjustType type) {
-    return SetStatus(GdipSetImageAttributesColorMatrix(nativeImageAttr, type, TRUE, m, gray, mode));
+    return SetStatus(GdipSetImageAttributesColorMatrix(FNativeImageAttr, type, TRUE, m, gray, mode));
 }
 Status TGPImageAttributes::ClearColorMatrices(ColorAdjustType type) { return ClearColorMatrix(type); }
 Status TGPImageAttributes::SetThreshold(float threshold, ColorAdjustType type) {
-    return SetStatus(GdipSetImageAttributesThreshold(nativeImageAttr, type, TRUE, threshold));
+    return SetStatus(GdipSetImageAttributesThreshold(FNativeImageAttr, type, TRUE, threshold));
 }
 Status TGPImageAttributes::ClearThreshold(ColorAdjustType type) {
-    return SetStatus(GdipSetImageAttributesThreshold(nativeImageAttr, type, FALSE, 0));
+    return SetStatus(GdipSetImageAttributesThreshold(FNativeImageAttr, type, FALSE, 0));
 }
 Status TGPImageAttributes::SetGamma(float gamma, ColorAdjustType type) {
-    return SetStatus(GdipSetImageAttributesGamma(nativeImageAttr, type, TRUE, gamma));
+    return SetStatus(GdipSetImageAttributesGamma(FNativeImageAttr, type, TRUE, gamma));
 }
 Status TGPImageAttributes::ClearGamma(ColorAdjustType type) {
-    return SetStatus(GdipSetImageAttributesGamma(nativeImageAttr, type, FALSE, 0));
+    return SetStatus(GdipSetImageAttributesGamma(FNativeImageAttr, type, FALSE, 0));
 }
 Status TGPImageAttributes::SetNoOp(ColorAdjustType type) {
-    return SetStatus(GdipSetImageAttributesNoOp(nativeImageAttr, type, TRUE));
+    return SetStatus(GdipSetImageAttributesNoOp(FNativeImageAttr, type, TRUE));
 }
 Status TGPImageAttributes::ClearNoOp(ColorAdjustType type) {
-    return SetStatus(GdipSetImageAttributesNoOp(nativeImageAttr, type, FALSE));
+    return SetStatus(GdipSetImageAttributesNoOp(FNativeImageAttr, type, FALSE));
 }
 Status TGPImageAttributes::SetColorKey(ARGB colorLow, ARGB colorHigh, ColorAdjustType type) {
-    return SetStatus(GdipSetImageAttributesColorKeys(nativeImageAttr, type, TRUE, colorLow, colorHigh));
+    return SetStatus(GdipSetImageAttributesColorKeys(FNativeImageAttr, type, TRUE, colorLow, colorHigh));
 }
 Status TGPImageAttributes::ClearColorKey(ColorAdjustType type) {
-    return SetStatus(GdipSetImageAttributesColorKeys(nativeImageAttr, type, FALSE, 0, 0));
+    return SetStatus(GdipSetImageAttributesColorKeys(FNativeImageAttr, type, FALSE, 0, 0));
 }
 Status TGPImageAttributes::SetOutputChannel(ColorChannelFlags channelFlags, ColorAdjustType type) {
-    return SetStatus(GdipSetImageAttributesOutputChannel(nativeImageAttr, type, TRUE, channelFlags));
+    return SetStatus(GdipSetImageAttributesOutputChannel(FNativeImageAttr, type, TRUE, channelFlags));
 }
 Status TGPImageAttributes::ClearOutputChannel(ColorAdjustType type) {
-    return SetStatus(GdipSetImageAttributesOutputChannel(nativeImageAttr, type, FALSE, gp::ColorChannelFlagsLast));
+    return SetStatus(GdipSetImageAttributesOutputChannel(FNativeImageAttr, type, FALSE, gp::ColorChannelFlagsLast));
 }
 Status TGPImageAttributes::SetOutputChannelColorProfile(const String& file, ColorAdjustType type) {
-    return SetStatus(GdipSetImageAttributesOutputChannelColorProfile(nativeImageAttr, type, TRUE, file.c_str()));
+    return SetStatus(GdipSetImageAttributesOutputChannelColorProfile(FNativeImageAttr, type, TRUE, file.c_str()));
 }
 Status TGPImageAttributes::ClearOutputChannelColorProfile(ColorAdjustType type) {
-    return SetStatus(GdipSetImageAttributesOutputChannelColorProfile(nativeImageAttr, type, FALSE, nullptr));
+    return SetStatus(GdipSetImageAttributesOutputChannelColorProfile(FNativeImageAttr, type, FALSE, nullptr));
 }
 Status TGPImageAttributes::SetRemapTable(uint32_t mapSize, const ColorMap* map, ColorAdjustType type) {
-    return SetStatus(GdipSetImageAttributesRemapTable(nativeImageAttr, type, TRUE, mapSize, map));
+    return SetStatus(GdipSetImageAttributesRemapTable(FNativeImageAttr, type, TRUE, mapSize, map));
 }
 Status TGPImageAttributes::ClearRemapTable(ColorAdjustType type) {
-    return SetStatus(GdipSetImageAttributesRemapTable(nativeImageAttr, type, FALSE, 0, nullptr));
+    return SetStatus(GdipSetImageAttributesRemapTable(FNativeImageAttr, type, FALSE, 0, nullptr));
 }
 Status TGPImageAttributes::SetBrushRemapTable(uint32_t mapSize, const ColorMap* map) {
     return SetRemapTable(mapSize, map, ColorAdjustTypeBrush);
 }
 Status TGPImageAttributes::ClearBrushRemapTable() { return ClearRemapTable(ColorAdjustTypeBrush); }
 Status TGPImageAttributes::SetWrapMode(WrapMode wrap, ARGB color, bool clamp) {
-    return SetStatus(GdipSetImageAttributesWrapMode(nativeImageAttr, wrap, color, clamp));
+    return SetStatus(GdipSetImageAttributesWrapMode(FNativeImageAttr, wrap, color, clamp));
 }
 Status TGPImageAttributes::GetAdjustedPalette(ColorPalette* colorPalette, ColorAdjustType colorAdjustType) {
-    return SetStatus(GdipGetImageAttributesAdjustedPalette(nativeImageAttr, colorPalette, colorAdjustType));
+    return SetStatus(GdipGetImageAttributesAdjustedPalette(FNativeImageAttr, colorPalette, colorAdjustType));
 }
 
 // ---------------------------------------------------------------------------
 // TGPMatrix
 
-STATUS_METHODS(TGPMatrix, lastResult)
+STATUS_METHODS(TGPMatrix, FLastResult)
 
-TGPMatrix::TGPMatrix() { lastResult = GdipCreateMatrix(&nativeMatrix); }
+TGPMatrix::TGPMatrix() { FLastResult = GdipCreateMatrix(&FNativeMatrix); }
 TGPMatrix::TGPMatrix(float m11, float m12, float m21, float m22, float dx, float dy) {
-    lastResult = GdipCreateMatrix2(m11, m12, m21, m22, dx, dy, &nativeMatrix);
+    FLastResult = GdipCreateMatrix2(m11, m12, m21, m22, dx, dy, &FNativeMatrix);
 }
 TGPMatrix::TGPMatrix(const TGPRectF& rect, const TGPPointF* dstplg) {
-    lastResult = GdipCreateMatrix3(F(rect), F(dstplg), &nativeMatrix);
+    FLastResult = GdipCreateMatrix3(F(rect), F(dstplg), &FNativeMatrix);
 }
 TGPMatrix::TGPMatrix(const TGPRect& rect, const TGPPoint* dstplg) {
-    lastResult = GdipCreateMatrix3I(I(rect), I(dstplg), &nativeMatrix);
+    FLastResult = GdipCreateMatrix3I(I(rect), I(dstplg), &FNativeMatrix);
 }
-TGPMatrix::TGPMatrix(gp::GpMatrix* native, Status status) : nativeMatrix(native), lastResult(status) {}
+TGPMatrix::TGPMatrix(gp::GpMatrix* native, Status status) : FNativeMatrix(native), FLastResult(status) {}
 TGPMatrix::~TGPMatrix() {
-    if (nativeMatrix) GdipDeleteMatrix(nativeMatrix);
+    if (FNativeMatrix) GdipDeleteMatrix(FNativeMatrix);
 }
 TGPMatrix* TGPMatrix::Clone() {
     gp::GpMatrix* clone = nullptr;
-    if (SetStatus(GdipCloneMatrix(nativeMatrix, &clone)) != Ok) return nullptr;
+    if (SetStatus(GdipCloneMatrix(FNativeMatrix, &clone)) != Ok) return nullptr;
     return new TGPMatrix(clone, Ok);
 }
-Status TGPMatrix::GetElements(float m[6]) { return SetStatus(GdipGetMatrixElements(nativeMatrix, m)); }
+Status TGPMatrix::GetElements(float m[6]) { return SetStatus(GdipGetMatrixElements(FNativeMatrix, m)); }
 Status TGPMatrix::SetElements(float m11, float m12, float m21, float m22, float dx, float dy) {
-    return SetStatus(GdipSetMatrixElements(nativeMatrix, m11, m12, m21, m22, dx, dy));
+    return SetStatus(GdipSetMatrixElements(FNativeMatrix, m11, m12, m21, m22, dx, dy));
 }
 float TGPMatrix::OffsetX() {
     float m[6];
@@ -1059,50 +1059,50 @@ float TGPMatrix::OffsetY() {
 }
 Status TGPMatrix::Reset() { return SetElements(1, 0, 0, 1, 0, 0); }
 Status TGPMatrix::Multiply(const TGPMatrix* matrix, MatrixOrder order) {
-    return SetStatus(GdipMultiplyMatrix(nativeMatrix, N(matrix), order));
+    return SetStatus(GdipMultiplyMatrix(FNativeMatrix, N(matrix), order));
 }
 Status TGPMatrix::Translate(float offsetX, float offsetY, MatrixOrder order) {
-    return SetStatus(GdipTranslateMatrix(nativeMatrix, offsetX, offsetY, order));
+    return SetStatus(GdipTranslateMatrix(FNativeMatrix, offsetX, offsetY, order));
 }
 Status TGPMatrix::Scale(float scaleX, float scaleY, MatrixOrder order) {
-    return SetStatus(GdipScaleMatrix(nativeMatrix, scaleX, scaleY, order));
+    return SetStatus(GdipScaleMatrix(FNativeMatrix, scaleX, scaleY, order));
 }
 Status TGPMatrix::Rotate(float angle, MatrixOrder order) {
-    return SetStatus(GdipRotateMatrix(nativeMatrix, angle, order));
+    return SetStatus(GdipRotateMatrix(FNativeMatrix, angle, order));
 }
 Status TGPMatrix::RotateAt(float angle, const TGPPointF& center, MatrixOrder order) {
     if (order == MatrixOrderPrepend) {
-        SetStatus(GdipTranslateMatrix(nativeMatrix, center.X, center.Y, order));
-        SetStatus(GdipRotateMatrix(nativeMatrix, angle, order));
-        return SetStatus(GdipTranslateMatrix(nativeMatrix, -center.X, -center.Y, order));
+        SetStatus(GdipTranslateMatrix(FNativeMatrix, center.X, center.Y, order));
+        SetStatus(GdipRotateMatrix(FNativeMatrix, angle, order));
+        return SetStatus(GdipTranslateMatrix(FNativeMatrix, -center.X, -center.Y, order));
     }
-    SetStatus(GdipTranslateMatrix(nativeMatrix, -center.X, -center.Y, order));
-    SetStatus(GdipRotateMatrix(nativeMatrix, angle, order));
-    return SetStatus(GdipTranslateMatrix(nativeMatrix, center.X, center.Y, order));
+    SetStatus(GdipTranslateMatrix(FNativeMatrix, -center.X, -center.Y, order));
+    SetStatus(GdipRotateMatrix(FNativeMatrix, angle, order));
+    return SetStatus(GdipTranslateMatrix(FNativeMatrix, center.X, center.Y, order));
 }
 Status TGPMatrix::Shear(float shearX, float shearY, MatrixOrder order) {
-    return SetStatus(GdipShearMatrix(nativeMatrix, shearX, shearY, order));
+    return SetStatus(GdipShearMatrix(FNativeMatrix, shearX, shearY, order));
 }
-Status TGPMatrix::Invert() { return SetStatus(GdipInvertMatrix(nativeMatrix)); }
+Status TGPMatrix::Invert() { return SetStatus(GdipInvertMatrix(FNativeMatrix)); }
 Status TGPMatrix::TransformPoints(TGPPointF* pts, int32_t count) {
-    return SetStatus(GdipTransformMatrixPoints(nativeMatrix, F(pts), count));
+    return SetStatus(GdipTransformMatrixPoints(FNativeMatrix, F(pts), count));
 }
 Status TGPMatrix::TransformPoints(TGPPoint* pts, int32_t count) {
-    return SetStatus(GdipTransformMatrixPointsI(nativeMatrix, I(pts), count));
+    return SetStatus(GdipTransformMatrixPointsI(FNativeMatrix, I(pts), count));
 }
 Status TGPMatrix::TransformVectors(TGPPointF* pts, int32_t count) {
-    return SetStatus(GdipVectorTransformMatrixPoints(nativeMatrix, F(pts), count));
+    return SetStatus(GdipVectorTransformMatrixPoints(FNativeMatrix, F(pts), count));
 }
 Status TGPMatrix::TransformVectors(TGPPoint* pts, int32_t count) {
-    return SetStatus(GdipVectorTransformMatrixPointsI(nativeMatrix, I(pts), count));
+    return SetStatus(GdipVectorTransformMatrixPointsI(FNativeMatrix, I(pts), count));
 }
 bool TGPMatrix::IsInvertible() {
     BOOL result = FALSE;
-    SetStatus(GdipIsMatrixInvertible(nativeMatrix, &result));
+    SetStatus(GdipIsMatrixInvertible(FNativeMatrix, &result));
     return result != FALSE;
 }
 bool TGPMatrix::IsIdentity() {
     BOOL result = FALSE;
-    SetStatus(GdipIsMatrixIdentity(nativeMatrix, &result));
+    SetStatus(GdipIsMatrixIdentity(FNativeMatrix, &result));
     return result != FALSE;
 }

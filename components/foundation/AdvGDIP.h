@@ -246,8 +246,8 @@ public:
     TGPFont* MakeFont(TFont* AFont);
 
 protected:
-    Gdiplus::GpGraphics* nativeGraphics = nullptr;
-    Status lastResult = Ok;
+    Gdiplus::GpGraphics* FNativeGraphics = nullptr;
+    Status FLastResult = Ok;
     Status SetStatus(Status s);
 };
 
@@ -256,13 +256,13 @@ public:
     TGPBrush();
     ~TGPBrush() override;
     Status GetLastStatus();
-    Gdiplus::GpBrush* Native() const { return nativeBrush; }
+    Gdiplus::GpBrush* Native() const { return FNativeBrush; }
 
 protected:
     friend class TGPPen;
     TGPBrush(Gdiplus::GpBrush* native, Status status);
-    Gdiplus::GpBrush* nativeBrush = nullptr;
-    Status lastResult = Ok;
+    Gdiplus::GpBrush* FNativeBrush = nullptr;
+    Status FLastResult = Ok;
     Status SetStatus(Status s);
 };
 
@@ -356,7 +356,7 @@ public:
     TGPPen(const TGPBrush* brush, float width = 1.0f);
     ~TGPPen() override;
     Status GetLastStatus();
-    Gdiplus::GpPen* Native() const { return nativePen; }
+    Gdiplus::GpPen* Native() const { return FNativePen; }
 
     Status SetBrush(const TGPBrush* brush);
     // A new brush of the class that fits the pen's fill; the caller frees it.
@@ -367,8 +367,8 @@ public:
     Status SetEndCap(LineCap endCap);
 
 protected:
-    Gdiplus::GpPen* nativePen = nullptr;
-    Status lastResult = Ok;
+    Gdiplus::GpPen* FNativePen = nullptr;
+    Status FLastResult = Ok;
     Status SetStatus(Status s);
 };
 
@@ -377,7 +377,7 @@ public:
     explicit TGPGraphicsPath(FillMode fillMode = FillModeAlternate);
     ~TGPGraphicsPath() override;
     Status GetLastStatus();
-    Gdiplus::GpPath* Native() const { return nativePath; }
+    Gdiplus::GpPath* Native() const { return FNativePath; }
 
     Status Reset();
     Status CloseFigure();
@@ -405,8 +405,8 @@ public:
 
 protected:
     TGPGraphicsPath(Gdiplus::GpPath* native, Status status);
-    Gdiplus::GpPath* nativePath = nullptr;
-    Status lastResult = Ok;
+    Gdiplus::GpPath* FNativePath = nullptr;
+    Status FLastResult = Ok;
     Status SetStatus(Status s);
 };
 
@@ -416,13 +416,13 @@ public:
     explicit TGPRegion(const TGPGraphicsPath* path);
     ~TGPRegion() override;
     Status GetLastStatus();
-    Gdiplus::GpRegion* Native() const { return nativeRegion; }
+    Gdiplus::GpRegion* Native() const { return FNativeRegion; }
     Status Exclude(const TGPGraphicsPath* path);
     Status Union(const TGPRegion* region);
 
 protected:
-    Gdiplus::GpRegion* nativeRegion = nullptr;
-    Status lastResult = Ok;
+    Gdiplus::GpRegion* FNativeRegion = nullptr;
+    Status FLastResult = Ok;
     Status SetStatus(Status s);
 };
 
@@ -431,7 +431,7 @@ public:
     explicit TGPFontFamily(const String& name, const TGPFontCollection* fontCollection = nullptr);
     ~TGPFontFamily() override;
     Status GetLastStatus();
-    Gdiplus::GpFontFamily* Native() const { return nativeFamily; }
+    Gdiplus::GpFontFamily* Native() const { return FNativeFamily; }
     String GetFamilyName();
 
     // Process-wide families, made on first request and kept until the end.
@@ -442,8 +442,8 @@ public:
 protected:
     friend class TGPFont;
     TGPFontFamily(Gdiplus::GpFontFamily* native, Status status);
-    Gdiplus::GpFontFamily* nativeFamily = nullptr;
-    Status lastResult = Ok;
+    Gdiplus::GpFontFamily* FNativeFamily = nullptr;
+    Status FLastResult = Ok;
     Status SetStatus(Status s);
 };
 
@@ -455,7 +455,7 @@ public:
             Unit unit = UnitPoint, const TGPFontCollection* fontCollection = nullptr);
     ~TGPFont() override;
     Status GetLastStatus();
-    Gdiplus::GpFont* Native() const { return nativeFont; }
+    Gdiplus::GpFont* Native() const { return FNativeFont; }
     // What the font was made of: its family's name, its style bits, its size.
     String GetFamilyName();
     int32_t GetStyle();
@@ -463,8 +463,8 @@ public:
 
 protected:
     TGPFont(Gdiplus::GpFont* native, Status status);
-    Gdiplus::GpFont* nativeFont = nullptr;
-    Status lastResult = Ok;
+    Gdiplus::GpFont* FNativeFont = nullptr;
+    Status FLastResult = Ok;
     Status SetStatus(Status s);
 };
 
@@ -472,11 +472,11 @@ class TGPFontCollection : public TGdiplusBase {
 public:
     TGPFontCollection() = default;
     Status GetLastStatus();
-    Gdiplus::GpFontCollection* Native() const { return nativeFontCollection; }
+    Gdiplus::GpFontCollection* Native() const { return FNativeFontCollection; }
 
 protected:
-    Gdiplus::GpFontCollection* nativeFontCollection = nullptr;
-    Status lastResult = Ok;
+    Gdiplus::GpFontCollection* FNativeFontCollection = nullptr;
+    Status FLastResult = Ok;
 };
 
 class TGPStringFormat : public TGdiplusBase {
@@ -485,7 +485,7 @@ public:
     explicit TGPStringFormat(const TGPStringFormat* format);
     ~TGPStringFormat() override;
     Status GetLastStatus();
-    Gdiplus::GpStringFormat* Native() const { return nativeFormat; }
+    Gdiplus::GpStringFormat* Native() const { return FNativeFormat; }
 
     Status SetAlignment(StringAlignment align);
     StringAlignment GetAlignment();
@@ -500,8 +500,8 @@ public:
 
 protected:
     TGPStringFormat(Gdiplus::GpStringFormat* native, Status status);
-    Gdiplus::GpStringFormat* nativeFormat = nullptr;
-    Status lastError = Ok;
+    Gdiplus::GpStringFormat* FNativeFormat = nullptr;
+    Status FLastError = Ok;
     Status SetStatus(Status s);
 };
 
@@ -511,7 +511,7 @@ public:
     explicit TGPImage(IStream* stream, bool useEmbeddedColorManagement = false);
     ~TGPImage() override;
     Status GetLastStatus();
-    Gdiplus::GpImage* Native() const { return nativeImage; }
+    Gdiplus::GpImage* Native() const { return FNativeImage; }
 
     TGPImageFormat GetFormat();
     uint32_t GetWidth();
@@ -532,8 +532,8 @@ public:
 protected:
     friend class TGPTextureBrush;
     TGPImage(Gdiplus::GpImage* native, Status status);
-    Gdiplus::GpImage* nativeImage = nullptr;
-    Status lastResult = Ok;
+    Gdiplus::GpImage* FNativeImage = nullptr;
+    Status FLastResult = Ok;
     Status SetStatus(Status s);
 };
 
@@ -557,7 +557,7 @@ public:
     TGPImageAttributes();
     ~TGPImageAttributes() override;
     Status GetLastStatus();
-    Gdiplus::GpImageAttributes* Native() const { return nativeImageAttr; }
+    Gdiplus::GpImageAttributes* Native() const { return FNativeImageAttr; }
 
     TGPImageAttributes* Clone();
     Status SetToIdentity(ColorAdjustType type = ColorAdjustTypeDefault);
@@ -591,8 +591,8 @@ public:
 
 protected:
     TGPImageAttributes(Gdiplus::GpImageAttributes* native, Status status);
-    Gdiplus::GpImageAttributes* nativeImageAttr = nullptr;
-    Status lastResult = Ok;
+    Gdiplus::GpImageAttributes* FNativeImageAttr = nullptr;
+    Status FLastResult = Ok;
     Status SetStatus(Status s);
 };
 
@@ -604,7 +604,7 @@ public:
     TGPMatrix(const TGPRect& rect, const TGPPoint* dstplg);
     ~TGPMatrix() override;
     Status GetLastStatus();
-    Gdiplus::GpMatrix* Native() const { return nativeMatrix; }
+    Gdiplus::GpMatrix* Native() const { return FNativeMatrix; }
 
     TGPMatrix* Clone();
     Status GetElements(float m[6]);
@@ -628,7 +628,7 @@ public:
 
 protected:
     TGPMatrix(Gdiplus::GpMatrix* native, Status status);
-    Gdiplus::GpMatrix* nativeMatrix = nullptr;
-    Status lastResult = Ok;
+    Gdiplus::GpMatrix* FNativeMatrix = nullptr;
+    Status FLastResult = Ok;
     Status SetStatus(Status s);
 };

@@ -877,10 +877,7 @@ void TAdvCustomGlowButton::CollectFace(TGlowFace& Face, TBitmap* Glyph, TFont* F
 void TAdvCustomGlowButton::Paint() {
     if (FPainting) return;
     FPainting = true;
-    struct Guard {
-        bool& Flag;
-        ~Guard() { Flag = false; }
-    } guard{FPainting};
+    TScopeExit painting([this] { FPainting = false; });
 
     TCanvas* canvas = GetCanvas();
     HDC dc = canvas->GetHandle();
@@ -1399,16 +1396,7 @@ void TAdvCustomGlowButton::SetDown(bool Value) {
         RepaintNow();
         return;
     }
-    if (Value == FDownChecked) return;
-    if (FDownChecked && !FAllowAllUp) return;
-    FDownChecked = Value;
-    if (Value) {
-        if (FState == absUp) Invalidate();
-        FState = absExclusive;
-    } else {
-        FState = absUp;
-        RepaintNow();
-    }
+    if (!SetGroupButtonDown(this, FDownChecked, FState, Value, FAllowAllUp, absUp, absExclusive)) return;
     auto* link = dynamic_cast<TAdvGlowButtonActionLink*>(GetActionLink());
     if (Value && !(link && link->IsCheckedLinked())) BroadcastGroup();
 }

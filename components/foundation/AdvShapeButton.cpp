@@ -562,17 +562,7 @@ void TAdvCustomShapeButton::SetDown(bool Value) {
         Repaint();
         return;
     }
-    if (Value == FDown) return;
-    if (FDown && !FAllowAllUp) return;
-    FDown = Value;
-    if (Value) {
-        if (FState == absUp) Invalidate();
-        FState = absExclusive;
-        UpdateExclusive();
-    } else {
-        FState = absUp;
-        Repaint();
-    }
+    if (SetGroupButtonDown(this, FDown, FState, Value, FAllowAllUp, absUp, absExclusive) && Value) UpdateExclusive();
 }
 
 void TAdvCustomShapeButton::UpdateExclusive() { NotifyGroupButtonPressed(this, FGroupIndex); }

@@ -67,9 +67,9 @@ THTMLPicture::~THTMLPicture() {
 }
 
 void THTMLPicture::ReleasePicture() {
-    if (gpPicture) {
-        gpPicture->Release();
-        gpPicture = nullptr;
+    if (FGPPicture) {
+        FGPPicture->Release();
+        FGPPicture = nullptr;
     }
 }
 
@@ -149,13 +149,13 @@ void THTMLPicture::LoadPicture() {
     }
     ReleasePicture();
     HRESULT hr = OleLoadPicture(stream, static_cast<LONG>(size), TRUE, IID_IPicture,
-                                reinterpret_cast<void**>(&gpPicture));
+                                reinterpret_cast<void**>(&FGPPicture));
     stream->Release();
     if (FAILED(hr)) {
-        gpPicture = nullptr;
+        FGPPicture = nullptr;
         throw EInvalidGraphic(L"Could not load image. Invalid format");
     }
-    if (!gpPicture) throw EInvalidGraphic(L"Could not load image");
+    if (!FGPPicture) throw EInvalidGraphic(L"Could not load image");
 }
 
 void THTMLPicture::LoadFromStream(TStream* Stream) {
@@ -263,43 +263,43 @@ void THTMLPicture::Assign(TPersistent* Source) {
 }
 
 void THTMLPicture::Draw(TCanvas* ACanvas, const TRect& Rect) {
-    if (FIsEmpty || !gpPicture || !ACanvas) return;
+    if (FIsEmpty || !FGPPicture || !ACanvas) return;
     OLE_XSIZE_HIMETRIC hmWidth = 0;
     OLE_YSIZE_HIMETRIC hmHeight = 0;
-    gpPicture->get_Width(&hmWidth);
-    gpPicture->get_Height(&hmHeight);
+    FGPPicture->get_Width(&hmWidth);
+    FGPPicture->get_Height(&hmHeight);
     HDC dc = ACanvas->GetHandle();
     if (FStretched) {
-        gpPicture->Render(dc, Rect.Left, Rect.Bottom, Rect.Right - Rect.Left, Rect.Top - Rect.Bottom, 0, 0,
+        FGPPicture->Render(dc, Rect.Left, Rect.Bottom, Rect.Right - Rect.Left, Rect.Top - Rect.Bottom, 0, 0,
                           hmWidth, hmHeight, nullptr);
     } else {
         int32_t w = MulDiv(hmWidth, GetDeviceCaps(dc, LOGPIXELSX), 2540);
         int32_t h = MulDiv(hmHeight, GetDeviceCaps(dc, LOGPIXELSY), 2540);
-        gpPicture->Render(dc, Rect.Left, Rect.Top, w, h, 0, hmHeight, hmWidth, -hmHeight, nullptr);
+        FGPPicture->Render(dc, Rect.Left, Rect.Top, w, h, 0, hmHeight, hmWidth, -hmHeight, nullptr);
     }
 }
 
 int32_t THTMLPicture::GetWidth() const {
-    if (!gpPicture) return 0;
+    if (!FGPPicture) return 0;
     OLE_XSIZE_HIMETRIC hm = 0;
-    gpPicture->get_Width(&hm);
+    FGPPicture->get_Width(&hm);
     return MulDiv(hm, FLogPixX, 2540);
 }
 
 int32_t THTMLPicture::GetHeight() const {
-    if (!gpPicture) return 0;
+    if (!FGPPicture) return 0;
     OLE_YSIZE_HIMETRIC hm = 0;
-    gpPicture->get_Height(&hm);
+    FGPPicture->get_Height(&hm);
     return MulDiv(hm, FLogPixY, 2540);
 }
 
 int32_t THTMLPicture::GetMaxWidth() const {
-    if (!gpPicture) return 0;
+    if (!FGPPicture) return 0;
     return FAnimMaxX ? FAnimMaxX : GetWidth();
 }
 
 int32_t THTMLPicture::GetMaxHeight() const {
-    if (!gpPicture) return 0;
+    if (!FGPPicture) return 0;
     return FAnimMaxY ? FAnimMaxY : GetHeight();
 }
 

@@ -103,14 +103,14 @@ private:
     bool HasBytes() const { return FDatastream->GetSize() > 0; }
     const uint8_t* Bytes() const { return static_cast<const uint8_t*>(FDatastream->Memory()); }
     size_t ByteCount() const { return static_cast<size_t>(FDatastream->GetSize()); }
-    // Decodes the shown frame into gpPicture.
+    // Decodes the shown frame into FGPPicture.
     void LoadPicture();
     void ReleasePicture();
 
     TMemoryStream* FDatastream;
     bool FIsEmpty = true;
     bool FStretched = false;
-    IPicture* gpPicture = nullptr;
+    IPicture* FGPPicture = nullptr;
     int32_t FLogPixX = 96;
     int32_t FLogPixY = 96;
     String FURL;

@@ -8,18 +8,6 @@
 
 namespace {
 
-// Ends an update batch also when the work inside raises.
-class UpdateGuard {
-public:
-    explicit UpdateGuard(TStrings* s) : FS(s) { FS->BeginUpdate(); }
-    ~UpdateGuard() { FS->EndUpdate(); }
-    UpdateGuard(const UpdateGuard&) = delete;
-    UpdateGuard& operator=(const UpdateGuard&) = delete;
-
-private:
-    TStrings* FS;
-};
-
 String DecodeText(const std::vector<uint8_t>& bytes) {
     size_t n = bytes.size();
     const uint8_t* p = bytes.data();
@@ -204,14 +192,14 @@ int32_t TStrings::AddObject(const String& S, TObject* AObject) {
 }
 
 void TStrings::AddStrings(TStrings* Strings) {
-    UpdateGuard guard(this);
+    auto update = UpdateScope(this);
     for (int32_t i = 0; i < Strings->Count(); ++i) AddObject(Strings->Get(i), Strings->GetObject(i));
 }
 
 void TStrings::Assign(TPersistent* Source) {
     if (auto* src = dynamic_cast<TStrings*>(Source)) {
         if (src == this) return;
-        UpdateGuard guard(this);
+        auto update = UpdateScope(this);
         Clear();
         FDelimiter = src->FDelimiter;
         FQuoteChar = src->FQuoteChar;
@@ -234,7 +222,7 @@ void TStrings::EndUpdate() {
 }
 
 void TStrings::Exchange(int32_t Index1, int32_t Index2) {
-    UpdateGuard guard(this);
+    auto update = UpdateScope(this);
     String s1 = Get(Index1), s2 = Get(Index2);
     TObject* o1 = GetObject(Index1);
     TObject* o2 = GetObject(Index2);
@@ -279,7 +267,7 @@ void TStrings::InsertObject(int32_t Index, const String& S, TObject* AObject) {
 
 void TStrings::Move(int32_t CurIndex, int32_t NewIndex) {
     if (CurIndex == NewIndex) return;
-    UpdateGuard guard(this);
+    auto update = UpdateScope(this);
     String s = Get(CurIndex);
     TObject* o = GetObject(CurIndex);
     Delete(CurIndex);
@@ -292,7 +280,7 @@ void TStrings::LoadFromFile(const String& FileName) {
 }
 
 void TStrings::LoadFromStream(TStream* Stream) {
-    UpdateGuard guard(this);
+    auto update = UpdateScope(this);
     int64_t size = Stream->GetSize() - Stream->GetPosition();
     std::vector<uint8_t> bytes(static_cast<size_t>(std::max<int64_t>(size, 0)));
     if (!bytes.empty()) Stream->ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
@@ -361,7 +349,7 @@ String TStrings::GetText() const {
 }
 
 void TStrings::SetText(const String& Text) {
-    UpdateGuard guard(this);
+    auto update = UpdateScope(this);
     Clear();
     size_t i = 0, n = Text.size();
     while (i < n) {
@@ -392,7 +380,7 @@ String TStrings::DelimitedText(wchar_t Delim, wchar_t Quote) const {
 }
 
 void TStrings::ParseDelimited(const String& Value, wchar_t Delim, wchar_t Quote) {
-    UpdateGuard guard(this);
+    auto update = UpdateScope(this);
     Clear();
     const wchar_t* p = Value.c_str();
     const wchar_t* end = p + Value.size();
@@ -426,7 +414,7 @@ String TStrings::GetDelimitedText() const { return DelimitedText(FDelimiter, FQu
 void TStrings::SetDelimitedText(const String& Value) { ParseDelimited(Value, FDelimiter, FQuoteChar); }
 
 void TStrings::Put(int32_t Index, const String& S) {
-    UpdateGuard guard(this);
+    auto update = UpdateScope(this);
     TObject* o = GetObject(Index);
     Delete(Index);
     InsertObject(Index, S, o);

@@ -1752,6 +1752,8 @@ bool CheckWin32Version(uint32_t AMajor, uint32_t AMinor) { return GetWindowsVers
 // ===========================================================================
 // Errors
 
+HINSTANCE ModuleInstance() { return GetModuleHandleW(nullptr); }
+
 void RaiseLastOSError() { RaiseLastOSError(GetLastError()); }
 
 void RaiseLastOSError(DWORD LastError) {

@@ -8,10 +8,12 @@
 
 #include "System.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 T_EXCEPTION(EInOutError, Exception);
 
@@ -453,6 +455,16 @@ bool CheckWin32Version(uint32_t AMajor, uint32_t AMinor = 0);
 
 // Raises EOSError "System Error.  Code: <n>.\r\n<text>" for GetLastError (or
 // "A call to an OS function failed" when it is 0).
+// The program's module: the executable's instance handle.
+HINSTANCE ModuleInstance();
+
+// Removes the first X from V, if there is one.
+template <class T>
+void EraseValue(std::vector<T*>& V, T* X) {
+    auto it = std::find(V.begin(), V.end(), X);
+    if (it != V.end()) V.erase(it);
+}
+
 [[noreturn]] void RaiseLastOSError();
 [[noreturn]] void RaiseLastOSError(DWORD LastError);
 // Raises as RaiseLastOSError when RetVal is false; returns RetVal.

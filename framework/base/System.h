@@ -233,6 +233,16 @@ private:
     bool FActive = true;
 };
 
+// BeginUpdate now and EndUpdate when the block is left, however it is left
+// (an update batch of a string list, a collection, a storage):
+//
+//   auto update = UpdateScope(List);
+template <class T>
+auto UpdateScope(T* Object) {
+    Object->BeginUpdate();
+    return TScopeExit([Object] { Object->EndUpdate(); });
+}
+
 // ---------------------------------------------------------------------------
 // Delegates: an object plus one of its member functions, the type of every
 // event. Null by default, comparable (same object and same member function),

@@ -31,17 +31,33 @@ void RemoveWindowObject(HWND Wnd) {
     if (Wnd) RemovePropW(Wnd, kObjectProp);
 }
 
-TObject* MapWindowAtCreation(HWND Wnd, UINT Msg, LPARAM LParam) {
-    if (Msg == WM_NCCREATE) {
-        auto* object = static_cast<TObject*>(reinterpret_cast<CREATESTRUCTW*>(LParam)->lpCreateParams);
-        if (object) SetWindowObject(Wnd, object);
-        return object;
-    }
-    return GetWindowObject(Wnd);
+namespace {
+thread_local TWindowCreation* currentCreation = nullptr;
+}  // namespace
+
+TWindowCreation::TWindowCreation(TObject* Object) : FObject(Object), FOuter(currentCreation) {
+    currentCreation = this;
+}
+
+TWindowCreation::~TWindowCreation() { currentCreation = FOuter; }
+
+TObject* TWindowCreation::Current() { return currentCreation ? currentCreation->FObject : nullptr; }
+
+TObject* BindWindowAtCreation(HWND Wnd) {
+    if (TObject* object = GetWindowObject(Wnd)) return object;
+    TWindowCreation* creation = currentCreation;
+    if (!creation || creation->FBound || !creation->FObject) return nullptr;
+    creation->FBound = true;
+    SetWindowObject(Wnd, creation->FObject);
+    return creation->FObject;
 }
 
 // ---------------------------------------------------------------------------
 // Window classes
+
+void RegisterWindowClass(const WNDCLASSW& WindowClass) {
+    if (!RegisterClassW(&WindowClass)) RaiseLastOSError();
+}
 
 const wchar_t* RegisterObjectWindowClass(TClass Class, WNDPROC Proc, UINT Style, HCURSOR Cursor) {
     struct TRegistered {
@@ -63,7 +79,7 @@ const wchar_t* RegisterObjectWindowClass(TClass Class, WNDPROC Proc, UINT Style,
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.hCursor = Cursor;
     wc.lpszClassName = Class->Name;
-    if (!RegisterClassW(&wc)) RaiseLastOSError();
+    RegisterWindowClass(wc);
     registered.emplace(Class, TRegistered{Proc, Style});
     return Class->Name;
 }
@@ -98,15 +114,21 @@ LRESULT CALLBACK UtilWindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 }  // namespace
 
+String WindowCreationFailure() {
+    DWORD error = GetLastError();
+    return error ? SysErrorMessage(error) : String(L"the system made no window (is there a display?)");
+}
+
 HWND AllocateHWnd(const TWndMethod& Method) {
     const wchar_t* windowClass = RegisterObjectWindowClass(TUtilWindow::StaticClass(), UtilWindowProc);
     // A hidden top-level window rather than a message-only one, so that it
     // also hears broadcasts (setting and colour changes). The method is
     // mapped once the window exists: it learns its window from
     // AllocateHWnd's result, so creation messages get default handling.
+    SetLastError(0);
     HWND wnd = CreateWindowExW(WS_EX_TOOLWINDOW, windowClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                                GetModuleHandleW(nullptr), nullptr);
-    if (!wnd) throw EOutOfResources(L"Error creating window: " + SysErrorMessage(GetLastError()));
+    if (!wnd) throw EOutOfResources(L"Error creating window: " + WindowCreationFailure());
     SetWindowObject(wnd, new TUtilWindow(Method));
     return wnd;
 }

@@ -2,6 +2,8 @@
 // system changes.
 #include "FormsInternal.h"
 
+using namespace formsinternal;
+
 // ---------------------------------------------------------------------------
 // TApplication
 
@@ -49,14 +51,15 @@ HWND TApplication::GetHandle() {
     const wchar_t* windowClass =
         RegisterObjectWindowClass(TApplication::StaticClass(), AppWndProc, 0, LoadCursorW(nullptr, IDC_ARROW));
     int x = GetSystemMetrics(SM_CXSCREEN) / 2, y = GetSystemMetrics(SM_CYSCREEN) / 2;
+    TWindowCreation creation(this);
     FHandle = CreateWindowExW(0, windowClass, FTitle.c_str(),
                               WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 0, 0,
-                              nullptr, nullptr, ModuleInstance(), static_cast<TObject*>(this));
+                              nullptr, nullptr, ModuleInstance(), nullptr);
     return FHandle;
 }
 
 LRESULT CALLBACK TApplication::AppWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
-    auto* app = static_cast<TApplication*>(MapWindowAtCreation(Wnd, Msg, LParam));
+    auto* app = static_cast<TApplication*>(BindWindowAtCreation(Wnd));
     if (!app) return DefWindowProcW(Wnd, Msg, WParam, LParam);
     if (Msg == WM_NCDESTROY) {
         RemoveWindowObject(Wnd);

@@ -1,6 +1,8 @@
 // TApplicationEvents: components that receive the application's events.
 #include "FormsInternal.h"
 
+using namespace formsinternal;
+
 // ---------------------------------------------------------------------------
 // TApplicationEvents
 

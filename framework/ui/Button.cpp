@@ -1,6 +1,8 @@
 // TButton and its action link: the push button.
 #include "StdCtrlsInternal.h"
 
+using namespace stdctrlsinternal;
+
 void TButtonActionLink::AssignClient(TObject* AClient) {
     TControlActionLink::AssignClient(AClient);
     FButtonClient = dynamic_cast<TButtonControl*>(AClient);

@@ -1,6 +1,8 @@
 // TButtonControl: the base of buttons and check boxes.
 #include "StdCtrlsInternal.h"
 
+using namespace stdctrlsinternal;
+
 // ===========================================================================
 // TButtonControl, TButton, TCustomCheckBox
 

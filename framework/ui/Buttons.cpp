@@ -95,17 +95,7 @@ void TSpeedButton::SetAllowAllUp(bool Value) {
 
 void TSpeedButton::SetDown(bool Value) {
     if (FGroupIndex == 0) Value = false;
-    if (Value == FDown) return;
-    if (FDown && !FAllowAllUp) return;
-    FDown = Value;
-    if (Value) {
-        if (FState == bsUp) Invalidate();
-        FState = bsExclusive;
-    } else {
-        FState = bsUp;
-        Repaint();
-    }
-    if (Value) UpdateExclusive();
+    if (SetGroupButtonDown(this, FDown, FState, Value, FAllowAllUp, bsUp, bsExclusive) && Value) UpdateExclusive();
 }
 
 void TSpeedButton::SetFlat(bool Value) {

@@ -1,6 +1,14 @@
 // TCustomCheckBox and TCheckBox.
 #include "StdCtrlsInternal.h"
 
+using namespace stdctrlsinternal;
+
+// The alignments a check box's caption takes (the unit's TLeftRight).
+PTypeInfo TypeInfoTLeftRight() {
+    static const PTypeInfo info = MakeSubrangeTypeInfo(L"TLeftRight", TypeInfo<TAlignment>(), taLeftJustify, taRightJustify);
+    return info;
+}
+
 TCustomCheckBox::TCustomCheckBox(TComponent* AOwner) : TButtonControl(AOwner) {
     SetBounds(0, 0, 97, 17);
 }

@@ -1,6 +1,8 @@
 // TCustomComboBox and TComboBox: the system combo box.
 #include "StdCtrlsInternal.h"
 
+using namespace stdctrlsinternal;
+
 // ===========================================================================
 // TCustomComboBox
 

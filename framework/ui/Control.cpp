@@ -2,6 +2,8 @@
 // input and dragging of every control.
 #include "ControlsInternal.h"
 
+using namespace controlsinternal;
+
 // ---------------------------------------------------------------------------
 // TControl
 

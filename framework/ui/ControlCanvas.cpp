@@ -1,6 +1,8 @@
 // TControlCanvas: a canvas on a control, made on demand outside painting.
 #include "ControlsInternal.h"
 
+using namespace controlsinternal;
+
 // ---------------------------------------------------------------------------
 // TControlCanvas
 

@@ -2,6 +2,16 @@
 // lookups, mouse capture and the mouse.
 #include "ControlsInternal.h"
 
+using namespace controlsinternal;
+
+namespace controlsinternal {
+TControl* captureControl = nullptr;
+TControl* mouseControl = nullptr;
+bool updatingMouseControl = false;
+HWND trackedWindow = nullptr;
+std::vector<TControlCanvas*> canvasList;
+}  // namespace controlsinternal
+
 namespace {
 constinit TMouse theMouse;
 }  // namespace

@@ -1265,4 +1265,23 @@ template <class T>
 T* PressedGroupButton(const TMessage& Message, int32_t GroupIndex, const TControl* Self) {
     return dynamic_cast<T*>(PressedGroupButton(Message, GroupIndex, Self));
 }
+// SetDown(Value) of a button of a group: the down button comes up only with
+// AllowAllUp; going down shows the button's Exclusive state, coming up its Up
+// state at once. Returns whether Down changed (the caller then tells the
+// group, NotifyGroupButtonPressed, when it went down).
+template <class TState>
+bool SetGroupButtonDown(TControl* Button, bool& Down, TState& State, bool Value, bool AllowAllUp, TState Up,
+                        TState Exclusive) {
+    if (Value == Down) return false;
+    if (Down && !AllowAllUp) return false;
+    Down = Value;
+    if (Value) {
+        if (State == Up) Button->Invalidate();
+        State = Exclusive;
+    } else {
+        State = Up;
+        Button->Repaint();
+    }
+    return true;
+}
 

@@ -17,30 +17,19 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace controlsinternal {}
-using namespace controlsinternal;
-
 namespace controlsinternal {
-// The control whose window is being created: its window gets bound at the
-// first message, before CreateWindowEx returns.
-inline thread_local TWinControl* creationControl = nullptr;
 
 // A graphic control that has the mouse captured through its parent's window.
-inline TControl* captureControl = nullptr;
+extern TControl* captureControl;
 // The control the mouse is in (the last CM_MOUSEENTER).
-inline TControl* mouseControl = nullptr;
-inline bool updatingMouseControl = false;
+extern TControl* mouseControl;
+extern bool updatingMouseControl;
 // The window the framework asked TrackMouseEvent about.
-inline HWND trackedWindow = nullptr;
+extern HWND trackedWindow;
 
 // Canvases holding a context made on demand; given back after each message.
-inline std::vector<TControlCanvas*> canvasList;
+extern std::vector<TControlCanvas*> canvasList;
 
-
-inline HINSTANCE ModuleInstance() {
-    static HINSTANCE h = GetModuleHandleW(nullptr);
-    return h;
-}
 
 // A hidden top-level window that holds the windows of controls without a
 // parent control (helper windows, controls between two parents), so that a
@@ -66,12 +55,6 @@ inline TPoint ScreenPointOfMessage(TWinControl* w, LPARAM lp) {
     POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
     ClientToScreen(w->GetHandle(), &p);
     return p;
-}
-
-template <class T>
-void EraseValue(std::vector<T*>& v, T* x) {
-    auto it = std::find(v.begin(), v.end(), x);
-    if (it != v.end()) v.erase(it);
 }
 }  // namespace controlsinternal
 
@@ -136,14 +119,14 @@ struct TDragCaptureSink {
 };
 
 struct DragManager {
-    static inline TControl* Control = nullptr;
-    static inline TDragObject* Object = nullptr;
-    static inline bool OwnsObject = false;
-    static inline bool Active = false;
-    static inline TPoint StartPos;
-    static inline int Threshold = 5;
-    static inline HWND CaptureWnd = nullptr;
-    static inline HCURSOR SaveCursor = nullptr;
+    static TControl* Control;
+    static TDragObject* Object;
+    static bool OwnsObject;
+    static bool Active;
+    static TPoint StartPos;
+    static int Threshold;
+    static HWND CaptureWnd;
+    static HCURSOR SaveCursor;
 
     static void Init(TControl* AControl, bool Immediate, int AThreshold);
     static void DragTo(const TPoint& Pos);
@@ -152,7 +135,7 @@ struct DragManager {
     static LRESULT Message(TDragMessage Msg, const TPoint& Pos);
     static bool DoDragOver(TDragMessage Msg) { return Message(Msg, Object->DragPos) != 0; }
     static bool Docking() { return Control && Control->GetDragKind() == dkDock; }
-    static inline TDragCaptureSink CaptureSink;
+    static TDragCaptureSink CaptureSink;
     static LRESULT CaptureMessage(const TMessage& Message);
     static void ControlDestroyed(TControl* AControl);
 };
@@ -165,14 +148,6 @@ inline bool MiddleEast() { return SysLocale.MiddleEast; }
 // TWinControl
 
 namespace controlsinternal {
-// The control whose window CreateWnd is making (for WM_MEASUREITEM during
-// the creation, when the child's ID is not set yet).
-inline thread_local TWinControl* controlBeingCreated = nullptr;
-
-[[noreturn]] inline void RaiseLastWin32Error() {
-    DWORD e = GetLastError();
-    throw EOSError(e ? SysErrorMessage(e) : String(L"A call to an OS function failed"));
-}
 }  // namespace controlsinternal
 
 // Reflection of parent notifications ----------------------------------------------------------

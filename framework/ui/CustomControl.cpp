@@ -1,6 +1,8 @@
 // TCustomControl: a windowed control that paints on its canvas.
 #include "ControlsInternal.h"
 
+using namespace controlsinternal;
+
 // ---------------------------------------------------------------------------
 // TCustomControl
 

@@ -1,6 +1,18 @@
 // Drag and drop and docking: the drag objects and the drag manager that runs a drag.
 #include "ControlsInternal.h"
 
+using namespace controlsinternal;
+
+TControl* DragManager::Control = nullptr;
+TDragObject* DragManager::Object = nullptr;
+bool DragManager::OwnsObject = false;
+bool DragManager::Active = false;
+TPoint DragManager::StartPos;
+int DragManager::Threshold = 5;
+HWND DragManager::CaptureWnd = nullptr;
+HCURSOR DragManager::SaveCursor = nullptr;
+TDragCaptureSink DragManager::CaptureSink;
+
 void TDragCaptureSink::WndProc(TMessage& Message) { Message.Result = DragManager::CaptureMessage(Message); }
 
 LRESULT DragManager::CaptureMessage(const TMessage& M) {

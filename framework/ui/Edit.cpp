@@ -1,6 +1,8 @@
 // TCustomEdit and TEdit: the system edit control.
 #include "StdCtrlsInternal.h"
 
+using namespace stdctrlsinternal;
+
 // ===========================================================================
 // TCustomEdit
 

@@ -1,6 +1,8 @@
 // TCustomForm: a top-level window with its focus, showing and closing, modal runs, menus and MDI.
 #include "FormsInternal.h"
 
+using namespace formsinternal;
+
 // ---------------------------------------------------------------------------
 // TCustomForm
 
@@ -723,10 +725,7 @@ bool TCustomForm::SetFocusedControl(TWinControl* Control) {
     if (Screen) Screen->SetActiveFocus(this, Control);
     if (Control->ControlState.Contains(csFocusing)) return false;
     Control->ControlState.Include(csFocusing);
-    struct Guard {
-        TWinControl* c;
-        ~Guard() { c->ControlState.Exclude(csFocusing); }
-    } guard{Control};
+    TScopeExit focusing([Control] { Control->ControlState.Exclude(csFocusing); });
     if (Screen && Screen->FFocusedForm != this) {
         if (TCustomForm* old = Screen->FFocusedForm) {
             Screen->FFocusedForm = nullptr;

@@ -2,6 +2,12 @@
 // hook.
 #include "FormsInternal.h"
 
+using namespace formsinternal;
+
+namespace formsinternal {
+int focusCount = 0;
+}  // namespace formsinternal
+
 TShowExceptionProc ShowExceptionProc = nullptr;
 
 PTypeInfo TypeInfoTIdleEvent() {

@@ -18,7 +18,7 @@
 // the hint system (HintWindowClass, THintInfo, CM_HINTSHOW, OnShowHint).
 //
 // The unit's code lies in one file per class (Form.cpp, Frame.cpp,
-// ScrollingWinControl.cpp, Screen.cpp, Application.cpp,
+// Screen.cpp, Application.cpp,
 // ApplicationEvents.cpp; the globals in Forms.cpp), which share
 // FormsInternal.h.
 #pragma once
@@ -92,7 +92,7 @@ T_EVENT_INFO(TShowHintEvent, L"var HintStr: string; var CanShow: Boolean; var Hi
 class TScrollingWinControl : public TWinControl {
     T_CLASS(TScrollingWinControl, TWinControl)
 public:
-    explicit TScrollingWinControl(TComponent* AOwner);
+    explicit TScrollingWinControl(TComponent* AOwner) : TWinControl(AOwner) {}
     bool GetAutoScroll() const { return FAutoScroll; }
     void SetAutoScroll(bool Value) { FAutoScroll = Value; }
 

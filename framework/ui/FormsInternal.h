@@ -16,24 +16,10 @@
 #include <algorithm>
 #include <exception>
 
-namespace formsinternal {}
-using namespace formsinternal;
-
 namespace formsinternal {
-inline HINSTANCE ModuleInstance() {
-    static HINSTANCE h = GetModuleHandleW(nullptr);
-    return h;
-}
-
-template <class T>
-void EraseValue(std::vector<T*>& v, T* x) {
-    auto it = std::find(v.begin(), v.end(), x);
-    if (it != v.end()) v.erase(it);
-}
-
 // Counts focus changes, so a focus message whose handler moved the focus
 // elsewhere stops the chain of enter and exit messages.
-inline int focusCount = 0;
+extern int focusCount;
 
 inline bool SendFocusMessage(HWND Window, UINT Msg) {
     int count = focusCount;

@@ -1,6 +1,8 @@
 // TCustomFrame: a reusable group of controls with a description of its own.
 #include "FormsInternal.h"
 
+using namespace formsinternal;
+
 // ---------------------------------------------------------------------------
 // Frames
 

@@ -1,6 +1,8 @@
 // TGraphicControl: a control without a window, painted on its parent.
 #include "ControlsInternal.h"
 
+using namespace controlsinternal;
+
 // ---------------------------------------------------------------------------
 // TGraphicControl
 

@@ -1,6 +1,8 @@
 // TCustomGroupBox: a framed, captioned container.
 #include "StdCtrlsInternal.h"
 
+using namespace stdctrlsinternal;
+
 // ===========================================================================
 // TCustomGroupBox
 

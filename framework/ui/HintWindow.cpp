@@ -1,6 +1,8 @@
 // THintWindow: the pop-up that shows a hint.
 #include "ControlsInternal.h"
 
+using namespace controlsinternal;
+
 // ---------------------------------------------------------------------------
 // THintWindow
 

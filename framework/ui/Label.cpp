@@ -1,6 +1,8 @@
 // TCustomLabel and TLabel: text on the parent, without a window.
 #include "StdCtrlsInternal.h"
 
+using namespace stdctrlsinternal;
+
 // ===========================================================================
 // TCustomLabel
 

@@ -1,6 +1,8 @@
 // TCustomListBox: the system list box.
 #include "StdCtrlsInternal.h"
 
+using namespace stdctrlsinternal;
+
 // ===========================================================================
 // TListBoxStrings
 

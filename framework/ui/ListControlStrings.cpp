@@ -1,6 +1,8 @@
 // The string list of list boxes and combo boxes, kept in the control's window.
 #include "StdCtrlsInternal.h"
 
+using namespace stdctrlsinternal;
+
 // ===========================================================================
 // TListControlStrings
 

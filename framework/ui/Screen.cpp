@@ -1,6 +1,8 @@
 // TScreen and TMonitor: the forms, the focus, cursors, monitors and fonts of the screen.
 #include "FormsInternal.h"
 
+using namespace formsinternal;
+
 // ---------------------------------------------------------------------------
 // TMonitor and TScreen
 

@@ -1,6 +1,8 @@
 // TScrollBar: the system scroll bar.
 #include "StdCtrlsInternal.h"
 
+using namespace stdctrlsinternal;
+
 // ===========================================================================
 // TScrollBar
 

@@ -1,6 +1,8 @@
 // TSizeConstraints: the size limits of a control.
 #include "ControlsInternal.h"
 
+using namespace controlsinternal;
+
 // ---------------------------------------------------------------------------
 // TSizeConstraints
 

@@ -10,9 +10,6 @@
 #include <windowsx.h>
 #include <algorithm>
 
-namespace stdctrlsinternal {}
-using namespace stdctrlsinternal;
-
 namespace stdctrlsinternal {
 // The height of one line of text in Font, measured on the screen.
 inline int FontTextHeight(TFont* Font, const wchar_t* Sample = L"0") {

@@ -2,6 +2,8 @@
 // painting and docking.
 #include "ControlsInternal.h"
 
+using namespace controlsinternal;
+
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {
     FBrush = new TBrush();
     FBrush->SetColor(FColor);
@@ -44,14 +46,9 @@ TWinControl::~TWinControl() {
 
 LRESULT CALLBACK TWinControl::StdWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
     // Only controls' windows have this procedure: the object is a control.
-    auto* control = static_cast<TWinControl*>(GetWindowObject(Wnd));
-    if (!control) {
-        control = creationControl;
-        if (!control) return DefWindowProcW(Wnd, Msg, WParam, LParam);
-        creationControl = nullptr;
-        control->FHandle = Wnd;
-        SetWindowObject(Wnd, control);
-    }
+    auto* control = static_cast<TWinControl*>(BindWindowAtCreation(Wnd));
+    if (!control) return DefWindowProcW(Wnd, Msg, WParam, LParam);
+    if (!control->FHandle) control->FHandle = Wnd;  // the first message of its window
     TMessage m{Msg, WParam, LParam, 0};
     control->MainWndProc(m);
     return m.Result;
@@ -164,23 +161,20 @@ void TWinControl::CreateWnd() {
         if (registered) UnregisterClassW(params.WinClassName.c_str(), params.WindowClass.hInstance);
         params.WindowClass.lpfnWndProc = &TWinControl::StdWndProc;
         params.WindowClass.lpszClassName = params.WinClassName.c_str();
-        if (!RegisterClassW(&params.WindowClass)) RaiseLastWin32Error();
+        RegisterWindowClass(params.WindowClass);
     }
-    TWinControl* savedCreation = creationControl;
-    TWinControl* savedBeing = controlBeingCreated;
-    creationControl = this;
-    controlBeingCreated = this;
     {
-        // A window that was made took its control at its first message.
-        bool made = false;
-        TScopeExit restore([&] {
-            if (!made || creationControl == this) creationControl = savedCreation;
-            controlBeingCreated = savedBeing;
-        });
+        TWindowCreation creation(this);
+        SetLastError(0);
         CreateWindowHandle(params);
-        made = true;
     }
-    if (!FHandle) RaiseLastWin32Error();
+    if (!FHandle) {
+        // Said plainly, with the control it was for: reading a form without
+        // a display would otherwise end in a stray system error text.
+        String who = ClassName();
+        if (!GetName().empty()) who += L" '" + GetName() + L"'";
+        throw EOSError(L"Cannot create the window of " + who + L": " + WindowCreationFailure());
+    }
     if ((GetWindowLongPtrW(FHandle, GWL_STYLE) & WS_CHILD) && GetWindowLongPtrW(FHandle, GWLP_ID) == 0)
         SetWindowLongPtrW(FHandle, GWLP_ID, reinterpret_cast<LONG_PTR>(FHandle));
     FText.clear();
@@ -1234,7 +1228,9 @@ void TWinControl::WMMeasureItemReflect(TMessage& Message) {
     auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(Message.LParam);
     if (m && m->CtlType != ODT_MENU) {
         TWinControl* c = m->CtlID ? FindControl(GetDlgItem(FHandle, static_cast<int>(m->CtlID))) : nullptr;
-        if (!c && controlBeingCreated && controlBeingCreated->FParent == this) c = controlBeingCreated;
+        if (!c)
+            if (auto* creating = dynamic_cast<TWinControl*>(TWindowCreation::Current()); creating && creating->FParent == this)
+                c = creating;
         if (c) {
             Message.Result = c->Perform(CN_MEASUREITEM, Message.WParam, Message.LParam);
             return;

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "AdvDWM.h"
-#include "AdvTBXPVS.h"
 #include "apxpvs.h"
 
 namespace {
@@ -26,8 +25,6 @@ TEST(ThemeBindings, OneBindingLoadsTheSystemLibraryOnFirstUseForEveryCaller) {
     EXPECT_STREQ(apxpvs::ThemeEntryNames[43], "GetThemePartSize");
     EXPECT_STREQ(apxpvs::ThemeEntryNames[45], "EnableTheming");
     EXPECT_TRUE(apxpvs::GetThemePartSize && apxpvs::EnableTheming && apxpvs::GetThemeSysFont);
-    // The glass-text callers' name is the same binding, not a second one.
-    EXPECT_EQ(&AdvTBXPVS::OpenThemeData, &apxpvs::OpenThemeData);
 
     // The bound entries are the system's: the theme font query answers.
     HWND wnd = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
@@ -36,8 +33,8 @@ TEST(ThemeBindings, OneBindingLoadsTheSystemLibraryOnFirstUseForEveryCaller) {
     if (apxpvs::IsThemeActive()) {
         ASSERT_TRUE(theme);
         LOGFONTW font{};
-        EXPECT_EQ(AdvTBXPVS::GetThemeSysFont(theme, 801 /* caption font */, &font), S_OK);
-        EXPECT_EQ(AdvTBXPVS::CloseThemeData(theme), S_OK);
+        EXPECT_EQ(apxpvs::GetThemeSysFont(theme, 801 /* caption font */, &font), S_OK);
+        EXPECT_EQ(apxpvs::CloseThemeData(theme), S_OK);
     }
     DestroyWindow(wnd);
 }

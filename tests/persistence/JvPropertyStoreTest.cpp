@@ -24,6 +24,16 @@ public:
     using TJvCustomPropertyListStore::TJvCustomPropertyListStore;
 };
 
+// A list of stores: each item's object a TTestStore owned by the list.
+class TTestStoreListStore : public TJvCustomPropertyListStore {
+    T_CLASS(TTestStoreListStore, TJvCustomPropertyListStore)
+public:
+    using TJvCustomPropertyListStore::TJvCustomPropertyListStore;
+
+protected:
+    TObject* CreateItemObject() override { return Create<TTestStore>(this); }
+};
+
 // Takes the named mutex on a thread of its own and ends without releasing
 // it, which leaves the mutex abandoned.
 DWORD WINAPI AbandonMutex(LPVOID Param) {
@@ -39,6 +49,7 @@ T_PUBLISHED(TTestStore) {
     P.Prop(L"Beta", &C::Beta);
 }
 T_PUBLISHED(TTestListStore) {}
+T_PUBLISHED(TTestStoreListStore) {}
 
 TEST_F(RegistryStorageTest, RemovingANameFromTheIgnoreListTakesEffect) {
     auto* store = Create<TTestStore>(nullptr);
@@ -126,4 +137,60 @@ TEST(JvPropertyStoreNames, EditorNames) {
     EXPECT_EQ(s.EditIntf_TranslatePropertyName(L"my_value"), L"my value");
     EXPECT_EQ(s.EditIntf_TranslatePropertyName(L"Value2"), L"Value 2");
     EXPECT_EQ(s.EditIntf_TranslatePropertyName(L"AppStoragePath"), L"App Storage Path");
+}
+
+TEST(JvPropertyStoreEditing, AStoreAnswersAnEditorThroughItsInterface) {
+    TTestStore store(nullptr);
+    IJvPropertyEditorHandler* editor = nullptr;
+    ASSERT_TRUE(Supports(static_cast<TObject*>(&store), &editor));
+    EXPECT_TRUE(editor->EditIntf_DisplayProperty(L"Alpha"));
+    EXPECT_FALSE(editor->EditIntf_DisplayProperty(L"AppStoragePath")) << "an internal ignore name";
+    EXPECT_EQ(editor->EditIntf_TranslatePropertyName(L"AppStoragePath"), L"App Storage Path");
+    EXPECT_EQ(editor->EditIntf_GetObjectHint(), L"");
+    EXPECT_EQ(editor->EditIntf_GetPropertyHint(L"Alpha"), L"");
+    EXPECT_EQ(editor->EditIntf_GetVisibleObjectName(), L"");
+    EXPECT_TRUE(editor->EditIntf_IsPropertySimple(L"")) << "only simple values";
+    EXPECT_FALSE(Supports<IJvPropertyListEditorHandler>(static_cast<TObject*>(&store))) << "not a list";
+}
+
+TEST(JvPropertyStoreEditing, AListStoreIsEditedThroughItsListInterface) {
+    RegisterComponentClass<TTestStore>();  // a clone is made by class
+    TTestStoreListStore list(nullptr);
+    list.SetItemName(L"Unit");
+    IJvPropertyListEditorHandler* items = nullptr;
+    ASSERT_TRUE(Supports(static_cast<TObject*>(&list), &items));
+    EXPECT_EQ(items->ListObjectCount(), 0);
+
+    auto* first = dynamic_cast<TTestStore*>(items->ListCreateObject());
+    ASSERT_NE(first, nullptr);
+    first->Alpha = 7;
+    ASSERT_NE(items->ListCreateObject(), nullptr);
+    list.SetString(1, L"B");
+    list.SetString(0, L"C");
+    auto* copy = dynamic_cast<TTestStore*>(items->ListCloneObject(0));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Alpha, 7);
+    ASSERT_EQ(items->ListObjectCount(), 3);
+    EXPECT_EQ(list.GetString(2), L"New Unit");
+    EXPECT_EQ(items->ListIndexOfObject(copy), 2);
+    EXPECT_EQ(items->ListObjectAt(3), nullptr);
+    EXPECT_EQ(items->ListCloneObject(-1), nullptr);
+
+    items->ListMoveObject(2, 0);
+    EXPECT_EQ(items->ListObjectAt(0), copy);
+    items->ListMoveObject(0, 9);  // out of range: nothing
+    EXPECT_EQ(items->ListObjectAt(0), copy);
+
+    items->ListSortObjects(true);
+    EXPECT_EQ(list.GetString(0), L"B");
+    EXPECT_EQ(list.GetString(2), L"New Unit");
+    items->ListSortObjects(false);
+    EXPECT_EQ(list.GetString(0), L"New Unit");
+    EXPECT_EQ(list.GetString(2), L"B");
+
+    items->ListDeleteObject(0);
+    EXPECT_EQ(items->ListObjectCount(), 2);
+    EXPECT_EQ(items->ListIndexOfObject(copy), -1);
+    items->ListDeleteObject(5);  // out of range: nothing
+    EXPECT_EQ(items->ListObjectCount(), 2);
 }

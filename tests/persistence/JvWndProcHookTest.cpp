@@ -6,6 +6,7 @@
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "JvWndProcHook.h"
+#include "Streaming.h"
 #include "WindowTest.h"
 
 namespace {
@@ -229,4 +230,44 @@ TEST(JvWndProcHook, BareWindowHooksGoThroughTheFrameworkPrimitive) {
     DestroyWindow(wnd);
     EXPECT_EQ(GlobalWndProcHook()->Find(wnd), nullptr);
     EXPECT_TRUE(testsupport::PumpAppUntil([] { return TJvReleaser::Instance()->PendingCount() == 0; }));
+}
+
+TEST(JvWindowHookStreaming, AHookOfItsOwnFormIsWrittenAsIsFormAndReadBackAsTheForm) {
+    RegisterComponentClass<TForm>();
+    RegisterComponentClass<TPanel>();
+    RegisterComponentClass<TJvWindowHook>();
+    TForm* form = new TForm(nullptr, 0);
+    form->SetName(L"HookForm");
+    auto* panel = Create<TPanel>(form);
+    panel->SetName(L"Panel");
+    panel->SetParent(form);
+    auto* formHook = Create<TJvWindowHook>(form);
+    formHook->SetName(L"FormHook");
+    formHook->SetControl(form);
+    auto* panelHook = Create<TJvWindowHook>(form);
+    panelHook->SetName(L"PanelHook");
+    panelHook->SetControl(panel);
+    String text = WriteComponentText(form);
+    delete form;
+
+    // The form's hook keeps a flag, not a reference to the form; the panel's
+    // hook keeps its reference and no flag.
+    size_t formAt = text.find(L"object FormHook"), panelAt = text.find(L"object PanelHook");
+    ASSERT_NE(formAt, String::npos);
+    ASSERT_NE(panelAt, String::npos);
+    String formPart = text.substr(formAt, panelAt > formAt ? panelAt - formAt : String::npos);
+    String panelPart = text.substr(panelAt);
+    EXPECT_NE(formPart.find(L"IsForm = True"), String::npos) << text;
+    EXPECT_EQ(formPart.find(L"Control ="), String::npos) << text;
+    EXPECT_NE(panelPart.find(L"Control = Panel"), String::npos) << text;
+    EXPECT_EQ(panelPart.find(L"IsForm"), String::npos) << text;
+
+    TForm* copy = new TForm(nullptr, 0);
+    ReadComponentText(text, copy);
+    auto* readFormHook = dynamic_cast<TJvWindowHook*>(copy->FindComponent(L"FormHook"));
+    auto* readPanelHook = dynamic_cast<TJvWindowHook*>(copy->FindComponent(L"PanelHook"));
+    ASSERT_TRUE(readFormHook && readPanelHook);
+    EXPECT_EQ(readFormHook->GetControl(), copy);
+    EXPECT_EQ(readPanelHook->GetControl(), copy->FindComponent(L"Panel"));
+    delete copy;
 }
