@@ -749,16 +749,23 @@ void TAdvToolBarPager::SetActivePage(TAdvPage* Value) {
 
 void TAdvToolBarPager::SetActivePageIndex(int Value) {
     int old = FActivePageIndex;
+    TFreeGuard guard(this);
     ChangeActivePage(Value);
+    if (guard.Freed()) return;
     InvalidateTab(-1);
-    if (Value != old && OnTabChanged && !ComponentState().Contains(csLoading)) OnTabChanged(this);
+    // Only a page that really became active is reported: not a refused
+    // change, not an index outside the pages.
+    if (FActivePageIndex != old && OnTabChanged && !ComponentState().Contains(csLoading)) OnTabChanged(this);
 }
 
 void TAdvToolBarPager::ChangeActivePage(int Index) {
     if (Index < 0 || Index >= GetAdvPageCount() || Index == FActivePageIndex) return;
     bool allow = true;
+    TFreeGuard guard(this);
     if (OnChanging) OnChanging(this, FActivePageIndex, Index, allow);
-    if (!allow) return;
+    if (guard.Freed() || !allow) return;
+    if (TAdvPage* old = GetActivePage())
+        for (TAdvToolBar* tb : old->FAdvToolBars) HideCompactWindow(tb);
     if (TAdvPage* old = GetActivePage()) old->SetVisible(false);
     FActivePageIndex = Index;
     TAdvPage* page = GetActivePage();
@@ -1277,27 +1284,140 @@ void TAdvToolBarPager::WndProc(TMessage& Message) {
 
 void TAdvToolBarPager::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TCustomControl::MouseDown(Button, Shift, X, Y);
-    if (Button != mbLeft) return;
+    FDownPageIndex = -1;
     FLastMouseDown = TPoint(X, Y);
-    int tab = TabAtPoint(X, Y);
-    if (tab >= 0) {
-        TAdvPage* page = FAdvPages[static_cast<size_t>(tab)];
-        if (page->GetTabEnabled()) SetActivePageIndex(tab);
-        if (OnTabClick) OnTabClick(this, tab);
+    TRect cr = GetCaptionRect();
+    bool inCaption = cr.Left >= 0 && X >= cr.Left && X < cr.Right && Y >= cr.Top && Y < cr.Bottom;
+    // A right click on the caption bar opens the window's system menu.
+    if (Button == mbRight && FCaption->GetVisible()) {
+        if (inCaption) ShowSystemMenu(ClientToScreen(TPoint(X, Y)));
         return;
     }
-    TRect cr = GetCaptionRect();
-    if (FCanMove && cr.Left >= 0 && Y >= cr.Top && Y < cr.Bottom) {
-        // The caption bar moves the window as the system caption would.
-        if (TCustomForm* form = GetParentForm(this); form && form->HandleAllocated() && (GetKeyState(VK_LBUTTON) & 0x8000)) {
-            ReleaseCapture();
-            SendMessageW(form->GetHandle(), WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
+    if (Button != mbLeft) return;
+    // The caption bar moves the window as the system caption would.
+    if (FCaption->GetVisible() && inCaption && FCanMove) {
+        TCustomForm* form = GetParentForm(this);
+        // Only a button really held down drags (a sent click has none).
+        if (form && form->HandleAllocated() && (GetKeyState(VK_LBUTTON) & 0x8000)) {
+            TRect work;
+            SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+            if (!(form->GetWindowState() == wsMaximized && form->GetWidth() >= work.Width() - 10)) {
+                ReleaseCapture();
+                SendMessageW(form->GetHandle(), WM_SYSCOMMAND, 0xF011, 0);
+            }
         }
+        return;
+    }
+    FChangeActiveTab = false;
+    TRect row = GetTabRowRect();
+    if (Y < row.Top || Y >= row.Bottom + 4) return;
+    int tab = TabAtPoint(X, Y);
+    if (tab < 0) return;
+    TFreeGuard guard(this);
+    if (OnTabClick) OnTabClick(this, tab);
+    if (guard.Freed() || tab >= GetAdvPageCount()) return;
+    TAdvPage* page = FAdvPages[static_cast<size_t>(tab)];
+    if (tab != FActivePageIndex && page->GetTabEnabled()) {
+        int old = FActivePageIndex;
+        ChangeActivePage(tab);
+        if (guard.Freed()) return;
+        FChangeActiveTab = FActivePageIndex != old;
+        Invalidate();
+        FClickCount = -1;
+        if (FChangeActiveTab && OnTabChanged) OnTabChanged(this);
+        if (guard.Freed()) return;
+    } else {
+        FDownPageIndex = tab;
+        InvalidateTab(-1);
+    }
+    // An open application-menu frame closes.
+    for (int i = 0; i < GetControlCount(); ++i)
+        if (auto* style = dynamic_cast<IWinStyle*>(GetControl(i))) style->HideFrame();
+}
+
+void TAdvToolBarPager::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TCustomControl::MouseUp(Button, Shift, X, Y);
+    if (FDownPageIndex >= 0) {
+        FDownPageIndex = -1;
+        InvalidateTab(-1);
+    }
+    if (Button != mbLeft) return;
+    TRect row = GetTabRowRect();
+    if (Y >= row.Top && Y < row.Bottom + 4) {
+        int tab = TabAtPoint(X, Y);
+        // Two clicks on the active tab within the double-click time toggle
+        // the ribbon between expanded and collapsed.
+        if (tab >= 0 && tab == FActivePageIndex && !FChangeActiveTab) {
+            ++FClickCount;
+            if (!FDblClickTimer) {
+                FDblClickTimer = new TTimer(this);
+                FDblClickTimer->SetInterval(600);
+                FDblClickTimer->SetOnTimer(TNotifyEvent(this, &TAdvToolBarPager::DblClickTimerTick));
+            }
+            FDblClickTimer->SetEnabled(true);
+        }
+    }
+    if (FClickCount > 1 && FHidePagesOnDblClick) {
+        if (FDblClickTimer) FDblClickTimer->SetEnabled(false);
+        FClickCount = 0;
+        if (FExpanded)
+            Collaps();
+        else
+            Expand();
     }
 }
 
+void TAdvToolBarPager::DblClickTimerTick(TObject*) {
+    FDblClickTimer->SetEnabled(false);
+    FClickCount = 0;
+}
+
+void TAdvToolBarPager::ShowSystemMenu(TPoint ScreenPoint) {
+    TCustomForm* form = GetParentForm(this);
+    if (!form || !form->HandleAllocated()) return;
+    HMENU menu = GetSystemMenu(form->GetHandle(), FALSE);
+    if (!menu) return;
+    int command = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, ScreenPoint.X, ScreenPoint.Y, 0,
+                                 form->GetHandle(), nullptr);
+    if (command) SendMessageW(form->GetHandle(), WM_SYSCOMMAND, static_cast<WPARAM>(command), 0);
+}
+
+void TAdvToolBarPager::Collaps() {
+    if (!FExpanded) return;
+    FExpanded = false;
+    FExpandedHeight = FHeight;
+    if (TAdvPage* page = GetActivePage()) page->SetVisible(false);
+    int height = (FCaption->GetVisible() ? FCaption->GetHeight() : 0) + FTabSettings->GetHeight() + 4;
+    SetHeight(height);
+    TFreeGuard guard(this);
+    if (OnCollaps) OnCollaps(this);
+    if (!guard.Freed()) Invalidate();
+}
+
+void TAdvToolBarPager::Expand() {
+    if (FExpanded) return;
+    FExpanded = true;
+    SetHeight(FExpandedHeight);
+    AlignAllPages();
+    if (TAdvPage* page = GetActivePage()) page->SetVisible(true);
+    TFreeGuard guard(this);
+    if (OnExpand) OnExpand(this);
+    if (!guard.Freed()) Invalidate();
+}
+
 void TAdvToolBarPager::DblClick() {
+    TFreeGuard guard(this);
     TCustomControl::DblClick();
+    if (guard.Freed()) return;
+    {
+        TPoint p = FLastMouseDown;
+        TRect row = GetTabRowRect();
+        int tab = p.Y >= row.Top && p.Y < row.Bottom + 4 ? TabAtPoint(p.X, p.Y) : -1;
+        if (tab >= 0 && OnTabDblClick) {
+            OnTabDblClick(this, tab);
+            if (guard.Freed()) return;
+        }
+    }
     // A double click on the caption bar maximizes or restores the window, as
     // on the system caption.
     TPoint p = FLastMouseDown;

@@ -306,6 +306,9 @@ public:
     int32_t GetPageRightMargin() const { return FPageRightMargin; }
     void SetPageRightMargin(int32_t Value);
     bool GetExpanded() const { return FExpanded; }
+    // The ribbon shrinks to its caption bar and tabs, or comes back.
+    void Collaps();
+    void Expand();
     TAdvQuickAccessToolBar* GetQuickAccessToolBar() const { return FQuickAccessToolBar; }
     TAdvHintInfo* GetOfficeHint() const { return FOfficeHint; }
     void SetOfficeHint(TAdvHintInfo* Value) { FOfficeHint->Assign(Value); }
@@ -373,7 +376,11 @@ protected:
     void AlignControls(TControl* AControl, TRect& Rect) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void DblClick() override;
+    void DblClickTimerTick(TObject* Sender);
+    // Tracks the parent window's system menu and performs the chosen command.
+    void ShowSystemMenu(TPoint ScreenPoint);
     void ChangeActivePage(int Index);
     void CMControlChange(TMessage& Message);
     void CMMouseLeave(TMessage& Message);
@@ -423,6 +430,10 @@ private:
     TAdvGlowButton* FCaptionMaxBtn = nullptr;
     int32_t FOldCapRightIndent = 0;
     bool FMinimizeApp = true;
+    bool FChangeActiveTab = false;
+    int FClickCount = 0;
+    TTimer* FDblClickTimer = nullptr;
+    int32_t FExpandedHeight = 0;
     TWindowState FFormWindowState = wsNormal;
     // Where the left button last went down: a double click acts there (the
     // cursor may have moved on since).

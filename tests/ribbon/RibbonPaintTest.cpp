@@ -223,3 +223,75 @@ TEST_F(RibbonPaint, CaptionButtonsAreGlowButtonsThatActOnTheForm) {
     PumpPending();
     EXPECT_EQ(Form->GetWindowState(), wsNormal);
 }
+
+TEST_F(RibbonPaint, TabClicksReportBeforeTheChangeAndDoubleClicksCollapse) {
+    Form->Show();
+    ASSERT_TRUE(PumpAppUntil([&] { return Pager->HandleAllocated() && IsWindowVisible(Pager->GetHandle()); }));
+    struct Recorder {
+        std::vector<String> Log;
+        TAdvToolBarPager* P = nullptr;
+        void Click(TObject*, int Page) { Log.push_back(L"click " + std::to_wstring(Page) + L" active " + std::to_wstring(P->GetActivePageIndex())); }
+        void Changed(TObject*) { Log.push_back(L"changed " + std::to_wstring(P->GetActivePageIndex())); }
+        void Changing(TObject*, int, int To, bool& Allow) { Allow = To != 1 || !Refuse; }
+        void Collapsed(TObject*) { Log.push_back(L"collapsed"); }
+        void Expanded(TObject*) { Log.push_back(L"expanded"); }
+        bool Refuse = false;
+    } rec;
+    rec.P = Pager;
+    Pager->OnTabClick = TTabClickEvent(&rec, &Recorder::Click);
+    Pager->OnTabChanged = TNotifyEvent(&rec, &Recorder::Changed);
+    Pager->OnChanging = TTabChangingEvent(&rec, &Recorder::Changing);
+    Pager->OnCollaps = TNotifyEvent(&rec, &Recorder::Collapsed);
+    Pager->OnExpand = TNotifyEvent(&rec, &Recorder::Expanded);
+    auto click = [&](int Tab) {
+        TRect r = Pager->GetTabRect(Tab);
+        int x = r.Left + r.Width() / 2, y = r.Top + 6;
+        SendMouse(Pager, WM_MOUSEMOVE, x, y);
+        SendMouse(Pager, WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+        SendMouse(Pager, WM_LBUTTONUP, x, y);
+    };
+    // The click is reported before the page changes; a refused change and a
+    // click on the active tab report no change.
+    struct Case {
+        int Tab;
+        bool Refuse;
+        std::vector<String> Expected;
+    } cases[] = {
+        {1, false, {L"click 1 active 0", L"changed 1"}},
+        {0, true, {L"click 0 active 1", L"changed 0"}},
+        {1, true, {L"click 1 active 0"}},
+    };
+    for (const Case& c : cases) {
+        rec.Log.clear();
+        rec.Refuse = c.Refuse;
+        click(c.Tab);
+        EXPECT_EQ(rec.Log, c.Expected) << c.Tab;
+    }
+    rec.Refuse = false;
+    EXPECT_EQ(Pager->GetActivePageIndex(), 0);
+    // Out of range or refused through the property: no change reported.
+    rec.Log.clear();
+    Pager->SetActivePageIndex(7);
+    rec.Refuse = true;
+    Pager->SetActivePageIndex(1);
+    EXPECT_TRUE(rec.Log.empty());
+    rec.Refuse = false;
+    // Two clicks on the active tab within the double-click time collapse the
+    // ribbon to its caption and tabs; two more expand it.
+    // (The click that last changed the page does not count as the first of two.)
+    int height = Pager->GetHeight();
+    click(0);
+    rec.Log.clear();
+    click(0);
+    click(0);
+    EXPECT_FALSE(Pager->GetExpanded());
+    EXPECT_LT(Pager->GetHeight(), height);
+    EXPECT_FALSE(Pager->GetActivePage()->GetVisible());
+    click(0);
+    click(0);
+    EXPECT_TRUE(Pager->GetExpanded());
+    EXPECT_EQ(Pager->GetHeight(), height);
+    EXPECT_TRUE(Pager->GetActivePage()->GetVisible());
+    EXPECT_EQ(rec.Log, (std::vector<String>{L"click 0 active 0", L"click 0 active 0", L"collapsed", L"click 0 active 0",
+                                             L"click 0 active 0", L"expanded"}));
+}
