@@ -153,15 +153,40 @@ void TAdvPage::MoveToolBarTo(TAdvCustomToolBar* ToolBar, int NewIndex) {
 }
 
 void TAdvPage::SetParent(TWinControl* AParent) {
-    if (auto* pager = dynamic_cast<TAdvToolBarPager*>(AParent)) {
+    if (dynamic_cast<TAdvCustomToolBar*>(AParent)) throw Exception(L"Invalid Parent");
+    auto* asPage = dynamic_cast<TAdvPage*>(AParent);
+    auto* asPager = dynamic_cast<TAdvToolBarPager*>(AParent);
+    if ((asPage || asPager) && !FUpdatingParent && FAdvToolBarPager) {
+        // Dropped on a page or a pager: the page stays a page of a pager, and
+        // on a page it takes that page's place.
+        TAdvToolBarPager* target = asPager ? asPager : asPage->FAdvToolBarPager;
+        if (target != FAdvToolBarPager) {
+            FUpdatingParent = true;
+            TScopeExit done([this] { FUpdatingParent = false; });
+            FAdvToolBarPager->RemoveAdvPage(this);
+            if (target) target->AddAdvPage(this);
+            if (FAdvToolBarPager != target) throw Exception(L"Invalid Parent");
+        }
+        if (asPage) {
+            int from = GetPageIndex(), to = asPage->GetPageIndex();
+            int n = FAdvToolBarPager->GetAdvPageCount();
+            if (from < 0 || from >= n || to < 0 || to >= n)
+                throw Exception(L"Invalid Parent " + std::to_wstring(from) + L":" + std::to_wstring(to));
+            FAdvToolBarPager->MoveAdvPage(from, to);
+        }
+        FAdvToolBarPager->Invalidate();
+        Invalidate();
+        if (GetParent() != FAdvToolBarPager) TCustomControl::SetParent(FAdvToolBarPager);
+        return;
+    }
+    if (asPager) {
         TCustomControl::SetParent(AParent);
-        if (FAdvToolBarPager != pager) {
+        if (FAdvToolBarPager != asPager) {
             if (FAdvToolBarPager) FAdvToolBarPager->RemoveAdvPage(this);
-            pager->AddAdvPage(this);
+            asPager->AddAdvPage(this);
         }
         return;
     }
-    if (AParent) throw EInvalidOperation(L"A page can only be placed on a toolbar pager");
     if (FAdvToolBarPager && !FUpdatingParent) FAdvToolBarPager->RemoveAdvPage(this);
     TCustomControl::SetParent(AParent);
 }
@@ -642,7 +667,7 @@ void TAdvToolBarPager::Loaded() {
 
 void TAdvToolBarPager::SetParent(TWinControl* AParent) {
     if (dynamic_cast<TAdvToolBarPager*>(AParent) || dynamic_cast<TAdvPage*>(AParent) ||
-        dynamic_cast<TAdvCustomToolBar*>(AParent) || (AParent && AParent->ClassName() == L"TAdvDockPanel"))
+        dynamic_cast<TAdvCustomToolBar*>(AParent))
         throw Exception(L"Invalid Parent");
     TCustomControl::SetParent(AParent);
 }

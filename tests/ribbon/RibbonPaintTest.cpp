@@ -295,3 +295,23 @@ TEST_F(RibbonPaint, TabClicksReportBeforeTheChangeAndDoubleClicksCollapse) {
     EXPECT_EQ(rec.Log, (std::vector<String>{L"click 0 active 0", L"click 0 active 0", L"collapsed", L"click 0 active 0",
                                              L"click 0 active 0", L"expanded"}));
 }
+
+TEST_F(RibbonPaint, APageDroppedOnAnotherTakesItsPlace) {
+    auto* script = dynamic_cast<TAdvPage*>(Form->FindComponent(L"ScriptTools"));
+    auto* units = dynamic_cast<TAdvPage*>(Form->FindComponent(L"UnitsTools"));
+    ASSERT_TRUE(script && units);
+    units->SetParent(script);
+    EXPECT_EQ(units->GetParent(), Pager);
+    EXPECT_EQ(units->GetPageIndex(), 0);
+    EXPECT_EQ(script->GetPageIndex(), 1);
+    units->SetParent(Pager);  // already there: stays
+    EXPECT_EQ(Pager->GetAdvPageCount(), 2);
+    TAdvToolBar* group = script->CreateAdvToolBar();
+    try {
+        units->SetParent(group);
+        ADD_FAILURE() << "a group is no parent for a page";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message, L"Invalid Parent");
+    }
+    EXPECT_EQ(units->GetParent(), Pager);
+}
