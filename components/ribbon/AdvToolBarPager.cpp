@@ -1407,6 +1407,29 @@ void TAdvToolBarPager::ShowSystemMenu(TPoint ScreenPoint) {
     if (command) SendMessageW(form->GetHandle(), WM_SYSCOMMAND, static_cast<WPARAM>(command), 0);
 }
 
+void TAdvToolBarPager::SetHideState(bool Value) {
+    if (FHideState == Value) return;
+    FHideState = Value;
+    TControl* shape = GetShapeButton();
+    if (Value) {
+        FOldHeight = FHeight;
+        if (FQuickAccessToolBar) {
+            FQATOldVisible = FQuickAccessToolBar->GetVisible() ? 1 : 0;
+            FQuickAccessToolBar->SetVisible(false);
+        }
+        SetHeight(FCaption->GetHeight());
+        if (shape) {
+            FShapeBtnOldVisible = shape->GetVisible() ? 1 : 0;
+            shape->SetVisible(false);
+        }
+    } else {
+        if (FQuickAccessToolBar && FQATOldVisible >= 0) FQuickAccessToolBar->SetVisible(FQATOldVisible == 1);
+        SetHeight(FOldHeight);
+        if (shape && FShapeBtnOldVisible >= 0) shape->SetVisible(FShapeBtnOldVisible == 1);
+    }
+    Invalidate();
+}
+
 void TAdvToolBarPager::Collaps() {
     if (!FExpanded) return;
     FExpanded = false;

@@ -306,6 +306,11 @@ public:
     int32_t GetPageRightMargin() const { return FPageRightMargin; }
     void SetPageRightMargin(int32_t Value);
     bool GetExpanded() const { return FExpanded; }
+    // The caption-only state of a narrow ribbon form: the pager keeps only
+    // its caption bar and hides the quick-access toolbar and the
+    // application button, or comes back.
+    void SetHideState(bool Value);
+    bool GetHideState() const { return FHideState; }
     // The ribbon shrinks to its caption bar and tabs, or comes back.
     void Collaps();
     void Expand();
@@ -434,6 +439,10 @@ private:
     int FClickCount = 0;
     TTimer* FDblClickTimer = nullptr;
     int32_t FExpandedHeight = 0;
+    bool FHideState = false;
+    int32_t FOldHeight = 0;
+    int FQATOldVisible = -1;
+    int FShapeBtnOldVisible = -1;
     TWindowState FFormWindowState = wsNormal;
     // Where the left button last went down: a double click acts there (the
     // cursor may have moved on since).

@@ -86,6 +86,10 @@ TRect TAdvToolBarPager::CaptionTextRect(TAlignment& Alignment) {
     Alignment = taLeftJustify;
     if (r.Left < 0) return r;
     TRect t = r;
+    if (FHideState) {
+        t.Left += 5;
+        return t;
+    }
     t.Left += FCaption->GetIndent();
     if (FQuickAccessToolBar && FQuickAccessToolBar->GetVisible())
         t.Left = FQuickAccessToolBar->GetLeft() + FQuickAccessToolBar->GetWidth();
@@ -112,7 +116,7 @@ void TAdvToolBarPager::PaintCaptionBar(TCanvas* ACanvas) {
     DrawRibbonText(ACanvas, taLeftJustify, TRect(0, 0, 1000, 100), text, L"", measureFont.get(), true, false,
                    FAntiAlias == aaNone ? aaAntiAlias : FAntiAlias, false, clNone, false, tr);
     int width = tr.Right - tr.Left;
-    t.Left = std::max<int>(t.Left, (r.Width() - width) / 2);
+    if (!FHideState) t.Left = std::max<int>(t.Left, (r.Width() - width) / 2);
     TAntiAlias aa = FAntiAlias;
     size_t dash = text.find(L" - ");
     if (dash == String::npos) {
@@ -230,7 +234,7 @@ void TAdvToolBarPager::Paint() {
     canvas->GetBrush()->SetColor(bg->GetColorTo() != clNone ? bg->GetColorTo() : back);
     canvas->FillRect(r);
     PaintCaptionBar(canvas);
-    PaintTabRow(canvas);
+    if (!FHideState) PaintTabRow(canvas);
     // A caption button shows the restore glyph while the form is maximized.
     if (TCustomForm* form = GetParentForm(this); form && FCaptionMaxBtn && form->GetWindowState() != FFormWindowState) {
         FFormWindowState = form->GetWindowState();
