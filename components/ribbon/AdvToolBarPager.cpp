@@ -516,16 +516,28 @@ void TAdvPage::UpdateAllToolBars() {
     FFitting = true;
     TScopeExit done([this] { FFitting = false; });
     ArrangeToolBars();
+    // A group unfolded in this pass is not folded again in it, nor the other
+    // way round: the width a group measures folded and unfolded may differ
+    // from its estimate, and the pass must end.
+    std::vector<TAdvToolBar*> unfolded, folded;
+    auto in = [](const std::vector<TAdvToolBar*>& v, TAdvToolBar* t) { return std::find(v.begin(), v.end(), t) != v.end(); };
+    // Once the pass has had to give width back it only shrinks: a grow step
+    // whose real width exceeds its estimate must not start an endless
+    // exchange of growing and shrinking.
+    bool shrinking = false;
     for (;;) {
         auto groups = ShownGroups(false);
         if (groups.empty()) return;
         int free = FreeWidth();
+        if (free > 0 && shrinking) return;
         if (free > 0) {
             if (TAdvToolBar* compact = FirstAutoCompact(groups)) {
+                if (in(folded, compact)) return;
                 if (free < GetExpandedWidth(compact) - GetCompactWidth(compact) + PageInset()) return;
                 SwitchCompact(compact, false);
                 ArrangeToolBars();
                 if (GetCompact(compact)) return;
+                unfolded.push_back(compact);
                 continue;
             }
             // The largest grow step that fits, scanned from last to first.
@@ -549,6 +561,7 @@ void TAdvPage::UpdateAllToolBars() {
             ArrangeToolBars();
             continue;
         }
+        shrinking = true;
         int need = -free;
         if (TAdvToolBar* best = BestShrink(groups, need, true)) {
             TButtonSizeState kind = bsLabel;
@@ -558,9 +571,10 @@ void TAdvPage::UpdateAllToolBars() {
             }
         }
         TAdvToolBar* last = LastChangeable(groups);
-        if (!last) return;
+        if (!last || in(unfolded, last)) return;
         SwitchCompact(last, true);
         if (!GetCompact(last)) return;
+        folded.push_back(last);
         ArrangeToolBars();
     }
 }

@@ -136,7 +136,7 @@ void TAdvToolBarPager::PaintCaptionBar(TCanvas* ACanvas) {
     TRect m;
     DrawRibbonText(ACanvas, taLeftJustify, TRect(0, 0, 1000, 100), first, L"", extended.get(), true, false,
                    aa == aaNone ? aaAntiAlias : aa, false, clNone, false, m);
-    t.Left += (m.Right - m.Left) - 3 + 8;
+    t.Left += (m.Right - m.Left) - 3;
     DrawRibbonText(ACanvas, taLeftJustify, t, rest, L"", measureFont.get(), GetEnabled(), true, aa, false, clNone,
                    false, tr);
 }
