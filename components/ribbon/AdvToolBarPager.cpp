@@ -613,6 +613,18 @@ void TAdvPage::WndProc(TMessage& Message) {
     case WM_ERASEBKGND:
         Message.Result = 1;
         return;
+    case WM_GETDLGCODE:
+        Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+        return;
+    case WM_NCHITTEST: {
+        TCustomControl::WndProc(Message);
+        if (ComponentState().Contains(csDesigning)) return;
+        // The form's frame takes the pager's outer edges.
+        POINT p{static_cast<short>(LOWORD(Message.LParam)), static_cast<short>(HIWORD(Message.LParam))};
+        ::ScreenToClient(GetHandle(), &p);
+        if (p.y < 3 || p.x < 3 || p.x > FWidth - 6) Message.Result = HTTRANSPARENT;
+        return;
+    }
     default:
         TCustomControl::WndProc(Message);
     }
@@ -940,13 +952,88 @@ void TAdvToolBarPager::SetShowNonSelectedTabs(bool Value) {
 }
 
 void TAdvToolBarPager::SetPageLeftMargin(int32_t Value) {
+    if (Value < 0 || Value == FPageLeftMargin) return;
     FPageLeftMargin = Value;
     AlignAllPages();
+    if (TAdvPage* page = GetActivePage()) page->Invalidate();
 }
 
 void TAdvToolBarPager::SetPageRightMargin(int32_t Value) {
+    if (Value < 0 || Value == FPageRightMargin) return;
     FPageRightMargin = Value;
     AlignAllPages();
+    if (TAdvPage* page = GetActivePage()) page->Invalidate();
+}
+
+void TAdvToolBarPager::SetWin7ScenicRibbon(bool Value) {
+    SetWin7ScenicRibbonFlag(Value);
+    int style = FToolBarStyler ? static_cast<int>(FToolBarStyler->GetKelmStyle()) : -1;
+    for (int i = 0; i < GetControlCount(); ++i)
+        if (auto* w = dynamic_cast<IWinStyle*>(GetControl(i))) w->ChangeStyle(Value, style);
+    StylerChanged(11);
+    // Width one larger and back: everything lays itself out again.
+    if (!ComponentState().Contains(csLoading)) {
+        int width = FWidth;
+        SetWidth(width + 1);
+        SetWidth(width);
+    }
+}
+
+bool TAdvToolBarPager::IsOnGlass(bool CheckMaximized) const {
+    if (!TabsOnGlassFlag() || !Win7ScenicRibbonFlag() || !FIsAeroVista || ComponentState().Contains(csDesigning))
+        return false;
+    if (!CheckMaximized) return true;
+    TCustomForm* form = GetParentForm(const_cast<TAdvToolBarPager*>(this));
+    return form && form->GetWindowState() != wsMaximized;
+}
+
+// ---------------------------------------------------------------------------
+// The form's window, watched for wheel turns and size changes
+
+void TAdvToolBarPager::CreateWnd() {
+    TCustomControl::CreateWnd();
+    if (ComponentState().Contains(csDesigning)) return;
+    TCustomForm* form = GetParentForm(this);
+    if (form && form->HandleAllocated() && !FFormHook.Installed())
+        FFormHook.Install(form->GetHandle(), TWndMethod(this, &TAdvToolBarPager::FormHookProc));
+}
+
+void TAdvToolBarPager::DestroyWnd() {
+    FFormHook.Remove();
+    TCustomControl::DestroyWnd();
+}
+
+bool TAdvToolBarPager::SelectUsablePage(bool GoForward) {
+    int n = GetAdvPageCount();
+    for (int i = FActivePageIndex + (GoForward ? 1 : -1); i >= 0 && i < n; i += GoForward ? 1 : -1) {
+        TAdvPage* p = FAdvPages[static_cast<size_t>(i)];
+        if (p->GetTabVisible() && p->GetTabEnabled()) {
+            SetActivePageIndex(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TAdvToolBarPager::FormHookProc(TMessage& Message) {
+    if (Message.Msg == WM_MOUSEWHEEL && FEnableWheel && FExpanded && HandleAllocated()) {
+        POINT p;
+        GetCursorPos(&p);
+        ::ScreenToClient(GetHandle(), &p);
+        bool inside = p.x >= 0 && p.y >= 0 && p.x < FWidth && p.y < FHeight;
+        bool focused = GetFocus() == GetHandle();
+        if (inside && (!FNonActiveMouseWheelOnFocus || !focused) && !FocusInsidePager(this)) {
+            // Away from the user: the previous page; toward: the next.
+            SelectUsablePage(static_cast<short>(HIWORD(Message.WParam)) < 0);
+            Message.Result = 1;
+            return;
+        }
+    }
+    UINT msg = Message.Msg;
+    FFormHook.CallPrevious(Message);
+    if (msg == WM_WINDOWPOSCHANGING || msg == WM_SIZE)
+        for (int i = 0; i < GetControlCount(); ++i)
+            if (auto* w = dynamic_cast<IWinStyle*>(GetControl(i))) w->ParentResized();
 }
 
 void TAdvToolBarPager::SetAutoCompactToolBars(bool Value) {
@@ -1316,6 +1403,18 @@ void TAdvToolBarPager::WndProc(TMessage& Message) {
     case WM_ERASEBKGND:
         Message.Result = 1;
         return;
+    case WM_GETDLGCODE:
+        Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+        return;
+    case WM_NCHITTEST: {
+        TCustomControl::WndProc(Message);
+        if (ComponentState().Contains(csDesigning)) return;
+        // The form's frame takes the pager's outer edges.
+        POINT p{static_cast<short>(LOWORD(Message.LParam)), static_cast<short>(HIWORD(Message.LParam))};
+        ::ScreenToClient(GetHandle(), &p);
+        if (p.y < 3 || p.x < 3 || p.x > FWidth - 6) Message.Result = HTTRANSPARENT;
+        return;
+    }
     default:
         TCustomControl::WndProc(Message);
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "AdvHintInfo.h"
+#include "WindowHooks.h"
 #include "AdvToolBar.h"
 #include "AdvToolBarCompact.h"
 #include "AdvToolBarDraw.h"
@@ -299,8 +300,10 @@ public:
     void SetEnableWheel(bool Value) { FEnableWheel = Value; }
     bool GetAutoMDIButtons() const { return FAutoMDIButtons; }
     void SetAutoMDIButtons(bool Value) { FAutoMDIButtons = Value; }
-    bool GetWin7ScenicRibbon() const { return FWin7ScenicRibbon; }
-    void SetWin7ScenicRibbon(bool Value) { FWin7ScenicRibbon = Value; }
+    bool GetWin7ScenicRibbon() const { return Win7ScenicRibbonFlag(); }
+    bool GetNonActiveMouseWheelOnFocus() const { return FNonActiveMouseWheelOnFocus; }
+    void SetNonActiveMouseWheelOnFocus(bool Value) { FNonActiveMouseWheelOnFocus = Value; }
+    void SetWin7ScenicRibbon(bool Value);
     int32_t GetPageLeftMargin() const { return FPageLeftMargin; }
     void SetPageLeftMargin(int32_t Value);
     int32_t GetPageRightMargin() const { return FPageRightMargin; }
@@ -335,7 +338,9 @@ public:
     void SetColorTones(const TColorTones& ATones) override;
     void ResetColorTones();
     bool GetItones() const { return FItones; }
-    bool IsOnGlass() const { return false; }
+    // The tabs are drawn on the glass frame (with CheckMaximized, not while
+    // the form is maximized).
+    bool IsOnGlass(bool CheckMaximized = true) const;
 
     // Geometry (client coordinates).
     TRect GetCaptionRect();
@@ -384,6 +389,12 @@ protected:
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void DblClick() override;
     void DblClickTimerTick(TObject* Sender);
+    void CreateWnd() override;
+    void DestroyWnd() override;
+    void FormHookProc(TMessage& Message);
+    // Makes the next (or previous) page with a visible, enabled tab active;
+    // false at the end of the pages.
+    bool SelectUsablePage(bool GoForward);
     // Tracks the parent window's system menu and performs the chosen command.
     void ShowSystemMenu(TPoint ScreenPoint);
     void ChangeActivePage(int Index);
@@ -439,6 +450,8 @@ private:
     int FClickCount = 0;
     TTimer* FDblClickTimer = nullptr;
     int32_t FExpandedHeight = 0;
+    TWindowHook FFormHook;
+    bool FNonActiveMouseWheelOnFocus = false;
     bool FHideState = false;
     int32_t FOldHeight = 0;
     int FQATOldVisible = -1;
@@ -465,7 +478,6 @@ private:
     bool FEnableWheel = true;
     bool FAutoCompactToolBars = true;
     bool FAutoMDIButtons = false;
-    bool FWin7ScenicRibbon = false;
     bool FExpanded = true;
     bool FIsAeroVista = false;
     bool FDestroying = false;

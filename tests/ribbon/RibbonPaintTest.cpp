@@ -315,3 +315,44 @@ TEST_F(RibbonPaint, APageDroppedOnAnotherTakesItsPlace) {
     }
     EXPECT_EQ(units->GetParent(), Pager);
 }
+
+TEST_F(RibbonPaint, WheelOverTheRibbonTurnsPagesAndEdgesBelongToTheFrame) {
+    Form->Show();
+    ASSERT_TRUE(PumpAppUntil([&] { return Pager->HandleAllocated() && IsWindowVisible(Pager->GetHandle()); }));
+    auto* third = new TAdvPage(Form);
+    third->AfterConstruction();
+    third->SetCaption(L"Hidden");
+    third->SetParent(Pager);
+    third->SetTabVisible(false);
+    // The cursor over the ribbon's tab row.
+    TRect tab = Pager->GetTabRect(0);
+    POINT over{tab.Left + 5, tab.Top + 5};
+    ClientToScreen(Pager->GetHandle(), &over);
+    SetCursorPos(over.x, over.y);
+    auto wheel = [&](int Delta) {
+        return SendMessageW(Form->GetHandle(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(Delta)),
+                            MAKELPARAM(over.x, over.y));
+    };
+    struct Case {
+        int Delta, Active;
+    } cases[] = {{-120, 1}, {-120, 1}, {120, 0}, {120, 0}};  // the hidden tab and the ends stop it
+    for (const Case& c : cases) {
+        EXPECT_EQ(wheel(c.Delta), 1);
+        EXPECT_EQ(Pager->GetActivePageIndex(), c.Active) << c.Delta;
+    }
+    // Collapsed, the wheel goes to the form unchanged.
+    Pager->Collaps();
+    wheel(-120);
+    EXPECT_EQ(Pager->GetActivePageIndex(), 0);
+    Pager->Expand();
+    // The pager's top and side edges belong to the form's frame.
+    POINT edge{10, 1};
+    ClientToScreen(Pager->GetHandle(), &edge);
+    EXPECT_EQ(SendMessageW(Pager->GetHandle(), WM_NCHITTEST, 0, MAKELPARAM(edge.x, edge.y)), HTTRANSPARENT);
+    POINT inside{100, 40};
+    ClientToScreen(Pager->GetHandle(), &inside);
+    EXPECT_EQ(SendMessageW(Pager->GetHandle(), WM_NCHITTEST, 0, MAKELPARAM(inside.x, inside.y)), HTCLIENT);
+    // Negative margins are refused.
+    Pager->SetPageLeftMargin(-5);
+    EXPECT_EQ(Pager->GetPageLeftMargin(), 0);
+}
