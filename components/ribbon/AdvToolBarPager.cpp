@@ -127,7 +127,59 @@ TAdvPage::TAdvPage(TComponent* AOwner) : TCustomControl(AOwner), FOfficeHint(Cre
     SetBounds(0, 0, 100, 51);
 }
 
+void TAdvPage::StopGlow() {
+    // Stopped, not freed: the tick that ends a fade runs inside the timer.
+    // The pager owns the timer and starts it again for the next fade.
+    if (FTimer) FTimer->SetEnabled(false);
+}
+
+bool TAdvPage::GlowRunning() const { return FTimer && FTimer->GetEnabled(); }
+
+void TAdvPage::GlowTimerTick(TObject*) {
+    if (!FAdvToolBarPager) {
+        StopGlow();
+        return;
+    }
+    switch (FGlowState) {
+        case gsNone:
+            return;
+        case gsPush:
+            FStepPush += FTimeInc;
+            if ((FStepPush > 100 && FTimeInc > 0) || (FStepPush < 0 && FTimeInc < 0)) {
+                StopGlow();
+                FGlowState = gsNone;
+                FStepPush = 0;
+            } else {
+                FAdvToolBarPager->InvalidateTab(-1);
+            }
+            return;
+        case gsHover:
+            FStepHover += FTimeInc;
+            if (FStepHover >= 0 && FStepHover <= 100) {
+                FAdvToolBarPager->InvalidateTab(-1);
+            } else if (FStepHover > 100 && FTimeInc > 0) {
+                FStepHover = 120;
+                if (FAdvToolBarPager->GetHotPageIndex() != GetPageIndex()) {
+                    FTimeInc = -20;
+                    FGlowState = gsHover;
+                    FAdvToolBarPager->FHotPageIndex = -1;
+                    return;
+                }
+                FStepPush = 0;
+            } else if (FStepHover < 0 && FTimeInc < 0) {
+                StopGlow();
+                FGlowState = gsNone;
+                FAdvToolBarPager->InvalidateTab(-1);
+                FStepPush = 0;
+                FStepHover = -20;
+            }
+            return;
+    }
+}
+
 TAdvPage::~TAdvPage() {
+    delete FTimer;
+    FTimer = nullptr;
     if (FAdvToolBarPager) FAdvToolBarPager->RemoveAdvPage(this);
     FreeAndNil(FOfficeHint);
 }
@@ -667,7 +719,12 @@ TAdvToolBarPager::TAdvToolBarPager(TComponent* AOwner)
 TAdvToolBarPager::~TAdvToolBarPager() {
     FDestroying = true;
     if (FToolBarStyler) FToolBarStyler->RemoveControl(this);
-    for (TAdvPage* page : FAdvPages) page->FAdvToolBarPager = nullptr;
+    for (TAdvPage* page : FAdvPages) {
+        page->FAdvToolBarPager = nullptr;
+        // The fade timers are the pager's and go with it.
+        delete page->FTimer;
+        page->FTimer = nullptr;
+    }
     FAdvPages.clear();
     FreeAndNil(FCaption);
     FreeAndNil(FTabSettings);
@@ -1377,11 +1434,17 @@ void TAdvToolBarPager::WMSize(TMessage& Message) {
 
 void TAdvToolBarPager::CMMouseLeave(TMessage& Message) {
     TCustomControl::WndProc(Message);
-    if (FHotPageIndex != -1) {
+    if (ComponentState().Contains(csDesigning)) return;
+    TFreeGuard guard(this);
+    if (OnMouseLeave) OnMouseLeave(this);
+    if (guard.Freed()) return;
+    if (FHotPageIndex >= GetAdvPageCount()) FHotPageIndex = -1;
+    if (FHotPageIndex == FActivePageIndex) {
         FHotPageIndex = -1;
         Invalidate();
+    } else {
+        FadeOutHotTab();
     }
-    if (OnMouseLeave) OnMouseLeave(this);
 }
 
 void TAdvToolBarPager::WndProc(TMessage& Message) {
@@ -1460,6 +1523,10 @@ void TAdvToolBarPager::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
         ChangeActivePage(tab);
         if (guard.Freed()) return;
         FChangeActiveTab = FActivePageIndex != old;
+        if (FChangeActiveTab && !ComponentState().Contains(csDesigning)) {
+            StartGlow(page, 20);
+            page->FGlowState = gsPush;
+        }
         Invalidate();
         FClickCount = -1;
         if (FChangeActiveTab && OnTabChanged) OnTabChanged(this);
@@ -1594,12 +1661,43 @@ void TAdvToolBarPager::DblClick() {
 
 void TAdvToolBarPager::MouseMove(TShiftState Shift, int X, int Y) {
     TCustomControl::MouseMove(Shift, X, Y);
+    if (ComponentState().Contains(csDesigning)) return;
+    if (FHotPageIndex >= GetAdvPageCount()) FHotPageIndex = -1;
     int hot = TabAtPoint(X, Y);
-    if (hot != FHotPageIndex) {
-        if (FHotPageIndex >= 0) InvalidateTab(FHotPageIndex);
-        FHotPageIndex = hot;
-        if (hot >= 0) InvalidateTab(hot);
+    if (hot == FHotPageIndex) return;
+    if (FDownPageIndex >= 0) {
+        FDownPageIndex = -1;
+        InvalidateTab(-1);
     }
+    FadeOutHotTab();
+    if (hot >= 0 && FAdvPages[static_cast<size_t>(hot)]->GetTabEnabled()) {
+        FHotPageIndex = hot;
+        TAdvPage* page = FAdvPages[static_cast<size_t>(hot)];
+        StartGlow(page, 20);
+        page->FGlowState = gsHover;
+        InvalidateTab(-1);
+    }
+}
+
+void TAdvToolBarPager::FadeOutHotTab() {
+    if (FHotPageIndex < 0 || FHotPageIndex >= GetAdvPageCount()) return;
+    TAdvPage* page = FAdvPages[static_cast<size_t>(FHotPageIndex)];
+    StartGlow(page, -20);
+    page->FGlowState = gsHover;
+    FHotPageIndex = -1;
+    InvalidateTab(-1);
+}
+
+void TAdvToolBarPager::StartGlow(TAdvPage* Page, int Increment) {
+    if (!Page->GlowRunning() && !FItones && GlowSpeed > 0) {
+        if (!Page->FTimer) {
+            Page->FTimer = new TTimer(this);
+            Page->FTimer->SetOnTimer(TNotifyEvent(Page, &TAdvPage::GlowTimerTick));
+        }
+        Page->FTimer->SetInterval(static_cast<uint32_t>(GlowSpeed));
+        Page->FTimer->SetEnabled(true);
+    }
+    Page->FTimeInc = Increment;
 }
 
 // ---------------------------------------------------------------------------

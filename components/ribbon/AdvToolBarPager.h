@@ -184,6 +184,16 @@ public:
     void UpdateAllToolBars();
     void GetToolBarsByLeft(TList* List);
 
+    // The tab's fade: the pager starts it, each tick steps it.
+    void GlowTimerTick(TObject* Sender);
+    void StopGlow();
+    bool GlowRunning() const;
+    TTimer* FTimer = nullptr;
+    int32_t FTimeInc = 0;
+    int32_t FStepHover = 0;
+    int32_t FStepPush = 0;
+    TGlowState FGlowState = gsNone;
+
     // Tab geometry kept for the pager's tab layout.
     int32_t FTabLeft = 0;
     int32_t FTabWidth = 0;
@@ -392,6 +402,9 @@ protected:
     void CreateWnd() override;
     void DestroyWnd() override;
     void FormHookProc(TMessage& Message);
+    // Starts (or turns) a tab's fade with the step Increment.
+    void StartGlow(TAdvPage* Page, int Increment);
+    void FadeOutHotTab();
     // Makes the next (or previous) page with a visible, enabled tab active;
     // false at the end of the pages.
     bool SelectUsablePage(bool GoForward);

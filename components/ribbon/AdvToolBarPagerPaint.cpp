@@ -199,6 +199,37 @@ void TAdvToolBarPager::PaintTab(TCanvas* ACanvas, int Index) {
         look.Background = false;
         look.Text = enabled ? a->GetTextColor() : a->GetTextColorDisabled();
     }
+    // A running fade blends the state colours by its step.
+    if (page->GlowRunning()) {
+        TGradientBackground* bg = a->GetBackGround();
+        TColor back = bg->GetColor(), backTo = bg->GetColorTo() != clNone ? bg->GetColorTo() : bg->GetColor();
+        TColor hotTo = a->GetColorHotTo() != clNone ? a->GetColorHotTo() : a->GetColorHot();
+        if (active && look.Background) {
+            if (page->FGlowState == gsPush) {
+                int step = std::clamp<int>(page->FStepPush, 0, 100);
+                look.Face = BlendColor(a->GetColorHot(), look.Face, step);
+                look.FaceTo = BlendColor(hotTo, look.FaceTo, step);
+                look.Mirror = look.MirrorTo = look.FaceTo;
+                look.Border = BlendColor(a->GetBorderColorHot(), look.Border, step);
+            } else if (a->GetBorderColorSelectedHot() != clNone) {
+                look.Border = BlendColor(a->GetBorderColorSelectedHot(), a->GetBorderColorSelected(),
+                                         std::clamp<int>(page->FStepHover, 0, 100));
+            }
+        } else if (!active && page->FGlowState == gsHover && enabled && back != clNone) {
+            int step = std::clamp<int>(page->FStepHover, 0, 100);
+            if (FShowNonSelectedTabs) {
+                look.Face = BlendColor(a->GetColorHot(), a->GetColor(), step);
+                look.FaceTo = BlendColor(hotTo, a->GetColorTo() != clNone ? a->GetColorTo() : a->GetColor(), step);
+                look.Border = BlendColor(a->GetBorderColorHot(), a->GetBorderColor(), step);
+            } else {
+                look.Face = BlendColor(a->GetColorHot(), back, step);
+                look.FaceTo = BlendColor(hotTo, backTo, step);
+                look.Border = a->GetBorderColorHot() != clNone ? BlendColor(a->GetBorderColorHot(), back, step) : clNone;
+                look.Background = true;
+            }
+            look.Mirror = look.MirrorTo = look.FaceTo;
+        }
+    }
     // Clipped to the tab area when the tab lies partly outside it.
     HDC dc = ACanvas->GetHandle();
     int saved = SaveDC(dc);

@@ -147,11 +147,26 @@ TEST_F(RibbonPaint, ActiveAndHotTabsShowTheirFaces) {
     EXPECT_TRUE(Near(before->Pixel(active.Left + active.Width() / 2, active.Top + 5), RGB(250, 200, 40), 12));
     // A tab that is neither active nor hot shows the row behind it.
     EXPECT_FALSE(Near(before->Pixel(other.Left + other.Width() / 2, other.Top + 5), RGB(40, 200, 250), 40));
-    SendMouse(Pager, WM_MOUSEMOVE, other.Left + other.Width() / 2, other.Top + 5);
-    EXPECT_EQ(Pager->GetHotPageIndex(), 1);
-    auto hot = RenderControl(Pager);
-    EXPECT_TRUE(Near(hot->Pixel(other.Left + other.Width() / 2, other.Top + 5), RGB(40, 200, 250), 12));
-    EXPECT_TRUE(Near(hot->Pixel(active.Left + active.Width() / 2, active.Top + 5), RGB(250, 200, 40), 12));
+    // With fading off the hot face shows at once; with fading on it fades in
+    // from the row's background over the timer's ticks.
+    auto* units = dynamic_cast<TAdvPage*>(Form->FindComponent(L"UnitsTools"));
+    int x = other.Left + other.Width() / 2, y = other.Top + 5;
+    int saved = GlowSpeed;
+    for (int speed : {0, 30}) {
+        GlowSpeed = speed;
+        SendMouse(Pager, WM_MOUSEMOVE, 300, 110);  // away from the tabs
+        ASSERT_TRUE(PumpAppUntil([&] { return !units->GlowRunning(); }, 3000));
+        SendMouse(Pager, WM_MOUSEMOVE, x, y);
+        EXPECT_EQ(Pager->GetHotPageIndex(), 1);
+        auto first = RenderControl(Pager);
+        EXPECT_EQ(Near(first->Pixel(x, y), RGB(40, 200, 250), 12), speed == 0) << speed;
+        EXPECT_EQ(units->GlowRunning(), speed > 0);
+        ASSERT_TRUE(PumpAppUntil([&] { return units->FStepHover >= 100 || !units->GlowRunning(); }, 3000));
+        auto hot = RenderControl(Pager);
+        EXPECT_TRUE(Near(hot->Pixel(x, y), RGB(40, 200, 250), 12)) << speed;
+        EXPECT_TRUE(Near(hot->Pixel(active.Left + active.Width() / 2, active.Top + 5), RGB(250, 200, 40), 12));
+    }
+    GlowSpeed = saved;
 }
 
 TEST_F(RibbonPaint, ApplicationButtonIsThePagersChildAndDrawsItsOrb) {
