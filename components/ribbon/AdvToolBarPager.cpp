@@ -1679,6 +1679,25 @@ void TAdvToolBarPager::MouseMove(TShiftState Shift, int X, int Y) {
     }
 }
 
+void TAdvToolBarPager::CompactWindowHidden(TAdvGlowButton* Button) {
+    TAdvPage* page = GetActivePage();
+    if (ComponentState().Contains(csDesigning) || !page || FChangeByKeyPress) {
+        FChangeByKeyPress = false;
+        return;
+    }
+    POINT p;
+    GetCursorPos(&p);
+    HWND under = WindowFromPoint(p);
+    for (TAdvToolBar* tb : page->FAdvToolBars) {
+        TAdvGlowButton* btn = CompactButtonOf(tb);
+        if (!btn || btn == Button || !btn->HandleAllocated() || btn->GetHandle() != under) continue;
+        if (btn->CanFocus()) btn->SetFocus();
+        btn->Invalidate();
+        btn->InvokeClick();
+        return;
+    }
+}
+
 void TAdvToolBarPager::FadeOutHotTab() {
     if (FHotPageIndex < 0 || FHotPageIndex >= GetAdvPageCount()) return;
     TAdvPage* page = FAdvPages[static_cast<size_t>(FHotPageIndex)];

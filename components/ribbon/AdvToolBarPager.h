@@ -236,7 +236,8 @@ private:
 class TAdvToolBarPager : public TCustomControl,
                          public IAdvToolBarStylerClient,
                          public IAdvToolBarStylerSource,
-                         public IKelmTones {
+                         public IKelmTones,
+                         public ICompactGroupHost {
     T_CLASS(TAdvToolBarPager, TCustomControl)
     T_PUBLISHED_ACCESS
 public:
@@ -405,6 +406,13 @@ protected:
     // Starts (or turns) a tab's fade with the step Increment.
     void StartGlow(TAdvPage* Page, int Increment);
     void FadeOutHotTab();
+public:
+    // A compact group's window closed: the compact group under the mouse
+    // (another than Button's) drops down at once.
+    void CompactWindowHidden(TAdvGlowButton* Button) override;
+    // The window was opened or closed from the keyboard: no re-opening.
+    bool FChangeByKeyPress = false;
+protected:
     // Makes the next (or previous) page with a visible, enabled tab active;
     // false at the end of the pages.
     bool SelectUsablePage(bool GoForward);

@@ -263,7 +263,11 @@ void TCompactWindow::DoHide() {
 void TCompactWindow::HideTimerTick(TObject*) {
     FHideTimer->SetEnabled(false);
     Hide();
-    if (FAdvToolBar && FDropDownButton) FDropDownButton->SetDown(false);
+    if (FDropDownButton) FDropDownButton->SetDown(false);
+    // The group's host may open the compact group now under the mouse.
+    if (!FSourceToolBar || !FSourceToolBar->GetParent()) return;
+    if (auto* host = dynamic_cast<ICompactGroupHost*>(FSourceToolBar->GetParent()->GetParent()))
+        host->CompactWindowHidden(FCompactBtn);
 }
 
 void TCompactWindow::WndProc(TMessage& Message) {

@@ -12,6 +12,16 @@
 #include "Forms.h"
 #include "Timers.h"
 
+// What holds ribbon groups (the ribbon pager) hears when a compact group's
+// window closed, so that it can open the neighbouring one under the mouse.
+class ICompactGroupHost {
+public:
+    virtual void CompactWindowHidden(TAdvGlowButton* Button) = 0;
+
+protected:
+    ~ICompactGroupHost() = default;
+};
+
 // The borderless stay-on-top window below a compact group that holds the
 // clone of the group with all its controls.
 class TCompactWindow : public TCustomForm {

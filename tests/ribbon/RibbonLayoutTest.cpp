@@ -202,6 +202,31 @@ TEST(RibbonLayout, CompactGroupDropsItsControlsDownBelowItsButton) {
     EXPECT_FALSE(w->GetVisible());
 }
 
+TEST(RibbonLayout, ClosingACompactWindowOpensTheOneUnderTheMouse) {
+    RibbonFixture f(400);
+    TAdvToolBar* first = f.AddGroup(L"First", 3);
+    TAdvToolBar* second = f.AddGroup(L"Second", 3);
+    f.Pager->SetWidth(110);
+    ASSERT_TRUE(GetCompact(first) && GetCompact(second));
+    TAdvGlowButton* b1 = CompactButtonOf(first);
+    TAdvGlowButton* b2 = CompactButtonOf(second);
+    ASSERT_TRUE(b1->HandleAllocated() && b2->HandleAllocated());
+    POINT over{b2->GetWidth() / 2, b2->GetHeight() / 2};
+    ClientToScreen(b2->GetHandle(), &over);
+    SetCursorPos(over.x, over.y);
+    // The first group's window closed with the mouse over the second's button.
+    f.Pager->CompactWindowHidden(b1);
+    EXPECT_TRUE(PumpAppUntil([&] { return CompactWindowOf(second)->GetVisible(); }, 3000));
+    EXPECT_FALSE(CompactWindowOf(first)->GetVisible());
+    HideCompactWindow(second);
+    // Opened from the keyboard: nothing re-opens.
+    f.Pager->FChangeByKeyPress = true;
+    f.Pager->CompactWindowHidden(b1);
+    PumpPending();
+    EXPECT_FALSE(CompactWindowOf(second)->GetVisible());
+    EXPECT_FALSE(f.Pager->FChangeByKeyPress);
+}
+
 TEST(RibbonLayout, FittingEdgeCases) {
     // Free width exactly 0 takes the shrink path.
     {
