@@ -701,6 +701,7 @@ TAdvToolBarPager::TAdvToolBarPager(TComponent* AOwner)
     FInternalToolBarStyler->SetSubComponent(true);
     FInternalToolBarStyler->AddControl(this);
     FCaption->OnChange = TNotifyEvent(this, &TAdvToolBarPager::SettingsChanged);
+    FHints->OnChange = TNotifyEvent(this, &TAdvToolBarPager::HintsChanged);
     FTabSettings->OnChange = TNotifyEvent(this, &TAdvToolBarPager::SettingsChanged);
     // Without a styler of its own the ribbon draws in the office look.
     auto* office = new TAdvToolBarOfficeStyler(this);
@@ -741,6 +742,8 @@ void TAdvToolBarPager::Loaded() {
     TCustomControl::Loaded();
     FPropertiesLoaded = true;
     UpdateCaptionButtons(true);
+    UpdateHelpButton();
+    UpdateExpandCollapseButton();
     if (auto* style = dynamic_cast<IWinStyle*>(GetShapeButton()))
         style->ChangeStyle(Win7ScenicRibbonFlag(), FCurrentToolBarStyler->GetKelmStyle());
     TabLayout();
@@ -955,7 +958,7 @@ void TAdvToolBarPager::StylerChanged(int Kind) {
     if (FQuickAccessToolBar) FQuickAccessToolBar->Invalidate();
     // The pager's own buttons follow an assigned styler's glow look.
     if (FToolBarStyler)
-        for (TAdvGlowButton* b : {FCaptionMinBtn, FCaptionMaxBtn, FCaptionCloseBtn}) {
+        for (TAdvGlowButton* b : {FCaptionMinBtn, FCaptionMaxBtn, FCaptionCloseBtn, FHelpBtn, FExpCollapsBtn}) {
             ApplyButtonAppearance(b);
             if (b) b->Invalidate();
         }
@@ -1000,6 +1003,15 @@ void TAdvToolBarPager::SetAntiAliasOrd(int32_t Value) {
 void TAdvToolBarPager::SetShowHelpButton(bool Value) {
     if (FShowHelpButton == Value) return;
     FShowHelpButton = Value;
+    UpdateHelpButton();
+    if (FShowExpandCollapsButton) UpdateExpandCollapseButton();
+    Invalidate();
+}
+
+void TAdvToolBarPager::SetShowExpandCollapsButton(bool Value) {
+    if (FShowExpandCollapsButton == Value) return;
+    FShowExpandCollapsButton = Value;
+    UpdateExpandCollapseButton();
     Invalidate();
 }
 
@@ -1247,6 +1259,8 @@ void TAdvToolBarPager::Notification(TComponent* AComponent, TOperation Operation
     if (AComponent == FCaptionCloseBtn) FCaptionCloseBtn = nullptr;
     if (AComponent == FCaptionMinBtn) FCaptionMinBtn = nullptr;
     if (AComponent == FCaptionMaxBtn) FCaptionMaxBtn = nullptr;
+    if (AComponent == FHelpBtn) FHelpBtn = nullptr;
+    if (AComponent == FExpCollapsBtn) FExpCollapsBtn = nullptr;
     if (FDestroying) return;
     if (AComponent == FStylerBeforeTones) FStylerBeforeTones = FInternalToolBarStyler;
     if (AComponent == FToolBarStyler) {
@@ -1425,7 +1439,11 @@ void TAdvToolBarPager::CMControlChange(TMessage& Message) {
 
 void TAdvToolBarPager::WMSize(TMessage& Message) {
     TCustomControl::WndProc(Message);
-    if (FPropertiesLoaded) UpdateCaptionButtons(false);
+    if (FPropertiesLoaded) {
+        UpdateCaptionButtons(false);
+        UpdateHelpButton();
+        UpdateExpandCollapseButton();
+    }
     if (auto* style = dynamic_cast<IWinStyle*>(GetShapeButton())) style->ParentResized();
     AlignAllPages();
     TabLayout();
@@ -1613,6 +1631,7 @@ void TAdvToolBarPager::SetHideState(bool Value) {
 void TAdvToolBarPager::Collaps() {
     if (!FExpanded) return;
     FExpanded = false;
+    UpdateExpandCollapsePicture();
     FExpandedHeight = FHeight;
     if (TAdvPage* page = GetActivePage()) page->SetVisible(false);
     int height = (FCaption->GetVisible() ? FCaption->GetHeight() : 0) + FTabSettings->GetHeight() + 4;
@@ -1625,6 +1644,7 @@ void TAdvToolBarPager::Collaps() {
 void TAdvToolBarPager::Expand() {
     if (FExpanded) return;
     FExpanded = true;
+    UpdateExpandCollapsePicture();
     SetHeight(FExpandedHeight);
     AlignAllPages();
     if (TAdvPage* page = GetActivePage()) page->SetVisible(true);

@@ -293,7 +293,15 @@ public:
     bool GetShowHelpButton() const { return FShowHelpButton; }
     void SetShowHelpButton(bool Value);
     bool GetShowExpandCollapsButton() const { return FShowExpandCollapsButton; }
-    void SetShowExpandCollapsButton(bool Value) { FShowExpandCollapsButton = Value; }
+    void SetShowExpandCollapsButton(bool Value);
+    // The help and expand/collapse glow buttons at the tab row's right end.
+    void UpdateHelpButton();
+    TRect GetHelpButtonRect();
+    void UpdateExpandCollapseButton();
+    TRect GetExpandCollapseButtonRect();
+    void UpdateExpandCollapsePicture();
+    TAdvGlowButton* GetHelpButton() const { return FHelpBtn; }
+    TAdvGlowButton* GetExpandCollapsButton() const { return FExpCollapsBtn; }
     bool GetShowNonSelectedTabs() const { return FShowNonSelectedTabs; }
     void SetShowNonSelectedTabs(bool Value);
     bool GetShowTabHint() const { return FShowTabHint; }
@@ -465,6 +473,11 @@ private:
     TAdvGlowButton* FCaptionCloseBtn = nullptr;
     TAdvGlowButton* FCaptionMinBtn = nullptr;
     TAdvGlowButton* FCaptionMaxBtn = nullptr;
+    TAdvGlowButton* FHelpBtn = nullptr;
+    TAdvGlowButton* FExpCollapsBtn = nullptr;
+    void HelpClick(TObject* Sender);
+    void ExpandCollapseMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void HintsChanged(TObject* Sender);
     int32_t FOldCapRightIndent = 0;
     bool FMinimizeApp = true;
     bool FChangeActiveTab = false;

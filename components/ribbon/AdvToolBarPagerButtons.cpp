@@ -193,3 +193,135 @@ void InstallPagerShapeButtonHooks() {
     ShapeButtonHooks.ShapeButtonRefreshed = PagerShapeButtonRefreshed;
     ShapeButtonHooks.PagerStylerColor = PagerStylerColorOf;
 }
+
+// ---------------------------------------------------------------------------
+// Help and expand/collapse buttons
+
+namespace {
+
+// 16 x 16 pictures drawn here: a question mark in a circle, and an arrow up
+// (expanded), down (minimized) or a pin (the floating ribbon open).
+void DrawHelpPicture(TCanvas* C, const TRect&) {
+    C->GetPen()->SetColor(RGB(40, 90, 170));
+    C->GetBrush()->SetColor(RGB(70, 130, 220));
+    C->Ellipse(1, 1, 15, 15);
+    C->GetPen()->SetColor(clWhite);
+    C->MoveTo(6, 5);
+    C->LineTo(7, 4);
+    C->LineTo(9, 4);
+    C->LineTo(10, 5);
+    C->LineTo(10, 7);
+    C->LineTo(8, 8);
+    C->LineTo(8, 10);
+    C->MoveTo(8, 11);
+    C->LineTo(8, 13);
+}
+
+void DrawArrowPicture(TCanvas* C, bool Up) {
+    C->GetPen()->SetColor(RGB(60, 60, 60));
+    for (int i = 0; i < 4; ++i) {
+        int y = Up ? 9 - i : 6 + i;
+        C->MoveTo(5 + i, y);
+        C->LineTo(12 - i, y);
+    }
+}
+
+void LoadPicture(TGDIPPicture* Picture, const std::function<void(TCanvas*)>& Draw) {
+    TBitmap bmp;
+    bmp.SetSize(16, 16);
+    TCanvas* c = bmp.GetCanvas();
+    c->GetBrush()->SetColor(static_cast<TColor>(0x00FF00FF));
+    c->FillRect(TRect(0, 0, 16, 16));
+    Draw(c);
+    TMemoryStream ms;
+    bmp.SaveToStream(&ms);
+    ms.SetPosition(0);
+    Picture->LoadFromStream(&ms);
+}
+
+}  // namespace
+
+TRect TAdvToolBarPager::GetHelpButtonRect() {
+    if (!FShowHelpButton) return TRect(-1, -1, -1, -1);
+    TRect row = GetTabRowRect();
+    int top = row.Top + (row.Height() - 20) / 2 + 1;
+    int right = row.Right - (PageInset() + 2);
+    return TRect(right - 20, top, right, top + 20);
+}
+
+TRect TAdvToolBarPager::GetExpandCollapseButtonRect() {
+    if (!FShowExpandCollapsButton) return TRect(-1, -1, -1, -1);
+    TRect row = GetTabRowRect();
+    int top = row.Top + (row.Height() - 20) / 2 + 1;
+    int right = FShowHelpButton ? GetHelpButtonRect().Left - 1 : row.Right - (PageInset() + 2);
+    return TRect(right - 20, top, right, top + 20);
+}
+
+namespace {
+TAdvGlowButton* MakePagerButton(TAdvToolBarPager* Pager) {
+    auto* b = Create<TAdvGlowButton>(Pager);
+    b->SetCaption(L"");
+    b->SetTransparent(true);
+    b->SetFocusType(ftNone);
+    b->SetTabStop(false);
+    b->FreeNotification(Pager);
+    b->SetParent(Pager);
+    return b;
+}
+}  // namespace
+
+void TAdvToolBarPager::UpdateHelpButton() {
+    if (!FShowHelpButton) {
+        FreeAndNil(FHelpBtn);
+        return;
+    }
+    if (!FHelpBtn) {
+        FHelpBtn = MakePagerButton(this);
+        FHelpBtn->OnClick = TNotifyEvent(this, &TAdvToolBarPager::HelpClick);
+        FHelpBtn->SetHint(FHints->GetHelpBtnHint());
+        FHelpBtn->SetShowHint(!FHints->GetHelpBtnHint().empty());
+    }
+    LoadPicture(FHelpBtn->GetPicture(), [](TCanvas* c) { DrawHelpPicture(c, TRect(0, 0, 16, 16)); });
+    ApplyButtonAppearance(FHelpBtn);
+    FHelpBtn->SetBoundsRect(GetHelpButtonRect());
+    FHelpBtn->BringToFront();
+}
+
+void TAdvToolBarPager::UpdateExpandCollapseButton() {
+    if (!FShowExpandCollapsButton) {
+        FreeAndNil(FExpCollapsBtn);
+        return;
+    }
+    if (!FExpCollapsBtn) {
+        FExpCollapsBtn = MakePagerButton(this);
+        FExpCollapsBtn->OnMouseUp = TMouseEvent(this, &TAdvToolBarPager::ExpandCollapseMouseUp);
+    }
+    ApplyButtonAppearance(FExpCollapsBtn);
+    UpdateExpandCollapsePicture();
+    FExpCollapsBtn->SetBoundsRect(GetExpandCollapseButtonRect());
+    FExpCollapsBtn->BringToFront();
+}
+
+void TAdvToolBarPager::UpdateExpandCollapsePicture() {
+    if (!FShowExpandCollapsButton || !FExpCollapsBtn) return;
+    bool expanded = FExpanded;
+    LoadPicture(FExpCollapsBtn->GetPicture(), [expanded](TCanvas* c) { DrawArrowPicture(c, expanded); });
+}
+
+void TAdvToolBarPager::HelpClick(TObject*) {
+    if (OnHelpClick) OnHelpClick(this);
+}
+
+void TAdvToolBarPager::ExpandCollapseMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
+    if (FExpanded)
+        Collaps();
+    else
+        Expand();
+}
+
+void TAdvToolBarPager::HintsChanged(TObject*) {
+    if (FHelpBtn) {
+        FHelpBtn->SetHint(FHints->GetHelpBtnHint());
+        FHelpBtn->SetShowHint(!FHints->GetHelpBtnHint().empty());
+    }
+}

@@ -371,3 +371,43 @@ TEST_F(RibbonPaint, WheelOverTheRibbonTurnsPagesAndEdgesBelongToTheFrame) {
     Pager->SetPageLeftMargin(-5);
     EXPECT_EQ(Pager->GetPageLeftMargin(), 0);
 }
+
+TEST_F(RibbonPaint, HelpAndExpandCollapseButtonsAtTheTabRowsEnd) {
+    Form->Show();
+    ASSERT_TRUE(PumpAppUntil([&] { return Pager->HandleAllocated() && IsWindowVisible(Pager->GetHandle()); }));
+    EXPECT_EQ(Pager->GetHelpButton(), nullptr);  // the description switches it off
+    struct Counter {
+        int Helps = 0;
+        void Help(TObject*) { ++Helps; }
+    } counter;
+    Pager->OnHelpClick = TNotifyEvent(&counter, &Counter::Help);
+    Pager->GetHints()->SetHelpBtnHint(L"Ribbon help");
+    Pager->SetShowHelpButton(true);
+    Pager->SetShowExpandCollapsButton(true);
+    TAdvGlowButton* help = Pager->GetHelpButton();
+    TAdvGlowButton* exp = Pager->GetExpandCollapsButton();
+    ASSERT_TRUE(help && exp);
+    TRect row = Pager->GetTabRowRect();
+    int top = row.Top + (row.Height() - 20) / 2 + 1;
+    EXPECT_EQ(help->GetBoundsRect(), TRect(row.Right - Pager->PageInset() - 22, top, row.Right - Pager->PageInset() - 2, top + 20));
+    EXPECT_EQ(exp->GetLeft() + exp->GetWidth(), help->GetLeft() - 1);
+    EXPECT_EQ(exp->GetWidth(), 20);
+    EXPECT_EQ(help->GetHint(), L"Ribbon help");
+    EXPECT_FALSE(help->GetPicture()->GetEmpty());
+    SendMouse(help, WM_LBUTTONDOWN, 10, 10, MK_LBUTTON);
+    SendMouse(help, WM_LBUTTONUP, 10, 10);
+    PumpPending();
+    EXPECT_EQ(counter.Helps, 1);
+    // The expand/collapse button minimizes the ribbon and brings it back.
+    SendMouse(exp, WM_LBUTTONDOWN, 10, 10, MK_LBUTTON);
+    SendMouse(exp, WM_LBUTTONUP, 10, 10);
+    PumpPending();
+    EXPECT_FALSE(Pager->GetExpanded());
+    SendMouse(exp, WM_LBUTTONDOWN, 10, 10, MK_LBUTTON);
+    SendMouse(exp, WM_LBUTTONUP, 10, 10);
+    PumpPending();
+    EXPECT_TRUE(Pager->GetExpanded());
+    Pager->SetShowHelpButton(false);
+    EXPECT_EQ(Pager->GetHelpButton(), nullptr);
+    EXPECT_EQ(exp->GetLeft() + exp->GetWidth(), row.Right - Pager->PageInset() - 2);
+}
