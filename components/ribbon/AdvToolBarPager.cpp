@@ -744,6 +744,11 @@ void TAdvToolBarPager::Loaded() {
     UpdateCaptionButtons(true);
     UpdateHelpButton();
     UpdateExpandCollapseButton();
+    // Set again now that the form is read.
+    if (FAutoMDIButtons) {
+        FAutoMDIButtons = false;
+        SetAutoMDIButtons(true);
+    }
     if (auto* style = dynamic_cast<IWinStyle*>(GetShapeButton()))
         style->ChangeStyle(Win7ScenicRibbonFlag(), FCurrentToolBarStyler->GetKelmStyle());
     TabLayout();
@@ -958,7 +963,8 @@ void TAdvToolBarPager::StylerChanged(int Kind) {
     if (FQuickAccessToolBar) FQuickAccessToolBar->Invalidate();
     // The pager's own buttons follow an assigned styler's glow look.
     if (FToolBarStyler)
-        for (TAdvGlowButton* b : {FCaptionMinBtn, FCaptionMaxBtn, FCaptionCloseBtn, FHelpBtn, FExpCollapsBtn}) {
+        for (TAdvGlowButton* b :
+             {FCaptionMinBtn, FCaptionMaxBtn, FCaptionCloseBtn, FHelpBtn, FExpCollapsBtn, FMDIMinBtn, FMDIMaxBtn, FMDICloseBtn}) {
             ApplyButtonAppearance(b);
             if (b) b->Invalidate();
         }
@@ -1069,6 +1075,7 @@ void TAdvToolBarPager::CreateWnd() {
 
 void TAdvToolBarPager::DestroyWnd() {
     FFormHook.Remove();
+    FMDIHook.Remove();
     TCustomControl::DestroyWnd();
 }
 
@@ -1260,6 +1267,10 @@ void TAdvToolBarPager::Notification(TComponent* AComponent, TOperation Operation
     if (AComponent == FCaptionMinBtn) FCaptionMinBtn = nullptr;
     if (AComponent == FCaptionMaxBtn) FCaptionMaxBtn = nullptr;
     if (AComponent == FHelpBtn) FHelpBtn = nullptr;
+    if (AComponent == FMDICloseBtn) FMDICloseBtn = nullptr;
+    if (AComponent == FMDIMinBtn) FMDIMinBtn = nullptr;
+    if (AComponent == FMDIMaxBtn) FMDIMaxBtn = nullptr;
+    if (AComponent == FMDIChildForm) FMDIChildForm = nullptr;
     if (AComponent == FExpCollapsBtn) FExpCollapsBtn = nullptr;
     if (FDestroying) return;
     if (AComponent == FStylerBeforeTones) FStylerBeforeTones = FInternalToolBarStyler;
@@ -1296,6 +1307,8 @@ TRect TAdvToolBarPager::GetTabAreaRect() {
     r.Bottom = t + FTabSettings->GetHeight() + 4;
     r.Left += inset + FTabSettings->GetStartMargin() + FPageLeftMargin;
     r.Right -= FTabSettings->GetEndMargin() + FPageRightMargin + inset;
+    if (FAutoMDIButtons && !ComponentState().Contains(csDesigning))
+        r.Right -= (FMDIButtonsWidth + FMDIButtonsSpace) * 3 + 5;
     return r;
 }
 
@@ -1441,6 +1454,7 @@ void TAdvToolBarPager::WMSize(TMessage& Message) {
     TCustomControl::WndProc(Message);
     if (FPropertiesLoaded) {
         UpdateCaptionButtons(false);
+        UpdateMDIButtons(false);
         UpdateHelpButton();
         UpdateExpandCollapseButton();
     }

@@ -318,7 +318,13 @@ public:
     bool GetEnableWheel() const { return FEnableWheel; }
     void SetEnableWheel(bool Value) { FEnableWheel = Value; }
     bool GetAutoMDIButtons() const { return FAutoMDIButtons; }
-    void SetAutoMDIButtons(bool Value) { FAutoMDIButtons = Value; }
+    void SetAutoMDIButtons(bool Value);
+    // Buttons that minimize, restore and close a maximized MDI child of the
+    // parent form, right of the tab area.
+    void UpdateMDIState();
+    void UpdateMDIButtons(bool ApplyPictures);
+    TRect GetMDIButtonsRect();
+    TAdvGlowButton* GetMDIButton(TCaptionButton Button) const;
     bool GetWin7ScenicRibbon() const { return Win7ScenicRibbonFlag(); }
     bool GetNonActiveMouseWheelOnFocus() const { return FNonActiveMouseWheelOnFocus; }
     void SetNonActiveMouseWheelOnFocus(bool Value) { FNonActiveMouseWheelOnFocus = Value; }
@@ -474,6 +480,20 @@ private:
     TAdvGlowButton* FCaptionMinBtn = nullptr;
     TAdvGlowButton* FCaptionMaxBtn = nullptr;
     TAdvGlowButton* FHelpBtn = nullptr;
+    TAdvGlowButton* FMDICloseBtn = nullptr;
+    TAdvGlowButton* FMDIMinBtn = nullptr;
+    TAdvGlowButton* FMDIMaxBtn = nullptr;
+    TForm* FMDIChildForm = nullptr;
+    bool FMDIButtonsVisible = false;
+    int32_t FMDIButtonsWidth = 16;
+    int32_t FMDIButtonsSpace = 2;
+    // The form's window, watched while the MDI buttons follow its children;
+    // the hook keeps the previous procedure in its own record.
+    TWindowHook FMDIHook;
+    void MDIHookProc(TMessage& Message);
+    void MDICloseClick(TObject* Sender);
+    void MDIMinClick(TObject* Sender);
+    void MDIMaxClick(TObject* Sender);
     TAdvGlowButton* FExpCollapsBtn = nullptr;
     void HelpClick(TObject* Sender);
     void ExpandCollapseMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);

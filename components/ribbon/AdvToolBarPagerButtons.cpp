@@ -246,6 +246,7 @@ TRect TAdvToolBarPager::GetHelpButtonRect() {
     TRect row = GetTabRowRect();
     int top = row.Top + (row.Height() - 20) / 2 + 1;
     int right = row.Right - (PageInset() + 2);
+    if (FMDIButtonsVisible && FAutoMDIButtons) right = GetMDIButtonsRect().Left - 2;
     return TRect(right - 20, top, right, top + 20);
 }
 
@@ -253,7 +254,8 @@ TRect TAdvToolBarPager::GetExpandCollapseButtonRect() {
     if (!FShowExpandCollapsButton) return TRect(-1, -1, -1, -1);
     TRect row = GetTabRowRect();
     int top = row.Top + (row.Height() - 20) / 2 + 1;
-    int right = FShowHelpButton ? GetHelpButtonRect().Left - 1 : row.Right - (PageInset() + 2);
+    int right = FShowHelpButton ? GetHelpButtonRect().Left - 1
+                : (FMDIButtonsVisible && FAutoMDIButtons ? GetMDIButtonsRect().Left - 2 : row.Right - (PageInset() + 2));
     return TRect(right - 20, top, right, top + 20);
 }
 
@@ -324,4 +326,145 @@ void TAdvToolBarPager::HintsChanged(TObject*) {
         FHelpBtn->SetHint(FHints->GetHelpBtnHint());
         FHelpBtn->SetShowHint(!FHints->GetHelpBtnHint().empty());
     }
+}
+
+// ---------------------------------------------------------------------------
+// MDI buttons
+
+void TAdvToolBarPager::SetAutoMDIButtons(bool Value) {
+    if (FAutoMDIButtons == Value) return;
+    FAutoMDIButtons = Value;
+    if (ComponentState().Contains(csDesigning) || ComponentState().Contains(csLoading)) return;
+    TCustomForm* form = GetParentForm(this);
+    if (Value) {
+        if (form && form->HandleAllocated() && !FMDIHook.Installed()) {
+            FMDIChildForm = nullptr;
+            FMDIHook.Install(form->GetHandle(), TWndMethod(this, &TAdvToolBarPager::MDIHookProc));
+        }
+    } else if (FMDIHook.Installed()) {
+        FMDIHook.Remove();
+        FMDIChildForm = nullptr;
+        Invalidate();
+    }
+    TabLayout();
+    UpdateMDIButtons(true);
+}
+
+void TAdvToolBarPager::MDIHookProc(TMessage& Message) {
+    UINT msg = Message.Msg;
+    FMDIHook.CallPrevious(Message);
+    if (msg == WM_WINDOWPOSCHANGED) Invalidate();
+}
+
+TAdvGlowButton* TAdvToolBarPager::GetMDIButton(TCaptionButton Button) const {
+    switch (Button) {
+        case cbClose:
+            return FMDICloseBtn;
+        case cbMinimize:
+            return FMDIMinBtn;
+        default:
+            return FMDIMaxBtn;
+    }
+}
+
+void TAdvToolBarPager::UpdateMDIState() {
+    TForm* child = nullptr;
+    if (FAutoMDIButtons)
+        if (auto* form = dynamic_cast<TForm*>(GetParentForm(this)); form && form->GetFormStyle() == fsMDIForm)
+            child = form->GetActiveMDIChild();
+    if (child != FMDIChildForm) {
+        if (FMDIChildForm) FMDIChildForm->RemoveFreeNotification(this);
+        FMDIChildForm = child;
+        if (child) child->FreeNotification(this);
+    }
+    bool visible = FAutoMDIButtons && child && child->GetWindowState() == wsMaximized;
+    if (visible != FMDIButtonsVisible) {
+        FMDIButtonsVisible = visible;
+        UpdateMDIButtons(true);
+        UpdateHelpButton();
+        UpdateExpandCollapseButton();
+    }
+}
+
+TRect TAdvToolBarPager::GetMDIButtonsRect() {
+    if (!FMDIButtonsVisible || !FAutoMDIButtons) return TRect(-1, -1, -1, -1);
+    TRect a = GetTabAreaRect();
+    return TRect(a.Right + 2, a.Top, a.Right + (FMDIButtonsWidth + FMDIButtonsSpace) * 3 + 2, a.Bottom);
+}
+
+void TAdvToolBarPager::UpdateMDIButtons(bool ApplyPictures) {
+    if (ComponentState().Contains(csDesigning)) return;
+    TCustomForm* form = GetParentForm(this);
+    bool show = FMDIButtonsVisible && FAutoMDIButtons && form && !form->GetBorderIcons().Empty() && FMDIChildForm &&
+                FMDIChildForm->GetWindowState() == wsMaximized;
+    if (!show) {
+        for (TAdvGlowButton* b : {FMDIMinBtn, FMDIMaxBtn, FMDICloseBtn})
+            if (b) b->SetVisible(false);
+        return;
+    }
+    auto make = [this](TAdvGlowButton*& Field, void (TAdvToolBarPager::*Click)(TObject*), const String& Hint) {
+        if (!Field) {
+            Field = Create<TAdvGlowButton>(this);
+            Field->SetBounds(0, 0, FMDIButtonsWidth, FMDIButtonsWidth);
+            Field->SetCaption(L"");
+            Field->SetTransparent(true);
+            Field->SetFocusType(ftNone);
+            Field->SetTabStop(false);
+            Field->OnClick = TNotifyEvent(this, Click);
+            Field->FreeNotification(this);
+            Field->SetParent(this);
+        }
+        Field->SetHint(Hint);
+        Field->SetShowHint(!Hint.empty());
+        ApplyButtonAppearance(Field);
+    };
+    make(FMDIMinBtn, &TAdvToolBarPager::MDIMinClick, FHints->GetMDIMinimizeBtnHint());
+    make(FMDIMaxBtn, &TAdvToolBarPager::MDIMaxClick, FHints->GetMDIMaximizeBtnHint());
+    make(FMDICloseBtn, &TAdvToolBarPager::MDICloseClick, FHints->GetMDICloseBtnHint());
+    TRect r = GetMDIButtonsRect();
+    int top = r.Top + (r.Height() - FMDICloseBtn->GetHeight()) / 2 - 4;
+    FMDIMinBtn->SetBounds(r.Left, top, FMDIButtonsWidth, FMDIButtonsWidth);
+    FMDIMaxBtn->SetBounds(r.Left + FMDIButtonsWidth + FMDIButtonsSpace, top, FMDIButtonsWidth, FMDIButtonsWidth);
+    FMDICloseBtn->SetBounds(r.Left + 2 * (FMDIButtonsWidth + FMDIButtonsSpace), top, FMDIButtonsWidth,
+                            FMDIButtonsWidth);
+    if (ApplyPictures && FCurrentToolBarStyler) {
+        TColor glyph = FCurrentToolBarStyler->GetPagerCaption()->GetTextColor();
+        MakeGlyphPicture(FMDICloseBtn->GetPicture(), [&](TCanvas* c, const TRect& rc) { DrawCloseGlyph(c, rc, glyph, 7); });
+        MakeGlyphPicture(FMDIMaxBtn->GetPicture(), [&](TCanvas* c, const TRect& rc) { DrawRestoreGlyph(c, rc, glyph); });
+        MakeGlyphPicture(FMDIMinBtn->GetPicture(), [&](TCanvas* c, const TRect& rc) { DrawMinimizeGlyph(c, rc, glyph); });
+    }
+    TBorderIcons icons = FMDIChildForm->GetBorderIcons();
+    FMDICloseBtn->SetEnabled(icons.Contains(biSystemMenu));
+    FMDIMinBtn->SetEnabled(icons.Contains(biMinimize));
+    FMDIMaxBtn->SetEnabled(icons.Contains(biMaximize));
+    for (TAdvGlowButton* b : {FMDIMinBtn, FMDIMaxBtn, FMDICloseBtn}) {
+        b->SetVisible(true);
+        b->BringToFront();
+    }
+}
+
+void TAdvToolBarPager::MDICloseClick(TObject*) {
+    if (FAutoMDIButtons && FMDIChildForm && FMDIButtonsVisible && FMDIChildForm->GetWindowState() == wsMaximized) {
+        TFreeGuard guard(this);
+        FMDIChildForm->Close();
+        if (guard.Freed()) return;
+    }
+    UpdateMDIState();
+    UpdateMDIButtons(true);
+}
+
+void TAdvToolBarPager::MDIMaxClick(TObject*) {
+    if (FAutoMDIButtons && FMDIChildForm && FMDIButtonsVisible && FMDIChildForm->GetWindowState() == wsMaximized &&
+        FMDIChildForm->GetBorderIcons().Contains(biMaximize))
+        FMDIChildForm->SetWindowState(wsNormal);
+    UpdateMDIState();
+    UpdateMDIButtons(true);
+}
+
+void TAdvToolBarPager::MDIMinClick(TObject*) {
+    if (FAutoMDIButtons && FMDIChildForm && FMDIButtonsVisible && FMDIChildForm->GetWindowState() == wsMaximized &&
+        FMDIChildForm->GetBorderIcons().Contains(biMinimize))
+        FMDIChildForm->SetWindowState(wsMinimized);
+    UpdateMDIState();
+    UpdateMDIButtons(true);
 }

@@ -266,6 +266,7 @@ void TAdvToolBarPager::Paint() {
     canvas->FillRect(r);
     PaintCaptionBar(canvas);
     if (!FHideState) PaintTabRow(canvas);
+    UpdateMDIState();
     // A caption button shows the restore glyph while the form is maximized.
     if (TCustomForm* form = GetParentForm(this); form && FCaptionMaxBtn && form->GetWindowState() != FFormWindowState) {
         FFormWindowState = form->GetWindowState();
