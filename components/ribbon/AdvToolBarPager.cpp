@@ -498,6 +498,7 @@ TAdvToolBar* FirstAutoCompact(const std::vector<TAdvToolBar*>& Groups) {
 
 void TAdvPage::ShrinkToolBars() {
     if (!FittingAllowed()) return;
+    TButtonMeasureScope measures;
     // Each round changes one group's buttons or folds one group, and stops
     // when nothing can change any more.
     for (;;) {
@@ -527,6 +528,7 @@ void TAdvPage::ShrinkToolBars() {
 
 void TAdvPage::GrowToolBars() {
     if (!FittingAllowed()) return;
+    TButtonMeasureScope measures;
     for (;;) {
         auto groups = ShownGroups(true);
         if (groups.empty()) return;
@@ -567,6 +569,7 @@ void TAdvPage::UpdateAllToolBars() {
     if (!FittingAllowed() || FFitting || FWidth <= 0) return;
     FFitting = true;
     TScopeExit done([this] { FFitting = false; });
+    TButtonMeasureScope measures;
     ArrangeToolBars();
     // A group unfolded in this pass is not folded again in it, nor the other
     // way round: the width a group measures folded and unfolded may differ

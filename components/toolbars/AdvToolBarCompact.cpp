@@ -60,9 +60,17 @@ bool CanGrowFrom(TControl* C, TButtonSizeState S) {
     return b && b->GetButtonSizeState() == S && MaxState(b) > S;
 }
 
+// The measures of the running pass (main thread only), when one runs.
+std::map<std::pair<TControl*, int>, int>* MeasureCache = nullptr;
+
 int WidthIn(TControl* C, TButtonSizeState S) {
+    if (MeasureCache) {
+        auto it = MeasureCache->find({C, S});
+        if (it != MeasureCache->end()) return it->second;
+    }
     int w = 0, h = 0;
     static_cast<TAdvCustomGlowButton*>(Sizable(C))->GetButtonSize(S, w, h);
+    if (MeasureCache) (*MeasureCache)[{C, S}] = w;
     return w;
 }
 
@@ -181,6 +189,19 @@ int GrowButtons(TAdvCustomToolBar* ToolBar, TButtonSizeState& State, bool Apply)
 }
 
 int GetGrowGain(TAdvCustomToolBar* ToolBar, TButtonSizeState& State) { return GrowButtons(ToolBar, State, false); }
+
+TButtonMeasureScope::TButtonMeasureScope() {
+    if (!MeasureCache) {
+        MeasureCache = new std::map<std::pair<TControl*, int>, int>;
+        FOuter = true;
+    }
+}
+
+TButtonMeasureScope::~TButtonMeasureScope() {
+    if (!FOuter) return;
+    delete MeasureCache;
+    MeasureCache = nullptr;
+}
 
 void ShrinkToSmallest(TAdvCustomToolBar* ToolBar) {
     TButtonSizeState s = bsLarge;

@@ -81,6 +81,20 @@ int ShrinkButtons(TAdvCustomToolBar* ToolBar, TButtonSizeState& State, bool Appl
 int GetGrowGain(TAdvCustomToolBar* ToolBar, TButtonSizeState& State);
 int GrowButtons(TAdvCustomToolBar* ToolBar, TButtonSizeState& State, bool Apply = true);
 void ShrinkToSmallest(TAdvCustomToolBar* ToolBar);
+
+// While one lives, the size steps measure each button in each size state
+// once: a page's fitting pass measures the same buttons over and over, and
+// a button's measure does not change during the pass.
+class TButtonMeasureScope {
+public:
+    TButtonMeasureScope();
+    ~TButtonMeasureScope();
+    TButtonMeasureScope(const TButtonMeasureScope&) = delete;
+    TButtonMeasureScope& operator=(const TButtonMeasureScope&) = delete;
+
+private:
+    bool FOuter = false;
+};
 void GrowToLargest(TAdvCustomToolBar* ToolBar);
 
 // ---------------------------------------------------------------------------
