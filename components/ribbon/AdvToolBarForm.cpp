@@ -12,9 +12,66 @@ TAdvToolBarForm::TAdvToolBarForm(TComponent* AOwner) : TForm(AOwner) { InitRibbo
 TAdvToolBarForm::TAdvToolBarForm(TComponent* AOwner, int Dummy) : TForm(AOwner, Dummy) { InitRibbonForm(); }
 
 bool TAdvToolBarForm::AeroTest() const {
-    bool composition = RibbonFormCompositionOverride >= 0 ? RibbonFormCompositionOverride == 1 : IsGlassCompositionOn();
-    return IsComCtl6() && HasGetLocaleInfoEx() && VisualStylesEnabled() && composition &&
-           !ComponentState().Contains(csDesigning);
+    if (ComponentState().Contains(csDesigning)) return false;
+    if (RibbonFormCompositionOverride >= 0) return RibbonFormCompositionOverride == 1;
+    return IsComCtl6() && HasGetLocaleInfoEx() && VisualStylesEnabled() && IsGlassCompositionOn();
+}
+
+bool TAdvToolBarForm::RibbonFrameProc(TMessage& Message) {
+    LRESULT result = 0;
+    bool handled = AdvDWM::DwmDefWindowProc(GetHandle(), Message.Msg, Message.WParam, Message.LParam, &result);
+    bool callDefault = !handled;
+    bool maximized = GetWindowState() == wsMaximized;
+    switch (Message.Msg) {
+        case WM_CREATE: {
+            RECT r;
+            GetWindowRect(GetHandle(), &r);
+            // The system asks for the frame again (WM_NCCALCSIZE).
+            SetWindowPos(GetHandle(), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                         SWP_FRAMECHANGED | SWP_NOZORDER | SWP_NOACTIVATE);
+            callDefault = true;
+            result = 0;
+            break;
+        }
+        case WM_ACTIVATE: {
+            MARGINS m{1, 1, maximized ? 35 : 29, 1};
+            if (SUCCEEDED(AdvDWM::DwmExtendFrameIntoClientArea(GetHandle(), &m))) {
+                callDefault = true;
+                result = 0;
+            } else {
+                callDefault = false;
+                result = 1;
+            }
+            break;
+        }
+        case WM_NCCALCSIZE:
+            if (Message.WParam) {
+                // The caption area becomes client area: the top stays.
+                auto* p = reinterpret_cast<NCCALCSIZE_PARAMS*>(Message.LParam);
+                RECT& r = p->rgrc[0];
+                int f = GetSystemMetrics(SM_CXFRAME);
+                switch (GetBorderStyle()) {
+                    case bsNone:
+                        break;
+                    case bsSizeable:
+                        r.left += f - 1;
+                        r.right -= f - 1;
+                        r.bottom -= maximized ? f + 1 : f - 1;
+                        break;
+                    default:
+                        r.left += 3;
+                        r.right -= 3;
+                        r.bottom -= maximized ? (GetBorderStyle() == bsSizeToolWin ? 9 : GetBorderStyle() == bsSingle ? 8 : 3) : 3;
+                        break;
+                }
+                callDefault = false;
+                result = 0;
+            }
+            break;
+    }
+    if (callDefault) return false;
+    Message.Result = result;
+    return true;
 }
 
 void TAdvToolBarForm::InitRibbonForm() {
@@ -204,6 +261,15 @@ void TAdvToolBarForm::CreateParams(TCreateParams& Params) {
     if (!FNoDropShadow && IsWinXPOrLater() && !IsTaskBarAutoHide()) Params.WindowClass.style |= CS_DROPSHADOW;
 }
 
+void TAdvToolBarForm::CreateWnd() {
+    TForm::CreateWnd();
+    // On the glass path the system asks for the frame again now that the
+    // form answers it (the caption area becomes client area).
+    if (FIsAeroVista && FSubClassAsRibbon)
+        SetWindowPos(GetHandle(), nullptr, 0, 0, 0, 0,
+                     SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void TAdvToolBarForm::AdjustClientRect(TRect& Rect) {
     TForm::AdjustClientRect(Rect);
     if (!FSubClassAsRibbon) return;
@@ -305,6 +371,23 @@ void TAdvToolBarForm::WndProc(TMessage& Message) {
         if (Message.Msg == WM_SIZE && FItones) {
             TForm::WndProc(Message);
             Invalidate();
+            return;
+        }
+        TForm::WndProc(Message);
+        return;
+    }
+    if (FIsAeroVista) {
+        if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying) || FDestroying ||
+            Message.Msg == WM_DESTROY) {
+            if (Message.Msg == WM_DESTROY || ComponentState().Contains(csDestroying)) FDestroying = true;
+            TForm::WndProc(Message);
+            return;
+        }
+        BOOL composition = FALSE;
+        bool queried = SUCCEEDED(AdvDWM::DwmIsCompositionEnabled(&composition)) || RibbonFormCompositionOverride == 1;
+        if (queried && HandleAllocated() && RibbonFrameProc(Message)) return;
+        if (Message.Msg == WM_ERASEBKGND) {
+            Message.Result = 1;
             return;
         }
         TForm::WndProc(Message);

@@ -56,6 +56,7 @@ public:
 
 protected:
     void CreateParams(TCreateParams& Params) override;
+    void CreateWnd() override;
     void AdjustClientRect(TRect& Rect) override;
     void Activate() override;
     void Paint() override;
@@ -68,6 +69,9 @@ private:
     void ExtendGlass();
     void WMGetMinMaxInfo(TMessage& Message);
     void WMSize(TMessage& Message);
+    // The glass frame's handling of a message; false when the message is
+    // left to the form's own handling.
+    bool RibbonFrameProc(TMessage& Message);
     void PaintSizeGrip(TCanvas* Canvas);
     // The border colour: the pager's styler's form border colour, else grey.
     TColor BorderColor() const;
@@ -95,5 +99,6 @@ private:
     TColor FBorderClr = clNone;
 };
 
-// Tests force the glass path's composition answer (-1: ask the system).
+// Tests force the glass path's answer (-1: ask the system; 0 or 1: the
+// answer), as a machine with desktop composition and visual styles gives it.
 inline int RibbonFormCompositionOverride = -1;

@@ -134,3 +134,26 @@ TEST(RibbonForm, DropShadowOnlyWhenAskedAndGripOnlyInTones) {
     f.Form->SetColorTones(empty);
     EXPECT_FALSE(f.Form->GetItones());
 }
+
+TEST(RibbonForm, GlassPathMakesTheCaptionAreaClient) {
+    RibbonFormCompositionOverride = 1;
+    TScopeExit reset([] { RibbonFormCompositionOverride = -1; });
+    FormFixture f;
+    ASSERT_TRUE(f.Form->GetIsAeroVista());
+    f.Form->Show();
+    ASSERT_TRUE(PumpAppUntil([&] { return f.Form->HandleAllocated() && IsWindowVisible(f.Form->GetHandle()); }));
+    RECT wr;
+    GetWindowRect(f.Form->GetHandle(), &wr);
+    POINT origin{0, 0};
+    ClientToScreen(f.Form->GetHandle(), &origin);
+    // The top of the client area is the window's top: the pager draws the caption.
+    EXPECT_EQ(origin.y, wr.top);
+    int frame = GetSystemMetrics(SM_CXFRAME);
+    EXPECT_EQ(origin.x, wr.left + frame - 1);
+    // The frame's own hit testing does not apply on the glass path.
+    EXPECT_EQ(f.Form->FrameHitTest(19, 19), HTTOPLEFT);
+    // Without the glass path the system caption goes and a pop-up frame is used.
+    RibbonFormCompositionOverride = 0;
+    FormFixture plain;
+    EXPECT_FALSE(plain.Form->GetIsAeroVista());
+}
