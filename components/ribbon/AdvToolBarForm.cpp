@@ -360,7 +360,33 @@ void TAdvToolBarForm::WMSize(TMessage& Message) {
     TForm::WndProc(Message);
 }
 
+void TAdvToolBarForm::UpdateSystemMenu() {
+    if (!HandleAllocated()) return;
+    HMENU menu = GetSystemMenu(GetHandle(), FALSE);
+    if (!menu) return;
+    bool normal = GetWindowState() == wsNormal;
+    auto state = [](bool on) { return MF_BYCOMMAND | (on ? MF_ENABLED : (MF_DISABLED | MF_GRAYED)); };
+    TBorderIcons icons = GetBorderIcons();
+    EnableMenuItem(menu, SC_RESTORE, state(!normal));
+    EnableMenuItem(menu, SC_SIZE, state(normal));
+    EnableMenuItem(menu, SC_MOVE, state(normal));
+    EnableMenuItem(menu, SC_MINIMIZE, state(icons.Contains(biMinimize)));
+    EnableMenuItem(menu, SC_MAXIMIZE, state(normal && icons.Contains(biMaximize)));
+}
+
 void TAdvToolBarForm::WndProc(TMessage& Message) {
+    // The system menu follows the window's state; set directly, never by
+    // synthesized mouse input.
+    if (Message.Msg == WM_TBFUPDATECONTEXTMENU()) {
+        UpdateSystemMenu();
+        Message.Result = 0;
+        return;
+    }
+    if (Message.Msg == WM_WINDOWPOSCHANGED && FSubClassAsRibbon && !FItones) {
+        TForm::WndProc(Message);
+        UpdateSystemMenu();
+        return;
+    }
     if (Message.Msg == WM_TBSETMETRO()) {
         FDoSetMetro = false;
         SetColorTones(CurrentColorTones());

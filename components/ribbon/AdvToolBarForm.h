@@ -53,6 +53,10 @@ public:
     bool SingleBorderActive() const;
     // Maximized within the monitor's work area (constraints allowing).
     bool MaximizedFillsWorkArea();
+    // Brings the window's system menu in line with its state: restore only
+    // when not normal, size and move only when normal, minimize and
+    // maximize as the border icons allow.
+    void UpdateSystemMenu();
 
 protected:
     void CreateParams(TCreateParams& Params) override;

@@ -157,3 +157,25 @@ TEST(RibbonForm, GlassPathMakesTheCaptionAreaClient) {
     FormFixture plain;
     EXPECT_FALSE(plain.Form->GetIsAeroVista());
 }
+
+TEST(RibbonForm, SystemMenuFollowsTheWindowState) {
+    FormFixture f;
+    f.Form->Show();
+    ASSERT_TRUE(PumpAppUntil([&] { return f.Form->HandleAllocated() && IsWindowVisible(f.Form->GetHandle()); }));
+    HMENU menu = GetSystemMenu(f.Form->GetHandle(), FALSE);
+    ASSERT_NE(menu, nullptr);
+    auto enabled = [&](UINT Command) { return (GetMenuState(menu, Command, MF_BYCOMMAND) & (MF_DISABLED | MF_GRAYED)) == 0; };
+    struct Case {
+        TWindowState State;
+        bool Restore, Size, Move, Maximize;
+    } cases[] = {{wsNormal, false, true, true, true}, {wsMaximized, true, false, false, false}, {wsNormal, false, true, true, true}};
+    for (const Case& c : cases) {
+        f.Form->SetWindowState(c.State);
+        PumpPending();
+        SendMessageW(f.Form->GetHandle(), WM_TBFUPDATECONTEXTMENU(), 0, 0);
+        EXPECT_EQ(enabled(SC_RESTORE), c.Restore) << c.State;
+        EXPECT_EQ(enabled(SC_SIZE), c.Size) << c.State;
+        EXPECT_EQ(enabled(SC_MOVE), c.Move) << c.State;
+        EXPECT_EQ(enabled(SC_MAXIMIZE), c.Maximize) << c.State;
+    }
+}
