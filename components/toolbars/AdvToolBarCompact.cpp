@@ -324,8 +324,8 @@ namespace {
 // The compact button's click: a member of the window so that the event has
 // an object to call.
 struct TCompactButtonHandler : TObject {
-    TAdvCustomToolBar* ToolBar = nullptr;
-    void Click(TObject*) { ShowCompactWindow(ToolBar); }
+    TAdvCustomToolBar* FToolBar = nullptr;
+    void Click(TObject*) { ShowCompactWindow(FToolBar); }
 };
 
 }  // namespace
@@ -431,7 +431,7 @@ void SwitchCompact(TAdvCustomToolBar* ToolBar, bool Compact) {
         ToolBar->SetBounds(ToolBar->GetLeft(), ToolBar->GetTop(), width, ToolBar->GetHeight());
         auto* btn = Create<TAdvGlowButton>(ToolBar);
         btn->SetFocusType(ftNone);
-        btn->SetCaption(ToolBar->GetCompactCaption().empty() ? ToolBar->GetCaption() : ToolBar->GetCompactCaption());
+        btn->SetCaption(ToolBar->GetCompactCaption());
         btn->SetLayout(AdvGlowButton::blGlyphTop);
         if (ToolBar->GetImages() && ToolBar->GetCompactImageIndex() >= 0) {
             btn->SetImages(ToolBar->GetImages());
@@ -445,7 +445,7 @@ void SwitchCompact(TAdvCustomToolBar* ToolBar, bool Compact) {
         btn->SetStyle(bsCheck);
         btn->SetShortCutHintPos(shpBelowBottomCenter);
         auto* handler = new TCompactButtonHandler;
-        handler->ToolBar = ToolBar;
+        handler->FToolBar = ToolBar;
         w->FCompactBtn = btn;
         // The handler lives as long as the button: the window frees it.
         btn->OnClick = TNotifyEvent(handler, &TCompactButtonHandler::Click);
