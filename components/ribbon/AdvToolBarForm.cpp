@@ -1,17 +1,83 @@
 #include "AdvToolBarForm.h"
 
 #include "AdvDWM.h"
+#include "AdvToolBarDraw.h"
 #include "AdvToolBarPager.h"
 #include "TypInfo.h"
+
+#include <algorithm>
 
 TAdvToolBarForm::TAdvToolBarForm(TComponent* AOwner) : TForm(AOwner) { InitRibbonForm(); }
 
 TAdvToolBarForm::TAdvToolBarForm(TComponent* AOwner, int Dummy) : TForm(AOwner, Dummy) { InitRibbonForm(); }
 
+bool TAdvToolBarForm::AeroTest() const {
+    if (ComponentState().Contains(csDesigning)) return false;
+    if (RibbonFormCompositionOverride >= 0) return RibbonFormCompositionOverride == 1;
+    return IsComCtl6() && HasGetLocaleInfoEx() && VisualStylesEnabled() && IsGlassCompositionOn();
+}
+
+bool TAdvToolBarForm::RibbonFrameProc(TMessage& Message) {
+    LRESULT result = 0;
+    bool handled = AdvDWM::DwmDefWindowProc(GetHandle(), Message.Msg, Message.WParam, Message.LParam, &result);
+    bool callDefault = !handled;
+    bool maximized = GetWindowState() == wsMaximized;
+    switch (Message.Msg) {
+        case WM_CREATE: {
+            RECT r;
+            GetWindowRect(GetHandle(), &r);
+            // The system asks for the frame again (WM_NCCALCSIZE).
+            SetWindowPos(GetHandle(), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                         SWP_FRAMECHANGED | SWP_NOZORDER | SWP_NOACTIVATE);
+            callDefault = true;
+            result = 0;
+            break;
+        }
+        case WM_ACTIVATE: {
+            MARGINS m{1, 1, maximized ? 35 : 29, 1};
+            if (SUCCEEDED(AdvDWM::DwmExtendFrameIntoClientArea(GetHandle(), &m))) {
+                callDefault = true;
+                result = 0;
+            } else {
+                callDefault = false;
+                result = 1;
+            }
+            break;
+        }
+        case WM_NCCALCSIZE:
+            if (Message.WParam) {
+                // The caption area becomes client area: the top stays.
+                auto* p = reinterpret_cast<NCCALCSIZE_PARAMS*>(Message.LParam);
+                RECT& r = p->rgrc[0];
+                int f = GetSystemMetrics(SM_CXFRAME);
+                switch (GetBorderStyle()) {
+                    case bsNone:
+                        break;
+                    case bsSizeable:
+                        r.left += f - 1;
+                        r.right -= f - 1;
+                        r.bottom -= maximized ? f + 1 : f - 1;
+                        break;
+                    default:
+                        r.left += 3;
+                        r.right -= 3;
+                        r.bottom -= maximized ? (GetBorderStyle() == bsSizeToolWin ? 9 : GetBorderStyle() == bsSingle ? 8 : 3) : 3;
+                        break;
+                }
+                callDefault = false;
+                result = 0;
+            }
+            break;
+    }
+    if (callDefault) return false;
+    Message.Result = result;
+    return true;
+}
+
 void TAdvToolBarForm::InitRibbonForm() {
-    // Glass needs composition; under a system without it the self-drawn
-    // frame is used.
-    FIsAeroVista = false;
+    FSubClassAsRibbon = true;
+    FIsAeroVista = AeroTest();
+    if (FIsAeroVista) SetDoubleBuffered(true);
     OSVERSIONINFOW vi{};
     vi.dwOSVersionInfoSize = sizeof vi;
 #pragma GCC diagnostic push
@@ -19,11 +85,38 @@ void TAdvToolBarForm::InitRibbonForm() {
     if (GetVersionExW(&vi)) FIsWin7 = vi.dwMajorVersion > 6 || (vi.dwMajorVersion == 6 && vi.dwMinorVersion > 0);
 #pragma GCC diagnostic pop
     FCreated = true;
+    FSizeGripColor = 0x00F2BC00;
+    if (!TonesAreEmpty(CurrentColorTones())) SetColorTones(CurrentColorTones());
 }
 
 void TAdvToolBarForm::Loaded() {
     TForm::Loaded();
-    if (!TonesAreEmpty(CurrentColorTones())) SetColorTones(CurrentColorTones());
+    if (FActivated && OnActivate) {
+        TFreeGuard guard(this);
+        OnActivate(this);
+        if (guard.Freed()) return;
+    }
+    FActivated = false;
+    // A tone set that arrived while loading is applied once loaded.
+    if (FDoSetMetro && HandleAllocated()) PostMessageW(GetHandle(), WM_TBSETMETRO(), 1, 0);
+}
+
+void TAdvToolBarForm::Activate() {
+    // The glass is extended before the form's OnActivate runs.
+    if (GetFormStyle() == fsMDIForm) {
+        TForm::Activate();
+        return;
+    }
+    FActivated = true;
+    if (FIsAeroVista && FSubClassAsRibbon) ExtendGlass();
+    if (OnActivate) OnActivate(this);
+}
+
+void TAdvToolBarForm::ExtendGlass() {
+    if (!HandleAllocated()) return;
+    int top = GetWindowState() == wsMaximized ? 35 : 29;
+    MARGINS m{1, 1, top, 1};
+    AdvDWM::DwmExtendFrameIntoClientArea(GetHandle(), &m);
 }
 
 TAdvToolBarPager* TAdvToolBarForm::GetPager() const {
@@ -35,7 +128,36 @@ TAdvToolBarPager* TAdvToolBarForm::GetPager() const {
 void TAdvToolBarForm::SetSubclassAsRibbon(bool Value) {
     if (FSubClassAsRibbon == Value) return;
     FSubClassAsRibbon = Value;
+    if (Value)
+        UpdateAeroState();
+    else
+        FIsAeroVista = false;
     if (HandleAllocated()) RecreateWnd();
+}
+
+void TAdvToolBarForm::SetSingleBorder(bool Value) {
+    FSingleBorder = Value;
+    ApplySingleBorder(Value);
+}
+
+void TAdvToolBarForm::ApplySingleBorder(bool Value) {
+    if (ComponentState().Contains(csDesigning)) return;
+    if (FIsAeroVista)
+        SetBorderStyle(bsSizeable);
+    else if (Value && (!IsWinXPOrLater() || HasGetLocaleInfoEx() || FIsWin7))
+        SetBorderStyle(bsNone);
+}
+
+bool TAdvToolBarForm::SingleBorderActive() const {
+    return FSingleBorder && !FIsAeroVista && (!IsWinXPOrLater() || HasGetLocaleInfoEx() || FIsWin7);
+}
+
+void TAdvToolBarForm::UpdateAeroState() {
+    if (ComponentState().Contains(csDesigning) || !FSubClassAsRibbon) return;
+    FIsAeroVista = AeroTest() && GetFormStyle() != fsMDIChild;
+    ApplySingleBorder(FIsAeroVista ? false : FSingleBorder);
+    if (GetBorderStyle() == bsNone) FIsAeroVista = false;
+    if (TAdvToolBarPager* pager = GetPager()) pager->SetIsAeroVista(FIsAeroVista);
 }
 
 void TAdvToolBarForm::SetThickBorder(bool Value) {
@@ -48,6 +170,8 @@ void TAdvToolBarForm::SetSizeGrip(bool Value) {
     if (FSizeGrip == Value) return;
     FSizeGrip = Value;
     Invalidate();
+    // The client area leaves room for the grip in tones mode.
+    Realign();
 }
 
 void TAdvToolBarForm::SetSizeGripColor(TColor Value) {
@@ -58,63 +182,324 @@ void TAdvToolBarForm::SetSizeGripColor(TColor Value) {
 
 void TAdvToolBarForm::SetColorTones(const TColorTones& ATones) {
     if (FItonesBeingSet) return;
-    FItonesBeingSet = true;
     if (TonesAreEmpty(ATones)) {
         LeaveTonesMode();
-    } else {
-        FItones = true;
-        FBorderClr = ATones.Selected.BorderColor;
-        CurrentColorTones() = ATones;
-        Invalidate();
+        return;
     }
+    FItonesBeingSet = true;
+    TScopeExit done([this] { FItonesBeingSet = false; });
+    CurrentColorTones() = ATones;
+    FBorderClr = ATones.Selected.BrushColor;
+    FSizeGripColor = ATones.Selected.BrushColor;
+    if (ComponentState().Contains(csLoading) || FDoSetMetro) {
+        FDoSetMetro = true;
+        return;
+    }
+    EnterTonesMode();
     // The ribbon follows the form (it passes its own sets here in turn).
     if (TAdvToolBarPager* pager = GetPager()) pager->SetColorTones(ATones);
-    FItonesBeingSet = false;
+    Invalidate();
+}
+
+void TAdvToolBarForm::EnterTonesMode() {
+    if (FItones) return;
+    FOldAeroVista = FIsAeroVista;
+    FIsAeroVista = false;
+    FItones = true;
+    FOldBorderWidth = GetBorderWidth();
+    FOldBorderStyle = GetBorderStyle();
+    SetBorderWidth(0);
+    Realign();
 }
 
 void TAdvToolBarForm::LeaveTonesMode() {
     if (!FItones) return;
     FItones = false;
     FBorderClr = clNone;
+    FIsAeroVista = FOldAeroVista;
+    SetBorderWidth(FOldBorderWidth);
+    UpdateAeroState();
+    if (TAdvToolBarPager* pager = GetPager(); pager && pager->GetItones() && !FItonesBeingSet) {
+        FItonesBeingSet = true;
+        pager->ResetColorTones();
+        FItonesBeingSet = false;
+    }
+    Realign();
     Invalidate();
 }
 
 TColor TAdvToolBarForm::BorderColor() const {
-    if (FItones && FBorderClr != clNone) return FBorderClr;
     if (TAdvToolBarPager* pager = GetPager()) return pager->CurrentToolBarStyler()->GetFormBorderColor();
     return clGray;
 }
 
+bool TAdvToolBarForm::MaximizedFillsWorkArea() {
+    if (GetWindowState() != wsMaximized) return false;
+    TSizeConstraints* c = GetConstraints();
+    if (c->GetMaxHeight() == 0 && c->GetMaxWidth() == 0) return true;
+    RECT work;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    return GetWidth() >= (work.right - work.left) - 10 && GetHeight() >= (work.bottom - work.top) - 30;
+}
+
 void TAdvToolBarForm::CreateParams(TCreateParams& Params) {
     TForm::CreateParams(Params);
+    if (SingleBorderActive()) return;
     bool designing = ComponentState().Contains(csDesigning);
-    // The self-drawn path: the pager's caption bar replaces the system's.
-    if (FSubClassAsRibbon && !FIsAeroVista && !designing && GetBorderStyle() != bsNone &&
-        (Params.Style & WS_CAPTION) == WS_CAPTION && !(Params.Style & WS_CHILD)) {
-        // An overlapped window always gets a caption; a pop-up with the
-        // sizing frame, system menu and boxes behaves as the main window.
-        Params.Style &= ~static_cast<DWORD>(WS_CAPTION);
-        Params.Style |= WS_POPUP;
-        Params.ExStyle |= WS_EX_APPWINDOW;
+    if (!FSubClassAsRibbon || designing || (Params.Style & WS_CHILD)) return;
+    if (FIsAeroVista) {
+        if (GetFormStyle() == fsMDIChild) Params.Style &= ~static_cast<DWORD>(WS_CAPTION);
+        return;
     }
-    if (!FNoDropShadow && !designing) Params.WindowClass.style |= CS_DROPSHADOW;
+    if (GetBorderStyle() == bsNone) return;
+    // The self-drawn path: the pager's caption bar replaces the system's; a
+    // pop-up with the sizing frame, system menu and boxes behaves as the
+    // main window.
+    Params.Style &= ~static_cast<DWORD>(WS_CAPTION);
+    Params.Style |= WS_POPUP | WS_SYSMENU;
+    Params.ExStyle |= WS_EX_APPWINDOW;
+    if (!FNoDropShadow && IsWinXPOrLater() && !IsTaskBarAutoHide()) Params.WindowClass.style |= CS_DROPSHADOW;
+}
+
+void TAdvToolBarForm::CreateWnd() {
+    TForm::CreateWnd();
+    // On the glass path the system asks for the frame again now that the
+    // form answers it (the caption area becomes client area).
+    if (FIsAeroVista && FSubClassAsRibbon)
+        SetWindowPos(GetHandle(), nullptr, 0, 0, 0, 0,
+                     SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TAdvToolBarForm::AdjustClientRect(TRect& Rect) {
+    TForm::AdjustClientRect(Rect);
+    if (!FSubClassAsRibbon) return;
+    if (FItones) {
+        Rect.Left += 2;
+        Rect.Right -= 2;
+        Rect.Bottom -= FSizeGrip ? 16 : 2;
+    } else if (!HasGetLocaleInfoEx()) {
+        Rect.Left += 1;
+        Rect.Top += 1;
+        Rect.Right -= 2;
+        Rect.Bottom -= 2;
+    } else if (FIsAeroVista) {
+        if (GetWindowState() == wsMaximized) Rect.Top += 6;
+        Rect.Left += 1;
+        Rect.Right -= 1;
+    } else if (SingleBorderActive()) {
+        int inset = FThickBorder && GetWindowState() != wsMaximized ? 6 : 1;
+        Rect = TRect(Rect.Left + inset, Rect.Top + inset, Rect.Right - inset, Rect.Bottom - inset);
+    }
+}
+
+int TAdvToolBarForm::FrameHitTest(int X, int Y) const {
+    int hit = 0;
+    if (Y < 3) hit = HTTOP;
+    if (X < 3) hit = HTLEFT;
+    int rightEdge = HasGetLocaleInfoEx() ? FWidth - 12 : FWidth - GetBorderWidth() - 13;
+    int bottomEdge = HasGetLocaleInfoEx() ? FHeight - 12 : FHeight - GetBorderWidth() - 13;
+    if (X > rightEdge) hit = HTRIGHT;
+    if (Y > bottomEdge) hit = HTBOTTOM;
+    if (X > FWidth - 20 && Y > FHeight - 20) hit = HTBOTTOMRIGHT;
+    if (X < 20 && Y < 20) hit = HTTOPLEFT;
+    if (X > FWidth - 20 && Y < 20) hit = HTTOPRIGHT;
+    if (X < 20 && Y > FHeight - 20) hit = HTBOTTOMLEFT;
+    return hit;
+}
+
+void TAdvToolBarForm::WMGetMinMaxInfo(TMessage& Message) {
+    TForm::WndProc(Message);
+    if (!FSubClassAsRibbon || ComponentState().Contains(csDesigning) || FIsAeroVista || !HandleAllocated()) return;
+    auto* info = reinterpret_cast<MINMAXINFO*>(Message.LParam);
+    HMONITOR mon = MonitorFromWindow(GetHandle(), MONITOR_DEFAULTTONEAREST);
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    if (!GetMonitorInfoW(mon, &mi)) return;
+    int inset = HasGetLocaleInfoEx() ? 0 : 3;
+    bool primary = (mi.dwFlags & MONITORINFOF_PRIMARY) != 0;
+    bool maximized = GetWindowState() == wsMaximized;
+    int workW = mi.rcWork.right - mi.rcWork.left, workH = mi.rcWork.bottom - mi.rcWork.top;
+    bool keepX = false;
+    if (!primary && maximized && !HasGetLocaleInfoEx() && std::abs(workW) + 2 * inset > info->ptMaxSize.x) {
+        FMaxX = workW;
+        keepX = true;
+    }
+    // A maximized window stays in the monitor's work area (the taskbar
+    // stays visible).
+    info->ptMaxPosition.x = mi.rcWork.left - mi.rcMonitor.left - inset;
+    info->ptMaxPosition.y = mi.rcWork.top - mi.rcMonitor.top - inset;
+    if (!keepX) info->ptMaxSize.x = (primary || !maximized || HasGetLocaleInfoEx()) ? workW + 2 * inset : workW;
+    info->ptMaxSize.y = workH + 2 * inset;
+    if (maximized && GetBorderStyle() == bsNone) info->ptMaxSize.y -= 1;
+    if (maximized && IsTaskBarAutoHide()) {
+        info->ptMaxSize.y -= 4;
+        FMaxY = info->ptMaxSize.y;
+    }
+}
+
+void TAdvToolBarForm::WMSize(TMessage& Message) {
+    if (!ComponentState().Contains(csDesigning)) {
+        if (TAdvToolBarPager* pager = GetPager()) {
+            // Narrower than 300 pixels the ribbon keeps only its caption bar.
+            if (FWidth < 300 && !pager->GetHideState())
+                pager->SetHideState(true);
+            else if (FWidth > 300 && pager->GetHideState())
+                pager->SetHideState(false);
+        }
+    }
+    if (!HasGetLocaleInfoEx() && !ComponentState().Contains(csDesigning) && HandleAllocated()) {
+        if (MaximizedFillsWorkArea()) {
+            SetWindowRgn(GetHandle(), nullptr, TRUE);
+        } else {
+            HRGN rgn = CreateRoundRectRgn(3, 3, FWidth - 3, FHeight - 3, 6, 6);
+            if (!SetWindowRgn(GetHandle(), rgn, IsWindowVisible(GetHandle()))) DeleteObject(rgn);
+        }
+        Invalidate();
+    }
+    if (FItones || SingleBorderActive()) Invalidate();
+    TForm::WndProc(Message);
+}
+
+void TAdvToolBarForm::UpdateSystemMenu() {
+    if (!HandleAllocated()) return;
+    HMENU menu = GetSystemMenu(GetHandle(), FALSE);
+    if (!menu) return;
+    bool normal = GetWindowState() == wsNormal;
+    auto state = [](bool on) { return MF_BYCOMMAND | (on ? MF_ENABLED : (MF_DISABLED | MF_GRAYED)); };
+    TBorderIcons icons = GetBorderIcons();
+    EnableMenuItem(menu, SC_RESTORE, state(!normal));
+    EnableMenuItem(menu, SC_SIZE, state(normal));
+    EnableMenuItem(menu, SC_MOVE, state(normal));
+    EnableMenuItem(menu, SC_MINIMIZE, state(icons.Contains(biMinimize)));
+    EnableMenuItem(menu, SC_MAXIMIZE, state(normal && icons.Contains(biMaximize)));
+}
+
+void TAdvToolBarForm::WndProc(TMessage& Message) {
+    // The system menu follows the window's state; set directly, never by
+    // synthesized mouse input.
+    if (Message.Msg == WM_TBFUPDATECONTEXTMENU()) {
+        UpdateSystemMenu();
+        Message.Result = 0;
+        return;
+    }
+    if (Message.Msg == WM_WINDOWPOSCHANGED && FSubClassAsRibbon && !FItones) {
+        TForm::WndProc(Message);
+        UpdateSystemMenu();
+        return;
+    }
+    if (Message.Msg == WM_TBSETMETRO()) {
+        FDoSetMetro = false;
+        SetColorTones(CurrentColorTones());
+        Message.Result = 0;
+        return;
+    }
+    if (!FSubClassAsRibbon || FItones) {
+        if (Message.Msg == WM_SIZE && FItones) {
+            TForm::WndProc(Message);
+            Invalidate();
+            return;
+        }
+        TForm::WndProc(Message);
+        return;
+    }
+    if (FIsAeroVista) {
+        if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying) || FDestroying ||
+            Message.Msg == WM_DESTROY) {
+            if (Message.Msg == WM_DESTROY || ComponentState().Contains(csDestroying)) FDestroying = true;
+            TForm::WndProc(Message);
+            return;
+        }
+        BOOL composition = FALSE;
+        bool queried = SUCCEEDED(AdvDWM::DwmIsCompositionEnabled(&composition)) || RibbonFormCompositionOverride == 1;
+        if (queried && HandleAllocated() && RibbonFrameProc(Message)) return;
+        if (Message.Msg == WM_ERASEBKGND) {
+            Message.Result = 1;
+            return;
+        }
+        TForm::WndProc(Message);
+        return;
+    }
+    switch (Message.Msg) {
+        case WM_DESTROY:
+            FDestroying = true;
+            TForm::WndProc(Message);
+            return;
+        case WM_NCHITTEST: {
+            TForm::WndProc(Message);
+            if (ComponentState().Contains(csDesigning) || GetWindowState() != wsNormal || FDestroying) return;
+            POINT p{static_cast<short>(LOWORD(Message.LParam)), static_cast<short>(HIWORD(Message.LParam))};
+            ::ScreenToClient(GetHandle(), &p);
+            if (int hit = FrameHitTest(p.x, p.y)) Message.Result = hit;
+            return;
+        }
+        case WM_GETMINMAXINFO:
+            WMGetMinMaxInfo(Message);
+            return;
+        case WM_SIZE:
+            WMSize(Message);
+            return;
+        default:
+            TForm::WndProc(Message);
+    }
+}
+
+void TAdvToolBarForm::PaintSizeGrip(TCanvas* Canvas) {
+    if (ComponentState().Contains(csDesigning) || !FSizeGrip || GetWindowState() == wsMaximized || !FItones) return;
+    Canvas->GetBrush()->SetStyle(bsSolid);
+    Canvas->GetBrush()->SetColor(FSizeGripColor);
+    TRect c = TRect(0, 0, GetClientWidth(), GetClientHeight());
+    // Four rows of 4, 3, 2 and 1 squares of 2 x 2 pixels, 3 pixels apart.
+    int y = c.Bottom - 3;
+    for (int row = 4; row >= 1; --row) {
+        int x = c.Right - 3;
+        for (int k = 0; k < row; ++k) {
+            Canvas->FillRect(TRect(x - 2, y - 2, x, y));
+            x -= 3;
+        }
+        y -= 3;
+    }
 }
 
 void TAdvToolBarForm::Paint() {
     TForm::Paint();
-    // The thin frame round the client area joins the pager's frame line.
-    if (!FSubClassAsRibbon || FIsAeroVista) return;
+    if (!FSubClassAsRibbon) return;
     TCanvas* canvas = GetCanvas();
-    canvas->GetBrush()->SetColor(BorderColor());
-    TRect r = GetClientRect();
-    canvas->FrameRect(r);
-    if (FThickBorder) canvas->FrameRect(TRect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1));
-    if (FSizeGrip) {
-        // Six dots in a triangle at the bottom-right corner.
-        for (int row = 0; row < 3; ++row)
-            for (int col = 0; col <= row; ++col)
-                canvas->SetPixels(r.Right - 4 - col * 3, r.Bottom - 4 - (2 - row) * 3, FSizeGripColor);
+    TColor border = BorderColor();
+    bool maximized = GetWindowState() == wsMaximized;
+    if (FIsAeroVista) {
+        TRect r(0, 27, GetClientWidth(), GetClientHeight());
+        canvas->GetBrush()->SetStyle(bsSolid);
+        canvas->GetBrush()->SetColor(GetColor());
+        canvas->FillRect(r);
+        return;
     }
+    if (GetBorderStyle() != bsNone && !FItones) {
+        canvas->GetBrush()->SetStyle(bsClear);
+        canvas->GetPen()->SetWidth(1);
+        canvas->GetPen()->SetColor(border);
+        TRect c(0, 0, GetClientWidth(), GetClientHeight());
+        if (maximized && MaximizedFillsWorkArea())
+            canvas->Rectangle(c.Left, c.Top, c.Right, c.Bottom);
+        else
+            canvas->RoundRect(c.Left, c.Top, c.Right, c.Bottom, 8, 8);
+    }
+    if (SingleBorderActive() || (FItones && !ComponentState().Contains(csDesigning))) {
+        canvas->GetBrush()->SetStyle(bsClear);
+        canvas->GetPen()->SetColor(FItones ? FBorderClr : border);
+        TRect c(0, 0, GetClientWidth(), GetClientHeight());
+        if (FThickBorder && !maximized) {
+            canvas->GetPen()->SetWidth(6);
+            canvas->Rectangle(3, 3, c.Right - 2, c.Bottom - 2);
+        } else if (FItones) {
+            canvas->GetPen()->SetWidth(2);
+            canvas->Rectangle(1, 1, c.Right, c.Bottom);
+        } else {
+            canvas->GetPen()->SetWidth(1);
+            canvas->Rectangle(0, 0, c.Right, c.Bottom);
+        }
+        canvas->GetPen()->SetWidth(1);
+    }
+    PaintSizeGrip(canvas);
 }
 
 T_PUBLISHED(TAdvToolBarForm) {

@@ -1,8 +1,10 @@
 // The ribbon form: a top-level form whose caption area belongs to the
-// toolbar pager placed on it. Without desktop composition the form drops the
+// toolbar pager placed on it. With desktop composition the glass frame is
+// extended under the pager's caption and tabs; without it the form drops the
 // system caption (the pager draws the title, the caption buttons and moves
-// the window) and keeps the sizing frame; it draws a thin border in the
-// styler's form border colour.
+// the window), draws its own border in the styler's form border colour and
+// does its own resize hit testing. Colour tones switch it to a flat look
+// with a 2-pixel border and its own size grip.
 #pragma once
 
 #include "AdvStyleIF.h"
@@ -18,6 +20,7 @@ public:
     TAdvToolBarForm(TComponent* AOwner, int Dummy);
 
     void Loaded() override;
+    void WndProc(TMessage& Message) override;
 
     // The first direct child that is a toolbar pager (null when none).
     TAdvToolBarPager* GetPager() const;
@@ -27,7 +30,7 @@ public:
     bool GetNoDropShadow() const { return FNoDropShadow; }
     void SetNoDropShadow(bool Value) { FNoDropShadow = Value; }
     bool GetSingleBorder() const { return FSingleBorder; }
-    void SetSingleBorder(bool Value) { FSingleBorder = Value; }
+    void SetSingleBorder(bool Value);
     bool GetThickBorder() const { return FThickBorder; }
     void SetThickBorder(bool Value);
     bool GetSizeGrip() const { return FSizeGrip; }
@@ -40,25 +43,66 @@ public:
     void LeaveTonesMode();
     bool GetItones() const { return FItones; }
 
+    // The glass path's test: common controls 6, Vista or later, visual
+    // styles and desktop composition, not designing.
+    bool AeroTest() const;
+    // The self-drawn frame's resize hit test of a client point on a normal
+    // window; 0 where the frame leaves the point to the window.
+    int FrameHitTest(int X, int Y) const;
+    // A border drawn instead of the platform's (not on XP itself).
+    bool SingleBorderActive() const;
+    // Maximized within the monitor's work area (constraints allowing).
+    bool MaximizedFillsWorkArea();
+    // Brings the window's system menu in line with its state: restore only
+    // when not normal, size and move only when normal, minimize and
+    // maximize as the border icons allow.
+    void UpdateSystemMenu();
+
 protected:
     void CreateParams(TCreateParams& Params) override;
+    void CreateWnd() override;
+    void AdjustClientRect(TRect& Rect) override;
+    void Activate() override;
     void Paint() override;
 
 private:
     void InitRibbonForm();
+    void EnterTonesMode();
+    void ApplySingleBorder(bool Value);
+    void UpdateAeroState();
+    void ExtendGlass();
+    void WMGetMinMaxInfo(TMessage& Message);
+    void WMSize(TMessage& Message);
+    // The glass frame's handling of a message; false when the message is
+    // left to the form's own handling.
+    bool RibbonFrameProc(TMessage& Message);
+    void PaintSizeGrip(TCanvas* Canvas);
     // The border colour: the pager's styler's form border colour, else grey.
     TColor BorderColor() const;
 
     bool FIsAeroVista = false;
+    bool FDestroying = false;
     bool FSubClassAsRibbon = true;
     bool FNoDropShadow = false;
+    int32_t FMaxY = 0;
+    int32_t FMaxX = 0;
+    bool FUpdatingSize = false;
     bool FSingleBorder = false;
     bool FThickBorder = false;
     bool FSizeGrip = false;
     bool FItones = false;
     bool FItonesBeingSet = false;
+    bool FOldAeroVista = false;
+    TFormBorderStyle FOldBorderStyle = bsSizeable;
+    int32_t FOldBorderWidth = 0;
     bool FCreated = false;
     bool FIsWin7 = false;
+    bool FDoSetMetro = false;
+    bool FActivated = false;
     TColor FSizeGripColor = 0x00F2BC00;
     TColor FBorderClr = clNone;
 };
+
+// Tests force the glass path's answer (-1: ask the system; 0 or 1: the
+// answer), as a machine with desktop composition and visual styles gives it.
+inline int RibbonFormCompositionOverride = -1;

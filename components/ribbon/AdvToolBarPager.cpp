@@ -127,7 +127,59 @@ TAdvPage::TAdvPage(TComponent* AOwner) : TCustomControl(AOwner), FOfficeHint(Cre
     SetBounds(0, 0, 100, 51);
 }
 
+void TAdvPage::StopGlow() {
+    // Stopped, not freed: the tick that ends a fade runs inside the timer.
+    // The pager owns the timer and starts it again for the next fade.
+    if (FTimer) FTimer->SetEnabled(false);
+}
+
+bool TAdvPage::GlowRunning() const { return FTimer && FTimer->GetEnabled(); }
+
+void TAdvPage::GlowTimerTick(TObject*) {
+    if (!FAdvToolBarPager) {
+        StopGlow();
+        return;
+    }
+    switch (FGlowState) {
+        case gsNone:
+            return;
+        case gsPush:
+            FStepPush += FTimeInc;
+            if ((FStepPush > 100 && FTimeInc > 0) || (FStepPush < 0 && FTimeInc < 0)) {
+                StopGlow();
+                FGlowState = gsNone;
+                FStepPush = 0;
+            } else {
+                FAdvToolBarPager->InvalidateTab(-1);
+            }
+            return;
+        case gsHover:
+            FStepHover += FTimeInc;
+            if (FStepHover >= 0 && FStepHover <= 100) {
+                FAdvToolBarPager->InvalidateTab(-1);
+            } else if (FStepHover > 100 && FTimeInc > 0) {
+                FStepHover = 120;
+                if (FAdvToolBarPager->GetHotPageIndex() != GetPageIndex()) {
+                    FTimeInc = -20;
+                    FGlowState = gsHover;
+                    FAdvToolBarPager->FHotPageIndex = -1;
+                    return;
+                }
+                FStepPush = 0;
+            } else if (FStepHover < 0 && FTimeInc < 0) {
+                StopGlow();
+                FGlowState = gsNone;
+                FAdvToolBarPager->InvalidateTab(-1);
+                FStepPush = 0;
+                FStepHover = -20;
+            }
+            return;
+    }
+}
+
 TAdvPage::~TAdvPage() {
+    delete FTimer;
+    FTimer = nullptr;
     if (FAdvToolBarPager) FAdvToolBarPager->RemoveAdvPage(this);
     FreeAndNil(FOfficeHint);
 }
@@ -153,15 +205,40 @@ void TAdvPage::MoveToolBarTo(TAdvCustomToolBar* ToolBar, int NewIndex) {
 }
 
 void TAdvPage::SetParent(TWinControl* AParent) {
-    if (auto* pager = dynamic_cast<TAdvToolBarPager*>(AParent)) {
+    if (dynamic_cast<TAdvCustomToolBar*>(AParent)) throw Exception(L"Invalid Parent");
+    auto* asPage = dynamic_cast<TAdvPage*>(AParent);
+    auto* asPager = dynamic_cast<TAdvToolBarPager*>(AParent);
+    if ((asPage || asPager) && !FUpdatingParent && FAdvToolBarPager) {
+        // Dropped on a page or a pager: the page stays a page of a pager, and
+        // on a page it takes that page's place.
+        TAdvToolBarPager* target = asPager ? asPager : asPage->FAdvToolBarPager;
+        if (target != FAdvToolBarPager) {
+            FUpdatingParent = true;
+            TScopeExit done([this] { FUpdatingParent = false; });
+            FAdvToolBarPager->RemoveAdvPage(this);
+            if (target) target->AddAdvPage(this);
+            if (FAdvToolBarPager != target) throw Exception(L"Invalid Parent");
+        }
+        if (asPage) {
+            int from = GetPageIndex(), to = asPage->GetPageIndex();
+            int n = FAdvToolBarPager->GetAdvPageCount();
+            if (from < 0 || from >= n || to < 0 || to >= n)
+                throw Exception(L"Invalid Parent " + std::to_wstring(from) + L":" + std::to_wstring(to));
+            FAdvToolBarPager->MoveAdvPage(from, to);
+        }
+        FAdvToolBarPager->Invalidate();
+        Invalidate();
+        if (GetParent() != FAdvToolBarPager) TCustomControl::SetParent(FAdvToolBarPager);
+        return;
+    }
+    if (asPager) {
         TCustomControl::SetParent(AParent);
-        if (FAdvToolBarPager != pager) {
+        if (FAdvToolBarPager != asPager) {
             if (FAdvToolBarPager) FAdvToolBarPager->RemoveAdvPage(this);
-            pager->AddAdvPage(this);
+            asPager->AddAdvPage(this);
         }
         return;
     }
-    if (AParent) throw EInvalidOperation(L"A page can only be placed on a toolbar pager");
     if (FAdvToolBarPager && !FUpdatingParent) FAdvToolBarPager->RemoveAdvPage(this);
     TCustomControl::SetParent(AParent);
 }
@@ -421,6 +498,7 @@ TAdvToolBar* FirstAutoCompact(const std::vector<TAdvToolBar*>& Groups) {
 
 void TAdvPage::ShrinkToolBars() {
     if (!FittingAllowed()) return;
+    TButtonMeasureScope measures;
     // Each round changes one group's buttons or folds one group, and stops
     // when nothing can change any more.
     for (;;) {
@@ -450,6 +528,7 @@ void TAdvPage::ShrinkToolBars() {
 
 void TAdvPage::GrowToolBars() {
     if (!FittingAllowed()) return;
+    TButtonMeasureScope measures;
     for (;;) {
         auto groups = ShownGroups(true);
         if (groups.empty()) return;
@@ -490,17 +569,30 @@ void TAdvPage::UpdateAllToolBars() {
     if (!FittingAllowed() || FFitting || FWidth <= 0) return;
     FFitting = true;
     TScopeExit done([this] { FFitting = false; });
+    TButtonMeasureScope measures;
     ArrangeToolBars();
+    // A group unfolded in this pass is not folded again in it, nor the other
+    // way round: the width a group measures folded and unfolded may differ
+    // from its estimate, and the pass must end.
+    std::vector<TAdvToolBar*> unfolded, folded;
+    auto in = [](const std::vector<TAdvToolBar*>& v, TAdvToolBar* t) { return std::find(v.begin(), v.end(), t) != v.end(); };
+    // Once the pass has had to give width back it only shrinks: a grow step
+    // whose real width exceeds its estimate must not start an endless
+    // exchange of growing and shrinking.
+    bool shrinking = false;
     for (;;) {
         auto groups = ShownGroups(false);
         if (groups.empty()) return;
         int free = FreeWidth();
+        if (free > 0 && shrinking) return;
         if (free > 0) {
             if (TAdvToolBar* compact = FirstAutoCompact(groups)) {
+                if (in(folded, compact)) return;
                 if (free < GetExpandedWidth(compact) - GetCompactWidth(compact) + PageInset()) return;
                 SwitchCompact(compact, false);
                 ArrangeToolBars();
                 if (GetCompact(compact)) return;
+                unfolded.push_back(compact);
                 continue;
             }
             // The largest grow step that fits, scanned from last to first.
@@ -524,6 +616,7 @@ void TAdvPage::UpdateAllToolBars() {
             ArrangeToolBars();
             continue;
         }
+        shrinking = true;
         int need = -free;
         if (TAdvToolBar* best = BestShrink(groups, need, true)) {
             TButtonSizeState kind = bsLabel;
@@ -533,9 +626,10 @@ void TAdvPage::UpdateAllToolBars() {
             }
         }
         TAdvToolBar* last = LastChangeable(groups);
-        if (!last) return;
+        if (!last || in(unfolded, last)) return;
         SwitchCompact(last, true);
         if (!GetCompact(last)) return;
+        folded.push_back(last);
         ArrangeToolBars();
     }
 }
@@ -574,6 +668,18 @@ void TAdvPage::WndProc(TMessage& Message) {
     case WM_ERASEBKGND:
         Message.Result = 1;
         return;
+    case WM_GETDLGCODE:
+        Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+        return;
+    case WM_NCHITTEST: {
+        TCustomControl::WndProc(Message);
+        if (ComponentState().Contains(csDesigning)) return;
+        // The form's frame takes the pager's outer edges.
+        POINT p{static_cast<short>(LOWORD(Message.LParam)), static_cast<short>(HIWORD(Message.LParam))};
+        ::ScreenToClient(GetHandle(), &p);
+        if (p.y < 3 || p.x < 3 || p.x > FWidth - 6) Message.Result = HTTRANSPARENT;
+        return;
+    }
     default:
         TCustomControl::WndProc(Message);
     }
@@ -598,6 +704,7 @@ TAdvToolBarPager::TAdvToolBarPager(TComponent* AOwner)
     FInternalToolBarStyler->SetSubComponent(true);
     FInternalToolBarStyler->AddControl(this);
     FCaption->OnChange = TNotifyEvent(this, &TAdvToolBarPager::SettingsChanged);
+    FHints->OnChange = TNotifyEvent(this, &TAdvToolBarPager::HintsChanged);
     FTabSettings->OnChange = TNotifyEvent(this, &TAdvToolBarPager::SettingsChanged);
     // Without a styler of its own the ribbon draws in the office look.
     auto* office = new TAdvToolBarOfficeStyler(this);
@@ -616,7 +723,12 @@ TAdvToolBarPager::TAdvToolBarPager(TComponent* AOwner)
 TAdvToolBarPager::~TAdvToolBarPager() {
     FDestroying = true;
     if (FToolBarStyler) FToolBarStyler->RemoveControl(this);
-    for (TAdvPage* page : FAdvPages) page->FAdvToolBarPager = nullptr;
+    for (TAdvPage* page : FAdvPages) {
+        page->FAdvToolBarPager = nullptr;
+        // The fade timers are the pager's and go with it.
+        delete page->FTimer;
+        page->FTimer = nullptr;
+    }
     FAdvPages.clear();
     FreeAndNil(FCaption);
     FreeAndNil(FTabSettings);
@@ -633,6 +745,13 @@ void TAdvToolBarPager::Loaded() {
     TCustomControl::Loaded();
     FPropertiesLoaded = true;
     UpdateCaptionButtons(true);
+    UpdateHelpButton();
+    UpdateExpandCollapseButton();
+    // Set again now that the form is read.
+    if (FAutoMDIButtons) {
+        FAutoMDIButtons = false;
+        SetAutoMDIButtons(true);
+    }
     if (auto* style = dynamic_cast<IWinStyle*>(GetShapeButton()))
         style->ChangeStyle(Win7ScenicRibbonFlag(), FCurrentToolBarStyler->GetKelmStyle());
     TabLayout();
@@ -749,16 +868,23 @@ void TAdvToolBarPager::SetActivePage(TAdvPage* Value) {
 
 void TAdvToolBarPager::SetActivePageIndex(int Value) {
     int old = FActivePageIndex;
+    TFreeGuard guard(this);
     ChangeActivePage(Value);
+    if (guard.Freed()) return;
     InvalidateTab(-1);
-    if (Value != old && OnTabChanged && !ComponentState().Contains(csLoading)) OnTabChanged(this);
+    // Only a page that really became active is reported: not a refused
+    // change, not an index outside the pages.
+    if (FActivePageIndex != old && OnTabChanged && !ComponentState().Contains(csLoading)) OnTabChanged(this);
 }
 
 void TAdvToolBarPager::ChangeActivePage(int Index) {
     if (Index < 0 || Index >= GetAdvPageCount() || Index == FActivePageIndex) return;
     bool allow = true;
+    TFreeGuard guard(this);
     if (OnChanging) OnChanging(this, FActivePageIndex, Index, allow);
-    if (!allow) return;
+    if (guard.Freed() || !allow) return;
+    if (TAdvPage* old = GetActivePage())
+        for (TAdvToolBar* tb : old->FAdvToolBars) HideCompactWindow(tb);
     if (TAdvPage* old = GetActivePage()) old->SetVisible(false);
     FActivePageIndex = Index;
     TAdvPage* page = GetActivePage();
@@ -840,7 +966,8 @@ void TAdvToolBarPager::StylerChanged(int Kind) {
     if (FQuickAccessToolBar) FQuickAccessToolBar->Invalidate();
     // The pager's own buttons follow an assigned styler's glow look.
     if (FToolBarStyler)
-        for (TAdvGlowButton* b : {FCaptionMinBtn, FCaptionMaxBtn, FCaptionCloseBtn}) {
+        for (TAdvGlowButton* b :
+             {FCaptionMinBtn, FCaptionMaxBtn, FCaptionCloseBtn, FHelpBtn, FExpCollapsBtn, FMDIMinBtn, FMDIMaxBtn, FMDICloseBtn}) {
             ApplyButtonAppearance(b);
             if (b) b->Invalidate();
         }
@@ -885,6 +1012,15 @@ void TAdvToolBarPager::SetAntiAliasOrd(int32_t Value) {
 void TAdvToolBarPager::SetShowHelpButton(bool Value) {
     if (FShowHelpButton == Value) return;
     FShowHelpButton = Value;
+    UpdateHelpButton();
+    if (FShowExpandCollapsButton) UpdateExpandCollapseButton();
+    Invalidate();
+}
+
+void TAdvToolBarPager::SetShowExpandCollapsButton(bool Value) {
+    if (FShowExpandCollapsButton == Value) return;
+    FShowExpandCollapsButton = Value;
+    UpdateExpandCollapseButton();
     Invalidate();
 }
 
@@ -894,13 +1030,89 @@ void TAdvToolBarPager::SetShowNonSelectedTabs(bool Value) {
 }
 
 void TAdvToolBarPager::SetPageLeftMargin(int32_t Value) {
+    if (Value < 0 || Value == FPageLeftMargin) return;
     FPageLeftMargin = Value;
     AlignAllPages();
+    if (TAdvPage* page = GetActivePage()) page->Invalidate();
 }
 
 void TAdvToolBarPager::SetPageRightMargin(int32_t Value) {
+    if (Value < 0 || Value == FPageRightMargin) return;
     FPageRightMargin = Value;
     AlignAllPages();
+    if (TAdvPage* page = GetActivePage()) page->Invalidate();
+}
+
+void TAdvToolBarPager::SetWin7ScenicRibbon(bool Value) {
+    SetWin7ScenicRibbonFlag(Value);
+    int style = FToolBarStyler ? static_cast<int>(FToolBarStyler->GetKelmStyle()) : -1;
+    for (int i = 0; i < GetControlCount(); ++i)
+        if (auto* w = dynamic_cast<IWinStyle*>(GetControl(i))) w->ChangeStyle(Value, style);
+    StylerChanged(11);
+    // Width one larger and back: everything lays itself out again.
+    if (!ComponentState().Contains(csLoading)) {
+        int width = FWidth;
+        SetWidth(width + 1);
+        SetWidth(width);
+    }
+}
+
+bool TAdvToolBarPager::IsOnGlass(bool CheckMaximized) const {
+    if (!TabsOnGlassFlag() || !Win7ScenicRibbonFlag() || !FIsAeroVista || ComponentState().Contains(csDesigning))
+        return false;
+    if (!CheckMaximized) return true;
+    TCustomForm* form = GetParentForm(const_cast<TAdvToolBarPager*>(this));
+    return form && form->GetWindowState() != wsMaximized;
+}
+
+// ---------------------------------------------------------------------------
+// The form's window, watched for wheel turns and size changes
+
+void TAdvToolBarPager::CreateWnd() {
+    TCustomControl::CreateWnd();
+    if (ComponentState().Contains(csDesigning)) return;
+    TCustomForm* form = GetParentForm(this);
+    if (form && form->HandleAllocated() && !FFormHook.Installed())
+        FFormHook.Install(form->GetHandle(), TWndMethod(this, &TAdvToolBarPager::FormHookProc));
+}
+
+void TAdvToolBarPager::DestroyWnd() {
+    FFormHook.Remove();
+    FMDIHook.Remove();
+    TCustomControl::DestroyWnd();
+}
+
+bool TAdvToolBarPager::SelectUsablePage(bool GoForward) {
+    int n = GetAdvPageCount();
+    for (int i = FActivePageIndex + (GoForward ? 1 : -1); i >= 0 && i < n; i += GoForward ? 1 : -1) {
+        TAdvPage* p = FAdvPages[static_cast<size_t>(i)];
+        if (p->GetTabVisible() && p->GetTabEnabled()) {
+            SetActivePageIndex(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TAdvToolBarPager::FormHookProc(TMessage& Message) {
+    if (Message.Msg == WM_MOUSEWHEEL && FEnableWheel && FExpanded && HandleAllocated()) {
+        POINT p;
+        GetCursorPos(&p);
+        ::ScreenToClient(GetHandle(), &p);
+        bool inside = p.x >= 0 && p.y >= 0 && p.x < FWidth && p.y < FHeight;
+        bool focused = GetFocus() == GetHandle();
+        if (inside && (!FNonActiveMouseWheelOnFocus || !focused) && !FocusInsidePager(this)) {
+            // Away from the user: the previous page; toward: the next.
+            SelectUsablePage(static_cast<short>(HIWORD(Message.WParam)) < 0);
+            Message.Result = 1;
+            return;
+        }
+    }
+    UINT msg = Message.Msg;
+    FFormHook.CallPrevious(Message);
+    if (msg == WM_WINDOWPOSCHANGING || msg == WM_SIZE)
+        for (int i = 0; i < GetControlCount(); ++i)
+            if (auto* w = dynamic_cast<IWinStyle*>(GetControl(i))) w->ParentResized();
 }
 
 void TAdvToolBarPager::SetAutoCompactToolBars(bool Value) {
@@ -1065,6 +1277,12 @@ void TAdvToolBarPager::Notification(TComponent* AComponent, TOperation Operation
     if (AComponent == FCaptionCloseBtn) FCaptionCloseBtn = nullptr;
     if (AComponent == FCaptionMinBtn) FCaptionMinBtn = nullptr;
     if (AComponent == FCaptionMaxBtn) FCaptionMaxBtn = nullptr;
+    if (AComponent == FHelpBtn) FHelpBtn = nullptr;
+    if (AComponent == FMDICloseBtn) FMDICloseBtn = nullptr;
+    if (AComponent == FMDIMinBtn) FMDIMinBtn = nullptr;
+    if (AComponent == FMDIMaxBtn) FMDIMaxBtn = nullptr;
+    if (AComponent == FMDIChildForm) FMDIChildForm = nullptr;
+    if (AComponent == FExpCollapsBtn) FExpCollapsBtn = nullptr;
     if (FDestroying) return;
     if (AComponent == FStylerBeforeTones) FStylerBeforeTones = FInternalToolBarStyler;
     if (AComponent == FToolBarStyler) {
@@ -1100,6 +1318,8 @@ TRect TAdvToolBarPager::GetTabAreaRect() {
     r.Bottom = t + FTabSettings->GetHeight() + 4;
     r.Left += inset + FTabSettings->GetStartMargin() + FPageLeftMargin;
     r.Right -= FTabSettings->GetEndMargin() + FPageRightMargin + inset;
+    if (FAutoMDIButtons && !ComponentState().Contains(csDesigning))
+        r.Right -= (FMDIButtonsWidth + FMDIButtonsSpace) * 3 + 5;
     return r;
 }
 
@@ -1243,7 +1463,12 @@ void TAdvToolBarPager::CMControlChange(TMessage& Message) {
 
 void TAdvToolBarPager::WMSize(TMessage& Message) {
     TCustomControl::WndProc(Message);
-    if (FPropertiesLoaded) UpdateCaptionButtons(false);
+    if (FPropertiesLoaded) {
+        UpdateCaptionButtons(false);
+        UpdateMDIButtons(false);
+        UpdateHelpButton();
+        UpdateExpandCollapseButton();
+    }
     if (auto* style = dynamic_cast<IWinStyle*>(GetShapeButton())) style->ParentResized();
     AlignAllPages();
     TabLayout();
@@ -1252,11 +1477,17 @@ void TAdvToolBarPager::WMSize(TMessage& Message) {
 
 void TAdvToolBarPager::CMMouseLeave(TMessage& Message) {
     TCustomControl::WndProc(Message);
-    if (FHotPageIndex != -1) {
+    if (ComponentState().Contains(csDesigning)) return;
+    TFreeGuard guard(this);
+    if (OnMouseLeave) OnMouseLeave(this);
+    if (guard.Freed()) return;
+    if (FHotPageIndex >= GetAdvPageCount()) FHotPageIndex = -1;
+    if (FHotPageIndex == FActivePageIndex) {
         FHotPageIndex = -1;
         Invalidate();
+    } else {
+        FadeOutHotTab();
     }
-    if (OnMouseLeave) OnMouseLeave(this);
 }
 
 void TAdvToolBarPager::WndProc(TMessage& Message) {
@@ -1278,6 +1509,18 @@ void TAdvToolBarPager::WndProc(TMessage& Message) {
     case WM_ERASEBKGND:
         Message.Result = 1;
         return;
+    case WM_GETDLGCODE:
+        Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+        return;
+    case WM_NCHITTEST: {
+        TCustomControl::WndProc(Message);
+        if (ComponentState().Contains(csDesigning)) return;
+        // The form's frame takes the pager's outer edges.
+        POINT p{static_cast<short>(LOWORD(Message.LParam)), static_cast<short>(HIWORD(Message.LParam))};
+        ::ScreenToClient(GetHandle(), &p);
+        if (p.y < 3 || p.x < 3 || p.x > FWidth - 6) Message.Result = HTTRANSPARENT;
+        return;
+    }
     default:
         TCustomControl::WndProc(Message);
     }
@@ -1285,27 +1528,169 @@ void TAdvToolBarPager::WndProc(TMessage& Message) {
 
 void TAdvToolBarPager::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TCustomControl::MouseDown(Button, Shift, X, Y);
-    if (Button != mbLeft) return;
+    FDownPageIndex = -1;
     FLastMouseDown = TPoint(X, Y);
-    int tab = TabAtPoint(X, Y);
-    if (tab >= 0) {
-        TAdvPage* page = FAdvPages[static_cast<size_t>(tab)];
-        if (page->GetTabEnabled()) SetActivePageIndex(tab);
-        if (OnTabClick) OnTabClick(this, tab);
+    TRect cr = GetCaptionRect();
+    bool inCaption = cr.Left >= 0 && X >= cr.Left && X < cr.Right && Y >= cr.Top && Y < cr.Bottom;
+    // A right click on the caption bar opens the window's system menu.
+    if (Button == mbRight && FCaption->GetVisible()) {
+        if (inCaption) ShowSystemMenu(ClientToScreen(TPoint(X, Y)));
         return;
     }
-    TRect cr = GetCaptionRect();
-    if (FCanMove && cr.Left >= 0 && Y >= cr.Top && Y < cr.Bottom) {
-        // The caption bar moves the window as the system caption would.
-        if (TCustomForm* form = GetParentForm(this); form && form->HandleAllocated() && (GetKeyState(VK_LBUTTON) & 0x8000)) {
-            ReleaseCapture();
-            SendMessageW(form->GetHandle(), WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
+    if (Button != mbLeft) return;
+    // The caption bar moves the window as the system caption would.
+    if (FCaption->GetVisible() && inCaption && FCanMove) {
+        TCustomForm* form = GetParentForm(this);
+        // Only a button really held down drags (a sent click has none).
+        if (form && form->HandleAllocated() && (GetKeyState(VK_LBUTTON) & 0x8000)) {
+            TRect work;
+            SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+            if (!(form->GetWindowState() == wsMaximized && form->GetWidth() >= work.Width() - 10)) {
+                ReleaseCapture();
+                SendMessageW(form->GetHandle(), WM_SYSCOMMAND, 0xF011, 0);
+            }
         }
+        return;
+    }
+    FChangeActiveTab = false;
+    TRect row = GetTabRowRect();
+    if (Y < row.Top || Y >= row.Bottom + 4) return;
+    int tab = TabAtPoint(X, Y);
+    if (tab < 0) return;
+    TFreeGuard guard(this);
+    if (OnTabClick) OnTabClick(this, tab);
+    if (guard.Freed() || tab >= GetAdvPageCount()) return;
+    TAdvPage* page = FAdvPages[static_cast<size_t>(tab)];
+    if (tab != FActivePageIndex && page->GetTabEnabled()) {
+        int old = FActivePageIndex;
+        ChangeActivePage(tab);
+        if (guard.Freed()) return;
+        FChangeActiveTab = FActivePageIndex != old;
+        if (FChangeActiveTab && !ComponentState().Contains(csDesigning)) {
+            StartGlow(page, 20);
+            page->FGlowState = gsPush;
+        }
+        Invalidate();
+        FClickCount = -1;
+        if (FChangeActiveTab && OnTabChanged) OnTabChanged(this);
+        if (guard.Freed()) return;
+    } else {
+        FDownPageIndex = tab;
+        InvalidateTab(-1);
+    }
+    // An open application-menu frame closes.
+    for (int i = 0; i < GetControlCount(); ++i)
+        if (auto* style = dynamic_cast<IWinStyle*>(GetControl(i))) style->HideFrame();
+}
+
+void TAdvToolBarPager::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TCustomControl::MouseUp(Button, Shift, X, Y);
+    if (FDownPageIndex >= 0) {
+        FDownPageIndex = -1;
+        InvalidateTab(-1);
+    }
+    if (Button != mbLeft) return;
+    TRect row = GetTabRowRect();
+    if (Y >= row.Top && Y < row.Bottom + 4) {
+        int tab = TabAtPoint(X, Y);
+        // Two clicks on the active tab within the double-click time toggle
+        // the ribbon between expanded and collapsed.
+        if (tab >= 0 && tab == FActivePageIndex && !FChangeActiveTab) {
+            ++FClickCount;
+            if (!FDblClickTimer) {
+                FDblClickTimer = new TTimer(this);
+                FDblClickTimer->SetInterval(600);
+                FDblClickTimer->SetOnTimer(TNotifyEvent(this, &TAdvToolBarPager::DblClickTimerTick));
+            }
+            FDblClickTimer->SetEnabled(true);
+        }
+    }
+    if (FClickCount > 1 && FHidePagesOnDblClick) {
+        if (FDblClickTimer) FDblClickTimer->SetEnabled(false);
+        FClickCount = 0;
+        if (FExpanded)
+            Collaps();
+        else
+            Expand();
     }
 }
 
+void TAdvToolBarPager::DblClickTimerTick(TObject*) {
+    FDblClickTimer->SetEnabled(false);
+    FClickCount = 0;
+}
+
+void TAdvToolBarPager::ShowSystemMenu(TPoint ScreenPoint) {
+    TCustomForm* form = GetParentForm(this);
+    if (!form || !form->HandleAllocated()) return;
+    HMENU menu = GetSystemMenu(form->GetHandle(), FALSE);
+    if (!menu) return;
+    int command = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, ScreenPoint.X, ScreenPoint.Y, 0,
+                                 form->GetHandle(), nullptr);
+    if (command) SendMessageW(form->GetHandle(), WM_SYSCOMMAND, static_cast<WPARAM>(command), 0);
+}
+
+void TAdvToolBarPager::SetHideState(bool Value) {
+    if (FHideState == Value) return;
+    FHideState = Value;
+    TControl* shape = GetShapeButton();
+    if (Value) {
+        FOldHeight = FHeight;
+        if (FQuickAccessToolBar) {
+            FQATOldVisible = FQuickAccessToolBar->GetVisible() ? 1 : 0;
+            FQuickAccessToolBar->SetVisible(false);
+        }
+        SetHeight(FCaption->GetHeight());
+        if (shape) {
+            FShapeBtnOldVisible = shape->GetVisible() ? 1 : 0;
+            shape->SetVisible(false);
+        }
+    } else {
+        if (FQuickAccessToolBar && FQATOldVisible >= 0) FQuickAccessToolBar->SetVisible(FQATOldVisible == 1);
+        SetHeight(FOldHeight);
+        if (shape && FShapeBtnOldVisible >= 0) shape->SetVisible(FShapeBtnOldVisible == 1);
+    }
+    Invalidate();
+}
+
+void TAdvToolBarPager::Collaps() {
+    if (!FExpanded) return;
+    FExpanded = false;
+    UpdateExpandCollapsePicture();
+    FExpandedHeight = FHeight;
+    if (TAdvPage* page = GetActivePage()) page->SetVisible(false);
+    int height = (FCaption->GetVisible() ? FCaption->GetHeight() : 0) + FTabSettings->GetHeight() + 4;
+    SetHeight(height);
+    TFreeGuard guard(this);
+    if (OnCollaps) OnCollaps(this);
+    if (!guard.Freed()) Invalidate();
+}
+
+void TAdvToolBarPager::Expand() {
+    if (FExpanded) return;
+    FExpanded = true;
+    UpdateExpandCollapsePicture();
+    SetHeight(FExpandedHeight);
+    AlignAllPages();
+    if (TAdvPage* page = GetActivePage()) page->SetVisible(true);
+    TFreeGuard guard(this);
+    if (OnExpand) OnExpand(this);
+    if (!guard.Freed()) Invalidate();
+}
+
 void TAdvToolBarPager::DblClick() {
+    TFreeGuard guard(this);
     TCustomControl::DblClick();
+    if (guard.Freed()) return;
+    {
+        TPoint p = FLastMouseDown;
+        TRect row = GetTabRowRect();
+        int tab = p.Y >= row.Top && p.Y < row.Bottom + 4 ? TabAtPoint(p.X, p.Y) : -1;
+        if (tab >= 0 && OnTabDblClick) {
+            OnTabDblClick(this, tab);
+            if (guard.Freed()) return;
+        }
+    }
     // A double click on the caption bar maximizes or restores the window, as
     // on the system caption.
     TPoint p = FLastMouseDown;
@@ -1321,12 +1706,62 @@ void TAdvToolBarPager::DblClick() {
 
 void TAdvToolBarPager::MouseMove(TShiftState Shift, int X, int Y) {
     TCustomControl::MouseMove(Shift, X, Y);
+    if (ComponentState().Contains(csDesigning)) return;
+    if (FHotPageIndex >= GetAdvPageCount()) FHotPageIndex = -1;
     int hot = TabAtPoint(X, Y);
-    if (hot != FHotPageIndex) {
-        if (FHotPageIndex >= 0) InvalidateTab(FHotPageIndex);
-        FHotPageIndex = hot;
-        if (hot >= 0) InvalidateTab(hot);
+    if (hot == FHotPageIndex) return;
+    if (FDownPageIndex >= 0) {
+        FDownPageIndex = -1;
+        InvalidateTab(-1);
     }
+    FadeOutHotTab();
+    if (hot >= 0 && FAdvPages[static_cast<size_t>(hot)]->GetTabEnabled()) {
+        FHotPageIndex = hot;
+        TAdvPage* page = FAdvPages[static_cast<size_t>(hot)];
+        StartGlow(page, 20);
+        page->FGlowState = gsHover;
+        InvalidateTab(-1);
+    }
+}
+
+void TAdvToolBarPager::CompactWindowHidden(TAdvGlowButton* Button) {
+    TAdvPage* page = GetActivePage();
+    if (ComponentState().Contains(csDesigning) || !page || FChangeByKeyPress) {
+        FChangeByKeyPress = false;
+        return;
+    }
+    POINT p;
+    GetCursorPos(&p);
+    HWND under = WindowFromPoint(p);
+    for (TAdvToolBar* tb : page->FAdvToolBars) {
+        TAdvGlowButton* btn = CompactButtonOf(tb);
+        if (!btn || btn == Button || !btn->HandleAllocated() || btn->GetHandle() != under) continue;
+        if (btn->CanFocus()) btn->SetFocus();
+        btn->Invalidate();
+        btn->InvokeClick();
+        return;
+    }
+}
+
+void TAdvToolBarPager::FadeOutHotTab() {
+    if (FHotPageIndex < 0 || FHotPageIndex >= GetAdvPageCount()) return;
+    TAdvPage* page = FAdvPages[static_cast<size_t>(FHotPageIndex)];
+    StartGlow(page, -20);
+    page->FGlowState = gsHover;
+    FHotPageIndex = -1;
+    InvalidateTab(-1);
+}
+
+void TAdvToolBarPager::StartGlow(TAdvPage* Page, int Increment) {
+    if (!Page->GlowRunning() && !FItones && GlowSpeed > 0) {
+        if (!Page->FTimer) {
+            Page->FTimer = new TTimer(this);
+            Page->FTimer->SetOnTimer(TNotifyEvent(Page, &TAdvPage::GlowTimerTick));
+        }
+        Page->FTimer->SetInterval(static_cast<uint32_t>(GlowSpeed));
+        Page->FTimer->SetEnabled(true);
+    }
+    Page->FTimeInc = Increment;
 }
 
 // ---------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "AdvHintInfo.h"
+#include "WindowHooks.h"
 #include "AdvToolBar.h"
 #include "AdvToolBarCompact.h"
 #include "AdvToolBarDraw.h"
@@ -182,6 +183,16 @@ public:
     void UpdateAllToolBars();
     void GetToolBarsByLeft(TList* List);
 
+    // The tab's fade: the pager starts it, each tick steps it.
+    void GlowTimerTick(TObject* Sender);
+    void StopGlow();
+    bool GlowRunning() const;
+    TTimer* FTimer = nullptr;
+    int32_t FTimeInc = 0;
+    int32_t FStepHover = 0;
+    int32_t FStepPush = 0;
+    TGlowState FGlowState = gsNone;
+
     // Tab geometry kept for the pager's tab layout.
     int32_t FTabLeft = 0;
     int32_t FTabWidth = 0;
@@ -225,7 +236,8 @@ class TAdvToolBarPager : public TCustomControl,
                          public IAdvToolBarStylerClient,
                          public IAdvToolBarStylerSource,
                          public IKelmTones,
-                         public IAdvShapeButtonHost {
+                         public IAdvShapeButtonHost,
+                         public ICompactGroupHost {
     T_CLASS(TAdvToolBarPager, TCustomControl)
     T_PUBLISHED_ACCESS
 public:
@@ -281,7 +293,15 @@ public:
     bool GetShowHelpButton() const { return FShowHelpButton; }
     void SetShowHelpButton(bool Value);
     bool GetShowExpandCollapsButton() const { return FShowExpandCollapsButton; }
-    void SetShowExpandCollapsButton(bool Value) { FShowExpandCollapsButton = Value; }
+    void SetShowExpandCollapsButton(bool Value);
+    // The help and expand/collapse glow buttons at the tab row's right end.
+    void UpdateHelpButton();
+    TRect GetHelpButtonRect();
+    void UpdateExpandCollapseButton();
+    TRect GetExpandCollapseButtonRect();
+    void UpdateExpandCollapsePicture();
+    TAdvGlowButton* GetHelpButton() const { return FHelpBtn; }
+    TAdvGlowButton* GetExpandCollapsButton() const { return FExpCollapsBtn; }
     bool GetShowNonSelectedTabs() const { return FShowNonSelectedTabs; }
     void SetShowNonSelectedTabs(bool Value);
     bool GetShowTabHint() const { return FShowTabHint; }
@@ -298,14 +318,30 @@ public:
     bool GetEnableWheel() const { return FEnableWheel; }
     void SetEnableWheel(bool Value) { FEnableWheel = Value; }
     bool GetAutoMDIButtons() const { return FAutoMDIButtons; }
-    void SetAutoMDIButtons(bool Value) { FAutoMDIButtons = Value; }
-    bool GetWin7ScenicRibbon() const { return FWin7ScenicRibbon; }
-    void SetWin7ScenicRibbon(bool Value) { FWin7ScenicRibbon = Value; }
+    void SetAutoMDIButtons(bool Value);
+    // Buttons that minimize, restore and close a maximized MDI child of the
+    // parent form, right of the tab area.
+    void UpdateMDIState();
+    void UpdateMDIButtons(bool ApplyPictures);
+    TRect GetMDIButtonsRect();
+    TAdvGlowButton* GetMDIButton(TCaptionButton Button) const;
+    bool GetWin7ScenicRibbon() const { return Win7ScenicRibbonFlag(); }
+    bool GetNonActiveMouseWheelOnFocus() const { return FNonActiveMouseWheelOnFocus; }
+    void SetNonActiveMouseWheelOnFocus(bool Value) { FNonActiveMouseWheelOnFocus = Value; }
+    void SetWin7ScenicRibbon(bool Value);
     int32_t GetPageLeftMargin() const { return FPageLeftMargin; }
     void SetPageLeftMargin(int32_t Value);
     int32_t GetPageRightMargin() const { return FPageRightMargin; }
     void SetPageRightMargin(int32_t Value);
     bool GetExpanded() const { return FExpanded; }
+    // The caption-only state of a narrow ribbon form: the pager keeps only
+    // its caption bar and hides the quick-access toolbar and the
+    // application button, or comes back.
+    void SetHideState(bool Value);
+    bool GetHideState() const { return FHideState; }
+    // The ribbon shrinks to its caption bar and tabs, or comes back.
+    void Collaps();
+    void Expand();
     TAdvQuickAccessToolBar* GetQuickAccessToolBar() const { return FQuickAccessToolBar; }
     TAdvHintInfo* GetOfficeHint() const { return FOfficeHint; }
     void SetOfficeHint(TAdvHintInfo* Value) { FOfficeHint->Assign(Value); }
@@ -330,7 +366,9 @@ public:
     void SetColorTones(const TColorTones& ATones) override;
     void ResetColorTones();
     bool GetItones() const { return FItones; }
-    bool IsOnGlass() const { return false; }
+    // The tabs are drawn on the glass frame (with CheckMaximized, not while
+    // the form is maximized).
+    bool IsOnGlass(bool CheckMaximized = true) const;
 
     // Geometry (client coordinates).
     TRect GetCaptionRect();
@@ -376,7 +414,27 @@ protected:
     void AlignControls(TControl* AControl, TRect& Rect) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void DblClick() override;
+    void DblClickTimerTick(TObject* Sender);
+    void CreateWnd() override;
+    void DestroyWnd() override;
+    void FormHookProc(TMessage& Message);
+    // Starts (or turns) a tab's fade with the step Increment.
+    void StartGlow(TAdvPage* Page, int Increment);
+    void FadeOutHotTab();
+public:
+    // A compact group's window closed: the compact group under the mouse
+    // (another than Button's) drops down at once.
+    void CompactWindowHidden(TAdvGlowButton* Button) override;
+    // The window was opened or closed from the keyboard: no re-opening.
+    bool FChangeByKeyPress = false;
+protected:
+    // Makes the next (or previous) page with a visible, enabled tab active;
+    // false at the end of the pages.
+    bool SelectUsablePage(bool GoForward);
+    // Tracks the parent window's system menu and performs the chosen command.
+    void ShowSystemMenu(TPoint ScreenPoint);
     void ChangeActivePage(int Index);
     void CMControlChange(TMessage& Message);
     void CMMouseLeave(TMessage& Message);
@@ -424,8 +482,37 @@ private:
     TAdvGlowButton* FCaptionCloseBtn = nullptr;
     TAdvGlowButton* FCaptionMinBtn = nullptr;
     TAdvGlowButton* FCaptionMaxBtn = nullptr;
+    TAdvGlowButton* FHelpBtn = nullptr;
+    TAdvGlowButton* FMDICloseBtn = nullptr;
+    TAdvGlowButton* FMDIMinBtn = nullptr;
+    TAdvGlowButton* FMDIMaxBtn = nullptr;
+    TForm* FMDIChildForm = nullptr;
+    bool FMDIButtonsVisible = false;
+    int32_t FMDIButtonsWidth = 16;
+    int32_t FMDIButtonsSpace = 2;
+    // The form's window, watched while the MDI buttons follow its children;
+    // the hook keeps the previous procedure in its own record.
+    TWindowHook FMDIHook;
+    void MDIHookProc(TMessage& Message);
+    void MDICloseClick(TObject* Sender);
+    void MDIMinClick(TObject* Sender);
+    void MDIMaxClick(TObject* Sender);
+    TAdvGlowButton* FExpCollapsBtn = nullptr;
+    void HelpClick(TObject* Sender);
+    void ExpandCollapseMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void HintsChanged(TObject* Sender);
     int32_t FOldCapRightIndent = 0;
     bool FMinimizeApp = true;
+    bool FChangeActiveTab = false;
+    int FClickCount = 0;
+    TTimer* FDblClickTimer = nullptr;
+    int32_t FExpandedHeight = 0;
+    TWindowHook FFormHook;
+    bool FNonActiveMouseWheelOnFocus = false;
+    bool FHideState = false;
+    int32_t FOldHeight = 0;
+    int FQATOldVisible = -1;
+    int FShapeBtnOldVisible = -1;
     TWindowState FFormWindowState = wsNormal;
     // Where the left button last went down: a double click acts there (the
     // cursor may have moved on since).
@@ -448,7 +535,6 @@ private:
     bool FEnableWheel = true;
     bool FAutoCompactToolBars = true;
     bool FAutoMDIButtons = false;
-    bool FWin7ScenicRibbon = false;
     bool FExpanded = true;
     bool FIsAeroVista = false;
     bool FDestroying = false;

@@ -173,3 +173,277 @@ TControl* TAdvToolBarPager::GetShapeButton() const {
     return nullptr;
 }
 
+// ---------------------------------------------------------------------------
+// Help and expand/collapse buttons
+
+namespace {
+
+// 16 x 16 pictures drawn here: a question mark in a circle, and an arrow up
+// (expanded), down (minimized) or a pin (the floating ribbon open).
+void DrawHelpPicture(TCanvas* C, const TRect&) {
+    C->GetPen()->SetColor(RGB(40, 90, 170));
+    C->GetBrush()->SetColor(RGB(70, 130, 220));
+    C->Ellipse(1, 1, 15, 15);
+    C->GetPen()->SetColor(clWhite);
+    C->MoveTo(6, 5);
+    C->LineTo(7, 4);
+    C->LineTo(9, 4);
+    C->LineTo(10, 5);
+    C->LineTo(10, 7);
+    C->LineTo(8, 8);
+    C->LineTo(8, 10);
+    C->MoveTo(8, 11);
+    C->LineTo(8, 13);
+}
+
+void DrawArrowPicture(TCanvas* C, bool Up) {
+    C->GetPen()->SetColor(RGB(60, 60, 60));
+    for (int i = 0; i < 4; ++i) {
+        int y = Up ? 9 - i : 6 + i;
+        C->MoveTo(5 + i, y);
+        C->LineTo(12 - i, y);
+    }
+}
+
+void LoadPicture(TGDIPPicture* Picture, const std::function<void(TCanvas*)>& Draw) {
+    TBitmap bmp;
+    bmp.SetSize(16, 16);
+    TCanvas* c = bmp.GetCanvas();
+    c->GetBrush()->SetColor(static_cast<TColor>(0x00FF00FF));
+    c->FillRect(TRect(0, 0, 16, 16));
+    Draw(c);
+    TMemoryStream ms;
+    bmp.SaveToStream(&ms);
+    ms.SetPosition(0);
+    Picture->LoadFromStream(&ms);
+}
+
+}  // namespace
+
+TRect TAdvToolBarPager::GetHelpButtonRect() {
+    if (!FShowHelpButton) return TRect(-1, -1, -1, -1);
+    TRect row = GetTabRowRect();
+    int top = row.Top + (row.Height() - 20) / 2 + 1;
+    int right = row.Right - (PageInset() + 2);
+    if (FMDIButtonsVisible && FAutoMDIButtons) right = GetMDIButtonsRect().Left - 2;
+    return TRect(right - 20, top, right, top + 20);
+}
+
+TRect TAdvToolBarPager::GetExpandCollapseButtonRect() {
+    if (!FShowExpandCollapsButton) return TRect(-1, -1, -1, -1);
+    TRect row = GetTabRowRect();
+    int top = row.Top + (row.Height() - 20) / 2 + 1;
+    int right = FShowHelpButton ? GetHelpButtonRect().Left - 1
+                : (FMDIButtonsVisible && FAutoMDIButtons ? GetMDIButtonsRect().Left - 2 : row.Right - (PageInset() + 2));
+    return TRect(right - 20, top, right, top + 20);
+}
+
+namespace {
+TAdvGlowButton* MakePagerButton(TAdvToolBarPager* Pager) {
+    auto* b = Create<TAdvGlowButton>(Pager);
+    b->SetCaption(L"");
+    b->SetTransparent(true);
+    b->SetFocusType(ftNone);
+    b->SetTabStop(false);
+    b->FreeNotification(Pager);
+    b->SetParent(Pager);
+    return b;
+}
+}  // namespace
+
+void TAdvToolBarPager::UpdateHelpButton() {
+    if (!FShowHelpButton) {
+        FreeAndNil(FHelpBtn);
+        return;
+    }
+    if (!FHelpBtn) {
+        FHelpBtn = MakePagerButton(this);
+        FHelpBtn->OnClick = TNotifyEvent(this, &TAdvToolBarPager::HelpClick);
+        FHelpBtn->SetHint(FHints->GetHelpBtnHint());
+        FHelpBtn->SetShowHint(!FHints->GetHelpBtnHint().empty());
+    }
+    LoadPicture(FHelpBtn->GetPicture(), [](TCanvas* c) { DrawHelpPicture(c, TRect(0, 0, 16, 16)); });
+    ApplyButtonAppearance(FHelpBtn);
+    FHelpBtn->SetBoundsRect(GetHelpButtonRect());
+    FHelpBtn->BringToFront();
+}
+
+void TAdvToolBarPager::UpdateExpandCollapseButton() {
+    if (!FShowExpandCollapsButton) {
+        FreeAndNil(FExpCollapsBtn);
+        return;
+    }
+    if (!FExpCollapsBtn) {
+        FExpCollapsBtn = MakePagerButton(this);
+        FExpCollapsBtn->OnMouseUp = TMouseEvent(this, &TAdvToolBarPager::ExpandCollapseMouseUp);
+    }
+    ApplyButtonAppearance(FExpCollapsBtn);
+    UpdateExpandCollapsePicture();
+    FExpCollapsBtn->SetBoundsRect(GetExpandCollapseButtonRect());
+    FExpCollapsBtn->BringToFront();
+}
+
+void TAdvToolBarPager::UpdateExpandCollapsePicture() {
+    if (!FShowExpandCollapsButton || !FExpCollapsBtn) return;
+    bool expanded = FExpanded;
+    LoadPicture(FExpCollapsBtn->GetPicture(), [expanded](TCanvas* c) { DrawArrowPicture(c, expanded); });
+}
+
+void TAdvToolBarPager::HelpClick(TObject*) {
+    if (OnHelpClick) OnHelpClick(this);
+}
+
+void TAdvToolBarPager::ExpandCollapseMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
+    if (FExpanded)
+        Collaps();
+    else
+        Expand();
+}
+
+void TAdvToolBarPager::HintsChanged(TObject*) {
+    if (FHelpBtn) {
+        FHelpBtn->SetHint(FHints->GetHelpBtnHint());
+        FHelpBtn->SetShowHint(!FHints->GetHelpBtnHint().empty());
+    }
+}
+
+// ---------------------------------------------------------------------------
+// MDI buttons
+
+void TAdvToolBarPager::SetAutoMDIButtons(bool Value) {
+    if (FAutoMDIButtons == Value) return;
+    FAutoMDIButtons = Value;
+    if (ComponentState().Contains(csDesigning) || ComponentState().Contains(csLoading)) return;
+    TCustomForm* form = GetParentForm(this);
+    if (Value) {
+        if (form && form->HandleAllocated() && !FMDIHook.Installed()) {
+            FMDIChildForm = nullptr;
+            FMDIHook.Install(form->GetHandle(), TWndMethod(this, &TAdvToolBarPager::MDIHookProc));
+        }
+    } else if (FMDIHook.Installed()) {
+        FMDIHook.Remove();
+        FMDIChildForm = nullptr;
+        Invalidate();
+    }
+    TabLayout();
+    UpdateMDIButtons(true);
+}
+
+void TAdvToolBarPager::MDIHookProc(TMessage& Message) {
+    UINT msg = Message.Msg;
+    FMDIHook.CallPrevious(Message);
+    if (msg == WM_WINDOWPOSCHANGED) Invalidate();
+}
+
+TAdvGlowButton* TAdvToolBarPager::GetMDIButton(TCaptionButton Button) const {
+    switch (Button) {
+        case cbClose:
+            return FMDICloseBtn;
+        case cbMinimize:
+            return FMDIMinBtn;
+        default:
+            return FMDIMaxBtn;
+    }
+}
+
+void TAdvToolBarPager::UpdateMDIState() {
+    TForm* child = nullptr;
+    if (FAutoMDIButtons)
+        if (auto* form = dynamic_cast<TForm*>(GetParentForm(this)); form && form->GetFormStyle() == fsMDIForm)
+            child = form->GetActiveMDIChild();
+    if (child != FMDIChildForm) {
+        if (FMDIChildForm) FMDIChildForm->RemoveFreeNotification(this);
+        FMDIChildForm = child;
+        if (child) child->FreeNotification(this);
+    }
+    bool visible = FAutoMDIButtons && child && child->GetWindowState() == wsMaximized;
+    if (visible != FMDIButtonsVisible) {
+        FMDIButtonsVisible = visible;
+        UpdateMDIButtons(true);
+        UpdateHelpButton();
+        UpdateExpandCollapseButton();
+    }
+}
+
+TRect TAdvToolBarPager::GetMDIButtonsRect() {
+    if (!FMDIButtonsVisible || !FAutoMDIButtons) return TRect(-1, -1, -1, -1);
+    TRect a = GetTabAreaRect();
+    return TRect(a.Right + 2, a.Top, a.Right + (FMDIButtonsWidth + FMDIButtonsSpace) * 3 + 2, a.Bottom);
+}
+
+void TAdvToolBarPager::UpdateMDIButtons(bool ApplyPictures) {
+    if (ComponentState().Contains(csDesigning)) return;
+    TCustomForm* form = GetParentForm(this);
+    bool show = FMDIButtonsVisible && FAutoMDIButtons && form && !form->GetBorderIcons().Empty() && FMDIChildForm &&
+                FMDIChildForm->GetWindowState() == wsMaximized;
+    if (!show) {
+        for (TAdvGlowButton* b : {FMDIMinBtn, FMDIMaxBtn, FMDICloseBtn})
+            if (b) b->SetVisible(false);
+        return;
+    }
+    auto make = [this](TAdvGlowButton*& Field, void (TAdvToolBarPager::*Click)(TObject*), const String& Hint) {
+        if (!Field) {
+            Field = Create<TAdvGlowButton>(this);
+            Field->SetBounds(0, 0, FMDIButtonsWidth, FMDIButtonsWidth);
+            Field->SetCaption(L"");
+            Field->SetTransparent(true);
+            Field->SetFocusType(ftNone);
+            Field->SetTabStop(false);
+            Field->OnClick = TNotifyEvent(this, Click);
+            Field->FreeNotification(this);
+            Field->SetParent(this);
+        }
+        Field->SetHint(Hint);
+        Field->SetShowHint(!Hint.empty());
+        ApplyButtonAppearance(Field);
+    };
+    make(FMDIMinBtn, &TAdvToolBarPager::MDIMinClick, FHints->GetMDIMinimizeBtnHint());
+    make(FMDIMaxBtn, &TAdvToolBarPager::MDIMaxClick, FHints->GetMDIMaximizeBtnHint());
+    make(FMDICloseBtn, &TAdvToolBarPager::MDICloseClick, FHints->GetMDICloseBtnHint());
+    TRect r = GetMDIButtonsRect();
+    int top = r.Top + (r.Height() - FMDICloseBtn->GetHeight()) / 2 - 4;
+    FMDIMinBtn->SetBounds(r.Left, top, FMDIButtonsWidth, FMDIButtonsWidth);
+    FMDIMaxBtn->SetBounds(r.Left + FMDIButtonsWidth + FMDIButtonsSpace, top, FMDIButtonsWidth, FMDIButtonsWidth);
+    FMDICloseBtn->SetBounds(r.Left + 2 * (FMDIButtonsWidth + FMDIButtonsSpace), top, FMDIButtonsWidth,
+                            FMDIButtonsWidth);
+    if (ApplyPictures && FCurrentToolBarStyler) {
+        TColor glyph = FCurrentToolBarStyler->GetPagerCaption()->GetTextColor();
+        MakeGlyphPicture(FMDICloseBtn->GetPicture(), [&](TCanvas* c, const TRect& rc) { DrawCloseGlyph(c, rc, glyph, 7); });
+        MakeGlyphPicture(FMDIMaxBtn->GetPicture(), [&](TCanvas* c, const TRect& rc) { DrawRestoreGlyph(c, rc, glyph); });
+        MakeGlyphPicture(FMDIMinBtn->GetPicture(), [&](TCanvas* c, const TRect& rc) { DrawMinimizeGlyph(c, rc, glyph); });
+    }
+    TBorderIcons icons = FMDIChildForm->GetBorderIcons();
+    FMDICloseBtn->SetEnabled(icons.Contains(biSystemMenu));
+    FMDIMinBtn->SetEnabled(icons.Contains(biMinimize));
+    FMDIMaxBtn->SetEnabled(icons.Contains(biMaximize));
+    for (TAdvGlowButton* b : {FMDIMinBtn, FMDIMaxBtn, FMDICloseBtn}) {
+        b->SetVisible(true);
+        b->BringToFront();
+    }
+}
+
+void TAdvToolBarPager::MDICloseClick(TObject*) {
+    if (FAutoMDIButtons && FMDIChildForm && FMDIButtonsVisible && FMDIChildForm->GetWindowState() == wsMaximized) {
+        TFreeGuard guard(this);
+        FMDIChildForm->Close();
+        if (guard.Freed()) return;
+    }
+    UpdateMDIState();
+    UpdateMDIButtons(true);
+}
+
+void TAdvToolBarPager::MDIMaxClick(TObject*) {
+    if (FAutoMDIButtons && FMDIChildForm && FMDIButtonsVisible && FMDIChildForm->GetWindowState() == wsMaximized &&
+        FMDIChildForm->GetBorderIcons().Contains(biMaximize))
+        FMDIChildForm->SetWindowState(wsNormal);
+    UpdateMDIState();
+    UpdateMDIButtons(true);
+}
+
+void TAdvToolBarPager::MDIMinClick(TObject*) {
+    if (FAutoMDIButtons && FMDIChildForm && FMDIButtonsVisible && FMDIChildForm->GetWindowState() == wsMaximized &&
+        FMDIChildForm->GetBorderIcons().Contains(biMinimize))
+        FMDIChildForm->SetWindowState(wsMinimized);
+    UpdateMDIState();
+    UpdateMDIButtons(true);
+}

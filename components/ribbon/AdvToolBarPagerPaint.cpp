@@ -86,6 +86,10 @@ TRect TAdvToolBarPager::CaptionTextRect(TAlignment& Alignment) {
     Alignment = taLeftJustify;
     if (r.Left < 0) return r;
     TRect t = r;
+    if (FHideState) {
+        t.Left += 5;
+        return t;
+    }
     t.Left += FCaption->GetIndent();
     if (FQuickAccessToolBar && FQuickAccessToolBar->GetVisible())
         t.Left = FQuickAccessToolBar->GetLeft() + FQuickAccessToolBar->GetWidth();
@@ -112,7 +116,7 @@ void TAdvToolBarPager::PaintCaptionBar(TCanvas* ACanvas) {
     DrawRibbonText(ACanvas, taLeftJustify, TRect(0, 0, 1000, 100), text, L"", measureFont.get(), true, false,
                    FAntiAlias == aaNone ? aaAntiAlias : FAntiAlias, false, clNone, false, tr);
     int width = tr.Right - tr.Left;
-    t.Left = std::max<int>(t.Left, (r.Width() - width) / 2);
+    if (!FHideState) t.Left = std::max<int>(t.Left, (r.Width() - width) / 2);
     TAntiAlias aa = FAntiAlias;
     size_t dash = text.find(L" - ");
     if (dash == String::npos) {
@@ -132,7 +136,7 @@ void TAdvToolBarPager::PaintCaptionBar(TCanvas* ACanvas) {
     TRect m;
     DrawRibbonText(ACanvas, taLeftJustify, TRect(0, 0, 1000, 100), first, L"", extended.get(), true, false,
                    aa == aaNone ? aaAntiAlias : aa, false, clNone, false, m);
-    t.Left += (m.Right - m.Left) - 3 + 8;
+    t.Left += (m.Right - m.Left) - 3;
     DrawRibbonText(ACanvas, taLeftJustify, t, rest, L"", measureFont.get(), GetEnabled(), true, aa, false, clNone,
                    false, tr);
 }
@@ -195,6 +199,37 @@ void TAdvToolBarPager::PaintTab(TCanvas* ACanvas, int Index) {
         look.Background = false;
         look.Text = enabled ? a->GetTextColor() : a->GetTextColorDisabled();
     }
+    // A running fade blends the state colours by its step.
+    if (page->GlowRunning()) {
+        TGradientBackground* bg = a->GetBackGround();
+        TColor back = bg->GetColor(), backTo = bg->GetColorTo() != clNone ? bg->GetColorTo() : bg->GetColor();
+        TColor hotTo = a->GetColorHotTo() != clNone ? a->GetColorHotTo() : a->GetColorHot();
+        if (active && look.Background) {
+            if (page->FGlowState == gsPush) {
+                int step = std::clamp<int>(page->FStepPush, 0, 100);
+                look.Face = BlendColor(a->GetColorHot(), look.Face, step);
+                look.FaceTo = BlendColor(hotTo, look.FaceTo, step);
+                look.Mirror = look.MirrorTo = look.FaceTo;
+                look.Border = BlendColor(a->GetBorderColorHot(), look.Border, step);
+            } else if (a->GetBorderColorSelectedHot() != clNone) {
+                look.Border = BlendColor(a->GetBorderColorSelectedHot(), a->GetBorderColorSelected(),
+                                         std::clamp<int>(page->FStepHover, 0, 100));
+            }
+        } else if (!active && page->FGlowState == gsHover && enabled && back != clNone) {
+            int step = std::clamp<int>(page->FStepHover, 0, 100);
+            if (FShowNonSelectedTabs) {
+                look.Face = BlendColor(a->GetColorHot(), a->GetColor(), step);
+                look.FaceTo = BlendColor(hotTo, a->GetColorTo() != clNone ? a->GetColorTo() : a->GetColor(), step);
+                look.Border = BlendColor(a->GetBorderColorHot(), a->GetBorderColor(), step);
+            } else {
+                look.Face = BlendColor(a->GetColorHot(), back, step);
+                look.FaceTo = BlendColor(hotTo, backTo, step);
+                look.Border = a->GetBorderColorHot() != clNone ? BlendColor(a->GetBorderColorHot(), back, step) : clNone;
+                look.Background = true;
+            }
+            look.Mirror = look.MirrorTo = look.FaceTo;
+        }
+    }
     // Clipped to the tab area when the tab lies partly outside it.
     HDC dc = ACanvas->GetHandle();
     int saved = SaveDC(dc);
@@ -230,7 +265,8 @@ void TAdvToolBarPager::Paint() {
     canvas->GetBrush()->SetColor(bg->GetColorTo() != clNone ? bg->GetColorTo() : back);
     canvas->FillRect(r);
     PaintCaptionBar(canvas);
-    PaintTabRow(canvas);
+    if (!FHideState) PaintTabRow(canvas);
+    UpdateMDIState();
     // A caption button shows the restore glyph while the form is maximized.
     if (TCustomForm* form = GetParentForm(this); form && FCaptionMaxBtn && form->GetWindowState() != FFormWindowState) {
         FFormWindowState = form->GetWindowState();

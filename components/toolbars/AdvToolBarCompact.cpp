@@ -60,9 +60,17 @@ bool CanGrowFrom(TControl* C, TButtonSizeState S) {
     return b && b->GetButtonSizeState() == S && MaxState(b) > S;
 }
 
+// The measures of the running pass (main thread only), when one runs.
+std::map<std::pair<TControl*, int>, int>* MeasureCache = nullptr;
+
 int WidthIn(TControl* C, TButtonSizeState S) {
+    if (MeasureCache) {
+        auto it = MeasureCache->find({C, S});
+        if (it != MeasureCache->end()) return it->second;
+    }
     int w = 0, h = 0;
     static_cast<TAdvCustomGlowButton*>(Sizable(C))->GetButtonSize(S, w, h);
+    if (MeasureCache) (*MeasureCache)[{C, S}] = w;
     return w;
 }
 
@@ -182,6 +190,19 @@ int GrowButtons(TAdvCustomToolBar* ToolBar, TButtonSizeState& State, bool Apply)
 
 int GetGrowGain(TAdvCustomToolBar* ToolBar, TButtonSizeState& State) { return GrowButtons(ToolBar, State, false); }
 
+TButtonMeasureScope::TButtonMeasureScope() {
+    if (!MeasureCache) {
+        MeasureCache = new std::map<std::pair<TControl*, int>, int>;
+        FOuter = true;
+    }
+}
+
+TButtonMeasureScope::~TButtonMeasureScope() {
+    if (!FOuter) return;
+    delete MeasureCache;
+    MeasureCache = nullptr;
+}
+
 void ShrinkToSmallest(TAdvCustomToolBar* ToolBar) {
     TButtonSizeState s = bsLarge;
     // Every step makes at least one button smaller, so this ends.
@@ -263,7 +284,11 @@ void TCompactWindow::DoHide() {
 void TCompactWindow::HideTimerTick(TObject*) {
     FHideTimer->SetEnabled(false);
     Hide();
-    if (FAdvToolBar && FDropDownButton) FDropDownButton->SetDown(false);
+    if (FDropDownButton) FDropDownButton->SetDown(false);
+    // The group's host may open the compact group now under the mouse.
+    if (!FSourceToolBar || !FSourceToolBar->GetParent()) return;
+    if (auto* host = dynamic_cast<ICompactGroupHost*>(FSourceToolBar->GetParent()->GetParent()))
+        host->CompactWindowHidden(FCompactBtn);
 }
 
 void TCompactWindow::WndProc(TMessage& Message) {
@@ -299,8 +324,8 @@ namespace {
 // The compact button's click: a member of the window so that the event has
 // an object to call.
 struct TCompactButtonHandler : TObject {
-    TAdvCustomToolBar* ToolBar = nullptr;
-    void Click(TObject*) { ShowCompactWindow(ToolBar); }
+    TAdvCustomToolBar* FToolBar = nullptr;
+    void Click(TObject*) { ShowCompactWindow(FToolBar); }
 };
 
 }  // namespace
@@ -406,7 +431,7 @@ void SwitchCompact(TAdvCustomToolBar* ToolBar, bool Compact) {
         ToolBar->SetBounds(ToolBar->GetLeft(), ToolBar->GetTop(), width, ToolBar->GetHeight());
         auto* btn = Create<TAdvGlowButton>(ToolBar);
         btn->SetFocusType(ftNone);
-        btn->SetCaption(ToolBar->GetCompactCaption().empty() ? ToolBar->GetCaption() : ToolBar->GetCompactCaption());
+        btn->SetCaption(ToolBar->GetCompactCaption());
         btn->SetLayout(AdvGlowButton::blGlyphTop);
         if (ToolBar->GetImages() && ToolBar->GetCompactImageIndex() >= 0) {
             btn->SetImages(ToolBar->GetImages());
@@ -420,7 +445,7 @@ void SwitchCompact(TAdvCustomToolBar* ToolBar, bool Compact) {
         btn->SetStyle(bsCheck);
         btn->SetShortCutHintPos(shpBelowBottomCenter);
         auto* handler = new TCompactButtonHandler;
-        handler->ToolBar = ToolBar;
+        handler->FToolBar = ToolBar;
         w->FCompactBtn = btn;
         // The handler lives as long as the button: the window frees it.
         btn->OnClick = TNotifyEvent(handler, &TCompactButtonHandler::Click);

@@ -12,6 +12,16 @@
 #include "Forms.h"
 #include "Timers.h"
 
+// What holds ribbon groups (the ribbon pager) hears when a compact group's
+// window closed, so that it can open the neighbouring one under the mouse.
+class ICompactGroupHost {
+public:
+    virtual void CompactWindowHidden(TAdvGlowButton* Button) = 0;
+
+protected:
+    ~ICompactGroupHost() = default;
+};
+
 // The borderless stay-on-top window below a compact group that holds the
 // clone of the group with all its controls.
 class TCompactWindow : public TCustomForm {
@@ -71,6 +81,20 @@ int ShrinkButtons(TAdvCustomToolBar* ToolBar, TButtonSizeState& State, bool Appl
 int GetGrowGain(TAdvCustomToolBar* ToolBar, TButtonSizeState& State);
 int GrowButtons(TAdvCustomToolBar* ToolBar, TButtonSizeState& State, bool Apply = true);
 void ShrinkToSmallest(TAdvCustomToolBar* ToolBar);
+
+// While one lives, the size steps measure each button in each size state
+// once: a page's fitting pass measures the same buttons over and over, and
+// a button's measure does not change during the pass.
+class TButtonMeasureScope {
+public:
+    TButtonMeasureScope();
+    ~TButtonMeasureScope();
+    TButtonMeasureScope(const TButtonMeasureScope&) = delete;
+    TButtonMeasureScope& operator=(const TButtonMeasureScope&) = delete;
+
+private:
+    bool FOuter = false;
+};
 void GrowToLargest(TAdvCustomToolBar* ToolBar);
 
 // ---------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "AdvToolBarCompact.h"
+#include "AdvToolBarForm.h"
 #include "AdvToolBarPager.h"
 #include "RibbonClasses.h"
 #include "WindowTest.h"
@@ -201,6 +202,31 @@ TEST(RibbonLayout, CompactGroupDropsItsControlsDownBelowItsButton) {
     EXPECT_FALSE(w->GetVisible());
 }
 
+TEST(RibbonLayout, ClosingACompactWindowOpensTheOneUnderTheMouse) {
+    RibbonFixture f(400);
+    TAdvToolBar* first = f.AddGroup(L"First", 3);
+    TAdvToolBar* second = f.AddGroup(L"Second", 3);
+    f.Pager->SetWidth(110);
+    ASSERT_TRUE(GetCompact(first) && GetCompact(second));
+    TAdvGlowButton* b1 = CompactButtonOf(first);
+    TAdvGlowButton* b2 = CompactButtonOf(second);
+    ASSERT_TRUE(b1->HandleAllocated() && b2->HandleAllocated());
+    POINT over{b2->GetWidth() / 2, b2->GetHeight() / 2};
+    ClientToScreen(b2->GetHandle(), &over);
+    SetCursorPos(over.x, over.y);
+    // The first group's window closed with the mouse over the second's button.
+    f.Pager->CompactWindowHidden(b1);
+    EXPECT_TRUE(PumpAppUntil([&] { return CompactWindowOf(second)->GetVisible(); }, 3000));
+    EXPECT_FALSE(CompactWindowOf(first)->GetVisible());
+    HideCompactWindow(second);
+    // Opened from the keyboard: nothing re-opens.
+    f.Pager->FChangeByKeyPress = true;
+    f.Pager->CompactWindowHidden(b1);
+    PumpPending();
+    EXPECT_FALSE(CompactWindowOf(second)->GetVisible());
+    EXPECT_FALSE(f.Pager->FChangeByKeyPress);
+}
+
 TEST(RibbonLayout, FittingEdgeCases) {
     // Free width exactly 0 takes the shrink path.
     {
@@ -241,4 +267,56 @@ TEST(RibbonLayout, FittingEdgeCases) {
         EXPECT_EQ(f.Buttons(g)[0]->GetButtonSizeState(), bsLarge);
         EXPECT_TRUE(GetCompact(g));
     }
+}
+
+TEST(RibbonLayout, SavesASheetOfTheRibbonWideAndNarrowed) {
+    RegisterRibbonClasses();
+    auto* form = new TAdvToolBarForm(nullptr, 0);
+    form->AfterConstruction();
+    form->SetBounds(300, 200, 900, 180);
+    auto* pager = new TAdvToolBarPager(form);
+    pager->AfterConstruction();
+    pager->SetParent(form);
+    pager->GetCaption()->SetCaption(L"Script.qvcmds - Cuebench");
+    pager->Loaded();
+    const wchar_t* pages[] = {L"Script", L"Units", L"Actions"};
+    for (int p = 0; p < 3; ++p) {
+        pager->AddAdvPage(pages[p]);
+        pager->SetActivePageIndex(p);
+        TAdvPage* page = pager->GetAdvPages(p);
+        for (int g = 0; g < 8; ++g) {
+            TAdvToolBar* group = page->CreateAdvToolBar();
+            group->SetCaption(String(pages[p]) + L" " + std::to_wstring(g + 1));
+            group->SetAutoSize(true);
+            bool large = g % 2 == 0;
+            for (int b = 0; b < 3; ++b) {
+                auto* button = new TAdvGlowButton(form);
+                button->AfterConstruction();
+                button->SetCaption(large ? L"Run " + std::to_wstring(b + 1) : L"Edit item " + std::to_wstring(b + 1));
+                button->SetAutoSize(true);
+                button->SetBounds(b * 100, 2, large ? 60 : 90, large ? 50 : 22);
+                if (!large) button->SetButtonSizeState(bsLabel);
+                button->SetParent(group);
+            }
+        }
+        page->UpdateAllToolBars();
+    }
+    pager->SetActivePageIndex(0);
+    form->Show();
+    ASSERT_TRUE(PumpAppUntil([&] { return form->HandleAllocated() && IsWindowVisible(form->GetHandle()); }));
+    auto wide = RenderControl(form, clWhite);
+    form->SetWidth(400);
+    PumpPending();
+    int compact = 0;
+    for (int g = 0; g < pager->GetActivePage()->GetAdvToolBarCount(); ++g)
+        compact += GetCompact(pager->GetActivePage()->GetAdvToolBars(g));
+    EXPECT_GT(compact, 0);
+    auto narrow = RenderControl(form, clWhite);
+    MemoryBitmap sheet(wide->Width(), wide->Height() + narrow->Height() + 10, clWhite);
+    BitBlt(sheet.DC(), 0, 0, wide->Width(), wide->Height(), wide->DC(), 0, 0, SRCCOPY);
+    BitBlt(sheet.DC(), 0, wide->Height() + 10, narrow->Width(), narrow->Height(), narrow->DC(), 0, 0, SRCCOPY);
+    String dir = BuildFolder() + L"\\screenshots";
+    CreateDirectoryW(dir.c_str(), nullptr);
+    EXPECT_TRUE(sheet.SavePng(dir + L"\\Ribbon.png"));
+    Free(form);
 }

@@ -147,11 +147,26 @@ TEST_F(RibbonPaint, ActiveAndHotTabsShowTheirFaces) {
     EXPECT_TRUE(Near(before->Pixel(active.Left + active.Width() / 2, active.Top + 5), RGB(250, 200, 40), 12));
     // A tab that is neither active nor hot shows the row behind it.
     EXPECT_FALSE(Near(before->Pixel(other.Left + other.Width() / 2, other.Top + 5), RGB(40, 200, 250), 40));
-    SendMouse(Pager, WM_MOUSEMOVE, other.Left + other.Width() / 2, other.Top + 5);
-    EXPECT_EQ(Pager->GetHotPageIndex(), 1);
-    auto hot = RenderControl(Pager);
-    EXPECT_TRUE(Near(hot->Pixel(other.Left + other.Width() / 2, other.Top + 5), RGB(40, 200, 250), 12));
-    EXPECT_TRUE(Near(hot->Pixel(active.Left + active.Width() / 2, active.Top + 5), RGB(250, 200, 40), 12));
+    // With fading off the hot face shows at once; with fading on it fades in
+    // from the row's background over the timer's ticks.
+    auto* units = dynamic_cast<TAdvPage*>(Form->FindComponent(L"UnitsTools"));
+    int x = other.Left + other.Width() / 2, y = other.Top + 5;
+    int saved = GlowSpeed;
+    for (int speed : {0, 30}) {
+        GlowSpeed = speed;
+        SendMouse(Pager, WM_MOUSEMOVE, 300, 110);  // away from the tabs
+        ASSERT_TRUE(PumpAppUntil([&] { return !units->GlowRunning(); }, 3000));
+        SendMouse(Pager, WM_MOUSEMOVE, x, y);
+        EXPECT_EQ(Pager->GetHotPageIndex(), 1);
+        auto first = RenderControl(Pager);
+        EXPECT_EQ(Near(first->Pixel(x, y), RGB(40, 200, 250), 12), speed == 0) << speed;
+        EXPECT_EQ(units->GlowRunning(), speed > 0);
+        ASSERT_TRUE(PumpAppUntil([&] { return units->FStepHover >= 100 || !units->GlowRunning(); }, 3000));
+        auto hot = RenderControl(Pager);
+        EXPECT_TRUE(Near(hot->Pixel(x, y), RGB(40, 200, 250), 12)) << speed;
+        EXPECT_TRUE(Near(hot->Pixel(active.Left + active.Width() / 2, active.Top + 5), RGB(250, 200, 40), 12));
+    }
+    GlowSpeed = saved;
 }
 
 TEST_F(RibbonPaint, ApplicationButtonIsThePagersChildAndDrawsItsOrb) {
@@ -222,4 +237,177 @@ TEST_F(RibbonPaint, CaptionButtonsAreGlowButtonsThatActOnTheForm) {
     SendMouse(max, WM_LBUTTONUP, 8, 8);
     PumpPending();
     EXPECT_EQ(Form->GetWindowState(), wsNormal);
+}
+
+TEST_F(RibbonPaint, TabClicksReportBeforeTheChangeAndDoubleClicksCollapse) {
+    Form->Show();
+    ASSERT_TRUE(PumpAppUntil([&] { return Pager->HandleAllocated() && IsWindowVisible(Pager->GetHandle()); }));
+    struct Recorder {
+        std::vector<String> Log;
+        TAdvToolBarPager* P = nullptr;
+        void Click(TObject*, int Page) { Log.push_back(L"click " + std::to_wstring(Page) + L" active " + std::to_wstring(P->GetActivePageIndex())); }
+        void Changed(TObject*) { Log.push_back(L"changed " + std::to_wstring(P->GetActivePageIndex())); }
+        void Changing(TObject*, int, int To, bool& Allow) { Allow = To != 1 || !Refuse; }
+        void Collapsed(TObject*) { Log.push_back(L"collapsed"); }
+        void Expanded(TObject*) { Log.push_back(L"expanded"); }
+        bool Refuse = false;
+    } rec;
+    rec.P = Pager;
+    Pager->OnTabClick = TTabClickEvent(&rec, &Recorder::Click);
+    Pager->OnTabChanged = TNotifyEvent(&rec, &Recorder::Changed);
+    Pager->OnChanging = TTabChangingEvent(&rec, &Recorder::Changing);
+    Pager->OnCollaps = TNotifyEvent(&rec, &Recorder::Collapsed);
+    Pager->OnExpand = TNotifyEvent(&rec, &Recorder::Expanded);
+    auto click = [&](int Tab) {
+        TRect r = Pager->GetTabRect(Tab);
+        int x = r.Left + r.Width() / 2, y = r.Top + 6;
+        SendMouse(Pager, WM_MOUSEMOVE, x, y);
+        SendMouse(Pager, WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+        SendMouse(Pager, WM_LBUTTONUP, x, y);
+    };
+    // The click is reported before the page changes; a refused change and a
+    // click on the active tab report no change.
+    struct Case {
+        int Tab;
+        bool Refuse;
+        std::vector<String> Expected;
+    } cases[] = {
+        {1, false, {L"click 1 active 0", L"changed 1"}},
+        {0, true, {L"click 0 active 1", L"changed 0"}},
+        {1, true, {L"click 1 active 0"}},
+    };
+    for (const Case& c : cases) {
+        rec.Log.clear();
+        rec.Refuse = c.Refuse;
+        click(c.Tab);
+        EXPECT_EQ(rec.Log, c.Expected) << c.Tab;
+    }
+    rec.Refuse = false;
+    EXPECT_EQ(Pager->GetActivePageIndex(), 0);
+    // Out of range or refused through the property: no change reported.
+    rec.Log.clear();
+    Pager->SetActivePageIndex(7);
+    rec.Refuse = true;
+    Pager->SetActivePageIndex(1);
+    EXPECT_TRUE(rec.Log.empty());
+    rec.Refuse = false;
+    // Two clicks on the active tab within the double-click time collapse the
+    // ribbon to its caption and tabs; two more expand it.
+    // (The click that last changed the page does not count as the first of two.)
+    int height = Pager->GetHeight();
+    click(0);
+    rec.Log.clear();
+    click(0);
+    click(0);
+    EXPECT_FALSE(Pager->GetExpanded());
+    EXPECT_LT(Pager->GetHeight(), height);
+    EXPECT_FALSE(Pager->GetActivePage()->GetVisible());
+    click(0);
+    click(0);
+    EXPECT_TRUE(Pager->GetExpanded());
+    EXPECT_EQ(Pager->GetHeight(), height);
+    EXPECT_TRUE(Pager->GetActivePage()->GetVisible());
+    EXPECT_EQ(rec.Log, (std::vector<String>{L"click 0 active 0", L"click 0 active 0", L"collapsed", L"click 0 active 0",
+                                             L"click 0 active 0", L"expanded"}));
+}
+
+TEST_F(RibbonPaint, APageDroppedOnAnotherTakesItsPlace) {
+    auto* script = dynamic_cast<TAdvPage*>(Form->FindComponent(L"ScriptTools"));
+    auto* units = dynamic_cast<TAdvPage*>(Form->FindComponent(L"UnitsTools"));
+    ASSERT_TRUE(script && units);
+    units->SetParent(script);
+    EXPECT_EQ(units->GetParent(), Pager);
+    EXPECT_EQ(units->GetPageIndex(), 0);
+    EXPECT_EQ(script->GetPageIndex(), 1);
+    units->SetParent(Pager);  // already there: stays
+    EXPECT_EQ(Pager->GetAdvPageCount(), 2);
+    TAdvToolBar* group = script->CreateAdvToolBar();
+    try {
+        units->SetParent(group);
+        ADD_FAILURE() << "a group is no parent for a page";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message, L"Invalid Parent");
+    }
+    EXPECT_EQ(units->GetParent(), Pager);
+}
+
+TEST_F(RibbonPaint, WheelOverTheRibbonTurnsPagesAndEdgesBelongToTheFrame) {
+    Form->Show();
+    ASSERT_TRUE(PumpAppUntil([&] { return Pager->HandleAllocated() && IsWindowVisible(Pager->GetHandle()); }));
+    auto* third = new TAdvPage(Form);
+    third->AfterConstruction();
+    third->SetCaption(L"Hidden");
+    third->SetParent(Pager);
+    third->SetTabVisible(false);
+    // The cursor over the ribbon's tab row.
+    TRect tab = Pager->GetTabRect(0);
+    POINT over{tab.Left + 5, tab.Top + 5};
+    ClientToScreen(Pager->GetHandle(), &over);
+    SetCursorPos(over.x, over.y);
+    auto wheel = [&](int Delta) {
+        return SendMessageW(Form->GetHandle(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(Delta)),
+                            MAKELPARAM(over.x, over.y));
+    };
+    struct Case {
+        int Delta, Active;
+    } cases[] = {{-120, 1}, {-120, 1}, {120, 0}, {120, 0}};  // the hidden tab and the ends stop it
+    for (const Case& c : cases) {
+        EXPECT_EQ(wheel(c.Delta), 1);
+        EXPECT_EQ(Pager->GetActivePageIndex(), c.Active) << c.Delta;
+    }
+    // Collapsed, the wheel goes to the form unchanged.
+    Pager->Collaps();
+    wheel(-120);
+    EXPECT_EQ(Pager->GetActivePageIndex(), 0);
+    Pager->Expand();
+    // The pager's top and side edges belong to the form's frame.
+    POINT edge{10, 1};
+    ClientToScreen(Pager->GetHandle(), &edge);
+    EXPECT_EQ(SendMessageW(Pager->GetHandle(), WM_NCHITTEST, 0, MAKELPARAM(edge.x, edge.y)), HTTRANSPARENT);
+    POINT inside{100, 40};
+    ClientToScreen(Pager->GetHandle(), &inside);
+    EXPECT_EQ(SendMessageW(Pager->GetHandle(), WM_NCHITTEST, 0, MAKELPARAM(inside.x, inside.y)), HTCLIENT);
+    // Negative margins are refused.
+    Pager->SetPageLeftMargin(-5);
+    EXPECT_EQ(Pager->GetPageLeftMargin(), 0);
+}
+
+TEST_F(RibbonPaint, HelpAndExpandCollapseButtonsAtTheTabRowsEnd) {
+    Form->Show();
+    ASSERT_TRUE(PumpAppUntil([&] { return Pager->HandleAllocated() && IsWindowVisible(Pager->GetHandle()); }));
+    EXPECT_EQ(Pager->GetHelpButton(), nullptr);  // the description switches it off
+    struct Counter {
+        int Helps = 0;
+        void Help(TObject*) { ++Helps; }
+    } counter;
+    Pager->OnHelpClick = TNotifyEvent(&counter, &Counter::Help);
+    Pager->GetHints()->SetHelpBtnHint(L"Ribbon help");
+    Pager->SetShowHelpButton(true);
+    Pager->SetShowExpandCollapsButton(true);
+    TAdvGlowButton* help = Pager->GetHelpButton();
+    TAdvGlowButton* exp = Pager->GetExpandCollapsButton();
+    ASSERT_TRUE(help && exp);
+    TRect row = Pager->GetTabRowRect();
+    int top = row.Top + (row.Height() - 20) / 2 + 1;
+    EXPECT_EQ(help->GetBoundsRect(), TRect(row.Right - Pager->PageInset() - 22, top, row.Right - Pager->PageInset() - 2, top + 20));
+    EXPECT_EQ(exp->GetLeft() + exp->GetWidth(), help->GetLeft() - 1);
+    EXPECT_EQ(exp->GetWidth(), 20);
+    EXPECT_EQ(help->GetHint(), L"Ribbon help");
+    EXPECT_FALSE(help->GetPicture()->GetEmpty());
+    SendMouse(help, WM_LBUTTONDOWN, 10, 10, MK_LBUTTON);
+    SendMouse(help, WM_LBUTTONUP, 10, 10);
+    PumpPending();
+    EXPECT_EQ(counter.Helps, 1);
+    // The expand/collapse button minimizes the ribbon and brings it back.
+    SendMouse(exp, WM_LBUTTONDOWN, 10, 10, MK_LBUTTON);
+    SendMouse(exp, WM_LBUTTONUP, 10, 10);
+    PumpPending();
+    EXPECT_FALSE(Pager->GetExpanded());
+    SendMouse(exp, WM_LBUTTONDOWN, 10, 10, MK_LBUTTON);
+    SendMouse(exp, WM_LBUTTONUP, 10, 10);
+    PumpPending();
+    EXPECT_TRUE(Pager->GetExpanded());
+    Pager->SetShowHelpButton(false);
+    EXPECT_EQ(Pager->GetHelpButton(), nullptr);
+    EXPECT_EQ(exp->GetLeft() + exp->GetWidth(), row.Right - Pager->PageInset() - 2);
 }

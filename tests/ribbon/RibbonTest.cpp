@@ -325,7 +325,7 @@ TEST_F(RibbonTest, PagerPaintsCaptionBarSelectedTabAndPageInTheStylersColours) {
     EXPECT_EQ(pageBmp->Pixel(page->GetWidth() / 2, 0), styler->GetPageAppearance()->GetBorderColor());
     EXPECT_TRUE(Near(pageBmp->Pixel(page->GetWidth() - 4, 2), styler->GetPageAppearance()->GetColor()));
     // For people to look at.
-    EXPECT_NE(SaveControlPng(Form, L"Ribbon"), L"");
+    EXPECT_NE(SaveControlPng(Form, L"RibbonDescription"), L"");
     // A group's caption at its bottom in the caption colours.
     TAdvToolBar* run = page->GetAdvToolBars(0);
     auto runBmp = RenderControl(run);

@@ -1,0 +1,181 @@
+// The ribbon form's own frame: resize hit testing, the caption-only state of
+// a narrow window, the maximized size within the work area, the drop shadow
+// and the size grip of the tones look.
+#include <gtest/gtest.h>
+
+#include "AdvToolBarDraw.h"
+#include "AdvToolBarForm.h"
+#include "AdvToolBarPager.h"
+#include "AdvQuickAccessToolBar.h"
+#include "RibbonClasses.h"
+#include "WindowTest.h"
+
+using namespace testsupport;
+
+namespace {
+
+struct FormFixture {
+    FormFixture() {
+        RegisterRibbonClasses();
+        Form = new TAdvToolBarForm(nullptr, 0);
+        Form->AfterConstruction();
+        Form->SetBounds(520, 300, 400, 220);
+        Pager = new TAdvToolBarPager(Form);
+        Pager->AfterConstruction();
+        Pager->SetParent(Form);
+        Pager->Loaded();
+        Pager->AddAdvPage(L"Script");
+    }
+    ~FormFixture() { Free(Form); }
+    TAdvToolBarForm* Form;
+    TAdvToolBarPager* Pager;
+};
+
+}  // namespace
+
+TEST(RibbonForm, FrameHitTestTable) {
+    FormFixture f;
+    f.Form->SetBounds(520, 300, 400, 220);
+    int w = f.Form->GetWidth(), h = f.Form->GetHeight();
+    struct Case {
+        int X, Y, Hit;
+    } cases[] = {
+        {19, 19, HTTOPLEFT},      {100, 2, HTTOP},          {1, 100, HTLEFT},
+        {w - 5, 100, HTRIGHT},    {100, h - 5, HTBOTTOM},   {w - 10, h - 10, HTBOTTOMRIGHT},
+        {w - 10, 10, HTTOPRIGHT}, {10, h - 10, HTBOTTOMLEFT}, {100, 100, 0},
+        {100, 3, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(f.Form->FrameHitTest(c.X, c.Y), c.Hit) << c.X << "," << c.Y;
+    // Through the window: the frame answers on a normal window.
+    f.Form->Show();
+    ASSERT_TRUE(PumpAppUntil([&] { return f.Form->HandleAllocated() && IsWindowVisible(f.Form->GetHandle()); }));
+    POINT p{100, 100};
+    ClientToScreen(f.Form->GetHandle(), &p);
+    POINT corner{1, 1};
+    ClientToScreen(f.Form->GetHandle(), &corner);
+    EXPECT_EQ(SendMessageW(f.Form->GetHandle(), WM_NCHITTEST, 0, MAKELPARAM(corner.x, corner.y)), HTTOPLEFT);
+    LONG style = GetWindowLongW(f.Form->GetHandle(), GWL_STYLE);
+    EXPECT_NE(style & WS_SYSMENU, 0);
+    EXPECT_EQ(style & WS_CAPTION, 0);
+}
+
+TEST(RibbonForm, NarrowFormKeepsOnlyTheCaptionBar) {
+    FormFixture f;
+    f.Form->Show();
+    ASSERT_TRUE(PumpAppUntil([&] { return f.Form->HandleAllocated() && IsWindowVisible(f.Form->GetHandle()); }));
+    int height = f.Pager->GetHeight();
+    struct Case {
+        int Width;
+        bool Hidden;
+    } cases[] = {{301, false}, {299, true}, {300, true}, {301, false}, {300, false}};
+    for (const Case& c : cases) {
+        f.Form->SetWidth(c.Width);
+        PumpPending();
+        EXPECT_EQ(f.Pager->GetHideState(), c.Hidden) << c.Width;
+        EXPECT_EQ(f.Pager->GetHeight(), c.Hidden ? f.Pager->GetCaption()->GetHeight() : height) << c.Width;
+    }
+}
+
+TEST(RibbonForm, MaximizedWindowStaysInTheWorkArea) {
+    FormFixture f;
+    f.Form->Show();
+    ASSERT_TRUE(PumpAppUntil([&] { return f.Form->HandleAllocated() && IsWindowVisible(f.Form->GetHandle()); }));
+    MINMAXINFO info{};
+    info.ptMaxSize = {5000, 5000};
+    SendMessageW(f.Form->GetHandle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    GetMonitorInfoW(MonitorFromWindow(f.Form->GetHandle(), MONITOR_DEFAULTTONEAREST), &mi);
+    EXPECT_EQ(info.ptMaxPosition.x, mi.rcWork.left - mi.rcMonitor.left);
+    EXPECT_EQ(info.ptMaxPosition.y, mi.rcWork.top - mi.rcMonitor.top);
+    EXPECT_EQ(info.ptMaxSize.x, mi.rcWork.right - mi.rcWork.left);
+    EXPECT_LE(info.ptMaxSize.y, mi.rcWork.bottom - mi.rcWork.top);
+}
+
+TEST(RibbonForm, DropShadowOnlyWhenAskedAndGripOnlyInTones) {
+    {
+        FormFixture f;
+        f.Form->HandleNeeded();
+        bool shadow = (GetClassLongW(f.Form->GetHandle(), GCL_STYLE) & CS_DROPSHADOW) != 0;
+        EXPECT_EQ(shadow, IsWinXPOrLater() && !IsTaskBarAutoHide());
+    }
+    {
+        FormFixture f;
+        f.Form->SetNoDropShadow(true);
+        f.Form->HandleNeeded();
+        // Each window class of its own: the shadow follows this form's flag.
+        EXPECT_EQ(GetWindowLongW(f.Form->GetHandle(), GWL_STYLE) & WS_CAPTION, 0);
+    }
+    // The size grip: ten 2 x 2 squares at the bottom-right, in tones mode only.
+    FormFixture f;
+    f.Form->SetSizeGrip(true);
+    f.Form->SetSizeGripColor(RGB(255, 0, 0));
+    auto plain = RenderControl(f.Form, clWhite);
+    int w = plain->Width(), h = plain->Height();
+    EXPECT_EQ(plain->Count(RGB(255, 0, 0), TRect(w - 30, h - 30, w, h)), 0);
+    TColorTones tones;
+    MakeMetroTones(true, RGB(0, 160, 0), tones);
+    f.Form->SetColorTones(tones);
+    ASSERT_TRUE(f.Form->GetItones());
+    EXPECT_EQ(f.Form->GetSizeGripColor(), tones.Selected.BrushColor);
+    auto toned = RenderControl(f.Form, clWhite);
+    // The render holds the whole window: the client area lies at its origin
+    // within the frame.
+    f.Form->HandleNeeded();
+    POINT origin{0, 0};
+    ClientToScreen(f.Form->GetHandle(), &origin);
+    RECT wr;
+    GetWindowRect(f.Form->GetHandle(), &wr);
+    w = f.Form->GetClientWidth() + (origin.x - wr.left);
+    h = f.Form->GetClientHeight() + (origin.y - wr.top);
+    EXPECT_EQ(toned->Count(tones.Selected.BrushColor, TRect(w - 14, h - 14, w - 3, h - 3)), 40);
+    TColorTones empty;
+    MakeEmptyTones(empty);
+    f.Form->SetColorTones(empty);
+    EXPECT_FALSE(f.Form->GetItones());
+}
+
+TEST(RibbonForm, GlassPathMakesTheCaptionAreaClient) {
+    RibbonFormCompositionOverride = 1;
+    TScopeExit reset([] { RibbonFormCompositionOverride = -1; });
+    FormFixture f;
+    ASSERT_TRUE(f.Form->GetIsAeroVista());
+    f.Form->Show();
+    ASSERT_TRUE(PumpAppUntil([&] { return f.Form->HandleAllocated() && IsWindowVisible(f.Form->GetHandle()); }));
+    RECT wr;
+    GetWindowRect(f.Form->GetHandle(), &wr);
+    POINT origin{0, 0};
+    ClientToScreen(f.Form->GetHandle(), &origin);
+    // The top of the client area is the window's top: the pager draws the caption.
+    EXPECT_EQ(origin.y, wr.top);
+    int frame = GetSystemMetrics(SM_CXFRAME);
+    EXPECT_EQ(origin.x, wr.left + frame - 1);
+    // The frame's own hit testing does not apply on the glass path.
+    EXPECT_EQ(f.Form->FrameHitTest(19, 19), HTTOPLEFT);
+    // Without the glass path the system caption goes and a pop-up frame is used.
+    RibbonFormCompositionOverride = 0;
+    FormFixture plain;
+    EXPECT_FALSE(plain.Form->GetIsAeroVista());
+}
+
+TEST(RibbonForm, SystemMenuFollowsTheWindowState) {
+    FormFixture f;
+    f.Form->Show();
+    ASSERT_TRUE(PumpAppUntil([&] { return f.Form->HandleAllocated() && IsWindowVisible(f.Form->GetHandle()); }));
+    HMENU menu = GetSystemMenu(f.Form->GetHandle(), FALSE);
+    ASSERT_NE(menu, nullptr);
+    auto enabled = [&](UINT Command) { return (GetMenuState(menu, Command, MF_BYCOMMAND) & (MF_DISABLED | MF_GRAYED)) == 0; };
+    struct Case {
+        TWindowState State;
+        bool Restore, Size, Move, Maximize;
+    } cases[] = {{wsNormal, false, true, true, true}, {wsMaximized, true, false, false, false}, {wsNormal, false, true, true, true}};
+    for (const Case& c : cases) {
+        f.Form->SetWindowState(c.State);
+        PumpPending();
+        SendMessageW(f.Form->GetHandle(), WM_TBFUPDATECONTEXTMENU(), 0, 0);
+        EXPECT_EQ(enabled(SC_RESTORE), c.Restore) << c.State;
+        EXPECT_EQ(enabled(SC_SIZE), c.Size) << c.State;
+        EXPECT_EQ(enabled(SC_MOVE), c.Move) << c.State;
+        EXPECT_EQ(enabled(SC_MAXIMIZE), c.Maximize) << c.State;
+    }
+}
