@@ -51,6 +51,32 @@ TEST(PreviewMenuDrawing, BlendColorMixesResolvedChannelsAndKeepsTheEndsAsGiven) 
     EXPECT_EQ(BlendColor(clWhite, sys, -1), sys);
 }
 
+TEST(PreviewMenuDrawing, MenuTextMeasuresAndDrawsOnATransparentBackground) {
+    auto* font = Create<TFont>();
+    font->SetName(L"Tahoma");
+    font->SetColor(clBlack);
+    for (int antiAlias : {0, 1, 2}) {
+        SCOPED_TRACE(antiAlias);
+        BitmapCanvas b(200, 40, clFuchsia);
+        b.Canvas.GetFont()->Assign(font);
+        TRect box(-1, -1, -1, -1);
+        DrawMenuText(&b.Canvas, 0, 1, DT_SINGLELINE | DT_VCENTER, TRect(10, 5, 190, 35), L"", L"", font, true, true,
+                     antiAlias, box);
+        EXPECT_EQ(box, TRect(-1, -1, -1, -1)) << "no text, nothing done";
+        DrawMenuText(&b.Canvas, 0, 1, DT_SINGLELINE | DT_VCENTER, TRect(10, 5, 190, 35), L"Open Script", L"", font,
+                     true, false, antiAlias, box);
+        EXPECT_GT(box.Width(), 30);
+        EXPECT_GE(box.Left, 9);
+        EXPECT_EQ(b.Bmp.Count(clFuchsia, TRect(0, 0, 200, 40)), 200 * 40) << "measuring draws nothing";
+        DrawMenuText(&b.Canvas, 0, 1, DT_SINGLELINE | DT_VCENTER, TRect(10, 5, 190, 35), L"", L"Open Script", font,
+                     true, true, antiAlias, box);
+        GdiFlush();
+        EXPECT_GT(200 * 40 - b.Bmp.Count(clFuchsia, TRect(0, 0, 200, 40)), 20) << "the wide text is drawn";
+        EXPECT_EQ(b.Bmp.Count(clWhite, TRect(0, 0, 200, 40)), 0) << "no box behind the text";
+    }
+    delete font;
+}
+
 TEST(PreviewMenuDrawing, GlowGradientFillsItsHalvesAndBorderWhereTheGeometrySays) {
     struct Case {
         int Height;
