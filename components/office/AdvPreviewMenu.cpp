@@ -775,7 +775,7 @@ void TAdvPreviewMenu::ShowMenu(int X, int Y) {
     FMenuItems->InitiateActions();
     if (!FPreviewMenuWindow) return;
     TPreviewMenuWindow* w = FPreviewMenuWindow;
-    TFreeGuard guard(w);
+    TFreeGuard guard(w), self(this);
     w->SetLeft(X);
     w->SetTop(Y);
     int width = w->GetWidth(), height = w->GetHeight();
@@ -788,7 +788,7 @@ void TAdvPreviewMenu::ShowMenu(int X, int Y) {
         w->SetVisible(false);
     }
     w->SetVisible(true);
-    if (guard.Freed()) return;
+    if (guard.Freed() || self.Freed()) return;
     if (!HasGetLocaleInfoEx()) {
         w->Show();
         w->SetLeft(X);
