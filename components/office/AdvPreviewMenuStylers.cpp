@@ -39,10 +39,10 @@ struct TStyleRecord {
     TColor RightFrame;
     TColor Text;  // clNone: the group's text colours stay
     bool OwnStates;
-    TFace ButtonHot, ButtonDown, ButtonChecked;
-    TColor ButtonBorderHot, ButtonBorderDown, ButtonBorderChecked;
-    TFace ItemHot, ItemDown, ItemChecked;
-    TColor ItemBorderHot, ItemBorderDown, ItemBorderChecked;
+    TFace ButtonHot{}, ButtonDown{}, ButtonChecked{};
+    TColor ButtonBorderHot = clNone, ButtonBorderDown = clNone, ButtonBorderChecked = clNone;
+    TFace ItemHot{}, ItemDown{}, ItemChecked{};
+    TColor ItemBorderHot = clNone, ItemBorderDown = clNone, ItemBorderChecked = clNone;
 };
 
 const TFace k2003Hot{0xEBFDFF, 0xACECFF, 0x59DAFF, 0xA4E9FF};
