@@ -349,6 +349,14 @@ public:
     void OnExit(TObject* Sender, TButtonCollectionItem*) { Exits.push_back(Sender); }
     void OnButton(TObject*, int Index) { Buttons.push_back(Index); }
     void OnHide(TObject*) { ++Hides; }
+    void OnDrawItem(TObject* Sender, TCanvas*, int ItemIndex, TRect R) {
+        EXPECT_EQ(Sender, Menu);
+        Drawn.push_back({ItemIndex, R});
+    }
+    void OnDrawSubItem(TObject*, TCanvas*, int ItemIndex, int SubMenuItemIndex, TRect R) {
+        DrawnSub.push_back({ItemIndex * 100 + SubMenuItemIndex, R});
+    }
+    std::vector<std::pair<int, TRect>> Drawn, DrawnSub;
 protected:
     TAdvPreviewMenuPanel* Show() {
         Menu->ShowMenu(200, 150);
@@ -837,6 +845,31 @@ TEST_F(PreviewMenuTest, HotCheckedAndDisabledRowsAndTextWithoutABox) {
     EXPECT_LT(abs(GetRValue(inside) - GetGValue(inside)), 12) << "greyed";
     EXPECT_EQ(bmp->Count(clRed, save), 0);
     Menu->HideMenu();
+}
+
+TEST_F(PreviewMenuTest, DrawEventsReplaceTheContentOfEachVisibleRow) {
+    BuildCuebenchMenu();
+    Menu->GetMenuItems()->GetItem(1)->SetVisible(false);
+    Menu->OnMenuDrawItem = AdvPreviewMenu::TMenuDrawItemEvent(this, &PreviewMenuTest::OnDrawItem);
+    Menu->OnSubMenuDrawItem = AdvPreviewMenu::TSubMenuDrawItemEvent(this, &PreviewMenuTest::OnDrawSubItem);
+    int w = 0, h = 0;
+    Menu->GetMenuWindowSize(w, h);
+    TAdvPreviewMenuPanel* p = Menu->GetMenuPanel();
+    PumpPending();
+    Drawn.clear();
+    DrawnSub.clear();
+    auto bmp = RenderControl(p);
+    // Each paint draws every visible row once, in order.
+    std::vector<std::pair<int, TRect>> want = {{0, p->GetItemRect(0)}, {2, p->GetItemRect(2)}, {3, p->GetItemRect(3)}};
+    ASSERT_GE(Drawn.size(), want.size());
+    using Rows = std::vector<std::pair<int, TRect>>;
+    EXPECT_EQ(Rows(Drawn.begin(), Drawn.begin() + 3), want);
+    std::vector<std::pair<int, TRect>> wantSub = {{-100 + 0, p->GetSubItemRect(0)}, {-100 + 1, p->GetSubItemRect(1)}};
+    ASSERT_GE(DrawnSub.size(), wantSub.size());
+    EXPECT_EQ(Rows(DrawnSub.begin(), DrawnSub.begin() + 2), wantSub);
+    // The arrow of the item with sub-items is drawn also then.
+    TRect r = p->GetItemRect(3);
+    EXPECT_EQ(bmp->Pixel(r.Right - 15, r.Top + (r.Height() - 6) / 2 + 3), Styler->GetMenuItemAppearance()->GetTextColor());
 }
 
 TEST_F(PreviewMenuTest, TheButtonsLookIsKeptAndTheScenicLookRepeatsIt) {
