@@ -526,7 +526,7 @@ void TPreviewMenuWindow::UpdateWindowRegion() {
     if (GetWidth() <= 10 || !HandleAllocated()) return;
     TRect r = GetClientRect();
     HRGN rgn = Win7ScenicRibbonFlag() ? CreateRectRgn(0, 0, r.Width(), r.Height())
-                                      : CreateRoundRectRgn(0, 0, r.Width() + 1, r.Height() + 1, 4, 4);
+                                      : CreateRoundRectRgn(0, 0, r.Width(), r.Height(), 4, 4);
     if (rgn) SetWindowRgn(GetHandle(), rgn, TRUE);
 }
 

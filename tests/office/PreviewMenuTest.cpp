@@ -304,7 +304,9 @@ protected:
         Actions = new TActionList(Owner);
         Actions->AfterConstruction();
     }
-    void TearDown() override { delete Owner; }
+    void TearDown() override {
+        if (Owner) delete Owner;
+    }
 
     TAction* NewAction(const String& Caption, TNotifyEvent OnExecute) {
         auto* a = new TAction(Owner);
@@ -349,6 +351,11 @@ public:
     void OnExit(TObject* Sender, TButtonCollectionItem*) { Exits.push_back(Sender); }
     void OnButton(TObject*, int Index) { Buttons.push_back(Index); }
     void OnHide(TObject*) { ++Hides; }
+    void FreeEverything(TObject*) {
+        delete Owner;
+        Owner = nullptr;
+    }
+    void FreeEverythingFromButton(TObject*, TButtonCollectionItem*) { FreeEverything(nullptr); }
     void OnDrawItem(TObject* Sender, TCanvas*, int ItemIndex, TRect R) {
         EXPECT_EQ(Sender, Menu);
         Drawn.push_back({ItemIndex, R});
@@ -775,6 +782,34 @@ TEST_F(PreviewMenuTest, AnEntrysOwnPopupMenuOpensWhenHotAndItsCancelClosesTheMen
     EXPECT_FALSE(p->GetShowingPopupMenu());
     EXPECT_FALSE(Menu->MenuVisible()) << "a cancelled pop-up closes the application menu too";
     PopupPanel = nullptr;
+}
+
+TEST_F(PreviewMenuTest, AHandlerMayFreeTheMenuAndItsWindow) {
+    BuildCuebenchMenu();
+    Menu->GetMenuItems()->GetItem(1)->OnClick = TNotifyEvent(this, &PreviewMenuTest::FreeEverything);
+    Menu->OnMenuItemClick = AdvPreviewMenu::TMenuItemClickEvent(this, &PreviewMenuTest::OnButton);
+    TAdvPreviewMenuPanel* p = Show();
+    SendMessageW(p->GetHandle(), WM_KEYDOWN, VK_DOWN, 0);
+    SendMessageW(p->GetHandle(), WM_KEYDOWN, VK_DOWN, 0);
+    SendMessageW(p->GetHandle(), WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(Owner, nullptr);
+    EXPECT_TRUE(Buttons.empty()) << "no event of a freed menu";
+    PumpPending();
+}
+
+TEST_F(PreviewMenuTest, AButtonHandlerMayFreeTheMenuAndItsWindow) {
+    BuildCuebenchMenu();
+    Menu->GetButtons()->GetItem(0)->OnClick =
+        AdvPreviewMenu::TButtonItemClickEvent(this, &PreviewMenuTest::FreeEverythingFromButton);
+    Menu->OnButtonClick = AdvPreviewMenu::TButtonClickEvent(this, &PreviewMenuTest::OnButton);
+    TAdvPreviewMenuPanel* p = Show();
+    TAdvGlowButton* exit = p->GetButton(0);
+    SendMouse(exit, WM_MOUSEMOVE, 10, 10);
+    SendMouse(exit, WM_LBUTTONDOWN, 10, 10, MK_LBUTTON);
+    SendMouse(exit, WM_LBUTTONUP, 10, 10);
+    EXPECT_EQ(Owner, nullptr);
+    EXPECT_TRUE(Buttons.empty());
+    PumpPending();
 }
 
 TEST_F(PreviewMenuTest, DeactivationHidesAndTheMenuIsNoLongerShowing) {
