@@ -764,6 +764,22 @@ void CALLBACK EndPopup(HWND, UINT, UINT_PTR Id, DWORD) {
     EndMenu();
 }
 
+// Presses Left inside the open pop-up's menu loop; should the key not end
+// the loop, a later timer does, and says so.
+bool FallbackEnded = false;
+UINT_PTR FallbackTimer = 0;
+void CALLBACK EndPopupFallback(HWND, UINT, UINT_PTR Id, DWORD) {
+    KillTimer(nullptr, Id);
+    FallbackEnded = true;
+    EndMenu();
+}
+void CALLBACK PressLeft(HWND, UINT, UINT_PTR Id, DWORD) {
+    KillTimer(nullptr, Id);
+    PopupWasShowing = PopupPanel && PopupPanel->GetShowingPopupMenu();
+    if (PopupPanel) PostMessageW(PopupPanel->GetHandle(), WM_KEYDOWN, VK_LEFT, 0);
+    FallbackTimer = SetTimer(nullptr, 0, 3000, EndPopupFallback);
+}
+
 TEST_F(PreviewMenuTest, AnEntrysOwnPopupMenuOpensWhenHotAndItsCancelClosesTheMenu) {
     BuildCuebenchMenu();
     auto* popup = new TPopupMenu(Owner);
@@ -781,6 +797,20 @@ TEST_F(PreviewMenuTest, AnEntrysOwnPopupMenuOpensWhenHotAndItsCancelClosesTheMen
     EXPECT_TRUE(PopupWasShowing);
     EXPECT_FALSE(p->GetShowingPopupMenu());
     EXPECT_FALSE(Menu->MenuVisible()) << "a cancelled pop-up closes the application menu too";
+    // Left inside the pop-up closes only the pop-up.
+    p = Show();
+    PopupPanel = p;
+    PopupWasShowing = false;
+    FallbackEnded = false;
+    SetTimer(nullptr, 0, 200, PressLeft);
+    p->SetSubItemHot(1);
+    KillTimer(nullptr, FallbackTimer);
+    EXPECT_TRUE(PopupWasShowing);
+    EXPECT_FALSE(FallbackEnded) << "Left ended the pop-up's loop";
+    PumpPending();
+    EXPECT_TRUE(Menu->MenuVisible());
+    EXPECT_FALSE(p->GetShowingPopupMenu());
+    Menu->HideMenu();
     PopupPanel = nullptr;
 }
 
