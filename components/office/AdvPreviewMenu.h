@@ -5,8 +5,9 @@
 // panel that lays it out, paints it and drives it from keys and the mouse.
 //
 // The code is split by concern: AdvPreviewMenu.cpp (component, items, links,
-// pop-up form), AdvPreviewMenuDraw.cpp (drawing routines), AdvPreviewMenuStyler.cpp
-// (appearances and the styler base), AdvPreviewMenuPanel.cpp (layout and
+// pop-up form), AdvPreviewMenuDraw.cpp (drawing routines),
+// AdvPreviewMenuAppearances.cpp (appearances and the styler base),
+// AdvPreviewMenuPanel.cpp (layout and
 // painting) and AdvPreviewMenuInput.cpp (keys, mouse, sub-menus, key tips).
 #pragma once
 
