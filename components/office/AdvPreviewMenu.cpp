@@ -4,7 +4,6 @@
 
 #include "TypInfo.h"
 
-using namespace AdvPreviewMenu;
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cwctype>
 
-using namespace AdvPreviewMenu;
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include "TypInfo.h"
 
 using namespace AdvPreviewMenuStylers;
-using AdvPreviewMenu::TVistaBackground;
 
 namespace AdvPreviewMenuStylers {
 
@@ -223,7 +222,7 @@ TStyleRecord Record(TPreviewMenuStyle Style, bool Scenic) {
 }  // namespace
 
 TAdvPreviewMenuOfficeStyler::TAdvPreviewMenuOfficeStyler(TComponent* AOwner) : TAdvCustomPreviewMenuStyler(AOwner) {
-    FNotifierWnd = new TNotifierWindow(this);
+    FNotifierWnd = new AdvPreviewMenuStylers::TNotifierWindow(this);
     FNotifierWnd->AfterConstruction();
     FNotifierWnd->SetVisible(false);
     for (TComponent* o = AOwner; o; o = o->Owner())
@@ -244,7 +243,7 @@ void TAdvPreviewMenuOfficeStyler::SetStyle(TPreviewMenuStyle Value) {
     if (Value == psCustom) return;
     TSelectionAppearance* item = GetMenuItemAppearance();
     TGlowButtonAppearance* button = GetButtonAppearance();
-    TVistaBackground* frame = GetFrameAppearance();
+    AdvPreviewMenu::TVistaBackground* frame = GetFrameAppearance();
     // 2. Start from a clean item look.
     item->SetColor(clNone);
     item->SetColorTo(clNone);

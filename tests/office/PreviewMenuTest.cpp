@@ -14,7 +14,6 @@
 #include <vector>
 
 using namespace testsupport;
-using namespace AdvPreviewMenu;
 using namespace AdvPreviewMenuStylers;
 
 namespace {
@@ -44,11 +43,11 @@ struct BitmapCanvas {
 // Drawing routines
 
 TEST(PreviewMenuDrawing, BlendColorMixesResolvedChannelsAndKeepsTheEndsAsGiven) {
-    EXPECT_EQ(BlendColor(clWhite, clBlack, 50), RGB(128, 128, 128));
-    EXPECT_EQ(BlendColor(RGB(200, 100, 0), RGB(0, 0, 100), 25), RGB(50, 25, 75));
+    EXPECT_EQ(AdvPreviewMenu::BlendColor(clWhite, clBlack, 50), RGB(128, 128, 128));
+    EXPECT_EQ(AdvPreviewMenu::BlendColor(RGB(200, 100, 0), RGB(0, 0, 100), 25), RGB(50, 25, 75));
     TColor sys = TColor(0xFF00000F);
-    EXPECT_EQ(BlendColor(sys, clBlack, 100), sys) << "100 per cent gives the first colour unresolved";
-    EXPECT_EQ(BlendColor(clWhite, sys, -1), sys);
+    EXPECT_EQ(AdvPreviewMenu::BlendColor(sys, clBlack, 100), sys) << "100 per cent gives the first colour unresolved";
+    EXPECT_EQ(AdvPreviewMenu::BlendColor(clWhite, sys, -1), sys);
 }
 
 TEST(PreviewMenuDrawing, MenuTextMeasuresAndDrawsOnATransparentBackground) {
@@ -60,15 +59,15 @@ TEST(PreviewMenuDrawing, MenuTextMeasuresAndDrawsOnATransparentBackground) {
         BitmapCanvas b(200, 40, clFuchsia);
         b.Canvas.GetFont()->Assign(font);
         TRect box(-1, -1, -1, -1);
-        DrawMenuText(&b.Canvas, 0, 1, DT_SINGLELINE | DT_VCENTER, TRect(10, 5, 190, 35), L"", L"", font, true, true,
+        AdvPreviewMenu::DrawMenuText(&b.Canvas, 0, 1, DT_SINGLELINE | DT_VCENTER, TRect(10, 5, 190, 35), L"", L"", font, true, true,
                      antiAlias, box);
         EXPECT_EQ(box, TRect(-1, -1, -1, -1)) << "no text, nothing done";
-        DrawMenuText(&b.Canvas, 0, 1, DT_SINGLELINE | DT_VCENTER, TRect(10, 5, 190, 35), L"Open Script", L"", font,
+        AdvPreviewMenu::DrawMenuText(&b.Canvas, 0, 1, DT_SINGLELINE | DT_VCENTER, TRect(10, 5, 190, 35), L"Open Script", L"", font,
                      true, false, antiAlias, box);
         EXPECT_GT(box.Width(), 30);
         EXPECT_GE(box.Left, 9);
         EXPECT_EQ(b.Bmp.Count(clFuchsia, TRect(0, 0, 200, 40)), 200 * 40) << "measuring draws nothing";
-        DrawMenuText(&b.Canvas, 0, 1, DT_SINGLELINE | DT_VCENTER, TRect(10, 5, 190, 35), L"", L"Open Script", font,
+        AdvPreviewMenu::DrawMenuText(&b.Canvas, 0, 1, DT_SINGLELINE | DT_VCENTER, TRect(10, 5, 190, 35), L"", L"Open Script", font,
                      true, true, antiAlias, box);
         GdiFlush();
         EXPECT_GT(200 * 40 - b.Bmp.Count(clFuchsia, TRect(0, 0, 200, 40)), 20) << "the wide text is drawn";
@@ -88,7 +87,7 @@ TEST(PreviewMenuDrawing, GlowGradientFillsItsHalvesAndBorderWhereTheGeometrySays
         SCOPED_TRACE(c.Height);
         BitmapCanvas b(130, 90, clFuchsia);
         TRect r(10, 20, 110, 20 + c.Height);
-        DrawGlowGradient(&b.Canvas, r, mirror, mirrorTo, color, colorTo, clNone, c.Kind, c.Kind, L"", nullptr, true,
+        AdvPreviewMenu::DrawGlowGradient(&b.Canvas, r, mirror, mirrorTo, color, colorTo, clNone, c.Kind, c.Kind, L"", nullptr, true,
                          false, 1, true, false, 1, nullptr, 0);
         int h2 = c.Height / 2;
         // The solid column at the left edge shows each half's first colour.
@@ -112,7 +111,7 @@ TEST(PreviewMenuDrawing, GlowGradientFillsItsHalvesAndBorderWhereTheGeometrySays
     // A rounded border on (10, 20, 99, 39): its top and bottom lines, and
     // the rounded corner that leaves the corner pixel alone.
     BitmapCanvas b(130, 90, clFuchsia);
-    DrawGlowGradient(&b.Canvas, TRect(10, 20, 110, 60), mirror, mirrorTo, color, colorTo, border, ggVertical,
+    AdvPreviewMenu::DrawGlowGradient(&b.Canvas, TRect(10, 20, 110, 60), mirror, mirrorTo, color, colorTo, border, ggVertical,
                      ggVertical, L"", nullptr, true, false, 1, true, false, 1, nullptr, 0);
     EXPECT_TRUE(Near(b.At(60, 20), border, 40));
     EXPECT_TRUE(Near(b.At(60, 59), border, 40));
@@ -133,19 +132,19 @@ TEST(PreviewMenuDrawing, RightArrowKeyTipSizeAndKeyTipColours) {
     for (const Arrow& a : arrows) {
         SCOPED_TRACE(a.Size);
         BitmapCanvas b(20, 20);
-        DrawRightArrow(&b.Canvas, 5, 5, a.Size, clRed);
+        AdvPreviewMenu::DrawRightArrow(&b.Canvas, 5, 5, a.Size, clRed);
         for (TPoint p : a.On) EXPECT_EQ(b.At(5 + p.X, 5 + p.Y), clRed) << p.X << "," << p.Y;
         for (TPoint p : a.Off) EXPECT_EQ(b.At(5 + p.X, 5 + p.Y), clWhite) << p.X << "," << p.Y;
     }
-    DrawRightArrow(nullptr, 0, 0, 6, clRed);
+    AdvPreviewMenu::DrawRightArrow(nullptr, 0, 0, 6, clRed);
 
     BitmapCanvas b(100, 60);
     int h = -1, w = -1;
-    MeasureShortCutHint(&b.Canvas, L"", h, w);
+    AdvPreviewMenu::MeasureShortCutHint(&b.Canvas, L"", h, w);
     EXPECT_EQ(h, -1) << "empty text leaves the sizes";
     int oh = 0, ow = 0, ih = 0, iw = 0;
-    MeasureShortCutHint(&b.Canvas, L"O", oh, ow);
-    MeasureShortCutHint(&b.Canvas, L"i", ih, iw);
+    AdvPreviewMenu::MeasureShortCutHint(&b.Canvas, L"O", oh, ow);
+    AdvPreviewMenu::MeasureShortCutHint(&b.Canvas, L"i", ih, iw);
     EXPECT_EQ(iw, ow) << "a narrow tip is as wide as O plus 6";
     EXPECT_GT(oh, 8);
 
@@ -155,7 +154,7 @@ TEST(PreviewMenuDrawing, RightArrowKeyTipSizeAndKeyTipColours) {
     menu.GetInternalStyler()->GetButtonAppearance()->SetColor(clRed);
     TAdvPreviewMenuPanel panel(nullptr);
     panel.SetAdvPreviewMenu(&menu);
-    DrawShortCutHint(&panel, &b.Canvas, L"N", TPoint(10, 10), true);
+    AdvPreviewMenu::DrawShortCutHint(&panel, &b.Canvas, L"N", TPoint(10, 10), true);
     EXPECT_TRUE(Near(b.At(10 + ow / 2, 11), clWhite, 20));
     EXPECT_TRUE(Near(b.At(10 + 2, 10 + oh - 2), clSilver, 20));
     EXPECT_EQ(b.At(10 + ow + 2, 10 + oh + 1), RGB(211, 214, 214)) << "the outer shadow line";
@@ -163,7 +162,7 @@ TEST(PreviewMenuDrawing, RightArrowKeyTipSizeAndKeyTipColours) {
     TAdvPreviewMenuOfficeStyler styler(nullptr);
     styler.GetButtonAppearance()->SetColor(clBlue);
     menu.SetStyler(&styler);
-    DrawShortCutHint(&panel, &b.Canvas, L"N", TPoint(50, 10), false);
+    AdvPreviewMenu::DrawShortCutHint(&panel, &b.Canvas, L"N", TPoint(50, 10), false);
     EXPECT_TRUE(Near(b.At(50 + 2, 10 + oh - 2), clBlue, 30));
     menu.SetStyler(nullptr);
 }
@@ -176,7 +175,7 @@ TEST(PreviewMenuStyles, EveryStyleSetsItsOwnRecord) {
     s.SetStyle(psOffice2003Blue);
     TGlowButtonAppearance* b = s.GetButtonAppearance();
     TSelectionAppearance* i = s.GetMenuItemAppearance();
-    TVistaBackground* f = s.GetFrameAppearance();
+    AdvPreviewMenu::TVistaBackground* f = s.GetFrameAppearance();
     // The main window's record, row by row.
     std::vector<TColor> got = {b->GetColor(), b->GetColorTo(), b->GetColorMirror(), b->GetColorMirrorTo(),
                                b->GetColorHot(), b->GetColorHotTo(), b->GetColorMirrorHot(), b->GetColorMirrorHotTo(),
