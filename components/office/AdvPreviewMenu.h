@@ -970,13 +970,6 @@ public:
                                  TGDIPPicture* Picture, const String& AText, TFont* AFont);
     void ShowShortCutHints();
     void HideShortCutHints();
-    // The application button's top-frame drawing and hiding handlers (null
-    // events clear them).
-    void SetShapeButtonEvents(const AdvPreviewMenu::TDrawButtonFrameTopEvent& DrawButtonFrameTop,
-                              const TNotifyEvent& PreviewHide) {
-        OnDrawButtonFrameTop = DrawButtonFrameTop;
-        OnPreviewHide = PreviewHide;
-    }
     // Forwards to the bound styler's IWinStyle.
     void ChangeStyle(bool AWin7, int32_t AStyle);
     int GetLeftFrameWidth() const;
