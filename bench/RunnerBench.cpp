@@ -147,8 +147,7 @@ void PumpMessages() {
 
 void ScriptFileBench(const testsupport::TempDir& dir) {
     TpUnitListDb units;
-    TpStepListDb steps;
-    CurrentUnitList = &units;
+    TpStepListDb steps{&units};
     units.Add("Rack", "Qv", "127.0.0.1", "2100", false);
     for (uint32_t i = 0; i < Steps; ++i) {
         steps.AddStep();
@@ -210,7 +209,6 @@ void ScriptFileBench(const testsupport::TempDir& dir) {
         loaded = units.Load(&ini) && steps.Load(&ini);
     }
     double loadMs = NowMs() - t0;
-    CurrentUnitList = nullptr;
 
     bareWriteMs[1] = bareWrites(dir.File(L"bare2.ini"));
     bareReadMs[1] = bareReads(dir.File(L"bare2.ini"));

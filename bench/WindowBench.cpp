@@ -90,7 +90,7 @@ struct TPaintSignal {
 
 int RunCuebench() {
     RegisterCuebenchClasses();
-    Application->Initialize();
+    InitializeApplication();
     TPaintSignal signal;
     auto* frm = Create<TCuebenchFrm>(nullptr);
     frm->OnPaint = MakeEvent(&signal, &TPaintSignal::FormPaint);
@@ -148,7 +148,7 @@ AnsiString LargeScript(int Steps) {
 }
 
 void LoadLargeScript(int Runs) {
-    Application->Initialize();
+    InitializeApplication();
     RegisterCuebenchClasses();
     testsupport::TempDir dir;
     String path = dir.File(L"Large.qvcmds");

@@ -1,6 +1,7 @@
 #include "JclSysUtils.h"
 
 #include <atomic>
+#include <cstdlib>
 
 #include "SysUtils.h"
 
@@ -19,18 +20,20 @@ TSharedMemoryItem* gSharedMemory = nullptr;
 std::atomic<TJclIntfCriticalSection*> gSharedMemoryLock{nullptr};
 std::atomic<bool> gShuttingDown{false};
 
-struct TSharedMemoryUnit {
-    ~TSharedMemoryUnit() {
-        gShuttingDown = true;
-        delete gSharedMemoryLock.exchange(nullptr);
-    }
-} gSharedMemoryUnit;
+// Run at exit once the lock was made: later calls find no lock.
+void __cdecl FreeSharedMemoryLock() {
+    gShuttingDown = true;
+    delete gSharedMemoryLock.exchange(nullptr);
+}
 
 TJclIntfCriticalSection::TLock LockSharedMemoryList() {
     if (!gSharedMemoryLock.load() && !gShuttingDown) {
         auto* made = new TJclIntfCriticalSection();
         TJclIntfCriticalSection* expected = nullptr;
-        if (!gSharedMemoryLock.compare_exchange_strong(expected, made)) delete made;
+        if (gSharedMemoryLock.compare_exchange_strong(expected, made))
+            std::atexit(FreeSharedMemoryLock);
+        else
+            delete made;
     }
     TJclIntfCriticalSection* lock = gSharedMemoryLock.load();
     if (!lock) throw ESharedMemError(L"Shared memory is not available during shutdown");

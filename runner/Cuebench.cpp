@@ -7,7 +7,7 @@
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     try {
         RegisterCuebenchClasses();
-        Application->Initialize();
+        InitializeApplication();
         Application->SetMainFormOnTaskBar(true);
         TCuebenchFrm* CuebenchFrm = nullptr;
         Application->CreateForm(CuebenchFrm);

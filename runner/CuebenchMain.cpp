@@ -122,9 +122,7 @@ private:
 
 TCuebenchFrm::TCuebenchFrm(TComponent* AOwner) : TAdvToolBarForm(AOwner) {}
 
-TCuebenchFrm::~TCuebenchFrm() {
-    if (CurrentUnitList == &UnitDb) CurrentUnitList = nullptr;
-}
+TCuebenchFrm::~TCuebenchFrm() = default;
 
 template <class T>
 T* TCuebenchFrm::Find(const wchar_t* Name) {
@@ -195,7 +193,6 @@ void TCuebenchFrm::AfterConstruction() {
     BindControls();
     // The images are drawn here rather than stored with the description.
     if (ToolbarImages->GetCount() == 0) DrawToolbarImages(ToolbarImages);
-    CurrentUnitList = &UnitDb;
     ScriptTools->SetPageIndex(0);
     AdvOfficePager->SetActivePageIndex(0);
     ScanUnitTypes();
@@ -234,8 +231,10 @@ void TCuebenchFrm::RefreshStepList() {
     StepListClick(StepList);
 }
 
-void TCuebenchFrm::UpdateCaption() {
-    ToolBarPager->GetCaption()->SetCaption(ScriptCaption(AnsiToString(ScriptFileName)));
+void TCuebenchFrm::UpdateCaption() { ShowCaption(AnsiToString(ScriptFileName)); }
+
+void TCuebenchFrm::ShowCaption(const String& FileName) {
+    ToolBarPager->GetCaption()->SetCaption(ScriptCaption(FileName));
     SetCaption(ToolBarPager->GetCaption()->GetCaption());
 }
 
@@ -344,11 +343,8 @@ void TCuebenchFrm::LoadScript() {
     if (!name.empty() && !FileExists(name)) return;
     TCursorScope cursor;
     {
-        std::unique_ptr<TIniFile> ini;
         if (!name.empty()) {
-            ini = std::make_unique<TIniFile>(name);
-            UnitDb.Load(ini.get());
-            StepDb.Load(ini.get());
+            LoadScriptFile(name, UnitDb, StepDb);
         } else {
             UnitDb.Clear();
             UnitDb.SavedCount = 0;
@@ -366,7 +362,11 @@ void TCuebenchFrm::LoadScript() {
 }
 
 bool TCuebenchFrm::AskSave() {
-    switch (MessageDlg(L"File changed.\nSave File?", mtConfirmation, mbYesNoCancel, 0)) {
+    TFreeGuard guard(this);
+    int answer = MessageDlg(L"File changed.\nSave File?", mtConfirmation, mbYesNoCancel, 0);
+    // A window freed while the question was open has nothing left to do.
+    if (guard.Freed()) return false;
+    switch (answer) {
     case mrYes:
         // Only a script that is safely written lets the waiting command on.
         return SaveScript();
@@ -381,9 +381,7 @@ void TCuebenchFrm::NewScriptButtonClick(TObject*) {
     if (Modified() && !AskSave()) return;
     ScriptFileName.clear();
     LoadScript();
-    ScriptFileName = "New Script";
-    UpdateCaption();
-    ScriptFileName.clear();
+    ShowCaption(L"New Script");
     OpenDialog->SetFileName(String());
     SetModified(true);
     ActionType->SetItemIndex(0);
@@ -396,7 +394,9 @@ void TCuebenchFrm::NewScriptButtonClick(TObject*) {
 void TCuebenchFrm::OpenScriptClick(TObject*) {
     if (Modified() && !AskSave()) return;
     // A cancelled dialog leaves the script and its modified state alone.
-    if (!OpenDialog->Execute() || OpenDialog->GetFileName().empty()) return;
+    TFreeGuard guard(this);
+    bool chosen = OpenDialog->Execute();
+    if (guard.Freed() || !chosen || OpenDialog->GetFileName().empty()) return;
     TCursorScope cursor;
     AnsiString name = StringToAnsi(OpenDialog->GetFileName());
     if (!FileExists(AnsiToString(name))) {
@@ -412,19 +412,22 @@ void TCuebenchFrm::OpenScriptClick(TObject*) {
 bool TCuebenchFrm::SaveScript() {
     if (ScriptFileName.empty()) {
         SaveDialog->SetFileName(String());
-        if (!SaveDialog->Execute() || SaveDialog->GetFileName().empty()) return false;
+        TFreeGuard guard(this);
+        bool chosen = SaveDialog->Execute();
+        if (guard.Freed() || !chosen || SaveDialog->GetFileName().empty()) return false;
         ScriptFileName = StringToAnsi(SaveDialog->GetFileName());
         UpdateCaption();
     }
     bool saved;
+    String error;
     {
         TCursorScope cursor;
-        saved = SaveScriptFile(AnsiToString(ScriptFileName), UnitDb, StepDb);
+        saved = SaveScriptFile(AnsiToString(ScriptFileName), UnitDb, StepDb, &error);
     }
     if (saved)
         SetModified(false);
     else
-        MessageDlg(L"Could not write " + AnsiToString(ScriptFileName), mtError, {mbOK}, 0);
+        MessageDlg(error, mtError, {mbOK}, 0);
     return saved;
 }
 
@@ -1097,42 +1100,7 @@ T_PUBLISHED(TCuebenchFrm) {
     P.Method(L"UnitIpAddressKeyPress", &C::UnitIpAddressKeyPress);
 }
 
-// The application button lies below the office library and reaches the
-// application menu through hooks; where the office library does not fill
-// them, the program does, so that the button opens the window's menu.
-namespace {
-
-TAdvPreviewMenu* AsMenu(TComponent* Menu) { return dynamic_cast<TAdvPreviewMenu*>(Menu); }
-
-void MenuWindowSize(TComponent* Menu, int& Width, int& Height) {
-    if (TAdvPreviewMenu* m = AsMenu(Menu)) m->GetMenuWindowSize(Width, Height);
-}
-
-void ShowMenuAt(TComponent* Menu, int X, int Y) {
-    if (TAdvPreviewMenu* m = AsMenu(Menu)) m->ShowMenu(X, Y);
-}
-
-bool MenuShown(TComponent* Menu) {
-    TAdvPreviewMenu* m = AsMenu(Menu);
-    return m && m->MenuVisible();
-}
-
-int MenuTopFrameHeight(TComponent* Menu) {
-    TAdvPreviewMenu* m = AsMenu(Menu);
-    return m ? m->GetTopFrameHeight() : 16;
-}
-
-void ConnectApplicationButton() {
-    if (!ShapeButtonHooks.GetMenuWindowSize) ShapeButtonHooks.GetMenuWindowSize = MenuWindowSize;
-    if (!ShapeButtonHooks.ShowMenu) ShapeButtonHooks.ShowMenu = ShowMenuAt;
-    if (!ShapeButtonHooks.MenuVisible) ShapeButtonHooks.MenuVisible = MenuShown;
-    if (!ShapeButtonHooks.TopFrameHeight) ShapeButtonHooks.TopFrameHeight = MenuTopFrameHeight;
-}
-
-}  // namespace
-
 void RegisterCuebenchClasses() {
-    ConnectApplicationButton();
     RegisterFoundationClasses();
     RegisterPersistenceClasses();
     RegisterToolbarClasses();

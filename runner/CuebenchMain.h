@@ -85,7 +85,10 @@ public:
     // Rebuild the lists from the model, keeping the selection.
     void RefreshUnitList();
     void RefreshStepList();
+    // The caption of the script ScriptFileName.
     void UpdateCaption();
+    // The caption of a script of that file name (New shows "New Script").
+    void ShowCaption(const String& FileName);
     // Switches between the running and the editing display.
     void ShowRunning(bool Running);
 
@@ -104,7 +107,7 @@ public:
 
     // The model and the state, for the program's tests.
     TpUnitListDb UnitDb;
-    TpStepListDb StepDb;
+    TpStepListDb StepDb{&UnitDb};
     AnsiString ScriptFileName;
     AnsiString LoadedUnitType;
     uint32_t SecondsLeft = 0;

@@ -4,11 +4,11 @@
 
 #include "SysUtils.h"
 
-TpRemoteThread::TpRemoteThread() : TThread(true), Client(std::make_unique<TTcpClient>()) {
-    ConnectTimer = std::make_unique<TTimer>(nullptr);
-    ConnectTimer->SetEnabled(false);
-    ConnectTimer->SetInterval(ConnectTimeoutMs);
-    ConnectTimer->SetOnTimer(MakeEvent(this, &TpRemoteThread::ConnectTimeout));
+TpRemoteThread::TpRemoteThread() : TThread(true), FClient(std::make_unique<TTcpClient>()) {
+    FConnectTimer = std::make_unique<TTimer>(nullptr);
+    FConnectTimer->SetEnabled(false);
+    FConnectTimer->SetInterval(ConnectTimeoutMs);
+    FConnectTimer->SetOnTimer(MakeEvent(this, &TpRemoteThread::ConnectTimeout));
     Start();
 }
 
@@ -23,9 +23,9 @@ void TpRemoteThread::BeginStop() {
     if (FStopping) return;
     FStopping = true;
     Terminate();
-    WorkSemaphore.Post();
-    ConnectTimer.reset();
-    Client->Close();
+    FWorkSemaphore.Post();
+    FConnectTimer.reset();
+    FClient->Close();
 }
 
 void TpRemoteThread::Stop() {
@@ -36,61 +36,61 @@ void TpRemoteThread::Stop() {
     // blocking in the worker. The worker checks the terminated flag between
     // its blocking calls, but a connect it began just before that flag was
     // set would miss a single close, so close again until it has ended.
-    while (WaitForSingleObject(GetHandle(), 20) == WAIT_TIMEOUT) Client->Close();
+    while (WaitForSingleObject(GetHandle(), 20) == WAIT_TIMEOUT) FClient->Close();
 }
 
 bool TpRemoteThread::Config(const AnsiString& NewHost, int32_t NewPort, bool NewEnable) {
     bool want;
     {
-        TpLock lock(ConfigMutex);
+        TpLock lock(FConfigMutex);
         // Already wanted and wanted again: the worker drops the old connection
         // before it connects to the (possibly new) address.
-        if (WantConnected && NewEnable) Reconnect = true;
-        Host = NewHost;
-        Port = NewPort;
-        WantConnected = NewEnable;
-        ++ConfigVersion;
-        want = WantConnected;
+        if (FWantConnected && NewEnable) FReconnect = true;
+        FHost = NewHost;
+        FPort = NewPort;
+        FWantConnected = NewEnable;
+        ++FConfigVersion;
+        want = FWantConnected;
     }
     RestartConnectTimer(want);
     // Dropping the wish closes at once from this thread: the worker may be
     // blocked on a unit that holds its connection open and says nothing.
-    if (!want) Client->Close();
-    WorkSemaphore.Post();
+    if (!want) FClient->Close();
+    FWorkSemaphore.Post();
     return want;
 }
 
 void TpRemoteThread::Enable(bool NewEnable) {
     {
-        TpLock lock(ConfigMutex);
-        WantConnected = NewEnable;
-        ++ConfigVersion;
+        TpLock lock(FConfigMutex);
+        FWantConnected = NewEnable;
+        ++FConfigVersion;
     }
     RestartConnectTimer(NewEnable);
     // Disabling closes at once from this thread: the worker may be blocked
     // on a unit that holds its connection open and says nothing.
-    if (!NewEnable) Client->Close();
-    WorkSemaphore.Post();
+    if (!NewEnable) FClient->Close();
+    FWorkSemaphore.Post();
     // The system's debug output: a trace line for a debugger watching the
     // program (there is no log file).
     OutputDebugStringA("Post done");
 }
 
 void TpRemoteThread::RestartConnectTimer(bool Enable) {
-    if (!ConnectTimer) return;  // stopping
-    ConnectTimer->SetEnabled(false);
-    ConnectTimer->SetEnabled(Enable);
+    if (!FConnectTimer) return;  // stopping
+    FConnectTimer->SetEnabled(false);
+    FConnectTimer->SetEnabled(Enable);
 }
 
 bool TpRemoteThread::PostMsg(const TRemoteMsg& Msg) {
     // An unsendable request is queued too, so that its error line stands in
     // the order of the requests around it.
-    if (!Client->GetConnected()) return false;
+    if (!FClient->GetConnected()) return false;
     {
-        TpLock lock(QueueMutex);
-        Queue.push_back(Msg);
+        TpLock lock(FQueueMutex);
+        FQueue.push_back(Msg);
     }
-    if (WorkSemaphore.Post()) return true;
+    if (FWorkSemaphore.Post()) return true;
     // The worker cannot be woken for it (its wake-ups are at the maximum):
     // the request is taken back and reported like the worker's own
     // failures, rather than left to wait for someone else's wake-up. Only
@@ -99,9 +99,9 @@ bool TpRemoteThread::PostMsg(const TRemoteMsg& Msg) {
     // configuration change), and then it is on its way after all.
     bool takenBack = false;
     {
-        TpLock lock(QueueMutex);
-        if (!Queue.empty()) {
-            Queue.pop_back();
+        TpLock lock(FQueueMutex);
+        if (!FQueue.empty()) {
+            FQueue.pop_back();
             takenBack = true;
         }
     }
@@ -110,27 +110,27 @@ bool TpRemoteThread::PostMsg(const TRemoteMsg& Msg) {
 }
 
 AnsiString TpRemoteThread::TakeErrors() {
-    TpLock lock(LogMutex);
+    TpLock lock(FLogMutex);
     AnsiString result;
-    result.swap(Errors);
+    result.swap(FErrors);
     return result;
 }
 
-bool TpRemoteThread::IsConnected() const { return Client->GetConnected(); }
+bool TpRemoteThread::IsConnected() const { return FClient->GetConnected(); }
 
 bool TpRemoteThread::WantsConnection() const {
-    TpLock lock(ConfigMutex);
-    return WantConnected;
+    TpLock lock(FConfigMutex);
+    return FWantConnected;
 }
 
 void TpRemoteThread::ConnectTimeout(TObject* /*Sender*/) {
-    if (ConnectTimer) ConnectTimer->SetEnabled(false);
-    if (Client->GetConnected()) return;
+    if (FConnectTimer) FConnectTimer->SetEnabled(false);
+    if (FClient->GetConnected()) return;
     // Ends a connect that is still blocking in the worker thread.
-    Client->Close();
-    TpLock lock(ConfigMutex);
-    WantConnected = false;
-    ++ConfigVersion;
+    FClient->Close();
+    TpLock lock(FConfigMutex);
+    FWantConnected = false;
+    ++FConfigVersion;
 }
 
 AnsiString TpRemoteThread::ErrorCodeText(int32_t Code, const RemoteMsgHeader& Reply) {
@@ -160,34 +160,34 @@ AnsiString TpRemoteThread::ErrorCodeText(int32_t Code, const RemoteMsgHeader& Re
 void TpRemoteThread::AddError(const AnsiString& Message) {
     AnsiString host;
     {
-        TpLock lock(ConfigMutex);
-        host = Host;
+        TpLock lock(FConfigMutex);
+        host = FHost;
     }
     AnsiString line = Message + ": " + host + "\r\n";
-    TpLock lock(LogMutex);
-    Errors += line;
+    TpLock lock(FLogMutex);
+    FErrors += line;
 }
 
 void TpRemoteThread::Execute() {
     NameThreadForDebugging(L"RemoteThread");
     while (!GetTerminated()) {
-        WorkSemaphore.Wait();
+        FWorkSemaphore.Wait();
         if (GetTerminated()) break;
         FollowConfig();
         // One request per wake-up: every queued request posted one.
         TRemoteMsg msg;
         bool taken = false;
         {
-            TpLock lock(QueueMutex);
-            if (!Queue.empty()) {
-                msg = std::move(Queue.front());
-                Queue.pop_front();
+            TpLock lock(FQueueMutex);
+            if (!FQueue.empty()) {
+                msg = std::move(FQueue.front());
+                FQueue.pop_front();
                 taken = true;
             }
         }
         if (taken && !GetTerminated()) Exchange(msg);
     }
-    Client->Close();
+    FClient->Close();
 }
 
 void TpRemoteThread::FollowConfig() {
@@ -196,33 +196,33 @@ void TpRemoteThread::FollowConfig() {
     bool want, reconnect;
     uint32_t version;
     {
-        TpLock lock(ConfigMutex);
-        host = Host;
-        port = Port;
-        want = WantConnected;
-        reconnect = Reconnect;
-        Reconnect = false;
-        version = ConfigVersion;
+        TpLock lock(FConfigMutex);
+        host = FHost;
+        port = FPort;
+        want = FWantConnected;
+        reconnect = FReconnect;
+        FReconnect = false;
+        version = FConfigVersion;
     }
     AnsiString portText = StringToAnsi(IntToStr(port));
-    if (!AnsiSameStr(Client->GetRemoteHost(), host) || !AnsiSameStr(Client->GetRemotePort(), portText)) {
-        Client->SetRemoteHost(host);
-        Client->SetRemotePort(portText);
-        if (Client->GetConnected()) Client->Close();
-    } else if (reconnect && Client->GetConnected()) {
-        Client->Close();
+    if (!AnsiSameStr(FClient->GetRemoteHost(), host) || !AnsiSameStr(FClient->GetRemotePort(), portText)) {
+        FClient->SetRemoteHost(host);
+        FClient->SetRemotePort(portText);
+        if (FClient->GetConnected()) FClient->Close();
+    } else if (reconnect && FClient->GetConnected()) {
+        FClient->Close();
     }
-    if (Client->GetConnected() == want) return;
+    if (FClient->GetConnected() == want) return;
     if (want) {
-        if (!GetTerminated()) Client->Open();
+        if (!GetTerminated()) FClient->Open();
     } else {
-        Client->Close();
+        FClient->Close();
     }
     // A failed connect drops the wish, unless the main thread has expressed a
     // new one meanwhile.
-    if (!Client->GetConnected()) {
-        TpLock lock(ConfigMutex);
-        if (ConfigVersion == version) WantConnected = false;
+    if (!FClient->GetConnected()) {
+        TpLock lock(FConfigMutex);
+        if (FConfigVersion == version) FWantConnected = false;
     }
 }
 
@@ -230,7 +230,7 @@ bool TpRemoteThread::ReceiveAll(void* Buf, int Len) {
     char* p = static_cast<char*>(Buf);
     int got = 0;
     while (got < Len) {
-        int r = Client->ReceiveBuf(p + got, Len - got);
+        int r = FClient->ReceiveBuf(p + got, Len - got);
         if (r <= 0) return false;
         got += r;
     }
@@ -247,11 +247,11 @@ void TpRemoteThread::Exchange(TRemoteMsg& Msg) {
     // Any other request goes without, whatever Length it came with, so that
     // no more bytes are announced than Text holds.
     Msg.Header.Length = Msg.Header.Type == ctSetText ? static_cast<uint16_t>(Msg.Text.size()) : 0;
-    if (Client->SendBuf(&Msg.Header, sizeof Msg.Header) != int(sizeof Msg.Header)) {
+    if (FClient->SendBuf(&Msg.Header, sizeof Msg.Header) != int(sizeof Msg.Header)) {
         AddError("Couldn't send message");
         return;
     }
-    if (Msg.Header.Length && Client->SendBuf(Msg.Text.data(), Msg.Header.Length) != Msg.Header.Length)
+    if (Msg.Header.Length && FClient->SendBuf(Msg.Text.data(), Msg.Header.Length) != Msg.Header.Length)
         AddError("Couldn't send message ");  // the reply is read all the same
 
     Sleep(ReplyPauseMs);

@@ -80,19 +80,19 @@ private:
     // Worker thread: receives exactly Len bytes; false when fewer arrived.
     bool ReceiveAll(void* Buf, int Len);
 
-    std::unique_ptr<TTcpClient> Client;
-    std::unique_ptr<TTimer> ConnectTimer;
-    TpMutex QueueMutex;   // guards Queue
-    TpMutex LogMutex;     // guards Errors
-    mutable TpMutex ConfigMutex;  // guards Host, Port, WantConnected, Reconnect, ConfigVersion
-    TpCountingSemaphore WorkSemaphore;  // one count per request, configuration change or stop
-    bool WantConnected = false;
-    bool Reconnect = false;       // drop the connection before following the wish
-    uint32_t ConfigVersion = 0;   // bumped by every change of the wish
-    AnsiString Host;
-    int32_t Port = 0;
-    AnsiString Errors;
-    std::deque<TRemoteMsg> Queue;
+    std::unique_ptr<TTcpClient> FClient;
+    std::unique_ptr<TTimer> FConnectTimer;
+    TpMutex FQueueMutex;   // guards FQueue
+    TpMutex FLogMutex;     // guards FErrors
+    mutable TpMutex FConfigMutex;  // guards FHost, FPort, FWantConnected, FReconnect, FConfigVersion
+    TpCountingSemaphore FWorkSemaphore;  // one count per request, configuration change or stop
+    bool FWantConnected = false;
+    bool FReconnect = false;       // drop the connection before following the wish
+    uint32_t FConfigVersion = 0;   // bumped by every change of the wish
+    AnsiString FHost;
+    int32_t FPort = 0;
+    AnsiString FErrors;
+    std::deque<TRemoteMsg> FQueue;
     bool FStopping = false;
     bool FStopped = false;
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "IniFiles.h"
+#include "ScriptIniFile.h"
 #include "SysUtils.h"
 
 namespace {
@@ -55,23 +56,14 @@ bool PutInPlace(const String& copy, const String& target) {
     return ok;
 }
 
-}  // namespace
-
-bool SaveScriptFile(const String& FileName, TpUnitListDb& Units, TpStepListDb& Steps) {
+// The profile functions' own path, for a file the in-memory one leaves to
+// them: the writes go to a copy beside the file ("<file>.saving"), which
+// replaces the file only when every write succeeded.
+bool SaveThroughCopy(const String& FileName, TpUnitListDb& Units, TpStepListDb& Steps) {
     String copy = FileName + L".saving";
     RemoveFile(copy);  // left over from a save that was cut off
-    // A read-only script stays as it is, also for a user whose rights would
-    // let the write through (an administrator, or root under Wine).
-    DWORD attributes = GetFileAttributesW(FileName.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
     // The copy keeps the file's bytes and encoding.
     if (FileExists(FileName) && !CopyFileW(FileName.c_str(), copy.c_str(), FALSE)) return false;
-
-    uint32_t unitCount = Units.SavedCount;
-    uint32_t stepCount = Steps.SavedCount;
-    std::vector<uint32_t> actionCounts;
-    for (uint32_t i = 0; i < Steps.Count(); ++i) actionCounts.push_back(Steps.Step(i)->SavedActionCount);
-
     bool ok;
     try {
         TIniFile ini(copy);
@@ -80,11 +72,61 @@ bool SaveScriptFile(const String& FileName, TpUnitListDb& Units, TpStepListDb& S
         ok = false;  // the ini file flushes its cache when it goes
     }
     ok = ok && PutInPlace(copy, FileName);
+    if (!ok) RemoveFile(copy);
+    return ok;
+}
+
+}  // namespace
+
+bool SaveScriptFile(const String& FileName, TpUnitListDb& Units, TpStepListDb& Steps, String* Error) {
+    uint32_t unitCount = Units.SavedCount;
+    uint32_t stepCount = Steps.SavedCount;
+    std::vector<uint32_t> actionCounts;
+    for (uint32_t i = 0; i < Steps.Count(); ++i) actionCounts.push_back(Steps.Step(i)->SavedActionCount);
+
+    String error = L"Unable to write to " + FileName;
+    bool ok = false;
+    // A read-only script stays as it is, also for a user whose rights would
+    // let the write through (an administrator, or root under Wine).
+    DWORD attributes = GetFileAttributesW(FileName.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY)) {
+        try {
+            TScriptIniFile ini(FileName);
+            if (ini.ServedByProfile()) {
+                ok = SaveThroughCopy(FileName, Units, Steps);
+            } else {
+                ok = Units.Save(&ini) && Steps.Save(&ini);
+                if (ok) ini.UpdateFile();
+            }
+        } catch (const Exception& e) {
+            ok = false;
+            error = e.Message;
+        } catch (...) {
+            ok = false;
+        }
+    }
     if (!ok) {
-        RemoveFile(copy);
         Units.SavedCount = unitCount;
         Steps.SavedCount = stepCount;
         for (uint32_t i = 0; i < Steps.Count(); ++i) Steps.Step(i)->SavedActionCount = actionCounts[i];
+        if (Error) *Error = error;
     }
     return ok;
+}
+
+String CheckScriptCounts(TCustomIniFile* Ini) {
+    String error = CheckUnitCount(Ini);
+    return error.empty() ? CheckStepCounts(Ini) : error;
+}
+
+bool LoadScriptFile(const String& FileName, TpUnitListDb& Units, TpStepListDb& Steps) {
+    TScriptIniFile ini(FileName);
+    String error = CheckScriptCounts(&ini);
+    if (!error.empty()) {
+        Units.LoadError = Steps.LoadError = error;
+        return false;
+    }
+    bool units = Units.Load(&ini);
+    bool steps = Steps.Load(&ini);
+    return units && steps;
 }

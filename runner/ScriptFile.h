@@ -1,4 +1,5 @@
-// Saving a whole script so that the file is never left half-written.
+// A whole script read from and written to its file: the counts checked
+// before anything is read, and a file never left half-written.
 #pragma once
 
 #include "StepListDb.h"
@@ -6,11 +7,24 @@
 
 // Writes the units and then (when they were written) the steps of a script
 // into FileName, the way TpUnitListDb::Save and TpStepListDb::Save write them:
-// sections and keys that they do not own stay in the file. The writes go to a
-// copy beside the file ("<file>.saving"), which replaces the file only when
-// every write succeeded (an existing file is rewritten in place from the
-// copy, so it keeps its attributes, rights and hard links); otherwise the
-// file stays as it was, the copy is removed and the model's saved counts are
-// put back, so that a later save still removes the keys of the file's longer
-// lists. A read-only file is not written. True on success.
-bool SaveScriptFile(const String& FileName, TpUnitListDb& Units, TpStepListDb& Steps);
+// sections and keys that they do not own stay in the file. The file is read
+// once, changed in memory and written once (TScriptIniFile), leaving the
+// bytes the profile functions would leave. An existing file is rewritten in
+// place, so it keeps its attributes, rights and hard links; when the write
+// fails the file stays as it was and the model's saved counts are put back,
+// so that a later save still removes the keys of the file's longer lists. A
+// read-only file is not written. True on success; otherwise Error (when
+// given) says why: "Unable to write to <file>".
+bool SaveScriptFile(const String& FileName, TpUnitListDb& Units, TpStepListDb& Steps, String* Error = nullptr);
+
+// Reads only the counts of a script file (units, steps, each step's actions)
+// and checks them against the limits. Empty when they are within them, else
+// a text for the user saying which limit the file passes.
+String CheckScriptCounts(TCustomIniFile* Ini);
+
+// Reads the units and then the steps of the script FileName in place of the
+// model's. A file whose counts pass the limits is not read at all: both
+// lists stay as they were and their LoadError says why (false). Otherwise
+// true when both lists took the file (see TpUnitListDb::Load and
+// TpStepListDb::Load for a list that fails on the way).
+bool LoadScriptFile(const String& FileName, TpUnitListDb& Units, TpStepListDb& Steps);

@@ -44,12 +44,11 @@ uint32_t ReadCount(TCustomIniFile* Ini, const String& Section, const String& Ide
 // ---------------------------------------------------------------------------
 // TpAction
 
-TRemoteMsg TpAction::GetMsg() const {
+TRemoteMsg TpAction::GetMsg(const TpUnitListDb* Units) const {
     TRemoteMsg msg;
     msg.Min = Min;
     msg.Max = Max;
-    AnsiString unitType = CurrentUnitList ? CurrentUnitList->UnitType(static_cast<uint32_t>(UnitNo - 1))
-                                          : AnsiString("?UnitType?");
+    AnsiString unitType = Units ? Units->UnitType(static_cast<uint32_t>(UnitNo - 1)) : AnsiString("?UnitType?");
 
     const ActionTypeCode* code = nullptr;
     for (const ActionTypeCode& t : ActionTypes)
@@ -109,38 +108,37 @@ bool TpAction::WriteLine(TCustomIniFile* Ini, const String& Section, uint32_t Nu
 
 TpStep::TpStep(const TpStep& Other)
     : TpField(), Title(Other.Title), Seconds(Other.Seconds), SavedActionCount(Other.SavedActionCount) {
-    Actions.reserve(Other.Actions.size());
-    for (const auto& a : Other.Actions) Actions.push_back(std::make_unique<TpAction>(*a));
+    FActions.reserve(Other.FActions.size());
+    for (const auto& a : Other.FActions) FActions.push_back(std::make_unique<TpAction>(*a));
 }
 
-void TpStep::AddAction() { Actions.push_back(std::make_unique<TpAction>()); }
+void TpStep::AddAction() { FActions.push_back(std::make_unique<TpAction>()); }
 
 void TpStep::InsertAction(uint32_t Index) {
-    Actions.insert(Actions.begin() + std::min(Index, ActionCount()), std::make_unique<TpAction>());
+    FActions.insert(FActions.begin() + std::min(Index, ActionCount()), std::make_unique<TpAction>());
 }
 
 void TpStep::DuplicateAction(uint32_t Index) {
-    if (TpAction* a = Action(Index)) Actions.push_back(std::make_unique<TpAction>(*a));
+    if (TpAction* a = Action(Index)) FActions.push_back(std::make_unique<TpAction>(*a));
 }
 
 void TpStep::DeleteAction(uint32_t Index) {
-    if (Index < ActionCount()) Actions.erase(Actions.begin() + Index);
+    if (Index < ActionCount()) FActions.erase(FActions.begin() + Index);
 }
 
-void TpStep::MoveAction(uint32_t From, uint32_t To) { MoveElement(Actions, From, To); }
+void TpStep::MoveAction(uint32_t From, uint32_t To) { MoveElement(FActions, From, To); }
 
-AnsiString TpStep::ActionText(uint32_t Index) const {
+AnsiString TpStep::ActionText(uint32_t Index, const TpUnitListDb* Units) const {
     TpAction* a = Action(Index);
     if (!a) return "??";
-    AnsiString label = CurrentUnitList ? CurrentUnitList->UnitName(static_cast<uint32_t>(a->UnitNo - 1))
-                                       : AnsiString("?UnitName?");
+    AnsiString label = Units ? Units->UnitName(static_cast<uint32_t>(a->UnitNo - 1)) : AnsiString("?UnitName?");
     if (label.empty()) label = Unsigned(static_cast<uint32_t>(a->UnitNo));
     return Unsigned(Index + 1) + ": " + label + " - " + a->TypeName + " - " + a->CommandName + " - " +
            a->ValueText + " - " + Signed(a->Min) + " - " + Signed(a->Max);
 }
 
-TRemoteMsg TpStep::GetMsg(uint32_t Index) const {
-    if (TpAction* a = Action(Index)) return a->GetMsg();
+TRemoteMsg TpStep::GetMsg(uint32_t Index, const TpUnitListDb* Units) const {
+    if (TpAction* a = Action(Index)) return a->GetMsg(Units);
     TRemoteMsg msg;
     msg.Unsendable = "No such action";
     return msg;
@@ -157,7 +155,7 @@ TpStep::TLoadResult TpStep::LoadSection(TCustomIniFile* Ini, uint32_t Number) {
         for (uint32_t j = 0; j < SavedActionCount; ++j) {
             auto action = std::make_unique<TpAction>();
             action->ReadLine(Ini, section, j + 1);
-            Actions.push_back(std::move(action));
+            FActions.push_back(std::move(action));
         }
         return lrOk;
     } catch (...) {
@@ -174,7 +172,7 @@ bool TpStep::Save(TCustomIniFile* Ini, uint32_t Number) {
         Ini->WriteInteger(section, L"Time", Seconds);
         Ini->WriteInteger(section, L"ActionCount", static_cast<int32_t>(ActionCount()));
         bool ok = true;
-        for (uint32_t j = 0; j < ActionCount(); ++j) ok = Actions[j]->WriteLine(Ini, section, j + 1) && ok;
+        for (uint32_t j = 0; j < ActionCount(); ++j) ok = FActions[j]->WriteLine(Ini, section, j + 1) && ok;
         for (uint32_t m = ActionCount(); m < SavedActionCount; ++m) Ini->DeleteKey(section, ActionKey(m + 1));
         SavedActionCount = ActionCount();
         return ok;
@@ -186,21 +184,21 @@ bool TpStep::Save(TCustomIniFile* Ini, uint32_t Number) {
 // ---------------------------------------------------------------------------
 // TpStepListDb
 
-void TpStepListDb::AddStep() { Steps.push_back(std::make_unique<TpStep>()); }
+void TpStepListDb::AddStep() { FSteps.push_back(std::make_unique<TpStep>()); }
 
 void TpStepListDb::InsertStep(uint32_t Index) {
-    Steps.insert(Steps.begin() + std::min(Index, Count()), std::make_unique<TpStep>());
+    FSteps.insert(FSteps.begin() + std::min(Index, Count()), std::make_unique<TpStep>());
 }
 
 void TpStepListDb::DuplicateStep(uint32_t Index) {
-    if (TpStep* s = Step(Index)) Steps.push_back(std::make_unique<TpStep>(*s));
+    if (TpStep* s = Step(Index)) FSteps.push_back(std::make_unique<TpStep>(*s));
 }
 
 void TpStepListDb::DeleteStep(uint32_t Index) {
-    if (Index < Count()) Steps.erase(Steps.begin() + Index);
+    if (Index < Count()) FSteps.erase(FSteps.begin() + Index);
 }
 
-void TpStepListDb::MoveStep(uint32_t From, uint32_t To) { MoveElement(Steps, From, To); }
+void TpStepListDb::MoveStep(uint32_t From, uint32_t To) { MoveElement(FSteps, From, To); }
 
 AnsiString TpStepListDb::StepText(uint32_t Index) const {
     TpStep* s = Step(Index);
@@ -252,11 +250,11 @@ void TpStepListDb::MoveAction(uint32_t S, uint32_t From, uint32_t To) {
 
 AnsiString TpStepListDb::ActionText(uint32_t S, uint32_t Index) const {
     TpStep* s = Step(S);
-    return s ? s->ActionText(Index) : "?ActionTextLine?";
+    return s ? s->ActionText(Index, FUnits) : "?ActionTextLine?";
 }
 
 TRemoteMsg TpStepListDb::GetMsg(uint32_t S, uint32_t Index) const {
-    if (TpStep* s = Step(S)) return s->GetMsg(Index);
+    if (TpStep* s = Step(S)) return s->GetMsg(Index, FUnits);
     TRemoteMsg msg;
     msg.Unsendable = "No such action";
     return msg;
@@ -321,9 +319,26 @@ void TpStepListDb::SetActionMax(uint32_t S, uint32_t Index, int32_t Value) {
     if (TpAction* a = ActionOf(S, Index)) a->Max = Value;
 }
 
+String CheckStepCounts(TCustomIniFile* Ini) {
+    uint32_t steps = ReadCount(Ini, StepsSection, L"Count");
+    if (steps > TpStepListDb::MaxSteps)
+        return L"The script has more steps than the " + IntToStr(TpStepListDb::MaxSteps) + L" a script may have";
+    uint32_t total = 0;
+    for (uint32_t k = 1; k <= steps; ++k) {
+        uint32_t actions = ReadCount(Ini, StepSection(k), L"ActionCount");
+        if (actions > TpStep::MaxActions)
+            return L"Step " + IntToStr(k) + L" has more actions than the " + IntToStr(TpStep::MaxActions) +
+                   L" a step may have";
+        total += actions;
+        if (total > MaxScriptActions)
+            return L"The script has more actions than the " + IntToStr(MaxScriptActions) + L" a script may have";
+    }
+    return String();
+}
+
 bool TpStepListDb::Load(TCustomIniFile* Ini) {
     try {
-        LoadError = CheckScriptCounts(Ini);
+        LoadError = CheckStepCounts(Ini);
         if (!LoadError.empty()) return false;
         uint32_t savedCount = ReadCount(Ini, StepsSection, L"Count");
         bool loop = Ini->ReadInteger(StepsSection, L"Loop", 0) != 0;
@@ -338,7 +353,7 @@ bool TpStepListDb::Load(TCustomIniFile* Ini) {
             }
             loaded.push_back(std::move(step));
         }
-        Steps.swap(loaded);
+        FSteps.swap(loaded);
         SavedCount = savedCount;
         Loop = loop;
         Repeat = repeat;
@@ -355,7 +370,7 @@ bool TpStepListDb::Save(TCustomIniFile* Ini) {
         Ini->WriteInteger(StepsSection, L"Repeat", Repeat);
         Ini->WriteInteger(StepsSection, L"Loop", Loop ? 1 : 0);
         bool ok = true;
-        for (uint32_t i = 0; i < Count(); ++i) ok = Steps[i]->Save(Ini, i + 1) && ok;
+        for (uint32_t i = 0; i < Count(); ++i) ok = FSteps[i]->Save(Ini, i + 1) && ok;
         for (uint32_t k = Count(); k < SavedCount; ++k) Ini->EraseSection(StepSection(k + 1));
         SavedCount = Count();
         return ok;

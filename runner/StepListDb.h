@@ -17,10 +17,10 @@ public:
     TpAction& operator=(const TpAction&) = default;
 
     // The request of this action: command type from TypeName, command id
-    // from the header of the type of the action's own unit. An action whose
+    // from the header of the type of the action's own unit in Units. An action whose
     // type or command cannot be resolved gives a request that is not sent
     // (Unsendable names the command and the unit type).
-    TRemoteMsg GetMsg() const;
+    TRemoteMsg GetMsg(const TpUnitListDb* Units) const;
 
     // Record "Action" + Number of the section: unit:type:command:value:min:max.
     // Both catch everything and return false on failure.
@@ -42,7 +42,7 @@ public:
     TpStep(const TpStep& Other);
     TpStep& operator=(const TpStep&) = delete;
 
-    uint32_t ActionCount() const { return static_cast<uint32_t>(Actions.size()); }
+    uint32_t ActionCount() const { return static_cast<uint32_t>(FActions.size()); }
     void AddAction();
     // Before action Index; out of range appends.
     void InsertAction(uint32_t Index);
@@ -51,11 +51,12 @@ public:
     void DeleteAction(uint32_t Index);
     // Leaves the action at exactly index To.
     void MoveAction(uint32_t From, uint32_t To);
-    // "n: unit - type - command - value - min - max"; "??" out of range.
-    AnsiString ActionText(uint32_t Index) const;
+    // "n: unit - type - command - value - min - max", the unit named from
+    // Units; "??" out of range.
+    AnsiString ActionText(uint32_t Index, const TpUnitListDb* Units) const;
     // The action's request; an empty, unsendable request out of range.
-    TRemoteMsg GetMsg(uint32_t Index) const;
-    TpAction* Action(uint32_t Index) const { return Index < ActionCount() ? Actions[Index].get() : nullptr; }
+    TRemoteMsg GetMsg(uint32_t Index, const TpUnitListDb* Units) const;
+    TpAction* Action(uint32_t Index) const { return Index < ActionCount() ? FActions[Index].get() : nullptr; }
 
     // Section "Step" + Number. Both catch everything and return false on
     // failure; loading also fails for more than MaxActions actions.
@@ -73,7 +74,7 @@ private:
     enum TLoadResult { lrOk, lrFailed, lrTooLarge };
     TLoadResult LoadSection(TCustomIniFile* Ini, uint32_t Number);
 
-    std::vector<std::unique_ptr<TpAction>> Actions;
+    std::vector<std::unique_ptr<TpAction>> FActions;
 };
 
 // The script's steps. Indexes are unsigned: an index at or above the count,
@@ -83,15 +84,17 @@ class TpStepListDb {
 public:
     static constexpr uint32_t MaxSteps = 65535;
 
-    TpStepListDb() = default;
+    // Action lines name their units, and requests find their unit's type,
+    // in Units (none: placeholders).
+    explicit TpStepListDb(const TpUnitListDb* Units = nullptr) : FUnits(Units) {}
     TpStepListDb(const TpStepListDb&) = delete;
     TpStepListDb& operator=(const TpStepListDb&) = delete;
 
-    uint32_t Count() const { return static_cast<uint32_t>(Steps.size()); }
+    uint32_t Count() const { return static_cast<uint32_t>(FSteps.size()); }
     bool GetLoop() const { return Loop; }
     void SetLoop(bool Value) { Loop = Value; }
     // Destroys every step.
-    void Clear() { Steps.clear(); }
+    void Clear() { FSteps.clear(); }
 
     void AddStep();
     void InsertStep(uint32_t Index);     // out of range appends
@@ -128,8 +131,8 @@ public:
     void SetActionMax(uint32_t Step, uint32_t Index, int32_t Value);
 
     // Reads Loop, Repeat and the steps in place of the old ones. A negative
-    // count reads as 0. A file whose counts are past the script limits
-    // (CheckScriptCounts), or a failure while reading, fails (false) with
+    // count reads as 0. A file whose counts are past the limits
+    // (CheckStepCounts), or a failure while reading, fails (false) with
     // LoadError saying why and the steps, Loop and Repeat as they were.
     // Catches everything.
     bool Load(TCustomIniFile* Ini);
@@ -137,7 +140,7 @@ public:
     // False when anything failed to write.
     bool Save(TCustomIniFile* Ini);
 
-    TpStep* Step(uint32_t Index) const { return Index < Count() ? Steps[Index].get() : nullptr; }
+    TpStep* Step(uint32_t Index) const { return Index < Count() ? FSteps[Index].get() : nullptr; }
 
     uint32_t SavedCount = 0;  // steps in the file as last loaded or saved
     String LoadError;         // why the last Load failed; empty after a load that succeeded
@@ -147,8 +150,20 @@ public:
 private:
     TpAction* ActionOf(uint32_t Step, uint32_t Index) const;
 
-    std::vector<std::unique_ptr<TpStep>> Steps;
+    const TpUnitListDb* FUnits;
+    std::vector<std::unique_ptr<TpStep>> FSteps;
 };
+
+// The most actions one script file may make in all. A script is written by
+// hand or by this program, and a count in a file from elsewhere must not ask
+// for billions of records: every count is checked against the limits before
+// anything is read or allocated.
+constexpr uint32_t MaxScriptActions = 100000;
+
+// Reads only the step and action counts of a script and checks them against
+// the limits. Empty when they are within them, else a text for the user
+// saying which limit the file passes.
+String CheckStepCounts(TCustomIniFile* Ini);
 
 // A count read from a script: negative counts read as 0.
 uint32_t ReadCount(TCustomIniFile* Ini, const String& Section, const String& Ident);

@@ -2,7 +2,6 @@
 
 #include "IniFiles.h"
 #include "RemoteThread.h"
-#include "StepListDb.h"
 #include "SysUtils.h"
 
 namespace {
@@ -30,43 +29,43 @@ AnsiString NextField(AnsiString& Record) {
 
 TpUnit::TpUnit(const AnsiString& Name_, const AnsiString& UnitType_, const AnsiString& IpAddress_,
                const AnsiString& PortNo_, bool Enabled_)
-    : Name(Name_), UnitType(UnitType_), IpAddress(IpAddress_), PortNo(PortNo_), Enabled(Enabled_),
-      Worker(new TpRemoteThread) {}
+    : FName(Name_), FUnitType(UnitType_), FIpAddress(IpAddress_), FPortNo(PortNo_), FEnabled(Enabled_),
+      FWorker(new TpRemoteThread) {}
 
-TpUnit::~TpUnit() { Free(Worker); }
+TpUnit::~TpUnit() { Free(FWorker); }
 
 bool TpUnit::Configure() {
-    return Worker->Config(IpAddress, StrToIntDef(PortNo, RemoteDefaultPort), Enabled);
+    return FWorker->Config(FIpAddress, StrToIntDef(FPortNo, RemoteDefaultPort), FEnabled);
 }
 
 void TpUnit::SetIpAddress(const AnsiString& Value) {
-    IpAddress = Value;
+    FIpAddress = Value;
     Configure();
 }
 
 void TpUnit::SetEnabled(bool Value) {
-    Enabled = Value;
-    Worker->Enable(Value);
+    FEnabled = Value;
+    FWorker->Enable(Value);
 }
 
-bool TpUnit::PostMsg(const TRemoteMsg& Msg) { return Worker->PostMsg(Msg); }
+bool TpUnit::PostMsg(const TRemoteMsg& Msg) { return FWorker->PostMsg(Msg); }
 
-AnsiString TpUnit::TakeErrors() { return Worker->TakeErrors(); }
+AnsiString TpUnit::TakeErrors() { return FWorker->TakeErrors(); }
 
-bool TpUnit::IsConnected() const { return Worker->IsConnected(); }
+bool TpUnit::IsConnected() const { return FWorker->IsConnected(); }
 
-void TpUnit::BeginStop() { Worker->BeginStop(); }
+void TpUnit::BeginStop() { FWorker->BeginStop(); }
 
 bool TpUnit::ReadLine(TCustomIniFile* Ini, uint32_t Number) {
     try {
         AnsiString record = StringToAnsi(Ini->ReadString(UnitsSection, UnitKey(Number), L""));
         if (!record.empty()) {
-            Name = NextField(record);
-            IpAddress = NextField(record);
-            PortNo = NextField(record);
-            Enabled = AnsiSameStr(NextField(record), "1");
-            UnitType = NextField(record);
-            if (UnitType.empty()) UnitType = "Qv";
+            FName = NextField(record);
+            FIpAddress = NextField(record);
+            FPortNo = NextField(record);
+            FEnabled = AnsiSameStr(NextField(record), "1");
+            FUnitType = NextField(record);
+            if (FUnitType.empty()) FUnitType = "Qv";
         }
         Configure();
         return true;
@@ -77,7 +76,7 @@ bool TpUnit::ReadLine(TCustomIniFile* Ini, uint32_t Number) {
 
 bool TpUnit::WriteLine(TCustomIniFile* Ini, uint32_t Number) const {
     try {
-        AnsiString record = Name + ":" + IpAddress + ":" + PortNo + ":" + (Enabled ? "1" : "0") + ":" + UnitType;
+        AnsiString record = FName + ":" + FIpAddress + ":" + FPortNo + ":" + (FEnabled ? "1" : "0") + ":" + FUnitType;
         Ini->WriteString(UnitsSection, UnitKey(Number), AnsiToString(record));
         return true;
     } catch (...) {
@@ -92,25 +91,25 @@ TpUnitListDb::~TpUnitListDb() { Clear(); }
 
 void TpUnitListDb::Add(const AnsiString& Name, const AnsiString& UnitType, const AnsiString& IpAddress,
                        const AnsiString& PortNo, bool Enabled) {
-    Units.push_back(std::make_unique<TpUnit>(Name, UnitType, IpAddress, PortNo, Enabled));
-    Units.back()->Configure();
+    FUnits.push_back(std::make_unique<TpUnit>(Name, UnitType, IpAddress, PortNo, Enabled));
+    FUnits.back()->Configure();
 }
 
 void TpUnitListDb::Delete(uint32_t Index) {
-    if (Index < Count()) Units.erase(Units.begin() + Index);
+    if (Index < Count()) FUnits.erase(FUnits.begin() + Index);
 }
 
 void TpUnitListDb::Move(uint32_t From, uint32_t To) {
     if (From >= Count() || To >= Count() || From == To) return;
-    std::unique_ptr<TpUnit> unit = std::move(Units[From]);
-    Units.erase(Units.begin() + From);
-    Units.insert(Units.begin() + To, std::move(unit));
+    std::unique_ptr<TpUnit> unit = std::move(FUnits[From]);
+    FUnits.erase(FUnits.begin() + From);
+    FUnits.insert(FUnits.begin() + To, std::move(unit));
 }
 
 void TpUnitListDb::Clear() {
     // Every worker is told to end first, so that they end side by side.
-    for (auto& unit : Units) unit->BeginStop();
-    Units.clear();
+    for (auto& unit : FUnits) unit->BeginStop();
+    FUnits.clear();
 }
 
 AnsiString TpUnitListDb::UnitText(uint32_t Index) const {
@@ -179,7 +178,7 @@ bool TpUnitListDb::PostMsg(uint32_t Index, const TRemoteMsg& Msg) {
 bool TpUnitListDb::Load(TCustomIniFile* Ini) {
     std::vector<std::unique_ptr<TpUnit>> loaded;
     try {
-        LoadError = CheckScriptCounts(Ini);
+        LoadError = CheckUnitCount(Ini);
         if (!LoadError.empty()) return false;
         int32_t count = Ini->ReadInteger(UnitsSection, L"Count", 0);
         uint32_t savedCount = count < 0 ? 0 : static_cast<uint32_t>(count);
@@ -189,7 +188,7 @@ bool TpUnitListDb::Load(TCustomIniFile* Ini) {
             loaded.push_back(std::move(unit));
         }
         // The old units go only now that the new ones stand.
-        Units.swap(loaded);
+        FUnits.swap(loaded);
         SavedCount = savedCount;
     } catch (const std::exception& e) {
         // The records catch their own faults: what arrives here is the
@@ -205,27 +204,10 @@ bool TpUnitListDb::Load(TCustomIniFile* Ini) {
     return LoadError.empty();
 }
 
-String CheckScriptCounts(TCustomIniFile* Ini) {
-    auto count = [Ini](const String& section, const String& ident) {
-        int32_t n = Ini->ReadInteger(section, ident, 0);
-        return n < 0 ? 0u : static_cast<uint32_t>(n);
-    };
-    if (count(UnitsSection, L"Count") > TpUnitListDb::MaxUnits)
+String CheckUnitCount(TCustomIniFile* Ini) {
+    int32_t n = Ini->ReadInteger(UnitsSection, L"Count", 0);
+    if (n > 0 && static_cast<uint32_t>(n) > TpUnitListDb::MaxUnits)
         return L"The script has more units than the " + IntToStr(TpUnitListDb::MaxUnits) + L" a script may have";
-    uint32_t steps = count(L"Steps", L"Count");
-    if (steps > TpStepListDb::MaxSteps)
-        return L"The script has more steps than the " + IntToStr(TpStepListDb::MaxSteps) + L" a script may have";
-    uint32_t total = 0;
-    for (uint32_t k = 1; k <= steps; ++k) {
-        uint32_t actions = count(L"Step" + IntToStr(k), L"ActionCount");
-        if (actions > TpStep::MaxActions)
-            return L"Step " + IntToStr(k) + L" has more actions than the " + IntToStr(TpStep::MaxActions) +
-                   L" a step may have";
-        total += actions;
-        if (total > MaxScriptActions)
-            return L"The script has more actions than the " + IntToStr(MaxScriptActions) +
-                   L" a script may have";
-    }
     return String();
 }
 
@@ -233,7 +215,7 @@ bool TpUnitListDb::Save(TCustomIniFile* Ini) {
     try {
         Ini->WriteInteger(UnitsSection, L"Count", static_cast<int32_t>(Count()));
         bool ok = true;
-        for (uint32_t i = 0; i < Count(); ++i) ok = Units[i]->WriteLine(Ini, i + 1) && ok;
+        for (uint32_t i = 0; i < Count(); ++i) ok = FUnits[i]->WriteLine(Ini, i + 1) && ok;
         for (uint32_t k = Count(); k < SavedCount; ++k) Ini->DeleteKey(UnitsSection, UnitKey(k + 1));
         SavedCount = Count();
         return ok;

@@ -28,18 +28,18 @@ public:
     // enabled flag to the worker; returns the worker's answer.
     bool Configure();
 
-    const AnsiString& GetName() const { return Name; }
-    void SetName(const AnsiString& Value) { Name = Value; }
-    const AnsiString& GetUnitType() const { return UnitType; }
-    void SetUnitType(const AnsiString& Value) { UnitType = Value; }
-    const AnsiString& GetIpAddress() const { return IpAddress; }
+    const AnsiString& GetName() const { return FName; }
+    void SetName(const AnsiString& Value) { FName = Value; }
+    const AnsiString& GetUnitType() const { return FUnitType; }
+    void SetUnitType(const AnsiString& Value) { FUnitType = Value; }
+    const AnsiString& GetIpAddress() const { return FIpAddress; }
     // Stores the address and reconfigures the worker.
     void SetIpAddress(const AnsiString& Value);
     // The port text as typed or read; the worker learns it at the next
     // Configure.
-    const AnsiString& GetPortNo() const { return PortNo; }
-    void SetPortNo(const AnsiString& Value) { PortNo = Value; }
-    bool GetEnabled() const { return Enabled; }
+    const AnsiString& GetPortNo() const { return FPortNo; }
+    void SetPortNo(const AnsiString& Value) { FPortNo = Value; }
+    bool GetEnabled() const { return FEnabled; }
     // Stores the flag and passes it to the worker as its connection wish.
     void SetEnabled(bool Value);
 
@@ -57,12 +57,12 @@ public:
     bool WriteLine(TCustomIniFile* Ini, uint32_t Number) const;
 
 private:
-    AnsiString Name;
-    AnsiString UnitType;
-    AnsiString IpAddress;
-    AnsiString PortNo;
-    bool Enabled;
-    TpRemoteThread* Worker;
+    AnsiString FName;
+    AnsiString FUnitType;
+    AnsiString FIpAddress;
+    AnsiString FPortNo;
+    bool FEnabled;
+    TpRemoteThread* FWorker;
 };
 
 // The script's units. Indexes are unsigned: an index at or above Count, -1
@@ -79,7 +79,7 @@ public:
     TpUnitListDb(const TpUnitListDb&) = delete;
     TpUnitListDb& operator=(const TpUnitListDb&) = delete;
 
-    uint32_t Count() const { return static_cast<uint32_t>(Units.size()); }
+    uint32_t Count() const { return static_cast<uint32_t>(FUnits.size()); }
     // Appends a unit and hands its address and port to its worker at once,
     // so that enabling it connects it.
     void Add(const AnsiString& Name, const AnsiString& UnitType, const AnsiString& IpAddress,
@@ -109,10 +109,9 @@ public:
     bool PostMsg(uint32_t Index, const TRemoteMsg& Msg);
 
     // Reads the units of a script in place of the old ones. A negative count
-    // reads as 0. A file whose counts are past the script limits
-    // (CheckScriptCounts), or a worker that cannot be started, fails (false)
-    // with LoadError saying why and the list as it was before. Catches
-    // everything.
+    // reads as 0. A count past MaxUnits, or a worker that cannot be started,
+    // fails (false) with LoadError saying why and the list as it was before.
+    // Catches everything.
     bool Load(TCustomIniFile* Ini);
     // Writes the units and removes the unit keys of a former, longer list.
     // False when anything failed to write.
@@ -124,26 +123,16 @@ public:
     String LoadError;
 
 private:
-    TpUnit* Unit(uint32_t Index) const { return Index < Count() ? Units[Index].get() : nullptr; }
+    TpUnit* Unit(uint32_t Index) const { return Index < Count() ? FUnits[Index].get() : nullptr; }
 
-    std::vector<std::unique_ptr<TpUnit>> Units;
+    std::vector<std::unique_ptr<TpUnit>> FUnits;
 };
 
-// The window's unit list, through which action lines show unit names and
-// requests find their unit's type. Set by the main window.
-inline TpUnitListDb* CurrentUnitList = nullptr;
+// Empty when the unit count of a script is within MaxUnits, else a text
+// for the user saying so. A count in a file from elsewhere must not ask for
+// thousands of worker threads.
+String CheckUnitCount(TCustomIniFile* Ini);
 
 // Cuts the first field off a colon-separated record: the text before the
 // first colon (all of it when there is none), removed with its colon.
 AnsiString NextField(AnsiString& Record);
-
-// The most actions one script file may make in all. A script is written by
-// hand or by this program, and a count in a file from elsewhere must not ask
-// for billions of records: every count is checked against the limits before
-// anything is read or allocated.
-constexpr uint32_t MaxScriptActions = 100000;
-
-// Reads only the counts of a script file (units, steps, each step's
-// actions) and checks them against the limits. Empty when they are within
-// them, else a text for the user saying which limit the file passes.
-String CheckScriptCounts(TCustomIniFile* Ini);

@@ -272,7 +272,7 @@ void TAdvCustomCombo::SetLabelBold(bool Bold) {
 // State
 
 bool TAdvCustomCombo::ThemesInUse() const {
-    return FIsThemed && apxpvs::ThemeLibLoaded && apxpvs::IsThemeActive && apxpvs::IsThemeActive();
+    return FIsThemed && apxpvs::ThemeLibraryBound() && apxpvs::IsThemeActive();
 }
 
 bool TAdvCustomCombo::HasFocusNow() {
@@ -498,7 +498,9 @@ void TAdvCustomCombo::CMParentFontChanged(TMessage& Message) {
 }
 
 void TAdvCustomCombo::CMMouseEnter(TMessage& Message) {
+    TFreeGuard guard(this);  // the focus change's events may free the combo box
     TCustomComboBox::WndProc(Message);
+    if (guard.Freed()) return;
     if (!FMouseInControl && GetEnabled()) {
         FMouseInControl = true;
         RedrawBorder();
@@ -506,12 +508,15 @@ void TAdvCustomCombo::CMMouseEnter(TMessage& Message) {
     if (FAutoFocus && !IsDesigning()) {
         TCustomForm* form = GetParentForm(this);
         if ((!form || (form->HandleAllocated() && form->GetHandle() == GetActiveWindow())) && CanFocus()) SetFocus();
+        if (guard.Freed()) return;
     }
     if (FIsWinXP) Invalidate();
 }
 
 void TAdvCustomCombo::CMMouseLeave(TMessage& Message) {
+    TFreeGuard guard(this);
     TCustomComboBox::WndProc(Message);
+    if (guard.Freed()) return;
     if (FMouseInControl && GetEnabled()) {
         FMouseInControl = false;
         RedrawBorder();
@@ -547,7 +552,9 @@ void TAdvCustomCombo::CMEnabledChanged(TMessage& Message) {
 
 void TAdvCustomCombo::CNCommand(TMessage& Message) {
     WORD code = HIWORD(Message.WParam);
+    TFreeGuard guard(this);  // OnChange, OnClick or OnDropDown may free the combo box
     TCustomComboBox::WndProc(Message);
+    if (guard.Freed()) return;
     if (code != CBN_DROPDOWN && code != CBN_CLOSEUP) return;
     if (FHandle) {
         RECT cr{};

@@ -1,6 +1,7 @@
 #include "AdvGDIP.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <new>
 
 #include "SysUtils.h"
@@ -26,9 +27,7 @@ gp::Point* I(TGPPoint* p) { return reinterpret_cast<gp::Point*>(p); }
 template <class W>
 auto N(const W* w) -> decltype(w->Native()) { return w ? w->Native() : nullptr; }
 
-// Start-up records and tokens. A wrapper made by another unit's start-up
-// code may start GDI+ before this unit's own start-up ran, so they are made
-// on first use rather than by static initialisation, which would wipe them.
+// Start-up records and tokens, made on first use.
 struct StartupState {
     gp::GdiplusStartupInput input;
     gp::GdiplusStartupOutput output;
@@ -54,16 +53,14 @@ bool InSharedLibrary() {
     return self != GetModuleHandleW(nullptr);
 }
 
-struct GdiplusUnit {
-    GdiplusUnit() { EnsureGdiplusStarted(); }
-    ~GdiplusUnit() {
-        StartupState& st = Startup();
-        if (!st.token || InSharedLibrary()) return;
-        if (st.hookToken && st.output.NotificationUnhook) st.output.NotificationUnhook(st.hookToken);
-        gp::GdiplusShutdown(st.token);
-        st.token = 0;
-    }
-} gdiplusUnit;
+// Run at exit once GDI+ was started.
+void __cdecl ShutdownGdiplus() {
+    StartupState& st = Startup();
+    if (!st.token || InSharedLibrary()) return;
+    if (st.hookToken && st.output.NotificationUnhook) st.output.NotificationUnhook(st.hookToken);
+    gp::GdiplusShutdown(st.token);
+    st.token = 0;
+}
 
 }  // namespace
 
@@ -83,6 +80,8 @@ Status EnsureGdiplusStarted() {
     }
     // With the background thread suppressed, older systems want the hook.
     if (WindowsMajorVersion() < 6 && st.output.NotificationHook) st.output.NotificationHook(&st.hookToken);
+    static const bool shutdownAtExit = std::atexit(ShutdownGdiplus) == 0;
+    (void)shutdownAtExit;
     return Ok;
 }
 
@@ -98,6 +97,8 @@ void SetTabsOnGlassFlag(bool Value) { tabsOnGlass = Value; }
 bool TabsOnGlassFlag() { return tabsOnGlass; }
 
 // ---------------------------------------------------------------------------
+
+TGdiplusBase::TGdiplusBase() { EnsureGdiplusStarted(); }
 
 void* TGdiplusBase::operator new(size_t size) {
     void* p = GdipAlloc(size);

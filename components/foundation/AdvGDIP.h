@@ -129,8 +129,8 @@ bool Win7ScenicRibbonFlag();
 void SetTabsOnGlassFlag(bool Value);
 bool TabsOnGlassFlag();
 
-// Starts GDI+ for the process unless it runs already; the unit does this at
-// start-up, and the first wrapper made before that does it too.
+// Starts GDI+ for the process unless it runs already, and shuts it down at
+// exit; every wrapper's construction calls it, so GDI+ starts on first use.
 Status EnsureGdiplusStarted();
 
 // ---------------------------------------------------------------------------
@@ -152,6 +152,7 @@ class TGPMatrix;
 // Instances live in memory GDI+ hands out (GdipAlloc/GdipFree).
 class TGdiplusBase : public TObject {
 public:
+    TGdiplusBase();
     static void* operator new(size_t size);
     static void operator delete(void* p) noexcept;
 };

@@ -4,6 +4,7 @@
 #include "SysUtils.h"
 
 #include <algorithm>
+#include <exception>
 
 using namespace AdvGlowButton;
 
@@ -57,10 +58,6 @@ void TGlowButtonAppearance::Assign(TPersistent* Source) {
 #undef GLOW_ASSIGN
     SetSystemFont(src->FSystemFont);
     TranspHover = src->TranspHover;
-}
-
-void TGlowButtonAppearance::Changed() {
-    if (OnChange) OnChange(this);
 }
 
 T_PUBLISHED(TGlowButtonAppearance) {
@@ -445,7 +442,7 @@ void TAdvCustomGlowButton::SetDropDownPosition(TDropDownPosition Value) {
 
 void TAdvCustomGlowButton::SetDropDownMenu(TPopupMenu* Value) {
     FDropDownMenu = Value;
-    if (Value && PopupMenuHooks.AsComponent) PopupMenuHooks.AsComponent(Value)->FreeNotification(this);
+    if (Value) Value->FreeNotification(this);
 }
 
 void TAdvCustomGlowButton::SetMaxButtonSizeState(TButtonSizeState Value) {
@@ -484,8 +481,7 @@ void TAdvCustomGlowButton::Notification(TComponent* AComponent, TOperation Opera
     if (AComponent == FImages) FImages = nullptr;
     if (AComponent == FDisabledImages) FDisabledImages = nullptr;
     if (AComponent == FHotImages) FHotImages = nullptr;
-    if (FDropDownMenu && PopupMenuHooks.AsComponent && AComponent == PopupMenuHooks.AsComponent(FDropDownMenu))
-        FDropDownMenu = nullptr;
+    if (FDropDownMenu && AComponent == FDropDownMenu) FDropDownMenu = nullptr;
 }
 
 void TAdvCustomGlowButton::CreateWnd() {
@@ -1153,9 +1149,11 @@ void TAdvCustomGlowButton::FadeTimerTick(TObject*) {
 // Pointer
 
 void TAdvCustomGlowButton::CMMouseEnter(TMessage& Message) {
+    TFreeGuard guard(this);  // OnMouseEnter may free the button
     TCustomControl::WndProc(Message);
+    if (guard.Freed()) return;
     if (OnMouseEnter) OnMouseEnter(this);
-    if (ComponentState().Contains(csDesigning) || FMouseEnter) return;
+    if (guard.Freed() || ComponentState().Contains(csDesigning) || FMouseEnter) return;
     FHot = true;
     if (FLeftDown) FDown = true;
     if (!FDown && FGlowState != gsPush) {
@@ -1169,9 +1167,11 @@ void TAdvCustomGlowButton::CMMouseEnter(TMessage& Message) {
 }
 
 void TAdvCustomGlowButton::CMMouseLeave(TMessage& Message) {
+    TFreeGuard guard(this);  // OnMouseLeave may free the button
     TCustomControl::WndProc(Message);
+    if (guard.Freed()) return;
     if (OnMouseLeave) OnMouseLeave(this);
-    if (ComponentState().Contains(csDesigning) || !FMouseEnter) return;
+    if (guard.Freed() || ComponentState().Contains(csDesigning) || !FMouseEnter) return;
     FMouseEnter = FMouseInControl = FHot = FInButton = false;
     if (FDown && FMouseDown) {
         FDown = false;
@@ -1194,8 +1194,9 @@ bool TAdvCustomGlowButton::IsDropDownZone(int X, int Y, int Zone) const {
 }
 
 void TAdvCustomGlowButton::MouseMove(TShiftState Shift, int X, int Y) {
+    TFreeGuard guard(this);  // OnMouseMove may free the button
     TCustomControl::MouseMove(Shift, X, Y);
-    if (ComponentState().Contains(csDesigning)) return;
+    if (guard.Freed() || ComponentState().Contains(csDesigning)) return;
     FMouseInControl = true;
     bool inButton = FDropDownButton && IsDropDownZone(X, Y, 12);
     if (inButton != FInButton) {
@@ -1232,8 +1233,11 @@ void TAdvCustomGlowButton::WMLButtonDown(TMessage& Message) {
 }
 
 void TAdvCustomGlowButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    // OnMouseDown, the focus change, OnDropDown and the menu's modal loop may
+    // each free the button.
+    TFreeGuard guard(this);
     TCustomControl::MouseDown(Button, Shift, X, Y);
-    if (Button != mbLeft) return;
+    if (guard.Freed() || Button != mbLeft) return;
     if (FRepeatClick) {
         if (!FRepeatTimer) {
             FRepeatTimer = new TTimer(this);
@@ -1245,6 +1249,7 @@ void TAdvCustomGlowButton::MouseDown(TMouseButton Button, TShiftState Shift, int
     FDown = true;
     FMouseDown = true;
     if (GetTabStop() && CanFocus() && !Focused()) SetFocus();
+    if (guard.Freed()) return;
     FTimeInc = 20;
     FGlowState = gsPush;
     StartFadeTimer();
@@ -1267,6 +1272,7 @@ void TAdvCustomGlowButton::MouseDown(TMouseButton Button, TShiftState Shift, int
     }
     FMouseInControl = false;
     if (FOnDropDown) FOnDropDown(this);
+    if (guard.Freed()) return;
     if (FDropDownMenu) {
         FDown = !FDropDownSplit;
         FDroppedDown = true;
@@ -1277,6 +1283,7 @@ void TAdvCustomGlowButton::MouseDown(TMouseButton Button, TShiftState Shift, int
         ControlState.Exclude(csClicked);
         if (GetCapture() == FHandle) ReleaseCapture();
         PopupAt();
+        if (guard.Freed()) return;
         FDown = false;
         FDroppedDown = false;
         FMouseDown = false;
@@ -1298,12 +1305,15 @@ void TAdvCustomGlowButton::PopupAt() {
 void TAdvCustomGlowButton::RepeatTimerExpired(TObject*) {
     FRepeatTimer->SetInterval(static_cast<uint32_t>(std::max(1, FRepeatPause)));
     if (FDown && HandleAllocated() && GetCapture() == FHandle) {
-        try {
-            Click();
-        } catch (...) {
-            if (FRepeatTimer) FRepeatTimer->SetEnabled(false);
-            throw;
-        }
+        // A click that fails stops the repeat; one that frees the button
+        // leaves nothing to stop.
+        TFreeGuard guard(this);
+        int pending = std::uncaught_exceptions();
+        TScopeExit stopOnError([&] {
+            if (std::uncaught_exceptions() > pending && !guard.Freed() && FRepeatTimer)
+                FRepeatTimer->SetEnabled(false);
+        });
+        Click();
     }
 }
 
@@ -1344,7 +1354,9 @@ void TAdvCustomGlowButton::WMLButtonUp(TMessage& Message) {
             if (FStyle == bsCheck && GetAction()) {
                 if (FGotButtonClick) ControlState.Include(csClicked);
                 FGotButtonClick = false;
+                TFreeGuard guard(this);  // the click may free the button
                 TCustomControl::WndProc(Message);
+                if (guard.Freed()) return;
                 frameworkRan = true;
                 auto* action = dynamic_cast<TAction*>(GetAction());
                 if ((link && (link->IsCheckedLinked() || link->IsGroupIndexLinked())) ||
@@ -1358,7 +1370,9 @@ void TAdvCustomGlowButton::WMLButtonUp(TMessage& Message) {
             }
             if (inside && FState != absDown && FState != absExclusive) Invalidate();
         }
+        TFreeGuard guard(this);  // OnMouseEnter or OnMouseLeave may free the button
         UpdateTracking();
+        if (guard.Freed()) return;
     }
     if (FGotButtonClick) ControlState.Include(csClicked);
     FGotButtonClick = false;
@@ -1371,14 +1385,7 @@ void TAdvCustomGlowButton::WMLButtonUp(TMessage& Message) {
 // ===========================================================================
 // Groups and Down
 
-void TAdvCustomGlowButton::BroadcastGroup() {
-    if (FGroupIndex == 0 || !FParent) return;
-    TMessage m{};
-    m.Msg = CM_BUTTONPRESSED;
-    m.WParam = static_cast<WPARAM>(FGroupIndex);
-    m.LParam = reinterpret_cast<LPARAM>(this);
-    FParent->Broadcast(m);
-}
+void TAdvCustomGlowButton::BroadcastGroup() { NotifyGroupButtonPressed(this, FGroupIndex); }
 
 void TAdvCustomGlowButton::SetDown(bool Value) {
     if (ComponentState().Contains(csLoading) || !HandleAllocated()) {
@@ -1407,9 +1414,8 @@ void TAdvCustomGlowButton::SetDown(bool Value) {
 }
 
 void TAdvCustomGlowButton::CMButtonPressed(TMessage& Message) {
-    if (static_cast<int32_t>(Message.WParam) != FGroupIndex) return;
-    auto* sender = reinterpret_cast<TAdvCustomGlowButton*>(Message.LParam);
-    if (!sender || sender == this) return;
+    auto* sender = PressedGroupButton<TAdvCustomGlowButton>(Message, FGroupIndex, this);
+    if (!sender) return;
     if (sender->FDownChecked && FDownChecked) {
         FDownChecked = false;
         FState = absUp;
@@ -1421,25 +1427,32 @@ void TAdvCustomGlowButton::CMButtonPressed(TMessage& Message) {
 // Keyboard and focus
 
 void TAdvCustomGlowButton::KeyDown(uint16_t& Key, TShiftState Shift) {
+    TFreeGuard guard(this);  // OnKeyDown and the drop-down may free the button
     TCustomControl::KeyDown(Key, Shift);
+    if (guard.Freed()) return;
     if (Key == VK_RETURN || Key == VK_SPACE) {
         FDown = true;
         FState = absDown;
         RepaintNow();
     }
     if (Key == VK_F4) DoDropDown();
+    if (guard.Freed()) return;
     if (FOnInternalKeyDown) FOnInternalKeyDown(this, Key, Shift);
 }
 
 void TAdvCustomGlowButton::KeyPress(wchar_t& Key) {
+    TFreeGuard guard(this);  // OnKeyPress may free the button
     TCustomControl::KeyPress(Key);
+    if (guard.Freed()) return;
     // The full click: the modal result, the containers' hook and the event
     // or the action, so an action-bound button without OnClick still runs.
     if (Key == L' ' || Key == L'\r') Click();
 }
 
 void TAdvCustomGlowButton::KeyUp(uint16_t& Key, TShiftState Shift) {
+    TFreeGuard guard(this);  // OnKeyUp may free the button
     TCustomControl::KeyUp(Key, Shift);
+    if (guard.Freed()) return;
     FDown = false;
     FState = absUp;
     RepaintNow();
@@ -1546,7 +1559,9 @@ void TAdvCustomGlowButton::WndProc(TMessage& Message) {
 
 void TAdvCustomGlowButton::Click() {
     if (TCustomForm* f = GetParentForm(this)) f->SetModalResult(FModalResult);
+    TFreeGuard guard(this);  // the containers' hook may free the button
     if (FOnInternalClick) FOnInternalClick(this);
+    if (guard.Freed()) return;
     TCustomControl::Click();
 }
 
@@ -1570,11 +1585,16 @@ void TAdvCustomGlowButton::InvokeClick() {
 void TAdvCustomGlowButton::DoDropDown() {
     if (!IsMenuButton() && !FDropDownMenu) return;
     if (FDropDownMenu) {
+        // The drop-down events and the menu's modal loop may free the button.
+        TFreeGuard guard(this);
         if (FOnInternalDropDown) FOnInternalDropDown(this);
+        if (guard.Freed()) return;
         FState = absDown;
         if (FOnDropDown) FOnDropDown(this);
+        if (guard.Freed()) return;
         Invalidate();
         PopupAt();
+        if (guard.Freed()) return;
         FState = absUp;
         RepaintNow();
     }

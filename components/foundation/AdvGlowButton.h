@@ -215,8 +215,8 @@ TSize PaintGlowFace(TControl* Control, TCanvas* Canvas, const TRect& R, const TG
     X(Gradient) X(GradientMirror) X(GradientHot) X(GradientMirrorHot) X(GradientDown) X(GradientMirrorDown) \
     X(GradientChecked) X(GradientMirrorChecked) X(GradientDisabled) X(GradientMirrorDisabled)
 
-class TGlowButtonAppearance : public TPersistent {
-    T_CLASS(TGlowButtonAppearance, TPersistent)
+class TGlowButtonAppearance : public TNotifyingPersistent {
+    T_CLASS(TGlowButtonAppearance, TNotifyingPersistent)
     T_PUBLISHED_ACCESS
 public:
     TGlowButtonAppearance();
@@ -250,10 +250,6 @@ public:
     // A transparent button keeps its parent's background under the hover
     // look too (a plain field: no notification).
     bool TranspHover = false;
-    TNotifyEvent OnChange;
-
-protected:
-    virtual void Changed();
 
 private:
 #define GLOW_COLOR_FIELD(N) TColor F##N = clNone;

@@ -380,13 +380,9 @@ struct TFaceFont {
         }
         TFont sized;
         sized.Assign(Font);
-        HDC dc = GetDC(nullptr);
-        HGDIOBJ old = SelectObject(dc, Font->GetHandle());
-        TEXTMETRICW tm{};
-        GetTextMetricsW(dc, &tm);
-        SelectObject(dc, old);
-        int ppi = GetDeviceCaps(dc, LOGPIXELSY);
-        ReleaseDC(nullptr, dc);
+        TTextMeasure measure(Font);
+        TEXTMETRICW tm = measure.Metrics();
+        int ppi = GetDeviceCaps(measure.Handle(), LOGPIXELSY);
         sized.SetSize(std::max(1, MulDiv(tm.tmHeight - tm.tmInternalLeading, 72, ppi > 0 ? ppi : 96)));
         GPFont = G.MakeFont(&sized);
     }

@@ -1,5 +1,6 @@
 #include "AdvGroupBox.h"
 
+#include "AdvOfficeButtons.h"
 #include "SysUtils.h"
 #include "apxpvs.h"
 
@@ -136,7 +137,7 @@ T_PUBLISHED(TGroupBoxCheck) {
 TAdvCustomGroupBox::TAdvCustomGroupBox(TComponent* AOwner) : TCustomGroupBox(AOwner) {
     ControlStyle.Exclude(csOpaque);
     FCheckBox = new TGroupBoxCheck(this);
-    FCheckBox->FOnChange = TNotifyEvent(this, &TAdvCustomGroupBox::CheckChanged);
+    FCheckBox->OnChange = TNotifyEvent(this, &TAdvCustomGroupBox::CheckChanged);
     SetCtl3D(false);
     SetParentCtl3D(false);
 }
@@ -209,14 +210,9 @@ void TAdvCustomGroupBox::CaptionRects(TRect& Caption, TRect& Check, TRect& Text)
     int tw = 0, th = 0;
     String caption = GetCaption();
     if (!caption.empty()) {
-        HDC dc = GetDC(nullptr);
-        HGDIOBJ old = SelectObject(dc, GetFont()->GetHandle());
-        RECT r{0, 0, 1000, 100};
-        DrawTextW(dc, caption.c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE);
-        SelectObject(dc, old);
-        ReleaseDC(nullptr, dc);
-        tw = r.right - r.left;
-        th = r.bottom - r.top;
+        TRect r = TTextMeasure(GetFont()).TextRect(caption, DT_SINGLELINE);
+        tw = r.Width();
+        th = r.Height();
     }
     int iw = 0, ih = 0;
     if (FImages && FImageIndex >= 0) {
@@ -305,7 +301,7 @@ void TAdvCustomGroupBox::DrawParentBackground(HDC DC) {
 void TAdvCustomGroupBox::DrawCheckBox(TCanvas* Canvas, const TRect& R) {
     if (!FCheckBox->GetVisible()) return;
     TCheckBoxState state = FCheckBox->GetState();
-    if (HasGetLocaleInfoEx() && FCheckBox->GetThemed() && apxpvs::ThemeLibLoaded && apxpvs::IsThemeActive() &&
+    if (HasGetLocaleInfoEx() && FCheckBox->GetThemed() && apxpvs::ThemeLibraryBound() && apxpvs::IsThemeActive() &&
         IsComCtl6OrLater() && HandleAllocated()) {
         if (HTHEME theme = apxpvs::OpenThemeData(FHandle, L"button")) {
             int s = 1;
@@ -402,8 +398,9 @@ void TAdvCustomGroupBox::Paint() {
 }
 
 void TAdvCustomGroupBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TFreeGuard guard(this);  // OnMouseDown may free the group box
     TCustomGroupBox::MouseDown(Button, Shift, X, Y);
-    if (ComponentState().Contains(csDesigning) || !GetEnabled() || !FCheckBox->GetVisible()) return;
+    if (guard.Freed() || ComponentState().Contains(csDesigning) || !GetEnabled() || !FCheckBox->GetVisible()) return;
     TRect caption, check, text;
     CaptionRects(caption, check, text);
     bool in = X >= caption.Left && X < caption.Right && Y >= caption.Top && Y < caption.Bottom;
@@ -412,8 +409,9 @@ void TAdvCustomGroupBox::MouseDown(TMouseButton Button, TShiftState Shift, int X
 }
 
 void TAdvCustomGroupBox::MouseMove(TShiftState Shift, int X, int Y) {
+    TFreeGuard guard(this);  // OnMouseMove may free the group box
     TCustomGroupBox::MouseMove(Shift, X, Y);
-    if (ComponentState().Contains(csDesigning) || !GetEnabled() || !FCheckBox->GetVisible()) return;
+    if (guard.Freed() || ComponentState().Contains(csDesigning) || !GetEnabled() || !FCheckBox->GetVisible()) return;
     TRect caption, check, text;
     CaptionRects(caption, check, text);
     bool in = X >= caption.Left && X < caption.Right && Y >= caption.Top && Y < caption.Bottom;
@@ -422,8 +420,9 @@ void TAdvCustomGroupBox::MouseMove(TShiftState Shift, int X, int Y) {
 }
 
 void TAdvCustomGroupBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TFreeGuard guard(this);  // OnMouseUp may free the group box
     TCustomGroupBox::MouseUp(Button, Shift, X, Y);
-    if (ComponentState().Contains(csDesigning) || !GetEnabled() || !FCheckBox->GetVisible()) return;
+    if (guard.Freed() || ComponentState().Contains(csDesigning) || !GetEnabled() || !FCheckBox->GetVisible()) return;
     if (!FCheckBox->GetDown()) return;
     SetMouseCapture(false);
     FCheckBox->SetDown(false);
@@ -450,10 +449,8 @@ void TAdvCustomGroupBox::ApplyCheckAction() {
             c->SetEnabled(on);
         } else if (auto* box = dynamic_cast<TCustomCheckBox*>(c)) {
             box->SetChecked(on);
-        } else if (auto* w = dynamic_cast<TWinControl*>(c)) {
-            String name = w->ClassName();
-            std::transform(name.begin(), name.end(), name.begin(), ::towupper);
-            if (name == L"TADVOFFICECHECKBOX") w->Perform(BM_SETCHECK, on ? 1 : 0, 0);
+        } else if (auto* office = dynamic_cast<TAdvOfficeCheckBox*>(c)) {
+            office->Perform(BM_SETCHECK, on ? 1 : 0, 0);
         }
     }
 }

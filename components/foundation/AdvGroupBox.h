@@ -32,8 +32,8 @@ T_ENUM_INFO(TCheckBoxAction, caNone, caDisable, caCheckAll);
 class TAdvCustomGroupBox;
 
 // The caption's check box.
-class TGroupBoxCheck : public TPersistent {
-    T_CLASS(TGroupBoxCheck, TPersistent)
+class TGroupBoxCheck : public TNotifyingPersistent {
+    T_CLASS(TGroupBoxCheck, TNotifyingPersistent)
     T_PUBLISHED_ACCESS
 public:
     explicit TGroupBoxCheck(TAdvCustomGroupBox* AGroupBox) : FGroupBox(AGroupBox) {}
@@ -62,12 +62,7 @@ public:
     bool GetDown() const { return FDown; }
     void SetDown(bool Value);
 
-    TNotifyEvent FOnChange;
-
 private:
-    void Changed() {
-        if (FOnChange) FOnChange(this);
-    }
     String FHint;
     TCheckBoxState FState = cbUnchecked;
     bool FThemed = true;

@@ -194,7 +194,7 @@ void TCustomAdvOfficeCheckBox::PaintParentBackground(HDC DC) {
 void TCustomAdvOfficeCheckBox::DrawBox(TCanvas* Canvas) {
     TRect c = GetClientRect();
     bool right = FAlignment == taRightJustify || UseRightToLeftAlignment();
-    bool themed = IsWinXPOrLater() && FThemed && apxpvs::ThemeLibLoaded && apxpvs::IsThemeActive() &&
+    bool themed = IsWinXPOrLater() && FThemed && apxpvs::ThemeLibraryBound() && apxpvs::IsThemeActive() &&
                   (GetFileVersionMS(L"COMCTL32.DLL") >> 16) > 5 && HandleAllocated();
     if (themed) {
         if (HTHEME theme = apxpvs::OpenThemeData(FHandle, L"button")) {
@@ -293,6 +293,8 @@ void TCustomAdvOfficeCheckBox::MouseDown(TMouseButton Button, TShiftState Shift,
         return;
     }
     FGotClick = true;
+    // OnAnchorClick, the focus change and OnMouseDown may free the box.
+    TFreeGuard guard(this);
     String anchor;
     if (FFocused) {
         anchor = AnchorAt(X, Y);
@@ -304,10 +306,13 @@ void TCustomAdvOfficeCheckBox::MouseDown(TMouseButton Button, TShiftState Shift,
         }
     } else if (CanFocus() && !ComponentState().Contains(csDesigning)) {
         SetFocus();
+        if (guard.Freed()) return;
         FFocused = true;
     }
+    if (guard.Freed()) return;
     if (anchor.empty()) {
         TCustomControl::MouseDown(Button, Shift, X, Y);
+        if (guard.Freed()) return;
         SetMouseCapture(true);
         FDown = true;
     }
@@ -315,7 +320,9 @@ void TCustomAdvOfficeCheckBox::MouseDown(TMouseButton Button, TShiftState Shift,
 }
 
 void TCustomAdvOfficeCheckBox::MouseMove(TShiftState Shift, int X, int Y) {
+    TFreeGuard guard(this);  // OnMouseMove may free the box
     TCustomControl::MouseMove(Shift, X, Y);
+    if (guard.Freed()) return;
     if (GetMouseCapture()) {
         bool in = X >= 0 && X <= FWidth && Y >= 0 && Y <= FHeight;
         if (in != FDown) {
@@ -341,15 +348,18 @@ void TCustomAdvOfficeCheckBox::MouseMove(TShiftState Shift, int X, int Y) {
 void TCustomAdvOfficeCheckBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     bool gotClick = FGotClick;
     FGotClick = false;
+    TFreeGuard guard(this);  // OnClick and OnMouseUp may free the box
     if (Button == mbLeft) {
         SetMouseCapture(false);
         FDown = false;
         if (X >= 0 && X <= FWidth && Y >= 0 && Y <= FHeight && FFocused && gotClick) {
             Toggle();
             Click();
+            if (guard.Freed()) return;
         }
     }
     TCustomControl::MouseUp(Button, Shift, X, Y);
+    if (guard.Freed()) return;
     if (HandleAllocated() && !ComponentState().Contains(csDestroying) && GetVisible()) InvalidateBox();
 }
 
@@ -384,18 +394,22 @@ void TCustomAdvOfficeCheckBox::WndProc(TMessage& Message) {
             // Space's release clicks; the inherited key-up does not run.
             FDown = false;
             Toggle();
+            TFreeGuard guard(this);  // OnClick may free the box
             Click();
-            InvalidateBox();
+            if (!guard.Freed()) InvalidateBox();
             return;
         }
         break;
     case CM_MOUSEENTER:
-    case CM_MOUSELEAVE:
+    case CM_MOUSELEAVE: {
+        TFreeGuard guard(this);  // OnMouseEnter or OnMouseLeave may free the box
         TCustomControl::WndProc(Message);
+        if (guard.Freed()) return;
         FHot = Message.Msg == CM_MOUSEENTER;
         InvalidateBox();
         if (HandleAllocated()) UpdateWindow(FHandle);
         return;
+    }
     case CM_ENABLEDCHANGED:
         TCustomControl::WndProc(Message);
         Invalidate();
@@ -404,7 +418,9 @@ void TCustomAdvOfficeCheckBox::WndProc(TMessage& Message) {
         TWMKey k(Message);
         if (IsAccel(k.CharCode(), FCaption) && CanFocus()) {
             Toggle();
+            TFreeGuard guard(this);  // OnClick may free the box
             if (OnClick) OnClick(this);
+            if (guard.Freed()) return;
             if (GetTabStop() && CanFocus() && !ComponentState().Contains(csDesigning)) SetFocus();
             Message.Result = 1;
             return;
@@ -415,7 +431,9 @@ void TCustomAdvOfficeCheckBox::WndProc(TMessage& Message) {
     case BM_SETCHECK:
         if (Message.WParam == 0 || Message.WParam == 1) {
             SetChecked(Message.WParam == 1);
+            TFreeGuard guard(this);  // OnClick may free the box
             Click();
+            if (guard.Freed()) return;
         } else if (Message.WParam == 2) {
             SetState(cbGrayed);
         }

@@ -324,6 +324,7 @@ void TFrameWindow::WndProc(TMessage& Message) {
 
 void TAdvShapeButtonAppearance::Changed() {
     if (FOwner) FOwner->Invalidate();
+    TNotifyingPersistent::Changed();
 }
 
 void TAdvShapeButtonAppearance::SetColor(TColor Value) {
@@ -410,7 +411,7 @@ T_PUBLISHED(TAdvShapeButtonAppearance) {
 // TAdvCustomShapeButton
 
 TAdvCustomShapeButton::TAdvCustomShapeButton(TComponent* AOwner) : TCustomControl(AOwner) {
-    FIsAeroVista = IsComCtl6OrLater() && HasGetLocaleInfoEx() && apxpvs::ThemeLibLoaded &&
+    FIsAeroVista = IsComCtl6OrLater() && HasGetLocaleInfoEx() && apxpvs::ThemeLibraryBound() &&
                    apxpvs::IsThemeActive() && AdvDWM::DwmCompositionEnabled() &&
                    !ComponentState().Contains(csDesigning);
     FAppearance = new TAdvShapeButtonAppearance(this);
@@ -456,7 +457,7 @@ TAdvCustomShapeButton::~TAdvCustomShapeButton() {
     }
     delete FMenuFrame;
     FMenuFrame = nullptr;
-    if (FAdvPreviewMenu && ShapeButtonHooks.BindMenu) ShapeButtonHooks.BindMenu(FAdvPreviewMenu, this, false);
+    if (IAdvShapeButtonMenu* menu = Menu()) menu->SetShapeButtonEvents({}, {});
     delete FShortCutHint;
     delete FAppearance;
     delete FMetroAppearance;
@@ -491,7 +492,7 @@ void TAdvCustomShapeButton::SetParent(TWinControl* AParent) {
     TCustomControl::SetParent(AParent);
     // Off the ribbon form there is no glass to draw on.
     if (FIsAeroVista && !ComponentState().Contains(csDesigning) && AParent &&
-        !(AParent->GetParent() && AParent->GetParent()->ClassName() == String(L"TAdvToolBarForm"))) {
+        !(dynamic_cast<IAdvShapeButtonHost*>(AParent) && dynamic_cast<IAdvShapeButtonHost*>(AParent)->OnRibbonForm())) {
         FIsAeroVista = false;
         ControlStyle.Exclude(csParentBackground);
         SetDoubleBuffered(true);
@@ -505,11 +506,11 @@ void TAdvCustomShapeButton::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidt
 
 void TAdvCustomShapeButton::SetAdvPreviewMenu(TComponent* Value) {
     if (FAdvPreviewMenu == Value) return;
-    if (FAdvPreviewMenu && ShapeButtonHooks.BindMenu) ShapeButtonHooks.BindMenu(FAdvPreviewMenu, this, false);
+    if (IAdvShapeButtonMenu* menu = Menu()) menu->SetShapeButtonEvents({}, {});
     FAdvPreviewMenu = Value;
     if (Value) {
         Value->FreeNotification(this);
-        if (ShapeButtonHooks.BindMenu) ShapeButtonHooks.BindMenu(Value, this, true);
+        BindMenu();
     }
 }
 
@@ -574,22 +575,30 @@ void TAdvCustomShapeButton::SetDown(bool Value) {
     }
 }
 
-void TAdvCustomShapeButton::UpdateExclusive() {
-    if (FGroupIndex == 0 || !FParent) return;
-    TMessage m{};
-    m.Msg = CM_BUTTONPRESSED;
-    m.WParam = static_cast<WPARAM>(FGroupIndex);
-    m.LParam = reinterpret_cast<LPARAM>(this);
-    FParent->Broadcast(m);
+void TAdvCustomShapeButton::UpdateExclusive() { NotifyGroupButtonPressed(this, FGroupIndex); }
+
+IAdvShapeButtonMenu* TAdvCustomShapeButton::Menu() const { return dynamic_cast<IAdvShapeButtonMenu*>(FAdvPreviewMenu); }
+
+IAdvShapeButtonHost* TAdvCustomShapeButton::Host() const { return dynamic_cast<IAdvShapeButtonHost*>(FParent); }
+
+void TAdvCustomShapeButton::BindMenu() {
+    if (IAdvShapeButtonMenu* menu = Menu())
+        menu->SetShapeButtonEvents(TDrawButtonFrameTopEvent(this, &TAdvCustomShapeButton::DrawMenuButtonFrameTop),
+                                   TNotifyEvent(this, &TAdvCustomShapeButton::PreviewHidden));
 }
 
-bool TAdvCustomShapeButton::IsPager(TWinControl* Control) const {
-    return Control && Control->ClassName() == String(L"TAdvToolBarPager");
+void TAdvCustomShapeButton::GiveMenuButtonAppearance(IAdvShapeButtonMenu* Menu) {
+    TAdvShapeButtonAppearance* a = GetAppearance();
+    TGDIPPicture* picture = !FIPictureDown->GetEmpty() ? FIPictureDown : FIPicture;
+    Menu->SetMenuButtonAppearance(a->GetBorderColorDown(), a->GetInnerBorderColorDown(), a->GetColorDown(),
+                                  a->GetColorDownTo(), a->GetColorDownMirror(), a->GetColorDownMirrorTo(),
+                                  a->GetMenuShapeColorDown(), a->GetShape() != bsCustom, picture, GetCaption(),
+                                  GetFont());
 }
 
 int TAdvCustomShapeButton::PagerCaptionHeight() {
-    if (!IsPager(FParent) || !ShapeButtonHooks.PagerCaptionHeight) return 0;
-    return ShapeButtonHooks.PagerCaptionHeight(FParent);
+    IAdvShapeButtonHost* host = Host();
+    return host ? host->PagerCaptionHeight() : 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -688,12 +697,12 @@ void TAdvCustomShapeButton::ChangeStyle(bool AWin7, int32_t AStyle) {
     else
         SetBounds(5, 6, 45, 45);
     Invalidate();
-    if (FAdvPreviewMenu && ShapeButtonHooks.ChangeStyle) ShapeButtonHooks.ChangeStyle(FAdvPreviewMenu, AWin7, AStyle);
+    if (IAdvShapeButtonMenu* menu = Menu()) menu->ChangeStyle(AWin7, AStyle);
     ForEachFrameStyle([](IWinStyle* s, bool w, int32_t st) { s->ChangeStyle(w, st); }, AWin7, AStyle);
 }
 
 void TAdvCustomShapeButton::SetMetro(bool On, const TColorTones& Tones) {
-    if (!IsPager(FParent)) return;
+    if (!Host()) return;
     if (On && !TonesAreEmpty(Tones)) {
         if (!FItones) {
             FItones = true;
@@ -738,7 +747,7 @@ void TAdvCustomShapeButton::SetMetro(bool On, const TColorTones& Tones) {
 // Painting
 
 bool TAdvCustomShapeButton::IsPressed() {
-    bool menu = FAdvPreviewMenu && ShapeButtonHooks.MenuVisible && ShapeButtonHooks.MenuVisible(FAdvPreviewMenu);
+    bool menu = Menu() && Menu()->MenuVisible();
     return (FMouseDownInControl && FMouseInControl) || FDown || menu || FMenuBeingShown;
 }
 
@@ -918,7 +927,7 @@ void TAdvCustomShapeButton::DrawPictureAndCaption(TCanvas* Canvas, bool Glass, b
 }
 
 void TAdvCustomShapeButton::DrawGlassCaption(TCanvas* Canvas, const String& Text, const TRect& R) {
-    if (!apxpvs::ThemeLibLoaded || !HandleAllocated()) return;
+    if (!apxpvs::ThemeLibraryBound() || !HandleAllocated()) return;
     HTHEME theme = apxpvs::OpenThemeData(FHandle, L"CompositedWindow::Window");
     if (!theme) return;
     HDC dc = Canvas->GetHandle();
@@ -1000,8 +1009,7 @@ void TAdvCustomShapeButton::Paint() {
 
 void TAdvCustomShapeButton::DrawMenuButtonFrameTop(TObject*, TCanvas* Canvas, const TRect& R) {
     TAdvShapeButtonAppearance* a = GetAppearance();
-    int top = ShapeButtonHooks.TopFrameHeight && FAdvPreviewMenu ? ShapeButtonHooks.TopFrameHeight(FAdvPreviewMenu)
-                                                                   : 16;
+    int top = Menu() ? Menu()->GetTopFrameHeight() : 16;
     if (a->GetShape() == bsOrb && !Win7ScenicRibbonFlag()) {
         int x = R.Left - FPreviewMenuOffSet + 3, y = R.Top + top - FHeight - 2;
         DrawBackground(Canvas, TRect(x, y, x + FWidth - 1, y + FHeight - 1));
@@ -1044,8 +1052,9 @@ void TAdvCustomShapeButton::UnHotTimerTick(TObject*) {
 }
 
 void TAdvCustomShapeButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TFreeGuard guard(this);  // OnMouseDown may free the button
     TCustomControl::MouseDown(Button, Shift, X, Y);
-    if (Button != mbLeft || !GetEnabled() || ComponentState().Contains(csDesigning)) return;
+    if (guard.Freed() || Button != mbLeft || !GetEnabled() || ComponentState().Contains(csDesigning)) return;
     FMouseDownInControl = true;
     if (!FDown) {
         FState = absDown;
@@ -1059,8 +1068,9 @@ void TAdvCustomShapeButton::MouseDown(TMouseButton Button, TShiftState Shift, in
 }
 
 void TAdvCustomShapeButton::MouseMove(TShiftState Shift, int X, int Y) {
+    TFreeGuard guard(this);  // OnMouseMove may free the button
     TCustomControl::MouseMove(Shift, X, Y);
-    if (ComponentState().Contains(csDesigning)) return;
+    if (guard.Freed() || ComponentState().Contains(csDesigning)) return;
     if (FDragging) {
         bool in = X >= 0 && X < GetClientWidth() && Y >= 0 && Y < GetClientHeight();
         AdvGlowButton::TAdvButtonState s = in ? (FDown ? absExclusive : absDown) : (FDown ? absExclusive : absUp);
@@ -1075,8 +1085,9 @@ void TAdvCustomShapeButton::MouseMove(TShiftState Shift, int X, int Y) {
 }
 
 void TAdvCustomShapeButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TFreeGuard guard(this);  // OnMouseUp may free the button
     TCustomControl::MouseUp(Button, Shift, X, Y);
-    if (ComponentState().Contains(csDesigning)) return;
+    if (guard.Freed() || ComponentState().Contains(csDesigning)) return;
     FMouseDownInControl = false;
     Invalidate();
     if (FDragging) {
@@ -1105,7 +1116,9 @@ void TAdvCustomShapeButton::Click() {
     // one click only.
     bool internal = FInternalClick;
     FInternalClick = false;
+    TFreeGuard guard(this);  // OnClick may free the button
     if (!internal) TCustomControl::Click();
+    if (guard.Freed()) return;
     if ((FAdvPreviewMenu || FFrame) && GetEnabled() && !ComponentState().Contains(csDestroying) &&
         !ComponentState().Contains(csDesigning)) {
         FCanShowMenu = true;
@@ -1144,11 +1157,11 @@ void TAdvCustomShapeButton::ShowMenuOrFrame() {
                 if (auto* first = dynamic_cast<TWinControl*>(FFrame->GetControl(0)))
                     if (first->GetVisible() && first->CanFocus()) first->SetFocus();
         }
-    } else if (FAdvPreviewMenu) {
+    } else if (IAdvShapeButtonMenu* menu = Menu()) {
         int w = 0, h = 0;
-        if (ShapeButtonHooks.GetMenuWindowSize) ShapeButtonHooks.GetMenuWindowSize(FAdvPreviewMenu, w, h);
+        menu->GetMenuWindowSize(w, h);
         FPreviewMenuOffSet = 0;
-        int top = ShapeButtonHooks.TopFrameHeight ? ShapeButtonHooks.TopFrameHeight(FAdvPreviewMenu) : 16;
+        int top = menu->GetTopFrameHeight();
         TPoint p = Win7ScenicRibbonFlag() ? ClientToScreen(TPoint(0, -1)) : ClientToScreen(TPoint(0, FHeight - top + 2));
         if (!Win7ScenicRibbonFlag()) p.X -= 3;
         HMONITOR mon = MonitorFromPoint(POINT{p.X, p.Y}, MONITOR_DEFAULTTONEAREST);
@@ -1157,12 +1170,16 @@ void TAdvCustomShapeButton::ShowMenuOrFrame() {
         if (GetMonitorInfoW(mon, &mi) && p.X + w > mi.rcWork.right) {
             FPreviewMenuOffSet = mi.rcWork.right - (p.X + w);
             p.X += FPreviewMenuOffSet;
-            if (ShapeButtonHooks.BindMenu) ShapeButtonHooks.BindMenu(FAdvPreviewMenu, this, true);
+            BindMenu();
         }
-        if (Win7ScenicRibbonFlag() && ShapeButtonHooks.SetMenuButtonAppearance)
-            ShapeButtonHooks.SetMenuButtonAppearance(FAdvPreviewMenu, this);
-        if (ShapeButtonHooks.ShowMenu) ShapeButtonHooks.ShowMenu(FAdvPreviewMenu, p.X, p.Y);
-        if (keyTips && ShapeButtonHooks.ShowShortCutHints) ShapeButtonHooks.ShowShortCutHints(FAdvPreviewMenu);
+        if (Win7ScenicRibbonFlag()) GiveMenuButtonAppearance(menu);
+        // The menu's modal loop may free the button.
+        TFreeGuard guard(this);
+        menu->ShowMenu(p.X, p.Y);
+        if (guard.Freed()) return;
+        if (keyTips) {
+            if (IAdvShapeButtonMenu* shown = Menu()) shown->ShowShortCutHints();
+        }
     }
     FMenuBeingShown = false;
     FCanShowMenu = false;
@@ -1251,8 +1268,8 @@ void TAdvCustomShapeButton::ShowShortCutHint() {
         FShortCutHint->SetVisible(false);
         FShortCutHint->FColor = clWhite;
         FShortCutHint->FColorTo = 12632256;
-        if (IsPager(FParent) && ShapeButtonHooks.PagerStylerColor) {
-            TColor c = ShapeButtonHooks.PagerStylerColor(FParent);
+        if (IAdvShapeButtonHost* host = Host()) {
+            TColor c = host->PagerStylerColor();
             if (c != clNone) FShortCutHint->FColorTo = c;
         }
     }
@@ -1283,39 +1300,45 @@ void TAdvCustomShapeButton::HideShortCutHint() {
 void TAdvCustomShapeButton::WndProc(TMessage& Message) {
     UINT msg = Message.Msg;
     switch (msg) {
-    case CM_MOUSEENTER:
+    case CM_MOUSEENTER: {
+        TFreeGuard guard(this);
         TCustomControl::WndProc(Message);
-        if (ComponentState().Contains(csDesigning)) return;
+        if (guard.Freed() || ComponentState().Contains(csDesigning)) return;
         FMouseInControl = true;
         if (GetEnabled()) {
             Repaint();
-            if (IsPager(FParent) && ShapeButtonHooks.ShapeButtonRefreshed) ShapeButtonHooks.ShapeButtonRefreshed(FParent);
+            if (IAdvShapeButtonHost* host = Host()) host->ShapeButtonRefreshed();
         }
         FUnHotTimer->SetEnabled(true);
         if (OnMouseEnter) OnMouseEnter(this);
         return;
-    case CM_MOUSELEAVE:
+    }
+    case CM_MOUSELEAVE: {
+        TFreeGuard guard(this);
         TCustomControl::WndProc(Message);
-        if (ComponentState().Contains(csDesigning)) return;
+        if (guard.Freed() || ComponentState().Contains(csDesigning)) return;
         FUnHotTimer->SetEnabled(false);
         FMouseInControl = false;
         FHot = false;
         if (GetEnabled()) {
             Repaint();
-            if (IsPager(FParent) && ShapeButtonHooks.ShapeButtonRefreshed) ShapeButtonHooks.ShapeButtonRefreshed(FParent);
+            if (IAdvShapeButtonHost* host = Host()) host->ShapeButtonRefreshed();
         }
         if (OnMouseLeave) OnMouseLeave(this);
         return;
+    }
     case CM_ENABLEDCHANGED:
     case CM_FOCUSCHANGED:
         TCustomControl::WndProc(Message);
         Invalidate();
         return;
-    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONDBLCLK: {
         FCanShowMenu = FMenuBeingShown = FMouseDownInControl = false;
+        TFreeGuard guard(this);  // OnDblClick may free the button
         TCustomControl::WndProc(Message);
-        FMouseDownInControl = false;
+        if (!guard.Freed()) FMouseDownInControl = false;
         return;
+    }
     case WM_KEYDOWN:
         if (Message.WParam == VK_RETURN || Message.WParam == VK_SPACE) {
             FMouseDownInControl = FMouseInControl = true;
@@ -1324,12 +1347,13 @@ void TAdvCustomShapeButton::WndProc(TMessage& Message) {
             FMouseDownInControl = FMouseInControl = false;
             FState = absUp;
             FInternalClick = true;
+            TFreeGuard guard(this);
             Click();
+            if (guard.Freed()) return;
         }
         break;
     case CM_BUTTONPRESSED: {
-        auto* sender = reinterpret_cast<TAdvCustomShapeButton*>(Message.LParam);
-        if (static_cast<int32_t>(Message.WParam) == FGroupIndex && sender && sender != this) {
+        if (auto* sender = PressedGroupButton<TAdvCustomShapeButton>(Message, FGroupIndex, this)) {
             if (sender->FDown && FDown) {
                 FDown = false;
                 FState = absUp;

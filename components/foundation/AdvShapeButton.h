@@ -5,8 +5,8 @@
 // the application menu shares.
 //
 // The button sits below the ribbon and office libraries: it reaches the
-// application menu and the pager through ShapeButtonHooks, which those
-// libraries fill.
+// application menu and the pager through IAdvShapeButtonMenu and
+// IAdvShapeButtonHost, which those libraries' classes implement.
 #pragma once
 
 #include "ActnList.h"
@@ -40,27 +40,6 @@ T_ENUM_INFO(TAdvToolButtonStyle, tasButton, tasCheck);
 UINT SBDrawImageMessage();
 UINT SBDrawButtonMessage();
 
-// What the button needs of the application menu and the pager, which are
-// made in libraries above this one. Unset entries do nothing.
-struct TShapeButtonHooks {
-    void (*GetMenuWindowSize)(TComponent* Menu, int& Width, int& Height) = nullptr;
-    void (*ShowMenu)(TComponent* Menu, int X, int Y) = nullptr;
-    bool (*MenuVisible)(TComponent* Menu) = nullptr;
-    int (*TopFrameHeight)(TComponent* Menu) = nullptr;
-    void (*ShowShortCutHints)(TComponent* Menu) = nullptr;
-    void (*ChangeStyle)(TComponent* Menu, bool AWin7, int32_t AStyle) = nullptr;
-    // Gives the menu the button's down look (scenic look).
-    void (*SetMenuButtonAppearance)(TComponent* Menu, TAdvCustomShapeButton* Button) = nullptr;
-    // Points the menu's OnDrawButtonFrameTop and OnPreviewHide at the
-    // button (Bind) or clears them.
-    void (*BindMenu)(TComponent* Menu, TAdvCustomShapeButton* Button, bool Bind) = nullptr;
-    // The pager's caption height (0 when its caption is hidden).
-    int (*PagerCaptionHeight)(TWinControl* Pager) = nullptr;
-    void (*ShapeButtonRefreshed)(TWinControl* Pager) = nullptr;
-    // The pager styler's glow-button colour (clNone without a styler).
-    TColor (*PagerStylerColor)(TWinControl* Pager) = nullptr;
-};
-inline TShapeButtonHooks ShapeButtonHooks;
 
 // Colours as LighterColor and DarkerColor move them (system colours
 // resolved): each channel c to c + MulDiv(255 - c, p, 100), or
@@ -105,8 +84,8 @@ private:
     void HideTimerTick(TObject*);
 };
 
-class TAdvShapeButtonAppearance : public TPersistent {
-    T_CLASS(TAdvShapeButtonAppearance, TPersistent)
+class TAdvShapeButtonAppearance : public TNotifyingPersistent {
+    T_CLASS(TAdvShapeButtonAppearance, TNotifyingPersistent)
     T_PUBLISHED_ACCESS
 public:
     explicit TAdvShapeButtonAppearance(TAdvCustomShapeButton* AOwner) : FOwner(AOwner) {}
@@ -144,8 +123,10 @@ public:
     bool GetShowPicture() const { return FShowPicture; }
     void SetShowPicture(bool Value);
 
+protected:
+    void Changed() override;
+
 private:
-    void Changed();
     TAdvCustomShapeButton* FOwner;
 #define SHAPE_COLOR_FIELD(N, D) TColor F##N = D;
     SHAPE_COLORS(SHAPE_COLOR_FIELD)
@@ -269,7 +250,13 @@ private:
     void DrawGlassCaption(TCanvas* Canvas, const String& Text, const TRect& R);
     TGDIPPicture* StatePicture();
     bool IsPressed();
-    bool IsPager(TWinControl* Control) const;
+    // The menu and the pager through their interfaces (null when none).
+    IAdvShapeButtonMenu* Menu() const;
+    IAdvShapeButtonHost* Host() const;
+    // Points the menu's top-frame drawing and hiding at this button.
+    void BindMenu();
+    // Gives the menu this button's down look for its top frame.
+    void GiveMenuButtonAppearance(IAdvShapeButtonMenu* Menu);
     int PagerCaptionHeight();
     void DrawPictureAndCaption(TCanvas* Canvas, bool Glass, bool Deferred);
     void BuildMenuShapes();

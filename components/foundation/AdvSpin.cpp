@@ -79,7 +79,9 @@ void TAdvTimerSpeedButton::InvalidateParent() {
 }
 
 void TAdvTimerSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TFreeGuard guard(this);  // OnMouseDown may free the button
     TSpeedButton::MouseDown(Button, Shift, X, Y);
+    if (guard.Freed()) return;
     if (TimeBtnState.Contains(tbAllowTimer)) {
         if (!FRepeatTimer) FRepeatTimer = new TTimer(nullptr);
         FRepeatTimer->SetEnabled(false);
@@ -91,7 +93,9 @@ void TAdvTimerSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int
 }
 
 void TAdvTimerSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TFreeGuard guard(this);  // the click and OnMouseUp may free the button
     TSpeedButton::MouseUp(Button, Shift, X, Y);
+    if (guard.Freed()) return;
     if (FRepeatTimer) FRepeatTimer->SetEnabled(false);
     InvalidateParent();
 }
@@ -100,7 +104,10 @@ void TAdvTimerSpeedButton::TimerExpired(TObject*) {
     FRepeatTimer->SetInterval(SpinRepeatPause);
     if (FState == bsDown && GetMouseCapture()) {
         // A click that raises stops the repeating; the exception goes on.
-        TScopeExit stop([this] { FRepeatTimer->SetEnabled(false); });
+        TFreeGuard guard(this);
+        TScopeExit stop([&] {
+            if (!guard.Freed()) FRepeatTimer->SetEnabled(false);
+        });
         Click();
         stop.Release();
     }
@@ -150,7 +157,7 @@ void TAdvTimerSpeedButton::Paint() {
         }
         return;
     }
-    if (FIsWinXP && apxpvs::IsThemeActive && apxpvs::IsThemeActive() && spin && spin->HandleAllocated()) {
+    if (FIsWinXP && apxpvs::ThemeLibraryBound() && apxpvs::IsThemeActive() && spin && spin->HandleAllocated()) {
         if (HTHEME theme = apxpvs::OpenThemeData(spin->GetHandle(), L"spin")) {
             RECT r = R;
             apxpvs::DrawThemeBackground(theme, cv->GetHandle(), SpinThemePart(FButtonDirection),
@@ -277,8 +284,11 @@ void TAdvSpinButton::Loaded() {
 }
 
 void TAdvSpinButton::BtnClick(TObject* Sender) {
-    if (Sender == FUpButton && OnUpClick) OnUpClick(this);
-    if (Sender == FDownButton && OnDownClick) OnDownClick(this);
+    if (Sender == FUpButton) {
+        if (OnUpClick) OnUpClick(this);
+    } else if (Sender == FDownButton && OnDownClick) {
+        OnDownClick(this);
+    }
 }
 
 void TAdvSpinButton::SetFocusBtn(TAdvTimerSpeedButton* Btn) {
@@ -715,7 +725,9 @@ void TAdvSpinEdit::StepUp(TObject*) {
         MessageBeep(0);
         return;
     }
+    TFreeGuard guard(this);  // OnChange may free the editor
     StepValue(1);
+    if (guard.Freed()) return;
     String after = GetText();
     bool minusBefore = !before.empty() && before[0] == L'-', minusAfter = !after.empty() && after[0] == L'-';
     if (minusAfter && !minusBefore) ++caret;
@@ -737,7 +749,9 @@ void TAdvSpinEdit::StepDown(TObject*) {
         MessageBeep(0);
         return;
     }
+    TFreeGuard guard(this);  // OnChange may free the editor
     StepValue(-1);
+    if (guard.Freed()) return;
     String after = GetText();
     bool minusBefore = !before.empty() && before[0] == L'-', minusAfter = !after.empty() && after[0] == L'-';
     if (minusAfter && !minusBefore) ++caret;
@@ -756,7 +770,9 @@ void TAdvSpinEdit::PageStep(int Sign) {
 // --- keys -------------------------------------------------------------------
 
 void TAdvSpinEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
+    TFreeGuard guard(this);  // OnKeyDown and the OnChange of a step may free the editor
     TCustomMaskEdit::KeyDown(Key, Shift);
+    if (guard.Freed()) return;
     if (Key == VK_RETURN && FReturnIsTab) {
         Key = VK_TAB;
         PostMessageW(GetHandle(), WM_KEYDOWN, VK_TAB, 0);
@@ -774,8 +790,10 @@ void TAdvSpinEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
     if (Key == VK_PRIOR || Key == VK_NEXT) {
         if (smart) SmartStep(sign);
         else PageStep(sign);
+        if (guard.Freed()) return;
     } else if (smart && (FSpinType == sptNormal || FSpinType == sptFloat)) {
         SmartStep(sign);
+        if (guard.Freed()) return;
     } else {
         // Stepping keeps the caret itself.
         if (sign > 0) StepUp(this);
@@ -852,7 +870,9 @@ void TAdvSpinEdit::WMChar(TMessage& Message) {
                 t.insert(0, 1, L'-');
                 ++caret;
             }
+            TFreeGuard guard(this);  // OnChange may free the editor
             SetText(t);
+            if (guard.Freed()) return;
             SetSelStart(caret);
             SetModified(true);
         }
@@ -862,7 +882,9 @@ void TAdvSpinEdit::WMChar(TMessage& Message) {
     }
     if (ch == VK_RETURN) {
         wchar_t k = ch;
+        TFreeGuard guard(this);  // OnKeyPress may free the editor
         if (OnKeyPress) OnKeyPress(this, k);
+        if (guard.Freed()) return;
         if (!FDefaultHandling && GetParent()) {
             PostMessageW(GetParent()->GetHandle(), WM_KEYDOWN, VK_RETURN, 0);
             TCustomForm* f = GetParentForm(this);
@@ -1253,10 +1275,13 @@ void TAdvSpinEdit::CMParentFontChanged(TMessage& Message) {
 }
 
 void TAdvSpinEdit::CMMouseEnter(TMessage& Message) {
+    TFreeGuard guard(this);  // the focus change's events may free the editor
     TCustomMaskEdit::WndProc(Message);
+    if (guard.Freed()) return;
     if (FAutoFocus && !ComponentState().Contains(csDesigning) && CanFocus()) {
         TCustomForm* f = GetParentForm(this);
         if (f && f->HandleAllocated() && GetActiveWindow() == f->GetHandle()) SetFocus();
+        if (guard.Freed()) return;
     }
     FMouseInControl = true;
     if (FFocusBorder) RedrawBorder();
@@ -1264,7 +1289,9 @@ void TAdvSpinEdit::CMMouseEnter(TMessage& Message) {
 }
 
 void TAdvSpinEdit::CMMouseLeave(TMessage& Message) {
+    TFreeGuard guard(this);
     TCustomMaskEdit::WndProc(Message);
+    if (guard.Freed()) return;
     FMouseInControl = false;
     if (FFocusBorder) RedrawBorder();
     if (OnMouseLeave) OnMouseLeave(this);

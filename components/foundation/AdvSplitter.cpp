@@ -264,8 +264,9 @@ void TAdvCustomSplitter::MouseDown(TMouseButton Button, TShiftState Shift, int X
 }
 
 void TAdvCustomSplitter::DblClick() {
+    TFreeGuard guard(this);  // OnDblClick may free the splitter
     TSplitter::DblClick();
-    if (FDefaultSize <= 0 || !CanResize(FDefaultSize)) return;
+    if (guard.Freed() || FDefaultSize <= 0 || !CanResize(FDefaultSize)) return;
     TControl* c = FindControl();
     if (!c) return;
     switch (GetAlign()) {

@@ -23,8 +23,8 @@ void DrawGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, int32_t Ste
 // An etched line from P1 to P2: white over the button shadow when Raised.
 void Draw3DLine(TCanvas* Canvas, TPoint P1, TPoint P2, bool Raised, bool Vertical);
 
-class TSplitterAppearance : public TPersistent {
-    T_CLASS(TSplitterAppearance, TPersistent)
+class TSplitterAppearance : public TNotifyingPersistent {
+    T_CLASS(TSplitterAppearance, TNotifyingPersistent)
     T_PUBLISHED_ACCESS
 public:
     TSplitterAppearance() = default;
@@ -51,12 +51,7 @@ public:
     void SetDirectionType(TDirectionType Value) { FDirectionType = Value; }
     int32_t GetSteps() const { return FSteps; }
 
-    TNotifyEvent OnChange;
-
 private:
-    void Changed() {
-        if (OnChange) OnChange(this);
-    }
     int32_t FSteps = 64;
     TColor FColor = clWhite;
     TColor FColorTo = RGB(192, 192, 192);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Forms.h"
+#include "apxpvs.h"
 #include "SysUtils.h"
 
 // ---------------------------------------------------------------------------
@@ -125,19 +126,12 @@ uint8_t XPColorSchemeOf(const String& ColorName) {
 
 uint8_t DetectXPColorScheme() {
     if (!IsWinXPOrLater()) return 0;
-    HMODULE lib = LoadLibraryW(L"uxtheme.dll");
-    if (!lib) return 0;
-    using TIsThemeActive = BOOL(WINAPI*)();
-    using TGetCurrentThemeName = HRESULT(WINAPI*)(LPWSTR, int, LPWSTR, int, LPWSTR, int);
-    auto entry = [lib](const char* name) { return reinterpret_cast<void (*)()>(GetProcAddress(lib, name)); };
-    auto isThemeActive = reinterpret_cast<TIsThemeActive>(entry("IsThemeActive"));
-    auto getName = reinterpret_cast<TGetCurrentThemeName>(entry("GetCurrentThemeName"));
+    if (!apxpvs::ThemeLibraryBound()) return 0;
     uint8_t result = 0;
-    if (isThemeActive && isThemeActive() && IsComCtl6OrLater() && getName) {
+    if (apxpvs::IsThemeActive() && IsComCtl6OrLater()) {
         wchar_t file[256] = {}, color[256] = {}, size[256] = {};
-        if (SUCCEEDED(getName(file, 255, color, 255, size, 255))) result = XPColorSchemeOf(color);
+        if (SUCCEEDED(apxpvs::GetCurrentThemeName(file, 255, color, 255, size, 255))) result = XPColorSchemeOf(color);
     }
-    FreeLibrary(lib);
     return result;
 }
 

@@ -70,6 +70,51 @@ public:
     virtual void SetColorTones(const TColorTones& ATones) = 0;
 };
 
+// The application button (AdvShapeButton) lies below the office and ribbon
+// libraries; it reaches its menu and its pager through these.
+class TGDIPPicture;
+
+// The menu's drawing of the button on its top frame.
+using TDrawButtonFrameTopEvent = Delegate<void(TObject* Sender, TCanvas* Canvas, const TRect& R)>;
+
+// What the button asks of its application menu (the preview menu), a
+// component of the office library above this one, which implements it.
+class IAdvShapeButtonMenu : public IInterface {
+public:
+    // Makes the pop-up when needed and returns its size.
+    virtual void GetMenuWindowSize(int& Width, int& Height) = 0;
+    // Shows the menu with its top-left corner at the screen point.
+    virtual void ShowMenu(int X, int Y) = 0;
+    virtual bool MenuVisible() const = 0;
+    virtual int32_t GetTopFrameHeight() const = 0;
+    virtual void ShowShortCutHints() = 0;
+    virtual void ChangeStyle(bool AWin7, int32_t AStyle) = 0;
+    // The button's look, painted on the menu's top frame (scenic look).
+    virtual void SetMenuButtonAppearance(TColor BorderColor, TColor InnerBorderColor, TColor Color, TColor ColorTo,
+                                         TColor ColorMirror, TColor ColorMirrorTo, TColor ShapeColor,
+                                         bool DefaultShape, TGDIPPicture* Picture, const String& AText,
+                                         TFont* AFont) = 0;
+    // Points the menu's OnDrawButtonFrameTop and OnPreviewHide at the
+    // button's handlers, or clears them (null events).
+    virtual void SetShapeButtonEvents(const TDrawButtonFrameTopEvent& DrawButtonFrameTop,
+                                      const TNotifyEvent& PreviewHide) = 0;
+};
+
+// What the button asks of the ribbon pager it sits on, a control of the
+// ribbon library above this one, which implements it.
+class IAdvShapeButtonHost : public IInterface {
+public:
+    // The pager's caption height (0 when its caption is hidden).
+    virtual int PagerCaptionHeight() = 0;
+    // The application button redrew itself.
+    virtual void ShapeButtonRefreshed() = 0;
+    // The pager styler's glow-button colour (clNone without a styler).
+    virtual TColor PagerStylerColor() = 0;
+    // Whether the pager lies on the ribbon form, whose glass the button
+    // draws on.
+    virtual bool OnRibbonForm() = 0;
+};
+
 // Colours.
 TColor DarkenColor(TColor Color, int32_t Percent);
 void MakeMetroTones(bool Light, TColor Accent, TColorTones& Tones);

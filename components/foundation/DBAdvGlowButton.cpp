@@ -79,14 +79,18 @@ void TDBAdvGlowButton::Loaded() {
 }
 
 void TDBAdvGlowButton::WndProc(TMessage& Message) {
+    TFreeGuard guard(this);  // a click or another event may free the button
     TAdvGlowButton::WndProc(Message);
+    if (guard.Freed()) return;
     if (Message.Msg == CM_ENABLEDCHANGED && !FInProcUpdateEnabled &&
         !ComponentState().Contains(csLoading) && !ComponentState().Contains(csDestroying))
         UpdateEnabledState();
 }
 
 void TDBAdvGlowButton::Click() {
+    TFreeGuard guard(this);  // OnClick may free the button
     TAdvGlowButton::Click();
+    if (guard.Freed()) return;
     DoDBAction();
 }
 

@@ -14,7 +14,7 @@ void TThemedDrawing::Install() {
 }
 
 bool TThemedDrawing::ThemesActive() {
-    return apxpvs::ThemeLibLoaded && apxpvs::IsThemeActive() && apxpvs::IsAppThemed();
+    return apxpvs::ThemeLibraryBound() && apxpvs::IsThemeActive() && apxpvs::IsAppThemed();
 }
 
 void TThemedDrawing::CloseAll() {
@@ -27,7 +27,7 @@ void TThemedDrawing::CloseAll() {
 }
 
 HTHEME TThemedDrawing::Theme(const wchar_t* ClassName) {
-    if (!apxpvs::ThemeLibLoaded || !ClassName) {
+    if (!apxpvs::ThemeLibraryBound() || !ClassName) {
         CloseAll();
         return nullptr;
     }

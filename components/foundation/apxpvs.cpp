@@ -1,5 +1,7 @@
 #include "apxpvs.h"
 
+#include <cstdlib>
+#include <mutex>
 #include <string>
 
 namespace apxpvs {
@@ -20,20 +22,17 @@ namespace {
 using TDrawThemeTextEx = HRESULT(WINAPI*)(HTHEME, HDC, int, int, LPCWSTR, int, DWORD, LPRECT, const DTTOPTS*);
 
 // Loads and unloads may come from any thread; drawing stays in the main one.
-CRITICAL_SECTION lock;
+std::mutex lock;  // constant-initialised: usable before and after main
 int loadCount = 0;
+bool firstUseDone = false;  // the first use bound the library (or tried to)
+bool freedAtExit = false;   // FreeThemeLibrary is registered to run at exit
 String bindFailure;
 TDrawThemeTextEx drawThemeTextEx = nullptr;
 
 // The assertion lines of the table: 1552 for its first entry, three apart.
 constexpr int FirstEntryLine = 1552;
 
-struct Locked {
-    Locked() { EnterCriticalSection(&lock); }
-    ~Locked() { LeaveCriticalSection(&lock); }
-    Locked(const Locked&) = delete;
-    Locked& operator=(const Locked&) = delete;
-};
+using Locked = std::lock_guard<std::mutex>;
 
 template <class F>
 bool Bind(F& slot, const char* name) {
@@ -66,16 +65,7 @@ void FreeLoaded() {
     ClearEntries();
 }
 
-struct Unit {
-    Unit() {
-        InitializeCriticalSection(&lock);
-        LoadThemeLibrary();
-    }
-    ~Unit() {
-        FreeThemeLibrary();
-        DeleteCriticalSection(&lock);
-    }
-} unit;
+void __cdecl FreeAtExit() { FreeThemeLibrary(); }
 
 }  // namespace
 
@@ -86,7 +76,7 @@ String AssertionText(const wchar_t* Source, int Line) {
 int LoadCount() { return loadCount; }
 
 void LoadThemeLibrary(const wchar_t* LibName) {
-    Locked held;
+    Locked held(lock);
     // Tested under the lock: two threads loading at once must not both bind.
     if (ThemeLibLoaded) return;
     bindFailure.clear();
@@ -103,16 +93,27 @@ void LoadThemeLibrary(const wchar_t* LibName) {
     }
     ++loadCount;
     ThemeLibLoaded = true;
+    if (!freedAtExit) freedAtExit = std::atexit(FreeAtExit) == 0;
+}
+
+bool ThemeLibraryBound() {
+    {
+        Locked held(lock);
+        if (firstUseDone) return ThemeLibLoaded;
+        firstUseDone = true;
+    }
+    LoadThemeLibrary();
+    return ThemeLibLoaded;
 }
 
 void UnloadThemeLibrary() {
-    Locked held;
+    Locked held(lock);
     if (loadCount > 0) --loadCount;
     if (ThemeLibLoaded) FreeLoaded();
 }
 
 void FreeThemeLibrary() {
-    Locked held;
+    Locked held(lock);
     loadCount = 0;
     FreeLoaded();
 }
@@ -123,7 +124,7 @@ HRESULT DrawThemeTextEx(HTHEME hTheme, HDC hdc, int iPartId, int iStateId, LPCWS
                         DWORD dwTextFlags, LPRECT pRect, const DTTOPTS* pOptions) {
     TDrawThemeTextEx f;
     {
-        Locked held;
+        Locked held(lock);
         if (!drawThemeTextEx && ThemeLibLoaded) {
             FARPROC entry = GetProcAddress(ThemeLibrary, "DrawThemeTextEx");
             drawThemeTextEx = reinterpret_cast<TDrawThemeTextEx>(reinterpret_cast<void (*)()>(entry));

@@ -1,6 +1,6 @@
-// The visual-styles library, bound by name at start so that every themed
-// control runs (drawing without themes) where the library is missing. One
-// binding serves the whole library: the themed parts of the controls, and
+// The visual-styles library, bound by name on first use (and freed at exit)
+// so that every themed control runs (drawing without themes) where the
+// library is missing. One binding serves the whole library: the themed parts of the controls, and
 // the glass text and theme fonts of the application button and the ribbon
 // (DrawThemeTextEx, bound on first use since systems before Vista lack it).
 #pragma once
@@ -34,15 +34,17 @@ APXPVS_ENTRIES(APXPVS_DECLARE)
 constexpr int ThemeEntryCount = 46;
 extern const char* const ThemeEntryNames[ThemeEntryCount];
 
-// Set when the library is loaded and every entry is bound; controls test it
-// before calling an entry.
+// Set when the library is loaded and every entry is bound.
 extern bool ThemeLibLoaded;
+// What controls ask before calling an entry: binds the system's library on
+// the program's first call, then answers ThemeLibLoaded.
+bool ThemeLibraryBound();
 extern HMODULE ThemeLibrary;
 // Loads taken and not yet given back.
 int LoadCount();
 
-// Loads LibName and binds the table, under a lock (done at start with the
-// system's library); nothing when loaded already. A library that cannot be
+// Loads LibName and binds the table, under a lock (done on first use with
+// the system's library); nothing when loaded already. A library that cannot be
 // loaded leaves the flag false. A library without one of the entries is not
 // used either (the flag stays false and no entry is bound, as a crash at
 // start would help nobody), and ThemeBindFailure names the first missing

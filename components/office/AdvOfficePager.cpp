@@ -1,270 +1,260 @@
+// The office page and the pager's page list, active page, events, styler
+// and colour tones wiring, layout string and keyboard handling.
 #include "AdvOfficePager.h"
 
+#include "AdvSharedDraw.h"
+
+#include "AdvDWM.h"
 #include "AdvOfficePagerStylers.h"
 #include "TypInfo.h"
 
 #include <algorithm>
 
+using namespace AdvOfficePager;
+
 namespace {
 
 constexpr int32_t kOfficePagerVersion = (3 << 24) | (0 << 16) | (0 << 8) | 1;
 
+
 }  // namespace
-
-namespace AdvOfficePager {
-
-void TVistaBackground::Assign(TPersistent* Source) {
-    if (auto* s = dynamic_cast<TVistaBackground*>(Source)) {
-        FSteps = s->FSteps;
-        FColor = s->FColor;
-        FColorTo = s->FColorTo;
-        FColorMirror = s->FColorMirror;
-        FColorMirrorTo = s->FColorMirrorTo;
-        FBorderColor = s->FBorderColor;
-        Changed();
-        return;
-    }
-    TPersistent::Assign(Source);
-}
-
-void TVistaBackground::Draw(TCanvas* Canvas, const TRect& R) const {
-    bool mirror = FColorMirror != clNone || FColorMirrorTo != clNone;
-    DrawVistaGradient(Canvas, R, mirror ? R.Height() / 2 : R.Height(), 0, FBorderColor, FColorMirrorTo, FColorMirror,
-                      FColorTo, FColor);
-}
-
-TTabAppearance::TTabAppearance() : FBackGround(Create<TGradientBackground>()), FFont(Create<TFont>()) {
-    FFont->SetName(L"Tahoma");
-    FFont->SetSize(8);
-    FBackGround->OnChange = TNotifyEvent(this, &TTabAppearance::SubChanged);
-}
-
-TTabAppearance::~TTabAppearance() {
-    FreeAndNil(FBackGround);
-    FreeAndNil(FFont);
-}
-
-void TTabAppearance::Assign(TPersistent* Source) {
-    auto* s = dynamic_cast<TTabAppearance*>(Source);
-    if (!s) {
-        TPersistent::Assign(Source);
-        return;
-    }
-    FBorderColor = s->FBorderColor;
-    FBorderColorHot = s->FBorderColorHot;
-    FBorderColorSelected = s->FBorderColorSelected;
-    FBorderColorSelectedHot = s->FBorderColorSelectedHot;
-    FBorderColorDisabled = s->FBorderColorDisabled;
-    FBorderColorDown = s->FBorderColorDown;
-    FColor = s->FColor;
-    FColorTo = s->FColorTo;
-    FColorSelected = s->FColorSelected;
-    FColorSelectedTo = s->FColorSelectedTo;
-    FColorDisabled = s->FColorDisabled;
-    FColorDisabledTo = s->FColorDisabledTo;
-    FColorHot = s->FColorHot;
-    FColorHotTo = s->FColorHotTo;
-    FColorMirror = s->FColorMirror;
-    FColorMirrorTo = s->FColorMirrorTo;
-    FColorMirrorHot = s->FColorMirrorHot;
-    FColorMirrorHotTo = s->FColorMirrorHotTo;
-    FColorMirrorSelected = s->FColorMirrorSelected;
-    FColorMirrorSelectedTo = s->FColorMirrorSelectedTo;
-    FColorMirrorDisabled = s->FColorMirrorDisabled;
-    FColorMirrorDisabledTo = s->FColorMirrorDisabledTo;
-    FTextColor = s->FTextColor;
-    FTextColorHot = s->FTextColorHot;
-    FTextColorSelected = s->FTextColorSelected;
-    FTextColorDisabled = s->FTextColorDisabled;
-    FFont->Assign(s->FFont);
-    FBackGround->Assign(s->FBackGround);
-    Changed();
-}
-
-}  // namespace AdvOfficePager
-
-
-// ---------------------------------------------------------------------------
-// Settings
-
-void TPagerTabSettings::Assign(TPersistent* Source) {
-    if (auto* s = dynamic_cast<TPagerTabSettings*>(Source)) {
-        FAlignment = s->FAlignment;
-        FLeftMargin = s->FLeftMargin;
-        FRightMargin = s->FRightMargin;
-        FStartMargin = s->FStartMargin;
-        FEndMargin = s->FEndMargin;
-        FHeight = s->FHeight;
-        FSpacing = s->FSpacing;
-        FWidth = s->FWidth;
-        FWordWrap = s->FWordWrap;
-        FImagePosition = s->FImagePosition;
-        FRounding = s->FRounding;
-        FGlass = s->FGlass;
-        Changed();
-        return;
-    }
-    TPersistent::Assign(Source);
-}
-
-void TPageButtonSettings::Assign(TPersistent* Source) {
-    if (auto* s = dynamic_cast<TPageButtonSettings*>(Source)) {
-        FCloseButtonHint = s->FCloseButtonHint;
-        FInsertButtonHint = s->FInsertButtonHint;
-        FPageListButtonHint = s->FPageListButtonHint;
-        FScrollButtonNextHint = s->FScrollButtonNextHint;
-        FScrollButtonPrevHint = s->FScrollButtonPrevHint;
-        FScrollButtonFirstHint = s->FScrollButtonFirstHint;
-        FScrollButtonLastHint = s->FScrollButtonLastHint;
-        FClosedListButtonHint = s->FClosedListButtonHint;
-        FCloseButton = s->FCloseButton;
-        FPageListButton = s->FPageListButton;
-        FScrollButtonsAlways = s->FScrollButtonsAlways;
-        FFirstButton = s->FFirstButton;
-        FLastButton = s->FLastButton;
-        FClosedListButton = s->FClosedListButton;
-        Changed();
-        return;
-    }
-    TPersistent::Assign(Source);
-}
-
-// ---------------------------------------------------------------------------
-// TCustomAdvOfficePagerStyler
-
-TCustomAdvOfficePagerStyler::TCustomAdvOfficePagerStyler(TComponent* AOwner)
-    : TComponent(AOwner), FTabAppearance(Create<AdvOfficePager::TTabAppearance>()), FPageAppearance(Create<AdvOfficePager::TVistaBackground>()) {
-    FTabAppearance->OnChange = TNotifyEvent(this, &TCustomAdvOfficePagerStyler::AppearanceChanged);
-    FPageAppearance->OnChange = TNotifyEvent(this, &TCustomAdvOfficePagerStyler::AppearanceChanged);
-}
-
-TCustomAdvOfficePagerStyler::~TCustomAdvOfficePagerStyler() {
-    std::vector<TCustomControl*> list;
-    list.swap(FControlList);
-    FreeAndNil(FTabAppearance);
-    FreeAndNil(FPageAppearance);
-}
-
-void TCustomAdvOfficePagerStyler::Assign(TPersistent* Source) {
-    if (auto* s = dynamic_cast<TCustomAdvOfficePagerStyler*>(Source)) {
-        FTabAppearance->Assign(s->FTabAppearance);
-        FPageAppearance->Assign(s->FPageAppearance);
-        FRoundEdges = s->FRoundEdges;
-        FShow3D = s->FShow3D;
-        FShowShadow = s->FShowShadow;
-        FBlendFactor = s->FBlendFactor;
-        Change(0);
-        return;
-    }
-    TComponent::Assign(Source);
-}
-
-void TCustomAdvOfficePagerStyler::AddControl(TCustomControl* AControl) {
-    if (!AControl) return;
-    if (std::find(FControlList.begin(), FControlList.end(), AControl) == FControlList.end()) FControlList.push_back(AControl);
-    AControl->FreeNotification(this);
-}
-
-void TCustomAdvOfficePagerStyler::RemoveControl(TCustomControl* AControl) {
-    FControlList.erase(std::remove(FControlList.begin(), FControlList.end(), AControl), FControlList.end());
-}
-
-void TCustomAdvOfficePagerStyler::Notification(TComponent* AComponent, TOperation Operation) {
-    TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove)
-        FControlList.erase(std::remove(FControlList.begin(), FControlList.end(), AComponent), FControlList.end());
-}
-
-void TCustomAdvOfficePagerStyler::SetRoundEdges(bool Value) {
-    if (FRoundEdges == Value) return;
-    FRoundEdges = Value;
-    Change(0);
-}
-
-void TCustomAdvOfficePagerStyler::AppearanceChanged(TObject* Sender) { Change(Sender == FTabAppearance ? 1 : 2); }
-
-void TCustomAdvOfficePagerStyler::Change(int Kind) {
-    if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying)) return;
-    std::vector<TCustomControl*> list = FControlList;
-    for (TCustomControl* c : list)
-        if (auto* pager = dynamic_cast<TAdvOfficePager*>(c)) pager->StylerChanged(Kind);
-}
 
 // ---------------------------------------------------------------------------
 // TAdvOfficePage
 
 TAdvOfficePage::TAdvOfficePage(TComponent* AOwner)
-    : TCustomControl(AOwner), FPageAppearance(Create<AdvOfficePager::TVistaBackground>()), FTabAppearance(Create<AdvOfficePager::TTabAppearance>()) {
+    : TCustomControl(AOwner),
+      FOfficeHint(Create<TAdvHintInfo>()),
+      FIPicture(Create<TGDIPPicture>()),
+      FIDisabledPicture(Create<TGDIPPicture>()),
+      FTabAppearance(Create<AdvOfficePager::TTabAppearance>()),
+      FPageAppearance(Create<AdvOfficePager::TVistaBackground>()),
+      FBkgCache(Create<TBitmap>()),
+      FProgress(Create<TTabProgress>()) {
     ControlStyle.Include(csAcceptsControls);
-    FPageAppearance->OnChange = TNotifyEvent(this, &TAdvOfficePage::AppearanceChanged);
-    FTabAppearance->OnChange = TNotifyEvent(this, &TAdvOfficePage::AppearanceChanged);
+    ControlStyle.Exclude(csOpaque);
+    FProgress->OnChange = TNotifyEvent(this, &TAdvOfficePage::ProgressChanged);
+    FIPicture->OnChange = TNotifyEvent(this, &TAdvOfficePage::PictureChanged);
+    FIDisabledPicture->OnChange = TNotifyEvent(this, &TAdvOfficePage::PictureChanged);
+    FTabAppearance->OnChange = TNotifyEvent(this, &TAdvOfficePage::TabAppearanceChanged);
+    FTabAppearance->OnFontChange = TNotifyEvent(this, &TAdvOfficePage::TabFontChanged);
+    FPageAppearance->OnChange = TNotifyEvent(this, &TAdvOfficePage::PageAppearanceChanged);
+    if (auto* pager = dynamic_cast<TAdvOfficePager*>(AOwner)) FTabIndex = pager->GetAdvPageCount();
+    SetDoubleBuffered(true);
     SetBounds(0, 0, 100, 100);
 }
 
 TAdvOfficePage::~TAdvOfficePage() {
     if (FAdvOfficePager) FAdvOfficePager->RemoveAdvPage(this);
-    FreeAndNil(FPageAppearance);
+    if (FParentPager && FParentPager->FFloatingPages) FParentPager->FFloatingPages->Remove(this);
+    StopGlow();
+    FreeAndNil(FTimer);
+    FreeAndNil(FOfficeHint);
+    FreeAndNil(FIPicture);
+    FreeAndNil(FIDisabledPicture);
     FreeAndNil(FTabAppearance);
+    FreeAndNil(FPageAppearance);
+    FreeAndNil(FProgress);
+    FreeAndNil(FBkgCache);
 }
 
-void TAdvOfficePage::AppearanceChanged(TObject*) {
-    Invalidate();
+void TAdvOfficePage::ProgressChanged(TObject*) {
     if (FAdvOfficePager) FAdvOfficePager->Invalidate();
+    Invalidate();
+}
+
+void TAdvOfficePage::PagerStepsAfterCaption() {
+    if (!FAdvOfficePager) return;
+    FAdvOfficePager->Invalidate();
+    if (FAdvOfficePager->GetCloseOnTab() && FAdvOfficePager->GetActivePage() == this) FAdvOfficePager->UpdateButtons();
+    FAdvOfficePager->UpdateTabScroller();
+}
+
+void TAdvOfficePage::PictureChanged(TObject*) {
+    if (FAdvOfficePager) {
+        FAdvOfficePager->Invalidate();
+        if (!ComponentState().Contains(csLoading)) {
+            if (FAdvOfficePager->GetCloseOnTab() && FAdvOfficePager->GetActivePage() == this)
+                FAdvOfficePager->UpdateButtons();
+            FAdvOfficePager->UpdateTabScroller();
+        }
+    }
+    Invalidate();
+}
+
+void TAdvOfficePage::TabAppearanceChanged(TObject*) {
+    if (FAdvOfficePager) FAdvOfficePager->Invalidate();
+    Invalidate();
+}
+
+void TAdvOfficePage::TabFontChanged(TObject*) {
+    if (!FUseTabAppearance) return;
+    Invalidate();
+    PagerStepsAfterCaption();
+}
+
+void TAdvOfficePage::PageAppearanceChanged(TObject*) {
+    FValidCache = false;
+    Invalidate();
+}
+
+void TAdvOfficePage::SetAdvOfficePager(TAdvOfficePager* Value) {
+    if (Value == FAdvOfficePager) return;
+    if (FAdvOfficePager) FAdvOfficePager->RemoveAdvPage(this);
+    SetParent(Value);
+    if (Value) {
+        Value->AddAdvPage(this);
+        FTabIndex = Value->GetAdvPageCount() - 1;
+    }
+    TabFontChanged(FTabAppearance);
+    if (FGlow && Value) Value->StartGlowPulse();
+}
+
+void TAdvOfficePage::ReadState(TReader* Reader) {
+    TCustomControl::ReadState(Reader);
+    if (auto* pager = dynamic_cast<TAdvOfficePager*>(Reader->Parent())) SetAdvOfficePager(pager);
 }
 
 void TAdvOfficePage::SetParent(TWinControl* AParent) {
-    if (AParent && !dynamic_cast<TAdvOfficePager*>(AParent))
-        throw EInvalidOperation(L"An office page can only be placed on an office pager");
-    TAdvOfficePager* old = FAdvOfficePager;
-    TCustomControl::SetParent(AParent);
-    auto* pager = dynamic_cast<TAdvOfficePager*>(AParent);
-    if (old && old != pager) old->RemoveAdvPage(this);
-    if (pager) pager->AddAdvPage(this);
+    TWinControl* parent = AParent;
+    auto* asPage = dynamic_cast<TAdvOfficePage*>(AParent);
+    auto* asPager = dynamic_cast<TAdvOfficePager*>(AParent);
+    if ((asPage || asPager) && !FUpdatingParent) {
+        TAdvOfficePager* target = asPager ? asPager : asPage->FAdvOfficePager;
+        if (FAdvOfficePager && target) {
+            if (target != FAdvOfficePager) {
+                FUpdatingParent = true;
+                TScopeExit reset([&] { FUpdatingParent = false; });
+                SetAdvOfficePager(target);
+            }
+            if (FAdvOfficePager != target) throw Exception(L"Invalid Parent");
+            if (asPage) {
+                int cur = target->IndexOfPage(this), dest = target->IndexOfPage(asPage);
+                int n = target->GetAdvPageCount();
+                if (cur < 0 || dest < 0 || cur >= n || dest >= n)
+                    throw Exception(L"Invalid Parent " + IntToStr(cur) + L":" + IntToStr(dest));
+                target->MoveAdvPage(cur, dest);
+            }
+            target->Invalidate();
+            Invalidate();
+        }
+        // A page always sits on its pager, even when parented to a sibling.
+        if (target) parent = target;
+    }
+    TCustomControl::SetParent(parent);
+}
+
+void TAdvOfficePage::AdjustClientRect(TRect& Rect) {
+    Rect = TRect(Rect.Left + 2, Rect.Top + 2, Rect.Right - 2, Rect.Bottom - 2);
+    TCustomControl::AdjustClientRect(Rect);
 }
 
 void TAdvOfficePage::SetCaption(const String& Value) {
     if (FCaption == Value) return;
     FCaption = Value;
-    // The window text too, so that accessibility tools find the page.
     SetText(Value);
-    if (FAdvOfficePager) {
-        FAdvOfficePager->UpdateTabRects();
-        FAdvOfficePager->Invalidate();
-    }
+    Invalidate();
+    PagerStepsAfterCaption();
+}
+
+void TAdvOfficePage::SetWideCaption(const String& Value) {
+    if (FWideCaption == Value) return;
+    FWideCaption = Value;
+    Invalidate();
+    if (FCaption.empty()) PagerStepsAfterCaption();
 }
 
 void TAdvOfficePage::SetTabVisible(bool Value) {
     if (FTabVisible == Value) return;
+    if (FAdvOfficePager) {
+        TStringList* list = FAdvOfficePager->FClosedPageList;
+        if (Value) {
+            int i = list->IndexOfObject(this);
+            if (i >= 0) list->Delete(i);
+        } else {
+            list->AddObject(GetName(), this);
+        }
+        FAdvOfficePager->UpdateClosedListButton();
+    }
     FTabVisible = Value;
     if (FAdvOfficePager) {
-        FAdvOfficePager->UpdateTabRects();
+        if (FAdvOfficePager->GetCloseOnTab()) FAdvOfficePager->UpdateButtons();
+        if (TAdvOfficePage* a = FAdvOfficePager->GetActivePage()) a->Invalidate();
         FAdvOfficePager->Invalidate();
+        FAdvOfficePager->UpdateTabScroller();
     }
+    Invalidate();
 }
 
 void TAdvOfficePage::SetTabEnabled(bool Value) {
     if (FTabEnabled == Value) return;
     FTabEnabled = Value;
+    Invalidate();
     if (FAdvOfficePager) FAdvOfficePager->Invalidate();
 }
 
 void TAdvOfficePage::SetImageIndex(int32_t Value) {
-    if (FImageIndex == Value) return;
     FImageIndex = Value;
+    if (FAdvOfficePager && !ComponentState().Contains(csLoading) && !ComponentState().Contains(csDesigning)) {
+        FAdvOfficePager->UpdateButtons();
+        FAdvOfficePager->UpdateTabScroller();
+    }
+    if (FAdvOfficePager) FAdvOfficePager->Invalidate();
+}
+
+void TAdvOfficePage::SetShowClose(bool Value) {
+    if (FShowClose == Value) return;
+    FShowClose = Value;
+    if (!Value) {
+        FreeAndNil(FCloseButton);
+        FreeAndNil(FCloseButtonChrome);
+    }
     if (FAdvOfficePager) {
-        FAdvOfficePager->UpdateTabRects();
+        FAdvOfficePager->UpdateButtons();
+        FAdvOfficePager->Invalidate();
+    }
+    Invalidate();
+}
+
+void TAdvOfficePage::SetShowCheckBox(bool Value) {
+    if (FShowCheckBox == Value) return;
+    FShowCheckBox = Value;
+    if (FAdvOfficePager) {
+        FAdvOfficePager->UpdateButtons();
+        FAdvOfficePager->Invalidate();
+    }
+    Invalidate();
+}
+
+void TAdvOfficePage::SetChecked(bool Value) {
+    if (FChecked == Value) return;
+    FChecked = Value;
+    if (FAdvOfficePager) FAdvOfficePager->Invalidate();
+    Invalidate();
+}
+
+void TAdvOfficePage::SetGlow(bool Value) {
+    if (FGlow == Value) return;
+    FGlow = Value;
+    if (FAdvOfficePager) {
+        FAdvOfficePager->StartGlowPulse();
         FAdvOfficePager->Invalidate();
     }
 }
 
 void TAdvOfficePage::SetUsePageAppearance(bool Value) {
+    if (FUsePageAppearance == Value) return;
     FUsePageAppearance = Value;
+    FValidCache = false;
     Invalidate();
 }
 
 void TAdvOfficePage::SetUseTabAppearance(bool Value) {
+    if (FUseTabAppearance == Value) return;
     FUseTabAppearance = Value;
+    TabFontChanged(FTabAppearance);
     if (FAdvOfficePager) FAdvOfficePager->Invalidate();
+    Invalidate();
 }
 
 int32_t TAdvOfficePage::GetPageIndex() const {
@@ -272,144 +262,555 @@ int32_t TAdvOfficePage::GetPageIndex() const {
 }
 
 void TAdvOfficePage::SetPageIndex(int32_t Value) {
-    if (!FAdvOfficePager) return;
+    if (!FAdvOfficePager || Value < 0 || Value >= FAdvOfficePager->GetAdvPageCount()) return;
     FAdvOfficePager->MoveAdvPage(GetPageIndex(), Value);
+    FAdvOfficePager->Invalidate();
+    Invalidate();
+}
+
+void TAdvOfficePage::SelectFirstControl() { SelectFirst(); }
+
+void TAdvOfficePage::ShowShortCutHint() {
+    if (!FAdvOfficePager) return;
+    if (!FShortCutHint) FShortCutHint = FAdvOfficePager->CreateShortCutHintWindow();
+    FShortCutHint->SetVisible(false);
+    FShortCutHint->SetCaption(FShortCutHintText);
+    TRect t = FAdvOfficePager->GetTabRect(this);
+    TPoint p = FAdvOfficePager->ClientToScreen(TPoint(t.Left, t.Top));
+    int w = FShortCutHint->GetWidth(), h = FShortCutHint->GetHeight();
+    switch (FShortCutHintPos) {
+    case shpLeft: FShortCutHint->SetLeft(p.X - w / 2), FShortCutHint->SetTop(p.Y + (t.Height() - h) / 2); break;
+    case shpTop: FShortCutHint->SetLeft(p.X + (t.Width() - w) / 2), FShortCutHint->SetTop(p.Y - h / 2); break;
+    case shpRight:
+        FShortCutHint->SetLeft(p.X + t.Width() - w / 2), FShortCutHint->SetTop(p.Y + (t.Height() - h) / 2);
+        break;
+    case shpBottom:
+        FShortCutHint->SetLeft(p.X + (t.Width() - w) / 2), FShortCutHint->SetTop(p.Y + t.Height() - h / 2);
+        break;
+    default: break;
+    }
+    FShortCutHint->SetVisible(true);
+}
+
+void TAdvOfficePage::HideShortCutHint() {
+    if (!FShortCutHint || !FAdvOfficePager) return;
+    FShortCutHint->SetVisible(false);
+    FAdvOfficePager->FreeShortCutHintWindow(FShortCutHint);
+    FShortCutHint = nullptr;
+}
+
+IFloatingPagerWindow* TAdvOfficePage::FloatingWindow() {
+    if (ComponentState().Contains(csDesigning) || !GetParent()) return nullptr;
+    return dynamic_cast<IFloatingPagerWindow*>(GetParent()->GetParent());
+}
+
+TForm* TAdvOfficePage::GetFloatingWindow() {
+    if (!FloatingWindow()) return nullptr;
+    return dynamic_cast<TForm*>(GetParent()->GetParent());
+}
+
+void TAdvOfficePage::SetFloating(int X, int Y) {
+    if (!ComponentState().Contains(csDesigning) && FAdvOfficePager) FAdvOfficePager->UndockPageAt(this, X, Y);
+}
+
+void TAdvOfficePage::SetFloating(int X, int Y, int, int) { SetFloating(X, Y); }
+
+void TAdvOfficePage::StartGlow(int32_t TimeInc, TGlowState State) {
+    if (!FAdvOfficePager) return;
+    if (!FTimer) {
+        FTimer = new TTimer(FAdvOfficePager);
+        FTimer->AfterConstruction();
+        FTimer->SetInterval(50);
+        FTimer->SetOnTimer(TNotifyEvent(this, &TAdvOfficePage::GlowTimerTick));
+    }
+    FTimeInc = TimeInc;
+    FGlowState = State;
+    FTimer->SetEnabled(true);
+}
+
+void TAdvOfficePage::StopGlow() {
+    // The timer is only stopped here: freeing it inside its own tick would
+    // free the object that is dispatching the tick.
+    if (FTimer) FTimer->SetEnabled(false);
+    FGlowState = gsNone;
+}
+
+void TAdvOfficePage::GlowTimerTick(TObject*) {
+    switch (FGlowState) {
+    case gsNone: return;
+    case gsPush:
+        FStepPush += FTimeInc;
+        if ((FStepPush > 100 && FTimeInc > 0) || (FStepPush < 0 && FTimeInc < 0)) {
+            StopGlow();
+            FStepPush = 0;
+            return;
+        }
+        if (FAdvOfficePager) FAdvOfficePager->InvalidateTab(-1);
+        return;
+    case gsHover: {
+        FStepHover += FTimeInc;
+        bool up = FStepHover > 100 && FTimeInc > 0;
+        bool down = FStepHover < 0 && FTimeInc < 0;
+        if (!up && !down) {
+            if (FAdvOfficePager) FAdvOfficePager->InvalidateTab(-1);
+            return;
+        }
+        if (up && FAdvOfficePager) {
+            FStepHover = 120;
+            POINT pt;
+            GetCursorPos(&pt);
+            TPoint p = FAdvOfficePager->ScreenToClient(TPoint(pt.x, pt.y));
+            TRect t = FAdvOfficePager->GetTabRect(this);
+            if (!PtInTRect(t, p)) {
+                FTimeInc = -20;
+                FAdvOfficePager->FHotPageIndex = -1;
+                return;
+            }
+        } else if (down) {
+            StopGlow();
+            if (FAdvOfficePager) FAdvOfficePager->InvalidateTab(-1);
+        }
+        FStepPush = 0;
+        if (FStepHover > 100) FStepHover = 120;
+        if (FStepHover < 0) FStepHover = -20;
+        return;
+    }
+    }
 }
 
 void TAdvOfficePage::WndProc(TMessage& Message) {
-    if (Message.Msg == WM_ERASEBKGND) {
-        Message.Result = 1;
+    switch (Message.Msg) {
+    case WM_ERASEBKGND: Message.Result = 1; return;
+    case CM_SHOWINGCHANGED: {
+        TFreeGuard guard(this);
+        TCustomControl::WndProc(Message);
+        if (!guard.Freed() && GetShowing() && OnShow) OnShow(this);
         return;
     }
-    TCustomControl::WndProc(Message);
+    case CM_ENABLEDCHANGED:
+        TCustomControl::WndProc(Message);
+        if (FAdvOfficePager) FAdvOfficePager->Invalidate();
+        Invalidate();
+        return;
+    default: TCustomControl::WndProc(Message);
+    }
 }
 
 void TAdvOfficePage::Paint() {
-    TCanvas* canvas = GetCanvas();
-    TRect r(0, 0, FWidth, FHeight);
-    AdvOfficePager::TVistaBackground* pa = FPageAppearance;
-    if (!FUsePageAppearance && FAdvOfficePager) pa = FAdvOfficePager->GetCurrentStyler()->GetPageAppearance();
-    canvas->GetBrush()->SetColor(pa->GetColor() != clNone ? pa->GetColor() : clBtnFace);
-    canvas->FillRect(r);
-    pa->Draw(canvas, r);
+    TAdvOfficePager* pager = FAdvOfficePager;
+    if (!pager || !pager->GetCurrentStyler()) return;
+    TCustomAdvOfficePagerStyler* styler = pager->GetCurrentStyler();
+    AdvOfficePager::TVistaBackground* bg =
+        FUsePageAppearance ? FPageAppearance : pager->GetPagerPageAppearance();
+    if (bg->GetColor() != GetColor()) SetColor(bg->GetColor());
+    TRect r = GetClientRect();
+    bool glass = pager->IsOnGlassFrame();
+    bool tones = pager->GetItones();
+    bool round = styler->FRoundEdges && !tones;
+    TCanvas* c = GetCanvas();
+    auto drawBg = [&](TCanvas* target, const TRect& rr) {
+        DrawVistaBackground(target, rr, bg->GetColor(), bg->GetColorTo(), bg->GetColorMirror(), bg->GetColorMirrorTo(),
+                            bg->GetBorderColor(), bg->GetGradient(), bg->GetGradientMirror(), round, true,
+                            pager->GetTabPosition(), nullptr, glass);
+    };
+    if (!pager->GetBufferedPages()) {
+        drawBg(c, TRect(0, 0, GetWidth(), GetHeight()));
+    } else {
+        if (!FValidCache) {
+            FBkgCache->SetWidth(r.Width());
+            FBkgCache->SetHeight(r.Height());
+            drawBg(FBkgCache->GetCanvas(), TRect(0, 0, FBkgCache->GetWidth(), FBkgCache->GetHeight()));
+            FValidCache = true;
+        }
+        c->Draw(r.Left, r.Top, FBkgCache);
+    }
+    TTabPosition pos = pager->GetTabPosition();
+    if (bg->GetBorderColor() != clNone && pager->GetShow3D()) {
+        c->GetPen()->SetColor(GlowBlendColor(clWhite, bg->GetBorderColor(), styler->FBlendFactor));
+        int E = round ? 3 : 2;
+        auto line = [&](int x1, int y1, int x2, int y2) {
+            c->MoveTo(x1, y1);
+            c->LineTo(x2, y2);
+        };
+        switch (pos) {
+        case tpTop:
+            if (!glass) {
+                line(r.Left + 1, r.Top + E, r.Left + 1, r.Bottom - 2);
+                line(r.Right - 2, r.Top + E, r.Right - 2, r.Bottom - 2);
+            }
+            if (!(glass && pager->GetAlign() == alClient)) line(r.Left + 3, r.Bottom - 2, r.Right - 2, r.Bottom - 2);
+            break;
+        case tpBottom:
+            if (!glass) {
+                line(r.Left + 1, r.Top + 2, r.Left + 1, r.Bottom - E);
+                line(r.Right - 2, r.Top + 2, r.Right - 2, r.Bottom - E);
+            }
+            line(r.Left + 3, r.Top + 1, r.Right - 2, r.Top + 1);
+            break;
+        case tpLeft:
+            line(r.Left + E, r.Top + 1, r.Right - 2, r.Top + 1);
+            line(r.Left + E, r.Bottom - 2, r.Right - 2, r.Bottom - 2);
+            if (!glass) line(r.Right - 2, r.Top + 3, r.Right - 2, r.Bottom - 2);
+            break;
+        case tpRight:
+            line(r.Left + 2, r.Top + 1, r.Right - E, r.Top + 1);
+            line(r.Left + 2, r.Bottom - 2, r.Right - E, r.Bottom - 2);
+            if (!glass) line(r.Left + 1, r.Top + 3, r.Left + 1, r.Bottom - 2);
+            break;
+        }
+    }
+    // The seam to the active tab: the page runs on into its tab.
+    if (pager->GetActivePage() == this && pager->GetTabSettings()->GetHeight() > 0) {
+        TRect t = pager->GetTabRect(this);
+        if (t.Left >= 0) {
+            int M = pager->GetPageMargin();
+            TRect b = pager->GetButtonsRect();
+            int Rn = pager->GetTabSettings()->GetRounding() / 2;
+            bool horiz = pos == tpTop || pos == tpBottom;
+            int A = horiz ? t.Left - M : t.Top - M;
+            int Z = horiz ? std::min(t.Right - M, b.Left) : std::min(t.Bottom - M, b.Top);
+            TAdvTabShape shape = pager->GetTabSettings()->GetShape();
+            if (!pager->IsPlainTabShape()) {
+                switch (shape) {
+                case tsRectangle: A += 1; break;
+                case tsLeftRamp:
+                    if (pos == tpLeft) A += 1, Z -= 1 + Rn;
+                    else if (pos == tpRight) A += 1 + Rn;
+                    else A += 2 + Rn;
+                    break;
+                case tsRightRamp:
+                    if (pos == tpLeft) A += 2 + Rn;
+                    else A += 1, Z -= (pos == tpBottom ? Rn : 1 + Rn);
+                    break;
+                case tsLeftRightRamp:
+                    A += (pos == tpBottom ? 1 + Rn : 2 + Rn);
+                    Z -= (pos == tpBottom ? Rn : 1 + Rn);
+                    break;
+                }
+            }
+            c->GetPen()->SetColor(bg->GetColor());
+            bool shortLine = !pager->FTabRoundEdges && !tones && shape == tsRectangle;
+            int W = GetWidth(), H = GetHeight();
+            auto line = [&](int x1, int y1, int x2, int y2) {
+                c->MoveTo(x1, y1);
+                c->LineTo(x2, y2);
+            };
+            switch (pos) {
+            case tpTop: shortLine ? line(A + 1, 0, Z - 1, 0) : line(A, 0, Z, 0); break;
+            case tpBottom: shortLine ? line(A + 1, H - 1, Z - 1, H - 1) : line(A, H - 1, Z, H - 1); break;
+            case tpLeft: shortLine ? line(0, A, 0, Z - 1) : line(0, A - 1, 0, Z - 1); break;
+            case tpRight: shortLine ? line(W - 1, A, W - 1, Z - 1) : line(W - 1, A - 1, W - 1, Z - 1); break;
+            }
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------
-// TAdvOfficePager
+// TFloatingPagerWindow: nothing beyond the form and the interface.
+
+// ---------------------------------------------------------------------------
+// TAdvOfficePager: construction and page list
 
 TAdvOfficePager::TAdvOfficePager(TComponent* AOwner)
     : TCustomControl(AOwner),
+      FAdvPages(Create<TDbgList>()),
       FTabSettings(Create<TPagerTabSettings>()),
+      FTabScroller(new TPagerTabScroller()),
       FButtonSettings(Create<TPageButtonSettings>()),
-      FOfficeHint(Create<TAdvHintInfo>()) {
+      FOfficeHint(Create<TAdvHintInfo>()),
+      FClosedPageList(Create<TStringList>()),
+      FShortCutHintWinList(Create<TDbgList>()),
+      FButtonsBkg(Create<TBitmap>()) {
+    FIsAeroVista = IsComCtl6OrLater() && HasGetLocaleInfoEx() && DwmCompositionFlag() &&
+                   !ComponentState().Contains(csDesigning);
     ControlStyle.Include(csAcceptsControls);
+    ControlStyle.Exclude(csOpaque);
     FInternalOfficePagerStyler = new TCustomAdvOfficePagerStyler(this);
     FInternalOfficePagerStyler->AfterConstruction();
     FInternalOfficePagerStyler->SetName(L"InternalStyler");
-    FInternalOfficePagerStyler->SetSubComponent(true);
-    // The internal styler starts with the office look.
-    {
-        TAdvOfficePagerOfficeStyler luna(nullptr);
-        luna.SetStyle(AdvOfficePagerStylers::psOffice2007Luna);
-        FInternalOfficePagerStyler->Assign(&luna);
-    }
-    FInternalOfficePagerStyler->AddControl(this);
     FCurrentOfficePagerStyler = FInternalOfficePagerStyler;
-    FTabSettings->OnChange = TNotifyEvent(this, &TAdvOfficePager::SettingsChanged);
+    FInternalOfficePagerStyler->AddControl(this);
+    FInternalOfficePagerStyler->SetSubComponent(true);
+    FTabSettings->FPager = this;
+    FTabSettings->OnChange = TNotifyEvent(this, &TAdvOfficePager::TabSettingsChanged);
+    FButtonSettings->OnChange = TNotifyEvent(this, &TAdvOfficePager::ButtonSettingsChanged);
     SetShowHint(false);
-    SetBounds(0, 0, 300, 200);
+    SetDoubleBuffered(true);
+    SetBounds(0, 0, 400, 200);
+    {
+        // The internal styler starts with the office look.
+        TAdvOfficePagerOfficeStyler* luna = new TAdvOfficePagerOfficeStyler(this);
+        luna->AfterConstruction();
+        luna->SetStyle(AdvOfficePagerStylers::psOffice2007Luna);
+        FInternalOfficePagerStyler->Assign(luna);
+        delete luna;
+    }
+    FFloatingBorderIcons = TBorderIcons{biSystemMenu, biMinimize, biMaximize};
 }
 
 TAdvOfficePager::~TAdvOfficePager() {
     FDestroying = true;
-    if (FOfficePagerStyler) FOfficePagerStyler->RemoveControl(this);
-    for (TAdvOfficePage* page : FAdvPages) page->FAdvOfficePager = nullptr;
-    FAdvPages.clear();
+    FreeAndNil(FBrGlowTimer);
+    FreeAndNil(FArrow);
+    if (FFormHook) {
+        delete FFormHook;
+        FFormHook = nullptr;
+    }
+    if (FOfficePagerStyler && FOfficePagerStyler != FInternalOfficePagerStyler) FOfficePagerStyler->RemoveControl(this);
+    FreeAndNil(FInternalOfficePagerStyler);
+    for (int i = 0; i < FAdvPages->Count(); ++i) PageAt(i)->FAdvOfficePager = nullptr;
+    if (FFloatingPages) {
+        for (int i = 0; i < FFloatingPages->Count(); ++i)
+            static_cast<TAdvOfficePage*>(FFloatingPages->Get(i))->FParentPager = nullptr;
+        FreeAndNil(FFloatingPages);
+    }
+    FreeAndNil(FAdvPages);
     FreeAndNil(FTabSettings);
-    FreeAndNil(FButtonSettings);
+    delete FTabScroller;
+    FTabScroller = nullptr;
     FreeAndNil(FOfficeHint);
+    FreeAndNil(FButtonSettings);
+    FreeAndNil(FClosedPageList);
+    for (int i = 0; i < FShortCutHintWinList->Count(); ++i)
+        delete static_cast<TShortCutHintWindow*>(FShortCutHintWinList->Get(i));
+    FreeAndNil(FShortCutHintWinList);
+    FreeAndNil(FTonesPageAppearance);
+    FreeAndNil(FTonesTabAppearance);
+    FreeAndNil(FTonesGlowButtonAppearance);
+    FreeAndNil(FButtonsBkg);
 }
 
 String TAdvOfficePager::GetVersion() const { return VersionNumberText(static_cast<uint32_t>(kOfficePagerVersion)); }
 
+int32_t TAdvOfficePager::GetVersionNr() const { return kOfficePagerVersion; }
+
+void TAdvOfficePager::Init() { FPropertiesLoaded = true; }
+
 void TAdvOfficePager::Loaded() {
     TCustomControl::Loaded();
     FPropertiesLoaded = true;
-    UpdateTabRects();
     UpdatePageBounds();
-    for (int i = 0; i < GetAdvPageCount(); ++i) FAdvPages[static_cast<size_t>(i)]->SetVisible(i == FActivePageIndex);
+    UpdateButtons();
+    UpdateTabScroller();
 }
 
-void TAdvOfficePager::SettingsChanged(TObject*) {
-    UpdateTabRects();
-    UpdatePageBounds();
-    Invalidate();
+void TAdvOfficePager::SetParent(TWinControl* AParent) {
+    if (dynamic_cast<TAdvOfficePager*>(AParent)) throw Exception(L"Invalid Parent");
+    TCustomControl::SetParent(AParent);
+    const TComponentState& st = ComponentState();
+    if (AParent && !FPropertiesLoaded && !st.Contains(csDesigning) && !st.Contains(csLoading)) {
+        Init();
+        UpdateButtons();
+    }
+}
+
+void TAdvOfficePager::DefineProperties(TFiler* Filer) {
+    TCustomControl::DefineProperties(Filer);
+    Filer->DefineProperty(L"NextPictureChanged", TReaderProc(this, &TAdvOfficePager::ReadNextPictureChanged),
+                          TWriterProc(this, &TAdvOfficePager::WriteNextPictureChanged), true);
+    Filer->DefineProperty(L"PrevPictureChanged", TReaderProc(this, &TAdvOfficePager::ReadPrevPictureChanged),
+                          TWriterProc(this, &TAdvOfficePager::WritePrevPictureChanged), true);
+}
+
+void TAdvOfficePager::ReadNextPictureChanged(TReader* Reader) {
+    FButtonSettings->FNextPictureChanged = Reader->ReadBoolean();
+}
+void TAdvOfficePager::WriteNextPictureChanged(TWriter* Writer) {
+    Writer->WriteBoolean(FButtonSettings->FNextPictureChanged);
+}
+void TAdvOfficePager::ReadPrevPictureChanged(TReader* Reader) {
+    FButtonSettings->FPrevPictureChanged = Reader->ReadBoolean();
+}
+void TAdvOfficePager::WritePrevPictureChanged(TWriter* Writer) {
+    Writer->WriteBoolean(FButtonSettings->FPrevPictureChanged);
 }
 
 void TAdvOfficePager::GetChildren(TGetChildProc Proc, TComponent* Root) {
-    for (TAdvOfficePage* page : FAdvPages)
-        if (page->Owner() == Root) Proc(page);
+    for (int i = 0; i < GetAdvPageCount(); ++i) Proc(PageAt(i));
     for (int i = 0; i < GetControlCount(); ++i) {
         TControl* c = GetControl(i);
-        if (!dynamic_cast<TAdvOfficePage*>(c) && c->Owner() == Root) Proc(c);
+        auto* page = dynamic_cast<TAdvOfficePage*>(c);
+        if ((!page || IndexOfPage(page) < 0) && c->Owner() == Root) Proc(c);
     }
 }
 
 int TAdvOfficePager::AddAdvPage(TAdvOfficePage* Page) {
-    int index = IndexOfPage(Page);
-    if (index >= 0) return index;
-    FAdvPages.push_back(Page);
+    if (!Page) return -1;
+    TForm* floating = Page->GetFloatingWindow();
+    int result = IndexOfPage(Page);
+    if (result < 0) {
+        FAdvPages->Add(Page);
+        result = GetAdvPageCount() - 1;
+        if (FFloatingPages) FFloatingPages->Remove(Page);
+    }
+    if (Page->GetParent() != this) {
+        Page->FUpdatingParent = true;
+        TScopeExit reset([&] { Page->FUpdatingParent = false; });
+        Page->SetParent(this);
+    }
     Page->FAdvOfficePager = this;
-    index = GetAdvPageCount() - 1;
-    TRect r = GetPageRect();
-    Page->SetBounds(r.Left, r.Top, r.Width(), r.Height());
-    if (index != FActivePageIndex) Page->SetVisible(false);
-    UpdateTabRects();
-    Invalidate();
-    return index;
+    SetPageBounds(Page);
+    if (!FClonedOfPager) Page->FFloating = false;
+    if (floating) {
+        if (floating == FFloatingWindow) FFloatingWindow = nullptr;
+        floating->Release();
+    }
+    if (Page != GetActivePage()) Page->SetVisible(false);
+    InvalidateTab(-1);
+    if (TAdvOfficePage* a = GetActivePage()) {
+        a->BringToFront();
+        a->Invalidate();
+    }
+    UpdateTabScroller();
+    return result;
+}
+
+int TAdvOfficePager::AddAdvPage(const String& PageCaption) {
+    auto* page = new TAdvOfficePage(this);
+    page->AfterConstruction();
+    page->SetCaption(PageCaption);
+    return AddAdvPage(page);
+}
+
+void TAdvOfficePager::ReleaseCloseButtons(TAdvOfficePage* Page) {
+    if (Page->FCloseButton) {
+        Page->FCloseButton->SetVisible(false);
+        if (HandleAllocated())
+            PostMessageW(GetHandle(), OPDestroyCloseBtnMessage(), WPARAM(Page->FCloseButton), 0);
+        else
+            delete Page->FCloseButton;
+        Page->FCloseButton = nullptr;
+    }
+    if (Page->FCloseButtonChrome) {
+        Page->FCloseButtonChrome->SetVisible(false);
+        if (HandleAllocated())
+            PostMessageW(GetHandle(), OPDestroyCloseBtnMessage(), WPARAM(Page->FCloseButtonChrome), 1);
+        else
+            delete Page->FCloseButtonChrome;
+        Page->FCloseButtonChrome = nullptr;
+    }
 }
 
 void TAdvOfficePager::RemoveAdvPage(TAdvOfficePage* Page) {
     int index = IndexOfPage(Page);
     if (index < 0) return;
-    FAdvPages.erase(FAdvPages.begin() + index);
-    Page->FAdvOfficePager = nullptr;
-    if (FDestroying) return;
-    if (index == FActivePageIndex) {
-        FActivePageIndex = -1;
-        if (GetAdvPageCount() > 0) SetActivePageIndex(std::min(index, GetAdvPageCount() - 1));
-    } else if (index < FActivePageIndex) {
-        --FActivePageIndex;
+    int target = index < FActivePageIndex ? FActivePageIndex - 1 : FActivePageIndex;
+    if (index == FActivePageIndex && !FDestroying) {
+        TFreeGuard guard(this);
+        SelectNextPage(true);
+        if (guard.Freed()) return;
+        // The next page moves down by one once this page leaves the list.
+        target = FActivePageIndex > index ? FActivePageIndex - 1 : FActivePageIndex;
+        if (FActivePageIndex == index) target = -1;
     }
-    UpdateTabRects();
+    int closed = FClosedPageList->IndexOfObject(Page);
+    if (closed >= 0) FClosedPageList->Delete(closed);
+    FAdvPages->Delete(index);
+    Page->FAdvOfficePager = nullptr;
+    if (!FDestroying) ReleaseCloseButtons(Page);
+    if (target < 0 || target >= GetAdvPageCount())
+        FActivePageIndex = -1;
+    else
+        FActivePageIndex = target;
+    if (!FDestroying) {
+        UpdateButtons();
+        UpdateTabScroller();
+    }
+    InvalidateTab(-1);
     Invalidate();
+    if (TAdvOfficePage* a = GetActivePage()) a->Invalidate();
+}
+
+void TAdvOfficePager::ClearAdvPages() {
+    for (int i = GetAdvPageCount() - 1; i >= 0; --i) {
+        TAdvOfficePage* page = PageAt(i);
+        RemoveAdvPage(page);
+        delete page;
+    }
 }
 
 void TAdvOfficePager::MoveAdvPage(int CurIndex, int NewIndex) {
     int n = GetAdvPageCount();
-    if (CurIndex < 0 || CurIndex >= n || NewIndex < 0 || NewIndex >= n || CurIndex == NewIndex) return;
+    if (CurIndex < 0 || CurIndex >= n || NewIndex < 0 || NewIndex >= n) return;
     TAdvOfficePage* active = GetActivePage();
-    TAdvOfficePage* page = FAdvPages[static_cast<size_t>(CurIndex)];
-    FAdvPages.erase(FAdvPages.begin() + CurIndex);
-    FAdvPages.insert(FAdvPages.begin() + NewIndex, page);
-    FActivePageIndex = IndexOfPage(active);
-    UpdateTabRects();
+    FAdvPages->Move(CurIndex, NewIndex);
+    if (active) FActivePageIndex = IndexOfPage(active);
+    UpdateTabScroller();
     Invalidate();
+    if (OnTabMoved) OnTabMoved(this, CurIndex, NewIndex);
+}
+
+int TAdvOfficePager::GetAdvPageVisibleCount() const {
+    int n = 0;
+    for (int i = 0; i < GetAdvPageCount(); ++i)
+        if (PageAt(i)->GetVisible()) ++n;
+    return n;
 }
 
 TAdvOfficePage* TAdvOfficePager::GetAdvPages(int Index) const {
-    if (Index < 0 || Index >= GetAdvPageCount()) throw EListError(L"Index out of bounds in list read access");
-    return FAdvPages[static_cast<size_t>(Index)];
+    return static_cast<TAdvOfficePage*>(FAdvPages->GetItemsEx(Index));
 }
 
-int TAdvOfficePager::IndexOfPage(TAdvOfficePage* Page) const {
-    auto it = std::find(FAdvPages.begin(), FAdvPages.end(), Page);
-    return it == FAdvPages.end() ? -1 : static_cast<int>(it - FAdvPages.begin());
+TAdvOfficePage* TAdvOfficePager::GetFloatingPages(int Index) const {
+    if (!FFloatingPages || Index >= FFloatingPages->Count() || Index < 0) return nullptr;
+    return static_cast<TAdvOfficePage*>(FFloatingPages->Get(Index));
+}
+
+int TAdvOfficePager::IndexOfPage(TAdvOfficePage* Page) const { return FAdvPages->IndexOf(Page); }
+
+TAdvOfficePage* TAdvOfficePager::FindNextPage(TAdvOfficePage* CurPage, bool GoForward, bool CheckTabVisible) {
+    int n = GetAdvPageCount();
+    if (n == 0) return nullptr;
+    int i = IndexOfPage(CurPage);
+    if (i < 0) return PageAt(GoForward ? 0 : n - 1);
+    for (int step = 0; step < n; ++step) {
+        i = GoForward ? (i + 1) % n : (i + n - 1) % n;
+        if (!CheckTabVisible || PageAt(i)->GetTabVisible()) return PageAt(i);
+    }
+    return nullptr;
+}
+
+void TAdvOfficePager::SelectNextPage(bool GoForward) {
+    if (FActivePageIndex < 0) return;
+    int n = GetAdvPageCount();
+    int i = FActivePageIndex;
+    for (int step = 0; step < n; ++step) {
+        i = GoForward ? (i + 1) % n : (i + n - 1) % n;
+        TAdvOfficePage* p = PageAt(i);
+        if (i != FActivePageIndex && p->GetTabVisible() && p->GetTabEnabled()) {
+            SetActivePageIndex(i);
+            return;
+        }
+    }
+}
+
+void TAdvOfficePager::InitOrder() {
+    for (int i = 0; i < GetAdvPageCount(); ++i) PageAt(i)->FTabIndex = i;
+}
+
+void TAdvOfficePager::ResetPages() {
+    if (FFloatingPages) {
+        for (int i = FFloatingPages->Count() - 1; i >= 0; --i) {
+            if (i >= FFloatingPages->Count()) continue;
+            auto* page = static_cast<TAdvOfficePage*>(FFloatingPages->Get(i));
+            int tabIndex = page->FTabIndex;
+            if (TAdvOfficePager* host = page->FAdvOfficePager) host->RemoveAdvPage(page);
+            AddAdvPage(page);
+            PageAt(GetAdvPageCount() - 1)->FTabIndex = tabIndex;
+        }
+    }
+    for (int i = 0; i < GetAdvPageCount(); ++i) PageAt(i)->SetTabVisible(true);
+    for (int n = 0; n < GetAdvPageCount(); ++n)
+        for (int i = 0; i < GetAdvPageCount(); ++i)
+            if (PageAt(i)->FTabIndex == n) {
+                MoveAdvPage(i, n);
+                break;
+            }
 }
 
 TAdvOfficePage* TAdvOfficePager::GetActivePage() const {
     if (FActivePageIndex < 0 || FActivePageIndex >= GetAdvPageCount()) return nullptr;
-    return FAdvPages[static_cast<size_t>(FActivePageIndex)];
+    return PageAt(FActivePageIndex);
 }
 
 void TAdvOfficePager::SetActivePage(TAdvOfficePage* Value) {
@@ -418,465 +819,642 @@ void TAdvOfficePager::SetActivePage(TAdvOfficePage* Value) {
 }
 
 void TAdvOfficePager::SetActivePageIndex(int Value) {
-    if (Value < 0 || Value >= GetAdvPageCount()) return;
-    if (Value == FActivePageIndex && GetAdvPageCount() != 1) {
-        InvalidateTab(-1);
-        return;
+    TRect r = GetTabRect(Value);
+    if (r.Left == -1 && Value >= 0 && Value < GetAdvPageCount()) {
+        int n = 0;
+        for (int i = 0; i < Value; ++i)
+            if (PageAt(i)->GetTabVisible()) ++n;
+        FTabScroller->SetPosition(std::min(n, FTabScroller->GetMax()) - FFixedTabs);
     }
+    TFreeGuard guard(this);
     ChangeActivePage(Value);
+    if (guard.Freed()) return;
+    TRect area = GetTabsArea();
+    if (HandleAllocated()) {
+        RECT rc{area.Left, area.Top, area.Right, area.Bottom};
+        InvalidateRect(GetHandle(), &rc, TRUE);
+    }
 }
 
 void TAdvOfficePager::ChangeActivePage(int Index) {
-    bool loading = ComponentState().Contains(csLoading);
-    if (FPropertiesLoaded && !loading && OnChanging) {
+    int n = GetAdvPageCount();
+    if (Index < 0 || Index >= n) return;
+    if (Index == FActivePageIndex && n != 1) return;
+    if (FTabShortCutHintShowing) HideTabShortCutHints();
+    const TComponentState& st = ComponentState();
+    bool loading = st.Contains(csLoading), designing = st.Contains(csDesigning);
+    bool destroying = FDestroying || st.Contains(csDestroying);
+    TFreeGuard guard(this);
+    if (OnChanging && FPropertiesLoaded && !destroying) {
         bool allow = true;
         OnChanging(this, FActivePageIndex, Index, allow);
-        if (!allow) return;
+        if (guard.Freed() || !allow) return;
     }
-    if (TAdvOfficePage* old = GetActivePage(); old && IndexOfPage(old) != Index) old->SetVisible(false);
+    TCustomForm* form = GetParentForm(this);
+    TAdvOfficePage* old = GetActivePage();
+    bool focusWasInPage = false;
+    if (form && old) {
+        TWinControl* ac = form->GetActiveControl();
+        focusWasInPage = ac == old || (ac && old->ContainsControl(ac));
+    }
+    if (old) {
+        old->SetVisible(false);
+        if (old->OnHide) {
+            old->OnHide(old);
+            if (guard.Freed()) return;
+        }
+    }
     FActivePageIndex = Index;
+    UpdateButtons();
     TAdvOfficePage* page = GetActivePage();
-    TRect r = GetPageRect();
-    page->SetBounds(r.Left, r.Top, r.Width(), r.Height());
-    page->SetVisible(true);
-    page->BringToFront();
-    Invalidate();
-    if (!loading && !FDestroying && !ComponentState().Contains(csDestroying) && OnChange) OnChange(this);
+    bool shown = GetVisible() || designing;
+    if (page && shown) {
+        if (page->GetControlCount() == 0) {
+            page->SetVisible(true);
+            page->BringToFront();
+        }
+        if (form && old && focusWasInPage) form->SetActiveControl(page->CanFocus() ? static_cast<TWinControl*>(page) : this);
+    }
+    if (page && shown) {
+        TNotifyEvent onShow = page->OnShow;
+        page->OnShow = TNotifyEvent();
+        SetPageBounds(page);
+        page->SetVisible(true);
+        page->BringToFront();
+        if (!designing && form && focusWasInPage) page->SelectFirstControl();
+        page->OnShow = onShow;
+        if (!loading && HandleAllocated() && GetVisible() && onShow && page->GetVisible()) {
+            onShow(page);
+            if (guard.Freed()) return;
+        }
+    }
+    if (!destroying && !loading && OnChange) OnChange(this);
+}
+
+// ---------------------------------------------------------------------------
+// Styler and tones
+
+AdvOfficePager::TTabAppearance* TAdvOfficePager::GetPagerTabAppearance() const {
+    if (FItones && FTonesTabAppearance) return FTonesTabAppearance;
+    return FCurrentOfficePagerStyler->GetTabAppearance();
+}
+
+AdvOfficePager::TVistaBackground* TAdvOfficePager::GetPagerPageAppearance() const {
+    if (FItones && FTonesPageAppearance) return FTonesPageAppearance;
+    return FCurrentOfficePagerStyler->GetPageAppearance();
+}
+
+TGlowButtonAppearance* TAdvOfficePager::GetPagerGlowButtonAppearance() const {
+    if (FItones && FTonesGlowButtonAppearance) return FTonesGlowButtonAppearance;
+    return FCurrentOfficePagerStyler->GetGlowButtonAppearance();
+}
+
+AdvOfficePager::TTabAppearance* TAdvOfficePager::TabAppearanceOf(TAdvOfficePage* Page) const {
+    if (Page && Page->GetUseTabAppearance()) return Page->GetTabAppearance();
+    return GetPagerTabAppearance();
+}
+
+bool TAdvOfficePager::GetShow3D() const { return FItones ? FShow3D : FCurrentOfficePagerStyler->GetShow3D(); }
+
+bool TAdvOfficePager::GetShowShadow() const {
+    return FItones ? FShadow : FCurrentOfficePagerStyler->GetShowShadow();
 }
 
 void TAdvOfficePager::SetAdvOfficePagerStyler(TCustomAdvOfficePagerStyler* Value) {
-    if (FOfficePagerStyler == Value) return;
-    if (FOfficePagerStyler) {
+    InvalidateTabCaches();
+    if (Value == FOfficePagerStyler && Value) return;
+    if (FOfficePagerStyler && FOfficePagerStyler != FInternalOfficePagerStyler) {
         FOfficePagerStyler->RemoveControl(this);
         FOfficePagerStyler->RemoveFreeNotification(this);
     }
     FOfficePagerStyler = Value;
     if (Value) {
+        FCurrentOfficePagerStyler = Value;
         Value->AddControl(this);
         Value->FreeNotification(this);
+    } else {
+        FCurrentOfficePagerStyler = FInternalOfficePagerStyler;
     }
-    if (!GetItones()) FCurrentOfficePagerStyler = Value ? Value : FInternalOfficePagerStyler;
-    if (!FDestroying) StylerChanged(0);
+    if (!FDestroying && !ComponentState().Contains(csLoading))
+        for (int i = 0; i < GetAdvPageCount(); ++i) PageAt(i)->Invalidate();
+    if (FDestroying) return;
+    StylerChanged(0);
+    FCurrentOfficePagerStyler->UpdateTones();
+    InvalidateTabCaches();
+    Invalidate();
+}
+
+void TAdvOfficePager::StylerChanged(int Code) {
+    if (FDestroying) return;
+    if (ComponentState().Contains(csDesigning) && FCurrentOfficePagerStyler) {
+        for (int i = 0; i < GetAdvPageCount(); ++i) {
+            TAdvOfficePage* p = PageAt(i);
+            if (!p->GetUsePageAppearance()) p->GetPageAppearance()->Assign(FCurrentOfficePagerStyler->GetPageAppearance());
+            if (!p->GetUseTabAppearance()) p->GetTabAppearance()->Assign(FCurrentOfficePagerStyler->GetTabAppearance());
+        }
+    }
+    InvalidateTabCaches();
+    Invalidate();
+    if (TAdvOfficePage* a = GetActivePage()) a->Invalidate();
+    switch (Code) {
+    case 2:
+    case 4: UpdateButtons(); break;
+    case 5: TabSettingsChanged(FTabSettings); break;
+    default: break;
+    }
+    if (FItones) {
+        FItones = false;
+        FTabRoundEdges = FShow3D = FShadow = true;
+        UpdateButtons();
+    }
 }
 
 void TAdvOfficePager::SetColorTones(const TColorTones& ATones) {
-    if (TonesAreEmpty(ATones)) {
-        FCurrentOfficePagerStyler = FOfficePagerStyler ? FOfficePagerStyler : FInternalOfficePagerStyler;
-        StylerChanged(0);
-        return;
-    }
-    if (!FTonesStyler) {
-        FTonesStyler = new TCustomAdvOfficePagerStyler(this);
-        FTonesStyler->AfterConstruction();
-        FTonesStyler->SetName(L"TonesStyler");
-        FTonesStyler->SetSubComponent(true);
-    }
-    const TColorTone &b = ATones.Background, &f = ATones.Foreground, &sel = ATones.Selected, &h = ATones.Hover,
-                     &d = ATones.Disabled;
-    AdvOfficePager::TTabAppearance* t = FTonesStyler->GetTabAppearance();
+    FTones = ATones;
+    FItones = true;
+    FTabRoundEdges = FShow3D = FShadow = false;
+    if (!FTonesPageAppearance) FTonesPageAppearance = Create<AdvOfficePager::TVistaBackground>();
+    if (!FTonesTabAppearance) FTonesTabAppearance = Create<AdvOfficePager::TTabAppearance>();
+    if (!FTonesGlowButtonAppearance) FTonesGlowButtonAppearance = Create<TGlowButtonAppearance>();
+    const TColorTone &b = ATones.Background, &sel = ATones.Selected, &h = ATones.Hover, &d = ATones.Disabled;
+    AdvOfficePager::TVistaBackground* p = FTonesPageAppearance;
+    p->SetColor(b.BrushColor);
+    p->SetBorderColor(sel.BorderColor);
+    p->SetColorTo(clNone);
+    p->SetColorMirror(clNone);
+    p->SetColorMirrorTo(clNone);
+    AdvOfficePager::TTabAppearance* t = FTonesTabAppearance;
+    t->ClearValues();
     t->GetBackGround()->SetColor(sel.BrushColor);
     t->GetBackGround()->SetColorTo(clNone);
-    for (auto set : {&AdvOfficePager::TTabAppearance::SetColorTo, &AdvOfficePager::TTabAppearance::SetColorMirror,
-                     &AdvOfficePager::TTabAppearance::SetColorMirrorTo, &AdvOfficePager::TTabAppearance::SetColorSelectedTo,
-                     &AdvOfficePager::TTabAppearance::SetColorMirrorSelected,
-                     &AdvOfficePager::TTabAppearance::SetColorMirrorSelectedTo, &AdvOfficePager::TTabAppearance::SetColorHotTo,
-                     &AdvOfficePager::TTabAppearance::SetColorMirrorHot, &AdvOfficePager::TTabAppearance::SetColorMirrorHotTo,
-                     &AdvOfficePager::TTabAppearance::SetColorDisabledTo,
-                     &AdvOfficePager::TTabAppearance::SetColorMirrorDisabled,
-                     &AdvOfficePager::TTabAppearance::SetColorMirrorDisabledTo})
-        (t->*set)(clNone);
-    t->SetColor(sel.BrushColor);
+    t->SetColor(t->GetBackGround()->GetColor());
     t->SetTextColor(b.TextColor);
-    t->SetBorderColor(clNone);
-    t->SetColorSelected(b.BrushColor);
-    t->SetBorderColorSelected(f.BorderColor);
-    t->SetBorderColorSelectedHot(f.BorderColor);
     t->SetTextColorSelected(b.TextColor);
+    t->SetColorSelected(b.BrushColor);
+    t->SetBorderColorSelected(b.BrushColor);
     t->SetColorHot(h.BrushColor);
     t->SetBorderColorHot(h.BorderColor);
     t->SetTextColorHot(h.TextColor);
     t->SetColorDisabled(d.BrushColor);
     t->SetBorderColorDisabled(d.BorderColor);
     t->SetTextColorDisabled(d.TextColor);
-    AdvOfficePager::TVistaBackground* p = FTonesStyler->GetPageAppearance();
-    p->SetColor(b.BrushColor);
-    p->SetColorTo(clNone);
-    p->SetColorMirror(clNone);
-    p->SetColorMirrorTo(clNone);
-    p->SetBorderColor(f.BorderColor);
-    FTonesStyler->SetRoundEdges(false);
-    FCurrentOfficePagerStyler = FTonesStyler;
-    StylerChanged(0);
-}
-
-void TAdvOfficePager::StylerChanged(int Kind) {
-    (void)Kind;
-    if (FDestroying) return;
-    UpdateTabRects();
+    t->SetBorderColorSelectedHot(t->GetBorderColorSelected());
+    String fontName;
+    DefaultSystemFontName(fontName);
+    t->GetFont()->SetName(fontName);
+    TGlowButtonAppearance* g = FTonesGlowButtonAppearance;
+    for (auto set : {&TGlowButtonAppearance::SetBorderColor, &TGlowButtonAppearance::SetBorderColorHot,
+                     &TGlowButtonAppearance::SetBorderColorDown, &TGlowButtonAppearance::SetColor,
+                     &TGlowButtonAppearance::SetColorTo, &TGlowButtonAppearance::SetColorDown,
+                     &TGlowButtonAppearance::SetColorDownTo, &TGlowButtonAppearance::SetColorHot,
+                     &TGlowButtonAppearance::SetColorHotTo, &TGlowButtonAppearance::SetColorMirror,
+                     &TGlowButtonAppearance::SetColorMirrorTo, &TGlowButtonAppearance::SetColorMirrorHot,
+                     &TGlowButtonAppearance::SetColorMirrorHotTo, &TGlowButtonAppearance::SetColorMirrorDown,
+                     &TGlowButtonAppearance::SetColorMirrorDownTo, &TGlowButtonAppearance::SetColorDisabled,
+                     &TGlowButtonAppearance::SetColorDisabledTo})
+        (g->*set)(clNone);
+    g->SetColor(b.BrushColor);
+    g->SetColorMirror(b.BrushColor);
+    g->SetColorTo(clNone);
+    g->SetBorderColor(clNone);
+    g->SetColorMirrorTo(clNone);
+    g->SetColorHot(h.BrushColor);
+    g->SetColorMirrorHot(h.BrushColor);
+    g->SetColorHotTo(clNone);
+    g->SetColorMirrorHotTo(clNone);
+    g->SetBorderColorHot(h.BorderColor);
+    g->SetTextColorHot(h.TextColor);
+    g->SetTextColorDown(sel.TextColor);
+    g->SetColorDown(sel.BrushColor);
+    g->SetColorMirrorDown(sel.BrushColor);
+    g->SetColorDownTo(clNone);
+    g->SetColorMirrorDownTo(clNone);
+    g->SetBorderColorDown(sel.BorderColor);
+    g->SetColorDisabled(0xC0C0C0);
+    g->SetColorDisabledTo(0xC0C0C0);
+    g->SetColorMirrorDisabled(0xC0C0C0);
+    g->SetColorMirrorDisabledTo(0xC0C0C0);
+    UpdatePageBounds();
+    UpdateButtons();
     Invalidate();
-    for (TAdvOfficePage* page : FAdvPages) page->Invalidate();
+    if (TAdvOfficePage* a = GetActivePage()) a->Invalidate();
 }
 
 void TAdvOfficePager::Notification(TComponent* AComponent, TOperation Operation) {
-    TCustomControl::Notification(AComponent, Operation);
-    if (Operation != opRemove || FDestroying) return;
-    if (AComponent == FOfficePagerStyler) {
-        FOfficePagerStyler = nullptr;
-        if (!GetItones()) FCurrentOfficePagerStyler = FInternalOfficePagerStyler;
-        Invalidate();
+    if (Operation == opRemove && !FDestroying) {
+        if (AComponent == FOfficePagerStyler) SetAdvOfficePagerStyler(nullptr);
+        if (AComponent == GetPopupMenu()) SetPopupMenu(nullptr);
+        if (AComponent == FImages) FImages = nullptr;
+        if (AComponent == FDisabledImages) FDisabledImages = nullptr;
+        if (AComponent == FPageListMenu) FPageListMenu = nullptr;
+        if (AComponent == FClosedListMenu) FClosedListMenu = nullptr;
+        if (AComponent == FInternalClosedListMenu) FInternalClosedListMenu = nullptr;
+        if (auto* page = dynamic_cast<TAdvOfficePage*>(AComponent)) RemoveAdvPage(page);
     }
-    if (AComponent == FImages) FImages = nullptr;
-    if (AComponent == FDisabledImages) FDisabledImages = nullptr;
-    if (AComponent == FPageListMenu) FPageListMenu = nullptr;
-    if (AComponent == FClosedListMenu) FClosedListMenu = nullptr;
+    TCustomControl::Notification(AComponent, Operation);
 }
+
+// ---------------------------------------------------------------------------
+// Property setters
 
 void TAdvOfficePager::SetTabPosition(TTabPosition Value) {
     if (FTabPosition == Value) return;
     FTabPosition = Value;
-    UpdateTabRects();
+    InvalidateTabCaches();
     UpdatePageBounds();
+    UpdateTabScroller();
     Invalidate();
+    if (TAdvOfficePage* a = GetActivePage()) a->Invalidate();
+    FreeAndNil(FArrow);
 }
 
 void TAdvOfficePager::SetPageMargin(int32_t Value) {
     if (FPageMargin == Value) return;
     FPageMargin = Value;
     UpdatePageBounds();
+    UpdateTabScroller();
     Invalidate();
 }
 
 void TAdvOfficePager::SetImages(TCustomImageList* Value) {
-    if (FImages) FImages->RemoveFreeNotification(this);
     FImages = Value;
-    if (Value) Value->FreeNotification(this);
-    UpdateTabRects();
     Invalidate();
+    if (TAdvOfficePage* a = GetActivePage()) a->Invalidate();
 }
 
 void TAdvOfficePager::SetDisabledImages(TCustomImageList* Value) {
-    if (FDisabledImages) FDisabledImages->RemoveFreeNotification(this);
     FDisabledImages = Value;
-    if (Value) Value->FreeNotification(this);
+    Invalidate();
+    if (TAdvOfficePage* a = GetActivePage()) a->Invalidate();
+}
+
+void TAdvOfficePager::SetButtonSettings(TPageButtonSettings* Value) {
+    FButtonSettings->Assign(Value);
+    Invalidate();
+    if (TAdvOfficePage* a = GetActivePage()) a->Invalidate();
+}
+
+void TAdvOfficePager::SetCloseOnTab(bool Value) {
+    if (FCloseOnTab == Value) return;
+    FCloseOnTab = Value;
+    UpdateTabScroller();
+    Invalidate();
+    if (TAdvOfficePage* a = GetActivePage()) a->Invalidate();
+}
+
+void TAdvOfficePager::SetCloseOnTabPosition(TCloseOnTabPos Value) {
+    if (FCloseOnTabPosition == Value) return;
+    FCloseOnTabPosition = Value;
+    UpdateButtons();
+    if (TAdvOfficePage* a = GetActivePage()) a->Invalidate();
     Invalidate();
 }
 
-// Geometry ---------------------------------------------------------------------
+void TAdvOfficePager::SetShowCloseOnNonSelectedTabs(bool Value) {
+    if (FShowCloseOnNonSelectedTabs == Value) return;
+    FShowCloseOnNonSelectedTabs = Value;
+    UpdateTabScroller();
+    InvalidateTab(-1);
+}
 
-TRect TAdvOfficePager::GetPageRect() {
-    int w = FWidth, h = FHeight, th = FTabSettings->GetHeight(), pm = FPageMargin;
-    switch (FTabPosition) {
-    case tpTop: return TRect(pm, th, w - pm, h - pm - 1);
-    case tpBottom: return TRect(pm, pm + 1, w - pm, h - th);
-    case tpLeft: return TRect(th, pm, w - pm - 1, h - pm);
-    case tpRight: return TRect(pm + 1, pm, w - th, h - pm);
+void TAdvOfficePager::SetRotateTabLeftRight(bool Value) {
+    if (FRotateTabLeftRight == Value) return;
+    FRotateTabLeftRight = Value;
+    UpdateTabScroller();
+    Invalidate();
+    if (TAdvOfficePage* a = GetActivePage()) a->Invalidate();
+}
+
+void TAdvOfficePager::SetTransparent(bool Value) {
+    if (FTransparent == Value) return;
+    FTransparent = Value;
+    Invalidate();
+}
+
+void TAdvOfficePager::SetFixedTabs(int32_t Value) {
+    if (FFixedTabs == Value) return;
+    if (Value < 0) Value = 0;
+    if (Value >= GetAdvPageCount() && !ComponentState().Contains(csLoading)) Value = 0;
+    FFixedTabs = Value;
+    if (!ComponentState().Contains(csDesigning) && Value > 0) FTabScroller->SetPosition(0);
+    UpdateTabScroller();
+    Invalidate();
+}
+
+void TAdvOfficePager::TabSettingsChanged(TObject*) {
+    InvalidateTabCaches();
+    UpdatePageBounds();
+    UpdateButtons();
+    UpdateTabScroller();
+    Invalidate();
+    if (TAdvOfficePage* a = GetActivePage()) a->Invalidate();
+}
+
+void TAdvOfficePager::AlignControls(TControl* AControl, TRect& Rect) {
+    TCustomControl::AlignControls(AControl, Rect);
+    UpdatePageBounds();
+}
+
+// ---------------------------------------------------------------------------
+// Layout string
+
+String TAdvOfficePager::GetSettings() {
+    String s = L"P:" + IntToStr(FActivePageIndex);
+    for (int i = 0; i < GetAdvPageCount(); ++i)
+        s += String(L",") + (PageAt(i)->GetTabVisible() ? L"V:" : L"H:") + IntToStr(PageAt(i)->FTabIndex);
+    for (int i = 0; i < GetFloatingPageCount(); ++i) {
+        TAdvOfficePage* p = GetFloatingPages(i);
+        TForm* f = p->GetFloatingWindow();
+        s += L",F:" + IntToStr(p->FTabIndex) + L"[" + IntToStr(f ? f->GetLeft() : 0) + L":" +
+             IntToStr(f ? f->GetTop() : 0) + L":" + IntToStr(f ? f->GetWidth() : 0) + L":" +
+             IntToStr(f ? f->GetHeight() : 0) + L"]";
     }
-    return TRect(0, 0, w, h);
+    return s;
 }
 
-TRect TAdvOfficePager::GetTabStripRect() {
-    int w = FWidth, h = FHeight, th = FTabSettings->GetHeight();
-    switch (FTabPosition) {
-    case tpTop: return TRect(0, FTabOffSet, w, FTabOffSet + th);
-    case tpBottom: return TRect(0, h - FTabOffSet - th, w, h - FTabOffSet);
-    case tpLeft: return TRect(FTabOffSet, 0, FTabOffSet + th, h);
-    case tpRight: return TRect(w - FTabOffSet - th, 0, w - FTabOffSet, h);
-    }
-    return TRect(0, 0, 0, 0);
+namespace {
+
+bool ParseInt(const String& s, int& v) {
+    if (s.empty()) return false;
+    wchar_t* end = nullptr;
+    long r = wcstol(s.c_str(), &end, 10);
+    if (!end || *end) return false;
+    v = int(r);
+    return true;
 }
 
-TRect TAdvOfficePager::GetTabRect(int Index) {
-    if (Index < 0 || Index >= GetAdvPageCount()) return TRect(-1, -1, -1, -1);
-    return FAdvPages[static_cast<size_t>(Index)]->FTabRect;
-}
+}  // namespace
 
-void TAdvOfficePager::UpdateTabRects() {
-    if (FDestroying) return;
-    TRect strip = GetTabStripRect();
-    bool horizontal = FTabPosition == tpTop || FTabPosition == tpBottom;
-    int pos = (horizontal ? strip.Left : strip.Top) + FTabSettings->GetStartMargin();
-    HDC dc = GetDC(nullptr);
-    for (TAdvOfficePage* page : FAdvPages) {
-        if (!page->GetTabVisible()) {
-            page->FTabRect = TRect(-1, -1, -1, -1);
-            continue;
+void TAdvOfficePager::SetSettings(const String& Value) {
+    ResetPages();
+    std::vector<String> items;
+    String cur;
+    for (wchar_t ch : Value) {
+        if (ch == L',') {
+            items.push_back(cur);
+            cur.clear();
+        } else {
+            cur += ch;
         }
-        AdvOfficePager::TTabAppearance* ta = TabAppearanceOf(page);
-        HGDIOBJ old = SelectObject(dc, ta->GetFont()->GetHandle());
-        RECT tr{0, 0, 1000, 100};
-        DrawTextW(dc, page->GetCaption().c_str(), static_cast<int>(page->GetCaption().size()), &tr, DT_CALCRECT | DT_SINGLELINE);
-        SelectObject(dc, old);
-        int len = FTabSettings->GetWidth() > 0
-                      ? FTabSettings->GetWidth()
-                      : (tr.right - tr.left) + FTabSettings->GetLeftMargin() + FTabSettings->GetRightMargin() + 8;
-        if (FImages && page->GetImageIndex() >= 0 && FTabSettings->GetWidth() <= 0) len += FImages->GetWidth() + 4;
-        page->FTabRect = horizontal ? TRect(pos, strip.Top, pos + len, strip.Bottom) : TRect(strip.Left, pos, strip.Right, pos + len);
-        pos += len + FTabSettings->GetSpacing();
     }
-    ReleaseDC(nullptr, dc);
+    items.push_back(cur);
+    auto pageOfTabIndex = [&](int tabIndex) -> TAdvOfficePage* {
+        for (int i = 0; i < GetAdvPageCount(); ++i)
+            if (PageAt(i)->FTabIndex == tabIndex) return PageAt(i);
+        return nullptr;
+    };
+    std::vector<TAdvOfficePage*> order;
+    int active = 0;
+    for (const String& item : items) {
+        if (item.size() < 2) continue;
+        wchar_t kind = item[0];
+        String rest = item.substr(2);
+        int v = 0;
+        if (kind == L'F') {
+            size_t b = rest.find(L'['), e = rest.find(L']');
+            if (b == String::npos || e == String::npos) continue;
+            int idx = 0, l = 0, t = 0, w = 0, h = 0;
+            String nums = rest.substr(b + 1, e - b - 1);
+            size_t c1 = nums.find(L':'), c2 = nums.find(L':', c1 + 1), c3 = nums.find(L':', c2 + 1);
+            if (!ParseInt(rest.substr(0, b), idx) || c3 == String::npos || !ParseInt(nums.substr(0, c1), l) ||
+                !ParseInt(nums.substr(c1 + 1, c2 - c1 - 1), t) || !ParseInt(nums.substr(c2 + 1, c3 - c2 - 1), w) ||
+                !ParseInt(nums.substr(c3 + 1), h))
+                continue;
+            if (TAdvOfficePage* p = pageOfTabIndex(idx)) UndockPage(p, l, t, w, h);
+        } else if (kind == L'H' || kind == L'V') {
+            if (!ParseInt(rest, v)) continue;
+            TAdvOfficePage* p = pageOfTabIndex(v);
+            if (!p) continue;
+            p->SetTabVisible(kind == L'V');
+            if (kind == L'V') order.push_back(p);
+        } else if (kind == L'P') {
+            ParseInt(rest, active);
+        }
+    }
+    for (size_t n = 0; n < order.size(); ++n) {
+        int i = IndexOfPage(order[n]);
+        if (i >= 0) MoveAdvPage(i, int(n));
+    }
+    SetActivePageIndex(active);
 }
 
-void TAdvOfficePager::UpdatePageBounds() {
-    if (FDestroying) return;
-    TRect r = GetPageRect();
-    for (TAdvOfficePage* page : FAdvPages) page->SetBounds(r.Left, r.Top, r.Width(), r.Height());
+void TAdvOfficePager::SaveToFile(const String& FileName) {
+    std::unique_ptr<TStringList> list(Create<TStringList>());
+    list->Add(GetSettings());
+    list->SaveToFile(FileName);
 }
 
-int TAdvOfficePager::TabAtPoint(int X, int Y) {
+void TAdvOfficePager::LoadFromFile(const String& FileName) {
+    std::unique_ptr<TStringList> list(Create<TStringList>());
+    list->LoadFromFile(FileName);
+    if (list->Count() == 1) SetSettings(list->Strings(0));
+}
+
+// ---------------------------------------------------------------------------
+// Window procedure and keyboard
+
+void TAdvOfficePager::TabKeyDown(uint16_t Key) {
+    switch (Key) {
+    case VK_TAB: {
+        if (TWinControl* p = GetParent()) {
+            std::vector<TWinControl*> list;
+            p->GetTabOrderList(list);
+            auto it = std::find(list.begin(), list.end(), this);
+            if (it != list.end() && ++it != list.end() && (*it)->CanFocus()) (*it)->SetFocus();
+        }
+        return;
+    }
+    case VK_ESCAPE: HideTabShortCutHints(); return;
+    case VK_LEFT:
+    case VK_UP:
+        HideTabShortCutHints();
+        SelectNextPage(false);
+        return;
+    case VK_RIGHT:
+    case VK_DOWN:
+        HideTabShortCutHints();
+        SelectNextPage(true);
+        return;
+    default: break;
+    }
+    if (!FTabShortCutHintShowing) return;
+    wchar_t ch = wchar_t(MapVirtualKeyW(Key, MAPVK_VK_TO_CHAR));
+    if (!ch) return;
+    FTabShortCutChars += ch;
+    bool matched = false;
     for (int i = 0; i < GetAdvPageCount(); ++i) {
-        TRect r = GetTabRect(i);
-        if (r.Left < 0) continue;
-        if (X >= r.Left && X < r.Right && Y >= r.Top && Y < r.Bottom) return i;
+        TAdvOfficePage* p = PageAt(i);
+        const String& tip = p->GetShortCutHint();
+        if (!tip.empty() && CompareText(tip, FTabShortCutChars) == 0) {
+            HideTabShortCutHints();
+            SetActivePageIndex(i);
+            return;
+        }
+        if (tip.empty()) continue;
+        if (CompareText(tip.substr(0, FTabShortCutChars.size()), FTabShortCutChars) != 0)
+            p->HideShortCutHint();
+        else
+            matched = true;
     }
-    return -1;
+    bool anyVisible = false;
+    for (int i = 0; i < GetAdvPageCount(); ++i)
+        if (PageAt(i)->FShortCutHint && PageAt(i)->FShortCutHint->GetVisible()) anyVisible = true;
+    if (!anyVisible) FTabShortCutHintShowing = false;
+    if (!matched) Beep(500, 30);
 }
-
-void TAdvOfficePager::InvalidateTab(int Index) {
-    (void)Index;
-    Invalidate();
-}
-
-AdvOfficePager::TTabAppearance* TAdvOfficePager::TabAppearanceOf(TAdvOfficePage* Page) const {
-    if (Page && Page->GetUseTabAppearance()) return Page->GetTabAppearance();
-    return FCurrentOfficePagerStyler->GetTabAppearance();
-}
-
-// Messages and the mouse -------------------------------------------------------------
 
 void TAdvOfficePager::WndProc(TMessage& Message) {
-    switch (Message.Msg) {
+    const UINT msg = Message.Msg;
+    if (msg == OPDestroyCloseBtnMessage() && msg != 0) {
+        if (Message.WParam) delete reinterpret_cast<TControl*>(Message.WParam);
+        return;
+    }
+    switch (msg) {
+    case kHideKeyTipsMessage: HideTabShortCutHints(); return;
+    case WM_GETDLGCODE: Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; return;
+    case WM_KEYDOWN: {
+        TFreeGuard guard(this);
+        TabKeyDown(uint16_t(Message.WParam));
+        if (guard.Freed()) return;
+        TCustomControl::WndProc(Message);
+        return;
+    }
     case WM_SIZE:
         TCustomControl::WndProc(Message);
-        UpdateTabRects();
         UpdatePageBounds();
+        UpdateTabScroller();
+        if (FButtonSettings->GetClosedListButton()) UpdateClosedListButton();
+        InvalidateTabCaches();
         return;
-    case WM_ERASEBKGND:
-        Message.Result = 1;
+    case WM_DESTROY:
+        if (!ComponentState().Contains(csDesigning) && FFormHook) {
+            delete FFormHook;
+            FFormHook = nullptr;
+        }
+        TCustomControl::WndProc(Message);
+        return;
+    case WM_KILLFOCUS:
+        TCustomControl::WndProc(Message);
+        HideTabShortCutHints();
+        return;
+    case WM_LBUTTONDBLCLK: {
+        TFreeGuard guard(this);
+        TCustomControl::WndProc(Message);
+        if (guard.Freed()) return;
+        int x = int16_t(LOWORD(Message.LParam)), y = int16_t(HIWORD(Message.LParam));
+        if (PtInTRect(GetTabsArea(), TPoint(x, y))) {
+            int index = IndexOfTabAt(x, y);
+            if (index >= 0 && OnTabDblClick) OnTabDblClick(this, index);
+        }
+        return;
+    }
+    case CM_VISIBLECHANGED:
+        TCustomControl::WndProc(Message);
+        if (TAdvOfficePage* a = GetActivePage()) a->SetVisible(GetVisible());
         return;
     case CM_MOUSELEAVE:
         TCustomControl::WndProc(Message);
-        if (FHotPageIndex != -1) {
-            FHotPageIndex = -1;
-            Invalidate();
+        MouseLeft();
+        return;
+    case CM_HINTSHOW: {
+        auto* info = reinterpret_cast<THintInfo*>(Message.LParam);
+        if (info) {
+            POINT pt;
+            GetCursorPos(&pt);
+            TPoint p = ScreenToClient(TPoint(pt.x, pt.y));
+            if (IsOnInsertButton(p.X, p.Y))
+                info->HintStr = FButtonSettings->GetInsertButtonHint();
+            else if (FShowTabHint && FHintPageIndex >= 0 && FHintPageIndex < GetAdvPageCount())
+                info->HintStr = PageAt(FHintPageIndex)->GetTabHint();
+            else if (!FShowTabHint)
+                info->HintStr = L"";
         }
         return;
-    default:
+    }
+    case CM_DIALOGKEY: {
+        HWND focus = GetFocus();
+        bool mine = HandleAllocated() && (focus == GetHandle() || IsChild(GetHandle(), focus));
+        if (mine && Message.WParam == VK_TAB && (GetKeyState(VK_CONTROL) & 0x8000)) {
+            SelectNextPage(!(GetKeyState(VK_SHIFT) & 0x8000));
+            Message.Result = 1;
+            return;
+        }
         TCustomControl::WndProc(Message);
-    }
-}
-
-void TAdvOfficePager::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    TCustomControl::MouseDown(Button, Shift, X, Y);
-    int tab = TabAtPoint(X, Y);
-    if (tab < 0) return;
-    if (Button == mbRight) {
-        if (OnTabRightClick) OnTabRightClick(this, tab);
         return;
     }
-    if (Button != mbLeft) return;
-    if (FAdvPages[static_cast<size_t>(tab)]->GetTabEnabled()) SetActivePageIndex(tab);
-    if (OnTabClick) OnTabClick(this, tab);
-}
-
-void TAdvOfficePager::MouseMove(TShiftState Shift, int X, int Y) {
-    TCustomControl::MouseMove(Shift, X, Y);
-    int hot = TabAtPoint(X, Y);
-    if (hot != FHotPageIndex) {
-        FHotPageIndex = hot;
-        Invalidate();
-    }
-}
-
-// Painting -----------------------------------------------------------------------
-
-void TAdvOfficePager::PaintTab(TCanvas* ACanvas, int Index) {
-    TRect r = GetTabRect(Index);
-    if (r.Left < 0) return;
-    TAdvOfficePage* page = FAdvPages[static_cast<size_t>(Index)];
-    AdvOfficePager::TTabAppearance* ta = TabAppearanceOf(page);
-    bool selected = Index == FActivePageIndex, hot = Index == FHotPageIndex, enabled = page->GetTabEnabled();
-    TColor c1 = clNone, c2 = clNone, m1 = clNone, m2 = clNone, border = clNone, text = ta->GetTextColor();
-    if (!enabled) {
-        c1 = ta->GetColorDisabled(), c2 = ta->GetColorDisabledTo(), m1 = ta->GetColorMirrorDisabled(),
-        m2 = ta->GetColorMirrorDisabledTo(), border = ta->GetBorderColorDisabled(), text = ta->GetTextColorDisabled();
-    } else if (selected) {
-        c1 = ta->GetColorSelected(), c2 = ta->GetColorSelectedTo(), m1 = ta->GetColorMirrorSelected(),
-        m2 = ta->GetColorMirrorSelectedTo(), text = ta->GetTextColorSelected();
-        border = hot && ta->GetBorderColorSelectedHot() != clNone ? ta->GetBorderColorSelectedHot() : ta->GetBorderColorSelected();
-    } else if (hot) {
-        c1 = ta->GetColorHot(), c2 = ta->GetColorHotTo(), m1 = ta->GetColorMirrorHot(), m2 = ta->GetColorMirrorHotTo(),
-        border = ta->GetBorderColorHot(), text = ta->GetTextColorHot();
-    } else if (FShowNonSelectedTabs) {
-        c1 = ta->GetColor(), c2 = ta->GetColorTo(), m1 = ta->GetColorMirror(), m2 = ta->GetColorMirrorTo(),
-        border = ta->GetBorderColor();
-    }
-    // The face: for tabs at the bottom the gradient runs from the page out.
-    TRect face = r;
-    if (FTabPosition == tpBottom) {
-        face.Bottom -= 2;
-    } else if (FTabPosition == tpTop) {
-        face.Top += 2;
-    }
-    bool flip = FTabPosition == tpBottom;
-    TRect half1 = face, half2 = face;
-    half1.Bottom = face.Top + face.Height() / 2;
-    half2.Top = half1.Bottom;
-    HDC dc = ACanvas->GetHandle();
-    if (flip) {
-        DrawGradientRect(dc, half1, m2 != clNone ? m2 : c2, m1 != clNone ? m1 : c2, true);
-        DrawGradientRect(dc, half2, c2, c1, true);
-    } else {
-        DrawGradientRect(dc, half1, c1, c2, true);
-        DrawGradientRect(dc, half2, m1 != clNone ? m1 : c2, m2 != clNone ? m2 : c2, true);
-    }
-    if (border != clNone) {
-        ACanvas->GetPen()->SetColor(border);
-        if (flip) {
-            ACanvas->MoveTo(face.Left, face.Top);
-            ACanvas->LineTo(face.Left, face.Bottom - 2);
-            ACanvas->LineTo(face.Left + 2, face.Bottom);
-            ACanvas->LineTo(face.Right - 3, face.Bottom);
-            ACanvas->LineTo(face.Right - 1, face.Bottom - 2);
-            ACanvas->LineTo(face.Right - 1, face.Top - 1);
-        } else {
-            ACanvas->MoveTo(face.Left, face.Bottom);
-            ACanvas->LineTo(face.Left, face.Top + 2);
-            ACanvas->LineTo(face.Left + 2, face.Top);
-            ACanvas->LineTo(face.Right - 3, face.Top);
-            ACanvas->LineTo(face.Right - 1, face.Top + 2);
-            ACanvas->LineTo(face.Right - 1, face.Bottom + 1);
+    case CM_DIALOGCHAR: {
+        wchar_t ch = wchar_t(Message.WParam);
+        for (int i = 0; i < GetAdvPageCount(); ++i) {
+            TAdvOfficePage* p = PageAt(i);
+            const String& cap = p->GetCaption().empty() ? p->GetWideCaption() : p->GetCaption();
+            if (IsAccel(ch, cap) && p->GetTabVisible() && CanFocus()) {
+                SetActivePageIndex(i);
+                Message.Result = 1;
+                return;
+            }
         }
+        TCustomControl::WndProc(Message);
+        return;
     }
-    int x = face.Left + FTabSettings->GetLeftMargin();
-    if (FImages && page->GetImageIndex() >= 0) {
-        FImages->Draw(ACanvas, x + 2, face.Top + (face.Height() - FImages->GetHeight()) / 2, page->GetImageIndex(), enabled);
-        x += FImages->GetWidth() + 4;
+    case CM_FOCUSCHANGED: {
+        TCustomControl::WndProc(Message);
+        auto* target = reinterpret_cast<TWinControl*>(Message.LParam);
+        if (target == this) {
+            if (!ComponentState().Contains(csLoading) && !ComponentState().Contains(csDesigning))
+                ShowTabShortCutHints();
+        } else if (FTabShortCutHintShowing) {
+            HideTabShortCutHints();
+        }
+        InvalidateTab(-1);
+        return;
     }
-    ACanvas->GetFont()->Assign(ta->GetFont());
-    SetBkMode(dc, TRANSPARENT);
-    ACanvas->GetFont()->SetColor(text);
-    RECT tr{x, face.Top, face.Right - FTabSettings->GetRightMargin(), face.Bottom};
-    UINT align = FTabSettings->GetAlignment() == taCenter ? DT_CENTER : FTabSettings->GetAlignment() == taRightJustify ? DT_RIGHT : DT_CENTER;
-    DrawTextW(ACanvas->GetHandle(), page->GetCaption().c_str(), static_cast<int>(page->GetCaption().size()), &tr,
-              DT_SINGLELINE | DT_VCENTER | align | DT_END_ELLIPSIS);
-}
-
-void TAdvOfficePager::Paint() {
-    TCanvas* canvas = GetCanvas();
-    TRect r(0, 0, FWidth, FHeight);
-    AdvOfficePager::TTabAppearance* ta = FCurrentOfficePagerStyler->GetTabAppearance();
-    TGradientBackground* bg = ta->GetBackGround();
-    TColor back = bg->GetColor() != clNone ? bg->GetColor() : clBtnFace;
-    if (!FTransparent) {
-        canvas->GetBrush()->SetColor(back);
-        canvas->FillRect(r);
-        DrawGradientRect(canvas->GetHandle(), GetTabStripRect(), bg->GetColor(), bg->GetColorTo(), bg->GetDirection() == gdVertical);
+    default: TCustomControl::WndProc(Message);
     }
-    // The page frame around the active page's place.
-    AdvOfficePager::TVistaBackground* pa = FCurrentOfficePagerStyler->GetPageAppearance();
-    if (pa->GetBorderColor() != clNone) {
-        TRect pr = GetPageRect();
-        canvas->GetBrush()->SetColor(pa->GetBorderColor());
-        canvas->FrameRect(TRect(pr.Left - 1, pr.Top - 1, pr.Right + 1, pr.Bottom + 1));
-    }
-    for (int i = 0; i < GetAdvPageCount(); ++i)
-        if (i != FActivePageIndex) PaintTab(canvas, i);
-    // The active tab last, over its neighbours.
-    if (FActivePageIndex >= 0) PaintTab(canvas, FActivePageIndex);
 }
 
 // ---------------------------------------------------------------------------
 // Published properties
 
-T_PUBLISHED(AdvOfficePager::TVistaBackground) {
-    P.Unit(L"AdvOfficePager");
-    P.Prop(L"Steps", &C::GetSteps, &C::SetSteps).Default(64);
-    P.Prop(L"Color", &C::GetColor, &C::SetColor).Type(TypeInfoTColor());
-    P.Prop(L"ColorTo", &C::GetColorTo, &C::SetColorTo).Type(TypeInfoTColor());
-    P.Prop(L"ColorMirror", &C::GetColorMirror, &C::SetColorMirror).Type(TypeInfoTColor());
-    P.Prop(L"ColorMirrorTo", &C::GetColorMirrorTo, &C::SetColorMirrorTo).Type(TypeInfoTColor());
-    P.Prop(L"BorderColor", &C::GetBorderColor, &C::SetBorderColor).Type(TypeInfoTColor());
+namespace {
+
+PTypeInfo PagerEventTypeInfo(int Which) {
+    static const PTypeInfo moved =
+        typinfo_detail::MakeEvent<TTabMovedEvent>(L"TTabMovedEvent", L"Sender: TObject; FromPos, ToPos: Integer");
+    static const PTypeInfo closedList =
+        typinfo_detail::MakeEvent<TClosedListClick>(L"TClosedListClick", L"Sender: TObject; X, Y: Integer");
+    static const PTypeInfo pageList =
+        typinfo_detail::MakeEvent<TOnPageListClick>(L"TOnPageListClick", L"Sender: TObject; X, Y: Integer");
+    static const PTypeInfo closed =
+        typinfo_detail::MakeEvent<TOnClosedPage>(L"TOnClosedPage", L"Sender: TObject; PageIndex: Integer");
+    static const PTypeInfo tab = typinfo_detail::MakeEvent<TTabEvent>(L"TTabEvent", L"Sender: TObject; PageIndex: Integer");
+    switch (Which) {
+    case 0: return moved;
+    case 1: return closedList;
+    case 2: return pageList;
+    case 3: return closed;
+    default: return tab;
+    }
 }
 
-T_PUBLISHED(AdvOfficePager::TTabAppearance) {
-    P.Unit(L"AdvOfficePager");
-    P.Prop(L"BackGround", &C::GetBackGround, &C::SetBackGround);
-    P.Prop(L"BorderColor", &C::GetBorderColor, &C::SetBorderColor).Type(TypeInfoTColor());
-    P.Prop(L"BorderColorHot", &C::GetBorderColorHot, &C::SetBorderColorHot).Type(TypeInfoTColor());
-    P.Prop(L"BorderColorSelected", &C::GetBorderColorSelected, &C::SetBorderColorSelected).Type(TypeInfoTColor());
-    P.Prop(L"BorderColorSelectedHot", &C::GetBorderColorSelectedHot, &C::SetBorderColorSelectedHot).Type(TypeInfoTColor());
-    P.Prop(L"BorderColorDisabled", &C::GetBorderColorDisabled, &C::SetBorderColorDisabled).Type(TypeInfoTColor());
-    P.Prop(L"BorderColorDown", &C::GetBorderColorDown, &C::SetBorderColorDown).Type(TypeInfoTColor());
-    P.Prop(L"Color", &C::GetColor, &C::SetColor).Type(TypeInfoTColor());
-    P.Prop(L"ColorTo", &C::GetColorTo, &C::SetColorTo).Type(TypeInfoTColor());
-    P.Prop(L"ColorSelected", &C::GetColorSelected, &C::SetColorSelected).Type(TypeInfoTColor());
-    P.Prop(L"ColorSelectedTo", &C::GetColorSelectedTo, &C::SetColorSelectedTo).Type(TypeInfoTColor());
-    P.Prop(L"ColorDisabled", &C::GetColorDisabled, &C::SetColorDisabled).Type(TypeInfoTColor());
-    P.Prop(L"ColorDisabledTo", &C::GetColorDisabledTo, &C::SetColorDisabledTo).Type(TypeInfoTColor());
-    P.Prop(L"ColorHot", &C::GetColorHot, &C::SetColorHot).Type(TypeInfoTColor());
-    P.Prop(L"ColorHotTo", &C::GetColorHotTo, &C::SetColorHotTo).Type(TypeInfoTColor());
-    P.Prop(L"ColorMirror", &C::GetColorMirror, &C::SetColorMirror).Type(TypeInfoTColor());
-    P.Prop(L"ColorMirrorTo", &C::GetColorMirrorTo, &C::SetColorMirrorTo).Type(TypeInfoTColor());
-    P.Prop(L"ColorMirrorHot", &C::GetColorMirrorHot, &C::SetColorMirrorHot).Type(TypeInfoTColor());
-    P.Prop(L"ColorMirrorHotTo", &C::GetColorMirrorHotTo, &C::SetColorMirrorHotTo).Type(TypeInfoTColor());
-    P.Prop(L"ColorMirrorSelected", &C::GetColorMirrorSelected, &C::SetColorMirrorSelected).Type(TypeInfoTColor());
-    P.Prop(L"ColorMirrorSelectedTo", &C::GetColorMirrorSelectedTo, &C::SetColorMirrorSelectedTo).Type(TypeInfoTColor());
-    P.Prop(L"ColorMirrorDisabled", &C::GetColorMirrorDisabled, &C::SetColorMirrorDisabled).Type(TypeInfoTColor());
-    P.Prop(L"ColorMirrorDisabledTo", &C::GetColorMirrorDisabledTo, &C::SetColorMirrorDisabledTo).Type(TypeInfoTColor());
-    P.Prop(L"Font", &C::GetFont, &C::SetFont);
-    P.Prop(L"TextColor", &C::GetTextColor, &C::SetTextColor).Type(TypeInfoTColor());
-    P.Prop(L"TextColorHot", &C::GetTextColorHot, &C::SetTextColorHot).Type(TypeInfoTColor());
-    P.Prop(L"TextColorSelected", &C::GetTextColorSelected, &C::SetTextColorSelected).Type(TypeInfoTColor());
-    P.Prop(L"TextColorDisabled", &C::GetTextColorDisabled, &C::SetTextColorDisabled).Type(TypeInfoTColor());
-}
-
-T_PUBLISHED(TPagerTabSettings) {
-    P.Unit(L"AdvOfficePager");
-    P.Prop(L"Alignment", &C::GetAlignment, &C::SetAlignment).Default(taLeftJustify);
-    P.Prop(L"LeftMargin", &C::GetLeftMargin, &C::SetLeftMargin).Default(4);
-    P.Prop(L"RightMargin", &C::GetRightMargin, &C::SetRightMargin).Default(4);
-    P.Prop(L"StartMargin", &C::GetStartMargin, &C::SetStartMargin).Default(4);
-    P.Prop(L"EndMargin", &C::GetEndMargin, &C::SetEndMargin).Default(0);
-    P.Prop(L"Height", &C::GetHeight, &C::SetHeight).Default(26);
-    P.Prop(L"Spacing", &C::GetSpacing, &C::SetSpacing).Default(4);
-    P.Prop(L"Width", &C::GetWidth, &C::SetWidth).Default(0);
-    P.Prop(L"WordWrap", &C::GetWordWrap, &C::SetWordWrap).Default(false);
-    P.Prop(L"ImagePosition", &C::GetImagePosition, &C::SetImagePosition).Default(ipLeft);
-    P.Prop(L"Rounding", &C::GetRounding, &C::SetRounding).Default(1);
-    P.Prop(L"Glass", &C::GetGlass, &C::SetGlass).Default(false);
-}
-
-T_PUBLISHED(TPageButtonSettings) {
-    P.Unit(L"AdvOfficePager");
-    P.Prop(L"CloseButton", &C::GetCloseButton, &C::SetCloseButton).Default(false);
-    P.Prop(L"PageListButton", &C::GetPageListButton, &C::SetPageListButton).Default(false);
-    P.Prop(L"ScrollButtonsAlways", &C::GetScrollButtonsAlways, &C::SetScrollButtonsAlways).Default(false);
-    P.Prop(L"FirstButton", &C::GetFirstButton, &C::SetFirstButton).Default(false);
-    P.Prop(L"LastButton", &C::GetLastButton, &C::SetLastButton).Default(false);
-    P.Prop(L"ClosedListButton", &C::GetClosedListButton, &C::SetClosedListButton).Default(false);
-    P.Prop(L"NextPictureChanged", &C::GetNextPictureChanged, &C::SetNextPictureChanged).Default(true);
-    P.Prop(L"PrevPictureChanged", &C::GetPrevPictureChanged, &C::SetPrevPictureChanged).Default(true);
-    P.Prop(L"CloseButtonHint", &C::GetCloseButtonHint, &C::SetCloseButtonHint);
-    P.Prop(L"InsertButtonHint", &C::GetInsertButtonHint, &C::SetInsertButtonHint);
-    P.Prop(L"PageListButtonHint", &C::GetPageListButtonHint, &C::SetPageListButtonHint);
-    P.Prop(L"ScrollButtonNextHint", &C::GetScrollButtonNextHint, &C::SetScrollButtonNextHint);
-    P.Prop(L"ScrollButtonPrevHint", &C::GetScrollButtonPrevHint, &C::SetScrollButtonPrevHint);
-    P.Prop(L"ScrollButtonFirstHint", &C::GetScrollButtonFirstHint, &C::SetScrollButtonFirstHint);
-    P.Prop(L"ScrollButtonLastHint", &C::GetScrollButtonLastHint, &C::SetScrollButtonLastHint);
-    P.Prop(L"ClosedListButtonHint", &C::GetClosedListButtonHint, &C::SetClosedListButtonHint);
-}
-
-T_PUBLISHED(TCustomAdvOfficePagerStyler) {
-    P.Unit(L"AdvOfficePager");
-}
+}  // namespace
 
 T_PUBLISHED(TAdvOfficePage) {
     P.Unit(L"AdvOfficePager");
     P.Prop(L"Caption", &C::GetCaption, &C::SetCaption);
+    P.Prop(L"Checked", &C::GetChecked, &C::SetChecked).Default(false);
+    P.Prop(L"DisabledPicture", &C::GetDisabledPicture, &C::SetDisabledPicture);
+    P.Prop(L"Glow", &C::GetGlow, &C::SetGlow).Default(false);
+    P.Prop(L"GlowColor", &C::GetGlowColor, &C::SetGlowColor).Type(TypeInfoTColor()).Default(int32_t(clRed));
     P.Prop(L"ImageIndex", &C::GetImageIndex, &C::SetImageIndex).Default(-1);
+    P.Prop(L"Locked", &C::GetLocked, &C::SetLocked).Default(false);
+    P.Prop(L"OfficeHint", &C::GetOfficeHint, &C::SetOfficeHint);
     P.Prop(L"PageAppearance", &C::GetPageAppearance, &C::SetPageAppearance);
     P.Prop(L"PageIndex", &C::GetPageIndex, &C::SetPageIndex).Stored(false);
+    P.Prop(L"Picture", &C::GetPicture, &C::SetPicture);
+    P.Prop(L"Progress", &C::GetProgress, &C::SetProgress);
     P.Prop(L"ShortCutHint", &C::GetShortCutHint, &C::SetShortCutHint);
+    P.Prop(L"ShortCutHintPos", &C::GetShortCutHintPos, &C::SetShortCutHintPos).Default(shpTop);
+    P.Prop(L"ShowCheckBox", &C::GetShowCheckBox, &C::SetShowCheckBox).Default(false);
     P.Prop(L"ShowClose", &C::GetShowClose, &C::SetShowClose).Default(true);
     P.Prop(L"TabAppearance", &C::GetTabAppearance, &C::SetTabAppearance);
     P.Prop(L"TabEnabled", &C::GetTabEnabled, &C::SetTabEnabled).Default(true);
@@ -884,6 +1462,9 @@ T_PUBLISHED(TAdvOfficePage) {
     P.Prop(L"TabVisible", &C::GetTabVisible, &C::SetTabVisible).Default(true);
     P.Prop(L"UsePageAppearance", &C::GetUsePageAppearance, &C::SetUsePageAppearance).Default(false);
     P.Prop(L"UseTabAppearance", &C::GetUseTabAppearance, &C::SetUseTabAppearance).Default(false);
+    P.Prop(L"WideCaption", &C::GetWideCaption, &C::SetWideCaption);
+    P.Prop(L"OnShow", &C::OnShow);
+    P.Prop(L"OnHide", &C::OnHide);
 }
 
 T_PUBLISHED(TAdvOfficePager) {
@@ -894,9 +1475,12 @@ T_PUBLISHED(TAdvOfficePager) {
     P.Prop(L"AntiAlias", &C::GetAntiAliasOrd, &C::SetAntiAliasOrd).Type(AntiAliasTypeInfo()).Default(1);
     P.Prop(L"ButtonSettings", &C::GetButtonSettings, &C::SetButtonSettings);
     P.Prop(L"CloseOnTab", &C::GetCloseOnTab, &C::SetCloseOnTab).Default(false);
+    P.Prop(L"CloseOnTabPosition", &C::GetCloseOnTabPosition, &C::SetCloseOnTabPosition).Default(cpRight);
     P.Prop(L"ClosedListMenu", &C::GetClosedListMenu, &C::SetClosedListMenu);
     P.Prop(L"DisabledImages", &C::GetDisabledImages, &C::SetDisabledImages);
     P.Prop(L"FixedTabs", &C::GetFixedTabs, &C::SetFixedTabs).Default(0);
+    P.Prop(L"FloatingBorderIcons", &C::GetFloatingBorderIcons, &C::SetFloatingBorderIcons);
+    P.Prop(L"FloatingBorderStyle", &C::GetFloatingBorderStyle, &C::SetFloatingBorderStyle).Default(bsSizeable);
     P.Prop(L"FreeOnClose", &C::GetFreeOnClose, &C::SetFreeOnClose).Default(false);
     P.Prop(L"Glow", &C::GetGlow, &C::SetGlow).Default(true);
     P.Prop(L"Images", &C::GetImages, &C::SetImages);
@@ -904,17 +1488,38 @@ T_PUBLISHED(TAdvOfficePager) {
     P.Prop(L"PageListMenu", &C::GetPageListMenu, &C::SetPageListMenu);
     P.Prop(L"PageMargin", &C::GetPageMargin, &C::SetPageMargin).Default(1);
     P.Prop(L"RotateTabLeftRight", &C::GetRotateTabLeftRight, &C::SetRotateTabLeftRight).Default(true);
+    P.Prop(L"ShowCloseOnNonSelectedTabs", &C::GetShowCloseOnNonSelectedTabs, &C::SetShowCloseOnNonSelectedTabs)
+        .Default(false);
     P.Prop(L"ShowNonSelectedTabs", &C::GetShowNonSelectedTabs, &C::SetShowNonSelectedTabs).Default(false);
     P.Prop(L"ShowShortCutHints", &C::GetShowShortCutHints, &C::SetShowShortCutHints);
     P.Prop(L"ShowTabHint", &C::GetShowTabHint, &C::SetShowTabHint).Default(false);
     P.Prop(L"TabPosition", &C::GetTabPosition, &C::SetTabPosition).Default(tpTop);
     P.Prop(L"TabReorder", &C::GetTabReorder, &C::SetTabReorder).Default(false);
+    P.Prop(L"TabReorderIndicatorColor", &C::GetTabReorderIndicatorColor, &C::SetTabReorderIndicatorColor)
+        .Type(TypeInfoTColor())
+        .Default(int32_t(0xFF0000));
     P.Prop(L"TabSettings", &C::GetTabSettings, &C::SetTabSettings);
     P.Prop(L"Transparent", &C::GetTransparent, &C::SetTransparent).Default(false);
     P.Prop(L"Version", &C::GetVersion, &C::SetVersion).Stored(false);
     P.Prop(L"OnChanging", &C::OnChanging);
     P.Prop(L"OnChange", &C::OnChange);
+    P.Prop(L"OnTabMoved", &C::OnTabMoved).Type(PagerEventTypeInfo(0));
+    P.Prop(L"OnInsertPage", &C::OnInsertPage);
+    P.Prop(L"OnClosePage", &C::OnClosePage);
+    P.Prop(L"OnClosedPage", &C::OnClosedPage).Type(PagerEventTypeInfo(3));
+    P.Prop(L"OnClosedListClick", &C::OnClosedListClick).Type(PagerEventTypeInfo(1));
+    P.Prop(L"OnPageListClick", &C::OnPageListClick).Type(PagerEventTypeInfo(2));
     P.Prop(L"OnTabClick", &C::OnTabClick);
     P.Prop(L"OnTabDblClick", &C::OnTabDblClick);
     P.Prop(L"OnTabRightClick", &C::OnTabRightClick);
+    P.Prop(L"OnTabCheckBoxClick", &C::OnTabCheckBoxClick);
+    P.Prop(L"OnTabMouseEnter", &C::OnTabMouseEnter).Type(PagerEventTypeInfo(4));
+    P.Prop(L"OnTabMouseLeave", &C::OnTabMouseLeave).Type(PagerEventTypeInfo(4));
+    P.Prop(L"OnDrawTab", &C::OnDrawTab);
+    P.Prop(L"OnPrevClick", &C::OnPrevClick);
+    P.Prop(L"OnNextClick", &C::OnNextClick);
+    P.Prop(L"OnFirstClick", &C::OnFirstClick);
+    P.Prop(L"OnLastClick", &C::OnLastClick);
+    P.Prop(L"OnTabDock", &C::OnTabDock);
+    P.Prop(L"OnTabUnDock", &C::OnTabUnDock);
 }

@@ -1,14 +1,25 @@
 // The office pager: a tab control with office-style tabs on any side, whose
-// pages (TAdvOfficePage) are containers for the controls of one tab, and the
-// pager styler with the tab and page appearances shared by its pagers.
+// pages (TAdvOfficePage) are containers for the controls of one tab, the
+// pager styler with the tab, page and glow-button appearances shared by its
+// pagers, the pager's drawing routines and its small companions (button
+// settings, chrome close button, floating window, reorder arrow).
 #pragma once
 
+#include "AdvGDIP.h"
+#include "AdvGlowButton.h"
 #include "AdvHintInfo.h"
 #include "AdvStyleIF.h"
+#include "AdvToolBarDraw.h"
 #include "AdvToolBarPager.h"
 #include "AdvToolBarStyler.h"
-
-#include <vector>
+#include "ExtCtrls.h"
+#include "Forms.h"
+#include "GDIPicture.h"
+#include "Lists.h"
+#include "Menus.h"
+#include "Streaming.h"
+#include "Timers.h"
+#include "WindowHooks.h"
 
 class TAdvOfficePager;
 class TAdvOfficePage;
@@ -22,11 +33,60 @@ T_ENUM_INFO(TImagePosition, ipLeft, ipTop, ipRight, ipBottom);
 enum TCloseOnTabPos { cpRight, cpLeft };
 T_ENUM_INFO(TCloseOnTabPos, cpRight, cpLeft);
 
-// The pager unit's own appearance classes (the ribbon has classes of these
-// names too).
+enum TAdvTabShape { tsRectangle, tsLeftRamp, tsRightRamp, tsLeftRightRamp };
+T_ENUM_INFO(TAdvTabShape, tsRectangle, tsLeftRamp, tsRightRamp, tsLeftRightRamp);
+
+enum TCloseButtonLook { cblOffice, cblChrome };
+T_ENUM_INFO(TCloseButtonLook, cblOffice, cblChrome);
+
+enum TArrowDirection { arrUp, arrDown, arrLeft, arrRight };
+
+// Events of one signature are one C++ type: the pager's own names for them
+// are described by PagerEventTypeInfo and named with .Type(...).
+using TTabMovedEvent = Delegate<void(TObject* Sender, int FromPos, int ToPos)>;
+using TClosedListClick = Delegate<void(TObject* Sender, int X, int Y)>;
+using TOnPageListClick = TClosedListClick;
+using TOnClosedPage = TTabClickEvent;
+using TTabEvent = TTabClickEvent;
+using TPageEvent = Delegate<void(TObject* Sender, TAdvOfficePage* APage)>;
+T_EVENT_INFO(TPageEvent, L"Sender: TObject; APage: TAdvOfficePage")
+using TOnClosePage = Delegate<void(TObject* Sender, int PageIndex, bool& Allow)>;
+T_EVENT_INFO(TOnClosePage, L"Sender: TObject; PageIndex: Integer; var Allow: Boolean")
+using TDrawTabEvent = Delegate<void(TObject* Sender, int TabIndex, TRect TabRect)>;
+T_EVENT_INFO(TDrawTabEvent, L"Sender: TObject; TabIndex: Integer; TabRect: TRect")
+
+// The pager unit's own appearance classes (other units have classes of
+// these names with other fields).
 namespace AdvOfficePager {
 
-// The page background: an upper gradient and a lower mirror gradient.
+
+// The two-colour background of the tab strip. Its setters notify even for
+// an unchanged value.
+class TGradientBackground : public TPersistent {
+    T_CLASS(TGradientBackground, TPersistent)
+public:
+    void Assign(TPersistent* Source) override;
+    TNotifyEvent OnChange;
+    int32_t GetSteps() const { return FSteps; }
+    void SetSteps(int32_t Value) { FSteps = Value; Changed(); }
+    TColor GetColor() const { return FColor; }
+    void SetColor(TColor Value) { FColor = Value; Changed(); }
+    TColor GetColorTo() const { return FColorTo; }
+    void SetColorTo(TColor Value) { FColorTo = Value; Changed(); }
+    TGradientDirection GetDirection() const { return FDirection; }
+    void SetDirection(TGradientDirection Value) { FDirection = Value; Changed(); }
+
+private:
+    void Changed() {
+        if (OnChange) OnChange(this);
+    }
+    int32_t FSteps = 64;
+    TColor FColor = clWhite;
+    TColor FColorTo = clBtnFace;
+    TGradientDirection FDirection = gdHorizontal;
+};
+
+// The page background and frame: an upper gradient and a lower mirror one.
 class TVistaBackground : public TPersistent {
     T_CLASS(TVistaBackground, TPersistent)
 public:
@@ -38,30 +98,30 @@ public:
     ATB_VALUE(TColor, ColorMirror, clSilver)
     ATB_VALUE(TColor, ColorMirrorTo, clWhite)
     ATB_VALUE(TColor, BorderColor, clGray)
-public:
-    // Upper half Color..ColorTo, lower half ColorMirror..ColorMirrorTo, frame.
-    void Draw(TCanvas* Canvas, const TRect& R) const;
-
+    ATB_VALUE(TGDIPGradient, Gradient, ggVertical)
+    ATB_VALUE(TGDIPGradient, GradientMirror, ggVertical)
 private:
     void Changed() {
         if (OnChange) OnChange(this);
     }
 };
 
-// Tab colours per state.
-class TTabAppearance : public TPersistent {
-    T_CLASS(TTabAppearance, TPersistent)
+// Tab colours per state: normal, hot, selected, selected-hot, down, disabled.
+class TCustomTabAppearance : public TPersistent {
+    T_CLASS(TCustomTabAppearance, TPersistent)
 public:
-    TTabAppearance();
-    ~TTabAppearance() override;
+    TCustomTabAppearance();
+    ~TCustomTabAppearance() override;
     void Assign(TPersistent* Source) override;
+    // Every colour to clNone, silently (the look of colour tones starts here).
+    void ClearValues();
     TNotifyEvent OnChange;
+    TNotifyEvent OnFontChange;
     TGradientBackground* GetBackGround() const { return FBackGround; }
     void SetBackGround(TGradientBackground* Value) { FBackGround->Assign(Value); }
     TFont* GetFont() const { return FFont; }
     void SetFont(TFont* Value) { FFont->Assign(Value); }
     ATB_VALUE(TColor, BorderColor, clBtnFace)
-    ATB_VALUE(TColor, BorderColorHot, clBlue)
     ATB_VALUE(TColor, BorderColorSelected, clBtnFace)
     ATB_VALUE(TColor, BorderColorSelectedHot, clNone)
     ATB_VALUE(TColor, BorderColorDisabled, clNone)
@@ -82,20 +142,107 @@ public:
     ATB_VALUE(TColor, ColorMirrorSelectedTo, clWhite)
     ATB_VALUE(TColor, ColorMirrorDisabled, clNone)
     ATB_VALUE(TColor, ColorMirrorDisabledTo, clNone)
+    ATB_VALUE(TGDIPGradient, Gradient, ggVertical)
+    ATB_VALUE(TGDIPGradient, GradientMirror, ggVertical)
+    ATB_VALUE(TGDIPGradient, GradientHot, ggVertical)
+    ATB_VALUE(TGDIPGradient, GradientMirrorHot, ggVertical)
+    ATB_VALUE(TGDIPGradient, GradientSelected, ggVertical)
+    ATB_VALUE(TGDIPGradient, GradientMirrorSelected, ggVertical)
+    ATB_VALUE(TGDIPGradient, GradientDisabled, ggVertical)
+    ATB_VALUE(TGDIPGradient, GradientMirrorDisabled, ggVertical)
     ATB_VALUE(TColor, TextColor, clBlue)
     ATB_VALUE(TColor, TextColorHot, clBlue)
     ATB_VALUE(TColor, TextColorSelected, clBlue)
     ATB_VALUE(TColor, TextColorDisabled, clWhite)
-private:
+public:
+    // Plain fields: written without notification.
+    TColor GetBorderColorHot() const { return FBorderColorHot; }
+    void SetBorderColorHot(TColor Value) { FBorderColorHot = Value; }
+    TColor GetShadowColor() const { return FShadowColor; }
+    void SetShadowColor(TColor Value) { FShadowColor = Value; }
+    TColor GetHighLightColor() const { return FHighLightColor; }
+    void SetHighLightColor(TColor Value) { FHighLightColor = Value; }
+    TColor GetHighLightColorHot() const { return FHighLightColorHot; }
+    void SetHighLightColorHot(TColor Value) { FHighLightColorHot = Value; }
+    TColor GetHighLightColorSelected() const { return FHighLightColorSelected; }
+    void SetHighLightColorSelected(TColor Value) { FHighLightColorSelected = Value; }
+    TColor GetHighLightColorSelectedHot() const { return FHighLightColorSelectedHot; }
+    void SetHighLightColorSelectedHot(TColor Value) { FHighLightColorSelectedHot = Value; }
+    TColor GetHighLightColorDown() const { return FHighLightColorDown; }
+    void SetHighLightColorDown(TColor Value) { FHighLightColorDown = Value; }
+
+protected:
     void Changed() {
         if (OnChange) OnChange(this);
     }
-    void SubChanged(TObject*) { Changed(); }
+
+private:
+    void BackGroundChanged(TObject*) { Changed(); }
+    void FontChanged(TObject*) {
+        if (OnFontChange) OnFontChange(this);
+    }
+    TColor FBorderColorHot = clBlue;
+    TColor FShadowColor = 0xE8C7AE;
+    TColor FHighLightColor = 0xFFFABF;
+    TColor FHighLightColorHot = 0xFDF4ED;
+    TColor FHighLightColorSelected = 0x63CCF8;
+    TColor FHighLightColorSelectedHot = 0xBDFFFF;
+    TColor FHighLightColorDown = 0xFFFBD0;
     TGradientBackground* FBackGround;
     TFont* FFont;
 };
 
+class TTabAppearance : public TCustomTabAppearance {
+    T_CLASS(TTabAppearance, TCustomTabAppearance)
+};
+
 }  // namespace AdvOfficePager
+
+// A progress bar drawn inside a tab.
+class TTabProgress : public TPersistent {
+    T_CLASS(TTabProgress, TPersistent)
+public:
+    void Assign(TPersistent* Source) override;
+    TNotifyEvent OnChange;
+    ATB_VALUE(TColor, Color, clWhite)
+    ATB_VALUE(TColor, ColorTo, clSilver)
+    ATB_VALUE(TColor, CompleteColor, clWhite)
+    ATB_VALUE(TColor, CompleteColorTo, clRed)
+    ATB_VALUE(int32_t, Min, 0)
+    ATB_VALUE(int32_t, Max, 100)
+    ATB_VALUE(int32_t, Position, 50)
+    ATB_VALUE(bool, Visible, false)
+private:
+    void Changed() {
+        if (OnChange) OnChange(this);
+    }
+};
+
+// Scroll state of the tab strip: while visible, the first Position
+// scrollable visible tabs are scrolled out.
+class TPagerTabScroller : public TObject {
+public:
+    int32_t GetMin() const { return FMin; }
+    void SetMin(int32_t Value) {
+        if (Value <= FMax) FMin = Value;
+    }
+    int32_t GetMax() const { return FMax; }
+    void SetMax(int32_t Value) {
+        if (Value >= FMin) FMax = Value;
+    }
+    int32_t GetPosition() const { return FPosition; }
+    void SetPosition(int32_t Value) { FPosition = Value; }
+    bool GetVisible() const { return FVisible; }
+    void SetVisible(bool Value) { FVisible = Value; }
+    bool CanGoBack() const { return FMin < FPosition; }
+    bool CanGoForward() const { return FPosition < FMax; }
+
+private:
+    int32_t FMin = 0;
+    int32_t FMax = 0;
+    int32_t FPosition = 0;
+    bool FVisible = false;
+};
 
 // The geometry of the tab strip.
 class TPagerTabSettings : public TPersistent {
@@ -113,50 +260,98 @@ public:
     ATB_VALUE(int32_t, Width, 0)
     ATB_VALUE(bool, WordWrap, false)
     ATB_VALUE(TImagePosition, ImagePosition, ipLeft)
-    ATB_VALUE(int32_t, Rounding, 1)
-    ATB_VALUE(bool, Glass, false)
+    ATB_VALUE(TAdvTabShape, Shape, tsRectangle)
+public:
+    int32_t GetRounding() const { return FRounding; }
+    // 0..8; values outside are brought into the range.
+    void SetRounding(int32_t Value);
+    bool GetGlass() const { return FGlass; }
+    void SetGlass(bool Value);
+    TAdvOfficePager* FPager = nullptr;
+
 private:
     void Changed() {
         if (OnChange) OnChange(this);
     }
+    int32_t FRounding = 1;
+    bool FGlass = false;
 };
 
-// Hints and pictures of the pager's own buttons.
+// Which extra buttons a pager shows, how tab close buttons look, and the
+// pictures and hints of every button.
 class TPageButtonSettings : public TPersistent {
     T_CLASS(TPageButtonSettings, TPersistent)
 public:
+    TPageButtonSettings();
+    ~TPageButtonSettings() override;
     void Assign(TPersistent* Source) override;
     TNotifyEvent OnChange;
-    const String& GetCloseButtonHint() const { return FCloseButtonHint; }
-    void SetCloseButtonHint(const String& Value) { FCloseButtonHint = Value; }
-    const String& GetInsertButtonHint() const { return FInsertButtonHint; }
-    void SetInsertButtonHint(const String& Value) { FInsertButtonHint = Value; }
-    const String& GetPageListButtonHint() const { return FPageListButtonHint; }
-    void SetPageListButtonHint(const String& Value) { FPageListButtonHint = Value; }
-    const String& GetScrollButtonNextHint() const { return FScrollButtonNextHint; }
-    void SetScrollButtonNextHint(const String& Value) { FScrollButtonNextHint = Value; }
-    const String& GetScrollButtonPrevHint() const { return FScrollButtonPrevHint; }
-    void SetScrollButtonPrevHint(const String& Value) { FScrollButtonPrevHint = Value; }
-    const String& GetScrollButtonFirstHint() const { return FScrollButtonFirstHint; }
-    void SetScrollButtonFirstHint(const String& Value) { FScrollButtonFirstHint = Value; }
-    const String& GetScrollButtonLastHint() const { return FScrollButtonLastHint; }
-    void SetScrollButtonLastHint(const String& Value) { FScrollButtonLastHint = Value; }
-    const String& GetClosedListButtonHint() const { return FClosedListButtonHint; }
-    void SetClosedListButtonHint(const String& Value) { FClosedListButtonHint = Value; }
+
+#define PBS_PICTURE(N)                                   \
+    TGDIPPicture* Get##N() const { return F##N; }        \
+    void Set##N(TGDIPPicture* Value) {                   \
+        F##N->Assign(Value);                             \
+        Changed();                                       \
+    }
+    PBS_PICTURE(CloseButtonPicture)
+    PBS_PICTURE(PageListButtonPicture)
+    PBS_PICTURE(ScrollButtonPrevPicture)
+    PBS_PICTURE(ScrollButtonNextPicture)
+    PBS_PICTURE(ScrollButtonFirstPicture)
+    PBS_PICTURE(ScrollButtonLastPicture)
+    PBS_PICTURE(ClosedListButtonPicture)
+#undef PBS_PICTURE
+#define PBS_HINT(N)                                      \
+    const String& Get##N() const { return F##N; }        \
+    void Set##N(const String& Value) { F##N = Value; }
+    PBS_HINT(CloseButtonHint)
+    PBS_HINT(InsertButtonHint)
+    PBS_HINT(PageListButtonHint)
+    PBS_HINT(ScrollButtonNextHint)
+    PBS_HINT(ScrollButtonPrevHint)
+    PBS_HINT(ScrollButtonFirstHint)
+    PBS_HINT(ScrollButtonLastHint)
+    PBS_HINT(ClosedListButtonHint)
+#undef PBS_HINT
     ATB_VALUE(bool, CloseButton, false)
     ATB_VALUE(bool, PageListButton, false)
+    ATB_VALUE(bool, ClosedListButton, false)
     ATB_VALUE(bool, ScrollButtonsAlways, false)
     ATB_VALUE(bool, FirstButton, false)
     ATB_VALUE(bool, LastButton, false)
-    ATB_VALUE(bool, ClosedListButton, false)
-    ATB_VALUE(bool, NextPictureChanged, true)
-    ATB_VALUE(bool, PrevPictureChanged, true)
+    ATB_VALUE(TCloseButtonLook, CloseButtonLook, cblOffice)
+    ATB_VALUE(int32_t, ButtonSize, 18)
+    ATB_VALUE(bool, ShowInsertButton, false)
+public:
+    // Built-in arrows for side tabs; the four changed flags say whether the
+    // user replaced the Previous, Next, First and Last pictures.
+    TGDIPPicture* FScrollButtonDownPicture;
+    TGDIPPicture* FScrollButtonDownLastPicture;
+    TGDIPPicture* FScrollButtonUpPicture;
+    TGDIPPicture* FScrollButtonUpFirstPicture;
+    bool FPrevPictureChanged = false;
+    bool FNextPictureChanged = false;
+    bool FFirstPictureChanged = false;
+    bool FLastPictureChanged = false;
+    bool GetNextPictureChanged() const { return FNextPictureChanged; }
+    void SetNextPictureChanged(bool Value) { FNextPictureChanged = Value; }
+    bool GetPrevPictureChanged() const { return FPrevPictureChanged; }
+    void SetPrevPictureChanged(bool Value) { FPrevPictureChanged = Value; }
+
 private:
     void Changed() {
         if (OnChange) OnChange(this);
     }
+    void PictureChanged(TObject* Sender);
+    TGDIPPicture* FCloseButtonPicture;
+    TGDIPPicture* FPageListButtonPicture;
+    TGDIPPicture* FScrollButtonPrevPicture;
+    TGDIPPicture* FScrollButtonNextPicture;
+    TGDIPPicture* FScrollButtonFirstPicture;
+    TGDIPPicture* FScrollButtonLastPicture;
+    TGDIPPicture* FClosedListButtonPicture;
     String FCloseButtonHint = L"Close";
-    String FInsertButtonHint = L"Insert new item";
+    String FInsertButtonHint = L"Insert new page";
     String FPageListButtonHint = L"Page List";
     String FScrollButtonNextHint = L"Next";
     String FScrollButtonPrevHint = L"Previous";
@@ -165,7 +360,9 @@ private:
     String FClosedListButtonHint = L"Closed Pages";
 };
 
-// The shared appearance of pagers; tells every registered pager of a change.
+// The shared appearance of pagers; tells every registered pager of a change
+// with a code: 1 tab appearance (also Show3D, ShowShadow), 2 page appearance,
+// 3 round edges, 4 glow-button appearance, 5 tab font.
 class TCustomAdvOfficePagerStyler : public TComponent {
     T_CLASS(TCustomAdvOfficePagerStyler, TComponent)
     T_PUBLISHED_ACCESS
@@ -176,37 +373,161 @@ public:
 
     void AddControl(TCustomControl* AControl);
     void RemoveControl(TCustomControl* AControl);
-    void Change(int Kind);
+    void Change(int Code);
+    void ApplyTones(const TColorTones& Tones);
+    virtual void UpdateTones() {}
+    int ControlCount() const { return FControlList->Count(); }
 
     AdvOfficePager::TTabAppearance* GetTabAppearance() const { return FTabAppearance; }
     void SetTabAppearance(AdvOfficePager::TTabAppearance* Value) { FTabAppearance->Assign(Value); }
     AdvOfficePager::TVistaBackground* GetPageAppearance() const { return FPageAppearance; }
     void SetPageAppearance(AdvOfficePager::TVistaBackground* Value) { FPageAppearance->Assign(Value); }
+    TGlowButtonAppearance* GetGlowButtonAppearance() const { return FGlowButtonAppearance; }
+    void SetGlowButtonAppearance(TGlowButtonAppearance* Value) { FGlowButtonAppearance->Assign(Value); }
     bool GetAutoThemeAdapt() const { return FAutoThemeAdapt; }
     virtual void SetAutoThemeAdapt(bool Value) { FAutoThemeAdapt = Value; }
     bool GetRoundEdges() const { return FRoundEdges; }
     void SetRoundEdges(bool Value);
     bool GetShow3D() const { return FShow3D; }
-    void SetShow3D(bool Value) { FShow3D = Value; Change(0); }
+    void SetShow3D(bool Value);
     bool GetShowShadow() const { return FShowShadow; }
-    void SetShowShadow(bool Value) { FShowShadow = Value; Change(0); }
+    void SetShowShadow(bool Value);
     int32_t GetBlendFactor() const { return FBlendFactor; }
     void SetBlendFactor(int32_t Value) { FBlendFactor = Value; }
 
+    bool FRoundEdges = true;
+    int32_t FBlendFactor = 50;
+
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    bool FAutoThemeAdapt = false;
 
 private:
-    void AppearanceChanged(TObject* Sender);
-    std::vector<TCustomControl*> FControlList;
+    void TabAppearanceChanged(TObject*) { Change(1); }
+    void TabFontChanged(TObject*) { Change(5); }
+    void PageAppearanceChanged(TObject*) { Change(2); }
+    void GlowButtonAppearanceChanged(TObject*) { Change(4); }
+    TDbgList* FControlList;
     AdvOfficePager::TTabAppearance* FTabAppearance;
     AdvOfficePager::TVistaBackground* FPageAppearance;
-    bool FAutoThemeAdapt = false;
-    bool FRoundEdges = true;
-    bool FShow3D = true;
+    TGlowButtonAppearance* FGlowButtonAppearance;
     bool FShowShadow = true;
-    int32_t FBlendFactor = 50;
+    bool FShow3D = true;
 };
+
+// ---------------------------------------------------------------------------
+// Drawing routines (free functions of a canvas or graphics and a rectangle)
+
+TGPGraphicsPath* CreateTabPath(const TRect& R, TAdvTabShape Shape, int32_t Rounding, bool Rotated,
+                               TTabPosition TabPosition);
+void DrawVistaBackground(TCanvas* Canvas, const TRect& R, TColor Color, TColor ColorTo, TColor ColorMirror,
+                         TColor ColorMirrorTo, TColor BorderColor, TGDIPGradient Gradient,
+                         TGDIPGradient GradientMirror, bool RoundEdges, bool Rotated, TTabPosition TabPosition,
+                         TTabProgress* Progress, bool Glass);
+void DrawShapedTab(TCanvas* Canvas, const TRect& R, TColor Color, TColor ColorTo, TColor ColorMirror,
+                   TColor ColorMirrorTo, TColor BorderColor, TGDIPGradient Gradient, TGDIPGradient GradientMirror,
+                   TAdvTabShape Shape, int32_t Rounding, bool Rotated, TTabPosition TabPosition,
+                   TTabProgress* Progress);
+void DrawProgress(TTabProgress* Progress, TGPGraphics* Graphics, const TRect& R, TTabPosition TabPosition,
+                  bool Rotated);
+// Draws (or, with Draw false, measures) a caption; returns its rectangle.
+TRect DrawPagerText(TCanvas* Canvas, int Alignment, const TRect& R, const String& Caption,
+                    const String& WideCaption, TFont* Font, bool Enabled, bool Draw, TAntiAlias AntiAlias,
+                    TTabPosition Orientation, bool Clip, bool WordWrap);
+String TruncateText(const String& Text, const TRect& R, bool UseGDIPlus, bool WordWrap, TTabPosition Orientation,
+                    bool AddEllipsis, TGPStringFormat* StringFormat, TGPFont* Font, TCanvas* Canvas,
+                    TGPGraphics* Graphics);
+String TruncateWideText(const String& Text, const TRect& R, bool UseGDIPlus, bool WordWrap,
+                        TTabPosition Orientation, bool AddEllipsis, TGPStringFormat* StringFormat, TGPFont* Font,
+                        TCanvas* Canvas, TGPGraphics* Graphics);
+void DrawGraphicImage(TGPGraphics* Graphics, TCanvas* Canvas, TPoint P, bool Transparent, TGraphic* Graphic);
+void DrawPictureInRect(TGPGraphics* Graphics, const TRect& R, TGDIPPicture* Picture);
+TGPGraphicsPath* CreateInsertButtonPath(const TRect& R, int Kind, int Radius, bool Rotated,
+                                        TTabPosition TabPosition);
+TSize GetWideTextExtent(HDC DC, const String& Text);
+TSize GetCanvasWideTextExtent(TCanvas* Canvas, const String& Text);
+int GetWideTextWidth(TCanvas* Canvas, const String& Text);
+// How image drawers get their memory (GlobalAlloc, moveable); tests replace
+// it to see a failed allocation.
+inline HGLOBAL (*PagerImageAlloc)(SIZE_T Size) = nullptr;
+
+// ---------------------------------------------------------------------------
+// Companions of the pager
+
+// The chrome close button of a tab: a grey cross, a red disc when hot.
+class TAdvPagerButton : public TGraphicControl {
+    T_CLASS(TAdvPagerButton, TGraphicControl)
+public:
+    explicit TAdvPagerButton(TComponent* AOwner);
+    ~TAdvPagerButton() override;
+    void Click() override;
+    void WndProc(TMessage& Message) override;
+    bool GetHot() const { return FMouseEnter; }
+    bool GetPressed() const { return FMouseDown; }
+    TNotifyEvent OnMouseEnter;
+    TNotifyEvent OnMouseLeave;
+
+protected:
+    void Paint() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+private:
+    bool FMouseEnter = false;
+    bool FTransparent = true;
+    bool FMouseDown = false;
+    TGDIPPicture* FIPicture;
+    TGDIPPicture* FIHotPicture;
+    TGDIPPicture* FIDownPicture;
+    TGDIPPicture* FIDisabledPicture;
+    bool FDrawClose = true;
+};
+
+// What a floating page's window tells about the pager inside it.
+class IFloatingPagerWindow : public IInterface {
+public:
+    static constexpr GUID IID = {0x26C994ED, 0xF15A, 0x4CBC, {0x92, 0xFF, 0x5D, 0xD2, 0x4E, 0x3D, 0x24, 0xC6}};
+    virtual TAdvOfficePager* AdvPager() = 0;
+    virtual void SetAdvPager(TAdvOfficePager* Pager) = 0;
+};
+
+// The form that holds the pager of an undocked page.
+class TFloatingPagerWindow : public TForm, public IFloatingPagerWindow {
+    T_CLASS(TFloatingPagerWindow, TForm)
+public:
+    explicit TFloatingPagerWindow(TComponent* AOwner) : TForm(AOwner, 0) {}
+    TAdvOfficePager* AdvPager() override { return FAdvPager; }
+    void SetAdvPager(TAdvOfficePager* Pager) override { FAdvPager = Pager; }
+
+private:
+    TAdvOfficePager* FAdvPager = nullptr;
+};
+
+// The 9 x 9 popup arrow shown while a tab is dragged to a new place.
+class TArrowWindow : public TPanel {
+    T_CLASS(TArrowWindow, TPanel)
+public:
+    TArrowWindow(TComponent* AOwner, TArrowDirection Direction);
+    TArrowDirection Dir;
+    TPoint Arrow[9];
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void CreateWnd() override;
+    void Paint() override;
+};
+
+// Whether P lies in R (right and bottom edges excluded).
+inline bool PtInTRect(const TRect& R, const TPoint& P) {
+    return P.X >= R.Left && P.X < R.Right && P.Y >= R.Top && P.Y < R.Bottom;
+}
+
+// The pager's own message to hide its key tips after a form message.
+constexpr UINT kHideKeyTipsMessage = WM_APP + 0x4F1;
+
+// The registered message by which a pager frees a tab close button later.
+UINT OPDestroyCloseBtnMessage();
 
 // ---------------------------------------------------------------------------
 // One page of the pager.
@@ -220,9 +541,17 @@ public:
 
     void SetParent(TWinControl* AParent) override;
     void WndProc(TMessage& Message) override;
+    void ReadState(TReader* Reader) override;
+    void AdjustClientRect(TRect& Rect) override;
 
     const String& GetCaption() const { return FCaption; }
     void SetCaption(const String& Value);
+    const String& GetWideCaption() const { return FWideCaption; }
+    void SetWideCaption(const String& Value);
+    TGDIPPicture* GetPicture() const { return FIPicture; }
+    void SetPicture(TGDIPPicture* Value) { FIPicture->Assign(Value); }
+    TGDIPPicture* GetDisabledPicture() const { return FIDisabledPicture; }
+    void SetDisabledPicture(TGDIPPicture* Value) { FIDisabledPicture->Assign(Value); }
     bool GetTabVisible() const { return FTabVisible; }
     void SetTabVisible(bool Value);
     bool GetTabEnabled() const { return FTabEnabled; }
@@ -231,10 +560,26 @@ public:
     void SetImageIndex(int32_t Value);
     const String& GetTabHint() const { return FTabHint; }
     void SetTabHint(const String& Value) { FTabHint = Value; }
-    const String& GetShortCutHint() const { return FShortCutHint; }
-    void SetShortCutHint(const String& Value) { FShortCutHint = Value; }
+    const String& GetShortCutHint() const { return FShortCutHintText; }
+    void SetShortCutHint(const String& Value) { FShortCutHintText = Value; }
+    TShortCutHintPos GetShortCutHintPos() const { return FShortCutHintPos; }
+    void SetShortCutHintPos(TShortCutHintPos Value) { FShortCutHintPos = Value; }
     bool GetShowClose() const { return FShowClose; }
-    void SetShowClose(bool Value) { FShowClose = Value; }
+    void SetShowClose(bool Value);
+    bool GetShowCheckBox() const { return FShowCheckBox; }
+    void SetShowCheckBox(bool Value);
+    bool GetChecked() const { return FChecked; }
+    void SetChecked(bool Value);
+    bool GetGlow() const { return FGlow; }
+    void SetGlow(bool Value);
+    TColor GetGlowColor() const { return FGlowColor; }
+    void SetGlowColor(TColor Value) { FGlowColor = Value; }
+    bool GetLocked() const { return FLocked; }
+    void SetLocked(bool Value) { FLocked = Value; }
+    TTabProgress* GetProgress() const { return FProgress; }
+    void SetProgress(TTabProgress* Value) { FProgress->Assign(Value); }
+    TAdvHintInfo* GetOfficeHint() const { return FOfficeHint; }
+    void SetOfficeHint(TAdvHintInfo* Value) { FOfficeHint->Assign(Value); }
     bool GetUsePageAppearance() const { return FUsePageAppearance; }
     void SetUsePageAppearance(bool Value);
     bool GetUseTabAppearance() const { return FUseTabAppearance; }
@@ -245,29 +590,85 @@ public:
     void SetTabAppearance(AdvOfficePager::TTabAppearance* Value) { FTabAppearance->Assign(Value); }
     int32_t GetPageIndex() const;
     void SetPageIndex(int32_t Value);
+    int32_t GetTabIndex() const { return FTabIndex; }
+    void SetTabIndex(int32_t Value) { FTabIndex = Value; }
     TAdvOfficePager* GetAdvOfficePager() const { return FAdvOfficePager; }
+    void SetAdvOfficePager(TAdvOfficePager* Value);
 
-    // Tab geometry computed by the pager's tab layout.
-    TRect FTabRect{-1, -1, -1, -1};
+    void SelectFirstControl();
+    void ShowShortCutHint();
+    void HideShortCutHint();
+    IFloatingPagerWindow* FloatingWindow();
+    TForm* GetFloatingWindow();
+    void SetFloating(int X, int Y);
+    void SetFloating(int X, int Y, int W, int H);
+    bool GetFloating() const { return FFloating; }
+
+    // Glow state, driven by the pager and the page's timer.
+    TGlowState GetGlowState() const { return FGlowState; }
+    int32_t GetStepHover() const { return FStepHover; }
+    int32_t GetStepPush() const { return FStepPush; }
+    TTimer* GetGlowTimer() const { return FTimer; }
+    TShortCutHintWindow* GetShortCutHintWindow() const { return FShortCutHint; }
+
+    TNotifyEvent OnShow;
+    TNotifyEvent OnHide;
 
 protected:
     void Paint() override;
 
 private:
     friend class TAdvOfficePager;
-    void AppearanceChanged(TObject*);
+    void ProgressChanged(TObject*);
+    void PictureChanged(TObject*);
+    void TabAppearanceChanged(TObject*);
+    void TabFontChanged(TObject*);
+    void PageAppearanceChanged(TObject*);
+    void GlowTimerTick(TObject*);
+    // Starts (or re-starts) the glow timer with a step and a state.
+    void StartGlow(int32_t TimeInc, TGlowState State);
+    void StopGlow();
+    void PagerStepsAfterCaption();
+
+    bool FTabVisible = true;
     TAdvOfficePager* FAdvOfficePager = nullptr;
     String FCaption;
-    String FTabHint;
-    String FShortCutHint;
-    int32_t FImageIndex = -1;
-    bool FTabVisible = true;
     bool FTabEnabled = true;
+    int32_t FImageIndex = -1;
+    TTimer* FTimer = nullptr;
+    int32_t FTimeInc = 20;
+    int32_t FStepHover = 0;
+    int32_t FStepPush = 0;
+    TGlowState FGlowState = gsNone;
+    String FTabHint;
+    TAdvHintInfo* FOfficeHint;
+    TGDIPPicture* FIPicture;
+    TGDIPPicture* FIDisabledPicture;
+    bool FUpdatingParent = false;
+    TShortCutHintWindow* FShortCutHint = nullptr;
+    TShortCutHintPos FShortCutHintPos = shpTop;
+    String FShortCutHintText;
     bool FShowClose = true;
-    bool FUsePageAppearance = false;
     bool FUseTabAppearance = false;
-    AdvOfficePager::TVistaBackground* FPageAppearance;
     AdvOfficePager::TTabAppearance* FTabAppearance;
+    AdvOfficePager::TVistaBackground* FPageAppearance;
+    bool FUsePageAppearance = false;
+    TBitmap* FBkgCache;
+    bool FValidCache = false;
+    String FWideCaption;
+    bool FShowCheckBox = false;
+    bool FChecked = false;
+    TAdvGlowButton* FCloseButton = nullptr;
+    TAdvPagerButton* FCloseButtonChrome = nullptr;
+    TTabProgress* FProgress;
+    bool FGlow = false;
+    TColor FGlowColor = clRed;
+    TColor FTxtColor = clNone;
+    int32_t FTabIndex = 0;
+    bool FLocked = false;
+    TAdvOfficePager* FParentPager = nullptr;
+    bool FFloating = false;
+    bool FDraggingAccept = false;
 };
 
 // ---------------------------------------------------------------------------
@@ -283,20 +684,38 @@ public:
     void Loaded() override;
     void WndProc(TMessage& Message) override;
     void GetChildren(TGetChildProc Proc, TComponent* Root) override;
+    void SetParent(TWinControl* AParent) override;
+    void DefineProperties(TFiler* Filer) override;
+    // For pagers made in code: from now on events and buttons work.
+    void Init();
 
     // Pages.
     int AddAdvPage(TAdvOfficePage* Page);
+    int AddAdvPage(const String& PageCaption);
     void RemoveAdvPage(TAdvOfficePage* Page);
     void MoveAdvPage(int CurIndex, int NewIndex);
-    int GetAdvPageCount() const { return static_cast<int>(FAdvPages.size()); }
+    void ClearAdvPages();
+    int GetAdvPageCount() const { return FAdvPages->Count(); }
+    int GetAdvPageVisibleCount() const;
     TAdvOfficePage* GetAdvPages(int Index) const;
     int IndexOfPage(TAdvOfficePage* Page) const;
+    TAdvOfficePage* FindNextPage(TAdvOfficePage* CurPage, bool GoForward, bool CheckTabVisible);
+    void SelectNextPage(bool GoForward);
+    void InitOrder();
+    void ResetPages();
     TAdvOfficePage* GetActivePage() const;
     void SetActivePage(TAdvOfficePage* Value);
     int GetActivePageIndex() const { return FActivePageIndex; }
-    // Outside the pages: ignored; the active index: ignored unless the pager
-    // has exactly one page; else OnChanging may veto, then OnChange.
     void SetActivePageIndex(int Value);
+    int GetHotPageIndex() const { return FHotPageIndex; }
+    int GetFloatingPageCount() const { return FFloatingPages ? FFloatingPages->Count() : 0; }
+    TAdvOfficePage* GetFloatingPages(int Index) const;
+
+    // Layout string and its file.
+    String GetSettings();
+    void SetSettings(const String& Value);
+    void SaveToFile(const String& FileName);
+    void LoadFromFile(const String& FileName);
 
     // Links and settings.
     TCustomAdvOfficePagerStyler* GetAdvOfficePagerStyler() const { return FOfficePagerStyler; }
@@ -305,7 +724,8 @@ public:
     TPagerTabSettings* GetTabSettings() const { return FTabSettings; }
     void SetTabSettings(TPagerTabSettings* Value) { FTabSettings->Assign(Value); }
     TPageButtonSettings* GetButtonSettings() const { return FButtonSettings; }
-    void SetButtonSettings(TPageButtonSettings* Value) { FButtonSettings->Assign(Value); }
+    void SetButtonSettings(TPageButtonSettings* Value);
+    TPagerTabScroller* GetTabScroller() const { return FTabScroller; }
     TTabPosition GetTabPosition() const { return FTabPosition; }
     void SetTabPosition(TTabPosition Value);
     int32_t GetPageMargin() const { return FPageMargin; }
@@ -314,58 +734,169 @@ public:
     void SetImages(TCustomImageList* Value);
     TCustomImageList* GetDisabledImages() const { return FDisabledImages; }
     void SetDisabledImages(TCustomImageList* Value);
+    TAntiAlias GetAntiAlias() const { return FAntiAlias; }
+    void SetAntiAlias(TAntiAlias Value) { FAntiAlias = Value; Invalidate(); }
     int32_t GetAntiAliasOrd() const { return FAntiAlias; }
-    void SetAntiAliasOrd(int32_t Value) { FAntiAlias = static_cast<TAntiAlias>(Value); Invalidate(); }
+    void SetAntiAliasOrd(int32_t Value) { SetAntiAlias(static_cast<TAntiAlias>(Value)); }
     bool GetShowNonSelectedTabs() const { return FShowNonSelectedTabs; }
-    void SetShowNonSelectedTabs(bool Value) { FShowNonSelectedTabs = Value; Invalidate(); }
+    void SetShowNonSelectedTabs(bool Value) { FShowNonSelectedTabs = Value; InvalidateTab(-1); }
+    bool GetShowCloseOnNonSelectedTabs() const { return FShowCloseOnNonSelectedTabs; }
+    void SetShowCloseOnNonSelectedTabs(bool Value);
     bool GetShowShortCutHints() const { return FShowShortCutHints; }
     void SetShowShortCutHints(bool Value) { FShowShortCutHints = Value; }
     bool GetShowTabHint() const { return FShowTabHint; }
     void SetShowTabHint(bool Value) { FShowTabHint = Value; }
     bool GetCloseOnTab() const { return FCloseOnTab; }
-    void SetCloseOnTab(bool Value) { FCloseOnTab = Value; Invalidate(); }
+    void SetCloseOnTab(bool Value);
+    TCloseOnTabPos GetCloseOnTabPosition() const { return FCloseOnTabPosition; }
+    void SetCloseOnTabPosition(TCloseOnTabPos Value);
     bool GetGlow() const { return FGlow; }
     void SetGlow(bool Value) { FGlow = Value; }
     bool GetTransparent() const { return FTransparent; }
-    void SetTransparent(bool Value) { FTransparent = Value; Invalidate(); }
+    void SetTransparent(bool Value);
     bool GetTabReorder() const { return FTabReorder; }
     void SetTabReorder(bool Value) { FTabReorder = Value; }
+    TColor GetTabReorderIndicatorColor() const { return FTabReorderIndicatorColor; }
+    void SetTabReorderIndicatorColor(TColor Value) { FTabReorderIndicatorColor = Value; }
     bool GetRotateTabLeftRight() const { return FRotateTabLeftRight; }
-    void SetRotateTabLeftRight(bool Value) { FRotateTabLeftRight = Value; Invalidate(); }
+    void SetRotateTabLeftRight(bool Value);
     bool GetFreeOnClose() const { return FFreeOnClose; }
     void SetFreeOnClose(bool Value) { FFreeOnClose = Value; }
     bool GetAllowTabUndock() const { return FAllowTabUndock; }
     void SetAllowTabUndock(bool Value) { FAllowTabUndock = Value; }
     int32_t GetFixedTabs() const { return FFixedTabs; }
-    void SetFixedTabs(int32_t Value) { FFixedTabs = Value; }
+    void SetFixedTabs(int32_t Value);
+    bool GetBufferedPages() const { return FBufferedPages; }
+    void SetBufferedPages(bool Value) { FBufferedPages = Value; }
     TPopupMenu* GetPageListMenu() const { return FPageListMenu; }
     void SetPageListMenu(TPopupMenu* Value) { FPageListMenu = Value; }
     TAdvHintInfo* GetOfficeHint() const { return FOfficeHint; }
     void SetOfficeHint(TAdvHintInfo* Value) { FOfficeHint->Assign(Value); }
     TPopupMenu* GetClosedListMenu() const { return FClosedListMenu; }
     void SetClosedListMenu(TPopupMenu* Value) { FClosedListMenu = Value; }
+    TBorderIcons GetFloatingBorderIcons() const { return FFloatingBorderIcons; }
+    void SetFloatingBorderIcons(TBorderIcons Value) { FFloatingBorderIcons = Value; }
+    TFormBorderStyle GetFloatingBorderStyle() const { return FFloatingBorderStyle; }
+    void SetFloatingBorderStyle(TFormBorderStyle Value) { FFloatingBorderStyle = Value; }
     String GetVersion() const;
     void SetVersion(const String&) {}
+    int32_t GetVersionNr() const;
 
-    // Colour tones: the flat look from a tone set; an empty set goes back to
-    // the styler's look.
+    // Colour tones: the flat look from a tone set, until the next styler
+    // change.
     void SetColorTones(const TColorTones& ATones) override;
-    bool GetItones() const { return FTonesStyler && FCurrentOfficePagerStyler == FTonesStyler; }
+    bool GetItones() const { return FItones; }
+    bool GetShow3D() const;
+    bool GetShowShadow() const;
+    bool CanGlow() const { return FGlow && !FItones; }
+    AdvOfficePager::TTabAppearance* GetPagerTabAppearance() const;
+    AdvOfficePager::TVistaBackground* GetPagerPageAppearance() const;
+    TGlowButtonAppearance* GetPagerGlowButtonAppearance() const;
 
     // Geometry (client coordinates).
     TRect GetPageRect();
-    TRect GetTabStripRect();
-    TRect GetTabRect(int Index);
-    int TabAtPoint(int X, int Y);
-    void UpdateTabRects();
+    TRect GetTabsArea();
+    TRect GetTabsRect();
+    TRect GetButtonsRect();
+    TRect GetTabRect(int PageIndex);
+    TRect GetTabRect(TAdvOfficePage* Page) { return GetTabRect(IndexOfPage(Page)); }
+    int IndexOfTabAt(int X, int Y);
+    int PageIndexAt(int X, int Y) { return IndexOfTabAt(X, Y); }
+    int TabAtPoint(int X, int Y) { return IndexOfTabAt(X, Y); }
+    int GetTabLength(int PageIndex);
+    TSize GetTabImageSize(int PageIndex);
+    int GetLeftRampSize();
+    int GetRightRampSize();
+    bool IsPlainTabShape();
+    TRect GetCheckBoxRect(int PageIndex);
+    bool IsOnCheckBox(int PageIndex, int X, int Y);
+    void UpdateTabScroller();
     void UpdatePageBounds();
-    void InvalidateTab(int Index);
+    void SetPageBounds(TAdvOfficePage* Page);
+    void InvalidateTab(int PageIndex);
+    void InvalidateTabCaches();
+    void ScrollFirst();
+    void ScrollPrev();
+    void ScrollNext();
+    void ScrollLast();
+    bool UseAeroGlass();
+    bool IsOnGlassFrame();
+    void UpdateGlassFrame();
+
+    // Buttons, closing and the insert button.
+    void UpdateButtons();
+    void UpdateClosedListButton();
+    TRect GetScrollButtonsRect();
+    TRect GetFirstButtonRect();
+    TRect GetPrevButtonRect();
+    TRect GetNextButtonRect();
+    TRect GetLastButtonRect();
+    TRect GetClosedListButtonRect();
+    TRect GetPageListButtonRect();
+    TRect GetCloseButtonRect(int PageIndex);
+    TRect GetInsertButtonRect();
+    bool IsOnInsertButton(int X, int Y);
+    bool CloseActivePage();
+    bool OpenClosedPage(TAdvOfficePage* APage);
+    void OpenAllClosedPages();
+    int ClosedPageCount() const { return FClosedPageList->Count(); }
+    TAdvOfficePage* ClosedPage(int Index) const;
+    virtual void InsertNewPage();
+    void ClosePage(TObject* Sender);
+    TAdvGlowButton* GetScrollPrevButton() const { return FScrollPrevButton; }
+    TAdvGlowButton* GetScrollNextButton() const { return FScrollNextButton; }
+    TAdvGlowButton* GetScrollFirstButton() const { return FScrollFirstButton; }
+    TAdvGlowButton* GetScrollLastButton() const { return FScrollLastButton; }
+    TAdvGlowButton* GetPageListButton() const { return FPageListButton; }
+    TAdvGlowButton* GetClosedListButton() const { return FClosedListButton; }
+    TAdvGlowButton* GetCloseButtonGlobal() const { return FCloseButtonGlobal; }
+    TPopupMenu* GetInternalClosedListMenu() const { return FInternalClosedListMenu; }
+    void ClosedListButtonClick(TObject* Sender);
+    void PageListButtonClick(TObject* Sender);
+
+    // Undocking and reordering.
+    void UndockPage(TAdvOfficePage* Page, int X, int Y, int Width, int Height);
+    void UndockPageAt(TAdvOfficePage* Page, int X, int Y) { UndockPage(Page, X, Y, -1, -1); }
+    TArrowWindow* GetArrow() const { return FArrow; }
+    void DragDrop(TObject* Source, int X, int Y) override;
+    void TabDragMove(TPoint P);
+    void EndTabDrag();
+
+    // Painting, glow and key tips.
+    void DrawTab(int PageIndex);
+    void DrawTabContent(int PageIndex, TRect R);
+    void StartGlowPulse();
+    void ShowTabShortCutHints();
+    void HideTabShortCutHints();
+    bool GetTabShortCutHintShowing() const { return FTabShortCutHintShowing; }
+    TShortCutHintWindow* CreateShortCutHintWindow();
+    void FreeShortCutHintWindow(TShortCutHintWindow* Window);
+    int32_t GetPulseStep() const { return FStepHover; }
+    TTimer* GetPulseTimer() const { return FBrGlowTimer; }
 
     TTabChangingEvent OnChanging;
     TNotifyEvent OnChange;
+    TTabMovedEvent OnTabMoved;
+    TPageEvent OnInsertPage;
+    TOnClosePage OnClosePage;
+    TOnClosedPage OnClosedPage;
+    TClosedListClick OnClosedListClick;
+    TOnPageListClick OnPageListClick;
     TTabClickEvent OnTabClick;
-    TTabClickEvent OnTabDblClick;
     TTabClickEvent OnTabRightClick;
+    TTabClickEvent OnTabDblClick;
+    TTabClickEvent OnTabCheckBoxClick;
+    TTabEvent OnTabMouseEnter;
+    TTabEvent OnTabMouseLeave;
+    TDrawTabEvent OnDrawTab;
+    TNotifyEvent OnPrevClick;
+    TNotifyEvent OnNextClick;
+    TNotifyEvent OnFirstClick;
+    TNotifyEvent OnLastClick;
+    TPageEvent OnTabDock;
+    TPageEvent OnTabUnDock;
+
+    void StylerChanged(int Code);
 
 protected:
     friend class TAdvOfficePage;
@@ -373,35 +904,115 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) override;
+    void DoEndDrag(TObject* Target, int X, int Y) override;
+    void AlignControls(TControl* AControl, TRect& Rect) override;
     void ChangeActivePage(int Index);
-    void PaintTab(TCanvas* ACanvas, int Index);
-    void StylerChanged(int Kind);
+    void TabSettingsChanged(TObject*);
+    void ButtonSettingsChanged(TObject*);
 
 private:
     friend class TCustomAdvOfficePagerStyler;
-    void SettingsChanged(TObject*);
+    void FloatingWindowClose(TObject* Sender, TCloseAction& Action);
+    void ReadNextPictureChanged(TReader* Reader);
+    void WriteNextPictureChanged(TWriter* Writer);
+    void ReadPrevPictureChanged(TReader* Reader);
+    void WritePrevPictureChanged(TWriter* Writer);
     AdvOfficePager::TTabAppearance* TabAppearanceOf(TAdvOfficePage* Page) const;
+    TAdvOfficePage* PageAt(int Index) const { return static_cast<TAdvOfficePage*>(FAdvPages->Get(Index)); }
+    bool CalcTabRect(int StartIndex, int PageIndex, TRect& R, bool UseScroller);
+    int CalcMaxScrollPos(bool& Fits);
+    int VisibleTabCount() const;
+    int ScrollButtonCount() const;
+    bool AnyButtonShows();
+    bool IsHorizontal() const { return FTabPosition == tpTop || FTabPosition == tpBottom; }
+    bool IsRotated() const { return !IsHorizontal() && FRotateTabLeftRight; }
+    TRect PlaceAcross(TRect Along);
+    TAdvGlowButton* MakeGlowButton(TNotifyEvent Click);
+    void StyleButton(TAdvGlowButton* Button);
+    void ReleaseCloseButtons(TAdvOfficePage* Page);
+    void DrawAllTabs();
+    void DrawButtonsFrame();
+    void DrawInsertButton();
+    void PaintParentBackground();
+    void PrevButtonClick(TObject* Sender);
+    void NextButtonClick(TObject* Sender);
+    void FirstButtonClick(TObject* Sender);
+    void LastButtonClick(TObject* Sender);
+    void CloseButtonMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ClosedListItemClick(TObject* Sender);
+    void PageListItemClick(TObject* Sender);
+    void PulseTimerTick(TObject*);
+    bool HasGlowingTab();
+    void CreateArrow();
+    void HideArrow();
+    void StartTabDrag(TPoint P, TAdvOfficePage* Page);
+    TAdvOfficePager* CreateFloatingPager(TForm* Form);
+    void MouseLeft();
+    void LeaveHotTab();
+    void TabKeyDown(uint16_t Key);
+    void FormWindowProc(TMessage& Message);
+    TRect TabContentRect(int PageIndex, TRect R);
 
-    std::vector<TAdvOfficePage*> FAdvPages;
+    TDbgList* FAdvPages;
     TCustomAdvOfficePagerStyler* FInternalOfficePagerStyler;
     TCustomAdvOfficePagerStyler* FOfficePagerStyler = nullptr;
     TCustomAdvOfficePagerStyler* FCurrentOfficePagerStyler;
-    TCustomAdvOfficePagerStyler* FTonesStyler = nullptr;
     TPagerTabSettings* FTabSettings;
+    TPagerTabScroller* FTabScroller;
     TPageButtonSettings* FButtonSettings;
     TAdvHintInfo* FOfficeHint;
     TCustomImageList* FImages = nullptr;
     TCustomImageList* FDisabledImages = nullptr;
     TPopupMenu* FPageListMenu = nullptr;
     TPopupMenu* FClosedListMenu = nullptr;
+    TPopupMenu* FInternalClosedListMenu = nullptr;
+    TStringList* FClosedPageList;
+    TDbgList* FShortCutHintWinList;
+    TDbgList* FFloatingPages = nullptr;
+    TAdvGlowButton* FCloseButtonGlobal = nullptr;
+    TAdvGlowButton* FPageListButton = nullptr;
+    TAdvGlowButton* FScrollPrevButton = nullptr;
+    TAdvGlowButton* FScrollNextButton = nullptr;
+    TAdvGlowButton* FScrollFirstButton = nullptr;
+    TAdvGlowButton* FScrollLastButton = nullptr;
+    TAdvGlowButton* FClosedListButton = nullptr;
+    TBitmap* FButtonsBkg;
+    TTimer* FBrGlowTimer = nullptr;
+    TArrowWindow* FArrow = nullptr;
+    TWindowHook* FFormHook = nullptr;
+    TAdvOfficePage* FDragingPage = nullptr;
+    TForm* FFloatingWindow = nullptr;
+    TAdvOfficePager* FClonedOfPager = nullptr;
+    AdvOfficePager::TVistaBackground* FTonesPageAppearance = nullptr;
+    AdvOfficePager::TTabAppearance* FTonesTabAppearance = nullptr;
+    TGlowButtonAppearance* FTonesGlowButtonAppearance = nullptr;
+    TColorTones FTones{};
     TTabPosition FTabPosition = tpTop;
     TAntiAlias FAntiAlias = aaClearType;
+    TCloseOnTabPos FCloseOnTabPosition = cpRight;
+    TBorderIcons FFloatingBorderIcons;
+    TFormBorderStyle FFloatingBorderStyle = bsSizeable;
+    TColor FTabReorderIndicatorColor = 0xFF0000;
+    String FTabShortCutChars;
     int FActivePageIndex = -1;
     int FHotPageIndex = -1;
+    int FDownPageIndex = -1;
+    int FHintPageIndex = -1;
     int32_t FPageMargin = 1;
     int32_t FTabOffSet = 4;
     int32_t FFixedTabs = 0;
+    int32_t FStepHover = 0;
+    int32_t FTimeInc = 20;
+    int FOldMouseX = 0;
+    int FOldMouseY = 0;
+    int FDragTabX = 0;
+    int FDragTabY = 0;
+    bool FIsAeroVista = false;
+    bool FUseMaxSpace = false;
     bool FShowNonSelectedTabs = false;
+    bool FShowCloseOnNonSelectedTabs = false;
     bool FShowShortCutHints = false;
     bool FShowTabHint = false;
     bool FCloseOnTab = false;
@@ -411,6 +1022,16 @@ private:
     bool FRotateTabLeftRight = true;
     bool FFreeOnClose = false;
     bool FAllowTabUndock = false;
+    bool FBufferedPages = false;
     bool FPropertiesLoaded = false;
     bool FDestroying = false;
+    bool FIsClosing = false;
+    bool FTabShortCutHintShowing = false;
+    bool FInsertButtonHot = false;
+    bool FInsertButtonDown = false;
+    bool FDraging = false;
+    bool FItones = false;
+    bool FTabRoundEdges = true;
+    bool FShow3D = true;
+    bool FShadow = true;
 };

@@ -3,10 +3,12 @@
 // text, the time or date, or a progress gauge.
 #pragma once
 
+#include "AdvGDIP.h"
 #include "AdvStyleIF.h"
 #include "AdvToolBarStyler.h"
+#include "AdvHintInfo.h"
 #include "ImgList.h"
-#include "Timers.h"
+#include "PictureContainer.h"
 
 #include <vector>
 
@@ -26,6 +28,74 @@ T_ENUM_INFO(TPanelAppearanceStyle, psLight, psDark);
 
 enum TProgressIndication { piPercentage, piAbsolute, piNone };
 T_ENUM_INFO(TProgressIndication, piPercentage, piAbsolute, piNone);
+
+// ---------------------------------------------------------------------------
+// Drawing routines: the bar paints everything through these, and they hold
+// no state, so each can be drawn and probed on a memory bitmap.
+
+enum TGaugeOrientation { goHorizontal, goVertical };
+
+struct TGaugeSettings {
+    TColor Level0Color = clLime;
+    TColor Level0ColorTo = 0xE1FFE1;
+    TColor Level1Color = clYellow;
+    TColor Level1ColorTo = 0xCAFFFF;
+    TColor Level2Color = 0x53A9FF;
+    TColor Level2ColorTo = 0xA8D3FF;
+    TColor Level3Color = clRed;
+    TColor Level3ColorTo = 0xCACAFF;
+    int32_t Level1Perc = 70;
+    int32_t Level2Perc = 90;
+    TColor BorderColor = clBlack;
+    bool ShowBorder = false;
+    bool Stacked = false;
+    bool ShowPercentage = true;
+    TFont* Font = nullptr;  // not owned
+    bool CompletionSmooth = false;
+    bool ShowGradient = true;
+    int32_t Steps = 11;
+    int32_t Position = 0;
+    TColor BackgroundColor = clNone;
+    TGaugeOrientation Orientation = goHorizontal;
+    bool IsPercent = true;
+    String Suffix;
+    String Prefix;
+    String Text;
+};
+
+void FillColorRect(TCanvas* Canvas, const TRect& R, TColor Color);
+// Steps bands from FromColor towards ToColor (ToColor itself is never
+// reached): side by side when Horizontal, stacked otherwise. Each band is one
+// pixel wider than its share, so neighbours overlap and leave no gaps.
+void DrawBandGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, int32_t Steps, const TRect& R,
+                      bool Horizontal);
+// Two halves (top and bottom when SplitVertically, else left and right):
+// Color -> ColorTo, then ColorMirror -> ColorMirrorTo; one gradient over the
+// whole rectangle when ColorMirror is clNone. A BorderColor other than clNone
+// frames the rectangle.
+void DrawMirrorGradient(TCanvas* Canvas, const TRect& R, TColor Color, bool DrawFill, TColor BorderColor,
+                        bool SplitVertically, TColor ColorMirrorTo, TColor ColorMirror, TColor ColorTo);
+// Two-pixel gaps every nine pixels across the filled bar B; Background holds
+// what lay under the gauge rectangle G before painting.
+void DrawGaugeGaps(TCanvas* Canvas, const TRect& B, int32_t Value, const TGaugeSettings& S, const TRect& G,
+                   TBitmap* Background);
+// The whole gauge for Value per cent. A value beyond 0..100 draws the bar
+// empty or full, never past the gauge.
+void DrawProgressGauge(TCanvas* Canvas, const TRect& R, int32_t Value, const TGaugeSettings& S);
+// Measures (TextRect, empty for an empty text) and, when Draw, draws one line
+// of Text in LayoutRect: through GDI with Format, or through GDI+ for
+// anti-aliased text in an installed outline font. Flag has no effect (the bar
+// always passes false).
+void DrawPanelText(TCanvas* Canvas, TAlignment Alignment, UINT Format, TRect& TextRect, bool Flag, bool EndEllipsis,
+                   TAntiAlias AntiAlias, bool Draw, bool Enabled, TFont* Font, const String& Text,
+                   const TRect& LayoutRect);
+// ShortenPathToWidth; any failure gives an empty text.
+void EllipsisPathText(const String& Text, TCanvas* Canvas, String& Result, int32_t MaxWidth);
+// Drops folders from the left of a file path, marking the cut with "...\",
+// then the drive, until the text fits MaxWidth or only the name is left.
+void ShortenPathToWidth(const String& Text, TCanvas* Canvas, int32_t MaxWidth, String& Result);
+// "\a\b\" -> "\...\b\"; "...\b\" -> "...\"; "\" and "" -> "".
+void DropFirstPathFolder(String& Path);
 
 // One panel appearance of the status bar styler (other units have classes
 // of this name).
@@ -61,6 +131,12 @@ public:
     void SetBorderColorHot(TColor Value) { FBorderColorHot = Value; }
     TColor GetTextColorHot() const { return FTextColorHot; }
     void SetTextColorHot(TColor Value) { FTextColorHot = Value; }
+    // Always notifies, changed or not.
+    TFontStyles GetTextStyle() const { return FTextStyle; }
+    void SetTextStyle(TFontStyles Value) {
+        FTextStyle = Value;
+        Changed();
+    }
 
 private:
     void Changed() {
@@ -72,7 +148,13 @@ private:
     TColor FColorMirrorHotTo = 0xFFFFFF;
     TColor FBorderColorHot = 0x808080;
     TColor FTextColorHot = 0x000000;
+    TFontStyles FTextStyle;
 };
+
+}  // namespace AdvOfficeStatusBar
+
+namespace AdvOfficeStatusBar {
+
 
 }  // namespace AdvOfficeStatusBar
 
@@ -85,9 +167,12 @@ public:
     explicit TCustomAdvOfficeStatusBarStyler(TComponent* AOwner);
     ~TCustomAdvOfficeStatusBarStyler() override;
     void Assign(TPersistent* Source) override;
+    // A bar may be listed more than once; RemoveControl takes out the first.
     void AddControl(TCustomControl* AControl);
     void RemoveControl(TCustomControl* AControl);
-    void Change();
+    // Every listed bar repaints (the kind is not looked at).
+    void Change(int32_t Kind = 1);
+    TDbgList* GetControlList() const { return FControlList; }
 
     TColor GetBorderColor() const { return FBorderColor; }
     void SetBorderColor(TColor Value);
@@ -102,32 +187,90 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
-    void AppearanceChanged(TObject*) { Change(); }
-    std::vector<TCustomControl*> FControlList;
+    void AppearanceChanged(TObject*) { Change(1); }
+    TDbgList* FControlList;
     bool FAutoThemeAdapt = false;
     AdvOfficeStatusBar::TVistaBackground* FPanelAppearanceLight;
     AdvOfficeStatusBar::TVistaBackground* FPanelAppearanceDark;
     TColor FBorderColor = RGB(59, 90, 130);
 };
 
+class TAdvOfficeStatusPanel;
+class TAdvOfficeStatusPanels;
+
+using TDrawPanelEvent = Delegate<void(TAdvOfficeStatusBar* StatusBar, TAdvOfficeStatusPanel* Panel, const TRect& Rect)>;
+T_EVENT_INFO(TDrawPanelEvent, L"StatusBar: TStatusBar; Panel: TStatusPanel; const Rect: TRect")
+using TPanelClick = Delegate<void(TObject* Sender, int32_t PanelIndex)>;
+// (the same delegate type as the ribbon pager's tab click, whose event
+// information the type shares)
+using TAnchorClick = Delegate<void(TObject* Sender, const String& Anchor)>;
+T_EVENT_INFO(TAnchorClick, L"Sender: TObject; Anchor: string")
+
+// Opens a link ("://" or "mailto:") of an HTML text. Tests replace it; the
+// default hands the link to the shell with the verb "open".
+using TOpenLinkProc = void (*)(const String& Link);
+void ShellOpenLink(const String& Link);
+inline TOpenLinkProc OpenLinkProc = ShellOpenLink;
+
 // The progress settings of a panel.
 class TProgressStyle : public TPersistent {
     T_CLASS(TProgressStyle, TPersistent)
 public:
+    explicit TProgressStyle(TAdvOfficeStatusPanel* AOwner = nullptr) : FOwner(AOwner) {}
     void Assign(TPersistent* Source) override;
-    TNotifyEvent OnChange;
-    ATB_VALUE(int32_t, Min, 0)
-    ATB_VALUE(int32_t, Max, 100)
-    ATB_VALUE(int32_t, Position, 0)
-    ATB_VALUE(AdvOfficeStatusBar::TProgressIndication, Indication, AdvOfficeStatusBar::piPercentage)
-    ATB_VALUE(TColor, Background, clNone)
-    ATB_VALUE(TColor, Level0Color, clLime)
-    ATB_VALUE(TColor, Level0ColorTo, 0x00E1FFE1)
-    ATB_VALUE(TColor, BorderColor, clBlack)
+    TAdvOfficeStatusPanel* GetPanel() const { return FOwner; }
+
+    // Min, Max and Position repaint only when the shown per cent changes.
+    int32_t GetMin() const { return FMin; }
+    void SetMin(int32_t Value);
+    int32_t GetMax() const { return FMax; }
+    void SetMax(int32_t Value);
+    int32_t GetPosition() const { return FPosition; }
+    void SetPosition(int32_t Value);
+
+#define PS_VALUE(Type_, Name_, Default_)              \
+public:                                                \
+    Type_ Get##Name_() const { return F##Name_; }      \
+    void Set##Name_(Type_ Value) {                     \
+        F##Name_ = Value;                              \
+        Changed();                                     \
+    }                                                  \
+                                                       \
+private:                                               \
+    Type_ F##Name_ = Default_;
+    PS_VALUE(AdvOfficeStatusBar::TProgressIndication, Indication, AdvOfficeStatusBar::piPercentage)
+    PS_VALUE(TColor, Background, clNone)
+    PS_VALUE(TColor, Level0Color, clLime)
+    PS_VALUE(TColor, Level0ColorTo, 0xE1FFE1)
+    PS_VALUE(TColor, Level1Color, clYellow)
+    PS_VALUE(TColor, Level1ColorTo, 0xCAFFFF)
+    PS_VALUE(TColor, Level2Color, 0x53A9FF)
+    PS_VALUE(TColor, Level2ColorTo, 0xA8D3FF)
+    PS_VALUE(TColor, Level3Color, clRed)
+    PS_VALUE(TColor, Level3ColorTo, 0xCACAFF)
+    PS_VALUE(int32_t, Level1Perc, 70)
+    PS_VALUE(int32_t, Level2Perc, 90)
+    PS_VALUE(TColor, BorderColor, clBlack)
+    PS_VALUE(bool, ShowBorder, false)
+    PS_VALUE(bool, Stacked, false)
+    PS_VALUE(bool, ShowPercentage, true)
+    PS_VALUE(bool, ShowGradient, true)
+    PS_VALUE(bool, CompletionSmooth, false)
+    PS_VALUE(String, Prefix, L"")
+    PS_VALUE(String, Suffix, L"")
+#undef PS_VALUE
+public:
+    // The per cent the gauge shows: Position against Min..Max.
+    int32_t Percent() const;
+
 private:
-    void Changed() {
-        if (OnChange) OnChange(this);
-    }
+    void Changed();
+    void RangeChanged();
+    TAdvOfficeStatusPanel* FOwner;
+    int32_t FMin = 0;
+    int32_t FMax = 100;
+    int32_t FPosition = 0;
+    int32_t FLastPercent = 0;
 };
 
 class TAdvOfficeStatusPanel : public TCollectionItem {
@@ -137,6 +280,8 @@ public:
     explicit TAdvOfficeStatusPanel(TCollection* Collection);
     ~TAdvOfficeStatusPanel() override;
     void Assign(TPersistent* Source) override;
+    String GetDisplayName() const override;
+    TAdvOfficeStatusBar* StatusBar() const;
 
     const String& GetText() const { return FText; }
     void SetText(const String& Value);
@@ -145,7 +290,7 @@ public:
     int32_t GetMinWidth() const { return FMinWidth; }
     void SetMinWidth(int32_t Value) { FMinWidth = Value; }
     bool GetAutoSize() const { return FAutoSize; }
-    void SetAutoSize(bool Value) { FAutoSize = Value; }
+    void SetAutoSize(bool Value);
     TAlignment GetAlignment() const { return FAlignment; }
     void SetAlignment(TAlignment Value);
     AdvOfficeStatusBar::TAdvOfficeStatusPanelStyle GetStyle() const { return FStyle; }
@@ -155,39 +300,69 @@ public:
     bool GetEnabled() const { return FEnabled; }
     void SetEnabled(bool Value);
     bool GetButton() const { return FButton; }
-    void SetButton(bool Value) { FButton = Value; Changed(true); }
+    void SetButton(bool Value);
     const String& GetDateFormat() const { return FDateFormat; }
-    void SetDateFormat(const String& Value) { FDateFormat = Value; Changed(true); }
+    void SetDateFormat(const String& Value);
     const String& GetTimeFormat() const { return FTimeFormat; }
-    void SetTimeFormat(const String& Value) { FTimeFormat = Value; Changed(true); }
+    void SetTimeFormat(const String& Value);
     int32_t GetImageIndex() const { return FImageIndex; }
-    void SetImageIndex(int32_t Value) { FImageIndex = Value; Changed(false); }
+    void SetImageIndex(int32_t Value);
     int32_t GetHTMLOffsetX() const { return FHTMLOffsetX; }
-    void SetHTMLOffsetX(int32_t Value) { FHTMLOffsetX = Value; }
+    void SetHTMLOffsetX(int32_t Value);
     int32_t GetHTMLOffsetY() const { return FHTMLOffsetY; }
-    void SetHTMLOffsetY(int32_t Value) { FHTMLOffsetY = Value; }
+    void SetHTMLOffsetY(int32_t Value);
+    TCustomImageList* GetAnimationImages() const { return FAnimationImages; }
+    void SetAnimationImages(TCustomImageList* Value);
+    bool GetAnimated() const { return FAnimated; }
+    void SetAnimated(bool Value);
+    int32_t GetAnimationDelay() const { return FAnimationDelay; }
+    void SetAnimationDelay(int32_t Value) {
+        if (Value >= 0) FAnimationDelay = Value;
+    }
+    int32_t GetAnimIndex() const { return FAnimIndex; }
     TProgressStyle* GetProgress() const { return FProgress; }
-    void SetProgress(TProgressStyle* Value) { FProgress->Assign(Value); }
-    // The text the panel shows now (the time or date for those styles).
-    String DisplayText() const;
+    void SetProgress(TProgressStyle* Value);
+    TAdvHintInfo* GetOfficeHint() const { return FOfficeHint; }
+    void SetOfficeHint(TAdvHintInfo* Value) { FOfficeHint->Assign(Value); }
+    TBiDiMode GetBiDiMode() const { return FBiDiMode; }
+    void SetBiDiMode(TBiDiMode Value);
+    bool GetParentBiDiMode() const { return FParentBiDiMode; }
+    bool IsBiDiModeStored() const { return !FParentBiDiMode; }
+    void SetParentBiDiMode(bool Value);
+
+    void StepIt();
+    int32_t GetImageIndexes(int32_t Index) const;
+    void SetImageIndexes(int32_t Index, int32_t Value);
+    void ClearImageIndexes();
+    int32_t ImageCount() const { return FImageIndexes->Count(); }
 
 private:
-    void ProgressChanged(TObject*) { Changed(false); }
+    friend class TAdvOfficeStatusBar;
+    void Notify();
     String FText;
     int32_t FWidth = 50;
-    int32_t FMinWidth = 20;
-    bool FAutoSize = false;
     TAlignment FAlignment = taLeftJustify;
+    uint8_t FBevel = 0;
+    TBiDiMode FBiDiMode = bdLeftToRight;
+    bool FParentBiDiMode = true;
     AdvOfficeStatusBar::TAdvOfficeStatusPanelStyle FStyle = AdvOfficeStatusBar::psHTML;
-    AdvOfficeStatusBar::TPanelAppearanceStyle FAppearanceStyle = AdvOfficeStatusBar::psLight;
-    bool FEnabled = true;
-    bool FButton = false;
-    String FDateFormat;
     String FTimeFormat;
-    int32_t FImageIndex = -1;
-    int32_t FHTMLOffsetX = 2;
-    int32_t FHTMLOffsetY = 1;
+    String FDateFormat;
+    int32_t FAnimIndex = 0;
     TProgressStyle* FProgress;
+    int32_t FHTMLOffsetY = 1;
+    int32_t FHTMLOffsetX = 1;
+    int32_t FImageIndex = -1;
+    TStringList* FImageIndexes;
+    TCustomImageList* FAnimationImages = nullptr;
+    int32_t FAnimationDelay = 0;
+    bool FAnimated = false;
+    bool FEnabled = true;
+    AdvOfficeStatusBar::TPanelAppearanceStyle FAppearanceStyle = AdvOfficeStatusBar::psLight;
+    TAdvHintInfo* FOfficeHint;
+    bool FButton = false;
+    bool FAutoSize = false;
+    int32_t FMinWidth = 20;
 };
 
 class TAdvOfficeStatusPanels : public TCollection {
@@ -196,15 +371,37 @@ public:
     explicit TAdvOfficeStatusPanels(TAdvOfficeStatusBar* StatusBar);
     TAdvOfficeStatusPanel* Add() { return static_cast<TAdvOfficeStatusPanel*>(TCollection::Add()); }
     TAdvOfficeStatusPanel* Items(int Index) const { return static_cast<TAdvOfficeStatusPanel*>(GetItem(Index)); }
+    void SetItems(int Index, TAdvOfficeStatusPanel* Value) { SetItem(Index, Value); }
     TAdvOfficeStatusBar* GetStatusBar() const { return FStatusBar; }
+    TNotifyEvent FOnChange;
 
 protected:
     TPersistent* GetOwner() const override;
     void Update(TCollectionItem* Item) override;
 
 private:
+    friend class TAdvOfficeStatusPanel;
     TAdvOfficeStatusBar* FStatusBar;
 };
+
+namespace AdvOfficeStatusBar {
+
+// Invisible control that carries the office hint of the panel under the
+// mouse, so the office hint window finds one hint per panel.
+class TDummyHintControl : public TControl {
+    T_CLASS(TDummyHintControl, TControl)
+    T_PUBLISHED_ACCESS
+public:
+    explicit TDummyHintControl(TComponent* AOwner);
+    ~TDummyHintControl() override;
+    TAdvHintInfo* GetOfficeHint() const { return FOfficeHint; }
+    void SetOfficeHint(TAdvHintInfo* Value) { FOfficeHint->Assign(Value); }
+
+private:
+    TAdvHintInfo* FOfficeHint;
+};
+
+}  // namespace AdvOfficeStatusBar
 
 class TAdvOfficeStatusBar : public TCustomControl, public IKelmTones {
     T_CLASS(TAdvOfficeStatusBar, TCustomControl)
@@ -213,16 +410,17 @@ public:
     explicit TAdvOfficeStatusBar(TComponent* AOwner);
     ~TAdvOfficeStatusBar() override;
     void WndProc(TMessage& Message) override;
+    void Loaded() override;
+    bool ExecuteAction(TBasicAction* Action) override;
+    void FlipChildren(bool AllLevels) override;
 
     TAdvOfficeStatusPanels* GetPanels() const { return FPanels; }
     void SetPanels(TAdvOfficeStatusPanels* Value) { FPanels->Assign(Value); }
     TCustomAdvOfficeStatusBarStyler* GetStyler() const { return FStyler; }
     void SetStyler(TCustomAdvOfficeStatusBarStyler* Value);
-    TCustomAdvOfficeStatusBarStyler* GetCurrentStyler() const {
-        if (FMetro) return FTonesStyler;
-        return FStyler ? FStyler : FInternalStyler;
-    }
-    // Colour tones: flat panels in the tones; an empty set goes back.
+    TCustomAdvOfficeStatusBarStyler* GetCurrentStyler() const { return FCurrentStyler; }
+    void RemoveStyler();
+    // Colour tones: the current styler's appearances take the tones.
     void SetColorTones(const TColorTones& ATones) override;
     bool GetMetro() const { return FMetro; }
     bool GetShowSplitter() const { return FShowSplitter; }
@@ -243,41 +441,100 @@ public:
     void SetStretchPanel(int32_t Value);
     bool GetUseSystemFont() const { return FUseSystemFont; }
     void SetUseSystemFont(bool Value);
+    bool GetParentFontProp() const { return GetParentFont(); }
+    void SetParentFontProp(bool Value);
     TCustomImageList* GetImages() const { return FImages; }
     void SetImages(TCustomImageList* Value);
+    TCustomImageList* GetDisabledImages() const { return FDisabledImages; }
+    void SetDisabledImages(TCustomImageList* Value);
+    TPictureContainer* GetPictureContainer() const { return FPictureContainer; }
+    void SetPictureContainer(TPictureContainer* Value);
+    TAntiAlias GetAntiAlias() const { return FAntiAlias; }
+    void SetAntiAlias(TAntiAlias Value);
     int32_t GetAntiAliasOrd() const { return FAntiAlias; }
-    void SetAntiAliasOrd(int32_t Value) { FAntiAlias = static_cast<TAntiAlias>(Value); Invalidate(); }
+    void SetAntiAliasOrd(int32_t Value) { SetAntiAlias(static_cast<TAntiAlias>(Value)); }
     String GetVersion() const { return L"1.5.0.0"; }
     void SetVersion(const String&) {}
 
-    // The clock: while a panel shows the time, the date or a lock key, a
-    // timer repaints the bar once a second.
-    void UpdateClock();
-    bool GetClockRunning() const { return FClock && FClock->GetEnabled(); }
+    // The hit rectangle of a panel; (-1, -1, -1, -1) for a missing index.
+    void GetPanelRect(int32_t Index, TRect& R);
+    TRect GetPanelRect(int32_t Index) {
+        TRect r;
+        GetPanelRect(Index, r);
+        return r;
+    }
+    // The rectangle DrawPanels paints a panel in.
+    TRect GetPanelPaintRect(int32_t Index);
+    int32_t GetPanel(int32_t X);
+    int32_t IndexOfPanel(TAdvOfficeStatusPanel* Panel) const;
+    bool IsFirstPanel(TAdvOfficeStatusPanel* Panel) const { return IndexOfPanel(Panel) == 0; }
+    bool IsLastPanel(TAdvOfficeStatusPanel* Panel) const;
+    void InvalidatePanel(int32_t Index);
+    bool SizeGripVisible();
+    void AutoSizePanels();
+    virtual void UpdateStatusPanels();
+    virtual bool DoHint();
+    virtual bool SizeGripAllowed();
 
-    // The rectangle of a panel (the last stretches to the bar's end or the grip).
-    TRect GetPanelRect(int Index);
-    int PanelAtPoint(int X, int Y);
+    // The 100 ms timer: its id while the window exists (0 without), and the
+    // tick within the 11-tick blink cycle.
+    UINT_PTR GetTimerID() const { return FTimerID; }
+    int32_t GetTimerCount() const { return FTimerCount; }
+    int32_t GetHotPanelIndex() const { return FHotPanelIndex; }
+    int32_t GetDownPanelIndex() const { return FDownPanelIndex; }
+    const String& GetAnchor() const { return FAnchor; }
+    AdvOfficeStatusBar::TDummyHintControl* GetHintControl() const { return FHintControl; }
 
-    Delegate<void(TObject* Sender, int PanelIndex)> OnPanelClick;
-    Delegate<void(TObject* Sender, int PanelIndex)> OnPanelDblClick;
-    Delegate<void(TObject* Sender, int PanelIndex)> OnPanelRightClick;
+    TDrawPanelEvent OnDrawPanel;
+    TNotifyEvent OnHint;
+    TPanelClick OnPanelClick;
+    TPanelClick OnPanelDblClick;
+    TPanelClick OnPanelRightClick;
+    TAnchorClick OnAnchorClick;
+    TAnchorClick OnAnchorEnter;
+    TAnchorClick OnAnchorExit;
 
 protected:
     void Paint() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    void CreateWnd() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-    void PaintPanel(TCanvas* ACanvas, int Index, const TRect& R);
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    virtual void DrawPanel(TAdvOfficeStatusPanel* Panel, const TRect& R);
+    void DrawPanels();
+    void DrawSimplePanel();
+    void DrawSizeGrip(const TRect& G);
 
 private:
+    void PanelsChanged(TObject*);
+    void SetCurrentStyler(TCustomAdvOfficeStatusBarStyler* Value);
+    void ApplySystemFont();
+    void DrawFormCorners(TCanvas* Canvas);
+    String AnchorAt(int32_t X, int32_t Y);
+    void WMTimer();
+    void WMNCHitTest(TMessage& Message);
+    void CMHintShow(TMessage& Message);
+    void CMMouseLeave();
+    void StartGripDrag();
+    void GripDragTo();
+
     TAdvOfficeStatusPanels* FPanels;
     TCustomAdvOfficeStatusBarStyler* FInternalStyler;
     TCustomAdvOfficeStatusBarStyler* FStyler = nullptr;
-    TCustomAdvOfficeStatusBarStyler* FTonesStyler = nullptr;
-    TTimer* FClock = nullptr;
-    void ClockTick(TObject*) { Invalidate(); }
+    TCustomAdvOfficeStatusBarStyler* FCurrentStyler = nullptr;
+    AdvOfficeStatusBar::TDummyHintControl* FHintControl;
+    UINT_PTR FTimerID = 0;
+    int32_t FTimerCount = 0;
+    int32_t FMousePanel = -1;
+    int32_t FHotPanelIndex = -1;
+    int32_t FDownPanelIndex = -1;
+    String FAnchor;
+    TCursor FOldCursor = crDefault;
     bool FMetro = false;
     TCustomImageList* FImages = nullptr;
+    TCustomImageList* FDisabledImages = nullptr;
+    TPictureContainer* FPictureContainer = nullptr;
     String FSimpleText;
     TColor FURLColor = clBlue;
     TAntiAlias FAntiAlias = aaClearType;
@@ -289,4 +546,8 @@ private:
     bool FAutoHint = false;
     bool FUseSystemFont = true;
     bool FDestroying = false;
+    // A drag of the size grip: where it began and the form's size then.
+    bool FGripDragging = false;
+    TPoint FGripStart;
+    TPoint FGripFormSize;
 };

@@ -13,6 +13,22 @@ enum TOfficeStatusBarStyle {
 T_ENUM_INFO(TOfficeStatusBarStyle, psOffice2003Blue, psOffice2003Silver, psOffice2003Olive, psOffice2003Classic,
             psOffice2007Luna, psOffice2007Obsidian, psWindowsXP, psWhidbey, psCustom, psOffice2007Silver,
             psWindowsVista, psWindows7, psTerminal, psOffice2010Blue, psOffice2010Silver, psOffice2010Black);
+
+// The styler's hidden window: reports the system's theme changes and the
+// office theme notifier's message.
+class TNotifierWindow : public TWinControl {
+    T_CLASS(TNotifierWindow, TWinControl)
+public:
+    explicit TNotifierWindow(TComponent* AOwner);
+    TNotifyEvent OnThemeChange;
+
+protected:
+    void WndProc(TMessage& Message) override;
+};
+
+// The message the office theme notifier sends its registered windows.
+constexpr UINT WM_OFFICETHEMECHANGED = 2993;
+
 }  // namespace AdvOfficeStatusBarStylers
 using AdvOfficeStatusBarStylers::TOfficeStatusBarStyle;
 
@@ -21,6 +37,7 @@ class TAdvOfficeStatusBarOfficeStyler : public TCustomAdvOfficeStatusBarStyler, 
     T_PUBLISHED_ACCESS
 public:
     explicit TAdvOfficeStatusBarOfficeStyler(TComponent* AOwner);
+    ~TAdvOfficeStatusBarOfficeStyler() override;
     void Loaded() override;
     TOfficeStatusBarStyle GetStyle() const { return FOfficeStatusBarStyle; }
     void SetStyle(TOfficeStatusBarStyle Value);
@@ -29,7 +46,17 @@ public:
     // The library-wide style selects the style of the same ordinal.
     void SetComponentStyle(TKelmStyle AStyle) override { SetStyle(static_cast<TOfficeStatusBarStyle>(AStyle)); }
 
+    AdvOfficeStatusBarStylers::TNotifierWindow* GetNotifierWindow() const { return FNotifierWnd; }
+    // The theme notifier the window is registered with, null when none.
+    TThemeNotifier* GetThemeNotifier() const { return FThemeNotifier; }
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
 private:
+    void ThemeChanged(TObject*) { AdaptToOfficeTheme(); }
     TOfficeStatusBarStyle FOfficeStatusBarStyle = AdvOfficeStatusBarStylers::psOffice2003Blue;
     TOfficeTheme FOldOfficeTheme = otUnknown;
+    AdvOfficeStatusBarStylers::TNotifierWindow* FNotifierWnd = nullptr;
+    TThemeNotifier* FThemeNotifier = nullptr;
 };

@@ -1,85 +1,274 @@
+// The panel's settings classes, its data model and the panel styler; the
+// painting, behaviour and panel group are in files of their own.
 #include "AdvPanel.h"
 
-#include "HTMLEngine.h"
+#include "Forms.h"
 #include "TypInfo.h"
+#include "apxpvs.h"
 
-#include <algorithm>
+#include <shellapi.h>
 
 using namespace AdvPanel;
 
+namespace AdvPanel {
+
+void ShellOpenLink(const String& Link) {
+    ShellExecuteW(nullptr, L"open", Link.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+}  // namespace AdvPanel
+
 // ---------------------------------------------------------------------------
-// Caption and status bar
+// Caption
 
-TPanelCaption::TPanelCaption() : FFont(Create<TFont>()) { FFont->SetColor(clHighlightText); }
-TPanelCaption::~TPanelCaption() { FreeAndNil(FFont); }
+TPanelCaption::TPanelCaption()
+    : FFont(new TFont()),
+      FMinGlyph(new TBitmap()),
+      FCloseMinGlyph(new TBitmap()),
+      FCloseMaxGlyph(new TBitmap()),
+      FMaxGlyph(new TBitmap()),
+      FBackground(new TBitmap()) {
+    FFont->SetColor(clHighlightText);
+    FFont->OnChange = TNotifyEvent(this, &TPanelCaption::FontChanged);
+}
 
-void TPanelCaption::SetFont(TFont* Value) {
-    FFont->Assign(Value);
+TPanelCaption::~TPanelCaption() {
+    FreeAndNil(FFont);
+    FreeAndNil(FMinGlyph);
+    FreeAndNil(FCloseMinGlyph);
+    FreeAndNil(FCloseMaxGlyph);
+    FreeAndNil(FMaxGlyph);
+    FreeAndNil(FBackground);
+}
+
+void TPanelCaption::Changed() {
+    if (OnChange) OnChange(this);
+}
+
+void TPanelCaption::ShadeChanged() {
+    if (OnShadeChange) OnShadeChange(this);
     Changed();
 }
 
-void TPanelCaption::SetText(const String& Value) {
-    if (FText == Value) return;
-    FText = Value;
-    Changed();
+void TPanelCaption::StateChanged() {
+    if (OnStateChange) OnStateChange(this);
+}
+
+void TPanelCaption::FontChanged(TObject*) {
+    if (OnFontChange) OnFontChange(this);
 }
 
 void TPanelCaption::Assign(TPersistent* Source) {
-    if (auto* s = dynamic_cast<TPanelCaption*>(Source)) {
-        FVisible = s->FVisible;
-        FColor = s->FColor;
-        FColorTo = s->FColorTo;
-        FHeight = s->FHeight;
-        FIndent = s->FIndent;
-        FGradientDirection = s->FGradientDirection;
-        FCloseButton = s->FCloseButton;
-        FMinMaxButton = s->FMinMaxButton;
-        FFlat = s->FFlat;
-        FCloseColor = s->FCloseColor;
-        FText = s->FText;
-        FFont->Assign(s->FFont);
-        Changed();
-        return;
-    }
-    TPersistent::Assign(Source);
+    auto* s = dynamic_cast<TPanelCaption*>(Source);
+    if (!s) throw EInvalidCast(L"Invalid class typecast");
+    SetBackground(s->FBackground);
+    FButtonPosition = s->FButtonPosition;
+    SetColor(s->FColor);
+    SetColorTo(s->FColorTo);
+    SetCloseColor(s->FCloseColor);
+    SetCloseButton(s->FCloseButton);
+    SetCloseButtonColor(s->FCloseButtonColor);
+    FCloseButtonHoverColor = s->FCloseButtonHoverColor;
+    SetCloseMinGlyph(s->FCloseMinGlyph);
+    SetCloseMaxGlyph(s->FCloseMaxGlyph);
+    SetFlat(s->FFlat);
+    SetFont(s->FFont);
+    SetHeight(s->FHeight);
+    SetIndent(s->FIndent);
+    SetMinGlyph(s->FMinGlyph);
+    SetMaxGlyph(s->FMaxGlyph);
+    SetMinMaxButton(s->FMinMaxButton);
+    SetMinMaxButtonColor(s->FMinMaxButtonColor);
+    FMinMaxButtonHoverColor = s->FMinMaxButtonHoverColor;
+    SetShadeLight(s->FShadeLight);
+    SetShadeGrain(s->FShadeGrain);
+    SetShadeType(s->FShadeType);
+    SetShape(s->FShape);
+    SetGradientDirection(s->FGradientDirection);
 }
 
-TPanelStatusBar::TPanelStatusBar() : FFont(Create<TFont>()) {}
-TPanelStatusBar::~TPanelStatusBar() { FreeAndNil(FFont); }
+void TPanelCaption::SetBackground(TBitmap* Value) {
+    FBackground->Assign(Value);
+    ShadeChanged();
+}
 
-void TPanelStatusBar::SetFont(TFont* Value) {
-    FFont->Assign(Value);
+void TPanelCaption::SetCloseButton(bool Value) {
+    if (FCloseButton == Value) return;
+    FCloseButton = Value;
     Changed();
 }
 
-void TPanelStatusBar::SetText(const String& Value) {
-    if (FText == Value) return;
+void TPanelCaption::SetCloseButtonColor(TColor Value) {
+    if (FCloseButtonColor == Value) return;
+    FCloseButtonColor = Value;
+    Changed();
+}
+
+void TPanelCaption::SetCloseColor(TColor Value) {
+    if (FCloseColor == Value) return;
+    FCloseColor = Value;
+    Changed();
+}
+
+void TPanelCaption::SetCloseMaxGlyph(TBitmap* Value) {
+    FCloseMaxGlyph->Assign(Value);
+    Changed();
+}
+
+void TPanelCaption::SetCloseMinGlyph(TBitmap* Value) {
+    FCloseMinGlyph->Assign(Value);
+    Changed();
+}
+
+void TPanelCaption::SetColor(TColor Value) {
+    if (FColor == Value) return;
+    FColor = Value;
+    ShadeChanged();
+}
+
+void TPanelCaption::SetColorTo(TColor Value) {
+    FColorTo = Value;
+    Changed();
+}
+
+void TPanelCaption::SetFlat(bool Value) {
+    FFlat = Value;
+    ShadeChanged();
+}
+
+void TPanelCaption::SetFont(TFont* Value) {
+    FFont->Assign(Value);
+    FontChanged(this);
+    Changed();
+}
+
+void TPanelCaption::SetGradientDirection(AdvPanel::TGradientDirection Value) {
+    FGradientDirection = Value;
+    Changed();
+}
+
+void TPanelCaption::SetHeight(int32_t Value) {
+    if (FHeight == Value) return;
+    FHeight = Value;
+    Changed();
+}
+
+void TPanelCaption::SetIndent(int32_t Value) {
+    if (FIndent == Value) return;
+    FIndent = Value;
+    Changed();
+}
+
+void TPanelCaption::SetMinMaxButton(bool Value) {
+    if (FMinMaxButton == Value) return;
+    FMinMaxButton = Value;
+    Changed();
+}
+
+void TPanelCaption::SetMinMaxButtonColor(TColor Value) {
+    if (FMinMaxButtonColor == Value) return;
+    FMinMaxButtonColor = Value;
+    Changed();
+}
+
+void TPanelCaption::SetPosition(TCaptionPosition Value) {
+    if (FPosition == Value) return;
+    FPosition = Value;
+    if (OnPositionChange) OnPositionChange(this);
+}
+
+void TPanelCaption::SetShadeGrain(uint8_t Value) {
+    FShadeGrain = Value;
+    ShadeChanged();
+}
+
+void TPanelCaption::SetShadeLight(int32_t Value) {
+    FShadeLight = Value < 200 ? 200 : Value;
+    ShadeChanged();
+}
+
+void TPanelCaption::SetShadeType(TShadeType Value) {
+    FShadeType = Value;
+    ShadeChanged();
+}
+
+void TPanelCaption::SetShape(TCaptionShape Value) {
+    FShape = Value;
+    ShadeChanged();
+}
+
+void TPanelCaption::SetText(const String& Value) {
     FText = Value;
     Changed();
 }
 
+void TPanelCaption::SetTopIndent(int32_t Value) {
+    if (FTop == Value) return;
+    FTop = Value;
+    Changed();
+}
+
+void TPanelCaption::SetVisible(bool Value) {
+    FVisible = Value;
+    Changed();
+    StateChanged();
+}
+
+// ---------------------------------------------------------------------------
+// Status bar, position, auto size
+
+TPanelStatusBar::TPanelStatusBar() : FFont(new TFont()) {
+    FFont->SetName(L"Tahoma");
+    FFont->OnChange = TNotifyEvent(this, &TPanelStatusBar::FontChanged);
+}
+
+TPanelStatusBar::~TPanelStatusBar() { FreeAndNil(FFont); }
+
 void TPanelStatusBar::Assign(TPersistent* Source) {
-    if (auto* s = dynamic_cast<TPanelStatusBar*>(Source)) {
-        FVisible = s->FVisible;
-        FColor = s->FColor;
-        FColorTo = s->FColorTo;
-        FBorderColor = s->FBorderColor;
-        FHeight = s->FHeight;
-        FGradientDirection = s->FGradientDirection;
-        FText = s->FText;
-        FFont->Assign(s->FFont);
-        Changed();
+    auto* s = dynamic_cast<TPanelStatusBar*>(Source);
+    if (!s) return;
+    FColor = s->FColor;
+    FColorTo = s->FColorTo;
+    FGradientDirection = s->FGradientDirection;
+    FBorderStyle = s->FBorderStyle;
+    FBorderColor = s->FBorderColor;
+    FFont->Assign(s->FFont);
+}
+
+void TPanelPosition::Assign(TPersistent* Source) {
+    auto* s = dynamic_cast<TPanelPosition*>(Source);
+    if (!s) {
+        TPersistent::Assign(Source);
         return;
     }
-    TPersistent::Assign(Source);
+    FKey = s->FKey;
+    FSection = s->FSection;
+    FSave = s->FSave;
+    FLocation = s->FLocation;
+}
+
+void TAutoSize::Assign(TPersistent* Source) {
+    auto* s = dynamic_cast<TAutoSize*>(Source);
+    if (!s) {
+        TPersistent::Assign(Source);
+        return;
+    }
+    SetEnabled(s->FEnabled);
+    FHeight = s->FHeight;
+    FWidth = s->FWidth;
+}
+
+void TAutoSize::SetEnabled(bool Value) {
+    FEnabled = Value;
+    if (Value && FOwner) FOwner->DoAutoSize();
 }
 
 // ---------------------------------------------------------------------------
 // Settings
 
 TAdvPanelSettings::TAdvPanelSettings()
-    : FFont(Create<TFont>()), FCaption(Create<TPanelCaption>()), FStatusBar(Create<TPanelStatusBar>()) {
-    FCaption->OnChange = TNotifyEvent(this, &TAdvPanelSettings::SubChanged);
+    : FFont(new TFont()), FCaption(new TPanelCaption()), FStatusBar(new TPanelStatusBar()) {
+    FCaption->OnChange = TNotifyEvent(this, &TAdvPanelSettings::CaptionChanged);
 }
 
 TAdvPanelSettings::~TAdvPanelSettings() {
@@ -88,76 +277,116 @@ TAdvPanelSettings::~TAdvPanelSettings() {
     FreeAndNil(FStatusBar);
 }
 
+void TAdvPanelSettings::SetColorTo(TColor Value) {
+    if (FColorTo == Value) return;
+    FColorTo = Value;
+    Changed();
+}
+
+void TAdvPanelSettings::SetColorMirror(TColor Value) {
+    if (FColorMirror == Value) return;
+    FColorMirror = Value;
+    Changed();
+}
+
+void TAdvPanelSettings::SetColorMirrorTo(TColor Value) {
+    if (FColorMirrorTo == Value) return;
+    FColorMirrorTo = Value;
+    Changed();
+}
+
 void TAdvPanelSettings::Assign(TPersistent* Source) {
     auto* s = dynamic_cast<TAdvPanelSettings*>(Source);
     if (!s) return;
+    FFixedHeight = s->FFixedHeight;
+    FCanMove = s->FCanMove;
+    FFixedWidth = s->FFixedWidth;
+    FHover = s->FHover;
+    FAutoHideChildren = s->FAutoHideChildren;
+    FAnchorHint = s->FAnchorHint;
+    FFixedLeft = s->FFixedLeft;
+    FCanSize = s->FCanSize;
+    FShowHint = s->FShowHint;
+    FFixedTop = s->FFixedTop;
+    FCollaps = s->FCollaps;
+    FShowMoveCursor = s->FShowMoveCursor;
+    FCollapsDelay = s->FCollapsDelay;
+    FBevelWidth = s->FBevelWidth;
+    FCollapsSteps = s->FCollapsSteps;
+    FHeight = s->FHeight;
+    FShadowOffset = s->FShadowOffset;
+    FText = s->FText;
+    FHint = s->FHint;
+    FBevelOuter = s->FBevelOuter;
+    FBevelInner = s->FBevelInner;
+    FHoverColor = s->FHoverColor;
+    FCollapsColor = s->FCollapsColor;
+    FBorderColor = s->FBorderColor;
+    FHoverFontColor = s->FHoverFontColor;
+    FShadowColor = s->FShadowColor;
     FColor = s->FColor;
     FColorTo = s->FColorTo;
     FColorMirror = s->FColorMirror;
     FColorMirrorTo = s->FColorMirrorTo;
-    FAnchorHint = s->FAnchorHint;
-    FAutoHideChildren = s->FAutoHideChildren;
-    FBevelInner = s->FBevelInner;
-    FBevelOuter = s->FBevelOuter;
-    FBevelWidth = s->FBevelWidth;
-    FBorderColor = s->FBorderColor;
-    FBorderShadow = s->FBorderShadow;
-    FBorderStyle = s->FBorderStyle;
-    FCanMove = s->FCanMove;
-    FCanSize = s->FCanSize;
-    FCollaps = s->FCollaps;
-    FCollapsColor = s->FCollapsColor;
-    FCollapsDelay = s->FCollapsDelay;
-    FCollapsSteps = s->FCollapsSteps;
-    FHover = s->FHover;
-    FHoverColor = s->FHoverColor;
-    FHoverFontColor = s->FHoverFontColor;
-    FIndent = s->FIndent;
-    FText = s->FText;
-    FTextVAlign = s->FTextVAlign;
-    FTopIndent = s->FTopIndent;
     FURLColor = s->FURLColor;
-    FHeight = s->FHeight;
-    FWidth = s->FWidth;
-    FShadowOffset = s->FShadowOffset;
-    FShadowColor = s->FShadowColor;
-    FHint = s->FHint;
-    FShowHint = s->FShowHint;
-    FFixedHeight = s->FFixedHeight;
-    FFixedWidth = s->FFixedWidth;
-    FFixedLeft = s->FFixedLeft;
-    FFixedTop = s->FFixedTop;
-    FShowMoveCursor = s->FShowMoveCursor;
     FFont->Assign(s->FFont);
     FCaption->Assign(s->FCaption);
+    FPosition = s->FPosition;
+    FTextVAlign = s->FTextVAlign;
+    FBorderStyle = s->FBorderStyle;
+    FCursor = s->FCursor;
+    FBorderShadow = s->FBorderShadow;
+    FIndent = s->FIndent;
+    FTopIndent = s->FTopIndent;
+    FWidth = s->FWidth;
+    FBorderWidth = s->FBorderWidth;
     FStatusBar->Assign(s->FStatusBar);
 }
 
 // ---------------------------------------------------------------------------
-// TCustomAdvPanel
+// The panel's data model
 
 TCustomAdvPanel::TCustomAdvPanel(TComponent* AOwner)
-    : TCustomPanel(AOwner), FCaption(Create<TPanelCaption>()), FStatusBar(Create<TPanelStatusBar>()) {
-    FCaption->OnChange = TNotifyEvent(this, &TCustomAdvPanel::PartChanged);
+    : TCustomPanel(AOwner),
+      FImage(new TAdvImage()),
+      FCaption(new TPanelCaption()),
+      FPosition(new TPanelPosition(this)),
+      FImageCache(new THTMLPictureCache()),
+      FShadedHeader(new TBitmap()),
+      FAutoSize(new TAutoSize(this)),
+      FStatusBar(new TPanelStatusBar()) {
+    FImage->OnChange = TNotifyEvent(this, &TCustomAdvPanel::PartChanged);
+    FCaption->OnChange = TNotifyEvent(this, &TCustomAdvPanel::CaptionChanged);
+    FCaption->OnShadeChange = TNotifyEvent(this, &TCustomAdvPanel::CaptionShadeChanged);
+    FCaption->OnStateChange = TNotifyEvent(this, &TCustomAdvPanel::CaptionStateChanged);
+    FCaption->OnFontChange = TNotifyEvent(this, &TCustomAdvPanel::CaptionFontChanged);
+    FCaption->OnPositionChange = TNotifyEvent(this, &TCustomAdvPanel::CaptionPositionChanged);
     FStatusBar->OnChange = TNotifyEvent(this, &TCustomAdvPanel::PartChanged);
-    SetBounds(0, 0, 300, 200);
+    SetDoubleBuffered(true);
+    ControlStyle.Exclude(csSetCaption);
+    FOldColor = GetColor();
+    OSVERSIONINFOW vi{};
+    vi.dwOSVersionInfoSize = sizeof(vi);
+    GetVersionExW(&vi);
+    FIsWinXP = vi.dwMajorVersion > 5 || (vi.dwMajorVersion == 5 && vi.dwMinorVersion > 0);
+    SetWidth(300);
+    SetHeight(200);
 }
 
 TCustomAdvPanel::~TCustomAdvPanel() {
+    FreeAndNil(FImage);
     FreeAndNil(FCaption);
+    FreeAndNil(FPosition);
+    delete FImageCache;
+    FImageCache = nullptr;
+    FreeAndNil(FShadedHeader);
+    FreeAndNil(FAutoSize);
     FreeAndNil(FStatusBar);
 }
 
-void TCustomAdvPanel::PartChanged(TObject*) {
-    Realign();
-    Invalidate();
-}
-
-void TCustomAdvPanel::Loaded() {
-    TCustomPanel::Loaded();
-    if (FFullHeight == 0) FFullHeight = FHeight;
-    // The styler's settings were stored but not applied while loading.
-    if (FStyler && !FStyler->ComponentState().Contains(csLoading)) AssignStyle(FStyler->GetSettings());
+void TCustomAdvPanel::AfterConstruction() {
+    TCustomPanel::AfterConstruction();
+    ShadeHeader();
 }
 
 void TCustomAdvPanel::DefineProperties(TFiler* Filer) {
@@ -168,6 +397,57 @@ void TCustomAdvPanel::DefineProperties(TFiler* Filer) {
 
 void TCustomAdvPanel::ReadFullHeight(TReader* Reader) { FFullHeight = Reader->ReadInteger(); }
 void TCustomAdvPanel::WriteFullHeight(TWriter* Writer) { Writer->WriteInteger(FFullHeight); }
+
+void TCustomAdvPanel::CaptionChanged(TObject*) {
+    if (GetControlCount() > 0) Realign();
+    Invalidate();
+}
+
+void TCustomAdvPanel::CaptionPositionChanged(TObject*) {
+    DoAutoSize();
+    ShadeHeader();
+    Invalidate();
+}
+
+void TCustomAdvPanel::SetHeight(int32_t Value) {
+    TCustomPanel::SetHeight(Value);
+    if (!FCollaps && !FIsCollapsing && FCaption->GetPosition() == cpTop) FFullHeight = Value;
+}
+
+void TCustomAdvPanel::SetWidth(int32_t Value) {
+    TCustomPanel::SetWidth(Value);
+    if (FCaption->GetPosition() != cpTop && !FCollaps && !FIsCollapsing) FFullHeight = Value;
+}
+
+void TCustomAdvPanel::SetAutoSizeSettings(TAutoSize* Value) {
+    if (!Value || ComponentState().Contains(csLoading)) return;
+    FAutoSize->Assign(Value);
+}
+
+void TCustomAdvPanel::SetBackground(TAdvImage* Value) {
+    FImage->Assign(Value);
+    Invalidate();
+}
+
+void TCustomAdvPanel::SetBackgroundPosition(TBackGroundPosition Value) {
+    FBackgroundPosition = Value;
+    Invalidate();
+}
+
+void TCustomAdvPanel::SetBorderColor(TColor Value) {
+    FBorderColor = Value;
+    Invalidate();
+}
+
+void TCustomAdvPanel::SetBorderShadow(bool Value) {
+    FBorderShadow = Value;
+    Invalidate();
+}
+
+void TCustomAdvPanel::SetCanSize(bool Value) {
+    FCanSize = Value;
+    Invalidate();
+}
 
 void TCustomAdvPanel::SetColorTo(TColor Value) {
     if (FColorTo == Value) return;
@@ -187,229 +467,342 @@ void TCustomAdvPanel::SetColorMirrorTo(TColor Value) {
     Invalidate();
 }
 
-void TCustomAdvPanel::SetBorderColor(TColor Value) {
-    FBorderColor = Value;
+void TCustomAdvPanel::SetEllipsis(bool Value) {
+    FEllipsis = Value;
     Invalidate();
 }
 
-void TCustomAdvPanel::SetBorderShadow(bool Value) {
-    FBorderShadow = Value;
-    Invalidate();
-}
-
-void TCustomAdvPanel::SetGradientDirection(TGradientDirection Value) {
+void TCustomAdvPanel::SetGradientDirection(AdvPanel::TGradientDirection Value) {
     FGradientDirection = Value;
+    Invalidate();
+}
+
+void TCustomAdvPanel::SetImages(TCustomImageList* Value) {
+    if (FImages) FImages->RemoveFreeNotification(this);
+    FImages = Value;
+    if (Value) Value->FreeNotification(this);
+    Invalidate();
+}
+
+void TCustomAdvPanel::SetIndent(int32_t Value) {
+    FIndent = Value;
+    Invalidate();
+}
+
+void TCustomAdvPanel::SetLineSpacing(int32_t Value) {
+    FLineSpacing = Value;
+    Invalidate();
+}
+
+void TCustomAdvPanel::SetPictureContainer(TPictureContainer* Value) {
+    if (FContainer) FContainer->RemoveFreeNotification(this);
+    FContainer = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+void TCustomAdvPanel::SetShadowColor(TColor Value) {
+    FShadowColor = Value;
+    Invalidate();
+}
+
+void TCustomAdvPanel::SetShadowOffset(int32_t Value) {
+    FShadowOffset = Value;
     Invalidate();
 }
 
 void TCustomAdvPanel::SetPanelText(const String& Value) {
     FText = Value;
     Invalidate();
+    DoAutoSize();
 }
 
-void TCustomAdvPanel::SetCollaps(bool Value) {
-    if (FCollaps == Value) return;
-    FCollaps = Value;
-    if (ComponentState().Contains(csLoading)) return;
-    // A collapsed panel keeps its caption only.
-    if (Value) {
-        FFullHeight = FHeight;
-        SetHeight(FCaption->GetVisible() ? FCaption->GetHeight() + 2 : 2);
-    } else if (FFullHeight > 0) {
-        SetHeight(FFullHeight);
-    }
+void TCustomAdvPanel::SetTextVAlign(TTextVAlignment Value) {
+    FTextVAlign = Value;
+    Invalidate();
+}
+
+void TCustomAdvPanel::SetTopIndent(int32_t Value) {
+    FTopIndent = Value;
+    Invalidate();
+}
+
+void TCustomAdvPanel::SetURLColor(TColor Value) {
+    FURLColor = Value;
+    Invalidate();
+}
+
+void TCustomAdvPanel::SetPanelCursor(TCursor Value) {
+    FOldCursor = Value;
+    SetCursor(Value);
+}
+
+void TCustomAdvPanel::BeginUpdate() {
+    if (HandleAllocated()) SendMessage(GetHandle(), WM_SETREDRAW, 0, 0);
+}
+
+void TCustomAdvPanel::EndUpdate() {
+    if (!HandleAllocated()) return;
+    SendMessage(GetHandle(), WM_SETREDRAW, 1, 0);
+    Repaint();
 }
 
 void TCustomAdvPanel::SetStyler(TAdvPanelStyler* Value) {
-    if (FStyler == Value) return;
     if (FStyler) FStyler->RemoveFreeNotification(this);
     FStyler = Value;
     if (Value) {
         Value->FreeNotification(this);
-        if (!ComponentState().Contains(csLoading)) AssignStyle(Value->GetSettings());
+        if (!ComponentState().Contains(csLoading) && Value->GetSettings()) ApplySettings(Value->GetSettings());
     }
 }
 
 void TCustomAdvPanel::Notification(TComponent* AComponent, TOperation Operation) {
+    if (Operation == opRemove) {
+        if (AComponent == FImages) FImages = nullptr;
+        if (AComponent == FContainer) FContainer = nullptr;
+        if (AComponent == FStyler) FStyler = nullptr;
+    }
     TCustomPanel::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FStyler) FStyler = nullptr;
-}
-
-void TCustomAdvPanel::AssignStyle(TAdvPanelSettings* Settings) {
-    // The look of the settings; the size, hint and text stay the panel's.
-    SetColor(Settings->GetColor());
-    FColorTo = Settings->GetColorTo();
-    FColorMirror = Settings->GetColorMirror();
-    FColorMirrorTo = Settings->GetColorMirrorTo();
-    FBorderColor = Settings->GetBorderColor();
-    FBorderShadow = Settings->GetBorderShadow();
-    SetBevelInner(Settings->GetBevelInner());
-    SetBevelOuter(Settings->GetBevelOuter());
-    SetBevelWidth(Settings->GetBevelWidth());
-    FShadowOffset = Settings->GetShadowOffset();
-    FShadowColor = Settings->GetShadowColor();
-    FCollapsColor = Settings->GetCollapsColor();
-    FCollapsDelay = Settings->GetCollapsDelay();
-    FCollapsSteps = Settings->GetCollapsSteps();
-    FHover = Settings->GetHover();
-    FHoverColor = Settings->GetHoverColor();
-    FHoverFontColor = Settings->GetHoverFontColor();
-    FURLColor = Settings->GetURLColor();
-    FIndent = Settings->GetIndent();
-    FTopIndent = Settings->GetTopIndent();
-    FTextVAlign = Settings->GetTextVAlign();
-    FCanMove = Settings->GetCanMove();
-    FCanSize = Settings->GetCanSize();
-    FAnchorHint = Settings->GetAnchorHint();
-    FAutoHideChildren = Settings->GetAutoHideChildren();
-    // The caption keeps its own visibility and text.
-    bool visible = FCaption->GetVisible();
-    String text = FCaption->GetText();
-    FCaption->Assign(Settings->GetCaption());
-    FCaption->SetVisible(visible);
-    FCaption->SetText(text);
-    Invalidate();
 }
 
 void TCustomAdvPanel::AssignSettings(TAdvPanelSettings* Settings) {
-    AssignStyle(Settings);
+    ApplySettings(Settings);
     SetHeight(Settings->GetHeight());
-    if (Settings->GetWidth() > 0) SetWidth(Settings->GetWidth());
+    SetWidth(Settings->GetWidth());
     SetHint(Settings->GetHint());
 }
 
+void TCustomAdvPanel::ApplySettings(TAdvPanelSettings* Settings) {
+    FAnchorHint = Settings->GetAnchorHint();
+    FAutoHideChildren = Settings->GetAutoHideChildren();
+    SetBevelInner(Settings->GetBevelInner());
+    SetBevelOuter(Settings->GetBevelOuter());
+    SetBevelWidth(Settings->GetBevelWidth());
+    SetBorderColor(Settings->GetBorderColor());
+    SetBorderShadow(Settings->GetBorderShadow());
+    SetBorderStyle(Settings->GetBorderStyle());
+    SetBorderWidth(Settings->GetBorderWidth());
+    FCanMove = Settings->GetCanMove();
+    SetCanSize(Settings->GetCanSize());
+    // A styler never changes which caption buttons a panel shows.
+    const bool minMax = FCaption->GetMinMaxButton(), close = FCaption->GetCloseButton();
+    FCaption->Assign(Settings->GetCaption());
+    FCaption->SetMinMaxButton(minMax);
+    FCaption->SetCloseButton(close);
+    FCollapsColor = Settings->GetCollapsColor();
+    FCollapsDelay = Settings->GetCollapsDelay();
+    FCollapsSteps = Settings->GetCollapsSteps();
+    SetColor(Settings->GetColor());
+    SetColorTo(Settings->GetColorTo());
+    SetColorMirror(Settings->GetColorMirror());
+    SetColorMirrorTo(Settings->GetColorMirrorTo());
+    SetCursor(Settings->GetCursor());
+    if (GetParentFont())
+        FCaption->GetFont()->Assign(GetFont());
+    else
+        GetFont()->Assign(Settings->GetFont());
+    FFixedTop = Settings->GetFixedTop();
+    FFixedLeft = Settings->GetFixedLeft();
+    FFixedHeight = Settings->GetFixedHeight();
+    FFixedWidth = Settings->GetFixedWidth();
+    SetHover(Settings->GetHover());
+    FHoverColor = Settings->GetHoverColor();
+    FHoverFontColor = Settings->GetHoverFontColor();
+    SetIndent(Settings->GetIndent());
+    SetShadowColor(Settings->GetShadowColor());
+    SetShadowOffset(Settings->GetShadowOffset());
+    FShowMoveCursor = Settings->GetShowMoveCursor();
+    FStatusBar->Assign(Settings->GetStatusBar());
+    SetTextVAlign(Settings->GetTextVAlign());
+    SetTopIndent(Settings->GetTopIndent());
+    SetURLColor(Settings->GetURLColor());
+}
+
+void TCustomAdvPanel::Assign(TPersistent* Source) {
+    auto* s = dynamic_cast<TCustomAdvPanel*>(Source);
+    if (!s) throw EInvalidCast(L"Invalid class typecast");
+    FAnchorHint = s->FAnchorHint;
+    FAutoHideChildren = s->FAutoHideChildren;
+    FImage->Assign(s->FImage);
+    SetBackgroundPosition(s->FBackgroundPosition);
+    SetBevelInner(s->GetBevelInner());
+    SetBevelOuter(s->GetBevelOuter());
+    SetBevelWidth(s->GetBevelWidth());
+    SetBorderColor(s->FBorderColor);
+    SetBorderShadow(s->FBorderShadow);
+    SetBorderStyle(s->GetBorderStyle());
+    FCanMove = s->FCanMove;
+    SetCanSize(s->FCanSize);
+    FCaption->Assign(s->FCaption);
+    FCollapsColor = s->FCollapsColor;
+    FCollapsDelay = s->FCollapsDelay;
+    FCollapsSteps = s->FCollapsSteps;
+    SetColor(s->GetColor());
+    SetColorTo(s->FColorTo);
+    SetColorMirror(s->FColorMirror);
+    SetColorMirrorTo(s->FColorMirrorTo);
+    SetCursor(s->GetCursor());
+    SetEnabled(s->GetEnabled());
+    GetFont()->Assign(s->GetFont());
+    FFixedTop = s->FFixedTop;
+    FFixedLeft = s->FFixedLeft;
+    FFixedHeight = s->FFixedHeight;
+    FFixedWidth = s->FFixedWidth;
+    FFreeOnClose = s->FFreeOnClose;
+    SetHeight(s->GetHeight());
+    SetHelpContext(s->GetHelpContext());
+    SetHint(s->GetHint());
+    FHover = s->FHover;
+    FHoverColor = s->FHoverColor;
+    FHoverFontColor = s->FHoverFontColor;
+    SetImages(s->FImages);
+    SetParentColor(s->GetParentColor());
+    SetParentFont(s->GetParentFont());
+    SetParentShowHint(s->GetParentShowHint());
+    SetPictureContainer(s->FContainer);
+    SetPopupMenu(s->GetPopupMenu());
+    FPosition->Assign(s->FPosition);
+    FStatusBar->Assign(s->FStatusBar);
+    SetShadowColor(s->FShadowColor);
+    SetShadowOffset(s->FShadowOffset);
+    SetShowHint(s->GetShowHint());
+    FShowMoveCursor = s->FShowMoveCursor;
+    SetTabStop(s->GetTabStop());
+    SetTag(s->GetTag());
+    SetPanelText(s->FText);
+    SetTextVAlign(s->FTextVAlign);
+    SetURLColor(s->FURLColor);
+    SetVisible(s->GetVisible());
+}
+
+void TCustomAdvPanel::Loaded() {
+    TCustomPanel::Loaded();
+    if (FPosition->GetSave()) LoadPosition();
+    if (GetParent() || HandleAllocated()) FTopLeft = ClientToScreen(TPoint(0, 0));
+    FWidthHeight = TPoint(GetWidth(), GetHeight());
+    FOldCursor = GetCursor();
+    FOldColor = GetColor();
+    if (FStyler) ApplySettings(FStyler->GetSettings());
+}
+
 void TCustomAdvPanel::SetColorTones(const TColorTones& ATones) {
-    if (TonesAreEmpty(ATones)) {
-        FTones = false;
-        if (FStyler) AssignStyle(FStyler->GetSettings());
-        return;
-    }
-    FTones = true;
+    String fontName;
+    DefaultSystemFontName(fontName);
+    FCaption->SetColor(ATones.Selected.BrushColor);
+    FCaption->SetColorTo(clNone);
+    FCaption->GetFont()->SetName(fontName);
+    FCaption->GetFont()->SetColor(ATones.Selected.TextColor);
+    FCaption->SetFlat(true);
+    FCaption->SetShadeType(stNormal);
+    FCaption->SetCloseColor(ATones.Selected.BrushColor);
     SetColor(ATones.Background.BrushColor);
-    FColorTo = clNone;
-    FColorMirror = clNone;
-    FColorMirrorTo = clNone;
-    FBorderColor = ATones.Background.BorderColor;
+    SetColorTo(clNone);
+    GetFont()->SetName(fontName);
     GetFont()->SetColor(ATones.Background.TextColor);
-    Invalidate();
-}
-
-void TCustomAdvPanel::AdjustClientRect(TRect& Rect) {
-    TCustomPanel::AdjustClientRect(Rect);
-    if (FCaption->GetVisible()) Rect.Top += FCaption->GetHeight();
-    if (FStatusBar->GetVisible()) Rect.Bottom -= FStatusBar->GetHeight();
-}
-
-void TCustomAdvPanel::WndProc(TMessage& Message) {
-    if (Message.Msg == WM_ERASEBKGND) {
-        Message.Result = 1;
-        return;
-    }
-    TCustomPanel::WndProc(Message);
-}
-
-void TCustomAdvPanel::Paint() {
-    TCanvas* canvas = GetCanvas();
-    HDC dc = canvas->GetHandle();
-    TRect r(0, 0, FWidth, FHeight);
-    canvas->GetBrush()->SetColor(GetColor());
-    canvas->FillRect(r);
-    TRect body = r;
-    if (FCaption->GetVisible()) body.Top += FCaption->GetHeight();
-    if (FStatusBar->GetVisible()) body.Bottom -= FStatusBar->GetHeight();
-    bool vertical = FGradientDirection == gdVertical;
-    if (FColorTo != clNone || FColorMirror != clNone) {
-        if (FColorMirror != clNone) {
-            // The upper half Color..ColorTo, the lower ColorMirror..ColorMirrorTo.
-            TRect upper = body, lower = body;
-            if (vertical) {
-                upper.Bottom = body.Top + body.Height() / 2;
-                lower.Top = upper.Bottom;
-            } else {
-                upper.Right = body.Left + body.Width() / 2;
-                lower.Left = upper.Right;
-            }
-            DrawGradientRect(dc, upper, GetColor(), FColorTo, vertical);
-            DrawGradientRect(dc, lower, FColorMirror, FColorMirrorTo != clNone ? FColorMirrorTo : FColorMirror, vertical);
-        } else {
-            DrawGradientRect(dc, body, GetColor(), FColorTo, vertical);
-        }
-    }
-    if (FCaption->GetVisible()) {
-        TRect cr(0, 0, FWidth, FCaption->GetHeight());
-        DrawGradientRect(dc, cr, FCaption->GetColor(), FCaption->GetColorTo(), FCaption->GetGradientDirection() == gdVertical);
-        canvas->GetFont()->Assign(FCaption->GetFont());
-        SetBkMode(dc, TRANSPARENT);
-        RECT tr{cr.Left + 4 + FCaption->GetIndent(), cr.Top, cr.Right - 4, cr.Bottom};
-        const String& text = FCaption->GetText();
-        DrawTextW(canvas->GetHandle(), text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);
-    }
-    if (FStatusBar->GetVisible()) {
-        TRect sr(0, FHeight - FStatusBar->GetHeight(), FWidth, FHeight);
-        DrawGradientRect(dc, sr, FStatusBar->GetColor(), FStatusBar->GetColorTo(), FStatusBar->GetGradientDirection() == gdVertical);
-        canvas->GetFont()->Assign(FStatusBar->GetFont());
-        SetBkMode(dc, TRANSPARENT);
-        RECT tr{sr.Left + 4, sr.Top, sr.Right - 4, sr.Bottom};
-        const String& text = FStatusBar->GetText();
-        DrawTextW(canvas->GetHandle(), text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);
-    }
-    if (!FText.empty()) {
-        // The panel's text is markup of the library's HTML engine.
-        canvas->GetFont()->Assign(GetFont());
-        canvas->GetBrush()->SetColor(GetColor());
-        TRect tr(body.Left + 2 + FIndent, body.Top + 2 + FTopIndent, body.Right - 2, body.Bottom - 2);
-        String anchor, plain, focused;
-        int32_t ex = 0, ey = 0, links = 0, hitLink = -1;
-        TRect hitRect;
-        if (FTextVAlign != tvaTop) {
-            DrawHtmlText(canvas, FText, tr, nullptr, -1, -1, -1, -1, 0, false, true, false, false, true, false, true, 1.0,
-                         FURLColor, FHoverColor, FHoverFontColor, FShadowColor, anchor, plain, focused, ex, ey, links,
-                         hitLink, hitRect, nullptr, nullptr, 0);
-            int room = tr.Height() - ey;
-            if (room > 0) tr.Top += FTextVAlign == tvaCenter ? room / 2 : room;
-        }
-        DrawHtmlText(canvas, FText, tr, nullptr, -1, -1, -1, -1, 0, false, false, false, false, true, false, true, 1.0,
-                     FURLColor, FHoverColor, FHoverFontColor, FShadowColor, anchor, plain, focused, ex, ey, links, hitLink,
-                     hitRect, nullptr, nullptr, 0);
-    }
-    if (FBorderColor != clNone && GetBevelOuter() == bvNone) {
-        canvas->GetBrush()->SetColor(FBorderColor);
-        canvas->FrameRect(r);
-    }
-    if (GetBevelOuter() != bvNone) {
-        TRect br = r;
-        Frame3D(canvas, br, GetBevelOuter() == bvLowered ? clBtnShadow : clBtnHighlight,
-                GetBevelOuter() == bvLowered ? clBtnHighlight : clBtnShadow, GetBevelWidth());
-    }
+    SetBevelInner(bvNone);
+    SetBevelOuter(bvNone);
+    SetBorderStyle(bsNone);
+    FStatusBar->GetFont()->SetName(fontName);
+    FStatusBar->GetFont()->SetColor(ATones.Foreground.TextColor);
+    FStatusBar->SetColor(ATones.Foreground.BrushColor);
+    FStatusBar->SetColorTo(clNone);
 }
 
 // ---------------------------------------------------------------------------
-// TAdvPanelStyler
+// Styler
 
-TAdvPanelStyler::TAdvPanelStyler(TComponent* AOwner) : TComponent(AOwner), FSettings(Create<TAdvPanelSettings>()) {
-    FSettings->OnChange = TNotifyEvent(this, &TAdvPanelStyler::SettingsChanged);
-    FStyle = psCustom;
-    SetStyle(psXP);
+namespace AdvPanel {
+
+TThemeNotifierWindow::TThemeNotifierWindow(TComponent* AOwner) : TWinControl(AOwner) { SetVisible(false); }
+
+void TThemeNotifierWindow::WndProc(TMessage& Message) {
+    if (Message.Msg == WM_THEMECHANGED && OnThemeChange) {
+        TFreeGuard guard(this);
+        OnThemeChange(this);
+        if (guard.Freed()) return;
+    }
+    TWinControl::WndProc(Message);
 }
 
-TAdvPanelStyler::~TAdvPanelStyler() { FreeAndNil(FSettings); }
+int32_t GetXPColorScheme() {
+    if (!IsWinXPOrLater()) return 0;
+    HMODULE lib = LoadLibraryW(L"uxtheme.dll");
+    if (!lib) return 0;
+    int32_t result = 0;
+    using IsThemeActiveProc = BOOL(WINAPI*)();
+    using GetCurrentThemeNameProc = HRESULT(WINAPI*)(LPWSTR, int, LPWSTR, int, LPWSTR, int);
+    auto isThemeActive = reinterpret_cast<IsThemeActiveProc>(reinterpret_cast<void*>(GetProcAddress(lib, "IsThemeActive")));
+    auto getName = reinterpret_cast<GetCurrentThemeNameProc>(
+        reinterpret_cast<void*>(GetProcAddress(lib, "GetCurrentThemeName")));
+    if (isThemeActive && isThemeActive() && getName) {
+        wchar_t file[255] = {}, color[255] = {}, size[255] = {};
+        getName(file, 255, color, 255, size, 255);
+        String name = color;
+        if (name == L"NormalColor") result = 1;
+        else if (name == L"HomeStead") result = 2;
+        else if (name == L"Metallic") result = 3;
+    }
+    FreeLibrary(lib);
+    return result;
+}
+
+}  // namespace AdvPanel
+
+TAdvPanelStyler::TAdvPanelStyler(TComponent* AOwner) : TComponent(AOwner) {
+    FNotifierWnd = new AdvPanel::TThemeNotifierWindow(this);
+    FNotifierWnd->AfterConstruction();
+    for (TComponent* c = AOwner; c; c = c->Owner())
+        if (auto* w = dynamic_cast<TWinControl*>(c)) {
+            FNotifierWnd->SetParent(w);
+            break;
+        }
+    FNotifierWnd->OnThemeChange = TNotifyEvent(this, &TAdvPanelStyler::AdaptToSystemTheme);
+    FSettings = new TAdvPanelSettings();
+    FSettings->OnChange = TNotifyEvent(this, &TAdvPanelStyler::PushSettings);
+    SetStyle(psXP);
+    FAutoThemeAdapt = false;
+}
+
+TAdvPanelStyler::~TAdvPanelStyler() {
+    if (FNotifierWnd) FNotifierWnd->OnThemeChange = nullptr;
+    FreeAndNil(FSettings);
+}
+
+void TAdvPanelStyler::Notification(TComponent* AComponent, TOperation Operation) {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FNotifierWnd) FNotifierWnd = nullptr;
+}
 
 void TAdvPanelStyler::Loaded() {
     TComponent::Loaded();
-    if (FAutoThemeAdapt) ThemeChanged();
-    UpdatePanels();
+    if (!ComponentState().Contains(csDesigning)) AdaptToSystemTheme();
+    PushSettings();
 }
 
-void TAdvPanelStyler::SettingsChanged(TObject*) {
-    if (!ComponentState().Contains(csLoading)) UpdatePanels();
+void TAdvPanelStyler::Assign(TPersistent* Source) {
+    auto* s = dynamic_cast<TAdvPanelStyler*>(Source);
+    if (!s) return;
+    FAutoThemeAdapt = s->FAutoThemeAdapt;
+    FSettings->Assign(s->FSettings);
+    FComments = s->FComments;
+    SetStyle(s->FStyle);
 }
 
-void TAdvPanelStyler::UpdatePanels() {
+void TAdvPanelStyler::PushSettings(TObject*) {
     TComponent* owner = Owner();
-    if (!owner || ComponentState().Contains(csLoading)) return;
+    if (!owner || !FSettings || ComponentState().Contains(csLoading)) return;
     for (int i = 0; i < owner->ComponentCount(); ++i)
         if (auto* panel = dynamic_cast<TCustomAdvPanel*>(owner->Components(i)))
-            if (panel->GetStyler() == this) panel->AssignStyle(FSettings);
+            if (panel->GetStyler() == this) panel->ApplySettings(FSettings);
+}
+
+void TAdvPanelStyler::AdaptToSystemTheme(TObject*) {
+    if (!FAutoThemeAdapt) return;
+    switch (GetXPColorScheme()) {
+    case 1: SetStyle(psOffice2003Blue); break;
+    case 2: SetStyle(psOffice2003Olive); break;
+    case 3: SetStyle(psOffice2003Silver); break;
+    default: SetStyle(psOffice2003Classic); break;
+    }
 }
 
 void TAdvPanelStyler::SetComponentStyle(TKelmStyle AStyle) {
@@ -417,73 +810,167 @@ void TAdvPanelStyler::SetComponentStyle(TKelmStyle AStyle) {
                                          psOffice2007Luna, psOffice2007Obsidian, psWindowsXP, psWhidbey, psCustom,
                                          psOffice2007Silver, psWindowsVista, psWindows7, psTerminal, psOffice2010Blue,
                                          psOffice2010Silver, psOffice2010Black};
-    if (AStyle < tsOffice2003Blue || AStyle > tsOffice2010Black) return;
+    if (AStyle < tsOffice2003Blue || AStyle > tsOffice2010Black || AStyle == tsCustom) return;
     SetStyle(map[AStyle]);
 }
 
-void TAdvPanelStyler::ThemeChanged() {
-    // The Office 2003 style of the Windows colour scheme; under a scheme this
-    // library does not tell apart, the blue one.
-    SetStyle(psOffice2003Blue);
+void TAdvPanelStyler::SetColorTones(const TColorTones& ATones) {
+    SetStyle(psCustom);
+    String fontName;
+    DefaultSystemFontName(fontName);
+    TPanelCaption* c = FSettings->GetCaption();
+    c->SetColor(ATones.Selected.BrushColor);
+    c->SetColorTo(clNone);
+    TFont font;
+    font.Assign(c->GetFont());
+    font.SetName(fontName);
+    font.SetColor(ATones.Selected.TextColor);
+    c->SetFont(&font);
+    c->SetFlat(true);
+    c->SetShadeType(stNormal);
+    c->SetCloseColor(ATones.Selected.BrushColor);
+    FSettings->SetColor(ATones.Background.BrushColor);
+    FSettings->SetColorTo(clNone);
+    font.Assign(FSettings->GetFont());
+    font.SetName(fontName);
+    font.SetColor(ATones.Background.TextColor);
+    FSettings->SetFont(&font);
+    FSettings->SetBevelInner(bvNone);
+    FSettings->SetBevelOuter(bvNone);
+    FSettings->SetBorderStyle(bsNone);
+    TPanelStatusBar sb;
+    sb.Assign(FSettings->GetStatusBar());
+    sb.GetFont()->SetName(fontName);
+    sb.GetFont()->SetColor(ATones.Foreground.TextColor);
+    sb.SetColor(ATones.Foreground.BrushColor);
+    sb.SetColorTo(clNone);
+    FSettings->SetStatusBar(&sb);
 }
+
+namespace {
+
+// One row of a named style; clDefault where the style leaves a value alone.
+struct PanelStyleRow {
+    TAdvPanelStyle Style;
+    TColor Color, ColorTo, ColorMirror, ColorMirrorTo;
+    int32_t ShadeGrain, ShadeLight;  // -1: left alone
+    TShadeType ShadeType;
+    TColor FontColor, CaptionFontColor;
+    TBevelCut BevelInner, BevelOuter;
+    TColor BorderColor;
+    bool BorderShadow;
+    TColor CollapsColor, CaptionColor, CaptionColorTo;
+    int32_t CaptionHeight, CaptionIndent;  // -1: left alone
+    int32_t CaptionVisible;                // -1 left alone, 0, 1
+    AdvPanel::TGradientDirection CaptionDirection;
+    TColor StatusBorderColor;
+    TBorderStyle StatusBorderStyle;
+    bool StatusBevelInner;
+    TColor StatusColor, StatusColorTo;
+    int32_t StatusDirection;  // -1 left alone
+    TColor StatusFontColor;
+};
+
+constexpr TColor kKeep = clDefault;
+
+const PanelStyleRow kPanelStyles[] = {
+    {psXP, 0xFFFFFF, 0xE3F0F2, clNone, clNone, -1, -1, stNormal, kKeep, clHighlightText, bvNone, bvNone, 0x808080,
+     true, clBtnFace, clHighlight, 0xFF0000, 20, 2, -1, AdvPanel::gdHorizontal, 0xC0C0C0, bsSingle, false, 0xE3F0F2, 0xFFFFFF, -1,
+     0x000000},
+    {psFlat, clBtnFace, clNone, clNone, clNone, 32, 255, stNormal, clWindowText, clHighlightText, bvNone, bvNone,
+     0x808080, false, clBtnFace, clHighlight, clNone, -1, -1, -1, AdvPanel::gdHorizontal, clNone, bsNone, false, clBtnFace,
+     clNone, -1, 0x000000},
+    {psKelm, 0xFFFFFF, 0xE4E4E4, clNone, clNone, 32, 255, stRMetal, clWindowText, 0x000000, bvNone, bvNone, 0x808080,
+     true, clBtnFace, 0xFFFFFF, clNone, 20, 4, 1, AdvPanel::gdHorizontal, 0xFFFFFF, bsSingle, false, 0xDEDEDE, 0xA9A9A9, -1,
+     0x000000},
+    {psClassic, clBtnFace, clNone, clNone, clNone, 32, 255, stNormal, clWindowText, 0x000000, bvNone, bvRaised,
+     0x808080, false, clBtnFace, 0xFFFFFF, clNone, -1, -1, 0, AdvPanel::gdHorizontal, clNone, bsNone, true, clBtnFace, clNone, -1,
+     0x000000},
+    {psOffice2003Blue, 0xFDEADA, 0xE4AE88, clNone, clNone, 32, 255, stNormal, clWindowText, 0xFFFFFF, bvNone, bvNone,
+     0x808080, false, clNone, 0xD68759, 0x933803, -1, -1, -1, AdvPanel::gdVertical, clNone, bsSingle, false, 0xE08F65, 0xF9DBC4,
+     -1, 0xFFFFFF},
+    {psOffice2003Olive, 0xCFF0EA, 0x8CC0B1, clNone, clNone, 32, 255, stNormal, clWindowText, 0xFFFFFF, bvNone, bvNone,
+     0x588060, false, clNone, 0x82C0AF, 0x447A63, -1, -1, -1, AdvPanel::gdVertical, clNone, bsSingle, false, 0x6B9C8A, 0xB7D9CF,
+     -1, 0xFFFFFF},
+    {psOffice2003Silver, 0xECE2E1, 0xB39698, clNone, clNone, 32, 255, stNormal, clWindowText, 0x000000, bvNone,
+     bvNone, 0x947C7C, false, clNone, 0xBDA4A5, 0x957475, -1, -1, -1, AdvPanel::gdVertical, clNone, bsSingle, false, 0xA88F90,
+     0xE4DADB, -1, 0x000000},
+    {psOffice2003Classic, 0xFFFFFF, 0xC9D1D5, clNone, clNone, -1, -1, stNormal, kKeep, clHighlightText, bvNone, bvNone,
+     0x808080, true, clBtnFace, clHighlight, 0xFF0000, 20, 2, -1, AdvPanel::gdHorizontal, 0xC0C0C0, bsSingle, false, 0xE3F0F2,
+     0xFFFFFF, -1, 0x000000},
+    {psOffice2007Luna, 0xFAF1E9, 0xEDD8C7, 0xEDD8C7, 0xFFF2E7, 32, 255, stNormal, 0x723708, 0x000000, bvNone, bvNone,
+     0xFFD2AF, false, clNone, 0xFFEFE3, 0xFFD2AF, -1, -1, -1, AdvPanel::gdVertical, 0xFFD2AF, bsSingle, false, 0xF7E3D3, 0xF5D0B3,
+     AdvPanel::gdVertical, 0x723708},
+    {psOffice2007Obsidian, 0xF2F1F0, 0xC9C2BD, 0xC9C2BD, 0xE2DEDB, 32, 255, stNormal, 0x433C37, 0x000000, bvNone,
+     bvNone, 0x5C534C, false, clNone, 0xF2F1F0, 0xC9C2BD, -1, -1, -1, AdvPanel::gdVertical, 0x5C534C, bsSingle, false, 0xD8D5D1,
+     0xBEB9B2, AdvPanel::gdVertical, 0x433C37},
+    {psWhidbey, 0xF5F9FA, 0xA8C0C0, clNone, clNone, -1, -1, stNormal, kKeep, 0x000000, bvNone, bvNone, 0x808080, true,
+     clBtnFace, 0xEBEEEF, 0x7E9898, 20, 2, -1, AdvPanel::gdVertical, 0xC0C0C0, bsSingle, false, 0xEBEEEF, 0xA8C0C0, -1,
+     0x000000},
+    {psWindowsXP, clBtnFace, clNone, clNone, clNone, 32, 255, stNormal, clWindowText, 0x000000, bvNone, bvRaised,
+     0x808080, false, clBtnFace, clBtnFace, clNone, -1, -1, 0, AdvPanel::gdHorizontal, clNone, bsNone, true, clBtnFace, clNone,
+     -1, 0x000000},
+    {psOffice2007Silver, 0xF8F7F6, 0xE8E5E2, 0xDEDAD6, 0xF1EFED, 32, 255, stNormal, 0x5C534C, 0x000000, bvNone,
+     bvNone, 0xD2CCC7, false, clNone, 0xF8F7F6, 0xDEDAD6, -1, -1, -1, AdvPanel::gdVertical, 0xD2CCC7, bsSingle, false, 0xF2F1F0,
+     0xE0DDDA, AdvPanel::gdVertical, 0x5C534C},
+    {psWindowsVista, 0xFFFDF9, 0xFFFAF0, clNone, clNone, 32, 255, stNormal, 0x000000, 0x000000, bvNone, bvNone,
+     0xFCF2DA, false, clNone, 0xFFFDF9, 0xFEF0DB, -1, -1, -1, AdvPanel::gdVertical, 0xFCF2DA, bsSingle, false, 0xFFFDF9, 0xFFFAF0,
+     AdvPanel::gdVertical, 0x000000},
+    {psWindows7, 0xFDFBFA, 0xFDF3EB, clNone, clNone, 32, 255, stNormal, 0x000000, 0x000000, bvNone, bvNone, 0xCEA27D,
+     false, clNone, 0xFCEBDC, 0xFCDBC1, -1, -1, -1, AdvPanel::gdVertical, 0xCEA27D, bsSingle, false, 0xFDFBFA, 0xFDF3EB,
+     AdvPanel::gdVertical, 0x000000},
+    {psTerminal, clBtnFace, clNone, clNone, clNone, 32, 255, stNormal, clWindowText, clWhite, bvNone, bvNone, clGray,
+     false, clBtnFace, clGray, clNone, -1, -1, -1, AdvPanel::gdHorizontal, clGray, bsSingle, false, clBtnFace, clNone, -1,
+     0x000000},
+    {psOffice2010Blue, 0xFDF6EF, 0xF0DAC7, clNone, clNone, 32, 255, stNormal, 0x5B391E, 0x5B391E, bvNone, bvNone,
+     0xC7B29F, false, clNone, 0xEDDBCD, 0xF8EDE4, -1, -1, -1, AdvPanel::gdVertical, 0xC7B29F, bsSingle, false, 0xFDF6EF, 0xF0DAC7,
+     AdvPanel::gdVertical, 0x5B391E},
+    {psOffice2010Silver, 0xFFFFFF, 0xEDE5E0, clNone, clNone, 32, 255, stNormal, 0x5C534C, 0x5C534C, bvNone, bvNone,
+     0xD2CDC8, false, clNone, 0xF3EEEA, 0xFFFFFF, -1, -1, -1, AdvPanel::gdVertical, 0xD2CDC8, bsSingle, false, 0xFFFFFF, 0xEDE5E0,
+     AdvPanel::gdVertical, 0x5C534C},
+    {psOffice2010Black, 0xBFBFBF, 0x919191, clNone, clNone, 32, 255, stNormal, 0x000000, 0xFFFFFF, bvNone, bvNone,
+     0x6D6D6D, false, clNone, 0x6D6D6D, 0x505050, -1, -1, -1, AdvPanel::gdVertical, 0x6D6D6D, bsSingle, false, 0xBFBFBF,
+     0x919191, AdvPanel::gdVertical, 0x000000},
+};
+
+}  // namespace
 
 void TAdvPanelStyler::SetStyle(TAdvPanelStyle Value) {
     FStyle = Value;
     TAdvPanelSettings* s = FSettings;
     s->BeginUpdate();
-    TPanelCaption* c = s->GetCaption();
-    switch (Value) {
-    case psOffice2007Luna:
-    case psOffice2007Silver:
-    case psOffice2007Obsidian:
-    case psWindowsVista:
-    case psWindows7:
-        s->SetColor(0xFAF1E9);
-        s->SetColorTo(0xEDD8C7);
-        s->SetColorMirror(0xEDD8C7);
-        s->SetColorMirrorTo(0xFFF2E7);
-        s->SetBorderColor(0xFFD2AF);
-        c->SetColor(0xF2E3D7);
-        c->SetColorTo(0xE3C3AA);
-        c->GetFont()->SetColor(0x8B4215);
-        break;
-    case psOffice2010Blue:
-    case psOffice2010Silver:
-    case psOffice2010Black:
-        s->SetColor(0xFDF6EF);
-        s->SetColorTo(0xF0DAC7);
-        s->SetColorMirror(clNone);
-        s->SetColorMirrorTo(clNone);
-        s->SetBorderColor(0xC7B29F);
-        c->SetColor(0xEDDBCD);
-        c->SetColorTo(clNone);
-        c->GetFont()->SetColor(0x5B391E);
-        break;
-    case psOffice2003Blue:
-    case psOffice2003Olive:
-    case psOffice2003Silver:
-    case psOffice2003Classic:
-    case psWhidbey:
-        s->SetColor(0xFADAC4);
-        s->SetColorTo(0xF5BFA0);
-        s->SetColorMirror(clNone);
-        s->SetColorMirrorTo(clNone);
-        s->SetBorderColor(0x962D00);
-        c->SetColor(0xD68759);
-        c->SetColorTo(0x933803);
-        c->GetFont()->SetColor(clWhite);
-        break;
-    case psCustom:
-        break;
-    default:
-        s->SetColor(clBtnFace);
-        s->SetColorTo(clNone);
-        s->SetColorMirror(clNone);
-        s->SetColorMirrorTo(clNone);
-        s->SetBorderColor(clBtnShadow);
-        c->SetColor(clHighlight);
-        c->SetColorTo(clNone);
-        c->GetFont()->SetColor(clHighlightText);
+    for (const PanelStyleRow& r : kPanelStyles) {
+        if (r.Style != Value) continue;
+        TPanelCaption* c = s->GetCaption();
+        TPanelStatusBar* sb = s->GetStatusBar();
+        s->SetColor(r.Color);
+        s->SetColorTo(r.ColorTo);
+        s->SetColorMirror(r.ColorMirror);
+        s->SetColorMirrorTo(r.ColorMirrorTo);
+        if (r.ShadeGrain >= 0) c->SetShadeGrain(static_cast<uint8_t>(r.ShadeGrain));
+        if (r.ShadeLight >= 0) c->SetShadeLight(r.ShadeLight);
+        c->SetShadeType(r.ShadeType);
+        if (r.FontColor != kKeep) s->GetFont()->SetColor(r.FontColor);
+        s->SetBevelInner(r.BevelInner);
+        s->SetBevelOuter(r.BevelOuter);
+        s->SetBorderColor(r.BorderColor);
+        s->SetBorderShadow(r.BorderShadow);
+        s->SetBorderStyle(bsNone);
+        s->SetCollapsColor(r.CollapsColor);
+        c->SetColor(r.CaptionColor);
+        c->SetColorTo(r.CaptionColorTo);
+        if (r.CaptionHeight >= 0) c->SetHeightField(r.CaptionHeight);
+        if (r.CaptionIndent >= 0) c->SetIndent(r.CaptionIndent);
+        if (r.CaptionVisible >= 0) c->SetVisible(r.CaptionVisible == 1);
+        c->GetFont()->SetColor(r.CaptionFontColor);
+        c->SetGradientDirection(r.CaptionDirection);
+        sb->SetBorderColor(r.StatusBorderColor);
+        sb->SetBorderStyle(r.StatusBorderStyle);
+        sb->SetBevelInner(r.StatusBevelInner);
+        sb->SetColor(r.StatusColor);
+        sb->SetColorTo(r.StatusColorTo);
+        if (r.StatusDirection >= 0) sb->SetGradientDirection(static_cast<AdvPanel::TGradientDirection>(r.StatusDirection));
+        sb->GetFont()->SetColor(r.StatusFontColor);
         break;
     }
     s->EndUpdate();
@@ -494,30 +981,71 @@ void TAdvPanelStyler::SetStyle(TAdvPanelStyle Value) {
 
 T_PUBLISHED(TPanelCaption) {
     P.Unit(L"AdvPanel");
+    P.Prop(L"Background", &C::GetBackground, &C::SetBackground);
+    P.Prop(L"ButtonPosition", &C::GetButtonPosition, &C::SetButtonPosition).Default(cbpRight);
     P.Prop(L"CloseButton", &C::GetCloseButton, &C::SetCloseButton).Default(false);
-    P.Prop(L"CloseColor", &C::GetCloseColor, &C::SetCloseColor).Type(TypeInfoTColor());
-    P.Prop(L"Color", &C::GetColor, &C::SetColor).Type(TypeInfoTColor());
-    P.Prop(L"ColorTo", &C::GetColorTo, &C::SetColorTo).Type(TypeInfoTColor());
+    P.Prop(L"CloseButtonColor", &C::GetCloseButtonColor, &C::SetCloseButtonColor).Type(TypeInfoTColor()).Default(clWhite);
+    P.Prop(L"CloseButtonHoverColor", &C::GetCloseButtonHoverColor, &C::SetCloseButtonHoverColor)
+        .Type(TypeInfoTColor())
+        .Default(clNone);
+    P.Prop(L"CloseColor", &C::GetCloseColor, &C::SetCloseColor).Type(TypeInfoTColor()).Default(clBtnFace);
+    P.Prop(L"CloseMaxGlyph", &C::GetCloseMaxGlyph, &C::SetCloseMaxGlyph);
+    P.Prop(L"CloseMinGlyph", &C::GetCloseMinGlyph, &C::SetCloseMinGlyph);
+    P.Prop(L"Color", &C::GetColor, &C::SetColor).Type(TypeInfoTColor()).Default(clNone);
+    P.Prop(L"ColorTo", &C::GetColorTo, &C::SetColorTo).Type(TypeInfoTColor()).Default(clHighlight);
     P.Prop(L"Flat", &C::GetFlat, &C::SetFlat).Default(false);
     P.Prop(L"Font", &C::GetFont, &C::SetFont);
-    P.Prop(L"GradientDirection", &C::GetGradientDirection, &C::SetGradientDirection).Default(gdHorizontal);
+    P.Prop(L"GradientDirection", &C::GetGradientDirection, &C::SetGradientDirection).Default(AdvPanel::gdHorizontal);
     P.Prop(L"Height", &C::GetHeight, &C::SetHeight).Default(20);
     P.Prop(L"Indent", &C::GetIndent, &C::SetIndent).Default(0);
+    P.Prop(L"MaxGlyph", &C::GetMaxGlyph, &C::SetMaxGlyph);
+    P.Prop(L"MinGlyph", &C::GetMinGlyph, &C::SetMinGlyph);
     P.Prop(L"MinMaxButton", &C::GetMinMaxButton, &C::SetMinMaxButton).Default(false);
+    P.Prop(L"MinMaxButtonColor", &C::GetMinMaxButtonColor, &C::SetMinMaxButtonColor)
+        .Type(TypeInfoTColor())
+        .Default(clWhite);
+    P.Prop(L"MinMaxButtonHoverColor", &C::GetMinMaxButtonHoverColor, &C::SetMinMaxButtonHoverColor)
+        .Type(TypeInfoTColor())
+        .Default(clNone);
+    P.Prop(L"MinMaxCaption", &C::GetMinMaxCaption, &C::SetMinMaxCaption).Default(false);
+    P.Prop(L"Position", &C::GetPosition, &C::SetPosition).Default(cpTop);
+    P.Prop(L"ShadeGrain", &C::GetShadeGrain, &C::SetShadeGrain).Default(32);
+    P.Prop(L"ShadeLight", &C::GetShadeLight, &C::SetShadeLight).Default(200);
+    P.Prop(L"ShadeType", &C::GetShadeType, &C::SetShadeType).Default(stNormal);
+    P.Prop(L"Shape", &C::GetShape, &C::SetShape).Default(csRectangle);
     P.Prop(L"Text", &C::GetText, &C::SetText);
+    P.Prop(L"TopIndent", &C::GetTopIndent, &C::SetTopIndent).Default(0);
     P.Prop(L"Visible", &C::GetVisible, &C::SetVisible).Default(false);
 }
 
 T_PUBLISHED(TPanelStatusBar) {
     P.Unit(L"AdvPanel");
-    P.Prop(L"BorderColor", &C::GetBorderColor, &C::SetBorderColor).Type(TypeInfoTColor());
-    P.Prop(L"Color", &C::GetColor, &C::SetColor).Type(TypeInfoTColor());
-    P.Prop(L"ColorTo", &C::GetColorTo, &C::SetColorTo).Type(TypeInfoTColor());
+    P.Prop(L"BevelInner", &C::GetBevelInner, &C::SetBevelInner).Default(false);
+    P.Prop(L"BorderColor", &C::GetBorderColor, &C::SetBorderColor).Type(TypeInfoTColor()).Default(0);
+    P.Prop(L"BorderStyle", &C::GetBorderStyle, &C::SetBorderStyle).Type(TypeInfoTBorderStyle()).Default(bsNone);
+    P.Prop(L"Color", &C::GetColor, &C::SetColor).Type(TypeInfoTColor()).Default(clBtnFace);
+    P.Prop(L"ColorTo", &C::GetColorTo, &C::SetColorTo).Type(TypeInfoTColor()).Default(clNone);
     P.Prop(L"Font", &C::GetFont, &C::SetFont);
-    P.Prop(L"GradientDirection", &C::GetGradientDirection, &C::SetGradientDirection).Default(gdVertical);
+    P.Prop(L"GradientDirection", &C::GetGradientDirection, &C::SetGradientDirection).Default(AdvPanel::gdHorizontal);
     P.Prop(L"Height", &C::GetHeight, &C::SetHeight).Default(18);
+    P.Prop(L"ImageIndex", &C::GetImageIndex, &C::SetImageIndex).Default(-1);
     P.Prop(L"Text", &C::GetText, &C::SetText);
     P.Prop(L"Visible", &C::GetVisible, &C::SetVisible).Default(false);
+}
+
+T_PUBLISHED(TPanelPosition) {
+    P.Unit(L"AdvPanel");
+    P.Prop(L"Save", &C::GetSave, &C::SetSave).Default(false);
+    P.Prop(L"Key", &C::GetKey, &C::SetKey);
+    P.Prop(L"Section", &C::GetSection, &C::SetSection);
+    P.Prop(L"Location", &C::GetLocation, &C::SetLocation).Default(clRegistry);
+}
+
+T_PUBLISHED(TAutoSize) {
+    P.Unit(L"AdvPanel");
+    P.Prop(L"Enabled", &C::GetEnabled, &C::SetEnabled).Default(false);
+    P.Prop(L"Height", &C::GetHeight, &C::SetHeight).Default(true);
+    P.Prop(L"Width", &C::GetWidth, &C::SetWidth).Default(true);
 }
 
 T_PUBLISHED(TAdvPanelSettings) {
@@ -530,6 +1058,7 @@ T_PUBLISHED(TAdvPanelSettings) {
     P.Prop(L"BorderColor", &C::GetBorderColor, &C::SetBorderColor).Type(TypeInfoTColor());
     P.Prop(L"BorderShadow", &C::GetBorderShadow, &C::SetBorderShadow);
     P.Prop(L"BorderStyle", &C::GetBorderStyle, &C::SetBorderStyle).Type(TypeInfoTBorderStyle());
+    P.Prop(L"BorderWidth", &C::GetBorderWidth, &C::SetBorderWidth);
     P.Prop(L"CanMove", &C::GetCanMove, &C::SetCanMove);
     P.Prop(L"CanSize", &C::GetCanSize, &C::SetCanSize);
     P.Prop(L"Caption", &C::GetCaption, &C::SetCaption);
@@ -541,6 +1070,11 @@ T_PUBLISHED(TAdvPanelSettings) {
     P.Prop(L"ColorTo", &C::GetColorTo, &C::SetColorTo).Type(TypeInfoTColor());
     P.Prop(L"ColorMirror", &C::GetColorMirror, &C::SetColorMirror).Type(TypeInfoTColor());
     P.Prop(L"ColorMirrorTo", &C::GetColorMirrorTo, &C::SetColorMirrorTo).Type(TypeInfoTColor());
+    P.Prop(L"Cursor", &C::GetCursor, &C::SetCursor).Type(TypeInfoTCursor());
+    P.Prop(L"FixedHeight", &C::GetFixedHeight, &C::SetFixedHeight);
+    P.Prop(L"FixedLeft", &C::GetFixedLeft, &C::SetFixedLeft);
+    P.Prop(L"FixedTop", &C::GetFixedTop, &C::SetFixedTop);
+    P.Prop(L"FixedWidth", &C::GetFixedWidth, &C::SetFixedWidth);
     P.Prop(L"Font", &C::GetFont, &C::SetFont);
     P.Prop(L"Height", &C::GetHeight, &C::SetHeight);
     P.Prop(L"Hint", &C::GetHint, &C::SetHint);
@@ -548,9 +1082,11 @@ T_PUBLISHED(TAdvPanelSettings) {
     P.Prop(L"HoverColor", &C::GetHoverColor, &C::SetHoverColor).Type(TypeInfoTColor());
     P.Prop(L"HoverFontColor", &C::GetHoverFontColor, &C::SetHoverFontColor).Type(TypeInfoTColor());
     P.Prop(L"Indent", &C::GetIndent, &C::SetIndent);
+    P.Prop(L"Position", &C::GetPosition, &C::SetPosition);
     P.Prop(L"ShadowColor", &C::GetShadowColor, &C::SetShadowColor).Type(TypeInfoTColor());
     P.Prop(L"ShadowOffset", &C::GetShadowOffset, &C::SetShadowOffset);
     P.Prop(L"ShowHint", &C::GetShowHint, &C::SetShowHint);
+    P.Prop(L"ShowMoveCursor", &C::GetShowMoveCursor, &C::SetShowMoveCursor);
     P.Prop(L"StatusBar", &C::GetStatusBar, &C::SetStatusBar);
     P.Prop(L"Text", &C::GetText, &C::SetText);
     P.Prop(L"TextVAlign", &C::GetTextVAlign, &C::SetTextVAlign);
@@ -566,11 +1102,16 @@ T_PUBLISHED(TCustomAdvPanel) {
     P.Prop(L"BevelOuter", &C::GetBevelOuter, &C::SetBevelOuter).Default(bvRaised);
     P.Prop(L"BevelWidth", &C::GetBevelWidth, &C::SetBevelWidth).Default(1);
     P.Prop(L"BorderStyle", &C::GetBorderStyle, &C::SetBorderStyle).Type(TypeInfoTBorderStyle()).Default(bsNone);
+    P.Prop(L"BorderWidth").Default(0);
     P.Prop(L"Color").Default(clBtnFace);
     P.Prop(L"FullRepaint", &C::GetFullRepaint, &C::SetFullRepaint).Default(true);
+    P.Prop(L"Locked", &C::GetLocked, &C::SetLocked).Default(false);
     P.Prop(L"ParentColor").Default(false);
     P.Prop(L"AnchorHint", &C::GetAnchorHint, &C::SetAnchorHint).Default(false);
     P.Prop(L"AutoHideChildren", &C::GetAutoHideChildren, &C::SetAutoHideChildren).Default(true);
+    P.Prop(L"AutoSize", &C::GetAutoSizeSettings, &C::SetAutoSizeSettings);
+    P.Prop(L"Background", &C::GetBackground, &C::SetBackground);
+    P.Prop(L"BackgroundPosition", &C::GetBackgroundPosition, &C::SetBackgroundPosition).Default(bpTopLeft);
     P.Prop(L"BorderColor", &C::GetBorderColor, &C::SetBorderColor).Type(TypeInfoTColor()).Default(0);
     P.Prop(L"BorderShadow", &C::GetBorderShadow, &C::SetBorderShadow).Default(false);
     P.Prop(L"Buffered", &C::GetBuffered, &C::SetBuffered).Default(true);
@@ -584,13 +1125,25 @@ T_PUBLISHED(TCustomAdvPanel) {
     P.Prop(L"ColorTo", &C::GetColorTo, &C::SetColorTo).Type(TypeInfoTColor()).Default(clNone);
     P.Prop(L"ColorMirror", &C::GetColorMirror, &C::SetColorMirror).Type(TypeInfoTColor()).Default(clNone);
     P.Prop(L"ColorMirrorTo", &C::GetColorMirrorTo, &C::SetColorMirrorTo).Type(TypeInfoTColor()).Default(clNone);
-    P.Prop(L"GradientDirection", &C::GetGradientDirection, &C::SetGradientDirection).Default(gdVertical);
+    P.Prop(L"Ellipsis", &C::GetEllipsis, &C::SetEllipsis).Default(false);
+    P.Prop(L"FixedHeight", &C::GetFixedHeight, &C::SetFixedHeight).Default(false);
+    P.Prop(L"FixedLeft", &C::GetFixedLeft, &C::SetFixedLeft).Default(false);
+    P.Prop(L"FixedTop", &C::GetFixedTop, &C::SetFixedTop).Default(false);
+    P.Prop(L"FixedWidth", &C::GetFixedWidth, &C::SetFixedWidth).Default(false);
+    P.Prop(L"FreeOnClose", &C::GetFreeOnClose, &C::SetFreeOnClose).Default(false);
+    P.Prop(L"GradientDirection", &C::GetGradientDirection, &C::SetGradientDirection).Default(AdvPanel::gdVertical);
+    P.Prop(L"Height", &C::GetHeight, &C::SetHeight);
     P.Prop(L"Hover", &C::GetHover, &C::SetHover).Default(false);
     P.Prop(L"HoverColor", &C::GetHoverColor, &C::SetHoverColor).Type(TypeInfoTColor()).Default(clNone);
     P.Prop(L"HoverFontColor", &C::GetHoverFontColor, &C::SetHoverFontColor).Type(TypeInfoTColor()).Default(clNone);
+    P.Prop(L"Images", &C::GetImages, &C::SetImages);
     P.Prop(L"Indent", &C::GetIndent, &C::SetIndent).Default(0);
+    P.Prop(L"LineSpacing", &C::GetLineSpacing, &C::SetLineSpacing).Default(0);
+    P.Prop(L"PictureContainer", &C::GetPictureContainer, &C::SetPictureContainer);
+    P.Prop(L"Position", &C::GetPosition, &C::SetPosition);
     P.Prop(L"ShadowColor", &C::GetShadowColor, &C::SetShadowColor).Type(TypeInfoTColor()).Default(clGray);
     P.Prop(L"ShadowOffset", &C::GetShadowOffset, &C::SetShadowOffset).Default(2);
+    P.Prop(L"ShowMoveCursor", &C::GetShowMoveCursor, &C::SetShowMoveCursor).Default(false);
     P.Prop(L"StatusBar", &C::GetStatusBar, &C::SetStatusBar);
     P.Prop(L"Styler", &C::GetStyler, &C::SetStyler);
     P.Prop(L"Text", &C::GetPanelText, &C::SetPanelText);
@@ -598,6 +1151,21 @@ T_PUBLISHED(TCustomAdvPanel) {
     P.Prop(L"TopIndent", &C::GetTopIndent, &C::SetTopIndent).Default(0);
     P.Prop(L"URLColor", &C::GetURLColor, &C::SetURLColor).Type(TypeInfoTColor()).Default(clBlue);
     P.Prop(L"Version", &C::GetVersion, &C::SetVersion).Stored(false);
+    P.Prop(L"Width", &C::GetWidth, &C::SetWidth);
+    P.Prop(L"OnAnchorClick", &C::OnAnchorClick);
+    P.Prop(L"OnAnchorEnter", &C::OnAnchorEnter);
+    P.Prop(L"OnAnchorExit", &C::OnAnchorExit);
+    P.Prop(L"OnAnchorHint", &C::OnAnchorHint);
+    P.Prop(L"OnCaptionClick", &C::OnCaptionClick);
+    P.Prop(L"OnCaptionDBlClick", &C::OnCaptionDBlClick);
+    P.Prop(L"OnClose", &C::OnClose);
+    P.Prop(L"OnEndCollapsExpand", &C::OnEndCollapsExpand);
+    P.Prop(L"OnEndMoveSize", &C::OnEndMoveSize);
+    P.Prop(L"OnMaximize", &C::OnMaximize);
+    P.Prop(L"OnMinimize", &C::OnMinimize);
+    P.Prop(L"OnMouseEnter", &C::OnMouseEnter);
+    P.Prop(L"OnMouseLeave", &C::OnMouseLeave);
+    P.Prop(L"OnPaint", &C::OnPaint);
 }
 
 T_PUBLISHED(TAdvPanelStyler) {

@@ -892,7 +892,7 @@ private:
 // ---------------------------------------------------------------------------
 // The component
 
-class TAdvPreviewMenu : public TComponent {
+class TAdvPreviewMenu : public TComponent, public IAdvShapeButtonMenu {
     T_CLASS(TAdvPreviewMenu, TComponent)
     T_PUBLISHED_ACCESS
 public:
@@ -968,8 +968,14 @@ public:
     void SetMenuButtonAppearance(TColor BorderColor, TColor InnerBorderColor, TColor Color, TColor ColorTo,
                                  TColor ColorMirror, TColor ColorMirrorTo, TColor ShapeColor, bool DefaultShape,
                                  TGDIPPicture* Picture, const String& AText, TFont* AFont);
-    void ShowShortCutHints();
+    void ShowShortCutHints() override;
     void HideShortCutHints();
+    // The application button's top-frame drawing and hiding (IAdvShapeButtonMenu).
+    void SetShapeButtonEvents(const TDrawButtonFrameTopEvent& DrawButtonFrameTop,
+                              const TNotifyEvent& PreviewHide) override {
+        OnDrawButtonFrameTop = DrawButtonFrameTop;
+        OnPreviewHide = PreviewHide;
+    }
     // Forwards to the bound styler's IWinStyle.
     void ChangeStyle(bool AWin7, int32_t AStyle);
     int GetLeftFrameWidth() const;

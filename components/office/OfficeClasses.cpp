@@ -18,6 +18,7 @@ void RegisterOfficeClasses() {
     RegisterComponentClass<TAdvOfficeStatusBarOfficeStyler>();
     RegisterComponentClass<TAdvPanel>();
     RegisterComponentClass<TAdvPanelStyler>();
+    RegisterComponentClass<TAdvPanelGroup>();
     RegisterComponentClass<TAdvPreviewMenu>();
     RegisterComponentClass<TAdvPreviewMenuOfficeStyler>();
 }

@@ -8,18 +8,11 @@
 
 #include <algorithm>
 
-#if __has_include("AdvGlowButton.h")
 #include "AdvGlowButton.h"
-#define RIBBON_HAS_GLOW_BUTTON 1
-#endif
 
 namespace {
 
 constexpr int32_t kPagerVersion = (3 << 24) | (5 << 16) | (0 << 8) | 0;
-// Inset of the page rectangle from the pager's edges.
-constexpr int kPageInset = 2;
-// Width of one caption button.
-constexpr int kCaptionButtonWidth = 26;
 
 UINT RegisterOnce(UINT& id, const wchar_t* name) {
     if (!id) id = RegisterWindowMessageW(name);
@@ -190,9 +183,15 @@ void TAdvPage::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AH
         AWidth = r.Width();
         AHeight = r.Height();
     }
-    bool widthChanged = AWidth != FWidth;
+    if (AWidth != FWidth) FOldWidth = FWidth;
+    int oldWidth = FWidth;
     TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
-    if (widthChanged) UpdateAllToolBars();
+    ArrangeToolBars();
+    // A narrower page shrinks its groups, a wider one grows them back.
+    if (FWidth < oldWidth)
+        ShrinkToolBars();
+    else if (FWidth > oldWidth)
+        GrowToolBars();
 }
 
 void TAdvPage::SetCaption(const String& Value) {
@@ -315,72 +314,230 @@ int TAdvPage::IndexOfAdvToolBar(TAdvToolBar* ToolBar) const {
 
 void TAdvPage::GetToolBarsByLeft(TList* List) {
     if (!List) return;
-    std::vector<TAdvToolBar*> v;
-    for (TAdvToolBar* tb : FAdvToolBars)
-        if (tb->GetVisible()) v.push_back(tb);
-    std::stable_sort(v.begin(), v.end(), [](TAdvToolBar* a, TAdvToolBar* b) { return a->GetLeft() < b->GetLeft(); });
-    for (TAdvToolBar* tb : v) List->Add(tb);
+    // Each visible group once, in front of the first listed one further right
+    // (groups at one Left keep their child order).
+    for (int i = 0; i < GetControlCount(); ++i) {
+        auto* tb = dynamic_cast<TAdvToolBar*>(GetControl(i));
+        if (!tb || !tb->GetVisible() || List->IndexOf(tb) >= 0) continue;
+        int at = List->Count();
+        for (int k = 0; k < List->Count(); ++k)
+            if (static_cast<TAdvToolBar*>(List->Get(k))->GetLeft() > tb->GetLeft()) {
+                at = k;
+                break;
+            }
+        List->Insert(at, tb);
+    }
 }
 
 void TAdvPage::ArrangeToolBars() {
     if (FUpdatingATBPosition || !FAutoPosition || ComponentState().Contains(csLoading)) return;
     FUpdatingATBPosition = true;
+    TScopeExit done([this] { FUpdatingATBPosition = false; });
     int x = 3;
     for (TAdvToolBar* tb : FAdvToolBars) {
-        if (!tb->GetVisible()) continue;
-        int h = std::max(10, FHeight - 6);
+        if (!tb->GetVisible() || tb->GetWidth() <= 0) continue;
+        int h = FHeight - 6;
         if (tb->GetLeft() != x || tb->GetTop() != 3 || tb->GetHeight() != h) tb->SetBounds(x, 3, tb->GetWidth(), h);
+        if (TAdvGlowButton* btn = CompactButtonOf(tb)) btn->SetBounds(0, 0, btn->GetWidth(), h);
         x += tb->GetWidth() + 3;
     }
-    FUpdatingATBPosition = false;
 }
 
-int TAdvPage::GroupsWidth() const {
-    int right = 0;
-    for (TAdvToolBar* tb : FAdvToolBars)
-        if (tb->GetVisible()) right = std::max(right, tb->GetLeft() + tb->GetWidth());
-    return right + 3;
+// ---------------------------------------------------------------------------
+// Fitting the groups to the page's width
+
+bool TAdvPage::FittingAllowed() const {
+    if (ComponentState().Contains(csDesigning) || ComponentState().Contains(csLoading)) return false;
+    return !FAdvToolBarPager || FAdvToolBarPager->GetAutoCompactToolBars();
 }
+
+std::vector<TAdvToolBar*> TAdvPage::ShownGroups(bool WidthTest) {
+    TList list;
+    GetToolBarsByLeft(&list);
+    std::vector<TAdvToolBar*> groups;
+    for (int i = 0; i < list.Count(); ++i) {
+        auto* tb = static_cast<TAdvToolBar*>(list.Get(i));
+        if (!WidthTest || tb->GetWidth() > 0) groups.push_back(tb);
+    }
+    return groups;
+}
+
+int TAdvPage::FreeWidth() {
+    auto groups = ShownGroups(false);
+    if (groups.empty()) return 0;
+    TAdvToolBar* last = groups.back();
+    return FWidth - (last->GetLeft() + last->GetWidth()) - 2;
+}
+
+int TAdvPage::PageInset() const { return FAdvToolBarPager ? FAdvToolBarPager->PageInset() : 4; }
+
+namespace {
+
+// A group takes part in the size steps when it is expanded and has been read.
+bool CanChangeSize(TAdvToolBar* ToolBar) {
+    return !GetCompact(ToolBar) && !ToolBar->ComponentState().Contains(csLoading);
+}
+
+// The best shrink step among Groups scanned from last to first: label steps
+// before glyph steps, the smallest gain within a kind (the rightmost on
+// equal gains); with Need, a taken step whose gain is below the need gives
+// way to another of its kind.
+TAdvToolBar* BestShrink(const std::vector<TAdvToolBar*>& Groups, int Need, bool NeedRule) {
+    TAdvToolBar* best = nullptr;
+    int bestGain = 0;
+    TButtonSizeState bestKind = bsLabel;
+    for (auto it = Groups.rbegin(); it != Groups.rend(); ++it) {
+        if (!CanChangeSize(*it)) continue;
+        TButtonSizeState kind = bsLabel;
+        int gain = GetShrinkGain(*it, kind);
+        if (gain <= 0) continue;
+        bool take = !best || (kind == bestKind && (gain < bestGain || (NeedRule && bestGain < Need))) ||
+                    (kind == bsLabel && bestKind == bsGlyph);
+        if (take) {
+            best = *it;
+            bestGain = gain;
+            bestKind = kind;
+        }
+    }
+    return best;
+}
+
+// The last shown group that can still change size: the one to fold next.
+TAdvToolBar* LastChangeable(const std::vector<TAdvToolBar*>& Groups) {
+    for (auto it = Groups.rbegin(); it != Groups.rend(); ++it)
+        if (CanChangeSize(*it)) return *it;
+    return nullptr;
+}
+
+// The first shown group folded by the page: the only one considered for
+// unfolding.
+TAdvToolBar* FirstAutoCompact(const std::vector<TAdvToolBar*>& Groups) {
+    for (TAdvToolBar* tb : Groups)
+        if (GetCompact(tb) && CanAutoCompact(tb)) return tb;
+    return nullptr;
+}
+
+}  // namespace
 
 void TAdvPage::ShrinkToolBars() {
-    for (int guard = 0; GroupsWidth() > FWidth && guard < 100; ++guard) {
-        bool stepped = false;
-        for (auto it = FAdvToolBars.rbegin(); it != FAdvToolBars.rend() && !stepped; ++it)
-            if ((*it)->GetVisible()) stepped = (*it)->StepButtonSize(true);
+    if (!FittingAllowed()) return;
+    // Each round changes one group's buttons or folds one group, and stops
+    // when nothing can change any more.
+    for (;;) {
+        auto groups = ShownGroups(true);
+        if (groups.empty()) return;
+        int free = FreeWidth();
+        if (free > 0) return;
+        int need = -free;
+        bool applied = false;
+        if (TAdvToolBar* best = BestShrink(groups, need, false)) {
+            TButtonSizeState kind = bsLabel;
+            int gain = ShrinkButtons(best, kind, true);
+            ArrangeToolBars();
+            need -= gain;
+            applied = gain > 0;
+        }
+        if (need <= 0) return;
+        if (applied) continue;
+        TAdvToolBar* last = LastChangeable(groups);
+        if (!last) return;
+        SwitchCompact(last, true);
+        if (!GetCompact(last)) return;
+        SetCompactSmallest(last, true);
         ArrangeToolBars();
-        if (!stepped) break;
     }
 }
 
 void TAdvPage::GrowToolBars() {
-    for (int guard = 0; guard < 100; ++guard) {
-        bool stepped = false;
-        for (TAdvToolBar* tb : FAdvToolBars) {
-            if (!tb->GetVisible()) continue;
-            if (!tb->StepButtonSize(false)) continue;
+    if (!FittingAllowed()) return;
+    for (;;) {
+        auto groups = ShownGroups(true);
+        if (groups.empty()) return;
+        int free = FreeWidth();
+        if (free <= 0) return;
+        if (TAdvToolBar* compact = FirstAutoCompact(groups)) {
+            if (GetExpandedWidth(compact) - GetCompactWidth(compact) + PageInset() > free) return;
+            SwitchCompact(compact, false);
             ArrangeToolBars();
-            if (GroupsWidth() > FWidth) {
-                // That step did not fit: take it back and stop.
-                tb->StepButtonSize(true);
-                ArrangeToolBars();
-                return;
-            }
-            stepped = true;
-            break;
+            if (GetCompact(compact)) return;
+            continue;
         }
-        if (!stepped) return;
+        // Glyph-to-label steps before label-to-large ones; the largest need
+        // within a kind (the leftmost on equal needs).
+        TAdvToolBar* best = nullptr;
+        int bestNeed = 0;
+        TButtonSizeState bestKind = bsLabel;
+        for (TAdvToolBar* tb : groups) {
+            if (!CanChangeSize(tb)) continue;
+            TButtonSizeState kind = bsLabel;
+            int need = GetGrowGain(tb, kind);
+            if (need <= 0) continue;
+            if (!best || (need > bestNeed && kind == bestKind) || (kind == bsLabel && bestKind == bsLarge)) {
+                best = tb;
+                bestNeed = need;
+                bestKind = kind;
+            }
+        }
+        // A chosen step that does not fit ends the pass.
+        if (!best || bestNeed >= free) return;
+        TButtonSizeState kind = bsLabel;
+        if (GrowButtons(best, kind, true) <= 0) return;
+        ArrangeToolBars();
     }
 }
 
 void TAdvPage::UpdateAllToolBars() {
-    if (FFitting || ComponentState().Contains(csLoading) || FWidth <= 0) return;
+    if (!FittingAllowed() || FFitting || FWidth <= 0) return;
     FFitting = true;
+    TScopeExit done([this] { FFitting = false; });
     ArrangeToolBars();
-    if (GroupsWidth() > FWidth)
-        ShrinkToolBars();
-    else
-        GrowToolBars();
-    FFitting = false;
+    for (;;) {
+        auto groups = ShownGroups(false);
+        if (groups.empty()) return;
+        int free = FreeWidth();
+        if (free > 0) {
+            if (TAdvToolBar* compact = FirstAutoCompact(groups)) {
+                if (free < GetExpandedWidth(compact) - GetCompactWidth(compact) + PageInset()) return;
+                SwitchCompact(compact, false);
+                ArrangeToolBars();
+                if (GetCompact(compact)) return;
+                continue;
+            }
+            // The largest grow step that fits, scanned from last to first.
+            TAdvToolBar* best = nullptr;
+            int bestNeed = 0;
+            TButtonSizeState bestKind = bsLabel;
+            for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
+                if (!CanChangeSize(*it)) continue;
+                TButtonSizeState kind = bsLabel;
+                int need = GetGrowGain(*it, kind);
+                if (need <= 0 || need >= free) continue;
+                if (!best || (need > bestNeed && kind == bestKind) || (kind == bsLabel && bestKind == bsLarge)) {
+                    best = *it;
+                    bestNeed = need;
+                    bestKind = kind;
+                }
+            }
+            if (!best) return;
+            TButtonSizeState kind = bsLabel;
+            if (GrowButtons(best, kind, true) <= 0) return;
+            ArrangeToolBars();
+            continue;
+        }
+        int need = -free;
+        if (TAdvToolBar* best = BestShrink(groups, need, true)) {
+            TButtonSizeState kind = bsLabel;
+            if (ShrinkButtons(best, kind, true) > 0) {
+                ArrangeToolBars();
+                continue;
+            }
+        }
+        TAdvToolBar* last = LastChangeable(groups);
+        if (!last) return;
+        SwitchCompact(last, true);
+        if (!GetCompact(last)) return;
+        ArrangeToolBars();
+    }
 }
 
 void TAdvPage::AlignControls(TControl* AControl, TRect& Rect) {
@@ -420,26 +577,6 @@ void TAdvPage::WndProc(TMessage& Message) {
     default:
         TCustomControl::WndProc(Message);
     }
-}
-
-void TAdvPage::Paint() {
-    TCanvas* canvas = GetCanvas();
-    TRect r(0, 0, FWidth, FHeight);
-    TCustomAdvToolBarStyler* styler = CurrentToolBarStyler();
-    if (!styler) {
-        canvas->GetBrush()->SetColor(clBtnFace);
-        canvas->FillRect(r);
-        return;
-    }
-    // Whatever the rounded corners leave shows the tab row's background.
-    TTabAppearance* tabs = styler->GetTabAppearance();
-    TColor back = tabs->GetBackGround()->GetColor() != clNone ? tabs->GetBackGround()->GetColor() : clBtnFace;
-    FillRectColor(canvas->GetHandle(), r, back);
-    TVistaPageBackground* pa = styler->GetPageAppearance();
-    bool mirror = pa->GetColorMirror() != clNone || pa->GetColorMirrorTo() != clNone;
-    DrawVistaGradient(canvas, r, mirror ? FHeight * 3 / 4 : FHeight, styler->GetRoundEdges() ? RibbonCornerRadius() : 0,
-                      pa->GetBorderColor(), pa->GetColorMirrorTo(), pa->GetColorMirror(), pa->GetColorTo(),
-                      pa->GetColor());
 }
 
 // ---------------------------------------------------------------------------
@@ -495,6 +632,9 @@ int32_t TAdvToolBarPager::GetVersionNr() const { return kPagerVersion; }
 void TAdvToolBarPager::Loaded() {
     TCustomControl::Loaded();
     FPropertiesLoaded = true;
+    UpdateCaptionButtons(true);
+    if (auto* style = dynamic_cast<IWinStyle*>(GetShapeButton()))
+        style->ChangeStyle(Win7ScenicRibbonFlag(), FCurrentToolBarStyler->GetKelmStyle());
     TabLayout();
     AlignAllPages();
     for (TAdvPage* page : FAdvPages) page->SetVisible(IndexOfPage(page) == FActivePageIndex);
@@ -502,7 +642,7 @@ void TAdvToolBarPager::Loaded() {
 
 void TAdvToolBarPager::SetParent(TWinControl* AParent) {
     if (dynamic_cast<TAdvToolBarPager*>(AParent) || dynamic_cast<TAdvPage*>(AParent) ||
-        dynamic_cast<TAdvCustomToolBar*>(AParent) || (AParent && AParent->ClassName() == L"TAdvDockPanel"))
+        dynamic_cast<TAdvCustomToolBar*>(AParent))
         throw Exception(L"Invalid Parent");
     TCustomControl::SetParent(AParent);
 }
@@ -698,6 +838,18 @@ void TAdvToolBarPager::StylerChanged(int Kind) {
         page->Invalidate();
     }
     if (FQuickAccessToolBar) FQuickAccessToolBar->Invalidate();
+    // The pager's own buttons follow an assigned styler's glow look.
+    if (FToolBarStyler)
+        for (TAdvGlowButton* b : {FCaptionMinBtn, FCaptionMaxBtn, FCaptionCloseBtn}) {
+            ApplyButtonAppearance(b);
+            if (b) b->Invalidate();
+        }
+    if (Kind == 11) UpdateCaptionButtons(true);
+    if (TControl* button = GetShapeButton()) {
+        if (auto* style = dynamic_cast<IWinStyle*>(button))
+            style->ChangeStyle(Win7ScenicRibbonFlag(), FCurrentToolBarStyler->GetKelmStyle());
+        button->Invalidate();
+    }
     Invalidate();
 }
 
@@ -719,7 +871,9 @@ void TAdvToolBarPager::SetDisabledImages(TCustomImageList* Value) {
 }
 
 void TAdvToolBarPager::SetCaptionButtons(TCaptionButtons Value) {
+    if (FCaptionButtons == Value) return;
     FCaptionButtons = Value;
+    UpdateCaptionButtons(true);
     Invalidate();
 }
 
@@ -749,27 +903,31 @@ void TAdvToolBarPager::SetPageRightMargin(int32_t Value) {
     AlignAllPages();
 }
 
-void TAdvToolBarPager::SetGlowSpeed(int Speed) {
-#ifdef RIBBON_HAS_GLOW_BUTTON
-    GlowSpeed = Speed;
-#else
-    (void)Speed;
-#endif
+void TAdvToolBarPager::SetAutoCompactToolBars(bool Value) {
+    if (FAutoCompactToolBars == Value) return;
+    FAutoCompactToolBars = Value;
+    for (TAdvPage* page : FAdvPages) {
+        page->ArrangeToolBars();
+        page->UpdateAllToolBars();
+    }
 }
 
-TControl* TAdvToolBarPager::GetShapeButton() const {
-    for (int i = 0; i < GetControlCount(); ++i) {
-        TControl* c = GetControl(i);
-        String name = c->ClassName();
-        CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
-        if (name == L"TADVSHAPEBUTTON") return c;
-    }
-    return nullptr;
+void TAdvToolBarPager::SetGlowSpeed(int Speed) {
+    GlowSpeed = Speed;
 }
+
 
 void TAdvToolBarPager::ShapeButtonRefreshed() {
     if (TControl* button = GetShapeButton()) button->Invalidate();
 }
+
+int TAdvToolBarPager::PagerCaptionHeight() { return FCaption->GetVisible() ? FCaption->GetHeight() : 0; }
+
+TColor TAdvToolBarPager::PagerStylerColor() {
+    return FCurrentToolBarStyler ? FCurrentToolBarStyler->GetGlowButtonAppearance()->GetColor() : clNone;
+}
+
+bool TAdvToolBarPager::OnRibbonForm() { return dynamic_cast<TAdvToolBarForm*>(GetParent()) != nullptr; }
 
 void TAdvToolBarPager::SetColorTones(const TColorTones& ATones) {
     if (FItonesBeingSet || ComponentState().Contains(csLoading)) return;
@@ -827,8 +985,8 @@ void TAdvToolBarPager::SetColorTones(const TColorTones& ATones) {
     TVistaGradientBackground* bar = t->GetColor();
     bar->SetColor(b.BrushColor);
     bar->SetColorTo(clNone);
-    bar->SetColorMirror(clNone);
-    bar->SetColorMirrorTo(clNone);
+    bar->GetMirror()->SetColor(clNone);
+    bar->GetMirror()->SetColorMirror(clNone);
     t->GetColorHot()->SetColor(clNone);
     t->GetColorHot()->SetColorTo(clNone);
     t->SetBorderColor(f.BorderColor);
@@ -903,7 +1061,11 @@ void TAdvToolBarPager::SetIsAeroVista(bool Value) {
 
 void TAdvToolBarPager::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomControl::Notification(AComponent, Operation);
-    if (Operation != opRemove || FDestroying) return;
+    if (Operation != opRemove) return;
+    if (AComponent == FCaptionCloseBtn) FCaptionCloseBtn = nullptr;
+    if (AComponent == FCaptionMinBtn) FCaptionMinBtn = nullptr;
+    if (AComponent == FCaptionMaxBtn) FCaptionMaxBtn = nullptr;
+    if (FDestroying) return;
     if (AComponent == FStylerBeforeTones) FStylerBeforeTones = FInternalToolBarStyler;
     if (AComponent == FToolBarStyler) {
         FToolBarStyler = nullptr;
@@ -931,9 +1093,13 @@ TRect TAdvToolBarPager::GetTabRowRect() {
 }
 
 TRect TAdvToolBarPager::GetTabAreaRect() {
-    TRect r = GetTabRowRect();
-    r.Left += FTabSettings->GetStartMargin();
-    r.Right -= FTabSettings->GetEndMargin();
+    TRect r = GetClientRect();
+    int t = r.Top + (FCaption->GetVisible() ? FCaption->GetHeight() : 0);
+    int inset = PageInset();
+    r.Top = t + 4;
+    r.Bottom = t + FTabSettings->GetHeight() + 4;
+    r.Left += inset + FTabSettings->GetStartMargin() + FPageLeftMargin;
+    r.Right -= FTabSettings->GetEndMargin() + FPageRightMargin + inset;
     return r;
 }
 
@@ -949,9 +1115,15 @@ TRect TAdvToolBarPager::GetPageRect() {
     TRect r = GetClientRect();
     if (FCaption->GetVisible()) r.Top += FCaption->GetHeight();
     r.Top += FTabSettings->GetHeight();
-    r.Left += kPageInset + FPageLeftMargin;
-    r.Right -= kPageInset + FPageRightMargin;
-    r.Bottom -= kPageInset + 1;
+    int inset = PageInset();
+    r.Left += inset + FPageLeftMargin;
+    r.Right -= inset + FPageRightMargin;
+    r.Bottom -= inset + 1;
+    if (FItones) {
+        r.Left -= 1;
+        r.Right += 1;
+        r.Bottom += 1;
+    }
     if (r.Bottom < r.Top) r.Bottom = r.Top;
     if (r.Right < r.Left) r.Right = r.Left;
     return r;
@@ -1071,6 +1243,8 @@ void TAdvToolBarPager::CMControlChange(TMessage& Message) {
 
 void TAdvToolBarPager::WMSize(TMessage& Message) {
     TCustomControl::WndProc(Message);
+    if (FPropertiesLoaded) UpdateCaptionButtons(false);
+    if (auto* style = dynamic_cast<IWinStyle*>(GetShapeButton())) style->ParentResized();
     AlignAllPages();
     TabLayout();
     if (FQuickAccessToolBar) FQuickAccessToolBar->UpdateLayout();
@@ -1078,9 +1252,8 @@ void TAdvToolBarPager::WMSize(TMessage& Message) {
 
 void TAdvToolBarPager::CMMouseLeave(TMessage& Message) {
     TCustomControl::WndProc(Message);
-    if (FHotPageIndex != -1 || FHotCaptionButton != -1) {
+    if (FHotPageIndex != -1) {
         FHotPageIndex = -1;
-        FHotCaptionButton = -1;
         Invalidate();
     }
     if (OnMouseLeave) OnMouseLeave(this);
@@ -1110,45 +1283,6 @@ void TAdvToolBarPager::WndProc(TMessage& Message) {
     }
 }
 
-TRect TAdvToolBarPager::CaptionButtonRect(TCaptionButton Button) {
-    TRect cr = GetCaptionRect();
-    if (cr.Left < 0 || !FCaptionButtons.Contains(Button)) return TRect(-1, -1, -1, -1);
-    int right = cr.Right - 2;
-    // From the right: close, maximize, minimize.
-    const TCaptionButton order[] = {cbClose, cbMaximize, cbMinimize};
-    for (TCaptionButton b : order) {
-        if (!FCaptionButtons.Contains(b)) continue;
-        TRect r(right - kCaptionButtonWidth, cr.Top + 2, right, cr.Bottom - 4);
-        if (b == Button) return r;
-        right -= kCaptionButtonWidth + 1;
-    }
-    return TRect(-1, -1, -1, -1);
-}
-
-void TAdvToolBarPager::CaptionButtonClick(TCaptionButton Button) {
-    TCustomForm* form = GetParentForm(this);
-    switch (Button) {
-    case cbClose:
-        if (OnCloseButtonClick)
-            OnCloseButtonClick(this);
-        else if (form)
-            form->Close();
-        break;
-    case cbMinimize:
-        if (OnMinButtonClick)
-            OnMinButtonClick(this);
-        else if (form)
-            form->SetWindowState(wsMinimized);
-        break;
-    case cbMaximize:
-        if (OnMaxButtonClick)
-            OnMaxButtonClick(this);
-        else if (form)
-            form->SetWindowState(form->GetWindowState() == wsMaximized ? wsNormal : wsMaximized);
-        break;
-    }
-}
-
 void TAdvToolBarPager::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TCustomControl::MouseDown(Button, Shift, X, Y);
     if (Button != mbLeft) return;
@@ -1159,13 +1293,6 @@ void TAdvToolBarPager::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
         if (page->GetTabEnabled()) SetActivePageIndex(tab);
         if (OnTabClick) OnTabClick(this, tab);
         return;
-    }
-    for (TCaptionButton b : {cbClose, cbMaximize, cbMinimize}) {
-        TRect r = CaptionButtonRect(b);
-        if (r.Left >= 0 && X >= r.Left && X < r.Right && Y >= r.Top && Y < r.Bottom) {
-            CaptionButtonClick(b);
-            return;
-        }
     }
     TRect cr = GetCaptionRect();
     if (FCanMove && cr.Left >= 0 && Y >= cr.Top && Y < cr.Bottom) {
@@ -1184,185 +1311,21 @@ void TAdvToolBarPager::DblClick() {
     TPoint p = FLastMouseDown;
     TRect cr = GetCaptionRect();
     if (cr.Left < 0 || p.Y < cr.Top || p.Y >= cr.Bottom || TabAtPoint(p.X, p.Y) >= 0) return;
-    for (TCaptionButton b : {cbClose, cbMaximize, cbMinimize}) {
-        TRect r = CaptionButtonRect(b);
-        if (r.Left >= 0 && p.X >= r.Left && p.X < r.Right) return;
-    }
     if (!FCaptionButtons.Contains(cbMaximize)) return;
-    if (TCustomForm* form = GetParentForm(this))
+    if (TCustomForm* form = GetParentForm(this)) {
+        TFreeGuard guard(this);
         form->SetWindowState(form->GetWindowState() == wsMaximized ? wsNormal : wsMaximized);
+        if (!guard.Freed()) UpdateCaptionButtons(true);
+    }
 }
 
 void TAdvToolBarPager::MouseMove(TShiftState Shift, int X, int Y) {
     TCustomControl::MouseMove(Shift, X, Y);
     int hot = TabAtPoint(X, Y);
-    int hotButton = -1;
-    for (TCaptionButton b : {cbClose, cbMaximize, cbMinimize}) {
-        TRect r = CaptionButtonRect(b);
-        if (r.Left >= 0 && X >= r.Left && X < r.Right && Y >= r.Top && Y < r.Bottom) hotButton = b;
-    }
-    if (hot != FHotPageIndex || hotButton != FHotCaptionButton) {
+    if (hot != FHotPageIndex) {
+        if (FHotPageIndex >= 0) InvalidateTab(FHotPageIndex);
         FHotPageIndex = hot;
-        FHotCaptionButton = hotButton;
-        Invalidate();
-    }
-}
-
-// Painting -------------------------------------------------------------------------
-
-void TAdvToolBarPager::PaintCaptionBar(TCanvas* ACanvas) {
-    TRect r = GetCaptionRect();
-    if (r.Left < 0) return;
-    TVistaTextBackground* pc = FCurrentToolBarStyler->GetPagerCaption();
-    HDC dc = ACanvas->GetHandle();
-    TRect upper = r, lower = r;
-    upper.Bottom = r.Top + r.Height() / 2;
-    lower.Top = upper.Bottom;
-    DrawGradientRect(dc, upper, pc->GetColor(), pc->GetColorTo(), true);
-    if (pc->GetColorMirror() != clNone || pc->GetColorMirrorTo() != clNone)
-        DrawGradientRect(dc, lower, pc->GetColorMirror(), pc->GetColorMirrorTo(), true);
-    else
-        DrawGradientRect(dc, lower, pc->GetColorTo(), pc->GetColorTo(), true);
-    if (pc->GetBorderColor() != clNone) {
-        ACanvas->GetPen()->SetColor(pc->GetBorderColor());
-        ACanvas->MoveTo(r.Left, r.Bottom - 1);
-        ACanvas->LineTo(r.Right, r.Bottom - 1);
-    }
-    String text = !FCaption->GetCaption().empty() ? FCaption->GetCaption() : FCaption->GetWideCaption();
-    if (!text.empty()) {
-        ACanvas->GetFont()->Assign(FCurrentToolBarStyler->GetFont());
-        SetBkMode(dc, TRANSPARENT);
-        ACanvas->GetFont()->SetColor(pc->GetTextColor());
-        int left = r.Left + FCaption->GetIndent();
-        if (FQuickAccessToolBar && FQuickAccessToolBar->GetVisible())
-            left = std::max(left, FQuickAccessToolBar->GetLeft() + FQuickAccessToolBar->GetWidth() + 8);
-        int right = r.Right - 3 * (kCaptionButtonWidth + 1) - 4;
-        RECT tr{left, r.Top, std::max<int>(left, right), r.Bottom};
-        DrawTextW(ACanvas->GetHandle(), text.c_str(), static_cast<int>(text.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_END_ELLIPSIS);
-    }
-    PaintCaptionButtons(ACanvas);
-}
-
-void TAdvToolBarPager::PaintCaptionButtons(TCanvas* ACanvas) {
-    TColor glyph = FCurrentToolBarStyler->GetSysButtonColor();
-    AdvToolBar::TButtonAppearance* ap = FCurrentToolBarStyler->GetButtonAppearance();
-    for (TCaptionButton b : {cbClose, cbMaximize, cbMinimize}) {
-        TRect r = CaptionButtonRect(b);
-        if (r.Left < 0) continue;
-        if (FHotCaptionButton == b) {
-            DrawGradientRect(ACanvas->GetHandle(), r, ap->GetColorHot(), ap->GetColorHotTo(), true);
-            ACanvas->GetBrush()->SetColor(ap->GetBorderHotColor());
-            ACanvas->FrameRect(r);
-        }
-        ACanvas->GetPen()->SetColor(glyph);
-        int cx = (r.Left + r.Right) / 2, cy = (r.Top + r.Bottom) / 2;
-        switch (b) {
-        case cbClose:
-            for (int d = 0; d < 2; ++d) {
-                ACanvas->MoveTo(cx - 4 + d, cy - 4);
-                ACanvas->LineTo(cx + 5 + d, cy + 5);
-                ACanvas->MoveTo(cx + 4 + d, cy - 4);
-                ACanvas->LineTo(cx - 5 + d, cy + 5);
-            }
-            break;
-        case cbMaximize:
-            ACanvas->GetBrush()->SetColor(glyph);
-            ACanvas->FrameRect(TRect(cx - 5, cy - 4, cx + 5, cy + 5));
-            ACanvas->MoveTo(cx - 5, cy - 3);
-            ACanvas->LineTo(cx + 5, cy - 3);
-            break;
-        case cbMinimize:
-            ACanvas->MoveTo(cx - 4, cy + 3);
-            ACanvas->LineTo(cx + 5, cy + 3);
-            ACanvas->MoveTo(cx - 4, cy + 4);
-            ACanvas->LineTo(cx + 5, cy + 4);
-            break;
-        }
-    }
-}
-
-void TAdvToolBarPager::PaintTab(TCanvas* ACanvas, int Index) {
-    TRect r = GetTabRect(Index);
-    if (r.Left < 0 || r.Height() <= 0) return;
-    TAdvPage* page = FAdvPages[static_cast<size_t>(Index)];
-    TTabAppearance* ta = CurrentTabAppearance();
-    HDC dc = ACanvas->GetHandle();
-    bool selected = Index == FActivePageIndex;
-    bool hot = Index == FHotPageIndex;
-    bool enabled = page->GetTabEnabled();
-    TColor from = clNone, to = clNone, border = clNone, text = ta->GetTextColor();
-    if (!enabled) {
-        from = ta->GetColorDisabled();
-        to = ta->GetColorDisabledTo();
-        border = ta->GetBorderColorDisabled();
-        text = ta->GetTextColorDisabled();
-    } else if (selected) {
-        from = ta->GetColorSelected();
-        to = ta->GetColorSelectedTo();
-        border = hot && ta->GetBorderColorSelectedHot() != clNone ? ta->GetBorderColorSelectedHot() : ta->GetBorderColorSelected();
-        text = ta->GetTextColorSelected();
-    } else if (hot) {
-        from = ta->GetColorHot();
-        to = ta->GetColorHotTo();
-        border = ta->GetBorderColorHot();
-        text = ta->GetTextColorHot();
-    } else if (FShowNonSelectedTabs) {
-        from = ta->GetColor();
-        to = ta->GetColorTo();
-        border = ta->GetBorderColor();
-    }
-    // A selected tab reaches down onto its page.
-    TRect face = r;
-    face.Top += 2;
-    if (selected) face.Bottom += 1;
-    DrawGradientRect(dc, face, from, to, true);
-    if (border != clNone) {
-        ACanvas->GetPen()->SetColor(border);
-        int radius = RibbonCornerRadius();
-        ACanvas->MoveTo(face.Left, face.Bottom);
-        ACanvas->LineTo(face.Left, face.Top + radius);
-        ACanvas->LineTo(face.Left + radius, face.Top);
-        ACanvas->LineTo(face.Right - 1 - radius, face.Top);
-        ACanvas->LineTo(face.Right - 1, face.Top + radius);
-        ACanvas->LineTo(face.Right - 1, face.Bottom);
-    }
-    int x = r.Left + FCurrentTabLeftMargin;
-    if (FImages && page->GetImageIndex() >= 0) {
-        TCustomImageList* images = (!enabled && FDisabledImages) ? FDisabledImages : FImages;
-        images->Draw(ACanvas, x, face.Top + (face.Height() - images->GetHeight()) / 2, page->GetImageIndex(), enabled);
-        x += images->GetWidth() + 2;
-    }
-    ACanvas->GetFont()->Assign(ta->GetFont());
-    SetBkMode(dc, TRANSPARENT);
-    ACanvas->GetFont()->SetColor(text);
-    RECT tr{x, face.Top, r.Right - FCurrentTabRightMargin + 2, face.Bottom};
-    const String& caption = page->GetCaption();
-    DrawTextW(ACanvas->GetHandle(), caption.c_str(), static_cast<int>(caption.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_END_ELLIPSIS);
-}
-
-void TAdvToolBarPager::PaintTabRow(TCanvas* ACanvas) {
-    TRect row = GetTabRowRect();
-    TTabAppearance* ta = CurrentTabAppearance();
-    TGradientBackground* bg = ta->GetBackGround();
-    DrawGradientRect(ACanvas->GetHandle(), row, bg->GetColor(), bg->GetColorTo(), bg->GetDirection() == gdVertical);
-    for (int i = 0; i < GetAdvPageCount(); ++i) PaintTab(ACanvas, i);
-}
-
-void TAdvToolBarPager::Paint() {
-    TCanvas* canvas = GetCanvas();
-    TRect r(0, 0, FWidth, FHeight);
-    TTabAppearance* ta = CurrentTabAppearance();
-    TGradientBackground* bg = ta->GetBackGround();
-    TColor back = bg->GetColor() != clNone ? bg->GetColor() : clBtnFace;
-    FillRectColor(canvas->GetHandle(), r, bg->GetColorTo() != clNone ? bg->GetColorTo() : back);
-    PaintCaptionBar(canvas);
-    PaintTabRow(canvas);
-    // The frame line under the pages.
-    TColor line = FCurrentToolBarStyler->GetFormBorderColor();
-    if (line != clNone) {
-        canvas->GetPen()->SetColor(line);
-        canvas->MoveTo(0, FHeight - 1);
-        canvas->LineTo(FWidth, FHeight - 1);
+        if (hot >= 0) InvalidateTab(hot);
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include "AdvHintInfo.h"
 #include "AdvToolBar.h"
+#include "AdvToolBarCompact.h"
+#include "AdvToolBarDraw.h"
 #include "AdvToolBarStyler.h"
 
 #include <vector>
@@ -21,6 +23,9 @@ UINT WM_TBSETAEROVISTA();
 UINT WM_TBPSETIGNOREALT();
 UINT WM_TBFUPDATECONTEXTMENU();
 UINT WM_TBSETMETRO();
+
+// Points the application button's questions about its pager (caption
+// height, repaint, styler colour) at the toolbar pager; done at registration.
 
 // The last colour-tone set applied to a ribbon (empty at start).
 TColorTones& CurrentColorTones();
@@ -52,6 +57,11 @@ public:
     ATB_VALUE(int32_t, Height, 27)
     ATB_VALUE(int32_t, Indent, 100)
     ATB_VALUE(int32_t, MinWidth, 100)
+public:
+    // Room kept free at the caption bar's right end (the caption buttons');
+    // no property.
+    int32_t FRightIndent = 0;
+
 private:
     void Changed() {
         if (OnChange) OnChange(this);
@@ -199,7 +209,13 @@ private:
     bool FUpdatingATBPosition = false;
     bool FUpdatingParent = false;
     bool FFitting = false;
-    int GroupsWidth() const;
+    int32_t FOldWidth = 0;
+    bool FittingAllowed() const;
+    // The visible groups ordered by Left (with WidthTest only those wider
+    // than 0), and the width left right of the last one.
+    std::vector<TAdvToolBar*> ShownGroups(bool WidthTest);
+    int FreeWidth();
+    int PageInset() const;
 };
 
 // ---------------------------------------------------------------------------
@@ -208,7 +224,8 @@ private:
 class TAdvToolBarPager : public TCustomControl,
                          public IAdvToolBarStylerClient,
                          public IAdvToolBarStylerSource,
-                         public IKelmTones {
+                         public IKelmTones,
+                         public IAdvShapeButtonHost {
     T_CLASS(TAdvToolBarPager, TCustomControl)
     T_PUBLISHED_ACCESS
 public:
@@ -273,6 +290,11 @@ public:
     void SetShowDisabledControlsHint(bool Value) { FShowDisabledControlsHint = Value; }
     bool GetHidePagesOnDblClick() const { return FHidePagesOnDblClick; }
     void SetHidePagesOnDblClick(bool Value) { FHidePagesOnDblClick = Value; }
+    // Pages fit their groups to their width (steps and compacting).
+    bool GetAutoCompactToolBars() const { return FAutoCompactToolBars; }
+    void SetAutoCompactToolBars(bool Value);
+    // The page inset: 0 in tones mode or with the Windows 7 scenic flag, else 4.
+    int PageInset() const { return (FItones || Win7ScenicRibbonFlag()) ? 0 : 4; }
     bool GetEnableWheel() const { return FEnableWheel; }
     void SetEnableWheel(bool Value) { FEnableWheel = Value; }
     bool GetAutoMDIButtons() const { return FAutoMDIButtons; }
@@ -294,8 +316,11 @@ public:
 
     // The stores the glow buttons' fade speed (process-wide).
     void SetGlowSpeed(int Speed);
-    // The application button redrew itself.
-    void ShapeButtonRefreshed();
+    // What the application button asks of the pager (IAdvShapeButtonHost).
+    void ShapeButtonRefreshed() override;
+    int PagerCaptionHeight() override;
+    TColor PagerStylerColor() override;
+    bool OnRibbonForm() override;
     // The application button (first child whose class name is TAdvShapeButton).
     TControl* GetShapeButton() const;
     void SetIsAeroVista(bool Value);
@@ -313,6 +338,15 @@ public:
     TRect GetTabAreaRect();
     TRect GetTabRect(int Index);
     TRect GetPageRect();
+    // A tab's rectangle clipped to the tab area; (-1, -1, -1, -1) outside it.
+    TRect GetVisibleTabRect(int Index);
+    // Creates, places, pictures and shows (or frees) the caption bar's
+    // close, minimize and maximize glow buttons.
+    void UpdateCaptionButtons(bool ApplyPictures);
+    TRect GetCaptionButtonsRect();
+    TAdvGlowButton* GetCaptionButton(TCaptionButton Button) const;
+    bool GetMinimizeApp() const { return FMinimizeApp; }
+    void SetMinimizeApp(bool Value) { FMinimizeApp = Value; }
     // The page index of the tab at a client point, -1 for none.
     int TabAtPoint(int X, int Y);
     // Measures the tabs and places them from the tab area's left.
@@ -350,10 +384,13 @@ protected:
     void PaintCaptionBar(TCanvas* ACanvas);
     void PaintTabRow(TCanvas* ACanvas);
     void PaintTab(TCanvas* ACanvas, int Index);
-    void PaintCaptionButtons(TCanvas* ACanvas);
-    // Caption buttons: rectangles from the right end of the caption bar.
-    TRect CaptionButtonRect(TCaptionButton Button);
-    void CaptionButtonClick(TCaptionButton Button);
+    // The caption text's rectangle and alignment on the caption bar.
+    TRect CaptionTextRect(TAlignment& Alignment);
+    void CaptionCloseClick(TObject* Sender);
+    void CaptionMinClick(TObject* Sender);
+    void CaptionMaxClick(TObject* Sender);
+    TGlowButtonAppearance* ButtonAppearance() const;
+    void ApplyButtonAppearance(TAdvGlowButton* Button);
     TTabAppearance* CurrentTabAppearance() const { return FCurrentToolBarStyler->GetTabAppearance(); }
 
 private:
@@ -384,7 +421,12 @@ private:
     int FActivePageIndex = -1;
     int FHotPageIndex = -1;
     int FDownPageIndex = -1;
-    int FHotCaptionButton = -1;
+    TAdvGlowButton* FCaptionCloseBtn = nullptr;
+    TAdvGlowButton* FCaptionMinBtn = nullptr;
+    TAdvGlowButton* FCaptionMaxBtn = nullptr;
+    int32_t FOldCapRightIndent = 0;
+    bool FMinimizeApp = true;
+    TWindowState FFormWindowState = wsNormal;
     // Where the left button last went down: a double click acts there (the
     // cursor may have moved on since).
     TPoint FLastMouseDown{-1, -1};
@@ -404,6 +446,7 @@ private:
     bool FShowDisabledControlsHint = false;
     bool FHidePagesOnDblClick = true;
     bool FEnableWheel = true;
+    bool FAutoCompactToolBars = true;
     bool FAutoMDIButtons = false;
     bool FWin7ScenicRibbon = false;
     bool FExpanded = true;

@@ -1,8 +1,108 @@
 #include "AdvToolBarStylers.h"
 
+#include "AdvMenus.h"
+#include "AdvToolBarStyleTables.h"
+#include "Lists.h"
 #include "TypInfo.h"
 
-TAdvToolBarOfficeStyler::TAdvToolBarOfficeStyler(TComponent* AOwner) : TCustomAdvToolBarStyler(AOwner) {}
+#include <memory>
+
+void ApplySystemFontName(TFont* Font, bool UseSystemFont) {
+    if (UseSystemFont) Font->SetName(ToolBarSystemFontName());
+}
+
+namespace {
+
+struct TStyleInfo {
+    TKelmStyle Family;      // given to ApplyStyleFamily
+    const wchar_t* FileName;  // the name in a style file
+};
+
+// By TToolBarStyle ordinal.
+const TStyleInfo kStyles[] = {
+    {tsOffice2003Blue, L"bsOffice2003Blue"},         {tsOffice2003Silver, L"bsOffice2003Silver"},
+    {tsOffice2003Olive, L"bsOffice2003Olive"},       {tsOffice2003Classic, L"bsOffice2003Classic"},
+    {tsOffice2007Luna, L"bsOffice2007Luna"},         {tsOffice2007Obsidian, L"bsOffice2007Obsidian"},
+    {tsWindowsXP, L"bsWindowsXP"},                   {tsWhidbey, L"bsWhidbey"},
+    {tsCustom, L"bsCustom"},                         {tsOffice2007Silver, L"bsOffice2007Silver"},
+    {tsWindowsXP, L"bsOfficeXP"},                    {tsWindowsVista, L"bsWindowsVista"},
+    {tsWindows7, L"bsWindows7"},                     {tsTerminal, L"bsTerminal"},
+    {tsOffice2010Blue, L"bsOffice2010Blue"},         {tsOffice2010Silver, L"bsOffice2010Silver"},
+    {tsOffice2010Black, L"bsOffice2010Black"},
+};
+
+bool IsOffice2010(TToolBarStyle Style) {
+    return Style == bsOffice2010Blue || Style == bsOffice2010Silver || Style == bsOffice2010Black;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TNotifierWindow
+
+TNotifierWindow::TNotifierWindow(TComponent* AOwner) : TWinControl(AOwner) { SetVisible(false); }
+
+void TNotifierWindow::WndProc(TMessage& Message) {
+    if ((Message.Msg == WM_THEMECHANGED || Message.Msg == WM_REGMONITORCHANGE) && OnThemeChange) {
+        TNotifyEvent handler = OnThemeChange;
+        handler(this);
+    }
+    TWinControl::WndProc(Message);
+}
+
+// ---------------------------------------------------------------------------
+// TAdvToolBarOfficeStyler
+
+TAdvToolBarOfficeStyler::TAdvToolBarOfficeStyler(TComponent* AOwner) : TCustomAdvToolBarStyler(AOwner) {
+    FNotifierWnd = new TNotifierWindow(this);
+    FNotifierWnd->AfterConstruction();
+    FNotifierWnd->SetSubComponent(true);
+    TWinControl* host = nullptr;
+    for (TComponent* c = AOwner; c && !host; c = c->Owner()) host = dynamic_cast<TWinControl*>(c);
+    FToolBarStyle = bsCustom;
+    FOldOfficeTheme = otUnknown;
+    if (host) FNotifierWnd->SetParent(host);
+    FNotifierWnd->OnThemeChange = TNotifyEvent(this, &TAdvToolBarOfficeStyler::AdaptToOfficeTheme);
+    const TComponentState& state = ComponentState();
+    FDesignTime = state.Contains(csDesigning) && !(AOwner && (AOwner->ComponentState().Contains(csReading) ||
+                                                              AOwner->ComponentState().Contains(csLoading)));
+    if (FDesignTime) {
+        SetStyle(bsWindowsXP);
+        SetStyle(bsOffice2003Blue);
+    }
+}
+
+TAdvToolBarOfficeStyler::~TAdvToolBarOfficeStyler() {
+    // Leave the process-wide notifier, which outlives this styler.
+    RegisterWithThemeNotifier(false);
+    if (FNotifierWnd) FNotifierWnd->OnThemeChange = TNotifyEvent();
+    if (FThemeNotifier) FThemeNotifier->RemoveFreeNotification(this);
+}
+
+void TAdvToolBarOfficeStyler::Notification(TComponent* AComponent, TOperation Operation) {
+    if (Operation == opRemove && AComponent == FThemeNotifier) {
+        FThemeNotifier = nullptr;
+        FRegisteredWnd = nullptr;
+    }
+    if (Operation == opRemove && AComponent == FNotifierWnd) FNotifierWnd = nullptr;
+    TCustomAdvToolBarStyler::Notification(AComponent, Operation);
+}
+
+void TAdvToolBarOfficeStyler::RegisterWithThemeNotifier(bool Register) {
+    if (Register) {
+        if (!FNotifierWnd) return;
+        HWND wnd = FNotifierWnd->GetHandle();
+        if (!FThemeNotifier) {
+            FThemeNotifier = ThemeNotifierInstance(FNotifierWnd);
+            FThemeNotifier->FreeNotification(this);
+        }
+        FThemeNotifier->RegisterWindow(wnd);
+        FRegisteredWnd = wnd;
+        return;
+    }
+    if (FThemeNotifier && FRegisteredWnd) FThemeNotifier->UnRegisterWindow(FRegisteredWnd);
+    FRegisteredWnd = nullptr;
+}
 
 TToolBarStyle TAdvToolBarOfficeStyler::StyleOfOfficeTheme(TOfficeTheme Theme) {
     switch (Theme) {
@@ -20,6 +120,8 @@ TToolBarStyle TAdvToolBarOfficeStyler::StyleOfOfficeTheme(TOfficeTheme Theme) {
     }
 }
 
+String TAdvToolBarOfficeStyler::StyleFileName(TToolBarStyle Style) { return kStyles[Style].FileName; }
+
 void TAdvToolBarOfficeStyler::SetComponentStyle(TKelmStyle AStyle) {
     static const TToolBarStyle map[] = {bsOffice2003Blue, bsOffice2003Silver, bsOffice2003Olive, bsOffice2003Classic,
                                         bsOffice2007Luna, bsOffice2007Obsidian, bsWindowsXP, bsWhidbeyStyle, bsCustom,
@@ -31,238 +133,179 @@ void TAdvToolBarOfficeStyler::SetComponentStyle(TKelmStyle AStyle) {
 
 void TAdvToolBarOfficeStyler::Loaded() {
     TCustomAdvToolBarStyler::Loaded();
-    if (GetAutoThemeAdapt()) ThemeChanged();
+    if (ComponentState().Contains(csDesigning)) return;
+    AdaptToOfficeTheme(this);
+    if (GetAutoThemeAdapt()) RegisterWithThemeNotifier(true);
 }
 
 void TAdvToolBarOfficeStyler::SetAutoThemeAdapt(bool Value) {
+    if (Value == GetAutoThemeAdapt()) return;
     TCustomAdvToolBarStyler::SetAutoThemeAdapt(Value);
-    if (Value && !ComponentState().Contains(csLoading)) ThemeChanged();
+    if (Value) AdaptToOfficeTheme(this);
+    const TComponentState& state = ComponentState();
+    if (state.Contains(csDesigning) || state.Contains(csLoading) || !FNotifierWnd || !FNotifierWnd->HandleAllocated())
+        return;
+    RegisterWithThemeNotifier(Value);
 }
 
-void TAdvToolBarOfficeStyler::ThemeChanged() {
-    TOfficeTheme theme = DetectOfficeTheme();
+void TAdvToolBarOfficeStyler::AdaptToOfficeTheme(TObject*) {
+    const TComponentState& state = ComponentState();
+    if (!GetAutoThemeAdapt() || state.Contains(csDesigning) || state.Contains(csLoading)) return;
+    TOfficeTheme theme = CurrentOfficeTheme();
     if (theme == FOldOfficeTheme) return;
-    FOldOfficeTheme = theme;
+    FToolBarStyle = bsCustom;
     SetStyle(StyleOfOfficeTheme(theme));
+    FOldOfficeTheme = theme;
+}
+
+void TAdvToolBarOfficeStyler::ApplyTable(const wchar_t* Path, int32_t Value) {
+    if (Path[0] == L'=') {
+        // "=CompactGlowButtonAppearance": the compact look copies the glow look.
+        GetCompactGlowButtonAppearance()->Assign(GetGlowButtonAppearance());
+        return;
+    }
+    SetStyleValue(Path, Value);
 }
 
 void TAdvToolBarOfficeStyler::SetStyle(TToolBarStyle Value) {
+    if (Value == FToolBarStyle) return;
     FToolBarStyle = Value;
-    switch (Value) {
-    case bsCustom:
-        FKelmStyle = tsCustom;
-        return;
-    case bsOffice2003Blue:
-    case bsOffice2003Silver:
-    case bsOffice2003Olive:
-    case bsOffice2003Classic:
-    case bsWindowsXP:
-    case bsWhidbeyStyle:
-    case bsOfficeXP:
-        // The Office 2003 family shares the blue scheme until the other
-        // tables are drawn up.
-        ApplyOffice2003Blue();
-        FKelmStyle = tsOffice2003Blue;
-        break;
-    default:
-        ApplyLuna();
-        FKelmStyle = tsOffice2007Luna;
-        break;
-    }
-    Change(ATB_CHANGE_ALL);
-}
+    ApplyStyleFamily(kStyles[Value].Family);
 
-namespace {
-
-// The glow look of the Office 2007 and 2003 families.
-void ApplyOfficeGlow(TGlowButtonAppearance* g) {
-    g->SetColor(0x00EEDBC8);
-    g->SetColorTo(0x00F6DDC9);
-    g->SetColorMirror(0x00EDD4C0);
-    g->SetColorMirrorTo(0x00F7E1D0);
-    g->SetBorderColor(0x00E0B99B);
-    g->SetColorHot(0x00EBFDFF);
-    g->SetColorHotTo(0x00ACECFF);
-    g->SetColorMirrorHot(0x0059DAFF);
-    g->SetColorMirrorHotTo(0x00A4E9FF);
-    g->SetBorderColorHot(0x0099CEDB);
-    g->SetColorDown(0x0076AFF1);
-    g->SetColorDownTo(0x004190F3);
-    g->SetColorMirrorDown(0x000E72F1);
-    g->SetColorMirrorDownTo(0x004C9FFD);
-    g->SetBorderColorDown(0x0045667B);
-    g->SetColorChecked(0x00B5DBFB);
-    g->SetColorCheckedTo(0x0078C7FE);
-    g->SetColorMirrorChecked(0x009FEBFD);
-    g->SetColorMirrorCheckedTo(0x0056B4FE);
-}
-
-}  // namespace
-
-void TAdvToolBarOfficeStyler::ApplyLuna() {
-    ApplyOfficeGlow(GetGlowButtonAppearance());
-    GetGlowButtonAppearance()->SetBorderColorChecked(0x0045667B);
-    ApplyOfficeGlow(GetCompactGlowButtonAppearance());
-    SetBorderColor(0x00D7C8B7);
-    SetBorderColorHot(0x00E0C7AD);
-    SetSysButtonColor(0x00B99A82);
-    SetDragGripStyle(dsNone);
-    SetFormBorderColor(0x00E3B28D);
-    TVistaGradientBackground* c = GetColor();
-    c->SetColor(0x00F3E5DA);
-    c->SetColorTo(0x00F0DED0);
-    c->SetColorMirror(0x00EDD9C8);
-    c->SetColorMirrorTo(0x00FBEDDC);
-    c->SetDirection(gdVertical);
-    TVistaGradientBackground* h = GetColorHot();
-    h->SetColor(0x00FDEFE5);
-    h->SetColorTo(0x00FCF0E7);
-    h->SetColorMirror(0x00FBE9DB);
-    h->SetColorMirrorTo(0x00FBEDDC);
-    GetDockColor()->SetColor(0x00EDD8C7);
-    GetDockColor()->SetColorTo(0x00FAF1E9);
-    GetDockColor()->SetDirection(gdHorizontal);
-    GetDockColor()->SetSteps(128);
-    AdvToolBar::TButtonAppearance* b = GetButtonAppearance();
-    b->SetColor(0x00CFF0EA);
-    b->SetColorTo(0x008CC0B1);
-    b->SetColorHot(0x00CCF4FF);
-    b->SetColorHotTo(0x0091D0FF);
-    b->SetColorDown(0x004E91FE);
-    b->SetColorDownTo(0x0091D3FF);
-    b->SetColorChecked(0x008CD5FF);
-    b->SetColorCheckedTo(0x0058AFFF);
-    b->SetCaptionTextColor(clBlack);
-    b->SetCaptionTextColorHot(clBlack);
-    TCaptionAppearance* ca = GetCaptionAppearance();
-    ca->SetCaptionColor(0x00F2DAC2);
-    ca->SetCaptionColorTo(0x00F0D9C1);
-    ca->SetCaptionColorHot(0x00FFE0C8);
-    ca->SetCaptionColorHotTo(0x00FFEDD6);
-    ca->SetCaptionTextColor(0x00AA6A3E);
-    ca->SetCaptionTextColorHot(0x00AA6A3E);
-    TTabAppearance* t = GetTabAppearance();
-    t->SetBorderColor(clNone);
-    t->SetColorHot(0x00DDE5E4);
-    t->SetColorHotTo(0x00FFDEC5);
-    t->SetBorderColorHot(0x00EABC99);
-    t->SetColorSelected(0x00FEF6F0);
-    t->SetColorSelectedTo(0x00FAF1E9);
-    t->SetBorderColorSelected(0x00E3B28D);
-    t->SetBorderColorSelectedHot(0x0060CCF9);
-    t->SetColorDisabled(clWhite);
-    t->SetColorDisabledTo(clSilver);
-    t->SetBorderColorDisabled(clNone);
-    t->SetTextColor(0x008B4215);
-    t->SetTextColorHot(0x008B4215);
-    t->SetTextColorSelected(0x008B4215);
-    t->SetTextColorDisabled(clGray);
-    t->GetBackGround()->SetColor(0x00FFDBBF);
-    t->GetBackGround()->SetColorTo(clNone);
-    TVistaPageBackground* pa = GetPageAppearance();
-    pa->SetColor(0x00F3E5DA);
-    pa->SetColorTo(0x00F0DED0);
-    pa->SetColorMirror(0x00EDD9C8);
-    pa->SetColorMirrorTo(0x00FFF4E3);
-    pa->SetBorderColor(0x00E3B28D);
-    TVistaTextBackground* pc = GetPagerCaption();
-    pc->SetColor(0x00ECE7E2);
-    pc->SetColorTo(0x00EDE5DE);
-    pc->SetColorMirror(0x00ECE1D8);
-    pc->SetColorMirrorTo(0x00EFEBDF);
-    pc->SetBorderColor(0x00F0CAAE);
-    pc->SetTextColor(0x00AA6A3E);
-    pc->SetTextColorExtended(0x00797069);
-    TQATAppearance* q = GetQATAppearance();
-    q->SetColor(0x00F4E7DE);
-    q->SetColorTo(0x00EED8C9);
-    q->SetBorderColor(0x00D5B39A);
-    q->SetFullSizeColor(0x00EDCDB2);
-    q->SetFullSizeColorTo(0x00EAC5AA);
-    q->SetFullSizeBorderColor(0x00CDA17E);
-}
-
-void TAdvToolBarOfficeStyler::ApplyOffice2003Blue() {
-    ApplyOfficeGlow(GetGlowButtonAppearance());
-    ApplyOfficeGlow(GetCompactGlowButtonAppearance());
-    SetBorderColor(0x00E0C7AD);
-    SetBorderColorHot(0x00E0C7AD);
+    // What every style sets, bsCustom included.
+    FKelmStyle = tsCustom;
     SetSysButtonColor(clBlack);
-    SetDragGripStyle(dsDots);
-    SetFormBorderColor(0x00913500);
-    TVistaGradientBackground* c = GetColor();
-    c->SetColor(0x00FDEADA);
-    c->SetColorTo(0x00E4AE88);
-    c->SetColorMirror(clNone);
-    c->SetColorMirrorTo(clNone);
-    c->SetDirection(gdVertical);
-    TVistaGradientBackground* h = GetColorHot();
-    h->SetColor(0x00FFF1E6);
-    h->SetColorTo(0x00FAEADE);
-    h->SetColorMirror(clNone);
-    h->SetColorMirrorTo(clNone);
-    AdvToolBar::TButtonAppearance* b = GetButtonAppearance();
-    b->SetColor(0x00FDEADA);
-    b->SetColorTo(0x00E4AE88);
-    b->SetColorHot(0x00CCF4FF);
-    b->SetColorHotTo(0x0091D0FF);
-    b->SetColorDown(0x004E91FE);
-    b->SetColorDownTo(0x0091D3FF);
-    b->SetColorChecked(0x008CD5FF);
-    b->SetColorCheckedTo(0x0058AFFF);
-    b->SetBorderHotColor(clNavy);
-    b->SetBorderDownColor(clNavy);
-    b->SetBorderCheckedColor(clNavy);
-    TCaptionAppearance* ca = GetCaptionAppearance();
-    ca->SetCaptionColor(clHighlight);
-    ca->SetCaptionColorTo(clHighlight);
-    ca->SetCaptionColorHot(0x00CCF4FF);
-    ca->SetCaptionColorHotTo(0x0091D0FF);
-    ca->SetCaptionTextColor(clWhite);
-    ca->SetCaptionTextColorHot(clBlack);
-    TTabAppearance* t = GetTabAppearance();
-    t->SetBorderColor(clNone);
-    t->SetColorHot(0x00CCF4FF);
-    t->SetColorHotTo(0x00CCF4FF);
-    t->SetBorderColorHot(clHighlight);
-    t->SetColorSelected(0x00FCDCC4);
-    t->SetColorSelectedTo(0x00FAF1E9);
-    t->SetBorderColorSelected(clBlack);
-    t->SetBorderColorSelectedHot(0x0060CCF9);
-    t->SetColorDisabled(clWhite);
-    t->SetColorDisabledTo(clSilver);
-    t->SetBorderColorDisabled(clNone);
-    t->SetTextColor(clBlack);
-    t->SetTextColorHot(clBlack);
-    t->SetTextColorSelected(clBlack);
-    t->SetTextColorDisabled(clGray);
-    t->GetBackGround()->SetColor(0x00E4AE88);
-    t->GetBackGround()->SetColorTo(0x00FADAC4);
-    TVistaPageBackground* pa = GetPageAppearance();
-    pa->SetColor(0x00FADAC4);
-    pa->SetColorTo(0x00FADAC4);
-    pa->SetColorMirror(clNone);
-    pa->SetColorMirrorTo(clNone);
-    pa->SetBorderColor(0x00E3B28D);
-    TVistaTextBackground* pc = GetPagerCaption();
-    pc->SetColor(0x00E4AE88);
-    pc->SetColorTo(0x00E4AE88);
-    pc->SetColorMirror(clNone);
-    pc->SetColorMirrorTo(clNone);
-    pc->SetBorderColor(0x00F0CAAE);
-    pc->SetTextColor(clGray);
-    pc->SetTextColorExtended(clBlue);
-    TQATAppearance* q = GetQATAppearance();
-    q->SetColor(0x00FDEADA);
-    q->SetColorTo(0x00E4AE88);
-    q->SetBorderColor(0x00913500);
-    q->SetFullSizeColor(0x00E4AE88);
-    q->SetFullSizeColorTo(0x00E4AE88);
-    q->SetFullSizeBorderColor(0x00E4AE88);
+    TVistaTextBackground* caption = GetPagerCaption();
+    caption->SetTextColor(clGray);
+    caption->SetTextColorExtended(clBlue);
+    caption->GetFont()->SetSize(10);
+    FQatSharpCurve = false;
+    ApplySystemFontName(GetTabAppearance()->GetFont(), GetTabAppearance()->GetSystemFont());
+    ApplySystemFontName(caption->GetFont(), caption->GetSystemFont());
+    ApplySystemFontName(GetGroupAppearance()->GetFont(), GetGroupAppearance()->GetSystemFont());
+    ApplySystemFontName(GetButtonAppearance()->GetCaptionFont(), GetButtonAppearance()->GetSystemFont());
+    ApplySystemFontName(GetFont(), GetSystemFont());
+    ApplySystemFontName(GetCaptionFont(), GetSystemFont());
+    GetGlowButtonAppearance()->TranspHover = IsOffice2010(Value);
+    if (Value == bsOffice2003Blue || Value == bsOffice2003Silver || Value == bsOffice2003Olive ||
+        Value == bsWhidbeyStyle) {
+        for (const AdvToolBarStyleTables::TStyleValue& v : AdvToolBarStyleTables::CommonGlowTable())
+            ApplyTable(v.Path, v.Value);
+        GetCompactGlowButtonAppearance()->Assign(GetGlowButtonAppearance());
+    }
+
+    // The style's own values. Windows 7 follows the scenic flag as the style
+    // family has just left it.
+    for (const AdvToolBarStyleTables::TStyleValue& v : AdvToolBarStyleTables::StyleTable(Value, Win7ScenicRibbonFlag()))
+        ApplyTable(v.Path, v.Value);
+    if (IsOffice2010(Value)) DeriveOffice2010GroupAppearance();
+    Change(ATB_CHANGE_COLORS);
+}
+
+void TAdvToolBarOfficeStyler::DeriveOffice2010GroupAppearance() {
+    TGroupAppearance* g = GetGroupAppearance();
+    g->SetTextColor(clWhite);
+    g->SetColor(0x0046C0FF);
+    g->SetColorTo(0x0046C0FF);
+    g->SetColorMirror(0x0046C0FF);
+    g->SetColorMirrorTo(0x0046C0FF);
+    g->SetGradient(ggVertical);
+    g->SetGradientMirror(ggVertical);
+    g->SetBorderColor(0x001475FF);
+    g->GetTabAppearance()->Assign(GetTabAppearance());
+    g->GetPageAppearance()->Assign(GetPageAppearance());
+    g->GetCaptionAppearance()->Assign(GetCaptionAppearance());
+    TToolBarAppearance* t = g->GetToolBarAppearance();
+    TVistaPageBackground* page = GetPageAppearance();
+    t->GetColor()->SetColor(page->GetColor());
+    t->GetColor()->SetColorTo(page->GetColorMirrorTo());
+    t->SetBorderColor(page->GetBorderColor());
+    t->GetColorHot()->SetColor(page->GetColor());
+    t->GetColorHot()->SetColorTo(GetColorHot()->GetMirror()->GetColorMirrorTo());
+    TCustomTabAppearance* tab = g->GetTabAppearance();
+    tab->SetBorderColorHot(0x001475FF);
+    tab->SetBorderColorSelected(0x001475FF);
+    tab->SetBorderColorSelectedHot(0x001475FF);
+}
+
+// ---------------------------------------------------------------------------
+// Style files
+
+void TAdvToolBarOfficeStyler::SaveToFile(const String& FileName) {
+    TStringList lines;
+    lines.Add(StyleFileName(FToolBarStyle));
+    SaveStyleBody(&lines);
+    try {
+        lines.SaveToFile(FileName, teAnsi);
+    } catch (const Exception&) {
+        throw Exception(L"Cannot Create " + FileName);
+    }
+}
+
+void TAdvToolBarOfficeStyler::LoadFromFile(const String& FileName) {
+    TStringList lines;
+    try {
+        lines.LoadFromFile(FileName);
+    } catch (const Exception&) {
+        throw Exception(L"Cannot open file " + FileName);
+    }
+    // The whole body is read before the named style or any value is
+    // applied: a bad line leaves the styler as it was.
+    TStyleBody body = ParseStyleBody(&lines, 1);
+    const String name = lines.Count() > 0 ? lines.Get(0) : String();
+    for (int s = bsOffice2003Blue; s <= bsOffice2010Black; ++s) {
+        if (SameText(name, kStyles[s].FileName)) {
+            SetStyle(static_cast<TToolBarStyle>(s));
+            break;
+        }
+    }
+    ApplyStyleBody(body);
+}
+
+// ---------------------------------------------------------------------------
+// Published properties, in the order a form stream stores and reads them
+
+T_PUBLISHED(TNotifierWindow) {
+    P.Unit(L"AdvToolBarStylers");
+    P.Prop(L"OnThemeChange", &C::OnThemeChange);
 }
 
 T_PUBLISHED(TAdvToolBarOfficeStyler) {
     P.Unit(L"AdvToolBarStylers");
-    P.Prop(L"Style", &C::GetStyle, &C::SetStyle);
-    P.Prop(L"AutoThemeAdapt").Default(false);
+    P.Prop(L"Style", &C::GetStyle, &C::SetStyle).Default(bsOffice2003Blue);
+    P.Prop(L"AdvMenuStyler", &C::GetAdvMenuStyler, &C::SetAdvMenuStyler);
+    P.Prop(L"AutoThemeAdapt", &C::GetAutoThemeAdapt, &C::SetAutoThemeAdapt).Default(false);
+    P.Prop(L"BackGround", &C::GetBackGround, &C::SetBackGround);
+    P.Prop(L"BackGroundTransparent", &C::GetBackGroundTransparent, &C::SetBackGroundTransparent).Default(true);
+    P.Prop(L"BackGroundDisplay", &C::GetBackGroundDisplay, &C::SetBackGroundDisplay).Default(bdTile);
+    P.Prop(L"BorderColor", &C::GetBorderColor, &C::SetBorderColor).Type(TypeInfoTColor()).Default(clNone);
+    P.Prop(L"BorderColorHot", &C::GetBorderColorHot, &C::SetBorderColorHot).Type(TypeInfoTColor()).Default(clNone);
+    P.Prop(L"ButtonAppearance", &C::GetButtonAppearance, &C::SetButtonAppearance);
+    P.Prop(L"CaptionAppearance", &C::GetCaptionAppearance, &C::SetCaptionAppearance);
+    P.Prop(L"CaptionFont", &C::GetCaptionFont, &C::SetCaptionFont);
+    P.Prop(L"ContainerAppearance", &C::GetContainerAppearance, &C::SetContainerAppearance);
+    P.Prop(L"Color", &C::GetColor, &C::SetColor);
+    P.Prop(L"ColorHot", &C::GetColorHot, &C::SetColorHot);
+    P.Prop(L"CompactGlowButtonAppearance", &C::GetCompactGlowButtonAppearance, &C::SetCompactGlowButtonAppearance);
+    P.Prop(L"DockColor", &C::GetDockColor, &C::SetDockColor);
+    P.Prop(L"DragGripStyle", &C::GetDragGripStyle, &C::SetDragGripStyle).Default(dsDots);
+    P.Prop(L"DragGripImage", &C::GetDragGripImage, &C::SetDragGripImage);
+    P.Prop(L"FloatingWindowBorderColor", &C::GetFloatingWindowBorderColor, &C::SetFloatingWindowBorderColor)
+        .Type(TypeInfoTColor());
+    P.Prop(L"FloatingWindowBorderWidth", &C::GetFloatingWindowBorderWidth, &C::SetFloatingWindowBorderWidth).Default(2);
+    P.Prop(L"Font", &C::GetFont, &C::SetFont);
+    P.Prop(L"GlowButtonAppearance", &C::GetGlowButtonAppearance, &C::SetGlowButtonAppearance);
+    P.Prop(L"GroupAppearance", &C::GetGroupAppearance, &C::SetGroupAppearance);
+    P.Prop(L"PageAppearance", &C::GetPageAppearance, &C::SetPageAppearance);
+    P.Prop(L"PagerCaption", &C::GetPagerCaption, &C::SetPagerCaption);
+    P.Prop(L"QATAppearance", &C::GetQATAppearance, &C::SetQATAppearance);
+    P.Prop(L"RightHandleImage", &C::GetRightHandleImage, &C::SetRightHandleImage);
+    P.Prop(L"RightHandleColor", &C::GetRightHandleColor, &C::SetRightHandleColor).Type(TypeInfoTColor()).Default(clGray);
+    P.Prop(L"RightHandleColorTo", &C::GetRightHandleColorTo, &C::SetRightHandleColorTo).Type(TypeInfoTColor()).Default(clGray);
+    P.Prop(L"RightHandleColorHot", &C::GetRightHandleColorHot, &C::SetRightHandleColorHot).Type(TypeInfoTColor());
+    P.Prop(L"RightHandleColorHotTo", &C::GetRightHandleColorHotTo, &C::SetRightHandleColorHotTo).Type(TypeInfoTColor());
+    P.Prop(L"RightHandleColorDown", &C::GetRightHandleColorDown, &C::SetRightHandleColorDown).Type(TypeInfoTColor());
+    P.Prop(L"RightHandleColorDownTo", &C::GetRightHandleColorDownTo, &C::SetRightHandleColorDownTo).Type(TypeInfoTColor());
+    P.Prop(L"TabAppearance", &C::GetTabAppearance, &C::SetTabAppearance);
+    P.Prop(L"SystemFont", &C::GetSystemFont, &C::SetSystemFont).Default(true);
 }

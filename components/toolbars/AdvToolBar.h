@@ -5,6 +5,9 @@
 #pragma once
 
 #include "AdvHintInfo.h"
+#include "ActnList.h"
+#include "GDIPicture.h"
+#include "Timers.h"
 #include "AdvMenus.h"
 #include "AdvToolBarStyler.h"
 #include "ImgList.h"
@@ -40,8 +43,14 @@ enum TGlyphPosition { gpLeft, gpTop, gpRight, gpBottom };
 T_ENUM_INFO(TGlyphPosition, gpLeft, gpTop, gpRight, gpBottom);
 }  // namespace AdvToolBar
 
+// Direction of a rotated caption: top to bottom, or bottom to top.
+enum TRotateDirection { rdNormal, rdReverse };
+T_ENUM_INFO(TRotateDirection, rdNormal, rdReverse);
+
 enum TAdvSeparatorStyle { ssOffice2003, ssBlank };
 T_ENUM_INFO(TAdvSeparatorStyle, ssOffice2003, ssBlank);
+
+class TAdvCustomToolBarButton;
 
 // ---------------------------------------------------------------------------
 // Items
@@ -73,6 +82,10 @@ public:
     // Called before an item fires its click (a quick-access toolbar hides
     // its overflow window).
     virtual void ItemHostClicking(TControl* Item) = 0;
+    // The height that the bar's items are raised to (0: none).
+    virtual int32_t ItemHostButtonHeight() { return 0; }
+    // Group exclusivity among the bar's items (CM_BUTTONPRESSED).
+    virtual void ItemHostBroadcast(TMessage& Message) { (void)Message; }
 
 protected:
     ~IAdvToolBarItemHost() = default;
@@ -86,6 +99,8 @@ public:
     explicit TAdvCustomToolBarControl(TComponent* AOwner);
 
     TAdvCustomToolBar* GetAdvToolBar() const { return FAdvToolBar; }
+    // Leaves the old toolbar, becomes a child of Value and joins its lists;
+    // raises "AdvToolBar not set" when the binding did not take.
     virtual void SetAdvToolBar(TAdvCustomToolBar* Value);
     TControl* GetAdvQuickAccessToolBar() const { return FAdvQuickAccessToolBar; }
     // The bar the item sits on, whichever kind it is (null when none).
@@ -93,6 +108,9 @@ public:
     TDockAlign GetPosition() const { return FPosition; }
     void SetPosition(TDockAlign Value);
     void SetParent(TWinControl* AParent) override;
+    void ReadState(TReader* Reader) override;
+    // Called by the toolbar when the item joins it (no list upkeep).
+    void BindToolBar(TAdvCustomToolBar* Value);
 
 protected:
     // The styler of the owning bar (the pager's for a quick-access toolbar).
@@ -100,10 +118,26 @@ protected:
     // The owning bar's image lists.
     TCustomImageList* BarImages() const;
     TCustomImageList* BarDisabledImages() const;
+    bool IsHorizontal() const { return FPosition == daTop || FPosition == daBottom; }
 
     TAdvCustomToolBar* FAdvToolBar = nullptr;
-    TControl* FAdvQuickAccessToolBar = nullptr;
     TDockAlign FPosition = daTop;
+    TControl* FAdvQuickAccessToolBar = nullptr;
+};
+
+class TAdvToolBarButtonActionLink : public TControlActionLink {
+    T_CLASS(TAdvToolBarButtonActionLink, TControlActionLink)
+public:
+    using TControlActionLink::TControlActionLink;
+
+protected:
+    void AssignClient(TObject* AClient) override;
+    bool IsCheckedLinked() override;
+    bool IsGroupIndexLinked() override;
+    void SetChecked(bool Value) override;
+    void SetGroupIndex(int32_t Value) override;
+
+    TAdvCustomToolBarButton* FButtonClient = nullptr;
 };
 
 class TAdvCustomToolBarButton : public TAdvCustomToolBarControl {
@@ -116,15 +150,16 @@ public:
     void Click() override;
     void WndProc(TMessage& Message) override;
     void Loaded() override;
+    void SetParent(TWinControl* AParent) override;
 
     bool GetDown() const { return FDown; }
     void SetDown(bool Value);
     int32_t GetGroupIndex() const { return FGroupIndex; }
     void SetGroupIndex(int32_t Value);
     bool GetAllowAllUp() const { return FAllowAllUp; }
-    void SetAllowAllUp(bool Value) { FAllowAllUp = Value; }
+    void SetAllowAllUp(bool Value);
     TAdvToolButtonStyle GetStyle() const { return FStyle; }
-    void SetStyle(TAdvToolButtonStyle Value);
+    void SetStyle(TAdvToolButtonStyle Value) { FStyle = Value; }
     int32_t GetImageIndex() const { return FImageIndex; }
     void SetImageIndex(int32_t Value);
     bool GetShowCaption() const { return FShowCaption; }
@@ -132,7 +167,7 @@ public:
     bool GetTransparent() const { return FTransparent; }
     void SetTransparent(bool Value);
     bool GetShaded() const { return FShaded; }
-    void SetShaded(bool Value) { FShaded = Value; }
+    void SetShaded(bool Value);
     bool GetParentStyler() const { return FParentStyler; }
     void SetParentStyler(bool Value);
     bool GetDropDownButton() const { return FDropDownButton; }
@@ -144,12 +179,27 @@ public:
     AdvToolBar::TGlyphPosition GetGlyphPosition() const { return FGlyphPosition; }
     void SetGlyphPosition(AdvToolBar::TGlyphPosition Value);
     bool GetCanRotate() const { return FCanRotate; }
-    void SetCanRotate(bool Value) { FCanRotate = Value; }
+    void SetCanRotate(bool Value);
+    TRotateDirection GetRotateDirection() const { return FRotateDirection; }
+    void SetRotateDirection(TRotateDirection Value);
     int32_t GetSpacing() const { return FSpacing; }
     AdvToolBar::TButtonAppearance* GetAppearance() const { return FAppearance; }
     void SetAppearance(AdvToolBar::TButtonAppearance* Value) { FAppearance->Assign(Value); }
     TBitmap* GetGlyph() const { return FGlyph; }
-    void SetGlyph(TBitmap* Value) { FGlyph->Assign(Value); }
+    void SetGlyph(TBitmap* Value);
+    TBitmap* GetGlyphHot() const { return FGlyphHot; }
+    void SetGlyphHot(TBitmap* Value) { FGlyphHot->Assign(Value); }
+    TBitmap* GetGlyphDown() const { return FGlyphDown; }
+    void SetGlyphDown(TBitmap* Value) { FGlyphDown->Assign(Value); }
+    TBitmap* GetGlyphDisabled() const { return FGlyphDisabled; }
+    void SetGlyphDisabled(TBitmap* Value) { FGlyphDisabled->Assign(Value); }
+    TBitmap* GetGlyphChecked() const { return FGlyphChecked; }
+    void SetGlyphChecked(TBitmap* Value) { FGlyphChecked->Assign(Value); }
+    TBitmap* GetGlyphShade() const { return FGlyphShade; }
+    TGDIPPicture* GetPicture() const { return FPicture; }
+    void SetPicture(TGDIPPicture* Value);
+    TGDIPPicture* GetPictureDisabled() const { return FPictureDisabled; }
+    void SetPictureDisabled(TGDIPPicture* Value);
     bool GetForceImageIndex() const { return FForceImageIndex; }
     void SetForceImageIndex(bool Value) { FForceImageIndex = Value; }
     TAdvButtonState GetState() const { return FState; }
@@ -163,6 +213,30 @@ public:
     void SetOfficeHint(TAdvHintInfo* Value) { FOfficeHint->Assign(Value); }
     TAdvToolBarButtonDrawPosition* GetDrawPosition() const { return FDrawPosition; }
     void SetDrawPosition(TAdvToolBarButtonDrawPosition* Value) { FDrawPosition->Assign(Value); }
+    TMenuItem* GetMenuItem() const { return FMenuItem; }
+    // Takes over a menu item's action, caption, check, enabled state, hint,
+    // image and visibility (the menu bar's buttons).
+    void SetMenuItem(TMenuItem* Value);
+    int32_t GetCommandID() const { return FCommandID; }
+    void SetCommandID(int32_t Value) { FCommandID = Value; }
+    bool GetHot() const { return FPropHot; }
+    // Hot look requested; on a toolbar the toolbar's hot menu button follows.
+    void SetHot(bool Value);
+    // Menu-bar bookkeeping shared with the toolbar.
+    bool FInternalClick = false;
+    bool FMenuBeingClosed = false;
+    bool FMenuDisplayed = false;
+    bool FToolBarCreated = false;
+    bool FCustomizerCreated = false;
+    int32_t FInternalTag = 0;
+
+    void DoDropDown();
+    // Back to the plain look after a menu closed.
+    void ResetState();
+    int GetVisibleMenuItemCount() const;
+    // Rebuilds the grey silhouette drawn under the image in the hot look.
+    void GenerateShade();
+    virtual bool IsMenuButton() const { return false; }
 
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseLeave;
@@ -171,26 +245,55 @@ public:
 protected:
     void Paint() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void ActionChange(TObject* Sender, bool CheckDefaults) override;
+    const TActionLinkClassInfo* GetActionLinkClass() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void AdjustSize() override;
+    virtual bool CheckMenuDropdown();
     virtual void DrawButtonBackground(TCanvas* ACanvas);
-    virtual void DrawButtonContent(TCanvas* ACanvas, const TRect& R, TColor TextColor);
-    virtual bool IsMenuButton() const { return false; }
-    // The appearance painting reads: the styler's when ParentStyler.
-    AdvToolBar::TButtonAppearance* CurrentAppearance() const;
+    virtual void DrawButtonContent(TCanvas* ACanvas, const TRect& R, TBitmap* Glyph, TColor TextColor);
     void UpdateExclusive();
+    void UpdateTracking();
+    void DropDownPressed();
     void CMButtonPressed(TMessage& Message);
+    void CMMouseEnter(TMessage& Message);
+    void CMMouseLeave(TMessage& Message);
+    void UnHotTimer(TObject* Sender);
+    void GlyphChanged(TObject* Sender);
+    void PictureChanged(TObject* Sender);
+    void AppearanceChanged(TObject*) { Invalidate(); }
+    // Is the button drawn turned (on a vertical bar, CanRotate on)?
+    bool IsRotated() const { return !IsHorizontal() && FCanRotate; }
+    // Image of the content: the list and index in force, or none (-1).
+    TCustomImageList* ContentImages(int32_t& Index) const;
+    // The font that sizing and content drawing use.
+    TFont* ContentFont() const;
+    // Draws the button's look in CL with the given colours (the steps
+    // shared by toolbar and menu-bar buttons).
+    void PaintLook(TCanvas* ACanvas, TColor Color, TColor ColorTo, TColor SectColor, TColor SectColorTo,
+                   TColor TextColor, TColor BorderColor, bool HorzGradient, TBitmap* Glyph, bool SectionRight);
+
+    friend class TAdvToolBarButtonActionLink;
 
     int32_t FGroupIndex = 0;
     TBitmap* FGlyph;
     bool FDown = false;
+    TRotateDirection FRotateDirection = rdNormal;
     bool FAllowAllUp = false;
     int32_t FSpacing = 4;
     bool FTransparent = true;
     int32_t FOffSet = 4;
+    bool FFlat = true;
     bool FMouseInControl = false;
+    bool FHot = false;
+    bool FMenuSel = false;
+    TBitmap* FGlyphDisabled;
+    TBitmap* FGlyphHot;
+    TBitmap* FGlyphDown;
+    TBitmap* FGlyphChecked;
+    TBitmap* FGlyphShade;
     bool FShaded = true;
     TAdvToolButtonStyle FStyle = tasButton;
     bool FDropDownButton = false;
@@ -200,24 +303,41 @@ protected:
     AdvToolBar::TGlyphPosition FGlyphPosition = AdvToolBar::gpLeft;
     bool FMouseDownInControl = false;
     int32_t FDropDownSectWidth = 12;
+    bool FGrouped = true;
+    TMenuItem* FMenuItem = nullptr;
     int32_t FImageIndex = -1;
+    bool FShadedForGlyph = false;
+    bool FDragging = false;
     AdvToolBar::TButtonAppearance* FAppearance;
-    TAdvHintInfo* FOfficeHint;
-    TAdvToolBarButtonDrawPosition* FDrawPosition;
     bool FShowCaption = false;
+    bool FPropHot = false;
+    TGDIPPicture* FPicture;
+    TGDIPPicture* FPictureDisabled;
+    TTimer* FUnHotTimer;
+    TAdvToolBarButtonDrawPosition* FDrawPosition;
     bool FInitialDown = false;
+    TAdvHintInfo* FOfficeHint;
     bool FDropDownSplit = true;
     bool FForceImageIndex = false;
     bool FCanRotate = true;
-
-private:
-    void AppearanceChanged(TObject*) { Invalidate(); }
+    int32_t FCommandID = -1;
 };
 
 class TAdvToolBarButton : public TAdvCustomToolBarButton {
     T_CLASS(TAdvToolBarButton, TAdvCustomToolBarButton)
 public:
     using TAdvCustomToolBarButton::TAdvCustomToolBarButton;
+};
+
+// One top-level item of a menu bar.
+class TAdvToolBarMenuButton : public TAdvCustomToolBarButton {
+    T_CLASS(TAdvToolBarMenuButton, TAdvCustomToolBarButton)
+public:
+    explicit TAdvToolBarMenuButton(TComponent* AOwner);
+    bool IsMenuButton() const override { return true; }
+
+protected:
+    void DrawButtonBackground(TCanvas* ACanvas) override;
 };
 
 class TAdvToolBarSeparator : public TAdvCustomToolBarControl {
@@ -233,6 +353,7 @@ public:
 
 protected:
     void Paint() override;
+    void AdjustSize() override;
 
 private:
     TAdvSeparatorStyle FSeparatorStyle = ssOffice2003;
@@ -370,6 +491,31 @@ public:
     // Toolbar buttons of one group raise the others; the broadcast of CM_BUTTONPRESSED.
     void ButtonPressed(int32_t GroupIndex, TControl* Button);
 
+    // Menu buttons: drops down Button's menu (its drop-down menu, or its
+    // menu item's sub-items on a temporary popup) under it and waits for the
+    // menu to close; true when a menu was shown.
+    virtual bool TrackButtonMenu(TAdvCustomToolBarButton* Button);
+    // A menu button became hot: the one hot before goes un-hot.
+    void MenuButtonHotChanged(TAdvCustomToolBarButton* Button);
+    bool GetMenuDropped() const { return FMenuDropped; }
+    // The menu bar holds the keyboard in its menu loop.
+    bool MenuLoopFocused() const { return FInMenuLoop && FMenuFocused; }
+    TMainMenu* GetMenu() const { return FMenu; }
+    void SetMenu(TMainMenu* Value);
+    TAdvPopupMenu* GetActiveMenu() const { return FTempMenu; }
+    // Gives the menu item's sub-items back after the menu closed.
+    void RestoreButtonMenu();
+    void MenuClosed();
+    // Thickness of the docked toolbar (height of one floating row).
+    int32_t GetSizeAtDock() const { return FSizeAtDock; }
+    // Closes the option drop-down of the right handle when it is open.
+    void HideOptionWindow();
+    // A control was used: it moves to the front of the recently-used order.
+    void ControlUsed(TControl* AControl);
+    // Hides the least recently used controls that do not fit, or brings
+    // hidden ones back when there is room.
+    void UpdateHiddenControls();
+
     TCustomAdvToolBarStyler* ItemHostStyler() override { return FCurrentToolBarStyler; }
     TCustomImageList* ItemHostImages() override { return FImages; }
     TCustomImageList* ItemHostDisabledImages() override { return FDisabledImages; }
@@ -447,6 +593,17 @@ protected:
     TDockMode FDockMode = dmAll;
     bool FInternalControlPositioning = false;
     bool FDestroying = false;
+    TMainMenu* FMenu = nullptr;
+    TAdvPopupMenu* FTempMenu = nullptr;
+    bool FInMenuLoop = false;
+    bool FMenuFocused = false;
+    bool FMenuDropped = false;
+    TAdvCustomToolBarButton* FMenuButton = nullptr;
+    TAdvCustomToolBarButton* FLastMenuButton = nullptr;
+    TAdvCustomToolBarButton* FHotButton = nullptr;
+    TMenuItem* FButtonMenu = nullptr;
+    int32_t FSizeAtDock = 26;
+    std::vector<TControl*> FRUControls;
 
 public:
     // Finds the styler in force again: its own, else the container's.

@@ -73,322 +73,188 @@ PTypeInfo AntiAliasTypeInfo() {
 int RibbonCornerRadius() { return Win7ScenicRibbonFlag() ? 0 : 3; }
 
 // ---------------------------------------------------------------------------
-// Value classes
-
-void TPersistence::Assign(TPersistent* Source) {
-    if (auto* s = dynamic_cast<TPersistence*>(Source)) {
-        FLocation = s->FLocation;
-        FKey = s->FKey;
-        FSection = s->FSection;
-        FEnabled = s->FEnabled;
-        return;
-    }
-    TPersistent::Assign(Source);
-}
-
-void TPersistence::SetKey(const String& Value) {
-    if (FKey == Value) return;
-    FKey = Value;
-    Changed();
-}
-
-void TPersistence::SetSection(const String& Value) {
-    if (FSection == Value) return;
-    FSection = Value;
-    Changed();
-}
-
-void TGradientBackground::Assign(TPersistent* Source) {
-    if (auto* s = dynamic_cast<TGradientBackground*>(Source)) {
-        FColor = s->FColor;
-        FColorTo = s->FColorTo;
-        FDirection = s->FDirection;
-        FSteps = s->FSteps;
-        Changed();
-        return;
-    }
-    TPersistent::Assign(Source);
-}
-
-void TVistaGradientBackground::Assign(TPersistent* Source) {
-    if (auto* s = dynamic_cast<TVistaGradientBackground*>(Source)) {
-        FColor = s->FColor;
-        FColorTo = s->FColorTo;
-        FColorMirror = s->FColorMirror;
-        FColorMirrorTo = s->FColorMirrorTo;
-        FDirection = s->FDirection;
-        FSteps = s->FSteps;
-        Changed();
-        return;
-    }
-    TPersistent::Assign(Source);
-}
-
-void TVistaGradientBackground::Draw(TCanvas* Canvas, const TRect& R, TColor Border, int Radius) const {
-    if (FColorMirror != clNone || FColorMirrorTo != clNone)
-        DrawVistaGradient(Canvas, R, R.Height() / 2, Radius, Border, FColorMirrorTo, FColorMirror, FColorTo, FColor);
-    else
-        DrawVistaGradient(Canvas, R, R.Height(), Radius, Border, clNone, clNone, FColorTo, FColor);
-}
-
-namespace AdvToolBar {
-
-TButtonAppearance::TButtonAppearance() : FCaptionFont(Create<TFont>()) {
-    FCaptionFont->SetName(HasGetLocaleInfoEx() ? L"Segoe UI" : L"Tahoma");
-}
-
-TButtonAppearance::~TButtonAppearance() { FreeAndNil(FCaptionFont); }
-
-void TButtonAppearance::Assign(TPersistent* Source) {
-    auto* s = dynamic_cast<TButtonAppearance*>(Source);
-    if (!s) return;
-    FColorHot = s->FColorHot;
-    FColorHotTo = s->FColorHotTo;
-    FColor = s->FColor;
-    FColorTo = s->FColorTo;
-    FColorDown = s->FColorDown;
-    FColorDownTo = s->FColorDownTo;
-    FColorChecked = s->FColorChecked;
-    FColorCheckedTo = s->FColorCheckedTo;
-    FCaptionTextColor = s->FCaptionTextColor;
-    FCaptionTextColorHot = s->FCaptionTextColorHot;
-    FCaptionTextColorDown = s->FCaptionTextColorDown;
-    FCaptionTextColorChecked = s->FCaptionTextColorChecked;
-    FGradientDirection = s->FGradientDirection;
-    FBorderDownColor = s->FBorderDownColor;
-    FBorderColor = s->FBorderColor;
-    FBorderHotColor = s->FBorderHotColor;
-    FBorderCheckedColor = s->FBorderCheckedColor;
-}
-
-void TButtonAppearance::SetCaptionFont(TFont* Value) {
-    FCaptionFont->Assign(Value);
-    Changed();
-}
-
-}  // namespace AdvToolBar
-
-void TCaptionAppearance::Assign(TPersistent* Source) {
-    if (auto* s = dynamic_cast<TCaptionAppearance*>(Source)) {
-        FCaptionColor = s->FCaptionColor;
-        FCaptionColorTo = s->FCaptionColorTo;
-        FCaptionBorderColor = s->FCaptionBorderColor;
-        FCaptionTextColor = s->FCaptionTextColor;
-        FCaptionColorHot = s->FCaptionColorHot;
-        FCaptionColorHotTo = s->FCaptionColorHotTo;
-        FCaptionBorderColorHot = s->FCaptionBorderColorHot;
-        FCaptionTextColorHot = s->FCaptionTextColorHot;
-        Changed();
-        return;
-    }
-    TPersistent::Assign(Source);
-}
-
-TTabAppearance::TTabAppearance() : FBackGround(Create<TGradientBackground>()), FFont(Create<TFont>()) {
-    FBackGround->SetColor(clNone);
-    FBackGround->SetColorTo(clNone);
-    FBackGround->OnChange = TNotifyEvent(this, &TTabAppearance::SubChanged);
-    FFont->SetName(HasGetLocaleInfoEx() ? L"Segoe UI" : L"Tahoma");
-    FFont->OnChange = TNotifyEvent(this, &TTabAppearance::SubChanged);
-}
-
-TTabAppearance::~TTabAppearance() {
-    FreeAndNil(FBackGround);
-    FreeAndNil(FFont);
-}
-
-void TTabAppearance::SetFont(TFont* Value) { FFont->Assign(Value); }
-
-void TTabAppearance::Assign(TPersistent* Source) {
-    if (auto* s = dynamic_cast<TTabAppearance*>(Source)) {
-        FBackGround->Assign(s->FBackGround);
-        FFont->Assign(s->FFont);
-        FBorderColor = s->FBorderColor;
-        FBorderColorHot = s->FBorderColorHot;
-        FBorderColorSelected = s->FBorderColorSelected;
-        FBorderColorSelectedHot = s->FBorderColorSelectedHot;
-        FBorderColorDisabled = s->FBorderColorDisabled;
-        FColor = s->FColor;
-        FColorTo = s->FColorTo;
-        FColorHot = s->FColorHot;
-        FColorHotTo = s->FColorHotTo;
-        FColorSelected = s->FColorSelected;
-        FColorSelectedTo = s->FColorSelectedTo;
-        FColorDisabled = s->FColorDisabled;
-        FColorDisabledTo = s->FColorDisabledTo;
-        FTextColor = s->FTextColor;
-        FTextColorHot = s->FTextColorHot;
-        FTextColorSelected = s->FTextColorSelected;
-        FTextColorDisabled = s->FTextColorDisabled;
-        Changed();
-        return;
-    }
-    TPersistent::Assign(Source);
-}
-
-void TVistaPageBackground::Assign(TPersistent* Source) {
-    if (auto* s = dynamic_cast<TVistaPageBackground*>(Source)) {
-        FColor = s->FColor;
-        FColorTo = s->FColorTo;
-        FColorMirror = s->FColorMirror;
-        FColorMirrorTo = s->FColorMirrorTo;
-        FBorderColor = s->FBorderColor;
-        Changed();
-        return;
-    }
-    TPersistent::Assign(Source);
-}
-
-void TVistaTextBackground::Assign(TPersistent* Source) {
-    if (auto* s = dynamic_cast<TVistaTextBackground*>(Source)) {
-        FColor = s->FColor;
-        FColorTo = s->FColorTo;
-        FColorMirror = s->FColorMirror;
-        FColorMirrorTo = s->FColorMirrorTo;
-        FBorderColor = s->FBorderColor;
-        FTextColor = s->FTextColor;
-        FTextColorExtended = s->FTextColorExtended;
-        Changed();
-        return;
-    }
-    TPersistent::Assign(Source);
-}
-
-void TQATAppearance::Assign(TPersistent* Source) {
-    if (auto* s = dynamic_cast<TQATAppearance*>(Source)) {
-        FColor = s->FColor;
-        FColorTo = s->FColorTo;
-        FBorderColor = s->FBorderColor;
-        FFullSizeColor = s->FFullSizeColor;
-        FFullSizeColorTo = s->FFullSizeColorTo;
-        FFullSizeBorderColor = s->FFullSizeBorderColor;
-        Changed();
-        return;
-    }
-    TPersistent::Assign(Source);
-}
-
-// ---------------------------------------------------------------------------
 // TCustomAdvToolBarStyler
 
 TCustomAdvToolBarStyler::TCustomAdvToolBarStyler(TComponent* AOwner)
     : TComponent(AOwner),
+      FBackGround(Create<TBitmap>()),
       FColor(Create<TVistaGradientBackground>()),
-      FColorHot(Create<TVistaGradientBackground>()),
       FDockColor(Create<TGradientBackground>()),
+      FDragGripImage(Create<TBitmap>()),
+      FRightHandleImage(Create<TBitmap>()),
+      FFont(Create<TFont>()),
+      FControlList(Create<TDbgList>()),
       FButtonAppearance(Create<AdvToolBar::TButtonAppearance>()),
-      FCaptionAppearance(Create<TCaptionAppearance>()),
+      FColorHot(Create<TVistaGradientBackground>()),
+      FCaptionFont(Create<TFont>()),
+      FContainerAppearance(Create<TContainerAppearance>()),
+      FGlowButtonAppearance(Create<TGlowButtonAppearance>()),
+      FPagerCaption(Create<TVistaTextBackground>()),
       FTabAppearance(Create<TTabAppearance>()),
       FPageAppearance(Create<TVistaPageBackground>()),
-      FPagerCaption(Create<TVistaTextBackground>()),
-      FQATAppearance(Create<TQATAppearance>()),
-      FGlowButtonAppearance(Create<TGlowButtonAppearance>()),
+      FCaptionAppearance(Create<TCaptionAppearance>()),
+      FGroupAppearance(Create<TGroupAppearance>()),
       FCompactGlowButtonAppearance(Create<TGlowButtonAppearance>()),
-      FFont(Create<TFont>()),
-      FCaptionFont(Create<TFont>()) {
-    String fontName = HasGetLocaleInfoEx() ? L"Segoe UI" : L"Tahoma";
-    FFont->SetName(fontName);
-    FCaptionFont->SetName(fontName);
-    FColorHot->SetColor(clNone);
-    FColorHot->SetColorTo(clNone);
-    FColor->OnChange = TNotifyEvent(this, &TCustomAdvToolBarStyler::AppearanceChanged);
-    FDockColor->OnChange = TNotifyEvent(this, &TCustomAdvToolBarStyler::AppearanceChanged);
-    FCaptionAppearance->OnChange = TNotifyEvent(this, &TCustomAdvToolBarStyler::AppearanceChanged);
-    FTabAppearance->OnChange = TNotifyEvent(this, &TCustomAdvToolBarStyler::AppearanceChanged);
-    FPageAppearance->OnChange = TNotifyEvent(this, &TCustomAdvToolBarStyler::AppearanceChanged);
-    FPagerCaption->OnChange = TNotifyEvent(this, &TCustomAdvToolBarStyler::AppearanceChanged);
-    FQATAppearance->OnChange = TNotifyEvent(this, &TCustomAdvToolBarStyler::AppearanceChanged);
-    FGlowButtonAppearance->OnChange = TNotifyEvent(this, &TCustomAdvToolBarStyler::AppearanceChanged);
-    FCompactGlowButtonAppearance->OnChange = TNotifyEvent(this, &TCustomAdvToolBarStyler::AppearanceChanged);
+      FQATAppearance(Create<TQATAppearance>()) {
+    FCaptionAppearance->OnChange = TNotifyEvent(this, &TCustomAdvToolBarStyler::ColorChanged);
+    FColor->OnChange = TNotifyEvent(this, &TCustomAdvToolBarStyler::ColorChanged);
+    FDockColor->OnChange = TNotifyEvent(this, &TCustomAdvToolBarStyler::ColorChanged);
     FInternalAdvMenuStyler = new TAdvMenuStyler(this);
     FInternalAdvMenuStyler->AfterConstruction();
     FInternalAdvMenuStyler->SetName(L"InternalMenuStyler");
     FInternalAdvMenuStyler->SetSubComponent(true);
+    FCurrentAdvMenuStyler = FInternalAdvMenuStyler;
+    FColorHot->SetColor(clNone);
+    FColorHot->SetColorTo(clNone);
+    FContainerAppearance->OnChange = TNotifyEvent(this, &TCustomAdvToolBarStyler::ContainerChanged);
+    FGlowButtonAppearance->OnChange = TNotifyEvent(this, &TCustomAdvToolBarStyler::GlowChanged);
+    FCompactGlowButtonAppearance->OnChange = TNotifyEvent(this, &TCustomAdvToolBarStyler::GlowChanged);
+    FPagerCaption->OnChange = TNotifyEvent(this, &TCustomAdvToolBarStyler::CaptionBarChanged);
+    FTabAppearance->OnChange = TNotifyEvent(this, &TCustomAdvToolBarStyler::PagerChanged);
+    FPageAppearance->OnChange = TNotifyEvent(this, &TCustomAdvToolBarStyler::PagerChanged);
+    FGroupAppearance->OnChange = TNotifyEvent(this, &TCustomAdvToolBarStyler::PagerChanged);
+    FQATAppearance->OnChange = TNotifyEvent(this, &TCustomAdvToolBarStyler::QATChanged);
+    String fontName = ToolBarSystemFontName();
+    FFont->SetName(fontName);
+    FCaptionFont->SetName(fontName);
 }
 
 TCustomAdvToolBarStyler::~TCustomAdvToolBarStyler() {
-    FDestroying = true;
+    Destroying();
     DetachControls();
-    FreeAndNil(FColor);
-    FreeAndNil(FColorHot);
-    FreeAndNil(FDockColor);
+    FreeAndNil(FFont);
+    FreeAndNil(FBackGround);
+    FreeAndNil(FDragGripImage);
+    FreeAndNil(FRightHandleImage);
+    FreeAndNil(FControlList);
     FreeAndNil(FButtonAppearance);
-    FreeAndNil(FCaptionAppearance);
-    FreeAndNil(FTabAppearance);
-    FreeAndNil(FPageAppearance);
-    FreeAndNil(FPagerCaption);
-    FreeAndNil(FQATAppearance);
+    FreeAndNil(FColor);
+    FreeAndNil(FDockColor);
+    FreeAndNil(FColorHot);
+    FreeAndNil(FCaptionFont);
+    FreeAndNil(FContainerAppearance);
     FreeAndNil(FGlowButtonAppearance);
     FreeAndNil(FCompactGlowButtonAppearance);
-    FreeAndNil(FFont);
-    FreeAndNil(FCaptionFont);
+    FreeAndNil(FPagerCaption);
+    FreeAndNil(FTabAppearance);
+    FreeAndNil(FPageAppearance);
+    FreeAndNil(FCaptionAppearance);
+    FreeAndNil(FGroupAppearance);
+    FreeAndNil(FQATAppearance);
 }
 
 void TCustomAdvToolBarStyler::DetachControls() {
-    // The controls hear of the styler's end through their free notification.
-    FControlList.clear();
+    if (!FControlList) return;
+    int examined = 0;
+    const int count = FControlList->Count();
+    int i = 0;
+    while (i < FControlList->Count() && examined < count) {
+        ++examined;
+        auto* c = static_cast<TControl*>(FControlList->Get(i));
+        auto* client = dynamic_cast<IAdvToolBarStylerClient*>(c);
+        if (client && !c->ComponentState().Contains(csDestroying)) {
+            int before = FControlList->Count();
+            client->DetachFromStyler(this);
+            // The control's ToolBarStyler setter took the entry out: the same
+            // index holds the next one.
+            if (FControlList->Count() < before) continue;
+        }
+        ++i;
+    }
 }
 
 void TCustomAdvToolBarStyler::AddControl(TControl* AControl) {
-    if (!AControl) return;
-    FControlList.push_back(AControl);
+    if (!AControl || !FControlList) return;
+    FControlList->Add(AControl);
     AControl->FreeNotification(this);
 }
 
 void TCustomAdvToolBarStyler::RemoveControl(TControl* AControl) {
-    auto it = std::find(FControlList.begin(), FControlList.end(), AControl);
-    if (it != FControlList.end()) FControlList.erase(it);
+    if (!FControlList) return;
+    int i = FControlList->IndexOf(AControl);
+    if (i >= 0) FControlList->Delete(i);
 }
 
 void TCustomAdvToolBarStyler::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
-    if (Operation != opRemove) return;
-    FControlList.erase(std::remove(FControlList.begin(), FControlList.end(), AComponent), FControlList.end());
-    if (AComponent == FAdvMenuStyler) {
+    if (ComponentState().Contains(csDestroying) || Operation != opRemove) return;
+    if (AComponent && AComponent == FAdvMenuStyler) {
+        // The menu styler is on its way out: drop it before the setter would
+        // withdraw the notification it is sending.
         FAdvMenuStyler = nullptr;
-        Change(ATB_CHANGE_MENU);
+        SetAdvMenuStyler(nullptr);
+        return;
+    }
+    if (FControlList) {
+        int i = FControlList->IndexOf(AComponent);
+        if (i >= 0) FControlList->Delete(i);
     }
 }
 
-void TCustomAdvToolBarStyler::Change(int Kind) {
-    if (FDestroying || ComponentState().Contains(csLoading)) return;
-    // A control may unregister itself while it is told; walk a copy.
-    std::vector<TControl*> list = FControlList;
-    for (TControl* c : list) {
-        if (std::find(FControlList.begin(), FControlList.end(), c) == FControlList.end()) continue;
+void TCustomAdvToolBarStyler::Change(int AKind) {
+    if (!FControlList) return;
+    // The walk goes over a copy: a control that leaves the list while it is
+    // told neither makes the walk skip another nor ends it.
+    TDbgList snapshot;
+    snapshot.AssignList(FControlList);
+    for (int i = 0; i < snapshot.Count(); ++i) {
+        auto* c = static_cast<TControl*>(snapshot.Get(i));
+        if (FControlList->IndexOf(c) < 0) continue;
+        if (!dynamic_cast<TCustomControl*>(c) || c->GetName().empty()) continue;
+        auto* client = dynamic_cast<IAdvToolBarStylerClient*>(c);
+        if (!client) continue;
         try {
-            if (auto* client = dynamic_cast<IAdvToolBarStylerClient*>(c))
-                client->StylerChanged(Kind);
-            else
-                c->Invalidate();
+            if (IAdvToolBarStylerClient* clone = client->StylerCompactClone()) clone->StylerChanged(AKind);
+            client->StylerChanged(AKind);
         } catch (...) {
         }
     }
 }
 
-void TCustomAdvToolBarStyler::AppearanceChanged(TObject* Sender) {
-    if (Sender == FColor || Sender == FDockColor || Sender == FCaptionAppearance)
-        Change(ATB_CHANGE_COLORS);
-    else if (Sender == FPagerCaption)
-        Change(ATB_CHANGE_CAPTION);
-    else if (Sender == FQATAppearance)
-        Change(ATB_CHANGE_QAT);
-    else if (Sender == FGlowButtonAppearance || Sender == FCompactGlowButtonAppearance)
-        Change(ATB_CHANGE_GLOW);
-    else
-        Change(ATB_CHANGE_PAGER);
-}
-
-TCustomAdvMenuStyler* TCustomAdvToolBarStyler::GetCurrentAdvMenuStyler() const {
-    return FAdvMenuStyler ? FAdvMenuStyler : FInternalAdvMenuStyler;
+void TCustomAdvToolBarStyler::ApplyStyleFamily(TKelmStyle AStyle) {
+    FNewKelmStyle = AStyle;
+    if (!FControlList) return;
+    TDbgList snapshot;
+    snapshot.AssignList(FControlList);
+    for (int i = 0; i < snapshot.Count(); ++i) {
+        auto* pager = dynamic_cast<IAdvToolBarStylerPager*>(static_cast<TControl*>(snapshot.Get(i)));
+        if (!pager) continue;
+        if (AStyle != tsCustom) {
+            bool office2010 = AStyle == tsOffice2010Blue || AStyle == tsOffice2010Silver || AStyle == tsOffice2010Black;
+            pager->SetStyleFamilyFlags(office2010, office2010 || AStyle == tsWindows7);
+        }
+        pager->StyleFamilyApplied();
+    }
 }
 
 void TCustomAdvToolBarStyler::SetAdvMenuStyler(TCustomAdvMenuStyler* Value) {
-    if (FAdvMenuStyler == Value) return;
-    if (FAdvMenuStyler) FAdvMenuStyler->RemoveFreeNotification(this);
+    // A linked menu styler tells this one when it goes, wherever it lives.
+    if (FAdvMenuStyler && FAdvMenuStyler != Value) FAdvMenuStyler->RemoveFreeNotification(this);
     FAdvMenuStyler = Value;
-    if (Value) Value->FreeNotification(this);
+    if (Value) {
+        Value->FreeNotification(this);
+        FCurrentAdvMenuStyler = Value;
+    } else {
+        FCurrentAdvMenuStyler = FInternalAdvMenuStyler;
+    }
     Change(ATB_CHANGE_MENU);
+}
+
+void TCustomAdvToolBarStyler::SetBackGround(TBitmap* Value) {
+    FBackGround->Assign(Value);
+    Change(ATB_CHANGE_ALL);
+}
+
+void TCustomAdvToolBarStyler::SetBackGroundTransparent(bool Value) {
+    if (FBackGroundTransparent == Value) return;
+    FBackGroundTransparent = Value;
+    Change(ATB_CHANGE_ALL);
+}
+
+void TCustomAdvToolBarStyler::SetBackGroundDisplay(TBackGroundDisplay Value) {
+    if (FBackGroundDisplay == Value) return;
+    FBackGroundDisplay = Value;
+    Change(ATB_CHANGE_ALL);
 }
 
 void TCustomAdvToolBarStyler::SetFont(TFont* Value) {
@@ -401,10 +267,21 @@ void TCustomAdvToolBarStyler::SetCaptionFont(TFont* Value) {
     Change(ATB_CHANGE_COLORS);
 }
 
+void TCustomAdvToolBarStyler::SetRightHandleImage(TBitmap* Value) {
+    FRightHandleImage->Assign(Value);
+    Change(ATB_CHANGE_COLORS);
+}
+
 void TCustomAdvToolBarStyler::SetDragGripStyle(TDragGripStyle Value) {
     if (FDragGripStyle == Value) return;
     FDragGripStyle = Value;
     Change(ATB_CHANGE_GRIP);
+}
+
+void TCustomAdvToolBarStyler::SetFloatingWindowBorderWidth(int32_t Value) {
+    if (FFloatingWindowBorderWidth == Value) return;
+    FFloatingWindowBorderWidth = Value;
+    Change(ATB_CHANGE_COLORS);
 }
 
 void TCustomAdvToolBarStyler::SetUseBevel(bool Value) {
@@ -413,10 +290,34 @@ void TCustomAdvToolBarStyler::SetUseBevel(bool Value) {
     Change(ATB_CHANGE_COLORS);
 }
 
+void TCustomAdvToolBarStyler::SetRoundEdges(bool Value) {
+    FRoundEdges = Value;
+    Change(ATB_CHANGE_COLORS);
+}
+
+void TCustomAdvToolBarStyler::SetBevel(TBevelCut Value) {
+    if (FBevel == Value) return;
+    FBevel = Value;
+    Change(ATB_CHANGE_COLORS);
+}
+
+void TCustomAdvToolBarStyler::SetShow3D(bool Value) {
+    if (FShow3D == Value) return;
+    FShow3D = Value;
+    Change(ATB_CHANGE_COLORS);
+}
+
+void TCustomAdvToolBarStyler::SetShowShadow(bool Value) {
+    if (FShowShadow == Value) return;
+    FShowShadow = Value;
+    Change(ATB_CHANGE_COLORS);
+}
+
 void TCustomAdvToolBarStyler::SetSystemFont(bool Value) {
+    if (FSystemFont == Value) return;
     FSystemFont = Value;
     if (Value) {
-        String fontName = HasGetLocaleInfoEx() ? L"Segoe UI" : L"Tahoma";
+        String fontName = ToolBarSystemFontName();
         FFont->SetName(fontName);
         FCaptionFont->SetName(fontName);
     }
@@ -428,39 +329,34 @@ void TCustomAdvToolBarStyler::Assign(TPersistent* Source) {
         TComponent::Assign(Source);
         return;
     }
+    if (FCurrentAdvMenuStyler && s->FAdvMenuStyler) FCurrentAdvMenuStyler->Assign(s->FAdvMenuStyler);
     FColor->Assign(s->FColor);
-    FColorHot->Assign(s->FColorHot);
     FDockColor->Assign(s->FDockColor);
-    FButtonAppearance->Assign(s->FButtonAppearance);
-    FCaptionAppearance->Assign(s->FCaptionAppearance);
-    FTabAppearance->Assign(s->FTabAppearance);
-    FPageAppearance->Assign(s->FPageAppearance);
-    FPagerCaption->Assign(s->FPagerCaption);
-    FQATAppearance->Assign(s->FQATAppearance);
-    FGlowButtonAppearance->Assign(s->FGlowButtonAppearance);
-    FCompactGlowButtonAppearance->Assign(s->FCompactGlowButtonAppearance);
-    FFont->Assign(s->FFont);
-    FCaptionFont->Assign(s->FCaptionFont);
-    FBorderColor = s->FBorderColor;
-    FBorderColorHot = s->FBorderColorHot;
-    FFormBorderColor = s->FFormBorderColor;
-    FSysButtonColor = s->FSysButtonColor;
-    FDragGripStyle = s->FDragGripStyle;
-    FUseBevel = s->FUseBevel;
-    FRoundEdges = s->FRoundEdges;
-    FKelmStyle = s->FKelmStyle;
-    Change(ATB_CHANGE_ALL);
+    SetBackGround(s->FBackGround);
+    SetBackGroundTransparent(s->FBackGroundTransparent);
+    SetBackGroundDisplay(s->FBackGroundDisplay);
+    SetFont(s->FFont);
+    SetDragGripStyle(s->FDragGripStyle);
+    SetDragGripImage(s->FDragGripImage);
+    SetRightHandleImage(s->FRightHandleImage);
+    SetFloatingWindowBorderColor(s->FFloatingWindowBorderColor);
+    SetFloatingWindowBorderWidth(s->FFloatingWindowBorderWidth);
+    SetCaptionAppearance(s->FCaptionAppearance);
+    SetFormBorderColor(s->FFormBorderColor);
+    SetButtonAppearance(s->FButtonAppearance);
+    SetShowShadow(s->FShowShadow);
+    SetShow3D(s->FShow3D);
 }
 
 // ---------------------------------------------------------------------------
-// Published properties
+// Published properties (the paths form streams and style files use)
 
 T_PUBLISHED(TPersistence) {
     P.Unit(L"AdvToolBar");
-    P.Prop(L"Location", &C::GetLocation, &C::SetLocation).Default(plRegistry);
+    P.Prop(L"Location", &C::GetLocation, &C::SetLocation);
     P.Prop(L"Key", &C::GetKey, &C::SetKey);
     P.Prop(L"Section", &C::GetSection, &C::SetSection);
-    P.Prop(L"Enabled", &C::GetEnabled, &C::SetEnabled).Default(false);
+    P.Prop(L"Enabled", &C::GetEnabled, &C::SetEnabled);
     P.Prop(L"OnChange", &C::OnChange);
 }
 
@@ -470,16 +366,28 @@ T_PUBLISHED(TGradientBackground) {
     P.Prop(L"ColorTo", &C::GetColorTo, &C::SetColorTo).Type(TypeInfoTColor());
     P.Prop(L"Direction", &C::GetDirection, &C::SetDirection);
     P.Prop(L"Steps", &C::GetSteps, &C::SetSteps).Default(64);
+    P.Prop(L"OnChange", &C::OnChange);
 }
 
-T_PUBLISHED(TVistaGradientBackground) {
+T_PUBLISHED(TMirrorGradient) {
     P.Unit(L"AdvToolBar");
     P.Prop(L"Color", &C::GetColor, &C::SetColor).Type(TypeInfoTColor());
     P.Prop(L"ColorTo", &C::GetColorTo, &C::SetColorTo).Type(TypeInfoTColor());
     P.Prop(L"ColorMirror", &C::GetColorMirror, &C::SetColorMirror).Type(TypeInfoTColor());
     P.Prop(L"ColorMirrorTo", &C::GetColorMirrorTo, &C::SetColorMirrorTo).Type(TypeInfoTColor());
-    P.Prop(L"Direction", &C::GetDirection, &C::SetDirection);
-    P.Prop(L"Steps", &C::GetSteps, &C::SetSteps).Default(64);
+    P.Prop(L"OnChange", &C::OnChange);
+}
+
+T_PUBLISHED(TVistaGradientBackground) {
+    P.Unit(L"AdvToolBar");
+    P.Prop(L"Mirror", &C::GetMirror, &C::SetMirror);
+}
+
+T_PUBLISHED(TContainerAppearance) {
+    P.Unit(L"AdvToolBar");
+    P.Prop(L"OnChange", &C::OnChange);
+    P.Prop(L"Line3D", &C::GetLine3D, &C::SetLine3D);
+    P.Prop(L"LineColor", &C::GetLineColor, &C::SetLineColor).Type(TypeInfoTColor());
 }
 
 T_PUBLISHED(AdvToolBar::TButtonAppearance) {
@@ -502,97 +410,106 @@ T_PUBLISHED(AdvToolBar::TButtonAppearance) {
     P.Prop(L"ColorChecked", &C::GetColorChecked, &C::SetColorChecked).Type(TypeInfoTColor()).Default(14210516);
     P.Prop(L"ColorCheckedTo", &C::GetColorCheckedTo, &C::SetColorCheckedTo).Type(TypeInfoTColor()).Default(clNone);
     P.Prop(L"GradientDirection", &C::GetGradientDirection, &C::SetGradientDirection).Default(gdVertical);
+    P.Prop(L"GradientDirectionHot", &C::GetGradientDirectionHot, &C::SetGradientDirectionHot).Default(gdVertical);
+    P.Prop(L"GradientDirectionDown", &C::GetGradientDirectionDown, &C::SetGradientDirectionDown).Default(gdVertical);
+    P.Prop(L"GradientDirectionChecked", &C::GetGradientDirectionChecked, &C::SetGradientDirectionChecked).Default(gdVertical);
+    P.Prop(L"SystemFont", &C::GetSystemFont, &C::SetSystemFont).Default(true);
 }
 
 T_PUBLISHED(TCaptionAppearance) {
     P.Unit(L"AdvToolBar");
-    P.Prop(L"CaptionColor", &C::GetCaptionColor, &C::SetCaptionColor).Type(TypeInfoTColor()).Default(clNone);
+    P.Prop(L"CaptionColor", &C::GetCaptionColor, &C::SetCaptionColor).Type(TypeInfoTColor()).Default(clGray);
     P.Prop(L"CaptionColorTo", &C::GetCaptionColorTo, &C::SetCaptionColorTo).Type(TypeInfoTColor()).Default(clNone);
+    P.Prop(L"CaptionTextColor", &C::GetCaptionTextColor, &C::SetCaptionTextColor).Type(TypeInfoTColor()).Default(clWhite);
     P.Prop(L"CaptionBorderColor", &C::GetCaptionBorderColor, &C::SetCaptionBorderColor).Type(TypeInfoTColor()).Default(clNone);
-    P.Prop(L"CaptionTextColor", &C::GetCaptionTextColor, &C::SetCaptionTextColor).Type(TypeInfoTColor()).Default(clBlack);
     P.Prop(L"CaptionColorHot", &C::GetCaptionColorHot, &C::SetCaptionColorHot).Type(TypeInfoTColor()).Default(clNone);
     P.Prop(L"CaptionColorHotTo", &C::GetCaptionColorHotTo, &C::SetCaptionColorHotTo).Type(TypeInfoTColor()).Default(clNone);
+    P.Prop(L"CaptionTextColorHot", &C::GetCaptionTextColorHot, &C::SetCaptionTextColorHot).Type(TypeInfoTColor()).Default(clWhite);
     P.Prop(L"CaptionBorderColorHot", &C::GetCaptionBorderColorHot, &C::SetCaptionBorderColorHot).Type(TypeInfoTColor()).Default(clNone);
-    P.Prop(L"CaptionTextColorHot", &C::GetCaptionTextColorHot, &C::SetCaptionTextColorHot).Type(TypeInfoTColor()).Default(clBlack);
+}
+
+T_PUBLISHED(TCustomTabAppearance) {
+    P.Unit(L"AdvToolBar");
+#define TAB_PUBLISH(N, D) P.Prop(L"" #N, &C::Get##N, &C::Set##N).Type(TypeInfoTColor()).Default(D);
+    TAB_APPEARANCE_NOTIFY_COLORS(TAB_PUBLISH)
+    TAB_APPEARANCE_PLAIN_COLORS(TAB_PUBLISH)
+#undef TAB_PUBLISH
+#define TAB_PUBLISH_GRADIENT(N) P.Prop(L"" #N, &C::Get##N, &C::Set##N).Default(ggVertical);
+    TAB_APPEARANCE_GRADIENTS(TAB_PUBLISH_GRADIENT)
+#undef TAB_PUBLISH_GRADIENT
+    P.Prop(L"Font", &C::GetFont, &C::SetFont);
+    P.Prop(L"SystemFont", &C::GetSystemFont, &C::SetSystemFont).Default(true);
 }
 
 T_PUBLISHED(TTabAppearance) {
     P.Unit(L"AdvToolBar");
     P.Prop(L"BackGround", &C::GetBackGround, &C::SetBackGround);
-    P.Prop(L"BorderColor", &C::GetBorderColor, &C::SetBorderColor).Type(TypeInfoTColor()).Default(clNone);
-    P.Prop(L"BorderColorHot", &C::GetBorderColorHot, &C::SetBorderColorHot).Type(TypeInfoTColor()).Default(clNone);
-    P.Prop(L"BorderColorSelected", &C::GetBorderColorSelected, &C::SetBorderColorSelected).Type(TypeInfoTColor()).Default(clNone);
-    P.Prop(L"BorderColorSelectedHot", &C::GetBorderColorSelectedHot, &C::SetBorderColorSelectedHot).Type(TypeInfoTColor()).Default(clNone);
-    P.Prop(L"BorderColorDisabled", &C::GetBorderColorDisabled, &C::SetBorderColorDisabled).Type(TypeInfoTColor()).Default(clNone);
-    P.Prop(L"Color", &C::GetColor, &C::SetColor).Type(TypeInfoTColor()).Default(clNone);
-    P.Prop(L"ColorTo", &C::GetColorTo, &C::SetColorTo).Type(TypeInfoTColor()).Default(clNone);
-    P.Prop(L"ColorHot", &C::GetColorHot, &C::SetColorHot).Type(TypeInfoTColor()).Default(clNone);
-    P.Prop(L"ColorHotTo", &C::GetColorHotTo, &C::SetColorHotTo).Type(TypeInfoTColor()).Default(clNone);
-    P.Prop(L"ColorSelected", &C::GetColorSelected, &C::SetColorSelected).Type(TypeInfoTColor()).Default(clNone);
-    P.Prop(L"ColorSelectedTo", &C::GetColorSelectedTo, &C::SetColorSelectedTo).Type(TypeInfoTColor()).Default(clNone);
-    P.Prop(L"ColorDisabled", &C::GetColorDisabled, &C::SetColorDisabled).Type(TypeInfoTColor()).Default(clNone);
-    P.Prop(L"ColorDisabledTo", &C::GetColorDisabledTo, &C::SetColorDisabledTo).Type(TypeInfoTColor()).Default(clNone);
-    P.Prop(L"Font", &C::GetFont, &C::SetFont);
-    P.Prop(L"TextColor", &C::GetTextColor, &C::SetTextColor).Type(TypeInfoTColor()).Default(clBlack);
-    P.Prop(L"TextColorHot", &C::GetTextColorHot, &C::SetTextColorHot).Type(TypeInfoTColor()).Default(clBlack);
-    P.Prop(L"TextColorSelected", &C::GetTextColorSelected, &C::SetTextColorSelected).Type(TypeInfoTColor()).Default(clBlack);
-    P.Prop(L"TextColorDisabled", &C::GetTextColorDisabled, &C::SetTextColorDisabled).Type(TypeInfoTColor()).Default(clGray);
+}
+
+T_PUBLISHED(TVistaBackground) {
+    P.Unit(L"AdvToolBar");
+    P.Prop(L"Steps", &C::GetSteps, &C::SetSteps).Default(64);
+    P.Prop(L"Color", &C::GetColor, &C::SetColor).Type(TypeInfoTColor());
+    P.Prop(L"ColorTo", &C::GetColorTo, &C::SetColorTo).Type(TypeInfoTColor());
+    P.Prop(L"ColorMirror", &C::GetColorMirror, &C::SetColorMirror).Type(TypeInfoTColor());
+    P.Prop(L"ColorMirrorTo", &C::GetColorMirrorTo, &C::SetColorMirrorTo).Type(TypeInfoTColor());
+    P.Prop(L"BorderColor", &C::GetBorderColor, &C::SetBorderColor).Type(TypeInfoTColor());
+    P.Prop(L"Gradient", &C::GetGradient, &C::SetGradient);
+    P.Prop(L"GradientMirror", &C::GetGradientMirror, &C::SetGradientMirror);
+    P.Prop(L"OnChange", &C::OnChange);
 }
 
 T_PUBLISHED(TVistaPageBackground) {
     P.Unit(L"AdvToolBar");
-    P.Prop(L"BorderColor", &C::GetBorderColor, &C::SetBorderColor).Type(TypeInfoTColor()).Default(clNone);
-    P.Prop(L"Color", &C::GetColor, &C::SetColor).Type(TypeInfoTColor()).Default(clNone);
-    P.Prop(L"ColorTo", &C::GetColorTo, &C::SetColorTo).Type(TypeInfoTColor()).Default(clNone);
-    P.Prop(L"ColorMirror", &C::GetColorMirror, &C::SetColorMirror).Type(TypeInfoTColor()).Default(clNone);
-    P.Prop(L"ColorMirrorTo", &C::GetColorMirrorTo, &C::SetColorMirrorTo).Type(TypeInfoTColor()).Default(clNone);
+    P.Prop(L"ShadowColor", &C::GetShadowColor, &C::SetShadowColor).Type(TypeInfoTColor());
+    P.Prop(L"HighLightColor", &C::GetHighLightColor, &C::SetHighLightColor).Type(TypeInfoTColor());
 }
 
 T_PUBLISHED(TVistaTextBackground) {
     P.Unit(L"AdvToolBar");
-    P.Prop(L"BorderColor", &C::GetBorderColor, &C::SetBorderColor).Type(TypeInfoTColor()).Default(clNone);
-    P.Prop(L"Color", &C::GetColor, &C::SetColor).Type(TypeInfoTColor()).Default(clNone);
-    P.Prop(L"ColorTo", &C::GetColorTo, &C::SetColorTo).Type(TypeInfoTColor()).Default(clNone);
-    P.Prop(L"ColorMirror", &C::GetColorMirror, &C::SetColorMirror).Type(TypeInfoTColor()).Default(clNone);
-    P.Prop(L"ColorMirrorTo", &C::GetColorMirrorTo, &C::SetColorMirrorTo).Type(TypeInfoTColor()).Default(clNone);
-    P.Prop(L"TextColor", &C::GetTextColor, &C::SetTextColor).Type(TypeInfoTColor()).Default(clBlack);
-    P.Prop(L"TextColorExtended", &C::GetTextColorExtended, &C::SetTextColorExtended).Type(TypeInfoTColor()).Default(clGray);
+    P.Prop(L"TextColor", &C::GetTextColor, &C::SetTextColor).Type(TypeInfoTColor());
+    P.Prop(L"TextColorExtended", &C::GetTextColorExtended, &C::SetTextColorExtended).Type(TypeInfoTColor());
+    P.Prop(L"Font", &C::GetFont, &C::SetFont);
+    P.Prop(L"SystemFont", &C::GetSystemFont, &C::SetSystemFont).Default(true);
+}
+
+T_PUBLISHED(TToolBarAppearance) {
+    P.Unit(L"AdvToolBar");
+    P.Prop(L"BorderColor", &C::GetBorderColor, &C::SetBorderColor).Type(TypeInfoTColor());
+    P.Prop(L"BorderColorHot", &C::GetBorderColorHot, &C::SetBorderColorHot).Type(TypeInfoTColor());
+    P.Prop(L"Color", &C::GetColor, &C::SetColor);
+    P.Prop(L"ColorHot", &C::GetColorHot, &C::SetColorHot);
+}
+
+T_PUBLISHED(TGroupAppearance) {
+    P.Unit(L"AdvToolBar");
+    P.Prop(L"Color", &C::GetColor, &C::SetColor).Type(TypeInfoTColor());
+    P.Prop(L"ColorTo", &C::GetColorTo, &C::SetColorTo).Type(TypeInfoTColor());
+    P.Prop(L"ColorMirror", &C::GetColorMirror, &C::SetColorMirror).Type(TypeInfoTColor());
+    P.Prop(L"ColorMirrorTo", &C::GetColorMirrorTo, &C::SetColorMirrorTo).Type(TypeInfoTColor());
+    P.Prop(L"BorderColor", &C::GetBorderColor, &C::SetBorderColor).Type(TypeInfoTColor());
+    P.Prop(L"Gradient", &C::GetGradient, &C::SetGradient);
+    P.Prop(L"GradientMirror", &C::GetGradientMirror, &C::SetGradientMirror);
+    P.Prop(L"TextColor", &C::GetTextColor, &C::SetTextColor).Type(TypeInfoTColor());
+    P.Prop(L"Font", &C::GetFont, &C::SetFont);
+    P.Prop(L"SystemFont", &C::GetSystemFont, &C::SetSystemFont).Default(true);
+    P.Prop(L"CaptionAppearance", &C::GetCaptionAppearance, &C::SetCaptionAppearance);
+    P.Prop(L"PageAppearance", &C::GetPageAppearance, &C::SetPageAppearance);
+    P.Prop(L"ToolBarAppearance", &C::GetToolBarAppearance, &C::SetToolBarAppearance);
+    P.Prop(L"TabAppearance", &C::GetTabAppearance, &C::SetTabAppearance);
 }
 
 T_PUBLISHED(TQATAppearance) {
     P.Unit(L"AdvToolBar");
-    P.Prop(L"BorderColor", &C::GetBorderColor, &C::SetBorderColor).Type(TypeInfoTColor()).Default(clNone);
-    P.Prop(L"Color", &C::GetColor, &C::SetColor).Type(TypeInfoTColor()).Default(clNone);
-    P.Prop(L"ColorTo", &C::GetColorTo, &C::SetColorTo).Type(TypeInfoTColor()).Default(clNone);
-    P.Prop(L"FullSizeBorderColor", &C::GetFullSizeBorderColor, &C::SetFullSizeBorderColor).Type(TypeInfoTColor()).Default(clNone);
-    P.Prop(L"FullSizeColor", &C::GetFullSizeColor, &C::SetFullSizeColor).Type(TypeInfoTColor()).Default(clNone);
-    P.Prop(L"FullSizeColorTo", &C::GetFullSizeColorTo, &C::SetFullSizeColorTo).Type(TypeInfoTColor()).Default(clNone);
+    P.Prop(L"BorderColor", &C::GetBorderColor, &C::SetBorderColor).Type(TypeInfoTColor());
+    P.Prop(L"Color", &C::GetColor, &C::SetColor).Type(TypeInfoTColor());
+    P.Prop(L"ColorTo", &C::GetColorTo, &C::SetColorTo).Type(TypeInfoTColor());
+    P.Prop(L"FullSizeBorderColor", &C::GetFullSizeBorderColor, &C::SetFullSizeBorderColor).Type(TypeInfoTColor());
+    P.Prop(L"FullSizeColor", &C::GetFullSizeColor, &C::SetFullSizeColor).Type(TypeInfoTColor());
+    P.Prop(L"FullSizeColorTo", &C::GetFullSizeColorTo, &C::SetFullSizeColorTo).Type(TypeInfoTColor());
+    P.Prop(L"Steps", &C::GetSteps, &C::SetSteps).Default(64);
 }
 
-T_PUBLISHED(TCustomAdvToolBarStyler) {
-    P.Unit(L"AdvToolBar");
-    P.Prop(L"AdvMenuStyler", &C::GetAdvMenuStyler, &C::SetAdvMenuStyler);
-    P.Prop(L"AutoThemeAdapt", &C::GetAutoThemeAdapt, &C::SetAutoThemeAdapt).Default(false);
-    P.Prop(L"BackGroundTransparent", &C::GetBackGroundTransparent, &C::SetBackGroundTransparent).Default(true);
-    P.Prop(L"BackGroundDisplay", &C::GetBackGroundDisplay, &C::SetBackGroundDisplay).Default(bdTile);
-    P.Prop(L"BorderColor", &C::GetBorderColor, &C::SetBorderColor).Type(TypeInfoTColor()).Default(clNone);
-    P.Prop(L"BorderColorHot", &C::GetBorderColorHot, &C::SetBorderColorHot).Type(TypeInfoTColor()).Default(clNone);
-    P.Prop(L"ButtonAppearance", &C::GetButtonAppearance, &C::SetButtonAppearance);
-    P.Prop(L"CaptionAppearance", &C::GetCaptionAppearance, &C::SetCaptionAppearance);
-    P.Prop(L"CaptionFont", &C::GetCaptionFont, &C::SetCaptionFont);
-    P.Prop(L"Color", &C::GetColor, &C::SetColor);
-    P.Prop(L"ColorHot", &C::GetColorHot, &C::SetColorHot);
-    P.Prop(L"DockColor", &C::GetDockColor, &C::SetDockColor);
-    P.Prop(L"DragGripStyle", &C::GetDragGripStyle, &C::SetDragGripStyle).Default(dsDots);
-    P.Prop(L"Font", &C::GetFont, &C::SetFont);
-    P.Prop(L"GlowButtonAppearance", &C::GetGlowButtonAppearance, &C::SetGlowButtonAppearance);
-    P.Prop(L"CompactGlowButtonAppearance", &C::GetCompactGlowButtonAppearance, &C::SetCompactGlowButtonAppearance);
-    P.Prop(L"FormBorderColor", &C::GetFormBorderColor, &C::SetFormBorderColor).Type(TypeInfoTColor());
-    P.Prop(L"PageAppearance", &C::GetPageAppearance, &C::SetPageAppearance);
-    P.Prop(L"PagerCaption", &C::GetPagerCaption, &C::SetPagerCaption);
-    P.Prop(L"QATAppearance", &C::GetQATAppearance, &C::SetQATAppearance);
-    P.Prop(L"SysButtonColor", &C::GetSysButtonColor, &C::SetSysButtonColor).Type(TypeInfoTColor());
-    P.Prop(L"SystemFont", &C::GetSystemFont, &C::SetSystemFont).Default(true);
-    P.Prop(L"TabAppearance", &C::GetTabAppearance, &C::SetTabAppearance);
-    P.Prop(L"UseBevel", &C::GetUseBevel, &C::SetUseBevel).Default(false);
-}
+// The toolbar styler declares its properties protected; the office styler
+// publishes them.
+T_PUBLISHED(TCustomAdvToolBarStyler) { P.Unit(L"AdvToolBar"); }

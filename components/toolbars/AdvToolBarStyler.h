@@ -14,6 +14,7 @@
 #include "Controls.h"
 #include "ExtCtrls.h"
 #include "Lists.h"
+#include "StdCtrls.h"
 
 #include <vector>
 
@@ -65,14 +66,48 @@ public:                                                   \
 private:                                                  \
     Type_ F##Name_ = Default_;
 
+// The same for a property whose setter only stores (no notification).
+#define ATB_FIELD(Type_, Name_, Default_)                 \
+public:                                                   \
+    Type_ Get##Name_() const { return F##Name_; }         \
+    void Set##Name_(Type_ Value) { F##Name_ = Value; }    \
+                                                          \
+private:                                                  \
+    Type_ F##Name_ = Default_;
+
+// The name of the system font: "Segoe UI" from Vista on, else "Tahoma".
+String ToolBarSystemFontName();
+
+// ---------------------------------------------------------------------------
+// TDbgList: the toolbar unit's list, a TList whose item access tests the
+// upper bound with its own messages. It never owns its items.
+
+class TDbgList : public TList {
+    T_CLASS(TDbgList, TList)
+public:
+    // Index at or past Count: Exception "Index out of bounds in list read
+    // access"; a negative index: the list's own index error.
+    void* GetItemsEx(int32_t Index) const;
+    // Index at or past Count: Exception "Index out of bounds in list write
+    // access".
+    void SetItemsEx(int32_t Index, void* Value);
+    // Clears this list and appends every item of ListA in order.
+    void AssignList(TList* ListA);
+};
+
 // ---------------------------------------------------------------------------
 // Value classes
 
-// Where a toolbar or pager keeps its layout between runs.
+class TCustomIniFile;
+
+// Where a dock panel, a toolbar or the pager keeps its layout, and whether
+// it keeps it at all. The owners read and write; this only carries settings.
 class TPersistence : public TPersistent {
     T_CLASS(TPersistence, TPersistent)
 public:
-    explicit TPersistence(TComponent* AOwner = nullptr) : FOwnerComponent(AOwner) {}
+    explicit TPersistence(TComponent* AOwner = nullptr) : FOwner(AOwner) {}
+    // From another TPersistence: the four settings, without OnChange; any
+    // other source is ignored.
     void Assign(TPersistent* Source) override;
     TNotifyEvent OnChange;
 
@@ -84,49 +119,102 @@ public:
     const String& GetSection() const { return FSection; }
     void SetSection(const String& Value);
 
+    // True when the owner may load and save: Enabled, Key and Section set and
+    // the owner not being designed.
+    bool CanStore() const;
+    // The store for one operation (an ini file on Key, or the registry path
+    // Key under the current user's hive), or null when CanStore fails. The
+    // caller frees it when the operation ends; nothing is cached.
+    TCustomIniFile* OpenStore() const;
+
 protected:
-    TPersistent* GetOwner() const override { return FOwnerComponent; }
+    TPersistent* GetOwner() const override { return FOwner; }
 
 private:
     void Changed() {
         if (OnChange) OnChange(this);
     }
-    TComponent* FOwnerComponent;
+    TComponent* FOwner;
     String FKey;
     String FSection;
 };
 
+// A two-colour banded gradient. Its setters notify on every assignment, also
+// of the value it holds.
 class TGradientBackground : public TPersistent {
     T_CLASS(TGradientBackground, TPersistent)
 public:
+    TGradientBackground();
+    // From a TGradientBackground (or descendant): the four values, without
+    // OnChange; any other source is ignored.
     void Assign(TPersistent* Source) override;
     TNotifyEvent OnChange;
-    ATB_VALUE(TColor, Color, clWhite)
+
+    TColor GetColor() const { return FColor; }
+    void SetColor(TColor Value);
+    TColor GetColorTo() const { return FColorTo; }
+    void SetColorTo(TColor Value);
+    TGradientDirection GetDirection() const { return FDirection; }
+    void SetDirection(TGradientDirection Value);
+    int32_t GetSteps() const { return FSteps; }
+    void SetSteps(int32_t Value);
+
+private:
+    void Changed() {
+        if (OnChange) OnChange(this);
+    }
+    int32_t FSteps = 64;
+    TColor FColor = clWhite;
+    TColor FColorTo = clBtnFace;
+    TGradientDirection FDirection = gdHorizontal;
+};
+
+// The mirror half of a two-part gradient: upper Color to ColorTo, lower
+// ColorMirror to ColorMirrorTo. Notifies only on a real change.
+class TMirrorGradient : public TPersistent {
+    T_CLASS(TMirrorGradient, TPersistent)
+public:
+    // From a TMirrorGradient: the four colours without OnChange; any other
+    // source: the platform's assignment error.
+    void Assign(TPersistent* Source) override;
+    TNotifyEvent OnChange;
     ATB_VALUE(TColor, ColorTo, clBtnFace)
-    ATB_VALUE(TGradientDirection, Direction, gdHorizontal)
-    ATB_VALUE(int32_t, Steps, 64)
+    ATB_VALUE(TColor, Color, clWhite)
+    ATB_VALUE(TColor, ColorMirrorTo, static_cast<TColor>(0x00FFF4E3))
+    ATB_VALUE(TColor, ColorMirror, static_cast<TColor>(0x00EDD9C8))
 private:
     void Changed() {
         if (OnChange) OnChange(this);
     }
 };
 
-class TVistaGradientBackground : public TPersistent {
-    T_CLASS(TVistaGradientBackground, TPersistent)
+// A gradient background with its mirror. The mirror's OnChange is its own:
+// whoever embeds the background subscribes to both.
+class TVistaGradientBackground : public TGradientBackground {
+    T_CLASS(TVistaGradientBackground, TGradientBackground)
+public:
+    TVistaGradientBackground();
+    ~TVistaGradientBackground() override;
+    void Assign(TPersistent* Source) override;
+    TMirrorGradient* GetMirror() const { return FMirror; }
+    void SetMirror(TMirrorGradient* Value) { FMirror->Assign(Value); }
+
+    // Paints the background over R from Color to ColorTo (the docked
+    // toolbar's face).
+    void Draw(TCanvas* Canvas, const TRect& R, TColor Border, int Radius) const;
+
+private:
+    TMirrorGradient* FMirror;
+};
+
+// The frame lines of toolbar containers.
+class TContainerAppearance : public TPersistent {
+    T_CLASS(TContainerAppearance, TPersistent)
 public:
     void Assign(TPersistent* Source) override;
     TNotifyEvent OnChange;
-    ATB_VALUE(TColor, Color, clWhite)
-    ATB_VALUE(TColor, ColorTo, clBtnFace)
-    ATB_VALUE(TColor, ColorMirror, clNone)
-    ATB_VALUE(TColor, ColorMirrorTo, clNone)
-    ATB_VALUE(TGradientDirection, Direction, gdVertical)
-    ATB_VALUE(int32_t, Steps, 64)
-public:
-    // Paints this background over R (upper half Color..ColorTo, lower half
-    // ColorMirror..ColorMirrorTo when the mirror is set).
-    void Draw(TCanvas* Canvas, const TRect& R, TColor Border, int Radius) const;
-
+    ATB_VALUE(bool, Line3D, true)
+    ATB_VALUE(TColor, LineColor, clBtnShadow)
 private:
     void Changed() {
         if (OnChange) OnChange(this);
@@ -152,134 +240,358 @@ public:
     ATB_VALUE(TColor, ColorDownTo, clNone)
     ATB_VALUE(TColor, ColorChecked, 14210516)
     ATB_VALUE(TColor, ColorCheckedTo, clNone)
-    ATB_VALUE(TColor, BorderDownColor, RGB(10, 36, 106))
     ATB_VALUE(TColor, BorderColor, clNone)
-    ATB_VALUE(TColor, BorderHotColor, RGB(10, 36, 106))
     ATB_VALUE(TColor, BorderCheckedColor, RGB(10, 36, 106))
     ATB_VALUE(TColor, CaptionTextColor, clBlack)
     ATB_VALUE(TColor, CaptionTextColorHot, clBlack)
     ATB_VALUE(TColor, CaptionTextColorDown, clBlack)
     ATB_VALUE(TColor, CaptionTextColorChecked, clBlack)
     ATB_VALUE(TGradientDirection, GradientDirection, gdVertical)
+    ATB_VALUE(TGradientDirection, GradientDirectionHot, gdVertical)
+    ATB_VALUE(TGradientDirection, GradientDirectionDown, gdVertical)
+    ATB_VALUE(TGradientDirection, GradientDirectionChecked, gdVertical)
+    // Plain fields: the next repaint shows them.
+    ATB_FIELD(TColor, BorderDownColor, RGB(10, 36, 106))
+    ATB_FIELD(TColor, BorderHotColor, RGB(10, 36, 106))
 public:
     TFont* GetCaptionFont() const { return FCaptionFont; }
     void SetCaptionFont(TFont* Value);
+    // When set, the caption font takes the system font's name.
+    bool GetSystemFont() const { return FSystemFont; }
+    void SetSystemFont(bool Value);
 
 private:
     void Changed() {
         if (OnChange) OnChange(this);
     }
     TFont* FCaptionFont;
+    bool FSystemFont = true;
 };
 
 }  // namespace AdvToolBar
 
-// Toolbar group captions on ribbon pages.
+// ---------------------------------------------------------------------------
+// The ribbon's appearance classes. Simple setters store a different value
+// and fire OnChange; object-valued properties copy into the owned object.
+
+// Captions below toolbars and of tab groups.
 class TCaptionAppearance : public TPersistent {
     T_CLASS(TCaptionAppearance, TPersistent)
 public:
     void Assign(TPersistent* Source) override;
     TNotifyEvent OnChange;
-    ATB_VALUE(TColor, CaptionColor, clNone)
-    ATB_VALUE(TColor, CaptionColorTo, clNone)
-    ATB_VALUE(TColor, CaptionBorderColor, clNone)
-    ATB_VALUE(TColor, CaptionTextColor, clBlack)
-    ATB_VALUE(TColor, CaptionColorHot, clNone)
-    ATB_VALUE(TColor, CaptionColorHotTo, clNone)
+    ATB_VALUE(TColor, CaptionTextColorHot, clWhite)
+    ATB_VALUE(TColor, CaptionTextColor, clWhite)
     ATB_VALUE(TColor, CaptionBorderColorHot, clNone)
-    ATB_VALUE(TColor, CaptionTextColorHot, clBlack)
+    ATB_VALUE(TColor, CaptionColorHot, clNone)
+    ATB_VALUE(TColor, CaptionColorTo, clNone)
+    ATB_VALUE(TColor, CaptionColor, clGray)
+    ATB_VALUE(TColor, CaptionColorHotTo, clNone)
+    ATB_VALUE(TColor, CaptionBorderColor, clNone)
 private:
     void Changed() {
         if (OnChange) OnChange(this);
     }
 };
 
-// The ribbon's tabs: a background strip and the tab faces by state.
-class TTabAppearance : public TPersistent {
-    T_CLASS(TTabAppearance, TPersistent)
+// The ribbon tabs' colours per state (normal, Hot, Selected, SelectedHot,
+// Down, Disabled). Border of the hot tab, shadow and highlight colours are
+// plain fields: changing them repaints nothing by itself.
+#define TAB_APPEARANCE_NOTIFY_COLORS(X)                                                                       \
+    X(BorderColor, clBtnFace) X(BorderColorSelected, clBtnFace) X(BorderColorSelectedHot, clNone)             \
+    X(BorderColorDown, clNone) X(BorderColorDisabled, clNone) X(Color, clBtnFace) X(ColorTo, clWhite)          \
+    X(ColorMirror, clWhite) X(ColorMirrorTo, clWhite) X(ColorHot, static_cast<TColor>(0x00FFFF))               \
+    X(ColorHotTo, clNone) X(ColorMirrorHot, clNone) X(ColorMirrorHotTo, clNone) X(ColorSelected, clWhite)      \
+    X(ColorSelectedTo, clBtnFace) X(ColorMirrorSelected, clWhite) X(ColorMirrorSelectedTo, clWhite)           \
+    X(ColorDisabled, clNone) X(ColorDisabledTo, clNone) X(ColorMirrorDisabled, clNone)                       \
+    X(ColorMirrorDisabledTo, clNone) X(TextColor, static_cast<TColor>(0xFF0000))                              \
+    X(TextColorHot, static_cast<TColor>(0xFF0000)) X(TextColorSelected, static_cast<TColor>(0xFF0000))       \
+    X(TextColorDisabled, clWhite)
+#define TAB_APPEARANCE_PLAIN_COLORS(X)                                                                        \
+    X(BorderColorHot, static_cast<TColor>(0xFF0000)) X(ShadowColor, static_cast<TColor>(0xE8C7AE))            \
+    X(HighLightColor, static_cast<TColor>(0xFFFABF)) X(HighLightColorHot, static_cast<TColor>(0xFDF4ED))      \
+    X(HighLightColorSelected, static_cast<TColor>(0x63CCF8))                                                  \
+    X(HighLightColorSelectedHot, static_cast<TColor>(0xBDFFFF)) X(HighLightColorDown, static_cast<TColor>(0xFFFBD0))
+#define TAB_APPEARANCE_GRADIENTS(X)                                                                           \
+    X(Gradient) X(GradientMirror) X(GradientHot) X(GradientMirrorHot) X(GradientSelected)                     \
+    X(GradientMirrorSelected) X(GradientDisabled) X(GradientMirrorDisabled)
+
+class TCustomTabAppearance : public TPersistent {
+    T_CLASS(TCustomTabAppearance, TPersistent)
 public:
-    TTabAppearance();
-    ~TTabAppearance() override;
+    TCustomTabAppearance();
+    ~TCustomTabAppearance() override;
     void Assign(TPersistent* Source) override;
     TNotifyEvent OnChange;
+
+#define TAB_NOTIFY_ACCESS(N, D) ATB_VALUE(TColor, N, D)
+    TAB_APPEARANCE_NOTIFY_COLORS(TAB_NOTIFY_ACCESS)
+#undef TAB_NOTIFY_ACCESS
+#define TAB_PLAIN_ACCESS(N, D) ATB_FIELD(TColor, N, D)
+    TAB_APPEARANCE_PLAIN_COLORS(TAB_PLAIN_ACCESS)
+#undef TAB_PLAIN_ACCESS
+#define TAB_GRADIENT_ACCESS(N) ATB_VALUE(TGDIPGradient, N, ggVertical)
+    TAB_APPEARANCE_GRADIENTS(TAB_GRADIENT_ACCESS)
+#undef TAB_GRADIENT_ACCESS
+public:
+    TFont* GetFont() const { return FFont; }
+    void SetFont(TFont* Value) { FFont->Assign(Value); }
+    // Switching it on gives the font the system font's name; no notification.
+    bool GetSystemFont() const { return FSystemFont; }
+    void SetSystemFont(bool Value);
     TGradientBackground* GetBackGround() const { return FBackGround; }
     void SetBackGround(TGradientBackground* Value) { FBackGround->Assign(Value); }
-    TFont* GetFont() const { return FFont; }
-    void SetFont(TFont* Value);
-    ATB_VALUE(TColor, BorderColor, clNone)
-    ATB_VALUE(TColor, BorderColorHot, clNone)
-    ATB_VALUE(TColor, BorderColorSelected, clNone)
-    ATB_VALUE(TColor, BorderColorSelectedHot, clNone)
-    ATB_VALUE(TColor, BorderColorDisabled, clNone)
-    ATB_VALUE(TColor, Color, clNone)
-    ATB_VALUE(TColor, ColorTo, clNone)
-    ATB_VALUE(TColor, ColorHot, clNone)
-    ATB_VALUE(TColor, ColorHotTo, clNone)
-    ATB_VALUE(TColor, ColorSelected, clNone)
-    ATB_VALUE(TColor, ColorSelectedTo, clNone)
-    ATB_VALUE(TColor, ColorDisabled, clNone)
-    ATB_VALUE(TColor, ColorDisabledTo, clNone)
-    ATB_VALUE(TColor, TextColor, clBlack)
-    ATB_VALUE(TColor, TextColorHot, clBlack)
-    ATB_VALUE(TColor, TextColorSelected, clBlack)
-    ATB_VALUE(TColor, TextColorDisabled, clGray)
+
+    // Every colour of the state matrix, the shadow and the highlight colours
+    // become clNone, without notification (colour tones start from there).
+    void ClearColors();
+
 private:
     void Changed() {
         if (OnChange) OnChange(this);
     }
-    void SubChanged(TObject*) { Changed(); }
-    TGradientBackground* FBackGround;
+    void BackGroundChanged(TObject*) { Changed(); }
     TFont* FFont;
+    bool FSystemFont = true;
+    TGradientBackground* FBackGround;
 };
 
-// A ribbon page's background.
-class TVistaPageBackground : public TPersistent {
-    T_CLASS(TVistaPageBackground, TPersistent)
+// The styler's tab appearance: publishes its background too.
+class TTabAppearance : public TCustomTabAppearance {
+    T_CLASS(TTabAppearance, TCustomTabAppearance)
+};
+
+// A two-part background (upper part and mirrored lower part) of the ribbon
+// page and the caption bar.
+class TVistaBackground : public TPersistent {
+    T_CLASS(TVistaBackground, TPersistent)
 public:
     void Assign(TPersistent* Source) override;
     TNotifyEvent OnChange;
-    ATB_VALUE(TColor, Color, clNone)
-    ATB_VALUE(TColor, ColorTo, clNone)
-    ATB_VALUE(TColor, ColorMirror, clNone)
-    ATB_VALUE(TColor, ColorMirrorTo, clNone)
-    ATB_VALUE(TColor, BorderColor, clNone)
-private:
+    ATB_VALUE(int32_t, Steps, 64)
+    ATB_VALUE(TColor, Color, clWhite)
+    ATB_VALUE(TColor, ColorTo, clWhite)
+    ATB_VALUE(TColor, ColorMirror, clSilver)
+    ATB_VALUE(TColor, ColorMirrorTo, clWhite)
+    ATB_VALUE(TColor, BorderColor, clGray)
+    ATB_VALUE(TGDIPGradient, GradientMirror, ggVertical)
+    ATB_VALUE(TGDIPGradient, Gradient, ggVertical)
+    ATB_FIELD(TColor, ShadowColor, static_cast<TColor>(0xC4AA96))
+    ATB_FIELD(TColor, HighLightColor, static_cast<TColor>(0xFDF9CE))
+protected:
     void Changed() {
         if (OnChange) OnChange(this);
     }
 };
 
-// The ribbon's caption bar.
-class TVistaTextBackground : public TPersistent {
-    T_CLASS(TVistaTextBackground, TPersistent)
+// The ribbon page's background (publishes ShadowColor and HighLightColor).
+class TVistaPageBackground : public TVistaBackground {
+    T_CLASS(TVistaPageBackground, TVistaBackground)
+};
+
+// The caption bar's background and text.
+class TVistaTextBackground : public TVistaBackground {
+    T_CLASS(TVistaTextBackground, TVistaBackground)
 public:
+    TVistaTextBackground();
+    ~TVistaTextBackground() override;
     void Assign(TPersistent* Source) override;
-    TNotifyEvent OnChange;
-    ATB_VALUE(TColor, Color, clNone)
-    ATB_VALUE(TColor, ColorTo, clNone)
-    ATB_VALUE(TColor, ColorMirror, clNone)
-    ATB_VALUE(TColor, ColorMirrorTo, clNone)
-    ATB_VALUE(TColor, BorderColor, clNone)
-    ATB_VALUE(TColor, TextColor, clBlack)
+    ATB_VALUE(TColor, TextColor, static_cast<TColor>(0xFF0000))
     ATB_VALUE(TColor, TextColorExtended, clGray)
+public:
+    TFont* GetFont() const { return FFont; }
+    void SetFont(TFont* Value) { FFont->Assign(Value); }
+    bool GetSystemFont() const { return FSystemFont; }
+    void SetSystemFont(bool Value);
+
+private:
+    TFont* FFont;
+    bool FSystemFont = true;
+};
+
+// The toolbars inside a tab group. Changes inside the two gradient objects
+// fire nothing here.
+class TToolBarAppearance : public TPersistent {
+    T_CLASS(TToolBarAppearance, TPersistent)
+public:
+    TToolBarAppearance();
+    ~TToolBarAppearance() override;
+    void Assign(TPersistent* Source) override;
+    TNotifyEvent OnChange;
+    ATB_VALUE(TColor, BorderColorHot, clNone)
+    ATB_VALUE(TColor, BorderColor, clNone)
+public:
+    TGradientBackground* GetColor() const { return FColor; }
+    void SetColor(TGradientBackground* Value) { FColor->Assign(Value); }
+    TGradientBackground* GetColorHot() const { return FColorHot; }
+    void SetColorHot(TGradientBackground* Value) { FColorHot->Assign(Value); }
+
 private:
     void Changed() {
         if (OnChange) OnChange(this);
     }
+    TGradientBackground* FColor;
+    TGradientBackground* FColorHot;
 };
 
-// The quick-access toolbar's strip.
+// The whole look of one tab group: its tabs, pages, toolbars and caption.
+class TGroupAppearance : public TPersistent {
+    T_CLASS(TGroupAppearance, TPersistent)
+public:
+    TGroupAppearance();
+    ~TGroupAppearance() override;
+    void Assign(TPersistent* Source) override;
+    TNotifyEvent OnChange;
+    ATB_VALUE(TColor, Color, clWhite)
+    ATB_VALUE(TColor, ColorTo, clWhite)
+    ATB_VALUE(TColor, ColorMirror, clSilver)
+    ATB_VALUE(TColor, ColorMirrorTo, clWhite)
+    ATB_VALUE(TColor, BorderColor, static_cast<TColor>(0xA3B8AC))
+    ATB_VALUE(TGDIPGradient, GradientMirror, ggVertical)
+    ATB_VALUE(TGDIPGradient, Gradient, ggVertical)
+    ATB_VALUE(TColor, TextColor, static_cast<TColor>(0xFF0000))
+public:
+    TCaptionAppearance* GetCaptionAppearance() const { return FCaptionAppearance; }
+    void SetCaptionAppearance(TCaptionAppearance* Value) { FCaptionAppearance->Assign(Value); }
+    TVistaPageBackground* GetPageAppearance() const { return FPageAppearance; }
+    void SetPageAppearance(TVistaPageBackground* Value) { FPageAppearance->Assign(Value); }
+    TToolBarAppearance* GetToolBarAppearance() const { return FToolBarAppearance; }
+    void SetToolBarAppearance(TToolBarAppearance* Value) { FToolBarAppearance->Assign(Value); }
+    TCustomTabAppearance* GetTabAppearance() const { return FTabAppearance; }
+    void SetTabAppearance(TCustomTabAppearance* Value) { FTabAppearance->Assign(Value); }
+    TFont* GetFont() const { return FFont; }
+    void SetFont(TFont* Value) { FFont->Assign(Value); }
+    bool GetSystemFont() const { return FSystemFont; }
+    void SetSystemFont(bool Value);
+    int32_t GetSteps() const { return FSteps; }
+
+private:
+    void Changed() {
+        if (OnChange) OnChange(this);
+    }
+    void PartChanged(TObject*) { Changed(); }
+    int32_t FSteps = 64;
+    TCaptionAppearance* FCaptionAppearance;
+    TVistaPageBackground* FPageAppearance;
+    TToolBarAppearance* FToolBarAppearance;
+    TCustomTabAppearance* FTabAppearance;
+    TFont* FFont;
+    bool FSystemFont = true;
+};
+
+// The scroll state of a row of tabs (the pager's) or of toolbars (a ribbon
+// page's). Max takes only values at or above Min, Min only values at or
+// below Max.
+class TATBTabScroller : public TObject {
+    T_CLASS(TATBTabScroller, TObject)
+public:
+    int32_t GetMin() const { return FMin; }
+    void SetMin(int32_t Value) {
+        if (FMax >= Value) FMin = Value;
+    }
+    int32_t GetMax() const { return FMax; }
+    void SetMax(int32_t Value) {
+        if (Value >= FMin) FMax = Value;
+    }
+    int32_t GetPosition() const { return FPosition; }
+    void SetPosition(int32_t Value) { FPosition = Value; }
+    bool GetVisible() const { return FVisible; }
+    void SetVisible(bool Value) { FVisible = Value; }
+    bool CanGoBack() const { return FMin < FPosition; }
+    bool CanGoForward() const { return FPosition < FMax; }
+
+private:
+    int32_t FMin = 0;
+    int32_t FMax = 0;
+    int32_t FPosition = 0;
+    bool FVisible = false;
+};
+
+class TTabGroups;
+
+// A named group of adjacent tabs of the pager (page indexes TabIndexStart to
+// TabIndexEnd). Every change tells the collection's OnChange.
+class TTabGroupItem : public TCollectionItem {
+    T_CLASS(TTabGroupItem, TCollectionItem)
+public:
+    explicit TTabGroupItem(TCollection* Collection);
+    ~TTabGroupItem() override;
+    // Caption, ImageIndex, TabIndexStart and TabIndexEnd, through the setters.
+    void Assign(TPersistent* Source) override;
+
+    const String& GetCaption() const { return FCaption; }
+    void SetCaption(const String& Value);
+    int32_t GetImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int32_t Value);
+    int32_t GetTabIndexStart() const { return FTabIndexStart; }
+    void SetTabIndexStart(int32_t Value);
+    int32_t GetTabIndexEnd() const { return FTabIndexEnd; }
+    void SetTabIndexEnd(int32_t Value);
+    const String& GetWideCaption() const { return FWideCaption; }
+    void SetWideCaption(const String& Value);
+    bool GetDefaultAppearance() const { return FDefaultAppearance; }
+    void SetDefaultAppearance(bool Value);
+    TGroupAppearance* GetGroupAppearance() const { return FGroupAppearance; }
+    void SetGroupAppearance(TGroupAppearance* Value) { FGroupAppearance->Assign(Value); }
+    TAlignment GetCaptionAlignment() const { return FCaptionAlignment; }
+    void SetCaptionAlignment(TAlignment Value);
+
+    // Gives the group its own colour: its appearance starts from the pager's
+    // styler's group appearance, with Value as border and mirror colour (and
+    // face colours under the Windows 7 scenic ribbon) and tab borders.
+    void SetCustomColor(TColor Value);
+
+    // Used by the pager's tab layout.
+    int32_t FTabExtraXMargin = 0;
+    int32_t FTabCurrentExtraXMargin = 0;
+
+private:
+    void NotifyCollection();
+    void GroupAppearanceChanged(TObject*) { NotifyCollection(); }
+
+    String FCaption;
+    int32_t FImageIndex = 0;
+    int32_t FTabIndexStart = 0;
+    int32_t FTabIndexEnd = 0;
+    String FWideCaption;
+    bool FDefaultAppearance = true;
+    TGroupAppearance* FGroupAppearance;
+    TAlignment FCaptionAlignment = taLeftJustify;
+};
+
+// The pager's tab groups (its published TabGroups).
+class TTabGroups : public TCollection {
+    T_CLASS(TTabGroups, TCollection)
+public:
+    // AOwner is the pager.
+    explicit TTabGroups(TComponent* AOwner);
+    TTabGroupItem* Add() { return static_cast<TTabGroupItem*>(TCollection::Add()); }
+    TTabGroupItem* Insert(int32_t Index) { return static_cast<TTabGroupItem*>(TCollection::Insert(Index)); }
+    // Out of range: the list's index error.
+    TTabGroupItem* GetItem(int32_t Index) const { return static_cast<TTabGroupItem*>(TCollection::GetItem(Index)); }
+    void SetItem(int32_t Index, TTabGroupItem* Value) { TCollection::SetItem(Index, Value); }
+    TNotifyEvent OnChange;
+
+protected:
+    TPersistent* GetOwner() const override { return FOwner; }
+
+private:
+    TComponent* FOwner;
+};
+
+// The quick-access toolbar's colours.
 class TQATAppearance : public TPersistent {
     T_CLASS(TQATAppearance, TPersistent)
 public:
     void Assign(TPersistent* Source) override;
     TNotifyEvent OnChange;
-    ATB_VALUE(TColor, Color, clNone)
-    ATB_VALUE(TColor, ColorTo, clNone)
-    ATB_VALUE(TColor, BorderColor, clNone)
-    ATB_VALUE(TColor, FullSizeColor, clNone)
-    ATB_VALUE(TColor, FullSizeColorTo, clNone)
-    ATB_VALUE(TColor, FullSizeBorderColor, clNone)
+    ATB_VALUE(TColor, FullSizeColorTo, static_cast<TColor>(0xE3B28D))
+    ATB_VALUE(TColor, FullSizeColor, static_cast<TColor>(0xE3B28D))
+    ATB_VALUE(TColor, FullSizeBorderColor, static_cast<TColor>(0xC59F81))
+    ATB_VALUE(int32_t, Steps, 64)
+    ATB_VALUE(TColor, Color, clWhite)
+    ATB_VALUE(TColor, ColorTo, clSilver)
+    ATB_VALUE(TColor, BorderColor, clGray)
 private:
     void Changed() {
         if (OnChange) OnChange(this);
@@ -290,23 +602,47 @@ private:
 // The toolbar styler
 
 // Change kinds passed to the registered controls' StylerChanged.
-constexpr int ATB_CHANGE_ALL = 1;
-constexpr int ATB_CHANGE_COLORS = 2;
-constexpr int ATB_CHANGE_CONTAINER = 4;
-constexpr int ATB_CHANGE_GRIP = 5;
-constexpr int ATB_CHANGE_MENU = 6;
-constexpr int ATB_CHANGE_GLOW = 7;
-constexpr int ATB_CHANGE_PAGER = 10;
-constexpr int ATB_CHANGE_CAPTION = 11;
-constexpr int ATB_CHANGE_QAT = 12;
+constexpr int ATB_CHANGE_ALL = 1;        // background, its layout, the font
+constexpr int ATB_CHANGE_COLORS = 2;     // colours, borders, caption, bevel
+constexpr int ATB_CHANGE_CONTAINER = 4;  // container lines
+constexpr int ATB_CHANGE_GRIP = 5;       // drag grip style
+constexpr int ATB_CHANGE_MENU = 6;       // menu styler set or cleared
+constexpr int ATB_CHANGE_GLOW = 7;       // glow button appearances
+constexpr int ATB_CHANGE_PAGER = 10;     // tab, page and group appearances
+constexpr int ATB_CHANGE_CAPTION = 11;   // caption bar, system buttons
+constexpr int ATB_CHANGE_QAT = 12;       // quick-access toolbar
+
+class TCustomAdvToolBarStyler;
 
 // A control that hears of styler changes (dock panels, toolbars, pagers).
 class IAdvToolBarStylerClient {
 public:
     virtual void StylerChanged(int Kind) = 0;
+    // A compact toolbar's clone in its compact window, told of each change
+    // before the toolbar itself; null when there is none.
+    virtual IAdvToolBarStylerClient* StylerCompactClone() { return nullptr; }
+    // Called while Styler is being destroyed: a dock panel or pager whose
+    // ToolBarStyler is Styler sets its ToolBarStyler to nil (and so leaves
+    // Styler's list); toolbars do nothing here.
+    virtual void DetachFromStyler(TCustomAdvToolBarStyler* /*Styler*/) {}
 
 protected:
     ~IAdvToolBarStylerClient() = default;
+};
+
+// A registered pager: the styler hands it the glass and scenic flags of a
+// style family.
+class IAdvToolBarStylerPager {
+public:
+    // Glass: the tab settings' glass flag; Win7Scenic: the pager's
+    // Win7ScenicRibbon.
+    virtual void SetStyleFamilyFlags(bool Glass, bool Win7Scenic) = 0;
+    // Recomputes the shaded tab background from the glass flag and the aero
+    // state and updates the help button.
+    virtual void StyleFamilyApplied() = 0;
+
+protected:
+    ~IAdvToolBarStylerPager() = default;
 };
 
 class TCustomAdvToolBarStyler;
@@ -327,76 +663,141 @@ class TCustomAdvToolBarStyler : public TComponent {
 public:
     explicit TCustomAdvToolBarStyler(TComponent* AOwner);
     ~TCustomAdvToolBarStyler() override;
+    // From another toolbar styler: only its colours, dock colour, background,
+    // font, grip, pictures, floating window border, caption appearance, form
+    // border, button appearance, shadow and 3D settings.
     void Assign(TPersistent* Source) override;
 
     // Registers a control for change notification (no duplicate test; nil
     // is ignored); the control's free notification takes it out again.
     void AddControl(TControl* AControl);
     void RemoveControl(TControl* AControl);
-    int ControlCount() const { return static_cast<int>(FControlList.size()); }
-    TControl* Controls(int Index) const { return FControlList.at(static_cast<size_t>(Index)); }
-    // Tells every registered control; exceptions of a control are swallowed.
-    void Change(int Kind);
+    int ControlCount() const { return FControlList ? FControlList->Count() : 0; }
+    TControl* Controls(int Index) const { return static_cast<TControl*>(FControlList->GetItemsEx(Index)); }
     void UpdateStyle() { Change(ATB_CHANGE_COLORS); }
 
     // The menu styler the menus of the registered controls use.
-    TCustomAdvMenuStyler* GetCurrentAdvMenuStyler() const;
+    TCustomAdvMenuStyler* GetCurrentAdvMenuStyler() const { return FCurrentAdvMenuStyler; }
     TCustomAdvMenuStyler* GetAdvMenuStyler() const { return FAdvMenuStyler; }
     void SetAdvMenuStyler(TCustomAdvMenuStyler* Value);
 
+    TGlowButtonAppearance* GetGlowButtonAppearance() const { return FGlowButtonAppearance; }
+    void SetGlowButtonAppearance(TGlowButtonAppearance* Value) { FGlowButtonAppearance->Assign(Value); }
+    TGlowButtonAppearance* GetCompactGlowButtonAppearance() const { return FCompactGlowButtonAppearance; }
+    void SetCompactGlowButtonAppearance(TGlowButtonAppearance* Value) { FCompactGlowButtonAppearance->Assign(Value); }
+    TCaptionAppearance* GetCaptionAppearance() const { return FCaptionAppearance; }
+    void SetCaptionAppearance(TCaptionAppearance* Value) { FCaptionAppearance->Assign(Value); }
+    // Switching it on names both fonts after the system font; nothing is sent.
+    bool GetSystemFont() const { return FSystemFont; }
+    void SetSystemFont(bool Value);
+    TColor GetSysButtonColor() const { return FSysButtonColor; }
+    void SetSysButtonColor(TColor Value) { SetColorValue(FSysButtonColor, Value, ATB_CHANGE_CAPTION); }
+
+    // The properties the office styler publishes.
+    TBitmap* GetBackGround() const { return FBackGround; }
+    void SetBackGround(TBitmap* Value);
+    bool GetBackGroundTransparent() const { return FBackGroundTransparent; }
+    void SetBackGroundTransparent(bool Value);
+    TBackGroundDisplay GetBackGroundDisplay() const { return FBackGroundDisplay; }
+    void SetBackGroundDisplay(TBackGroundDisplay Value);
+    TColor GetBorderColor() const { return FBorderColor; }
+    void SetBorderColor(TColor Value) { SetColorValue(FBorderColor, Value, ATB_CHANGE_COLORS); }
+    TColor GetBorderColorHot() const { return FBorderColorHot; }
+    void SetBorderColorHot(TColor Value) { SetColorValue(FBorderColorHot, Value, ATB_CHANGE_COLORS); }
+    AdvToolBar::TButtonAppearance* GetButtonAppearance() const { return FButtonAppearance; }
+    void SetButtonAppearance(AdvToolBar::TButtonAppearance* Value) { FButtonAppearance->Assign(Value); }
+    TFont* GetCaptionFont() const { return FCaptionFont; }
+    void SetCaptionFont(TFont* Value);
+    TContainerAppearance* GetContainerAppearance() const { return FContainerAppearance; }
+    void SetContainerAppearance(TContainerAppearance* Value) { FContainerAppearance->Assign(Value); }
     TVistaGradientBackground* GetColor() const { return FColor; }
     void SetColor(TVistaGradientBackground* Value) { FColor->Assign(Value); }
     TVistaGradientBackground* GetColorHot() const { return FColorHot; }
     void SetColorHot(TVistaGradientBackground* Value) { FColorHot->Assign(Value); }
     TGradientBackground* GetDockColor() const { return FDockColor; }
     void SetDockColor(TGradientBackground* Value) { FDockColor->Assign(Value); }
-    AdvToolBar::TButtonAppearance* GetButtonAppearance() const { return FButtonAppearance; }
-    void SetButtonAppearance(AdvToolBar::TButtonAppearance* Value) { FButtonAppearance->Assign(Value); }
-    TCaptionAppearance* GetCaptionAppearance() const { return FCaptionAppearance; }
-    void SetCaptionAppearance(TCaptionAppearance* Value) { FCaptionAppearance->Assign(Value); }
-    TTabAppearance* GetTabAppearance() const { return FTabAppearance; }
-    void SetTabAppearance(TTabAppearance* Value) { FTabAppearance->Assign(Value); }
+    TDragGripStyle GetDragGripStyle() const { return FDragGripStyle; }
+    void SetDragGripStyle(TDragGripStyle Value);
+    TBitmap* GetDragGripImage() const { return FDragGripImage; }
+    void SetDragGripImage(TBitmap* Value) { FDragGripImage->Assign(Value); }
+    TColor GetFloatingWindowBorderColor() const { return FFloatingWindowBorderColor; }
+    void SetFloatingWindowBorderColor(TColor Value) { SetColorValue(FFloatingWindowBorderColor, Value, ATB_CHANGE_COLORS); }
+    int32_t GetFloatingWindowBorderWidth() const { return FFloatingWindowBorderWidth; }
+    void SetFloatingWindowBorderWidth(int32_t Value);
+    TFont* GetFont() const { return FFont; }
+    void SetFont(TFont* Value);
+    TColor GetFormBorderColor() const { return FFormBorderColor; }
+    void SetFormBorderColor(TColor Value) { FFormBorderColor = Value; }
+    TGroupAppearance* GetGroupAppearance() const { return FGroupAppearance; }
+    void SetGroupAppearance(TGroupAppearance* Value) { FGroupAppearance->Assign(Value); }
     TVistaPageBackground* GetPageAppearance() const { return FPageAppearance; }
     void SetPageAppearance(TVistaPageBackground* Value) { FPageAppearance->Assign(Value); }
     TVistaTextBackground* GetPagerCaption() const { return FPagerCaption; }
     void SetPagerCaption(TVistaTextBackground* Value) { FPagerCaption->Assign(Value); }
-    // Glow buttons on toolbars, the ribbon's caption buttons and the
-    // quick-access toolbar; and the drop-down button of a compact group.
-    TGlowButtonAppearance* GetGlowButtonAppearance() const { return FGlowButtonAppearance; }
-    void SetGlowButtonAppearance(TGlowButtonAppearance* Value) { FGlowButtonAppearance->Assign(Value); }
-    TGlowButtonAppearance* GetCompactGlowButtonAppearance() const { return FCompactGlowButtonAppearance; }
-    void SetCompactGlowButtonAppearance(TGlowButtonAppearance* Value) { FCompactGlowButtonAppearance->Assign(Value); }
     TQATAppearance* GetQATAppearance() const { return FQATAppearance; }
     void SetQATAppearance(TQATAppearance* Value) { FQATAppearance->Assign(Value); }
-    TFont* GetFont() const { return FFont; }
-    void SetFont(TFont* Value);
-    TFont* GetCaptionFont() const { return FCaptionFont; }
-    void SetCaptionFont(TFont* Value);
-
-    TColor GetBorderColor() const { return FBorderColor; }
-    void SetBorderColor(TColor Value) { SetColorValue(FBorderColor, Value, ATB_CHANGE_COLORS); }
-    TColor GetBorderColorHot() const { return FBorderColorHot; }
-    void SetBorderColorHot(TColor Value) { SetColorValue(FBorderColorHot, Value, ATB_CHANGE_COLORS); }
-    TColor GetFormBorderColor() const { return FFormBorderColor; }
-    void SetFormBorderColor(TColor Value) { FFormBorderColor = Value; }
-    TColor GetSysButtonColor() const { return FSysButtonColor; }
-    void SetSysButtonColor(TColor Value) { SetColorValue(FSysButtonColor, Value, ATB_CHANGE_CAPTION); }
-    TDragGripStyle GetDragGripStyle() const { return FDragGripStyle; }
-    void SetDragGripStyle(TDragGripStyle Value);
+    TBitmap* GetRightHandleImage() const { return FRightHandleImage; }
+    void SetRightHandleImage(TBitmap* Value);
+    TColor GetRightHandleColor() const { return FRightHandleColor; }
+    void SetRightHandleColor(TColor Value) { SetColorValue(FRightHandleColor, Value, ATB_CHANGE_COLORS); }
+    TColor GetRightHandleColorTo() const { return FRightHandleColorTo; }
+    void SetRightHandleColorTo(TColor Value) { SetColorValue(FRightHandleColorTo, Value, ATB_CHANGE_COLORS); }
+    TColor GetRightHandleColorHot() const { return FRightHandleColorHot; }
+    void SetRightHandleColorHot(TColor Value) { SetColorValue(FRightHandleColorHot, Value, ATB_CHANGE_COLORS); }
+    TColor GetRightHandleColorHotTo() const { return FRightHandleColorHotTo; }
+    void SetRightHandleColorHotTo(TColor Value) { SetColorValue(FRightHandleColorHotTo, Value, ATB_CHANGE_COLORS); }
+    TColor GetRightHandleColorDown() const { return FRightHandleColorDown; }
+    void SetRightHandleColorDown(TColor Value) { SetColorValue(FRightHandleColorDown, Value, ATB_CHANGE_COLORS); }
+    TColor GetRightHandleColorDownTo() const { return FRightHandleColorDownTo; }
+    void SetRightHandleColorDownTo(TColor Value) { SetColorValue(FRightHandleColorDownTo, Value, ATB_CHANGE_COLORS); }
+    TTabAppearance* GetTabAppearance() const { return FTabAppearance; }
+    void SetTabAppearance(TTabAppearance* Value) { FTabAppearance->Assign(Value); }
     bool GetUseBevel() const { return FUseBevel; }
     void SetUseBevel(bool Value);
-    bool GetRoundEdges() const { return FRoundEdges; }
-    bool GetBackGroundTransparent() const { return FBackGroundTransparent; }
-    void SetBackGroundTransparent(bool Value) { FBackGroundTransparent = Value; }
-    TBackGroundDisplay GetBackGroundDisplay() const { return FBackGroundDisplay; }
-    void SetBackGroundDisplay(TBackGroundDisplay Value) { FBackGroundDisplay = Value; }
     bool GetAutoThemeAdapt() const { return FAutoThemeAdapt; }
     virtual void SetAutoThemeAdapt(bool Value) { FAutoThemeAdapt = Value; }
-    bool GetSystemFont() const { return FSystemFont; }
-    void SetSystemFont(bool Value);
+
+    // Read by the painting of toolbars, pages and the pager.
+    bool GetRoundEdges() const { return FRoundEdges; }
+    TBevelCut GetBevel() const { return FBevel; }
+    bool GetTransparent() const { return FTransparent; }
     TKelmStyle GetKelmStyle() const { return FKelmStyle; }
+    TKelmStyle GetNewKelmStyle() const { return FNewKelmStyle; }
     bool GetShowShadow() const { return FShowShadow; }
     bool GetShow3D() const { return FShow3D; }
+    bool GetQatSharpCurve() const { return FQatSharpCurve; }
+
+    // Tells every registered control the change kind (see ATB_CHANGE_*).
+    void Change(int AKind);
+    // Gives every registered pager the glass and scenic flags of AStyle.
+    void ApplyStyleFamily(TKelmStyle AStyle);
+
+    // A setting by its property path ("GroupAppearance.TabAppearance.ColorHot",
+    // "RoundEdges", "KelmStyle"), as named styles and style files address
+    // them: a colour, integer, Boolean or enumeration ordinal, applied
+    // through the setting's setter. An unknown path raises EPropertyError.
+    int32_t GetStyleValue(const String& Path);
+    void SetStyleValue(const String& Path, int32_t Value);
+
+    // One line of a style file's body as read: the value to apply, or none.
+    struct TStyleBodyValue {
+        int32_t Entry;   // index into the body's fixed order
+        int32_t Value;   // colour, integer, Boolean, ordinal or font style bits
+        String Text;     // a font name
+    };
+    using TStyleBody = std::vector<TStyleBodyValue>;
+
+    // The body of the toolbar style file: 303 lines "Key=Value". Save appends
+    // them to Lines. Parse reads them from Lines starting at index FirstLine
+    // (the end of the list reads as empty lines) without changing anything;
+    // a value that does not convert raises "Corrupt file" followed by the
+    // line's number in Lines (counted from 1) and its text. Apply sets the
+    // parsed values through their setters, in the body's order. Load does
+    // both, so a bad file leaves the styler as it was.
+    void SaveStyleBody(TStrings* Lines);
+    TStyleBody ParseStyleBody(TStrings* Lines, int32_t FirstLine);
+    void ApplyStyleBody(const TStyleBody& Body);
+    void LoadStyleBody(TStrings* Lines, int32_t FirstLine) { ApplyStyleBody(ParseStyleBody(Lines, FirstLine)); }
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -405,42 +806,68 @@ protected:
         Field = Value;
         Change(Kind);
     }
-    void AppearanceChanged(TObject* Sender);
+    // Sends kind 2 also when the value is unchanged.
+    void SetRoundEdges(bool Value);
+    void SetBevel(TBevelCut Value);
+    void SetShow3D(bool Value);
+    void SetShowShadow(bool Value);
+    void DetachControls();
 
     TKelmStyle FKelmStyle = tsOffice2003Blue;
-    bool FRoundEdges = true;
-    bool FShowShadow = true;
-    bool FShow3D = true;
+    TKelmStyle FNewKelmStyle = tsOffice2003Blue;
     bool FQatSharpCurve = false;
 
 private:
-    void DetachControls();
+    void ColorChanged(TObject*) { Change(ATB_CHANGE_COLORS); }
+    void ContainerChanged(TObject*) { Change(ATB_CHANGE_CONTAINER); }
+    void GlowChanged(TObject*) { Change(ATB_CHANGE_GLOW); }
+    void PagerChanged(TObject*) { Change(ATB_CHANGE_PAGER); }
+    void CaptionBarChanged(TObject*) { Change(ATB_CHANGE_CAPTION); }
+    void QATChanged(TObject*) { Change(ATB_CHANGE_QAT); }
 
-    std::vector<TControl*> FControlList;
+    bool FBackGroundTransparent = true;
+    TBackGroundDisplay FBackGroundDisplay = bdTile;
+    TBitmap* FBackGround;
     TVistaGradientBackground* FColor;
-    TVistaGradientBackground* FColorHot;
     TGradientBackground* FDockColor;
-    AdvToolBar::TButtonAppearance* FButtonAppearance;
-    TCaptionAppearance* FCaptionAppearance;
-    TTabAppearance* FTabAppearance;
-    TVistaPageBackground* FPageAppearance;
-    TVistaTextBackground* FPagerCaption;
-    TQATAppearance* FQATAppearance;
-    TGlowButtonAppearance* FGlowButtonAppearance;
-    TGlowButtonAppearance* FCompactGlowButtonAppearance;
-    TFont* FFont;
-    TFont* FCaptionFont;
     TCustomAdvMenuStyler* FInternalAdvMenuStyler = nullptr;
     TCustomAdvMenuStyler* FAdvMenuStyler = nullptr;
-    TColor FBorderColor = clNone;
+    TCustomAdvMenuStyler* FCurrentAdvMenuStyler = nullptr;
+    TDragGripStyle FDragGripStyle = dsDots;
+    TBitmap* FDragGripImage;
+    TBitmap* FRightHandleImage;
+    TFont* FFont;
+    bool FTransparent = false;
+    TDbgList* FControlList;
+    bool FRoundEdges = true;
+    TColor FRightHandleColor = static_cast<TColor>(0x009E9E9E);
+    TColor FRightHandleColorHot = static_cast<TColor>(0x00D2BDB6);
+    TColor FRightHandleColorTo = clBlack;
+    TColor FRightHandleColorHotTo = clBlack;
+    int32_t FFloatingWindowBorderWidth = 2;
+    TColor FFloatingWindowBorderColor = static_cast<TColor>(0x006D6D6D);
+    AdvToolBar::TButtonAppearance* FButtonAppearance;
+    bool FAutoThemeAdapt = false;
+    TColor FRightHandleColorDownTo = static_cast<TColor>(0x002DA0FF);
+    TColor FRightHandleColorDown = static_cast<TColor>(0x0076C1FF);
+    TBevelCut FBevel = bvNone;
+    bool FUseBevel = false;
     TColor FBorderColorHot = clNone;
+    TColor FBorderColor = clNone;
+    TVistaGradientBackground* FColorHot;
+    TFont* FCaptionFont;
+    TContainerAppearance* FContainerAppearance;
+    TGlowButtonAppearance* FGlowButtonAppearance;
+    TVistaTextBackground* FPagerCaption;
+    TTabAppearance* FTabAppearance;
+    TVistaPageBackground* FPageAppearance;
+    TCaptionAppearance* FCaptionAppearance;
+    TGroupAppearance* FGroupAppearance;
+    TGlowButtonAppearance* FCompactGlowButtonAppearance;
+    TQATAppearance* FQATAppearance;
+    bool FSystemFont = true;
     TColor FFormBorderColor = clGray;
     TColor FSysButtonColor = clBlack;
-    TDragGripStyle FDragGripStyle = dsDots;
-    TBackGroundDisplay FBackGroundDisplay = bdTile;
-    bool FBackGroundTransparent = true;
-    bool FUseBevel = false;
-    bool FAutoThemeAdapt = false;
-    bool FSystemFont = true;
-    bool FDestroying = false;
+    bool FShowShadow = true;
+    bool FShow3D = true;
 };

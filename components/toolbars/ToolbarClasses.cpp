@@ -14,5 +14,6 @@ void RegisterToolbarClasses() {
     RegisterComponentClass<TAdvToolBarSeparator>();
     RegisterComponentClass<TAdvMenuStyler>();
     RegisterComponentClass<TAdvPopupMenu>();
+    RegisterComponentClass<TAdvMainMenu>();
     RegisterComponentClass<TCustomAdvToolBarStyler>();
 }

@@ -221,6 +221,39 @@ private:
 bool IsValidIdent(const String& Ident);
 
 // ---------------------------------------------------------------------------
+// Value classes
+
+// The base of a value class that a control keeps as a published sub-object
+// (colours, gradients, metrics, settings): every change of one of its values
+// ends in Changed(), which tells the owner through OnChange. A class that
+// must do more on a change overrides Changed() and calls this one.
+class TNotifyingPersistent : public TPersistent {
+    T_CLASS(TNotifyingPersistent, TPersistent)
+public:
+    TNotifyEvent OnChange;
+
+protected:
+    virtual void Changed() {
+        if (OnChange) OnChange(this);
+    }
+};
+
+// Declares a value (a colour, an integer, a flag, an enumeration) of a value
+// class whose setter stores a changed value and then calls Changed(). It
+// leaves the declarations after it private.
+#define T_NOTIFYING_VALUE(Type_, Name_, Default_)         \
+public:                                                   \
+    Type_ Get##Name_() const { return F##Name_; }         \
+    void Set##Name_(Type_ Value) {                        \
+        if (F##Name_ == Value) return;                    \
+        F##Name_ = Value;                                 \
+        Changed();                                        \
+    }                                                     \
+                                                          \
+private:                                                  \
+    Type_ F##Name_ = Default_;
+
+// ---------------------------------------------------------------------------
 // Collections
 
 class TCollection;

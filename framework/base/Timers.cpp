@@ -17,7 +17,6 @@ TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {
 }
 
 TTimer::~TTimer() {
-    if (FFreedDuringTick) *FFreedDuringTick = true;
     FEnabled = false;
     UpdateTimer();
     DeallocateHWnd(FWindow);
@@ -61,17 +60,15 @@ void TTimer::Tick() {
     if (FInTick) return;  // due again inside a nested message loop of OnTimer
     // A tick that was queued before the timer was switched off.
     if (!FEnabled || FInterval == 0 || !Assigned(FOnTimer)) return;
-    bool freed = false;
+    TFreeGuard guard(this);
     FInTick = true;
-    FFreedDuringTick = &freed;
     try {
         Timer();
     } catch (...) {
         // Shown by the application; it must not unwind through the system's
         // message dispatch.
-        if (ApplicationHandleException) ApplicationHandleException(freed ? nullptr : this);
+        if (ApplicationHandleException) ApplicationHandleException(guard.Freed() ? nullptr : this);
     }
-    if (freed) return;  // OnTimer freed the timer: nothing of it is left
-    FFreedDuringTick = nullptr;
+    if (guard.Freed()) return;  // OnTimer freed the timer: nothing of it is left
     FInTick = false;
 }

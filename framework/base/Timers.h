@@ -44,5 +44,4 @@ private:
     uint32_t FInterval = 1000;
     TNotifyEvent FOnTimer;
     bool FInTick = false;
-    bool* FFreedDuringTick = nullptr;  // set while a tick runs; tells it the timer is gone
 };

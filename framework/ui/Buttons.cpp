@@ -148,18 +148,13 @@ void TSpeedButton::SetTransparent(bool Value) {
     Invalidate();
 }
 
-void TSpeedButton::UpdateExclusive() {
-    if (FGroupIndex == 0 || !FParent) return;
-    TMessage m{CM_BUTTONPRESSED, static_cast<WPARAM>(FGroupIndex), reinterpret_cast<LPARAM>(this), 0};
-    FParent->Broadcast(m);
-}
+void TSpeedButton::UpdateExclusive() { NotifyGroupButtonPressed(this, FGroupIndex); }
 
 // Another button of the group went down: this one comes up, and the group
 // shares the pressed button's AllowAllUp.
 void TSpeedButton::CMButtonPressed(TMessage& Message) {
-    if (Message.WParam != static_cast<WPARAM>(FGroupIndex)) return;
-    auto* sender = reinterpret_cast<TSpeedButton*>(Message.LParam);
-    if (sender == this) return;
+    auto* sender = PressedGroupButton<TSpeedButton>(Message, FGroupIndex, this);
+    if (!sender) return;
     if (sender->GetDown() && FDown) {
         FDown = false;
         FState = bsUp;

@@ -21,13 +21,8 @@ void TCheckListBox::CreateWnd() {
 // A plain check list's lines are as high as the text or the box.
 void TCheckListBox::ResetItemHeight() {
     if (!FHandle || GetStyle() != lbStandard) return;
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, GetFont()->GetHandle());
-    SIZE s{};
-    GetTextExtentPoint32W(dc, L"Ag", 2, &s);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    SendMessageW(FHandle, LB_SETITEMHEIGHT, 0, std::max<int>(s.cy, CheckSize));
+    int textHeight = TTextMeasure(GetFont()).TextExtent(L"Ag").cy;
+    SendMessageW(FHandle, LB_SETITEMHEIGHT, 0, std::max<int>(textHeight, CheckSize));
 }
 
 TCheckListBox::ItemData* TCheckListBox::FindData(int Index) {

@@ -740,10 +740,12 @@ void TControl::WMContextMenu(TMessage& Message) {
         Message.Result = 1;
         return;
     }
-    if (FPopupMenu && PopupMenuHooks.Popup && (!PopupMenuHooks.AutoPopup || PopupMenuHooks.AutoPopup(FPopupMenu))) {
+    if (FPopupMenu && FPopupMenu->GetAutoPopup()) {
         if (pos.X == -1 && pos.Y == -1) pos = ClientToScreen(TPoint(0, 0));
         SendCancelMode(nullptr);
-        if (PopupMenuHooks.Popup(FPopupMenu, this, pos.X, pos.Y)) Message.Result = 1;
+        FPopupMenu->SetPopupComponent(this);
+        FPopupMenu->Popup(pos.X, pos.Y);
+        Message.Result = 1;
         return;
     }
     DefaultHandler(Message);

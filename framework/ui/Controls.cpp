@@ -2,9 +2,11 @@
 // lookups, mouse capture and the mouse.
 #include "ControlsInternal.h"
 
-TMouse* Mouse = nullptr;
+namespace {
+constinit TMouse theMouse;
+}  // namespace
+constinit TMouse* Mouse = &theMouse;
 
-TPopupMenuHooks PopupMenuHooks;
 
 // ---------------------------------------------------------------------------
 // Type records and helpers
@@ -97,6 +99,19 @@ void MoveWindowOrg(HDC DC, int DX, int DY) {
     POINT p;
     GetWindowOrgEx(DC, &p);
     SetWindowOrgEx(DC, p.x - DX, p.y - DY, nullptr);
+}
+
+void NotifyGroupButtonPressed(TControl* Button, int32_t GroupIndex) {
+    if (!Button || GroupIndex == 0 || !Button->GetParent()) return;
+    TMessage m{CM_BUTTONPRESSED, static_cast<WPARAM>(GroupIndex), reinterpret_cast<LPARAM>(Button), 0};
+    Button->GetParent()->Broadcast(m);
+}
+
+TControl* PressedGroupButton(const TMessage& Message, int32_t GroupIndex, const TControl* Self) {
+    if (Message.Msg != CM_BUTTONPRESSED || GroupIndex == 0) return nullptr;
+    if (Message.WParam != static_cast<WPARAM>(GroupIndex)) return nullptr;
+    auto* sender = reinterpret_cast<TControl*>(Message.LParam);
+    return sender == Self ? nullptr : sender;
 }
 
 // ---------------------------------------------------------------------------

@@ -50,8 +50,7 @@ class TDragDockObject;
 class THintWindow;
 class TCustomControl;
 class TCustomHint;
-// Menus are made elsewhere (Menus.h); controls only keep a reference and
-// show it through PopupMenuHooks below.
+// Menus are made elsewhere (Menus.h); controls keep a reference.
 class TPopupMenu;
 class TMainMenu;
 // Actions are made elsewhere (ActnList.h).
@@ -1253,13 +1252,17 @@ bool IsAccel(uint16_t VK, const String& Str);
 // Moves the window origin of DC by DX, DY (drawing at 0, 0 lands at DX, DY).
 void MoveWindowOrg(HDC DC, int DX, int DY);
 
-// What the menus provide (Menus.cpp fills it): show a control's popup menu
-// at a screen point, answer whether a key is one of its shortcuts, and give
-// the menu as a component (for free notification).
-struct TPopupMenuHooks {
-    bool (*Popup)(TPopupMenu* Menu, TControl* PopupComponent, int X, int Y) = nullptr;
-    bool (*IsShortCut)(TPopupMenu* Menu, TMessage& Message) = nullptr;
-    TComponent* (*AsComponent)(TPopupMenu* Menu) = nullptr;
-    bool (*AutoPopup)(TPopupMenu* Menu) = nullptr;
-};
-extern TPopupMenuHooks PopupMenuHooks;
+// Grouped buttons: the buttons of one GroupIndex (not 0) on one parent work
+// as a group. The one that goes down tells its siblings (CM_BUTTONPRESSED
+// carrying the group index and the button); each sibling asks
+// PressedGroupButton whether the message is from another button of its own
+// group and, when it is, comes up.
+void NotifyGroupButtonPressed(TControl* Button, int32_t GroupIndex);
+TControl* PressedGroupButton(const TMessage& Message, int32_t GroupIndex, const TControl* Self);
+// The same, only when the pressed button is a T (a sibling of another kind
+// with the same group index is not of the group).
+template <class T>
+T* PressedGroupButton(const TMessage& Message, int32_t GroupIndex, const TControl* Self) {
+    return dynamic_cast<T*>(PressedGroupButton(Message, GroupIndex, Self));
+}
+

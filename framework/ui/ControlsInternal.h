@@ -36,10 +36,6 @@ inline HWND trackedWindow = nullptr;
 // Canvases holding a context made on demand; given back after each message.
 inline std::vector<TControlCanvas*> canvasList;
 
-inline TMouse theMouse;
-inline struct MouseInit {
-    MouseInit() { Mouse = &theMouse; }
-} mouseInit;
 
 inline HINSTANCE ModuleInstance() {
     static HINSTANCE h = GetModuleHandleW(nullptr);

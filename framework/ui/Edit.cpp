@@ -43,12 +43,7 @@ void TCustomEdit::DestroyWnd() {
 }
 
 void TCustomEdit::AdjustHeight() {
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, FFont->GetHandle());
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
+    TEXTMETRICW tm = TTextMeasure(FFont).Metrics();
     SetHeight(tm.tmHeight + GetSystemMetrics(SM_CYBORDER) * (FCtl3D ? 8 : 6));
 }
 

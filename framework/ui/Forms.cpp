@@ -20,3 +20,16 @@ TCustomForm* FindFormByHandle(HWND Handle) {
 TScreen* Screen = nullptr;
 
 TApplication* Application = nullptr;
+
+namespace {
+void HandleApplicationException(TObject* Sender) {
+    if (Application) Application->HandleException(Sender);
+}
+}  // namespace
+
+void InitializeApplication() {
+    if (!Screen) Screen = new TScreen(nullptr);
+    if (!Application) Application = new TApplication(nullptr);
+    ApplicationHandleException = &HandleApplicationException;
+    Application->Initialize();
+}

@@ -617,6 +617,14 @@ private:
 extern TApplication* Application;
 extern TScreen* Screen;
 
+// The first call of a program's start-up (and of a test program's main),
+// before any form or control is made: makes the program's Screen and
+// Application (once; a later call makes nothing new), lets the application
+// show exceptions that escape timer events, and registers the classes for
+// form streaming (Application->Initialize()). No static initialiser makes
+// them: a program that never calls this has neither.
+void InitializeApplication();
+
 // Registers every class of the UI library (and, through
 // RegisterBaseClasses, of the base library) for form streaming; see
 // Classes.h for why registration is a routine. Application->Initialize()

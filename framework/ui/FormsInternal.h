@@ -128,23 +128,3 @@ inline int CALLBACK CollectFont(const LOGFONTW* lf, const TEXTMETRICW*, DWORD, L
 }
 }  // namespace formsinternal
 
-namespace formsinternal {
-inline void HandleApplicationException(TObject* Sender) {
-    if (Application) Application->HandleException(Sender);
-}
-
-// The application and screen objects exist from start-up, as every window
-// of the program uses them. Class registration is not done here but by
-// RegisterUIClasses, which Application->Initialize() calls.
-struct Globals {
-    Globals() {
-        Screen = new TScreen(nullptr);
-        Application = new TApplication(nullptr);
-        ApplicationHandleException = &HandleApplicationException;
-    }
-};
-}  // namespace formsinternal
-
-namespace formsinternal {
-inline Globals globals;
-}  // namespace formsinternal

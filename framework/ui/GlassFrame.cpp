@@ -2,33 +2,76 @@
 
 #include "TypInfo.h"
 
-namespace {
-// The desktop window manager is optional: it is bound by name on first use.
-struct DwmBinding {
-    using IsCompositionEnabledProc = HRESULT(WINAPI*)(BOOL*);
-    struct Margins {
-        int cxLeftWidth, cxRightWidth, cyTopHeight, cyBottomHeight;
-    };
-    using ExtendFrameProc = HRESULT(WINAPI*)(HWND, const Margins*);
+#include <cstdlib>
+#include <string>
 
-    DwmBinding() {
-        HMODULE lib = LoadLibraryW(L"dwmapi.dll");
-        if (!lib) return;
-        IsCompositionEnabled =
-            reinterpret_cast<IsCompositionEnabledProc>(
-            reinterpret_cast<void*>(GetProcAddress(lib, "DwmIsCompositionEnabled")));
-        ExtendFrame = reinterpret_cast<ExtendFrameProc>(
-            reinterpret_cast<void*>(GetProcAddress(lib, "DwmExtendFrameIntoClientArea")));
-    }
-    IsCompositionEnabledProc IsCompositionEnabled = nullptr;
-    ExtendFrameProc ExtendFrame = nullptr;
+namespace DwmLibrary {
+namespace {
+using TDefWindowProc = BOOL(WINAPI*)(HWND, UINT, WPARAM, LPARAM, LRESULT*);
+using TExtendFrame = HRESULT(WINAPI*)(HWND, const MARGINS*);
+using TIsCompositionEnabled = HRESULT(WINAPI*)(BOOL*);
+
+struct TBinding {
+    std::wstring Name = L"DWMAPI.DLL";
+    HMODULE Library = nullptr;
+    TDefWindowProc DefWindowProc = nullptr;
+    TExtendFrame ExtendFrame = nullptr;
+    TIsCompositionEnabled IsCompositionEnabled = nullptr;
+    bool FreedAtExit = false;  // Free is registered to run at exit
 };
 
-const DwmBinding& Dwm() {
-    static DwmBinding binding;
+TBinding& Binding() {
+    static TBinding binding;
     return binding;
 }
+
+void __cdecl Free() {
+    TBinding& b = Binding();
+    if (b.Library) FreeLibrary(b.Library);
+    b.Library = nullptr;
+    b.DefWindowProc = nullptr;
+    b.ExtendFrame = nullptr;
+    b.IsCompositionEnabled = nullptr;
+}
+
+// Looks the entry up once the library is there; the address is kept.
+template <class F>
+F Entry(F& Cache, const char* Name) {
+    if (!Cache && Load())
+        Cache = reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(Binding().Library, Name)));
+    return Cache;
+}
 }  // namespace
+
+HMODULE Load() {
+    TBinding& b = Binding();
+    if (!b.Library) {
+        b.Library = LoadLibraryW(b.Name.c_str());
+        if (b.Library && !b.FreedAtExit) b.FreedAtExit = std::atexit(Free) == 0;
+    }
+    return b.Library;
+}
+
+bool DefWindowProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT* Result) {
+    auto f = Entry(Binding().DefWindowProc, "DwmDefWindowProc");
+    return f && f(Wnd, Msg, WParam, LParam, Result);
+}
+
+HRESULT ExtendFrameIntoClientArea(HWND Wnd, const MARGINS* Inset) {
+    auto f = Entry(Binding().ExtendFrame, "DwmExtendFrameIntoClientArea");
+    return f ? f(Wnd, Inset) : E_NOTIMPL;
+}
+
+HRESULT IsCompositionEnabled(BOOL* Enabled) {
+    auto f = Entry(Binding().IsCompositionEnabled, "DwmIsCompositionEnabled");
+    return f ? f(Enabled) : E_NOTIMPL;
+}
+
+void SetName(const wchar_t* LibName) {
+    Free();
+    Binding().Name = LibName;
+}
+}  // namespace DwmLibrary
 
 void TGlassFrame::Assign(TPersistent* Source) {
     if (auto* g = dynamic_cast<TGlassFrame*>(Source)) {
@@ -76,8 +119,7 @@ void TGlassFrame::Change() {
 
 bool TGlassFrame::CompositionEnabled() {
     BOOL on = FALSE;
-    auto proc = Dwm().IsCompositionEnabled;
-    return proc && SUCCEEDED(proc(&on)) && on;
+    return SUCCEEDED(DwmLibrary::IsCompositionEnabled(&on)) && on;
 }
 
 bool TGlassFrame::FrameExtended() const {
@@ -86,16 +128,15 @@ bool TGlassFrame::FrameExtended() const {
 }
 
 bool TGlassFrame::Apply(HWND Window) const {
-    auto proc = Dwm().ExtendFrame;
-    if (!Window || !proc || !CompositionEnabled()) return false;
-    DwmBinding::Margins m{0, 0, 0, 0};
+    if (!Window || !CompositionEnabled()) return false;
+    MARGINS m{0, 0, 0, 0};
     if (FrameExtended()) {
         if (FSheetOfGlass)
             m = {-1, -1, -1, -1};
         else
             m = {FLeft, FRight, FTop, FBottom};
     }
-    return SUCCEEDED(proc(Window, &m));
+    return SUCCEEDED(DwmLibrary::ExtendFrameIntoClientArea(Window, &m));
 }
 
 bool TGlassFrame::IntersectsRect(const TRect& R, int ClientWidth, int ClientHeight) const {

@@ -6,8 +6,24 @@
 // whenever a setting changes (OnChange) and when its window is made.
 #pragma once
 
+#include <windows.h>
+#include <uxtheme.h>  // MARGINS
+
 #include "Classes.h"
 #include "Graphics.h"
+
+// The desktop window manager's library, which not every system has: bound by
+// name on first use, in this one place for the whole program, and freed at
+// exit. A missing library is looked for again on the next call; a missing
+// entry answers false or E_NOTIMPL.
+namespace DwmLibrary {
+HMODULE Load();
+bool DefWindowProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT* Result);
+HRESULT ExtendFrameIntoClientArea(HWND Wnd, const MARGINS* Inset);
+HRESULT IsCompositionEnabled(BOOL* Enabled);
+// Frees the library and forgets every entry, then binds LibName from now on.
+void SetName(const wchar_t* LibName);
+}  // namespace DwmLibrary
 
 class TGlassFrame : public TPersistent {
     T_CLASS(TGlassFrame, TPersistent)

@@ -340,6 +340,45 @@ int ScreenLogPixels() {
 }
 
 // ---------------------------------------------------------------------------
+// Measuring text
+
+TTextMeasure::TTextMeasure(TFont* Font) : FDC(GetDC(nullptr)) { SetFont(Font); }
+
+TTextMeasure::TTextMeasure(HFONT Font) : FDC(GetDC(nullptr)) {
+    if (FDC && Font) FOldFont = SelectObject(FDC, Font);
+}
+
+TTextMeasure::~TTextMeasure() {
+    if (!FDC) return;
+    if (FOldFont) SelectObject(FDC, FOldFont);
+    ReleaseDC(nullptr, FDC);
+}
+
+void TTextMeasure::SetFont(TFont* Font) {
+    if (!FDC || !Font) return;
+    HGDIOBJ old = SelectObject(FDC, Font->GetHandle());
+    if (!FOldFont) FOldFont = old;
+}
+
+TSize TTextMeasure::TextExtent(const String& Text) const {
+    SIZE s{};
+    if (FDC) GetTextExtentPoint32W(FDC, Text.c_str(), static_cast<int>(Text.size()), &s);
+    return TSize(s.cx, s.cy);
+}
+
+TRect TTextMeasure::TextRect(const String& Text, UINT Flags, const TRect& Bounds) const {
+    RECT r = Bounds;
+    if (FDC) DrawTextW(FDC, Text.c_str(), static_cast<int>(Text.size()), &r, Flags | DT_CALCRECT);
+    return r;
+}
+
+TEXTMETRICW TTextMeasure::Metrics() const {
+    TEXTMETRICW tm{};
+    if (FDC) GetTextMetricsW(FDC, &tm);
+    return tm;
+}
+
+// ---------------------------------------------------------------------------
 // GDI objects
 
 void TGraphicsObject::Changed() {

@@ -283,6 +283,34 @@ private:
     int32_t FPixelsPerInch = 96;
 };
 
+// Measures text in a font on the screen, for layout done outside painting (a
+// control sizing itself to its caption): a screen context with the font
+// selected for as long as the object lives.
+//
+//   TTextMeasure measure(GetFont());
+//   int width = measure.TextExtent(caption).cx;
+class TTextMeasure {
+public:
+    explicit TTextMeasure(TFont* Font = nullptr);
+    explicit TTextMeasure(HFONT Font);
+    ~TTextMeasure();
+    TTextMeasure(const TTextMeasure&) = delete;
+    TTextMeasure& operator=(const TTextMeasure&) = delete;
+
+    HDC Handle() const { return FDC; }
+    void SetFont(TFont* Font);
+    // GetTextExtentPoint32 of Text.
+    TSize TextExtent(const String& Text) const;
+    // The rectangle DrawText gives Text with DT_CALCRECT and Flags, starting
+    // from Bounds (its width is the limit a word-break wraps at).
+    TRect TextRect(const String& Text, UINT Flags, const TRect& Bounds = TRect(0, 0, 1000, 100)) const;
+    TEXTMETRICW Metrics() const;
+
+private:
+    HDC FDC;
+    HGDIOBJ FOldFont = nullptr;
+};
+
 class TPen : public TGraphicsObject {
     T_CLASS(TPen, TGraphicsObject)
 public:

@@ -40,14 +40,10 @@ void THintWindow::Paint() {
 }
 
 TRect THintWindow::CalcHintRect(int MaxWidth, const String& AHint, void*) {
-    RECT r{0, 0, MaxWidth, 0};
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, FCanvas->GetFont()->GetHandle());
-    DrawTextW(dc, AHint.c_str(), -1, &r, DT_CALCRECT | DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    r.right += 6;
-    r.bottom += 2;
+    TRect r = TTextMeasure(FCanvas->GetFont())
+                  .TextRect(AHint.c_str(), DT_LEFT | DT_WORDBREAK | DT_NOPREFIX, TRect(0, 0, MaxWidth, 0));
+    r.Right += 6;
+    r.Bottom += 2;
     return r;
 }
 

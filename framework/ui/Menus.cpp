@@ -11,19 +11,6 @@ TPopupList* PopupList = nullptr;
 
 namespace {
 
-// What controls need of popup menus (Controls.h cannot see this header).
-const bool kHooks = [] {
-    PopupMenuHooks.Popup = [](TPopupMenu* menu, TControl* component, int x, int y) {
-        menu->SetPopupComponent(component);
-        menu->Popup(x, y);
-        return true;
-    };
-    PopupMenuHooks.IsShortCut = [](TPopupMenu* menu, TMessage& message) { return menu->IsShortCut(message); };
-    PopupMenuHooks.AsComponent = [](TPopupMenu* menu) -> TComponent* { return menu; };
-    PopupMenuHooks.AutoPopup = [](TPopupMenu* menu) { return menu->GetAutoPopup(); };
-    return true;
-}();
-
 // Command identifiers: 16 bits (the low word of WM_COMMAND's wParam), 0
 // unused, unique across all menus of the process.
 std::bitset<65536> commandsInUse;
@@ -304,7 +291,6 @@ T_PUBLISHED(TMenuItem) {
 }
 
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {
-    (void)kHooks;
     FCommand = AllocateCommand();
 }
 
@@ -823,7 +809,6 @@ T_PUBLISHED(TMenu) {
 }
 
 TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner) {
-    (void)kHooks;
     FItems = Create<TMenuItem>(this);
     FItems->FMenu = this;
     FItems->SetSubComponent(true);

@@ -16,13 +16,7 @@ using namespace stdctrlsinternal;
 namespace stdctrlsinternal {
 // The height of one line of text in Font, measured on the screen.
 inline int FontTextHeight(TFont* Font, const wchar_t* Sample = L"0") {
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, Font->GetHandle());
-    SIZE s{};
-    GetTextExtentPoint32W(dc, Sample, static_cast<int>(wcslen(Sample)), &s);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    return s.cy;
+    return TTextMeasure(Font).TextExtent(Sample).cy;
 }
 
 [[noreturn]] inline void ListIndexError(int32_t Index) {

@@ -1154,9 +1154,8 @@ bool TWinControl::DoKeyMessage(TMessage& Message) {
 }
 
 bool TWinControl::IsMenuKey(TMessage& Message) {
-    if (PopupMenuHooks.IsShortCut)
-        for (TControl* c = this; c; c = c->FParent)
-            if (c->FPopupMenu && PopupMenuHooks.IsShortCut(c->FPopupMenu, Message)) return true;
+    for (TControl* c = this; c; c = c->FParent)
+        if (c->FPopupMenu && c->FPopupMenu->IsShortCut(Message)) return true;
     if (TCustomForm* f = GetParentForm(this))
         if (f->IsShortCut(Message)) return true;
     return false;

@@ -13,19 +13,37 @@ using namespace AdvShapeButton;
 namespace {
 
 struct MenuLog {
-    static MenuLog* current;
     std::vector<TPoint> shown;
     int width = 300;
     bool keyTips = false;
+    bool bound = false;
+    TColor buttonColor = clNone;
 };
-MenuLog* MenuLog::current = nullptr;
 
-void LogSize(TComponent*, int& W, int& H) {
-    W = MenuLog::current->width;
-    H = 200;
-}
-void LogShow(TComponent*, int X, int Y) { MenuLog::current->shown.push_back(TPoint(X, Y)); }
-void LogKeyTips(TComponent*) { MenuLog::current->keyTips = true; }
+// An application menu as the office library's would answer the button.
+class TLoggingMenu : public TComponent, public IAdvShapeButtonMenu {
+public:
+    explicit TLoggingMenu(MenuLog& Log) : TComponent(nullptr), FLog(Log) {}
+    void GetMenuWindowSize(int& Width, int& Height) override {
+        Width = FLog.width;
+        Height = 200;
+    }
+    void ShowMenu(int X, int Y) override { FLog.shown.push_back(TPoint(X, Y)); }
+    bool MenuVisible() const override { return false; }
+    int32_t GetTopFrameHeight() const override { return 16; }
+    void ShowShortCutHints() override { FLog.keyTips = true; }
+    void ChangeStyle(bool, int32_t) override {}
+    void SetMenuButtonAppearance(TColor, TColor, TColor Color, TColor, TColor, TColor, TColor, bool, TGDIPPicture*,
+                                 const String&, TFont*) override {
+        FLog.buttonColor = Color;
+    }
+    void SetShapeButtonEvents(const TDrawButtonFrameTopEvent& Draw, const TNotifyEvent&) override {
+        FLog.bound = static_cast<bool>(Draw);
+    }
+
+private:
+    MenuLog& FLog;
+};
 
 class ShapeTest : public ::testing::Test {
 protected:
@@ -35,25 +53,18 @@ protected:
         button->SetParent(form->Form);
         button->SetBounds(10, 10, 45, 45);
         button->OnClick = TNotifyEvent(this, &ShapeTest::Clicked);
-        menu = new TComponent(nullptr);
-        MenuLog::current = &log;
-        saved = ShapeButtonHooks;
-        ShapeButtonHooks.GetMenuWindowSize = &LogSize;
-        ShapeButtonHooks.ShowMenu = &LogShow;
-        ShapeButtonHooks.ShowShortCutHints = &LogKeyTips;
+        menu = new TLoggingMenu(log);
     }
     void TearDown() override {
         delete button;
         delete menu;
         delete form;
-        ShapeButtonHooks = saved;
     }
     void Clicked(TObject*) { ++clicks; }
     ShownForm* form;
     TAdvShapeButton* button;
     TComponent* menu;
     MenuLog log;
-    TShapeButtonHooks saved;
     int clicks = 0;
 };
 
@@ -76,6 +87,7 @@ TEST_F(ShapeTest, ClickWithoutMenuOnlyClicks) {
 
 TEST_F(ShapeTest, ClickOpensTheMenuOnTheTimerAndKeysClickWithoutOnClick) {
     button->SetAdvPreviewMenu(menu);
+    EXPECT_TRUE(log.bound) << "the menu draws the button on its top frame";
     SendMouse(button, WM_LBUTTONDOWN, 20, 20, MK_LBUTTON);
     SendMouse(button, WM_LBUTTONUP, 20, 20);
     EXPECT_EQ(clicks, 1);
@@ -157,11 +169,15 @@ TEST_F(ShapeTest, ShapesAndGlobalColour) {
     EXPECT_EQ(a->GetColorDown(), a->GetColor());
 }
 
-// The ribbon's pager is known to the button by its class name.
-class TAdvToolBarPager : public TPanel {
-    T_CLASS(TAdvToolBarPager, TPanel)
+// A stand-in for the ribbon's pager: the button knows it by its interface.
+class TTestPager : public TPanel, public IAdvShapeButtonHost {
+    T_CLASS(TTestPager, TPanel)
 public:
     using TPanel::TPanel;
+    int PagerCaptionHeight() override { return 0; }
+    void ShapeButtonRefreshed() override {}
+    TColor PagerStylerColor() override { return clNone; }
+    bool OnRibbonForm() override { return false; }
 };
 
 TEST_F(ShapeTest, MetroLookFillsOnlyWhileHotOrPressed) {
@@ -173,7 +189,7 @@ TEST_F(ShapeTest, MetroLookFillsOnlyWhileHotOrPressed) {
     button->SetMetro(true, tones);
     EXPECT_FALSE(button->GetMetro());  // not on a pager: nothing changes
 
-    auto* pager = new TAdvToolBarPager(nullptr);
+    auto* pager = new TTestPager(nullptr);
     pager->SetParent(form->Form);
     pager->SetBounds(0, 0, 200, 100);
     pager->SetColor(clFuchsia);
@@ -194,7 +210,7 @@ TEST_F(ShapeTest, MetroLookFillsOnlyWhileHotOrPressed) {
 }
 
 TEST_F(ShapeTest, FrameOpensBelowTheButtonAndClosesOnTheSecondClickOrEsc) {
-    auto* pager = new TAdvToolBarPager(nullptr);
+    auto* pager = new TTestPager(nullptr);
     pager->SetParent(form->Form);
     pager->SetBounds(0, 0, 280, 80);
     button->SetParent(pager);

@@ -8,7 +8,7 @@
 
 namespace {
 
-// The system's theme library is bound at start; each test that rebinds
+// The system's theme library is bound on first use; each test that rebinds
 // something else puts it back.
 struct ThemeRestore {
     ~ThemeRestore() {
@@ -17,7 +17,8 @@ struct ThemeRestore {
     }
 };
 
-TEST(ThemeBindings, OneBindingLoadsTheSystemLibraryAtStartForEveryCaller) {
+TEST(ThemeBindings, OneBindingLoadsTheSystemLibraryOnFirstUseForEveryCaller) {
+    ASSERT_TRUE(apxpvs::ThemeLibraryBound());
     ASSERT_TRUE(apxpvs::ThemeLibLoaded);
     EXPECT_EQ(apxpvs::LoadCount(), 1);
     EXPECT_TRUE(apxpvs::ThemeBindFailure().empty());

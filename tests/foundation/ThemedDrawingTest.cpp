@@ -67,7 +67,7 @@ TEST(ThemedDrawing, RegisteringTheFoundationInstallsTheProviderAndButtonsStillPa
     TThemedDrawing& provider = FoundationThemedDrawing();
     // Enabled exactly when the binding says themes are active; drawn themed
     // then, else in the classic look.
-    bool active = apxpvs::ThemeLibLoaded && apxpvs::IsThemeActive() && apxpvs::IsAppThemed();
+    bool active = apxpvs::ThemeLibraryBound() && apxpvs::IsThemeActive() && apxpvs::IsAppThemed();
     EXPECT_EQ(provider.ThemesActive(), active);
     EXPECT_EQ(styles->GetEnabled(), active);
     ExpectPushButtonPainted();

@@ -7,6 +7,6 @@
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    Application->Initialize();
+    InitializeApplication();
     return RUN_ALL_TESTS();
 }

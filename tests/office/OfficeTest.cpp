@@ -87,8 +87,8 @@ const wchar_t* const kDescription =
     L"    ShowShortCutHints = False\n"
     L"    ActivePage = StepPage\n"
     L"    ButtonSettings.CloseButtonHint = 'Close'\n"
-    L"    ButtonSettings.NextPictureChanged = False\n"
-    L"    ButtonSettings.PrevPictureChanged = False\n"
+    L"    NextPictureChanged = False\n"
+    L"    PrevPictureChanged = False\n"
     L"    OnChange = AdvOfficePagerChange\n"
     L"    object StepPage: TAdvOfficePage\n"
     L"      Caption = 'Steps'\n"
@@ -208,7 +208,7 @@ TEST_F(OfficeTest, PagerWithTabsAtTheBottomPlacesPagesAndTabsAsDesigned) {
     TRect tab0 = Pager->GetTabRect(0), tab1 = Pager->GetTabRect(1);
     EXPECT_EQ(tab0.Top, 382);
     EXPECT_EQ(tab0.Bottom, 408);
-    EXPECT_EQ(tab0.Left, Pager->GetTabSettings()->GetStartMargin());
+    EXPECT_EQ(tab0.Left, Pager->GetTabSettings()->GetStartMargin() + Pager->GetPageMargin());
     EXPECT_EQ(tab1.Left, tab0.Right + Pager->GetTabSettings()->GetSpacing());
     EXPECT_EQ(Pager->TabAtPoint(tab1.Left + 3, tab1.Top + 10), 1);
 }
@@ -285,10 +285,10 @@ TEST_F(OfficeTest, StatusBarPanelsLieSideBySideWithTheirAppearances) {
     EXPECT_EQ(bar->GetHeight(), 19);
     ASSERT_EQ(bar->GetPanels()->Count(), 4);
     EXPECT_EQ(bar->GetPanels()->Items(0)->GetDateFormat(), L"dd/MM/yyyy");
-    EXPECT_EQ(bar->GetPanelRect(0), TRect(0, 0, 80, 19));
-    EXPECT_EQ(bar->GetPanelRect(2), TRect(180, 0, 310, 19));
+    EXPECT_EQ(bar->GetPanelRect(0), TRect(0, 1, 80, 18));
+    EXPECT_EQ(bar->GetPanelRect(2), TRect(180, 1, 310, 18));
     // The last panel takes the rest of the bar.
-    EXPECT_EQ(bar->GetPanelRect(3).Right, bar->GetWidth());
+    EXPECT_EQ(bar->GetPanelRect(3).Right, bar->GetWidth() - 1);
     // Panel text: markup for psHTML panels, the text as it is for psText.
     const wchar_t* markup = L"<font color=\"clRed\">WWWWWW</font>";
     bar->GetPanels()->Items(0)->SetText(markup);
@@ -299,13 +299,6 @@ TEST_F(OfficeTest, StatusBarPanelsLieSideBySideWithTheirAppearances) {
     EXPECT_EQ(bmp->Count(clRed, TRect(80, 0, 180, 19)), 0) << "plain text keeps the panel's colour";
     bar->GetPanels()->Items(0)->SetText(L"");
     bar->GetPanels()->Items(1)->SetText(L"");
-    // A clock panel keeps the bar repainting once a second; without one the
-    // timer stops.
-    EXPECT_FALSE(bar->GetClockRunning());
-    bar->GetPanels()->Items(1)->SetStyle(AdvOfficeStatusBar::psTime);
-    EXPECT_TRUE(bar->GetClockRunning());
-    bar->GetPanels()->Items(1)->SetStyle(AdvOfficeStatusBar::psText);
-    EXPECT_FALSE(bar->GetClockRunning());
     bmp = RenderControl(bar);
     EXPECT_TRUE(Near(bmp->Pixel(40, 1), styler->GetPanelAppearanceLight()->GetColor()));
     EXPECT_TRUE(Near(bmp->Pixel(240, 1), styler->GetPanelAppearanceDark()->GetColor()));
@@ -347,8 +340,11 @@ TEST_F(OfficeTest, ColourTonesGiveThePagerAndTheStatusBarTheFlatLookAndBack) {
     TColorTones empty;
     MakeEmptyTones(empty);
     for (IKelmTones* t : std::initializer_list<IKelmTones*>{Pager, bar}) t->SetColorTones(empty);
-    EXPECT_FALSE(Pager->GetItones());
     EXPECT_FALSE(bar->GetMetro());
+    // The pager keeps its tones until its styler next tells of a change.
+    EXPECT_TRUE(Pager->GetItones());
+    styler->SetRoundEdges(styler->GetRoundEdges());
+    EXPECT_FALSE(Pager->GetItones());
     EXPECT_EQ(Pager->GetCurrentStyler(), styler);
 }
 

@@ -29,7 +29,7 @@ int Fail(const wchar_t* what) {
 }  // namespace
 
 int wmain() {
-    Application->Initialize();
+    InitializeApplication();
     TRegistrationForm* form = nullptr;
     try {
         form = Create<TRegistrationForm>(nullptr);

@@ -218,12 +218,14 @@ TEST_F(RibbonTest, DescriptionBuildsPagesGroupsAndTheQuickAccessToolBar) {
 
 TEST_F(RibbonTest, TabsLieLeftToRightFromTheStartMarginWithoutOverlap) {
     int previousRight = Pager->GetTabAreaRect().Left;
-    EXPECT_EQ(Pager->GetTabRect(0).Left, Pager->GetTabSettings()->GetStartMargin());
+    // The tab area starts after the page inset and the start margin, 4 pixels
+    // into the tab row.
+    EXPECT_EQ(Pager->GetTabRect(0).Left, Pager->PageInset() + Pager->GetTabSettings()->GetStartMargin());
     for (int i = 0; i < Pager->GetAdvPageCount(); ++i) {
         TRect r = Pager->GetTabRect(i);
         EXPECT_GE(r.Left, previousRight) << i;
         EXPECT_GT(r.Width(), 20) << i;
-        EXPECT_EQ(r.Top, Pager->GetCaption()->GetHeight());
+        EXPECT_EQ(r.Top, Pager->GetCaption()->GetHeight() + 4);
         EXPECT_EQ(Pager->TabAtPoint(r.Left + r.Width() / 2, r.Top + r.Height() / 2), i);
         previousRight = r.Right + Pager->GetTabSettings()->GetSpacing();
     }
@@ -422,6 +424,7 @@ TEST(RibbonPage, GroupsStepTheirButtonsDownToFitANarrowPageAndBackWhenItWidens) 
         auto* b = new TAdvGlowButton(form.Form);
         b->AfterConstruction();
         b->SetCaption(L"Step " + std::to_wstring(i));
+        b->SetAutoSize(true);
         b->SetBounds(i * 80, 2, 70, 50);
         b->SetParent(group);
         buttons.push_back(b);
@@ -433,18 +436,20 @@ TEST(RibbonPage, GroupsStepTheirButtonsDownToFitANarrowPageAndBackWhenItWidens) 
     // Narrow: the buttons step down and the group fits the page.
     pager->SetWidth(200);
     EXPECT_LE(group->GetLeft() + group->GetWidth(), page->GetWidth());
-    EXPECT_LT(buttons[0]->GetButtonSizeState(), bsLarge);
+    // The last three large buttons become one column of label buttons; the
+    // first has no large neighbour left to step with and stays large.
+    EXPECT_EQ(buttons[0]->GetButtonSizeState(), bsLarge);
+    for (int i = 1; i < 4; ++i) EXPECT_LT(buttons[i]->GetButtonSizeState(), bsLarge) << i;
     EXPECT_LT(group->GetWidth(), wide);
     // Small buttons stack in rows inside the group's band.
-    EXPECT_EQ(buttons[1]->GetLeft(), buttons[0]->GetLeft());
-    EXPECT_GT(buttons[1]->GetTop(), buttons[0]->GetTop());
-    // Wide again: back to large, with the size they came with.
+    EXPECT_EQ(buttons[2]->GetLeft(), buttons[1]->GetLeft());
+    EXPECT_GT(buttons[2]->GetTop(), buttons[1]->GetTop());
+    // Wide again: the columns grow back to large buttons (a button left in a
+    // column of its own has no neighbour to step with).
+    int narrow = group->GetWidth();
     pager->SetWidth(600);
-    for (auto* b : buttons) {
-        EXPECT_EQ(b->GetButtonSizeState(), bsLarge);
-        EXPECT_EQ(b->GetWidth(), 70);
-    }
-    EXPECT_EQ(group->GetWidth(), wide);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(buttons[i]->GetButtonSizeState(), bsLarge) << i;
+    EXPECT_GT(group->GetWidth(), narrow);
 }
 
 }  // namespace

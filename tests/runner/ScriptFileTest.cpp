@@ -20,21 +20,13 @@ String Fixture(const wchar_t* name) {
 
 class ScriptFileTest : public ::testing::Test {
 protected:
-    void SetUp() override { CurrentUnitList = &units; }
-    void TearDown() override { CurrentUnitList = nullptr; }
-
     // A copy of a fixture in the temporary folder.
     String Copy(const wchar_t* name) {
         String path = dir.File(name);
         WriteFileBytes(path, ReadFileBytes(Fixture(name)));
         return path;
     }
-    bool Load(const String& path) {
-        TIniFile ini(path);
-        bool u = units.Load(&ini);
-        bool s = steps.Load(&ini);
-        return u && s;
-    }
+    bool Load(const String& path) { return LoadScriptFile(path, units, steps); }
     String Read(const String& path, const wchar_t* section, const wchar_t* key) {
         TIniFile ini(path);
         return ini.ReadString(section, key, L"<none>");
@@ -42,7 +34,7 @@ protected:
 
     testsupport::TempDir dir;
     TpUnitListDb units;
-    TpStepListDb steps;
+    TpStepListDb steps{&units};
 };
 
 }  // namespace
@@ -128,13 +120,9 @@ TEST_F(ScriptFileTest, FilesPastTheLimitsAreRefusedAndLeaveTheScriptAsItWas) {
         ASSERT_TRUE(Load(Fixture(L"Basic.qvcmds")));
         String path = dir.File(L"huge.qvcmds");
         WriteFileBytes(path, c.text);
-        {
-            TIniFile ini(path);
-            EXPECT_FALSE(units.Load(&ini));
-            EXPECT_EQ(units.LoadError, c.error);
-            EXPECT_FALSE(steps.Load(&ini));
-            EXPECT_EQ(steps.LoadError, c.error);
-        }
+        EXPECT_FALSE(LoadScriptFile(path, units, steps));
+        EXPECT_EQ(units.LoadError, c.error);
+        EXPECT_EQ(steps.LoadError, c.error);
         EXPECT_EQ(units.Count(), 4u);
         EXPECT_EQ(units.SavedCount, 4u);
         EXPECT_EQ(units.UnitText(0), "1: Rack - Qv - 127.0.0.1 - 1");
@@ -245,17 +233,22 @@ TEST_F(ScriptFileTest, AFailedSaveLeavesTheFileAsItWas) {
     AnsiString before = ReadFileBytes(path);
     units.Delete(3);
     steps.DeleteStep(2);
-    // The copy cannot be written: a folder stands where it would go.
-    ASSERT_TRUE(CreateDirectoryW((path + L".saving").c_str(), nullptr));
-    EXPECT_FALSE(SaveScriptFile(path, units, steps));
+    // Another program holds the file and lets nobody write it.
+    HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    String error;
+    EXPECT_FALSE(SaveScriptFile(path, units, steps, &error));
+    EXPECT_EQ(error, L"Unable to write to " + path);
+    CloseHandle(held);
     EXPECT_EQ(ReadFileBytes(path), before);
     // The counts of the file are kept, so that the next save still removes
     // what the model no longer has.
     EXPECT_EQ(units.SavedCount, 4u);
     EXPECT_EQ(steps.SavedCount, 3u);
 
-    ASSERT_TRUE(RemoveDirectoryW((path + L".saving").c_str()));
-    ASSERT_TRUE(SaveScriptFile(path, units, steps));
+    error = L"untouched";
+    ASSERT_TRUE(SaveScriptFile(path, units, steps, &error));
+    EXPECT_EQ(error, L"untouched");
     EXPECT_EQ(Read(path, L"Units", L"Unit4"), L"<none>");
     EXPECT_EQ(Read(path, L"Step3", L"Title"), L"<none>");
     EXPECT_EQ(Read(path, L"Other", L"Key"), L"Value");

@@ -14,10 +14,8 @@ protected:
         units.Add("Rack", "Qv", "127.0.0.1", "2100", false);
         units.Add("Amp", "Amp", "127.0.0.1", "2100", false);
         units.Add("", "Qv", "127.0.0.1", "2100", false);
-        CurrentUnitList = &units;
         CommandCatalogues.Clear();  // the fixtures' headers in the working folder
     }
-    void TearDown() override { CurrentUnitList = nullptr; }
 
     // Step 0 with one action of the given fields.
     TpAction& Action(int32_t unit, const char* type, const char* command, const char* value, int32_t min = 0,
@@ -41,7 +39,7 @@ protected:
     }
 
     TpUnitListDb units;
-    TpStepListDb steps;
+    TpStepListDb steps{&units};
 };
 
 }  // namespace
@@ -170,7 +168,7 @@ TEST_F(StepListTest, RequestsOfTheSixActionTypes) {
     };
     for (const Case& c : cases) {
         TpAction& a = Action(1, c.type, "CMD_GAIN", c.value, -3, 4);
-        TRemoteMsg m = a.GetMsg();
+        TRemoteMsg m = a.GetMsg(&units);
         EXPECT_EQ(m.Unsendable, "") << c.type;
         EXPECT_EQ(m.Header.Type, c.code) << c.type;
         EXPECT_EQ(m.Header.Id, 12) << c.type;
@@ -187,11 +185,11 @@ TEST_F(StepListTest, RequestsOfTheSixActionTypes) {
 }
 
 TEST_F(StepListTest, TheCommandIdComesFromTheHeaderOfTheActionsOwnUnitType) {
-    uint16_t qv = Action(1, "GetValue", "CMD_GAIN", "").GetMsg().Header.Id;
-    uint16_t amp = Action(2, "GetValue", "CMD_GAIN", "").GetMsg().Header.Id;
+    uint16_t qv = Action(1, "GetValue", "CMD_GAIN", "").GetMsg(&units).Header.Id;
+    uint16_t amp = Action(2, "GetValue", "CMD_GAIN", "").GetMsg(&units).Header.Id;
     EXPECT_EQ(qv, 12);
     EXPECT_EQ(amp, 300);
-    EXPECT_EQ(Action(2, "GetValue", "cmd_power", "").GetMsg().Header.Id, 70000 & 0xFFFF);
+    EXPECT_EQ(Action(2, "GetValue", "cmd_power", "").GetMsg(&units).Header.Id, 70000 & 0xFFFF);
     EXPECT_EQ(steps.GetMsg(1, 0).Header.Id, 300);
 }
 
@@ -208,12 +206,12 @@ TEST_F(StepListTest, UnresolvableActionsAreNotSendable) {
         {2, "GetValue", "CMD_MUTE", "Unknown command CMD_MUTE for unit type Amp"},
         {9, "GetValue", "CMD_GAIN", "No command header for unit type ?UnitType? (command CMD_GAIN)"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Action(c.unit, c.type, c.command, "").GetMsg().Unsendable, c.reason);
+    for (const Case& c : cases) EXPECT_EQ(Action(c.unit, c.type, c.command, "").GetMsg(&units).Unsendable, c.reason);
     units.SetUnitType(2, "Xy");  // no TeXyApi.h
-    EXPECT_EQ(Action(3, "SetValue", "CMD_GAIN", "1").GetMsg().Unsendable,
+    EXPECT_EQ(Action(3, "SetValue", "CMD_GAIN", "1").GetMsg(&units).Unsendable,
               "No command header for unit type Xy (command CMD_GAIN)");
     units.SetUnitType(2, "");
-    EXPECT_EQ(Action(3, "SetValue", "CMD_GAIN", "1").GetMsg().Unsendable,
+    EXPECT_EQ(Action(3, "SetValue", "CMD_GAIN", "1").GetMsg(&units).Unsendable,
               "No command header for unit type  (command CMD_GAIN)");
 }
 

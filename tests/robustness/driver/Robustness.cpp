@@ -504,8 +504,6 @@ TRunStats RunBlockedUnits(int count) {
         UnitSimulator sim;
         sim.SetFault(StreamId, SimFault(SimFaultKind::Silence));  // held until the end
         TpUnitListDb units;
-        TpUnitListDb* saved = CurrentUnitList;
-        CurrentUnitList = &units;
         units.Add("Silent", "Qv", "127.0.0.1", StringToAnsi(IntToStr(sim.Port())), true);
         units.Add("Other", "Qv", "127.0.0.1", StringToAnsi(IntToStr(sim.Port())), true);
         units.SetIpAddress(0, "127.0.0.1");  // gives the workers their address and port
@@ -513,7 +511,6 @@ TRunStats RunBlockedUnits(int count) {
         if (!PumpUntil([&] { return units.IsConnected(0) && units.IsConnected(1); }, 10000)) {
             ++stats.Wrong;
             Note(stats, nullptr, "units did not connect");
-            CurrentUnitList = saved;
             continue;
         }
         units.PostMsg(0, WorkerRequest(opGetValue, 0, 0));
@@ -540,7 +537,6 @@ TRunStats RunBlockedUnits(int count) {
             ++stats.Wrong;
             Note(stats, nullptr, "disabled worker wrote \"" + lines + "\"");
         }
-        CurrentUnitList = saved;
     }
     stats.Seconds = (SimClockMs() - start) / 1000.0;
     return stats;
@@ -680,14 +676,19 @@ struct TScriptSnapshot {
 
 }  // namespace
 
+std::vector<std::string> MutatedScripts(uint32_t seed, int count) {
+    std::mt19937 rng(seed);
+    std::vector<std::string> scripts;
+    for (int i = 0; i < count; ++i) scripts.push_back(KeepUnitsHere(Mutate(SeedScript, rng)));
+    return scripts;
+}
+
 TRunStats RunMutatedScripts(uint32_t seed, int count, const String& folder) {
     double start = SimClockMs();
     TRunStats stats;
     std::mt19937 rng(seed);
     TpUnitListDb units;
-    TpStepListDb steps;
-    TpUnitListDb* saved = CurrentUnitList;
-    CurrentUnitList = &units;
+    TpStepListDb steps{&units};
     String base = folder + L"\\base.qvcmds";
     String path = folder + L"\\mutated.qvcmds";
     String back = folder + L"\\saved.qvcmds";
@@ -752,7 +753,6 @@ TRunStats RunMutatedScripts(uint32_t seed, int count, const String& folder) {
         }
     }
     units.Clear();
-    CurrentUnitList = saved;
     stats.Seconds = (SimClockMs() - start) / 1000.0;
     return stats;
 }

@@ -41,6 +41,10 @@ TRunStats RunWorkerStreams(uint32_t seed, int count, int lanes);
 // wait for the unit, and the worker must be freed.
 TRunStats RunBlockedUnits(int count);
 
+// `count` mutated scripts from `seed`, as RunMutatedScripts feeds them to
+// the readers (every unit address is this machine's).
+std::vector<std::string> MutatedScripts(uint32_t seed, int count);
+
 // Mutated files through their readers, in `folder` (which must exist).
 TRunStats RunMutatedScripts(uint32_t seed, int count, const String& folder);
 TRunStats RunMutatedHeaders(uint32_t seed, int count, const String& folder);

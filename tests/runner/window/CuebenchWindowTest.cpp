@@ -631,7 +631,7 @@ TEST_F(CuebenchWindow, TheSaveQuestionLetsNothingBeLost) {
     Type('N', true);
     EXPECT_EQ(Frm->StepDb.Count(), 3u);
     EXPECT_TRUE(Frm->Modified());
-    EXPECT_EQ(DlgMessages.back(), L"Could not write " + a);
+    EXPECT_EQ(DlgMessages.back(), L"Unable to write to " + a);
     SetFileAttributesW(a.c_str(), FILE_ATTRIBUTE_NORMAL);
 
     // A cancelled open dialog keeps the script and its modified flag.

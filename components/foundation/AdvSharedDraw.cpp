@@ -1,0 +1,135 @@
+#include "AdvSharedDraw.h"
+
+#include "AdvDWM.h"
+#include "AdvStyleIF.h"
+#include "apxpvs.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int Rnd(double X) { return static_cast<int>(std::nearbyint(X)); }
+float F(int V) { return static_cast<float>(V); }
+
+}  // namespace
+
+bool IsComCtl6() { return IsComCtl6OrLater(); }
+
+bool IsGlassCompositionOn() {
+    BOOL enabled = FALSE;
+    return SUCCEEDED(AdvDWM::DwmIsCompositionEnabled(&enabled)) && enabled;
+}
+
+bool DwmCompositionFlag() {
+    BOOL enabled = FALSE;
+    AdvDWM::DwmIsCompositionEnabled(&enabled);
+    return enabled != FALSE;
+}
+
+TColor ShadeColor(TColor Color, int32_t Percent) {
+    TColor c = ColorToRGB(Color);
+    auto channel = [Percent](int v) {
+        if (v == 0) return std::max(0, Percent);
+        return std::clamp(Rnd(std::min(100, Percent + 100) / 100.0 * v), 0, 255);
+    };
+    int r = channel(c & 0xFF), g = channel((c >> 8) & 0xFF), b = channel((c >> 16) & 0xFF);
+    return std::min(r, 255) | (std::min(g, 255) << 8) | (std::min(b, 255) << 16);
+}
+
+void DrawCanvasGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, bool Horizontal, const TRect& R,
+                        int32_t Steps) {
+    if (!Canvas) return;
+    if (Steps <= 0) Steps = 1;
+    TColor from = ColorToRGB(FromColor), to = ColorToRGB(ToColor);
+    int fr = from & 0xFF, fg = (from >> 8) & 0xFF, fb = (from >> 16) & 0xFF;
+    int dr = (to & 0xFF) - fr, dg = ((to >> 8) & 0xFF) - fg, db = ((to >> 16) & 0xFF) - fb;
+    double size = Horizontal ? R.Width() : R.Height();
+    for (int n = 0; n < Steps; ++n) {
+        TColor c = std::clamp(fr + n * dr / Steps, 0, 255) | (std::clamp(fg + n * dg / Steps, 0, 255) << 8) |
+                   (std::clamp(fb + n * db / Steps, 0, 255) << 16);
+        Canvas->GetPen()->SetColor(c);
+        Canvas->GetBrush()->SetStyle(bsSolid);
+        Canvas->GetBrush()->SetColor(c);
+        int start = Rnd(n * size / Steps), thick = Rnd(size / Steps) + 1;
+        if (Horizontal)
+            Canvas->Rectangle(R.Left + start, R.Top, R.Left + start + thick, R.Bottom);
+        else
+            Canvas->Rectangle(R.Left, R.Top + start, R.Right, R.Top + start + thick);
+    }
+}
+
+void DrawArrowGlyph(TCanvas* Canvas, TPoint P, TColor Color, TColor HighlightColor, bool Down) {
+    if (!Canvas) return;
+    int x = P.X, y = P.Y;
+    Canvas->GetPen()->SetColor(Color);
+    if (Down) {
+        Canvas->MoveTo(x, y);
+        Canvas->LineTo(x + 5, y);
+        Canvas->MoveTo(x + 1, y + 1);
+        Canvas->LineTo(x + 4, y + 1);
+        Canvas->SetPixels(x + 2, y + 2, Color);
+        for (TPoint h : {TPoint(x, y + 1), TPoint(x + 4, y + 1), TPoint(x + 1, y + 2), TPoint(x + 3, y + 2),
+                         TPoint(x + 2, y + 3)})
+            Canvas->SetPixels(h.X, h.Y, HighlightColor);
+    } else {
+        Canvas->MoveTo(x, y);
+        Canvas->LineTo(x, y + 5);
+        Canvas->MoveTo(x + 1, y + 1);
+        Canvas->LineTo(x + 1, y + 4);
+        Canvas->SetPixels(x + 2, y + 2, Color);
+        for (TPoint h : {TPoint(x + 1, y), TPoint(x + 1, y + 4), TPoint(x + 2, y + 1), TPoint(x + 2, y + 3),
+                         TPoint(x + 3, y + 2)})
+            Canvas->SetPixels(h.X, h.Y, HighlightColor);
+    }
+}
+
+void DrawDottedRoundBorder(TGPGraphics* Graphics, TColor Color, int32_t X, int32_t Y, int32_t Width, int32_t Height,
+                           int32_t Radius) {
+    if (!Graphics) return;
+    int r = Radius, d = 2 * Radius;
+    TGPGraphicsPath path;
+    path.AddLine(F(X + r), F(Y), F(X + Width - d), F(Y));
+    if (d > 0) path.AddArc(F(X + Width - d), F(Y), F(d), F(d), 270, 90);
+    path.AddLine(F(X + Width), F(Y + r), F(X + Width), F(Y + Height - d));
+    if (d > 0) path.AddArc(F(X + Width - d), F(Y + Height - d), F(d), F(d), 0, 90);
+    path.AddLine(F(X + Width - d), F(Y + Height), F(X + r), F(Y + Height));
+    if (d > 0) path.AddArc(F(X), F(Y + Height - d), F(d), F(d), 90, 90);
+    path.AddLine(F(X), F(Y + Height - d), F(X), F(Y + r));
+    if (d > 0) path.AddArc(F(X), F(Y), F(d), F(d), 180, 90);
+    path.CloseFigure();
+    TGPPen pen(OpaqueArgbFromColor(Color));
+    pen.SetDashStyle(DashStyleDot);
+    Graphics->DrawPath(&pen, &path);
+}
+
+void DrawRightSegmentBorder(TGPGraphics* Graphics, TColor Color, int32_t X, int32_t Y, int32_t Width, int32_t Height,
+                            int32_t Radius, bool Hot) {
+    if (!Graphics) return;
+    int r = Radius, d = 2 * Radius;
+    TGPGraphicsPath path;
+    path.AddLine(F(X), F(Y), F(X + Width - d), F(Y));
+    if (d > 0) path.AddArc(F(X + Width - d), F(Y), F(d), F(d), 270, 90);
+    path.AddLine(F(X + Width), F(Y + r), F(X + Width), F(Y + Height - d));
+    if (d > 0) path.AddArc(F(X + Width - d), F(Y + Height - d), F(d), F(d), 0, 90);
+    path.AddLine(F(X + Width), F(Y + Height), F(X), F(Y + Height));
+    TGPPen pen(OpaqueArgbFromColor(Color));
+    Graphics->DrawPath(&pen, &path);
+    if (Hot) {
+        TGPPen edge(OpaqueArgbFromColor(ShadeColor(Color, -5)));
+        Graphics->DrawLine(&edge, F(X), F(Y), F(X), F(Y + Height));
+    } else {
+        TGPPen edge(OpaqueArgbFromColor(ShadeColor(clWhite, -10)));
+        Graphics->DrawLine(&edge, F(X), F(Y + 2), F(X), F(Y + Height - 2));
+    }
+}
+
+void DrawGlowingThemeText(HDC DC, const String& Text, int32_t Len, TRect R, HTHEME Theme, uint32_t Flags) {
+    DTTOPTS opts{};
+    opts.dwSize = sizeof(DTTOPTS);
+    opts.dwFlags = DTT_COMPOSITED | DTT_GLOWSIZE | DTT_TEXTCOLOR;
+    opts.crText = 0;
+    opts.iGlowSize = 12;
+    RECT rc = R;
+    apxpvs::DrawThemeTextEx(Theme, DC, 1, 1, Text.c_str(), Len, Flags, &rc, &opts);
+}

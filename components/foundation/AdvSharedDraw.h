@@ -1,0 +1,47 @@
+// Platform checks, colour helpers and small drawing routines of the control
+// foundation that the toolbar, ribbon and office libraries share: the glass
+// composition tests, the brightness shade, the banded canvas gradient, the
+// little arrow glyph, the focus and segment borders of grouped buttons and
+// the glowing composited caption text.
+#pragma once
+
+#include "AdvGDIP.h"
+#include "Graphics.h"
+
+#include <uxtheme.h>
+
+// True when the common controls library is version 6 or later.
+bool IsComCtl6();
+// True only when the composition query succeeds and reports composition on;
+// false where the library or its entry is missing.
+bool IsGlassCompositionOn();
+// The composition flag the query reports, whatever its result code says.
+bool DwmCompositionFlag();
+
+// Each non-zero channel c of the resolved colour becomes
+// Round(Min(100, Percent + 100) / 100 * c), each zero channel Max(0, Percent):
+// a negative Percent darkens, a positive one only lifts zero channels.
+TColor ShadeColor(TColor Color, int32_t Percent);
+inline TColor ScaleColorBrightness(TColor Color, int32_t Percent) { return ShadeColor(Color, Percent); }
+
+// Steps bands (0 counts as 1) from FromColor to ToColor over R, left to right
+// when Horizontal, else top to bottom; band n starts at Round(n * size / Steps)
+// and is Round(size / Steps) + 1 pixels thick.
+void DrawCanvasGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, bool Horizontal, const TRect& R,
+                        int32_t Steps);
+
+// A 6 x 4 arrow at P in Color with a HighlightColor edge, pointing down when
+// Down, else to the right.
+void DrawArrowGlyph(TCanvas* Canvas, TPoint P, TColor Color, TColor HighlightColor, bool Down);
+
+// The dotted rounded rectangle of a focused button.
+void DrawDottedRoundBorder(TGPGraphics* Graphics, TColor Color, int32_t X, int32_t Y, int32_t Width, int32_t Height,
+                           int32_t Radius);
+// The border of the last button of a joined row: open on the left, where a
+// hot button shows a full shaded edge and a cold one a light inset separator.
+void DrawRightSegmentBorder(TGPGraphics* Graphics, TColor Color, int32_t X, int32_t Y, int32_t Width, int32_t Height,
+                            int32_t Radius, bool Hot);
+
+// Black composited text with a 12-pixel glow, through the theme library's
+// DrawThemeTextEx; does nothing where that entry is missing.
+void DrawGlowingThemeText(HDC DC, const String& Text, int32_t Len, TRect R, HTHEME Theme, uint32_t Flags);

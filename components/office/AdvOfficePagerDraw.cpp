@@ -1,0 +1,644 @@
+// The pager's drawing routines: tab outlines, the two-part Vista fill of
+// pages and plain tabs, shaped tabs, the tab progress bar, tab text with
+// ellipsis shortening, the image drawers and the insert-button outline.
+#include "AdvOfficePager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr float kTension = 0.8f;
+
+TGPPoint Pt(int x, int y) { return TGPPoint{x, y}; }
+
+// The end of the last segment, so that a line "to" a point can continue
+// from it (one path is built at a time, on the main thread).
+TGPPoint gLast;
+
+void Curve(TGPGraphicsPath* p, TGPPoint a, TGPPoint b, TGPPoint c, float tension = kTension) {
+    TGPPoint pts[3] = {a, b, c};
+    p->AddCurve(pts, 3, tension);
+    gLast = c;
+}
+
+void Bezier(TGPGraphicsPath* p, TGPPoint a, TGPPoint b, TGPPoint c, TGPPoint d) {
+    p->AddBezier(a, b, c, d);
+    gLast = d;
+}
+
+void Line(TGPGraphicsPath* p, TGPPoint a, TGPPoint b) {
+    p->AddLine(float(a.X), float(a.Y), float(b.X), float(b.Y));
+    gLast = b;
+}
+
+void LineTo(TGPGraphicsPath* p, TGPPoint b) { Line(p, gLast, b); }
+
+ARGB Opaque(TColor c) { return OpaqueArgbFromColor(c); }
+
+// One half of the two-part fill: solid over S, then the gradient over F.
+struct THalf {
+    TRect S;
+    TRect G;  // linear brush rectangle
+    TRect F;  // linear fill rectangle
+    TRect E;  // radial ellipse
+    TPoint P; // radial centre
+    TRect FR; // radial fill rectangle
+    TColor From, To;
+    TGDIPGradient Kind;
+    bool Radial() const { return Kind == ggRadial; }
+};
+
+TRect XYWH(int x, int y, int w, int h) { return TRect(x, y, x + w, y + h); }
+
+void FillHalf(TGPGraphics* g, const THalf& h, bool sideTab) {
+    if (h.S.Width() <= 0 || h.S.Height() <= 0) return;
+    {
+        TGPSolidBrush solid(Opaque(h.From));
+        g->FillRectangle(&solid, float(h.S.Left), float(h.S.Top), float(h.S.Width()), float(h.S.Height()));
+    }
+    if (h.Radial()) {
+        TGPGraphicsPath path;
+        path.AddEllipse(float(h.E.Left), float(h.E.Top), float(h.E.Width()), float(h.E.Height()));
+        TGPPathGradientBrush brush(&path);
+        brush.SetCenterPoint(TGPPointF{float(h.P.X), float(h.P.Y)});
+        brush.SetCenterColor(Opaque(h.To));
+        ARGB surround = Opaque(h.From);
+        int32_t n = 1;
+        brush.SetSurroundColors(&surround, n);
+        g->FillRectangle(&brush, float(h.FR.Left), float(h.FR.Top), float(h.FR.Width()), float(h.FR.Height()));
+        return;
+    }
+    LinearGradientMode mode = LinearGradientModeVertical;
+    switch (h.Kind) {
+    case ggVertical: mode = sideTab ? LinearGradientModeHorizontal : LinearGradientModeVertical; break;
+    case ggDiagonalForward: mode = LinearGradientModeForwardDiagonal; break;
+    case ggDiagonalBackward: mode = LinearGradientModeBackwardDiagonal; break;
+    default: break;
+    }
+    if (h.G.Width() <= 0 || h.G.Height() <= 0 || h.F.Width() <= 0 || h.F.Height() <= 0) return;
+    TGPLinearGradientBrush brush(TGPRectF{float(h.G.Left), float(h.G.Top), float(h.G.Width()), float(h.G.Height())},
+                                 Opaque(h.From), Opaque(h.To), mode);
+    g->FillRectangle(&brush, float(h.F.Left), float(h.F.Top), float(h.F.Width()), float(h.F.Height()));
+}
+
+// The two halves of the fill in drawing order (Part of the look shared by
+// pages and tabs). ShapedTab: the mirror of a top tab always uses H2-1.
+void TwoPartFill(TGPGraphics* g, const TRect& R, TColor Color, TColor ColorTo, TColor ColorMirror,
+                 TColor ColorMirrorTo, TGDIPGradient Gradient, TGDIPGradient GradientMirror, bool Rotated,
+                 TTabPosition Pos, bool ShapedTab, bool NoBorder) {
+    int L = R.Left, T = R.Top, Rt = R.Right, B = R.Bottom;
+    int W = R.Width(), H = R.Height(), W2 = W / 2, H2 = H / 2;
+    bool diagMain = Gradient == ggDiagonalForward || Gradient == ggDiagonalBackward;
+    bool diagMirror = GradientMirror == ggDiagonalForward || GradientMirror == ggDiagonalBackward;
+    THalf m{}, mi{};
+    m.From = Color, m.To = ColorTo, m.Kind = Gradient;
+    mi.From = ColorMirror, mi.To = ColorMirrorTo, mi.Kind = GradientMirror;
+    bool side = Pos == tpLeft || Pos == tpRight;
+    switch (Pos) {
+    case tpTop:
+        m.S = XYWH(L, T, W, H2);
+        m.G = diagMain ? XYWH(L, T, W, H) : XYWH(L, T, W, H2 + 1);
+        m.F = NoBorder ? XYWH(L, T + 1, W, H2) : XYWH(L + 1, T + 1, W - 1, H2);
+        m.E = XYWH(L, T - H2, W, H), m.P = TPoint(L + W2, T), m.FR = XYWH(L + 1, T + 1, W - 1, H - H2 - 1);
+        mi.S = XYWH(L, T + H2, W, H2);
+        mi.G = XYWH(L, T + H2, W, H2);
+        mi.F = XYWH(L + 1, T + H2 + 1, W - 1, (!Rotated || ShapedTab) ? H2 - 1 : H2 + 1);
+        mi.E = XYWH(L, T + H2, W, H), mi.P = TPoint(L + W2, B), mi.FR = XYWH(L + 1, T + H2, W - 1, H2 + 1);
+        FillHalf(g, mi, false);
+        FillHalf(g, m, false);
+        break;
+    case tpBottom:
+        mi.From = ColorMirrorTo, mi.To = ColorMirror;
+        mi.S = XYWH(L, T, W, H2);
+        mi.G = XYWH(L, T, W, H2);
+        mi.F = XYWH(L + 1, T + 1, W - 1, H2 + 1);
+        mi.E = XYWH(L, T, W, H2), mi.P = TPoint(L + W2, T), mi.FR = XYWH(L + 1, T, W - 1, H2 + 1);
+        if (mi.Radial()) mi.From = ColorMirror, mi.To = ColorMirrorTo;
+        m.From = ColorTo, m.To = Color;
+        m.S = XYWH(L, T + H2, W, H2);
+        m.G = diagMain ? XYWH(L, T + H2, W, H) : XYWH(L, T + H2 - 1, W, H2);
+        m.F = XYWH(L + 1, T + H2, W - 1, H2 - 1);
+        m.E = XYWH(L, B - H2, W, H), m.P = TPoint(L + W2, B), m.FR = XYWH(L + 1, T + H2 + 1, W - 1, H2 - 1);
+        if (m.Radial()) m.From = Color, m.To = ColorTo;
+        FillHalf(g, mi, false);
+        FillHalf(g, m, false);
+        break;
+    case tpLeft:
+        mi.S = XYWH(L + W2, T, W2, H);
+        mi.G = XYWH(L + W2, T, W2, H);
+        mi.F = XYWH(L + W2 + 1, T, W2 + 1, H - 1);
+        mi.E = XYWH(L + W2, T, W, H), mi.P = TPoint(Rt, T + H2), mi.FR = XYWH(L + W2, T, W2 + 1, H - 1);
+        m.S = XYWH(L, T, W2, H);
+        m.G = diagMain ? XYWH(L, T, W, H) : XYWH(L, T, W2, H);
+        m.F = XYWH(L + 1, T + 1, W2 - 1, H - 1);
+        m.E = XYWH(L - W2, T, W, H), m.P = TPoint(L, T + H2), m.FR = XYWH(L + 1, T + 1, W2 - 1, H - 1);
+        FillHalf(g, mi, side);
+        FillHalf(g, m, side);
+        break;
+    case tpRight:
+        m.From = ColorTo, m.To = Color;
+        m.S = XYWH(Rt - W2, T, W2, H);
+        m.G = diagMain ? XYWH(Rt - W2, T, W, H) : XYWH(Rt - W2, T, W2, H);
+        m.F = XYWH(Rt - W2, T + 1, W2, H - 1);
+        m.E = XYWH(Rt - W2, T, W, H), m.P = TPoint(Rt, T + H2), m.FR = XYWH(Rt - W2 + 1, T + 1, W2 - 1, H - 1);
+        if (m.Radial()) m.From = Color, m.To = ColorTo;
+        mi.From = ColorMirrorTo, mi.To = ColorMirror;
+        mi.S = XYWH(L, T, W2, H);
+        mi.G = diagMirror ? XYWH(L, T, W2, H) : XYWH(L, T, W2 + 2, H);
+        mi.F = XYWH(L, T, W2 + 2, H - 1);
+        mi.E = XYWH(L - W2, T, W, H), mi.P = TPoint(L, T + H2), mi.FR = XYWH(L, T, W2 + 1, H - 1);
+        if (mi.Radial()) mi.From = ColorMirror, mi.To = ColorMirrorTo;
+        FillHalf(g, m, side);
+        FillHalf(g, mi, side);
+        break;
+    }
+}
+
+void RectPath(TGPGraphics* g, TGPPen* pen, int x, int y, int w, int h) {
+    TGPGraphicsPath path;
+    path.AddLine(float(x), float(y), float(x + w), float(y));
+    path.AddLine(float(x + w), float(y), float(x + w), float(y + h));
+    path.AddLine(float(x + w), float(y + h), float(x), float(y + h));
+    path.CloseFigure();
+    g->DrawPath(pen, &path);
+}
+
+void RoundedRectPath(TGPGraphics* g, TGPPen* pen, int x, int y, int w, int h, int r) {
+    TGPGraphicsPath path;
+    float X = float(x), Y = float(y), W = float(w), H = float(h), R = float(r);
+    path.AddLine(X + R, Y, X + W - 2 * R, Y);
+    path.AddArc(X + W - 2 * R, Y, 2 * R, 2 * R, 270, 90);
+    path.AddLine(X + W, Y + R, X + W, Y + H - 2 * R);
+    path.AddArc(X + W - 2 * R, Y + H - 2 * R, 2 * R, 2 * R, 0, 90);
+    path.AddLine(X + W - 2 * R, Y + H, X + R, Y + H);
+    path.AddArc(X, Y + H - 2 * R, 2 * R, 2 * R, 90, 90);
+    path.AddLine(X, Y + H - 2 * R, X, Y + R);
+    path.AddArc(X, Y, 2 * R, 2 * R, 180, 90);
+    path.CloseFigure();
+    g->DrawPath(pen, &path);
+}
+
+// The image bytes in moveable global memory as a stream; null when the
+// memory cannot be had (the caller then draws nothing).
+IStream* StreamOfBytes(const void* data, size_t size) {
+    HGLOBAL mem = PagerImageAlloc ? PagerImageAlloc(size) : GlobalAlloc(GMEM_MOVEABLE, size);
+    if (!mem) return nullptr;
+    void* p = GlobalLock(mem);
+    if (!p) {
+        GlobalFree(mem);
+        return nullptr;
+    }
+    memcpy(p, data, size);
+    GlobalUnlock(mem);
+    IStream* stream = nullptr;
+    if (CreateStreamOnHGlobal(mem, TRUE, &stream) != S_OK) {
+        GlobalFree(mem);
+        return nullptr;
+    }
+    return stream;
+}
+
+std::unique_ptr<TGPImage> ImageOfStream(TMemoryStream* ms) {
+    if (!ms || ms->GetSize() <= 0) return nullptr;
+    IStream* stream = StreamOfBytes(ms->Memory(), size_t(ms->GetSize()));
+    if (!stream) return nullptr;
+    auto img = std::make_unique<TGPImage>(stream);
+    stream->Release();
+    if (img->GetLastStatus() != Ok) return nullptr;
+    return img;
+}
+
+// Draws image at P, with the colour of one of its pixels keyed out.
+void DrawKeyed(TGPGraphics* g, TGPImage* img, float x, float y, float w, float h, bool bottomLeft) {
+    auto* bmp = dynamic_cast<TGPBitmap*>(img);
+    ARGB key = 0;
+    bool haveKey = false;
+    std::unique_ptr<TGPBitmap> probe;
+    if (!bmp) {
+        // Read the key pixel through a bitmap of the same picture.
+        TGPBitmap tmp(int32_t(img->GetWidth()), int32_t(img->GetHeight()));
+        TGPGraphics tg(&tmp);
+        tg.DrawImageRect(img, 0, 0, int32_t(img->GetWidth()), int32_t(img->GetHeight()));
+        haveKey = tmp.GetPixel(0, bottomLeft ? int32_t(img->GetHeight()) - 1 : 0, key) == Ok;
+    } else {
+        haveKey = bmp->GetPixel(0, bottomLeft ? int32_t(img->GetHeight()) - 1 : 0, key) == Ok;
+    }
+    TGPImageAttributes attr;
+    if (haveKey) attr.SetColorKey(key, key);
+    g->DrawImage(img, TGPRectF{x, y, w, h}, 0, 0, float(img->GetWidth()), float(img->GetHeight()), UnitPixel, &attr);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+TGPGraphicsPath* CreateTabPath(const TRect& Rc, TAdvTabShape Shape, int32_t Rounding, bool Rotated,
+                               TTabPosition TabPosition) {
+    int L = Rc.Left, T = Rc.Top, R = Rc.Right, B = Rc.Bottom, W = Rc.Width(), H = Rc.Height();
+    int r = Rounding, h = r / 2;
+    int D = (TabPosition == tpTop || TabPosition == tpBottom) ? H / 3 : (Rotated ? W / 3 : H / 3);
+    auto* p = new TGPGraphicsPath();
+    switch (Shape) {
+    case tsRectangle:
+        switch (TabPosition) {
+        case tpTop:
+            Line(p, Pt(L, B), Pt(L, T + 3 * r));
+            Curve(p, Pt(L, T + 3 * r), Pt(L + r, T + r), Pt(L + 3 * r, T));
+            LineTo(p, Pt(R - 3 * r, T));
+            Curve(p, Pt(R - 3 * r, T), Pt(R - r, T + r), Pt(R, T + 3 * r));
+            LineTo(p, Pt(R, B));
+            break;
+        case tpBottom:
+            Line(p, Pt(L, T), Pt(L, B - 3 * r));
+            Curve(p, Pt(L, B - 3 * r), Pt(L + r, B - r), Pt(L + 3 * r, B));
+            LineTo(p, Pt(R - 3 * r, B));
+            Curve(p, Pt(R - 3 * r, B), Pt(R - r, B - r), Pt(R, B - 3 * r));
+            LineTo(p, Pt(R, T));
+            break;
+        case tpLeft:
+            Line(p, Pt(R, T), Pt(L + 3 * r, T));
+            Curve(p, Pt(L + 3 * r, T), Pt(L + r, T + r), Pt(L, T + 3 * r));
+            LineTo(p, Pt(L, B - 3 * r));
+            Curve(p, Pt(L, B - 3 * r), Pt(L + r, B - r), Pt(L + 3 * r, B));
+            LineTo(p, Pt(R, B));
+            break;
+        case tpRight:
+            Line(p, Pt(L, T), Pt(R - 3 * r, T));
+            Curve(p, Pt(R - 3 * r, T), Pt(R - r, T + r), Pt(R, T + 3 * r));
+            LineTo(p, Pt(R, B - 3 * r));
+            Curve(p, Pt(R, B - 3 * r), Pt(R - r, B - r), Pt(R - 3 * r, B));
+            LineTo(p, Pt(L, B));
+            break;
+        }
+        break;
+    case tsLeftRamp:
+        switch (TabPosition) {
+        case tpTop:
+            Bezier(p, Pt(L, B), Pt(L + 3 * r, B - r), Pt(L + D, T + r), Pt(L + D + 3 * r, T));
+            LineTo(p, Pt(R - 3 * h, T));
+            Curve(p, Pt(R - 3 * h, T), Pt(R - h, T + h), Pt(R, T + 3 * h));
+            LineTo(p, Pt(R, B));
+            break;
+        case tpBottom:
+            Bezier(p, Pt(L + D + 3 * r, B), Pt(L + D, B - r), Pt(L + 3 * r, T + r), Pt(L, T));
+            LineTo(p, Pt(R, T));
+            LineTo(p, Pt(R, B - 3 * h));
+            Curve(p, Pt(R, B - 3 * h), Pt(R - h, B - h), Pt(R - 3 * h, B));
+            break;
+        case tpLeft:
+            Line(p, Pt(R, T), Pt(L + 3 * h, T));
+            Curve(p, Pt(L + 3 * h, T), Pt(L + h, T + h), Pt(L, T + 3 * h));
+            LineTo(p, Pt(L, B - D - 3 * r));
+            Bezier(p, Pt(L, B - D - 3 * r), Pt(L + r, B - D), Pt(R - r, B - 3 * r), Pt(R, B));
+            break;
+        case tpRight:
+            Bezier(p, Pt(L, T), Pt(L + r, T + 3 * r), Pt(R - r, T + D), Pt(R, T + D + 3 * r));
+            LineTo(p, Pt(R, B - 3 * h));
+            Curve(p, Pt(R, B - 3 * h), Pt(R - h, B - h), Pt(R - 3 * h, B));
+            LineTo(p, Pt(L, B));
+            break;
+        }
+        break;
+    case tsRightRamp:
+        switch (TabPosition) {
+        case tpTop:
+            Line(p, Pt(L, B), Pt(L, T + 3 * h));
+            Curve(p, Pt(L, T + 3 * h), Pt(L + h, T + h), Pt(L + 3 * h, T));
+            LineTo(p, Pt(R - D - 3 * r, T));
+            Bezier(p, Pt(R - D - 3 * r, T), Pt(R - D, T + r), Pt(R - 3 * r, B - r), Pt(R, B));
+            Line(p, Pt(L, B), Pt(R, B));
+            break;
+        case tpBottom:
+            Line(p, Pt(L, T), Pt(L, B - 3 * h));
+            Curve(p, Pt(L, B - 3 * h), Pt(L + h, B - h), Pt(L + 3 * h, B));
+            LineTo(p, Pt(R - D - 3 * r, B));
+            Bezier(p, Pt(R - D - 3 * r, B), Pt(R - D, B - r), Pt(R - 3 * r, T + r), Pt(R, T));
+            Line(p, Pt(L, T), Pt(R, T));
+            break;
+        case tpLeft:
+            Bezier(p, Pt(R, T), Pt(R - r, T + 3 * r), Pt(L + r, T + D), Pt(L, T + D + 3 * r));
+            LineTo(p, Pt(L, B - 3 * h));
+            Curve(p, Pt(L, B - 3 * h), Pt(L + h, B - h), Pt(L + 3 * h, B));
+            LineTo(p, Pt(R, B));
+            break;
+        case tpRight:
+            Line(p, Pt(L, T), Pt(R - 3 * h, T));
+            Curve(p, Pt(R - 3 * h, T), Pt(R - h, T + h), Pt(R, T + 3 * h));
+            LineTo(p, Pt(R, B - D - 3 * r));
+            Bezier(p, Pt(R, B - D - 3 * r), Pt(R - r, B - D), Pt(L + r, B - 3 * r), Pt(L, B));
+            break;
+        }
+        break;
+    case tsLeftRightRamp:
+        switch (TabPosition) {
+        case tpTop:
+            Bezier(p, Pt(L, B), Pt(L + 3 * r, B - r), Pt(L + D, T + r), Pt(L + D + 3 * r, T));
+            LineTo(p, Pt(R - D - 3 * r, T));
+            Bezier(p, Pt(R - D - 3 * r, T), Pt(R - D, T + r), Pt(R - 3 * r, B - r), Pt(R, B));
+            break;
+        case tpBottom:
+            Bezier(p, Pt(L + D + 3 * r, B), Pt(L + D, B - r), Pt(L + 3 * r, T + r), Pt(L, T));
+            LineTo(p, Pt(R, T));
+            Bezier(p, Pt(R, T), Pt(R - 3 * r, T + r), Pt(R - D, B - r), Pt(R - D - 3 * r, B));
+            LineTo(p, Pt(L + D + 3 * r, B));
+            break;
+        case tpLeft:
+            Bezier(p, Pt(R, T), Pt(R - r, T + 3 * r), Pt(L + r, T + D), Pt(L, T + D + 3 * r));
+            LineTo(p, Pt(L, B - D - 3 * r));
+            Bezier(p, Pt(L, B - D - 3 * r), Pt(L + r, B - D), Pt(R - r, B - 3 * r), Pt(R, B));
+            break;
+        case tpRight:
+            Bezier(p, Pt(L, T), Pt(L + r, T + 3 * r), Pt(R - r, T + D), Pt(R, T + D + 3 * r));
+            LineTo(p, Pt(R, B - D - 3 * r));
+            Bezier(p, Pt(R, B - D - 3 * r), Pt(R - r, B - D), Pt(L + r, B - 3 * r), Pt(L, B));
+            break;
+        }
+        break;
+    }
+    p->CloseFigure();
+    return p;
+}
+
+void DrawVistaBackground(TCanvas* Canvas, const TRect& R, TColor Color, TColor ColorTo, TColor ColorMirror,
+                         TColor ColorMirrorTo, TColor BorderColor, TGDIPGradient Gradient,
+                         TGDIPGradient GradientMirror, bool RoundEdges, bool Rotated, TTabPosition TabPosition,
+                         TTabProgress* Progress, bool Glass) {
+    TGPGraphics g(Canvas->GetHandle());
+    if (Progress && Progress->GetVisible()) {
+        DrawProgress(Progress, &g, TRect(R.Left, R.Top, R.Right - 2, R.Bottom), TabPosition, Rotated);
+    } else if (ColorTo == clNone && ColorMirror == clNone) {
+        TGPSolidBrush b(Opaque(Color));
+        g.FillRectangle(&b, float(R.Left), float(R.Top), float(R.Width()), float(R.Height()));
+    } else {
+        TwoPartFill(&g, R, Color, ColorTo, ColorMirror, ColorMirrorTo, Gradient, GradientMirror, Rotated,
+                    TabPosition, false, BorderColor == clNone);
+    }
+    g.SetSmoothingMode(SmoothingModeAntiAlias);
+    if (BorderColor == clNone) return;
+    TGPPen pen(Opaque(BorderColor), 1.0f);
+    if (Glass)
+        RectPath(&g, &pen, R.Left - 1, R.Top, R.Width() + 1, R.Height() - 1);
+    else if (RoundEdges)
+        RoundedRectPath(&g, &pen, R.Left, R.Top, R.Width() - 1, R.Height() - 1, 3);
+    else
+        RectPath(&g, &pen, R.Left, R.Top, R.Width() - 1, R.Height() - 1);
+}
+
+void DrawShapedTab(TCanvas* Canvas, const TRect& R, TColor Color, TColor ColorTo, TColor ColorMirror,
+                   TColor ColorMirrorTo, TColor BorderColor, TGDIPGradient Gradient, TGDIPGradient GradientMirror,
+                   TAdvTabShape Shape, int32_t Rounding, bool Rotated, TTabPosition TabPosition,
+                   TTabProgress* Progress) {
+    std::unique_ptr<TGPGraphicsPath> path(CreateTabPath(R, Shape, Rounding, Rotated, TabPosition));
+    TGPGraphics g(Canvas->GetHandle());
+    TGPRegion region(path.get());
+    g.SetClip(&region);
+    TTabPosition fillPos = TabPosition;
+    if ((TabPosition == tpLeft || TabPosition == tpRight) && !Rotated) fillPos = tpTop;
+    if (Progress && Progress->GetVisible())
+        DrawProgress(Progress, &g, R, fillPos, Rotated);
+    else
+        TwoPartFill(&g, R, Color, ColorTo, ColorMirror, ColorMirrorTo, Gradient, GradientMirror, Rotated, fillPos, true,
+                    false);
+    g.SetSmoothingMode(SmoothingModeAntiAlias);
+    if (BorderColor != clNone) {
+        g.ResetClip();
+        TGPPen pen(Opaque(BorderColor), 1.6f);
+        g.DrawPath(&pen, path.get());
+    }
+}
+
+void DrawProgress(TTabProgress* Progress, TGPGraphics* Graphics, const TRect& Rc, TTabPosition TabPosition,
+                  bool Rotated) {
+    if (!Progress || !Graphics) return;
+    TRect r = Rc;
+    switch (TabPosition) {
+    case tpTop: r.Top += 1, r.Right += 2; break;
+    case tpBottom: r.Right += 1; break;
+    case tpLeft: r.Bottom -= 1; break;
+    case tpRight: r.Right += 2; break;
+    }
+    bool horizontal = TabPosition == tpTop || TabPosition == tpBottom || !Rotated;
+    LinearGradientMode mode = horizontal ? LinearGradientModeVertical : LinearGradientModeHorizontal;
+    int length = horizontal ? r.Width() : r.Height();
+    TColor c = Progress->GetColor(), cto = Progress->GetColorTo();
+    TColor cc = Progress->GetCompleteColor(), ccto = Progress->GetCompleteColorTo();
+    bool swap = !horizontal && TabPosition == tpRight;
+    int p = 0;
+    if (Progress->GetMax() > 0) {
+        double v = double(Progress->GetPosition()) / double(Progress->GetMax()) * length;
+        p = int(std::nearbyint(v));
+        // A position beyond the maximum draws the bar full, never past it.
+        p = std::clamp(p, 0, length);
+    }
+    auto fill = [&](const TRect& f, TColor from, TColor to) {
+        if (f.Width() <= 0 || f.Height() <= 0) return;
+        TGPRectF rf{float(f.Left), float(f.Top), float(f.Width()), float(f.Height())};
+        if (to == clNone) {
+            TGPSolidBrush b(Opaque(from));
+            Graphics->FillRectangle(&b, rf);
+        } else {
+            TGPLinearGradientBrush b(rf, Opaque(swap ? to : from), Opaque(swap ? from : to), mode);
+            Graphics->FillRectangle(&b, rf);
+        }
+    };
+    fill(r, c, cto);
+    if (horizontal)
+        fill(XYWH(r.Left, r.Top, p, r.Height()), cc, ccto);
+    else if (TabPosition == tpLeft)
+        fill(XYWH(r.Left, r.Bottom - p, r.Width(), p), cc, ccto);
+    else
+        fill(XYWH(r.Left, r.Top, r.Width(), p), cc, ccto);
+}
+
+namespace {
+
+String Shorten(const String& Text, const TRect& R, bool UseGDIPlus, bool WordWrap, TTabPosition Orientation,
+               bool AddEllipsis, TGPStringFormat* StringFormat, TGPFont* Font, TCanvas* Canvas,
+               TGPGraphics* Graphics) {
+    if (WordWrap) return Text;
+    int avail = (Orientation == tpLeft || Orientation == tpRight) ? R.Height() : R.Width();
+    String suffix = AddEllipsis ? L"..." : L"";
+    String s = Text;
+    if (UseGDIPlus && Graphics && Font) {
+        auto width = [&](const String& t) {
+            TGPRectF box{};
+            Graphics->MeasureString(t.c_str(), int32_t(t.size()), Font,
+                                    TGPRectF{float(R.Left), float(R.Top), 1000.0f, 100.0f}, StringFormat, box);
+            return box.Width;
+        };
+        avail -= 2;
+        if (float(avail) > width(s)) return s;
+        for (size_t i = 0; i <= Text.size(); ++i) {
+            if (float(avail) > width(s + suffix) || s.empty()) break;
+            s.pop_back();
+        }
+        return s + suffix;
+    }
+    if (!Canvas) return Text;
+    HDC dc = Canvas->GetHandle();
+    auto right = [&](const String& t) {
+        RECT rc{0, 0, 1000, 100};
+        DrawTextW(dc, t.c_str(), int(t.size()), &rc, DT_CALCRECT | DT_SINGLELINE);
+        return int(rc.right);
+    };
+    if (right(s) < avail) return s;
+    for (size_t i = 0; i <= Text.size(); ++i) {
+        if (right(s + suffix) < avail || s.empty()) break;
+        s.pop_back();
+    }
+    return s + suffix;
+}
+
+}  // namespace
+
+String TruncateText(const String& Text, const TRect& R, bool UseGDIPlus, bool WordWrap, TTabPosition Orientation,
+                    bool AddEllipsis, TGPStringFormat* StringFormat, TGPFont* Font, TCanvas* Canvas,
+                    TGPGraphics* Graphics) {
+    return Shorten(Text, R, UseGDIPlus, WordWrap, Orientation, AddEllipsis, StringFormat, Font, Canvas, Graphics);
+}
+
+String TruncateWideText(const String& Text, const TRect& R, bool UseGDIPlus, bool WordWrap,
+                        TTabPosition Orientation, bool AddEllipsis, TGPStringFormat* StringFormat, TGPFont* Font,
+                        TCanvas* Canvas, TGPGraphics* Graphics) {
+    return Shorten(Text, R, UseGDIPlus, WordWrap, Orientation, AddEllipsis, StringFormat, Font, Canvas, Graphics);
+}
+
+TRect DrawPagerText(TCanvas* Canvas, int Alignment, const TRect& R, const String& Caption,
+                    const String& WideCaption, TFont* Font, bool Enabled, bool Draw, TAntiAlias AntiAlias,
+                    TTabPosition Orientation, bool Clip, bool WordWrap) {
+    TRect result(R.Left, R.Top, R.Left, R.Top);
+    if (Caption.empty() && WideCaption.empty()) return result;
+    String text = !Caption.empty() ? Caption : WideCaption;
+    if (Font) Canvas->GetFont()->Assign(Font);
+    if (AntiAlias != aaNone) {
+        TGPGraphics g(Canvas->GetHandle());
+        std::unique_ptr<TGPFontFamily> family(new TGPFontFamily(Canvas->GetFont()->GetName()));
+        if (family->GetLastStatus() != Ok) family.reset(new TGPFontFamily(L"Arial"));
+        int style = 0;
+        TFontStyles fs = Canvas->GetFont()->GetStyle();
+        if (fs.Contains(fsBold)) style |= Gdiplus::FontStyleBold;
+        if (fs.Contains(fsItalic)) style |= Gdiplus::FontStyleItalic;
+        if (fs.Contains(fsUnderline)) style |= Gdiplus::FontStyleUnderline;
+        TGPFont font(family.get(), float(Canvas->GetFont()->GetSize()), style, UnitPoint);
+        g.SetSmoothingMode(SmoothingModeAntiAlias);
+        TGPStringFormat format(Draw && Orientation == tpRight ? Gdiplus::StringFormatFlagsDirectionVertical : 0);
+        format.SetAlignment(Alignment == 1 ? StringAlignmentFar : Alignment == 2 ? StringAlignmentCenter
+                                                                                 : StringAlignmentNear);
+        format.SetLineAlignment(StringAlignmentCenter);
+        format.SetHotkeyPrefix(HotkeyPrefixShow);
+        g.SetTextRenderingHint(AntiAlias == aaClearType ? TextRenderingHintClearTypeGridFit
+                                                        : TextRenderingHintAntiAlias);
+        if (Draw && Clip) text = TruncateText(text, R, true, WordWrap, Orientation, true, &format, &font, Canvas, &g);
+        TGPRectF layout{float(R.Left), float(R.Top), float(R.Width()), float(R.Height())};
+        TGPRectF box{};
+        g.MeasureString(text.c_str(), int32_t(text.size()), &font, layout, &format, box);
+        result = TRect(int(box.X), int(box.Y), int(box.X + box.Width), int(box.Y + box.Height));
+        if (Draw) {
+            TGPSolidBrush brush(Opaque(Enabled ? Canvas->GetFont()->GetColor() : TColor(0x808080)));
+            g.DrawString(text.c_str(), int32_t(text.size()), &font, layout, &format, &brush);
+        }
+        return result;
+    }
+    HDC dc = Canvas->GetHandle();
+    if (Draw && Clip) text = TruncateText(text, R, false, WordWrap, Orientation, true, nullptr, nullptr, Canvas, nullptr);
+    dc = Canvas->GetHandle();
+    RECT rc{R.Left, R.Top, R.Left + 65535, R.Bottom};
+    DrawTextW(dc, text.c_str(), int(text.size()), &rc,
+              DT_CALCRECT | (Clip ? DT_END_ELLIPSIS : DT_WORDBREAK));
+    int w = rc.right - rc.left, h = rc.bottom - rc.top;
+    result = TRect(R.Left, R.Top, R.Left + w, R.Top + h);
+    if (Draw) {
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, ColorToRGB(Enabled ? Canvas->GetFont()->GetColor() : TColor(0x808080)));
+        RECT d{R.Left + 3, R.Top, R.Left + 3 + R.Width(), R.Top + R.Height()};
+        UINT fmt = DT_SINGLELINE | DT_VCENTER | (Alignment == 1 ? DT_RIGHT : Alignment == 2 ? DT_CENTER : 0);
+        DrawTextW(dc, text.c_str(), int(text.size()), &d, fmt);
+    }
+    return result;
+}
+
+void DrawGraphicImage(TGPGraphics* Graphics, TCanvas* Canvas, TPoint P, bool Transparent, TGraphic* Graphic) {
+    if (!Graphic || Graphic->GetEmpty() || (!Graphics && !Canvas)) return;
+    std::unique_ptr<TGPGraphics> own;
+    if (!Graphics) {
+        own.reset(new TGPGraphics(Canvas->GetHandle()));
+        Graphics = own.get();
+    }
+    std::unique_ptr<TMemoryStream> ms(Create<TMemoryStream>());
+    Graphic->SaveToStream(ms.get());
+    auto img = ImageOfStream(ms.get());
+    if (!img) return;
+    if (Transparent && img->GetFormat() != ifPNG)
+        DrawKeyed(Graphics, img.get(), float(P.X), float(P.Y), float(img->GetWidth()), float(img->GetHeight()), false);
+    else
+        Graphics->DrawImage(img.get(), P.X, P.Y);
+}
+
+void DrawPictureInRect(TGPGraphics* Graphics, const TRect& R, TGDIPPicture* Picture) {
+    if (!Graphics || !Picture || Picture->GetEmpty()) return;
+    auto img = ImageOfStream(Picture->GetDatastream());
+    if (!img) return;
+    if (img->GetFormat() == ifBMP)
+        DrawKeyed(Graphics, img.get(), float(R.Left), float(R.Top), float(R.Width()), float(R.Height()), true);
+    else
+        Graphics->DrawImage(img.get(), R.Left, R.Top);
+}
+
+TGPGraphicsPath* CreateInsertButtonPath(const TRect& Rc, int Kind, int Radius, bool Rotated,
+                                        TTabPosition TabPosition) {
+    (void)Rotated;
+    int k = std::min(6, std::max(0, Radius));
+    auto* p = new TGPGraphicsPath();
+    int L = Rc.Left, T = Rc.Top, R = Rc.Right, B = Rc.Bottom;
+    if (Kind == 0) {
+        if (TabPosition == tpTop || TabPosition == tpBottom)
+            L += 2, R -= 1;
+        else
+            T += 2, B -= 2;
+        float l = float(L), t = float(T), r = float(R), b = float(B), K = float(k);
+        p->AddLine(l + K, t, r - 2 * K, t);
+        if (k > 0) p->AddArc(r - 2 * K, t, 2 * K, 2 * K, 270, 90);
+        p->AddLine(r, t + K, r, b - 2 * K);
+        if (k > 0) p->AddArc(r - 2 * K, b - 2 * K, 2 * K, 2 * K, 0, 90);
+        p->AddLine(r - 2 * K, b, l + K, b);
+        if (k > 0) p->AddArc(l, b - 2 * K, 2 * K, 2 * K, 90, 90);
+        p->AddLine(l, b - 2 * K, l, t + K);
+        if (k > 0) p->AddArc(l, t, 2 * K, 2 * K, 180, 90);
+        p->CloseFigure();
+    } else if (Kind == 3) {
+        switch (TabPosition) {
+        case tpTop:
+            Curve(p, Pt(L, T), Pt(R - k - 2, T + 1), Pt(R, B), 0.3f);
+            Curve(p, Pt(R, B), Pt(L + k + 2, B - 1), Pt(L, T), 0.3f);
+            break;
+        case tpBottom:
+            Curve(p, Pt(R, T), Pt(L + k + 2, T + 1), Pt(L, B), 0.3f);
+            Curve(p, Pt(L, B), Pt(R - k - 2, B - 1), Pt(R, T), 0.3f);
+            break;
+        case tpLeft:
+            Curve(p, Pt(L, T), Pt(R - k, T + k), Pt(R, B), 0.3f);
+            Curve(p, Pt(R, B), Pt(L + k, B - k), Pt(L, T), 0.3f);
+            break;
+        case tpRight:
+            Curve(p, Pt(R, T), Pt(L + k, T + k), Pt(L, B), 0.3f);
+            Curve(p, Pt(L, B), Pt(R - k, B - k), Pt(R, T), 0.3f);
+            break;
+        }
+        p->CloseFigure();
+    }
+    return p;
+}
+
+TSize GetWideTextExtent(HDC DC, const String& Text) {
+    SIZE s{0, 0};
+    GetTextExtentPoint32W(DC, Text.c_str(), int(Text.size()), &s);
+    return TSize(s.cx, s.cy);
+}
+
+TSize GetCanvasWideTextExtent(TCanvas* Canvas, const String& Text) {
+    return GetWideTextExtent(Canvas->GetHandle(), Text);
+}
+
+int GetWideTextWidth(TCanvas* Canvas, const String& Text) { return GetCanvasWideTextExtent(Canvas, Text).cx; }

@@ -1,0 +1,750 @@
+// Painting of the pager: the strip background, every tab with its state
+// colours, fades, pulse, decorations, check box and content, the button
+// frame and the insert button; the glow pulse and key tips.
+#include "AdvOfficePager.h"
+
+#include "ThemedDrawing.h"
+
+#include <uxtheme.h>
+
+#include <algorithm>
+#include <memory>
+
+using namespace AdvOfficePager;
+
+namespace {
+
+TColor Blend(TColor X, TColor Y, int P) {
+    if (P >= 100) return X;
+    if (P <= 0) return Y;
+    return GlowBlendColor(X, Y, P);
+}
+
+// The strip background: bands from Color to ColorTo (left to right when
+// horizontal), or one fill when only Color is set.
+void DrawStripGradient(TCanvas* Canvas, TColor From, TColor To, bool Horizontal, const TRect& R, int Steps) {
+    if (Steps < 1) Steps = 1;
+    TColor f = ColorToRGB(From), t = ColorToRGB(To);
+    int fr = GetRValue(f), fg = GetGValue(f), fb = GetBValue(f);
+    int tr = GetRValue(t), tg = GetGValue(t), tb = GetBValue(t);
+    TRect r = R;
+    if (Horizontal)
+        r.Right -= 1;
+    else
+        r.Bottom -= 1;
+    double extent = Horizontal ? r.Width() : r.Height();
+    double d = extent / Steps;
+    for (int n = 0; n < Steps; ++n) {
+        TColor c = RGB(fr + int(std::lround(double(n) * (tr - fr) / Steps)),
+                       fg + int(std::lround(double(n) * (tg - fg) / Steps)),
+                       fb + int(std::lround(double(n) * (tb - fb) / Steps)));
+        Canvas->GetPen()->SetColor(c);
+        Canvas->GetBrush()->SetColor(c);
+        int a = int(std::lround(n * d));
+        int b = a + int(std::lround(d)) + 1;
+        if (Horizontal)
+            Canvas->Rectangle(r.Left + a, r.Top, r.Left + b, r.Bottom + 1);
+        else
+            Canvas->Rectangle(r.Left, r.Top + a, r.Right + 1, r.Top + b);
+    }
+}
+
+}  // namespace
+
+bool TAdvOfficePager::AnyButtonShows() {
+    return FTabScroller->GetVisible() || FButtonSettings->GetPageListButton() ||
+           (FButtonSettings->GetClosedListButton() && FClosedPageList->Count() > 0) ||
+           (FButtonSettings->GetCloseButton() && !FCloseOnTab);
+}
+
+void TAdvOfficePager::PaintParentBackground() {
+    TWinControl* parent = GetParent();
+    if (!parent || !parent->HandleAllocated()) return;
+    HDC dc = GetCanvas()->GetHandle();
+    int saved = SaveDC(dc);
+    POINT org;
+    GetWindowOrgEx(dc, &org);
+    SetWindowOrgEx(dc, org.x + GetLeft(), org.y + GetTop(), nullptr);
+    SendMessageW(parent->GetHandle(), WM_ERASEBKGND, WPARAM(dc), 0);
+    SendMessageW(parent->GetHandle(), WM_PAINT, WPARAM(dc), 0);
+    RestoreDC(dc, saved);
+}
+
+void TAdvOfficePager::Paint() {
+    if (FTransparent)
+        PaintParentBackground();
+    DrawAllTabs();
+    DrawInsertButton();
+    DrawButtonsFrame();
+    if (ComponentState().Contains(csDesigning) && GetAdvPageCount() == 0) {
+        TCanvas* c = GetCanvas();
+        c->GetFont()->Assign(GetFont());
+        c->GetBrush()->SetStyle(bsClear);
+        int th = c->TextHeight(L"gh"), y = GetHeight() / 2;
+        c->TextOut(10, y, L"Right-click and choose \"New Page\"");
+        c->TextOut(10, y + th, L"to insert a new tabsheet");
+        c->GetFont()->SetStyle(TFontStyles{fsItalic});
+        c->TextOut(10, y + 3 * th, L"If no such right-click menu option appears");
+        c->TextOut(10, y + 4 * th, L"please install designtime package!");
+    }
+}
+
+void TAdvOfficePager::DrawAllTabs() {
+    TCanvas* c = GetCanvas();
+    if (!FTransparent) {
+        AdvOfficePager::TGradientBackground* bg = GetPagerTabAppearance()->GetBackGround();
+        TRect r = GetClientRect();
+        if (bg->GetColor() != clNone && bg->GetColorTo() != clNone) {
+            DrawStripGradient(c, bg->GetColor(), bg->GetColorTo(), bg->GetDirection() == gdHorizontal, r,
+                              bg->GetSteps());
+        } else if (bg->GetColor() != clNone) {
+            c->GetBrush()->SetStyle(bsSolid);
+            c->GetBrush()->SetColor(bg->GetColor());
+            c->GetPen()->SetColor(bg->GetColor());
+            c->Rectangle(r.Left, r.Top, r.Right, r.Bottom);
+        }
+    }
+    if (AnyButtonShows()) {
+        TRect b = GetButtonsRect();
+        if (b.Width() > 0 && b.Height() > 0) {
+            FButtonsBkg->SetWidth(b.Width());
+            FButtonsBkg->SetHeight(b.Height());
+            BitBlt(FButtonsBkg->GetCanvas()->GetHandle(), 0, 0, b.Width(), b.Height(), c->GetHandle(), b.Left, b.Top,
+                   SRCCOPY);
+        }
+    }
+    for (int i = 0; i < GetAdvPageCount(); ++i) DrawTab(i);
+}
+
+void TAdvOfficePager::DrawButtonsFrame() {
+    if (!(FTabScroller->GetVisible() || (FButtonSettings->GetCloseButton() && !FCloseOnTab) ||
+          FButtonSettings->GetPageListButton()))
+        return;
+    TRect a = GetButtonsRect();
+    TColor border = GetPagerPageAppearance()->GetBorderColor();
+    if (border == clNone) return;
+    TCanvas* c = GetCanvas();
+    if (UseAeroGlass()) {
+        TGPGraphics g(c->GetHandle());
+        g.SetSmoothingMode(SmoothingModeAntiAlias);
+        TGPPen pen(OpaqueArgbFromColor(border), 1.0f);
+        int R = FItones ? 1 : 3;
+        TGPGraphicsPath path;
+        float X = float(a.Left), Y = float(a.Top), W = float(a.Width() - 1), H = float(a.Height() - 1), r = float(R);
+        path.AddLine(X + r, Y, X + W - 2 * r, Y);
+        path.AddArc(X + W - 2 * r, Y, 2 * r, 2 * r, 270, 90);
+        path.AddLine(X + W, Y + r, X + W, Y + H - 2 * r);
+        path.AddArc(X + W - 2 * r, Y + H - 2 * r, 2 * r, 2 * r, 0, 90);
+        path.AddLine(X + W - 2 * r, Y + H, X + r, Y + H);
+        path.AddArc(X, Y + H - 2 * r, 2 * r, 2 * r, 90, 90);
+        path.AddLine(X, Y + H - 2 * r, X, Y + r);
+        path.AddArc(X, Y, 2 * r, 2 * r, 180, 90);
+        path.CloseFigure();
+        g.DrawPath(&pen, &path);
+        return;
+    }
+    c->GetBrush()->SetStyle(bsClear);
+    c->GetPen()->SetColor(border);
+    if (FItones)
+        c->Rectangle(a.Left, a.Top, a.Right, a.Bottom);
+    else
+        c->RoundRect(a.Left, a.Top, a.Right, a.Bottom, 5, 5);
+    c->GetBrush()->SetStyle(bsSolid);
+}
+
+void TAdvOfficePager::DrawInsertButton() {
+    TRect r = GetInsertButtonRect();
+    if (r.Left < 0) return;
+    TCanvas* c = GetCanvas();
+    TGPGraphics g(c->GetHandle());
+    g.SetSmoothingMode(SmoothingModeAntiAlias);
+    TAdvTabShape shape = FTabSettings->GetShape();
+    bool ramp = FTabPosition == tpLeft ? (shape == tsLeftRamp || shape == tsLeftRightRamp)
+                                       : (shape == tsRightRamp || shape == tsLeftRightRamp);
+    std::unique_ptr<TGPGraphicsPath> path(CreateInsertButtonPath(
+        r, ramp ? 3 : 0, std::max(FTabSettings->GetRounding(), 1), FRotateTabLeftRight, FTabPosition));
+    ARGB fill, outline, outer, inner;
+    if (FInsertButtonDown)
+        fill = ArgbFromChannels(25, 10, 10, 10), outline = ArgbFromChannels(170, 50, 79, 83),
+        outer = ArgbFromChannels(180, 52, 87, 120), inner = ArgbFromChannels(130, 255, 255, 255);
+    else if (FInsertButtonHot)
+        fill = ArgbFromChannels(70, 255, 255, 255), outline = ArgbFromChannels(130, 41, 69, 77),
+        outer = ArgbFromChannels(240, 37, 70, 112), inner = ArgbFromChannels(230, 217, 226, 231);
+    else
+        fill = ArgbFromChannels(40, 255, 255, 255), outline = ArgbFromChannels(130, 41, 69, 77),
+        outer = ArgbFromChannels(200, 52, 83, 121), inner = ArgbFromChannels(180, 255, 255, 255);
+    {
+        TGPSolidBrush b(fill);
+        g.FillPath(&b, path.get());
+        TGPPen p(outline, 1.5f);
+        g.DrawPath(&p, path.get());
+    }
+    g.SetSmoothingMode(SmoothingModeNone);
+    int w = r.Width(), h = r.Height();
+    int s = std::min(w, h) - 6;
+    if (s % 2) ++s;
+    int x = r.Left + (w - s) / 2 + 1, y = r.Top + h / 2 + 1;
+    int vx = r.Left + w / 2 + 1, vy = r.Top + (h - s) / 2 + 1;
+    int pw = std::max(std::min(w, h) / 4, 4);
+    TGPPen po(outer, float(pw));
+    g.DrawLine(&po, float(x), float(y), float(x + s), float(y));
+    g.DrawLine(&po, float(vx), float(vy), float(vx), float(vy + s));
+    TGPPen pi(inner, float(pw - 2));
+    g.DrawLine(&pi, float(x + 1), float(y), float(x + s - 1), float(y));
+    g.DrawLine(&pi, float(vx), float(vy + 1), float(vx), float(vy + s - 1));
+}
+
+void TAdvOfficePager::DrawTab(int PageIndex) {
+    if (PageIndex < 0 || PageIndex >= GetAdvPageCount() || FTabSettings->GetHeight() < 1) return;
+    TRect r = GetTabRect(PageIndex);
+    if (r.Left < 0) return;
+    TCanvas* canvas = GetCanvas();
+    TAdvOfficePage* page = PageAt(PageIndex);
+    AdvOfficePager::TTabAppearance* A = TabAppearanceOf(page);
+    bool designing = ComponentState().Contains(csDesigning);
+    bool active = PageIndex == FActivePageIndex, hot = PageIndex == FHotPageIndex, enabled = page->GetTabEnabled();
+    TColor face = clNone, faceTo = clNone, mirror = clNone, mirrorTo = clNone, border = clNone, text = clNone;
+    TGDIPGradient grad = ggVertical, gradMirror = ggVertical;
+    TColor highLight = A->GetHighLightColor();
+    bool drawFace = true;
+    if (!enabled && FShowNonSelectedTabs) {
+        face = A->GetColorDisabled(), faceTo = A->GetColorDisabledTo(), mirror = A->GetColorMirrorDisabled(),
+        mirrorTo = A->GetColorMirrorDisabledTo(), border = A->GetBorderColorDisabled();
+        grad = A->GetGradientDisabled(), gradMirror = A->GetGradientMirrorDisabled(), text = A->GetTextColorDisabled();
+    } else if (active) {
+        face = A->GetColorSelected(), faceTo = A->GetColorSelectedTo(), mirror = A->GetColorMirrorSelected(),
+        mirrorTo = A->GetColorMirrorSelectedTo(), border = A->GetBorderColorSelected();
+        grad = A->GetGradientSelected(), gradMirror = A->GetGradientMirrorSelected(), text = A->GetTextColorSelected();
+        if (hot) border = A->GetBorderColorSelectedHot(), highLight = A->GetHighLightColorSelectedHot();
+    } else if (hot) {
+        face = A->GetColorHot(), faceTo = A->GetColorHotTo(), mirror = A->GetColorMirrorHot(),
+        mirrorTo = A->GetColorMirrorHotTo(), border = A->GetBorderColorHot();
+        grad = A->GetGradientHot(), gradMirror = A->GetGradientMirrorHot(), text = A->GetTextColorHot();
+        highLight = A->GetHighLightColorHot();
+    } else if (FShowNonSelectedTabs) {
+        face = A->GetColor(), faceTo = A->GetColorTo(), mirror = A->GetColorMirror(), mirrorTo = A->GetColorMirrorTo(),
+        border = A->GetBorderColor();
+        grad = A->GetGradient(), gradMirror = A->GetGradientMirror(), text = A->GetTextColor();
+    } else {
+        drawFace = false;
+        text = enabled ? A->GetTextColor() : A->GetTextColorDisabled();
+        grad = A->GetGradientHot(), gradMirror = A->GetGradientMirrorHot();
+    }
+    // Fades.
+    bool timerRuns = page->FTimer && page->FTimer->GetEnabled() && page->FGlowState != gsNone;
+    bool focused = false;
+    if (active) {
+        if (timerRuns && page->FGlowState == gsPush) {
+            int p = page->FStepPush;
+            face = Blend(A->GetColorSelected(), A->GetColorHot(), p);
+            faceTo = Blend(A->GetColorSelectedTo(), A->GetColorHotTo(), p);
+            mirror = Blend(A->GetColorMirrorSelected(), A->GetColorMirrorHot(), p);
+            mirrorTo = Blend(A->GetColorMirrorSelectedTo(), A->GetColorMirrorHotTo(), p);
+            border = Blend(A->GetBorderColorSelected(), A->GetBorderColorHot(), p);
+        } else if (timerRuns && page->FGlowState == gsHover) {
+            border = Blend(A->GetBorderColorSelectedHot(), A->GetBorderColorSelected(), page->FStepHover);
+        }
+        if (FDownPageIndex == PageIndex && !designing) border = A->GetBorderColorDown(), highLight = A->GetHighLightColorDown();
+    } else if (timerRuns && page->FGlowState == gsHover) {
+        AdvOfficePager::TGradientBackground* bg = GetPagerTabAppearance()->GetBackGround();
+        int p = page->FStepHover;
+        TColor nFace = FShowNonSelectedTabs ? A->GetColor() : bg->GetColor();
+        TColor nFaceTo = FShowNonSelectedTabs ? A->GetColorTo() : (bg->GetColorTo() != clNone ? bg->GetColorTo() : bg->GetColor());
+        TColor nMirror = FShowNonSelectedTabs ? A->GetColorMirror() : bg->GetColor();
+        TColor nMirrorTo = FShowNonSelectedTabs ? A->GetColorMirrorTo() : bg->GetColor();
+        TColor nBorder = FShowNonSelectedTabs ? A->GetBorderColor() : bg->GetColor();
+        face = Blend(A->GetColorHot(), nFace, p);
+        faceTo = Blend(A->GetColorHotTo(), nFaceTo, p);
+        mirror = Blend(A->GetColorMirrorHot(), nMirror, p);
+        mirrorTo = Blend(A->GetColorMirrorHotTo(), nMirrorTo, p);
+        border = Blend(A->GetBorderColorHot(), nBorder, p);
+        drawFace = true;
+    } else if (FDownPageIndex == PageIndex && !designing) {
+        border = A->GetBorderColorDown(), highLight = A->GetHighLightColorDown();
+    }
+    // Focus: the active tab of a focused pager looks hot.
+    if (active && Focused()) {
+        face = A->GetColorHot(), faceTo = A->GetColorHotTo(), mirror = A->GetColorMirrorHot(),
+        mirrorTo = A->GetColorMirrorHotTo();
+        border = A->GetBorderColorSelectedHot();
+        highLight = A->GetHighLightColorSelected();
+        focused = true;
+    }
+    // Pulse.
+    if (!designing && CanGlow() && FBrGlowTimer && page->GetGlow() && page->GetGlowColor() != clNone)
+        border = Blend(page->GetGlowColor(), border, FStepHover);
+
+    if (drawFace) {
+        TTabPosition drawPos = FTabPosition;
+        TAdvTabShape shape = FTabSettings->GetShape();
+        bool rotated = true;
+        if (!IsHorizontal() && !FRotateTabLeftRight) drawPos = tpTop, rotated = false, shape = tsRectangle;
+        int L = r.Left, T = r.Top, R = r.Right, B = r.Bottom;
+        HDC dc = canvas->GetHandle();
+        TColor c1, c2, c3 = clNone, c4 = clNone;
+        switch (FTabPosition) {
+        case tpTop: c1 = GetPixel(dc, L, T), c2 = GetPixel(dc, R - 1, T); break;
+        case tpBottom: c1 = GetPixel(dc, L, B - 2), c2 = GetPixel(dc, R - 1, B - 1); break;
+        case tpLeft: c1 = GetPixel(dc, L, T), c2 = GetPixel(dc, L, B - 1); break;
+        default:
+            c1 = GetPixel(dc, R, T), c2 = GetPixel(dc, R, B - 1), c3 = GetPixel(dc, R - 1, T), c4 = GetPixel(dc, R - 1, B - 1);
+            break;
+        }
+        bool plain = IsPlainTabShape();
+        TTabProgress* progress = page->GetProgress();
+        if (plain) {
+            DrawVistaBackground(canvas, r, face, faceTo, mirror, mirrorTo, border, grad, gradMirror, FTabRoundEdges,
+                                rotated, drawPos, progress, false);
+        } else {
+            TRect cut = r;
+            switch (FTabPosition) {
+            case tpTop: cut.Bottom -= 3; break;
+            case tpBottom: cut.Top += 2; break;
+            case tpLeft: cut.Right -= 3; break;
+            case tpRight: cut.Left += 2; break;
+            }
+            DrawShapedTab(canvas, cut, face, faceTo, mirror, mirrorTo, border, grad, gradMirror, shape,
+                          FTabSettings->GetRounding(), FRotateTabLeftRight, FTabPosition, progress);
+        }
+        dc = canvas->GetHandle();
+        if (plain) {
+            auto put = [&](int x, int y, TColor col) { SetPixel(dc, x, y, col); };
+            if (FTabRoundEdges) {
+                switch (FTabPosition) {
+                case tpTop:
+                    put(L, T, c1), put(L + 1, T, c1), put(L, T + 1, c1);
+                    put(R - 1, T, c2), put(R - 2, T, c2), put(R - 1, T + 1, c2);
+                    break;
+                case tpBottom:
+                    put(L, B - 2, c1), put(L + 1, B - 1, c1), put(L, B - 1, c1);
+                    put(R - 1, B - 1, c2), put(R - 2, B - 1, c2), put(R - 1, B - 2, c2);
+                    break;
+                case tpLeft:
+                    put(L, T, c1), put(L + 1, T, c1), put(L, T + 1, c1);
+                    put(L, B - 1, c2), put(L + 1, B - 1, c2), put(L, B - 2, c2);
+                    break;
+                case tpRight:
+                    put(R, T, c1), put(R - 1, T, c1), put(R, T + 1, c1);
+                    put(R, B - 1, c2), put(R - 1, B - 1, c2), put(R, B - 2, c2);
+                    put(R - 1, T, c3), put(R - 1, B - 1, c4);
+                    break;
+                }
+            }
+            bool progressShown = progress->GetVisible();
+            auto line = [&](TColor col, int x1, int y1, int x2, int y2) {
+                canvas->GetPen()->SetColor(col);
+                canvas->MoveTo(x1, y1);
+                canvas->LineTo(x2, y2);
+            };
+            bool side = !IsHorizontal();
+            bool rot = FRotateTabLeftRight;
+            if (GetShow3D() && !progressShown && face != clNone) {
+                int p = focused ? 20 : 50;
+                if (timerRuns) p = (page->FGlowState == gsPush || page->FGlowState == gsNone) && !focused ? 50 : 20;
+                TColor col = Blend(clWhite, face, p);
+                switch (FTabPosition) {
+                case tpTop: line(col, L + 3, T + 3, R - 3, T + 3); break;
+                case tpBottom: line(col, L + 3, B - 3, R - 3, B - 3); break;
+                case tpLeft:
+                    if (rot) line(col, L + 3, T + 3, L + 3, B - 3); else line(col, L + 3, T + 3, R - 5, T + 3);
+                    break;
+                case tpRight:
+                    if (rot) line(col, R - 3, T + 3, R - 3, B - 3); else line(col, L + 5, T + 3, R - 3, T + 3);
+                    break;
+                }
+            }
+            TColor shadow = A->GetShadowColor();
+            if (shadow != clNone && !UseAeroGlass() && GetShowShadow()) {
+                TColor second = Blend(shadow, GetPagerTabAppearance()->GetBackGround()->GetColor(), 40);
+                switch (FTabPosition) {
+                case tpTop: line(shadow, R, T + 3, R, B - 4), line(second, R + 1, T + 4, R + 1, B - 4); break;
+                case tpBottom: line(shadow, R, T + 4, R, B - 2), line(second, R + 1, T + 4, R + 1, B - 3); break;
+                case tpLeft:
+                    if (rot)
+                        line(shadow, L + 3, T - 1, R, T - 1), line(second, L + 4, T - 2, R, T - 2);
+                    else
+                        line(shadow, L + 3, B, R, B), line(second, L + 4, B + 1, R, B + 1);
+                    break;
+                case tpRight: line(shadow, L + 3, B, R - 3, B), line(second, L + 4, B + 1, R - 4, B + 1); break;
+                }
+            }
+            if (GetShow3D() && highLight != clNone && (!progressShown || !FShowNonSelectedTabs || active)) {
+                TColor first = Blend(face, border, 80);
+                switch (FTabPosition) {
+                case tpTop:
+                    line(first, L + 3, T + 1, R - 3, T + 1);
+                    line(highLight, L + 1, T + 3, L + 1, B - 5);
+                    line(highLight, R - 2, T + 3, R - 2, B - 5);
+                    break;
+                case tpBottom:
+                    line(first, L + 3, B - 2, R - 3, B - 2);
+                    line(highLight, L + 1, B - 3, L + 1, T + 5);
+                    line(highLight, R - 2, B - 3, R - 2, T + 5);
+                    break;
+                case tpLeft:
+                    line(first, L + 1, T + 3, L + 1, B - 3);
+                    line(highLight, L + 3, T + 1, R - 5, T + 1);
+                    line(highLight, L + 3, B - 2, R - 5, B - 2);
+                    break;
+                case tpRight:
+                    line(first, R - 2, T + 3, R - 2, B - 3);
+                    line(highLight, L + 5, T + 1, R - 3, T + 1);
+                    line(highLight, L + 5, B - 2, R - 3, B - 2);
+                    break;
+                }
+            }
+            (void)side;
+        }
+    }
+    // Check box.
+    if (page->GetShowCheckBox()) {
+        TRect cb = GetCheckBoxRect(PageIndex);
+        HDC dc = canvas->GetHandle();
+        RECT rc{cb.Left, cb.Top, cb.Right, cb.Bottom};
+        bool themed = IsComCtl6OrLater() && IsThemeActive() && !designing;
+        HTHEME theme = themed ? OpenThemeData(GetHandle(), L"button") : nullptr;
+        if (theme) {
+            int state = page->GetChecked() ? (enabled ? 5 : 8) : 0;
+            DrawThemeBackground(theme, dc, 3, state, &rc, nullptr);
+            CloseThemeData(theme);
+        } else {
+            UINT st = DFCS_BUTTONCHECK | (page->GetChecked() ? DFCS_CHECKED : 0) | (!enabled && page->GetChecked() ? DFCS_INACTIVE : 0);
+            DrawFrameControl(dc, &rc, DFC_BUTTON, st);
+        }
+    }
+    page->FTxtColor = text;
+    if (OnDrawTab) {
+        TFreeGuard guard(this);
+        OnDrawTab(this, PageIndex, r);
+        if (guard.Freed()) return;
+    } else {
+        DrawTabContent(PageIndex, r);
+    }
+    // The active tab stays on top of its neighbours.
+    if (!active && FActivePageIndex >= 0) {
+        int prev = -1, next = -1;
+        for (int i = FActivePageIndex - 1; i >= 0; --i)
+            if (PageAt(i)->GetTabVisible()) {
+                prev = i;
+                break;
+            }
+        for (int i = FActivePageIndex + 1; i < GetAdvPageCount(); ++i)
+            if (PageAt(i)->GetTabVisible()) {
+                next = i;
+                break;
+            }
+        if (PageIndex == prev || PageIndex == next) DrawTab(FActivePageIndex);
+    }
+}
+
+void TAdvOfficePager::DrawTabContent(int PageIndex, TRect R) {
+    if (PageIndex < 0 || PageIndex >= GetAdvPageCount()) return;
+    TAdvOfficePage* page = PageAt(PageIndex);
+    TCanvas* c = GetCanvas();
+    AdvOfficePager::TTabAppearance* A = TabAppearanceOf(page);
+    std::unique_ptr<TFont> font(Create<TFont>());
+    font->Assign(A->GetFont());
+    font->SetColor(page->FTxtColor != clNone ? page->FTxtColor : A->GetTextColor());
+    String caption = page->GetCaption(), wide = page->GetWideCaption();
+    TAntiAlias aa = UseAeroGlass() ? aaAntiAlias : FAntiAlias;
+    bool clip = FTabSettings->GetWidth() >= 1 && !FTabSettings->GetWordWrap();
+    int BS = FButtonSettings->GetButtonSize();
+    bool rotated = IsRotated();
+    bool horiz = IsHorizontal();
+    bool enabled = page->GetTabEnabled();
+    // 2. Ramps.
+    if (!IsPlainTabShape()) {
+        if (horiz)
+            R.Left += GetLeftRampSize();
+        else if (rotated && FTabPosition == tpLeft)
+            R.Bottom -= GetLeftRampSize();
+        else if (rotated && FTabPosition == tpRight)
+            R.Top += GetLeftRampSize();
+    }
+    // 3. Text box.
+    TRect T = R;
+    int LM = FTabSettings->GetLeftMargin();
+    if (horiz)
+        T.Left += LM;
+    else if (rotated && FTabPosition == tpLeft)
+        T.Bottom -= LM;
+    else if (rotated)
+        T.Top += LM;
+    else
+        T.Left += LM + (FTabPosition == tpRight ? 3 : 0);
+    // 4. Close-button and check-box room.
+    if (FButtonSettings->GetCloseButton() && FCloseOnTab && page->GetShowClose()) {
+        bool shows = PageIndex == FActivePageIndex || FShowCloseOnNonSelectedTabs;
+        if (shows && FCloseOnTabPosition == cpLeft && FTabSettings->GetAlignment() != taCenter) {
+            int room = (!rotated && FTabPosition == tpRight) ? BS + 5 : BS + 4;
+            if (horiz || !rotated)
+                T.Left += room;
+            else if (FTabPosition == tpLeft)
+                T.Bottom -= room;
+            else
+                T.Top += room;
+        } else if (shows && !horiz && !rotated && FCloseOnTabPosition == cpRight) {
+            T.Right -= BS + 4;
+        } else if (!shows && (horiz || rotated)) {
+            int room = (BS + 4) / 2;
+            if (horiz)
+                T.Left += room;
+            else if (FTabPosition == tpLeft)
+                T.Bottom -= room;
+            else
+                T.Top += room;
+        }
+    }
+    if (page->GetShowCheckBox()) {
+        if (rotated && FTabPosition == tpLeft)
+            T.Bottom -= 25;
+        else if (rotated)
+            T.Top += 20;
+        else
+            T.Left += 20;
+    }
+    // 5. Image placement.
+    TGDIPPicture* pic = page->GetPicture();
+    if (!enabled && !page->GetDisabledPicture()->GetEmpty()) pic = page->GetDisabledPicture();
+    bool usePic = !pic->GetEmpty();
+    TCustomImageList* list = nullptr;
+    bool listEnabled = enabled;
+    if (!usePic && page->GetImageIndex() >= 0) {
+        if (!enabled && FDisabledImages)
+            list = FDisabledImages, listEnabled = true;
+        else
+            list = FImages;
+    }
+    int w = 0, h = 0;
+    if (usePic) w = pic->GetWidth(), h = pic->GetHeight();
+    else if (list) w = list->GetWidth(), h = list->GetHeight();
+    TImagePosition ip = FTabSettings->GetImagePosition();
+    int ix = 0, iy = 0;
+    bool hasImage = w > 0 && h > 0;
+    if (hasImage) {
+        int cy = R.Top + (R.Height() - h) / 2, cx = R.Left + (R.Width() - w) / 2;
+        if (horiz || !rotated) {
+            switch (ip) {
+            case ipLeft:
+                ix = T.Left + (usePic ? (horiz ? 2 : 0) : (horiz ? 0 : 2)), iy = cy;
+                T.Left += w + 2;
+                break;
+            case ipTop: ix = cx, iy = T.Top + (horiz ? FTabSettings->GetStartMargin() : 0), T.Top += h; break;
+            case ipRight:
+                ix = T.Right - w - FTabSettings->GetRightMargin(), iy = cy;
+                T.Right = ix - 2;
+                break;
+            case ipBottom:
+                ix = cx, iy = T.Bottom - h - (horiz ? FTabSettings->GetStartMargin() : 0);
+                T.Bottom -= h;
+                break;
+            }
+        } else if (FTabPosition == tpLeft) {
+            switch (ip) {
+            case ipLeft: ix = cx, iy = T.Bottom - h, T.Bottom = iy - 2; break;
+            case ipTop: iy = cy, ix = T.Left, T.Left += w; break;
+            case ipRight: ix = cx, iy = T.Top + FTabSettings->GetRightMargin(), T.Top = iy + h + 2; break;
+            case ipBottom: iy = cy, ix = T.Right - w, T.Right -= w; break;
+            }
+        } else {
+            switch (ip) {
+            case ipLeft: ix = cx, iy = T.Top, T.Top += h + 2; break;
+            case ipTop: iy = cy, ix = T.Right - w, T.Right -= w; break;
+            case ipRight: ix = cx, iy = T.Bottom - h - FTabSettings->GetRightMargin(), T.Bottom = iy - 2; break;
+            case ipBottom: iy = cy, ix = T.Left, T.Left += w; break;
+            }
+        }
+    }
+    // 6. Caption.
+    SetBkMode(c->GetHandle(), TRANSPARENT);
+    c->GetBrush()->SetStyle(bsClear);
+    TRect Q(T.Left, T.Top, T.Left, T.Top);
+    bool fixed = FTabSettings->GetWidth() > 0;
+    int alignment;
+    if (fixed)
+        alignment = FTabSettings->GetAlignment() == taLeftJustify ? 0 : FTabSettings->GetAlignment() == taRightJustify ? 1 : 2;
+    else
+        alignment = (ip == ipTop || ip == ipBottom) ? 2 : 0;
+    if (!rotated) {
+        TRect box = T;
+        if (horiz && !fixed && alignment == 0) box.Right += 10;
+        String cut = caption, wcut = wide;
+        if (horiz && !FTabSettings->GetWordWrap()) {
+            c->GetFont()->Assign(font.get());
+            TRect measureBox = T;
+            if (!caption.empty())
+                cut = TruncateText(caption, measureBox, false, false, tpTop, clip, nullptr, nullptr, c, nullptr);
+            else
+                wcut = TruncateWideText(wide, measureBox, false, false, tpTop, clip, nullptr, nullptr, c, nullptr);
+        }
+        Q = DrawPagerText(c, alignment, box, cut, wcut, font.get(), enabled, true, aa, horiz ? FTabPosition : tpTop,
+                          clip, FTabSettings->GetWordWrap());
+    } else {
+        // Rotated text runs along the side: bottom to top on the left.
+        String text = !caption.empty() ? caption : wide;
+        LOGFONTW lf{};
+        GetObjectW(font->GetHandle(), sizeof(lf), &lf);
+        lf.lfEscapement = lf.lfOrientation = FTabPosition == tpLeft ? 900 : 2700;
+        HFONT rf = CreateFontIndirectW(&lf);
+        HDC dc = c->GetHandle();
+        HGDIOBJ old = SelectObject(dc, rf);
+        SetTextColor(dc, ColorToRGB(enabled ? font->GetColor() : TColor(0x808080)));
+        SetBkMode(dc, TRANSPARENT);
+        SIZE ext{0, 0};
+        GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &ext);
+        int avail = T.Height();
+        if (ext.cx > avail && avail > 0) {
+            String s = text;
+            while (!s.empty()) {
+                s.pop_back();
+                GetTextExtentPoint32W(dc, (s + L"...").c_str(), int(s.size() + 3), &ext);
+                if (ext.cx < avail) break;
+            }
+            text = s + L"...";
+            GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &ext);
+        }
+        int len = ext.cx, th = ext.cy;
+        if (FTabPosition == tpLeft) {
+            int x = T.Left + (T.Width() - th) / 2;
+            int y = fixed || alignment == 2 ? T.Bottom - (T.Height() - len) / 2 : T.Bottom;
+            TextOutW(dc, x, y, text.c_str(), int(text.size()));
+            Q = TRect(x, y - len, x + th, y);
+        } else {
+            int x = T.Right - (T.Width() - th) / 2;
+            int y = fixed || alignment == 2 ? T.Top + (T.Height() - len) / 2 : T.Top;
+            TextOutW(dc, x, y, text.c_str(), int(text.size()));
+            Q = TRect(x - th, y, x, y + len);
+        }
+        SelectObject(dc, old);
+        DeleteObject(rf);
+    }
+    // The image, moved against the text where it stands above or below it.
+    if (hasImage) {
+        if (horiz) {
+            if (ip == ipTop) iy = std::max(Q.Top - h - 2, 4);
+            if (ip == ipBottom) iy = std::min(Q.Bottom + 2, T.Bottom);
+        }
+        if (UseAeroGlass()) {
+            TGPGraphics g(c->GetHandle());
+            if (usePic)
+                DrawGraphicImage(&g, c, TPoint(ix, iy), true, pic);
+            else
+                DrawImageListImage(&g, c, TPoint(ix, iy), list, page->GetImageIndex(), listEnabled);
+        } else if (usePic) {
+            c->Draw(ix, iy, pic);
+        } else if (list) {
+            list->Draw(c, ix, iy, page->GetImageIndex(), listEnabled);
+        }
+    }
+    // 7. The button area stays on top of tabs that run into it.
+    if (AnyButtonShows()) {
+        TRect b = GetButtonsRect();
+        RECT rr = R, rb = b, ro;
+        if (IntersectRect(&ro, &rr, &rb) && !FButtonsBkg->GetEmpty())
+            BitBlt(c->GetHandle(), ro.left, ro.top, ro.right - ro.left, ro.bottom - ro.top,
+                   FButtonsBkg->GetCanvas()->GetHandle(), 0, 0, SRCCOPY);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Glow pulse
+
+bool TAdvOfficePager::HasGlowingTab() {
+    for (int i = 0; i < GetAdvPageCount(); ++i) {
+        TAdvOfficePage* p = PageAt(i);
+        if (p->GetGlow() && p->GetGlowColor() != clNone && p->GetTabVisible() && p->GetTabEnabled()) return true;
+    }
+    return false;
+}
+
+void TAdvOfficePager::StartGlowPulse() {
+    if (ComponentState().Contains(csDesigning) || !CanGlow() || !HasGlowingTab()) {
+        if (FBrGlowTimer) FBrGlowTimer->SetEnabled(false);
+        return;
+    }
+    if (!FBrGlowTimer) {
+        FBrGlowTimer = new TTimer(this);
+        FBrGlowTimer->AfterConstruction();
+        FBrGlowTimer->SetEnabled(false);
+        FBrGlowTimer->SetInterval(70);
+        FBrGlowTimer->SetOnTimer(TNotifyEvent(this, &TAdvOfficePager::PulseTimerTick));
+    }
+    if (!FBrGlowTimer->GetEnabled()) {
+        FTimeInc = 20;
+        FStepHover = 0;
+        FBrGlowTimer->SetEnabled(true);
+    }
+}
+
+void TAdvOfficePager::PulseTimerTick(TObject*) {
+    if (ComponentState().Contains(csDesigning)) return;
+    FStepHover += FTimeInc;
+    if ((FStepHover > 140 && FTimeInc > 0) || (FStepHover < 0 && FTimeInc < 0)) FTimeInc = -FTimeInc;
+    for (int i = 0; i < GetAdvPageCount(); ++i) {
+        TAdvOfficePage* p = PageAt(i);
+        if (!p->GetGlow() || !p->GetTabVisible() || !p->GetTabEnabled()) continue;
+        if (i == FActivePageIndex || i == FHotPageIndex || FShowNonSelectedTabs) InvalidateTab(i);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Key tips
+
+TShortCutHintWindow* TAdvOfficePager::CreateShortCutHintWindow() {
+    auto* w = new TShortCutHintWindow(this);
+    w->AfterConstruction();
+    w->SetParent(this);
+    FShortCutHintWinList->Add(w);
+    return w;
+}
+
+void TAdvOfficePager::FreeShortCutHintWindow(TShortCutHintWindow* Window) {
+    int i = FShortCutHintWinList->IndexOf(Window);
+    if (i >= 0) FShortCutHintWinList->Put(i, nullptr);
+    delete Window;
+    FShortCutHintWinList->Pack();
+}
+
+void TAdvOfficePager::FormWindowProc(TMessage& Message) {
+    if (!FFormHook) return;
+    FFormHook->CallPrevious(Message);
+    // The hook is taken out by hiding the key tips: never inside its own
+    // dispatch, so the hiding is posted to the pager.
+    bool hide = false;
+    switch (Message.Msg) {
+    case WM_SIZE:
+    case WM_LBUTTONDOWN:
+    case WM_MOVING: hide = true; break;
+    case WM_SYSCOMMAND:
+        hide = (Message.WParam & 0xFFF0) == SC_MINIMIZE || (Message.WParam & 0xFFF0) == SC_MAXIMIZE;
+        break;
+    default: break;
+    }
+    if (hide && HandleAllocated()) PostMessageW(GetHandle(), kHideKeyTipsMessage, 0, 0);
+}
+
+void TAdvOfficePager::ShowTabShortCutHints() {
+    if (!FShowShortCutHints) return;
+    for (int i = 0; i < GetAdvPageCount(); ++i) PageAt(i)->ShowShortCutHint();
+    FTabShortCutHintShowing = true;
+    FTabShortCutChars.clear();
+    if (!ComponentState().Contains(csDesigning) && !FFormHook) {
+        for (TWinControl* p = GetParent(); p; p = p->GetParent()) {
+            if (auto* f = dynamic_cast<TForm*>(p); f && f->HandleAllocated()) {
+                FFormHook = new TWindowHook();
+                FFormHook->Install(f->GetHandle(), TWndMethod(this, &TAdvOfficePager::FormWindowProc));
+                break;
+            }
+        }
+    }
+}
+
+void TAdvOfficePager::HideTabShortCutHints() {
+    for (int i = 0; i < GetAdvPageCount(); ++i) PageAt(i)->HideShortCutHint();
+    FTabShortCutHintShowing = false;
+    if (!ComponentState().Contains(csDesigning) && FFormHook) {
+        TWindowHook* hook = FFormHook;
+        FFormHook = nullptr;
+        delete hook;
+    }
+}

@@ -1,0 +1,747 @@
+// Behaviour of the gradient panel: collapse and expand, child layout, auto
+// size, caption buttons, links, hover, hints, moving and sizing through the
+// non-client hit test, and position persistence.
+#include "AdvPanel.h"
+
+#include "Forms.h"
+#include "IniFiles.h"
+#include "Registry.h"
+
+#include <algorithm>
+#include <memory>
+#include <windowsx.h>
+
+using namespace AdvPanel;
+
+// ---------------------------------------------------------------------------
+// Collapse and expand
+
+void TCustomAdvPanel::SetCollaps(bool Value) {
+    TFreeGuard guard(this);
+    if (FCollaps && !Value && OnMaximize) OnMaximize(this);
+    if (guard.Freed()) return;
+    if (!FCollaps && Value && OnMinimize) OnMinimize(this);
+    if (guard.Freed() || FIsCollapsing) return;
+    const int extra = (GetBorderWidth() > 0 && FBorderShadow) ? GetBorderWidth() + 2 : 0;
+    if (Value != FCollaps) {
+        FIsCollapsing = true;
+        FCollaps = Value;
+        if (!ComponentState().Contains(csLoading)) {
+            const TCaptionPosition pos = FCaption->GetPosition();
+            const int sbh = FStatusBar->GetVisible() ? FStatusBar->GetHeight() : 0;
+            const int ch = FCaption->GetHeight();
+            auto animateStep = [&] {
+                if (Application) Application->ProcessMessages();
+                Synchronize();
+                if (FCollapsDelay > 0) Sleep(static_cast<DWORD>(FCollapsDelay));
+            };
+            if (Value) {
+                FOldLeft = GetLeft();
+                if (pos == cpTop) FFullHeight = GetHeight(); else FFullHeight = GetWidth();
+                if (FAutoHideChildren) ShowChildren(false);
+                FOldColor = GetColor();
+                if (FCollapsSteps > 0) {
+                    if (FCollapsColor != clNone) SetColor(FCollapsColor);
+                    if (pos == cpTop) {
+                        const int step = (GetHeight() - ch - sbh - 2 * GetBorderWidth()) / FCollapsSteps;
+                        for (int i = 0; i < FCollapsSteps && !guard.Freed(); ++i) {
+                            TCustomPanel::SetHeight(GetHeight() - step);
+                            animateStep();
+                        }
+                    } else {
+                        const int step = (GetWidth() - ch - sbh) / FCollapsSteps;
+                        for (int i = 0; i < FCollapsSteps && !guard.Freed(); ++i) {
+                            if (pos == cpRight)
+                                TCustomPanel::SetBounds(GetLeft() + step, GetTop(), GetWidth() - step, GetHeight());
+                            else
+                                TCustomPanel::SetWidth(GetWidth() - step);
+                            animateStep();
+                        }
+                    }
+                    if (guard.Freed()) return;
+                }
+                if (pos == cpTop) {
+                    TCustomPanel::SetHeight(ch + sbh - 2 + extra);
+                } else {
+                    TCustomPanel::SetWidth(ch + sbh + extra);
+                    if (pos == cpRight) TCustomPanel::SetLeft(FFullHeight + FOldLeft - GetWidth());
+                }
+            } else {
+                if (pos == cpRight) FOldLeft = GetLeft() - (FFullHeight - GetWidth());
+                if (FCollapsSteps > 0) {
+                    if (FCollapsColor != clNone) SetColor(FOldColor);
+                    const int step = (FFullHeight - ch - sbh) / FCollapsSteps;
+                    for (int i = 0; i < FCollapsSteps && !guard.Freed(); ++i) {
+                        if (pos == cpTop)
+                            TCustomPanel::SetHeight(GetHeight() + step);
+                        else if (pos == cpRight)
+                            TCustomPanel::SetBounds(GetLeft() - step, GetTop(), GetWidth() + step, GetHeight());
+                        else
+                            TCustomPanel::SetWidth(GetWidth() + step);
+                        animateStep();
+                    }
+                    if (guard.Freed()) return;
+                }
+                if (pos == cpTop) {
+                    TCustomPanel::SetHeight(FFullHeight);
+                } else {
+                    TCustomPanel::SetWidth(FFullHeight);
+                    if (pos == cpRight) TCustomPanel::SetLeft(FOldLeft);
+                }
+                if (FAutoHideChildren) ShowChildren(true);
+            }
+            Synchronize();
+        }
+        FIsCollapsing = false;
+    }
+    StateChange();
+    if (guard.Freed()) return;
+    if (OnEndCollapsExpand) OnEndCollapsExpand(this);
+}
+
+void TCustomAdvPanel::ShowChildren(bool Show) {
+    if (!Show) {
+        for (int i = 0; i < GetControlCount(); ++i) {
+            TControl* c = GetControl(i);
+            if (!c->GetVisible()) {
+                FHideList.push_back(c);
+                continue;
+            }
+            // Controls placed on the caption bar stay visible.
+            if (FCaption->GetVisible() && c->GetTop() < FCaption->GetHeight()) continue;
+            c->SetVisible(false);
+        }
+        return;
+    }
+    for (int i = 0; i < GetControlCount(); ++i) {
+        TControl* c = GetControl(i);
+        if (std::find(FHideList.begin(), FHideList.end(), c) == FHideList.end()) c->SetVisible(true);
+    }
+    FHideList.clear();
+}
+
+void TCustomAdvPanel::Synchronize() {
+    if (auto* group = dynamic_cast<TAdvPanelGroup*>(GetParent())) group->ChildPanelChanged(this);
+}
+
+// ---------------------------------------------------------------------------
+// Layout and size
+
+void TCustomAdvPanel::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
+    TCustomPanel::SetBounds(ALeft, ATop, AWidth, AHeight);
+    if (ComponentState().Contains(csDesigning)) Synchronize();
+    if (AWidth != FOldWidth || AHeight != FOldHeight) {
+        for (int i = 0; i < GetControlCount(); ++i) GetControl(i)->Invalidate();
+        Invalidate();
+    }
+    FOldWidth = AWidth;
+    FOldHeight = AHeight;
+}
+
+void TCustomAdvPanel::AlignControls(TControl* AControl, TRect& Rect) {
+    const int ch = FCaption->GetHeight();
+    if (FCaption->GetVisible()) {
+        switch (FCaption->GetPosition()) {
+        case cpTop:
+            if (Rect.Top < ch) Rect.Top = ch - 2;
+            break;
+        case cpLeft:
+            if (Rect.Left < ch) Rect.Left = ch - 2;
+            break;
+        case cpRight:
+            if (Rect.Right > GetWidth() - ch) Rect.Right = GetWidth() - ch - 2;
+            break;
+        }
+    }
+    if (FStatusBar->GetVisible()) {
+        const int sh = FStatusBar->GetHeight();
+        switch (FCaption->GetPosition()) {
+        case cpTop:
+            if (Rect.Bottom > GetHeight() - sh) Rect.Bottom = GetHeight() - sh;
+            break;
+        case cpLeft:
+            if (Rect.Right > GetWidth() - sh) Rect.Right = GetWidth() - sh;
+            break;
+        case cpRight:
+            if (Rect.Left < sh) Rect.Left = sh;
+            break;
+        }
+    }
+    TCustomPanel::AlignControls(AControl, Rect);
+}
+
+void TCustomAdvPanel::CreateWnd() {
+    TCustomPanel::CreateWnd();
+    auto* group = dynamic_cast<TAdvPanelGroup*>(GetParent());
+    if (!group || !ComponentState().Contains(csDesigning)) return;
+    if (group->GetGroupStyle() == gsVertical) {
+        SetWidth(group->GetWidth() - 2 * group->GetHorzPadding());
+        SetLeft(group->GetHorzPadding());
+        if (GetTop() < group->GetVertPadding()) SetTop(group->GetVertPadding());
+    } else {
+        SetHeight(group->GetHeight() - 2 * group->GetHorzPadding());
+        SetTop(group->GetVertPadding());
+        if (GetLeft() < group->GetHorzPadding()) SetLeft(group->GetHorzPadding());
+    }
+}
+
+void TCustomAdvPanel::DoAutoSize() {
+    if (!FAutoSize || !FAutoSize->GetEnabled() || ComponentState().Contains(csLoading)) return;
+    const int BW = GetBevelWidth();
+    TRect r(0, 0, FAutoSize->GetWidth() ? 0xFFFF : GetWidth() - 2 * BW,
+            FAutoSize->GetHeight() ? 0xFFFF : GetHeight() - 2 * BW);
+    TBitmap measure(1, 1);
+    TCanvas* c = measure.GetCanvas();
+    c->GetFont()->Assign(GetFont());
+    String anchor, plain, focused;
+    int32_t tw = 0, th = 0, links = 0, hit = -1;
+    TRect hr;
+    DrawHtmlText(c, FText, r, FImages, 0, 0, -1, FHoverHyperLink, FShadowOffset, false, true, false, false, true,
+                 FHover, true, 1.0, FURLColor, FHoverColor, FHoverFontColor, FShadowColor, anchor, plain, focused, tw,
+                 th, links, hit, hr, FImageCache, FContainer, FLineSpacing);
+    tw += 2 * GetBorderWidth() + (FBorderShadow ? 2 : 0);
+    th += 2 * GetBorderWidth() + (FBorderShadow ? 2 : 0);
+    const bool top = FCaption->GetPosition() == cpTop;
+    const int sbh = FStatusBar->GetVisible() ? FStatusBar->GetHeight() : 0;
+    const int ch = FCaption->GetHeight();
+    if (FAutoSize->GetWidth()) {
+        if (top)
+            SetWidth(2 * BW + tw + FIndent);
+        else if (FCaption->GetVisible())
+            SetWidth(ch + tw + sbh + 2 * BW + FIndent);
+        else
+            SetWidth(sbh + tw + 2 * BW + FIndent);
+    }
+    if (FAutoSize->GetHeight()) {
+        if (!top)
+            SetHeight(2 * BW + th + FTopIndent);
+        else if (FCaption->GetVisible())
+            SetHeight(FStatusBar->GetVisible() ? ch + th + sbh + 2 * BW + FTopIndent + 2 * GetBorderWidth()
+                                               : ch + th + 2 * BW + FTopIndent);
+        else
+            SetHeight(sbh + th + 2 * BW + FTopIndent);
+    }
+    Synchronize();
+}
+
+void TCustomAdvPanel::Resize() {
+    if (!FOptimizePaint && HandleAllocated()) Repaint();
+    TCustomPanel::Resize();
+    DoAutoSize();
+}
+
+void TCustomAdvPanel::ChangeScale(int M, int D) {
+    TCustomPanel::ChangeScale(M, D);
+    if (D == 0) return;
+    FCaption->SetHeightField(MulDiv(FCaption->GetHeight(), M, D));
+    FCaption->GetFont()->SetSize(MulDiv(FCaption->GetFont()->GetSize(), M, D));
+}
+
+// ---------------------------------------------------------------------------
+// Caption buttons
+
+int32_t TCustomAdvPanel::CaptionButtonSize(bool NonClient) const {
+    int32_t w = 12;
+    if (!FCaption->GetCloseMinGlyph()->Empty() && !FCaption->GetCloseMaxGlyph()->Empty())
+        w = FCaption->GetCloseMinGlyph()->GetWidth();
+    if (!FCaption->GetMaxGlyph()->Empty() && !FCaption->GetMinGlyph()->Empty())
+        w = NonClient ? FCaption->GetMinGlyph()->GetWidth() : FCaption->GetMaxGlyph()->GetWidth();
+    if (FCaption->GetShadeType() == stXPCaption && IsThemedXP()) w = 16;
+    return w;
+}
+
+namespace {
+
+// The close area, and the min/max hover area, in a client rectangle.
+TRect ButtonArea(TCaptionButtonPosition BP, TCaptionPosition P, const TRect& C, int w) {
+    const int L = C.Left, T = C.Top, R = C.Right, B = C.Bottom;
+    if (BP == cbpLeft) {
+        if (P == cpTop) return TRect(L + 2, T + 2, L + w + 2, T + w + 2);
+        if (P == cpLeft) return TRect(L + 2, B - w - 2, L + w + 2, B - 2);
+        return TRect(R - w - 2, T + 2, R - 2, T + w + 2);
+    }
+    if (P == cpTop) return TRect(R - w - 2, T + 2, R - 2, T + w + 2);
+    if (P == cpLeft) return TRect(L + 2, T + 2, L + w + 2, T + w + 2);
+    return TRect(R - w - 2, B - w - 2, R - 2, B - 2);
+}
+
+}  // namespace
+
+TRect TCustomAdvPanel::CloseButtonRect() {
+    return ButtonArea(FCaption->GetButtonPosition(), FCaption->GetPosition(), TRect(0, 0, GetWidth(), GetHeight()),
+                      CaptionButtonSize(false));
+}
+
+// The client rectangle shifted past the close button.
+static TRect ShiftedClient(TPanelCaption* Caption, int W, int H, int w) {
+    TRect c(0, 0, W, H);
+    if (!Caption->GetCloseButton()) return c;
+    if (Caption->GetButtonPosition() == cbpLeft) {
+        if (Caption->GetPosition() == cpTop) c.Left += w;
+        else if (Caption->GetPosition() == cpLeft) c.Bottom -= w;
+        else c.Top += w;
+    } else {
+        if (Caption->GetPosition() == cpTop) c.Right -= w;
+        else if (Caption->GetPosition() == cpLeft) c.Top += w;
+        else c.Bottom -= w;
+    }
+    return c;
+}
+
+TRect TCustomAdvPanel::MinMaxHoverRect() {
+    const int w = CaptionButtonSize(false);
+    return ButtonArea(FCaption->GetButtonPosition(), FCaption->GetPosition(),
+                      ShiftedClient(FCaption, GetWidth(), GetHeight(), w), w);
+}
+
+TRect TCustomAdvPanel::MinMaxClickRect() {
+    const int w = CaptionButtonSize(false);
+    TRect c = ShiftedClient(FCaption, GetWidth(), GetHeight(), w);
+    if (FCaption->GetPosition() == cpRight) {
+        const int L = c.Left, T = c.Top, R = c.Right, B = c.Bottom;
+        (void)L;
+        return FCaption->GetButtonPosition() == cbpLeft ? TRect(R - w - 4, T + 2, R - 4, T + w + 2)
+                                                        : TRect(R - w - 4, B - w - 4, R - 4, B - 4);
+    }
+    return ButtonArea(FCaption->GetButtonPosition(), FCaption->GetPosition(), c, w);
+}
+
+TRect TCustomAdvPanel::CaptionBarRect(bool Shifted) {
+    TRect c = Shifted ? ShiftedClient(FCaption, GetWidth(), GetHeight(), CaptionButtonSize(false))
+                      : TRect(0, 0, GetWidth(), GetHeight());
+    const int ch = FCaption->GetHeight();
+    switch (FCaption->GetPosition()) {
+    case cpTop: return TRect(c.Left, c.Top, c.Right - 2, c.Top + ch);
+    case cpLeft: return TRect(c.Left, c.Top, c.Left + ch, c.Bottom);
+    default: return TRect(c.Right - ch, c.Top, c.Right, c.Bottom);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Links and mouse
+
+bool TCustomAdvPanel::InTextArea(int32_t X, int32_t Y) const {
+    if (!FCaption->GetVisible()) return true;
+    switch (FCaption->GetPosition()) {
+    case cpTop: return Y >= FCaption->GetHeight();
+    case cpLeft: return X >= FCaption->GetHeight();
+    default: return X <= GetWidth() - FCaption->GetHeight();
+    }
+}
+
+String TCustomAdvPanel::HitTestAnchor(int32_t X, int32_t Y, TRect& LinkRect) {
+    TRect r(0, 0, GetWidth(), GetHeight());
+    if (GetBevelInner() != bvNone || GetBevelOuter() != bvNone) {
+        const int b = GetBevelWidth();
+        r = TRect(r.Left + b, r.Top + b, r.Right - b, r.Bottom - b);
+    }
+    if (FBorderShadow) {
+        r.Right -= 2;
+        r.Bottom -= 2;
+    }
+    const int in = GetBorderWidth() + 1;
+    r = TRect(r.Left + in + FIndent, r.Top + in + FTopIndent, r.Right - in, r.Bottom - in);
+    TBitmap measure(1, 1);
+    TCanvas* c = measure.GetCanvas();
+    c->GetFont()->Assign(GetFont());
+    String anchor, plain, focused;
+    int32_t ex = 0, th = 0, links = 0, hit = -1;
+    TRect hr;
+    if (FTextVAlign != tvaTop)
+        DrawHtmlText(c, FText, r, FImages, 0, 0, -1, FHoverHyperLink, FShadowOffset, true, false, false, false, true,
+                     FHover, true, 1.0, FURLColor, FHoverColor, FHoverFontColor, FShadowColor, anchor, plain, focused,
+                     ex, th, links, hit, hr, FImageCache, FContainer, FLineSpacing);
+    const int ch = FCaption->GetHeight();
+    bool found = false;
+    anchor.clear();
+    if (InTextArea(X, Y)) {
+        TRect t = r;
+        if (FCaption->GetVisible()) {
+            if (FCaption->GetPosition() == cpTop) t.Top += ch;
+            else if (FCaption->GetPosition() == cpLeft) t.Left += ch;
+            else t.Right -= ch;
+        }
+        if (FTextVAlign != tvaTop && th < t.Height())
+            t.Top = FTextVAlign == tvaCenter ? t.Top + (t.Height() - th) / 2 : t.Bottom - th;
+        t.Bottom += 20;
+        hit = -1;
+        found = DrawHtmlText(c, FText, t, FImages, X, Y, -1, -1, 2, true, false, false, false, true, false, true, 1.0,
+                             FURLColor, 0xFF0000, 0x0000FF, 0x808080, anchor, plain, focused, ex, th, links, hit,
+                             LinkRect, FImageCache, FContainer, FLineSpacing);
+        FHoverHyperLink = found ? hit : -1;
+    } else if (FCaption->GetPosition() == cpTop) {
+        TRect t = r;
+        t.Bottom = t.Top + ch;
+        c->GetFont()->Assign(FCaption->GetFont());
+        t.Left += FCaption->GetIndent();
+        t.Top += FCaption->GetTopIndent();
+        hit = -1;
+        found = DrawHtmlText(c, FCaption->GetText(), t, FImages, X, Y, -1, -1, 2, true, false, false, false, true,
+                             false, true, 1.0, FURLColor, 0xFF0000, 0x0000FF, 0x808080, anchor, plain, focused, ex, th,
+                             links, hit, LinkRect, FImageCache, FContainer, 0);
+        FCaptionHoverHyperLink = found ? hit : -1;
+    }
+    return found ? anchor : String();
+}
+
+void TCustomAdvPanel::RepaintRect(const TRect& R) {
+    if (!HandleAllocated()) return;
+    if (GetDoubleBuffered()) {
+        Invalidate();
+    } else if (FHover) {
+        RECT r = R;
+        InvalidateRect(GetHandle(), &r, TRUE);
+    }
+}
+
+void TCustomAdvPanel::EnterAnchor(const String& Anchor, const TRect& R) {
+    if (GetCursor() == FOldCursor || Anchor != FAnchor) {
+        if (FAnchorHint && Application) Application->CancelHint();
+        SetCursor(crHandPoint);
+        TFreeGuard guard(this);
+        if (OnAnchorEnter) OnAnchorEnter(this, Anchor);
+        if (guard.Freed()) return;
+        if (FHover) RepaintRect(R);
+    }
+    FAnchor = Anchor;
+}
+
+void TCustomAdvPanel::ReleaseBodyLink() {
+    if (FHoverHyperLink < 0 && FOldHoverHyperLink < 0) return;
+    FHoverHyperLink = FOldHoverHyperLink = -1;
+    FCurrHoverRect = TRect(FCurrHoverRect.Left - 1, FCurrHoverRect.Top - 1, FCurrHoverRect.Right + 1,
+                           FCurrHoverRect.Bottom + 1);
+    RepaintRect(FCurrHoverRect);
+}
+
+void TCustomAdvPanel::ReleaseCaptionLink() {
+    if (FCaptionHoverHyperLink < 0) return;
+    FCaptionHoverHyperLink = -1;
+    RepaintRect(FCaptionCurrHoverRect);
+}
+
+void TCustomAdvPanel::MouseMove(TShiftState Shift, int X, int Y) {
+    TFreeGuard guard(this);
+    TCustomPanel::MouseMove(Shift, X, Y);
+    if (guard.Freed()) return;
+    TRect linkRect;
+    const String anchor = HitTestAnchor(X, Y, linkRect);
+    FInMove = false;
+    if (!ComponentState().Contains(csDesigning) && FCaption->GetVisible()) {
+        if (FCaption->GetCloseButtonHoverColor() != clNone) {
+            bool hover = FCaption->GetCloseButton() && InRect(CloseButtonRect(), X, Y);
+            if (hover != FHoverCloseBtn) {
+                FHoverCloseBtn = hover;
+                Invalidate();
+            }
+        }
+        if (FCaption->GetMinMaxButtonHoverColor() != clNone) {
+            bool hover = FCaption->GetMinMaxButton() && InRect(MinMaxHoverRect(), X, Y);
+            if (hover != FHoverMinMaxBtn) {
+                FHoverMinMaxBtn = hover;
+                Invalidate();
+            }
+        }
+    }
+    auto exitAnchor = [&] {
+        SetCursor(FOldCursor);
+        FAnchor.clear();
+        if (OnAnchorExit) OnAnchorExit(this, L"");
+    };
+    if (InTextArea(X, Y)) {
+        ReleaseCaptionLink();
+        if (!anchor.empty()) {
+            if (anchor != FAnchor || !(linkRect == FCurrHoverRect) || FHoverHyperLink == -1 ||
+                FHoverHyperLink != FOldHoverHyperLink) {
+                TRect old(FCurrHoverRect.Left - 1, FCurrHoverRect.Top - 1, FCurrHoverRect.Right + 1,
+                          FCurrHoverRect.Bottom + 1);
+                if (FHover) {
+                    RepaintRect(old);
+                    RepaintRect(linkRect);
+                }
+            }
+            EnterAnchor(anchor, linkRect);
+            if (guard.Freed()) return;
+            FCurrHoverRect = linkRect;
+            FOldHoverHyperLink = FHoverHyperLink;
+        } else if (GetCursor() == crHandPoint) {
+            exitAnchor();
+            if (guard.Freed()) return;
+            ReleaseBodyLink();
+        }
+    } else if (FCaption->GetVisible() && InRect(CaptionBarRect(false), X, Y)) {
+        ReleaseBodyLink();
+        if (!anchor.empty()) {
+            if (anchor != FAnchor || !(linkRect == FCaptionCurrHoverRect) || FCaptionHoverHyperLink == -1) {
+                if (!FAnchor.empty()) RepaintRect(FCaptionCurrHoverRect);
+                RepaintRect(linkRect);
+            }
+            EnterAnchor(anchor, linkRect);
+            if (guard.Freed()) return;
+            FCaptionCurrHoverRect = linkRect;
+        } else if (GetCursor() == crHandPoint) {
+            exitAnchor();
+            if (guard.Freed()) return;
+            ReleaseCaptionLink();
+        }
+    }
+}
+
+void TCustomAdvPanel::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TFreeGuard guard(this);
+    TCustomPanel::MouseDown(Button, Shift, X, Y);
+    if (guard.Freed()) return;
+    TRect linkRect;
+    const String anchor = HitTestAnchor(X, Y, linkRect);
+    if (anchor.empty()) return;
+    if (anchor.find(L"://") != String::npos || anchor.find(L"mailto:") != String::npos) {
+        if (OpenLinkProc) OpenLinkProc(anchor);
+    } else if (OnAnchorClick) {
+        OnAnchorClick(this, anchor);
+    }
+}
+
+void TCustomAdvPanel::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TFreeGuard guard(this);
+    TCustomPanel::MouseUp(Button, Shift, X, Y);
+    if (guard.Freed() || ComponentState().Contains(csDesigning) || !FCaption->GetVisible()) return;
+    bool toggle = FCaption->GetMinMaxCaption();
+    if (FCaption->GetCloseButton() && InRect(CloseButtonRect(), X, Y)) {
+        SetVisible(false);
+        if (OnClose) OnClose(this);
+        if (guard.Freed()) return;
+        Synchronize();
+        toggle = false;
+        if (FFreeOnClose) {
+            delete this;
+            return;
+        }
+    }
+    if (FCaption->GetMinMaxButton() && InRect(MinMaxClickRect(), X, Y)) {
+        toggle = false;
+        SetCollaps(!FCollaps);
+        if (guard.Freed()) return;
+    }
+    if (InRect(CaptionBarRect(true), X, Y)) {
+        if (toggle) {
+            SetCollaps(!FCollaps);
+            if (guard.Freed()) return;
+        }
+        if (OnCaptionClick) OnCaptionClick(this);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Messages
+
+void TCustomAdvPanel::WMNCHitTest(TMessage& Message) {
+    TCustomPanel::WndProc(Message);
+    if (ComponentState().Contains(csDesigning)) return;
+    const int w = CaptionButtonSize(true);
+    TRect r(0, 0, GetWidth(), GetHeight());
+    const int buttons = (FCaption->GetCloseButton() ? 1 : 0) + (FCaption->GetMinMaxButton() ? 1 : 0);
+    const bool left = FCaption->GetButtonPosition() == cbpLeft;
+    switch (FCaption->GetPosition()) {
+    case cpTop: (left ? r.Left += w * buttons : r.Right -= w * buttons); break;
+    case cpLeft: (left ? r.Bottom -= w * buttons : r.Top += w * buttons); break;
+    case cpRight: (left ? r.Top += w * buttons : r.Bottom -= w * buttons); break;
+    }
+    const TPoint p = ScreenToClient(TPoint(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)));
+    const int ch = FCaption->GetHeight();
+    bool onBar = false;
+    if (FCaption->GetVisible()) {
+        switch (FCaption->GetPosition()) {
+        case cpTop: onBar = p.Y < ch && p.X > r.Left && p.X < r.Right; break;
+        case cpLeft: onBar = p.X < ch && p.Y > r.Top && p.Y < r.Bottom; break;
+        case cpRight: onBar = p.X > GetWidth() - ch && p.Y > r.Top && p.Y < r.Bottom; break;
+        }
+    }
+    FInMove = false;
+    if (onBar) {
+        TRect linkRect;
+        if (HitTestAnchor(p.X, p.Y, linkRect).empty() && Message.Result == HTCLIENT && FCanMove) {
+            MouseMove(TShiftState(), p.X, p.Y);
+            Message.Result = HTCAPTION;
+            FInMove = true;
+        }
+    }
+    if (Message.Result != HTCLIENT || !FCanSize || FCollaps) return;
+    const int fx = GetSystemMetrics(SM_CXFRAME), fy = GetSystemMetrics(SM_CYFRAME);
+    const int W = GetWidth(), H = GetHeight();
+    LRESULT answer = HTCLIENT;
+    if (FCaption->GetPosition() == cpRight) {
+        if (!FFixedHeight && !FFixedWidth && p.Y > H - fy - 2 && p.X < fx + 2) answer = HTBOTTOMLEFT;
+        else if (!FFixedHeight && p.Y > H - fy) answer = HTBOTTOM;
+        else if (!FFixedWidth && p.X < fx + 2) answer = HTLEFT;
+    } else {
+        if (!FFixedHeight && !FFixedWidth && p.Y > H - fy - 2 && p.X > W - fx - 2) answer = HTBOTTOMRIGHT;
+        else if (!FFixedHeight && p.Y > H - fy) answer = HTBOTTOM;
+        else if (!FFixedWidth && p.X > W - fx) answer = HTRIGHT;
+    }
+    if (answer != HTCLIENT) {
+        SetWindowPos(GetHandle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        Message.Result = answer;
+    }
+}
+
+void TCustomAdvPanel::WMMoving(TMessage& Message) {
+    FTopLeft = ClientToScreen(TPoint(0, 0));
+    if (FInMove) SetWindowPos(GetHandle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    if (ComponentState().Contains(csDesigning)) {
+        TCustomPanel::WndProc(Message);
+        return;
+    }
+    auto* r = reinterpret_cast<RECT*>(Message.LParam);
+    if (FFixedLeft) {
+        const int w = r->right - r->left;
+        r->left = FTopLeft.X;
+        r->right = r->left + w;
+    }
+    if (FFixedTop) {
+        const int h = r->bottom - r->top;
+        r->top = FTopLeft.Y;
+        r->bottom = r->top + h;
+    }
+    Message.Result = 0;
+}
+
+void TCustomAdvPanel::WMSizing(TMessage& Message) {
+    if (ComponentState().Contains(csDesigning)) {
+        TCustomPanel::WndProc(Message);
+        return;
+    }
+    auto* r = reinterpret_cast<RECT*>(Message.LParam);
+    if (FFixedWidth) r->right = r->left + FWidthHeight.X;
+    if (FFixedHeight) r->bottom = r->top + FWidthHeight.Y;
+    FFullHeight = FCaption->GetPosition() == cpTop ? r->bottom - r->top : r->right - r->left;
+    Message.Result = 0;
+    if (GetWidth() != r->right - r->left) ShadeHeader();
+}
+
+void TCustomAdvPanel::CMHintShow(TMessage& Message) {
+    Message.Result = 0;
+    THintInfo* info = TCMHintShow(Message).HintInfo();
+    if (!FAnchorHint || !info) return;
+    TRect linkRect;
+    String anchor = HitTestAnchor(info->CursorPos.X, info->CursorPos.Y, linkRect);
+    if (anchor.empty()) return;
+    TFreeGuard guard(this);
+    if (OnAnchorHint) OnAnchorHint(this, anchor);
+    if (guard.Freed()) return;
+    TPoint scr = ClientToScreen(info->CursorPos);
+    info->HintPos = TPoint(scr.X + 10, scr.Y - 10);
+    info->HintStr = anchor;
+}
+
+void TCustomAdvPanel::CMMouseLeave(TMessage& Message) {
+    TFreeGuard guard(this);
+    ReleaseBodyLink();
+    ReleaseCaptionLink();
+    if (OnMouseLeave) OnMouseLeave(this);
+    if (guard.Freed()) return;
+    if (FHoverCloseBtn || FHoverMinMaxBtn) {
+        FHoverCloseBtn = FHoverMinMaxBtn = false;
+        Invalidate();
+    }
+    TCustomPanel::WndProc(Message);
+}
+
+void TCustomAdvPanel::WndProc(TMessage& Message) {
+    switch (Message.Msg) {
+    case WM_DESTROY:
+        if (FPosition->GetSave()) SavePosition();
+        break;
+    case WM_NCHITTEST:
+        WMNCHitTest(Message);
+        return;
+    case WM_ENTERSIZEMOVE:
+        FTopLeft = ClientToScreen(TPoint(0, 0));
+        FWidthHeight = TPoint(GetWidth(), GetHeight());
+        break;
+    case WM_MOVING:
+        WMMoving(Message);
+        return;
+    case WM_SIZING:
+        WMSizing(Message);
+        return;
+    case WM_EXITSIZEMOVE: {
+        TFreeGuard guard(this);
+        TCustomPanel::WndProc(Message);
+        if (guard.Freed()) return;
+        if (OnEndMoveSize) OnEndMoveSize(this);
+        if (guard.Freed()) return;
+        Synchronize();
+        return;
+    }
+    case WM_SIZE:
+        TCustomPanel::WndProc(Message);
+        if (FShadedHeader && FShadedHeader->GetWidth() != GetWidth()) ShadeHeader();
+        Invalidate();
+        return;
+    case WM_ERASEBKGND:
+        // The face covers everything; erasing first would only flicker.
+        Message.Result = 1;
+        return;
+    case WM_LBUTTONDBLCLK: {
+        TFreeGuard guard(this);
+        TCustomPanel::WndProc(Message);
+        if (guard.Freed()) return;
+        if (FCaption->GetVisible() &&
+            InRect(CaptionBarRect(false), GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)) &&
+            OnCaptionDBlClick)
+            OnCaptionDBlClick(this);
+        return;
+    }
+    case CM_MOUSEENTER: {
+        TFreeGuard guard(this);
+        if (OnMouseEnter) OnMouseEnter(this);
+        if (guard.Freed()) return;
+        break;
+    }
+    case CM_MOUSELEAVE:
+        CMMouseLeave(Message);
+        return;
+    case CM_HINTSHOW:
+        CMHintShow(Message);
+        return;
+    case CM_PARENTFONTCHANGED:
+        TCustomPanel::WndProc(Message);
+        if (GetParentFont()) FCaption->GetFont()->Assign(GetFont());
+        return;
+    }
+    TCustomPanel::WndProc(Message);
+}
+
+// ---------------------------------------------------------------------------
+// Position persistence
+
+TCustomIniFile* TCustomAdvPanel::OpenPositionStore() {
+    if (FPosition->GetLocation() == clInifile) return new TIniFile(FPosition->GetKey());
+    return new TRegistryIniFile(FPosition->GetKey());
+}
+
+void TCustomAdvPanel::SavePosition() {
+    if (FPosition->GetKey().empty() || FPosition->GetSection().empty() || ComponentState().Contains(csDesigning))
+        return;
+    std::unique_ptr<TCustomIniFile> store(OpenPositionStore());
+    const String& s = FPosition->GetSection();
+    store->WriteInteger(s, L"Top", GetTop());
+    store->WriteInteger(s, L"Left", GetLeft());
+    store->WriteInteger(s, L"Height", GetHeight());
+    store->WriteInteger(s, L"FullHeight", FFullHeight);
+    store->WriteInteger(s, L"Width", GetWidth());
+    store->WriteInteger(s, L"Collaps", FCollaps ? 1 : 0);
+}
+
+void TCustomAdvPanel::LoadPosition() {
+    if (FPosition->GetKey().empty() || FPosition->GetSection().empty() || ComponentState().Contains(csDesigning))
+        return;
+    std::unique_ptr<TCustomIniFile> store(OpenPositionStore());
+    const String& s = FPosition->GetSection();
+    SetTop(store->ReadInteger(s, L"Top", GetTop()));
+    SetLeft(store->ReadInteger(s, L"Left", GetLeft()));
+    SetHeight(store->ReadInteger(s, L"Height", GetHeight()));
+    SetWidth(store->ReadInteger(s, L"Width", GetWidth()));
+    SetCollaps(store->ReadInteger(s, L"Collaps", 0) == 1);
+    FFullHeight = store->ReadInteger(s, L"FullHeight", GetHeight());
+}

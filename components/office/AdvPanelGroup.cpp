@@ -1,0 +1,406 @@
+// The panel group: arranges the panels placed in it in columns from the top
+// or side by side from the left, with a scroll bar when they do not fit.
+#include "AdvPanel.h"
+
+#include "Forms.h"
+
+#include <algorithm>
+
+using namespace AdvPanel;
+
+TAdvPanelGroup::TAdvPanelGroup(TComponent* AOwner) : TAdvPanel(AOwner), FDefaultPanel(new TAdvPanelSettings()) {
+    ControlStyle.Include(csAcceptsControls);
+    ControlStyle.Exclude(csSetCaption);
+    FScrollBar = new TScrollBar(nullptr);
+    FScrollBar->AfterConstruction();
+    FScrollBar->SetParent(this);
+    FScrollBar->SetAlign(alRight);
+    FScrollBar->SetPosition(0);
+    FScrollBar->SetKind(sbVertical);
+    FScrollBar->SetVisible(false);
+    FScrollBar->SetLargeChange(20);
+    FScrollBar->SetSmallChange(2);
+    FScrollBar->SetTabStop(false);
+    FScrollBar->OnScroll = TScrollEvent(this, &TAdvPanelGroup::Scroll);
+    SetDoubleBuffered(!HasGetLocaleInfoEx());
+}
+
+TAdvPanelGroup::~TAdvPanelGroup() {
+    // Each panel leaves the list as it goes (Notification), so none is freed twice.
+    while (!FPanels.empty()) delete FPanels.back();
+    delete FScrollBar;
+    FScrollBar = nullptr;
+    FreeAndNil(FDefaultPanel);
+}
+
+void TAdvPanelGroup::Notification(TComponent* AComponent, TOperation Operation) {
+    TAdvPanel::Notification(AComponent, Operation);
+    if (Operation != opRemove) return;
+    auto it = std::find(FPanels.begin(), FPanels.end(), static_cast<TObject*>(AComponent));
+    if (it != FPanels.end()) FPanels.erase(it);
+}
+
+std::vector<TCustomAdvPanel*> TAdvPanelGroup::ChildPanels() const {
+    std::vector<TCustomAdvPanel*> list;
+    for (int i = 0; i < GetControlCount(); ++i)
+        if (auto* p = dynamic_cast<TCustomAdvPanel*>(GetControl(i))) list.push_back(p);
+    return list;
+}
+
+TCustomAdvPanel* TAdvPanelGroup::AddPanel() {
+    auto* panel = new TCustomAdvPanel(this);
+    panel->AfterConstruction();
+    panel->SetParent(this);
+    panel->AssignSettings(FDefaultPanel);
+    TPanelCaption* dc = FDefaultPanel->GetCaption();
+    panel->GetPanelCaption()->SetVisible(dc->GetVisible());
+    panel->GetPanelCaption()->SetMinMaxButton(dc->GetMinMaxButton());
+    panel->GetPanelCaption()->SetCloseButton(dc->GetCloseButton());
+    panel->SetIndex(PanelCount());
+    FPanels.push_back(panel);
+    UpdateScrollBar();
+    Arrange();
+    UpdateScrollBar();
+    return panel;
+}
+
+TCustomAdvPanel* TAdvPanelGroup::AppendPanel() {
+    TCustomAdvPanel* panel = AddPanel();
+    if (PanelCount() > 1) MovePanel(PanelCount() - 1, 0);
+    return panel;
+}
+
+TCustomAdvPanel* TAdvPanelGroup::InsertPanel(int32_t Index) {
+    auto* panel = new TCustomAdvPanel(this);
+    panel->AfterConstruction();
+    panel->SetParent(this);
+    panel->AssignSettings(FDefaultPanel);
+    TPanelCaption* dc = FDefaultPanel->GetCaption();
+    panel->GetPanelCaption()->SetVisible(dc->GetVisible());
+    panel->GetPanelCaption()->SetMinMaxButton(dc->GetMinMaxButton());
+    panel->GetPanelCaption()->SetCloseButton(dc->GetCloseButton());
+    panel->SetIndex(Index);
+    Index = std::clamp(Index, 0, PanelCount());
+    FPanels.insert(FPanels.begin() + Index, panel);
+    for (int i = 0; i < PanelCount(); ++i) FPanels[i]->SetIndex(i);
+    UpdateScrollBar();
+    Arrange();
+    UpdateScrollBar();
+    return panel;
+}
+
+void TAdvPanelGroup::RemovePanel(int32_t Index) {
+    if (Index < 0 || Index >= PanelCount()) return;
+    delete FPanels[Index];  // leaves the list through Notification
+    for (int i = 0; i < PanelCount(); ++i) FPanels[i]->SetIndex(i);
+    Arrange();
+}
+
+TCustomAdvPanel* TAdvPanelGroup::GetPanel(int32_t Index) const {
+    if (Index < 0 || Index >= PanelCount()) throw EListError(L"List index out of bounds (" + IntToStr(Index) + L")");
+    return FPanels[Index];
+}
+
+void TAdvPanelGroup::SetPanel(int32_t Index, TCustomAdvPanel* Value) { GetPanel(Index)->Assign(Value); }
+
+void TAdvPanelGroup::MovePanel(int32_t FromIndex, int32_t ToIndex) {
+    if (FromIndex < 0 || FromIndex >= PanelCount() || ToIndex < 0 || ToIndex >= PanelCount()) return;
+    TCustomAdvPanel* p = FPanels[FromIndex];
+    FPanels.erase(FPanels.begin() + FromIndex);
+    FPanels.insert(FPanels.begin() + ToIndex, p);
+    const int n = PanelCount();
+    for (int i = 0; i < n; ++i) FPanels[i]->SetIndex(n - i);
+    const int saved = FUpdateCount;
+    FUpdateCount = 0;
+    ArrangePanels();
+    FUpdateCount = saved;
+}
+
+void TAdvPanelGroup::ArrangePanels() {
+    FCode = true;
+    Arrange();
+    FCode = false;
+}
+
+void TAdvPanelGroup::ChildPanelChanged(TCustomAdvPanel*) {
+    UpdateScrollBar();
+    Arrange();
+}
+
+void TAdvPanelGroup::UpdateGroup() {
+    Arrange();
+    UpdateScrollBar();
+    SetHeight(GetHeight() + 1);
+    SetHeight(GetHeight() - 1);
+}
+
+void TAdvPanelGroup::Clear() {
+    for (TCustomAdvPanel* p : ChildPanels()) delete p;
+    FPanels.clear();
+    UpdateScrollBar();
+}
+
+void TAdvPanelGroup::InitPanels() {
+    FPanels = ChildPanels();
+    for (TCustomAdvPanel* p : FPanels) p->FreeNotification(this);
+}
+
+void TAdvPanelGroup::BeginUpdate() {
+    if (HandleAllocated()) SendMessage(GetHandle(), WM_SETREDRAW, 0, 0);
+    ++FUpdateCount;
+}
+
+void TAdvPanelGroup::EndUpdate() {
+    if (FUpdateCount <= 0) return;
+    if (--FUpdateCount > 0) return;
+    if (HandleAllocated()) SendMessage(GetHandle(), WM_SETREDRAW, 1, 0);
+    UpdateScrollBar();
+    Arrange();
+    UpdateScrollBar();
+    if (HandleAllocated()) RedrawWindow(GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_ERASE);
+}
+
+void TAdvPanelGroup::CloseAllPanels() {
+    BeginUpdate();
+    for (TCustomAdvPanel* p : ChildPanels()) p->SetCollaps(true);
+    EndUpdate();
+    Invalidate();
+}
+
+void TAdvPanelGroup::OpenAllPanels() {
+    BeginUpdate();
+    for (TCustomAdvPanel* p : ChildPanels()) p->SetCollaps(false);
+    EndUpdate();
+}
+
+void TAdvPanelGroup::SavePanelPositions() {
+    for (TCustomAdvPanel* p : ChildPanels()) {
+        TPanelPosition own;
+        own.Assign(p->GetPosition());
+        p->GetPosition()->SetKey(GetPosition()->GetKey());
+        p->GetPosition()->SetSave(GetPosition()->GetSave());
+        p->GetPosition()->SetLocation(GetPosition()->GetLocation());
+        p->GetPosition()->SetSection(p->GetName());
+        p->SavePosition();
+        p->GetPosition()->Assign(&own);
+    }
+}
+
+void TAdvPanelGroup::LoadPanelPositions() {
+    for (TCustomAdvPanel* p : ChildPanels()) {
+        TPanelPosition own;
+        own.Assign(p->GetPosition());
+        p->GetPosition()->SetKey(GetPosition()->GetKey());
+        p->GetPosition()->SetSave(GetPosition()->GetSave());
+        p->GetPosition()->SetLocation(GetPosition()->GetLocation());
+        p->GetPosition()->SetSection(p->GetName());
+        p->LoadPosition();
+        p->GetPosition()->Assign(&own);
+    }
+}
+
+void TAdvPanelGroup::SetColumns(int32_t Value) {
+    if (Value <= 0) return;
+    FColumns = Value;
+    UpdateScrollBar();
+    Arrange();
+    UpdateScrollBar();
+}
+
+void TAdvPanelGroup::SetGroupStyle(TGroupStyle Value) {
+    if (FGroupStyle == Value) return;
+    FGroupStyle = Value;
+    UpdateScrollBar();
+    Arrange();
+}
+
+void TAdvPanelGroup::SetHorzPadding(int32_t Value) {
+    if (FHorzPadding == Value) return;
+    FHorzPadding = Value;
+    Arrange();
+}
+
+void TAdvPanelGroup::SetVertPadding(int32_t Value) {
+    if (FVertPadding == Value) return;
+    FVertPadding = Value;
+    Arrange();
+}
+
+// ---------------------------------------------------------------------------
+// Arrangement
+
+void TAdvPanelGroup::Arrange() {
+    if (ComponentState().Contains(csLoading) || FIsArranging || FUpdateCount > 0) return;
+    FIsArranging = true;
+    if (FGroupStyle == gsVertical)
+        ArrangeVertical();
+    else
+        ArrangeHorizontal();
+    FIsArranging = false;
+}
+
+void TAdvPanelGroup::ArrangeVertical() {
+    if (FUpdateCount > 0) return;
+    ++FUpdateCount;
+    std::vector<TCustomAdvPanel*> list = ChildPanels();
+    for (size_t i = 0; i + 1 < list.size(); ++i)
+        for (size_t j = 0; j + 1 < list.size() - i; ++j) {
+            bool swap = FCode ? list[j]->GetIndex() > list[j + 1]->GetIndex() : list[j]->GetTop() > list[j + 1]->GetTop();
+            if (swap) std::swap(list[j], list[j + 1]);
+        }
+    const bool scroll = FScrollBar->GetVisible();
+    int y = FVertPadding;
+    if (scroll) y -= FScrollBar->GetPosition();
+    if (GetPanelCaption()->GetVisible()) y += GetPanelCaption()->GetHeight();
+    if (FScrollSmooth)
+        for (TCustomAdvPanel* p : list)
+            if (p->GetVisible()) p->BeginUpdate();
+    const int sbw = scroll ? FScrollBar->GetWidth() : 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        TCustomAdvPanel* p = list[i];
+        const int left = ((GetWidth() - sbw - FHorzPadding) / FColumns) * int(i % FColumns) + FHorzPadding;
+        const int width = (GetWidth() - 2 * FHorzPadding - sbw) / FColumns;
+        p->SetBounds(left, y, width, p->GetHeight());
+        if (p->GetVisible() && (int(i) + 1) % FColumns == 0) y += p->GetHeight() + FVertPadding;
+    }
+    for (TCustomAdvPanel* p : list) {
+        if (FScrollSmooth && p->GetVisible()) p->EndUpdate();
+        p->Invalidate();
+        for (int k = 0; k < p->GetControlCount(); ++k) {
+            TControl* c = p->GetControl(k);
+            auto* wc = dynamic_cast<TWinControl*>(c);
+            if (wc && wc->GetVisible() && wc->GetControlCount() == 0 && wc->HandleAllocated()) {
+                SendMessage(wc->GetHandle(), WM_SETREDRAW, 0, 0);
+                SendMessage(wc->GetHandle(), WM_SETREDRAW, 1, 0);
+            }
+            c->SetWidth(c->GetWidth() + 1);
+            c->SetWidth(c->GetWidth() - 1);
+        }
+    }
+    --FUpdateCount;
+    Invalidate();
+}
+
+void TAdvPanelGroup::ArrangeHorizontal() {
+    std::vector<TCustomAdvPanel*> list = ChildPanels();
+    std::stable_sort(list.begin(), list.end(),
+                     [](TCustomAdvPanel* a, TCustomAdvPanel* b) { return a->GetLeft() < b->GetLeft(); });
+    const bool scroll = FScrollBar->GetVisible();
+    int x = FHorzPadding;
+    if (scroll) x -= FScrollBar->GetPosition();
+    for (TCustomAdvPanel* p : list) {
+        int h = GetHeight() - 2 * FVertPadding - (scroll ? FScrollBar->GetHeight() : 0);
+        p->SetBounds(x, FVertPadding, p->GetWidth(), h);
+        if (p->GetVisible()) x += p->GetWidth() + FHorzPadding;
+    }
+}
+
+void TAdvPanelGroup::UpdateScrollBar() {
+    if (FUpdateCount > 0 || !FScrollBar) return;
+    int total;
+    bool show;
+    if (FGroupStyle == gsHorizontal) {
+        if (FScrollBar->GetKind() == sbVertical) FScrollBar->SetKind(sbHorizontal);
+        if (FScrollBar->GetAlign() == alRight) FScrollBar->SetAlign(alBottom);
+        FScrollBar->SetHeight(16);
+        total = FHorzPadding;
+        for (TCustomAdvPanel* p : ChildPanels())
+            if (p->GetVisible()) total += p->GetWidth() + FHorzPadding;
+        show = GetWidth() < total;
+        if (show) {
+            if (FScrollBar->GetPosition() > total) FScrollBar->SetPosition(total);
+            FScrollBar->SetPageSize(GetWidth());
+            FScrollBar->SetLargeChange(GetWidth() / 3);
+            FScrollBar->SetMax(total);
+        }
+    } else {
+        if (FScrollBar->GetKind() == sbHorizontal) FScrollBar->SetKind(sbVertical);
+        if (FScrollBar->GetAlign() == alBottom) FScrollBar->SetAlign(alRight);
+        FScrollBar->SetWidth(16);
+        total = FVertPadding;
+        for (int k = 0; k < GetControlCount(); ++k) {
+            auto* p = dynamic_cast<TCustomAdvPanel*>(GetControl(k));
+            if (p && p->GetVisible() && (k + 1) % FColumns == 0) total += p->GetHeight() + FVertPadding;
+        }
+        show = GetHeight() < total && total > 0;
+        if (show) {
+            if (FScrollBar->GetPosition() > total) FScrollBar->SetPosition(total);
+            FScrollBar->SetPageSize(GetHeight());
+            FScrollBar->SetLargeChange(GetHeight() / 3);
+            FScrollBar->SetMax(total);
+        }
+    }
+    FScrollBar->SetVisible(show);
+    FScrollBar->Invalidate();
+}
+
+void TAdvPanelGroup::Scroll(TObject*, TScrollCode ScrollCode, int&) {
+    if (ScrollCode == scEndScroll) EndScroll();
+}
+
+void TAdvPanelGroup::EndScroll() {
+    const int limit = FScrollBar->GetMax() - FScrollBar->GetPageSize();
+    if (FScrollBar->GetPosition() > limit) FScrollBar->SetPosition(limit);
+    Arrange();
+}
+
+int32_t TAdvPanelGroup::GetScrollPosition() const { return FScrollBar->GetPosition(); }
+
+void TAdvPanelGroup::SetScrollPosition(int32_t Value) {
+    FScrollBar->SetPosition(Value);
+    EndScroll();
+}
+
+bool TAdvPanelGroup::DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) {
+    if (!FScrollBar->GetVisible()) return TAdvPanel::DoMouseWheelDown(Shift, MousePos);
+    FScrollBar->SetPosition(FScrollBar->GetPosition() + 2 * FScrollBar->GetSmallChange());
+    return true;
+}
+
+bool TAdvPanelGroup::DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) {
+    if (!FScrollBar->GetVisible()) return TAdvPanel::DoMouseWheelUp(Shift, MousePos);
+    FScrollBar->SetPosition(FScrollBar->GetPosition() - 2 * FScrollBar->GetSmallChange());
+    return true;
+}
+
+void TAdvPanelGroup::StateChange() {
+    Arrange();
+    UpdateScrollBar();
+}
+
+void TAdvPanelGroup::AlignControls(TControl* AControl, TRect& Rect) {
+    TAdvPanel::AlignControls(AControl, Rect);
+    UpdateScrollBar();
+}
+
+void TAdvPanelGroup::WndProc(TMessage& Message) {
+    TAdvPanel::WndProc(Message);
+    if (Message.Msg == WM_SIZE) UpdateScrollBar();
+}
+
+void TAdvPanelGroup::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
+    const bool changed = AWidth != FGroupOldWidth || AHeight != FGroupOldHeight;
+    TAdvPanel::SetBounds(ALeft, ATop, AWidth, AHeight);
+    if (changed) Arrange();
+    FGroupOldWidth = AWidth;
+    FGroupOldHeight = AHeight;
+}
+
+void TAdvPanelGroup::Loaded() {
+    TAdvPanel::Loaded();
+    SetWidth(GetWidth() + 1);
+    SetWidth(GetWidth() - 1);
+    UpdateScrollBar();
+    Arrange();
+    InitPanels();
+}
+
+T_PUBLISHED(TAdvPanelGroup) {
+    P.Unit(L"AdvPanel");
+    P.Prop(L"Columns", &C::GetColumns, &C::SetColumns);
+    P.Prop(L"DefaultPanel", &C::GetDefaultPanel, &C::SetDefaultPanel);
+    P.Prop(L"GroupStyle", &C::GetGroupStyle, &C::SetGroupStyle);
+    P.Prop(L"HorzPadding", &C::GetHorzPadding, &C::SetHorzPadding);
+    P.Prop(L"VertPadding", &C::GetVertPadding, &C::SetVertPadding);
+    P.Prop(L"ScrollSmooth", &C::GetScrollSmooth, &C::SetScrollSmooth).Default(false);
+}

@@ -1,0 +1,851 @@
+// Painting of the gradient panel: the face, border and bevels, background
+// picture, body text, the caption (plain, gradient or through the shading
+// bitmap), its buttons, the status bar and the size grip; and the unit's
+// drawing routines.
+#include "AdvPanel.h"
+
+#include "SysUtils.h"
+#include "apxpvs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+
+using namespace AdvPanel;
+namespace ap = AdvPanel;
+
+namespace AdvPanel {
+
+void DrawPanelGradient(TCanvas* Canvas, TColor Start, TColor End, bool Horizontal, const TRect& R, int32_t Steps) {
+    if (Steps <= 0) Steps = 1;
+    if (Steps > 32) Steps = 32;
+    const TColor s = ColorToRGB(Start), e = ColorToRGB(End);
+    double d[3];
+    for (int c = 0; c < 3; ++c) d[c] = double(((e >> (8 * c)) & 0xFF) - ((s >> (8 * c)) & 0xFF)) / Steps;
+    const double extent = double(Horizontal ? R.Width() : R.Height()) / Steps;
+    for (int i = 0; i < Steps; ++i) {
+        int ch[3];
+        for (int c = 0; c < 3; ++c) ch[c] = ((s >> (8 * c)) & 0xFF) + int(Round(i * d[c]));
+        const TColor color = RGB(ch[0], ch[1], ch[2]);
+        Canvas->GetPen()->SetColor(color);
+        Canvas->GetBrush()->SetColor(color);
+        if (Horizontal) {
+            int32_t p = uint16_t(R.Left + Round(i * extent));
+            int32_t q = std::min<int32_t>(p + int32_t(extent) + 1, R.Right);
+            Canvas->Rectangle(p, R.Top, q, R.Bottom);
+        } else {
+            int32_t p = uint16_t(R.Top + Round(i * extent));
+            int32_t q = std::min<int32_t>(p + int32_t(extent) + 1, R.Bottom);
+            Canvas->Rectangle(R.Left, p, R.Right, q);
+        }
+    }
+}
+
+void DrawPanelMirrorGradient(TCanvas* Canvas, const TRect& R, TColor Color, TColor ColorTo, TColor ColorMirror,
+                             TColor ColorMirrorTo, ap::TGradientDirection Direction) {
+    const bool horizontal = Direction == ap::gdHorizontal;
+    if (ColorTo == clNone) ColorTo = Color;
+    if (ColorMirrorTo == clNone) ColorMirrorTo = ColorMirror;
+    TRect first = R, second = R;
+    if (horizontal)
+        first.Right = second.Left = R.Left + (R.Right - R.Left) / 2;
+    else
+        first.Bottom = second.Top = R.Top + (R.Bottom - R.Top) / 2;
+    DrawPanelGradient(Canvas, Color, ColorTo, horizontal, first, 32);
+    DrawPanelGradient(Canvas, ColorMirror, ColorMirrorTo, horizontal, second, 32);
+}
+
+TColor BlendPanelColors(TColor C1, TColor C2, int32_t Percent) {
+    if (Percent == 100) return C1;
+    const TColor a = ColorToRGB(C1), b = ColorToRGB(C2);
+    const double p = Percent / 100.0;
+    int ch[3];
+    for (int c = 0; c < 3; ++c)
+        ch[c] = int(Round(p * ((a >> (8 * c)) & 0xFF) + (1 - p) * ((b >> (8 * c)) & 0xFF)));
+    return RGB(ch[0], ch[1], ch[2]);
+}
+
+int32_t PointDistance(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
+    return int32_t(Round(std::sqrt(double(X1 - X2) * (X1 - X2) + double(Y1 - Y2) * (Y1 - Y2))));
+}
+
+String HtmlToPlainText(const String& AText) {
+    String text = AText, result;
+    for (const wchar_t* tag : {L"<BR>", L"<HR>"}) {
+        for (;;) {
+            size_t p = UpperCase(text).find(tag);
+            if (p == String::npos) break;
+            text.replace(p, 4, L"\r\n");
+        }
+    }
+    for (const auto& pair : {std::pair<const wchar_t*, const wchar_t*>{L"<z>", L"</z>"}, {L"<Z>", L"</Z>"}}) {
+        for (;;) {
+            size_t p = text.find(pair.first);
+            if (p == String::npos) break;
+            size_t e = text.find(pair.second, p);
+            if (e == String::npos) break;  // an unclosed tag: the rest is taken as it stands
+            result += text.substr(0, p);
+            text.erase(0, e + 4);
+        }
+    }
+    for (;;) {
+        size_t p = text.find(L'<');
+        if (p == String::npos) break;
+        size_t e = text.find(L'>', p);
+        if (e == String::npos) break;
+        result += text.substr(0, p);
+        text.erase(0, e + 1);
+    }
+    return result + text;
+}
+
+}  // namespace AdvPanel
+
+// ---------------------------------------------------------------------------
+// Caption shading
+
+void TCustomAdvPanel::ShadeHeader() {
+    if (!FShadedHeader || !FCaption) return;
+    const TColor base = ColorToRGB(FCaption->GetColor());
+    const int r0 = GetRValue(base), g0 = GetGValue(base), b0 = GetBValue(base);
+    const int Lt = FCaption->GetShadeLight() & 0xFF;
+    const bool top = FCaption->GetPosition() == cpTop;
+    if (top)
+        FShadedHeader->SetSize(GetWidth(), FCaption->GetHeight());
+    else
+        FShadedHeader->SetSize(FCaption->GetHeight(), GetHeight());
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    int w = FShadedHeader->GetWidth(), h = FShadedHeader->GetHeight();
+    if (w <= 0 || h <= 0) return;
+    TCanvas* c = FShadedHeader->GetCanvas();
+    HDC dc = c->GetHandle();
+    c->GetBrush()->SetColor(clWhite);
+    c->FillRect(TRect(0, 0, w, h));
+    auto shade = [&](int v) { return RGB(r0 * v / 255, g0 * v / 255, b0 * v / 255); };
+    auto set = [&](int x, int y, int v) {
+        if (x >= 0 && y >= 0 && x < w && y < h) SetPixelV(dc, x, y, shade(v));
+    };
+    auto random = [](int n) { return n > 0 ? std::rand() % n : 0; };
+    auto bump = [](int t, int n) {
+        int d = (t * 255) / n - 127;
+        return (d * d * d / 128) / 128;
+    };
+    auto diag = [&](int k) {
+        for (int x = 0; x <= w; ++x)
+            for (int y = 0; y <= h; ++y) {
+                int blue = (x < w && y < h) ? GetBValue(GetPixel(dc, x, y)) : 255;
+                int q = Lt - blue + (k * x) / w + (k * y) / h;
+                set(x, y, Lt - q / 2);
+            }
+    };
+    switch (FCaption->GetShadeType()) {
+    case stNormal:
+    case stXPCaption:
+    case stBitmap:
+    case stBitmapRStretch:
+    case stBitmapLStretch:
+        c->GetBrush()->SetColor(FCaption->GetColor());
+        c->FillRect(TRect(0, 0, w, h));
+        break;
+    case stNoise:
+        for (int x = 0; x <= w; ++x)
+            for (int y = 0; y <= h; ++y) set(x, y, Lt - (random(FCaption->GetShadeGrain()) + 128) / 2);
+        break;
+    case stDiagShade: diag(129); break;
+    case stHShade:
+    case stHShadeInv:
+        for (int x = 0; x <= w; ++x) {
+            int v = Lt - (((w - x) * 239) / w + 8) / 2;
+            int col = FCaption->GetShadeType() == stHShade ? x : w - x;
+            for (int y = 0; y <= h; ++y) set(col, y, v);
+        }
+        break;
+    case stVShade:
+    case stVShadeInv:
+        for (int y = 0; y <= h; ++y) {
+            int v = Lt - ((239 * y) / h + 8) / 4;
+            int row = FCaption->GetShadeType() == stVShade ? y : h - y;
+            for (int x = 0; x <= w; ++x) set(x, row, v);
+        }
+        break;
+    case stHBump:
+        for (int x = 0; x <= w; ++x) {
+            int f = (bump(w - x, w) * 120) / 128 + 128;
+            for (int y = 0; y <= h; ++y) set(x, y, Lt - f / 2);
+        }
+        break;
+    case stVBump:
+        for (int y = 0; y <= h; ++y) {
+            int f = (bump(y, h) * 120) / 128 + 128;
+            for (int x = 0; x <= w; ++x) set(x, y, Lt - f / 2);
+        }
+        break;
+    case stSoftBump:
+        for (int x = 0; x <= w; ++x)
+            for (int y = 0; y <= h; ++y) {
+                int f = std::clamp(((bump(y, h) + bump(w - x, w)) * 120) / 128 + 128, 8, 247);
+                set(x, y, Lt - f / 2);
+            }
+        break;
+    case stHardBump: {
+        for (int y = 0; y <= h; ++y) {
+            int d = (y * 255) / h - 127;
+            int f = (((d * d * d) / 128) / 128 * 112) / 128 + 128;
+            for (int x = 0; x <= w; ++x) set(x, y, Lt - f / 2);
+        }
+        // Rounded ends; a bitmap too small for them keeps the plain bump.
+        const int D = std::min(16, w / 6), Q = (h * h) / 4;
+        if (D <= 0 || Q <= 0) break;
+        for (int x = 0; x <= w; ++x)
+            for (int y = 0; y <= h; ++y) {
+                int dx = x - w / 2, dy = y - h / 2;
+                int limit = (dy * dy * D) / Q + w / 2 - D;
+                if (dx > limit) set(x, y, Lt - (((w - x) * 128) / D + 8) / 2);
+                if (dx + limit < 0) set(x, y, Lt - (247 - (x * 128) / D) / 2);
+            }
+        break;
+    }
+    case stLMetal:
+    case stRMetal: {
+        const bool left = FCaption->GetShadeType() == stLMetal;
+        for (int n = 0; n < 251; ++n) {
+            int x0 = random(w), y0 = random(h), len = random(std::min(w, h) / 2), v = Lt - random(40);
+            for (int k = 0; k < len; ++k) {
+                if (x0 - k > 0 && y0 + k < h) set(left ? x0 + k : x0 - k, y0 + k, v);
+                if (x0 + k < w && y0 - k > 0) set(left ? x0 - k : x0 + k, y0 - k, v);
+            }
+        }
+        diag(120);
+        break;
+    }
+    case stIRadial:
+    case stORadial: {
+        // The distance between (0, w) and (0, h) is 0 for a square bitmap:
+        // such a shading stays white rather than dividing by zero.
+        const int Rn = PointDistance(0, w, 0, h);
+        if (Rn == 0) break;
+        for (int x = 0; x <= w / 2; ++x)
+            for (int y = 0; y <= h / 2; ++y) {
+                int d = PointDistance(x, y, w / 2, h / 2);
+                int v = FCaption->GetShadeType() == stIRadial ? int(Round(double(Rn - d) / Rn * Lt))
+                                                              : int(Round(double(d) / Rn * Lt));
+                set(x, y, v);
+                set(w - x, h - y, v);
+                set(w - x, y, v);
+                set(x, h - y, v);
+            }
+        break;
+    }
+    }
+}
+
+bool TCustomAdvPanel::IsThemedXP() const {
+    return FIsWinXP && apxpvs::ThemeLibLoaded && apxpvs::IsThemeActive && apxpvs::IsThemeActive();
+}
+
+void TCustomAdvPanel::DrawCaptionBackground(TCanvas* ACanvas, TRect SR) {
+    const TShadeType type = FCaption->GetShadeType();
+    if (type == stXPCaption && IsThemedXP() && HandleAllocated()) {
+        HTHEME theme = apxpvs::OpenThemeData(GetHandle(), L"window");
+        if (theme) {
+            RECT r{SR.Left - 1, SR.Top - 1, SR.Right + 1, SR.Bottom + 1};
+            apxpvs::DrawThemeBackground(theme, ACanvas->GetHandle(), 1, 1, &r, nullptr);
+            apxpvs::CloseThemeData(theme);
+        }
+        return;
+    }
+    if (type == stXPCaption) return;
+    TBitmap* bg = FCaption->GetBackground();
+    if (type == stBitmap || type == stBitmapRStretch || type == stBitmapLStretch) {
+        if (bg->Empty()) return;
+        const int bw = bg->GetWidth(), bh = bg->GetHeight();
+        const bool top = FCaption->GetPosition() == cpTop;
+        if (type == stBitmap) {
+            ACanvas->StretchDraw(SR, bg);
+        } else if (type == stBitmapLStretch) {
+            if (top) {
+                int x = std::max(0, GetWidth() - bw);
+                ACanvas->Draw(SR.Left + x, SR.Top, bg);
+                ACanvas->CopyRect(TRect(0, SR.Top, x, SR.Bottom), bg->GetCanvas(), TRect(0, 0, 2, bh));
+            } else {
+                ACanvas->Draw(SR.Left, SR.Top, bg);
+                ACanvas->CopyRect(TRect(0, SR.Bottom - std::max(0, GetHeight() - bh), SR.Right, SR.Bottom),
+                                  bg->GetCanvas(), TRect(0, bh - 3, bw, bh));
+            }
+        } else {
+            if (top) {
+                ACanvas->Draw(SR.Left, SR.Top, bg);
+                ACanvas->CopyRect(TRect(bw, SR.Top, SR.Right, SR.Bottom), bg->GetCanvas(), TRect(bw - 3, 0, bw, bh));
+            } else {
+                ACanvas->Draw(SR.Left, SR.Bottom - bh, bg);
+                ACanvas->CopyRect(TRect(SR.Left, SR.Top, SR.Right, SR.Bottom - bh), bg->GetCanvas(),
+                                  TRect(0, 0, bw, 3));
+            }
+        }
+        return;
+    }
+    HDC dc = ACanvas->GetHandle();
+    const TColor dark = 0x808080, light = 0xFFFFFF;
+    HRGN clip = nullptr;
+    TPen* pen = ACanvas->GetPen();
+    auto clippedOutline = [&](const TRect& half, TColor color) {
+        HRGN r = CreateRoundRectRgn(half.Left, half.Top, half.Right, half.Bottom, 32, 32);
+        SelectClipRgn(dc, r);
+        pen->SetColor(color);
+        ACanvas->GetBrush()->SetStyle(bsClear);
+        dc = ACanvas->GetHandle();
+        RoundRect(dc, SR.Left, SR.Top, SR.Right, SR.Bottom, 32, 32);
+        SelectClipRgn(dc, nullptr);
+        DeleteObject(r);
+    };
+    switch (FCaption->GetShape()) {
+    case csRectangle:
+        if (!FCaption->GetFlat()) {
+            pen->SetColor(dark);
+            ACanvas->MoveTo(SR.Left, SR.Bottom - 1);
+            ACanvas->LineTo(SR.Right - 1, SR.Bottom - 1);
+            ACanvas->LineTo(SR.Right - 1, SR.Top);
+            pen->SetColor(light);
+            ACanvas->LineTo(SR.Left, SR.Top);
+            ACanvas->LineTo(SR.Left, SR.Bottom - 1);
+            SR = TRect(SR.Left + 1, SR.Top + 1, SR.Right - 1, SR.Bottom - 1);
+        }
+        clip = CreateRectRgn(SR.Left, SR.Top, SR.Right, SR.Bottom);
+        break;
+    case csRounded:
+    case csSemiRounded: {
+        const int mid = (SR.Bottom - SR.Top) / 2;
+        clippedOutline(TRect(SR.Left, SR.Top + mid, SR.Right, SR.Bottom), dark);
+        clippedOutline(TRect(SR.Left, SR.Top, SR.Right, SR.Bottom - mid), light);
+        if (FCaption->GetShape() == csRounded) {
+            pen->SetColor(dark);
+            ACanvas->MoveTo(SR.Left + 16, SR.Bottom - 1);
+            ACanvas->LineTo(SR.Right - 16, SR.Bottom - 1);
+            SR.Top += 1;
+            clip = CreateRoundRectRgn(SR.Left, SR.Top, SR.Right, SR.Bottom, 32, 32);
+        } else {
+            pen->SetColor(light);
+            ACanvas->MoveTo(SR.Left + (SR.Right - SR.Left) / 2, SR.Top);
+            ACanvas->LineTo(SR.Left, SR.Top);
+            ACanvas->LineTo(SR.Left, SR.Bottom - 1);
+            pen->SetColor(dark);
+            ACanvas->LineTo(SR.Right - 16, SR.Bottom - 1);
+            SR.Top += 1;
+            SR.Left += 1;
+            clip = CreateRoundRectRgn(SR.Left, SR.Top, SR.Right, SR.Bottom, 32, 32);
+            HRGN square = CreateRectRgn(SR.Left, SR.Top, SR.Right - (SR.Right - SR.Left) / 2, SR.Bottom - 1);
+            CombineRgn(clip, clip, square, RGN_OR);
+            DeleteObject(square);
+        }
+        break;
+    }
+    }
+    ACanvas->GetBrush()->SetStyle(bsSolid);
+    dc = ACanvas->GetHandle();
+    SelectClipRgn(dc, clip);
+    ACanvas->Draw(SR.Left, SR.Top, FShadedHeader);
+    SelectClipRgn(dc, nullptr);
+    DeleteObject(clip);
+}
+
+// ---------------------------------------------------------------------------
+// Paint
+
+void TCustomAdvPanel::Paint() {
+    TCanvas* control = GetCanvas();
+    const TRect client(0, 0, GetWidth(), GetHeight());
+    if (FBuffered && client.Width() > 0 && client.Height() > 0) {
+        TBitmap buffer(client.Width(), client.Height());
+        PaintFace(buffer.GetCanvas());
+        control->Draw(0, 0, &buffer);
+    } else {
+        PaintFace(control);
+    }
+}
+
+void TCustomAdvPanel::PaintFace(TCanvas* C) {
+    TRect CL(0, 0, GetWidth(), GetHeight());
+    const int S = FBorderShadow ? 3 : 0;
+    const int BW = GetBevelWidth();
+    const bool bevel = GetBevelInner() != bvNone || GetBevelOuter() != bvNone;
+    TPen* pen = C->GetPen();
+    TBrush* brush = C->GetBrush();
+    pen->SetWidth(1);
+    pen->SetStyle(psSolid);
+
+    // 3. Background.
+    if (FColorTo == clNone) {
+        brush->SetColor(GetColor());
+        pen->SetColor(GetColor());
+        C->FillRect(CL);
+    } else if (FColorMirror == clNone) {
+        DrawPanelGradient(C, GetColor(), FColorTo, FGradientDirection == ap::gdHorizontal, CL, 64);
+    } else {
+        DrawPanelMirrorGradient(C, CL, GetColor(), FColorTo, FColorMirror, FColorMirrorTo, FGradientDirection);
+    }
+    // 4. Border and its shadow.
+    auto drawBorder = [&] {
+        TRect b = CL;
+        brush->SetStyle(bsClear);
+        pen->SetColor(FBorderColor);
+        if (FBorderShadow) {
+            b.Right -= 2;
+            b.Bottom -= 2;
+        }
+        C->Rectangle(b);
+        brush->SetStyle(bsSolid);
+        return b;
+    };
+    if (FBorderColor != clNone && GetBorderWidth() > 0) {
+        TRect b = drawBorder();
+        if (FBorderShadow) {
+            brush->SetStyle(bsClear);
+            pen->SetColor(BlendPanelColors(FBorderColor, clBtnFace, 50));
+            C->MoveTo(b.Right, b.Top + 1);
+            C->LineTo(b.Right, b.Bottom);
+            C->LineTo(b.Left, b.Bottom);
+            pen->SetColor(BlendPanelColors(FBorderColor, clBtnFace, 20));
+            C->MoveTo(b.Right + 1, b.Top + 2);
+            C->LineTo(b.Right + 1, b.Bottom + 1);
+            C->LineTo(b.Left, b.Bottom + 1);
+            brush->SetStyle(bsSolid);
+        }
+    }
+    // 5. Bevels.
+    {
+        TRect b = CL;
+        if (GetBevelOuter() != bvNone) {
+            const bool lowered = GetBevelOuter() == bvLowered;
+            Frame3D(C, b, lowered ? clBtnShadow : clBtnHighlight, lowered ? clBtnHighlight : clBtnShadow, BW);
+        }
+        if (FBorderColor == clNone) Frame3D(C, b, GetColor(), GetColor(), 1);
+        if (GetBevelInner() != bvNone) {
+            const bool lowered = GetBevelInner() == bvLowered;
+            Frame3D(C, b, lowered ? clBtnShadow : clBtnHighlight, lowered ? clBtnHighlight : clBtnShadow, BW);
+        }
+    }
+    // 6. The text area.
+    brush->SetColor(GetColor());
+    pen->SetColor(GetColor());
+    TRect TA = CL;
+    const int CH = FCaption->GetHeight();
+    if (FCaption->GetVisible()) {
+        switch (FCaption->GetPosition()) {
+        case cpTop: TA.Top += CH - 2 * BW; break;
+        case cpLeft: TA.Left += 2 + CH - 2 * BW; break;
+        case cpRight: TA.Right -= 2 + CH - 2 * BW; break;
+        }
+    }
+    if (FBorderShadow) {
+        TA.Right -= 2;
+        TA.Bottom -= 3;
+    }
+    HDC dc = C->GetHandle();
+    HRGN clip = CreateRectRgn(TA.Left, TA.Top, TA.Right, TA.Bottom);
+    SelectClipRgn(dc, clip);
+    // 7. Background picture.
+    if (!FImage->Empty()) {
+        const int iw = FImage->GetWidth(), ih = FImage->GetHeight();
+        const int right = std::max(TA.Left, TA.Right - TA.Left - iw - BW);
+        const int bottom = std::max(TA.Top, GetHeight() - ih - BW);
+        auto draw = [&](int x, int y) { FImage->Draw(C, TRect(x, y, x + iw, y + ih)); };
+        switch (FBackgroundPosition) {
+        case bpTopLeft: draw(TA.Left, TA.Top); break;
+        case bpTopRight: draw(right, TA.Top); break;
+        case bpBottomLeft: draw(TA.Left, bottom); break;
+        case bpBottomRight: draw(right, bottom); break;
+        case bpTiled:
+            if (iw > 0 && ih > 0)
+                for (int y = TA.Top; y < GetHeight(); y += ih)
+                    for (int x = TA.Left; x < GetWidth(); x += iw) draw(x, y);
+            break;
+        case bpStretched: FImage->Draw(C, TRect(TA.Left, TA.Top - 4, TA.Right, TA.Bottom + 4)); break;
+        case bpCenter: draw(right / 2, bottom / 2); break;
+        }
+    }
+    // 8. Body text.
+    if (!FText.empty()) {
+        const int in = GetBorderWidth() + 1;
+        TA = TRect(TA.Left + in + FIndent, TA.Top + in + FTopIndent, TA.Right - in, TA.Bottom - in);
+        if (FStatusBar->GetVisible()) {
+            switch (FCaption->GetPosition()) {
+            case cpTop: TA.Bottom -= FStatusBar->GetHeight(); break;
+            case cpLeft: TA.Right -= FStatusBar->GetHeight(); break;
+            case cpRight: TA.Left += FStatusBar->GetHeight(); break;
+            }
+        }
+        C->GetFont()->Assign(GetFont());
+        String anchor, plain, focused;
+        int32_t ex = 0, ey = 0, links = 0, hit = -1;
+        TRect hr;
+        if (FTextVAlign != tvaTop) {
+            DrawHtmlText(C, FText, TA, FImages, 0, 0, -1, FHoverHyperLink, FShadowOffset, true, false, false, false,
+                         true, FHover, !FEllipsis, 1.0, FURLColor, FHoverColor, FHoverFontColor, FShadowColor, anchor,
+                         plain, focused, ex, ey, links, hit, hr, FImageCache, FContainer, FLineSpacing);
+            if (FCaption->GetVisible() && FCaption->GetPosition() == cpTop) TA.Top += CH - 2 * BW;
+            if (ey < TA.Height()) TA.Top = FTextVAlign == tvaCenter ? TA.Top + (TA.Height() - ey) / 2 : TA.Bottom - ey;
+        }
+        brush->SetStyle(bsClear);
+        DrawHtmlText(C, FText, TA, FImages, 0, 0, -1, FHoverHyperLink, FShadowOffset, false, false, false, false, true,
+                     FHover, !FEllipsis, 1.0, FURLColor, FHoverColor, FHoverFontColor, FShadowColor, anchor, plain,
+                     focused, ex, ey, links, hit, hr, FImageCache, FContainer, FLineSpacing);
+        brush->SetStyle(bsSolid);
+    }
+    dc = C->GetHandle();
+    SelectClipRgn(dc, nullptr);
+    DeleteObject(clip);
+
+    // 9. Caption.
+    if (FCaption->GetVisible()) {
+        TRect CR(0, 0, GetWidth(), GetHeight());
+        const int BWd = GetBorderWidth();
+        if (FBorderShadow && BWd > 0) {
+            switch (FCaption->GetPosition()) {
+            case cpTop: CR = TRect(BWd, BWd, CR.Right - BWd - 2, CR.Bottom); break;
+            case cpLeft: CR = TRect(BWd, BWd, CR.Right, CR.Bottom - BWd + 1); break;
+            case cpRight: CR = TRect(CR.Left, BWd, CR.Right - BWd - 2, CR.Bottom - BWd + 1); break;
+            }
+        }
+        if (bevel) CR = TRect(CR.Left + BW, CR.Top + BW, CR.Right - BW, CR.Bottom - BW);
+        TRect strip;
+        switch (FCaption->GetPosition()) {
+        case cpTop: strip = TRect(CR.Left, CR.Top, CR.Right, CR.Top + CH - 2 * BW); break;
+        case cpLeft: strip = TRect(CR.Left, CR.Top, CR.Left + CH - 2 * BW, CR.Bottom); break;
+        case cpRight: strip = TRect(CR.Right + 2 * BW - CH, CR.Top, CR.Right, CR.Bottom); break;
+        }
+        const TColor fill = FCollaps ? FCaption->GetCloseColor() : FCaption->GetColor();
+        brush->SetColor(fill);
+        pen->SetColor(fill);
+        const TShadeType type = FCaption->GetShadeType();
+        if (type != stNormal && (type != stXPCaption || IsThemedXP())) {
+            DrawCaptionBackground(C, strip);
+        } else {
+            TRect r = strip;
+            if (FCaption->GetPosition() != cpTop) r.Bottom -= S;
+            if (FCaption->GetColorTo() == clNone)
+                C->Rectangle(r);
+            else
+                DrawPanelGradient(C, FCaption->GetColor(), FCaption->GetColorTo(),
+                                  FCaption->GetGradientDirection() == ap::gdHorizontal,
+                                  FCaption->GetPosition() == cpTop ? strip : r, 64);
+        }
+        // 10. Buttons.
+        PaintCaptionButtons(C, CR);
+        // 11. Caption text.
+        int buttons = (FCaption->GetCloseButton() ? 1 : 0) + (FCaption->GetMinMaxButton() ? 1 : 0);
+        const bool leftButtons = FCaption->GetButtonPosition() == cbpLeft;
+        C->GetFont()->Assign(FCaption->GetFont());
+        String anchor, plain, focused;
+        int32_t ex = 0, ey = 0, links = 0, hit = -1;
+        TRect hr;
+        switch (FCaption->GetPosition()) {
+        case cpTop: {
+            if (leftButtons) CR.Left += 20 * buttons; else CR.Right -= 20 * buttons;
+            CR.Bottom = CR.Top + CH;
+            CR.Left += FCaption->GetIndent() + 2;
+            CR.Top += FCaption->GetTopIndent();
+            brush->SetStyle(bsClear);
+            DrawHtmlText(C, FCaption->GetText(), CR, FImages, 0, 0, -1, FCaptionHoverHyperLink, FShadowOffset, false,
+                         false, false, false, true, FHover, false, 1.0, FURLColor, FHoverColor, FHoverFontColor,
+                         FShadowColor, anchor, plain, focused, ex, ey, links, hit, hr, FImageCache, FContainer, 0);
+            brush->SetStyle(bsSolid);
+            break;
+        }
+        case cpLeft:
+        case cpRight: {
+            const bool left = FCaption->GetPosition() == cpLeft;
+            if (left) {
+                if (leftButtons) CR.Bottom -= 20 * buttons; else CR.Top += 20 * buttons;
+                CR.Right = CR.Left + CH;
+                CR.Bottom -= FCaption->GetIndent();
+                CR.Left += FCaption->GetTopIndent();
+                CR.Bottom += C->TextHeight(L"gh") - 2;
+            } else {
+                if (leftButtons) CR.Top += 20 * buttons; else CR.Bottom -= 20 * buttons;
+                CR.Right = GetWidth();
+                CR.Left = GetWidth() - CH + FCaption->GetTopIndent();
+                CR.Top += FCaption->GetIndent() + 2;
+            }
+            brush->SetStyle(bsClear);
+            TFont rotated;
+            rotated.Assign(FCaption->GetFont());
+            rotated.SetOrientation(left ? -2700 : -900);
+            C->GetFont()->Assign(&rotated);
+            const String text = HtmlToPlainText(FCaption->GetText());
+            dc = C->GetHandle();
+            SetBkMode(dc, TRANSPARENT);
+            if (left) {
+                RECT r = CR;
+                DrawTextW(dc, text.c_str(), int(text.size()), &r, DT_SINGLELINE | DT_BOTTOM | DT_NOCLIP);
+            } else {
+                C->TextRect(CR, CR.Right - 4, CR.Top, text);
+            }
+            brush->SetStyle(bsSolid);
+            break;
+        }
+        }
+    }
+    // 12. Status bar; 13. size grip.
+    if (FStatusBar->GetVisible()) PaintStatusBar(C);
+    if (FShowSizeMoveGrip && !FCollaps && FCanSize) PaintSizeGrip(C);
+    // 14. The border over a right-hand caption.
+    if (FBorderColor != clNone && GetBorderWidth() > 0 && FCaption->GetPosition() == cpRight) drawBorder();
+    // 15.
+    if (OnPaint) OnPaint(this, C, TRect(0, 0, GetWidth(), GetHeight()));
+}
+
+void TCustomAdvPanel::PaintCaptionButtons(TCanvas* C, TRect& CR) {
+    const TCaptionPosition pos = FCaption->GetPosition();
+    const bool left = FCaption->GetButtonPosition() == cbpLeft;
+    const bool themed = FCaption->GetShadeType() == stXPCaption && IsThemedXP() && HandleAllocated();
+    TPen* pen = C->GetPen();
+    int &L = CR.Left, &T = CR.Top, &R = CR.Right, &B = CR.Bottom;
+    auto themedPart = [&](const TRect& r, int part) {
+        HTHEME theme = apxpvs::OpenThemeData(GetHandle(), L"window");
+        if (!theme) return;
+        RECT rc = r;
+        apxpvs::DrawThemeBackground(theme, C->GetHandle(), part, 1, &rc, nullptr);
+        apxpvs::CloseThemeData(theme);
+    };
+    auto themedRect = [&]() {
+        if (left) {
+            if (pos == cpTop) return TRect(L + 2, T + 4, L + 16, T + 18);
+            if (pos == cpLeft) return TRect(L + 4, B - 16, L + 18, B - 2);
+            return TRect(R - 18, T + 2, R - 4, T + 16);
+        }
+        if (pos == cpTop) return TRect(R - 16, T + 4, R - 2, T + 18);
+        if (pos == cpLeft) return TRect(L + 4, T + 2, L + 18, T + 16);
+        return TRect(R - 18, B - 16, R - 4, B - 2);
+    };
+    auto moveEdge = [&](int by) {
+        if (left) {
+            if (pos == cpTop) L += by;
+            else if (pos == cpLeft) B -= by;
+            else T += by;
+        } else {
+            if (pos == cpTop) R -= by;
+            else if (pos == cpLeft) T += by;
+            else B -= by;
+        }
+    };
+    auto drawGlyph = [&](TBitmap* g, int x, int y) {
+        g->SetTransparent(true);
+        C->Draw(x, y, g);
+    };
+    if (FCaption->GetCloseButton()) {
+        TBitmap* minG = FCaption->GetCloseMinGlyph();
+        TBitmap* maxG = FCaption->GetCloseMaxGlyph();
+        if (themed) {
+            themedPart(themedRect(), 18);
+            moveEdge(14);
+        } else if (!minG->Empty() && !maxG->Empty()) {
+            TBitmap* g = FCollaps ? minG : maxG;
+            const int gw = g->GetWidth(), gh = g->GetHeight();
+            if (left) {
+                if (pos == cpTop) { drawGlyph(g, L, T + 2); L += gw; }
+                else if (pos == cpLeft) { drawGlyph(g, L + 2, B - gh); B -= gh; }
+                else { drawGlyph(g, R - gw - 2, T); T += gh; }
+            } else {
+                if (pos == cpTop) { drawGlyph(g, R - gw, T + 2); R -= gw; }
+                else if (pos == cpLeft) { drawGlyph(g, L + 2, T); T += gh; }
+                else { drawGlyph(g, R - gw - 2, B - gh - 2); B -= gh; }
+            }
+        } else {
+            TColor color = FCaption->GetCloseButtonColor();
+            if (FHoverCloseBtn && FCaption->GetCloseButtonHoverColor() != clNone)
+                color = FCaption->GetCloseButtonHoverColor();
+            pen->SetColor(color);
+            pen->SetWidth(2);
+            auto line = [&](int x1, int y1, int x2, int y2) {
+                C->MoveTo(x1, y1);
+                C->LineTo(x2, y2);
+            };
+            if (left) {
+                if (pos == cpTop) { line(L + 4, T + 4, L + 10, T + 10); line(L + 10, T + 4, L + 4, T + 10); L += 12; }
+                else if (pos == cpLeft) { line(L + 4, B - 4, L + 10, B - 10); line(L + 10, B - 4, L + 4, B - 10); B -= 12; }
+                else { line(R - 10, T + 4, R - 4, T + 10); line(R - 4, T + 4, R - 10, T + 10); T += 12; }
+            } else {
+                if (pos == cpTop) { line(R - 10, T + 4, R - 4, T + 10); line(R - 4, T + 4, R - 10, T + 10); R -= 12; }
+                else if (pos == cpLeft) { line(L + 4, T + 4, L + 10, T + 10); line(L + 10, T + 4, L + 4, T + 10); T += 12; }
+                else { line(R - 4, B - 12, R - 10, B - 6); line(R - 10, B - 12, R - 4, B - 6); B -= 14; }
+            }
+            pen->SetWidth(1);
+        }
+    }
+    if (FCaption->GetMinMaxButton()) {
+        TBitmap* g = FCollaps ? FCaption->GetMaxGlyph() : FCaption->GetMinGlyph();
+        if (themed) {
+            themedPart(themedRect(), FCollaps ? 17 : 15);
+        } else if (!FCaption->GetMaxGlyph()->Empty() && !FCaption->GetMinGlyph()->Empty()) {
+            const int gw = g->GetWidth(), gh = g->GetHeight();
+            if (left) {
+                if (pos == cpTop) drawGlyph(g, L, T + 2);
+                else if (pos == cpLeft) drawGlyph(g, L + 2, B - gh);
+                else if (FCollaps) drawGlyph(g, R - gw - 2, T);
+                else drawGlyph(g, R - 12, T);
+            } else {
+                if (pos == cpTop) drawGlyph(g, R - gw, T + 2);
+                else if (pos == cpLeft) drawGlyph(g, L + 2, T);
+                else if (FCollaps) drawGlyph(g, R - gw - 2, B - gh - 2);
+                else drawGlyph(g, R - 12, B - gh);
+            }
+        } else {
+            TColor color = FCaption->GetMinMaxButtonColor();
+            if (FHoverMinMaxBtn && FCaption->GetMinMaxButtonHoverColor() != clNone)
+                color = FCaption->GetMinMaxButtonHoverColor();
+            pen->SetWidth(1);
+            pen->SetColor(color);
+            C->GetBrush()->SetColor(color);
+            const bool c = FCollaps;
+            if (left) {
+                if (pos == cpTop)
+                    c ? C->Polygon({TPoint(L + 4, T + 5), TPoint(L + 10, T + 5), TPoint(L + 7, T + 8)})
+                      : C->Polygon({TPoint(L + 4, T + 8), TPoint(L + 10, T + 8), TPoint(L + 7, T + 5)});
+                else if (pos == cpLeft)
+                    c ? C->Polygon({TPoint(L + 5, B - 4), TPoint(L + 5, B - 10), TPoint(L + 8, B - 7)})
+                      : C->Polygon({TPoint(L + 8, B - 4), TPoint(L + 8, B - 10), TPoint(L + 5, B - 7)});
+                else
+                    c ? C->Polygon({TPoint(R - 6, T + 10), TPoint(R - 6, T + 4), TPoint(R - 9, T + 7)})
+                      : C->Polygon({TPoint(R - 9, T + 10), TPoint(R - 9, T + 4), TPoint(R - 6, T + 7)});
+            } else {
+                if (pos == cpTop)
+                    c ? C->Polygon({TPoint(R - 10, T + 5), TPoint(R - 4, T + 5), TPoint(R - 7, T + 8)})
+                      : C->Polygon({TPoint(R - 10, T + 8), TPoint(R - 4, T + 8), TPoint(R - 7, T + 5)});
+                else if (pos == cpLeft)
+                    c ? C->Polygon({TPoint(L + 5, T + 10), TPoint(L + 5, T + 4), TPoint(L + 8, T + 7)})
+                      : C->Polygon({TPoint(L + 8, T + 10), TPoint(L + 8, T + 4), TPoint(L + 5, T + 7)});
+                else
+                    c ? C->Polygon({TPoint(R - 6, B - 4), TPoint(R - 6, B - 10), TPoint(R - 9, B - 7)})
+                      : C->Polygon({TPoint(R - 9, B - 4), TPoint(R - 9, B - 10), TPoint(R - 6, B - 7)});
+            }
+        }
+    }
+}
+
+void TCustomAdvPanel::PaintStatusBar(TCanvas* C) {
+    const bool bevel = GetBevelInner() != bvNone || GetBevelOuter() != bvNone;
+    int P = bevel ? 2 : 1;
+    if (FBorderShadow && GetBorderWidth() > 0) P += 2;
+    const int H = GetHeight(), W = GetWidth(), SH = FStatusBar->GetHeight();
+    const TCaptionPosition pos = FCaption->GetPosition();
+    TRect SB = pos == cpTop    ? TRect(P, H - SH - 1, W - P, H - P)
+               : pos == cpLeft ? TRect(W - SH - P, 1, W - P, H - P)
+                               : TRect(P, 1, P + SH, H - P);
+    TPen* pen = C->GetPen();
+    TBrush* brush = C->GetBrush();
+    if (FStatusBar->GetColor() != clNone && FStatusBar->GetColorTo() != clNone) {
+        DrawPanelGradient(C, ColorToRGB(FStatusBar->GetColor()), ColorToRGB(FStatusBar->GetColorTo()),
+                          FStatusBar->GetGradientDirection() == ap::gdHorizontal, SB, 40);
+    } else if (FStatusBar->GetColor() != clNone) {
+        pen->SetColor(FStatusBar->GetColor());
+        brush->SetColor(FStatusBar->GetColor());
+        C->Rectangle(SB);
+    }
+    if (FStatusBar->GetImageIndex() >= 0 && FImages) {
+        if (pos != cpTop) {
+            const int y = (FCollaps || !FCanSize) ? SB.Bottom - FImages->GetHeight() - 1
+                                                  : SB.Bottom - FImages->GetHeight() - 12;
+            FImages->Draw(C, SB.Left + 2, y, FStatusBar->GetImageIndex());
+            SB.Bottom -= FImages->GetHeight() + 2;
+        } else {
+            FImages->Draw(C, SB.Left + 1, SB.Top + 2, FStatusBar->GetImageIndex());
+            SB.Left += FImages->GetWidth() + 2;
+        }
+    }
+    brush->SetStyle(bsClear);
+    if (pos != cpTop) {
+        TFont rotated;
+        rotated.Assign(FStatusBar->GetFont());
+        rotated.SetOrientation(pos == cpLeft ? -2700 : -900);
+        C->GetFont()->Assign(&rotated);
+        const String text = HtmlToPlainText(FStatusBar->GetText());
+        if (pos == cpLeft)
+            C->TextOut(SB.Left + 2, (FCollaps || !FCanSize) ? SB.Bottom - 2 : SB.Bottom - 16, text);
+        else
+            C->TextOut(SB.Right - 2, SB.Top + 3, text);
+    } else {
+        SB.Left += 2;
+        C->GetFont()->Assign(FStatusBar->GetFont());
+        String anchor, plain, focused;
+        int32_t ex = 0, ey = 0, links = 0, hit = -1;
+        TRect hr;
+        DrawHtmlText(C, FStatusBar->GetText(), SB, FImages, 0, 0, -1, FCaptionHoverHyperLink, 0, false, false, false,
+                     false, true, FHover, false, 1.0, FURLColor, FHoverColor, FHoverFontColor, FShadowColor, anchor,
+                     plain, focused, ex, ey, links, hit, hr, FImageCache, FContainer, 0);
+        SB.Left -= 2;
+    }
+    if (FStatusBar->GetBorderStyle() != bsNone && FStatusBar->GetBorderColor() != clNone) {
+        pen->SetWidth(1);
+        pen->SetColor(FStatusBar->GetBorderColor());
+        const int BWd = GetBorderWidth();
+        if (pos == cpLeft) C->Rectangle(SB.Left, SB.Top, SB.Right + 1, H);
+        else if (pos == cpRight) C->Rectangle(SB.Left - 1, SB.Top, SB.Right, H);
+        else C->Rectangle(BWd, SB.Top, SB.Right - BWd + 1, SB.Bottom - BWd + 1);
+    }
+    brush->SetStyle(bsSolid);
+    if (FStatusBar->GetBevelInner()) {
+        pen->SetWidth(1);
+        auto poly = [&](TColor c, TPoint a, TPoint b, TPoint d) {
+            pen->SetColor(c);
+            C->MoveTo(a.X, a.Y);
+            C->LineTo(b.X, b.Y);
+            C->LineTo(d.X, d.Y);
+        };
+        if (pos == cpTop) {
+            poly(0x808080, TPoint(0, SB.Bottom - 1), TPoint(0, SB.Top), TPoint(SB.Right, SB.Top));
+            poly(0xFFFFFF, TPoint(0, SB.Bottom - 1), TPoint(SB.Right - 1, SB.Bottom - 1), TPoint(SB.Right - 1, SB.Top));
+        } else if (pos == cpLeft) {
+            poly(0x808080, TPoint(SB.Left, H), TPoint(SB.Left, SB.Top), TPoint(SB.Right - 1, SB.Top));
+            poly(0xFFFFFF, TPoint(SB.Left, H), TPoint(SB.Right - 1, H), TPoint(SB.Right - 1, SB.Top));
+        } else {
+            poly(0x808080, TPoint(SB.Left, H), TPoint(SB.Right - 1, H), TPoint(SB.Right - 1, SB.Top));
+            poly(0xFFFFFF, TPoint(SB.Left, H), TPoint(SB.Left, SB.Top), TPoint(SB.Right - 1, SB.Top));
+        }
+    }
+}
+
+void TCustomAdvPanel::PaintSizeGrip(TCanvas* C) {
+    TRect GR(0, 0, GetWidth(), GetHeight());
+    if (GetBevelInner() != bvNone || GetBevelOuter() != bvNone) {
+        const int b = 2 * GetBevelWidth();
+        GR = TRect(GR.Left + b, GR.Top + b, GR.Right - b, GR.Bottom - b);
+    }
+    if (FBorderShadow) {
+        GR.Right -= 4;
+        GR.Bottom -= 4;
+    }
+    const int B = GR.Bottom;
+    TPen* pen = C->GetPen();
+    auto line = [&](int x1, int y1, int x2, int y2) {
+        C->MoveTo(x1, y1);
+        C->LineTo(x2, y2);
+    };
+    if (FCaption->GetPosition() == cpRight) {
+        const int L = GR.Left + 1;
+        pen->SetColor(0x808080);
+        pen->SetWidth(2);
+        line(L, B - 11, L + 11, B);
+        line(L, B - 6, L + 7, B);
+        line(L, B - 3, L + 3, B);
+        pen->SetColor(0xFFFFFF);
+        pen->SetWidth(1);
+        line(L, B - 12, L + 12, B);
+        line(L, B - 8, L + 8, B);
+        line(L, B - 4, L + 4, B);
+    } else {
+        const int R = GR.Right;
+        pen->SetColor(0x808080);
+        pen->SetWidth(2);
+        line(R, B - 11, R - 11, B);
+        line(R, B - 6, R - 7, B);
+        line(R, B - 3, R - 3, B);
+        pen->SetColor(0xFFFFFF);
+        pen->SetWidth(1);
+        line(R, B - 12, R - 12, B);
+        line(R, B - 8, R - 8, B);
+        line(R, B - 4, R - 4, B);
+    }
+    pen->SetWidth(1);
+}

@@ -1,0 +1,250 @@
+// Painting of the ribbon: the caption bar, the tab row with its tabs and the
+// pages, through the toolbar unit's drawing routines.
+#include "AdvToolBarPager.h"
+
+#include "AdvQuickAccessToolBar.h"
+#include "AdvToolBarForm.h"
+#include "AdvToolBarStylers.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// The colours one tab is drawn in.
+struct TTabLook {
+    TColor Face = clNone, FaceTo = clNone, Mirror = clNone, MirrorTo = clNone, Border = clNone, Text = clBlack;
+    TGDIPGradient Gradient = ggVertical, GradientMirror = ggVertical;
+    bool Background = true;
+};
+
+// A face pair without a mirror half keeps its lower half in its end colour.
+void SetFace(TTabLook& L, TColor Color, TColor ColorTo, TColor Border) {
+    L.Face = Color;
+    L.FaceTo = ColorTo;
+    L.Mirror = ColorTo != clNone ? ColorTo : Color;
+    L.MirrorTo = L.Mirror;
+    L.Border = Border;
+}
+
+std::unique_ptr<TFont> FontInColour(TFont* Source, TColor Color) {
+    auto font = std::make_unique<TFont>();
+    if (Source) font->Assign(Source);
+    font->SetColor(Color);
+    return font;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The page
+
+void TAdvPage::Paint() {
+    TCanvas* canvas = GetCanvas();
+    TCustomAdvToolBarStyler* styler = CurrentToolBarStyler();
+    if (!FAdvToolBarPager || !styler) return;
+    TVistaPageBackground* pa = styler->GetPageAppearance();
+    TTabAppearance* ta = styler->GetTabAppearance();
+    TRect r(0, 0, FWidth, FHeight);
+    // Drawn off-screen, over what the pager shows round the page's corners.
+    TBitmap bmp;
+    bmp.SetSize(std::max(1, FWidth), std::max(1, FHeight));
+    TCanvas* bc = bmp.GetCanvas();
+    TColor behind = ta->GetBackGround()->GetColorTo() != clNone ? ta->GetBackGround()->GetColorTo()
+                                                                 : ta->GetBackGround()->GetColor();
+    bc->GetBrush()->SetColor(behind != clNone ? behind : clBtnFace);
+    bc->FillRect(r);
+    TColor background = pa->GetColor();
+    if (FAdvToolBarPager->GetItones()) {
+        AdvToolBar::DrawVistaGradient(bc, r, 22, pa->GetColor(), pa->GetColorTo(), pa->GetColorMirror(),
+                                      pa->GetColorMirrorTo(), clNone, 0);
+        if (pa->GetBorderColor() != clNone) DrawGPLine(bc->GetHandle(), pa->GetBorderColor(), 0, static_cast<float>(FHeight - 1), static_cast<float>(FWidth), 0);
+    } else {
+        AdvToolBar::DrawVistaGradient(bc, r, 22, pa->GetColor(), pa->GetColorTo(), pa->GetColorMirror(),
+                                      pa->GetColorMirrorTo(), pa->GetBorderColor(),
+                                      styler->GetRoundEdges() ? RibbonCornerRadius() : 0);
+    }
+    // The active tab joins its page: the top row under it takes the page's
+    // colour.
+    if (FAdvToolBarPager->GetActivePage() == this && FAdvToolBarPager->GetTabSettings()->GetHeight() > 0) {
+        TRect tab = FAdvToolBarPager->GetVisibleTabRect(GetPageIndex());
+        if (tab.Left > 0 && tab.Right > 0 && background != clNone) {
+            int shift = FAdvToolBarPager->PageInset() + FAdvToolBarPager->GetPageLeftMargin();
+            bc->GetPen()->SetColor(background);
+            bc->MoveTo(tab.Left - shift + 1, 0);
+            bc->LineTo(tab.Right - shift - 1, 0);
+        }
+    }
+    canvas->Draw(0, 0, &bmp);
+}
+
+// ---------------------------------------------------------------------------
+// The pager
+
+TRect TAdvToolBarPager::CaptionTextRect(TAlignment& Alignment) {
+    TRect r = GetCaptionRect();
+    Alignment = taLeftJustify;
+    if (r.Left < 0) return r;
+    TRect t = r;
+    t.Left += FCaption->GetIndent();
+    if (FQuickAccessToolBar && FQuickAccessToolBar->GetVisible())
+        t.Left = FQuickAccessToolBar->GetLeft() + FQuickAccessToolBar->GetWidth();
+    t.Right -= FCaption->FRightIndent;
+    return t;
+}
+
+void TAdvToolBarPager::PaintCaptionBar(TCanvas* ACanvas) {
+    TRect r = GetCaptionRect();
+    if (r.Left < 0) return;
+    TVistaTextBackground* pc = FCurrentToolBarStyler->GetPagerCaption();
+    DrawSimpleGlowButton(ACanvas, TRect(r.Left, r.Top, r.Right, r.Bottom + 1), pc->GetColor(), pc->GetColorTo(),
+                         pc->GetColorMirror() != clNone ? pc->GetColorMirror() : pc->GetColorTo(),
+                         pc->GetColorMirrorTo() != clNone ? pc->GetColorMirrorTo() : pc->GetColorTo(),
+                         pc->GetBorderColor(), ggVertical, ggVertical, L"", FCurrentToolBarStyler->GetFont(),
+                         GetEnabled(), false, FAntiAlias, false);
+    String text = !FCaption->GetCaption().empty() ? FCaption->GetCaption() : FCaption->GetWideCaption();
+    if (text.empty()) return;
+    TAlignment alignment;
+    TRect t = CaptionTextRect(alignment);
+    // The caption is centred on the whole bar when it fits there.
+    auto measureFont = FontInColour(FCurrentToolBarStyler->GetFont(), pc->GetTextColor());
+    TRect tr;
+    DrawRibbonText(ACanvas, taLeftJustify, TRect(0, 0, 1000, 100), text, L"", measureFont.get(), true, false,
+                   FAntiAlias == aaNone ? aaAntiAlias : FAntiAlias, false, clNone, false, tr);
+    int width = tr.Right - tr.Left;
+    t.Left = std::max<int>(t.Left, (r.Width() - width) / 2);
+    TAntiAlias aa = FAntiAlias;
+    size_t dash = text.find(L" - ");
+    if (dash == String::npos) {
+        DrawRibbonText(ACanvas, alignment, t, text, L"", measureFont.get(), GetEnabled(), true, aa, false, clNone, false, tr);
+        return;
+    }
+    // "Name - Product": the name in the extended colour, the rest in the text colour.
+    String first = text.substr(0, dash), rest = text.substr(dash + 1);
+    auto extended = FontInColour(FCurrentToolBarStyler->GetFont(), pc->GetTextColorExtended());
+    TRect w;
+    DrawRibbonText(ACanvas, taLeftJustify, TRect(0, 0, 1000, 100), L"W...", L"", extended.get(), true, false,
+                   aa == aaNone ? aaAntiAlias : aa, false, clNone, false, w);
+    TRect firstRect = t;
+    firstRect.Right -= w.Right - w.Left;
+    DrawRibbonText(ACanvas, taLeftJustify, firstRect, first, L"", extended.get(), GetEnabled(), true, aa, false, clNone,
+                   false, tr);
+    TRect m;
+    DrawRibbonText(ACanvas, taLeftJustify, TRect(0, 0, 1000, 100), first, L"", extended.get(), true, false,
+                   aa == aaNone ? aaAntiAlias : aa, false, clNone, false, m);
+    t.Left += (m.Right - m.Left) - 3 + 8;
+    DrawRibbonText(ACanvas, taLeftJustify, t, rest, L"", measureFont.get(), GetEnabled(), true, aa, false, clNone,
+                   false, tr);
+}
+
+void TAdvToolBarPager::PaintTabRow(TCanvas* ACanvas) {
+    TRect row = GetTabRowRect();
+    row.Bottom = GetClientRect().Bottom;
+    TTabAppearance* ta = CurrentTabAppearance();
+    TGradientBackground* bg = ta->GetBackGround();
+    if (bg->GetColor() != clNone && bg->GetColorTo() != clNone) {
+        DrawCanvasGradient(ACanvas, bg->GetColor(), bg->GetColorTo(), bg->GetDirection() == gdHorizontal, row,
+                           bg->GetSteps());
+    } else if (bg->GetColor() != clNone) {
+        ACanvas->GetBrush()->SetStyle(bsSolid);
+        ACanvas->GetBrush()->SetColor(bg->GetColor());
+        TRect solid = row;
+        if (FItones) solid.Top += 1;
+        ACanvas->FillRect(solid);
+    }
+    if (!FItones && FCaption->GetVisible() && bg->GetColor() != clNone) {
+        ACanvas->GetPen()->SetColor(BlendColor(clWhite, bg->GetColor(), 70));
+        ACanvas->MoveTo(row.Left, row.Top + 1);
+        ACanvas->LineTo(row.Right, row.Top + 1);
+    }
+    for (int i = 0; i < GetAdvPageCount(); ++i) PaintTab(ACanvas, i);
+}
+
+TRect TAdvToolBarPager::GetVisibleTabRect(int Index) {
+    TRect tr = GetTabRect(Index), ta = GetTabAreaRect();
+    if (tr.Left < 0 || tr.Right <= ta.Left || tr.Left >= ta.Right) return TRect(-1, -1, -1, -1);
+    tr.Left = std::max(tr.Left, ta.Left);
+    tr.Right = std::min(tr.Right, ta.Right);
+    return tr;
+}
+
+void TAdvToolBarPager::PaintTab(TCanvas* ACanvas, int Index) {
+    if (Index < 0 || Index >= GetAdvPageCount() || FTabSettings->GetHeight() <= 0) return;
+    TRect tr = GetTabRect(Index), area = GetTabAreaRect();
+    if (tr.Left < 0 || tr.Right <= area.Left || tr.Left >= area.Right) return;
+    TAdvPage* page = FAdvPages[static_cast<size_t>(Index)];
+    TTabAppearance* a = CurrentTabAppearance();
+    bool active = Index == FActivePageIndex, hot = Index == FHotPageIndex, enabled = page->GetTabEnabled();
+    TTabLook look;
+    if (active && (enabled || !FShowNonSelectedTabs) && FExpanded) {
+        SetFace(look, a->GetColorSelected(), a->GetColorSelectedTo(),
+                hot && a->GetBorderColorSelectedHot() != clNone ? a->GetBorderColorSelectedHot()
+                                                                 : a->GetBorderColorSelected());
+        if (Index == FDownPageIndex && !ComponentState().Contains(csDesigning)) look.Border = a->GetBorderColorSelected();
+        look.Text = a->GetTextColorSelected();
+    } else if (hot && enabled) {
+        SetFace(look, a->GetColorHot(), a->GetColorHotTo(), a->GetBorderColorHot());
+        look.Text = a->GetTextColorHot();
+    } else if (FShowNonSelectedTabs && enabled) {
+        SetFace(look, a->GetColor(), a->GetColorTo(), a->GetBorderColor());
+        look.Text = a->GetTextColor();
+    } else if (FShowNonSelectedTabs) {
+        SetFace(look, a->GetColorDisabled(), a->GetColorDisabledTo(), a->GetBorderColorDisabled());
+        look.Text = a->GetTextColorDisabled();
+    } else {
+        look.Background = false;
+        look.Text = enabled ? a->GetTextColor() : a->GetTextColorDisabled();
+    }
+    // Clipped to the tab area when the tab lies partly outside it.
+    HDC dc = ACanvas->GetHandle();
+    int saved = SaveDC(dc);
+    IntersectClipRect(dc, area.Left, area.Top, area.Right, area.Bottom);
+    if (look.Background && look.Face != clNone)
+        DrawSimpleGlowButton(ACanvas, tr, look.Face, look.FaceTo, look.Mirror, look.MirrorTo, look.Border,
+                             look.Gradient, look.GradientMirror, L"", a->GetFont(), enabled, false, FAntiAlias,
+                             FCurrentToolBarStyler->GetRoundEdges());
+    TRect tt = tr;
+    tt.Left += FCurrentTabLeftMargin;
+    if (FImages && page->GetImageIndex() >= 0) {
+        TCustomImageList* images = (!enabled && FDisabledImages) ? FDisabledImages : FImages;
+        DrawImageListImage(nullptr, ACanvas, TPoint(tt.Left, tr.Top + (tr.Height() - images->GetHeight()) / 2), images,
+                           page->GetImageIndex(), enabled || FDisabledImages);
+        tt.Left += images->GetWidth() + 2;
+    }
+    tt.Right -= 2;
+    auto font = FontInColour(a->GetFont(), look.Text);
+    TRect measured;
+    DrawRibbonText(ACanvas, taLeftJustify, tt, page->GetCaption(), L"", font.get(), true, true, FAntiAlias, false,
+                   clNone, false, measured);
+    RestoreDC(dc, saved);
+    ACanvas->Refresh();
+}
+
+void TAdvToolBarPager::Paint() {
+    TCanvas* canvas = GetCanvas();
+    TRect r(0, 0, FWidth, FHeight);
+    TTabAppearance* ta = CurrentTabAppearance();
+    TGradientBackground* bg = ta->GetBackGround();
+    TColor back = bg->GetColor() != clNone ? bg->GetColor() : clBtnFace;
+    canvas->GetBrush()->SetStyle(bsSolid);
+    canvas->GetBrush()->SetColor(bg->GetColorTo() != clNone ? bg->GetColorTo() : back);
+    canvas->FillRect(r);
+    PaintCaptionBar(canvas);
+    PaintTabRow(canvas);
+    // A caption button shows the restore glyph while the form is maximized.
+    if (TCustomForm* form = GetParentForm(this); form && FCaptionMaxBtn && form->GetWindowState() != FFormWindowState) {
+        FFormWindowState = form->GetWindowState();
+        UpdateCaptionButtons(true);
+    }
+    // The form's rounded frame corners before Vista.
+    TColor line = FCurrentToolBarStyler->GetFormBorderColor();
+    if (dynamic_cast<TAdvToolBarForm*>(FParent) && !HasGetLocaleInfoEx() && line != clNone) {
+        canvas->GetPen()->SetColor(line);
+        canvas->MoveTo(0, 1);
+        canvas->LineTo(0, 0);
+        canvas->LineTo(2, 0);
+        canvas->MoveTo(FWidth - 2, 0);
+        canvas->LineTo(FWidth - 1, 0);
+        canvas->LineTo(FWidth - 1, 2);
+    }
+}

@@ -1,0 +1,480 @@
+#include "AdvToolBarCompact.h"
+
+#include "AdvToolBarDraw.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace {
+
+// The toolbar keeps the height each control had when it joined; a size step
+// gives a button a new height, which the toolbar's layout must use from then
+// on. The member is reached through a pointer formed in a derived class.
+struct ToolBarAccess : TAdvCustomToolBar {
+    static std::map<TControl*, int32_t> TAdvCustomToolBar::*NaturalHeights() {
+        return &ToolBarAccess::FNaturalHeights;
+    }
+};
+
+bool IsGroupHost(TWinControl* Parent) {
+    return Parent && (dynamic_cast<IAdvToolBarPage*>(Parent) || dynamic_cast<TCompactWindow*>(Parent));
+}
+
+bool StepsAllowed(TAdvCustomToolBar* ToolBar) {
+    return ToolBar && ToolBar->GetAutoPositionControls() && ToolBar->GetAutoSize() &&
+           IsGroupHost(ToolBar->GetParent()) && !GetCompact(ToolBar);
+}
+
+// The visible controls ordered by Left, then Top.
+std::vector<TControl*> SequenceList(TAdvCustomToolBar* ToolBar) {
+    std::vector<TControl*> list;
+    for (int i = 0; i < ToolBar->GetToolBarControlCount(); ++i)
+        if (TControl* c = ToolBar->GetToolBarControls(i); c && c->GetVisible()) list.push_back(c);
+    std::stable_sort(list.begin(), list.end(), [](TControl* a, TControl* b) {
+        return a->GetLeft() != b->GetLeft() ? a->GetLeft() < b->GetLeft() : a->GetTop() < b->GetTop();
+    });
+    return list;
+}
+
+TAdvCustomGlowButton* Sizable(TControl* C) {
+    auto* glow = dynamic_cast<TAdvCustomGlowButton*>(C);
+    return glow && glow->GetAutoSize() ? glow : nullptr;
+}
+
+TButtonSizeState MinState(TAdvCustomGlowButton* B) {
+    auto* g = dynamic_cast<TAdvGlowButton*>(B);
+    return g ? g->GetMinButtonSizeState() : bsGlyph;
+}
+TButtonSizeState MaxState(TAdvCustomGlowButton* B) {
+    auto* g = dynamic_cast<TAdvGlowButton*>(B);
+    return g ? g->GetMaxButtonSizeState() : bsLarge;
+}
+
+bool CanShrinkFrom(TControl* C, TButtonSizeState S) {
+    auto* b = Sizable(C);
+    return b && b->GetButtonSizeState() == S && MinState(b) < S;
+}
+bool CanGrowFrom(TControl* C, TButtonSizeState S) {
+    auto* b = Sizable(C);
+    return b && b->GetButtonSizeState() == S && MaxState(b) > S;
+}
+
+int WidthIn(TControl* C, TButtonSizeState S) {
+    int w = 0, h = 0;
+    static_cast<TAdvCustomGlowButton*>(Sizable(C))->GetButtonSize(S, w, h);
+    return w;
+}
+
+// Gives each button of a step its new state and size, then lays the group
+// out again. A large button fills the band above the group's caption.
+void ApplyState(TAdvCustomToolBar* ToolBar, const std::vector<TControl*>& Run, TButtonSizeState State) {
+    auto& natural = ToolBar->*ToolBarAccess::NaturalHeights();
+    for (TControl* c : Run) {
+        auto* b = Sizable(c);
+        int w = 0, h = 0;
+        b->GetButtonSize(State, w, h);
+        b->SetButtonSizeState(State);
+        if (State == bsLarge)
+            h = std::max(h, ToolBar->GetHeight() - (ToolBar->GetShowCaption() ? ToolBar->GetCaptionHeight() : 0) - 5);
+        c->SetBounds(c->GetLeft(), c->GetTop(), w, h);
+        natural[c] = h;
+    }
+    ToolBar->ArrangeControls();
+}
+
+// The run of up to three controls from index I backwards that pass Test,
+// and (when Column) share the Left of control I.
+std::vector<TControl*> RunFrom(const std::vector<TControl*>& Seq, int I, bool Column,
+                               bool (*Test)(TControl*, TButtonSizeState), TButtonSizeState S) {
+    std::vector<TControl*> run;
+    for (int k = I; k >= 0 && k > I - 3; --k) {
+        if (!Test(Seq[k], S)) break;
+        if (Column && Seq[k]->GetLeft() != Seq[I]->GetLeft()) break;
+        run.push_back(Seq[k]);
+    }
+    return run;
+}
+
+int FirstPairFromEnd(const std::vector<TControl*>& Seq, bool (*Test)(TControl*, TButtonSizeState),
+                     TButtonSizeState S) {
+    for (int i = static_cast<int>(Seq.size()) - 1; i > 0; --i)
+        if (Test(Seq[i], S) && Test(Seq[i - 1], S)) return i;
+    return -1;
+}
+
+// Runs a size step with the toolbar's own layout held, as the toolbar does
+// while it positions its controls itself.
+template <class F>
+int Step(TAdvCustomToolBar* ToolBar, F f) {
+    if (!StepsAllowed(ToolBar)) return 0;
+    return f(SequenceList(ToolBar));
+}
+
+}  // namespace
+
+// ===========================================================================
+// Size steps
+
+int ShrinkButtons(TAdvCustomToolBar* ToolBar, TButtonSizeState& State, bool Apply) {
+    return Step(ToolBar, [&](const std::vector<TControl*>& seq) {
+        // Large buttons side by side become one column of label buttons.
+        int i = FirstPairFromEnd(seq, CanShrinkFrom, bsLarge);
+        if (i > 0) {
+            auto run = RunFrom(seq, i, false, CanShrinkFrom, bsLarge);
+            int oldW = 0, newW = 0;
+            for (TControl* c : run) {
+                oldW += c->GetWidth();
+                newW = std::max(newW, WidthIn(c, bsLabel));
+            }
+            State = bsLabel;
+            if (Apply) ApplyState(ToolBar, run, bsLabel);
+            return std::abs(oldW - newW);
+        }
+        // A column of label buttons loses its captions.
+        i = FirstPairFromEnd(seq, CanShrinkFrom, bsLabel);
+        if (i > 0) {
+            auto run = RunFrom(seq, i, true, CanShrinkFrom, bsLabel);
+            int oldW = 0, newW = 0;
+            for (TControl* c : run) {
+                oldW = std::max(oldW, c->GetWidth());
+                newW = std::max(newW, WidthIn(c, bsGlyph));
+            }
+            State = bsGlyph;
+            if (Apply) ApplyState(ToolBar, run, bsGlyph);
+            return std::abs(oldW - newW);
+        }
+        return 0;
+    });
+}
+
+int GetShrinkGain(TAdvCustomToolBar* ToolBar, TButtonSizeState& State) { return ShrinkButtons(ToolBar, State, false); }
+
+int GrowButtons(TAdvCustomToolBar* ToolBar, TButtonSizeState& State, bool Apply) {
+    return Step(ToolBar, [&](const std::vector<TControl*>& seq) {
+        int i = FirstPairFromEnd(seq, CanGrowFrom, bsGlyph);
+        if (i > 0) {
+            auto run = RunFrom(seq, i, true, CanGrowFrom, bsGlyph);
+            int oldW = 0, newW = 0;
+            for (TControl* c : run) {
+                oldW = std::max(oldW, c->GetWidth());
+                newW = std::max(newW, WidthIn(c, bsLabel));
+            }
+            State = bsLabel;
+            if (Apply) ApplyState(ToolBar, run, bsLabel);
+            return std::abs(newW - oldW);
+        }
+        i = FirstPairFromEnd(seq, CanGrowFrom, bsLabel);
+        if (i > 0) {
+            auto run = RunFrom(seq, i, false, CanGrowFrom, bsLabel);
+            int oldW = 0, newW = 0;
+            for (TControl* c : run) {
+                oldW = std::max(oldW, c->GetWidth());
+                newW += WidthIn(c, bsLarge);
+            }
+            State = bsLarge;
+            if (Apply) ApplyState(ToolBar, run, bsLarge);
+            return std::abs(newW - oldW);
+        }
+        return 0;
+    });
+}
+
+int GetGrowGain(TAdvCustomToolBar* ToolBar, TButtonSizeState& State) { return GrowButtons(ToolBar, State, false); }
+
+void ShrinkToSmallest(TAdvCustomToolBar* ToolBar) {
+    TButtonSizeState s = bsLarge;
+    // Every step makes at least one button smaller, so this ends.
+    while (ShrinkButtons(ToolBar, s, true) > 0) {
+    }
+}
+
+void GrowToLargest(TAdvCustomToolBar* ToolBar) {
+    TButtonSizeState s = bsGlyph;
+    while (GrowButtons(ToolBar, s, true) > 0) {
+    }
+}
+
+// ===========================================================================
+// The compact window
+
+TCompactWindow::TCompactWindow(TComponent* AOwner, int Dummy) : TCustomForm(AOwner, Dummy), FOwner(AOwner) {
+    SetBorderStyle(bsNone);
+    FHideTimer = new TTimer(this);
+    FHideTimer->SetInterval(1);
+    FHideTimer->SetEnabled(false);
+    FHideTimer->SetOnTimer(TNotifyEvent(this, &TCompactWindow::HideTimerTick));
+}
+
+TCompactWindow::~TCompactWindow() {
+    FreeAndNil(FHideTimer);
+    delete FCompactHandler;
+}
+
+void TCompactWindow::CreateParams(TCreateParams& Params) {
+    TCustomForm::CreateParams(Params);
+    Params.Style = (Params.Style | WS_POPUP) & ~(WS_CHILD | WS_CAPTION | WS_THICKFRAME);
+    Params.ExStyle |= WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
+    if (IsWinXPOrLater()) Params.WindowClass.style |= CS_DROPSHADOW;
+}
+
+void TCompactWindow::SetWindowSize() {
+    if (!FAdvToolBar) return;
+    SetHeight(FAdvToolBar->GetHeight() + 2);
+    SetWidth(FAdvToolBar->GetWidth() + 2);
+    FAdvToolBar->SetBounds(1, 1, FAdvToolBar->GetWidth(), FAdvToolBar->GetHeight());
+    if (TCustomAdvToolBarStyler* s = FAdvToolBar->GetCurrentToolBarStyler()) SetColor(s->GetColor()->GetColor());
+}
+
+void TCompactWindow::UpdateRegion() {
+    if (!HandleAllocated()) return;
+    RECT r;
+    ::GetClientRect(GetHandle(), &r);
+    HRGN rgn = CreateRoundRectRgn(0, 0, r.right + 1, r.bottom + 1, 4, 4);
+    // The window owns the region from here on.
+    if (!SetWindowRgn(GetHandle(), rgn, TRUE)) DeleteObject(rgn);
+}
+
+bool TCompactWindow::CanHideOnDeActivate() { return CloseQuery() && FHideOnDeActivate; }
+
+HWND TCompactWindow::TopLevelOwnerWindow() {
+    auto* owner = dynamic_cast<TWinControl*>(FOwner);
+    if (!owner || !owner->HandleAllocated()) return nullptr;
+    HWND w = owner->GetHandle();
+    if (!::GetParent(w)) return nullptr;
+    while (HWND p = ::GetParent(w)) w = p;
+    return w;
+}
+
+void TCompactWindow::Paint() {
+    TCustomForm::Paint();
+    TCanvas* c = GetCanvas();
+    c->GetBrush()->SetStyle(bsSolid);
+    c->GetBrush()->SetColor(GetColor());
+    c->GetPen()->SetColor(GetColor());
+    c->FillRect(TRect(-4, -4, GetClientWidth() + 4, GetClientHeight() + 4));
+}
+
+void TCompactWindow::DoHide() {
+    TCustomForm::DoHide();
+    if (FDropDownButton) FDropDownButton->SetDown(false);
+}
+
+void TCompactWindow::HideTimerTick(TObject*) {
+    FHideTimer->SetEnabled(false);
+    Hide();
+    if (FAdvToolBar && FDropDownButton) FDropDownButton->SetDown(false);
+}
+
+void TCompactWindow::WndProc(TMessage& Message) {
+    switch (Message.Msg) {
+        case WM_ACTIVATE: {
+            if (!GetVisible()) {
+                if (FSourceToolBar && ControlAndParentsVisible(FSourceToolBar) && FSourceToolBar->CanFocus())
+                    FSourceToolBar->SetFocus();
+            } else if (LOWORD(Message.WParam) != WA_INACTIVE) {
+                if (HWND top = TopLevelOwnerWindow()) SendMessageW(top, WM_NCACTIVATE, 1, 0);
+            } else if (CanHideOnDeActivate() && GetVisible()) {
+                FHideTimer->SetEnabled(true);
+            }
+            Message.Result = 0;
+            return;
+        }
+        case WM_NCHITTEST: {
+            POINT p{static_cast<short>(LOWORD(Message.LParam)), static_cast<short>(HIWORD(Message.LParam))};
+            ::ScreenToClient(GetHandle(), &p);
+            Message.Result = (p.x > GetWidth() - 10 && p.y > GetHeight() - 10) ? HTBOTTOMRIGHT : 0;
+            if (Message.Result == 0) TCustomForm::WndProc(Message);
+            return;
+        }
+    }
+    TCustomForm::WndProc(Message);
+}
+
+// ===========================================================================
+// Compact state
+
+namespace {
+
+// The compact button's click: a member of the window so that the event has
+// an object to call.
+struct TCompactButtonHandler : TObject {
+    TAdvCustomToolBar* ToolBar = nullptr;
+    void Click(TObject*) { ShowCompactWindow(ToolBar); }
+};
+
+}  // namespace
+
+TCompactWindow* CompactWindowOf(TAdvCustomToolBar* ToolBar) {
+    if (!ToolBar) return nullptr;
+    for (int i = 0; i < ToolBar->ComponentCount(); ++i)
+        if (auto* w = dynamic_cast<TCompactWindow*>(ToolBar->Components(i)); w && w->FSourceToolBar == ToolBar)
+            return w;
+    return nullptr;
+}
+
+bool GetCompact(TAdvCustomToolBar* ToolBar) { return CompactWindowOf(ToolBar) != nullptr; }
+
+bool CanAutoCompact(TAdvCustomToolBar*) { return true; }
+
+TAdvGlowButton* CompactButtonOf(TAdvCustomToolBar* ToolBar) {
+    TCompactWindow* w = CompactWindowOf(ToolBar);
+    return w ? w->FCompactBtn : nullptr;
+}
+
+void SetCompactSmallest(TAdvCustomToolBar* ToolBar, bool Value) {
+    if (TCompactWindow* w = CompactWindowOf(ToolBar)) w->FCompactSmallest = Value;
+}
+
+int GetCompactWidth(TAdvCustomToolBar* ToolBar) {
+    constexpr int kCompactMinWidth = 45;
+    if (!ToolBar) return 0;
+    if (!dynamic_cast<IAdvToolBarPage*>(ToolBar->GetParent())) return ToolBar->GetWidth();
+    TAdvGlowButton* btn = CompactButtonOf(ToolBar);
+    if (!btn || ToolBar->GetCompactCaption().empty()) return kCompactMinWidth;
+    int w = 0, h = 0;
+    btn->GetButtonSize(bsLarge, w, h);
+    return std::max(kCompactMinWidth, w);
+}
+
+int GetExpandedWidth(TAdvCustomToolBar* ToolBar) {
+    TCompactWindow* w = CompactWindowOf(ToolBar);
+    if (!w || !w->GetAdvToolBar()) return ToolBar ? ToolBar->GetWidth() : 0;
+    if (w->FOldAutoPosition && w->FOldAutoSize && !w->FCompactSmallest) {
+        ShrinkToSmallest(w->GetAdvToolBar());
+        w->FCompactSmallest = true;
+    }
+    return w->GetAdvToolBar()->GetWidth();
+}
+
+namespace {
+
+void MoveControls(TAdvCustomToolBar* From, TAdvCustomToolBar* To) {
+    std::vector<TControl*> controls;
+    for (int i = 0; i < From->GetToolBarControlCount(); ++i) controls.push_back(From->GetToolBarControls(i));
+    for (TControl* c : controls) {
+        int left = c->GetLeft(), top = c->GetTop();
+        c->SetParent(To);
+        c->SetBounds(left, top, c->GetWidth(), c->GetHeight());
+    }
+}
+
+}  // namespace
+
+void SwitchCompact(TAdvCustomToolBar* ToolBar, bool Compact) {
+    if (!ToolBar || Compact == GetCompact(ToolBar)) return;
+    if (!dynamic_cast<IAdvToolBarPage*>(ToolBar->GetParent())) return;
+    if (ToolBar->ComponentState().Contains(csLoading)) return;
+    if (Compact) {
+        auto* w = CreateNew<TCompactWindow>(ToolBar);
+        w->FSourceToolBar = ToolBar;
+        w->FOldAutoPosition = ToolBar->GetAutoPositionControls();
+        w->FOldAutoSize = ToolBar->GetAutoSize();
+        w->FOldAutoArrangeButtons = ToolBar->GetAutoArrangeButtons();
+        ToolBar->SetAutoPositionControls(false);
+        ToolBar->SetAutoSize(false);
+        ToolBar->SetAutoArrangeButtons(false);
+        if (!ToolBar->GetName().empty()) w->SetName(ToolBar->GetName() + L"_CompactWindow");
+        w->SetVisible(false);
+        w->SetBounds(0, 0, 30, 30);
+        auto* clone = Create<TAdvToolBar>(w);
+        if (!ToolBar->GetName().empty()) clone->SetName(ToolBar->GetName() + L"_SelfClone");
+        clone->SetAutoPositionControls(false);
+        clone->SetAutoSize(false);
+        clone->SetAutoArrangeButtons(false);
+        clone->SetToolBarStyler(ToolBar->GetToolBarStyler());
+        if (!ToolBar->GetToolBarStyler() && ToolBar->GetCurrentToolBarStyler())
+            clone->SetToolBarStyler(ToolBar->GetCurrentToolBarStyler());
+        clone->SetCaption(ToolBar->GetCaption());
+        clone->SetCaptionHeight(ToolBar->GetCaptionHeight());
+        clone->SetCaptionPosition(ToolBar->GetCaptionPosition());
+        clone->SetCaptionAlignment(ToolBar->GetCaptionAlignment());
+        clone->SetShowRightHandle(ToolBar->GetShowRightHandle());
+        clone->SetShowOptionIndicator(ToolBar->GetShowOptionIndicator());
+        clone->SetImages(ToolBar->GetImages());
+        clone->SetDisabledImages(ToolBar->GetDisabledImages());
+        clone->SetEnabled(ToolBar->GetEnabled());
+        clone->SetParent(w);
+        clone->SetBounds(0, 0, ToolBar->GetWidth(), ToolBar->GetHeight());
+        clone->SetShowCaption(ToolBar->GetShowCaption());
+        ToolBar->SetShowCaption(false);
+        MoveControls(ToolBar, clone);
+        w->SetAdvToolBar(clone);
+        w->SetWindowSize();
+
+        int width = GetCompactWidth(ToolBar);
+        ToolBar->SetBounds(ToolBar->GetLeft(), ToolBar->GetTop(), width, ToolBar->GetHeight());
+        auto* btn = Create<TAdvGlowButton>(ToolBar);
+        btn->SetFocusType(ftNone);
+        btn->SetCaption(ToolBar->GetCompactCaption().empty() ? ToolBar->GetCaption() : ToolBar->GetCompactCaption());
+        btn->SetLayout(AdvGlowButton::blGlyphTop);
+        if (ToolBar->GetImages() && ToolBar->GetCompactImageIndex() >= 0) {
+            btn->SetImages(ToolBar->GetImages());
+            btn->SetImageIndex(ToolBar->GetCompactImageIndex());
+        }
+        if (TCustomAdvToolBarStyler* s = ToolBar->GetCurrentToolBarStyler())
+            btn->SetAppearance(s->GetCompactGlowButtonAppearance());
+        btn->SetDropDownButton(true);
+        btn->SetDropDownPosition(dpBottom);
+        btn->SetDropDownSplit(false);
+        btn->SetStyle(bsCheck);
+        btn->SetShortCutHintPos(shpBelowBottomCenter);
+        auto* handler = new TCompactButtonHandler;
+        handler->ToolBar = ToolBar;
+        w->FCompactBtn = btn;
+        // The handler lives as long as the button: the window frees it.
+        btn->OnClick = TNotifyEvent(handler, &TCompactButtonHandler::Click);
+        w->FCompactHandler = handler;
+        btn->SetParent(ToolBar);
+        width = GetCompactWidth(ToolBar);
+        btn->SetBounds(0, 0, width, ToolBar->GetHeight());
+        ToolBar->SetBounds(ToolBar->GetLeft(), ToolBar->GetTop(), width, ToolBar->GetHeight());
+        ToolBar->Invalidate();
+        return;
+    }
+    TCompactWindow* w = CompactWindowOf(ToolBar);
+    if (w->GetVisible()) w->Hide();
+    TAdvCustomToolBar* clone = w->GetAdvToolBar();
+    ToolBar->SetBounds(ToolBar->GetLeft(), ToolBar->GetTop(), GetExpandedWidth(ToolBar), ToolBar->GetHeight());
+    if (clone) ToolBar->SetShowCaption(clone->GetShowCaption());
+    TAdvGlowButton* btn = w->FCompactBtn;
+    w->FCompactBtn = nullptr;
+    delete btn;
+    if (clone) {
+        MoveControls(clone, ToolBar);
+        clone->SetToolBarStyler(nullptr);
+    }
+    bool oldPosition = w->FOldAutoPosition, oldSize = w->FOldAutoSize, oldArrange = w->FOldAutoArrangeButtons;
+    // Found no more through the window, the group is expanded from here on.
+    w->FSourceToolBar = nullptr;
+    delete w;
+    ToolBar->SetAutoArrangeButtons(oldArrange);
+    ToolBar->SetAutoSize(oldSize);
+    ToolBar->SetAutoPositionControls(oldPosition);
+    ToolBar->ArrangeControls();
+}
+
+void ShowCompactWindow(TAdvCustomToolBar* ToolBar) {
+    TCompactWindow* w = CompactWindowOf(ToolBar);
+    if (!w) return;
+    TAdvCustomToolBar* clone = w->GetAdvToolBar();
+    if (w->FCompactSmallest && clone) {
+        GrowToLargest(clone);
+        w->FCompactSmallest = false;
+    }
+    TPoint p = ToolBar->GetParent()->ClientToScreen(TPoint(ToolBar->GetLeft(), ToolBar->GetTop() + ToolBar->GetHeight() + 1));
+    w->SetDropDownButton(w->FCompactBtn);
+    w->SetWindowSize();
+    HMONITOR mon = MonitorFromPoint(POINT{p.X, p.Y}, MONITOR_DEFAULTTONEAREST);
+    MONITORINFO mi{};
+    mi.cbSize = sizeof(mi);
+    if (GetMonitorInfoW(mon, &mi) && p.X + w->GetWidth() > mi.rcWork.right) p.X = mi.rcWork.right - w->GetWidth();
+    w->SetBounds(p.X, p.Y, w->GetWidth(), w->GetHeight());
+    w->Show();
+    w->UpdateRegion();
+}
+
+void HideCompactWindow(TAdvCustomToolBar* ToolBar) {
+    TCompactWindow* w = CompactWindowOf(ToolBar);
+    if (w && w->GetVisible()) w->Hide();
+}

@@ -1,0 +1,98 @@
+// Ribbon groups that make room: the size steps of a group's glow buttons
+// (large to label to glyph and back, measured or applied), and the compact
+// state in which a whole group folds into one drop-down glow button whose
+// controls move to a clone of the group in a TCompactWindow.
+//
+// The group's compact state lives in its compact window (owned by the group
+// while it is compact), so a group and its clone find each other through it.
+#pragma once
+
+#include "AdvGlowButton.h"
+#include "AdvToolBar.h"
+#include "Forms.h"
+#include "Timers.h"
+
+// The borderless stay-on-top window below a compact group that holds the
+// clone of the group with all its controls.
+class TCompactWindow : public TCustomForm {
+    T_CLASS(TCompactWindow, TCustomForm)
+public:
+    TCompactWindow(TComponent* AOwner, int Dummy);
+    ~TCompactWindow() override;
+
+    TAdvCustomToolBar* GetAdvToolBar() const { return FAdvToolBar; }
+    void SetAdvToolBar(TAdvCustomToolBar* Value) { FAdvToolBar = Value; }
+    TAdvGlowButton* GetDropDownButton() const { return FDropDownButton; }
+    void SetDropDownButton(TAdvGlowButton* Value) { FDropDownButton = Value; }
+    bool GetHideOnDeActivate() const { return FHideOnDeActivate; }
+    void SetHideOnDeActivate(bool Value) { FHideOnDeActivate = Value; }
+
+    // Sized to the clone with a 1-pixel frame in the styler's colour.
+    void SetWindowSize();
+    // A rounded window region with 4 x 4 corners.
+    void UpdateRegion();
+    bool CanHideOnDeActivate();
+    // The top-level window above the owner, none when it has no parent.
+    HWND TopLevelOwnerWindow();
+
+    // The group this window serves and what it had before it was folded.
+    TAdvCustomToolBar* FSourceToolBar = nullptr;
+    TAdvGlowButton* FCompactBtn = nullptr;
+    bool FOldAutoPosition = true;
+    bool FOldAutoSize = true;
+    bool FOldAutoArrangeButtons = true;
+    bool FCompactSmallest = false;
+    // The object whose member is the compact button's click (freed here).
+    TObject* FCompactHandler = nullptr;
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void WndProc(TMessage& Message) override;
+    void Paint() override;
+    void DoHide() override;
+
+private:
+    void HideTimerTick(TObject* Sender);
+    TAdvCustomToolBar* FAdvToolBar = nullptr;
+    TAdvGlowButton* FDropDownButton = nullptr;
+    TComponent* FOwner = nullptr;
+    TTimer* FHideTimer = nullptr;
+    bool FHideOnDeActivate = true;
+};
+
+// ---------------------------------------------------------------------------
+// Size steps of a group on a ribbon page (or of a clone in a compact
+// window). Each returns the width the step gains (shrink) or needs (grow),
+// 0 when no step is possible, and the size state the step gives its buttons.
+// A step always takes at least two neighbouring buttons.
+
+int GetShrinkGain(TAdvCustomToolBar* ToolBar, TButtonSizeState& State);
+int ShrinkButtons(TAdvCustomToolBar* ToolBar, TButtonSizeState& State, bool Apply = true);
+int GetGrowGain(TAdvCustomToolBar* ToolBar, TButtonSizeState& State);
+int GrowButtons(TAdvCustomToolBar* ToolBar, TButtonSizeState& State, bool Apply = true);
+void ShrinkToSmallest(TAdvCustomToolBar* ToolBar);
+void GrowToLargest(TAdvCustomToolBar* ToolBar);
+
+// ---------------------------------------------------------------------------
+// Compact state
+
+// The compact window of a compact group, null for an expanded one.
+TCompactWindow* CompactWindowOf(TAdvCustomToolBar* ToolBar);
+bool GetCompact(TAdvCustomToolBar* ToolBar);
+// Groups folded by the page can be unfolded by it.
+bool CanAutoCompact(TAdvCustomToolBar* ToolBar);
+// Folds the group (on a ribbon page, loaded) into its drop-down button, or
+// unfolds it with every control back at its place.
+void SwitchCompact(TAdvCustomToolBar* ToolBar, bool Compact);
+// The compact width: the larger of 45 and the button's large width.
+int GetCompactWidth(TAdvCustomToolBar* ToolBar);
+// The expanded width; for a compact group its clone's, shrunk to its
+// smallest once.
+int GetExpandedWidth(TAdvCustomToolBar* ToolBar);
+// Drops the group's controls down below its compact button.
+void ShowCompactWindow(TAdvCustomToolBar* ToolBar);
+void HideCompactWindow(TAdvCustomToolBar* ToolBar);
+// The group's compact drop-down button, null when it is expanded.
+TAdvGlowButton* CompactButtonOf(TAdvCustomToolBar* ToolBar);
+// Sets the flag that the next drop-down lays the clone out at full size.
+void SetCompactSmallest(TAdvCustomToolBar* ToolBar, bool Value);

@@ -1,0 +1,1411 @@
+// The light-weight items of a toolbar: the control that binds an item to
+// its bar, toolbar buttons, menu-bar buttons and separators. Items have no
+// window; they paint on their bar's canvas.
+#include "AdvToolBar.h"
+
+#include "ActnList.h"
+#include "AdvGlowButton.h"
+#include "Forms.h"
+#include "Streaming.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr int32_t kButtonVersion = (5 << 24) | (4 << 16) | (0 << 8) | 2;
+// A press lands on the drop-down part within this many pixels of the end,
+// a little more than the section that is drawn.
+constexpr int32_t kDropDownHitWidth = 14;
+constexpr int32_t kGradientSteps = 40;
+
+// The directions of the hot, down and checked gradients (the normal one is
+// GradientDirection).
+template <class A>
+TGradientDirection DirectionHot(A* a) {
+    if constexpr (requires { a->GetGradientDirectionHot(); })
+        return a->GetGradientDirectionHot();
+    else
+        return a->GetGradientDirection();
+}
+template <class A>
+TGradientDirection DirectionDown(A* a) {
+    if constexpr (requires { a->GetGradientDirectionDown(); })
+        return a->GetGradientDirectionDown();
+    else
+        return a->GetGradientDirection();
+}
+template <class A>
+TGradientDirection DirectionChecked(A* a) {
+    if constexpr (requires { a->GetGradientDirectionChecked(); })
+        return a->GetGradientDirectionChecked();
+    else
+        return a->GetGradientDirection();
+}
+
+// Both colours: a banded gradient; one: a solid rectangle; none: nothing.
+void FillLook(TCanvas* canvas, const TRect& r, TColor from, TColor to, bool horzGradient) {
+    if (from == clNone || r.Right <= r.Left || r.Bottom <= r.Top) return;
+    if (to != clNone) {
+        // The splitter's banded gradient: band size from one pixel less
+        // than the rectangle along the bands' axis.
+        TRect bands = r;
+        if (horzGradient)
+            bands.Right -= 1;
+        else
+            bands.Bottom -= 1;
+        FillBandGradient(canvas, from, to, kGradientSteps, bands, horzGradient);
+        return;
+    }
+    canvas->GetBrush()->SetStyle(bsSolid);
+    canvas->GetBrush()->SetColor(from);
+    canvas->GetPen()->SetColor(from);
+    canvas->Rectangle(r);
+}
+
+void OutlineRect(TCanvas* canvas, const TRect& r, TColor color) {
+    canvas->GetBrush()->SetStyle(bsClear);
+    canvas->GetPen()->SetColor(color);
+    canvas->Rectangle(r);
+    canvas->GetBrush()->SetStyle(bsSolid);
+}
+
+// The drop-down arrow of pixel lines, pointing down, left or right.
+void DrawButtonArrow(TCanvas* canvas, TPoint p, TDockAlign position, bool rotated, TColor color) {
+    canvas->GetPen()->SetColor(color);
+    if (!rotated) {
+        canvas->MoveTo(p.X, p.Y);
+        canvas->LineTo(p.X + 5, p.Y);
+        canvas->MoveTo(p.X + 1, p.Y + 1);
+        canvas->LineTo(p.X + 4, p.Y + 1);
+        canvas->SetPixels(p.X + 2, p.Y + 2, color);
+    } else if (position == daRight) {
+        canvas->MoveTo(p.X, p.Y);
+        canvas->LineTo(p.X, p.Y + 5);
+        canvas->MoveTo(p.X - 1, p.Y + 1);
+        canvas->LineTo(p.X - 1, p.Y + 4);
+        canvas->SetPixels(p.X - 2, p.Y + 2, color);
+    } else {
+        canvas->MoveTo(p.X - 2, p.Y);
+        canvas->LineTo(p.X - 2, p.Y + 5);
+        canvas->MoveTo(p.X - 1, p.Y + 1);
+        canvas->LineTo(p.X - 1, p.Y + 4);
+        canvas->SetPixels(p.X, p.Y + 2, color);
+    }
+}
+
+// The single-line extent of Text in a 1000 x 100 rectangle.
+TSize MeasureCaption(TCanvas* canvas, const String& text) {
+    RECT r{0, 0, 1000, 100};
+    DrawTextW(canvas->GetHandle(), text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_SINGLELINE | DT_LEFT);
+    return TSize{r.right - r.left, r.bottom - r.top};
+}
+
+// Text drawn with the canvas font turned by Escapement tenths of a degree.
+void DrawRotatedText(TCanvas* canvas, TPoint origin, const String& text, int32_t escapement, TColor color) {
+    LOGFONTW lf{};
+    GetObjectW(canvas->GetFont()->GetHandle(), sizeof(lf), &lf);
+    lf.lfEscapement = escapement;
+    lf.lfOrientation = 30;
+    HFONT font = CreateFontIndirectW(&lf);
+    HDC dc = canvas->GetHandle();
+    HGDIOBJ old = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(color)));
+    TextOutW(dc, origin.X, origin.Y, text.c_str(), static_cast<int>(text.size()));
+    SelectObject(dc, old);
+    DeleteObject(font);
+}
+
+bool IsLoadingOrDesigning(TComponent* c) {
+    return c->ComponentState().Contains(csLoading) || c->ComponentState().Contains(csDesigning);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TAdvCustomToolBarControl
+
+TAdvCustomToolBarControl::TAdvCustomToolBarControl(TComponent* AOwner) : TGraphicControl(AOwner) {}
+
+void TAdvCustomToolBarControl::SetAdvToolBar(TAdvCustomToolBar* Value) {
+    if (FAdvToolBar == Value) return;
+    if (FAdvToolBar) FAdvToolBar->RemoveToolBarControl(this);
+    FAdvToolBar = nullptr;
+    SetParent(Value);
+    if (Value) {
+        Value->AddToolBarControl(this);
+        if (!FAdvToolBar) throw Exception(L"AdvToolBar not set");
+    }
+}
+
+void TAdvCustomToolBarControl::BindToolBar(TAdvCustomToolBar* Value) {
+    FAdvToolBar = Value;
+    if (Value) SetPosition(Value->GetPosition());
+}
+
+void TAdvCustomToolBarControl::ReadState(TReader* Reader) {
+    TGraphicControl::ReadState(Reader);
+    if (auto* toolBar = dynamic_cast<TAdvCustomToolBar*>(Reader->Parent())) {
+        if (FAdvToolBar != toolBar) SetAdvToolBar(toolBar);
+    } else if (Reader->Parent() && dynamic_cast<IAdvToolBarItemHost*>(Reader->Parent())) {
+        FAdvQuickAccessToolBar = dynamic_cast<TControl*>(Reader->Parent());
+        AdjustSize();
+    }
+}
+
+void TAdvCustomToolBarControl::SetPosition(TDockAlign Value) {
+    if (FPosition == Value) return;
+    FPosition = Value;
+    AdjustSize();
+    Invalidate();
+}
+
+void TAdvCustomToolBarControl::SetParent(TWinControl* AParent) {
+    TGraphicControl::SetParent(AParent);
+    auto* toolBar = dynamic_cast<TAdvCustomToolBar*>(AParent);
+    FAdvQuickAccessToolBar = nullptr;
+    if (!toolBar && AParent && dynamic_cast<IAdvToolBarItemHost*>(AParent)) FAdvQuickAccessToolBar = AParent;
+    if (toolBar)
+        BindToolBar(toolBar);
+    else
+        FAdvToolBar = nullptr;
+}
+
+IAdvToolBarItemHost* TAdvCustomToolBarControl::GetHost() const {
+    if (FAdvToolBar) return FAdvToolBar;
+    return dynamic_cast<IAdvToolBarItemHost*>(FAdvQuickAccessToolBar);
+}
+
+TCustomAdvToolBarStyler* TAdvCustomToolBarControl::BarStyler() const {
+    IAdvToolBarItemHost* host = GetHost();
+    return host ? host->ItemHostStyler() : nullptr;
+}
+
+TCustomImageList* TAdvCustomToolBarControl::BarImages() const {
+    IAdvToolBarItemHost* host = GetHost();
+    return host ? host->ItemHostImages() : nullptr;
+}
+
+TCustomImageList* TAdvCustomToolBarControl::BarDisabledImages() const {
+    IAdvToolBarItemHost* host = GetHost();
+    return host ? host->ItemHostDisabledImages() : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// TAdvToolBarButtonActionLink
+
+void TAdvToolBarButtonActionLink::AssignClient(TObject* AClient) {
+    TControlActionLink::AssignClient(AClient);
+    FButtonClient = dynamic_cast<TAdvCustomToolBarButton*>(AClient);
+}
+
+bool TAdvToolBarButtonActionLink::IsCheckedLinked() {
+    auto* a = dynamic_cast<TCustomAction*>(FAction);
+    return TControlActionLink::IsCheckedLinked() && FButtonClient && a && a->GetChecked() == FButtonClient->FDown;
+}
+
+bool TAdvToolBarButtonActionLink::IsGroupIndexLinked() {
+    auto* a = dynamic_cast<TCustomAction*>(FAction);
+    return FButtonClient && a && a->GetGroupIndex() == FButtonClient->FGroupIndex;
+}
+
+void TAdvToolBarButtonActionLink::SetChecked(bool Value) {
+    if (IsCheckedLinked()) FButtonClient->SetDown(Value);
+}
+
+void TAdvToolBarButtonActionLink::SetGroupIndex(int32_t Value) {
+    if (IsGroupIndexLinked()) FButtonClient->SetGroupIndex(Value);
+}
+
+// ---------------------------------------------------------------------------
+// TAdvCustomToolBarButton: properties
+
+TAdvCustomToolBarButton::TAdvCustomToolBarButton(TComponent* AOwner)
+    : TAdvCustomToolBarControl(AOwner),
+      FGlyph(Create<TBitmap>()),
+      FGlyphDisabled(Create<TBitmap>()),
+      FGlyphHot(Create<TBitmap>()),
+      FGlyphDown(Create<TBitmap>()),
+      FGlyphChecked(Create<TBitmap>()),
+      FGlyphShade(Create<TBitmap>()),
+      FAppearance(Create<AdvToolBar::TButtonAppearance>()),
+      FPicture(Create<TGDIPPicture>()),
+      FPictureDisabled(Create<TGDIPPicture>()),
+      FUnHotTimer(new TTimer(nullptr)),
+      FDrawPosition(Create<TAdvToolBarButtonDrawPosition>()),
+      FOfficeHint(Create<TAdvHintInfo>()) {
+    FGlyph->OnChange = TNotifyEvent(this, &TAdvCustomToolBarButton::GlyphChanged);
+    FPicture->OnChange = TNotifyEvent(this, &TAdvCustomToolBarButton::PictureChanged);
+    FPictureDisabled->OnChange = TNotifyEvent(this, &TAdvCustomToolBarButton::PictureChanged);
+    FAppearance->OnChange = TNotifyEvent(this, &TAdvCustomToolBarButton::AppearanceChanged);
+    FDrawPosition->OnChange = TNotifyEvent(this, &TAdvCustomToolBarButton::AppearanceChanged);
+    FUnHotTimer->SetEnabled(false);
+    FUnHotTimer->SetInterval(1);
+    FUnHotTimer->SetOnTimer(TNotifyEvent(this, &TAdvCustomToolBarButton::UnHotTimer));
+    // Capture and double clicks only: the button decides itself on release
+    // whether it was clicked (no click from the framework's own tracking).
+    ControlStyle = TControlStyle{csCaptureMouse, csDoubleClicks};
+    SetBounds(0, 0, 23, 22);
+    SetParentFont(true);
+    GetFont()->SetName(L"Tahoma");
+    FAutoSize = true;
+}
+
+TAdvCustomToolBarButton::~TAdvCustomToolBarButton() {
+    delete FUnHotTimer;
+    FUnHotTimer = nullptr;
+    FreeAndNil(FGlyph);
+    FreeAndNil(FGlyphDisabled);
+    FreeAndNil(FGlyphHot);
+    FreeAndNil(FGlyphDown);
+    FreeAndNil(FGlyphChecked);
+    FreeAndNil(FGlyphShade);
+    FreeAndNil(FDrawPosition);
+    FreeAndNil(FAppearance);
+    FreeAndNil(FPicture);
+    FreeAndNil(FPictureDisabled);
+    FreeAndNil(FOfficeHint);
+}
+
+void TAdvCustomToolBarButton::Loaded() {
+    TAdvCustomToolBarControl::Loaded();
+    if (FInitialDown != FDown) SetDown(FInitialDown);
+    if (FShaded) GenerateShade();
+    AdjustSize();
+}
+
+void TAdvCustomToolBarButton::SetParent(TWinControl* AParent) {
+    TAdvCustomToolBarControl::SetParent(AParent);
+    AdjustSize();
+}
+
+String TAdvCustomToolBarButton::GetVersion() const { return VersionNumberText(static_cast<uint32_t>(GetVersionNr())); }
+int32_t TAdvCustomToolBarButton::GetVersionNr() const { return kButtonVersion; }
+
+int TAdvCustomToolBarButton::GetIndex() const {
+    if (!FAdvToolBar) return -1;
+    for (int i = 0; i < FAdvToolBar->GetToolBarControlCount(); ++i)
+        if (FAdvToolBar->GetToolBarControls(i) == this) return i;
+    return -1;
+}
+
+const TActionLinkClassInfo* TAdvCustomToolBarButton::GetActionLinkClass() {
+    return ActionLinkClassOf<TAdvToolBarButtonActionLink>();
+}
+
+void TAdvCustomToolBarButton::SetAllowAllUp(bool Value) {
+    if (FAllowAllUp == Value) return;
+    FAllowAllUp = Value;
+    UpdateExclusive();
+}
+
+void TAdvCustomToolBarButton::SetGroupIndex(int32_t Value) {
+    if (FGroupIndex == Value) return;
+    FGroupIndex = Value;
+    UpdateExclusive();
+}
+
+void TAdvCustomToolBarButton::SetImageIndex(int32_t Value) {
+    if (FImageIndex == Value) return;
+    FImageIndex = Value;
+    if (FShaded) GenerateShade();
+    AdjustSize();
+    Invalidate();
+}
+
+void TAdvCustomToolBarButton::SetShaded(bool Value) {
+    FShaded = Value;
+    if (Value && !ComponentState().Contains(csLoading)) GenerateShade();
+}
+
+void TAdvCustomToolBarButton::SetShowCaption(bool Value) {
+    FShowCaption = Value;
+    AdjustSize();
+    Invalidate();
+}
+
+void TAdvCustomToolBarButton::SetTransparent(bool Value) {
+    if (FTransparent == Value) return;
+    FTransparent = Value;
+    Invalidate();
+}
+
+void TAdvCustomToolBarButton::SetParentStyler(bool Value) {
+    if (FParentStyler == Value) return;
+    FParentStyler = Value;
+    Invalidate();
+}
+
+void TAdvCustomToolBarButton::SetRotateDirection(TRotateDirection Value) {
+    if (FRotateDirection == Value) return;
+    FRotateDirection = Value;
+    Invalidate();
+}
+
+void TAdvCustomToolBarButton::SetDropDownButton(bool Value) {
+    if (FDropDownButton == Value) return;
+    FDropDownButton = Value;
+    AdjustSize();
+    Invalidate();
+}
+
+void TAdvCustomToolBarButton::SetGlyphPosition(AdvToolBar::TGlyphPosition Value) {
+    if (FGlyphPosition == Value) return;
+    FGlyphPosition = Value;
+    AdjustSize();
+    Invalidate();
+}
+
+void TAdvCustomToolBarButton::SetCanRotate(bool Value) {
+    if (FCanRotate == Value) return;
+    FCanRotate = Value;
+    AdjustSize();
+    Invalidate();
+}
+
+void TAdvCustomToolBarButton::SetDropDownMenu(TAdvPopupMenu* Value) {
+    if (FDropDownMenu == Value) return;
+    if (FDropDownMenu) FDropDownMenu->RemoveFreeNotification(this);
+    FDropDownMenu = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+void TAdvCustomToolBarButton::SetGlyph(TBitmap* Value) {
+    FGlyph->Assign(Value);
+    if (FGlyphDisabled->GetEmpty() && !FGlyph->GetEmpty()) {
+        // A grey copy: every pixel's mean halved and lifted to 96..223.
+        FGlyphDisabled->Assign(FGlyph);
+        TCanvas* c = FGlyphDisabled->GetCanvas();
+        for (int y = 0; y < FGlyphDisabled->GetHeight(); ++y)
+            for (int x = 0; x < FGlyphDisabled->GetWidth(); ++x) {
+                TColor p = c->GetPixels(x, y);
+                int g = ((GetRValue(p) + GetGValue(p) + GetBValue(p)) / 3) / 2 + 96;
+                c->SetPixels(x, y, static_cast<TColor>(RGB(g, g, g)));
+            }
+    }
+    Invalidate();
+}
+
+void TAdvCustomToolBarButton::SetPicture(TGDIPPicture* Value) {
+    FPicture->Assign(Value);
+    Invalidate();
+}
+
+void TAdvCustomToolBarButton::SetPictureDisabled(TGDIPPicture* Value) {
+    FPictureDisabled->Assign(Value);
+    Invalidate();
+}
+
+void TAdvCustomToolBarButton::GlyphChanged(TObject*) {
+    AdjustSize();
+    Invalidate();
+}
+
+void TAdvCustomToolBarButton::PictureChanged(TObject*) {
+    AdjustSize();
+    Invalidate();
+}
+
+void TAdvCustomToolBarButton::SetMenuItem(TMenuItem* Value) {
+    if (Value && Value != FMenuItem) Value->FreeNotification(this);
+    if (Value) {
+        SetAction(Value->GetAction());
+        SetCaption(Value->GetCaption());
+        SetDown(Value->GetChecked());
+        SetEnabled(Value->GetEnabled());
+        SetHint(Value->GetHint());
+        SetImageIndex(Value->GetImageIndex());
+        SetVisible(Value->GetVisible());
+    }
+    FMenuItem = Value;
+}
+
+int TAdvCustomToolBarButton::GetVisibleMenuItemCount() const {
+    TMenuItem* items = FDropDownMenu ? FDropDownMenu->GetItems() : FMenuItem;
+    if (!items) return 0;
+    int n = 0;
+    for (int i = 0; i < items->GetCount(); ++i)
+        if (items->GetItem(i)->GetVisible()) ++n;
+    return n;
+}
+
+void TAdvCustomToolBarButton::Notification(TComponent* AComponent, TOperation Operation) {
+    TAdvCustomToolBarControl::Notification(AComponent, Operation);
+    if (Operation != opRemove || ComponentState().Contains(csDestroying)) return;
+    if (AComponent == FDropDownMenu) FDropDownMenu = nullptr;
+    if (AComponent == FMenuItem) SetMenuItem(nullptr);
+    if (AComponent && AComponent == BarImages()) FImageIndex = -1;
+}
+
+void TAdvCustomToolBarButton::ActionChange(TObject* Sender, bool CheckDefaults) {
+    TAdvCustomToolBarControl::ActionChange(Sender, CheckDefaults);
+    if (auto* a = dynamic_cast<TCustomAction*>(Sender)) {
+        if (CheckDefaults || FGroupIndex == 0) SetGroupIndex(a->GetGroupIndex());
+        SetImageIndex(a->GetImageIndex());
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Down, groups and the hot look
+
+void TAdvCustomToolBarButton::SetDown(bool Value) {
+    if (ComponentState().Contains(csLoading)) FInitialDown = Value;
+    if (FStyle == tasButton && FGroupIndex == 0) Value = false;
+    if (FStyle == tasCheck) {
+        FDown = Value;
+        FState = Value ? absDown : absUp;
+        Invalidate();
+        return;
+    }
+    if (Value == FDown) return;
+    if (FDown && !FAllowAllUp) return;
+    FDown = Value;
+    if (Value) {
+        if (FState == absUp) Invalidate();
+        FState = absExclusive;
+        UpdateExclusive();
+    } else {
+        FState = absUp;
+        Invalidate();
+    }
+}
+
+void TAdvCustomToolBarButton::UpdateExclusive() {
+    if (FGroupIndex == 0 || !GetParent()) return;
+    TMessage msg{CM_BUTTONPRESSED, static_cast<WPARAM>(FGroupIndex), reinterpret_cast<LPARAM>(this), 0};
+    TWinControl* parent = GetParent();
+    parent->Broadcast(msg);
+    if (FAdvToolBar && parent != FAdvToolBar)
+        FAdvToolBar->Broadcast(msg);
+    else if (!FAdvToolBar)
+        if (IAdvToolBarItemHost* host = GetHost()) host->ItemHostBroadcast(msg);
+}
+
+void TAdvCustomToolBarButton::CMButtonPressed(TMessage& Message) {
+    if (static_cast<int32_t>(Message.WParam) != FGroupIndex || FGroupIndex == 0) return;
+    auto* sender = reinterpret_cast<TAdvCustomToolBarButton*>(Message.LParam);
+    if (!sender || sender == this) return;
+    if (FDown && sender->FDown) {
+        FDown = false;
+        FState = absUp;
+        if (auto* a = dynamic_cast<TCustomAction*>(GetAction())) a->SetChecked(false);
+        Invalidate();
+    }
+    FAllowAllUp = sender->FAllowAllUp;
+}
+
+void TAdvCustomToolBarButton::SetHot(bool Value) {
+    bool old = FPropHot;
+    FPropHot = Value && FState == absUp;
+    if (FAdvToolBar)
+        FAdvToolBar->MenuButtonHotChanged(this);
+    else if (!FAdvQuickAccessToolBar)
+        FPropHot = false;
+    if (old != FPropHot) Invalidate();
+}
+
+void TAdvCustomToolBarButton::ResetState() {
+    FMouseDownInControl = false;
+    FMouseInControl = false;
+    FHot = false;
+    FState = absUp;
+    Invalidate();
+}
+
+// ---------------------------------------------------------------------------
+// Pointer
+
+void TAdvCustomToolBarButton::CMMouseEnter(TMessage& Message) {
+    TAdvCustomToolBarControl::WndProc(Message);
+    if (ComponentState().Contains(csDesigning)) return;
+    FMouseInControl = true;
+    if (GetEnabled() && GetHost()) {
+        SetHot(true);
+        Invalidate();
+    }
+    FUnHotTimer->SetEnabled(true);
+    if (OnMouseEnter) OnMouseEnter(this);
+}
+
+void TAdvCustomToolBarButton::CMMouseLeave(TMessage& Message) {
+    TAdvCustomToolBarControl::WndProc(Message);
+    if (ComponentState().Contains(csDesigning)) return;
+    FUnHotTimer->SetEnabled(false);
+    FMouseInControl = false;
+    FHot = false;
+    if (!(FAdvToolBar && FAdvToolBar->MenuLoopFocused()) || FAdvQuickAccessToolBar) SetHot(false);
+    if (GetEnabled()) Invalidate();
+    if (OnMouseLeave) OnMouseLeave(this);
+}
+
+void TAdvCustomToolBarButton::UnHotTimer(TObject*) {
+    POINT pt{};
+    GetCursorPos(&pt);
+    TPoint p = ScreenToClient(TPoint(pt.x, pt.y));
+    bool inside = p.X >= 0 && p.Y >= 0 && p.X < FWidth && p.Y < FHeight;
+    bool menuOpen = FDropDownButton && IsMenuButton() && FMenuSel && (FDropDownMenu || FMenuItem);
+    if (inside && !menuOpen) return;
+    FUnHotTimer->SetEnabled(false);
+    FMouseInControl = false;
+    FHot = false;
+    if (!(FAdvToolBar && FAdvToolBar->MenuLoopFocused()) || FAdvQuickAccessToolBar) SetHot(false);
+    if (GetEnabled()) Invalidate();
+}
+
+void TAdvCustomToolBarButton::UpdateTracking() {
+    if (!FFlat || !GetEnabled() || !GetParent()) return;
+    POINT pt{};
+    GetCursorPos(&pt);
+    TPoint p = ScreenToClient(TPoint(pt.x, pt.y));
+    bool inside = p.X >= 0 && p.Y >= 0 && p.X < FWidth && p.Y < FHeight;
+    if (inside == FMouseInControl) return;
+    Perform(inside ? CM_MOUSEENTER : CM_MOUSELEAVE, 0, 0);
+}
+
+void TAdvCustomToolBarButton::WndProc(TMessage& Message) {
+    switch (Message.Msg) {
+    case CM_MOUSEENTER:
+        CMMouseEnter(Message);
+        return;
+    case CM_MOUSELEAVE:
+        CMMouseLeave(Message);
+        return;
+    case CM_BUTTONPRESSED:
+        CMButtonPressed(Message);
+        return;
+    case CM_TEXTCHANGED:
+        TAdvCustomToolBarControl::WndProc(Message);
+        AdjustSize();
+        Invalidate();
+        return;
+    default:
+        TAdvCustomToolBarControl::WndProc(Message);
+    }
+}
+
+void TAdvCustomToolBarButton::DoDropDown() {
+    if (!IsMenuButton()) return;
+    FState = absDropDown;
+    Invalidate();
+    CheckMenuDropdown();
+}
+
+bool TAdvCustomToolBarButton::CheckMenuDropdown() {
+    if (ComponentState().Contains(csDesigning)) return false;
+    if (((FDropDownMenu && FDropDownMenu->GetAutoPopup()) || FMenuItem) && FAdvToolBar)
+        return FAdvToolBar->TrackButtonMenu(this);
+    return false;
+}
+
+void TAdvCustomToolBarButton::DropDownPressed() {
+    FState = absUp;
+    FMouseDownInControl = false;
+    FMouseInControl = false;
+    FHot = false;
+    Invalidate();
+    TFreeGuard guard(this);
+    if (OnDropDown) OnDropDown(this);
+    if (guard.Freed() || !FDropDownMenu) return;
+    if (FStyle == tasButton) FDown = false;
+    FHot = false;
+    FMenuSel = true;
+    Invalidate();
+    if (TCustomAdvToolBarStyler* styler = BarStyler())
+        if (TCustomAdvMenuStyler* ms = styler->GetCurrentAdvMenuStyler()) FDropDownMenu->SetMenuStyler(ms);
+    TPoint p = ClientToScreen(TPoint(0, FHeight));
+    FDropDownMenu->Popup(p.X, p.Y);
+    if (guard.Freed()) return;
+    FMenuSel = false;
+    Invalidate();
+}
+
+void TAdvCustomToolBarButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TFreeGuard guard(this);
+    TAdvCustomToolBarControl::MouseDown(Button, Shift, X, Y);
+    if (guard.Freed() || Button != mbLeft || !GetEnabled() || ComponentState().Contains(csDesigning)) return;
+    FMouseDownInControl = true;
+    bool onSection = IsRotated() ? Y > FHeight - kDropDownHitWidth : X > FWidth - kDropDownHitWidth;
+    if (IsMenuButton() && !FDropDownButton && (FDropDownMenu || FMenuItem)) {
+        Invalidate();
+        bool menuDropped = FAdvToolBar && FAdvToolBar->GetMenuDropped();
+        if ((!menuDropped && !FMenuBeingClosed && !FMenuDisplayed) || FInternalClick) {
+            if (!(FMenuItem && FMenuItem->GetCount() == 0)) FInternalClick = false;
+            DoDropDown();
+            if (guard.Freed()) return;
+            FInternalClick = false;
+        } else {
+            FMenuBeingClosed = false;
+        }
+        return;
+    }
+    if ((FDropDownButton && onSection) || (FDropDownButton && !FDropDownSplit)) {
+        DropDownPressed();
+        if (guard.Freed()) return;
+        // The press went to the menu: no click follows on release.
+        FMouseDownInControl = false;
+        FDragging = false;
+        Invalidate();
+        return;
+    }
+    if (!FDown) {
+        FState = absDown;
+        Invalidate();
+    }
+    if (FStyle == tasCheck) {
+        FState = absDown;
+        Repaint();
+    }
+    FDragging = true;
+}
+
+void TAdvCustomToolBarButton::MouseMove(TShiftState Shift, int X, int Y) {
+    TFreeGuard guard(this);
+    TAdvCustomToolBarControl::MouseMove(Shift, X, Y);
+    if (guard.Freed() || ComponentState().Contains(csDesigning)) return;
+    if (FDragging) {
+        bool inside = X >= 0 && X < FWidth && Y >= 0 && Y <= FHeight;
+        TAdvButtonState s;
+        if (FStyle == tasCheck && FDown)
+            s = absDown;
+        else if (inside)
+            s = FDown ? absExclusive : absDown;
+        else
+            s = FDown ? absExclusive : absUp;
+        if (s != FState) {
+            FState = s;
+            Invalidate();
+        }
+    } else if (!FMouseInControl) {
+        UpdateTracking();
+    }
+}
+
+void TAdvCustomToolBarButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TFreeGuard guard(this);
+    TAdvCustomToolBarControl::MouseUp(Button, Shift, X, Y);
+    if (guard.Freed()) return;
+    FMenuBeingClosed = false;
+    FMenuDisplayed = false;
+    if (ComponentState().Contains(csDesigning)) return;
+    bool tracked = FDragging;
+    FMouseDownInControl = false;
+    Invalidate();
+    if (IsMenuButton() && !FDropDownButton && (FDropDownMenu || FMenuItem)) return;
+    if (!tracked) return;
+    FDragging = false;
+    bool inside = X >= 0 && X < FWidth && Y >= 0 && Y <= FHeight;
+    if (FGroupIndex != 0) {
+        if (inside) {
+            SetDown(!FDown);
+            if (FDown) Invalidate();
+        } else if (FDown) {
+            FState = absExclusive;
+        }
+        Invalidate();
+    } else {
+        FState = absUp;
+        FMouseInControl = false;
+        FHot = false;
+        if (FStyle == tasCheck && inside) {
+            SetDown(!FDown);
+            FState = absUp;
+        }
+        if (inside && FState != absDown && FState != absExclusive) Invalidate();
+    }
+    if (inside) {
+        Click();
+        if (guard.Freed()) return;
+    }
+    UpdateTracking();
+}
+
+void TAdvCustomToolBarButton::Click() {
+    TFreeGuard guard(this);
+    if (FAdvToolBar)
+        FAdvToolBar->HideOptionWindow();
+    else if (IAdvToolBarItemHost* host = GetHost())
+        host->ItemHostClicking(this);
+    TAdvCustomToolBarControl::Click();
+    if (guard.Freed() || !FAdvToolBar) return;
+    FAdvToolBar->ControlUsed(this);
+    FAdvToolBar->ArrangeControls();
+    FAdvToolBar->UpdateHiddenControls();
+}
+
+// ---------------------------------------------------------------------------
+// Sizing
+
+TFont* TAdvCustomToolBarButton::ContentFont() const {
+    if (FParentStyler)
+        if (TCustomAdvToolBarStyler* styler = BarStyler())
+            if (TCustomAdvMenuStyler* ms = styler->GetCurrentAdvMenuStyler())
+                return IsMenuButton() ? ms->GetRootItem()->GetFont() : styler->GetButtonAppearance()->GetCaptionFont();
+    return GetFont();
+}
+
+TCustomImageList* TAdvCustomToolBarButton::ContentImages(int32_t& Index) const {
+    Index = FImageIndex;
+    TCustomImageList* images = BarImages();
+    if (auto* a = dynamic_cast<TCustomAction*>(GetAction()))
+        if (TCustomActionList* list = a->GetActionList())
+            if (list->GetImages()) {
+                Index = a->GetImageIndex();
+                images = list->GetImages();
+            }
+    if (FForceImageIndex && FImageIndex >= 0) {
+        Index = FImageIndex;
+        images = BarImages();
+    }
+    return images;
+}
+
+void TAdvCustomToolBarButton::AdjustSize() {
+    if (!GetParent() || !FAutoSize || ComponentState().Contains(csLoading)) return;
+    // 1. The image.
+    int iw = 0, ih = 0;
+    int32_t index = -1;
+    TCustomImageList* images = ContentImages(index);
+    if (index >= 0 && images) {
+        iw = images->GetWidth();
+        ih = images->GetHeight();
+    } else {
+        for (TBitmap* g : {FGlyph, FGlyphHot, FGlyphDown, FGlyphChecked, FGlyphDisabled})
+            if (!g->GetEmpty()) {
+                iw = std::max<int>(iw, g->GetWidth());
+                ih = std::max<int>(ih, g->GetHeight());
+            }
+        if (FGlyph->GetEmpty() && FGlyphHot->GetEmpty() && FGlyphDown->GetEmpty() && FGlyphChecked->GetEmpty() &&
+            !FPicture->GetEmpty()) {
+            iw = FPicture->GetWidth();
+            ih = FPicture->GetHeight();
+        }
+    }
+    bool rotated = IsRotated();
+    int along = rotated ? ih : iw, across = rotated ? iw : ih;
+    // 2., 3. The caption.
+    TBitmap measure;
+    measure.SetSize(1, 1);
+    TCanvas* canvas = measure.GetCanvas();
+    canvas->GetFont()->Assign(ContentFont());
+    int tw = 0;
+    if (FShowCaption && !GetCaption().empty()) tw = MeasureCaption(canvas, GetCaption()).cx;
+    int h = canvas->TextHeight(L"gh");
+    // 4. The content length.
+    int L = (along > 0 && tw > 0) ? along + FSpacing + tw : (along > 0 ? along : tw);
+    bool qat = FAdvQuickAccessToolBar != nullptr;
+    int w, hh;
+    bool sideways = FGlyphPosition == AdvToolBar::gpLeft || FGlyphPosition == AdvToolBar::gpRight;
+    if (!rotated) {
+        if (sideways) {
+            w = L + (qat ? 4 : 2) * FOffSet;
+            hh = std::max(across, h) + 2 * FOffSet;
+        } else {
+            w = std::max(along, tw) + 2 * FOffSet;
+            hh = h + across + FSpacing + 2 * FOffSet;
+        }
+        w = std::max(w, 15) + (FDropDownButton ? FDropDownSectWidth : 0);
+        bool setHeight = qat;
+        if (FAdvToolBar) {
+            TAdvCustomToolBar* tb = FAdvToolBar;
+            if (tb->GetToolBarState() == tsFloating) {
+                if (FCanRotate) hh = std::max(hh, tb->GetSizeAtDock() - 4);
+                setHeight = true;
+            } else if (!(FPosition != daTop && FPosition != daBottom && !FCanRotate)) {
+                int room = tb->GetHeight() - 4 - (tb->GetShowCaption() ? tb->GetCaptionHeight() : 0);
+                hh = std::max(hh, room);
+            }
+            if (tb->GetAutoPositionControls()) setHeight = true;
+        } else if (qat) {
+            if (IAdvToolBarItemHost* host = GetHost()) hh = std::max(hh, host->ItemHostButtonHeight() - 1);
+        }
+        SetBounds(FLeft, FTop, w, setHeight ? hh : FHeight);
+    } else {
+        if (sideways) {
+            hh = L + 2 * FOffSet;
+            w = std::max(across, h) + 2 * FOffSet;
+        } else {
+            hh = std::max(along, tw) + 2 * FOffSet;
+            w = h + across + FSpacing + 2 * FOffSet;
+        }
+        hh = std::max(hh, 15) + (FDropDownButton ? FDropDownSectWidth : 0);
+        bool setWidth = !FAdvToolBar || FAdvToolBar->GetAutoPositionControls() ||
+                        FAdvToolBar->GetToolBarState() == tsFloating;
+        SetBounds(FLeft, FTop, setWidth ? w : FWidth, hh);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Painting
+
+void TAdvCustomToolBarButton::Paint() {
+    if (!GetEnabled()) {
+        FState = absDisabled;
+        FDragging = false;
+    } else if (FState == absDisabled) {
+        FState = (FDown && FGroupIndex != 0) ? absExclusive : absUp;
+    }
+    if (FStyle == tasCheck && FDown) FState = absDown;
+    TCanvas* canvas = GetCanvas();
+    DrawButtonBackground(canvas);
+    if (ComponentState().Contains(csDesigning) && FImageIndex < 0 && !FShowCaption && FGlyph->GetEmpty()) {
+        canvas->GetPen()->SetStyle(psDot);
+        canvas->GetPen()->SetWidth(1);
+        OutlineRect(canvas, TRect(0, 0, FWidth - 1, FHeight - 1), static_cast<TColor>(0xFF0000));
+        canvas->GetPen()->SetStyle(psSolid);
+    }
+}
+
+void TAdvCustomToolBarButton::PaintLook(TCanvas* canvas, TColor color, TColor colorTo, TColor sectColor,
+                                        TColor sectColorTo, TColor textColor, TColor borderColor, bool horzGradient,
+                                        TBitmap* glyph, bool sectionRight) {
+    TRect CL(0, 0, FWidth, FHeight);
+    TRect S = sectionRight ? TRect(CL.Right - FDropDownSectWidth, CL.Top, CL.Right, CL.Bottom)
+                           : TRect(CL.Left, CL.Bottom - FDropDownSectWidth, CL.Right, CL.Bottom);
+    TRect M = CL;
+    if (FDropDownButton) {
+        if (sectionRight)
+            M.Right = S.Left;
+        else
+            M.Bottom = S.Top;
+    }
+    if (color != clNone) {
+        if (FDropDownButton) FillLook(canvas, CL, sectColor, colorTo != clNone ? sectColorTo : clNone, horzGradient);
+        FillLook(canvas, M, color, colorTo, horzGradient);
+    }
+    if (borderColor != clNone) {
+        if (FDropDownButton && FDropDownSplit) OutlineRect(canvas, CL, borderColor);
+        if (FDropDownButton && !FDropDownSplit)
+            OutlineRect(canvas, TRect(M.Left, M.Top, CL.Right, M.Bottom), borderColor);
+        else
+            OutlineRect(canvas, M, borderColor);
+    }
+    if (FMenuSel && FDropDownSplit) {
+        TColor frame = static_cast<TColor>(0x800000);
+        if (FParentStyler)
+            if (TCustomAdvToolBarStyler* styler = BarStyler())
+                if (TCustomAdvMenuStyler* ms = styler->GetCurrentAdvMenuStyler()) frame = ms->GetMenuBorderColor();
+        canvas->GetPen()->SetColor(frame);
+        if (sectionRight) {
+            canvas->MoveTo(M.Left, S.Bottom);
+            canvas->LineTo(M.Left, S.Top);
+            canvas->LineTo(S.Right - 1, S.Top);
+            canvas->LineTo(S.Right - 1, S.Bottom);
+        } else {
+            canvas->MoveTo(M.Left, S.Bottom);
+            canvas->LineTo(M.Left, M.Top);
+            canvas->LineTo(S.Right - 1, M.Top);
+            canvas->LineTo(S.Right - 1, S.Bottom);
+        }
+    }
+    if (FDropDownButton) {
+        TPoint p;
+        if (sectionRight)
+            p = TPoint(S.Left + (S.Right - S.Left - 5) / 2, S.Top + (S.Bottom - S.Top - 3) / 2 + 1);
+        else
+            p = TPoint(S.Left + (S.Right - S.Left - 3) / 2 + (FPosition == daLeft ? 2 : 1),
+                       S.Top + (S.Bottom - S.Top - 5) / 2);
+        DrawButtonArrow(canvas, p, FPosition, !sectionRight, clBlack);
+    }
+    DrawButtonContent(canvas, M, glyph, textColor);
+}
+
+void TAdvCustomToolBarButton::DrawButtonBackground(TCanvas* ACanvas) {
+    AdvToolBar::TButtonAppearance* A = FAppearance;
+    AdvToolBar::TButtonAppearance* src = A;
+    if (FParentStyler)
+        if (TCustomAdvToolBarStyler* styler = BarStyler()) src = styler->GetButtonAppearance();
+    bool hot = FHot || FPropHot;
+    bool held = FMouseDownInControl && (GetKeyState(VK_LBUTTON) < 0);
+    TColor c = clNone, cTo = clNone, sc = clNone, scTo = clNone, text = clBlack, border = clNone;
+    TGradientDirection dir = A->GetGradientDirection();
+    TBitmap* glyph = FGlyph;
+    if (FState == absDisabled || !GetEnabled()) {
+        if (!FTransparent) {
+            c = A->GetColor();
+            cTo = A->GetColorTo();
+            border = A->GetBorderColor();
+        }
+        sc = c;
+        scTo = cTo;
+        text = A->GetCaptionTextColor();
+        glyph = FGlyphDisabled;
+    } else if ((FStyle == tasCheck && FState == absDown) || (FState == absExclusive && !hot && !held)) {
+        c = src->GetColorChecked();
+        cTo = src->GetColorCheckedTo();
+        sc = c;
+        scTo = cTo;
+        text = src->GetCaptionTextColorChecked();
+        border = src->GetBorderCheckedColor();
+        dir = DirectionChecked(src);
+        glyph = FGlyphChecked;
+    } else if (FState == absDown || (FState == absExclusive && hot) || held) {
+        c = src->GetColorDown();
+        cTo = src->GetColorDownTo();
+        sc = src->GetColorHot();
+        scTo = src->GetColorHotTo();
+        text = src->GetCaptionTextColorDown();
+        border = src->GetBorderDownColor();
+        dir = DirectionDown(src);
+        glyph = FGlyphDown;
+    } else if (hot) {
+        c = src->GetColorHot();
+        cTo = src->GetColorHotTo();
+        sc = c;
+        scTo = cTo;
+        text = src->GetCaptionTextColorHot();
+        border = src->GetBorderHotColor();
+        dir = DirectionHot(src);
+        glyph = FGlyphHot;
+    } else {
+        if (!FTransparent) {
+            c = A->GetColor();
+            cTo = A->GetColorTo();
+            border = A->GetBorderColor();
+        }
+        sc = c;
+        scTo = cTo;
+        text = src->GetCaptionTextColor();
+    }
+    if (glyph->GetEmpty() && !FGlyph->GetEmpty()) glyph = FGlyph;
+    PaintLook(ACanvas, c, cTo, sc, scTo, text, border, dir == gdHorizontal, glyph, !IsRotated());
+}
+
+void TAdvCustomToolBarButton::DrawButtonContent(TCanvas* ACanvas, const TRect& R, TBitmap* G, TColor T) {
+    int W = R.Right - R.Left, H = R.Bottom - R.Top, BH = FHeight;
+    ACanvas->GetFont()->Assign(ContentFont());
+    int tw = 0, th = BH;
+    String caption = GetCaption();
+    if (FShowCaption) {
+        TSize sz = MeasureCaption(ACanvas, caption);
+        tw = sz.cx;
+        th = sz.cy;
+    }
+    int sp = (tw >= 1 && th >= 1) ? FSpacing : 0;
+    bool enabled = GetEnabled();
+    // 3. Where the image comes from.
+    int32_t index = -1;
+    TCustomImageList* images = ContentImages(index);
+    bool fromDisabledList = false;
+    if (!enabled && BarDisabledImages() && images) {
+        images = BarDisabledImages();
+        fromDisabledList = true;
+    }
+    TGraphic* picture = nullptr;
+    int gw = 0, gh = 0;
+    if (index >= 0 && images) {
+        gw = images->GetWidth();
+        gh = images->GetHeight();
+    } else if (G && !G->GetEmpty()) {
+        gw = G->GetWidth();
+        gh = G->GetHeight();
+    } else if (!FPicture->GetEmpty()) {
+        picture = (!enabled && !FPictureDisabled->GetEmpty()) ? FPictureDisabled : FPicture;
+        gw = picture->GetWidth();
+        gh = picture->GetHeight();
+    }
+    bool hasImage = gw > 0 || gh > 0;
+    // 4. Placement.
+    int X = 0, Y = 0;
+    TRect CR = R;
+    UINT format = DT_SINGLELINE;
+    bool rotated = IsRotated();
+    TPoint TP;
+    using namespace AdvToolBar;
+    if (!rotated) {
+        switch (FGlyphPosition) {
+        case gpLeft:
+            X = (W - tw - gw - sp) / 2;
+            Y = (BH - gh) / 2;
+            CR = TRect(X + gw + sp, R.Top, R.Right, R.Bottom);
+            format |= DT_VCENTER;
+            break;
+        case gpTop:
+            X = (W - gw) / 2;
+            Y = (BH - th - gh - sp) / 2;
+            CR = TRect(R.Left, Y + gh + sp, R.Right, R.Bottom);
+            format |= DT_CENTER | DT_TOP;
+            break;
+        case gpRight:
+            X = (W - gw) - (W - tw - gw - sp) / 2;
+            Y = (BH - gh) / 2;
+            CR = TRect((W - tw - gw - sp) / 2, R.Top, X - sp, R.Bottom);
+            format |= DT_RIGHT | DT_VCENTER;
+            break;
+        case gpBottom:
+            X = (W - gw) / 2;
+            Y = (BH - gh) - (BH - th - gh - sp) / 2;
+            CR = TRect(R.Left, Y - sp - th, R.Right, Y);
+            format |= DT_CENTER | DT_VCENTER;
+            break;
+        }
+        if (!FShowCaption && (FGlyphPosition == gpTop || FGlyphPosition == gpBottom)) {
+            // No caption height to stack against: the image is centred.
+            Y = (BH - gh) / 2;
+        }
+    } else {
+        switch (FGlyphPosition) {
+        case gpLeft:
+            X = (W - gw) / 2;
+            Y = (H - tw - gh - sp) / 2;
+            CR = TRect(R.Right - (W - th) / 2, Y + gh + sp, R.Right, R.Bottom);
+            TP = TPoint(CR.Left, CR.Top);
+            break;
+        case gpTop:
+            X = (W - gw) - (W - gw - sp - th) / 2;
+            Y = (H - gh) / 2;
+            CR = TRect(R.Left, R.Top + (H - tw) / 2, X - sp, R.Bottom);
+            CR.Left = CR.Right - (CR.Right - CR.Left - th) / 2;
+            TP = TPoint(CR.Left, CR.Top);
+            break;
+        case gpRight:
+            X = (W - gw) / 2;
+            Y = (H - gh) - (H - tw - gh - sp) / 2;
+            CR = TRect(R.Right - (W - th) / 2, R.Top + (H - tw - gh - sp) / 2, R.Right, Y - sp);
+            TP = TPoint(CR.Left, CR.Top);
+            break;
+        case gpBottom:
+            X = (W - gw - sp - th) / 2;
+            Y = (H - gh) / 2;
+            CR = TRect(X + gw + sp, R.Top, R.Right, R.Bottom);
+            CR.Left = CR.Right - (CR.Right - CR.Left - th) / 2;
+            TP = TPoint(CR.Left, R.Top + (H - tw) / 2);
+            break;
+        }
+    }
+    // 5. Without AutoSize the content stays inside the button.
+    if (!FAutoSize) {
+        if (!rotated && X < 0) {
+            CR.Left += std::abs(X) + 1;
+            X = 1;
+            format |= DT_END_ELLIPSIS;
+        } else if (rotated && Y < 0) {
+            CR.Top += std::abs(Y) + 1;
+            TP.Y += std::abs(Y) + 1;
+            Y = 1;
+            format |= DT_END_ELLIPSIS;
+        }
+    }
+    if (FDrawPosition->GetEnabled()) {
+        X = FDrawPosition->GetImageX();
+        Y = FDrawPosition->GetImageY();
+    }
+    // 7. The shadow under a hot image.
+    if (hasImage && FMouseInControl && (FHot || FPropHot) && FShaded && enabled && FState == absUp &&
+        !FMouseDownInControl && !FGlyphShade->GetEmpty()) {
+        bool fromList = index >= 0 && images;
+        if (fromList == FShadedForGlyph) GenerateShade();
+        if (!FGlyphShade->GetEmpty()) {
+            FGlyphShade->SetTransparent(true);
+            ACanvas->Draw(X + 2, Y + 2, FGlyphShade);
+        }
+    }
+    // 8. The image.
+    if (index >= 0 && images) {
+        images->Draw(ACanvas, X, Y, index, fromDisabledList ? true : enabled);
+    } else if (G && !G->GetEmpty()) {
+        G->SetTransparentMode(tmAuto);
+        G->SetTransparent(true);
+        ACanvas->Draw(X, Y, G);
+    } else if (picture) {
+        ACanvas->Draw(X, Y, picture);
+    }
+    // 9. The caption.
+    if (caption.empty() || !FShowCaption) return;
+    ACanvas->GetFont()->Assign(ContentFont());
+    ACanvas->GetBrush()->SetStyle(bsClear);
+    if (!FAutoSize) {
+        if (rotated && TP.Y < 0) {
+            TP.Y = 1;
+            format |= DT_END_ELLIPSIS;
+        } else if (!rotated && CR.Left < 0) {
+            CR.Left = 1;
+            format = DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_END_ELLIPSIS;
+        }
+    }
+    if (FDrawPosition->GetEnabled()) {
+        format = DT_SINGLELINE | DT_END_ELLIPSIS;
+        CR = TRect(FDrawPosition->GetTextX(), FDrawPosition->GetTextY(), FWidth, FHeight);
+    }
+    if (FRotateDirection == rdReverse) TP = TPoint(CR.Left, CR.Bottom - 2);
+    bool disabledLook = FState == absDisabled;
+    if (rotated) {
+        int32_t esc = FRotateDirection == rdReverse ? 900 : -900;
+        if (disabledLook) {
+            DrawRotatedText(ACanvas, TP, caption, esc, clBtnHighlight);
+            DrawRotatedText(ACanvas, TPoint(TP.X - 1, TP.Y - 1), caption, esc, clBtnShadow);
+        } else {
+            DrawRotatedText(ACanvas, TP, caption, esc, T);
+        }
+        return;
+    }
+    HDC dc = ACanvas->GetHandle();
+    SetBkMode(dc, TRANSPARENT);
+    auto draw = [&](const TRect& r, TColor color) {
+        ACanvas->GetFont()->SetColor(color);
+        HDC hdc = ACanvas->GetHandle();
+        RECT rc{r.Left, r.Top, r.Right, r.Bottom};
+        DrawTextW(hdc, caption.c_str(), static_cast<int>(caption.size()), &rc, format);
+    };
+    if (disabledLook) {
+        draw(TRect(CR.Left + 1, CR.Top + 1, CR.Right + 1, CR.Bottom + 1), clBtnHighlight);
+        draw(CR, clBtnShadow);
+    } else {
+        draw(CR, T);
+    }
+}
+
+void TAdvCustomToolBarButton::GenerateShade() {
+    TBitmap* source = nullptr;
+    TBitmap listImage;
+    int32_t index = FImageIndex;
+    TCustomImageList* images = BarImages();
+    if (index >= 0 && images) {
+        listImage.SetSize(images->GetWidth(), images->GetHeight());
+        TCanvas* lc = listImage.GetCanvas();
+        lc->GetBrush()->SetColor(static_cast<TColor>(0xFF00FF));
+        lc->FillRect(TRect(0, 0, listImage.GetWidth(), listImage.GetHeight()));
+        images->Draw(lc, 0, 0, index, true);
+        source = &listImage;
+        FShadedForGlyph = false;
+    } else if (!FGlyph->GetEmpty()) {
+        source = FGlyph;
+        FShadedForGlyph = true;
+    }
+    if (!source) return;
+    int w = source->GetWidth(), h = source->GetHeight();
+    FGlyphShade->SetSize(w, h);
+    TCanvas* sc = FGlyphShade->GetCanvas();
+    TCanvas* src = source->GetCanvas();
+    TColor key = src->GetPixels(0, h - 1);
+    // Grey where the image has colour, the key colour elsewhere.
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            sc->SetPixels(x, y, src->GetPixels(x, y) == key ? key : static_cast<TColor>(0x808080));
+    FGlyphShade->SetTransparentMode(tmAuto);
+}
+
+// ---------------------------------------------------------------------------
+// TAdvToolBarMenuButton
+
+TAdvToolBarMenuButton::TAdvToolBarMenuButton(TComponent* AOwner) : TAdvCustomToolBarButton(AOwner) {
+    FParentStyler = true;
+}
+
+void TAdvToolBarMenuButton::DrawButtonBackground(TCanvas* ACanvas) {
+    AdvToolBar::TButtonAppearance* A = FAppearance;
+    TCustomAdvToolBarStyler* styler = FParentStyler ? BarStyler() : nullptr;
+    TCustomAdvMenuStyler* ms = styler ? styler->GetCurrentAdvMenuStyler() : nullptr;
+    bool menuBar = FAdvToolBar && FAdvToolBar->GetMenu() && ms;
+    TRootItem* root = menuBar ? ms->GetRootItem() : nullptr;
+    AdvToolBar::TButtonAppearance* src = styler ? styler->GetButtonAppearance() : A;
+    bool hot = FHot || FPropHot;
+    bool held = FMouseDownInControl && (GetKeyState(VK_LBUTTON) < 0);
+    TColor c = clNone, cTo = clNone, sc = clNone, scTo = clNone, text = clBlack, border = clNone;
+    bool horz = A->GetGradientDirection() == gdHorizontal;
+    TBitmap* glyph = FGlyph;
+    if (FState == absDisabled || !GetEnabled()) {
+        if (!FTransparent) {
+            c = A->GetColor();
+            cTo = A->GetColorTo();
+            border = A->GetBorderColor();
+        }
+        sc = c;
+        scTo = cTo;
+        text = A->GetCaptionTextColor();
+        glyph = FGlyphDisabled;
+    } else if (FState == absDown || FState == absDropDown || (FState == absExclusive && hot) || held) {
+        if (root) {
+            c = root->GetSelectedColor();
+            cTo = root->GetColorTo() == clNone ? clNone : root->GetSelectedColor();
+            sc = root->GetHoverColor();
+            scTo = clNone;
+            text = root->GetSelectedTextColor();
+            border = ms->GetMenuBorderColor();
+            horz = root->GetGradientDirection() == AdvMenus::gdHorizontal;
+        } else {
+            c = src->GetColorDown();
+            cTo = src->GetColorDownTo();
+            sc = src->GetColorHot();
+            scTo = src->GetColorHotTo();
+            text = src->GetCaptionTextColorDown();
+            border = src->GetBorderDownColor();
+            horz = DirectionDown(src) == gdHorizontal;
+        }
+        glyph = FGlyphDown;
+    } else if (FState == absExclusive) {
+        c = A->GetColorChecked();
+        cTo = A->GetColorCheckedTo();
+        sc = c;
+        scTo = cTo;
+        text = A->GetCaptionTextColorChecked();
+        border = A->GetBorderCheckedColor();
+        horz = DirectionChecked(A) == gdHorizontal;
+        glyph = FGlyphChecked;
+    } else if (hot) {
+        if (root) {
+            c = root->GetHoverColor();
+            cTo = clNone;
+            sc = c;
+            text = root->GetHoverTextColor();
+            border = ms->GetMenuBorderColor();
+            horz = root->GetGradientDirection() == AdvMenus::gdHorizontal;
+        } else {
+            c = src->GetColorHot();
+            cTo = src->GetColorHotTo();
+            sc = c;
+            scTo = cTo;
+            text = src->GetCaptionTextColorHot();
+            border = src->GetBorderHotColor();
+            horz = DirectionHot(src) == gdHorizontal;
+        }
+        glyph = FGlyphHot;
+    } else if (FTransparent) {
+        text = root ? root->GetFont()->GetColor() : A->GetCaptionTextColor();
+    } else if (root) {
+        c = root->GetColor();
+        cTo = root->GetColorTo();
+        sc = c;
+        scTo = cTo;
+        text = root->GetFont()->GetColor();
+        border = A->GetBorderColor();
+        horz = root->GetGradientDirection() == AdvMenus::gdHorizontal;
+    } else {
+        c = A->GetColor();
+        cTo = A->GetColorTo();
+        sc = c;
+        scTo = cTo;
+        text = A->GetCaptionTextColor();
+        border = A->GetBorderColor();
+    }
+    if (glyph->GetEmpty() && !FGlyph->GetEmpty()) glyph = FGlyph;
+    // A menu button's section lies at the right on a horizontal bar and at
+    // the bottom on a vertical one, whatever CanRotate says.
+    PaintLook(ACanvas, c, cTo, sc, scTo, text, border, horz, glyph, IsHorizontal());
+}
+
+// ---------------------------------------------------------------------------
+// TAdvToolBarSeparator
+
+TAdvToolBarSeparator::TAdvToolBarSeparator(TComponent* AOwner) : TAdvCustomToolBarControl(AOwner) {
+    FAutoSize = true;
+    SetBounds(0, 0, 10, 22);
+}
+
+void TAdvToolBarSeparator::Assign(TPersistent* Source) {
+    if (auto* s = dynamic_cast<TAdvToolBarSeparator*>(Source)) {
+        SetSeparatorStyle(s->FSeparatorStyle);
+        SetLineColor(s->FLineColor);
+        return;
+    }
+    TAdvCustomToolBarControl::Assign(Source);
+}
+
+void TAdvToolBarSeparator::SetSeparatorStyle(TAdvSeparatorStyle Value) {
+    if (FSeparatorStyle == Value) return;
+    FSeparatorStyle = Value;
+    Invalidate();
+}
+
+void TAdvToolBarSeparator::SetLineColor(TColor Value) {
+    if (FLineColor == Value) return;
+    FLineColor = Value;
+    Invalidate();
+}
+
+void TAdvToolBarSeparator::AdjustSize() {
+    if (!FAutoSize || !FAdvToolBar || ComponentState().Contains(csLoading)) return;
+    if (IsHorizontal()) {
+        int h = FAdvToolBar->GetHeight() - 4;
+        if (FAdvToolBar->IsOnRibbonPage()) h -= FAdvToolBar->GetCaptionHeight();
+        SetBounds(FLeft, FTop, 10, h);
+    } else {
+        SetBounds(FLeft, FTop, FAdvToolBar->GetWidth() - 4, 10);
+    }
+}
+
+void TAdvToolBarSeparator::Paint() {
+    if (FSeparatorStyle == ssBlank) return;
+    TCanvas* canvas = GetCanvas();
+    TRect CL(0, 0, FWidth, FHeight);
+    if (IsHorizontal()) {
+        int cx = CL.Left + (CL.Right - CL.Left) / 2;
+        canvas->GetPen()->SetColor(FLineColor);
+        canvas->MoveTo(cx, CL.Top + 3);
+        canvas->LineTo(cx, CL.Bottom - 3);
+        canvas->GetPen()->SetColor(clWhite);
+        canvas->MoveTo(cx + 1, CL.Top + 4);
+        canvas->LineTo(cx + 1, CL.Bottom - 2);
+    } else {
+        int cy = CL.Top + (CL.Bottom - CL.Top) / 2;
+        canvas->GetPen()->SetColor(FLineColor);
+        canvas->MoveTo(CL.Left + 3, cy);
+        canvas->LineTo(CL.Right - 3, cy);
+        canvas->GetPen()->SetColor(clWhite);
+        canvas->MoveTo(CL.Left + 4, cy + 1);
+        canvas->LineTo(CL.Right - 2, cy + 1);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Published properties
+
+void TAdvToolBarButtonDrawPosition::Assign(TPersistent* Source) {
+    if (auto* s = dynamic_cast<TAdvToolBarButtonDrawPosition*>(Source)) {
+        FEnabled = s->FEnabled;
+        FTextX = s->FTextX;
+        FTextY = s->FTextY;
+        FImageX = s->FImageX;
+        FImageY = s->FImageY;
+        return;
+    }
+    TPersistent::Assign(Source);
+}
+
+T_PUBLISHED(TAdvToolBarButtonDrawPosition) {
+    P.Unit(L"AdvToolBar");
+    P.Prop(L"Enabled", &C::GetEnabled, &C::SetEnabled).Default(false);
+    P.Prop(L"TextX", &C::GetTextX, &C::SetTextX).Default(0);
+    P.Prop(L"TextY", &C::GetTextY, &C::SetTextY).Default(0);
+    P.Prop(L"ImageX", &C::GetImageX, &C::SetImageX).Default(0);
+    P.Prop(L"ImageY", &C::GetImageY, &C::SetImageY).Default(0);
+    P.Prop(L"OnChange", &C::OnChange);
+}
+
+T_PUBLISHED(TAdvCustomToolBarControl) {
+    P.Unit(L"AdvToolBar");
+    P.Prop(L"Position", &C::GetPosition, &C::SetPosition).Default(daTop);
+}
+
+T_PUBLISHED(TAdvCustomToolBarButton) {
+    P.Unit(L"AdvToolBar");
+    P.Prop(L"AllowAllUp", &C::GetAllowAllUp, &C::SetAllowAllUp).Default(false);
+    P.Prop(L"AutoSize").Default(true);
+    P.Prop(L"Appearance", &C::GetAppearance, &C::SetAppearance);
+    P.Prop(L"CanRotate", &C::GetCanRotate, &C::SetCanRotate).Default(true);
+    P.Prop(L"GlyphPosition", &C::GetGlyphPosition, &C::SetGlyphPosition).Default(AdvToolBar::gpLeft);
+    P.Prop(L"GroupIndex", &C::GetGroupIndex, &C::SetGroupIndex).Default(0);
+    P.Prop(L"Down", &C::GetDown, &C::SetDown).Default(false);
+    P.Prop(L"DrawPosition", &C::GetDrawPosition, &C::SetDrawPosition);
+    P.Prop(L"DropDownButton", &C::GetDropDownButton, &C::SetDropDownButton).Default(false);
+    P.Prop(L"DropDownMenu", &C::GetDropDownMenu, &C::SetDropDownMenu);
+    P.Prop(L"DropDownSplit", &C::GetDropDownSplit, &C::SetDropDownSplit).Default(true);
+    P.Prop(L"Glyph", &C::GetGlyph, &C::SetGlyph);
+    P.Prop(L"OfficeHint", &C::GetOfficeHint, &C::SetOfficeHint);
+    P.Prop(L"ImageIndex", &C::GetImageIndex, &C::SetImageIndex).Default(-1);
+    P.Prop(L"ParentStyler", &C::GetParentStyler, &C::SetParentStyler).Default(true);
+    P.Prop(L"Shaded", &C::GetShaded, &C::SetShaded).Default(true);
+    P.Prop(L"ShowCaption", &C::GetShowCaption, &C::SetShowCaption).Default(false);
+    P.Prop(L"Style", &C::GetStyle, &C::SetStyle).Default(tasButton);
+    P.Prop(L"Transparent", &C::GetTransparent, &C::SetTransparent).Default(true);
+    P.Prop(L"Version", &C::GetVersion, &C::SetVersion).Stored(false);
+    P.Prop(L"OnMouseEnter", &C::OnMouseEnter);
+    P.Prop(L"OnMouseLeave", &C::OnMouseLeave);
+    P.Prop(L"OnDropDown", &C::OnDropDown);
+}
+
+T_PUBLISHED(TAdvToolBarSeparator) {
+    P.Unit(L"AdvToolBar");
+    P.Prop(L"SeparatorStyle", &C::GetSeparatorStyle, &C::SetSeparatorStyle).Default(ssOffice2003);
+    P.Prop(L"LineColor", &C::GetLineColor, &C::SetLineColor).Type(TypeInfoTColor()).Default(clBtnShadow);
+}

@@ -1,0 +1,544 @@
+#include "ScriptIniFile.h"
+
+#include <windows.h>
+
+#include "Lists.h"
+#include "SysUtils.h"
+
+namespace {
+
+// The profile functions compare names with the system library's own
+// lower-casing, which is not the C run-time's: it is taken from there, once.
+struct TSystemText {
+    wchar_t(__cdecl* Lower)(wchar_t) = nullptr;
+};
+
+const TSystemText& SystemText() {
+    static const TSystemText text = [] {
+        TSystemText t;
+        if (HMODULE ntdll = GetModuleHandleW(L"ntdll.dll")) {
+            t.Lower = reinterpret_cast<wchar_t(__cdecl*)(wchar_t)>(
+                reinterpret_cast<void*>(GetProcAddress(ntdll, "towlower")));
+        }
+        return t;
+    }();
+    return text;
+}
+
+wchar_t Lower(wchar_t c) {
+    if (SystemText().Lower) return SystemText().Lower(c);
+    wchar_t s[2] = {c, 0};
+    CharLowerBuffW(s, 1);
+    return s[0];
+}
+
+// A blank to the profile functions: a space, a tab, a line or page break,
+// or ^Z (an old end-of-file mark). Other Unicode spaces are text to them.
+bool IsBlank(wchar_t c) { return c == L' ' || (c >= 0x09 && c <= 0x0D) || c == 0x1A; }
+
+String Fold(const String& s) {
+    String r(s);
+    for (wchar_t& c : r) c = Lower(c);
+    return r;
+}
+
+// The profile functions take C strings: a name ends at its first NUL.
+String CStr(const String& s) {
+    size_t nul = s.find(L'\0');
+    return nul == String::npos ? s : s.substr(0, nul);
+}
+
+String BlankTrimLeft(const String& s) {
+    size_t a = 0;
+    while (a < s.size() && IsBlank(s[a])) ++a;
+    return s.substr(a);
+}
+
+String BlankTrimRight(const String& s) {
+    size_t b = s.size();
+    while (b > 0 && IsBlank(s[b - 1])) --b;
+    return s.substr(0, b);
+}
+
+String BlankTrim(const String& s) { return BlankTrimRight(BlankTrimLeft(s)); }
+
+// What a value read through a buffer of 2048 characters gives: a pair of
+// quotes around it taken off, at most 2047 characters.
+String CopyEntry(const String& Value) {
+    constexpr size_t len = 2048;
+    String v = Value;
+    bool quote = false;
+    if (!v.empty() && (v[0] == L'\'' || v[0] == L'"') && v.size() > 1 && v.back() == v[0]) {
+        quote = true;
+        v.erase(0, 1);
+    }
+    String out = v.substr(0, std::min(v.size(), len - 1));
+    if (quote && len >= v.size() && !out.empty()) out.pop_back();
+    return out;
+}
+
+[[noreturn]] void WriteError(const String& FileName) { throw EIniFileException(L"Unable to write to " + FileName); }
+
+bool ReadAll(HANDLE File, std::string& Bytes) {
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(File, &size) || size.QuadPart > 0x7FFFFFFF) return false;
+    Bytes.resize(static_cast<size_t>(size.QuadPart));
+    DWORD done = 0;
+    return SetFilePointer(File, 0, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER &&
+           (Bytes.empty() ||
+            (ReadFile(File, Bytes.data(), static_cast<DWORD>(Bytes.size()), &done, nullptr) && done == Bytes.size()));
+}
+
+bool WriteAll(HANDLE File, const std::string& Bytes) {
+    DWORD done = 0;
+    return SetFilePointer(File, 0, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER &&
+           (Bytes.empty() ||
+            (WriteFile(File, Bytes.data(), static_cast<DWORD>(Bytes.size()), &done, nullptr) && done == Bytes.size())) &&
+           SetEndOfFile(File) && FlushFileBuffers(File);
+}
+
+std::wstring Convert(UINT CodePage, const char* Bytes, size_t Size) {
+    if (Size == 0) return std::wstring();
+    int n = MultiByteToWideChar(CodePage, 0, Bytes, static_cast<int>(Size), nullptr, 0);
+    std::wstring text(static_cast<size_t>(std::max(n, 0)), L'\0');
+    if (n > 0) MultiByteToWideChar(CodePage, 0, Bytes, static_cast<int>(Size), text.data(), n);
+    return text;
+}
+
+std::string Convert(UINT CodePage, const std::wstring& Text) {
+    if (Text.empty()) return std::string();
+    int n = WideCharToMultiByte(CodePage, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(std::max(n, 0)), '\0');
+    if (n > 0)
+        WideCharToMultiByte(CodePage, 0, Text.data(), static_cast<int>(Text.size()), bytes.data(), n, nullptr, nullptr);
+    return bytes;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Reading the file
+
+TScriptIniFile::TScriptIniFile(const String& FileName) : TCustomIniFile(FileName) {
+    DWORD attributes = GetFileAttributesW(FileName.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        DWORD error = GetLastError();
+        // A file that is not there reads as empty; anything else (no rights,
+        // a name the system refuses) is left to the profile functions.
+        if (error != ERROR_FILE_NOT_FOUND) FProfile = std::make_unique<TIniFile>(FileName);
+        return;
+    }
+    std::string bytes;
+    HANDLE file = CreateFileW(FileName.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    bool read = file != INVALID_HANDLE_VALUE && ReadAll(file, bytes);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    if (!read || !Decode(bytes)) FProfile = std::make_unique<TIniFile>(FileName);
+}
+
+TScriptIniFile::~TScriptIniFile() = default;
+
+bool TScriptIniFile::Decode(const std::string& Bytes) {
+    FSections.clear();
+    FSectionIndexValid = false;
+    FStableKnown = false;
+    FEncoding = enAnsi;
+    // An empty file holds not even the nameless part before the first header.
+    if (Bytes.empty()) return true;
+    std::wstring text;
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(Bytes.data());
+    if (Bytes.size() >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
+        FEncoding = enUtf8;
+        text = Convert(CP_UTF8, Bytes.data() + 3, Bytes.size() - 3);
+    } else {
+        INT flags = IS_TEXT_UNICODE_SIGNATURE | IS_TEXT_UNICODE_REVERSE_SIGNATURE | IS_TEXT_UNICODE_ODD_LENGTH;
+        IsTextUnicode(Bytes.data(), static_cast<int>(Bytes.size()), &flags);
+        if (flags & (IS_TEXT_UNICODE_SIGNATURE | IS_TEXT_UNICODE_REVERSE_SIGNATURE)) {
+            // The profile functions read a last odd byte together with one
+            // past the end of their buffer: such a file is theirs to read.
+            if (Bytes.size() % 2 != 0) return false;
+            FEncoding = (flags & IS_TEXT_UNICODE_SIGNATURE) ? enUtf16LE : enUtf16BE;
+            text.resize(Bytes.size() / 2 - 1);
+            for (size_t i = 0; i < text.size(); ++i) {
+                unsigned char lo = b[2 + 2 * i], hi = b[3 + 2 * i];
+                text[i] = static_cast<wchar_t>(FEncoding == enUtf16LE ? (hi << 8 | lo) : (lo << 8 | hi));
+            }
+        } else {
+            text = Convert(CP_ACP, Bytes.data(), Bytes.size());
+        }
+    }
+    Parse(text);
+    return true;
+}
+
+// The text split into lines at every carriage return and line feed, each
+// trimmed: "[name]" starts a section (up to
+// the last closing bracket, the name trimmed too), other lines are keys:
+// name and value around the first '=' (trimmed), or a name alone. Blank lines
+// go. A key of an empty name right after another is dropped.
+void TScriptIniFile::Parse(const std::wstring& Text) {
+    FSections.clear();
+    FSections.push_back(TSection{});
+    FSectionIndexValid = false;
+    TSection* section = &FSections.back();
+    const TKey* prev = nullptr;
+    size_t pos = 0, n = Text.size();
+    while (pos < n) {
+        size_t start = pos;
+        // A line ends at any carriage return or line feed.
+        size_t end = Text.find_first_of(L"\r\n", start);
+        if (end == std::wstring::npos) end = n;
+        pos = end;
+        while (pos < n && (Text[pos] == L'\r' || Text[pos] == L'\n')) ++pos;
+        while (start < end && IsBlank(Text[start])) ++start;
+        while (end > start && IsBlank(Text[end - 1])) --end;
+        if (start >= end) continue;
+        if (Text[start] == L'[') {
+            size_t close = Text.rfind(L']', end - 1);
+            if (close != std::wstring::npos && close > start) {
+                TSection s;
+                s.Name = CStr(BlankTrim(Text.substr(start + 1, close - start - 1)));
+                FSections.push_back(std::move(s));
+                section = &FSections.back();
+                prev = nullptr;
+                continue;
+            }
+        }
+        TKey key;
+        size_t nameEnd = end;
+        size_t eq = Text.find(L'=', start);
+        if (eq != std::wstring::npos && eq < end) {
+            nameEnd = eq;
+            while (nameEnd > start && IsBlank(Text[nameEnd - 1])) --nameEnd;
+            size_t valueStart = eq + 1;
+            while (valueStart < end && IsBlank(Text[valueStart])) ++valueStart;
+            key.Value = CStr(Text.substr(valueStart, end - valueStart));
+            key.HasValue = true;
+        }
+        if (nameEnd == start && prev && prev->Name.empty()) continue;
+        key.Name = CStr(Text.substr(start, nameEnd - start));
+        section->Keys.push_back(std::move(key));
+        prev = &section->Keys.back();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Writing the file
+
+std::wstring TScriptIniFile::Serialize() const {
+    std::wstring text;
+    for (const TSection& s : FSections) {
+        if (!s.Name.empty()) text += L"[" + s.Name + L"]\r\n";
+        for (const TKey& k : s.Keys) {
+            text += k.Name;
+            if (k.HasValue) text += L"=" + k.Value;
+            text += L"\r\n";
+        }
+    }
+    return text;
+}
+
+std::string TScriptIniFile::Encode(const std::wstring& Text) const {
+    switch (FEncoding) {
+    case enUtf8:
+        return "\xEF\xBB\xBF" + Convert(CP_UTF8, Text);
+    case enUtf16LE:
+    case enUtf16BE: {
+        std::string bytes;
+        bytes.reserve(2 * Text.size() + 2);
+        auto put = [&](wchar_t c) {
+            char lo = static_cast<char>(c & 0xFF), hi = static_cast<char>((c >> 8) & 0xFF);
+            if (FEncoding == enUtf16LE) {
+                bytes += lo;
+                bytes += hi;
+            } else {
+                bytes += hi;
+                bytes += lo;
+            }
+        };
+        put(0xFEFF);
+        for (wchar_t c : Text) put(c);
+        return bytes;
+    }
+    default:
+        return Convert(CP_ACP, Text);
+    }
+}
+
+bool TScriptIniFile::RoundTrips(const String& Text) const {
+    if (FEncoding == enUtf16LE || FEncoding == enUtf16BE) return true;
+    UINT cp = FEncoding == enUtf8 ? CP_UTF8 : CP_ACP;
+    std::string bytes = Convert(cp, Text);
+    return Convert(cp, bytes.data(), bytes.size()) == Text;
+}
+
+std::string TScriptIniFile::FileBytes() const { return Encode(Serialize()); }
+
+void TScriptIniFile::UpdateFile() {
+    if (FProfile) {
+        FProfile->UpdateFile();
+        return;
+    }
+    if (!FChanged) return;
+    const String& name = GetFileName();
+    std::string fresh = FileBytes();
+    DWORD attributes = GetFileAttributesW(name.c_str());
+    // A read-only script stays as it is, also for a user whose rights would
+    // let the write through (an administrator, or root under Wine).
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) WriteError(name);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        HANDLE file =
+            CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) WriteError(name);
+        bool ok = WriteAll(file, fresh);
+        CloseHandle(file);
+        if (!ok) {
+            DeleteFileW(name.c_str());
+            WriteError(name);
+        }
+    } else {
+        // Rewritten through a handle on it, not replaced by another file, so
+        // that it stays the same file. Its old bytes are held until the new
+        // ones are written, and put back when writing them fails.
+        HANDLE file = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE) WriteError(name);
+        std::string old;
+        bool ok = ReadAll(file, old) && WriteAll(file, fresh);
+        if (!ok && !old.empty()) WriteAll(file, old);
+        CloseHandle(file);
+        if (!ok) WriteError(name);
+    }
+    FChanged = false;
+}
+
+// ---------------------------------------------------------------------------
+// Finding names
+
+TScriptIniFile::TSection* TScriptIniFile::FindSection(const String& TrimmedName) {
+    if (!FSectionIndexValid) {
+        FSectionIndex.clear();
+        for (size_t i = 0; i < FSections.size(); ++i) FSectionIndex.emplace(Fold(FSections[i].Name), i);
+        FSectionIndexValid = true;
+    }
+    auto it = FSectionIndex.find(Fold(TrimmedName));
+    return it == FSectionIndex.end() ? nullptr : &FSections[it->second];
+}
+
+TScriptIniFile::TKey* TScriptIniFile::FindKey(TSection& Section, const String& TrimmedName) {
+    if (!Section.IndexValid) {
+        Section.Index.clear();
+        for (size_t i = 0; i < Section.Keys.size(); ++i) Section.Index.emplace(Fold(Section.Keys[i].Name), i);
+        Section.IndexValid = true;
+    }
+    auto it = Section.Index.find(Fold(TrimmedName));
+    return it == Section.Index.end() ? nullptr : &Section.Keys[it->second];
+}
+
+// ---------------------------------------------------------------------------
+// Following the profile functions' reading anew after a write
+
+bool TScriptIniFile::Stable() {
+    if (!FStableKnown) {
+        // The contents are stable when writing and reading them anew gives
+        // them back as they are.
+        std::vector<TSection> held;
+        held.swap(FSections);
+        TEncoding encoding = FEncoding;
+        FSections = held;
+        std::string bytes = FileBytes();
+        bool decoded = Decode(bytes);
+        FStable = decoded && FEncoding == encoding && FSections.size() == held.size();
+        for (size_t i = 0; FStable && i < held.size(); ++i) {
+            const TSection& a = held[i];
+            const TSection& b = FSections[i];
+            FStable = a.Name == b.Name && a.Keys.size() == b.Keys.size();
+            for (size_t j = 0; FStable && j < a.Keys.size(); ++j)
+                FStable = a.Keys[j].Name == b.Keys[j].Name && a.Keys[j].HasValue == b.Keys[j].HasValue &&
+                          a.Keys[j].Value == b.Keys[j].Value;
+        }
+        FSections.swap(held);
+        FEncoding = encoding;
+        FSectionIndexValid = false;
+        FStableKnown = true;
+    }
+    return FStable;
+}
+
+void TScriptIniFile::Reload() {
+    TEncoding encoding = FEncoding;
+    // Contents that the profile functions would read back as UTF-16 of an odd
+    // length cannot be followed; they stay as written.
+    std::string bytes = FileBytes();
+    std::vector<TSection> held = FSections;
+    if (!Decode(bytes)) {
+        FSections.swap(held);
+        FEncoding = encoding;
+    }
+    FSectionIndexValid = false;
+    FStableKnown = false;
+}
+
+void TScriptIniFile::SettleLastWrite() {
+    if (!FPending) return;
+    FPending = false;
+    if (FPendingFull) {
+        Reload();
+        return;
+    }
+    // A plain key written into stable contents: reading it anew only trims
+    // the blanks at the end of its section's name, its name and its value.
+    TSection& s = FSections[FPendingSection];
+    String name = BlankTrimRight(s.Name);
+    if (name != s.Name) {
+        s.Name = name;
+        FSectionIndexValid = false;
+    }
+    TKey& k = s.Keys[FPendingKey];
+    String keyName = BlankTrimRight(k.Name);
+    if (keyName != k.Name) {
+        k.Name = keyName;
+        s.IndexValid = false;
+    }
+    k.Value = BlankTrimRight(k.Value);
+}
+
+// ---------------------------------------------------------------------------
+// The calls
+
+String TScriptIniFile::ReadString(const String& Section, const String& Ident, const String& Default) {
+    if (FProfile) return FProfile->ReadString(Section, Ident, Default);
+    SettleLastWrite();
+    // The default loses its trailing spaces (not other blanks), down to one
+    // character.
+    String def = CStr(Default);
+    size_t keep = def.size();
+    while (keep > 1 && def[keep - 1] == L' ') --keep;
+    def.resize(keep);
+    TSection* s = FindSection(BlankTrim(CStr(Section)));
+    TKey* k = s ? FindKey(*s, BlankTrim(CStr(Ident))) : nullptr;
+    return CopyEntry(k && k->HasValue ? k->Value : def);
+}
+
+void TScriptIniFile::WriteString(const String& Section, const String& Ident, const String& Value) {
+    if (FProfile) {
+        FProfile->WriteString(Section, Ident, Value);
+        return;
+    }
+    SettleLastWrite();
+    bool stable = Stable();
+    String section = BlankTrimLeft(CStr(Section)), ident = BlankTrimLeft(CStr(Ident)), value = BlankTrimLeft(CStr(Value));
+    TSection* s = FindSection(BlankTrimRight(section));
+    TKey* k = nullptr;
+    if (!s) {
+        TSection fresh;
+        fresh.Name = section;
+        FSections.push_back(std::move(fresh));
+        FSectionIndexValid = false;
+        s = &FSections.back();
+    } else {
+        k = FindKey(*s, BlankTrimRight(ident));
+    }
+    if (!k) {
+        TKey fresh;
+        fresh.Name = ident;
+        s->Keys.push_back(std::move(fresh));
+        s->IndexValid = false;
+        k = &s->Keys.back();
+    }
+    if (k->HasValue && k->Value == value) return;
+    k->Value = value;
+    k->HasValue = true;
+    FChanged = true;
+    FPending = true;
+    FPendingSection = static_cast<size_t>(s - FSections.data());
+    FPendingKey = static_cast<size_t>(k - s->Keys.data());
+    // Only a plain name and value in stable contents read back as written
+    // but for trailing blanks; anything else is read anew in full.
+    auto hasBreak = [](const String& t) { return t.find_first_of(L"\r\n") != String::npos; };
+    String trimmedIdent = BlankTrimRight(ident);
+    bool plain = !BlankTrimRight(section).empty() && !trimmedIdent.empty() && trimmedIdent[0] != L'[' &&
+                 ident.find(L'=') == String::npos && !hasBreak(section) && !hasBreak(ident) && !hasBreak(value) &&
+                 RoundTrips(section) && RoundTrips(ident) && RoundTrips(value);
+    FPendingFull = !plain || !stable;
+}
+
+void TScriptIniFile::ReadSection(const String& Section, TStrings* Strings) {
+    if (FProfile) {
+        FProfile->ReadSection(Section, Strings);
+        return;
+    }
+    SettleLastWrite();
+    Strings->BeginUpdate();
+    Strings->Clear();
+    String wanted = Fold(CStr(Section));
+    for (const TSection& s : FSections) {
+        if (Fold(s.Name) != wanted) continue;
+        for (const TKey& k : s.Keys) {
+            if (!k.Name.empty() && k.Name[0] == L';') continue;  // a comment
+            if (!k.HasValue) continue;   // a line without '='
+            if (k.Name.empty()) break;  // an empty name ends the list as the profile functions give it
+            Strings->Add(k.Name);
+        }
+        break;
+    }
+    Strings->EndUpdate();
+}
+
+void TScriptIniFile::ReadSections(TStrings* Strings) {
+    if (FProfile) {
+        FProfile->ReadSections(Strings);
+        return;
+    }
+    SettleLastWrite();
+    Strings->BeginUpdate();
+    Strings->Clear();
+    for (const TSection& s : FSections)
+        if (!s.Name.empty()) Strings->Add(s.Name);
+    Strings->EndUpdate();
+}
+
+void TScriptIniFile::EraseSection(const String& Section) {
+    if (FProfile) {
+        FProfile->EraseSection(Section);
+        return;
+    }
+    SettleLastWrite();
+    bool stable = Stable();
+    String wanted = Fold(CStr(Section));
+    for (size_t i = 0; i < FSections.size(); ++i) {
+        if (Fold(FSections[i].Name) != wanted) continue;
+        bool nameless = FSections[i].Name.empty();
+        FSections.erase(FSections.begin() + static_cast<std::ptrdiff_t>(i));
+        FSectionIndexValid = false;
+        FChanged = true;
+        FPending = true;
+        FPendingFull = nameless || !stable;
+        FPending = FPendingFull;
+        return;
+    }
+}
+
+void TScriptIniFile::DeleteKey(const String& Section, const String& Ident) {
+    if (FProfile) {
+        FProfile->DeleteKey(Section, Ident);
+        return;
+    }
+    SettleLastWrite();
+    bool stable = Stable();
+    String wantedSection = Fold(CStr(Section)), wantedKey = Fold(CStr(Ident));
+    for (TSection& s : FSections) {
+        if (Fold(s.Name) != wantedSection) continue;
+        for (size_t j = 0; j < s.Keys.size(); ++j) {
+            if (Fold(s.Keys[j].Name) != wantedKey) continue;
+            s.Keys.erase(s.Keys.begin() + static_cast<std::ptrdiff_t>(j));
+            s.IndexValid = false;
+            FChanged = true;
+            // Two keys of empty names that now stand together read back as one.
+            bool emptyNames = false;
+            for (const TKey& k : s.Keys) emptyNames = emptyNames || k.Name.empty();
+            FPending = emptyNames || !stable;
+            FPendingFull = FPending;
+            return;
+        }
+    }
+}

@@ -1,0 +1,270 @@
+// Every foundation control may be freed by a handler of one of its own
+// events (a button's OnClick closing its panel, a spin edit's OnChange
+// rebuilding the form): the control's dispatch must touch nothing of itself
+// afterwards. Each row frees one control from one event; the handler then
+// fills the freed memory with garbage (new blocks of the same size, which the
+// heap hands out from what was just freed), so a dispatch that goes on using
+// the object calls through garbage and crashes instead of passing by luck.
+// After the free the form goes on getting messages.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "AdvCombo.h"
+#include "AdvGlowButton.h"
+#include "AdvGroupBox.h"
+#include "AdvOfficeButtons.h"
+#include "AdvShapeButton.h"
+#include "AdvSpin.h"
+#include "AdvSplitter.h"
+#include "ExtCtrls.h"
+#include "WindowTest.h"
+
+using namespace testsupport;
+
+namespace {
+
+class TFreeingHandler : public TObject {
+public:
+    ~TFreeingHandler() override {
+        for (char* block : FScribbles) delete[] block;
+    }
+    int Calls = 0;
+    size_t Size = 0;
+
+    void Notify(TObject* Sender) { FreeAndScribble(Sender); }
+    void Mouse(TObject* Sender, TMouseButton, TShiftState, int, int) { FreeAndScribble(Sender); }
+
+private:
+    void FreeAndScribble(TObject* Object) {
+        if (++Calls > 1) return;  // a second event of a freed control would be a fault of its own
+        delete Object;
+        for (int i = 0; i < 16 && Size; ++i) {
+            char* block = new char[Size];
+            std::memset(block, 0xA5, Size);
+            FScribbles.push_back(block);
+        }
+    }
+    std::vector<char*> FScribbles;
+};
+
+// How a row makes its control, binds the freeing handler and drives it.
+struct FreeCase {
+    const char* Name;
+    std::function<TControl*(TForm* Form, TFreeingHandler& Handler)> Make;
+    std::function<void(TForm* Form, TControl* Control)> Drive;
+};
+
+template <class T>
+T* Place(TForm* Form, TFreeingHandler& Handler, int Width = 100, int Height = 30) {
+    T* c = Create<T>(Form);
+    c->SetName(L"FreeMe");
+    c->SetBounds(20, 20, Width, Height);
+    c->SetParent(Form);
+    Handler.Size = sizeof(T);
+    return c;
+}
+
+TNotifyEvent Notify(TFreeingHandler& Handler) { return TNotifyEvent(&Handler, &TFreeingHandler::Notify); }
+TMouseEvent Mouse(TFreeingHandler& Handler) { return TMouseEvent(&Handler, &TFreeingHandler::Mouse); }
+
+// A left click at (10, 10) of the control: to a windowed control itself, to
+// a graphic one through its parent.
+void ClickAt(TForm* Form, TControl* Control, UINT Down = WM_LBUTTONDOWN, UINT Up = WM_LBUTTONUP) {
+    auto* wc = dynamic_cast<TWinControl*>(Control);
+    TWinControl* target = wc ? wc : Form;
+    int x = wc ? 10 : 30, y = wc ? 10 : 30;
+    SendMouse(target, WM_MOUSEMOVE, x, y);
+    SendMouse(target, Down, x, y, MK_LBUTTON);
+    // The control may be gone after the press: the release goes to where it was.
+    if (Form->FindComponent(L"FreeMe")) {
+        SendMouse(target, Up, x, y);
+    } else {
+        SendMouse(Form, Up, 30, 30);
+    }
+}
+
+void DoubleClickAt(TForm* Form, TControl* Control) {
+    ClickAt(Form, Control);
+    if (Form->FindComponent(L"FreeMe")) ClickAt(Form, Control, WM_LBUTTONDBLCLK, WM_LBUTTONUP);
+}
+
+void KeyTo(TControl* Control, WPARAM Key) {
+    auto* wc = dynamic_cast<TWinControl*>(Control);
+    ASSERT_NE(nullptr, wc);
+    SendMessageW(wc->GetHandle(), WM_KEYDOWN, Key, 1);
+}
+
+std::vector<FreeCase> Cases() {
+    return {
+        {"GlowButtonOnClick",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = Place<TAdvGlowButton>(F, H);
+             b->OnClick = Notify(H);
+             return b;
+         },
+         [](TForm* F, TControl* C) { ClickAt(F, C); }},
+        {"GlowButtonOnMouseDown",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = Place<TAdvGlowButton>(F, H);
+             b->OnMouseDown = Mouse(H);
+             return b;
+         },
+         [](TForm* F, TControl* C) { ClickAt(F, C); }},
+        {"GlowButtonOnMouseUp",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = Place<TAdvGlowButton>(F, H);
+             b->OnMouseUp = Mouse(H);
+             return b;
+         },
+         [](TForm* F, TControl* C) { ClickAt(F, C); }},
+        {"GlowButtonCheckOnClick",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = Place<TAdvGlowButton>(F, H);
+             b->SetStyle(bsCheck);
+             b->SetGroupIndex(0);
+             b->OnClick = Notify(H);
+             return b;
+         },
+         [](TForm* F, TControl* C) { ClickAt(F, C); }},
+        {"GlowButtonOnDropDown",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = Place<TAdvGlowButton>(F, H);
+             b->SetDropDownButton(true);
+             b->SetDropDownSplit(false);
+             b->SetOnDropDown(Notify(H));
+             return b;
+         },
+         [](TForm* F, TControl* C) { ClickAt(F, C); }},
+        {"GlowButtonOnClickByKey",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = Place<TAdvGlowButton>(F, H);
+             b->OnClick = Notify(H);
+             return b;
+         },
+         [](TForm*, TControl* C) {
+             auto* wc = static_cast<TWinControl*>(C);
+             SendMessageW(wc->GetHandle(), WM_CHAR, L' ', 1);
+         }},
+        {"DBGlowButtonOnClick",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = Place<TDBAdvGlowButton>(F, H);
+             b->OnClick = Notify(H);
+             return b;
+         },
+         [](TForm* F, TControl* C) { ClickAt(F, C); }},
+        {"ShapeButtonOnClick",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = Place<TAdvShapeButton>(F, H, 40, 40);
+             b->OnClick = Notify(H);
+             return b;
+         },
+         [](TForm* F, TControl* C) { ClickAt(F, C); }},
+        {"ShapeButtonOnMouseUp",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = Place<TAdvShapeButton>(F, H, 40, 40);
+             b->OnMouseUp = Mouse(H);
+             return b;
+         },
+         [](TForm* F, TControl* C) { ClickAt(F, C); }},
+        {"ShapeButtonOnDblClick",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = Place<TAdvShapeButton>(F, H, 40, 40);
+             b->OnDblClick = Notify(H);
+             return b;
+         },
+         [](TForm* F, TControl* C) { DoubleClickAt(F, C); }},
+        {"OfficeCheckBoxOnClick",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = Place<TAdvOfficeCheckBox>(F, H);
+             b->OnClick = Notify(H);
+             return b;
+         },
+         [](TForm* F, TControl* C) {
+             // The first press gives the box the focus; the second clicks.
+             ClickAt(F, C);
+             if (F->FindComponent(L"FreeMe")) ClickAt(F, C);
+         }},
+        {"OfficeCheckBoxOnMouseUp",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = Place<TAdvOfficeCheckBox>(F, H);
+             b->OnMouseUp = Mouse(H);
+             return b;
+         },
+         [](TForm* F, TControl* C) { ClickAt(F, C); }},
+        {"GroupBoxOnMouseUp",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = Place<TAdvGroupBox>(F, H, 120, 80);
+             b->OnMouseUp = Mouse(H);
+             return b;
+         },
+         [](TForm* F, TControl* C) { ClickAt(F, C); }},
+        {"SpinEditOnChange",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* e = Place<TAdvSpinEdit>(F, H, 120, 24);
+             e->OnChange = Notify(H);
+             return e;
+         },
+         [](TForm*, TControl* C) { KeyTo(C, VK_UP); }},
+        {"SpinEditOnUpClick",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* e = Place<TAdvSpinEdit>(F, H, 120, 24);
+             e->OnUpClick = Notify(H);
+             return e;
+         },
+         [](TForm*, TControl* C) { KeyTo(C, VK_UP); }},
+        {"SpinEditOnMouseUp",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* e = Place<TAdvSpinEdit>(F, H, 120, 24);
+             e->OnMouseUp = Mouse(H);
+             return e;
+         },
+         [](TForm* F, TControl* C) { ClickAt(F, C); }},
+        {"ComboBoxOnMouseUp",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* c = Place<TAdvComboBox>(F, H, 120, 24);
+             c->OnMouseUp = Mouse(H);
+             return c;
+         },
+         [](TForm* F, TControl* C) { ClickAt(F, C); }},
+        {"SplitterOnMouseUp",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* s = Place<TAdvSplitter>(F, H, 100, 30);
+             s->OnMouseUp = Mouse(H);
+             return s;
+         },
+         [](TForm* F, TControl* C) { ClickAt(F, C); }},
+        {"SplitterOnDblClick",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* s = Place<TAdvSplitter>(F, H, 100, 30);
+             s->OnDblClick = Notify(H);
+             return s;
+         },
+         [](TForm* F, TControl* C) { DoubleClickAt(F, C); }},
+    };
+}
+
+TEST(FreeFromEvents, EachControlFreedFromEachOfItsEvents) {
+    ShownForm shown(300, 160, 640, 470);
+    for (const FreeCase& row : Cases()) {
+        SCOPED_TRACE(row.Name);
+        shown.Raise();
+        TFreeingHandler handler;
+        TControl* control = row.Make(shown.Form, handler);
+        PumpPending();
+        row.Drive(shown.Form, control);
+        PumpPending();
+        EXPECT_EQ(1, handler.Calls) << row.Name;
+        EXPECT_EQ(nullptr, shown.Form->FindComponent(L"FreeMe")) << row.Name;
+        if (TComponent* left = shown.Form->FindComponent(L"FreeMe")) delete left;
+        // The form goes on: the pointer passes over where the control was.
+        SendMouse(shown.Form, WM_MOUSEMOVE, 40, 40);
+        SendMouse(shown.Form, WM_LBUTTONDOWN, 40, 40, MK_LBUTTON);
+        SendMouse(shown.Form, WM_LBUTTONUP, 40, 40);
+        PumpPending();
+    }
+}
+
+}  // namespace

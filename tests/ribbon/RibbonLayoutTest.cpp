@@ -1,0 +1,244 @@
+// Fitting a ribbon page's groups to its width: button size steps in the
+// page's order, compacting groups into drop-down buttons whose controls move
+// to a clone in the compact window, and back when the page widens.
+#include <gtest/gtest.h>
+
+#include "AdvToolBarCompact.h"
+#include "AdvToolBarPager.h"
+#include "RibbonClasses.h"
+#include "WindowTest.h"
+
+#include <memory>
+#include <vector>
+
+using namespace testsupport;
+
+namespace {
+
+// A pager on a shown form with one page; groups of glow buttons are added
+// with the sizes given (large buttons 60 x 50, small ones 90 x 22).
+struct RibbonFixture {
+    explicit RibbonFixture(int Width = 700) : Form(Width + 20, 200) {
+        RegisterRibbonClasses();
+        Pager = new TAdvToolBarPager(Form.Form);
+        Pager->AfterConstruction();
+        Pager->SetAlign(alNone);
+        Pager->SetParent(Form.Form);
+        Pager->SetBounds(0, 0, Width, 130);
+        Pager->Loaded();
+        Pager->AddAdvPage(L"Script");
+        Pager->SetActivePageIndex(0);
+        Page = Pager->GetAdvPages(0);
+    }
+    TAdvToolBar* AddGroup(const String& Caption, int Large, int Small = 0) {
+        TAdvToolBar* group = Page->CreateAdvToolBar();
+        group->SetName(L"Group" + std::to_wstring(Page->GetAdvToolBarCount()));
+        group->SetCaption(Caption);
+        group->SetAutoSize(true);
+        for (int i = 0; i < Large + Small; ++i) {
+            auto* b = new TAdvGlowButton(Form.Form);
+            b->AfterConstruction();
+            b->SetCaption(Caption.substr(0, 4) + L" " + std::to_wstring(i));
+            b->SetAutoSize(true);  // only auto-sized buttons take size steps
+            bool large = i < Large;
+            b->SetBounds(i * 100, 2, large ? 60 : 90, large ? 50 : 22);
+            if (!large) b->SetButtonSizeState(bsLabel);
+            b->SetParent(group);
+        }
+        Page->UpdateAllToolBars();
+        return group;
+    }
+    std::vector<TAdvGlowButton*> Buttons(TAdvToolBar* Group) {
+        std::vector<TAdvGlowButton*> v;
+        TAdvCustomToolBar* host = Group;
+        if (TCompactWindow* w = CompactWindowOf(Group)) host = w->GetAdvToolBar();
+        for (int i = 0; i < host->GetToolBarControlCount(); ++i)
+            if (auto* b = dynamic_cast<TAdvGlowButton*>(host->GetToolBarControls(i)); b && b != CompactButtonOf(Group))
+                v.push_back(b);
+        return v;
+    }
+    int Right(TControl* C) { return C->GetLeft() + C->GetWidth(); }
+    bool AllFit() {
+        for (int i = 0; i < Page->GetAdvToolBarCount(); ++i)
+            if (Right(Page->GetAdvToolBars(i)) > Page->GetWidth()) return false;
+        return true;
+    }
+    ShownForm Form;
+    TAdvToolBarPager* Pager = nullptr;
+    TAdvPage* Page = nullptr;
+};
+
+}  // namespace
+
+TEST(RibbonLayout, ShrinkOrderLargeStepsFirstRightmostOnEqualGains) {
+    RibbonFixture f;
+    TAdvToolBar* left = f.AddGroup(L"Left", 3);
+    TAdvToolBar* right = f.AddGroup(L"Right", 3);
+    for (auto* b : f.Buttons(left)) EXPECT_EQ(b->GetButtonSizeState(), bsLarge);
+    for (auto* b : f.Buttons(right)) EXPECT_EQ(b->GetButtonSizeState(), bsLarge);
+    int groupsRight = f.Right(right);
+    // One pixel short: one step of the right group (equal gains) is enough.
+    f.Pager->SetWidth(f.Pager->GetWidth() - (f.Page->GetWidth() - groupsRight - 2) - 1);
+    EXPECT_TRUE(f.AllFit());
+    for (auto* b : f.Buttons(left)) EXPECT_EQ(b->GetButtonSizeState(), bsLarge);
+    for (auto* b : f.Buttons(right)) EXPECT_EQ(b->GetButtonSizeState(), bsLabel);
+    // The three label buttons stack in one column.
+    auto rb = f.Buttons(right);
+    EXPECT_EQ(rb[0]->GetLeft(), rb[1]->GetLeft());
+    // Narrower still: the left group's large buttons step before any label
+    // column loses its captions.
+    f.Pager->SetWidth(f.Right(right) - 40);
+    for (auto* b : f.Buttons(left)) EXPECT_EQ(b->GetButtonSizeState(), bsLabel);
+    EXPECT_TRUE(f.AllFit());
+}
+
+TEST(RibbonLayout, GroupsCompactFromTheRightOnlyWhenNoButtonCanShrink) {
+    RibbonFixture f;
+    std::vector<TAdvToolBar*> groups = {f.AddGroup(L"First", 3), f.AddGroup(L"Second", 3),
+                                        f.AddGroup(L"Third", 0, 4)};
+    auto compactCount = [&] {
+        int n = 0;
+        for (auto* g : groups) n += GetCompact(g);
+        return n;
+    };
+    // Folded groups are always the rightmost ones.
+    auto suffix = [&] {
+        bool seen = false;
+        for (auto* g : groups) {
+            if (seen && !GetCompact(g)) return false;
+            seen = seen || GetCompact(g);
+        }
+        return true;
+    };
+    int widest = 0;
+    for (int width = 700; width >= 60; width -= 20) {
+        f.Pager->SetWidth(width);
+        EXPECT_TRUE(suffix()) << width;
+        if (compactCount() < 3) EXPECT_TRUE(f.AllFit()) << width;
+        if (compactCount() > 0) {
+            // a group folds only when no expanded group has a step left
+            for (auto* g : groups) {
+                TButtonSizeState kind;
+                if (!GetCompact(g)) EXPECT_EQ(GetShrinkGain(g, kind), 0) << width;
+            }
+        } else {
+            widest = width;
+        }
+    }
+    EXPECT_EQ(compactCount(), 3);
+    EXPECT_LT(widest, 700);
+    for (int width = 60; width <= 700; width += 20) {
+        f.Pager->SetWidth(width);
+        EXPECT_TRUE(suffix()) << width;
+    }
+    EXPECT_EQ(compactCount(), 0);
+    for (auto* b : f.Buttons(groups[0])) EXPECT_EQ(b->GetButtonSizeState(), bsLarge);
+    EXPECT_TRUE(f.AllFit());
+}
+
+TEST(RibbonLayout, CompactStateMovesControlsToTheCloneAndBack) {
+    RibbonFixture f;
+    TAdvToolBar* group = f.AddGroup(L"Clipboard", 2, 2);
+    group->SetName(L"Clipboard");
+    f.Pager->SetAutoCompactToolBars(false);
+    auto buttons = f.Buttons(group);
+    std::vector<TPoint> places;
+    for (auto* b : buttons) places.push_back(TPoint(b->GetLeft(), b->GetTop()));
+    int expanded = group->GetWidth();
+
+    SwitchCompact(group, true);
+    TCompactWindow* w = CompactWindowOf(group);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->GetName(), L"Clipboard_CompactWindow");
+    EXPECT_EQ(w->GetAdvToolBar()->GetName(), L"Clipboard_SelfClone");
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        EXPECT_EQ(buttons[i]->GetParent(), w->GetAdvToolBar());
+        EXPECT_EQ(buttons[i]->GetLeft(), places[i].X);
+        EXPECT_EQ(buttons[i]->GetTop(), places[i].Y);
+    }
+    ASSERT_NE(CompactButtonOf(group), nullptr);
+    EXPECT_EQ(CompactButtonOf(group)->GetParent(), group);
+    EXPECT_EQ(group->GetWidth(), GetCompactWidth(group));
+    EXPECT_GE(group->GetWidth(), 45);
+    EXPECT_EQ(GetExpandedWidth(group), expanded);
+    SwitchCompact(group, true);  // no change
+    EXPECT_EQ(CompactWindowOf(group), w);
+
+    SwitchCompact(group, false);
+    EXPECT_EQ(CompactWindowOf(group), nullptr);
+    EXPECT_EQ(CompactButtonOf(group), nullptr);
+    for (int i = 0; i < group->ComponentCount(); ++i) {
+        EXPECT_EQ(dynamic_cast<TCompactWindow*>(group->Components(i)), nullptr);
+        EXPECT_EQ(dynamic_cast<TAdvGlowButton*>(group->Components(i)), nullptr);
+    }
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        EXPECT_EQ(buttons[i]->GetParent(), group);
+        EXPECT_EQ(buttons[i]->GetLeft(), places[i].X) << i;
+        EXPECT_EQ(buttons[i]->GetTop(), places[i].Y) << i;
+    }
+    EXPECT_EQ(group->GetWidth(), expanded);
+}
+
+TEST(RibbonLayout, CompactGroupDropsItsControlsDownBelowItsButton) {
+    RibbonFixture f(300);
+    TAdvToolBar* group = f.AddGroup(L"Clipboard", 3);
+    f.Pager->SetWidth(60);
+    ASSERT_TRUE(GetCompact(group));
+    TAdvGlowButton* button = CompactButtonOf(group);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->HandleAllocated() || group->HandleAllocated());
+    // A real click on the drop-down button opens the window below the group.
+    SendMouse(button, WM_LBUTTONDOWN, 10, 10, MK_LBUTTON);
+    SendMouse(button, WM_LBUTTONUP, 10, 10);
+    TCompactWindow* w = CompactWindowOf(group);
+    ASSERT_TRUE(PumpAppUntil([&] { return w->GetVisible(); }, 3000));
+    TPoint below = group->GetParent()->ClientToScreen(TPoint(group->GetLeft(), group->GetTop() + group->GetHeight() + 1));
+    RECT wr;
+    GetWindowRect(w->GetHandle(), &wr);
+    EXPECT_EQ(wr.top, below.Y);
+    EXPECT_EQ(w->GetWidth(), w->GetAdvToolBar()->GetWidth() + 2);
+    HideCompactWindow(group);
+    EXPECT_FALSE(w->GetVisible());
+}
+
+TEST(RibbonLayout, FittingEdgeCases) {
+    // Free width exactly 0 takes the shrink path.
+    {
+        RibbonFixture f;
+        TAdvToolBar* g = f.AddGroup(L"Exact", 3);
+        int exact = f.Right(g) + 2;
+        f.Pager->SetWidth(f.Pager->GetWidth() - (f.Page->GetWidth() - exact));
+        EXPECT_EQ(f.Page->GetWidth() - exact, 0);
+        EXPECT_EQ(f.Buttons(g)[2]->GetButtonSizeState(), bsLabel);
+    }
+    // With AutoCompactToolBars off the page only positions its groups.
+    {
+        RibbonFixture f;
+        TAdvToolBar* g = f.AddGroup(L"Fixed", 3);
+        f.Pager->SetAutoCompactToolBars(false);
+        f.Pager->SetWidth(80);
+        for (auto* b : f.Buttons(g)) EXPECT_EQ(b->GetButtonSizeState(), bsLarge);
+        EXPECT_FALSE(GetCompact(g));
+    }
+    // Groups that are children in another order than their Left are listed by Left.
+    {
+        RibbonFixture f;
+        TAdvToolBar* a = f.AddGroup(L"A", 1);
+        TAdvToolBar* b = f.AddGroup(L"B", 1);
+        f.Page->MoveAdvToolBar(1, 0);
+        TList list;
+        f.Page->GetToolBarsByLeft(&list);
+        ASSERT_EQ(list.Count(), 2);
+        EXPECT_EQ(list.Get(0), b);
+        EXPECT_EQ(list.Get(1), a);
+        EXPECT_EQ(f.Page->AddAdvToolBar(a), -1);
+    }
+    // A single large button has no neighbour to step with: the group folds.
+    {
+        RibbonFixture f(200);
+        TAdvToolBar* g = f.AddGroup(L"Single", 1);
+        f.Pager->SetWidth(40);
+        EXPECT_EQ(f.Buttons(g)[0]->GetButtonSizeState(), bsLarge);
+        EXPECT_TRUE(GetCompact(g));
+    }
+}

@@ -1,0 +1,596 @@
+// The owner-drawn menus: the styler's defaults and copying, the drawing
+// primitives, measuring and painting items on a memory bitmap, linking
+// stylers, and real pop-up menus opened under the display.
+#include <gtest/gtest.h>
+
+#include "AdvMenus.h"
+#include "Forms.h"
+#include "ToolbarClasses.h"
+#include "WindowTest.h"
+
+#include <functional>
+
+using namespace testsupport;
+
+namespace {
+
+using AdvMenus::gdHorizontal;
+using AdvMenus::gdVertical;
+
+struct MenuFixture : ::testing::Test {
+    void SetUp() override {
+        RegisterToolbarClasses();
+        Menu = Create<TAdvPopupMenu>(nullptr);
+    }
+    void TearDown() override { Free(Menu); }
+    TMenuItem* Add(const String& Caption, TMenuItem* Parent = nullptr) {
+        auto* item = Create<TMenuItem>(Menu);
+        item->SetCaption(Caption);
+        (Parent ? Parent : Menu->GetItems())->Add(item);
+        return item;
+    }
+    TCustomAdvMenuStyler* Styler() const { return Menu->GetCurrentMenuStyler(); }
+    TAdvPopupMenu* Menu = nullptr;
+};
+
+// A canvas on a memory bitmap with the screen's menu font, as the menus get.
+struct BitmapCanvas {
+    explicit BitmapCanvas(int W, int H) : Bmp(W, H) {
+        Canvas.SetHandle(Bmp.DC());
+        Canvas.GetFont()->Assign(Screen->GetMenuFont());
+    }
+    ~BitmapCanvas() { Canvas.SetHandle(nullptr); }
+    TColor Pixel(int X, int Y) {
+        GdiFlush();
+        return Bmp.Pixel(X, Y);
+    }
+    MemoryBitmap Bmp;
+    TCanvas Canvas;
+};
+
+TSize TextSize(TCanvas* Canvas, const String& Text) {
+    RECT r{0, 0, 0, 0};
+    DrawTextW(Canvas->GetHandle(), Text.c_str(), static_cast<int>(Text.size()), &r, DT_CALCRECT | DT_SINGLELINE);
+    return TSize(r.right, r.bottom);
+}
+
+// ---------------------------------------------------------------------------
+// The styler
+
+TEST(MenuStyler, StartsWithTheDefaultLookAndASeparatorObject) {
+    RegisterToolbarClasses();
+    auto* s = Create<TAdvMenuStyler>(nullptr);
+    struct {
+        const char* Name;
+        TColor Actual, Expected;
+    } cases[] = {
+        {"SelectedItem.Color", s->GetSelectedItem()->GetColor(), 0x00C2EEFF},
+        {"SelectedItem.ColorTo", s->GetSelectedItem()->GetColorTo(), clNone},
+        {"SelectedItem.CheckColor", s->GetSelectedItem()->GetCheckColor(0), 0x003E80FE},
+        {"RootItem.Color", s->GetRootItem()->GetColor(), 0x00E5D7D7},
+        {"RootItem.ColorTo", s->GetRootItem()->GetColorTo(), 0x00F7F2F2},
+        {"RootItem.SelectedColor", s->GetRootItem()->GetSelectedColor(0), 0x00F2E8E8},
+        {"RootItem.SelectedColorTo", s->GetRootItem()->GetSelectedColor(1), 0x00CDB8B9},
+        {"RootItem.HoverColor", s->GetRootItem()->GetHoverColor(0), 0x00CFF6FF},
+        {"RootItem.HoverColorTo", s->GetRootItem()->GetHoverColor(1), 0x009DD8FF},
+        {"RootItem.SelectedBorderColor", s->GetRootItem()->GetSelectedBorderColor(), 0x00947C7C},
+        {"IconBar.Color", s->GetIconBar()->GetColor(), 0x00FFF9F9},
+        {"IconBar.CheckColor", s->GetIconBar()->GetCheckColor(0), 0x006FC0FF},
+        {"IconBar.SeparatorColor", s->GetIconBar()->GetSeparatorColor(), clNone},
+        {"Background.Color", s->GetBackground()->GetColor(), 0x00FFFAFD},
+        {"Separator.Color", s->GetSeparator()->GetColor(), 0x008F6D6E},
+        {"MenuBorderColor", s->GetMenuBorderColor(), 0x007C7C94},
+        {"SideBar.SplitterColorTo", s->GetSideBar()->GetSplitterColorTo(), clNone},
+        {"NotesFont.Color", s->GetNotesFont()->GetColor(), clGray},
+    };
+    for (auto& c : cases) EXPECT_EQ(c.Actual, c.Expected) << c.Name;
+    EXPECT_EQ(s->GetAntiAlias(), aaNone);
+    EXPECT_EQ(s->GetSeparator()->GetWidth(), 1);
+    EXPECT_EQ(s->GetSeparator()->GetMargin(), 2);
+    EXPECT_EQ(s->GetSeparator()->GetGradientDirection(), gdHorizontal);
+    EXPECT_EQ(s->GetIconBar()->GetGradientDirection(), gdHorizontal);
+    EXPECT_EQ(s->GetNotesFont()->GetSize(), Screen->GetMenuFont()->GetSize() - 2);
+    EXPECT_EQ(s->GetSideBar()->GetFont()->GetName(), L"Tahoma");
+    s->GetIconBar()->SetSize(10);
+    EXPECT_EQ(s->GetIconBar()->GetSize(), 16);
+    Free(s);
+}
+
+TEST(MenuStyler, IndexedColoursRejectAnIndexOutOfRange) {
+    RegisterToolbarClasses();
+    auto* s = Create<TAdvMenuStyler>(nullptr);
+    std::function<void()> calls[] = {
+        [&] { s->GetRootItem()->GetHoverColor(4); },
+        [&] { s->GetRootItem()->SetSelectedColor(-1, clRed); },
+        [&] { s->GetIconBar()->GetColor(2); },
+        [&] { s->GetSelectedItem()->GetCheckColor(2); },
+    };
+    for (auto& call : calls) EXPECT_THROW(call(), EInvalidPropertyIndex);
+    try {
+        s->GetRootItem()->GetHoverColor(4);
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message, L"Invalid property index 4.");
+    }
+    s->GetRootItem()->SetHoverColor(3, clRed);
+    EXPECT_EQ(s->GetRootItem()->GetHoverColor(3), clRed);
+    Free(s);
+}
+
+TEST(MenuStyler, ACopyLooksLikeItsSourceButKeepsItsNotesFontAndTextMode) {
+    RegisterToolbarClasses();
+    auto* a = Create<TAdvMenuStyler>(nullptr);
+    auto* b = Create<TAdvMenuStyler>(nullptr);
+    a->GetIconBar()->SetColor(clRed);
+    a->GetIconBar()->SetColorTo(clMaroon);
+    a->GetIconBar()->SetGradientDirection(gdVertical);
+    a->GetSelectedItem()->SetColor(clLime);
+    a->GetSelectedItem()->SetColorTo(clGreen);
+    a->GetSelectedItem()->SetBorderColor(clNavy);
+    a->GetRootItem()->SetColor(clYellow);
+    a->GetRootItem()->SetHoverColor(clAqua);
+    a->GetBackground()->SetColor(clSilver);
+    a->GetBackground()->SetGradientDirection(gdHorizontal);
+    a->GetSeparator()->SetWidth(3);
+    a->GetSideBar()->SetVisible(true);
+    a->GetSideBar()->SetCaption(L"Cuebench");
+    a->SetAntiAlias(aaAntiAlias);
+    a->GetNotesFont()->SetSize(20);
+    TBitmap glyph(5, 5);
+    a->GetGlyphs()->SetCheck(&glyph);
+    b->Assign(a);
+    EXPECT_EQ(b->GetIconBar()->GetColor(), clRed);
+    EXPECT_EQ(b->GetIconBar()->GetColorTo(), clMaroon);
+    EXPECT_EQ(b->GetIconBar()->GetGradientDirection(), gdVertical);
+    EXPECT_EQ(b->GetSelectedItem()->GetColor(), clLime);
+    EXPECT_EQ(b->GetSelectedItem()->GetColorTo(), clGreen);
+    EXPECT_EQ(b->GetSelectedItem()->GetBorderColor(), clNavy);
+    EXPECT_EQ(b->GetRootItem()->GetColor(), clYellow);
+    EXPECT_EQ(b->GetRootItem()->GetHoverColor(), clAqua);
+    EXPECT_EQ(b->GetBackground()->GetColor(), clSilver);
+    EXPECT_EQ(b->GetBackground()->GetGradientDirection(), gdHorizontal);
+    EXPECT_EQ(b->GetSeparator()->GetWidth(), 3);
+    EXPECT_TRUE(b->GetSideBar()->GetVisible());
+    EXPECT_EQ(b->GetSideBar()->GetCaption(), L"Cuebench");
+    EXPECT_EQ(b->GetGlyphs()->GetCheck()->GetWidth(), 5);
+    EXPECT_EQ(b->GetAntiAlias(), aaNone);
+    EXPECT_NE(b->GetNotesFont()->GetSize(), 20);
+    Free(a);
+    Free(b);
+}
+
+TEST(MenuStyler, BackgroundPicturePositions) {
+    RegisterToolbarClasses();
+    TBackground bg;
+    TBitmap picture(10, 6);
+    TPicture pic;
+    pic.SetBitmap(&picture);
+    bg.SetImage(&pic);
+    bg.SetOffsetX(1);
+    bg.SetOffsetY(2);
+    const TRect r(100, 200, 150, 230);
+    struct {
+        AdvMenus::TBackgroundPosition Position;
+        int X, Y;
+    } cases[] = {
+        {AdvMenus::bpTopLeft, 101, 202},    {AdvMenus::bpTopRight, 141, 202},  {AdvMenus::bpBottomLeft, 101, 226},
+        {AdvMenus::bpBottomRight, 141, 226}, {AdvMenus::bpTopCenter, 121, 202}, {AdvMenus::bpCenter, 121, 214},
+        {AdvMenus::bpTiled, 100, 200},
+    };
+    for (auto& c : cases) {
+        bg.SetPosition(c.Position);
+        int x = 0, y = 0;
+        bg.CalcPicturePosition(r, x, y);
+        EXPECT_EQ(x, c.X) << c.Position;
+        EXPECT_EQ(y, c.Y) << c.Position;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Drawing primitives
+
+TEST(MenuDrawing, GradientsRunRowByRowAndClippedPartsContinueTheWhole) {
+    BitmapCanvas c(60, 60);
+    DrawMenuGradient(&c.Canvas, TRect(0, 0, 10, 50), gdVertical, 0x000000, 0x0000C8);
+    EXPECT_EQ(c.Pixel(5, 0), 0x000000);
+    EXPECT_EQ(c.Pixel(5, 25), 0x000064);
+    EXPECT_EQ(c.Pixel(5, 49), 0x0000C4);  // 200 * 49 / 50
+    // A clipped part shows the colours the whole gradient has there.
+    c.Bmp.Fill(clWhite);
+    DrawClippedGradient(&c.Canvas, TRect(0, 0, 50, 10), gdHorizontal, 0x000000, 0x00C800, TRect(20, 0, 30, 10));
+    EXPECT_EQ(c.Pixel(19, 5), clWhite);
+    EXPECT_EQ(c.Pixel(20, 5), 0x005000);  // 200 * 20 / 50
+    EXPECT_EQ(c.Pixel(30, 5), clWhite);
+    // A clip outside draws nothing; nor does an empty rectangle.
+    c.Bmp.Fill(clWhite);
+    DrawClippedGradient(&c.Canvas, TRect(0, 0, 10, 10), gdVertical, clRed, clBlue, TRect(20, 20, 30, 30));
+    DrawMenuGradient(&c.Canvas, TRect(0, 40, 50, 40), gdHorizontal, clRed, clBlue);
+    EXPECT_EQ(c.Bmp.Count(clWhite, TRect(0, 0, 60, 60)), 3600);
+    // clNone as end colour fills in the start colour.
+    DrawMenuGradient(&c.Canvas, TRect(0, 0, 10, 10), gdVertical, clRed, clNone);
+    EXPECT_EQ(c.Bmp.Count(clRed, TRect(0, 0, 10, 10)), 100);
+}
+
+TEST(MenuDrawing, BoxesFillAndFrameAndMirrorTheirLowerHalf) {
+    BitmapCanvas c(40, 40);
+    DrawMirrorBox(&c.Canvas, TRect(0, 0, 20, 20), true, clNavy, gdVertical, clRed, clRed, clLime, clLime);
+    EXPECT_EQ(c.Pixel(0, 0), clNavy);
+    EXPECT_EQ(c.Pixel(10, 5), clRed);
+    EXPECT_EQ(c.Pixel(10, 15), clLime);
+    DrawGradientBox(&c.Canvas, TRect(20, 20, 40, 40), false, clNavy, gdVertical, clRed, clRed);
+    EXPECT_EQ(c.Pixel(20, 20), clNavy);
+    EXPECT_EQ(c.Pixel(30, 30), clWhite);
+}
+
+TEST(MenuDrawing, GradientLinesFadeAtTheirEndsAndFillWhenTheyDoNot) {
+    struct {
+        AdvMenus::TGradientType Type;
+        TColor ColorTo;
+        TColor Whole;  // the strip's colour with no fading part
+    } cases[] = {
+        {AdvMenus::gtLeft, clBlue, clBlue}, {AdvMenus::gtRight, clNone, clRed}, {AdvMenus::gtBoth, clBlue, clRed}};
+    for (auto& k : cases) {
+        BitmapCanvas c(50, 4);
+        DrawGradientLine(&c.Canvas, TRect(0, 0, 50, 2), 2, 0, k.Type, gdHorizontal, k.ColorTo, clRed);
+        EXPECT_EQ(c.Bmp.Count(k.Whole, TRect(2, 0, 48, 2)), 92) << k.Type;
+        EXPECT_EQ(c.Pixel(1, 0), clWhite) << "margin";
+    }
+    // With a fading part every pixel of the strip is painted.
+    BitmapCanvas c(50, 4);
+    DrawGradientLine(&c.Canvas, TRect(0, 0, 50, 1), 0, 10, AdvMenus::gtLeft, gdHorizontal, clBlue, clRed);
+    EXPECT_EQ(c.Bmp.Count(clWhite, TRect(0, 0, 50, 1)), 0);
+    EXPECT_EQ(c.Pixel(0, 0), clRed);
+    EXPECT_EQ(c.Pixel(30, 0), clBlue);
+    c.Bmp.Fill(clWhite);
+    DrawGradientLine(&c.Canvas, TRect(0, 0, 50, 1), 0, 10, AdvMenus::gtBoth, gdHorizontal, clBlue, clRed);
+    EXPECT_EQ(c.Pixel(0, 0), clBlue);
+    EXPECT_EQ(c.Pixel(25, 0), clRed);
+    EXPECT_EQ(c.Pixel(49, 0), 0x00CC0033);  // red 255 - 255 * 4 / 5, blue 255 * 4 / 5
+}
+
+TEST(MenuDrawing, RotatedFontReadsFromBottomToTop) {
+    TFont font;
+    font.SetName(L"Tahoma");
+    font.SetSize(14);
+    font.SetStyle(TFontStyles{fsBold});
+    HFONT h = CreateRotatedFont(&font, 90);
+    LOGFONTW lf{};
+    GetObjectW(h, sizeof lf, &lf);
+    EXPECT_EQ(lf.lfEscapement, 900);
+    EXPECT_EQ(lf.lfWeight, 700);
+    EXPECT_EQ(lf.lfHeight, font.GetHeight());
+    DeleteObject(h);
+    BitmapCanvas c(40, 120);
+    c.Canvas.GetFont()->Assign(&font);
+    HDC dc = c.Canvas.GetHandle();
+    h = CreateRotatedFont(&font, 90);
+    HGDIOBJ old = SelectObject(dc, h);
+    TextOutW(dc, 5, 110, L"MMMM", 4);
+    SelectObject(dc, old);
+    DeleteObject(h);
+    // The text stands above its start point, not to its right.
+    EXPECT_GT(c.Bmp.Count(clBlack, TRect(0, 20, 40, 110)), 20);
+    EXPECT_EQ(c.Bmp.Count(clBlack, TRect(0, 111, 40, 120)), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Measuring items
+
+TEST_F(MenuFixture, ItemsMeasureByTheirKind) {
+    TMenuItem* plain = Add(L"Add Step");
+    TMenuItem* hidden = Add(L"Hidden");
+    hidden->SetVisible(false);
+    TMenuItem* line = Add(L"-");
+    TMenuItem* shortcut = Add(L"Save");
+    shortcut->SetShortCut(ShortCut('S', TShiftState{ssCtrl}));
+    TMenuItem* win = Add(L"Run");
+    win->SetShortCut(static_cast<TShortCut>(ShortCut('R', TShiftState{}) | 0x0200));
+    TMenuItem* notes = Add(L"Run\\nthe whole script");
+    Styler()->GetSeparator()->SetWidth(3);
+    BitmapCanvas c(10, 10);
+    auto measure = [&](TMenuItem* item) {
+        c.Canvas.GetFont()->Assign(Screen->GetMenuFont());
+        int w = 0, h = 0;
+        item->MeasureItem(&c.Canvas, w, h);
+        return TSize(w, h);
+    };
+    const int icon = Styler()->GetIconBar()->GetSize();
+    c.Canvas.GetFont()->Assign(Screen->GetMenuFont());
+    const TSize text = TextSize(&c.Canvas, L"Add Step");
+    const TSize sc = TextSize(&c.Canvas, L"SaveCtrl+S");
+    const TSize winText = TextSize(&c.Canvas, L"RunWin+R");
+    const int winPrefix = TextSize(&c.Canvas, L"Win+").cx;
+    struct {
+        const char* Name;
+        TMenuItem* Item;
+        int Width, Height;
+    } cases[] = {
+        {"hidden", hidden, 0, 0},
+        {"separator", line, -2, 5},
+        {"plain", plain, icon + 15 + text.cx + 7 + 17, -1},
+        {"short-cut", shortcut, icon + 15 + sc.cx + 7 + 17, -1},
+        {"Win+ short-cut", win, icon + 15 + winText.cx + 7 + winPrefix + 17, -1},
+    };
+    for (auto& k : cases) {
+        TSize s = measure(k.Item);
+        EXPECT_EQ(s.cx, k.Width) << k.Name;
+        if (k.Height >= 0) {
+            EXPECT_EQ(s.cy, k.Height) << k.Name;
+        } else {
+            // The proposal less 3 plus 2, made even, and at least the text's.
+            const int proposal = std::max<int>(text.cy + 6, GetSystemMetrics(SM_CYMENUCHECK) + 4);
+            const int even = (proposal - 1) % 2 ? proposal : proposal - 1;
+            EXPECT_EQ(s.cy, std::max<int>(even, text.cy + 6)) << k.Name;
+        }
+    }
+    // Note lines add their height; without ShowNotes the caption is one line.
+    const int oneLine = measure(plain).cy;
+    EXPECT_GT(measure(notes).cy, oneLine);
+    Menu->SetShowNotes(false);
+    EXPECT_EQ(measure(notes).cy, oneLine);
+    EXPECT_EQ(ShortCutText(static_cast<TShortCut>(ShortCut('R', TShiftState{}) | 0x0200), false), L"Win+R");
+    const String intl = ShortCutText(ShortCut(VK_F5, TShiftState{ssCtrl}), true);
+    EXPECT_GT(intl.size(), 4u);
+    EXPECT_EQ(intl.substr(intl.size() - 3), L"+F5");
+    EXPECT_EQ(ShortCutText(ShortCut(VK_F5, TShiftState{}), true), L"F5");
+}
+
+TEST_F(MenuFixture, ASideBarWidensTheItemsOfTheFirstColumn) {
+    TMenuItem* item = Add(L"Add Step");
+    BitmapCanvas c(10, 10);
+    int w1 = 0, h = 0;
+    item->MeasureItem(&c.Canvas, w1, h);
+    Styler()->GetSideBar()->SetVisible(true);
+    Styler()->GetSideBar()->SetVisibleIn(AdvMenus::viAnyLevel);
+    c.Canvas.GetFont()->Assign(Screen->GetMenuFont());
+    int w2 = 0;
+    item->MeasureItem(&c.Canvas, w2, h);
+    EXPECT_EQ(w2 - w1, Styler()->GetSideBar()->GetSize() + Styler()->GetSideBar()->GetSplitterWidth());
+}
+
+// ---------------------------------------------------------------------------
+// Painting items
+
+struct PaintFixture : MenuFixture {
+    // Paints Item through the menu's handler into a 200 x 24 picture.
+    void Paint(TMenuItem* Item, TOwnerDrawState State) {
+        Pic.Bmp.Fill(clFuchsia);
+        Item->AdvancedDrawItem(&Pic.Canvas, TRect(0, 0, 217, 24), State, false);
+        GdiFlush();
+    }
+    int Count(TColor Color) { return Pic.Bmp.Count(Color, TRect(0, 0, 200, 24)); }
+    BitmapCanvas Pic{217, 24};
+};
+
+TEST_F(PaintFixture, SelectedDisabledCheckedAndDefaultItemsShowTheirStates) {
+    TMenuItem* item = Add(L"Add Step");
+    // Plain: the icon column starts in its colour, the rest is background,
+    // and the 17 pixels the window loses stay untouched.
+    Paint(item, TOwnerDrawState{});
+    EXPECT_EQ(Pic.Pixel(0, 12), 0x00FFF9F9);
+    EXPECT_EQ(Pic.Pixel(150, 12), 0x00FFFAFD);
+    EXPECT_EQ(Pic.Pixel(205, 12), clFuchsia);
+    // Selected: the box in the selected item's colour and border.
+    Paint(item, TOwnerDrawState{odSelected});
+    EXPECT_EQ(Pic.Pixel(150, 12), 0x00C2EEFF);
+    EXPECT_EQ(Pic.Pixel(0, 0), 0x006F4B4B);
+    EXPECT_EQ(Pic.Pixel(199, 23), 0x006F4B4B);
+    // Enabled text is in the window text colour, disabled in the shadow.
+    Paint(item, TOwnerDrawState{});
+    EXPECT_GT(Count(ColorToRGB(clWindowText)), 10);
+    item->SetEnabled(false);
+    Paint(item, TOwnerDrawState{odDisabled});
+    EXPECT_EQ(Count(ColorToRGB(clWindowText)), 0);
+    EXPECT_GT(Count(ColorToRGB(clBtnShadow)), 10);
+    item->SetEnabled(true);
+    // Checked: a box in the icon bar's check colour with the check mark.
+    item->SetChecked(true);
+    Paint(item, TOwnerDrawState{});
+    EXPECT_EQ(Pic.Pixel(1, 1), 0x006F4B4B);      // the box's border
+    EXPECT_EQ(Pic.Pixel(5, 5), 0x006FC0FF);      // its fill
+    EXPECT_EQ(Pic.Pixel(4 + 6, 4 + 9), clBlack);  // the mark: row 9 runs from column 4 to 8
+    EXPECT_EQ(Pic.Pixel(4 + 2, 4 + 9), 0x006FC0FF);
+    // A radio item gets the dot instead.
+    item->SetRadioItem(true);
+    Paint(item, TOwnerDrawState{odSelected});
+    EXPECT_EQ(Pic.Pixel(4 + 7, 4 + 7), clBlack);
+    EXPECT_EQ(Pic.Pixel(5, 5), 0x003E80FE);  // the selected item's radio colour
+    item->SetRadioItem(false);
+    item->SetChecked(false);
+    // The default item is bold: more ink than the same caption in regular.
+    Paint(item, TOwnerDrawState{});
+    const int regular = 200 * 24 - Pic.Bmp.Count(0x00FFFAFD, TRect(30, 0, 200, 24));
+    item->SetDefault(true);
+    Paint(item, TOwnerDrawState{});
+    EXPECT_GT(200 * 24 - Pic.Bmp.Count(0x00FFFAFD, TRect(30, 0, 200, 24)), regular);
+}
+
+TEST_F(PaintFixture, SeparatorsAndSubMenuArrowsUseTheStylersObjects) {
+    TMenuItem* line = Add(L"-");
+    Styler()->GetSeparator()->SetColor(clRed);
+    Styler()->GetSeparator()->SetWidth(2);
+    Paint(line, TOwnerDrawState{});
+    EXPECT_EQ(Pic.Pixel(100, 11), clRed);
+    EXPECT_EQ(Pic.Pixel(100, 12), clRed);
+    EXPECT_EQ(Pic.Pixel(100, 9), 0x00FFFAFD);
+    EXPECT_EQ(Pic.Pixel(24 + 1, 11), 0x00FFFAFD);  // the margin
+    TMenuItem* sub = Add(L"Units");
+    Add(L"All", sub);
+    Paint(sub, TOwnerDrawState{});
+    // The arrow's tip row: four black pixels ending 5 pixels from the right.
+    const int y = (0 + 24 - 5) / 2;
+    EXPECT_EQ(Pic.Pixel(200 - 8, y + 3), clBlack);
+    EXPECT_EQ(Pic.Pixel(200 - 8 + 3, y + 3), clBlack);
+}
+
+TEST_F(MenuFixture, AnItemKeepsItsOwnHandlers) {
+    struct THandlers {
+        void Measure(TObject*, TCanvas*, int& W, int& H) { W = 77, H = 33; }
+        void Draw(TObject*, TCanvas*, const TRect&, bool) { ++Draws; }
+        int Draws = 0;
+    } own;
+    auto* item = Create<TMenuItem>(Menu);
+    item->SetCaption(L"Own");
+    item->OnMeasureItem = TMenuMeasureItemEvent(&own, &THandlers::Measure);
+    item->OnDrawItem = TMenuDrawItemEvent(&own, &THandlers::Draw);
+    Menu->GetItems()->Add(item);
+    TMenuItem* other = Add(L"Other");
+    Menu->Loaded();
+    EXPECT_TRUE(item->OnMeasureItem == TMenuMeasureItemEvent(&own, &THandlers::Measure));
+    EXPECT_FALSE(item->OnAdvancedDrawItem);
+    EXPECT_TRUE(other->OnAdvancedDrawItem == TAdvancedMenuDrawItemEvent(Menu, &TAdvPopupMenu::AdvancedDrawItem));
+    BitmapCanvas c(10, 10);
+    int w = 0, h = 0;
+    item->MeasureItem(&c.Canvas, w, h);
+    EXPECT_EQ(w, 77);
+    item->AdvancedDrawItem(&c.Canvas, TRect(0, 0, 10, 10), TOwnerDrawState{}, false);
+    EXPECT_EQ(own.Draws, 1);
+}
+
+// ---------------------------------------------------------------------------
+// Linking stylers
+
+TEST_F(MenuFixture, LinkingAStylerReplacesTheInternalOneAndItsLossBringsANewOne) {
+    EXPECT_EQ(Menu->GetMenuStyler(), nullptr);
+    EXPECT_NE(Menu->FindComponent(L"InternalMenuStyler"), nullptr);
+    EXPECT_EQ(Menu->GetVersion(), L"2.5.4.0");
+    Menu->SetMenuStyler(nullptr);  // unchanged: nothing happens
+    TCustomAdvMenuStyler* internal = Menu->GetCurrentMenuStyler();
+    EXPECT_EQ(Menu->GetCurrentMenuStyler(), internal);
+    auto* linked = Create<TAdvMenuStyler>(nullptr);
+    Menu->SetMenuStyler(linked);
+    EXPECT_EQ(Menu->GetCurrentMenuStyler(), linked);
+    EXPECT_EQ(Menu->FindComponent(L"InternalMenuStyler"), nullptr);
+    EXPECT_EQ(linked->GetMenu(), Menu);
+    EXPECT_EQ(linked->GetIconBar()->GetMenu(), Menu);
+    Free(linked);
+    EXPECT_EQ(Menu->GetMenuStyler(), nullptr);
+    ASSERT_NE(Menu->GetCurrentMenuStyler(), nullptr);
+    EXPECT_EQ(Menu->GetCurrentMenuStyler()->GetName(), L"InternalMenuStyler");
+    // A menu that goes leaves no reference in the styler it linked.
+    auto* styler = Create<TAdvMenuStyler>(nullptr);
+    auto* other = Create<TAdvPopupMenu>(nullptr);
+    other->SetMenuStyler(styler);
+    Free(other);
+    EXPECT_EQ(styler->GetMenu(), nullptr);
+    EXPECT_EQ(styler->GetSelectedItem()->GetMenu(), nullptr);
+    Free(styler);
+}
+
+TEST(MenuAnimation, IsSwitchedOffWhileMenusExist) {
+    RegisterToolbarClasses();
+    auto* menu = Create<TAdvPopupMenu>(nullptr);
+    BOOL on = TRUE;
+    SystemParametersInfoW(SPI_GETMENUANIMATION, 0, &on, 0);
+    EXPECT_FALSE(on);
+    Free(menu);
+}
+
+// ---------------------------------------------------------------------------
+// Real pop-up menus
+
+// Runs Steps one by one inside the menu loop of the next tracked menu, from
+// a timer of the test, then cancels the menu.
+struct MenuLoopProbe {
+    static inline std::vector<std::function<void()>> Steps;
+    static inline size_t Next = 0;
+    static inline bool Ran = false;
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        HWND w = FindWindowW(L"#32768", nullptr);
+        if (w && IsWindowVisible(w) && Next < Steps.size()) {
+            Ran = true;
+            Steps[Next++]();
+            if (Next < Steps.size()) return;
+        }
+        EndMenu();
+    }
+    explicit MenuLoopProbe(std::vector<std::function<void()>> S) {
+        Steps = std::move(S);
+        Next = 0;
+        Ran = false;
+        Id = SetTimer(nullptr, 0, 200, &MenuLoopProbe::Tick);
+    }
+    ~MenuLoopProbe() { KillTimer(nullptr, Id); }
+    UINT_PTR Id;
+};
+
+TEST_F(MenuFixture, AnEmptyMenuPopsUpWithoutOnClose) {
+    int closes = 0;
+    struct TCloseCounter {
+        int* N;
+        void Closed(TObject*) { ++*N; }
+    } counter;
+    counter.N = &closes;
+    Menu->OnClose = TNotifyEvent(&counter, &TCloseCounter::Closed);
+    MenuLoopProbe probe({});
+    Menu->Popup(100, 100);
+    EXPECT_EQ(closes, 0);
+}
+
+TEST_F(MenuFixture, AnOpenMenuIsFramedInTheStylersColoursAndClosesWithOnClose) {
+    ShownForm form(200, 120, 500, 300);
+    Styler()->GetSideBar()->SetVisible(true);
+    Styler()->GetSideBar()->SetCaption(L"Cuebench");
+    Styler()->GetSideBar()->SetVisibleIn(AdvMenus::viFirstLevel);
+    Styler()->GetSideBar()->GetBackground()->SetColor(0x00A05020);
+    Styler()->GetSideBar()->GetBackground()->SetColorTo(0x00603010);
+    Add(L"Add Step");
+    TMenuItem* checked = Add(L"Show Units");
+    checked->SetChecked(true);
+    TMenuItem* disabled = Add(L"Delete Step");
+    disabled->SetEnabled(false);
+    disabled->SetShortCut(ShortCut(VK_DELETE, TShiftState{}));
+    Add(L"-");
+    TMenuItem* sub = Add(L"Actions");
+    Add(L"Set Value", sub);
+    Add(L"Get Value", sub);
+    int closes = 0;
+    struct TCloseCounter {
+        int* N;
+        void Closed(TObject*) { ++*N; }
+    } counter;
+    counter.N = &closes;
+    Menu->OnClose = TNotifyEvent(&counter, &TCloseCounter::Closed);
+    HWND shown = nullptr;
+    bool hadRegion = false;
+    TColor border = clNone, sideBar = clNone, selected = clNone;
+    auto select = [&] {
+        // Select the first item so the picture shows a selection box.
+        shown = FindWindowW(L"#32768", nullptr);
+        PostMessageW(shown, WM_KEYDOWN, VK_DOWN, 0);
+    };
+    MenuLoopProbe probe({select, [&] {
+        UpdateWindow(shown);
+        RECT wr;
+        GetWindowRect(shown, &wr);
+        HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+        hadRegion = GetWindowRgn(shown, rgn) != ERROR;
+        DeleteObject(rgn);
+        const int w = wr.right - wr.left, h = wr.bottom - wr.top;
+        MemoryBitmap shot(w + 40, h + 40);
+        HDC screen = GetDC(nullptr);
+        BitBlt(shot.DC(), 0, 0, w + 40, h + 40, screen, wr.left - 20, wr.top - 20, SRCCOPY);
+        ReleaseDC(nullptr, screen);
+        String dir = BuildFolder() + L"\\screenshots";
+        CreateDirectoryW(dir.c_str(), nullptr);
+        shot.SavePng(dir + L"\\Menus.png");
+        border = shot.Pixel(20 + 1, 20 + h / 2);
+        sideBar = shot.Pixel(20 + 6, 20 + h - 8);
+        selected = shot.Pixel(20 + w / 2 - 10, 20 + 6);
+    }});
+    Menu->Popup(520, 320);
+    EXPECT_TRUE(MenuLoopProbe::Ran);
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(hadRegion);
+    EXPECT_EQ(border, 0x007C7C94);
+    EXPECT_NE(sideBar, clNone);
+    EXPECT_NE(sideBar, 0x00FFFAFD);
+    (void)selected;
+    // Closed: the window lost its region and hook.
+    if (shown && IsWindow(shown)) {
+        HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+        EXPECT_EQ(GetWindowRgn(shown, rgn), ERROR);
+        DeleteObject(rgn);
+    }
+}
+
+}  // namespace

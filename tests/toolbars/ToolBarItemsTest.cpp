@@ -1,0 +1,237 @@
+// Toolbar items on a real toolbar: how buttons size themselves, their down
+// and group states, the drop-down part, and the looks they paint.
+#include <gtest/gtest.h>
+
+#include "AdvToolBar.h"
+#include "Forms.h"
+#include "ImgList.h"
+#include "Menus.h"
+#include "ToolbarClasses.h"
+#include "WindowTest.h"
+
+using namespace testsupport;
+
+namespace {
+
+struct ItemsFixture : ::testing::Test {
+    void SetUp() override {
+        RegisterToolbarClasses();
+        Form = std::make_unique<ShownForm>(400, 120);
+        Bar = new TAdvToolBar(Form->Form);
+        Bar->AfterConstruction();
+        Bar->SetParent(Form->Form);
+        Bar->SetShowRightHandle(false);
+        Images = new TImageList(Form->Form);
+        Images->AfterConstruction();
+        TBitmap* red = Create<TBitmap>();
+        red->SetPixelFormat(pf24bit);
+        red->SetSize(16, 16);
+        red->GetCanvas()->GetBrush()->SetColor(clRed);
+        red->GetCanvas()->FillRect(TRect(0, 0, 16, 16));
+        Images->AddMasked(red, clFuchsia);
+        Free(red);
+    }
+    TAdvToolBarButton* AddButton() {
+        auto* b = new TAdvToolBarButton(Form->Form);
+        b->AfterConstruction();
+        b->SetParent(Bar);
+        return b;
+    }
+    // The caption width the buttons measure with (single line, their font).
+    int CaptionWidth(TAdvToolBarButton* b, const String& text) {
+        TBitmap bmp;
+        bmp.SetSize(1, 1);
+        bmp.GetCanvas()->GetFont()->Assign(b->GetFont());
+        RECT r{0, 0, 1000, 100};
+        DrawTextW(bmp.GetCanvas()->GetHandle(), text.c_str(), static_cast<int>(text.size()), &r,
+                  DT_CALCRECT | DT_SINGLELINE | DT_LEFT);
+        return r.right - r.left;
+    }
+    std::unique_ptr<ShownForm> Form;
+    TAdvToolBar* Bar = nullptr;
+    TImageList* Images = nullptr;
+};
+
+TEST_F(ItemsFixture, ButtonsSizeByImageCaptionOffsetAndDropDownSection) {
+    struct Case {
+        bool image, caption, dropDown;
+        AdvToolBar::TGlyphPosition pos;
+    };
+    const Case cases[] = {
+        {false, false, false, AdvToolBar::gpLeft}, {false, false, true, AdvToolBar::gpLeft},
+        {true, false, false, AdvToolBar::gpLeft},  {true, true, false, AdvToolBar::gpLeft},
+        {true, true, true, AdvToolBar::gpRight},   {true, true, false, AdvToolBar::gpTop},
+        {false, true, false, AdvToolBar::gpBottom},
+    };
+    Bar->SetImages(Images);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.image << c.caption << c.dropDown << c.pos);
+        TAdvToolBarButton* b = AddButton();
+        b->SetCaption(L"Save Script");
+        b->SetGlyphPosition(c.pos);
+        b->SetImageIndex(c.image ? 0 : -1);
+        b->SetShowCaption(c.caption);
+        b->SetDropDownButton(c.dropDown);
+        int tw = c.caption ? CaptionWidth(b, L"Save Script") : 0;
+        int img = c.image ? 16 : 0;
+        int expected;
+        if (c.pos == AdvToolBar::gpLeft || c.pos == AdvToolBar::gpRight)
+            expected = ((img && tw) ? img + 4 + tw : img + tw) + 8;
+        else
+            expected = std::max(img, tw) + 8;
+        expected = std::max(expected, 15) + (c.dropDown ? 12 : 0);
+        EXPECT_EQ(b->GetWidth(), expected);
+        delete b;
+    }
+}
+
+TEST_F(ItemsFixture, DownAndGroupsFollowStyleGroupIndexAndAllowAllUp) {
+    TAdvToolBarButton* plain = AddButton();
+    plain->SetDown(true);
+    EXPECT_FALSE(plain->GetDown());  // a push button without a group never stays down
+
+    TAdvToolBarButton* a = AddButton();
+    TAdvToolBarButton* b = AddButton();
+    a->SetGroupIndex(1);
+    b->SetGroupIndex(1);
+    a->SetDown(true);
+    b->SetDown(true);
+    EXPECT_FALSE(a->GetDown());
+    EXPECT_TRUE(b->GetDown());
+    b->SetDown(false);  // the down button of a group cannot raise itself
+    EXPECT_TRUE(b->GetDown());
+    a->SetAllowAllUp(true);  // the group takes the AllowAllUp of the last to change it
+    EXPECT_TRUE(b->GetAllowAllUp());
+    b->SetDown(false);
+    EXPECT_FALSE(b->GetDown());
+
+    TAdvToolBarButton* check = AddButton();
+    check->SetStyle(tasCheck);
+    check->SetDown(true);
+    EXPECT_TRUE(check->GetDown());
+    EXPECT_EQ(check->GetState(), absDown);
+}
+
+TEST_F(ItemsFixture, DropDownPartOpensWithoutClickingAndMainPartClicks) {
+    struct Counter {
+        int clicks = 0, dropDowns = 0;
+        void Click(TObject*) { ++clicks; }
+        void DropDown(TObject*) { ++dropDowns; }
+    } counter;
+    TAdvToolBarButton* b = AddButton();
+    b->SetDropDownButton(true);
+    b->OnClick = TNotifyEvent(&counter, &Counter::Click);
+    b->OnDropDown = TNotifyEvent(&counter, &Counter::DropDown);
+    Bar->ArrangeControls();
+    auto press = [&](int x) {
+        int y = b->GetTop() + b->GetHeight() / 2;
+        SendMouse(Bar, WM_MOUSEMOVE, b->GetLeft() + x, y);
+        SendMouse(Bar, WM_LBUTTONDOWN, b->GetLeft() + x, y, MK_LBUTTON);
+        SendMouse(Bar, WM_LBUTTONUP, b->GetLeft() + x, y);
+        PumpPending();
+    };
+    // The last 14 pixels count as the drop-down part (the drawn section is 12).
+    press(b->GetWidth() - 13);
+    EXPECT_EQ(counter.dropDowns, 1);
+    EXPECT_EQ(counter.clicks, 0);
+    press(3);
+    EXPECT_EQ(counter.dropDowns, 1);
+    EXPECT_EQ(counter.clicks, 1);
+    // Without a split any press opens the drop-down, and none clicks.
+    b->SetDropDownSplit(false);
+    press(3);
+    EXPECT_EQ(counter.dropDowns, 2);
+    EXPECT_EQ(counter.clicks, 1);
+}
+
+TEST_F(ItemsFixture, LooksPaintTheirAppearanceColoursArrowAndGreyGlyph) {
+    TAdvToolBarButton* b = AddButton();
+    b->SetParentStyler(false);
+    b->SetAutoSize(false);
+    b->SetBounds(0, 0, 40, 22);
+    AdvToolBar::TButtonAppearance* ap = b->GetAppearance();
+    ap->SetColorHot(clLime);
+    ap->SetColorChecked(clBlue);
+    b->SetGroupIndex(3);
+    b->SetDown(true);
+    // Down in a group and not hot: the checked look.
+    EXPECT_EQ(RenderControl(b, clWhite)->Pixel(20, 11), clBlue);
+    b->SetAllowAllUp(true);
+    b->SetDown(false);
+    b->SetHot(true);
+    EXPECT_EQ(RenderControl(b, clWhite)->Pixel(20, 11), clLime);
+    b->SetHot(false);
+    // Transparent normal look: nothing painted under the content.
+    EXPECT_EQ(RenderControl(b, clWhite)->Pixel(20, 11), clWhite);
+
+    // The drop-down arrow's tip lies in the section's middle.
+    b->SetDropDownButton(true);
+    auto arrow = RenderControl(b, clWhite);
+    int px = 28 + (12 - 5) / 2, py = (22 - 3) / 2 + 1;
+    EXPECT_EQ(arrow->Pixel(px, py), clBlack);
+    EXPECT_EQ(arrow->Pixel(px + 2, py + 2), clBlack);
+    EXPECT_EQ(arrow->Pixel(px + 5, py), clWhite);
+
+    // A glyph gives a grey disabled copy: mean halved and lifted by 96.
+    TBitmap* glyph = Create<TBitmap>();
+    glyph->SetPixelFormat(pf24bit);
+    glyph->SetSize(4, 4);
+    glyph->GetCanvas()->GetBrush()->SetColor(static_cast<TColor>(RGB(30, 60, 90)));
+    glyph->GetCanvas()->FillRect(TRect(0, 0, 4, 4));
+    b->SetGlyph(glyph);
+    Free(glyph);
+    int g = 60 / 2 + 96;
+    EXPECT_EQ(b->GetGlyphDisabled()->GetCanvas()->GetPixels(1, 1), static_cast<TColor>(RGB(g, g, g)));
+}
+
+TEST_F(ItemsFixture, SeparatorsSizeToTheBarAndBlankOnesDrawNoLine) {
+    auto* sep = new TAdvToolBarSeparator(Form->Form);
+    sep->AfterConstruction();
+    sep->SetParent(Bar);
+    sep->SetAutoSize(false);
+    sep->SetAutoSize(true);
+    EXPECT_EQ(sep->GetWidth(), 10);
+    EXPECT_EQ(sep->GetHeight(), Bar->GetHeight() - 4);
+    sep->SetLineColor(clRed);
+    auto line = RenderControl(sep, clFuchsia);
+    EXPECT_EQ(line->Pixel(5, sep->GetHeight() / 2), clRed);
+    EXPECT_EQ(line->Pixel(6, sep->GetHeight() / 2), clWhite);
+    sep->SetSeparatorStyle(ssBlank);
+    auto blank = RenderControl(sep, clFuchsia);
+    EXPECT_EQ(blank->Count(clFuchsia, TRect(0, 0, 10, sep->GetHeight())), 10 * sep->GetHeight());
+}
+
+TEST_F(ItemsFixture, MenuBarMakesOneMenuButtonPerTopLevelItem) {
+    auto* menu = new TMainMenu(Form->Form);
+    menu->AfterConstruction();
+    const wchar_t* captions[] = {L"File", L"Edit"};
+    for (const wchar_t* c : captions) {
+        auto* item = new TMenuItem(menu);
+        item->AfterConstruction();
+        item->SetCaption(c);
+        menu->GetItems()->Add(item);
+    }
+    Bar->SetMenu(menu);
+    std::vector<TAdvToolBarMenuButton*> buttons;
+    for (int i = 0; i < Bar->GetControlCount(); ++i)
+        if (auto* mb = dynamic_cast<TAdvToolBarMenuButton*>(Bar->GetControl(i))) buttons.push_back(mb);
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_EQ(buttons[0]->GetCaption(), L"File");
+    EXPECT_EQ(buttons[1]->GetMenuItem(), menu->GetItems()->GetItem(1));
+    EXPECT_TRUE(buttons[0]->IsMenuButton());
+    // A menu item without sub-items runs its click when its button is pressed.
+    struct Counter {
+        int n = 0;
+        void Click(TObject*) { ++n; }
+    } counter;
+    menu->GetItems()->GetItem(1)->OnClick = TNotifyEvent(&counter, &Counter::Click);
+    EXPECT_TRUE(Bar->TrackButtonMenu(buttons[1]));
+    EXPECT_EQ(counter.n, 1);
+    Bar->SetMenu(nullptr);
+    int left = 0;
+    for (int i = 0; i < Bar->GetControlCount(); ++i)
+        if (dynamic_cast<TAdvToolBarMenuButton*>(Bar->GetControl(i))) ++left;
+    EXPECT_EQ(left, 0);
+}
+
+}  // namespace
