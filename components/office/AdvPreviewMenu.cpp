@@ -4,7 +4,6 @@
 
 #include "TypInfo.h"
 
-using namespace AdvPreviewMenu;
 
 namespace {
 
@@ -526,7 +525,7 @@ void TPreviewMenuWindow::UpdateWindowRegion() {
     if (GetWidth() <= 10 || !HandleAllocated()) return;
     TRect r = GetClientRect();
     HRGN rgn = Win7ScenicRibbonFlag() ? CreateRectRgn(0, 0, r.Width(), r.Height())
-                                      : CreateRoundRectRgn(0, 0, r.Width() + 1, r.Height() + 1, 4, 4);
+                                      : CreateRoundRectRgn(0, 0, r.Width(), r.Height(), 4, 4);
     if (rgn) SetWindowRgn(GetHandle(), rgn, TRUE);
 }
 
@@ -775,7 +774,7 @@ void TAdvPreviewMenu::ShowMenu(int X, int Y) {
     FMenuItems->InitiateActions();
     if (!FPreviewMenuWindow) return;
     TPreviewMenuWindow* w = FPreviewMenuWindow;
-    TFreeGuard guard(w);
+    TFreeGuard guard(w), self(this);
     w->SetLeft(X);
     w->SetTop(Y);
     int width = w->GetWidth(), height = w->GetHeight();
@@ -788,7 +787,7 @@ void TAdvPreviewMenu::ShowMenu(int X, int Y) {
         w->SetVisible(false);
     }
     w->SetVisible(true);
-    if (guard.Freed()) return;
+    if (guard.Freed() || self.Freed()) return;
     if (!HasGetLocaleInfoEx()) {
         w->Show();
         w->SetLeft(X);

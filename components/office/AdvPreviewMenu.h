@@ -5,9 +5,10 @@
 // panel that lays it out, paints it and drives it from keys and the mouse.
 //
 // The code is split by concern: AdvPreviewMenu.cpp (component, items, links,
-// pop-up form), AdvPreviewMenuDraw.cpp (drawing routines), AdvPreviewMenuStyler.cpp
-// (appearances and the styler base), AdvPreviewMenuPanel.cpp (layout and
-// painting) and AdvPreviewMenuInput.cpp (keys, mouse, sub-menus, key tips).
+// pop-up form), AdvPreviewMenuDraw.cpp (drawing routines),
+// AdvPreviewMenuAppearances.cpp (appearances and the styler base),
+// AdvPreviewMenuPanel.cpp (layout and painting) and AdvPreviewMenuInput.cpp
+// (keys, mouse, sub-menus, key tips).
 #pragma once
 
 #include "ActnList.h"
@@ -72,12 +73,6 @@ void MeasureShortCutHint(TCanvas* Canvas, const String& Text, int& Height, int& 
 // A key-tip box with its top-left corner at P.
 void DrawShortCutHint(TAdvPreviewMenuPanel* Panel, TCanvas* Canvas, const String& Text, TPoint P, bool Shadow);
 
-// The menu's own neighbours of the shared drawing layer.
-void DrawRectPath(TGPGraphics* Graphics, TGPPen* Pen, int X, int Y, int Width, int Height);
-void DrawRoundRectPath(TGPGraphics* Graphics, TGPPen* Pen, int X, int Y, int Width, int Height, int Radius);
-TColor ScaleColorBrightness(TColor Color, int32_t Percent);
-void DrawCanvasGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, bool Horizontal, const TRect& R,
-                        int32_t Steps);
 // The application button's face as the menu repeats it over its top frame
 // in the scenic look: a square outline, two gradient halves, a highlight
 // line along the top and fading highlight bands down both sides.

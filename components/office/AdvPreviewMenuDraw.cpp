@@ -17,44 +17,6 @@ uint8_t Channel(double V) {
     return static_cast<uint8_t>(std::clamp(r, 0.0, 255.0));
 }
 
-void DrawGroupLeftBorder(TGPGraphics* G, TColor Color, int X, int Y, int W, int H, int R) {
-    TGPPen pen(OpaqueArgbFromColor(Color), 1);
-    TGPGraphicsPath path;
-    path.AddLine(float(X + W), float(Y + H), float(X + R), float(Y + H));
-    path.AddArc(float(X), float(Y + H - 2 * R), float(2 * R), float(2 * R), 90, 90);
-    path.AddLine(float(X), float(Y + H - 2 * R), float(X), float(Y + R));
-    path.AddArc(float(X), float(Y), float(2 * R), float(2 * R), 180, 90);
-    path.AddLine(float(X + R), float(Y), float(X + W), float(Y));
-    G->DrawPath(&pen, &path);
-    TGPPen edge(OpaqueArgbFromColor(ScaleColorBrightness(Color, -5)), 1);
-    G->DrawLine(&edge, float(X + W), float(Y), float(X + W), float(Y + H));
-}
-
-void DrawGroupMiddleBorder(TGPGraphics* G, TColor Color, int X, int Y, int W, int H, bool Flag) {
-    TGPPen pen(OpaqueArgbFromColor(Color), 1);
-    G->DrawLine(&pen, float(X - 1), float(Y + H), float(X + W), float(Y + H));
-    G->DrawLine(&pen, float(X - 1), float(Y), float(X + W), float(Y));
-    TGPPen edge(OpaqueArgbFromColor(ScaleColorBrightness(Color, -5)), 1);
-    G->DrawLine(&edge, float(X + W), float(Y), float(X + W), float(Y + H));
-    if (!Flag) {
-        TGPPen light(OpaqueArgbFromColor(ScaleColorBrightness(clWhite, -10)), 1);
-        G->DrawLine(&light, float(X), float(Y + 2), float(X), float(Y + H - 2));
-    } else {
-        G->DrawLine(&edge, float(X), float(Y), float(X), float(Y + H));
-    }
-}
-
-}  // namespace
-
-TColor BlendColor(TColor Color1, TColor Color2, int32_t Percent) {
-    if (Percent >= 100) return Color1;
-    if (Percent <= 0) return Color2;
-    TColor c1 = ColorToRGB(Color1), c2 = ColorToRGB(Color2);
-    double p = Percent / 100.0;
-    auto mix = [&](int a, int b) { return Channel(p * a + (1 - p) * b); };
-    return RGB(mix(GetRValue(c1), GetRValue(c2)), mix(GetGValue(c1), GetGValue(c2)), mix(GetBValue(c1), GetBValue(c2)));
-}
-
 TColor ScaleColorBrightness(TColor Color, int32_t Percent) {
     TColor c = ColorToRGB(Color);
     auto scale = [&](int v) -> uint8_t {
@@ -106,6 +68,44 @@ void DrawRoundRectPath(TGPGraphics* Graphics, TGPPen* Pen, int X, int Y, int W, 
     path.AddArc(float(X), float(Y), float(2 * R), float(2 * R), 180, 90);
     path.CloseFigure();
     Graphics->DrawPath(Pen, &path);
+}
+
+void DrawGroupLeftBorder(TGPGraphics* G, TColor Color, int X, int Y, int W, int H, int R) {
+    TGPPen pen(OpaqueArgbFromColor(Color), 1);
+    TGPGraphicsPath path;
+    path.AddLine(float(X + W), float(Y + H), float(X + R), float(Y + H));
+    path.AddArc(float(X), float(Y + H - 2 * R), float(2 * R), float(2 * R), 90, 90);
+    path.AddLine(float(X), float(Y + H - 2 * R), float(X), float(Y + R));
+    path.AddArc(float(X), float(Y), float(2 * R), float(2 * R), 180, 90);
+    path.AddLine(float(X + R), float(Y), float(X + W), float(Y));
+    G->DrawPath(&pen, &path);
+    TGPPen edge(OpaqueArgbFromColor(ScaleColorBrightness(Color, -5)), 1);
+    G->DrawLine(&edge, float(X + W), float(Y), float(X + W), float(Y + H));
+}
+
+void DrawGroupMiddleBorder(TGPGraphics* G, TColor Color, int X, int Y, int W, int H, bool Flag) {
+    TGPPen pen(OpaqueArgbFromColor(Color), 1);
+    G->DrawLine(&pen, float(X - 1), float(Y + H), float(X + W), float(Y + H));
+    G->DrawLine(&pen, float(X - 1), float(Y), float(X + W), float(Y));
+    TGPPen edge(OpaqueArgbFromColor(ScaleColorBrightness(Color, -5)), 1);
+    G->DrawLine(&edge, float(X + W), float(Y), float(X + W), float(Y + H));
+    if (!Flag) {
+        TGPPen light(OpaqueArgbFromColor(ScaleColorBrightness(clWhite, -10)), 1);
+        G->DrawLine(&light, float(X), float(Y + 2), float(X), float(Y + H - 2));
+    } else {
+        G->DrawLine(&edge, float(X), float(Y), float(X), float(Y + H));
+    }
+}
+
+}  // namespace
+
+TColor BlendColor(TColor Color1, TColor Color2, int32_t Percent) {
+    if (Percent >= 100) return Color1;
+    if (Percent <= 0) return Color2;
+    TColor c1 = ColorToRGB(Color1), c2 = ColorToRGB(Color2);
+    double p = Percent / 100.0;
+    auto mix = [&](int a, int b) { return Channel(p * a + (1 - p) * b); };
+    return RGB(mix(GetRValue(c1), GetRValue(c2)), mix(GetGValue(c1), GetGValue(c2)), mix(GetBValue(c1), GetBValue(c2)));
 }
 
 void DrawGroupRightBorder(TGPGraphics* Graphics, TColor Color, int X, int Y, int W, int H, int R,

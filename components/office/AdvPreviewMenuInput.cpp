@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cwctype>
 
-using namespace AdvPreviewMenu;
 
 namespace {
 
@@ -402,10 +401,9 @@ void TAdvPreviewMenuPanel::KeyDown(uint16_t& Key, TShiftState Shift) {
     if (guard.Freed() || !FAdvPreviewMenu) return;
     if (Key >= VK_LEFT && Key <= VK_DOWN) {
         if (FShortCutItemHintShowing) HideShortCutHints();
-        if (FShortCutSubMenuItemHintShowing) {
-            HideSubItemShortCutHints();
-            if (HandleAllocated()) DrawRightFrame(GetCanvas(), true);
-        }
+        HideSubItemShortCutHints();
+        // The right column is drawn anew, without the tips it may show.
+        if (HandleAllocated()) DrawRightFrame(GetCanvas(), true);
     }
     FMouseSetHot = false;
     TAdvPreviewSubMenuItems* subs = GetCurrentSubItems();

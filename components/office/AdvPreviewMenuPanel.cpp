@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <memory>
 
-using namespace AdvPreviewMenu;
 
 namespace {
 
@@ -527,7 +526,7 @@ void TAdvPreviewMenuPanel::DrawRowBackground(TCanvas* ACanvas, const TRect& R, c
                                              bool NeedBoth) {
     TSelectionAppearance* ap = FAdvPreviewMenu->GetCurrentStyler()->GetMenuItemAppearance();
     if (C.ColorTo != clNone && (!NeedBoth || C.Color != clNone)) {
-        DrawGlowGradient(ACanvas, R, C.Color, C.ColorTo, C.ColorMirror, C.ColorMirrorTo, C.Border, C.Gradient,
+        AdvPreviewMenu::DrawGlowGradient(ACanvas, R, C.Color, C.ColorTo, C.ColorMirror, C.ColorMirrorTo, C.Border, C.Gradient,
                          C.GradientMirror, L"", ap->GetFont(), true, false, 1, ap->GetRounded(), false, 1, nullptr, Part);
     } else if (C.ColorTo == clNone && C.Color != clNone) {
         ACanvas->GetBrush()->SetStyle(bsSolid);
@@ -568,7 +567,7 @@ TStateColors StateColors(TSelectionAppearance* a, TRowState s) {
     }
 }
 
-TColor Lighten(TColor C) { return C == clNone ? clNone : BlendColor(C, clWhite, 50); }
+TColor Lighten(TColor C) { return C == clNone ? clNone : AdvPreviewMenu::BlendColor(C, clWhite, 50); }
 
 }  // namespace
 
@@ -585,7 +584,7 @@ void TAdvPreviewMenuPanel::DrawItemImage(TCanvas* ACanvas, TRect& T, const TRect
         if (DisabledImages && !Enabled)
             DisabledImages->Draw(ACanvas, T.Left, y, ImageIndex, true);
         else if (!Enabled)
-            DrawDisabledImage(ACanvas, T.Left, y, Images, ImageIndex);
+            AdvPreviewMenu::DrawDisabledImage(ACanvas, T.Left, y, Images, ImageIndex);
         else
             Images->Draw(ACanvas, T.Left, y, ImageIndex, true);
         T.Left += Images->GetWidth() + FImageSpace;
@@ -699,12 +698,12 @@ void TAdvPreviewMenuPanel::DrawItem(int Index, bool InvalidateOnly) {
         TColor oldColor = font->GetColor();
         font->SetColor(sc.Text);
         TRect out;
-        DrawMenuText(canvas, 0, 1, DT_SINGLELINE | DT_VCENTER, T, item->GetCaption(), item->GetWideCaption(), font,
+        AdvPreviewMenu::DrawMenuText(canvas, 0, 1, DT_SINGLELINE | DT_VCENTER, T, item->GetCaption(), item->GetWideCaption(), font,
                      true, true, m->FAntiAlias, out);
         font->SetColor(oldColor);
     }
     // 7.
-    if (hasSub) DrawRightArrow(canvas, R.Right - 15, R.Top + (R.Height() - 6) / 2, 6, canvas->GetFont()->GetColor());
+    if (hasSub) AdvPreviewMenu::DrawRightArrow(canvas, R.Right - 15, R.Top + (R.Height() - 6) / 2, 6, canvas->GetFont()->GetColor());
     // 8.
     if (FShortCutItemHintShowing) {
         if (item->FShortCutHintShowing) DrawItemShortCutHint(Index);
@@ -793,7 +792,7 @@ void TAdvPreviewMenuPanel::DrawSubItem(int Index, bool InvalidateOnly, TCanvas* 
             TColor oldColor = font->GetColor();
             font->SetColor(sc.Text);
             TRect out;
-            DrawMenuText(target, 0, hasNotes ? 0 : 1, hasNotes ? DT_SINGLELINE : DT_SINGLELINE | DT_VCENTER, T,
+            AdvPreviewMenu::DrawMenuText(target, 0, hasNotes ? 0 : 1, hasNotes ? DT_SINGLELINE : DT_SINGLELINE | DT_VCENTER, T,
                          e->GetTitle(), e->GetWideTitle(), font, true, true, m->FAntiAlias, out);
             font->SetColor(oldColor);
             T.Top += MeasureLine(font, title).cy + 2 * FLineSpace;
@@ -807,7 +806,7 @@ void TAdvPreviewMenuPanel::DrawSubItem(int Index, bool InvalidateOnly, TCanvas* 
             if (line.empty()) continue;
             anyLine = true;
             TRect out;
-            DrawMenuText(target, 0, 0, DT_SINGLELINE, T, line, L"", notesFont, true, true, m->FAntiAlias, out);
+            AdvPreviewMenu::DrawMenuText(target, 0, 0, DT_SINGLELINE, T, line, L"", notesFont, true, true, m->FAntiAlias, out);
             T.Top += MeasureLine(notesFont, line).cy + FLineSpace;
         }
         if (!anyLine && !e->GetWideNotes().empty()) {
@@ -822,7 +821,7 @@ void TAdvPreviewMenuPanel::DrawSubItem(int Index, bool InvalidateOnly, TCanvas* 
         notesFont->SetColor(oldColor);
     }
     // 5.
-    if (e->GetSubMenu()) DrawRightArrow(target, R.Right - 20, R.Top + (R.Height() - 6) / 2, 6, sc.Text);
+    if (e->GetSubMenu()) AdvPreviewMenu::DrawRightArrow(target, R.Right - 20, R.Top + (R.Height() - 6) / 2, 6, sc.Text);
     if (clipped) canvas->CopyRect(V, target, V);
     // 6.
     if (FShortCutSubMenuItemHintShowing && e->FShortCutHintShowing && canvas == GetCanvas()) DrawSubItemShortCutHint(Index);
@@ -865,7 +864,7 @@ void TAdvPreviewMenuPanel::DrawSubMenu(TCanvas* ACanvas) {
         ACanvas->GetPen()->SetColor(RGB(197, 197, 197));
         ACanvas->MoveTo(cr.Left, cr.Bottom - 2);
         ACanvas->LineTo(cr.Right, cr.Bottom - 2);
-        ACanvas->GetPen()->SetColor(BlendColor(st->GetRightFrameColor(), clWhite, 30));
+        ACanvas->GetPen()->SetColor(AdvPreviewMenu::BlendColor(st->GetRightFrameColor(), clWhite, 30));
         ACanvas->MoveTo(cr.Left, cr.Bottom - 1);
         ACanvas->LineTo(cr.Right, cr.Bottom - 1);
     }
@@ -911,10 +910,10 @@ void TAdvPreviewMenuPanel::DrawRightFrame(TCanvas* ACanvas, bool WithSubMenu) {
         line(r.Right + 1, r.Top + 3, r.Right + 1, r.Bottom + 2);
         line(r.Left + 3, r.Bottom + 1, r.Right + 2, r.Bottom + 1);
         ACanvas->SetPixels(r.Right, r.Bottom, b);
-        ACanvas->GetPen()->SetColor(BlendColor(b, clWhite, 70));
+        ACanvas->GetPen()->SetColor(AdvPreviewMenu::BlendColor(b, clWhite, 70));
         line(r.Right + 2, r.Top + 4, r.Right + 2, r.Bottom + 2);
         line(r.Left + 4, r.Bottom + 2, r.Right + 3, r.Bottom + 2);
-        ACanvas->GetPen()->SetColor(BlendColor(b, clWhite, 50));
+        ACanvas->GetPen()->SetColor(AdvPreviewMenu::BlendColor(b, clWhite, 50));
         line(r.Right + 3, r.Top + 5, r.Right + 3, r.Bottom + 1);
         line(r.Left + 5, r.Bottom + 3, r.Right + 2, r.Bottom + 3);
     }
@@ -932,7 +931,7 @@ void TAdvPreviewMenuPanel::DrawScrollUpButton() {
     c->GetPen()->SetColor(pen);
     c->RoundRect(b.Left, b.Top, b.Right, b.Bottom, 1, 1);
     int cx = b.Left + b.Width() / 2, cy = b.Top + b.Height() / 2;
-    TColor arrow = BlendColor(clBlack, pen, 50);
+    TColor arrow = AdvPreviewMenu::BlendColor(clBlack, pen, 50);
     c->GetPen()->SetColor(arrow);
     c->MoveTo(cx - 2, cy + 1);
     c->LineTo(cx + 3, cy + 1);
@@ -955,11 +954,11 @@ void TAdvPreviewMenuPanel::DrawScrollDownButton() {
                                                    : a->GetColor());
     c->GetPen()->SetColor(pen);
     c->RoundRect(b.Left, b.Top, b.Right, b.Bottom, 1, 1);
-    c->GetPen()->SetColor(BlendColor(clWhite, pen, 80));
+    c->GetPen()->SetColor(AdvPreviewMenu::BlendColor(clWhite, pen, 80));
     c->MoveTo(b.Left, b.Bottom);
     c->LineTo(b.Right, b.Bottom);
     int cx = b.Left + b.Width() / 2, cy = b.Top + b.Height() / 2;
-    TColor arrow = BlendColor(clBlack, pen, 50);
+    TColor arrow = AdvPreviewMenu::BlendColor(clBlack, pen, 50);
     c->GetPen()->SetColor(arrow);
     c->MoveTo(cx - 2, cy - 1);
     c->LineTo(cx + 3, cy - 1);
@@ -1004,7 +1003,7 @@ void TAdvPreviewMenuPanel::Paint() {
     TAdvPreviewMenu* m = FAdvPreviewMenu;
     TCanvas* canvas = GetCanvas();
     TAdvCustomPreviewMenuStyler* st = m->GetCurrentStyler();
-    TVistaBackground* FA = st->GetFrameAppearance();
+    AdvPreviewMenu::TVistaBackground* FA = st->GetFrameAppearance();
     const TRect CR = GetClientRect();
     const TRect& L = FLeftFrameRect;
     const TRect& R = FRightFrameRect;
@@ -1017,17 +1016,17 @@ void TAdvPreviewMenuPanel::Paint() {
     canvas->FillRect(TRect(R.Right, CR.Top, CR.Right, CR.Bottom));
     // 2.
     TRect T(CR.Left, CR.Top, CR.Right, CR.Top + topH);
-    DrawGlowGradient(canvas, T, FA->GetColor(), FA->GetColorTo(), FA->GetColorMirror(), FA->GetColorMirrorTo(), clNone,
+    AdvPreviewMenu::DrawGlowGradient(canvas, T, FA->GetColor(), FA->GetColorTo(), FA->GetColorMirror(), FA->GetColorMirrorTo(), clNone,
                      FA->GetGradient(), FA->GetGradientMirror(), L"", GetFont(), GetEnabled(), false, 1, false, false, 1,
                      nullptr, 0);
     // 3.
     TRect B(CR.Left, CR.Bottom - bottomH, CR.Right, CR.Bottom);
     if (scenic)
-        DrawGlowGradient(canvas, B, FA->GetColor(), FA->GetColorTo(), FA->GetColorTo(), FA->GetColorTo(), clNone,
+        AdvPreviewMenu::DrawGlowGradient(canvas, B, FA->GetColor(), FA->GetColorTo(), FA->GetColorTo(), FA->GetColorTo(), clNone,
                          FA->GetGradient(), FA->GetGradientMirror(), L"", GetFont(), GetEnabled(), false, 1, false, false,
                          1, nullptr, 0);
     else
-        DrawGlowGradient(canvas, B, FA->GetColor(), FA->GetColorTo(), FA->GetColorMirror(), FA->GetColorMirrorTo(),
+        AdvPreviewMenu::DrawGlowGradient(canvas, B, FA->GetColor(), FA->GetColorTo(), FA->GetColorMirror(), FA->GetColorMirrorTo(),
                          clNone, FA->GetGradient(), FA->GetGradientMirror(), L"", GetFont(), GetEnabled(), false, 1,
                          false, false, 1, nullptr, 0);
     // 4.
@@ -1037,7 +1036,7 @@ void TAdvPreviewMenuPanel::Paint() {
         canvas->Rectangle(CR);
     else
         canvas->RoundRect(CR.Left, CR.Top, CR.Right, CR.Bottom, 5, 5);
-    canvas->GetPen()->SetColor(BlendColor(FA->GetColor(), clWhite, 50));
+    canvas->GetPen()->SetColor(AdvPreviewMenu::BlendColor(FA->GetColor(), clWhite, 50));
     if (scenic)
         canvas->Rectangle(CR.Left + 1, CR.Top + 1, CR.Right - 1, CR.Bottom - 1);
     else
@@ -1050,7 +1049,7 @@ void TAdvPreviewMenuPanel::Paint() {
     DrawRightFrame(canvas, false);
     // 7.
     canvas->GetBrush()->SetStyle(bsClear);
-    canvas->GetPen()->SetColor(BlendColor(FA->GetColor(), clWhite, 50));
+    canvas->GetPen()->SetColor(AdvPreviewMenu::BlendColor(FA->GetColor(), clWhite, 50));
     TRect F = GetFrameRect();
     canvas->Rectangle(F.Left, F.Top - 2, F.Right - 1, F.Bottom + 2);
     canvas->Rectangle(F);
@@ -1066,11 +1065,11 @@ void TAdvPreviewMenuPanel::Paint() {
     canvas->LineTo(L.Right, L.Bottom);
     // 9.
     if (scenic) {
-        DrawScenicMenuButton(canvas, TGPRectF{0, 1, 55, 23}, m->FMenuButtonBorderColor, m->FMenuButtonInnerBorderColor,
+        AdvPreviewMenu::DrawScenicMenuButton(canvas, TGPRectF{0, 1, 55, 23}, m->FMenuButtonBorderColor, m->FMenuButtonInnerBorderColor,
                              m->FMenuButtonColor, m->FMenuButtonColorTo, m->FMenuButtonColorMirror,
                              m->FMenuButtonColorMirrorTo);
         if (TabsOnGlassFlag()) DrawMenuButtonText(canvas, TRect(0, 1, 55, 24));
-        if (m->FMenuDefaultShape) DrawMenuButtonShape(canvas, TGPRectF{-1, 3, 55, 19}, m->FMenuShapeColor);
+        if (m->FMenuDefaultShape) AdvPreviewMenu::DrawMenuButtonShape(canvas, TGPRectF{-1, 3, 55, 19}, m->FMenuShapeColor);
     }
     // 10.
     if (m->OnDrawButtonFrameTop) {
@@ -1097,10 +1096,10 @@ void TAdvPreviewMenuPanel::DrawItemShortCutHint(int Index) {
     TCanvas* c = GetCanvas();
     c->GetFont()->Assign(GetFont());
     int h = 0, w = 0;
-    MeasureShortCutHint(c, text, h, w);
+    AdvPreviewMenu::MeasureShortCutHint(c, text, h, w);
     TRect R = GetItemRect(Index);
     int sp = FAdvPreviewMenu->FMenuSpacing;
-    DrawShortCutHint(this, c, text, TPoint(R.Left + 2 * sp + 4, R.Bottom - sp - h + 2), true);
+    AdvPreviewMenu::DrawShortCutHint(this, c, text, TPoint(R.Left + 2 * sp + 4, R.Bottom - sp - h + 2), true);
 }
 
 void TAdvPreviewMenuPanel::DrawItemSubItemsShortCutHint(int Index) {
@@ -1110,9 +1109,9 @@ void TAdvPreviewMenuPanel::DrawItemSubItemsShortCutHint(int Index) {
     TCanvas* c = GetCanvas();
     c->GetFont()->Assign(GetFont());
     int h = 0, w = 0;
-    MeasureShortCutHint(c, item->GetShortCutSubItemsHint(), h, w);
+    AdvPreviewMenu::MeasureShortCutHint(c, item->GetShortCutSubItemsHint(), h, w);
     TRect R = GetItemRect(Index);
-    DrawShortCutHint(this, c, item->GetShortCutSubItemsHint(), TPoint(R.Right - w - 3, R.Bottom - FAdvPreviewMenu->FMenuSpacing - h),
+    AdvPreviewMenu::DrawShortCutHint(this, c, item->GetShortCutSubItemsHint(), TPoint(R.Right - w - 3, R.Bottom - FAdvPreviewMenu->FMenuSpacing - h),
                      true);
 }
 
@@ -1130,9 +1129,9 @@ void TAdvPreviewMenuPanel::DrawSubItemShortCutHint(int Index) {
     TCanvas* c = GetCanvas();
     c->GetFont()->Assign(GetFont());
     int h = 0, w = 0;
-    MeasureShortCutHint(c, text, h, w);
+    AdvPreviewMenu::MeasureShortCutHint(c, text, h, w);
     int sp = FAdvPreviewMenu->FMenuSpacing;
-    DrawShortCutHint(this, c, text, TPoint(R.Left + 2 * sp, R.Bottom - sp - h), true);
+    AdvPreviewMenu::DrawShortCutHint(this, c, text, TPoint(R.Left + 2 * sp, R.Bottom - sp - h), true);
 }
 
 T_PUBLISHED(TAdvPreviewMenuPanel) {

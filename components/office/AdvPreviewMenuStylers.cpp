@@ -3,7 +3,6 @@
 #include "TypInfo.h"
 
 using namespace AdvPreviewMenuStylers;
-using AdvPreviewMenu::TVistaBackground;
 
 namespace AdvPreviewMenuStylers {
 
@@ -39,10 +38,10 @@ struct TStyleRecord {
     TColor RightFrame;
     TColor Text;  // clNone: the group's text colours stay
     bool OwnStates;
-    TFace ButtonHot, ButtonDown, ButtonChecked;
-    TColor ButtonBorderHot, ButtonBorderDown, ButtonBorderChecked;
-    TFace ItemHot, ItemDown, ItemChecked;
-    TColor ItemBorderHot, ItemBorderDown, ItemBorderChecked;
+    TFace ButtonHot{}, ButtonDown{}, ButtonChecked{};
+    TColor ButtonBorderHot = clNone, ButtonBorderDown = clNone, ButtonBorderChecked = clNone;
+    TFace ItemHot{}, ItemDown{}, ItemChecked{};
+    TColor ItemBorderHot = clNone, ItemBorderDown = clNone, ItemBorderChecked = clNone;
 };
 
 const TFace k2003Hot{0xEBFDFF, 0xACECFF, 0x59DAFF, 0xA4E9FF};
@@ -223,7 +222,7 @@ TStyleRecord Record(TPreviewMenuStyle Style, bool Scenic) {
 }  // namespace
 
 TAdvPreviewMenuOfficeStyler::TAdvPreviewMenuOfficeStyler(TComponent* AOwner) : TAdvCustomPreviewMenuStyler(AOwner) {
-    FNotifierWnd = new TNotifierWindow(this);
+    FNotifierWnd = new AdvPreviewMenuStylers::TNotifierWindow(this);
     FNotifierWnd->AfterConstruction();
     FNotifierWnd->SetVisible(false);
     for (TComponent* o = AOwner; o; o = o->Owner())
@@ -244,7 +243,7 @@ void TAdvPreviewMenuOfficeStyler::SetStyle(TPreviewMenuStyle Value) {
     if (Value == psCustom) return;
     TSelectionAppearance* item = GetMenuItemAppearance();
     TGlowButtonAppearance* button = GetButtonAppearance();
-    TVistaBackground* frame = GetFrameAppearance();
+    AdvPreviewMenu::TVistaBackground* frame = GetFrameAppearance();
     // 2. Start from a clean item look.
     item->SetColor(clNone);
     item->SetColorTo(clNone);

@@ -14,7 +14,6 @@
 #include <vector>
 
 using namespace testsupport;
-using namespace AdvPreviewMenu;
 using namespace AdvPreviewMenuStylers;
 
 namespace {
@@ -44,11 +43,37 @@ struct BitmapCanvas {
 // Drawing routines
 
 TEST(PreviewMenuDrawing, BlendColorMixesResolvedChannelsAndKeepsTheEndsAsGiven) {
-    EXPECT_EQ(BlendColor(clWhite, clBlack, 50), RGB(128, 128, 128));
-    EXPECT_EQ(BlendColor(RGB(200, 100, 0), RGB(0, 0, 100), 25), RGB(50, 25, 75));
+    EXPECT_EQ(AdvPreviewMenu::BlendColor(clWhite, clBlack, 50), RGB(128, 128, 128));
+    EXPECT_EQ(AdvPreviewMenu::BlendColor(RGB(200, 100, 0), RGB(0, 0, 100), 25), RGB(50, 25, 75));
     TColor sys = TColor(0xFF00000F);
-    EXPECT_EQ(BlendColor(sys, clBlack, 100), sys) << "100 per cent gives the first colour unresolved";
-    EXPECT_EQ(BlendColor(clWhite, sys, -1), sys);
+    EXPECT_EQ(AdvPreviewMenu::BlendColor(sys, clBlack, 100), sys) << "100 per cent gives the first colour unresolved";
+    EXPECT_EQ(AdvPreviewMenu::BlendColor(clWhite, sys, -1), sys);
+}
+
+TEST(PreviewMenuDrawing, MenuTextMeasuresAndDrawsOnATransparentBackground) {
+    auto* font = Create<TFont>();
+    font->SetName(L"Tahoma");
+    font->SetColor(clBlack);
+    for (int antiAlias : {0, 1, 2}) {
+        SCOPED_TRACE(antiAlias);
+        BitmapCanvas b(200, 40, clFuchsia);
+        b.Canvas.GetFont()->Assign(font);
+        TRect box(-1, -1, -1, -1);
+        AdvPreviewMenu::DrawMenuText(&b.Canvas, 0, 1, DT_SINGLELINE | DT_VCENTER, TRect(10, 5, 190, 35), L"", L"", font, true, true,
+                     antiAlias, box);
+        EXPECT_EQ(box, TRect(-1, -1, -1, -1)) << "no text, nothing done";
+        AdvPreviewMenu::DrawMenuText(&b.Canvas, 0, 1, DT_SINGLELINE | DT_VCENTER, TRect(10, 5, 190, 35), L"Open Script", L"", font,
+                     true, false, antiAlias, box);
+        EXPECT_GT(box.Width(), 30);
+        EXPECT_GE(box.Left, 9);
+        EXPECT_EQ(b.Bmp.Count(clFuchsia, TRect(0, 0, 200, 40)), 200 * 40) << "measuring draws nothing";
+        AdvPreviewMenu::DrawMenuText(&b.Canvas, 0, 1, DT_SINGLELINE | DT_VCENTER, TRect(10, 5, 190, 35), L"", L"Open Script", font,
+                     true, true, antiAlias, box);
+        GdiFlush();
+        EXPECT_GT(200 * 40 - b.Bmp.Count(clFuchsia, TRect(0, 0, 200, 40)), 20) << "the wide text is drawn";
+        EXPECT_EQ(b.Bmp.Count(clWhite, TRect(0, 0, 200, 40)), 0) << "no box behind the text";
+    }
+    delete font;
 }
 
 TEST(PreviewMenuDrawing, GlowGradientFillsItsHalvesAndBorderWhereTheGeometrySays) {
@@ -62,7 +87,7 @@ TEST(PreviewMenuDrawing, GlowGradientFillsItsHalvesAndBorderWhereTheGeometrySays
         SCOPED_TRACE(c.Height);
         BitmapCanvas b(130, 90, clFuchsia);
         TRect r(10, 20, 110, 20 + c.Height);
-        DrawGlowGradient(&b.Canvas, r, mirror, mirrorTo, color, colorTo, clNone, c.Kind, c.Kind, L"", nullptr, true,
+        AdvPreviewMenu::DrawGlowGradient(&b.Canvas, r, mirror, mirrorTo, color, colorTo, clNone, c.Kind, c.Kind, L"", nullptr, true,
                          false, 1, true, false, 1, nullptr, 0);
         int h2 = c.Height / 2;
         // The solid column at the left edge shows each half's first colour.
@@ -86,7 +111,7 @@ TEST(PreviewMenuDrawing, GlowGradientFillsItsHalvesAndBorderWhereTheGeometrySays
     // A rounded border on (10, 20, 99, 39): its top and bottom lines, and
     // the rounded corner that leaves the corner pixel alone.
     BitmapCanvas b(130, 90, clFuchsia);
-    DrawGlowGradient(&b.Canvas, TRect(10, 20, 110, 60), mirror, mirrorTo, color, colorTo, border, ggVertical,
+    AdvPreviewMenu::DrawGlowGradient(&b.Canvas, TRect(10, 20, 110, 60), mirror, mirrorTo, color, colorTo, border, ggVertical,
                      ggVertical, L"", nullptr, true, false, 1, true, false, 1, nullptr, 0);
     EXPECT_TRUE(Near(b.At(60, 20), border, 40));
     EXPECT_TRUE(Near(b.At(60, 59), border, 40));
@@ -107,19 +132,19 @@ TEST(PreviewMenuDrawing, RightArrowKeyTipSizeAndKeyTipColours) {
     for (const Arrow& a : arrows) {
         SCOPED_TRACE(a.Size);
         BitmapCanvas b(20, 20);
-        DrawRightArrow(&b.Canvas, 5, 5, a.Size, clRed);
+        AdvPreviewMenu::DrawRightArrow(&b.Canvas, 5, 5, a.Size, clRed);
         for (TPoint p : a.On) EXPECT_EQ(b.At(5 + p.X, 5 + p.Y), clRed) << p.X << "," << p.Y;
         for (TPoint p : a.Off) EXPECT_EQ(b.At(5 + p.X, 5 + p.Y), clWhite) << p.X << "," << p.Y;
     }
-    DrawRightArrow(nullptr, 0, 0, 6, clRed);
+    AdvPreviewMenu::DrawRightArrow(nullptr, 0, 0, 6, clRed);
 
     BitmapCanvas b(100, 60);
     int h = -1, w = -1;
-    MeasureShortCutHint(&b.Canvas, L"", h, w);
+    AdvPreviewMenu::MeasureShortCutHint(&b.Canvas, L"", h, w);
     EXPECT_EQ(h, -1) << "empty text leaves the sizes";
     int oh = 0, ow = 0, ih = 0, iw = 0;
-    MeasureShortCutHint(&b.Canvas, L"O", oh, ow);
-    MeasureShortCutHint(&b.Canvas, L"i", ih, iw);
+    AdvPreviewMenu::MeasureShortCutHint(&b.Canvas, L"O", oh, ow);
+    AdvPreviewMenu::MeasureShortCutHint(&b.Canvas, L"i", ih, iw);
     EXPECT_EQ(iw, ow) << "a narrow tip is as wide as O plus 6";
     EXPECT_GT(oh, 8);
 
@@ -129,7 +154,7 @@ TEST(PreviewMenuDrawing, RightArrowKeyTipSizeAndKeyTipColours) {
     menu.GetInternalStyler()->GetButtonAppearance()->SetColor(clRed);
     TAdvPreviewMenuPanel panel(nullptr);
     panel.SetAdvPreviewMenu(&menu);
-    DrawShortCutHint(&panel, &b.Canvas, L"N", TPoint(10, 10), true);
+    AdvPreviewMenu::DrawShortCutHint(&panel, &b.Canvas, L"N", TPoint(10, 10), true);
     EXPECT_TRUE(Near(b.At(10 + ow / 2, 11), clWhite, 20));
     EXPECT_TRUE(Near(b.At(10 + 2, 10 + oh - 2), clSilver, 20));
     EXPECT_EQ(b.At(10 + ow + 2, 10 + oh + 1), RGB(211, 214, 214)) << "the outer shadow line";
@@ -137,7 +162,7 @@ TEST(PreviewMenuDrawing, RightArrowKeyTipSizeAndKeyTipColours) {
     TAdvPreviewMenuOfficeStyler styler(nullptr);
     styler.GetButtonAppearance()->SetColor(clBlue);
     menu.SetStyler(&styler);
-    DrawShortCutHint(&panel, &b.Canvas, L"N", TPoint(50, 10), false);
+    AdvPreviewMenu::DrawShortCutHint(&panel, &b.Canvas, L"N", TPoint(50, 10), false);
     EXPECT_TRUE(Near(b.At(50 + 2, 10 + oh - 2), clBlue, 30));
     menu.SetStyler(nullptr);
 }
@@ -150,7 +175,7 @@ TEST(PreviewMenuStyles, EveryStyleSetsItsOwnRecord) {
     s.SetStyle(psOffice2003Blue);
     TGlowButtonAppearance* b = s.GetButtonAppearance();
     TSelectionAppearance* i = s.GetMenuItemAppearance();
-    TVistaBackground* f = s.GetFrameAppearance();
+    AdvPreviewMenu::TVistaBackground* f = s.GetFrameAppearance();
     // The main window's record, row by row.
     std::vector<TColor> got = {b->GetColor(), b->GetColorTo(), b->GetColorMirror(), b->GetColorMirrorTo(),
                                b->GetColorHot(), b->GetColorHotTo(), b->GetColorMirrorHot(), b->GetColorMirrorHotTo(),
@@ -278,7 +303,9 @@ protected:
         Actions = new TActionList(Owner);
         Actions->AfterConstruction();
     }
-    void TearDown() override { delete Owner; }
+    void TearDown() override {
+        if (Owner) delete Owner;
+    }
 
     TAction* NewAction(const String& Caption, TNotifyEvent OnExecute) {
         auto* a = new TAction(Owner);
@@ -323,6 +350,19 @@ public:
     void OnExit(TObject* Sender, TButtonCollectionItem*) { Exits.push_back(Sender); }
     void OnButton(TObject*, int Index) { Buttons.push_back(Index); }
     void OnHide(TObject*) { ++Hides; }
+    void FreeEverything(TObject*) {
+        delete Owner;
+        Owner = nullptr;
+    }
+    void FreeEverythingFromButton(TObject*, TButtonCollectionItem*) { FreeEverything(nullptr); }
+    void OnDrawItem(TObject* Sender, TCanvas*, int ItemIndex, TRect R) {
+        EXPECT_EQ(Sender, Menu);
+        Drawn.push_back({ItemIndex, R});
+    }
+    void OnDrawSubItem(TObject*, TCanvas*, int ItemIndex, int SubMenuItemIndex, TRect R) {
+        DrawnSub.push_back({ItemIndex * 100 + SubMenuItemIndex, R});
+    }
+    std::vector<std::pair<int, TRect>> Drawn, DrawnSub;
 protected:
     TAdvPreviewMenuPanel* Show() {
         Menu->ShowMenu(200, 150);
@@ -723,6 +763,22 @@ void CALLBACK EndPopup(HWND, UINT, UINT_PTR Id, DWORD) {
     EndMenu();
 }
 
+// Presses Left inside the open pop-up's menu loop; should the key not end
+// the loop, a later timer does, and says so.
+bool FallbackEnded = false;
+UINT_PTR FallbackTimer = 0;
+void CALLBACK EndPopupFallback(HWND, UINT, UINT_PTR Id, DWORD) {
+    KillTimer(nullptr, Id);
+    FallbackEnded = true;
+    EndMenu();
+}
+void CALLBACK PressLeft(HWND, UINT, UINT_PTR Id, DWORD) {
+    KillTimer(nullptr, Id);
+    PopupWasShowing = PopupPanel && PopupPanel->GetShowingPopupMenu();
+    if (PopupPanel) PostMessageW(PopupPanel->GetHandle(), WM_KEYDOWN, VK_LEFT, 0);
+    FallbackTimer = SetTimer(nullptr, 0, 3000, EndPopupFallback);
+}
+
 TEST_F(PreviewMenuTest, AnEntrysOwnPopupMenuOpensWhenHotAndItsCancelClosesTheMenu) {
     BuildCuebenchMenu();
     auto* popup = new TPopupMenu(Owner);
@@ -740,7 +796,49 @@ TEST_F(PreviewMenuTest, AnEntrysOwnPopupMenuOpensWhenHotAndItsCancelClosesTheMen
     EXPECT_TRUE(PopupWasShowing);
     EXPECT_FALSE(p->GetShowingPopupMenu());
     EXPECT_FALSE(Menu->MenuVisible()) << "a cancelled pop-up closes the application menu too";
+    // Left inside the pop-up closes only the pop-up.
+    p = Show();
+    PopupPanel = p;
+    PopupWasShowing = false;
+    FallbackEnded = false;
+    SetTimer(nullptr, 0, 200, PressLeft);
+    p->SetSubItemHot(1);
+    KillTimer(nullptr, FallbackTimer);
+    EXPECT_TRUE(PopupWasShowing);
+    EXPECT_FALSE(FallbackEnded) << "Left ended the pop-up's loop";
+    PumpPending();
+    EXPECT_TRUE(Menu->MenuVisible());
+    EXPECT_FALSE(p->GetShowingPopupMenu());
+    Menu->HideMenu();
     PopupPanel = nullptr;
+}
+
+TEST_F(PreviewMenuTest, AHandlerMayFreeTheMenuAndItsWindow) {
+    BuildCuebenchMenu();
+    Menu->GetMenuItems()->GetItem(1)->OnClick = TNotifyEvent(this, &PreviewMenuTest::FreeEverything);
+    Menu->OnMenuItemClick = AdvPreviewMenu::TMenuItemClickEvent(this, &PreviewMenuTest::OnButton);
+    TAdvPreviewMenuPanel* p = Show();
+    SendMessageW(p->GetHandle(), WM_KEYDOWN, VK_DOWN, 0);
+    SendMessageW(p->GetHandle(), WM_KEYDOWN, VK_DOWN, 0);
+    SendMessageW(p->GetHandle(), WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(Owner, nullptr);
+    EXPECT_TRUE(Buttons.empty()) << "no event of a freed menu";
+    PumpPending();
+}
+
+TEST_F(PreviewMenuTest, AButtonHandlerMayFreeTheMenuAndItsWindow) {
+    BuildCuebenchMenu();
+    Menu->GetButtons()->GetItem(0)->OnClick =
+        AdvPreviewMenu::TButtonItemClickEvent(this, &PreviewMenuTest::FreeEverythingFromButton);
+    Menu->OnButtonClick = AdvPreviewMenu::TButtonClickEvent(this, &PreviewMenuTest::OnButton);
+    TAdvPreviewMenuPanel* p = Show();
+    TAdvGlowButton* exit = p->GetButton(0);
+    SendMouse(exit, WM_MOUSEMOVE, 10, 10);
+    SendMouse(exit, WM_LBUTTONDOWN, 10, 10, MK_LBUTTON);
+    SendMouse(exit, WM_LBUTTONUP, 10, 10);
+    EXPECT_EQ(Owner, nullptr);
+    EXPECT_TRUE(Buttons.empty());
+    PumpPending();
 }
 
 TEST_F(PreviewMenuTest, DeactivationHidesAndTheMenuIsNoLongerShowing) {
@@ -811,6 +909,31 @@ TEST_F(PreviewMenuTest, HotCheckedAndDisabledRowsAndTextWithoutABox) {
     EXPECT_LT(abs(GetRValue(inside) - GetGValue(inside)), 12) << "greyed";
     EXPECT_EQ(bmp->Count(clRed, save), 0);
     Menu->HideMenu();
+}
+
+TEST_F(PreviewMenuTest, DrawEventsReplaceTheContentOfEachVisibleRow) {
+    BuildCuebenchMenu();
+    Menu->GetMenuItems()->GetItem(1)->SetVisible(false);
+    Menu->OnMenuDrawItem = AdvPreviewMenu::TMenuDrawItemEvent(this, &PreviewMenuTest::OnDrawItem);
+    Menu->OnSubMenuDrawItem = AdvPreviewMenu::TSubMenuDrawItemEvent(this, &PreviewMenuTest::OnDrawSubItem);
+    int w = 0, h = 0;
+    Menu->GetMenuWindowSize(w, h);
+    TAdvPreviewMenuPanel* p = Menu->GetMenuPanel();
+    PumpPending();
+    Drawn.clear();
+    DrawnSub.clear();
+    auto bmp = RenderControl(p);
+    // Each paint draws every visible row once, in order.
+    std::vector<std::pair<int, TRect>> want = {{0, p->GetItemRect(0)}, {2, p->GetItemRect(2)}, {3, p->GetItemRect(3)}};
+    ASSERT_GE(Drawn.size(), want.size());
+    using Rows = std::vector<std::pair<int, TRect>>;
+    EXPECT_EQ(Rows(Drawn.begin(), Drawn.begin() + 3), want);
+    std::vector<std::pair<int, TRect>> wantSub = {{-100 + 0, p->GetSubItemRect(0)}, {-100 + 1, p->GetSubItemRect(1)}};
+    ASSERT_GE(DrawnSub.size(), wantSub.size());
+    EXPECT_EQ(Rows(DrawnSub.begin(), DrawnSub.begin() + 2), wantSub);
+    // The arrow of the item with sub-items is drawn also then.
+    TRect r = p->GetItemRect(3);
+    EXPECT_EQ(bmp->Pixel(r.Right - 15, r.Top + (r.Height() - 6) / 2 + 3), Styler->GetMenuItemAppearance()->GetTextColor());
 }
 
 TEST_F(PreviewMenuTest, TheButtonsLookIsKeptAndTheScenicLookRepeatsIt) {

@@ -3,7 +3,6 @@
 
 #include "TypInfo.h"
 
-using namespace AdvPreviewMenu;
 
 namespace {
 String SystemFontName() { return HasGetLocaleInfoEx() ? L"Segoe UI" : L"Tahoma"; }
@@ -69,7 +68,7 @@ TAdvCustomPreviewMenuStyler::TAdvCustomPreviewMenuStyler(TComponent* AOwner)
     : TComponent(AOwner),
       FButtonAppearance(Create<TGlowButtonAppearance>()),
       FMenuItemAppearance(Create<TSelectionAppearance>()),
-      FFrameAppearance(Create<TVistaBackground>()) {
+      FFrameAppearance(Create<AdvPreviewMenu::TVistaBackground>()) {
     // The items' normal state draws no background of its own.
     FMenuItemAppearance->SetColor(clNone);
     FMenuItemAppearance->SetColorTo(clNone);
