@@ -195,7 +195,16 @@ void TCuebenchFrm::AfterConstruction() {
     if (ToolbarImages->GetCount() == 0) DrawToolbarImages(ToolbarImages);
     ScriptTools->SetPageIndex(0);
     AdvOfficePager->SetActivePageIndex(0);
+    // Headers lie where the program started; the file dialogs change the
+    // current folder, so it is taken now, once.
+    wchar_t folder[MAX_PATH];
+    DWORD n = GetCurrentDirectoryW(MAX_PATH, folder);
+    FStartFolder = n > 0 && n < MAX_PATH ? String(folder, n) : String();
+    if (!FStartFolder.empty() && FStartFolder.back() != L'\\') FStartFolder += L'\\';
+    CommandCatalogues.SetFolder(FStartFolder);
     ScanUnitTypes();
+    // The unit editors show the first offered type until a unit is chosen.
+    if (UnitType->GetItems()->Count() > 0) UnitType->SetItemIndex(0);
 }
 
 // ---------------------------------------------------------------------------
@@ -256,13 +265,17 @@ void TCuebenchFrm::ActionListEnter(TObject*) { ToolBarPager->SetActivePage(Actio
 // ---------------------------------------------------------------------------
 // Command catalogue
 
+AnsiString TCuebenchFrm::HeaderPath(const AnsiString& Type) const {
+    return StringToAnsi(FStartFolder) + TpCommandCatalogues::HeaderFileName(Type);
+}
+
 void TCuebenchFrm::ScanUnitTypes() {
     TStrings* items = UnitType->GetItems();
     String keep = UnitType->GetItemIndex() >= 0 ? items->Strings(UnitType->GetItemIndex()) : String();
     items->BeginUpdate();
     items->Clear();
     WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW(L"Te*Api.h", &data);
+    HANDLE find = FindFirstFileW((FStartFolder + L"Te*Api.h").c_str(), &data);
     if (find != INVALID_HANDLE_VALUE) {
         do {
             if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
@@ -272,8 +285,9 @@ void TCuebenchFrm::ScanUnitTypes() {
         FindClose(find);
     }
     items->EndUpdate();
-    int index = keep.empty() ? 0 : std::max(0, FindExact(items, keep));
-    UnitType->SetItemIndex(items->Count() > 0 ? index : -1);
+    // The type shown stays shown while it is offered; nothing shown (a unit
+    // of a type without a header) stays so.
+    UnitType->SetItemIndex(keep.empty() ? -1 : FindExact(items, keep));
 }
 
 void TCuebenchFrm::UnitTypeDropDown(TObject*) {
@@ -292,7 +306,7 @@ void TCuebenchFrm::NoteHeader(const AnsiString& FileName) {
 
 bool TCuebenchFrm::HeaderChanged(const AnsiString& Type) {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    String name = AnsiToString(TpCommandCatalogues::HeaderFileName(Type));
+    String name = AnsiToString(HeaderPath(Type));
     bool exists = GetFileAttributesExW(name.c_str(), GetFileExInfoStandard, &data) != 0;
     if (exists != FHeaderExisted) return true;
     return exists && CompareFileTime(&data.ftLastWriteTime, &FHeaderTime) != 0;
@@ -316,7 +330,7 @@ void TCuebenchFrm::LoadCommandHeader(const AnsiString& FileName) {
 void TCuebenchFrm::ActionUnitChange(TObject*) {
     AnsiString type = UnitDb.UnitType(Index(ActionUnit->GetItemIndex()));
     if (type == LoadedUnitType && !HeaderChanged(type)) return;
-    if (!type.empty()) LoadCommandHeader(TpCommandCatalogues::HeaderFileName(type));
+    if (!type.empty()) LoadCommandHeader(HeaderPath(type));
     LoadedUnitType = type;
 }
 
@@ -410,25 +424,32 @@ void TCuebenchFrm::OpenScriptClick(TObject*) {
 }
 
 bool TCuebenchFrm::SaveScript() {
-    if (ScriptFileName.empty()) {
+    AnsiString name = ScriptFileName;
+    if (name.empty()) {
         SaveDialog->SetFileName(String());
         TFreeGuard guard(this);
         bool chosen = SaveDialog->Execute();
         if (guard.Freed() || !chosen || SaveDialog->GetFileName().empty()) return false;
-        ScriptFileName = StringToAnsi(SaveDialog->GetFileName());
-        UpdateCaption();
+        name = StringToAnsi(SaveDialog->GetFileName());
     }
     bool saved;
     String error;
     {
         TCursorScope cursor;
-        saved = SaveScriptFile(AnsiToString(ScriptFileName), UnitDb, StepDb, &error);
+        saved = SaveScriptFile(AnsiToString(name), UnitDb, StepDb, &error);
     }
-    if (saved)
-        SetModified(false);
-    else
+    if (!saved) {
+        // The script keeps the name it had (none for a new one), so that the
+        // next save asks for a name again.
         MessageDlg(error, mtError, {mbOK}, 0);
-    return saved;
+        return false;
+    }
+    if (name != ScriptFileName) {
+        ScriptFileName = name;
+        UpdateCaption();
+    }
+    SetModified(false);
+    return true;
 }
 
 void TCuebenchFrm::SaveScriptButtonClick(TObject*) { SaveScript(); }

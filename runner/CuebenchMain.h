@@ -258,6 +258,10 @@ private:
     // again.
     bool HeaderChanged(const AnsiString& UnitType);
     void NoteHeader(const AnsiString& FileName);
+    // The header file of a unit type, in the start folder.
+    AnsiString HeaderPath(const AnsiString& Type) const;
+    // The folder the program started in, with a trailing backslash.
+    String FStartFolder;
     bool FHeaderExisted = false;
     FILETIME FHeaderTime{};
     // Set while the restore after the first show runs.

@@ -801,3 +801,63 @@ TEST_F(CuebenchWindow, SettingsSurviveARestart) {
 }
 
 }  // namespace
+
+// The file dialogs change the current folder; headers are still found where
+// the program started.
+TEST_F(CuebenchWindow, HeadersAreLookedUpWhereTheProgramStarted) {
+    Show();
+    TempDir elsewhere;
+    SetCurrentDirectoryW(elsewhere.Path().c_str());
+    Open(WriteScript(L"Gain.qvcmds", TwoStepScript(1)));
+    ClickLine(Frm->StepList, 0);
+    ClickLine(Frm->ActionList, 0);
+    EXPECT_EQ(Frm->ActionCommand->GetItems()->Count(), 3);
+    EXPECT_EQ(Frm->StepDb.GetMsg(0, 0).Unsendable, "");
+    Frm->UnitTypeDropDown(Frm->UnitType);
+    ASSERT_EQ(Frm->UnitType->GetItems()->Count(), 1);
+    EXPECT_EQ(Frm->UnitType->GetItems()->Strings(0), L"Qv");
+}
+
+// A save of a new script that fails keeps the script without a name: the
+// next save asks for one again.
+TEST_F(CuebenchWindow, AFailedSaveUnderANewNameAsksForTheNameAgain) {
+    Show();
+    Focus(Frm->StepList);
+    Type('N', true);
+    String unreachable = FDir.File(L"missing\\New.qvcmds");
+    FileAnswers = {unreachable};
+    DlgAnswers = {mrOk};
+    Type('S', true);
+    ASSERT_FALSE(DlgMessages.empty());
+    EXPECT_EQ(DlgMessages.back(), L"Unable to write to " + unreachable);
+    EXPECT_TRUE(Frm->ScriptFileName.empty());
+    EXPECT_EQ(Frm->GetCaption(), L"New Script - Tervane Cuebench");
+    EXPECT_TRUE(Frm->Modified());
+
+    String good = FDir.File(L"New.qvcmds");
+    FileAnswers = {good};
+    size_t shown = FileDialogsShown.size();
+    Type('S', true);
+    EXPECT_EQ(FileDialogsShown.size(), shown + 1);
+    EXPECT_EQ(Frm->ScriptFileName, StringToAnsi(good));
+    EXPECT_EQ(Frm->GetCaption(), L"New - Tervane Cuebench");
+    EXPECT_FALSE(Frm->Modified());
+}
+
+// Opening the unit type list of a unit whose type has no header and
+// escaping it shows no other type.
+TEST_F(CuebenchWindow, EscapingTheUnitTypeListKeepsTheUnitsType) {
+    WriteFileBytes(FDir.File(L"TeAmpApi.h"), "#define CMD_A\t1\t// A\r\n");
+    Show();
+    Open(WriteScript(L"Odd.qvcmds", "[Units]\r\nCount=1\r\nUnit1=X:127.0.0.1:2100:0:Odd\r\n[Steps]\r\nCount=0\r\n"));
+    AdvancePagers(Frm, 1);
+    ClickLine(Frm->UnitCheckList, 0);
+    ASSERT_EQ(Frm->UnitType->GetItemIndex(), -1);
+    Focus(Frm->UnitType);
+    Type(VK_F4);
+    Type(VK_ESCAPE);
+    EXPECT_EQ(Frm->UnitType->GetItemIndex(), -1);
+    EXPECT_EQ(Frm->UnitType->GetText(), L"");
+    EXPECT_EQ(Frm->UnitDb.UnitType(0), "Odd");
+    EXPECT_EQ(Frm->UnitCheckList->GetItems()->Strings(0), L"1: X - Odd - 127.0.0.1 - 2100");
+}
