@@ -125,11 +125,13 @@ TCuebenchFrm::TCuebenchFrm(TComponent* AOwner) : TAdvToolBarForm(AOwner) {}
 TCuebenchFrm::~TCuebenchFrm() = default;
 
 template <class T>
-T* TCuebenchFrm::Find(const wchar_t* Name) {
+T* TCuebenchFrm::Find(const wchar_t* Name) const {
     T* c = dynamic_cast<T*>(FindComponent(Name));
     if (!c) throw EComponentError(Format(L"%s is missing from the main window's description", {Name}));
     return c;
 }
+
+TControl* TCuebenchFrm::StepSplitter() const { return Find<TControl>(L"StepSplitter"); }
 
 void TCuebenchFrm::BindControls() {
     ToolBarPager = Find<TAdvToolBarPager>(L"ToolBarPager");
@@ -203,6 +205,9 @@ void TCuebenchFrm::AfterConstruction() {
     if (!FStartFolder.empty() && FStartFolder.back() != L'\\') FStartFolder += L'\\';
     CommandCatalogues.SetFolder(FStartFolder);
     ScanUnitTypes();
+    // The editors' panel is as narrow as it may get when its action list is
+    // MinActionListWidth wide.
+    FEditorsMinWidth = RHPanel->GetWidth() - std::max(0, ActionList->GetWidth() - MinActionListWidth);
     // The unit editors show the first offered type until a unit is chosen.
     if (UnitType->GetItems()->Count() > 0) UnitType->SetItemIndex(0);
 }
@@ -490,7 +495,19 @@ void TCuebenchFrm::FormClose(TObject*, TCloseAction&) { Application->Restore(); 
 
 void TCuebenchFrm::AdvPreviewMenuButtons0Click(TObject*, TButtonCollectionItem*) { Close(); }
 
+int32_t TCuebenchFrm::StepPanelWidthLimit() const {
+    int32_t room = StepLHPanel->GetParent()->GetClientWidth() - StepSplitter()->GetWidth() - FEditorsMinWidth;
+    return std::max(MinStepPanelWidth, room);
+}
+
+void TCuebenchFrm::StepSplitterCanResize(TObject*, int& NewSize, bool&) {
+    NewSize = std::min(NewSize, StepPanelWidthLimit());
+}
+
 void TCuebenchFrm::JvFormStorage1AfterRestorePlacement(TObject*) {
+    // A stored step-panel width that leaves the editors no room (a wider
+    // window when it was stored) is cut back.
+    if (StepLHPanel->GetWidth() > StepPanelWidthLimit()) StepLHPanel->SetWidth(StepPanelWidthLimit());
     // The stored name may be the dialog's pattern (first start) or a script
     // deleted since: neither is loaded nor becomes a recent entry.
     String last = OpenDialog->GetFileName();
@@ -880,8 +897,77 @@ void TCuebenchFrm::PostAction(uint32_t Step, uint32_t Action, AnsiString& Failur
 
 void TCuebenchFrm::ReportFailures(const AnsiString& StepTitle, const AnsiString& Failures) {
     if (Failures.empty()) return;
-    ErrorLog->GetItems()->Add(L"Step: " + AnsiToString(StepTitle));
-    ErrorLog->GetItems()->Add(AnsiToString(Failures));
+    AddErrorEntries(L"Step: " + AnsiToString(StepTitle), AnsiToString(Failures));
+}
+
+// ---------------------------------------------------------------------------
+// The error list: an entry of several lines shows them as lines, the list
+// scrolls sideways to its longest line, and the newest entry stays in view.
+
+std::vector<String> ErrorEntryLines(const String& Text) {
+    std::vector<String> lines;
+    size_t at = 0;
+    while (at < Text.size()) {
+        size_t end = Text.find_first_of(L"\r\n", at);
+        if (end == String::npos) end = Text.size();
+        lines.push_back(Text.substr(at, end - at));
+        at = end;
+        if (at < Text.size() && Text[at] == L'\r') ++at;
+        if (at < Text.size() && Text[at] == L'\n') ++at;
+    }
+    if (lines.empty()) lines.push_back(String());
+    return lines;
+}
+
+int32_t TCuebenchFrm::ErrorLineHeight() {
+    TCanvas* canvas = ErrorLog->GetCanvas();
+    canvas->GetFont()->Assign(ErrorLog->GetFont());
+    return std::max(1, canvas->TextHeight(L"Wg"));
+}
+
+void TCuebenchFrm::ErrorLogMeasureItem(TWinControl*, int Index, int& Height) {
+    if (Index < 0 || Index >= ErrorLog->GetItems()->Count()) return;
+    size_t lines = ErrorEntryLines(ErrorLog->GetItems()->Strings(Index)).size();
+    // The system keeps item heights below 256.
+    Height = std::min(255, static_cast<int>(lines) * ErrorLineHeight() + 2);
+}
+
+void TCuebenchFrm::ErrorLogDrawItem(TWinControl*, int Index, TRect Rect, TOwnerDrawState) {
+    TCanvas* canvas = ErrorLog->GetCanvas();
+    canvas->FillRect(Rect);
+    if (Index < 0 || Index >= ErrorLog->GetItems()->Count()) return;
+    String text = ErrorLog->GetItems()->Strings(Index);
+    RECT r = Rect;
+    r.left += 2;
+    r.top += 1;
+    DrawTextW(canvas->GetHandle(), text.c_str(), static_cast<int>(text.size()), &r,
+              DT_NOPREFIX | DT_EXPANDTABS);
+}
+
+void TCuebenchFrm::AddErrorEntries(const String& Title, const String& Text) {
+    TStrings* items = ErrorLog->GetItems();
+    items->Add(Title);
+    items->Add(Text);
+    if (!ErrorLog->HandleAllocated()) return;
+    TCanvas* canvas = ErrorLog->GetCanvas();
+    canvas->GetFont()->Assign(ErrorLog->GetFont());
+    for (const String& entry : {Title, Text})
+        for (const String& line : ErrorEntryLines(entry))
+            FErrorLogExtent = std::max(FErrorLogExtent, canvas->TextWidth(line) + 6);
+    HWND list = ErrorLog->GetHandle();
+    SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(FErrorLogExtent), 0);
+    // The top line that leaves the newest entry whole at the bottom.
+    RECT client;
+    ::GetClientRect(list, &client);
+    int32_t top = items->Count() - 1;
+    int32_t used = static_cast<int32_t>(SendMessageW(list, LB_GETITEMHEIGHT, static_cast<WPARAM>(top), 0));
+    while (top > 0) {
+        int32_t h = static_cast<int32_t>(SendMessageW(list, LB_GETITEMHEIGHT, static_cast<WPARAM>(top - 1), 0));
+        if (used + h > client.bottom) break;
+        used += h;
+        --top;
+    }
+    ErrorLog->SetTopIndex(top);
 }
 
 void TCuebenchFrm::RunStepClick(TObject*) {
@@ -908,10 +994,7 @@ void TCuebenchFrm::PollTimerTimer(TObject*) {
             UnitCheckList->SetState(static_cast<int32_t>(i), cbGrayed);
         }
         AnsiString errors = UnitDb.TakeErrors(i);
-        if (!errors.empty()) {
-            ErrorLog->GetItems()->Add(L"Step: " + TitleEdit->GetText());
-            ErrorLog->GetItems()->Add(AnsiToString(errors));
-        }
+        if (!errors.empty()) AddErrorEntries(L"Step: " + TitleEdit->GetText(), AnsiToString(errors));
     }
 }
 
@@ -1069,6 +1152,9 @@ T_PUBLISHED(TCuebenchFrm) {
     P.Method(L"FormClose", &C::FormClose);
     P.Method(L"AdvPreviewMenuButtons0Click", &C::AdvPreviewMenuButtons0Click);
     P.Method(L"JvFormStorage1AfterRestorePlacement", &C::JvFormStorage1AfterRestorePlacement);
+    P.Method(L"StepSplitterCanResize", &C::StepSplitterCanResize);
+    P.Method(L"ErrorLogMeasureItem", &C::ErrorLogMeasureItem);
+    P.Method(L"ErrorLogDrawItem", &C::ErrorLogDrawItem);
     P.Method(L"AddStepButtonClick", &C::AddStepButtonClick);
     P.Method(L"InsertStepHereClick", &C::InsertStepHereClick);
     P.Method(L"DuplicateStepButtonClick", &C::DuplicateStepButtonClick);
