@@ -1,14 +1,15 @@
 // The script runner's core under load. Prints the figures, and flags those
 // of the unit run that miss its targets (10% over the floor, 200 MB).
-//  1. A script of 1,000 steps of 10 actions: save and load time, beside a
-//     bare loop of the same number of profile-function calls, so the model's
-//     own overhead shows.
+//  1. A script of 1,000 steps of 10 actions: save and load time of the
+//     script file (read once, written once), beside the same save and load
+//     through the profile functions a key at a time; the goal is at most
+//     1/50 of their time, and both must write the same bytes.
 //  2. 100 units against the unit simulator, each sent 20 requests: the wall
 //     time against the protocol's floor (a 50 ms pause per request, the units
 //     working side by side), and the process's memory with 100 workers (the
 //     simulator runs in a child process, so the figures are the runner's).
-// --script or --units runs one part alone. The first part takes minutes: the
-// profile functions rewrite the whole file for every key they write. Run it
+// --script or --units runs one part alone. The first part takes about a
+// minute: the profile functions rewrite the whole file for every key. Run it
 // on a quiet machine: other load shows in every figure.
 #include <windows.h>
 // after windows.h
@@ -116,33 +117,18 @@ private:
     uint16_t FPort = 0;
 };
 
-// An ini that only notes the keys written to it, so that the bare loop makes
-// exactly the profile calls of a save: the same sections, keys and values.
-class TWriteRecorder : public TCustomIniFile {
-public:
-    struct Write {
-        String Section, Ident, Value;
-    };
-    TWriteRecorder() : TCustomIniFile(L"") {}
-    String ReadString(const String&, const String&, const String& Default) override { return Default; }
-    void WriteString(const String& Section, const String& Ident, const String& Value) override {
-        Writes.push_back({Section, Ident, Value});
-    }
-    void ReadSection(const String&, TStrings*) override {}
-    void ReadSections(TStrings*) override {}
-    void EraseSection(const String&) override {}
-    void DeleteKey(const String&, const String&) override {}
-    void UpdateFile() override {}
-
-    std::vector<Write> Writes;
-};
-
 void PumpMessages() {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
+}
+
+void ForgetSavedCounts(TpUnitListDb& units, TpStepListDb& steps) {
+    units.SavedCount = 0;
+    steps.SavedCount = 0;
+    for (uint32_t i = 0; i < steps.Count(); ++i) steps.Step(i)->SavedActionCount = 0;
 }
 
 void ScriptFileBench(const testsupport::TempDir& dir) {
@@ -165,62 +151,45 @@ void ScriptFileBench(const testsupport::TempDir& dir) {
     for (int i = 0; i < 200; ++i)
         WritePrivateProfileStringW(L"Warm", (L"Key" + IntToStr(i)).c_str(), L"1", warm.c_str());
 
-    // The same profile calls without the model: the keys a save writes, in
-    // its order, and a read of each of them. (Recording the save leaves the
-    // model's saved counts as they were: nothing was loaded or saved yet.)
-    TWriteRecorder recorder;
-    units.Save(&recorder);
-    steps.Save(&recorder);
-    units.SavedCount = 0;
-    steps.SavedCount = 0;
-    for (uint32_t i = 0; i < Steps; ++i) steps.Step(i)->SavedActionCount = 0;
-    const auto& calls = recorder.Writes;
-    const uint32_t writes = static_cast<uint32_t>(calls.size());
-    // The first pass through the profile functions at this size runs slower
-    // than later ones (the process's heap grows to the file's size), so the
-    // bare loop runs before and after the save and the quicker run counts.
-    auto bareWrites = [&](const String& file) {
-        double start = NowMs();
-        for (const auto& c : calls)
-            WritePrivateProfileStringW(c.Section.c_str(), c.Ident.c_str(), c.Value.c_str(), file.c_str());
-        WritePrivateProfileStringW(nullptr, nullptr, nullptr, file.c_str());
-        return NowMs() - start;
-    };
-    auto bareReads = [&](const String& file) {
-        wchar_t buf[2048];
-        double start = NowMs();
-        for (const auto& c : calls)
-            GetPrivateProfileStringW(c.Section.c_str(), c.Ident.c_str(), L"", buf, 2048, file.c_str());
-        return NowMs() - start;
-    };
-    double bareWriteMs[2], bareReadMs[2];
-    bareWriteMs[0] = bareWrites(dir.File(L"bare1.ini"));
-    bareReadMs[0] = bareReads(dir.File(L"bare1.ini"));
-
-    String script = dir.File(L"bench.qvcmds");
+    // The script file's own path: read once, written once.
+    String memory = dir.File(L"memory.qvcmds");
     double t0 = NowMs();
-    bool saved = SaveScriptFile(script, units, steps);
+    bool saved = SaveScriptFile(memory, units, steps);
     double saveMs = NowMs() - t0;
-
     t0 = NowMs();
-    bool loaded;
-    {
-        TIniFile ini(script);
-        loaded = units.Load(&ini) && steps.Load(&ini);
-    }
+    bool loaded = LoadScriptFile(memory, units, steps);
     double loadMs = NowMs() - t0;
 
-    bareWriteMs[1] = bareWrites(dir.File(L"bare2.ini"));
-    bareReadMs[1] = bareReads(dir.File(L"bare2.ini"));
-    double bareWrite = std::min(bareWriteMs[0], bareWriteMs[1]);
-    double bareRead = std::min(bareReadMs[0], bareReadMs[1]);
+    // The profile functions' path: a key at a time, the same calls.
+    ForgetSavedCounts(units, steps);
+    String profile = dir.File(L"profile.qvcmds");
+    t0 = NowMs();
+    bool profileSaved;
+    {
+        TIniFile ini(profile);
+        profileSaved = units.Save(&ini) && steps.Save(&ini);
+    }
+    double profileSaveMs = NowMs() - t0;
+    t0 = NowMs();
+    bool profileLoaded;
+    {
+        TIniFile ini(profile);
+        profileLoaded = units.Load(&ini) && steps.Load(&ini);
+    }
+    double profileLoadMs = NowMs() - t0;
+    bool same = testsupport::ReadFileBytes(memory) == testsupport::ReadFileBytes(profile);
 
-    std::printf("script of %u steps x %u actions (%u profile calls each way)%s\n", Steps, ActionsPerStep, writes,
-                saved && loaded ? "" : "  [SAVE OR LOAD FAILED]");
-    std::printf("  save %9.1f ms   bare profile writes %9.1f ms (runs: %.1f, %.1f)   model overhead %+8.1f ms\n",
-                saveMs, bareWrite, bareWriteMs[0], bareWriteMs[1], saveMs - bareWrite);
-    std::printf("  load %9.1f ms   bare profile reads  %9.1f ms (runs: %.1f, %.1f)   model overhead %+8.1f ms\n",
-                loadMs, bareRead, bareReadMs[0], bareReadMs[1], loadMs - bareRead);
+    std::printf("script of %u steps x %u actions%s%s\n", Steps, ActionsPerStep,
+                saved && loaded && profileSaved && profileLoaded ? "" : "  [SAVE OR LOAD FAILED]",
+                same ? "" : "  [THE TWO PATHS WROTE DIFFERENT BYTES]");
+    // The goal: at most 1/50 of the profile path's time.
+    auto line = [](const char* what, double ms, double profileMs) {
+        double share = profileMs > 0 ? ms / profileMs : 0;
+        std::printf("  %s %9.1f ms   profile functions %9.1f ms   1/%.0f of it%s\n", what, ms, profileMs,
+                    share > 0 ? 1 / share : 0.0, share <= 1.0 / 50 ? "" : "  [MORE THAN 1/50]");
+    };
+    line("save", saveMs, profileSaveMs);
+    line("load", loadMs, profileLoadMs);
 }
 
 void UnitsBench() {

@@ -8,7 +8,11 @@
 // The program starts itself as the child of each start-up measurement
 // ("--child bare" or "--child cuebench"): the child makes its window and
 // sets a named event at the window's first WM_PAINT; the parent times from
-// CreateProcess to that event.
+// CreateProcess to that event. The Cuebench child also notes when each stage
+// of its start ends (classes registered, application made, window read from
+// its description, shown, painted) and hands the times to the parent, which
+// prints where the start-up time goes. A child that cannot make its window
+// (no display) says so and ends at once, and so does the benchmark.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -20,6 +24,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -67,6 +73,11 @@ int RunBare() {
     RegisterClassW(&wc);
     HWND wnd = CreateWindowExW(0, wc.lpszClassName, L"Bare", WS_OVERLAPPEDWINDOW, 40, 40, 729, 672, nullptr, nullptr,
                                wc.hInstance, nullptr);
+    if (!wnd) {
+        std::fprintf(stderr, "WindowBench: the bare window could not be made (error %lu); is there a display?\n",
+                     static_cast<unsigned long>(GetLastError()));
+        return 2;
+    }
     ShowWindow(wnd, SW_SHOWNORMAL);
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
@@ -75,58 +86,123 @@ int RunBare() {
 
 // --- the main window --------------------------------------------------------
 
+// The stages of the start, in milliseconds from the child's entry.
+struct TStages {
+    double Entry = NowMs();
+    std::vector<std::pair<const char*, double>> Ends;
+    void Mark(const char* Stage) { Ends.push_back({Stage, NowMs() - Entry}); }
+    // One line per stage on the standard output, which the parent reads.
+    void Report() const {
+        for (const auto& e : Ends) std::printf("%s %.2f\n", e.first, e.second);
+        std::fflush(stdout);
+    }
+};
+
 struct TPaintSignal {
     void FormPaint(TObject*) {
         if (FDone) return;
         FDone = true;
+        FStages->Mark("first paint");
         if (HANDLE e = Painted()) {
             SetEvent(e);
             CloseHandle(e);
         }
         PostQuitMessage(0);
     }
+    TStages* FStages = nullptr;
     bool FDone = false;
 };
 
+// Whether this process can make a window at all (there is a display).
+bool CanMakeWindows() {
+    HWND probe = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    if (!probe) return false;
+    DestroyWindow(probe);
+    return true;
+}
+
 int RunCuebench() {
-    RegisterCuebenchClasses();
-    InitializeApplication();
+    TStages stages;
+    if (!CanMakeWindows()) {
+        std::fprintf(stderr, "WindowBench: no window can be made (error %lu); is there a display?\n",
+                     static_cast<unsigned long>(GetLastError()));
+        return 2;
+    }
+    stages.Mark("window probe");
     TPaintSignal signal;
-    auto* frm = Create<TCuebenchFrm>(nullptr);
-    frm->OnPaint = MakeEvent(&signal, &TPaintSignal::FormPaint);
-    frm->Show();
+    signal.FStages = &stages;
+    try {
+        RegisterCuebenchClasses();
+        stages.Mark("classes registered");
+        InitializeApplication();
+        stages.Mark("application made");
+        auto* frm = Create<TCuebenchFrm>(nullptr);
+        stages.Mark("window read from its description");
+        frm->OnPaint = MakeEvent(&signal, &TPaintSignal::FormPaint);
+        frm->Show();
+        stages.Mark("shown");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "WindowBench: Cuebench's window could not be made: %s\n", e.what());
+        return 2;
+    }
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
+    stages.Report();
     // The process ends here; the window is not torn down.
     ExitProcess(0);
 }
 
 // --- the parent -------------------------------------------------------------
 
-double TimeChild(const wchar_t* Mode) {
+struct TChildRun {
+    double Ms = -1;  // start to first paint; -1 when the child painted nothing
+    DWORD ExitCode = 0;
+    std::string Output;  // the child's stage lines
+};
+
+TChildRun TimeChild(const wchar_t* Mode) {
+    TChildRun run;
     HANDLE painted = CreateEventW(nullptr, TRUE, FALSE, PaintedEvent);
+    // The child's standard output comes back through a pipe; its errors go
+    // where the parent's go.
+    SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+    HANDLE readOut = nullptr, writeOut = nullptr;
+    CreatePipe(&readOut, &writeOut, &sa, 0);
+    SetHandleInformation(readOut, HANDLE_FLAG_INHERIT, 0);
     wchar_t self[MAX_PATH];
     GetModuleFileNameW(nullptr, self, MAX_PATH);
     std::wstring cmd = L"\"" + std::wstring(self) + L"\" --child " + Mode;
     STARTUPINFOW si{};
     si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    si.hStdOutput = writeOut;
+    si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION pi{};
     double start = NowMs();
-    if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+    if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
+        CloseHandle(readOut);
+        CloseHandle(writeOut);
         CloseHandle(painted);
-        return -1;
+        return run;
     }
+    CloseHandle(writeOut);
     HANDLE waits[2] = {painted, pi.hProcess};
     DWORD r = WaitForMultipleObjects(2, waits, FALSE, 60000);
-    double ms = r == WAIT_OBJECT_0 ? NowMs() - start : -1;
-    WaitForSingleObject(pi.hProcess, 10000);
+    if (r == WAIT_OBJECT_0) run.Ms = NowMs() - start;
+    if (r != WAIT_OBJECT_0 + 1 && WaitForSingleObject(pi.hProcess, 10000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 3);
+    char buf[512];
+    DWORD n;
+    while (ReadFile(readOut, buf, sizeof buf, &n, nullptr) && n) run.Output.append(buf, n);
+    GetExitCodeProcess(pi.hProcess, &run.ExitCode);
+    CloseHandle(readOut);
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
     CloseHandle(painted);
-    return ms;
+    return run;
 }
 
 void Report(const char* What, std::vector<double> Ms) {
@@ -157,7 +233,7 @@ void LoadLargeScript(int Runs) {
     frm->Show();
     testsupport::PumpPending();
     std::vector<double> load;
-    for (int i = 0; i < Runs; ++i) {
+    for (int i = 0; i < std::max(Runs, 2); ++i) {
         double start = NowMs();
         frm->ScriptFileName = StringToAnsi(path);
         frm->LoadScript();
@@ -165,7 +241,16 @@ void LoadLargeScript(int Runs) {
         load.push_back(NowMs() - start);
         if (frm->StepList->GetItems()->Count() != 1000) std::printf("the script did not load\n");
     }
-    Report("load and show 1,000 steps", load);
+    // The goals: under 100 ms, and the first load of a run no slower than
+    // the later ones.
+    double first = load.front();
+    std::vector<double> later(load.begin() + 1, load.end());
+    Report("load and show 1,000 steps, later", later);
+    std::sort(later.begin(), later.end());
+    double median = later[later.size() / 2];
+    std::printf("%-34s        %8.1f ms%s%s\n", "load and show 1,000 steps, first", first,
+                first < 100 && median < 100 ? "" : "  [100 MS OR MORE]",
+                first <= later.back() ? "" : "  [THE FIRST LOAD IS THE SLOWEST]");
     delete frm;
 }
 
@@ -184,17 +269,54 @@ int main() {
         if (a == L"--runs" && i + 1 < argc) runs = std::max(1, _wtoi(argv[++i]));
     }
     std::vector<double> bare, cuebench;
+    std::map<std::string, std::vector<double>> stages;
+    std::vector<std::string> order;
     for (int i = 0; i < runs; ++i) {
-        bare.push_back(TimeChild(L"bare"));
-        cuebench.push_back(TimeChild(L"cuebench"));
-    }
-    if (std::find(bare.begin(), bare.end(), -1.0) != bare.end() ||
-        std::find(cuebench.begin(), cuebench.end(), -1.0) != cuebench.end()) {
-        std::printf("a child did not paint its window\n");
-        return 1;
+        for (const wchar_t* mode : {L"bare", L"cuebench"}) {
+            TChildRun run = TimeChild(mode);
+            if (run.Ms < 0) {
+                std::printf("WindowBench: the %ls child painted no window (exit code %lu%s); stopping\n", mode,
+                            static_cast<unsigned long>(run.ExitCode),
+                            run.ExitCode == 2 ? ": it could make no window, is there a display?" : "");
+                return 1;
+            }
+            (mode[0] == L'b' ? bare : cuebench).push_back(run.Ms);
+            size_t at = 0;
+            while (at < run.Output.size()) {
+                size_t end = run.Output.find('\n', at);
+                if (end == std::string::npos) end = run.Output.size();
+                std::string line = run.Output.substr(at, end - at);
+                size_t space = line.rfind(' ');
+                if (space != std::string::npos) {
+                    std::string stage = line.substr(0, space);
+                    if (!stages.count(stage)) order.push_back(stage);
+                    stages[stage].push_back(std::atof(line.c_str() + space + 1));
+                }
+                at = end + 1;
+            }
+        }
     }
     Report("start to first paint, bare window", bare);
     Report("start to first paint, Cuebench", cuebench);
+    std::sort(bare.begin(), bare.end());
+    std::sort(cuebench.begin(), cuebench.end());
+    double ratio = cuebench[cuebench.size() / 2] / bare[bare.size() / 2];
+    std::printf("  Cuebench / bare (medians) %.2f%s\n", ratio, ratio <= 1.5 ? "" : "  [MORE THAN 1.5 TIMES]");
+    // Where Cuebench's start-up goes: each stage's end from the child's
+    // entry (the time before the entry is the process start itself).
+    std::printf("  Cuebench's stages (medians, from its entry):\n");
+    double previous = 0;
+    for (const std::string& stage : order) {
+        std::vector<double>& v = stages[stage];
+        std::sort(v.begin(), v.end());
+        double m = v[v.size() / 2];
+        std::printf("    %-36s ends at %7.1f ms   (%+7.1f ms)\n", stage.c_str(), m, m - previous);
+        previous = m;
+    }
+    if (!CanMakeWindows()) {
+        std::printf("WindowBench: no window can be made here\n");
+        return 1;
+    }
     LoadLargeScript(runs);
     return 0;
 }

@@ -71,6 +71,12 @@ public:
     const TpCommandCatalogue* ForUnitType(const AnsiString& unitType);
     // Forgets every catalogue, so that headers are read again on next need.
     void Clear() { FCatalogues.clear(); }
+    // Looks header files up in Folder from now on (with a trailing
+    // backslash; empty: the current directory).
+    void SetFolder(const String& Folder) {
+        if (Folder != FFolder) Clear();
+        FFolder = Folder;
+    }
 
     // "Te" + unit type + "Api.h".
     static AnsiString HeaderFileName(const AnsiString& unitType) { return "Te" + unitType + "Api.h"; }
@@ -87,5 +93,6 @@ private:
 };
 
 // The process-wide catalogues with which the step model resolves command
-// names (header files relative to the current directory).
+// names (header files in the folder the window sets, or relative to the
+// current directory).
 inline TpCommandCatalogues CommandCatalogues;

@@ -125,11 +125,13 @@ TCuebenchFrm::TCuebenchFrm(TComponent* AOwner) : TAdvToolBarForm(AOwner) {}
 TCuebenchFrm::~TCuebenchFrm() = default;
 
 template <class T>
-T* TCuebenchFrm::Find(const wchar_t* Name) {
+T* TCuebenchFrm::Find(const wchar_t* Name) const {
     T* c = dynamic_cast<T*>(FindComponent(Name));
     if (!c) throw EComponentError(Format(L"%s is missing from the main window's description", {Name}));
     return c;
 }
+
+TControl* TCuebenchFrm::StepSplitter() const { return Find<TControl>(L"StepSplitter"); }
 
 void TCuebenchFrm::BindControls() {
     ToolBarPager = Find<TAdvToolBarPager>(L"ToolBarPager");
@@ -195,7 +197,19 @@ void TCuebenchFrm::AfterConstruction() {
     if (ToolbarImages->GetCount() == 0) DrawToolbarImages(ToolbarImages);
     ScriptTools->SetPageIndex(0);
     AdvOfficePager->SetActivePageIndex(0);
+    // Headers lie where the program started; the file dialogs change the
+    // current folder, so it is taken now, once.
+    wchar_t folder[MAX_PATH];
+    DWORD n = GetCurrentDirectoryW(MAX_PATH, folder);
+    FStartFolder = n > 0 && n < MAX_PATH ? String(folder, n) : String();
+    if (!FStartFolder.empty() && FStartFolder.back() != L'\\') FStartFolder += L'\\';
+    CommandCatalogues.SetFolder(FStartFolder);
     ScanUnitTypes();
+    // The editors' panel is as narrow as it may get when its action list is
+    // MinActionListWidth wide.
+    FEditorsMinWidth = RHPanel->GetWidth() - std::max(0, ActionList->GetWidth() - MinActionListWidth);
+    // The unit editors show the first offered type until a unit is chosen.
+    if (UnitType->GetItems()->Count() > 0) UnitType->SetItemIndex(0);
 }
 
 // ---------------------------------------------------------------------------
@@ -256,13 +270,17 @@ void TCuebenchFrm::ActionListEnter(TObject*) { ToolBarPager->SetActivePage(Actio
 // ---------------------------------------------------------------------------
 // Command catalogue
 
+AnsiString TCuebenchFrm::HeaderPath(const AnsiString& Type) const {
+    return StringToAnsi(FStartFolder) + TpCommandCatalogues::HeaderFileName(Type);
+}
+
 void TCuebenchFrm::ScanUnitTypes() {
     TStrings* items = UnitType->GetItems();
     String keep = UnitType->GetItemIndex() >= 0 ? items->Strings(UnitType->GetItemIndex()) : String();
     items->BeginUpdate();
     items->Clear();
     WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW(L"Te*Api.h", &data);
+    HANDLE find = FindFirstFileW((FStartFolder + L"Te*Api.h").c_str(), &data);
     if (find != INVALID_HANDLE_VALUE) {
         do {
             if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
@@ -272,8 +290,9 @@ void TCuebenchFrm::ScanUnitTypes() {
         FindClose(find);
     }
     items->EndUpdate();
-    int index = keep.empty() ? 0 : std::max(0, FindExact(items, keep));
-    UnitType->SetItemIndex(items->Count() > 0 ? index : -1);
+    // The type shown stays shown while it is offered; nothing shown (a unit
+    // of a type without a header) stays so.
+    UnitType->SetItemIndex(keep.empty() ? -1 : FindExact(items, keep));
 }
 
 void TCuebenchFrm::UnitTypeDropDown(TObject*) {
@@ -292,7 +311,7 @@ void TCuebenchFrm::NoteHeader(const AnsiString& FileName) {
 
 bool TCuebenchFrm::HeaderChanged(const AnsiString& Type) {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    String name = AnsiToString(TpCommandCatalogues::HeaderFileName(Type));
+    String name = AnsiToString(HeaderPath(Type));
     bool exists = GetFileAttributesExW(name.c_str(), GetFileExInfoStandard, &data) != 0;
     if (exists != FHeaderExisted) return true;
     return exists && CompareFileTime(&data.ftLastWriteTime, &FHeaderTime) != 0;
@@ -316,7 +335,7 @@ void TCuebenchFrm::LoadCommandHeader(const AnsiString& FileName) {
 void TCuebenchFrm::ActionUnitChange(TObject*) {
     AnsiString type = UnitDb.UnitType(Index(ActionUnit->GetItemIndex()));
     if (type == LoadedUnitType && !HeaderChanged(type)) return;
-    if (!type.empty()) LoadCommandHeader(TpCommandCatalogues::HeaderFileName(type));
+    if (!type.empty()) LoadCommandHeader(HeaderPath(type));
     LoadedUnitType = type;
 }
 
@@ -410,25 +429,32 @@ void TCuebenchFrm::OpenScriptClick(TObject*) {
 }
 
 bool TCuebenchFrm::SaveScript() {
-    if (ScriptFileName.empty()) {
+    AnsiString name = ScriptFileName;
+    if (name.empty()) {
         SaveDialog->SetFileName(String());
         TFreeGuard guard(this);
         bool chosen = SaveDialog->Execute();
         if (guard.Freed() || !chosen || SaveDialog->GetFileName().empty()) return false;
-        ScriptFileName = StringToAnsi(SaveDialog->GetFileName());
-        UpdateCaption();
+        name = StringToAnsi(SaveDialog->GetFileName());
     }
     bool saved;
     String error;
     {
         TCursorScope cursor;
-        saved = SaveScriptFile(AnsiToString(ScriptFileName), UnitDb, StepDb, &error);
+        saved = SaveScriptFile(AnsiToString(name), UnitDb, StepDb, &error);
     }
-    if (saved)
-        SetModified(false);
-    else
+    if (!saved) {
+        // The script keeps the name it had (none for a new one), so that the
+        // next save asks for a name again.
         MessageDlg(error, mtError, {mbOK}, 0);
-    return saved;
+        return false;
+    }
+    if (name != ScriptFileName) {
+        ScriptFileName = name;
+        UpdateCaption();
+    }
+    SetModified(false);
+    return true;
 }
 
 void TCuebenchFrm::SaveScriptButtonClick(TObject*) { SaveScript(); }
@@ -469,7 +495,19 @@ void TCuebenchFrm::FormClose(TObject*, TCloseAction&) { Application->Restore(); 
 
 void TCuebenchFrm::AdvPreviewMenuButtons0Click(TObject*, TButtonCollectionItem*) { Close(); }
 
+int32_t TCuebenchFrm::StepPanelWidthLimit() const {
+    int32_t room = StepLHPanel->GetParent()->GetClientWidth() - StepSplitter()->GetWidth() - FEditorsMinWidth;
+    return std::max(MinStepPanelWidth, room);
+}
+
+void TCuebenchFrm::StepSplitterCanResize(TObject*, int& NewSize, bool&) {
+    NewSize = std::min(NewSize, StepPanelWidthLimit());
+}
+
 void TCuebenchFrm::JvFormStorage1AfterRestorePlacement(TObject*) {
+    // A stored step-panel width that leaves the editors no room (a wider
+    // window when it was stored) is cut back.
+    if (StepLHPanel->GetWidth() > StepPanelWidthLimit()) StepLHPanel->SetWidth(StepPanelWidthLimit());
     // The stored name may be the dialog's pattern (first start) or a script
     // deleted since: neither is loaded nor becomes a recent entry.
     String last = OpenDialog->GetFileName();
@@ -859,8 +897,77 @@ void TCuebenchFrm::PostAction(uint32_t Step, uint32_t Action, AnsiString& Failur
 
 void TCuebenchFrm::ReportFailures(const AnsiString& StepTitle, const AnsiString& Failures) {
     if (Failures.empty()) return;
-    ErrorLog->GetItems()->Add(L"Step: " + AnsiToString(StepTitle));
-    ErrorLog->GetItems()->Add(AnsiToString(Failures));
+    AddErrorEntries(L"Step: " + AnsiToString(StepTitle), AnsiToString(Failures));
+}
+
+// ---------------------------------------------------------------------------
+// The error list: an entry of several lines shows them as lines, the list
+// scrolls sideways to its longest line, and the newest entry stays in view.
+
+std::vector<String> ErrorEntryLines(const String& Text) {
+    std::vector<String> lines;
+    size_t at = 0;
+    while (at < Text.size()) {
+        size_t end = Text.find_first_of(L"\r\n", at);
+        if (end == String::npos) end = Text.size();
+        lines.push_back(Text.substr(at, end - at));
+        at = end;
+        if (at < Text.size() && Text[at] == L'\r') ++at;
+        if (at < Text.size() && Text[at] == L'\n') ++at;
+    }
+    if (lines.empty()) lines.push_back(String());
+    return lines;
+}
+
+int32_t TCuebenchFrm::ErrorLineHeight() {
+    TCanvas* canvas = ErrorLog->GetCanvas();
+    canvas->GetFont()->Assign(ErrorLog->GetFont());
+    return std::max(1, canvas->TextHeight(L"Wg"));
+}
+
+void TCuebenchFrm::ErrorLogMeasureItem(TWinControl*, int Index, int& Height) {
+    if (Index < 0 || Index >= ErrorLog->GetItems()->Count()) return;
+    size_t lines = ErrorEntryLines(ErrorLog->GetItems()->Strings(Index)).size();
+    // The system keeps item heights below 256.
+    Height = std::min(255, static_cast<int>(lines) * ErrorLineHeight() + 2);
+}
+
+void TCuebenchFrm::ErrorLogDrawItem(TWinControl*, int Index, TRect Rect, TOwnerDrawState) {
+    TCanvas* canvas = ErrorLog->GetCanvas();
+    canvas->FillRect(Rect);
+    if (Index < 0 || Index >= ErrorLog->GetItems()->Count()) return;
+    String text = ErrorLog->GetItems()->Strings(Index);
+    RECT r = Rect;
+    r.left += 2;
+    r.top += 1;
+    DrawTextW(canvas->GetHandle(), text.c_str(), static_cast<int>(text.size()), &r,
+              DT_NOPREFIX | DT_EXPANDTABS);
+}
+
+void TCuebenchFrm::AddErrorEntries(const String& Title, const String& Text) {
+    TStrings* items = ErrorLog->GetItems();
+    items->Add(Title);
+    items->Add(Text);
+    if (!ErrorLog->HandleAllocated()) return;
+    TCanvas* canvas = ErrorLog->GetCanvas();
+    canvas->GetFont()->Assign(ErrorLog->GetFont());
+    for (const String& entry : {Title, Text})
+        for (const String& line : ErrorEntryLines(entry))
+            FErrorLogExtent = std::max(FErrorLogExtent, canvas->TextWidth(line) + 6);
+    HWND list = ErrorLog->GetHandle();
+    SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(FErrorLogExtent), 0);
+    // The top line that leaves the newest entry whole at the bottom.
+    RECT client;
+    ::GetClientRect(list, &client);
+    int32_t top = items->Count() - 1;
+    int32_t used = static_cast<int32_t>(SendMessageW(list, LB_GETITEMHEIGHT, static_cast<WPARAM>(top), 0));
+    while (top > 0) {
+        int32_t h = static_cast<int32_t>(SendMessageW(list, LB_GETITEMHEIGHT, static_cast<WPARAM>(top - 1), 0));
+        if (used + h > client.bottom) break;
+        used += h;
+        --top;
+    }
+    ErrorLog->SetTopIndex(top);
 }
 
 void TCuebenchFrm::RunStepClick(TObject*) {
@@ -887,10 +994,7 @@ void TCuebenchFrm::PollTimerTimer(TObject*) {
             UnitCheckList->SetState(static_cast<int32_t>(i), cbGrayed);
         }
         AnsiString errors = UnitDb.TakeErrors(i);
-        if (!errors.empty()) {
-            ErrorLog->GetItems()->Add(L"Step: " + TitleEdit->GetText());
-            ErrorLog->GetItems()->Add(AnsiToString(errors));
-        }
+        if (!errors.empty()) AddErrorEntries(L"Step: " + TitleEdit->GetText(), AnsiToString(errors));
     }
 }
 
@@ -1048,6 +1152,9 @@ T_PUBLISHED(TCuebenchFrm) {
     P.Method(L"FormClose", &C::FormClose);
     P.Method(L"AdvPreviewMenuButtons0Click", &C::AdvPreviewMenuButtons0Click);
     P.Method(L"JvFormStorage1AfterRestorePlacement", &C::JvFormStorage1AfterRestorePlacement);
+    P.Method(L"StepSplitterCanResize", &C::StepSplitterCanResize);
+    P.Method(L"ErrorLogMeasureItem", &C::ErrorLogMeasureItem);
+    P.Method(L"ErrorLogDrawItem", &C::ErrorLogDrawItem);
     P.Method(L"AddStepButtonClick", &C::AddStepButtonClick);
     P.Method(L"InsertStepHereClick", &C::InsertStepHereClick);
     P.Method(L"DuplicateStepButtonClick", &C::DuplicateStepButtonClick);

@@ -51,6 +51,9 @@ bool IsScriptName(const String& Path);
 // the first " - " so that the blank before the dash stays ("2: Rack "); a
 // line without " - " gives "".
 String ActionUnitEntry(const String& UnitLine);
+// The lines of an error list entry: its text split at line breaks (CR LF,
+// CR or LF); a break at the end starts no line.
+std::vector<String> ErrorEntryLines(const String& Text);
 // The characters the address editor takes: digits, the period, backspace.
 bool IsAddressKey(wchar_t Key);
 
@@ -189,6 +192,12 @@ public:
     void FormClose(TObject* Sender, TCloseAction& Action);
     void AdvPreviewMenuButtons0Click(TObject* Sender, TButtonCollectionItem* Button);
     void JvFormStorage1AfterRestorePlacement(TObject* Sender);
+    // Keeps the step panel narrow enough to leave the editors room.
+    void StepSplitterCanResize(TObject* Sender, int& NewSize, bool& Accept);
+    // The widest the step panel may be in the window's present width.
+    int32_t StepPanelWidthLimit() const;
+    static constexpr int32_t MinStepPanelWidth = 100;
+    static constexpr int32_t MinActionListWidth = 100;
 
     void AddStepButtonClick(TObject* Sender);
     void InsertStepHereClick(TObject* Sender);
@@ -226,6 +235,9 @@ public:
     void RunStepClick(TObject* Sender);
     void RunActionClick(TObject* Sender);
     void PollTimerTimer(TObject* Sender);
+    // The error list draws its entries line by line.
+    void ErrorLogMeasureItem(TWinControl* Control, int Index, int& Height);
+    void ErrorLogDrawItem(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State);
 
     void AddUnitButtonClick(TObject* Sender);
     void DeleteUnitButtonClick(TObject* Sender);
@@ -245,12 +257,19 @@ public:
 
 private:
     template <class T>
-    T* Find(const wchar_t* Name);
+    T* Find(const wchar_t* Name) const;
+    TControl* StepSplitter() const;
     void BindControls();
     // Posts one action; a request that cannot reach its unit becomes a line
     // of Failures.
     void PostAction(uint32_t Step, uint32_t Action, AnsiString& Failures);
     void ReportFailures(const AnsiString& StepTitle, const AnsiString& Failures);
+    // Appends a title entry and a text entry to the error list, widens its
+    // horizontal extent to their longest line and scrolls the newest entry
+    // into view.
+    void AddErrorEntries(const String& Title, const String& Text);
+    int32_t ErrorLineHeight();
+    int32_t FErrorLogExtent = 0;
     // The drop line of a drag within List, or -1 when the drop is refused.
     int DropLine(TCustomListBox* List, TObject* Source, int X, int Y);
     // The header of LoadedUnitType as it was read: whether it existed and
@@ -258,6 +277,12 @@ private:
     // again.
     bool HeaderChanged(const AnsiString& UnitType);
     void NoteHeader(const AnsiString& FileName);
+    // The header file of a unit type, in the start folder.
+    AnsiString HeaderPath(const AnsiString& Type) const;
+    // The narrowest the editors' panel may be (see StepPanelWidthLimit).
+    int32_t FEditorsMinWidth = 0;
+    // The folder the program started in, with a trailing backslash.
+    String FStartFolder;
     bool FHeaderExisted = false;
     FILETIME FHeaderTime{};
     // Set while the restore after the first show runs.

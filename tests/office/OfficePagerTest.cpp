@@ -263,7 +263,7 @@ TEST(PagerClasses, ScrollerAndDebugListGuardTheirBounds) {
     s.SetPosition(2);
     EXPECT_TRUE(s.CanGoBack());
     EXPECT_TRUE(s.CanGoForward());
-    std::unique_ptr<AdvOfficePager::TDbgList> list(Create<AdvOfficePager::TDbgList>());
+    std::unique_ptr<TDbgList> list(Create<TDbgList>());
     list->Add(nullptr);
     try {
         list->GetItemsEx(1);

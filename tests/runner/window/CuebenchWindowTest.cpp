@@ -363,7 +363,7 @@ TEST_F(CuebenchWindow, StartsWithTheWholeDescriptionAndNoScript) {
         }
     }
     // Saved for people to look at.
-    EXPECT_FALSE(SaveControlPng(Frm, L"Cuebench").empty());
+    EXPECT_FALSE(SaveControlPng(Frm, L"CuebenchNoScript").empty());
 }
 
 TEST_F(CuebenchWindow, OpensRunsAndSavesAScript) {
@@ -803,3 +803,192 @@ TEST_F(CuebenchWindow, SettingsSurviveARestart) {
 }
 
 }  // namespace
+
+// The file dialogs change the current folder; headers are still found where
+// the program started.
+TEST_F(CuebenchWindow, HeadersAreLookedUpWhereTheProgramStarted) {
+    Show();
+    TempDir elsewhere;
+    SetCurrentDirectoryW(elsewhere.Path().c_str());
+    Open(WriteScript(L"Gain.qvcmds", TwoStepScript(1)));
+    ClickLine(Frm->StepList, 0);
+    ClickLine(Frm->ActionList, 0);
+    EXPECT_EQ(Frm->ActionCommand->GetItems()->Count(), 3);
+    EXPECT_EQ(Frm->StepDb.GetMsg(0, 0).Unsendable, "");
+    Frm->UnitTypeDropDown(Frm->UnitType);
+    ASSERT_EQ(Frm->UnitType->GetItems()->Count(), 1);
+    EXPECT_EQ(Frm->UnitType->GetItems()->Strings(0), L"Qv");
+}
+
+// A save of a new script that fails keeps the script without a name: the
+// next save asks for one again.
+TEST_F(CuebenchWindow, AFailedSaveUnderANewNameAsksForTheNameAgain) {
+    Show();
+    Focus(Frm->StepList);
+    Type('N', true);
+    String unreachable = FDir.File(L"missing\\New.qvcmds");
+    FileAnswers = {unreachable};
+    DlgAnswers = {mrOk};
+    Type('S', true);
+    ASSERT_FALSE(DlgMessages.empty());
+    EXPECT_EQ(DlgMessages.back(), L"Unable to write to " + unreachable);
+    EXPECT_TRUE(Frm->ScriptFileName.empty());
+    EXPECT_EQ(Frm->GetCaption(), L"New Script - Tervane Cuebench");
+    EXPECT_TRUE(Frm->Modified());
+
+    String good = FDir.File(L"New.qvcmds");
+    FileAnswers = {good};
+    size_t shown = FileDialogsShown.size();
+    Type('S', true);
+    EXPECT_EQ(FileDialogsShown.size(), shown + 1);
+    EXPECT_EQ(Frm->ScriptFileName, StringToAnsi(good));
+    EXPECT_EQ(Frm->GetCaption(), L"New - Tervane Cuebench");
+    EXPECT_FALSE(Frm->Modified());
+}
+
+// Opening the unit type list of a unit whose type has no header and
+// escaping it shows no other type.
+TEST_F(CuebenchWindow, EscapingTheUnitTypeListKeepsTheUnitsType) {
+    WriteFileBytes(FDir.File(L"TeAmpApi.h"), "#define CMD_A\t1\t// A\r\n");
+    Show();
+    Open(WriteScript(L"Odd.qvcmds", "[Units]\r\nCount=1\r\nUnit1=X:127.0.0.1:2100:0:Odd\r\n[Steps]\r\nCount=0\r\n"));
+    AdvancePagers(Frm, 1);
+    ClickLine(Frm->UnitCheckList, 0);
+    ASSERT_EQ(Frm->UnitType->GetItemIndex(), -1);
+    Focus(Frm->UnitType);
+    Type(VK_F4);
+    Type(VK_ESCAPE);
+    EXPECT_EQ(Frm->UnitType->GetItemIndex(), -1);
+    EXPECT_EQ(Frm->UnitType->GetText(), L"");
+    EXPECT_EQ(Frm->UnitDb.UnitType(0), "Odd");
+    EXPECT_EQ(Frm->UnitCheckList->GetItems()->Strings(0), L"1: X - Odd - 127.0.0.1 - 2100");
+}
+
+namespace {
+
+bool Overlap(TControl* A, TControl* B) {
+    TRect a = A->GetBoundsRect(), b = B->GetBoundsRect();
+    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+// The labels of the value limits stand beside their own fields, clear of
+// the other's.
+void ExpectLimitLabelsClear(TCuebenchFrm* Frm) {
+    EXPECT_FALSE(Overlap(Frm->MaxValueLabel, Frm->ActionMinValue));
+    EXPECT_FALSE(Overlap(Frm->MaxValueLabel, Frm->ActionMaxValue));
+    EXPECT_FALSE(Overlap(Frm->MinValueLabel, Frm->ActionMinValue));
+    EXPECT_LE(Frm->MinValueLabel->GetLeft() + Frm->MinValueLabel->GetWidth(), Frm->ActionMinValue->GetLeft());
+    EXPECT_GE(Frm->MaxValueLabel->GetLeft(), Frm->ActionMinValue->GetLeft() + Frm->ActionMinValue->GetWidth());
+    EXPECT_LE(Frm->MaxValueLabel->GetLeft() + Frm->MaxValueLabel->GetWidth(), Frm->ActionMaxValue->GetLeft());
+}
+
+int RightGap(TControl* C) { return C->GetParent()->GetClientWidth() - (C->GetLeft() + C->GetWidth()); }
+
+}  // namespace
+
+// Lists, editors and the error list follow the window's size; the editors
+// keep to the right edge.
+TEST_F(CuebenchWindow, TheWindowFollowsItsSize) {
+    Show();
+    Open(WriteScript(L"Sized.qvcmds", TwoStepScript(1)));
+    ClickLine(Frm->StepList, 1);
+    ClickLine(Frm->ActionList, 0);
+    ASSERT_TRUE(Frm->ActionMaxValue->GetVisible());
+    ExpectLimitLabelsClear(Frm);
+    // At the designed size, with a loaded script, for people to look at.
+    Frm->SetClientWidth(713);
+    Frm->SetClientHeight(633);
+    PumpPending();
+    EXPECT_FALSE(SaveControlPng(Frm, L"Cuebench").empty());
+    int errorWidth = Frm->ErrorLog->GetWidth(), errorHeight = Frm->ErrorLog->GetHeight();
+    int actionListWidth = Frm->ActionList->GetWidth();
+    int loopGap = RightGap(Frm->Loop), valueGap = RightGap(Frm->ActionValue), timeGap = RightGap(Frm->TimeEdit);
+    EXPECT_GE(loopGap, 0);
+    int titleWidth = Frm->TitleEdit->GetWidth();
+
+    Frm->SetBounds(20, 20, Frm->GetWidth() + 400, Frm->GetHeight() + 200);
+    PumpPending();
+    EXPECT_EQ(Frm->ErrorLog->GetWidth(), errorWidth + 400);
+    EXPECT_EQ(Frm->ErrorLog->GetHeight(), errorHeight + 200);
+    EXPECT_EQ(Frm->ActionList->GetWidth(), actionListWidth + 400);
+    EXPECT_EQ(Frm->TitleEdit->GetWidth(), titleWidth + 400);
+    EXPECT_EQ(RightGap(Frm->Loop), loopGap);
+    EXPECT_EQ(RightGap(Frm->ActionValue), valueGap);
+    EXPECT_EQ(RightGap(Frm->TimeEdit), timeGap);
+    ExpectLimitLabelsClear(Frm);
+
+    AdvancePagers(Frm, 1);
+    int unitListWidth = Frm->UnitCheckList->GetWidth();
+    auto* group = dynamic_cast<TControl*>(Frm->FindComponent(L"UnitAddressGroup"));
+    ASSERT_NE(group, nullptr);
+    int groupGap = RightGap(group);
+    Frm->SetBounds(20, 20, Frm->GetWidth() - 200, Frm->GetHeight());
+    PumpPending();
+    EXPECT_EQ(Frm->UnitCheckList->GetWidth(), unitListWidth - 200);
+    EXPECT_EQ(RightGap(group), groupGap);
+    AdvancePagers(Frm, 0);
+
+    ShowWindow(Frm->GetHandle(), SW_MAXIMIZE);
+    PumpPending();
+    EXPECT_GT(Frm->ErrorLog->GetWidth(), errorWidth);
+    EXPECT_EQ(RightGap(Frm->Loop), loopGap);
+    EXPECT_FALSE(SaveControlPng(Frm, L"CuebenchMaximized").empty());
+}
+
+// A step panel stored wider than leaves the editors room comes back narrower,
+// and the splitter stops there too.
+TEST_F(CuebenchWindow, AStoredStepPanelWidthLeavesTheEditorsRoom) {
+    Show();
+    int editors = Frm->RHPanel->GetWidth() - (Frm->ActionList->GetWidth() - TCuebenchFrm::MinActionListWidth);
+    Frm->StepLHPanel->SetWidth(2000);
+    Frm->Close();
+    PumpPending();
+    delete Frm;
+    Frm = nullptr;
+
+    Show();
+    EXPECT_LE(Frm->StepLHPanel->GetWidth(), Frm->StepPanelWidthLimit());
+    EXPECT_GE(Frm->RHPanel->GetWidth(), editors);
+    EXPECT_GE(RightGap(Frm->Loop), 0);
+    EXPECT_GE(Frm->Loop->GetLeft(), Frm->TitleEdit->GetLeft() + Frm->TitleEdit->GetWidth());
+    int size = 5000;
+    bool accept = true;
+    Frm->StepSplitterCanResize(nullptr, size, accept);
+    EXPECT_EQ(size, Frm->StepPanelWidthLimit());
+}
+
+// An entry of several lines shows them as lines; the list scrolls sideways
+// to its longest line and keeps the newest entry in view.
+TEST_F(CuebenchWindow, TheErrorListShowsLinesScrollsSidewaysAndKeepsTheNewestInView) {
+    UnitSimulator sim;
+    std::string s = "[Units]\r\nCount=1\r\nUnit1=Off:127.0.0.1:" + std::to_string(sim.Port()) + ":0:Qv\r\n";
+    s += "[Steps]\r\nCount=1\r\n[Step1]\r\nTitle=" + std::string(300, 'T') + "\r\nTime=1\r\nActionCount=2\r\n";
+    s += "Action1=1:SetValue:CMD_GAIN:1:0:0\r\nAction2=3:SetValue:CMD_GAIN:1:0:0\r\n";
+    Show();
+    Open(WriteScript(L"Errors.qvcmds", s));
+    ClickLine(Frm->StepList, 0);
+    Click(Frm->RunStepButton);
+    ASSERT_EQ(Frm->ErrorLog->GetItems()->Count(), 2);
+    HWND list = Frm->ErrorLog->GetHandle();
+    int one = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+    int two = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 1, 0));
+    EXPECT_GE(two, 2 * one - 4);
+    // The entry's second line is drawn on a line of its own.
+    auto bmp = RenderControl(Frm->ErrorLog, clWhite);
+    RECT item;
+    SendMessageW(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
+    int border = (Frm->ErrorLog->GetHeight() - Frm->ErrorLog->GetClientHeight()) / 2;
+    TRect secondLine(border + item.left, border + item.top + one, border + item.right, border + item.top + two - 2);
+    int area = (secondLine.Right - secondLine.Left) * (secondLine.Bottom - secondLine.Top);
+    EXPECT_LT(bmp->Count(clWhite, secondLine), area);
+    // Sideways to the longest line.
+    EXPECT_GT(static_cast<int>(SendMessageW(list, LB_GETHORIZONTALEXTENT, 0, 0)), Frm->ErrorLog->GetClientWidth());
+    // The newest entry stays in view.
+    for (int i = 0; i < 20; ++i) Click(Frm->RunStepButton);
+    int last = Frm->ErrorLog->GetItems()->Count() - 1;
+    SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(last), reinterpret_cast<LPARAM>(&item));
+    RECT client;
+    GetClientRect(list, &client);
+    EXPECT_GE(item.top, 0);
+    EXPECT_LE(item.bottom, client.bottom);
+}
