@@ -16,6 +16,7 @@
 #include "AdvGlowButton.h"
 #include "AdvHintInfo.h"
 #include "AdvStyleIF.h"
+#include "AdvToolBarDraw.h"
 #include "Forms.h"
 #include "GDIPicture.h"
 #include "ImgList.h"
@@ -46,9 +47,8 @@ using TDrawButtonFrameTopEvent = Delegate<void(TObject* Sender, TCanvas* Canvas,
 // ---------------------------------------------------------------------------
 // Drawing routines of the menu (free functions of a canvas and a rectangle)
 
-// Percent of Color1 and the rest of Color2, per channel; 100 or more gives
-// Color1 as it is, 0 or less Color2 as it is.
-TColor BlendColor(TColor Color1, TColor Color2, int32_t Percent);
+// The colour blend the menu uses is the library's BlendColor (toolbar
+// drawing unit): percent of the first colour and the rest of the second.
 // One text through GDI+ (AntiAlias 1 ClearType, 2 anti-aliased) or GDI (0),
 // always on a transparent background. HAlign 0 near, 1 far, 2 centre;
 // VAlign 1 centres the line. R receives the text's box; Draw false only

@@ -1,112 +1,15 @@
-// The application menu's drawing routines: colour blend, texts, glow
-// backgrounds with their borders, arrows and key-tip boxes.
+// The application menu's drawing routines: texts, glow backgrounds with
+// their borders, arrows and key-tip boxes; the colour blend, the shade, the
+// banded gradient and the outline paths are the library's shared ones.
 #include "AdvPreviewMenu.h"
 #include "AdvPreviewMenuStylers.h"
+#include "AdvSharedDraw.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
 namespace AdvPreviewMenu {
-
-namespace {
-
-uint8_t Channel(double V) {
-    // Round to nearest, halves to even, as the colour arithmetic expects.
-    double r = std::nearbyint(V);
-    return static_cast<uint8_t>(std::clamp(r, 0.0, 255.0));
-}
-
-TColor ScaleColorBrightness(TColor Color, int32_t Percent) {
-    TColor c = ColorToRGB(Color);
-    auto scale = [&](int v) -> uint8_t {
-        if (v == 0) return static_cast<uint8_t>(std::max(0, Percent));
-        return Channel(std::min(100, Percent + 100) / 100.0 * v);
-    };
-    return RGB(scale(GetRValue(c)), scale(GetGValue(c)), scale(GetBValue(c)));
-}
-
-void DrawCanvasGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, bool Horizontal, const TRect& R,
-                        int32_t Steps) {
-    if (!Canvas) return;
-    if (Steps <= 0) Steps = 1;
-    TColor f = ColorToRGB(FromColor), t = ColorToRGB(ToColor);
-    int size = Horizontal ? R.Right - R.Left : R.Bottom - R.Top;
-    for (int n = 0; n < Steps; ++n) {
-        auto ch = [&](int a, int b) { return static_cast<uint8_t>(a + n * (b - a) / Steps); };
-        TColor c = RGB(ch(GetRValue(f), GetRValue(t)), ch(GetGValue(f), GetGValue(t)), ch(GetBValue(f), GetBValue(t)));
-        Canvas->GetPen()->SetColor(c);
-        Canvas->GetBrush()->SetColor(c);
-        Canvas->GetBrush()->SetStyle(bsSolid);
-        int start = static_cast<int>(std::lround(double(n) * size / Steps));
-        int band = static_cast<int>(std::lround(double(size) / Steps)) + 1;
-        if (Horizontal)
-            Canvas->Rectangle(R.Left + start, R.Top, std::min(R.Right, R.Left + start + band), R.Bottom);
-        else
-            Canvas->Rectangle(R.Left, R.Top + start, R.Right, std::min(R.Bottom, R.Top + start + band));
-    }
-}
-
-void DrawRectPath(TGPGraphics* Graphics, TGPPen* Pen, int X, int Y, int Width, int Height) {
-    TGPGraphicsPath path;
-    path.AddLine(float(X), float(Y), float(X + Width), float(Y));
-    path.AddLine(float(X + Width), float(Y), float(X + Width), float(Y + Height));
-    path.AddLine(float(X + Width), float(Y + Height), float(X), float(Y + Height));
-    path.CloseFigure();
-    Graphics->DrawPath(Pen, &path);
-}
-
-void DrawRoundRectPath(TGPGraphics* Graphics, TGPPen* Pen, int X, int Y, int W, int H, int R) {
-    TGPGraphicsPath path;
-    path.AddLine(float(X + R), float(Y), float(X + W - 2 * R), float(Y));
-    path.AddArc(float(X + W - 2 * R), float(Y), float(2 * R), float(2 * R), 270, 90);
-    path.AddLine(float(X + W), float(Y + R), float(X + W), float(Y + H - 2 * R));
-    path.AddArc(float(X + W - 2 * R), float(Y + H - 2 * R), float(2 * R), float(2 * R), 0, 90);
-    path.AddLine(float(X + W - 2 * R), float(Y + H), float(X + R), float(Y + H));
-    path.AddArc(float(X), float(Y + H - 2 * R), float(2 * R), float(2 * R), 90, 90);
-    path.AddLine(float(X), float(Y + H - 2 * R), float(X), float(Y + R));
-    path.AddArc(float(X), float(Y), float(2 * R), float(2 * R), 180, 90);
-    path.CloseFigure();
-    Graphics->DrawPath(Pen, &path);
-}
-
-void DrawGroupLeftBorder(TGPGraphics* G, TColor Color, int X, int Y, int W, int H, int R) {
-    TGPPen pen(OpaqueArgbFromColor(Color), 1);
-    TGPGraphicsPath path;
-    path.AddLine(float(X + W), float(Y + H), float(X + R), float(Y + H));
-    path.AddArc(float(X), float(Y + H - 2 * R), float(2 * R), float(2 * R), 90, 90);
-    path.AddLine(float(X), float(Y + H - 2 * R), float(X), float(Y + R));
-    path.AddArc(float(X), float(Y), float(2 * R), float(2 * R), 180, 90);
-    path.AddLine(float(X + R), float(Y), float(X + W), float(Y));
-    G->DrawPath(&pen, &path);
-    TGPPen edge(OpaqueArgbFromColor(ScaleColorBrightness(Color, -5)), 1);
-    G->DrawLine(&edge, float(X + W), float(Y), float(X + W), float(Y + H));
-}
-
-void DrawGroupMiddleBorder(TGPGraphics* G, TColor Color, int X, int Y, int W, int H, bool Flag) {
-    TGPPen pen(OpaqueArgbFromColor(Color), 1);
-    G->DrawLine(&pen, float(X - 1), float(Y + H), float(X + W), float(Y + H));
-    G->DrawLine(&pen, float(X - 1), float(Y), float(X + W), float(Y));
-    TGPPen edge(OpaqueArgbFromColor(ScaleColorBrightness(Color, -5)), 1);
-    G->DrawLine(&edge, float(X + W), float(Y), float(X + W), float(Y + H));
-    if (!Flag) {
-        TGPPen light(OpaqueArgbFromColor(ScaleColorBrightness(clWhite, -10)), 1);
-        G->DrawLine(&light, float(X), float(Y + 2), float(X), float(Y + H - 2));
-    } else {
-        G->DrawLine(&edge, float(X), float(Y), float(X), float(Y + H));
-    }
-}
-
-}  // namespace
-
-TColor BlendColor(TColor Color1, TColor Color2, int32_t Percent) {
-    if (Percent >= 100) return Color1;
-    if (Percent <= 0) return Color2;
-    TColor c1 = ColorToRGB(Color1), c2 = ColorToRGB(Color2);
-    double p = Percent / 100.0;
-    auto mix = [&](int a, int b) { return Channel(p * a + (1 - p) * b); };
-    return RGB(mix(GetRValue(c1), GetRValue(c2)), mix(GetGValue(c1), GetGValue(c2)), mix(GetBValue(c1), GetBValue(c2)));
-}
 
 void DrawGroupRightBorder(TGPGraphics* Graphics, TColor Color, int X, int Y, int W, int H, int R,
                           bool DarkSeparator) {
@@ -250,7 +153,7 @@ void DrawGlowGradient(TCanvas* Canvas, const TRect& R, TColor ColorMirror, TColo
             switch (GroupPosition) {
             case 0: DrawRoundRectPath(Graphics, &pen, L, T, W - 1, H - 1, 3); break;
             case 1: DrawGroupLeftBorder(Graphics, BorderColor, L, T, W - 1, H - 1, 3); break;
-            case 2: DrawGroupMiddleBorder(Graphics, BorderColor, L, T, W - 1, H - 1, false); break;
+            case 2: DrawGroupMiddleBorder(Graphics, BorderColor, L, T, W - 1, H - 1, 3, false); break;
             case 3: DrawGroupRightBorder(Graphics, BorderColor, L, T, W - 1, H - 1, 3, false); break;
             default: break;
             }

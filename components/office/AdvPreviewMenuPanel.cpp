@@ -567,7 +567,7 @@ TStateColors StateColors(TSelectionAppearance* a, TRowState s) {
     }
 }
 
-TColor Lighten(TColor C) { return C == clNone ? clNone : AdvPreviewMenu::BlendColor(C, clWhite, 50); }
+TColor Lighten(TColor C) { return C == clNone ? clNone : BlendColor(C, clWhite, 50); }
 
 }  // namespace
 
@@ -864,7 +864,7 @@ void TAdvPreviewMenuPanel::DrawSubMenu(TCanvas* ACanvas) {
         ACanvas->GetPen()->SetColor(RGB(197, 197, 197));
         ACanvas->MoveTo(cr.Left, cr.Bottom - 2);
         ACanvas->LineTo(cr.Right, cr.Bottom - 2);
-        ACanvas->GetPen()->SetColor(AdvPreviewMenu::BlendColor(st->GetRightFrameColor(), clWhite, 30));
+        ACanvas->GetPen()->SetColor(BlendColor(st->GetRightFrameColor(), clWhite, 30));
         ACanvas->MoveTo(cr.Left, cr.Bottom - 1);
         ACanvas->LineTo(cr.Right, cr.Bottom - 1);
     }
@@ -910,10 +910,10 @@ void TAdvPreviewMenuPanel::DrawRightFrame(TCanvas* ACanvas, bool WithSubMenu) {
         line(r.Right + 1, r.Top + 3, r.Right + 1, r.Bottom + 2);
         line(r.Left + 3, r.Bottom + 1, r.Right + 2, r.Bottom + 1);
         ACanvas->SetPixels(r.Right, r.Bottom, b);
-        ACanvas->GetPen()->SetColor(AdvPreviewMenu::BlendColor(b, clWhite, 70));
+        ACanvas->GetPen()->SetColor(BlendColor(b, clWhite, 70));
         line(r.Right + 2, r.Top + 4, r.Right + 2, r.Bottom + 2);
         line(r.Left + 4, r.Bottom + 2, r.Right + 3, r.Bottom + 2);
-        ACanvas->GetPen()->SetColor(AdvPreviewMenu::BlendColor(b, clWhite, 50));
+        ACanvas->GetPen()->SetColor(BlendColor(b, clWhite, 50));
         line(r.Right + 3, r.Top + 5, r.Right + 3, r.Bottom + 1);
         line(r.Left + 5, r.Bottom + 3, r.Right + 2, r.Bottom + 3);
     }
@@ -931,7 +931,7 @@ void TAdvPreviewMenuPanel::DrawScrollUpButton() {
     c->GetPen()->SetColor(pen);
     c->RoundRect(b.Left, b.Top, b.Right, b.Bottom, 1, 1);
     int cx = b.Left + b.Width() / 2, cy = b.Top + b.Height() / 2;
-    TColor arrow = AdvPreviewMenu::BlendColor(clBlack, pen, 50);
+    TColor arrow = BlendColor(clBlack, pen, 50);
     c->GetPen()->SetColor(arrow);
     c->MoveTo(cx - 2, cy + 1);
     c->LineTo(cx + 3, cy + 1);
@@ -954,11 +954,11 @@ void TAdvPreviewMenuPanel::DrawScrollDownButton() {
                                                    : a->GetColor());
     c->GetPen()->SetColor(pen);
     c->RoundRect(b.Left, b.Top, b.Right, b.Bottom, 1, 1);
-    c->GetPen()->SetColor(AdvPreviewMenu::BlendColor(clWhite, pen, 80));
+    c->GetPen()->SetColor(BlendColor(clWhite, pen, 80));
     c->MoveTo(b.Left, b.Bottom);
     c->LineTo(b.Right, b.Bottom);
     int cx = b.Left + b.Width() / 2, cy = b.Top + b.Height() / 2;
-    TColor arrow = AdvPreviewMenu::BlendColor(clBlack, pen, 50);
+    TColor arrow = BlendColor(clBlack, pen, 50);
     c->GetPen()->SetColor(arrow);
     c->MoveTo(cx - 2, cy - 1);
     c->LineTo(cx + 3, cy - 1);
@@ -1036,7 +1036,7 @@ void TAdvPreviewMenuPanel::Paint() {
         canvas->Rectangle(CR);
     else
         canvas->RoundRect(CR.Left, CR.Top, CR.Right, CR.Bottom, 5, 5);
-    canvas->GetPen()->SetColor(AdvPreviewMenu::BlendColor(FA->GetColor(), clWhite, 50));
+    canvas->GetPen()->SetColor(BlendColor(FA->GetColor(), clWhite, 50));
     if (scenic)
         canvas->Rectangle(CR.Left + 1, CR.Top + 1, CR.Right - 1, CR.Bottom - 1);
     else
@@ -1049,7 +1049,7 @@ void TAdvPreviewMenuPanel::Paint() {
     DrawRightFrame(canvas, false);
     // 7.
     canvas->GetBrush()->SetStyle(bsClear);
-    canvas->GetPen()->SetColor(AdvPreviewMenu::BlendColor(FA->GetColor(), clWhite, 50));
+    canvas->GetPen()->SetColor(BlendColor(FA->GetColor(), clWhite, 50));
     TRect F = GetFrameRect();
     canvas->Rectangle(F.Left, F.Top - 2, F.Right - 1, F.Bottom + 2);
     canvas->Rectangle(F);

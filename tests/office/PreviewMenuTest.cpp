@@ -43,11 +43,11 @@ struct BitmapCanvas {
 // Drawing routines
 
 TEST(PreviewMenuDrawing, BlendColorMixesResolvedChannelsAndKeepsTheEndsAsGiven) {
-    EXPECT_EQ(AdvPreviewMenu::BlendColor(clWhite, clBlack, 50), RGB(128, 128, 128));
-    EXPECT_EQ(AdvPreviewMenu::BlendColor(RGB(200, 100, 0), RGB(0, 0, 100), 25), RGB(50, 25, 75));
+    EXPECT_EQ(BlendColor(clWhite, clBlack, 50), RGB(128, 128, 128));
+    EXPECT_EQ(BlendColor(RGB(200, 100, 0), RGB(0, 0, 100), 25), RGB(50, 25, 75));
     TColor sys = TColor(0xFF00000F);
-    EXPECT_EQ(AdvPreviewMenu::BlendColor(sys, clBlack, 100), sys) << "100 per cent gives the first colour unresolved";
-    EXPECT_EQ(AdvPreviewMenu::BlendColor(clWhite, sys, -1), sys);
+    EXPECT_EQ(BlendColor(sys, clBlack, 100), sys) << "100 per cent gives the first colour unresolved";
+    EXPECT_EQ(BlendColor(clWhite, sys, -1), sys);
 }
 
 TEST(PreviewMenuDrawing, MenuTextMeasuresAndDrawsOnATransparentBackground) {
