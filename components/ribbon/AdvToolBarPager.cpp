@@ -615,6 +615,7 @@ TAdvToolBarPager::TAdvToolBarPager(TComponent* AOwner)
 
 TAdvToolBarPager::~TAdvToolBarPager() {
     FDestroying = true;
+    RibbonKeysDestroying();
     if (FToolBarStyler) FToolBarStyler->RemoveControl(this);
     for (TAdvPage* page : FAdvPages) page->FAdvToolBarPager = nullptr;
     FAdvPages.clear();
@@ -638,6 +639,7 @@ void TAdvToolBarPager::Loaded() {
     TabLayout();
     AlignAllPages();
     for (TAdvPage* page : FAdvPages) page->SetVisible(IndexOfPage(page) == FActivePageIndex);
+    RibbonKeysLoaded();
 }
 
 void TAdvToolBarPager::SetParent(TWinControl* AParent) {
@@ -1260,6 +1262,7 @@ void TAdvToolBarPager::CMMouseLeave(TMessage& Message) {
 }
 
 void TAdvToolBarPager::WndProc(TMessage& Message) {
+    if (RibbonKeyMessage(Message)) return;
     switch (Message.Msg) {
     case CM_CONTROLCHANGE:
         TCustomControl::WndProc(Message);

@@ -79,6 +79,7 @@ TEST_F(QATFixture, ThreeButtonsLineUpFromTheCurveAndShowTheirGlyphs) {
     }
     EXPECT_EQ(Qat->GetContentWidth(), 102);
     EXPECT_EQ(Qat->GetWidth(), 102);
+    SaveControlPng(Pager, L"QuickAccessToolBar");
     // The glyph of each button comes from the toolbar's image list.
     auto bmp = RenderControl(Qat);
     const TColor colours[3] = {clRed, clLime, clBlue};
