@@ -680,8 +680,25 @@ void TAdvCustomQuickAccessToolBar::AppIconClick(TObject*) {
     HWND formWnd = form->GetHandle();
     HMENU menu = GetSystemMenu(formWnd, FALSE);
     if (!menu && Application) menu = GetSystemMenu(Application->GetHandle(), FALSE);
-    int cmd = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, p.X, p.Y, 0, formWnd, nullptr);
+    // On XP-class systems the menu is owned by the application window, and
+    // the pager must not take the Alt of the menu loop for its key tips.
+    OSVERSIONINFOW vi{};
+    vi.dwOSVersionInfoSize = sizeof(vi);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    bool xp = GetVersionExW(&vi) && vi.dwMajorVersion == 5 && vi.dwMinorVersion >= 1 && !FIsWin7;
+#pragma GCC diagnostic pop
+    TAdvToolBarPager* pager = GetPager();
+    HWND owner = formWnd;
+    if (xp && Application) {
+        if (pager) pager->FIgnoreALT = true;
+        owner = Application->GetHandle();
+    }
+    int cmd = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, p.X, p.Y, 0, owner, nullptr);
+    if (guard.Freed()) return;
     if (cmd != 0 && IsWindow(formWnd)) SendMessageW(formWnd, WM_SYSCOMMAND, static_cast<WPARAM>(cmd), 0);
+    if (xp && !guard.Freed() && pager && pager->HandleAllocated())
+        PostMessageW(pager->GetHandle(), WM_TBPSETIGNOREALT(), 0, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -960,7 +977,11 @@ void TAdvCustomQuickAccessToolBar::CMVisibleChanged(TMessage&) {
         BeginUpdate();
         EndUpdate();
     }
-    if (TAdvToolBarPager* pager = GetPager(); pager && !Designing(this) && FFullSize) pager->Realign();
+    // Below the ribbon the pager grows and shrinks with the toolbar's row.
+    if (TAdvToolBarPager* pager = GetPager(); pager && !Designing(this) && FFullSize && !IsLoading(this)) {
+        int row = pager->GetCaption()->GetHeight() - 2;
+        pager->SetHeight(pager->GetHeight() + (GetVisible() ? row : -row));
+    }
 }
 
 void TAdvCustomQuickAccessToolBar::MouseMove(TShiftState Shift, int X, int Y) {

@@ -396,6 +396,7 @@ static void TypeTabKeyTip(TAdvToolBarPager* Pager, String& Typed, wchar_t Ch) {
         if (!hint.empty() && SameText(hint, Typed)) {
             Pager->HideTabShortCutHints(false);
             if (page->GetTabEnabled() && page->GetTabVisible()) {
+                if (i != Pager->GetActivePageIndex()) Pager->ReleaseFloatingRibbon();
                 Pager->SetActivePageIndex(i);
                 if (guard.Freed()) return;
                 TAdvPage* target = page;

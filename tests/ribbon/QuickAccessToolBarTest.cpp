@@ -195,6 +195,11 @@ TEST_F(QATFixture, DropDownMenuIsForgottenWhenFreed) {
     EXPECT_EQ(Qat->GetDropDownPopupMenu(), nullptr);
 }
 
+struct ClickCounter {
+    int Clicks = 0;
+    void Click(TObject*) { ++Clicks; }
+};
+
 // Counts close questions and says no, so the form stays.
 struct CloseCounter {
     int Asked = 0;
@@ -216,11 +221,6 @@ TEST_F(QATFixture, SecondApplicationIconClickClosesTheFormThroughItsCloseQuestio
     EXPECT_TRUE(Form->Form->GetVisible());
     Form->Form->OnCloseQuery = TCloseQueryEvent();
 }
-
-struct ClickCounter {
-    int Clicks = 0;
-    void Click(TObject*) { ++Clicks; }
-};
 
 TEST_F(QATFixture, SmallButtonsClickOnlyOnALeftReleaseOverThemselves) {
     auto* vista = Make<TAdvVistaButton>(Form->Form);
@@ -256,6 +256,66 @@ TEST_F(QATFixture, SmallButtonsClickOnlyOnALeftReleaseOverThemselves) {
         EXPECT_EQ(vc.Clicks, c.clicks);
         EXPECT_EQ(sc.Clicks, c.clicks);
     }
+}
+
+TEST_F(QATFixture, CustomizeButtonSitsAtTheRightEndAndReportsItsClick) {
+    AddButton(0);
+    Qat->SetCustomizeHint(L"Customize");
+    Qat->SetShowCustomizeOption(true);
+    TAdvVistaButton* c = Qat->GetCustomizeButton();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->GetHint(), L"Customize");
+    EXPECT_EQ(c->GetLeft() + c->GetWidth(), Qat->GetWidth());
+    EXPECT_EQ(c->GetScrollArrow(), saBottom);
+    EXPECT_EQ(c->GetArrowStyle(), asWithLine);
+    ClickCounter counter;
+    Qat->OnCustomizeClick = TNotifyEvent(&counter, &ClickCounter::Click);
+    SendMouse(Qat, WM_LBUTTONDOWN, c->GetLeft() + 4, c->GetTop() + 4, MK_LBUTTON);
+    SendMouse(Qat, WM_LBUTTONUP, c->GetLeft() + 4, c->GetTop() + 4);
+    PumpPending();
+    EXPECT_EQ(counter.Clicks, 1);
+    // Switched off it leaves the strip at no size.
+    Qat->SetShowCustomizeOption(false);
+    EXPECT_FALSE(c->GetVisible());
+    EXPECT_EQ(c->GetWidth(), 0);
+}
+
+TEST_F(QATFixture, HeldScrollButtonRepeatsAfterTheInitialPause) {
+    auto* scroll = Make<TAdvPageScrollButton>(Form->Form);
+    scroll->SetParent(Form->Form);
+    scroll->SetBounds(10, 150, 14, 20);
+    ClickCounter counter;
+    scroll->OnClick = TNotifyEvent(&counter, &ClickCounter::Click);
+    DWORD start = GetTickCount();
+    SendMouse(scroll, WM_LBUTTONDOWN, 5, 5, MK_LBUTTON);
+    ASSERT_TRUE(PumpAppUntil([&] { return counter.Clicks >= 2; }, 5000));
+    EXPECT_GE(GetTickCount() - start, 400u);
+    int held = counter.Clicks;
+    SendMouse(scroll, WM_LBUTTONUP, 5, 5);
+    PumpPending();
+    EXPECT_EQ(counter.Clicks, held + 1);  // once more on release
+    EXPECT_FALSE(scroll->GetRepeatTimer()->GetEnabled());
+}
+
+TEST_F(QATFixture, IdleVistaButtonPaintsOnlyItsGlyphAndHotTheFace) {
+    auto* v = Make<TAdvVistaButton>(Form->Form);
+    v->SetParent(Qat);
+    v->SetBounds(70, 2, 14, 20);
+    v->SetScrollArrow(saBottom);
+    v->SetArrowStyle(asWithLine);
+    v->GetAppearance()->SetColorHot(clYellow);
+    v->GetAppearance()->SetColorHotTo(clYellow);
+    v->GetAppearance()->SetColorMirrorHot(clYellow);
+    v->GetAppearance()->SetColorMirrorHotTo(clYellow);
+    v->GetAppearance()->SetBorderColorHot(clBlue);
+    auto idle = RenderControl(v, clFuchsia);
+    int all = idle->Width() * idle->Height();
+    EXPECT_GT(idle->Count(clFuchsia, TRect(0, 0, idle->Width(), idle->Height())), all / 2);
+    EXPECT_GT(all - idle->Count(clFuchsia, TRect(0, 0, idle->Width(), idle->Height())), 3);  // the glyph
+    v->Perform(CM_MOUSEENTER, 0, 0);
+    ASSERT_TRUE(v->GetMouseEnter());
+    auto hot = RenderControl(v, clFuchsia);
+    EXPECT_GT(hot->Count(clYellow, TRect(0, 0, hot->Width(), hot->Height())), all / 3);
 }
 
 TEST(QATButtons, MenuButtonAndAppearanceDefaults) {
