@@ -1414,6 +1414,7 @@ T_PUBLISHED(TAdvToolBarPager) {
     P.Prop(L"OnHelpClick", &C::OnHelpClick);
     P.Prop(L"OnExpand", &C::OnExpand);
     P.Prop(L"OnCollaps", &C::OnCollaps);
+    P.Prop(L"OnFloatingRibbonHide", &C::OnFloatingRibbonHide);
     P.Prop(L"OnMouseEnter", &C::OnMouseEnter);
     P.Prop(L"OnMouseLeave", &C::OnMouseLeave);
 }

@@ -591,6 +591,14 @@ bool TAdvToolBarPager::RibbonKeyMessage(TMessage& Message) {
             }
             return false;
         }
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            // The active tab shows whether the tab row has the focus.
+            if (HandleAllocated()) {
+                RECT r = GetTabRowRect();
+                InvalidateRect(GetHandle(), &r, FALSE);
+            }
+            return false;
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
             if (FTabShortCutHintShowing) HideTabShortCutHints(true);

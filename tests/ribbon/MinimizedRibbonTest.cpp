@@ -208,6 +208,19 @@ TEST_F(MinimizedRibbonTest, DoubleClickOnTheActiveTabTogglesAndATabClickOpensThe
     EXPECT_TRUE(Pager->GetExpanded());
 }
 
+TEST_F(MinimizedRibbonTest, HiddenStateLeavesTheCaptionBarAndGivesEverythingBack) {
+    Open();
+    auto* qat = Find<TAdvQuickAccessToolBar>(L"AdvQuickAccessToolBar");
+    int height = Pager->GetHeight();
+    Pager->SetHideState(true);
+    EXPECT_EQ(Pager->GetHeight(), Pager->GetCaption()->GetHeight());
+    EXPECT_FALSE(qat->GetVisible());
+    Pager->SetHideState(true);
+    Pager->SetHideState(false);
+    EXPECT_EQ(Pager->GetHeight(), height);
+    EXPECT_TRUE(qat->GetVisible());
+}
+
 struct HideAnswer {
     bool Allow = false;
     int Asked = 0;
