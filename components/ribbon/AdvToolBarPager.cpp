@@ -839,7 +839,10 @@ void TAdvToolBarPager::StylerChanged(int Kind) {
             if (tb->GetCurrentToolBarStyler() == FCurrentToolBarStyler) tb->StylerChanged(Kind);
         page->Invalidate();
     }
-    if (FQuickAccessToolBar) FQuickAccessToolBar->Invalidate();
+    if (FQuickAccessToolBar) {
+        FQuickAccessToolBar->StylerChanged(Kind);
+        FQuickAccessToolBar->Invalidate();
+    }
     // The pager's own buttons follow an assigned styler's glow look.
     if (FToolBarStyler)
         for (TAdvGlowButton* b : {FCaptionMinBtn, FCaptionMaxBtn, FCaptionCloseBtn}) {
@@ -1026,7 +1029,11 @@ void TAdvToolBarPager::SetColorTones(const TColorTones& ATones) {
         for (TAdvToolBar* tb : p->FAdvToolBars) tb->ResolveStyler();
         p->Invalidate();
     }
-    if (FQuickAccessToolBar) FQuickAccessToolBar->Invalidate();
+    if (FQuickAccessToolBar) {
+        FQuickAccessToolBar->SetColor(b.BrushColor);
+        FQuickAccessToolBar->SetColorTones(ATones);
+        FQuickAccessToolBar->Invalidate();
+    }
     if (TControl* button = GetShapeButton())
         if (auto* w = dynamic_cast<TWinControl*>(button); w && w->HandleAllocated()) SendMessageW(w->GetHandle(), WM_TBSETMETRO(), 1, 0);
     Invalidate();
@@ -1045,7 +1052,11 @@ void TAdvToolBarPager::ResetColorTones() {
         for (TAdvToolBar* tb : p->FAdvToolBars) tb->ResolveStyler();
         p->Invalidate();
     }
-    if (FQuickAccessToolBar) FQuickAccessToolBar->Invalidate();
+    if (FQuickAccessToolBar) {
+        FQuickAccessToolBar->UpdateAppIcon();
+        FQuickAccessToolBar->UpdateLayout();
+        FQuickAccessToolBar->Invalidate();
+    }
     if (TControl* button = GetShapeButton())
         if (auto* w = dynamic_cast<TWinControl*>(button); w && w->HandleAllocated()) SendMessageW(w->GetHandle(), WM_TBSETMETRO(), 0, 0);
     Invalidate();

@@ -112,7 +112,8 @@ bool ToolBarSelectByShortCutHint(TAdvCustomToolBar* ToolBar, const String& Text,
 
 void TAdvPage::ShowShortCutHint() {
     TAdvToolBarPager* pager = FAdvToolBarPager;
-    if (!pager || !FTabEnabled || !FTabVisible) return;
+    // A page without a key tip shows none.
+    if (!pager || !FTabEnabled || !FTabVisible || FShortCutHint.empty()) return;
     if (!FShortCutHintWindow) {
         FShortCutHintWindow = pager->CreateShortCutHintWindow();
         FShortCutHintWindow->SetVisible(false);

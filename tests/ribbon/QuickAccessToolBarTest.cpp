@@ -372,6 +372,34 @@ TEST_F(QATFixture, CaptionShapeFillsTheMiddleAndLeavesTheCutCornerToTheCaption) 
     EXPECT_GE(cutEdge(*sharp, y), soft);
 }
 
+TEST_F(QATFixture, TonesShowTheApplicationIconAndFlatSeparatorMarks) {
+    AddButton(0);
+    TColorTones tones;
+    MakeSystemTones(tones);
+    Pager->SetColorTones(tones);
+    ASSERT_TRUE(Pager->GetItones());
+    ASSERT_NE(Qat->GetApp(), nullptr);
+    EXPECT_TRUE(Qat->GetApp()->GetVisible());
+    EXPECT_EQ(Qat->GetApp()->GetWidth(), 16);
+    EXPECT_EQ(Qat->GetApp()->GetBoundsRect(), TRect(0, 5, 16, 21));
+    // The items start right of the icon.
+    EXPECT_EQ(Qat->GetShownControl(0)->GetLeft(), Qat->GetButtonsRect().Left + 15);
+    EXPECT_EQ(Qat->GetColor(), tones.Background.BrushColor);
+    Qat->SetColor(clWhite);
+    auto one = RenderControl(Qat);
+    int x = Qat->GetInnerRect().Left + 22, right = Qat->GetInnerRect().Right - 16 - 3;
+    EXPECT_EQ(one->Pixel(x, 10), clGray);
+    EXPECT_NE(one->Pixel(right, 10), clSilver);  // two children: no right mark
+    AddButton(1);
+    auto two = RenderControl(Qat);
+    right = Qat->GetInnerRect().Right - 16 - 3;
+    EXPECT_EQ(two->Pixel(right, 10), clSilver);
+    // Back to the styler's look: no icon, items from the curve.
+    Pager->ResetColorTones();
+    EXPECT_FALSE(Qat->GetApp()->GetVisible());
+    EXPECT_EQ(Qat->GetShownControl(0)->GetLeft(), 14);
+}
+
 TEST_F(QATFixture, FullSizeStripIsFlatInTheBorderColourWithoutASecondColour) {
     AddButton(0);
     Qat->SetFullSize(true);
