@@ -282,4 +282,25 @@ TEST_F(KeyTipsTest, RealAltLettersArrowsEscapeAndCtrlF1) {
     EXPECT_EQ(Pager->GetHeight(), height);
 }
 
+TEST_F(KeyTipsTest, HeldAltShowsTheTipsAfterItsPauseAndAltWithALetterDoesNot) {
+    HWND form = Form->GetHandle();
+    SetForegroundWindow(form);
+    ASSERT_TRUE(PumpAppUntil([&] { return GetForegroundWindow() == form && GetActiveWindow() == form; }));
+    // Alt with a letter is an accelerator, not the start of key tips.
+    SendKey(VK_MENU, false);
+    TapKey('S');
+    SendKey(VK_MENU, true);
+    PumpAppUntil([&] { return Pager->GetTabShortCutHintShowing(); }, 300);
+    EXPECT_FALSE(Pager->GetTabShortCutHintShowing());
+    // Held, the tips come while Alt is still down, not before the pause.
+    DWORD start = GetTickCount();
+    SendKey(VK_MENU, false);
+    ASSERT_TRUE(PumpAppUntil([&] { return Pager->GetTabShortCutHintShowing(); }, 3000));
+    EXPECT_GE(GetTickCount() - start, 650u);
+    EXPECT_LT(GetKeyState(VK_MENU), 0);
+    SendKey(VK_MENU, true);
+    PumpPending();
+    EXPECT_TRUE(Pager->GetTabShortCutHintShowing());
+}
+
 }  // namespace
