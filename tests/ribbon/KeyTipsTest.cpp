@@ -301,6 +301,12 @@ TEST_F(KeyTipsTest, HeldAltShowsTheTipsAfterItsPauseAndAltWithALetterDoesNot) {
     SendKey(VK_MENU, true);
     PumpPending();
     EXPECT_TRUE(Pager->GetTabShortCutHintShowing());
+    TapKey(VK_ESCAPE);
+    ASSERT_TRUE(PumpAppUntil([&] { return !Pager->GetTabShortCutHintShowing(); }));
+    // F10 tapped does the same as Alt.
+    SetForegroundWindow(form);
+    TapKey(VK_F10);
+    EXPECT_TRUE(PumpAppUntil([&] { return Pager->GetTabShortCutHintShowing(); }));
 }
 
 }  // namespace

@@ -158,6 +158,28 @@ TEST_F(QATFixture, ItemsThatDoNotFitMoveToTheOverflowDropDownAndComeBack) {
     EXPECT_EQ(Qat->GetCustomizeButton()->GetParent(), Qat);
 }
 
+TEST_F(QATFixture, ClearFreesTheItemsAndKeepsTheToolbarsOwnButtons) {
+    Qat->SetShowCustomizeOption(true);
+    for (int i = 0; i < 4; ++i) AddButton(i);
+    for (int w = Pager->GetWidth(); w > 200 && Qat->GetHiddenCount() == 0; --w) {
+        Pager->SetWidth(w);
+        Pager->UpdateCaptionButtons(false);
+        Qat->UpdateLayout();
+    }
+    ASSERT_GT(Qat->GetHiddenCount(), 0);
+    Qat->ShowOverflowWindow(0, 0, false);  // hidden items now on the panel
+    Qat->HideOverflowWindow();
+    Qat->Clear();
+    EXPECT_EQ(Qat->GetControlCount2(), 0);
+    EXPECT_EQ(Qat->GetHiddenCount(), 0);
+    for (int i = 0; i < Qat->GetControlCount(); ++i)
+        EXPECT_EQ(dynamic_cast<TAdvToolBarButton*>(Qat->GetControl(i)), nullptr);
+    ASSERT_NE(Qat->GetCustomizeButton(), nullptr);
+    EXPECT_TRUE(Qat->GetCustomizeButton()->GetVisible());
+    EXPECT_EQ(Qat->GetCustomizeButton()->GetParent(), Qat);
+    EXPECT_EQ(Qat->GetOverflowPanel()->GetControlCount(), 0);
+}
+
 TEST_F(QATFixture, OnlyAPagerIsAParentAndTheWidthNeverFallsBelowSixty) {
     try {
         Qat->SetParent(Form->Form);
