@@ -11,6 +11,7 @@
 #include "ImgList.h"
 #include "Menus.h"
 #include "RibbonClasses.h"
+#include "Streaming.h"
 #include "WindowTest.h"
 
 using namespace testsupport;
@@ -345,6 +346,8 @@ TEST(QATButtons, MenuButtonAndAppearanceDefaults) {
     auto* b = Make<TAdvGlowMenuButton>(nullptr);
     EXPECT_EQ(b->GetWidth(), 32);
     EXPECT_TRUE(b->GetDropDownButton());
+    // Stored although true: the declared default is false.
+    EXPECT_NE(WriteComponentText(b).find(L"DropDownButton = True"), String::npos);
     delete b;
     TQATAppearance a, src;
     a.SetSteps(10);
