@@ -1,24 +1,186 @@
 #include "AdvQuickAccessToolBar.h"
 
+#include "AdvGDIP.h"
+#include "AdvSharedDraw.h"
+#include "AdvStyleIF.h"
+#include "AdvToolBarDraw.h"
 #include "AdvToolBarPager.h"
+#include "Menus.h"
 #include "TypInfo.h"
 
 #include <algorithm>
 
 namespace {
-// The least width of the strip.
-constexpr int kMinQATWidth = 60;
-// Space left of the first item for the application icon's place.
-constexpr int kLeftMargin = 4;
-}  // namespace
 
-TAdvCustomQuickAccessToolBar::TAdvCustomQuickAccessToolBar(TComponent* AOwner) : TCustomControl(AOwner) {
-    ControlStyle.Exclude(csOpaque);
-    ControlStyle.Include(csAcceptsControls);
-    SetBounds(0, 0, 100, 22);
+constexpr int kMinQATWidth = 60;
+constexpr int kAppIconSize = 16;
+constexpr uint32_t kAppIconDoubleClickTime = 300;
+
+bool Designing(const TComponent* C) { return C->ComponentState().Contains(csDesigning); }
+bool IsLoading(const TComponent* C) { return C->ComponentState().Contains(csLoading); }
+
+bool Contains(const std::vector<TControl*>& List, const TControl* C) {
+    return std::find(List.begin(), List.end(), C) != List.end();
+}
+void Erase(std::vector<TControl*>& List, const TControl* C) {
+    List.erase(std::remove(List.begin(), List.end(), C), List.end());
 }
 
-TAdvCustomQuickAccessToolBar::~TAdvCustomQuickAccessToolBar() = default;
+// A toolbar button's inner offset: one pixel on the quick-access toolbar.
+struct TToolBarButtonAccess : TAdvCustomToolBarButton {
+    static void SetOffSet(TAdvCustomToolBarButton* B, int32_t Value) {
+        static_cast<TToolBarButtonAccess*>(B)->FOffSet = Value;
+    }
+    static void Resize(TAdvCustomToolBarControl* C) { static_cast<TToolBarButtonAccess*>(C)->AdjustSize(); }
+};
+
+// The quick-access area the pager offers: in its caption bar or below it.
+template <class Pager>
+TRect QATRectOf(Pager* pager, bool FullSize) {
+    if constexpr (requires { pager->GetQATRect(); }) {
+        (void)FullSize;
+        return pager->GetQATRect();
+    } else {
+        TAdvPageCaption* caption = pager->GetCaption();
+        int rowHeight = caption->GetHeight() - 2;
+        TRect client = pager->GetClientRect();
+        if (FullSize) {
+            TRect r(client.Left + 2, client.Bottom - rowHeight, client.Right - 2, client.Bottom);
+            return r;
+        }
+        if (!caption->GetVisible()) return TRect(0, 0, 0, 0);
+        int m = caption->GetMinWidth();
+        if (!pager->GetCaptionButtons().Empty()) {
+            TRect b = pager->GetCaptionButtonsRect();
+            if (b.Left >= 0) m += pager->GetWidth() - b.Left + 2;
+        }
+        TRect r;
+        r.Right = pager->GetWidth() - std::min(pager->GetWidth(), m);
+        r.Bottom = pager->GetCaptionRect().Top + caption->GetHeight();
+        r.Top = r.Bottom - rowHeight;
+        r.Left = (Win7ScenicRibbonFlag() || pager->GetItones()) ? 5 : pager->GetTabSettings()->GetStartMargin() - 6;
+        return r;
+    }
+}
+
+bool IsGlowButton(TControl* C) { return dynamic_cast<TAdvCustomGlowButton*>(C) != nullptr; }
+
+}  // namespace
+
+// ===========================================================================
+// The overflow drop-down
+
+TQATOverflowPanel::TQATOverflowPanel(TComponent* AOwner, TAdvCustomQuickAccessToolBar* AToolBar)
+    : TCustomControl(AOwner), FToolBar(AToolBar) {
+    ControlStyle.Include(csAcceptsControls);
+    SetBounds(1, 1, 20, 20);
+}
+
+void TQATOverflowPanel::AddControl(TControl* AControl) {
+    if (!AControl || std::find(FControls.begin(), FControls.end(), AControl) != FControls.end()) return;
+    FControls.push_back(AControl);
+    if (AControl->GetParent() != this) AControl->SetParent(this);
+}
+
+void TQATOverflowPanel::RemoveItem(TControl* AControl) {
+    FControls.erase(std::remove(FControls.begin(), FControls.end(), AControl), FControls.end());
+}
+
+void TQATOverflowPanel::ArrangeControls() {
+    int x = 2, h = 0;
+    for (TControl* c : FControls) h = std::max(h, c->GetHeight());
+    for (TControl* c : FControls) {
+        c->SetBounds(x, 2 + (h - c->GetHeight()) / 2, c->GetWidth(), c->GetHeight());
+        x += c->GetWidth();
+    }
+    SetBounds(GetLeft(), GetTop(), std::max(x + 2, 10), std::max(h + 4, 10));
+}
+
+TCustomAdvToolBarStyler* TQATOverflowPanel::ItemHostStyler() { return FToolBar->GetToolBarStyler(); }
+TCustomImageList* TQATOverflowPanel::ItemHostImages() { return FToolBar->GetImages(); }
+TCustomImageList* TQATOverflowPanel::ItemHostDisabledImages() { return FToolBar->GetDisabledImages(); }
+void TQATOverflowPanel::ItemHostClicking(TControl*) { FToolBar->HideOverflowWindow(); }
+int32_t TQATOverflowPanel::ItemHostButtonHeight() { return FToolBar->ItemHostButtonHeight(); }
+
+void TQATOverflowPanel::Paint() {
+    TCanvas* canvas = GetCanvas();
+    TRect r = GetClientRect();
+    if (ItemColorTo == clNone || ItemColorTo == ItemColor) {
+        canvas->GetBrush()->SetColor(ItemColor);
+        canvas->FillRect(r);
+    } else {
+        DrawGradientRect(canvas->GetHandle(), r, ItemColor, ItemColorTo, true);
+    }
+}
+
+TQATOverflowWindow::TQATOverflowWindow(TComponent* AOwner, int Dummy) : TCustomForm(AOwner, Dummy) {
+    SetBorderStyle(bsNone);
+    SetBounds(0, 0, 10, 10);
+}
+
+void TQATOverflowWindow::CreateParams(TCreateParams& Params) {
+    TCustomForm::CreateParams(Params);
+    Params.Style = (Params.Style | WS_POPUP) & ~(WS_CHILD | WS_CAPTION | WS_THICKFRAME);
+    Params.ExStyle |= WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
+}
+
+void TQATOverflowWindow::SetWindowSize() {
+    if (!FPanel) return;
+    FPanel->SetBounds(1, 1, FPanel->GetWidth(), FPanel->GetHeight());
+    SetBounds(GetLeft(), GetTop(), FPanel->GetWidth() + 2, FPanel->GetHeight() + 2);
+}
+
+void TQATOverflowWindow::Paint() {
+    TCanvas* canvas = GetCanvas();
+    canvas->GetBrush()->SetColor(FPanel ? FPanel->WindowBorderColor : clGray);
+    canvas->FillRect(GetClientRect());
+}
+
+void TQATOverflowWindow::WndProc(TMessage& Message) {
+    // Losing activation hides the drop-down; the hide is posted so that no
+    // handler runs inside the activation change.
+    static const UINT hideMsg = RegisterWindowMessageW(L"QATOverflowHide");
+    if (Message.Msg == WM_ACTIVATE && LOWORD(Message.WParam) == WA_INACTIVE && GetVisible()) {
+        PostMessageW(GetHandle(), hideMsg, 0, 0);
+    } else if (Message.Msg == hideMsg) {
+        if (GetVisible()) Hide();
+        return;
+    }
+    TCustomForm::WndProc(Message);
+}
+
+// ===========================================================================
+// TAdvCustomQuickAccessToolBar
+
+TAdvCustomQuickAccessToolBar::TAdvCustomQuickAccessToolBar(TComponent* AOwner) : TCustomControl(AOwner) {
+    FIsAeroVista = IsComCtl6() && HasGetLocaleInfoEx() && VisualStylesEnabled() && IsGlassCompositionOn() &&
+                   !Designing(this);
+    ControlStyle.Exclude(csOpaque);
+    ControlStyle.Include(csAcceptsControls);
+    if (FIsAeroVista) ControlStyle.Include(csParentBackground);
+    OSVERSIONINFOW vi{};
+    vi.dwOSVersionInfoSize = sizeof(vi);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    if (GetVersionExW(&vi)) FIsWin7 = vi.dwMajorVersion > 6 || (vi.dwMajorVersion == 6 && vi.dwMinorVersion > 0);
+#pragma GCC diagnostic pop
+    if (!FIsAeroVista) {
+        SetDoubleBuffered(true);
+    } else {
+        FRefGlowButton = new TAdvGlowButton(this);
+        FRefGlowButton->SetParent(this);
+        FRefGlowButton->SetAlign(alNone);
+        FRefGlowButton->SetBounds(1, 1, 1, 1);
+        FRefGlowButton->SetTabStop(false);
+        FRefGlowButton->SetTransparent(true);
+    }
+    SetBounds(0, 0, 100, 25);
+}
+
+TAdvCustomQuickAccessToolBar::~TAdvCustomQuickAccessToolBar() {
+    FCtrlList.clear();
+    FHiddenCtrlList.clear();
+}
 
 TAdvToolBarPager* TAdvCustomQuickAccessToolBar::GetPager() const { return dynamic_cast<TAdvToolBarPager*>(GetParent()); }
 
@@ -27,28 +189,668 @@ TCustomAdvToolBarStyler* TAdvCustomQuickAccessToolBar::GetToolBarStyler() const 
     return pager ? pager->CurrentToolBarStyler() : nullptr;
 }
 
-void TAdvCustomQuickAccessToolBar::SetParent(TWinControl* AParent) {
-    if (AParent && !dynamic_cast<TAdvToolBarPager*>(AParent))
-        throw EInvalidOperation(L"A quick-access toolbar can only be placed on a toolbar pager");
-    TCustomControl::SetParent(AParent);
-    if (!ComponentState().Contains(csLoading)) UpdateLayout();
+bool TAdvCustomQuickAccessToolBar::IsTonesMode() const {
+    TAdvToolBarPager* pager = GetPager();
+    return pager && pager->GetItones();
+}
+bool TAdvCustomQuickAccessToolBar::IsCompactLook() const { return Win7ScenicRibbonFlag() || IsTonesMode(); }
+bool TAdvCustomQuickAccessToolBar::IsGlassTabLook() const {
+    return (TabsOnGlassFlag() && Win7ScenicRibbonFlag()) || IsTonesMode();
 }
 
-void TAdvCustomQuickAccessToolBar::Loaded() {
-    TCustomControl::Loaded();
+bool TAdvCustomQuickAccessToolBar::IsOwnControl(TControl* C) const {
+    return C == FCustomizeButton || C == FScrollButton || C == FRefGlowButton || C == FOverflowWindow ||
+           C == FOverflowWindowPanel || C == Fapp || dynamic_cast<TAppIconGlowButton*>(C);
+}
+
+// ---------------------------------------------------------------------------
+// Geometry
+
+TRect TAdvCustomQuickAccessToolBar::GetInnerRect() {
+    TRect r = GetClientRect();
+    if (FFullSize) return r;
+    if (IsCompactLook()) {
+        r.Top += 1;
+        r.Right += 1;
+        r.Left -= 1;
+    } else {
+        r.Right -= FButtonWidth + FButtonGap;
+        r.Top += 3;
+    }
+    return r;
+}
+
+int32_t TAdvCustomQuickAccessToolBar::GetLeftMargin() {
+    if (FFullSize) return 4;
+    if (IsGlassTabLook()) return 11;
+    return GetHeight() / 2 + 2;
+}
+
+int32_t TAdvCustomQuickAccessToolBar::GetRightMargin() {
+    if (FFullSize) return 4;
+    if (IsGlassTabLook()) return 5;
+    return 12;
+}
+
+TRect TAdvCustomQuickAccessToolBar::GetButtonsRect() {
+    TRect r = GetInnerRect();
+    r.Left = GetLeftMargin();
+    r.Right -= GetRightMargin();
+    r.Bottom -= 1;
+    return r;
+}
+
+int32_t TAdvCustomQuickAccessToolBar::GetContentWidth() {
+    bool designing = Designing(this);
+    int w = 0;
+    for (int i = 0; i < TWinControl::GetControlCount(); ++i) {
+        TControl* c = GetControl(i);
+        if (c == FCustomizeButton || c == FScrollButton || c == FRefGlowButton || c == FOverflowWindow ||
+            c == FOverflowWindowPanel || Contains(FHiddenCtrlList, c))
+            continue;
+        if (c->GetVisible() || designing) w += c->GetWidth();
+    }
+    for (TControl* c : FHiddenCtrlList)
+        if (!IsOwnControl(c)) w += c->GetWidth();
+    return w + GetLeftMargin() + GetRightMargin() + FButtonWidth + FButtonGap;
+}
+
+// ---------------------------------------------------------------------------
+// Lists and layout
+
+void TAdvCustomQuickAccessToolBar::PurgeControlList() {
+    for (int i = static_cast<int>(FHiddenCtrlList.size()) - 1; i >= 0; --i) {
+        TControl* c = FHiddenCtrlList[static_cast<size_t>(i)];
+        if (c->GetParent() != this && (!FOverflowWindowPanel || c->GetParent() != FOverflowWindowPanel))
+            FHiddenCtrlList.erase(FHiddenCtrlList.begin() + i);
+    }
+}
+
+void TAdvCustomQuickAccessToolBar::BuildControlList() {
+    FCtrlList.clear();
+    bool designing = Designing(this);
+    for (int i = 0; i < TWinControl::GetControlCount(); ++i) {
+        TControl* c = GetControl(i);
+        if (!c || !(c->GetVisible() || designing) || Contains(FHiddenCtrlList, c) || IsOwnControl(c)) continue;
+        auto at = std::find_if(FCtrlList.begin(), FCtrlList.end(),
+                               [c](TControl* e) { return e->GetLeft() > c->GetLeft(); });
+        FCtrlList.insert(at, c);
+    }
+    PurgeControlList();
+}
+
+void TAdvCustomQuickAccessToolBar::UpdateSize() {
+    TAdvToolBarPager* pager = GetPager();
+    if (FInternalUpdatingSize || !pager) return;
+    TRect p = QATRectOf(pager, FFullSize);
+    FInternalUpdatingSize = true;
+    TScopeExit done([this] { FInternalUpdatingSize = false; });
+    if (FFullSize) {
+        SetBounds(p.Left, p.Top, std::max(p.Width(), kMinQATWidth), p.Height());
+    } else if (pager->GetCaption()->GetVisible()) {
+        SetBounds(p.Left, p.Top, std::max(std::min(p.Width(), GetContentWidth()), kMinQATWidth), p.Height());
+        if (!Designing(this)) pager->Invalidate();
+    }
+}
+
+void TAdvCustomQuickAccessToolBar::UpdateControlPositions(bool AUpdateSize) {
+    if (FInternalUpdatingControlPos || IsLoading(this) || FUpdateCount > 0) return;
+    TRect r = GetButtonsRect();
+    int x = (IsCompactLook() && !FFullSize) ? r.Left + 15 : r.Left;
+    int h = r.Height();
+    FInternalUpdatingControlPos = true;
+    for (TControl* c : FCtrlList) {
+        int top = Contains(FHiddenCtrlList, c) ? -c->GetHeight() - 2 : (h - c->GetHeight()) / 2 + r.Top;
+        c->SetBounds(x, top, c->GetWidth(), c->GetHeight());
+        x += c->GetWidth();
+    }
+    for (TControl* c : FHiddenCtrlList)
+        if (c->GetParent() == this) c->SetBounds(c->GetLeft(), -c->GetHeight() - 2, c->GetWidth(), c->GetHeight());
+    int w = GetWidth();
+    if (FCustomizeButton && FCustomizeButton->GetVisible() && FHiddenCtrlList.empty() &&
+        FCustomizeButton->GetParent() == this) {
+        int left = FFullSize ? x : IsCompactLook() ? w - FButtonWidth : w - FCustomizeButton->GetWidth();
+        FCustomizeButton->SetBounds(left, r.Top, FCustomizeButton->GetWidth(), h);
+    }
+    if (FScrollButton && FScrollButton->GetVisible() && !FHiddenCtrlList.empty()) {
+        if (!FFullSize) x = w - FButtonWidth;
+        FScrollButton->SetBounds(x, r.Top, FScrollButton->GetWidth(), h);
+    }
+    FInternalUpdatingControlPos = false;
+    if (AUpdateSize) UpdateSize();
+}
+
+void TAdvCustomQuickAccessToolBar::UpdateOverflow() {
+    TAdvToolBarPager* pager = GetPager();
+    if (!pager || FUpdateCount > 0 || FInternalUpdatingControlPos || FInternalUpdatingSize || IsLoading(this)) return;
+    if (IsCompactLook() && Fapp) Fapp->SetVisible(pager->GetCaption()->GetVisible());
+    TRect r = GetButtonsRect();
+    if (IsGlassTabLook()) r.Right -= 14;
+    auto over = std::find_if(FCtrlList.begin(), FCtrlList.end(),
+                             [&](TControl* c) { return c->GetLeft() + c->GetWidth() > r.Right; });
+    bool oldGuard = FInternalUpdatingControlPos;
+    if (over == FCtrlList.end()) {
+        if (FHiddenCtrlList.empty()) return;
+        int x = FCtrlList.empty() ? r.Left : FCtrlList.back()->GetLeft() + FCtrlList.back()->GetWidth();
+        int room = r.Right - x;
+        FInternalUpdatingControlPos = true;
+        size_t rounds = FHiddenCtrlList.size();
+        for (size_t i = 0; i < rounds && room > 0 && !FHiddenCtrlList.empty(); ++i) {
+            TControl* c = FHiddenCtrlList.front();
+            if (room < c->GetWidth()) break;
+            if (c->GetParent() != this) {
+                if (FOverflowWindowPanel) FOverflowWindowPanel->RemoveItem(c);
+                c->SetParent(this);
+            }
+            c->SetBounds(x, c->GetTop(), c->GetWidth(), c->GetHeight());
+            x += c->GetWidth();
+            FHiddenCtrlList.erase(FHiddenCtrlList.begin());
+            room -= c->GetWidth();
+        }
+        FInternalUpdatingControlPos = oldGuard;
+        if (FHiddenCtrlList.empty()) {
+            if (FScrollButton && FScrollButton->GetVisible()) SetScrollButtonVisible(false);
+            if (FShowCustomizeOption &&
+                (!FCustomizeButton || FCustomizeButton->GetParent() != this || !FCustomizeButton->GetVisible())) {
+                SetShowCustomizeOption(false);
+                SetShowCustomizeOption(true);
+            }
+        }
+        BuildControlList();
+        UpdateControlPositions(false);
+        return;
+    }
+    FInternalUpdatingControlPos = true;
+    SetScrollButtonVisible(true);
+    for (auto it = FCtrlList.end(); it != over;) {
+        --it;
+        if (!Contains(FHiddenCtrlList, *it)) FHiddenCtrlList.insert(FHiddenCtrlList.begin(), *it);
+    }
+    if (FCustomizeButton && FCustomizeButton->GetVisible() && FCustomizeButton->GetParent() == this)
+        FCustomizeButton->Hide();
+    FInternalUpdatingControlPos = oldGuard;
+    BuildControlList();
+    UpdateControlPositions(false);
+}
+
+void TAdvCustomQuickAccessToolBar::UpdateLayout() {
+    if (ComponentState().Contains(csDestroying)) return;
+    BuildControlList();
+    UpdateSize();
+    UpdateControlPositions(false);
+    UpdateOverflow();
+}
+
+void TAdvCustomQuickAccessToolBar::BeginUpdate() {
+    if (!GetVisible()) return;
+    ++FUpdateCount;
+    if (HandleAllocated()) SendMessageW(GetHandle(), WM_SETREDRAW, 0, 0);
+}
+
+void TAdvCustomQuickAccessToolBar::EndUpdate() {
+    if (!GetVisible()) return;
+    if (FUpdateCount > 0) --FUpdateCount;
+    if (FUpdateCount > 0) return;
+    if (HandleAllocated()) {
+        SendMessageW(GetHandle(), WM_SETREDRAW, 1, 0);
+        InvalidateRect(GetHandle(), nullptr, FALSE);
+    }
     UpdateLayout();
 }
+
+void TAdvCustomQuickAccessToolBar::Update() {
+    TCustomControl::Update();
+    UpdateAppIcon();
+    UpdateLayout();
+    ApplyStyler();
+}
+
+void TAdvCustomQuickAccessToolBar::AddToolBarControl(TControl* AControl) {
+    if (!AControl || AControl->GetParent() == this) return;
+    AControl->SetParent(this);
+    if (Designing(this)) AControl->SetLeft(GetWidth());
+}
+
+void TAdvCustomQuickAccessToolBar::RemoveControl(TControl* AControl) {
+    TWinControl::RemoveControl(AControl);
+    // The platform calls this on every parent change too: an item moving to
+    // the overflow panel (under the position guard) stays hidden.
+    if (!FInternalUpdatingControlPos && Contains(FHiddenCtrlList, AControl)) {
+        Erase(FHiddenCtrlList, AControl);
+        if (FOverflowWindowPanel) FOverflowWindowPanel->RemoveItem(AControl);
+    }
+}
+
+void TAdvCustomQuickAccessToolBar::Clear() {
+    if (ComponentState().Contains(csDestroying)) return;
+    bool oldGuard = FInternalUpdatingControlPos;
+    FInternalUpdatingControlPos = true;
+    for (int i = TWinControl::GetControlCount() - 1; i >= 0; --i) {
+        TControl* c = GetControl(i);
+        if (IsOwnControl(c)) continue;
+        Erase(FHiddenCtrlList, c);
+        delete c;
+    }
+    FCtrlList.clear();
+    while (!FHiddenCtrlList.empty()) {
+        TControl* c = FHiddenCtrlList.back();
+        FHiddenCtrlList.pop_back();
+        if (IsOwnControl(c)) continue;
+        if (FOverflowWindowPanel) FOverflowWindowPanel->RemoveItem(c);
+        try {
+            delete c;
+        } catch (...) {
+            // A control that fails to go is left behind, as the list no
+            // longer names it.
+        }
+    }
+    FInternalUpdatingControlPos = oldGuard;
+    if (FShowCustomizeOption) {
+        SetShowCustomizeOption(false);
+        SetShowCustomizeOption(true);
+    }
+    UpdateLayout();
+}
+
+// ---------------------------------------------------------------------------
+// Overflow button and drop-down
+
+void TAdvCustomQuickAccessToolBar::SetScrollButtonVisible(bool Value) {
+    if (FScrollButton && FScrollButton->GetVisible() == Value) return;
+    if (!Value) {
+        if (FScrollButton) FScrollButton->Hide();
+        return;
+    }
+    if (!FScrollButton) {
+        FScrollButton = new TAdvVistaButton(this);
+        FScrollButton->SetParent(this);
+        FScrollButton->SetArrowStyle(asDouble);
+        FScrollButton->SetScrollArrow(saRight);
+        FScrollButton->SetBounds(0, 0, FButtonWidth, GetHeight());
+        FScrollButton->OnMouseDown = TMouseEvent(this, &TAdvCustomQuickAccessToolBar::ScrollButtonMouseDown);
+    }
+    FScrollButton->SetBounds(GetWidth() - FButtonWidth, 1, FButtonWidth, FScrollButton->GetHeight());
+    if (TCustomAdvToolBarStyler* s = GetToolBarStyler())
+        FScrollButton->GetAppearance()->Assign(s->GetGlowButtonAppearance());
+    FScrollButton->Show();
+}
+
+void TAdvCustomQuickAccessToolBar::ScrollButtonMouseDown(TObject*, TMouseButton, TShiftState, int, int) {
+    if (FScrollButton) FScrollButton->SetDown(true);
+    ShowOverflowWindow(0, 0, false);
+}
+
+void TAdvCustomQuickAccessToolBar::OverflowWindowHide(TObject*) {
+    if (FScrollButton) FScrollButton->SetDown(false);
+}
+
+void TAdvCustomQuickAccessToolBar::PrepareOverflowWindow() {
+    if (Designing(this)) return;
+    if (!FOverflowWindow) {
+        FOverflowWindow = CreateNew<TQATOverflowWindow>(this);
+        FOverflowWindow->SetBorderStyle(bsNone);
+        FOverflowWindow->SetFormStyle(fsStayOnTop);
+        FOverflowWindow->SetVisible(false);
+        FOverflowWindow->SetBounds(0, 0, 10, 10);
+        FOverflowWindow->OnHide = TNotifyEvent(this, &TAdvCustomQuickAccessToolBar::OverflowWindowHide);
+        FOverflowWindow->FreeNotification(this);
+        FOverflowWindowPanel = new TQATOverflowPanel(FOverflowWindow, this);
+        FOverflowWindowPanel->SetParent(FOverflowWindow);
+        FOverflowWindow->SetPanel(FOverflowWindowPanel);
+    }
+    if (TCustomAdvToolBarStyler* s = GetToolBarStyler()) {
+        FOverflowWindowPanel->WindowBorderColor = s->GetQATAppearance()->GetFullSizeBorderColor();
+        FOverflowWindowPanel->ItemColor = s->GetTabAppearance()->GetBackGround()->GetColor();
+        FOverflowWindowPanel->ItemColorTo = s->GetTabAppearance()->GetBackGround()->GetColor();
+    }
+    FOverflowWindowPanel->ClearControls();
+    bool oldGuard = FInternalUpdatingControlPos;
+    FInternalUpdatingControlPos = true;
+    for (TControl* c : FHiddenCtrlList) FOverflowWindowPanel->AddControl(c);
+    if (FShowCustomizeOption && FCustomizeButton) {
+        FOverflowWindowPanel->AddControl(FCustomizeButton);
+        FCustomizeButton->Show();
+    }
+    FInternalUpdatingControlPos = oldGuard;
+    FOverflowWindowPanel->ArrangeControls();
+    FOverflowWindow->SetWindowSize();
+}
+
+void TAdvCustomQuickAccessToolBar::ShowOverflowWindow(int X, int Y, bool UsePoint) {
+    PrepareOverflowWindow();
+    if (!FOverflowWindow) return;
+    TPoint p(X, Y);
+    if (!UsePoint) {
+        p = TPoint(GetLeft() + GetWidth() - 12, GetTop() + GetHeight() + 1);
+        if (GetParent()) p = GetParent()->ClientToScreen(p);
+        RECT work{};
+        HMONITOR mon = MonitorFromPoint(POINT{p.X, p.Y}, MONITOR_DEFAULTTONEAREST);
+        MONITORINFO mi{};
+        mi.cbSize = sizeof(mi);
+        if (mon && GetMonitorInfoW(mon, &mi))
+            work = mi.rcWork;
+        else
+            SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+        if (p.Y + FOverflowWindow->GetHeight() + 2 > work.bottom) p.Y = work.bottom - FOverflowWindow->GetHeight() - 2;
+        if (p.X + FOverflowWindow->GetWidth() > work.right) p.X = work.right - FOverflowWindow->GetWidth();
+    }
+    if (FOverflowWindowPanel->GetControlCount2() == 0) return;
+    int w = FOverflowWindow->GetWidth(), h = FOverflowWindow->GetHeight();
+    // Shown at no size first so it never flashes at its old place.
+    FOverflowWindow->SetBounds(p.X, p.Y, 0, 0);
+    FOverflowWindow->Show();
+    FOverflowWindow->SetBounds(p.X, p.Y, w, h);
+}
+
+void TAdvCustomQuickAccessToolBar::HideOverflowWindow() {
+    if (FOverflowWindow && FOverflowWindow->GetVisible()) FOverflowWindow->Hide();
+}
+
+// ---------------------------------------------------------------------------
+// Customize button
+
+void TAdvCustomQuickAccessToolBar::SetShowCustomizeOption(bool Value) {
+    if (FShowCustomizeOption == Value) return;
+    FShowCustomizeOption = Value;
+    if (Value) {
+        if (FCustomizeButton) {
+            FCustomizeButton->Hide();
+            FCustomizeButton->SetBounds(FCustomizeButton->GetLeft(), FCustomizeButton->GetTop(), FButtonWidth,
+                                        GetHeight());
+        } else {
+            FCustomizeButton = new TAdvVistaButton(this);
+            FCustomizeButton->SetParent(this);
+            FCustomizeButton->SetArrowStyle(asWithLine);
+            FCustomizeButton->SetScrollArrow(saBottom);
+            FCustomizeButton->SetBounds(0, 0, FButtonWidth, GetHeight());
+            FCustomizeButton->OnClick = TNotifyEvent(this, &TAdvCustomQuickAccessToolBar::CustomizeClick);
+            FCustomizeButton->SetHint(FCustomizeHint);
+        }
+        if (FCustomizeButton->GetParent() != this) {
+            if (FOverflowWindowPanel) FOverflowWindowPanel->RemoveItem(FCustomizeButton);
+            FCustomizeButton->SetParent(this);
+        }
+        if (TCustomAdvToolBarStyler* s = GetToolBarStyler())
+            FCustomizeButton->GetAppearance()->Assign(s->GetGlowButtonAppearance());
+        FCustomizeButton->Show();
+    } else if (FCustomizeButton) {
+        FCustomizeButton->Hide();
+        FCustomizeButton->SetBounds(FCustomizeButton->GetLeft(), FCustomizeButton->GetTop(), 0, 0);
+    }
+    UpdateSize();
+    UpdateControlPositions(false);
+    UpdateOverflow();
+}
+
+void TAdvCustomQuickAccessToolBar::SetCustomizeHint(const String& Value) {
+    FCustomizeHint = Value;
+    if (FCustomizeButton) FCustomizeButton->SetHint(Value);
+}
+
+void TAdvCustomQuickAccessToolBar::SetDropDownPopupMenu(TPopupMenu* Value) {
+    if (FDropDownPopupMenu == Value) return;
+    if (FDropDownPopupMenu) FDropDownPopupMenu->RemoveFreeNotification(this);
+    FDropDownPopupMenu = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+void TAdvCustomQuickAccessToolBar::CustomizeClick(TObject*) {
+    TFreeGuard guard(this);
+    if (OnCustomizeClick) OnCustomizeClick(this);
+    if (guard.Freed() || !FDropDownPopupMenu || !FCustomizeButton) return;
+    TAdvVistaButton* button = FCustomizeButton;
+    TFreeGuard buttonGuard(button);
+    TWinControl* parent = button->GetParent();
+    TPoint p(button->GetLeft(), button->GetTop() + button->GetHeight());
+    if (parent) p = parent->ClientToScreen(p);
+    button->SetDown(true);
+    FDropDownPopupMenu->Popup(p.X, p.Y);
+    if (guard.Freed() || buttonGuard.Freed()) return;
+    button->SetDown(false);
+    button->Perform(CM_MOUSELEAVE, 0, 0);
+    if (button->GetEnabled()) button->Repaint();
+}
+
+// ---------------------------------------------------------------------------
+// Application icon
+
+void TAdvCustomQuickAccessToolBar::UpdateAppIcon() {
+    if (!Fapp) {
+        Fapp = new TAppIconGlowButton(this);
+        Fapp->FStaticButton = true;
+        Fapp->SetBounds(0, 5, kAppIconSize, kAppIconSize);
+        Fapp->SetParent(this);
+        Fapp->SetFocusType(ftNone);
+        Fapp->SetTransparent(true);
+        Fapp->SetCaption(L"");
+        Fapp->SetEnabled(true);
+        Fapp->OnClick = TNotifyEvent(this, &TAdvCustomQuickAccessToolBar::AppIconClick);
+    }
+    if (!IsCompactLook()) {
+        Fapp->Hide();
+        Fapp->SetWidth(0);
+        if (Fapp->GetParent() != this) Fapp->SetParent(this);
+        return;
+    }
+    Fapp->SetWidth(kAppIconSize);
+    Fapp->Show();
+    if (!Designing(this)) {
+        HWND appWnd = Application ? Application->GetHandle() : nullptr;
+        HICON icon = appWnd ? reinterpret_cast<HICON>(SendMessageW(appWnd, WM_GETICON, ICON_SMALL2, 0)) : nullptr;
+        if (icon) {
+            if (!Fapp->FIcon) Fapp->FIcon = new TIcon();
+            Fapp->FIcon->SetHandle(CopyIcon(icon));
+            if (!FAppIconAlphaBlended) {
+                delete Fapp->FIcon;
+                Fapp->FIcon = nullptr;
+            }
+            Fapp->Invalidate();
+        }
+    }
+    TAdvToolBarPager* pager = GetPager();
+    if (FFullSize && pager) {
+        if (Fapp->GetParent() != pager) Fapp->SetParent(pager);
+        Fapp->SetBounds(6, 7, Fapp->GetWidth(), Fapp->GetHeight());
+    } else {
+        if (Fapp->GetParent() != this) Fapp->SetParent(this);
+        Fapp->SetBounds(0, 5, Fapp->GetWidth(), Fapp->GetHeight());
+    }
+}
+
+void TAdvCustomQuickAccessToolBar::SetAppIconAlphaBlended(bool Value) {
+    if (FAppIconAlphaBlended == Value) return;
+    FAppIconAlphaBlended = Value;
+    if (!Designing(this)) UpdateAppIcon();
+}
+
+void TAdvCustomQuickAccessToolBar::AppIconClick(TObject*) {
+    TFreeGuard guard(this);
+    TCustomForm* form = GetParentForm(this);
+    uint32_t now = GetTickCount();
+    if (now - FAppButtonTime <= kAppIconDoubleClickTime) {
+        // A double click closes the window the way its close box does, so
+        // its close questions run.
+        if (form) form->Close();
+        return;
+    }
+    FAppButtonTime = now;
+    if (!form || !Fapp) return;
+    TPoint p(Fapp->GetLeft(), Fapp->GetTop() + Fapp->GetHeight());
+    if (Fapp->GetParent()) p = Fapp->GetParent()->ClientToScreen(p);
+    HWND formWnd = form->GetHandle();
+    HMENU menu = GetSystemMenu(formWnd, FALSE);
+    if (!menu && Application) menu = GetSystemMenu(Application->GetHandle(), FALSE);
+    // On XP-class systems the menu is owned by the application window, and
+    // the pager must not take the Alt of the menu loop for its key tips.
+    OSVERSIONINFOW vi{};
+    vi.dwOSVersionInfoSize = sizeof(vi);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    bool xp = GetVersionExW(&vi) && vi.dwMajorVersion == 5 && vi.dwMinorVersion >= 1 && !FIsWin7;
+#pragma GCC diagnostic pop
+    TAdvToolBarPager* pager = GetPager();
+    HWND owner = formWnd;
+    if (xp && Application) {
+        if (pager) pager->FIgnoreALT = true;
+        owner = Application->GetHandle();
+    }
+    int cmd = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, p.X, p.Y, 0, owner, nullptr);
+    if (guard.Freed()) return;
+    if (cmd != 0 && IsWindow(formWnd)) SendMessageW(formWnd, WM_SYSCOMMAND, static_cast<WPARAM>(cmd), 0);
+    if (xp && !guard.Freed() && pager && pager->HandleAllocated())
+        PostMessageW(pager->GetHandle(), WM_TBPSETIGNOREALT(), 0, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Styling
+
+void TAdvCustomQuickAccessToolBar::ApplyStyler() {
+    TCustomAdvToolBarStyler* s = GetToolBarStyler();
+    if (!s) return;
+    auto apply = [s](TControl* c) {
+        if (auto* g = dynamic_cast<TAdvCustomGlowButton*>(c)) {
+            g->GetAppearance()->Assign(s->GetGlowButtonAppearance());
+        } else if (auto* k = dynamic_cast<IKelmStyle*>(c)) {
+            if (s->GetKelmStyle() != tsCustom) k->SetComponentStyle(s->GetKelmStyle());
+        }
+    };
+    for (int i = 0; i < TWinControl::GetControlCount(); ++i) {
+        TControl* c = GetControl(i);
+        if (c == Fapp || c == FRefGlowButton) continue;
+        apply(c);
+    }
+    for (TControl* c : FHiddenCtrlList) apply(c);
+    if (FCustomizeButton) FCustomizeButton->GetAppearance()->Assign(s->GetGlowButtonAppearance());
+    if (FScrollButton) FScrollButton->GetAppearance()->Assign(s->GetGlowButtonAppearance());
+}
+
+void TAdvCustomQuickAccessToolBar::StylerChanged(int Kind) {
+    if (Kind == 0 || Kind == ATB_CHANGE_PAGER || Kind == ATB_CHANGE_CAPTION || Kind == ATB_CHANGE_QAT) Invalidate();
+    if (Kind == 0 || Kind == ATB_CHANGE_COLORS || Kind == ATB_CHANGE_GLOW) ApplyStyler();
+    UpdateAppIcon();
+}
+
+void TAdvCustomQuickAccessToolBar::SetColorTones(const TColorTones& Tones) {
+    if (TonesAreEmpty(Tones) || !IsTonesMode()) return;
+    for (int i = 0; i < TWinControl::GetControlCount(); ++i)
+        if (auto* g = dynamic_cast<TAdvCustomGlowButton*>(GetControl(i))) g->SetColorTones(Tones);
+    for (TControl* c : FHiddenCtrlList) {
+        if (auto* g = dynamic_cast<TAdvCustomGlowButton*>(c)) g->SetColorTones(Tones);
+        if (FScrollButton && FScrollButton->GetVisible()) {
+            TGlowButtonAppearance* a = FScrollButton->GetAppearance();
+            a->SetColor(Tones.Background.BrushColor);
+            a->SetColorMirror(Tones.Background.BrushColor);
+            a->SetBorderColor(Tones.Background.BorderColor);
+            a->SetColorHot(Tones.Hover.BrushColor);
+            a->SetColorMirrorHot(Tones.Hover.BrushColor);
+            a->SetBorderColorHot(Tones.Hover.BorderColor);
+            a->SetTextColorHot(Tones.Hover.TextColor);
+            a->SetColorDown(Tones.Selected.BrushColor);
+            a->SetColorMirrorDown(Tones.Selected.BrushColor);
+            a->SetBorderColorDown(Tones.Selected.BorderColor);
+            a->SetTextColorDown(Tones.Selected.TextColor);
+            a->SetColorTo(clNone);
+            a->SetColorMirrorTo(clNone);
+            a->SetColorHotTo(clNone);
+            a->SetColorMirrorHotTo(clNone);
+            a->SetColorDownTo(clNone);
+            a->SetColorMirrorDownTo(clNone);
+        }
+    }
+    UpdateAppIcon();
+    UpdateSize();
+    UpdateControlPositions(false);
+    UpdateOverflow();
+}
+
+void TAdvCustomQuickAccessToolBar::SetIsAeroVista(bool Value) {
+    if ((Designing(this) && Value) || FIsAeroVista == Value) return;
+    FIsAeroVista = Value;
+    if (Value) {
+        ControlStyle.Include(csParentBackground);
+        SetDoubleBuffered(false);
+    } else {
+        ControlStyle.Exclude(csParentBackground);
+        SetDoubleBuffered(true);
+    }
+}
+
+void TAdvCustomQuickAccessToolBar::RefreshGlass() {
+    if (!FIsAeroVista) return;
+    if (FRefGlowButton) {
+        FRefGlowButton->Invalidate();
+        return;
+    }
+    for (int i = 0; i < TWinControl::GetControlCount(); ++i) {
+        TControl* c = GetControl(i);
+        if (!dynamic_cast<TAdvVistaButton*>(c)) {
+            c->Invalidate();
+            return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Key tips
+
+void TAdvCustomQuickAccessToolBar::ShowShortCutHints() {
+    for (TControl* c : FCtrlList)
+        if (auto* g = dynamic_cast<TAdvCustomGlowButton*>(c))
+            if (g->GetEnabled() && g->GetVisible() && g->GetParent() == this) g->ShowShortCutHint();
+}
+
+void TAdvCustomQuickAccessToolBar::HideShortCutHints() {
+    for (TControl* c : FCtrlList)
+        if (auto* g = dynamic_cast<TAdvCustomGlowButton*>(c)) g->HideShortCutHint();
+}
+
+bool TAdvCustomQuickAccessToolBar::SelectByShortCutHint(const String& Text, int& Count) {
+    String key = UpperCase(Text);
+    for (TControl* c : FCtrlList) {
+        auto* g = dynamic_cast<TAdvCustomGlowButton*>(c);
+        if (!g) continue;
+        String hint = UpperCase(g->GetShortCutHint());
+        if (hint == key) {
+            TFreeGuard guard(this);
+            if (g->GetEnabled() && g->GetVisible()) {
+                TFreeGuard buttonGuard(g);
+                if (g->CanFocus()) g->SetFocus();
+                g->Repaint();
+                g->InvokeClick();
+            }
+            return true;
+        }
+        if (hint.empty()) continue;
+        if (hint.compare(0, key.size(), key) != 0)
+            g->HideShortCutHint();
+        else
+            ++Count;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Properties and platform overrides
 
 void TAdvCustomQuickAccessToolBar::SetImages(TCustomImageList* Value) {
     if (FImages == Value) return;
-    if (FImages) FImages->RemoveFreeNotification(this);
+    TCustomImageList* old = FImages;
+    if (old) old->RemoveFreeNotification(this);
     FImages = Value;
     if (Value) Value->FreeNotification(this);
-    for (TControl* c : FCtrlList) {
-        c->AdjustSize();
-        c->Invalidate();
-    }
-    UpdateLayout();
+    if (old) SetHeight(GetHeight() + (Value ? Value->GetHeight() : 0) - old->GetHeight());
+    bool oldGuard = FInternalUpdatingControlPos;
+    FInternalUpdatingControlPos = true;
+    for (TControl* c : FCtrlList)
+        if (auto* t = dynamic_cast<TAdvCustomToolBarControl*>(c)) TToolBarButtonAccess::Resize(t);
+    FInternalUpdatingControlPos = oldGuard;
+    UpdateControlPositions(true);
+    if (Value)
+        for (TControl* c : FCtrlList) {
+            if (auto* t = dynamic_cast<TAdvCustomToolBarControl*>(c)) TToolBarButtonAccess::Resize(t);
+            if (auto* b = dynamic_cast<TAdvCustomToolBarButton*>(c)) b->GenerateShade();
+        }
+    Invalidate();
 }
 
 void TAdvCustomQuickAccessToolBar::SetDisabledImages(TCustomImageList* Value) {
@@ -56,117 +858,195 @@ void TAdvCustomQuickAccessToolBar::SetDisabledImages(TCustomImageList* Value) {
     if (FDisabledImages) FDisabledImages->RemoveFreeNotification(this);
     FDisabledImages = Value;
     if (Value) Value->FreeNotification(this);
+    for (TControl* c : FCtrlList)
+        if (auto* t = dynamic_cast<TAdvCustomToolBarControl*>(c)) TToolBarButtonAccess::Resize(t);
     Invalidate();
-}
-
-void TAdvCustomQuickAccessToolBar::SetShowCustomizeOption(bool Value) {
-    if (FShowCustomizeOption == Value) return;
-    FShowCustomizeOption = Value;
-    UpdateLayout();
 }
 
 void TAdvCustomQuickAccessToolBar::SetFullSize(bool Value) {
     if (FFullSize == Value) return;
     FFullSize = Value;
     UpdateLayout();
+    UpdateControlPositions(false);
+    UpdateAppIcon();
+}
+
+void TAdvCustomQuickAccessToolBar::SetParent(TWinControl* AParent) {
+    if (AParent && !dynamic_cast<TAdvToolBarPager*>(AParent)) throw Exception(L"Invalid Parent");
+    if (FIsAeroVista && !Designing(this) && GetParent() && AParent &&
+        !dynamic_cast<TCustomForm*>(AParent->GetParent())) {
+        FIsAeroVista = false;
+        ControlStyle.Exclude(csParentBackground);
+        SetDoubleBuffered(true);
+    }
+    TCustomControl::SetParent(AParent);
+    if (AParent && !IsLoading(this)) UpdateLayout();
+}
+
+void TAdvCustomQuickAccessToolBar::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
+    TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    UpdateSize();
+    UpdateOverflow();
+}
+
+void TAdvCustomQuickAccessToolBar::Loaded() {
+    TCustomControl::Loaded();
+    UpdateAppIcon();
+    UpdateLayout();
+    ApplyStyler();
+}
+
+void TAdvCustomQuickAccessToolBar::AlignControls(TControl* AControl, TRect& Rect) {
+    TCustomControl::AlignControls(AControl, Rect);
+    if (!FInternalUpdatingControlPos) UpdateLayout();
+}
+
+void TAdvCustomQuickAccessToolBar::RequestAlign() {
+    TCustomControl::RequestAlign();
+    if (!GetParent()) return;
+    if (FVisibleChanged) {
+        FVisibleChanged = false;
+        if (FUpdateCount <= 0 && GetPager() && !Designing(this))
+            for (int i = 0; i < TWinControl::GetControlCount(); ++i)
+                if (IsGlowButton(GetControl(i)) && GetControl(i)->GetVisible()) GetControl(i)->Invalidate();
+    }
+    GetParent()->Invalidate();
 }
 
 void TAdvCustomQuickAccessToolBar::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomControl::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (AComponent == FImages) FImages = nullptr;
-    if (AComponent == FDisabledImages) FDisabledImages = nullptr;
+    if (AComponent == FOverflowWindow) {
+        FOverflowWindow = nullptr;
+        FOverflowWindowPanel = nullptr;
+    }
+    if (AComponent == FCustomizeButton) FCustomizeButton = nullptr;
+    if (AComponent == FScrollButton) FScrollButton = nullptr;
+    if (AComponent == Fapp) Fapp = nullptr;
+    if (AComponent == FRefGlowButton) FRefGlowButton = nullptr;
+    if (AComponent == FHintCtrl) FHintCtrl = nullptr;
     if (AComponent == FDropDownPopupMenu) FDropDownPopupMenu = nullptr;
-    FCtrlList.erase(std::remove(FCtrlList.begin(), FCtrlList.end(), AComponent), FCtrlList.end());
-}
-
-TRect TAdvCustomQuickAccessToolBar::GetButtonsRect() {
-    TRect r = GetClientRect();
-    if (FFullSize) return r;
-    r.Left += kLeftMargin;
-    r.Top += 2;
-    r.Bottom -= 1;
-    if (FShowCustomizeOption) r.Right -= FButtonWidth + FButtonGap;
-    return r;
-}
-
-void TAdvCustomQuickAccessToolBar::BuildControlList() {
-    FCtrlList.clear();
-    for (int i = 0; i < TWinControl::GetControlCount(); ++i) {
-        TControl* c = GetControl(i);
-        if (c->GetVisible()) FCtrlList.push_back(c);
+    if (auto* c = dynamic_cast<TControl*>(AComponent)) {
+        Erase(FCtrlList, c);
+        Erase(FHiddenCtrlList, c);
+        if (FOverflowWindowPanel) FOverflowWindowPanel->RemoveItem(c);
     }
-    std::stable_sort(FCtrlList.begin(), FCtrlList.end(), [](TControl* a, TControl* b) { return a->GetLeft() < b->GetLeft(); });
+    if (ComponentState().Contains(csDestroying)) return;
+    if (AComponent == FImages) {
+        FImages = nullptr;
+        Invalidate();
+    }
+    if (AComponent == FDisabledImages) {
+        FDisabledImages = nullptr;
+        Invalidate();
+    }
 }
 
-void TAdvCustomQuickAccessToolBar::UpdateLayout() {
-    if (FInternalUpdatingControlPos || ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying)) return;
-    FInternalUpdatingControlPos = true;
-    BuildControlList();
+void TAdvCustomQuickAccessToolBar::ItemHostBroadcast(TMessage& Message) {
+    Broadcast(Message);
+    if (FOverflowWindowPanel) FOverflowWindowPanel->Broadcast(Message);
+}
+
+void TAdvCustomQuickAccessToolBar::InternalItemClick(TObject*) { HideOverflowWindow(); }
+
+void TAdvCustomQuickAccessToolBar::CMControlChange(TMessage& Message) {
+    if (FInternalUpdatingControlPos) return;
+    auto* c = reinterpret_cast<TControl*>(Message.WParam);
+    bool inserting = Message.LParam != 0;
+    if (!c || c == FOverflowWindow || c == FOverflowWindowPanel || c == FRefGlowButton) return;
+    if (!inserting) {
+        Erase(FCtrlList, c);
+    } else if (!c->ComponentState().Contains(csDestroying)) {
+        if (auto* b = dynamic_cast<TAdvCustomToolBarButton*>(c)) TToolBarButtonAccess::SetOffSet(b, 1);
+        if (auto* g = dynamic_cast<TAdvCustomGlowButton*>(c); g && c != Fapp) {
+            if (TCustomAdvToolBarStyler* s = GetToolBarStyler(); s && !IsLoading(this))
+                g->GetAppearance()->Assign(s->GetGlowButtonAppearance());
+            if (!Designing(this)) {
+                g->FOnInternalClick = TNotifyEvent(this, &TAdvCustomQuickAccessToolBar::InternalItemClick);
+                g->FOnInternalDropDown = TNotifyEvent(this, &TAdvCustomQuickAccessToolBar::InternalItemClick);
+                g->FInternalIsOnGlassQAT = FIsAeroVista;
+            }
+        }
+    }
+    if (!IsLoading(this)) UpdateLayout();
+}
+
+void TAdvCustomQuickAccessToolBar::CMVisibleChanged(TMessage&) {
+    if (GetVisible()) {
+        FVisibleChanged = true;
+        BeginUpdate();
+        EndUpdate();
+    }
+    // Below the ribbon the pager grows and shrinks with the toolbar's row.
+    if (TAdvToolBarPager* pager = GetPager(); pager && !Designing(this) && FFullSize && !IsLoading(this)) {
+        int row = pager->GetCaption()->GetHeight() - 2;
+        pager->SetHeight(pager->GetHeight() + (GetVisible() ? row : -row));
+    }
+}
+
+void TAdvCustomQuickAccessToolBar::MouseMove(TShiftState Shift, int X, int Y) {
+    TFreeGuard guard(this);
+    TCustomControl::MouseMove(Shift, X, Y);
+    if (guard.Freed()) return;
     TAdvToolBarPager* pager = GetPager();
-    int height = 22;
-    if (pager && pager->GetCaption()->GetVisible() && !FFullSize) height = std::min(22, pager->GetCaption()->GetHeight() - 4);
-    int x = kLeftMargin;
-    for (TControl* c : FCtrlList) {
-        int h = std::min(c->GetHeight(), height - 1);
-        c->SetBounds(x, (height - h) / 2, c->GetWidth(), h);
-        x += c->GetWidth();
+    if (!pager || !pager->GetShowDisabledControlsHint() || Designing(this)) return;
+    TControl* hit = nullptr;
+    TWinControl* level = this;
+    TPoint p(X, Y);
+    while (level) {
+        TControl* c = level->ControlAtPos(p, true, true);
+        if (!c) break;
+        hit = c;
+        auto* w = dynamic_cast<TWinControl*>(c);
+        if (!w) break;
+        p = TPoint(p.X - c->GetLeft(), p.Y - c->GetTop());
+        level = w;
     }
-    int width = std::max(kMinQATWidth, x + kLeftMargin + (FShowCustomizeOption ? FButtonWidth + FButtonGap : 0) + 8);
-    if (pager) {
-        // In the caption bar, right of the application button's place.
-        TRect cr = pager->GetCaptionRect();
-        int top = cr.Top >= 0 ? cr.Top + (pager->GetCaption()->GetHeight() - height) / 2 : 0;
-        int left = 52;
-        if (TControl* shape = pager->GetShapeButton()) left = shape->GetLeft() + shape->GetWidth() + 4;
-        SetBounds(left, top, width, height);
-    } else {
-        SetBounds(FLeft, FTop, width, height);
+    if (hit != FHintCtrl) {
+        if (FHintCtrl) FHintCtrl->RemoveFreeNotification(this);
+        FHintCtrl = hit;
+        if (hit) hit->FreeNotification(this);
+        if (Application) Application->CancelHint();
     }
-    FInternalUpdatingControlPos = false;
-    Invalidate();
+}
+
+void TAdvCustomQuickAccessToolBar::CMHintShow(TMessage& Message) {
+    auto* info = reinterpret_cast<THintInfo*>(Message.LParam);
+    if (!info) return;
+    if (!info->HintStr.empty() && info->HintStr != GetHint()) return;
+    if (FHintCtrl && !FHintCtrl->GetEnabled() && FHintCtrl->GetShowHint()) {
+        info->HintStr = FHintCtrl->GetHint();
+        info->HintControl = FHintCtrl;
+    }
 }
 
 void TAdvCustomQuickAccessToolBar::WndProc(TMessage& Message) {
     switch (Message.Msg) {
-    case CM_CONTROLCHANGE:
-        TCustomControl::WndProc(Message);
-        if (!ComponentState().Contains(csLoading)) {
-            if (!Message.LParam) {
-                auto* c = reinterpret_cast<TControl*>(Message.WParam);
-                FCtrlList.erase(std::remove(FCtrlList.begin(), FCtrlList.end(), c), FCtrlList.end());
-            }
-            UpdateLayout();
+        case CM_CONTROLCHANGE: {
+            TFreeGuard guard(this);
+            TCustomControl::WndProc(Message);
+            if (!guard.Freed()) CMControlChange(Message);
+            return;
         }
-        return;
-    case WM_ERASEBKGND:
-        Message.Result = 1;
-        return;
-    default:
-        TCustomControl::WndProc(Message);
+        case CM_VISIBLECHANGED: {
+            TFreeGuard guard(this);
+            TCustomControl::WndProc(Message);
+            if (!guard.Freed()) CMVisibleChanged(Message);
+            return;
+        }
+        case CM_HINTSHOW: {
+            TFreeGuard guard(this);
+            TCustomControl::WndProc(Message);
+            if (!guard.Freed()) CMHintShow(Message);
+            return;
+        }
+        case WM_ERASEBKGND:
+            if (!(FIsAeroVista && !FFullSize)) TCustomControl::WndProc(Message);
+            Message.Result = 1;
+            return;
+        default:
+            TCustomControl::WndProc(Message);
     }
-}
-
-void TAdvCustomQuickAccessToolBar::Paint() {
-    TCanvas* canvas = GetCanvas();
-    TRect r(0, 0, FWidth, FHeight);
-    TCustomAdvToolBarStyler* styler = GetToolBarStyler();
-    // The caption bar shows round the strip's rounded ends.
-    if (TAdvToolBarPager* pager = GetPager()) {
-        TVistaTextBackground* pc = styler->GetPagerCaption();
-        TColor back = pc->GetColor() != clNone ? pc->GetColor() : pager->GetColor();
-        canvas->GetBrush()->SetColor(back);
-        canvas->FillRect(r);
-    } else {
-        canvas->GetBrush()->SetColor(clBtnFace);
-        canvas->FillRect(r);
-    }
-    if (!styler) return;
-    TQATAppearance* q = styler->GetQATAppearance();
-    TColor from = FFullSize ? q->GetFullSizeColor() : q->GetColor();
-    TColor to = FFullSize ? q->GetFullSizeColorTo() : q->GetColorTo();
-    TColor border = FFullSize ? q->GetFullSizeBorderColor() : q->GetBorderColor();
-    DrawVistaGradient(canvas, r, r.Height(), FFullSize ? 0 : r.Height() / 2, border, clNone, clNone, to, from);
 }
 
 T_PUBLISHED(TAdvCustomQuickAccessToolBar) {
@@ -176,5 +1056,7 @@ T_PUBLISHED(TAdvCustomQuickAccessToolBar) {
     P.Prop(L"Images", &C::GetImages, &C::SetImages);
     P.Prop(L"ShowCustomizeOption", &C::GetShowCustomizeOption, &C::SetShowCustomizeOption);
     P.Prop(L"DropDownPopupMenu", &C::GetDropDownPopupMenu, &C::SetDropDownPopupMenu);
+    P.Prop(L"PopupMenu");
+    P.Prop(L"ShowHint");
     P.Prop(L"OnCustomizeClick", &C::OnCustomizeClick);
 }

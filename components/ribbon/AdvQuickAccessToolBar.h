@@ -1,12 +1,71 @@
 // The quick-access toolbar: a strip of small buttons in the ribbon's caption
-// bar (left of the caption text), or a full-width strip below the ribbon.
+// bar (left of the caption text), or a full-width strip below the ribbon;
+// the items that do not fit move to an overflow drop-down.
 #pragma once
 
+#include "AdvScrollButtons.h"
 #include "AdvToolBar.h"
+#include "Forms.h"
 
 #include <vector>
 
 class TAdvToolBarPager;
+class TAdvCustomQuickAccessToolBar;
+
+// The panel of the overflow drop-down: the hidden items side by side, then
+// the customize button. Items on it still take the toolbar's images and
+// styler through it.
+class TQATOverflowPanel : public TCustomControl, public IAdvToolBarItemHost {
+    T_CLASS(TQATOverflowPanel, TCustomControl)
+public:
+    TQATOverflowPanel(TComponent* AOwner, TAdvCustomQuickAccessToolBar* AToolBar);
+
+    void ClearControls() { FControls.clear(); }
+    void AddControl(TControl* AControl);
+    int GetControlCount2() const { return static_cast<int>(FControls.size()); }
+    TControl* GetItem(int Index) const { return FControls.at(static_cast<size_t>(Index)); }
+    // Lines the controls up from the left and sizes the panel to them.
+    void ArrangeControls();
+    void RemoveItem(TControl* AControl);
+
+    TColor WindowBorderColor = clGray;
+    TColor ItemColor = clWhite;
+    TColor ItemColorTo = clNone;
+
+    TCustomAdvToolBarStyler* ItemHostStyler() override;
+    TCustomImageList* ItemHostImages() override;
+    TCustomImageList* ItemHostDisabledImages() override;
+    void ItemHostClicking(TControl* Item) override;
+    int32_t ItemHostButtonHeight() override;
+
+protected:
+    void Paint() override;
+
+private:
+    TAdvCustomQuickAccessToolBar* FToolBar;
+    std::vector<TControl*> FControls;
+};
+
+// The borderless stay-on-top drop-down below the overflow button; it hides
+// itself when it loses activation.
+class TQATOverflowWindow : public TCustomForm {
+    T_CLASS(TQATOverflowWindow, TCustomForm)
+public:
+    TQATOverflowWindow(TComponent* AOwner, int Dummy);
+
+    TQATOverflowPanel* GetPanel() const { return FPanel; }
+    void SetPanel(TQATOverflowPanel* Value) { FPanel = Value; }
+    // Sized to the panel with a 1-pixel frame.
+    void SetWindowSize();
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void WndProc(TMessage& Message) override;
+    void Paint() override;
+
+private:
+    TQATOverflowPanel* FPanel = nullptr;
+};
 
 class TAdvCustomQuickAccessToolBar : public TCustomControl, public IAdvToolBarItemHost {
     T_CLASS(TAdvCustomQuickAccessToolBar, TCustomControl)
@@ -17,20 +76,74 @@ public:
 
     void Loaded() override;
     void SetParent(TWinControl* AParent) override;
+    void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
     void WndProc(TMessage& Message) override;
+    void Update() override;
 
     // The current styler of the pager it sits on (null elsewhere).
     TCustomAdvToolBarStyler* GetToolBarStyler() const;
     TAdvToolBarPager* GetPager() const;
     // Where the items are laid out (client coordinates).
     TRect GetButtonsRect();
-    void HideOverflowWindow() {}
-    // Places the QAT in its pager's caption bar, lines the items up from the
-    // left and sizes the strip to them.
+    TRect GetInnerRect();
+    int32_t GetLeftMargin();
+    int32_t GetRightMargin();
+    // The width the strip needs for all its items.
+    int32_t GetContentWidth();
+
+    // The layout sequence: control list, size, positions, overflow.
+    void BuildControlList();
+    void PurgeControlList();
+    void UpdateSize();
+    void UpdateControlPositions(bool AUpdateSize);
+    void UpdateOverflow();
     void UpdateLayout();
-    // The shown items, ordered by Left.
+    void BeginUpdate();
+    void EndUpdate();
+    int GetUpdateCount() const { return FUpdateCount; }
+
+    void AddToolBarControl(TControl* AControl);
+    void RemoveControl(TControl* AControl);
+    void Clear();
+
+    // The overflow drop-down.
+    void PrepareOverflowWindow();
+    void ShowOverflowWindow(int X, int Y, bool UsePoint);
+    void HideOverflowWindow();
+    TQATOverflowWindow* GetOverflowWindow() const { return FOverflowWindow; }
+    TQATOverflowPanel* GetOverflowPanel() const { return FOverflowWindowPanel; }
+
+    // Styling from the pager.
+    void ApplyStyler();
+    void StylerChanged(int Kind);
+    void SetColorTones(const TColorTones& Tones);
+    void UpdateAppIcon();
+    void SetIsAeroVista(bool Value);
+    bool GetIsAeroVista() const { return FIsAeroVista; }
+    // Invalidates the reference button so the glass around the items is
+    // composed again (glass only).
+    void RefreshGlass();
+
+    // Key tips of the items (glow buttons).
+    void ShowShortCutHints();
+    void HideShortCutHints();
+    bool SelectByShortCutHint(const String& Text, int& Count);
+
+    // The shown items, ordered by Left, and the overflow items.
     int GetControlCount2() const { return static_cast<int>(FCtrlList.size()); }
     TControl* GetShownControl(int Index) const { return FCtrlList.at(static_cast<size_t>(Index)); }
+    int GetHiddenCount() const { return static_cast<int>(FHiddenCtrlList.size()); }
+    TControl* GetHiddenControl(int Index) const { return FHiddenCtrlList.at(static_cast<size_t>(Index)); }
+    TAdvVistaButton* GetCustomizeButton() const { return FCustomizeButton; }
+    TAdvVistaButton* GetScrollButton() const { return FScrollButton; }
+    TAppIconGlowButton* GetApp() const { return Fapp; }
+    TAdvGlowButton* GetRefGlowButton() const { return FRefGlowButton; }
+    // Whether the look is the compact one (scenic or tones) or has glass tabs.
+    bool IsCompactLook() const;
+    bool IsGlassTabLook() const;
+    bool IsTonesMode() const;
+    // The number of visible item buttons (what the painting counts).
+    int ButtonCount();
 
     TCustomImageList* GetImages() const { return FImages; }
     void SetImages(TCustomImageList* Value);
@@ -39,38 +152,78 @@ public:
     bool GetShowCustomizeOption() const { return FShowCustomizeOption; }
     void SetShowCustomizeOption(bool Value);
     const String& GetCustomizeHint() const { return FCustomizeHint; }
-    void SetCustomizeHint(const String& Value) { FCustomizeHint = Value; }
+    void SetCustomizeHint(const String& Value);
     TPopupMenu* GetDropDownPopupMenu() const { return FDropDownPopupMenu; }
-    void SetDropDownPopupMenu(TPopupMenu* Value) { FDropDownPopupMenu = Value; }
+    void SetDropDownPopupMenu(TPopupMenu* Value);
     bool GetFullSize() const { return FFullSize; }
     void SetFullSize(bool Value);
     bool GetAppIconAlphaBlended() const { return FAppIconAlphaBlended; }
-    void SetAppIconAlphaBlended(bool Value) { FAppIconAlphaBlended = Value; }
+    void SetAppIconAlphaBlended(bool Value);
 
+    // IAdvToolBarItemHost: the items take the pager's styler and the
+    // toolbar's images, size to the buttons rectangle and hide the overflow
+    // drop-down before they click.
     TCustomAdvToolBarStyler* ItemHostStyler() override { return GetToolBarStyler(); }
     TCustomImageList* ItemHostImages() override { return FImages; }
     TCustomImageList* ItemHostDisabledImages() override { return FDisabledImages; }
     void ItemHostClicking(TControl*) override { HideOverflowWindow(); }
+    int32_t ItemHostButtonHeight() override { return GetButtonsRect().Height(); }
+    void ItemHostBroadcast(TMessage& Message) override;
 
     TNotifyEvent OnCustomizeClick;
+
+    // The tick count of the application-icon click that last opened the
+    // system menu (tests move it back in time).
+    uint32_t FAppButtonTime = 0;
 
 protected:
     void Paint() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
-    void BuildControlList();
+    void AlignControls(TControl* AControl, TRect& Rect) override;
+    void RequestAlign() override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void PaintCaptionMode(TCanvas* ACanvas);
+    void PaintFullSize(TCanvas* ACanvas);
+    void PaintTones(TCanvas* ACanvas);
+    void PaintGlass(TCanvas* ACanvas);
 
 private:
-    std::vector<TControl*> FCtrlList;
-    TCustomImageList* FImages = nullptr;
-    TCustomImageList* FDisabledImages = nullptr;
-    TPopupMenu* FDropDownPopupMenu = nullptr;
-    String FCustomizeHint;
-    int32_t FButtonWidth = 14;
-    int32_t FButtonGap = 2;
+    bool IsOwnControl(TControl* C) const;
+    void SetScrollButtonVisible(bool Value);
+    void ScrollButtonMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void OverflowWindowHide(TObject* Sender);
+    void CustomizeClick(TObject* Sender);
+    void AppIconClick(TObject* Sender);
+    void InternalItemClick(TObject* Sender);
+    void CMControlChange(TMessage& Message);
+    void CMVisibleChanged(TMessage& Message);
+    void CMHintShow(TMessage& Message);
+
+    TAppIconGlowButton* Fapp = nullptr;
     bool FFullSize = false;
     bool FShowCustomizeOption = false;
-    bool FAppIconAlphaBlended = true;
+    std::vector<TControl*> FCtrlList;
+    std::vector<TControl*> FHiddenCtrlList;
     bool FInternalUpdatingControlPos = false;
+    bool FInternalUpdatingSize = false;
+    TAdvVistaButton* FCustomizeButton = nullptr;
+    TAdvVistaButton* FScrollButton = nullptr;
+    TQATOverflowWindow* FOverflowWindow = nullptr;
+    TQATOverflowPanel* FOverflowWindowPanel = nullptr;
+    TCustomImageList* FDisabledImages = nullptr;
+    TCustomImageList* FImages = nullptr;
+    int32_t FButtonWidth = 14;
+    int32_t FButtonGap = 2;
+    TPopupMenu* FDropDownPopupMenu = nullptr;
+    int FUpdateCount = 0;
+    String FCustomizeHint;
+    bool FIsAeroVista = false;
+    TAdvGlowButton* FRefGlowButton = nullptr;
+    bool FRef = false;
+    bool FVisibleChanged = false;
+    bool FAppIconAlphaBlended = true;
+    bool FIsWin7 = false;
+    TControl* FHintCtrl = nullptr;
 };
 
 class TAdvQuickAccessToolBar : public TAdvCustomQuickAccessToolBar {

@@ -722,6 +722,7 @@ TAdvToolBarPager::TAdvToolBarPager(TComponent* AOwner)
 
 TAdvToolBarPager::~TAdvToolBarPager() {
     FDestroying = true;
+    RibbonKeysDestroying();
     if (FToolBarStyler) FToolBarStyler->RemoveControl(this);
     for (TAdvPage* page : FAdvPages) {
         page->FAdvToolBarPager = nullptr;
@@ -757,6 +758,7 @@ void TAdvToolBarPager::Loaded() {
     TabLayout();
     AlignAllPages();
     for (TAdvPage* page : FAdvPages) page->SetVisible(IndexOfPage(page) == FActivePageIndex);
+    RibbonKeysLoaded();
 }
 
 void TAdvToolBarPager::SetParent(TWinControl* AParent) {
@@ -963,7 +965,10 @@ void TAdvToolBarPager::StylerChanged(int Kind) {
             if (tb->GetCurrentToolBarStyler() == FCurrentToolBarStyler) tb->StylerChanged(Kind);
         page->Invalidate();
     }
-    if (FQuickAccessToolBar) FQuickAccessToolBar->Invalidate();
+    if (FQuickAccessToolBar) {
+        FQuickAccessToolBar->StylerChanged(Kind);
+        FQuickAccessToolBar->Invalidate();
+    }
     // The pager's own buttons follow an assigned styler's glow look.
     if (FToolBarStyler)
         for (TAdvGlowButton* b :
@@ -1236,7 +1241,11 @@ void TAdvToolBarPager::SetColorTones(const TColorTones& ATones) {
         for (TAdvToolBar* tb : p->FAdvToolBars) tb->ResolveStyler();
         p->Invalidate();
     }
-    if (FQuickAccessToolBar) FQuickAccessToolBar->Invalidate();
+    if (FQuickAccessToolBar) {
+        FQuickAccessToolBar->SetColor(b.BrushColor);
+        FQuickAccessToolBar->SetColorTones(ATones);
+        FQuickAccessToolBar->Invalidate();
+    }
     if (TControl* button = GetShapeButton())
         if (auto* w = dynamic_cast<TWinControl*>(button); w && w->HandleAllocated()) SendMessageW(w->GetHandle(), WM_TBSETMETRO(), 1, 0);
     Invalidate();
@@ -1255,7 +1264,11 @@ void TAdvToolBarPager::ResetColorTones() {
         for (TAdvToolBar* tb : p->FAdvToolBars) tb->ResolveStyler();
         p->Invalidate();
     }
-    if (FQuickAccessToolBar) FQuickAccessToolBar->Invalidate();
+    if (FQuickAccessToolBar) {
+        FQuickAccessToolBar->UpdateAppIcon();
+        FQuickAccessToolBar->UpdateLayout();
+        FQuickAccessToolBar->Invalidate();
+    }
     if (TControl* button = GetShapeButton())
         if (auto* w = dynamic_cast<TWinControl*>(button); w && w->HandleAllocated()) SendMessageW(w->GetHandle(), WM_TBSETMETRO(), 0, 0);
     Invalidate();
@@ -1491,6 +1504,7 @@ void TAdvToolBarPager::CMMouseLeave(TMessage& Message) {
 }
 
 void TAdvToolBarPager::WndProc(TMessage& Message) {
+    if (RibbonKeyMessage(Message)) return;
     switch (Message.Msg) {
     case CM_CONTROLCHANGE:
         TCustomControl::WndProc(Message);
@@ -1846,6 +1860,7 @@ T_PUBLISHED(TAdvToolBarPager) {
     P.Prop(L"OnHelpClick", &C::OnHelpClick);
     P.Prop(L"OnExpand", &C::OnExpand);
     P.Prop(L"OnCollaps", &C::OnCollaps);
+    P.Prop(L"OnFloatingRibbonHide", &C::OnFloatingRibbonHide);
     P.Prop(L"OnMouseEnter", &C::OnMouseEnter);
     P.Prop(L"OnMouseLeave", &C::OnMouseLeave);
 }

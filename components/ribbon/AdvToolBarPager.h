@@ -15,6 +15,11 @@
 class TAdvToolBarPager;
 class TAdvQuickAccessToolBar;
 class TAdvToolBarOfficeStyler;
+class TMinimizedRibbonWindow;
+
+// Asked before the floating ribbon hides: CanHide false keeps it open (the
+// same signature as a close question, whose type information it shares).
+using TRibbonHideEvent = Delegate<void(TObject* Sender, bool& CanHide)>;
 
 // Registered window messages of the ribbon unit, in registration order:
 // "TBCompactWinHide", "TBSetAeroVista", "TBPSetIgnoreALT",
@@ -198,6 +203,31 @@ public:
     int32_t FTabWidth = 0;
     int32_t FTabClientWidth = 0;
     int32_t FTabRealClientWidth = 0;
+
+    // Key tips (AdvToolBarPagerKeyTips.cpp): the tab's own key tip and the
+    // second level, the key tips of the page's groups.
+    void ShowShortCutHint();
+    void HideShortCutHint();
+    void ShowToolBarShortCutHints();
+    void HideToolBarShortCutHints();
+    bool SelectByShortCutHint(const String& Text);
+    TShortCutHintPos GetShortCutHintPos() const { return FShortCutHintPos; }
+    void SetShortCutHintPos(TShortCutHintPos Value) { FShortCutHintPos = Value; }
+    bool GetToolBarShortCutShowing() const { return FToolBarShortCutShowing; }
+    TShortCutHintWindow* GetShortCutHintWindow() const { return FShortCutHintWindow; }
+    // The clone shown in the floating ribbon (AdvMinimizedRibbon.cpp): the
+    // groups move onto it while it exists.
+    TAdvPage* CreateClone(TCustomForm* Window);
+    void MoveToolBarsToClone();
+    void MoveToolBarsBack();
+    void FreeClone();
+    TAdvPage* GetSelfClone() const { return FSelfClone; }
+    TShortCutHintWindow* FShortCutHintWindow = nullptr;
+    TShortCutHintPos FShortCutHintPos = shpTop;
+    bool FToolBarShortCutShowing = false;
+    String FShortCutChars;
+    TAdvPage* FSelfClone = nullptr;
+    bool FOldAutoPosition = true;
 
 protected:
     void Paint() override;
@@ -406,6 +436,59 @@ public:
     TNotifyEvent OnCollaps;
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseLeave;
+
+    // Key tips and keyboard (AdvToolBarPagerKeyTips.cpp).
+    void ShowShortCutHint() { ShowTabShortCutHints(); }
+    void HideShortCutHint() { HideTabShortCutHints(true); }
+    void ShowTabShortCutHints();
+    void HideTabShortCutHints(bool AlsoToolBars);
+    TShortCutHintWindow* CreateShortCutHintWindow();
+    void FreeShortCutHintWindow(TShortCutHintWindow* W);
+    void RestoreFocus();
+    bool IsTabVisible(int Index) const;
+    void PrevActivePage();
+    void NextActivePage();
+    bool GetTabShortCutHintShowing() const { return FTabShortCutHintShowing; }
+    // The minimized and floating ribbon (AdvMinimizedRibbon.cpp).
+    void Collaps();
+    void Expand();
+    void ShowFloatingRibbon();
+    void HideFloatingRibbon();
+    bool IsFloatingRibbonShowing() const;
+    // Frees the floating window and returns the groups to their page.
+    void ReleaseFloatingRibbon();
+    TMinimizedRibbonWindow* GetMinimizedRibbonWindow() const { return FMinimizedRibbonWindow; }
+    bool GetShowQATBelow() const;
+    void SetShowQATBelow(bool Value);
+    void SaveState();
+    void LoadState();
+    void SetHideState(bool Value);
+    bool GetHideState() const { return FHideState; }
+    TRibbonHideEvent OnFloatingRibbonHide;
+    // Messages of the key tips and the minimized ribbon, taken before the
+    // pager's own handling (true: handled).
+    bool RibbonKeyMessage(TMessage& Message);
+    void RibbonKeysLoaded();
+    void RibbonKeysDestroying();
+    // The Alt watcher's tick (50 ms while an Alt or F10 press is pending).
+    void ShortCutTimerTick(TObject* Sender);
+
+    std::vector<TShortCutHintWindow*> FShortCutHintWinList;
+    bool FTabShortCutHintShowing = false;
+    String FTabShortCutChars;
+    TTimer* FShortCutTimer = nullptr;
+    bool FALTDown = false;
+    bool FOnlyALT = false;
+    int FShortCutDelay = 0;
+    HWND FFocusCtrlH = nullptr;
+    bool FIgnoreALT = false;
+    bool FChangeByKeyPress = false;
+    int32_t FExpandedHeight = 0;
+    TMinimizedRibbonWindow* FMinimizedRibbonWindow = nullptr;
+    bool FHideState = false;
+    int32_t FOldHeight = 0;
+    int FQATOldVisible = -1;
+    int FShapeBtnOldVisible = -1;
 
 protected:
     friend class TAdvPage;

@@ -1,6 +1,7 @@
 #include "RibbonClasses.h"
 
 #include "AdvQuickAccessToolBar.h"
+#include "AdvScrollButtons.h"
 #include "AdvToolBarForm.h"
 #include "AdvToolBarPager.h"
 #include "AdvToolBarStylers.h"
@@ -11,6 +12,7 @@ void RegisterRibbonClasses() {
     RegisterComponentClass<TAdvToolBarPager>();
     RegisterComponentClass<TAdvPage>();
     RegisterComponentClass<TAdvQuickAccessToolBar>();
+    RegisterComponentClass<TAdvGlowMenuButton>();
     RegisterComponentClass<TAdvToolBarOfficeStyler>();
     RegisterComponentClass<TAdvToolBarForm>();
 }

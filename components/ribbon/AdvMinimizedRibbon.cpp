@@ -1,0 +1,348 @@
+#include "AdvMinimizedRibbon.h"
+
+#include "AdvQuickAccessToolBar.h"
+#include "IniFiles.h"
+
+#include <algorithm>
+
+namespace {
+
+// Posted to the pager to free the floating window after its own timer tick.
+UINT WM_TBPRELEASEFLOATINGRIBBON() {
+    static const UINT msg = RegisterWindowMessageW(L"TBPReleaseFloatingRibbon");
+    return msg;
+}
+
+bool Designing(const TComponent* C) { return C->ComponentState().Contains(csDesigning); }
+
+}  // namespace
+
+// ===========================================================================
+// TMinimizedRibbonWindow
+
+TMinimizedRibbonWindow::TMinimizedRibbonWindow(TComponent* AOwner, int Dummy)
+    : TCustomForm(AOwner, Dummy), FOwner(AOwner) {
+    FHideTimer = new TTimer(this);
+    FHideTimer->SetInterval(1);
+    FHideTimer->SetEnabled(false);
+    FHideTimer->SetOnTimer(TNotifyEvent(this, &TMinimizedRibbonWindow::HideTimerTick));
+    SetBorderStyle(bsNone);
+    SetBounds(0, 0, 0, 0);
+}
+
+TMinimizedRibbonWindow::~TMinimizedRibbonWindow() { FreeAndNil(FHideTimer); }
+
+void TMinimizedRibbonWindow::CreateParams(TCreateParams& Params) {
+    TCustomForm::CreateParams(Params);
+    Params.Style = (Params.Style | WS_POPUP) & ~WS_CHILD;
+    Params.ExStyle |= WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
+    Params.WindowClass.style |= CS_DROPSHADOW;
+}
+
+bool TMinimizedRibbonWindow::CanHideOnDeActivate() { return CloseQuery() && FHideOnDeActivate; }
+
+void TMinimizedRibbonWindow::SetWindowSize() {
+    if (!FAdvToolBarPager || !FAdvPage) return;
+    SetBounds(GetLeft(), GetTop(), FAdvPage->GetWidth() + 3, FAdvPage->GetHeight() + 3);
+    FAdvPage->TCustomControl::SetBounds(2, 0, FAdvPage->GetWidth(), FAdvPage->GetHeight());
+}
+
+void TMinimizedRibbonWindow::Paint() {
+    TCanvas* canvas = GetCanvas();
+    canvas->GetBrush()->SetColor(GetColor());
+    canvas->GetPen()->SetColor(GetColor());
+    TRect r = GetClientRect();
+    canvas->Rectangle(r.Left - 4, r.Top - 4, r.Right + 4, r.Bottom + 4);
+}
+
+void TMinimizedRibbonWindow::WndProc(TMessage& Message) {
+    if (Message.Msg == WM_ACTIVATE) {
+        if (GetVisible()) {
+            if (LOWORD(Message.WParam) != WA_INACTIVE) {
+                if (FAdvPage)
+                    for (int i = 0; i < FAdvPage->GetAdvToolBarCount(); ++i) {
+                        TAdvToolBar* tb = FAdvPage->GetAdvToolBars(i);
+                        if (tb->GetVisible() && tb->CanFocus()) {
+                            tb->SetFocus();
+                            break;
+                        }
+                    }
+            } else if (CanHideOnDeActivate() && GetVisible()) {
+                // A click on the tab row moves the activation to the form
+                // and the focus to the pager: the pager decides then.
+                bool toPager = FAdvToolBarPager && FAdvToolBarPager->HandleAllocated() &&
+                               GetFocus() == FAdvToolBarPager->GetHandle();
+                if (!toPager) FHideTimer->SetEnabled(true);
+            }
+        }
+        Message.Result = 0;
+        return;
+    }
+    TCustomForm::WndProc(Message);
+}
+
+void TMinimizedRibbonWindow::HideTimerTick(TObject*) {
+    bool canHide = true;
+    TAdvToolBarPager* pager = FAdvToolBarPager;
+    TFreeGuard guard(this);
+    if (pager && pager->OnFloatingRibbonHide) pager->OnFloatingRibbonHide(this, canHide);
+    if (guard.Freed()) return;
+    // Whether it hides or not, the tick has done its work: a refusal stands
+    // until the next deactivation.
+    FHideTimer->SetEnabled(false);
+    if (!canHide) return;
+    Hide();
+    // The window is freed by the pager once this tick has returned.
+    if (pager && pager->HandleAllocated()) PostMessageW(pager->GetHandle(), WM_TBPRELEASEFLOATINGRIBBON(), 0, 0);
+}
+
+// ===========================================================================
+// The page's clone
+
+TAdvPage* TAdvPage::CreateClone(TCustomForm* Window) {
+    if (!Window || !FAdvToolBarPager) return nullptr;
+    FreeClone();
+    FOldAutoPosition = FAutoPosition;
+    FAutoPosition = false;
+    auto* clone = new TAdvPage(Window);
+    clone->AfterConstruction();
+    clone->TCustomControl::SetParent(Window);
+    clone->FSelfClone = this;
+    clone->FAdvToolBarPager = FAdvToolBarPager;
+    clone->FAutoPosition = false;
+    clone->FCaption = FCaption;
+    clone->GetFont()->Assign(GetFont());
+    clone->SetShowHint(GetShowHint());
+    clone->GetOfficeHint()->Assign(GetOfficeHint());
+    clone->FShortCutHintPos = FShortCutHintPos;
+    clone->OnMouseDown = OnMouseDown;
+    clone->OnMouseMove = OnMouseMove;
+    clone->OnMouseUp = OnMouseUp;
+    TAdvToolBarPager* pager = FAdvToolBarPager;
+    int h = pager->FExpandedHeight;
+    if (pager->GetCaption()->GetVisible()) h -= pager->GetCaption()->GetHeight();
+    h -= pager->GetTabSettings()->GetHeight() + pager->PageInset() + 1;
+    clone->TCustomControl::SetBounds(0, 0, GetWidth(), std::max(h, 1));
+    FSelfClone = clone;
+    MoveToolBarsToClone();
+    clone->FAutoPosition = true;
+    clone->ArrangeToolBars();
+    return clone;
+}
+
+void TAdvPage::MoveToolBarsToClone() {
+    if (!FSelfClone) return;
+    // Moving a group changes both pages' lists through their child
+    // notifications: the page keeps its list, and the clone shows the same.
+    std::vector<TAdvToolBar*> groups = FAdvToolBars;
+    for (TAdvToolBar* tb : groups) tb->SetParent(FSelfClone);
+    FAdvToolBars = groups;
+    FSelfClone->FAdvToolBars = groups;
+}
+
+void TAdvPage::MoveToolBarsBack() {
+    if (!FSelfClone) return;
+    std::vector<TAdvToolBar*> groups = FAdvToolBars;
+    bool oldAuto = FAutoPosition;
+    FAutoPosition = false;
+    for (TAdvToolBar* tb : groups) tb->SetParent(this);
+    FAdvToolBars = groups;
+    FSelfClone->FAdvToolBars.clear();
+    FAutoPosition = oldAuto;
+}
+
+void TAdvPage::FreeClone() {
+    MoveToolBarsBack();
+    if (!FSelfClone) return;
+    TAdvPage* clone = FSelfClone;
+    FSelfClone = nullptr;
+    clone->FSelfClone = nullptr;
+    clone->FAdvToolBarPager = nullptr;
+    delete clone;
+    FAutoPosition = FOldAutoPosition;
+    // Re-fit the groups to the page.
+    TCustomControl::SetBounds(FLeft, FTop, FWidth - 1, FHeight);
+    TCustomControl::SetBounds(FLeft, FTop, FWidth + 1, FHeight);
+    ArrangeToolBars();
+}
+
+// ===========================================================================
+// The pager
+
+void TAdvToolBarPager::Collaps() {
+    if (FExpanded) {
+        FExpandedHeight = GetHeight();
+        int h = GetPageRect().Top;
+        int row = FCaption->GetHeight() - 2;
+        if (GetShowQATBelow()) {
+            FExpandedHeight -= row;
+            h += row;
+        }
+        SetHeight(h);
+        FExpanded = false;
+        TFreeGuard guard(this);
+        if (OnCollaps) OnCollaps(this);
+        if (guard.Freed()) return;
+    }
+    Invalidate();
+}
+
+void TAdvToolBarPager::Expand() {
+    if (!FExpanded) {
+        TFreeGuard guard(this);
+        HideFloatingRibbon();
+        if (guard.Freed()) return;
+        ReleaseFloatingRibbon();
+        int h = FExpandedHeight;
+        if (GetShowQATBelow()) h += FCaption->GetHeight() - 2;
+        FExpanded = true;
+        SetHeight(h);
+        AlignAllPages();
+        if (OnExpand) OnExpand(this);
+        if (guard.Freed()) return;
+    }
+    Invalidate();
+}
+
+bool TAdvToolBarPager::IsFloatingRibbonShowing() const {
+    return FMinimizedRibbonWindow && FMinimizedRibbonWindow->GetVisible() && !FExpanded;
+}
+
+void TAdvToolBarPager::ShowFloatingRibbon() {
+    TAdvPage* page = GetActivePage();
+    if (!page) return;
+    if (!FMinimizedRibbonWindow) {
+        auto* w = CreateNew<TMinimizedRibbonWindow>(this);
+        if (!GetName().empty()) w->SetName(GetName() + L"_RibbonWindow");
+        w->SetBorderStyle(bsNone);
+        w->SetFormStyle(fsStayOnTop);
+        w->SetVisible(false);
+        w->SetAdvToolBarPager(this);
+        if (FCurrentToolBarStyler) w->SetColor(FCurrentToolBarStyler->GetPagerCaption()->GetBorderColor());
+        FMinimizedRibbonWindow = w;
+    }
+    TMinimizedRibbonWindow* w = FMinimizedRibbonWindow;
+    if (!w->GetAdvPage()) w->SetAdvPage(page->CreateClone(w));
+    w->SetWindowSize();
+    int width = w->GetWidth(), height = w->GetHeight();
+    TRect pr = GetPageRect();
+    TPoint p = ClientToScreen(TPoint(pr.Left - 2, GetTabRowRect().Bottom));
+    w->SetBounds(p.X, p.Y, 1, 1);
+    w->Show();
+    w->SetBounds(p.X, p.Y, width, height);
+}
+
+void TAdvToolBarPager::HideFloatingRibbon() {
+    if (!FMinimizedRibbonWindow) return;
+    bool canHide = true;
+    TFreeGuard guard(this);
+    if (OnFloatingRibbonHide) OnFloatingRibbonHide(this, canHide);
+    if (guard.Freed() || !canHide) return;
+    ReleaseFloatingRibbon();
+}
+
+void TAdvToolBarPager::ReleaseFloatingRibbon() {
+    TMinimizedRibbonWindow* w = FMinimizedRibbonWindow;
+    if (!w) return;
+    FMinimizedRibbonWindow = nullptr;
+    w->GetHideTimer()->SetEnabled(false);
+    if (w->GetVisible()) w->Hide();
+    for (TAdvPage* page : FAdvPages)
+        if (page->GetSelfClone()) page->FreeClone();
+    w->SetAdvPage(nullptr);
+    delete w;
+}
+
+bool TAdvToolBarPager::GetShowQATBelow() const {
+    return FQuickAccessToolBar && FQuickAccessToolBar->GetFullSize() && FQuickAccessToolBar->GetVisible();
+}
+
+void TAdvToolBarPager::SetShowQATBelow(bool Value) {
+    if (!FQuickAccessToolBar || FQuickAccessToolBar->GetFullSize() == Value) return;
+    int row = FCaption->GetHeight() - 2;
+    if (FQuickAccessToolBar->GetVisible()) SetHeight(GetHeight() + (Value ? row : -row));
+    FQuickAccessToolBar->SetFullSize(Value);
+    TabLayout();
+    Invalidate();
+}
+
+void TAdvToolBarPager::SetHideState(bool Value) {
+    if (FHideState == Value) return;
+    FHideState = Value;
+    TControl* app = GetShapeButton();
+    if (Value) {
+        FOldHeight = GetHeight();
+        if (FQuickAccessToolBar) {
+            FQATOldVisible = FQuickAccessToolBar->GetVisible() ? 1 : 0;
+            FQuickAccessToolBar->Hide();
+        }
+        SetHeight(FCaption->GetHeight());
+        if (app) {
+            FShapeBtnOldVisible = app->GetVisible() ? 1 : 0;
+            app->Hide();
+        }
+    } else {
+        if (FQuickAccessToolBar && FQATOldVisible >= 0) FQuickAccessToolBar->SetVisible(FQATOldVisible == 1);
+        SetHeight(FOldHeight);
+        if (app && FShapeBtnOldVisible >= 0) app->SetVisible(FShapeBtnOldVisible == 1);
+    }
+}
+
+void TAdvToolBarPager::SaveState() {
+    if (!FPersistence || Designing(this)) return;
+    TCustomIniFile* store = FPersistence->OpenStore();
+    if (!store) return;
+    TScopeExit done([store] { delete store; });
+    const String& section = FPersistence->GetSection();
+    store->WriteInteger(section, L"Minimized", FExpanded ? 0 : 1);
+    store->WriteInteger(section, L"ShowQATBelow", GetShowQATBelow() ? 1 : 0);
+}
+
+void TAdvToolBarPager::LoadState() {
+    if (!FPersistence || Designing(this)) return;
+    TCustomIniFile* store = FPersistence->OpenStore();
+    if (!store) return;
+    TScopeExit done([store] { delete store; });
+    const String& section = FPersistence->GetSection();
+    if (store->ReadInteger(section, L"Minimized", FExpanded ? 0 : 1) > 0) Collaps();
+    if (store->ReadInteger(section, L"ShowQATBelow", GetShowQATBelow() ? 1 : 0) > 0) SetShowQATBelow(true);
+}
+
+// ---------------------------------------------------------------------------
+// Mouse on a minimized ribbon
+
+bool MinimizedMouseMessage(TAdvToolBarPager* Pager, TMessage& Message) {
+    if (Message.Msg == WM_TBPRELEASEFLOATINGRIBBON()) {
+        Pager->ReleaseFloatingRibbon();
+        return true;
+    }
+    if (Message.Msg != WM_LBUTTONDOWN && Message.Msg != WM_LBUTTONDBLCLK) return false;
+    int x = static_cast<short>(LOWORD(Message.LParam)), y = static_cast<short>(HIWORD(Message.LParam));
+    int tab = Pager->TabAtPoint(x, y);
+    if (tab < 0) return false;
+    TAdvPage* page = Pager->GetAdvPages(tab);
+    if (Message.Msg == WM_LBUTTONDBLCLK) {
+        if (!Pager->GetHidePagesOnDblClick() || tab != Pager->GetActivePageIndex()) return false;
+        if (Pager->GetExpanded())
+            Pager->Collaps();
+        else
+            Pager->Expand();
+        return true;
+    }
+    if (Pager->GetExpanded() || !page->GetTabEnabled()) return false;
+    TFreeGuard guard(Pager);
+    if (tab == Pager->GetActivePageIndex() && Pager->IsFloatingRibbonShowing()) {
+        // A single click on the open page's tab closes it.
+        Pager->HideFloatingRibbon();
+        return true;
+    }
+    if (tab != Pager->GetActivePageIndex()) {
+        Pager->ReleaseFloatingRibbon();
+        Pager->SetActivePageIndex(tab);
+        if (guard.Freed()) return true;
+    }
+    if (Pager->OnTabClick) Pager->OnTabClick(Pager, tab);
+    if (guard.Freed() || Pager->GetActivePageIndex() != tab) return true;
+    Pager->ShowFloatingRibbon();
+    return true;
+}

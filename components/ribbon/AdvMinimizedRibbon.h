@@ -1,0 +1,41 @@
+// The floating ribbon: the window below the tab row of a minimized ribbon
+// that shows a clone of the active page and hides itself when it loses the
+// activation.
+#pragma once
+
+#include "AdvToolBarPager.h"
+#include "Forms.h"
+#include "Timers.h"
+
+class TMinimizedRibbonWindow : public TCustomForm {
+    T_CLASS(TMinimizedRibbonWindow, TCustomForm)
+public:
+    TMinimizedRibbonWindow(TComponent* AOwner, int Dummy);
+    ~TMinimizedRibbonWindow() override;
+
+    bool CanHideOnDeActivate();
+    // Sized to the page with a 2-pixel margin left and 3 below and right.
+    void SetWindowSize();
+    TAdvToolBarPager* GetAdvToolBarPager() const { return FAdvToolBarPager; }
+    void SetAdvToolBarPager(TAdvToolBarPager* Value) { FAdvToolBarPager = Value; }
+    TAdvPage* GetAdvPage() const { return FAdvPage; }
+    void SetAdvPage(TAdvPage* Value) { FAdvPage = Value; }
+    TTimer* GetHideTimer() const { return FHideTimer; }
+
+    bool FHideOnDeActivate = true;
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void WndProc(TMessage& Message) override;
+    void Paint() override;
+
+private:
+    void HideTimerTick(TObject* Sender);
+    TComponent* FOwner;
+    TTimer* FHideTimer;
+    TAdvToolBarPager* FAdvToolBarPager = nullptr;
+    TAdvPage* FAdvPage = nullptr;
+};
+
+// Tab clicks and double clicks of a minimized ribbon (true: handled).
+bool MinimizedMouseMessage(TAdvToolBarPager* Pager, TMessage& Message);

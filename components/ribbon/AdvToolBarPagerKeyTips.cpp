@@ -1,0 +1,625 @@
+// Driving the ribbon from the keyboard: Alt or F10 shows the key tips of the
+// tabs, the quick-access toolbar and the application button; a tab's letters
+// select it and show the key tips of its groups' buttons; a button's letters
+// perform it; Escape steps back; the arrows walk the tabs; Ctrl+F1 minimizes
+// or restores the ribbon.
+#include "AdvMinimizedRibbon.h"
+#include "AdvQuickAccessToolBar.h"
+#include "AdvToolBarPager.h"
+#include "TypInfo.h"
+
+#include <algorithm>
+
+namespace {
+
+// How long Alt is held before the key tips show although it is still down.
+constexpr int kAltHoldTime = 700;
+constexpr int kAltWatchInterval = 50;
+
+// The process-wide message hook: one pager per process receives Ctrl+F1,
+// and Alt and F10 for its form.
+struct TRibbonKeyHook {
+    HHOOK Hook = nullptr;
+    TAdvToolBarPager* Receiver = nullptr;
+    WPARAM LastKey = static_cast<WPARAM>(-1);
+};
+// Ctrl+F1 from the hook to its pager.
+UINT WM_TBPCTRLF1() {
+    static const UINT msg = RegisterWindowMessageW(L"TBPCtrlF1");
+    return msg;
+}
+
+TRibbonKeyHook& KeyHook() {
+    static TRibbonKeyHook hook;
+    return hook;
+}
+
+// Inner lies inside Outer: the parent chain of Inner, followed for at most
+// 50 steps, reaches Outer.
+bool WindowInside(HWND Inner, HWND Outer) {
+    if (!Inner || !Outer || Inner == Outer) return false;
+    HWND w = Inner;
+    for (int i = 0; i < 50 && w; ++i) {
+        w = GetParent(w);
+        if (w == Outer) return true;
+    }
+    return false;
+}
+
+bool StartsWithText(const String& Whole, const String& Prefix) {
+    String w = UpperCase(Whole), p = UpperCase(Prefix);
+    return w.compare(0, p.size(), p) == 0;
+}
+
+// The glow buttons a toolbar offers key tips for: its own, and those found
+// in its enabled, visible windowed children that are showing.
+void CollectGlowButtons(TWinControl* Parent, std::vector<TAdvCustomGlowButton*>& List) {
+    for (int i = 0; i < Parent->GetControlCount(); ++i) {
+        TControl* c = Parent->GetControl(i);
+        if (!c || !c->GetEnabled() || !c->GetVisible()) continue;
+        if (auto* g = dynamic_cast<TAdvCustomGlowButton*>(c)) {
+            List.push_back(g);
+        } else if (auto* w = dynamic_cast<TWinControl*>(c)) {
+            CollectGlowButtons(w, List);
+        }
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The toolbar's side of key tips: showing, hiding and choosing among the
+// glow buttons of a page group.
+
+void ToolBarShowShortCutHints(TAdvCustomToolBar* ToolBar) {
+    std::vector<TAdvCustomGlowButton*> buttons;
+    CollectGlowButtons(ToolBar, buttons);
+    for (TAdvCustomGlowButton* g : buttons)
+        if (!g->GetShortCutHint().empty()) g->ShowShortCutHint();
+}
+
+void ToolBarHideShortCutHints(TAdvCustomToolBar* ToolBar) {
+    std::vector<TAdvCustomGlowButton*> buttons;
+    CollectGlowButtons(ToolBar, buttons);
+    for (TAdvCustomGlowButton* g : buttons) g->HideShortCutHint();
+}
+
+bool ToolBarSelectByShortCutHint(TAdvCustomToolBar* ToolBar, const String& Text, int& Count) {
+    std::vector<TAdvCustomGlowButton*> buttons;
+    CollectGlowButtons(ToolBar, buttons);
+    for (TAdvCustomGlowButton* g : buttons) {
+        String hint = g->GetShortCutHint();
+        if (!SameText(hint, Text)) {
+            if (hint.empty()) continue;
+            if (!StartsWithText(hint, Text))
+                g->HideShortCutHint();
+            else
+                ++Count;
+            continue;
+        }
+        if (!g->GetVisible() || !g->GetEnabled()) continue;
+        g->HideShortCutHint();
+        if (g->CanFocus()) g->SetFocus();
+        g->Repaint();
+        g->InvokeClick();
+        return true;
+    }
+    return false;
+}
+
+// ===========================================================================
+// The page: its tab's key tip and the second level
+
+void TAdvPage::ShowShortCutHint() {
+    TAdvToolBarPager* pager = FAdvToolBarPager;
+    // A page without a key tip shows none.
+    if (!pager || !FTabEnabled || !FTabVisible || FShortCutHint.empty()) return;
+    if (!FShortCutHintWindow) {
+        FShortCutHintWindow = pager->CreateShortCutHintWindow();
+        FShortCutHintWindow->SetVisible(false);
+    }
+    TShortCutHintWindow* w = FShortCutHintWindow;
+    w->SetText(FShortCutHint);
+    w->FColor = clWhite;
+    if (TCustomAdvToolBarStyler* s = pager->CurrentToolBarStyler()) w->FColorTo = s->GetGlowButtonAppearance()->GetColor();
+    TRect hr = w->CalcHintRect(200, FShortCutHint, nullptr);
+    int width = std::max(hr.Width() + 4, 16), height = hr.Height() + 2;
+    int index = pager->IndexOfPage(this);
+    TRect r = pager->GetTabRect(index);
+    TPoint p = pager->ClientToScreen(TPoint(r.Left, r.Top));
+    int left = w->GetLeft(), top = w->GetTop();
+    switch (FShortCutHintPos) {
+        case shpLeft:
+            left = p.X - width / 2;
+            top = p.Y + (r.Height() - height) / 2;
+            break;
+        case shpTop:
+            left = p.X + (r.Width() - width) / 2;
+            top = p.Y - height / 2;
+            break;
+        case shpRight:
+            left = p.X + r.Width() - width / 2;
+            top = p.Y + (r.Height() - height) / 2;
+            break;
+        case shpBottom:
+            left = p.X + (r.Width() - width) / 2;
+            top = p.Y + r.Height() - height / 2;
+            break;
+        default:
+            break;
+    }
+    w->SetBounds(left, top, width, height);
+    SetWindowPos(w->GetHandle(), HWND_TOPMOST, left, top, width, height, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    w->SetVisible(true);
+    w->Invalidate();
+}
+
+void TAdvPage::HideShortCutHint() {
+    if (!FShortCutHintWindow || !FAdvToolBarPager) return;
+    TShortCutHintWindow* w = FShortCutHintWindow;
+    FShortCutHintWindow = nullptr;
+    w->SetVisible(false);
+    FAdvToolBarPager->FreeShortCutHintWindow(w);
+}
+
+void TAdvPage::ShowToolBarShortCutHints() {
+    for (TAdvToolBar* tb : FAdvToolBars)
+        if (tb->GetVisible() && tb->GetEnabled()) ToolBarShowShortCutHints(tb);
+    FToolBarShortCutShowing = true;
+    FShortCutChars.clear();
+}
+
+void TAdvPage::HideToolBarShortCutHints() {
+    for (TAdvToolBar* tb : FAdvToolBars)
+        if (tb->GetVisible()) ToolBarHideShortCutHints(tb);
+    FToolBarShortCutShowing = false;
+    FShortCutChars.clear();
+}
+
+bool TAdvPage::SelectByShortCutHint(const String& Text) {
+    int count = 0;
+    TFreeGuard guard(this);
+    std::vector<TAdvToolBar*> groups = FAdvToolBars;
+    for (TAdvToolBar* tb : groups) {
+        if (!tb->GetVisible()) continue;
+        if (ToolBarSelectByShortCutHint(tb, Text, count)) return true;
+        if (guard.Freed()) return false;
+    }
+    if (count == 0) {
+        FToolBarShortCutShowing = false;
+        MessageBeep(MB_OK);
+    }
+    return false;
+}
+
+// ===========================================================================
+// The pager
+
+TShortCutHintWindow* TAdvToolBarPager::CreateShortCutHintWindow() {
+    auto* w = new TShortCutHintWindow(this);
+    w->FColor = clWhite;
+    w->FColorTo = FCurrentToolBarStyler ? FCurrentToolBarStyler->GetButtonAppearance()->GetColor() : clWhite;
+    w->SetParent(this);
+    FShortCutHintWinList.push_back(w);
+    return w;
+}
+
+void TAdvToolBarPager::FreeShortCutHintWindow(TShortCutHintWindow* W) {
+    auto it = std::find(FShortCutHintWinList.begin(), FShortCutHintWinList.end(), W);
+    if (!W || it == FShortCutHintWinList.end()) return;
+    *it = nullptr;
+    delete W;
+}
+
+// The page whose groups show key tips: the floating ribbon's clone while it
+// shows, else the active page.
+static TAdvPage* KeyTipPage(TAdvToolBarPager* Pager) {
+    TAdvPage* page = Pager->GetActivePage();
+    if (page && Pager->IsFloatingRibbonShowing() && page->GetSelfClone()) return page->GetSelfClone();
+    return page;
+}
+
+void TAdvToolBarPager::ShowTabShortCutHints() {
+    if (!FTabShortCutHintShowing && HandleAllocated()) SetCapture(GetHandle());
+    for (TAdvPage* page : FAdvPages) page->ShowShortCutHint();
+    if (FQuickAccessToolBar) FQuickAccessToolBar->ShowShortCutHints();
+    FTabShortCutHintShowing = true;
+    FTabShortCutChars.clear();
+    if (TControl* app = GetShapeButton()) app->Perform(CM_HINTSHOW, 1, 1);
+}
+
+void TAdvToolBarPager::HideTabShortCutHints(bool AlsoToolBars) {
+    if (HandleAllocated() && GetCapture() == GetHandle()) ReleaseCapture();
+    for (TAdvPage* page : FAdvPages) {
+        page->HideShortCutHint();
+        if (AlsoToolBars) page->HideToolBarShortCutHints();
+    }
+    if (AlsoToolBars)
+        if (TAdvPage* clone = KeyTipPage(this); clone && clone != GetActivePage()) clone->HideToolBarShortCutHints();
+    if (FQuickAccessToolBar) FQuickAccessToolBar->HideShortCutHints();
+    if (FTabShortCutHintShowing)
+        if (TControl* app = GetShapeButton()) app->Perform(CM_HINTSHOW, 1, 0);
+    FTabShortCutHintShowing = false;
+}
+
+void TAdvToolBarPager::RestoreFocus() {
+    if (ComponentState().Contains(csDesigning) || !FFocusCtrlH || !HandleAllocated()) return;
+    if (WindowInside(FFocusCtrlH, GetHandle()) || !IsWindow(FFocusCtrlH)) return;
+    TCustomForm* form = GetParentForm(this);
+    HWND focus = GetFocus();
+    if (form && form->HandleAllocated() && (focus == form->GetHandle() || WindowInside(focus, form->GetHandle())))
+        ::SetFocus(FFocusCtrlH);
+}
+
+bool TAdvToolBarPager::IsTabVisible(int Index) const {
+    return Index >= 0 && Index < GetAdvPageCount() && FAdvPages[static_cast<size_t>(Index)]->GetTabVisible();
+}
+
+void TAdvToolBarPager::PrevActivePage() {
+    for (int i = FActivePageIndex - 1; i >= 0; --i) {
+        TAdvPage* p = FAdvPages[static_cast<size_t>(i)];
+        if (p->GetTabEnabled() && p->GetTabVisible()) {
+            SetActivePageIndex(i);
+            return;
+        }
+    }
+}
+
+void TAdvToolBarPager::NextActivePage() {
+    for (int i = FActivePageIndex + 1; i < GetAdvPageCount(); ++i) {
+        TAdvPage* p = FAdvPages[static_cast<size_t>(i)];
+        if (p->GetTabEnabled() && p->GetTabVisible()) {
+            SetActivePageIndex(i);
+            return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The message hook
+
+static LRESULT CALLBACK RibbonGetMessageHook(int Code, WPARAM WParam, LPARAM LParam) {
+    TRibbonKeyHook& hook = KeyHook();
+    if (Code == HC_ACTION && hook.Receiver) {
+        MSG* msg = reinterpret_cast<MSG*>(LParam);
+        TAdvToolBarPager* pager = hook.Receiver;
+        bool mine = false;
+        if (TCustomForm* form = GetParentForm(pager); form && form->HandleAllocated())
+            mine = msg->hwnd == form->GetHandle() || WindowInside(msg->hwnd, form->GetHandle());
+        // A message peeked and then retrieved, or a held key, counts once.
+        bool fresh = WParam == PM_REMOVE;
+        switch (msg->message) {
+            case WM_KEYDOWN:
+            case WM_SYSKEYDOWN:
+                if (!fresh) break;
+                if (msg->wParam != hook.LastKey) {
+                    hook.LastKey = msg->wParam;
+                    if (msg->wParam == VK_F1) pager->Perform(WM_TBPCTRLF1(), 0, 0);
+                    if (mine && (msg->wParam == VK_MENU || msg->wParam == VK_F10))
+                        pager->Perform(CM_DIALOGKEY, msg->wParam, msg->lParam);
+                    else if (msg->wParam != VK_MENU && msg->wParam != VK_F10)
+                        pager->FOnlyALT = false;
+                }
+                break;
+            case WM_KEYUP:
+            case WM_SYSKEYUP:
+                if (!fresh) break;
+                hook.LastKey = static_cast<WPARAM>(-1);
+                // The release of Alt or F10 that starts key tips must not put
+                // the form into its menu mode.
+                if (mine && (msg->wParam == VK_MENU || msg->wParam == VK_F10) &&
+                    (pager->FOnlyALT || pager->GetTabShortCutHintShowing()))
+                    msg->message = WM_NULL;
+                break;
+            case WM_SYSCHAR:
+                if (fresh) pager->FOnlyALT = false;
+                break;
+        }
+    }
+    return CallNextHookEx(hook.Hook, Code, WParam, LParam);
+}
+
+void TAdvToolBarPager::RibbonKeysLoaded() {
+    if (ComponentState().Contains(csDesigning)) return;
+    TRibbonKeyHook& hook = KeyHook();
+    if (!hook.Hook) {
+        hook.Hook = SetWindowsHookExW(WH_GETMESSAGE, RibbonGetMessageHook, nullptr, GetCurrentThreadId());
+        if (hook.Hook) hook.Receiver = this;
+    }
+    LoadState();
+}
+
+void TAdvToolBarPager::RibbonKeysDestroying() {
+    TRibbonKeyHook& hook = KeyHook();
+    if (hook.Receiver == this) {
+        if (hook.Hook) UnhookWindowsHookEx(hook.Hook);
+        hook.Hook = nullptr;
+        hook.Receiver = nullptr;
+    }
+    if (!ComponentState().Contains(csDesigning) && FPersistence) SaveState();
+    ReleaseFloatingRibbon();
+    delete FShortCutTimer;
+    FShortCutTimer = nullptr;
+    for (TAdvPage* page : FAdvPages) page->FShortCutHintWindow = nullptr;
+    for (TShortCutHintWindow* w : FShortCutHintWinList) delete w;
+    FShortCutHintWinList.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Keys
+
+static bool IsKeyHeld(int VK) { return GetKeyState(VK) < 0; }
+
+static void ShowKeyTipsNow(TAdvToolBarPager* Pager) {
+    TCustomForm* form = GetParentForm(Pager);
+    if (!form || !form->HandleAllocated() || GetActiveWindow() != form->GetHandle()) return;
+    if (Pager->HandleAllocated() && GetFocus() != Pager->GetHandle()) ::SetFocus(Pager->GetHandle());
+    Pager->ShowTabShortCutHints();
+    if (TAdvPage* page = Pager->GetActivePage(); page && page->GetToolBarShortCutShowing())
+        page->HideToolBarShortCutHints();
+}
+
+void TAdvToolBarPager::ShortCutTimerTick(TObject*) {
+    TAdvToolBarPager* p = this;
+    if (!p->FOnlyALT) {
+        p->FShortCutTimer->SetEnabled(false);
+        p->FShortCutDelay = 0;
+        return;
+    }
+    bool alt = IsKeyHeld(VK_MENU), f10 = IsKeyHeld(VK_F10);
+    if (!alt && !f10) {
+        p->FShortCutDelay = 0;
+        p->FShortCutTimer->SetEnabled(false);
+        p->FOnlyALT = false;
+        p->FALTDown = false;
+        ShowKeyTipsNow(p);
+        return;
+    }
+    p->FShortCutDelay += static_cast<int>(p->FShortCutTimer->GetInterval());
+    if (p->FShortCutDelay >= kAltHoldTime && alt) {
+        p->FShortCutDelay = 0;
+        p->FShortCutTimer->SetEnabled(false);
+        p->FOnlyALT = false;
+        ShowKeyTipsNow(p);
+    }
+}
+
+// The typed text of the first level against the tabs, the quick-access
+// toolbar and the application button.
+static void TypeTabKeyTip(TAdvToolBarPager* Pager, String& Typed, wchar_t Ch) {
+    Typed += Ch;
+    bool matched = false;
+    int count = 0;
+    TFreeGuard guard(Pager);
+    for (int i = 0; i < Pager->GetAdvPageCount(); ++i) {
+        TAdvPage* page = Pager->GetAdvPages(i);
+        const String& hint = page->GetShortCutHint();
+        if (!hint.empty() && SameText(hint, Typed)) {
+            Pager->HideTabShortCutHints(false);
+            if (page->GetTabEnabled() && page->GetTabVisible()) {
+                if (i != Pager->GetActivePageIndex()) Pager->ReleaseFloatingRibbon();
+                Pager->SetActivePageIndex(i);
+                if (guard.Freed()) return;
+                TAdvPage* target = page;
+                if (!Pager->GetExpanded()) {
+                    if (!Pager->IsFloatingRibbonShowing()) Pager->ShowFloatingRibbon();
+                    if (page->GetSelfClone()) target = page->GetSelfClone();
+                }
+                // The pager keeps the focus and hears the group letters.
+                target->ShowToolBarShortCutHints();
+            }
+            return;
+        }
+        if (!hint.empty()) {
+            if (!StartsWithText(hint, Typed))
+                page->HideShortCutHint();
+            else
+                matched = true;
+        }
+        if (page->GetShortCutHintWindow() && page->GetShortCutHintWindow()->GetVisible()) ++count;
+    }
+    if (!matched)
+        if (TAdvQuickAccessToolBar* qat = Pager->GetQuickAccessToolBar()) {
+            if (qat->SelectByShortCutHint(Typed, count)) {
+                if (guard.Freed()) return;
+                Pager->HideTabShortCutHints(false);
+                Pager->RestoreFocus();
+                return;
+            }
+            if (guard.Freed()) return;
+        }
+    if (TControl* app = Pager->GetShapeButton()) {
+        PPropInfo prop = GetPropInfo(app, L"ShortCutHint");
+        String value = prop ? GetStrProp(app, L"ShortCutHint") : String();
+        if (!value.empty()) {
+            if (SameText(value, Typed)) {
+                Pager->HideTabShortCutHints(false);
+                if (app->GetEnabled()) {
+                    app->Repaint();
+                    app->Click();
+                }
+                return;
+            }
+            if (StartsWithText(value, Typed)) {
+                matched = true;
+                ++count;
+            } else {
+                app->Perform(CM_HINTSHOW, 1, 0);
+            }
+        }
+    }
+    if (count == 0) Pager->HideTabShortCutHints(false);
+    if (!matched) MessageBeep(MB_OK);
+}
+
+// A key at the second level: letters and digits choose among the page's
+// buttons, Escape goes back to the tabs, anything else leaves.
+static void TypeGroupKeyTip(TAdvToolBarPager* Pager, TAdvPage* Page, uint16_t Key, wchar_t Ch) {
+    if (!Ch) {
+        Page->HideToolBarShortCutHints();
+        if (Key == VK_ESCAPE) {
+            if (Pager->IsFloatingRibbonShowing()) Pager->HideFloatingRibbon();
+            Pager->ShowTabShortCutHints();
+        }
+        return;
+    }
+    Page->FShortCutChars += Ch;
+    TFreeGuard guard(Pager);
+    if (Page->SelectByShortCutHint(Page->FShortCutChars)) {
+        if (guard.Freed()) return;
+        Page->HideToolBarShortCutHints();
+        if (Pager->IsFloatingRibbonShowing()) Pager->HideFloatingRibbon();
+        Pager->RestoreFocus();
+    } else if (!Page->GetToolBarShortCutShowing()) {
+        Page->HideToolBarShortCutHints();
+    }
+}
+
+// The character a key code stands for in a key tip: letters, digits and the
+// keypad digits; 0 for any other key.
+static wchar_t KeyTipChar(uint16_t Key) {
+    if (Key >= VK_NUMPAD0 && Key <= VK_NUMPAD9) return static_cast<wchar_t>(L'0' + (Key - VK_NUMPAD0));
+    if ((Key >= '0' && Key <= '9') || (Key >= 'A' && Key <= 'Z')) return static_cast<wchar_t>(Key);
+    return 0;
+}
+
+bool TAdvToolBarPager::RibbonKeyMessage(TMessage& Message) {
+    switch (Message.Msg) {
+        case CM_DIALOGKEY: {
+            WPARAM key = Message.WParam;
+            if (key == VK_ESCAPE && (FTabShortCutHintShowing || (GetActivePage() && KeyTipPage(this)->GetToolBarShortCutShowing()))) {
+                Perform(WM_KEYDOWN, VK_ESCAPE, 0);
+                Message.Result = 1;
+                return true;
+            }
+            if (FIgnoreALT || !GetActivePage() || (key != VK_MENU && key != VK_F10)) {
+                FOnlyALT = false;
+                return false;
+            }
+            if (!FTabShortCutHintShowing) {
+                FFocusCtrlH = GetFocus();
+                Message.Result = 1;
+                FALTDown = true;
+                FOnlyALT = true;
+                if (!FShortCutTimer) {
+                    FShortCutTimer = new TTimer(nullptr);
+                    FShortCutTimer->SetInterval(kAltWatchInterval);
+                    FShortCutTimer->SetOnTimer(TNotifyEvent(this, &TAdvToolBarPager::ShortCutTimerTick));
+                }
+                FShortCutDelay = 0;
+                FShortCutTimer->SetEnabled(true);
+                return true;
+            }
+            if (!FALTDown) {
+                HideTabShortCutHints(false);
+                Message.Result = 1;
+                return true;
+            }
+            return false;
+        }
+        case CM_DIALOGCHAR: {
+            FOnlyALT = false;
+            if (!IsKeyHeld(VK_MENU)) return false;
+            wchar_t ch = static_cast<wchar_t>(Message.WParam);
+            for (int i = 0; i < GetAdvPageCount(); ++i) {
+                TAdvPage* page = FAdvPages[static_cast<size_t>(i)];
+                if (IsAccel(static_cast<uint16_t>(ch), page->GetCaption()) && page->GetTabVisible() && CanFocus()) {
+                    SetActivePageIndex(i);
+                    Message.Result = 1;
+                    return true;
+                }
+            }
+            return false;
+        }
+        case WM_GETDLGCODE:
+            Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS |
+                             ((FTabShortCutHintShowing || (GetActivePage() && KeyTipPage(this)->GetToolBarShortCutShowing()))
+                                  ? DLGC_WANTALLKEYS
+                                  : 0);
+            return true;
+        case WM_KEYUP:
+        case WM_SYSKEYUP:
+            FALTDown = IsKeyHeld(VK_MENU);
+            return false;
+        case WM_KEYDOWN: {
+            auto key = static_cast<uint16_t>(Message.WParam);
+            TAdvPage* page = GetActivePage() ? KeyTipPage(this) : nullptr;
+            if (page && page->GetToolBarShortCutShowing() && !FTabShortCutHintShowing) {
+                TypeGroupKeyTip(this, page, key, KeyTipChar(key));
+                return true;
+            }
+            switch (key) {
+                case VK_ESCAPE:
+                    HideTabShortCutHints(false);
+                    if (TWinControl* parent = GetParent())
+                        if (TWinControl* prev = parent->FindNextControl(this, false, true, false); prev && prev->CanFocus())
+                            prev->SetFocus();
+                    return true;
+                case VK_LEFT:
+                case VK_RIGHT:
+                    HideTabShortCutHints(false);
+                    SelectNextPage(key == VK_RIGHT);
+                    return true;
+                case VK_DOWN:
+                    if (TAdvPage* active = GetActivePage();
+                        active && HandleAllocated() && GetFocus() == GetHandle() && active->GetAdvToolBarCount() > 0) {
+                        for (int i = 0; i < active->GetAdvToolBarCount(); ++i) {
+                            TAdvToolBar* tb = active->GetAdvToolBars(i);
+                            if (tb->GetVisible() && tb->CanFocus()) {
+                                tb->SetFocus();
+                                break;
+                            }
+                        }
+                        HideTabShortCutHints(false);
+                    }
+                    return true;
+                default:
+                    if (!FTabShortCutHintShowing) return false;
+                    if (wchar_t ch = KeyTipChar(key)) TypeTabKeyTip(this, FTabShortCutChars, ch);
+                    return true;
+            }
+        }
+        case WM_CHAR:
+            // The characters of key tips were taken at the key press.
+            return FTabShortCutHintShowing || (GetActivePage() && KeyTipPage(this)->GetToolBarShortCutShowing());
+        case CM_FOCUSCHANGED: {
+            if (!HandleAllocated()) return false;
+            HWND focus = GetFocus();
+            if (focus != GetHandle() && !WindowInside(focus, GetHandle())) {
+                if (FTabShortCutHintShowing) HideTabShortCutHints(false);
+                if (TAdvPage* page = GetActivePage(); page && page->GetToolBarShortCutShowing())
+                    page->HideToolBarShortCutHints();
+            }
+            return false;
+        }
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            // The active tab shows whether the tab row has the focus.
+            if (HandleAllocated()) {
+                RECT r = GetTabRowRect();
+                InvalidateRect(GetHandle(), &r, FALSE);
+            }
+            return false;
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+            if (FTabShortCutHintShowing) HideTabShortCutHints(true);
+            return MinimizedMouseMessage(this, Message);
+        case WM_LBUTTONDBLCLK:
+            return MinimizedMouseMessage(this, Message);
+        default:
+            if (Message.Msg == WM_TBPCTRLF1()) {
+                if (IsKeyHeld(VK_CONTROL) && !IsKeyHeld(VK_SHIFT) && !IsKeyHeld(VK_MENU)) {
+                    if (FExpanded)
+                        Collaps();
+                    else
+                        Expand();
+                }
+                return true;
+            }
+            if (Message.Msg == WM_TBPSETIGNOREALT()) {
+                FIgnoreALT = Message.WParam != 0;
+                return false;
+            }
+            return MinimizedMouseMessage(this, Message);
+    }
+}

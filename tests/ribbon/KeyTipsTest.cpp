@@ -1,0 +1,312 @@
+// Ribbon key tips and keyboard: which tip shows for which item, what typed
+// letters select, and the real keys (Alt, letters, arrows, Escape, Ctrl+F1)
+// through the system's input queue.
+#include <gtest/gtest.h>
+
+#include "AdvQuickAccessToolBar.h"
+#include "AdvToolBarForm.h"
+#include "AdvToolBarPager.h"
+#include "AdvToolBarStylers.h"
+#include "RibbonClasses.h"
+#include "Streaming.h"
+#include "WindowTest.h"
+
+#include <string>
+#include <vector>
+
+using namespace testsupport;
+
+class TKeyTipTestForm : public TAdvToolBarForm {
+    T_CLASS(TKeyTipTestForm, TAdvToolBarForm)
+public:
+    TKeyTipTestForm() : TAdvToolBarForm(nullptr, 0) {}
+    void ButtonClick(TObject* Sender) { Clicked.push_back(dynamic_cast<TComponent*>(Sender)->GetName()); }
+    TAdvToolBarPager* Pager() { return dynamic_cast<TAdvToolBarPager*>(FindComponent(L"ToolBarPager")); }
+    std::vector<String> Clicked;
+};
+
+T_PUBLISHED(TKeyTipTestForm) { P.Method(L"ButtonClick", &C::ButtonClick); }
+
+namespace {
+
+const wchar_t* const kKeyTipForm =
+    L"object KeyTipTestForm: TKeyTipTestForm\n"
+    L"  Left = 420\n"
+    L"  Top = 260\n"
+    L"  ClientWidth = 520\n"
+    L"  ClientHeight = 260\n"
+    L"  object AdvToolBarOfficeStyler: TAdvToolBarOfficeStyler\n"
+    L"    Style = bsOffice2007Luna\n"
+    L"  end\n"
+    L"  object ToolBarPager: TAdvToolBarPager\n"
+    L"    Left = 0\n"
+    L"    Top = 0\n"
+    L"    Width = 520\n"
+    L"    Height = 130\n"
+    L"    Align = alTop\n"
+    L"    ActivePage = UnitsTools\n"
+    L"    Caption.Caption = 'Key tips'\n"
+    L"    ToolBarStyler = AdvToolBarOfficeStyler\n"
+    L"    ShowHelpButton = False\n"
+    L"    object ScriptTools: TAdvPage\n"
+    L"      Caption = 'Script'\n"
+    L"      ShortCutHint = 'S'\n"
+    L"      object RunToolBar: TAdvToolBar\n"
+    L"        Left = 3\n"
+    L"        Top = 3\n"
+    L"        Caption = 'Run'\n"
+    L"        ShowRightHandle = False\n"
+    L"        object RunButton: TAdvGlowButton\n"
+    L"          Left = 2\n"
+    L"          Top = 2\n"
+    L"          Width = 60\n"
+    L"          Height = 30\n"
+    L"          Caption = 'Run'\n"
+    L"          ShortCutHint = 'R'\n"
+    L"          OnClick = ButtonClick\n"
+    L"        end\n"
+    L"        object PauseButton: TAdvGlowButton\n"
+    L"          Left = 62\n"
+    L"          Top = 2\n"
+    L"          Width = 60\n"
+    L"          Height = 30\n"
+    L"          Caption = 'Pause'\n"
+    L"          ShortCutHint = 'PA'\n"
+    L"          OnClick = ButtonClick\n"
+    L"        end\n"
+    L"        object PlayButton: TAdvGlowButton\n"
+    L"          Left = 122\n"
+    L"          Top = 2\n"
+    L"          Width = 60\n"
+    L"          Height = 30\n"
+    L"          Caption = 'Play'\n"
+    L"          ShortCutHint = 'PB'\n"
+    L"          OnClick = ButtonClick\n"
+    L"        end\n"
+    L"      end\n"
+    L"    end\n"
+    L"    object UnitsTools: TAdvPage\n"
+    L"      Caption = 'Units'\n"
+    L"      ShortCutHint = 'U'\n"
+    L"    end\n"
+    L"    object ActionTools: TAdvPage\n"
+    L"      Caption = 'Actions'\n"
+    L"      ShortCutHint = 'A'\n"
+    L"    end\n"
+    L"    object AdvQuickAccessToolBar: TAdvQuickAccessToolBar\n"
+    L"      object QatSaveButton: TAdvGlowButton\n"
+    L"        Width = 20\n"
+    L"        Height = 20\n"
+    L"        ShortCutHint = '1'\n"
+    L"        OnClick = ButtonClick\n"
+    L"      end\n"
+    L"    end\n"
+    L"  end\n"
+    L"end\n";
+
+class KeyTipsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterRibbonClasses();
+        Form = new TKeyTipTestForm();
+        ReadComponentText(kKeyTipForm, Form);
+        Pager = Form->Pager();
+        ASSERT_NE(Pager, nullptr);
+        Form->Show();
+        ASSERT_TRUE(PumpAppUntil([&] { return Pager->HandleAllocated() && IsWindowVisible(Pager->GetHandle()); }));
+    }
+    void TearDown() override {
+        if (Pager) Pager->HideTabShortCutHints(true);
+        Free(Form);
+    }
+    template <class T>
+    T* Find(const wchar_t* Name) {
+        return dynamic_cast<T*>(Form->FindComponent(Name));
+    }
+    TAdvPage* Page(int i) { return Pager->GetAdvPages(i); }
+    bool TabTipShown(int i) {
+        TShortCutHintWindow* w = Page(i)->GetShortCutHintWindow();
+        return w && w->GetVisible() && IsWindowVisible(w->GetHandle());
+    }
+    bool ButtonTipShown(const wchar_t* Name) {
+        TShortCutHintWindow* w = Find<TAdvGlowButton>(Name)->GetShortCutHintWindow();
+        return w && w->GetVisible();
+    }
+    // A key handed to the pager as its window would get it.
+    void Type(uint16_t VK) {
+        Pager->Perform(WM_KEYDOWN, VK, 1);
+        PumpPending();
+    }
+
+    TKeyTipTestForm* Form = nullptr;
+    TAdvToolBarPager* Pager = nullptr;
+};
+
+TEST_F(KeyTipsTest, FirstLevelShowsATipForEveryTabAndTheQuickAccessButtons) {
+    Pager->ShowTabShortCutHints();
+    EXPECT_TRUE(Pager->GetTabShortCutHintShowing());
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(TabTipShown(i));
+        // Centred on the top edge of its tab.
+        TRect tab = Pager->GetTabRect(i);
+        TPoint p = Pager->ClientToScreen(TPoint(tab.Left + tab.Width() / 2, tab.Top));
+        TShortCutHintWindow* w = Page(i)->GetShortCutHintWindow();
+        EXPECT_NEAR(w->GetLeft() + w->GetWidth() / 2, p.X, 1);
+        EXPECT_NEAR(w->GetTop() + w->GetHeight() / 2, p.Y, 1);
+        EXPECT_EQ(w->GetText(), Page(i)->GetShortCutHint());
+    }
+    EXPECT_TRUE(ButtonTipShown(L"QatSaveButton"));
+    EXPECT_FALSE(ButtonTipShown(L"RunButton"));
+    Pager->HideTabShortCutHints(true);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(TabTipShown(i));
+    EXPECT_FALSE(ButtonTipShown(L"QatSaveButton"));
+}
+
+TEST_F(KeyTipsTest, TypedSequencesSelectTabsAndPerformButtons) {
+    struct Case {
+        std::vector<uint16_t> keys;
+        int activePage;          // -1: unchanged (1)
+        String clicked;          // the button performed, if any
+        bool firstLevel;         // tab tips still shown
+        bool secondLevel;        // group tips of the active page shown
+    };
+    const Case cases[] = {
+        {{'S'}, 0, L"", false, true},
+        {{'A'}, 2, L"", false, true},
+        {{'S', 'R'}, 0, L"RunButton", false, false},
+        {{'S', 'P', 'B'}, 0, L"PlayButton", false, false},
+        {{'S', 'P'}, 0, L"", false, true},
+        {{VK_NUMPAD1}, -1, L"QatSaveButton", false, false},
+        {{'X'}, -1, L"", false, false},
+        {{'S', VK_ESCAPE}, 0, L"", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "keys " << c.keys.size() << " first " << c.keys[0]);
+        Pager->HideTabShortCutHints(true);
+        Pager->SetActivePageIndex(1);
+        Form->Clicked.clear();
+        Pager->ShowTabShortCutHints();
+        for (uint16_t k : c.keys) Type(k);
+        EXPECT_EQ(Pager->GetActivePageIndex(), c.activePage < 0 ? 1 : c.activePage);
+        if (c.clicked.empty())
+            EXPECT_TRUE(Form->Clicked.empty());
+        else
+            EXPECT_EQ(Form->Clicked, std::vector<String>{c.clicked});
+        EXPECT_EQ(Pager->GetTabShortCutHintShowing(), c.firstLevel);
+        EXPECT_EQ(Pager->GetActivePage()->GetToolBarShortCutShowing(), c.secondLevel);
+    }
+    // "P" keeps both P tips and hides the others.
+    Pager->HideTabShortCutHints(true);
+    Pager->ShowTabShortCutHints();
+    Type('S');
+    EXPECT_TRUE(ButtonTipShown(L"RunButton"));
+    Type('P');
+    EXPECT_FALSE(ButtonTipShown(L"RunButton"));
+    EXPECT_TRUE(ButtonTipShown(L"PauseButton"));
+    EXPECT_TRUE(ButtonTipShown(L"PlayButton"));
+}
+
+// Real keys through the system's input queue.
+void SendKey(WORD VK, bool Up) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = VK;
+    in.ki.dwFlags = Up ? KEYEVENTF_KEYUP : 0;
+    SendInput(1, &in, sizeof(in));
+}
+void TapKey(WORD VK) {
+    SendKey(VK, false);
+    SendKey(VK, true);
+    PumpPending();
+}
+
+TEST_F(KeyTipsTest, RealAltLettersArrowsEscapeAndCtrlF1) {
+    HWND form = Form->GetHandle();
+    SetForegroundWindow(form);
+    ASSERT_TRUE(PumpAppUntil([&] { return GetForegroundWindow() == form && GetActiveWindow() == form; }));
+    // Alt pressed and released shows the first level.
+    TapKey(VK_MENU);
+    ASSERT_TRUE(PumpAppUntil([&] { return Pager->GetTabShortCutHintShowing(); }));
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(TabTipShown(i));
+
+    // Screen picture of the ribbon with its key tips.
+    {
+        TRect r = Form->GetBoundsRect();
+        MemoryBitmap shot(r.Width(), r.Height());
+        HDC screen = GetDC(nullptr);
+        BitBlt(shot.DC(), 0, 0, r.Width(), r.Height(), screen, r.Left, r.Top, SRCCOPY);
+        ReleaseDC(nullptr, screen);
+        CreateDirectoryW((BuildFolder() + L"\\screenshots").c_str(), nullptr);
+        EXPECT_TRUE(shot.SavePng(BuildFolder() + L"\\screenshots\\KeyTips.png"));
+    }
+
+    // A tab's letter selects it and shows its groups' tips.
+    TapKey('S');
+    ASSERT_TRUE(PumpAppUntil([&] { return Pager->GetActivePageIndex() == 0; }));
+    EXPECT_TRUE(Page(0)->GetToolBarShortCutShowing());
+    EXPECT_TRUE(ButtonTipShown(L"RunButton"));
+    // Escape goes back to the tabs, a second Escape ends the mode.
+    TapKey(VK_ESCAPE);
+    ASSERT_TRUE(PumpAppUntil([&] { return Pager->GetTabShortCutHintShowing(); }));
+    EXPECT_FALSE(Page(0)->GetToolBarShortCutShowing());
+    TapKey(VK_ESCAPE);
+    ASSERT_TRUE(PumpAppUntil([&] { return !Pager->GetTabShortCutHintShowing(); }));
+
+    // The arrows walk the tabs while the pager has the focus.
+    ::SetFocus(Pager->GetHandle());
+    TapKey(VK_RIGHT);
+    ASSERT_TRUE(PumpAppUntil([&] { return Pager->GetActivePageIndex() == 1; }));
+    TapKey(VK_LEFT);
+    ASSERT_TRUE(PumpAppUntil([&] { return Pager->GetActivePageIndex() == 0; }));
+
+    // Ctrl+F1 minimizes and restores; with Shift it does nothing.
+    int height = Pager->GetHeight();
+    auto ctrlF1 = [&](bool Shift) {
+        SendKey(VK_CONTROL, false);
+        if (Shift) SendKey(VK_SHIFT, false);
+        SendKey(VK_F1, false);
+        SendKey(VK_F1, true);
+        if (Shift) SendKey(VK_SHIFT, true);
+        SendKey(VK_CONTROL, true);
+        PumpPending();
+    };
+    ctrlF1(false);
+    ASSERT_TRUE(PumpAppUntil([&] { return !Pager->GetExpanded(); }));
+    EXPECT_LT(Pager->GetHeight(), height);
+    ctrlF1(true);
+    PumpPending();
+    EXPECT_FALSE(Pager->GetExpanded());
+    ctrlF1(false);
+    ASSERT_TRUE(PumpAppUntil([&] { return Pager->GetExpanded(); }));
+    EXPECT_EQ(Pager->GetHeight(), height);
+}
+
+TEST_F(KeyTipsTest, HeldAltShowsTheTipsAfterItsPauseAndAltWithALetterDoesNot) {
+    HWND form = Form->GetHandle();
+    SetForegroundWindow(form);
+    ASSERT_TRUE(PumpAppUntil([&] { return GetForegroundWindow() == form && GetActiveWindow() == form; }));
+    // Alt with a letter is an accelerator, not the start of key tips.
+    SendKey(VK_MENU, false);
+    TapKey('S');
+    SendKey(VK_MENU, true);
+    PumpAppUntil([&] { return Pager->GetTabShortCutHintShowing(); }, 300);
+    EXPECT_FALSE(Pager->GetTabShortCutHintShowing());
+    // Held, the tips come while Alt is still down, not before the pause.
+    DWORD start = GetTickCount();
+    SendKey(VK_MENU, false);
+    ASSERT_TRUE(PumpAppUntil([&] { return Pager->GetTabShortCutHintShowing(); }, 3000));
+    EXPECT_GE(GetTickCount() - start, 650u);
+    EXPECT_LT(GetKeyState(VK_MENU), 0);
+    SendKey(VK_MENU, true);
+    PumpPending();
+    EXPECT_TRUE(Pager->GetTabShortCutHintShowing());
+    TapKey(VK_ESCAPE);
+    ASSERT_TRUE(PumpAppUntil([&] { return !Pager->GetTabShortCutHintShowing(); }));
+    // F10 tapped does the same as Alt.
+    SetForegroundWindow(form);
+    TapKey(VK_F10);
+    EXPECT_TRUE(PumpAppUntil([&] { return Pager->GetTabShortCutHintShowing(); }));
+}
+
+}  // namespace

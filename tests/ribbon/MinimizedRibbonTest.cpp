@@ -1,0 +1,301 @@
+// The minimized ribbon: collapsing and restoring, the floating window with a
+// clone of the active page, its hiding and release, and the state stored in
+// an ini file and read back.
+#include <gtest/gtest.h>
+
+#include "AdvMinimizedRibbon.h"
+#include "AdvQuickAccessToolBar.h"
+#include "AdvToolBarForm.h"
+#include "AdvToolBarPager.h"
+#include "AdvToolBarStylers.h"
+#include "IniFiles.h"
+#include "RibbonClasses.h"
+#include "Streaming.h"
+#include "TestSupport.h"
+#include "WindowTest.h"
+
+using namespace testsupport;
+
+class TMinimizedTestForm : public TAdvToolBarForm {
+    T_CLASS(TMinimizedTestForm, TAdvToolBarForm)
+public:
+    TMinimizedTestForm() : TAdvToolBarForm(nullptr, 0) {}
+    void PagerCollaps(TObject*) { ++Collapses; }
+    void PagerExpand(TObject*) { ++Expands; }
+    TAdvToolBarPager* Pager() { return dynamic_cast<TAdvToolBarPager*>(FindComponent(L"ToolBarPager")); }
+    int Collapses = 0;
+    int Expands = 0;
+};
+
+T_PUBLISHED(TMinimizedTestForm) {
+    P.Method(L"PagerCollaps", &C::PagerCollaps);
+    P.Method(L"PagerExpand", &C::PagerExpand);
+}
+
+namespace {
+
+String FormText(const String& PersistenceLines) {
+    return L"object MinimizedTestForm: TMinimizedTestForm\n"
+           L"  Left = 440\n"
+           L"  Top = 280\n"
+           L"  ClientWidth = 520\n"
+           L"  ClientHeight = 260\n"
+           L"  object AdvToolBarOfficeStyler: TAdvToolBarOfficeStyler\n"
+           L"    Style = bsOffice2007Luna\n"
+           L"  end\n"
+           L"  object ToolBarPager: TAdvToolBarPager\n"
+           L"    Left = 0\n"
+           L"    Top = 0\n"
+           L"    Width = 520\n"
+           L"    Height = 130\n"
+           L"    Align = alTop\n"
+           L"    ActivePage = ScriptTools\n"
+           L"    Caption.Caption = 'Minimized ribbon'\n"
+           L"    ToolBarStyler = AdvToolBarOfficeStyler\n"
+           L"    ShowHelpButton = False\n" +
+           PersistenceLines +
+           L"    OnCollaps = PagerCollaps\n"
+           L"    OnExpand = PagerExpand\n"
+           L"    object ScriptTools: TAdvPage\n"
+           L"      Caption = 'Script'\n"
+           L"      object RunToolBar: TAdvToolBar\n"
+           L"        Left = 3\n"
+           L"        Top = 3\n"
+           L"        Caption = 'Run'\n"
+           L"        ShowRightHandle = False\n"
+           L"        object RunButton: TAdvGlowButton\n"
+           L"          Left = 2\n"
+           L"          Top = 2\n"
+           L"          Width = 60\n"
+           L"          Height = 60\n"
+           L"          Caption = 'Run'\n"
+           L"        end\n"
+           L"      end\n"
+           L"      object EditToolBar: TAdvToolBar\n"
+           L"        Left = 100\n"
+           L"        Top = 3\n"
+           L"        Caption = 'Edit'\n"
+           L"        ShowRightHandle = False\n"
+           L"        object AddButton: TAdvGlowButton\n"
+           L"          Left = 2\n"
+           L"          Top = 2\n"
+           L"          Width = 60\n"
+           L"          Height = 60\n"
+           L"          Caption = 'Add'\n"
+           L"        end\n"
+           L"      end\n"
+           L"    end\n"
+           L"    object UnitsTools: TAdvPage\n"
+           L"      Caption = 'Units'\n"
+           L"    end\n"
+           L"    object AdvQuickAccessToolBar: TAdvQuickAccessToolBar\n"
+           L"    end\n"
+           L"  end\n"
+           L"end\n";
+}
+
+class MinimizedRibbonTest : public ::testing::Test {
+protected:
+    void Open(const String& PersistenceLines = L"") {
+        RegisterRibbonClasses();
+        Form = new TMinimizedTestForm();
+        ReadComponentText(FormText(PersistenceLines), Form);
+        Pager = Form->Pager();
+        ASSERT_NE(Pager, nullptr);
+        Form->Show();
+        ASSERT_TRUE(PumpAppUntil([&] { return Pager->HandleAllocated() && IsWindowVisible(Pager->GetHandle()); }));
+    }
+    void Close() {
+        Free(Form);
+        Form = nullptr;
+        Pager = nullptr;
+    }
+    void TearDown() override { Close(); }
+    template <class T>
+    T* Find(const wchar_t* Name) {
+        return dynamic_cast<T*>(Form->FindComponent(Name));
+    }
+    void Click(int X, int Y, bool Double = false) {
+        SendMouse(Pager, WM_MOUSEMOVE, X, Y);
+        SendMouse(Pager, Double ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, X, Y, MK_LBUTTON);
+        SendMouse(Pager, WM_LBUTTONUP, X, Y);
+        PumpPending();
+    }
+    TPoint TabCentre(int Index) {
+        TRect r = Pager->GetTabRect(Index);
+        return TPoint(r.Left + r.Width() / 2, r.Top + r.Height() / 2);
+    }
+
+    TMinimizedTestForm* Form = nullptr;
+    TAdvToolBarPager* Pager = nullptr;
+};
+
+TEST_F(MinimizedRibbonTest, CollapseKeepsTheTabRowAndRestoresTheExactHeight) {
+    Open();
+    int height = Pager->GetHeight();
+    Pager->Collaps();
+    EXPECT_FALSE(Pager->GetExpanded());
+    EXPECT_EQ(Pager->GetHeight(), Pager->GetTabRowRect().Bottom);
+    Pager->Collaps();  // nothing more
+    EXPECT_EQ(Form->Collapses, 1);
+    Pager->Expand();
+    Pager->Expand();
+    EXPECT_TRUE(Pager->GetExpanded());
+    EXPECT_EQ(Pager->GetHeight(), height);
+    EXPECT_EQ(Form->Expands, 1);
+
+    // With the quick-access toolbar below, its row stays and comes back.
+    Pager->SetShowQATBelow(true);
+    int row = Pager->GetCaption()->GetHeight() - 2;
+    EXPECT_EQ(Pager->GetHeight(), height + row);
+    Pager->Collaps();
+    EXPECT_EQ(Pager->GetHeight(), Pager->GetTabRowRect().Bottom + row);
+    Pager->Expand();
+    EXPECT_EQ(Pager->GetHeight(), height + row);
+}
+
+TEST_F(MinimizedRibbonTest, DoubleClickOnTheActiveTabTogglesAndATabClickOpensTheFloatingRibbon) {
+    Open();
+    TPoint tab0 = TabCentre(0);
+    Click(tab0.X, tab0.Y);
+    Click(tab0.X, tab0.Y, true);
+    ASSERT_FALSE(Pager->GetExpanded());
+
+    // A click on a tab of the minimized ribbon opens its page in the
+    // floating window, the groups moved onto a clone.
+    auto* page = Find<TAdvPage>(L"ScriptTools");
+    auto* run = Find<TAdvToolBar>(L"RunToolBar");
+    auto* edit = Find<TAdvToolBar>(L"EditToolBar");
+    Click(tab0.X, tab0.Y);
+    TMinimizedRibbonWindow* win = Pager->GetMinimizedRibbonWindow();
+    ASSERT_NE(win, nullptr);
+    ASSERT_TRUE(PumpAppUntil([&] { return Pager->IsFloatingRibbonShowing(); }));
+    TAdvPage* clone = page->GetSelfClone();
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(win->GetAdvPage(), clone);
+    EXPECT_EQ(run->GetParent(), clone);
+    EXPECT_EQ(edit->GetParent(), clone);
+    EXPECT_EQ(page->GetAdvToolBarCount(), 2);
+    // Below the tab row, on the screen.
+    TPoint below = Pager->ClientToScreen(TPoint(0, Pager->GetTabRowRect().Bottom));
+    EXPECT_EQ(win->GetTop(), below.Y);
+    EXPECT_GT(win->GetHeight(), 40);
+    // Opening again reuses the window and its clone.
+    Pager->ShowFloatingRibbon();
+    EXPECT_EQ(Pager->GetMinimizedRibbonWindow(), win);
+    EXPECT_EQ(page->GetSelfClone(), clone);
+
+    // Screen picture: minimized, with the floating ribbon open.
+    {
+        TRect r = Form->GetBoundsRect();
+        MemoryBitmap shot(r.Width(), r.Height());
+        HDC screen = GetDC(nullptr);
+        BitBlt(shot.DC(), 0, 0, r.Width(), r.Height(), screen, r.Left, r.Top, SRCCOPY);
+        ReleaseDC(nullptr, screen);
+        CreateDirectoryW((BuildFolder() + L"\\screenshots").c_str(), nullptr);
+        EXPECT_TRUE(shot.SavePng(BuildFolder() + L"\\screenshots\\MinimizedRibbon.png"));
+    }
+
+    // Closing gives every group back to its page.
+    Pager->HideFloatingRibbon();
+    EXPECT_EQ(Pager->GetMinimizedRibbonWindow(), nullptr);
+    EXPECT_EQ(page->GetSelfClone(), nullptr);
+    EXPECT_EQ(run->GetParent(), page);
+    EXPECT_EQ(edit->GetParent(), page);
+    EXPECT_EQ(page->GetAdvToolBarCount(), 2);
+    // Double click again restores.
+    Click(tab0.X, tab0.Y, true);
+    EXPECT_TRUE(Pager->GetExpanded());
+}
+
+TEST_F(MinimizedRibbonTest, HiddenStateLeavesTheCaptionBarAndGivesEverythingBack) {
+    Open();
+    auto* qat = Find<TAdvQuickAccessToolBar>(L"AdvQuickAccessToolBar");
+    int height = Pager->GetHeight();
+    Pager->SetHideState(true);
+    EXPECT_EQ(Pager->GetHeight(), Pager->GetCaption()->GetHeight());
+    EXPECT_FALSE(qat->GetVisible());
+    Pager->SetHideState(true);
+    Pager->SetHideState(false);
+    EXPECT_EQ(Pager->GetHeight(), height);
+    EXPECT_TRUE(qat->GetVisible());
+}
+
+struct HideAnswer {
+    bool Allow = false;
+    int Asked = 0;
+    void Hide(TObject*, bool& CanHide) {
+        ++Asked;
+        CanHide = Allow;
+    }
+};
+
+TEST_F(MinimizedRibbonTest, RefusedHideStopsTheTimerAndAnAllowedOneReleasesAfterTheTick) {
+    Open();
+    Pager->Collaps();
+    Pager->ShowFloatingRibbon();
+    TMinimizedRibbonWindow* win = Pager->GetMinimizedRibbonWindow();
+    ASSERT_NE(win, nullptr);
+    HideAnswer answer;
+    Pager->OnFloatingRibbonHide = TRibbonHideEvent(&answer, &HideAnswer::Hide);
+    Pager->HideFloatingRibbon();
+    EXPECT_EQ(answer.Asked, 1);
+    EXPECT_EQ(Pager->GetMinimizedRibbonWindow(), win);
+
+    // As after a deactivation: the hide timer asks once and stops.
+    win->GetHideTimer()->SetEnabled(true);
+    ASSERT_TRUE(PumpAppUntil([&] { return answer.Asked == 2; }));
+    EXPECT_FALSE(win->GetHideTimer()->GetEnabled());
+    PumpPending();
+    EXPECT_EQ(answer.Asked, 2);
+    EXPECT_TRUE(win->GetVisible());
+
+    // Allowed: hidden in the tick, freed afterwards by the pager.
+    answer.Allow = true;
+    win->GetHideTimer()->SetEnabled(true);
+    ASSERT_TRUE(PumpAppUntil([&] { return Pager->GetMinimizedRibbonWindow() == nullptr; }));
+    EXPECT_EQ(Find<TAdvToolBar>(L"RunToolBar")->GetParent(), Find<TAdvPage>(L"ScriptTools"));
+    Pager->OnFloatingRibbonHide = TRibbonHideEvent();
+}
+
+TEST_F(MinimizedRibbonTest, StateIsSavedOnCloseAndRestoredOnLoad) {
+    TempDir dir;
+    String ini = dir.File(L"ribbon.ini");
+    String persistence = L"    Persistence.Enabled = True\n"
+                         L"    Persistence.Location = plIniFile\n"
+                         L"    Persistence.Key = '" +
+                         ini +
+                         L"'\n"
+                         L"    Persistence.Section = 'Ribbon'\n";
+    Open(persistence);
+    EXPECT_TRUE(Pager->GetExpanded());
+    Pager->Collaps();
+    Close();
+    {
+        TIniFile file(ini);
+        EXPECT_EQ(file.ReadInteger(L"Ribbon", L"Minimized", -1), 1);
+        EXPECT_EQ(file.ReadInteger(L"Ribbon", L"ShowQATBelow", -1), 0);
+    }
+    Open(persistence);
+    EXPECT_FALSE(Pager->GetExpanded());
+    EXPECT_EQ(Form->Collapses, 1);
+    Pager->Expand();
+    Pager->SetShowQATBelow(true);
+    Close();
+    Open(persistence);
+    EXPECT_TRUE(Pager->GetExpanded());
+    EXPECT_TRUE(Pager->GetShowQATBelow());
+    Close();
+
+    // Without a section nothing is written.
+    String other = dir.File(L"other.ini");
+    Open(L"    Persistence.Enabled = True\n"
+         L"    Persistence.Location = plIniFile\n"
+         L"    Persistence.Key = '" +
+         other + L"'\n");
+    Pager->Collaps();
+    Close();
+    EXPECT_EQ(GetFileAttributesW(other.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+}  // namespace
