@@ -180,6 +180,8 @@ void TAdvToolBarPager::Collaps() {
         }
         SetHeight(h);
         FExpanded = false;
+        UpdateExpandCollapsePicture();
+        if (TAdvPage* page = GetActivePage()) page->SetVisible(false);
         TFreeGuard guard(this);
         if (OnCollaps) OnCollaps(this);
         if (guard.Freed()) return;
@@ -196,7 +198,9 @@ void TAdvToolBarPager::Expand() {
         int h = FExpandedHeight;
         if (GetShowQATBelow()) h += FCaption->GetHeight() - 2;
         FExpanded = true;
+        UpdateExpandCollapsePicture();
         SetHeight(h);
+        if (TAdvPage* page = GetActivePage()) page->SetVisible(true);
         AlignAllPages();
         if (OnExpand) OnExpand(this);
         if (guard.Freed()) return;
@@ -316,33 +320,8 @@ bool MinimizedMouseMessage(TAdvToolBarPager* Pager, TMessage& Message) {
         Pager->ReleaseFloatingRibbon();
         return true;
     }
-    if (Message.Msg != WM_LBUTTONDOWN && Message.Msg != WM_LBUTTONDBLCLK) return false;
-    int x = static_cast<short>(LOWORD(Message.LParam)), y = static_cast<short>(HIWORD(Message.LParam));
-    int tab = Pager->TabAtPoint(x, y);
-    if (tab < 0) return false;
-    TAdvPage* page = Pager->GetAdvPages(tab);
-    if (Message.Msg == WM_LBUTTONDBLCLK) {
-        if (!Pager->GetHidePagesOnDblClick() || tab != Pager->GetActivePageIndex()) return false;
-        if (Pager->GetExpanded())
-            Pager->Collaps();
-        else
-            Pager->Expand();
-        return true;
-    }
-    if (Pager->GetExpanded() || !page->GetTabEnabled()) return false;
-    TFreeGuard guard(Pager);
-    if (tab == Pager->GetActivePageIndex() && Pager->IsFloatingRibbonShowing()) {
-        // A single click on the open page's tab closes it.
-        Pager->HideFloatingRibbon();
-        return true;
-    }
-    if (tab != Pager->GetActivePageIndex()) {
-        Pager->ReleaseFloatingRibbon();
-        Pager->SetActivePageIndex(tab);
-        if (guard.Freed()) return true;
-    }
-    if (Pager->OnTabClick) Pager->OnTabClick(Pager, tab);
-    if (guard.Freed() || Pager->GetActivePageIndex() != tab) return true;
-    Pager->ShowFloatingRibbon();
-    return true;
+    // Clicks on the tabs of a collapsed ribbon are the pager's own mouse
+    // handling (it shows and hides the floating ribbon).
+    (void)Pager;
+    return false;
 }

@@ -1592,6 +1592,15 @@ void TAdvToolBarPager::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
         FDownPageIndex = tab;
         InvalidateTab(-1);
     }
+    // A collapsed ribbon shows the page in the floating ribbon, or hides it
+    // again on a single click on the open page's tab.
+    if (!FExpanded && !ComponentState().Contains(csDesigning)) {
+        if (!IsFloatingRibbonShowing())
+            ShowFloatingRibbon();
+        else if (FClickCount < 2 && !FChangeActiveTab)
+            HideFloatingRibbon();
+        if (guard.Freed()) return;
+    }
     // An open application-menu frame closes.
     for (int i = 0; i < GetControlCount(); ++i)
         if (auto* style = dynamic_cast<IWinStyle*>(GetControl(i))) style->HideFrame();
@@ -1642,54 +1651,6 @@ void TAdvToolBarPager::ShowSystemMenu(TPoint ScreenPoint) {
     int command = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, ScreenPoint.X, ScreenPoint.Y, 0,
                                  form->GetHandle(), nullptr);
     if (command) SendMessageW(form->GetHandle(), WM_SYSCOMMAND, static_cast<WPARAM>(command), 0);
-}
-
-void TAdvToolBarPager::SetHideState(bool Value) {
-    if (FHideState == Value) return;
-    FHideState = Value;
-    TControl* shape = GetShapeButton();
-    if (Value) {
-        FOldHeight = FHeight;
-        if (FQuickAccessToolBar) {
-            FQATOldVisible = FQuickAccessToolBar->GetVisible() ? 1 : 0;
-            FQuickAccessToolBar->SetVisible(false);
-        }
-        SetHeight(FCaption->GetHeight());
-        if (shape) {
-            FShapeBtnOldVisible = shape->GetVisible() ? 1 : 0;
-            shape->SetVisible(false);
-        }
-    } else {
-        if (FQuickAccessToolBar && FQATOldVisible >= 0) FQuickAccessToolBar->SetVisible(FQATOldVisible == 1);
-        SetHeight(FOldHeight);
-        if (shape && FShapeBtnOldVisible >= 0) shape->SetVisible(FShapeBtnOldVisible == 1);
-    }
-    Invalidate();
-}
-
-void TAdvToolBarPager::Collaps() {
-    if (!FExpanded) return;
-    FExpanded = false;
-    UpdateExpandCollapsePicture();
-    FExpandedHeight = FHeight;
-    if (TAdvPage* page = GetActivePage()) page->SetVisible(false);
-    int height = (FCaption->GetVisible() ? FCaption->GetHeight() : 0) + FTabSettings->GetHeight() + 4;
-    SetHeight(height);
-    TFreeGuard guard(this);
-    if (OnCollaps) OnCollaps(this);
-    if (!guard.Freed()) Invalidate();
-}
-
-void TAdvToolBarPager::Expand() {
-    if (FExpanded) return;
-    FExpanded = true;
-    UpdateExpandCollapsePicture();
-    SetHeight(FExpandedHeight);
-    AlignAllPages();
-    if (TAdvPage* page = GetActivePage()) page->SetVisible(true);
-    TFreeGuard guard(this);
-    if (OnExpand) OnExpand(this);
-    if (!guard.Freed()) Invalidate();
 }
 
 void TAdvToolBarPager::DblClick() {

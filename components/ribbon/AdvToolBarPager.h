@@ -450,8 +450,6 @@ public:
     void NextActivePage();
     bool GetTabShortCutHintShowing() const { return FTabShortCutHintShowing; }
     // The minimized and floating ribbon (AdvMinimizedRibbon.cpp).
-    void Collaps();
-    void Expand();
     void ShowFloatingRibbon();
     void HideFloatingRibbon();
     bool IsFloatingRibbonShowing() const;
@@ -462,8 +460,6 @@ public:
     void SetShowQATBelow(bool Value);
     void SaveState();
     void LoadState();
-    void SetHideState(bool Value);
-    bool GetHideState() const { return FHideState; }
     TRibbonHideEvent OnFloatingRibbonHide;
     // Messages of the key tips and the minimized ribbon, taken before the
     // pager's own handling (true: handled).
@@ -510,8 +506,6 @@ public:
     // A compact group's window closed: the compact group under the mouse
     // (another than Button's) drops down at once.
     void CompactWindowHidden(TAdvGlowButton* Button) override;
-    // The window was opened or closed from the keyboard: no re-opening.
-    bool FChangeByKeyPress = false;
 protected:
     // Makes the next (or previous) page with a visible, enabled tab active;
     // false at the end of the pages.
@@ -589,13 +583,8 @@ private:
     bool FChangeActiveTab = false;
     int FClickCount = 0;
     TTimer* FDblClickTimer = nullptr;
-    int32_t FExpandedHeight = 0;
     TWindowHook FFormHook;
     bool FNonActiveMouseWheelOnFocus = false;
-    bool FHideState = false;
-    int32_t FOldHeight = 0;
-    int FQATOldVisible = -1;
-    int FShapeBtnOldVisible = -1;
     TWindowState FFormWindowState = wsNormal;
     // Where the left button last went down: a double click acts there (the
     // cursor may have moved on since).

@@ -604,8 +604,6 @@ bool TAdvToolBarPager::RibbonKeyMessage(TMessage& Message) {
         case WM_RBUTTONDOWN:
             if (FTabShortCutHintShowing) HideTabShortCutHints(true);
             return MinimizedMouseMessage(this, Message);
-        case WM_LBUTTONDBLCLK:
-            return MinimizedMouseMessage(this, Message);
         default:
             if (Message.Msg == WM_TBPCTRLF1()) {
                 if (IsKeyHeld(VK_CONTROL) && !IsKeyHeld(VK_SHIFT) && !IsKeyHeld(VK_MENU)) {
