@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int32_t kPagerVersion = (3 << 24) | (5 << 16) | (0 << 8) | 0;
+constexpr int32_t kPagerVersion = (5 << 24) | (4 << 16) | (0 << 8) | 2;
 
 UINT RegisterOnce(UINT& id, const wchar_t* name) {
     if (!id) id = RegisterWindowMessageW(name);

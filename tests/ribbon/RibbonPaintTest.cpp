@@ -367,6 +367,7 @@ TEST_F(RibbonPaint, WheelOverTheRibbonTurnsPagesAndEdgesBelongToTheFrame) {
     POINT inside{100, 40};
     ClientToScreen(Pager->GetHandle(), &inside);
     EXPECT_EQ(SendMessageW(Pager->GetHandle(), WM_NCHITTEST, 0, MAKELPARAM(inside.x, inside.y)), HTCLIENT);
+    EXPECT_EQ(Pager->GetVersion(), L"5.4.0.2");
     // Negative margins are refused.
     Pager->SetPageLeftMargin(-5);
     EXPECT_EQ(Pager->GetPageLeftMargin(), 0);
