@@ -357,6 +357,10 @@ public:
     // The application button (first child whose class name is TAdvShapeButton).
     TControl* GetShapeButton() const;
     void SetIsAeroVista(bool Value);
+    bool GetIsAeroVista() const { return FIsAeroVista; }
+    // The layer over the caption bar on the glass path (null elsewhere).
+    TControl* GetCaptionLayer() const;
+    void PositionCaptionLayer();
     // Colour tones: a set that is not empty switches the ribbon, its form
     // and its groups to the flat tones look (the pager's own appearances
     // take the tones); an empty set goes back to the styler's look.
@@ -505,6 +509,10 @@ private:
     TTimer* FDblClickTimer = nullptr;
     int32_t FExpandedHeight = 0;
     TWindowHook FFormHook;
+    class TCaptionLayer* FCaptionLayer = nullptr;
+    void CreateCaptionLayer();
+    void CaptionLayerMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void CaptionLayerDoubleClick(TObject* Sender, int X, int Y);
     bool FNonActiveMouseWheelOnFocus = false;
     bool FHideState = false;
     int32_t FOldHeight = 0;
