@@ -668,18 +668,6 @@ void TAdvPage::WndProc(TMessage& Message) {
     case WM_ERASEBKGND:
         Message.Result = 1;
         return;
-    case WM_GETDLGCODE:
-        Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
-        return;
-    case WM_NCHITTEST: {
-        TCustomControl::WndProc(Message);
-        if (ComponentState().Contains(csDesigning)) return;
-        // The form's frame takes the pager's outer edges.
-        POINT p{static_cast<short>(LOWORD(Message.LParam)), static_cast<short>(HIWORD(Message.LParam))};
-        ::ScreenToClient(GetHandle(), &p);
-        if (p.y < 3 || p.x < 3 || p.x > FWidth - 6) Message.Result = HTTRANSPARENT;
-        return;
-    }
     default:
         TCustomControl::WndProc(Message);
     }
@@ -1572,6 +1560,10 @@ void TAdvToolBarPager::WndProc(TMessage& Message) {
     case WM_GETDLGCODE:
         Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
         return;
+    case CM_HINTSHOW:
+        TCustomControl::WndProc(Message);
+        if (Message.LParam) TabHint(*reinterpret_cast<THintInfo*>(Message.LParam));
+        return;
     case WM_NCHITTEST: {
         TCustomControl::WndProc(Message);
         if (ComponentState().Contains(csDesigning)) return;
@@ -1801,6 +1793,28 @@ void TAdvToolBarPager::CompactWindowHidden(TAdvGlowButton* Button) {
         btn->InvokeClick();
         return;
     }
+}
+
+void TAdvToolBarPager::TabHint(THintInfo& Info) {
+    if (!FShowTabHint) {
+        Info.HintStr = L"";
+        return;
+    }
+    int index = TabAtPoint(Info.CursorPos.X, Info.CursorPos.Y);
+    if (index < 0) return;
+    TAdvPage* page = FAdvPages[static_cast<size_t>(index)];
+    if (!page->GetTabHint().empty()) {
+        Info.HintStr = page->GetTabHint();
+        return;
+    }
+    // A caption the tab shows cut off is shown whole as the hint.
+    if (!HandleAllocated()) return;
+    TRect measured;
+    DrawRibbonText(GetCanvas(), taLeftJustify, TRect(0, 0, 1000, 100), page->GetCaption(), L"",
+                   CurrentTabAppearance()->GetFont(), true, false, FAntiAlias == aaNone ? aaAntiAlias : FAntiAlias,
+                   false, clNone, false, measured);
+    if (page->FTabWidth - FCurrentTabLeftMargin - FCurrentTabRightMargin < measured.Right - measured.Left)
+        Info.HintStr = page->GetCaption();
 }
 
 void TAdvToolBarPager::FadeOutHotTab() {

@@ -424,6 +424,9 @@ protected:
     // Starts (or turns) a tab's fade with the step Increment.
     void StartGlow(TAdvPage* Page, int Increment);
     void FadeOutHotTab();
+    // The hint of the tab under the mouse: its TabHint, or its caption when
+    // the tab shows it cut off.
+    void TabHint(THintInfo& Info);
 public:
     // A compact group's window closed: the compact group under the mouse
     // (another than Button's) drops down at once.

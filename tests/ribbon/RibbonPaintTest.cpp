@@ -412,3 +412,27 @@ TEST_F(RibbonPaint, HelpAndExpandCollapseButtonsAtTheTabRowsEnd) {
     EXPECT_EQ(Pager->GetHelpButton(), nullptr);
     EXPECT_EQ(exp->GetLeft() + exp->GetWidth(), row.Right - Pager->PageInset() - 2);
 }
+
+TEST_F(RibbonPaint, TabHintsShowCutCaptionsAndTabHints) {
+    Form->Show();
+    ASSERT_TRUE(PumpAppUntil([&] { return Pager->HandleAllocated() && IsWindowVisible(Pager->GetHandle()); }));
+    auto* units = dynamic_cast<TAdvPage*>(Form->FindComponent(L"UnitsTools"));
+    units->SetCaption(L"A caption much too long for a narrow ribbon");
+    auto hintAt = [&](int Tab) {
+        TRect r = Pager->GetTabRect(Tab);
+        THintInfo info;
+        info.HintControl = Pager;
+        info.CursorPos = TPoint(r.Left + 3, r.Top + 5);
+        info.HintStr = L"default";
+        Pager->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
+        return info.HintStr;
+    };
+    Pager->SetShowTabHint(true);
+    EXPECT_EQ(hintAt(1), L"default");  // wide enough: shown whole
+    Pager->SetWidth(200);             // squeezed: the tab cuts it
+    EXPECT_EQ(hintAt(1), units->GetCaption());
+    units->SetTabHint(L"Units and their addresses");
+    EXPECT_EQ(hintAt(1), L"Units and their addresses");
+    Pager->SetShowTabHint(false);
+    EXPECT_EQ(hintAt(1), L"");
+}
