@@ -502,6 +502,91 @@ void TAdvToolBarForm::Paint() {
     PaintSizeGrip(canvas);
 }
 
+// ---------------------------------------------------------------------------
+// The caption layer
+
+TCaptionLayer::TCaptionLayer(TComponent* AOwner) : TCustomControl(AOwner) {
+    ControlStyle.Exclude(csOpaque);
+    ControlStyle.Include(csParentBackground);
+    SetText(L"");
+}
+
+void TCaptionLayer::Loaded() {
+    TCustomControl::Loaded();
+    FOldCursor = GetCursor();
+}
+
+void TCaptionLayer::Paint() {
+    if (OnTextPaint) {
+        bool handled = false;
+        OnTextPaint(this, GetText(), handled, GetClientRect());
+        return;
+    }
+    DrawGlassCaption(this, GetCanvas(), GetText(), GetClientRect(), GetClientRect(), 0, false, TRect(0, 0, 0, 0),
+                     FBackColor, false);
+}
+
+void TCaptionLayer::WndProc(TMessage& Message) {
+    switch (Message.Msg) {
+        case WM_ERASEBKGND:
+            Message.Result = 1;
+            return;
+        case WM_LBUTTONDBLCLK: {
+            TFreeGuard guard(this);
+            TCustomControl::WndProc(Message);
+            if (guard.Freed()) return;
+            if (OnDoubleClick)
+                OnDoubleClick(this, static_cast<short>(LOWORD(Message.LParam)), static_cast<short>(HIWORD(Message.LParam)));
+            return;
+        }
+        default:
+            TCustomControl::WndProc(Message);
+    }
+}
+
+void TCaptionLayer::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (Shift.Contains(ssLeft) && Y >= 0 && Y <= 5) {
+        // A press in the top band resizes the window from its top edge; the
+        // layer's own mouse-down event is not fired for it.
+        FResizing = true;
+        FResizingDir = 0;
+        FMouseY = 0;
+        return;
+    }
+    TFreeGuard guard(this);
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+    if (guard.Freed()) return;
+    if (Shift.Contains(ssLeft))
+        if (TCustomForm* form = GetParentForm(this); form && form->GetWindowState() == wsMaximized && form->HandleAllocated()) {
+            ReleaseCapture();
+            SendMessageW(form->GetHandle(), WM_NCLBUTTONDOWN, HTCAPTION, 0);
+        }
+}
+
+void TCaptionLayer::MouseMove(TShiftState Shift, int X, int Y) {
+    TCustomControl::MouseMove(Shift, X, Y);
+    TCustomForm* form = GetParentForm(this);
+    if (!form || form->GetWindowState() == wsMaximized) return;
+    TFormBorderStyle bs = form->GetBorderStyle();
+    if (bs == bsSingle || bs == bsDialog || bs == bsToolWindow) return;
+    TCursor want = (Y >= 0 && Y <= 5) ? crSizeNS : FOldCursor;
+    if (GetCursor() != want) SetCursor(want);
+    if (Shift.Contains(ssLeft) && FResizing) {
+        form->SetBounds(form->GetLeft(), form->GetTop() + Y - FMouseY, form->GetWidth(), form->GetHeight() + FMouseY - Y);
+        FMouseY = 0;
+        FResizingDir = 1;
+    }
+}
+
+void TCaptionLayer::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TFreeGuard guard(this);
+    TCustomControl::MouseUp(Button, Shift, X, Y);
+    if (guard.Freed()) return;
+    FResizing = false;
+    FResizingDir = 0;
+    FMouseY = 0;
+}
+
 T_PUBLISHED(TAdvToolBarForm) {
     P.Unit(L"AdvToolBar");
 }

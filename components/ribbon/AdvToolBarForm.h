@@ -103,6 +103,40 @@ private:
     TColor FBorderClr = clNone;
 };
 
+// The layer a ribbon lays over its caption bar on the glass path: it paints
+// the caption text on glass, moves a maximized window when dragged and
+// resizes the window from its top 6 pixels.
+using TCaptionLayerTextPaint = Delegate<void(TObject* Sender, const String& Text, bool& Handled, TRect R)>;
+using TCaptionLayerDoubleClick = Delegate<void(TObject* Sender, int X, int Y)>;
+
+class TCaptionLayer : public TCustomControl {
+    T_CLASS(TCaptionLayer, TCustomControl)
+public:
+    explicit TCaptionLayer(TComponent* AOwner);
+    void Loaded() override;
+    void WndProc(TMessage& Message) override;
+
+    TColor GetBackColor() const { return FBackColor; }
+    void SetBackColor(TColor Value) { FBackColor = Value; }
+    bool GetResizing() const { return FResizing; }
+
+    TCaptionLayerTextPaint OnTextPaint;
+    TCaptionLayerDoubleClick OnDoubleClick;
+
+protected:
+    void Paint() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+private:
+    TColor FBackColor = clNone;
+    bool FResizing = false;
+    int FMouseY = 0;
+    int FResizingDir = 0;
+    TCursor FOldCursor = crDefault;
+};
+
 // Tests force the glass path's answer (-1: ask the system; 0 or 1: the
 // answer), as a machine with desktop composition and visual styles gives it.
 inline int RibbonFormCompositionOverride = -1;

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int32_t kPagerVersion = (3 << 24) | (5 << 16) | (0 << 8) | 0;
+constexpr int32_t kPagerVersion = (5 << 24) | (4 << 16) | (0 << 8) | 2;
 
 UINT RegisterOnce(UINT& id, const wchar_t* name) {
     if (!id) id = RegisterWindowMessageW(name);
@@ -668,18 +668,6 @@ void TAdvPage::WndProc(TMessage& Message) {
     case WM_ERASEBKGND:
         Message.Result = 1;
         return;
-    case WM_GETDLGCODE:
-        Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
-        return;
-    case WM_NCHITTEST: {
-        TCustomControl::WndProc(Message);
-        if (ComponentState().Contains(csDesigning)) return;
-        // The form's frame takes the pager's outer edges.
-        POINT p{static_cast<short>(LOWORD(Message.LParam)), static_cast<short>(HIWORD(Message.LParam))};
-        ::ScreenToClient(GetHandle(), &p);
-        if (p.y < 3 || p.x < 3 || p.x > FWidth - 6) Message.Result = HTTRANSPARENT;
-        return;
-    }
     default:
         TCustomControl::WndProc(Message);
     }
@@ -745,6 +733,7 @@ int32_t TAdvToolBarPager::GetVersionNr() const { return kPagerVersion; }
 void TAdvToolBarPager::Loaded() {
     TCustomControl::Loaded();
     FPropertiesLoaded = true;
+    CreateCaptionLayer();
     UpdateCaptionButtons(true);
     UpdateHelpButton();
     UpdateExpandCollapseButton();
@@ -766,12 +755,73 @@ void TAdvToolBarPager::SetParent(TWinControl* AParent) {
         dynamic_cast<TAdvCustomToolBar*>(AParent))
         throw Exception(L"Invalid Parent");
     TCustomControl::SetParent(AParent);
+    // The ribbon form tells its pager whether it draws on glass.
+    if (auto* form = dynamic_cast<TAdvToolBarForm*>(AParent)) SetIsAeroVista(form->GetIsAeroVista());
+}
+
+TControl* TAdvToolBarPager::GetCaptionLayer() const { return FCaptionLayer; }
+
+void TAdvToolBarPager::CreateCaptionLayer() {
+    if (!FIsAeroVista || ComponentState().Contains(csDesigning)) return;
+    if (!FCaptionLayer) {
+        FCaptionLayer = Create<TCaptionLayer>(this);
+        FCaptionLayer->FreeNotification(this);
+        FCaptionLayer->SetParent(this);
+        FCaptionLayer->SendToBack();
+        FCaptionLayer->OnMouseDown = TMouseEvent(this, &TAdvToolBarPager::CaptionLayerMouseDown);
+        FCaptionLayer->OnDoubleClick = TCaptionLayerDoubleClick(this, &TAdvToolBarPager::CaptionLayerDoubleClick);
+    }
+    PositionCaptionLayer();
+}
+
+void TAdvToolBarPager::PositionCaptionLayer() {
+    if (!FIsAeroVista || !FCaptionLayer || ComponentState().Contains(csDesigning) ||
+        ComponentState().Contains(csLoading))
+        return;
+    FCaptionLayer->SetText(FCaption->GetCaption());
+    TRect r = GetCaptionRect();
+    if (r.Left < 0) {
+        FCaptionLayer->SetVisible(false);
+        return;
+    }
+    FCaptionLayer->SetBoundsRect(r);
+    FCaptionLayer->SetVisible(true);
+}
+
+void TAdvToolBarPager::CaptionLayerMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+    TPoint p(X + FCaptionLayer->GetLeft(), Y + FCaptionLayer->GetTop());
+    if (Button == mbRight && FCaption->GetVisible()) {
+        ShowSystemMenu(ClientToScreen(p));
+        return;
+    }
+    TCustomForm* form = GetParentForm(this);
+    if (Button != mbLeft || !form || !FCaption->GetVisible() || !FCanMove) return;
+    if (!form->HandleAllocated() || !(GetKeyState(VK_LBUTTON) & 0x8000)) return;
+    RECT work;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    if (form->GetWindowState() != wsMaximized || form->GetWidth() < (work.right - work.left) - 10) {
+        ReleaseCapture();
+        SendMessageW(form->GetHandle(), WM_SYSCOMMAND, 0xF011, 0);
+    }
+}
+
+void TAdvToolBarPager::CaptionLayerDoubleClick(TObject*, int, int) {
+    if (!FCaptionButtons.Contains(cbMaximize)) return;
+    TCustomForm* form = GetParentForm(this);
+    if (!form) return;
+    TFreeGuard guard(this);
+    if (form->GetWindowState() != wsNormal)
+        form->SetWindowState(wsNormal);
+    else if (form->GetBorderIcons().Contains(biMaximize))
+        form->SetWindowState(wsMaximized);
+    if (!guard.Freed()) UpdateCaptionButtons(true);
 }
 
 void TAdvToolBarPager::SettingsChanged(TObject* Sender) {
     if (FDestroying) return;
     // The caption bar's text is the ribbon's window text as well.
     if (Sender == FCaption && GetText() != FCaption->GetCaption()) SetText(FCaption->GetCaption());
+    PositionCaptionLayer();
     TabLayout();
     AlignAllPages();
     if (FQuickAccessToolBar) FQuickAccessToolBar->UpdateLayout();
@@ -1277,6 +1327,10 @@ void TAdvToolBarPager::ResetColorTones() {
 void TAdvToolBarPager::SetIsAeroVista(bool Value) {
     if (Value == FIsAeroVista) return;
     FIsAeroVista = Value;
+    if (Value)
+        CreateCaptionLayer();
+    else if (FCaptionLayer)
+        FreeAndNil(FCaptionLayer);
     if (TControl* button = GetShapeButton()) {
         if (auto* w = dynamic_cast<TWinControl*>(button); w && w->HandleAllocated())
             PostMessageW(w->GetHandle(), WM_TBSETAEROVISTA(), Value ? 1 : 0, 0);
@@ -1291,6 +1345,7 @@ void TAdvToolBarPager::Notification(TComponent* AComponent, TOperation Operation
     if (AComponent == FCaptionMinBtn) FCaptionMinBtn = nullptr;
     if (AComponent == FCaptionMaxBtn) FCaptionMaxBtn = nullptr;
     if (AComponent == FHelpBtn) FHelpBtn = nullptr;
+    if (AComponent == FCaptionLayer) FCaptionLayer = nullptr;
     if (AComponent == FMDICloseBtn) FMDICloseBtn = nullptr;
     if (AComponent == FMDIMinBtn) FMDIMinBtn = nullptr;
     if (AComponent == FMDIMaxBtn) FMDIMaxBtn = nullptr;
@@ -1477,6 +1532,7 @@ void TAdvToolBarPager::CMControlChange(TMessage& Message) {
 void TAdvToolBarPager::WMSize(TMessage& Message) {
     TCustomControl::WndProc(Message);
     if (FPropertiesLoaded) {
+        PositionCaptionLayer();
         UpdateCaptionButtons(false);
         UpdateMDIButtons(false);
         UpdateHelpButton();
@@ -1525,6 +1581,10 @@ void TAdvToolBarPager::WndProc(TMessage& Message) {
         return;
     case WM_GETDLGCODE:
         Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+        return;
+    case CM_HINTSHOW:
+        TCustomControl::WndProc(Message);
+        if (Message.LParam) TabHint(*reinterpret_cast<THintInfo*>(Message.LParam));
         return;
     case WM_NCHITTEST: {
         TCustomControl::WndProc(Message);
@@ -1716,6 +1776,28 @@ void TAdvToolBarPager::CompactWindowHidden(TAdvGlowButton* Button) {
         btn->InvokeClick();
         return;
     }
+}
+
+void TAdvToolBarPager::TabHint(THintInfo& Info) {
+    if (!FShowTabHint) {
+        Info.HintStr = L"";
+        return;
+    }
+    int index = TabAtPoint(Info.CursorPos.X, Info.CursorPos.Y);
+    if (index < 0) return;
+    TAdvPage* page = FAdvPages[static_cast<size_t>(index)];
+    if (!page->GetTabHint().empty()) {
+        Info.HintStr = page->GetTabHint();
+        return;
+    }
+    // A caption the tab shows cut off is shown whole as the hint.
+    if (!HandleAllocated()) return;
+    TRect measured;
+    DrawRibbonText(GetCanvas(), taLeftJustify, TRect(0, 0, 1000, 100), page->GetCaption(), L"",
+                   CurrentTabAppearance()->GetFont(), true, false, FAntiAlias == aaNone ? aaAntiAlias : FAntiAlias,
+                   false, clNone, false, measured);
+    if (page->FTabWidth - FCurrentTabLeftMargin - FCurrentTabRightMargin < measured.Right - measured.Left)
+        Info.HintStr = page->GetCaption();
 }
 
 void TAdvToolBarPager::FadeOutHotTab() {

@@ -390,6 +390,10 @@ public:
     // The application button (first child whose class name is TAdvShapeButton).
     TControl* GetShapeButton() const;
     void SetIsAeroVista(bool Value);
+    bool GetIsAeroVista() const { return FIsAeroVista; }
+    // The layer over the caption bar on the glass path (null elsewhere).
+    TControl* GetCaptionLayer() const;
+    void PositionCaptionLayer();
     // Colour tones: a set that is not empty switches the ribbon, its form
     // and its groups to the flat tones look (the pager's own appearances
     // take the tones); an empty set goes back to the styler's look.
@@ -502,6 +506,9 @@ protected:
     // Starts (or turns) a tab's fade with the step Increment.
     void StartGlow(TAdvPage* Page, int Increment);
     void FadeOutHotTab();
+    // The hint of the tab under the mouse: its TabHint, or its caption when
+    // the tab shows it cut off.
+    void TabHint(THintInfo& Info);
 public:
     // A compact group's window closed: the compact group under the mouse
     // (another than Button's) drops down at once.
@@ -584,6 +591,10 @@ private:
     int FClickCount = 0;
     TTimer* FDblClickTimer = nullptr;
     TWindowHook FFormHook;
+    class TCaptionLayer* FCaptionLayer = nullptr;
+    void CreateCaptionLayer();
+    void CaptionLayerMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void CaptionLayerDoubleClick(TObject* Sender, int X, int Y);
     bool FNonActiveMouseWheelOnFocus = false;
     TWindowState FFormWindowState = wsNormal;
     // Where the left button last went down: a double click acts there (the

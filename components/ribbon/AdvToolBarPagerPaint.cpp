@@ -234,10 +234,23 @@ void TAdvToolBarPager::PaintTab(TCanvas* ACanvas, int Index) {
     HDC dc = ACanvas->GetHandle();
     int saved = SaveDC(dc);
     IntersectClipRect(dc, area.Left, area.Top, area.Right, area.Bottom);
-    if (look.Background && look.Face != clNone)
+    if (look.Background && look.Face != clNone) {
+        bool round = FCurrentToolBarStyler->GetRoundEdges();
+        // The rounded corners show what lies round the tab.
+        TColor topLeft = ACanvas->GetPixels(tr.Left - 1, tr.Top - 1), left = ACanvas->GetPixels(tr.Left - 1, tr.Top);
+        TColor above = ACanvas->GetPixels(tr.Left + 1, tr.Top - 1);
+        TColor right = ACanvas->GetPixels(tr.Right + 1, tr.Top);
         DrawSimpleGlowButton(ACanvas, tr, look.Face, look.FaceTo, look.Mirror, look.MirrorTo, look.Border,
-                             look.Gradient, look.GradientMirror, L"", a->GetFont(), enabled, false, FAntiAlias,
-                             FCurrentToolBarStyler->GetRoundEdges());
+                             look.Gradient, look.GradientMirror, L"", a->GetFont(), enabled, false, FAntiAlias, round);
+        if (round) {
+            ACanvas->SetPixels(tr.Left, tr.Top, topLeft);
+            ACanvas->SetPixels(tr.Left + 1, tr.Top, above);
+            ACanvas->SetPixels(tr.Left, tr.Top + 1, left);
+            ACanvas->SetPixels(tr.Right - 1, tr.Top, right);
+            ACanvas->SetPixels(tr.Right - 2, tr.Top, right);
+            ACanvas->SetPixels(tr.Right - 1, tr.Top + 1, right);
+        }
+    }
     TRect tt = tr;
     tt.Left += FCurrentTabLeftMargin;
     if (FImages && page->GetImageIndex() >= 0) {

@@ -179,3 +179,30 @@ TEST(RibbonForm, SystemMenuFollowsTheWindowState) {
         EXPECT_EQ(enabled(SC_MAXIMIZE), c.Maximize) << c.State;
     }
 }
+
+TEST(RibbonForm, CaptionLayerOnGlassCarriesTheCaptionAndResizesFromItsTop) {
+    RibbonFormCompositionOverride = 1;
+    TScopeExit reset([] { RibbonFormCompositionOverride = -1; });
+    FormFixture f;
+    ASSERT_TRUE(f.Pager->GetIsAeroVista());
+    f.Pager->GetCaption()->SetCaption(L"On glass");
+    f.Form->Show();
+    ASSERT_TRUE(PumpAppUntil([&] { return f.Form->HandleAllocated() && IsWindowVisible(f.Form->GetHandle()); }));
+    auto* layer = dynamic_cast<TCaptionLayer*>(f.Pager->GetCaptionLayer());
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->GetBoundsRect(), f.Pager->GetCaptionRect());
+    EXPECT_EQ(layer->GetText(), L"On glass");
+    // A press in its top band drags the window's top edge.
+    int top = f.Form->GetTop(), height = f.Form->GetHeight();
+    SendMouse(layer, WM_LBUTTONDOWN, 50, 2, MK_LBUTTON);
+    EXPECT_TRUE(layer->GetResizing());
+    SendMouse(layer, WM_MOUSEMOVE, 50, -10, MK_LBUTTON);
+    EXPECT_EQ(f.Form->GetTop(), top - 10);
+    EXPECT_EQ(f.Form->GetHeight(), height + 10);
+    SendMouse(layer, WM_LBUTTONUP, 50, -10);
+    EXPECT_FALSE(layer->GetResizing());
+    // Off the glass path there is no layer.
+    RibbonFormCompositionOverride = 0;
+    FormFixture plain;
+    EXPECT_EQ(plain.Pager->GetCaptionLayer(), nullptr);
+}

@@ -367,6 +367,7 @@ TEST_F(RibbonPaint, WheelOverTheRibbonTurnsPagesAndEdgesBelongToTheFrame) {
     POINT inside{100, 40};
     ClientToScreen(Pager->GetHandle(), &inside);
     EXPECT_EQ(SendMessageW(Pager->GetHandle(), WM_NCHITTEST, 0, MAKELPARAM(inside.x, inside.y)), HTCLIENT);
+    EXPECT_EQ(Pager->GetVersion(), L"5.4.0.2");
     // Negative margins are refused.
     Pager->SetPageLeftMargin(-5);
     EXPECT_EQ(Pager->GetPageLeftMargin(), 0);
@@ -410,4 +411,28 @@ TEST_F(RibbonPaint, HelpAndExpandCollapseButtonsAtTheTabRowsEnd) {
     Pager->SetShowHelpButton(false);
     EXPECT_EQ(Pager->GetHelpButton(), nullptr);
     EXPECT_EQ(exp->GetLeft() + exp->GetWidth(), row.Right - Pager->PageInset() - 2);
+}
+
+TEST_F(RibbonPaint, TabHintsShowCutCaptionsAndTabHints) {
+    Form->Show();
+    ASSERT_TRUE(PumpAppUntil([&] { return Pager->HandleAllocated() && IsWindowVisible(Pager->GetHandle()); }));
+    auto* units = dynamic_cast<TAdvPage*>(Form->FindComponent(L"UnitsTools"));
+    units->SetCaption(L"A caption much too long for a narrow ribbon");
+    auto hintAt = [&](int Tab) {
+        TRect r = Pager->GetTabRect(Tab);
+        THintInfo info;
+        info.HintControl = Pager;
+        info.CursorPos = TPoint(r.Left + 3, r.Top + 5);
+        info.HintStr = L"default";
+        Pager->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
+        return info.HintStr;
+    };
+    Pager->SetShowTabHint(true);
+    EXPECT_EQ(hintAt(1), L"default");  // wide enough: shown whole
+    Pager->SetWidth(200);             // squeezed: the tab cuts it
+    EXPECT_EQ(hintAt(1), units->GetCaption());
+    units->SetTabHint(L"Units and their addresses");
+    EXPECT_EQ(hintAt(1), L"Units and their addresses");
+    Pager->SetShowTabHint(false);
+    EXPECT_EQ(hintAt(1), L"");
 }
