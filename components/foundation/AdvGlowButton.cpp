@@ -783,16 +783,16 @@ void TAdvCustomGlowButton::ApplyActionImages(TGlowFace& Face) {
     if (!list) return;
     bool take = !Face.Images || FImageListType == ipActionList;
     if (auto* manager = dynamic_cast<TActionManager*>(list)) {
-        if (!GetEnabled() && manager->GetDisabledImages()) {
+        if (!EffectivelyEnabled() && manager->GetDisabledImages()) {
             if (take) {
                 Face.Images = manager->GetDisabledImages();
                 Face.EnabledImage = true;
                 Face.ImageIndex = action->GetImageIndex();
             }
-        } else if (GetEnabled() && manager->GetImages()) {
+        } else if (EffectivelyEnabled() && manager->GetImages()) {
             if (take) {
                 Face.Images = manager->GetImages();
-                Face.EnabledImage = GetEnabled();
+                Face.EnabledImage = EffectivelyEnabled();
                 Face.ImageIndex = action->GetImageIndex();
             }
         }
@@ -800,14 +800,14 @@ void TAdvCustomGlowButton::ApplyActionImages(TGlowFace& Face) {
     }
     if (list->GetImages() && take) {
         Face.Images = list->GetImages();
-        Face.EnabledImage = GetEnabled();
+        Face.EnabledImage = EffectivelyEnabled();
         Face.ImageIndex = action->GetImageIndex();
     }
 }
 
 void TAdvCustomGlowButton::CollectFace(TGlowFace& Face, TBitmap* Glyph, TFont* Font, bool ForSize,
                                        TButtonSizeState SizeState) {
-    bool enabled = GetEnabled();
+    bool enabled = EffectivelyEnabled();
     bool hot = FHot && !ForSize;
     if (enabled || !FDisabledImages) {
         Face.Images = hot && FHotImages ? FHotImages : FImages;
@@ -882,7 +882,7 @@ void TAdvCustomGlowButton::Paint() {
     TCanvas* canvas = GetCanvas();
     HDC dc = canvas->GetHandle();
     TGlowButtonAppearance* a = FAppearance;
-    bool enabled = GetEnabled();
+    bool enabled = EffectivelyEnabled();
 
     // 1. The parent's background under a transparent face.
     if (FTransparent && (a->TranspHover || !FMouseInControl || FStaticButton)) PaintParentBackground(dc);
