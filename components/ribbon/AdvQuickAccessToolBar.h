@@ -8,7 +8,7 @@
 
 class TAdvToolBarPager;
 
-class TAdvCustomQuickAccessToolBar : public TCustomControl, public IAdvToolBarItemHost {
+class TAdvCustomQuickAccessToolBar : public TCustomControl, public IAdvToolBarItemHost, public IAdvToolBarContainer {
     T_CLASS(TAdvCustomQuickAccessToolBar, TCustomControl)
     T_PUBLISHED_ACCESS
 public:
@@ -18,6 +18,7 @@ public:
     void Loaded() override;
     void SetParent(TWinControl* AParent) override;
     void WndProc(TMessage& Message) override;
+    TAdvContainerRole ContainerRole() const override { return crQuickAccessToolBar; }
 
     // The current styler of the pager it sits on (null elsewhere).
     TCustomAdvToolBarStyler* GetToolBarStyler() const;

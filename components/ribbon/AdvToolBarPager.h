@@ -209,7 +209,8 @@ class TAdvToolBarPager : public TCustomControl,
                          public IAdvToolBarStylerClient,
                          public IAdvToolBarStylerSource,
                          public IKelmTones,
-                         public IAdvShapeButtonHost {
+                         public IAdvShapeButtonHost,
+                         public IAdvToolBarContainer {
     T_CLASS(TAdvToolBarPager, TCustomControl)
     T_PUBLISHED_ACCESS
 public:
@@ -300,6 +301,7 @@ public:
     int PagerCaptionHeight() override;
     TColor PagerStylerColor() override;
     bool OnRibbonForm() override;
+    TAdvContainerRole ContainerRole() const override { return crRibbon; }
     // The application button (first child whose class name is TAdvShapeButton).
     TControl* GetShapeButton() const;
     void SetIsAeroVista(bool Value);
