@@ -68,12 +68,13 @@ struct Html {
     }
 };
 
-// The box around every pixel that differs from Background; empty when none.
-TRect InkBounds(const MemoryBitmap& Bmp, TColor Background, const TRect& Within) {
+// The box around every pixel of Within for which Take holds; empty when none.
+template <class F>
+TRect BoundsWhere(const MemoryBitmap& Bmp, const TRect& Within, F Take) {
     TRect box(INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN);
     for (int y = std::max(0, Within.Top); y < std::min(Bmp.Height(), Within.Bottom); ++y)
         for (int x = std::max(0, Within.Left); x < std::min(Bmp.Width(), Within.Right); ++x)
-            if (Bmp.Pixel(x, y) != Background) {
+            if (Take(Bmp.Pixel(x, y))) {
                 box.Left = std::min(box.Left, x);
                 box.Top = std::min(box.Top, y);
                 box.Right = std::max(box.Right, x + 1);
@@ -83,19 +84,14 @@ TRect InkBounds(const MemoryBitmap& Bmp, TColor Background, const TRect& Within)
     return box;
 }
 
+// The box around every pixel that differs from Background; empty when none.
+TRect InkBounds(const MemoryBitmap& Bmp, TColor Background, const TRect& Within) {
+    return BoundsWhere(Bmp, Within, [Background](TColor c) { return c != Background; });
+}
+
 // The box around every pixel of exactly Color; empty when none.
 TRect ColourBounds(const MemoryBitmap& Bmp, TColor Color) {
-    TRect box(INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN);
-    for (int y = 0; y < Bmp.Height(); ++y)
-        for (int x = 0; x < Bmp.Width(); ++x)
-            if (Bmp.Pixel(x, y) == Color) {
-                box.Left = std::min(box.Left, x);
-                box.Top = std::min(box.Top, y);
-                box.Right = std::max(box.Right, x + 1);
-                box.Bottom = std::max(box.Bottom, y + 1);
-            }
-    if (box.Left == INT32_MAX) return TRect();
-    return box;
+    return BoundsWhere(Bmp, TRect(0, 0, Bmp.Width(), Bmp.Height()), [Color](TColor c) { return c == Color; });
 }
 
 TRect InkBounds(const MemoryBitmap& Bmp, TColor Background) {
