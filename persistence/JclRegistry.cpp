@@ -1,6 +1,7 @@
 #include "JclRegistry.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 #include "SysUtils.h"
@@ -265,7 +266,10 @@ void WriteRegistryData(HKEY rootKey, const String& key, const String& name, DWOR
         WriteOpenError(rootKey, key);
 }
 
-void WriteRegistryIntegerTyped(HKEY rootKey, const String& key, const String& name, DWORD kind, int32_t value) {
+// A 32-bit value written as the kind the value already has: text, four
+// bytes, or eight bytes widened with the value's own sign.
+template <class T>
+void WriteRegistryOrdinalTyped(HKEY rootKey, const String& key, const String& name, DWORD kind, T value) {
     switch (kind) {
     case REG_SZ:
     case REG_EXPAND_SZ:
@@ -276,7 +280,8 @@ void WriteRegistryIntegerTyped(HKEY rootKey, const String& key, const String& na
         WriteRegistryData(rootKey, key, name, kind, &value, sizeof value);
         break;
     case REG_QWORD: {
-        const int64_t wide = value;
+        using TWide = std::conditional_t<std::is_signed_v<T>, int64_t, uint64_t>;
+        const TWide wide = value;
         WriteRegistryData(rootKey, key, name, kind, &wide, sizeof wide);
         break;
     }
@@ -285,24 +290,12 @@ void WriteRegistryIntegerTyped(HKEY rootKey, const String& key, const String& na
     }
 }
 
+void WriteRegistryIntegerTyped(HKEY rootKey, const String& key, const String& name, DWORD kind, int32_t value) {
+    WriteRegistryOrdinalTyped(rootKey, key, name, kind, value);
+}
+
 void WriteRegistryCardinalTyped(HKEY rootKey, const String& key, const String& name, DWORD kind, uint32_t value) {
-    switch (kind) {
-    case REG_SZ:
-    case REG_EXPAND_SZ:
-        WriteRegistryText(rootKey, key, name, kind, std::to_wstring(value));
-        break;
-    case REG_BINARY:
-    case REG_DWORD:
-        WriteRegistryData(rootKey, key, name, kind, &value, sizeof value);
-        break;
-    case REG_QWORD: {
-        const uint64_t wide = value;
-        WriteRegistryData(rootKey, key, name, kind, &wide, sizeof wide);
-        break;
-    }
-    default:
-        WrongKindError(rootKey, key, name);
-    }
+    WriteRegistryOrdinalTyped(rootKey, key, name, kind, value);
 }
 
 void WriteRegistryInteger(HKEY rootKey, const String& key, const String& name, int32_t value) {

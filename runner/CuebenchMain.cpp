@@ -496,7 +496,9 @@ void TCuebenchFrm::FormClose(TObject*, TCloseAction&) { Application->Restore(); 
 void TCuebenchFrm::AdvPreviewMenuButtons0Click(TObject*, TButtonCollectionItem*) { Close(); }
 
 int32_t TCuebenchFrm::StepPanelWidthLimit() const {
-    int32_t room = StepLHPanel->GetParent()->GetClientWidth() - StepSplitter()->GetWidth() - FEditorsMinWidth;
+    // The step panel and the editors share what the parent's alignment gives
+    // them (its client width less any border or padding of the panel).
+    int32_t room = StepLHPanel->GetWidth() + RHPanel->GetWidth() - FEditorsMinWidth;
     return std::max(MinStepPanelWidth, room);
 }
 

@@ -72,51 +72,6 @@ T_PUBLISHED(TGlowButtonAppearance) {
 }
 
 // ===========================================================================
-// TShortCutHintWindow
-
-TShortCutHintWindow::TShortCutHintWindow(TComponent* AOwner) : THintWindow(AOwner) {}
-
-void TShortCutHintWindow::CreateParams(TCreateParams& Params) {
-    THintWindow::CreateParams(Params);
-    Params.Style &= ~static_cast<DWORD>(WS_BORDER);
-    // On XP and later the key tip has no drop shadow.
-    Params.WindowClass.style &= ~static_cast<UINT>(CS_DROPSHADOW);
-}
-
-void TShortCutHintWindow::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
-    int minWidth = FCanvas->TextWidth(L"O") + 8;
-    THintWindow::SetBounds(ALeft, ATop, std::max(AWidth, minWidth), AHeight);
-}
-
-void TShortCutHintWindow::Paint() {
-    TRect r = GetClientRect();
-    FillBandGradient(FCanvas, FColor, FColorTo, 16, r, false);
-    FCanvas->GetFont()->Assign(GetFont());
-    SetBkMode(FCanvas->GetHandle(), TRANSPARENT);
-    SetTextColor(FCanvas->GetHandle(), ColorToRGB(GetFont()->GetColor()));
-    RECT tr = r;
-    String text = GetText();
-    DrawTextW(FCanvas->GetHandle(), text.c_str(), -1, &tr, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
-    FCanvas->GetBrush()->SetStyle(bsClear);
-    FCanvas->GetPen()->SetColor(RGBC(128, 128, 128));
-    FCanvas->RoundRect(r.Left, r.Top, r.Right, r.Bottom, 3, 3);
-}
-
-void TShortCutHintWindow::WndProc(TMessage& Message) {
-    if (Message.Msg == WM_ERASEBKGND) {
-        Message.Result = 1;
-        return;
-    }
-    THintWindow::WndProc(Message);
-}
-
-T_PUBLISHED(TShortCutHintWindow) {
-    P.Unit(L"AdvGlowButton");
-    P.Prop(L"Color", &C::GetColor, &C::SetColor).Type(TypeInfoTColor());
-    P.Prop(L"ColorTo", &C::GetColorTo, &C::SetColorTo).Type(TypeInfoTColor());
-}
-
-// ===========================================================================
 // TAdvCustomGlowButton: construction and properties
 
 TAdvCustomGlowButton::TAdvCustomGlowButton(TComponent* AOwner) : TCustomControl(AOwner) {
@@ -783,16 +738,16 @@ void TAdvCustomGlowButton::ApplyActionImages(TGlowFace& Face) {
     if (!list) return;
     bool take = !Face.Images || FImageListType == ipActionList;
     if (auto* manager = dynamic_cast<TActionManager*>(list)) {
-        if (!GetEnabled() && manager->GetDisabledImages()) {
+        if (!EffectivelyEnabled() && manager->GetDisabledImages()) {
             if (take) {
                 Face.Images = manager->GetDisabledImages();
                 Face.EnabledImage = true;
                 Face.ImageIndex = action->GetImageIndex();
             }
-        } else if (GetEnabled() && manager->GetImages()) {
+        } else if (EffectivelyEnabled() && manager->GetImages()) {
             if (take) {
                 Face.Images = manager->GetImages();
-                Face.EnabledImage = GetEnabled();
+                Face.EnabledImage = EffectivelyEnabled();
                 Face.ImageIndex = action->GetImageIndex();
             }
         }
@@ -800,14 +755,14 @@ void TAdvCustomGlowButton::ApplyActionImages(TGlowFace& Face) {
     }
     if (list->GetImages() && take) {
         Face.Images = list->GetImages();
-        Face.EnabledImage = GetEnabled();
+        Face.EnabledImage = EffectivelyEnabled();
         Face.ImageIndex = action->GetImageIndex();
     }
 }
 
 void TAdvCustomGlowButton::CollectFace(TGlowFace& Face, TBitmap* Glyph, TFont* Font, bool ForSize,
                                        TButtonSizeState SizeState) {
-    bool enabled = GetEnabled();
+    bool enabled = EffectivelyEnabled();
     bool hot = FHot && !ForSize;
     if (enabled || !FDisabledImages) {
         Face.Images = hot && FHotImages ? FHotImages : FImages;
@@ -882,7 +837,7 @@ void TAdvCustomGlowButton::Paint() {
     TCanvas* canvas = GetCanvas();
     HDC dc = canvas->GetHandle();
     TGlowButtonAppearance* a = FAppearance;
-    bool enabled = GetEnabled();
+    bool enabled = EffectivelyEnabled();
 
     // 1. The parent's background under a transparent face.
     if (FTransparent && (a->TranspHover || !FMouseInControl || FStaticButton)) PaintParentBackground(dc);

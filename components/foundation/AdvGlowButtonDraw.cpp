@@ -783,7 +783,8 @@ TSize PaintGlowFace(TControl* Control, TCanvas* Canvas, const TRect& R, const TG
                 GY = R.Top + std::max(0, (N - F.Images->GetHeight()) / 2);
             }
             TWinControl* parent = Control ? Control->GetParent() : nullptr;
-            if (parent && parent->ClassName() == String(L"TAdvQuickAccessToolBar"))
+            TAdvContainerRole role;
+            if (parent && ContainerRoleOf(parent, role) && role == crQuickAccessToolBar)
                 DrawImageKeyed(&g, TPoint(GX, GY), F.Images, F.ImageIndex, F.EnabledImage);
             else
                 F.Images->Draw(Canvas, GX, GY, F.ImageIndex, F.EnabledImage);

@@ -294,19 +294,16 @@ void TAdvOfficeHintWindow::SelectFont(TAdvOfficeHint* Hint) {
 }
 
 bool TAdvOfficeHintWindow::TipPosition(TControl* Control, TPoint& P) {
-    auto isToolBar = [](TControl* c) {
-        String n = UpperCase(c->ClassName());
-        return n == L"TADVTOOLBAR" || n == L"TADVCUSTOMTOOLBAR";
-    };
     if (!Control) return false;
     TPoint p = P;
-    if (isToolBar(Control) && Control->GetParent())
+    TAdvContainerRole role;
+    if (ContainerRoleOf(Control, role) && role == crToolBar && Control->GetParent())
         p = Control->GetParent()->ClientToScreen(TPoint(Control->GetLeft(), Control->GetTop() + Control->GetHeight() + 7));
     for (TWinControl* parent = Control->GetParent(); parent; parent = parent->GetParent()) {
-        String n = UpperCase(parent->ClassName());
-        if (isToolBar(parent)) {
+        if (!ContainerRoleOf(parent, role)) continue;
+        if (role == crToolBar) {
             p = parent->ClientToScreen(TPoint(Control->GetLeft(), parent->GetTop() + parent->GetHeight() + 4));
-        } else if (n == L"TADVTOOLBARPAGER" || n == L"TCOMPACTWINDOW") {
+        } else if (role == crRibbon) {
             P = p;
             return true;
         }

@@ -70,6 +70,25 @@ public:
     virtual void SetColorTones(const TColorTones& ATones) = 0;
 };
 
+// What a foundation control asks of the toolbar container it lies on, found
+// on its parents with dynamic_cast; the toolbar and ribbon libraries'
+// containers implement it.
+enum TAdvContainerRole {
+    crToolBar,              // a toolbar: key tips of its controls show below it
+    crRibbon,               // the ribbon's pager: key tips stay where they are
+    crQuickAccessToolBar    // the quick access toolbar: button images drawn keyed
+};
+class IAdvToolBarContainer : public IInterface {
+public:
+    virtual TAdvContainerRole ContainerRole() const = 0;
+};
+// The role of Control when it is such a container; false when it is none.
+inline bool ContainerRoleOf(const TControl* Control, TAdvContainerRole& Role) {
+    auto* container = dynamic_cast<const IAdvToolBarContainer*>(Control);
+    if (container) Role = container->ContainerRole();
+    return container != nullptr;
+}
+
 // The application button (AdvShapeButton) lies below the office and ribbon
 // libraries; it reaches its menu and its pager through these.
 class TGDIPPicture;

@@ -189,6 +189,8 @@ private:
     void DrawSourceAt(const TSource& Src, int32_t X, int32_t Y);
 
     UINT FFlags = kLineFlags;
+    // Right-to-left reading: a line fills from its right edge leftwards.
+    bool FRtl = false;
     String FText;
     int32_t FTop = 0;
     std::unique_ptr<TFont> FBaseFont, FMeasureFont, FDrawFont;
@@ -216,6 +218,25 @@ private:
     int32_t FSubOffset = 0, FSupOffset = 0, FImgOffset = 0, FTrailing = 0;
     bool FSub = false, FSup = false, FLineEnd = false, FLineFull = false, FListItemSeen = false;
     bool FTextHit = false, FImageHitNow = false;
+
+    // The pen in the reading order: left to right it is FPenX moving right;
+    // right to left it is the line's right edge FRightX moving left.
+    int32_t PenEdge() const { return FRtl ? FRightX : FPenX; }
+    // Where something Width wide goes at the pen.
+    int32_t PlaceAt(int32_t Width) const { return FRtl ? FRightX - Width : FPenX; }
+    void Advance(int32_t Width) {
+        if (FRtl)
+            FRightX -= Width;
+        else
+            FPenX += Width;
+    }
+    // The pen at Offset from the line's start (its left, or right to left its right).
+    void PenAt(int32_t Offset) {
+        if (FRtl)
+            FRightX = FLine.Right - Offset;
+        else
+            FPenX = FLine.Left + Offset;
+    }
 };
 
 bool THtmlLayout::Run() {
@@ -241,6 +262,7 @@ bool THtmlLayout::Run() {
     SetBkMode(C->GetHandle(), TRANSPARENT);
 
     FFlags = BiDiDrawTextFlags(kLineFlags, BiDiMode);
+    FRtl = (FFlags & DT_RTLREADING) != 0;
     if (Text.find(L" & ") != String::npos) FFlags |= DT_NOPREFIX;
     if (!WordWrap) FFlags |= DT_END_ELLIPSIS;
 
@@ -289,7 +311,11 @@ bool THtmlLayout::Run() {
 
         TRect dr(R.Left, FTop, R.Right, FTop + FLineHeight + FSubOffset + FSupOffset);
         if (FParaAlign == 1 && dr.Right - width > dr.Left) dr.Left = dr.Right - width;
-        if (FParaAlign == 2 && dr.Right - dr.Left - width > 0) dr.Left += (dr.Right - dr.Left - width) / 2;
+        if (FParaAlign == 2 && dr.Right - dr.Left - width > 0) {
+            dr.Left += (dr.Right - dr.Left - width) / 2;
+            // Filled from the right, a centred line starts where its block ends.
+            if (FRtl) dr.Right = dr.Left + width;
+        }
         dr.Left += FParaIndent;
 
         if (!MeasureOnly) {
@@ -337,7 +363,7 @@ String THtmlLayout::DrawLine(String& S, TRect Line, bool Measure) {
     FLineEnd = FLineFull = FListItemSeen = false;
     if (FInsideAnchor) FAnchorRect = TRect(FLine.Left, FLine.Top, FLine.Left, FLine.Top);
     if (!Measure) {
-        FPenX += FCarriedOffset;
+        Advance(FCarriedOffset);
         if (FParaBackground && BrushColorOf(C) != clNone) {
             C->GetPen()->SetColor(C->GetBrush()->GetColor());
             C->Rectangle(R.Left, FLine.Top, R.Right, FLine.Top + FLineHeight);
@@ -372,10 +398,16 @@ String THtmlLayout::DrawLine(String& S, TRect Line, bool Measure) {
     FLineOffset -= FTrailing;
     if (*ExtentX < FLineOffset) *ExtentX = FLineOffset + 2;
     if (!Measure && FFocusOpen) {
-        FFocusRect.Right = FPenX;
+        if (FRtl)
+            FFocusRect.Left = FRightX;
+        else
+            FFocusRect.Right = FPenX;
         FFocusRect.Bottom = FLine.Bottom;
         C->DrawFocusRect(FFocusRect);
-        FFocusRect.Left = FLine.Left + 1;
+        if (FRtl)
+            FFocusRect.Right = FLine.Right - 1;
+        else
+            FFocusRect.Left = FLine.Left + 1;
         FFocusRect.Top = FLine.Bottom;
     }
     return source;
@@ -462,17 +494,25 @@ void THtmlLayout::DrawSegment(const String& Shown, int32_t& Width) {
     Width = cr.right - cr.left;
     // The measured width, bottom-aligned on the line like the rest of it;
     // without word wrap the ellipsis ends the text at the line's right.
+    // Right to left (or right-aligned) the segment ends at the line's right
+    // edge.
+    const bool fromRight = FRtl || (flags & DT_RIGHT);
     RECT dr{sr.left, sr.top, sr.left + Width, sr.bottom};
-    if (flags & DT_RIGHT) {
+    if (fromRight) {
         dr.right = FRightX;
         dr.left = FRightX - Width;
     }
-    if (!WordWrap) dr.right = std::min<LONG>(dr.right, FLine.Right);
-    if (WordWrap || FPenX < FLine.Right - C->TextWidth(L"w"))
+    if (!WordWrap) {
+        if (fromRight)
+            dr.left = std::max<LONG>(dr.left, FLine.Left);
+        else
+            dr.right = std::min<LONG>(dr.right, FLine.Right);
+    }
+    if (WordWrap || (fromRight ? FRightX > FLine.Left + C->TextWidth(L"w") : FPenX < FLine.Right - C->TextWidth(L"w")))
         DrawTextExW(C->GetHandle(), const_cast<wchar_t*>(Shown.data()), len, &dr, flags, nullptr);
     if (FInsideAnchor && FLinkCounter - 1 == FocusIndex) *FocusedAnchor = FAnchorRef;
     if (FErrorMark) ErrorMark(dr.left, dr.left + Width);
-    if (flags & DT_RIGHT)
+    if (fromRight)
         FRightX -= Width;
     else
         FPenX += Width;
@@ -542,7 +582,7 @@ void THtmlLayout::OpenTag(const String& S, bool Measure) {
             int32_t v;
             if (LetterAttr(TagAttributes(tag, 2), L'x', v) && v > FLineOffset) {
                 FLineOffset = v;
-                FPenX = FLine.Left + v;
+                PenAt(v);
             }
         } else if (c2 == L'M') {
             ImageTag(tag, drawing);
@@ -556,7 +596,7 @@ void THtmlLayout::OpenTag(const String& S, bool Measure) {
             int32_t v;
             if (!LetterAttr(TagAttributes(tag, 2), L'x', v)) v = 0;
             FPersistentOffset = v;
-            FPenX = FLine.Left + v;
+            PenAt(v);
             FLineOffset = v;
         }
         break;
@@ -679,7 +719,7 @@ void THtmlLayout::CloseTag(const String& S, bool Measure) {
 
 void THtmlLayout::AnchorStart(const String& Tag, bool Drawing) {
     if (Drawing && FLinkCounter == FocusIndex) {
-        FFocusRect = TRect(FPenX, FLine.Top, FPenX, FLine.Top);
+        FFocusRect = TRect(PenEdge(), FLine.Top, PenEdge(), FLine.Top);
         FFocusOpen = true;
     }
     ++FLinkCounter;
@@ -715,7 +755,10 @@ void THtmlLayout::AnchorEnd(bool Drawing) {
         FTextHitPending = false;
     }
     if (FLinkCounter - 1 == FocusIndex) {
-        FFocusRect.Right = FPenX;
+        if (FRtl)
+            FFocusRect.Left = FRightX;
+        else
+            FFocusRect.Right = FPenX;
         FFocusRect.Bottom = FLine.Bottom - FImgOffset;
         FFocusRect.Top = FFocusRect.Bottom - FGh;
         FFocusRect.Left -= 1;
@@ -771,9 +814,9 @@ void THtmlLayout::ListItem(const String& Tag, bool Drawing) {
     TColor bullet = ColorFromName(AttrValue(attrs, L"COLOR"));
     if (bullet == clNone) bullet = C->GetFont()->GetColor();
     FLineOffset += kListIndent * FListLevel;
-    FPenX += kListIndent * FListLevel - kListIndent;
+    Advance(kListIndent * FListLevel - kListIndent);
     if (Drawing && !FHidden) {
-        const int32_t x = FPenX, top = FLine.Top;
+        const int32_t x = PlaceAt(8), top = FLine.Top;
         if (type == L"SQUARE" || type == L"CIRCLE") {
             TColor brush = BrushColorOf(C);
             TColor pen = C->GetPen()->GetColor();
@@ -793,12 +836,13 @@ void THtmlLayout::ListItem(const String& Tag, bool Drawing) {
             C->GetFont()->SetColor(bullet);
             String ch = (FListLevel % 2 == 1) ? String(1, L'\u00B7') : String(L"o");
             RECT r{x, top, FLine.Right, FLine.Bottom};
-            DrawTextW(C->GetHandle(), ch.c_str(), 1, &r, 0);
+            if (FRtl) r = RECT{FLine.Left, top, FRightX, FLine.Bottom};
+            DrawTextW(C->GetHandle(), ch.c_str(), 1, &r, FRtl ? DT_RIGHT : 0);
             C->GetFont()->SetName(name);
             C->GetFont()->SetColor(color);
         }
     }
-    FPenX += kListIndent;
+    Advance(kListIndent);
 }
 
 void THtmlLayout::ParagraphTag(const String& Tag, bool Drawing) {
@@ -948,13 +992,14 @@ void THtmlLayout::ImageTag(const String& Tag, bool Drawing) {
             if (wantW > 0 || wantH > 0) {
                 bool keep = pic->GetStretch();
                 pic->SetStretch(true);
-                C->StretchDraw(TRect(FPenX, FLine.Top, FPenX + drawW, FLine.Top + drawH), pic);
+                const int32_t x = PlaceAt(drawW);
+                C->StretchDraw(TRect(x, FLine.Top, x + drawW, FLine.Top + drawH), pic);
                 pic->SetStretch(keep);
             } else {
-                C->Draw(FPenX + pic->FrameXPos(), FLine.Top + pic->FrameYPos(), pic);
+                C->Draw(PlaceAt(w) + pic->FrameXPos(), FLine.Top + pic->FrameYPos(), pic);
             }
         } else {
-            DrawSourceAt(src, FPenX, FLine.Top);
+            DrawSourceAt(src, PlaceAt(w), FLine.Top);
         }
     }
 
@@ -968,7 +1013,7 @@ void THtmlLayout::ImageTag(const String& Tag, bool Drawing) {
     }
 
     FLineOffset += w;
-    FPenX += w;
+    Advance(w);
     FLineHeight = std::max(FLineHeight, h);
     const String tagUpper = UpperCase(Tag);
     if (tagUpper.find(L"ALIGN") != String::npos) {

@@ -67,7 +67,7 @@ private:
     TQATOverflowPanel* FPanel = nullptr;
 };
 
-class TAdvCustomQuickAccessToolBar : public TCustomControl, public IAdvToolBarItemHost {
+class TAdvCustomQuickAccessToolBar : public TCustomControl, public IAdvToolBarItemHost, public IAdvToolBarContainer {
     T_CLASS(TAdvCustomQuickAccessToolBar, TCustomControl)
     T_PUBLISHED_ACCESS
 public:
@@ -79,6 +79,7 @@ public:
     void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
     void WndProc(TMessage& Message) override;
     void Update() override;
+    TAdvContainerRole ContainerRole() const override { return crQuickAccessToolBar; }
 
     // The current styler of the pager it sits on (null elsewhere).
     TCustomAdvToolBarStyler* GetToolBarStyler() const;

@@ -267,7 +267,8 @@ class TAdvToolBarPager : public TCustomControl,
                          public IAdvToolBarStylerSource,
                          public IKelmTones,
                          public IAdvShapeButtonHost,
-                         public ICompactGroupHost {
+                         public ICompactGroupHost,
+                         public IAdvToolBarContainer {
     T_CLASS(TAdvToolBarPager, TCustomControl)
     T_PUBLISHED_ACCESS
 public:
@@ -387,6 +388,7 @@ public:
     int PagerCaptionHeight() override;
     TColor PagerStylerColor() override;
     bool OnRibbonForm() override;
+    TAdvContainerRole ContainerRole() const override { return crRibbon; }
     // The application button (first child whose class name is TAdvShapeButton).
     TControl* GetShapeButton() const;
     void SetIsAeroVista(bool Value);

@@ -382,7 +382,10 @@ protected:
     ~IAdvToolBarPage() = default;
 };
 
-class TAdvCustomToolBar : public TCustomControl, public IAdvToolBarStylerClient, public IAdvToolBarItemHost {
+class TAdvCustomToolBar : public TCustomControl,
+                          public IAdvToolBarStylerClient,
+                          public IAdvToolBarItemHost,
+                          public IAdvToolBarContainer {
     T_CLASS(TAdvCustomToolBar, TCustomControl)
     T_PUBLISHED_ACCESS
 public:
@@ -403,6 +406,7 @@ public:
     bool GetParentStyler() const { return FParentStyler; }
     void SetParentStyler(bool Value);
     void StylerChanged(int Kind) override;
+    TAdvContainerRole ContainerRole() const override { return crToolBar; }
 
     // Properties.
     const String& GetCaption() const { return FCaption; }

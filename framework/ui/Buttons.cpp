@@ -261,7 +261,7 @@ void TSpeedButton::DrawGlyph(int X, int Y, TButtonState State) {
 }
 
 void TSpeedButton::Paint() {
-    if (!GetEnabled()) {
+    if (!EffectivelyEnabled()) {
         FState = bsDisabled;
         FDragging = false;
     } else if (FState == bsDisabled) {

@@ -503,6 +503,12 @@ void TControl::Show() {
     SetVisible(true);
 }
 
+bool TControl::EffectivelyEnabled() const {
+    for (const TControl* c = this; c; c = c->FParent)
+        if (!c->GetEnabled()) return false;
+    return true;
+}
+
 void TControl::SetEnabled(bool Value) {
     if (FEnabled == Value) return;
     FEnabled = Value;

@@ -10,6 +10,11 @@ TControl* mouseControl = nullptr;
 bool updatingMouseControl = false;
 HWND trackedWindow = nullptr;
 std::vector<TControlCanvas*> canvasList;
+
+HWND ParkingWindow() {
+    static const HWND wnd = AllocateHWnd(TWndMethod());
+    return wnd;
+}
 }  // namespace controlsinternal
 
 namespace {

@@ -615,6 +615,9 @@ public:
     void Show();
     void Hide() { SetVisible(false); }
     virtual bool GetEnabled() const { return FEnabled; }
+    // Enabled, and so is every parent: what the control looks like (a button
+    // of a disabled toolbar draws disabled although its own Enabled holds).
+    bool EffectivelyEnabled() const;
     virtual void SetEnabled(bool Value);
     TControlStyle ControlStyle;
     TControlState ControlState;

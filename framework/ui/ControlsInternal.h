@@ -30,14 +30,11 @@ extern HWND trackedWindow;
 // Canvases holding a context made on demand; given back after each message.
 extern std::vector<TControlCanvas*> canvasList;
 
-
 // A hidden top-level window that holds the windows of controls without a
 // parent control (helper windows, controls between two parents), so that a
-// window can exist, keep its state and keep the mouse capture meanwhile.
-inline HWND ParkingWindow() {
-    static HWND wnd = AllocateHWnd(TWndMethod());
-    return wnd;
-}
+// window can exist, keep its state and keep the mouse capture meanwhile;
+// made on first use.
+HWND ParkingWindow();
 
 inline void FreeDeviceContexts() {
     if (canvasList.empty()) return;

@@ -90,7 +90,7 @@ void TCustomLabel::DoDrawText(TRect& Rect, UINT Flags) {
     HDC dc = FCanvas->GetHandle();
     RECT r = Rect;
     int len = static_cast<int>(text.size());
-    if (!GetEnabled() && !(Flags & DT_CALCRECT)) {
+    if (!EffectivelyEnabled() && !(Flags & DT_CALCRECT)) {
         OffsetRect(&r, 1, 1);
         FCanvas->GetFont()->SetColor(clBtnHighlight);
         dc = FCanvas->GetHandle();

@@ -341,7 +341,11 @@ void TWinControl::CMVisibleChangedWin(TMessage&) {
 
 void TWinControl::CMEnabledChangedWin(TMessage&) {
     if (!GetEnabled() && FParent) RemoveFocus(false);
-    if (FHandle) EnableWindow(FHandle, GetEnabled());
+    if (FHandle) {
+        EnableWindow(FHandle, GetEnabled());
+        // The children look enabled or disabled with their parent.
+        RedrawWindow(FHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
 }
 
 void TWinControl::CMFontChangedWin(TMessage& Message) {

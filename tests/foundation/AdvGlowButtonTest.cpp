@@ -4,6 +4,7 @@
 
 #include "ActnList.h"
 #include "AdvGlowButton.h"
+#include "ExtCtrls.h"
 #include "Menus.h"
 #include "TypInfo.h"
 #include "WindowTest.h"
@@ -758,4 +759,44 @@ TEST_F(GlowTest, AutoSizeFollowsTheCaption) {
     PumpPending();
     EXPECT_EQ(b->GetWidth(), 77);
     EXPECT_EQ(b->GetHeight(), 33);
+}
+
+// A button of a disabled container (a toolbar while a script runs) cannot be
+// clicked and looks it: greyed glyph and text, as when it is disabled itself.
+TEST_F(GlowTest, AButtonDrawsDisabledWhileItsContainerIsDisabled) {
+    auto* panel = new TPanel(nullptr);
+    Keep(panel);
+    panel->SetParent(Main());
+    panel->SetBounds(10, 10, 200, 80);
+    auto* b = new TAdvGlowButton(nullptr);
+    made.push_back(b);
+    b->SetParent(panel);
+    b->SetBounds(10, 10, 100, 41);
+    b->SetCaption(L"Run");
+    b->GetFont()->SetColor(clBlack);
+    b->SetImages(SolidImages(clRed));
+    b->SetImageIndex(0);
+    auto differing = [](const MemoryBitmap& x, const MemoryBitmap& y) {
+        int n = 0;
+        for (int yy = 0; yy < x.Height(); ++yy)
+            for (int xx = 0; xx < x.Width(); ++xx) n += x.Pixel(xx, yy) != y.Pixel(xx, yy);
+        return n;
+    };
+    auto enabled = RenderControl(b);
+    EXPECT_GT(enabled->Count(clRed, TRect(0, 0, 100, 41)), 0) << "the coloured glyph";
+
+    panel->SetEnabled(false);
+    EXPECT_TRUE(b->GetEnabled());
+    EXPECT_FALSE(b->EffectivelyEnabled());
+    auto underDisabled = RenderControl(b);
+    EXPECT_EQ(underDisabled->Count(clRed, TRect(0, 0, 100, 41)), 0) << "no coloured glyph";
+
+    panel->SetEnabled(true);
+    b->SetEnabled(false);
+    auto ownDisabled = RenderControl(b);
+    EXPECT_EQ(differing(*underDisabled, *ownDisabled), 0) << "the same disabled look";
+    EXPECT_GT(differing(*underDisabled, *enabled), 0);
+
+    b->SetEnabled(true);
+    EXPECT_EQ(differing(*RenderControl(b), *enabled), 0) << "enabled again";
 }

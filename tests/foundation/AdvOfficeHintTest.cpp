@@ -32,16 +32,19 @@ private:
     TAdvHintInfo* FOfficeHint;
 };
 
-// Stand-ins for the ribbon's containers, known to the hint by class name.
-class TAdvToolBarPager : public TCustomControl {
-    T_CLASS(TAdvToolBarPager, TCustomControl)
+// Stand-ins for the ribbon's pager and a toolbar, known to the hint by the
+// role they tell.
+class TTestRibbon : public TCustomControl, public IAdvToolBarContainer {
+    T_CLASS(TTestRibbon, TCustomControl)
 public:
     using TCustomControl::TCustomControl;
+    TAdvContainerRole ContainerRole() const override { return crRibbon; }
 };
-class TAdvToolBar : public TCustomControl {
-    T_CLASS(TAdvToolBar, TCustomControl)
+class TTestToolBar : public TCustomControl, public IAdvToolBarContainer {
+    T_CLASS(TTestToolBar, TCustomControl)
 public:
     using TCustomControl::TCustomControl;
+    TAdvContainerRole ContainerRole() const override { return crToolBar; }
 };
 
 // A control whose office hint depends on where the mouse is.
@@ -378,10 +381,10 @@ TEST(AdvOfficeHintWindow, SizesThePlainLayoutToItsText) {
 
 TEST(AdvOfficeHintWindow, PlacesRibbonTipsBelowTheirToolBar) {
     HintForm f;
-    auto* pager = Create<TAdvToolBarPager>(f.Shown.Form);
+    auto* pager = Create<TTestRibbon>(f.Shown.Form);
     pager->SetParent(f.Shown.Form);
     pager->SetBounds(0, 0, 360, 120);
-    auto* bar = Create<TAdvToolBar>(f.Shown.Form);
+    auto* bar = Create<TTestToolBar>(f.Shown.Form);
     bar->SetParent(pager);
     bar->SetBounds(5, 20, 300, 60);
     auto* tip = Create<TTipControl>(f.Shown.Form);

@@ -50,6 +50,29 @@ private:
     std::vector<char*> FScribbles;
 };
 
+// An application menu whose showing frees the button that opened it (a menu
+// item closing the window it belongs to).
+class TFreeingMenu : public TComponent, public IAdvShapeButtonMenu {
+public:
+    TFreeingMenu(TComponent* AOwner, TFreeingHandler& Handler) : TComponent(AOwner), FHandler(Handler) {}
+    TObject* Target = nullptr;
+    void GetMenuWindowSize(int& Width, int& Height) override {
+        Width = 100;
+        Height = 100;
+    }
+    void ShowMenu(int, int) override { FHandler.Notify(Target); }
+    bool MenuVisible() const override { return false; }
+    int32_t GetTopFrameHeight() const override { return 16; }
+    void ShowShortCutHints() override {}
+    void ChangeStyle(bool, int32_t) override {}
+    void SetMenuButtonAppearance(TColor, TColor, TColor, TColor, TColor, TColor, TColor, bool, TGDIPPicture*,
+                                 const String&, TFont*) override {}
+    void SetShapeButtonEvents(const TDrawButtonFrameTopEvent&, const TNotifyEvent&) override {}
+
+private:
+    TFreeingHandler& FHandler;
+};
+
 // How a row makes its control, binds the freeing handler and drives it.
 struct FreeCase {
     const char* Name;
@@ -162,6 +185,19 @@ std::vector<FreeCase> Cases() {
              return b;
          },
          [](TForm* F, TControl* C) { ClickAt(F, C); }},
+        {"ShapeButtonFreedByItsMenu",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = Place<TAdvShapeButton>(F, H, 40, 40);
+             auto* menu = new TFreeingMenu(F, H);
+             menu->Target = b;
+             b->SetAdvPreviewMenu(menu);
+             return b;
+         },
+         [](TForm* F, TControl* C) {
+             // The menu opens from the button's timer after the click.
+             ClickAt(F, C);
+             PumpAppUntil([F] { return !F->FindComponent(L"FreeMe"); }, 3000);
+         }},
         {"ShapeButtonOnMouseUp",
          [](TForm* F, TFreeingHandler& H) {
              auto* b = Place<TAdvShapeButton>(F, H, 40, 40);

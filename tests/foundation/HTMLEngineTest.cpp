@@ -29,6 +29,7 @@ struct Html {
     TPictureContainer* Container = nullptr;
     TColor FontColor = clBlack;
     TColor Background = clWhite;
+    TBiDiMode BiDiMode = bdLeftToRight;
 
     String HitAnchor, PlainText, FocusedAnchor;
     int32_t ExtentX = -1, ExtentY = -1, LinkCount = -1, HitLinkIndex = -2;
@@ -42,7 +43,7 @@ struct Html {
                                    HitTestOnly, MeasureOnly, Printing, KeepColors, BlinkVisible, HoverOnly,
                                    WordWrap, PrintScale, URLColor, HoverColor, HoverFontColor, ShadowColor, HitAnchor, PlainText,
                                    FocusedAnchor, ExtentX, ExtentY, LinkCount, HitLinkIndex, HitLinkRect, Cache,
-                                   Container, 0);
+                                   Container, 0, BiDiMode);
         canvas.SetHandle(nullptr);
         return result;
     }
@@ -67,12 +68,13 @@ struct Html {
     }
 };
 
-// The box around every pixel that differs from Background; empty when none.
-TRect InkBounds(const MemoryBitmap& Bmp, TColor Background, const TRect& Within) {
+// The box around every pixel of Within for which Take holds; empty when none.
+template <class F>
+TRect BoundsWhere(const MemoryBitmap& Bmp, const TRect& Within, F Take) {
     TRect box(INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN);
     for (int y = std::max(0, Within.Top); y < std::min(Bmp.Height(), Within.Bottom); ++y)
         for (int x = std::max(0, Within.Left); x < std::min(Bmp.Width(), Within.Right); ++x)
-            if (Bmp.Pixel(x, y) != Background) {
+            if (Take(Bmp.Pixel(x, y))) {
                 box.Left = std::min(box.Left, x);
                 box.Top = std::min(box.Top, y);
                 box.Right = std::max(box.Right, x + 1);
@@ -80,6 +82,16 @@ TRect InkBounds(const MemoryBitmap& Bmp, TColor Background, const TRect& Within)
             }
     if (box.Left == INT32_MAX) return TRect();
     return box;
+}
+
+// The box around every pixel that differs from Background; empty when none.
+TRect InkBounds(const MemoryBitmap& Bmp, TColor Background, const TRect& Within) {
+    return BoundsWhere(Bmp, Within, [Background](TColor c) { return c != Background; });
+}
+
+// The box around every pixel of exactly Color; empty when none.
+TRect ColourBounds(const MemoryBitmap& Bmp, TColor Color) {
+    return BoundsWhere(Bmp, TRect(0, 0, Bmp.Width(), Bmp.Height()), [Color](TColor c) { return c == Color; });
 }
 
 TRect InkBounds(const MemoryBitmap& Bmp, TColor Background) {
@@ -700,3 +712,52 @@ TEST(HTMLEngineHelpers, ShellIconsHaveASizeAndStretchedBitmapsFillTheirBox) {
 }
 
 }  // namespace
+
+// Right-to-left reading fills each line from its right edge leftwards: the
+// first run lies right of the second, a wrapped line starts at the right
+// again, and a centred line stays centred.
+TEST(HTMLEngine, RightToLeftReadingFillsLinesFromTheRight) {
+    const String text = L"<B><FONT color=\"clRed\">WWW</FONT> <FONT color=\"clBlue\">WWW</FONT></B>";
+    {
+        MemoryBitmap bmp(300, 40);
+        Html h;
+        h.Run(bmp.DC(), text, TRect(0, 0, 300, 40));
+        TRect red = ColourBounds(bmp, clRed), blue = ColourBounds(bmp, clBlue);
+        ASSERT_FALSE(red == TRect() || blue == TRect());
+        EXPECT_LT(red.Right, blue.Left) << "left to right";
+        EXPECT_LT(red.Left, 10);
+    }
+    {
+        MemoryBitmap bmp(300, 40);
+        Html h;
+        h.BiDiMode = bdRightToLeft;
+        h.Run(bmp.DC(), text, TRect(0, 0, 300, 40));
+        TRect red = ColourBounds(bmp, clRed), blue = ColourBounds(bmp, clBlue);
+        ASSERT_FALSE(red == TRect() || blue == TRect());
+        EXPECT_LT(blue.Right, red.Left) << "right to left";
+        EXPECT_GT(red.Right, 300 - 12) << "from the right edge";
+    }
+    {
+        // Room for one run a line: the second line starts at the right too.
+        Html h;
+        const int32_t width = h.Extent(L"WWW ", TFontStyles{fsBold}).cx + 4;
+        const int32_t lineH = h.Extent(L"gh").cy;
+        MemoryBitmap bmp(width + 40, 3 * lineH);
+        h.BiDiMode = bdRightToLeft;
+        h.Run(bmp.DC(), text, TRect(0, 0, width, 3 * lineH));
+        TRect red = ColourBounds(bmp, clRed), blue = ColourBounds(bmp, clBlue);
+        ASSERT_FALSE(red == TRect() || blue == TRect());
+        EXPECT_GE(blue.Top, red.Bottom - 2) << "wrapped to the second line";
+        EXPECT_GT(blue.Right, width - 12) << "the second line from the right edge";
+        EXPECT_LE(blue.Right, width);
+    }
+    {
+        MemoryBitmap bmp(300, 40);
+        Html h;
+        h.BiDiMode = bdRightToLeft;
+        h.Run(bmp.DC(), L"<P align=\"center\">" + text + L"</P>", TRect(0, 0, 300, 40));
+        TRect ink = InkBounds(bmp, clWhite);
+        ASSERT_FALSE(ink == TRect());
+        EXPECT_NEAR(ink.Left, 300 - ink.Right, 12) << "centred";
+    }
+}

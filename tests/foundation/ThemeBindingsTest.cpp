@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "AdvDWM.h"
+#include "GlassFrame.h"
 #include "apxpvs.h"
 
 namespace {
@@ -128,6 +129,9 @@ TEST(DesktopComposition, MissingLibraryGivesTheFallbacksAndIsLookedForAgain) {
     EXPECT_EQ(AdvDWM::DwmIsCompositionEnabled(&enabled), E_NOTIMPL);
     AdvDWM::Win32MajorVersion = 10;
     EXPECT_FALSE(AdvDWM::DwmCompositionEnabled());
+    // One binding serves the program: the framework's glass frame sees it too.
+    EXPECT_FALSE(TGlassFrame::CompositionEnabled());
+    EXPECT_EQ(DwmLibrary::Load(), nullptr);
 
     // A library that lacks the entries: the library is held, the entries fail.
     AdvDWM::SetDwmLibraryName(L"kernel32.dll");

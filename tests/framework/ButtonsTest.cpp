@@ -135,3 +135,32 @@ TEST_F(ButtonsTest, ADownButtonOfAGroupShowsTheCheckeredFace) {
 }
 
 }  // namespace
+
+// A control draws disabled whenever a parent is disabled, not only when it
+// is disabled itself; enabled again, it looks as before.
+TEST_F(ButtonsTest, AButtonOfADisabledContainerDrawsDisabled) {
+    auto* box = Create<ctltest::THostPanel>(host.Panel);
+    box->SetParent(host.Panel);
+    box->SetBounds(10, 10, 150, 60);
+    auto* b = Create<TSpeedButton>(box);
+    b->SetParent(box);
+    b->SetBounds(10, 10, 90, 30);
+    b->SetCaption(L"Stop");
+    auto same = [](const MemoryBitmap& x, const MemoryBitmap& y) {
+        for (int yy = 0; yy < x.Height(); ++yy)
+            for (int xx = 0; xx < x.Width(); ++xx)
+                if (x.Pixel(xx, yy) != y.Pixel(xx, yy)) return false;
+        return true;
+    };
+    auto enabled = RenderControl(b);
+    box->SetEnabled(false);
+    EXPECT_FALSE(b->EffectivelyEnabled());
+    auto underDisabled = RenderControl(b);
+    box->SetEnabled(true);
+    b->SetEnabled(false);
+    auto ownDisabled = RenderControl(b);
+    EXPECT_TRUE(same(*underDisabled, *ownDisabled));
+    EXPECT_FALSE(same(*underDisabled, *enabled));
+    b->SetEnabled(true);
+    EXPECT_TRUE(same(*RenderControl(b), *enabled));
+}
