@@ -254,8 +254,7 @@ void LoadLargeScript(int Runs) {
     std::vector<double> load;
     for (int i = 0; i < std::max(Runs, 2); ++i) {
         double start = NowMs();
-        frm->ScriptFileName = StringToAnsi(path);
-        frm->LoadScript();
+        frm->LoadScript(path);
         frm->Update();  // painted with the new lists
         load.push_back(NowMs() - start);
         if (frm->StepList->GetItems()->Count() != 1000) std::printf("the script did not load\n");
