@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 #include "Lists.h"
 #include "SysUtils.h"
 
@@ -319,9 +321,15 @@ TScriptIniFile::TSection* TScriptIniFile::FindSection(const String& TrimmedName)
         FSectionIndex.clear();
         for (size_t i = 0; i < FSections.size(); ++i) FSectionIndex.emplace(Fold(FSections[i].Name), i);
         FSectionIndexValid = true;
+        FLastSection = SIZE_MAX;
     }
+    // Readers and writers take a section's keys one after the other.
+    if (FLastSection != SIZE_MAX && TrimmedName == FLastSectionName) return &FSections[FLastSection];
     auto it = FSectionIndex.find(Fold(TrimmedName));
-    return it == FSectionIndex.end() ? nullptr : &FSections[it->second];
+    if (it == FSectionIndex.end()) return nullptr;
+    FLastSectionName = TrimmedName;
+    FLastSection = it->second;
+    return &FSections[it->second];
 }
 
 TScriptIniFile::TKey* TScriptIniFile::FindKey(TSection& Section, const String& TrimmedName) {
