@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "Lists.h"
@@ -269,6 +270,8 @@ std::string TScriptIniFile::Encode(const std::wstring& Text) const {
 
 bool TScriptIniFile::RoundTrips(const String& Text) const {
     if (FEncoding == enUtf16LE || FEncoding == enUtf16BE) return true;
+    // Plain ASCII is itself in every ANSI code page and in UTF-8.
+    if (std::all_of(Text.begin(), Text.end(), [](wchar_t c) { return c < 0x80; })) return true;
     UINT cp = FEncoding == enUtf8 ? CP_UTF8 : CP_ACP;
     std::string bytes = Convert(cp, Text);
     return Convert(cp, bytes.data(), bytes.size()) == Text;
