@@ -46,13 +46,40 @@ const wchar_t* const PaintedEvent = L"CuebenchWindowBenchPainted";
 
 HANDLE Painted() { return OpenEventW(EVENT_MODIFY_STATE, FALSE, PaintedEvent); }
 
+// The stages of the start, in milliseconds from the child's entry.
+struct TStages {
+    TStages() {
+        // How long the process took to reach its entry: its creation time
+        // against the clock now.
+        FILETIME created, exited, kernel, user, now;
+        if (GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) {
+            GetSystemTimePreciseAsFileTime(&now);
+            auto ticks = [](const FILETIME& t) { return (uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+            ToEntry = static_cast<double>(ticks(now) - ticks(created)) / 10000.0;
+        }
+    }
+    double Entry = NowMs();
+    double ToEntry = 0;
+    std::vector<std::pair<const char*, double>> Ends;
+    void Mark(const char* Stage) { Ends.push_back({Stage, NowMs() - Entry}); }
+    // One line per stage on the standard output, which the parent reads.
+    void Report() const {
+        std::printf("process start to entry %.2f\n", ToEntry);
+        for (const auto& e : Ends) std::printf("%s %.2f\n", e.first, e.second);
+        std::fflush(stdout);
+    }
+};
+
 // --- the bare window --------------------------------------------------------
+
+TStages* BareStages = nullptr;
 
 LRESULT CALLBACK BareWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
     if (Msg == WM_PAINT) {
         PAINTSTRUCT ps;
         BeginPaint(Wnd, &ps);
         EndPaint(Wnd, &ps);
+        if (BareStages && BareStages->Ends.size() == 1) BareStages->Mark("first paint");
         if (HANDLE e = Painted()) {
             SetEvent(e);
             CloseHandle(e);
@@ -64,6 +91,8 @@ LRESULT CALLBACK BareWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
 }
 
 int RunBare() {
+    TStages stages;
+    BareStages = &stages;
     WNDCLASSW wc{};
     wc.lpfnWndProc = BareWndProc;
     wc.hInstance = GetModuleHandleW(nullptr);
@@ -78,25 +107,15 @@ int RunBare() {
                      static_cast<unsigned long>(GetLastError()));
         return 2;
     }
+    stages.Mark("window made");
     ShowWindow(wnd, SW_SHOWNORMAL);
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+    stages.Report();
     return 0;
 }
 
 // --- the main window --------------------------------------------------------
-
-// The stages of the start, in milliseconds from the child's entry.
-struct TStages {
-    double Entry = NowMs();
-    std::vector<std::pair<const char*, double>> Ends;
-    void Mark(const char* Stage) { Ends.push_back({Stage, NowMs() - Entry}); }
-    // One line per stage on the standard output, which the parent reads.
-    void Report() const {
-        for (const auto& e : Ends) std::printf("%s %.2f\n", e.first, e.second);
-        std::fflush(stdout);
-    }
-};
 
 struct TPaintSignal {
     void FormPaint(TObject*) {
@@ -235,8 +254,7 @@ void LoadLargeScript(int Runs) {
     std::vector<double> load;
     for (int i = 0; i < std::max(Runs, 2); ++i) {
         double start = NowMs();
-        frm->ScriptFileName = StringToAnsi(path);
-        frm->LoadScript();
+        frm->LoadScript(path);
         frm->Update();  // painted with the new lists
         load.push_back(NowMs() - start);
         if (frm->StepList->GetItems()->Count() != 1000) std::printf("the script did not load\n");
@@ -288,7 +306,7 @@ int main() {
                 std::string line = run.Output.substr(at, end - at);
                 size_t space = line.rfind(' ');
                 if (space != std::string::npos) {
-                    std::string stage = line.substr(0, space);
+                    std::string stage = (mode[0] == L'b' ? "bare: " : "Cuebench: ") + line.substr(0, space);
                     if (!stages.count(stage)) order.push_back(stage);
                     stages[stage].push_back(std::atof(line.c_str() + space + 1));
                 }
@@ -302,15 +320,26 @@ int main() {
     std::sort(cuebench.begin(), cuebench.end());
     double ratio = cuebench[cuebench.size() / 2] / bare[bare.size() / 2];
     std::printf("  Cuebench / bare (medians) %.2f%s\n", ratio, ratio <= 1.5 ? "" : "  [MORE THAN 1.5 TIMES]");
-    // Where Cuebench's start-up goes: each stage's end from the child's
-    // entry (the time before the entry is the process start itself).
-    std::printf("  Cuebench's stages (medians, from its entry):\n");
+    // Where the time goes, per child: the process start up to its entry
+    // (loading the program and its static initialisation, the same program
+    // for both), then each stage's end after the entry.
+    std::printf("  stages (medians, ms after the child's entry; the step from the one before):\n");
     double previous = 0;
+    std::string mode;
     for (const std::string& stage : order) {
         std::vector<double>& v = stages[stage];
         std::sort(v.begin(), v.end());
         double m = v[v.size() / 2];
-        std::printf("    %-36s ends at %7.1f ms   (%+7.1f ms)\n", stage.c_str(), m, m - previous);
+        std::string who = stage.substr(0, stage.find(':'));
+        if (who != mode) {
+            mode = who;
+            previous = 0;
+        }
+        if (stage.find("process start to entry") != std::string::npos) {
+            std::printf("    %-48s %7.1f ms\n", stage.c_str(), m);
+            continue;
+        }
+        std::printf("    %-48s %7.1f   (%+7.1f)\n", stage.c_str(), m, m - previous);
         previous = m;
     }
     if (!CanMakeWindows()) {

@@ -357,13 +357,13 @@ bool TCuebenchFrm::Modified() const { return FileSaveAction->GetEnabled(); }
 
 void TCuebenchFrm::SetModified(bool Value) { FileSaveAction->SetEnabled(Value); }
 
-void TCuebenchFrm::LoadScript() {
-    String name = AnsiToString(ScriptFileName);
-    if (!name.empty() && !FileExists(name)) return;
+void TCuebenchFrm::LoadScript(const String& FileName) {
+    if (!FileName.empty() && !FileExists(FileName)) return;
     TCursorScope cursor;
     {
-        if (!name.empty()) {
-            LoadScriptFile(name, UnitDb, StepDb);
+        ScriptFileName = StringToAnsi(FileName);
+        if (!FileName.empty()) {
+            LoadScriptFile(FileName, UnitDb, StepDb);
         } else {
             UnitDb.Clear();
             UnitDb.SavedCount = 0;
@@ -398,8 +398,7 @@ bool TCuebenchFrm::AskSave() {
 
 void TCuebenchFrm::NewScriptButtonClick(TObject*) {
     if (Modified() && !AskSave()) return;
-    ScriptFileName.clear();
-    LoadScript();
+    LoadScript(String());
     ShowCaption(L"New Script");
     OpenDialog->SetFileName(String());
     SetModified(true);
@@ -417,13 +416,12 @@ void TCuebenchFrm::OpenScriptClick(TObject*) {
     bool chosen = OpenDialog->Execute();
     if (guard.Freed() || !chosen || OpenDialog->GetFileName().empty()) return;
     TCursorScope cursor;
-    AnsiString name = StringToAnsi(OpenDialog->GetFileName());
-    if (!FileExists(AnsiToString(name))) {
-        MessageDlg(L"Could not open " + AnsiToString(name), mtError, {mbOK}, 0);
+    String name = OpenDialog->GetFileName();
+    if (!FileExists(name)) {
+        MessageDlg(L"Could not open " + name, mtError, {mbOK}, 0);
         return;
     }
-    ScriptFileName = name;
-    LoadScript();
+    LoadScript(name);
     AddRecent(ScriptFileName);
     SetModified(false);
 }
@@ -482,9 +480,8 @@ void TCuebenchFrm::LoadRecentClick(TObject* Sender) {
         MessageDlg(L"Could not open " + path, mtError, {mbOK}, 0);
         return;
     }
-    ScriptFileName = StringToAnsi(path);
-    AddRecent(ScriptFileName);
-    LoadScript();
+    AddRecent(StringToAnsi(path));
+    LoadScript(path);
 }
 
 void TCuebenchFrm::FormCloseQuery(TObject*, bool& CanClose) {
@@ -514,8 +511,7 @@ void TCuebenchFrm::JvFormStorage1AfterRestorePlacement(TObject*) {
     // deleted since: neither is loaded nor becomes a recent entry.
     String last = OpenDialog->GetFileName();
     if (IsScriptName(last) && FileExists(last)) {
-        ScriptFileName = StringToAnsi(last);
-        LoadScript();
+        LoadScript(last);
         AddRecent(ScriptFileName);
     } else if (!IsScriptName(last)) {
         OpenDialog->SetFileName(String());

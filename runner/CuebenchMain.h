@@ -100,7 +100,10 @@ public:
     void LoadCommandHeader(const AnsiString& FileName);
 
     // Script file commands.
-    void LoadScript();
+    // Loads the script FileName (empty: an empty script) into the model and
+    // the window; it becomes ScriptFileName. The name of no existing file
+    // changes nothing at all.
+    void LoadScript(const String& FileName);
     bool AskSave();
     void AddRecent(const AnsiString& Path);
     // True when the script was saved (or needed no save).

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "Lists.h"
 #include "SysUtils.h"
 
@@ -267,6 +270,8 @@ std::string TScriptIniFile::Encode(const std::wstring& Text) const {
 
 bool TScriptIniFile::RoundTrips(const String& Text) const {
     if (FEncoding == enUtf16LE || FEncoding == enUtf16BE) return true;
+    // Plain ASCII is itself in every ANSI code page and in UTF-8.
+    if (std::all_of(Text.begin(), Text.end(), [](wchar_t c) { return c < 0x80; })) return true;
     UINT cp = FEncoding == enUtf8 ? CP_UTF8 : CP_ACP;
     std::string bytes = Convert(cp, Text);
     return Convert(cp, bytes.data(), bytes.size()) == Text;
@@ -319,9 +324,15 @@ TScriptIniFile::TSection* TScriptIniFile::FindSection(const String& TrimmedName)
         FSectionIndex.clear();
         for (size_t i = 0; i < FSections.size(); ++i) FSectionIndex.emplace(Fold(FSections[i].Name), i);
         FSectionIndexValid = true;
+        FLastSection = SIZE_MAX;
     }
+    // Readers and writers take a section's keys one after the other.
+    if (FLastSection != SIZE_MAX && TrimmedName == FLastSectionName) return &FSections[FLastSection];
     auto it = FSectionIndex.find(Fold(TrimmedName));
-    return it == FSectionIndex.end() ? nullptr : &FSections[it->second];
+    if (it == FSectionIndex.end()) return nullptr;
+    FLastSectionName = TrimmedName;
+    FLastSection = it->second;
+    return &FSections[it->second];
 }
 
 TScriptIniFile::TKey* TScriptIniFile::FindKey(TSection& Section, const String& TrimmedName) {

@@ -11,6 +11,7 @@
 // an odd length) is served by the profile functions themselves.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -88,6 +89,9 @@ private:
     std::vector<TSection> FSections;  // the first one is the nameless part before any header
     std::unordered_map<String, size_t> FSectionIndex;
     bool FSectionIndexValid = false;
+    // The section found last, by the name it was asked for.
+    String FLastSectionName;
+    size_t FLastSection = SIZE_MAX;
     bool FChanged = false;
     // After a write: where it went and whether parsing the file anew may
     // change more than blanks at the end of the key's name and value.

@@ -3,7 +3,6 @@
 #include "Graphics.h"
 #include "ImgList.h"
 
-#include <memory>
 
 namespace {
 
@@ -116,12 +115,19 @@ void DrawToolbarImages(TCustomImageList* Images) {
     Images->Clear();
     Images->SetWidth(16);
     Images->SetHeight(16);
+    // All glyphs side by side on one strip, which the list cuts into its
+    // images in one go: a bitmap and an insertion per glyph cost the start
+    // of the program more than the drawing.
+    TBitmap strip(16 * ToolbarImageCount, 16, pf24bit);
+    TCanvas* canvas = strip.GetCanvas();
+    canvas->GetBrush()->SetColor(Transparent);
+    canvas->FillRect(TRect(0, 0, 16 * ToolbarImageCount, 16));
+    HDC dc = canvas->GetHandle();
     for (int i = 0; i < ToolbarImageCount; ++i) {
-        auto bitmap = std::make_unique<TBitmap>(16, 16, pf24bit);
-        TCanvas* canvas = bitmap->GetCanvas();
-        canvas->GetBrush()->SetColor(Transparent);
-        canvas->FillRect(TRect(0, 0, 16, 16));
-        DrawGlyph(canvas->GetHandle(), i);
-        Images->AddMasked(bitmap.get(), Transparent);
+        POINT old;
+        SetViewportOrgEx(dc, 16 * i, 0, &old);
+        DrawGlyph(dc, i);
+        SetViewportOrgEx(dc, old.x, old.y, nullptr);
     }
+    Images->AddMasked(&strip, Transparent);
 }
