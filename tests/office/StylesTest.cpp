@@ -142,22 +142,28 @@ TEST(ThemeFollowing, ThePagerStylerRegistersOnceAndUnregistersWhenTurnedOff) {
 
 namespace {
 
-// What a fresh styler of type S streams after taking Style, without the
-// Style line itself: the whole table the style sets.
-template <class S, class E>
-String TableOf(E Style) {
-    S s(nullptr);
-    s.SetStyle(Style);
-    String text = WriteComponentText(&s), out;
+// What a styler streams without its name and its Style line: the whole
+// table its style set.
+String TableText(TComponent* Styler) {
+    String text = WriteComponentText(Styler), out;
     size_t at = 0;
     while (at < text.size()) {
         size_t end = text.find(L'\n', at);
         if (end == String::npos) end = text.size();
         String line = text.substr(at, end - at);
-        if (line.find(L"Style = ") == String::npos || line.find(L".") != String::npos) out += line + L"\n";
+        bool styleLine = line.find(L"Style = ") != String::npos && line.find(L".") == String::npos;
+        if (line.rfind(L"object ", 0) != 0 && !styleLine) out += line + L"\n";
         at = end + 1;
     }
     return out;
+}
+
+// The table a fresh styler of type S holds after taking Style.
+template <class S, class E>
+String TableOf(E Style) {
+    S s(nullptr);
+    s.SetStyle(Style);
+    return TableText(&s);
 }
 
 template <class S, class E>
@@ -325,4 +331,28 @@ TEST(StylesSheet, SavesEveryNamedStyleSideBySide) {
     String dir = BuildFolder() + L"\\screenshots";
     CreateDirectoryW(dir.c_str(), nullptr);
     EXPECT_TRUE(sheet.SavePng(dir + L"\\Styles.png"));
+}
+
+TEST(ColourTones, LeavingTheStatusBarsTonesGivesItsStylerItsOwnStyleBack) {
+    RegisterOfficeClasses();
+    ShownForm shown(300, 60);
+    auto* styler = new TAdvOfficeStatusBarOfficeStyler(shown.Form);
+    styler->AfterConstruction();
+    styler->SetStyle(AdvOfficeStatusBarStylers::psOffice2007Luna);
+    auto* bar = new TAdvOfficeStatusBar(shown.Form);
+    bar->AfterConstruction();
+    bar->SetParent(shown.Form);
+    bar->SetStyler(styler);
+    TColorTones tones;
+    MakeMetroTones(true, RGB(0, 114, 198), tones);
+    bar->SetColorTones(tones);
+    EXPECT_TRUE(bar->GetMetro());
+    EXPECT_EQ(styler->GetPanelAppearanceLight()->GetColor(), tones.Background.BrushColor);
+    EXPECT_EQ(styler->GetPanelAppearanceDark()->GetColor(), tones.Foreground.BrushColor);
+    TColorTones empty;
+    MakeEmptyTones(empty);
+    bar->SetColorTones(empty);
+    EXPECT_FALSE(bar->GetMetro());
+    EXPECT_EQ(styler->GetStyle(), AdvOfficeStatusBarStylers::psOffice2007Luna);
+    EXPECT_EQ(TableText(styler), TableOf<TAdvOfficeStatusBarOfficeStyler>(AdvOfficeStatusBarStylers::psOffice2007Luna));
 }
