@@ -305,11 +305,17 @@ TThemeNotifier::~TThemeNotifier() {
 }
 
 void TThemeNotifier::RegisterWindow(HWND Value) {
+    if (!IsWindowRegistered(Value)) FWindows.push_back(Value);
     if (RegMonitorThread) RegMonitorThread->AddWindow(Value);
 }
 
 void TThemeNotifier::UnRegisterWindow(HWND Hwnd) {
+    std::erase(FWindows, Hwnd);
     if (RegMonitorThread) RegMonitorThread->RemoveWindow(Hwnd);
+}
+
+bool TThemeNotifier::IsWindowRegistered(HWND Wnd) const {
+    return std::find(FWindows.begin(), FWindows.end(), Wnd) != FWindows.end();
 }
 
 void TThemeNotifier::DoOfficeThemeChange(TObject*) {

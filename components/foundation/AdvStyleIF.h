@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "Classes.h"
 #include "Controls.h"
@@ -255,6 +256,9 @@ public:
 
     void RegisterWindow(HWND Value);
     void UnRegisterWindow(HWND Hwnd);
+    // Whether Wnd is among the windows told of a change. The notifier keeps
+    // its own list, so this answers even where nothing is being watched.
+    bool IsWindowRegistered(HWND Wnd) const;
 
     const TNotifyEvent& GetOnOfficeThemeChange() const { return FOnOfficeThemeChange; }
     void SetOnOfficeThemeChange(const TNotifyEvent& Value) { FOnOfficeThemeChange = Value; }
@@ -268,6 +272,7 @@ private:
 
     TThemeNotifierWindow* FNotifier = nullptr;
     TNotifyEvent FOnOfficeThemeChange;
+    std::vector<HWND> FWindows;
 };
 
 // The process-wide notifier, made on first call; owned by the main form when

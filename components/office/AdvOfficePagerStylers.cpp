@@ -180,20 +180,36 @@ TAdvOfficePagerOfficeStyler::TAdvOfficePagerOfficeStyler(TComponent* AOwner) : T
 }
 
 TAdvOfficePagerOfficeStyler::~TAdvOfficePagerOfficeStyler() {
-    // The notifier must never send to a window that is gone.
+    // The notifier outlives this styler and must never send to a window
+    // that is gone.
     RegisterNotifier(false);
+    if (FNotifierWnd) FNotifierWnd->OnThemeChange = TNotifyEvent();
+    if (FThemeNotifier) FThemeNotifier->RemoveFreeNotification(this);
+}
+
+void TAdvOfficePagerOfficeStyler::Notification(TComponent* AComponent, TOperation Operation) {
+    if (Operation == opRemove && AComponent == FThemeNotifier) {
+        FThemeNotifier = nullptr;
+        FRegisteredWnd = nullptr;
+    }
+    if (Operation == opRemove && AComponent == FNotifierWnd) FNotifierWnd = nullptr;
+    TCustomAdvOfficePagerStyler::Notification(AComponent, Operation);
 }
 
 void TAdvOfficePagerOfficeStyler::RegisterNotifier(bool On) {
-    if (!FNotifierWnd) return;
     if (On) {
-        if (FRegistered) return;
-        ThemeNotifierInstance(FNotifierWnd)->RegisterWindow(FNotifierWnd->GetHandle());
-        FRegistered = true;
-    } else if (FRegistered && FNotifierWnd->HandleAllocated()) {
-        ThemeNotifierInstance(FNotifierWnd)->UnRegisterWindow(FNotifierWnd->GetHandle());
-        FRegistered = false;
+        if (!FNotifierWnd || FRegisteredWnd) return;
+        HWND wnd = FNotifierWnd->GetHandle();
+        if (!FThemeNotifier) {
+            FThemeNotifier = ThemeNotifierInstance(FNotifierWnd);
+            FThemeNotifier->FreeNotification(this);
+        }
+        FThemeNotifier->RegisterWindow(wnd);
+        FRegisteredWnd = wnd;
+        return;
     }
+    if (FThemeNotifier && FRegisteredWnd) FThemeNotifier->UnRegisterWindow(FRegisteredWnd);
+    FRegisteredWnd = nullptr;
 }
 
 void TAdvOfficePagerOfficeStyler::Loaded() {
@@ -210,7 +226,7 @@ void TAdvOfficePagerOfficeStyler::Loaded() {
 void TAdvOfficePagerOfficeStyler::AdaptToOfficeTheme(TObject*) {
     const TComponentState& st = ComponentState();
     if (!GetAutoThemeAdapt() || st.Contains(csDesigning) || st.Contains(csLoading)) return;
-    TOfficeTheme theme = DetectOfficeTheme();
+    TOfficeTheme theme = CurrentOfficeTheme();
     if (theme == FOldOfficeTheme) return;
     FOfficePagerStyle = AdvOfficePagerStylers::psCustom;
     switch (theme) {

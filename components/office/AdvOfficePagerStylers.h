@@ -60,17 +60,25 @@ public:
     virtual void ChangeTones();
     AdvOfficePagerStylers::TNotifierWindow* GetNotifierWindow() const { return FNotifierWnd; }
     TOfficeTheme GetOldOfficeTheme() const { return FOldOfficeTheme; }
+    // The theme notifier the window is registered with, null when none.
+    TThemeNotifier* GetThemeNotifier() const { return FThemeNotifier; }
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    // The machine's office theme; a test gives its own.
+    virtual TOfficeTheme CurrentOfficeTheme() { return DetectOfficeTheme(); }
 
 private:
     void ApplyRow(TOfficePagerStyle Style);
     void RegisterNotifier(bool On);
+    TThemeNotifier* FThemeNotifier = nullptr;
+    HWND FRegisteredWnd = nullptr;
     TColorTones FTones{};
     TOfficeTheme FOldOfficeTheme = otUnknown;
     AdvOfficePagerStylers::TNotifierWindow* FNotifierWnd = nullptr;
     TOfficePagerStyle FOfficePagerStyle = AdvOfficePagerStylers::psCustom;
     TMetroStyle FMetroStyle = msLight;
     bool FMetro = false;
-    bool FRegistered = false;
     TColor FMetroTextColor = clBlack;
     TColor FMetroColor = clHighlight;
 };

@@ -143,8 +143,8 @@ TAdvOfficeStatusBarOfficeStyler::TAdvOfficeStatusBarOfficeStyler(TComponent* AOw
 }
 
 TAdvOfficeStatusBarOfficeStyler::~TAdvOfficeStatusBarOfficeStyler() {
-    if (FThemeNotifier && FNotifierWnd && FNotifierWnd->HandleAllocated())
-        FThemeNotifier->UnRegisterWindow(FNotifierWnd->GetHandle());
+    if (FThemeNotifier && FRegisteredWnd) FThemeNotifier->UnRegisterWindow(FRegisteredWnd);
+    if (FThemeNotifier) FThemeNotifier->RemoveFreeNotification(this);
     FThemeNotifier = nullptr;
     if (FNotifierWnd) FNotifierWnd->OnThemeChange = nullptr;
 }
@@ -152,7 +152,10 @@ TAdvOfficeStatusBarOfficeStyler::~TAdvOfficeStatusBarOfficeStyler() {
 void TAdvOfficeStatusBarOfficeStyler::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomAdvOfficeStatusBarStyler::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (AComponent == FThemeNotifier) FThemeNotifier = nullptr;
+    if (AComponent == FThemeNotifier) {
+        FThemeNotifier = nullptr;
+        FRegisteredWnd = nullptr;
+    }
     if (AComponent == FNotifierWnd) FNotifierWnd = nullptr;
 }
 
@@ -163,7 +166,8 @@ void TAdvOfficeStatusBarOfficeStyler::Loaded() {
     if (GetAutoThemeAdapt() && FNotifierWnd && !FThemeNotifier) {
         FThemeNotifier = ThemeNotifierInstance(FNotifierWnd);
         FThemeNotifier->FreeNotification(this);
-        FThemeNotifier->RegisterWindow(FNotifierWnd->GetHandle());
+        FRegisteredWnd = FNotifierWnd->GetHandle();
+        FThemeNotifier->RegisterWindow(FRegisteredWnd);
     }
 }
 
@@ -173,7 +177,7 @@ void TAdvOfficeStatusBarOfficeStyler::SetAutoThemeAdapt(bool Value) {
 
 void TAdvOfficeStatusBarOfficeStyler::AdaptToOfficeTheme() {
     if (!GetAutoThemeAdapt() || ComponentState().Contains(csLoading) || ComponentState().Contains(csDesigning)) return;
-    TOfficeTheme theme = DetectOfficeTheme();
+    TOfficeTheme theme = CurrentOfficeTheme();
     if (theme == FOldOfficeTheme) return;
     FOfficeStatusBarStyle = psCustom;
     switch (theme) {

@@ -52,6 +52,8 @@ public:
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // The machine's office theme; a test gives its own.
+    virtual TOfficeTheme CurrentOfficeTheme() { return DetectOfficeTheme(); }
 
 private:
     void ThemeChanged(TObject*) { AdaptToOfficeTheme(); }
@@ -59,4 +61,7 @@ private:
     TOfficeTheme FOldOfficeTheme = otUnknown;
     AdvOfficeStatusBarStylers::TNotifierWindow* FNotifierWnd = nullptr;
     TThemeNotifier* FThemeNotifier = nullptr;
+    // Kept so the window leaves the notifier even when its handle went first
+    // (with its parent's).
+    HWND FRegisteredWnd = nullptr;
 };

@@ -66,6 +66,8 @@ public:
     void LoadFromFile(const String& FileName);
 
     TNotifierWindow* GetNotifierWindow() const { return FNotifierWnd; }
+    // The theme notifier the window is registered with, null when none.
+    TThemeNotifier* GetThemeNotifier() const { return FThemeNotifier; }
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
