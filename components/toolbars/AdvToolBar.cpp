@@ -31,6 +31,10 @@ TAdvCustomToolBar::TAdvCustomToolBar(TComponent* AOwner)
       FCaptionFont(Create<TFont>()),
       FPersistence(new TPersistence(this)),
       FOfficeHint(Create<TAdvHintInfo>()) {
+    FATBControls = Create<TDbgList>();
+    FRUControls = Create<TDbgList>();
+    FLUHidedControls = Create<TDbgList>();
+    FSeqControlList = Create<TDbgList>();
     ControlStyle.Include(csAcceptsControls);
     ControlStyle.Exclude(csOpaque);
     FInternalToolBarStyler = new TCustomAdvToolBarStyler(this);
@@ -61,6 +65,10 @@ TAdvCustomToolBar::~TAdvCustomToolBar() {
     FTimer = nullptr;
     delete FPersistence;
     FPersistence = nullptr;
+    FreeAndNil(FATBControls);
+    FreeAndNil(FRUControls);
+    FreeAndNil(FLUHidedControls);
+    FreeAndNil(FSeqControlList);
 }
 
 String TAdvCustomToolBar::GetVersion() const { return VersionNumberText(static_cast<uint32_t>(GetVersionNr())); }
@@ -71,7 +79,10 @@ void TAdvCustomToolBar::Loaded() {
     FPropertiesLoaded = true;
     ResolveStyler();
     // Children read before the toolbar knew its bar show up in the list now.
-    for (int i = 0; i < GetControlCount(); ++i) AddToolBarControl(GetControl(i));
+    if (IsGroupHosted())
+        for (int i = 0; i < GetControlCount(); ++i) AddToolBarControl(GetControl(i));
+    else
+        BuildControlList();
     ApplyStylerToControls();
     ArrangeControls();
 }
@@ -81,7 +92,17 @@ bool TAdvCustomToolBar::IsOnRibbonPage() const { return dynamic_cast<IAdvToolBar
 void TAdvCustomToolBar::SetParent(TWinControl* AParent) {
     TCustomControl::SetParent(AParent);
     FToolBarState = tsFixed;
-    if (AParent && AParent->ClassName() == L"TAdvDockPanel") FToolBarState = tsDocked;
+    if (auto* site = dynamic_cast<IAdvToolBarDockSite*>(AParent); site && site->DocksToolBar(this))
+        FToolBarState = tsDocked;
+    if (IsGroupHosted()) {
+        // A ribbon group sizes itself by its columns: no length limits left
+        // from a layout before it joined the page.
+        TSizeConstraints* k = GetConstraints();
+        k->SetMinWidth(0);
+        k->SetMaxWidth(0);
+        k->SetMinHeight(0);
+        k->SetMaxHeight(0);
+    }
     if (!FDestroying) ResolveStyler();
 }
 
@@ -138,7 +159,8 @@ void TAdvCustomToolBar::ApplyStylerToControls() {
     if (FDestroying) return;
     // Glow buttons take the styler's glow look; the other items read the
     // styler when they paint.
-    for (TControl* c : FATBControls) {
+    for (int i = 0; i < FATBControls->Count(); ++i) {
+        auto* c = static_cast<TControl*>(FATBControls->Get(i));
         if (auto* glow = dynamic_cast<TAdvCustomGlowButton*>(c))
             glow->SetAppearance(FCurrentToolBarStyler->GetGlowButtonAppearance());
         c->Invalidate();
@@ -161,10 +183,18 @@ void TAdvCustomToolBar::Notification(TComponent* AComponent, TOperation Operatio
     if (AComponent == FOptionMenu) FOptionMenu = nullptr;
     if (AComponent == FMenu) FMenu = nullptr;
     if (AComponent == FTempMenu) FTempMenu = nullptr;
+    if (static_cast<void*>(AComponent) == static_cast<void*>(FOptionWindow)) {
+        FOptionWindow = nullptr;
+        FOptionWindowPanel = nullptr;
+    }
+    if (static_cast<void*>(AComponent) == static_cast<void*>(FOptionWindowPanel)) FOptionWindowPanel = nullptr;
+    if (AComponent == FCustomizer) FCustomizer = nullptr;
     if (auto* c = dynamic_cast<TControl*>(AComponent)) {
+        // No list keeps a control that goes.
         RemoveToolBarControl(c);
-        auto ru = std::find(FRUControls.begin(), FRUControls.end(), c);
-        if (ru != FRUControls.end()) FRUControls.erase(ru);
+        FRUControls->Remove(c);
+        FLUHidedControls->Remove(c);
+        FSeqControlList->Remove(c);
         if (c == FMenuButton) FMenuButton = nullptr;
         if (c == FLastMenuButton) FLastMenuButton = nullptr;
         if (c == FHotButton) FHotButton = nullptr;
@@ -221,7 +251,36 @@ void TAdvCustomToolBar::SetShowOptionIndicator(bool Value) {
 
 void TAdvCustomToolBar::SetAutoPositionControls(bool Value) {
     if (FAutoPositionControls == Value) return;
+    if (IsGroupHosted()) {
+        FAutoPositionControls = Value;
+        ArrangeControls();
+        return;
+    }
+    // A toolbar in a dock panel always lays its controls out itself (one
+    // without a parent yet, such as a group's clone, may switch it off).
+    if (!Value && DockSite()) return;
     FAutoPositionControls = Value;
+    if (Value)
+        ArrangeControls();
+    else if (!IsGroupHosted())
+        SetAutoSize(false);
+}
+
+void TAdvCustomToolBar::SetAutoSize(bool Value) {
+    if (FAutoSize == Value) return;
+    if (IsGroupHosted()) {
+        TCustomControl::SetAutoSize(Value);
+        return;
+    }
+    if (!Value && !ComponentState().Contains(csLoading) && DockSite()) return;
+    TCustomControl::SetAutoSize(Value);
+    if (!Value && !IsGroupHosted()) {
+        TSizeConstraints* k = GetConstraints();
+        k->SetMinWidth(0);
+        k->SetMinHeight(0);
+        k->SetMaxWidth(0);
+        k->SetMaxHeight(0);
+    }
     ArrangeControls();
 }
 
@@ -230,7 +289,8 @@ void TAdvCustomToolBar::SetImages(TCustomImageList* Value) {
     if (FImages) FImages->RemoveFreeNotification(this);
     FImages = Value;
     if (Value) Value->FreeNotification(this);
-    for (TControl* c : FATBControls) {
+    for (int i = 0; i < FATBControls->Count(); ++i) {
+        auto* c = static_cast<TControl*>(FATBControls->Get(i));
         c->AdjustSize();
         c->Invalidate();
     }
@@ -264,25 +324,37 @@ void TAdvCustomToolBar::SetToolBarIndex(int32_t Value) {
 }
 
 TControl* TAdvCustomToolBar::GetToolBarControls(int Index) const {
-    if (Index < 0 || Index >= static_cast<int>(FATBControls.size())) return nullptr;
-    return FATBControls[static_cast<size_t>(Index)];
+    if (Index < 0 || Index >= FATBControls->Count()) return nullptr;
+    return static_cast<TControl*>(FATBControls->Get(Index));
 }
 
 void TAdvCustomToolBar::AddToolBarControl(TControl* AControl) {
     if (!AControl || AControl->GetParent() != this) return;
-    if (std::find(FATBControls.begin(), FATBControls.end(), AControl) != FATBControls.end()) return;
-    // Layout order is the order of Left (then Top) as read.
-    auto pos = std::find_if(FATBControls.begin(), FATBControls.end(), [AControl](TControl* c) {
-        return c->GetLeft() > AControl->GetLeft() || (c->GetLeft() == AControl->GetLeft() && c->GetTop() > AControl->GetTop());
-    });
-    FATBControls.insert(pos, AControl);
+    if (FATBControls->IndexOf(AControl) >= 0) return;
+    if (IsGroupHosted()) {
+        // Layout order is the order of Left (then Top) as read.
+        int pos = 0;
+        while (pos < FATBControls->Count()) {
+            auto* c = static_cast<TControl*>(FATBControls->Get(pos));
+            if (c->GetLeft() > AControl->GetLeft() || (c->GetLeft() == AControl->GetLeft() && c->GetTop() > AControl->GetTop()))
+                break;
+            ++pos;
+        }
+        FATBControls->Insert(pos, AControl);
+    } else {
+        FATBControls->Insert(FindInsertIndex(-1, AControl->GetLeft(), AControl->GetTop()), AControl);
+    }
+    if (FAutoRUL && FRUControls->IndexOf(AControl) < 0) FRUControls->Add(AControl);
     FNaturalHeights[AControl] = AControl->GetHeight();
     AControl->FreeNotification(this);
 }
 
 void TAdvCustomToolBar::RemoveToolBarControl(TControl* AControl) {
-    auto it = std::find(FATBControls.begin(), FATBControls.end(), AControl);
-    if (it != FATBControls.end()) FATBControls.erase(it);
+    FATBControls->Remove(AControl);
+    if (FAutoRUL) {
+        FRUControls->Remove(AControl);
+        FLUHidedControls->Remove(AControl);
+    }
     FNaturalHeights.erase(AControl);
     FLargeSizes.erase(AControl);
 }
@@ -290,11 +362,19 @@ void TAdvCustomToolBar::RemoveToolBarControl(TControl* AControl) {
 void TAdvCustomToolBar::CMControlChange(TMessage& Message) {
     auto* control = reinterpret_cast<TControl*>(Message.WParam);
     if (FInternalControlPositioning) return;
+    if (!IsGroupHosted()) {
+        if (FInternalControlUpdation || FDestroying || ComponentState().Contains(csDestroying)) return;
+        if (Message.LParam)
+            ControlInserted(control);
+        else
+            ControlRemoved(control);
+        return;
+    }
     if (Message.LParam) {
         if (!ComponentState().Contains(csLoading)) {
             // A control dropped at run time goes after the last one.
-            if (FAutoPositionControls && !FATBControls.empty()) {
-                TControl* last = FATBControls.back();
+            if (FAutoPositionControls && FATBControls->Count() > 0) {
+                auto* last = static_cast<TControl*>(FATBControls->Last());
                 control->SetLeft(last->GetLeft() + last->GetWidth() + 1);
             }
             AddToolBarControl(control);
@@ -308,9 +388,9 @@ void TAdvCustomToolBar::CMControlChange(TMessage& Message) {
     }
 }
 
-void TAdvCustomToolBar::ArrangeControls() {
+void TAdvCustomToolBar::ArrangePageControls() {
     if (FDestroying || ComponentState().Contains(csLoading) || !FAutoPositionControls) {
-        if (!ComponentState().Contains(csLoading)) UpdateSize();
+        if (!ComponentState().Contains(csLoading)) UpdatePageSize();
         return;
     }
     FInternalControlPositioning = true;
@@ -322,7 +402,8 @@ void TAdvCustomToolBar::ArrangeControls() {
     // their own.
     int rowHeight = 1, rows = 1;
     int row = 0, columnWidth = 0;
-    for (TControl* c : FATBControls) {
+    for (int i = 0; i < FATBControls->Count(); ++i) {
+        auto* c = static_cast<TControl*>(FATBControls->Get(i));
         if (!c->GetVisible()) continue;
         // A group on a ribbon page keeps its buttons inside the band above
         // its caption.
@@ -362,14 +443,15 @@ void TAdvCustomToolBar::ArrangeControls() {
         x += c->GetWidth() + 1;
     }
     FInternalControlPositioning = false;
-    UpdateSize();
+    UpdatePageSize();
 }
 
 bool TAdvCustomToolBar::StepButtonSize(bool Shrink) {
     // Every glow button of the group takes the next smaller (or larger)
     // size its limits allow; the group is laid out again.
     bool changed = false;
-    for (TControl* c : FATBControls) {
+    for (int i = 0; i < FATBControls->Count(); ++i) {
+        auto* c = static_cast<TControl*>(FATBControls->Get(i));
         auto* glow = dynamic_cast<TAdvCustomGlowButton*>(c);
         if (!glow || !c->GetVisible()) continue;
         TButtonSizeState state = glow->GetButtonSizeState();
@@ -400,12 +482,12 @@ bool TAdvCustomToolBar::StepButtonSize(bool Shrink) {
     return changed;
 }
 
-void TAdvCustomToolBar::UpdateSize() {
+void TAdvCustomToolBar::UpdatePageSize() {
     if (!FAutoSize || FDestroying || ComponentState().Contains(csLoading)) return;
     TRect area = GetControlsRect();
     int right = area.Left + kControlMargin;
-    for (TControl* c : FATBControls)
-        if (c->GetVisible()) right = std::max(right, c->GetLeft() + c->GetWidth());
+    for (int i = 0; i < FATBControls->Count(); ++i)
+        if (auto* c = static_cast<TControl*>(FATBControls->Get(i)); c->GetVisible()) right = std::max(right, c->GetLeft() + c->GetWidth());
     int width = right + kControlMargin + (FWidth - area.Right);
     if (FShowCaption && !FCaption.empty()) {
         HDC dc = GetDC(nullptr);
@@ -424,25 +506,11 @@ void TAdvCustomToolBar::UpdateSize() {
     }
 }
 
-void TAdvCustomToolBar::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
-    bool heightChanged = AHeight != FHeight;
-    TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
-    if (heightChanged && FPropertiesLoaded && !FInternalControlPositioning && !FDestroying) ArrangeControls();
-}
-
-void TAdvCustomToolBar::AlignControls(TControl* AControl, TRect& Rect) {
-    TCustomControl::AlignControls(AControl, Rect);
-}
-
-void TAdvCustomToolBar::Resize() {
-    TCustomControl::Resize();
-    if (!FInternalControlPositioning && FPropertiesLoaded) ArrangeControls();
-}
 
 void TAdvCustomToolBar::ButtonPressed(int32_t GroupIndex, TControl* Button) {
     TMessage msg{CM_BUTTONPRESSED, static_cast<WPARAM>(GroupIndex), reinterpret_cast<LPARAM>(Button), 0};
-    for (TControl* c : FATBControls)
-        if (c != Button) c->WindowProc(msg);
+    for (int i = 0; i < FATBControls->Count(); ++i)
+        if (auto* c = static_cast<TControl*>(FATBControls->Get(i)); c != Button) c->WindowProc(msg);
 }
 
 void TAdvCustomToolBar::CMMouseEnter(TMessage& Message) {
@@ -480,6 +548,10 @@ void TAdvCustomToolBar::WndProc(TMessage& Message) {
         return;
     case WM_ERASEBKGND:
         Message.Result = 1;
+        return;
+    case CM_HINTSHOW:
+        TCustomControl::WndProc(Message);
+        CMHintShow(Message);
         return;
     case 5120:  // a button's menu has closed
         MenuClosed();
@@ -670,15 +742,6 @@ void TAdvCustomToolBar::MenuButtonHotChanged(TAdvCustomToolBarButton* Button) {
     if (old && old != Button) old->SetHot(false);
 }
 
-void TAdvCustomToolBar::HideOptionWindow() {}
-
-void TAdvCustomToolBar::ControlUsed(TControl* AControl) {
-    auto it = std::find(FRUControls.begin(), FRUControls.end(), AControl);
-    if (it != FRUControls.end()) FRUControls.erase(it);
-    FRUControls.insert(FRUControls.begin(), AControl);
-}
-
-void TAdvCustomToolBar::UpdateHiddenControls() {}
 
 // ---------------------------------------------------------------------------
 // Update bracket and lengths
@@ -687,17 +750,22 @@ void TAdvCustomToolBar::EndUpdate() {
     // The count follows every Begin and End, window or not; only the redraw
     // needs a window.
     if (FUpdateCount > 0) --FUpdateCount;
-    if (FUpdateCount == 0 && HandleAllocated()) Invalidate();
+    if (FUpdateCount > 0) return;
+    if (!IsGroupHosted()) {
+        ArrangeControls();
+        UpdateHiddenControls();
+    }
+    if (HandleAllocated()) Invalidate();
 }
 
 int32_t TAdvCustomToolBar::GetShrinkRoom() const {
-    bool horizontal = FPosition == daTop || FPosition == daBottom;
-    return horizontal ? FWidth - FMinLength : FHeight - FMinLength;
+    TSizeConstraints* k = GetConstraints();
+    return IsHorizontalBar() ? FWidth - k->GetMinWidth() : FHeight - k->GetMinHeight();
 }
 
 int32_t TAdvCustomToolBar::GetGrowRoom() const {
-    bool horizontal = FPosition == daTop || FPosition == daBottom;
-    return horizontal ? FMaxLength - FWidth : FMaxLength - FHeight;
+    TSizeConstraints* k = GetConstraints();
+    return IsHorizontalBar() ? k->GetMaxWidth() - FWidth : k->GetMaxHeight() - FHeight;
 }
 
 void TAdvCustomToolBar::OptionPictureChanged(TObject*) { Invalidate(); }
