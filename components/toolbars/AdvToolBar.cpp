@@ -130,10 +130,9 @@ void TAdvCustomToolBar::SetToolBarStyler(TCustomAdvToolBarStyler* Value) {
     if (FToolBarStyler == Value) return;
     if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) FToolBarStyler->RemoveControl(this);
     FToolBarStyler = Value;
-    if (Value) {
-        Value->AddControl(this);
-        FParentStyler = false;
-    }
+    // ParentStyler stays as it is: a parent's styler still takes over
+    // while it is on.
+    if (Value) Value->AddControl(this);
     ResolveStyler();
     Invalidate();
 }
@@ -149,10 +148,17 @@ void TAdvCustomToolBar::SetParentStyler(bool Value) {
 }
 
 void TAdvCustomToolBar::StylerChanged(int Kind) {
-    (void)Kind;
     if (FDestroying) return;
+    if (IsGroupHosted() || Kind == ATB_CHANGE_COLORS || Kind == ATB_CHANGE_GLOW) ApplyStylerToControls();
+    if (!IsGroupHosted() && Kind == ATB_CHANGE_GRIP) {
+        // The grip may have appeared or gone: the start offset changed.
+        ArrangeControls();
+        UpdateHiddenControls();
+    }
+    if (Kind == ATB_CHANGE_MENU && !ComponentState().Contains(csLoading))
+        for (int i = 0; i < FATBControls->Count(); ++i)
+            if (auto* b = dynamic_cast<TAdvToolBarMenuButton*>(GetToolBarControls(i))) static_cast<TControl*>(b)->AdjustSize();
     Invalidate();
-    ApplyStylerToControls();
 }
 
 void TAdvCustomToolBar::ApplyStylerToControls() {

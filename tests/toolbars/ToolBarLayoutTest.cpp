@@ -1,0 +1,295 @@
+// Toolbar layout, sizing and overflow outside ribbon pages: where controls
+// go, how long the toolbar becomes, which controls a docked toolbar hides
+// when it is too short and in which order they come back, the option
+// drop-down of the right handle, and the pointer over grip and handle.
+#include <gtest/gtest.h>
+
+#include "AdvToolBar.h"
+#include "AdvToolBarPopup.h"
+#include "ExtCtrls.h"
+#include "Forms.h"
+#include "ToolbarClasses.h"
+#include "WindowTest.h"
+
+#include <map>
+
+using namespace testsupport;
+
+namespace {
+
+// A dock panel as far as a toolbar needs one: it docks every toolbar put on it.
+class TTestDockSite : public TCustomControl, public IAdvToolBarDockSite {
+public:
+    using TCustomControl::TCustomControl;
+    bool DocksToolBar(TAdvCustomToolBar*) override { return true; }
+    int RowArrangements = 0;
+    void ArrangeToolBarRow(TAdvCustomToolBar*) override { ++RowArrangements; }
+};
+
+struct LayoutFixture : ::testing::Test {
+    void SetUp() override {
+        RegisterToolbarClasses();
+        Form = std::make_unique<ShownForm>(500, 200);
+    }
+    TAdvToolBar* MakeBar(TWinControl* Parent) {
+        auto* bar = new TAdvToolBar(Form->Form);
+        bar->AfterConstruction();
+        bar->SetName(L"Bar");
+        bar->SetParent(Parent);
+        return bar;
+    }
+    TTestDockSite* MakeSite() {
+        auto* site = new TTestDockSite(Form->Form);
+        site->AfterConstruction();
+        site->SetParent(Form->Form);
+        site->SetBounds(0, 0, 480, 60);
+        return site;
+    }
+    // A plain control of a given width (the overflow treats any control alike).
+    TPanel* Block(TAdvToolBar* bar, const wchar_t* name, int width, int left) {
+        auto* p = new TPanel(Form->Form);
+        p->AfterConstruction();
+        p->SetName(name);
+        p->SetBounds(left, 2, width, 22);
+        p->SetParent(bar);
+        Names[p] = name;
+        return p;
+    }
+    TAdvToolBarSeparator* Separator(TAdvToolBar* bar, int left) {
+        auto* s = new TAdvToolBarSeparator(Form->Form);
+        s->AfterConstruction();
+        s->SetLeft(left);
+        s->SetParent(bar);
+        Names[s] = L"|";
+        return s;
+    }
+    // The shown controls in layout order, then the hidden ones in the order
+    // they were hidden: "A B | D / C".
+    String Picture(TAdvToolBar* bar) {
+        String shown, hidden;
+        for (int i = 0; i < bar->GetToolBarControlCount(); ++i) {
+            TControl* c = bar->GetToolBarControls(i);
+            if (bar->IsControlShown(c)) shown += (shown.empty() ? L"" : L" ") + Names[c];
+        }
+        for (int i = 0; i < bar->GetHiddenControlCount(); ++i)
+            hidden += (hidden.empty() ? L"" : L" ") + Names[bar->GetHiddenControl(i)];
+        return hidden.empty() ? shown : shown + L" / " + hidden;
+    }
+    std::unique_ptr<ShownForm> Form;
+    std::map<TControl*, String> Names;
+};
+
+TEST_F(LayoutFixture, FixedToolBarPlacesControlsFromTheStartOffsetAndSizesToThem) {
+    TAdvToolBar* bar = MakeBar(Form->Form);
+    ASSERT_EQ(bar->GetToolBarState(), tsFixed);
+    ASSERT_NE(bar->GetCurrentToolBarStyler()->GetDragGripStyle(), dsNone);
+    TPanel* a = Block(bar, L"A", 30, 10);
+    TPanel* b = Block(bar, L"B", 40, 50);
+    TPanel* hidden = Block(bar, L"H", 25, 200);
+    TPanel* c = Block(bar, L"C", 20, 300);
+    hidden->SetVisible(false);
+    bar->ArrangeControls();
+    // Grip (7) + 2, then side by side without gaps at y 2.
+    EXPECT_EQ(a->GetLeft(), 9);
+    EXPECT_EQ(a->GetTop(), 2);
+    EXPECT_EQ(b->GetLeft(), 39);
+    EXPECT_EQ(c->GetLeft(), 79);
+    // An invisible control is parked below and does not count.
+    EXPECT_EQ(hidden->GetTop(), bar->GetHeight() + 2);
+    // Length: the last right edge plus the right handle; thickness 22 + 4.
+    EXPECT_EQ(bar->GetWidth(), 99 + 14);
+    EXPECT_EQ(bar->GetHeight(), 26);
+    EXPECT_EQ(bar->GetMaxLength(), 9 + 30 + 40 + 20 + 14);
+
+    // A caption on top moves the row below it and thickens the bar.
+    bar->SetShowCaption(true);
+    EXPECT_EQ(a->GetTop(), 16 + 2);
+    EXPECT_EQ(bar->GetHeight(), 26 + 16);
+    bar->SetShowCaption(false);
+
+    // Turned vertical: length and thickness swap, controls go downwards.
+    bar->SetPosition(daLeft);
+    EXPECT_EQ(a->GetLeft(), 2);
+    EXPECT_EQ(a->GetTop(), 9);
+    EXPECT_EQ(b->GetTop(), 9 + 22);
+    EXPECT_EQ(hidden->GetLeft(), bar->GetWidth() + 2);
+    EXPECT_EQ(bar->GetWidth(), 26);  // the docked thickness until sized
+    EXPECT_EQ(bar->GetHeight(), 9 + 3 * 22 + 14);
+    bar->ArrangeControls();
+    EXPECT_EQ(bar->GetWidth(), 40 + 4);  // the widest control + 4
+
+    // A control added at run time lands by its position; at Left 0 it goes last.
+    bar->SetPosition(daTop);
+    TPanel* d = Block(bar, L"D", 10, 35);
+    EXPECT_EQ(bar->IndexOfToolBarControl(d), 1);
+    TPanel* e = Block(bar, L"E", 10, 0);
+    EXPECT_EQ(bar->IndexOfToolBarControl(e), bar->GetToolBarControlCount() - 1);
+}
+
+TEST_F(LayoutFixture, EmptyDockedToolBarIsFifteenLongPlusItsRightHandle) {
+    TTestDockSite* site = MakeSite();
+    TAdvToolBar* bar = MakeBar(site);
+    ASSERT_EQ(bar->GetToolBarState(), tsDocked);
+    TPanel* a = Block(bar, L"A", 30, 10);
+    a->SetVisible(false);
+    bar->ArrangeControls();
+    EXPECT_EQ(bar->GetWidth(), 15 + 14);
+    // AutoSize cannot be switched off in a dock panel.
+    bar->SetAutoSize(false);
+    EXPECT_TRUE(bar->GetAutoSize());
+}
+
+TEST_F(LayoutFixture, FloatingRowsAreBoundedByTheControls) {
+    TAdvToolBar* bar = MakeBar(Form->Form);
+    const wchar_t* names[] = {L"W", L"X", L"Y", L"Z"};
+    for (int i = 0; i < 4; ++i) Block(bar, names[i], 40, 10 + 50 * i);
+    int rows = bar->GetMaxFloatingRows();
+    EXPECT_EQ(rows, 4);  // the widest control + 2 is below the minimum length 60
+    int w = 0, h = 0;
+    ASSERT_TRUE(bar->GetFloatingSizeForRows(2, w, h));
+    EXPECT_EQ(h, 2 * 26 + 16);
+    EXPECT_EQ(w, 84);  // two 40-pixel controls and 2 + 2 of margin
+    EXPECT_FALSE(bar->GetFloatingSizeForRows(5, w, h));
+    bar->SetFloatingRows(9);  // more than the controls allow: ignored
+    EXPECT_EQ(bar->GetFloatingRows(), 1);
+    bar->SetFloatingRows(2);
+    EXPECT_EQ(bar->GetFloatingRows(), 2);
+}
+
+// The overflow of a docked toolbar as a table: start offset 9, right handle
+// 14; A 30, B 40, separator 10, C 30, D 20 make a full length of 153. D was
+// used last, so C is the least recently used.
+TEST_F(LayoutFixture, DockedToolBarHidesTheLeastRecentlyUsedAndBringsThemBackInOrder) {
+    TTestDockSite* site = MakeSite();
+    TAdvToolBar* bar = MakeBar(site);
+    Block(bar, L"A", 30, 10);
+    Block(bar, L"B", 40, 40);
+    TAdvToolBarSeparator* sep = Separator(bar, 80);
+    Block(bar, L"C", 30, 90);
+    TPanel* d = Block(bar, L"D", 20, 120);
+    ASSERT_EQ(sep->GetWidth(), 10);
+    ASSERT_EQ(bar->GetWidth(), 153);
+    bar->MoveUpInRUList(d);
+    ASSERT_EQ(bar->GetRUControl(0), d);
+
+    struct Step {
+        int width;
+        const wchar_t* picture;
+    };
+    const Step steps[] = {
+        {153, L"A B | C D"},
+        {133, L"A B | D / C"},       // C, the least recently used, goes
+        {100, L"A | D / C B"},       // then B; A keeps its group
+        {60, L"D / C B A |"},        // A empties its group: its separator goes too
+        {100, L"A | D / C B"},       // A comes back with its separator (40 of 57)
+        {153, L"A B | C D"},         // the most recently hidden first
+    };
+    for (const Step& s : steps) {
+        bar->SetBounds(bar->GetLeft(), bar->GetTop(), s.width, bar->GetHeight());
+        EXPECT_EQ(Picture(bar), s.picture) << s.width;
+        // Shown controls lie inside the room; hidden ones are parked below.
+        for (int i = 0; i < bar->GetToolBarControlCount(); ++i) {
+            TControl* c = bar->GetToolBarControls(i);
+            if (bar->IsControlShown(c))
+                EXPECT_LE(c->GetLeft() + c->GetWidth(), s.width - 14) << s.width;
+            else
+                EXPECT_EQ(c->GetTop(), bar->GetHeight() + 2) << s.width;
+        }
+    }
+    // Full size shows everything; floating and fixed toolbars never hide.
+    bar->SetBounds(bar->GetLeft(), bar->GetTop(), 60, bar->GetHeight());
+    ASSERT_EQ(bar->GetHiddenControlCount(), 4);
+    bar->SetFullSize(true);
+    EXPECT_EQ(bar->GetHiddenControlCount(), 0);
+}
+
+TEST_F(LayoutFixture, UsingAHiddenControlBringsItBackAndHidesAnother) {
+    TTestDockSite* site = MakeSite();
+    TAdvToolBar* bar = MakeBar(site);
+    TPanel* a = Block(bar, L"A", 30, 10);
+    Block(bar, L"B", 30, 40);
+    TPanel* c = Block(bar, L"C", 30, 70);
+    bar->MoveUpInRUList(a);  // RU: A B C
+    bar->SetBounds(0, 0, 9 + 60 + 14, bar->GetHeight());
+    EXPECT_EQ(Picture(bar), L"A B / C");
+    bar->MoveUpInRUList(c);  // RU: C A B -> B is least recently used now
+    EXPECT_EQ(Picture(bar), L"A C / B");
+}
+
+TEST_F(LayoutFixture, RightHandleOpensTheOptionDropDownWithTheHiddenControls) {
+    TTestDockSite* site = MakeSite();
+    TAdvToolBar* bar = MakeBar(site);
+    bar->SetAutoOptionMenu(true);
+    TPanel* a = Block(bar, L"A", 30, 10);
+    TPanel* b = Block(bar, L"B", 40, 40);
+    Separator(bar, 80);
+    TPanel* c = Block(bar, L"C", 30, 90);
+    TPanel* d = Block(bar, L"D", 20, 120);
+    bar->MoveUpInRUList(d);
+    bar->SetBounds(0, 0, 60, bar->GetHeight());
+    ASSERT_EQ(Picture(bar), L"D / C B A |");
+    PumpPending();
+
+    // Hover on the handle makes it hot; leaving it cools it.
+    int hx = bar->GetWidth() - 5, hy = bar->GetHeight() / 2;
+    SendMouse(bar, WM_MOUSEMOVE, hx, hy);
+    EXPECT_TRUE(bar->GetHotPopupIndicator());
+    SendMouse(bar, WM_MOUSEMOVE, 30, hy);
+    EXPECT_FALSE(bar->GetHotPopupIndicator());
+    // Over the grip the cursor becomes the size-all cursor, unless locked.
+    SendMouse(bar, WM_MOUSEMOVE, 3, hy);
+    EXPECT_EQ(bar->GetCursor(), crSizeAll);
+    SendMouse(bar, WM_MOUSEMOVE, 30, hy);
+    EXPECT_EQ(bar->GetCursor(), crDefault);
+
+    SendMouse(bar, WM_MOUSEMOVE, hx, hy);
+    SendMouse(bar, WM_LBUTTONDOWN, hx, hy, MK_LBUTTON);
+    SendMouse(bar, WM_LBUTTONUP, hx, hy);
+    TOptionSelectorWindow* w = bar->GetOptionWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->GetVisible());
+    TControlSelectorPanel* panel = bar->GetOptionWindowPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->GetShowAddAndRemoveBtn());
+    EXPECT_EQ(panel->GetTextAutoOptionMenu(), L"Add or Remove Buttons");
+    // The hidden controls in layout order, a copy of the separator between
+    // the groups (a hidden separator neither leads nor ends the list).
+    ASSERT_EQ(panel->GetListedCount(), 4);
+    EXPECT_EQ(panel->GetListedControl(0), a);
+    EXPECT_EQ(panel->GetListedControl(1), b);
+    EXPECT_NE(dynamic_cast<TAdvToolBarSeparator*>(panel->GetListedControl(2)), nullptr);
+    EXPECT_EQ(panel->GetListedControl(3), c);
+    EXPECT_EQ(a->GetParent(), panel);
+    EXPECT_EQ(bar->GetToolBarControlCount(), 5);  // borrowed, still listed
+
+    static int shot = 0;
+    if (shot++ == 0) {
+        // Toolbars in a few looks beside the overflowing one with its drop-down.
+        SaveControlPng(Form->Form, L"Toolbars");
+    }
+
+    bar->HideOptionWindow();
+    EXPECT_FALSE(w->GetVisible());
+    // Widening brings the borrowed controls home.
+    bar->SetBounds(0, 0, 153, bar->GetHeight());
+    EXPECT_EQ(Picture(bar), L"A B | C D");
+    EXPECT_EQ(a->GetParent(), bar);
+    EXPECT_EQ(c->GetParent(), bar);
+}
+
+TEST_F(LayoutFixture, GripStyleChangeReachesTheToolBarAndMovesItsControls) {
+    TAdvToolBar* bar = MakeBar(Form->Form);
+    auto* styler = new TCustomAdvToolBarStyler(Form->Form);
+    styler->AfterConstruction();
+    bar->SetToolBarStyler(styler);
+    EXPECT_TRUE(bar->GetParentStyler());  // an explicit styler leaves ParentStyler alone
+    EXPECT_EQ(bar->GetCurrentToolBarStyler(), styler);
+    TPanel* a = Block(bar, L"A", 30, 10);
+    EXPECT_EQ(a->GetLeft(), 9);
+    styler->SetDragGripStyle(dsNone);
+    EXPECT_EQ(a->GetLeft(), 2);
+    bar->SetToolBarStyler(nullptr);
+    delete styler;
+}
+
+}  // namespace
