@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int32_t kToolBarVersion = (2 << 24) | (6 << 16) | (0 << 8) | 0;
+constexpr int32_t kToolBarVersion = (5 << 24) | (4 << 16) | (0 << 8) | 2;
 
 // Space left of the first control: the drag grip of a docked toolbar.
 constexpr int kControlMargin = 3;
@@ -525,10 +525,50 @@ void TAdvCustomToolBar::CMMouseEnter(TMessage& Message) {
         FHot = true;
         if (IsOnRibbonPage()) Invalidate();
     }
+    if (IsGroupHosted() && !ComponentState().Contains(csDesigning)) StartHoverFade(20);
+}
+
+void TAdvCustomToolBar::StartHoverFade(int32_t Step) {
+    FTimeInc = Step;
+    FGlowState = gsHover;
+    if (FTimer) return;
+    FTimer = new TTimer(this);
+    FTimer->AfterConstruction();
+    FTimer->SetInterval(static_cast<uint32_t>(GlowSpeed));
+    FTimer->SetOnTimer(TNotifyEvent(this, &TAdvCustomToolBar::HoverFadeTimer));
+    FTimer->SetEnabled(true);
+}
+
+void TAdvCustomToolBar::HoverFadeTimer(TObject*) {
+    if (FGlowState != gsHover) return;
+    FStepHover += FTimeInc;
+    bool ended = (FStepHover > 100 && FTimeInc > 0) || (FStepHover < 0 && FTimeInc < 0);
+    if (ended) {
+        FStepHover = std::clamp(FStepHover, 0, 100);
+        FGlowState = gsNone;
+        TTimer* t = FTimer;
+        FTimer = nullptr;
+        delete t;
+    }
+    Invalidate();
 }
 
 void TAdvCustomToolBar::CMMouseLeave(TMessage& Message) {
     TCustomControl::WndProc(Message);
+    if (GetCursor() == crSizeAll) SetCursor(FOldCursor);
+    if (FHotPopupIndicator || FDownPopupIndicator) {
+        FHotPopupIndicator = FDownPopupIndicator = false;
+        DrawRightHandle();
+    }
+    if (FToolBarState == tsFloating) {
+        if (FHotCustomizedBtn || FDownCustomizedBtn || FHotCloseBtn || FDownCloseBtn) {
+            FHotCustomizedBtn = FDownCustomizedBtn = FHotCloseBtn = FDownCloseBtn = false;
+            Invalidate();
+        }
+    } else if (FCapOptIndicatorHot || FCapOptIndicatorDown) {
+        FCapOptIndicatorHot = FCapOptIndicatorDown = false;
+        Invalidate();
+    }
     POINT p;
     GetCursorPos(&p);
     TPoint local = ScreenToClient(TPoint(p.x, p.y));
@@ -538,6 +578,7 @@ void TAdvCustomToolBar::CMMouseLeave(TMessage& Message) {
         FHot = false;
         if (IsOnRibbonPage()) Invalidate();
     }
+    if (IsGroupHosted() && !ComponentState().Contains(csDesigning)) StartHoverFade(-20);
 }
 
 void TAdvCustomToolBar::WndProc(TMessage& Message) {

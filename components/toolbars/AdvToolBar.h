@@ -641,6 +641,8 @@ public:
     bool GetHotCustomizedBtn() const { return FHotCustomizedBtn; }
     bool GetCapOptIndicatorHot() const { return FCapOptIndicatorHot; }
     bool GetCapOptIndicatorDown() const { return FCapOptIndicatorDown; }
+    int32_t GetStepHover() const { return FStepHover; }
+    bool GetHoverFading() const { return FTimer != nullptr; }
 
 protected:
     void Paint() override;
@@ -783,6 +785,11 @@ protected:
     // Hover fade of a ribbon-page toolbar (null until used) and its position.
     TTimer* FTimer = nullptr;
     int32_t FStepHover = 0;
+    int32_t FTimeInc = 20;
+    TGlowState FGlowState = gsNone;
+    // Starts (or turns) the hover fade of a ribbon group: +20 or -20 a tick.
+    void StartHoverFade(int32_t Step);
+    void HoverFadeTimer(TObject* Sender);
     TGDIPPicture* FIOptionPicture = nullptr;
     TGDIPPicture* FIOptionDisabledPicture = nullptr;
     TDbgList* FRUControls;

@@ -131,6 +131,8 @@ TDragGripStyle TAdvCustomToolBar::EffectiveGripStyle() const {
 
 void TAdvCustomToolBar::Paint() {
     if (FUpdateCount > 0) return;
+    // The first paint of a docked toolbar shows what fits of the hidden controls.
+    if (FFirstRun && FToolBarState == tsDocked && !IsGroupHosted()) RevealFittingControls();
     TCustomControl::Paint();
     TCanvas* canvas = GetCanvas();
     TCustomAdvToolBarStyler* styler = FCurrentToolBarStyler;

@@ -31,10 +31,10 @@ struct LayoutFixture : ::testing::Test {
         RegisterToolbarClasses();
         Form = std::make_unique<ShownForm>(500, 200);
     }
-    TAdvToolBar* MakeBar(TWinControl* Parent) {
+    TAdvToolBar* MakeBar(TWinControl* Parent, const wchar_t* Name = L"Bar") {
         auto* bar = new TAdvToolBar(Form->Form);
         bar->AfterConstruction();
-        bar->SetName(L"Bar");
+        bar->SetName(Name);
         bar->SetParent(Parent);
         return bar;
     }
@@ -75,8 +75,72 @@ struct LayoutFixture : ::testing::Test {
             hidden += (hidden.empty() ? L"" : L" ") + Names[bar->GetHiddenControl(i)];
         return hidden.empty() ? shown : shown + L" / " + hidden;
     }
+    // Toolbars in a few looks below the overflowing one, with its open
+    // drop-down drawn where it lies on the screen.
+    void SaveLooks(TWinControl* DropDown) {
+        struct Look {
+            TDragGripStyle grip;
+            TColor color, colorTo, border;
+            TDockAlign position;
+        };
+        const Look looks[] = {
+            {dsDots, 0x00F0E0D0, 0x00C08060, 0x00804020, daTop},
+            {dsDoubleLine, 0x00D0F0F0, 0x0060C0C0, 0x00206060, daTop},
+            {dsFlatDots, 0x00E0E0E0, 0x00A0A0A0, clGray, daLeft},
+        };
+        int y = 70, n = 0;
+        for (const Look& l : looks) {
+            const wchar_t* names[] = {L"Look1", L"Look2", L"Look3"};
+            auto* styler = new TCustomAdvToolBarStyler(Form->Form);
+            styler->AfterConstruction();
+            styler->SetDragGripStyle(l.grip);
+            styler->GetColor()->SetColor(l.color);
+            styler->GetColor()->SetColorTo(l.colorTo);
+            styler->SetBorderColor(l.border);
+            TAdvToolBar* bar = MakeBar(Form->Form, names[n++]);
+            bar->SetToolBarStyler(styler);
+            for (int i = 0; i < 3; ++i) {
+                auto* b = new TAdvToolBarButton(Form->Form);
+                b->AfterConstruction();
+                b->SetCaption(i == 0 ? L"Run" : i == 1 ? L"Step" : L"Stop");
+                b->SetShowCaption(true);
+                b->SetLeft(10 + 60 * i);
+                b->SetParent(bar);
+            }
+            if (l.position == daLeft) {
+                bar->SetPosition(daLeft);
+                bar->ArrangeControls();
+                bar->SetLeft(300);
+                bar->SetTop(70);
+            } else {
+                bar->SetLeft(4);
+                bar->SetTop(y);
+                y += bar->GetHeight() + 8;
+            }
+        }
+        PumpPending();
+        auto form = RenderControl(Form->Form, clWhite);
+        MemoryBitmap all(form->Width(), form->Height(), clWhite);
+        BitBlt(all.DC(), 0, 0, form->Width(), form->Height(), form->DC(), 0, 0, SRCCOPY);
+        if (DropDown && DropDown->GetVisible()) {
+            auto drop = RenderControl(DropDown, clWhite);
+            TPoint at = Form->Form->ScreenToClient(TPoint(DropDown->GetLeft(), DropDown->GetTop()));
+            BitBlt(all.DC(), at.X, at.Y, drop->Width(), drop->Height(), drop->DC(), 0, 0, SRCCOPY);
+        }
+        String dir = BuildFolder() + L"\\screenshots";
+        CreateDirectoryW(dir.c_str(), nullptr);
+        EXPECT_TRUE(all.SavePng(dir + L"\\Toolbars.png"));
+    }
     std::unique_ptr<ShownForm> Form;
     std::map<TControl*, String> Names;
+};
+
+// A ribbon page as far as its groups need one.
+class TTestPage : public TCustomControl, public IAdvToolBarPage {
+public:
+    using TCustomControl::TCustomControl;
+    int ToolBarIndexOf(TAdvCustomToolBar*) override { return 0; }
+    void MoveToolBarTo(TAdvCustomToolBar*, int) override {}
 };
 
 TEST_F(LayoutFixture, FixedToolBarPlacesControlsFromTheStartOffsetAndSizesToThem) {
@@ -262,11 +326,7 @@ TEST_F(LayoutFixture, RightHandleOpensTheOptionDropDownWithTheHiddenControls) {
     EXPECT_EQ(a->GetParent(), panel);
     EXPECT_EQ(bar->GetToolBarControlCount(), 5);  // borrowed, still listed
 
-    static int shot = 0;
-    if (shot++ == 0) {
-        // Toolbars in a few looks beside the overflowing one with its drop-down.
-        SaveControlPng(Form->Form, L"Toolbars");
-    }
+    SaveLooks(w);
 
     bar->HideOptionWindow();
     EXPECT_FALSE(w->GetVisible());
@@ -290,6 +350,28 @@ TEST_F(LayoutFixture, GripStyleChangeReachesTheToolBarAndMovesItsControls) {
     EXPECT_EQ(a->GetLeft(), 2);
     bar->SetToolBarStyler(nullptr);
     delete styler;
+}
+
+TEST_F(LayoutFixture, RibbonGroupFadesInOnHoverAndOutOnLeaveOnItsTimer) {
+    auto* page = new TTestPage(Form->Form);
+    page->AfterConstruction();
+    page->SetParent(Form->Form);
+    page->SetBounds(0, 0, 400, 100);
+    TAdvToolBar* group = MakeBar(page);
+    group->SetBounds(10, 10, 120, 80);
+    PumpPending();
+    SendMouse(group, WM_MOUSEMOVE, 60, 40);
+    EXPECT_TRUE(group->GetHoverFading());
+    DWORD start = GetTickCount();
+    EXPECT_TRUE(PumpAppUntil([&] { return !group->GetHoverFading(); }));
+    EXPECT_EQ(group->GetStepHover(), 100);
+    // Six ticks of GlowSpeed at least (0 to past 100 by 20).
+    EXPECT_GE(GetTickCount() - start + 20, static_cast<DWORD>(5 * GlowSpeed));
+    SetCursorPos(5, 5);
+    group->Perform(CM_MOUSELEAVE, 0, 0);
+    EXPECT_TRUE(group->GetHoverFading());
+    EXPECT_TRUE(PumpAppUntil([&] { return !group->GetHoverFading(); }));
+    EXPECT_EQ(group->GetStepHover(), 0);
 }
 
 }  // namespace
