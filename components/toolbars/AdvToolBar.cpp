@@ -184,8 +184,14 @@ void TAdvCustomToolBar::Notification(TComponent* AComponent, TOperation Operatio
         FCurrentToolBarStyler = FInternalToolBarStyler;
         if (!FDestroying) Invalidate();
     }
-    if (AComponent == FImages) FImages = nullptr;
-    if (AComponent == FDisabledImages) FDisabledImages = nullptr;
+    if (AComponent == FImages) {
+        FImages = nullptr;
+        Invalidate();
+    }
+    if (AComponent == FDisabledImages) {
+        FDisabledImages = nullptr;
+        Invalidate();
+    }
     if (AComponent == FOptionMenu) FOptionMenu = nullptr;
     if (AComponent == FMenu) FMenu = nullptr;
     if (AComponent == FTempMenu) FTempMenu = nullptr;
@@ -217,14 +223,20 @@ void TAdvCustomToolBar::SetCaption(const String& Value) {
 void TAdvCustomToolBar::SetCaptionHeight(int32_t Value) {
     if (FCaptionHeight == Value) return;
     FCaptionHeight = Value;
-    ArrangeControls();
+    if (IsGroupHosted())
+        ArrangeControls();
+    else if (FShowCaption)
+        ArrangeControls(false);
     Invalidate();
 }
 
 void TAdvCustomToolBar::SetCaptionPosition(AdvToolBar::TCaptionPosition Value) {
     if (FCaptionPosition == Value) return;
     FCaptionPosition = Value;
-    ArrangeControls();
+    if (IsGroupHosted())
+        ArrangeControls();
+    else if (FShowCaption)
+        ArrangeControls(false);
     Invalidate();
 }
 
@@ -246,6 +258,7 @@ void TAdvCustomToolBar::SetShowRightHandle(bool Value) {
     FShowRightHandle = Value;
     FPopupIndicatorWidth = Value ? 14 : 4;
     ArrangeControls();
+    if (DockedInSite()) DockSite()->ArrangeToolBarRow(this);
     Invalidate();
 }
 
@@ -292,15 +305,80 @@ void TAdvCustomToolBar::SetAutoSize(bool Value) {
 
 void TAdvCustomToolBar::SetImages(TCustomImageList* Value) {
     if (FImages == Value) return;
+    TCustomImageList* old = FImages;
     if (FImages) FImages->RemoveFreeNotification(this);
     FImages = Value;
     if (Value) Value->FreeNotification(this);
-    for (int i = 0; i < FATBControls->Count(); ++i) {
-        auto* c = static_cast<TControl*>(FATBControls->Get(i));
-        c->AdjustSize();
-        c->Invalidate();
+    if (IsGroupHosted()) {
+        for (int i = 0; i < FATBControls->Count(); ++i) {
+            auto* c = static_cast<TControl*>(FATBControls->Get(i));
+            c->AdjustSize();
+            c->Invalidate();
+        }
+        ArrangeControls();
+        return;
     }
+    bool loading = ComponentState().Contains(csLoading);
+    if (old) {
+        // The thickness follows the change of the image size.
+        int dh = (Value ? Value->GetHeight() : 0) - old->GetHeight();
+        int dw = (Value ? Value->GetWidth() : 0) - old->GetWidth();
+        if (IsHorizontalBar())
+            SetBounds(FLeft, FTop, FWidth, FHeight + dh);
+        else
+            SetBounds(FLeft, FTop, FWidth + dw, FHeight);
+        if (FToolBarState == tsFloating && !loading) FSizeAtDock += dh;
+    }
+    AdjustControlSizes();
     ArrangeControls();
+    if (Value) {
+        AdjustControlSizes();
+        for (int i = 0; i < FATBControls->Count(); ++i)
+            if (auto* b = dynamic_cast<TAdvCustomToolBarButton*>(GetToolBarControls(i))) b->GenerateShade();
+    }
+    if (FToolBarState == tsFloating && !loading) {
+        FSizeAtDock = GetDockedThickness();
+        ArrangeControls();
+    }
+    Invalidate();
+}
+
+void TAdvCustomToolBar::AdjustControlSizes() {
+    for (int i = 0; i < FATBControls->Count(); ++i)
+        if (auto* item = dynamic_cast<TAdvCustomToolBarControl*>(GetToolBarControls(i))) {
+            static_cast<TControl*>(item)->AdjustSize();
+            item->Invalidate();
+        }
+}
+
+void TAdvCustomToolBar::AdjustButtonSizes(bool MenuButtonsOnly) {
+    for (int i = 0; i < FATBControls->Count(); ++i) {
+        auto* b = dynamic_cast<TAdvCustomToolBarButton*>(GetToolBarControls(i));
+        if (b && (!MenuButtonsOnly || dynamic_cast<TAdvToolBarMenuButton*>(b))) static_cast<TControl*>(b)->AdjustSize();
+    }
+}
+
+void TAdvCustomToolBar::UpdateImagesShade() {
+    if (!FImages) return;
+    AdjustControlSizes();
+    for (int i = 0; i < FATBControls->Count(); ++i)
+        if (auto* b = dynamic_cast<TAdvCustomToolBarButton*>(GetToolBarControls(i))) b->GenerateShade();
+}
+
+void TAdvCustomToolBar::SetAllowFloating(bool Value) {
+    // A floating toolbar stays floatable.
+    FAllowFloating = Value || FToolBarState == tsFloating;
+}
+
+void TAdvCustomToolBar::SetLocked(bool Value) {
+    // A floating toolbar cannot be locked.
+    FLocked = Value && FToolBarState != tsFloating;
+}
+
+void TAdvCustomToolBar::SetAutoArrangeButtons(bool Value) {
+    if (FAutoArrangeButtons == Value) return;
+    FAutoArrangeButtons = Value;
+    if (!Value && !ComponentState().Contains(csLoading) && FAutoRUL) FRUControls->AssignList(FATBControls);
 }
 
 void TAdvCustomToolBar::SetDisabledImages(TCustomImageList* Value) {
@@ -308,6 +386,7 @@ void TAdvCustomToolBar::SetDisabledImages(TCustomImageList* Value) {
     if (FDisabledImages) FDisabledImages->RemoveFreeNotification(this);
     FDisabledImages = Value;
     if (Value) Value->FreeNotification(this);
+    if (!IsGroupHosted()) AdjustControlSizes();
     Invalidate();
 }
 

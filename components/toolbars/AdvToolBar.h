@@ -451,13 +451,13 @@ public:
     bool GetShowClose() const { return FShowClose; }
     void SetShowClose(bool Value) { FShowClose = Value; }
     bool GetAllowFloating() const { return FAllowFloating; }
-    void SetAllowFloating(bool Value) { FAllowFloating = Value; }
+    void SetAllowFloating(bool Value);
     bool GetLocked() const { return FLocked; }
-    void SetLocked(bool Value) { FLocked = Value; }
+    void SetLocked(bool Value);
     bool GetFullSize() const { return FFullSize; }
     void SetFullSize(bool Value);
     bool GetAutoArrangeButtons() const { return FAutoArrangeButtons; }
-    void SetAutoArrangeButtons(bool Value) { FAutoArrangeButtons = Value; }
+    void SetAutoArrangeButtons(bool Value);
     bool GetAutoPositionControls() const { return FAutoPositionControls; }
     void SetAutoPositionControls(bool Value);
     // Off only for a fixed toolbar; off clears the size constraints.
@@ -625,6 +625,11 @@ public:
     void MoveToolBarControl(int FromIndex, int ToIndex);
     void MoveUpInRUList(TControl* AControl);
     int32_t GetRequiredLength() const;
+    // Every toolbar button (or only every menu button) sizes itself again.
+    void AdjustButtonSizes(bool MenuButtonsOnly);
+    // With Images: every item resizes and every button rebuilds its shade.
+    void UpdateImagesShade();
+    void AdjustControlSizes();
     void Update() override;
     // Hit tests in client coordinates.
     bool PtInDragGrip(const TPoint& P) const;

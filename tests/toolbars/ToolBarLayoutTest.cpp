@@ -7,6 +7,7 @@
 #include "AdvToolBar.h"
 #include "AdvToolBarPopup.h"
 #include "ExtCtrls.h"
+#include "ImgList.h"
 #include "Forms.h"
 #include "ToolbarClasses.h"
 #include "WindowTest.h"
@@ -350,6 +351,41 @@ TEST_F(LayoutFixture, GripStyleChangeReachesTheToolBarAndMovesItsControls) {
     EXPECT_EQ(a->GetLeft(), 2);
     bar->SetToolBarStyler(nullptr);
     delete styler;
+}
+
+TEST_F(LayoutFixture, LargerImagesMakeTheToolBarThickerAndTheRightHandleWidthActs) {
+    auto images = [&](int size) {
+        auto* list = new TImageList(Form->Form);
+        list->AfterConstruction();
+        list->SetWidth(size);
+        list->SetHeight(size);
+        TBitmap* bmp = Create<TBitmap>();
+        bmp->SetPixelFormat(pf24bit);
+        bmp->SetSize(size, size);
+        bmp->GetCanvas()->GetBrush()->SetColor(clRed);
+        bmp->GetCanvas()->FillRect(TRect(0, 0, size, size));
+        list->AddMasked(bmp, clFuchsia);
+        Free(bmp);
+        return list;
+    };
+    TImageList* small = images(16);
+    TImageList* large = images(24);
+    TAdvToolBar* bar = MakeBar(Form->Form);
+    bar->SetImages(small);
+    auto* b = new TAdvToolBarButton(Form->Form);
+    b->AfterConstruction();
+    b->SetImageIndex(0);
+    b->SetLeft(10);
+    b->SetParent(bar);
+    bar->ArrangeControls();
+    int thin = bar->GetHeight(), length = bar->GetWidth();
+    bar->SetImages(large);
+    EXPECT_EQ(bar->GetHeight(), thin + 8);
+    EXPECT_EQ(b->GetHeight(), thin + 8 - 4);
+    // The right handle's end area: 14 pixels with the handle, 4 without.
+    bar->SetImages(small);
+    bar->SetShowRightHandle(false);
+    EXPECT_EQ(bar->GetWidth(), length - 10);
 }
 
 TEST_F(LayoutFixture, RibbonGroupFadesInOnHoverAndOutOnLeaveOnItsTimer) {
