@@ -109,13 +109,15 @@ void TAdvCustomToolBar::SetParent(TWinControl* AParent) {
 void TAdvCustomToolBar::ResolveStyler() {
     if (FDestroying) return;
     TCustomAdvToolBarStyler* styler = FToolBarStyler;
-    if (!styler && FParentStyler && FParent) {
+    // With ParentStyler on, the styler of the dock panel or pager above
+    // takes over from one set on the toolbar itself.
+    if (FParentStyler && FParent) {
         // A ribbon page's pager or a dock panel hands down its styler; the
         // ribbon's classes are reached through an interface, since they live
         // in the library above this one.
         for (TWinControl* p = FParent; p; p = p->GetParent())
             if (auto* source = dynamic_cast<IAdvToolBarStylerSource*>(p)) {
-                styler = source->CurrentToolBarStyler();
+                if (TCustomAdvToolBarStyler* parentStyler = source->CurrentToolBarStyler()) styler = parentStyler;
                 break;
             }
     }

@@ -19,10 +19,12 @@ using namespace testsupport;
 namespace {
 
 // A dock panel as far as a toolbar needs one: it docks every toolbar put on it.
-class TTestDockSite : public TCustomControl, public IAdvToolBarDockSite {
+class TTestDockSite : public TCustomControl, public IAdvToolBarDockSite, public IAdvToolBarStylerSource {
 public:
     using TCustomControl::TCustomControl;
     bool DocksToolBar(TAdvCustomToolBar*) override { return true; }
+    TCustomAdvToolBarStyler* CurrentToolBarStyler() override { return Styler; }
+    TCustomAdvToolBarStyler* Styler = nullptr;
     int RowArrangements = 0;
     void ArrangeToolBarRow(TAdvCustomToolBar*) override { ++RowArrangements; }
 };
@@ -351,6 +353,30 @@ TEST_F(LayoutFixture, GripStyleChangeReachesTheToolBarAndMovesItsControls) {
     EXPECT_EQ(a->GetLeft(), 2);
     bar->SetToolBarStyler(nullptr);
     delete styler;
+}
+
+TEST_F(LayoutFixture, ParentStylerOnTakesTheDockPanelsStylerOverAnExplicitOne) {
+    TTestDockSite* site = MakeSite();
+    auto styler = [&] {
+        auto* st = new TCustomAdvToolBarStyler(Form->Form);
+        st->AfterConstruction();
+        return st;
+    };
+    TCustomAdvToolBarStyler* panelStyler = styler();
+    TCustomAdvToolBarStyler* own = styler();
+    site->Styler = panelStyler;
+    TAdvToolBar* bar = MakeBar(site);
+    EXPECT_EQ(bar->GetCurrentToolBarStyler(), panelStyler);
+    bar->SetToolBarStyler(own);
+    EXPECT_TRUE(bar->GetParentStyler());
+    EXPECT_EQ(bar->GetCurrentToolBarStyler(), panelStyler);
+    bar->SetParentStyler(false);
+    EXPECT_EQ(bar->GetCurrentToolBarStyler(), own);
+    // A styler that goes leaves the toolbar with its internal one.
+    bar->SetParent(Form->Form);
+    delete own;
+    EXPECT_NE(bar->GetCurrentToolBarStyler(), own);
+    EXPECT_NE(bar->GetCurrentToolBarStyler(), nullptr);
 }
 
 TEST_F(LayoutFixture, LargerImagesMakeTheToolBarThickerAndTheRightHandleWidthActs) {
