@@ -203,7 +203,7 @@ void TAdvCustomToolBar::Notification(TComponent* AComponent, TOperation Operatio
     }
     if (static_cast<void*>(AComponent) == static_cast<void*>(FOptionWindowPanel)) FOptionWindowPanel = nullptr;
     if (AComponent == FCustomizer) FCustomizer = nullptr;
-    if (auto* c = dynamic_cast<TControl*>(AComponent)) {
+    if (auto* c = dynamic_cast<TControl*>(AComponent); c && FATBControls) {
         // No list keeps a control that goes.
         RemoveToolBarControl(c);
         FRUControls->Remove(c);
@@ -437,6 +437,7 @@ void TAdvCustomToolBar::AddToolBarControl(TControl* AControl) {
 }
 
 void TAdvCustomToolBar::RemoveToolBarControl(TControl* AControl) {
+    if (!FATBControls) return;
     FATBControls->Remove(AControl);
     if (FAutoRUL) {
         FRUControls->Remove(AControl);
@@ -680,6 +681,22 @@ void TAdvCustomToolBar::WndProc(TMessage& Message) {
     case CM_HINTSHOW:
         TCustomControl::WndProc(Message);
         CMHintShow(Message);
+        return;
+    case WM_SYSCOMMAND:
+        if (WMSysCommand(Message)) return;
+        TCustomControl::WndProc(Message);
+        return;
+    case WM_KEYDOWN:
+        if (MenuKeyDown(Message)) return;
+        TCustomControl::WndProc(Message);
+        return;
+    case WM_SYSKEYDOWN:
+        TCustomControl::WndProc(Message);
+        if (Message.WParam == VK_MENU && FInMenuLoop) CancelMenu();
+        return;
+    case WM_CAPTURECHANGED:
+        TCustomControl::WndProc(Message);
+        if (FInMenuLoop && FCaptureChangeCancels) CancelMenu();
         return;
     case 5120:  // a button's menu has closed
         MenuClosed();

@@ -587,6 +587,17 @@ public:
     TMainMenu* GetMenu() const { return FMenu; }
     void SetMenu(TMainMenu* Value);
     TAdvPopupMenu* GetActiveMenu() const { return FTempMenu; }
+    // Keyboard menu mode of a menu bar (F10, a lone Alt or Alt+letter):
+    // runs until Esc, Alt or a click elsewhere ends it; B drops down first.
+    bool RunMenuLoop(TAdvCustomToolBarButton* B);
+    void EnterMenuMode(TAdvCustomToolBarButton* B);
+    void CancelMenu();
+    bool SetHotMenuButton(TAdvCustomToolBarButton* P);
+    // The n-th selectable menu button (visible, enabled, not hidden by the
+    // overflow of a docked toolbar) becomes hot; n < 0 clears.
+    bool SetHotMenuButtonIndex(int N);
+    TAdvCustomToolBarButton* GetHotButton() const { return FHotButton; }
+    bool GetInMenuLoop() const { return FInMenuLoop; }
     // Gives the menu item's sub-items back after the menu closed.
     void RestoreButtonMenu();
     void MenuClosed();
@@ -656,6 +667,13 @@ protected:
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void CMHintShow(TMessage& Message);
+    bool MenuKeyDown(TMessage& Message);
+    bool WMSysCommand(TMessage& Message);
+    bool IsSelectableMenuButton(TControl* C) const;
+    int SelectableIndexOf(TAdvCustomToolBarButton* B) const;
+    int SelectableCount() const;
+    bool FMenuResult = false;
+    bool FCaptureChangeCancels = false;
     void OptionWindowHidden(TObject* Sender);
     // The toolbar sizes itself along its length (UpdateSize); the
     // framework's fit to the children's extent does not apply.

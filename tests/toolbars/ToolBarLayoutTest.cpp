@@ -8,6 +8,8 @@
 #include "AdvToolBarPopup.h"
 #include "ExtCtrls.h"
 #include "ImgList.h"
+#include "Menus.h"
+#include "Timers.h"
 #include "Forms.h"
 #include "ToolbarClasses.h"
 #include "WindowTest.h"
@@ -434,6 +436,59 @@ TEST_F(LayoutFixture, RibbonGroupFadesInOnHoverAndOutOnLeaveOnItsTimer) {
     EXPECT_TRUE(group->GetHoverFading());
     EXPECT_TRUE(PumpAppUntil([&] { return !group->GetHoverFading(); }));
     EXPECT_EQ(group->GetStepHover(), 0);
+}
+
+// Drives the keyboard menu mode from a timer: each tick records the hot
+// button and posts the next key; after the last key the mode must have ended.
+struct KeyScript {
+    TAdvToolBar* Bar = nullptr;
+    std::vector<WPARAM> Keys;
+    std::vector<String> Hot;
+    size_t Next = 0;
+    int Ticks = 0;
+    void Tick(TObject*) {
+        if (++Ticks > 200) Bar->CancelMenu();  // a bound, should the keys go astray
+        if (!Bar->GetInMenuLoop()) return;
+        if (Next > Hot.size()) return;  // a key is on its way
+        TAdvCustomToolBarButton* hot = Bar->GetHotButton();
+        Hot.push_back(hot ? hot->GetCaption() : L"");
+        if (Next < Keys.size()) PostMessageW(Bar->GetHandle(), WM_KEYDOWN, Keys[Next++], 0);
+    }
+};
+
+TEST_F(LayoutFixture, MenuBarKeyboardModeStepsOverButtonsThatCannotBeSelected) {
+    auto* menu = new TMainMenu(Form->Form);
+    menu->AfterConstruction();
+    const wchar_t* captions[] = {L"&File", L"&Edit", L"&View", L"&Help"};
+    for (const wchar_t* c : captions) {
+        auto* item = new TMenuItem(Form->Form);
+        item->AfterConstruction();
+        item->SetCaption(c);
+        menu->GetItems()->Add(item);
+    }
+    menu->GetItems()->GetItem(1)->SetEnabled(false);
+    TAdvToolBar* bar = MakeBar(Form->Form);
+    bar->SetMenu(menu);
+    ASSERT_EQ(bar->GetToolBarControlCount(), 4);
+    PumpPending();
+
+    KeyScript script;
+    script.Bar = bar;
+    script.Keys = {VK_RIGHT, VK_LEFT, VK_LEFT, VK_RIGHT, VK_ESCAPE};
+    auto* timer = new TTimer(Form->Form);
+    timer->AfterConstruction();
+    timer->SetInterval(20);
+    timer->SetOnTimer(TNotifyEvent(&script, &KeyScript::Tick));
+    timer->SetEnabled(true);
+    // F10 (a key menu without a key) opens the mode on the first button.
+    bar->Perform(WM_SYSCOMMAND, SC_KEYMENU, 0);
+    timer->SetEnabled(false);
+    EXPECT_FALSE(bar->GetInMenuLoop());
+    EXPECT_EQ(bar->GetHotButton(), nullptr);
+    // Edit is disabled: Right from File goes to View; Left wraps to Help.
+    std::vector<String> expected = {L"&File", L"&View", L"&File", L"&Help", L"&File"};
+    EXPECT_EQ(script.Hot, expected);
+    EXPECT_LT(script.Ticks, 200);
 }
 
 }  // namespace
