@@ -80,7 +80,7 @@ void TAdvCustomToolBar::Loaded() {
     ResolveStyler();
     // Children read before the toolbar knew its bar show up in the list now.
     if (IsGroupHosted())
-        for (int i = 0; i < GetControlCount(); ++i) AddToolBarControl(GetControl(i));
+        for (int i = 0; i < GetControlCount(); ++i) ListControl(GetControl(i));
     else
         BuildControlList();
     ApplyStylerToControls();
@@ -212,6 +212,7 @@ void TAdvCustomToolBar::Notification(TComponent* AComponent, TOperation Operatio
         if (c == FMenuButton) FMenuButton = nullptr;
         if (c == FLastMenuButton) FLastMenuButton = nullptr;
         if (c == FHotButton) FHotButton = nullptr;
+        if (c == FHintCtrl) FHintCtrl = nullptr;
     }
 }
 
@@ -415,7 +416,7 @@ TControl* TAdvCustomToolBar::GetToolBarControls(int Index) const {
     return static_cast<TControl*>(FATBControls->Get(Index));
 }
 
-void TAdvCustomToolBar::AddToolBarControl(TControl* AControl) {
+void TAdvCustomToolBar::ListControl(TControl* AControl) {
     if (!AControl || AControl->GetParent() != this) return;
     if (FATBControls->IndexOf(AControl) >= 0) return;
     if (IsGroupHosted()) {
@@ -465,7 +466,7 @@ void TAdvCustomToolBar::CMControlChange(TMessage& Message) {
                 auto* last = static_cast<TControl*>(FATBControls->Last());
                 control->SetLeft(last->GetLeft() + last->GetWidth() + 1);
             }
-            AddToolBarControl(control);
+            ListControl(control);
             if (auto* glow = dynamic_cast<TAdvCustomGlowButton*>(control))
                 glow->SetAppearance(FCurrentToolBarStyler->GetGlowButtonAppearance());
             ArrangeControls();
@@ -891,11 +892,18 @@ void TAdvCustomToolBar::MenuButtonHotChanged(TAdvCustomToolBarButton* Button) {
 // ---------------------------------------------------------------------------
 // Update bracket and lengths
 
+void TAdvCustomToolBar::BeginUpdate() {
+    // The count follows every Begin and End, window or not; only the redraw
+    // switch needs a window.
+    if (++FUpdateCount == 1 && HandleAllocated()) SendMessageW(GetHandle(), WM_SETREDRAW, 0, 0);
+}
+
 void TAdvCustomToolBar::EndUpdate() {
     // The count follows every Begin and End, window or not; only the redraw
     // needs a window.
     if (FUpdateCount > 0) --FUpdateCount;
     if (FUpdateCount > 0) return;
+    if (HandleAllocated()) SendMessageW(GetHandle(), WM_SETREDRAW, 1, 0);
     if (!IsGroupHosted()) {
         ArrangeControls();
         UpdateHiddenControls();

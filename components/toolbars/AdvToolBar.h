@@ -383,6 +383,8 @@ public:
     virtual TColor PageTonesCaptionTextColor() { return clNone; }
     // The pager draws on the glass frame.
     virtual bool PageOnGlass() { return false; }
+    // The pager shows the hints of disabled controls.
+    virtual bool PageShowDisabledControlsHint() { return false; }
 
 protected:
     ~IAdvToolBarPage() = default;
@@ -512,7 +514,11 @@ public:
     // The control list (layout order) and its upkeep.
     int GetToolBarControlCount() const { return FATBControls->Count(); }
     TControl* GetToolBarControls(int Index) const;
-    void AddToolBarControl(TControl* AControl);
+    // Makes AControl a child (listed by its position) and moves it to the
+    // end of the list: its new index, -1 for nil, a listed control or a child.
+    int AddToolBarControl(TControl* AControl);
+    // Lists a child without the public operation's checks (items binding).
+    void ListControl(TControl* AControl);
     void RemoveToolBarControl(TControl* AControl);
     // Lines the controls up (from left to right, or in button rows on a
     // ribbon page) and sizes the toolbar to them when AutoSize.
@@ -568,7 +574,7 @@ public:
     void DrawRightHandle();
     void DrawCloseButton();
     void DrawOptionButton();
-    void BeginUpdate() { ++FUpdateCount; }
+    void BeginUpdate();
     void EndUpdate();
     // A ribbon-page toolbar: the bar of a TAdvPage (fixed, caption bottom).
     bool IsOnRibbonPage() const;
@@ -668,6 +674,10 @@ protected:
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void CMHintShow(TMessage& Message);
     bool MenuKeyDown(TMessage& Message);
+    // The pager of the toolbar's page (or of the group a clone stands for)
+    // shows the hints of disabled controls.
+    bool ShowDisabledControlsHint() const;
+    TControl* FHintCtrl = nullptr;
     bool WMSysCommand(TMessage& Message);
     bool IsSelectableMenuButton(TControl* C) const;
     int SelectableIndexOf(TAdvCustomToolBarButton* B) const;

@@ -3,6 +3,7 @@
 // the hints of the caption buttons, and the option drop-down that the right
 // handle opens with the controls the overflow hid.
 #include "AdvToolBar.h"
+#include "AdvToolBarCompact.h"
 #include "AdvToolBarPopup.h"
 #include "Forms.h"
 
@@ -123,6 +124,25 @@ void TAdvCustomToolBar::MouseMove(TShiftState Shift, int X, int Y) {
         }
         return;
     }
+    if (ShowDisabledControlsHint()) {
+        // A disabled control shows its hint too; a new control under the
+        // pointer cancels the hint that shows.
+        TControl* at = this;
+        TPoint q = p;
+        for (;;) {
+            auto* w = dynamic_cast<TWinControl*>(at);
+            TControl* child = w ? w->ControlAtPos(q, true, true) : nullptr;
+            if (!child) break;
+            q = TPoint(q.X - child->GetLeft(), q.Y - child->GetTop());
+            at = child;
+        }
+        TControl* ctrl = at == this ? nullptr : at;
+        if (ctrl != FHintCtrl) {
+            FHintCtrl = ctrl;
+            if (ctrl) ctrl->FreeNotification(this);
+            Application->CancelHint();
+        }
+    }
     bool hot = PtInRightHandle(p);
     if (hot != FHotPopupIndicator) {
         FHotPopupIndicator = hot;
@@ -167,10 +187,24 @@ void TAdvCustomToolBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, i
     }
 }
 
+bool TAdvCustomToolBar::ShowDisabledControlsHint() const {
+    TWinControl* parent = FParent;
+    if (auto* window = dynamic_cast<TCompactWindow*>(parent))
+        parent = window->FSourceToolBar ? window->FSourceToolBar->GetParent() : nullptr;
+    auto* page = dynamic_cast<IAdvToolBarPage*>(parent);
+    return page && page->PageShowDisabledControlsHint();
+}
+
 void TAdvCustomToolBar::CMHintShow(TMessage& Message) {
     auto* info = reinterpret_cast<THintInfo*>(Message.LParam);
     if (!info) return;
     TPoint p = info->CursorPos;
+    if (ShowDisabledControlsHint() && !Designing(this) && (info->HintStr.empty() || info->HintStr == GetHint()) &&
+        FHintCtrl && !FHintCtrl->GetEnabled() && FHintCtrl->GetShowHint()) {
+        info->HintStr = FHintCtrl->GetHint();
+        info->HintControl = FHintCtrl;
+        return;
+    }
     if (!GetShowHint() || FHintOptionButton.empty()) {
         if (FToolBarState == tsFloating && FShowClose && GetShowHint() && !FHintCloseButton.empty() && PtInCloseButton(p))
             info->HintStr = FHintCloseButton;
@@ -362,15 +396,20 @@ void TAdvCustomToolBar::ShowCustomizer() {
 // ---------------------------------------------------------------------------
 // Control list operations
 
-int TAdvCustomToolBar::InsertToolBarControl(int Index, TControl* AControl) {
+int TAdvCustomToolBar::AddToolBarControl(TControl* AControl) {
     if (!AControl || FATBControls->IndexOf(AControl) >= 0 || AControl->GetParent() == this) return -1;
     AControl->SetParent(this);
     int from = FATBControls->IndexOf(AControl);
     if (from < 0) return -1;
-    if (from != FATBControls->Count() - 1) {
-        FATBControls->Move(from, FATBControls->Count() - 1);
-        from = FATBControls->Count() - 1;
-    }
+    int last = FATBControls->Count() - 1;
+    if (from != last) MoveToolBarControl(from, last);
+    return last;
+}
+
+int TAdvCustomToolBar::InsertToolBarControl(int Index, TControl* AControl) {
+    if (!AControl || FATBControls->IndexOf(AControl) >= 0 || AControl->GetParent() == this) return -1;
+    int from = AddToolBarControl(AControl);
+    if (from < 0) return -1;
     MoveToolBarControl(from, Index);
     return FATBControls->IndexOf(AControl);
 }

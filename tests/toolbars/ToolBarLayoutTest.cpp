@@ -146,6 +146,7 @@ public:
     using TCustomControl::TCustomControl;
     int ToolBarIndexOf(TAdvCustomToolBar*) override { return 0; }
     void MoveToolBarTo(TAdvCustomToolBar*, int) override {}
+    bool PageShowDisabledControlsHint() override { return true; }
 };
 
 TEST_F(LayoutFixture, FixedToolBarPlacesControlsFromTheStartOffsetAndSizesToThem) {
@@ -436,6 +437,58 @@ TEST_F(LayoutFixture, RibbonGroupFadesInOnHoverAndOutOnLeaveOnItsTimer) {
     EXPECT_TRUE(group->GetHoverFading());
     EXPECT_TRUE(PumpAppUntil([&] { return !group->GetHoverFading(); }));
     EXPECT_EQ(group->GetStepHover(), 0);
+}
+
+TEST_F(LayoutFixture, ListOperationsAndTheUpdateBracket) {
+    TAdvToolBar* bar = MakeBar(Form->Form);
+    TPanel* a = Block(bar, L"A", 30, 10);
+    Block(bar, L"B", 30, 40);
+    EXPECT_EQ(bar->AddToolBarControl(a), -1);  // already a child
+    EXPECT_EQ(bar->AddToolBarControl(nullptr), -1);
+    auto* first = new TPanel(Form->Form);
+    first->AfterConstruction();
+    first->SetBounds(200, 2, 20, 22);
+    EXPECT_EQ(bar->InsertToolBarControl(0, first), 0);
+    EXPECT_EQ(bar->GetToolBarControls(0), first);
+    EXPECT_EQ(first->GetLeft(), 9);
+    EXPECT_EQ(a->GetLeft(), 29);
+    bar->MoveToolBarControl(0, 7);  // outside: ignored
+    EXPECT_EQ(bar->GetToolBarControls(0), first);
+    EXPECT_EQ(bar->GetToolBarControls(5), nullptr);
+
+    // Nothing is laid out inside the bracket; the end lays out at once.
+    bar->BeginUpdate();
+    bar->BeginUpdate();
+    bar->MoveToolBarControl(0, 2);
+    bar->EndUpdate();
+    EXPECT_EQ(first->GetLeft(), 9);
+    bar->EndUpdate();
+    EXPECT_EQ(bar->GetToolBarControls(2), first);
+    EXPECT_EQ(first->GetLeft(), 69);
+}
+
+TEST_F(LayoutFixture, DisabledControlOfARibbonGroupShowsItsHint) {
+    auto* page = new TTestPage(Form->Form);
+    page->AfterConstruction();
+    page->SetParent(Form->Form);
+    page->SetBounds(0, 0, 400, 100);
+    TAdvToolBar* group = MakeBar(page);
+    group->SetBounds(10, 10, 120, 80);
+    auto* b = new TAdvToolBarButton(Form->Form);
+    b->AfterConstruction();
+    b->SetBounds(20, 10, 40, 30);
+    b->SetParent(group);
+    b->SetHint(L"Runs the script");
+    b->SetShowHint(true);
+    b->SetEnabled(false);
+    PumpPending();
+    SendMouse(group, WM_MOUSEMOVE, b->GetLeft() + 5, b->GetTop() + 5);
+    THintInfo info;
+    info.HintControl = group;
+    info.CursorPos = TPoint(b->GetLeft() + 5, b->GetTop() + 5);
+    group->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.HintStr, L"Runs the script");
+    EXPECT_EQ(info.HintControl, b);
 }
 
 // Drives the keyboard menu mode from a timer: each tick records the hot
