@@ -63,6 +63,8 @@ TAdvCustomToolBar::~TAdvCustomToolBar() {
     FreeAndNil(FIOptionDisabledPicture);
     delete FTimer;
     FTimer = nullptr;
+    delete FOptionTimer;
+    FOptionTimer = nullptr;
     delete FPersistence;
     FPersistence = nullptr;
     FreeAndNil(FATBControls);

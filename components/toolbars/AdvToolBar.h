@@ -665,6 +665,8 @@ public:
     bool GetCapOptIndicatorDown() const { return FCapOptIndicatorDown; }
     int32_t GetStepHover() const { return FStepHover; }
     bool GetHoverFading() const { return FTimer != nullptr; }
+    int32_t GetOptionStepHover() const { return FOptionStepHover; }
+    bool GetOptionFading() const { return FOptionTimer != nullptr; }
 
 protected:
     void Paint() override;
@@ -822,6 +824,15 @@ protected:
     TGlowState FGlowState = gsNone;
     // Starts (or turns) the hover fade of a ribbon group: +20 or -20 a tick.
     void StartHoverFade(int32_t Step);
+    // Fade of the caption option indicator: hover (gsHover) or press (gsPush).
+    TTimer* FOptionTimer = nullptr;
+    int32_t FOptionStepHover = 0;
+    int32_t FOptionStepPush = 0;
+    int32_t FOptionTimeInc = 20;
+    TGlowState FOptionGlowState = gsNone;
+    void StartOptionFade(int32_t Step, TGlowState State);
+    void OptionFadeTimer(TObject* Sender);
+    bool UsesColorTones() const;
     void HoverFadeTimer(TObject* Sender);
     TGDIPPicture* FIOptionPicture = nullptr;
     TGDIPPicture* FIOptionDisabledPicture = nullptr;

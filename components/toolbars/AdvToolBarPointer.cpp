@@ -90,6 +90,7 @@ void TAdvCustomToolBar::MouseDown(TMouseButton Button, TShiftState Shift, int X,
     }
     if (!Designing(this) && FShowOptionIndicator && FShowCaption && !FShowRightHandle &&
         In(GetCaptionOptionIndicatorRect(), p)) {
+        if (!UsesColorTones()) StartOptionFade(20, gsPush);
         FCapOptIndicatorDown = true;
         Invalidate();
         CaptionOptionClick();
@@ -153,6 +154,7 @@ void TAdvCustomToolBar::MouseMove(TShiftState Shift, int X, int Y) {
     if (FShowOptionIndicator && FShowCaption && !FShowRightHandle) {
         bool in = In(GetCaptionOptionIndicatorRect(), p);
         if (in != FCapOptIndicatorHot) {
+            if (!UsesColorTones()) StartOptionFade(in ? 20 : -20, gsHover);
             FCapOptIndicatorHot = in;
             Invalidate();
         }
@@ -168,6 +170,7 @@ void TAdvCustomToolBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, i
         DrawRightHandle();
     }
     if (FCapOptIndicatorDown) {
+        if (!Designing(this) && !UsesColorTones()) StartOptionFade(-20, gsPush);
         FCapOptIndicatorDown = false;
         Invalidate();
     }
@@ -442,4 +445,40 @@ void TAdvCustomToolBar::Update() {
     if (IsGroupHosted() || FInternalControlPositioning || FDestroying || FUpdateCount > 0) return;
     if (FToolBarState == tsDocked && !Designing(this)) UpdateHiddenControls();
     ArrangeControls(true);
+}
+
+// ---------------------------------------------------------------------------
+// Caption option indicator fade
+
+bool TAdvCustomToolBar::UsesColorTones() const {
+    auto* page = dynamic_cast<IAdvToolBarPage*>(FParent);
+    return page && page->PageTonesToolBarAppearance() != nullptr;
+}
+
+void TAdvCustomToolBar::StartOptionFade(int32_t Step, TGlowState State) {
+    FOptionTimeInc = Step;
+    FOptionGlowState = State;
+    if (FOptionTimer) return;
+    FOptionTimer = new TTimer(this);
+    FOptionTimer->AfterConstruction();
+    FOptionTimer->SetInterval(static_cast<uint32_t>(GlowSpeed));
+    FOptionTimer->SetOnTimer(TNotifyEvent(this, &TAdvCustomToolBar::OptionFadeTimer));
+    FOptionTimer->SetEnabled(true);
+}
+
+void TAdvCustomToolBar::OptionFadeTimer(TObject*) {
+    int32_t* step = FOptionGlowState == gsHover ? &FOptionStepHover : FOptionGlowState == gsPush ? &FOptionStepPush : nullptr;
+    bool ended = true;
+    if (step) {
+        *step += FOptionTimeInc;
+        ended = (*step > 100 && FOptionTimeInc > 0) || (*step < 0 && FOptionTimeInc < 0);
+        if (ended) *step = std::clamp(*step, 0, 100);
+    }
+    if (ended) {
+        FOptionGlowState = gsNone;
+        TTimer* t = FOptionTimer;
+        FOptionTimer = nullptr;
+        delete t;
+    }
+    Invalidate();
 }

@@ -439,6 +439,44 @@ TEST_F(LayoutFixture, RibbonGroupFadesInOnHoverAndOutOnLeaveOnItsTimer) {
     EXPECT_EQ(group->GetStepHover(), 0);
 }
 
+TEST_F(LayoutFixture, CaptionOptionIndicatorFadesAndItsClickReportsThePointBelowTheToolBar) {
+    TAdvToolBar* bar = MakeBar(Form->Form);
+    bar->SetShowRightHandle(false);
+    bar->SetShowCaption(true);
+    bar->SetAutoSize(false);
+    bar->SetBounds(20, 30, 200, 60);
+    struct Clicks {
+        int count = 0;
+        TPoint client, screen;
+        void Option(TObject*, TPoint c, TPoint s) {
+            ++count;
+            client = c;
+            screen = s;
+        }
+    } clicks;
+    bar->OnOptionClick = TOptionEvent(&clicks, &Clicks::Option);
+    PumpPending();
+    TRect r = bar->GetCaptionOptionIndicatorRect();
+    ASSERT_GE(r.Left, 0);
+    int x = (r.Left + r.Right) / 2, y = (r.Top + r.Bottom) / 2;
+    SendMouse(bar, WM_MOUSEMOVE, x, y);
+    EXPECT_TRUE(bar->GetCapOptIndicatorHot());
+    EXPECT_TRUE(bar->GetOptionFading());
+    EXPECT_TRUE(PumpAppUntil([&] { return !bar->GetOptionFading(); }));
+    EXPECT_EQ(bar->GetOptionStepHover(), 100);
+    SendMouse(bar, WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+    EXPECT_TRUE(bar->GetCapOptIndicatorDown());
+    SendMouse(bar, WM_LBUTTONUP, x, y);
+    EXPECT_FALSE(bar->GetCapOptIndicatorDown());
+    EXPECT_EQ(clicks.count, 1);
+    EXPECT_EQ(clicks.client, TPoint(20 + 200 - 12, 30 + 60 + 1));
+    EXPECT_EQ(clicks.screen, Form->Form->ClientToScreen(clicks.client));
+    SendMouse(bar, WM_MOUSEMOVE, 5, 50);
+    EXPECT_FALSE(bar->GetCapOptIndicatorHot());
+    EXPECT_TRUE(PumpAppUntil([&] { return !bar->GetOptionFading(); }));
+    EXPECT_EQ(bar->GetOptionStepHover(), 0);
+}
+
 TEST_F(LayoutFixture, ListOperationsAndTheUpdateBracket) {
     TAdvToolBar* bar = MakeBar(Form->Form);
     TPanel* a = Block(bar, L"A", 30, 10);
