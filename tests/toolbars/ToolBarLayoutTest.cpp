@@ -266,6 +266,12 @@ TEST_F(LayoutFixture, DockedToolBarHidesTheLeastRecentlyUsedAndBringsThemBackInO
                 EXPECT_EQ(c->GetTop(), bar->GetHeight() + 2) << s.width;
         }
     }
+    // A child that grows re-lays out the toolbar and its dock row.
+    bar->SetRow(0);
+    site->RowArrangements = 0;
+    d->SetWidth(24);
+    EXPECT_GT(site->RowArrangements, 0);
+    EXPECT_EQ(d->GetLeft() + d->GetWidth(), 9 + 30 + 40 + 10 + 30 + 24);
     // Full size shows everything; floating and fixed toolbars never hide.
     bar->SetBounds(bar->GetLeft(), bar->GetTop(), 60, bar->GetHeight());
     ASSERT_EQ(bar->GetHiddenControlCount(), 4);
@@ -312,7 +318,16 @@ TEST_F(LayoutFixture, RightHandleOpensTheOptionDropDownWithTheHiddenControls) {
     SendMouse(bar, WM_MOUSEMOVE, 30, hy);
     EXPECT_EQ(bar->GetCursor(), crDefault);
 
+    TCustomAdvToolBarStyler* st = bar->GetCurrentToolBarStyler();
+    st->SetRightHandleColorHot(clLime);
+    st->SetRightHandleColorHotTo(clLime);
     SendMouse(bar, WM_MOUSEMOVE, hx, hy);
+    {
+        // The hot handle paints in the hot colours.
+        auto bmp = RenderControl(bar, clFuchsia);
+        int face = bar->GetWidth() - 14 - (st->GetRoundEdges() ? 0 : 1) + 3;
+        EXPECT_EQ(bmp->Pixel(face + 2, hy), clLime);
+    }
     SendMouse(bar, WM_LBUTTONDOWN, hx, hy, MK_LBUTTON);
     SendMouse(bar, WM_LBUTTONUP, hx, hy);
     TOptionSelectorWindow* w = bar->GetOptionWindow();
