@@ -85,6 +85,7 @@ void TAdvCustomToolBar::Loaded() {
         for (int i = 0; i < GetControlCount(); ++i) ListControl(GetControl(i));
     else
         BuildControlList();
+    BuildSequenceList(FSeqControlList, true);
     ApplyStylerToControls();
     ArrangeControls();
 }
@@ -92,6 +93,7 @@ void TAdvCustomToolBar::Loaded() {
 bool TAdvCustomToolBar::IsOnRibbonPage() const { return dynamic_cast<IAdvToolBarPage*>(FParent) != nullptr; }
 
 void TAdvCustomToolBar::SetParent(TWinControl* AParent) {
+    if (!FDestroying && AParent != FParent) HideOptionWindow();
     TCustomControl::SetParent(AParent);
     FToolBarState = tsFixed;
     if (auto* site = dynamic_cast<IAdvToolBarDockSite*>(AParent); site && site->DocksToolBar(this))

@@ -491,6 +491,7 @@ void TAdvCustomToolBar::ControlMoved(TControl* AControl) {
         UpdateHiddenControls();
     }
     if (!quiet && DockedInSite() && !FAllowBoundChange && FRow >= 0) DockSite()->ArrangeToolBarRow(this);
+    if (!Designing(this) && FAutoOptionMenu && FOptionWindow && FOptionWindow->GetVisible()) PrepareOptionWindow();
 }
 
 // ---------------------------------------------------------------------------

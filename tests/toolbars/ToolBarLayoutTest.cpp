@@ -279,6 +279,24 @@ TEST_F(LayoutFixture, DockedToolBarHidesTheLeastRecentlyUsedAndBringsThemBackInO
     EXPECT_EQ(bar->GetHiddenControlCount(), 0);
 }
 
+TEST_F(LayoutFixture, ToolBarFreedWhileItsDropDownHoldsHiddenControls) {
+    TTestDockSite* site = MakeSite();
+    TAdvToolBar* bar = MakeBar(site);
+    Block(bar, L"A", 30, 10);
+    TPanel* b = Block(bar, L"B", 30, 40);
+    Block(bar, L"C", 30, 70);
+    bar->SetBounds(0, 0, 9 + 30 + 14, bar->GetHeight());
+    ASSERT_EQ(bar->GetHiddenControlCount(), 2);
+    bar->ShowOptionWindow(0, 0, false);
+    ASSERT_NE(bar->GetOptionWindow(), nullptr);
+    EXPECT_NE(b->GetParent(), bar);
+    bar->HideOptionWindow();
+    // Freeing the toolbar, then the form with the borrowed controls, must
+    // leave no list or window pointing at a freed control.
+    delete bar;
+    PumpPending();
+}
+
 TEST_F(LayoutFixture, UsingAHiddenControlBringsItBackAndHidesAnother) {
     TTestDockSite* site = MakeSite();
     TAdvToolBar* bar = MakeBar(site);
