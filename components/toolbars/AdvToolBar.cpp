@@ -13,13 +13,6 @@ constexpr int32_t kToolBarVersion = (5 << 24) | (4 << 16) | (0 << 8) | 2;
 // Space left of the first control: the drag grip of a docked toolbar.
 constexpr int kControlMargin = 3;
 
-void FrameRectColor(HDC dc, const TRect& r, TColor color) {
-    if (color == clNone) return;
-    HBRUSH br = CreateSolidBrush(static_cast<COLORREF>(ColorToRGB(color)));
-    RECT rc{r.Left, r.Top, r.Right, r.Bottom};
-    FrameRect(dc, &rc, br);
-    DeleteObject(br);
-}
 
 }  // namespace
 

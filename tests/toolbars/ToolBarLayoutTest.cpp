@@ -170,6 +170,7 @@ TEST_F(LayoutFixture, FixedToolBarPlacesControlsFromTheStartOffsetAndSizesToThem
     EXPECT_EQ(bar->GetWidth(), 99 + 14);
     EXPECT_EQ(bar->GetHeight(), 26);
     EXPECT_EQ(bar->GetMaxLength(), 9 + 30 + 40 + 20 + 14);
+    EXPECT_EQ(bar->GetDockedThickness(), 22 + 4);
 
     // A caption on top moves the row below it and thickens the bar.
     bar->SetShowCaption(true);
