@@ -8,18 +8,11 @@
 
 namespace {
 
-constexpr int32_t kToolBarVersion = (2 << 24) | (6 << 16) | (0 << 8) | 0;
+constexpr int32_t kToolBarVersion = (5 << 24) | (4 << 16) | (0 << 8) | 2;
 
 // Space left of the first control: the drag grip of a docked toolbar.
 constexpr int kControlMargin = 3;
 
-void FrameRectColor(HDC dc, const TRect& r, TColor color) {
-    if (color == clNone) return;
-    HBRUSH br = CreateSolidBrush(static_cast<COLORREF>(ColorToRGB(color)));
-    RECT rc{r.Left, r.Top, r.Right, r.Bottom};
-    FrameRect(dc, &rc, br);
-    DeleteObject(br);
-}
 
 }  // namespace
 
@@ -31,6 +24,10 @@ TAdvCustomToolBar::TAdvCustomToolBar(TComponent* AOwner)
       FCaptionFont(Create<TFont>()),
       FPersistence(new TPersistence(this)),
       FOfficeHint(Create<TAdvHintInfo>()) {
+    FATBControls = Create<TDbgList>();
+    FRUControls = Create<TDbgList>();
+    FLUHidedControls = Create<TDbgList>();
+    FSeqControlList = Create<TDbgList>();
     ControlStyle.Include(csAcceptsControls);
     ControlStyle.Exclude(csOpaque);
     FInternalToolBarStyler = new TCustomAdvToolBarStyler(this);
@@ -59,8 +56,14 @@ TAdvCustomToolBar::~TAdvCustomToolBar() {
     FreeAndNil(FIOptionDisabledPicture);
     delete FTimer;
     FTimer = nullptr;
+    delete FOptionTimer;
+    FOptionTimer = nullptr;
     delete FPersistence;
     FPersistence = nullptr;
+    FreeAndNil(FATBControls);
+    FreeAndNil(FRUControls);
+    FreeAndNil(FLUHidedControls);
+    FreeAndNil(FSeqControlList);
 }
 
 String TAdvCustomToolBar::GetVersion() const { return VersionNumberText(static_cast<uint32_t>(GetVersionNr())); }
@@ -71,7 +74,11 @@ void TAdvCustomToolBar::Loaded() {
     FPropertiesLoaded = true;
     ResolveStyler();
     // Children read before the toolbar knew its bar show up in the list now.
-    for (int i = 0; i < GetControlCount(); ++i) AddToolBarControl(GetControl(i));
+    if (IsGroupHosted())
+        for (int i = 0; i < GetControlCount(); ++i) ListControl(GetControl(i));
+    else
+        BuildControlList();
+    BuildSequenceList(FSeqControlList, true);
     ApplyStylerToControls();
     ArrangeControls();
 }
@@ -79,22 +86,35 @@ void TAdvCustomToolBar::Loaded() {
 bool TAdvCustomToolBar::IsOnRibbonPage() const { return dynamic_cast<IAdvToolBarPage*>(FParent) != nullptr; }
 
 void TAdvCustomToolBar::SetParent(TWinControl* AParent) {
+    if (!FDestroying && AParent != FParent) HideOptionWindow();
     TCustomControl::SetParent(AParent);
     FToolBarState = tsFixed;
-    if (AParent && AParent->ClassName() == L"TAdvDockPanel") FToolBarState = tsDocked;
+    if (auto* site = dynamic_cast<IAdvToolBarDockSite*>(AParent); site && site->DocksToolBar(this))
+        FToolBarState = tsDocked;
+    if (IsGroupHosted()) {
+        // A ribbon group sizes itself by its columns: no length limits left
+        // from a layout before it joined the page.
+        TSizeConstraints* k = GetConstraints();
+        k->SetMinWidth(0);
+        k->SetMaxWidth(0);
+        k->SetMinHeight(0);
+        k->SetMaxHeight(0);
+    }
     if (!FDestroying) ResolveStyler();
 }
 
 void TAdvCustomToolBar::ResolveStyler() {
     if (FDestroying) return;
     TCustomAdvToolBarStyler* styler = FToolBarStyler;
-    if (!styler && FParentStyler && FParent) {
+    // With ParentStyler on, the styler of the dock panel or pager above
+    // takes over from one set on the toolbar itself.
+    if (FParentStyler && FParent) {
         // A ribbon page's pager or a dock panel hands down its styler; the
         // ribbon's classes are reached through an interface, since they live
         // in the library above this one.
         for (TWinControl* p = FParent; p; p = p->GetParent())
             if (auto* source = dynamic_cast<IAdvToolBarStylerSource*>(p)) {
-                styler = source->CurrentToolBarStyler();
+                if (TCustomAdvToolBarStyler* parentStyler = source->CurrentToolBarStyler()) styler = parentStyler;
                 break;
             }
     }
@@ -109,10 +129,9 @@ void TAdvCustomToolBar::SetToolBarStyler(TCustomAdvToolBarStyler* Value) {
     if (FToolBarStyler == Value) return;
     if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) FToolBarStyler->RemoveControl(this);
     FToolBarStyler = Value;
-    if (Value) {
-        Value->AddControl(this);
-        FParentStyler = false;
-    }
+    // ParentStyler stays as it is: a parent's styler still takes over
+    // while it is on.
+    if (Value) Value->AddControl(this);
     ResolveStyler();
     Invalidate();
 }
@@ -128,17 +147,25 @@ void TAdvCustomToolBar::SetParentStyler(bool Value) {
 }
 
 void TAdvCustomToolBar::StylerChanged(int Kind) {
-    (void)Kind;
     if (FDestroying) return;
+    if (IsGroupHosted() || Kind == ATB_CHANGE_COLORS || Kind == ATB_CHANGE_GLOW) ApplyStylerToControls();
+    if (!IsGroupHosted() && Kind == ATB_CHANGE_GRIP) {
+        // The grip may have appeared or gone: the start offset changed.
+        ArrangeControls();
+        UpdateHiddenControls();
+    }
+    if (Kind == ATB_CHANGE_MENU && !ComponentState().Contains(csLoading))
+        for (int i = 0; i < FATBControls->Count(); ++i)
+            if (auto* b = dynamic_cast<TAdvToolBarMenuButton*>(GetToolBarControls(i))) static_cast<TControl*>(b)->AdjustSize();
     Invalidate();
-    ApplyStylerToControls();
 }
 
 void TAdvCustomToolBar::ApplyStylerToControls() {
     if (FDestroying) return;
     // Glow buttons take the styler's glow look; the other items read the
     // styler when they paint.
-    for (TControl* c : FATBControls) {
+    for (int i = 0; i < FATBControls->Count(); ++i) {
+        auto* c = static_cast<TControl*>(FATBControls->Get(i));
         if (auto* glow = dynamic_cast<TAdvCustomGlowButton*>(c))
             glow->SetAppearance(FCurrentToolBarStyler->GetGlowButtonAppearance());
         c->Invalidate();
@@ -156,18 +183,33 @@ void TAdvCustomToolBar::Notification(TComponent* AComponent, TOperation Operatio
         FCurrentToolBarStyler = FInternalToolBarStyler;
         if (!FDestroying) Invalidate();
     }
-    if (AComponent == FImages) FImages = nullptr;
-    if (AComponent == FDisabledImages) FDisabledImages = nullptr;
+    if (AComponent == FImages) {
+        FImages = nullptr;
+        Invalidate();
+    }
+    if (AComponent == FDisabledImages) {
+        FDisabledImages = nullptr;
+        Invalidate();
+    }
     if (AComponent == FOptionMenu) FOptionMenu = nullptr;
     if (AComponent == FMenu) FMenu = nullptr;
     if (AComponent == FTempMenu) FTempMenu = nullptr;
-    if (auto* c = dynamic_cast<TControl*>(AComponent)) {
+    if (static_cast<void*>(AComponent) == static_cast<void*>(FOptionWindow)) {
+        FOptionWindow = nullptr;
+        FOptionWindowPanel = nullptr;
+    }
+    if (static_cast<void*>(AComponent) == static_cast<void*>(FOptionWindowPanel)) FOptionWindowPanel = nullptr;
+    if (AComponent == FCustomizer) FCustomizer = nullptr;
+    if (auto* c = dynamic_cast<TControl*>(AComponent); c && FATBControls) {
+        // No list keeps a control that goes.
         RemoveToolBarControl(c);
-        auto ru = std::find(FRUControls.begin(), FRUControls.end(), c);
-        if (ru != FRUControls.end()) FRUControls.erase(ru);
+        FRUControls->Remove(c);
+        FLUHidedControls->Remove(c);
+        FSeqControlList->Remove(c);
         if (c == FMenuButton) FMenuButton = nullptr;
         if (c == FLastMenuButton) FLastMenuButton = nullptr;
         if (c == FHotButton) FHotButton = nullptr;
+        if (c == FHintCtrl) FHintCtrl = nullptr;
     }
 }
 
@@ -181,14 +223,20 @@ void TAdvCustomToolBar::SetCaption(const String& Value) {
 void TAdvCustomToolBar::SetCaptionHeight(int32_t Value) {
     if (FCaptionHeight == Value) return;
     FCaptionHeight = Value;
-    ArrangeControls();
+    if (IsGroupHosted())
+        ArrangeControls();
+    else if (FShowCaption)
+        ArrangeControls(false);
     Invalidate();
 }
 
 void TAdvCustomToolBar::SetCaptionPosition(AdvToolBar::TCaptionPosition Value) {
     if (FCaptionPosition == Value) return;
     FCaptionPosition = Value;
-    ArrangeControls();
+    if (IsGroupHosted())
+        ArrangeControls();
+    else if (FShowCaption)
+        ArrangeControls(false);
     Invalidate();
 }
 
@@ -210,6 +258,7 @@ void TAdvCustomToolBar::SetShowRightHandle(bool Value) {
     FShowRightHandle = Value;
     FPopupIndicatorWidth = Value ? 14 : 4;
     ArrangeControls();
+    if (DockedInSite()) DockSite()->ArrangeToolBarRow(this);
     Invalidate();
 }
 
@@ -221,20 +270,115 @@ void TAdvCustomToolBar::SetShowOptionIndicator(bool Value) {
 
 void TAdvCustomToolBar::SetAutoPositionControls(bool Value) {
     if (FAutoPositionControls == Value) return;
+    if (IsGroupHosted()) {
+        FAutoPositionControls = Value;
+        ArrangeControls();
+        return;
+    }
+    // A toolbar in a dock panel always lays its controls out itself (one
+    // without a parent yet, such as a group's clone, may switch it off).
+    if (!Value && DockSite()) return;
     FAutoPositionControls = Value;
+    if (Value)
+        ArrangeControls();
+    else if (!IsGroupHosted())
+        SetAutoSize(false);
+}
+
+void TAdvCustomToolBar::SetAutoSize(bool Value) {
+    if (FAutoSize == Value) return;
+    if (IsGroupHosted()) {
+        TCustomControl::SetAutoSize(Value);
+        return;
+    }
+    if (!Value && !ComponentState().Contains(csLoading) && DockSite()) return;
+    TCustomControl::SetAutoSize(Value);
+    if (!Value && !IsGroupHosted()) {
+        TSizeConstraints* k = GetConstraints();
+        k->SetMinWidth(0);
+        k->SetMinHeight(0);
+        k->SetMaxWidth(0);
+        k->SetMaxHeight(0);
+    }
     ArrangeControls();
 }
 
 void TAdvCustomToolBar::SetImages(TCustomImageList* Value) {
     if (FImages == Value) return;
+    TCustomImageList* old = FImages;
     if (FImages) FImages->RemoveFreeNotification(this);
     FImages = Value;
     if (Value) Value->FreeNotification(this);
-    for (TControl* c : FATBControls) {
-        c->AdjustSize();
-        c->Invalidate();
+    if (IsGroupHosted()) {
+        for (int i = 0; i < FATBControls->Count(); ++i) {
+            auto* c = static_cast<TControl*>(FATBControls->Get(i));
+            c->AdjustSize();
+            c->Invalidate();
+        }
+        ArrangeControls();
+        return;
     }
+    bool loading = ComponentState().Contains(csLoading);
+    if (old) {
+        // The thickness follows the change of the image size.
+        int dh = (Value ? Value->GetHeight() : 0) - old->GetHeight();
+        int dw = (Value ? Value->GetWidth() : 0) - old->GetWidth();
+        if (IsHorizontalBar())
+            SetBounds(FLeft, FTop, FWidth, FHeight + dh);
+        else
+            SetBounds(FLeft, FTop, FWidth + dw, FHeight);
+        if (FToolBarState == tsFloating && !loading) FSizeAtDock += dh;
+    }
+    AdjustControlSizes();
     ArrangeControls();
+    if (Value) {
+        AdjustControlSizes();
+        for (int i = 0; i < FATBControls->Count(); ++i)
+            if (auto* b = dynamic_cast<TAdvCustomToolBarButton*>(GetToolBarControls(i))) b->GenerateShade();
+    }
+    if (FToolBarState == tsFloating && !loading) {
+        FSizeAtDock = GetDockedThickness();
+        ArrangeControls();
+    }
+    Invalidate();
+}
+
+void TAdvCustomToolBar::AdjustControlSizes() {
+    for (int i = 0; i < FATBControls->Count(); ++i)
+        if (auto* item = dynamic_cast<TAdvCustomToolBarControl*>(GetToolBarControls(i))) {
+            static_cast<TControl*>(item)->AdjustSize();
+            item->Invalidate();
+        }
+}
+
+void TAdvCustomToolBar::AdjustButtonSizes(bool MenuButtonsOnly) {
+    for (int i = 0; i < FATBControls->Count(); ++i) {
+        auto* b = dynamic_cast<TAdvCustomToolBarButton*>(GetToolBarControls(i));
+        if (b && (!MenuButtonsOnly || dynamic_cast<TAdvToolBarMenuButton*>(b))) static_cast<TControl*>(b)->AdjustSize();
+    }
+}
+
+void TAdvCustomToolBar::UpdateImagesShade() {
+    if (!FImages) return;
+    AdjustControlSizes();
+    for (int i = 0; i < FATBControls->Count(); ++i)
+        if (auto* b = dynamic_cast<TAdvCustomToolBarButton*>(GetToolBarControls(i))) b->GenerateShade();
+}
+
+void TAdvCustomToolBar::SetAllowFloating(bool Value) {
+    // A floating toolbar stays floatable.
+    FAllowFloating = Value || FToolBarState == tsFloating;
+}
+
+void TAdvCustomToolBar::SetLocked(bool Value) {
+    // A floating toolbar cannot be locked.
+    FLocked = Value && FToolBarState != tsFloating;
+}
+
+void TAdvCustomToolBar::SetAutoArrangeButtons(bool Value) {
+    if (FAutoArrangeButtons == Value) return;
+    FAutoArrangeButtons = Value;
+    if (!Value && !ComponentState().Contains(csLoading) && FAutoRUL) FRUControls->AssignList(FATBControls);
 }
 
 void TAdvCustomToolBar::SetDisabledImages(TCustomImageList* Value) {
@@ -242,6 +386,7 @@ void TAdvCustomToolBar::SetDisabledImages(TCustomImageList* Value) {
     if (FDisabledImages) FDisabledImages->RemoveFreeNotification(this);
     FDisabledImages = Value;
     if (Value) Value->FreeNotification(this);
+    if (!IsGroupHosted()) AdjustControlSizes();
     Invalidate();
 }
 
@@ -264,25 +409,38 @@ void TAdvCustomToolBar::SetToolBarIndex(int32_t Value) {
 }
 
 TControl* TAdvCustomToolBar::GetToolBarControls(int Index) const {
-    if (Index < 0 || Index >= static_cast<int>(FATBControls.size())) return nullptr;
-    return FATBControls[static_cast<size_t>(Index)];
+    if (Index < 0 || Index >= FATBControls->Count()) return nullptr;
+    return static_cast<TControl*>(FATBControls->Get(Index));
 }
 
-void TAdvCustomToolBar::AddToolBarControl(TControl* AControl) {
+void TAdvCustomToolBar::ListControl(TControl* AControl) {
     if (!AControl || AControl->GetParent() != this) return;
-    if (std::find(FATBControls.begin(), FATBControls.end(), AControl) != FATBControls.end()) return;
-    // Layout order is the order of Left (then Top) as read.
-    auto pos = std::find_if(FATBControls.begin(), FATBControls.end(), [AControl](TControl* c) {
-        return c->GetLeft() > AControl->GetLeft() || (c->GetLeft() == AControl->GetLeft() && c->GetTop() > AControl->GetTop());
-    });
-    FATBControls.insert(pos, AControl);
+    if (FATBControls->IndexOf(AControl) >= 0) return;
+    if (IsGroupHosted()) {
+        // Layout order is the order of Left (then Top) as read.
+        int pos = 0;
+        while (pos < FATBControls->Count()) {
+            auto* c = static_cast<TControl*>(FATBControls->Get(pos));
+            if (c->GetLeft() > AControl->GetLeft() || (c->GetLeft() == AControl->GetLeft() && c->GetTop() > AControl->GetTop()))
+                break;
+            ++pos;
+        }
+        FATBControls->Insert(pos, AControl);
+    } else {
+        FATBControls->Insert(FindInsertIndex(-1, AControl->GetLeft(), AControl->GetTop()), AControl);
+    }
+    if (FAutoRUL && FRUControls->IndexOf(AControl) < 0) FRUControls->Add(AControl);
     FNaturalHeights[AControl] = AControl->GetHeight();
     AControl->FreeNotification(this);
 }
 
 void TAdvCustomToolBar::RemoveToolBarControl(TControl* AControl) {
-    auto it = std::find(FATBControls.begin(), FATBControls.end(), AControl);
-    if (it != FATBControls.end()) FATBControls.erase(it);
+    if (!FATBControls) return;
+    FATBControls->Remove(AControl);
+    if (FAutoRUL) {
+        FRUControls->Remove(AControl);
+        FLUHidedControls->Remove(AControl);
+    }
     FNaturalHeights.erase(AControl);
     FLargeSizes.erase(AControl);
 }
@@ -290,14 +448,22 @@ void TAdvCustomToolBar::RemoveToolBarControl(TControl* AControl) {
 void TAdvCustomToolBar::CMControlChange(TMessage& Message) {
     auto* control = reinterpret_cast<TControl*>(Message.WParam);
     if (FInternalControlPositioning) return;
+    if (!IsGroupHosted()) {
+        if (FInternalControlUpdation || FDestroying || ComponentState().Contains(csDestroying)) return;
+        if (Message.LParam)
+            ControlInserted(control);
+        else
+            ControlRemoved(control);
+        return;
+    }
     if (Message.LParam) {
         if (!ComponentState().Contains(csLoading)) {
             // A control dropped at run time goes after the last one.
-            if (FAutoPositionControls && !FATBControls.empty()) {
-                TControl* last = FATBControls.back();
+            if (FAutoPositionControls && FATBControls->Count() > 0) {
+                auto* last = static_cast<TControl*>(FATBControls->Last());
                 control->SetLeft(last->GetLeft() + last->GetWidth() + 1);
             }
-            AddToolBarControl(control);
+            ListControl(control);
             if (auto* glow = dynamic_cast<TAdvCustomGlowButton*>(control))
                 glow->SetAppearance(FCurrentToolBarStyler->GetGlowButtonAppearance());
             ArrangeControls();
@@ -308,9 +474,9 @@ void TAdvCustomToolBar::CMControlChange(TMessage& Message) {
     }
 }
 
-void TAdvCustomToolBar::ArrangeControls() {
+void TAdvCustomToolBar::ArrangePageControls() {
     if (FDestroying || ComponentState().Contains(csLoading) || !FAutoPositionControls) {
-        if (!ComponentState().Contains(csLoading)) UpdateSize();
+        if (!ComponentState().Contains(csLoading)) UpdatePageSize();
         return;
     }
     FInternalControlPositioning = true;
@@ -322,7 +488,8 @@ void TAdvCustomToolBar::ArrangeControls() {
     // their own.
     int rowHeight = 1, rows = 1;
     int row = 0, columnWidth = 0;
-    for (TControl* c : FATBControls) {
+    for (int i = 0; i < FATBControls->Count(); ++i) {
+        auto* c = static_cast<TControl*>(FATBControls->Get(i));
         if (!c->GetVisible()) continue;
         // A group on a ribbon page keeps its buttons inside the band above
         // its caption.
@@ -362,14 +529,15 @@ void TAdvCustomToolBar::ArrangeControls() {
         x += c->GetWidth() + 1;
     }
     FInternalControlPositioning = false;
-    UpdateSize();
+    UpdatePageSize();
 }
 
 bool TAdvCustomToolBar::StepButtonSize(bool Shrink) {
     // Every glow button of the group takes the next smaller (or larger)
     // size its limits allow; the group is laid out again.
     bool changed = false;
-    for (TControl* c : FATBControls) {
+    for (int i = 0; i < FATBControls->Count(); ++i) {
+        auto* c = static_cast<TControl*>(FATBControls->Get(i));
         auto* glow = dynamic_cast<TAdvCustomGlowButton*>(c);
         if (!glow || !c->GetVisible()) continue;
         TButtonSizeState state = glow->GetButtonSizeState();
@@ -400,12 +568,12 @@ bool TAdvCustomToolBar::StepButtonSize(bool Shrink) {
     return changed;
 }
 
-void TAdvCustomToolBar::UpdateSize() {
+void TAdvCustomToolBar::UpdatePageSize() {
     if (!FAutoSize || FDestroying || ComponentState().Contains(csLoading)) return;
     TRect area = GetControlsRect();
     int right = area.Left + kControlMargin;
-    for (TControl* c : FATBControls)
-        if (c->GetVisible()) right = std::max(right, c->GetLeft() + c->GetWidth());
+    for (int i = 0; i < FATBControls->Count(); ++i)
+        if (auto* c = static_cast<TControl*>(FATBControls->Get(i)); c->GetVisible()) right = std::max(right, c->GetLeft() + c->GetWidth());
     int width = right + kControlMargin + (FWidth - area.Right);
     if (FShowCaption && !FCaption.empty()) {
         HDC dc = GetDC(nullptr);
@@ -424,25 +592,11 @@ void TAdvCustomToolBar::UpdateSize() {
     }
 }
 
-void TAdvCustomToolBar::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
-    bool heightChanged = AHeight != FHeight;
-    TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
-    if (heightChanged && FPropertiesLoaded && !FInternalControlPositioning && !FDestroying) ArrangeControls();
-}
-
-void TAdvCustomToolBar::AlignControls(TControl* AControl, TRect& Rect) {
-    TCustomControl::AlignControls(AControl, Rect);
-}
-
-void TAdvCustomToolBar::Resize() {
-    TCustomControl::Resize();
-    if (!FInternalControlPositioning && FPropertiesLoaded) ArrangeControls();
-}
 
 void TAdvCustomToolBar::ButtonPressed(int32_t GroupIndex, TControl* Button) {
     TMessage msg{CM_BUTTONPRESSED, static_cast<WPARAM>(GroupIndex), reinterpret_cast<LPARAM>(Button), 0};
-    for (TControl* c : FATBControls)
-        if (c != Button) c->WindowProc(msg);
+    for (int i = 0; i < FATBControls->Count(); ++i)
+        if (auto* c = static_cast<TControl*>(FATBControls->Get(i)); c != Button) c->WindowProc(msg);
 }
 
 void TAdvCustomToolBar::CMMouseEnter(TMessage& Message) {
@@ -451,10 +605,50 @@ void TAdvCustomToolBar::CMMouseEnter(TMessage& Message) {
         FHot = true;
         if (IsOnRibbonPage()) Invalidate();
     }
+    if (IsGroupHosted() && !ComponentState().Contains(csDesigning)) StartHoverFade(20);
+}
+
+void TAdvCustomToolBar::StartHoverFade(int32_t Step) {
+    FTimeInc = Step;
+    FGlowState = gsHover;
+    if (FTimer) return;
+    FTimer = new TTimer(this);
+    FTimer->AfterConstruction();
+    FTimer->SetInterval(static_cast<uint32_t>(GlowSpeed));
+    FTimer->SetOnTimer(TNotifyEvent(this, &TAdvCustomToolBar::HoverFadeTimer));
+    FTimer->SetEnabled(true);
+}
+
+void TAdvCustomToolBar::HoverFadeTimer(TObject*) {
+    if (FGlowState != gsHover) return;
+    FStepHover += FTimeInc;
+    bool ended = (FStepHover > 100 && FTimeInc > 0) || (FStepHover < 0 && FTimeInc < 0);
+    if (ended) {
+        FStepHover = std::clamp(FStepHover, 0, 100);
+        FGlowState = gsNone;
+        TTimer* t = FTimer;
+        FTimer = nullptr;
+        delete t;
+    }
+    Invalidate();
 }
 
 void TAdvCustomToolBar::CMMouseLeave(TMessage& Message) {
     TCustomControl::WndProc(Message);
+    if (GetCursor() == crSizeAll) SetCursor(FOldCursor);
+    if (FHotPopupIndicator || FDownPopupIndicator) {
+        FHotPopupIndicator = FDownPopupIndicator = false;
+        DrawRightHandle();
+    }
+    if (FToolBarState == tsFloating) {
+        if (FHotCustomizedBtn || FDownCustomizedBtn || FHotCloseBtn || FDownCloseBtn) {
+            FHotCustomizedBtn = FDownCustomizedBtn = FHotCloseBtn = FDownCloseBtn = false;
+            Invalidate();
+        }
+    } else if (FCapOptIndicatorHot || FCapOptIndicatorDown) {
+        FCapOptIndicatorHot = FCapOptIndicatorDown = false;
+        Invalidate();
+    }
     POINT p;
     GetCursorPos(&p);
     TPoint local = ScreenToClient(TPoint(p.x, p.y));
@@ -464,6 +658,7 @@ void TAdvCustomToolBar::CMMouseLeave(TMessage& Message) {
         FHot = false;
         if (IsOnRibbonPage()) Invalidate();
     }
+    if (IsGroupHosted() && !ComponentState().Contains(csDesigning)) StartHoverFade(-20);
 }
 
 void TAdvCustomToolBar::WndProc(TMessage& Message) {
@@ -480,6 +675,26 @@ void TAdvCustomToolBar::WndProc(TMessage& Message) {
         return;
     case WM_ERASEBKGND:
         Message.Result = 1;
+        return;
+    case CM_HINTSHOW:
+        TCustomControl::WndProc(Message);
+        CMHintShow(Message);
+        return;
+    case WM_SYSCOMMAND:
+        if (WMSysCommand(Message)) return;
+        TCustomControl::WndProc(Message);
+        return;
+    case WM_KEYDOWN:
+        if (MenuKeyDown(Message)) return;
+        TCustomControl::WndProc(Message);
+        return;
+    case WM_SYSKEYDOWN:
+        TCustomControl::WndProc(Message);
+        if (Message.WParam == VK_MENU && FInMenuLoop) CancelMenu();
+        return;
+    case WM_CAPTURECHANGED:
+        TCustomControl::WndProc(Message);
+        if (FInMenuLoop && FCaptureChangeCancels) CancelMenu();
         return;
     case 5120:  // a button's menu has closed
         MenuClosed();
@@ -670,34 +885,37 @@ void TAdvCustomToolBar::MenuButtonHotChanged(TAdvCustomToolBarButton* Button) {
     if (old && old != Button) old->SetHot(false);
 }
 
-void TAdvCustomToolBar::HideOptionWindow() {}
-
-void TAdvCustomToolBar::ControlUsed(TControl* AControl) {
-    auto it = std::find(FRUControls.begin(), FRUControls.end(), AControl);
-    if (it != FRUControls.end()) FRUControls.erase(it);
-    FRUControls.insert(FRUControls.begin(), AControl);
-}
-
-void TAdvCustomToolBar::UpdateHiddenControls() {}
 
 // ---------------------------------------------------------------------------
 // Update bracket and lengths
+
+void TAdvCustomToolBar::BeginUpdate() {
+    // The count follows every Begin and End, window or not; only the redraw
+    // switch needs a window.
+    if (++FUpdateCount == 1 && HandleAllocated()) SendMessageW(GetHandle(), WM_SETREDRAW, 0, 0);
+}
 
 void TAdvCustomToolBar::EndUpdate() {
     // The count follows every Begin and End, window or not; only the redraw
     // needs a window.
     if (FUpdateCount > 0) --FUpdateCount;
-    if (FUpdateCount == 0 && HandleAllocated()) Invalidate();
+    if (FUpdateCount > 0) return;
+    if (HandleAllocated()) SendMessageW(GetHandle(), WM_SETREDRAW, 1, 0);
+    if (!IsGroupHosted()) {
+        ArrangeControls();
+        UpdateHiddenControls();
+    }
+    if (HandleAllocated()) Invalidate();
 }
 
 int32_t TAdvCustomToolBar::GetShrinkRoom() const {
-    bool horizontal = FPosition == daTop || FPosition == daBottom;
-    return horizontal ? FWidth - FMinLength : FHeight - FMinLength;
+    TSizeConstraints* k = GetConstraints();
+    return IsHorizontalBar() ? FWidth - k->GetMinWidth() : FHeight - k->GetMinHeight();
 }
 
 int32_t TAdvCustomToolBar::GetGrowRoom() const {
-    bool horizontal = FPosition == daTop || FPosition == daBottom;
-    return horizontal ? FMaxLength - FWidth : FMaxLength - FHeight;
+    TSizeConstraints* k = GetConstraints();
+    return IsHorizontalBar() ? k->GetMaxWidth() - FWidth : k->GetMaxHeight() - FHeight;
 }
 
 void TAdvCustomToolBar::OptionPictureChanged(TObject*) { Invalidate(); }

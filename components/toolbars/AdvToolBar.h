@@ -17,6 +17,12 @@
 
 class TAdvCustomToolBar;
 class TAdvQuickAccessToolBar;
+class TOptionSelectorWindow;
+class TControlSelectorPanel;
+
+// The right handle or the caption option indicator was clicked: a point just
+// below the toolbar's right-hand end, in client and in screen coordinates.
+using TOptionEvent = Delegate<void(TObject* Sender, TPoint ClientPoint, TPoint ScreenPoint)>;
 
 enum TToolBarState { tsDocked, tsFloating, tsFixed };
 T_ENUM_INFO(TToolBarState, tsDocked, tsFloating, tsFixed);
@@ -377,9 +383,32 @@ public:
     virtual TColor PageTonesCaptionTextColor() { return clNone; }
     // The pager draws on the glass frame.
     virtual bool PageOnGlass() { return false; }
+    // The pager shows the hints of disabled controls.
+    virtual bool PageShowDisabledControlsHint() { return false; }
 
 protected:
     ~IAdvToolBarPage() = default;
+};
+
+// A dock panel as its toolbars see it (the dock panel lives in files above
+// this unit): whether a toolbar counts as docked in it, the correction of a
+// docked toolbar's bounds and the re-arrangement of its row.
+class IAdvToolBarDockSite {
+public:
+    // The toolbar, a child of this site, is docked (not fixed) in it.
+    virtual bool DocksToolBar(TAdvCustomToolBar* ToolBar) = 0;
+    // Corrects the bounds a docked toolbar asks for (row, neighbours).
+    virtual void CorrectToolBarBounds(TAdvCustomToolBar* ToolBar, int32_t& ALeft, int32_t& ATop, int32_t& AWidth,
+                                      int32_t& AHeight) {
+        (void)ToolBar, (void)ALeft, (void)ATop, (void)AWidth, (void)AHeight;
+    }
+    // The toolbar's row arranges its toolbars again (a child moved).
+    virtual void ArrangeToolBarRow(TAdvCustomToolBar* ToolBar) { (void)ToolBar; }
+    // A full-size toolbar takes its whole row.
+    virtual void GiveToolBarFullRow(TAdvCustomToolBar* ToolBar) { (void)ToolBar; }
+
+protected:
+    ~IAdvToolBarDockSite() = default;
 };
 
 class TAdvCustomToolBar : public TCustomControl,
@@ -428,15 +457,17 @@ public:
     bool GetShowClose() const { return FShowClose; }
     void SetShowClose(bool Value) { FShowClose = Value; }
     bool GetAllowFloating() const { return FAllowFloating; }
-    void SetAllowFloating(bool Value) { FAllowFloating = Value; }
+    void SetAllowFloating(bool Value);
     bool GetLocked() const { return FLocked; }
-    void SetLocked(bool Value) { FLocked = Value; }
+    void SetLocked(bool Value);
     bool GetFullSize() const { return FFullSize; }
-    void SetFullSize(bool Value) { FFullSize = Value; }
+    void SetFullSize(bool Value);
     bool GetAutoArrangeButtons() const { return FAutoArrangeButtons; }
-    void SetAutoArrangeButtons(bool Value) { FAutoArrangeButtons = Value; }
+    void SetAutoArrangeButtons(bool Value);
     bool GetAutoPositionControls() const { return FAutoPositionControls; }
     void SetAutoPositionControls(bool Value);
+    // Off only for a fixed toolbar; off clears the size constraints.
+    void SetAutoSize(bool Value) override;
     bool GetAutoOptionMenu() const { return FAutoOptionMenu; }
     void SetAutoOptionMenu(bool Value) { FAutoOptionMenu = Value; }
     bool GetAutoDockOnClose() const { return FAutoDockOnClose; }
@@ -485,14 +516,51 @@ public:
     void SetOfficeHint(TAdvHintInfo* Value) { FOfficeHint->Assign(Value); }
 
     // The control list (layout order) and its upkeep.
-    int GetToolBarControlCount() const { return static_cast<int>(FATBControls.size()); }
+    int GetToolBarControlCount() const { return FATBControls->Count(); }
     TControl* GetToolBarControls(int Index) const;
-    void AddToolBarControl(TControl* AControl);
+    // Makes AControl a child (listed by its position) and moves it to the
+    // end of the list: its new index, -1 for nil, a listed control or a child.
+    int AddToolBarControl(TControl* AControl);
+    // Lists a child without the public operation's checks (items binding).
+    void ListControl(TControl* AControl);
     void RemoveToolBarControl(TControl* AControl);
     // Lines the controls up (from left to right, or in button rows on a
     // ribbon page) and sizes the toolbar to them when AutoSize.
     void UpdateSize();
-    void ArrangeControls();
+    void ArrangeControls(bool Resize = true);
+    // Orientation: the dock panel turns the toolbar (daLeft, daRight: vertical).
+    void SetPosition(TDockAlign Value);
+    // Thickness of the docked toolbar from its controls (at least 26).
+    int32_t GetDockedThickness(bool ForFloating = false) const;
+    // Floating rows: how many rows the controls can take at most, the size
+    // for R rows, and the number of rows in use.
+    int32_t GetMaxFloatingRows() const;
+    bool GetFloatingSizeForRows(int32_t Rows, int32_t& W, int32_t& H) const;
+    void GetFloatingSize(int32_t& W, int32_t& H) const;
+    int32_t GetFloatingRows() const { return FFloatingRows; }
+    void SetFloatingRows(int32_t Value);
+    void SetAllowBoundChange(bool Value) { FAllowBoundChange = Value; }
+    bool GetAllowBoundChange() const { return FAllowBoundChange; }
+    int32_t GetRow() const { return FRow; }
+    void SetRow(int32_t Value) { FRow = Value; }
+    int32_t GetMaxLength() const { return FMaxLength; }
+    int32_t GetMinLength() const { return FMinLength; }
+    // Control lists (layout order, recently used first, hidden by overflow).
+    void BuildControlList();
+    void BuildSequenceList(TDbgList* List, bool OnlyVisible) const;
+    int FindInsertIndex(int CurIndex, int X, int Y) const;
+    int MoveControlToIndex(int Index, int X, int Y);
+    void ControlInserted(TControl* AControl);
+    void ControlRemoved(TControl* AControl);
+    void ControlMoved(TControl* AControl);
+    void RestoreHiddenControls();
+    void RevealFittingControls();
+    int GetRUControlCount() const { return FRUControls->Count(); }
+    TControl* GetRUControl(int Index) const;
+    int GetHiddenControlCount() const { return FLUHidedControls->Count(); }
+    TControl* GetHiddenControl(int Index) const;
+    // Shown: listed and not hidden by overflow.
+    bool IsControlShown(TControl* AControl) const;
     // One size step of the group's glow buttons on a ribbon page: large to
     // label to glyph (Shrink) or back; false when none could step.
     bool StepButtonSize(bool Shrink);
@@ -510,7 +578,7 @@ public:
     void DrawRightHandle();
     void DrawCloseButton();
     void DrawOptionButton();
-    void BeginUpdate() { ++FUpdateCount; }
+    void BeginUpdate();
     void EndUpdate();
     // A ribbon-page toolbar: the bar of a TAdvPage (fixed, caption bottom).
     bool IsOnRibbonPage() const;
@@ -529,6 +597,17 @@ public:
     TMainMenu* GetMenu() const { return FMenu; }
     void SetMenu(TMainMenu* Value);
     TAdvPopupMenu* GetActiveMenu() const { return FTempMenu; }
+    // Keyboard menu mode of a menu bar (F10, a lone Alt or Alt+letter):
+    // runs until Esc, Alt or a click elsewhere ends it; B drops down first.
+    bool RunMenuLoop(TAdvCustomToolBarButton* B);
+    void EnterMenuMode(TAdvCustomToolBarButton* B);
+    void CancelMenu();
+    bool SetHotMenuButton(TAdvCustomToolBarButton* P);
+    // The n-th selectable menu button (visible, enabled, not hidden by the
+    // overflow of a docked toolbar) becomes hot; n < 0 clears.
+    bool SetHotMenuButtonIndex(int N);
+    TAdvCustomToolBarButton* GetHotButton() const { return FHotButton; }
+    bool GetInMenuLoop() const { return FInMenuLoop; }
     // Gives the menu item's sub-items back after the menu closed.
     void RestoreButtonMenu();
     void MenuClosed();
@@ -548,12 +627,70 @@ public:
     void ItemHostClicking(TControl*) override {}
 
     TNotifyEvent OnClose;
-    TNotifyEvent OnOptionClick;
+    TOptionEvent OnOptionClick;
     TNotifyEvent OnUnDocked;
+
+    // The option drop-down of the right handle: made on first use, filled
+    // with the hidden controls and shown below the handle.
+    void PrepareOptionWindow();
+    void ShowOptionWindow(int32_t X, int32_t Y, bool UsePoint);
+    TOptionSelectorWindow* GetOptionWindow() const { return FOptionWindow; }
+    TControlSelectorPanel* GetOptionWindowPanel() const { return FOptionWindowPanel; }
+    // A customizer (implementing IAdvToolBarCustomizer) linked to the toolbar.
+    TComponent* GetCustomizer() const { return FCustomizer; }
+    void SetCustomizer(TComponent* Value);
+    void ShowCustomizer();
+    // Public operations on the control list.
+    int IndexOfToolBarControl(TControl* AControl) const { return FATBControls->IndexOf(AControl); }
+    int InsertToolBarControl(int Index, TControl* AControl);
+    void MoveToolBarControl(int FromIndex, int ToIndex);
+    void MoveUpInRUList(TControl* AControl);
+    int32_t GetRequiredLength() const;
+    // Every toolbar button (or only every menu button) sizes itself again.
+    void AdjustButtonSizes(bool MenuButtonsOnly);
+    // With Images: every item resizes and every button rebuilds its shade.
+    void UpdateImagesShade();
+    void AdjustControlSizes();
+    void Update() override;
+    // Hit tests in client coordinates.
+    bool PtInDragGrip(const TPoint& P) const;
+    bool PtInRightHandle(const TPoint& P) const;
+    bool PtInFloatingCaption(const TPoint& P) const;
+    bool PtInCloseButton(const TPoint& P) const;
+    bool PtInOptionButton(const TPoint& P) const;
+    TAdvCustomToolBarButton* ButtonAtPos(int X, int Y) const;
+    void RightHandleClick();
+    void CaptionOptionClick();
+    bool GetHotPopupIndicator() const { return FHotPopupIndicator; }
+    bool GetDownPopupIndicator() const { return FDownPopupIndicator; }
+    bool GetHotCloseBtn() const { return FHotCloseBtn; }
+    bool GetHotCustomizedBtn() const { return FHotCustomizedBtn; }
+    bool GetCapOptIndicatorHot() const { return FCapOptIndicatorHot; }
+    bool GetCapOptIndicatorDown() const { return FCapOptIndicatorDown; }
+    int32_t GetStepHover() const { return FStepHover; }
+    bool GetHoverFading() const { return FTimer != nullptr; }
+    int32_t GetOptionStepHover() const { return FOptionStepHover; }
+    bool GetOptionFading() const { return FOptionTimer != nullptr; }
 
 protected:
     void Paint() override;
     void Resize() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void CMHintShow(TMessage& Message);
+    bool MenuKeyDown(TMessage& Message);
+    // The pager of the toolbar's page (or of the group a clone stands for)
+    // shows the hints of disabled controls.
+    bool ShowDisabledControlsHint() const;
+    TControl* FHintCtrl = nullptr;
+    bool WMSysCommand(TMessage& Message);
+    bool IsSelectableMenuButton(TControl* C) const;
+    int SelectableIndexOf(TAdvCustomToolBarButton* B) const;
+    int SelectableCount() const;
+    bool FMenuResult = false;
+    bool FCaptureChangeCancels = false;
+    void OptionWindowHidden(TObject* Sender);
     // The toolbar sizes itself along its length (UpdateSize); the
     // framework's fit to the children's extent does not apply.
     bool CanAutoSize(int& NewWidth, int& NewHeight) override {
@@ -577,7 +714,38 @@ protected:
     void DrawCaptionButtonFace(const TRect& R, bool Down, bool Hot, TColor& CrossColor);
 
     TAntiAlias FAntiAlias = aaClearType;
-    std::vector<TControl*> FATBControls;
+    TDbgList* FATBControls;
+    TDbgList* FLUHidedControls;
+    TOptionSelectorWindow* FOptionWindow = nullptr;
+    TControlSelectorPanel* FOptionWindowPanel = nullptr;
+    TComponent* FCustomizer = nullptr;
+    TCursor FOldCursor = crDefault;
+    TDbgList* FSeqControlList;
+    bool FInternalControlUpdation = false;
+    bool FUpdatingControls = false;
+    bool FAllowBoundChange = false;
+    bool FDoCheckBoundChange = false;
+    bool FAutoRUL = true;
+    int32_t FRow = -1;
+    bool IsHorizontalBar() const { return FPosition == daTop || FPosition == daBottom; }
+    // A group on a ribbon page or its clone in a compact window.
+    bool IsGroupHosted() const;
+    IAdvToolBarDockSite* DockSite() const;
+    bool DockedInSite() const { return FToolBarState == tsDocked && DockSite() != nullptr; }
+    int32_t StartOffset() const;
+    bool HandleCounted() const { return FShowPopupIndicator; }
+    bool ShownForLayout(TControl* c) const;
+    void ParkControl(TControl* c, bool horizontal);
+    void TakeBack(TControl* c);
+    int32_t Extent(TControl* c) const;
+    int32_t EndEdge(TControl* c) const;
+    bool IsSeparator(TControl* c) const;
+    void GroupBounds(int index, int& first, int& last) const;
+    bool GroupHasShown(int index, TControl* except) const;
+    TControl* BorderingSeparator(int index, bool hidden) const;
+    // The ribbon-page layout of groups and compact clones.
+    void ArrangePageControls();
+    void UpdatePageSize();
     // Each control's height as it joined: a ribbon group fits its buttons
     // into the band above its caption without losing that height.
     std::map<TControl*, int32_t> FNaturalHeights;
@@ -656,9 +824,23 @@ protected:
     // Hover fade of a ribbon-page toolbar (null until used) and its position.
     TTimer* FTimer = nullptr;
     int32_t FStepHover = 0;
+    int32_t FTimeInc = 20;
+    TGlowState FGlowState = gsNone;
+    // Starts (or turns) the hover fade of a ribbon group: +20 or -20 a tick.
+    void StartHoverFade(int32_t Step);
+    // Fade of the caption option indicator: hover (gsHover) or press (gsPush).
+    TTimer* FOptionTimer = nullptr;
+    int32_t FOptionStepHover = 0;
+    int32_t FOptionStepPush = 0;
+    int32_t FOptionTimeInc = 20;
+    TGlowState FOptionGlowState = gsNone;
+    void StartOptionFade(int32_t Step, TGlowState State);
+    void OptionFadeTimer(TObject* Sender);
+    bool UsesColorTones() const;
+    void HoverFadeTimer(TObject* Sender);
     TGDIPPicture* FIOptionPicture = nullptr;
     TGDIPPicture* FIOptionDisabledPicture = nullptr;
-    std::vector<TControl*> FRUControls;
+    TDbgList* FRUControls;
 
 public:
     // Finds the styler in force again: its own, else the container's.

@@ -134,7 +134,7 @@ void TAdvCustomToolBarControl::SetAdvToolBar(TAdvCustomToolBar* Value) {
     FAdvToolBar = nullptr;
     SetParent(Value);
     if (Value) {
-        Value->AddToolBarControl(this);
+        Value->ListControl(this);
         if (!FAdvToolBar) throw Exception(L"AdvToolBar not set");
     }
 }

@@ -131,6 +131,8 @@ TDragGripStyle TAdvCustomToolBar::EffectiveGripStyle() const {
 
 void TAdvCustomToolBar::Paint() {
     if (FUpdateCount > 0) return;
+    // The first paint of a docked toolbar shows what fits of the hidden controls.
+    if (FFirstRun && FToolBarState == tsDocked && !IsGroupHosted()) RevealFittingControls();
     TCustomControl::Paint();
     TCanvas* canvas = GetCanvas();
     TCustomAdvToolBarStyler* styler = FCurrentToolBarStyler;
@@ -608,15 +610,9 @@ void TAdvCustomToolBar::DrawCaptionOptionIndicator(TCanvas* canvas) {
     TGlowButtonAppearance* A = FCurrentToolBarStyler->GetGlowButtonAppearance();
     TColor c = clNone, cTo = clNone, m = clNone, mTo = clNone, border = clNone;
     TGDIPGradient g = ggVertical, gm = ggVertical;
-    if (FCapOptIndicatorDown) {
-        c = A->GetColorDown();
-        cTo = A->GetColorDownTo();
-        m = A->GetColorMirrorDown();
-        mTo = A->GetColorMirrorDownTo();
-        border = A->GetBorderColorDown();
-        g = A->GetGradientDown();
-        gm = A->GetGradientMirrorDown();
-    } else if (FCapOptIndicatorHot) {
+    bool pushFade = FOptionTimer && FOptionGlowState == gsPush;
+    bool hoverFade = FOptionTimer && FOptionGlowState == gsHover;
+    auto hotColours = [&] {
         c = A->GetColorHot();
         cTo = A->GetColorHotTo();
         m = A->GetColorMirrorHot();
@@ -624,6 +620,36 @@ void TAdvCustomToolBar::DrawCaptionOptionIndicator(TCanvas* canvas) {
         border = A->GetBorderColorHot();
         g = A->GetGradientHot();
         gm = A->GetGradientMirrorHot();
+        if (hoverFade) {
+            // Fading in from (or out to) the caption's own colours.
+            TCaptionAppearance* ca = FCurrentToolBarStyler->GetCaptionAppearance();
+            TColor from = ca->GetCaptionColor();
+            TColor fromTo = ca->GetCaptionColorTo() != clNone ? ca->GetCaptionColorTo() : from;
+            c = Blend(c, from, FOptionStepHover);
+            cTo = Blend(cTo, fromTo, FOptionStepHover);
+            m = Blend(m, from, FOptionStepHover);
+            mTo = Blend(mTo, from, FOptionStepHover);
+            border = Blend(border, A->GetBorderColor(), FOptionStepHover);
+        }
+    };
+    if (FCapOptIndicatorDown || pushFade) {
+        c = A->GetColorDown();
+        cTo = A->GetColorDownTo();
+        m = A->GetColorMirrorDown();
+        mTo = A->GetColorMirrorDownTo();
+        border = A->GetBorderColorDown();
+        g = A->GetGradientDown();
+        gm = A->GetGradientMirrorDown();
+        if (pushFade) {
+            // From the hot look towards the pressed one by the press step.
+            c = Blend(c, A->GetColorHot(), FOptionStepPush);
+            cTo = Blend(cTo, A->GetColorHotTo(), FOptionStepPush);
+            m = Blend(m, A->GetColorMirrorHot(), FOptionStepPush);
+            mTo = Blend(mTo, A->GetColorMirrorHotTo(), FOptionStepPush);
+            border = Blend(border, A->GetBorderColorHot(), FOptionStepPush);
+        }
+    } else if (FCapOptIndicatorHot || hoverFade) {
+        hotColours();
     }
     if (c != clNone || cTo != clNone)
         DrawSimpleGlowButton(canvas, r, c, cTo, m, mTo, border, g, gm, String(), GetFont(), GetEnabled(), false,

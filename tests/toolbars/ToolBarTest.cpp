@@ -133,8 +133,11 @@ TEST_F(ToolBarTest, DescriptionSetsPropertiesLinksTheStylerAndLinesTheButtonsUp)
     ASSERT_EQ(Bar->GetToolBarControlCount(), 4);
     EXPECT_EQ(Bar->GetToolBarControls(0), save);
     EXPECT_EQ(Bar->GetToolBarControls(1), second);
-    EXPECT_EQ(second->GetLeft(), save->GetLeft() + save->GetWidth() + 1);
-    EXPECT_EQ(third->GetLeft(), second->GetLeft() + second->GetWidth() + 1);
+    // Side by side from the start offset (the grip and 2 pixels), no gaps.
+    EXPECT_EQ(save->GetLeft(), 7 + 2);
+    EXPECT_EQ(save->GetTop(), 2);
+    EXPECT_EQ(second->GetLeft(), save->GetLeft() + save->GetWidth());
+    EXPECT_EQ(third->GetLeft(), second->GetLeft() + second->GetWidth());
     EXPECT_GE(Bar->GetWidth(), sep->GetLeft() + sep->GetWidth());
     // Down read from the description holds after loading.
     EXPECT_TRUE(third->GetDown());

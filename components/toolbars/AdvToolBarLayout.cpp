@@ -1,0 +1,670 @@
+// Layout, sizing and overflow of docked, floating and fixed toolbars: where
+// the controls go, how long and thick the toolbar is, which controls the
+// overflow hides into the option drop-down and in which order they return.
+// Ribbon groups and their compact clones keep their own column layout.
+#include "AdvToolBar.h"
+#include "AdvToolBarCompact.h"
+#include "AdvToolBarPopup.h"
+
+#include <algorithm>
+
+namespace {
+
+TControl* At(const TDbgList* list, int index) { return static_cast<TControl*>(list->GetItemsEx(index)); }
+
+bool Designing(const TComponent* c) { return c->ComponentState().Contains(csDesigning); }
+bool IsLoading(const TComponent* c) { return c->ComponentState().Contains(csLoading); }
+
+// Sets a flag for a scope and gives back its old value afterwards.
+class TFlagScope {
+public:
+    TFlagScope(bool& flag, bool value) : FFlag(flag), FOld(flag) { flag = value; }
+    ~TFlagScope() { FFlag = FOld; }
+    TFlagScope(const TFlagScope&) = delete;
+    TFlagScope& operator=(const TFlagScope&) = delete;
+
+private:
+    bool& FFlag;
+    bool FOld;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Helpers
+
+bool TAdvCustomToolBar::IsGroupHosted() const {
+    return FParent && (dynamic_cast<IAdvToolBarPage*>(FParent) || dynamic_cast<TCompactWindow*>(FParent));
+}
+
+IAdvToolBarDockSite* TAdvCustomToolBar::DockSite() const { return dynamic_cast<IAdvToolBarDockSite*>(FParent); }
+
+int32_t TAdvCustomToolBar::StartOffset() const {
+    bool grip = FCurrentToolBarStyler->GetDragGripStyle() != dsNone && !IsGroupHosted() && FToolBarState != tsFloating;
+    return grip ? FDragGripWidth + 2 : 2;
+}
+
+bool TAdvCustomToolBar::IsSeparator(TControl* c) const { return dynamic_cast<TAdvToolBarSeparator*>(c) != nullptr; }
+
+bool TAdvCustomToolBar::IsControlShown(TControl* c) const {
+    return FATBControls->IndexOf(c) >= 0 && FLUHidedControls->IndexOf(c) < 0;
+}
+
+bool TAdvCustomToolBar::ShownForLayout(TControl* c) const {
+    return (c->GetVisible() || Designing(this)) && FLUHidedControls->IndexOf(c) < 0;
+}
+
+int32_t TAdvCustomToolBar::Extent(TControl* c) const { return IsHorizontalBar() ? c->GetWidth() : c->GetHeight(); }
+
+int32_t TAdvCustomToolBar::EndEdge(TControl* c) const {
+    return IsHorizontalBar() ? c->GetLeft() + c->GetWidth() : c->GetTop() + c->GetHeight();
+}
+
+void TAdvCustomToolBar::ParkControl(TControl* c, bool horizontal) {
+    // Out of sight below (beside, when vertical) the toolbar.
+    if (c->GetParent() != this) return;
+    if (horizontal) {
+        if (c->GetTop() != FHeight + 2) c->SetTop(FHeight + 2);
+    } else if (c->GetLeft() != FWidth + 2) {
+        c->SetLeft(FWidth + 2);
+    }
+}
+
+TControl* TAdvCustomToolBar::GetRUControl(int Index) const {
+    return Index >= 0 && Index < FRUControls->Count() ? At(FRUControls, Index) : nullptr;
+}
+
+TControl* TAdvCustomToolBar::GetHiddenControl(int Index) const {
+    return Index >= 0 && Index < FLUHidedControls->Count() ? At(FLUHidedControls, Index) : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Arranging
+
+void TAdvCustomToolBar::ArrangeControls(bool Resize) {
+    if (FDestroying || !FATBControls) return;
+    if (IsGroupHosted()) {
+        ArrangePageControls();
+        return;
+    }
+    if (IsLoading(this) || FUpdateCount > 0) return;
+    if (FToolBarState == tsFixed && !FAutoPositionControls && !DockSite()) return;
+    {
+        TFlagScope positioning(FInternalControlPositioning, true);
+        bool horizontal = IsHorizontalBar();
+        if (FToolBarState == tsFloating) {
+            bool rows = FFloatingRows > 1;
+            if (rows && Resize) UpdateSize();
+            int x = 2, y = FCaptionHeight + 2;
+            for (int i = 0; i < FATBControls->Count(); ++i) {
+                TControl* c = At(FATBControls, i);
+                if (!c->GetVisible() && !Designing(this)) {
+                    ParkControl(c, true);
+                    continue;
+                }
+                if (rows && x > 2 && FWidth - x - 2 < c->GetWidth()) {
+                    x = 2;
+                    y += FSizeAtDock;
+                }
+                if (c->GetLeft() != x || c->GetTop() != y) c->SetBounds(x, y, c->GetWidth(), c->GetHeight());
+                x += c->GetWidth();
+            }
+            if (rows) return;
+        } else {
+            bool captionFirst = FShowCaption && FCaptionPosition == AdvToolBar::cpTop;
+            int run = StartOffset();
+            int across = captionFirst ? FCaptionHeight + 2 : 2;
+            for (int i = 0; i < FATBControls->Count(); ++i) {
+                TControl* c = At(FATBControls, i);
+                if (!ShownForLayout(c)) {
+                    ParkControl(c, horizontal);
+                    continue;
+                }
+                int x = horizontal ? run : across, y = horizontal ? across : run;
+                if (c->GetLeft() != x || c->GetTop() != y) c->SetBounds(x, y, c->GetWidth(), c->GetHeight());
+                run += horizontal ? c->GetWidth() : c->GetHeight();
+            }
+        }
+    }
+    if (Resize) UpdateSize();
+}
+
+// ---------------------------------------------------------------------------
+// Sizing
+
+void TAdvCustomToolBar::UpdateSize() {
+    if (FDestroying || !FATBControls) return;
+    if (IsGroupHosted()) {
+        UpdatePageSize();
+        return;
+    }
+    if (IsLoading(this)) return;
+    TFlagScope positioning(FInternalControlPositioning, true);
+    TSizeConstraints* k = GetConstraints();
+    bool design = Designing(this);
+    if (FToolBarState == tsFloating) {
+        k->SetMinWidth(0);
+        k->SetMaxWidth(0);
+        k->SetMinHeight(0);
+        k->SetMaxHeight(0);
+        int w = 0, h = 0;
+        if (FFloatingRows > 1) {
+            GetFloatingSize(w, h);
+        } else {
+            w = FMinLength;
+            for (int i = FATBControls->Count() - 1; i >= 0; --i)
+                if (TControl* c = At(FATBControls, i); c->GetVisible() || design) {
+                    w = std::max(FMinLength, c->GetLeft() + c->GetWidth() + 2);
+                    break;
+                }
+            h = FSizeAtDock + FCaptionHeight;
+        }
+        if (w != FWidth || h != FHeight) SetBounds(FLeft, FTop, w, h);
+        return;
+    }
+    bool horizontal = IsHorizontalBar();
+    int handle = HandleCounted() ? FPopupIndicatorWidth : 0;
+    int N = FMinLength;
+    if (FATBControls->Count() > 0) {
+        N = 15;
+        for (int i = FATBControls->Count() - 1; i >= 0; --i)
+            if (TControl* c = At(FATBControls, i); ShownForLayout(c)) {
+                N = EndEdge(c);
+                break;
+            }
+        N += handle;
+    }
+    int L = StartOffset() + handle, T = 26;
+    for (int i = 0; i < FATBControls->Count(); ++i) {
+        TControl* c = At(FATBControls, i);
+        if (!c->GetVisible() && !design) continue;
+        L += Extent(c);
+        if (!IsSeparator(c)) T = std::max(T, (horizontal ? c->GetHeight() : c->GetWidth()) + 4);
+    }
+    L = std::max(L, N);
+    if (!GetVisible() && !design) L = N = 0;
+    FMaxLength = L;
+    if (FFullSize || !FAutoSize) return;
+    TFlagScope bounds(FAllowBoundChange, !FDoCheckBoundChange);
+    int minLength = std::min(FMinLength, N);
+    if (horizontal) {
+        k->SetMinHeight(0);
+        k->SetMaxHeight(0);
+        k->SetMinWidth(minLength);
+        if (FDoCheckBoundChange && k->GetMaxWidth() != L && L < FWidth && FWidth != N) SetBounds(FLeft, FTop, N, FHeight);
+        k->SetMaxWidth(L);
+        if (FWidth < N || (FWidth > N && FWidth > L)) SetBounds(FLeft, FTop, N, FHeight);
+        if (FShowCaption) T += FCaptionHeight;
+        if (FHeight != T) SetBounds(FLeft, FTop, FWidth, T);
+    } else {
+        k->SetMinWidth(0);
+        k->SetMaxWidth(0);
+        k->SetMinHeight(minLength);
+        if (FDoCheckBoundChange && k->GetMaxHeight() != L && L < FHeight && FHeight != N) SetBounds(FLeft, FTop, FWidth, N);
+        k->SetMaxHeight(L);
+        if (FHeight < N || (FHeight > N && FHeight > L)) SetBounds(FLeft, FTop, FWidth, N);
+        if (FShowCaption) T += FCaptionHeight;
+        if (FWidth != T) SetBounds(FLeft, FTop, T, FHeight);
+    }
+}
+
+int32_t TAdvCustomToolBar::GetDockedThickness(bool ForFloating) const {
+    bool horizontal = IsHorizontalBar();
+    int t = 0;
+    for (int i = 0; i < FATBControls->Count(); ++i) {
+        TControl* c = At(FATBControls, i);
+        if (IsSeparator(c)) continue;
+        if (horizontal)
+            t = std::max(t, c->GetHeight());
+        else if (!ForFloating && FToolBarState != tsFloating)
+            t = std::max(t, c->GetWidth());
+        else if (dynamic_cast<TAdvCustomToolBarButton*>(c))
+            t = std::max(t, c->GetHeight() > c->GetWidth() ? c->GetHeight() : c->GetWidth());
+        else if (!dynamic_cast<TAdvCustomToolBarControl*>(c))
+            t = std::max(t, c->GetHeight());
+    }
+    return std::max(26, t + 4);
+}
+
+void TAdvCustomToolBar::SetPosition(TDockAlign Value) {
+    if (FPosition == Value) return;
+    FPosition = Value;
+    TSizeConstraints* k = GetConstraints();
+    {
+        TFlagScope bounds(FAllowBoundChange, true);
+        if (!IsHorizontalBar()) {
+            k->SetMinWidth(0);
+            k->SetMaxWidth(0);
+            k->SetMinHeight(FMinLength);
+            k->SetMaxHeight(FMaxLength);
+            SetBounds(FLeft, FTop, FSizeAtDock, FMaxLength);
+        } else {
+            k->SetMinHeight(0);
+            k->SetMaxHeight(0);
+            k->SetMinWidth(FMinLength);
+            k->SetMaxWidth(FMaxLength);
+            SetBounds(FLeft, FTop, FMaxLength, FSizeAtDock);
+        }
+    }
+    // Every item takes the new orientation (and turns its content).
+    for (int i = 0; i < FATBControls->Count(); ++i)
+        if (auto* item = dynamic_cast<TAdvCustomToolBarControl*>(At(FATBControls, i))) item->SetPosition(Value);
+    int length = StartOffset() + (HandleCounted() ? FPopupIndicatorWidth : 0);
+    for (int i = 0; i < FATBControls->Count(); ++i)
+        if (TControl* c = At(FATBControls, i); c->GetVisible() || Designing(this)) length += Extent(c);
+    FMaxLength = std::max(length, FMinLength);
+    {
+        TFlagScope bounds(FAllowBoundChange, true);
+        if (IsHorizontalBar()) {
+            k->SetMaxWidth(FMaxLength);
+            SetBounds(FLeft, FTop, FMaxLength, FHeight);
+        } else {
+            k->SetMaxHeight(FMaxLength);
+            SetBounds(FLeft, FTop, FWidth, FMaxLength);
+        }
+    }
+    ArrangeControls(false);
+    UpdateHiddenControls();
+    Invalidate();
+}
+
+void TAdvCustomToolBar::SetFullSize(bool Value) {
+    if (FFullSize == Value) return;
+    FFullSize = Value;
+    if (FToolBarState != tsDocked || !DockSite()) {
+        Invalidate();
+        return;
+    }
+    if (Value) {
+        SetParentStyler(true);
+        DockSite()->GiveToolBarFullRow(this);
+        UpdateHiddenControls();
+        ArrangeControls();
+    } else {
+        UpdateSize();
+    }
+    Invalidate();
+}
+
+// ---------------------------------------------------------------------------
+// Floating rows
+
+int32_t TAdvCustomToolBar::GetMaxFloatingRows() const {
+    int widest = 0;
+    for (int i = 0; i < FATBControls->Count(); ++i) widest = std::max(widest, At(FATBControls, i)->GetWidth());
+    int W = std::max(widest + 2, FMinLength);
+    int x = 2, rows = 1;
+    for (int i = 0; i < FATBControls->Count(); ++i) {
+        int w = At(FATBControls, i)->GetWidth();
+        if (w > W - x) {
+            ++rows;
+            x = 2;
+        }
+        x += w;
+        if (x >= W) {
+            ++rows;
+            x = 2;
+        }
+    }
+    if (rows > 1) rows = std::min(rows, FATBControls->Count());
+    return rows;
+}
+
+bool TAdvCustomToolBar::GetFloatingSizeForRows(int32_t Rows, int32_t& W, int32_t& H) const {
+    if (Rows <= 0 || Rows > GetMaxFloatingRows()) return false;
+    bool horizontal = IsHorizontalBar();
+    auto length = [horizontal](TControl* c) { return horizontal ? c->GetWidth() : c->GetHeight(); };
+    int widest = 0;
+    for (int i = 0; i < FATBControls->Count(); ++i) widest = std::max(widest, length(At(FATBControls, i)));
+    W = std::max(widest + 4, FMinLength);
+    for (;;) {
+        int x = 2, rows = 1, slack = W;
+        for (int i = 0; i < FATBControls->Count() && rows <= Rows; ++i) {
+            int w = length(At(FATBControls, i));
+            if (W - x - 2 < w) {
+                slack = std::min(slack, W - x - 2);
+                ++rows;
+                x = 2;
+            }
+            x += w;
+        }
+        if (rows > Rows) {
+            W += 10;
+            continue;
+        }
+        H = rows * FSizeAtDock + FCaptionHeight;
+        if (rows > 1) {
+            slack = std::min(slack, W - x - 2);
+            W -= slack;
+        }
+        return true;
+    }
+}
+
+void TAdvCustomToolBar::GetFloatingSize(int32_t& W, int32_t& H) const {
+    if (!GetFloatingSizeForRows(FFloatingRows, W, H)) {
+        W = FWidth;
+        H = FHeight;
+    }
+}
+
+void TAdvCustomToolBar::SetFloatingRows(int32_t Value) {
+    if (Value <= 0 || Value > GetMaxFloatingRows() || Value == FFloatingRows) return;
+    FFloatingRows = Value;
+    if (!IsLoading(this)) ArrangeControls(true);
+}
+
+// ---------------------------------------------------------------------------
+// Bounds
+
+void TAdvCustomToolBar::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
+    if (!FATBControls || IsGroupHosted()) {
+        bool heightChanged = AHeight != FHeight;
+        TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+        if (heightChanged && FPropertiesLoaded && !FInternalControlPositioning && !FDestroying) ArrangeControls();
+        return;
+    }
+    if (FToolBarState == tsDocked && !FAllowBoundChange)
+        if (IAdvToolBarDockSite* site = DockSite()) site->CorrectToolBarBounds(this, ALeft, ATop, AWidth, AHeight);
+    int oldLength = IsHorizontalBar() ? FWidth : FHeight;
+    TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    int newLength = IsHorizontalBar() ? FWidth : FHeight;
+    if (newLength != oldLength && !IsLoading(this) && !FDestroying) UpdateHiddenControls();
+}
+
+void TAdvCustomToolBar::Resize() {
+    TCustomControl::Resize();
+    if (IsGroupHosted() && !FInternalControlPositioning && FPropertiesLoaded) ArrangeControls();
+}
+
+void TAdvCustomToolBar::AlignControls(TControl* AControl, TRect& Rect) {
+    TCustomControl::AlignControls(AControl, Rect);
+    if (AControl && !FInternalControlPositioning && !IsGroupHosted() && !FDestroying) ControlMoved(AControl);
+}
+
+// ---------------------------------------------------------------------------
+// Control lists
+
+void TAdvCustomToolBar::BuildControlList() {
+    FATBControls->Clear();
+    bool horizontal = IsHorizontalBar();
+    bool page = dynamic_cast<IAdvToolBarPage*>(FParent) != nullptr;
+    for (int i = 0; i < GetControlCount(); ++i) {
+        TControl* c = GetControl(i);
+        if (dynamic_cast<TOptionSelectorWindow*>(c) || dynamic_cast<TCompactWindow*>(c)) continue;
+        int pos = 0;
+        while (pos < FATBControls->Count()) {
+            TControl* e = At(FATBControls, pos);
+            bool after;
+            if (page)
+                after = e->GetLeft() < c->GetLeft() || (e->GetLeft() == c->GetLeft() && e->GetTop() <= c->GetTop());
+            else
+                after = horizontal ? e->GetLeft() <= c->GetLeft() : e->GetTop() <= c->GetTop();
+            if (!after) break;
+            ++pos;
+        }
+        FATBControls->Insert(pos, c);
+        FNaturalHeights[c] = c->GetHeight();
+        c->FreeNotification(this);
+        if (auto* item = dynamic_cast<TAdvCustomToolBarControl*>(c)) item->BindToolBar(this);
+    }
+    if (FAutoRUL) FRUControls->AssignList(FATBControls);
+}
+
+void TAdvCustomToolBar::BuildSequenceList(TDbgList* List, bool OnlyVisible) const {
+    List->Clear();
+    for (int i = 0; i < GetControlCount(); ++i) {
+        TControl* c = GetControl(i);
+        if (OnlyVisible && !c->GetVisible()) continue;
+        int pos = 0;
+        while (pos < List->Count()) {
+            TControl* e = At(List, pos);
+            if (!(e->GetLeft() < c->GetLeft() || (e->GetLeft() == c->GetLeft() && e->GetTop() <= c->GetTop()))) break;
+            ++pos;
+        }
+        List->Insert(pos, c);
+    }
+}
+
+int TAdvCustomToolBar::FindInsertIndex(int CurIndex, int X, int Y) const {
+    int count = FATBControls->Count();
+    if (CurIndex >= 0 && count <= 1) return CurIndex;
+    // A control placed at the edge (a new control without a position) goes last.
+    if (X == 0 || Y == 0) return count;
+    bool horizontal = IsHorizontalBar();
+    int key = horizontal ? X : Y;
+    for (int i = 0; i < count; ++i) {
+        if (i == CurIndex) continue;
+        TControl* e = At(FATBControls, i);
+        if ((horizontal ? e->GetLeft() : e->GetTop()) >= key) return i;
+    }
+    return count;
+}
+
+int TAdvCustomToolBar::MoveControlToIndex(int Index, int X, int Y) {
+    int target = FindInsertIndex(Index, X, Y);
+    if (Index < 0 || target == Index) return Index;
+    void* item = FATBControls->GetItemsEx(Index);
+    FATBControls->Delete(Index);
+    if (target > Index) --target;
+    FATBControls->Insert(std::min(target, FATBControls->Count()), item);
+    return target;
+}
+
+void TAdvCustomToolBar::ControlInserted(TControl* AControl) {
+    if (!AControl || dynamic_cast<TOptionSelectorWindow*>(AControl) || dynamic_cast<TCompactWindow*>(AControl)) return;
+    bool quiet = IsLoading(this) || Designing(this);
+    if (auto* item = dynamic_cast<TAdvCustomToolBarControl*>(AControl)) {
+        item->BindToolBar(this);
+        if (!quiet) item->AdjustSize();
+    }
+    if (auto* glow = dynamic_cast<TAdvCustomGlowButton*>(AControl))
+        glow->SetAppearance(FCurrentToolBarStyler->GetGlowButtonAppearance());
+    int index = FATBControls->IndexOf(AControl);
+    if (index >= 0)
+        MoveControlToIndex(index, AControl->GetLeft(), AControl->GetTop());
+    else
+        FATBControls->Insert(FindInsertIndex(-1, AControl->GetLeft(), AControl->GetTop()), AControl);
+    FNaturalHeights[AControl] = AControl->GetHeight();
+    AControl->FreeNotification(this);
+    if (FAutoRUL && FRUControls->IndexOf(AControl) < 0) FRUControls->Add(AControl);
+    ArrangeControls(true);
+}
+
+void TAdvCustomToolBar::ControlRemoved(TControl* AControl) {
+    if (FATBControls->IndexOf(AControl) < 0) return;
+    // A control the option drop-down borrowed stays the toolbar's.
+    if (FLUHidedControls->IndexOf(AControl) >= 0 && AControl->GetParent() && AControl->GetParent() != this) return;
+    if (auto* button = dynamic_cast<TAdvCustomToolBarButton*>(AControl)) button->BindToolBar(nullptr);
+    RemoveToolBarControl(AControl);
+    ArrangeControls(true);
+}
+
+void TAdvCustomToolBar::ControlMoved(TControl* AControl) {
+    int index = FATBControls->IndexOf(AControl);
+    if (index < 0) return;
+    bool quiet = IsLoading(this) || Designing(this);
+    if (quiet) MoveControlToIndex(index, AControl->GetLeft(), AControl->GetTop());
+    {
+        TFlagScope check(FDoCheckBoundChange, !quiet && DockedInSite());
+        ArrangeControls(true);
+        UpdateHiddenControls();
+    }
+    if (!quiet && DockedInSite() && !FAllowBoundChange && FRow >= 0) DockSite()->ArrangeToolBarRow(this);
+    if (!Designing(this) && FAutoOptionMenu && FOptionWindow && FOptionWindow->GetVisible()) PrepareOptionWindow();
+}
+
+// ---------------------------------------------------------------------------
+// Overflow
+
+void TAdvCustomToolBar::TakeBack(TControl* c) {
+    if (c->GetParent() != this && !Designing(this) && !IsLoading(this)) {
+        TFlagScope updation(FInternalControlUpdation, true);
+        TFlagScope updating(FUpdatingControls, true);
+        c->SetParent(this);
+    }
+    FLUHidedControls->Remove(c);
+}
+
+void TAdvCustomToolBar::GroupBounds(int index, int& first, int& last) const {
+    first = index;
+    while (first > 0 && !IsSeparator(At(FATBControls, first - 1))) --first;
+    last = index;
+    while (last + 1 < FATBControls->Count() && !IsSeparator(At(FATBControls, last + 1))) ++last;
+}
+
+bool TAdvCustomToolBar::GroupHasShown(int index, TControl* except) const {
+    int first, last;
+    GroupBounds(index, first, last);
+    for (int i = first; i <= last; ++i) {
+        TControl* c = At(FATBControls, i);
+        if (c != except && IsControlShown(c) && c->GetVisible()) return true;
+    }
+    return false;
+}
+
+TControl* TAdvCustomToolBar::BorderingSeparator(int index, bool hidden) const {
+    // The separator before the group, else the one after it, in the state asked for.
+    int first, last;
+    GroupBounds(index, first, last);
+    auto fits = [&](TControl* s) { return hidden ? FLUHidedControls->IndexOf(s) >= 0 : IsControlShown(s); };
+    if (first > 0 && fits(At(FATBControls, first - 1))) return At(FATBControls, first - 1);
+    if (last + 1 < FATBControls->Count() && fits(At(FATBControls, last + 1))) return At(FATBControls, last + 1);
+    return nullptr;
+}
+
+void TAdvCustomToolBar::RestoreHiddenControls() {
+    {
+        TFlagScope updation(FInternalControlUpdation, true);
+        TFlagScope updating(FUpdatingControls, true);
+        for (int i = 0; i < FLUHidedControls->Count(); ++i) {
+            TControl* c = At(FLUHidedControls, i);
+            if (c->GetParent() != this && !Designing(this) && !IsLoading(this)) c->SetParent(this);
+        }
+    }
+    FLUHidedControls->Clear();
+}
+
+void TAdvCustomToolBar::UpdateHiddenControls() {
+    if (!FATBControls || FToolBarState != tsDocked || FUpdateCount > 0 || FUpdatingControls || FDestroying) return;
+    if (IsGroupHosted() || IsLoading(this)) return;
+    if (FFullSize) {
+        RestoreHiddenControls();
+        ArrangeControls(false);
+        return;
+    }
+    bool horizontal = IsHorizontalBar();
+    int room = (horizontal ? FWidth : FHeight) - FPopupIndicatorWidth;
+    auto lastShown = [&](bool skipSeparators) -> int {
+        for (int i = FATBControls->Count() - 1; i >= 0; --i) {
+            TControl* c = At(FATBControls, i);
+            if (IsControlShown(c) && c->GetVisible() && !(skipSeparators && IsSeparator(c))) return i;
+        }
+        return -1;
+    };
+    // A control left alone behind a hidden separator goes with it.
+    if (int i = lastShown(true); i >= 0) {
+        for (int j = i - 1; j >= 0; --j)
+            if (IsSeparator(At(FATBControls, j))) {
+                if (FLUHidedControls->IndexOf(At(FATBControls, j)) >= 0) FLUHidedControls->Add(At(FATBControls, i));
+                break;
+            }
+    }
+    // Where the shown controls end as laid out now (hidden ones parked).
+    ArrangeControls(false);
+    int last = lastShown(false);
+    if (last < 0) {
+        int free = room - (StartOffset() > 2 ? FDragGripWidth : 0);
+        while (FLUHidedControls->Count() > 0) {
+            TControl* h = At(FLUHidedControls, FLUHidedControls->Count() - 1);
+            if (Extent(h) > free) break;
+            free -= Extent(h);
+            TakeBack(h);
+        }
+    } else if (int E = EndEdge(At(FATBControls, last)); E >= room) {
+        int excess = E - room;
+        while (excess > 0) {
+            TControl* victim = nullptr;
+            for (int i = FRUControls->Count() - 1; i >= 0; --i) {
+                TControl* c = At(FRUControls, i);
+                if (c->GetVisible() && IsControlShown(c) && !IsSeparator(c)) {
+                    victim = c;
+                    break;
+                }
+            }
+            if (!victim) break;
+            FLUHidedControls->Add(victim);
+            excess -= Extent(victim);
+            int index = FATBControls->IndexOf(victim);
+            if (!GroupHasShown(index, nullptr))
+                if (TControl* sep = BorderingSeparator(index, false)) {
+                    FLUHidedControls->Add(sep);
+                    excess -= Extent(sep);
+                }
+        }
+    } else if (FLUHidedControls->Count() > 0) {
+        int free = room - E;
+        for (;;) {
+            TControl* h = nullptr;
+            for (int i = FLUHidedControls->Count() - 1; i >= 0; --i)
+                if (!IsSeparator(At(FLUHidedControls, i))) {
+                    h = At(FLUHidedControls, i);
+                    break;
+                }
+            if (!h || free < Extent(h)) break;
+            int index = FATBControls->IndexOf(h);
+            TControl* sep = index >= 0 && !GroupHasShown(index, h) ? BorderingSeparator(index, true) : nullptr;
+            if (!sep) {
+                free -= Extent(h);
+                TakeBack(h);
+            } else if (free >= Extent(h) + Extent(sep)) {
+                free -= Extent(h) + Extent(sep);
+                TakeBack(sep);
+                TakeBack(h);
+            } else {
+                break;
+            }
+        }
+    }
+    ArrangeControls(false);
+    Invalidate();
+}
+
+void TAdvCustomToolBar::RevealFittingControls() {
+    if (FToolBarState != tsDocked || FFullSize) return;
+    for (;;) {
+        int hidden = FLUHidedControls->Count();
+        if (hidden == 0) return;
+        int end = StartOffset();
+        for (int i = FATBControls->Count() - 1; i >= 0; --i)
+            if (TControl* c = At(FATBControls, i); IsControlShown(c) && c->GetVisible()) {
+                end = EndEdge(c);
+                break;
+            }
+        int length = IsHorizontalBar() ? FWidth : FHeight;
+        int free = length - end - FPopupIndicatorWidth;
+        if (free <= 0) return;
+        TControl* h = nullptr;
+        for (int i = hidden - 1; i >= 0 && !h; --i)
+            if (!IsSeparator(At(FLUHidedControls, i))) h = At(FLUHidedControls, i);
+        if (!h || Extent(h) > free) return;
+        UpdateHiddenControls();
+        if (FLUHidedControls->Count() >= hidden) return;
+    }
+}
+
+void TAdvCustomToolBar::ControlUsed(TControl* AControl) {
+    if (FATBControls->IndexOf(AControl) < 0) return;
+    if (FAutoArrangeButtons) {
+        FRUControls->Remove(AControl);
+        FRUControls->Insert(0, AControl);
+        if (FLUHidedControls->IndexOf(AControl) >= 0 && !IsSeparator(AControl)) {
+            int index = FATBControls->IndexOf(AControl);
+            if (!GroupHasShown(index, AControl))
+                if (TControl* sep = BorderingSeparator(index, true)) TakeBack(sep);
+        }
+        TakeBack(AControl);
+    }
+    HideOptionWindow();
+    UpdateHiddenControls();
+}

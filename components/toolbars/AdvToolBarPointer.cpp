@@ -1,0 +1,484 @@
+// The toolbar and the pointer: hit tests of its grip, right handle and
+// floating caption buttons, their hot and pressed looks, the grip cursor,
+// the hints of the caption buttons, and the option drop-down that the right
+// handle opens with the controls the overflow hid.
+#include "AdvToolBar.h"
+#include "AdvToolBarCompact.h"
+#include "AdvToolBarPopup.h"
+#include "Forms.h"
+
+#include <algorithm>
+
+namespace {
+
+bool Designing(const TComponent* c) { return c->ComponentState().Contains(csDesigning); }
+
+bool In(const TRect& r, const TPoint& p) { return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Hit tests
+
+bool TAdvCustomToolBar::PtInDragGrip(const TPoint& P) const {
+    if (EffectiveGripStyle() == dsNone || FToolBarState == tsFloating) return false;
+    TRect r = IsHorizontalBar() ? TRect(0, 0, FDragGripWidth, FHeight) : TRect(0, 0, FWidth, FDragGripWidth);
+    return In(r, P);
+}
+
+bool TAdvCustomToolBar::PtInRightHandle(const TPoint& P) const {
+    if (!FShowPopupIndicator || !FShowRightHandle || FToolBarState == tsFloating) return false;
+    TRect r = IsHorizontalBar() ? TRect(FWidth - FPopupIndicatorWidth, 0, FWidth, FHeight)
+                                : TRect(0, FHeight - FPopupIndicatorWidth, FWidth, FHeight);
+    return In(r, P);
+}
+
+bool TAdvCustomToolBar::PtInFloatingCaption(const TPoint& P) const {
+    if (FToolBarState != tsFloating) return false;
+    TRect r = GetCaptionRect();
+    if (FShowOptionIndicator)
+        r.Right = GetOptionButtonRect().Left;
+    else if (FShowClose)
+        r.Right = GetCloseButtonRect().Left;
+    return In(r, P);
+}
+
+bool TAdvCustomToolBar::PtInCloseButton(const TPoint& P) const {
+    return FToolBarState == tsFloating && FShowClose && In(GetCloseButtonRect(), P);
+}
+
+bool TAdvCustomToolBar::PtInOptionButton(const TPoint& P) const {
+    return FToolBarState == tsFloating && FShowOptionIndicator && In(GetOptionButtonRect(), P);
+}
+
+TAdvCustomToolBarButton* TAdvCustomToolBar::ButtonAtPos(int X, int Y) const {
+    for (int i = 0; i < FATBControls->Count(); ++i) {
+        auto* b = dynamic_cast<TAdvCustomToolBarButton*>(GetToolBarControls(i));
+        if (!b || !b->GetVisible() || !b->GetEnabled()) continue;
+        if (FToolBarState == tsDocked && FLUHidedControls->IndexOf(b) >= 0) continue;
+        if (X >= b->GetLeft() && X <= b->GetLeft() + b->GetWidth() && Y >= b->GetTop() && Y <= b->GetTop() + b->GetHeight())
+            return b;
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Pointer handlers
+
+void TAdvCustomToolBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TFreeGuard guard(this);
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+    if (guard.Freed() || Button != mbLeft) return;
+    TPoint p(X, Y);
+    if (FToolBarState == tsFloating) {
+        if (PtInOptionButton(p) && !FDownCustomizedBtn) {
+            FDownCustomizedBtn = true;
+            DrawOptionButton();
+            RightHandleClick();
+            if (guard.Freed()) return;
+        } else if (PtInCloseButton(p)) {
+            FDownCloseBtn = true;
+            DrawCloseButton();
+        }
+        return;
+    }
+    if (!Designing(this) && PtInRightHandle(p)) {
+        FDownPopupIndicator = true;
+        DrawRightHandle();
+        RightHandleClick();
+        return;
+    }
+    if (!Designing(this) && FShowOptionIndicator && FShowCaption && !FShowRightHandle &&
+        In(GetCaptionOptionIndicatorRect(), p)) {
+        if (!UsesColorTones()) StartOptionFade(20, gsPush);
+        FCapOptIndicatorDown = true;
+        Invalidate();
+        CaptionOptionClick();
+    }
+}
+
+void TAdvCustomToolBar::MouseMove(TShiftState Shift, int X, int Y) {
+    TFreeGuard guard(this);
+    TCustomControl::MouseMove(Shift, X, Y);
+    if (guard.Freed()) return;
+    TPoint p(X, Y);
+    if (!Shift.Contains(ssLeft) && !FLocked) {
+        if (PtInDragGrip(p)) {
+            if (GetCursor() != crSizeAll) {
+                FOldCursor = GetCursor();
+                SetCursor(crSizeAll);
+            }
+        } else if (GetCursor() == crSizeAll) {
+            SetCursor(FOldCursor);
+        }
+    }
+    if (Designing(this)) return;
+    if (FToolBarState == tsFloating) {
+        bool hotOption = PtInOptionButton(p), hotClose = PtInCloseButton(p);
+        if (hotOption != FHotCustomizedBtn) {
+            FHotCustomizedBtn = hotOption;
+            DrawOptionButton();
+        }
+        if (hotClose != FHotCloseBtn) {
+            FHotCloseBtn = hotClose;
+            DrawCloseButton();
+        }
+        return;
+    }
+    if (ShowDisabledControlsHint()) {
+        // A disabled control shows its hint too; a new control under the
+        // pointer cancels the hint that shows.
+        TControl* at = this;
+        TPoint q = p;
+        for (;;) {
+            auto* w = dynamic_cast<TWinControl*>(at);
+            TControl* child = w ? w->ControlAtPos(q, true, true) : nullptr;
+            if (!child) break;
+            q = TPoint(q.X - child->GetLeft(), q.Y - child->GetTop());
+            at = child;
+        }
+        TControl* ctrl = at == this ? nullptr : at;
+        if (ctrl != FHintCtrl) {
+            FHintCtrl = ctrl;
+            if (ctrl) ctrl->FreeNotification(this);
+            Application->CancelHint();
+        }
+    }
+    bool hot = PtInRightHandle(p);
+    if (hot != FHotPopupIndicator) {
+        FHotPopupIndicator = hot;
+        DrawRightHandle();
+    }
+    if (MenuLoopFocused())
+        if (TAdvCustomToolBarButton* b = ButtonAtPos(X, Y); b && b != FHotButton) b->SetHot(true);
+    if (FShowOptionIndicator && FShowCaption && !FShowRightHandle) {
+        bool in = In(GetCaptionOptionIndicatorRect(), p);
+        if (in != FCapOptIndicatorHot) {
+            if (!UsesColorTones()) StartOptionFade(in ? 20 : -20, gsHover);
+            FCapOptIndicatorHot = in;
+            Invalidate();
+        }
+    }
+}
+
+void TAdvCustomToolBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TFreeGuard guard(this);
+    TCustomControl::MouseUp(Button, Shift, X, Y);
+    if (guard.Freed()) return;
+    if (FDownPopupIndicator) {
+        FDownPopupIndicator = false;
+        DrawRightHandle();
+    }
+    if (FCapOptIndicatorDown) {
+        if (!Designing(this) && !UsesColorTones()) StartOptionFade(-20, gsPush);
+        FCapOptIndicatorDown = false;
+        Invalidate();
+    }
+    if (FToolBarState == tsFloating) {
+        if (FDownCustomizedBtn) {
+            FDownCustomizedBtn = false;
+            DrawOptionButton();
+        }
+        if (FDownCloseBtn) {
+            // Closing happens on release, wherever the pointer is then.
+            FDownCloseBtn = false;
+            FHotCloseBtn = false;
+            DrawCloseButton();
+            Hide();
+            if (OnClose) OnClose(this);
+        }
+    }
+}
+
+bool TAdvCustomToolBar::ShowDisabledControlsHint() const {
+    TWinControl* parent = FParent;
+    if (auto* window = dynamic_cast<TCompactWindow*>(parent))
+        parent = window->FSourceToolBar ? window->FSourceToolBar->GetParent() : nullptr;
+    auto* page = dynamic_cast<IAdvToolBarPage*>(parent);
+    return page && page->PageShowDisabledControlsHint();
+}
+
+void TAdvCustomToolBar::CMHintShow(TMessage& Message) {
+    auto* info = reinterpret_cast<THintInfo*>(Message.LParam);
+    if (!info) return;
+    TPoint p = info->CursorPos;
+    if (ShowDisabledControlsHint() && !Designing(this) && (info->HintStr.empty() || info->HintStr == GetHint()) &&
+        FHintCtrl && !FHintCtrl->GetEnabled() && FHintCtrl->GetShowHint()) {
+        info->HintStr = FHintCtrl->GetHint();
+        info->HintControl = FHintCtrl;
+        return;
+    }
+    if (!GetShowHint() || FHintOptionButton.empty()) {
+        if (FToolBarState == tsFloating && FShowClose && GetShowHint() && !FHintCloseButton.empty() && PtInCloseButton(p))
+            info->HintStr = FHintCloseButton;
+        return;
+    }
+    if (FToolBarState == tsFloating) {
+        if (FShowClose && !FHintCloseButton.empty() && PtInCloseButton(p))
+            info->HintStr = FHintCloseButton;
+        else if (FShowOptionIndicator && PtInOptionButton(p))
+            info->HintStr = FHintOptionButton;
+    } else if (PtInRightHandle(p)) {
+        info->HintStr = FHintOptionButton;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Clicks
+
+void TAdvCustomToolBar::RightHandleClick() {
+    if (!FParent) return;
+    TFreeGuard guard(this);
+    TPoint client, screen;
+    if (FToolBarState == tsFloating) {
+        client = TPoint(FLeft + FWidth - 40 + (FShowClose ? 0 : 20), FTop + FCaptionHeight - 2);
+        screen = ClientToScreen(client);
+    } else {
+        client = TPoint(FLeft + FWidth - 12, FTop + FHeight + 1);
+        screen = FParent->ClientToScreen(client);
+    }
+    if (OnOptionClick) {
+        OnOptionClick(this, client, screen);
+        if (guard.Freed()) return;
+    }
+    ShowOptionWindow(0, 0, false);
+    if (guard.Freed()) return;
+    FHotPopupIndicator = false;
+    FDownPopupIndicator = false;
+    DrawRightHandle();
+}
+
+void TAdvCustomToolBar::CaptionOptionClick() {
+    if (!FParent || FToolBarState == tsFloating) return;
+    TPoint client(FLeft + FWidth - 12, FTop + FHeight + 1);
+    TPoint screen = FParent->ClientToScreen(client);
+    if (OnOptionClick)
+        OnOptionClick(this, client, screen);
+    else if (FOptionMenu)
+        FOptionMenu->Popup(screen.X, screen.Y);
+}
+
+// ---------------------------------------------------------------------------
+// Option drop-down
+
+void TAdvCustomToolBar::PrepareOptionWindow() {
+    if (Designing(this)) return;
+    if (!FOptionWindow) {
+        FOptionWindow = new TOptionSelectorWindow(this, 0);
+        FOptionWindow->AfterConstruction();
+        FOptionWindow->SetParent(this);
+        FOptionWindow->SetBorderIcons({});
+        FOptionWindow->SetBorderStyle(bsNone);
+        FOptionWindow->SetFormStyle(fsStayOnTop);
+        FOptionWindow->SetVisible(false);
+        FOptionWindow->SetWidth(10);
+        FOptionWindow->SetHeight(10);
+        FOptionWindow->SetAutoScroll(false);
+        FOptionWindow->SetBorderWidth(0);
+        FOptionWindow->OnHide = TNotifyEvent(this, &TAdvCustomToolBar::OptionWindowHidden);
+        FOptionWindow->SetAdvToolBar(this);
+        FOptionWindow->FreeNotification(this);
+    }
+    if (!FOptionWindowPanel) {
+        FOptionWindowPanel = new TControlSelectorPanel(FOptionWindow);
+        FOptionWindowPanel->AfterConstruction();
+        FOptionWindowPanel->SetParent(FOptionWindow);
+        FOptionWindowPanel->FreeNotification(this);
+    }
+    TControlSelectorPanel* panel = FOptionWindowPanel;
+    panel->SetShowAddAndRemoveBtn(FAutoOptionMenu);
+    if (auto* advMenu = dynamic_cast<TAdvPopupMenu*>(FOptionMenu))
+        if (TCustomAdvMenuStyler* ms = FCurrentToolBarStyler->GetCurrentAdvMenuStyler()) advMenu->SetMenuStyler(ms);
+    panel->SetOptionsMenu(FOptionMenu);
+    panel->SetTextAutoOptionMenu(FTextAutoOptionMenu);
+    panel->SetTextOptionMenu(FTextOptionMenu);
+    panel->SetCustomizer(FCustomizer);
+    panel->SetAdvToolBar(this);
+    AdvToolBar::TButtonAppearance* look = FCurrentToolBarStyler->GetButtonAppearance();
+    panel->SetItemColorHot(look->GetColorHot());
+    panel->SetItemColorHotTo(look->GetColorHotTo());
+    panel->SetItemColorDown(look->GetColorDown());
+    panel->SetItemColorDownTo(look->GetColorDownTo());
+    panel->SetItemTextColor(look->GetCaptionTextColor());
+    panel->SetItemTextColorHot(look->GetCaptionTextColorHot());
+    panel->SetItemTextColorDown(look->GetCaptionTextColorDown());
+    FOptionWindow->SetOptionsPanel(panel);
+    panel->ClearControls();
+    {
+        // The hidden controls move to the panel; that is no removal.
+        bool oldUpdation = FInternalControlUpdation, oldUpdating = FUpdatingControls;
+        FInternalControlUpdation = FUpdatingControls = true;
+        TControl* separator = nullptr;
+        int entries = 0, hidden = FLUHidedControls->Count();
+        for (int i = 0; i < FATBControls->Count(); ++i) {
+            TControl* c = GetToolBarControls(i);
+            bool isSeparator = IsSeparator(c);
+            if (isSeparator) separator = c;
+            if (FLUHidedControls->IndexOf(c) < 0) continue;
+            if (isSeparator) {
+                // A separator neither leads nor ends the list.
+                if (entries == 0 || entries + 1 == hidden) continue;
+                panel->AddSeparator(static_cast<TAdvToolBarSeparator*>(c));
+                separator = nullptr;
+                ++entries;
+                continue;
+            }
+            if (separator && entries > 0) {
+                panel->AddSeparator(static_cast<TAdvToolBarSeparator*>(separator));
+                separator = nullptr;
+            }
+            panel->AddControl(c);
+            ++entries;
+        }
+        FInternalControlUpdation = oldUpdation;
+        FUpdatingControls = oldUpdating;
+    }
+    panel->ArrangeControls();
+    FOptionWindow->SetWindowSize();
+}
+
+void TAdvCustomToolBar::ShowOptionWindow(int32_t X, int32_t Y, bool UsePoint) {
+    PrepareOptionWindow();
+    if (!FOptionWindow || !FOptionWindowPanel) return;
+    TPoint p(X, Y);
+    int w = FOptionWindow->GetWidth(), h = FOptionWindow->GetHeight();
+    if (!UsePoint) {
+        if (FToolBarState == tsFloating) {
+            p = ClientToScreen(TPoint(FLeft + FWidth - 40 + (FShowClose ? 0 : 20), FTop + FCaptionHeight - 2));
+        } else if (FParent) {
+            p = FParent->ClientToScreen(TPoint(FLeft + FWidth - 12, FTop + FHeight + 1));
+            RECT work{};
+            SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+            if (p.Y + h + 2 > work.bottom) p.Y = work.bottom - h - 2;
+            POINT sp{p.X, p.Y};
+            MONITORINFO mi{};
+            mi.cbSize = sizeof(mi);
+            int right = GetSystemMetrics(SM_CXSCREEN);
+            if (HMONITOR mon = MonitorFromPoint(sp, MONITOR_DEFAULTTONULL); mon && GetMonitorInfoW(mon, &mi))
+                right = mi.rcMonitor.right;
+            if (p.X + w > right) {
+                if (FPosition == daRight)
+                    p.X = FParent->ClientToScreen(TPoint(FLeft - w, FTop)).X;
+                else
+                    p.X = right - w;
+            }
+        }
+    }
+    if (FOptionWindowPanel->IsEmpty()) return;
+    FOptionWindow->SetWidth(0);
+    FOptionWindow->SetHeight(0);
+    FOptionWindow->Show();
+    FOptionWindow->SetLeft(p.X);
+    FOptionWindow->SetTop(p.Y);
+    FOptionWindow->Show();
+    FOptionWindow->SetWidth(w);
+    FOptionWindow->SetHeight(h);
+}
+
+void TAdvCustomToolBar::HideOptionWindow() {
+    if (FOptionWindow && FOptionWindow->GetVisible()) FOptionWindow->Hide();
+}
+
+void TAdvCustomToolBar::OptionWindowHidden(TObject*) {
+    if (FDestroying) return;
+    UpdateHiddenControls();
+    Invalidate();
+}
+
+void TAdvCustomToolBar::SetCustomizer(TComponent* Value) {
+    if (FCustomizer == Value) return;
+    if (FCustomizer) FCustomizer->RemoveFreeNotification(this);
+    FCustomizer = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+void TAdvCustomToolBar::ShowCustomizer() {
+    if (auto* c = dynamic_cast<IAdvToolBarCustomizer*>(FCustomizer)) c->ShowCustomizeDialog();
+}
+
+// ---------------------------------------------------------------------------
+// Control list operations
+
+int TAdvCustomToolBar::AddToolBarControl(TControl* AControl) {
+    if (!AControl || FATBControls->IndexOf(AControl) >= 0 || AControl->GetParent() == this) return -1;
+    AControl->SetParent(this);
+    int from = FATBControls->IndexOf(AControl);
+    if (from < 0) return -1;
+    int last = FATBControls->Count() - 1;
+    if (from != last) MoveToolBarControl(from, last);
+    return last;
+}
+
+int TAdvCustomToolBar::InsertToolBarControl(int Index, TControl* AControl) {
+    if (!AControl || FATBControls->IndexOf(AControl) >= 0 || AControl->GetParent() == this) return -1;
+    int from = AddToolBarControl(AControl);
+    if (from < 0) return -1;
+    MoveToolBarControl(from, Index);
+    return FATBControls->IndexOf(AControl);
+}
+
+void TAdvCustomToolBar::MoveToolBarControl(int FromIndex, int ToIndex) {
+    int count = FATBControls->Count();
+    if (FromIndex < 0 || FromIndex >= count || ToIndex < 0 || ToIndex >= count || FromIndex == ToIndex) return;
+    FATBControls->Move(FromIndex, ToIndex);
+    ArrangeControls(true);
+    UpdateHiddenControls();
+}
+
+void TAdvCustomToolBar::MoveUpInRUList(TControl* AControl) {
+    ControlUsed(AControl);
+    UpdateHiddenControls();
+}
+
+int32_t TAdvCustomToolBar::GetRequiredLength() const {
+    int length = StartOffset();
+    bool horizontal = IsHorizontalBar() || FToolBarState == tsFloating;
+    for (int i = 0; i < FATBControls->Count(); ++i)
+        if (TControl* c = GetToolBarControls(i); c->GetVisible())
+            length += horizontal ? c->GetWidth() : c->GetHeight();
+    if (FShowPopupIndicator) length += FPopupIndicatorWidth;
+    return std::max(length, FMinLength);
+}
+
+void TAdvCustomToolBar::Update() {
+    TCustomControl::Update();
+    if (IsGroupHosted() || FInternalControlPositioning || FDestroying || FUpdateCount > 0) return;
+    if (FToolBarState == tsDocked && !Designing(this)) UpdateHiddenControls();
+    ArrangeControls(true);
+}
+
+// ---------------------------------------------------------------------------
+// Caption option indicator fade
+
+bool TAdvCustomToolBar::UsesColorTones() const {
+    auto* page = dynamic_cast<IAdvToolBarPage*>(FParent);
+    return page && page->PageTonesToolBarAppearance() != nullptr;
+}
+
+void TAdvCustomToolBar::StartOptionFade(int32_t Step, TGlowState State) {
+    FOptionTimeInc = Step;
+    FOptionGlowState = State;
+    if (FOptionTimer) return;
+    FOptionTimer = new TTimer(this);
+    FOptionTimer->AfterConstruction();
+    FOptionTimer->SetInterval(static_cast<uint32_t>(GlowSpeed));
+    FOptionTimer->SetOnTimer(TNotifyEvent(this, &TAdvCustomToolBar::OptionFadeTimer));
+    FOptionTimer->SetEnabled(true);
+}
+
+void TAdvCustomToolBar::OptionFadeTimer(TObject*) {
+    int32_t* step = FOptionGlowState == gsHover ? &FOptionStepHover : FOptionGlowState == gsPush ? &FOptionStepPush : nullptr;
+    bool ended = true;
+    if (step) {
+        *step += FOptionTimeInc;
+        ended = (*step > 100 && FOptionTimeInc > 0) || (*step < 0 && FOptionTimeInc < 0);
+        if (ended) *step = std::clamp(*step, 0, 100);
+    }
+    if (ended) {
+        FOptionGlowState = gsNone;
+        TTimer* t = FOptionTimer;
+        FOptionTimer = nullptr;
+        delete t;
+    }
+    Invalidate();
+}

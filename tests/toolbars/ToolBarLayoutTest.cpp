@@ -1,0 +1,619 @@
+// Toolbar layout, sizing and overflow outside ribbon pages: where controls
+// go, how long the toolbar becomes, which controls a docked toolbar hides
+// when it is too short and in which order they come back, the option
+// drop-down of the right handle, and the pointer over grip and handle.
+#include <gtest/gtest.h>
+
+#include "AdvToolBar.h"
+#include "AdvToolBarPopup.h"
+#include "ExtCtrls.h"
+#include "ImgList.h"
+#include "Menus.h"
+#include "Timers.h"
+#include "Forms.h"
+#include "ToolbarClasses.h"
+#include "WindowTest.h"
+
+#include <map>
+
+using namespace testsupport;
+
+namespace {
+
+// A dock panel as far as a toolbar needs one: it docks every toolbar put on it.
+class TTestDockSite : public TCustomControl, public IAdvToolBarDockSite, public IAdvToolBarStylerSource {
+public:
+    using TCustomControl::TCustomControl;
+    bool DocksToolBar(TAdvCustomToolBar*) override { return true; }
+    TCustomAdvToolBarStyler* CurrentToolBarStyler() override { return Styler; }
+    TCustomAdvToolBarStyler* Styler = nullptr;
+    int RowArrangements = 0;
+    void ArrangeToolBarRow(TAdvCustomToolBar*) override { ++RowArrangements; }
+};
+
+struct LayoutFixture : ::testing::Test {
+    void SetUp() override {
+        RegisterToolbarClasses();
+        Form = std::make_unique<ShownForm>(500, 200);
+    }
+    TAdvToolBar* MakeBar(TWinControl* Parent, const wchar_t* Name = L"Bar") {
+        auto* bar = new TAdvToolBar(Form->Form);
+        bar->AfterConstruction();
+        bar->SetName(Name);
+        bar->SetParent(Parent);
+        return bar;
+    }
+    TTestDockSite* MakeSite() {
+        auto* site = new TTestDockSite(Form->Form);
+        site->AfterConstruction();
+        site->SetParent(Form->Form);
+        site->SetBounds(0, 0, 480, 60);
+        return site;
+    }
+    // A plain control of a given width (the overflow treats any control alike).
+    TPanel* Block(TAdvToolBar* bar, const wchar_t* name, int width, int left) {
+        auto* p = new TPanel(Form->Form);
+        p->AfterConstruction();
+        p->SetName(name);
+        p->SetBounds(left, 2, width, 22);
+        p->SetParent(bar);
+        Names[p] = name;
+        return p;
+    }
+    TAdvToolBarSeparator* Separator(TAdvToolBar* bar, int left) {
+        auto* s = new TAdvToolBarSeparator(Form->Form);
+        s->AfterConstruction();
+        s->SetLeft(left);
+        s->SetParent(bar);
+        Names[s] = L"|";
+        return s;
+    }
+    // The shown controls in layout order, then the hidden ones in the order
+    // they were hidden: "A B | D / C".
+    String Picture(TAdvToolBar* bar) {
+        String shown, hidden;
+        for (int i = 0; i < bar->GetToolBarControlCount(); ++i) {
+            TControl* c = bar->GetToolBarControls(i);
+            if (bar->IsControlShown(c)) shown += (shown.empty() ? L"" : L" ") + Names[c];
+        }
+        for (int i = 0; i < bar->GetHiddenControlCount(); ++i)
+            hidden += (hidden.empty() ? L"" : L" ") + Names[bar->GetHiddenControl(i)];
+        return hidden.empty() ? shown : shown + L" / " + hidden;
+    }
+    // Toolbars in a few looks below the overflowing one, with its open
+    // drop-down drawn where it lies on the screen.
+    void SaveLooks(TWinControl* DropDown) {
+        struct Look {
+            TDragGripStyle grip;
+            TColor color, colorTo, border;
+            TDockAlign position;
+        };
+        const Look looks[] = {
+            {dsDots, 0x00F0E0D0, 0x00C08060, 0x00804020, daTop},
+            {dsDoubleLine, 0x00D0F0F0, 0x0060C0C0, 0x00206060, daTop},
+            {dsFlatDots, 0x00E0E0E0, 0x00A0A0A0, clGray, daLeft},
+        };
+        int y = 70, n = 0;
+        for (const Look& l : looks) {
+            const wchar_t* names[] = {L"Look1", L"Look2", L"Look3"};
+            auto* styler = new TCustomAdvToolBarStyler(Form->Form);
+            styler->AfterConstruction();
+            styler->SetDragGripStyle(l.grip);
+            styler->GetColor()->SetColor(l.color);
+            styler->GetColor()->SetColorTo(l.colorTo);
+            styler->SetBorderColor(l.border);
+            TAdvToolBar* bar = MakeBar(Form->Form, names[n++]);
+            bar->SetToolBarStyler(styler);
+            for (int i = 0; i < 3; ++i) {
+                auto* b = new TAdvToolBarButton(Form->Form);
+                b->AfterConstruction();
+                b->SetCaption(i == 0 ? L"Run" : i == 1 ? L"Step" : L"Stop");
+                b->SetShowCaption(true);
+                b->SetLeft(10 + 60 * i);
+                b->SetParent(bar);
+            }
+            if (l.position == daLeft) {
+                bar->SetPosition(daLeft);
+                bar->ArrangeControls();
+                bar->SetLeft(300);
+                bar->SetTop(70);
+            } else {
+                bar->SetLeft(4);
+                bar->SetTop(y);
+                y += bar->GetHeight() + 8;
+            }
+        }
+        PumpPending();
+        auto form = RenderControl(Form->Form, clWhite);
+        MemoryBitmap all(form->Width(), form->Height(), clWhite);
+        BitBlt(all.DC(), 0, 0, form->Width(), form->Height(), form->DC(), 0, 0, SRCCOPY);
+        if (DropDown && DropDown->GetVisible()) {
+            auto drop = RenderControl(DropDown, clWhite);
+            TPoint at = Form->Form->ScreenToClient(TPoint(DropDown->GetLeft(), DropDown->GetTop()));
+            BitBlt(all.DC(), at.X, at.Y, drop->Width(), drop->Height(), drop->DC(), 0, 0, SRCCOPY);
+        }
+        String dir = BuildFolder() + L"\\screenshots";
+        CreateDirectoryW(dir.c_str(), nullptr);
+        EXPECT_TRUE(all.SavePng(dir + L"\\Toolbars.png"));
+    }
+    std::unique_ptr<ShownForm> Form;
+    std::map<TControl*, String> Names;
+};
+
+// A ribbon page as far as its groups need one.
+class TTestPage : public TCustomControl, public IAdvToolBarPage {
+public:
+    using TCustomControl::TCustomControl;
+    int ToolBarIndexOf(TAdvCustomToolBar*) override { return 0; }
+    void MoveToolBarTo(TAdvCustomToolBar*, int) override {}
+    bool PageShowDisabledControlsHint() override { return true; }
+};
+
+TEST_F(LayoutFixture, FixedToolBarPlacesControlsFromTheStartOffsetAndSizesToThem) {
+    TAdvToolBar* bar = MakeBar(Form->Form);
+    ASSERT_EQ(bar->GetToolBarState(), tsFixed);
+    ASSERT_NE(bar->GetCurrentToolBarStyler()->GetDragGripStyle(), dsNone);
+    TPanel* a = Block(bar, L"A", 30, 10);
+    TPanel* b = Block(bar, L"B", 40, 50);
+    TPanel* hidden = Block(bar, L"H", 25, 200);
+    TPanel* c = Block(bar, L"C", 20, 300);
+    hidden->SetVisible(false);
+    bar->ArrangeControls();
+    // Grip (7) + 2, then side by side without gaps at y 2.
+    EXPECT_EQ(a->GetLeft(), 9);
+    EXPECT_EQ(a->GetTop(), 2);
+    EXPECT_EQ(b->GetLeft(), 39);
+    EXPECT_EQ(c->GetLeft(), 79);
+    // An invisible control is parked below and does not count.
+    EXPECT_EQ(hidden->GetTop(), bar->GetHeight() + 2);
+    // Length: the last right edge plus the right handle; thickness 22 + 4.
+    EXPECT_EQ(bar->GetWidth(), 99 + 14);
+    EXPECT_EQ(bar->GetHeight(), 26);
+    EXPECT_EQ(bar->GetMaxLength(), 9 + 30 + 40 + 20 + 14);
+    EXPECT_EQ(bar->GetDockedThickness(), 22 + 4);
+
+    // A caption on top moves the row below it and thickens the bar.
+    bar->SetShowCaption(true);
+    EXPECT_EQ(a->GetTop(), 16 + 2);
+    EXPECT_EQ(bar->GetHeight(), 26 + 16);
+    bar->SetShowCaption(false);
+
+    // Turned vertical: length and thickness swap, controls go downwards.
+    bar->SetPosition(daLeft);
+    EXPECT_EQ(a->GetLeft(), 2);
+    EXPECT_EQ(a->GetTop(), 9);
+    EXPECT_EQ(b->GetTop(), 9 + 22);
+    EXPECT_EQ(hidden->GetLeft(), bar->GetWidth() + 2);
+    EXPECT_EQ(bar->GetWidth(), 26);  // the docked thickness until sized
+    EXPECT_EQ(bar->GetHeight(), 9 + 3 * 22 + 14);
+    bar->ArrangeControls();
+    EXPECT_EQ(bar->GetWidth(), 40 + 4);  // the widest control + 4
+
+    // A control added at run time lands by its position; at Left 0 it goes last.
+    bar->SetPosition(daTop);
+    TPanel* d = Block(bar, L"D", 10, 35);
+    EXPECT_EQ(bar->IndexOfToolBarControl(d), 1);
+    TPanel* e = Block(bar, L"E", 10, 0);
+    EXPECT_EQ(bar->IndexOfToolBarControl(e), bar->GetToolBarControlCount() - 1);
+}
+
+TEST_F(LayoutFixture, EmptyDockedToolBarIsFifteenLongPlusItsRightHandle) {
+    TTestDockSite* site = MakeSite();
+    TAdvToolBar* bar = MakeBar(site);
+    ASSERT_EQ(bar->GetToolBarState(), tsDocked);
+    TPanel* a = Block(bar, L"A", 30, 10);
+    a->SetVisible(false);
+    bar->ArrangeControls();
+    EXPECT_EQ(bar->GetWidth(), 15 + 14);
+    // AutoSize cannot be switched off in a dock panel.
+    bar->SetAutoSize(false);
+    EXPECT_TRUE(bar->GetAutoSize());
+}
+
+TEST_F(LayoutFixture, FloatingRowsAreBoundedByTheControls) {
+    TAdvToolBar* bar = MakeBar(Form->Form);
+    const wchar_t* names[] = {L"W", L"X", L"Y", L"Z"};
+    for (int i = 0; i < 4; ++i) Block(bar, names[i], 40, 10 + 50 * i);
+    int rows = bar->GetMaxFloatingRows();
+    EXPECT_EQ(rows, 4);  // the widest control + 2 is below the minimum length 60
+    int w = 0, h = 0;
+    ASSERT_TRUE(bar->GetFloatingSizeForRows(2, w, h));
+    EXPECT_EQ(h, 2 * 26 + 16);
+    EXPECT_EQ(w, 84);  // two 40-pixel controls and 2 + 2 of margin
+    EXPECT_FALSE(bar->GetFloatingSizeForRows(5, w, h));
+    bar->SetFloatingRows(9);  // more than the controls allow: ignored
+    EXPECT_EQ(bar->GetFloatingRows(), 1);
+    bar->SetFloatingRows(2);
+    EXPECT_EQ(bar->GetFloatingRows(), 2);
+}
+
+// The overflow of a docked toolbar as a table: start offset 9, right handle
+// 14; A 30, B 40, separator 10, C 30, D 20 make a full length of 153. D was
+// used last, so C is the least recently used.
+TEST_F(LayoutFixture, DockedToolBarHidesTheLeastRecentlyUsedAndBringsThemBackInOrder) {
+    TTestDockSite* site = MakeSite();
+    TAdvToolBar* bar = MakeBar(site);
+    Block(bar, L"A", 30, 10);
+    Block(bar, L"B", 40, 40);
+    TAdvToolBarSeparator* sep = Separator(bar, 80);
+    Block(bar, L"C", 30, 90);
+    TPanel* d = Block(bar, L"D", 20, 120);
+    ASSERT_EQ(sep->GetWidth(), 10);
+    ASSERT_EQ(bar->GetWidth(), 153);
+    bar->MoveUpInRUList(d);
+    ASSERT_EQ(bar->GetRUControl(0), d);
+
+    struct Step {
+        int width;
+        const wchar_t* picture;
+    };
+    const Step steps[] = {
+        {153, L"A B | C D"},
+        {133, L"A B | D / C"},       // C, the least recently used, goes
+        {100, L"A | D / C B"},       // then B; A keeps its group
+        {60, L"D / C B A |"},        // A empties its group: its separator goes too
+        {100, L"A | D / C B"},       // A comes back with its separator (40 of 57)
+        {153, L"A B | C D"},         // the most recently hidden first
+    };
+    for (const Step& s : steps) {
+        bar->SetBounds(bar->GetLeft(), bar->GetTop(), s.width, bar->GetHeight());
+        EXPECT_EQ(Picture(bar), s.picture) << s.width;
+        // Shown controls lie inside the room; hidden ones are parked below.
+        for (int i = 0; i < bar->GetToolBarControlCount(); ++i) {
+            TControl* c = bar->GetToolBarControls(i);
+            if (bar->IsControlShown(c))
+                EXPECT_LE(c->GetLeft() + c->GetWidth(), s.width - 14) << s.width;
+            else
+                EXPECT_EQ(c->GetTop(), bar->GetHeight() + 2) << s.width;
+        }
+    }
+    // A child that grows re-lays out the toolbar and its dock row.
+    bar->SetRow(0);
+    site->RowArrangements = 0;
+    d->SetWidth(24);
+    EXPECT_GT(site->RowArrangements, 0);
+    EXPECT_EQ(d->GetLeft() + d->GetWidth(), 9 + 30 + 40 + 10 + 30 + 24);
+    // Full size shows everything; floating and fixed toolbars never hide.
+    bar->SetBounds(bar->GetLeft(), bar->GetTop(), 60, bar->GetHeight());
+    ASSERT_EQ(bar->GetHiddenControlCount(), 4);
+    bar->SetFullSize(true);
+    EXPECT_EQ(bar->GetHiddenControlCount(), 0);
+}
+
+TEST_F(LayoutFixture, ToolBarFreedWhileItsDropDownHoldsHiddenControls) {
+    TTestDockSite* site = MakeSite();
+    TAdvToolBar* bar = MakeBar(site);
+    Block(bar, L"A", 30, 10);
+    TPanel* b = Block(bar, L"B", 30, 40);
+    Block(bar, L"C", 30, 70);
+    bar->SetBounds(0, 0, 9 + 30 + 14, bar->GetHeight());
+    ASSERT_EQ(bar->GetHiddenControlCount(), 2);
+    bar->ShowOptionWindow(0, 0, false);
+    ASSERT_NE(bar->GetOptionWindow(), nullptr);
+    EXPECT_NE(b->GetParent(), bar);
+    bar->HideOptionWindow();
+    // Freeing the toolbar, then the form with the borrowed controls, must
+    // leave no list or window pointing at a freed control.
+    delete bar;
+    PumpPending();
+}
+
+TEST_F(LayoutFixture, UsingAHiddenControlBringsItBackAndHidesAnother) {
+    TTestDockSite* site = MakeSite();
+    TAdvToolBar* bar = MakeBar(site);
+    TPanel* a = Block(bar, L"A", 30, 10);
+    Block(bar, L"B", 30, 40);
+    TPanel* c = Block(bar, L"C", 30, 70);
+    bar->MoveUpInRUList(a);  // RU: A B C
+    bar->SetBounds(0, 0, 9 + 60 + 14, bar->GetHeight());
+    EXPECT_EQ(Picture(bar), L"A B / C");
+    bar->MoveUpInRUList(c);  // RU: C A B -> B is least recently used now
+    EXPECT_EQ(Picture(bar), L"A C / B");
+}
+
+TEST_F(LayoutFixture, RightHandleOpensTheOptionDropDownWithTheHiddenControls) {
+    TTestDockSite* site = MakeSite();
+    TAdvToolBar* bar = MakeBar(site);
+    bar->SetAutoOptionMenu(true);
+    TPanel* a = Block(bar, L"A", 30, 10);
+    TPanel* b = Block(bar, L"B", 40, 40);
+    Separator(bar, 80);
+    TPanel* c = Block(bar, L"C", 30, 90);
+    TPanel* d = Block(bar, L"D", 20, 120);
+    bar->MoveUpInRUList(d);
+    bar->SetBounds(0, 0, 60, bar->GetHeight());
+    ASSERT_EQ(Picture(bar), L"D / C B A |");
+    PumpPending();
+
+    // Hover on the handle makes it hot; leaving it cools it.
+    int hx = bar->GetWidth() - 5, hy = bar->GetHeight() / 2;
+    SendMouse(bar, WM_MOUSEMOVE, hx, hy);
+    EXPECT_TRUE(bar->GetHotPopupIndicator());
+    SendMouse(bar, WM_MOUSEMOVE, 30, hy);
+    EXPECT_FALSE(bar->GetHotPopupIndicator());
+    // Over the grip the cursor becomes the size-all cursor, unless locked.
+    SendMouse(bar, WM_MOUSEMOVE, 3, hy);
+    EXPECT_EQ(bar->GetCursor(), crSizeAll);
+    SendMouse(bar, WM_MOUSEMOVE, 30, hy);
+    EXPECT_EQ(bar->GetCursor(), crDefault);
+
+    TCustomAdvToolBarStyler* st = bar->GetCurrentToolBarStyler();
+    st->SetRightHandleColorHot(clLime);
+    st->SetRightHandleColorHotTo(clLime);
+    SendMouse(bar, WM_MOUSEMOVE, hx, hy);
+    {
+        // The hot handle paints in the hot colours.
+        auto bmp = RenderControl(bar, clFuchsia);
+        int face = bar->GetWidth() - 14 - (st->GetRoundEdges() ? 0 : 1) + 3;
+        EXPECT_EQ(bmp->Pixel(face + 2, hy), clLime);
+    }
+    SendMouse(bar, WM_LBUTTONDOWN, hx, hy, MK_LBUTTON);
+    SendMouse(bar, WM_LBUTTONUP, hx, hy);
+    TOptionSelectorWindow* w = bar->GetOptionWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->GetVisible());
+    TControlSelectorPanel* panel = bar->GetOptionWindowPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->GetShowAddAndRemoveBtn());
+    EXPECT_EQ(panel->GetTextAutoOptionMenu(), L"Add or Remove Buttons");
+    // The hidden controls in layout order, a copy of the separator between
+    // the groups (a hidden separator neither leads nor ends the list).
+    ASSERT_EQ(panel->GetListedCount(), 4);
+    EXPECT_EQ(panel->GetListedControl(0), a);
+    EXPECT_EQ(panel->GetListedControl(1), b);
+    EXPECT_NE(dynamic_cast<TAdvToolBarSeparator*>(panel->GetListedControl(2)), nullptr);
+    EXPECT_EQ(panel->GetListedControl(3), c);
+    EXPECT_EQ(a->GetParent(), panel);
+    EXPECT_EQ(bar->GetToolBarControlCount(), 5);  // borrowed, still listed
+
+    SaveLooks(w);
+
+    bar->HideOptionWindow();
+    EXPECT_FALSE(w->GetVisible());
+    // Widening brings the borrowed controls home.
+    bar->SetBounds(0, 0, 153, bar->GetHeight());
+    EXPECT_EQ(Picture(bar), L"A B | C D");
+    EXPECT_EQ(a->GetParent(), bar);
+    EXPECT_EQ(c->GetParent(), bar);
+}
+
+TEST_F(LayoutFixture, GripStyleChangeReachesTheToolBarAndMovesItsControls) {
+    TAdvToolBar* bar = MakeBar(Form->Form);
+    auto* styler = new TCustomAdvToolBarStyler(Form->Form);
+    styler->AfterConstruction();
+    bar->SetToolBarStyler(styler);
+    EXPECT_TRUE(bar->GetParentStyler());  // an explicit styler leaves ParentStyler alone
+    EXPECT_EQ(bar->GetCurrentToolBarStyler(), styler);
+    TPanel* a = Block(bar, L"A", 30, 10);
+    EXPECT_EQ(a->GetLeft(), 9);
+    styler->SetDragGripStyle(dsNone);
+    EXPECT_EQ(a->GetLeft(), 2);
+    bar->SetToolBarStyler(nullptr);
+    delete styler;
+}
+
+TEST_F(LayoutFixture, ParentStylerOnTakesTheDockPanelsStylerOverAnExplicitOne) {
+    TTestDockSite* site = MakeSite();
+    auto styler = [&] {
+        auto* st = new TCustomAdvToolBarStyler(Form->Form);
+        st->AfterConstruction();
+        return st;
+    };
+    TCustomAdvToolBarStyler* panelStyler = styler();
+    TCustomAdvToolBarStyler* own = styler();
+    site->Styler = panelStyler;
+    TAdvToolBar* bar = MakeBar(site);
+    EXPECT_EQ(bar->GetCurrentToolBarStyler(), panelStyler);
+    bar->SetToolBarStyler(own);
+    EXPECT_TRUE(bar->GetParentStyler());
+    EXPECT_EQ(bar->GetCurrentToolBarStyler(), panelStyler);
+    bar->SetParentStyler(false);
+    EXPECT_EQ(bar->GetCurrentToolBarStyler(), own);
+    // A styler that goes leaves the toolbar with its internal one.
+    bar->SetParent(Form->Form);
+    delete own;
+    EXPECT_NE(bar->GetCurrentToolBarStyler(), own);
+    EXPECT_NE(bar->GetCurrentToolBarStyler(), nullptr);
+}
+
+TEST_F(LayoutFixture, LargerImagesMakeTheToolBarThickerAndTheRightHandleWidthActs) {
+    auto images = [&](int size) {
+        auto* list = new TImageList(Form->Form);
+        list->AfterConstruction();
+        list->SetWidth(size);
+        list->SetHeight(size);
+        TBitmap* bmp = Create<TBitmap>();
+        bmp->SetPixelFormat(pf24bit);
+        bmp->SetSize(size, size);
+        bmp->GetCanvas()->GetBrush()->SetColor(clRed);
+        bmp->GetCanvas()->FillRect(TRect(0, 0, size, size));
+        list->AddMasked(bmp, clFuchsia);
+        Free(bmp);
+        return list;
+    };
+    TImageList* small = images(16);
+    TImageList* large = images(24);
+    TAdvToolBar* bar = MakeBar(Form->Form);
+    bar->SetImages(small);
+    auto* b = new TAdvToolBarButton(Form->Form);
+    b->AfterConstruction();
+    b->SetImageIndex(0);
+    b->SetLeft(10);
+    b->SetParent(bar);
+    bar->ArrangeControls();
+    int thin = bar->GetHeight(), length = bar->GetWidth();
+    bar->SetImages(large);
+    EXPECT_EQ(bar->GetHeight(), thin + 8);
+    EXPECT_EQ(b->GetHeight(), thin + 8 - 4);
+    // The right handle's end area: 14 pixels with the handle, 4 without.
+    bar->SetImages(small);
+    bar->SetShowRightHandle(false);
+    EXPECT_EQ(bar->GetWidth(), length - 10);
+}
+
+TEST_F(LayoutFixture, RibbonGroupFadesInOnHoverAndOutOnLeaveOnItsTimer) {
+    auto* page = new TTestPage(Form->Form);
+    page->AfterConstruction();
+    page->SetParent(Form->Form);
+    page->SetBounds(0, 0, 400, 100);
+    TAdvToolBar* group = MakeBar(page);
+    group->SetBounds(10, 10, 120, 80);
+    PumpPending();
+    SendMouse(group, WM_MOUSEMOVE, 60, 40);
+    EXPECT_TRUE(group->GetHoverFading());
+    DWORD start = GetTickCount();
+    EXPECT_TRUE(PumpAppUntil([&] { return !group->GetHoverFading(); }));
+    EXPECT_EQ(group->GetStepHover(), 100);
+    // Six ticks of GlowSpeed at least (0 to past 100 by 20).
+    EXPECT_GE(GetTickCount() - start + 20, static_cast<DWORD>(5 * GlowSpeed));
+    SetCursorPos(5, 5);
+    group->Perform(CM_MOUSELEAVE, 0, 0);
+    EXPECT_TRUE(group->GetHoverFading());
+    EXPECT_TRUE(PumpAppUntil([&] { return !group->GetHoverFading(); }));
+    EXPECT_EQ(group->GetStepHover(), 0);
+}
+
+TEST_F(LayoutFixture, CaptionOptionIndicatorFadesAndItsClickReportsThePointBelowTheToolBar) {
+    TAdvToolBar* bar = MakeBar(Form->Form);
+    bar->SetShowRightHandle(false);
+    bar->SetShowCaption(true);
+    bar->SetAutoSize(false);
+    bar->SetBounds(20, 30, 200, 60);
+    struct Clicks {
+        int count = 0;
+        TPoint client, screen;
+        void Option(TObject*, TPoint c, TPoint s) {
+            ++count;
+            client = c;
+            screen = s;
+        }
+    } clicks;
+    bar->OnOptionClick = TOptionEvent(&clicks, &Clicks::Option);
+    PumpPending();
+    TRect r = bar->GetCaptionOptionIndicatorRect();
+    ASSERT_GE(r.Left, 0);
+    int x = (r.Left + r.Right) / 2, y = (r.Top + r.Bottom) / 2;
+    SendMouse(bar, WM_MOUSEMOVE, x, y);
+    EXPECT_TRUE(bar->GetCapOptIndicatorHot());
+    EXPECT_TRUE(bar->GetOptionFading());
+    EXPECT_TRUE(PumpAppUntil([&] { return !bar->GetOptionFading(); }));
+    EXPECT_EQ(bar->GetOptionStepHover(), 100);
+    SendMouse(bar, WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+    EXPECT_TRUE(bar->GetCapOptIndicatorDown());
+    SendMouse(bar, WM_LBUTTONUP, x, y);
+    EXPECT_FALSE(bar->GetCapOptIndicatorDown());
+    EXPECT_EQ(clicks.count, 1);
+    EXPECT_EQ(clicks.client, TPoint(20 + 200 - 12, 30 + 60 + 1));
+    EXPECT_EQ(clicks.screen, Form->Form->ClientToScreen(clicks.client));
+    SendMouse(bar, WM_MOUSEMOVE, 5, 50);
+    EXPECT_FALSE(bar->GetCapOptIndicatorHot());
+    EXPECT_TRUE(PumpAppUntil([&] { return !bar->GetOptionFading(); }));
+    EXPECT_EQ(bar->GetOptionStepHover(), 0);
+}
+
+TEST_F(LayoutFixture, ListOperationsAndTheUpdateBracket) {
+    TAdvToolBar* bar = MakeBar(Form->Form);
+    TPanel* a = Block(bar, L"A", 30, 10);
+    Block(bar, L"B", 30, 40);
+    EXPECT_EQ(bar->AddToolBarControl(a), -1);  // already a child
+    EXPECT_EQ(bar->AddToolBarControl(nullptr), -1);
+    auto* first = new TPanel(Form->Form);
+    first->AfterConstruction();
+    first->SetBounds(200, 2, 20, 22);
+    EXPECT_EQ(bar->InsertToolBarControl(0, first), 0);
+    EXPECT_EQ(bar->GetToolBarControls(0), first);
+    EXPECT_EQ(first->GetLeft(), 9);
+    EXPECT_EQ(a->GetLeft(), 29);
+    bar->MoveToolBarControl(0, 7);  // outside: ignored
+    EXPECT_EQ(bar->GetToolBarControls(0), first);
+    EXPECT_EQ(bar->GetToolBarControls(5), nullptr);
+
+    // Nothing is laid out inside the bracket; the end lays out at once.
+    bar->BeginUpdate();
+    bar->BeginUpdate();
+    bar->MoveToolBarControl(0, 2);
+    bar->EndUpdate();
+    EXPECT_EQ(first->GetLeft(), 9);
+    bar->EndUpdate();
+    EXPECT_EQ(bar->GetToolBarControls(2), first);
+    EXPECT_EQ(first->GetLeft(), 69);
+}
+
+TEST_F(LayoutFixture, DisabledControlOfARibbonGroupShowsItsHint) {
+    auto* page = new TTestPage(Form->Form);
+    page->AfterConstruction();
+    page->SetParent(Form->Form);
+    page->SetBounds(0, 0, 400, 100);
+    TAdvToolBar* group = MakeBar(page);
+    group->SetBounds(10, 10, 120, 80);
+    auto* b = new TAdvToolBarButton(Form->Form);
+    b->AfterConstruction();
+    b->SetBounds(20, 10, 40, 30);
+    b->SetParent(group);
+    b->SetHint(L"Runs the script");
+    b->SetShowHint(true);
+    b->SetEnabled(false);
+    PumpPending();
+    SendMouse(group, WM_MOUSEMOVE, b->GetLeft() + 5, b->GetTop() + 5);
+    THintInfo info;
+    info.HintControl = group;
+    info.CursorPos = TPoint(b->GetLeft() + 5, b->GetTop() + 5);
+    group->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.HintStr, L"Runs the script");
+    EXPECT_EQ(info.HintControl, b);
+}
+
+// Drives the keyboard menu mode from a timer: each tick records the hot
+// button and posts the next key; after the last key the mode must have ended.
+struct KeyScript {
+    TAdvToolBar* Bar = nullptr;
+    std::vector<WPARAM> Keys;
+    std::vector<String> Hot;
+    size_t Next = 0;
+    int Ticks = 0;
+    void Tick(TObject*) {
+        if (++Ticks > 200) Bar->CancelMenu();  // a bound, should the keys go astray
+        if (!Bar->GetInMenuLoop()) return;
+        if (Next > Hot.size()) return;  // a key is on its way
+        TAdvCustomToolBarButton* hot = Bar->GetHotButton();
+        Hot.push_back(hot ? hot->GetCaption() : L"");
+        if (Next < Keys.size()) PostMessageW(Bar->GetHandle(), WM_KEYDOWN, Keys[Next++], 0);
+    }
+};
+
+TEST_F(LayoutFixture, MenuBarKeyboardModeStepsOverButtonsThatCannotBeSelected) {
+    auto* menu = new TMainMenu(Form->Form);
+    menu->AfterConstruction();
+    const wchar_t* captions[] = {L"&File", L"&Edit", L"&View", L"&Help"};
+    for (const wchar_t* c : captions) {
+        auto* item = new TMenuItem(Form->Form);
+        item->AfterConstruction();
+        item->SetCaption(c);
+        menu->GetItems()->Add(item);
+    }
+    menu->GetItems()->GetItem(1)->SetEnabled(false);
+    TAdvToolBar* bar = MakeBar(Form->Form);
+    bar->SetMenu(menu);
+    ASSERT_EQ(bar->GetToolBarControlCount(), 4);
+    PumpPending();
+
+    KeyScript script;
+    script.Bar = bar;
+    script.Keys = {VK_RIGHT, VK_LEFT, VK_LEFT, VK_RIGHT, VK_ESCAPE};
+    auto* timer = new TTimer(Form->Form);
+    timer->AfterConstruction();
+    timer->SetInterval(20);
+    timer->SetOnTimer(TNotifyEvent(&script, &KeyScript::Tick));
+    timer->SetEnabled(true);
+    // F10 (a key menu without a key) opens the mode on the first button.
+    bar->Perform(WM_SYSCOMMAND, SC_KEYMENU, 0);
+    timer->SetEnabled(false);
+    EXPECT_FALSE(bar->GetInMenuLoop());
+    EXPECT_EQ(bar->GetHotButton(), nullptr);
+    // Edit is disabled: Right from File goes to View; Left wraps to Help.
+    std::vector<String> expected = {L"&File", L"&View", L"&File", L"&Help", L"&File"};
+    EXPECT_EQ(script.Hot, expected);
+    EXPECT_LT(script.Ticks, 200);
+}
+
+}  // namespace
