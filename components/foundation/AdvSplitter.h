@@ -1,9 +1,11 @@
 // The splitter bar painted with a two-colour banded gradient that turns to
 // hot colours under the pointer, with a grip figure or a glyph and a border;
-// a double click gives the neighbouring control its default size. Also the
-// band gradient and etched line routines the dock panels and toolbars use.
+// a double click gives the neighbouring control its default size. The unit's
+// band gradient and etched line routines, which dock panels, toolbars and the
+// office pager use too, are declared in AdvSharedDraw.h.
 #pragma once
 
+#include "AdvSharedDraw.h"  // DrawGradient, Draw3DLine
 #include "AdvStyleIF.h"
 #include "ExtCtrls.h"
 #include "Graphics.h"
@@ -14,14 +16,6 @@ enum TSplitterGripStyle { sgDots, sgSingleLine, sgDoubleLine, sgFlatDots, sgNone
 T_ENUM_INFO(TGradientDirection, gdHorizontal, gdVertical);
 T_ENUM_INFO(TDirectionType, dtFixed, dtAuto, dtAutoInvers);
 T_ENUM_INFO(TSplitterGripStyle, sgDots, sgSingleLine, sgDoubleLine, sgFlatDots, sgNone);
-
-// Steps bands from FromColor to ToColor over R: with Vertical side by side
-// from left to right (band size from R's width less one), else stacked from
-// top to bottom (from its height less one); each band reaches the far edge
-// of the other axis. A pair with one clNone end is a plain fill.
-void DrawGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, int32_t Steps, const TRect& R, bool Vertical);
-// An etched line from P1 to P2: white over the button shadow when Raised.
-void Draw3DLine(TCanvas* Canvas, TPoint P1, TPoint P2, bool Raised, bool Vertical);
 
 class TSplitterAppearance : public TNotifyingPersistent {
     T_CLASS(TSplitterAppearance, TNotifyingPersistent)

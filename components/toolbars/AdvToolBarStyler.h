@@ -29,8 +29,16 @@ PTypeInfo AntiAliasTypeInfo();
 enum TDockAlign { daLeft, daTop, daRight, daBottom };
 T_ENUM_INFO(TDockAlign, daLeft, daTop, daRight, daBottom);
 
+// The toolbar unit's gradient direction; the splitter unit has one of the
+// same name, so each keeps its own type information. The units of this
+// library name it unqualified (none of them includes the splitter's header).
+namespace AdvToolBar {
 enum TGradientDirection { gdHorizontal, gdVertical };
 T_ENUM_INFO(TGradientDirection, gdHorizontal, gdVertical);
+}  // namespace AdvToolBar
+using AdvToolBar::TGradientDirection;
+using AdvToolBar::gdHorizontal;
+using AdvToolBar::gdVertical;
 
 enum TPersistenceLocation { plRegistry, plIniFile };
 T_ENUM_INFO(TPersistenceLocation, plRegistry, plIniFile);
