@@ -55,10 +55,6 @@ T_ENUM_INFO(TDragGripStyle, dsDots, dsSingleLine, dsDoubleLine, dsFlatDots, dsNo
 // A two-colour gradient; a clNone end makes a plain fill of the other, two
 // clNone ends draw nothing.
 void DrawGradientRect(HDC DC, const TRect& R, TColor From, TColor To, bool Vertical);
-// The two-part background: the upper part of UpperHeight from UpperColor to
-// UpperColorTo, the rest from LowerColor to LowerColorTo; the border unless clNone.
-void DrawVistaGradient(TCanvas* Canvas, const TRect& R, int UpperHeight, int Radius, TColor BorderColor,
-                       TColor LowerColorTo, TColor LowerColor, TColor UpperColorTo, TColor UpperColor);
 // 0 with the Windows 7 scenic ribbon flag, else 3.
 int RibbonCornerRadius();
 

@@ -4,6 +4,7 @@
 // appearances.
 #include "AdvToolBarStyler.h"
 
+#include "AdvToolBarDraw.h"
 #include "IniFiles.h"
 #include "Registry.h"
 #include "TypInfo.h"
@@ -123,7 +124,7 @@ void TVistaGradientBackground::Assign(TPersistent* Source) {
 }
 
 void TVistaGradientBackground::Draw(TCanvas* Canvas, const TRect& R, TColor Border, int Radius) const {
-    DrawVistaGradient(Canvas, R, R.Height(), Radius, Border, clNone, clNone, GetColorTo(), GetColor());
+    AdvToolBar::DrawVistaGradient(Canvas, R, R.Height(), GetColor(), GetColorTo(), clNone, clNone, Border, Radius);
 }
 
 void TContainerAppearance::Assign(TPersistent* Source) {
