@@ -26,34 +26,20 @@ public:
     // OnChange and without DirectionType.
     void Assign(TPersistent* Source) override;
 
-#define SPLITTER_PROP(T, N)                \
-    T Get##N() const { return F##N; }      \
-    void Set##N(T Value) {                 \
-        if (F##N == Value) return;         \
-        F##N = Value;                      \
-        Changed();                         \
-    }
-    SPLITTER_PROP(TColor, Color)
-    SPLITTER_PROP(TColor, ColorTo)
-    SPLITTER_PROP(TGradientDirection, Direction)
-    SPLITTER_PROP(TColor, BorderColor)
-    SPLITTER_PROP(TColor, ColorHotTo)
-    SPLITTER_PROP(TColor, ColorHot)
-    SPLITTER_PROP(TColor, BorderColorHot)
-#undef SPLITTER_PROP
+    T_NOTIFYING_VALUE(TColor, Color, clWhite)
+    T_NOTIFYING_VALUE(TColor, ColorTo, RGB(192, 192, 192))
+    T_NOTIFYING_VALUE(TGradientDirection, Direction, gdHorizontal)
+    T_NOTIFYING_VALUE(TColor, BorderColor, clNone)
+    T_NOTIFYING_VALUE(TColor, ColorHotTo, RGB(128, 128, 128))
+    T_NOTIFYING_VALUE(TColor, ColorHot, clWhite)
+    T_NOTIFYING_VALUE(TColor, BorderColorHot, clNone)
+public:
     TDirectionType GetDirectionType() const { return FDirectionType; }
     void SetDirectionType(TDirectionType Value) { FDirectionType = Value; }
     int32_t GetSteps() const { return FSteps; }
 
 private:
     int32_t FSteps = 64;
-    TColor FColor = clWhite;
-    TColor FColorTo = RGB(192, 192, 192);
-    TGradientDirection FDirection = gdHorizontal;
-    TColor FBorderColor = clNone;
-    TColor FColorHotTo = RGB(128, 128, 128);
-    TColor FColorHot = clWhite;
-    TColor FBorderColorHot = clNone;
     TDirectionType FDirectionType = dtAuto;
 };
 

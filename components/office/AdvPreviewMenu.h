@@ -91,27 +91,14 @@ class TVistaBackground : public TPersistent {
 public:
     void Assign(TPersistent* Source) override;
     TNotifyEvent OnChange;
-
-#define PM_VALUE(Type_, Name_, Default_)          \
-public:                                           \
-    Type_ Get##Name_() const { return F##Name_; } \
-    void Set##Name_(Type_ Value) {                \
-        if (F##Name_ == Value) return;            \
-        F##Name_ = Value;                         \
-        Changed();                                \
-    }                                             \
-                                                  \
-private:                                          \
-    Type_ F##Name_ = Default_;
-
-    PM_VALUE(int32_t, Steps, 64)
-    PM_VALUE(TColor, Color, clWhite)
-    PM_VALUE(TColor, ColorTo, clWhite)
-    PM_VALUE(TColor, ColorMirror, clSilver)
-    PM_VALUE(TColor, ColorMirrorTo, clWhite)
-    PM_VALUE(TColor, BorderColor, clGray)
-    PM_VALUE(TGDIPGradient, GradientMirror, ggVertical)
-    PM_VALUE(TGDIPGradient, Gradient, ggVertical)
+    T_NOTIFYING_VALUE(int32_t, Steps, 64)
+    T_NOTIFYING_VALUE(TColor, Color, clWhite)
+    T_NOTIFYING_VALUE(TColor, ColorTo, clWhite)
+    T_NOTIFYING_VALUE(TColor, ColorMirror, clSilver)
+    T_NOTIFYING_VALUE(TColor, ColorMirrorTo, clWhite)
+    T_NOTIFYING_VALUE(TColor, BorderColor, clGray)
+    T_NOTIFYING_VALUE(TGDIPGradient, GradientMirror, ggVertical)
+    T_NOTIFYING_VALUE(TGDIPGradient, Gradient, ggVertical)
 public:
     TColor GetCaptionBackground() const { return FCaptionBackground; }
     void SetCaptionBackground(TColor Value) { FCaptionBackground = Value; }

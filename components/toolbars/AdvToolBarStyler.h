@@ -60,17 +60,7 @@ int RibbonCornerRadius();
 
 // Declares a colour, integer or Boolean property of a value class: the setter
 // stores a changed value and then calls Changed().
-#define ATB_VALUE(Type_, Name_, Default_)                 \
-public:                                                   \
-    Type_ Get##Name_() const { return F##Name_; }         \
-    void Set##Name_(Type_ Value) {                        \
-        if (F##Name_ == Value) return;                    \
-        F##Name_ = Value;                                 \
-        Changed();                                        \
-    }                                                     \
-                                                          \
-private:                                                  \
-    Type_ F##Name_ = Default_;
+#define ATB_VALUE(Type_, Name_, Default_) T_NOTIFYING_VALUE(Type_, Name_, Default_)
 
 // The same for a property whose setter only stores (no notification).
 #define ATB_FIELD(Type_, Name_, Default_)                 \
