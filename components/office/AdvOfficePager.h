@@ -62,11 +62,10 @@ namespace AdvOfficePager {
 
 // The two-colour background of the tab strip. Its setters notify even for
 // an unchanged value.
-class TGradientBackground : public TPersistent {
-    T_CLASS(TGradientBackground, TPersistent)
+class TGradientBackground : public TNotifyingPersistent {
+    T_CLASS(TGradientBackground, TNotifyingPersistent)
 public:
     void Assign(TPersistent* Source) override;
-    TNotifyEvent OnChange;
     int32_t GetSteps() const { return FSteps; }
     void SetSteps(int32_t Value) { FSteps = Value; Changed(); }
     TColor GetColor() const { return FColor; }
@@ -77,9 +76,6 @@ public:
     void SetDirection(TGradientDirection Value) { FDirection = Value; Changed(); }
 
 private:
-    void Changed() {
-        if (OnChange) OnChange(this);
-    }
     int32_t FSteps = 64;
     TColor FColor = clWhite;
     TColor FColorTo = clBtnFace;
@@ -87,11 +83,10 @@ private:
 };
 
 // The page background and frame: an upper gradient and a lower mirror one.
-class TVistaBackground : public TPersistent {
-    T_CLASS(TVistaBackground, TPersistent)
+class TVistaBackground : public TNotifyingPersistent {
+    T_CLASS(TVistaBackground, TNotifyingPersistent)
 public:
     void Assign(TPersistent* Source) override;
-    TNotifyEvent OnChange;
     T_NOTIFYING_VALUE(int32_t, Steps, 64)
     T_NOTIFYING_VALUE(TColor, Color, clWhite)
     T_NOTIFYING_VALUE(TColor, ColorTo, clWhite)
@@ -101,21 +96,17 @@ public:
     T_NOTIFYING_VALUE(TGDIPGradient, Gradient, ggVertical)
     T_NOTIFYING_VALUE(TGDIPGradient, GradientMirror, ggVertical)
 private:
-    void Changed() {
-        if (OnChange) OnChange(this);
-    }
 };
 
 // Tab colours per state: normal, hot, selected, selected-hot, down, disabled.
-class TCustomTabAppearance : public TPersistent {
-    T_CLASS(TCustomTabAppearance, TPersistent)
+class TCustomTabAppearance : public TNotifyingPersistent {
+    T_CLASS(TCustomTabAppearance, TNotifyingPersistent)
 public:
     TCustomTabAppearance();
     ~TCustomTabAppearance() override;
     void Assign(TPersistent* Source) override;
     // Every colour to clNone, silently (the look of colour tones starts here).
     void ClearValues();
-    TNotifyEvent OnChange;
     TNotifyEvent OnFontChange;
     TGradientBackground* GetBackGround() const { return FBackGround; }
     void SetBackGround(TGradientBackground* Value) { FBackGround->Assign(Value); }
@@ -172,9 +163,6 @@ public:
     void SetHighLightColorDown(TColor Value) { FHighLightColorDown = Value; }
 
 protected:
-    void Changed() {
-        if (OnChange) OnChange(this);
-    }
 
 private:
     void BackGroundChanged(TObject*) { Changed(); }
@@ -199,11 +187,10 @@ class TTabAppearance : public TCustomTabAppearance {
 }  // namespace AdvOfficePager
 
 // A progress bar drawn inside a tab.
-class TTabProgress : public TPersistent {
-    T_CLASS(TTabProgress, TPersistent)
+class TTabProgress : public TNotifyingPersistent {
+    T_CLASS(TTabProgress, TNotifyingPersistent)
 public:
     void Assign(TPersistent* Source) override;
-    TNotifyEvent OnChange;
     T_NOTIFYING_VALUE(TColor, Color, clWhite)
     T_NOTIFYING_VALUE(TColor, ColorTo, clSilver)
     T_NOTIFYING_VALUE(TColor, CompleteColor, clWhite)
@@ -213,9 +200,6 @@ public:
     T_NOTIFYING_VALUE(int32_t, Position, 50)
     T_NOTIFYING_VALUE(bool, Visible, false)
 private:
-    void Changed() {
-        if (OnChange) OnChange(this);
-    }
 };
 
 // Scroll state of the tab strip: while visible, the first Position
@@ -245,11 +229,10 @@ private:
 };
 
 // The geometry of the tab strip.
-class TPagerTabSettings : public TPersistent {
-    T_CLASS(TPagerTabSettings, TPersistent)
+class TPagerTabSettings : public TNotifyingPersistent {
+    T_CLASS(TPagerTabSettings, TNotifyingPersistent)
 public:
     void Assign(TPersistent* Source) override;
-    TNotifyEvent OnChange;
     T_NOTIFYING_VALUE(TAlignment, Alignment, taLeftJustify)
     T_NOTIFYING_VALUE(int32_t, LeftMargin, 4)
     T_NOTIFYING_VALUE(int32_t, RightMargin, 4)
@@ -270,22 +253,18 @@ public:
     TAdvOfficePager* FPager = nullptr;
 
 private:
-    void Changed() {
-        if (OnChange) OnChange(this);
-    }
     int32_t FRounding = 1;
     bool FGlass = false;
 };
 
 // Which extra buttons a pager shows, how tab close buttons look, and the
 // pictures and hints of every button.
-class TPageButtonSettings : public TPersistent {
-    T_CLASS(TPageButtonSettings, TPersistent)
+class TPageButtonSettings : public TNotifyingPersistent {
+    T_CLASS(TPageButtonSettings, TNotifyingPersistent)
 public:
     TPageButtonSettings();
     ~TPageButtonSettings() override;
     void Assign(TPersistent* Source) override;
-    TNotifyEvent OnChange;
 
 #define PBS_PICTURE(N)                                   \
     TGDIPPicture* Get##N() const { return F##N; }        \
@@ -339,9 +318,6 @@ public:
     void SetPrevPictureChanged(bool Value) { FPrevPictureChanged = Value; }
 
 private:
-    void Changed() {
-        if (OnChange) OnChange(this);
-    }
     void PictureChanged(TObject* Sender);
     TGDIPPicture* FCloseButtonPicture;
     TGDIPPicture* FPageListButtonPicture;

@@ -99,11 +99,10 @@ void DropFirstPathFolder(String& Path);
 
 // One panel appearance of the status bar styler (other units have classes
 // of this name).
-class TVistaBackground : public TPersistent {
-    T_CLASS(TVistaBackground, TPersistent)
+class TVistaBackground : public TNotifyingPersistent {
+    T_CLASS(TVistaBackground, TNotifyingPersistent)
 public:
     void Assign(TPersistent* Source) override;
-    TNotifyEvent OnChange;
     T_NOTIFYING_VALUE(int32_t, Steps, 64)
     T_NOTIFYING_VALUE(TColor, Color, 0xFFFFFF)
     T_NOTIFYING_VALUE(TColor, ColorTo, 0xFFFFFF)
@@ -139,9 +138,6 @@ public:
     }
 
 private:
-    void Changed() {
-        if (OnChange) OnChange(this);
-    }
     TColor FColorHot = 0xFFFFFF;
     TColor FColorHotTo = 0xFFFFFF;
     TColor FColorMirrorHot = 0xC0C0C0;

@@ -199,13 +199,12 @@ private:
 };
 
 // The status bar at the bottom (or side) of a panel.
-class TPanelStatusBar : public TPersistent {
-    T_CLASS(TPanelStatusBar, TPersistent)
+class TPanelStatusBar : public TNotifyingPersistent {
+    T_CLASS(TPanelStatusBar, TNotifyingPersistent)
 public:
     TPanelStatusBar();
     ~TPanelStatusBar() override;
     void Assign(TPersistent* Source) override;
-    TNotifyEvent OnChange;
     TFont* GetFont() const { return FFont; }
     void SetFont(TFont* Value) { FFont->Assign(Value); }
     T_NOTIFYING_VALUE(int32_t, ImageIndex, -1)
@@ -219,9 +218,6 @@ public:
     T_NOTIFYING_VALUE(TBorderStyle, BorderStyle, bsNone)
     T_NOTIFYING_VALUE(TColor, BorderColor, 0)
 private:
-    void Changed() {
-        if (OnChange) OnChange(this);
-    }
     void FontChanged(TObject*) { Changed(); }
     TFont* FFont;
 };

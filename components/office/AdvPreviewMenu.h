@@ -86,11 +86,10 @@ void DrawDisabledImage(TCanvas* Canvas, int X, int Y, TCustomImageList* Images, 
 
 // The frame gradient of the pop-up and the right column caption's colour
 // (other units have classes of this name).
-class TVistaBackground : public TPersistent {
-    T_CLASS(TVistaBackground, TPersistent)
+class TVistaBackground : public TNotifyingPersistent {
+    T_CLASS(TVistaBackground, TNotifyingPersistent)
 public:
     void Assign(TPersistent* Source) override;
-    TNotifyEvent OnChange;
     T_NOTIFYING_VALUE(int32_t, Steps, 64)
     T_NOTIFYING_VALUE(TColor, Color, clWhite)
     T_NOTIFYING_VALUE(TColor, ColorTo, clWhite)
@@ -104,9 +103,6 @@ public:
     void SetCaptionBackground(TColor Value) { FCaptionBackground = Value; }
 
 private:
-    void Changed() {
-        if (OnChange) OnChange(this);
-    }
     TColor FCaptionBackground = 0xEEE7DD;
 };
 
