@@ -19,6 +19,7 @@
 #include "Menus.h"
 #include "Streaming.h"
 #include "Timers.h"
+#include "TwoPartBackground.h"
 #include "WindowHooks.h"
 
 class TAdvOfficePager;
@@ -83,19 +84,10 @@ private:
 };
 
 // The page background and frame: an upper gradient and a lower mirror one.
-class TVistaBackground : public TNotifyingPersistent {
-    T_CLASS(TVistaBackground, TNotifyingPersistent)
+class TVistaBackground : public TTwoPartBackground {
+    T_CLASS(TVistaBackground, TTwoPartBackground)
 public:
     void Assign(TPersistent* Source) override;
-    T_NOTIFYING_VALUE(int32_t, Steps, 64)
-    T_NOTIFYING_VALUE(TColor, Color, clWhite)
-    T_NOTIFYING_VALUE(TColor, ColorTo, clWhite)
-    T_NOTIFYING_VALUE(TColor, ColorMirror, clSilver)
-    T_NOTIFYING_VALUE(TColor, ColorMirrorTo, clWhite)
-    T_NOTIFYING_VALUE(TColor, BorderColor, clGray)
-    T_NOTIFYING_VALUE(TGDIPGradient, Gradient, ggVertical)
-    T_NOTIFYING_VALUE(TGDIPGradient, GradientMirror, ggVertical)
-private:
 };
 
 // Tab colours per state: normal, hot, selected, selected-hot, down, disabled.
@@ -199,7 +191,6 @@ public:
     T_NOTIFYING_VALUE(int32_t, Max, 100)
     T_NOTIFYING_VALUE(int32_t, Position, 50)
     T_NOTIFYING_VALUE(bool, Visible, false)
-private:
 };
 
 // Scroll state of the tab strip: while visible, the first Position

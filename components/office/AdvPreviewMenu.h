@@ -22,6 +22,7 @@
 #include "ImgList.h"
 #include "Menus.h"
 #include "Timers.h"
+#include "TwoPartBackground.h"
 
 #include <vector>
 
@@ -86,19 +87,10 @@ void DrawDisabledImage(TCanvas* Canvas, int X, int Y, TCustomImageList* Images, 
 
 // The frame gradient of the pop-up and the right column caption's colour
 // (other units have classes of this name).
-class TVistaBackground : public TNotifyingPersistent {
-    T_CLASS(TVistaBackground, TNotifyingPersistent)
+class TVistaBackground : public TTwoPartBackground {
+    T_CLASS(TVistaBackground, TTwoPartBackground)
 public:
     void Assign(TPersistent* Source) override;
-    T_NOTIFYING_VALUE(int32_t, Steps, 64)
-    T_NOTIFYING_VALUE(TColor, Color, clWhite)
-    T_NOTIFYING_VALUE(TColor, ColorTo, clWhite)
-    T_NOTIFYING_VALUE(TColor, ColorMirror, clSilver)
-    T_NOTIFYING_VALUE(TColor, ColorMirrorTo, clWhite)
-    T_NOTIFYING_VALUE(TColor, BorderColor, clGray)
-    T_NOTIFYING_VALUE(TGDIPGradient, GradientMirror, ggVertical)
-    T_NOTIFYING_VALUE(TGDIPGradient, Gradient, ggVertical)
-public:
     TColor GetCaptionBackground() const { return FCaptionBackground; }
     void SetCaptionBackground(TColor Value) { FCaptionBackground = Value; }
 
