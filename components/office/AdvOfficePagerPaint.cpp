@@ -87,18 +87,7 @@ void TAdvOfficePager::DrawButtonsFrame() {
         g.SetSmoothingMode(SmoothingModeAntiAlias);
         TGPPen pen(OpaqueArgbFromColor(border), 1.0f);
         int R = FItones ? 1 : 3;
-        TGPGraphicsPath path;
-        float X = float(a.Left), Y = float(a.Top), W = float(a.Width() - 1), H = float(a.Height() - 1), r = float(R);
-        path.AddLine(X + r, Y, X + W - 2 * r, Y);
-        path.AddArc(X + W - 2 * r, Y, 2 * r, 2 * r, 270, 90);
-        path.AddLine(X + W, Y + r, X + W, Y + H - 2 * r);
-        path.AddArc(X + W - 2 * r, Y + H - 2 * r, 2 * r, 2 * r, 0, 90);
-        path.AddLine(X + W - 2 * r, Y + H, X + r, Y + H);
-        path.AddArc(X, Y + H - 2 * r, 2 * r, 2 * r, 90, 90);
-        path.AddLine(X, Y + H - 2 * r, X, Y + r);
-        path.AddArc(X, Y, 2 * r, 2 * r, 180, 90);
-        path.CloseFigure();
-        g.DrawPath(&pen, &path);
+        DrawRoundedRect(&g, &pen, a.Left, a.Top, a.Width() - 1, a.Height() - 1, R);
         return;
     }
     c->GetBrush()->SetStyle(bsClear);
