@@ -1,7 +1,7 @@
 // The values that the two-part (upper gradient, lower mirror gradient)
-// backgrounds of the office pager and the application menu have in common:
-// band count, the five colours and the two gradient kinds, with their
-// defaults. Each unit's own background class derives from it, publishes the
+// backgrounds of the ribbon, the office pager and the application menu have
+// in common: band count, the five colours and the two gradient kinds, with
+// their defaults. Each unit's own background class derives from it, publishes the
 // values under its own names and adds what is its own.
 #pragma once
 

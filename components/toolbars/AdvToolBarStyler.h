@@ -17,6 +17,7 @@
 #include "ExtCtrls.h"
 #include "Lists.h"
 #include "StdCtrls.h"
+#include "TwoPartBackground.h"
 
 #include <vector>
 
@@ -359,25 +360,12 @@ class TTabAppearance : public TCustomTabAppearance {
 
 // A two-part background (upper part and mirrored lower part) of the ribbon
 // page and the caption bar.
-class TVistaBackground : public TPersistent {
-    T_CLASS(TVistaBackground, TPersistent)
+class TVistaBackground : public TTwoPartBackground {
+    T_CLASS(TVistaBackground, TTwoPartBackground)
 public:
     void Assign(TPersistent* Source) override;
-    TNotifyEvent OnChange;
-    ATB_VALUE(int32_t, Steps, 64)
-    ATB_VALUE(TColor, Color, clWhite)
-    ATB_VALUE(TColor, ColorTo, clWhite)
-    ATB_VALUE(TColor, ColorMirror, clSilver)
-    ATB_VALUE(TColor, ColorMirrorTo, clWhite)
-    ATB_VALUE(TColor, BorderColor, clGray)
-    ATB_VALUE(TGDIPGradient, GradientMirror, ggVertical)
-    ATB_VALUE(TGDIPGradient, Gradient, ggVertical)
     ATB_FIELD(TColor, ShadowColor, static_cast<TColor>(0xC4AA96))
     ATB_FIELD(TColor, HighLightColor, static_cast<TColor>(0xFDF9CE))
-protected:
-    void Changed() {
-        if (OnChange) OnChange(this);
-    }
 };
 
 // The ribbon page's background (publishes ShadowColor and HighLightColor).

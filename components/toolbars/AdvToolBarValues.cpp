@@ -263,16 +263,9 @@ void TVistaBackground::Assign(TPersistent* Source) {
         TPersistent::Assign(Source);
         return;
     }
-    FSteps = s->FSteps;
-    FColor = s->FColor;
-    FColorTo = s->FColorTo;
-    FColorMirror = s->FColorMirror;
-    FColorMirrorTo = s->FColorMirrorTo;
-    FBorderColor = s->FBorderColor;
     FShadowColor = s->FShadowColor;
     FHighLightColor = s->FHighLightColor;
-    SetGradient(s->FGradient);
-    SetGradientMirror(s->FGradientMirror);
+    AssignTwoPart(s);
 }
 
 TVistaTextBackground::TVistaTextBackground() : FFont(Create<TFont>()) {
