@@ -194,29 +194,10 @@ public:
 };
 
 // Scroll state of the tab strip: while visible, the first Position
-// scrollable visible tabs are scrolled out.
-class TPagerTabScroller : public TObject {
-public:
-    int32_t GetMin() const { return FMin; }
-    void SetMin(int32_t Value) {
-        if (Value <= FMax) FMin = Value;
-    }
-    int32_t GetMax() const { return FMax; }
-    void SetMax(int32_t Value) {
-        if (Value >= FMin) FMax = Value;
-    }
-    int32_t GetPosition() const { return FPosition; }
-    void SetPosition(int32_t Value) { FPosition = Value; }
-    bool GetVisible() const { return FVisible; }
-    void SetVisible(bool Value) { FVisible = Value; }
-    bool CanGoBack() const { return FMin < FPosition; }
-    bool CanGoForward() const { return FPosition < FMax; }
-
-private:
-    int32_t FMin = 0;
-    int32_t FMax = 0;
-    int32_t FPosition = 0;
-    bool FVisible = false;
+// scrollable visible tabs are scrolled out. It behaves as the ribbon's tab
+// scroller does (Max only at or above Min, Min only at or below Max).
+class TPagerTabScroller : public TATBTabScroller {
+    T_CLASS(TPagerTabScroller, TATBTabScroller)
 };
 
 // The geometry of the tab strip.
