@@ -2,6 +2,8 @@
 // arrows, pictures, and the face painter that draws or measures a face.
 #include "AdvGlowButton.h"
 
+#include "AdvSharedDraw.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -208,27 +210,8 @@ void DrawDottedRoundRect(TGPGraphics* Graphics, TColor Color, int X, int Y, int 
 }
 
 void DrawDropArrow(TCanvas* Canvas, TPoint P, TColor Color, TColor Shadow, bool Down) {
-    int x = P.X, y = P.Y;
-    Canvas->GetPen()->SetColor(Color);
-    if (Down) {
-        Canvas->MoveTo(x, y);
-        Canvas->LineTo(x + 5, y);
-        Canvas->MoveTo(x + 1, y + 1);
-        Canvas->LineTo(x + 4, y + 1);
-        Canvas->SetPixels(x + 2, y + 2, Color);
-        for (TPoint s : {TPoint(x, y + 1), TPoint(x + 4, y + 1), TPoint(x + 1, y + 2), TPoint(x + 3, y + 2),
-                         TPoint(x + 2, y + 3)})
-            Canvas->SetPixels(s.X, s.Y, Shadow);
-    } else {
-        Canvas->MoveTo(x, y);
-        Canvas->LineTo(x, y + 5);
-        Canvas->MoveTo(x + 1, y + 1);
-        Canvas->LineTo(x + 1, y + 4);
-        Canvas->SetPixels(x + 2, y + 2, Color);
-        for (TPoint s : {TPoint(x + 1, y), TPoint(x + 1, y + 4), TPoint(x + 2, y + 1), TPoint(x + 2, y + 3),
-                         TPoint(x + 3, y + 2)})
-            Canvas->SetPixels(s.X, s.Y, Shadow);
-    }
+    // The library's one arrow glyph, with the shadow as its highlight.
+    DrawArrowGlyph(Canvas, P, Color, Shadow, Down);
 }
 
 void DrawGlassDropArrow(TCanvas* Canvas, TPoint P, TColor Color) {

@@ -30,6 +30,23 @@ inline TColor ScaleColorBrightness(TColor Color, int32_t Percent) { return Shade
 void DrawCanvasGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, bool Horizontal, const TRect& R,
                         int32_t Steps);
 
+// The splitter unit's band gradient, which dock panels, toolbars and the
+// office pager paint with too: Steps bands from FromColor to ToColor over R,
+// with Vertical side by side from left to right (band size from R's width
+// less one), else stacked from top to bottom (from its height less one); each
+// band reaches the far edge of the other axis. A pair with one clNone end is
+// a plain fill. Declared here rather than beside the splitter, whose
+// TGradientDirection would collide with the toolbar unit's.
+void DrawGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, int32_t Steps, const TRect& R, bool Vertical);
+// The same bands with the direction before the rectangle and the band count
+// last, the way the office pager calls it: Horizontal lays them side by side.
+inline void DrawGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, bool Horizontal, const TRect& R,
+                         int32_t Steps) {
+    DrawGradient(Canvas, FromColor, ToColor, Steps, R, Horizontal);
+}
+// An etched line from P1 to P2: white over the button shadow when Raised.
+void Draw3DLine(TCanvas* Canvas, TPoint P1, TPoint P2, bool Raised, bool Vertical);
+
 // A 6 x 4 arrow at P in Color with a HighlightColor edge, pointing down when
 // Down, else to the right.
 void DrawArrowGlyph(TCanvas* Canvas, TPoint P, TColor Color, TColor HighlightColor, bool Down);

@@ -1,9 +1,11 @@
 // The splitter bar painted with a two-colour banded gradient that turns to
 // hot colours under the pointer, with a grip figure or a glyph and a border;
-// a double click gives the neighbouring control its default size. Also the
-// band gradient and etched line routines the dock panels and toolbars use.
+// a double click gives the neighbouring control its default size. The unit's
+// band gradient and etched line routines, which dock panels, toolbars and the
+// office pager use too, are declared in AdvSharedDraw.h.
 #pragma once
 
+#include "AdvSharedDraw.h"  // DrawGradient, Draw3DLine
 #include "AdvStyleIF.h"
 #include "ExtCtrls.h"
 #include "Graphics.h"
@@ -15,14 +17,6 @@ T_ENUM_INFO(TGradientDirection, gdHorizontal, gdVertical);
 T_ENUM_INFO(TDirectionType, dtFixed, dtAuto, dtAutoInvers);
 T_ENUM_INFO(TSplitterGripStyle, sgDots, sgSingleLine, sgDoubleLine, sgFlatDots, sgNone);
 
-// Steps bands from FromColor to ToColor over R: with Vertical side by side
-// from left to right (band size from R's width less one), else stacked from
-// top to bottom (from its height less one); each band reaches the far edge
-// of the other axis. A pair with one clNone end is a plain fill.
-void DrawGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, int32_t Steps, const TRect& R, bool Vertical);
-// An etched line from P1 to P2: white over the button shadow when Raised.
-void Draw3DLine(TCanvas* Canvas, TPoint P1, TPoint P2, bool Raised, bool Vertical);
-
 class TSplitterAppearance : public TNotifyingPersistent {
     T_CLASS(TSplitterAppearance, TNotifyingPersistent)
     T_PUBLISHED_ACCESS
@@ -32,34 +26,20 @@ public:
     // OnChange and without DirectionType.
     void Assign(TPersistent* Source) override;
 
-#define SPLITTER_PROP(T, N)                \
-    T Get##N() const { return F##N; }      \
-    void Set##N(T Value) {                 \
-        if (F##N == Value) return;         \
-        F##N = Value;                      \
-        Changed();                         \
-    }
-    SPLITTER_PROP(TColor, Color)
-    SPLITTER_PROP(TColor, ColorTo)
-    SPLITTER_PROP(TGradientDirection, Direction)
-    SPLITTER_PROP(TColor, BorderColor)
-    SPLITTER_PROP(TColor, ColorHotTo)
-    SPLITTER_PROP(TColor, ColorHot)
-    SPLITTER_PROP(TColor, BorderColorHot)
-#undef SPLITTER_PROP
+    T_NOTIFYING_VALUE(TColor, Color, clWhite)
+    T_NOTIFYING_VALUE(TColor, ColorTo, RGB(192, 192, 192))
+    T_NOTIFYING_VALUE(TGradientDirection, Direction, gdHorizontal)
+    T_NOTIFYING_VALUE(TColor, BorderColor, clNone)
+    T_NOTIFYING_VALUE(TColor, ColorHotTo, RGB(128, 128, 128))
+    T_NOTIFYING_VALUE(TColor, ColorHot, clWhite)
+    T_NOTIFYING_VALUE(TColor, BorderColorHot, clNone)
+public:
     TDirectionType GetDirectionType() const { return FDirectionType; }
     void SetDirectionType(TDirectionType Value) { FDirectionType = Value; }
     int32_t GetSteps() const { return FSteps; }
 
 private:
     int32_t FSteps = 64;
-    TColor FColor = clWhite;
-    TColor FColorTo = RGB(192, 192, 192);
-    TGradientDirection FDirection = gdHorizontal;
-    TColor FBorderColor = clNone;
-    TColor FColorHotTo = RGB(128, 128, 128);
-    TColor FColorHot = clWhite;
-    TColor FBorderColorHot = clNone;
     TDirectionType FDirectionType = dtAuto;
 };
 

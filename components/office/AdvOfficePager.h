@@ -19,6 +19,7 @@
 #include "Menus.h"
 #include "Streaming.h"
 #include "Timers.h"
+#include "TwoPartBackground.h"
 #include "WindowHooks.h"
 
 class TAdvOfficePager;
@@ -62,11 +63,10 @@ namespace AdvOfficePager {
 
 // The two-colour background of the tab strip. Its setters notify even for
 // an unchanged value.
-class TGradientBackground : public TPersistent {
-    T_CLASS(TGradientBackground, TPersistent)
+class TGradientBackground : public TNotifyingPersistent {
+    T_CLASS(TGradientBackground, TNotifyingPersistent)
 public:
     void Assign(TPersistent* Source) override;
-    TNotifyEvent OnChange;
     int32_t GetSteps() const { return FSteps; }
     void SetSteps(int32_t Value) { FSteps = Value; Changed(); }
     TColor GetColor() const { return FColor; }
@@ -77,9 +77,6 @@ public:
     void SetDirection(TGradientDirection Value) { FDirection = Value; Changed(); }
 
 private:
-    void Changed() {
-        if (OnChange) OnChange(this);
-    }
     int32_t FSteps = 64;
     TColor FColor = clWhite;
     TColor FColorTo = clBtnFace;
@@ -87,73 +84,59 @@ private:
 };
 
 // The page background and frame: an upper gradient and a lower mirror one.
-class TVistaBackground : public TPersistent {
-    T_CLASS(TVistaBackground, TPersistent)
+class TVistaBackground : public TTwoPartBackground {
+    T_CLASS(TVistaBackground, TTwoPartBackground)
 public:
     void Assign(TPersistent* Source) override;
-    TNotifyEvent OnChange;
-    ATB_VALUE(int32_t, Steps, 64)
-    ATB_VALUE(TColor, Color, clWhite)
-    ATB_VALUE(TColor, ColorTo, clWhite)
-    ATB_VALUE(TColor, ColorMirror, clSilver)
-    ATB_VALUE(TColor, ColorMirrorTo, clWhite)
-    ATB_VALUE(TColor, BorderColor, clGray)
-    ATB_VALUE(TGDIPGradient, Gradient, ggVertical)
-    ATB_VALUE(TGDIPGradient, GradientMirror, ggVertical)
-private:
-    void Changed() {
-        if (OnChange) OnChange(this);
-    }
 };
 
 // Tab colours per state: normal, hot, selected, selected-hot, down, disabled.
-class TCustomTabAppearance : public TPersistent {
-    T_CLASS(TCustomTabAppearance, TPersistent)
+class TCustomTabAppearance : public TNotifyingPersistent {
+    T_CLASS(TCustomTabAppearance, TNotifyingPersistent)
 public:
     TCustomTabAppearance();
     ~TCustomTabAppearance() override;
     void Assign(TPersistent* Source) override;
     // Every colour to clNone, silently (the look of colour tones starts here).
     void ClearValues();
-    TNotifyEvent OnChange;
     TNotifyEvent OnFontChange;
     TGradientBackground* GetBackGround() const { return FBackGround; }
     void SetBackGround(TGradientBackground* Value) { FBackGround->Assign(Value); }
     TFont* GetFont() const { return FFont; }
     void SetFont(TFont* Value) { FFont->Assign(Value); }
-    ATB_VALUE(TColor, BorderColor, clBtnFace)
-    ATB_VALUE(TColor, BorderColorSelected, clBtnFace)
-    ATB_VALUE(TColor, BorderColorSelectedHot, clNone)
-    ATB_VALUE(TColor, BorderColorDisabled, clNone)
-    ATB_VALUE(TColor, BorderColorDown, clNone)
-    ATB_VALUE(TColor, Color, clBtnFace)
-    ATB_VALUE(TColor, ColorTo, clWhite)
-    ATB_VALUE(TColor, ColorSelected, clWhite)
-    ATB_VALUE(TColor, ColorSelectedTo, clBtnFace)
-    ATB_VALUE(TColor, ColorDisabled, clNone)
-    ATB_VALUE(TColor, ColorDisabledTo, clNone)
-    ATB_VALUE(TColor, ColorHot, clYellow)
-    ATB_VALUE(TColor, ColorHotTo, clNone)
-    ATB_VALUE(TColor, ColorMirror, clWhite)
-    ATB_VALUE(TColor, ColorMirrorTo, clWhite)
-    ATB_VALUE(TColor, ColorMirrorHot, clNone)
-    ATB_VALUE(TColor, ColorMirrorHotTo, clNone)
-    ATB_VALUE(TColor, ColorMirrorSelected, clWhite)
-    ATB_VALUE(TColor, ColorMirrorSelectedTo, clWhite)
-    ATB_VALUE(TColor, ColorMirrorDisabled, clNone)
-    ATB_VALUE(TColor, ColorMirrorDisabledTo, clNone)
-    ATB_VALUE(TGDIPGradient, Gradient, ggVertical)
-    ATB_VALUE(TGDIPGradient, GradientMirror, ggVertical)
-    ATB_VALUE(TGDIPGradient, GradientHot, ggVertical)
-    ATB_VALUE(TGDIPGradient, GradientMirrorHot, ggVertical)
-    ATB_VALUE(TGDIPGradient, GradientSelected, ggVertical)
-    ATB_VALUE(TGDIPGradient, GradientMirrorSelected, ggVertical)
-    ATB_VALUE(TGDIPGradient, GradientDisabled, ggVertical)
-    ATB_VALUE(TGDIPGradient, GradientMirrorDisabled, ggVertical)
-    ATB_VALUE(TColor, TextColor, clBlue)
-    ATB_VALUE(TColor, TextColorHot, clBlue)
-    ATB_VALUE(TColor, TextColorSelected, clBlue)
-    ATB_VALUE(TColor, TextColorDisabled, clWhite)
+    T_NOTIFYING_VALUE(TColor, BorderColor, clBtnFace)
+    T_NOTIFYING_VALUE(TColor, BorderColorSelected, clBtnFace)
+    T_NOTIFYING_VALUE(TColor, BorderColorSelectedHot, clNone)
+    T_NOTIFYING_VALUE(TColor, BorderColorDisabled, clNone)
+    T_NOTIFYING_VALUE(TColor, BorderColorDown, clNone)
+    T_NOTIFYING_VALUE(TColor, Color, clBtnFace)
+    T_NOTIFYING_VALUE(TColor, ColorTo, clWhite)
+    T_NOTIFYING_VALUE(TColor, ColorSelected, clWhite)
+    T_NOTIFYING_VALUE(TColor, ColorSelectedTo, clBtnFace)
+    T_NOTIFYING_VALUE(TColor, ColorDisabled, clNone)
+    T_NOTIFYING_VALUE(TColor, ColorDisabledTo, clNone)
+    T_NOTIFYING_VALUE(TColor, ColorHot, clYellow)
+    T_NOTIFYING_VALUE(TColor, ColorHotTo, clNone)
+    T_NOTIFYING_VALUE(TColor, ColorMirror, clWhite)
+    T_NOTIFYING_VALUE(TColor, ColorMirrorTo, clWhite)
+    T_NOTIFYING_VALUE(TColor, ColorMirrorHot, clNone)
+    T_NOTIFYING_VALUE(TColor, ColorMirrorHotTo, clNone)
+    T_NOTIFYING_VALUE(TColor, ColorMirrorSelected, clWhite)
+    T_NOTIFYING_VALUE(TColor, ColorMirrorSelectedTo, clWhite)
+    T_NOTIFYING_VALUE(TColor, ColorMirrorDisabled, clNone)
+    T_NOTIFYING_VALUE(TColor, ColorMirrorDisabledTo, clNone)
+    T_NOTIFYING_VALUE(TGDIPGradient, Gradient, ggVertical)
+    T_NOTIFYING_VALUE(TGDIPGradient, GradientMirror, ggVertical)
+    T_NOTIFYING_VALUE(TGDIPGradient, GradientHot, ggVertical)
+    T_NOTIFYING_VALUE(TGDIPGradient, GradientMirrorHot, ggVertical)
+    T_NOTIFYING_VALUE(TGDIPGradient, GradientSelected, ggVertical)
+    T_NOTIFYING_VALUE(TGDIPGradient, GradientMirrorSelected, ggVertical)
+    T_NOTIFYING_VALUE(TGDIPGradient, GradientDisabled, ggVertical)
+    T_NOTIFYING_VALUE(TGDIPGradient, GradientMirrorDisabled, ggVertical)
+    T_NOTIFYING_VALUE(TColor, TextColor, clBlue)
+    T_NOTIFYING_VALUE(TColor, TextColorHot, clBlue)
+    T_NOTIFYING_VALUE(TColor, TextColorSelected, clBlue)
+    T_NOTIFYING_VALUE(TColor, TextColorDisabled, clWhite)
 public:
     // Plain fields: written without notification.
     TColor GetBorderColorHot() const { return FBorderColorHot; }
@@ -172,9 +155,6 @@ public:
     void SetHighLightColorDown(TColor Value) { FHighLightColorDown = Value; }
 
 protected:
-    void Changed() {
-        if (OnChange) OnChange(this);
-    }
 
 private:
     void BackGroundChanged(TObject*) { Changed(); }
@@ -199,68 +179,43 @@ class TTabAppearance : public TCustomTabAppearance {
 }  // namespace AdvOfficePager
 
 // A progress bar drawn inside a tab.
-class TTabProgress : public TPersistent {
-    T_CLASS(TTabProgress, TPersistent)
+class TTabProgress : public TNotifyingPersistent {
+    T_CLASS(TTabProgress, TNotifyingPersistent)
 public:
     void Assign(TPersistent* Source) override;
-    TNotifyEvent OnChange;
-    ATB_VALUE(TColor, Color, clWhite)
-    ATB_VALUE(TColor, ColorTo, clSilver)
-    ATB_VALUE(TColor, CompleteColor, clWhite)
-    ATB_VALUE(TColor, CompleteColorTo, clRed)
-    ATB_VALUE(int32_t, Min, 0)
-    ATB_VALUE(int32_t, Max, 100)
-    ATB_VALUE(int32_t, Position, 50)
-    ATB_VALUE(bool, Visible, false)
-private:
-    void Changed() {
-        if (OnChange) OnChange(this);
-    }
+    T_NOTIFYING_VALUE(TColor, Color, clWhite)
+    T_NOTIFYING_VALUE(TColor, ColorTo, clSilver)
+    T_NOTIFYING_VALUE(TColor, CompleteColor, clWhite)
+    T_NOTIFYING_VALUE(TColor, CompleteColorTo, clRed)
+    T_NOTIFYING_VALUE(int32_t, Min, 0)
+    T_NOTIFYING_VALUE(int32_t, Max, 100)
+    T_NOTIFYING_VALUE(int32_t, Position, 50)
+    T_NOTIFYING_VALUE(bool, Visible, false)
 };
 
 // Scroll state of the tab strip: while visible, the first Position
-// scrollable visible tabs are scrolled out.
-class TPagerTabScroller : public TObject {
-public:
-    int32_t GetMin() const { return FMin; }
-    void SetMin(int32_t Value) {
-        if (Value <= FMax) FMin = Value;
-    }
-    int32_t GetMax() const { return FMax; }
-    void SetMax(int32_t Value) {
-        if (Value >= FMin) FMax = Value;
-    }
-    int32_t GetPosition() const { return FPosition; }
-    void SetPosition(int32_t Value) { FPosition = Value; }
-    bool GetVisible() const { return FVisible; }
-    void SetVisible(bool Value) { FVisible = Value; }
-    bool CanGoBack() const { return FMin < FPosition; }
-    bool CanGoForward() const { return FPosition < FMax; }
-
-private:
-    int32_t FMin = 0;
-    int32_t FMax = 0;
-    int32_t FPosition = 0;
-    bool FVisible = false;
+// scrollable visible tabs are scrolled out. It behaves as the ribbon's tab
+// scroller does (Max only at or above Min, Min only at or below Max).
+class TPagerTabScroller : public TATBTabScroller {
+    T_CLASS(TPagerTabScroller, TATBTabScroller)
 };
 
 // The geometry of the tab strip.
-class TPagerTabSettings : public TPersistent {
-    T_CLASS(TPagerTabSettings, TPersistent)
+class TPagerTabSettings : public TNotifyingPersistent {
+    T_CLASS(TPagerTabSettings, TNotifyingPersistent)
 public:
     void Assign(TPersistent* Source) override;
-    TNotifyEvent OnChange;
-    ATB_VALUE(TAlignment, Alignment, taLeftJustify)
-    ATB_VALUE(int32_t, LeftMargin, 4)
-    ATB_VALUE(int32_t, RightMargin, 4)
-    ATB_VALUE(int32_t, StartMargin, 4)
-    ATB_VALUE(int32_t, EndMargin, 0)
-    ATB_VALUE(int32_t, Height, 26)
-    ATB_VALUE(int32_t, Spacing, 4)
-    ATB_VALUE(int32_t, Width, 0)
-    ATB_VALUE(bool, WordWrap, false)
-    ATB_VALUE(TImagePosition, ImagePosition, ipLeft)
-    ATB_VALUE(TAdvTabShape, Shape, tsRectangle)
+    T_NOTIFYING_VALUE(TAlignment, Alignment, taLeftJustify)
+    T_NOTIFYING_VALUE(int32_t, LeftMargin, 4)
+    T_NOTIFYING_VALUE(int32_t, RightMargin, 4)
+    T_NOTIFYING_VALUE(int32_t, StartMargin, 4)
+    T_NOTIFYING_VALUE(int32_t, EndMargin, 0)
+    T_NOTIFYING_VALUE(int32_t, Height, 26)
+    T_NOTIFYING_VALUE(int32_t, Spacing, 4)
+    T_NOTIFYING_VALUE(int32_t, Width, 0)
+    T_NOTIFYING_VALUE(bool, WordWrap, false)
+    T_NOTIFYING_VALUE(TImagePosition, ImagePosition, ipLeft)
+    T_NOTIFYING_VALUE(TAdvTabShape, Shape, tsRectangle)
 public:
     int32_t GetRounding() const { return FRounding; }
     // 0..8; values outside are brought into the range.
@@ -270,22 +225,18 @@ public:
     TAdvOfficePager* FPager = nullptr;
 
 private:
-    void Changed() {
-        if (OnChange) OnChange(this);
-    }
     int32_t FRounding = 1;
     bool FGlass = false;
 };
 
 // Which extra buttons a pager shows, how tab close buttons look, and the
 // pictures and hints of every button.
-class TPageButtonSettings : public TPersistent {
-    T_CLASS(TPageButtonSettings, TPersistent)
+class TPageButtonSettings : public TNotifyingPersistent {
+    T_CLASS(TPageButtonSettings, TNotifyingPersistent)
 public:
     TPageButtonSettings();
     ~TPageButtonSettings() override;
     void Assign(TPersistent* Source) override;
-    TNotifyEvent OnChange;
 
 #define PBS_PICTURE(N)                                   \
     TGDIPPicture* Get##N() const { return F##N; }        \
@@ -313,15 +264,15 @@ public:
     PBS_HINT(ScrollButtonLastHint)
     PBS_HINT(ClosedListButtonHint)
 #undef PBS_HINT
-    ATB_VALUE(bool, CloseButton, false)
-    ATB_VALUE(bool, PageListButton, false)
-    ATB_VALUE(bool, ClosedListButton, false)
-    ATB_VALUE(bool, ScrollButtonsAlways, false)
-    ATB_VALUE(bool, FirstButton, false)
-    ATB_VALUE(bool, LastButton, false)
-    ATB_VALUE(TCloseButtonLook, CloseButtonLook, cblOffice)
-    ATB_VALUE(int32_t, ButtonSize, 18)
-    ATB_VALUE(bool, ShowInsertButton, false)
+    T_NOTIFYING_VALUE(bool, CloseButton, false)
+    T_NOTIFYING_VALUE(bool, PageListButton, false)
+    T_NOTIFYING_VALUE(bool, ClosedListButton, false)
+    T_NOTIFYING_VALUE(bool, ScrollButtonsAlways, false)
+    T_NOTIFYING_VALUE(bool, FirstButton, false)
+    T_NOTIFYING_VALUE(bool, LastButton, false)
+    T_NOTIFYING_VALUE(TCloseButtonLook, CloseButtonLook, cblOffice)
+    T_NOTIFYING_VALUE(int32_t, ButtonSize, 18)
+    T_NOTIFYING_VALUE(bool, ShowInsertButton, false)
 public:
     // Built-in arrows for side tabs; the four changed flags say whether the
     // user replaced the Previous, Next, First and Last pictures.
@@ -339,9 +290,6 @@ public:
     void SetPrevPictureChanged(bool Value) { FPrevPictureChanged = Value; }
 
 private:
-    void Changed() {
-        if (OnChange) OnChange(this);
-    }
     void PictureChanged(TObject* Sender);
     TGDIPPicture* FCloseButtonPicture;
     TGDIPPicture* FPageListButtonPicture;

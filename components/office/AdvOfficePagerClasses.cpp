@@ -20,19 +20,11 @@ void TGradientBackground::Assign(TPersistent* Source) {
 }
 
 void TVistaBackground::Assign(TPersistent* Source) {
-    auto* s = dynamic_cast<TVistaBackground*>(Source);
-    if (!s) {
-        TPersistent::Assign(Source);
+    if (auto* s = dynamic_cast<TVistaBackground*>(Source)) {
+        AssignTwoPart(s);
         return;
     }
-    FSteps = s->FSteps;
-    FColor = s->FColor;
-    FColorTo = s->FColorTo;
-    FColorMirror = s->FColorMirror;
-    FColorMirrorTo = s->FColorMirrorTo;
-    FBorderColor = s->FBorderColor;
-    SetGradient(s->FGradient);
-    SetGradientMirror(s->FGradientMirror);
+    TPersistent::Assign(Source);
 }
 
 TCustomTabAppearance::TCustomTabAppearance() : FBackGround(Create<TGradientBackground>()), FFont(Create<TFont>()) {

@@ -156,30 +156,6 @@ void TwoPartFill(TGPGraphics* g, const TRect& R, TColor Color, TColor ColorTo, T
     }
 }
 
-void RectPath(TGPGraphics* g, TGPPen* pen, int x, int y, int w, int h) {
-    TGPGraphicsPath path;
-    path.AddLine(float(x), float(y), float(x + w), float(y));
-    path.AddLine(float(x + w), float(y), float(x + w), float(y + h));
-    path.AddLine(float(x + w), float(y + h), float(x), float(y + h));
-    path.CloseFigure();
-    g->DrawPath(pen, &path);
-}
-
-void RoundedRectPath(TGPGraphics* g, TGPPen* pen, int x, int y, int w, int h, int r) {
-    TGPGraphicsPath path;
-    float X = float(x), Y = float(y), W = float(w), H = float(h), R = float(r);
-    path.AddLine(X + R, Y, X + W - 2 * R, Y);
-    path.AddArc(X + W - 2 * R, Y, 2 * R, 2 * R, 270, 90);
-    path.AddLine(X + W, Y + R, X + W, Y + H - 2 * R);
-    path.AddArc(X + W - 2 * R, Y + H - 2 * R, 2 * R, 2 * R, 0, 90);
-    path.AddLine(X + W - 2 * R, Y + H, X + R, Y + H);
-    path.AddArc(X, Y + H - 2 * R, 2 * R, 2 * R, 90, 90);
-    path.AddLine(X, Y + H - 2 * R, X, Y + R);
-    path.AddArc(X, Y, 2 * R, 2 * R, 180, 90);
-    path.CloseFigure();
-    g->DrawPath(pen, &path);
-}
-
 // The image bytes in moveable global memory as a stream; null when the
 // memory cannot be had (the caller then draws nothing).
 IStream* StreamOfBytes(const void* data, size_t size) {
@@ -379,11 +355,11 @@ void DrawVistaBackground(TCanvas* Canvas, const TRect& R, TColor Color, TColor C
     if (BorderColor == clNone) return;
     TGPPen pen(Opaque(BorderColor), 1.0f);
     if (Glass)
-        RectPath(&g, &pen, R.Left - 1, R.Top, R.Width() + 1, R.Height() - 1);
+        DrawRectPath(&g, &pen, R.Left - 1, R.Top, R.Width() + 1, R.Height() - 1);
     else if (RoundEdges)
-        RoundedRectPath(&g, &pen, R.Left, R.Top, R.Width() - 1, R.Height() - 1, 3);
+        DrawRoundedRect(&g, &pen, R.Left, R.Top, R.Width() - 1, R.Height() - 1, 3);
     else
-        RectPath(&g, &pen, R.Left, R.Top, R.Width() - 1, R.Height() - 1);
+        DrawRectPath(&g, &pen, R.Left, R.Top, R.Width() - 1, R.Height() - 1);
 }
 
 void DrawShapedTab(TCanvas* Canvas, const TRect& R, TColor Color, TColor ColorTo, TColor ColorMirror,

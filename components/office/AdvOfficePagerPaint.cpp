@@ -10,45 +10,6 @@
 
 using namespace AdvOfficePager;
 
-namespace {
-
-TColor Blend(TColor X, TColor Y, int P) {
-    if (P >= 100) return X;
-    if (P <= 0) return Y;
-    return GlowBlendColor(X, Y, P);
-}
-
-// The strip background: bands from Color to ColorTo (left to right when
-// horizontal), or one fill when only Color is set.
-void DrawStripGradient(TCanvas* Canvas, TColor From, TColor To, bool Horizontal, const TRect& R, int Steps) {
-    if (Steps < 1) Steps = 1;
-    TColor f = ColorToRGB(From), t = ColorToRGB(To);
-    int fr = GetRValue(f), fg = GetGValue(f), fb = GetBValue(f);
-    int tr = GetRValue(t), tg = GetGValue(t), tb = GetBValue(t);
-    TRect r = R;
-    if (Horizontal)
-        r.Right -= 1;
-    else
-        r.Bottom -= 1;
-    double extent = Horizontal ? r.Width() : r.Height();
-    double d = extent / Steps;
-    for (int n = 0; n < Steps; ++n) {
-        TColor c = RGB(fr + int(std::lround(double(n) * (tr - fr) / Steps)),
-                       fg + int(std::lround(double(n) * (tg - fg) / Steps)),
-                       fb + int(std::lround(double(n) * (tb - fb) / Steps)));
-        Canvas->GetPen()->SetColor(c);
-        Canvas->GetBrush()->SetColor(c);
-        int a = int(std::lround(n * d));
-        int b = a + int(std::lround(d)) + 1;
-        if (Horizontal)
-            Canvas->Rectangle(r.Left + a, r.Top, r.Left + b, r.Bottom + 1);
-        else
-            Canvas->Rectangle(r.Left, r.Top + a, r.Right + 1, r.Top + b);
-    }
-}
-
-}  // namespace
-
 bool TAdvOfficePager::AnyButtonShows() {
     return FTabScroller->GetVisible() || FButtonSettings->GetPageListButton() ||
            (FButtonSettings->GetClosedListButton() && FClosedPageList->Count() > 0) ||
@@ -93,8 +54,7 @@ void TAdvOfficePager::DrawAllTabs() {
         AdvOfficePager::TGradientBackground* bg = GetPagerTabAppearance()->GetBackGround();
         TRect r = GetClientRect();
         if (bg->GetColor() != clNone && bg->GetColorTo() != clNone) {
-            DrawStripGradient(c, bg->GetColor(), bg->GetColorTo(), bg->GetDirection() == gdHorizontal, r,
-                              bg->GetSteps());
+            DrawGradient(c, bg->GetColor(), bg->GetColorTo(), bg->GetDirection() == gdHorizontal, r, bg->GetSteps());
         } else if (bg->GetColor() != clNone) {
             c->GetBrush()->SetStyle(bsSolid);
             c->GetBrush()->SetColor(bg->GetColor());
@@ -127,18 +87,7 @@ void TAdvOfficePager::DrawButtonsFrame() {
         g.SetSmoothingMode(SmoothingModeAntiAlias);
         TGPPen pen(OpaqueArgbFromColor(border), 1.0f);
         int R = FItones ? 1 : 3;
-        TGPGraphicsPath path;
-        float X = float(a.Left), Y = float(a.Top), W = float(a.Width() - 1), H = float(a.Height() - 1), r = float(R);
-        path.AddLine(X + r, Y, X + W - 2 * r, Y);
-        path.AddArc(X + W - 2 * r, Y, 2 * r, 2 * r, 270, 90);
-        path.AddLine(X + W, Y + r, X + W, Y + H - 2 * r);
-        path.AddArc(X + W - 2 * r, Y + H - 2 * r, 2 * r, 2 * r, 0, 90);
-        path.AddLine(X + W - 2 * r, Y + H, X + r, Y + H);
-        path.AddArc(X, Y + H - 2 * r, 2 * r, 2 * r, 90, 90);
-        path.AddLine(X, Y + H - 2 * r, X, Y + r);
-        path.AddArc(X, Y, 2 * r, 2 * r, 180, 90);
-        path.CloseFigure();
-        g.DrawPath(&pen, &path);
+        DrawRoundedRect(&g, &pen, a.Left, a.Top, a.Width() - 1, a.Height() - 1, R);
         return;
     }
     c->GetBrush()->SetStyle(bsClear);
@@ -234,13 +183,13 @@ void TAdvOfficePager::DrawTab(int PageIndex) {
     if (active) {
         if (timerRuns && page->FGlowState == gsPush) {
             int p = page->FStepPush;
-            face = Blend(A->GetColorSelected(), A->GetColorHot(), p);
-            faceTo = Blend(A->GetColorSelectedTo(), A->GetColorHotTo(), p);
-            mirror = Blend(A->GetColorMirrorSelected(), A->GetColorMirrorHot(), p);
-            mirrorTo = Blend(A->GetColorMirrorSelectedTo(), A->GetColorMirrorHotTo(), p);
-            border = Blend(A->GetBorderColorSelected(), A->GetBorderColorHot(), p);
+            face = GlowBlendColor(A->GetColorSelected(), A->GetColorHot(), p);
+            faceTo = GlowBlendColor(A->GetColorSelectedTo(), A->GetColorHotTo(), p);
+            mirror = GlowBlendColor(A->GetColorMirrorSelected(), A->GetColorMirrorHot(), p);
+            mirrorTo = GlowBlendColor(A->GetColorMirrorSelectedTo(), A->GetColorMirrorHotTo(), p);
+            border = GlowBlendColor(A->GetBorderColorSelected(), A->GetBorderColorHot(), p);
         } else if (timerRuns && page->FGlowState == gsHover) {
-            border = Blend(A->GetBorderColorSelectedHot(), A->GetBorderColorSelected(), page->FStepHover);
+            border = GlowBlendColor(A->GetBorderColorSelectedHot(), A->GetBorderColorSelected(), page->FStepHover);
         }
         if (FDownPageIndex == PageIndex && !designing) border = A->GetBorderColorDown(), highLight = A->GetHighLightColorDown();
     } else if (timerRuns && page->FGlowState == gsHover) {
@@ -251,11 +200,11 @@ void TAdvOfficePager::DrawTab(int PageIndex) {
         TColor nMirror = FShowNonSelectedTabs ? A->GetColorMirror() : bg->GetColor();
         TColor nMirrorTo = FShowNonSelectedTabs ? A->GetColorMirrorTo() : bg->GetColor();
         TColor nBorder = FShowNonSelectedTabs ? A->GetBorderColor() : bg->GetColor();
-        face = Blend(A->GetColorHot(), nFace, p);
-        faceTo = Blend(A->GetColorHotTo(), nFaceTo, p);
-        mirror = Blend(A->GetColorMirrorHot(), nMirror, p);
-        mirrorTo = Blend(A->GetColorMirrorHotTo(), nMirrorTo, p);
-        border = Blend(A->GetBorderColorHot(), nBorder, p);
+        face = GlowBlendColor(A->GetColorHot(), nFace, p);
+        faceTo = GlowBlendColor(A->GetColorHotTo(), nFaceTo, p);
+        mirror = GlowBlendColor(A->GetColorMirrorHot(), nMirror, p);
+        mirrorTo = GlowBlendColor(A->GetColorMirrorHotTo(), nMirrorTo, p);
+        border = GlowBlendColor(A->GetBorderColorHot(), nBorder, p);
         drawFace = true;
     } else if (FDownPageIndex == PageIndex && !designing) {
         border = A->GetBorderColorDown(), highLight = A->GetHighLightColorDown();
@@ -270,7 +219,7 @@ void TAdvOfficePager::DrawTab(int PageIndex) {
     }
     // Pulse.
     if (!designing && CanGlow() && FBrGlowTimer && page->GetGlow() && page->GetGlowColor() != clNone)
-        border = Blend(page->GetGlowColor(), border, FStepHover);
+        border = GlowBlendColor(page->GetGlowColor(), border, FStepHover);
 
     if (drawFace) {
         TTabPosition drawPos = FTabPosition;
@@ -339,7 +288,7 @@ void TAdvOfficePager::DrawTab(int PageIndex) {
             if (GetShow3D() && !progressShown && face != clNone) {
                 int p = focused ? 20 : 50;
                 if (timerRuns) p = (page->FGlowState == gsPush || page->FGlowState == gsNone) && !focused ? 50 : 20;
-                TColor col = Blend(clWhite, face, p);
+                TColor col = GlowBlendColor(clWhite, face, p);
                 switch (FTabPosition) {
                 case tpTop: line(col, L + 3, T + 3, R - 3, T + 3); break;
                 case tpBottom: line(col, L + 3, B - 3, R - 3, B - 3); break;
@@ -353,7 +302,7 @@ void TAdvOfficePager::DrawTab(int PageIndex) {
             }
             TColor shadow = A->GetShadowColor();
             if (shadow != clNone && !UseAeroGlass() && GetShowShadow()) {
-                TColor second = Blend(shadow, GetPagerTabAppearance()->GetBackGround()->GetColor(), 40);
+                TColor second = GlowBlendColor(shadow, GetPagerTabAppearance()->GetBackGround()->GetColor(), 40);
                 switch (FTabPosition) {
                 case tpTop: line(shadow, R, T + 3, R, B - 4), line(second, R + 1, T + 4, R + 1, B - 4); break;
                 case tpBottom: line(shadow, R, T + 4, R, B - 2), line(second, R + 1, T + 4, R + 1, B - 3); break;
@@ -367,7 +316,7 @@ void TAdvOfficePager::DrawTab(int PageIndex) {
                 }
             }
             if (GetShow3D() && highLight != clNone && (!progressShown || !FShowNonSelectedTabs || active)) {
-                TColor first = Blend(face, border, 80);
+                TColor first = GlowBlendColor(face, border, 80);
                 switch (FTabPosition) {
                 case tpTop:
                     line(first, L + 3, T + 1, R - 3, T + 1);

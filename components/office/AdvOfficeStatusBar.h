@@ -99,24 +99,23 @@ void DropFirstPathFolder(String& Path);
 
 // One panel appearance of the status bar styler (other units have classes
 // of this name).
-class TVistaBackground : public TPersistent {
-    T_CLASS(TVistaBackground, TPersistent)
+class TVistaBackground : public TNotifyingPersistent {
+    T_CLASS(TVistaBackground, TNotifyingPersistent)
 public:
     void Assign(TPersistent* Source) override;
-    TNotifyEvent OnChange;
-    ATB_VALUE(int32_t, Steps, 64)
-    ATB_VALUE(TColor, Color, 0xFFFFFF)
-    ATB_VALUE(TColor, ColorTo, 0xFFFFFF)
-    ATB_VALUE(TColor, ColorMirror, 0xC0C0C0)
-    ATB_VALUE(TColor, ColorMirrorTo, 0xFFFFFF)
-    ATB_VALUE(TColor, ColorDown, 0xFFFFFF)
-    ATB_VALUE(TColor, ColorDownTo, 0xFFFFFF)
-    ATB_VALUE(TColor, ColorMirrorDown, 0xC0C0C0)
-    ATB_VALUE(TColor, ColorMirrorDownTo, 0xFFFFFF)
-    ATB_VALUE(TColor, BorderColor, clNone)
-    ATB_VALUE(TColor, BorderColorDown, 0x808080)
-    ATB_VALUE(TColor, TextColor, 0x000000)
-    ATB_VALUE(TColor, TextColorDown, 0x000000)
+    T_NOTIFYING_VALUE(int32_t, Steps, 64)
+    T_NOTIFYING_VALUE(TColor, Color, 0xFFFFFF)
+    T_NOTIFYING_VALUE(TColor, ColorTo, 0xFFFFFF)
+    T_NOTIFYING_VALUE(TColor, ColorMirror, 0xC0C0C0)
+    T_NOTIFYING_VALUE(TColor, ColorMirrorTo, 0xFFFFFF)
+    T_NOTIFYING_VALUE(TColor, ColorDown, 0xFFFFFF)
+    T_NOTIFYING_VALUE(TColor, ColorDownTo, 0xFFFFFF)
+    T_NOTIFYING_VALUE(TColor, ColorMirrorDown, 0xC0C0C0)
+    T_NOTIFYING_VALUE(TColor, ColorMirrorDownTo, 0xFFFFFF)
+    T_NOTIFYING_VALUE(TColor, BorderColor, clNone)
+    T_NOTIFYING_VALUE(TColor, BorderColorDown, 0x808080)
+    T_NOTIFYING_VALUE(TColor, TextColor, 0x000000)
+    T_NOTIFYING_VALUE(TColor, TextColorDown, 0x000000)
 public:
     // Hot values are stored without notification.
     TColor GetColorHot() const { return FColorHot; }
@@ -139,9 +138,6 @@ public:
     }
 
 private:
-    void Changed() {
-        if (OnChange) OnChange(this);
-    }
     TColor FColorHot = 0xFFFFFF;
     TColor FColorHotTo = 0xFFFFFF;
     TColor FColorMirrorHot = 0xC0C0C0;

@@ -2,6 +2,7 @@
 // progress gauge and single-line panel text through GDI or GDI+.
 #include "AdvOfficeStatusBar.h"
 
+#include "AdvToolBarDraw.h"  // IsInstalledVectorFont
 #include "Forms.h"
 #include "SysUtils.h"
 
@@ -11,15 +12,6 @@
 namespace AdvOfficeStatusBar {
 
 namespace {
-
-// An installed outline font: GDI+ can draw it the way GDI would.
-bool IsInstalledVectorFont(TCanvas* Canvas) {
-    if (!Canvas) return false;
-    TEXTMETRICW tm{};
-    if (!GetTextMetricsW(Canvas->GetHandle(), &tm)) return false;
-    if (!(tm.tmPitchAndFamily & TMPF_VECTOR) || (tm.tmPitchAndFamily & TMPF_DEVICE)) return false;
-    return Screen && Screen->GetFonts()->IndexOf(Canvas->GetFont()->GetName()) >= 0;
-}
 
 int32_t Channel(TColor C, int Shift) { return (C >> Shift) & 0xFF; }
 

@@ -199,41 +199,25 @@ private:
 };
 
 // The status bar at the bottom (or side) of a panel.
-class TPanelStatusBar : public TPersistent {
-    T_CLASS(TPanelStatusBar, TPersistent)
+class TPanelStatusBar : public TNotifyingPersistent {
+    T_CLASS(TPanelStatusBar, TNotifyingPersistent)
 public:
     TPanelStatusBar();
     ~TPanelStatusBar() override;
     void Assign(TPersistent* Source) override;
-    TNotifyEvent OnChange;
     TFont* GetFont() const { return FFont; }
     void SetFont(TFont* Value) { FFont->Assign(Value); }
-#define PSB_VALUE(Type_, Name_, Default_)                 \
-public:                                                   \
-    Type_ Get##Name_() const { return F##Name_; }         \
-    void Set##Name_(Type_ Value) {                        \
-        if (F##Name_ == Value) return;                    \
-        F##Name_ = Value;                                 \
-        Changed();                                        \
-    }                                                     \
-                                                          \
-private:                                                  \
-    Type_ F##Name_ = Default_;
-    PSB_VALUE(int32_t, ImageIndex, -1)
-    PSB_VALUE(String, Text, L"")
-    PSB_VALUE(TColor, Color, clBtnFace)
-    PSB_VALUE(TColor, ColorTo, clNone)
-    PSB_VALUE(AdvPanel::TGradientDirection, GradientDirection, AdvPanel::gdHorizontal)
-    PSB_VALUE(bool, Visible, false)
-    PSB_VALUE(int32_t, Height, 18)
-    PSB_VALUE(bool, BevelInner, false)
-    PSB_VALUE(TBorderStyle, BorderStyle, bsNone)
-    PSB_VALUE(TColor, BorderColor, 0)
-#undef PSB_VALUE
+    T_NOTIFYING_VALUE(int32_t, ImageIndex, -1)
+    T_NOTIFYING_VALUE(String, Text, L"")
+    T_NOTIFYING_VALUE(TColor, Color, clBtnFace)
+    T_NOTIFYING_VALUE(TColor, ColorTo, clNone)
+    T_NOTIFYING_VALUE(AdvPanel::TGradientDirection, GradientDirection, AdvPanel::gdHorizontal)
+    T_NOTIFYING_VALUE(bool, Visible, false)
+    T_NOTIFYING_VALUE(int32_t, Height, 18)
+    T_NOTIFYING_VALUE(bool, BevelInner, false)
+    T_NOTIFYING_VALUE(TBorderStyle, BorderStyle, bsNone)
+    T_NOTIFYING_VALUE(TColor, BorderColor, 0)
 private:
-    void Changed() {
-        if (OnChange) OnChange(this);
-    }
     void FontChanged(TObject*) { Changed(); }
     TFont* FFont;
 };

@@ -173,30 +173,32 @@ void TAdvPanelGroup::OpenAllPanels() {
     EndUpdate();
 }
 
-void TAdvPanelGroup::SavePanelPositions() {
-    for (TCustomAdvPanel* p : ChildPanels()) {
+namespace {
+
+// Runs Action on each panel with the group's key, store and location and the
+// panel's name as its section, then gives the panel its own settings back.
+template <class TAction>
+void AtGroupPosition(const std::vector<TCustomAdvPanel*>& Panels, TPanelPosition* Group, TAction Action) {
+    for (TCustomAdvPanel* p : Panels) {
         TPanelPosition own;
         own.Assign(p->GetPosition());
-        p->GetPosition()->SetKey(GetPosition()->GetKey());
-        p->GetPosition()->SetSave(GetPosition()->GetSave());
-        p->GetPosition()->SetLocation(GetPosition()->GetLocation());
+        p->GetPosition()->SetKey(Group->GetKey());
+        p->GetPosition()->SetSave(Group->GetSave());
+        p->GetPosition()->SetLocation(Group->GetLocation());
         p->GetPosition()->SetSection(p->GetName());
-        p->SavePosition();
+        Action(p);
         p->GetPosition()->Assign(&own);
     }
 }
 
+}  // namespace
+
+void TAdvPanelGroup::SavePanelPositions() {
+    AtGroupPosition(ChildPanels(), GetPosition(), [](TCustomAdvPanel* p) { p->SavePosition(); });
+}
+
 void TAdvPanelGroup::LoadPanelPositions() {
-    for (TCustomAdvPanel* p : ChildPanels()) {
-        TPanelPosition own;
-        own.Assign(p->GetPosition());
-        p->GetPosition()->SetKey(GetPosition()->GetKey());
-        p->GetPosition()->SetSave(GetPosition()->GetSave());
-        p->GetPosition()->SetLocation(GetPosition()->GetLocation());
-        p->GetPosition()->SetSection(p->GetName());
-        p->LoadPosition();
-        p->GetPosition()->Assign(&own);
-    }
+    AtGroupPosition(ChildPanels(), GetPosition(), [](TCustomAdvPanel* p) { p->LoadPosition(); });
 }
 
 void TAdvPanelGroup::SetColumns(int32_t Value) {

@@ -22,6 +22,7 @@
 #include "ImgList.h"
 #include "Menus.h"
 #include "Timers.h"
+#include "TwoPartBackground.h"
 
 #include <vector>
 
@@ -86,40 +87,14 @@ void DrawDisabledImage(TCanvas* Canvas, int X, int Y, TCustomImageList* Images, 
 
 // The frame gradient of the pop-up and the right column caption's colour
 // (other units have classes of this name).
-class TVistaBackground : public TPersistent {
-    T_CLASS(TVistaBackground, TPersistent)
+class TVistaBackground : public TTwoPartBackground {
+    T_CLASS(TVistaBackground, TTwoPartBackground)
 public:
     void Assign(TPersistent* Source) override;
-    TNotifyEvent OnChange;
-
-#define PM_VALUE(Type_, Name_, Default_)          \
-public:                                           \
-    Type_ Get##Name_() const { return F##Name_; } \
-    void Set##Name_(Type_ Value) {                \
-        if (F##Name_ == Value) return;            \
-        F##Name_ = Value;                         \
-        Changed();                                \
-    }                                             \
-                                                  \
-private:                                          \
-    Type_ F##Name_ = Default_;
-
-    PM_VALUE(int32_t, Steps, 64)
-    PM_VALUE(TColor, Color, clWhite)
-    PM_VALUE(TColor, ColorTo, clWhite)
-    PM_VALUE(TColor, ColorMirror, clSilver)
-    PM_VALUE(TColor, ColorMirrorTo, clWhite)
-    PM_VALUE(TColor, BorderColor, clGray)
-    PM_VALUE(TGDIPGradient, GradientMirror, ggVertical)
-    PM_VALUE(TGDIPGradient, Gradient, ggVertical)
-public:
     TColor GetCaptionBackground() const { return FCaptionBackground; }
     void SetCaptionBackground(TColor Value) { FCaptionBackground = Value; }
 
 private:
-    void Changed() {
-        if (OnChange) OnChange(this);
-    }
     TColor FCaptionBackground = 0xEEE7DD;
 };
 

@@ -12,14 +12,7 @@ namespace AdvPreviewMenu {
 
 void TVistaBackground::Assign(TPersistent* Source) {
     if (auto* s = dynamic_cast<TVistaBackground*>(Source)) {
-        FSteps = s->FSteps;
-        FColor = s->FColor;
-        FColorTo = s->FColorTo;
-        FColorMirror = s->FColorMirror;
-        FColorMirrorTo = s->FColorMirrorTo;
-        FBorderColor = s->FBorderColor;
-        SetGradient(s->FGradient);
-        SetGradientMirror(s->FGradientMirror);
+        AssignTwoPart(s);
         FCaptionBackground = s->FCaptionBackground;
         return;
     }

@@ -5,14 +5,11 @@
 #include "AdvToolBarPopup.h"
 
 #include "AdvGlowButton.h"
+#include "AdvSharedDraw.h"
 #include <windowsx.h>
 #include "TypInfo.h"
 
 #include <algorithm>
-
-// The foundation's banded gradient (its header's own gradient type clashes
-// with the toolbar styler's).
-void DrawGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, int32_t Steps, const TRect& R, bool Vertical);
 
 namespace {
 

@@ -7,11 +7,6 @@
 
 #include <algorithm>
 
-// The splitter unit's banded gradient and etched line; its header also
-// declares a gradient direction of its own that clashes with this unit's.
-void DrawGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, int32_t Steps, const TRect& R, bool Vertical);
-void Draw3DLine(TCanvas* Canvas, TPoint P1, TPoint P2, bool Raised, bool Vertical);
-
 namespace {
 
 // A pair with one clNone end is a plain fill; both set, a banded gradient.

@@ -38,33 +38,6 @@ void DrawGradientRect(HDC DC, const TRect& R, TColor From, TColor To, bool Verti
     GradientFill(DC, v, 2, &g, 1, Vertical ? GRADIENT_FILL_RECT_V : GRADIENT_FILL_RECT_H);
 }
 
-void DrawVistaGradient(TCanvas* Canvas, const TRect& R, int UpperHeight, int Radius, TColor BorderColor,
-                       TColor LowerColorTo, TColor LowerColor, TColor UpperColorTo, TColor UpperColor) {
-    HDC dc = Canvas->GetHandle();
-    TRect upper = R;
-    upper.Bottom = std::min(R.Bottom, R.Top + UpperHeight);
-    TRect lower = R;
-    lower.Top = upper.Bottom;
-    DrawGradientRect(dc, upper, UpperColor, UpperColorTo, true);
-    if (LowerColor == clNone && LowerColorTo == clNone)
-        DrawGradientRect(dc, lower, UpperColorTo != clNone ? UpperColorTo : UpperColor,
-                         UpperColorTo != clNone ? UpperColorTo : UpperColor, true);
-    else
-        DrawGradientRect(dc, lower, LowerColor, LowerColorTo, true);
-    if (BorderColor != clNone) {
-        HPEN pen = CreatePen(PS_SOLID, 1, static_cast<COLORREF>(ColorToRGB(BorderColor)));
-        HGDIOBJ oldPen = SelectObject(dc, pen);
-        HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-        if (Radius > 0)
-            RoundRect(dc, R.Left, R.Top, R.Right, R.Bottom, Radius * 2, Radius * 2);
-        else
-            Rectangle(dc, R.Left, R.Top, R.Right, R.Bottom);
-        SelectObject(dc, oldBrush);
-        SelectObject(dc, oldPen);
-        DeleteObject(pen);
-    }
-}
-
 PTypeInfo AntiAliasTypeInfo() {
     static const PTypeInfo info = MakeEnumTypeInfo(L"TAntiAlias", L"aaNone, aaClearType, aaAntiAlias", L"AdvGDIP");
     return info;

@@ -17,6 +17,7 @@
 #include "ExtCtrls.h"
 #include "Lists.h"
 #include "StdCtrls.h"
+#include "TwoPartBackground.h"
 
 #include <vector>
 
@@ -29,8 +30,16 @@ PTypeInfo AntiAliasTypeInfo();
 enum TDockAlign { daLeft, daTop, daRight, daBottom };
 T_ENUM_INFO(TDockAlign, daLeft, daTop, daRight, daBottom);
 
+// The toolbar unit's gradient direction; the splitter unit has one of the
+// same name, so each keeps its own type information. The units of this
+// library name it unqualified (none of them includes the splitter's header).
+namespace AdvToolBar {
 enum TGradientDirection { gdHorizontal, gdVertical };
 T_ENUM_INFO(TGradientDirection, gdHorizontal, gdVertical);
+}  // namespace AdvToolBar
+using AdvToolBar::TGradientDirection;
+using AdvToolBar::gdHorizontal;
+using AdvToolBar::gdVertical;
 
 enum TPersistenceLocation { plRegistry, plIniFile };
 T_ENUM_INFO(TPersistenceLocation, plRegistry, plIniFile);
@@ -47,26 +56,12 @@ T_ENUM_INFO(TDragGripStyle, dsDots, dsSingleLine, dsDoubleLine, dsFlatDots, dsNo
 // A two-colour gradient; a clNone end makes a plain fill of the other, two
 // clNone ends draw nothing.
 void DrawGradientRect(HDC DC, const TRect& R, TColor From, TColor To, bool Vertical);
-// The two-part background: the upper part of UpperHeight from UpperColor to
-// UpperColorTo, the rest from LowerColor to LowerColorTo; the border unless clNone.
-void DrawVistaGradient(TCanvas* Canvas, const TRect& R, int UpperHeight, int Radius, TColor BorderColor,
-                       TColor LowerColorTo, TColor LowerColor, TColor UpperColorTo, TColor UpperColor);
 // 0 with the Windows 7 scenic ribbon flag, else 3.
 int RibbonCornerRadius();
 
 // Declares a colour, integer or Boolean property of a value class: the setter
 // stores a changed value and then calls Changed().
-#define ATB_VALUE(Type_, Name_, Default_)                 \
-public:                                                   \
-    Type_ Get##Name_() const { return F##Name_; }         \
-    void Set##Name_(Type_ Value) {                        \
-        if (F##Name_ == Value) return;                    \
-        F##Name_ = Value;                                 \
-        Changed();                                        \
-    }                                                     \
-                                                          \
-private:                                                  \
-    Type_ F##Name_ = Default_;
+#define ATB_VALUE(Type_, Name_, Default_) T_NOTIFYING_VALUE(Type_, Name_, Default_)
 
 // The same for a property whose setter only stores (no notification).
 #define ATB_FIELD(Type_, Name_, Default_)                 \
@@ -365,25 +360,12 @@ class TTabAppearance : public TCustomTabAppearance {
 
 // A two-part background (upper part and mirrored lower part) of the ribbon
 // page and the caption bar.
-class TVistaBackground : public TPersistent {
-    T_CLASS(TVistaBackground, TPersistent)
+class TVistaBackground : public TTwoPartBackground {
+    T_CLASS(TVistaBackground, TTwoPartBackground)
 public:
     void Assign(TPersistent* Source) override;
-    TNotifyEvent OnChange;
-    ATB_VALUE(int32_t, Steps, 64)
-    ATB_VALUE(TColor, Color, clWhite)
-    ATB_VALUE(TColor, ColorTo, clWhite)
-    ATB_VALUE(TColor, ColorMirror, clSilver)
-    ATB_VALUE(TColor, ColorMirrorTo, clWhite)
-    ATB_VALUE(TColor, BorderColor, clGray)
-    ATB_VALUE(TGDIPGradient, GradientMirror, ggVertical)
-    ATB_VALUE(TGDIPGradient, Gradient, ggVertical)
     ATB_FIELD(TColor, ShadowColor, static_cast<TColor>(0xC4AA96))
     ATB_FIELD(TColor, HighLightColor, static_cast<TColor>(0xFDF9CE))
-protected:
-    void Changed() {
-        if (OnChange) OnChange(this);
-    }
 };
 
 // The ribbon page's background (publishes ShadowColor and HighLightColor).

@@ -4,6 +4,7 @@
 // appearances.
 #include "AdvToolBarStyler.h"
 
+#include "AdvToolBarDraw.h"
 #include "IniFiles.h"
 #include "Registry.h"
 #include "TypInfo.h"
@@ -123,7 +124,7 @@ void TVistaGradientBackground::Assign(TPersistent* Source) {
 }
 
 void TVistaGradientBackground::Draw(TCanvas* Canvas, const TRect& R, TColor Border, int Radius) const {
-    DrawVistaGradient(Canvas, R, R.Height(), Radius, Border, clNone, clNone, GetColorTo(), GetColor());
+    AdvToolBar::DrawVistaGradient(Canvas, R, R.Height(), GetColor(), GetColorTo(), clNone, clNone, Border, Radius);
 }
 
 void TContainerAppearance::Assign(TPersistent* Source) {
@@ -262,16 +263,9 @@ void TVistaBackground::Assign(TPersistent* Source) {
         TPersistent::Assign(Source);
         return;
     }
-    FSteps = s->FSteps;
-    FColor = s->FColor;
-    FColorTo = s->FColorTo;
-    FColorMirror = s->FColorMirror;
-    FColorMirrorTo = s->FColorMirrorTo;
-    FBorderColor = s->FBorderColor;
     FShadowColor = s->FShadowColor;
     FHighLightColor = s->FHighLightColor;
-    SetGradient(s->FGradient);
-    SetGradientMirror(s->FGradientMirror);
+    AssignTwoPart(s);
 }
 
 TVistaTextBackground::TVistaTextBackground() : FFont(Create<TFont>()) {

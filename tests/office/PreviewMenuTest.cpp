@@ -9,6 +9,7 @@
 #include "AdvPreviewMenuStylers.h"
 #include "Menus.h"
 #include "OfficeClasses.h"
+#include "TypInfo.h"
 #include "WindowTest.h"
 
 #include <vector>
@@ -165,6 +166,32 @@ TEST(PreviewMenuDrawing, RightArrowKeyTipSizeAndKeyTipColours) {
     AdvPreviewMenu::DrawShortCutHint(&panel, &b.Canvas, L"N", TPoint(50, 10), false);
     EXPECT_TRUE(Near(b.At(50 + 2, 10 + oh - 2), clBlue, 30));
     menu.SetStyler(nullptr);
+}
+
+// The frame background keeps its two-part values in the base it shares with
+// the pager's page background: they are still found by name, and Assign
+// copies them with the menu's own caption colour.
+TEST(PreviewMenuFrame, SharedValuesStreamByNameAndAssignCopiesAll) {
+    std::unique_ptr<AdvPreviewMenu::TVistaBackground> a(Create<AdvPreviewMenu::TVistaBackground>()),
+        b(Create<AdvPreviewMenu::TVistaBackground>());
+    SetOrdProp(a.get(), L"ColorMirrorTo", 0x112233);
+    SetOrdProp(a.get(), L"Steps", 12);
+    SetEnumProp(a.get(), L"GradientMirror", L"ggRadial");
+    a->SetCaptionBackground(0x445566);
+    EXPECT_EQ(a->GetColorMirrorTo(), 0x112233);
+    EXPECT_EQ(GetOrdProp(a.get(), L"Steps"), 12);
+    int changes = 0;
+    struct Counter {
+        int* N;
+        void Changed(TObject*) { ++*N; }
+    } counter{&changes};
+    b->OnChange = TNotifyEvent(&counter, &Counter::Changed);
+    b->Assign(a.get());
+    EXPECT_EQ(b->GetColorMirrorTo(), 0x112233);
+    EXPECT_EQ(b->GetSteps(), 12);
+    EXPECT_EQ(b->GetGradientMirror(), ggRadial);
+    EXPECT_EQ(b->GetCaptionBackground(), 0x445566);
+    EXPECT_EQ(changes, 1) << "only the changed gradient kind notifies";
 }
 
 // ---------------------------------------------------------------------------
