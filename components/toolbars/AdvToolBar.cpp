@@ -74,16 +74,10 @@ void TAdvCustomToolBar::Loaded() {
     for (int i = 0; i < GetControlCount(); ++i) AddToolBarControl(GetControl(i));
     ApplyStylerToControls();
     ArrangeControls();
+    LoadPosition();
 }
 
 bool TAdvCustomToolBar::IsOnRibbonPage() const { return dynamic_cast<IAdvToolBarPage*>(FParent) != nullptr; }
-
-void TAdvCustomToolBar::SetParent(TWinControl* AParent) {
-    TCustomControl::SetParent(AParent);
-    FToolBarState = tsFixed;
-    if (AParent && AParent->ClassName() == L"TAdvDockPanel") FToolBarState = tsDocked;
-    if (!FDestroying) ResolveStyler();
-}
 
 void TAdvCustomToolBar::ResolveStyler() {
     if (FDestroying) return;
@@ -425,6 +419,7 @@ void TAdvCustomToolBar::UpdateSize() {
 }
 
 void TAdvCustomToolBar::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
+    CorrectDockedBounds(ALeft, ATop, AWidth, AHeight);
     bool heightChanged = AHeight != FHeight;
     TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
     if (heightChanged && FPropertiesLoaded && !FInternalControlPositioning && !FDestroying) ArrangeControls();
@@ -467,6 +462,7 @@ void TAdvCustomToolBar::CMMouseLeave(TMessage& Message) {
 }
 
 void TAdvCustomToolBar::WndProc(TMessage& Message) {
+    if (DockWndProc(Message)) return;
     switch (Message.Msg) {
     case CM_CONTROLCHANGE:
         TCustomControl::WndProc(Message);

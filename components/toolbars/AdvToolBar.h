@@ -17,6 +17,8 @@
 
 class TAdvCustomToolBar;
 class TAdvQuickAccessToolBar;
+class TAdvDockPanel;
+class TFloatingWindow;
 
 enum TToolBarState { tsDocked, tsFloating, tsFixed };
 T_ENUM_INFO(TToolBarState, tsDocked, tsFloating, tsFixed);
@@ -659,6 +661,75 @@ protected:
 public:
     // Finds the styler in force again: its own, else the container's.
     void ResolveStyler();
+
+    // ---- Docking, dragging, floating (AdvToolBarDock.cpp) ----
+public:
+    using TDockedEvent = Delegate<void(TObject* Sender, TAdvDockPanel* AdvDockPanel)>;
+    using TCanFloatEvent = Delegate<void(TObject* Sender, bool& Allow)>;
+    void BeforeDestruction() override;
+    bool CanDockTo(TAdvDockPanel* ADockPanel);
+    // Starts floating at (X, Y) on the screen, or at the cursor without UsePoint.
+    void MakeFloating(int32_t X, int32_t Y, bool UsePoint);
+    void SetToolBarFloating(TPoint P);
+    // Left and Top, or the floating window's screen position while floating.
+    TPoint GetToolBarPosition() const;
+    void CloseFloating();
+    void LoadPosition();
+    void SavePosition();
+    void TrackDrag(TShiftState Shift, int32_t X, int32_t Y);
+    void DragMoveTo(int32_t X, int32_t Y);
+    void StopDrag();
+    // Orientation of the toolbar (the edge of its dock panel).
+    void SetPosition(TDockAlign Value);
+    TAdvDockPanel* GetCurrentDock() const { return FCurrentDock; }
+    void SetCurrentDock(TAdvDockPanel* Value) { FCurrentDock = Value; }
+    TAdvDockPanel* GetLastDock() const { return FLastDock; }
+    TFloatingWindow* GetFloatingWindow() const { return FFloatingWindow; }
+    int32_t GetRow() const { return FRow; }
+    void SetRow(int32_t Value) { FRow = Value; }
+    bool GetAllowBoundChange() const { return FAllowBoundChange; }
+    void SetAllowBoundChange(bool Value) { FAllowBoundChange = Value; }
+    // Length limits along the dock row (a FullSize toolbar spans its row).
+    void SetLengthLimits(int32_t AMinLength, int32_t AMaxLength) {
+        FMinLength = AMinLength;
+        FMaxLength = AMaxLength;
+    }
+    int32_t GetFloatingRows() const { return FFloatingRows; }
+    bool GetDraging() const { return FDraging; }
+    bool GetPersistSettingLoaded() const { return FPersistSettingLoaded; }
+    TDockedEvent OnDocked;
+    TCanFloatEvent OnCanFloat;
+
+protected:
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    // A docked toolbar's requested bounds, corrected by its dock panel unless
+    // bound changes are allowed.
+    void CorrectDockedBounds(int32_t& ALeft, int32_t& ATop, int32_t& AWidth, int32_t& AHeight);
+    void FloatTimer();
+    // The docking side's messages (visibility, the float timer); true when handled.
+    bool DockWndProc(TMessage& Message);
+
+private:
+    struct TDockCandidate {
+        TAdvDockPanel* Panel;
+        TRect Rect;
+    };
+    void BuildDockList();
+    void UpdateDockListRects();
+    TAdvDockPanel* FCurrentDock = nullptr;
+    TAdvDockPanel* FLastDock = nullptr;
+    TFloatingWindow* FFloatingWindow = nullptr;
+    TCustomForm* FParentForm = nullptr;
+    int32_t FRow = -1;
+    bool FAllowBoundChange = false;
+    bool FDraging = false;
+    bool FAutoHiding = false;
+    bool FPersistSettingLoaded = false;
+    int32_t FOldMouseX = 0;
+    int32_t FOldMouseY = 0;
+    UINT_PTR FTimerID = 0;
+    std::vector<TDockCandidate> FDockList;
+    // ---- end of docking, dragging, floating ----
 };
 
 class TAdvToolBar : public TAdvCustomToolBar {

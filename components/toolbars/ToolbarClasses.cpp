@@ -1,5 +1,6 @@
 #include "ToolbarClasses.h"
 
+#include "AdvDockPanel.h"
 #include "AdvMenus.h"
 #include "AdvToolBar.h"
 #include "FoundationClasses.h"
@@ -16,6 +17,8 @@ void RegisterToolbarClasses() {
     RegisterComponentClass<TAdvPopupMenu>();
     RegisterComponentClass<TAdvMainMenu>();
     RegisterComponentClass<TCustomAdvToolBarStyler>();
+    RegisterComponentClass<TAdvDockPanel>();
+    RegisterComponentClass<TFloatingWindow>();
     // The menus run without the system's menu animation while the program runs.
     SuppressMenuAnimation();
 }

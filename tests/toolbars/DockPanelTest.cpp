@@ -1,0 +1,565 @@
+// Dock panels and their toolbar rows: packing along a row and moves across
+// rows as tables, rows built from a form description, the layout stored in
+// an ini file and the registry, and toolbars dragged between panels, out to
+// float and back with real mouse messages.
+#include <gtest/gtest.h>
+
+#include "AdvDockPanel.h"
+#include "Forms.h"
+#include "IniFiles.h"
+#include "Streaming.h"
+#include "TestSupport.h"
+#include "ToolbarClasses.h"
+#include "WindowTest.h"
+
+#include <vector>
+
+using namespace testsupport;
+
+namespace {
+
+// A panel along a hidden form's top edge with rigid toolbars of given widths.
+struct DockFixture {
+    explicit DockFixture(TDockAlign Align = daTop, int Width = 400) {
+        RegisterToolbarClasses();
+        Form = Create<TForm>(nullptr, 0);
+        Form->SetBounds(600, 400, Width + 16, 300);
+        Form->SetClientWidth(Width);
+        Panel = new TAdvDockPanel(Form);
+        Panel->AfterConstruction();
+        Panel->SetName(L"TopDock");
+        Panel->SetAlign(Align);
+        Panel->SetParent(Form);
+    }
+    ~DockFixture() { delete Form; }
+    TAdvCustomToolBar* AddBar(const String& Name, int Width, int Height = 26) {
+        auto* t = new TAdvToolBar(Form);
+        t->AfterConstruction();
+        t->SetName(Name);
+        t->SetAutoSize(false);
+        t->SetShowRightHandle(false);
+        t->SetBounds(0, 0, Width, Height);
+        t->SetLengthLimits(Width, Width);
+        t->SetParent(Panel);
+        Bars.push_back(t);
+        return t;
+    }
+    // Puts every toolbar after the first at the end of the first one's row.
+    void OneRow() {
+        for (size_t i = 1; i < Bars.size(); ++i) Panel->GetRows()->MoveToolBarToRow(Bars[i], Bars[0]->GetRow());
+    }
+    std::vector<int> Lefts() const {
+        std::vector<int> r;
+        for (auto* t : Bars) r.push_back(t->GetLeft());
+        return r;
+    }
+    TForm* Form;
+    TAdvDockPanel* Panel;
+    std::vector<TAdvCustomToolBar*> Bars;
+};
+
+}  // namespace
+
+TEST(DockPanel, EmptyPanelHasItsMinimumSizeAndOneRowOfToolbarsIsTwentyEightHigh) {
+    DockFixture f;
+    EXPECT_EQ(f.Panel->GetHeight(), 3);
+    EXPECT_EQ(f.Panel->RowCount(), 0);
+    auto* a = f.AddBar(L"A", 100, 20);
+    EXPECT_EQ(a->GetToolBarState(), tsDocked);
+    EXPECT_EQ(a->GetCurrentDock(), f.Panel);
+    EXPECT_EQ(f.Panel->RowCount(), 1);
+    // A row is never thinner than 26 pixels, with a pixel above and below.
+    EXPECT_EQ(f.Panel->GetHeight(), 1 + 26 + 1);
+    EXPECT_EQ(a->GetLeft(), 1 + 2);
+    EXPECT_EQ(a->GetTop(), 1);
+    // Each toolbar that docks gets a row of its own at the end.
+    auto* b = f.AddBar(L"B", 80);
+    EXPECT_EQ(f.Panel->RowCount(), 2);
+    EXPECT_EQ(b->GetRow(), 1);
+    EXPECT_EQ(b->GetTop(), 1 + 26 + 1);
+    EXPECT_EQ(f.Panel->GetHeight(), 28 + 26 + 1);
+    // Dragged up into A's row at its start, B joins it in front of A; the
+    // empty row goes.
+    b->SetTop(a->GetTop() + 10);
+    EXPECT_EQ(f.Panel->RowCount(), 1);
+    EXPECT_EQ(b->GetRow(), 0);
+    EXPECT_EQ(b->GetTop(), a->GetTop());
+    EXPECT_EQ(b->GetLeft(), 3);
+    EXPECT_EQ(a->GetLeft(), b->GetLeft() + b->GetWidth() + 2);
+    EXPECT_EQ(f.Panel->GetHeight(), 28);
+}
+
+TEST(DockPanel, DockedToolBarsPackAlongTheirRow) {
+    struct Case {
+        const char* what;
+        int bar;
+        int left;
+        std::vector<int> lefts;   // in the fixture's order A, B, C
+        std::vector<int> order;   // indexes of the fixture's bars along the row
+    };
+    // A 100, B 80, C 60 wide start at 3, 105 and 187 in a row ending at 399.
+    const Case cases[] = {
+        {"moving forward pushes the toolbars behind", 1, 135, {3, 135, 217}, {0, 1, 2}},
+        {"the last one moves into the free room", 2, 300, {3, 105, 300}, {0, 1, 2}},
+        {"the first one stops at the row start", 0, -50, {3, 105, 187}, {0, 1, 2}},
+        {"moving back without room stays", 1, 50, {3, 105, 187}, {0, 1, 2}},
+        {"back to within 5 pixels of the previous one swaps them", 1, 6, {85, 3, 187}, {1, 0, 2}},
+        {"the last one cannot leave the row end", 2, 390, {3, 105, 337}, {0, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DockFixture f;
+        f.AddBar(L"A", 100);
+        f.AddBar(L"B", 80);
+        f.AddBar(L"C", 60);
+        f.OneRow();
+        ASSERT_EQ(f.Panel->RowCount(), 1);
+        ASSERT_EQ(f.Lefts(), (std::vector<int>{3, 105, 187}));
+        f.Bars[c.bar]->SetLeft(c.left);
+        EXPECT_EQ(f.Lefts(), c.lefts);
+        TRowCollectionItem* row = f.Panel->GetRows()->GetItem(0);
+        ASSERT_EQ(row->ToolBarCount(), 3);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(row->ToolBars(i), f.Bars[c.order[i]]) << i;
+    }
+}
+
+TEST(DockPanel, FreeRoomGrowsAToolBarAndOverlapShrinksIt) {
+    DockFixture f;
+    auto* a = f.AddBar(L"A", 100);
+    auto* b = f.AddBar(L"B", 80);
+    f.OneRow();
+    // B may grow to 200: arranging hands it the free room up to that.
+    b->SetLengthLimits(40, 200);
+    f.Panel->GetRows()->GetItem(0)->ArrangeToolBars();
+    EXPECT_EQ(b->GetWidth(), 200);
+    EXPECT_EQ(b->GetLeft(), 105);
+    // Lengthening A takes the free room after it (B moves up to the row
+    // end) and no more: B does not give length back.
+    a->SetLengthLimits(100, 300);
+    a->SetWidth(250);
+    EXPECT_EQ(a->GetWidth(), 192);
+    EXPECT_EQ(b->GetLeft(), 197);
+    EXPECT_EQ(b->GetWidth(), 200);
+    EXPECT_EQ(b->GetLeft() + b->GetWidth(), 399 - 2);
+    // Shrinking a toolbar that shares its row is taken as asked.
+    a->SetWidth(120);
+    EXPECT_EQ(a->GetWidth(), 120);
+}
+
+TEST(DockPanel, ToolBarsMoveAcrossRows) {
+    struct Case {
+        const char* what;
+        int dy;      // requested top of B relative to its row's top
+        int rows;    // rows afterwards
+        int rowOfB;
+    };
+    // Rows: [A, B] and [C].
+    const Case cases[] = {
+        {"3 to 5 pixels up makes a new row above", -4, 3, 0},
+        {"3 to 5 pixels down makes a new row below", 4, 3, 1},
+        {"a small move snaps back into the row", 2, 2, 0},
+        {"further down joins the row under it", 30, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DockFixture f;
+        auto* a = f.AddBar(L"A", 100);
+        auto* b = f.AddBar(L"B", 80);
+        f.AddBar(L"C", 60);
+        f.Panel->GetRows()->MoveToolBarToRow(b, a->GetRow());
+        ASSERT_EQ(f.Panel->RowCount(), 2);
+        int rowTop = f.Panel->GetRows()->GetItem(0)->GetRowRect().Top;
+        b->SetTop(rowTop + c.dy);
+        EXPECT_EQ(f.Panel->RowCount(), c.rows);
+        EXPECT_EQ(b->GetRow(), c.rowOfB);
+        EXPECT_EQ(f.Panel->GetRows()->IsToolBarAlreadyAdded(b), c.rowOfB);
+        EXPECT_EQ(b->GetTop(), f.Panel->GetRows()->GetItem(b->GetRow())->GetRowRect().Top);
+    }
+}
+
+TEST(DockPanel, FullSizeToolBarHoldsItsRowAlone) {
+    DockFixture f;
+    auto* a = f.AddBar(L"A", 100);
+    a->SetFullSize(true);
+    f.Panel->ToolBarFullSizeChanged(a);
+    EXPECT_EQ(a->GetLeft(), 1 + 2);
+    EXPECT_EQ(a->GetWidth(), 398 - 4);
+    auto* b = f.AddBar(L"B", 80);
+    // B cannot join A's row: dragged into it, it gets a new row there.
+    EXPECT_FALSE(f.Panel->GetRows()->GetItem(a->GetRow())->IsAllowed(b));
+    b->SetTop(a->GetTop() + 8);
+    EXPECT_EQ(f.Panel->RowCount(), 2);
+    EXPECT_NE(b->GetRow(), a->GetRow());
+    EXPECT_EQ(f.Panel->GetRows()->GetItem(a->GetRow())->ToolBarCount(), 1);
+}
+
+TEST(DockPanel, HiddenToolBarLeavesItsRowAndComesBack) {
+    DockFixture f;
+    auto* a = f.AddBar(L"A", 100);
+    auto* b = f.AddBar(L"B", 80);
+    f.OneRow();
+    b->SetVisible(false);
+    EXPECT_EQ(f.Panel->GetRows()->IsToolBarAlreadyAdded(b), -1);
+    EXPECT_EQ(f.Panel->RowCount(), 1);
+    b->SetVisible(true);
+    EXPECT_EQ(f.Panel->GetRows()->IsToolBarAlreadyAdded(b), 0);
+    EXPECT_GT(b->GetLeft(), a->GetLeft());
+}
+
+TEST(DockPanel, RowErrorsAndInvalidParents) {
+    DockFixture f;
+    auto* a = f.AddBar(L"A", 100);
+    EXPECT_EQ(MessageOf<Exception>([&] { f.Panel->GetRows()->MoveToolBarToRow(a, 5); }), L"Invalid Row Index");
+    EXPECT_EQ(MessageOf<Exception>([&] {
+                  int32_t l = 0, w = 0;
+                  f.Panel->GetRows()->GetItem(0)->SetToolBarLeftAndWidth(nullptr, l, w);
+              }),
+              L"Invalid ToolBar Index");
+    auto* other = new TAdvDockPanel(f.Form);
+    other->AfterConstruction();
+    EXPECT_EQ(MessageOf<Exception>([&] { other->SetParent(f.Panel); }), L"Invalid Parent");
+    EXPECT_EQ(MessageOf<Exception>([&] { other->SetParent(a); }), L"Invalid Parent");
+    EXPECT_EQ(other->GetParent(), nullptr);
+}
+
+TEST(DockPanel, LockedPanelKeepsItsRows) {
+    RegisterToolbarClasses();
+    const wchar_t* text =
+        L"object F: TForm\n"
+        L"  ClientWidth = 400\n"
+        L"  ClientHeight = 200\n"
+        L"  object Dock: TAdvDockPanel\n"
+        L"    LockHeight = True\n"
+        L"    object A: TAdvToolBar\n"
+        L"      Left = 3\n"
+        L"      Top = 1\n"
+        L"      AutoSize = False\n"
+        L"      Width = 100\n"
+        L"      Height = 26\n"
+        L"    end\n"
+        L"    object B: TAdvToolBar\n"
+        L"      Left = 120\n"
+        L"      Top = 1\n"
+        L"      AutoSize = False\n"
+        L"      Width = 90\n"
+        L"      Height = 26\n"
+        L"    end\n"
+        L"    object C: TAdvToolBar\n"
+        L"      Left = 3\n"
+        L"      Top = 40\n"
+        L"      AutoSize = False\n"
+        L"      Width = 90\n"
+        L"      Height = 26\n"
+        L"    end\n"
+        L"  end\n"
+        L"end\n";
+    auto* form = Create<TForm>(nullptr, 0);
+    TScopeExit free([&] { delete form; });
+    ReadComponentText(text, form);
+    auto* dock = dynamic_cast<TAdvDockPanel*>(form->FindComponent(L"Dock"));
+    ASSERT_NE(dock, nullptr);
+    auto* a = dynamic_cast<TAdvCustomToolBar*>(form->FindComponent(L"A"));
+    auto* b = dynamic_cast<TAdvCustomToolBar*>(form->FindComponent(L"B"));
+    auto* c = dynamic_cast<TAdvCustomToolBar*>(form->FindComponent(L"C"));
+    // Streamed on one line, A and B share a row after loading; C has its own.
+    EXPECT_EQ(dock->RowCount(), 2);
+    EXPECT_EQ(a->GetRow(), 0);
+    EXPECT_EQ(b->GetRow(), 0);
+    EXPECT_EQ(c->GetRow(), 1);
+    EXPECT_EQ(dock->AdvToolBarCount(), 3);
+    int height = dock->GetHeight();
+    // Locked: C dragged to a new row of its own stays in its row, and B
+    // leaving its row keeps the row count.
+    c->SetTop(c->GetTop() - 4);
+    EXPECT_EQ(dock->RowCount(), 2);
+    b->SetTop(c->GetTop() + 10);
+    EXPECT_EQ(dock->RowCount(), 2);
+    EXPECT_EQ(dock->GetHeight(), height);
+    // A FullSize toolbar finds no row that allows it: refused, still fixed.
+    auto* d = new TAdvToolBar(form);
+    d->AfterConstruction();
+    d->SetFullSize(true);
+    d->SetParent(form);
+    ASSERT_EQ(d->GetToolBarState(), tsFixed);
+    EXPECT_FALSE(d->CanDockTo(dock));
+    d->SetParent(dock);
+    EXPECT_EQ(d->GetToolBarState(), tsFixed);
+    EXPECT_EQ(d->GetCurrentDock(), nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Layout store
+
+namespace {
+
+void StoreAndRestore(TPersistenceLocation Location, const String& Key) {
+    DockFixture f;
+    auto* a = f.AddBar(L"Alpha", 100);
+    auto* b = f.AddBar(L"Beta", 80);
+    auto* c = f.AddBar(L"Gamma", 60);
+    f.Panel->GetRows()->MoveToolBarToRow(b, 0);
+    b->SetLeft(200);
+    ASSERT_EQ(f.Panel->RowCount(), 2);
+    f.Panel->GetPersistence()->SetLocation(Location);
+    f.Panel->GetPersistence()->SetKey(Key);
+    f.Panel->GetPersistence()->SetSection(L"Dock");
+    f.Panel->SaveToolBarsPosition();
+
+    // Everything in one row.
+    f.Panel->GetRows()->MoveToolBarToRow(c, 0);
+    ASSERT_EQ(f.Panel->RowCount(), 1);
+    f.Panel->LoadToolBarsPosition();
+    EXPECT_EQ(f.Panel->RowCount(), 2);
+    EXPECT_EQ(a->GetRow(), 0);
+    EXPECT_EQ(b->GetRow(), 0);
+    EXPECT_EQ(c->GetRow(), 1);
+    EXPECT_EQ(b->GetLeft(), 200);
+    EXPECT_EQ(c->GetTop(), f.Panel->GetRows()->GetItem(1)->GetRowRect().Top);
+}
+
+}  // namespace
+
+TEST(DockPanel, LayoutComesBackFromAnIniFile) {
+    TempDir dir;
+    String file = dir.File(L"layout.ini");
+    StoreAndRestore(plIniFile, file);
+    // The file says what was stored, line by line.
+    TIniFile ini(file);
+    EXPECT_EQ(ini.ReadInteger(L"Dock", L"ToolBarCount", 0), 3);
+    EXPECT_EQ(ini.ReadInteger(L"Dock", L"RowCount", 0), 2);
+    EXPECT_EQ(ini.ReadString(L"Dock", L"Name1", L""), L"Alpha");
+    EXPECT_EQ(ini.ReadString(L"Dock", L"Name2", L""), L"Beta");
+    EXPECT_EQ(ini.ReadString(L"Dock", L"Name3", L""), L"Gamma");
+    EXPECT_EQ(ini.ReadInteger(L"Dock", L"Beta.Left", 0), 200);
+    EXPECT_EQ(ini.ReadInteger(L"Dock", L"Gamma.Row", 0), 1);
+    EXPECT_EQ(ini.ReadInteger(L"Dock", L"Gamma.Visible", 0), 1);
+}
+
+TEST(DockPanel, LayoutComesBackFromTheRegistry) {
+    String key = L"Software\\DockPanelTest" + IntToStr(static_cast<int>(GetCurrentProcessId()));
+    TScopeExit cleanup([&] { RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str()); });
+    StoreAndRestore(plRegistry, key);
+    HKEY k = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, (key + L"\\Dock").c_str(), 0, KEY_READ, &k), ERROR_SUCCESS);
+    RegCloseKey(k);
+}
+
+TEST(DockPanel, DamagedStoreLeavesNoToolBarOutsideEveryRow) {
+    TempDir dir;
+    String file = dir.File(L"damaged.ini");
+    {
+        TIniFile ini(file);
+        ini.WriteInteger(L"Dock", L"ToolBarCount", 2);
+        ini.WriteInteger(L"Dock", L"RowCount", 2000000000);
+        ini.WriteString(L"Dock", L"Name1", L"Alpha");
+        ini.WriteInteger(L"Dock", L"Alpha.Row", 0);
+        ini.WriteString(L"Dock", L"Name2", L"Beta");
+        ini.WriteInteger(L"Dock", L"Beta.Row", 99);
+        ini.WriteString(L"Dock", L"Name3", L"Gamma");
+    }
+    DockFixture f;
+    auto* a = f.AddBar(L"Alpha", 100);
+    auto* b = f.AddBar(L"Beta", 80);
+    auto* c = f.AddBar(L"Gamma", 60);
+    f.OneRow();
+    f.Panel->GetPersistence()->SetLocation(plIniFile);
+    f.Panel->GetPersistence()->SetKey(file);
+    f.Panel->GetPersistence()->SetSection(L"Dock");
+    f.Panel->LoadToolBarsPosition();
+    // Row 99 does not exist: Beta gets a row of its own at the end; Gamma,
+    // not counted in the store, one after it. The huge row count left no
+    // empty rows behind.
+    EXPECT_EQ(f.Panel->RowCount(), 3);
+    EXPECT_EQ(a->GetRow(), 0);
+    EXPECT_EQ(b->GetRow(), 1);
+    EXPECT_EQ(c->GetRow(), 2);
+    for (auto* t : {a, b, c}) EXPECT_GE(f.Panel->GetRows()->IsToolBarAlreadyAdded(t), 0);
+}
+
+TEST(DockPanel, FloatingPositionIsStoredAndRestored) {
+    TempDir dir;
+    String file = dir.File(L"float.ini");
+    ShownForm form(400, 200);
+    auto* panel = new TAdvDockPanel(form.Form);
+    panel->AfterConstruction();
+    panel->SetParent(form.Form);
+    // A docked toolbar stores where its dock panel says.
+    TPersistence* p = panel->GetPersistence();
+    p->SetLocation(plIniFile);
+    p->SetKey(file);
+    p->SetEnabled(true);
+    auto* bar = new TAdvToolBar(form.Form);
+    bar->AfterConstruction();
+    bar->SetName(L"Floater");
+    bar->SetParent(panel);
+    EXPECT_EQ(bar->GetPersistence()->GetKey(), file);
+    bar->MakeFloating(300, 250, true);
+    ASSERT_EQ(bar->GetToolBarState(), tsFloating);
+    EXPECT_EQ(bar->GetToolBarPosition(), TPoint(300, 250));
+    bar->SavePosition();
+    TIniFile ini(file);
+    EXPECT_EQ(ini.ReadInteger(L"UnDockedAdvToolBars", L"Floater.State", 0), 1);
+    EXPECT_EQ(ini.ReadInteger(L"UnDockedAdvToolBars", L"Floater.Left", 0), 300);
+
+    // Docked again, loading floats it where it stood.
+    bar->SetParent(panel);
+    ASSERT_EQ(bar->GetToolBarState(), tsDocked);
+    bar->LoadPosition();
+    EXPECT_EQ(bar->GetToolBarState(), tsFloating);
+    EXPECT_EQ(bar->GetToolBarPosition(), TPoint(300, 250));
+
+    // An entry of another name is not this toolbar's.
+    bar->SetParent(panel);
+    ini.WriteString(L"UnDockedAdvToolBars", L"Floater.Name", L"Someone");
+    bar->LoadPosition();
+    EXPECT_EQ(bar->GetToolBarState(), tsDocked);
+}
+
+TEST(DockPanel, NeverDockedToolBarAskedToFloatStaysWhereItIs) {
+    ShownForm form(300, 200);
+    auto* bar = new TAdvToolBar(form.Form);
+    bar->AfterConstruction();
+    bar->SetParent(form.Form);
+    bar->SetBounds(10, 20, 100, 26);
+    bar->SetToolBarFloating(TPoint(100, 100));
+    EXPECT_EQ(bar->GetToolBarState(), tsFixed);
+    EXPECT_EQ(bar->GetParent(), form.Form);
+    EXPECT_EQ(bar->GetFloatingWindow(), nullptr);
+    EXPECT_EQ(bar->GetToolBarPosition(), TPoint(10, 20));
+}
+
+// ---------------------------------------------------------------------------
+// Dragging with the mouse
+
+namespace {
+
+// The drag runs its own message loop inside the press; a thread timer that
+// loop dispatches walks the pointer through the steps, one per tick.
+struct DragScript {
+    TAdvCustomToolBar* Bar = nullptr;
+    std::vector<TPoint> Steps;  // screen points
+    size_t Next = 0;
+    std::vector<TToolBarState> States;
+    std::vector<TAdvDockPanel*> Docks;
+    UINT_PTR Timer = 0;
+};
+DragScript* gScript = nullptr;
+
+void CALLBACK DragStep(HWND, UINT, UINT_PTR, DWORD) {
+    DragScript& s = *gScript;
+    if (s.Next > 0) {
+        s.States.push_back(s.Bar->GetToolBarState());
+        s.Docks.push_back(s.Bar->GetCurrentDock());
+    }
+    HWND wnd = s.Bar->GetHandle();
+    if (s.Next < s.Steps.size()) {
+        TPoint p = s.Steps[s.Next++];
+        SetCursorPos(p.X, p.Y);
+        TPoint c = s.Bar->ScreenToClient(p);
+        PostMessageW(wnd, WM_MOUSEMOVE, MK_LBUTTON, PointToLParam(c));
+    } else {
+        KillTimer(nullptr, s.Timer);
+        POINT p;
+        GetCursorPos(&p);
+        TPoint c = s.Bar->ScreenToClient(TPoint(p.x, p.y));
+        PostMessageW(wnd, WM_LBUTTONUP, 0, PointToLParam(c));
+    }
+}
+
+}  // namespace
+
+TEST(DockPanel, DragBetweenPanelsOutToFloatAndBack) {
+    RegisterToolbarClasses();
+    ShownForm form(420, 260, 500, 300);
+    auto* top = new TAdvDockPanel(form.Form);
+    top->AfterConstruction();
+    top->SetName(L"TopDock");
+    top->SetParent(form.Form);
+    auto* bottom = new TAdvDockPanel(form.Form);
+    bottom->AfterConstruction();
+    bottom->SetName(L"BottomDock");
+    bottom->SetAlign(daBottom);
+    bottom->SetParent(form.Form);
+    auto* bar = new TAdvToolBar(form.Form);
+    bar->AfterConstruction();
+    bar->SetName(L"Dragged");
+    bar->SetAutoSize(false);
+    bar->SetBounds(0, 0, 120, 26);
+    bar->SetParent(top);
+    auto* other = new TAdvToolBar(form.Form);
+    other->AfterConstruction();
+    other->SetAutoSize(false);
+    other->SetBounds(0, 0, 90, 26);
+    other->SetParent(bottom);
+    int undocked = 0, docked = 0;
+    struct Counter {
+        int* U;
+        int* D;
+        void Un(TObject*) { ++*U; }
+        void Do(TObject*, TAdvDockPanel*) { ++*D; }
+    } counter{&undocked, &docked};
+    bar->OnUnDocked = TNotifyEvent(&counter, &Counter::Un);
+    bar->OnDocked = TAdvCustomToolBar::TDockedEvent(&counter, &Counter::Do);
+    PumpPending();
+    ASSERT_EQ(bar->GetCurrentDock(), top);
+
+    TPoint bottomMid = bottom->ClientToScreen(TPoint(200, bottom->GetHeight() / 2));
+    TPoint away = form.Form->ClientToScreen(TPoint(200, 120));
+    TPoint topMid = top->ClientToScreen(TPoint(150, top->GetHeight() / 2));
+    DragScript script;
+    script.Bar = bar;
+    script.Steps = {bottomMid, away, TPoint(away.X + 10, away.Y + 5), topMid};
+    gScript = &script;
+    script.Timer = SetTimer(nullptr, 0, 30, DragStep);
+    SendMouse(bar, WM_LBUTTONDOWN, 3, 10, MK_LBUTTON);
+    gScript = nullptr;
+
+    ASSERT_EQ(script.States.size(), 4u);
+    EXPECT_EQ(script.States[0], tsDocked);
+    EXPECT_EQ(script.Docks[0], bottom);
+    EXPECT_EQ(script.States[1], tsFloating);
+    EXPECT_EQ(script.States[2], tsFloating);
+    EXPECT_EQ(script.States[3], tsDocked);
+    EXPECT_EQ(script.Docks[3], top);
+    EXPECT_EQ(bar->GetParent(), top);
+    EXPECT_EQ(bar->GetFloatingWindow(), nullptr);
+    EXPECT_FALSE(bar->GetDraging());
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(docked, 2);
+    EXPECT_EQ(undocked, 1);
+    EXPECT_EQ(bottom->AdvToolBarCount(), 1);
+}
+
+TEST(DockPanel, FloatingWindowHidesWithItsFormAndClosesToHide) {
+    RegisterToolbarClasses();
+    ShownForm form(300, 150);
+    auto* panel = new TAdvDockPanel(form.Form);
+    panel->AfterConstruction();
+    panel->SetParent(form.Form);
+    auto* bar = new TAdvToolBar(form.Form);
+    bar->AfterConstruction();
+    bar->SetAutoSize(false);
+    bar->SetBounds(0, 0, 100, 26);
+    bar->SetParent(panel);
+    bar->MakeFloating(200, 200, true);
+    TFloatingWindow* w = bar->GetFloatingWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->GetVisible());
+    // The window fits the toolbar, which grew by its caption.
+    EXPECT_EQ(bar->GetHeight(), 26 + bar->GetCaptionHeight());
+    EXPECT_EQ(w->GetWidth(), bar->GetWidth() + 2 * w->GetBorderWidth() + 2);
+    EXPECT_EQ(bar->GetLeft(), w->GetBorderWidth() + 1);
+    form.Form->Hide();
+    EXPECT_TRUE(PumpAppUntil([&] { return !w->GetVisible(); }, 2000));
+    form.Form->Show();
+    EXPECT_TRUE(PumpAppUntil([&] { return w->GetVisible(); }, 2000));
+    SendMessageW(w->GetHandle(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(bar->GetVisible());
+    // Closing with AutoDockOnClose docks it again.
+    bar->SetVisible(true);
+    bar->SetAutoDockOnClose(true);
+    bar->CloseFloating();
+    EXPECT_EQ(bar->GetToolBarState(), tsDocked);
+    EXPECT_EQ(bar->GetFloatingWindow(), nullptr);
+    EXPECT_EQ(bar->GetHeight(), 26);
+}
