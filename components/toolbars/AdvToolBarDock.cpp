@@ -339,7 +339,8 @@ void TAdvCustomToolBar::MakeFloating(int32_t X, int32_t Y, bool UsePoint) {
         if (dynamic_cast<TCompactWindow*>(p)) return;
     // A toolbar that never docked has no form to float over: it stays.
     if (!FLastDock) return;
-    auto* w = new TFloatingWindow(Owner(), 0);
+    // Owned by the toolbar: freed with it, never before it by its form.
+    auto* w = new TFloatingWindow(this, 0);
     w->SetBorderIcons(TBorderIcons{});
     w->SetBorderStyle(bsNone);
     w->SetCtl3D(false);

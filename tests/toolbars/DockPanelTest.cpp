@@ -563,3 +563,73 @@ TEST(DockPanel, FloatingWindowHidesWithItsFormAndClosesToHide) {
     EXPECT_EQ(bar->GetFloatingWindow(), nullptr);
     EXPECT_EQ(bar->GetHeight(), 26);
 }
+
+// ---------------------------------------------------------------------------
+// Painting and the picture for people
+
+TEST(DockPanel, PaintsItsStylersDockGradientAndShowsTwoPanelsAndAFloatingToolBar) {
+    RegisterToolbarClasses();
+    ShownForm form(460, 220, 420, 300);
+    auto* styler = new TCustomAdvToolBarStyler(form.Form);
+    styler->AfterConstruction();
+    styler->GetDockColor()->SetColor(0x00F0D0B0);
+    styler->GetDockColor()->SetColorTo(0x00C09070);
+    styler->GetDockColor()->SetDirection(gdVertical);
+    auto makePanel = [&](TDockAlign Align) {
+        auto* p = new TAdvDockPanel(form.Form);
+        p->AfterConstruction();
+        p->SetAlign(Align);
+        p->SetParent(form.Form);
+        p->SetToolBarStyler(styler);
+        return p;
+    };
+    TAdvDockPanel* top = makePanel(daTop);
+    TAdvDockPanel* bottom = makePanel(daBottom);
+    auto makeBar = [&](TAdvDockPanel* Panel, int Buttons) {
+        auto* t = new TAdvToolBar(form.Form);
+        t->AfterConstruction();
+        t->SetShowRightHandle(false);
+        for (int i = 0; i < Buttons; ++i) {
+            auto* b = new TAdvToolBarButton(form.Form);
+            b->AfterConstruction();
+            b->SetParent(t);
+        }
+        t->SetParent(Panel);
+        return t;
+    };
+    auto* a = makeBar(top, 4);
+    auto* b = makeBar(top, 3);
+    makeBar(top, 5);
+    top->GetRows()->MoveToolBarToRow(b, a->GetRow());
+    makeBar(bottom, 3);
+    auto* floater = makeBar(bottom, 4);
+    floater->SetCaption(L"Floating");
+    TPoint at = form.Form->ClientToScreen(TPoint(150, 90));
+    floater->MakeFloating(at.X, at.Y, true);
+    PumpPending();
+    ASSERT_EQ(top->RowCount(), 2);
+    ASSERT_EQ(bottom->RowCount(), 1);
+    ASSERT_NE(floater->GetFloatingWindow(), nullptr);
+    EXPECT_EQ(bottom->GetTop() + bottom->GetHeight(), form.Form->GetClientHeight());
+
+    // The dock colour runs from top to bottom, under the toolbars.
+    auto panel = RenderControl(top, clWhite);
+    TColor high = panel->Pixel(top->GetWidth() - 3, 1);
+    TColor low = panel->Pixel(top->GetWidth() - 3, top->GetHeight() - 2);
+    EXPECT_GT(high & 0xFF, low & 0xFF) << std::hex << high << " " << low;
+    EXPECT_EQ(top->GetColor(), 0x00F0D0B0);
+
+    // Form and floating window into one picture.
+    TForm* f = form.Form;
+    TFloatingWindow* w = floater->GetFloatingWindow();
+    MemoryBitmap pic(f->GetWidth(), f->GetHeight(), clWhite);
+    f->PaintTo(pic.DC(), 0, 0);
+    TPoint origin(f->GetLeft(), f->GetTop());
+    w->PaintTo(pic.DC(), w->GetLeft() - origin.X, w->GetTop() - origin.Y);
+    GdiFlush();
+    String dir = BuildFolder() + L"\\screenshots";
+    CreateDirectoryW(dir.c_str(), nullptr);
+    EXPECT_TRUE(pic.SavePng(dir + L"\\Docking.png"));
+    // The floating window's border lies where the window is.
+    EXPECT_EQ(pic.Pixel(w->GetLeft() - origin.X + 1, w->GetTop() - origin.Y + 1) & 0xFFFFFF, 7171437);
+}
