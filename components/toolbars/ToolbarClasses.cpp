@@ -3,6 +3,7 @@
 #include "AdvDockPanel.h"
 #include "AdvMenus.h"
 #include "AdvToolBar.h"
+#include "AdvToolBarContainer.h"
 #include "FoundationClasses.h"
 #include "Forms.h"
 
@@ -19,6 +20,7 @@ void RegisterToolbarClasses() {
     RegisterComponentClass<TCustomAdvToolBarStyler>();
     RegisterComponentClass<TAdvDockPanel>();
     RegisterComponentClass<TFloatingWindow>();
+    RegisterComponentClass<TAdvToolBarContainer>();
     // The menus run without the system's menu animation while the program runs.
     SuppressMenuAnimation();
 }
