@@ -633,3 +633,115 @@ TEST(DockPanel, PaintsItsStylersDockGradientAndShowsTwoPanelsAndAFloatingToolBar
     // The floating window's border lies where the window is.
     EXPECT_EQ(pic.Pixel(w->GetLeft() - origin.X + 1, w->GetTop() - origin.Y + 1) & 0xFFFFFF, 7171437);
 }
+
+TEST(DockPanel, DraggedMoreThan26PixelsAboveItsPanelTheToolBarFloats) {
+    RegisterToolbarClasses();
+    ShownForm form(400, 200, 500, 400);
+    auto* top = new TAdvDockPanel(form.Form);
+    top->AfterConstruction();
+    top->SetParent(form.Form);
+    auto* bar = new TAdvToolBar(form.Form);
+    bar->AfterConstruction();
+    bar->SetAutoSize(false);
+    bar->SetBounds(0, 0, 120, 26);
+    bar->SetParent(top);
+    int asked = 0;
+    struct Vote {
+        int* Asked;
+        bool Allow;
+        void Can(TObject*, bool& A) {
+            ++*Asked;
+            A = Allow;
+        }
+    } vote{&asked, false};
+    bar->OnCanFloat = TAdvCustomToolBar::TCanFloatEvent(&vote, &Vote::Can);
+    PumpPending();
+    int panelTop = top->ClientToScreen(TPoint(0, 0)).Y;
+    int x = top->ClientToScreen(TPoint(40, 0)).X;
+    auto drag = [&](int Above) {
+        DragScript script;
+        script.Bar = bar;
+        script.Steps = {TPoint(x, panelTop - Above)};
+        gScript = &script;
+        script.Timer = SetTimer(nullptr, 0, 30, DragStep);
+        SendMouse(bar, WM_LBUTTONDOWN, 3, 10, MK_LBUTTON);
+        gScript = nullptr;
+        return script.States.empty() ? tsFixed : script.States[0];
+    };
+    // 26 pixels above the panel the toolbar stays without asking.
+    EXPECT_EQ(drag(26), tsDocked);
+    EXPECT_EQ(asked, 0);
+    // 27 above it asks; refused, it stays docked.
+    EXPECT_EQ(drag(27), tsDocked);
+    EXPECT_GE(asked, 1);
+    EXPECT_EQ(bar->GetCurrentDock(), top);
+    // Allowed, it floats.
+    vote.Allow = true;
+    EXPECT_EQ(drag(27), tsFloating);
+    EXPECT_NE(bar->GetFloatingWindow(), nullptr);
+}
+
+TEST(DockPanel, CandidatePanelsFollowDockableToAndDockMode) {
+    RegisterToolbarClasses();
+    ShownForm form(400, 200);
+    auto make = [&](TDockAlign Align) {
+        auto* p = new TAdvDockPanel(form.Form);
+        p->AfterConstruction();
+        p->SetAlign(Align);
+        p->SetParent(form.Form);
+        return p;
+    };
+    TAdvDockPanel* top = make(daTop);
+    TAdvDockPanel* left = make(daLeft);
+    auto* bar = new TAdvToolBar(form.Form);
+    bar->AfterConstruction();
+    bar->SetParent(top);
+    EXPECT_TRUE(bar->CanDockTo(left));
+    bar->SetDockableTo(TDockableTo{daTop, daBottom});
+    EXPECT_FALSE(bar->CanDockTo(left));
+    EXPECT_TRUE(bar->CanDockTo(top));
+}
+
+TEST(DockPanel, VerticalPanelStacksToolBarsInColumns) {
+    DockFixture f(daLeft);
+    f.Form->SetClientHeight(300);
+    f.Panel->SetHeight(300);
+    auto* a = f.AddBar(L"A", 100);
+    auto* b = f.AddBar(L"B", 80);
+    // Docked at the left edge the toolbars turn upright.
+    EXPECT_EQ(a->GetPosition(), daLeft);
+    EXPECT_EQ(a->GetWidth(), 26);
+    EXPECT_EQ(a->GetHeight(), 100);
+    EXPECT_EQ(f.Panel->RowCount(), 2);
+    EXPECT_EQ(f.Panel->GetWidth(), 1 + 26 + 1 + 26 + 1 + 1);
+    f.Panel->GetRows()->MoveToolBarToRow(b, 0);
+    EXPECT_EQ(f.Panel->RowCount(), 1);
+    EXPECT_EQ(a->GetTop(), 3);
+    EXPECT_EQ(b->GetTop(), 3 + 100 + 2);
+    EXPECT_EQ(b->GetLeft(), a->GetLeft());
+    EXPECT_EQ(f.Panel->GetWidth(), 1 + 26 + 1 + 1);
+}
+
+TEST(DockPanel, StoredToolBarDockedInAnotherPanelMovesIntoThisOne) {
+    TempDir dir;
+    String file = dir.File(L"move.ini");
+    DockFixture f;
+    auto* a = f.AddBar(L"Alpha", 100);
+    auto* b = f.AddBar(L"Beta", 80);
+    f.Panel->GetPersistence()->SetLocation(plIniFile);
+    f.Panel->GetPersistence()->SetKey(file);
+    f.Panel->GetPersistence()->SetSection(L"Dock");
+    f.Panel->SaveToolBarsPosition();
+    auto* bottom = new TAdvDockPanel(f.Form);
+    bottom->AfterConstruction();
+    bottom->SetAlign(daBottom);
+    bottom->SetParent(f.Form);
+    b->SetParent(bottom);
+    ASSERT_EQ(b->GetCurrentDock(), bottom);
+    f.Panel->LoadToolBarsPosition();
+    EXPECT_EQ(b->GetCurrentDock(), f.Panel);
+    EXPECT_EQ(b->GetRow(), 1);
+    EXPECT_EQ(a->GetRow(), 0);
+    EXPECT_EQ(bottom->AdvToolBarCount(), 0);
+    EXPECT_EQ(bottom->RowCount(), 0);
+}
