@@ -699,6 +699,10 @@ public:
     bool GetPersistSettingLoaded() const { return FPersistSettingLoaded; }
     TDockedEvent OnDocked;
     TCanFloatEvent OnCanFloat;
+    // Position of a control in the layout order; moving one there (the
+    // customizer reorders the toolbar with these).
+    int IndexOfToolBarControl(TControl* AControl) const;
+    void MoveToolBarControl(int FromIndex, int ToIndex);
 
 protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;

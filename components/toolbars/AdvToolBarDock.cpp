@@ -107,6 +107,20 @@ void TAdvCustomToolBar::SetParent(TWinControl* AParent) {
     if (designing && panel) SetToolBarStyler(panel->GetCurrentToolBarStyler());
 }
 
+int TAdvCustomToolBar::IndexOfToolBarControl(TControl* AControl) const {
+    auto it = std::find(FATBControls.begin(), FATBControls.end(), AControl);
+    return it == FATBControls.end() ? -1 : static_cast<int>(it - FATBControls.begin());
+}
+
+void TAdvCustomToolBar::MoveToolBarControl(int FromIndex, int ToIndex) {
+    int n = static_cast<int>(FATBControls.size());
+    if (FromIndex < 0 || FromIndex >= n || ToIndex < 0 || ToIndex >= n || FromIndex == ToIndex) return;
+    TControl* c = FATBControls[static_cast<size_t>(FromIndex)];
+    FATBControls.erase(FATBControls.begin() + FromIndex);
+    FATBControls.insert(FATBControls.begin() + ToIndex, c);
+    if (!ComponentState().Contains(csLoading)) ArrangeControls();
+}
+
 bool TAdvCustomToolBar::CanDockTo(TAdvDockPanel* ADockPanel) {
     if (!ADockPanel || !FDockableTo.Contains(ADockPanel->GetAlign())) return false;
     if (ADockPanel->HeightLocked()) return ADockPanel->FindAllowedRow(this) >= 0;

@@ -4,6 +4,7 @@
 #include "AdvMenus.h"
 #include "AdvToolBar.h"
 #include "AdvToolBarContainer.h"
+#include "AdvToolBarCustomizer.h"
 #include "FoundationClasses.h"
 #include "Forms.h"
 
@@ -21,6 +22,7 @@ void RegisterToolbarClasses() {
     RegisterComponentClass<TAdvDockPanel>();
     RegisterComponentClass<TFloatingWindow>();
     RegisterComponentClass<TAdvToolBarContainer>();
+    RegisterComponentClass<TAdvToolBarCustomizer>();
     // The menus run without the system's menu animation while the program runs.
     SuppressMenuAnimation();
 }
