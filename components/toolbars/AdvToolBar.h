@@ -430,7 +430,8 @@ public:
     bool GetLocked() const { return FLocked; }
     void SetLocked(bool Value) { FLocked = Value; }
     bool GetFullSize() const { return FFullSize; }
-    void SetFullSize(bool Value) { FFullSize = Value; }
+    // A docked toolbar takes a row of its own (AdvToolBarDock.cpp).
+    void SetFullSize(bool Value);
     bool GetAutoArrangeButtons() const { return FAutoArrangeButtons; }
     void SetAutoArrangeButtons(bool Value) { FAutoArrangeButtons = Value; }
     bool GetAutoPositionControls() const { return FAutoPositionControls; }

@@ -121,6 +121,12 @@ void TAdvCustomToolBar::MoveToolBarControl(int FromIndex, int ToIndex) {
     if (!ComponentState().Contains(csLoading)) ArrangeControls();
 }
 
+void TAdvCustomToolBar::SetFullSize(bool Value) {
+    if (FFullSize == Value) return;
+    FFullSize = Value;
+    if (FCurrentDock && !ComponentState().Contains(csLoading)) FCurrentDock->ToolBarFullSizeChanged(this);
+}
+
 bool TAdvCustomToolBar::CanDockTo(TAdvDockPanel* ADockPanel) {
     if (!ADockPanel || !FDockableTo.Contains(ADockPanel->GetAlign())) return false;
     if (ADockPanel->HeightLocked()) return ADockPanel->FindAllowedRow(this) >= 0;

@@ -181,7 +181,6 @@ TEST(DockPanel, FullSizeToolBarHoldsItsRowAlone) {
     DockFixture f;
     auto* a = f.AddBar(L"A", 100);
     a->SetFullSize(true);
-    f.Panel->ToolBarFullSizeChanged(a);
     EXPECT_EQ(a->GetLeft(), 1 + 2);
     EXPECT_EQ(a->GetWidth(), 398 - 4);
     auto* b = f.AddBar(L"B", 80);
