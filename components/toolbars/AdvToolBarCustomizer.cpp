@@ -2,6 +2,7 @@
 
 #include "ActnList.h"
 #include "AdvGlowButton.h"
+#include "CustomizerForm.h"
 #include "IniFiles.h"
 #include "TypInfo.h"
 
@@ -403,6 +404,94 @@ void TAdvToolBarCustomizer::RestoreBaseLayout() {
     TStringList names;
     ini.ReadSection(GetName(), &names);
     for (int i = 0; i < names.Count(); ++i) ini.DeleteKey(GetName(), names.Get(i));
+}
+
+void TAdvToolBarCustomizer::ShowCustomizeDialog() {
+    if (!FAdvToolBar) return;
+    std::unique_ptr<TCustomizerForm> dlg(new TCustomizerForm(this));
+    dlg->AfterConstruction();
+    dlg->FToolBarCustomizer = this;
+    TDialogSettings* d = FDialogSettings;
+    static_cast<TControl*>(dlg.get())->SetCaption(d->Caption);
+    dlg->LblToolbarItems->SetCaption(d->ToolBarLabel);
+    dlg->LblCommands->SetCaption(d->CommandLabel);
+    dlg->LblCaption->SetCaption(d->CaptionLabel);
+    dlg->LblGlphPos->SetCaption(d->GlyphPosLabel);
+    dlg->ChkLargeIcon->SetCaption(d->LargeIconCheck);
+    dlg->TopButton->SetHint(d->TopHint);
+    dlg->UpButton->SetHint(d->UpHint);
+    dlg->DownButton->SetHint(d->DownHint);
+    dlg->BottomButton->SetHint(d->BottomHint);
+    dlg->AddButton->SetHint(d->AddHint);
+    dlg->SeparatorButton->SetHint(d->AddSeparatorHint);
+    dlg->DeleteButton->SetHint(d->DeleteHint);
+    dlg->ClearButton->SetHint(d->DeleteAllHint);
+    dlg->BtnEdit->SetHint(d->EditHint);
+    dlg->AddGlowButton->SetHint(d->AddGlowButtonHint);
+    dlg->BtnOk->SetCaption(d->OKButtonCaption);
+    dlg->BtnOk->SetHint(d->OKButtonHint);
+    dlg->BtnCancel->SetCaption(d->CancelButtonCaption);
+    dlg->BtnCancel->SetHint(d->CancelButtonHint);
+    dlg->BtnReset->SetCaption(d->ResetButtonCaption);
+    dlg->BtnReset->SetHint(d->ResetButtonHint);
+    TStrings* pos = dlg->CmBxGlphPos->GetItems();
+    pos->Clear();
+    pos->Add(d->GlyphPositionLeftCaption);
+    pos->Add(d->GlyphPositionTopCaption);
+    pos->Add(d->GlyphPositionRightCaption);
+    pos->Add(d->GlyphPositionBottomCaption);
+    dlg->SetCaption(d->EditCaption);
+    dlg->SetGlyphPosition(d->EditGlyphPosition);
+    dlg->ChkLargeIcon->SetVisible(d->LargeIcon && FLargeImages);
+    dlg->LoadComponents();
+    dlg->CmBxIcon->SetEnabled(d->EditGlyph);
+    TCustomizedOptions* o = FOptions;
+    for (TControl* b : {static_cast<TControl*>(dlg->TopButton), static_cast<TControl*>(dlg->UpButton),
+                        static_cast<TControl*>(dlg->DownButton), static_cast<TControl*>(dlg->BottomButton)})
+        b->SetVisible(o->GetReOrder());
+    dlg->DeleteButton->SetVisible(o->GetDelete());
+    dlg->ClearButton->SetVisible(o->GetDeleteAll());
+    dlg->AddButton->SetVisible(o->GetAddButton() && FCommands->Count() > 0);
+    dlg->SeparatorButton->SetVisible(o->GetAddSeparator());
+    dlg->AddGlowButton->SetVisible(o->GetAddGlowButton());
+    dlg->BtnEdit->SetVisible(o->GetEditButton());
+    int y = o->GetReOrder() ? dlg->BottomButton->GetTop() + dlg->BottomButton->GetHeight() : dlg->TopButton->GetTop();
+    for (TControl* b : {static_cast<TControl*>(dlg->AddButton), static_cast<TControl*>(dlg->AddGlowButton),
+                        static_cast<TControl*>(dlg->SeparatorButton), static_cast<TControl*>(dlg->DeleteButton),
+                        static_cast<TControl*>(dlg->ClearButton), static_cast<TControl*>(dlg->BtnEdit)}) {
+        if (!b->GetVisible()) continue;
+        b->SetBounds(dlg->TopButton->GetLeft(), y, b->GetWidth(), b->GetHeight());
+        y += b->GetHeight();
+    }
+    TPoint p(FAdvToolBar->GetLeft() + FAdvToolBar->GetWidth() - 12, FAdvToolBar->GetTop() + FAdvToolBar->GetHeight() + 1);
+    if (FAdvToolBar->GetParent()) p = FAdvToolBar->GetParent()->ClientToScreen(p);
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    int x = p.X, top = p.Y;
+    if (top + dlg->GetHeight() + 2 > work.bottom) top = work.bottom - dlg->GetHeight() - 2;
+    if (x + dlg->GetWidth() > work.right) {
+        if (FAdvToolBar->GetPosition() == daRight)
+            x = FAdvToolBar->ClientToScreen(TPoint(FAdvToolBar->GetLeft() - dlg->GetWidth(), 0)).X;
+        else
+            x = work.right - dlg->GetWidth();
+    }
+    bool canShow = true;
+    int32_t X = x, Y = top;
+    TFreeGuard guard(this);
+    if (OnCanShow) OnCanShow(this, X, Y, canShow);
+    if (guard.Freed() || !canShow) return;
+    dlg->SetBounds(X, Y, dlg->GetWidth(), dlg->GetHeight());
+    if (OnBeforeDisplay) OnBeforeDisplay(this);
+    if (guard.Freed()) return;
+    TModalResult r = dlg->ShowModal();
+    bool modified = dlg->GetModified();
+    dlg.reset();
+    if (r == mrOk && modified) {
+        ApplyCustomization();
+        if (OnAfterPost) OnAfterPost(this);
+    } else if (r == mrNoToAll) {
+        RestoreBaseLayout();
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -163,6 +163,9 @@ public:
     void Loaded() override;
 
     virtual void ApplyCustomization();
+    // The customizer dialog, modal; OK rebuilds the toolbar from what it
+    // wrote, Reset restores the base layout.
+    virtual void ShowCustomizeDialog();
     virtual void RestoreBaseLayout();
     virtual void SaveBaseLayout();
     TControl* FindToolBarControl(const String& Name) const;

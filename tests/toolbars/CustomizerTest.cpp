@@ -151,3 +151,154 @@ TEST(Customizer, AnEmptyLayoutDetachesEverythingAndAMissingCountChangesNothing) 
     f.Custom->RestoreBaseLayout();
     EXPECT_EQ(f.Order(), (std::vector<TControl*>{f.Open, f.Save, f.Sep}));
 }
+
+// ---------------------------------------------------------------------------
+// The dialog, driven with real messages while it runs modally
+
+#include "CustomizerForm.h"
+#include "Dialogs.h"
+#include "WindowTest.h"
+
+namespace {
+
+struct DialogScript {
+    TAdvToolBarCustomizer* Custom = nullptr;
+    std::vector<void (*)(TCustomizerForm*)> Steps;
+    size_t Next = 0;
+    UINT_PTR Timer = 0;
+};
+DialogScript* gDialog = nullptr;
+TModalResult gAnswer = mrNo;
+int gQuestions = 0;
+
+TModalResult AnswerQuestion(const TMessageDlgRequest& Request) {
+    ++gQuestions;
+    EXPECT_EQ(Request.Msg, L"Are you sure that you want to clear ToolBar?");
+    return gAnswer;
+}
+
+TCustomizerForm* OpenDialog(TAdvToolBarCustomizer* Custom) {
+    for (int i = 0; i < Custom->ComponentCount(); ++i)
+        if (auto* f = dynamic_cast<TCustomizerForm*>(Custom->Components(i))) return f;
+    return nullptr;
+}
+
+void CALLBACK DialogStep(HWND, UINT, UINT_PTR, DWORD) {
+    DialogScript& s = *gDialog;
+    TCustomizerForm* f = OpenDialog(s.Custom);
+    if (!f || !f->GetVisible()) return;
+    if (s.Next < s.Steps.size()) {
+        s.Steps[s.Next++](f);
+        return;
+    }
+    KillTimer(nullptr, s.Timer);
+}
+
+// A click on a speed button: press and release on its spot of the group box.
+void ClickSpeed(TSpeedButton* B) {
+    TWinControl* parent = B->GetParent();
+    int x = B->GetLeft() + B->GetWidth() / 2, y = B->GetTop() + B->GetHeight() / 2;
+    SendMouse(parent, WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+    SendMouse(parent, WM_LBUTTONUP, x, y, 0);
+}
+
+// A click on a line of a list box.
+void ClickLine(TListBox* List, int Index) {
+    RECT r{};
+    SendMessageW(List->GetHandle(), LB_GETITEMRECT, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(&r));
+    SendMouse(List, WM_LBUTTONDOWN, r.left + 5, (r.top + r.bottom) / 2, MK_LBUTTON);
+    SendMouse(List, WM_LBUTTONUP, r.left + 5, (r.top + r.bottom) / 2, 0);
+}
+
+void RunDialog(CustomizerFixture& f, std::vector<void (*)(TCustomizerForm*)> Steps) {
+    DialogScript script;
+    script.Custom = f.Custom;
+    script.Steps = std::move(Steps);
+    gDialog = &script;
+    script.Timer = SetTimer(nullptr, 0, 40, DialogStep);
+    f.Custom->ShowCustomizeDialog();
+    KillTimer(nullptr, script.Timer);
+    gDialog = nullptr;
+}
+
+}  // namespace
+
+TEST(Customizer, DialogReordersAddsAndWritesTheLayoutLineByLine) {
+    CustomizerFixture f;
+    f.Form->SetBounds(300, 300, 300, 100);
+    f.Form->Show();
+    TATBCommand* cmd = f.Custom->GetCommands()->Add();
+    cmd->SetCaption(L"Run");
+    f.Custom->GetOptions()->SetDeleteAll(true);
+    auto oldProc = MessageDlgProc;
+    MessageDlgProc = AnswerQuestion;
+    TScopeExit restore([&] { MessageDlgProc = oldProc; });
+    gQuestions = 0;
+    RunDialog(f, {
+                     [](TCustomizerForm* d) {
+                         EXPECT_EQ(d->LstBxToolBarItems->GetItems()->Count(), 3);
+                         EXPECT_TRUE(d->BtnOk->GetEnabled());
+                         SaveControlPng(d, L"Customizer");
+                         // Save to the top.
+                         ClickLine(d->LstBxToolBarItems, 1);
+                         EXPECT_TRUE(d->TopButton->GetEnabled());
+                         ClickSpeed(d->TopButton);
+                     },
+                     [](TCustomizerForm* d) {
+                         // No and a closed question both keep every line.
+                         gAnswer = mrNo;
+                         ClickSpeed(d->ClearButton);
+                         gAnswer = mrCancel;
+                         ClickSpeed(d->ClearButton);
+                         EXPECT_EQ(d->LstBxToolBarItems->GetItems()->Count(), 3);
+                         // A new button for the command after the last line.
+                         ClickLine(d->LstBxToolBarItems, 2);
+                         ClickSpeed(d->AddButton);
+                         EXPECT_EQ(d->LstBxToolBarItems->GetItems()->Count(), 4);
+                     },
+                     [](TCustomizerForm* d) { PostMessageW(d->BtnOk->GetHandle(), BM_CLICK, 0, 0); },
+                 });
+    EXPECT_EQ(gQuestions, 2);
+    TIniFile ini(f.Dir.File(L"custom.ini"));
+    EXPECT_EQ(ini.ReadInteger(L"Custom", L"ToolBarItemCount", 0), 4);
+    EXPECT_EQ(ini.ReadString(L"Custom", L"Name0", L""), L"Save");
+    EXPECT_EQ(ini.ReadString(L"Custom", L"Name0.ClassName", L""), L"ADVTOOLBARBUTTON");
+    EXPECT_EQ(ini.ReadString(L"Custom", L"Name1", L""), L"Open");
+    EXPECT_EQ(ini.ReadString(L"Custom", L"Name2", L""), L"Sep");
+    EXPECT_EQ(ini.ReadString(L"Custom", L"Name2.ClassName", L""), L"ADVTOOLBARSEPARATOR");
+    EXPECT_EQ(ini.ReadString(L"Custom", L"Name2.Caption", L"none"), L"none");
+    EXPECT_EQ(ini.ReadString(L"Custom", L"Name3", L""), L"ADVTOOLBARBUTTON1");
+    EXPECT_EQ(ini.ReadInteger(L"Custom", L"Name3.CommandID", -1), 0);
+    EXPECT_EQ(ini.ReadString(L"Custom", L"Name3.Caption", L""), L"Run");
+    // Visible is not an editable button property by default: not written.
+    EXPECT_EQ(ini.ReadString(L"Custom", L"Name0.Visible", L"none"), L"none");
+    // The toolbar was rebuilt from the file.
+    ASSERT_EQ(f.Bar->GetToolBarControlCount(), 4);
+    EXPECT_EQ(f.Bar->GetToolBarControls(0), f.Save);
+    EXPECT_EQ(f.Bar->GetToolBarControls(1), f.Open);
+    EXPECT_EQ(f.Bar->GetToolBarControls(3)->GetName(), L"ADVTOOLBARBUTTON1");
+}
+
+TEST(Customizer, DialogOffersNoOkWithoutAFileAndYesClearsTheList) {
+    CustomizerFixture f;
+    f.Form->SetBounds(300, 300, 300, 100);
+    f.Form->Show();
+    f.Custom->GetOptions()->SetDeleteAll(true);
+    f.Custom->SetEnablePersistence(false);
+    auto oldProc = MessageDlgProc;
+    MessageDlgProc = AnswerQuestion;
+    TScopeExit restore([&] { MessageDlgProc = oldProc; });
+    gAnswer = mrYes;
+    RunDialog(f, {
+                     [](TCustomizerForm* d) {
+                         EXPECT_FALSE(d->BtnOk->GetEnabled());
+                         EXPECT_FALSE(d->BtnOk->GetHint().empty());
+                         ClickSpeed(d->ClearButton);
+                         EXPECT_EQ(d->LstBxToolBarItems->GetItems()->Count(), 0);
+                         EXPECT_TRUE(d->GetModified());
+                         PostMessageW(d->BtnCancel->GetHandle(), BM_CLICK, 0, 0);
+                     },
+                 });
+    // Cancel: the toolbar is untouched.
+    EXPECT_EQ(f.Order(), (std::vector<TControl*>{f.Open, f.Save, f.Sep}));
+}

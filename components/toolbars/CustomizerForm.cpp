@@ -1,0 +1,460 @@
+#include "CustomizerForm.h"
+
+#include "AdvGlowButton.h"
+#include "Dialogs.h"
+#include "IniFiles.h"
+#include "TypInfo.h"
+
+#include <algorithm>
+
+TCustomizerForm::TCustomizerForm(TComponent* AOwner) : TForm(AOwner) {}
+
+void TCustomizerForm::AfterConstruction() {
+    FLoading = true;
+    TForm::AfterConstruction();
+    auto find = [this](auto*& Field, const wchar_t* Name) {
+        Field = dynamic_cast<std::remove_reference_t<decltype(Field)>>(FindComponent(Name));
+    };
+    find(GroupBox1, L"GroupBox1");
+    find(GroupBox2, L"GroupBox2");
+    find(LblCaption, L"LblCaption");
+    find(EdtCaption, L"EdtCaption");
+    find(LblGlphPos, L"LblGlphPos");
+    find(CmBxGlphPos, L"CmBxGlphPos");
+    find(ChkLargeIcon, L"ChkLargeIcon");
+    find(LblCommands, L"LblCommands");
+    find(LstBxCommand, L"LstBxCommand");
+    find(LblToolbarItems, L"LblToolbarItems");
+    find(LstBxToolBarItems, L"LstBxToolBarItems");
+    find(CmBxIcon, L"CmBxIcon");
+    find(TopButton, L"TopButton");
+    find(UpButton, L"UpButton");
+    find(DownButton, L"DownButton");
+    find(BottomButton, L"BottomButton");
+    find(AddButton, L"AddButton");
+    find(SeparatorButton, L"SeparatorButton");
+    find(DeleteButton, L"DeleteButton");
+    find(ClearButton, L"ClearButton");
+    find(BtnEdit, L"BtnEdit");
+    find(AddGlowButton, L"AddGlowButton");
+    find(BtnOk, L"BtnOk");
+    find(BtnCancel, L"BtnCancel");
+    find(BtnReset, L"BtnReset");
+}
+
+void TCustomizerForm::FormCreate(TObject*) { FLoading = true; }
+
+void TCustomizerForm::FormDestroy(TObject*) {
+    if (!LstBxToolBarItems) return;
+    TStrings* items = LstBxToolBarItems->GetItems();
+    for (int i = 0; i < items->Count(); ++i) {
+        delete items->Objects(i);
+        items->SetObjects(i, nullptr);
+    }
+}
+
+TATBItemProp* TCustomizerForm::Record(int Index) const {
+    TStrings* items = LstBxToolBarItems->GetItems();
+    if (Index < 0 || Index >= items->Count()) return nullptr;
+    return dynamic_cast<TATBItemProp*>(items->Objects(Index));
+}
+
+void TCustomizerForm::SetModified() {
+    if (!FLoading) FModified = true;
+}
+
+void TCustomizerForm::SetCaption(bool Visible) {
+    EdtCaption->SetVisible(Visible);
+    LblCaption->SetVisible(Visible);
+}
+
+void TCustomizerForm::SetGlyphPosition(bool Visible) {
+    CmBxGlphPos->SetVisible(Visible);
+    LblGlphPos->SetVisible(Visible);
+}
+
+void TCustomizerForm::LoadComponents() {
+    if (!FToolBarCustomizer || !FToolBarCustomizer->GetAdvToolBar()) return;
+    TAdvToolBar* bar = FToolBarCustomizer->GetAdvToolBar();
+    TStrings* items = LstBxToolBarItems->GetItems();
+    for (int i = 0; i < bar->GetToolBarControlCount(); ++i) {
+        TControl* c = bar->GetToolBarControls(i);
+        if (auto* b = dynamic_cast<TAdvToolBarButton*>(c)) {
+            auto* p = new TATBItemProp();
+            p->ATBItem = b;
+            p->CommandID = b->GetCommandID();
+            p->CustomizerCreated = b->FCustomizerCreated;
+            p->Caption = b->GetCaption();
+            p->Hint = b->GetHint();
+            p->Visible = b->GetVisible();
+            p->ImageIndex = b->GetImageIndex();
+            p->ForceImageIndex = b->GetForceImageIndex();
+            p->ShowCaption = b->GetShowCaption();
+            items->AddObject(p->Caption, p);
+        } else if (dynamic_cast<TAdvToolBarSeparator*>(c)) {
+            auto* p = new TATBItemProp();
+            p->ATBItem = c;
+            items->AddObject(L"Separator", p);
+        } else if (auto* g = dynamic_cast<TAdvCustomGlowButton*>(c)) {
+            auto* p = new TATBItemProp();
+            p->ATBItem = g;
+            p->CommandID = g->FCommandID;
+            p->CustomizerCreated = g->FCustomizerCreated;
+            p->Caption = g->GetCaption();
+            p->Hint = g->GetHint();
+            p->Visible = g->GetVisible();
+            p->ImageIndex = g->GetImageIndex();
+            p->ShowCaption = g->GetShowCaption();
+            items->AddObject(p->Caption, p);
+        } else {
+            items->Add(c->GetName());
+        }
+    }
+    TATBCommands* cmds = FToolBarCustomizer->GetCommands();
+    for (int i = 0; i < cmds->Count(); ++i) {
+        TATBCommand* c = cmds->GetItem(i);
+        LstBxCommand->GetItems()->AddObject(
+            c->GetCaption(),
+            c->GetItemIndex() >= 0 ? reinterpret_cast<TObject*>(static_cast<intptr_t>(c->GetItemIndex() + 1)) : nullptr);
+    }
+    TDialogSettings* ds = FToolBarCustomizer->GetDialogSettings();
+    TCustomImageList* images = bar->GetImages();
+    int imageCount = images ? images->GetCount() : 0;
+    for (int i = 0; i < imageCount; ++i) CmBxIcon->GetItems()->Add(L"");
+    CmBxIcon->GetItems()->Add(ds->GlyphEditNoneIconCaption);
+    bool iconShown = imageCount > 0 && ds->EditGlyphVisible;
+    CmBxIcon->SetVisible(iconShown);
+    LstBxCommand->SetHeight(iconShown ? 193 : 219);
+    EdtCaption->SetText(bar->GetCaption());
+    CmBxGlphPos->SetItemIndex(0);
+    for (int i = 0; i < bar->GetToolBarControlCount(); ++i)
+        if (auto* b = dynamic_cast<TAdvToolBarButton*>(bar->GetToolBarControls(i))) {
+            CmBxGlphPos->SetItemIndex(b->GetGlyphPosition());
+            break;
+        }
+    ChkLargeIcon->SetChecked(FToolBarCustomizer->GetLargeImages() && FToolBarCustomizer->GetLargeImages() == images);
+    if (cmds->Count() > 0) {
+        LstBxCommand->SetItemIndex(0);
+        LstBxCommandClick(LstBxCommand);
+    }
+    if (items->Count() > 0) LstBxToolBarItems->SetItemIndex(0);
+    TButtonProperties* bp = FToolBarCustomizer->GetButtonProperties();
+    FCanEditBtn = bp->GetCaption() || bp->GetHint() || bp->GetGlyph() || bp->GetShowCaption() || bp->GetVisible();
+    // Without a file to write to, OK could only pretend to save.
+    bool canWrite = FToolBarCustomizer->GetEnablePersistence() && !FToolBarCustomizer->GetFileName().empty();
+    BtnOk->SetEnabled(canWrite);
+    if (!canWrite) {
+        BtnOk->SetHint(L"The layout cannot be saved: no customizer file is set");
+        BtnOk->SetShowHint(true);
+    }
+    ArrangeOptions();
+    UpdateButtons();
+    FLoading = false;
+}
+
+void TCustomizerForm::ArrangeOptions() {
+    LblCaption->SetVisible(EdtCaption->GetVisible());
+    LblGlphPos->SetVisible(CmBxGlphPos->GetVisible());
+    bool cap = EdtCaption->GetVisible(), pos = CmBxGlphPos->GetVisible(), large = ChkLargeIcon->GetVisible();
+    if (large) ChkLargeIcon->SetBounds(50, 43, ChkLargeIcon->GetWidth(), ChkLargeIcon->GetHeight());
+    if (!cap && pos) {
+        LblGlphPos->SetLeft(6);
+        CmBxGlphPos->SetLeft(LblGlphPos->GetLeft() + LblGlphPos->GetWidth() + 5);
+        if (large) ChkLargeIcon->SetBounds(200, 19, ChkLargeIcon->GetWidth(), ChkLargeIcon->GetHeight());
+    } else if (!cap && !pos) {
+        if (large) ChkLargeIcon->SetBounds(7, 16, ChkLargeIcon->GetWidth(), ChkLargeIcon->GetHeight());
+    } else if (cap && !pos) {
+        if (large) ChkLargeIcon->SetBounds(200, 19, ChkLargeIcon->GetWidth(), ChkLargeIcon->GetHeight());
+    }
+    if (cap) EdtCaption->SetLeft(LblCaption->GetLeft() + LblCaption->GetWidth() + 5);
+    if (pos) LblGlphPos->SetLeft(CmBxGlphPos->GetLeft() - 5 - LblGlphPos->GetWidth());
+    if (!cap && !pos && !large) {
+        int h = GroupBox2->GetHeight();
+        GroupBox2->SetVisible(false);
+        SetClientHeight(GetClientHeight() - h);
+        GroupBox1->SetTop(GroupBox1->GetTop() - h);
+        BtnOk->SetTop(BtnOk->GetTop() - h);
+        BtnCancel->SetTop(BtnCancel->GetTop() - h);
+        BtnReset->SetTop(BtnOk->GetTop());
+    }
+}
+
+void TCustomizerForm::UpdateButtons() {
+    int s = LstBxToolBarItems->GetItemIndex();
+    int n = LstBxToolBarItems->GetItems()->Count();
+    bool reorder = FToolBarCustomizer && FToolBarCustomizer->GetOptions()->GetReOrder();
+    TATBItemProp* p = Record(s);
+    bool editable = p && (dynamic_cast<TAdvToolBarButton*>(p->ATBItem) ||
+                          dynamic_cast<TAdvCustomGlowButton*>(p->ATBItem) || p->IsATBButton || p->IsGlowButton);
+    BtnEdit->SetEnabled(FCanEditBtn && s >= 0 && editable);
+    TopButton->SetEnabled(s > 0 && reorder);
+    UpButton->SetEnabled(s > 0 && reorder);
+    DownButton->SetEnabled(s >= 0 && s < n - 1 && reorder);
+    BottomButton->SetEnabled(s >= 0 && s < n - 1 && reorder);
+    AddButton->SetEnabled(LstBxCommand->GetItemIndex() >= 0);
+    DeleteButton->SetEnabled(s >= 0);
+    ClearButton->SetEnabled(n > 0);
+}
+
+void TCustomizerForm::EdtCaptionChange(TObject*) { SetModified(); }
+void TCustomizerForm::CmBxGlphPosChange(TObject*) { SetModified(); }
+void TCustomizerForm::ChkLargeIconClick(TObject*) { SetModified(); }
+void TCustomizerForm::LstBxToolBarItemsClick(TObject*) { UpdateButtons(); }
+
+void TCustomizerForm::LstBxToolBarItemsDblClick(TObject*) {
+    if (BtnEdit->GetEnabled() && BtnEdit->GetVisible()) BtnEditClick(BtnEdit);
+}
+
+void TCustomizerForm::LstBxCommandClick(TObject*) {
+    int i = LstBxCommand->GetItemIndex();
+    if (i >= 0) {
+        auto carried = static_cast<int>(reinterpret_cast<intptr_t>(LstBxCommand->GetItems()->Objects(i)));
+        CmBxIcon->SetItemIndex(carried > 0 ? carried - 1 : CmBxIcon->GetItems()->Count() - 1);
+    }
+    UpdateButtons();
+}
+
+void TCustomizerForm::TopButtonClick(TObject*) {
+    TStrings* items = LstBxToolBarItems->GetItems();
+    int s = LstBxToolBarItems->GetItemIndex();
+    if (items->Count() == 0 || s < 0) return;
+    items->Move(s, 0);
+    LstBxToolBarItems->SetItemIndex(0);
+    SetModified();
+    UpdateButtons();
+}
+
+void TCustomizerForm::BottomButtonClick(TObject*) {
+    TStrings* items = LstBxToolBarItems->GetItems();
+    int s = LstBxToolBarItems->GetItemIndex();
+    if (items->Count() == 0 || s < 0) return;
+    items->Move(s, items->Count() - 1);
+    LstBxToolBarItems->SetItemIndex(items->Count() - 1);
+    SetModified();
+    UpdateButtons();
+}
+
+void TCustomizerForm::UpButtonClick(TObject*) {
+    TStrings* items = LstBxToolBarItems->GetItems();
+    if (items->Count() == 0) return;
+    int s = LstBxToolBarItems->GetItemIndex();
+    if (s < 0) {
+        LstBxToolBarItems->SetItemIndex(items->Count() - 1);
+        UpdateButtons();
+        return;
+    }
+    if (s == 0) return;
+    items->Exchange(s - 1, s);
+    LstBxToolBarItems->SetItemIndex(s - 1);
+    SetModified();
+    UpdateButtons();
+}
+
+void TCustomizerForm::DownButtonClick(TObject*) {
+    TStrings* items = LstBxToolBarItems->GetItems();
+    if (items->Count() == 0) return;
+    int s = LstBxToolBarItems->GetItemIndex();
+    if (s < 0) {
+        LstBxToolBarItems->SetItemIndex(0);
+        UpdateButtons();
+        return;
+    }
+    if (s >= items->Count() - 1) return;
+    items->Exchange(s, s + 1);
+    LstBxToolBarItems->SetItemIndex(s + 1);
+    SetModified();
+    UpdateButtons();
+}
+
+void TCustomizerForm::InsertLine(const String& Text, TATBItemProp* Prop) {
+    TStrings* items = LstBxToolBarItems->GetItems();
+    int s = LstBxToolBarItems->GetItemIndex();
+    int at = (s < 0 || s >= items->Count() - 1) ? items->Count() : s + 1;
+    items->InsertObject(at, Text, Prop);
+    LstBxToolBarItems->SetItemIndex(at);
+}
+
+void TCustomizerForm::AddCommand(bool Glow) {
+    int c = LstBxCommand->GetItemIndex();
+    if (c < 0 || !FToolBarCustomizer) return;
+    TATBCommand* cmd = FToolBarCustomizer->GetCommands()->GetItem(c);
+    auto* p = new TATBItemProp();
+    (Glow ? p->IsGlowButton : p->IsATBButton) = true;
+    p->CustomizerCreated = true;
+    p->ImageIndex = CmBxIcon->GetItemIndex();
+    p->ForceImageIndex = true;
+    p->Caption = cmd->GetCaption();
+    p->Hint = cmd->GetCaption();
+    p->Visible = true;
+    p->CommandID = c;
+    InsertLine(cmd->GetCaption(), p);
+    SetModified();
+    UpdateButtons();
+}
+
+void TCustomizerForm::AddButtonClick(TObject*) { AddCommand(false); }
+void TCustomizerForm::AddGlowButtonClick(TObject*) { AddCommand(true); }
+
+String TCustomizerForm::NewSeparatorName() {
+    TAdvToolBar* bar = FToolBarCustomizer ? FToolBarCustomizer->GetAdvToolBar() : nullptr;
+    for (int n = 1;; ++n) {
+        String name = L"AdvToolBarSeparator" + IntToStr(n);
+        bool used = false;
+        for (int i = 0; bar && i < bar->GetControlCount(); ++i)
+            if (SameText(bar->GetControl(i)->GetName(), name)) used = true;
+        if (!used) return name;
+    }
+}
+
+void TCustomizerForm::SeparatorButtonClick(TObject*) {
+    auto* p = new TATBItemProp();
+    p->IsSeparator = true;
+    p->CustomizerCreated = true;
+    p->Caption = NewSeparatorName();
+    InsertLine(L"Separator", p);
+    SetModified();
+    UpdateButtons();
+}
+
+void TCustomizerForm::DeleteLine(int Index) {
+    TStrings* items = LstBxToolBarItems->GetItems();
+    // The line's record goes with it.
+    delete items->Objects(Index);
+    items->Delete(Index);
+}
+
+void TCustomizerForm::DeleteButtonClick(TObject*) {
+    int s = LstBxToolBarItems->GetItemIndex();
+    if (s < 0) return;
+    DeleteLine(s);
+    int n = LstBxToolBarItems->GetItems()->Count();
+    LstBxToolBarItems->SetItemIndex(s < n ? s : n - 1);
+    SetModified();
+    UpdateButtons();
+}
+
+void TCustomizerForm::ClearButtonClick(TObject*) {
+    // Only a Yes empties the list: closing the question keeps everything.
+    if (MessageDlg(L"Are you sure that you want to clear ToolBar?", mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, 0) !=
+        mrYes)
+        return;
+    while (LstBxToolBarItems->GetItems()->Count() > 0) DeleteLine(LstBxToolBarItems->GetItems()->Count() - 1);
+    SetModified();
+    UpdateButtons();
+}
+
+void TCustomizerForm::BtnEditClick(TObject*) {
+    // The button editor is not part of this dialog yet.
+}
+
+String TCustomizerForm::NewButtonName(std::vector<String>& Taken) {
+    TAdvToolBar* bar = FToolBarCustomizer->GetAdvToolBar();
+    for (int n = 1;; ++n) {
+        String name = L"ADVTOOLBARBUTTON" + IntToStr(n);
+        bool used = bar && bar->FindComponent(name);
+        for (const String& t : Taken)
+            if (SameText(t, name)) used = true;
+        if (!used) {
+            Taken.push_back(name);
+            return name;
+        }
+    }
+}
+
+bool TCustomizerForm::SaveComponents() {
+    if (!FToolBarCustomizer || !FToolBarCustomizer->GetEnablePersistence() ||
+        FToolBarCustomizer->GetFileName().empty())
+        return false;
+    TStrings* items = LstBxToolBarItems->GetItems();
+    std::vector<String> taken;
+    for (int i = 0; i < items->Count(); ++i)
+        if (TATBItemProp* p = Record(i); p && p->ATBItem)
+            if (auto* c = dynamic_cast<TComponent*>(p->ATBItem)) taken.push_back(c->GetName());
+    TIniFile ini(FToolBarCustomizer->GetFileName());
+    String s = FToolBarCustomizer->GetName();
+    TStringList keys;
+    ini.ReadSection(s, &keys);
+    for (int i = 0; i < keys.Count(); ++i) ini.DeleteKey(s, keys.Get(i));
+    if (EdtCaption->GetVisible()) ini.WriteString(s, L"ATBCaption", EdtCaption->GetText());
+    if (CmBxGlphPos->GetVisible()) ini.WriteInteger(s, L"GlyphPosition", CmBxGlphPos->GetItemIndex());
+    if (ChkLargeIcon->GetVisible()) ini.WriteInteger(s, L"LargeIcon", ChkLargeIcon->GetChecked() ? 1 : 0);
+    ini.WriteInteger(s, L"ToolBarItemCount", items->Count());
+    TButtonProperties* bp = FToolBarCustomizer->GetButtonProperties();
+    for (int i = 0; i < items->Count(); ++i) {
+        String key = L"Name" + IntToStr(i);
+        TATBItemProp* p = Record(i);
+        if (!p) {
+            ini.WriteString(s, key, items->Get(i));
+            ini.WriteString(s, key + L".ClassName", L"-1");
+            continue;
+        }
+        String name, cls;
+        bool isButton = false;
+        if (p->ATBItem) {
+            auto* c = dynamic_cast<TComponent*>(p->ATBItem);
+            if (dynamic_cast<TAdvToolBarButton*>(p->ATBItem)) {
+                cls = L"ADVTOOLBARBUTTON";
+                isButton = true;
+            } else if (dynamic_cast<TAdvToolBarSeparator*>(p->ATBItem)) {
+                cls = L"ADVTOOLBARSEPARATOR";
+            } else if (dynamic_cast<TAdvCustomGlowButton*>(p->ATBItem)) {
+                cls = L"ADVCUSTOMGLOWBUTTON";
+                isButton = true;
+            } else {
+                continue;
+            }
+            name = c ? c->GetName() : String();
+        } else if (p->IsATBButton) {
+            name = NewButtonName(taken);
+            cls = L"ADVTOOLBARBUTTON";
+            isButton = true;
+        } else if (p->IsGlowButton) {
+            name = items->Get(i);
+            cls = L"ADVCUSTOMGLOWBUTTON";
+            isButton = true;
+        } else if (p->IsSeparator) {
+            name = p->Caption;
+            cls = L"ADVTOOLBARSEPARATOR";
+        }
+        ini.WriteString(s, key, name);
+        ini.WriteString(s, key + L".ClassName", cls);
+        if (!isButton) continue;
+        if (p->CustomizerCreated) ini.WriteInteger(s, key + L".CommandID", p->CommandID);
+        if (bp->GetGlyph()) {
+            ini.WriteInteger(s, key + L".ImageIndex", p->ImageIndex);
+            ini.WriteInteger(s, key + L".ForceImageIndex", p->ForceImageIndex ? 1 : 0);
+        }
+        if (bp->GetVisible()) ini.WriteInteger(s, key + L".Visible", p->Visible ? 1 : 0);
+        if (bp->GetShowCaption()) ini.WriteInteger(s, key + L".ShowCaption", p->ShowCaption ? 1 : 0);
+        if (bp->GetCaption()) ini.WriteString(s, key + L".Caption", p->Caption);
+        if (bp->GetHint()) ini.WriteString(s, key + L".Hint", p->Hint);
+    }
+    return true;
+}
+
+void TCustomizerForm::OkBitBtnClick(TObject*) {
+    if (!SaveComponents()) return;
+    SetModalResult(mrOk);
+}
+
+T_PUBLISHED(TCustomizerForm) {
+    P.Method(L"FormCreate", &C::FormCreate);
+    P.Method(L"FormDestroy", &C::FormDestroy);
+    P.Method(L"EdtCaptionChange", &C::EdtCaptionChange);
+    P.Method(L"CmBxGlphPosChange", &C::CmBxGlphPosChange);
+    P.Method(L"ChkLargeIconClick", &C::ChkLargeIconClick);
+    P.Method(L"LstBxCommandClick", &C::LstBxCommandClick);
+    P.Method(L"LstBxToolBarItemsClick", &C::LstBxToolBarItemsClick);
+    P.Method(L"LstBxToolBarItemsDblClick", &C::LstBxToolBarItemsDblClick);
+    P.Method(L"TopButtonClick", &C::TopButtonClick);
+    P.Method(L"UpButtonClick", &C::UpButtonClick);
+    P.Method(L"DownButtonClick", &C::DownButtonClick);
+    P.Method(L"BottomButtonClick", &C::BottomButtonClick);
+    P.Method(L"AddButtonClick", &C::AddButtonClick);
+    P.Method(L"AddGlowButtonClick", &C::AddGlowButtonClick);
+    P.Method(L"SeparatorButtonClick", &C::SeparatorButtonClick);
+    P.Method(L"DeleteButtonClick", &C::DeleteButtonClick);
+    P.Method(L"ClearButtonClick", &C::ClearButtonClick);
+    P.Method(L"BtnEditClick", &C::BtnEditClick);
+    P.Method(L"OkBitBtnClick", &C::OkBitBtnClick);
+}
