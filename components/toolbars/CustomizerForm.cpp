@@ -6,6 +6,35 @@
 #include "TypInfo.h"
 
 #include <algorithm>
+#include <memory>
+
+// ---------------------------------------------------------------------------
+// TCusBtnForm
+
+void TCusBtnForm::AfterConstruction() {
+    TForm::AfterConstruction();
+    auto find = [this](auto*& Field, const wchar_t* Name) {
+        Field = dynamic_cast<std::remove_reference_t<decltype(Field)>>(FindComponent(Name));
+    };
+    find(GroupBox1, L"GroupBox1");
+    find(LblBtnCaption, L"LblBtnCaption");
+    find(EdtBtnCaption, L"EdtBtnCaption");
+    find(LblBtnHint, L"LblBtnHint");
+    find(EdtBtnHint, L"EdtBtnHint");
+    find(LblGlyph, L"LblGlyph");
+    find(CmBxGlyph, L"CmBxGlyph");
+    find(ChkBtnShowCap, L"ChkBtnShowCap");
+    find(ChkBtnVis, L"ChkBtnVis");
+    find(BtnOk, L"BtnOk");
+    find(BtnCancel, L"BtnCancel");
+}
+
+void TCusBtnForm::OkBitBtnClick(TObject*) { SetModalResult(mrOk); }
+
+T_PUBLISHED(TCusBtnForm) { P.Method(L"OkBitBtnClick", &C::OkBitBtnClick); }
+
+// ---------------------------------------------------------------------------
+// TCustomizerForm
 
 TCustomizerForm::TCustomizerForm(TComponent* AOwner) : TForm(AOwner) {}
 
@@ -344,7 +373,96 @@ void TCustomizerForm::ClearButtonClick(TObject*) {
 }
 
 void TCustomizerForm::BtnEditClick(TObject*) {
-    // The button editor is not part of this dialog yet.
+    if (!FToolBarCustomizer) return;
+    TDialogSettings* ds = FToolBarCustomizer->GetDialogSettings();
+    TButtonProperties* bp = FToolBarCustomizer->GetButtonProperties();
+    TAdvToolBar* bar = FToolBarCustomizer->GetAdvToolBar();
+    std::unique_ptr<TCusBtnForm> ed(new TCusBtnForm(this));
+    ed->AfterConstruction();
+    ed->FToolBarCustomizer = FToolBarCustomizer;
+    ed->LblBtnCaption->SetCaption(ds->ButtonEditCaptionLabel);
+    ed->LblGlyph->SetCaption(ds->ButtonEditIconLabel);
+    ed->ChkBtnVis->SetCaption(ds->ButtonEditVisibleCheck);
+    ed->ChkBtnShowCap->SetCaption(ds->ButtonEditCaptionCheck);
+    ed->LblBtnHint->SetCaption(ds->ButtonEditHintLabel);
+    static_cast<TControl*>(ed.get())->SetCaption(ds->ButtonEditCaption);
+    ed->BtnOk->SetCaption(ds->OKButtonCaption);
+    ed->BtnOk->SetHint(ds->OKButtonHint);
+    ed->BtnCancel->SetCaption(ds->CancelButtonCaption);
+    ed->BtnCancel->SetHint(ds->CancelButtonHint);
+    TCustomImageList* images = bar ? bar->GetImages() : nullptr;
+    if (bp->GetGlyph() && images) {
+        for (int i = 0; i < images->GetCount(); ++i) ed->CmBxGlyph->GetItems()->Add(L"");
+        ed->CmBxGlyph->GetItems()->Add(ds->GlyphEditNoneIconCaption);
+    }
+    int s = LstBxToolBarItems->GetItemIndex();
+    TATBItemProp* p = Record(s);
+    if (p) {
+        ed->EdtBtnCaption->SetText(p->Caption);
+        ed->EdtBtnHint->SetText(p->Hint);
+        ed->ChkBtnShowCap->SetChecked(p->ShowCaption);
+        ed->ChkBtnVis->SetChecked(p->Visible);
+        auto* glow = dynamic_cast<TAdvCustomGlowButton*>(p->ATBItem);
+        bool glyphEnabled = !(glow && !glow->FCustomizerCreated);
+        ed->CmBxGlyph->SetEnabled(glyphEnabled);
+        if (!glyphEnabled)
+            ed->CmBxGlyph->GetItems()->Clear();
+        else if (p->ImageIndex < ed->CmBxGlyph->GetItems()->Count())
+            ed->CmBxGlyph->SetItemIndex(p->ImageIndex);
+    }
+    ed->EdtBtnCaption->SetEnabled(bp->GetCaption());
+    ed->EdtBtnHint->SetVisible(bp->GetHint());
+    ed->CmBxGlyph->SetVisible(bp->GetGlyph());
+    ed->ChkBtnShowCap->SetVisible(bp->GetShowCaption());
+    ed->ChkBtnVis->SetVisible(bp->GetVisible());
+    ed->LblBtnHint->SetVisible(ed->EdtBtnHint->GetVisible());
+    ed->LblGlyph->SetVisible(ed->CmBxGlyph->GetVisible());
+    if (!ed->ChkBtnShowCap->GetVisible() && ed->ChkBtnVis->GetVisible())
+        ed->ChkBtnVis->SetBounds(139, 11, ed->ChkBtnVis->GetWidth(), ed->ChkBtnVis->GetHeight());
+    // Labels right-aligned on one column, the editors 12 pixels after it.
+    int column = 0;
+    for (TLabel* l : {ed->LblBtnCaption, ed->LblBtnHint, ed->LblGlyph})
+        if (l->GetVisible()) column = std::max(column, l->GetWidth());
+    for (TLabel* l : {ed->LblBtnCaption, ed->LblBtnHint, ed->LblGlyph}) l->SetLeft(8 + column - l->GetWidth());
+    int editLeft = 8 + column + 12;
+    ed->EdtBtnCaption->SetLeft(editLeft);
+    ed->EdtBtnHint->SetLeft(editLeft);
+    ed->CmBxGlyph->SetLeft(editLeft);
+    int checks = std::max(ed->ChkBtnShowCap->GetLeft(), ed->EdtBtnCaption->GetLeft() + ed->EdtBtnCaption->GetWidth() + 16);
+    ed->ChkBtnShowCap->SetLeft(checks);
+    ed->ChkBtnVis->SetLeft(checks);
+    int right = checks + std::max(ed->ChkBtnShowCap->GetWidth(), ed->ChkBtnVis->GetWidth());
+    if (right > ed->GroupBox1->GetWidth()) {
+        int grow = right - ed->GroupBox1->GetWidth() + 4;
+        ed->GroupBox1->SetWidth(ed->GroupBox1->GetWidth() + grow);
+        ed->SetClientWidth(ed->GetClientWidth() + grow);
+    }
+    int middle = ed->GetClientWidth() / 2;
+    ed->BtnOk->SetLeft(middle - ed->BtnOk->GetWidth());
+    ed->BtnCancel->SetLeft(middle);
+    TPoint at = ClientToScreen(TPoint(75, 120));
+    ed->SetBounds(at.X, at.Y, ed->GetWidth(), ed->GetHeight());
+    FButtonEditor = ed.get();
+    TScopeExit clear([&] { FButtonEditor = nullptr; });
+    TFreeGuard guard(this);
+    TModalResult r = ed->ShowModal();
+    if (guard.Freed()) return;
+    bool editable = p && (dynamic_cast<TAdvToolBarButton*>(p->ATBItem) ||
+                          dynamic_cast<TAdvCustomGlowButton*>(p->ATBItem) || p->IsATBButton || p->IsGlowButton);
+    if (r == mrOk && editable) {
+        p->Caption = ed->EdtBtnCaption->GetText();
+        p->Hint = ed->EdtBtnHint->GetText();
+        p->Visible = ed->ChkBtnVis->GetChecked();
+        p->ShowCaption = ed->ChkBtnShowCap->GetChecked();
+        if (bp->GetGlyph() && ed->CmBxGlyph->GetEnabled()) {
+            int chosen = ed->CmBxGlyph->GetItemIndex();
+            int none = ed->CmBxGlyph->GetItems()->Count() - 1;
+            if (chosen != p->ImageIndex) p->ForceImageIndex = true;
+            p->ImageIndex = (chosen < 0 || chosen == none) ? -1 : chosen;
+        }
+        LstBxToolBarItems->GetItems()->SetStrings(s, p->Caption);
+        SetModified();
+    }
 }
 
 String TCustomizerForm::NewButtonName(std::vector<String>& Taken) {

@@ -8,6 +8,30 @@
 #include "Forms.h"
 #include "StdCtrls.h"
 
+// The editor of one button of the item dialog.
+class TCusBtnForm : public TForm {
+    T_CLASS(TCusBtnForm, TForm)
+    T_PUBLISHED_ACCESS
+public:
+    explicit TCusBtnForm(TComponent* AOwner) : TForm(AOwner) {}
+    void AfterConstruction() override;
+
+    TAdvToolBarCustomizer* FToolBarCustomizer = nullptr;
+    TGroupBox* GroupBox1 = nullptr;
+    TLabel* LblBtnCaption = nullptr;
+    TEdit* EdtBtnCaption = nullptr;
+    TLabel* LblBtnHint = nullptr;
+    TEdit* EdtBtnHint = nullptr;
+    TLabel* LblGlyph = nullptr;
+    TComboBox* CmBxGlyph = nullptr;
+    TCheckBox* ChkBtnShowCap = nullptr;
+    TCheckBox* ChkBtnVis = nullptr;
+    TButton* BtnOk = nullptr;
+    TButton* BtnCancel = nullptr;
+
+    void OkBitBtnClick(TObject* Sender);
+};
+
 class TCustomizerForm : public TForm {
     T_CLASS(TCustomizerForm, TForm)
     T_PUBLISHED_ACCESS
@@ -77,8 +101,11 @@ public:
     void ClearButtonClick(TObject* Sender);
     void BtnEditClick(TObject* Sender);
     void OkBitBtnClick(TObject* Sender);
+    // The button editor while it is open (tests drive it).
+    TCusBtnForm* GetButtonEditor() const { return FButtonEditor; }
 
 private:
+    TCusBtnForm* FButtonEditor = nullptr;
     TATBItemProp* Record(int Index) const;
     void DeleteLine(int Index);
     void AddCommand(bool Glow);

@@ -302,3 +302,38 @@ TEST(Customizer, DialogOffersNoOkWithoutAFileAndYesClearsTheList) {
     // Cancel: the toolbar is untouched.
     EXPECT_EQ(f.Order(), (std::vector<TControl*>{f.Open, f.Save, f.Sep}));
 }
+
+TEST(Customizer, ButtonEditorChangesTheCaptionThatOkWrites) {
+    CustomizerFixture f;
+    f.Form->SetBounds(300, 300, 300, 100);
+    f.Form->Show();
+    RunDialog(f, {
+                     [](TCustomizerForm* d) {
+                         ClickLine(d->LstBxToolBarItems, 0);
+                         ASSERT_TRUE(d->BtnEdit->GetEnabled());
+                         // Runs the editor modally; the next step acts in it.
+                         ClickSpeed(d->BtnEdit);
+                         EXPECT_EQ(d->LstBxToolBarItems->GetItems()->Strings(0), L"Load");
+                     },
+                     [](TCustomizerForm* d) {
+                         TCusBtnForm* ed = d->GetButtonEditor();
+                         ASSERT_NE(ed, nullptr);
+                         EXPECT_TRUE(ed->EdtBtnCaption->GetEnabled());
+                         // Visible is not editable by default.
+                         EXPECT_FALSE(ed->ChkBtnVis->GetVisible());
+                         ed->EdtBtnCaption->SetText(L"Load");
+                         PostMessageW(ed->BtnOk->GetHandle(), BM_CLICK, 0, 0);
+                     },
+                     [](TCustomizerForm* d) {
+                         if (d->GetButtonEditor()) {
+                             --gDialog->Next;  // again at the next tick
+                             return;
+                         }
+                         PostMessageW(d->BtnOk->GetHandle(), BM_CLICK, 0, 0);
+                     },
+                 });
+    TIniFile ini(f.Dir.File(L"custom.ini"));
+    EXPECT_EQ(ini.ReadString(L"Custom", L"Name0", L""), L"Open");
+    EXPECT_EQ(ini.ReadString(L"Custom", L"Name0.Caption", L""), L"Load");
+    EXPECT_EQ(f.Open->GetCaption(), L"Load");
+}
