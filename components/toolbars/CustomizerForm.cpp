@@ -31,7 +31,37 @@ void TCusBtnForm::AfterConstruction() {
 
 void TCusBtnForm::OkBitBtnClick(TObject*) { SetModalResult(mrOk); }
 
-T_PUBLISHED(TCusBtnForm) { P.Method(L"OkBitBtnClick", &C::OkBitBtnClick); }
+namespace {
+
+// A line of an icon list: the toolbar's image of that index, or the last
+// line's text (no icon), centred on the height of Sample.
+void DrawIconLine(TCanvas* Canvas, TCustomImageList* Images, int Index, int Count, const TRect& Rect,
+                  const wchar_t* Sample) {
+    Canvas->FillRect(Rect);
+    (void)Sample;
+    if (Index == Count - 1) return;
+    if (Images && Index >= 0 && Index < Images->GetCount()) Images->Draw(Canvas, Rect.Left + 2, Rect.Top + 2, Index);
+}
+
+void DrawLastLineText(TCanvas* Canvas, const String& Text, const TRect& Rect, const wchar_t* Sample) {
+    int h = Canvas->TextHeight(Sample);
+    Canvas->TextOut(Rect.Left + 4, Rect.Top + (Rect.Bottom - Rect.Top - h) / 2, Text);
+}
+
+}  // namespace
+
+void TCusBtnForm::CmBxGlyphDrawItem(TWinControl*, int Index, TRect Rect, TOwnerDrawState) {
+    TCanvas* c = CmBxGlyph->GetCanvas();
+    TAdvToolBar* bar = FToolBarCustomizer ? FToolBarCustomizer->GetAdvToolBar() : nullptr;
+    int count = CmBxGlyph->GetItems()->Count();
+    DrawIconLine(c, bar ? bar->GetImages() : nullptr, Index, count, Rect, L"X");
+    if (Index == count - 1) DrawLastLineText(c, CmBxGlyph->GetItems()->Strings(Index), Rect, L"X");
+}
+
+T_PUBLISHED(TCusBtnForm) {
+    P.Method(L"OkBitBtnClick", &C::OkBitBtnClick);
+    P.Method(L"CmBxGlyphDrawItem", &C::CmBxGlyphDrawItem);
+}
 
 // ---------------------------------------------------------------------------
 // TCustomizerForm
@@ -106,6 +136,7 @@ void TCustomizerForm::LoadComponents() {
     if (!FToolBarCustomizer || !FToolBarCustomizer->GetAdvToolBar()) return;
     TAdvToolBar* bar = FToolBarCustomizer->GetAdvToolBar();
     TStrings* items = LstBxToolBarItems->GetItems();
+    if (bar->GetImages()) LstBxToolBarItems->SetItemHeight(bar->GetImages()->GetHeight() + 3);
     for (int i = 0; i < bar->GetToolBarControlCount(); ++i) {
         TControl* c = bar->GetToolBarControls(i);
         if (auto* b = dynamic_cast<TAdvToolBarButton*>(c)) {
@@ -149,6 +180,7 @@ void TCustomizerForm::LoadComponents() {
     TDialogSettings* ds = FToolBarCustomizer->GetDialogSettings();
     TCustomImageList* images = bar->GetImages();
     int imageCount = images ? images->GetCount() : 0;
+    if (images) CmBxIcon->SetItemHeight(images->GetHeight() + 3);
     for (int i = 0; i < imageCount; ++i) CmBxIcon->GetItems()->Add(L"");
     CmBxIcon->GetItems()->Add(ds->GlyphEditNoneIconCaption);
     bool iconShown = imageCount > 0 && ds->EditGlyphVisible;
@@ -392,6 +424,7 @@ void TCustomizerForm::BtnEditClick(TObject*) {
     ed->BtnCancel->SetHint(ds->CancelButtonHint);
     TCustomImageList* images = bar ? bar->GetImages() : nullptr;
     if (bp->GetGlyph() && images) {
+        ed->CmBxGlyph->SetItemHeight(images->GetHeight() + 3);
         for (int i = 0; i < images->GetCount(); ++i) ed->CmBxGlyph->GetItems()->Add(L"");
         ed->CmBxGlyph->GetItems()->Add(ds->GlyphEditNoneIconCaption);
     }
@@ -550,6 +583,73 @@ bool TCustomizerForm::SaveComponents() {
     return true;
 }
 
+void TCustomizerForm::CmBxIconDrawItem(TWinControl*, int Index, TRect Rect, TOwnerDrawState) {
+    TCanvas* c = CmBxIcon->GetCanvas();
+    TAdvToolBar* bar = FToolBarCustomizer ? FToolBarCustomizer->GetAdvToolBar() : nullptr;
+    int count = CmBxIcon->GetItems()->Count();
+    DrawIconLine(c, bar ? bar->GetImages() : nullptr, Index, count, Rect, L"Wg");
+    if (Index == count - 1) DrawLastLineText(c, CmBxIcon->GetItems()->Strings(Index), Rect, L"Wg");
+}
+
+void TCustomizerForm::LstBxToolBarItemsDrawItem(TWinControl*, int Index, TRect Rect, TOwnerDrawState) {
+    TCanvas* c = LstBxToolBarItems->GetCanvas();
+    c->FillRect(Rect);
+    TAdvToolBar* bar = FToolBarCustomizer ? FToolBarCustomizer->GetAdvToolBar() : nullptr;
+    TCustomImageList* images = bar ? bar->GetImages() : nullptr;
+    TATBItemProp* p = Record(Index);
+    int x = 2;
+    if (p) {
+        if (auto* b = dynamic_cast<TAdvToolBarButton*>(p->ATBItem)) {
+            TBitmap* glyph = b->GetGlyph();
+            if (glyph && !glyph->Empty()) {
+                c->Draw(Rect.Left + 2, Rect.Top + 2, glyph);
+                x += glyph->GetWidth();
+            } else if (images && p->ImageIndex >= 0) {
+                images->Draw(c, Rect.Left + 2, Rect.Top + 2, p->ImageIndex);
+                x += images->GetWidth() + 8;
+            } else if (images) {
+                x += images->GetWidth();
+            }
+        } else if (dynamic_cast<TAdvToolBarSeparator*>(p->ATBItem) || p->IsSeparator) {
+            x += 8;
+        } else if ((p->IsATBButton || p->IsGlowButton) && !p->ATBItem) {
+            if (images && p->ImageIndex >= 0 && p->ImageIndex < images->GetCount()) {
+                images->Draw(c, Rect.Left + 2, Rect.Top + 2, p->ImageIndex);
+                x += images->GetWidth();
+            }
+        } else if (auto* g = dynamic_cast<TAdvCustomGlowButton*>(p->ATBItem)) {
+            if (g->GetImages() && g->GetImageIndex() >= 0) {
+                g->GetImages()->Draw(c, Rect.Left + 2, Rect.Top + 2, g->GetImageIndex());
+                x += g->GetImages()->GetWidth();
+            }
+        }
+    }
+    x += 8;
+    int h = c->TextHeight(L"Wg");
+    c->TextOut(Rect.Left + x, Rect.Top + (Rect.Bottom - Rect.Top - h) / 2,
+               LstBxToolBarItems->GetItems()->Strings(Index));
+}
+
+void TCustomizerForm::LstBxToolBarItemsDragOver(TObject*, TObject* Source, int, int, TDragState, bool& Accept) {
+    Accept = Source == LstBxToolBarItems || Source == LstBxCommand;
+}
+
+void TCustomizerForm::LstBxToolBarItemsDragDrop(TObject*, TObject* Source, int X, int Y) {
+    if (Source == LstBxToolBarItems) {
+        int from = LstBxToolBarItems->GetItemIndex();
+        int to = LstBxToolBarItems->ItemAtPos(TPoint(X, Y), true);
+        if (from < 0 || to < 0) return;
+        LstBxToolBarItems->GetItems()->Move(from, to);
+        LstBxToolBarItems->SetItemIndex(to);
+        SetModified();
+        UpdateButtons();
+    } else if (Source == LstBxCommand && LstBxCommand->GetItemIndex() >= 0) {
+        AddButtonClick(LstBxCommand);
+    }
+}
+
+void TCustomizerForm::LstBxToolBarItemsMouseUp(TObject*, TMouseButton, TShiftState, int, int) { UpdateButtons(); }
+
 void TCustomizerForm::OkBitBtnClick(TObject*) {
     if (!SaveComponents()) return;
     SetModalResult(mrOk);
@@ -575,4 +675,9 @@ T_PUBLISHED(TCustomizerForm) {
     P.Method(L"ClearButtonClick", &C::ClearButtonClick);
     P.Method(L"BtnEditClick", &C::BtnEditClick);
     P.Method(L"OkBitBtnClick", &C::OkBitBtnClick);
+    P.Method(L"LstBxToolBarItemsDrawItem", &C::LstBxToolBarItemsDrawItem);
+    P.Method(L"CmBxIconDrawItem", &C::CmBxIconDrawItem);
+    P.Method(L"LstBxToolBarItemsDragOver", &C::LstBxToolBarItemsDragOver);
+    P.Method(L"LstBxToolBarItemsDragDrop", &C::LstBxToolBarItemsDragDrop);
+    P.Method(L"LstBxToolBarItemsMouseUp", &C::LstBxToolBarItemsMouseUp);
 }

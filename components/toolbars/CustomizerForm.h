@@ -30,6 +30,7 @@ public:
     TButton* BtnCancel = nullptr;
 
     void OkBitBtnClick(TObject* Sender);
+    void CmBxGlyphDrawItem(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State);
 };
 
 class TCustomizerForm : public TForm {
@@ -101,6 +102,11 @@ public:
     void ClearButtonClick(TObject* Sender);
     void BtnEditClick(TObject* Sender);
     void OkBitBtnClick(TObject* Sender);
+    void LstBxToolBarItemsDrawItem(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State);
+    void CmBxIconDrawItem(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State);
+    void LstBxToolBarItemsDragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept);
+    void LstBxToolBarItemsDragDrop(TObject* Sender, TObject* Source, int X, int Y);
+    void LstBxToolBarItemsMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     // The button editor while it is open (tests drive it).
     TCusBtnForm* GetButtonEditor() const { return FButtonEditor; }
 

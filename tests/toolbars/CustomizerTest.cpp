@@ -337,3 +337,29 @@ TEST(Customizer, ButtonEditorChangesTheCaptionThatOkWrites) {
     EXPECT_EQ(ini.ReadString(L"Custom", L"Name0.Caption", L""), L"Load");
     EXPECT_EQ(f.Open->GetCaption(), L"Load");
 }
+
+TEST(Customizer, DroppingALineMovesItAndDroppingACommandAddsIt) {
+    CustomizerFixture f;
+    f.Form->SetBounds(300, 300, 300, 100);
+    f.Form->Show();
+    f.Custom->GetCommands()->Add()->SetCaption(L"Run");
+    RunDialog(f, {
+                     [](TCustomizerForm* d) {
+                         TListBox* list = d->LstBxToolBarItems;
+                         ClickLine(list, 2);
+                         RECT r{};
+                         SendMessageW(list->GetHandle(), LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
+                         bool accept = false;
+                         d->LstBxToolBarItemsDragOver(list, list, r.left + 5, r.top + 2, dsDragMove, accept);
+                         EXPECT_TRUE(accept);
+                         d->LstBxToolBarItemsDragDrop(list, list, r.left + 5, r.top + 2);
+                         EXPECT_EQ(list->GetItems()->Strings(0), L"Separator");
+                         EXPECT_TRUE(d->GetModified());
+                         d->LstBxToolBarItemsDragDrop(list, d->LstBxCommand, r.left + 5, r.top + 2);
+                         ASSERT_EQ(list->GetItems()->Count(), 4);
+                         EXPECT_EQ(list->GetItems()->Strings(1), L"Run");
+                         PostMessageW(d->BtnCancel->GetHandle(), BM_CLICK, 0, 0);
+                     },
+                 });
+    EXPECT_EQ(f.Order(), (std::vector<TControl*>{f.Open, f.Save, f.Sep}));
+}
