@@ -581,4 +581,5 @@ T_PUBLISHED(TAdvToolBarCustomizer) {
     P.Prop(L"Options", &C::GetOptions, &C::SetOptions);
     P.Prop(L"OnBeforeDisplay", &C::OnBeforeDisplay);
     P.Prop(L"OnAfterPost", &C::OnAfterPost);
+    P.Prop(L"OnCanShow", &C::OnCanShow);
 }

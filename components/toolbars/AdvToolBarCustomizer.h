@@ -4,11 +4,13 @@
 #pragma once
 
 #include "AdvToolBar.h"
+#include "TypInfo.h"
 
 #include <vector>
 
 class TAdvToolBarCustomizer;
 
+// One C++ type with the platform's OnCanResize event, whose type information it shares.
 using TCustomizerCanShowEvent = Delegate<void(TObject* Sender, int32_t& X, int32_t& Y, bool& CanShow)>;
 
 class TATBCommand : public TCollectionItem {

@@ -363,3 +363,23 @@ TEST(Customizer, DroppingALineMovesItAndDroppingACommandAddsIt) {
                  });
     EXPECT_EQ(f.Order(), (std::vector<TControl*>{f.Open, f.Save, f.Sep}));
 }
+
+TEST(Customizer, VetoedDialogShowsNothingAndChangesNothing) {
+    CustomizerFixture f;
+    int shown = 0;
+    struct Veto {
+        int* Shown;
+        void CanShow(TObject*, int32_t& X, int32_t&, bool& Can) {
+            X = 10;
+            Can = false;
+        }
+        void Before(TObject*) { ++*Shown; }
+    } veto{&shown};
+    f.Custom->OnCanShow = TCustomizerCanShowEvent(&veto, &Veto::CanShow);
+    f.Custom->OnBeforeDisplay = TNotifyEvent(&veto, &Veto::Before);
+    f.Custom->ShowCustomizeDialog();
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(OpenDialog(f.Custom), nullptr);
+    EXPECT_EQ(f.Order(), (std::vector<TControl*>{f.Open, f.Save, f.Sep}));
+    EXPECT_NE(GetPropInfo(f.Custom->ClassType(), L"OnCanShow"), nullptr);
+}
