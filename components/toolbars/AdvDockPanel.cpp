@@ -1175,10 +1175,91 @@ void TFloatingWindow::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
 }
 
 void TFloatingWindow::ResizeByEdge(int X, int Y) {
-    // Changing the number of rows of the floating toolbar needs its row
-    // layout; the edge drag only tracks the pointer until that exists.
-    (void)X;
-    (void)Y;
+    auto* rows = dynamic_cast<IFloatingToolBarRows*>(FAdvCustomToolBar);
+    if (!rows) return;
+    int32_t n = rows->FloatingRowCount();
+    int32_t oldW = GetWidth(), oldH = GetHeight();
+    int32_t b = FBorderWidth;
+    int32_t w = 0, h = 0;
+    auto possible = [&](int32_t k) { return rows->FloatingSizeForRows(k, w, h); };
+    switch (FResizingClip) {
+    case rcLeft: {
+        int32_t d = X - FMouseX;
+        if ((d < -5 && FResizingDir == 0) || (d <= -3 && FResizingDir == 1)) {
+            rows->SetFloatingRowCount(n - 1);
+            FResizingDir = 1;
+        } else if ((d > 5 && FResizingDir == 0) || (d > 2 && FResizingDir == 2)) {
+            rows->SetFloatingRowCount(n + 1);
+            FResizingDir = 2;
+        } else if (FResizingDir == 1 && possible(n + 1) && X >= GetWidth() - 2 * b - w) {
+            rows->SetFloatingRowCount(n + 1);
+        } else if (FResizingDir == 2 && possible(n - 1) && X <= GetWidth() - 2 * b - w) {
+            rows->SetFloatingRowCount(n - 1);
+        } else {
+            return;
+        }
+        // The right edge stays where it is.
+        SetBounds(GetLeft() + oldW - GetWidth(), GetTop(), GetWidth(), GetHeight());
+        FMouseX = 0;
+        break;
+    }
+    case rcTop: {
+        int32_t d = Y - FMouseY;
+        if ((d < -5 && FResizingDir == 0) || (d <= -3 && FResizingDir == 1)) {
+            rows->SetFloatingRowCount(n + 1);
+            FResizingDir = 1;
+        } else if ((d > 5 && FResizingDir == 0) || (d > 2 && FResizingDir == 2)) {
+            rows->SetFloatingRowCount(n - 1);
+            FResizingDir = 2;
+        } else if (FResizingDir == 1 && possible(n - 1) && Y >= GetHeight() - 2 * b - h - 2) {
+            rows->SetFloatingRowCount(n - 1);
+        } else if (FResizingDir == 2 && possible(n + 1) && Y <= GetHeight() - 2 * b - h) {
+            rows->SetFloatingRowCount(n + 1);
+        } else {
+            return;
+        }
+        SetBounds(GetLeft(), GetTop() + oldH - GetHeight(), GetWidth(), GetHeight());
+        FMouseY = 0;
+        break;
+    }
+    case rcRight: {
+        int32_t d = X - FMouseX;
+        if ((d > 5 && FResizingDir == 0) || (d > 2 && FResizingDir == 1)) {
+            rows->SetFloatingRowCount(n - 1);
+            FResizingDir = 1;
+        } else if ((d < -5 && FResizingDir == 0) || (d <= -3 && FResizingDir == 2)) {
+            rows->SetFloatingRowCount(n + 1);
+            FResizingDir = 2;
+        } else if (FResizingDir == 1 && possible(n + 1) && X <= 2 * b + w) {
+            rows->SetFloatingRowCount(n + 1);
+        } else if (FResizingDir == 2 && possible(n - 1) && X >= 2 * b + w) {
+            rows->SetFloatingRowCount(n - 1);
+        } else {
+            return;
+        }
+        FMouseX = GetWidth();
+        break;
+    }
+    case rcBottom: {
+        int32_t d = Y - FMouseY;
+        if ((d > 5 && FResizingDir == 0) || (d > 2 && FResizingDir == 1)) {
+            rows->SetFloatingRowCount(n + 1);
+            FResizingDir = 1;
+        } else if ((d < -5 && FResizingDir == 0) || (d <= -3 && FResizingDir == 2)) {
+            rows->SetFloatingRowCount(n - 1);
+            FResizingDir = 2;
+        } else if (FResizingDir == 1 && possible(n - 1) && Y <= 2 * b + h + 2) {
+            rows->SetFloatingRowCount(n - 1);
+        } else if (FResizingDir == 2 && possible(n + 1) && Y >= 2 * b + h) {
+            rows->SetFloatingRowCount(n + 1);
+        } else {
+            return;
+        }
+        FMouseY = GetHeight();
+        break;
+    }
+    }
+    if (rows->FloatingRowCount() != n) Invalidate();
 }
 
 void TFloatingWindow::WndProc(TMessage& Message) {

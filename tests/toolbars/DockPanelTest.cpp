@@ -744,3 +744,90 @@ TEST(DockPanel, StoredToolBarDockedInAnotherPanelMovesIntoThisOne) {
     EXPECT_EQ(bottom->AdvToolBarCount(), 0);
     EXPECT_EQ(bottom->RowCount(), 0);
 }
+
+// ---------------------------------------------------------------------------
+// Floating window edges
+
+namespace {
+
+// A toolbar whose floating rows are a simple table: k rows are 240 / k + 10
+// wide and 26 k plus the caption high, for 1 to 3 rows.
+class TRowsBar : public TAdvToolBar, public IFloatingToolBarRows {
+public:
+    using TAdvToolBar::TAdvToolBar;
+    int32_t FloatingRowCount() override { return Rows; }
+    void SetFloatingRowCount(int32_t R) override {
+        int32_t w = 0, h = 0;
+        if (R == Rows || !FloatingSizeForRows(R, w, h)) return;
+        Rows = R;
+        bool old = GetAllowBoundChange();
+        SetAllowBoundChange(true);
+        SetBounds(GetLeft(), GetTop(), w, h);
+        SetAllowBoundChange(old);
+        if (GetFloatingWindow()) GetFloatingWindow()->SetWindowSize();
+    }
+    bool FloatingSizeForRows(int32_t R, int32_t& W, int32_t& H) override {
+        if (R < 1 || R > 3) return false;
+        W = 240 / R + 10;
+        H = 26 * R + GetCaptionHeight();
+        return true;
+    }
+    int32_t Rows = 1;
+};
+
+}  // namespace
+
+TEST(DockPanel, DraggingFloatingWindowEdgesChangesTheRows) {
+    RegisterToolbarClasses();
+    ShownForm form(300, 150);
+    auto* panel = new TAdvDockPanel(form.Form);
+    panel->AfterConstruction();
+    panel->SetParent(form.Form);
+    auto* bar = new TRowsBar(form.Form);
+    bar->AfterConstruction();
+    bar->SetAutoSize(false);
+    bar->SetBounds(0, 0, 250, 26);
+    bar->SetParent(panel);
+    bar->MakeFloating(200, 200, true);
+    TFloatingWindow* w = bar->GetFloatingWindow();
+    ASSERT_NE(w, nullptr);
+    bar->SetFloatingRowCount(2);
+    ASSERT_EQ(w->GetWidth(), 130 + 2 * 2 + 2);
+
+    // Right edge 6 pixels out: one row, wider; back within the two-row
+    // width: two rows again.
+    int y = w->GetHeight() / 2;
+    int x = w->GetWidth() - 2;
+    SendMouse(w, WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+    SendMouse(w, WM_MOUSEMOVE, w->GetWidth() + 5, y, MK_LBUTTON);
+    EXPECT_EQ(bar->Rows, 2);
+    SendMouse(w, WM_MOUSEMOVE, w->GetWidth() + 6, y, MK_LBUTTON);
+    EXPECT_EQ(bar->Rows, 1);
+    EXPECT_EQ(w->GetWidth(), 250 + 6);
+    SendMouse(w, WM_MOUSEMOVE, 2 * 2 + 130, y, MK_LBUTTON);
+    EXPECT_EQ(bar->Rows, 2);
+    SendMouse(w, WM_LBUTTONUP, 2 * 2 + 130, y, 0);
+
+    // The left edge keeps the right edge in place.
+    int right = w->GetLeft() + w->GetWidth();
+    SendMouse(w, WM_LBUTTONDOWN, 1, y, MK_LBUTTON);
+    SendMouse(w, WM_MOUSEMOVE, -6, y, MK_LBUTTON);
+    EXPECT_EQ(bar->Rows, 1);
+    EXPECT_EQ(w->GetLeft() + w->GetWidth(), right);
+    SendMouse(w, WM_LBUTTONUP, -6, y, 0);
+
+    // The bottom edge 6 down: more rows; a single-control limit is the
+    // toolbar's: 3 rows at most.
+    SendMouse(w, WM_LBUTTONDOWN, 20, w->GetHeight() - 2, MK_LBUTTON);
+    SendMouse(w, WM_MOUSEMOVE, 20, w->GetHeight() + 6, MK_LBUTTON);
+    EXPECT_EQ(bar->Rows, 2);
+    SendMouse(w, WM_MOUSEMOVE, 20, w->GetHeight() + 3, MK_LBUTTON);
+    EXPECT_EQ(bar->Rows, 3);
+    SendMouse(w, WM_MOUSEMOVE, 20, w->GetHeight() + 3, MK_LBUTTON);
+    EXPECT_EQ(bar->Rows, 3);
+    SendMouse(w, WM_LBUTTONUP, 20, w->GetHeight(), 0);
+    // With no border colour no border is drawn.
+    w->SetBorderColor(clNone);
+    auto bmp = RenderControl(w, clFuchsia);
+    EXPECT_NE(bmp->Pixel(1, 1) & 0xFFFFFF, 7171437);
+}
