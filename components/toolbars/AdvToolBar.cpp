@@ -81,27 +81,10 @@ void TAdvCustomToolBar::Loaded() {
     BuildSequenceList(FSeqControlList, true);
     ApplyStylerToControls();
     ArrangeControls();
+    LoadPosition();
 }
 
 bool TAdvCustomToolBar::IsOnRibbonPage() const { return dynamic_cast<IAdvToolBarPage*>(FParent) != nullptr; }
-
-void TAdvCustomToolBar::SetParent(TWinControl* AParent) {
-    if (!FDestroying && AParent != FParent) HideOptionWindow();
-    TCustomControl::SetParent(AParent);
-    FToolBarState = tsFixed;
-    if (auto* site = dynamic_cast<IAdvToolBarDockSite*>(AParent); site && site->DocksToolBar(this))
-        FToolBarState = tsDocked;
-    if (IsGroupHosted()) {
-        // A ribbon group sizes itself by its columns: no length limits left
-        // from a layout before it joined the page.
-        TSizeConstraints* k = GetConstraints();
-        k->SetMinWidth(0);
-        k->SetMaxWidth(0);
-        k->SetMinHeight(0);
-        k->SetMaxHeight(0);
-    }
-    if (!FDestroying) ResolveStyler();
-}
 
 void TAdvCustomToolBar::ResolveStyler() {
     if (FDestroying) return;
@@ -662,6 +645,7 @@ void TAdvCustomToolBar::CMMouseLeave(TMessage& Message) {
 }
 
 void TAdvCustomToolBar::WndProc(TMessage& Message) {
+    if (DockWndProc(Message)) return;
     switch (Message.Msg) {
     case CM_CONTROLCHANGE:
         TCustomControl::WndProc(Message);

@@ -19,6 +19,8 @@ class TAdvCustomToolBar;
 class TAdvQuickAccessToolBar;
 class TOptionSelectorWindow;
 class TControlSelectorPanel;
+class TAdvDockPanel;
+class TFloatingWindow;
 
 // The right handle or the caption option indicator was clicked: a point just
 // below the toolbar's right-hand end, in client and in screen coordinates.
@@ -845,6 +847,73 @@ protected:
 public:
     // Finds the styler in force again: its own, else the container's.
     void ResolveStyler();
+
+    // ---- Docking, dragging, floating (AdvToolBarDock.cpp) ----
+public:
+    using TDockedEvent = Delegate<void(TObject* Sender, TAdvDockPanel* AdvDockPanel)>;
+    using TCanFloatEvent = Delegate<void(TObject* Sender, bool& Allow)>;
+    void BeforeDestruction() override;
+    bool CanDockTo(TAdvDockPanel* ADockPanel);
+    // Starts floating at (X, Y) on the screen, or at the cursor without UsePoint.
+    void MakeFloating(int32_t X, int32_t Y, bool UsePoint);
+    void SetToolBarFloating(TPoint P);
+    // Left and Top, or the floating window's screen position while floating.
+    TPoint GetToolBarPosition() const;
+    void CloseFloating();
+    void LoadPosition();
+    void SavePosition();
+    void TrackDrag(TShiftState Shift, int32_t X, int32_t Y);
+    void DragMoveTo(int32_t X, int32_t Y);
+    void StopDrag();
+    TAdvDockPanel* GetCurrentDock() const { return FCurrentDock; }
+    void SetCurrentDock(TAdvDockPanel* Value) { FCurrentDock = Value; }
+    TAdvDockPanel* GetLastDock() const { return FLastDock; }
+    TFloatingWindow* GetFloatingWindow() const { return FFloatingWindow; }
+    // Length limits along the dock row (a FullSize toolbar spans its row).
+    // The rows read a toolbar's room from its size constraints along the row.
+    void SetLengthLimits(int32_t AMinLength, int32_t AMaxLength) {
+        FMinLength = AMinLength;
+        FMaxLength = AMaxLength;
+        TSizeConstraints* k = GetConstraints();
+        if (FPosition == daTop || FPosition == daBottom) {
+            k->SetMinWidth(AMinLength);
+            k->SetMaxWidth(AMaxLength);
+        } else {
+            k->SetMinHeight(AMinLength);
+            k->SetMaxHeight(AMaxLength);
+        }
+    }
+    bool GetDraging() const { return FDraging; }
+    bool GetPersistSettingLoaded() const { return FPersistSettingLoaded; }
+    TDockedEvent OnDocked;
+    TCanFloatEvent OnCanFloat;
+
+protected:
+    // A press on the grip or the floating caption starts a drag; true when it did.
+    bool DockMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+    void FloatTimer();
+    // The docking side's messages (visibility, the float timer); true when handled.
+    bool DockWndProc(TMessage& Message);
+
+private:
+    struct TDockCandidate {
+        TAdvDockPanel* Panel;
+        TRect Rect;
+    };
+    void BuildDockList();
+    void UpdateDockListRects();
+    TAdvDockPanel* FCurrentDock = nullptr;
+    TAdvDockPanel* FLastDock = nullptr;
+    TFloatingWindow* FFloatingWindow = nullptr;
+    TCustomForm* FParentForm = nullptr;
+    bool FDraging = false;
+    bool FAutoHiding = false;
+    bool FPersistSettingLoaded = false;
+    int32_t FOldMouseX = 0;
+    int32_t FOldMouseY = 0;
+    UINT_PTR FTimerID = 0;
+    std::vector<TDockCandidate> FDockList;
+    // ---- end of docking, dragging, floating ----
 };
 
 class TAdvToolBar : public TAdvCustomToolBar {

@@ -69,6 +69,8 @@ void TAdvCustomToolBar::MouseDown(TMouseButton Button, TShiftState Shift, int X,
     TFreeGuard guard(this);
     TCustomControl::MouseDown(Button, Shift, X, Y);
     if (guard.Freed() || Button != mbLeft) return;
+    // The grip and the floating caption start a drag.
+    if (DockMouseDown(Button, Shift, X, Y)) return;
     TPoint p(X, Y);
     if (FToolBarState == tsFloating) {
         if (PtInOptionButton(p) && !FDownCustomizedBtn) {

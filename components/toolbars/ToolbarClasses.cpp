@@ -1,7 +1,10 @@
 #include "ToolbarClasses.h"
 
+#include "AdvDockPanel.h"
 #include "AdvMenus.h"
 #include "AdvToolBar.h"
+#include "AdvToolBarContainer.h"
+#include "AdvToolBarCustomizer.h"
 #include "FoundationClasses.h"
 #include "Forms.h"
 
@@ -16,6 +19,10 @@ void RegisterToolbarClasses() {
     RegisterComponentClass<TAdvPopupMenu>();
     RegisterComponentClass<TAdvMainMenu>();
     RegisterComponentClass<TCustomAdvToolBarStyler>();
+    RegisterComponentClass<TAdvDockPanel>();
+    RegisterComponentClass<TFloatingWindow>();
+    RegisterComponentClass<TAdvToolBarContainer>();
+    RegisterComponentClass<TAdvToolBarCustomizer>();
     // The menus run without the system's menu animation while the program runs.
     SuppressMenuAnimation();
 }

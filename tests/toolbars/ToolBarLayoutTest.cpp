@@ -381,8 +381,9 @@ TEST_F(LayoutFixture, GripStyleChangeReachesTheToolBarAndMovesItsControls) {
     TAdvToolBar* bar = MakeBar(Form->Form);
     auto* styler = new TCustomAdvToolBarStyler(Form->Form);
     styler->AfterConstruction();
+    bool parentStyler = bar->GetParentStyler();
     bar->SetToolBarStyler(styler);
-    EXPECT_TRUE(bar->GetParentStyler());  // an explicit styler leaves ParentStyler alone
+    EXPECT_EQ(bar->GetParentStyler(), parentStyler);  // an explicit styler leaves ParentStyler alone
     EXPECT_EQ(bar->GetCurrentToolBarStyler(), styler);
     TPanel* a = Block(bar, L"A", 30, 10);
     EXPECT_EQ(a->GetLeft(), 9);

@@ -1,0 +1,1280 @@
+#include "AdvDockPanel.h"
+
+#include "AdvMenus.h"
+#include "IniFiles.h"
+#include "TypInfo.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+// The foundation's banded gradient (its header's own gradient type clashes
+// with the toolbar styler's).
+void DrawGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, int32_t Steps, const TRect& R, bool Vertical);
+
+namespace {
+
+constexpr int32_t kDockPanelVersion = (5 << 24) | (4 << 16) | (0 << 8) | 2;
+constexpr int32_t kMinRowHeight = 26;
+
+bool IsHorizontal(TDockAlign Align) { return Align == daTop || Align == daBottom; }
+
+// Position and length along the row, and across it.
+int32_t Pos(TAdvCustomToolBar* T, bool H) { return H ? T->GetLeft() : T->GetTop(); }
+int32_t Len(TAdvCustomToolBar* T, bool H) { return H ? T->GetWidth() : T->GetHeight(); }
+int32_t End(TAdvCustomToolBar* T, bool H) { return Pos(T, H) + Len(T, H); }
+int32_t Thick(TAdvCustomToolBar* T, bool H) { return H ? T->GetHeight() : T->GetWidth(); }
+int32_t Grow(TAdvCustomToolBar* T) { return std::max(0, T->GetGrowRoom()); }
+int32_t Shrink(TAdvCustomToolBar* T) { return std::max(0, T->GetShrinkRoom()); }
+
+// Bounds the rows set go straight to the toolbar, not back to the panel.
+void SetBoundsAllowed(TAdvCustomToolBar* T, int32_t L, int32_t Tp, int32_t W, int32_t Ht) {
+    bool old = T->GetAllowBoundChange();
+    T->SetAllowBoundChange(true);
+    T->SetBounds(L, Tp, W, Ht);
+    T->SetAllowBoundChange(old);
+}
+
+void SetAlong(TAdvCustomToolBar* T, bool H, int32_t P, int32_t L) {
+    if (Pos(T, H) == P && Len(T, H) == L) return;
+    if (H)
+        SetBoundsAllowed(T, P, T->GetTop(), L, T->GetHeight());
+    else
+        SetBoundsAllowed(T, T->GetLeft(), P, T->GetWidth(), L);
+}
+
+void MoveAlong(TAdvCustomToolBar* T, bool H, int32_t D) { SetAlong(T, H, Pos(T, H) + D, Len(T, H)); }
+
+void SetAcross(TAdvCustomToolBar* T, bool H, int32_t P) {
+    if (H) {
+        if (T->GetTop() != P) SetBoundsAllowed(T, T->GetLeft(), P, T->GetWidth(), T->GetHeight());
+    } else if (T->GetLeft() != P) {
+        SetBoundsAllowed(T, P, T->GetTop(), T->GetWidth(), T->GetHeight());
+    }
+}
+
+template <class V, class X>
+void EraseValue(V& List, X Value) {
+    List.erase(std::remove(List.begin(), List.end(), Value), List.end());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TRowCollectionItem
+
+TRowCollectionItem::TRowCollectionItem(TCollection* Collection) : TCollectionItem(Collection) {}
+
+TRowCollectionItem::~TRowCollectionItem() {
+    auto* rows = dynamic_cast<TRowCollection*>(GetCollection());
+    if (rows && rows->OnDeleteItem) rows->OnDeleteItem(rows, GetIndex());
+}
+
+TRowCollection* TRowCollectionItem::Rows() const { return static_cast<TRowCollection*>(GetCollection()); }
+bool TRowCollectionItem::Horizontal() const { return IsHorizontal(Rows()->FOwner->GetAlign()); }
+int32_t TRowCollectionItem::RowStart() const { return Horizontal() ? FRowRect.Left : FRowRect.Top; }
+int32_t TRowCollectionItem::RowEnd() const { return Horizontal() ? FRowRect.Right : FRowRect.Bottom; }
+int32_t TRowCollectionItem::OffSetX() const { return Rows()->FOffSetX; }
+
+int TRowCollectionItem::IndexOf(TAdvCustomToolBar* ToolBar) const {
+    auto it = std::find(FToolBarList.begin(), FToolBarList.end(), ToolBar);
+    return it == FToolBarList.end() ? -1 : static_cast<int>(it - FToolBarList.begin());
+}
+
+int32_t TRowCollectionItem::GetGap(TAdvCustomToolBar* A, TAdvCustomToolBar* B) const {
+    bool h = Horizontal();
+    if (A && B) return Pos(B, h) - End(A, h) - OffSetX();
+    if (B) return Pos(B, h) - RowStart() - OffSetX();
+    if (A) return RowEnd() - End(A, h) - OffSetX();
+    return 0;
+}
+
+int32_t TRowCollectionItem::GapBefore(int Index) const {
+    return GetGap(Index > 0 ? FToolBarList[Index - 1] : nullptr, FToolBarList[Index]);
+}
+
+bool TRowCollectionItem::IsAllowed(TAdvCustomToolBar* ToolBar) const {
+    if (!FToolBarList.empty() && FToolBarList.front()->GetFullSize()) return false;
+    if (ToolBar && ToolBar->GetFullSize()) return FToolBarList.empty();
+    return true;
+}
+
+int TRowCollectionItem::AddToolBar(TAdvCustomToolBar* ToolBar) {
+    if (!ToolBar || IndexOf(ToolBar) >= 0 || !IsAllowed(ToolBar)) return -1;
+    bool h = Horizontal();
+    FToolBarList.push_back(ToolBar);
+    bool old = ToolBar->GetAllowBoundChange();
+    ToolBar->SetAllowBoundChange(true);
+    if (ToolBar->GetFullSize()) {
+        int32_t len = RowEnd() - RowStart() - 2 * OffSetX();
+        ToolBar->SetLengthLimits(0, len);
+        ToolBar->SetLengthLimits(len, len);
+        SetAlong(ToolBar, h, Pos(ToolBar, h), len);
+        ToolBar->UpdateHiddenControls();
+    } else {
+        int32_t p = FToolBarList.size() == 1 ? RowStart() + OffSetX()
+                                             : End(FToolBarList[FToolBarList.size() - 2], h) + OffSetX();
+        SetAlong(ToolBar, h, p, Len(ToolBar, h));
+    }
+    ToolBar->SetAllowBoundChange(old);
+    ToolBar->SetRow(GetIndex());
+    Rows()->UpdateRowRects();
+    return IndexOf(ToolBar);
+}
+
+bool TRowCollectionItem::InsertToolBar(TAdvCustomToolBar* ToolBar) {
+    if (!ToolBar || IndexOf(ToolBar) >= 0 || ToolBar->GetFullSize() || !IsAllowed(ToolBar)) return false;
+    bool h = Horizontal();
+    bool before = false;
+    for (size_t i = 0; i < FToolBarList.size(); ++i)
+        if (Pos(FToolBarList[i], h) > Pos(ToolBar, h)) {
+            FToolBarList.insert(FToolBarList.begin() + static_cast<std::ptrdiff_t>(i), ToolBar);
+            before = true;
+            break;
+        }
+    if (!before) FToolBarList.push_back(ToolBar);
+    ToolBar->SetRow(GetIndex());
+    Rows()->UpdateRowRects();
+    return before;
+}
+
+void TRowCollectionItem::RemoveToolBar(TAdvCustomToolBar* ToolBar, bool DeleteIfEmpty) {
+    if (IndexOf(ToolBar) < 0) return;
+    EraseValue(FToolBarList, ToolBar);
+    ArrangeToolBars();
+    if (DeleteIfEmpty) Rows()->DeleteRowIfEmpty(this);
+}
+
+int32_t TRowCollectionItem::GetHeight() const {
+    bool h = Horizontal();
+    int32_t r = kMinRowHeight;
+    for (TAdvCustomToolBar* t : FToolBarList) r = std::max(r, Thick(t, h));
+    return r;
+}
+
+bool TRowCollectionItem::NeedsArrange() const {
+    if (FToolBarList.empty()) return false;
+    bool h = Horizontal();
+    TAdvCustomToolBar* first = FToolBarList.front();
+    if (first->GetFullSize() &&
+        (Len(first, h) != RowEnd() - RowStart() - 2 * OffSetX() || Pos(first, h) != RowStart() + OffSetX()))
+        return true;
+    int32_t gaps = 0;
+    bool grow = false;
+    for (size_t i = 0; i < FToolBarList.size(); ++i) {
+        int32_t g = GetGap(FToolBarList[i], i + 1 < FToolBarList.size() ? FToolBarList[i + 1] : nullptr);
+        if (g < 0) return true;
+        gaps += g;
+        if (Grow(FToolBarList[i]) > 0) grow = true;
+    }
+    return gaps >= 1 && grow;
+}
+
+void TRowCollectionItem::ArrangeToolBars() {
+    auto& T = FToolBarList;
+    int n = static_cast<int>(T.size());
+    if (n == 0) return;
+    bool h = Horizontal();
+    int32_t across = h ? FRowRect.Top : FRowRect.Left;
+    int32_t off = OffSetX();
+    auto moveRange = [&](int from, int to, int32_t d) {
+        for (int k = from; k <= to; ++k) MoveAlong(T[k], h, d);
+    };
+    for (int c = 0; c < n; ++c) {
+        SetAcross(T[c], h, across);
+        if (T[c]->GetRow() != GetIndex()) T[c]->SetRow(GetIndex());
+        if (c == 0 && T[0]->GetFullSize()) {
+            int32_t len = RowEnd() - RowStart() - 2 * off;
+            T[0]->SetLengthLimits(0, len);
+            T[0]->SetLengthLimits(len, len);
+            SetAlong(T[0], h, RowStart() + off, len);
+            break;
+        }
+        int32_t e = GetGap(T[c], c + 1 < n ? T[c + 1] : nullptr);
+        if (e > 0) {
+            int32_t left = e;
+            for (int f = c; f >= 0 && left > 0; --f) {
+                int32_t g = std::min(Grow(T[f]), left);
+                if (g <= 0) continue;
+                SetAlong(T[f], h, Pos(T[f], h), Len(T[f], h) + g);
+                moveRange(f + 1, c, g);
+                left -= g;
+            }
+            for (int k = c + 1; k < n && left > 0; ++k) {
+                int32_t g = std::min(Grow(T[k]), left);
+                if (g <= 0) continue;
+                SetAlong(T[k], h, Pos(T[k], h), Len(T[k], h) + g);
+                left -= g;
+            }
+        } else if (e < 0) {
+            int32_t ov = -e;
+            for (int f = c; f >= 0 && ov > 0; --f) {
+                int32_t m = std::min(GapBefore(f), ov);
+                if (m <= 0) continue;
+                moveRange(f, c, -m);
+                ov -= m;
+            }
+            for (int f = c; f >= 0 && ov > 0; --f) {
+                int32_t s = std::min(Shrink(T[f]), ov);
+                if (s <= 0) continue;
+                SetAlong(T[f], h, Pos(T[f], h), Len(T[f], h) - s);
+                moveRange(f + 1, c, -s);
+                ov -= s;
+            }
+        }
+        int32_t t = Grow(T[c]);
+        for (int f = c; f >= 0 && t > 0; --f) {
+            int32_t g = std::min(GapBefore(f), t);
+            if (g <= 0) continue;
+            moveRange(f, c, -g);
+            SetAlong(T[f], h, Pos(T[f], h), Len(T[f], h) + g);
+            t -= g;
+        }
+    }
+    if (T[0]->GetFullSize()) return;
+    for (int d = 0; d < n; ++d) {
+        if (d == 0) {
+            int32_t g = GapBefore(0);
+            if (g < 0) MoveAlong(T[0], h, -g);
+        }
+        if (d == n - 1) {
+            int32_t g = GetGap(T[d], nullptr);
+            if (g < 0) RemoveOverlapAtEnd(d, -g);
+        } else {
+            int32_t g = GetGap(T[d], T[d + 1]);
+            if (g < 0) MoveAlong(T[d + 1], h, -g);
+        }
+    }
+}
+
+void TRowCollectionItem::RemoveOverlapAtEnd(int Last, int32_t Overlap) {
+    auto& T = FToolBarList;
+    bool h = Horizontal();
+    int32_t ov = Overlap;
+    for (int f = Last; f >= 0 && ov > 0; --f) {
+        int32_t m = std::min(GapBefore(f), ov);
+        if (m <= 0) continue;
+        for (int k = f; k <= Last; ++k) MoveAlong(T[k], h, -m);
+        ov -= m;
+    }
+    for (int f = Last; f >= 0 && ov > 0; --f) {
+        int32_t s = std::min(Shrink(T[f]), ov);
+        if (s <= 0) continue;
+        SetAlong(T[f], h, Pos(T[f], h), Len(T[f], h) - s);
+        for (int k = f + 1; k <= Last; ++k) MoveAlong(T[k], h, -s);
+        ov -= s;
+    }
+}
+
+void TRowCollectionItem::SetToolBarLeftAndWidth(TAdvCustomToolBar* ToolBar, int32_t& ALeft, int32_t& AWidth) {
+    if (IndexOf(ToolBar) < 0) throw Exception(L"Invalid ToolBar Index");
+    if (!Horizontal()) return;
+    CorrectAlong(ToolBar, ALeft, AWidth);
+}
+
+void TRowCollectionItem::SetToolBarTopAndHeight(TAdvCustomToolBar* ToolBar, int32_t& ATop, int32_t& AHeight) {
+    if (IndexOf(ToolBar) < 0) throw Exception(L"Invalid ToolBar Index");
+    if (Horizontal()) return;
+    CorrectAlong(ToolBar, ATop, AHeight);
+}
+
+void TRowCollectionItem::CorrectAlong(TAdvCustomToolBar* ToolBar, int32_t& APos, int32_t& ALen) {
+    auto& T = FToolBarList;
+    bool h = Horizontal();
+    int n = static_cast<int>(T.size());
+    int i = IndexOf(ToolBar);
+    int32_t L = Pos(ToolBar, h), W = Len(ToolBar, h);
+    int32_t off = OffSetX();
+    auto moveRange = [&](int from, int to, int32_t d) {
+        for (int k = from; k <= to; ++k) MoveAlong(T[k], h, d);
+    };
+    if (APos < L) {
+        if (APos < RowStart() + off) APos = RowStart() + off;
+        if (i == 0) return;
+        int32_t need = L - APos;
+        for (int p = i; p >= 0 && need > 0; --p) {
+            int32_t m = std::min(GapBefore(p), need);
+            if (m <= 0) continue;
+            moveRange(p, i, -m);
+            need -= m;
+        }
+        if (need > 0 && GetGap(T[n - 1], nullptr) < 1) {
+            for (int p = i - 1; p >= 0 && need > 0; --p) {
+                int32_t growTotal = 0;
+                for (int k = i; k < n; ++k) growTotal += Grow(T[k]);
+                int32_t s = std::min({need, Shrink(T[p]), growTotal});
+                if (s <= 0) continue;
+                SetAlong(T[p], h, Pos(T[p], h), Len(T[p], h) - s);
+                moveRange(p + 1, i - 1, -s);
+                int32_t freed = s;
+                for (int k = i; k < n && freed > 0; ++k) {
+                    int32_t g = std::min(Grow(T[k]), freed);
+                    if (g <= 0) continue;
+                    SetAlong(T[k], h, Pos(T[k], h) - g, Len(T[k], h) + g);
+                    moveRange(i + 1 > k ? k : i + 1, k - 1, -g);
+                    freed -= g;
+                }
+                need -= s;
+            }
+        }
+        if (need > 0 && !ToolBar->ComponentState().Contains(csLoading) && i > 0 && Pos(T[i - 1], h) + 5 >= APos) {
+            std::swap(T[i - 1], T[i]);
+            ArrangeToolBars();
+        }
+    } else if (APos > L) {
+        int32_t need = APos - L;
+        for (int p = i; p < n && need > 0; ++p) {
+            int32_t m = std::min(GetGap(T[p], p + 1 < n ? T[p + 1] : nullptr), need);
+            if (m <= 0) continue;
+            moveRange(i, p, m);
+            need -= m;
+        }
+        int32_t before = 0;
+        for (int k = 0; k <= i; ++k) before += GapBefore(k);
+        if (need > 0 && before < 1) {
+            int32_t growTotal = 0;
+            for (int k = 0; k < i; ++k) growTotal += Grow(T[k]);
+            need = std::min(need, growTotal);
+            for (int p = n - 1; p >= i && need > 0; --p) {
+                int32_t s = std::min(need, Shrink(T[p]));
+                if (s <= 0) continue;
+                SetAlong(T[p], h, Pos(T[p], h) + s, Len(T[p], h) - s);
+                moveRange(i, p - 1, s);
+                int32_t freed = s;
+                for (int k = i - 1; k >= 0 && freed > 0; --k) {
+                    int32_t g = std::min(Grow(T[k]), freed);
+                    if (g <= 0) continue;
+                    SetAlong(T[k], h, Pos(T[k], h), Len(T[k], h) + g);
+                    moveRange(k + 1, i - 1, g);
+                    freed -= g;
+                }
+                need -= s;
+            }
+        }
+    } else {
+        if (ALen < W) {
+            if (n == 1) {
+                ArrangeToolBars();
+                ALen = Len(ToolBar, h);
+                APos = Pos(ToolBar, h);
+            }
+            return;
+        }
+        if (ALen > W) {
+            int32_t need = ALen - W;
+            for (int p = i; p < n && need > 0; ++p) {
+                int32_t m = std::min(GetGap(T[p], p + 1 < n ? T[p + 1] : nullptr), need);
+                if (m <= 0) continue;
+                moveRange(i + 1, p, m);
+                SetAlong(ToolBar, h, Pos(ToolBar, h), Len(ToolBar, h) + m);
+                need -= m;
+            }
+            int32_t before = 0;
+            for (int k = 0; k <= i; ++k) before += GapBefore(k);
+            if (need > 0 && before > 0) {
+                for (int p = i; p >= 0 && need > 0; --p) {
+                    int32_t m = std::min(GapBefore(p), need);
+                    if (m <= 0) continue;
+                    moveRange(p, i, -m);
+                    SetAlong(ToolBar, h, Pos(ToolBar, h), Len(ToolBar, h) + m);
+                    need -= m;
+                }
+            }
+        }
+    }
+    APos = Pos(ToolBar, h);
+    ALen = Len(ToolBar, h);
+}
+
+// ---------------------------------------------------------------------------
+// TRowCollection
+
+TRowCollection::TRowCollection(TAdvDockPanel* AOwner)
+    : TCollection(CollectionItemClass<TRowCollectionItem>()), FOwner(AOwner) {}
+
+TPersistent* TRowCollection::GetOwner() const { return FOwner; }
+
+TRowCollectionItem* TRowCollection::Add() {
+    auto* r = static_cast<TRowCollectionItem*>(TCollection::Add());
+    UpdateRowRects();
+    return r;
+}
+
+TRowCollectionItem* TRowCollection::Insert(int Index) {
+    auto* r = static_cast<TRowCollectionItem*>(TCollection::Insert(Index));
+    UpdateRowRects();
+    return r;
+}
+
+TRowCollectionItem* TRowCollection::GetItem(int Index) const {
+    return static_cast<TRowCollectionItem*>(TCollection::GetItem(Index));
+}
+
+void TRowCollection::SetItem(int Index, TRowCollectionItem* Value) { TCollection::SetItem(Index, Value); }
+
+bool TRowCollection::Designing() const { return FOwner->ComponentState().Contains(csDesigning); }
+bool TRowCollection::Locked() const { return FOwner->HeightLocked(); }
+
+int TRowCollection::IsToolBarAlreadyAdded(TAdvCustomToolBar* ToolBar) const {
+    for (int i = 0; i < Count(); ++i)
+        if (GetItem(i)->IndexOf(ToolBar) >= 0) return i;
+    return -1;
+}
+
+void TRowCollection::MoveToolBarToRow(TAdvCustomToolBar* ToolBar, int RowIndex) {
+    if (RowIndex < 0 || RowIndex >= Count()) throw Exception(L"Invalid Row Index");
+    if (!ToolBar || RowIndex == ToolBar->GetRow() || !GetItem(RowIndex)->IsAllowed(ToolBar)) return;
+    TRowCollectionItem* from = nullptr;
+    if (ToolBar->GetRow() >= 0 && ToolBar->GetRow() < Count()) {
+        from = GetItem(ToolBar->GetRow());
+        from->RemoveToolBar(ToolBar, false);
+    }
+    GetItem(RowIndex)->AddToolBar(ToolBar);
+    if (from) DeleteRowIfEmpty(from);
+}
+
+void TRowCollection::DeleteRowIfEmpty(TRowCollectionItem* Row) {
+    if (!Row || Row->ToolBarCount() > 0 || Locked()) return;
+    delete Row;
+    // The rows after it moved up by one.
+    for (int i = 0; i < Count(); ++i)
+        for (TAdvCustomToolBar* t : GetItem(i)->FToolBarList) t->SetRow(i);
+    UpdateRowRects();
+}
+
+void TRowCollection::PutInOwnRow(TAdvCustomToolBar* ToolBar) {
+    int r = ToolBar->GetRow();
+    if (r < 0 || r >= Count()) return;
+    TRowCollectionItem* row = GetItem(r);
+    row->RemoveToolBar(ToolBar, false);
+    bool deleted = row->ToolBarCount() == 0 && !Locked();
+    DeleteRowIfEmpty(row);
+    int at = std::min(r, Count());
+    (void)deleted;
+    TRowCollectionItem* own = Insert(at);
+    for (int i = 0; i < Count(); ++i)
+        for (TAdvCustomToolBar* t : GetItem(i)->FToolBarList) t->SetRow(i);
+    own->AddToolBar(ToolBar);
+    own->ArrangeToolBars();
+}
+
+void TRowCollection::UpdateToolBarVisibility(TAdvCustomToolBar* ToolBar) {
+    int r = ToolBar->GetRow();
+    bool valid = r >= 0 && r < Count();
+    if (!ToolBar->GetVisible()) {
+        if (valid && GetItem(r)->IndexOf(ToolBar) >= 0) GetItem(r)->RemoveToolBar(ToolBar, true);
+        return;
+    }
+    if (IsToolBarAlreadyAdded(ToolBar) >= 0) return;
+    if (valid && GetItem(r)->IsAllowed(ToolBar) && !Designing())
+        GetItem(r)->InsertToolBar(ToolBar);
+    else if (Locked() && Count() > 0)
+        GetItem(Count() - 1)->AddToolBar(ToolBar);
+    else
+        Add()->AddToolBar(ToolBar);
+}
+
+void TRowCollection::PackToolBars() {
+    bool h = IsHorizontal(FOwner->GetAlign());
+    for (int i = 0; i < Count(); ++i) {
+        TRowCollectionItem* row = GetItem(i);
+        row->ArrangeToolBars();
+        int32_t p = row->RowStart() + FOffSetX;
+        for (TAdvCustomToolBar* t : row->FToolBarList) {
+            if (!t->GetVisible()) continue;
+            SetAlong(t, h, p, Len(t, h));
+            p += Len(t, h) + FOffSetX;
+        }
+    }
+}
+
+void TRowCollection::ToNewRow(TAdvCustomToolBar* ToolBar, TRowCollectionItem* From, int Index) {
+    From->RemoveToolBar(ToolBar, false);
+    TRowCollectionItem* row = Insert(std::min(Index, Count()));
+    for (int i = 0; i < Count(); ++i)
+        for (TAdvCustomToolBar* t : GetItem(i)->FToolBarList) t->SetRow(i);
+    row->AddToolBar(ToolBar);
+    DeleteRowIfEmpty(From);
+}
+
+void TRowCollection::SetToolBarTopAndHeight(TAdvCustomToolBar* ToolBar, int32_t& ATop, int32_t& AHeight) {
+    if (!IsHorizontal(FOwner->GetAlign())) return;
+    MoveAcross(ToolBar, ATop, AHeight, true);
+}
+
+void TRowCollection::SetToolBarLeftAndWidth(TAdvCustomToolBar* ToolBar, int32_t& ALeft, int32_t& AWidth) {
+    if (IsHorizontal(FOwner->GetAlign())) return;
+    MoveAcross(ToolBar, ALeft, AWidth, false);
+}
+
+void TRowCollection::MoveAcross(TAdvCustomToolBar* ToolBar, int32_t& APos, int32_t& ALen, bool Horizontal) {
+    int r = ToolBar->GetRow();
+    if (r < 0 || r >= Count()) return;
+    TRowCollectionItem* R = GetItem(r);
+    const TRect& rr = R->GetRowRect();
+    int32_t RT = Horizontal ? rr.Top : rr.Left;
+    int32_t A = APos;
+    bool locked = Locked();
+    // After a move the toolbar's own (new) position across is the answer;
+    // without one it snaps back into its row.
+    auto current = [&] { return Horizontal ? ToolBar->GetTop() : ToolBar->GetLeft(); };
+    if (A >= RT - 5 && A <= RT - 3 && R->ToolBarCount() >= 2) {
+        if (!locked) ToNewRow(ToolBar, R, R->GetIndex());
+        A = current();
+    } else if (A < RT - 6 && r > 0) {
+        // Vertical panels only look at the columns before this one.
+        int last = Horizontal ? Count() : r;
+        for (int k = 0; k < last; ++k) {
+            if (k == r) continue;
+            const TRect& t = GetItem(k)->GetRowRect();
+            int32_t top = Horizontal ? t.Top : t.Left, bottom = Horizontal ? t.Bottom : t.Right;
+            if (top <= A && A < bottom) {
+                if (GetItem(k)->IsAllowed(ToolBar))
+                    MoveToolBarToRow(ToolBar, k);
+                else if (!locked)
+                    ToNewRow(ToolBar, R, k);
+                break;
+            }
+        }
+        A = current();
+    } else if (A >= RT + 3 && A <= RT + 5 && R->ToolBarCount() >= 2) {
+        if (!locked) ToNewRow(ToolBar, R, r + 1);
+        A = current();
+    } else if (A > RT + 5 && r < Count() - 1) {
+        for (int k = r + 1; k < Count(); ++k) {
+            const TRect& t = GetItem(k)->GetRowRect();
+            int32_t bottom = Horizontal ? t.Bottom : t.Right;
+            if (bottom > A) {
+                if (GetItem(k)->IsAllowed(ToolBar))
+                    MoveToolBarToRow(ToolBar, k);
+                else if (!locked)
+                    ToNewRow(ToolBar, R, k + 1);
+                break;
+            }
+        }
+        A = current();
+    } else {
+        if (Horizontal && Designing() && A > RT + 5 && r == Count() - 1 && R->ToolBarCount() > 1) {
+            ToNewRow(ToolBar, R, Count());
+            A = current();
+        } else {
+            A = RT;
+        }
+    }
+    APos = A;
+    int32_t thick = Horizontal ? ToolBar->GetHeight() : ToolBar->GetWidth();
+    if (ALen != thick) {
+        if (Horizontal)
+            SetBoundsAllowed(ToolBar, ToolBar->GetLeft(), ToolBar->GetTop(), ToolBar->GetWidth(), ALen);
+        else
+            SetBoundsAllowed(ToolBar, ToolBar->GetLeft(), ToolBar->GetTop(), ALen, ToolBar->GetHeight());
+        UpdateRowRects();
+    }
+}
+
+void TRowCollection::UpdateRowRects() {
+    bool h = IsHorizontal(FOwner->GetAlign());
+    int32_t length = h ? FOwner->GetWidth() : FOwner->GetHeight();
+    int32_t px = FOwner->GetOffSetX();
+    int32_t a = FOffSetY;
+    for (int i = 0; i < Count(); ++i) {
+        TRowCollectionItem* row = GetItem(i);
+        int32_t ht = row->GetHeight();
+        row->SetRowRect(h ? TRect(px, a, length - px, a + ht + FOffSetY) : TRect(a, px, a + ht + FOffSetY, length - px));
+        row->ArrangeToolBars();
+        a += row->GetHeight() + FOffSetY;
+    }
+    UpdateDockSize();
+}
+
+void TRowCollection::UpdateDockSize() {
+    if (Locked()) return;
+    TAdvDockPanel* p = FOwner;
+    bool h = IsHorizontal(p->GetAlign());
+    int32_t extra = h ? p->GetOffSetY() : p->GetOffSetX();
+    int32_t t;
+    bool runTime = !Designing() || p->GetUseRunTimeHeight();
+    if (Count() == 0) {
+        t = runTime ? p->GetMinimumSize() : 2 * extra + 13;
+    } else {
+        const TRect& last = GetItem(Count() - 1)->GetRowRect();
+        t = (h ? last.Bottom : last.Right) + extra + (runTime ? 0 : 13);
+    }
+    switch (p->GetAlign()) {
+    case daTop:
+        if (p->GetHeight() != t) p->SetHeight(t);
+        break;
+    case daLeft:
+        if (p->GetWidth() != t) p->SetWidth(t);
+        break;
+    case daBottom:
+        if (p->GetHeight() < t)
+            p->SetBounds(p->GetLeft(), p->GetTop() - (t - p->GetHeight()), p->GetWidth(), t);
+        else if (p->GetHeight() != t)
+            p->SetHeight(t);
+        break;
+    case daRight:
+        if (p->GetWidth() < t)
+            p->SetBounds(p->GetLeft() - (t - p->GetWidth()), p->GetTop(), t, p->GetHeight());
+        else if (p->GetWidth() != t)
+            p->SetWidth(t);
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// TAdvDockPanel
+
+TAdvDockPanel::TAdvDockPanel(TComponent* AOwner) : TCustomControl(AOwner) {
+    ControlStyle.Exclude(csCaptureMouse);
+    ControlStyle.Exclude(csClickEvents);
+    ControlStyle.Exclude(csOpaque);
+    ControlStyle.Include(csAcceptsControls);
+    FMyImage = new TBitmap();
+    TCustomControl::SetAlign(alTop);
+    FInternalToolBarStyler = new TCustomAdvToolBarStyler(this);
+    FInternalToolBarStyler->AfterConstruction();
+    FInternalToolBarStyler->SetName(L"InternalStyler");
+    FCurrentToolBarStyler = FInternalToolBarStyler;
+    FInternalToolBarStyler->AddControl(this);
+    FInternalToolBarStyler->SetSubComponent(true);
+    FRows = new TRowCollection(this);
+    FPersistence = new TPersistence(this);
+    FPersistence->OnChange = TNotifyEvent(this, &TAdvDockPanel::PersistenceChange);
+    SetDoubleBuffered(true);
+    SetBounds(0, 0, 200, FMinimumSize);
+}
+
+TAdvDockPanel::~TAdvDockPanel() {
+    FDestroying = true;
+    if (FPersistence->GetEnabled() && !ComponentState().Contains(csDesigning)) {
+        try {
+            SaveToolBarsPosition();
+        } catch (const Exception&) {
+            // A store that cannot be written must not stop the form closing.
+        }
+    }
+    if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) FToolBarStyler->RemoveControl(this);
+    FInternalToolBarStyler->RemoveControl(this);
+    for (TAdvCustomToolBar* t : FToolBars)
+        if (t->GetCurrentDock() == this) t->SetCurrentDock(nullptr);
+    delete FRows;
+    FRows = nullptr;
+    delete FMyImage;
+    delete FPersistence;
+}
+
+String TAdvDockPanel::GetVersion() const { return VersionNumberText(static_cast<uint32_t>(GetVersionNr())); }
+int32_t TAdvDockPanel::GetVersionNr() const { return kDockPanelVersion; }
+
+bool TAdvDockPanel::HeightLocked() const {
+    return FLockHeight && FPropertiesLoaded && !ComponentState().Contains(csDesigning);
+}
+
+void TAdvDockPanel::SetParent(TWinControl* AParent) {
+    if (dynamic_cast<TAdvDockPanel*>(AParent) || dynamic_cast<TAdvCustomToolBar*>(AParent))
+        throw Exception(L"Invalid Parent");
+    TCustomControl::SetParent(AParent);
+}
+
+void TAdvDockPanel::SetAlign(TDockAlign Value) {
+    if (FDockAlign == Value) return;
+    FDockAlign = Value;
+    static const TAlign aligns[] = {alLeft, alTop, alRight, alBottom};
+    TCustomControl::SetAlign(aligns[Value]);
+    for (TAdvCustomToolBar* t : FToolBars) t->SetPosition(Value);
+}
+
+void TAdvDockPanel::SetMinimumSize(int32_t Value) {
+    if (Value == FMinimumSize || Value <= 0) return;
+    FMinimumSize = Value;
+    if (!ComponentState().Contains(csDesigning)) FRows->UpdateDockSize();
+}
+
+void TAdvDockPanel::SetUseRunTimeHeight(bool Value) {
+    if (FUseRunTimeHeight == Value) return;
+    FUseRunTimeHeight = Value;
+    FRows->UpdateRowRects();
+}
+
+void TAdvDockPanel::SetPopupMenu(TPopupMenu* Value) {
+    FPopupMenu = Value;
+    TCustomControl::SetPopupMenu(Value);
+    if (auto* m = dynamic_cast<TAdvPopupMenu*>(Value); m && FCurrentToolBarStyler)
+        m->SetMenuStyler(FCurrentToolBarStyler->GetCurrentAdvMenuStyler());
+}
+
+void TAdvDockPanel::SetToolBarStyler(TCustomAdvToolBarStyler* Value) {
+    if (Value && Value == FToolBarStyler) return;
+    if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) FToolBarStyler->RemoveControl(this);
+    FToolBarStyler = Value;
+    if (Value) {
+        FCurrentToolBarStyler = Value;
+        Value->AddControl(this);
+        Value->FreeNotification(this);
+    } else {
+        FCurrentToolBarStyler = FInternalToolBarStyler;
+    }
+    if (!FDestroying && !ComponentState().Contains(csLoading))
+        for (TAdvCustomToolBar* t : FToolBars) {
+            t->SetParentStyler(t->GetParentStyler());
+            t->ResolveStyler();
+            t->Invalidate();
+        }
+    SetPopupMenu(FPopupMenu);
+    SetColor(FCurrentToolBarStyler->GetDockColor()->GetColor());
+    Invalidate();
+}
+
+void TAdvDockPanel::StylerChanged(int Kind) {
+    SetColor(FCurrentToolBarStyler->GetDockColor()->GetColor());
+    if (Kind == 6) SetPopupMenu(FPopupMenu);
+    Invalidate();
+}
+
+void TAdvDockPanel::Notification(TComponent* AComponent, TOperation Operation) {
+    TCustomControl::Notification(AComponent, Operation);
+    if (Operation != opRemove) return;
+    if (FDestroying || ComponentState().Contains(csDestroying)) {
+        if (AComponent == FToolBarStyler) {
+            FToolBarStyler = nullptr;
+            FCurrentToolBarStyler = FInternalToolBarStyler;
+        }
+        return;
+    }
+    if (AComponent == FToolBarStyler) SetToolBarStyler(nullptr);
+    if (AComponent == FPopupMenu) FPopupMenu = nullptr;
+    if (auto* t = dynamic_cast<TAdvCustomToolBar*>(AComponent)) RemoveToolBar(t);
+}
+
+void TAdvDockPanel::PersistenceChange(TObject*) {
+    for (int i = 0; i < FRows->Count(); ++i) {
+        TRowCollectionItem* row = FRows->GetItem(i);
+        for (int k = 0; k < row->ToolBarCount(); ++k) {
+            TPersistence* p = row->ToolBars(k)->GetPersistence();
+            p->SetEnabled(FPersistence->GetEnabled());
+            p->SetKey(FPersistence->GetKey());
+            p->SetLocation(FPersistence->GetLocation());
+        }
+    }
+}
+
+int TAdvDockPanel::FindAllowedRow(TAdvCustomToolBar* ToolBar) const {
+    int n = FRows->Count();
+    if (FDockAlign == daLeft || FDockAlign == daTop) {
+        for (int i = n - 1; i >= 0; --i)
+            if (FRows->GetItem(i)->IsAllowed(ToolBar)) return i;
+    } else {
+        for (int i = 0; i < n; ++i)
+            if (FRows->GetItem(i)->IsAllowed(ToolBar)) return i;
+    }
+    return -1;
+}
+
+int TAdvDockPanel::DockToolBar(TAdvCustomToolBar* ToolBar) {
+    bool loading = ComponentState().Contains(csLoading);
+    int row = -1;
+    if (HeightLocked()) {
+        row = FindAllowedRow(ToolBar);
+        if (row < 0) return -1;
+    }
+    ToolBar->SetCurrentDock(nullptr);
+    ToolBar->SetPosition(FDockAlign);
+    ToolBar->SetCurrentDock(this);
+    if (std::find(FToolBars.begin(), FToolBars.end(), ToolBar) == FToolBars.end()) FToolBars.push_back(ToolBar);
+    ToolBar->FreeNotification(this);
+    int result = 0;
+    if (!loading) {
+        if (row >= 0)
+            result = FRows->GetItem(row)->AddToolBar(ToolBar);
+        else
+            result = FRows->Add()->AddToolBar(ToolBar);
+    }
+    TPersistence* p = ToolBar->GetPersistence();
+    p->SetEnabled(FPersistence->GetEnabled());
+    p->SetKey(FPersistence->GetKey());
+    p->SetLocation(FPersistence->GetLocation());
+    return result;
+}
+
+void TAdvDockPanel::RemoveToolBar(TAdvCustomToolBar* ToolBar) {
+    if (!ComponentState().Contains(csLoading) && FRows) {
+        int r = ToolBar->GetRow();
+        if (r >= 0 && r < FRows->Count()) FRows->GetItem(r)->RemoveToolBar(ToolBar, true);
+    }
+    EraseValue(FToolBars, ToolBar);
+    EraseValue(FHiddenToolBars, ToolBar);
+}
+
+void TAdvDockPanel::SetToolBarBounds(TAdvCustomToolBar* ToolBar, int32_t& ALeft, int32_t& ATop, int32_t& AWidth,
+                                     int32_t& AHeight) {
+    if (ComponentState().Contains(csLoading) || !ToolBar->GetVisible()) return;
+    if (FRows->IsToolBarAlreadyAdded(ToolBar) < 0) return;
+    if (IsHorizontal(FDockAlign)) {
+        FRows->SetToolBarTopAndHeight(ToolBar, ATop, AHeight);
+        int r = ToolBar->GetRow();
+        if (r >= 0 && r < FRows->Count()) FRows->GetItem(r)->SetToolBarLeftAndWidth(ToolBar, ALeft, AWidth);
+    } else {
+        FRows->SetToolBarLeftAndWidth(ToolBar, ALeft, AWidth);
+        int r = ToolBar->GetRow();
+        if (r >= 0 && r < FRows->Count()) FRows->GetItem(r)->SetToolBarTopAndHeight(ToolBar, ATop, AHeight);
+    }
+}
+
+void TAdvDockPanel::ToolBarVisibleChanged(TAdvCustomToolBar* ToolBar) {
+    if (ToolBar->GetVisible())
+        EraseValue(FHiddenToolBars, ToolBar);
+    else if (std::find(FHiddenToolBars.begin(), FHiddenToolBars.end(), ToolBar) == FHiddenToolBars.end())
+        FHiddenToolBars.push_back(ToolBar);
+    FRows->UpdateToolBarVisibility(ToolBar);
+}
+
+void TAdvDockPanel::ToolBarFullSizeChanged(TAdvCustomToolBar* ToolBar) { FRows->PutInOwnRow(ToolBar); }
+
+void TAdvDockPanel::ArrangeChangedRows() {
+    for (int i = 0; i < FRows->Count(); ++i)
+        if (FRows->GetItem(i)->NeedsArrange()) FRows->GetItem(i)->ArrangeToolBars();
+}
+
+void TAdvDockPanel::ArrangeToolBars() { FRows->PackToolBars(); }
+
+void TAdvDockPanel::Loaded() {
+    TCustomControl::Loaded();
+    bool h = IsHorizontal(FDockAlign);
+    std::vector<TAdvCustomToolBar*> order = FToolBars;
+    std::stable_sort(order.begin(), order.end(), [h](TAdvCustomToolBar* a, TAdvCustomToolBar* b) {
+        int32_t aa = h ? a->GetTop() : a->GetLeft(), ba = h ? b->GetTop() : b->GetLeft();
+        if (aa != ba) return aa < ba;
+        return (h ? a->GetLeft() : a->GetTop()) < (h ? b->GetLeft() : b->GetTop());
+    });
+    for (TAdvCustomToolBar* t : order) {
+        int32_t l = t->GetLeft(), tp = t->GetTop();
+        FRows->Add()->AddToolBar(t);
+        // Through the row correction: a position inside an earlier row moves
+        // the toolbar into that row.
+        if (h) {
+            t->SetTop(tp);
+            t->SetLeft(l);
+        } else {
+            t->SetLeft(l);
+            t->SetTop(tp);
+        }
+    }
+    if (FPersistence->GetEnabled() && !ComponentState().Contains(csDesigning)) LoadToolBarsPosition();
+    FPropertiesLoaded = true;
+}
+
+void TAdvDockPanel::WndProc(TMessage& Message) {
+    switch (Message.Msg) {
+    case WM_SIZE:
+        TCustomControl::WndProc(Message);
+        if (FRows) FRows->UpdateRowRects();
+        return;
+    case WM_ERASEBKGND:
+        Message.Result = 1;
+        return;
+    default:
+        TCustomControl::WndProc(Message);
+    }
+}
+
+void TAdvDockPanel::Paint() {
+    int w = GetWidth(), h = GetHeight();
+    if (w <= 0 || h <= 0) return;
+    FMyImage->SetSize(w, h);
+    TCanvas* c = FMyImage->GetCanvas();
+    TRect r(0, 0, w, h);
+    TGradientBackground* dc = FCurrentToolBarStyler->GetDockColor();
+    if (dc->GetColorTo() == clNone) {
+        c->GetBrush()->SetStyle(bsSolid);
+        c->GetBrush()->SetColor(dc->GetColor());
+        c->GetPen()->SetColor(dc->GetColor());
+        c->Rectangle(r);
+    } else {
+        DrawGradient(c, dc->GetColor(), dc->GetColorTo(), dc->GetSteps(), r, dc->GetDirection() == gdHorizontal);
+    }
+    TBitmap* pic = FCurrentToolBarStyler->GetBackGround();
+    if (pic && !pic->Empty() && pic->GetWidth() > 0 && pic->GetHeight() > 0) {
+        switch (FCurrentToolBarStyler->GetBackGroundDisplay()) {
+        case bdTile:
+            for (int y = 1; y < h - 2; y += pic->GetHeight())
+                for (int x = 1; x < w - 2; x += pic->GetWidth()) c->Draw(x, y, pic);
+            break;
+        case bdCenter:
+            c->Draw((w - pic->GetWidth()) / 2, (h - pic->GetHeight()) / 2, pic);
+            break;
+        case bdStretch:
+            c->StretchDraw(TRect(2, 2, w - 2, h - 2), pic);
+            break;
+        }
+    }
+    GetCanvas()->Draw(0, 0, FMyImage);
+}
+
+// ---------------------------------------------------------------------------
+// Layout persistence
+
+void CollectDockPanels(TWinControl* Root, std::vector<TAdvDockPanel*>& Panels) {
+    if (!Root) return;
+    for (int i = 0; i < Root->GetControlCount(); ++i) {
+        auto* w = dynamic_cast<TWinControl*>(Root->GetControl(i));
+        if (!w) continue;
+        if (auto* p = dynamic_cast<TAdvDockPanel*>(w)) Panels.push_back(p);
+        CollectDockPanels(w, Panels);
+    }
+}
+
+void TAdvDockPanel::SaveToolBarsPosition() {
+    if (FPersistence->GetKey().empty() || FPersistence->GetSection().empty() ||
+        ComponentState().Contains(csDesigning))
+        return;
+    std::unique_ptr<TCustomIniFile> ini(FPersistence->GetLocation() == plIniFile
+                                            ? static_cast<TCustomIniFile*>(new TIniFile(FPersistence->GetKey()))
+                                            : new TRegistryIniFile(FPersistence->GetKey()));
+    const String& sec = FPersistence->GetSection();
+    int count = static_cast<int>(FHiddenToolBars.size());
+    for (int i = 0; i < FRows->Count(); ++i) count += FRows->GetItem(i)->ToolBarCount();
+    ini->WriteInteger(sec, L"ToolBarCount", count);
+    ini->WriteInteger(sec, L"RowCount", FRows->Count());
+    int n = 0;
+    auto write = [&](TAdvCustomToolBar* t) {
+        ++n;
+        String name = t->GetName();
+        ini->WriteString(sec, L"Name" + IntToStr(n), name);
+        ini->WriteInteger(sec, name + L".Row", t->GetRow());
+        ini->WriteInteger(sec, name + L".Left", t->GetLeft());
+        ini->WriteInteger(sec, name + L".Top", t->GetTop());
+        ini->WriteInteger(sec, name + L".Width", t->GetWidth());
+        ini->WriteInteger(sec, name + L".Height", t->GetHeight());
+        ini->WriteInteger(sec, name + L".Visible", t->GetVisible() ? 1 : 0);
+    };
+    for (int i = 0; i < FRows->Count(); ++i)
+        for (int k = 0; k < FRows->GetItem(i)->ToolBarCount(); ++k) write(FRows->GetItem(i)->ToolBars(k));
+    for (TAdvCustomToolBar* t : FHiddenToolBars) write(t);
+}
+
+void TAdvDockPanel::LoadToolBarsPosition() {
+    if (FPersistence->GetKey().empty() || FPersistence->GetSection().empty() ||
+        ComponentState().Contains(csDesigning))
+        return;
+    std::unique_ptr<TCustomIniFile> ini(FPersistence->GetLocation() == plIniFile
+                                            ? static_cast<TCustomIniFile*>(new TIniFile(FPersistence->GetKey()))
+                                            : new TRegistryIniFile(FPersistence->GetKey()));
+    const String& sec = FPersistence->GetSection();
+    std::vector<TAdvCustomToolBar*> names;
+    for (int i = 0; i < FRows->Count(); ++i)
+        for (int k = 0; k < FRows->GetItem(i)->ToolBarCount(); ++k) {
+            TAdvCustomToolBar* t = FRows->GetItem(i)->ToolBars(k);
+            if (!t->GetPersistSettingLoaded()) t->LoadPosition();
+            names.push_back(t);
+        }
+    int count = ini->ReadInteger(sec, L"ToolBarCount", 0);
+    if (count <= 0) return;
+    // A store names at most one row per toolbar; anything larger is damage.
+    int rowCount = ini->ReadInteger(sec, L"RowCount", FRows->Count());
+    rowCount = std::clamp(rowCount, 0, std::min(count, 1000));
+    count = std::min(count, 10000);
+
+    // Every toolbar leaves its row; the stored rows are built anew.
+    for (int i = 0; i < FRows->Count(); ++i) FRows->GetItem(i)->FToolBarList.clear();
+    FRows->Clear();
+    for (int i = 0; i < rowCount; ++i) static_cast<TCollection*>(FRows)->Add();
+    std::vector<TAdvCustomToolBar*> outOfRange;
+
+    TCustomForm* form = GetParentForm(this);
+    for (int n = 1; n <= count; ++n) {
+        String name = ini->ReadString(sec, L"Name" + IntToStr(n), GetName());
+        TAdvCustomToolBar* t = nullptr;
+        for (auto it = names.begin(); it != names.end(); ++it)
+            if ((*it)->GetName() == name) {
+                t = *it;
+                names.erase(it);
+                break;
+            }
+        if (!t && form) {
+            std::vector<TAdvDockPanel*> panels;
+            CollectDockPanels(static_cast<TWinControl*>(form), panels);
+            for (TAdvDockPanel* p : panels) {
+                if (p == this) continue;
+                bool inside = false;
+                for (TWinControl* w = p->GetParent(); w; w = w->GetParent())
+                    if (w == this) inside = true;
+                if (inside) continue;
+                for (TAdvCustomToolBar* c : p->FToolBars)
+                    if (SameText(c->GetName(), name)) {
+                        t = c;
+                        break;
+                    }
+                if (t) break;
+            }
+            if (t) {
+                t->SetParent(this);
+                for (int i = 0; i < FRows->Count(); ++i) EraseValue(FRows->GetItem(i)->FToolBarList, t);
+            }
+        }
+        if (!t) continue;
+        int row = ini->ReadInteger(sec, name + L".Row", t->GetRow());
+        int32_t l = ini->ReadInteger(sec, name + L".Left", t->GetLeft());
+        int32_t tp = ini->ReadInteger(sec, name + L".Top", t->GetTop());
+        int32_t w = ini->ReadInteger(sec, name + L".Width", t->GetWidth());
+        int32_t ht = ini->ReadInteger(sec, name + L".Height", t->GetHeight());
+        bool vis = ini->ReadInteger(sec, name + L".Visible", t->GetVisible() ? 1 : 0) != 0;
+        // A row index outside the stored rows puts the toolbar on a row of
+        // its own at the end instead of leaving it in no row at all.
+        if (row >= 0 && row < FRows->Count()) {
+            FRows->GetItem(row)->FToolBarList.push_back(t);
+            t->SetRow(row);
+        } else if (vis) {
+            outOfRange.push_back(t);
+        }
+        bool old = t->GetAllowBoundChange();
+        t->SetAllowBoundChange(true);
+        if (t->GetWidth() != w) t->SetWidth(w);
+        if (t->GetLeft() != l) t->SetLeft(l);
+        if (t->GetTop() != tp) t->SetTop(tp);
+        if (t->GetHeight() != ht) t->SetHeight(ht);
+        t->SetAllowBoundChange(old);
+        if (t->GetVisible() != vis) t->SetVisible(vis);
+    }
+    for (int i = FRows->Count() - 1; i >= 0; --i) FRows->DeleteRowIfEmpty(FRows->GetItem(i));
+    for (TAdvCustomToolBar* t : outOfRange)
+        if (FRows->IsToolBarAlreadyAdded(t) < 0) FRows->Add()->AddToolBar(t);
+    for (TAdvCustomToolBar* t : names)
+        if (t->GetVisible() && FRows->IsToolBarAlreadyAdded(t) < 0) FRows->Add()->AddToolBar(t);
+    FRows->UpdateRowRects();
+    for (TAdvCustomToolBar* t : FToolBars)
+        if (t->GetVisible()) {
+            t->ArrangeControls();
+            t->UpdateHiddenControls();
+        }
+}
+
+// ---------------------------------------------------------------------------
+// Published properties
+
+T_PUBLISHED(TAdvDockPanel) {
+    P.Unit(L"AdvToolBar");
+    P.Prop(L"Align", &C::GetAlign, &C::SetAlign).Default(daTop);
+    P.Prop(L"MinimumSize", &C::GetMinimumSize, &C::SetMinimumSize).Default(3);
+    P.Prop(L"LockHeight", &C::GetLockHeight, &C::SetLockHeight).Default(false);
+    P.Prop(L"Persistence", &C::GetPersistence, &C::SetPersistence);
+    P.Prop(L"PopupMenu", &C::GetPopupMenu, &C::SetPopupMenu);
+    P.Prop(L"ToolBarStyler", &C::GetToolBarStyler, &C::SetToolBarStyler);
+    P.Prop(L"UseRunTimeHeight", &C::GetUseRunTimeHeight, &C::SetUseRunTimeHeight).Default(false);
+    P.Prop(L"Version", &C::GetVersion, &C::SetVersion);
+    P.Prop(L"Hint");
+    P.Prop(L"ShowHint");
+    P.Prop(L"ParentShowHint").Default(true);
+    P.Prop(L"Visible").Default(true);
+}
+
+// ---------------------------------------------------------------------------
+// TFloatingWindow
+
+TFloatingWindow::TFloatingWindow(TComponent* AOwner) : TFloatingWindow(AOwner, 0) {}
+
+TFloatingWindow::TFloatingWindow(TComponent* AOwner, int Dummy) : TCustomForm(AOwner, Dummy), FOwner(AOwner) {
+    FBorderWidth = 2;
+    FBorderColor = 7171437;
+}
+
+void TFloatingWindow::Loaded() {
+    TCustomForm::Loaded();
+    FOldCursor = GetCursor();
+}
+
+void TFloatingWindow::CreateParams(TCreateParams& Params) {
+    TCustomForm::CreateParams(Params);
+    // A tool window: no taskbar button of its own.
+    Params.ExStyle |= WS_EX_TOOLWINDOW;
+}
+
+void TFloatingWindow::SetBorderWidth(int32_t Value) {
+    if (FBorderWidth == Value) return;
+    FBorderWidth = Value;
+    SetWindowSize();
+}
+
+void TFloatingWindow::SetWindowSize() {
+    if (!FAdvCustomToolBar) return;
+    int32_t h = FAdvCustomToolBar->GetHeight() + 2 * FBorderWidth + 2;
+    int32_t w = FAdvCustomToolBar->GetWidth() + 2 * FBorderWidth + 2;
+    SetBounds(GetLeft(), GetTop(), w, h);
+    bool old = FAdvCustomToolBar->GetAllowBoundChange();
+    FAdvCustomToolBar->SetAllowBoundChange(true);
+    FAdvCustomToolBar->SetBounds(FBorderWidth + 1, FBorderWidth + 1, FAdvCustomToolBar->GetWidth(),
+                                 FAdvCustomToolBar->GetHeight());
+    FAdvCustomToolBar->SetAllowBoundChange(old);
+    Invalidate();
+}
+
+void TFloatingWindow::Paint() {
+    TCustomForm::Paint();
+    if (FBorderColor == clNone) return;
+    TCanvas* c = GetCanvas();
+    int w = GetWidth(), h = GetHeight(), b = FBorderWidth;
+    c->GetBrush()->SetStyle(bsClear);
+    c->GetPen()->SetColor(FBorderColor);
+    c->GetPen()->SetWidth(b);
+    c->Rectangle(TRect(1, 1, w, h));
+    c->GetPen()->SetWidth(1);
+    c->SetPixels(b, b, FBorderColor);
+    c->SetPixels(w - b - 1, b, FBorderColor);
+    c->SetPixels(b, h - b - 1, FBorderColor);
+    c->SetPixels(w - b - 1, h - b - 1, FBorderColor);
+}
+
+void TFloatingWindow::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TFreeGuard guard(this);
+    TCustomForm::MouseDown(Button, Shift, X, Y);
+    if (guard.Freed() || Button != mbLeft) return;
+    int w = GetWidth(), h = GetHeight();
+    if (X >= w - 5 && X <= w) {
+        FResizingClip = rcRight;
+        FMouseX = w;
+        FMouseY = Y;
+    } else if (Y >= h - 5 && Y <= h) {
+        FResizingClip = rcBottom;
+        FMouseX = X;
+        FMouseY = h;
+    } else if (X >= 0 && X <= 5) {
+        FResizingClip = rcLeft;
+        FMouseX = 0;
+        FMouseY = Y;
+    } else if (Y >= 0 && Y <= 5) {
+        FResizingClip = rcTop;
+        FMouseX = X;
+        FMouseY = 0;
+    } else {
+        return;
+    }
+    FResizing = true;
+    FResizingDir = 0;
+}
+
+void TFloatingWindow::MouseMove(TShiftState Shift, int X, int Y) {
+    TFreeGuard guard(this);
+    TCustomForm::MouseMove(Shift, X, Y);
+    if (guard.Freed()) return;
+    int w = GetWidth(), h = GetHeight();
+    TCursor cur = FOldCursor;
+    if ((X >= 0 && X <= 5) || (X >= w - 5 && X <= w))
+        cur = crSizeWE;
+    else if ((Y >= 0 && Y <= 5) || (Y >= h - 5 && Y <= h))
+        cur = crSizeNS;
+    if (GetCursor() != cur) SetCursor(cur);
+    if (FResizing && Shift.Contains(ssLeft)) ResizeByEdge(X, Y);
+}
+
+void TFloatingWindow::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    FResizing = false;
+    FResizingDir = 0;
+    FMouseX = 0;
+    FMouseY = 0;
+    TCustomForm::MouseUp(Button, Shift, X, Y);
+}
+
+void TFloatingWindow::ResizeByEdge(int X, int Y) {
+    auto* rows = dynamic_cast<IFloatingToolBarRows*>(FAdvCustomToolBar);
+    if (!rows) return;
+    int32_t n = rows->FloatingRowCount();
+    int32_t oldW = GetWidth(), oldH = GetHeight();
+    int32_t b = FBorderWidth;
+    int32_t w = 0, h = 0;
+    auto possible = [&](int32_t k) { return rows->FloatingSizeForRows(k, w, h); };
+    switch (FResizingClip) {
+    case rcLeft: {
+        int32_t d = X - FMouseX;
+        if ((d < -5 && FResizingDir == 0) || (d <= -3 && FResizingDir == 1)) {
+            rows->SetFloatingRowCount(n - 1);
+            FResizingDir = 1;
+        } else if ((d > 5 && FResizingDir == 0) || (d > 2 && FResizingDir == 2)) {
+            rows->SetFloatingRowCount(n + 1);
+            FResizingDir = 2;
+        } else if (FResizingDir == 1 && possible(n + 1) && X >= GetWidth() - 2 * b - w) {
+            rows->SetFloatingRowCount(n + 1);
+        } else if (FResizingDir == 2 && possible(n - 1) && X <= GetWidth() - 2 * b - w) {
+            rows->SetFloatingRowCount(n - 1);
+        } else {
+            return;
+        }
+        // The right edge stays where it is.
+        SetBounds(GetLeft() + oldW - GetWidth(), GetTop(), GetWidth(), GetHeight());
+        FMouseX = 0;
+        break;
+    }
+    case rcTop: {
+        int32_t d = Y - FMouseY;
+        if ((d < -5 && FResizingDir == 0) || (d <= -3 && FResizingDir == 1)) {
+            rows->SetFloatingRowCount(n + 1);
+            FResizingDir = 1;
+        } else if ((d > 5 && FResizingDir == 0) || (d > 2 && FResizingDir == 2)) {
+            rows->SetFloatingRowCount(n - 1);
+            FResizingDir = 2;
+        } else if (FResizingDir == 1 && possible(n - 1) && Y >= GetHeight() - 2 * b - h - 2) {
+            rows->SetFloatingRowCount(n - 1);
+        } else if (FResizingDir == 2 && possible(n + 1) && Y <= GetHeight() - 2 * b - h) {
+            rows->SetFloatingRowCount(n + 1);
+        } else {
+            return;
+        }
+        SetBounds(GetLeft(), GetTop() + oldH - GetHeight(), GetWidth(), GetHeight());
+        FMouseY = 0;
+        break;
+    }
+    case rcRight: {
+        int32_t d = X - FMouseX;
+        if ((d > 5 && FResizingDir == 0) || (d > 2 && FResizingDir == 1)) {
+            rows->SetFloatingRowCount(n - 1);
+            FResizingDir = 1;
+        } else if ((d < -5 && FResizingDir == 0) || (d <= -3 && FResizingDir == 2)) {
+            rows->SetFloatingRowCount(n + 1);
+            FResizingDir = 2;
+        } else if (FResizingDir == 1 && possible(n + 1) && X <= 2 * b + w) {
+            rows->SetFloatingRowCount(n + 1);
+        } else if (FResizingDir == 2 && possible(n - 1) && X >= 2 * b + w) {
+            rows->SetFloatingRowCount(n - 1);
+        } else {
+            return;
+        }
+        FMouseX = GetWidth();
+        break;
+    }
+    case rcBottom: {
+        int32_t d = Y - FMouseY;
+        if ((d > 5 && FResizingDir == 0) || (d > 2 && FResizingDir == 1)) {
+            rows->SetFloatingRowCount(n + 1);
+            FResizingDir = 1;
+        } else if ((d < -5 && FResizingDir == 0) || (d <= -3 && FResizingDir == 2)) {
+            rows->SetFloatingRowCount(n - 1);
+            FResizingDir = 2;
+        } else if (FResizingDir == 1 && possible(n - 1) && Y <= 2 * b + h + 2) {
+            rows->SetFloatingRowCount(n - 1);
+        } else if (FResizingDir == 2 && possible(n + 1) && Y >= 2 * b + h) {
+            rows->SetFloatingRowCount(n + 1);
+        } else {
+            return;
+        }
+        FMouseY = GetHeight();
+        break;
+    }
+    }
+    if (rows->FloatingRowCount() != n) Invalidate();
+}
+
+void TFloatingWindow::WndProc(TMessage& Message) {
+    if (Message.Msg == WM_CLOSE) {
+        TFreeGuard guard(this);
+        TCustomForm::WndProc(Message);
+        if (!guard.Freed() && FAdvCustomToolBar) FAdvCustomToolBar->SetVisible(false);
+        return;
+    }
+    TCustomForm::WndProc(Message);
+}
+
+T_PUBLISHED(TFloatingWindow) {
+    P.Unit(L"AdvToolBar");
+    P.Prop(L"AdvCustomToolBar", &C::GetAdvCustomToolBar, &C::SetAdvCustomToolBar);
+    P.Prop(L"BorderWidth", &C::GetBorderWidth, &C::SetBorderWidth).Default(2);
+    P.Prop(L"BorderColor", &C::GetBorderColor, &C::SetBorderColor).Default(clGray);
+}

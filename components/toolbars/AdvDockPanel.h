@@ -1,0 +1,277 @@
+// Dock panels along a form's edges that hold toolbars in rows (columns when
+// the panel is vertical), the rows themselves with their packing rules, and
+// the small stay-on-top window a toolbar floats in.
+#pragma once
+
+#include "AdvToolBar.h"
+#include "Forms.h"
+
+#include <vector>
+
+class TAdvDockPanel;
+class TRowCollection;
+
+using TOnDeleteItemEvent = Delegate<void(TObject* Sender, int Index)>;
+
+// ---------------------------------------------------------------------------
+// Rows
+
+// One row (a column in a vertical panel): its toolbars in order along it and
+// the rectangle the collection gives it.
+class TRowCollectionItem : public TCollectionItem {
+    T_CLASS(TRowCollectionItem, TCollectionItem)
+public:
+    explicit TRowCollectionItem(TCollection* Collection);
+    ~TRowCollectionItem() override;
+
+    bool IsAllowed(TAdvCustomToolBar* ToolBar) const;
+    // Appends the toolbar behind the last one; -1 when it is here already or
+    // the row refuses it, else its index in the row.
+    int AddToolBar(TAdvCustomToolBar* ToolBar);
+    // Puts the toolbar before the first one that lies further along; true
+    // when it went before another, false when appended or refused.
+    bool InsertToolBar(TAdvCustomToolBar* ToolBar);
+    void RemoveToolBar(TAdvCustomToolBar* ToolBar, bool DeleteIfEmpty);
+
+    // Thickness: the thickest toolbar, at least 26.
+    int32_t GetHeight() const;
+    const TRect& GetRowRect() const { return FRowRect; }
+    void SetRowRect(const TRect& Value) { FRowRect = Value; }
+
+    bool NeedsArrange() const;
+    // Moves every toolbar into the row, hands free room out as growth and
+    // takes overlaps back by pushing and shrinking.
+    void ArrangeToolBars();
+    // Corrections of a requested position and length along the row (rows of
+    // a horizontal panel) or the column (vertical panel).
+    void SetToolBarLeftAndWidth(TAdvCustomToolBar* ToolBar, int32_t& ALeft, int32_t& AWidth);
+    void SetToolBarTopAndHeight(TAdvCustomToolBar* ToolBar, int32_t& ATop, int32_t& AHeight);
+
+    int ToolBarCount() const { return static_cast<int>(FToolBarList.size()); }
+    TAdvCustomToolBar* ToolBars(int Index) const { return FToolBarList[static_cast<size_t>(Index)]; }
+    int IndexOf(TAdvCustomToolBar* ToolBar) const;
+
+private:
+    friend class TRowCollection;
+    friend class TAdvDockPanel;
+    TRowCollection* Rows() const;
+    bool Horizontal() const;
+    int32_t RowStart() const;
+    int32_t RowEnd() const;
+    int32_t OffSetX() const;
+    int32_t GetGap(TAdvCustomToolBar* A, TAdvCustomToolBar* B) const;
+    int32_t GapBefore(int Index) const;
+    void CorrectAlong(TAdvCustomToolBar* ToolBar, int32_t& APos, int32_t& ALen);
+    void RemoveOverlapAtEnd(int Last, int32_t Overlap);
+
+    std::vector<TAdvCustomToolBar*> FToolBarList;
+    TRect FRowRect;
+};
+
+class TRowCollection : public TCollection {
+    T_CLASS(TRowCollection, TCollection)
+public:
+    explicit TRowCollection(TAdvDockPanel* AOwner);
+
+    TRowCollectionItem* Add();
+    TRowCollectionItem* Insert(int Index);
+    TRowCollectionItem* GetItem(int Index) const;
+    void SetItem(int Index, TRowCollectionItem* Value);
+    TAdvDockPanel* GetDockPanel() const { return FOwner; }
+
+    int IsToolBarAlreadyAdded(TAdvCustomToolBar* ToolBar) const;
+    void MoveToolBarToRow(TAdvCustomToolBar* ToolBar, int RowIndex);
+    void DeleteRowIfEmpty(TRowCollectionItem* Row);
+    void PutInOwnRow(TAdvCustomToolBar* ToolBar);
+    void UpdateToolBarVisibility(TAdvCustomToolBar* ToolBar);
+    void PackToolBars();
+    void SetToolBarTopAndHeight(TAdvCustomToolBar* ToolBar, int32_t& ATop, int32_t& AHeight);
+    void SetToolBarLeftAndWidth(TAdvCustomToolBar* ToolBar, int32_t& ALeft, int32_t& AWidth);
+    void UpdateRowRects();
+    void UpdateDockSize();
+
+    int32_t GetOffSetX() const { return FOffSetX; }
+    int32_t GetOffSetY() const { return FOffSetY; }
+
+    TNotifyEvent OnChange;
+    TOnDeleteItemEvent OnDeleteItem;
+
+protected:
+    TPersistent* GetOwner() const override;
+
+private:
+    friend class TRowCollectionItem;
+    bool Locked() const;
+    bool Designing() const;
+    void MoveAcross(TAdvCustomToolBar* ToolBar, int32_t& APos, int32_t& ALen, bool Horizontal);
+    // Takes the toolbar out of its row (the row stays) and puts it in a new
+    // row at Index (appended when Index is the count).
+    void ToNewRow(TAdvCustomToolBar* ToolBar, TRowCollectionItem* From, int Index);
+
+    TAdvDockPanel* FOwner;
+    int32_t FOffSetY = 1;
+    int32_t FOffSetX = 2;
+};
+
+// ---------------------------------------------------------------------------
+// Dock panel
+
+class TAdvDockPanel : public TCustomControl,
+                      public IAdvToolBarStylerClient,
+                      public IAdvToolBarStylerSource,
+                      public IAdvToolBarDockSite {
+    T_CLASS(TAdvDockPanel, TCustomControl)
+    T_PUBLISHED_ACCESS
+public:
+    explicit TAdvDockPanel(TComponent* AOwner);
+    ~TAdvDockPanel() override;
+
+    void Loaded() override;
+    void SetParent(TWinControl* AParent) override;
+    void WndProc(TMessage& Message) override;
+
+    TDockAlign GetAlign() const { return FDockAlign; }
+    void SetAlign(TDockAlign Value);
+    int32_t GetMinimumSize() const { return FMinimumSize; }
+    void SetMinimumSize(int32_t Value);
+    bool GetLockHeight() const { return FLockHeight; }
+    void SetLockHeight(bool Value) { FLockHeight = Value; }
+    TPersistence* GetPersistence() const { return FPersistence; }
+    void SetPersistence(TPersistence* Value) { FPersistence->Assign(Value); }
+    TPopupMenu* GetPopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(TPopupMenu* Value);
+    TCustomAdvToolBarStyler* GetToolBarStyler() const { return FToolBarStyler; }
+    void SetToolBarStyler(TCustomAdvToolBarStyler* Value);
+    TCustomAdvToolBarStyler* GetCurrentToolBarStyler() const { return FCurrentToolBarStyler; }
+    bool GetUseRunTimeHeight() const { return FUseRunTimeHeight; }
+    void SetUseRunTimeHeight(bool Value);
+    String GetVersion() const;
+    void SetVersion(const String&) {}
+    int32_t GetVersionNr() const;
+
+    int AdvToolBarCount() const { return static_cast<int>(FToolBars.size()); }
+    TAdvCustomToolBar* GetAdvToolBars(int Index) const { return FToolBars[static_cast<size_t>(Index)]; }
+    int RowCount() const { return FRows->Count(); }
+    TRowCollection* GetRows() const { return FRows; }
+    bool GetPropertiesLoaded() const { return FPropertiesLoaded; }
+    int32_t GetOffSetX() const { return FOffSetX; }
+    int32_t GetOffSetY() const { return FOffSetY; }
+
+    void LoadToolBarsPosition();
+    void SaveToolBarsPosition();
+    void ArrangeToolBars();
+
+    // The toolbar's side.
+    int DockToolBar(TAdvCustomToolBar* ToolBar);
+    void RemoveToolBar(TAdvCustomToolBar* ToolBar);
+    void SetToolBarBounds(TAdvCustomToolBar* ToolBar, int32_t& ALeft, int32_t& ATop, int32_t& AWidth,
+                          int32_t& AHeight);
+    void ToolBarVisibleChanged(TAdvCustomToolBar* ToolBar);
+    void ToolBarFullSizeChanged(TAdvCustomToolBar* ToolBar);
+    // What a docked toolbar asks of the panel it sits in.
+    bool DocksToolBar(TAdvCustomToolBar* ToolBar) override { return ToolBar && ToolBar->GetParent() == this; }
+    void CorrectToolBarBounds(TAdvCustomToolBar* ToolBar, int32_t& ALeft, int32_t& ATop, int32_t& AWidth,
+                              int32_t& AHeight) override {
+        if (ToolBar->GetCurrentDock() == this) SetToolBarBounds(ToolBar, ALeft, ATop, AWidth, AHeight);
+    }
+    void ArrangeToolBarRow(TAdvCustomToolBar*) override { ArrangeToolBars(); }
+    void GiveToolBarFullRow(TAdvCustomToolBar* ToolBar) override { ToolBarFullSizeChanged(ToolBar); }
+    void ArrangeChangedRows();
+    TBitmap* GetDockImage() const { return FMyImage; }
+    int FindAllowedRow(TAdvCustomToolBar* ToolBar) const;
+    // Height locked: LockHeight after loading, at run time.
+    bool HeightLocked() const;
+
+    // The styler's side.
+    void StylerChanged(int Kind) override;
+    TCustomAdvToolBarStyler* CurrentToolBarStyler() override { return FCurrentToolBarStyler; }
+
+protected:
+    void Paint() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void PersistenceChange(TObject* Sender);
+
+private:
+    TCustomAdvToolBarStyler* FInternalToolBarStyler;
+    TCustomAdvToolBarStyler* FToolBarStyler = nullptr;
+    TCustomAdvToolBarStyler* FCurrentToolBarStyler;
+    TDockAlign FDockAlign = daTop;
+    TRowCollection* FRows;
+    int32_t FOffSetY = 0;
+    int32_t FOffSetX = 1;
+    std::vector<TAdvCustomToolBar*> FToolBars;
+    std::vector<TAdvCustomToolBar*> FHiddenToolBars;
+    TBitmap* FMyImage;
+    TPersistence* FPersistence;
+    int32_t FMinimumSize = 3;
+    bool FLockHeight = false;
+    bool FPropertiesLoaded = false;
+    bool FUseRunTimeHeight = false;
+    TPopupMenu* FPopupMenu = nullptr;
+    bool FDestroying = false;
+};
+
+// Every dock panel among the windowed controls of Root, depth first.
+void CollectDockPanels(TWinControl* Root, std::vector<TAdvDockPanel*>& Panels);
+
+// ---------------------------------------------------------------------------
+// Floating window
+
+// What the floating window needs of its toolbar to wrap it into more or
+// fewer rows while an edge is dragged; the toolbar's row layout provides it.
+class IFloatingToolBarRows {
+public:
+    virtual int32_t FloatingRowCount() = 0;
+    // Ignores counts below 1, above the most rows possible and the current
+    // one; otherwise re-lays the toolbar out and resizes the window.
+    virtual void SetFloatingRowCount(int32_t Rows) = 0;
+    // The toolbar's size for Rows rows; false when Rows rows are impossible.
+    virtual bool FloatingSizeForRows(int32_t Rows, int32_t& AWidth, int32_t& AHeight) = 0;
+
+protected:
+    ~IFloatingToolBarRows() = default;
+};
+
+enum TResizingClip { rcLeft, rcTop, rcRight, rcBottom };
+T_ENUM_INFO(TResizingClip, rcLeft, rcTop, rcRight, rcBottom);
+
+class TFloatingWindow : public TCustomForm {
+    T_CLASS(TFloatingWindow, TCustomForm)
+    T_PUBLISHED_ACCESS
+public:
+    explicit TFloatingWindow(TComponent* AOwner);
+    TFloatingWindow(TComponent* AOwner, int Dummy);
+
+    void Loaded() override;
+    void WndProc(TMessage& Message) override;
+
+    TAdvCustomToolBar* GetAdvCustomToolBar() const { return FAdvCustomToolBar; }
+    void SetAdvCustomToolBar(TAdvCustomToolBar* Value) { FAdvCustomToolBar = Value; }
+    int32_t GetBorderWidth() const { return FBorderWidth; }
+    void SetBorderWidth(int32_t Value);
+    TColor GetBorderColor() const { return FBorderColor; }
+    void SetBorderColor(TColor Value) { FBorderColor = Value; }
+
+    void SetWindowSize();
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void Paint() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+private:
+    void ResizeByEdge(int X, int Y);
+
+    TAdvCustomToolBar* FAdvCustomToolBar = nullptr;
+    TComponent* FOwner;
+    int32_t FBorderWidth = 2;
+    TColor FBorderColor = 7171437;
+    TCursor FOldCursor = crDefault;
+    bool FResizing = false;
+    int32_t FMouseX = 0;
+    int32_t FMouseY = 0;
+    int32_t FResizingDir = 0;
+    TResizingClip FResizingClip = rcLeft;
+};

@@ -1,0 +1,585 @@
+#include "AdvToolBarCustomizer.h"
+
+#include "ActnList.h"
+#include "AdvGlowButton.h"
+#include "CustomizerForm.h"
+#include "IniFiles.h"
+#include "TypInfo.h"
+
+#include <memory>
+
+namespace {
+
+const wchar_t* const kButtonClass = L"ADVTOOLBARBUTTON";
+const wchar_t* const kSeparatorClass = L"ADVTOOLBARSEPARATOR";
+const wchar_t* const kGlowButtonClass = L"ADVCUSTOMGLOWBUTTON";
+
+String Key(int I, const wchar_t* Suffix = L"") { return L"Name" + IntToStr(I) + Suffix; }
+
+AdvGlowButton::TButtonLayout GlowLayout(int G) {
+    static const AdvGlowButton::TButtonLayout layouts[] = {AdvGlowButton::blGlyphLeft, AdvGlowButton::blGlyphTop,
+                                                           AdvGlowButton::blGlyphRight, AdvGlowButton::blGlyphBottom};
+    return layouts[(G >= 0 && G <= 3) ? G : 0];
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Commands
+
+void TATBCommand::SetCaption(const String& Value) {
+    String s = Value;
+    for (wchar_t& c : s)
+        if (c == L' ') c = L'_';
+    FCaption = s;
+}
+
+void TATBCommand::SetAction(TBasicAction* Value) {
+    FAction = Value;
+    if (auto* a = dynamic_cast<TCustomAction*>(Value)) SetCaption(a->GetCaption());
+}
+
+void TATBCommand::Assign(TPersistent* Source) {
+    if (auto* c = dynamic_cast<TATBCommand*>(Source)) {
+        SetCaption(c->FCaption);
+        OnExecute = c->OnExecute;
+        return;
+    }
+    TCollectionItem::Assign(Source);
+}
+
+TATBCommands::TATBCommands(TAdvToolBarCustomizer* AOwner)
+    : TCollection(CollectionItemClass<TATBCommand>()), FOwner(AOwner) {}
+
+TPersistent* TATBCommands::GetOwner() const { return FOwner; }
+
+void TButtonProperties::Assign(TPersistent* Source) {
+    if (auto* s = dynamic_cast<TButtonProperties*>(Source)) {
+        FCaption = s->FCaption;
+        FShowCaption = s->FShowCaption;
+        FVisible = s->FVisible;
+        FHint = s->FHint;
+        FGlyph = s->FGlyph;
+        return;
+    }
+    TPersistent::Assign(Source);
+}
+
+void TCustomizedOptions::Assign(TPersistent* Source) {
+    if (auto* s = dynamic_cast<TCustomizedOptions*>(Source)) {
+        FAddButton = s->FAddButton;
+        FReOrder = s->FReOrder;
+        FDelete = s->FDelete;
+        FDeleteAll = s->FDeleteAll;
+        FAddSeparator = s->FAddSeparator;
+        FAddGlowButton = s->FAddGlowButton;
+        SetEditButton(s->FEditButton);
+        return;
+    }
+    TPersistent::Assign(Source);
+}
+
+void TDialogSettings::Assign(TPersistent* Source) {
+    auto* s = dynamic_cast<TDialogSettings*>(Source);
+    if (!s) {
+        TPersistent::Assign(Source);
+        return;
+    }
+    TNotifyEvent keep;
+    (void)keep;
+    ToolBarLabel = s->ToolBarLabel;
+    CommandLabel = s->CommandLabel;
+    CaptionLabel = s->CaptionLabel;
+    GlyphPosLabel = s->GlyphPosLabel;
+    LargeIconCheck = s->LargeIconCheck;
+    TopHint = s->TopHint;
+    UpHint = s->UpHint;
+    DownHint = s->DownHint;
+    BottomHint = s->BottomHint;
+    AddHint = s->AddHint;
+    AddSeparatorHint = s->AddSeparatorHint;
+    DeleteHint = s->DeleteHint;
+    DeleteAllHint = s->DeleteAllHint;
+    EditHint = s->EditHint;
+    Caption = s->Caption;
+    ButtonEditCaption = s->ButtonEditCaption;
+    ButtonEditCaptionLabel = s->ButtonEditCaptionLabel;
+    ButtonEditHintLabel = s->ButtonEditHintLabel;
+    ButtonEditIconLabel = s->ButtonEditIconLabel;
+    ButtonEditCaptionCheck = s->ButtonEditCaptionCheck;
+    ButtonEditVisibleCheck = s->ButtonEditVisibleCheck;
+    OKButtonCaption = s->OKButtonCaption;
+    OKButtonHint = s->OKButtonHint;
+    CancelButtonCaption = s->CancelButtonCaption;
+    CancelButtonHint = s->CancelButtonHint;
+    ResetButtonCaption = s->ResetButtonCaption;
+    ResetButtonHint = s->ResetButtonHint;
+    AddGlowButtonHint = s->AddGlowButtonHint;
+    GlyphPositionLeftCaption = s->GlyphPositionLeftCaption;
+    GlyphPositionTopCaption = s->GlyphPositionTopCaption;
+    GlyphPositionRightCaption = s->GlyphPositionRightCaption;
+    GlyphPositionBottomCaption = s->GlyphPositionBottomCaption;
+    GlyphEditNoneIconCaption = s->GlyphEditNoneIconCaption;
+    EditGlyph = s->EditGlyph;
+    EditGlyphVisible = s->EditGlyphVisible;
+    EditCaption = s->EditCaption;
+    EditGlyphPosition = s->EditGlyphPosition;
+    LargeIcon = s->LargeIcon;
+    Customize = s->Customize;
+}
+
+// ---------------------------------------------------------------------------
+// TAdvToolBarCustomizer
+
+TAdvToolBarCustomizer::TAdvToolBarCustomizer(TComponent* AOwner)
+    : TComponent(AOwner),
+      FCommands(new TATBCommands(this)),
+      FButtonProperties(new TButtonProperties()),
+      FOptions(new TCustomizedOptions()),
+      FDialogSettings(new TDialogSettings()) {
+    FCommands->OnChange = TNotifyEvent(this, &TAdvToolBarCustomizer::Nothing);
+    FButtonProperties->OnChange = TNotifyEvent(this, &TAdvToolBarCustomizer::Nothing);
+    FOptions->OnChange = TNotifyEvent(this, &TAdvToolBarCustomizer::Nothing);
+}
+
+TAdvToolBarCustomizer::~TAdvToolBarCustomizer() {
+    delete FCommands;
+    delete FButtonProperties;
+    delete FOptions;
+    delete FDialogSettings;
+}
+
+void TAdvToolBarCustomizer::Loaded() {
+    TComponent::Loaded();
+    // The toolbar's layout as streamed is the base; the customized one is
+    // laid over it.
+    if (FAdvToolBar && !ComponentState().Contains(csDesigning)) {
+        SaveBaseLayout();
+        ApplyCustomization();
+    }
+}
+
+void TAdvToolBarCustomizer::Notification(TComponent* AComponent, TOperation Operation) {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation != opRemove || ComponentState().Contains(csDestroying)) return;
+    if (AComponent == FAdvToolBar) SetAdvToolBar(nullptr);
+    if (AComponent == FLargeImages) SetLargeImages(nullptr);
+    if (AComponent == FSmallImages) SetSmallImages(nullptr);
+    for (auto it = FDeleteItems.begin(); it != FDeleteItems.end();)
+        it = *it == AComponent ? FDeleteItems.erase(it) : it + 1;
+}
+
+void TAdvToolBarCustomizer::SetAdvToolBar(TAdvToolBar* Value) {
+    if (FAdvToolBar == Value) return;
+    FAdvToolBar = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+void TAdvToolBarCustomizer::SetLargeImages(TCustomImageList* Value) {
+    FLargeImages = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+void TAdvToolBarCustomizer::SetSmallImages(TCustomImageList* Value) {
+    FSmallImages = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+void TAdvToolBarCustomizer::SetFileName(const String& Value) {
+    if (FFileName == Value) return;
+    FFileName = Value;
+    if (!Value.empty() && !ComponentState().Contains(csDesigning) && !ComponentState().Contains(csLoading) &&
+        FAdvToolBar) {
+        SaveBaseLayout();
+        ApplyCustomization();
+    }
+}
+
+bool TAdvToolBarCustomizer::CanStore() const {
+    return FEnablePersistence && !FFileName.empty() && !ComponentState().Contains(csDesigning) && FAdvToolBar;
+}
+
+TControl* TAdvToolBarCustomizer::FindToolBarControl(const String& Name) const {
+    if (Name.empty() || !FAdvToolBar) return nullptr;
+    for (int i = 0; i < FAdvToolBar->GetToolBarControlCount(); ++i) {
+        TControl* c = FAdvToolBar->GetToolBarControls(i);
+        if (SameText(c->GetName(), Name)) return c;
+    }
+    return nullptr;
+}
+
+void TAdvToolBarCustomizer::SaveBaseLayout() {
+    if (!CanStore()) return;
+    TIniFile ini(FFileName);
+    String s = GetName() + L"Org";
+    TAdvToolBar* bar = FAdvToolBar;
+    ini.WriteString(s, L"ATBCaption", bar->GetCaption());
+    int g = 0;
+    for (int i = 0; i < bar->GetToolBarControlCount(); ++i)
+        if (auto* b = dynamic_cast<TAdvToolBarButton*>(bar->GetToolBarControls(i))) {
+            g = b->GetGlyphPosition();
+            break;
+        }
+    ini.WriteInteger(s, L"GlyphPosition", g);
+    ini.WriteInteger(s, L"LargeIcon", bar->GetImages() == FLargeImages ? 1 : 0);
+    int n = bar->GetToolBarControlCount();
+    ini.WriteInteger(s, L"ToolBarItemCount", n);
+    for (int i = 0; i < n; ++i) {
+        TControl* c = bar->GetToolBarControls(i);
+        ini.WriteString(s, Key(i), c->GetName());
+        auto writeFace = [&](int32_t Image, bool Visible, bool ShowCaption, const String& Caption) {
+            ini.WriteInteger(s, Key(i, L".ImageIndex"), Image);
+            ini.WriteInteger(s, Key(i, L".Visible"), Visible ? 1 : 0);
+            ini.WriteInteger(s, Key(i, L".ShowCaption"), ShowCaption ? 1 : 0);
+            ini.WriteString(s, Key(i, L".Caption"), Caption);
+            ini.WriteString(s, Key(i, L".Hint"), c->GetHint());
+        };
+        if (auto* b = dynamic_cast<TAdvToolBarButton*>(c)) {
+            ini.WriteString(s, Key(i, L".ClassName"), kButtonClass);
+            writeFace(b->GetImageIndex(), b->GetVisible(), b->GetShowCaption(), b->GetCaption());
+        } else if (dynamic_cast<TAdvToolBarSeparator*>(c)) {
+            ini.WriteString(s, Key(i, L".ClassName"), kSeparatorClass);
+        } else if (auto* g2 = dynamic_cast<TAdvCustomGlowButton*>(c)) {
+            ini.WriteString(s, Key(i, L".ClassName"), kGlowButtonClass);
+            writeFace(g2->GetImageIndex(), g2->GetVisible(), g2->GetShowCaption(), g2->GetCaption());
+        } else {
+            ini.WriteString(s, Key(i, L".ClassName"), L"-1");
+        }
+    }
+}
+
+void TAdvToolBarCustomizer::ApplyCustomization() {
+    if (!CanStore()) return;
+    TIniFile ini(FFileName);
+    String s = GetName();
+    TAdvToolBar* bar = FAdvToolBar;
+    if (FDialogSettings->EditCaption) bar->SetCaption(ini.ReadString(s, L"ATBCaption", bar->GetCaption()));
+    int g = FDialogSettings->EditGlyphPosition ? ini.ReadInteger(s, L"GlyphPosition", 0) : 0;
+    int large = (FDialogSettings->LargeIcon && FLargeImages) ? ini.ReadInteger(s, L"LargeIcon", 0) : 0;
+    int n = ini.ReadInteger(s, L"ToolBarItemCount", -1);
+    std::vector<TControl*> work;
+    for (int i = 0; i < n; ++i) {
+        String name = ini.ReadString(s, Key(i), L"");
+        String cls = ini.ReadString(s, Key(i, L".ClassName"), L"");
+        if (cls.empty()) continue;
+        TControl* control = FindToolBarControl(name);
+        if (!control) {
+            // A name that cannot name a component would stop the loading
+            // of the whole form: that entry is skipped instead.
+            if (!IsValidIdent(name)) continue;
+            bool made = false;
+            if (SameText(cls, kButtonClass)) {
+                auto* b = new TAdvToolBarButton(bar);
+                b->AfterConstruction();
+                b->SetName(name);
+                b->SetParent(bar);
+                b->FCustomizerCreated = true;
+                control = b;
+                made = true;
+            } else if (SameText(cls, kSeparatorClass)) {
+                auto* sep = new TAdvToolBarSeparator(bar);
+                sep->AfterConstruction();
+                sep->SetName(name);
+                sep->SetParent(bar);
+                control = sep;
+            } else if (SameText(cls, kGlowButtonClass)) {
+                auto* gb = new TAdvGlowButton(bar);
+                gb->AfterConstruction();
+                gb->SetName(name);
+                gb->SetParent(bar);
+                gb->FCustomizerCreated = true;
+                if (auto* il = dynamic_cast<TImageList*>(bar->GetImages())) gb->SetImages(il);
+                gb->SetBounds(gb->GetLeft(), gb->GetTop(), 23, 22);
+                gb->SetAutoSize(true);
+                control = gb;
+                made = true;
+            }
+            if (made) {
+                int id = ini.ReadInteger(s, Key(i, L".CommandID"), -1);
+                if (id >= 0 && id < FCommands->Count()) {
+                    TATBCommand* cmd = FCommands->GetItem(id);
+                    control->OnClick = cmd->OnExecute;
+                    if (cmd->GetAction()) control->SetAction(cmd->GetAction());
+                    if (auto* b = dynamic_cast<TAdvToolBarButton*>(control)) b->SetCommandID(id);
+                    if (auto* gb = dynamic_cast<TAdvCustomGlowButton*>(control)) gb->FCommandID = id;
+                }
+            }
+        }
+        if (!control) continue;
+        TButtonProperties* bp = FButtonProperties;
+        if (auto* b = dynamic_cast<TAdvToolBarButton*>(control)) {
+            if (bp->GetGlyph()) {
+                b->SetImageIndex(ini.ReadInteger(s, Key(i, L".ImageIndex"), b->GetImageIndex()));
+                b->SetForceImageIndex(ini.ReadInteger(s, Key(i, L".ForceImageIndex"), b->GetForceImageIndex()) != 0);
+            }
+            if (bp->GetVisible()) b->SetVisible(ini.ReadInteger(s, Key(i, L".Visible"), b->GetVisible()) != 0);
+            if (bp->GetShowCaption())
+                b->SetShowCaption(ini.ReadInteger(s, Key(i, L".ShowCaption"), b->GetShowCaption()) == 1);
+            if (bp->GetCaption()) b->SetCaption(ini.ReadString(s, Key(i, L".Caption"), b->GetCaption()));
+            if (bp->GetHint()) b->SetHint(ini.ReadString(s, Key(i, L".Hint"), b->GetHint()));
+        } else if (auto* gb = dynamic_cast<TAdvCustomGlowButton*>(control)) {
+            if (bp->GetGlyph() && gb->FCustomizerCreated)
+                gb->SetImageIndex(ini.ReadInteger(s, Key(i, L".ImageIndex"), gb->GetImageIndex()));
+            if (bp->GetVisible()) gb->SetVisible(ini.ReadInteger(s, Key(i, L".Visible"), gb->GetVisible()) != 0);
+            if (bp->GetShowCaption())
+                gb->SetShowCaption(ini.ReadInteger(s, Key(i, L".ShowCaption"), gb->GetShowCaption()) == 1);
+            if (bp->GetCaption()) gb->SetCaption(ini.ReadString(s, Key(i, L".Caption"), gb->GetCaption()));
+            if (bp->GetHint()) gb->SetHint(ini.ReadString(s, Key(i, L".Hint"), gb->GetHint()));
+        }
+        work.push_back(control);
+    }
+    for (size_t k = 0; k < work.size() && static_cast<int>(k) < bar->GetToolBarControlCount(); ++k) {
+        TControl* c = work[k];
+        if (FDialogSettings->EditGlyphPosition) {
+            if (auto* b = dynamic_cast<TAdvToolBarButton*>(c)) b->SetGlyphPosition(static_cast<AdvToolBar::TGlyphPosition>(g));
+            if (auto* gb = dynamic_cast<TAdvGlowButton*>(c)) gb->SetLayout(GlowLayout(g));
+        }
+        int at = bar->IndexOfToolBarControl(c);
+        if (at >= 0 && at != static_cast<int>(k)) bar->MoveToolBarControl(at, static_cast<int>(k));
+    }
+    if (n >= 0) {
+        while (bar->GetToolBarControlCount() > static_cast<int>(work.size())) {
+            TControl* c = bar->GetToolBarControls(static_cast<int>(work.size()));
+            FDeleteItems.push_back(c);
+            c->FreeNotification(this);
+            c->SetParent(nullptr);
+            bar->RemoveToolBarControl(c);
+        }
+    }
+    if (large == 1 && FLargeImages)
+        bar->SetImages(FLargeImages);
+    else if (FSmallImages)
+        bar->SetImages(FSmallImages);
+}
+
+void TAdvToolBarCustomizer::RestoreBaseLayout() {
+    if (!CanStore()) return;
+    TIniFile ini(FFileName);
+    String s = GetName() + L"Org";
+    TAdvToolBar* bar = FAdvToolBar;
+    bar->SetCaption(ini.ReadString(s, L"ATBCaption", bar->GetCaption()));
+    int g = ini.ReadInteger(s, L"GlyphPosition", 0);
+    int large = ini.ReadInteger(s, L"LargeIcon", 0);
+    int n = ini.ReadInteger(s, L"ToolBarItemCount", 0);
+    if (n > 0) {
+        for (TControl* c : FDeleteItems) {
+            c->SetParent(bar);
+            bar->AddToolBarControl(c);
+        }
+        FDeleteItems.clear();
+        std::vector<TControl*> work;
+        for (int i = 0; i < n; ++i) {
+            String cls = ini.ReadString(s, Key(i, L".ClassName"), L"");
+            if (cls.empty()) continue;
+            TControl* c = FindToolBarControl(ini.ReadString(s, Key(i), L""));
+            if (!c) continue;
+            if (auto* b = dynamic_cast<TAdvToolBarButton*>(c)) {
+                b->SetImageIndex(ini.ReadInteger(s, Key(i, L".ImageIndex"), b->GetImageIndex()));
+                b->SetVisible(ini.ReadInteger(s, Key(i, L".Visible"), b->GetVisible()) != 0);
+                b->SetShowCaption(ini.ReadInteger(s, Key(i, L".ShowCaption"), b->GetShowCaption()) == 1);
+                b->SetCaption(ini.ReadString(s, Key(i, L".Caption"), b->GetCaption()));
+                b->SetHint(ini.ReadString(s, Key(i, L".Hint"), b->GetHint()));
+            }
+            work.push_back(c);
+        }
+        for (size_t k = 0; k < work.size() && static_cast<int>(k) < bar->GetToolBarControlCount(); ++k) {
+            TControl* c = work[k];
+            if (FDialogSettings->EditGlyphPosition)
+                if (auto* b = dynamic_cast<TAdvToolBarButton*>(c))
+                    b->SetGlyphPosition(static_cast<AdvToolBar::TGlyphPosition>(g));
+            int at = bar->IndexOfToolBarControl(c);
+            if (at >= 0 && at != static_cast<int>(k)) bar->MoveToolBarControl(at, static_cast<int>(k));
+        }
+        while (bar->GetToolBarControlCount() > static_cast<int>(work.size())) {
+            TControl* c = bar->GetToolBarControls(static_cast<int>(work.size()));
+            c->SetParent(nullptr);
+            bar->RemoveToolBarControl(c);
+            delete c;
+        }
+    }
+    if (large == 1 && FLargeImages)
+        bar->SetImages(FLargeImages);
+    else if (FSmallImages)
+        bar->SetImages(FSmallImages);
+    TStringList names;
+    ini.ReadSection(GetName(), &names);
+    for (int i = 0; i < names.Count(); ++i) ini.DeleteKey(GetName(), names.Get(i));
+}
+
+void TAdvToolBarCustomizer::ShowCustomizeDialog() {
+    if (!FAdvToolBar) return;
+    std::unique_ptr<TCustomizerForm> dlg(new TCustomizerForm(this));
+    dlg->AfterConstruction();
+    dlg->FToolBarCustomizer = this;
+    TDialogSettings* d = FDialogSettings;
+    static_cast<TControl*>(dlg.get())->SetCaption(d->Caption);
+    dlg->LblToolbarItems->SetCaption(d->ToolBarLabel);
+    dlg->LblCommands->SetCaption(d->CommandLabel);
+    dlg->LblCaption->SetCaption(d->CaptionLabel);
+    dlg->LblGlphPos->SetCaption(d->GlyphPosLabel);
+    dlg->ChkLargeIcon->SetCaption(d->LargeIconCheck);
+    dlg->TopButton->SetHint(d->TopHint);
+    dlg->UpButton->SetHint(d->UpHint);
+    dlg->DownButton->SetHint(d->DownHint);
+    dlg->BottomButton->SetHint(d->BottomHint);
+    dlg->AddButton->SetHint(d->AddHint);
+    dlg->SeparatorButton->SetHint(d->AddSeparatorHint);
+    dlg->DeleteButton->SetHint(d->DeleteHint);
+    dlg->ClearButton->SetHint(d->DeleteAllHint);
+    dlg->BtnEdit->SetHint(d->EditHint);
+    dlg->AddGlowButton->SetHint(d->AddGlowButtonHint);
+    dlg->BtnOk->SetCaption(d->OKButtonCaption);
+    dlg->BtnOk->SetHint(d->OKButtonHint);
+    dlg->BtnCancel->SetCaption(d->CancelButtonCaption);
+    dlg->BtnCancel->SetHint(d->CancelButtonHint);
+    dlg->BtnReset->SetCaption(d->ResetButtonCaption);
+    dlg->BtnReset->SetHint(d->ResetButtonHint);
+    TStrings* pos = dlg->CmBxGlphPos->GetItems();
+    pos->Clear();
+    pos->Add(d->GlyphPositionLeftCaption);
+    pos->Add(d->GlyphPositionTopCaption);
+    pos->Add(d->GlyphPositionRightCaption);
+    pos->Add(d->GlyphPositionBottomCaption);
+    dlg->SetCaption(d->EditCaption);
+    dlg->SetGlyphPosition(d->EditGlyphPosition);
+    dlg->ChkLargeIcon->SetVisible(d->LargeIcon && FLargeImages);
+    dlg->LoadComponents();
+    dlg->CmBxIcon->SetEnabled(d->EditGlyph);
+    TCustomizedOptions* o = FOptions;
+    for (TControl* b : {static_cast<TControl*>(dlg->TopButton), static_cast<TControl*>(dlg->UpButton),
+                        static_cast<TControl*>(dlg->DownButton), static_cast<TControl*>(dlg->BottomButton)})
+        b->SetVisible(o->GetReOrder());
+    dlg->DeleteButton->SetVisible(o->GetDelete());
+    dlg->ClearButton->SetVisible(o->GetDeleteAll());
+    dlg->AddButton->SetVisible(o->GetAddButton() && FCommands->Count() > 0);
+    dlg->SeparatorButton->SetVisible(o->GetAddSeparator());
+    dlg->AddGlowButton->SetVisible(o->GetAddGlowButton());
+    dlg->BtnEdit->SetVisible(o->GetEditButton());
+    int y = o->GetReOrder() ? dlg->BottomButton->GetTop() + dlg->BottomButton->GetHeight() : dlg->TopButton->GetTop();
+    for (TControl* b : {static_cast<TControl*>(dlg->AddButton), static_cast<TControl*>(dlg->AddGlowButton),
+                        static_cast<TControl*>(dlg->SeparatorButton), static_cast<TControl*>(dlg->DeleteButton),
+                        static_cast<TControl*>(dlg->ClearButton), static_cast<TControl*>(dlg->BtnEdit)}) {
+        if (!b->GetVisible()) continue;
+        b->SetBounds(dlg->TopButton->GetLeft(), y, b->GetWidth(), b->GetHeight());
+        y += b->GetHeight();
+    }
+    TPoint p(FAdvToolBar->GetLeft() + FAdvToolBar->GetWidth() - 12, FAdvToolBar->GetTop() + FAdvToolBar->GetHeight() + 1);
+    if (FAdvToolBar->GetParent()) p = FAdvToolBar->GetParent()->ClientToScreen(p);
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    int x = p.X, top = p.Y;
+    if (top + dlg->GetHeight() + 2 > work.bottom) top = work.bottom - dlg->GetHeight() - 2;
+    if (x + dlg->GetWidth() > work.right) {
+        if (FAdvToolBar->GetPosition() == daRight)
+            x = FAdvToolBar->ClientToScreen(TPoint(FAdvToolBar->GetLeft() - dlg->GetWidth(), 0)).X;
+        else
+            x = work.right - dlg->GetWidth();
+    }
+    bool canShow = true;
+    int32_t X = x, Y = top;
+    TFreeGuard guard(this);
+    if (OnCanShow) OnCanShow(this, X, Y, canShow);
+    if (guard.Freed() || !canShow) return;
+    dlg->SetBounds(X, Y, dlg->GetWidth(), dlg->GetHeight());
+    if (OnBeforeDisplay) OnBeforeDisplay(this);
+    if (guard.Freed()) return;
+    TModalResult r = dlg->ShowModal();
+    bool modified = dlg->GetModified();
+    dlg.reset();
+    if (r == mrOk && modified) {
+        ApplyCustomization();
+        if (OnAfterPost) OnAfterPost(this);
+    } else if (r == mrNoToAll) {
+        RestoreBaseLayout();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Published properties
+
+T_PUBLISHED(TATBCommand) {
+    P.Unit(L"AdvToolBar");
+    P.Prop(L"Caption", &C::GetCaption, &C::SetCaption);
+    P.Prop(L"ItemIndex", &C::GetItemIndex, &C::SetItemIndex);
+    P.Prop(L"Action", &C::GetAction, &C::SetAction);
+    P.Prop(L"OnExecute", &C::OnExecute);
+}
+
+T_PUBLISHED(TButtonProperties) {
+    P.Unit(L"AdvToolBar");
+    P.Prop(L"Caption", &C::GetCaption, &C::SetCaption).Default(true);
+    P.Prop(L"Glyph", &C::GetGlyph, &C::SetGlyph).Default(true);
+    P.Prop(L"Hint", &C::GetHint, &C::SetHint).Default(true);
+    P.Prop(L"Visible", &C::GetVisible, &C::SetVisible).Default(false);
+    P.Prop(L"ShowCaption", &C::GetShowCaption, &C::SetShowCaption).Default(true);
+}
+
+T_PUBLISHED(TCustomizedOptions) {
+    P.Unit(L"AdvToolBar");
+    P.Prop(L"ReOrder", &C::GetReOrder, &C::SetReOrder);
+    P.Prop(L"AddButton", &C::GetAddButton, &C::SetAddButton);
+    P.Prop(L"AddSeparator", &C::GetAddSeparator, &C::SetAddSeparator);
+    P.Prop(L"AddGlowButton", &C::GetAddGlowButton, &C::SetAddGlowButton).Default(true);
+    P.Prop(L"Delete", &C::GetDelete, &C::SetDelete);
+    P.Prop(L"DeleteAll", &C::GetDeleteAll, &C::SetDeleteAll);
+    P.Prop(L"EditButton", &C::GetEditButton, &C::SetEditButton).Default(true);
+}
+
+T_PUBLISHED(TDialogSettings) {
+    P.Unit(L"AdvToolBar");
+    P.Prop(L"ToolBarLabel", &C::ToolBarLabel);
+    P.Prop(L"CommandLabel", &C::CommandLabel);
+    P.Prop(L"CaptionLabel", &C::CaptionLabel);
+    P.Prop(L"GlyphPosLabel", &C::GlyphPosLabel);
+    P.Prop(L"LargeIconCheck", &C::LargeIconCheck);
+    P.Prop(L"TopHint", &C::TopHint);
+    P.Prop(L"UpHint", &C::UpHint);
+    P.Prop(L"DownHint", &C::DownHint);
+    P.Prop(L"BottomHint", &C::BottomHint);
+    P.Prop(L"AddHint", &C::AddHint);
+    P.Prop(L"AddSeparatorHint", &C::AddSeparatorHint);
+    P.Prop(L"DeleteHint", &C::DeleteHint);
+    P.Prop(L"DeleteAllHint", &C::DeleteAllHint);
+    P.Prop(L"EditHint", &C::EditHint);
+    P.Prop(L"Caption", &C::Caption);
+    P.Prop(L"ButtonEditCaption", &C::ButtonEditCaption);
+    P.Prop(L"ButtonEditCaptionLabel", &C::ButtonEditCaptionLabel);
+    P.Prop(L"ButtonEditHintLabel", &C::ButtonEditHintLabel);
+    P.Prop(L"ButtonEditIconLabel", &C::ButtonEditIconLabel);
+    P.Prop(L"ButtonEditCaptionCheck", &C::ButtonEditCaptionCheck);
+    P.Prop(L"ButtonEditVisibleCheck", &C::ButtonEditVisibleCheck);
+    P.Prop(L"OKButtonCaption", &C::OKButtonCaption);
+    P.Prop(L"OKButtonHint", &C::OKButtonHint);
+    P.Prop(L"CancelButtonCaption", &C::CancelButtonCaption);
+    P.Prop(L"CancelButtonHint", &C::CancelButtonHint);
+    P.Prop(L"ResetButtonCaption", &C::ResetButtonCaption);
+    P.Prop(L"ResetButtonHint", &C::ResetButtonHint);
+    P.Prop(L"AddGlowButtonHint", &C::AddGlowButtonHint);
+    P.Prop(L"GlyphPositionLeftCaption", &C::GlyphPositionLeftCaption);
+    P.Prop(L"GlyphPositionTopCaption", &C::GlyphPositionTopCaption);
+    P.Prop(L"GlyphPositionRightCaption", &C::GlyphPositionRightCaption);
+    P.Prop(L"GlyphPositionBottomCaption", &C::GlyphPositionBottomCaption);
+    P.Prop(L"GlyphEditNoneIconCaption", &C::GlyphEditNoneIconCaption);
+    P.Prop(L"EditGlyph", &C::EditGlyph).Default(true);
+    P.Prop(L"EditGlyphVisible", &C::EditGlyphVisible);
+    P.Prop(L"EditCaption", &C::EditCaption);
+    P.Prop(L"EditGlyphPosition", &C::EditGlyphPosition);
+    P.Prop(L"LargeIcon", &C::LargeIcon);
+    P.Prop(L"Customize", &C::Customize);
+}
+
+T_PUBLISHED(TAdvToolBarCustomizer) {
+    P.Unit(L"AdvToolBar");
+    P.Prop(L"AdvToolBar", &C::GetAdvToolBar, &C::SetAdvToolBar);
+    P.Prop(L"LargeImages", &C::GetLargeImages, &C::SetLargeImages);
+    P.Prop(L"SmallImages", &C::GetSmallImages, &C::SetSmallImages);
+    P.Prop(L"Commands", &C::GetCommands, &C::SetCommands);
+    P.Prop(L"EnablePersistence", &C::GetEnablePersistence, &C::SetEnablePersistence);
+    P.Prop(L"FileName", &C::GetFileName, &C::SetFileName);
+    P.Prop(L"ButtonProperties", &C::GetButtonProperties, &C::SetButtonProperties);
+    P.Prop(L"DialogSettings", &C::GetDialogSettings, &C::SetDialogSettings);
+    P.Prop(L"Options", &C::GetOptions, &C::SetOptions);
+    P.Prop(L"OnBeforeDisplay", &C::OnBeforeDisplay);
+    P.Prop(L"OnAfterPost", &C::OnAfterPost);
+    P.Prop(L"OnCanShow", &C::OnCanShow);
+}

@@ -1,0 +1,217 @@
+// The toolbar customizer: the commands offered for new buttons, which
+// button properties and dialog functions are on, the dialog's texts, and
+// the toolbar's base and customized layouts kept in an ini file.
+#pragma once
+
+#include "AdvToolBar.h"
+#include "TypInfo.h"
+
+#include <vector>
+
+class TAdvToolBarCustomizer;
+
+// One C++ type with the platform's OnCanResize event, whose type information it shares.
+using TCustomizerCanShowEvent = Delegate<void(TObject* Sender, int32_t& X, int32_t& Y, bool& CanShow)>;
+
+class TATBCommand : public TCollectionItem {
+    T_CLASS(TATBCommand, TCollectionItem)
+    T_PUBLISHED_ACCESS
+public:
+    explicit TATBCommand(TCollection* Collection) : TCollectionItem(Collection) {}
+    void Assign(TPersistent* Source) override;
+
+    const String& GetCaption() const { return FCaption; }
+    // Blanks become underscores: the caption names a glow button made for it.
+    void SetCaption(const String& Value);
+    int32_t GetItemIndex() const { return FItemIndex; }
+    void SetItemIndex(int32_t Value) { FItemIndex = Value; }
+    TBasicAction* GetAction() const { return FAction; }
+    void SetAction(TBasicAction* Value);
+    TNotifyEvent OnExecute;
+
+private:
+    String FCaption;
+    int32_t FItemIndex = -1;
+    TBasicAction* FAction = nullptr;
+};
+
+class TATBCommands : public TCollection {
+    T_CLASS(TATBCommands, TCollection)
+public:
+    explicit TATBCommands(TAdvToolBarCustomizer* AOwner);
+    TATBCommand* Add() { return static_cast<TATBCommand*>(TCollection::Add()); }
+    TATBCommand* Insert(int Index) { return static_cast<TATBCommand*>(TCollection::Insert(Index)); }
+    TATBCommand* GetItem(int Index) const { return static_cast<TATBCommand*>(TCollection::GetItem(Index)); }
+    void SetItem(int Index, TATBCommand* Value) { TCollection::SetItem(Index, Value); }
+    TNotifyEvent OnChange;
+
+protected:
+    TPersistent* GetOwner() const override;
+
+private:
+    TAdvToolBarCustomizer* FOwner;
+};
+
+#define ATBC_FLAG(Name, Default)                     \
+public:                                              \
+    bool Get##Name() const { return F##Name; }       \
+    void Set##Name(bool Value) {                     \
+        if (F##Name == Value) return;                \
+        F##Name = Value;                             \
+        if (OnChange) OnChange(this);                \
+    }                                                \
+                                                     \
+private:                                             \
+    bool F##Name = Default;
+
+class TButtonProperties : public TPersistent {
+    T_CLASS(TButtonProperties, TPersistent)
+public:
+    void Assign(TPersistent* Source) override;
+    TNotifyEvent OnChange;
+    ATBC_FLAG(Caption, true)
+    ATBC_FLAG(ShowCaption, true)
+    ATBC_FLAG(Visible, false)
+    ATBC_FLAG(Hint, true)
+    ATBC_FLAG(Glyph, true)
+};
+
+class TCustomizedOptions : public TPersistent {
+    T_CLASS(TCustomizedOptions, TPersistent)
+public:
+    void Assign(TPersistent* Source) override;
+    TNotifyEvent OnChange;
+    ATBC_FLAG(AddButton, true)
+    ATBC_FLAG(ReOrder, true)
+    ATBC_FLAG(Delete, true)
+    ATBC_FLAG(DeleteAll, false)
+    ATBC_FLAG(AddSeparator, true)
+    ATBC_FLAG(AddGlowButton, true)
+    ATBC_FLAG(EditButton, true)
+};
+
+#undef ATBC_FLAG
+
+// The dialogs' texts and switches: plain settings.
+class TDialogSettings : public TPersistent {
+    T_CLASS(TDialogSettings, TPersistent)
+public:
+    void Assign(TPersistent* Source) override;
+    String ToolBarLabel = L"ToolBar Items:";
+    String CommandLabel = L"Commands";
+    String CaptionLabel = L"Caption";
+    String GlyphPosLabel = L"Glyph Position";
+    String LargeIconCheck = L"Large Icon";
+    String TopHint = L"Move to Top";
+    String UpHint = L"Move Up";
+    String DownHint = L"Move Down";
+    String BottomHint = L"Move to Bottom";
+    String AddHint = L"Add Item";
+    String AddSeparatorHint = L"Add Separator";
+    String DeleteHint = L"Delete Item";
+    String DeleteAllHint = L"Delete All";
+    String EditHint = L"Edit Item";
+    String Caption = L"Customizer";
+    String ButtonEditCaption = L"Customize Button";
+    String ButtonEditCaptionLabel = L"Caption";
+    String ButtonEditHintLabel = L"Hint";
+    String ButtonEditIconLabel = L"Icon";
+    String ButtonEditCaptionCheck = L"Show Caption";
+    String ButtonEditVisibleCheck = L"Visible";
+    String OKButtonCaption = L"&Ok";
+    String OKButtonHint;
+    String CancelButtonCaption = L"&Cancel";
+    String CancelButtonHint;
+    String ResetButtonCaption = L"&Reset";
+    String ResetButtonHint;
+    String AddGlowButtonHint = L"Insert GlowButton";
+    String GlyphPositionLeftCaption = L"Left";
+    String GlyphPositionTopCaption = L"Top";
+    String GlyphPositionRightCaption = L"Right";
+    String GlyphPositionBottomCaption = L"Bottom";
+    String GlyphEditNoneIconCaption = L"None";
+    bool EditGlyph = true;
+    bool EditGlyphVisible = true;
+    bool EditCaption = true;
+    bool EditGlyphPosition = true;
+    bool LargeIcon = false;
+    String Customize = L"Customize";
+};
+
+// One entry of the dialog's toolbar item list.
+class TATBItemProp : public TObject {
+public:
+    TObject* ATBItem = nullptr;
+    bool CustomizerCreated = false;
+    bool IsSeparator = false;
+    bool IsATBButton = false;
+    int32_t ImageIndex = -1;
+    String Caption;
+    bool ShowCaption = false;
+    String Hint;
+    bool Visible = true;
+    int32_t CommandID = -1;
+    bool ForceImageIndex = false;
+    bool IsGlowButton = false;
+};
+
+class TAdvToolBarCustomizer : public TComponent {
+    T_CLASS(TAdvToolBarCustomizer, TComponent)
+    T_PUBLISHED_ACCESS
+public:
+    explicit TAdvToolBarCustomizer(TComponent* AOwner);
+    ~TAdvToolBarCustomizer() override;
+
+    void Loaded() override;
+
+    virtual void ApplyCustomization();
+    // The customizer dialog, modal; OK rebuilds the toolbar from what it
+    // wrote, Reset restores the base layout.
+    virtual void ShowCustomizeDialog();
+    virtual void RestoreBaseLayout();
+    virtual void SaveBaseLayout();
+    TControl* FindToolBarControl(const String& Name) const;
+
+    TAdvToolBar* GetAdvToolBar() const { return FAdvToolBar; }
+    void SetAdvToolBar(TAdvToolBar* Value);
+    TCustomImageList* GetLargeImages() const { return FLargeImages; }
+    void SetLargeImages(TCustomImageList* Value);
+    TCustomImageList* GetSmallImages() const { return FSmallImages; }
+    void SetSmallImages(TCustomImageList* Value);
+    TATBCommands* GetCommands() const { return FCommands; }
+    void SetCommands(TATBCommands* Value) { FCommands->Assign(Value); }
+    bool GetEnablePersistence() const { return FEnablePersistence; }
+    void SetEnablePersistence(bool Value) { FEnablePersistence = Value; }
+    const String& GetFileName() const { return FFileName; }
+    void SetFileName(const String& Value);
+    TButtonProperties* GetButtonProperties() const { return FButtonProperties; }
+    void SetButtonProperties(TButtonProperties* Value) { FButtonProperties->Assign(Value); }
+    TDialogSettings* GetDialogSettings() const { return FDialogSettings; }
+    void SetDialogSettings(TDialogSettings* Value) { FDialogSettings->Assign(Value); }
+    TCustomizedOptions* GetOptions() const { return FOptions; }
+    void SetOptions(TCustomizedOptions* Value) { FOptions->Assign(Value); }
+    // Controls detached from the toolbar by the customized layout.
+    int DeletedItemCount() const { return static_cast<int>(FDeleteItems.size()); }
+
+    TNotifyEvent OnBeforeDisplay;
+    TNotifyEvent OnAfterPost;
+    TCustomizerCanShowEvent OnCanShow;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    bool CanStore() const;
+    void Nothing(TObject*) {}
+
+    bool FEnablePersistence = true;
+    String FFileName = L".\\untitled.ini";
+    TAdvToolBar* FAdvToolBar = nullptr;
+    TATBCommands* FCommands;
+    TButtonProperties* FButtonProperties;
+    TCustomImageList* FLargeImages = nullptr;
+    TCustomizedOptions* FOptions;
+    TCustomImageList* FSmallImages = nullptr;
+    TDialogSettings* FDialogSettings;
+    std::vector<TControl*> FDeleteItems;
+};

@@ -1,0 +1,504 @@
+// The toolbar's docking side: its state as its parent changes (docked in a
+// dock panel, floating in its own window, fixed anywhere else), dragging it
+// along and between dock panels and out to float, closing a floating
+// toolbar, and storing where a floating toolbar stood.
+#include "AdvDockPanel.h"
+
+#include "AdvToolBarCompact.h"
+#include "IniFiles.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr UINT_PTR kFloatTimerId = 500;
+constexpr int kDockReach = 15;     // a panel's rectangle reaches this far into the form
+constexpr int kUndockDistance = 26;
+
+bool Horizontal(TDockAlign A) { return A == daTop || A == daBottom; }
+
+bool Inside(const TRect& R, const TPoint& P) { return P.X >= R.Left && P.X < R.Right && P.Y >= R.Top && P.Y < R.Bottom; }
+
+}  // namespace
+
+void TAdvCustomToolBar::SetParent(TWinControl* AParent) {
+    bool designing = ComponentState().Contains(csDesigning);
+    bool loading = ComponentState().Contains(csLoading);
+    if (!designing && !loading) HideOptionWindow();
+    if (AParent == FParent) return;
+    // The framework moves the window itself to the new parent, so the
+    // capture of a running drag survives.
+    TCustomControl::SetParent(AParent);
+    TToolBarState oldState = FToolBarState;
+    bool docked = false;
+    auto* panel = dynamic_cast<TAdvDockPanel*>(AParent);
+    if (panel && panel != FCurrentDock) {
+        if (FCurrentDock) FCurrentDock->RemoveToolBar(this);
+        FCurrentDock = nullptr;
+        FRow = -1;
+        if (oldState == tsFloating) {
+            if (FTimerID && HandleAllocated()) KillTimer(GetHandle(), FTimerID);
+            FTimerID = 0;
+            if (Horizontal(FPosition) && oldState == tsFloating) {
+                bool old = FAllowBoundChange;
+                FAllowBoundChange = true;
+                SetBounds(FLeft, FTop, FWidth, FSizeAtDock);
+                FAllowBoundChange = old;
+            }
+        }
+        FToolBarState = tsDocked;
+        if (panel->DockToolBar(this) < 0) {
+            FToolBarState = oldState;
+            return;
+        }
+        FLastDock = panel;
+        FLastDock->FreeNotification(this);
+        SetParentStyler(FParentStyler);
+        ResolveStyler();
+        if (FFloatingWindow) FFloatingWindow->Hide();
+        docked = true;
+    } else if (dynamic_cast<TFloatingWindow*>(AParent)) {
+        FToolBarState = tsFloating;
+        if (FCurrentDock) FCurrentDock->RemoveToolBar(this);
+        FCurrentDock = nullptr;
+        if (!Horizontal(FPosition)) SetPosition(daTop);
+        bool old = FAllowBoundChange;
+        FAllowBoundChange = true;
+        SetBounds(FLeft, FTop, FWidth, FHeight + FCaptionHeight);
+        FAllowBoundChange = old;
+    } else if (!panel) {
+        if (FCurrentDock) FCurrentDock->RemoveToolBar(this);
+        FCurrentDock = nullptr;
+        // Any other docking site that takes the toolbar docks it as well.
+        auto* site = dynamic_cast<IAdvToolBarDockSite*>(AParent);
+        if (site && site->DocksToolBar(this)) {
+            FToolBarState = tsDocked;
+            docked = true;
+        } else {
+            if (AParent && !dynamic_cast<IAdvToolBarPage*>(AParent)) FParentStyler = false;
+            FToolBarState = tsFixed;
+        }
+    } else {
+        docked = true;
+    }
+    if (!FDestroying) {
+        ResolveStyler();
+        ArrangeControls();
+    }
+    if (!loading && !FDestroying) {
+        TFreeGuard guard(this);
+        if (docked) {
+            if (OnDocked) OnDocked(this, FCurrentDock);
+        } else if (OnUnDocked) {
+            OnUnDocked(this);
+        }
+        if (guard.Freed()) return;
+    }
+    if (designing && panel) SetToolBarStyler(panel->GetCurrentToolBarStyler());
+    if (IsGroupHosted()) {
+        // A ribbon group sizes itself by its columns: no length limits left
+        // from a layout before it joined the page.
+        TSizeConstraints* k = GetConstraints();
+        k->SetMinWidth(0);
+        k->SetMaxWidth(0);
+        k->SetMinHeight(0);
+        k->SetMaxHeight(0);
+    }
+}
+
+bool TAdvCustomToolBar::CanDockTo(TAdvDockPanel* ADockPanel) {
+    if (!ADockPanel || !FDockableTo.Contains(ADockPanel->GetAlign())) return false;
+    if (ADockPanel->HeightLocked()) return ADockPanel->FindAllowedRow(this) >= 0;
+    return true;
+}
+
+void TAdvCustomToolBar::BeforeDestruction() {
+    if (!ComponentState().Contains(csDesigning)) {
+        try {
+            SavePosition();
+        } catch (const Exception&) {
+            // An unwritable store must not keep the toolbar alive.
+        }
+    }
+    StopDrag();
+    if (FTimerID && HandleAllocated()) KillTimer(GetHandle(), FTimerID);
+    FTimerID = 0;
+    if (FCurrentDock) FCurrentDock->RemoveToolBar(this);
+    FCurrentDock = nullptr;
+    if (FFloatingWindow) {
+        TFloatingWindow* w = FFloatingWindow;
+        FFloatingWindow = nullptr;
+        w->SetAdvCustomToolBar(nullptr);
+        if (FParent == w) TCustomControl::SetParent(nullptr);
+        delete w;
+    }
+    TCustomControl::BeforeDestruction();
+}
+
+// ---------------------------------------------------------------------------
+// Dragging
+
+bool TAdvCustomToolBar::DockMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    if (Button != mbLeft || ComponentState().Contains(csDesigning)) return false;
+    if (FToolBarState == tsDocked && FCurrentDock && !FLocked) {
+        bool onGrip = Horizontal(FPosition) ? X < FDragGripWidth + 2 : Y < FDragGripWidth + 2;
+        if (!onGrip) return false;
+        TrackDrag(Shift, X, Y);
+        return true;
+    }
+    if (FToolBarState == tsFloating && FFloatingWindow) {
+        TPoint p(X, Y);
+        if (Inside(GetCaptionRect(), p) && !Inside(GetCloseButtonRect(), p) && !Inside(GetOptionButtonRect(), p)) {
+            TrackDrag(Shift, X, Y);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TAdvCustomToolBar::BuildDockList() {
+    FDockList.clear();
+    if (!FLastDock) return;
+    std::vector<TAdvDockPanel*> panels;
+    switch (FDockMode) {
+    case dmParentDockPanelOnly:
+        panels.push_back(FLastDock);
+        break;
+    case dmAllParentDockPanels: {
+        TWinControl* root = FLastDock->GetParent();
+        if (!root) root = GetParentForm(FLastDock);
+        if (root)
+            for (int i = 0; i < root->GetControlCount(); ++i)
+                if (auto* p = dynamic_cast<TAdvDockPanel*>(root->GetControl(i))) panels.push_back(p);
+        break;
+    }
+    case dmAll:
+        CollectDockPanels(GetParentForm(FLastDock), panels);
+        break;
+    }
+    for (TAdvDockPanel* p : panels) {
+        if (!p->GetShowing()) continue;
+        bool inside = false;
+        for (TWinControl* w = p->GetParent(); w; w = w->GetParent())
+            if (w == this) inside = true;
+        if (inside) continue;
+        if (std::any_of(FDockList.begin(), FDockList.end(), [p](const TDockCandidate& c) { return c.Panel == p; }))
+            continue;
+        if (!CanDockTo(p)) continue;
+        FDockList.push_back({p, TRect()});
+    }
+    UpdateDockListRects();
+}
+
+void TAdvCustomToolBar::UpdateDockListRects() {
+    for (TDockCandidate& c : FDockList) {
+        TPoint tl = c.Panel->ClientToScreen(TPoint(0, 0));
+        TRect r(tl.X, tl.Y, tl.X + c.Panel->GetWidth(), tl.Y + c.Panel->GetHeight());
+        switch (c.Panel->GetAlign()) {
+        case daLeft:
+            r.Right += kDockReach;
+            break;
+        case daTop:
+            r.Bottom += kDockReach;
+            break;
+        case daRight:
+            r.Left -= kDockReach;
+            break;
+        case daBottom:
+            r.Top -= kDockReach;
+            break;
+        }
+        c.Rect = r;
+    }
+}
+
+void TAdvCustomToolBar::TrackDrag(TShiftState, int32_t X, int32_t Y) {
+    if (!FLastDock) return;
+    BuildDockList();
+    FOldMouseX = X;
+    FOldMouseY = Y;
+    SetCapture(GetHandle());
+    FDraging = true;
+    TFreeGuard guard(this);
+    TScopeExit stop([&] {
+        if (!guard.Freed()) StopDrag();
+    });
+    MSG msg;
+    while (!guard.Freed() && HandleAllocated() && GetCapture() == GetHandle()) {
+        BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got == -1) break;
+        if (got == 0) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (msg.message == WM_MOUSEMOVE) {
+            POINT p;
+            GetCursorPos(&p);
+            TPoint c = ScreenToClient(TPoint(p.x, p.y));
+            DragMoveTo(c.X, c.Y);
+        } else if (msg.message == WM_LBUTTONUP) {
+            break;
+        } else {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+}
+
+void TAdvCustomToolBar::StopDrag() {
+    if (!FDraging && FDockList.empty()) return;
+    if (Screen && Screen->GetCursor() == crSizeAll) Screen->SetCursor(crDefault);
+    FDraging = false;
+    if (HandleAllocated() && GetCapture() == GetHandle()) ReleaseCapture();
+    FDockList.clear();
+}
+
+void TAdvCustomToolBar::DragMoveTo(int32_t X, int32_t Y) {
+    if (!FDraging) return;
+    bool left = false;
+    if (FToolBarState == tsFloating && FFloatingWindow) {
+        TPoint s = ClientToScreen(TPoint(X - FOldMouseX, Y - FOldMouseY));
+        TPoint origin = ClientToScreen(TPoint(0, 0));
+        // The window moves by the pointer's travel since the press.
+        FFloatingWindow->SetBounds(FFloatingWindow->GetLeft() + s.X - origin.X,
+                                   FFloatingWindow->GetTop() + s.Y - origin.Y, FFloatingWindow->GetWidth(),
+                                   FFloatingWindow->GetHeight());
+    } else if (FToolBarState == tsDocked && FCurrentDock) {
+        TAdvDockPanel* panel = FCurrentDock;
+        int oldRow = FRow;
+        int32_t oldLeft = FLeft, oldTop = FTop;
+        if (Horizontal(FPosition)) {
+            int32_t requested = FLeft + X - FOldMouseX;
+            SetLeft(requested);
+            if (Y > FHeight)
+                SetTop(FTop + Y - FHeight);
+            else if (Y < 0)
+                SetTop(FTop + Y);
+            if (FCurrentDock == panel && FRow == oldRow) {
+                int32_t py = oldTop + Y;
+                if (py < -kUndockDistance || py > panel->GetHeight() + kUndockDistance) left = true;
+            }
+            if (!left && FLeft != requested &&
+                (requested > panel->GetWidth() + kUndockDistance || oldLeft + X < -kUndockDistance))
+                left = true;
+            InvalidateRect(GetHandle(), nullptr, FALSE);
+        } else {
+            int32_t requested = FTop + Y - FOldMouseY;
+            SetTop(requested);
+            if (X > FWidth)
+                SetLeft(FLeft + X - FWidth);
+            else if (X < 0)
+                SetLeft(FLeft + X);
+            if (FCurrentDock == panel && FRow == oldRow) {
+                int32_t px = oldLeft + X;
+                if (px < -kUndockDistance || px > panel->GetWidth() + kUndockDistance) left = true;
+            }
+            if (!left && FTop != requested &&
+                (requested > panel->GetHeight() + kUndockDistance || requested < -kUndockDistance))
+                left = true;
+            InvalidateRect(GetHandle(), nullptr, FALSE);
+        }
+    }
+    if ((left && FAllowFloating) || FToolBarState == tsFloating) {
+        POINT p;
+        GetCursorPos(&p);
+        for (const TDockCandidate& c : FDockList) {
+            if (!Inside(c.Rect, TPoint(p.x, p.y)) || c.Panel == FParent) continue;
+            TFloatingWindow* w = FFloatingWindow;
+            SetParent(c.Panel);
+            FOldMouseX = 1;
+            if (w && FParent == c.Panel) {
+                FFloatingWindow = nullptr;
+                w->SetAdvCustomToolBar(nullptr);
+                delete w;
+            }
+            return;
+        }
+        if (FToolBarState == tsDocked) {
+            bool allow = true;
+            TFreeGuard guard(this);
+            if (OnCanFloat) OnCanFloat(this, allow);
+            if (guard.Freed()) return;
+            if (allow) {
+                MakeFloating(0, 0, false);
+                UpdateDockListRects();
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Floating
+
+void TAdvCustomToolBar::MakeFloating(int32_t X, int32_t Y, bool UsePoint) {
+    if (IsOnRibbonPage() || FFloatingWindow || FToolBarState == tsFloating) return;
+    for (TWinControl* p = FParent; p; p = p->GetParent())
+        if (dynamic_cast<TCompactWindow*>(p)) return;
+    // A toolbar that never docked has no form to float over: it stays.
+    if (!FLastDock) return;
+    // Owned by the toolbar: freed with it, never before it by its form.
+    auto* w = new TFloatingWindow(this, 0);
+    w->SetBorderIcons(TBorderIcons{});
+    w->SetBorderStyle(bsNone);
+    w->SetCtl3D(false);
+    w->SetFormStyle(fsStayOnTop);
+    w->SetPosition(poDesigned);
+    w->SetBorderWidth(FCurrentToolBarStyler->GetFloatingWindowBorderWidth());
+    w->SetBorderColor(FCurrentToolBarStyler->GetFloatingWindowBorderColor());
+    TGradientBackground* col = FCurrentToolBarStyler->GetColor();
+    w->SetColor(col->GetColorTo() != clNone ? col->GetColorTo() : col->GetColor());
+    FFloatingWindow = w;
+    TPoint pos(X, Y);
+    if (!UsePoint) {
+        POINT p;
+        GetCursorPos(&p);
+        pos = TPoint(p.x, p.y);
+    }
+    FSizeAtDock = Horizontal(FPosition) ? FHeight : FWidth;
+    SetParent(w);
+    w->SetAdvCustomToolBar(this);
+    w->SetWindowSize();
+    w->SetBounds(pos.X, pos.Y, w->GetWidth(), w->GetHeight());
+    FParentForm = GetParentForm(FLastDock);
+    if (FParentForm && FParentForm->GetVisible()) {
+        ShowWindow(w->GetHandle(), SW_SHOWNOACTIVATE);
+        w->SetVisible(true);
+    } else {
+        FAutoHiding = true;
+    }
+    FTimerID = SetTimer(GetHandle(), kFloatTimerId, 40, nullptr);
+}
+
+void TAdvCustomToolBar::FloatTimer() {
+    if (!FFloatingWindow || !FParentForm) return;
+    bool formShown = FParentForm->GetVisible() && IsWindowVisible(FParentForm->GetHandle());
+    if (!formShown && FFloatingWindow->GetVisible()) {
+        FFloatingWindow->Hide();
+        FAutoHiding = true;
+    } else if (formShown && !FFloatingWindow->GetVisible() && FAutoHiding) {
+        ShowWindow(FFloatingWindow->GetHandle(), SW_SHOWNOACTIVATE);
+        FFloatingWindow->SetVisible(true);
+        FAutoHiding = false;
+    }
+}
+
+void TAdvCustomToolBar::SetToolBarFloating(TPoint P) {
+    if (FToolBarState == tsFloating) {
+        if (FFloatingWindow)
+            FFloatingWindow->SetBounds(P.X, P.Y, FFloatingWindow->GetWidth(), FFloatingWindow->GetHeight());
+        return;
+    }
+    // A window left hidden by a plain change of parent carries nothing: a
+    // new one is made, or the toolbar would never float again.
+    if (FFloatingWindow && FParent != FFloatingWindow) {
+        TFloatingWindow* w = FFloatingWindow;
+        FFloatingWindow = nullptr;
+        w->SetAdvCustomToolBar(nullptr);
+        delete w;
+    }
+    MakeFloating(P.X, P.Y, true);
+}
+
+TPoint TAdvCustomToolBar::GetToolBarPosition() const {
+    if (FToolBarState == tsFloating && FFloatingWindow)
+        return TPoint(FFloatingWindow->GetLeft(), FFloatingWindow->GetTop());
+    return TPoint(FLeft, FTop);
+}
+
+void TAdvCustomToolBar::CloseFloating() {
+    if (FAutoDockOnClose && FLastDock) {
+        TFloatingWindow* w = FFloatingWindow;
+        SetParent(FLastDock);
+        if (w && FParent == FLastDock) {
+            FFloatingWindow = nullptr;
+            w->SetAdvCustomToolBar(nullptr);
+            delete w;
+        }
+        return;
+    }
+    if (FFloatingWindow) FFloatingWindow->Hide();
+    SetVisible(false);
+    if (OnClose) OnClose(this);
+}
+
+// ---------------------------------------------------------------------------
+// Position store
+
+void TAdvCustomToolBar::SavePosition() {
+    if (!FPersistence->CanStore() || ComponentState().Contains(csDesigning)) return;
+    std::unique_ptr<TCustomIniFile> ini(FPersistence->OpenStore());
+    if (!ini) return;
+    const String& sec = FPersistence->GetSection();
+    String n = GetName();
+    if (FToolBarState == tsFloating) {
+        ini->WriteString(sec, n + L".Name", n);
+        ini->WriteInteger(sec, n + L".State", static_cast<int32_t>(tsFloating));
+        ini->WriteInteger(sec, n + L".FloatingRows", FFloatingRows);
+        TPoint p = GetToolBarPosition();
+        ini->WriteInteger(sec, n + L".Left", p.X);
+        ini->WriteInteger(sec, n + L".Top", p.Y);
+        ini->WriteInteger(sec, n + L".Width", FWidth);
+        ini->WriteInteger(sec, n + L".Height", FHeight);
+        ini->WriteInteger(sec, n + L".Visible", GetVisible() ? 1 : 0);
+    } else if (ini->ReadInteger(sec, n + L".State", 0) == tsFloating) {
+        ini->WriteInteger(sec, n + L".State", static_cast<int32_t>(FToolBarState));
+    }
+    for (int i = 0; i < FATBControls->Count(); ++i)
+        if (auto* c = static_cast<TControl*>(FATBControls->GetItemsEx(i)); !c->GetName().empty())
+            ini->WriteInteger(sec, n + L"." + c->GetName(), c->GetVisible() ? 1 : 0);
+}
+
+void TAdvCustomToolBar::LoadPosition() {
+    if (!FPersistence->CanStore() || ComponentState().Contains(csDesigning)) return;
+    std::unique_ptr<TCustomIniFile> ini(FPersistence->OpenStore());
+    if (!ini) return;
+    const String& sec = FPersistence->GetSection();
+    String n = GetName();
+    String stored = ini->ReadString(sec, n + L".Name", L"");
+    int state = ini->ReadInteger(sec, n + L".State", 0);
+    if (SameText(stored, n) && state == tsFloating) {
+        int rows = ini->ReadInteger(sec, n + L".FloatingRows", FFloatingRows);
+        TPoint cur = GetToolBarPosition();
+        int32_t l = ini->ReadInteger(sec, n + L".Left", cur.X);
+        int32_t t = ini->ReadInteger(sec, n + L".Top", cur.Y);
+        SetToolBarFloating(TPoint(l, t));
+        (void)rows;
+        bool vis = ini->ReadInteger(sec, n + L".Visible", GetVisible() ? 1 : 0) != 0;
+        if (vis != GetVisible()) {
+            SetVisible(vis);
+            if (FFloatingWindow && !vis) FFloatingWindow->Hide();
+        }
+    }
+    bool changed = false;
+    for (int i = 0; i < FATBControls->Count(); ++i) {
+        auto* c = static_cast<TControl*>(FATBControls->GetItemsEx(i));
+        if (c->GetName().empty()) continue;
+        bool vis = ini->ReadInteger(sec, n + L"." + c->GetName(), c->GetVisible() ? 1 : 0) != 0;
+        if (vis != c->GetVisible()) {
+            c->SetVisible(vis);
+            changed = true;
+        }
+    }
+    if (changed) ArrangeControls();
+    FPersistSettingLoaded = true;
+}
+
+bool TAdvCustomToolBar::DockWndProc(TMessage& Message) {
+    switch (Message.Msg) {
+    case CM_VISIBLECHANGED:
+        TCustomControl::WndProc(Message);
+        if (FCurrentDock && !FDestroying) FCurrentDock->ToolBarVisibleChanged(this);
+        return true;
+    case WM_TIMER:
+        if (Message.WParam != kFloatTimerId) return false;
+        FloatTimer();
+        return true;
+    case WM_DESTROY:
+        if (FTimerID) KillTimer(GetHandle(), FTimerID);
+        FTimerID = 0;
+        return false;
+    default:
+        return false;
+    }
+}

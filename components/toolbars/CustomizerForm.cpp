@@ -1,0 +1,683 @@
+#include "CustomizerForm.h"
+
+#include "AdvGlowButton.h"
+#include "Dialogs.h"
+#include "IniFiles.h"
+#include "TypInfo.h"
+
+#include <algorithm>
+#include <memory>
+
+// ---------------------------------------------------------------------------
+// TCusBtnForm
+
+void TCusBtnForm::AfterConstruction() {
+    TForm::AfterConstruction();
+    auto find = [this](auto*& Field, const wchar_t* Name) {
+        Field = dynamic_cast<std::remove_reference_t<decltype(Field)>>(FindComponent(Name));
+    };
+    find(GroupBox1, L"GroupBox1");
+    find(LblBtnCaption, L"LblBtnCaption");
+    find(EdtBtnCaption, L"EdtBtnCaption");
+    find(LblBtnHint, L"LblBtnHint");
+    find(EdtBtnHint, L"EdtBtnHint");
+    find(LblGlyph, L"LblGlyph");
+    find(CmBxGlyph, L"CmBxGlyph");
+    find(ChkBtnShowCap, L"ChkBtnShowCap");
+    find(ChkBtnVis, L"ChkBtnVis");
+    find(BtnOk, L"BtnOk");
+    find(BtnCancel, L"BtnCancel");
+}
+
+void TCusBtnForm::OkBitBtnClick(TObject*) { SetModalResult(mrOk); }
+
+namespace {
+
+// A line of an icon list: the toolbar's image of that index, or the last
+// line's text (no icon), centred on the height of Sample.
+void DrawIconLine(TCanvas* Canvas, TCustomImageList* Images, int Index, int Count, const TRect& Rect,
+                  const wchar_t* Sample) {
+    Canvas->FillRect(Rect);
+    (void)Sample;
+    if (Index == Count - 1) return;
+    if (Images && Index >= 0 && Index < Images->GetCount()) Images->Draw(Canvas, Rect.Left + 2, Rect.Top + 2, Index);
+}
+
+void DrawLastLineText(TCanvas* Canvas, const String& Text, const TRect& Rect, const wchar_t* Sample) {
+    int h = Canvas->TextHeight(Sample);
+    Canvas->TextOut(Rect.Left + 4, Rect.Top + (Rect.Bottom - Rect.Top - h) / 2, Text);
+}
+
+}  // namespace
+
+void TCusBtnForm::CmBxGlyphDrawItem(TWinControl*, int Index, TRect Rect, TOwnerDrawState) {
+    TCanvas* c = CmBxGlyph->GetCanvas();
+    TAdvToolBar* bar = FToolBarCustomizer ? FToolBarCustomizer->GetAdvToolBar() : nullptr;
+    int count = CmBxGlyph->GetItems()->Count();
+    DrawIconLine(c, bar ? bar->GetImages() : nullptr, Index, count, Rect, L"X");
+    if (Index == count - 1) DrawLastLineText(c, CmBxGlyph->GetItems()->Strings(Index), Rect, L"X");
+}
+
+T_PUBLISHED(TCusBtnForm) {
+    P.Method(L"OkBitBtnClick", &C::OkBitBtnClick);
+    P.Method(L"CmBxGlyphDrawItem", &C::CmBxGlyphDrawItem);
+}
+
+// ---------------------------------------------------------------------------
+// TCustomizerForm
+
+TCustomizerForm::TCustomizerForm(TComponent* AOwner) : TForm(AOwner) {}
+
+void TCustomizerForm::AfterConstruction() {
+    FLoading = true;
+    TForm::AfterConstruction();
+    auto find = [this](auto*& Field, const wchar_t* Name) {
+        Field = dynamic_cast<std::remove_reference_t<decltype(Field)>>(FindComponent(Name));
+    };
+    find(GroupBox1, L"GroupBox1");
+    find(GroupBox2, L"GroupBox2");
+    find(LblCaption, L"LblCaption");
+    find(EdtCaption, L"EdtCaption");
+    find(LblGlphPos, L"LblGlphPos");
+    find(CmBxGlphPos, L"CmBxGlphPos");
+    find(ChkLargeIcon, L"ChkLargeIcon");
+    find(LblCommands, L"LblCommands");
+    find(LstBxCommand, L"LstBxCommand");
+    find(LblToolbarItems, L"LblToolbarItems");
+    find(LstBxToolBarItems, L"LstBxToolBarItems");
+    find(CmBxIcon, L"CmBxIcon");
+    find(TopButton, L"TopButton");
+    find(UpButton, L"UpButton");
+    find(DownButton, L"DownButton");
+    find(BottomButton, L"BottomButton");
+    find(AddButton, L"AddButton");
+    find(SeparatorButton, L"SeparatorButton");
+    find(DeleteButton, L"DeleteButton");
+    find(ClearButton, L"ClearButton");
+    find(BtnEdit, L"BtnEdit");
+    find(AddGlowButton, L"AddGlowButton");
+    find(BtnOk, L"BtnOk");
+    find(BtnCancel, L"BtnCancel");
+    find(BtnReset, L"BtnReset");
+}
+
+void TCustomizerForm::FormCreate(TObject*) { FLoading = true; }
+
+void TCustomizerForm::FormDestroy(TObject*) {
+    if (!LstBxToolBarItems) return;
+    TStrings* items = LstBxToolBarItems->GetItems();
+    for (int i = 0; i < items->Count(); ++i) {
+        delete items->Objects(i);
+        items->SetObjects(i, nullptr);
+    }
+}
+
+TATBItemProp* TCustomizerForm::Record(int Index) const {
+    TStrings* items = LstBxToolBarItems->GetItems();
+    if (Index < 0 || Index >= items->Count()) return nullptr;
+    return dynamic_cast<TATBItemProp*>(items->Objects(Index));
+}
+
+void TCustomizerForm::SetModified() {
+    if (!FLoading) FModified = true;
+}
+
+void TCustomizerForm::SetCaption(bool Visible) {
+    EdtCaption->SetVisible(Visible);
+    LblCaption->SetVisible(Visible);
+}
+
+void TCustomizerForm::SetGlyphPosition(bool Visible) {
+    CmBxGlphPos->SetVisible(Visible);
+    LblGlphPos->SetVisible(Visible);
+}
+
+void TCustomizerForm::LoadComponents() {
+    if (!FToolBarCustomizer || !FToolBarCustomizer->GetAdvToolBar()) return;
+    TAdvToolBar* bar = FToolBarCustomizer->GetAdvToolBar();
+    TStrings* items = LstBxToolBarItems->GetItems();
+    if (bar->GetImages()) LstBxToolBarItems->SetItemHeight(bar->GetImages()->GetHeight() + 3);
+    for (int i = 0; i < bar->GetToolBarControlCount(); ++i) {
+        TControl* c = bar->GetToolBarControls(i);
+        if (auto* b = dynamic_cast<TAdvToolBarButton*>(c)) {
+            auto* p = new TATBItemProp();
+            p->ATBItem = b;
+            p->CommandID = b->GetCommandID();
+            p->CustomizerCreated = b->FCustomizerCreated;
+            p->Caption = b->GetCaption();
+            p->Hint = b->GetHint();
+            p->Visible = b->GetVisible();
+            p->ImageIndex = b->GetImageIndex();
+            p->ForceImageIndex = b->GetForceImageIndex();
+            p->ShowCaption = b->GetShowCaption();
+            items->AddObject(p->Caption, p);
+        } else if (dynamic_cast<TAdvToolBarSeparator*>(c)) {
+            auto* p = new TATBItemProp();
+            p->ATBItem = c;
+            items->AddObject(L"Separator", p);
+        } else if (auto* g = dynamic_cast<TAdvCustomGlowButton*>(c)) {
+            auto* p = new TATBItemProp();
+            p->ATBItem = g;
+            p->CommandID = g->FCommandID;
+            p->CustomizerCreated = g->FCustomizerCreated;
+            p->Caption = g->GetCaption();
+            p->Hint = g->GetHint();
+            p->Visible = g->GetVisible();
+            p->ImageIndex = g->GetImageIndex();
+            p->ShowCaption = g->GetShowCaption();
+            items->AddObject(p->Caption, p);
+        } else {
+            items->Add(c->GetName());
+        }
+    }
+    TATBCommands* cmds = FToolBarCustomizer->GetCommands();
+    for (int i = 0; i < cmds->Count(); ++i) {
+        TATBCommand* c = cmds->GetItem(i);
+        LstBxCommand->GetItems()->AddObject(
+            c->GetCaption(),
+            c->GetItemIndex() >= 0 ? reinterpret_cast<TObject*>(static_cast<intptr_t>(c->GetItemIndex() + 1)) : nullptr);
+    }
+    TDialogSettings* ds = FToolBarCustomizer->GetDialogSettings();
+    TCustomImageList* images = bar->GetImages();
+    int imageCount = images ? images->GetCount() : 0;
+    if (images) CmBxIcon->SetItemHeight(images->GetHeight() + 3);
+    for (int i = 0; i < imageCount; ++i) CmBxIcon->GetItems()->Add(L"");
+    CmBxIcon->GetItems()->Add(ds->GlyphEditNoneIconCaption);
+    bool iconShown = imageCount > 0 && ds->EditGlyphVisible;
+    CmBxIcon->SetVisible(iconShown);
+    LstBxCommand->SetHeight(iconShown ? 193 : 219);
+    EdtCaption->SetText(bar->GetCaption());
+    CmBxGlphPos->SetItemIndex(0);
+    for (int i = 0; i < bar->GetToolBarControlCount(); ++i)
+        if (auto* b = dynamic_cast<TAdvToolBarButton*>(bar->GetToolBarControls(i))) {
+            CmBxGlphPos->SetItemIndex(b->GetGlyphPosition());
+            break;
+        }
+    ChkLargeIcon->SetChecked(FToolBarCustomizer->GetLargeImages() && FToolBarCustomizer->GetLargeImages() == images);
+    if (cmds->Count() > 0) {
+        LstBxCommand->SetItemIndex(0);
+        LstBxCommandClick(LstBxCommand);
+    }
+    if (items->Count() > 0) LstBxToolBarItems->SetItemIndex(0);
+    TButtonProperties* bp = FToolBarCustomizer->GetButtonProperties();
+    FCanEditBtn = bp->GetCaption() || bp->GetHint() || bp->GetGlyph() || bp->GetShowCaption() || bp->GetVisible();
+    // Without a file to write to, OK could only pretend to save.
+    bool canWrite = FToolBarCustomizer->GetEnablePersistence() && !FToolBarCustomizer->GetFileName().empty();
+    BtnOk->SetEnabled(canWrite);
+    if (!canWrite) {
+        BtnOk->SetHint(L"The layout cannot be saved: no customizer file is set");
+        BtnOk->SetShowHint(true);
+    }
+    ArrangeOptions();
+    UpdateButtons();
+    FLoading = false;
+}
+
+void TCustomizerForm::ArrangeOptions() {
+    LblCaption->SetVisible(EdtCaption->GetVisible());
+    LblGlphPos->SetVisible(CmBxGlphPos->GetVisible());
+    bool cap = EdtCaption->GetVisible(), pos = CmBxGlphPos->GetVisible(), large = ChkLargeIcon->GetVisible();
+    if (large) ChkLargeIcon->SetBounds(50, 43, ChkLargeIcon->GetWidth(), ChkLargeIcon->GetHeight());
+    if (!cap && pos) {
+        LblGlphPos->SetLeft(6);
+        CmBxGlphPos->SetLeft(LblGlphPos->GetLeft() + LblGlphPos->GetWidth() + 5);
+        if (large) ChkLargeIcon->SetBounds(200, 19, ChkLargeIcon->GetWidth(), ChkLargeIcon->GetHeight());
+    } else if (!cap && !pos) {
+        if (large) ChkLargeIcon->SetBounds(7, 16, ChkLargeIcon->GetWidth(), ChkLargeIcon->GetHeight());
+    } else if (cap && !pos) {
+        if (large) ChkLargeIcon->SetBounds(200, 19, ChkLargeIcon->GetWidth(), ChkLargeIcon->GetHeight());
+    }
+    if (cap) EdtCaption->SetLeft(LblCaption->GetLeft() + LblCaption->GetWidth() + 5);
+    if (pos) LblGlphPos->SetLeft(CmBxGlphPos->GetLeft() - 5 - LblGlphPos->GetWidth());
+    if (!cap && !pos && !large) {
+        int h = GroupBox2->GetHeight();
+        GroupBox2->SetVisible(false);
+        SetClientHeight(GetClientHeight() - h);
+        GroupBox1->SetTop(GroupBox1->GetTop() - h);
+        BtnOk->SetTop(BtnOk->GetTop() - h);
+        BtnCancel->SetTop(BtnCancel->GetTop() - h);
+        BtnReset->SetTop(BtnOk->GetTop());
+    }
+}
+
+void TCustomizerForm::UpdateButtons() {
+    int s = LstBxToolBarItems->GetItemIndex();
+    int n = LstBxToolBarItems->GetItems()->Count();
+    bool reorder = FToolBarCustomizer && FToolBarCustomizer->GetOptions()->GetReOrder();
+    TATBItemProp* p = Record(s);
+    bool editable = p && (dynamic_cast<TAdvToolBarButton*>(p->ATBItem) ||
+                          dynamic_cast<TAdvCustomGlowButton*>(p->ATBItem) || p->IsATBButton || p->IsGlowButton);
+    BtnEdit->SetEnabled(FCanEditBtn && s >= 0 && editable);
+    TopButton->SetEnabled(s > 0 && reorder);
+    UpButton->SetEnabled(s > 0 && reorder);
+    DownButton->SetEnabled(s >= 0 && s < n - 1 && reorder);
+    BottomButton->SetEnabled(s >= 0 && s < n - 1 && reorder);
+    AddButton->SetEnabled(LstBxCommand->GetItemIndex() >= 0);
+    DeleteButton->SetEnabled(s >= 0);
+    ClearButton->SetEnabled(n > 0);
+}
+
+void TCustomizerForm::EdtCaptionChange(TObject*) { SetModified(); }
+void TCustomizerForm::CmBxGlphPosChange(TObject*) { SetModified(); }
+void TCustomizerForm::ChkLargeIconClick(TObject*) { SetModified(); }
+void TCustomizerForm::LstBxToolBarItemsClick(TObject*) { UpdateButtons(); }
+
+void TCustomizerForm::LstBxToolBarItemsDblClick(TObject*) {
+    if (BtnEdit->GetEnabled() && BtnEdit->GetVisible()) BtnEditClick(BtnEdit);
+}
+
+void TCustomizerForm::LstBxCommandClick(TObject*) {
+    int i = LstBxCommand->GetItemIndex();
+    if (i >= 0) {
+        auto carried = static_cast<int>(reinterpret_cast<intptr_t>(LstBxCommand->GetItems()->Objects(i)));
+        CmBxIcon->SetItemIndex(carried > 0 ? carried - 1 : CmBxIcon->GetItems()->Count() - 1);
+    }
+    UpdateButtons();
+}
+
+void TCustomizerForm::TopButtonClick(TObject*) {
+    TStrings* items = LstBxToolBarItems->GetItems();
+    int s = LstBxToolBarItems->GetItemIndex();
+    if (items->Count() == 0 || s < 0) return;
+    items->Move(s, 0);
+    LstBxToolBarItems->SetItemIndex(0);
+    SetModified();
+    UpdateButtons();
+}
+
+void TCustomizerForm::BottomButtonClick(TObject*) {
+    TStrings* items = LstBxToolBarItems->GetItems();
+    int s = LstBxToolBarItems->GetItemIndex();
+    if (items->Count() == 0 || s < 0) return;
+    items->Move(s, items->Count() - 1);
+    LstBxToolBarItems->SetItemIndex(items->Count() - 1);
+    SetModified();
+    UpdateButtons();
+}
+
+void TCustomizerForm::UpButtonClick(TObject*) {
+    TStrings* items = LstBxToolBarItems->GetItems();
+    if (items->Count() == 0) return;
+    int s = LstBxToolBarItems->GetItemIndex();
+    if (s < 0) {
+        LstBxToolBarItems->SetItemIndex(items->Count() - 1);
+        UpdateButtons();
+        return;
+    }
+    if (s == 0) return;
+    items->Exchange(s - 1, s);
+    LstBxToolBarItems->SetItemIndex(s - 1);
+    SetModified();
+    UpdateButtons();
+}
+
+void TCustomizerForm::DownButtonClick(TObject*) {
+    TStrings* items = LstBxToolBarItems->GetItems();
+    if (items->Count() == 0) return;
+    int s = LstBxToolBarItems->GetItemIndex();
+    if (s < 0) {
+        LstBxToolBarItems->SetItemIndex(0);
+        UpdateButtons();
+        return;
+    }
+    if (s >= items->Count() - 1) return;
+    items->Exchange(s, s + 1);
+    LstBxToolBarItems->SetItemIndex(s + 1);
+    SetModified();
+    UpdateButtons();
+}
+
+void TCustomizerForm::InsertLine(const String& Text, TATBItemProp* Prop) {
+    TStrings* items = LstBxToolBarItems->GetItems();
+    int s = LstBxToolBarItems->GetItemIndex();
+    int at = (s < 0 || s >= items->Count() - 1) ? items->Count() : s + 1;
+    items->InsertObject(at, Text, Prop);
+    LstBxToolBarItems->SetItemIndex(at);
+}
+
+void TCustomizerForm::AddCommand(bool Glow) {
+    int c = LstBxCommand->GetItemIndex();
+    if (c < 0 || !FToolBarCustomizer) return;
+    TATBCommand* cmd = FToolBarCustomizer->GetCommands()->GetItem(c);
+    auto* p = new TATBItemProp();
+    (Glow ? p->IsGlowButton : p->IsATBButton) = true;
+    p->CustomizerCreated = true;
+    p->ImageIndex = CmBxIcon->GetItemIndex();
+    p->ForceImageIndex = true;
+    p->Caption = cmd->GetCaption();
+    p->Hint = cmd->GetCaption();
+    p->Visible = true;
+    p->CommandID = c;
+    InsertLine(cmd->GetCaption(), p);
+    SetModified();
+    UpdateButtons();
+}
+
+void TCustomizerForm::AddButtonClick(TObject*) { AddCommand(false); }
+void TCustomizerForm::AddGlowButtonClick(TObject*) { AddCommand(true); }
+
+String TCustomizerForm::NewSeparatorName() {
+    TAdvToolBar* bar = FToolBarCustomizer ? FToolBarCustomizer->GetAdvToolBar() : nullptr;
+    for (int n = 1;; ++n) {
+        String name = L"AdvToolBarSeparator" + IntToStr(n);
+        bool used = false;
+        for (int i = 0; bar && i < bar->GetControlCount(); ++i)
+            if (SameText(bar->GetControl(i)->GetName(), name)) used = true;
+        if (!used) return name;
+    }
+}
+
+void TCustomizerForm::SeparatorButtonClick(TObject*) {
+    auto* p = new TATBItemProp();
+    p->IsSeparator = true;
+    p->CustomizerCreated = true;
+    p->Caption = NewSeparatorName();
+    InsertLine(L"Separator", p);
+    SetModified();
+    UpdateButtons();
+}
+
+void TCustomizerForm::DeleteLine(int Index) {
+    TStrings* items = LstBxToolBarItems->GetItems();
+    // The line's record goes with it.
+    delete items->Objects(Index);
+    items->Delete(Index);
+}
+
+void TCustomizerForm::DeleteButtonClick(TObject*) {
+    int s = LstBxToolBarItems->GetItemIndex();
+    if (s < 0) return;
+    DeleteLine(s);
+    int n = LstBxToolBarItems->GetItems()->Count();
+    LstBxToolBarItems->SetItemIndex(s < n ? s : n - 1);
+    SetModified();
+    UpdateButtons();
+}
+
+void TCustomizerForm::ClearButtonClick(TObject*) {
+    // Only a Yes empties the list: closing the question keeps everything.
+    if (MessageDlg(L"Are you sure that you want to clear ToolBar?", mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, 0) !=
+        mrYes)
+        return;
+    while (LstBxToolBarItems->GetItems()->Count() > 0) DeleteLine(LstBxToolBarItems->GetItems()->Count() - 1);
+    SetModified();
+    UpdateButtons();
+}
+
+void TCustomizerForm::BtnEditClick(TObject*) {
+    if (!FToolBarCustomizer) return;
+    TDialogSettings* ds = FToolBarCustomizer->GetDialogSettings();
+    TButtonProperties* bp = FToolBarCustomizer->GetButtonProperties();
+    TAdvToolBar* bar = FToolBarCustomizer->GetAdvToolBar();
+    std::unique_ptr<TCusBtnForm> ed(new TCusBtnForm(this));
+    ed->AfterConstruction();
+    ed->FToolBarCustomizer = FToolBarCustomizer;
+    ed->LblBtnCaption->SetCaption(ds->ButtonEditCaptionLabel);
+    ed->LblGlyph->SetCaption(ds->ButtonEditIconLabel);
+    ed->ChkBtnVis->SetCaption(ds->ButtonEditVisibleCheck);
+    ed->ChkBtnShowCap->SetCaption(ds->ButtonEditCaptionCheck);
+    ed->LblBtnHint->SetCaption(ds->ButtonEditHintLabel);
+    static_cast<TControl*>(ed.get())->SetCaption(ds->ButtonEditCaption);
+    ed->BtnOk->SetCaption(ds->OKButtonCaption);
+    ed->BtnOk->SetHint(ds->OKButtonHint);
+    ed->BtnCancel->SetCaption(ds->CancelButtonCaption);
+    ed->BtnCancel->SetHint(ds->CancelButtonHint);
+    TCustomImageList* images = bar ? bar->GetImages() : nullptr;
+    if (bp->GetGlyph() && images) {
+        ed->CmBxGlyph->SetItemHeight(images->GetHeight() + 3);
+        for (int i = 0; i < images->GetCount(); ++i) ed->CmBxGlyph->GetItems()->Add(L"");
+        ed->CmBxGlyph->GetItems()->Add(ds->GlyphEditNoneIconCaption);
+    }
+    int s = LstBxToolBarItems->GetItemIndex();
+    TATBItemProp* p = Record(s);
+    if (p) {
+        ed->EdtBtnCaption->SetText(p->Caption);
+        ed->EdtBtnHint->SetText(p->Hint);
+        ed->ChkBtnShowCap->SetChecked(p->ShowCaption);
+        ed->ChkBtnVis->SetChecked(p->Visible);
+        auto* glow = dynamic_cast<TAdvCustomGlowButton*>(p->ATBItem);
+        bool glyphEnabled = !(glow && !glow->FCustomizerCreated);
+        ed->CmBxGlyph->SetEnabled(glyphEnabled);
+        if (!glyphEnabled)
+            ed->CmBxGlyph->GetItems()->Clear();
+        else if (p->ImageIndex < ed->CmBxGlyph->GetItems()->Count())
+            ed->CmBxGlyph->SetItemIndex(p->ImageIndex);
+    }
+    ed->EdtBtnCaption->SetEnabled(bp->GetCaption());
+    ed->EdtBtnHint->SetVisible(bp->GetHint());
+    ed->CmBxGlyph->SetVisible(bp->GetGlyph());
+    ed->ChkBtnShowCap->SetVisible(bp->GetShowCaption());
+    ed->ChkBtnVis->SetVisible(bp->GetVisible());
+    ed->LblBtnHint->SetVisible(ed->EdtBtnHint->GetVisible());
+    ed->LblGlyph->SetVisible(ed->CmBxGlyph->GetVisible());
+    if (!ed->ChkBtnShowCap->GetVisible() && ed->ChkBtnVis->GetVisible())
+        ed->ChkBtnVis->SetBounds(139, 11, ed->ChkBtnVis->GetWidth(), ed->ChkBtnVis->GetHeight());
+    // Labels right-aligned on one column, the editors 12 pixels after it.
+    int column = 0;
+    for (TLabel* l : {ed->LblBtnCaption, ed->LblBtnHint, ed->LblGlyph})
+        if (l->GetVisible()) column = std::max(column, l->GetWidth());
+    for (TLabel* l : {ed->LblBtnCaption, ed->LblBtnHint, ed->LblGlyph}) l->SetLeft(8 + column - l->GetWidth());
+    int editLeft = 8 + column + 12;
+    ed->EdtBtnCaption->SetLeft(editLeft);
+    ed->EdtBtnHint->SetLeft(editLeft);
+    ed->CmBxGlyph->SetLeft(editLeft);
+    int checks = std::max(ed->ChkBtnShowCap->GetLeft(), ed->EdtBtnCaption->GetLeft() + ed->EdtBtnCaption->GetWidth() + 16);
+    ed->ChkBtnShowCap->SetLeft(checks);
+    ed->ChkBtnVis->SetLeft(checks);
+    int right = checks + std::max(ed->ChkBtnShowCap->GetWidth(), ed->ChkBtnVis->GetWidth());
+    if (right > ed->GroupBox1->GetWidth()) {
+        int grow = right - ed->GroupBox1->GetWidth() + 4;
+        ed->GroupBox1->SetWidth(ed->GroupBox1->GetWidth() + grow);
+        ed->SetClientWidth(ed->GetClientWidth() + grow);
+    }
+    int middle = ed->GetClientWidth() / 2;
+    ed->BtnOk->SetLeft(middle - ed->BtnOk->GetWidth());
+    ed->BtnCancel->SetLeft(middle);
+    TPoint at = ClientToScreen(TPoint(75, 120));
+    ed->SetBounds(at.X, at.Y, ed->GetWidth(), ed->GetHeight());
+    FButtonEditor = ed.get();
+    TScopeExit clear([&] { FButtonEditor = nullptr; });
+    TFreeGuard guard(this);
+    TModalResult r = ed->ShowModal();
+    if (guard.Freed()) return;
+    bool editable = p && (dynamic_cast<TAdvToolBarButton*>(p->ATBItem) ||
+                          dynamic_cast<TAdvCustomGlowButton*>(p->ATBItem) || p->IsATBButton || p->IsGlowButton);
+    if (r == mrOk && editable) {
+        p->Caption = ed->EdtBtnCaption->GetText();
+        p->Hint = ed->EdtBtnHint->GetText();
+        p->Visible = ed->ChkBtnVis->GetChecked();
+        p->ShowCaption = ed->ChkBtnShowCap->GetChecked();
+        if (bp->GetGlyph() && ed->CmBxGlyph->GetEnabled()) {
+            int chosen = ed->CmBxGlyph->GetItemIndex();
+            int none = ed->CmBxGlyph->GetItems()->Count() - 1;
+            if (chosen != p->ImageIndex) p->ForceImageIndex = true;
+            p->ImageIndex = (chosen < 0 || chosen == none) ? -1 : chosen;
+        }
+        LstBxToolBarItems->GetItems()->SetStrings(s, p->Caption);
+        SetModified();
+    }
+}
+
+String TCustomizerForm::NewButtonName(std::vector<String>& Taken) {
+    TAdvToolBar* bar = FToolBarCustomizer->GetAdvToolBar();
+    for (int n = 1;; ++n) {
+        String name = L"ADVTOOLBARBUTTON" + IntToStr(n);
+        bool used = bar && bar->FindComponent(name);
+        for (const String& t : Taken)
+            if (SameText(t, name)) used = true;
+        if (!used) {
+            Taken.push_back(name);
+            return name;
+        }
+    }
+}
+
+bool TCustomizerForm::SaveComponents() {
+    if (!FToolBarCustomizer || !FToolBarCustomizer->GetEnablePersistence() ||
+        FToolBarCustomizer->GetFileName().empty())
+        return false;
+    TStrings* items = LstBxToolBarItems->GetItems();
+    std::vector<String> taken;
+    for (int i = 0; i < items->Count(); ++i)
+        if (TATBItemProp* p = Record(i); p && p->ATBItem)
+            if (auto* c = dynamic_cast<TComponent*>(p->ATBItem)) taken.push_back(c->GetName());
+    TIniFile ini(FToolBarCustomizer->GetFileName());
+    String s = FToolBarCustomizer->GetName();
+    TStringList keys;
+    ini.ReadSection(s, &keys);
+    for (int i = 0; i < keys.Count(); ++i) ini.DeleteKey(s, keys.Get(i));
+    if (EdtCaption->GetVisible()) ini.WriteString(s, L"ATBCaption", EdtCaption->GetText());
+    if (CmBxGlphPos->GetVisible()) ini.WriteInteger(s, L"GlyphPosition", CmBxGlphPos->GetItemIndex());
+    if (ChkLargeIcon->GetVisible()) ini.WriteInteger(s, L"LargeIcon", ChkLargeIcon->GetChecked() ? 1 : 0);
+    ini.WriteInteger(s, L"ToolBarItemCount", items->Count());
+    TButtonProperties* bp = FToolBarCustomizer->GetButtonProperties();
+    for (int i = 0; i < items->Count(); ++i) {
+        String key = L"Name" + IntToStr(i);
+        TATBItemProp* p = Record(i);
+        if (!p) {
+            ini.WriteString(s, key, items->Get(i));
+            ini.WriteString(s, key + L".ClassName", L"-1");
+            continue;
+        }
+        String name, cls;
+        bool isButton = false;
+        if (p->ATBItem) {
+            auto* c = dynamic_cast<TComponent*>(p->ATBItem);
+            if (dynamic_cast<TAdvToolBarButton*>(p->ATBItem)) {
+                cls = L"ADVTOOLBARBUTTON";
+                isButton = true;
+            } else if (dynamic_cast<TAdvToolBarSeparator*>(p->ATBItem)) {
+                cls = L"ADVTOOLBARSEPARATOR";
+            } else if (dynamic_cast<TAdvCustomGlowButton*>(p->ATBItem)) {
+                cls = L"ADVCUSTOMGLOWBUTTON";
+                isButton = true;
+            } else {
+                continue;
+            }
+            name = c ? c->GetName() : String();
+        } else if (p->IsATBButton) {
+            name = NewButtonName(taken);
+            cls = L"ADVTOOLBARBUTTON";
+            isButton = true;
+        } else if (p->IsGlowButton) {
+            name = items->Get(i);
+            cls = L"ADVCUSTOMGLOWBUTTON";
+            isButton = true;
+        } else if (p->IsSeparator) {
+            name = p->Caption;
+            cls = L"ADVTOOLBARSEPARATOR";
+        }
+        ini.WriteString(s, key, name);
+        ini.WriteString(s, key + L".ClassName", cls);
+        if (!isButton) continue;
+        if (p->CustomizerCreated) ini.WriteInteger(s, key + L".CommandID", p->CommandID);
+        if (bp->GetGlyph()) {
+            ini.WriteInteger(s, key + L".ImageIndex", p->ImageIndex);
+            ini.WriteInteger(s, key + L".ForceImageIndex", p->ForceImageIndex ? 1 : 0);
+        }
+        if (bp->GetVisible()) ini.WriteInteger(s, key + L".Visible", p->Visible ? 1 : 0);
+        if (bp->GetShowCaption()) ini.WriteInteger(s, key + L".ShowCaption", p->ShowCaption ? 1 : 0);
+        if (bp->GetCaption()) ini.WriteString(s, key + L".Caption", p->Caption);
+        if (bp->GetHint()) ini.WriteString(s, key + L".Hint", p->Hint);
+    }
+    return true;
+}
+
+void TCustomizerForm::CmBxIconDrawItem(TWinControl*, int Index, TRect Rect, TOwnerDrawState) {
+    TCanvas* c = CmBxIcon->GetCanvas();
+    TAdvToolBar* bar = FToolBarCustomizer ? FToolBarCustomizer->GetAdvToolBar() : nullptr;
+    int count = CmBxIcon->GetItems()->Count();
+    DrawIconLine(c, bar ? bar->GetImages() : nullptr, Index, count, Rect, L"Wg");
+    if (Index == count - 1) DrawLastLineText(c, CmBxIcon->GetItems()->Strings(Index), Rect, L"Wg");
+}
+
+void TCustomizerForm::LstBxToolBarItemsDrawItem(TWinControl*, int Index, TRect Rect, TOwnerDrawState) {
+    TCanvas* c = LstBxToolBarItems->GetCanvas();
+    c->FillRect(Rect);
+    TAdvToolBar* bar = FToolBarCustomizer ? FToolBarCustomizer->GetAdvToolBar() : nullptr;
+    TCustomImageList* images = bar ? bar->GetImages() : nullptr;
+    TATBItemProp* p = Record(Index);
+    int x = 2;
+    if (p) {
+        if (auto* b = dynamic_cast<TAdvToolBarButton*>(p->ATBItem)) {
+            TBitmap* glyph = b->GetGlyph();
+            if (glyph && !glyph->Empty()) {
+                c->Draw(Rect.Left + 2, Rect.Top + 2, glyph);
+                x += glyph->GetWidth();
+            } else if (images && p->ImageIndex >= 0) {
+                images->Draw(c, Rect.Left + 2, Rect.Top + 2, p->ImageIndex);
+                x += images->GetWidth() + 8;
+            } else if (images) {
+                x += images->GetWidth();
+            }
+        } else if (dynamic_cast<TAdvToolBarSeparator*>(p->ATBItem) || p->IsSeparator) {
+            x += 8;
+        } else if ((p->IsATBButton || p->IsGlowButton) && !p->ATBItem) {
+            if (images && p->ImageIndex >= 0 && p->ImageIndex < images->GetCount()) {
+                images->Draw(c, Rect.Left + 2, Rect.Top + 2, p->ImageIndex);
+                x += images->GetWidth();
+            }
+        } else if (auto* g = dynamic_cast<TAdvCustomGlowButton*>(p->ATBItem)) {
+            if (g->GetImages() && g->GetImageIndex() >= 0) {
+                g->GetImages()->Draw(c, Rect.Left + 2, Rect.Top + 2, g->GetImageIndex());
+                x += g->GetImages()->GetWidth();
+            }
+        }
+    }
+    x += 8;
+    int h = c->TextHeight(L"Wg");
+    c->TextOut(Rect.Left + x, Rect.Top + (Rect.Bottom - Rect.Top - h) / 2,
+               LstBxToolBarItems->GetItems()->Strings(Index));
+}
+
+void TCustomizerForm::LstBxToolBarItemsDragOver(TObject*, TObject* Source, int, int, TDragState, bool& Accept) {
+    Accept = Source == LstBxToolBarItems || Source == LstBxCommand;
+}
+
+void TCustomizerForm::LstBxToolBarItemsDragDrop(TObject*, TObject* Source, int X, int Y) {
+    if (Source == LstBxToolBarItems) {
+        int from = LstBxToolBarItems->GetItemIndex();
+        int to = LstBxToolBarItems->ItemAtPos(TPoint(X, Y), true);
+        if (from < 0 || to < 0) return;
+        LstBxToolBarItems->GetItems()->Move(from, to);
+        LstBxToolBarItems->SetItemIndex(to);
+        SetModified();
+        UpdateButtons();
+    } else if (Source == LstBxCommand && LstBxCommand->GetItemIndex() >= 0) {
+        AddButtonClick(LstBxCommand);
+    }
+}
+
+void TCustomizerForm::LstBxToolBarItemsMouseUp(TObject*, TMouseButton, TShiftState, int, int) { UpdateButtons(); }
+
+void TCustomizerForm::OkBitBtnClick(TObject*) {
+    if (!SaveComponents()) return;
+    SetModalResult(mrOk);
+}
+
+T_PUBLISHED(TCustomizerForm) {
+    P.Method(L"FormCreate", &C::FormCreate);
+    P.Method(L"FormDestroy", &C::FormDestroy);
+    P.Method(L"EdtCaptionChange", &C::EdtCaptionChange);
+    P.Method(L"CmBxGlphPosChange", &C::CmBxGlphPosChange);
+    P.Method(L"ChkLargeIconClick", &C::ChkLargeIconClick);
+    P.Method(L"LstBxCommandClick", &C::LstBxCommandClick);
+    P.Method(L"LstBxToolBarItemsClick", &C::LstBxToolBarItemsClick);
+    P.Method(L"LstBxToolBarItemsDblClick", &C::LstBxToolBarItemsDblClick);
+    P.Method(L"TopButtonClick", &C::TopButtonClick);
+    P.Method(L"UpButtonClick", &C::UpButtonClick);
+    P.Method(L"DownButtonClick", &C::DownButtonClick);
+    P.Method(L"BottomButtonClick", &C::BottomButtonClick);
+    P.Method(L"AddButtonClick", &C::AddButtonClick);
+    P.Method(L"AddGlowButtonClick", &C::AddGlowButtonClick);
+    P.Method(L"SeparatorButtonClick", &C::SeparatorButtonClick);
+    P.Method(L"DeleteButtonClick", &C::DeleteButtonClick);
+    P.Method(L"ClearButtonClick", &C::ClearButtonClick);
+    P.Method(L"BtnEditClick", &C::BtnEditClick);
+    P.Method(L"OkBitBtnClick", &C::OkBitBtnClick);
+    P.Method(L"LstBxToolBarItemsDrawItem", &C::LstBxToolBarItemsDrawItem);
+    P.Method(L"CmBxIconDrawItem", &C::CmBxIconDrawItem);
+    P.Method(L"LstBxToolBarItemsDragOver", &C::LstBxToolBarItemsDragOver);
+    P.Method(L"LstBxToolBarItemsDragDrop", &C::LstBxToolBarItemsDragDrop);
+    P.Method(L"LstBxToolBarItemsMouseUp", &C::LstBxToolBarItemsMouseUp);
+}

@@ -1,0 +1,385 @@
+// The toolbar customizer's layouts in its ini file: the base layout written
+// as the toolbar stands, a customized layout applied over it (reordering,
+// creating, detaching), and the base layout restored.
+#include <gtest/gtest.h>
+
+#include "AdvToolBarCustomizer.h"
+#include "Forms.h"
+#include "IniFiles.h"
+#include "TestSupport.h"
+#include "ToolbarClasses.h"
+
+using namespace testsupport;
+
+namespace {
+
+struct CustomizerFixture {
+    CustomizerFixture() {
+        RegisterToolbarClasses();
+        Form = Create<TForm>(nullptr, 0);
+        Bar = new TAdvToolBar(Form);
+        Bar->AfterConstruction();
+        Bar->SetName(L"Bar");
+        Bar->SetParent(Form);
+        Bar->SetCaption(L"Edit");
+        auto button = [&](const wchar_t* Name, int Left) {
+            auto* b = new TAdvToolBarButton(Form);
+            b->AfterConstruction();
+            b->SetName(Name);
+            b->SetLeft(Left);
+            b->SetParent(Bar);
+            return b;
+        };
+        Open = button(L"Open", 0);
+        Save = button(L"Save", 30);
+        Sep = new TAdvToolBarSeparator(Form);
+        Sep->AfterConstruction();
+        Sep->SetName(L"Sep");
+        Sep->SetLeft(60);
+        Sep->SetParent(Bar);
+        Save->SetHint(L"Save the script");
+        Custom = new TAdvToolBarCustomizer(Form);
+        Custom->AfterConstruction();
+        Custom->SetName(L"Custom");
+        Custom->SetAdvToolBar(Bar);
+        Custom->SetFileName(Dir.File(L"custom.ini"));
+    }
+    ~CustomizerFixture() { delete Form; }
+    std::vector<TControl*> Order() const {
+        std::vector<TControl*> r;
+        for (int i = 0; i < Bar->GetToolBarControlCount(); ++i) r.push_back(Bar->GetToolBarControls(i));
+        return r;
+    }
+    TempDir Dir;
+    TForm* Form;
+    TAdvToolBar* Bar;
+    TAdvToolBarButton* Open;
+    TAdvToolBarButton* Save;
+    TAdvToolBarSeparator* Sep;
+    TAdvToolBarCustomizer* Custom;
+};
+
+}  // namespace
+
+TEST(Customizer, BaseLayoutIsWrittenAsTheToolBarStands) {
+    CustomizerFixture f;
+    TIniFile ini(f.Dir.File(L"custom.ini"));
+    const String s = L"CustomOrg";
+    EXPECT_EQ(ini.ReadString(s, L"ATBCaption", L""), L"Edit");
+    EXPECT_EQ(ini.ReadInteger(s, L"GlyphPosition", -1), 0);
+    // Neither image list set: the toolbar counts as showing the large one.
+    EXPECT_EQ(ini.ReadInteger(s, L"LargeIcon", -1), 1);
+    EXPECT_EQ(ini.ReadInteger(s, L"ToolBarItemCount", -1), 3);
+    EXPECT_EQ(ini.ReadString(s, L"Name0", L""), L"Open");
+    EXPECT_EQ(ini.ReadString(s, L"Name0.ClassName", L""), L"ADVTOOLBARBUTTON");
+    EXPECT_EQ(ini.ReadString(s, L"Name1.Hint", L""), L"Save the script");
+    EXPECT_EQ(ini.ReadString(s, L"Name2", L""), L"Sep");
+    EXPECT_EQ(ini.ReadString(s, L"Name2.ClassName", L""), L"ADVTOOLBARSEPARATOR");
+    EXPECT_EQ(ini.ReadString(s, L"Name2.ImageIndex", L"none"), L"none");
+    // No customized section yet: the toolbar is unchanged.
+    TStringList names;
+    ini.ReadSection(L"Custom", &names);
+    EXPECT_EQ(names.Count(), 0);
+    EXPECT_EQ(f.Order(), (std::vector<TControl*>{f.Open, f.Save, f.Sep}));
+}
+
+TEST(Customizer, CustomizedLayoutReordersCreatesDetachesAndTheBaseComesBack) {
+    CustomizerFixture f;
+    int clicks = 0;
+    struct Handler {
+        int* Clicks;
+        void Run(TObject*) { ++*Clicks; }
+    } handler{&clicks};
+    TATBCommand* cmd = f.Custom->GetCommands()->Add();
+    cmd->SetCaption(L"Run Script");
+    cmd->OnExecute = TNotifyEvent(&handler, &Handler::Run);
+    EXPECT_EQ(cmd->GetCaption(), L"Run_Script");
+    {
+        TIniFile ini(f.Dir.File(L"custom.ini"));
+        ini.WriteString(L"Custom", L"ATBCaption", L"Script");
+        ini.WriteInteger(L"Custom", L"ToolBarItemCount", 3);
+        ini.WriteString(L"Custom", L"Name0", L"Save");
+        ini.WriteString(L"Custom", L"Name0.ClassName", L"ADVTOOLBARBUTTON");
+        ini.WriteString(L"Custom", L"Name0.Caption", L"Store");
+        // Not a component name: skipped, the rest still loads.
+        ini.WriteString(L"Custom", L"Name1", L"9 bad");
+        ini.WriteString(L"Custom", L"Name1.ClassName", L"ADVTOOLBARBUTTON");
+        ini.WriteString(L"Custom", L"Name2", L"ADVTOOLBARBUTTON1");
+        ini.WriteString(L"Custom", L"Name2.ClassName", L"ADVTOOLBARBUTTON");
+        ini.WriteInteger(L"Custom", L"Name2.CommandID", 0);
+    }
+    f.Custom->ApplyCustomization();
+    EXPECT_EQ(f.Bar->GetCaption(), L"Script");
+    ASSERT_EQ(f.Bar->GetToolBarControlCount(), 2);
+    EXPECT_EQ(f.Bar->GetToolBarControls(0), f.Save);
+    EXPECT_EQ(f.Save->GetCaption(), L"Store");
+    auto* made = dynamic_cast<TAdvToolBarButton*>(f.Bar->GetToolBarControls(1));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetName(), L"ADVTOOLBARBUTTON1");
+    EXPECT_EQ(made->GetCommandID(), 0);
+    EXPECT_TRUE(made->FCustomizerCreated);
+    made->OnClick(made);
+    EXPECT_EQ(clicks, 1);
+    // Open and the separator are detached, not freed.
+    EXPECT_EQ(f.Open->GetParent(), nullptr);
+    EXPECT_EQ(f.Sep->GetParent(), nullptr);
+    EXPECT_EQ(f.Custom->DeletedItemCount(), 2);
+
+    f.Custom->RestoreBaseLayout();
+    EXPECT_EQ(f.Bar->GetCaption(), L"Edit");
+    EXPECT_EQ(f.Order(), (std::vector<TControl*>{f.Open, f.Save, f.Sep}));
+    EXPECT_EQ(f.Save->GetCaption(), L"");
+    EXPECT_EQ(f.Form->FindComponent(L"ADVTOOLBARBUTTON1"), nullptr);
+    EXPECT_EQ(f.Bar->FindComponent(L"ADVTOOLBARBUTTON1"), nullptr);
+    TIniFile ini(f.Dir.File(L"custom.ini"));
+    TStringList names;
+    ini.ReadSection(L"Custom", &names);
+    EXPECT_EQ(names.Count(), 0);
+}
+
+TEST(Customizer, AnEmptyLayoutDetachesEverythingAndAMissingCountChangesNothing) {
+    CustomizerFixture f;
+    f.Custom->ApplyCustomization();
+    EXPECT_EQ(f.Bar->GetToolBarControlCount(), 3);
+    {
+        TIniFile ini(f.Dir.File(L"custom.ini"));
+        ini.WriteInteger(L"Custom", L"ToolBarItemCount", 0);
+    }
+    f.Custom->ApplyCustomization();
+    EXPECT_EQ(f.Bar->GetToolBarControlCount(), 0);
+    EXPECT_EQ(f.Custom->DeletedItemCount(), 3);
+    f.Custom->RestoreBaseLayout();
+    EXPECT_EQ(f.Order(), (std::vector<TControl*>{f.Open, f.Save, f.Sep}));
+}
+
+// ---------------------------------------------------------------------------
+// The dialog, driven with real messages while it runs modally
+
+#include "CustomizerForm.h"
+#include "Dialogs.h"
+#include "WindowTest.h"
+
+namespace {
+
+struct DialogScript {
+    TAdvToolBarCustomizer* Custom = nullptr;
+    std::vector<void (*)(TCustomizerForm*)> Steps;
+    size_t Next = 0;
+    UINT_PTR Timer = 0;
+};
+DialogScript* gDialog = nullptr;
+TModalResult gAnswer = mrNo;
+int gQuestions = 0;
+
+TModalResult AnswerQuestion(const TMessageDlgRequest& Request) {
+    ++gQuestions;
+    EXPECT_EQ(Request.Msg, L"Are you sure that you want to clear ToolBar?");
+    return gAnswer;
+}
+
+TCustomizerForm* OpenDialog(TAdvToolBarCustomizer* Custom) {
+    for (int i = 0; i < Custom->ComponentCount(); ++i)
+        if (auto* f = dynamic_cast<TCustomizerForm*>(Custom->Components(i))) return f;
+    return nullptr;
+}
+
+void CALLBACK DialogStep(HWND, UINT, UINT_PTR, DWORD) {
+    DialogScript& s = *gDialog;
+    TCustomizerForm* f = OpenDialog(s.Custom);
+    if (!f || !f->GetVisible()) return;
+    if (s.Next < s.Steps.size()) {
+        s.Steps[s.Next++](f);
+        return;
+    }
+    KillTimer(nullptr, s.Timer);
+}
+
+// A click on a speed button: press and release on its spot of the group box.
+void ClickSpeed(TSpeedButton* B) {
+    TWinControl* parent = B->GetParent();
+    int x = B->GetLeft() + B->GetWidth() / 2, y = B->GetTop() + B->GetHeight() / 2;
+    SendMouse(parent, WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+    SendMouse(parent, WM_LBUTTONUP, x, y, 0);
+}
+
+// A click on a line of a list box.
+void ClickLine(TListBox* List, int Index) {
+    RECT r{};
+    SendMessageW(List->GetHandle(), LB_GETITEMRECT, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(&r));
+    SendMouse(List, WM_LBUTTONDOWN, r.left + 5, (r.top + r.bottom) / 2, MK_LBUTTON);
+    SendMouse(List, WM_LBUTTONUP, r.left + 5, (r.top + r.bottom) / 2, 0);
+}
+
+void RunDialog(CustomizerFixture& f, std::vector<void (*)(TCustomizerForm*)> Steps) {
+    DialogScript script;
+    script.Custom = f.Custom;
+    script.Steps = std::move(Steps);
+    gDialog = &script;
+    script.Timer = SetTimer(nullptr, 0, 40, DialogStep);
+    f.Custom->ShowCustomizeDialog();
+    KillTimer(nullptr, script.Timer);
+    gDialog = nullptr;
+}
+
+}  // namespace
+
+TEST(Customizer, DialogReordersAddsAndWritesTheLayoutLineByLine) {
+    CustomizerFixture f;
+    f.Form->SetBounds(300, 300, 300, 100);
+    f.Form->Show();
+    TATBCommand* cmd = f.Custom->GetCommands()->Add();
+    cmd->SetCaption(L"Run");
+    f.Custom->GetOptions()->SetDeleteAll(true);
+    auto oldProc = MessageDlgProc;
+    MessageDlgProc = AnswerQuestion;
+    TScopeExit restore([&] { MessageDlgProc = oldProc; });
+    gQuestions = 0;
+    RunDialog(f, {
+                     [](TCustomizerForm* d) {
+                         EXPECT_EQ(d->LstBxToolBarItems->GetItems()->Count(), 3);
+                         EXPECT_TRUE(d->BtnOk->GetEnabled());
+                         SaveControlPng(d, L"Customizer");
+                         // Save to the top.
+                         ClickLine(d->LstBxToolBarItems, 1);
+                         EXPECT_TRUE(d->TopButton->GetEnabled());
+                         ClickSpeed(d->TopButton);
+                     },
+                     [](TCustomizerForm* d) {
+                         // No and a closed question both keep every line.
+                         gAnswer = mrNo;
+                         ClickSpeed(d->ClearButton);
+                         gAnswer = mrCancel;
+                         ClickSpeed(d->ClearButton);
+                         EXPECT_EQ(d->LstBxToolBarItems->GetItems()->Count(), 3);
+                         // A new button for the command after the last line.
+                         ClickLine(d->LstBxToolBarItems, 2);
+                         ClickSpeed(d->AddButton);
+                         EXPECT_EQ(d->LstBxToolBarItems->GetItems()->Count(), 4);
+                     },
+                     [](TCustomizerForm* d) { PostMessageW(d->BtnOk->GetHandle(), BM_CLICK, 0, 0); },
+                 });
+    EXPECT_EQ(gQuestions, 2);
+    TIniFile ini(f.Dir.File(L"custom.ini"));
+    EXPECT_EQ(ini.ReadInteger(L"Custom", L"ToolBarItemCount", 0), 4);
+    EXPECT_EQ(ini.ReadString(L"Custom", L"Name0", L""), L"Save");
+    EXPECT_EQ(ini.ReadString(L"Custom", L"Name0.ClassName", L""), L"ADVTOOLBARBUTTON");
+    EXPECT_EQ(ini.ReadString(L"Custom", L"Name1", L""), L"Open");
+    EXPECT_EQ(ini.ReadString(L"Custom", L"Name2", L""), L"Sep");
+    EXPECT_EQ(ini.ReadString(L"Custom", L"Name2.ClassName", L""), L"ADVTOOLBARSEPARATOR");
+    EXPECT_EQ(ini.ReadString(L"Custom", L"Name2.Caption", L"none"), L"none");
+    EXPECT_EQ(ini.ReadString(L"Custom", L"Name3", L""), L"ADVTOOLBARBUTTON1");
+    EXPECT_EQ(ini.ReadInteger(L"Custom", L"Name3.CommandID", -1), 0);
+    EXPECT_EQ(ini.ReadString(L"Custom", L"Name3.Caption", L""), L"Run");
+    // Visible is not an editable button property by default: not written.
+    EXPECT_EQ(ini.ReadString(L"Custom", L"Name0.Visible", L"none"), L"none");
+    // The toolbar was rebuilt from the file.
+    ASSERT_EQ(f.Bar->GetToolBarControlCount(), 4);
+    EXPECT_EQ(f.Bar->GetToolBarControls(0), f.Save);
+    EXPECT_EQ(f.Bar->GetToolBarControls(1), f.Open);
+    EXPECT_EQ(f.Bar->GetToolBarControls(3)->GetName(), L"ADVTOOLBARBUTTON1");
+}
+
+TEST(Customizer, DialogOffersNoOkWithoutAFileAndYesClearsTheList) {
+    CustomizerFixture f;
+    f.Form->SetBounds(300, 300, 300, 100);
+    f.Form->Show();
+    f.Custom->GetOptions()->SetDeleteAll(true);
+    f.Custom->SetEnablePersistence(false);
+    auto oldProc = MessageDlgProc;
+    MessageDlgProc = AnswerQuestion;
+    TScopeExit restore([&] { MessageDlgProc = oldProc; });
+    gAnswer = mrYes;
+    RunDialog(f, {
+                     [](TCustomizerForm* d) {
+                         EXPECT_FALSE(d->BtnOk->GetEnabled());
+                         EXPECT_FALSE(d->BtnOk->GetHint().empty());
+                         ClickSpeed(d->ClearButton);
+                         EXPECT_EQ(d->LstBxToolBarItems->GetItems()->Count(), 0);
+                         EXPECT_TRUE(d->GetModified());
+                         PostMessageW(d->BtnCancel->GetHandle(), BM_CLICK, 0, 0);
+                     },
+                 });
+    // Cancel: the toolbar is untouched.
+    EXPECT_EQ(f.Order(), (std::vector<TControl*>{f.Open, f.Save, f.Sep}));
+}
+
+TEST(Customizer, ButtonEditorChangesTheCaptionThatOkWrites) {
+    CustomizerFixture f;
+    f.Form->SetBounds(300, 300, 300, 100);
+    f.Form->Show();
+    RunDialog(f, {
+                     [](TCustomizerForm* d) {
+                         ClickLine(d->LstBxToolBarItems, 0);
+                         ASSERT_TRUE(d->BtnEdit->GetEnabled());
+                         // Runs the editor modally; the next step acts in it.
+                         ClickSpeed(d->BtnEdit);
+                         EXPECT_EQ(d->LstBxToolBarItems->GetItems()->Strings(0), L"Load");
+                     },
+                     [](TCustomizerForm* d) {
+                         TCusBtnForm* ed = d->GetButtonEditor();
+                         ASSERT_NE(ed, nullptr);
+                         EXPECT_TRUE(ed->EdtBtnCaption->GetEnabled());
+                         // Visible is not editable by default.
+                         EXPECT_FALSE(ed->ChkBtnVis->GetVisible());
+                         ed->EdtBtnCaption->SetText(L"Load");
+                         PostMessageW(ed->BtnOk->GetHandle(), BM_CLICK, 0, 0);
+                     },
+                     [](TCustomizerForm* d) {
+                         if (d->GetButtonEditor()) {
+                             --gDialog->Next;  // again at the next tick
+                             return;
+                         }
+                         PostMessageW(d->BtnOk->GetHandle(), BM_CLICK, 0, 0);
+                     },
+                 });
+    TIniFile ini(f.Dir.File(L"custom.ini"));
+    EXPECT_EQ(ini.ReadString(L"Custom", L"Name0", L""), L"Open");
+    EXPECT_EQ(ini.ReadString(L"Custom", L"Name0.Caption", L""), L"Load");
+    EXPECT_EQ(f.Open->GetCaption(), L"Load");
+}
+
+TEST(Customizer, DroppingALineMovesItAndDroppingACommandAddsIt) {
+    CustomizerFixture f;
+    f.Form->SetBounds(300, 300, 300, 100);
+    f.Form->Show();
+    f.Custom->GetCommands()->Add()->SetCaption(L"Run");
+    RunDialog(f, {
+                     [](TCustomizerForm* d) {
+                         TListBox* list = d->LstBxToolBarItems;
+                         ClickLine(list, 2);
+                         RECT r{};
+                         SendMessageW(list->GetHandle(), LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
+                         bool accept = false;
+                         d->LstBxToolBarItemsDragOver(list, list, r.left + 5, r.top + 2, dsDragMove, accept);
+                         EXPECT_TRUE(accept);
+                         d->LstBxToolBarItemsDragDrop(list, list, r.left + 5, r.top + 2);
+                         EXPECT_EQ(list->GetItems()->Strings(0), L"Separator");
+                         EXPECT_TRUE(d->GetModified());
+                         d->LstBxToolBarItemsDragDrop(list, d->LstBxCommand, r.left + 5, r.top + 2);
+                         ASSERT_EQ(list->GetItems()->Count(), 4);
+                         EXPECT_EQ(list->GetItems()->Strings(1), L"Run");
+                         PostMessageW(d->BtnCancel->GetHandle(), BM_CLICK, 0, 0);
+                     },
+                 });
+    EXPECT_EQ(f.Order(), (std::vector<TControl*>{f.Open, f.Save, f.Sep}));
+}
+
+TEST(Customizer, VetoedDialogShowsNothingAndChangesNothing) {
+    CustomizerFixture f;
+    int shown = 0;
+    struct Veto {
+        int* Shown;
+        void CanShow(TObject*, int32_t& X, int32_t&, bool& Can) {
+            X = 10;
+            Can = false;
+        }
+        void Before(TObject*) { ++*Shown; }
+    } veto{&shown};
+    f.Custom->OnCanShow = TCustomizerCanShowEvent(&veto, &Veto::CanShow);
+    f.Custom->OnBeforeDisplay = TNotifyEvent(&veto, &Veto::Before);
+    f.Custom->ShowCustomizeDialog();
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(OpenDialog(f.Custom), nullptr);
+    EXPECT_EQ(f.Order(), (std::vector<TControl*>{f.Open, f.Save, f.Sep}));
+    EXPECT_NE(GetPropInfo(f.Custom->ClassType(), L"OnCanShow"), nullptr);
+}

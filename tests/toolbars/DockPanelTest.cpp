@@ -1,0 +1,833 @@
+// Dock panels and their toolbar rows: packing along a row and moves across
+// rows as tables, rows built from a form description, the layout stored in
+// an ini file and the registry, and toolbars dragged between panels, out to
+// float and back with real mouse messages.
+#include <gtest/gtest.h>
+
+#include "AdvDockPanel.h"
+#include "Forms.h"
+#include "IniFiles.h"
+#include "Streaming.h"
+#include "TestSupport.h"
+#include "ToolbarClasses.h"
+#include "WindowTest.h"
+
+#include <vector>
+
+using namespace testsupport;
+
+namespace {
+
+// A panel along a hidden form's top edge with rigid toolbars of given widths.
+struct DockFixture {
+    explicit DockFixture(TDockAlign Align = daTop, int Width = 400) {
+        RegisterToolbarClasses();
+        Form = Create<TForm>(nullptr, 0);
+        Form->SetBounds(600, 400, Width + 16, 300);
+        Form->SetClientWidth(Width);
+        Panel = new TAdvDockPanel(Form);
+        Panel->AfterConstruction();
+        Panel->SetName(L"TopDock");
+        Panel->SetAlign(Align);
+        Panel->SetParent(Form);
+    }
+    ~DockFixture() { delete Form; }
+    TAdvCustomToolBar* AddBar(const String& Name, int Width, int Height = 26) {
+        auto* t = new TAdvToolBar(Form);
+        t->AfterConstruction();
+        t->SetName(Name);
+        t->SetAutoSize(false);
+        t->SetShowRightHandle(false);
+        t->SetBounds(0, 0, Width, Height);
+        t->SetLengthLimits(Width, Width);
+        t->SetParent(Panel);
+        Bars.push_back(t);
+        return t;
+    }
+    // Puts every toolbar after the first at the end of the first one's row.
+    void OneRow() {
+        for (size_t i = 1; i < Bars.size(); ++i) Panel->GetRows()->MoveToolBarToRow(Bars[i], Bars[0]->GetRow());
+    }
+    std::vector<int> Lefts() const {
+        std::vector<int> r;
+        for (auto* t : Bars) r.push_back(t->GetLeft());
+        return r;
+    }
+    TForm* Form;
+    TAdvDockPanel* Panel;
+    std::vector<TAdvCustomToolBar*> Bars;
+};
+
+}  // namespace
+
+TEST(DockPanel, EmptyPanelHasItsMinimumSizeAndOneRowOfToolbarsIsTwentyEightHigh) {
+    DockFixture f;
+    EXPECT_EQ(f.Panel->GetHeight(), 3);
+    EXPECT_EQ(f.Panel->RowCount(), 0);
+    auto* a = f.AddBar(L"A", 100, 20);
+    EXPECT_EQ(a->GetToolBarState(), tsDocked);
+    EXPECT_EQ(a->GetCurrentDock(), f.Panel);
+    EXPECT_EQ(f.Panel->RowCount(), 1);
+    // A row is never thinner than 26 pixels, with a pixel above and below.
+    EXPECT_EQ(f.Panel->GetHeight(), 1 + 26 + 1);
+    EXPECT_EQ(a->GetLeft(), 1 + 2);
+    EXPECT_EQ(a->GetTop(), 1);
+    // Each toolbar that docks gets a row of its own at the end.
+    auto* b = f.AddBar(L"B", 80);
+    EXPECT_EQ(f.Panel->RowCount(), 2);
+    EXPECT_EQ(b->GetRow(), 1);
+    EXPECT_EQ(b->GetTop(), 1 + 26 + 1);
+    EXPECT_EQ(f.Panel->GetHeight(), 28 + 26 + 1);
+    // Dragged up into A's row at its start, B joins it in front of A; the
+    // empty row goes.
+    b->SetTop(a->GetTop() + 10);
+    EXPECT_EQ(f.Panel->RowCount(), 1);
+    EXPECT_EQ(b->GetRow(), 0);
+    EXPECT_EQ(b->GetTop(), a->GetTop());
+    EXPECT_EQ(b->GetLeft(), 3);
+    EXPECT_EQ(a->GetLeft(), b->GetLeft() + b->GetWidth() + 2);
+    EXPECT_EQ(f.Panel->GetHeight(), 28);
+}
+
+TEST(DockPanel, DockedToolBarsPackAlongTheirRow) {
+    struct Case {
+        const char* what;
+        int bar;
+        int left;
+        std::vector<int> lefts;   // in the fixture's order A, B, C
+        std::vector<int> order;   // indexes of the fixture's bars along the row
+    };
+    // A 100, B 80, C 60 wide start at 3, 105 and 187 in a row ending at 399.
+    const Case cases[] = {
+        {"moving forward pushes the toolbars behind", 1, 135, {3, 135, 217}, {0, 1, 2}},
+        {"the last one moves into the free room", 2, 300, {3, 105, 300}, {0, 1, 2}},
+        {"the first one stops at the row start", 0, -50, {3, 105, 187}, {0, 1, 2}},
+        {"moving back without room stays", 1, 50, {3, 105, 187}, {0, 1, 2}},
+        {"back to within 5 pixels of the previous one swaps them", 1, 6, {85, 3, 187}, {1, 0, 2}},
+        {"the last one cannot leave the row end", 2, 390, {3, 105, 337}, {0, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DockFixture f;
+        f.AddBar(L"A", 100);
+        f.AddBar(L"B", 80);
+        f.AddBar(L"C", 60);
+        f.OneRow();
+        ASSERT_EQ(f.Panel->RowCount(), 1);
+        ASSERT_EQ(f.Lefts(), (std::vector<int>{3, 105, 187}));
+        f.Bars[c.bar]->SetLeft(c.left);
+        EXPECT_EQ(f.Lefts(), c.lefts);
+        TRowCollectionItem* row = f.Panel->GetRows()->GetItem(0);
+        ASSERT_EQ(row->ToolBarCount(), 3);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(row->ToolBars(i), f.Bars[c.order[i]]) << i;
+    }
+}
+
+TEST(DockPanel, FreeRoomGrowsAToolBarAndOverlapShrinksIt) {
+    DockFixture f;
+    auto* a = f.AddBar(L"A", 100);
+    auto* b = f.AddBar(L"B", 80);
+    f.OneRow();
+    // B may grow to 200: arranging hands it the free room up to that.
+    b->SetLengthLimits(40, 200);
+    f.Panel->GetRows()->GetItem(0)->ArrangeToolBars();
+    EXPECT_EQ(b->GetWidth(), 200);
+    EXPECT_EQ(b->GetLeft(), 105);
+    // Lengthening A takes the free room after it (B moves up to the row
+    // end) and no more: B does not give length back.
+    a->SetLengthLimits(100, 300);
+    a->SetWidth(250);
+    EXPECT_EQ(a->GetWidth(), 192);
+    EXPECT_EQ(b->GetLeft(), 197);
+    EXPECT_EQ(b->GetWidth(), 200);
+    EXPECT_EQ(b->GetLeft() + b->GetWidth(), 399 - 2);
+    // Shrinking a toolbar that shares its row is taken as asked.
+    a->SetWidth(120);
+    EXPECT_EQ(a->GetWidth(), 120);
+}
+
+TEST(DockPanel, ToolBarsMoveAcrossRows) {
+    struct Case {
+        const char* what;
+        int dy;      // requested top of B relative to its row's top
+        int rows;    // rows afterwards
+        int rowOfB;
+    };
+    // Rows: [A, B] and [C].
+    const Case cases[] = {
+        {"3 to 5 pixels up makes a new row above", -4, 3, 0},
+        {"3 to 5 pixels down makes a new row below", 4, 3, 1},
+        {"a small move snaps back into the row", 2, 2, 0},
+        {"further down joins the row under it", 30, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DockFixture f;
+        auto* a = f.AddBar(L"A", 100);
+        auto* b = f.AddBar(L"B", 80);
+        f.AddBar(L"C", 60);
+        f.Panel->GetRows()->MoveToolBarToRow(b, a->GetRow());
+        ASSERT_EQ(f.Panel->RowCount(), 2);
+        int rowTop = f.Panel->GetRows()->GetItem(0)->GetRowRect().Top;
+        b->SetTop(rowTop + c.dy);
+        EXPECT_EQ(f.Panel->RowCount(), c.rows);
+        EXPECT_EQ(b->GetRow(), c.rowOfB);
+        EXPECT_EQ(f.Panel->GetRows()->IsToolBarAlreadyAdded(b), c.rowOfB);
+        EXPECT_EQ(b->GetTop(), f.Panel->GetRows()->GetItem(b->GetRow())->GetRowRect().Top);
+    }
+}
+
+TEST(DockPanel, FullSizeToolBarHoldsItsRowAlone) {
+    DockFixture f;
+    auto* a = f.AddBar(L"A", 100);
+    a->SetFullSize(true);
+    EXPECT_EQ(a->GetLeft(), 1 + 2);
+    EXPECT_EQ(a->GetWidth(), 398 - 4);
+    auto* b = f.AddBar(L"B", 80);
+    // B cannot join A's row: dragged into it, it gets a new row there.
+    EXPECT_FALSE(f.Panel->GetRows()->GetItem(a->GetRow())->IsAllowed(b));
+    b->SetTop(a->GetTop() + 8);
+    EXPECT_EQ(f.Panel->RowCount(), 2);
+    EXPECT_NE(b->GetRow(), a->GetRow());
+    EXPECT_EQ(f.Panel->GetRows()->GetItem(a->GetRow())->ToolBarCount(), 1);
+}
+
+TEST(DockPanel, HiddenToolBarLeavesItsRowAndComesBack) {
+    DockFixture f;
+    auto* a = f.AddBar(L"A", 100);
+    auto* b = f.AddBar(L"B", 80);
+    f.OneRow();
+    b->SetVisible(false);
+    EXPECT_EQ(f.Panel->GetRows()->IsToolBarAlreadyAdded(b), -1);
+    EXPECT_EQ(f.Panel->RowCount(), 1);
+    b->SetVisible(true);
+    EXPECT_EQ(f.Panel->GetRows()->IsToolBarAlreadyAdded(b), 0);
+    EXPECT_GT(b->GetLeft(), a->GetLeft());
+}
+
+TEST(DockPanel, RowErrorsAndInvalidParents) {
+    DockFixture f;
+    auto* a = f.AddBar(L"A", 100);
+    EXPECT_EQ(MessageOf<Exception>([&] { f.Panel->GetRows()->MoveToolBarToRow(a, 5); }), L"Invalid Row Index");
+    EXPECT_EQ(MessageOf<Exception>([&] {
+                  int32_t l = 0, w = 0;
+                  f.Panel->GetRows()->GetItem(0)->SetToolBarLeftAndWidth(nullptr, l, w);
+              }),
+              L"Invalid ToolBar Index");
+    auto* other = new TAdvDockPanel(f.Form);
+    other->AfterConstruction();
+    EXPECT_EQ(MessageOf<Exception>([&] { other->SetParent(f.Panel); }), L"Invalid Parent");
+    EXPECT_EQ(MessageOf<Exception>([&] { other->SetParent(a); }), L"Invalid Parent");
+    EXPECT_EQ(other->GetParent(), nullptr);
+}
+
+TEST(DockPanel, LockedPanelKeepsItsRows) {
+    RegisterToolbarClasses();
+    const wchar_t* text =
+        L"object F: TForm\n"
+        L"  ClientWidth = 400\n"
+        L"  ClientHeight = 200\n"
+        L"  object Dock: TAdvDockPanel\n"
+        L"    LockHeight = True\n"
+        L"    object A: TAdvToolBar\n"
+        L"      Left = 3\n"
+        L"      Top = 1\n"
+        L"      AutoSize = False\n"
+        L"      Width = 100\n"
+        L"      Height = 26\n"
+        L"    end\n"
+        L"    object B: TAdvToolBar\n"
+        L"      Left = 120\n"
+        L"      Top = 1\n"
+        L"      AutoSize = False\n"
+        L"      Width = 90\n"
+        L"      Height = 26\n"
+        L"    end\n"
+        L"    object C: TAdvToolBar\n"
+        L"      Left = 3\n"
+        L"      Top = 40\n"
+        L"      AutoSize = False\n"
+        L"      Width = 90\n"
+        L"      Height = 26\n"
+        L"    end\n"
+        L"  end\n"
+        L"end\n";
+    auto* form = Create<TForm>(nullptr, 0);
+    TScopeExit free([&] { delete form; });
+    ReadComponentText(text, form);
+    auto* dock = dynamic_cast<TAdvDockPanel*>(form->FindComponent(L"Dock"));
+    ASSERT_NE(dock, nullptr);
+    auto* a = dynamic_cast<TAdvCustomToolBar*>(form->FindComponent(L"A"));
+    auto* b = dynamic_cast<TAdvCustomToolBar*>(form->FindComponent(L"B"));
+    auto* c = dynamic_cast<TAdvCustomToolBar*>(form->FindComponent(L"C"));
+    // Streamed on one line, A and B share a row after loading; C has its own.
+    EXPECT_EQ(dock->RowCount(), 2);
+    EXPECT_EQ(a->GetRow(), 0);
+    EXPECT_EQ(b->GetRow(), 0);
+    EXPECT_EQ(c->GetRow(), 1);
+    EXPECT_EQ(dock->AdvToolBarCount(), 3);
+    int height = dock->GetHeight();
+    // Locked: C dragged to a new row of its own stays in its row, and B
+    // leaving its row keeps the row count.
+    c->SetTop(c->GetTop() - 4);
+    EXPECT_EQ(dock->RowCount(), 2);
+    b->SetTop(c->GetTop() + 10);
+    EXPECT_EQ(dock->RowCount(), 2);
+    EXPECT_EQ(dock->GetHeight(), height);
+    // A FullSize toolbar finds no row that allows it: refused, still fixed.
+    auto* d = new TAdvToolBar(form);
+    d->AfterConstruction();
+    d->SetFullSize(true);
+    d->SetParent(form);
+    ASSERT_EQ(d->GetToolBarState(), tsFixed);
+    EXPECT_FALSE(d->CanDockTo(dock));
+    d->SetParent(dock);
+    EXPECT_EQ(d->GetToolBarState(), tsFixed);
+    EXPECT_EQ(d->GetCurrentDock(), nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Layout store
+
+namespace {
+
+void StoreAndRestore(TPersistenceLocation Location, const String& Key) {
+    DockFixture f;
+    auto* a = f.AddBar(L"Alpha", 100);
+    auto* b = f.AddBar(L"Beta", 80);
+    auto* c = f.AddBar(L"Gamma", 60);
+    f.Panel->GetRows()->MoveToolBarToRow(b, 0);
+    b->SetLeft(200);
+    ASSERT_EQ(f.Panel->RowCount(), 2);
+    f.Panel->GetPersistence()->SetLocation(Location);
+    f.Panel->GetPersistence()->SetKey(Key);
+    f.Panel->GetPersistence()->SetSection(L"Dock");
+    f.Panel->SaveToolBarsPosition();
+
+    // Everything in one row.
+    f.Panel->GetRows()->MoveToolBarToRow(c, 0);
+    ASSERT_EQ(f.Panel->RowCount(), 1);
+    f.Panel->LoadToolBarsPosition();
+    EXPECT_EQ(f.Panel->RowCount(), 2);
+    EXPECT_EQ(a->GetRow(), 0);
+    EXPECT_EQ(b->GetRow(), 0);
+    EXPECT_EQ(c->GetRow(), 1);
+    EXPECT_EQ(b->GetLeft(), 200);
+    EXPECT_EQ(c->GetTop(), f.Panel->GetRows()->GetItem(1)->GetRowRect().Top);
+}
+
+}  // namespace
+
+TEST(DockPanel, LayoutComesBackFromAnIniFile) {
+    TempDir dir;
+    String file = dir.File(L"layout.ini");
+    StoreAndRestore(plIniFile, file);
+    // The file says what was stored, line by line.
+    TIniFile ini(file);
+    EXPECT_EQ(ini.ReadInteger(L"Dock", L"ToolBarCount", 0), 3);
+    EXPECT_EQ(ini.ReadInteger(L"Dock", L"RowCount", 0), 2);
+    EXPECT_EQ(ini.ReadString(L"Dock", L"Name1", L""), L"Alpha");
+    EXPECT_EQ(ini.ReadString(L"Dock", L"Name2", L""), L"Beta");
+    EXPECT_EQ(ini.ReadString(L"Dock", L"Name3", L""), L"Gamma");
+    EXPECT_EQ(ini.ReadInteger(L"Dock", L"Beta.Left", 0), 200);
+    EXPECT_EQ(ini.ReadInteger(L"Dock", L"Gamma.Row", 0), 1);
+    EXPECT_EQ(ini.ReadInteger(L"Dock", L"Gamma.Visible", 0), 1);
+}
+
+TEST(DockPanel, LayoutComesBackFromTheRegistry) {
+    String key = L"Software\\DockPanelTest" + IntToStr(static_cast<int>(GetCurrentProcessId()));
+    TScopeExit cleanup([&] { RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str()); });
+    StoreAndRestore(plRegistry, key);
+    HKEY k = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, (key + L"\\Dock").c_str(), 0, KEY_READ, &k), ERROR_SUCCESS);
+    RegCloseKey(k);
+}
+
+TEST(DockPanel, DamagedStoreLeavesNoToolBarOutsideEveryRow) {
+    TempDir dir;
+    String file = dir.File(L"damaged.ini");
+    {
+        TIniFile ini(file);
+        ini.WriteInteger(L"Dock", L"ToolBarCount", 2);
+        ini.WriteInteger(L"Dock", L"RowCount", 2000000000);
+        ini.WriteString(L"Dock", L"Name1", L"Alpha");
+        ini.WriteInteger(L"Dock", L"Alpha.Row", 0);
+        ini.WriteString(L"Dock", L"Name2", L"Beta");
+        ini.WriteInteger(L"Dock", L"Beta.Row", 99);
+        ini.WriteString(L"Dock", L"Name3", L"Gamma");
+    }
+    DockFixture f;
+    auto* a = f.AddBar(L"Alpha", 100);
+    auto* b = f.AddBar(L"Beta", 80);
+    auto* c = f.AddBar(L"Gamma", 60);
+    f.OneRow();
+    f.Panel->GetPersistence()->SetLocation(plIniFile);
+    f.Panel->GetPersistence()->SetKey(file);
+    f.Panel->GetPersistence()->SetSection(L"Dock");
+    f.Panel->LoadToolBarsPosition();
+    // Row 99 does not exist: Beta gets a row of its own at the end; Gamma,
+    // not counted in the store, one after it. The huge row count left no
+    // empty rows behind.
+    EXPECT_EQ(f.Panel->RowCount(), 3);
+    EXPECT_EQ(a->GetRow(), 0);
+    EXPECT_EQ(b->GetRow(), 1);
+    EXPECT_EQ(c->GetRow(), 2);
+    for (auto* t : {a, b, c}) EXPECT_GE(f.Panel->GetRows()->IsToolBarAlreadyAdded(t), 0);
+}
+
+TEST(DockPanel, FloatingPositionIsStoredAndRestored) {
+    TempDir dir;
+    String file = dir.File(L"float.ini");
+    ShownForm form(400, 200);
+    auto* panel = new TAdvDockPanel(form.Form);
+    panel->AfterConstruction();
+    panel->SetParent(form.Form);
+    // A docked toolbar stores where its dock panel says.
+    TPersistence* p = panel->GetPersistence();
+    p->SetLocation(plIniFile);
+    p->SetKey(file);
+    p->SetEnabled(true);
+    auto* bar = new TAdvToolBar(form.Form);
+    bar->AfterConstruction();
+    bar->SetName(L"Floater");
+    bar->SetParent(panel);
+    EXPECT_EQ(bar->GetPersistence()->GetKey(), file);
+    bar->MakeFloating(300, 250, true);
+    ASSERT_EQ(bar->GetToolBarState(), tsFloating);
+    EXPECT_EQ(bar->GetToolBarPosition(), TPoint(300, 250));
+    bar->SavePosition();
+    TIniFile ini(file);
+    EXPECT_EQ(ini.ReadInteger(L"UnDockedAdvToolBars", L"Floater.State", 0), 1);
+    EXPECT_EQ(ini.ReadInteger(L"UnDockedAdvToolBars", L"Floater.Left", 0), 300);
+
+    // Docked again, loading floats it where it stood.
+    bar->SetParent(panel);
+    ASSERT_EQ(bar->GetToolBarState(), tsDocked);
+    bar->LoadPosition();
+    EXPECT_EQ(bar->GetToolBarState(), tsFloating);
+    EXPECT_EQ(bar->GetToolBarPosition(), TPoint(300, 250));
+
+    // An entry of another name is not this toolbar's.
+    bar->SetParent(panel);
+    ini.WriteString(L"UnDockedAdvToolBars", L"Floater.Name", L"Someone");
+    bar->LoadPosition();
+    EXPECT_EQ(bar->GetToolBarState(), tsDocked);
+}
+
+TEST(DockPanel, NeverDockedToolBarAskedToFloatStaysWhereItIs) {
+    ShownForm form(300, 200);
+    auto* bar = new TAdvToolBar(form.Form);
+    bar->AfterConstruction();
+    bar->SetParent(form.Form);
+    bar->SetBounds(10, 20, 100, 26);
+    bar->SetToolBarFloating(TPoint(100, 100));
+    EXPECT_EQ(bar->GetToolBarState(), tsFixed);
+    EXPECT_EQ(bar->GetParent(), form.Form);
+    EXPECT_EQ(bar->GetFloatingWindow(), nullptr);
+    EXPECT_EQ(bar->GetToolBarPosition(), TPoint(10, 20));
+}
+
+// ---------------------------------------------------------------------------
+// Dragging with the mouse
+
+namespace {
+
+// The drag runs its own message loop inside the press; a thread timer that
+// loop dispatches walks the pointer through the steps, one per tick.
+struct DragScript {
+    TAdvCustomToolBar* Bar = nullptr;
+    std::vector<TPoint> Steps;  // screen points
+    size_t Next = 0;
+    std::vector<TToolBarState> States;
+    std::vector<TAdvDockPanel*> Docks;
+    UINT_PTR Timer = 0;
+};
+DragScript* gScript = nullptr;
+
+void CALLBACK DragStep(HWND, UINT, UINT_PTR, DWORD) {
+    DragScript& s = *gScript;
+    if (s.Next > 0) {
+        s.States.push_back(s.Bar->GetToolBarState());
+        s.Docks.push_back(s.Bar->GetCurrentDock());
+    }
+    HWND wnd = s.Bar->GetHandle();
+    if (s.Next < s.Steps.size()) {
+        TPoint p = s.Steps[s.Next++];
+        SetCursorPos(p.X, p.Y);
+        TPoint c = s.Bar->ScreenToClient(p);
+        PostMessageW(wnd, WM_MOUSEMOVE, MK_LBUTTON, PointToLParam(c));
+    } else {
+        KillTimer(nullptr, s.Timer);
+        POINT p;
+        GetCursorPos(&p);
+        TPoint c = s.Bar->ScreenToClient(TPoint(p.x, p.y));
+        PostMessageW(wnd, WM_LBUTTONUP, 0, PointToLParam(c));
+    }
+}
+
+}  // namespace
+
+TEST(DockPanel, DragBetweenPanelsOutToFloatAndBack) {
+    RegisterToolbarClasses();
+    ShownForm form(420, 260, 500, 300);
+    auto* top = new TAdvDockPanel(form.Form);
+    top->AfterConstruction();
+    top->SetName(L"TopDock");
+    top->SetParent(form.Form);
+    auto* bottom = new TAdvDockPanel(form.Form);
+    bottom->AfterConstruction();
+    bottom->SetName(L"BottomDock");
+    bottom->SetAlign(daBottom);
+    bottom->SetParent(form.Form);
+    auto* bar = new TAdvToolBar(form.Form);
+    bar->AfterConstruction();
+    bar->SetName(L"Dragged");
+    bar->SetAutoSize(false);
+    bar->SetBounds(0, 0, 120, 26);
+    bar->SetParent(top);
+    auto* other = new TAdvToolBar(form.Form);
+    other->AfterConstruction();
+    other->SetAutoSize(false);
+    other->SetBounds(0, 0, 90, 26);
+    other->SetParent(bottom);
+    int undocked = 0, docked = 0;
+    struct Counter {
+        int* U;
+        int* D;
+        void Un(TObject*) { ++*U; }
+        void Do(TObject*, TAdvDockPanel*) { ++*D; }
+    } counter{&undocked, &docked};
+    bar->OnUnDocked = TNotifyEvent(&counter, &Counter::Un);
+    bar->OnDocked = TAdvCustomToolBar::TDockedEvent(&counter, &Counter::Do);
+    PumpPending();
+    ASSERT_EQ(bar->GetCurrentDock(), top);
+
+    TPoint bottomMid = bottom->ClientToScreen(TPoint(200, bottom->GetHeight() / 2));
+    TPoint away = form.Form->ClientToScreen(TPoint(200, 120));
+    TPoint topMid = top->ClientToScreen(TPoint(150, top->GetHeight() / 2));
+    DragScript script;
+    script.Bar = bar;
+    script.Steps = {bottomMid, away, TPoint(away.X + 10, away.Y + 5), topMid};
+    gScript = &script;
+    script.Timer = SetTimer(nullptr, 0, 30, DragStep);
+    SendMouse(bar, WM_LBUTTONDOWN, 3, 10, MK_LBUTTON);
+    gScript = nullptr;
+
+    ASSERT_EQ(script.States.size(), 4u);
+    EXPECT_EQ(script.States[0], tsDocked);
+    EXPECT_EQ(script.Docks[0], bottom);
+    EXPECT_EQ(script.States[1], tsFloating);
+    EXPECT_EQ(script.States[2], tsFloating);
+    EXPECT_EQ(script.States[3], tsDocked);
+    EXPECT_EQ(script.Docks[3], top);
+    EXPECT_EQ(bar->GetParent(), top);
+    EXPECT_EQ(bar->GetFloatingWindow(), nullptr);
+    EXPECT_FALSE(bar->GetDraging());
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(docked, 2);
+    EXPECT_EQ(undocked, 1);
+    EXPECT_EQ(bottom->AdvToolBarCount(), 1);
+}
+
+TEST(DockPanel, FloatingWindowHidesWithItsFormAndClosesToHide) {
+    RegisterToolbarClasses();
+    ShownForm form(300, 150);
+    auto* panel = new TAdvDockPanel(form.Form);
+    panel->AfterConstruction();
+    panel->SetParent(form.Form);
+    auto* bar = new TAdvToolBar(form.Form);
+    bar->AfterConstruction();
+    bar->SetAutoSize(false);
+    bar->SetBounds(0, 0, 100, 26);
+    bar->SetParent(panel);
+    bar->MakeFloating(200, 200, true);
+    TFloatingWindow* w = bar->GetFloatingWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->GetVisible());
+    // The window fits the toolbar, which grew by its caption.
+    EXPECT_EQ(bar->GetHeight(), 26 + bar->GetCaptionHeight());
+    EXPECT_EQ(w->GetWidth(), bar->GetWidth() + 2 * w->GetBorderWidth() + 2);
+    EXPECT_EQ(bar->GetLeft(), w->GetBorderWidth() + 1);
+    form.Form->Hide();
+    EXPECT_TRUE(PumpAppUntil([&] { return !w->GetVisible(); }, 2000));
+    form.Form->Show();
+    EXPECT_TRUE(PumpAppUntil([&] { return w->GetVisible(); }, 2000));
+    SendMessageW(w->GetHandle(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(bar->GetVisible());
+    // Closing with AutoDockOnClose docks it again.
+    bar->SetVisible(true);
+    bar->SetAutoDockOnClose(true);
+    bar->CloseFloating();
+    EXPECT_EQ(bar->GetToolBarState(), tsDocked);
+    EXPECT_EQ(bar->GetFloatingWindow(), nullptr);
+    EXPECT_EQ(bar->GetHeight(), 26);
+}
+
+// ---------------------------------------------------------------------------
+// Painting and the picture for people
+
+TEST(DockPanel, PaintsItsStylersDockGradientAndShowsTwoPanelsAndAFloatingToolBar) {
+    RegisterToolbarClasses();
+    ShownForm form(460, 220, 420, 300);
+    auto* styler = new TCustomAdvToolBarStyler(form.Form);
+    styler->AfterConstruction();
+    styler->GetDockColor()->SetColor(0x00F0D0B0);
+    styler->GetDockColor()->SetColorTo(0x00C09070);
+    styler->GetDockColor()->SetDirection(gdVertical);
+    auto makePanel = [&](TDockAlign Align) {
+        auto* p = new TAdvDockPanel(form.Form);
+        p->AfterConstruction();
+        p->SetAlign(Align);
+        p->SetParent(form.Form);
+        p->SetToolBarStyler(styler);
+        return p;
+    };
+    TAdvDockPanel* top = makePanel(daTop);
+    TAdvDockPanel* bottom = makePanel(daBottom);
+    auto makeBar = [&](TAdvDockPanel* Panel, int Buttons) {
+        auto* t = new TAdvToolBar(form.Form);
+        t->AfterConstruction();
+        t->SetShowRightHandle(false);
+        for (int i = 0; i < Buttons; ++i) {
+            auto* b = new TAdvToolBarButton(form.Form);
+            b->AfterConstruction();
+            b->SetParent(t);
+        }
+        t->SetParent(Panel);
+        return t;
+    };
+    auto* a = makeBar(top, 4);
+    auto* b = makeBar(top, 3);
+    makeBar(top, 5);
+    top->GetRows()->MoveToolBarToRow(b, a->GetRow());
+    makeBar(bottom, 3);
+    auto* floater = makeBar(bottom, 4);
+    floater->SetCaption(L"Floating");
+    TPoint at = form.Form->ClientToScreen(TPoint(150, 90));
+    floater->MakeFloating(at.X, at.Y, true);
+    PumpPending();
+    ASSERT_EQ(top->RowCount(), 2);
+    ASSERT_EQ(bottom->RowCount(), 1);
+    ASSERT_NE(floater->GetFloatingWindow(), nullptr);
+    EXPECT_EQ(bottom->GetTop() + bottom->GetHeight(), form.Form->GetClientHeight());
+
+    // The dock colour runs from top to bottom, under the toolbars.
+    auto panel = RenderControl(top, clWhite);
+    TColor high = panel->Pixel(top->GetWidth() - 3, 1);
+    TColor low = panel->Pixel(top->GetWidth() - 3, top->GetHeight() - 2);
+    EXPECT_GT(high & 0xFF, low & 0xFF) << std::hex << high << " " << low;
+    EXPECT_EQ(top->GetColor(), 0x00F0D0B0);
+
+    // Form and floating window into one picture.
+    TForm* f = form.Form;
+    TFloatingWindow* w = floater->GetFloatingWindow();
+    MemoryBitmap pic(f->GetWidth(), f->GetHeight(), clWhite);
+    f->PaintTo(pic.DC(), 0, 0);
+    TPoint origin(f->GetLeft(), f->GetTop());
+    w->PaintTo(pic.DC(), w->GetLeft() - origin.X, w->GetTop() - origin.Y);
+    GdiFlush();
+    String dir = BuildFolder() + L"\\screenshots";
+    CreateDirectoryW(dir.c_str(), nullptr);
+    EXPECT_TRUE(pic.SavePng(dir + L"\\Docking.png"));
+    // The floating window's border lies where the window is.
+    EXPECT_EQ(pic.Pixel(w->GetLeft() - origin.X + 1, w->GetTop() - origin.Y + 1) & 0xFFFFFF, 7171437);
+}
+
+TEST(DockPanel, DraggedMoreThan26PixelsAboveItsPanelTheToolBarFloats) {
+    RegisterToolbarClasses();
+    ShownForm form(400, 200, 500, 400);
+    auto* top = new TAdvDockPanel(form.Form);
+    top->AfterConstruction();
+    top->SetParent(form.Form);
+    auto* bar = new TAdvToolBar(form.Form);
+    bar->AfterConstruction();
+    bar->SetAutoSize(false);
+    bar->SetBounds(0, 0, 120, 26);
+    bar->SetParent(top);
+    int asked = 0;
+    struct Vote {
+        int* Asked;
+        bool Allow;
+        void Can(TObject*, bool& A) {
+            ++*Asked;
+            A = Allow;
+        }
+    } vote{&asked, false};
+    bar->OnCanFloat = TAdvCustomToolBar::TCanFloatEvent(&vote, &Vote::Can);
+    PumpPending();
+    int panelTop = top->ClientToScreen(TPoint(0, 0)).Y;
+    int x = top->ClientToScreen(TPoint(40, 0)).X;
+    auto drag = [&](int Above) {
+        DragScript script;
+        script.Bar = bar;
+        script.Steps = {TPoint(x, panelTop - Above)};
+        gScript = &script;
+        script.Timer = SetTimer(nullptr, 0, 30, DragStep);
+        SendMouse(bar, WM_LBUTTONDOWN, 3, 10, MK_LBUTTON);
+        gScript = nullptr;
+        return script.States.empty() ? tsFixed : script.States[0];
+    };
+    // 26 pixels above the panel the toolbar stays without asking.
+    EXPECT_EQ(drag(26), tsDocked);
+    EXPECT_EQ(asked, 0);
+    // 27 above it asks; refused, it stays docked.
+    EXPECT_EQ(drag(27), tsDocked);
+    EXPECT_GE(asked, 1);
+    EXPECT_EQ(bar->GetCurrentDock(), top);
+    // Allowed, it floats.
+    vote.Allow = true;
+    EXPECT_EQ(drag(27), tsFloating);
+    EXPECT_NE(bar->GetFloatingWindow(), nullptr);
+}
+
+TEST(DockPanel, CandidatePanelsFollowDockableToAndDockMode) {
+    RegisterToolbarClasses();
+    ShownForm form(400, 200);
+    auto make = [&](TDockAlign Align) {
+        auto* p = new TAdvDockPanel(form.Form);
+        p->AfterConstruction();
+        p->SetAlign(Align);
+        p->SetParent(form.Form);
+        return p;
+    };
+    TAdvDockPanel* top = make(daTop);
+    TAdvDockPanel* left = make(daLeft);
+    auto* bar = new TAdvToolBar(form.Form);
+    bar->AfterConstruction();
+    bar->SetParent(top);
+    EXPECT_TRUE(bar->CanDockTo(left));
+    bar->SetDockableTo(TDockableTo{daTop, daBottom});
+    EXPECT_FALSE(bar->CanDockTo(left));
+    EXPECT_TRUE(bar->CanDockTo(top));
+}
+
+TEST(DockPanel, VerticalPanelStacksToolBarsInColumns) {
+    DockFixture f(daLeft);
+    f.Form->SetClientHeight(300);
+    f.Panel->SetHeight(300);
+    auto* a = f.AddBar(L"A", 100);
+    auto* b = f.AddBar(L"B", 80);
+    // Docked at the left edge the toolbars turn upright.
+    EXPECT_EQ(a->GetPosition(), daLeft);
+    EXPECT_EQ(a->GetWidth(), 26);
+    EXPECT_EQ(a->GetHeight(), 100);
+    EXPECT_EQ(f.Panel->RowCount(), 2);
+    EXPECT_EQ(f.Panel->GetWidth(), 1 + 26 + 1 + 26 + 1 + 1);
+    f.Panel->GetRows()->MoveToolBarToRow(b, 0);
+    EXPECT_EQ(f.Panel->RowCount(), 1);
+    EXPECT_EQ(a->GetTop(), 3);
+    EXPECT_EQ(b->GetTop(), 3 + 100 + 2);
+    EXPECT_EQ(b->GetLeft(), a->GetLeft());
+    EXPECT_EQ(f.Panel->GetWidth(), 1 + 26 + 1 + 1);
+}
+
+TEST(DockPanel, StoredToolBarDockedInAnotherPanelMovesIntoThisOne) {
+    TempDir dir;
+    String file = dir.File(L"move.ini");
+    DockFixture f;
+    auto* a = f.AddBar(L"Alpha", 100);
+    auto* b = f.AddBar(L"Beta", 80);
+    f.Panel->GetPersistence()->SetLocation(plIniFile);
+    f.Panel->GetPersistence()->SetKey(file);
+    f.Panel->GetPersistence()->SetSection(L"Dock");
+    f.Panel->SaveToolBarsPosition();
+    auto* bottom = new TAdvDockPanel(f.Form);
+    bottom->AfterConstruction();
+    bottom->SetAlign(daBottom);
+    bottom->SetParent(f.Form);
+    b->SetParent(bottom);
+    ASSERT_EQ(b->GetCurrentDock(), bottom);
+    f.Panel->LoadToolBarsPosition();
+    EXPECT_EQ(b->GetCurrentDock(), f.Panel);
+    EXPECT_EQ(b->GetRow(), 1);
+    EXPECT_EQ(a->GetRow(), 0);
+    EXPECT_EQ(bottom->AdvToolBarCount(), 0);
+    EXPECT_EQ(bottom->RowCount(), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Floating window edges
+
+namespace {
+
+// A toolbar whose floating rows are a simple table: k rows are 240 / k + 10
+// wide and 26 k plus the caption high, for 1 to 3 rows.
+class TRowsBar : public TAdvToolBar, public IFloatingToolBarRows {
+public:
+    using TAdvToolBar::TAdvToolBar;
+    int32_t FloatingRowCount() override { return Rows; }
+    void SetFloatingRowCount(int32_t R) override {
+        int32_t w = 0, h = 0;
+        if (R == Rows || !FloatingSizeForRows(R, w, h)) return;
+        Rows = R;
+        bool old = GetAllowBoundChange();
+        SetAllowBoundChange(true);
+        SetBounds(GetLeft(), GetTop(), w, h);
+        SetAllowBoundChange(old);
+        if (GetFloatingWindow()) GetFloatingWindow()->SetWindowSize();
+    }
+    bool FloatingSizeForRows(int32_t R, int32_t& W, int32_t& H) override {
+        if (R < 1 || R > 3) return false;
+        W = 240 / R + 10;
+        H = 26 * R + GetCaptionHeight();
+        return true;
+    }
+    int32_t Rows = 1;
+};
+
+}  // namespace
+
+TEST(DockPanel, DraggingFloatingWindowEdgesChangesTheRows) {
+    RegisterToolbarClasses();
+    ShownForm form(300, 150);
+    auto* panel = new TAdvDockPanel(form.Form);
+    panel->AfterConstruction();
+    panel->SetParent(form.Form);
+    auto* bar = new TRowsBar(form.Form);
+    bar->AfterConstruction();
+    bar->SetAutoSize(false);
+    bar->SetBounds(0, 0, 250, 26);
+    bar->SetParent(panel);
+    bar->MakeFloating(200, 200, true);
+    TFloatingWindow* w = bar->GetFloatingWindow();
+    ASSERT_NE(w, nullptr);
+    bar->SetFloatingRowCount(2);
+    ASSERT_EQ(w->GetWidth(), 130 + 2 * 2 + 2);
+
+    // Right edge 6 pixels out: one row, wider; back within the two-row
+    // width: two rows again.
+    int y = w->GetHeight() / 2;
+    int x = w->GetWidth() - 2;
+    SendMouse(w, WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+    SendMouse(w, WM_MOUSEMOVE, w->GetWidth() + 5, y, MK_LBUTTON);
+    EXPECT_EQ(bar->Rows, 2);
+    SendMouse(w, WM_MOUSEMOVE, w->GetWidth() + 6, y, MK_LBUTTON);
+    EXPECT_EQ(bar->Rows, 1);
+    EXPECT_EQ(w->GetWidth(), 250 + 6);
+    SendMouse(w, WM_MOUSEMOVE, 2 * 2 + 130, y, MK_LBUTTON);
+    EXPECT_EQ(bar->Rows, 2);
+    SendMouse(w, WM_LBUTTONUP, 2 * 2 + 130, y, 0);
+
+    // The left edge keeps the right edge in place.
+    int right = w->GetLeft() + w->GetWidth();
+    SendMouse(w, WM_LBUTTONDOWN, 1, y, MK_LBUTTON);
+    SendMouse(w, WM_MOUSEMOVE, -6, y, MK_LBUTTON);
+    EXPECT_EQ(bar->Rows, 1);
+    EXPECT_EQ(w->GetLeft() + w->GetWidth(), right);
+    SendMouse(w, WM_LBUTTONUP, -6, y, 0);
+
+    // The bottom edge 6 down: more rows; a single-control limit is the
+    // toolbar's: 3 rows at most.
+    SendMouse(w, WM_LBUTTONDOWN, 20, w->GetHeight() - 2, MK_LBUTTON);
+    SendMouse(w, WM_MOUSEMOVE, 20, w->GetHeight() + 6, MK_LBUTTON);
+    EXPECT_EQ(bar->Rows, 2);
+    SendMouse(w, WM_MOUSEMOVE, 20, w->GetHeight() + 3, MK_LBUTTON);
+    EXPECT_EQ(bar->Rows, 3);
+    SendMouse(w, WM_MOUSEMOVE, 20, w->GetHeight() + 3, MK_LBUTTON);
+    EXPECT_EQ(bar->Rows, 3);
+    SendMouse(w, WM_LBUTTONUP, 20, w->GetHeight(), 0);
+    // With no border colour no border is drawn.
+    w->SetBorderColor(clNone);
+    auto bmp = RenderControl(w, clFuchsia);
+    EXPECT_NE(bmp->Pixel(1, 1) & 0xFFFFFF, 7171437);
+}

@@ -1,0 +1,124 @@
+// The toolbar container: linked to the toolbar it is streamed into, keeping
+// its children inside its margins, and drawing its frame in its own or the
+// toolbar styler's line style over its parent's background.
+#include <gtest/gtest.h>
+
+#include "AdvGlowButton.h"
+#include "AdvToolBarContainer.h"
+#include "Forms.h"
+#include "Streaming.h"
+#include "ToolbarClasses.h"
+#include "WindowTest.h"
+
+using namespace testsupport;
+
+namespace {
+
+const wchar_t* const kForm =
+    L"object F: TForm\n"
+    L"  ClientWidth = 300\n"
+    L"  ClientHeight = 100\n"
+    L"  object Styler: TCustomAdvToolBarStyler\n"
+    L"  end\n"
+    L"  object Bar: TAdvToolBar\n"
+    L"    Left = 4\n"
+    L"    Top = 4\n"
+    L"    Height = 60\n"
+    L"    AutoSize = False\n"
+    L"    Width = 280\n"
+    L"    ToolBarStyler = Styler\n"
+    L"    object Box: TAdvToolBarContainer\n"
+    L"      Left = 20\n"
+    L"      Top = 4\n"
+    L"      Width = 160\n"
+    L"      Height = 50\n"
+    L"      Caption = 'Find'\n"
+    L"      object Go: TAdvGlowButton\n"
+    L"        Left = 0\n"
+    L"        Top = 0\n"
+    L"        Width = 40\n"
+    L"        Height = 20\n"
+    L"      end\n"
+    L"    end\n"
+    L"  end\n"
+    L"end\n";
+
+struct ContainerFixture {
+    ContainerFixture() {
+        RegisterToolbarClasses();
+        Form = Create<TForm>(nullptr, 0);
+        ReadComponentText(kForm, Form);
+        Bar = dynamic_cast<TAdvToolBar*>(Form->FindComponent(L"Bar"));
+        Box = dynamic_cast<TAdvToolBarContainer*>(Form->FindComponent(L"Box"));
+        Go = dynamic_cast<TAdvGlowButton*>(Form->FindComponent(L"Go"));
+        Styler = dynamic_cast<TCustomAdvToolBarStyler*>(Form->FindComponent(L"Styler"));
+        Form->SetBounds(500, 400, 316, 140);
+        Form->Show();
+        PumpPending();
+    }
+    ~ContainerFixture() { delete Form; }
+    TForm* Form;
+    TAdvToolBar* Bar;
+    TAdvToolBarContainer* Box;
+    TAdvGlowButton* Go;
+    TCustomAdvToolBarStyler* Styler;
+};
+
+}  // namespace
+
+TEST(ToolBarContainer, StreamedIntoAToolBarItIsLinkedAndKeepsChildrenInsideItsMargins) {
+    ContainerFixture f;
+    ASSERT_TRUE(f.Bar && f.Box && f.Go);
+    EXPECT_EQ(f.Box->GetAdvToolBar(), f.Bar);
+    EXPECT_EQ(f.Box->GetCaption(), L"Find");
+    EXPECT_EQ(f.Box->GetMargins(), 0);
+    f.Box->SetMargins(15);
+    f.Box->SetMargins(-1);
+    EXPECT_EQ(f.Box->GetMargins(), 0);
+    f.Box->SetMargins(5);
+    EXPECT_EQ(f.Go->GetLeft(), 5);
+    EXPECT_EQ(f.Go->GetTop(), 5);
+    // A child past the right edge ends at the right margin.
+    f.Go->SetLeft(150);
+    f.Box->Realign();
+    EXPECT_EQ(f.Go->GetLeft() + f.Go->GetWidth(), f.Box->GetWidth() - 5);
+}
+
+TEST(ToolBarContainer, FrameTakesItsLineStyleFromTheStylerOrItsOwn) {
+    ContainerFixture f;
+    ASSERT_TRUE(f.Box && f.Styler);
+    int h = f.Box->GetHeight();
+    int w = f.Box->GetWidth();
+    f.Go->SetBounds(60, 20, 40, 20);
+    f.Styler->GetContainerAppearance()->SetLineColor(clRed);
+    f.Styler->GetContainerAppearance()->SetLine3D(true);
+    auto bmp = RenderControl(f.Box, clFuchsia);
+    EXPECT_EQ(bmp->Pixel(0, h / 2), clRed);
+    EXPECT_EQ(bmp->Pixel(1, h / 2), clWhite);
+    EXPECT_EQ(bmp->Pixel(w - 2, h / 2), clRed);
+    EXPECT_EQ(bmp->Pixel(w / 2, h - 2), clRed);
+    // The caption interrupts the top line; the line resumes right of it.
+    EXPECT_EQ(bmp->Pixel(5, 4), clRed);
+    EXPECT_EQ(bmp->Pixel(5, 5), clWhite);
+    EXPECT_EQ(bmp->Pixel(w - 5, 4), clRed);
+    int red = 0;
+    for (int x = 10; x < 16; ++x) red += bmp->Pixel(x, 4) == clRed;
+    EXPECT_EQ(red, 0);
+
+    // Not following the styler, the container's own colour and flat line.
+    f.Box->SetParentStyler(false);
+    f.Box->SetLineColor(clBlue);
+    f.Box->SetLine3D(false);
+    bmp = RenderControl(f.Box, clFuchsia);
+    EXPECT_EQ(bmp->Pixel(0, h / 2), clBlue);
+    // A flat line has no highlight beside it: the background goes on there.
+    EXPECT_EQ(bmp->Pixel(1, h / 2), bmp->Pixel(3, h / 2));
+
+    // No line colour: only the parent's background shows.
+    f.Box->SetParentStyler(true);
+    f.Styler->GetContainerAppearance()->SetLineColor(clNone);
+    bmp = RenderControl(f.Box, clFuchsia);
+    EXPECT_NE(bmp->Pixel(0, h / 2), clRed);
+    EXPECT_NE(bmp->Pixel(0, h / 2), clBlue);
+    EXPECT_NE(bmp->Pixel(0, h / 2), clFuchsia);
+}
