@@ -277,6 +277,7 @@ void TAdvPage::SetCaption(const String& Value) {
     // The window text too, so that accessibility tools find the page.
     SetText(Value);
     if (FAdvToolBarPager) {
+        FAdvToolBarPager->ResetTabMetrics();
         FAdvToolBarPager->TabLayout();
         FAdvToolBarPager->Invalidate();
     }
@@ -287,6 +288,7 @@ void TAdvPage::SetTabVisible(bool Value) {
     if (FTabVisible == Value) return;
     FTabVisible = Value;
     if (FAdvToolBarPager) {
+        FAdvToolBarPager->ResetTabMetrics();
         FAdvToolBarPager->TabLayout();
         FAdvToolBarPager->Invalidate();
     }
@@ -303,6 +305,7 @@ void TAdvPage::SetTabEnabled(bool Value) {
 void TAdvPage::SetImageIndex(int32_t Value) {
     FImageIndex = Value;
     if (FAdvToolBarPager) {
+        FAdvToolBarPager->ResetTabMetrics();
         FAdvToolBarPager->TabLayout();
         FAdvToolBarPager->Invalidate();
     }
@@ -319,6 +322,7 @@ int32_t TAdvPage::GetPageIndex() const { return FAdvToolBarPager ? FAdvToolBarPa
 void TAdvPage::SetPageIndex(int32_t Value) {
     if (!FAdvToolBarPager || Value < 0 || Value >= FAdvToolBarPager->GetAdvPageCount()) return;
     FAdvToolBarPager->MoveAdvPage(GetPageIndex(), Value);
+    FAdvToolBarPager->ResetTabMetrics();
     FAdvToolBarPager->TabLayout();
     FAdvToolBarPager->Invalidate();
     Invalidate();
@@ -703,6 +707,9 @@ TAdvToolBarPager::TAdvToolBarPager(TComponent* AOwner)
     office->AddControl(this);
     FOfficeToolBarStyler = office;
     FCurrentToolBarStyler = office;
+    FTabGroups = new TTabGroups(this);
+    FTabGroups->OnChange = TNotifyEvent(this, &TAdvToolBarPager::TabGroupsChanged);
+    FTabScroller = new TATBTabScroller();
     SetShowHint(false);
     SetTabStop(true);
     SetBounds(0, 0, 400, 149);
@@ -723,6 +730,8 @@ TAdvToolBarPager::~TAdvToolBarPager() {
     FreeAndNil(FTabSettings);
     FreeAndNil(FHints);
     FreeAndNil(FOfficeHint);
+    FreeAndNil(FTabGroups);
+    FreeAndNil(FTabScroller);
     delete FPersistence;
     FPersistence = nullptr;
 }
@@ -744,6 +753,7 @@ void TAdvToolBarPager::Loaded() {
     }
     if (auto* style = dynamic_cast<IWinStyle*>(GetShapeButton()))
         style->ChangeStyle(Win7ScenicRibbonFlag(), FCurrentToolBarStyler->GetKelmStyle());
+    ResetTabMetrics();
     TabLayout();
     AlignAllPages();
     for (TAdvPage* page : FAdvPages) page->SetVisible(IndexOfPage(page) == FActivePageIndex);
@@ -822,6 +832,7 @@ void TAdvToolBarPager::SettingsChanged(TObject* Sender) {
     // The caption bar's text is the ribbon's window text as well.
     if (Sender == FCaption && GetText() != FCaption->GetCaption()) SetText(FCaption->GetCaption());
     PositionCaptionLayer();
+    ResetTabMetrics();
     TabLayout();
     AlignAllPages();
     if (FQuickAccessToolBar) FQuickAccessToolBar->UpdateLayout();
@@ -854,6 +865,7 @@ int TAdvToolBarPager::AddAdvPage(TAdvPage* AdvPage) {
     AdvPage->TCustomControl::SetBounds(r.Left, r.Top, r.Width(), r.Height());
     if (index != FActivePageIndex) AdvPage->SetVisible(false);
     if (TAdvPage* active = GetActivePage()) active->BringToFront();
+    ResetTabMetrics();
     TabLayout();
     Invalidate();
     return index;
@@ -881,6 +893,7 @@ void TAdvToolBarPager::RemoveAdvPage(TAdvPage* AdvPage) {
         FActivePageIndex = FActivePageIndex - 1;
     if (newIndex >= 0 && newIndex != FActivePageIndex) SetActivePageIndex(newIndex);
     if (!FDestroying) {
+        ResetTabMetrics();
         TabLayout();
         Invalidate();
     }
@@ -894,6 +907,7 @@ void TAdvToolBarPager::MoveAdvPage(int CurIndex, int NewIndex) {
     FAdvPages.erase(FAdvPages.begin() + CurIndex);
     FAdvPages.insert(FAdvPages.begin() + NewIndex, page);
     FActivePageIndex = IndexOfPage(active);
+    ResetTabMetrics();
     TabLayout();
     Invalidate();
 }
@@ -1040,6 +1054,7 @@ void TAdvToolBarPager::SetImages(TCustomImageList* Value) {
     if (FImages) FImages->RemoveFreeNotification(this);
     FImages = Value;
     if (Value) Value->FreeNotification(this);
+    ResetTabMetrics();
     TabLayout();
     Invalidate();
 }
@@ -1418,72 +1433,31 @@ TRect TAdvToolBarPager::GetPageRect() {
 }
 
 int TAdvToolBarPager::MeasureTab(int Index) {
+    if (Index < 0 || Index >= GetAdvPageCount()) return 0;
     TAdvPage* page = FAdvPages[static_cast<size_t>(Index)];
+    TFont* font = TabAppearanceOf(Index)->GetFont();
     HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, CurrentTabAppearance()->GetFont()->GetHandle());
+    HGDIOBJ old = SelectObject(dc, font->GetHandle());
     int w = 0, extra = 5;
-    if (!page->GetCaption().empty()) {
+    const String& text = page->GetCaption();
+    if (!text.empty()) {
         RECT r{0, 0, 1000, 100};
-        DrawTextW(dc, page->GetCaption().c_str(), static_cast<int>(page->GetCaption().size()), &r, DT_CALCRECT | DT_SINGLELINE);
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_SINGLELINE);
         w = r.right - r.left;
-        extra = std::max<int>(5, static_cast<int>(page->GetCaption().size()));
+        extra = std::max<int>(5, static_cast<int>(text.size()));
     }
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
-    if (FAntiAlias == aaNone)
+    if (FAntiAlias == aaNone || IsOnGlass())
         extra = 2;
     else
-        extra += std::max(0, CurrentTabAppearance()->GetFont()->GetSize() - 8);
+        extra += std::max(0, font->GetSize() - 8);
     int content = w + extra;
-    if (FImages && page->GetImageIndex() >= 0) content += FImages->GetWidth() + 2;
+    TCustomImageList* images = page->GetTabEnabled() ? FImages : (FDisabledImages ? FDisabledImages : FImages);
+    if (images && page->GetImageIndex() >= 0) content += images->GetWidth() + 2;
     page->FTabClientWidth = content;
     page->FTabRealClientWidth = content;
     return content + FTabSettings->GetLeftMargin() + FTabSettings->GetRightMargin();
-}
-
-void TAdvToolBarPager::TabLayout() {
-    if (FDestroying || !FPropertiesLoaded) return;
-    std::vector<TAdvPage*> visible;
-    for (int i = 0; i < GetAdvPageCount(); ++i) {
-        TAdvPage* page = FAdvPages[static_cast<size_t>(i)];
-        if (!page->GetTabVisible()) continue;
-        MeasureTab(i);
-        visible.push_back(page);
-    }
-    TRect area = GetTabAreaRect();
-    int avail = area.Width();
-    int spacing = FTabSettings->GetSpacing();
-    int left = FTabSettings->GetLeftMargin(), right = FTabSettings->GetRightMargin();
-    auto total = [&] {
-        int sum = 0;
-        for (size_t i = 0; i < visible.size(); ++i)
-            sum += visible[i]->FTabClientWidth + left + right + (i + 1 < visible.size() ? spacing : 0);
-        return sum;
-    };
-    // Too wide: first the spacing, then the inner margins give way, then
-    // the widest captions are squeezed 5 pixels at a time, never below 24.
-    while (total() > avail && spacing > FTabSettings->MinSpacing()) --spacing;
-    while (total() > avail && (left > FTabSettings->MinMargin() || right > FTabSettings->MinMargin())) {
-        if (left > FTabSettings->MinMargin()) --left;
-        if (total() > avail && right > FTabSettings->MinMargin()) --right;
-    }
-    for (int guard = 0; total() > avail && guard < 10000; ++guard) {
-        TAdvPage* widest = nullptr;
-        for (TAdvPage* p : visible)
-            if (!widest || p->FTabClientWidth > widest->FTabClientWidth) widest = p;
-        if (!widest || widest->FTabClientWidth + left + right <= 24) break;
-        int over = total() - avail;
-        widest->FTabClientWidth -= std::min({5, over, widest->FTabClientWidth + left + right - 24});
-    }
-    int x = area.Left;
-    for (TAdvPage* page : visible) {
-        page->FTabWidth = page->FTabClientWidth + left + right;
-        page->FTabLeft = x;
-        x += page->FTabWidth + spacing;
-    }
-    FCurrentTabSpacing = spacing;
-    FCurrentTabLeftMargin = left;
-    FCurrentTabRightMargin = right;
 }
 
 int TAdvToolBarPager::TabAtPoint(int X, int Y) {
@@ -1605,7 +1579,9 @@ void TAdvToolBarPager::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
     FDownPageIndex = -1;
     FLastMouseDown = TPoint(X, Y);
     TRect cr = GetCaptionRect();
-    bool inCaption = cr.Left >= 0 && X >= cr.Left && X < cr.Right && Y >= cr.Top && Y < cr.Bottom;
+    // A tab group's header lies over the caption bar and is not a move handle.
+    bool onGroup = TabGroupAtPos(X, Y) >= 0;
+    bool inCaption = !onGroup && cr.Left >= 0 && X >= cr.Left && X < cr.Right && Y >= cr.Top && Y < cr.Bottom;
     // A right click on the caption bar opens the window's system menu.
     if (Button == mbRight && FCaption->GetVisible()) {
         if (inCaption) ShowSystemMenu(ClientToScreen(TPoint(X, Y)));
@@ -1687,6 +1663,22 @@ void TAdvToolBarPager::MouseUp(TMouseButton Button, TShiftState Shift, int X, in
             }
             FDblClickTimer->SetEnabled(true);
         }
+    } else if (int group = TabGroupAtPos(X, Y); group >= 0) {
+        // A group header shows the group's first usable page.
+        TTabGroupItem* item = FTabGroups->GetItem(group);
+        for (int i = std::max(0, item->GetTabIndexStart()); i <= item->GetTabIndexEnd() && i < GetAdvPageCount(); ++i) {
+            TAdvPage* page = FAdvPages[static_cast<size_t>(i)];
+            if (!page->GetTabEnabled() || !page->GetTabVisible()) continue;
+            if (i != FActivePageIndex) {
+                TFreeGuard guard(this);
+                ChangeActivePage(i);
+                if (guard.Freed()) return;
+            }
+            break;
+        }
+        TFreeGuard guard(this);
+        if (OnTabGroupClick) OnTabGroupClick(this, group);
+        if (guard.Freed()) return;
     }
     if (FClickCount > 1 && FHidePagesOnDblClick) {
         if (FDblClickTimer) FDblClickTimer->SetEnabled(false);
@@ -1880,6 +1872,7 @@ T_PUBLISHED(TAdvToolBarPager) {
     P.Prop(L"OfficeHint", &C::GetOfficeHint, &C::SetOfficeHint);
     P.Prop(L"EnableWheel", &C::GetEnableWheel, &C::SetEnableWheel).Default(true);
     P.Prop(L"TabSettings", &C::GetTabSettings, &C::SetTabSettings);
+    P.Prop(L"TabGroups", &C::GetTabGroups, &C::SetTabGroups);
     P.Prop(L"Persistence", &C::GetPersistence, &C::SetPersistence);
     P.Prop(L"ToolBarStyler", &C::GetToolBarStyler, &C::SetToolBarStyler);
     P.Prop(L"ShowDisabledControlsHint", &C::GetShowDisabledControlsHint, &C::SetShowDisabledControlsHint).Default(false);

@@ -16,6 +16,7 @@ class TAdvToolBarPager;
 class TAdvQuickAccessToolBar;
 class TAdvToolBarOfficeStyler;
 class TMinimizedRibbonWindow;
+class TAdvPageScrollButton;
 
 // Asked before the floating ribbon hides: CanHide false keeps it open (the
 // same signature as a close question, whose type information it shares).
@@ -423,8 +424,45 @@ public:
     void SetMinimizeApp(bool Value) { FMinimizeApp = Value; }
     // The page index of the tab at a client point, -1 for none.
     int TabAtPoint(int X, int Y);
-    // Measures the tabs and places them from the tab area's left.
+    // Measures the tabs and places them from the tab area's left, taking
+    // room from spacing, margins, group space and captions in turn when
+    // they do not fit, and giving it back when they fit again.
     void TabLayout();
+    // Full width of a page's tab (grouped tabs carry their group's extra).
+    int TabWidth(int Index);
+    void ResetTabMetrics();
+    void UpdateGroupExtraMargins();
+    void PositionTabs();
+    void RepositionTabs(int First, int Last);
+    int TotalTabsWidth(int First, int Last);
+
+    // Tab groups (AdvToolBarPagerTabGroups.cpp).
+    TTabGroups* GetTabGroups() const { return FTabGroups; }
+    void SetTabGroups(TTabGroups* Value) { FTabGroups->Assign(Value); }
+    // The first group spanning the page, -1 for none.
+    int GetTabGroupIndex(int PageIndex);
+    int GetTabGroupTabCount(int GroupIndex);
+    // The group's caption rectangle over its tabs (empty: not shown) and
+    // whether its left and right border lines are drawn.
+    void GetTabGroupRect(int GroupIndex, bool& LeftEdge, TRect& Rect, bool& RightEdge);
+    int TabGroupAtPos(int X, int Y);
+    void PaintTabGroups(TCanvas* ACanvas);
+    // The quick-access toolbar's area: in the caption bar up to the first
+    // tab group's caption, or the row below the ribbon.
+    TRect GetQATRect();
+
+    // Tab scrolling: runs of whole tabs move through two scroll buttons.
+    TATBTabScroller* GetTabScroller() const { return FTabScroller; }
+    int GetStartTabIndex() const { return FStartTabIndex; }
+    TAdvPageScrollButton* GetLeftScrollButton() const { return FLeftScrollBtn; }
+    TAdvPageScrollButton* GetRightScrollButton() const { return FRightScrollBtn; }
+    void ResetTabScroll();
+    void UpdateTabScroller();
+    void ScrollToTab(int Index);
+    int ScrollTabs(int Delta);
+    // The visible tabs from Index on (or back) that fit into the tab area.
+    int CountFittingTabs(int Index, bool Forward, int& Last);
+    void InvalidatePageTop();
     void AlignAllPages();
     void InvalidateTab(int Index);
 
@@ -607,6 +645,18 @@ private:
     int FCurrentTabSpacing = 4;
     int FCurrentTabLeftMargin = 4;
     int FCurrentTabRightMargin = 4;
+    int FCurrentGroupTabLeftMargin = 4;
+    int FCurrentGroupTabRightMargin = 4;
+    TTabGroups* FTabGroups = nullptr;
+    TATBTabScroller* FTabScroller = nullptr;
+    int FStartTabIndex = 0;
+    TAdvPageScrollButton* FLeftScrollBtn = nullptr;
+    TAdvPageScrollButton* FRightScrollBtn = nullptr;
+    void TabGroupsChanged(TObject* Sender);
+    void LeftScrollClick(TObject*) { ScrollTabs(-1); }
+    void RightScrollClick(TObject*) { ScrollTabs(1); }
+    TGroupAppearance* TabGroupAppearance(int GroupIndex);
+    TCustomTabAppearance* TabAppearanceOf(int PageIndex);
     int32_t FPageLeftMargin = 0;
     int32_t FPageRightMargin = 0;
     bool FPropertiesLoaded = false;

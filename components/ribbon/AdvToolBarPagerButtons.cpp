@@ -325,6 +325,7 @@ void TAdvToolBarPager::SetAutoMDIButtons(bool Value) {
         FMDIChildForm = nullptr;
         Invalidate();
     }
+    ResetTabMetrics();
     TabLayout();
     UpdateMDIButtons(true);
 }

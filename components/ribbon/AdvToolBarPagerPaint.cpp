@@ -177,7 +177,7 @@ void TAdvToolBarPager::PaintTab(TCanvas* ACanvas, int Index) {
     TRect tr = GetTabRect(Index), area = GetTabAreaRect();
     if (tr.Left < 0 || tr.Right <= area.Left || tr.Left >= area.Right) return;
     TAdvPage* page = FAdvPages[static_cast<size_t>(Index)];
-    TTabAppearance* a = CurrentTabAppearance();
+    TCustomTabAppearance* a = TabAppearanceOf(Index);
     bool active = Index == FActivePageIndex, hot = Index == FHotPageIndex, enabled = page->GetTabEnabled();
     TTabLook look;
     if (active && (enabled || !FShowNonSelectedTabs) && FExpanded) {
@@ -252,7 +252,9 @@ void TAdvToolBarPager::PaintTab(TCanvas* ACanvas, int Index) {
         }
     }
     TRect tt = tr;
-    tt.Left += FCurrentTabLeftMargin;
+    int group = GetTabGroupIndex(Index);
+    tt.Left += group >= 0 ? FCurrentGroupTabLeftMargin + FTabGroups->GetItem(group)->FTabCurrentExtraXMargin
+                          : FCurrentTabLeftMargin;
     if (FImages && page->GetImageIndex() >= 0) {
         TCustomImageList* images = (!enabled && FDisabledImages) ? FDisabledImages : FImages;
         DrawImageListImage(nullptr, ACanvas, TPoint(tt.Left, tr.Top + (tr.Height() - images->GetHeight()) / 2), images,
@@ -278,7 +280,10 @@ void TAdvToolBarPager::Paint() {
     canvas->GetBrush()->SetColor(bg->GetColorTo() != clNone ? bg->GetColorTo() : back);
     canvas->FillRect(r);
     PaintCaptionBar(canvas);
-    if (!FHideState) PaintTabRow(canvas);
+    if (!FHideState) {
+        PaintTabRow(canvas);
+        PaintTabGroups(canvas);
+    }
     UpdateMDIState();
     // A caption button shows the restore glyph while the form is maximized.
     if (TCustomForm* form = GetParentForm(this); form && FCaptionMaxBtn && form->GetWindowState() != FFormWindowState) {

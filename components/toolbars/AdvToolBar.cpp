@@ -1,4 +1,5 @@
 #include "AdvToolBar.h"
+#include "AdvToolBarCompact.h"
 
 #include "ActnList.h"
 #include "Forms.h"
@@ -314,6 +315,11 @@ void TAdvCustomToolBar::ArrangeControls() {
         return;
     }
     FInternalControlPositioning = true;
+    if (ArrangeGroupControls(this)) {
+        FInternalControlPositioning = false;
+        UpdateSize();
+        return;
+    }
     TRect area = GetControlsRect();
     int x = area.Left + kControlMargin;
     bool ribbon = IsOnRibbonPage();

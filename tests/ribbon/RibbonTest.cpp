@@ -201,7 +201,7 @@ TEST_F(RibbonTest, DescriptionBuildsPagesGroupsAndTheQuickAccessToolBar) {
     EXPECT_EQ(glow->GetAppearance()->GetColorHot(), styler->GetGlowButtonAppearance()->GetColorHot());
     EXPECT_EQ(glow->GetAppearance()->GetBorderColorDown(), static_cast<TColor>(0x0045667B));
     EXPECT_EQ(glow->GetHeight(), 30);
-    EXPECT_EQ(glow->GetTop(), (script->GetAdvToolBars(1)->GetHeight() - 16 - 30) / 2);
+    EXPECT_EQ(glow->GetTop(), 2);  // the first row, under no caption
     styler->GetGlowButtonAppearance()->SetColorHot(clRed);
     EXPECT_EQ(glow->GetAppearance()->GetColorHot(), clRed);
     // The quick-access toolbar is the pager's, in the caption bar.

@@ -1,0 +1,288 @@
+// The tab row beyond single tabs: button columns of a ribbon group, tab
+// groups over the caption bar, the staged tab layout and tab scrolling.
+#include <gtest/gtest.h>
+
+#include "AdvScrollButtons.h"
+#include "AdvToolBarCompact.h"
+#include "AdvToolBarPager.h"
+#include "RibbonClasses.h"
+#include "WindowTest.h"
+
+#include <vector>
+
+using namespace testsupport;
+
+namespace {
+
+struct PagerFixture {
+    explicit PagerFixture(int Width, std::vector<String> Pages) : Form(Width + 20, 220) {
+        RegisterRibbonClasses();
+        Pager = new TAdvToolBarPager(Form.Form);
+        Pager->AfterConstruction();
+        Pager->SetAlign(alNone);
+        Pager->SetParent(Form.Form);
+        Pager->SetBounds(0, 0, Width, 150);
+        Pager->Loaded();
+        for (const String& p : Pages) Pager->AddAdvPage(p);
+        Pager->SetActivePageIndex(0);
+    }
+    TTabGroupItem* AddGroup(const String& Caption, int First, int Last) {
+        TTabGroupItem* g = Pager->GetTabGroups()->Add();
+        g->SetCaption(Caption);
+        g->SetTabIndexStart(First);
+        g->SetTabIndexEnd(Last);
+        return g;
+    }
+    TRect GroupRect(int Index, bool& Left, bool& Right) {
+        Left = Right = true;
+        TRect r;
+        Pager->GetTabGroupRect(Index, Left, r, Right);
+        return r;
+    }
+    int Spacing() {
+        TRect a = Pager->GetTabRect(0), b = Pager->GetTabRect(1);
+        return b.Left - a.Right;
+    }
+    ShownForm Form;
+    TAdvToolBarPager* Pager = nullptr;
+};
+
+TAdvGlowButton* AddButton(TWinControl* Parent, TComponent* Owner, int Left, int W, int H, TButtonSizeState State) {
+    auto* b = new TAdvGlowButton(Owner);
+    b->AfterConstruction();
+    b->SetBounds(Left, 2, W, H);
+    b->SetMaxButtonSizeState(State);
+    b->SetParent(Parent);
+    return b;
+}
+
+}  // namespace
+
+// Small buttons of a ribbon group stack three to a column; a large button
+// (or any other control) closes the column. Cuebench's "Edit Steps" group
+// (six 100 x 22 label buttons beside three large run buttons) therefore
+// fits at the window's designed width of 713 pixels in two columns instead
+// of folding into its drop-down button.
+TEST(RibbonGroupColumns, SmallButtonsStackThreeToAColumn) {
+    PagerFixture f(713, {L"Script"});
+    TAdvPage* page = f.Pager->GetAdvPages(0);
+    TAdvToolBar* run = page->CreateAdvToolBar();
+    run->SetCaption(L"Step Control");
+    for (int i = 0; i < 3; ++i) AddButton(run, f.Form.Form, i * 90, 84, 64, bsLarge);
+    TAdvToolBar* steps = page->CreateAdvToolBar();
+    steps->SetCaption(L"Edit Steps");
+    steps->SetCompactCaption(L"Edit Steps");
+    std::vector<TAdvGlowButton*> b;
+    for (int i = 0; i < 6; ++i) {
+        b.push_back(AddButton(steps, f.Form.Form, i * 110, 100, 22, bsLabel));
+    }
+    page->UpdateAllToolBars();
+    EXPECT_FALSE(GetCompact(steps));
+    EXPECT_FALSE(GetCompact(run));
+    struct {
+        int Index, Left, Top;
+    } places[] = {{0, 2, 2}, {1, 2, 24}, {2, 2, 46}, {3, 102, 2}, {4, 102, 24}, {5, 102, 46}};
+    for (auto& p : places) {
+        EXPECT_EQ(b[p.Index]->GetLeft(), p.Left) << p.Index;
+        EXPECT_EQ(b[p.Index]->GetTop(), p.Top) << p.Index;
+    }
+    EXPECT_LE(steps->GetLeft() + steps->GetWidth(), page->GetWidth());
+
+    // Four small buttons: a column of three and a new one; a large button
+    // between small ones closes their column.
+    TAdvToolBar* mixed = page->CreateAdvToolBar();
+    std::vector<TAdvGlowButton*> m;
+    TButtonSizeState states[] = {bsLabel, bsLabel, bsLarge, bsLabel, bsLabel, bsLabel, bsLabel};
+    for (int i = 0; i < 7; ++i) {
+        m.push_back(AddButton(mixed, f.Form.Form, i * 40, 30, states[i] == bsLarge ? 40 : 20, states[i]));
+    }
+    mixed->ArrangeControls();
+    struct {
+        int Left, Top;
+    } expected[] = {{2, 2}, {2, 22}, {32, 2}, {62, 2}, {62, 22}, {62, 42}, {92, 2}};
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(m[i]->GetLeft(), expected[i].Left) << i;
+        EXPECT_EQ(m[i]->GetTop(), expected[i].Top) << i;
+    }
+    // A hidden control is parked below the group.
+    m[6]->SetVisible(false);
+    mixed->ArrangeControls();
+    EXPECT_EQ(m[6]->GetTop(), mixed->GetHeight() + 2);
+}
+
+TEST(RibbonTabGroups, IndexCountAndRectangles) {
+    PagerFixture f(700, {L"Script", L"Units", L"Actions", L"Format", L"Layout"});
+    f.AddGroup(L"Unit tools", 1, 2);
+    f.AddGroup(L"Past the end", 4, 5);  // one past the last page
+    f.AddGroup(L"Reversed", 3, 2);
+    struct {
+        int Page, Group;
+    } index[] = {{-1, -1}, {0, -1}, {1, 0}, {2, 0}, {3, -1}, {4, 1}, {5, -1}};
+    for (auto& c : index) EXPECT_EQ(f.Pager->GetTabGroupIndex(c.Page), c.Group) << c.Page;
+    EXPECT_EQ(f.Pager->GetTabGroupTabCount(0), 2);
+    EXPECT_EQ(f.Pager->GetTabGroupTabCount(2), 2);
+    EXPECT_EQ(f.Pager->GetTabGroupTabCount(7), 0);
+
+    bool l, r;
+    TRect g = f.GroupRect(0, l, r);
+    int half = f.Pager->GetTabSettings()->GetSpacing() / 2;
+    EXPECT_EQ(g.Left, f.Pager->GetTabRect(1).Left - half);
+    EXPECT_EQ(g.Right, f.Pager->GetTabRect(2).Right + half);
+    EXPECT_EQ(g.Top, f.Pager->GetCaptionRect().Top);
+    EXPECT_EQ(g.Bottom, f.Pager->GetTabRect(1).Bottom);
+    EXPECT_TRUE(l && r);
+    // Not shown: past the end, reversed, outside the collection.
+    for (int i : {1, 2, 9}) {
+        TRect e = f.GroupRect(i, l, r);
+        EXPECT_EQ(e, TRect(-1, -1, -1, -1)) << i;
+    }
+    // Hit test of the header.
+    EXPECT_EQ(f.Pager->TabGroupAtPos(g.Left + 2, g.Top + 10), 0);
+    EXPECT_EQ(f.Pager->TabGroupAtPos(g.Left - 2, g.Top + 10), -1);
+    // A hidden tab of the group leaves the group to its other tab.
+    f.Pager->GetAdvPages(2)->SetTabVisible(false);
+    g = f.GroupRect(0, l, r);
+    EXPECT_EQ(g.Right, f.Pager->GetTabRect(1).Right + half);
+}
+
+TEST(RibbonTabGroups, CaptionUnderTheCaptionButtonsIsCut) {
+    PagerFixture f(300, {L"Script", L"Units", L"Actions with a long caption", L"Format"});
+    f.AddGroup(L"Tools", 2, 3);
+    f.Pager->SetWidth(300);
+    TRect b = f.Pager->GetCaptionButtonsRect();
+    ASSERT_GE(b.Left, 0);
+    bool l, r;
+    TRect g = f.GroupRect(0, l, r);
+    if (g.Left < b.Left) {
+        EXPECT_LE(g.Right, b.Left - 1);
+        if (f.Pager->GetTabRect(3).Right + 2 > b.Left) EXPECT_FALSE(r);
+    } else {
+        EXPECT_EQ(g, TRect(-1, -1, -1, -1));
+    }
+}
+
+TEST(RibbonTabGroups, WideCaptionWidensItsTabsEvenly) {
+    PagerFixture f(700, {L"Script", L"U", L"A"});
+    f.AddGroup(L"A rather long contextual group caption", 1, 2);
+    f.Pager->ResetTabMetrics();
+    f.Pager->TabLayout();
+    TTabGroupItem* g = f.Pager->GetTabGroups()->GetItem(0);
+    EXPECT_GT(g->FTabExtraXMargin, 0);
+    EXPECT_EQ(g->FTabCurrentExtraXMargin, g->FTabExtraXMargin);
+    TAdvPage* u = f.Pager->GetAdvPages(1);
+    EXPECT_EQ(f.Pager->TabWidth(1), u->FTabClientWidth + 2 * g->FTabExtraXMargin + 8);
+    // Its header now fits its caption.
+    bool l, r;
+    TRect rect = f.GroupRect(0, l, r);
+    EXPECT_GE(rect.Width(), 0);
+}
+
+// Narrowing takes spacing, then margins, then captions (5 pixels at a time,
+// never below 24); widening gives captions back before the spacing.
+TEST(RibbonTabLayout, StagesTakeAndGiveRoomInOrder) {
+    PagerFixture f(700, {L"Script", L"Units and more", L"Actions"});
+    int total = f.Pager->TotalTabsWidth(0, 2);
+    int area = f.Pager->GetTabAreaRect().Width();
+    ASSERT_LT(total, area);
+    EXPECT_EQ(f.Spacing(), 4);
+    int base = f.Pager->GetWidth();
+    // One pixel too little: the spacing gives it.
+    f.Pager->SetWidth(base - (area - total) - 1);
+    EXPECT_EQ(f.Spacing(), 3);
+    EXPECT_EQ(f.Pager->GetAdvPages(1)->FTabClientWidth, f.Pager->GetAdvPages(1)->FTabRealClientWidth);
+    // Far too little: every tab is squeezed to the minimum of 24.
+    f.Pager->SetWidth(base - (area - total) - 400);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GE(f.Pager->TabWidth(i), 24) << i;
+        EXPECT_EQ(f.Pager->GetTabRect(i).Width(), f.Pager->TabWidth(i)) << i;
+    }
+    EXPECT_LT(f.Pager->GetAdvPages(1)->FTabClientWidth, f.Pager->GetAdvPages(1)->FTabRealClientWidth);
+    // Widening by a few pixels restores captions first; the spacing stays.
+    f.Pager->SetWidth(base - (area - total) - 400 + 4);
+    EXPECT_EQ(f.Spacing(), 3);
+    // Enough room again: all back.
+    f.Pager->SetWidth(base);
+    EXPECT_EQ(f.Spacing(), 4);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(f.Pager->GetAdvPages(i)->FTabClientWidth, f.Pager->GetAdvPages(i)->FTabRealClientWidth) << i;
+    EXPECT_EQ(f.Pager->TotalTabsWidth(0, 2), total);
+}
+
+TEST(RibbonTabScroll, ButtonsAppearAndTabsMoveByRuns) {
+    std::vector<String> pages;
+    for (int i = 0; i < 12; ++i) pages.push_back(L"Page number " + std::to_wstring(i));
+    PagerFixture f(900, pages);
+    EXPECT_EQ(f.Pager->GetTabScroller()->GetMax(), 0);
+    EXPECT_TRUE(!f.Pager->GetRightScrollButton() || !f.Pager->GetRightScrollButton()->GetVisible());
+    f.Pager->SetWidth(200);
+    ASSERT_GT(f.Pager->GetTabScroller()->GetMax(), 0);
+    ASSERT_NE(f.Pager->GetRightScrollButton(), nullptr);
+    EXPECT_TRUE(f.Pager->GetRightScrollButton()->GetVisible());
+    EXPECT_TRUE(!f.Pager->GetLeftScrollButton() || !f.Pager->GetLeftScrollButton()->GetVisible());
+    TRect area = f.Pager->GetTabAreaRect();
+    EXPECT_EQ(f.Pager->GetRightScrollButton()->GetLeft() + 12, area.Right);
+    // A click on the right button scrolls one run forward.
+    EXPECT_EQ(f.Pager->ScrollTabs(0), 0);
+    SendMessageW(f.Pager->GetRightScrollButton()->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageW(f.Pager->GetRightScrollButton()->GetHandle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    PumpPending();
+    int first = f.Pager->GetStartTabIndex();
+    EXPECT_GT(first, 0);
+    EXPECT_EQ(f.Pager->GetTabScroller()->GetPosition(), 1);
+    EXPECT_EQ(f.Pager->GetTabRect(first).Left, area.Left);
+    ASSERT_NE(f.Pager->GetLeftScrollButton(), nullptr);
+    EXPECT_TRUE(f.Pager->GetLeftScrollButton()->GetVisible());
+    // Back to the start.
+    EXPECT_EQ(f.Pager->ScrollTabs(-5), 1);
+    EXPECT_EQ(f.Pager->GetStartTabIndex(), 0);
+    EXPECT_EQ(f.Pager->GetTabRect(0).Left, area.Left);
+    EXPECT_FALSE(f.Pager->GetLeftScrollButton()->GetVisible());
+    // Wide again: no scrolling.
+    f.Pager->SetWidth(1200);
+    f.Pager->ResetTabMetrics();
+    f.Pager->TabLayout();
+    EXPECT_EQ(f.Pager->GetTabScroller()->GetMax(), 0);
+    EXPECT_FALSE(f.Pager->GetRightScrollButton()->GetVisible());
+}
+
+TEST(RibbonTabGroups, HeaderClickShowsTheGroupsFirstUsablePage) {
+    PagerFixture f(700, {L"Script", L"Units", L"Actions", L"Format"});
+    f.AddGroup(L"Unit tools", 1, 3);
+    f.Pager->GetAdvPages(1)->SetTabEnabled(false);
+    struct Recorder {
+        int Group = -1;
+        void Click(TObject*, int Index) { Group = Index; }
+    } rec;
+    f.Pager->OnTabGroupClick = TTabClickEvent(&rec, &Recorder::Click);
+    bool l, r;
+    TRect g = f.GroupRect(0, l, r);
+    ASSERT_GE(g.Left, 0);
+    LPARAM at = MAKELPARAM(g.Left + g.Width() / 2, g.Top + 12);
+    SendMessageW(f.Pager->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(f.Pager->GetHandle(), WM_LBUTTONUP, 0, at);
+    EXPECT_EQ(rec.Group, 0);
+    EXPECT_EQ(f.Pager->GetActivePageIndex(), 2);
+}
+
+TEST(RibbonTabGroups, HeaderBandPaintsInTheGroupColour) {
+    PagerFixture f(700, {L"Script", L"Units", L"Actions"});
+    TTabGroupItem* item = f.AddGroup(L"", 1, 2);
+    item->SetDefaultAppearance(false);
+    TGroupAppearance* a = item->GetGroupAppearance();
+    a->SetColor(clRed);
+    a->SetColorTo(clRed);
+    a->SetColorMirror(clRed);
+    a->SetColorMirrorTo(clRed);
+    a->SetBorderColor(clBlue);
+    bool l, r;
+    TRect g = f.GroupRect(0, l, r);
+    ASSERT_GE(g.Left, 0);
+    auto bmp = RenderControl(f.Pager, clWhite);
+    int bandMid = (g.Top + 8 + f.Pager->GetTabRowRect().Top) / 2;
+    EXPECT_EQ(bmp->Pixel(g.Left + g.Width() / 2, bandMid), clRed);
+    // Above the band the caption bar shows through.
+    EXPECT_NE(bmp->Pixel(g.Left + g.Width() / 2, g.Top + 2), clRed);
+    // The group's left border line runs down beside its tabs.
+    TColor edge = bmp->Pixel(g.Left, f.Pager->GetTabRowRect().Top + 1);
+    EXPECT_GT(GetBValue(edge), GetRValue(edge));
+}
