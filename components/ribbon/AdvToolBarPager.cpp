@@ -125,6 +125,7 @@ TAdvPage::TAdvPage(TComponent* AOwner) : TCustomControl(AOwner), FOfficeHint(Cre
     ControlStyle.Include(csAcceptsControls);
     ControlStyle.Exclude(csOpaque);
     SetBounds(0, 0, 100, 51);
+    FToolBarScroller = new TATBTabScroller();
 }
 
 void TAdvPage::StopGlow() {
@@ -182,6 +183,7 @@ TAdvPage::~TAdvPage() {
     FTimer = nullptr;
     if (FAdvToolBarPager) FAdvToolBarPager->RemoveAdvPage(this);
     FreeAndNil(FOfficeHint);
+    FreeAndNil(FToolBarScroller);
 }
 
 void TAdvPage::Loaded() {
@@ -415,6 +417,13 @@ void TAdvPage::ArrangeToolBars() {
     FUpdatingATBPosition = true;
     TScopeExit done([this] { FUpdatingATBPosition = false; });
     int x = 3;
+    // Groups scrolled out lie left of the page.
+    int skipped = 0;
+    for (TAdvToolBar* tb : FAdvToolBars) {
+        if (!tb->GetVisible() || tb->GetWidth() <= 0) continue;
+        if (skipped++ >= FLeftATBIndex) break;
+        x -= tb->GetWidth() + 3;
+    }
     for (TAdvToolBar* tb : FAdvToolBars) {
         if (!tb->GetVisible() || tb->GetWidth() <= 0) continue;
         int h = FHeight - 6;
@@ -1473,7 +1482,10 @@ void TAdvToolBarPager::AlignAllPages() {
     if (FDestroying) return;
     TRect r = GetPageRect();
     for (TAdvPage* page : FAdvPages) page->TCustomControl::SetBounds(r.Left, r.Top, r.Width(), r.Height());
-    for (TAdvPage* page : FAdvPages) page->UpdateAllToolBars();
+    for (TAdvPage* page : FAdvPages) {
+        page->UpdateAllToolBars();
+        page->ResetToolBarScroll();
+    }
 }
 
 void TAdvToolBarPager::InvalidateTab(int Index) {

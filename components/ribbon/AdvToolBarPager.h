@@ -189,6 +189,26 @@ public:
     void UpdateAllToolBars();
     void GetToolBarsByLeft(TList* List);
 
+    // Group scrolling (AdvToolBarPagerTabGroups.cpp): when every group is
+    // compact and they still do not fit, runs of groups move through two
+    // scroll buttons at the page's ends.
+    TATBTabScroller* GetToolBarScroller() const { return FToolBarScroller; }
+    int GetLeftATBIndex() const { return FLeftATBIndex; }
+    TAdvPageScrollButton* GetLeftScrollButton() const { return FLeftScrollBtn; }
+    TAdvPageScrollButton* GetRightScrollButton() const { return FRightScrollBtn; }
+    int CountFittingToolBars(int Index, bool Forward);
+    bool AllToolBarsCompact();
+    void UpdateToolBarScroller();
+    int ScrollToolBars(int Delta);
+    void ScrollToToolBar(int Index);
+    void ResetToolBarScroll();
+    TATBTabScroller* FToolBarScroller = nullptr;
+    int32_t FLeftATBIndex = 0;
+    TAdvPageScrollButton* FLeftScrollBtn = nullptr;
+    TAdvPageScrollButton* FRightScrollBtn = nullptr;
+    void LeftATBScrollClick(TObject*) { ScrollToolBars(-1); }
+    void RightATBScrollClick(TObject*) { ScrollToolBars(1); }
+
     // The tab's fade: the pager starts it, each tick steps it.
     void GlowTimerTick(TObject* Sender);
     void StopGlow();

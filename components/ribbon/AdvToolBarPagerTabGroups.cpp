@@ -660,3 +660,140 @@ void TAdvToolBarPager::InvalidatePageTop() {
     RECT r{0, 0, page->GetWidth(), 3};
     InvalidateRect(page->GetHandle(), &r, TRUE);
 }
+
+// ---------------------------------------------------------------------------
+// Group scrolling on a page
+
+int TAdvPage::CountFittingToolBars(int Index, bool Forward) {
+    auto groups = ShownGroups(false);
+    int x = 3, count = 0;
+    for (int i = Index; i >= 0 && i < static_cast<int>(groups.size()); i += Forward ? 1 : -1) {
+        TAdvToolBar* tb = groups[static_cast<size_t>(i)];
+        if (!tb->GetVisible()) continue;
+        if (x + tb->GetWidth() >= FWidth) break;
+        ++count;
+        x += tb->GetWidth() + 3;
+    }
+    return count;
+}
+
+bool TAdvPage::AllToolBarsCompact() {
+    for (TAdvToolBar* tb : ShownGroups(false))
+        if (tb->GetVisible() && !GetCompact(tb)) return false;
+    return true;
+}
+
+void TAdvPage::UpdateToolBarScroller() {
+    if (ComponentState().Contains(csDesigning)) return;
+    int fitting = std::max(1, CountFittingToolBars(0, true));
+    int visible = 0;
+    for (TAdvToolBar* tb : ShownGroups(false))
+        if (tb->GetVisible()) ++visible;
+    int steps = 0;
+    if (fitting < visible && AllToolBarsCompact()) {
+        int counted = 0;
+        for (;;) {
+            counted += std::max(1, CountFittingToolBars(counted, true));
+            if (counted >= visible) break;
+            ++steps;
+        }
+    }
+    FToolBarScroller->SetMin(0);
+    FToolBarScroller->SetMax(steps);
+    FToolBarScroller->SetPosition(std::min(FToolBarScroller->GetPosition(), FToolBarScroller->GetMax()));
+    TCustomAdvToolBarStyler* styler = FAdvToolBarPager ? FAdvToolBarPager->CurrentToolBarStyler() : nullptr;
+    auto place = [&](TAdvPageScrollButton*& Btn, bool Show, bool Left) {
+        if (Show) {
+            if (!Btn) {
+                Btn = new TAdvPageScrollButton(this);
+                Btn->AfterConstruction();
+                Btn->SetAlign(Left ? alLeft : alRight);
+                Btn->SetWidth(12);
+                Btn->SetButtonPosition(Left ? bpLeft : bpRight);
+                Btn->SetScrollArrow(Left ? saLeft : saRight);
+                Btn->OnClick = TNotifyEvent(this, Left ? &TAdvPage::LeftATBScrollClick : &TAdvPage::RightATBScrollClick);
+                Btn->SetParent(this);
+            }
+            if (styler) Btn->GetAppearance()->Assign(styler->GetCompactGlowButtonAppearance());
+            Btn->SetVisible(true);
+            Btn->BringToFront();
+        } else if (Btn) {
+            Btn->SetVisible(false);
+        }
+    };
+    place(FLeftScrollBtn, FToolBarScroller->CanGoBack(), true);
+    place(FRightScrollBtn, FToolBarScroller->CanGoForward(), false);
+}
+
+int TAdvPage::ScrollToolBars(int Delta) {
+    int visible = 0;
+    for (TAdvToolBar* tb : ShownGroups(false))
+        if (tb->GetVisible()) ++visible;
+    int steps = 0, target = FLeftATBIndex;
+    if (Delta > 0) {
+        steps = std::min(Delta, FToolBarScroller->GetMax() - FToolBarScroller->GetPosition());
+        if (!FToolBarScroller->CanGoForward() || steps <= 0) return 0;
+        FToolBarScroller->SetPosition(FToolBarScroller->GetPosition() + steps);
+        for (int s = 0; s < steps && target < visible; ++s) target += std::max(1, CountFittingToolBars(FLeftATBIndex, true));
+        target = std::min(target, visible - 1);
+    } else if (Delta < 0) {
+        steps = std::min(-Delta, FToolBarScroller->GetPosition() - FToolBarScroller->GetMin());
+        if (!FToolBarScroller->CanGoBack() || FLeftATBIndex <= 0 || steps <= 0) return 0;
+        FToolBarScroller->SetPosition(FToolBarScroller->GetPosition() - steps);
+        for (int s = 0; s < steps && target > 0; ++s)
+            target -= std::max(1, CountFittingToolBars(FLeftATBIndex - 1, false));
+        target = std::max(target, 0);
+    } else {
+        return 0;
+    }
+    ScrollToToolBar(target);
+    if (FLeftScrollBtn) FLeftScrollBtn->Invalidate();
+    if (FRightScrollBtn) FRightScrollBtn->Invalidate();
+    return steps;
+}
+
+void TAdvPage::ScrollToToolBar(int Index) {
+    auto groups = ShownGroups(false);
+    if (FUpdatingATBPosition || Index < 0 || Index >= static_cast<int>(groups.size())) return;
+    {
+        FUpdatingATBPosition = true;
+        TScopeExit done([this] { FUpdatingATBPosition = false; });
+        auto shift = [&](int D) {
+            for (TAdvToolBar* tb : groups) tb->SetLeft(tb->GetLeft() + D);
+        };
+        if (Index > FLeftATBIndex) {
+            while (Index - 1 > FLeftATBIndex && CountFittingToolBars(Index - 1, true) > CountFittingToolBars(Index, true))
+                --Index;
+            if (Index > FLeftATBIndex) {
+                TAdvToolBar* target = groups[static_cast<size_t>(Index)];
+                TAdvToolBar* last = groups.back();
+                for (int guard = 0; guard < 10000; ++guard) {
+                    int remaining = std::min(last->GetLeft() + last->GetWidth() - (FWidth - 3), target->GetLeft() - 3);
+                    if (remaining <= 0) break;
+                    shift(-std::min(5, remaining));
+                }
+                FLeftATBIndex = Index;
+            }
+        } else {
+            int t = std::max(0, Index);
+            TAdvToolBar* target = groups[static_cast<size_t>(t)];
+            for (int guard = 0; guard < 10000; ++guard) {
+                int remaining = 3 - target->GetLeft();
+                if (remaining <= 0) break;
+                shift(std::min(5, remaining));
+            }
+            FLeftATBIndex = t;
+        }
+    }
+    UpdateToolBarScroller();
+}
+
+void TAdvPage::ResetToolBarScroll() {
+    bool scrolled = FLeftATBIndex != 0;
+    FLeftATBIndex = 0;
+    FToolBarScroller->SetMin(0);
+    FToolBarScroller->SetMax(0);
+    FToolBarScroller->SetPosition(0);
+    if (scrolled) ArrangeToolBars();
+    UpdateToolBarScroller();
+}

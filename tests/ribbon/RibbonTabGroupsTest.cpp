@@ -286,3 +286,42 @@ TEST(RibbonTabGroups, HeaderBandPaintsInTheGroupColour) {
     TColor edge = bmp->Pixel(g.Left, f.Pager->GetTabRowRect().Top + 1);
     EXPECT_GT(GetBValue(edge), GetRValue(edge));
 }
+
+// When every group of a page is compact and they still do not fit, runs of
+// groups scroll through the page's two scroll buttons.
+TEST(RibbonGroupScroll, CompactGroupsScrollByRuns) {
+    PagerFixture f(700, {L"Script"});
+    TAdvPage* page = f.Pager->GetAdvPages(0);
+    std::vector<TAdvToolBar*> groups;
+    for (int g = 0; g < 6; ++g) {
+        TAdvToolBar* tb = page->CreateAdvToolBar();
+        tb->SetName(L"Group" + std::to_wstring(g));
+        tb->SetCaption(L"G" + std::to_wstring(g));
+        tb->SetAutoSize(true);
+        auto* b = AddButton(tb, f.Form.Form, 0, 60, 50, bsLarge);
+        b->SetAutoSize(true);
+        groups.push_back(tb);
+    }
+    page->UpdateAllToolBars();
+    EXPECT_EQ(page->GetToolBarScroller()->GetMax(), 0);
+    f.Pager->SetWidth(160);
+    for (auto* g : groups) ASSERT_TRUE(GetCompact(g));
+    ASSERT_GT(page->GetToolBarScroller()->GetMax(), 0);
+    ASSERT_NE(page->GetRightScrollButton(), nullptr);
+    EXPECT_TRUE(page->GetRightScrollButton()->GetVisible());
+    EXPECT_TRUE(!page->GetLeftScrollButton() || !page->GetLeftScrollButton()->GetVisible());
+    int fitting = page->CountFittingToolBars(0, true);
+    EXPECT_EQ(page->ScrollToolBars(1), 1);
+    EXPECT_EQ(page->GetLeftATBIndex(), fitting);
+    EXPECT_EQ(groups[static_cast<size_t>(fitting)]->GetLeft(), 3);
+    ASSERT_NE(page->GetLeftScrollButton(), nullptr);
+    EXPECT_TRUE(page->GetLeftScrollButton()->GetVisible());
+    EXPECT_EQ(page->ScrollToolBars(-1), 1);
+    EXPECT_EQ(page->GetLeftATBIndex(), 0);
+    EXPECT_EQ(groups[0]->GetLeft(), 3);
+    // Groups that do not fit but are not all compact do not scroll.
+    f.Pager->SetAutoCompactToolBars(false);
+    SwitchCompact(groups[0], false);
+    page->ResetToolBarScroll();
+    EXPECT_EQ(page->GetToolBarScroller()->GetMax(), 0);
+}
