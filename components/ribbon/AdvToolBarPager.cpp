@@ -741,6 +741,13 @@ TAdvToolBarPager::~TAdvToolBarPager() {
     FreeAndNil(FOfficeHint);
     FreeAndNil(FTabGroups);
     FreeAndNil(FTabScroller);
+    FreeAndNil(FPageAppearance);
+    FreeAndNil(FTabAppearance);
+    FreeAndNil(FGlowButtonAppearance);
+    FreeAndNil(FPageGlowButtonAppearance);
+    FreeAndNil(FToolBarAppearance);
+    FreeAndNil(FCaptionAppearance);
+    FreeAndNil(FGroupAppearance);
     delete FPersistence;
     FPersistence = nullptr;
 }
@@ -1227,117 +1234,125 @@ void TAdvToolBarPager::SetColorTones(const TColorTones& ATones) {
         return;
     }
     FItonesBeingSet = true;
-    if (!FTonesStyler) {
-        FTonesStyler = new TCustomAdvToolBarStyler(this);
-        FTonesStyler->AfterConstruction();
-        FTonesStyler->SetName(L"TonesStyler");
-        FTonesStyler->SetSubComponent(true);
-        FTonesStyler->AddControl(this);
-    }
+    TScopeExit done([this] { FItonesBeingSet = false; });
     const TColorTone &b = ATones.Background, &f = ATones.Foreground, &sel = ATones.Selected, &h = ATones.Hover,
                      &d = ATones.Disabled;
-    TCustomAdvToolBarStyler* t = FTonesStyler;
-    if (!FItones) {
-        // Tones start from the look in force, and the look comes back after.
-        FStylerBeforeTones = FCurrentToolBarStyler;
-        t->Assign(FCurrentToolBarStyler);
+    if (!FPageAppearance) {
+        FPageAppearance = new TVistaBackground();
+        FTabAppearance = new TTabAppearance();
+        FGlowButtonAppearance = new TGlowButtonAppearance();
+        FPageGlowButtonAppearance = new TGlowButtonAppearance();
+        FToolBarAppearance = new TToolBarAppearance();
+        FCaptionAppearance = new TCaptionAppearance();
+        FGroupAppearance = new TGroupAppearance();
     }
-    TVistaPageBackground* page = t->GetPageAppearance();
-    page->SetColor(b.BrushColor);
-    page->SetBorderColor(f.BorderColor);
-    page->SetColorTo(clNone);
-    page->SetColorMirror(clNone);
-    page->SetColorMirrorTo(clNone);
-    TVistaTextBackground* caption = t->GetPagerCaption();
-    caption->SetColor(b.BrushColor);
-    caption->SetColorTo(clNone);
-    caption->SetColorMirror(clNone);
-    caption->SetColorMirrorTo(clNone);
-    caption->SetTextColor(b.TextColor);
-    TTabAppearance* tab = t->GetTabAppearance();
+    FPageAppearance->SetColor(b.BrushColor);
+    FPageAppearance->SetBorderColor(f.BorderColor);
+    FPageAppearance->SetColorTo(clNone);
+    FPageAppearance->SetColorMirror(clNone);
+    FPageAppearance->SetColorMirrorTo(clNone);
+    FCaptionAppearance->SetCaptionColor(b.BrushColor);
+    FCaptionAppearance->SetCaptionTextColor(b.TextColor);
+    TTabAppearance* tab = FTabAppearance;
+    tab->ClearColors();
     tab->GetBackGround()->SetColor(sel.BrushColor);
     tab->GetBackGround()->SetColorTo(clNone);
-    tab->SetColor(sel.BrushColor);
-    tab->SetColorTo(clNone);
+    tab->SetColor(tab->GetBackGround()->GetColor());
     tab->SetTextColor(b.TextColor);
     tab->SetColorSelected(b.BrushColor);
-    tab->SetColorSelectedTo(clNone);
     tab->SetBorderColorSelected(b.BrushColor);
-    tab->SetBorderColorSelectedHot(b.BrushColor);
     tab->SetTextColorSelected(b.TextColor);
     tab->SetColorHot(h.BrushColor);
-    tab->SetColorHotTo(clNone);
     tab->SetBorderColorHot(h.BorderColor);
     tab->SetTextColorHot(h.TextColor);
     tab->SetColorDisabled(d.BrushColor);
-    tab->SetColorDisabledTo(clNone);
     tab->SetBorderColorDisabled(d.BorderColor);
     tab->SetTextColorDisabled(d.TextColor);
-    TVistaGradientBackground* bar = t->GetColor();
-    bar->SetColor(b.BrushColor);
-    bar->SetColorTo(clNone);
-    bar->GetMirror()->SetColor(clNone);
-    bar->GetMirror()->SetColorMirror(clNone);
-    t->GetColorHot()->SetColor(clNone);
-    t->GetColorHot()->SetColorTo(clNone);
-    t->SetBorderColor(f.BorderColor);
-    t->SetBorderColorHot(f.BorderColor);
-    t->GetCaptionAppearance()->SetCaptionColor(b.BrushColor);
-    t->GetCaptionAppearance()->SetCaptionColorTo(clNone);
-    t->GetCaptionAppearance()->SetCaptionTextColor(b.TextColor);
-    t->GetQATAppearance()->SetColor(b.BrushColor);
-    t->GetQATAppearance()->SetColorTo(clNone);
-    TGlowButtonAppearance* glow = t->GetGlowButtonAppearance();
+    tab->SetBorderColorSelectedHot(tab->GetBorderColorSelected());
+    FToolBarAppearance->GetColor()->SetColor(b.BrushColor);
+    FToolBarAppearance->GetColor()->SetColorTo(clNone);
+    FToolBarAppearance->GetColorHot()->SetColor(clNone);
+    FToolBarAppearance->GetColorHot()->SetColorTo(clNone);
+    FToolBarAppearance->SetBorderColor(f.BorderColor);
+    FToolBarCaptionTextColor = b.TextColor;
+    TGlowButtonAppearance* glow = FGlowButtonAppearance;
+    ClearGlowAppearanceColors(glow);
     glow->SetColor(b.BrushColor);
     glow->SetColorMirror(b.BrushColor);
-    glow->SetColorTo(clNone);
-    glow->SetColorMirrorTo(clNone);
-    glow->SetBorderColor(clNone);
     glow->SetColorHot(h.BrushColor);
     glow->SetColorMirrorHot(h.BrushColor);
-    glow->SetColorHotTo(clNone);
-    glow->SetColorMirrorHotTo(clNone);
     glow->SetBorderColorHot(h.BorderColor);
     glow->SetTextColorHot(h.TextColor);
     glow->SetColorDown(sel.BrushColor);
     glow->SetColorMirrorDown(sel.BrushColor);
-    glow->SetColorDownTo(clNone);
-    glow->SetColorMirrorDownTo(clNone);
-    glow->SetBorderColorDown(sel.BorderColor);
     glow->SetTextColorDown(sel.TextColor);
-    t->SetFormBorderColor(sel.BorderColor);
+    glow->SetBorderColorDown(sel.BorderColor);
+    for (auto setter : {&TGlowButtonAppearance::SetColorTo, &TGlowButtonAppearance::SetBorderColor,
+                        &TGlowButtonAppearance::SetColorMirrorTo, &TGlowButtonAppearance::SetColorHotTo,
+                        &TGlowButtonAppearance::SetColorMirrorHotTo, &TGlowButtonAppearance::SetColorDownTo,
+                        &TGlowButtonAppearance::SetColorMirrorDownTo})
+        (glow->*setter)(clNone);
+    ClearGlowAppearanceColors(FPageGlowButtonAppearance);
+    FPageGlowButtonAppearance->Assign(glow);
+    FGroupAppearance->SetColor(sel.BrushColor);
+    FGroupAppearance->SetColorTo(clNone);
+    FGroupAppearance->SetColorMirror(clNone);
+    FGroupAppearance->SetColorMirrorTo(clNone);
+    FGroupAppearance->SetTextColor(sel.TextColor);
     FItones = true;
-    FCurrentToolBarStyler = t;
     CurrentColorTones() = ATones;
     SetColor(b.BrushColor);
-    if (auto* form = dynamic_cast<TAdvToolBarForm*>(FParent)) form->SetColorTones(ATones);
-    for (TAdvPage* p : FAdvPages) {
-        for (TAdvToolBar* tb : p->FAdvToolBars) tb->ResolveStyler();
-        p->Invalidate();
-    }
     if (FQuickAccessToolBar) {
         FQuickAccessToolBar->SetColor(b.BrushColor);
         FQuickAccessToolBar->SetColorTones(ATones);
         FQuickAccessToolBar->Invalidate();
     }
+    AlignAllPages();
+    UpdateCaptionButtons(true);
+    UpdateMDIButtons(true);
+    UpdateHelpButton();
+    UpdateExpandCollapseButton();
+    if (auto* form = dynamic_cast<TAdvToolBarForm*>(FParent)) form->SetColorTones(ATones);
+    ApplyTonesToGroups(true);
     if (TControl* button = GetShapeButton())
         if (auto* w = dynamic_cast<TWinControl*>(button); w && w->HandleAllocated()) SendMessageW(w->GetHandle(), WM_TBSETMETRO(), 1, 0);
     Invalidate();
-    FItonesBeingSet = false;
+}
+
+// The groups take the tones through their page (toolbar look and caption
+// colour); their glow buttons take the tones' glow look, or the styler's
+// back.
+void TAdvToolBarPager::ApplyTonesToGroups(bool On) {
+    for (TAdvPage* p : FAdvPages) {
+        for (TAdvToolBar* tb : p->FAdvToolBars) {
+            TCustomAdvToolBarStyler* styler = tb->GetCurrentToolBarStyler();
+            for (int i = 0; i < tb->GetToolBarControlCount(); ++i) {
+                auto* glow = dynamic_cast<TAdvCustomGlowButton*>(tb->GetToolBarControls(i));
+                if (!glow) continue;
+                if (On)
+                    glow->GetAppearance()->Assign(FGlowButtonAppearance);
+                else if (styler)
+                    glow->GetAppearance()->Assign(styler->GetGlowButtonAppearance());
+            }
+            tb->Invalidate();
+        }
+        p->Invalidate();
+    }
 }
 
 void TAdvToolBarPager::ResetColorTones() {
     if (!FItones) return;
     FItones = false;
-    FCurrentToolBarStyler = FStylerBeforeTones ? FStylerBeforeTones : FOfficeToolBarStyler;
     TColorTones empty;
     MakeEmptyTones(empty);
     CurrentColorTones() = empty;
     if (auto* form = dynamic_cast<TAdvToolBarForm*>(FParent)) form->LeaveTonesMode();
-    for (TAdvPage* p : FAdvPages) {
-        for (TAdvToolBar* tb : p->FAdvToolBars) tb->ResolveStyler();
-        p->Invalidate();
-    }
+    UpdateCaptionButtons(true);
+    UpdateMDIButtons(true);
+    UpdateHelpButton();
+    UpdateExpandCollapseButton();
+    AlignAllPages();
+    ApplyTonesToGroups(false);
     if (FQuickAccessToolBar) {
         FQuickAccessToolBar->UpdateAppIcon();
         FQuickAccessToolBar->UpdateLayout();
@@ -1346,6 +1361,16 @@ void TAdvToolBarPager::ResetColorTones() {
     if (TControl* button = GetShapeButton())
         if (auto* w = dynamic_cast<TWinControl*>(button); w && w->HandleAllocated()) SendMessageW(w->GetHandle(), WM_TBSETMETRO(), 0, 0);
     Invalidate();
+}
+
+TVistaBackground* TAdvToolBarPager::CurrentPageAppearance() const {
+    if (FItones && FPageAppearance) return FPageAppearance;
+    return FCurrentToolBarStyler->GetPageAppearance();
+}
+
+TGroupAppearance* TAdvToolBarPager::CurrentGroupAppearance() const {
+    if (FItones && FGroupAppearance) return FGroupAppearance;
+    return FCurrentToolBarStyler->GetGroupAppearance();
 }
 
 void TAdvToolBarPager::SetIsAeroVista(bool Value) {
@@ -1376,10 +1401,9 @@ void TAdvToolBarPager::Notification(TComponent* AComponent, TOperation Operation
     if (AComponent == FMDIChildForm) FMDIChildForm = nullptr;
     if (AComponent == FExpCollapsBtn) FExpCollapsBtn = nullptr;
     if (FDestroying) return;
-    if (AComponent == FStylerBeforeTones) FStylerBeforeTones = FInternalToolBarStyler;
     if (AComponent == FToolBarStyler) {
         FToolBarStyler = nullptr;
-        if (!FItones) FCurrentToolBarStyler = FInternalToolBarStyler;
+        FCurrentToolBarStyler = FInternalToolBarStyler;
         ApplyStylerLink();
     }
     if (AComponent == FImages) FImages = nullptr;

@@ -146,6 +146,11 @@ public:
     TCustomAdvToolBarStyler* CurrentToolBarStyler() override;
     int ToolBarIndexOf(TAdvCustomToolBar* ToolBar) override;
     void MoveToolBarTo(TAdvCustomToolBar* ToolBar, int NewIndex) override;
+    // What the page's groups paint with: the tab group's look while this is
+    // the active page of a tab group, the pager's tones.
+    TGroupAppearance* PageTabGroupAppearance() override;
+    TToolBarAppearance* PageTonesToolBarAppearance() override;
+    TColor PageTonesCaptionTextColor() override;
 
     const String& GetCaption() const { return FCaption; }
     void SetCaption(const String& Value);
@@ -593,7 +598,24 @@ protected:
     void CaptionMaxClick(TObject* Sender);
     TGlowButtonAppearance* ButtonAppearance() const;
     void ApplyButtonAppearance(TAdvGlowButton* Button);
-    TTabAppearance* CurrentTabAppearance() const { return FCurrentToolBarStyler->GetTabAppearance(); }
+    // The appearances painting reads: the pager's own in tones mode, else
+    // the current styler's.
+    TTabAppearance* CurrentTabAppearance() const {
+        return FItones && FTabAppearance ? FTabAppearance : FCurrentToolBarStyler->GetTabAppearance();
+    }
+public:
+    TVistaBackground* CurrentPageAppearance() const;
+    TGroupAppearance* CurrentGroupAppearance() const;
+    // Tones mode's own appearances (null before the first tone set).
+    TTabAppearance* GetTonesTabAppearance() const { return FTabAppearance; }
+    TVistaBackground* GetTonesPageAppearance() const { return FPageAppearance; }
+    TGlowButtonAppearance* GetTonesGlowButtonAppearance() const { return FGlowButtonAppearance; }
+    TGlowButtonAppearance* GetTonesPageGlowButtonAppearance() const { return FPageGlowButtonAppearance; }
+    TToolBarAppearance* GetTonesToolBarAppearance() const { return FToolBarAppearance; }
+    TCaptionAppearance* GetTonesCaptionAppearance() const { return FCaptionAppearance; }
+    TGroupAppearance* GetTonesGroupAppearance() const { return FGroupAppearance; }
+    TColor GetToolBarCaptionTextColor() const { return FToolBarCaptionTextColor; }
+protected:
 
 private:
     void SettingsChanged(TObject* Sender);
@@ -605,9 +627,17 @@ private:
     TCustomAdvToolBarStyler* FToolBarStyler = nullptr;
     TCustomAdvToolBarStyler* FCurrentToolBarStyler;
     TCustomAdvToolBarStyler* FOfficeToolBarStyler;
-    // The appearances of tones mode, made by the first tone set.
-    TCustomAdvToolBarStyler* FTonesStyler = nullptr;
-    TCustomAdvToolBarStyler* FStylerBeforeTones = nullptr;
+    // The appearances of tones mode, made by the first tone set; they
+    // stand in for the styler's while the tones are on.
+    TVistaBackground* FPageAppearance = nullptr;
+    TTabAppearance* FTabAppearance = nullptr;
+    TGlowButtonAppearance* FGlowButtonAppearance = nullptr;
+    TGlowButtonAppearance* FPageGlowButtonAppearance = nullptr;
+    TToolBarAppearance* FToolBarAppearance = nullptr;
+    TColor FToolBarCaptionTextColor = clNone;
+    TCaptionAppearance* FCaptionAppearance = nullptr;
+    TGroupAppearance* FGroupAppearance = nullptr;
+    void ApplyTonesToGroups(bool On);
     bool FItones = false;
     bool FItonesBeingSet = false;
     TAdvPageCaption* FCaption;

@@ -43,8 +43,8 @@ void TAdvPage::Paint() {
     TCanvas* canvas = GetCanvas();
     TCustomAdvToolBarStyler* styler = CurrentToolBarStyler();
     if (!FAdvToolBarPager || !styler) return;
-    TVistaPageBackground* pa = styler->GetPageAppearance();
-    TTabAppearance* ta = styler->GetTabAppearance();
+    TVistaBackground* pa = FAdvToolBarPager->CurrentPageAppearance();
+    TTabAppearance* ta = FAdvToolBarPager->CurrentTabAppearance();
     TRect r(0, 0, FWidth, FHeight);
     // Drawn off-screen, over what the pager shows round the page's corners.
     TBitmap bmp;
@@ -101,17 +101,26 @@ void TAdvToolBarPager::PaintCaptionBar(TCanvas* ACanvas) {
     TRect r = GetCaptionRect();
     if (r.Left < 0) return;
     TVistaTextBackground* pc = FCurrentToolBarStyler->GetPagerCaption();
-    DrawSimpleGlowButton(ACanvas, TRect(r.Left, r.Top, r.Right, r.Bottom + 1), pc->GetColor(), pc->GetColorTo(),
-                         pc->GetColorMirror() != clNone ? pc->GetColorMirror() : pc->GetColorTo(),
-                         pc->GetColorMirrorTo() != clNone ? pc->GetColorMirrorTo() : pc->GetColorTo(),
-                         pc->GetBorderColor(), ggVertical, ggVertical, L"", FCurrentToolBarStyler->GetFont(),
-                         GetEnabled(), false, FAntiAlias, false);
+    TColor textColor = pc->GetTextColor();
+    if (FItones && FCaptionAppearance) {
+        // Tones: a flat bar in the tones' caption colours.
+        textColor = FCaptionAppearance->GetCaptionTextColor();
+        DrawSimpleGlowButton(ACanvas, TRect(r.Left, r.Top, r.Right, r.Bottom + 1), FCaptionAppearance->GetCaptionColor(),
+                             clNone, clNone, clNone, clNone, ggVertical, ggVertical, L"",
+                             FCurrentToolBarStyler->GetFont(), GetEnabled(), false, FAntiAlias, false);
+    } else {
+        DrawSimpleGlowButton(ACanvas, TRect(r.Left, r.Top, r.Right, r.Bottom + 1), pc->GetColor(), pc->GetColorTo(),
+                             pc->GetColorMirror() != clNone ? pc->GetColorMirror() : pc->GetColorTo(),
+                             pc->GetColorMirrorTo() != clNone ? pc->GetColorMirrorTo() : pc->GetColorTo(),
+                             pc->GetBorderColor(), ggVertical, ggVertical, L"", FCurrentToolBarStyler->GetFont(),
+                             GetEnabled(), false, FAntiAlias, false);
+    }
     String text = !FCaption->GetCaption().empty() ? FCaption->GetCaption() : FCaption->GetWideCaption();
     if (text.empty()) return;
     TAlignment alignment;
     TRect t = CaptionTextRect(alignment);
     // The caption is centred on the whole bar when it fits there.
-    auto measureFont = FontInColour(FCurrentToolBarStyler->GetFont(), pc->GetTextColor());
+    auto measureFont = FontInColour(FCurrentToolBarStyler->GetFont(), textColor);
     TRect tr;
     DrawRibbonText(ACanvas, taLeftJustify, TRect(0, 0, 1000, 100), text, L"", measureFont.get(), true, false,
                    FAntiAlias == aaNone ? aaAntiAlias : FAntiAlias, false, clNone, false, tr);
@@ -125,7 +134,7 @@ void TAdvToolBarPager::PaintCaptionBar(TCanvas* ACanvas) {
     }
     // "Name - Product": the name in the extended colour, the rest in the text colour.
     String first = text.substr(0, dash), rest = text.substr(dash + 1);
-    auto extended = FontInColour(FCurrentToolBarStyler->GetFont(), pc->GetTextColorExtended());
+    auto extended = FontInColour(FCurrentToolBarStyler->GetFont(), FItones ? textColor : pc->GetTextColorExtended());
     TRect w;
     DrawRibbonText(ACanvas, taLeftJustify, TRect(0, 0, 1000, 100), L"W...", L"", extended.get(), true, false,
                    aa == aaNone ? aaAntiAlias : aa, false, clNone, false, w);
@@ -235,7 +244,7 @@ void TAdvToolBarPager::PaintTab(TCanvas* ACanvas, int Index) {
     int saved = SaveDC(dc);
     IntersectClipRect(dc, area.Left, area.Top, area.Right, area.Bottom);
     if (look.Background && look.Face != clNone) {
-        bool round = FCurrentToolBarStyler->GetRoundEdges();
+        bool round = FCurrentToolBarStyler->GetRoundEdges() && !FItones;
         // The rounded corners show what lies round the tab.
         TColor topLeft = ACanvas->GetPixels(tr.Left - 1, tr.Top - 1), left = ACanvas->GetPixels(tr.Left - 1, tr.Top);
         TColor above = ACanvas->GetPixels(tr.Left + 1, tr.Top - 1);

@@ -123,7 +123,7 @@ int TAdvToolBarPager::TabGroupAtPos(int X, int Y) {
 TGroupAppearance* TAdvToolBarPager::TabGroupAppearance(int GroupIndex) {
     TTabGroupItem* g = FTabGroups->GetItem(GroupIndex);
     if (!g->GetDefaultAppearance()) return g->GetGroupAppearance();
-    return FCurrentToolBarStyler->GetGroupAppearance();
+    return CurrentGroupAppearance();
 }
 
 TCustomTabAppearance* TAdvToolBarPager::TabAppearanceOf(int PageIndex) {
@@ -171,7 +171,8 @@ void TAdvToolBarPager::PaintTabGroups(TCanvas* ACanvas) {
                 ACanvas->GetPen()->SetColor(BlendColor(a->GetColorMirrorTo(), clBlack, 80));
                 ACanvas->MoveTo(r.Left, row.Top);
                 ACanvas->LineTo(r.Right, row.Top);
-                TColor from = FCurrentToolBarStyler->GetPagerCaption()->GetColor();
+                TColor from = FItones && FCaptionAppearance ? FCaptionAppearance->GetCaptionColor()
+                                                            : FCurrentToolBarStyler->GetPagerCaption()->GetColor();
                 DrawCanvasGradient(ACanvas, from, a->GetBorderColor(), false, TRect(r.Left, r.Top + 6, r.Left + 1, row.Top), 40);
                 DrawCanvasGradient(ACanvas, from, a->GetBorderColor(), false,
                                    TRect(r.Right - 1, r.Top + 6, r.Right, row.Top + 1), 40);
@@ -796,4 +797,21 @@ void TAdvPage::ResetToolBarScroll() {
     FToolBarScroller->SetPosition(0);
     if (scrolled) ArrangeToolBars();
     UpdateToolBarScroller();
+}
+
+// ---------------------------------------------------------------------------
+// What a page's groups ask of it
+
+TGroupAppearance* TAdvPage::PageTabGroupAppearance() {
+    if (!FAdvToolBarPager || FAdvToolBarPager->GetActivePage() != this) return nullptr;
+    int g = FAdvToolBarPager->GetTabGroupIndex(GetPageIndex());
+    return g >= 0 ? FAdvToolBarPager->TabGroupAppearance(g) : nullptr;
+}
+
+TToolBarAppearance* TAdvPage::PageTonesToolBarAppearance() {
+    return FAdvToolBarPager && FAdvToolBarPager->GetItones() ? FAdvToolBarPager->GetTonesToolBarAppearance() : nullptr;
+}
+
+TColor TAdvPage::PageTonesCaptionTextColor() {
+    return FAdvToolBarPager && FAdvToolBarPager->GetItones() ? FAdvToolBarPager->GetToolBarCaptionTextColor() : clNone;
 }

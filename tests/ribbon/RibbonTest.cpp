@@ -341,6 +341,20 @@ TEST_F(RibbonTest, ColourTonesSwitchTheRibbonToTheFlatLookAndBack) {
     EXPECT_TRUE(Pager->GetItones());
     EXPECT_TRUE(Form->GetItones()) << "the pager passes the tones to its form";
     EXPECT_EQ(page->GetAdvToolBars(0)->GetCurrentToolBarStyler(), Pager->CurrentToolBarStyler());
+    // The tones live in the pager's own appearances: the styler keeps its
+    // look for whatever else uses it.
+    EXPECT_EQ(Pager->CurrentToolBarStyler(), styler);
+    TColor stylerSelected = styler->GetTabAppearance()->GetColorSelected();
+    EXPECT_NE(stylerSelected, tones.Background.BrushColor);
+    ASSERT_NE(Pager->GetTonesTabAppearance(), nullptr);
+    EXPECT_EQ(Pager->GetTonesTabAppearance()->GetColorSelected(), tones.Background.BrushColor);
+    auto* glow = Find<TAdvGlowButton>(L"AddStepButton");
+    EXPECT_EQ(glow->GetAppearance()->GetColor(), tones.Background.BrushColor);
+    EXPECT_EQ(glow->GetAppearance()->GetColorHot(), tones.Hover.BrushColor);
+    // A group's caption band takes the tones' toolbar colour.
+    TAdvToolBar* run = page->GetAdvToolBars(0);
+    auto runBmp = RenderControl(run);
+    EXPECT_EQ(runBmp->Pixel(run->GetWidth() / 2, run->GetHeight() - 3), tones.Background.BrushColor);
     auto bmp = RenderControl(page);
     EXPECT_EQ(bmp->Pixel(page->GetWidth() - 4, page->GetHeight() / 2), tones.Background.BrushColor);
     auto pagerBmp = RenderControl(Pager);
@@ -356,6 +370,8 @@ TEST_F(RibbonTest, ColourTonesSwitchTheRibbonToTheFlatLookAndBack) {
     EXPECT_EQ(Pager->CurrentToolBarStyler(), styler);
     EXPECT_EQ(page->GetAdvToolBars(0)->GetCurrentToolBarStyler(), styler);
     EXPECT_TRUE(TonesAreEmpty(CurrentColorTones()));
+    EXPECT_EQ(styler->GetTabAppearance()->GetColorSelected(), stylerSelected);
+    EXPECT_EQ(glow->GetAppearance()->GetColor(), styler->GetGlowButtonAppearance()->GetColor());
     // Tones given to the form reach the ribbon too.
     Form->SetColorTones(tones);
     EXPECT_TRUE(Pager->GetItones());
