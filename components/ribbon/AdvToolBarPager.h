@@ -589,6 +589,7 @@ protected:
     void CMMouseLeave(TMessage& Message);
     void WMSize(TMessage& Message);
     void PaintCaptionBar(TCanvas* ACanvas);
+    void PaintTonesCaption(TCanvas* ACanvas);
     void PaintTabRow(TCanvas* ACanvas);
     void PaintTab(TCanvas* ACanvas, int Index);
     // The caption text's rectangle and alignment on the caption bar.

@@ -5,6 +5,7 @@
 #include "AdvQuickAccessToolBar.h"
 #include "AdvToolBarForm.h"
 #include "AdvToolBarStylers.h"
+#include "AdvStyleIF.h"
 
 #include <algorithm>
 #include <memory>
@@ -14,6 +15,7 @@ namespace {
 // The colours one tab is drawn in.
 struct TTabLook {
     TColor Face = clNone, FaceTo = clNone, Mirror = clNone, MirrorTo = clNone, Border = clNone, Text = clBlack;
+    TColor HighLight = clNone;
     TGDIPGradient Gradient = ggVertical, GradientMirror = ggVertical;
     bool Background = true;
 };
@@ -63,6 +65,21 @@ void TAdvPage::Paint() {
         AdvToolBar::DrawVistaGradient(bc, r, 22, pa->GetColor(), pa->GetColorTo(), pa->GetColorMirror(),
                                       pa->GetColorMirrorTo(), pa->GetBorderColor(),
                                       styler->GetRoundEdges() ? RibbonCornerRadius() : 0);
+        TPen* pen = bc->GetPen();
+        if (!FAdvToolBarPager->IsOnGlass() && pa->GetShadowColor() != clNone) {
+            pen->SetColor(pa->GetShadowColor());
+            bc->MoveTo(r.Left + 2, r.Bottom - 1);
+            bc->LineTo(r.Right - 2, r.Bottom - 1);
+        }
+        if (!Win7ScenicRibbonFlag() && pa->GetHighLightColor() != clNone) {
+            pen->SetColor(pa->GetHighLightColor());
+            bc->MoveTo(r.Left + 1, r.Top + 10);
+            bc->LineTo(r.Left + 1, r.Bottom - 2);
+            bc->MoveTo(r.Right - 2, r.Top + 10);
+            bc->LineTo(r.Right - 2, r.Bottom - 2);
+            bc->MoveTo(r.Left + 3, r.Bottom - 2);
+            bc->LineTo(r.Right - 2, r.Bottom - 2);
+        }
     }
     // The active tab joins its page: the top row under it takes the page's
     // colour.
@@ -97,9 +114,39 @@ TRect TAdvToolBarPager::CaptionTextRect(TAlignment& Alignment) {
     return t;
 }
 
+void TAdvToolBarPager::PaintTonesCaption(TCanvas* ACanvas) {
+    if (!FCaptionAppearance || !FTabAppearance) return;
+    TRect r = GetCaptionRect();
+    ACanvas->GetBrush()->SetStyle(bsSolid);
+    ACanvas->GetBrush()->SetColor(FCaptionAppearance->GetCaptionColor());
+    ACanvas->FillRect(GetClientRect());
+    ACanvas->GetBrush()->SetColor(FTabAppearance->GetBackGround()->GetColor());
+    ACanvas->FillRect(TRect(0, 0, FWidth, 3));
+    String text = !FCaption->GetCaption().empty() ? FCaption->GetCaption() : FCaption->GetWideCaption();
+    if (r.Left < 0 || text.empty()) return;
+    TAlignment alignment;
+    TRect t = CaptionTextRect(alignment);
+    if (FQuickAccessToolBar && FQuickAccessToolBar->GetVisible() && !FQuickAccessToolBar->GetFullSize() && !FHideState)
+        t.Left = FQuickAccessToolBar->GetLeft() + FQuickAccessToolBar->GetWidth() + 8;
+    TBitmap bmp;
+    bmp.SetSize(std::max(1, r.Width()), std::max(1, r.Height() - 3));
+    TCanvas* bc = bmp.GetCanvas();
+    bc->GetBrush()->SetColor(FCaptionAppearance->GetCaptionColor());
+    bc->FillRect(TRect(0, 0, bmp.GetWidth(), bmp.GetHeight()));
+    auto font = FontInColour(FCurrentToolBarStyler->GetPagerCaption()->GetFont(), FTabAppearance->GetTextColor());
+    TRect textRect(t.Left - r.Left, 0, t.Right - r.Left, bmp.GetHeight()), measured;
+    DrawRibbonText(bc, taLeftJustify, textRect, text, L"", font.get(), GetEnabled(), true, FAntiAlias, false, clNone, false,
+                   measured);
+    ACanvas->Draw(r.Left, r.Top + 3, &bmp);
+}
+
 void TAdvToolBarPager::PaintCaptionBar(TCanvas* ACanvas) {
     TRect r = GetCaptionRect();
     if (r.Left < 0) return;
+    if (FItones) {
+        PaintTonesCaption(ACanvas);
+        return;
+    }
     TVistaTextBackground* pc = FCurrentToolBarStyler->GetPagerCaption();
     TColor textColor = pc->GetTextColor();
     if (FItones && FCaptionAppearance) {
@@ -195,9 +242,13 @@ void TAdvToolBarPager::PaintTab(TCanvas* ACanvas, int Index) {
                                                                  : a->GetBorderColorSelected());
         if (Index == FDownPageIndex && !ComponentState().Contains(csDesigning)) look.Border = a->GetBorderColorSelected();
         look.Text = a->GetTextColorSelected();
+        look.HighLight = a->GetHighLightColor();
+        if (hot) look.HighLight = a->GetHighLightColorSelectedHot();
+        if (Index == FDownPageIndex && !ComponentState().Contains(csDesigning)) look.HighLight = a->GetHighLightColorDown();
     } else if (hot && enabled) {
         SetFace(look, a->GetColorHot(), a->GetColorHotTo(), a->GetBorderColorHot());
         look.Text = a->GetTextColorHot();
+        look.HighLight = a->GetHighLightColorHot();
     } else if (FShowNonSelectedTabs && enabled) {
         SetFace(look, a->GetColor(), a->GetColorTo(), a->GetBorderColor());
         look.Text = a->GetTextColor();
@@ -243,6 +294,12 @@ void TAdvToolBarPager::PaintTab(TCanvas* ACanvas, int Index) {
     HDC dc = ACanvas->GetHandle();
     int saved = SaveDC(dc);
     IntersectClipRect(dc, area.Left, area.Top, area.Right, area.Bottom);
+    // Squeezed tabs are told apart by a thin separator.
+    if (FCurrentTabSpacing <= FTabSettings->MinSpacing() && Index != FirstVisibleTab()) {
+        TCustomTabAppearance* base = CurrentTabAppearance();
+        DrawCanvasGradient(ACanvas, BlendColor(base->GetBackGround()->GetColor(), base->GetBorderColorSelected(), 60),
+                           base->GetBorderColorSelected(), false, TRect(tr.Left - 2, tr.Top + 1, tr.Left - 1, tr.Bottom), 40);
+    }
     if (look.Background && look.Face != clNone) {
         bool round = FCurrentToolBarStyler->GetRoundEdges() && !FItones;
         // The rounded corners show what lies round the tab.
@@ -258,6 +315,34 @@ void TAdvToolBarPager::PaintTab(TCanvas* ACanvas, int Index) {
             ACanvas->SetPixels(tr.Right - 1, tr.Top, right);
             ACanvas->SetPixels(tr.Right - 2, tr.Top, right);
             ACanvas->SetPixels(tr.Right - 1, tr.Top + 1, right);
+        }
+        // The raised look: a light line under the top, the shadow on the
+        // right and the highlight round the inside.
+        const bool show3D = !FItones && FCurrentToolBarStyler->GetShow3D();
+        const bool showShadow = !FItones && FCurrentToolBarStyler->GetShowShadow();
+        const bool glass = IsOnGlass();
+        auto line = [&](TColor C, int X1, int Y1, int X2, int Y2) {
+            ACanvas->GetPen()->SetColor(C);
+            ACanvas->MoveTo(X1, Y1);
+            ACanvas->LineTo(X2, Y2);
+        };
+        if (show3D) {
+            bool strong = page->GlowRunning() && page->FGlowState == gsHover;
+            line(BlendColor(clWhite, look.Face, strong ? 20 : 50), tr.Left + 3, tr.Top + 3, tr.Right - 3, tr.Top + 3);
+        }
+        TColor shadow = FCurrentToolBarStyler->GetTabAppearance()->GetShadowColor();
+        if (showShadow && shadow != clNone && !glass) {
+            line(shadow, tr.Right, tr.Top + 3, tr.Right, tr.Bottom - 4);
+            int g = GetTabGroupIndex(Index);
+            bool lastOfGroup = g >= 0 && FTabGroups->GetItem(g)->GetTabIndexEnd() == Index;
+            if (!lastOfGroup)
+                line(BlendColor(shadow, a->GetBackGround()->GetColor(), 40), tr.Right + 1, tr.Top + 4, tr.Right + 1,
+                     tr.Bottom - 4);
+        }
+        if (show3D && look.HighLight != clNone && !(glass && Win7ScenicRibbonFlag())) {
+            line(BlendColor(look.Face, look.Border, 80), tr.Left + 3, tr.Top + 1, tr.Right - 3, tr.Top + 1);
+            line(look.HighLight, tr.Left + 1, tr.Top + 3, tr.Left + 1, tr.Bottom - 5);
+            line(look.HighLight, tr.Right - 2, tr.Top + 3, tr.Right - 2, tr.Bottom - 5);
         }
     }
     TRect tt = tr;
@@ -292,6 +377,27 @@ void TAdvToolBarPager::Paint() {
     if (!FHideState) {
         PaintTabRow(canvas);
         PaintTabGroups(canvas);
+    }
+    // The active page's shadow on its bottom and right.
+    if (TAdvPage* ap = GetActivePage(); ap && ap->GetVisible() && !FHideState && !FItones &&
+                                        FCurrentToolBarStyler->GetShowShadow() &&
+                                        !(FIsAeroVista && IsOnGlass() && Win7ScenicRibbonFlag())) {
+        TColor shadow = FCurrentToolBarStyler->GetPageAppearance()->GetShadowColor();
+        if (shadow != clNone) {
+            TRect p(ap->GetLeft(), ap->GetTop(), ap->GetLeft() + ap->GetWidth(), ap->GetTop() + ap->GetHeight());
+            TColor below = canvas->GetPixels(p.Left, p.Bottom + 1);
+            TPen* pen = canvas->GetPen();
+            pen->SetColor(DarkenColor(shadow, -15));
+            canvas->MoveTo(p.Left + 4, p.Bottom);
+            canvas->LineTo(p.Right, p.Bottom);
+            pen->SetColor(DarkenColor(below, 10));
+            canvas->LineTo(p.Right, p.Top + 4);
+            pen->SetColor(DarkenColor(shadow, -20));
+            canvas->MoveTo(p.Left + 5, p.Bottom + 1);
+            canvas->LineTo(p.Right + 1, p.Bottom + 1);
+            pen->SetColor(DarkenColor(below, 5));
+            canvas->LineTo(p.Right + 1, p.Top + 5);
+        }
     }
     UpdateMDIState();
     // A caption button shows the restore glyph while the form is maximized.

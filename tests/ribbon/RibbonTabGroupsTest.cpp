@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AdvScrollButtons.h"
+#include "AdvStyleIF.h"
 #include "AdvToolBarCompact.h"
 #include "AdvToolBarPager.h"
 #include "RibbonClasses.h"
@@ -324,4 +325,32 @@ TEST(RibbonGroupScroll, CompactGroupsScrollByRuns) {
     SwitchCompact(groups[0], false);
     page->ResetToolBarScroll();
     EXPECT_EQ(page->GetToolBarScroller()->GetMax(), 0);
+}
+
+// The raised look of the pager: the active page's shadow below it, the
+// active tab's light line, highlight and shadow.
+TEST(RibbonRelief, PageShadowAndTabRelief) {
+    PagerFixture f(500, {L"Script", L"Units"});
+    TCustomAdvToolBarStyler* styler = f.Pager->CurrentToolBarStyler();
+    ASSERT_TRUE(styler->GetShowShadow());
+    ASSERT_TRUE(styler->GetShow3D());
+    TAdvPage* page = f.Pager->GetActivePage();
+    auto bmp = RenderControl(f.Pager, clWhite);
+    TColor shadow = styler->GetPageAppearance()->GetShadowColor();
+    ASSERT_NE(shadow, clNone);
+    int bottom = page->GetTop() + page->GetHeight();
+    EXPECT_EQ(bmp->Pixel(page->GetLeft() + 20, bottom), DarkenColor(shadow, -15));
+    EXPECT_EQ(bmp->Pixel(page->GetLeft() + 20, bottom + 1), DarkenColor(shadow, -20));
+    TTabAppearance* a = styler->GetTabAppearance();
+    TRect tr = f.Pager->GetTabRect(0);
+    EXPECT_EQ(bmp->Pixel(tr.Left + 5, tr.Top + 3), BlendColor(clWhite, a->GetColorSelected(), 50));
+    EXPECT_EQ(bmp->Pixel(tr.Left + 1, tr.Top + 6), a->GetHighLightColor());
+    EXPECT_EQ(bmp->Pixel(tr.Right, tr.Top + 6), a->GetShadowColor());
+    // No relief in tones mode.
+    TColorTones tones;
+    MakeMetroTones(true, RGB(0, 114, 198), tones);
+    f.Pager->SetColorTones(tones);
+    auto flat = RenderControl(f.Pager, clWhite);
+    EXPECT_NE(flat->Pixel(tr.Left + 1, tr.Top + 6), a->GetHighLightColor());
+    f.Pager->ResetColorTones();
 }

@@ -360,7 +360,10 @@ TEST_F(RibbonTest, ColourTonesSwitchTheRibbonToTheFlatLookAndBack) {
     auto pagerBmp = RenderControl(Pager);
     TRect tab = Pager->GetTabRect(0);
     EXPECT_EQ(pagerBmp->Pixel(tab.Left + tab.Width() / 2, tab.Top + 4), tones.Background.BrushColor);
-    EXPECT_EQ(pagerBmp->Pixel(2, 2), tones.Background.BrushColor);
+    // The caption bar in the tones' caption colour under a 3-pixel strip of
+    // the tab background.
+    EXPECT_EQ(pagerBmp->Pixel(2, 1), tones.Selected.BrushColor);
+    EXPECT_EQ(pagerBmp->Pixel(2, 6), tones.Background.BrushColor);
     // An empty set brings the styler's look back.
     TColorTones empty;
     MakeEmptyTones(empty);
