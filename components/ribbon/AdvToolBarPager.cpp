@@ -1155,11 +1155,42 @@ bool TAdvToolBarPager::IsOnGlass(bool CheckMaximized) const {
 // The form's window, watched for wheel turns and size changes
 
 void TAdvToolBarPager::CreateWnd() {
+    FRegionSet = false;
     TCustomControl::CreateWnd();
+    UpdateRegion();
     if (ComponentState().Contains(csDesigning)) return;
     TCustomForm* form = GetParentForm(this);
     if (form && form->HandleAllocated() && !FFormHook.Installed())
         FFormHook.Install(form->GetHandle(), TWndMethod(this, &TAdvToolBarPager::FormHookProc));
+}
+
+void TAdvToolBarPager::RemoveRegion() {
+    if (HandleAllocated()) SetWindowRgn(GetHandle(), nullptr, TRUE);
+    FRegionSet = false;
+}
+
+void TAdvToolBarPager::UpdateRegion() {
+    if (!FIsAeroVista || FItones || !HandleAllocated()) return;
+    RemoveRegion();
+    int notch = 100;
+    if (!ComponentState().Contains(csDesigning)) {
+        OSVERSIONINFOW vi{};
+        vi.dwOSVersionInfoSize = sizeof(vi);
+        bool win7 = GetVersionExW(&vi) && (vi.dwMajorVersion > 6 || (vi.dwMajorVersion == 6 && vi.dwMinorVersion > 0));
+        if (win7) {
+            auto* form = dynamic_cast<TAdvToolBarForm*>(FParent);
+            notch = form && form->GetPixelsPerInch() > 96 ? 125 : 110;
+        }
+    }
+    const int height = 18;
+    POINT pts[] = {{0, 0}, {FWidth - notch, 0}, {FWidth - notch, height}, {FWidth, height},
+                   {FWidth, FHeight}, {0, FHeight}, {0, 0}};
+    HRGN rgn = CreatePolygonRgn(pts, 7, WINDING);
+    // The window owns the region from here on.
+    if (SetWindowRgn(GetHandle(), rgn, TRUE))
+        FRegionSet = true;
+    else
+        DeleteObject(rgn);
 }
 
 void TAdvToolBarPager::DestroyWnd() {
@@ -1300,6 +1331,7 @@ void TAdvToolBarPager::SetColorTones(const TColorTones& ATones) {
     FGroupAppearance->SetColorMirrorTo(clNone);
     FGroupAppearance->SetTextColor(sel.TextColor);
     FItones = true;
+    RemoveRegion();
     CurrentColorTones() = ATones;
     SetColor(b.BrushColor);
     if (FQuickAccessToolBar) {
@@ -1343,6 +1375,7 @@ void TAdvToolBarPager::ApplyTonesToGroups(bool On) {
 void TAdvToolBarPager::ResetColorTones() {
     if (!FItones) return;
     FItones = false;
+    UpdateRegion();
     TColorTones empty;
     MakeEmptyTones(empty);
     CurrentColorTones() = empty;
@@ -1376,10 +1409,13 @@ TGroupAppearance* TAdvToolBarPager::CurrentGroupAppearance() const {
 void TAdvToolBarPager::SetIsAeroVista(bool Value) {
     if (Value == FIsAeroVista) return;
     FIsAeroVista = Value;
-    if (Value)
+    if (Value) {
         CreateCaptionLayer();
-    else if (FCaptionLayer)
-        FreeAndNil(FCaptionLayer);
+        UpdateRegion();
+    } else {
+        RemoveRegion();
+        if (FCaptionLayer) FreeAndNil(FCaptionLayer);
+    }
     if (TControl* button = GetShapeButton()) {
         if (auto* w = dynamic_cast<TWinControl*>(button); w && w->HandleAllocated())
             PostMessageW(w->GetHandle(), WM_TBSETAEROVISTA(), Value ? 1 : 0, 0);
@@ -1541,6 +1577,7 @@ void TAdvToolBarPager::CMControlChange(TMessage& Message) {
 
 void TAdvToolBarPager::WMSize(TMessage& Message) {
     TCustomControl::WndProc(Message);
+    if (FIsAeroVista && HandleAllocated()) UpdateRegion();
     if (FPropertiesLoaded) {
         PositionCaptionLayer();
         UpdateCaptionButtons(false);

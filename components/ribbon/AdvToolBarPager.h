@@ -418,6 +418,11 @@ public:
     // The application button (first child whose class name is TAdvShapeButton).
     TControl* GetShapeButton() const;
     void SetIsAeroVista(bool Value);
+    // On the glass path the pager's window leaves a notch at its top right
+    // for the form's own caption buttons in the glass frame.
+    void UpdateRegion();
+    void RemoveRegion();
+    bool GetRegionSet() const { return FRegionSet; }
     bool GetIsAeroVista() const { return FIsAeroVista; }
     // The layer over the caption bar on the glass path (null elsewhere).
     TControl* GetCaptionLayer() const;
@@ -723,5 +728,6 @@ private:
     bool FAutoMDIButtons = false;
     bool FExpanded = true;
     bool FIsAeroVista = false;
+    bool FRegionSet = false;
     bool FDestroying = false;
 };

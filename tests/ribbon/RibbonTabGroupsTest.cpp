@@ -354,3 +354,37 @@ TEST(RibbonRelief, PageShadowAndTabRelief) {
     EXPECT_NE(flat->Pixel(tr.Left + 1, tr.Top + 6), a->GetHighLightColor());
     f.Pager->ResetColorTones();
 }
+
+// On the glass path the pager's window leaves a notch at its top right for
+// the form's own caption buttons; it follows the width and goes with the
+// glass path.
+TEST(RibbonGlass, WindowRegionLeavesANotchForTheFramesButtons) {
+    PagerFixture f(500, {L"Script"});
+    HWND h = f.Pager->GetHandle();
+    EXPECT_FALSE(f.Pager->GetRegionSet());
+    f.Pager->SetIsAeroVista(true);
+    ASSERT_TRUE(f.Pager->GetRegionSet());
+    auto inRegion = [&](int X, int Y) {
+        HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+        int kind = GetWindowRgn(h, rgn);
+        bool in = kind != ERROR && PtInRegion(rgn, X, Y);
+        DeleteObject(rgn);
+        return in;
+    };
+    int w = f.Pager->GetWidth();
+    struct {
+        int X, Y;
+        bool In;
+    } probes[] = {{5, 5, true}, {w - 60, 5, false}, {w - 60, 17, false}, {w - 60, 18, true}, {w - 130, 5, true},
+                  {w - 1, 40, true}};
+    for (auto& p : probes) EXPECT_EQ(inRegion(p.X, p.Y), p.In) << p.X << "," << p.Y;
+    // Wider: the notch moves with the right edge.
+    f.Pager->SetWidth(600);
+    EXPECT_FALSE(inRegion(600 - 60, 5));
+    EXPECT_TRUE(inRegion(w - 60, 5));
+    f.Pager->SetIsAeroVista(false);
+    EXPECT_FALSE(f.Pager->GetRegionSet());
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetWindowRgn(h, rgn), ERROR);
+    DeleteObject(rgn);
+}
