@@ -1472,6 +1472,7 @@ TRect TAdvToolBarPager::GetTabAreaRect() {
     r.Right -= FTabSettings->GetEndMargin() + FPageRightMargin + inset;
     if (FAutoMDIButtons && !ComponentState().Contains(csDesigning))
         r.Right -= (FMDIButtonsWidth + FMDIButtonsSpace) * 3 + 5;
+    if (FTabScroller && FTabScroller->GetVisible()) r.Right -= 32;
     return r;
 }
 
@@ -1530,8 +1531,10 @@ int TAdvToolBarPager::MeasureTab(int Index) {
 }
 
 int TAdvToolBarPager::TabAtPoint(int X, int Y) {
+    // Only the part of a tab inside the tab area can be hit: a tab scrolled
+    // out of it lies under the scroll arrows or the buttons beside it.
     for (int i = 0; i < GetAdvPageCount(); ++i) {
-        TRect r = GetTabRect(i);
+        TRect r = GetVisibleTabRect(i);
         if (r.Left < 0) continue;
         if (X >= r.Left && X < r.Right && Y >= r.Top && Y < r.Bottom) return i;
     }
@@ -1679,7 +1682,13 @@ void TAdvToolBarPager::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
     TRect row = GetTabRowRect();
     if (Y < row.Top || Y >= row.Bottom + 4) return;
     int tab = TabAtPoint(X, Y);
-    if (tab < 0) return;
+    if (tab < 0) {
+        // A drawn scroll arrow goes down.
+        if (PtInLeftArrow(X, Y)) FLeftArrowDown = true;
+        if (PtInRightArrow(X, Y)) FRightArrowDown = true;
+        if (FLeftArrowDown || FRightArrowDown) InvalidateTab(-1);
+        return;
+    }
     TFreeGuard guard(this);
     if (OnTabClick) OnTabClick(this, tab);
     if (guard.Freed() || tab >= GetAdvPageCount()) return;
@@ -1723,6 +1732,12 @@ void TAdvToolBarPager::MouseUp(TMouseButton Button, TShiftState Shift, int X, in
     }
     if (Button != mbLeft) return;
     TRect row = GetTabRowRect();
+    if (FLeftArrowDown || FRightArrowDown) {
+        bool left = FLeftArrowDown;
+        FLeftArrowDown = FRightArrowDown = false;
+        InvalidateTab(-1);
+        ScrollTabs(left ? -1 : 1);
+    }
     if (Y >= row.Top && Y < row.Bottom + 4) {
         int tab = TabAtPoint(X, Y);
         // Two clicks on the active tab within the double-click time toggle
@@ -1808,6 +1823,13 @@ void TAdvToolBarPager::MouseMove(TShiftState Shift, int X, int Y) {
     TCustomControl::MouseMove(Shift, X, Y);
     if (ComponentState().Contains(csDesigning)) return;
     if (FHotPageIndex >= GetAdvPageCount()) FHotPageIndex = -1;
+    // The drawn scroll arrows follow the pointer.
+    bool leftHot = PtInLeftArrow(X, Y), rightHot = PtInRightArrow(X, Y);
+    if (leftHot != FLeftArrowHot || rightHot != FRightArrowHot) {
+        FLeftArrowHot = leftHot;
+        FRightArrowHot = rightHot;
+        InvalidateTab(-1);
+    }
     int hot = TabAtPoint(X, Y);
     if (hot == FHotPageIndex) return;
     if (FDownPageIndex >= 0) {
@@ -1859,7 +1881,7 @@ void TAdvToolBarPager::TabHint(THintInfo& Info) {
     if (!HandleAllocated()) return;
     TRect measured;
     DrawRibbonText(GetCanvas(), taLeftJustify, TRect(0, 0, 1000, 100), page->GetCaption(), L"",
-                   CurrentTabAppearance()->GetFont(), true, false, FAntiAlias == aaNone ? aaAntiAlias : FAntiAlias,
+                   TabAppearanceOf(index)->GetFont(), true, false, FAntiAlias == aaNone ? aaAntiAlias : FAntiAlias,
                    false, clNone, false, measured);
     if (page->FTabWidth - FCurrentTabLeftMargin - FCurrentTabRightMargin < measured.Right - measured.Left)
         Info.HintStr = page->GetCaption();

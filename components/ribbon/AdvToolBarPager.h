@@ -493,6 +493,17 @@ public:
     // The visible tabs from Index on (or back) that fit into the tab area.
     int CountFittingTabs(int Index, bool Forward, int& Last);
     void InvalidatePageTop();
+    // Drawn scroll arrows right of the tab area, used instead of the scroll
+    // buttons while the tab scroller's Visible flag is on.
+    TRect GetScrollArrowsRect();
+    TRect GetLeftArrowRect();
+    TRect GetRightArrowRect();
+    bool PtInLeftArrow(int X, int Y);
+    bool PtInRightArrow(int X, int Y);
+    void PaintScrollArrows(TCanvas* ACanvas);
+    void PaintLeftArrow(TCanvas* ACanvas);
+    void PaintRightArrow(TCanvas* ACanvas);
+    bool FLeftArrowHot = false, FRightArrowHot = false, FLeftArrowDown = false, FRightArrowDown = false;
     void AlignAllPages();
     void InvalidateTab(int Index);
 

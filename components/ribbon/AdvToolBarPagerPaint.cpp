@@ -218,6 +218,7 @@ void TAdvToolBarPager::PaintTabRow(TCanvas* ACanvas) {
         ACanvas->LineTo(row.Right, row.Top + 1);
     }
     for (int i = 0; i < GetAdvPageCount(); ++i) PaintTab(ACanvas, i);
+    PaintScrollArrows(ACanvas);
 }
 
 TRect TAdvToolBarPager::GetVisibleTabRect(int Index) {

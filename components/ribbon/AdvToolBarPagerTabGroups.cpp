@@ -568,8 +568,11 @@ void TAdvToolBarPager::UpdateTabScroller() {
             Btn->SetVisible(false);
         }
     };
-    place(FLeftScrollBtn, FTabScroller->CanGoBack(), true);
-    place(FRightScrollBtn, FTabScroller->CanGoForward(), false);
+    // Drawn arrows stand in for the buttons while the scroller is Visible.
+    bool buttons = !FTabScroller->GetVisible();
+    place(FLeftScrollBtn, buttons && FTabScroller->CanGoBack(), true);
+    place(FRightScrollBtn, buttons && FTabScroller->CanGoForward(), false);
+    if (!buttons) InvalidateTab(-1);
 }
 
 int TAdvToolBarPager::ScrollTabs(int Delta) {
@@ -814,4 +817,77 @@ TToolBarAppearance* TAdvPage::PageTonesToolBarAppearance() {
 
 TColor TAdvPage::PageTonesCaptionTextColor() {
     return FAdvToolBarPager && FAdvToolBarPager->GetItones() ? FAdvToolBarPager->GetToolBarCaptionTextColor() : clNone;
+}
+
+// ---------------------------------------------------------------------------
+// Drawn scroll arrows
+
+TRect TAdvToolBarPager::GetScrollArrowsRect() {
+    if (!FTabScroller || !FTabScroller->GetVisible()) return kEmptyRect;
+    TRect a = GetTabAreaRect();
+    return TRect(a.Right + 2, a.Top, a.Right + 34, a.Bottom);
+}
+
+TRect TAdvToolBarPager::GetLeftArrowRect() {
+    TRect r = GetScrollArrowsRect();
+    if (IsEmptyRect(r)) return r;
+    r.Right = r.Left + r.Width() / 2 - 1;
+    return r;
+}
+
+TRect TAdvToolBarPager::GetRightArrowRect() {
+    TRect r = GetScrollArrowsRect();
+    if (IsEmptyRect(r)) return r;
+    r.Left = r.Left + r.Width() / 2;
+    return r;
+}
+
+bool TAdvToolBarPager::PtInLeftArrow(int X, int Y) {
+    TRect r = GetLeftArrowRect();
+    return !IsEmptyRect(r) && X >= r.Left && X < r.Right && Y >= r.Top && Y < r.Bottom;
+}
+
+bool TAdvToolBarPager::PtInRightArrow(int X, int Y) {
+    TRect r = GetRightArrowRect();
+    return !IsEmptyRect(r) && X >= r.Left && X < r.Right && Y >= r.Top && Y < r.Bottom;
+}
+
+namespace {
+
+// A solid arrowhead 9 pixels high: the vertical edge at EdgeX, the point at
+// TipX, drawn with lines.
+void DrawArrowHead(TCanvas* Canvas, TColor Color, int EdgeX, int TipX, int Top) {
+    Canvas->GetPen()->SetColor(Color);
+    int step = EdgeX > TipX ? -1 : 1, n = std::abs(EdgeX - TipX), mid = Top + 4;
+    for (int i = 0; i <= n; ++i) {
+        int half = 4 - (4 * i) / std::max(1, n);
+        int x = EdgeX + step * i;
+        Canvas->MoveTo(x, mid - half);
+        Canvas->LineTo(x, mid + half + 1);
+    }
+}
+
+}  // namespace
+
+void TAdvToolBarPager::PaintLeftArrow(TCanvas* ACanvas) {
+    TRect r = GetLeftArrowRect();
+    if (IsEmptyRect(r)) return;
+    TTabAppearance* a = CurrentTabAppearance();
+    TColor c = FLeftArrowDown ? a->GetColorSelected() : FLeftArrowHot ? a->GetColorMirrorHotTo() : a->GetTextColor();
+    if (!FTabScroller->CanGoBack()) c = clGray;
+    DrawArrowHead(ACanvas, c, r.Left + 9, r.Left + 4, r.Top + (r.Height() - 12) / 2);
+}
+
+void TAdvToolBarPager::PaintRightArrow(TCanvas* ACanvas) {
+    TRect r = GetRightArrowRect();
+    if (IsEmptyRect(r)) return;
+    TTabAppearance* a = CurrentTabAppearance();
+    TColor c = FRightArrowDown ? a->GetColorSelected() : FRightArrowHot ? a->GetColorMirrorHotTo() : a->GetTextColor();
+    if (!FTabScroller->CanGoForward()) c = clGray;
+    DrawArrowHead(ACanvas, c, r.Left + 3, r.Left + 8, r.Top + (r.Height() - 12) / 2);
+}
+
+void TAdvToolBarPager::PaintScrollArrows(TCanvas* ACanvas) {
+    PaintLeftArrow(ACanvas);
+    PaintRightArrow(ACanvas);
 }

@@ -388,3 +388,39 @@ TEST(RibbonGlass, WindowRegionLeavesANotchForTheFramesButtons) {
     EXPECT_EQ(GetWindowRgn(h, rgn), ERROR);
     DeleteObject(rgn);
 }
+
+// With the tab scroller's Visible flag the tab area leaves 32 pixels for
+// two drawn arrows that scroll the tabs instead of the buttons.
+TEST(RibbonTabScroll, DrawnArrowsStandInForTheButtons) {
+    std::vector<String> pages;
+    for (int i = 0; i < 10; ++i) pages.push_back(L"Page number " + std::to_wstring(i));
+    PagerFixture f(260, pages);
+    f.Pager->SetShowHelpButton(false);
+    int right = f.Pager->GetTabAreaRect().Right;
+    EXPECT_EQ(f.Pager->GetLeftArrowRect(), TRect(-1, -1, -1, -1));
+    EXPECT_FALSE(f.Pager->PtInRightArrow(right + 20, f.Pager->GetTabAreaRect().Top + 5));
+    f.Pager->GetTabScroller()->SetVisible(true);
+    f.Pager->ResetTabMetrics();
+    f.Pager->TabLayout();
+    TRect area = f.Pager->GetTabAreaRect();
+    EXPECT_EQ(area.Right, right - 32);
+    EXPECT_EQ(f.Pager->GetScrollArrowsRect(), TRect(area.Right + 2, area.Top, area.Right + 34, area.Bottom));
+    ASSERT_TRUE(f.Pager->GetTabScroller()->CanGoForward());
+    EXPECT_TRUE(!f.Pager->GetRightScrollButton() || !f.Pager->GetRightScrollButton()->GetVisible());
+    TRect ra = f.Pager->GetRightArrowRect(), la = f.Pager->GetLeftArrowRect();
+    EXPECT_EQ(la.Right, la.Left + 16 - 1);
+    EXPECT_EQ(ra.Left, la.Left + 16);
+    // The right arrow in the text colour, the left one grey (nothing to go back to).
+    auto bmp = RenderControl(f.Pager, clWhite);
+    int mid = ra.Top + (ra.Height() - 12) / 2 + 4;
+    EXPECT_EQ(bmp->Pixel(ra.Left + 3, mid), f.Pager->CurrentToolBarStyler()->GetTabAppearance()->GetTextColor());
+    EXPECT_EQ(bmp->Pixel(la.Left + 9, mid), clGray);
+    // A click on the right arrow scrolls one run forward.
+    LPARAM at = MAKELPARAM(ra.Left + 5, ra.Top + ra.Height() / 2);
+    SendMessageW(f.Pager->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(f.Pager->GetHandle(), WM_LBUTTONUP, 0, at);
+    EXPECT_GT(f.Pager->GetStartTabIndex(), 0);
+    EXPECT_TRUE(f.Pager->GetTabScroller()->CanGoBack());
+    // Tabs scrolled out of the tab area are not hit under the arrows.
+    EXPECT_EQ(f.Pager->TabAtPoint(ra.Left + 5, ra.Top + 5), -1);
+}
