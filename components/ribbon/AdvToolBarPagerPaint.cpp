@@ -200,6 +200,13 @@ void TAdvToolBarPager::PaintCaptionBar(TCanvas* ACanvas) {
 void TAdvToolBarPager::PaintTabRow(TCanvas* ACanvas) {
     TRect row = GetTabRowRect();
     row.Bottom = GetClientRect().Bottom;
+    // On the Aero path the row reaches one pixel past each side, and below
+    // the tabs when they sit on the glass.
+    if (FIsAeroVista) {
+        row.Left -= 1;
+        row.Right += 1;
+        if (IsOnGlass()) row.Top += FTabSettings->GetHeight() - 1;
+    }
     TTabAppearance* ta = CurrentTabAppearance();
     TGradientBackground* bg = ta->GetBackGround();
     if (bg->GetColor() != clNone && bg->GetColorTo() != clNone) {
@@ -212,7 +219,16 @@ void TAdvToolBarPager::PaintTabRow(TCanvas* ACanvas) {
         if (FItones) solid.Top += 1;
         ACanvas->FillRect(solid);
     }
-    if (!FItones && FCaption->GetVisible() && bg->GetColor() != clNone) {
+    if (!FItones && FCaption->GetVisible() && FIsAeroVista) {
+        // The glass frame's dark edge round the page area.
+        ACanvas->GetPen()->SetColor(clBlack);
+        ACanvas->MoveTo(row.Left, row.Top);
+        ACanvas->LineTo(row.Left, row.Bottom);
+        ACanvas->MoveTo(row.Left, row.Top + 1);
+        ACanvas->LineTo(row.Right, row.Top + 1);
+        ACanvas->MoveTo(row.Right - 1, row.Top + 1);
+        ACanvas->LineTo(row.Right - 1, row.Bottom);
+    } else if (!FItones && FCaption->GetVisible() && bg->GetColor() != clNone) {
         ACanvas->GetPen()->SetColor(BlendColor(clWhite, bg->GetColor(), 70));
         ACanvas->MoveTo(row.Left, row.Top + 1);
         ACanvas->LineTo(row.Right, row.Top + 1);

@@ -424,3 +424,17 @@ TEST(RibbonTabScroll, DrawnArrowsStandInForTheButtons) {
     // Tabs scrolled out of the tab area are not hit under the arrows.
     EXPECT_EQ(f.Pager->TabAtPoint(ra.Left + 5, ra.Top + 5), -1);
 }
+
+// On the glass path the tab row carries the glass frame's dark edge along
+// its top; off it a light line.
+TEST(RibbonGlass, TabRowEdgeOnTheGlassPath) {
+    PagerFixture f(500, {L"Script"});
+    TRect row = f.Pager->GetTabRowRect();
+    int x = f.Pager->GetWidth() - 60;  // right of the tabs, left of the help button's column
+    auto plain = RenderControl(f.Pager, clWhite);
+    EXPECT_NE(plain->Pixel(x, row.Top + 1), clBlack);
+    f.Pager->SetIsAeroVista(true);
+    auto glass = RenderControl(f.Pager, clWhite);
+    EXPECT_EQ(glass->Pixel(x, row.Top + 1), clBlack);
+    f.Pager->SetIsAeroVista(false);
+}
