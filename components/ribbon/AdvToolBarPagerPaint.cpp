@@ -57,7 +57,22 @@ void TAdvPage::Paint() {
     bc->GetBrush()->SetColor(behind != clNone ? behind : clBtnFace);
     bc->FillRect(r);
     TColor background = pa->GetColor();
-    if (FAdvToolBarPager->GetItones()) {
+    int group = FAdvToolBarPager->GetTabGroupIndex(GetPageIndex());
+    if (group >= 0 && FAdvToolBarPager->GetActivePage() == this) {
+        // The active page of a tab group wears the group's page look.
+        TGroupAppearance* ga = FAdvToolBarPager->TabGroupAppearance(group);
+        TVistaBackground* gp = ga->GetPageAppearance();
+        background = gp->GetColor();
+        bool scenic = Win7ScenicRibbonFlag();
+        DrawSimpleGlowButton(bc, r, gp->GetColor(), gp->GetColorTo(), gp->GetColorMirror(), gp->GetColorMirrorTo(),
+                             ga->GetBorderColor(), gp->GetGradient(), gp->GetGradientMirror(), L"", GetFont(), true, false,
+                             FAdvToolBarPager->GetAntiAlias(), !scenic && styler->GetRoundEdges());
+        if (scenic) {
+            bc->GetPen()->SetColor(ga->GetBorderColor());
+            bc->MoveTo(0, 0);
+            bc->LineTo(FWidth, 0);
+        }
+    } else if (FAdvToolBarPager->GetItones()) {
         AdvToolBar::DrawVistaGradient(bc, r, 22, pa->GetColor(), pa->GetColorTo(), pa->GetColorMirror(),
                                       pa->GetColorMirrorTo(), clNone, 0);
         if (pa->GetBorderColor() != clNone) DrawGPLine(bc->GetHandle(), pa->GetBorderColor(), 0, static_cast<float>(FHeight - 1), static_cast<float>(FWidth), 0);

@@ -438,3 +438,22 @@ TEST(RibbonGlass, TabRowEdgeOnTheGlassPath) {
     EXPECT_EQ(glass->Pixel(x, row.Top + 1), clBlack);
     f.Pager->SetIsAeroVista(false);
 }
+
+// The active page of a tab group wears the group's page look; a page
+// outside the group keeps the styler's.
+TEST(RibbonTabGroups, ActiveGroupedPageTakesTheGroupsPageLook) {
+    PagerFixture f(600, {L"Script", L"Units"});
+    TTabGroupItem* item = f.AddGroup(L"Tools", 1, 1);
+    item->SetDefaultAppearance(false);
+    TVistaBackground* gp = item->GetGroupAppearance()->GetPageAppearance();
+    for (auto setter : {&TVistaBackground::SetColor, &TVistaBackground::SetColorTo, &TVistaBackground::SetColorMirror,
+                        &TVistaBackground::SetColorMirrorTo})
+        (gp->*setter)(clYellow);
+    TAdvPage* outside = f.Pager->GetAdvPages(0);
+    auto plain = RenderControl(outside);
+    EXPECT_NE(plain->Pixel(outside->GetWidth() / 2, outside->GetHeight() / 2), clYellow);
+    f.Pager->SetActivePageIndex(1);
+    TAdvPage* grouped = f.Pager->GetAdvPages(1);
+    auto bmp = RenderControl(grouped);
+    EXPECT_EQ(bmp->Pixel(grouped->GetWidth() / 2, grouped->GetHeight() / 2), clYellow);
+}
