@@ -7,6 +7,7 @@
 #include "AdvToolBarCompact.h"
 #include "AdvToolBarPager.h"
 #include "RibbonClasses.h"
+#include "Streaming.h"
 #include "WindowTest.h"
 
 #include <vector>
@@ -456,4 +457,32 @@ TEST(RibbonTabGroups, ActiveGroupedPageTakesTheGroupsPageLook) {
     TAdvPage* grouped = f.Pager->GetAdvPages(1);
     auto bmp = RenderControl(grouped);
     EXPECT_EQ(bmp->Pixel(grouped->GetWidth() / 2, grouped->GetHeight() / 2), clYellow);
+}
+
+// Tab groups are read with the pager from a form description.
+TEST(RibbonTabGroups, ReadWithThePager) {
+    RegisterRibbonClasses();
+    ShownForm form(500, 200);
+    auto* pager = new TAdvToolBarPager(form.Form);
+    pager->AfterConstruction();
+    pager->SetName(L"Pager");
+    ReadComponentText(L"object Pager: TAdvToolBarPager\n"
+                      L"  Width = 500\n"
+                      L"  TabGroups = <\n"
+                      L"    item\n"
+                      L"      Caption = 'Unit tools'\n"
+                      L"      TabIndexStart = 1\n"
+                      L"      TabIndexEnd = 2\n"
+                      L"      DefaultAppearance = False\n"
+                      L"      GroupAppearance.Color = clRed\n"
+                      L"    end>\n"
+                      L"end\n",
+                      pager);
+    ASSERT_EQ(pager->GetTabGroups()->Count(), 1);
+    TTabGroupItem* g = pager->GetTabGroups()->GetItem(0);
+    EXPECT_EQ(g->GetCaption(), L"Unit tools");
+    EXPECT_EQ(g->GetTabIndexStart(), 1);
+    EXPECT_EQ(g->GetTabIndexEnd(), 2);
+    EXPECT_FALSE(g->GetDefaultAppearance());
+    EXPECT_EQ(g->GetGroupAppearance()->GetColor(), clRed);
 }
