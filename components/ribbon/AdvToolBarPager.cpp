@@ -796,6 +796,7 @@ void TAdvToolBarPager::CreateCaptionLayer() {
         FCaptionLayer->SendToBack();
         FCaptionLayer->OnMouseDown = TMouseEvent(this, &TAdvToolBarPager::CaptionLayerMouseDown);
         FCaptionLayer->OnDoubleClick = TCaptionLayerDoubleClick(this, &TAdvToolBarPager::CaptionLayerDoubleClick);
+        FCaptionLayer->OnTextPaint = TCaptionLayerTextPaint(this, &TAdvToolBarPager::CaptionLayerTextPaint);
     }
     PositionCaptionLayer();
 }

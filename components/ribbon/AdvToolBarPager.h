@@ -605,6 +605,10 @@ protected:
     void CMMouseLeave(TMessage& Message);
     void WMSize(TMessage& Message);
     void PaintCaptionBar(TCanvas* ACanvas);
+    // The caption bar on the Aero path: group headers and the window caption
+    // as composited glowing text on the glass, drawn into the caption layer.
+    void PaintGlassCaption();
+    void CaptionLayerTextPaint(TObject* Sender, const String& Text, bool& Handled, TRect R);
     void PaintTonesCaption(TCanvas* ACanvas);
     void PaintTabRow(TCanvas* ACanvas);
     void PaintTab(TCanvas* ACanvas, int Index);

@@ -6,6 +6,9 @@
 #include "AdvToolBarForm.h"
 #include "AdvToolBarStylers.h"
 #include "AdvStyleIF.h"
+#include "AdvSharedDraw.h"
+#include "apxpvs.h"
+#include <vssym32.h>
 
 #include <algorithm>
 #include <memory>
@@ -162,6 +165,8 @@ void TAdvToolBarPager::PaintCaptionBar(TCanvas* ACanvas) {
         PaintTonesCaption(ACanvas);
         return;
     }
+    // On the Aero path the glass shows through; its painter draws the text.
+    if (FIsAeroVista) return;
     TVistaTextBackground* pc = FCurrentToolBarStyler->GetPagerCaption();
     TColor textColor = pc->GetTextColor();
     if (FItones && FCaptionAppearance) {
@@ -448,4 +453,105 @@ void TAdvToolBarPager::Paint() {
         canvas->LineTo(FWidth - 1, 0);
         canvas->LineTo(FWidth - 1, 2);
     }
+}
+
+// ---------------------------------------------------------------------------
+// The caption on glass
+
+void TAdvToolBarPager::CaptionLayerTextPaint(TObject*, const String&, bool& Handled, TRect) {
+    PaintGlassCaption();
+    Handled = true;
+}
+
+void TAdvToolBarPager::PaintGlassCaption() {
+    if (!FIsAeroVista || ComponentState().Contains(csDesigning) || !FCaption->GetVisible()) return;
+    if (!FCaptionLayer || !FCaptionLayer->HandleAllocated() || !apxpvs::ThemeLibraryBound()) return;
+    HWND target = FCaptionLayer->GetHandle();
+    const int dx = FCaptionLayer->GetLeft();
+    const int w = std::max(1, FCaptionLayer->GetWidth()), h = std::max(1, FCaptionLayer->GetHeight());
+    HTHEME theme = apxpvs::OpenThemeData(target, L"CompositedWindow::Window");
+    if (!theme) return;
+    HDC wdc = GetDC(target);
+    HDC mem = CreateCompatibleDC(wdc);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(wdc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ oldBmp = SelectObject(mem, dib);
+    LOGFONTW lf{};
+    HFONT font = nullptr;
+    HGDIOBJ oldFont = nullptr;
+    if (SUCCEEDED(apxpvs::GetThemeSysFont(theme, TMT_CAPTIONFONT, &lf))) {
+        font = CreateFontIndirectW(&lf);
+        oldFont = SelectObject(mem, font);
+    }
+    OSVERSIONINFOW vi{};
+    vi.dwOSVersionInfoSize = sizeof(vi);
+    const bool win7 = GetVersionExW(&vi) && (vi.dwMajorVersion > 6 || (vi.dwMajorVersion == 6 && vi.dwMinorVersion > 0));
+    const bool scrolled = FTabScroller->GetMax() >= 1;
+    if (!FHideState && FTabGroups) {
+        TRect row = GetTabRowRect();
+        for (int i = 0; i < FTabGroups->Count(); ++i) {
+            bool le = true, re = true;
+            TRect g;
+            GetTabGroupRect(i, le, g, re);
+            if (g.Left == -1 && g.Right == -1) continue;
+            TRect hr(g.Left - dx, g.Top + 5, std::min<int>(g.Right - dx, FWidth - (win7 ? 110 : 102)), row.Top);
+            TTabGroupItem* item = FTabGroups->GetItem(i);
+            TGroupAppearance* a = TabGroupAppearance(i);
+            if (!scrolled) {
+                if (IsOnGlass(false)) {
+                    hr.Top -= 2;
+                    DrawColorAlphaGradient(mem, TRect(hr.Left, 1, hr.Right, 5), a->GetColorMirrorTo(), 255, 255);
+                    DrawColorAlphaGradient(mem, hr, a->GetColorMirrorTo(), 200, 80);
+                    float len = static_cast<float>(hr.Bottom - hr.Top + 5);
+                    TColor light = BlendColor(a->GetColorMirrorTo(), clWhite, 20);
+                    DrawGPLine(mem, light, static_cast<float>(hr.Left), 1, 0, len);
+                    DrawGPLine(mem, light, static_cast<float>(hr.Right), 1, 0, len);
+                    DrawGPLine(mem, a->GetBorderColor(), static_cast<float>(hr.Left + 1), 1, 0, len);
+                    DrawGPLine(mem, a->GetBorderColor(), static_cast<float>(hr.Right - 1), 1, 0, len);
+                } else if (Win7ScenicRibbonFlag()) {
+                    DrawGlassGroupBackground(mem, TRect(hr.Left, hr.Top - 3, hr.Right, hr.Bottom), a->GetColor(), a->GetBorderColor());
+                } else {
+                    DrawGlassGroupShade(mem, hr, a->GetColorMirrorTo());
+                }
+            }
+            String caption = !item->GetCaption().empty() ? item->GetCaption() : item->GetWideCaption();
+            TRect tr(hr.Left + 3, hr.Top + 3, hr.Right, hr.Bottom);
+            if (IsOnGlass(false) && !scrolled) {
+                TFont f;
+                f.Assign(a->GetFont());
+                f.SetSize(f.GetSize() + 1);
+                f.SetColor(a->GetTextColor());
+                TRect measured;
+                DrawGlassText(mem, taCenter, tr, item->GetCaption(), item->GetWideCaption(), &f, true, true, FAntiAlias,
+                              a->GetBorderColor(), true, measured);
+            } else {
+                TRect moved(tr.Left + 3, tr.Top + 2, tr.Right + 3, tr.Bottom + 2);
+                DrawGlowingThemeText(mem, caption, -1, moved, theme, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+            }
+        }
+    }
+    TAlignment alignment;
+    TRect t = CaptionTextRect(alignment);
+    t.Left += 8 - dx;
+    t.Right -= dx + 105;
+    if (!FHideState) t.Right += FCaption->FRightIndent;
+    t.Top += 6;
+    String text = !FCaption->GetCaption().empty() ? FCaption->GetCaption() : FCaption->GetWideCaption();
+    if (!text.empty()) DrawGlowingThemeText(mem, text, -1, t, theme, DT_VCENTER | DT_EXPANDTABS | DT_END_ELLIPSIS | DT_SINGLELINE);
+    BitBlt(wdc, 0, 0, w, h, mem, 0, 0, SRCCOPY);
+    if (font) {
+        SelectObject(mem, oldFont);
+        DeleteObject(font);
+    }
+    SelectObject(mem, oldBmp);
+    DeleteObject(dib);
+    DeleteDC(mem);
+    ReleaseDC(target, wdc);
+    apxpvs::CloseThemeData(theme);
 }

@@ -4,6 +4,7 @@
 
 #include "AdvScrollButtons.h"
 #include "AdvStyleIF.h"
+#include "AdvToolBarForm.h"
 #include "AdvToolBarCompact.h"
 #include "AdvToolBarPager.h"
 #include "RibbonClasses.h"
@@ -485,4 +486,28 @@ TEST(RibbonTabGroups, ReadWithThePager) {
     EXPECT_EQ(g->GetTabIndexEnd(), 2);
     EXPECT_FALSE(g->GetDefaultAppearance());
     EXPECT_EQ(g->GetGroupAppearance()->GetColor(), clRed);
+}
+
+// On the Aero path the plain caption bar is not painted (the glass shows
+// through) and the caption layer paints through the pager's glass painter.
+TEST(RibbonGlass, CaptionBarLeftToTheGlassPainter) {
+    PagerFixture f(500, {L"Script"});
+    f.Pager->GetCaption()->SetCaption(L"Glass caption");
+    TColor bar = f.Pager->CurrentToolBarStyler()->GetPagerCaption()->GetColor();
+    auto plain = RenderControl(f.Pager, clWhite);
+    int x = 60, y = 3;
+    TTabAppearance* ta = f.Pager->CurrentToolBarStyler()->GetTabAppearance();
+    TColor fill = ta->GetBackGround()->GetColorTo() != clNone ? ta->GetBackGround()->GetColorTo() : ta->GetBackGround()->GetColor();
+    ASSERT_NE(bar, clNone);
+    EXPECT_NE(plain->Pixel(x, y), fill);
+    f.Pager->SetIsAeroVista(true);
+    ASSERT_NE(f.Pager->GetCaptionLayer(), nullptr);
+    auto* layer = dynamic_cast<TCaptionLayer*>(f.Pager->GetCaptionLayer());
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(static_cast<bool>(layer->OnTextPaint));
+    auto glass = RenderControl(f.Pager, clWhite);
+    EXPECT_EQ(glass->Pixel(x, y), fill);
+    // The glass painter runs without a theme of the composited window too.
+    layer->Repaint();
+    f.Pager->SetIsAeroVista(false);
 }
