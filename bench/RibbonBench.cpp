@@ -81,7 +81,7 @@ int main() {
     int runs = 3;
     for (int i = 1; i < argc; ++i)
         if (std::wstring(argv[i]) == L"--runs" && i + 1 < argc) runs = std::max(1, _wtoi(argv[++i]));
-    Application->Initialize();
+    InitializeApplication();
     RegisterRibbonClasses();
     auto* form = CreateNew<TForm>(nullptr);
     form->SetBounds(0, 0, 1440, 240);

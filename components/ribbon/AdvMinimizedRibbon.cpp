@@ -266,6 +266,7 @@ void TAdvToolBarPager::SetShowQATBelow(bool Value) {
     int row = FCaption->GetHeight() - 2;
     if (FQuickAccessToolBar->GetVisible()) SetHeight(GetHeight() + (Value ? row : -row));
     FQuickAccessToolBar->SetFullSize(Value);
+    ResetTabMetrics();
     TabLayout();
     Invalidate();
 }

@@ -91,6 +91,19 @@ void TAdvToolBarForm::InitRibbonForm() {
 
 void TAdvToolBarForm::Loaded() {
     TForm::Loaded();
+    if (FIsAeroVista && (GetBorderStyle() == bsNone || GetFormStyle() == fsMDIChild)) UpdateAeroState();
+    if (FIsAeroVista) {
+        // The glass frame takes the system caption's place: the height
+        // streamed with the caption counted gives it back.
+        SetHeight(GetHeight() - 27);
+        SetWidth(GetWidth() - 1);
+        SetWidth(GetWidth() + 1);
+        if (GetBorderStyle() == bsSizeToolWin || GetPosition() == poDefault || GetPosition() == poDefaultSizeOnly)
+            if (TAdvToolBarPager* pager = GetPager()) {
+                pager->UpdateRegion();
+                pager->PositionCaptionLayer();
+            }
+    }
     if (FActivated && OnActivate) {
         TFreeGuard guard(this);
         OnActivate(this);
@@ -109,7 +122,9 @@ void TAdvToolBarForm::Activate() {
     }
     FActivated = true;
     if (FIsAeroVista && FSubClassAsRibbon) ExtendGlass();
+    TFreeGuard guard(this);
     if (OnActivate) OnActivate(this);
+    if (!guard.Freed()) UpdateSysShadow();
 }
 
 void TAdvToolBarForm::ExtendGlass() {
@@ -374,7 +389,47 @@ void TAdvToolBarForm::UpdateSystemMenu() {
     EnableMenuItem(menu, SC_MAXIMIZE, state(normal && icons.Contains(biMaximize)));
 }
 
+namespace {
+
+struct TSysShadowSearch {
+    TRect FormRect;
+    HWND Found = nullptr;
+};
+
+BOOL CALLBACK FindSysShadow(HWND Wnd, LPARAM Param) {
+    auto* search = reinterpret_cast<TSysShadowSearch*>(Param);
+    wchar_t name[32] = {};
+    if (!IsWindowVisible(Wnd) || !GetClassNameW(Wnd, name, 32) || wcscmp(name, L"SysShadow") != 0) return TRUE;
+    RECT r;
+    if (!GetWindowRect(Wnd, &r) || r.left != search->FormRect.Left || r.top != search->FormRect.Top) return TRUE;
+    search->Found = Wnd;
+    return FALSE;
+}
+
+}  // namespace
+
+void TAdvToolBarForm::UpdateSysShadow() {
+    if (!FItones || ComponentState().Contains(csDesigning) || !HandleAllocated()) return;
+    if (!(GetClassLongPtrW(GetHandle(), GCL_STYLE) & CS_DROPSHADOW) || !IsWindowVisible(GetHandle())) return;
+    if (FSysShadowHandle && !IsWindow(FSysShadowHandle)) FSysShadowHandle = nullptr;
+    if (!FSysShadowHandle) {
+        TSysShadowSearch search;
+        search.FormRect = TRect(GetLeft(), GetTop(), GetLeft() + GetWidth(), GetTop() + GetHeight());
+        EnumThreadWindows(GetCurrentThreadId(), FindSysShadow, reinterpret_cast<LPARAM>(&search));
+        FSysShadowHandle = search.Found;
+    }
+    if (FSysShadowHandle)
+        SetWindowPos(FSysShadowHandle, GetHandle(), 0, 0, 0, 0, SWP_NOOWNERZORDER | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+}
+
 void TAdvToolBarForm::WndProc(TMessage& Message) {
+    const UINT msg = Message.Msg;
+    TFreeGuard guard(this);
+    RibbonWndProc(Message);
+    if (!guard.Freed() && (msg == WM_WINDOWPOSCHANGED || msg == WM_NCACTIVATE)) UpdateSysShadow();
+}
+
+void TAdvToolBarForm::RibbonWndProc(TMessage& Message) {
     // The system menu follows the window's state; set directly, never by
     // synthesized mouse input.
     if (Message.Msg == WM_TBFUPDATECONTEXTMENU()) {

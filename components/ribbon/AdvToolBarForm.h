@@ -21,6 +21,10 @@ public:
 
     void Loaded() override;
     void WndProc(TMessage& Message) override;
+    // In tones mode the platform's shadow window is kept directly behind
+    // the form (found once among the thread's windows).
+    void UpdateSysShadow();
+    HWND GetSysShadowHandle() const { return FSysShadowHandle; }
 
     // The first direct child that is a toolbar pager (null when none).
     TAdvToolBarPager* GetPager() const;
@@ -84,6 +88,8 @@ private:
     bool FDestroying = false;
     bool FSubClassAsRibbon = true;
     bool FNoDropShadow = false;
+    HWND FSysShadowHandle = nullptr;
+    void RibbonWndProc(TMessage& Message);
     int32_t FMaxY = 0;
     int32_t FMaxX = 0;
     bool FUpdatingSize = false;

@@ -125,6 +125,7 @@ TAdvPage::TAdvPage(TComponent* AOwner) : TCustomControl(AOwner), FOfficeHint(Cre
     ControlStyle.Include(csAcceptsControls);
     ControlStyle.Exclude(csOpaque);
     SetBounds(0, 0, 100, 51);
+    FToolBarScroller = new TATBTabScroller();
 }
 
 void TAdvPage::StopGlow() {
@@ -182,6 +183,7 @@ TAdvPage::~TAdvPage() {
     FTimer = nullptr;
     if (FAdvToolBarPager) FAdvToolBarPager->RemoveAdvPage(this);
     FreeAndNil(FOfficeHint);
+    FreeAndNil(FToolBarScroller);
 }
 
 void TAdvPage::Loaded() {
@@ -277,6 +279,7 @@ void TAdvPage::SetCaption(const String& Value) {
     // The window text too, so that accessibility tools find the page.
     SetText(Value);
     if (FAdvToolBarPager) {
+        FAdvToolBarPager->ResetTabMetrics();
         FAdvToolBarPager->TabLayout();
         FAdvToolBarPager->Invalidate();
     }
@@ -287,6 +290,7 @@ void TAdvPage::SetTabVisible(bool Value) {
     if (FTabVisible == Value) return;
     FTabVisible = Value;
     if (FAdvToolBarPager) {
+        FAdvToolBarPager->ResetTabMetrics();
         FAdvToolBarPager->TabLayout();
         FAdvToolBarPager->Invalidate();
     }
@@ -303,6 +307,7 @@ void TAdvPage::SetTabEnabled(bool Value) {
 void TAdvPage::SetImageIndex(int32_t Value) {
     FImageIndex = Value;
     if (FAdvToolBarPager) {
+        FAdvToolBarPager->ResetTabMetrics();
         FAdvToolBarPager->TabLayout();
         FAdvToolBarPager->Invalidate();
     }
@@ -319,6 +324,7 @@ int32_t TAdvPage::GetPageIndex() const { return FAdvToolBarPager ? FAdvToolBarPa
 void TAdvPage::SetPageIndex(int32_t Value) {
     if (!FAdvToolBarPager || Value < 0 || Value >= FAdvToolBarPager->GetAdvPageCount()) return;
     FAdvToolBarPager->MoveAdvPage(GetPageIndex(), Value);
+    FAdvToolBarPager->ResetTabMetrics();
     FAdvToolBarPager->TabLayout();
     FAdvToolBarPager->Invalidate();
     Invalidate();
@@ -411,6 +417,13 @@ void TAdvPage::ArrangeToolBars() {
     FUpdatingATBPosition = true;
     TScopeExit done([this] { FUpdatingATBPosition = false; });
     int x = 3;
+    // Groups scrolled out lie left of the page.
+    int skipped = 0;
+    for (TAdvToolBar* tb : FAdvToolBars) {
+        if (!tb->GetVisible() || tb->GetWidth() <= 0) continue;
+        if (skipped++ >= FLeftATBIndex) break;
+        x -= tb->GetWidth() + 3;
+    }
     for (TAdvToolBar* tb : FAdvToolBars) {
         if (!tb->GetVisible() || tb->GetWidth() <= 0) continue;
         int h = FHeight - 6;
@@ -703,6 +716,9 @@ TAdvToolBarPager::TAdvToolBarPager(TComponent* AOwner)
     office->AddControl(this);
     FOfficeToolBarStyler = office;
     FCurrentToolBarStyler = office;
+    FTabGroups = new TTabGroups(this);
+    FTabGroups->OnChange = TNotifyEvent(this, &TAdvToolBarPager::TabGroupsChanged);
+    FTabScroller = new TATBTabScroller();
     SetShowHint(false);
     SetTabStop(true);
     SetBounds(0, 0, 400, 149);
@@ -723,6 +739,15 @@ TAdvToolBarPager::~TAdvToolBarPager() {
     FreeAndNil(FTabSettings);
     FreeAndNil(FHints);
     FreeAndNil(FOfficeHint);
+    FreeAndNil(FTabGroups);
+    FreeAndNil(FTabScroller);
+    FreeAndNil(FPageAppearance);
+    FreeAndNil(FTabAppearance);
+    FreeAndNil(FGlowButtonAppearance);
+    FreeAndNil(FPageGlowButtonAppearance);
+    FreeAndNil(FToolBarAppearance);
+    FreeAndNil(FCaptionAppearance);
+    FreeAndNil(FGroupAppearance);
     delete FPersistence;
     FPersistence = nullptr;
 }
@@ -744,6 +769,7 @@ void TAdvToolBarPager::Loaded() {
     }
     if (auto* style = dynamic_cast<IWinStyle*>(GetShapeButton()))
         style->ChangeStyle(Win7ScenicRibbonFlag(), FCurrentToolBarStyler->GetKelmStyle());
+    ResetTabMetrics();
     TabLayout();
     AlignAllPages();
     for (TAdvPage* page : FAdvPages) page->SetVisible(IndexOfPage(page) == FActivePageIndex);
@@ -770,6 +796,7 @@ void TAdvToolBarPager::CreateCaptionLayer() {
         FCaptionLayer->SendToBack();
         FCaptionLayer->OnMouseDown = TMouseEvent(this, &TAdvToolBarPager::CaptionLayerMouseDown);
         FCaptionLayer->OnDoubleClick = TCaptionLayerDoubleClick(this, &TAdvToolBarPager::CaptionLayerDoubleClick);
+        FCaptionLayer->OnTextPaint = TCaptionLayerTextPaint(this, &TAdvToolBarPager::CaptionLayerTextPaint);
     }
     PositionCaptionLayer();
 }
@@ -822,6 +849,7 @@ void TAdvToolBarPager::SettingsChanged(TObject* Sender) {
     // The caption bar's text is the ribbon's window text as well.
     if (Sender == FCaption && GetText() != FCaption->GetCaption()) SetText(FCaption->GetCaption());
     PositionCaptionLayer();
+    ResetTabMetrics();
     TabLayout();
     AlignAllPages();
     if (FQuickAccessToolBar) FQuickAccessToolBar->UpdateLayout();
@@ -854,6 +882,7 @@ int TAdvToolBarPager::AddAdvPage(TAdvPage* AdvPage) {
     AdvPage->TCustomControl::SetBounds(r.Left, r.Top, r.Width(), r.Height());
     if (index != FActivePageIndex) AdvPage->SetVisible(false);
     if (TAdvPage* active = GetActivePage()) active->BringToFront();
+    ResetTabMetrics();
     TabLayout();
     Invalidate();
     return index;
@@ -881,6 +910,7 @@ void TAdvToolBarPager::RemoveAdvPage(TAdvPage* AdvPage) {
         FActivePageIndex = FActivePageIndex - 1;
     if (newIndex >= 0 && newIndex != FActivePageIndex) SetActivePageIndex(newIndex);
     if (!FDestroying) {
+        ResetTabMetrics();
         TabLayout();
         Invalidate();
     }
@@ -894,6 +924,7 @@ void TAdvToolBarPager::MoveAdvPage(int CurIndex, int NewIndex) {
     FAdvPages.erase(FAdvPages.begin() + CurIndex);
     FAdvPages.insert(FAdvPages.begin() + NewIndex, page);
     FActivePageIndex = IndexOfPage(active);
+    ResetTabMetrics();
     TabLayout();
     Invalidate();
 }
@@ -1040,6 +1071,7 @@ void TAdvToolBarPager::SetImages(TCustomImageList* Value) {
     if (FImages) FImages->RemoveFreeNotification(this);
     FImages = Value;
     if (Value) Value->FreeNotification(this);
+    ResetTabMetrics();
     TabLayout();
     Invalidate();
 }
@@ -1124,11 +1156,42 @@ bool TAdvToolBarPager::IsOnGlass(bool CheckMaximized) const {
 // The form's window, watched for wheel turns and size changes
 
 void TAdvToolBarPager::CreateWnd() {
+    FRegionSet = false;
     TCustomControl::CreateWnd();
+    UpdateRegion();
     if (ComponentState().Contains(csDesigning)) return;
     TCustomForm* form = GetParentForm(this);
     if (form && form->HandleAllocated() && !FFormHook.Installed())
         FFormHook.Install(form->GetHandle(), TWndMethod(this, &TAdvToolBarPager::FormHookProc));
+}
+
+void TAdvToolBarPager::RemoveRegion() {
+    if (HandleAllocated()) SetWindowRgn(GetHandle(), nullptr, TRUE);
+    FRegionSet = false;
+}
+
+void TAdvToolBarPager::UpdateRegion() {
+    if (!FIsAeroVista || FItones || !HandleAllocated()) return;
+    RemoveRegion();
+    int notch = 100;
+    if (!ComponentState().Contains(csDesigning)) {
+        OSVERSIONINFOW vi{};
+        vi.dwOSVersionInfoSize = sizeof(vi);
+        bool win7 = GetVersionExW(&vi) && (vi.dwMajorVersion > 6 || (vi.dwMajorVersion == 6 && vi.dwMinorVersion > 0));
+        if (win7) {
+            auto* form = dynamic_cast<TAdvToolBarForm*>(FParent);
+            notch = form && form->GetPixelsPerInch() > 96 ? 125 : 110;
+        }
+    }
+    const int height = 18;
+    POINT pts[] = {{0, 0}, {FWidth - notch, 0}, {FWidth - notch, height}, {FWidth, height},
+                   {FWidth, FHeight}, {0, FHeight}, {0, 0}};
+    HRGN rgn = CreatePolygonRgn(pts, 7, WINDING);
+    // The window owns the region from here on.
+    if (SetWindowRgn(GetHandle(), rgn, TRUE))
+        FRegionSet = true;
+    else
+        DeleteObject(rgn);
 }
 
 void TAdvToolBarPager::DestroyWnd() {
@@ -1203,117 +1266,127 @@ void TAdvToolBarPager::SetColorTones(const TColorTones& ATones) {
         return;
     }
     FItonesBeingSet = true;
-    if (!FTonesStyler) {
-        FTonesStyler = new TCustomAdvToolBarStyler(this);
-        FTonesStyler->AfterConstruction();
-        FTonesStyler->SetName(L"TonesStyler");
-        FTonesStyler->SetSubComponent(true);
-        FTonesStyler->AddControl(this);
-    }
+    TScopeExit done([this] { FItonesBeingSet = false; });
     const TColorTone &b = ATones.Background, &f = ATones.Foreground, &sel = ATones.Selected, &h = ATones.Hover,
                      &d = ATones.Disabled;
-    TCustomAdvToolBarStyler* t = FTonesStyler;
-    if (!FItones) {
-        // Tones start from the look in force, and the look comes back after.
-        FStylerBeforeTones = FCurrentToolBarStyler;
-        t->Assign(FCurrentToolBarStyler);
+    if (!FPageAppearance) {
+        FPageAppearance = new TVistaBackground();
+        FTabAppearance = new TTabAppearance();
+        FGlowButtonAppearance = new TGlowButtonAppearance();
+        FPageGlowButtonAppearance = new TGlowButtonAppearance();
+        FToolBarAppearance = new TToolBarAppearance();
+        FCaptionAppearance = new TCaptionAppearance();
+        FGroupAppearance = new TGroupAppearance();
     }
-    TVistaPageBackground* page = t->GetPageAppearance();
-    page->SetColor(b.BrushColor);
-    page->SetBorderColor(f.BorderColor);
-    page->SetColorTo(clNone);
-    page->SetColorMirror(clNone);
-    page->SetColorMirrorTo(clNone);
-    TVistaTextBackground* caption = t->GetPagerCaption();
-    caption->SetColor(b.BrushColor);
-    caption->SetColorTo(clNone);
-    caption->SetColorMirror(clNone);
-    caption->SetColorMirrorTo(clNone);
-    caption->SetTextColor(b.TextColor);
-    TTabAppearance* tab = t->GetTabAppearance();
+    FPageAppearance->SetColor(b.BrushColor);
+    FPageAppearance->SetBorderColor(f.BorderColor);
+    FPageAppearance->SetColorTo(clNone);
+    FPageAppearance->SetColorMirror(clNone);
+    FPageAppearance->SetColorMirrorTo(clNone);
+    FCaptionAppearance->SetCaptionColor(b.BrushColor);
+    FCaptionAppearance->SetCaptionTextColor(b.TextColor);
+    TTabAppearance* tab = FTabAppearance;
+    tab->ClearColors();
     tab->GetBackGround()->SetColor(sel.BrushColor);
     tab->GetBackGround()->SetColorTo(clNone);
-    tab->SetColor(sel.BrushColor);
-    tab->SetColorTo(clNone);
+    tab->SetColor(tab->GetBackGround()->GetColor());
     tab->SetTextColor(b.TextColor);
     tab->SetColorSelected(b.BrushColor);
-    tab->SetColorSelectedTo(clNone);
     tab->SetBorderColorSelected(b.BrushColor);
-    tab->SetBorderColorSelectedHot(b.BrushColor);
     tab->SetTextColorSelected(b.TextColor);
     tab->SetColorHot(h.BrushColor);
-    tab->SetColorHotTo(clNone);
     tab->SetBorderColorHot(h.BorderColor);
     tab->SetTextColorHot(h.TextColor);
     tab->SetColorDisabled(d.BrushColor);
-    tab->SetColorDisabledTo(clNone);
     tab->SetBorderColorDisabled(d.BorderColor);
     tab->SetTextColorDisabled(d.TextColor);
-    TVistaGradientBackground* bar = t->GetColor();
-    bar->SetColor(b.BrushColor);
-    bar->SetColorTo(clNone);
-    bar->GetMirror()->SetColor(clNone);
-    bar->GetMirror()->SetColorMirror(clNone);
-    t->GetColorHot()->SetColor(clNone);
-    t->GetColorHot()->SetColorTo(clNone);
-    t->SetBorderColor(f.BorderColor);
-    t->SetBorderColorHot(f.BorderColor);
-    t->GetCaptionAppearance()->SetCaptionColor(b.BrushColor);
-    t->GetCaptionAppearance()->SetCaptionColorTo(clNone);
-    t->GetCaptionAppearance()->SetCaptionTextColor(b.TextColor);
-    t->GetQATAppearance()->SetColor(b.BrushColor);
-    t->GetQATAppearance()->SetColorTo(clNone);
-    TGlowButtonAppearance* glow = t->GetGlowButtonAppearance();
+    tab->SetBorderColorSelectedHot(tab->GetBorderColorSelected());
+    FToolBarAppearance->GetColor()->SetColor(b.BrushColor);
+    FToolBarAppearance->GetColor()->SetColorTo(clNone);
+    FToolBarAppearance->GetColorHot()->SetColor(clNone);
+    FToolBarAppearance->GetColorHot()->SetColorTo(clNone);
+    FToolBarAppearance->SetBorderColor(f.BorderColor);
+    FToolBarCaptionTextColor = b.TextColor;
+    TGlowButtonAppearance* glow = FGlowButtonAppearance;
+    ClearGlowAppearanceColors(glow);
     glow->SetColor(b.BrushColor);
     glow->SetColorMirror(b.BrushColor);
-    glow->SetColorTo(clNone);
-    glow->SetColorMirrorTo(clNone);
-    glow->SetBorderColor(clNone);
     glow->SetColorHot(h.BrushColor);
     glow->SetColorMirrorHot(h.BrushColor);
-    glow->SetColorHotTo(clNone);
-    glow->SetColorMirrorHotTo(clNone);
     glow->SetBorderColorHot(h.BorderColor);
     glow->SetTextColorHot(h.TextColor);
     glow->SetColorDown(sel.BrushColor);
     glow->SetColorMirrorDown(sel.BrushColor);
-    glow->SetColorDownTo(clNone);
-    glow->SetColorMirrorDownTo(clNone);
-    glow->SetBorderColorDown(sel.BorderColor);
     glow->SetTextColorDown(sel.TextColor);
-    t->SetFormBorderColor(sel.BorderColor);
+    glow->SetBorderColorDown(sel.BorderColor);
+    for (auto setter : {&TGlowButtonAppearance::SetColorTo, &TGlowButtonAppearance::SetBorderColor,
+                        &TGlowButtonAppearance::SetColorMirrorTo, &TGlowButtonAppearance::SetColorHotTo,
+                        &TGlowButtonAppearance::SetColorMirrorHotTo, &TGlowButtonAppearance::SetColorDownTo,
+                        &TGlowButtonAppearance::SetColorMirrorDownTo})
+        (glow->*setter)(clNone);
+    ClearGlowAppearanceColors(FPageGlowButtonAppearance);
+    FPageGlowButtonAppearance->Assign(glow);
+    FGroupAppearance->SetColor(sel.BrushColor);
+    FGroupAppearance->SetColorTo(clNone);
+    FGroupAppearance->SetColorMirror(clNone);
+    FGroupAppearance->SetColorMirrorTo(clNone);
+    FGroupAppearance->SetTextColor(sel.TextColor);
     FItones = true;
-    FCurrentToolBarStyler = t;
+    RemoveRegion();
     CurrentColorTones() = ATones;
     SetColor(b.BrushColor);
-    if (auto* form = dynamic_cast<TAdvToolBarForm*>(FParent)) form->SetColorTones(ATones);
-    for (TAdvPage* p : FAdvPages) {
-        for (TAdvToolBar* tb : p->FAdvToolBars) tb->ResolveStyler();
-        p->Invalidate();
-    }
     if (FQuickAccessToolBar) {
         FQuickAccessToolBar->SetColor(b.BrushColor);
         FQuickAccessToolBar->SetColorTones(ATones);
         FQuickAccessToolBar->Invalidate();
     }
+    AlignAllPages();
+    UpdateCaptionButtons(true);
+    UpdateMDIButtons(true);
+    UpdateHelpButton();
+    UpdateExpandCollapseButton();
+    if (auto* form = dynamic_cast<TAdvToolBarForm*>(FParent)) form->SetColorTones(ATones);
+    ApplyTonesToGroups(true);
     if (TControl* button = GetShapeButton())
         if (auto* w = dynamic_cast<TWinControl*>(button); w && w->HandleAllocated()) SendMessageW(w->GetHandle(), WM_TBSETMETRO(), 1, 0);
     Invalidate();
-    FItonesBeingSet = false;
+}
+
+// The groups take the tones through their page (toolbar look and caption
+// colour); their glow buttons take the tones' glow look, or the styler's
+// back.
+void TAdvToolBarPager::ApplyTonesToGroups(bool On) {
+    for (TAdvPage* p : FAdvPages) {
+        for (TAdvToolBar* tb : p->FAdvToolBars) {
+            TCustomAdvToolBarStyler* styler = tb->GetCurrentToolBarStyler();
+            for (int i = 0; i < tb->GetToolBarControlCount(); ++i) {
+                auto* glow = dynamic_cast<TAdvCustomGlowButton*>(tb->GetToolBarControls(i));
+                if (!glow) continue;
+                if (On)
+                    glow->GetAppearance()->Assign(FGlowButtonAppearance);
+                else if (styler)
+                    glow->GetAppearance()->Assign(styler->GetGlowButtonAppearance());
+            }
+            tb->Invalidate();
+        }
+        p->Invalidate();
+    }
 }
 
 void TAdvToolBarPager::ResetColorTones() {
     if (!FItones) return;
     FItones = false;
-    FCurrentToolBarStyler = FStylerBeforeTones ? FStylerBeforeTones : FOfficeToolBarStyler;
+    UpdateRegion();
     TColorTones empty;
     MakeEmptyTones(empty);
     CurrentColorTones() = empty;
     if (auto* form = dynamic_cast<TAdvToolBarForm*>(FParent)) form->LeaveTonesMode();
-    for (TAdvPage* p : FAdvPages) {
-        for (TAdvToolBar* tb : p->FAdvToolBars) tb->ResolveStyler();
-        p->Invalidate();
-    }
+    UpdateCaptionButtons(true);
+    UpdateMDIButtons(true);
+    UpdateHelpButton();
+    UpdateExpandCollapseButton();
+    AlignAllPages();
+    ApplyTonesToGroups(false);
     if (FQuickAccessToolBar) {
         FQuickAccessToolBar->UpdateAppIcon();
         FQuickAccessToolBar->UpdateLayout();
@@ -1324,13 +1397,26 @@ void TAdvToolBarPager::ResetColorTones() {
     Invalidate();
 }
 
+TVistaBackground* TAdvToolBarPager::CurrentPageAppearance() const {
+    if (FItones && FPageAppearance) return FPageAppearance;
+    return FCurrentToolBarStyler->GetPageAppearance();
+}
+
+TGroupAppearance* TAdvToolBarPager::CurrentGroupAppearance() const {
+    if (FItones && FGroupAppearance) return FGroupAppearance;
+    return FCurrentToolBarStyler->GetGroupAppearance();
+}
+
 void TAdvToolBarPager::SetIsAeroVista(bool Value) {
     if (Value == FIsAeroVista) return;
     FIsAeroVista = Value;
-    if (Value)
+    if (Value) {
         CreateCaptionLayer();
-    else if (FCaptionLayer)
-        FreeAndNil(FCaptionLayer);
+        UpdateRegion();
+    } else {
+        RemoveRegion();
+        if (FCaptionLayer) FreeAndNil(FCaptionLayer);
+    }
     if (TControl* button = GetShapeButton()) {
         if (auto* w = dynamic_cast<TWinControl*>(button); w && w->HandleAllocated())
             PostMessageW(w->GetHandle(), WM_TBSETAEROVISTA(), Value ? 1 : 0, 0);
@@ -1352,10 +1438,9 @@ void TAdvToolBarPager::Notification(TComponent* AComponent, TOperation Operation
     if (AComponent == FMDIChildForm) FMDIChildForm = nullptr;
     if (AComponent == FExpCollapsBtn) FExpCollapsBtn = nullptr;
     if (FDestroying) return;
-    if (AComponent == FStylerBeforeTones) FStylerBeforeTones = FInternalToolBarStyler;
     if (AComponent == FToolBarStyler) {
         FToolBarStyler = nullptr;
-        if (!FItones) FCurrentToolBarStyler = FInternalToolBarStyler;
+        FCurrentToolBarStyler = FInternalToolBarStyler;
         ApplyStylerLink();
     }
     if (AComponent == FImages) FImages = nullptr;
@@ -1388,6 +1473,7 @@ TRect TAdvToolBarPager::GetTabAreaRect() {
     r.Right -= FTabSettings->GetEndMargin() + FPageRightMargin + inset;
     if (FAutoMDIButtons && !ComponentState().Contains(csDesigning))
         r.Right -= (FMDIButtonsWidth + FMDIButtonsSpace) * 3 + 5;
+    if (FTabScroller && FTabScroller->GetVisible()) r.Right -= 32;
     return r;
 }
 
@@ -1418,77 +1504,38 @@ TRect TAdvToolBarPager::GetPageRect() {
 }
 
 int TAdvToolBarPager::MeasureTab(int Index) {
+    if (Index < 0 || Index >= GetAdvPageCount()) return 0;
     TAdvPage* page = FAdvPages[static_cast<size_t>(Index)];
+    TFont* font = TabAppearanceOf(Index)->GetFont();
     HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, CurrentTabAppearance()->GetFont()->GetHandle());
+    HGDIOBJ old = SelectObject(dc, font->GetHandle());
     int w = 0, extra = 5;
-    if (!page->GetCaption().empty()) {
+    const String& text = page->GetCaption();
+    if (!text.empty()) {
         RECT r{0, 0, 1000, 100};
-        DrawTextW(dc, page->GetCaption().c_str(), static_cast<int>(page->GetCaption().size()), &r, DT_CALCRECT | DT_SINGLELINE);
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_SINGLELINE);
         w = r.right - r.left;
-        extra = std::max<int>(5, static_cast<int>(page->GetCaption().size()));
+        extra = std::max<int>(5, static_cast<int>(text.size()));
     }
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
-    if (FAntiAlias == aaNone)
+    if (FAntiAlias == aaNone || IsOnGlass())
         extra = 2;
     else
-        extra += std::max(0, CurrentTabAppearance()->GetFont()->GetSize() - 8);
+        extra += std::max(0, font->GetSize() - 8);
     int content = w + extra;
-    if (FImages && page->GetImageIndex() >= 0) content += FImages->GetWidth() + 2;
+    TCustomImageList* images = page->GetTabEnabled() ? FImages : (FDisabledImages ? FDisabledImages : FImages);
+    if (images && page->GetImageIndex() >= 0) content += images->GetWidth() + 2;
     page->FTabClientWidth = content;
     page->FTabRealClientWidth = content;
     return content + FTabSettings->GetLeftMargin() + FTabSettings->GetRightMargin();
 }
 
-void TAdvToolBarPager::TabLayout() {
-    if (FDestroying || !FPropertiesLoaded) return;
-    std::vector<TAdvPage*> visible;
-    for (int i = 0; i < GetAdvPageCount(); ++i) {
-        TAdvPage* page = FAdvPages[static_cast<size_t>(i)];
-        if (!page->GetTabVisible()) continue;
-        MeasureTab(i);
-        visible.push_back(page);
-    }
-    TRect area = GetTabAreaRect();
-    int avail = area.Width();
-    int spacing = FTabSettings->GetSpacing();
-    int left = FTabSettings->GetLeftMargin(), right = FTabSettings->GetRightMargin();
-    auto total = [&] {
-        int sum = 0;
-        for (size_t i = 0; i < visible.size(); ++i)
-            sum += visible[i]->FTabClientWidth + left + right + (i + 1 < visible.size() ? spacing : 0);
-        return sum;
-    };
-    // Too wide: first the spacing, then the inner margins give way, then
-    // the widest captions are squeezed 5 pixels at a time, never below 24.
-    while (total() > avail && spacing > FTabSettings->MinSpacing()) --spacing;
-    while (total() > avail && (left > FTabSettings->MinMargin() || right > FTabSettings->MinMargin())) {
-        if (left > FTabSettings->MinMargin()) --left;
-        if (total() > avail && right > FTabSettings->MinMargin()) --right;
-    }
-    for (int guard = 0; total() > avail && guard < 10000; ++guard) {
-        TAdvPage* widest = nullptr;
-        for (TAdvPage* p : visible)
-            if (!widest || p->FTabClientWidth > widest->FTabClientWidth) widest = p;
-        if (!widest || widest->FTabClientWidth + left + right <= 24) break;
-        int over = total() - avail;
-        widest->FTabClientWidth -= std::min({5, over, widest->FTabClientWidth + left + right - 24});
-    }
-    int x = area.Left;
-    for (TAdvPage* page : visible) {
-        page->FTabWidth = page->FTabClientWidth + left + right;
-        page->FTabLeft = x;
-        x += page->FTabWidth + spacing;
-    }
-    FCurrentTabSpacing = spacing;
-    FCurrentTabLeftMargin = left;
-    FCurrentTabRightMargin = right;
-}
-
 int TAdvToolBarPager::TabAtPoint(int X, int Y) {
+    // Only the part of a tab inside the tab area can be hit: a tab scrolled
+    // out of it lies under the scroll arrows or the buttons beside it.
     for (int i = 0; i < GetAdvPageCount(); ++i) {
-        TRect r = GetTabRect(i);
+        TRect r = GetVisibleTabRect(i);
         if (r.Left < 0) continue;
         if (X >= r.Left && X < r.Right && Y >= r.Top && Y < r.Bottom) return i;
     }
@@ -1499,7 +1546,10 @@ void TAdvToolBarPager::AlignAllPages() {
     if (FDestroying) return;
     TRect r = GetPageRect();
     for (TAdvPage* page : FAdvPages) page->TCustomControl::SetBounds(r.Left, r.Top, r.Width(), r.Height());
-    for (TAdvPage* page : FAdvPages) page->UpdateAllToolBars();
+    for (TAdvPage* page : FAdvPages) {
+        page->UpdateAllToolBars();
+        page->ResetToolBarScroll();
+    }
 }
 
 void TAdvToolBarPager::InvalidateTab(int Index) {
@@ -1531,6 +1581,7 @@ void TAdvToolBarPager::CMControlChange(TMessage& Message) {
 
 void TAdvToolBarPager::WMSize(TMessage& Message) {
     TCustomControl::WndProc(Message);
+    if (FIsAeroVista && HandleAllocated()) UpdateRegion();
     if (FPropertiesLoaded) {
         PositionCaptionLayer();
         UpdateCaptionButtons(false);
@@ -1605,7 +1656,9 @@ void TAdvToolBarPager::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
     FDownPageIndex = -1;
     FLastMouseDown = TPoint(X, Y);
     TRect cr = GetCaptionRect();
-    bool inCaption = cr.Left >= 0 && X >= cr.Left && X < cr.Right && Y >= cr.Top && Y < cr.Bottom;
+    // A tab group's header lies over the caption bar and is not a move handle.
+    bool onGroup = TabGroupAtPos(X, Y) >= 0;
+    bool inCaption = !onGroup && cr.Left >= 0 && X >= cr.Left && X < cr.Right && Y >= cr.Top && Y < cr.Bottom;
     // A right click on the caption bar opens the window's system menu.
     if (Button == mbRight && FCaption->GetVisible()) {
         if (inCaption) ShowSystemMenu(ClientToScreen(TPoint(X, Y)));
@@ -1630,7 +1683,13 @@ void TAdvToolBarPager::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
     TRect row = GetTabRowRect();
     if (Y < row.Top || Y >= row.Bottom + 4) return;
     int tab = TabAtPoint(X, Y);
-    if (tab < 0) return;
+    if (tab < 0) {
+        // A drawn scroll arrow goes down.
+        if (PtInLeftArrow(X, Y)) FLeftArrowDown = true;
+        if (PtInRightArrow(X, Y)) FRightArrowDown = true;
+        if (FLeftArrowDown || FRightArrowDown) InvalidateTab(-1);
+        return;
+    }
     TFreeGuard guard(this);
     if (OnTabClick) OnTabClick(this, tab);
     if (guard.Freed() || tab >= GetAdvPageCount()) return;
@@ -1674,6 +1733,12 @@ void TAdvToolBarPager::MouseUp(TMouseButton Button, TShiftState Shift, int X, in
     }
     if (Button != mbLeft) return;
     TRect row = GetTabRowRect();
+    if (FLeftArrowDown || FRightArrowDown) {
+        bool left = FLeftArrowDown;
+        FLeftArrowDown = FRightArrowDown = false;
+        InvalidateTab(-1);
+        ScrollTabs(left ? -1 : 1);
+    }
     if (Y >= row.Top && Y < row.Bottom + 4) {
         int tab = TabAtPoint(X, Y);
         // Two clicks on the active tab within the double-click time toggle
@@ -1687,6 +1752,22 @@ void TAdvToolBarPager::MouseUp(TMouseButton Button, TShiftState Shift, int X, in
             }
             FDblClickTimer->SetEnabled(true);
         }
+    } else if (int group = TabGroupAtPos(X, Y); group >= 0) {
+        // A group header shows the group's first usable page.
+        TTabGroupItem* item = FTabGroups->GetItem(group);
+        for (int i = std::max(0, item->GetTabIndexStart()); i <= item->GetTabIndexEnd() && i < GetAdvPageCount(); ++i) {
+            TAdvPage* page = FAdvPages[static_cast<size_t>(i)];
+            if (!page->GetTabEnabled() || !page->GetTabVisible()) continue;
+            if (i != FActivePageIndex) {
+                TFreeGuard guard(this);
+                ChangeActivePage(i);
+                if (guard.Freed()) return;
+            }
+            break;
+        }
+        TFreeGuard guard(this);
+        if (OnTabGroupClick) OnTabGroupClick(this, group);
+        if (guard.Freed()) return;
     }
     if (FClickCount > 1 && FHidePagesOnDblClick) {
         if (FDblClickTimer) FDblClickTimer->SetEnabled(false);
@@ -1743,6 +1824,13 @@ void TAdvToolBarPager::MouseMove(TShiftState Shift, int X, int Y) {
     TCustomControl::MouseMove(Shift, X, Y);
     if (ComponentState().Contains(csDesigning)) return;
     if (FHotPageIndex >= GetAdvPageCount()) FHotPageIndex = -1;
+    // The drawn scroll arrows follow the pointer.
+    bool leftHot = PtInLeftArrow(X, Y), rightHot = PtInRightArrow(X, Y);
+    if (leftHot != FLeftArrowHot || rightHot != FRightArrowHot) {
+        FLeftArrowHot = leftHot;
+        FRightArrowHot = rightHot;
+        InvalidateTab(-1);
+    }
     int hot = TabAtPoint(X, Y);
     if (hot == FHotPageIndex) return;
     if (FDownPageIndex >= 0) {
@@ -1794,7 +1882,7 @@ void TAdvToolBarPager::TabHint(THintInfo& Info) {
     if (!HandleAllocated()) return;
     TRect measured;
     DrawRibbonText(GetCanvas(), taLeftJustify, TRect(0, 0, 1000, 100), page->GetCaption(), L"",
-                   CurrentTabAppearance()->GetFont(), true, false, FAntiAlias == aaNone ? aaAntiAlias : FAntiAlias,
+                   TabAppearanceOf(index)->GetFont(), true, false, FAntiAlias == aaNone ? aaAntiAlias : FAntiAlias,
                    false, clNone, false, measured);
     if (page->FTabWidth - FCurrentTabLeftMargin - FCurrentTabRightMargin < measured.Right - measured.Left)
         Info.HintStr = page->GetCaption();
@@ -1880,6 +1968,7 @@ T_PUBLISHED(TAdvToolBarPager) {
     P.Prop(L"OfficeHint", &C::GetOfficeHint, &C::SetOfficeHint);
     P.Prop(L"EnableWheel", &C::GetEnableWheel, &C::SetEnableWheel).Default(true);
     P.Prop(L"TabSettings", &C::GetTabSettings, &C::SetTabSettings);
+    P.Prop(L"TabGroups", &C::GetTabGroups, &C::SetTabGroups);
     P.Prop(L"Persistence", &C::GetPersistence, &C::SetPersistence);
     P.Prop(L"ToolBarStyler", &C::GetToolBarStyler, &C::SetToolBarStyler);
     P.Prop(L"ShowDisabledControlsHint", &C::GetShowDisabledControlsHint, &C::SetShowDisabledControlsHint).Default(false);

@@ -16,6 +16,7 @@ class TAdvToolBarPager;
 class TAdvQuickAccessToolBar;
 class TAdvToolBarOfficeStyler;
 class TMinimizedRibbonWindow;
+class TAdvPageScrollButton;
 
 // Asked before the floating ribbon hides: CanHide false keeps it open (the
 // same signature as a close question, whose type information it shares).
@@ -145,6 +146,11 @@ public:
     TCustomAdvToolBarStyler* CurrentToolBarStyler() override;
     int ToolBarIndexOf(TAdvCustomToolBar* ToolBar) override;
     void MoveToolBarTo(TAdvCustomToolBar* ToolBar, int NewIndex) override;
+    // What the page's groups paint with: the tab group's look while this is
+    // the active page of a tab group, the pager's tones.
+    TGroupAppearance* PageTabGroupAppearance() override;
+    TToolBarAppearance* PageTonesToolBarAppearance() override;
+    TColor PageTonesCaptionTextColor() override;
 
     const String& GetCaption() const { return FCaption; }
     void SetCaption(const String& Value);
@@ -187,6 +193,26 @@ public:
     void GrowToolBars();
     void UpdateAllToolBars();
     void GetToolBarsByLeft(TList* List);
+
+    // Group scrolling (AdvToolBarPagerTabGroups.cpp): when every group is
+    // compact and they still do not fit, runs of groups move through two
+    // scroll buttons at the page's ends.
+    TATBTabScroller* GetToolBarScroller() const { return FToolBarScroller; }
+    int GetLeftATBIndex() const { return FLeftATBIndex; }
+    TAdvPageScrollButton* GetLeftScrollButton() const { return FLeftScrollBtn; }
+    TAdvPageScrollButton* GetRightScrollButton() const { return FRightScrollBtn; }
+    int CountFittingToolBars(int Index, bool Forward);
+    bool AllToolBarsCompact();
+    void UpdateToolBarScroller();
+    int ScrollToolBars(int Delta);
+    void ScrollToToolBar(int Index);
+    void ResetToolBarScroll();
+    TATBTabScroller* FToolBarScroller = nullptr;
+    int32_t FLeftATBIndex = 0;
+    TAdvPageScrollButton* FLeftScrollBtn = nullptr;
+    TAdvPageScrollButton* FRightScrollBtn = nullptr;
+    void LeftATBScrollClick(TObject*) { ScrollToolBars(-1); }
+    void RightATBScrollClick(TObject*) { ScrollToolBars(1); }
 
     // The tab's fade: the pager starts it, each tick steps it.
     void GlowTimerTick(TObject* Sender);
@@ -392,6 +418,11 @@ public:
     // The application button (first child whose class name is TAdvShapeButton).
     TControl* GetShapeButton() const;
     void SetIsAeroVista(bool Value);
+    // On the glass path the pager's window leaves a notch at its top right
+    // for the form's own caption buttons in the glass frame.
+    void UpdateRegion();
+    void RemoveRegion();
+    bool GetRegionSet() const { return FRegionSet; }
     bool GetIsAeroVista() const { return FIsAeroVista; }
     // The layer over the caption bar on the glass path (null elsewhere).
     TControl* GetCaptionLayer() const;
@@ -423,8 +454,56 @@ public:
     void SetMinimizeApp(bool Value) { FMinimizeApp = Value; }
     // The page index of the tab at a client point, -1 for none.
     int TabAtPoint(int X, int Y);
-    // Measures the tabs and places them from the tab area's left.
+    // Measures the tabs and places them from the tab area's left, taking
+    // room from spacing, margins, group space and captions in turn when
+    // they do not fit, and giving it back when they fit again.
     void TabLayout();
+    // Full width of a page's tab (grouped tabs carry their group's extra).
+    int TabWidth(int Index);
+    void ResetTabMetrics();
+    void UpdateGroupExtraMargins();
+    void PositionTabs();
+    void RepositionTabs(int First, int Last);
+    int TotalTabsWidth(int First, int Last);
+
+    // Tab groups (AdvToolBarPagerTabGroups.cpp).
+    TTabGroups* GetTabGroups() const { return FTabGroups; }
+    void SetTabGroups(TTabGroups* Value) { FTabGroups->Assign(Value); }
+    // The first group spanning the page, -1 for none.
+    int GetTabGroupIndex(int PageIndex);
+    int GetTabGroupTabCount(int GroupIndex);
+    // The group's caption rectangle over its tabs (empty: not shown) and
+    // whether its left and right border lines are drawn.
+    void GetTabGroupRect(int GroupIndex, bool& LeftEdge, TRect& Rect, bool& RightEdge);
+    int TabGroupAtPos(int X, int Y);
+    void PaintTabGroups(TCanvas* ACanvas);
+    // The quick-access toolbar's area: in the caption bar up to the first
+    // tab group's caption, or the row below the ribbon.
+    TRect GetQATRect();
+
+    // Tab scrolling: runs of whole tabs move through two scroll buttons.
+    TATBTabScroller* GetTabScroller() const { return FTabScroller; }
+    int GetStartTabIndex() const { return FStartTabIndex; }
+    TAdvPageScrollButton* GetLeftScrollButton() const { return FLeftScrollBtn; }
+    TAdvPageScrollButton* GetRightScrollButton() const { return FRightScrollBtn; }
+    void ResetTabScroll();
+    void UpdateTabScroller();
+    void ScrollToTab(int Index);
+    int ScrollTabs(int Delta);
+    // The visible tabs from Index on (or back) that fit into the tab area.
+    int CountFittingTabs(int Index, bool Forward, int& Last);
+    void InvalidatePageTop();
+    // Drawn scroll arrows right of the tab area, used instead of the scroll
+    // buttons while the tab scroller's Visible flag is on.
+    TRect GetScrollArrowsRect();
+    TRect GetLeftArrowRect();
+    TRect GetRightArrowRect();
+    bool PtInLeftArrow(int X, int Y);
+    bool PtInRightArrow(int X, int Y);
+    void PaintScrollArrows(TCanvas* ACanvas);
+    void PaintLeftArrow(TCanvas* ACanvas);
+    void PaintRightArrow(TCanvas* ACanvas);
+    bool FLeftArrowHot = false, FRightArrowHot = false, FLeftArrowDown = false, FRightArrowDown = false;
     void AlignAllPages();
     void InvalidateTab(int Index);
 
@@ -526,6 +605,11 @@ protected:
     void CMMouseLeave(TMessage& Message);
     void WMSize(TMessage& Message);
     void PaintCaptionBar(TCanvas* ACanvas);
+    // The caption bar on the Aero path: group headers and the window caption
+    // as composited glowing text on the glass, drawn into the caption layer.
+    void PaintGlassCaption();
+    void CaptionLayerTextPaint(TObject* Sender, const String& Text, bool& Handled, TRect R);
+    void PaintTonesCaption(TCanvas* ACanvas);
     void PaintTabRow(TCanvas* ACanvas);
     void PaintTab(TCanvas* ACanvas, int Index);
     // The caption text's rectangle and alignment on the caption bar.
@@ -535,7 +619,24 @@ protected:
     void CaptionMaxClick(TObject* Sender);
     TGlowButtonAppearance* ButtonAppearance() const;
     void ApplyButtonAppearance(TAdvGlowButton* Button);
-    TTabAppearance* CurrentTabAppearance() const { return FCurrentToolBarStyler->GetTabAppearance(); }
+    // The appearances painting reads: the pager's own in tones mode, else
+    // the current styler's.
+    TTabAppearance* CurrentTabAppearance() const {
+        return FItones && FTabAppearance ? FTabAppearance : FCurrentToolBarStyler->GetTabAppearance();
+    }
+public:
+    TVistaBackground* CurrentPageAppearance() const;
+    TGroupAppearance* CurrentGroupAppearance() const;
+    // Tones mode's own appearances (null before the first tone set).
+    TTabAppearance* GetTonesTabAppearance() const { return FTabAppearance; }
+    TVistaBackground* GetTonesPageAppearance() const { return FPageAppearance; }
+    TGlowButtonAppearance* GetTonesGlowButtonAppearance() const { return FGlowButtonAppearance; }
+    TGlowButtonAppearance* GetTonesPageGlowButtonAppearance() const { return FPageGlowButtonAppearance; }
+    TToolBarAppearance* GetTonesToolBarAppearance() const { return FToolBarAppearance; }
+    TCaptionAppearance* GetTonesCaptionAppearance() const { return FCaptionAppearance; }
+    TGroupAppearance* GetTonesGroupAppearance() const { return FGroupAppearance; }
+    TColor GetToolBarCaptionTextColor() const { return FToolBarCaptionTextColor; }
+protected:
 
 private:
     void SettingsChanged(TObject* Sender);
@@ -547,9 +648,17 @@ private:
     TCustomAdvToolBarStyler* FToolBarStyler = nullptr;
     TCustomAdvToolBarStyler* FCurrentToolBarStyler;
     TCustomAdvToolBarStyler* FOfficeToolBarStyler;
-    // The appearances of tones mode, made by the first tone set.
-    TCustomAdvToolBarStyler* FTonesStyler = nullptr;
-    TCustomAdvToolBarStyler* FStylerBeforeTones = nullptr;
+    // The appearances of tones mode, made by the first tone set; they
+    // stand in for the styler's while the tones are on.
+    TVistaBackground* FPageAppearance = nullptr;
+    TTabAppearance* FTabAppearance = nullptr;
+    TGlowButtonAppearance* FGlowButtonAppearance = nullptr;
+    TGlowButtonAppearance* FPageGlowButtonAppearance = nullptr;
+    TToolBarAppearance* FToolBarAppearance = nullptr;
+    TColor FToolBarCaptionTextColor = clNone;
+    TCaptionAppearance* FCaptionAppearance = nullptr;
+    TGroupAppearance* FGroupAppearance = nullptr;
+    void ApplyTonesToGroups(bool On);
     bool FItones = false;
     bool FItonesBeingSet = false;
     TAdvPageCaption* FCaption;
@@ -607,6 +716,18 @@ private:
     int FCurrentTabSpacing = 4;
     int FCurrentTabLeftMargin = 4;
     int FCurrentTabRightMargin = 4;
+    int FCurrentGroupTabLeftMargin = 4;
+    int FCurrentGroupTabRightMargin = 4;
+    TTabGroups* FTabGroups = nullptr;
+    TATBTabScroller* FTabScroller = nullptr;
+    int FStartTabIndex = 0;
+    TAdvPageScrollButton* FLeftScrollBtn = nullptr;
+    TAdvPageScrollButton* FRightScrollBtn = nullptr;
+    void TabGroupsChanged(TObject* Sender);
+    void LeftScrollClick(TObject*) { ScrollTabs(-1); }
+    void RightScrollClick(TObject*) { ScrollTabs(1); }
+    TGroupAppearance* TabGroupAppearance(int GroupIndex);
+    TCustomTabAppearance* TabAppearanceOf(int PageIndex);
     int32_t FPageLeftMargin = 0;
     int32_t FPageRightMargin = 0;
     bool FPropertiesLoaded = false;
@@ -622,5 +743,6 @@ private:
     bool FAutoMDIButtons = false;
     bool FExpanded = true;
     bool FIsAeroVista = false;
+    bool FRegionSet = false;
     bool FDestroying = false;
 };

@@ -30,6 +30,7 @@ void MakeGlyphPicture(TGDIPPicture* Picture, const std::function<void(TCanvas*, 
 }  // namespace
 
 TGlowButtonAppearance* TAdvToolBarPager::ButtonAppearance() const {
+    if (FItones && FGlowButtonAppearance) return FGlowButtonAppearance;
     return FCurrentToolBarStyler ? FCurrentToolBarStyler->GetGlowButtonAppearance() : nullptr;
 }
 
@@ -325,6 +326,7 @@ void TAdvToolBarPager::SetAutoMDIButtons(bool Value) {
         FMDIChildForm = nullptr;
         Invalidate();
     }
+    ResetTabMetrics();
     TabLayout();
     UpdateMDIButtons(true);
 }

@@ -5,6 +5,10 @@
 #include "AdvQuickAccessToolBar.h"
 #include "AdvToolBarForm.h"
 #include "AdvToolBarStylers.h"
+#include "AdvStyleIF.h"
+#include "AdvSharedDraw.h"
+#include "apxpvs.h"
+#include <vssym32.h>
 
 #include <algorithm>
 #include <memory>
@@ -14,6 +18,7 @@ namespace {
 // The colours one tab is drawn in.
 struct TTabLook {
     TColor Face = clNone, FaceTo = clNone, Mirror = clNone, MirrorTo = clNone, Border = clNone, Text = clBlack;
+    TColor HighLight = clNone;
     TGDIPGradient Gradient = ggVertical, GradientMirror = ggVertical;
     bool Background = true;
 };
@@ -43,8 +48,8 @@ void TAdvPage::Paint() {
     TCanvas* canvas = GetCanvas();
     TCustomAdvToolBarStyler* styler = CurrentToolBarStyler();
     if (!FAdvToolBarPager || !styler) return;
-    TVistaPageBackground* pa = styler->GetPageAppearance();
-    TTabAppearance* ta = styler->GetTabAppearance();
+    TVistaBackground* pa = FAdvToolBarPager->CurrentPageAppearance();
+    TTabAppearance* ta = FAdvToolBarPager->CurrentTabAppearance();
     TRect r(0, 0, FWidth, FHeight);
     // Drawn off-screen, over what the pager shows round the page's corners.
     TBitmap bmp;
@@ -55,7 +60,22 @@ void TAdvPage::Paint() {
     bc->GetBrush()->SetColor(behind != clNone ? behind : clBtnFace);
     bc->FillRect(r);
     TColor background = pa->GetColor();
-    if (FAdvToolBarPager->GetItones()) {
+    int group = FAdvToolBarPager->GetTabGroupIndex(GetPageIndex());
+    if (group >= 0 && FAdvToolBarPager->GetActivePage() == this) {
+        // The active page of a tab group wears the group's page look.
+        TGroupAppearance* ga = FAdvToolBarPager->TabGroupAppearance(group);
+        TVistaBackground* gp = ga->GetPageAppearance();
+        background = gp->GetColor();
+        bool scenic = Win7ScenicRibbonFlag();
+        DrawSimpleGlowButton(bc, r, gp->GetColor(), gp->GetColorTo(), gp->GetColorMirror(), gp->GetColorMirrorTo(),
+                             ga->GetBorderColor(), gp->GetGradient(), gp->GetGradientMirror(), L"", GetFont(), true, false,
+                             FAdvToolBarPager->GetAntiAlias(), !scenic && styler->GetRoundEdges());
+        if (scenic) {
+            bc->GetPen()->SetColor(ga->GetBorderColor());
+            bc->MoveTo(0, 0);
+            bc->LineTo(FWidth, 0);
+        }
+    } else if (FAdvToolBarPager->GetItones()) {
         AdvToolBar::DrawVistaGradient(bc, r, 22, pa->GetColor(), pa->GetColorTo(), pa->GetColorMirror(),
                                       pa->GetColorMirrorTo(), clNone, 0);
         if (pa->GetBorderColor() != clNone) DrawGPLine(bc->GetHandle(), pa->GetBorderColor(), 0, static_cast<float>(FHeight - 1), static_cast<float>(FWidth), 0);
@@ -63,6 +83,21 @@ void TAdvPage::Paint() {
         AdvToolBar::DrawVistaGradient(bc, r, 22, pa->GetColor(), pa->GetColorTo(), pa->GetColorMirror(),
                                       pa->GetColorMirrorTo(), pa->GetBorderColor(),
                                       styler->GetRoundEdges() ? RibbonCornerRadius() : 0);
+        TPen* pen = bc->GetPen();
+        if (!FAdvToolBarPager->IsOnGlass() && pa->GetShadowColor() != clNone) {
+            pen->SetColor(pa->GetShadowColor());
+            bc->MoveTo(r.Left + 2, r.Bottom - 1);
+            bc->LineTo(r.Right - 2, r.Bottom - 1);
+        }
+        if (!Win7ScenicRibbonFlag() && pa->GetHighLightColor() != clNone) {
+            pen->SetColor(pa->GetHighLightColor());
+            bc->MoveTo(r.Left + 1, r.Top + 10);
+            bc->LineTo(r.Left + 1, r.Bottom - 2);
+            bc->MoveTo(r.Right - 2, r.Top + 10);
+            bc->LineTo(r.Right - 2, r.Bottom - 2);
+            bc->MoveTo(r.Left + 3, r.Bottom - 2);
+            bc->LineTo(r.Right - 2, r.Bottom - 2);
+        }
     }
     // The active tab joins its page: the top row under it takes the page's
     // colour.
@@ -97,21 +132,62 @@ TRect TAdvToolBarPager::CaptionTextRect(TAlignment& Alignment) {
     return t;
 }
 
+void TAdvToolBarPager::PaintTonesCaption(TCanvas* ACanvas) {
+    if (!FCaptionAppearance || !FTabAppearance) return;
+    TRect r = GetCaptionRect();
+    ACanvas->GetBrush()->SetStyle(bsSolid);
+    ACanvas->GetBrush()->SetColor(FCaptionAppearance->GetCaptionColor());
+    ACanvas->FillRect(GetClientRect());
+    ACanvas->GetBrush()->SetColor(FTabAppearance->GetBackGround()->GetColor());
+    ACanvas->FillRect(TRect(0, 0, FWidth, 3));
+    String text = !FCaption->GetCaption().empty() ? FCaption->GetCaption() : FCaption->GetWideCaption();
+    if (r.Left < 0 || text.empty()) return;
+    TAlignment alignment;
+    TRect t = CaptionTextRect(alignment);
+    if (FQuickAccessToolBar && FQuickAccessToolBar->GetVisible() && !FQuickAccessToolBar->GetFullSize() && !FHideState)
+        t.Left = FQuickAccessToolBar->GetLeft() + FQuickAccessToolBar->GetWidth() + 8;
+    TBitmap bmp;
+    bmp.SetSize(std::max(1, r.Width()), std::max(1, r.Height() - 3));
+    TCanvas* bc = bmp.GetCanvas();
+    bc->GetBrush()->SetColor(FCaptionAppearance->GetCaptionColor());
+    bc->FillRect(TRect(0, 0, bmp.GetWidth(), bmp.GetHeight()));
+    auto font = FontInColour(FCurrentToolBarStyler->GetPagerCaption()->GetFont(), FTabAppearance->GetTextColor());
+    TRect textRect(t.Left - r.Left, 0, t.Right - r.Left, bmp.GetHeight()), measured;
+    DrawRibbonText(bc, taLeftJustify, textRect, text, L"", font.get(), GetEnabled(), true, FAntiAlias, false, clNone, false,
+                   measured);
+    ACanvas->Draw(r.Left, r.Top + 3, &bmp);
+}
+
 void TAdvToolBarPager::PaintCaptionBar(TCanvas* ACanvas) {
     TRect r = GetCaptionRect();
     if (r.Left < 0) return;
+    if (FItones) {
+        PaintTonesCaption(ACanvas);
+        return;
+    }
+    // On the Aero path the glass shows through; its painter draws the text.
+    if (FIsAeroVista) return;
     TVistaTextBackground* pc = FCurrentToolBarStyler->GetPagerCaption();
-    DrawSimpleGlowButton(ACanvas, TRect(r.Left, r.Top, r.Right, r.Bottom + 1), pc->GetColor(), pc->GetColorTo(),
-                         pc->GetColorMirror() != clNone ? pc->GetColorMirror() : pc->GetColorTo(),
-                         pc->GetColorMirrorTo() != clNone ? pc->GetColorMirrorTo() : pc->GetColorTo(),
-                         pc->GetBorderColor(), ggVertical, ggVertical, L"", FCurrentToolBarStyler->GetFont(),
-                         GetEnabled(), false, FAntiAlias, false);
+    TColor textColor = pc->GetTextColor();
+    if (FItones && FCaptionAppearance) {
+        // Tones: a flat bar in the tones' caption colours.
+        textColor = FCaptionAppearance->GetCaptionTextColor();
+        DrawSimpleGlowButton(ACanvas, TRect(r.Left, r.Top, r.Right, r.Bottom + 1), FCaptionAppearance->GetCaptionColor(),
+                             clNone, clNone, clNone, clNone, ggVertical, ggVertical, L"",
+                             FCurrentToolBarStyler->GetFont(), GetEnabled(), false, FAntiAlias, false);
+    } else {
+        DrawSimpleGlowButton(ACanvas, TRect(r.Left, r.Top, r.Right, r.Bottom + 1), pc->GetColor(), pc->GetColorTo(),
+                             pc->GetColorMirror() != clNone ? pc->GetColorMirror() : pc->GetColorTo(),
+                             pc->GetColorMirrorTo() != clNone ? pc->GetColorMirrorTo() : pc->GetColorTo(),
+                             pc->GetBorderColor(), ggVertical, ggVertical, L"", FCurrentToolBarStyler->GetFont(),
+                             GetEnabled(), false, FAntiAlias, false);
+    }
     String text = !FCaption->GetCaption().empty() ? FCaption->GetCaption() : FCaption->GetWideCaption();
     if (text.empty()) return;
     TAlignment alignment;
     TRect t = CaptionTextRect(alignment);
     // The caption is centred on the whole bar when it fits there.
-    auto measureFont = FontInColour(FCurrentToolBarStyler->GetFont(), pc->GetTextColor());
+    auto measureFont = FontInColour(FCurrentToolBarStyler->GetFont(), textColor);
     TRect tr;
     DrawRibbonText(ACanvas, taLeftJustify, TRect(0, 0, 1000, 100), text, L"", measureFont.get(), true, false,
                    FAntiAlias == aaNone ? aaAntiAlias : FAntiAlias, false, clNone, false, tr);
@@ -125,7 +201,7 @@ void TAdvToolBarPager::PaintCaptionBar(TCanvas* ACanvas) {
     }
     // "Name - Product": the name in the extended colour, the rest in the text colour.
     String first = text.substr(0, dash), rest = text.substr(dash + 1);
-    auto extended = FontInColour(FCurrentToolBarStyler->GetFont(), pc->GetTextColorExtended());
+    auto extended = FontInColour(FCurrentToolBarStyler->GetFont(), FItones ? textColor : pc->GetTextColorExtended());
     TRect w;
     DrawRibbonText(ACanvas, taLeftJustify, TRect(0, 0, 1000, 100), L"W...", L"", extended.get(), true, false,
                    aa == aaNone ? aaAntiAlias : aa, false, clNone, false, w);
@@ -144,6 +220,13 @@ void TAdvToolBarPager::PaintCaptionBar(TCanvas* ACanvas) {
 void TAdvToolBarPager::PaintTabRow(TCanvas* ACanvas) {
     TRect row = GetTabRowRect();
     row.Bottom = GetClientRect().Bottom;
+    // On the Aero path the row reaches one pixel past each side, and below
+    // the tabs when they sit on the glass.
+    if (FIsAeroVista) {
+        row.Left -= 1;
+        row.Right += 1;
+        if (IsOnGlass()) row.Top += FTabSettings->GetHeight() - 1;
+    }
     TTabAppearance* ta = CurrentTabAppearance();
     TGradientBackground* bg = ta->GetBackGround();
     if (bg->GetColor() != clNone && bg->GetColorTo() != clNone) {
@@ -156,12 +239,22 @@ void TAdvToolBarPager::PaintTabRow(TCanvas* ACanvas) {
         if (FItones) solid.Top += 1;
         ACanvas->FillRect(solid);
     }
-    if (!FItones && FCaption->GetVisible() && bg->GetColor() != clNone) {
+    if (!FItones && FCaption->GetVisible() && FIsAeroVista) {
+        // The glass frame's dark edge round the page area.
+        ACanvas->GetPen()->SetColor(clBlack);
+        ACanvas->MoveTo(row.Left, row.Top);
+        ACanvas->LineTo(row.Left, row.Bottom);
+        ACanvas->MoveTo(row.Left, row.Top + 1);
+        ACanvas->LineTo(row.Right, row.Top + 1);
+        ACanvas->MoveTo(row.Right - 1, row.Top + 1);
+        ACanvas->LineTo(row.Right - 1, row.Bottom);
+    } else if (!FItones && FCaption->GetVisible() && bg->GetColor() != clNone) {
         ACanvas->GetPen()->SetColor(BlendColor(clWhite, bg->GetColor(), 70));
         ACanvas->MoveTo(row.Left, row.Top + 1);
         ACanvas->LineTo(row.Right, row.Top + 1);
     }
     for (int i = 0; i < GetAdvPageCount(); ++i) PaintTab(ACanvas, i);
+    PaintScrollArrows(ACanvas);
 }
 
 TRect TAdvToolBarPager::GetVisibleTabRect(int Index) {
@@ -177,7 +270,7 @@ void TAdvToolBarPager::PaintTab(TCanvas* ACanvas, int Index) {
     TRect tr = GetTabRect(Index), area = GetTabAreaRect();
     if (tr.Left < 0 || tr.Right <= area.Left || tr.Left >= area.Right) return;
     TAdvPage* page = FAdvPages[static_cast<size_t>(Index)];
-    TTabAppearance* a = CurrentTabAppearance();
+    TCustomTabAppearance* a = TabAppearanceOf(Index);
     bool active = Index == FActivePageIndex, hot = Index == FHotPageIndex, enabled = page->GetTabEnabled();
     TTabLook look;
     if (active && (enabled || !FShowNonSelectedTabs) && FExpanded) {
@@ -186,9 +279,13 @@ void TAdvToolBarPager::PaintTab(TCanvas* ACanvas, int Index) {
                                                                  : a->GetBorderColorSelected());
         if (Index == FDownPageIndex && !ComponentState().Contains(csDesigning)) look.Border = a->GetBorderColorSelected();
         look.Text = a->GetTextColorSelected();
+        look.HighLight = a->GetHighLightColor();
+        if (hot) look.HighLight = a->GetHighLightColorSelectedHot();
+        if (Index == FDownPageIndex && !ComponentState().Contains(csDesigning)) look.HighLight = a->GetHighLightColorDown();
     } else if (hot && enabled) {
         SetFace(look, a->GetColorHot(), a->GetColorHotTo(), a->GetBorderColorHot());
         look.Text = a->GetTextColorHot();
+        look.HighLight = a->GetHighLightColorHot();
     } else if (FShowNonSelectedTabs && enabled) {
         SetFace(look, a->GetColor(), a->GetColorTo(), a->GetBorderColor());
         look.Text = a->GetTextColor();
@@ -234,8 +331,14 @@ void TAdvToolBarPager::PaintTab(TCanvas* ACanvas, int Index) {
     HDC dc = ACanvas->GetHandle();
     int saved = SaveDC(dc);
     IntersectClipRect(dc, area.Left, area.Top, area.Right, area.Bottom);
+    // Squeezed tabs are told apart by a thin separator.
+    if (FCurrentTabSpacing <= FTabSettings->MinSpacing() && Index != FirstVisibleTab()) {
+        TCustomTabAppearance* base = CurrentTabAppearance();
+        DrawCanvasGradient(ACanvas, BlendColor(base->GetBackGround()->GetColor(), base->GetBorderColorSelected(), 60),
+                           base->GetBorderColorSelected(), false, TRect(tr.Left - 2, tr.Top + 1, tr.Left - 1, tr.Bottom), 40);
+    }
     if (look.Background && look.Face != clNone) {
-        bool round = FCurrentToolBarStyler->GetRoundEdges();
+        bool round = FCurrentToolBarStyler->GetRoundEdges() && !FItones;
         // The rounded corners show what lies round the tab.
         TColor topLeft = ACanvas->GetPixels(tr.Left - 1, tr.Top - 1), left = ACanvas->GetPixels(tr.Left - 1, tr.Top);
         TColor above = ACanvas->GetPixels(tr.Left + 1, tr.Top - 1);
@@ -250,9 +353,39 @@ void TAdvToolBarPager::PaintTab(TCanvas* ACanvas, int Index) {
             ACanvas->SetPixels(tr.Right - 2, tr.Top, right);
             ACanvas->SetPixels(tr.Right - 1, tr.Top + 1, right);
         }
+        // The raised look: a light line under the top, the shadow on the
+        // right and the highlight round the inside.
+        const bool show3D = !FItones && FCurrentToolBarStyler->GetShow3D();
+        const bool showShadow = !FItones && FCurrentToolBarStyler->GetShowShadow();
+        const bool glass = IsOnGlass();
+        auto line = [&](TColor C, int X1, int Y1, int X2, int Y2) {
+            ACanvas->GetPen()->SetColor(C);
+            ACanvas->MoveTo(X1, Y1);
+            ACanvas->LineTo(X2, Y2);
+        };
+        if (show3D) {
+            bool strong = page->GlowRunning() && page->FGlowState == gsHover;
+            line(BlendColor(clWhite, look.Face, strong ? 20 : 50), tr.Left + 3, tr.Top + 3, tr.Right - 3, tr.Top + 3);
+        }
+        TColor shadow = FCurrentToolBarStyler->GetTabAppearance()->GetShadowColor();
+        if (showShadow && shadow != clNone && !glass) {
+            line(shadow, tr.Right, tr.Top + 3, tr.Right, tr.Bottom - 4);
+            int g = GetTabGroupIndex(Index);
+            bool lastOfGroup = g >= 0 && FTabGroups->GetItem(g)->GetTabIndexEnd() == Index;
+            if (!lastOfGroup)
+                line(BlendColor(shadow, a->GetBackGround()->GetColor(), 40), tr.Right + 1, tr.Top + 4, tr.Right + 1,
+                     tr.Bottom - 4);
+        }
+        if (show3D && look.HighLight != clNone && !(glass && Win7ScenicRibbonFlag())) {
+            line(BlendColor(look.Face, look.Border, 80), tr.Left + 3, tr.Top + 1, tr.Right - 3, tr.Top + 1);
+            line(look.HighLight, tr.Left + 1, tr.Top + 3, tr.Left + 1, tr.Bottom - 5);
+            line(look.HighLight, tr.Right - 2, tr.Top + 3, tr.Right - 2, tr.Bottom - 5);
+        }
     }
     TRect tt = tr;
-    tt.Left += FCurrentTabLeftMargin;
+    int group = GetTabGroupIndex(Index);
+    tt.Left += group >= 0 ? FCurrentGroupTabLeftMargin + FTabGroups->GetItem(group)->FTabCurrentExtraXMargin
+                          : FCurrentTabLeftMargin;
     if (FImages && page->GetImageIndex() >= 0) {
         TCustomImageList* images = (!enabled && FDisabledImages) ? FDisabledImages : FImages;
         DrawImageListImage(nullptr, ACanvas, TPoint(tt.Left, tr.Top + (tr.Height() - images->GetHeight()) / 2), images,
@@ -278,7 +411,31 @@ void TAdvToolBarPager::Paint() {
     canvas->GetBrush()->SetColor(bg->GetColorTo() != clNone ? bg->GetColorTo() : back);
     canvas->FillRect(r);
     PaintCaptionBar(canvas);
-    if (!FHideState) PaintTabRow(canvas);
+    if (!FHideState) {
+        PaintTabRow(canvas);
+        PaintTabGroups(canvas);
+    }
+    // The active page's shadow on its bottom and right.
+    if (TAdvPage* ap = GetActivePage(); ap && ap->GetVisible() && !FHideState && !FItones &&
+                                        FCurrentToolBarStyler->GetShowShadow() &&
+                                        !(FIsAeroVista && IsOnGlass() && Win7ScenicRibbonFlag())) {
+        TColor shadow = FCurrentToolBarStyler->GetPageAppearance()->GetShadowColor();
+        if (shadow != clNone) {
+            TRect p(ap->GetLeft(), ap->GetTop(), ap->GetLeft() + ap->GetWidth(), ap->GetTop() + ap->GetHeight());
+            TColor below = canvas->GetPixels(p.Left, p.Bottom + 1);
+            TPen* pen = canvas->GetPen();
+            pen->SetColor(DarkenColor(shadow, -15));
+            canvas->MoveTo(p.Left + 4, p.Bottom);
+            canvas->LineTo(p.Right, p.Bottom);
+            pen->SetColor(DarkenColor(below, 10));
+            canvas->LineTo(p.Right, p.Top + 4);
+            pen->SetColor(DarkenColor(shadow, -20));
+            canvas->MoveTo(p.Left + 5, p.Bottom + 1);
+            canvas->LineTo(p.Right + 1, p.Bottom + 1);
+            pen->SetColor(DarkenColor(below, 5));
+            canvas->LineTo(p.Right + 1, p.Top + 5);
+        }
+    }
     UpdateMDIState();
     // A caption button shows the restore glyph while the form is maximized.
     if (TCustomForm* form = GetParentForm(this); form && FCaptionMaxBtn && form->GetWindowState() != FFormWindowState) {
@@ -296,4 +453,105 @@ void TAdvToolBarPager::Paint() {
         canvas->LineTo(FWidth - 1, 0);
         canvas->LineTo(FWidth - 1, 2);
     }
+}
+
+// ---------------------------------------------------------------------------
+// The caption on glass
+
+void TAdvToolBarPager::CaptionLayerTextPaint(TObject*, const String&, bool& Handled, TRect) {
+    PaintGlassCaption();
+    Handled = true;
+}
+
+void TAdvToolBarPager::PaintGlassCaption() {
+    if (!FIsAeroVista || ComponentState().Contains(csDesigning) || !FCaption->GetVisible()) return;
+    if (!FCaptionLayer || !FCaptionLayer->HandleAllocated() || !apxpvs::ThemeLibraryBound()) return;
+    HWND target = FCaptionLayer->GetHandle();
+    const int dx = FCaptionLayer->GetLeft();
+    const int w = std::max(1, FCaptionLayer->GetWidth()), h = std::max(1, FCaptionLayer->GetHeight());
+    HTHEME theme = apxpvs::OpenThemeData(target, L"CompositedWindow::Window");
+    if (!theme) return;
+    HDC wdc = GetDC(target);
+    HDC mem = CreateCompatibleDC(wdc);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(wdc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ oldBmp = SelectObject(mem, dib);
+    LOGFONTW lf{};
+    HFONT font = nullptr;
+    HGDIOBJ oldFont = nullptr;
+    if (SUCCEEDED(apxpvs::GetThemeSysFont(theme, TMT_CAPTIONFONT, &lf))) {
+        font = CreateFontIndirectW(&lf);
+        oldFont = SelectObject(mem, font);
+    }
+    OSVERSIONINFOW vi{};
+    vi.dwOSVersionInfoSize = sizeof(vi);
+    const bool win7 = GetVersionExW(&vi) && (vi.dwMajorVersion > 6 || (vi.dwMajorVersion == 6 && vi.dwMinorVersion > 0));
+    const bool scrolled = FTabScroller->GetMax() >= 1;
+    if (!FHideState && FTabGroups) {
+        TRect row = GetTabRowRect();
+        for (int i = 0; i < FTabGroups->Count(); ++i) {
+            bool le = true, re = true;
+            TRect g;
+            GetTabGroupRect(i, le, g, re);
+            if (g.Left == -1 && g.Right == -1) continue;
+            TRect hr(g.Left - dx, g.Top + 5, std::min<int>(g.Right - dx, FWidth - (win7 ? 110 : 102)), row.Top);
+            TTabGroupItem* item = FTabGroups->GetItem(i);
+            TGroupAppearance* a = TabGroupAppearance(i);
+            if (!scrolled) {
+                if (IsOnGlass(false)) {
+                    hr.Top -= 2;
+                    DrawColorAlphaGradient(mem, TRect(hr.Left, 1, hr.Right, 5), a->GetColorMirrorTo(), 255, 255);
+                    DrawColorAlphaGradient(mem, hr, a->GetColorMirrorTo(), 200, 80);
+                    float len = static_cast<float>(hr.Bottom - hr.Top + 5);
+                    TColor light = BlendColor(a->GetColorMirrorTo(), clWhite, 20);
+                    DrawGPLine(mem, light, static_cast<float>(hr.Left), 1, 0, len);
+                    DrawGPLine(mem, light, static_cast<float>(hr.Right), 1, 0, len);
+                    DrawGPLine(mem, a->GetBorderColor(), static_cast<float>(hr.Left + 1), 1, 0, len);
+                    DrawGPLine(mem, a->GetBorderColor(), static_cast<float>(hr.Right - 1), 1, 0, len);
+                } else if (Win7ScenicRibbonFlag()) {
+                    DrawGlassGroupBackground(mem, TRect(hr.Left, hr.Top - 3, hr.Right, hr.Bottom), a->GetColor(), a->GetBorderColor());
+                } else {
+                    DrawGlassGroupShade(mem, hr, a->GetColorMirrorTo());
+                }
+            }
+            String caption = !item->GetCaption().empty() ? item->GetCaption() : item->GetWideCaption();
+            TRect tr(hr.Left + 3, hr.Top + 3, hr.Right, hr.Bottom);
+            if (IsOnGlass(false) && !scrolled) {
+                TFont f;
+                f.Assign(a->GetFont());
+                f.SetSize(f.GetSize() + 1);
+                f.SetColor(a->GetTextColor());
+                TRect measured;
+                DrawGlassText(mem, taCenter, tr, item->GetCaption(), item->GetWideCaption(), &f, true, true, FAntiAlias,
+                              a->GetBorderColor(), true, measured);
+            } else {
+                TRect moved(tr.Left + 3, tr.Top + 2, tr.Right + 3, tr.Bottom + 2);
+                DrawGlowingThemeText(mem, caption, -1, moved, theme, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+            }
+        }
+    }
+    TAlignment alignment;
+    TRect t = CaptionTextRect(alignment);
+    t.Left += 8 - dx;
+    t.Right -= dx + 105;
+    if (!FHideState) t.Right += FCaption->FRightIndent;
+    t.Top += 6;
+    String text = !FCaption->GetCaption().empty() ? FCaption->GetCaption() : FCaption->GetWideCaption();
+    if (!text.empty()) DrawGlowingThemeText(mem, text, -1, t, theme, DT_VCENTER | DT_EXPANDTABS | DT_END_ELLIPSIS | DT_SINGLELINE);
+    BitBlt(wdc, 0, 0, w, h, mem, 0, 0, SRCCOPY);
+    if (font) {
+        SelectObject(mem, oldFont);
+        DeleteObject(font);
+    }
+    SelectObject(mem, oldBmp);
+    DeleteObject(dib);
+    DeleteDC(mem);
+    ReleaseDC(target, wdc);
+    apxpvs::CloseThemeData(theme);
 }

@@ -1,4 +1,5 @@
 #include "AdvToolBar.h"
+#include "AdvToolBarCompact.h"
 
 #include "ActnList.h"
 #include "Forms.h"
@@ -463,6 +464,11 @@ void TAdvCustomToolBar::ArrangePageControls() {
         return;
     }
     FInternalControlPositioning = true;
+    if (ArrangeGroupControls(this)) {
+        FInternalControlPositioning = false;
+        UpdateSize();
+        return;
+    }
     TRect area = GetControlsRect();
     int x = area.Left + kControlMargin;
     bool ribbon = IsOnRibbonPage();

@@ -122,6 +122,61 @@ int Step(TAdvCustomToolBar* ToolBar, F f) {
 }  // namespace
 
 // ===========================================================================
+// Group layout
+
+bool ArrangeGroupControls(TAdvCustomToolBar* ToolBar) {
+    if (!ToolBar || !IsGroupHost(ToolBar->GetParent())) return false;
+    auto& natural = ToolBar->*ToolBarAccess::NaturalHeights();
+    const bool designing = ToolBar->ComponentState().Contains(csDesigning);
+    const TRect area = ToolBar->GetControlsRect();
+    // The band above (or below) the group's caption; a large button fills it.
+    const int band = std::max(1, ToolBar->GetHeight() - (ToolBar->GetShowCaption() ? ToolBar->GetCaptionHeight() : 0) - 5);
+    const int firstY = area.Top + 2;
+    int x = area.Left + 2;
+    int columnX = x, columnWidth = 0, columnY = firstY, inColumn = 0;
+    auto closeColumn = [&] {
+        if (inColumn > 0) x = columnX + columnWidth;
+        inColumn = 0;
+    };
+    for (int i = 0; i < ToolBar->GetToolBarControlCount(); ++i) {
+        TControl* c = ToolBar->GetToolBarControls(i);
+        if (!c) continue;
+        if (!c->GetVisible() && !designing) {
+            // Parked out of sight below the group.
+            if (c->GetTop() != ToolBar->GetHeight() + 2) c->SetTop(ToolBar->GetHeight() + 2);
+            continue;
+        }
+        auto* glow = dynamic_cast<TAdvCustomGlowButton*>(c);
+        int h = c->GetHeight();
+        if (auto it = natural.find(c); it != natural.end()) h = it->second;
+        if (glow && glow->GetButtonSizeState() != bsLarge) {
+            if (inColumn == 3) closeColumn();
+            if (inColumn == 0) {
+                columnX = x;
+                columnWidth = 0;
+                columnY = firstY;
+            }
+            if (c->GetLeft() != columnX || c->GetTop() != columnY || c->GetHeight() != h)
+                c->SetBounds(columnX, columnY, c->GetWidth(), h);
+            columnY += h;
+            columnWidth = std::max(columnWidth, c->GetWidth());
+            ++inColumn;
+            continue;
+        }
+        closeColumn();
+        // An auto-sized large button fills the band (the size it asks for
+        // on a ribbon page); any other keeps its height within the band.
+        if (glow && glow->GetAutoSize())
+            h = band;
+        else
+            h = std::min(h, band);
+        if (c->GetLeft() != x || c->GetTop() != firstY || c->GetHeight() != h) c->SetBounds(x, firstY, c->GetWidth(), h);
+        x += c->GetWidth();
+    }
+    return true;
+}
+
+// ===========================================================================
 // Size steps
 
 int ShrinkButtons(TAdvCustomToolBar* ToolBar, TButtonSizeState& State, bool Apply) {

@@ -97,6 +97,12 @@ private:
 };
 void GrowToLargest(TAdvCustomToolBar* ToolBar);
 
+// Lays out the controls of a group on a ribbon page (or of a clone in a
+// compact window): from left to right, with glow buttons smaller than large
+// stacked up to three in a column. False, touching nothing, for a toolbar
+// elsewhere. The caller holds its own positioning flag and sizes afterwards.
+bool ArrangeGroupControls(TAdvCustomToolBar* ToolBar);
+
 // ---------------------------------------------------------------------------
 // Compact state
 

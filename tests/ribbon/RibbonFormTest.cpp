@@ -206,3 +206,57 @@ TEST(RibbonForm, CaptionLayerOnGlassCarriesTheCaptionAndResizesFromItsTop) {
     FormFixture plain;
     EXPECT_EQ(plain.Pager->GetCaptionLayer(), nullptr);
 }
+
+// In tones mode the platform's shadow window (class "SysShadow", at the
+// form's top-left) is found among the thread's windows and kept directly
+// behind the form. The shadow here is a stand-in window of that class.
+TEST(RibbonForm, TonesKeepTheSystemShadowBehindTheForm) {
+    FormFixture f;
+    f.Form->Show();
+    ASSERT_TRUE(PumpAppUntil([&] { return f.Form->HandleAllocated() && IsWindowVisible(f.Form->GetHandle()); }));
+    // The class asks for the platform's shadow only where the platform gives
+    // one (not with an auto-hiding taskbar); the test makes sure it does.
+    HWND form = f.Form->GetHandle();
+    ULONG_PTR style = GetClassLongPtrW(form, GCL_STYLE);
+    SetClassLongPtrW(form, GCL_STYLE, style | CS_DROPSHADOW);
+    TScopeExit restore([form, style] { SetClassLongPtrW(form, GCL_STYLE, style); });
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"SysShadow";
+    RegisterClassW(&wc);
+    RECT fr;
+    GetWindowRect(f.Form->GetHandle(), &fr);
+    HWND shadow = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, L"SysShadow", L"", WS_POPUP | WS_VISIBLE, fr.left,
+                                  fr.top, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(shadow, nullptr);
+    TScopeExit done([shadow] { DestroyWindow(shadow); });
+    // Not in tones mode: left alone.
+    f.Form->UpdateSysShadow();
+    EXPECT_EQ(f.Form->GetSysShadowHandle(), nullptr);
+    TColorTones tones;
+    MakeMetroTones(true, RGB(0, 160, 0), tones);
+    f.Form->SetColorTones(tones);
+    f.Form->UpdateSysShadow();
+    EXPECT_EQ(f.Form->GetSysShadowHandle(), shadow);
+    EXPECT_EQ(GetWindow(f.Form->GetHandle(), GW_HWNDNEXT), shadow);
+    TColorTones empty;
+    MakeEmptyTones(empty);
+    f.Form->SetColorTones(empty);
+}
+
+// A form read on the glass path gives back the system caption's 27 pixels
+// (the glass frame takes the caption's place); off it the height stays.
+TEST(RibbonForm, LoadedOnGlassGivesBackTheCaptionHeight) {
+    struct Case {
+        int Composition, Shrink;
+    } cases[] = {{1, 27}, {0, 0}};
+    for (auto& c : cases) {
+        RibbonFormCompositionOverride = c.Composition;
+        TScopeExit reset([] { RibbonFormCompositionOverride = -1; });
+        FormFixture f;
+        f.Form->SetHeight(300);
+        f.Form->Loaded();
+        EXPECT_EQ(f.Form->GetHeight(), 300 - c.Shrink) << c.Composition;
+    }
+}

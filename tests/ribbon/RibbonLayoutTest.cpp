@@ -206,7 +206,9 @@ TEST(RibbonLayout, ClosingACompactWindowOpensTheOneUnderTheMouse) {
     RibbonFixture f(400);
     TAdvToolBar* first = f.AddGroup(L"First", 3);
     TAdvToolBar* second = f.AddGroup(L"Second", 3);
-    f.Pager->SetWidth(110);
+    // Narrowed until both groups fold (label buttons stack three high, so a
+    // group of three reaches its glyph-only column first).
+    for (int w = 120; w >= 90 && !(GetCompact(first) && GetCompact(second)); w -= 2) f.Pager->SetWidth(w);
     ASSERT_TRUE(GetCompact(first) && GetCompact(second));
     TAdvGlowButton* b1 = CompactButtonOf(first);
     TAdvGlowButton* b2 = CompactButtonOf(second);
@@ -301,6 +303,12 @@ TEST(RibbonLayout, SavesASheetOfTheRibbonWideAndNarrowed) {
         }
         page->UpdateAllToolBars();
     }
+    // A contextual tab group over the Units and Actions tabs.
+    TTabGroupItem* group = pager->GetTabGroups()->Add();
+    group->SetCaption(L"Unit tools");
+    group->SetTabIndexStart(1);
+    group->SetTabIndexEnd(2);
+    group->SetCustomColor(static_cast<TColor>(0x3070E0));
     pager->SetActivePageIndex(0);
     form->Show();
     ASSERT_TRUE(PumpAppUntil([&] { return form->HandleAllocated() && IsWindowVisible(form->GetHandle()); }));

@@ -201,7 +201,7 @@ TEST_F(RibbonTest, DescriptionBuildsPagesGroupsAndTheQuickAccessToolBar) {
     EXPECT_EQ(glow->GetAppearance()->GetColorHot(), styler->GetGlowButtonAppearance()->GetColorHot());
     EXPECT_EQ(glow->GetAppearance()->GetBorderColorDown(), static_cast<TColor>(0x0045667B));
     EXPECT_EQ(glow->GetHeight(), 30);
-    EXPECT_EQ(glow->GetTop(), (script->GetAdvToolBars(1)->GetHeight() - 16 - 30) / 2);
+    EXPECT_EQ(glow->GetTop(), 2);  // the first row, under no caption
     styler->GetGlowButtonAppearance()->SetColorHot(clRed);
     EXPECT_EQ(glow->GetAppearance()->GetColorHot(), clRed);
     // The quick-access toolbar is the pager's, in the caption bar.
@@ -341,12 +341,29 @@ TEST_F(RibbonTest, ColourTonesSwitchTheRibbonToTheFlatLookAndBack) {
     EXPECT_TRUE(Pager->GetItones());
     EXPECT_TRUE(Form->GetItones()) << "the pager passes the tones to its form";
     EXPECT_EQ(page->GetAdvToolBars(0)->GetCurrentToolBarStyler(), Pager->CurrentToolBarStyler());
+    // The tones live in the pager's own appearances: the styler keeps its
+    // look for whatever else uses it.
+    EXPECT_EQ(Pager->CurrentToolBarStyler(), styler);
+    TColor stylerSelected = styler->GetTabAppearance()->GetColorSelected();
+    EXPECT_NE(stylerSelected, tones.Background.BrushColor);
+    ASSERT_NE(Pager->GetTonesTabAppearance(), nullptr);
+    EXPECT_EQ(Pager->GetTonesTabAppearance()->GetColorSelected(), tones.Background.BrushColor);
+    auto* glow = Find<TAdvGlowButton>(L"AddStepButton");
+    EXPECT_EQ(glow->GetAppearance()->GetColor(), tones.Background.BrushColor);
+    EXPECT_EQ(glow->GetAppearance()->GetColorHot(), tones.Hover.BrushColor);
+    // A group's caption band takes the tones' toolbar colour.
+    TAdvToolBar* run = page->GetAdvToolBars(0);
+    auto runBmp = RenderControl(run);
+    EXPECT_EQ(runBmp->Pixel(run->GetWidth() / 2, run->GetHeight() - 3), tones.Background.BrushColor);
     auto bmp = RenderControl(page);
     EXPECT_EQ(bmp->Pixel(page->GetWidth() - 4, page->GetHeight() / 2), tones.Background.BrushColor);
     auto pagerBmp = RenderControl(Pager);
     TRect tab = Pager->GetTabRect(0);
     EXPECT_EQ(pagerBmp->Pixel(tab.Left + tab.Width() / 2, tab.Top + 4), tones.Background.BrushColor);
-    EXPECT_EQ(pagerBmp->Pixel(2, 2), tones.Background.BrushColor);
+    // The caption bar in the tones' caption colour under a 3-pixel strip of
+    // the tab background.
+    EXPECT_EQ(pagerBmp->Pixel(2, 1), tones.Selected.BrushColor);
+    EXPECT_EQ(pagerBmp->Pixel(2, 6), tones.Background.BrushColor);
     // An empty set brings the styler's look back.
     TColorTones empty;
     MakeEmptyTones(empty);
@@ -356,6 +373,8 @@ TEST_F(RibbonTest, ColourTonesSwitchTheRibbonToTheFlatLookAndBack) {
     EXPECT_EQ(Pager->CurrentToolBarStyler(), styler);
     EXPECT_EQ(page->GetAdvToolBars(0)->GetCurrentToolBarStyler(), styler);
     EXPECT_TRUE(TonesAreEmpty(CurrentColorTones()));
+    EXPECT_EQ(styler->GetTabAppearance()->GetColorSelected(), stylerSelected);
+    EXPECT_EQ(glow->GetAppearance()->GetColor(), styler->GetGlowButtonAppearance()->GetColor());
     // Tones given to the form reach the ribbon too.
     Form->SetColorTones(tones);
     EXPECT_TRUE(Pager->GetItones());
