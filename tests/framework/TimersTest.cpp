@@ -119,8 +119,10 @@ TEST(Timer, OnTimerMayFreeItsTimer) {
     EXPECT_EQ(sink.Ticks, 1);
 }
 
-BOOL CALLBACK CountWindow(HWND, LPARAM Count) {
-    ++*reinterpret_cast<int*>(Count);
+// Counts the framework's windows only: the system may give the thread
+// windows of its own (an input method's) with its first window.
+BOOL CALLBACK CountWindow(HWND Wnd, LPARAM Count) {
+    if (GetWindowObject(Wnd)) ++*reinterpret_cast<int*>(Count);
     return TRUE;
 }
 
