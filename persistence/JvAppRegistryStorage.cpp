@@ -217,9 +217,15 @@ bool TJvAppRegistryStorage::PathIsKey(const String& Path) {
 bool TJvAppRegistryStorage::ValueExists(const String& Path) {
     String key, name;
     SplitValuePath(Path, key, name);
-    if (!key.empty() && !RegistryKeyExists(FRegHKEY, key)) return false;
-    TRegKeyHandle h(FRegHKEY, key);
-    if (!h) throw EJclRegistryError(Format(L"Unable to open key \"%s\\%s\" for read", {key, name}));
+    // One open says both whether the key is there and, if so, the value:
+    // every registry call is a round trip to the registry's server, and a
+    // restore asks this for every value it reads. The key is taken as the
+    // reads take it (a leading root name is the storage's own root).
+    TRegKeyHandle h(FRegHKEY, StripRootKeyPrefix(FRegHKEY, key));
+    if (!h) {
+        if (!key.empty()) return false;
+        throw EJclRegistryError(Format(L"Unable to open key \"%s\\%s\" for read", {key, name}));
+    }
     return RegQueryValueExW(h.Get(), name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 

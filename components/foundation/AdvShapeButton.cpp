@@ -424,10 +424,6 @@ TAdvCustomShapeButton::TAdvCustomShapeButton(TComponent* AOwner) : TCustomContro
     SetBounds(0, 0, 23, 22);
     ControlStyle = TControlStyle{csCaptureMouse, csClickEvents, csDoubleClicks};
     GetFont()->SetName(L"Tahoma");
-    FUnHotTimer = new TTimer(this);
-    FUnHotTimer->SetInterval(1);
-    FUnHotTimer->SetEnabled(false);
-    FUnHotTimer->SetOnTimer(TNotifyEvent(this, &TAdvCustomShapeButton::UnHotTimerTick));
     FOfficeHint = new TAdvHintInfo();
     SetShowHint(false);
     if (!FIsAeroVista) {
@@ -440,10 +436,26 @@ TAdvCustomShapeButton::TAdvCustomShapeButton(TComponent* AOwner) : TCustomContro
         FRefGlowButton->SetTabStop(false);
         FRefGlowButton->SetTransparent(true);
     }
-    FShowMenuTimer = new TTimer(this);
-    FShowMenuTimer->SetInterval(100);
-    FShowMenuTimer->SetEnabled(false);
-    FShowMenuTimer->SetOnTimer(TNotifyEvent(this, &TAdvCustomShapeButton::ShowMenuTimerTick));
+}
+
+TTimer* TAdvCustomShapeButton::UnHotTimer() {
+    if (!FUnHotTimer) {
+        FUnHotTimer = new TTimer(this);
+        FUnHotTimer->SetEnabled(false);
+        FUnHotTimer->SetInterval(1);
+        FUnHotTimer->SetOnTimer(TNotifyEvent(this, &TAdvCustomShapeButton::UnHotTimerTick));
+    }
+    return FUnHotTimer;
+}
+
+TTimer* TAdvCustomShapeButton::ShowMenuTimer() {
+    if (!FShowMenuTimer) {
+        FShowMenuTimer = new TTimer(this);
+        FShowMenuTimer->SetEnabled(false);
+        FShowMenuTimer->SetInterval(100);
+        FShowMenuTimer->SetOnTimer(TNotifyEvent(this, &TAdvCustomShapeButton::ShowMenuTimerTick));
+    }
+    return FShowMenuTimer;
 }
 
 TAdvCustomShapeButton::~TAdvCustomShapeButton() {
@@ -1034,7 +1046,7 @@ void TAdvCustomShapeButton::UnHotTimerTick(TObject*) {
     GetCursorPos(&p);
     TPoint c = ScreenToClient(TPoint(p.x, p.y));
     if (c.X < 0 || c.Y < 0 || c.X >= FWidth || c.Y >= FHeight) {
-        FUnHotTimer->SetEnabled(false);
+        UnHotTimer()->SetEnabled(false);
         FMouseInControl = false;
         FHot = false;
         if (GetEnabled()) Invalidate();
@@ -1115,14 +1127,14 @@ void TAdvCustomShapeButton::Click() {
         bool tipVisible = FShortCutHint && FShortCutHint->HandleAllocated() &&
                           IsWindowVisible(FShortCutHint->GetHandle());
         FDoShowMenuHint = tipVisible && !internal;
-        FShowMenuTimer->SetEnabled(true);
+        ShowMenuTimer()->SetEnabled(true);
         FMenuBeingShown = true;
         Invalidate();
     }
 }
 
 void TAdvCustomShapeButton::ShowMenuTimerTick(TObject*) {
-    FShowMenuTimer->SetEnabled(false);
+    ShowMenuTimer()->SetEnabled(false);
     ShowMenuOrFrame();
 }
 
@@ -1299,7 +1311,7 @@ void TAdvCustomShapeButton::WndProc(TMessage& Message) {
             Repaint();
             if (IAdvShapeButtonHost* host = Host()) host->ShapeButtonRefreshed();
         }
-        FUnHotTimer->SetEnabled(true);
+        UnHotTimer()->SetEnabled(true);
         if (OnMouseEnter) OnMouseEnter(this);
         return;
     }
@@ -1307,7 +1319,7 @@ void TAdvCustomShapeButton::WndProc(TMessage& Message) {
         TFreeGuard guard(this);
         TCustomControl::WndProc(Message);
         if (guard.Freed() || ComponentState().Contains(csDesigning)) return;
-        FUnHotTimer->SetEnabled(false);
+        if (FUnHotTimer) FUnHotTimer->SetEnabled(false);
         FMouseInControl = false;
         FHot = false;
         if (GetEnabled()) {

@@ -221,7 +221,8 @@ public:
     bool GetMetro() const { return FItones; }
     bool GetMenuBeingShown() const { return FMenuBeingShown; }
     bool GetInternalClick() const { return FInternalClick; }
-    TTimer* GetShowMenuTimer() const { return FShowMenuTimer; }
+    // Made on first use, like the hover timer: most buttons never need them.
+    TTimer* GetShowMenuTimer() { return ShowMenuTimer(); }
     TShortCutHintWindow* GetShortCutHintWindow() const { return FShortCutHint; }
     bool GetMouseInControl() const { return FMouseInControl; }
 
@@ -243,6 +244,8 @@ private:
     void PaintParentBackground(HDC DC);
     void UpdateExclusive();
     void UpdateTracking();
+    TTimer* UnHotTimer();
+    TTimer* ShowMenuTimer();
     void UnHotTimerTick(TObject*);
     void ShowMenuTimerTick(TObject*);
     void ShowMenuOrFrame();
@@ -280,7 +283,7 @@ private:
     bool FMouseDownInControl = false;
     bool FGrouped = true;
     bool FDragging = false;
-    TTimer* FUnHotTimer;
+    TTimer* FUnHotTimer = nullptr;
     bool FInitialDown = false;
     bool FHasInitialDown = false;
     TAdvHintInfo* FOfficeHint;
@@ -297,7 +300,7 @@ private:
     bool FIsAeroVista = false;
     bool FRef = false;
     TAdvGlowButton* FRefGlowButton = nullptr;
-    TTimer* FShowMenuTimer;
+    TTimer* FShowMenuTimer = nullptr;
     bool FCanShowMenu = false;
     bool FMenuBeingShown = false;
     bool FDoShowMenuHint = false;

@@ -1,6 +1,103 @@
 #include "Timers.h"
 
+#include <memory>
+#include <unordered_map>
+
 #include "SysUtils.h"
+
+// ---------------------------------------------------------------------------
+// TTimerWindow: the hidden window that carries the timers of one thread
+
+class TTimerWindow {
+public:
+    HWND Wnd = nullptr;
+
+    // The window of the calling thread, made when the thread has none, with
+    // Timer added under a new id (returned in Id).
+    static TTimerWindow* Attach(TTimer* Timer, UINT_PTR& Id);
+    // Takes Timer off its window; the window goes with its last timer.
+    // Allowed from inside the window's own dispatch (OnTimer freeing its
+    // timer).
+    void Detach(TTimer* Timer);
+
+private:
+    explicit TTimerWindow(DWORD ThreadId) : FThreadId(ThreadId) {}
+    void WndProc(TMessage& Message);
+
+    DWORD FThreadId;
+    std::unordered_map<UINT_PTR, TTimer*> FTimers;
+};
+
+namespace {
+
+// The windows by thread, and the ids handed out so far, under one lock
+// (a timer may be freed on another thread than its own).
+SRWLOCK TimerWindowsLock = SRWLOCK_INIT;
+std::unordered_map<DWORD, TTimerWindow*>* TimerWindows = nullptr;
+UINT_PTR LastTimerId = 0;
+
+class TTimerWindowsLock {
+public:
+    TTimerWindowsLock() { AcquireSRWLockExclusive(&TimerWindowsLock); }
+    ~TTimerWindowsLock() { ReleaseSRWLockExclusive(&TimerWindowsLock); }
+    TTimerWindowsLock(const TTimerWindowsLock&) = delete;
+    TTimerWindowsLock& operator=(const TTimerWindowsLock&) = delete;
+};
+
+}  // namespace
+
+TTimerWindow* TTimerWindow::Attach(TTimer* Timer, UINT_PTR& Id) {
+    DWORD thread = GetCurrentThreadId();
+    TTimerWindow* window = nullptr;
+    {
+        TTimerWindowsLock lock;
+        if (!TimerWindows) TimerWindows = new std::unordered_map<DWORD, TTimerWindow*>();
+        auto found = TimerWindows->find(thread);
+        if (found != TimerWindows->end()) window = found->second;
+    }
+    if (!window) {
+        // Made outside the lock: only this thread makes its own window.
+        std::unique_ptr<TTimerWindow> made(new TTimerWindow(thread));
+        made->Wnd = AllocateHWnd(TWndMethod(made.get(), &TTimerWindow::WndProc));
+        window = made.release();
+        TTimerWindowsLock lock;
+        (*TimerWindows)[thread] = window;
+    }
+    TTimerWindowsLock lock;
+    // Ids are never used again, so a tick queued for a freed timer finds
+    // no timer rather than another one.
+    if (++LastTimerId == 0) ++LastTimerId;
+    Id = LastTimerId;
+    window->FTimers[Id] = Timer;
+    return window;
+}
+
+void TTimerWindow::Detach(TTimer* Timer) {
+    {
+        TTimerWindowsLock lock;
+        FTimers.erase(Timer->FId);
+        if (!FTimers.empty()) return;
+        TimerWindows->erase(FThreadId);
+    }
+    DeallocateHWnd(Wnd);
+    delete this;
+}
+
+void TTimerWindow::WndProc(TMessage& Message) {
+    if (Message.Msg != WM_TIMER) {
+        Message.Result = DefWindowProcW(Wnd, Message.Msg, Message.WParam, Message.LParam);
+        return;
+    }
+    TTimer* timer = nullptr;
+    {
+        TTimerWindowsLock lock;
+        auto found = FTimers.find(static_cast<UINT_PTR>(Message.WParam));
+        if (found != FTimers.end()) timer = found->second;
+    }
+    // The tick may free the timer and with it this window: nothing of
+    // either is touched after it.
+    if (timer) timer->Tick();
+}
 
 // ---------------------------------------------------------------------------
 // TTimer
@@ -12,14 +109,12 @@ T_PUBLISHED(TTimer) {
     P.Prop(L"OnTimer", &C::GetOnTimer, &C::SetOnTimer);
 }
 
-TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {
-    FWindow = AllocateHWnd(TWndMethod(this, &TTimer::WndProc));
-}
+TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {}
 
 TTimer::~TTimer() {
-    FEnabled = false;
-    UpdateTimer();
-    DeallocateHWnd(FWindow);
+    if (!FWindow) return;
+    KillTimer(FWindow->Wnd, FId);
+    FWindow->Detach(this);
 }
 
 void TTimer::SetEnabled(bool Value) {
@@ -40,20 +135,14 @@ void TTimer::SetOnTimer(const TNotifyEvent& Value) {
 }
 
 void TTimer::UpdateTimer() {
-    KillTimer(FWindow, 1);
-    if (FInterval != 0 && FEnabled && Assigned(FOnTimer))
-        if (!SetTimer(FWindow, 1, FInterval, nullptr)) throw EOutOfResources(L"Not enough timers available");
+    if (FWindow) KillTimer(FWindow->Wnd, FId);
+    if (FInterval == 0 || !FEnabled || !Assigned(FOnTimer)) return;
+    if (!FWindow) FWindow = TTimerWindow::Attach(this, FId);
+    if (!SetTimer(FWindow->Wnd, FId, FInterval, nullptr)) throw EOutOfResources(L"Not enough timers available");
 }
 
 void TTimer::Timer() {
     if (Assigned(FOnTimer)) FOnTimer(this);
-}
-
-void TTimer::WndProc(TMessage& Message) {
-    if (Message.Msg == WM_TIMER)
-        Tick();
-    else
-        Message.Result = DefWindowProcW(FWindow, Message.Msg, Message.WParam, Message.LParam);
 }
 
 void TTimer::Tick() {

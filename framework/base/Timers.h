@@ -1,5 +1,8 @@
-// Timers on the message loop of the thread that creates them, carried by
-// hidden utility windows (AllocateHWnd, WindowObjects.h).
+// Timers on the message loop of the thread that creates them. All the timers
+// of a thread share one hidden utility window (AllocateHWnd,
+// WindowObjects.h), each under an id of its own: a window costs milliseconds
+// to make, and a form may hold many timers that seldom run. The window is
+// made when the thread's first timer starts and goes with its last timer.
 #pragma once
 
 #include <windows.h>
@@ -7,6 +10,8 @@
 #include "Classes.h"
 #include "Messages.h"
 #include "WindowObjects.h"
+
+class TTimerWindow;
 
 // Fires OnTimer every Interval milliseconds on the message loop of the thread
 // that created it, while Enabled, Interval is not 0 and OnTimer is assigned.
@@ -35,11 +40,14 @@ protected:
     virtual void Timer();
 
 private:
+    friend class TTimerWindow;
     void UpdateTimer();
-    void WndProc(TMessage& Message);
     void Tick();
 
-    HWND FWindow = nullptr;
+    // The shared window of this timer's thread, once the timer has started;
+    // FId is the timer's id on it, never used again by another timer.
+    TTimerWindow* FWindow = nullptr;
+    UINT_PTR FId = 0;
     bool FEnabled = true;
     uint32_t FInterval = 1000;
     TNotifyEvent FOnTimer;

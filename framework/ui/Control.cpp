@@ -619,7 +619,8 @@ void TControl::SetPopupMenu(TPopupMenu* Value) {
 // Painting -----------------------------------------------------------------------
 
 void TControl::InvalidateControl(bool IsVisible, bool IsOpaque) {
-    if (!IsVisible || !FParent || !FParent->HandleAllocated()) return;
+    // A parent that is not showing paints itself whole when it shows.
+    if (!IsVisible || !FParent || !FParent->HandleAllocated() || !IsWindowVisible(FParent->FHandle)) return;
     RECT r = GetBoundsRect();
     InvalidateRect(FParent->FHandle, &r,
                    !(IsOpaque || ControlStyle.Contains(csOpaque) || FParent->ControlStyle.Contains(csOpaque)));

@@ -1465,6 +1465,11 @@ void TWinControl::Invalidate() { Perform(CM_INVALIDATE, 0, 0); }
 void TWinControl::CMInvalidate(TMessage& Message) {
     if (!FHandle) return;
     if (Message.WParam == 0) {
+        // A window that is not showing has nothing to repaint: showing it
+        // paints it whole. Forms change their controls' looks many times
+        // while they are read, before they show, and each invalidation is a
+        // call to the window server.
+        if (!IsWindowVisible(FHandle)) return;
         InvalidateRect(FHandle, nullptr, !ControlStyle.Contains(csOpaque));
         // Children that show this control's look behind them change with it.
         for (TWinControl* w : FWinControls)

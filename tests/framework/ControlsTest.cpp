@@ -61,8 +61,11 @@ public:
     }
     using TWinControl::SelectNext;
 
+    int Paints = 0;
+
 protected:
     void Paint() override {
+        ++Paints;
         FCanvas->GetBrush()->SetColor(PaintColor);
         FCanvas->FillRect(GetClientRect());
     }
@@ -88,8 +91,11 @@ public:
         TGraphicControl::WndProc(Message);
     }
 
+    int Paints = 0;
+
 protected:
     void Paint() override {
+        ++Paints;
         FCanvas->GetBrush()->SetColor(PaintColor);
         FCanvas->FillRect(GetClientRect());
     }
@@ -327,6 +333,33 @@ TEST_F(ControlsTest, ShowingFollowsTheParentsAndIsAnnouncedInOrder) {
     EXPECT_TRUE(child->GetShowing());
     EXPECT_TRUE(IsWindowVisible(child->GetHandle()));
     EXPECT_EQ(std::vector<String>({L"P:visible", L"C:showing1", L"P:showing1"}), Log);
+}
+
+// Invalidating a control that is not showing asks nothing of the system
+// (showing paints it whole); once it shows, invalidating repaints it again.
+TEST_F(ControlsTest, WhatChangesWhileHiddenIsPaintedWhenItShows) {
+    Host f;
+    auto* panel = Make<TProbeControl>(f.Form, f.Form, L"P", 0, 0, 100, 100);
+    auto* g = Make<TProbeGraphic>(f.Form, panel, L"G", 10, 10, 20, 20);
+    panel->SetVisible(false);
+    panel->GetHandle();
+    PumpPending();
+    panel->Paints = g->Paints = 0;
+    panel->Invalidate();
+    g->Invalidate();
+    PumpPending();
+    EXPECT_EQ(panel->Paints, 0);
+    EXPECT_EQ(g->Paints, 0);
+
+    panel->SetVisible(true);
+    EXPECT_TRUE(PumpUntil([&] { return panel->Paints > 0 && g->Paints > 0; }));
+
+    int panelPaints = panel->Paints, graphicPaints = g->Paints;
+    panel->Invalidate();
+    EXPECT_TRUE(PumpUntil([&] { return panel->Paints > panelPaints; }));
+    graphicPaints = g->Paints;
+    g->Invalidate();
+    EXPECT_TRUE(PumpUntil([&] { return g->Paints > graphicPaints; }));
 }
 
 TEST_F(ControlsTest, EveryPaintPathPaintsTheControlAndItsGraphicChildren) {

@@ -119,6 +119,52 @@ TEST(Timer, OnTimerMayFreeItsTimer) {
     EXPECT_EQ(sink.Ticks, 1);
 }
 
+// Counts the framework's windows only: the system may give the thread
+// windows of its own (an input method's) with its first window.
+BOOL CALLBACK CountWindow(HWND Wnd, LPARAM Count) {
+    if (GetWindowObject(Wnd)) ++*reinterpret_cast<int*>(Count);
+    return TRUE;
+}
+
+int ThreadWindowCount() {
+    int count = 0;
+    EnumThreadWindows(GetCurrentThreadId(), CountWindow, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+TEST(Timer, TheTimersOfAThreadShareOneWindowMadeWhenOneStarts) {
+    int before = ThreadWindowCount();
+    TTimerSink first, second;
+    auto* a = new TTimer(nullptr);
+    auto* b = new TTimer(nullptr);
+    auto* idle = new TTimer(nullptr);
+    EXPECT_EQ(ThreadWindowCount(), before);  // none has started
+    a->SetInterval(10);
+    a->SetOnTimer(MakeEvent(&first, &TTimerSink::Count));
+    b->SetInterval(15);
+    b->SetOnTimer(MakeEvent(&second, &TTimerSink::Count));
+    EXPECT_EQ(ThreadWindowCount(), before + 1);
+    // Each hears its own ticks.
+    ASSERT_TRUE(PumpUntil([&] { return first.Ticks >= 2 && second.Ticks >= 2; }));
+    EXPECT_EQ(first.LastSender, a);
+    EXPECT_EQ(second.LastSender, b);
+
+    delete a;  // the other one goes on
+    int ticks = second.Ticks;
+    EXPECT_TRUE(PumpUntil([&] { return second.Ticks >= ticks + 2; }));
+    delete idle;
+    EXPECT_EQ(ThreadWindowCount(), before + 1);
+    delete b;  // the last one that ran takes the window with it
+    EXPECT_EQ(ThreadWindowCount(), before);
+
+    // A new timer after that makes a new window, and its ticks reach it.
+    TTimerSink third;
+    TTimer c(nullptr);
+    c.SetInterval(10);
+    c.SetOnTimer(MakeEvent(&third, &TTimerSink::Count));
+    EXPECT_TRUE(PumpUntil([&] { return third.Ticks >= 1; }));
+}
+
 TEST(Timer, ExceptionsInOnTimerGoToTheApplication) {
     ASSERT_TRUE(Application);
     TTimerSink sink;
