@@ -1039,12 +1039,16 @@ void TAdvOfficePager::FloatingWindowClose(TObject*, TCloseAction& Action) {
     Action = caHide;
     TAdvOfficePager* source = FClonedOfPager;
     if (!source) return;
+    TFreeGuard self(this), sourceGuard(source);
     while (GetAdvPageCount() > 0) {
         TAdvOfficePage* page = PageAt(0);
         RemoveAdvPage(page);
         page->FFloating = false;
         source->AddAdvPage(page);
-        if (source->OnTabDock) source->OnTabDock(source, page);
+        if (source->OnTabDock) {
+            source->OnTabDock(source, page);
+            if (self.Freed() || sourceGuard.Freed()) return;
+        }
     }
     if (source->FFloatingWindow == GetParent()) source->FFloatingWindow = nullptr;
 }

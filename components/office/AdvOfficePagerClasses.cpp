@@ -393,16 +393,18 @@ void TAdvPagerButton::WndProc(TMessage& Message) {
     bool designing = ComponentState().Contains(csDesigning);
     switch (Message.Msg) {
     case CM_MOUSEENTER: {
+        TFreeGuard guard(this);
         TGraphicControl::WndProc(Message);
-        if (designing || FMouseEnter) return;
+        if (guard.Freed() || designing || FMouseEnter) return;
         FMouseEnter = true;
         if (GetEnabled()) Invalidate();
         if (OnMouseEnter) OnMouseEnter(this);
         return;
     }
     case CM_MOUSELEAVE: {
+        TFreeGuard guard(this);
         TGraphicControl::WndProc(Message);
-        if (designing || !FMouseEnter) return;
+        if (guard.Freed() || designing || !FMouseEnter) return;
         FMouseEnter = false;
         if (GetEnabled()) Invalidate();
         if (OnMouseLeave) OnMouseLeave(this);
@@ -413,7 +415,9 @@ void TAdvPagerButton::WndProc(TMessage& Message) {
 }
 
 void TAdvPagerButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TFreeGuard guard(this);
     TGraphicControl::MouseDown(Button, Shift, X, Y);
+    if (guard.Freed()) return;
     if (Button == mbLeft && GetEnabled() && !ComponentState().Contains(csDesigning)) {
         FMouseDown = true;
         Invalidate();
@@ -421,8 +425,9 @@ void TAdvPagerButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
 }
 
 void TAdvPagerButton::MouseMove(TShiftState Shift, int X, int Y) {
+    TFreeGuard guard(this);
     TGraphicControl::MouseMove(Shift, X, Y);
-    if (ComponentState().Contains(csDesigning)) return;
+    if (guard.Freed() || ComponentState().Contains(csDesigning)) return;
     bool inside = X >= 0 && Y >= 0 && X < GetWidth() && Y < GetHeight();
     if (inside != FMouseEnter) {
         FMouseEnter = inside;
@@ -431,8 +436,9 @@ void TAdvPagerButton::MouseMove(TShiftState Shift, int X, int Y) {
 }
 
 void TAdvPagerButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TFreeGuard guard(this);
     TGraphicControl::MouseUp(Button, Shift, X, Y);
-    if (ComponentState().Contains(csDesigning)) return;
+    if (guard.Freed() || ComponentState().Contains(csDesigning)) return;
     Invalidate();
     FMouseDown = false;
     if (GetEnabled() && FMouseEnter) Click();

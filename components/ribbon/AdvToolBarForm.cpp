@@ -619,7 +619,11 @@ void TCaptionLayer::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
 }
 
 void TCaptionLayer::MouseMove(TShiftState Shift, int X, int Y) {
-    TCustomControl::MouseMove(Shift, X, Y);
+    {
+        TFreeGuard guard(this);
+        TCustomControl::MouseMove(Shift, X, Y);
+        if (guard.Freed()) return;
+    }
     TCustomForm* form = GetParentForm(this);
     if (!form || form->GetWindowState() == wsMaximized) return;
     TFormBorderStyle bs = form->GetBorderStyle();

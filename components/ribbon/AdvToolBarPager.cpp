@@ -1652,7 +1652,11 @@ void TAdvToolBarPager::WndProc(TMessage& Message) {
 }
 
 void TAdvToolBarPager::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    TCustomControl::MouseDown(Button, Shift, X, Y);
+    {
+        TFreeGuard guard(this);
+        TCustomControl::MouseDown(Button, Shift, X, Y);
+        if (guard.Freed()) return;
+    }
     FDownPageIndex = -1;
     FLastMouseDown = TPoint(X, Y);
     TRect cr = GetCaptionRect();
@@ -1726,7 +1730,11 @@ void TAdvToolBarPager::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
 }
 
 void TAdvToolBarPager::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    TCustomControl::MouseUp(Button, Shift, X, Y);
+    {
+        TFreeGuard guard(this);
+        TCustomControl::MouseUp(Button, Shift, X, Y);
+        if (guard.Freed()) return;
+    }
     if (FDownPageIndex >= 0) {
         FDownPageIndex = -1;
         InvalidateTab(-1);
@@ -1821,7 +1829,11 @@ void TAdvToolBarPager::DblClick() {
 }
 
 void TAdvToolBarPager::MouseMove(TShiftState Shift, int X, int Y) {
-    TCustomControl::MouseMove(Shift, X, Y);
+    {
+        TFreeGuard guard(this);
+        TCustomControl::MouseMove(Shift, X, Y);
+        if (guard.Freed()) return;
+    }
     if (ComponentState().Contains(csDesigning)) return;
     if (FHotPageIndex >= GetAdvPageCount()) FHotPageIndex = -1;
     // The drawn scroll arrows follow the pointer.

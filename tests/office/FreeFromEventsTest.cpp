@@ -1,0 +1,321 @@
+// Every office control may be freed by a handler of one of its own events (a
+// tab click closing the window, a panel's close button rebuilding the form):
+// the control's dispatch must touch nothing of itself afterwards. Each row
+// frees one control from one event; the handler then fills the freed memory
+// with garbage (new blocks of the same size, which the heap hands out from
+// what was just freed), so a dispatch that goes on using the object calls
+// through garbage and crashes instead of passing by luck. After the free the
+// form goes on getting messages.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "AdvOfficePager.h"
+#include "AdvOfficeStatusBar.h"
+#include "AdvPanel.h"
+#include "OfficeClasses.h"
+#include "WindowTest.h"
+
+using namespace testsupport;
+
+namespace {
+
+class TFreeingHandler : public TObject {
+public:
+    ~TFreeingHandler() override {
+        for (char* block : FScribbles) delete[] block;
+    }
+    int Calls = 0;
+    size_t Size = 0;
+
+    void Notify(TObject* Sender) { FreeAndScribble(Sender); }
+    void Mouse(TObject* Sender, TMouseButton, TShiftState, int, int) { FreeAndScribble(Sender); }
+    void Index(TObject* Sender, int) { FreeAndScribble(Sender); }
+    void Changing(TObject* Sender, int, int, bool&) { FreeAndScribble(Sender); }
+    void Closing(TObject* Sender, int, bool&) { FreeAndScribble(Sender); }
+
+private:
+    void FreeAndScribble(TObject* Sender) {
+        if (++Calls > 1) return;  // a second event of a freed control would be a fault of its own
+        delete Sender;
+        for (int i = 0; i < 16 && Size; ++i) {
+            char* block = new char[Size];
+            std::memset(block, 0xA5, Size);
+            FScribbles.push_back(block);
+        }
+    }
+    std::vector<char*> FScribbles;
+};
+
+struct FreeCase {
+    const char* Name;
+    std::function<TControl*(TForm* Form, TFreeingHandler& Handler)> Make;
+    std::function<void(TForm* Form, TControl* Control)> Drive;
+};
+
+template <class T>
+T* Place(TForm* Form, TFreeingHandler& Handler, int Width, int Height) {
+    auto* c = new T(Form);
+    c->AfterConstruction();
+    c->SetName(L"FreeMe");
+    c->SetParent(Form);
+    c->SetBounds(10, 10, Width, Height);
+    Handler.Size = sizeof(T);
+    return c;
+}
+
+bool Gone(TForm* Form) { return !Form->FindComponent(L"FreeMe"); }
+
+// Move, press and release at (X, Y) of a windowed control; what comes after
+// the free goes to the form.
+void ClickAt(TForm* Form, TWinControl* Control, int X, int Y, UINT Down = WM_LBUTTONDOWN,
+             UINT Up = WM_LBUTTONUP, WPARAM Keys = MK_LBUTTON) {
+    SendMouse(Control, WM_MOUSEMOVE, X, Y);
+    if (Gone(Form)) return;
+    SendMouse(Control, Down, X, Y, Keys);
+    SendMouse(Gone(Form) ? static_cast<TWinControl*>(Form) : Control, Up, X, Y);
+}
+
+TPoint Centre(const TRect& R) { return TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2); }
+
+TAdvOfficePager* MakePager(TForm* F, TFreeingHandler& H) {
+    auto* p = Place<TAdvOfficePager>(F, H, 400, 150);
+    p->SetGlow(false);
+    p->GetTabSettings()->SetWidth(100);
+    for (const wchar_t* caption : {L"Alpha", L"Beta", L"Gamma"}) p->AddAdvPage(caption);
+    p->SetActivePageIndex(0);
+    return p;
+}
+
+void ClickTab(TForm* F, TControl* C, int Index, UINT Down = WM_LBUTTONDOWN, UINT Up = WM_LBUTTONUP,
+              WPARAM Keys = MK_LBUTTON) {
+    auto* p = static_cast<TAdvOfficePager*>(C);
+    TPoint t = Centre(p->GetTabRect(Index));
+    ClickAt(F, p, t.X, t.Y, Down, Up, Keys);
+}
+
+TAdvOfficeStatusBar* MakeBar(TForm* F, TFreeingHandler& H) {
+    auto* b = Place<TAdvOfficeStatusBar>(F, H, 400, 20);
+    for (int w : {100, 100, 100}) b->GetPanels()->Add()->SetWidth(w);
+    return b;
+}
+
+TCustomAdvPanel* MakePanel(TForm* F, TFreeingHandler& H) {
+    auto* p = Place<TAdvPanel>(F, H, 200, 120);
+    p->SetCollapsDelay(0);
+    p->GetPanelCaption()->SetVisible(true);
+    p->GetPanelCaption()->SetCloseButton(true);
+    p->GetPanelCaption()->SetMinMaxButton(true);
+    return p;
+}
+
+std::vector<FreeCase> Cases() {
+    return {
+        {"OfficePagerOnTabClick",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->OnTabClick = TTabClickEvent(&H, &TFreeingHandler::Index);
+             return p;
+         },
+         [](TForm* F, TControl* C) { ClickTab(F, C, 1); }},
+        {"OfficePagerOnTabRightClick",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->OnTabRightClick = TTabClickEvent(&H, &TFreeingHandler::Index);
+             return p;
+         },
+         [](TForm* F, TControl* C) { ClickTab(F, C, 1, WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON); }},
+        {"OfficePagerOnChanging",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->OnChanging = TTabChangingEvent(&H, &TFreeingHandler::Changing);
+             return p;
+         },
+         [](TForm* F, TControl* C) { ClickTab(F, C, 1); }},
+        {"OfficePagerOnChange",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->OnChange = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return p;
+         },
+         [](TForm* F, TControl* C) { ClickTab(F, C, 1); }},
+        {"OfficePagerOnChangeByKey",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->OnChange = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return p;
+         },
+         [](TForm*, TControl* C) {
+             SendMessageW(static_cast<TWinControl*>(C)->GetHandle(), WM_KEYDOWN, VK_RIGHT, 1);
+         }},
+        {"OfficePagerOnTabDblClick",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->OnTabDblClick = TTabClickEvent(&H, &TFreeingHandler::Index);
+             return p;
+         },
+         [](TForm* F, TControl* C) {
+             ClickTab(F, C, 0);
+             if (!Gone(F)) ClickTab(F, C, 0, WM_LBUTTONDBLCLK);
+         }},
+        {"OfficePagerOnTabMouseEnter",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->OnTabMouseEnter = TTabClickEvent(&H, &TFreeingHandler::Index);
+             return p;
+         },
+         [](TForm* F, TControl* C) { ClickTab(F, C, 2); }},
+        {"OfficePagerOnMouseUp",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->OnMouseUp = TMouseEvent(&H, &TFreeingHandler::Mouse);
+             return p;
+         },
+         [](TForm* F, TControl* C) { ClickTab(F, C, 1); }},
+        {"OfficePagerOnClosePage",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->OnClosePage = TOnClosePage(&H, &TFreeingHandler::Closing);
+             return p;
+         },
+         [](TForm*, TControl* C) { static_cast<TAdvOfficePager*>(C)->CloseActivePage(); }},
+        {"OfficePagerOnClosedPage",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->OnClosedPage = TOnClosedPage(&H, &TFreeingHandler::Index);
+             return p;
+         },
+         [](TForm*, TControl* C) { static_cast<TAdvOfficePager*>(C)->CloseActivePage(); }},
+        {"StatusBarOnPanelClick",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = MakeBar(F, H);
+             b->OnPanelClick = TPanelClick(&H, &TFreeingHandler::Index);
+             return b;
+         },
+         [](TForm* F, TControl* C) { ClickAt(F, static_cast<TWinControl*>(C), 150, 9); }},
+        {"StatusBarOnPanelRightClick",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = MakeBar(F, H);
+             b->OnPanelRightClick = TPanelClick(&H, &TFreeingHandler::Index);
+             return b;
+         },
+         [](TForm* F, TControl* C) {
+             ClickAt(F, static_cast<TWinControl*>(C), 150, 9, WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON);
+         }},
+        {"StatusBarOnPanelDblClick",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = MakeBar(F, H);
+             b->OnPanelDblClick = TPanelClick(&H, &TFreeingHandler::Index);
+             return b;
+         },
+         [](TForm* F, TControl* C) { ClickAt(F, static_cast<TWinControl*>(C), 150, 9, WM_LBUTTONDBLCLK); }},
+        {"StatusBarOnMouseUp",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = MakeBar(F, H);
+             b->OnMouseUp = TMouseEvent(&H, &TFreeingHandler::Mouse);
+             return b;
+         },
+         [](TForm* F, TControl* C) { ClickAt(F, static_cast<TWinControl*>(C), 150, 9); }},
+        {"PanelOnClose",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePanel(F, H);
+             p->OnClose = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return p;
+         },
+         [](TForm* F, TControl* C) {
+             auto* p = static_cast<TCustomAdvPanel*>(C);
+             TPoint t = Centre(p->CloseButtonRect());
+             ClickAt(F, p, t.X, t.Y);
+         }},
+        {"PanelOnMinimize",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePanel(F, H);
+             p->OnMinimize = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return p;
+         },
+         [](TForm* F, TControl* C) {
+             auto* p = static_cast<TCustomAdvPanel*>(C);
+             TPoint t = Centre(p->MinMaxClickRect());
+             ClickAt(F, p, t.X, t.Y);
+         }},
+        {"PanelOnEndCollapsExpand",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePanel(F, H);
+             p->OnEndCollapsExpand = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return p;
+         },
+         [](TForm* F, TControl* C) {
+             auto* p = static_cast<TCustomAdvPanel*>(C);
+             TPoint t = Centre(p->MinMaxClickRect());
+             ClickAt(F, p, t.X, t.Y);
+         }},
+        {"PanelOnCaptionClick",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePanel(F, H);
+             p->OnCaptionClick = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return p;
+         },
+         [](TForm* F, TControl* C) { ClickAt(F, static_cast<TWinControl*>(C), 30, 8); }},
+        {"PanelOnCaptionDblClick",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePanel(F, H);
+             p->OnCaptionDBlClick = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return p;
+         },
+         [](TForm* F, TControl* C) { ClickAt(F, static_cast<TWinControl*>(C), 30, 8, WM_LBUTTONDBLCLK); }},
+        {"PanelOnMouseUp",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePanel(F, H);
+             p->OnMouseUp = TMouseEvent(&H, &TFreeingHandler::Mouse);
+             return p;
+         },
+         [](TForm* F, TControl* C) { ClickAt(F, static_cast<TWinControl*>(C), 30, 60); }},
+        {"PagerButtonOnClick",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = Place<TAdvPagerButton>(F, H, 20, 20);
+             b->OnClick = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return b;
+         },
+         [](TForm* F, TControl*) { ClickAt(F, F, 15, 15); }},
+        {"PagerButtonOnMouseDown",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = Place<TAdvPagerButton>(F, H, 20, 20);
+             b->OnMouseDown = TMouseEvent(&H, &TFreeingHandler::Mouse);
+             return b;
+         },
+         [](TForm* F, TControl*) { ClickAt(F, F, 15, 15); }},
+        {"PagerButtonOnMouseUp",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = Place<TAdvPagerButton>(F, H, 20, 20);
+             b->OnMouseUp = TMouseEvent(&H, &TFreeingHandler::Mouse);
+             return b;
+         },
+         [](TForm* F, TControl*) { ClickAt(F, F, 15, 15); }},
+    };
+}
+
+TEST(FreeFromEvents, EachOfficeControlFreedFromEachOfItsEvents) {
+    RegisterOfficeClasses();
+    ShownForm shown(460, 220, 600, 400);
+    for (const FreeCase& row : Cases()) {
+        SCOPED_TRACE(row.Name);
+        shown.Raise();
+        TFreeingHandler handler;
+        TControl* control = row.Make(shown.Form, handler);
+        PumpPending();
+        row.Drive(shown.Form, control);
+        PumpPending();
+        EXPECT_EQ(1, handler.Calls) << row.Name;
+        EXPECT_TRUE(Gone(shown.Form)) << row.Name;
+        if (TComponent* left = shown.Form->FindComponent(L"FreeMe")) delete left;
+        // The form goes on: the pointer passes over where the control was.
+        SendMouse(shown.Form, WM_MOUSEMOVE, 40, 40);
+        SendMouse(shown.Form, WM_LBUTTONDOWN, 40, 40, MK_LBUTTON);
+        SendMouse(shown.Form, WM_LBUTTONUP, 40, 40);
+        PumpPending();
+    }
+}
+
+}  // namespace

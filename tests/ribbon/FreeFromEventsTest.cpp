@@ -1,0 +1,243 @@
+// Every ribbon control may be freed by a handler of one of its own events (a
+// tab click closing the window, a scroll button rebuilding the form):
+// the control's dispatch must touch nothing of itself afterwards. Each row
+// frees one control from one event; the handler then fills the freed memory
+// with garbage (new blocks of the same size, which the heap hands out from
+// what was just freed), so a dispatch that goes on using the object calls
+// through garbage and crashes instead of passing by luck. After the free the
+// form goes on getting messages.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "AdvScrollButtons.h"
+#include "AdvToolBarForm.h"
+#include "AdvToolBarPager.h"
+#include "RibbonClasses.h"
+#include "WindowTest.h"
+
+using namespace testsupport;
+
+namespace {
+
+class TFreeingHandler : public TObject {
+public:
+    ~TFreeingHandler() override {
+        for (char* block : FScribbles) delete[] block;
+    }
+    int Calls = 0;
+    size_t Size = 0;
+
+    void Notify(TObject* Sender) { FreeAndScribble(Sender); }
+    void Mouse(TObject* Sender, TMouseButton, TShiftState, int, int) { FreeAndScribble(Sender); }
+    void Move(TObject* Sender, TShiftState, int, int) { FreeAndScribble(Sender); }
+    void Index(TObject* Sender, int) { FreeAndScribble(Sender); }
+    void Changing(TObject* Sender, int, int, bool&) { FreeAndScribble(Sender); }
+    void Point(TObject* Sender, int, int) { FreeAndScribble(Sender); }
+
+private:
+    void FreeAndScribble(TObject* Sender) {
+        if (++Calls > 1) return;  // a second event of a freed control would be a fault of its own
+        delete Sender;
+        for (int i = 0; i < 16 && Size; ++i) {
+            char* block = new char[Size];
+            std::memset(block, 0xA5, Size);
+            FScribbles.push_back(block);
+        }
+    }
+    std::vector<char*> FScribbles;
+};
+
+struct FreeCase {
+    const char* Name;
+    std::function<TControl*(TForm* Form, TFreeingHandler& Handler)> Make;
+    std::function<void(TForm* Form, TControl* Control)> Drive;
+};
+
+template <class T>
+T* Place(TForm* Form, TFreeingHandler& Handler, int Width, int Height) {
+    auto* c = new T(Form);
+    c->AfterConstruction();
+    c->SetName(L"FreeMe");
+    c->SetParent(Form);
+    c->SetBounds(10, 10, Width, Height);
+    Handler.Size = sizeof(T);
+    return c;
+}
+
+bool Gone(TForm* Form) { return !Form->FindComponent(L"FreeMe"); }
+
+// Move, press and release at (X, Y) of a windowed control; what comes after
+// the free goes to the form.
+void ClickAt(TForm* Form, TWinControl* Control, int X, int Y, UINT Down = WM_LBUTTONDOWN,
+             UINT Up = WM_LBUTTONUP, WPARAM Keys = MK_LBUTTON) {
+    SendMouse(Control, WM_MOUSEMOVE, X, Y);
+    if (Gone(Form)) return;
+    SendMouse(Control, Down, X, Y, Keys);
+    SendMouse(Gone(Form) ? static_cast<TWinControl*>(Form) : Control, Up, X, Y);
+}
+
+TPoint Centre(const TRect& R) { return TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2); }
+
+TAdvToolBarPager* MakePager(TForm* F, TFreeingHandler& H) {
+    // Made as the form reader makes it: the tabs are measured once it is loaded.
+    auto* p = Place<TAdvToolBarPager>(F, H, 420, 150);
+    p->Loading();
+    for (const wchar_t* caption : {L"Home", L"View", L"Tools"}) p->AddAdvPage(caption);
+    p->SetActivePageIndex(0);
+    p->Loaded();
+    return p;
+}
+
+void ClickTab(TForm* F, TControl* C, int Index, UINT Down = WM_LBUTTONDOWN, UINT Up = WM_LBUTTONUP,
+              WPARAM Keys = MK_LBUTTON) {
+    auto* p = static_cast<TAdvToolBarPager*>(C);
+    TPoint t = Centre(p->GetTabRect(Index));
+    ClickAt(F, p, t.X, t.Y, Down, Up, Keys);
+}
+
+std::vector<FreeCase> Cases() {
+    return {
+        {"PagerOnTabClick",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->OnTabClick = TTabClickEvent(&H, &TFreeingHandler::Index);
+             return p;
+         },
+         [](TForm* F, TControl* C) { ClickTab(F, C, 1); }},
+        {"PagerOnChanging",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->OnChanging = TTabChangingEvent(&H, &TFreeingHandler::Changing);
+             return p;
+         },
+         [](TForm* F, TControl* C) { ClickTab(F, C, 1); }},
+        {"PagerOnChange",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->OnChange = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return p;
+         },
+         [](TForm* F, TControl* C) { ClickTab(F, C, 1); }},
+        {"PagerOnTabChanged",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->OnTabChanged = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return p;
+         },
+         [](TForm* F, TControl* C) { ClickTab(F, C, 2); }},
+        {"PagerOnTabDblClick",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->OnTabDblClick = TTabClickEvent(&H, &TFreeingHandler::Index);
+             return p;
+         },
+         [](TForm* F, TControl* C) {
+             ClickTab(F, C, 0);
+             if (!Gone(F)) ClickTab(F, C, 0, WM_LBUTTONDBLCLK);
+         }},
+        {"PagerOnMouseDown",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->OnMouseDown = TMouseEvent(&H, &TFreeingHandler::Mouse);
+             return p;
+         },
+         [](TForm* F, TControl* C) { ClickTab(F, C, 1); }},
+        {"PagerOnMouseUp",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->OnMouseUp = TMouseEvent(&H, &TFreeingHandler::Mouse);
+             return p;
+         },
+         [](TForm* F, TControl* C) { ClickTab(F, C, 1); }},
+        {"PagerOnMouseMove",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->OnMouseMove = TMouseMoveEvent(&H, &TFreeingHandler::Move);
+             return p;
+         },
+         [](TForm* F, TControl* C) { ClickTab(F, C, 2); }},
+        {"ScrollButtonOnClick",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = Place<TAdvPageScrollButton>(F, H, 20, 20);
+             b->OnClick = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return b;
+         },
+         [](TForm* F, TControl* C) { ClickAt(F, static_cast<TWinControl*>(C), 5, 5); }},
+        {"ScrollButtonOnMouseDown",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = Place<TAdvPageScrollButton>(F, H, 20, 20);
+             b->OnMouseDown = TMouseEvent(&H, &TFreeingHandler::Mouse);
+             return b;
+         },
+         [](TForm* F, TControl* C) { ClickAt(F, static_cast<TWinControl*>(C), 5, 5); }},
+        {"ScrollButtonOnMouseUp",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = Place<TAdvPageScrollButton>(F, H, 20, 20);
+             b->OnMouseUp = TMouseEvent(&H, &TFreeingHandler::Mouse);
+             return b;
+         },
+         [](TForm* F, TControl* C) { ClickAt(F, static_cast<TWinControl*>(C), 5, 5); }},
+        {"VistaButtonOnClick",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = Place<TAdvVistaButton>(F, H, 20, 20);
+             b->OnClick = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return b;
+         },
+         [](TForm* F, TControl*) { ClickAt(F, F, 15, 15); }},
+        {"VistaButtonOnMouseUp",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = Place<TAdvVistaButton>(F, H, 20, 20);
+             b->OnMouseUp = TMouseEvent(&H, &TFreeingHandler::Mouse);
+             return b;
+         },
+         [](TForm* F, TControl*) { ClickAt(F, F, 15, 15); }},
+        {"CaptionLayerOnDoubleClick",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* l = Place<TCaptionLayer>(F, H, 200, 24);
+             l->OnDoubleClick = TCaptionLayerDoubleClick(&H, &TFreeingHandler::Point);
+             return l;
+         },
+         [](TForm* F, TControl* C) { ClickAt(F, static_cast<TWinControl*>(C), 50, 12, WM_LBUTTONDBLCLK); }},
+        {"CaptionLayerOnMouseMove",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* l = Place<TCaptionLayer>(F, H, 200, 24);
+             l->OnMouseMove = TMouseMoveEvent(&H, &TFreeingHandler::Move);
+             return l;
+         },
+         [](TForm* F, TControl* C) { ClickAt(F, static_cast<TWinControl*>(C), 50, 12); }},
+        {"CaptionLayerOnMouseUp",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* l = Place<TCaptionLayer>(F, H, 200, 24);
+             l->OnMouseUp = TMouseEvent(&H, &TFreeingHandler::Mouse);
+             return l;
+         },
+         [](TForm* F, TControl* C) { ClickAt(F, static_cast<TWinControl*>(C), 50, 12); }},
+    };
+}
+
+TEST(FreeFromEvents, EachRibbonControlFreedFromEachOfItsEvents) {
+    RegisterRibbonClasses();
+    ShownForm shown(460, 220, 600, 400);
+    for (const FreeCase& row : Cases()) {
+        SCOPED_TRACE(row.Name);
+        shown.Raise();
+        TFreeingHandler handler;
+        TControl* control = row.Make(shown.Form, handler);
+        PumpPending();
+        row.Drive(shown.Form, control);
+        PumpPending();
+        EXPECT_EQ(1, handler.Calls) << row.Name;
+        EXPECT_TRUE(Gone(shown.Form)) << row.Name;
+        if (TComponent* left = shown.Form->FindComponent(L"FreeMe")) delete left;
+        // The form goes on: the pointer passes over where the control was.
+        SendMouse(shown.Form, WM_MOUSEMOVE, 40, 40);
+        SendMouse(shown.Form, WM_LBUTTONDOWN, 40, 40, MK_LBUTTON);
+        SendMouse(shown.Form, WM_LBUTTONUP, 40, 40);
+        PumpPending();
+    }
+}
+
+}  // namespace
