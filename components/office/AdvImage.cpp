@@ -13,8 +13,8 @@ TAdvImage::~TAdvImage() {
 }
 
 void TAdvImage::ReleasePicture() {
-    if (gpPicture) gpPicture->Release();
-    gpPicture = nullptr;
+    if (FPicture) FPicture->Release();
+    FPicture = nullptr;
 }
 
 void TAdvImage::LoadPicture() {
@@ -38,36 +38,36 @@ void TAdvImage::LoadPicture() {
     }
     TScopeExit release([&] { stream->Release(); });
     ReleasePicture();
-    hr = OleLoadPicture(stream, static_cast<LONG>(size), FALSE, IID_IPicture, reinterpret_cast<void**>(&gpPicture));
+    hr = OleLoadPicture(stream, static_cast<LONG>(size), FALSE, IID_IPicture, reinterpret_cast<void**>(&FPicture));
     if (hr != S_OK) {
-        gpPicture = nullptr;
+        FPicture = nullptr;
         throw Exception(L"Could not load image. Invalid format");
     }
-    if (!gpPicture) throw Exception(L"Could not load image");
+    if (!FPicture) throw Exception(L"Could not load image");
 }
 
 int32_t TAdvImage::GetWidth() const {
-    if (!gpPicture) return 0;
+    if (!FPicture) return 0;
     OLE_XSIZE_HIMETRIC w = 0;
-    gpPicture->get_Width(&w);
+    FPicture->get_Width(&w);
     return MulDiv(w, FLogPixX, 2540);
 }
 
 int32_t TAdvImage::GetHeight() const {
-    if (!gpPicture) return 0;
+    if (!FPicture) return 0;
     OLE_YSIZE_HIMETRIC h = 0;
-    gpPicture->get_Height(&h);
+    FPicture->get_Height(&h);
     return MulDiv(h, FLogPixY, 2540);
 }
 
 void TAdvImage::Draw(TCanvas* ACanvas, const TRect& Rect) {
-    if (FIsEmpty || !gpPicture) return;
+    if (FIsEmpty || !FPicture) return;
     OLE_XSIZE_HIMETRIC w = 0;
     OLE_YSIZE_HIMETRIC h = 0;
-    gpPicture->get_Width(&w);
-    gpPicture->get_Height(&h);
+    FPicture->get_Width(&w);
+    FPicture->get_Height(&h);
     RECT bounds = Rect;
-    gpPicture->Render(ACanvas->GetHandle(), Rect.Left, Rect.Bottom, Rect.Width(), -Rect.Height(), 0, 0, w, h,
+    FPicture->Render(ACanvas->GetHandle(), Rect.Left, Rect.Bottom, Rect.Width(), -Rect.Height(), 0, 0, w, h,
                       &bounds);
 }
 

@@ -35,7 +35,7 @@ public:
 
     // The picture's bytes as loaded.
     TMemoryStream* GetDataStream() const { return FDatastream; }
-    bool HasPicture() const { return gpPicture != nullptr; }
+    bool HasPicture() const { return FPicture != nullptr; }
 
 private:
     // Decodes the data stream into the picture object; raises on failure.
@@ -44,7 +44,7 @@ private:
 
     TMemoryStream* FDatastream;
     bool FIsEmpty = true;
-    IPicture* gpPicture = nullptr;
+    IPicture* FPicture = nullptr;
     int32_t FLogPixX = 96;
     int32_t FLogPixY = 96;
 };

@@ -457,13 +457,15 @@ class TArrowWindow : public TPanel {
     T_CLASS(TArrowWindow, TPanel)
 public:
     TArrowWindow(TComponent* AOwner, TArrowDirection Direction);
-    TArrowDirection Dir;
-    TPoint Arrow[9];
 
 protected:
     void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;
     void Paint() override;
+
+private:
+    TArrowDirection FDir;
+    TPoint FArrow[9];
 };
 
 // Whether P lies in R (right and bottom edges excluded).

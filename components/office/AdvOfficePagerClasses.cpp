@@ -468,7 +468,7 @@ void TAdvPagerButton::Paint() {
 // ---------------------------------------------------------------------------
 // TArrowWindow
 
-TArrowWindow::TArrowWindow(TComponent* AOwner, TArrowDirection Direction) : TPanel(AOwner), Dir(Direction) {
+TArrowWindow::TArrowWindow(TComponent* AOwner, TArrowDirection Direction) : TPanel(AOwner), FDir(Direction) {
     SetColor(clBlue);
     SetParent(dynamic_cast<TWinControl*>(AOwner));
     SetVisible(false);
@@ -492,8 +492,8 @@ void TArrowWindow::CreateWnd() {
     };
     POINT pts[7];
     for (int i = 0; i < 7; ++i) {
-        Arrow[i] = outlines[Dir][i];
-        pts[i] = POINT{Arrow[i].X, Arrow[i].Y};
+        FArrow[i] = outlines[FDir][i];
+        pts[i] = POINT{FArrow[i].X, FArrow[i].Y};
     }
     HRGN rgn = CreatePolygonRgn(pts, 7, WINDING);
     SetWindowRgn(GetHandle(), rgn, TRUE);

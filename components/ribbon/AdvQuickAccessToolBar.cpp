@@ -105,11 +105,11 @@ int32_t TQATOverflowPanel::ItemHostButtonHeight() { return FToolBar->ItemHostBut
 void TQATOverflowPanel::Paint() {
     TCanvas* canvas = GetCanvas();
     TRect r = GetClientRect();
-    if (ItemColorTo == clNone || ItemColorTo == ItemColor) {
-        canvas->GetBrush()->SetColor(ItemColor);
+    if (FItemColorTo == clNone || FItemColorTo == FItemColor) {
+        canvas->GetBrush()->SetColor(FItemColor);
         canvas->FillRect(r);
     } else {
-        DrawGradientRect(canvas->GetHandle(), r, ItemColor, ItemColorTo, true);
+        DrawGradientRect(canvas->GetHandle(), r, FItemColor, FItemColorTo, true);
     }
 }
 
@@ -132,7 +132,7 @@ void TQATOverflowWindow::SetWindowSize() {
 
 void TQATOverflowWindow::Paint() {
     TCanvas* canvas = GetCanvas();
-    canvas->GetBrush()->SetColor(FPanel ? FPanel->WindowBorderColor : clGray);
+    canvas->GetBrush()->SetColor(FPanel ? FPanel->FWindowBorderColor : clGray);
     canvas->FillRect(GetClientRect());
 }
 
@@ -499,9 +499,9 @@ void TAdvCustomQuickAccessToolBar::PrepareOverflowWindow() {
         FOverflowWindow->SetPanel(FOverflowWindowPanel);
     }
     if (TCustomAdvToolBarStyler* s = GetToolBarStyler()) {
-        FOverflowWindowPanel->WindowBorderColor = s->GetQATAppearance()->GetFullSizeBorderColor();
-        FOverflowWindowPanel->ItemColor = s->GetTabAppearance()->GetBackGround()->GetColor();
-        FOverflowWindowPanel->ItemColorTo = s->GetTabAppearance()->GetBackGround()->GetColor();
+        FOverflowWindowPanel->FWindowBorderColor = s->GetQATAppearance()->GetFullSizeBorderColor();
+        FOverflowWindowPanel->FItemColor = s->GetTabAppearance()->GetBackGround()->GetColor();
+        FOverflowWindowPanel->FItemColorTo = s->GetTabAppearance()->GetBackGround()->GetColor();
     }
     FOverflowWindowPanel->ClearControls();
     bool oldGuard = FInternalUpdatingControlPos;

@@ -28,10 +28,6 @@ public:
     void ArrangeControls();
     void RemoveItem(TControl* AControl);
 
-    TColor WindowBorderColor = clGray;
-    TColor ItemColor = clWhite;
-    TColor ItemColorTo = clNone;
-
     TCustomAdvToolBarStyler* ItemHostStyler() override;
     TCustomImageList* ItemHostImages() override;
     TCustomImageList* ItemHostDisabledImages() override;
@@ -42,7 +38,13 @@ protected:
     void Paint() override;
 
 private:
+    // The toolbar sets the colours from its styler; the window paints its border with them.
+    friend class TAdvCustomQuickAccessToolBar;
+    friend class TQATOverflowWindow;
     TAdvCustomQuickAccessToolBar* FToolBar;
+    TColor FWindowBorderColor = clGray;
+    TColor FItemColor = clWhite;
+    TColor FItemColorTo = clNone;
     std::vector<TControl*> FControls;
 };
 
