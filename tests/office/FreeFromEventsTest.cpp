@@ -35,6 +35,7 @@ public:
     void Index(TObject* Sender, int) { FreeAndScribble(Sender); }
     void Changing(TObject* Sender, int, int, bool&) { FreeAndScribble(Sender); }
     void Closing(TObject* Sender, int, bool&) { FreeAndScribble(Sender); }
+    void Point(TObject* Sender, int, int) { FreeAndScribble(Sender); }
 
 private:
     void FreeAndScribble(TObject* Sender) {
@@ -94,6 +95,13 @@ void ClickTab(TForm* F, TControl* C, int Index, UINT Down = WM_LBUTTONDOWN, UINT
     auto* p = static_cast<TAdvOfficePager*>(C);
     TPoint t = Centre(p->GetTabRect(Index));
     ClickAt(F, p, t.X, t.Y, Down, Up, Keys);
+}
+
+// A click on one of the pager's own buttons, which goes with the pager.
+void ClickButton(TForm* F, TWinControl* Button) {
+    ASSERT_NE(nullptr, Button);
+    ASSERT_TRUE(Button->GetVisible());
+    ClickAt(F, Button, 5, 5);
 }
 
 TAdvOfficeStatusBar* MakeBar(TForm* F, TFreeingHandler& H) {
@@ -177,17 +185,34 @@ std::vector<FreeCase> Cases() {
         {"OfficePagerOnClosePage",
          [](TForm* F, TFreeingHandler& H) {
              auto* p = MakePager(F, H);
+             p->GetButtonSettings()->SetCloseButton(true);
+             p->OnClosePage = TOnClosePage(&H, &TFreeingHandler::Closing);
+             return p;
+         },
+         [](TForm* F, TControl* C) { ClickButton(F, static_cast<TAdvOfficePager*>(C)->GetCloseButtonGlobal()); }},
+        {"OfficePagerOnClosedPage",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->GetButtonSettings()->SetCloseButton(true);
+             p->OnClosedPage = TOnClosedPage(&H, &TFreeingHandler::Index);
+             return p;
+         },
+         [](TForm* F, TControl* C) { ClickButton(F, static_cast<TAdvOfficePager*>(C)->GetCloseButtonGlobal()); }},
+        {"OfficePagerOnClosePageInCode",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
              p->OnClosePage = TOnClosePage(&H, &TFreeingHandler::Closing);
              return p;
          },
          [](TForm*, TControl* C) { static_cast<TAdvOfficePager*>(C)->CloseActivePage(); }},
-        {"OfficePagerOnClosedPage",
+        {"OfficePagerOnPageListClick",
          [](TForm* F, TFreeingHandler& H) {
              auto* p = MakePager(F, H);
-             p->OnClosedPage = TOnClosedPage(&H, &TFreeingHandler::Index);
+             p->GetButtonSettings()->SetPageListButton(true);
+             p->OnPageListClick = TOnPageListClick(&H, &TFreeingHandler::Point);
              return p;
          },
-         [](TForm*, TControl* C) { static_cast<TAdvOfficePager*>(C)->CloseActivePage(); }},
+         [](TForm* F, TControl* C) { ClickButton(F, static_cast<TAdvOfficePager*>(C)->GetPageListButton()); }},
         {"StatusBarOnPanelClick",
          [](TForm* F, TFreeingHandler& H) {
              auto* b = MakeBar(F, H);
