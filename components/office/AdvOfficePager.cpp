@@ -1508,15 +1508,17 @@ void TAdvOfficePager::DockClient(TMessage& Message) {
     FNewPage = new TAdvOfficePage(this);
     FNewPage->AfterConstruction();
     TAdvOfficePage* page = FNewPage;
-    try {
+    {
+        // A page that cannot take the docked control goes again.
+        TScopeExit dropPage([&] {
+            FNewPage = nullptr;
+            delete page;
+        });
         page->SetAdvOfficePager(this);
         DoAddDockClient(control, source->DockRect);
         TPoint p = m.MousePos();
         DockDrop(source, p.X, p.Y);
-    } catch (...) {
-        FNewPage = nullptr;
-        delete page;
-        throw;
+        dropPage.Release();
     }
     FNewPage = nullptr;
     page->SetTabVisible(control->GetVisible());

@@ -201,12 +201,12 @@ void TAdvPageScrollButton::RepeatTimerTick(TObject*) {
     FRepeatTimer->SetInterval(FRepeatPause);
     if (!FMouseDown || !HandleAllocated() || ::GetCapture() != GetHandle()) return;
     TFreeGuard guard(this);
-    try {
-        Click();
-    } catch (...) {
+    // A click that raises stops the repeating (the exception goes on).
+    TScopeExit stopOnFailure([&] {
         if (!guard.Freed() && FRepeatTimer) FRepeatTimer->SetEnabled(false);
-        throw;
-    }
+    });
+    Click();
+    stopOnFailure.Release();
 }
 
 void TAdvPageScrollButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
