@@ -79,7 +79,12 @@ uint32_t FileVersionMS(const wchar_t* FileName) {
 
 }  // namespace
 
-bool IsComCtl6OrLater() { return (FileVersionMS(L"COMCTL32.DLL") >> 16) > 5; }
+bool IsComCtl6OrLater() {
+    // The loaded COMCTL32 does not change while the process runs; reading its
+    // version resource each time cost every themed paint and style change.
+    static const bool result = (FileVersionMS(L"COMCTL32.DLL") >> 16) > 5;
+    return result;
+}
 
 bool IsWinXPOrLater() { return CheckWin32Version(5, 1); }
 

@@ -779,7 +779,14 @@ void TAdvPanelStyler::Notification(TComponent* AComponent, TOperation Operation)
 
 void TAdvPanelStyler::Loaded() {
     TComponent::Loaded();
-    if (!ComponentState().Contains(csDesigning)) AdaptToSystemTheme();
+    if (!ComponentState().Contains(csDesigning)) {
+        // The theme's style and the form's settings reach the panels in the
+        // one push below, not in one push each.
+        TNotifyEvent push = FSettings->OnChange;
+        FSettings->OnChange = TNotifyEvent();
+        TScopeExit restore([this, push] { FSettings->OnChange = push; });
+        AdaptToSystemTheme();
+    }
     PushSettings();
 }
 

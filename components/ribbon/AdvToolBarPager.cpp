@@ -188,11 +188,22 @@ TAdvPage::~TAdvPage() {
 
 void TAdvPage::Loaded() {
     TCustomControl::Loaded();
-    // Groups read before the page knew its pager take their places now.
-    for (int i = 0; i < GetControlCount(); ++i)
-        if (auto* tb = dynamic_cast<TAdvToolBar*>(GetControl(i))) AddAdvToolBar(tb);
+    // Groups read before the page knew its pager take their places now, all
+    // at once in their order from the left: placing them one by one would
+    // lay each group out again for every one added.
+    {
+        const bool placing = FUpdatingATBPosition;
+        FUpdatingATBPosition = true;
+        TScopeExit done([this, placing] { FUpdatingATBPosition = placing; });
+        for (int i = 0; i < GetControlCount(); ++i)
+            if (auto* tb = dynamic_cast<TAdvToolBar*>(GetControl(i))) AddAdvToolBar(tb);
+    }
     std::stable_sort(FAdvToolBars.begin(), FAdvToolBars.end(),
                      [](TAdvToolBar* a, TAdvToolBar* b) { return a->GetLeft() < b->GetLeft(); });
+    // A pager still being read places and fits every page once when it is
+    // loaded (AlignAllPages); doing it here too would only repeat that pass.
+    if (FAdvToolBarPager && FAdvToolBarPager->ComponentState().Contains(csLoading)) return;
+    ArrangeToolBars();
     UpdateAllToolBars();
 }
 

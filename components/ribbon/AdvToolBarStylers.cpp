@@ -171,6 +171,10 @@ void TAdvToolBarOfficeStyler::SetStyle(TToolBarStyle Value) {
     if (Value == FToolBarStyle) return;
     FToolBarStyle = Value;
     ApplyStyleFamily(kStyles[Value].Family);
+    // The style's hundreds of values reach the toolbars and buttons as one
+    // notice per kind, once the whole style is set.
+    HoldChanges();
+    TScopeExit release([this] { ReleaseChanges(); });
 
     // What every style sets, bsCustom included.
     FKelmStyle = tsCustom;

@@ -13,6 +13,7 @@
 #include "Streaming.h"
 #include "WindowTest.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -466,6 +467,27 @@ TEST(ToolBarStyler, EachChangeReachesARegisteredControlWithItsKind) {
     EXPECT_EQ(kindOf([&] { s->SetSystemFont(false); s->SetSystemFont(true); }), V{});
     EXPECT_EQ(kindOf([&] { s->SetStyle(bsOffice2007Luna); }).back(), 2) << "a style ends with kind 2";
     EXPECT_EQ(kindOf([&] { s->SetStyle(bsOffice2007Luna); }), V{}) << "an unchanged style does nothing";
+    s->RemoveControl(c);
+    Free(c);
+}
+
+TEST(ToolBarStyler, AStyleTellsEachChangeKindOnceAndEndsWithColours) {
+    StylerPtr s = NewStyler();
+    TKindRecorder* c = NewRecorder(L"Client");
+    s->AddControl(c);
+    for (TToolBarStyle style : {bsOffice2007Luna, bsOffice2003Blue, bsOffice2010Black, bsWindows7}) {
+        c->Kinds.clear();
+        s->SetStyle(style);
+        std::vector<int> sorted = c->Kinds;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_TRUE(std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end()) << "style " << style;
+        ASSERT_FALSE(c->Kinds.empty());
+        EXPECT_EQ(c->Kinds.back(), ATB_CHANGE_COLORS);
+    }
+    // Holding ends with the style: a later change is told at once.
+    c->Kinds.clear();
+    s->GetQATAppearance()->SetColor(clRed);
+    EXPECT_EQ(c->Kinds, std::vector<int>{ATB_CHANGE_QAT});
     s->RemoveControl(c);
     Free(c);
 }
