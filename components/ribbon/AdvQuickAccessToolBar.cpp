@@ -109,7 +109,7 @@ void TQATOverflowPanel::Paint() {
         canvas->GetBrush()->SetColor(FItemColor);
         canvas->FillRect(r);
     } else {
-        DrawGradientRect(canvas->GetHandle(), r, FItemColor, FItemColorTo, true);
+        DrawGradient(canvas, FItemColor, FItemColorTo, 40, r, false);
     }
 }
 

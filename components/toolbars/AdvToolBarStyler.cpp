@@ -6,37 +6,7 @@
 #include <algorithm>
 
 // ---------------------------------------------------------------------------
-// Drawing routines
-
-void DrawGradientRect(HDC DC, const TRect& R, TColor From, TColor To, bool Vertical) {
-    if (R.Right <= R.Left || R.Bottom <= R.Top) return;
-    if (From == clNone && To == clNone) return;
-    if (From == clNone) From = To;
-    if (To == clNone) To = From;
-    TColor a = ColorToRGB(From), b = ColorToRGB(To);
-    if (a == b) {
-        HBRUSH br = CreateSolidBrush(static_cast<COLORREF>(a));
-        RECT rc{R.Left, R.Top, R.Right, R.Bottom};
-        FillRect(DC, &rc, br);
-        DeleteObject(br);
-        return;
-    }
-    TRIVERTEX v[2];
-    v[0].x = R.Left;
-    v[0].y = R.Top;
-    v[0].Red = static_cast<COLOR16>(GetRValue(a) << 8);
-    v[0].Green = static_cast<COLOR16>(GetGValue(a) << 8);
-    v[0].Blue = static_cast<COLOR16>(GetBValue(a) << 8);
-    v[0].Alpha = 0;
-    v[1].x = R.Right;
-    v[1].y = R.Bottom;
-    v[1].Red = static_cast<COLOR16>(GetRValue(b) << 8);
-    v[1].Green = static_cast<COLOR16>(GetGValue(b) << 8);
-    v[1].Blue = static_cast<COLOR16>(GetBValue(b) << 8);
-    v[1].Alpha = 0;
-    GRADIENT_RECT g{0, 1};
-    GradientFill(DC, v, 2, &g, 1, Vertical ? GRADIENT_FILL_RECT_V : GRADIENT_FILL_RECT_H);
-}
+// Type information
 
 PTypeInfo AntiAliasTypeInfo() {
     static const PTypeInfo info = MakeEnumTypeInfo(L"TAntiAlias", L"aaNone, aaClearType, aaAntiAlias", L"AdvGDIP");

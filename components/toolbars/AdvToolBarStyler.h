@@ -53,9 +53,6 @@ T_ENUM_INFO(TDragGripStyle, dsDots, dsSingleLine, dsDoubleLine, dsFlatDots, dsNo
 // ---------------------------------------------------------------------------
 // Drawing routines of the toolbar unit (no state; every handle made is freed)
 
-// A two-colour gradient; a clNone end makes a plain fill of the other, two
-// clNone ends draw nothing.
-void DrawGradientRect(HDC DC, const TRect& R, TColor From, TColor To, bool Vertical);
 // 0 with the Windows 7 scenic ribbon flag, else 3.
 int RibbonCornerRadius();
 
