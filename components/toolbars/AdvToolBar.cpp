@@ -177,6 +177,7 @@ void TAdvCustomToolBar::Notification(TComponent* AComponent, TOperation Operatio
     }
     if (AComponent == FOptionMenu) FOptionMenu = nullptr;
     if (AComponent == FMenu) FMenu = nullptr;
+    if (AComponent == FMergedMenu && !FDestroying) UnmergeMenu(FMergedMenu);
     if (AComponent == FTempMenu) FTempMenu = nullptr;
     if (static_cast<void*>(AComponent) == static_cast<void*>(FOptionWindow)) {
         FOptionWindow = nullptr;
@@ -697,6 +698,24 @@ void TAdvCustomToolBar::WndProc(TMessage& Message) {
 // ---------------------------------------------------------------------------
 // Published properties
 
+namespace {
+
+// The docking events share their signatures with others (a dock panel
+// argument, a Boolean to veto), so they carry their own records by name.
+PTypeInfo DockedEventTypeInfo() {
+    static const PTypeInfo FInfo = typinfo_detail::MakeEvent<TAdvCustomToolBar::TDockedEvent>(
+        L"TDockedEvent", L"Sender: TObject; AdvDockPanel: TAdvDockPanel");
+    return FInfo;
+}
+
+PTypeInfo CanFloatEventTypeInfo() {
+    static const PTypeInfo FInfo = typinfo_detail::MakeEvent<TAdvCustomToolBar::TCanFloatEvent>(
+        L"TCanFloatEvent", L"Sender: TObject; var Allow: Boolean");
+    return FInfo;
+}
+
+}  // namespace
+
 T_PUBLISHED(TAdvCustomToolBar) {
     P.Unit(L"AdvToolBar");
     P.Prop(L"AllowFloating", &C::GetAllowFloating, &C::SetAllowFloating).Default(true);
@@ -741,6 +760,8 @@ T_PUBLISHED(TAdvCustomToolBar) {
     P.Prop(L"OnClose", &C::OnClose);
     P.Prop(L"OnOptionClick", &C::OnOptionClick);
     P.Prop(L"OnUnDocked", &C::OnUnDocked);
+    P.Prop(L"OnDocked", &C::OnDocked).Type(DockedEventTypeInfo());
+    P.Prop(L"OnCanFloat", &C::OnCanFloat).Type(CanFloatEventTypeInfo());
 }
 
 // ---------------------------------------------------------------------------

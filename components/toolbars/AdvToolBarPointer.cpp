@@ -186,8 +186,7 @@ void TAdvCustomToolBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, i
             FDownCloseBtn = false;
             FHotCloseBtn = false;
             DrawCloseButton();
-            Hide();
-            if (OnClose) OnClose(this);
+            CloseFloating();
         }
     }
 }
