@@ -50,6 +50,8 @@ TAdvCustomToolBar::TAdvCustomToolBar(TComponent* AOwner)
 
 TAdvCustomToolBar::~TAdvCustomToolBar() {
     FDestroying = true;
+    // The form may outlive the toolbar: its window must not reach us again.
+    RemoveMDIHook();
     if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) FToolBarStyler->RemoveControl(this);
     FreeAndNil(FCaptionFont);
     FreeAndNil(FOfficeHint);
@@ -83,6 +85,11 @@ void TAdvCustomToolBar::Loaded() {
     ApplyStylerToControls();
     ArrangeControls();
     LoadPosition();
+    // The form's hook waited for the form to be complete.
+    if (FAutoMDIButtons) {
+        FAutoMDIButtons = false;
+        SetAutoMDIButtons(true);
+    }
 }
 
 bool TAdvCustomToolBar::IsOnRibbonPage() const { return dynamic_cast<IAdvToolBarPage*>(FParent) != nullptr; }

@@ -8,6 +8,7 @@
 #include "ActnList.h"
 #include "GDIPicture.h"
 #include "Timers.h"
+#include "WindowHooks.h"
 #include "AdvMenus.h"
 #include "AdvToolBarStyler.h"
 #include "ImgList.h"
@@ -493,7 +494,21 @@ public:
     bool GetAutoDockOnClose() const { return FAutoDockOnClose; }
     void SetAutoDockOnClose(bool Value) { FAutoDockOnClose = Value; }
     bool GetAutoMDIButtons() const { return FAutoMDIButtons; }
-    void SetAutoMDIButtons(bool Value) { FAutoMDIButtons = Value; }
+    // With FullSize and a Menu, the toolbar hooks its form's window to
+    // follow a maximized MDI child and draws the child's buttons at its end.
+    void SetAutoMDIButtons(bool Value);
+    bool GetMDIButtonsVisible() const { return FMDIButtonsVisible; }
+    TRect GetMDICloseButtonRect();
+    TRect GetMDIMaxButtonRect();
+    TRect GetMDIMinButtonRect();
+    bool PtInMDICloseButton(const TPoint& P);
+    bool PtInMDIMaxButton(const TPoint& P);
+    bool PtInMDIMinButton(const TPoint& P);
+    void CloseMDIChild();
+    void RestoreMDIChild();
+    void MinimizeMDIChild();
+    void PaintMDIButtons(TCanvas* ACanvas);
+    bool MDIHookInstalled() const { return FMDIFormHook.Installed(); }
     TDockableTo GetDockableTo() const { return FDockableTo; }
     void SetDockableTo(TDockableTo Value) { FDockableTo = Value; }
     TDockMode GetDockMode() const { return FDockMode; }
@@ -834,6 +849,17 @@ protected:
     bool FDestroying = false;
     TMainMenu* FMenu = nullptr;
     TMainMenu* FMergedMenu = nullptr;
+    // MDI buttons: the form's hook, the maximized child, the buttons' looks.
+    TWindowHook FMDIFormHook;
+    TForm* FMDIChildForm = nullptr;
+    bool FMDIButtonsVisible = false;
+    bool FMDIDownCloseBtn = false, FMDIHotCloseBtn = false;
+    bool FMDIDownMaxBtn = false, FMDIHotMaxBtn = false;
+    bool FMDIDownMinBtn = false, FMDIHotMinBtn = false;
+    void MDIFormHookProc(TMessage& Message);
+    void RemoveMDIHook();
+    // The maximized active child while the buttons may act, else null.
+    TForm* MaximizedMDIChild();
     bool FindShortCutControl(TWinControl* AParent, TShortCut AShortCut, bool ControlList);
     void BuildMergedMenuButtons();
     void RemoveMergedMenuButtons();

@@ -90,6 +90,15 @@ void TAdvCustomToolBar::MouseDown(TMouseButton Button, TShiftState Shift, int X,
         RightHandleClick();
         return;
     }
+    if (!Designing(this) && FAutoMDIButtons && FMDIButtonsVisible) {
+        FMDIDownCloseBtn = PtInMDICloseButton(p);
+        FMDIDownMaxBtn = PtInMDIMaxButton(p);
+        FMDIDownMinBtn = PtInMDIMinButton(p);
+        if (FMDIDownCloseBtn || FMDIDownMaxBtn || FMDIDownMinBtn) {
+            Invalidate();
+            return;
+        }
+    }
     if (!Designing(this) && FShowOptionIndicator && FShowCaption && !FShowRightHandle &&
         In(GetCaptionOptionIndicatorRect(), p)) {
         if (!UsesColorTones()) StartOptionFade(20, gsPush);
@@ -175,6 +184,19 @@ void TAdvCustomToolBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, i
         if (!Designing(this) && !UsesColorTones()) StartOptionFade(-20, gsPush);
         FCapOptIndicatorDown = false;
         Invalidate();
+    }
+    if (!Designing(this) && FAutoMDIButtons && (FMDIDownCloseBtn || FMDIDownMaxBtn || FMDIDownMinBtn)) {
+        TPoint p(X, Y);
+        bool close = FMDIDownCloseBtn && PtInMDICloseButton(p), max = FMDIDownMaxBtn, min = FMDIDownMinBtn;
+        FMDIDownCloseBtn = FMDIDownMaxBtn = FMDIDownMinBtn = false;
+        Invalidate();
+        if (close)
+            CloseMDIChild();
+        else if (max)
+            RestoreMDIChild();
+        else if (min)
+            MinimizeMDIChild();
+        if (guard.Freed()) return;
     }
     if (FToolBarState == tsFloating) {
         if (FDownCustomizedBtn) {
