@@ -642,9 +642,13 @@ void TAdvCustomToolBar::CMMouseLeave(TMessage& Message) {
             FHotCustomizedBtn = FDownCustomizedBtn = FHotCloseBtn = FDownCloseBtn = false;
             Invalidate();
         }
-    } else if (FCapOptIndicatorHot || FCapOptIndicatorDown) {
-        FCapOptIndicatorHot = FCapOptIndicatorDown = false;
-        Invalidate();
+    } else {
+        bool mdi = FMDIHotCloseBtn || FMDIDownCloseBtn || FMDIHotMaxBtn || FMDIDownMaxBtn || FMDIHotMinBtn || FMDIDownMinBtn;
+        FMDIHotCloseBtn = FMDIDownCloseBtn = FMDIHotMaxBtn = FMDIDownMaxBtn = FMDIHotMinBtn = FMDIDownMinBtn = false;
+        if (mdi || FCapOptIndicatorHot || FCapOptIndicatorDown) {
+            FCapOptIndicatorHot = FCapOptIndicatorDown = false;
+            Invalidate();
+        }
     }
     POINT p;
     GetCursorPos(&p);

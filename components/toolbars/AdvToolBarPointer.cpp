@@ -162,6 +162,15 @@ void TAdvCustomToolBar::MouseMove(TShiftState Shift, int X, int Y) {
     }
     if (MenuLoopFocused())
         if (TAdvCustomToolBarButton* b = ButtonAtPos(X, Y); b && b != FHotButton) b->SetHot(true);
+    if (FAutoMDIButtons && FMDIButtonsVisible) {
+        bool close = PtInMDICloseButton(p), max = PtInMDIMaxButton(p), min = PtInMDIMinButton(p);
+        if (close != FMDIHotCloseBtn || max != FMDIHotMaxBtn || min != FMDIHotMinBtn) {
+            FMDIHotCloseBtn = close;
+            FMDIHotMaxBtn = max;
+            FMDIHotMinBtn = min;
+            Invalidate();
+        }
+    }
     if (FShowOptionIndicator && FShowCaption && !FShowRightHandle) {
         bool in = In(GetCaptionOptionIndicatorRect(), p);
         if (in != FCapOptIndicatorHot) {

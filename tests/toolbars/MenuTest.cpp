@@ -723,6 +723,13 @@ TEST(AdvMainMenu, MenuBarShowsAMaximizedChildsButtonsAndUnhooksWhenFreed) {
     auto bmp = RenderControl(bar, clFuchsia);
     int a = close.Left + 5, b = close.Top + 5;
     EXPECT_EQ(bmp->Pixel(a, b + 7), clBlack);
+    // The pointer over a button gives it the hot look's frame; leaving ends it.
+    TColor hotBorder = bar->GetCurrentToolBarStyler()->GetButtonAppearance()->GetBorderHotColor();
+    ASSERT_NE(hotBorder, clNone);
+    SendMouse(bar, WM_MOUSEMOVE, close.Left + 9, close.Top + 9, 0);
+    EXPECT_EQ(RenderControl(bar, clFuchsia)->Pixel(close.Left, close.Top), hotBorder);
+    bar->Perform(CM_MOUSELEAVE, 0, 0);
+    EXPECT_NE(RenderControl(bar, clFuchsia)->Pixel(close.Left, close.Top), hotBorder);
 
     // Restore on release over the middle button; then minimizing is not
     // offered while the child is not maximized.
