@@ -46,6 +46,9 @@ TAdvCustomToolBar::TAdvCustomToolBar(TComponent* AOwner)
     SetShowHint(true);
     SetParentShowHint(false);
     SetBounds(0, 0, 150, 26);
+    // Until the first layout the toolbar is as long as its minimum length.
+    GetConstraints()->SetMinWidth(FMinLength);
+    GetConstraints()->SetMaxWidth(FMinLength);
 }
 
 TAdvCustomToolBar::~TAdvCustomToolBar() {

@@ -972,3 +972,19 @@ TEST(DockPanel, DockingEventsArePublishedAndAPlainParentEndsParentStyler) {
     EXPECT_FALSE(bar->GetParentStyler());
     EXPECT_EQ(f.Panel->GetRows()->IsToolBarAlreadyAdded(bar), -1);
 }
+
+// A new toolbar is as long as its minimum length until its first layout;
+// a dock panel's row then gives it its room.
+TEST(DockPanel, NewToolBarIsItsMinimumLengthUntilARowTakesIt) {
+    RegisterToolbarClasses();
+    auto* bar = new TAdvToolBar(nullptr);
+    bar->AfterConstruction();
+    TScopeExit free([&] { delete bar; });
+    EXPECT_EQ(bar->GetWidth(), 60);
+    EXPECT_EQ(bar->GetHeight(), 26);
+    EXPECT_EQ(bar->GetConstraints()->GetMinWidth(), 60);
+    EXPECT_EQ(bar->GetConstraints()->GetMaxWidth(), 60);
+    DockFixture f;
+    TAdvCustomToolBar* docked = f.AddBar(L"Wide", 140);
+    EXPECT_EQ(docked->GetWidth(), 140);
+}
