@@ -217,21 +217,6 @@ void CollectDockPanels(TWinControl* Root, std::vector<TAdvDockPanel*>& Panels);
 // ---------------------------------------------------------------------------
 // Floating window
 
-// What the floating window needs of its toolbar to wrap it into more or
-// fewer rows while an edge is dragged; the toolbar's row layout provides it.
-class IFloatingToolBarRows {
-public:
-    virtual int32_t FloatingRowCount() = 0;
-    // Ignores counts below 1, above the most rows possible and the current
-    // one; otherwise re-lays the toolbar out and resizes the window.
-    virtual void SetFloatingRowCount(int32_t Rows) = 0;
-    // The toolbar's size for Rows rows; false when Rows rows are impossible.
-    virtual bool FloatingSizeForRows(int32_t Rows, int32_t& AWidth, int32_t& AHeight) = 0;
-
-protected:
-    ~IFloatingToolBarRows() = default;
-};
-
 enum TResizingClip { rcLeft, rcTop, rcRight, rcBottom };
 T_ENUM_INFO(TResizingClip, rcLeft, rcTop, rcRight, rcBottom);
 

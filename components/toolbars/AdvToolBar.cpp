@@ -46,10 +46,15 @@ TAdvCustomToolBar::TAdvCustomToolBar(TComponent* AOwner)
     SetShowHint(true);
     SetParentShowHint(false);
     SetBounds(0, 0, 150, 26);
+    // Until the first layout the toolbar is as long as its minimum length.
+    GetConstraints()->SetMinWidth(FMinLength);
+    GetConstraints()->SetMaxWidth(FMinLength);
 }
 
 TAdvCustomToolBar::~TAdvCustomToolBar() {
     FDestroying = true;
+    // The form may outlive the toolbar: its window must not reach us again.
+    RemoveMDIHook();
     if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) FToolBarStyler->RemoveControl(this);
     FreeAndNil(FCaptionFont);
     FreeAndNil(FOfficeHint);
@@ -83,6 +88,11 @@ void TAdvCustomToolBar::Loaded() {
     ApplyStylerToControls();
     ArrangeControls();
     LoadPosition();
+    // The form's hook waited for the form to be complete.
+    if (FAutoMDIButtons) {
+        FAutoMDIButtons = false;
+        SetAutoMDIButtons(true);
+    }
 }
 
 bool TAdvCustomToolBar::IsOnRibbonPage() const { return dynamic_cast<IAdvToolBarPage*>(FParent) != nullptr; }
@@ -177,6 +187,7 @@ void TAdvCustomToolBar::Notification(TComponent* AComponent, TOperation Operatio
     }
     if (AComponent == FOptionMenu) FOptionMenu = nullptr;
     if (AComponent == FMenu) FMenu = nullptr;
+    if (AComponent == FMergedMenu && !FDestroying) UnmergeMenu(FMergedMenu);
     if (AComponent == FTempMenu) FTempMenu = nullptr;
     if (static_cast<void*>(AComponent) == static_cast<void*>(FOptionWindow)) {
         FOptionWindow = nullptr;
@@ -634,9 +645,13 @@ void TAdvCustomToolBar::CMMouseLeave(TMessage& Message) {
             FHotCustomizedBtn = FDownCustomizedBtn = FHotCloseBtn = FDownCloseBtn = false;
             Invalidate();
         }
-    } else if (FCapOptIndicatorHot || FCapOptIndicatorDown) {
-        FCapOptIndicatorHot = FCapOptIndicatorDown = false;
-        Invalidate();
+    } else {
+        bool mdi = FMDIHotCloseBtn || FMDIDownCloseBtn || FMDIHotMaxBtn || FMDIDownMaxBtn || FMDIHotMinBtn || FMDIDownMinBtn;
+        FMDIHotCloseBtn = FMDIDownCloseBtn = FMDIHotMaxBtn = FMDIDownMaxBtn = FMDIHotMinBtn = FMDIDownMinBtn = false;
+        if (mdi || FCapOptIndicatorHot || FCapOptIndicatorDown) {
+            FCapOptIndicatorHot = FCapOptIndicatorDown = false;
+            Invalidate();
+        }
     }
     POINT p;
     GetCursorPos(&p);
@@ -697,6 +712,24 @@ void TAdvCustomToolBar::WndProc(TMessage& Message) {
 // ---------------------------------------------------------------------------
 // Published properties
 
+namespace {
+
+// The docking events share their signatures with others (a dock panel
+// argument, a Boolean to veto), so they carry their own records by name.
+PTypeInfo DockedEventTypeInfo() {
+    static const PTypeInfo FInfo = typinfo_detail::MakeEvent<TAdvCustomToolBar::TDockedEvent>(
+        L"TDockedEvent", L"Sender: TObject; AdvDockPanel: TAdvDockPanel");
+    return FInfo;
+}
+
+PTypeInfo CanFloatEventTypeInfo() {
+    static const PTypeInfo FInfo = typinfo_detail::MakeEvent<TAdvCustomToolBar::TCanFloatEvent>(
+        L"TCanFloatEvent", L"Sender: TObject; var Allow: Boolean");
+    return FInfo;
+}
+
+}  // namespace
+
 T_PUBLISHED(TAdvCustomToolBar) {
     P.Unit(L"AdvToolBar");
     P.Prop(L"AllowFloating", &C::GetAllowFloating, &C::SetAllowFloating).Default(true);
@@ -741,6 +774,8 @@ T_PUBLISHED(TAdvCustomToolBar) {
     P.Prop(L"OnClose", &C::OnClose);
     P.Prop(L"OnOptionClick", &C::OnOptionClick);
     P.Prop(L"OnUnDocked", &C::OnUnDocked);
+    P.Prop(L"OnDocked", &C::OnDocked).Type(DockedEventTypeInfo());
+    P.Prop(L"OnCanFloat", &C::OnCanFloat).Type(CanFloatEventTypeInfo());
 }
 
 // ---------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "ActnList.h"
 #include "GDIPicture.h"
 #include "Timers.h"
+#include "WindowHooks.h"
 #include "AdvMenus.h"
 #include "AdvToolBarStyler.h"
 #include "ImgList.h"
@@ -235,6 +236,8 @@ public:
     bool FMenuBeingClosed = false;
     bool FMenuDisplayed = false;
     bool FToolBarCreated = false;
+    // Shows an item of a merged menu (freed or given back on unmerging).
+    bool FMerged = false;
     bool FCustomizerCreated = false;
     int32_t FInternalTag = 0;
 
@@ -413,10 +416,26 @@ protected:
     ~IAdvToolBarDockSite() = default;
 };
 
+// What the floating window needs of its toolbar to wrap it into more or
+// fewer rows while an edge is dragged; the toolbar's row layout provides it.
+class IFloatingToolBarRows {
+public:
+    virtual int32_t FloatingRowCount() = 0;
+    // Ignores counts below 1, above the most rows possible and the current
+    // one; otherwise re-lays the toolbar out and resizes the window.
+    virtual void SetFloatingRowCount(int32_t Rows) = 0;
+    // The toolbar's size for Rows rows; false when Rows rows are impossible.
+    virtual bool FloatingSizeForRows(int32_t Rows, int32_t& AWidth, int32_t& AHeight) = 0;
+
+protected:
+    ~IFloatingToolBarRows() = default;
+};
+
 class TAdvCustomToolBar : public TCustomControl,
                           public IAdvToolBarStylerClient,
                           public IAdvToolBarItemHost,
-                          public IAdvToolBarContainer {
+                          public IAdvToolBarContainer,
+                          public IFloatingToolBarRows {
     T_CLASS(TAdvCustomToolBar, TCustomControl)
     T_PUBLISHED_ACCESS
 public:
@@ -475,7 +494,21 @@ public:
     bool GetAutoDockOnClose() const { return FAutoDockOnClose; }
     void SetAutoDockOnClose(bool Value) { FAutoDockOnClose = Value; }
     bool GetAutoMDIButtons() const { return FAutoMDIButtons; }
-    void SetAutoMDIButtons(bool Value) { FAutoMDIButtons = Value; }
+    // With FullSize and a Menu, the toolbar hooks its form's window to
+    // follow a maximized MDI child and draws the child's buttons at its end.
+    void SetAutoMDIButtons(bool Value);
+    bool GetMDIButtonsVisible() const { return FMDIButtonsVisible; }
+    TRect GetMDICloseButtonRect();
+    TRect GetMDIMaxButtonRect();
+    TRect GetMDIMinButtonRect();
+    bool PtInMDICloseButton(const TPoint& P);
+    bool PtInMDIMaxButton(const TPoint& P);
+    bool PtInMDIMinButton(const TPoint& P);
+    void CloseMDIChild();
+    void RestoreMDIChild();
+    void MinimizeMDIChild();
+    void PaintMDIButtons(TCanvas* ACanvas);
+    bool MDIHookInstalled() const { return FMDIFormHook.Installed(); }
     TDockableTo GetDockableTo() const { return FDockableTo; }
     void SetDockableTo(TDockableTo Value) { FDockableTo = Value; }
     TDockMode GetDockMode() const { return FDockMode; }
@@ -541,6 +574,11 @@ public:
     void GetFloatingSize(int32_t& W, int32_t& H) const;
     int32_t GetFloatingRows() const { return FFloatingRows; }
     void SetFloatingRows(int32_t Value);
+    int32_t FloatingRowCount() override { return FFloatingRows; }
+    void SetFloatingRowCount(int32_t Rows) override { SetFloatingRows(Rows); }
+    bool FloatingSizeForRows(int32_t Rows, int32_t& AWidth, int32_t& AHeight) override {
+        return GetFloatingSizeForRows(Rows, AWidth, AHeight);
+    }
     void SetAllowBoundChange(bool Value) { FAllowBoundChange = Value; }
     bool GetAllowBoundChange() const { return FAllowBoundChange; }
     int32_t GetRow() const { return FRow; }
@@ -598,6 +636,19 @@ public:
     bool MenuLoopFocused() const { return FInMenuLoop && FMenuFocused; }
     TMainMenu* GetMenu() const { return FMenu; }
     void SetMenu(TMainMenu* Value);
+    // The key of a key message as a shortcut of Menu, else (ConsiderButtons)
+    // of the action of a button in the control list; true when one took it.
+    bool IsShortCut(TMessage& Message, bool ConsiderButtons = true);
+    // The menu buttons take their items' state again; an item without a
+    // button rebuilds the menu bar.
+    void UpdateMenu();
+    // Another main menu's top-level items join the menu bar by group index:
+    // an item replaces the button of its group, new groups go in group order.
+    void MergeMenu(TMainMenu* AMenu);
+    void UnmergeMenu(TMainMenu* AMenu);
+    TMainMenu* GetMergedMenu() const { return FMergedMenu; }
+    const String& GetWideCaption() const { return FWideCaption; }
+    void SetWideCaption(const String& Value);
     TAdvPopupMenu* GetActiveMenu() const { return FTempMenu; }
     // Keyboard menu mode of a menu bar (F10, a lone Alt or Alt+letter):
     // runs until Esc, Alt or a click elsewhere ends it; B drops down first.
@@ -797,6 +848,21 @@ protected:
     bool FInternalControlPositioning = false;
     bool FDestroying = false;
     TMainMenu* FMenu = nullptr;
+    TMainMenu* FMergedMenu = nullptr;
+    // MDI buttons: the form's hook, the maximized child, the buttons' looks.
+    TWindowHook FMDIFormHook;
+    TForm* FMDIChildForm = nullptr;
+    bool FMDIButtonsVisible = false;
+    bool FMDIDownCloseBtn = false, FMDIHotCloseBtn = false;
+    bool FMDIDownMaxBtn = false, FMDIHotMaxBtn = false;
+    bool FMDIDownMinBtn = false, FMDIHotMinBtn = false;
+    void MDIFormHookProc(TMessage& Message);
+    void RemoveMDIHook();
+    // The maximized active child while the buttons may act, else null.
+    TForm* MaximizedMDIChild();
+    bool FindShortCutControl(TWinControl* AParent, TShortCut AShortCut, bool ControlList);
+    void BuildMergedMenuButtons();
+    void RemoveMergedMenuButtons();
     TAdvPopupMenu* FTempMenu = nullptr;
     bool FInMenuLoop = false;
     bool FMenuFocused = false;

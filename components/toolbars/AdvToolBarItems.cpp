@@ -19,30 +19,6 @@ constexpr int32_t kButtonVersion = (5 << 24) | (4 << 16) | (0 << 8) | 2;
 constexpr int32_t kDropDownHitWidth = 14;
 constexpr int32_t kGradientSteps = 40;
 
-// The directions of the hot, down and checked gradients (the normal one is
-// GradientDirection).
-template <class A>
-TGradientDirection DirectionHot(A* a) {
-    if constexpr (requires { a->GetGradientDirectionHot(); })
-        return a->GetGradientDirectionHot();
-    else
-        return a->GetGradientDirection();
-}
-template <class A>
-TGradientDirection DirectionDown(A* a) {
-    if constexpr (requires { a->GetGradientDirectionDown(); })
-        return a->GetGradientDirectionDown();
-    else
-        return a->GetGradientDirection();
-}
-template <class A>
-TGradientDirection DirectionChecked(A* a) {
-    if constexpr (requires { a->GetGradientDirectionChecked(); })
-        return a->GetGradientDirectionChecked();
-    else
-        return a->GetGradientDirection();
-}
-
 // Both colours: a banded gradient; one: a solid rectangle; none: nothing.
 void FillLook(TCanvas* canvas, const TRect& r, TColor from, TColor to, bool horzGradient) {
     if (from == clNone || r.Right <= r.Left || r.Bottom <= r.Top) return;
@@ -937,7 +913,7 @@ void TAdvCustomToolBarButton::DrawButtonBackground(TCanvas* ACanvas) {
         scTo = cTo;
         text = src->GetCaptionTextColorChecked();
         border = src->GetBorderCheckedColor();
-        dir = DirectionChecked(src);
+        dir = src->GetGradientDirectionChecked();
         glyph = FGlyphChecked;
     } else if (FState == absDown || (FState == absExclusive && hot) || held) {
         c = src->GetColorDown();
@@ -946,7 +922,7 @@ void TAdvCustomToolBarButton::DrawButtonBackground(TCanvas* ACanvas) {
         scTo = src->GetColorHotTo();
         text = src->GetCaptionTextColorDown();
         border = src->GetBorderDownColor();
-        dir = DirectionDown(src);
+        dir = src->GetGradientDirectionDown();
         glyph = FGlyphDown;
     } else if (hot) {
         c = src->GetColorHot();
@@ -955,7 +931,7 @@ void TAdvCustomToolBarButton::DrawButtonBackground(TCanvas* ACanvas) {
         scTo = cTo;
         text = src->GetCaptionTextColorHot();
         border = src->GetBorderHotColor();
-        dir = DirectionHot(src);
+        dir = src->GetGradientDirectionHot();
         glyph = FGlyphHot;
     } else {
         if (!FTransparent) {
@@ -1230,7 +1206,7 @@ void TAdvToolBarMenuButton::DrawButtonBackground(TCanvas* ACanvas) {
             scTo = src->GetColorHotTo();
             text = src->GetCaptionTextColorDown();
             border = src->GetBorderDownColor();
-            horz = DirectionDown(src) == gdHorizontal;
+            horz = src->GetGradientDirectionDown() == gdHorizontal;
         }
         glyph = FGlyphDown;
     } else if (FState == absExclusive) {
@@ -1240,7 +1216,7 @@ void TAdvToolBarMenuButton::DrawButtonBackground(TCanvas* ACanvas) {
         scTo = cTo;
         text = A->GetCaptionTextColorChecked();
         border = A->GetBorderCheckedColor();
-        horz = DirectionChecked(A) == gdHorizontal;
+        horz = A->GetGradientDirectionChecked() == gdHorizontal;
         glyph = FGlyphChecked;
     } else if (hot) {
         if (root) {
@@ -1257,7 +1233,7 @@ void TAdvToolBarMenuButton::DrawButtonBackground(TCanvas* ACanvas) {
             scTo = cTo;
             text = src->GetCaptionTextColorHot();
             border = src->GetBorderHotColor();
-            horz = DirectionHot(src) == gdHorizontal;
+            horz = src->GetGradientDirectionHot() == gdHorizontal;
         }
         glyph = FGlyphHot;
     } else if (FTransparent) {

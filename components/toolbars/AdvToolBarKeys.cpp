@@ -2,7 +2,12 @@
 // hot, the arrows move among the menu buttons, Enter or Down drops the hot
 // one's menu, Esc, Alt or a click elsewhere ends the mode.
 #include "AdvToolBar.h"
+#include "ActnList.h"
+#include "AdvGlowButton.h"
 #include "Forms.h"
+
+#include <algorithm>
+#include <vector>
 
 bool TAdvCustomToolBar::IsSelectableMenuButton(TControl* C) const {
     auto* b = dynamic_cast<TAdvToolBarMenuButton*>(C);
@@ -143,4 +148,151 @@ bool TAdvCustomToolBar::WMSysCommand(TMessage& Message) {
     RunMenuLoop(found);
     Message.Result = 1;
     return true;
+}
+
+// ---------------------------------------------------------------------------
+// Shortcuts, keeping the menu bar in step, merging
+
+bool TAdvCustomToolBar::IsShortCut(TMessage& Message, bool ConsiderButtons) {
+    TFreeGuard guard(this);
+    if (FMenu && FMenu->IsShortCut(Message)) return true;
+    if (guard.Freed() || !ConsiderButtons) return false;
+    TShortCut sc = ShortCutFromMessage(Message);
+    if (sc == scNone) return false;
+    return FindShortCutControl(this, sc, true);
+}
+
+// Runs the first glow or toolbar button whose action has the shortcut:
+// the action's OnExecute, else a click. Windowed controls are searched
+// through their children.
+bool TAdvCustomToolBar::FindShortCutControl(TWinControl* AParent, TShortCut AShortCut, bool ControlList) {
+    int count = ControlList ? FATBControls->Count() : AParent->GetControlCount();
+    for (int i = 0; i < count; ++i) {
+        TControl* c = ControlList ? GetToolBarControls(i) : AParent->GetControl(i);
+        if (!c) continue;
+        if (dynamic_cast<TAdvCustomGlowButton*>(c) || dynamic_cast<TAdvCustomToolBarButton*>(c)) {
+            auto* action = dynamic_cast<TCustomAction*>(c->GetAction());
+            if (action && action->GetShortCut() == AShortCut) {
+                if (action->GetOnExecute())
+                    action->GetOnExecute()(action);
+                else
+                    c->Click();
+                return true;
+            }
+        }
+        if (auto* w = dynamic_cast<TWinControl*>(c); w && w->GetControlCount() > 0)
+            if (FindShortCutControl(w, AShortCut, false)) return true;
+    }
+    return false;
+}
+
+void TAdvCustomToolBar::UpdateMenu() {
+    if (!FMenu) return;
+    FMenu->GetHandle();
+    TMenuItem* items = FMenu->GetItems();
+    for (int i = 0; i < items->GetCount(); ++i) {
+        TMenuItem* item = items->GetItem(i);
+        TAdvToolBarMenuButton* found = nullptr;
+        for (int j = 0; j < GetControlCount() && !found; ++j)
+            if (auto* b = dynamic_cast<TAdvToolBarMenuButton*>(GetControl(j)); b && b->FToolBarCreated && b->GetMenuItem() == item)
+                found = b;
+        if (!found) {
+            TMainMenu* menu = FMenu;
+            SetMenu(nullptr);
+            SetMenu(menu);
+            return;
+        }
+        found->SetMenuItem(item);
+    }
+}
+
+void TAdvCustomToolBar::MergeMenu(TMainMenu* AMenu) {
+    if (!AMenu || !FMenu) {
+        RemoveMergedMenuButtons();
+        if (FMergedMenu) FMergedMenu->RemoveFreeNotification(this);
+        FMergedMenu = nullptr;
+        return;
+    }
+    if (AMenu == FMergedMenu || FMergedMenu == FMenu) return;
+    if (FMergedMenu) MergeMenu(nullptr);
+    FMergedMenu = AMenu;
+    BuildMergedMenuButtons();
+    AMenu->FreeNotification(this);
+}
+
+void TAdvCustomToolBar::UnmergeMenu(TMainMenu* AMenu) {
+    if (AMenu && AMenu == FMergedMenu) MergeMenu(nullptr);
+}
+
+void TAdvCustomToolBar::BuildMergedMenuButtons() {
+    TMenuItem* items = FMergedMenu->GetItems();
+    std::vector<TAdvToolBarMenuButton*> taken;
+    for (int i = 0; i < items->GetCount(); ++i) {
+        TMenuItem* item = items->GetItem(i);
+        TAdvToolBarMenuButton* button = nullptr;
+        if (item->GetGroupIndex() != 0) {
+            for (int j = 0; j < FATBControls->Count() && !button; ++j) {
+                auto* b = dynamic_cast<TAdvToolBarMenuButton*>(GetToolBarControls(j));
+                if (b && b->FToolBarCreated && !b->FMerged && b->GetMenuItem() &&
+                    b->GetMenuItem()->GetGroupIndex() == item->GetGroupIndex() &&
+                    std::find(taken.begin(), taken.end(), b) == taken.end())
+                    button = b;
+            }
+            if (button) {
+                taken.push_back(button);
+                button->SetMenuItem(item);
+                button->FMerged = true;
+                continue;
+            }
+        }
+        button = new TAdvToolBarMenuButton(this);
+        button->AfterConstruction();
+        button->SetParent(this);
+        button->SetShowCaption(true);
+        button->SetMenuItem(item);
+        button->FMerged = true;
+        button->SetAutoSize(true);
+        // A new group joins at the end; the ordering below places it.
+        if (int at = FATBControls->IndexOf(button); at >= 0 && at != FATBControls->Count() - 1)
+            FATBControls->Move(at, FATBControls->Count() - 1);
+        taken.push_back(button);
+    }
+    // Menu buttons in group order; a group-0 item keeps its place and ends
+    // each scan.
+    auto groupOf = [](TAdvToolBarMenuButton* b) { return b->GetMenuItem()->GetGroupIndex(); };
+    auto ordered = [](TControl* c) -> TAdvToolBarMenuButton* {
+        auto* b = dynamic_cast<TAdvToolBarMenuButton*>(c);
+        return b && (b->FToolBarCreated || b->FMerged) && b->GetMenuItem() ? b : nullptr;
+    };
+    for (int i = 0; i < FATBControls->Count(); ++i) {
+        if (!ordered(GetToolBarControls(i))) continue;
+        int best = -1;
+        for (int j = i; j < FATBControls->Count(); ++j) {
+            TAdvToolBarMenuButton* b = ordered(GetToolBarControls(j));
+            if (!b) continue;
+            if (groupOf(b) == 0) {
+                if (best < 0) best = j;
+                break;
+            }
+            if (best < 0 || groupOf(b) < groupOf(ordered(GetToolBarControls(best)))) best = j;
+        }
+        if (best > i) MoveToolBarControl(best, i);
+    }
+    ArrangeControls(true);
+}
+
+void TAdvCustomToolBar::RemoveMergedMenuButtons() {
+    bool any = false;
+    for (int i = FATBControls->Count() - 1; i >= 0; --i)
+        if (auto* b = dynamic_cast<TAdvToolBarMenuButton*>(GetToolBarControls(i)); b && b->FMerged) {
+            delete b;
+            any = true;
+        }
+    if (any) UpdateMenu();
+}
+
+void TAdvCustomToolBar::SetWideCaption(const String& Value) {
+    if (FWideCaption == Value) return;
+    FWideCaption = Value;
+    Invalidate();
 }

@@ -3,6 +3,7 @@
 // overflow hides into the option drop-down and in which order they return.
 // Ribbon groups and their compact clones keep their own column layout.
 #include "AdvToolBar.h"
+#include "AdvDockPanel.h"
 #include "AdvToolBarCompact.h"
 #include "AdvToolBarPopup.h"
 
@@ -160,6 +161,8 @@ void TAdvCustomToolBar::UpdateSize() {
             h = FSizeAtDock + FCaptionHeight;
         }
         if (w != FWidth || h != FHeight) SetBounds(FLeft, FTop, w, h);
+        if (FFloatingWindow && FParent == FFloatingWindow && FFloatingWindow->GetVisible())
+            FFloatingWindow->SetWindowSize();
         return;
     }
     bool horizontal = IsHorizontalBar();
@@ -351,7 +354,9 @@ void TAdvCustomToolBar::GetFloatingSize(int32_t& W, int32_t& H) const {
 void TAdvCustomToolBar::SetFloatingRows(int32_t Value) {
     if (Value <= 0 || Value > GetMaxFloatingRows() || Value == FFloatingRows) return;
     FFloatingRows = Value;
-    if (!IsLoading(this)) ArrangeControls(true);
+    if (IsLoading(this)) return;
+    ArrangeControls(true);
+    if (FToolBarState == tsFloating && FFloatingWindow && FParent == FFloatingWindow) FFloatingWindow->SetWindowSize();
 }
 
 // ---------------------------------------------------------------------------

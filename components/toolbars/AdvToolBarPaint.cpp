@@ -327,6 +327,7 @@ void TAdvCustomToolBar::Paint() {
             canvas->GetBrush()->SetStyle(bsSolid);
         }
     }
+    PaintMDIButtons(canvas);
     FFirstRun = false;
 }
 

@@ -90,6 +90,15 @@ void TAdvCustomToolBar::MouseDown(TMouseButton Button, TShiftState Shift, int X,
         RightHandleClick();
         return;
     }
+    if (!Designing(this) && FAutoMDIButtons && FMDIButtonsVisible) {
+        FMDIDownCloseBtn = PtInMDICloseButton(p);
+        FMDIDownMaxBtn = PtInMDIMaxButton(p);
+        FMDIDownMinBtn = PtInMDIMinButton(p);
+        if (FMDIDownCloseBtn || FMDIDownMaxBtn || FMDIDownMinBtn) {
+            Invalidate();
+            return;
+        }
+    }
     if (!Designing(this) && FShowOptionIndicator && FShowCaption && !FShowRightHandle &&
         In(GetCaptionOptionIndicatorRect(), p)) {
         if (!UsesColorTones()) StartOptionFade(20, gsPush);
@@ -153,6 +162,15 @@ void TAdvCustomToolBar::MouseMove(TShiftState Shift, int X, int Y) {
     }
     if (MenuLoopFocused())
         if (TAdvCustomToolBarButton* b = ButtonAtPos(X, Y); b && b != FHotButton) b->SetHot(true);
+    if (FAutoMDIButtons && FMDIButtonsVisible) {
+        bool close = PtInMDICloseButton(p), max = PtInMDIMaxButton(p), min = PtInMDIMinButton(p);
+        if (close != FMDIHotCloseBtn || max != FMDIHotMaxBtn || min != FMDIHotMinBtn) {
+            FMDIHotCloseBtn = close;
+            FMDIHotMaxBtn = max;
+            FMDIHotMinBtn = min;
+            Invalidate();
+        }
+    }
     if (FShowOptionIndicator && FShowCaption && !FShowRightHandle) {
         bool in = In(GetCaptionOptionIndicatorRect(), p);
         if (in != FCapOptIndicatorHot) {
@@ -176,6 +194,19 @@ void TAdvCustomToolBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, i
         FCapOptIndicatorDown = false;
         Invalidate();
     }
+    if (!Designing(this) && FAutoMDIButtons && (FMDIDownCloseBtn || FMDIDownMaxBtn || FMDIDownMinBtn)) {
+        TPoint p(X, Y);
+        bool close = FMDIDownCloseBtn && PtInMDICloseButton(p), max = FMDIDownMaxBtn, min = FMDIDownMinBtn;
+        FMDIDownCloseBtn = FMDIDownMaxBtn = FMDIDownMinBtn = false;
+        Invalidate();
+        if (close)
+            CloseMDIChild();
+        else if (max)
+            RestoreMDIChild();
+        else if (min)
+            MinimizeMDIChild();
+        if (guard.Freed()) return;
+    }
     if (FToolBarState == tsFloating) {
         if (FDownCustomizedBtn) {
             FDownCustomizedBtn = false;
@@ -186,8 +217,7 @@ void TAdvCustomToolBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, i
             FDownCloseBtn = false;
             FHotCloseBtn = false;
             DrawCloseButton();
-            Hide();
-            if (OnClose) OnClose(this);
+            CloseFloating();
         }
     }
 }

@@ -752,7 +752,7 @@ namespace {
 
 // A toolbar whose floating rows are a simple table: k rows are 240 / k + 10
 // wide and 26 k plus the caption high, for 1 to 3 rows.
-class TRowsBar : public TAdvToolBar, public IFloatingToolBarRows {
+class TRowsBar : public TAdvToolBar {
 public:
     using TAdvToolBar::TAdvToolBar;
     int32_t FloatingRowCount() override { return Rows; }
@@ -830,4 +830,161 @@ TEST(DockPanel, DraggingFloatingWindowEdgesChangesTheRows) {
     w->SetBorderColor(clNone);
     auto bmp = RenderControl(w, clFuchsia);
     EXPECT_NE(bmp->Pixel(1, 1) & 0xFFFFFF, 7171437);
+}
+
+// The toolbar's own rows: dragging the floating window's bottom edge wraps
+// the buttons into more rows, the right edge back into fewer, and the window
+// always fits the toolbar.
+TEST(DockPanel, EdgeDragWrapsAFloatingToolBarsButtonsIntoRows) {
+    RegisterToolbarClasses();
+    ShownForm form(300, 150);
+    auto* panel = new TAdvDockPanel(form.Form);
+    panel->AfterConstruction();
+    panel->SetParent(form.Form);
+    auto* bar = new TAdvToolBar(form.Form);
+    bar->AfterConstruction();
+    bar->SetParent(panel);
+    std::vector<TAdvToolBarButton*> buttons;
+    for (int i = 0; i < 6; ++i) {
+        auto* b = new TAdvToolBarButton(form.Form);
+        b->AfterConstruction();
+        b->SetLeft(100 + 30 * i);
+        b->SetParent(bar);
+        buttons.push_back(b);
+    }
+    bar->ArrangeControls(true);
+    bar->MakeFloating(200, 200, true);
+    TFloatingWindow* w = bar->GetFloatingWindow();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(bar->GetFloatingRows(), 1);
+    ASSERT_GE(bar->GetMaxFloatingRows(), 2);
+    auto fits = [&] {
+        int b = w->GetBorderWidth();
+        return w->GetWidth() == bar->GetWidth() + 2 * b + 2 && w->GetHeight() == bar->GetHeight() + 2 * b + 2;
+    };
+    // The toolbar answers the window's questions through its row interface.
+    auto* rows = dynamic_cast<IFloatingToolBarRows*>(static_cast<TAdvCustomToolBar*>(bar));
+    ASSERT_NE(rows, nullptr);
+    int32_t w2 = 0, h2 = 0;
+    ASSERT_TRUE(rows->FloatingSizeForRows(2, w2, h2));
+    EXPECT_EQ(h2, 2 * bar->GetSizeAtDock() + bar->GetCaptionHeight());
+    EXPECT_FALSE(rows->FloatingSizeForRows(0, w2, h2));
+    EXPECT_FALSE(rows->FloatingSizeForRows(bar->GetMaxFloatingRows() + 1, w2, h2));
+
+    int x = w->GetWidth() / 2;
+    SendMouse(w, WM_LBUTTONDOWN, x, w->GetHeight() - 2, MK_LBUTTON);
+    SendMouse(w, WM_MOUSEMOVE, x, w->GetHeight() + 6, MK_LBUTTON);
+    EXPECT_EQ(bar->GetFloatingRows(), 2);
+    EXPECT_EQ(bar->GetWidth(), w2);
+    EXPECT_EQ(bar->GetHeight(), 2 * bar->GetSizeAtDock() + bar->GetCaptionHeight());
+    EXPECT_TRUE(fits());
+    // The last button moved down to the second row.
+    EXPECT_EQ(buttons.back()->GetTop(), bar->GetCaptionHeight() + 2 + bar->GetSizeAtDock());
+    EXPECT_EQ(buttons.front()->GetTop(), bar->GetCaptionHeight() + 2);
+    SendMouse(w, WM_LBUTTONUP, x, w->GetHeight(), 0);
+
+    // Out by the right edge: one row again, the buttons side by side.
+    int y = w->GetHeight() / 2;
+    SendMouse(w, WM_LBUTTONDOWN, w->GetWidth() - 2, y, MK_LBUTTON);
+    SendMouse(w, WM_MOUSEMOVE, w->GetWidth() + 6, y, MK_LBUTTON);
+    EXPECT_EQ(bar->GetFloatingRows(), 1);
+    EXPECT_EQ(bar->GetHeight(), bar->GetSizeAtDock() + bar->GetCaptionHeight());
+    EXPECT_EQ(buttons.back()->GetTop(), buttons.front()->GetTop());
+    EXPECT_TRUE(fits());
+    SendMouse(w, WM_LBUTTONUP, w->GetWidth(), y, 0);
+    // Counts the toolbar cannot take change nothing.
+    bar->SetFloatingRows(bar->GetMaxFloatingRows() + 1);
+    bar->SetFloatingRows(0);
+    EXPECT_EQ(bar->GetFloatingRows(), 1);
+    EXPECT_TRUE(fits());
+}
+
+// The floating caption's close button closes on release: back into the last
+// dock panel with AutoDockOnClose, else hidden with OnClose.
+TEST(DockPanel, FloatingCloseButtonClosesTheToolBar) {
+    struct Case {
+        bool autoDock;
+        TToolBarState state;
+        bool visible;
+        int closes;
+    };
+    for (const Case& c : {Case{false, tsFloating, false, 1}, Case{true, tsDocked, true, 0}}) {
+        SCOPED_TRACE(c.autoDock);
+        RegisterToolbarClasses();
+        ShownForm form(300, 150);
+        auto* panel = new TAdvDockPanel(form.Form);
+        panel->AfterConstruction();
+        panel->SetParent(form.Form);
+        auto* bar = new TAdvToolBar(form.Form);
+        bar->AfterConstruction();
+        bar->SetAutoSize(false);
+        bar->SetBounds(0, 0, 120, 26);
+        bar->SetParent(panel);
+        bar->SetAutoDockOnClose(c.autoDock);
+        int closes = 0;
+        struct Counter {
+            int* N;
+            void Closed(TObject*) { ++*N; }
+        } counter{&closes};
+        bar->OnClose = TNotifyEvent(&counter, &Counter::Closed);
+        bar->MakeFloating(200, 200, true);
+        ASSERT_NE(bar->GetFloatingWindow(), nullptr);
+        ASSERT_TRUE(bar->GetShowClose());
+        TRect r = bar->GetCloseButtonRect();
+        int x = (r.Left + r.Right) / 2, y = (r.Top + r.Bottom) / 2;
+        SendMouse(bar, WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+        EXPECT_EQ(closes, 0);
+        // Released away from the button: it still closes.
+        SendMouse(bar, WM_LBUTTONUP, x - 30, y, 0);
+        EXPECT_EQ(bar->GetToolBarState(), c.state);
+        EXPECT_EQ(bar->GetVisible(), c.visible);
+        EXPECT_EQ(closes, c.closes);
+        if (c.autoDock) {
+            EXPECT_EQ(bar->GetParent(), panel);
+            EXPECT_EQ(bar->GetFloatingWindow(), nullptr);
+        } else {
+            EXPECT_FALSE(bar->GetFloatingWindow()->GetVisible());
+        }
+    }
+}
+
+// The docking events stream by name with their own type records, and a
+// toolbar leaving its dock panel for a plain parent stops following the
+// panel's styler.
+TEST(DockPanel, DockingEventsArePublishedAndAPlainParentEndsParentStyler) {
+    RegisterToolbarClasses();
+    struct Case {
+        const wchar_t* prop;
+        const wchar_t* type;
+    };
+    for (const Case& c : {Case{L"OnDocked", L"TDockedEvent"}, Case{L"OnCanFloat", L"TCanFloatEvent"}}) {
+        PPropInfo info = GetPropInfo(TAdvToolBar::StaticClass(), c.prop);
+        ASSERT_NE(info, nullptr) << c.prop;
+        EXPECT_EQ(info->PropType->Kind, tkMethod);
+        EXPECT_EQ(info->PropType->Name, c.type);
+    }
+    DockFixture f;
+    TAdvCustomToolBar* bar = f.AddBar(L"Leaving", 100);
+    ASSERT_TRUE(bar->GetParentStyler());
+    ASSERT_EQ(bar->GetToolBarState(), tsDocked);
+    bar->SetParent(f.Form);
+    EXPECT_EQ(bar->GetToolBarState(), tsFixed);
+    EXPECT_FALSE(bar->GetParentStyler());
+    EXPECT_EQ(f.Panel->GetRows()->IsToolBarAlreadyAdded(bar), -1);
+}
+
+// A new toolbar is as long as its minimum length until its first layout;
+// a dock panel's row then gives it its room.
+TEST(DockPanel, NewToolBarIsItsMinimumLengthUntilARowTakesIt) {
+    RegisterToolbarClasses();
+    auto* bar = new TAdvToolBar(nullptr);
+    bar->AfterConstruction();
+    TScopeExit free([&] { delete bar; });
+    EXPECT_EQ(bar->GetWidth(), 60);
+    EXPECT_EQ(bar->GetHeight(), 26);
+    EXPECT_EQ(bar->GetConstraints()->GetMinWidth(), 60);
+    EXPECT_EQ(bar->GetConstraints()->GetMaxWidth(), 60);
+    DockFixture f;
+    TAdvCustomToolBar* docked = f.AddBar(L"Wide", 140);
+    EXPECT_EQ(docked->GetWidth(), 140);
 }

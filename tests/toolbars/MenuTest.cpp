@@ -3,12 +3,15 @@
 // stylers, and real pop-up menus opened under the display.
 #include <gtest/gtest.h>
 
+#include "AdvDockPanel.h"
 #include "AdvMenus.h"
+#include "AdvToolBar.h"
 #include "Forms.h"
 #include "ImgList.h"
 #include "Streaming.h"
 #include "ToolbarClasses.h"
 #include "WindowTest.h"
+#include "WindowHooks.h"
 
 #include <functional>
 
@@ -657,6 +660,96 @@ TEST(AdvMainMenu, KeepsTheMdiWindowListInCaptionOrder) {
     EXPECT_NE(main->GetActiveMDIChild(), active);
     Application->SetMainForm(saved);
     Free(main);
+}
+
+// A full-size menu-bar toolbar shows a maximized child's buttons through its
+// own hook on the form; another hook on the form keeps working, and the
+// toolbar's hook leaves with the toolbar while the form stays.
+struct FormWatcher {
+    TWindowHook Hook;
+    int Moves = 0;
+    void Proc(TMessage& Message) {
+        if (Message.Msg == WM_WINDOWPOSCHANGED) ++Moves;
+        Hook.CallPrevious(Message);
+    }
+};
+
+TEST(AdvMainMenu, MenuBarShowsAMaximizedChildsButtonsAndUnhooksWhenFreed) {
+    RegisterToolbarClasses();
+    TForm* saved = Application->GetMainForm();
+    auto* main = new TForm(nullptr, 0);
+    TScopeExit done([&] {
+        Application->SetMainForm(saved);
+        Free(main);
+    });
+    main->SetFormStyle(fsMDIForm);
+    main->SetBounds(40, 40, 500, 400);
+    Application->SetMainForm(main);
+    main->Show();
+    FormWatcher watcher;
+    watcher.Hook.Install(main->GetHandle(), TWndMethod(&watcher, &FormWatcher::Proc));
+    auto* menu = new TMainMenu(main);
+    menu->AfterConstruction();
+    auto* file = Create<TMenuItem>(menu);
+    file->SetCaption(L"File");
+    menu->GetItems()->Add(file);
+    auto* panel = new TAdvDockPanel(main);
+    panel->AfterConstruction();
+    panel->SetParent(main);
+    auto* bar = new TAdvToolBar(main);
+    bar->AfterConstruction();
+    bar->SetParent(panel);
+    bar->SetMenu(menu);
+    // Without FullSize the setting stays off.
+    bar->SetAutoMDIButtons(true);
+    EXPECT_FALSE(bar->GetAutoMDIButtons());
+    bar->SetFullSize(true);
+    bar->SetAutoMDIButtons(true);
+    ASSERT_GT(bar->GetWidth(), 300);
+    ASSERT_TRUE(bar->GetAutoMDIButtons());
+    EXPECT_TRUE(bar->MDIHookInstalled());
+
+    auto* child = Create<TMdiChild>(main);
+    child->SetCaption(L"Doc");
+    child->SetWindowState(wsMaximized);
+    RenderControl(bar, clFuchsia);
+    ASSERT_TRUE(bar->GetMDIButtonsVisible());
+    TRect close = bar->GetMDICloseButtonRect(), max = bar->GetMDIMaxButtonRect(), min = bar->GetMDIMinButtonRect();
+    EXPECT_EQ(close.Right - close.Left, 18);
+    EXPECT_EQ(close.Left, bar->GetWidth() - 21);
+    EXPECT_EQ(max.Right, close.Left - 1);
+    EXPECT_EQ(min.Right, max.Left - 1);
+    // The close cross is drawn in black from its lower left corner.
+    auto bmp = RenderControl(bar, clFuchsia);
+    int a = close.Left + 5, b = close.Top + 5;
+    EXPECT_EQ(bmp->Pixel(a, b + 7), clBlack);
+    // The pointer over a button gives it the hot look's frame; leaving ends it.
+    TColor hotBorder = bar->GetCurrentToolBarStyler()->GetButtonAppearance()->GetBorderHotColor();
+    ASSERT_NE(hotBorder, clNone);
+    SendMouse(bar, WM_MOUSEMOVE, close.Left + 9, close.Top + 9, 0);
+    EXPECT_EQ(RenderControl(bar, clFuchsia)->Pixel(close.Left, close.Top), hotBorder);
+    bar->Perform(CM_MOUSELEAVE, 0, 0);
+    EXPECT_NE(RenderControl(bar, clFuchsia)->Pixel(close.Left, close.Top), hotBorder);
+
+    // Restore on release over the middle button; then minimizing is not
+    // offered while the child is not maximized.
+    int mx = (max.Left + max.Right) / 2, my = (max.Top + max.Bottom) / 2;
+    ASSERT_TRUE(bar->PtInMDIMaxButton(TPoint(mx, my)));
+    SendMouse(bar, WM_LBUTTONDOWN, mx, my, MK_LBUTTON);
+    SendMouse(bar, WM_LBUTTONUP, mx, my, 0);
+    EXPECT_EQ(child->GetWindowState(), wsNormal);
+    RenderControl(bar, clFuchsia);
+    EXPECT_FALSE(bar->GetMDIButtonsVisible());
+
+    // Both hooks see the form move; freeing the toolbar takes its hook out
+    // and the form goes on.
+    int before = watcher.Moves;
+    main->SetBounds(50, 50, 500, 400);
+    EXPECT_GT(watcher.Moves, before);
+    delete bar;
+    main->SetBounds(60, 60, 500, 400);
+    EXPECT_GT(watcher.Moves, before + 1);
+    watcher.Hook.Remove();
 }
 
 // ---------------------------------------------------------------------------

@@ -2,6 +2,11 @@
 // and group states, the drop-down part, and the looks they paint.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include "ActnList.h"
 #include "AdvToolBar.h"
 #include "Forms.h"
 #include "ImgList.h"
@@ -232,6 +237,108 @@ TEST_F(ItemsFixture, MenuBarMakesOneMenuButtonPerTopLevelItem) {
     for (int i = 0; i < Bar->GetControlCount(); ++i)
         if (dynamic_cast<TAdvToolBarMenuButton*>(Bar->GetControl(i))) ++left;
     EXPECT_EQ(left, 0);
+}
+
+namespace {
+TMainMenu* MakeMainMenu(TComponent* Owner, std::initializer_list<std::pair<const wchar_t*, int>> Items) {
+    auto* menu = new TMainMenu(Owner);
+    menu->AfterConstruction();
+    for (auto [caption, group] : Items) {
+        auto* item = new TMenuItem(menu);
+        item->AfterConstruction();
+        item->SetCaption(caption);
+        item->SetGroupIndex(group);
+        menu->GetItems()->Add(item);
+    }
+    return menu;
+}
+std::vector<String> MenuCaptions(TAdvCustomToolBar* Bar) {
+    std::vector<String> r;
+    for (int i = 0; i < Bar->GetToolBarControlCount(); ++i)
+        if (auto* b = dynamic_cast<TAdvToolBarMenuButton*>(Bar->GetToolBarControls(i)); b && b->GetMenuItem())
+            r.push_back(b->GetMenuItem()->GetCaption());
+    return r;
+}
+}  // namespace
+
+// A merged menu's items replace the buttons of their groups and new groups
+// go in group order; group 0 keeps its place; unmerging (or freeing the
+// merged menu) gives the own items back.
+TEST_F(ItemsFixture, MergedMenuJoinsTheMenuBarByGroupIndex) {
+    TMainMenu* own = MakeMainMenu(Form->Form, {{L"File", 0}, {L"Edit", 1}, {L"Window", 5}});
+    Bar->SetMenu(own);
+    using V = std::vector<String>;
+    ASSERT_EQ(MenuCaptions(Bar), (V{L"File", L"Edit", L"Window"}));
+    TMainMenu* child = MakeMainMenu(Form->Form, {{L"Edit2", 1}, {L"Tools", 3}, {L"Help", 9}});
+    Bar->MergeMenu(child);
+    EXPECT_EQ(Bar->GetMergedMenu(), child);
+    EXPECT_EQ(MenuCaptions(Bar), (V{L"File", L"Edit2", L"Tools", L"Window", L"Help"}));
+    Bar->UnmergeMenu(own);  // not the merged one: nothing
+    EXPECT_EQ(MenuCaptions(Bar).size(), 5u);
+    Bar->UnmergeMenu(child);
+    EXPECT_EQ(Bar->GetMergedMenu(), nullptr);
+    EXPECT_EQ(MenuCaptions(Bar), (V{L"File", L"Edit", L"Window"}));
+    Bar->MergeMenu(child);
+    delete child;
+    EXPECT_EQ(Bar->GetMergedMenu(), nullptr);
+    EXPECT_EQ(MenuCaptions(Bar), (V{L"File", L"Edit", L"Window"}));
+    // UpdateMenu: a changed caption reaches its button; a new item rebuilds.
+    own->GetItems()->GetItem(0)->SetCaption(L"Project");
+    auto* extra = new TMenuItem(own);
+    extra->AfterConstruction();
+    extra->SetCaption(L"Run");
+    own->GetItems()->Add(extra);
+    Bar->UpdateMenu();
+    EXPECT_EQ(MenuCaptions(Bar), (V{L"Project", L"Edit", L"Window", L"Run"}));
+    int shown = 0;
+    for (int i = 0; i < Bar->GetToolBarControlCount(); ++i)
+        if (auto* b = dynamic_cast<TAdvToolBarMenuButton*>(Bar->GetToolBarControls(i)); b && b->GetCaption() == L"Project")
+            ++shown;
+    EXPECT_EQ(shown, 1);
+}
+
+// Shortcuts: the menu's items first, then the actions of the buttons.
+TEST_F(ItemsFixture, ShortCutsRunMenuItemsThenButtonActions) {
+    struct Counter {
+        int item = 0, action = 0;
+        void Item(TObject*) { ++item; }
+        void Action(TObject*) { ++action; }
+    } counter;
+    TMainMenu* menu = MakeMainMenu(Form->Form, {{L"File", 0}});
+    auto* save = new TMenuItem(menu);
+    save->AfterConstruction();
+    save->SetCaption(L"Save");
+    save->SetShortCut(ShortCut(VK_F8, TShiftState()));
+    save->OnClick = TNotifyEvent(&counter, &Counter::Item);
+    menu->GetItems()->GetItem(0)->Add(save);
+    Bar->SetMenu(menu);
+    auto* action = new TAction(Form->Form);
+    action->AfterConstruction();
+    action->SetShortCut(ShortCut(VK_F7, TShiftState()));
+    action->SetOnExecute(TNotifyEvent(&counter, &Counter::Action));
+    TAdvToolBarButton* b = AddButton();
+    b->SetAction(action);
+    struct Case {
+        WPARAM key;
+        bool buttons;
+        bool taken;
+        int item, action;
+    };
+    const Case cases[] = {
+        {VK_F8, true, true, 1, 0},
+        {VK_F7, true, true, 1, 1},
+        {VK_F7, false, false, 1, 1},
+        {VK_F9, true, false, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        TMessage m{};
+        m.Msg = WM_KEYDOWN;
+        m.WParam = c.key;
+        EXPECT_EQ(Bar->IsShortCut(m, c.buttons), c.taken);
+        EXPECT_EQ(counter.item, c.item);
+        EXPECT_EQ(counter.action, c.action);
+    }
 }
 
 }  // namespace

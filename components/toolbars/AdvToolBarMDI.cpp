@@ -1,0 +1,227 @@
+// The MDI buttons of a menu-bar toolbar: while the form's active MDI child is
+// maximized, its minimize, restore and close buttons sit at the toolbar's
+// end. The toolbar watches the form's window through its own hook record
+// (one form per process), so other hooks on the form keep working and the
+// hook leaves with the toolbar.
+#include "AdvToolBar.h"
+#include "AdvSharedDraw.h"
+#include "AdvStyleIF.h"
+#include "Forms.h"
+
+#include <algorithm>
+
+namespace {
+
+// The toolbar whose MDI buttons watch a form; one per process.
+TAdvCustomToolBar* GMDIToolBar = nullptr;
+
+constexpr int kMDIButtonSize = 18;
+
+bool HasIcon(TForm* Child, TBorderIcon Icon) { return Child && Child->GetBorderIcons().Contains(Icon); }
+
+}  // namespace
+
+void TAdvCustomToolBar::SetAutoMDIButtons(bool Value) {
+    if (Value == FAutoMDIButtons) return;
+    // A pager draws its own MDI buttons.
+    if (Value && dynamic_cast<IAdvShapeButtonHost*>(FParent)) return;
+    FAutoMDIButtons = Value;
+    if (ComponentState().Contains(csDesigning) || ComponentState().Contains(csLoading)) return;
+    if (Value && FFullSize && FMenu) {
+        if (auto* form = dynamic_cast<TForm*>(GetParentForm(this))) {
+            HWND wnd = form->GetHandle();
+            // The form is watched already (by this toolbar or another).
+            if (GMDIToolBar && GMDIToolBar->FMDIFormHook.Installed() && GMDIToolBar->FMDIFormHook.Window() == wnd)
+                return;
+            GMDIToolBar = this;
+            FMDIChildForm = nullptr;
+            FMDIFormHook.Install(wnd, TWndMethod(this, &TAdvCustomToolBar::MDIFormHookProc));
+            return;
+        }
+    }
+    RemoveMDIHook();
+    FAutoMDIButtons = false;
+}
+
+void TAdvCustomToolBar::RemoveMDIHook() {
+    if (!FMDIFormHook.Installed()) return;
+    HWND wnd = FMDIFormHook.Window();
+    FMDIFormHook.Remove();
+    if (GMDIToolBar == this) GMDIToolBar = nullptr;
+    FMDIChildForm = nullptr;
+    if (IsWindow(wnd)) SetWindowRgn(wnd, nullptr, TRUE);
+    if (!FDestroying) Invalidate();
+}
+
+void TAdvCustomToolBar::MDIFormHookProc(TMessage& Message) {
+    if (Message.Msg == WM_WINDOWPOSCHANGED && GMDIToolBar) GMDIToolBar->Invalidate();
+    FMDIFormHook.CallPrevious(Message);
+}
+
+// ---------------------------------------------------------------------------
+// Rectangles and hit tests
+
+TRect TAdvCustomToolBar::GetMDICloseButtonRect() {
+    auto* form = dynamic_cast<TForm*>(GetParentForm(this));
+    TForm* child = form ? form->GetActiveMDIChild() : nullptr;
+    if (!child || !HasIcon(child, biSystemMenu)) return TRect();
+    int reduce = FShowOptionIndicator && !FFullSize ? FPopupIndicatorWidth : 0;
+    if (FPosition == daTop || FPosition == daBottom) {
+        int x = FWidth - 21 - reduce, y = std::max(2, (FHeight - kMDIButtonSize) / 2);
+        return TRect(x, y, x + kMDIButtonSize, y + kMDIButtonSize);
+    }
+    int y = FHeight - 21 - reduce, x = std::max(2, (FWidth - kMDIButtonSize) / 2);
+    return TRect(x, y, x + kMDIButtonSize, y + kMDIButtonSize);
+}
+
+TRect TAdvCustomToolBar::GetMDIMaxButtonRect() {
+    TRect c = GetMDICloseButtonRect();
+    if (c.Right <= c.Left || FToolBarState == tsFloating) return TRect();
+    if (FPosition == daTop || FPosition == daBottom) return TRect(c.Left - 19, c.Top, c.Left - 1, c.Bottom);
+    return TRect(c.Left, c.Top - 19, c.Right, c.Top - 1);
+}
+
+TRect TAdvCustomToolBar::GetMDIMinButtonRect() {
+    TRect m = GetMDIMaxButtonRect();
+    if (m.Right <= m.Left) return TRect();
+    if (FPosition == daTop || FPosition == daBottom) return TRect(m.Left - 19, m.Top, m.Left - 1, m.Bottom);
+    return TRect(m.Left, m.Top - 19, m.Right, m.Top - 1);
+}
+
+namespace {
+bool InRect(const TRect& R, const TPoint& P) { return P.X >= R.Left && P.X < R.Right && P.Y >= R.Top && P.Y < R.Bottom; }
+}  // namespace
+
+bool TAdvCustomToolBar::PtInMDICloseButton(const TPoint& P) { return InRect(GetMDICloseButtonRect(), P); }
+
+bool TAdvCustomToolBar::PtInMDIMaxButton(const TPoint& P) {
+    auto* form = dynamic_cast<TForm*>(GetParentForm(this));
+    return InRect(GetMDIMaxButtonRect(), P) && HasIcon(form ? form->GetActiveMDIChild() : nullptr, biMaximize);
+}
+
+bool TAdvCustomToolBar::PtInMDIMinButton(const TPoint& P) {
+    auto* form = dynamic_cast<TForm*>(GetParentForm(this));
+    return InRect(GetMDIMinButtonRect(), P) && HasIcon(form ? form->GetActiveMDIChild() : nullptr, biMinimize);
+}
+
+// ---------------------------------------------------------------------------
+// Actions
+
+TForm* TAdvCustomToolBar::MaximizedMDIChild() {
+    if (!FAutoMDIButtons || !FMDIButtonsVisible || FToolBarState == tsFloating) return nullptr;
+    auto* form = dynamic_cast<TForm*>(GetParentForm(this));
+    TForm* child = form ? form->GetActiveMDIChild() : nullptr;
+    return child && child->GetWindowState() == wsMaximized ? child : nullptr;
+}
+
+void TAdvCustomToolBar::CloseMDIChild() {
+    if (TForm* child = MaximizedMDIChild()) child->Close();
+}
+
+void TAdvCustomToolBar::RestoreMDIChild() {
+    if (TForm* child = MaximizedMDIChild(); child && HasIcon(child, biMaximize)) child->SetWindowState(wsNormal);
+}
+
+void TAdvCustomToolBar::MinimizeMDIChild() {
+    if (TForm* child = MaximizedMDIChild(); child && HasIcon(child, biMinimize)) child->SetWindowState(wsMinimized);
+}
+
+// ---------------------------------------------------------------------------
+// Painting
+
+void TAdvCustomToolBar::PaintMDIButtons(TCanvas* ACanvas) {
+    auto* form = dynamic_cast<TForm*>(GetParentForm(this));
+    FMDIChildForm = form ? form->GetActiveMDIChild() : nullptr;
+    if (!FAutoMDIButtons || !FMDIChildForm || FMDIChildForm->GetWindowState() != wsMaximized ||
+        FToolBarState == tsFloating) {
+        FMDIButtonsVisible = false;
+        return;
+    }
+    FMDIButtonsVisible = true;
+    AdvToolBar::TButtonAppearance* a = FCurrentToolBarStyler->GetButtonAppearance();
+    bool horizontal = FPosition == daTop || FPosition == daBottom;
+    auto line = [ACanvas](int x1, int y1, int x2, int y2) {
+        ACanvas->MoveTo(x1, y1);
+        ACanvas->LineTo(x2, y2);
+    };
+    auto back = [&](const TRect& r, bool down, bool hot) {
+        TColor c = clNone, cTo = clNone, border = clNone;
+        TGradientDirection dir = gdVertical;
+        if (down) {
+            c = a->GetColorDown();
+            cTo = a->GetColorDownTo();
+            border = a->GetBorderDownColor();
+            dir = a->GetGradientDirectionDown();
+        } else if (hot) {
+            c = a->GetColorHot();
+            cTo = a->GetColorHotTo();
+            border = a->GetBorderHotColor();
+            dir = a->GetGradientDirectionHot();
+        }
+        if (c != clNone && cTo != clNone) {
+            DrawGradient(ACanvas, c, cTo, 40, r, dir == gdHorizontal);
+        } else if (c != clNone) {
+            ACanvas->GetBrush()->SetStyle(bsSolid);
+            ACanvas->GetBrush()->SetColor(c);
+            ACanvas->FillRect(r);
+        }
+        if (border != clNone) {
+            ACanvas->GetBrush()->SetStyle(bsClear);
+            ACanvas->GetPen()->SetColor(border);
+            ACanvas->GetPen()->SetWidth(1);
+            ACanvas->Rectangle(r);
+            ACanvas->GetBrush()->SetStyle(bsSolid);
+        }
+    };
+    ACanvas->GetPen()->SetWidth(1);
+
+    TRect r = GetMDICloseButtonRect();
+    back(r, FMDIDownCloseBtn, FMDIHotCloseBtn);
+    int a0 = r.Left + ((r.Right - r.Left) - 8) / 2, b0 = r.Top + ((r.Bottom - r.Top) - 8) / 2;
+    ACanvas->GetPen()->SetColor(clBlack);
+    line(a0, b0 + 7, a0 + 8, b0);
+    line(a0 + 1, b0 + 7, a0 + 7, b0);
+    line(a0, b0 + 1, a0 + 8, b0 + 8);
+    line(a0 + 1, b0 + 1, a0 + 7, b0 + 8);
+
+    r = GetMDIMaxButtonRect();
+    back(r, FMDIDownMaxBtn, FMDIHotMaxBtn);
+    ACanvas->GetPen()->SetColor(HasIcon(FMDIChildForm, biMaximize) ? clBlack : TColor(0x808080));
+    a0 = r.Left + ((r.Right - r.Left) - 8) / 2;
+    b0 = r.Top + ((r.Bottom - r.Top) - 8) / 2;
+    if (horizontal) {
+        line(a0 + 2, b0, a0 + 8, b0);
+        line(a0 + 2, b0 + 1, a0 + 8, b0 + 1);
+        line(a0 + 8, b0, a0 + 8, b0 + 6);
+        line(a0, b0 + 3, a0 + 7, b0 + 3);
+        line(a0, b0 + 4, a0 + 7, b0 + 4);
+        ACanvas->MoveTo(a0, b0 + 4);
+        ACanvas->LineTo(a0, b0 + 8);
+        ACanvas->LineTo(a0 + 6, b0 + 8);
+        ACanvas->LineTo(a0 + 6, b0 + 4);
+    } else {
+        int c = r.Right;
+        line(c - 5, b0 + 2, c - 5, b0 + 8);
+        line(c - 6, b0 + 2, c - 6, b0 + 8);
+        line(c - 5, b0 + 8, c - 11, b0 + 8);
+        line(c - 8, b0, c - 8, b0 + 7);
+        line(c - 9, b0, c - 9, b0 + 7);
+        ACanvas->MoveTo(c - 9, b0);
+        ACanvas->LineTo(c - 13, b0);
+        ACanvas->LineTo(c - 13, b0 + 6);
+        ACanvas->LineTo(c - 9, b0 + 6);
+    }
+
+    r = GetMDIMinButtonRect();
+    back(r, FMDIDownMinBtn, FMDIHotMinBtn);
+    ACanvas->GetPen()->SetColor(HasIcon(FMDIChildForm, biMinimize) ? clBlack : TColor(0x808080));
+    if (horizontal) {
+        int x = r.Left + ((r.Right - r.Left) - 6) / 2, y = r.Bottom - 6;
+        line(x, y, x + 6, y);
+        line(x, y + 1, x + 6, y + 1);
+    } else {
+        int x = r.Left + 5, y = r.Top + ((r.Bottom - r.Top) - 6) / 2;
+        line(x, y, x, y + 6);
+        line(x + 1, y, x + 1, y + 6);
+    }
+}
