@@ -684,6 +684,10 @@ void TCustomAdvPanel::WndProc(TMessage& Message) {
             return;
         }
         break;
+    case WM_PAINT:
+        // Each paint starts from a white canvas brush.
+        GetCanvas()->GetBrush()->SetColor(clWhite);
+        break;
     case WM_LBUTTONDBLCLK: {
         TFreeGuard guard(this);
         TCustomPanel::WndProc(Message);
