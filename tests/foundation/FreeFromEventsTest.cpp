@@ -20,35 +20,12 @@
 #include "AdvSpin.h"
 #include "AdvSplitter.h"
 #include "ExtCtrls.h"
+#include "FreeingHandler.h"
 #include "WindowTest.h"
 
 using namespace testsupport;
 
 namespace {
-
-class TFreeingHandler : public TObject {
-public:
-    ~TFreeingHandler() override {
-        for (char* block : FScribbles) delete[] block;
-    }
-    int Calls = 0;
-    size_t Size = 0;
-
-    void Notify(TObject* Sender) { FreeAndScribble(Sender); }
-    void Mouse(TObject* Sender, TMouseButton, TShiftState, int, int) { FreeAndScribble(Sender); }
-
-private:
-    void FreeAndScribble(TObject* Object) {
-        if (++Calls > 1) return;  // a second event of a freed control would be a fault of its own
-        delete Object;
-        for (int i = 0; i < 16 && Size; ++i) {
-            char* block = new char[Size];
-            std::memset(block, 0xA5, Size);
-            FScribbles.push_back(block);
-        }
-    }
-    std::vector<char*> FScribbles;
-};
 
 // An application menu whose showing frees the button that opened it (a menu
 // item closing the window it belongs to).
@@ -71,13 +48,6 @@ public:
 
 private:
     TFreeingHandler& FHandler;
-};
-
-// How a row makes its control, binds the freeing handler and drives it.
-struct FreeCase {
-    const char* Name;
-    std::function<TControl*(TForm* Form, TFreeingHandler& Handler)> Make;
-    std::function<void(TForm* Form, TControl* Control)> Drive;
 };
 
 template <class T>

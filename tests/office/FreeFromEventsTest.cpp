@@ -16,45 +16,12 @@
 #include "AdvOfficeStatusBar.h"
 #include "AdvPanel.h"
 #include "OfficeClasses.h"
+#include "FreeingHandler.h"
 #include "WindowTest.h"
 
 using namespace testsupport;
 
 namespace {
-
-class TFreeingHandler : public TObject {
-public:
-    ~TFreeingHandler() override {
-        for (char* block : FScribbles) delete[] block;
-    }
-    int Calls = 0;
-    size_t Size = 0;
-
-    void Notify(TObject* Sender) { FreeAndScribble(Sender); }
-    void Mouse(TObject* Sender, TMouseButton, TShiftState, int, int) { FreeAndScribble(Sender); }
-    void Index(TObject* Sender, int) { FreeAndScribble(Sender); }
-    void Changing(TObject* Sender, int, int, bool&) { FreeAndScribble(Sender); }
-    void Closing(TObject* Sender, int, bool&) { FreeAndScribble(Sender); }
-    void Point(TObject* Sender, int, int) { FreeAndScribble(Sender); }
-
-private:
-    void FreeAndScribble(TObject* Sender) {
-        if (++Calls > 1) return;  // a second event of a freed control would be a fault of its own
-        delete Sender;
-        for (int i = 0; i < 16 && Size; ++i) {
-            char* block = new char[Size];
-            std::memset(block, 0xA5, Size);
-            FScribbles.push_back(block);
-        }
-    }
-    std::vector<char*> FScribbles;
-};
-
-struct FreeCase {
-    const char* Name;
-    std::function<TControl*(TForm* Form, TFreeingHandler& Handler)> Make;
-    std::function<void(TForm* Form, TControl* Control)> Drive;
-};
 
 template <class T>
 T* Place(TForm* Form, TFreeingHandler& Handler, int Width, int Height) {
