@@ -16,13 +16,8 @@ bool IsEmptyRect(const TRect& R) { return R.Left == -1 && R.Top == -1 && R.Right
 
 // Width and height of a single line in a font, measured on the screen.
 TSize MeasureLine(TFont* Font, const String& Text) {
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, Font->GetHandle());
-    RECT r{0, 0, 1000, 100};
-    DrawTextW(dc, Text.c_str(), int(Text.size()), &r, DT_CALCRECT | DT_SINGLELINE);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    return TSize{r.right - r.left, r.bottom - r.top};
+    TRect r = TTextMeasure(Font).TextRect(Text, DT_SINGLELINE);
+    return TSize{r.Width(), r.Height()};
 }
 
 }  // namespace
@@ -148,15 +143,11 @@ void TAdvPreviewMenuPanel::MeasureSubMenu(int Item, int& Height, TAdvPreviewSubM
             h += FLineSpace + l.cy;
         }
         if (!anyNote && !e->GetWideNotes().empty()) {
-            HDC dc = GetDC(nullptr);
-            HGDIOBJ old = SelectObject(dc, ap->GetSubItemFont()->GetHandle());
-            RECT r{0, 0, m->FSubMenuWidth > 0 ? m->FSubMenuWidth : 1000, 100};
-            const String& wn = e->GetWideNotes();
-            DrawTextW(dc, wn.c_str(), int(wn.size()), &r, DT_CALCRECT | DT_WORDBREAK);
-            SelectObject(dc, old);
-            ReleaseDC(nullptr, dc);
-            int bh = r.bottom - r.top;
-            w = std::max(w, int(r.right - r.left) + a);
+            TRect r = TTextMeasure(ap->GetSubItemFont())
+                          .TextRect(e->GetWideNotes(), DT_WORDBREAK,
+                                    TRect(0, 0, m->FSubMenuWidth > 0 ? m->FSubMenuWidth : 1000, 100));
+            int bh = r.Height();
+            w = std::max(w, int(r.Width()) + a);
             int lines = std::max(1, ghHeight > 0 ? bh / ghHeight : 1);
             h += lines * FLineSpace + bh + 4;
         }

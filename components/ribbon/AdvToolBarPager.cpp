@@ -1518,18 +1518,12 @@ int TAdvToolBarPager::MeasureTab(int Index) {
     if (Index < 0 || Index >= GetAdvPageCount()) return 0;
     TAdvPage* page = FAdvPages[static_cast<size_t>(Index)];
     TFont* font = TabAppearanceOf(Index)->GetFont();
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font->GetHandle());
     int w = 0, extra = 5;
     const String& text = page->GetCaption();
     if (!text.empty()) {
-        RECT r{0, 0, 1000, 100};
-        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_SINGLELINE);
-        w = r.right - r.left;
+        w = TTextMeasure(font).TextRect(text, DT_SINGLELINE).Width();
         extra = std::max<int>(5, static_cast<int>(text.size()));
     }
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
     if (FAntiAlias == aaNone || IsOnGlass())
         extra = 2;
     else

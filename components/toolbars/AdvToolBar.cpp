@@ -576,12 +576,7 @@ void TAdvCustomToolBar::UpdatePageSize() {
         if (auto* c = static_cast<TControl*>(FATBControls->Get(i)); c->GetVisible()) right = std::max(right, c->GetLeft() + c->GetWidth());
     int width = right + kControlMargin + (FWidth - area.Right);
     if (FShowCaption && !FCaption.empty()) {
-        HDC dc = GetDC(nullptr);
-        HGDIOBJ old = SelectObject(dc, FCurrentToolBarStyler->GetCaptionFont()->GetHandle());
-        SIZE sz{};
-        GetTextExtentPoint32W(dc, FCaption.c_str(), static_cast<int>(FCaption.size()), &sz);
-        SelectObject(dc, old);
-        ReleaseDC(nullptr, dc);
+        TSize sz = TTextMeasure(FCurrentToolBarStyler->GetCaptionFont()).TextExtent(FCaption);
         width = std::max<int>(width, sz.cx + 12);
     }
     width = std::max(width, 20);
