@@ -37,14 +37,6 @@ const RibbonMessages& Messages() {
     return m;
 }
 
-void FillRectColor(HDC dc, const TRect& r, TColor color) {
-    if (color == clNone || r.Right <= r.Left || r.Bottom <= r.Top) return;
-    HBRUSH br = CreateSolidBrush(static_cast<COLORREF>(ColorToRGB(color)));
-    RECT rc{r.Left, r.Top, r.Right, r.Bottom};
-    FillRect(dc, &rc, br);
-    DeleteObject(br);
-}
-
 }  // namespace
 
 UINT WM_TBCOMPACTWINHIDE() { return Messages().CompactWinHide; }
