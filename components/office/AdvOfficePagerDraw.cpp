@@ -83,8 +83,8 @@ void FillHalf(TGPGraphics* g, const THalf& h, bool sideTab) {
     g->FillRectangle(&brush, float(h.F.Left), float(h.F.Top), float(h.F.Width()), float(h.F.Height()));
 }
 
-// The two halves of the fill in drawing order (Part of the look shared by
-// pages and tabs). ShapedTab: the mirror of a top tab always uses H2-1.
+// The two halves of the fill in drawing order (the look that pages and
+// tabs share). ShapedTab: the mirror of a top tab always uses H2-1.
 void TwoPartFill(TGPGraphics* g, const TRect& R, TColor Color, TColor ColorTo, TColor ColorMirror,
                  TColor ColorMirrorTo, TGDIPGradient Gradient, TGDIPGradient GradientMirror, bool Rotated,
                  TTabPosition Pos, bool ShapedTab, bool NoBorder) {

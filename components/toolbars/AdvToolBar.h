@@ -604,7 +604,7 @@ public:
     // One size step of the group's glow buttons on a ribbon page: large to
     // label to glyph (Shrink) or back; false when none could step.
     bool StepButtonSize(bool Shrink);
-    // Parts of the toolbar in client coordinates (hit tests, layout, paint).
+    // Areas of the toolbar in client coordinates (hit tests, layout, paint).
     TRect GetCaptionRect() const;
     TRect GetControlsRect() const;
     TRect GetCloseButtonRect() const;

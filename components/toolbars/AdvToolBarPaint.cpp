@@ -432,7 +432,7 @@ void TAdvCustomToolBar::PaintGroupCaption(TCanvas* canvas, TGroupAppearance* tab
 }
 
 // ---------------------------------------------------------------------------
-// Parts
+// Grip, right handle, option indicator and floating caption buttons
 
 void TAdvCustomToolBar::DrawDragGrip() {
     TDragGripStyle style = EffectiveGripStyle();
