@@ -20,33 +20,9 @@
 #include "WindowTest.h"
 
 using namespace testsupport;
+using namespace testsupport::freeing;
 
 namespace {
-
-template <class T>
-T* Place(TForm* Form, TFreeingHandler& Handler, int Width, int Height) {
-    auto* c = new T(Form);
-    c->AfterConstruction();
-    c->SetName(L"FreeMe");
-    c->SetParent(Form);
-    c->SetBounds(10, 10, Width, Height);
-    Handler.Size = sizeof(T);
-    return c;
-}
-
-bool Gone(TForm* Form) { return !Form->FindComponent(L"FreeMe"); }
-
-// Move, press and release at (X, Y) of a windowed control; what comes after
-// the free goes to the form.
-void ClickAt(TForm* Form, TWinControl* Control, int X, int Y, UINT Down = WM_LBUTTONDOWN,
-             UINT Up = WM_LBUTTONUP, WPARAM Keys = MK_LBUTTON) {
-    SendMouse(Control, WM_MOUSEMOVE, X, Y);
-    if (Gone(Form)) return;
-    SendMouse(Control, Down, X, Y, Keys);
-    SendMouse(Gone(Form) ? static_cast<TWinControl*>(Form) : Control, Up, X, Y);
-}
-
-TPoint Centre(const TRect& R) { return TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2); }
 
 TAdvOfficePager* MakePager(TForm* F, TFreeingHandler& H) {
     auto* p = Place<TAdvOfficePager>(F, H, 400, 150);

@@ -7,6 +7,7 @@
 
 #include "Controls.h"
 #include "Forms.h"
+#include "WindowTest.h"
 
 #include <cstring>
 #include <functional>
@@ -50,5 +51,36 @@ struct FreeCase {
     std::function<TControl*(TForm* Form, TFreeingHandler& Handler)> Make;
     std::function<void(TForm* Form, TControl* Control)> Drive;
 };
+
+// Placing a control to be freed and clicking it: what comes after the free
+// goes to the form (the tests of windowed containers use these).
+namespace freeing {
+
+template <class T>
+T* Place(TForm* Form, TFreeingHandler& Handler, int Width, int Height) {
+    auto* c = new T(Form);
+    c->AfterConstruction();
+    c->SetName(L"FreeMe");
+    c->SetParent(Form);
+    c->SetBounds(10, 10, Width, Height);
+    Handler.Size = sizeof(T);
+    return c;
+}
+
+inline bool Gone(TForm* Form) { return !Form->FindComponent(L"FreeMe"); }
+
+// Move, press and release at (X, Y) of a windowed control; what comes after
+// the free goes to the form.
+inline void ClickAt(TForm* Form, TWinControl* Control, int X, int Y, UINT Down = WM_LBUTTONDOWN,
+             UINT Up = WM_LBUTTONUP, WPARAM Keys = MK_LBUTTON) {
+    SendMouse(Control, WM_MOUSEMOVE, X, Y);
+    if (Gone(Form)) return;
+    SendMouse(Control, Down, X, Y, Keys);
+    SendMouse(Gone(Form) ? static_cast<TWinControl*>(Form) : Control, Up, X, Y);
+}
+
+inline TPoint Centre(const TRect& R) { return TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2); }
+
+}  // namespace freeing
 
 }  // namespace testsupport
