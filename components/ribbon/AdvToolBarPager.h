@@ -160,6 +160,7 @@ public:
     void PageHideFloatingRibbon() override;
     void PageFocusPager() override;
     void PageToolBarsByLeft(TList* List) override { GetToolBarsByLeft(List); }
+    void PageUpdateAllToolBars() override { UpdateAllToolBars(); }
 
     const String& GetCaption() const { return FCaption; }
     void SetCaption(const String& Value);

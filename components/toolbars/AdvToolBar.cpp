@@ -43,6 +43,8 @@ TAdvCustomToolBar::TAdvCustomToolBar(TComponent* AOwner)
     FIOptionDisabledPicture = Create<TGDIPPicture>();
     FIOptionPicture->OnChange = TNotifyEvent(this, &TAdvCustomToolBar::OptionPictureChanged);
     FIOptionDisabledPicture->OnChange = TNotifyEvent(this, &TAdvCustomToolBar::OptionPictureChanged);
+    FICompactPicture = Create<TGDIPPicture>();
+    FICompactPicture->OnChange = TNotifyEvent(this, &TAdvCustomToolBar::CompactPictureChanged);
     FAutoSize = true;
     SetShowHint(true);
     SetParentShowHint(false);
@@ -60,6 +62,7 @@ TAdvCustomToolBar::~TAdvCustomToolBar() {
     FreeAndNil(FCaptionFont);
     FreeAndNil(FOfficeHint);
     FreeAndNil(FIOptionPicture);
+    FreeAndNil(FICompactPicture);
     FreeAndNil(FIOptionDisabledPicture);
     delete FTimer;
     FTimer = nullptr;
@@ -849,6 +852,10 @@ T_PUBLISHED(TAdvCustomToolBar) {
     P.Prop(L"CaptionAlignment", &C::GetCaptionAlignment, &C::SetCaptionAlignment).Default(taLeftJustify);
     P.Prop(L"CompactCaption", &C::GetCompactCaption, &C::SetCompactCaption);
     P.Prop(L"CompactImageIndex", &C::GetCompactImageIndex, &C::SetCompactImageIndex).Default(-1);
+    P.Prop(L"CompactPicture", &C::GetCompactPicture, &C::SetCompactPicture);
+    P.Prop(L"CompactShortCutHint", &C::GetCompactShortCutHint, &C::SetCompactShortCutHint);
+    P.Prop(L"OptionPicture", &C::GetOptionPicture, &C::SetOptionPicture);
+    P.Prop(L"OptionDisabledPicture", &C::GetOptionDisabledPicture, &C::SetOptionDisabledPicture);
     P.Prop(L"ShowCaption", &C::GetShowCaption, &C::SetShowCaption).Default(false);
     P.Prop(L"HintOptionButton", &C::GetHintOptionButton, &C::SetHintOptionButton);
     P.Prop(L"HintCloseButton", &C::GetHintCloseButton, &C::SetHintCloseButton);

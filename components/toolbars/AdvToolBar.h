@@ -5,6 +5,7 @@
 #pragma once
 
 #include "AdvHintInfo.h"
+#include "Forms.h"
 #include "ActnList.h"
 #include "GDIPicture.h"
 #include "Timers.h"
@@ -410,6 +411,8 @@ public:
     virtual void PageFocusPager() {}
     // The page's groups ordered by Left.
     virtual void PageToolBarsByLeft(TList* List) { (void)List; }
+    // The page fits all its groups again (a group was folded by program).
+    virtual void PageUpdateAllToolBars() {}
 
 protected:
     ~IAdvToolBarPage() = default;
@@ -545,12 +548,35 @@ public:
     void SetHintOptionButton(const String& Value) { FHintOptionButton = Value; }
     const String& GetHintCloseButton() const { return FHintCloseButton; }
     void SetHintCloseButton(const String& Value) { FHintCloseButton = Value; }
+    // The compact button of a folded ribbon group: caption, picture (or
+    // image of Images), key tip.
     const String& GetCompactCaption() const { return FCompactCaption; }
-    void SetCompactCaption(const String& Value) { FCompactCaption = Value; }
+    void SetCompactCaption(const String& Value);
+    const String& GetWideCompactCaption() const { return FWideCompactCaption; }
+    void SetWideCompactCaption(const String& Value) { FWideCompactCaption = Value; }
     int32_t GetCompactImageIndex() const { return FCompactImageIndex; }
-    void SetCompactImageIndex(int32_t Value) { FCompactImageIndex = Value; }
+    void SetCompactImageIndex(int32_t Value);
+    TGDIPPicture* GetCompactPicture() const { return FICompactPicture; }
+    void SetCompactPicture(TGDIPPicture* Value) { FICompactPicture->Assign(Value); }
+    const String& GetCompactShortCutHint() const { return FCompactShortCutHint; }
+    void SetCompactShortCutHint(const String& Value) { FCompactShortCutHint = Value; }
+    // Folds (or unfolds) the group by program: the page's fitting then
+    // leaves it folded however wide the page grows.
+    bool IsCompact() const;
+    void SetCompact(bool Value);
+    bool GetCompactMode() const { return FCompactMode; }
+    // Asked before the compact window closes.
+    TCloseQueryEvent GetOnCompactCloseQuery() const { return FOnCompactCloseQuery; }
+    void SetOnCompactCloseQuery(TCloseQueryEvent Value);
+    TGDIPPicture* GetOptionPicture() const { return FIOptionPicture; }
+    void SetOptionPicture(TGDIPPicture* Value) { FIOptionPicture->Assign(Value); }
+    TGDIPPicture* GetOptionDisabledPicture() const { return FIOptionDisabledPicture; }
+    void SetOptionDisabledPicture(TGDIPPicture* Value) { FIOptionDisabledPicture->Assign(Value); }
     bool GetParentOptionPicture() const { return FParentOptionPicture; }
-    void SetParentOptionPicture(bool Value) { FParentOptionPicture = Value; }
+    void SetParentOptionPicture(bool Value) {
+        FParentOptionPicture = Value;
+        Invalidate();
+    }
     TCustomImageList* GetImages() const { return FImages; }
     void SetImages(TCustomImageList* Value);
     TCustomImageList* GetDisabledImages() const { return FDisabledImages; }
@@ -969,8 +995,14 @@ private:
     void UnhookLeavingControl(TControl* AControl);
     const TColorTones* PagerColorTones() const;
     void ToneCompactButton(TAdvCustomGlowButton* Button);
+    void CompactPictureChanged(TObject* Sender);
     bool FHideOnEmpty = false;
     int32_t FButtonRows[3] = {-100, -100, -100};
+    bool FCompactMode = false;
+    String FWideCompactCaption;
+    String FCompactShortCutHint;
+    TGDIPPicture* FICompactPicture = nullptr;
+    TCloseQueryEvent FOnCompactCloseQuery;
 
 public:
 

@@ -395,7 +395,7 @@ TCompactWindow* CompactWindowOf(TAdvCustomToolBar* ToolBar) {
 
 bool GetCompact(TAdvCustomToolBar* ToolBar) { return CompactWindowOf(ToolBar) != nullptr; }
 
-bool CanAutoCompact(TAdvCustomToolBar*) { return true; }
+bool CanAutoCompact(TAdvCustomToolBar* ToolBar) { return ToolBar && !ToolBar->GetCompactMode(); }
 
 TAdvGlowButton* CompactButtonOf(TAdvCustomToolBar* ToolBar) {
     TCompactWindow* w = CompactWindowOf(ToolBar);
@@ -442,7 +442,7 @@ void MoveControls(TAdvCustomToolBar* From, TAdvCustomToolBar* To) {
 }  // namespace
 
 void SwitchCompact(TAdvCustomToolBar* ToolBar, bool Compact) {
-    if (!ToolBar || Compact == GetCompact(ToolBar)) return;
+    if (!ToolBar || Compact == GetCompact(ToolBar) || ToolBar->GetCompactMode()) return;
     if (!dynamic_cast<IAdvToolBarPage*>(ToolBar->GetParent())) return;
     if (ToolBar->ComponentState().Contains(csLoading)) return;
     if (Compact) {
@@ -455,6 +455,7 @@ void SwitchCompact(TAdvCustomToolBar* ToolBar, bool Compact) {
         ToolBar->SetAutoSize(false);
         ToolBar->SetAutoArrangeButtons(false);
         if (!ToolBar->GetName().empty()) w->SetName(ToolBar->GetName() + L"_CompactWindow");
+        w->OnCloseQuery = ToolBar->GetOnCompactCloseQuery();
         w->SetVisible(false);
         w->SetBounds(0, 0, 30, 30);
         auto* clone = Create<TAdvToolBar>(w);
@@ -486,16 +487,20 @@ void SwitchCompact(TAdvCustomToolBar* ToolBar, bool Compact) {
         ToolBar->SetBounds(ToolBar->GetLeft(), ToolBar->GetTop(), width, ToolBar->GetHeight());
         auto* btn = Create<TAdvGlowButton>(ToolBar);
         btn->SetFocusType(ftNone);
-        btn->SetCaption(ToolBar->GetCompactCaption());
-        btn->SetLayout(AdvGlowButton::blGlyphTop);
-        if (ToolBar->GetImages() && ToolBar->GetCompactImageIndex() >= 0) {
+        btn->SetPicture(ToolBar->GetCompactPicture());
+        if (ToolBar->GetCompactPicture()->GetEmpty() && ToolBar->GetImages() && ToolBar->GetCompactImageIndex() >= 0) {
             btn->SetImages(ToolBar->GetImages());
             btn->SetImageIndex(ToolBar->GetCompactImageIndex());
         }
+        btn->SetCaption(ToolBar->GetCompactCaption());
+        btn->SetWideCaption(ToolBar->GetWideCompactCaption());
+        btn->SetLayout(AdvGlowButton::blGlyphTop);
         btn->SetDropDownButton(true);
         btn->SetDropDownPosition(dpBottom);
         btn->SetDropDownSplit(false);
         btn->SetStyle(bsCheck);
+        btn->SetOfficeHint(ToolBar->GetOfficeHint());
+        btn->SetShortCutHint(ToolBar->GetCompactShortCutHint());
         btn->SetShortCutHintPos(shpBelowBottomCenter);
         auto* handler = new TCompactButtonHandler;
         handler->FToolBar = ToolBar;
@@ -710,3 +715,53 @@ void TAdvCustomToolBar::GlowButtonKeyDown(TObject* Sender, uint16_t& Key, TShift
 }
 
 void TAdvCustomToolBar::GlowButtonInternalClick(TObject*) { HideOptionWindow(); }
+
+// ===========================================================================
+// Compact properties
+
+bool TAdvCustomToolBar::IsCompact() const { return GetCompact(const_cast<TAdvCustomToolBar*>(this)); }
+
+void TAdvCustomToolBar::SetCompact(bool Value) {
+    auto* page = dynamic_cast<IAdvToolBarPage*>(FParent);
+    if (!page || Value == IsCompact()) return;
+    if (Value) {
+        SwitchCompact(this, true);
+        FCompactMode = IsCompact();
+    } else {
+        FCompactMode = false;
+        SwitchCompact(this, false);
+    }
+    page->PageUpdateAllToolBars();
+}
+
+void TAdvCustomToolBar::SetOnCompactCloseQuery(TCloseQueryEvent Value) {
+    FOnCompactCloseQuery = Value;
+    if (TCompactWindow* w = CompactWindowOf(this)) w->OnCloseQuery = Value;
+}
+
+void TAdvCustomToolBar::SetCompactCaption(const String& Value) {
+    if (Value == FCompactCaption) return;
+    FCompactCaption = Value;
+    if (TAdvGlowButton* button = CompactButtonOf(this); button && button->GetCaption() != Value) button->SetCaption(Value);
+}
+
+void TAdvCustomToolBar::CompactPictureChanged(TObject*) {
+    if (TAdvGlowButton* button = CompactButtonOf(this)) button->SetPicture(FICompactPicture);
+    Invalidate();
+}
+
+void TAdvCustomToolBar::SetCompactImageIndex(int32_t Value) {
+    if (Value == FCompactImageIndex) return;
+    FCompactImageIndex = Value;
+    TAdvGlowButton* button = CompactButtonOf(this);
+    if (button && dynamic_cast<IAdvToolBarPage*>(FParent) && !ComponentState().Contains(csLoading) &&
+        !ComponentState().Contains(csDesigning)) {
+        if (!FICompactPicture->GetEmpty() || !FImages || Value < 0) {
+            if (Value < 0) button->SetImageIndex(Value);
+        } else {
+            button->SetImages(FImages);
+            button->SetImageIndex(Value);
+        }
+    }
+    Invalidate();
+}

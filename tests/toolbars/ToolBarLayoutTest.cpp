@@ -761,6 +761,40 @@ TEST_F(GroupFixture, ACompactGroupsButtonAndItsClonesButtonsFollowTheTones) {
     EXPECT_EQ(cut->GetAppearance()->GetColor(), styler->GetGlowButtonAppearance()->GetColor());
 }
 
+TEST_F(GroupFixture, AGroupFoldedByProgramStaysFoldedUntilUnfoldedByProgram) {
+    TAdvToolBar* group = Group(L"Clipboard");
+    Glow(group, 10);
+    group->SetCompactCaption(L"Clip");
+    group->SetCompactShortCutHint(L"ZC");
+    struct Query {
+        int asked = 0;
+        void Ask(TObject*, bool& CanClose) {
+            ++asked;
+            CanClose = false;
+        }
+    } query;
+    group->SetOnCompactCloseQuery(TCloseQueryEvent(&query, &Query::Ask));
+    group->SetCompact(true);
+    ASSERT_TRUE(group->IsCompact());
+    EXPECT_FALSE(CanAutoCompact(group));
+    TAdvGlowButton* button = CompactButtonOf(group);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetShortCutHint(), L"ZC");
+    EXPECT_EQ(button->GetCaption(), L"Clip");
+    group->SetCompactCaption(L"Clipboard");
+    EXPECT_EQ(button->GetCaption(), L"Clipboard");
+    bool canClose = true;
+    CompactWindowOf(group)->OnCloseQuery(nullptr, canClose);
+    EXPECT_EQ(query.asked, 1);
+    // The page's fitting cannot unfold it; the program can.
+    SwitchCompact(group, false);
+    EXPECT_TRUE(group->IsCompact());
+    group->SetCompact(false);
+    EXPECT_FALSE(group->IsCompact());
+    EXPECT_TRUE(CanAutoCompact(group));
+    EXPECT_EQ(CompactWindowOf(group), nullptr);
+}
+
 TEST_F(GroupFixture, HideOnEmptyGroupTakesNoLengthWithoutVisibleControls) {
     struct Row {
         bool hideOnEmpty;
