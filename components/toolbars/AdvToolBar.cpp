@@ -150,6 +150,8 @@ void TAdvCustomToolBar::SetParentStyler(bool Value) {
 
 void TAdvCustomToolBar::StylerChanged(int Kind) {
     if (FDestroying) return;
+    // Children with a parent colour follow the styler's.
+    SetColor(FCurrentToolBarStyler->GetColor()->GetColor());
     if (IsGroupHosted() || Kind == ATB_CHANGE_COLORS || Kind == ATB_CHANGE_GLOW) {
         ApplyStylerToControls();
         UpdateCompactButtonAppearance();

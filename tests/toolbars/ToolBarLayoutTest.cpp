@@ -676,7 +676,14 @@ struct GroupFixture : LayoutFixture {
         Page->SetBounds(0, 0, 480, 100);
         MakeMetroTones(true, 0x00C07030, Page->Tones);
         Page->Glow->SetColor(0x00102030);
+        SavedGlowSpeed = GlowSpeed;
     }
+    // Toning a glow button stops every fade in the process; later tests fade.
+    void TearDown() override {
+        GlowSpeed = SavedGlowSpeed;
+        LayoutFixture::TearDown();
+    }
+    int SavedGlowSpeed = 0;
     TAdvToolBar* Group(const wchar_t* Name) {
         TAdvToolBar* g = MakeBar(Page, Name);
         g->SetBounds(3 + 160 * static_cast<int>(Page->Groups.size()), 3, 150, 90);
