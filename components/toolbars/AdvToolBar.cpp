@@ -263,7 +263,9 @@ void TAdvCustomToolBar::PrepareJoiningControl(TControl* AControl) {
 
 void TAdvCustomToolBar::UnhookLeavingControl(TControl* AControl) {
     auto* glow = dynamic_cast<TAdvCustomGlowButton*>(AControl);
-    if (!glow) return;
+    // The buttons of a folded group keep its hooks on the group's clone:
+    // they still size themselves to the group's rows there.
+    if (!glow || GetCompact(this)) return;
     // A button that moves on must not call back into a toolbar that may be
     // gone by the time it next sizes itself or hears a key.
     if (glow->FOnInternalKeyDown.Data() == this) glow->FOnInternalKeyDown.Clear();

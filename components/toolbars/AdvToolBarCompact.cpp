@@ -697,8 +697,10 @@ void TAdvCustomToolBar::GlowButtonKeyDown(TObject* Sender, uint16_t& Key, TShift
     TList list;
     FocusList(this, list);
     int index = list.IndexOf(g);
+    // A button of the group's clone in its compact window is not the group's.
+    if (index < 0) return;
     bool atEnd = forward ? index == list.Count() - 1 : index == 0;
-    if (index >= 0 && !atEnd) {
+    if (!atEnd) {
         static_cast<TWinControl*>(list.Get(forward ? index + 1 : index - 1))->SetFocus();
         return;
     }

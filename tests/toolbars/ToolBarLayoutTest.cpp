@@ -757,6 +757,8 @@ TEST_F(GroupFixture, ACompactGroupsButtonAndItsClonesButtonsFollowTheTones) {
     // The button moved to the clone in the compact window and kept the tones there.
     EXPECT_NE(cut->GetParent(), group);
     EXPECT_EQ(cut->GetAppearance()->GetColor(), Page->Tones.Background.BrushColor);
+    // On the clone it still sizes itself to the group's rows.
+    EXPECT_EQ(cut->FOnSetButtonSize.Data(), static_cast<void*>(group));
 
     Page->On = false;
     group->ResetColorTones();
@@ -790,8 +792,8 @@ TEST_F(GroupFixture, AGroupFoldedByProgramStaysFoldedUntilUnfoldedByProgram) {
     EXPECT_EQ(button->GetCaption(), L"Clip");
     group->SetCompactCaption(L"Clipboard");
     EXPECT_EQ(button->GetCaption(), L"Clipboard");
-    bool canClose = true;
-    CompactWindowOf(group)->OnCloseQuery(nullptr, canClose);
+    // The window stays open on deactivation while the query refuses.
+    EXPECT_FALSE(CompactWindowOf(group)->CanHideOnDeActivate());
     EXPECT_EQ(query.asked, 1);
     // The page's fitting cannot unfold it; the program can.
     SwitchCompact(group, false);
