@@ -128,7 +128,8 @@ void TAdvCustomToolBar::ResolveStyler() {
 }
 
 void TAdvCustomToolBar::SetToolBarStyler(TCustomAdvToolBarStyler* Value) {
-    if (FToolBarStyler == Value) return;
+    // Setting nil again still finds the parent's styler anew.
+    if (FToolBarStyler == Value && Value) return;
     if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) FToolBarStyler->RemoveControl(this);
     FToolBarStyler = Value;
     // ParentStyler stays as it is: a parent's styler still takes over
