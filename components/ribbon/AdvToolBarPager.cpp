@@ -1355,22 +1355,16 @@ void TAdvToolBarPager::SetColorTones(const TColorTones& ATones) {
     Invalidate();
 }
 
-// The groups take the tones through their page (toolbar look and caption
-// colour); their glow buttons take the tones' glow look, or the styler's
-// back.
+// The groups paint with the tones through their page (toolbar look and
+// caption colour); each group gives its buttons and compact button the
+// tones, or the styler's look back.
 void TAdvToolBarPager::ApplyTonesToGroups(bool On) {
     for (TAdvPage* p : FAdvPages) {
         for (TAdvToolBar* tb : p->FAdvToolBars) {
-            TCustomAdvToolBarStyler* styler = tb->GetCurrentToolBarStyler();
-            for (int i = 0; i < tb->GetToolBarControlCount(); ++i) {
-                auto* glow = dynamic_cast<TAdvCustomGlowButton*>(tb->GetToolBarControls(i));
-                if (!glow) continue;
-                if (On)
-                    glow->GetAppearance()->Assign(FGlowButtonAppearance);
-                else if (styler)
-                    glow->GetAppearance()->Assign(styler->GetGlowButtonAppearance());
-            }
-            tb->Invalidate();
+            if (On)
+                tb->ApplyColorTones();
+            else
+                tb->ResetColorTones();
         }
         p->Invalidate();
     }

@@ -151,6 +151,16 @@ public:
     TGroupAppearance* PageTabGroupAppearance() override;
     TToolBarAppearance* PageTonesToolBarAppearance() override;
     TColor PageTonesCaptionTextColor() override;
+    // The groups' side of the tones and keyboard (AdvToolBarPageLink.cpp).
+    const TColorTones* PageColorTones() override;
+    TGlowButtonAppearance* PageTonesGlowButtonAppearance() override;
+    bool PageToolBarKeyTipsShowing() override { return FToolBarShortCutShowing; }
+    void PageLeaveToolBarKeyTips(bool BackToTabs) override;
+    bool PageTypeToolBarKeyTip(wchar_t Ch) override;
+    void PageHideFloatingRibbon() override;
+    void PageFocusPager() override;
+    void PageToolBarsByLeft(TList* List) override { GetToolBarsByLeft(List); }
+    void PageUpdateAllToolBars() override { UpdateAllToolBars(); }
 
     const String& GetCaption() const { return FCaption; }
     void SetCaption(const String& Value);

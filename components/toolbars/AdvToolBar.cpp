@@ -1,5 +1,6 @@
 #include "AdvToolBar.h"
 #include "AdvToolBarCompact.h"
+#include "AdvToolBarContainer.h"
 
 #include "ActnList.h"
 #include "Forms.h"
@@ -42,6 +43,8 @@ TAdvCustomToolBar::TAdvCustomToolBar(TComponent* AOwner)
     FIOptionDisabledPicture = Create<TGDIPPicture>();
     FIOptionPicture->OnChange = TNotifyEvent(this, &TAdvCustomToolBar::OptionPictureChanged);
     FIOptionDisabledPicture->OnChange = TNotifyEvent(this, &TAdvCustomToolBar::OptionPictureChanged);
+    FICompactPicture = Create<TGDIPPicture>();
+    FICompactPicture->OnChange = TNotifyEvent(this, &TAdvCustomToolBar::CompactPictureChanged);
     FAutoSize = true;
     SetShowHint(true);
     SetParentShowHint(false);
@@ -59,6 +62,7 @@ TAdvCustomToolBar::~TAdvCustomToolBar() {
     FreeAndNil(FCaptionFont);
     FreeAndNil(FOfficeHint);
     FreeAndNil(FIOptionPicture);
+    FreeAndNil(FICompactPicture);
     FreeAndNil(FIOptionDisabledPicture);
     delete FTimer;
     FTimer = nullptr;
@@ -86,7 +90,11 @@ void TAdvCustomToolBar::Loaded() {
         BuildControlList();
     BuildSequenceList(FSeqControlList, true);
     ApplyStylerToControls();
+    // Streamed children joined before the toolbar was complete: they take
+    // the tones and the toolbar's hooks now.
+    for (int i = 0; i < FATBControls->Count(); ++i) PrepareJoiningControl(GetToolBarControls(i));
     ArrangeControls();
+    if (dynamic_cast<IAdvToolBarPage*>(FParent) && !ComponentState().Contains(csDesigning)) UpdateButtonRows();
     LoadPosition();
     // The form's hook waited for the form to be complete.
     if (FAutoMDIButtons) {
@@ -120,7 +128,8 @@ void TAdvCustomToolBar::ResolveStyler() {
 }
 
 void TAdvCustomToolBar::SetToolBarStyler(TCustomAdvToolBarStyler* Value) {
-    if (FToolBarStyler == Value) return;
+    // Setting nil again still finds the parent's styler anew.
+    if (FToolBarStyler == Value && Value) return;
     if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) FToolBarStyler->RemoveControl(this);
     FToolBarStyler = Value;
     // ParentStyler stays as it is: a parent's styler still takes over
@@ -142,7 +151,12 @@ void TAdvCustomToolBar::SetParentStyler(bool Value) {
 
 void TAdvCustomToolBar::StylerChanged(int Kind) {
     if (FDestroying) return;
-    if (IsGroupHosted() || Kind == ATB_CHANGE_COLORS || Kind == ATB_CHANGE_GLOW) ApplyStylerToControls();
+    // Children with a parent colour follow the styler's.
+    SetColor(FCurrentToolBarStyler->GetColor()->GetColor());
+    if (IsGroupHosted() || Kind == ATB_CHANGE_COLORS || Kind == ATB_CHANGE_GLOW) {
+        ApplyStylerToControls();
+        UpdateCompactButtonAppearance();
+    }
     if (!IsGroupHosted() && Kind == ATB_CHANGE_GRIP) {
         // The grip may have appeared or gone: the start offset changed.
         ArrangeControls();
@@ -151,19 +165,114 @@ void TAdvCustomToolBar::StylerChanged(int Kind) {
     if (Kind == ATB_CHANGE_MENU && !ComponentState().Contains(csLoading))
         for (int i = 0; i < FATBControls->Count(); ++i)
             if (auto* b = dynamic_cast<TAdvToolBarMenuButton*>(GetToolBarControls(i))) static_cast<TControl*>(b)->AdjustSize();
+    UpdateContainers();
     Invalidate();
 }
 
 void TAdvCustomToolBar::ApplyStylerToControls() {
     if (FDestroying) return;
-    // Glow buttons take the styler's glow look; the other items read the
-    // styler when they paint.
+    // Glow buttons take the styler's glow look (the compact one while the
+    // group is folded); the other items read the styler when they paint.
+    TGlowButtonAppearance* look = GetCompact(this) ? FCurrentToolBarStyler->GetCompactGlowButtonAppearance()
+                                                   : FCurrentToolBarStyler->GetGlowButtonAppearance();
     for (int i = 0; i < FATBControls->Count(); ++i) {
         auto* c = static_cast<TControl*>(FATBControls->Get(i));
-        if (auto* glow = dynamic_cast<TAdvCustomGlowButton*>(c))
-            glow->SetAppearance(FCurrentToolBarStyler->GetGlowButtonAppearance());
+        if (auto* glow = dynamic_cast<TAdvCustomGlowButton*>(c)) glow->SetAppearance(look);
         c->Invalidate();
     }
+}
+
+// ---------------------------------------------------------------------------
+// Colour tones
+
+IAdvToolBarPage* TAdvCustomToolBar::GetOwningPage() const {
+    if (auto* page = dynamic_cast<IAdvToolBarPage*>(FParent)) return page;
+    // A clone in a compact window answers for the group it stands for.
+    if (auto* w = dynamic_cast<TCompactWindow*>(FParent); w && w->FSourceToolBar && w->FSourceToolBar != this)
+        return dynamic_cast<IAdvToolBarPage*>(w->FSourceToolBar->GetParent());
+    return nullptr;
+}
+
+bool TAdvCustomToolBar::PagerUsesColorTones() const {
+    IAdvToolBarPage* page = GetOwningPage();
+    return page && page->PageTonesToolBarAppearance() != nullptr;
+}
+
+const TColorTones* TAdvCustomToolBar::PagerColorTones() const {
+    IAdvToolBarPage* page = GetOwningPage();
+    return page && PagerUsesColorTones() ? page->PageColorTones() : nullptr;
+}
+
+void TAdvCustomToolBar::ApplyColorTones() {
+    if (FDestroying) return;
+    const TColorTones* tones = PagerColorTones();
+    if (!tones) return;
+    if (TAdvGlowButton* button = CompactButtonOf(this)) ToneCompactButton(button);
+    // A folded group shows only its compact button; its clone's buttons took
+    // the tones as they joined the clone.
+    if (!GetCompact(this))
+        for (int i = 0; i < FATBControls->Count(); ++i) {
+            TControl* c = GetToolBarControls(i);
+            if (auto* glow = dynamic_cast<TAdvCustomGlowButton*>(c)) {
+                glow->SetColorTones(*tones);
+            } else if (auto* container = dynamic_cast<TAdvToolBarContainer*>(c)) {
+                for (int j = 0; j < container->GetControlCount(); ++j)
+                    if (auto* inner = dynamic_cast<TAdvGlowButton*>(container->GetControl(j))) inner->SetColorTones(*tones);
+            }
+        }
+    Invalidate();
+}
+
+void TAdvCustomToolBar::ResetColorTones() {
+    if (FDestroying) return;
+    UpdateCompactButtonAppearance();
+    // The glow buttons took the tones' look over their own: without giving
+    // the styler's back they would keep the tones after these are gone.
+    if (!GetCompact(this)) {
+        ApplyStylerToControls();
+        for (int i = 0; i < FATBControls->Count(); ++i)
+            if (auto* container = dynamic_cast<TAdvToolBarContainer*>(GetToolBarControls(i))) container->UpdateStyle();
+    }
+    Invalidate();
+}
+
+void TAdvCustomToolBar::UpdateContainers() {
+    for (int i = 0; i < FATBControls->Count(); ++i)
+        if (auto* container = dynamic_cast<TAdvToolBarContainer*>(GetToolBarControls(i))) container->Invalidate();
+}
+
+void TAdvCustomToolBar::SetHideOnEmpty(bool Value) { FHideOnEmpty = Value; }
+
+void TAdvCustomToolBar::PrepareJoiningControl(TControl* AControl) {
+    auto* glow = dynamic_cast<TAdvCustomGlowButton*>(AControl);
+    if (!glow) return;
+    if (FCurrentToolBarStyler) {
+        if (const TColorTones* tones = PagerColorTones())
+            glow->SetColorTones(*tones);
+        else
+            glow->SetAppearance(FCurrentToolBarStyler->GetGlowButtonAppearance());
+    }
+    if (ComponentState().Contains(csDesigning)) return;
+    if (dynamic_cast<IAdvToolBarPage*>(FParent)) {
+        glow->FOnInternalKeyDown = TKeyEvent(this, &TAdvCustomToolBar::GlowButtonKeyDown);
+        glow->FOnSetButtonSize = TSetButtonSizeEvent(this, &TAdvCustomToolBar::GlowButtonSetSize);
+        glow->FOnGetShortCutHintPos = TOnGetShortCutHintPos(this, &TAdvCustomToolBar::GlowButtonGetShortCutHintPos);
+    } else if (DockSite()) {
+        glow->FOnInternalClick = TNotifyEvent(this, &TAdvCustomToolBar::GlowButtonInternalClick);
+    }
+}
+
+void TAdvCustomToolBar::UnhookLeavingControl(TControl* AControl) {
+    auto* glow = dynamic_cast<TAdvCustomGlowButton*>(AControl);
+    // The buttons of a folded group keep its hooks on the group's clone:
+    // they still size themselves to the group's rows there.
+    if (!glow || GetCompact(this)) return;
+    // A button that moves on must not call back into a toolbar that may be
+    // gone by the time it next sizes itself or hears a key.
+    if (glow->FOnInternalKeyDown.Data() == this) glow->FOnInternalKeyDown.Clear();
+    if (glow->FOnSetButtonSize.Data() == this) glow->FOnSetButtonSize.Clear();
+    if (glow->FOnGetShortCutHintPos.Data() == this) glow->FOnGetShortCutHintPos.Clear();
+    if (glow->FOnInternalClick.Data() == this) glow->FOnInternalClick.Clear();
 }
 
 void TAdvCustomToolBar::Notification(TComponent* AComponent, TOperation Operation) {
@@ -459,11 +568,11 @@ void TAdvCustomToolBar::CMControlChange(TMessage& Message) {
                 control->SetLeft(last->GetLeft() + last->GetWidth() + 1);
             }
             ListControl(control);
-            if (auto* glow = dynamic_cast<TAdvCustomGlowButton*>(control))
-                glow->SetAppearance(FCurrentToolBarStyler->GetGlowButtonAppearance());
+            PrepareJoiningControl(control);
             ArrangeControls();
         }
     } else {
+        UnhookLeavingControl(control);
         RemoveToolBarControl(control);
         if (!FDestroying && !ComponentState().Contains(csDestroying)) ArrangeControls();
     }
@@ -580,6 +689,11 @@ void TAdvCustomToolBar::UpdatePageSize() {
         width = std::max<int>(width, sz.cx + 12);
     }
     width = std::max(width, 20);
+    if (FHideOnEmpty && dynamic_cast<IAdvToolBarPage*>(FParent) && !ComponentState().Contains(csDesigning)) {
+        bool empty = true;
+        for (int i = 0; i < FATBControls->Count() && empty; ++i) empty = !GetToolBarControls(i)->GetVisible();
+        if (empty) width = 0;
+    }
     if (width != FWidth) {
         SetBounds(FLeft, FTop, width, FHeight);
         // A ribbon page lines its groups up again when one changes its width.
@@ -743,6 +857,10 @@ T_PUBLISHED(TAdvCustomToolBar) {
     P.Prop(L"CaptionAlignment", &C::GetCaptionAlignment, &C::SetCaptionAlignment).Default(taLeftJustify);
     P.Prop(L"CompactCaption", &C::GetCompactCaption, &C::SetCompactCaption);
     P.Prop(L"CompactImageIndex", &C::GetCompactImageIndex, &C::SetCompactImageIndex).Default(-1);
+    P.Prop(L"CompactPicture", &C::GetCompactPicture, &C::SetCompactPicture);
+    P.Prop(L"CompactShortCutHint", &C::GetCompactShortCutHint, &C::SetCompactShortCutHint);
+    P.Prop(L"OptionPicture", &C::GetOptionPicture, &C::SetOptionPicture);
+    P.Prop(L"OptionDisabledPicture", &C::GetOptionDisabledPicture, &C::SetOptionDisabledPicture);
     P.Prop(L"ShowCaption", &C::GetShowCaption, &C::SetShowCaption).Default(false);
     P.Prop(L"HintOptionButton", &C::GetHintOptionButton, &C::SetHintOptionButton);
     P.Prop(L"HintCloseButton", &C::GetHintCloseButton, &C::SetHintCloseButton);

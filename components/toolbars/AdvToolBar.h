@@ -5,6 +5,7 @@
 #pragma once
 
 #include "AdvHintInfo.h"
+#include "Forms.h"
 #include "ActnList.h"
 #include "GDIPicture.h"
 #include "Timers.h"
@@ -390,6 +391,28 @@ public:
     virtual bool PageOnGlass() { return false; }
     // The pager shows the hints of disabled controls.
     virtual bool PageShowDisabledControlsHint() { return false; }
+    // The pager's colour tones while it has them set and they are not empty
+    // (null otherwise), and the pager's own glow look that goes with them.
+    virtual const TColorTones* PageColorTones() { return nullptr; }
+    virtual TGlowButtonAppearance* PageTonesGlowButtonAppearance() { return nullptr; }
+    // The keyboard of the groups' glow buttons: the key tips of the page's
+    // groups (the second level) are showing; leaving that level (back to
+    // the tab key tips with BackToTabs); one more typed letter or digit
+    // (true when it chose a button, which ends the level).
+    virtual bool PageToolBarKeyTipsShowing() { return false; }
+    virtual void PageLeaveToolBarKeyTips(bool BackToTabs) { (void)BackToTabs; }
+    virtual bool PageTypeToolBarKeyTip(wchar_t Ch) {
+        (void)Ch;
+        return false;
+    }
+    // Closes the floating ribbon when it shows.
+    virtual void PageHideFloatingRibbon() {}
+    // The pager takes the focus (back to the tabs) after a key.
+    virtual void PageFocusPager() {}
+    // The page's groups ordered by Left.
+    virtual void PageToolBarsByLeft(TList* List) { (void)List; }
+    // The page fits all its groups again (a group was folded by program).
+    virtual void PageUpdateAllToolBars() {}
 
 protected:
     ~IAdvToolBarPage() = default;
@@ -525,12 +548,35 @@ public:
     void SetHintOptionButton(const String& Value) { FHintOptionButton = Value; }
     const String& GetHintCloseButton() const { return FHintCloseButton; }
     void SetHintCloseButton(const String& Value) { FHintCloseButton = Value; }
+    // The compact button of a folded ribbon group: caption, picture (or
+    // image of Images), key tip.
     const String& GetCompactCaption() const { return FCompactCaption; }
-    void SetCompactCaption(const String& Value) { FCompactCaption = Value; }
+    void SetCompactCaption(const String& Value);
+    const String& GetWideCompactCaption() const { return FWideCompactCaption; }
+    void SetWideCompactCaption(const String& Value) { FWideCompactCaption = Value; }
     int32_t GetCompactImageIndex() const { return FCompactImageIndex; }
-    void SetCompactImageIndex(int32_t Value) { FCompactImageIndex = Value; }
+    void SetCompactImageIndex(int32_t Value);
+    TGDIPPicture* GetCompactPicture() const { return FICompactPicture; }
+    void SetCompactPicture(TGDIPPicture* Value) { FICompactPicture->Assign(Value); }
+    const String& GetCompactShortCutHint() const { return FCompactShortCutHint; }
+    void SetCompactShortCutHint(const String& Value) { FCompactShortCutHint = Value; }
+    // Folds (or unfolds) the group by program: the page's fitting then
+    // leaves it folded however wide the page grows.
+    bool IsCompact() const;
+    void SetCompact(bool Value);
+    bool GetCompactMode() const { return FCompactMode; }
+    // Asked before the compact window closes.
+    TCloseQueryEvent GetOnCompactCloseQuery() const { return FOnCompactCloseQuery; }
+    void SetOnCompactCloseQuery(TCloseQueryEvent Value);
+    TGDIPPicture* GetOptionPicture() const { return FIOptionPicture; }
+    void SetOptionPicture(TGDIPPicture* Value) { FIOptionPicture->Assign(Value); }
+    TGDIPPicture* GetOptionDisabledPicture() const { return FIOptionDisabledPicture; }
+    void SetOptionDisabledPicture(TGDIPPicture* Value) { FIOptionDisabledPicture->Assign(Value); }
     bool GetParentOptionPicture() const { return FParentOptionPicture; }
-    void SetParentOptionPicture(bool Value) { FParentOptionPicture = Value; }
+    void SetParentOptionPicture(bool Value) {
+        FParentOptionPicture = Value;
+        Invalidate();
+    }
     TCustomImageList* GetImages() const { return FImages; }
     void SetImages(TCustomImageList* Value);
     TCustomImageList* GetDisabledImages() const { return FDisabledImages; }
@@ -904,7 +950,6 @@ protected:
     TGlowState FOptionGlowState = gsNone;
     void StartOptionFade(int32_t Step, TGlowState State);
     void OptionFadeTimer(TObject* Sender);
-    bool UsesColorTones() const;
     void HoverFadeTimer(TObject* Sender);
     TGDIPPicture* FIOptionPicture = nullptr;
     TGDIPPicture* FIOptionDisabledPicture = nullptr;
@@ -913,6 +958,53 @@ protected:
 public:
     // Finds the styler in force again: its own, else the container's.
     void ResolveStyler();
+
+    // Colour tones of the ribbon, applied and cleared by the pager: the
+    // group's glow buttons (and those in its containers) and its compact
+    // button take the tones; clearing gives the styler's look back.
+    void ApplyColorTones();
+    void ResetColorTones();
+    // The page that answers for the owning pager: the toolbar's own, or for
+    // a clone in a compact window that of the group the clone stands for.
+    IAdvToolBarPage* GetOwningPage() const;
+    bool PagerUsesColorTones() const;
+    // Repaints every toolbar container of the control list.
+    void UpdateContainers();
+    // The compact button takes the styler's compact glow look.
+    void UpdateCompactButtonAppearance();
+    // A ribbon-page toolbar without a visible control takes no length.
+    bool GetHideOnEmpty() const { return FHideOnEmpty; }
+    void SetHideOnEmpty(bool Value);
+    // Tops of up to three button rows of a ribbon group (-100: none).
+    void UpdateButtonRows();
+    int32_t GetButtonRow(int Index) const { return Index >= 0 && Index < 3 ? FButtonRows[Index] : -100; }
+    // Hooks of the glow buttons of a ribbon group (bound as they join): the
+    // row height of large buttons, the key-tip placement, the keyboard.
+    void GlowButtonSetSize(TObject* Sender, int& W, int& H);
+    void GlowButtonGetShortCutHintPos(TObject* Sender, TButtonSizeState ButtonSizeState, TShortCutHintPos& Pos);
+    void GlowButtonKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    // Hook of the glow buttons of a docked toolbar: a click closes the
+    // option drop-down.
+    void GlowButtonInternalClick(TObject* Sender);
+
+private:
+    // A control joining the toolbar takes the tones or the styler's look,
+    // and on a ribbon page or in a dock panel the toolbar's hooks.
+    void PrepareJoiningControl(TControl* AControl);
+    // A control leaving drops the hooks that point at this toolbar.
+    void UnhookLeavingControl(TControl* AControl);
+    const TColorTones* PagerColorTones() const;
+    void ToneCompactButton(TAdvCustomGlowButton* Button);
+    void CompactPictureChanged(TObject* Sender);
+    bool FHideOnEmpty = false;
+    int32_t FButtonRows[3] = {-100, -100, -100};
+    bool FCompactMode = false;
+    String FWideCompactCaption;
+    String FCompactShortCutHint;
+    TGDIPPicture* FICompactPicture = nullptr;
+    TCloseQueryEvent FOnCompactCloseQuery;
+
+public:
 
     // ---- Docking, dragging, floating (AdvToolBarDock.cpp) ----
 public:

@@ -395,7 +395,7 @@ TCompactWindow* CompactWindowOf(TAdvCustomToolBar* ToolBar) {
 
 bool GetCompact(TAdvCustomToolBar* ToolBar) { return CompactWindowOf(ToolBar) != nullptr; }
 
-bool CanAutoCompact(TAdvCustomToolBar*) { return true; }
+bool CanAutoCompact(TAdvCustomToolBar* ToolBar) { return ToolBar && !ToolBar->GetCompactMode(); }
 
 TAdvGlowButton* CompactButtonOf(TAdvCustomToolBar* ToolBar) {
     TCompactWindow* w = CompactWindowOf(ToolBar);
@@ -442,7 +442,7 @@ void MoveControls(TAdvCustomToolBar* From, TAdvCustomToolBar* To) {
 }  // namespace
 
 void SwitchCompact(TAdvCustomToolBar* ToolBar, bool Compact) {
-    if (!ToolBar || Compact == GetCompact(ToolBar)) return;
+    if (!ToolBar || Compact == GetCompact(ToolBar) || ToolBar->GetCompactMode()) return;
     if (!dynamic_cast<IAdvToolBarPage*>(ToolBar->GetParent())) return;
     if (ToolBar->ComponentState().Contains(csLoading)) return;
     if (Compact) {
@@ -455,6 +455,7 @@ void SwitchCompact(TAdvCustomToolBar* ToolBar, bool Compact) {
         ToolBar->SetAutoSize(false);
         ToolBar->SetAutoArrangeButtons(false);
         if (!ToolBar->GetName().empty()) w->SetName(ToolBar->GetName() + L"_CompactWindow");
+        w->OnCloseQuery = ToolBar->GetOnCompactCloseQuery();
         w->SetVisible(false);
         w->SetBounds(0, 0, 30, 30);
         auto* clone = Create<TAdvToolBar>(w);
@@ -486,18 +487,20 @@ void SwitchCompact(TAdvCustomToolBar* ToolBar, bool Compact) {
         ToolBar->SetBounds(ToolBar->GetLeft(), ToolBar->GetTop(), width, ToolBar->GetHeight());
         auto* btn = Create<TAdvGlowButton>(ToolBar);
         btn->SetFocusType(ftNone);
-        btn->SetCaption(ToolBar->GetCompactCaption());
-        btn->SetLayout(AdvGlowButton::blGlyphTop);
-        if (ToolBar->GetImages() && ToolBar->GetCompactImageIndex() >= 0) {
+        btn->SetPicture(ToolBar->GetCompactPicture());
+        if (ToolBar->GetCompactPicture()->GetEmpty() && ToolBar->GetImages() && ToolBar->GetCompactImageIndex() >= 0) {
             btn->SetImages(ToolBar->GetImages());
             btn->SetImageIndex(ToolBar->GetCompactImageIndex());
         }
-        if (TCustomAdvToolBarStyler* s = ToolBar->GetCurrentToolBarStyler())
-            btn->SetAppearance(s->GetCompactGlowButtonAppearance());
+        btn->SetCaption(ToolBar->GetCompactCaption());
+        btn->SetWideCaption(ToolBar->GetWideCompactCaption());
+        btn->SetLayout(AdvGlowButton::blGlyphTop);
         btn->SetDropDownButton(true);
         btn->SetDropDownPosition(dpBottom);
         btn->SetDropDownSplit(false);
         btn->SetStyle(bsCheck);
+        btn->SetOfficeHint(ToolBar->GetOfficeHint());
+        btn->SetShortCutHint(ToolBar->GetCompactShortCutHint());
         btn->SetShortCutHintPos(shpBelowBottomCenter);
         auto* handler = new TCompactButtonHandler;
         handler->FToolBar = ToolBar;
@@ -508,6 +511,10 @@ void SwitchCompact(TAdvCustomToolBar* ToolBar, bool Compact) {
         btn->SetParent(ToolBar);
         width = GetCompactWidth(ToolBar);
         btn->SetBounds(0, 0, width, ToolBar->GetHeight());
+        // Joining the group gave the button the group's glow look: it takes
+        // the compact look, and the pager's tones while these are set.
+        ToolBar->UpdateCompactButtonAppearance();
+        ToolBar->ApplyColorTones();
         ToolBar->SetBounds(ToolBar->GetLeft(), ToolBar->GetTop(), width, ToolBar->GetHeight());
         ToolBar->Invalidate();
         return;
@@ -557,4 +564,206 @@ void ShowCompactWindow(TAdvCustomToolBar* ToolBar) {
 void HideCompactWindow(TAdvCustomToolBar* ToolBar) {
     TCompactWindow* w = CompactWindowOf(ToolBar);
     if (w && w->GetVisible()) w->Hide();
+}
+
+// ===========================================================================
+// The compact button's look
+
+void TAdvCustomToolBar::ToneCompactButton(TAdvCustomGlowButton* Button) {
+    IAdvToolBarPage* page = GetOwningPage();
+    TGlowButtonAppearance* tones = page ? page->PageTonesGlowButtonAppearance() : nullptr;
+    if (!Button || !tones) return;
+    TGlowButtonAppearance* a = Button->GetAppearance();
+    a->SetColor(tones->GetColor());
+    for (auto setter : {&TGlowButtonAppearance::SetColorTo, &TGlowButtonAppearance::SetColorMirror,
+                        &TGlowButtonAppearance::SetColorMirrorTo, &TGlowButtonAppearance::SetColorCheckedTo,
+                        &TGlowButtonAppearance::SetColorMirrorChecked, &TGlowButtonAppearance::SetColorMirrorCheckedTo})
+        (a->*setter)(clNone);
+    Button->SetBounds(Button->GetLeft(), Button->GetTop(), Button->GetWidth(), GetHeight());
+}
+
+void TAdvCustomToolBar::UpdateCompactButtonAppearance() {
+    if (TAdvGlowButton* button = CompactButtonOf(this); button && FCurrentToolBarStyler)
+        button->SetAppearance(FCurrentToolBarStyler->GetCompactGlowButtonAppearance());
+}
+
+// ===========================================================================
+// Hooks of the glow buttons of a ribbon group
+
+namespace {
+
+constexpr int kRowTolerance = 4;
+
+bool NearRow(int Top, int Row) { return Row != -100 && std::abs(Top - Row) <= kRowTolerance; }
+
+// The character a key stands for in a key tip: letters, digits and the
+// keypad digits; 0 for any other key.
+wchar_t KeyTipChar(uint16_t Key) {
+    if (Key >= VK_NUMPAD0 && Key <= VK_NUMPAD9) return static_cast<wchar_t>(L'0' + (Key - VK_NUMPAD0));
+    if ((Key >= '0' && Key <= '9') || (Key >= 'A' && Key <= 'Z')) return static_cast<wchar_t>(Key);
+    return 0;
+}
+
+// The controls of a toolbar that take the keyboard, in tab order.
+void FocusList(TAdvCustomToolBar* ToolBar, TList& List) {
+    std::vector<TWinControl*> order;
+    ToolBar->GetTabOrderList(order);
+    for (TWinControl* w : order)
+        if (w->GetParent() == ToolBar && !dynamic_cast<TCompactWindow*>(w) && !dynamic_cast<TAdvCustomToolBar*>(w))
+            List.Add(w);
+    RemoveUnfocusableControls(&List);
+}
+
+TWinControl* FocusEnd(TAdvCustomToolBar* ToolBar, bool Last) {
+    TList list;
+    FocusList(ToolBar, list);
+    if (list.Count() == 0) return nullptr;
+    return static_cast<TWinControl*>(list.Get(Last ? list.Count() - 1 : 0));
+}
+
+}  // namespace
+
+void TAdvCustomToolBar::UpdateButtonRows() {
+    for (int32_t& row : FButtonRows) row = -100;
+    for (int i = 0; i < FATBControls->Count(); ++i) {
+        TControl* c = GetToolBarControls(i);
+        if (!c->GetVisible() || c->GetTop() < 0) continue;
+        int top = c->GetTop();
+        if (FButtonRows[0] == -100) {
+            FButtonRows[0] = top;
+        } else if (NearRow(top, FButtonRows[0])) {
+            continue;
+        } else if (FButtonRows[1] == -100) {
+            FButtonRows[1] = top;
+        } else if (NearRow(top, FButtonRows[1])) {
+            continue;
+        } else if (FButtonRows[2] == -100) {
+            FButtonRows[2] = top;
+        }
+    }
+    if (FButtonRows[1] > 0 && FButtonRows[1] < FButtonRows[0]) std::swap(FButtonRows[0], FButtonRows[1]);
+    if (FButtonRows[2] > 0 && FButtonRows[2] < FButtonRows[1]) std::swap(FButtonRows[1], FButtonRows[2]);
+}
+
+void TAdvCustomToolBar::GlowButtonSetSize(TObject* Sender, int& W, int& H) {
+    (void)W;
+    auto* glow = dynamic_cast<TAdvCustomGlowButton*>(Sender);
+    if (!glow || glow->GetButtonSizeState() != bsLarge) return;
+    TCompactWindow* w = CompactWindowOf(this);
+    if (FAutoPositionControls || (w && w->FOldAutoPosition)) H = GetHeight() - FCaptionHeight - 5;
+}
+
+void TAdvCustomToolBar::GlowButtonGetShortCutHintPos(TObject* Sender, TButtonSizeState, TShortCutHintPos& Pos) {
+    auto* c = dynamic_cast<TControl*>(Sender);
+    if (!c || Pos != shpAuto) return;
+    if (c->GetHeight() >= GetHeight() - FCaptionHeight - 15) {
+        Pos = shpBottom;
+        return;
+    }
+    int rows = 0;
+    while (rows < 3 && FButtonRows[rows] != -100) ++rows;
+    int row = -1;
+    for (int i = 0; i < rows && row < 0; ++i)
+        if (NearRow(c->GetTop(), FButtonRows[i])) row = i;
+    if (rows == 3 && row >= 0)
+        Pos = row == 0 ? shpTopLeft : row == 1 ? shpLeft : shpBottomLeft;
+    else if (rows == 2 && row >= 0)
+        Pos = row == 0 ? shpAboveTopLeft : shpBelowBottomLeft;
+    else
+        Pos = shpBottomLeft;
+}
+
+void TAdvCustomToolBar::GlowButtonKeyDown(TObject* Sender, uint16_t& Key, TShiftState) {
+    auto* g = dynamic_cast<TWinControl*>(Sender);
+    if (!g) return;
+    auto* page = dynamic_cast<IAdvToolBarPage*>(FParent);
+    TFreeGuard guard(this);
+    if (page && page->PageToolBarKeyTipsShowing()) {
+        if (wchar_t ch = KeyTipChar(Key)) {
+            page->PageTypeToolBarKeyTip(ch);
+            return;
+        }
+        page->PageLeaveToolBarKeyTips(Key == VK_ESCAPE);
+        if (guard.Freed()) return;
+    }
+    if (Key == VK_ESCAPE && page) page->PageHideFloatingRibbon();
+    if (guard.Freed()) return;
+    if (Key == VK_ESCAPE || Key == VK_UP) {
+        if (page) page->PageFocusPager();
+        return;
+    }
+    if (Key != VK_LEFT && Key != VK_RIGHT) return;
+    const bool forward = Key == VK_RIGHT;
+    TList list;
+    FocusList(this, list);
+    int index = list.IndexOf(g);
+    // A button of the group's clone in its compact window is not the group's.
+    if (index < 0) return;
+    bool atEnd = forward ? index == list.Count() - 1 : index == 0;
+    if (!atEnd) {
+        static_cast<TWinControl*>(list.Get(forward ? index + 1 : index - 1))->SetFocus();
+        return;
+    }
+    if (!page) return;
+    // Past the end of this group: into the neighbouring group of the page,
+    // round from the last to the first.
+    TList groups;
+    page->PageToolBarsByLeft(&groups);
+    int at = groups.IndexOf(this);
+    int n = groups.Count();
+    if (at < 0) return;
+    auto* next = static_cast<TAdvCustomToolBar*>(groups.Get(((forward ? at + 1 : at - 1) % n + n) % n));
+    if (TWinControl* target = FocusEnd(next, !forward)) target->SetFocus();
+}
+
+void TAdvCustomToolBar::GlowButtonInternalClick(TObject*) { HideOptionWindow(); }
+
+// ===========================================================================
+// Compact properties
+
+bool TAdvCustomToolBar::IsCompact() const { return GetCompact(const_cast<TAdvCustomToolBar*>(this)); }
+
+void TAdvCustomToolBar::SetCompact(bool Value) {
+    auto* page = dynamic_cast<IAdvToolBarPage*>(FParent);
+    if (!page || Value == IsCompact()) return;
+    if (Value) {
+        SwitchCompact(this, true);
+        FCompactMode = IsCompact();
+    } else {
+        FCompactMode = false;
+        SwitchCompact(this, false);
+    }
+    page->PageUpdateAllToolBars();
+}
+
+void TAdvCustomToolBar::SetOnCompactCloseQuery(TCloseQueryEvent Value) {
+    FOnCompactCloseQuery = Value;
+    if (TCompactWindow* w = CompactWindowOf(this)) w->OnCloseQuery = Value;
+}
+
+void TAdvCustomToolBar::SetCompactCaption(const String& Value) {
+    if (Value == FCompactCaption) return;
+    FCompactCaption = Value;
+    if (TAdvGlowButton* button = CompactButtonOf(this); button && button->GetCaption() != Value) button->SetCaption(Value);
+}
+
+void TAdvCustomToolBar::CompactPictureChanged(TObject*) {
+    if (TAdvGlowButton* button = CompactButtonOf(this)) button->SetPicture(FICompactPicture);
+    Invalidate();
+}
+
+void TAdvCustomToolBar::SetCompactImageIndex(int32_t Value) {
+    if (Value == FCompactImageIndex) return;
+    FCompactImageIndex = Value;
+    TAdvGlowButton* button = CompactButtonOf(this);
+    if (button && dynamic_cast<IAdvToolBarPage*>(FParent) && !ComponentState().Contains(csLoading) &&
+        !ComponentState().Contains(csDesigning)) {
+        if (!FICompactPicture->GetEmpty() || !FImages || Value < 0) {
+            if (Value < 0) button->SetImageIndex(Value);
+        } else {
+            button->SetImages(FImages);
+            button->SetImageIndex(Value);
+        }
+    }
+    Invalidate();
 }

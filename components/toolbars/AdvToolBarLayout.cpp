@@ -385,6 +385,10 @@ void TAdvCustomToolBar::Resize() {
 void TAdvCustomToolBar::AlignControls(TControl* AControl, TRect& Rect) {
     TCustomControl::AlignControls(AControl, Rect);
     if (AControl && !FInternalControlPositioning && !IsGroupHosted() && !FDestroying) ControlMoved(AControl);
+    // A group that hides when empty measures again when a control shows or hides.
+    if (AControl && !FInternalControlPositioning && FHideOnEmpty && IsOnRibbonPage() && !FDestroying &&
+        !IsLoading(this))
+        ArrangeControls();
 }
 
 // ---------------------------------------------------------------------------
@@ -463,8 +467,7 @@ void TAdvCustomToolBar::ControlInserted(TControl* AControl) {
         item->BindToolBar(this);
         if (!quiet) item->AdjustSize();
     }
-    if (auto* glow = dynamic_cast<TAdvCustomGlowButton*>(AControl))
-        glow->SetAppearance(FCurrentToolBarStyler->GetGlowButtonAppearance());
+    PrepareJoiningControl(AControl);
     int index = FATBControls->IndexOf(AControl);
     if (index >= 0)
         MoveControlToIndex(index, AControl->GetLeft(), AControl->GetTop());
@@ -481,6 +484,7 @@ void TAdvCustomToolBar::ControlRemoved(TControl* AControl) {
     // A control the option drop-down borrowed stays the toolbar's.
     if (FLUHidedControls->IndexOf(AControl) >= 0 && AControl->GetParent() && AControl->GetParent() != this) return;
     if (auto* button = dynamic_cast<TAdvCustomToolBarButton*>(AControl)) button->BindToolBar(nullptr);
+    UnhookLeavingControl(AControl);
     RemoveToolBarControl(AControl);
     ArrangeControls(true);
 }

@@ -101,7 +101,7 @@ void TAdvCustomToolBar::MouseDown(TMouseButton Button, TShiftState Shift, int X,
     }
     if (!Designing(this) && FShowOptionIndicator && FShowCaption && !FShowRightHandle &&
         In(GetCaptionOptionIndicatorRect(), p)) {
-        if (!UsesColorTones()) StartOptionFade(20, gsPush);
+        if (!PagerUsesColorTones()) StartOptionFade(20, gsPush);
         FCapOptIndicatorDown = true;
         Invalidate();
         CaptionOptionClick();
@@ -174,7 +174,7 @@ void TAdvCustomToolBar::MouseMove(TShiftState Shift, int X, int Y) {
     if (FShowOptionIndicator && FShowCaption && !FShowRightHandle) {
         bool in = In(GetCaptionOptionIndicatorRect(), p);
         if (in != FCapOptIndicatorHot) {
-            if (!UsesColorTones()) StartOptionFade(in ? 20 : -20, gsHover);
+            if (!PagerUsesColorTones()) StartOptionFade(in ? 20 : -20, gsHover);
             FCapOptIndicatorHot = in;
             Invalidate();
         }
@@ -190,7 +190,7 @@ void TAdvCustomToolBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, i
         DrawRightHandle();
     }
     if (FCapOptIndicatorDown) {
-        if (!Designing(this) && !UsesColorTones()) StartOptionFade(-20, gsPush);
+        if (!Designing(this) && !PagerUsesColorTones()) StartOptionFade(-20, gsPush);
         FCapOptIndicatorDown = false;
         Invalidate();
     }
@@ -481,11 +481,6 @@ void TAdvCustomToolBar::Update() {
 
 // ---------------------------------------------------------------------------
 // Caption option indicator fade
-
-bool TAdvCustomToolBar::UsesColorTones() const {
-    auto* page = dynamic_cast<IAdvToolBarPage*>(FParent);
-    return page && page->PageTonesToolBarAppearance() != nullptr;
-}
 
 void TAdvCustomToolBar::StartOptionFade(int32_t Step, TGlowState State) {
     FOptionTimeInc = Step;

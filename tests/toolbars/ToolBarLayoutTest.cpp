@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "AdvToolBar.h"
+#include "AdvToolBarCompact.h"
 #include "AdvToolBarPopup.h"
 #include "ExtCtrls.h"
 #include "ImgList.h"
@@ -377,6 +378,22 @@ TEST_F(LayoutFixture, RightHandleOpensTheOptionDropDownWithTheHiddenControls) {
     EXPECT_EQ(c->GetParent(), bar);
 }
 
+TEST_F(LayoutFixture, ClickOnAGlowButtonOfADockedToolBarClosesItsOptionDropDown) {
+    TTestDockSite* site = MakeSite();
+    TAdvToolBar* bar = MakeBar(site);
+    bar->SetAutoOptionMenu(true);  // the drop-down shows its add-or-remove entry
+    auto* glow = new TAdvGlowButton(Form->Form);
+    glow->AfterConstruction();
+    glow->SetBounds(10, 2, 30, 22);
+    glow->SetParent(bar);
+    PumpPending();
+    bar->ShowOptionWindow(100, 100, true);
+    ASSERT_NE(bar->GetOptionWindow(), nullptr);
+    ASSERT_TRUE(bar->GetOptionWindow()->GetVisible());
+    glow->Click();
+    EXPECT_FALSE(bar->GetOptionWindow()->GetVisible());
+}
+
 TEST_F(LayoutFixture, GripStyleChangeReachesTheToolBarAndMovesItsControls) {
     TAdvToolBar* bar = MakeBar(Form->Form);
     auto* styler = new TCustomAdvToolBarStyler(Form->Form);
@@ -615,6 +632,292 @@ TEST_F(LayoutFixture, MenuBarKeyboardModeStepsOverButtonsThatCannotBeSelected) {
     std::vector<String> expected = {L"&File", L"&View", L"&File", L"&Help", L"&File"};
     EXPECT_EQ(script.Hot, expected);
     EXPECT_LT(script.Ticks, 200);
+}
+
+
+// A ribbon page whose pager has colour tones set (while On), and which
+// records what its groups' glow buttons ask of it by keyboard.
+class TTonesPage : public TTestPage {
+public:
+    using TTestPage::TTestPage;
+    ~TTonesPage() override { delete Glow; }
+    TToolBarAppearance* PageTonesToolBarAppearance() override { return On ? &Look : nullptr; }
+    const TColorTones* PageColorTones() override { return On ? &Tones : nullptr; }
+    TGlowButtonAppearance* PageTonesGlowButtonAppearance() override { return On ? Glow : nullptr; }
+    bool PageToolBarKeyTipsShowing() override { return KeyTips; }
+    void PageLeaveToolBarKeyTips(bool BackToTabs) override {
+        KeyTips = false;
+        Calls += BackToTabs ? L"leave-to-tabs " : L"leave ";
+    }
+    bool PageTypeToolBarKeyTip(wchar_t Ch) override {
+        Calls += String(L"type-") + Ch + L" ";
+        return false;
+    }
+    void PageHideFloatingRibbon() override { Calls += L"hide-floating "; }
+    void PageFocusPager() override { Calls += L"focus-pager "; }
+    void PageToolBarsByLeft(TList* List) override {
+        for (TAdvToolBar* g : Groups) List->Add(g);
+    }
+    bool On = false;
+    bool KeyTips = false;
+    String Calls;
+    std::vector<TAdvToolBar*> Groups;
+    TToolBarAppearance Look;
+    TColorTones Tones{};
+    TGlowButtonAppearance* Glow = new TGlowButtonAppearance();
+};
+
+struct GroupFixture : LayoutFixture {
+    void SetUp() override {
+        LayoutFixture::SetUp();
+        Page = new TTonesPage(Form->Form);
+        Page->AfterConstruction();
+        Page->SetParent(Form->Form);
+        Page->SetBounds(0, 0, 480, 100);
+        MakeMetroTones(true, 0x00C07030, Page->Tones);
+        Page->Glow->SetColor(0x00102030);
+        SavedGlowSpeed = GlowSpeed;
+    }
+    // Toning a glow button stops every fade in the process; later tests fade.
+    void TearDown() override {
+        GlowSpeed = SavedGlowSpeed;
+        LayoutFixture::TearDown();
+    }
+    int SavedGlowSpeed = 0;
+    TAdvToolBar* Group(const wchar_t* Name) {
+        TAdvToolBar* g = MakeBar(Page, Name);
+        g->SetBounds(3 + 160 * static_cast<int>(Page->Groups.size()), 3, 150, 90);
+        Page->Groups.push_back(g);
+        return g;
+    }
+    TAdvGlowButton* Glow(TAdvToolBar* Group, int Left, int Top = 2, int Height = 60) {
+        auto* b = new TAdvGlowButton(Form->Form);
+        b->AfterConstruction();
+        b->SetBounds(Left, Top, 40, Height);
+        b->SetParent(Group);
+        return b;
+    }
+    TTonesPage* Page = nullptr;
+};
+
+TEST_F(GroupFixture, ColourTonesReachTheGroupsButtonsAndClearingGivesTheStylersLookBack) {
+    TAdvToolBar* group = Group(L"Edit");
+    TAdvGlowButton* run = Glow(group, 10);
+    TGlowButtonAppearance* styled = group->GetCurrentToolBarStyler()->GetGlowButtonAppearance();
+    styled->SetColor(0x00E0E0E0);
+    styled->SetColorHot(0x0040E0E0);
+    const TColorTones& tones = Page->Tones;
+    ASSERT_NE(styled->GetColor(), tones.Background.BrushColor);
+
+    // Without tones set on the pager nothing changes.
+    group->ApplyColorTones();
+    EXPECT_EQ(run->GetAppearance()->GetColor(), 0x00E0E0E0);
+
+    Page->On = true;
+    group->ApplyColorTones();
+    EXPECT_EQ(run->GetAppearance()->GetColor(), tones.Background.BrushColor);
+    EXPECT_EQ(run->GetAppearance()->GetColorHot(), tones.Hover.BrushColor);
+    EXPECT_EQ(run->GetAppearance()->GetColorDown(), tones.Selected.BrushColor);
+    EXPECT_EQ(run->GetAppearance()->GetColorTo(), clNone);
+    // The face shows the tone: the middle of the button on a memory bitmap.
+    auto face = RenderControl(run, clFuchsia);
+    EXPECT_EQ(face->Pixel(20, 30), tones.Background.BrushColor);
+
+    // A button joining while the tones are set takes them at once.
+    TAdvGlowButton* late = Glow(group, 60);
+    EXPECT_EQ(late->GetAppearance()->GetColor(), tones.Background.BrushColor);
+    EXPECT_EQ(late->GetAppearance()->GetBorderColorHot(), tones.Hover.BorderColor);
+
+    Page->On = false;
+    group->ResetColorTones();
+    for (TAdvGlowButton* b : {run, late}) {
+        EXPECT_EQ(b->GetAppearance()->GetColor(), 0x00E0E0E0);
+        EXPECT_EQ(b->GetAppearance()->GetColorHot(), 0x0040E0E0);
+    }
+    TAdvGlowButton* after = Glow(group, 110);
+    EXPECT_EQ(after->GetAppearance()->GetColor(), 0x00E0E0E0);
+}
+
+TEST_F(GroupFixture, ACompactGroupsButtonAndItsClonesButtonsFollowTheTones) {
+    TAdvToolBar* group = Group(L"Clipboard");
+    group->SetCompactCaption(L"Clipboard");
+    TAdvGlowButton* cut = Glow(group, 10);
+    TCustomAdvToolBarStyler* styler = group->GetCurrentToolBarStyler();
+    styler->GetCompactGlowButtonAppearance()->SetColor(0x00A0B0C0);
+    styler->GetCompactGlowButtonAppearance()->SetColorTo(0x00A0A0A0);
+    Page->On = true;
+    SwitchCompact(group, true);
+    TAdvGlowButton* button = CompactButtonOf(group);
+    ASSERT_NE(button, nullptr);
+    // The compact button: the pager's glow colour, no gradients, the group's height.
+    EXPECT_EQ(button->GetAppearance()->GetColor(), 0x00102030);
+    EXPECT_EQ(button->GetAppearance()->GetColorTo(), clNone);
+    EXPECT_EQ(button->GetAppearance()->GetColorMirrorCheckedTo(), clNone);
+    EXPECT_EQ(button->GetHeight(), group->GetHeight());
+    // The button moved to the clone in the compact window and kept the tones there.
+    EXPECT_NE(cut->GetParent(), group);
+    EXPECT_EQ(cut->GetAppearance()->GetColor(), Page->Tones.Background.BrushColor);
+    // On the clone it still sizes itself to the group's rows.
+    EXPECT_EQ(cut->FOnSetButtonSize.Data(), static_cast<void*>(group));
+
+    Page->On = false;
+    group->ResetColorTones();
+    EXPECT_EQ(button->GetAppearance()->GetColor(), 0x00A0B0C0);
+    EXPECT_EQ(button->GetAppearance()->GetColorTo(), 0x00A0A0A0);
+    // Unfolded while the tones are off: the button comes back with the styler's look.
+    SwitchCompact(group, false);
+    EXPECT_EQ(cut->GetParent(), group);
+    EXPECT_EQ(cut->GetAppearance()->GetColor(), styler->GetGlowButtonAppearance()->GetColor());
+}
+
+TEST_F(GroupFixture, AGroupFoldedByProgramStaysFoldedUntilUnfoldedByProgram) {
+    TAdvToolBar* group = Group(L"Clipboard");
+    Glow(group, 10);
+    group->SetCompactCaption(L"Clip");
+    group->SetCompactShortCutHint(L"ZC");
+    struct Query {
+        int asked = 0;
+        void Ask(TObject*, bool& CanClose) {
+            ++asked;
+            CanClose = false;
+        }
+    } query;
+    group->SetOnCompactCloseQuery(TCloseQueryEvent(&query, &Query::Ask));
+    group->SetCompact(true);
+    ASSERT_TRUE(group->IsCompact());
+    EXPECT_FALSE(CanAutoCompact(group));
+    TAdvGlowButton* button = CompactButtonOf(group);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetShortCutHint(), L"ZC");
+    EXPECT_EQ(button->GetCaption(), L"Clip");
+    group->SetCompactCaption(L"Clipboard");
+    EXPECT_EQ(button->GetCaption(), L"Clipboard");
+    // The window stays open on deactivation while the query refuses.
+    EXPECT_FALSE(CompactWindowOf(group)->CanHideOnDeActivate());
+    EXPECT_EQ(query.asked, 1);
+    // The page's fitting cannot unfold it; the program can.
+    SwitchCompact(group, false);
+    EXPECT_TRUE(group->IsCompact());
+    group->SetCompact(false);
+    EXPECT_FALSE(group->IsCompact());
+    EXPECT_TRUE(CanAutoCompact(group));
+    EXPECT_EQ(CompactWindowOf(group), nullptr);
+}
+
+TEST_F(GroupFixture, HideOnEmptyGroupTakesNoLengthWithoutVisibleControls) {
+    struct Row {
+        bool hideOnEmpty;
+        int visible;  // how many of two buttons stay visible
+        bool zero;
+    };
+    const Row rows[] = {{true, 0, true}, {true, 1, false}, {false, 0, false}, {false, 2, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.hideOnEmpty << " " << row.visible);
+        TAdvToolBar* group = Group(L"");
+        EXPECT_FALSE(group->GetHideOnEmpty());
+        group->SetHideOnEmpty(row.hideOnEmpty);
+        TAdvGlowButton* a = Glow(group, 10);
+        TAdvGlowButton* b = Glow(group, 60);
+        a->SetVisible(row.visible > 0);
+        b->SetVisible(row.visible > 1);
+        group->ArrangeControls();
+        EXPECT_EQ(group->GetWidth() == 0, row.zero);
+        // A control showing again gives the group its length back.
+        a->SetVisible(true);
+        EXPECT_GT(group->GetWidth(), 0);
+        delete group;
+        Page->Groups.pop_back();
+    }
+}
+
+TEST_F(GroupFixture, GlowButtonsJoiningAGroupGetItsRowHeightAndKeyTipPlaces) {
+    TAdvToolBar* group = Group(L"Run");
+    group->SetShowCaption(true);
+    group->SetAutoPositionControls(false);
+    // Three rows of small buttons and one large one that spans them.
+    TAdvGlowButton* large = Glow(group, 4, 2, 70);
+    TAdvGlowButton* top = Glow(group, 50, 2, 22);
+    TAdvGlowButton* middle = Glow(group, 50, 24, 22);
+    TAdvGlowButton* bottom = Glow(group, 50, 47, 22);
+    group->UpdateButtonRows();
+    EXPECT_EQ(group->GetButtonRow(0), 2);
+    EXPECT_EQ(group->GetButtonRow(1), 24);
+    EXPECT_EQ(group->GetButtonRow(2), 47);
+    struct Case {
+        TAdvGlowButton* button;
+        TShortCutHintPos given, placed;
+    };
+    const Case cases[] = {{large, shpAuto, shpBottom},     {top, shpAuto, shpTopLeft},
+                          {middle, shpAuto, shpLeft},      {bottom, shpAuto, shpBottomLeft},
+                          {middle, shpRight, shpRight}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.button->FOnGetShortCutHintPos);
+        TShortCutHintPos pos = c.given;
+        c.button->FOnGetShortCutHintPos(c.button, c.button->GetButtonSizeState(), pos);
+        EXPECT_EQ(pos, c.placed);
+    }
+    // Two rows: above the first, below the second.
+    bottom->SetVisible(false);
+    middle->SetTop(40);
+    group->UpdateButtonRows();
+    TShortCutHintPos pos = shpAuto;
+    top->FOnGetShortCutHintPos(top, bsLabel, pos);
+    EXPECT_EQ(pos, shpAboveTopLeft);
+    pos = shpAuto;
+    middle->FOnGetShortCutHintPos(middle, bsLabel, pos);
+    EXPECT_EQ(pos, shpBelowBottomLeft);
+
+    // A large button asks for the band above the caption: height - caption - 5.
+    group->SetAutoPositionControls(true);
+    large->SetButtonSizeState(bsLarge);
+    int w = 40, h = 10;
+    large->FOnSetButtonSize(large, w, h);
+    EXPECT_EQ(h, group->GetHeight() - group->GetCaptionHeight() - 5);
+    h = 10;
+    top->SetButtonSizeState(bsLabel);
+    top->FOnSetButtonSize(top, w, h);
+    EXPECT_EQ(h, 10);
+
+    // A button that leaves keeps no hook into the group.
+    TAdvToolBar* other = MakeBar(Form->Form, L"Plain");
+    top->SetParent(other);
+    EXPECT_FALSE(top->FOnGetShortCutHintPos);
+    EXPECT_FALSE(top->FOnSetButtonSize);
+    EXPECT_FALSE(top->FOnInternalKeyDown);
+}
+
+TEST_F(GroupFixture, KeysOnAGroupsButtonsDriveTheKeyTipsAndMoveBetweenGroups) {
+    TAdvToolBar* first = Group(L"First");
+    TAdvToolBar* second = Group(L"Second");
+    TAdvGlowButton* a1 = Glow(first, 10);
+    TAdvGlowButton* a2 = Glow(first, 60);
+    TAdvGlowButton* b1 = Glow(second, 10);
+    TAdvGlowButton* b2 = Glow(second, 60);
+    Form->Raise();
+    PumpPending();
+    auto key = [](TAdvGlowButton* b, uint16_t vk) { SendMessageW(b->GetHandle(), WM_KEYDOWN, vk, 0); };
+    a1->SetFocus();
+    ASSERT_EQ(GetFocus(), a1->GetHandle());
+    key(a1, VK_RIGHT);
+    EXPECT_EQ(GetFocus(), a2->GetHandle());
+    key(a2, VK_RIGHT);  // the last of its group: on to the next group's first
+    EXPECT_EQ(GetFocus(), b1->GetHandle());
+    key(b1, VK_LEFT);  // the first of its group: back to the previous group's last
+    EXPECT_EQ(GetFocus(), a2->GetHandle());
+    key(a1, VK_LEFT);  // the first of the first group: round to the last group's last
+    EXPECT_EQ(GetFocus(), b2->GetHandle());
+
+    // With the groups' key tips showing, a letter or keypad digit is typed;
+    // Escape leaves to the tab key tips and gives the pager the focus.
+    Page->KeyTips = true;
+    key(b2, 'K');
+    key(b2, VK_NUMPAD7);
+    key(b2, VK_ESCAPE);
+    EXPECT_EQ(Page->Calls, L"type-K type-7 leave-to-tabs hide-floating focus-pager ");
+    Page->Calls.clear();
+    Page->KeyTips = true;
+    key(b2, VK_UP);
+    EXPECT_EQ(Page->Calls, L"leave focus-pager ");
 }
 
 }  // namespace
