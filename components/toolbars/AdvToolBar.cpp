@@ -1,5 +1,6 @@
 #include "AdvToolBar.h"
 #include "AdvToolBarCompact.h"
+#include "AdvToolBarCustomizer.h"
 
 #include "ActnList.h"
 #include "Forms.h"
@@ -92,6 +93,12 @@ void TAdvCustomToolBar::Loaded() {
     if (FAutoMDIButtons) {
         FAutoMDIButtons = false;
         SetAutoMDIButtons(true);
+    }
+    // The toolbar as designed is the layout a customizer resets to; its
+    // customized layout is then laid over it.
+    if (auto* customizer = dynamic_cast<TAdvToolBarCustomizer*>(FCustomizer)) {
+        customizer->SaveBaseLayout();
+        customizer->ApplyCustomization();
     }
 }
 

@@ -693,6 +693,9 @@ public:
     TComponent* GetCustomizer() const { return FCustomizer; }
     void SetCustomizer(TComponent* Value);
     void ShowCustomizer();
+    // The internal key-down of glow buttons that belong to the toolbar
+    // (directly or inside a toolbar container): the arrows walk its controls.
+    void GlowButtonKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
     // Public operations on the control list.
     int IndexOfToolBarControl(TControl* AControl) const { return FATBControls->IndexOf(AControl); }
     int InsertToolBarControl(int Index, TControl* AControl);

@@ -34,9 +34,18 @@ void TAdvToolBarContainer::ReadState(TReader* Reader) {
 void TAdvToolBarContainer::SetAdvToolBar(TAdvCustomToolBar* Value) {
     if (FAdvToolBar == Value) return;
     FAdvToolBar = Value;
-    for (int i = 0; i < GetControlCount(); ++i)
-        if (auto* c = dynamic_cast<TAdvCustomToolBarControl*>(GetControl(i))) c->BindToolBar(Value);
+    for (int i = 0; i < GetControlCount(); ++i) {
+        TControl* c = GetControl(i);
+        if (auto* item = dynamic_cast<TAdvCustomToolBarControl*>(c)) item->BindToolBar(Value);
+        if (Value) LinkGlowButtonKeys(c);
+    }
     Invalidate();
+}
+
+void TAdvToolBarContainer::LinkGlowButtonKeys(TControl* AControl) {
+    // The toolbar's arrow keys walk on from a glow button inside the frame.
+    if (auto* glow = dynamic_cast<TAdvCustomGlowButton*>(AControl); glow && FAdvToolBar)
+        glow->FOnInternalKeyDown = TKeyEvent(FAdvToolBar, &TAdvCustomToolBar::GlowButtonKeyDown);
 }
 
 void TAdvToolBarContainer::SetCaption(const String& Value) {
@@ -76,6 +85,12 @@ void TAdvToolBarContainer::UpdateStyle() {
     for (int i = 0; i < GetControlCount(); ++i)
         if (auto* g = dynamic_cast<TAdvGlowButton*>(GetControl(i)))
             g->GetAppearance()->Assign(styler->GetGlowButtonAppearance());
+    // A styler that stands for a library style passes it on to the controls
+    // that follow one; user-defined colours (tsCustom) pass nothing.
+    if (!dynamic_cast<IKelmStyle*>(styler) || styler->GetKelmStyle() == tsCustom) return;
+    TKelmStyle style = styler->GetKelmStyle();
+    for (int i = 0; i < GetControlCount(); ++i)
+        if (auto* follower = dynamic_cast<IKelmStyle*>(GetControl(i))) follower->SetComponentStyle(style);
 }
 
 void TAdvToolBarContainer::AdjustClientRect(TRect& Rect) {
@@ -109,7 +124,9 @@ void TAdvToolBarContainer::ClampControls() {
 void TAdvToolBarContainer::CMControlChange(TMessage& Message) {
     if (!Message.LParam) return;
     auto* control = reinterpret_cast<TControl*>(Message.WParam);
-    if (!control || !ComponentState().Contains(csDesigning)) return;
+    if (!control) return;
+    LinkGlowButtonKeys(control);
+    if (!ComponentState().Contains(csDesigning)) return;
     int32_t x = 0;
     for (int i = 0; i < GetControlCount(); ++i)
         if (GetControl(i) != control) x = std::max(x, GetControl(i)->GetLeft() + GetControl(i)->GetWidth());

@@ -32,7 +32,8 @@ public:
     int32_t GetMargins() const { return FMargins; }
     void SetMargins(int32_t Value);
 
-    // The styler's glow look for the glow buttons inside (at loading).
+    // The styler's glow look for the glow buttons inside, and its library
+    // style for the controls that follow one (at loading).
     void UpdateStyle();
 
 protected:
@@ -45,6 +46,8 @@ protected:
 
 private:
     void CMControlChange(TMessage& Message);
+    // Points a glow button's internal key-down at the toolbar.
+    void LinkGlowButtonKeys(TControl* AControl);
 
     TAdvCustomToolBar* FAdvToolBar = nullptr;
     bool FParentStyler = true;
