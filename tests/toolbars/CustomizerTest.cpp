@@ -456,3 +456,30 @@ TEST(Customizer, VetoedDialogShowsNothingAndChangesNothing) {
     EXPECT_EQ(f.Order(), (std::vector<TControl*>{f.Open, f.Save, f.Sep}));
     EXPECT_NE(GetPropInfo(f.Custom->ClassType(), L"OnCanShow"), nullptr);
 }
+
+TEST(Customizer, OneDialogAtATimeAndAHandlerMayFreeTheCustomizer) {
+    CustomizerFixture f;
+    struct Handler {
+        TAdvToolBarCustomizer* Custom;
+        int Asked = 0;
+        bool FreeIt = false;
+        void CanShow(TObject*, int32_t&, int32_t&, bool& Can) {
+            ++Asked;
+            // Asked again while its dialog is being prepared: no second one.
+            Custom->ShowCustomizeDialog();
+            Can = false;
+            if (FreeIt) delete Custom;
+        }
+    } handler{f.Custom};
+    f.Custom->OnCanShow = TCustomizerCanShowEvent(&handler, &Handler::CanShow);
+    f.Custom->ShowCustomizeDialog();
+    EXPECT_EQ(handler.Asked, 1);
+    EXPECT_EQ(CustomizerForm, nullptr);
+    // The dialog went with the customizer that owned it.
+    handler.FreeIt = true;
+    f.Custom->ShowCustomizeDialog();
+    EXPECT_EQ(handler.Asked, 2);
+    EXPECT_EQ(CustomizerForm, nullptr);
+    EXPECT_EQ(f.Form->FindComponent(L"Custom"), nullptr);
+    EXPECT_EQ(f.Bar->GetCustomizer(), nullptr);
+}
