@@ -207,3 +207,20 @@ TEST(ToolBarContainer, LoadingPassesTheStylersGlowLookAndLibraryStyleOn) {
     f.Box->UpdateStyle();
     EXPECT_EQ(follower->Told, 1);
 }
+
+TEST(ToolBarContainer, OutlivingItsToolBarItForgetsItAndItsButtonsKeys) {
+    ContainerFixture f;
+    // Moved out onto the form, the container outlives the toolbar.
+    f.Box->SetParent(f.Form);
+    ASSERT_EQ(f.Box->GetAdvToolBar(), f.Bar);
+    ASSERT_TRUE(f.Go->FOnInternalKeyDown);
+    delete f.Bar;
+    EXPECT_EQ(f.Box->GetAdvToolBar(), nullptr);
+    EXPECT_FALSE(f.Go->FOnInternalKeyDown);
+    // It paints in its own line style now.
+    f.Box->SetLineColor(clBlue);
+    auto bmp = RenderControl(f.Box, clFuchsia);
+    EXPECT_EQ(bmp->Pixel(0, f.Box->GetHeight() / 2), clBlue);
+    // An arrow on its button reaches no freed toolbar.
+    f.Go->Perform(WM_KEYDOWN, VK_RIGHT, 0);
+}
