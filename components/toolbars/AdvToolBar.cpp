@@ -1,6 +1,7 @@
 #include "AdvToolBar.h"
 #include "AdvToolBarCompact.h"
 #include "AdvToolBarContainer.h"
+#include "AdvToolBarCustomizer.h"
 
 #include "ActnList.h"
 #include "Forms.h"
@@ -100,6 +101,12 @@ void TAdvCustomToolBar::Loaded() {
     if (FAutoMDIButtons) {
         FAutoMDIButtons = false;
         SetAutoMDIButtons(true);
+    }
+    // The toolbar as designed is the layout a customizer resets to; its
+    // customized layout is then laid over it.
+    if (auto* customizer = dynamic_cast<TAdvToolBarCustomizer*>(FCustomizer)) {
+        customizer->SaveBaseLayout();
+        customizer->ApplyCustomization();
     }
 }
 

@@ -605,12 +605,23 @@ wchar_t KeyTipChar(uint16_t Key) {
 }
 
 // The controls of a toolbar that take the keyboard, in tab order.
+// The toolbar's own focusable controls in tab order: its children and the
+// buttons inside its toolbar containers, never what a compact window or a
+// nested toolbar holds.
+bool OwnControl(TAdvCustomToolBar* ToolBar, TWinControl* W) {
+    if (dynamic_cast<TCompactWindow*>(W) || dynamic_cast<TAdvCustomToolBar*>(W)) return false;
+    for (TWinControl* p = W->GetParent(); p; p = p->GetParent()) {
+        if (p == ToolBar) return true;
+        if (dynamic_cast<TCompactWindow*>(p) || dynamic_cast<TAdvCustomToolBar*>(p)) return false;
+    }
+    return false;
+}
+
 void FocusList(TAdvCustomToolBar* ToolBar, TList& List) {
     std::vector<TWinControl*> order;
     ToolBar->GetTabOrderList(order);
     for (TWinControl* w : order)
-        if (w->GetParent() == ToolBar && !dynamic_cast<TCompactWindow*>(w) && !dynamic_cast<TAdvCustomToolBar*>(w))
-            List.Add(w);
+        if (OwnControl(ToolBar, w)) List.Add(w);
     RemoveUnfocusableControls(&List);
 }
 

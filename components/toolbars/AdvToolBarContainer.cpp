@@ -33,10 +33,36 @@ void TAdvToolBarContainer::ReadState(TReader* Reader) {
 
 void TAdvToolBarContainer::SetAdvToolBar(TAdvCustomToolBar* Value) {
     if (FAdvToolBar == Value) return;
+    TAdvCustomToolBar* old = FAdvToolBar;
+    // A container may live on after its toolbar (parented elsewhere): it
+    // hears of the toolbar's going, and no glow button inside keeps calling
+    // a toolbar it has left.
+    if (old) {
+        old->RemoveFreeNotification(this);
+        const TKeyEvent oldKeys(old, &TAdvCustomToolBar::GlowButtonKeyDown);
+        for (int i = 0; i < GetControlCount(); ++i)
+            if (auto* glow = dynamic_cast<TAdvCustomGlowButton*>(GetControl(i)); glow && glow->FOnInternalKeyDown == oldKeys)
+                glow->FOnInternalKeyDown = nullptr;
+    }
     FAdvToolBar = Value;
-    for (int i = 0; i < GetControlCount(); ++i)
-        if (auto* c = dynamic_cast<TAdvCustomToolBarControl*>(GetControl(i))) c->BindToolBar(Value);
+    if (Value) Value->FreeNotification(this);
+    for (int i = 0; i < GetControlCount(); ++i) {
+        TControl* c = GetControl(i);
+        if (auto* item = dynamic_cast<TAdvCustomToolBarControl*>(c)) item->BindToolBar(Value);
+        if (Value) LinkGlowButtonKeys(c);
+    }
     Invalidate();
+}
+
+void TAdvToolBarContainer::Notification(TComponent* AComponent, TOperation Operation) {
+    TCustomControl::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent && AComponent == FAdvToolBar) SetAdvToolBar(nullptr);
+}
+
+void TAdvToolBarContainer::LinkGlowButtonKeys(TControl* AControl) {
+    // The toolbar's arrow keys walk on from a glow button inside the frame.
+    if (auto* glow = dynamic_cast<TAdvCustomGlowButton*>(AControl); glow && FAdvToolBar)
+        glow->FOnInternalKeyDown = TKeyEvent(FAdvToolBar, &TAdvCustomToolBar::GlowButtonKeyDown);
 }
 
 void TAdvToolBarContainer::SetCaption(const String& Value) {
@@ -76,6 +102,12 @@ void TAdvToolBarContainer::UpdateStyle() {
     for (int i = 0; i < GetControlCount(); ++i)
         if (auto* g = dynamic_cast<TAdvGlowButton*>(GetControl(i)))
             g->GetAppearance()->Assign(styler->GetGlowButtonAppearance());
+    // A styler that stands for a library style passes it on to the controls
+    // that follow one; user-defined colours (tsCustom) pass nothing.
+    if (!dynamic_cast<IKelmStyle*>(styler) || styler->GetKelmStyle() == tsCustom) return;
+    TKelmStyle style = styler->GetKelmStyle();
+    for (int i = 0; i < GetControlCount(); ++i)
+        if (auto* follower = dynamic_cast<IKelmStyle*>(GetControl(i))) follower->SetComponentStyle(style);
 }
 
 void TAdvToolBarContainer::AdjustClientRect(TRect& Rect) {
@@ -109,7 +141,9 @@ void TAdvToolBarContainer::ClampControls() {
 void TAdvToolBarContainer::CMControlChange(TMessage& Message) {
     if (!Message.LParam) return;
     auto* control = reinterpret_cast<TControl*>(Message.WParam);
-    if (!control || !ComponentState().Contains(csDesigning)) return;
+    if (!control) return;
+    LinkGlowButtonKeys(control);
+    if (!ComponentState().Contains(csDesigning)) return;
     int32_t x = 0;
     for (int i = 0; i < GetControlCount(); ++i)
         if (GetControl(i) != control) x = std::max(x, GetControl(i)->GetLeft() + GetControl(i)->GetWidth());

@@ -32,10 +32,12 @@ public:
     int32_t GetMargins() const { return FMargins; }
     void SetMargins(int32_t Value);
 
-    // The styler's glow look for the glow buttons inside (at loading).
+    // The styler's glow look for the glow buttons inside, and its library
+    // style for the controls that follow one (at loading).
     void UpdateStyle();
 
 protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
     void Paint() override;
     void AdjustClientRect(TRect& Rect) override;
     void AlignControls(TControl* AControl, TRect& Rect) override;
@@ -45,6 +47,8 @@ protected:
 
 private:
     void CMControlChange(TMessage& Message);
+    // Points a glow button's internal key-down at the toolbar.
+    void LinkGlowButtonKeys(TControl* AControl);
 
     TAdvCustomToolBar* FAdvToolBar = nullptr;
     bool FParentStyler = true;

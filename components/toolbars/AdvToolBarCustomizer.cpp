@@ -149,16 +149,6 @@ TAdvToolBarCustomizer::~TAdvToolBarCustomizer() {
     delete FDialogSettings;
 }
 
-void TAdvToolBarCustomizer::Loaded() {
-    TComponent::Loaded();
-    // The toolbar's layout as streamed is the base; the customized one is
-    // laid over it.
-    if (FAdvToolBar && !ComponentState().Contains(csDesigning)) {
-        SaveBaseLayout();
-        ApplyCustomization();
-    }
-}
-
 void TAdvToolBarCustomizer::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
     if (Operation != opRemove || ComponentState().Contains(csDestroying)) return;
@@ -171,8 +161,14 @@ void TAdvToolBarCustomizer::Notification(TComponent* AComponent, TOperation Oper
 
 void TAdvToolBarCustomizer::SetAdvToolBar(TAdvToolBar* Value) {
     if (FAdvToolBar == Value) return;
+    // The toolbar's Loaded, its "Customize" entry and ShowCustomizer reach
+    // the customizer through the toolbar's reference.
+    if (FAdvToolBar && FAdvToolBar->GetCustomizer() == this) FAdvToolBar->SetCustomizer(nullptr);
     FAdvToolBar = Value;
-    if (Value) Value->FreeNotification(this);
+    if (Value) {
+        Value->FreeNotification(this);
+        Value->SetCustomizer(this);
+    }
 }
 
 void TAdvToolBarCustomizer::SetLargeImages(TCustomImageList* Value) {
@@ -407,12 +403,22 @@ void TAdvToolBarCustomizer::RestoreBaseLayout() {
 }
 
 void TAdvToolBarCustomizer::ShowCustomizeDialog() {
-    if (!FAdvToolBar) return;
-    std::unique_ptr<TCustomizerForm> dlg(new TCustomizerForm(this));
+    // One dialog at a time: a request while one shows (from a handler of
+    // the showing one) is not answered with a second.
+    if (!FAdvToolBar || CustomizerForm) return;
+    TCustomizerForm* dlg = new TCustomizerForm(this);
+    CustomizerForm = dlg;
+    TFreeGuard guard(this);
+    // The dialog goes when it is done, also after a veto; a handler that
+    // freed this customizer freed the dialog it owns with it.
+    TScopeExit release([&] {
+        CustomizerForm = nullptr;
+        if (!guard.Freed()) delete dlg;
+    });
     dlg->AfterConstruction();
     dlg->FToolBarCustomizer = this;
     TDialogSettings* d = FDialogSettings;
-    static_cast<TControl*>(dlg.get())->SetCaption(d->Caption);
+    static_cast<TControl*>(dlg)->SetCaption(d->Caption);
     dlg->LblToolbarItems->SetCaption(d->ToolBarLabel);
     dlg->LblCommands->SetCaption(d->CommandLabel);
     dlg->LblCaption->SetCaption(d->CaptionLabel);
@@ -460,9 +466,10 @@ void TAdvToolBarCustomizer::ShowCustomizeDialog() {
                         static_cast<TControl*>(dlg->SeparatorButton), static_cast<TControl*>(dlg->DeleteButton),
                         static_cast<TControl*>(dlg->ClearButton), static_cast<TControl*>(dlg->BtnEdit)}) {
         if (!b->GetVisible()) continue;
-        b->SetBounds(dlg->TopButton->GetLeft(), y, b->GetWidth(), b->GetHeight());
+        b->SetTop(y);
         y += b->GetHeight();
     }
+    dlg->LstBxToolBarItems->SetDragMode(o->GetReOrder() ? dmAutomatic : dmManual);
     TPoint p(FAdvToolBar->GetLeft() + FAdvToolBar->GetWidth() - 12, FAdvToolBar->GetTop() + FAdvToolBar->GetHeight() + 1);
     if (FAdvToolBar->GetParent()) p = FAdvToolBar->GetParent()->ClientToScreen(p);
     RECT work{};
@@ -477,15 +484,14 @@ void TAdvToolBarCustomizer::ShowCustomizeDialog() {
     }
     bool canShow = true;
     int32_t X = x, Y = top;
-    TFreeGuard guard(this);
     if (OnCanShow) OnCanShow(this, X, Y, canShow);
     if (guard.Freed() || !canShow) return;
     dlg->SetBounds(X, Y, dlg->GetWidth(), dlg->GetHeight());
     if (OnBeforeDisplay) OnBeforeDisplay(this);
     if (guard.Freed()) return;
     TModalResult r = dlg->ShowModal();
+    if (guard.Freed()) return;
     bool modified = dlg->GetModified();
-    dlg.reset();
     if (r == mrOk && modified) {
         ApplyCustomization();
         if (OnAfterPost) OnAfterPost(this);

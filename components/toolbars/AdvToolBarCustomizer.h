@@ -4,6 +4,7 @@
 #pragma once
 
 #include "AdvToolBar.h"
+#include "AdvToolBarPopup.h"
 #include "TypInfo.h"
 
 #include <vector>
@@ -155,19 +156,24 @@ public:
     bool IsGlowButton = false;
 };
 
-class TAdvToolBarCustomizer : public TComponent {
+class TCustomizerForm;
+
+// The customizer dialog while it is shown: one at a time.
+inline TCustomizerForm* CustomizerForm = nullptr;
+
+class TAdvToolBarCustomizer : public TComponent, public IAdvToolBarCustomizer {
     T_CLASS(TAdvToolBarCustomizer, TComponent)
     T_PUBLISHED_ACCESS
 public:
     explicit TAdvToolBarCustomizer(TComponent* AOwner);
     ~TAdvToolBarCustomizer() override;
 
-    void Loaded() override;
-
     virtual void ApplyCustomization();
     // The customizer dialog, modal; OK rebuilds the toolbar from what it
     // wrote, Reset restores the base layout.
-    virtual void ShowCustomizeDialog();
+    void ShowCustomizeDialog() override;
+    // The option drop-down's entry: DialogSettings.Customize.
+    String GetCustomizeText() override { return FDialogSettings->Customize; }
     virtual void RestoreBaseLayout();
     virtual void SaveBaseLayout();
     TControl* FindToolBarControl(const String& Name) const;

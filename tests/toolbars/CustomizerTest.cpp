@@ -6,6 +6,7 @@
 #include "AdvToolBarCustomizer.h"
 #include "Forms.h"
 #include "IniFiles.h"
+#include "Streaming.h"
 #include "TestSupport.h"
 #include "ToolbarClasses.h"
 
@@ -150,6 +151,78 @@ TEST(Customizer, AnEmptyLayoutDetachesEverythingAndAMissingCountChangesNothing) 
     EXPECT_EQ(f.Custom->DeletedItemCount(), 3);
     f.Custom->RestoreBaseLayout();
     EXPECT_EQ(f.Order(), (std::vector<TControl*>{f.Open, f.Save, f.Sep}));
+}
+
+TEST(Customizer, ALoadedToolBarSavesItsBaseLayoutAndTakesTheCustomizedOne) {
+    RegisterToolbarClasses();
+    TempDir dir;
+    const String file = dir.File(L"loaded.ini");
+    {
+        TIniFile ini(file);
+        ini.WriteString(L"Custom", L"ATBCaption", L"Mine");
+        ini.WriteInteger(L"Custom", L"ToolBarItemCount", 1);
+        ini.WriteString(L"Custom", L"Name0", L"B");
+        ini.WriteString(L"Custom", L"Name0.ClassName", L"ADVTOOLBARBUTTON");
+    }
+    // The customizer is read before its toolbar: the toolbar's loading, not
+    // the customizer's, lays the layouts over the finished toolbar.
+    const String text = L"object F: TForm\n"
+                         L"  object Custom: TAdvToolBarCustomizer\n"
+                         L"    AdvToolBar = Bar\n"
+                         L"    FileName = '" + file + L"'\n"
+                         L"  end\n"
+                         L"  object Bar: TAdvToolBar\n"
+                         L"    Caption = 'Edit'\n"
+                         L"    object A: TAdvToolBarButton\n"
+                         L"      Left = 0\n"
+                         L"    end\n"
+                         L"    object B: TAdvToolBarButton\n"
+                         L"      Left = 30\n"
+                         L"    end\n"
+                         L"  end\n"
+                         L"end\n";
+    auto* form = Create<TForm>(nullptr, 0);
+    TScopeExit free([&] { delete form; });
+    ReadComponentText(text, form);
+    auto* bar = dynamic_cast<TAdvToolBar*>(form->FindComponent(L"Bar"));
+    auto* custom = dynamic_cast<TAdvToolBarCustomizer*>(form->FindComponent(L"Custom"));
+    ASSERT_TRUE(bar && custom);
+    {
+        TIniFile ini(file);
+        EXPECT_EQ(ini.ReadString(L"CustomOrg", L"ATBCaption", L""), L"Edit");
+        EXPECT_EQ(ini.ReadInteger(L"CustomOrg", L"ToolBarItemCount", -1), 2);
+        EXPECT_EQ(ini.ReadString(L"CustomOrg", L"Name1", L""), L"B");
+    }
+    EXPECT_EQ(bar->GetCaption(), L"Mine");
+    ASSERT_EQ(bar->GetToolBarControlCount(), 1);
+    EXPECT_EQ(bar->GetToolBarControls(0)->GetName(), L"B");
+
+    // The toolbar knows its customizer: the "Customize" entry's text and
+    // ShowCustomizer reach it.
+    EXPECT_EQ(bar->GetCustomizer(), custom);
+    auto* link = dynamic_cast<IAdvToolBarCustomizer*>(bar->GetCustomizer());
+    ASSERT_NE(link, nullptr);
+    custom->GetDialogSettings()->Customize = L"Arrange";
+    EXPECT_EQ(link->GetCustomizeText(), L"Arrange");
+    int asked = 0;
+    struct Veto {
+        int* Asked;
+        void CanShow(TObject*, int32_t&, int32_t&, bool& Can) {
+            ++*Asked;
+            Can = false;
+        }
+    } veto{&asked};
+    custom->OnCanShow = TCustomizerCanShowEvent(&veto, &Veto::CanShow);
+    bar->ShowCustomizer();
+    EXPECT_EQ(asked, 1);
+    // Another toolbar takes the link; the first one forgets it.
+    auto* other = new TAdvToolBar(form);
+    other->AfterConstruction();
+    custom->SetAdvToolBar(other);
+    EXPECT_EQ(bar->GetCustomizer(), nullptr);
+    EXPECT_EQ(other->GetCustomizer(), custom);
+    delete custom;
+    EXPECT_EQ(other->GetCustomizer(), nullptr);
 }
 
 // ---------------------------------------------------------------------------
@@ -382,4 +455,31 @@ TEST(Customizer, VetoedDialogShowsNothingAndChangesNothing) {
     EXPECT_EQ(OpenDialog(f.Custom), nullptr);
     EXPECT_EQ(f.Order(), (std::vector<TControl*>{f.Open, f.Save, f.Sep}));
     EXPECT_NE(GetPropInfo(f.Custom->ClassType(), L"OnCanShow"), nullptr);
+}
+
+TEST(Customizer, OneDialogAtATimeAndAHandlerMayFreeTheCustomizer) {
+    CustomizerFixture f;
+    struct Handler {
+        TAdvToolBarCustomizer* Custom;
+        int Asked = 0;
+        bool FreeIt = false;
+        void CanShow(TObject*, int32_t&, int32_t&, bool& Can) {
+            ++Asked;
+            // Asked again while its dialog is being prepared: no second one.
+            Custom->ShowCustomizeDialog();
+            Can = false;
+            if (FreeIt) delete Custom;
+        }
+    } handler{f.Custom};
+    f.Custom->OnCanShow = TCustomizerCanShowEvent(&handler, &Handler::CanShow);
+    f.Custom->ShowCustomizeDialog();
+    EXPECT_EQ(handler.Asked, 1);
+    EXPECT_EQ(CustomizerForm, nullptr);
+    // The dialog went with the customizer that owned it.
+    handler.FreeIt = true;
+    f.Custom->ShowCustomizeDialog();
+    EXPECT_EQ(handler.Asked, 2);
+    EXPECT_EQ(CustomizerForm, nullptr);
+    EXPECT_EQ(f.Form->FindComponent(L"Custom"), nullptr);
+    EXPECT_EQ(f.Bar->GetCustomizer(), nullptr);
 }

@@ -122,3 +122,105 @@ TEST(ToolBarContainer, FrameTakesItsLineStyleFromTheStylerOrItsOwn) {
     EXPECT_NE(bmp->Pixel(0, h / 2), clBlue);
     EXPECT_NE(bmp->Pixel(0, h / 2), clFuchsia);
 }
+
+TEST(ToolBarContainer, ArrowKeysOnItsGlowButtonsWalkTheToolBar) {
+    ContainerFixture f;
+    ASSERT_TRUE(f.Go);
+    const TKeyEvent toolBarKeys(static_cast<TAdvCustomToolBar*>(f.Bar), &TAdvCustomToolBar::GlowButtonKeyDown);
+    // Linked when the form was read, and when a glow button joins later.
+    EXPECT_TRUE(f.Go->FOnInternalKeyDown == toolBarKeys);
+    auto* next = new TAdvGlowButton(f.Form);
+    next->AfterConstruction();
+    next->SetBounds(60, 10, 40, 20);
+    next->SetParent(f.Box);
+    EXPECT_TRUE(next->FOnInternalKeyDown == toolBarKeys);
+    // An unlinked container leaves the key-down of a new glow button alone.
+    auto* loose = new TAdvToolBarContainer(f.Form);
+    loose->AfterConstruction();
+    loose->SetParent(f.Form);
+    auto* stray = new TAdvGlowButton(f.Form);
+    stray->AfterConstruction();
+    stray->SetParent(loose);
+    EXPECT_FALSE(stray->FOnInternalKeyDown);
+    loose->SetAdvToolBar(f.Bar);
+    EXPECT_TRUE(stray->FOnInternalKeyDown == toolBarKeys);
+
+    PumpPending();
+    f.Go->SetFocus();
+    ASSERT_EQ(GetFocus(), f.Go->GetHandle());
+    SendMessageW(f.Go->GetHandle(), WM_KEYDOWN, VK_RIGHT, 0);
+    EXPECT_EQ(GetFocus(), next->GetHandle());
+    SendMessageW(next->GetHandle(), WM_KEYDOWN, VK_LEFT, 0);
+    EXPECT_EQ(GetFocus(), f.Go->GetHandle());
+    // Right of the last control there is nothing to go to.
+    next->SetFocus();
+    SendMessageW(next->GetHandle(), WM_KEYDOWN, VK_RIGHT, 0);
+    EXPECT_EQ(GetFocus(), next->GetHandle());
+}
+
+namespace {
+
+// A styler that stands for a library style, and a control that follows one.
+class TStyleFamilyStyler : public TCustomAdvToolBarStyler, public IKelmStyle {
+public:
+    using TCustomAdvToolBarStyler::TCustomAdvToolBarStyler;
+    void SetComponentStyle(TKelmStyle) override {}
+};
+
+class TStyleFollower : public TCustomControl, public IKelmStyle {
+public:
+    using TCustomControl::TCustomControl;
+    void SetComponentStyle(TKelmStyle AStyle) override {
+        Style = AStyle;
+        ++Told;
+    }
+    TKelmStyle Style = tsCustom;
+    int Told = 0;
+};
+
+}  // namespace
+
+TEST(ToolBarContainer, LoadingPassesTheStylersGlowLookAndLibraryStyleOn) {
+    ContainerFixture f;
+    auto* styler = new TStyleFamilyStyler(f.Form);
+    styler->AfterConstruction();
+    styler->GetGlowButtonAppearance()->SetColor(clLime);
+    f.Bar->SetToolBarStyler(styler);
+    auto* follower = new TStyleFollower(f.Form);
+    follower->AfterConstruction();
+    follower->SetParent(f.Box);
+
+    // User-defined colours stand for no library style: nothing is passed.
+    styler->SetStyleValue(L"KelmStyle", tsCustom);
+    f.Box->UpdateStyle();
+    EXPECT_EQ(f.Go->GetAppearance()->GetColor(), clLime);
+    EXPECT_EQ(follower->Told, 0);
+
+    styler->SetStyleValue(L"KelmStyle", tsOffice2007Luna);
+    f.Box->UpdateStyle();
+    EXPECT_EQ(follower->Told, 1);
+    EXPECT_EQ(follower->Style, tsOffice2007Luna);
+
+    // A styler that stands for no library style passes none.
+    f.Bar->SetToolBarStyler(f.Styler);
+    f.Styler->SetStyleValue(L"KelmStyle", tsOffice2007Luna);
+    f.Box->UpdateStyle();
+    EXPECT_EQ(follower->Told, 1);
+}
+
+TEST(ToolBarContainer, OutlivingItsToolBarItForgetsItAndItsButtonsKeys) {
+    ContainerFixture f;
+    // Moved out onto the form, the container outlives the toolbar.
+    f.Box->SetParent(f.Form);
+    ASSERT_EQ(f.Box->GetAdvToolBar(), f.Bar);
+    ASSERT_TRUE(f.Go->FOnInternalKeyDown);
+    delete f.Bar;
+    EXPECT_EQ(f.Box->GetAdvToolBar(), nullptr);
+    EXPECT_FALSE(f.Go->FOnInternalKeyDown);
+    // It paints in its own line style now.
+    f.Box->SetLineColor(clBlue);
+    auto bmp = RenderControl(f.Box, clFuchsia);
+    EXPECT_EQ(bmp->Pixel(0, f.Box->GetHeight() / 2), clBlue);
+    // An arrow on its button reaches no freed toolbar.
+    f.Go->Perform(WM_KEYDOWN, VK_RIGHT, 0);
+}
