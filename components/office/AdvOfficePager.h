@@ -398,6 +398,14 @@ int GetWideTextWidth(TCanvas* Canvas, const String& Text);
 // How image drawers get their memory (GlobalAlloc, moveable); tests replace
 // it to see a failed allocation.
 inline HGLOBAL (*PagerImageAlloc)(SIZE_T Size) = nullptr;
+// Whether glass is composited, as pagers see it: -1 asks the system, 0 and 1
+// stand for its answer (tests reach the glass paths through it).
+inline int PagerCompositionOverride = -1;
+// What a pager's construction reads: a visual-styles common controls
+// library on a system with composition, and composition reported on.
+bool PagerOnAeroSystem();
+// Whether composition is on when the pager paints.
+bool PagerCompositionEnabled();
 
 // ---------------------------------------------------------------------------
 // Companions of the pager
@@ -902,6 +910,9 @@ private:
     void DrawButtonsFrame();
     void DrawInsertButton();
     void PaintParentBackground();
+    // WM_PAINT under glass: through a buffered paint made opaque; false when
+    // the message takes the usual path.
+    bool PaintBufferedOnGlass(TMessage& Message);
     void PrevButtonClick(TObject* Sender);
     void NextButtonClick(TObject* Sender);
     void FirstButtonClick(TObject* Sender);

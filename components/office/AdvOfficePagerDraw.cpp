@@ -510,6 +510,9 @@ TRect DrawPagerText(TCanvas* Canvas, int Alignment, const TRect& R, const String
         TGPRectF layout{float(R.Left), float(R.Top), float(R.Width()), float(R.Height())};
         TGPRectF box{};
         g.MeasureString(text.c_str(), int32_t(text.size()), &font, layout, &format, box);
+        // The text is centred across the layout; some GDI+ versions report
+        // the box at the layout's top whatever the line alignment says.
+        if (box.Height < layout.Height) box.Y = layout.Y + (layout.Height - box.Height) / 2;
         result = TRect(int(box.X), int(box.Y), int(box.X + box.Width), int(box.Y + box.Height));
         if (Draw) {
             TGPSolidBrush brush(Opaque(Enabled ? Canvas->GetFont()->GetColor() : TColor(0x808080)));
