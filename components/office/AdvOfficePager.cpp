@@ -543,6 +543,7 @@ TAdvOfficePager::TAdvOfficePager(TComponent* AOwner)
                    !ComponentState().Contains(csDesigning);
     ControlStyle.Include(csAcceptsControls);
     ControlStyle.Exclude(csOpaque);
+    FIsWinXP = IsComCtl6OrLater();
     FInternalOfficePagerStyler = new TCustomAdvOfficePagerStyler(this);
     FInternalOfficePagerStyler->AfterConstruction();
     FInternalOfficePagerStyler->SetName(L"InternalStyler");

@@ -737,6 +737,11 @@ public:
     void SetFloatingBorderIcons(TBorderIcons Value) { FFloatingBorderIcons = Value; }
     TFormBorderStyle GetFloatingBorderStyle() const { return FFloatingBorderStyle; }
     void SetFloatingBorderStyle(TFormBorderStyle Value) { FFloatingBorderStyle = Value; }
+    // The form class an undocked page's window is made of: a registered
+    // form class that implements IFloatingPagerWindow; others give a
+    // TFloatingPagerWindow.
+    TClass GetFloatingPagerWindowClass() const { return FFloatingPagerWindowClass; }
+    void SetFloatingPagerWindowClass(TClass Value) { FFloatingPagerWindowClass = Value; }
     String GetVersion() const;
     void SetVersion(const String&) {}
     int32_t GetVersionNr() const;
@@ -926,6 +931,7 @@ private:
     void HideArrow();
     void StartTabDrag(TPoint P, TAdvOfficePage* Page);
     TAdvOfficePager* CreateFloatingPager(TForm* Form);
+    TForm* CreateFloatingWindow();
     void MouseLeft();
     void LeaveHotTab();
     void TabKeyDown(uint16_t Key);
@@ -971,6 +977,7 @@ private:
     TAntiAlias FAntiAlias = aaClearType;
     TCloseOnTabPos FCloseOnTabPosition = cpRight;
     TBorderIcons FFloatingBorderIcons;
+    TClass FFloatingPagerWindowClass = TFloatingPagerWindow::StaticClass();
     TFormBorderStyle FFloatingBorderStyle = bsSizeable;
     TColor FTabReorderIndicatorColor = 0xFF0000;
     String FTabShortCutChars;
@@ -988,6 +995,7 @@ private:
     int FDragTabX = 0;
     int FDragTabY = 0;
     bool FIsAeroVista = false;
+    bool FIsWinXP = false;
     bool FDesignTime = false;
     bool FUseMaxSpace = false;
     bool FShowNonSelectedTabs = false;

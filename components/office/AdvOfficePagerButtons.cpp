@@ -682,7 +682,7 @@ void TAdvOfficePager::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
         GetCursorPos(&pt);
         if (FClonedOfPager) {
             page->FFloating = true;
-            FClonedOfPager->FFloatingWindow = dynamic_cast<TFloatingPagerWindow*>(GetParent());
+            FClonedOfPager->FFloatingWindow = dynamic_cast<TForm*>(GetParent());
             FClonedOfPager->StartTabDrag(TPoint(pt.x, pt.y), page);
         } else {
             StartTabDrag(TPoint(pt.x, pt.y), page);
@@ -998,6 +998,16 @@ TAdvOfficePager* TAdvOfficePager::CreateFloatingPager(TForm* Form) {
     return p;
 }
 
+TForm* TAdvOfficePager::CreateFloatingWindow() {
+    TClass cls = FFloatingPagerWindowClass;
+    if (cls && cls != TFloatingPagerWindow::StaticClass() && cls->Factory) {
+        TObject* made = cls->Factory(Owner());
+        if (auto* form = dynamic_cast<TForm*>(made); form && dynamic_cast<IFloatingPagerWindow*>(form)) return form;
+        delete made;
+    }
+    return Create<TFloatingPagerWindow>(Owner());
+}
+
 void TAdvOfficePager::UndockPage(TAdvOfficePage* Page, int X, int Y, int Width, int Height) {
     if (ComponentState().Contains(csDesigning) || !Page || IndexOfPage(Page) < 0 || Page->FFloating) return;
     TFreeGuard guard(this);
@@ -1008,13 +1018,13 @@ void TAdvOfficePager::UndockPage(TAdvOfficePage* Page, int X, int Y, int Width, 
     if (!source->FFloatingPages) source->FFloatingPages = Create<TDbgList>();
     if (source->FFloatingPages->IndexOf(Page) < 0) source->FFloatingPages->Add(Page);
     Page->FFloating = true;
-    auto* form = new TFloatingPagerWindow(Owner());
-    form->AfterConstruction();
+    TForm* form = CreateFloatingWindow();
     form->SetBorderIcons(FFloatingBorderIcons);
     form->SetBorderStyle(FFloatingBorderStyle);
+    if (FFloatingBorderStyle == bsNone) form->GetPadding()->SetBounds(2, 2, 2, 2);
     if (TCustomForm* top = GetParentForm(this)) form->GetGlassFrame()->Assign(top->GetGlassFrame());
     TAdvOfficePager* pager = source->CreateFloatingPager(form);
-    form->SetAdvPager(pager);
+    if (auto* w = dynamic_cast<IFloatingPagerWindow*>(form)) w->SetAdvPager(pager);
     form->OnClose = TCloseEvent(pager, &TAdvOfficePager::FloatingWindowClose);
     pager->AddAdvPage(Page);
     pager->SetActivePage(Page);

@@ -430,7 +430,7 @@ void TAdvOfficePager::DrawTab(int PageIndex) {
         TRect cb = GetCheckBoxRect(PageIndex);
         HDC dc = canvas->GetHandle();
         RECT rc{cb.Left, cb.Top, cb.Right, cb.Bottom};
-        bool themed = IsComCtl6OrLater() && apxpvs::ThemeLibLoaded && apxpvs::IsThemeActive() && !designing;
+        bool themed = FIsWinXP && apxpvs::ThemeLibraryBound() && apxpvs::IsThemeActive() && !designing;
         HTHEME theme = themed ? apxpvs::OpenThemeData(GetHandle(), L"button") : nullptr;
         if (theme) {
             int state = page->GetChecked() ? (enabled ? 5 : 8) : 0;

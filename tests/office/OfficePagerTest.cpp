@@ -798,6 +798,37 @@ TEST_F(PagerTest, UndockedPagesFloatAndComeBackWhenTheirWindowCloses) {
     EXPECT_EQ(Page(1), beta);
 }
 
+class TTestFloatingWindow : public TFloatingPagerWindow {
+    T_CLASS(TTestFloatingWindow, TFloatingPagerWindow)
+public:
+    using TFloatingPagerWindow::TFloatingPagerWindow;
+};
+}  // namespace
+T_PUBLISHED(TTestFloatingWindow) {}
+namespace {
+
+TEST_F(PagerTest, UndockedPagesFloatInTheWindowClassAndStyleTheyAreGiven) {
+    AddPages(2);
+    Pager->SetAllowTabUndock(true);
+    EXPECT_EQ(Pager->GetFloatingPagerWindowClass(), TFloatingPagerWindow::StaticClass());
+    RegisterComponentClass<TTestFloatingWindow>();
+    Pager->SetFloatingPagerWindowClass(TTestFloatingWindow::StaticClass());
+    Pager->SetFloatingBorderStyle(bsNone);
+    TAdvOfficePage* beta = Page(1);
+    Pager->UndockPage(beta, 200, 150, 300, 200);
+    TForm* window = beta->GetFloatingWindow();
+    ASSERT_NE(dynamic_cast<TTestFloatingWindow*>(window), nullptr);
+    EXPECT_EQ(window->GetBorderStyle(), bsNone);
+    // A borderless window keeps a 2-pixel edge round its pager.
+    TPadding* pad = window->GetPadding();
+    EXPECT_EQ(TRect(pad->GetLeft(), pad->GetTop(), pad->GetRight(), pad->GetBottom()), TRect(2, 2, 2, 2));
+    ASSERT_NE(beta->FloatingWindow(), nullptr);
+    EXPECT_EQ(beta->FloatingWindow()->AdvPager()->GetParent(), window);
+    window->Close();
+    PumpPending();
+    EXPECT_EQ(beta->GetAdvOfficePager(), Pager);
+}
+
 TEST_F(PagerTest, PullingATabOffTheStripUndocksItAndDraggingItBackDocksIt) {
     AddPages(3);
     EventLog log;
