@@ -1246,6 +1246,8 @@ TEST_F(PagerTest, UnderGlassATransparentPagerPaintsThroughAnOpaqueBuffer) {
 TEST_F(PagerTest, AnActiveTabWithItsCloseButtonIsComposedAsItIsDrawnDirectly) {
     AddPages(3);
     Pager->GetButtonSettings()->SetCloseButton(true);
+    // A red border keys the off-screen bitmap with pink, far from the strip.
+    Pager->GetPagerTabAppearance()->SetBorderColorSelected(clRed);
     struct Case {
         TAdvTabShape Shape;
         int Rounding;
