@@ -22,6 +22,8 @@
 #include "TwoPartBackground.h"
 #include "WindowHooks.h"
 
+#include <vector>
+
 class TAdvOfficePager;
 class TAdvOfficePage;
 
@@ -953,6 +955,13 @@ private:
     TStringList* FClosedPageList;
     TDbgList* FShortCutHintWinList;
     TDbgList* FFloatingPages = nullptr;
+    // Where a dragged floating page docks: a pager and its strip on the
+    // screen, taken when the drag starts.
+    struct TDockRecord {
+        TAdvOfficePager* Pager;
+        TRect Rect;
+    };
+    std::vector<TDockRecord> FDockList;
     TAdvGlowButton* FCloseButtonGlobal = nullptr;
     TAdvGlowButton* FPageListButton = nullptr;
     TAdvGlowButton* FScrollPrevButton = nullptr;

@@ -858,6 +858,24 @@ void TAdvOfficePager::DoEndDrag(TObject* Target, int X, int Y) {
 // ---------------------------------------------------------------------------
 // Undocking and docking back
 
+namespace {
+
+TRect StripOfWindow(TAdvOfficePager* Pager) {
+    RECT wr;
+    GetWindowRect(Pager->GetHandle(), &wr);
+    TRect r(wr.left, wr.top, wr.right, wr.bottom);
+    int H = Pager->GetTabSettings()->GetHeight();
+    switch (Pager->GetTabPosition()) {
+    case tpTop: r.Bottom = r.Top + H; break;
+    case tpBottom: r.Top = r.Bottom - H; break;
+    case tpLeft: r.Right = r.Left + H; break;
+    case tpRight: r.Left = r.Right - H; break;
+    }
+    return r;
+}
+
+}  // namespace
+
 void TAdvOfficePager::StartTabDrag(TPoint P, TAdvOfficePage* Page) {
     if (ComponentState().Contains(csDesigning) || !FAllowTabUndock || !Page || !Page->FAdvOfficePager) return;
     FOldMouseX = P.X, FOldMouseY = P.Y;
@@ -870,6 +888,7 @@ void TAdvOfficePager::StartTabDrag(TPoint P, TAdvOfficePage* Page) {
     FDragTabX = q.X + host->GetTabSettings()->GetStartMargin() - tab.Left;
     FDragTabY = q.Y - tab.Top + 28;
     Page->FDraggingAccept = false;
+    FDockList.assign(1, TDockRecord{this, StripOfWindow(this)});
     TFreeGuard guard(this);
     MSG msg;
     while (!guard.Freed() && GetCapture() == GetHandle()) {
@@ -894,23 +913,6 @@ void TAdvOfficePager::StartTabDrag(TPoint P, TAdvOfficePage* Page) {
     if (!guard.Freed()) EndTabDrag();
 }
 
-namespace {
-
-TRect StripOfWindow(TAdvOfficePager* Pager) {
-    RECT wr;
-    GetWindowRect(Pager->GetHandle(), &wr);
-    TRect r(wr.left, wr.top, wr.right, wr.bottom);
-    int H = Pager->GetTabSettings()->GetHeight();
-    switch (Pager->GetTabPosition()) {
-    case tpTop: r.Bottom = r.Top + H; break;
-    case tpBottom: r.Top = r.Bottom - H; break;
-    case tpLeft: r.Right = r.Left + H; break;
-    case tpRight: r.Left = r.Right - H; break;
-    }
-    return r;
-}
-
-}  // namespace
 
 void TAdvOfficePager::TabDragMove(TPoint P) {
     TAdvOfficePage* page = FDragingPage;
@@ -919,13 +921,15 @@ void TAdvOfficePager::TabDragMove(TPoint P) {
     if (page->FFloating) {
         if (FFloatingWindow) FFloatingWindow->SetBounds(P.X - FDragTabX, P.Y - FDragTabY, FFloatingWindow->GetWidth(),
                                                         FFloatingWindow->GetHeight());
-        if (HandleAllocated() && PtInTRect(StripOfWindow(this), P) && page->FAdvOfficePager != this) {
+        for (const TDockRecord& target : FDockList) {
+            if (!PtInTRect(target.Rect, P) || page->FAdvOfficePager == target.Pager) continue;
             if (TAdvOfficePager* host = page->FAdvOfficePager) host->RemoveAdvPage(page);
-            AddAdvPage(page);
-            SetActivePage(page);
+            target.Pager->AddAdvPage(page);
+            target.Pager->SetActivePage(page);
             page->FFloating = false;
             FFloatingWindow = nullptr;
             if (OnTabDock) OnTabDock(this, page);
+            break;
         }
         return;
     }
@@ -964,6 +968,7 @@ void TAdvOfficePager::EndTabDrag() {
                                 page->FAdvOfficePager->FClonedOfPager == this;
     FDragingPage = nullptr;
     FFloatingWindow = nullptr;
+    FDockList.clear();
 }
 
 TAdvOfficePager* TAdvOfficePager::CreateFloatingPager(TForm* Form) {
