@@ -675,6 +675,22 @@ void TAdvOfficePager::DrawTabContent(int PageIndex, TRect R) {
         }
         Q = DrawPagerText(c, alignment, box, caption, wide, font.get(), enabled, true, aa, tpTop, clip,
                           FTabSettings->GetWordWrap());
+    } else if (FTabPosition == tpRight && aa != aaNone && !fixed) {
+        // Anti-aliased text on the right runs downwards by itself.
+        int alignment = (ip == ipTop || ip == ipBottom) ? 2 : 0;
+        TRect box = T;
+        if (alignment == 0) box.Right += 10;
+        String cut = caption, wcut = wide;
+        if (!FTabSettings->GetWordWrap()) {
+            c->GetFont()->Assign(font.get());
+            TRect measureBox = T;
+            if (!caption.empty())
+                cut = TruncateText(caption, measureBox, false, false, tpRight, clip, nullptr, nullptr, c, nullptr);
+            else
+                wcut = TruncateWideText(wide, measureBox, false, false, tpRight, clip, nullptr, nullptr, c, nullptr);
+        }
+        Q = DrawPagerText(c, alignment, box, cut, wcut, font.get(), enabled, true, aa, tpRight, clip,
+                          FTabSettings->GetWordWrap());
     } else {
         // Rotated text runs along the side: bottom to top on the left.
         String text = !caption.empty() ? caption : wide;
