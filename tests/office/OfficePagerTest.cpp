@@ -1275,6 +1275,18 @@ TEST_F(PagerTest, AnActiveTabWithItsCloseButtonIsComposedAsItIsDrawnDirectly) {
     }
 }
 
+TEST_F(PagerTest, BufferedPagesPaintTheirCachedBackground) {
+    AddPages(1);
+    auto direct = RenderControl(Page(0));
+    Pager->SetBufferedPages(true);
+    Page(0)->Invalidate();
+    for (int round = 0; round < 2; ++round) {  // filling the cache, then drawing from it
+        auto cached = RenderControl(Page(0));
+        for (TPoint p : {TPoint(10, 10), TPoint(200, 80), TPoint(380, 160)})
+            EXPECT_TRUE(Near(cached->Pixel(p.X, p.Y), direct->Pixel(p.X, p.Y), 4)) << round << " " << p.X << "," << p.Y;
+    }
+}
+
 TEST_F(PagerTest, AHoverGlowFadesOutAndStopsItsTimerInItsOwnTick) {
     AddPages(2);
     Pager->SetGlow(true);
