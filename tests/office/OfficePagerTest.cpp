@@ -1287,6 +1287,23 @@ TEST_F(PagerTest, BufferedPagesPaintTheirCachedBackground) {
     }
 }
 
+TEST_F(PagerTest, AFixedTabRunningIntoTheButtonAreaLeavesItsBackgroundShowing) {
+    AddPages(8);
+    Pager->SetActivePageIndex(3);
+    auto plain = RenderControl(Pager);
+    // Four fixed tabs of 100 pixels reach past the run into the button area.
+    Pager->SetFixedTabs(4);
+    ASSERT_TRUE(Pager->GetTabScroller()->GetVisible());
+    TRect tab = Pager->GetTabRect(3), area = Pager->GetButtonsRect();
+    ASSERT_GT(tab.Right, area.Left + 10);
+    auto over = RenderControl(Pager);
+    // Above the buttons, inside the area's frame: the strip, not the face
+    // of the active tab under it.
+    for (int x = area.Left + 4; x < std::min(tab.Right, area.Right) - 4; x += 6)
+        EXPECT_TRUE(Near(over->Pixel(x, area.Top + 2), plain->Pixel(x, area.Top + 2), 4)) << x;
+    EXPECT_TRUE(Near(over->Pixel(tab.Left + 20, tab.Top + 5), Pager->GetPagerTabAppearance()->GetColorSelected(), 16));
+}
+
 TEST_F(PagerTest, AHoverGlowFadesOutAndStopsItsTimerInItsOwnTick) {
     AddPages(2);
     Pager->SetGlow(true);
