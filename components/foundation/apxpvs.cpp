@@ -28,6 +28,12 @@ bool firstUseDone = false;  // the first use bound the library (or tried to)
 bool freedAtExit = false;   // FreeThemeLibrary is registered to run at exit
 String bindFailure;
 TDrawThemeTextEx drawThemeTextEx = nullptr;
+using TBeginBufferedPaint = HPAINTBUFFER(WINAPI*)(HDC, const RECT*, BP_BUFFERFORMAT, BP_PAINTPARAMS*, HDC*);
+using TEndBufferedPaint = HRESULT(WINAPI*)(HPAINTBUFFER, BOOL);
+using TBufferedPaintSetAlpha = HRESULT(WINAPI*)(HPAINTBUFFER, const RECT*, BYTE);
+TBeginBufferedPaint beginBufferedPaint = nullptr;
+TEndBufferedPaint endBufferedPaint = nullptr;
+TBufferedPaintSetAlpha bufferedPaintSetAlpha = nullptr;
 
 // The assertion lines of the table: 1552 for its first entry, three apart.
 constexpr int FirstEntryLine = 1552;
@@ -44,7 +50,10 @@ void ClearEntries() {
 #define APXPVS_CLEAR(Name) Name = nullptr;
     APXPVS_ENTRIES(APXPVS_CLEAR)
 #undef APXPVS_CLEAR
-    drawThemeTextEx = nullptr;  // the address dies with the library
+    drawThemeTextEx = nullptr;  // the addresses die with the library
+    beginBufferedPaint = nullptr;
+    endBufferedPaint = nullptr;
+    bufferedPaintSetAlpha = nullptr;
 }
 
 // Position of the first entry that is missing, -1 when all are bound.
@@ -63,6 +72,15 @@ void FreeLoaded() {
     ThemeLibrary = nullptr;
     ThemeLibLoaded = false;
     ClearEntries();
+}
+
+// An entry that older systems lack, looked up under the lock on first use.
+template <class F>
+F LateEntry(F& slot, const char* name) {
+    Locked held(lock);
+    if (!slot && ThemeLibLoaded)
+        slot = reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(ThemeLibrary, name)));
+    return slot;
 }
 
 void __cdecl FreeAtExit() { FreeThemeLibrary(); }
@@ -132,6 +150,26 @@ HRESULT DrawThemeTextEx(HTHEME hTheme, HDC hdc, int iPartId, int iStateId, LPCWS
         f = drawThemeTextEx;
     }
     return f ? f(hTheme, hdc, iPartId, iStateId, pszText, cchText, dwTextFlags, pRect, pOptions) : E_NOTIMPL;
+}
+
+HPAINTBUFFER BeginBufferedPaint(HDC hdcTarget, const RECT* prcTarget, BP_BUFFERFORMAT dwFormat,
+                                BP_PAINTPARAMS* pPaintParams, HDC* phdc) {
+    TBeginBufferedPaint f = LateEntry(beginBufferedPaint, "BeginBufferedPaint");
+    if (!f) {
+        if (phdc) *phdc = nullptr;
+        return nullptr;
+    }
+    return f(hdcTarget, prcTarget, dwFormat, pPaintParams, phdc);
+}
+
+HRESULT EndBufferedPaint(HPAINTBUFFER hBufferedPaint, BOOL fUpdateTarget) {
+    TEndBufferedPaint f = LateEntry(endBufferedPaint, "EndBufferedPaint");
+    return f ? f(hBufferedPaint, fUpdateTarget) : E_NOTIMPL;
+}
+
+HRESULT BufferedPaintSetAlpha(HPAINTBUFFER hBufferedPaint, const RECT* prc, BYTE alpha) {
+    TBufferedPaintSetAlpha f = LateEntry(bufferedPaintSetAlpha, "BufferedPaintSetAlpha");
+    return f ? f(hBufferedPaint, prc, alpha) : E_NOTIMPL;
 }
 
 }  // namespace apxpvs

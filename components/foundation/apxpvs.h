@@ -63,6 +63,16 @@ const String& ThemeBindFailure();
 HRESULT DrawThemeTextEx(HTHEME hTheme, HDC hdc, int iPartId, int iStateId, LPCWSTR pszText, int cchText,
                         DWORD dwTextFlags, LPRECT pRect, const DTTOPTS* pOptions);
 
+// Buffered painting (systems before Vista lack it), looked up in the loaded
+// library on first use like DrawThemeTextEx: null or E_NOTIMPL when the
+// library is not loaded or lacks the entry, so callers paint directly.
+HPAINTBUFFER BeginBufferedPaint(HDC hdcTarget, const RECT* prcTarget, BP_BUFFERFORMAT dwFormat,
+                                BP_PAINTPARAMS* pPaintParams, HDC* phdc);
+HRESULT EndBufferedPaint(HPAINTBUFFER hBufferedPaint, BOOL fUpdateTarget);
+HRESULT BufferedPaintSetAlpha(HPAINTBUFFER hBufferedPaint, const RECT* prc, BYTE alpha);
+// (The system header's BufferedPaintMakeOpaque macro, alpha 255, reaches this
+// entry when called as apxpvs::BufferedPaintMakeOpaque.)
+
 // The platform's assertion report: "Assertion failure (<source>, line <n>)".
 String AssertionText(const wchar_t* Source, int Line);
 

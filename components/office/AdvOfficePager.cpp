@@ -417,8 +417,7 @@ void TAdvOfficePage::Paint() {
         drawBg(c, TRect(0, 0, GetWidth(), GetHeight()));
     } else {
         if (!FValidCache) {
-            FBkgCache->SetWidth(r.Width());
-            FBkgCache->SetHeight(r.Height());
+            FBkgCache->SetSize(r.Width(), r.Height());
             drawBg(FBkgCache->GetCanvas(), TRect(0, 0, FBkgCache->GetWidth(), FBkgCache->GetHeight()));
             FValidCache = true;
         }
@@ -540,10 +539,11 @@ TAdvOfficePager::TAdvOfficePager(TComponent* AOwner)
       FClosedPageList(Create<TStringList>()),
       FShortCutHintWinList(Create<TDbgList>()),
       FButtonsBkg(Create<TBitmap>()) {
-    FIsAeroVista = IsComCtl6OrLater() && HasGetLocaleInfoEx() && DwmCompositionFlag() &&
+    FIsAeroVista = PagerOnAeroSystem() &&
                    !ComponentState().Contains(csDesigning);
     ControlStyle.Include(csAcceptsControls);
     ControlStyle.Exclude(csOpaque);
+    FIsWinXP = IsComCtl6OrLater();
     FInternalOfficePagerStyler = new TCustomAdvOfficePagerStyler(this);
     FInternalOfficePagerStyler->AfterConstruction();
     FInternalOfficePagerStyler->SetName(L"InternalStyler");
@@ -1348,6 +1348,9 @@ void TAdvOfficePager::WndProc(TMessage& Message) {
         return;
     }
     switch (msg) {
+    case WM_PAINT:
+        if (!PaintBufferedOnGlass(Message)) TCustomControl::WndProc(Message);
+        return;
     case kHideKeyTipsMessage: HideTabShortCutHints(); return;
     case WM_GETDLGCODE: Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; return;
     case WM_KEYDOWN: {

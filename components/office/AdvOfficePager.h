@@ -22,6 +22,8 @@
 #include "TwoPartBackground.h"
 #include "WindowHooks.h"
 
+#include <vector>
+
 class TAdvOfficePager;
 class TAdvOfficePage;
 
@@ -398,6 +400,14 @@ int GetWideTextWidth(TCanvas* Canvas, const String& Text);
 // How image drawers get their memory (GlobalAlloc, moveable); tests replace
 // it to see a failed allocation.
 inline HGLOBAL (*PagerImageAlloc)(SIZE_T Size) = nullptr;
+// Whether glass is composited, as pagers see it: -1 asks the system, 0 and 1
+// stand for its answer (tests reach the glass paths through it).
+inline int PagerCompositionOverride = -1;
+// What a pager's construction reads: a visual-styles common controls
+// library on a system with composition, and composition reported on.
+bool PagerOnAeroSystem();
+// Whether composition is on when the pager paints.
+bool PagerCompositionEnabled();
 
 // ---------------------------------------------------------------------------
 // Companions of the pager
@@ -729,6 +739,11 @@ public:
     void SetFloatingBorderIcons(TBorderIcons Value) { FFloatingBorderIcons = Value; }
     TFormBorderStyle GetFloatingBorderStyle() const { return FFloatingBorderStyle; }
     void SetFloatingBorderStyle(TFormBorderStyle Value) { FFloatingBorderStyle = Value; }
+    // The form class an undocked page's window is made of: a registered
+    // form class that implements IFloatingPagerWindow; others give a
+    // TFloatingPagerWindow.
+    TClass GetFloatingPagerWindowClass() const { return FFloatingPagerWindowClass; }
+    void SetFloatingPagerWindowClass(TClass Value) { FFloatingPagerWindowClass = Value; }
     String GetVersion() const;
     void SetVersion(const String&) {}
     int32_t GetVersionNr() const;
@@ -902,6 +917,9 @@ private:
     void DrawButtonsFrame();
     void DrawInsertButton();
     void PaintParentBackground();
+    // WM_PAINT under glass: through a buffered paint made opaque; false when
+    // the message takes the usual path.
+    bool PaintBufferedOnGlass(TMessage& Message);
     void PrevButtonClick(TObject* Sender);
     void NextButtonClick(TObject* Sender);
     void FirstButtonClick(TObject* Sender);
@@ -915,6 +933,7 @@ private:
     void HideArrow();
     void StartTabDrag(TPoint P, TAdvOfficePage* Page);
     TAdvOfficePager* CreateFloatingPager(TForm* Form);
+    TForm* CreateFloatingWindow();
     void MouseLeft();
     void LeaveHotTab();
     void TabKeyDown(uint16_t Key);
@@ -936,6 +955,13 @@ private:
     TStringList* FClosedPageList;
     TDbgList* FShortCutHintWinList;
     TDbgList* FFloatingPages = nullptr;
+    // Where a dragged floating page docks: a pager and its strip on the
+    // screen, taken when the drag starts.
+    struct TDockRecord {
+        TAdvOfficePager* Pager;
+        TRect Rect;
+    };
+    std::vector<TDockRecord> FDockList;
     TAdvGlowButton* FCloseButtonGlobal = nullptr;
     TAdvGlowButton* FPageListButton = nullptr;
     TAdvGlowButton* FScrollPrevButton = nullptr;
@@ -960,6 +986,7 @@ private:
     TAntiAlias FAntiAlias = aaClearType;
     TCloseOnTabPos FCloseOnTabPosition = cpRight;
     TBorderIcons FFloatingBorderIcons;
+    TClass FFloatingPagerWindowClass = TFloatingPagerWindow::StaticClass();
     TFormBorderStyle FFloatingBorderStyle = bsSizeable;
     TColor FTabReorderIndicatorColor = 0xFF0000;
     String FTabShortCutChars;
@@ -977,6 +1004,7 @@ private:
     int FDragTabX = 0;
     int FDragTabY = 0;
     bool FIsAeroVista = false;
+    bool FIsWinXP = false;
     bool FDesignTime = false;
     bool FUseMaxSpace = false;
     bool FShowNonSelectedTabs = false;

@@ -682,7 +682,7 @@ void TAdvOfficePager::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
         GetCursorPos(&pt);
         if (FClonedOfPager) {
             page->FFloating = true;
-            FClonedOfPager->FFloatingWindow = dynamic_cast<TFloatingPagerWindow*>(GetParent());
+            FClonedOfPager->FFloatingWindow = dynamic_cast<TForm*>(GetParent());
             FClonedOfPager->StartTabDrag(TPoint(pt.x, pt.y), page);
         } else {
             StartTabDrag(TPoint(pt.x, pt.y), page);
@@ -858,6 +858,24 @@ void TAdvOfficePager::DoEndDrag(TObject* Target, int X, int Y) {
 // ---------------------------------------------------------------------------
 // Undocking and docking back
 
+namespace {
+
+TRect StripOfWindow(TAdvOfficePager* Pager) {
+    RECT wr;
+    GetWindowRect(Pager->GetHandle(), &wr);
+    TRect r(wr.left, wr.top, wr.right, wr.bottom);
+    int H = Pager->GetTabSettings()->GetHeight();
+    switch (Pager->GetTabPosition()) {
+    case tpTop: r.Bottom = r.Top + H; break;
+    case tpBottom: r.Top = r.Bottom - H; break;
+    case tpLeft: r.Right = r.Left + H; break;
+    case tpRight: r.Left = r.Right - H; break;
+    }
+    return r;
+}
+
+}  // namespace
+
 void TAdvOfficePager::StartTabDrag(TPoint P, TAdvOfficePage* Page) {
     if (ComponentState().Contains(csDesigning) || !FAllowTabUndock || !Page || !Page->FAdvOfficePager) return;
     FOldMouseX = P.X, FOldMouseY = P.Y;
@@ -870,6 +888,7 @@ void TAdvOfficePager::StartTabDrag(TPoint P, TAdvOfficePage* Page) {
     FDragTabX = q.X + host->GetTabSettings()->GetStartMargin() - tab.Left;
     FDragTabY = q.Y - tab.Top + 28;
     Page->FDraggingAccept = false;
+    FDockList.assign(1, TDockRecord{this, StripOfWindow(this)});
     TFreeGuard guard(this);
     MSG msg;
     while (!guard.Freed() && GetCapture() == GetHandle()) {
@@ -894,23 +913,6 @@ void TAdvOfficePager::StartTabDrag(TPoint P, TAdvOfficePage* Page) {
     if (!guard.Freed()) EndTabDrag();
 }
 
-namespace {
-
-TRect StripOfWindow(TAdvOfficePager* Pager) {
-    RECT wr;
-    GetWindowRect(Pager->GetHandle(), &wr);
-    TRect r(wr.left, wr.top, wr.right, wr.bottom);
-    int H = Pager->GetTabSettings()->GetHeight();
-    switch (Pager->GetTabPosition()) {
-    case tpTop: r.Bottom = r.Top + H; break;
-    case tpBottom: r.Top = r.Bottom - H; break;
-    case tpLeft: r.Right = r.Left + H; break;
-    case tpRight: r.Left = r.Right - H; break;
-    }
-    return r;
-}
-
-}  // namespace
 
 void TAdvOfficePager::TabDragMove(TPoint P) {
     TAdvOfficePage* page = FDragingPage;
@@ -919,13 +921,15 @@ void TAdvOfficePager::TabDragMove(TPoint P) {
     if (page->FFloating) {
         if (FFloatingWindow) FFloatingWindow->SetBounds(P.X - FDragTabX, P.Y - FDragTabY, FFloatingWindow->GetWidth(),
                                                         FFloatingWindow->GetHeight());
-        if (HandleAllocated() && PtInTRect(StripOfWindow(this), P) && page->FAdvOfficePager != this) {
+        for (const TDockRecord& target : FDockList) {
+            if (!PtInTRect(target.Rect, P) || page->FAdvOfficePager == target.Pager) continue;
             if (TAdvOfficePager* host = page->FAdvOfficePager) host->RemoveAdvPage(page);
-            AddAdvPage(page);
-            SetActivePage(page);
+            target.Pager->AddAdvPage(page);
+            target.Pager->SetActivePage(page);
             page->FFloating = false;
             FFloatingWindow = nullptr;
             if (OnTabDock) OnTabDock(this, page);
+            break;
         }
         return;
     }
@@ -964,6 +968,7 @@ void TAdvOfficePager::EndTabDrag() {
                                 page->FAdvOfficePager->FClonedOfPager == this;
     FDragingPage = nullptr;
     FFloatingWindow = nullptr;
+    FDockList.clear();
 }
 
 TAdvOfficePager* TAdvOfficePager::CreateFloatingPager(TForm* Form) {
@@ -998,6 +1003,16 @@ TAdvOfficePager* TAdvOfficePager::CreateFloatingPager(TForm* Form) {
     return p;
 }
 
+TForm* TAdvOfficePager::CreateFloatingWindow() {
+    TClass cls = FFloatingPagerWindowClass;
+    if (cls && cls != TFloatingPagerWindow::StaticClass() && cls->Factory) {
+        TObject* made = cls->Factory(Owner());
+        if (auto* form = dynamic_cast<TForm*>(made); form && dynamic_cast<IFloatingPagerWindow*>(form)) return form;
+        delete made;
+    }
+    return Create<TFloatingPagerWindow>(Owner());
+}
+
 void TAdvOfficePager::UndockPage(TAdvOfficePage* Page, int X, int Y, int Width, int Height) {
     if (ComponentState().Contains(csDesigning) || !Page || IndexOfPage(Page) < 0 || Page->FFloating) return;
     TFreeGuard guard(this);
@@ -1008,13 +1023,13 @@ void TAdvOfficePager::UndockPage(TAdvOfficePage* Page, int X, int Y, int Width, 
     if (!source->FFloatingPages) source->FFloatingPages = Create<TDbgList>();
     if (source->FFloatingPages->IndexOf(Page) < 0) source->FFloatingPages->Add(Page);
     Page->FFloating = true;
-    auto* form = new TFloatingPagerWindow(Owner());
-    form->AfterConstruction();
+    TForm* form = CreateFloatingWindow();
     form->SetBorderIcons(FFloatingBorderIcons);
     form->SetBorderStyle(FFloatingBorderStyle);
+    if (FFloatingBorderStyle == bsNone) form->GetPadding()->SetBounds(2, 2, 2, 2);
     if (TCustomForm* top = GetParentForm(this)) form->GetGlassFrame()->Assign(top->GetGlassFrame());
     TAdvOfficePager* pager = source->CreateFloatingPager(form);
-    form->SetAdvPager(pager);
+    if (auto* w = dynamic_cast<IFloatingPagerWindow*>(form)) w->SetAdvPager(pager);
     form->OnClose = TCloseEvent(pager, &TAdvOfficePager::FloatingWindowClose);
     pager->AddAdvPage(Page);
     pager->SetActivePage(Page);

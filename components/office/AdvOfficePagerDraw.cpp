@@ -499,7 +499,11 @@ TRect DrawPagerText(TCanvas* Canvas, int Alignment, const TRect& R, const String
         if (fs.Contains(fsUnderline)) style |= Gdiplus::FontStyleUnderline;
         TGPFont font(family.get(), float(Canvas->GetFont()->GetSize()), style, UnitPoint);
         g.SetSmoothingMode(SmoothingModeAntiAlias);
-        TGPStringFormat format(Draw && Orientation == tpRight ? Gdiplus::StringFormatFlagsDirectionVertical : 0);
+        // Text drawn downwards (tabs on the right) is laid out as a line
+        // turned a quarter clockwise: the picture of the vertical direction
+        // flag, which not every GDI+ honours.
+        bool vertical = Draw && Orientation == tpRight;
+        TGPStringFormat format(0);
         format.SetAlignment(Alignment == 1 ? StringAlignmentFar : Alignment == 2 ? StringAlignmentCenter
                                                                                  : StringAlignmentNear);
         format.SetLineAlignment(StringAlignmentCenter);
@@ -508,9 +512,22 @@ TRect DrawPagerText(TCanvas* Canvas, int Alignment, const TRect& R, const String
                                                         : TextRenderingHintAntiAlias);
         if (Draw && Clip) text = TruncateText(text, R, true, WordWrap, Orientation, true, &format, &font, Canvas, &g);
         TGPRectF layout{float(R.Left), float(R.Top), float(R.Width()), float(R.Height())};
+        if (vertical) {
+            // Origin at the top-right corner, x running down, y running left.
+            TGPMatrix turn(0.0f, 1.0f, -1.0f, 0.0f, float(R.Right), float(R.Top));
+            g.SetTransform(&turn);
+            layout = TGPRectF{0.0f, 0.0f, float(R.Height()), float(R.Width())};
+        }
         TGPRectF box{};
         g.MeasureString(text.c_str(), int32_t(text.size()), &font, layout, &format, box);
-        result = TRect(int(box.X), int(box.Y), int(box.X + box.Width), int(box.Y + box.Height));
+        // The text is centred across the layout; some GDI+ versions report
+        // the box at the layout's top whatever the line alignment says.
+        if (box.Height < layout.Height) box.Y = layout.Y + (layout.Height - box.Height) / 2;
+        if (vertical)
+            result = TRect(R.Right - int(box.Y + box.Height), R.Top + int(box.X), R.Right - int(box.Y),
+                           R.Top + int(box.X + box.Width));
+        else
+            result = TRect(int(box.X), int(box.Y), int(box.X + box.Width), int(box.Y + box.Height));
         if (Draw) {
             TGPSolidBrush brush(Opaque(Enabled ? Canvas->GetFont()->GetColor() : TColor(0x808080)));
             g.DrawString(text.c_str(), int32_t(text.size()), &font, layout, &format, &brush);

@@ -3,6 +3,8 @@
 // frame and the insert button; the glow pulse and key tips.
 #include "AdvOfficePager.h"
 
+#include "AdvDWM.h"
+#include "AdvSharedDraw.h"
 #include "apxpvs.h"
 
 #include <algorithm>
@@ -27,6 +29,42 @@ void TAdvOfficePager::PaintParentBackground() {
     SendMessageW(parent->GetHandle(), WM_ERASEBKGND, WPARAM(dc), 0);
     SendMessageW(parent->GetHandle(), WM_PAINT, WPARAM(dc), 0);
     RestoreDC(dc, saved);
+}
+
+bool PagerOnAeroSystem() {
+    if (PagerCompositionOverride >= 0) return PagerCompositionOverride == 1;
+    return IsComCtl6OrLater() && HasGetLocaleInfoEx() && DwmCompositionFlag();
+}
+
+bool PagerCompositionEnabled() {
+    return PagerCompositionOverride >= 0 ? PagerCompositionOverride == 1 : AdvDWM::DwmCompositionEnabled();
+}
+
+bool TAdvOfficePager::PaintBufferedOnGlass(TMessage& Message) {
+    // A WM_PAINT that brings its own device context is a paint into that
+    // context, not the window's update.
+    if (Message.WParam || !UseAeroGlass() || !PagerCompositionEnabled() || !FTransparent) return false;
+    HWND wnd = GetHandle();
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(wnd, &ps);
+    TScopeExit end([&] { EndPaint(wnd, &ps); });
+    HDC target = dc;
+    HPAINTBUFFER buffer = nullptr;
+    if (apxpvs::ThemeLibraryBound()) {
+        BP_PAINTPARAMS params{};
+        params.cbSize = sizeof(params);
+        HDC bufferDC = nullptr;
+        buffer = apxpvs::BeginBufferedPaint(dc, &ps.rcPaint, BPBF_TOPDOWNDIB, &params, &bufferDC);
+        if (buffer && bufferDC) target = bufferDC;
+    }
+    // Glass shows through every pixel the erase leaves at alpha 0; the
+    // buffer is made opaque before the tabs are painted over it.
+    SendMessageW(wnd, WM_ERASEBKGND, WPARAM(target), LPARAM(target));
+    if (buffer) apxpvs::BufferedPaintMakeOpaque(buffer, nullptr);
+    SendMessageW(wnd, WM_PRINTCLIENT, WPARAM(target), PRF_CLIENT);
+    if (buffer) apxpvs::EndBufferedPaint(buffer, TRUE);
+    Message.Result = 0;
+    return true;
 }
 
 void TAdvOfficePager::Paint() {
@@ -65,8 +103,8 @@ void TAdvOfficePager::DrawAllTabs() {
     if (AnyButtonShows()) {
         TRect b = GetButtonsRect();
         if (b.Width() > 0 && b.Height() > 0) {
-            FButtonsBkg->SetWidth(b.Width());
-            FButtonsBkg->SetHeight(b.Height());
+            // Both at once: a bitmap with one side 0 holds no image.
+            FButtonsBkg->SetSize(b.Width(), b.Height());
             BitBlt(FButtonsBkg->GetCanvas()->GetHandle(), 0, 0, b.Width(), b.Height(), c->GetHandle(), b.Left, b.Top,
                    SRCCOPY);
         }
@@ -239,19 +277,63 @@ void TAdvOfficePager::DrawTab(int PageIndex) {
         }
         bool plain = IsPlainTabShape();
         TTabProgress* progress = page->GetProgress();
+        // The active tab carrying its close button is composed off-screen
+        // and put on the strip in one step, so the button over it never
+        // sees a half-drawn face.
+        bool offscreen = active && FCloseOnTab && FButtonSettings->GetCloseButton();
+        std::unique_ptr<TBitmap> faceBmp;
+        TCanvas* target = canvas;
+        TRect fr = r;
+        TColor key = GlowBlendColor(border, clWhite, 50);
+        if (offscreen) {
+            faceBmp.reset(Create<TBitmap>());
+            faceBmp->SetSize(r.Width(), r.Height());
+            target = faceBmp->GetCanvas();
+            fr = TRect(0, 0, r.Width(), r.Height());
+            if (plain) {
+                BitBlt(target->GetHandle(), 0, 0, r.Width(), r.Height(), dc, L, T, SRCCOPY);
+            } else {
+                target->GetBrush()->SetStyle(bsSolid);
+                target->GetBrush()->SetColor(key);
+                target->FillRect(fr);
+            }
+        }
         if (plain) {
-            DrawVistaBackground(canvas, r, face, faceTo, mirror, mirrorTo, border, grad, gradMirror, FTabRoundEdges,
+            DrawVistaBackground(target, fr, face, faceTo, mirror, mirrorTo, border, grad, gradMirror, FTabRoundEdges,
                                 rotated, drawPos, progress, false);
         } else {
-            TRect cut = r;
+            TRect cut = fr;
             switch (FTabPosition) {
             case tpTop: cut.Bottom -= 3; break;
             case tpBottom: cut.Top += 2; break;
             case tpLeft: cut.Right -= 3; break;
             case tpRight: cut.Left += 2; break;
             }
-            DrawShapedTab(canvas, cut, face, faceTo, mirror, mirrorTo, border, grad, gradMirror, shape,
+            if (offscreen) {
+                // One pixel more, so the outline's far edges stay inside
+                // the bitmap.
+                switch (FTabPosition) {
+                case tpTop: cut.Right -= 1; break;
+                case tpBottom: cut.Right -= 1, cut.Bottom -= 1; break;
+                case tpLeft: cut.Bottom -= 1; break;
+                case tpRight: cut.Right -= 1, cut.Bottom -= 2; break;
+                }
+            }
+            DrawShapedTab(target, cut, face, faceTo, mirror, mirrorTo, border, grad, gradMirror, shape,
                           FTabSettings->GetRounding(), FRotateTabLeftRight, FTabPosition, progress);
+        }
+        if (offscreen) {
+            if (UseAeroGlass()) {
+                bool keyed = FTabSettings->GetShape() != tsRectangle || FTabSettings->GetRounding() > 3;
+                TGPGraphics g(canvas->GetHandle());
+                DrawGraphicImage(&g, canvas, TPoint(L, T), keyed, faceBmp.get());
+            } else {
+                if (!plain) {
+                    faceBmp->SetTransparentColor(key);
+                    faceBmp->SetTransparent(true);
+                }
+                canvas->Draw(L, T, faceBmp.get());
+            }
         }
         dc = canvas->GetHandle();
         if (plain) {
@@ -348,7 +430,7 @@ void TAdvOfficePager::DrawTab(int PageIndex) {
         TRect cb = GetCheckBoxRect(PageIndex);
         HDC dc = canvas->GetHandle();
         RECT rc{cb.Left, cb.Top, cb.Right, cb.Bottom};
-        bool themed = IsComCtl6OrLater() && apxpvs::ThemeLibLoaded && apxpvs::IsThemeActive() && !designing;
+        bool themed = FIsWinXP && apxpvs::ThemeLibraryBound() && apxpvs::IsThemeActive() && !designing;
         HTHEME theme = themed ? apxpvs::OpenThemeData(GetHandle(), L"button") : nullptr;
         if (theme) {
             int state = page->GetChecked() ? (enabled ? 5 : 8) : 0;
@@ -430,7 +512,8 @@ void TAdvOfficePager::DrawTabContent(int PageIndex, TRect R) {
                 T.Bottom -= room;
             else
                 T.Top += room;
-        } else if (shows && !horiz && !rotated && FCloseOnTabPosition == cpRight) {
+        } else if (shows && !horiz && !rotated && FCloseOnTabPosition == cpRight &&
+                   !(FTabSettings->GetWidth() > 0 && FTabSettings->GetAlignment() == taCenter)) {
             T.Right -= BS + 4;
         } else if (!shows && (horiz || rotated)) {
             int room = (BS + 4) / 2;
@@ -466,39 +549,79 @@ void TAdvOfficePager::DrawTabContent(int PageIndex, TRect R) {
     if (usePic) w = pic->GetWidth(), h = pic->GetHeight();
     else if (list) w = list->GetWidth(), h = list->GetHeight();
     TImagePosition ip = FTabSettings->GetImagePosition();
+    bool fixed = FTabSettings->GetWidth() > 0;
+    TRect closeR, imageR, textR;
+    bool content = fixed && GetTabContentRects(PageIndex, closeR, imageR, textR);
+    bool centredFixed = content && FTabSettings->GetAlignment() == taCenter;
+    bool closeHere = FButtonSettings->GetCloseButton() && FCloseOnTab && page->GetShowClose() &&
+                     (PageIndex == FActivePageIndex || FShowCloseOnNonSelectedTabs);
+    int SM = FTabSettings->GetStartMargin(), RM = FTabSettings->GetRightMargin();
     int ix = 0, iy = 0;
     bool hasImage = w > 0 && h > 0;
     if (hasImage) {
+        // Centred across the tab: vertically for images beside the text on
+        // unrotated tabs and above or below it on rotated ones.
         int cy = R.Top + (R.Height() - h) / 2, cx = R.Left + (R.Width() - w) / 2;
-        if (horiz || !rotated) {
+        // The content layout's place along the tab, for fixed-width centred
+        // tabs.
+        int along = rotated ? imageR.Top : imageR.Left;
+        if (horiz) {
             switch (ip) {
             case ipLeft:
-                ix = T.Left + (usePic ? (horiz ? 2 : 0) : (horiz ? 0 : 2)), iy = cy;
+                ix = centredFixed ? along : T.Left + (usePic ? 2 : 0), iy = cy;
                 T.Left += w + 2;
                 break;
-            case ipTop: ix = cx, iy = T.Top + (horiz ? FTabSettings->GetStartMargin() : 0), T.Top += h; break;
+            case ipTop: ix = cx, iy = T.Top + SM, T.Top += h; break;
             case ipRight:
-                ix = T.Right - w - FTabSettings->GetRightMargin(), iy = cy;
+                ix = centredFixed ? along : T.Right - w - RM, iy = cy;
                 T.Right = ix - 2;
+                if (closeHere && FCloseOnTabPosition == cpRight && !centredFixed) ix -= BS;
+                if (page->GetShowCheckBox()) ix -= 25;
                 break;
-            case ipBottom:
-                ix = cx, iy = T.Bottom - h - (horiz ? FTabSettings->GetStartMargin() : 0);
-                T.Bottom -= h;
-                break;
+            case ipBottom: ix = cx, iy = T.Bottom - h - SM, T.Bottom -= h; break;
+            }
+        } else if (rotated && FTabPosition == tpLeft) {
+            switch (ip) {
+            case ipLeft: ix = cx, iy = centredFixed ? along : T.Bottom - h, T.Bottom = iy - 2; break;
+            case ipTop: iy = cy, ix = T.Left, T.Left += w; break;
+            case ipRight: ix = cx, iy = centredFixed ? along : T.Top + RM, T.Top = iy + h + 2; break;
+            case ipBottom: iy = cy, ix = T.Right - w, T.Right -= w; break;
+            }
+        } else if (rotated) {
+            switch (ip) {
+            case ipLeft: ix = cx, iy = centredFixed ? along : T.Top, T.Top += h + 2; break;
+            case ipTop: iy = cy, ix = T.Right - w, T.Right -= w; break;
+            case ipRight: ix = cx, iy = centredFixed ? along : T.Bottom - h - RM, T.Bottom = iy - 2; break;
+            case ipBottom: iy = cy, ix = T.Left, T.Left += w; break;
             }
         } else if (FTabPosition == tpLeft) {
             switch (ip) {
-            case ipLeft: ix = cx, iy = T.Bottom - h, T.Bottom = iy - 2; break;
-            case ipTop: iy = cy, ix = T.Left, T.Left += w; break;
-            case ipRight: ix = cx, iy = T.Top + FTabSettings->GetRightMargin(), T.Top = iy + h + 2; break;
-            case ipBottom: iy = cy, ix = T.Right - w, T.Right -= w; break;
+            case ipLeft:
+                ix = centredFixed ? along : T.Left + (usePic ? 0 : 2), iy = cy;
+                T.Left += w + 2;
+                break;
+            case ipTop: ix = cx, iy = T.Top, T.Top += h; break;
+            case ipRight: ix = centredFixed ? along : T.Right - w - RM, iy = cy, T.Right = ix - 2; break;
+            case ipBottom:
+                ix = cx;
+                if (usePic) {
+                    iy = T.Bottom - h, T.Bottom -= h;
+                } else {
+                    // An image-list image sits halfway between the text
+                    // line and the tab's end.
+                    c->GetFont()->Assign(font.get());
+                    int th = c->TextHeight(L"gh");
+                    iy = T.Bottom - h - (T.Height() - th - h) / 2;
+                    T.Bottom -= h + 4;
+                }
+                break;
             }
         } else {
             switch (ip) {
-            case ipLeft: ix = cx, iy = T.Top, T.Top += h + 2; break;
-            case ipTop: iy = cy, ix = T.Right - w, T.Right -= w; break;
-            case ipRight: ix = cx, iy = T.Bottom - h - FTabSettings->GetRightMargin(), T.Bottom = iy - 2; break;
-            case ipBottom: iy = cy, ix = T.Left, T.Left += w; break;
+            case ipLeft: ix = centredFixed ? along : T.Left, iy = cy, T.Left += w + 2; break;
+            case ipTop: ix = cx, iy = T.Top, T.Top += h; break;
+            case ipRight: ix = (centredFixed && !usePic) ? along : T.Right - w, iy = cy, T.Right = ix - 2; break;
+            case ipBottom: ix = cx, iy = T.Bottom - h, T.Bottom -= h; break;
             }
         }
     }
@@ -506,36 +629,28 @@ void TAdvOfficePager::DrawTabContent(int PageIndex, TRect R) {
     SetBkMode(c->GetHandle(), TRANSPARENT);
     c->GetBrush()->SetStyle(bsClear);
     TRect Q(T.Left, T.Top, T.Left, T.Top);
-    bool fixed = FTabSettings->GetWidth() > 0;
-    int alignment;
-    if (fixed)
-        alignment = FTabSettings->GetAlignment() == taLeftJustify ? 0 : FTabSettings->GetAlignment() == taRightJustify ? 1 : 2;
-    else
-        alignment = (ip == ipTop || ip == ipBottom) ? 2 : 0;
-    TRect closeR, imageR, textR;
-    bool content = fixed && GetTabContentRects(PageIndex, closeR, imageR, textR);
-    bool centredFixed = content && FTabSettings->GetAlignment() == taCenter;
-    if (centredFixed && hasImage && (ip == ipLeft || ip == ipRight)) {
-        if (!rotated)
-            ix = imageR.Left;
-        else
-            iy = imageR.Top;
-    }
-    if (!rotated) {
+    TAlignment ta = FTabSettings->GetAlignment();
+    if (horiz) {
         TRect box = T;
-        if (horiz && !fixed && alignment == 0) box.Right += 10;
-        if (centredFixed && textR.Right > textR.Left) {
-            // Centred fixed-width tabs place the text where the content
-            // layout puts it, drawn from its left.
-            box.Left = textR.Left - 3;
-            box.Right = std::max(box.Right, textR.Right + 3);
-            alignment = 0;
+        int alignment;
+        if (fixed) {
+            alignment = ta == taLeftJustify ? 0 : ta == taRightJustify ? 1 : 0;
+            if (ta == taRightJustify && !IsPlainTabShape()) box.Right -= GetRightRampSize();
+            if (ta == taCenter && content && textR.Right > textR.Left) {
+                // Centred fixed-width tabs put the text where the content
+                // layout places it, drawn from its left.
+                box.Left = textR.Left - 3;
+                box.Right = std::max(box.Right, textR.Right + 3);
+            } else if (ta == taCenter) {
+                alignment = 2;
+            }
+            if (FCloseOnTab && closeHere && FCloseOnTabPosition == cpRight) box.Right -= BS + 4;
+        } else {
+            alignment = (ip == ipTop || ip == ipBottom) ? 2 : 0;
+            if (alignment == 0) box.Right += 10;
         }
-        if (fixed && FCloseOnTab && FCloseOnTabPosition == cpRight && PageIndex == FActivePageIndex &&
-            FButtonSettings->GetCloseButton() && page->GetShowClose() && horiz)
-            box.Right -= BS + 4;
         String cut = caption, wcut = wide;
-        if (horiz && !FTabSettings->GetWordWrap()) {
+        if (!FTabSettings->GetWordWrap()) {
             c->GetFont()->Assign(font.get());
             TRect measureBox = T;
             if (!caption.empty())
@@ -543,8 +658,39 @@ void TAdvOfficePager::DrawTabContent(int PageIndex, TRect R) {
             else
                 wcut = TruncateWideText(wide, measureBox, false, false, tpTop, clip, nullptr, nullptr, c, nullptr);
         }
-        Q = DrawPagerText(c, alignment, box, cut, wcut, font.get(), enabled, true, aa, horiz ? FTabPosition : tpTop,
-                          clip, FTabSettings->GetWordWrap());
+        Q = DrawPagerText(c, alignment, box, cut, wcut, font.get(), enabled, true, aa, FTabPosition, clip,
+                          FTabSettings->GetWordWrap());
+    } else if (!rotated) {
+        // Unrotated side tabs: the caption is not cut first.
+        TRect box = T;
+        int alignment;
+        if (fixed) {
+            alignment = ta == taLeftJustify ? 0 : ta == taRightJustify ? 1 : 2;
+            if (ta == taRightJustify) box.Right -= 3;
+        } else if (ip == ipTop || ip == ipBottom) {
+            alignment = 2;
+            if (FTabPosition == tpLeft) box.Left -= FTabSettings->GetLeftMargin(), box.Right -= 3;
+        } else {
+            alignment = 0;
+        }
+        Q = DrawPagerText(c, alignment, box, caption, wide, font.get(), enabled, true, aa, tpTop, clip,
+                          FTabSettings->GetWordWrap());
+    } else if (FTabPosition == tpRight && aa != aaNone && !fixed) {
+        // Anti-aliased text on the right runs downwards by itself.
+        int alignment = (ip == ipTop || ip == ipBottom) ? 2 : 0;
+        TRect box = T;
+        if (alignment == 0) box.Right += 10;
+        String cut = caption, wcut = wide;
+        if (!FTabSettings->GetWordWrap()) {
+            c->GetFont()->Assign(font.get());
+            TRect measureBox = T;
+            if (!caption.empty())
+                cut = TruncateText(caption, measureBox, false, false, tpRight, clip, nullptr, nullptr, c, nullptr);
+            else
+                wcut = TruncateWideText(wide, measureBox, false, false, tpRight, clip, nullptr, nullptr, c, nullptr);
+        }
+        Q = DrawPagerText(c, alignment, box, cut, wcut, font.get(), enabled, true, aa, tpRight, clip,
+                          FTabSettings->GetWordWrap());
     } else {
         // Rotated text runs along the side: bottom to top on the left.
         String text = !caption.empty() ? caption : wide;
@@ -570,26 +716,37 @@ void TAdvOfficePager::DrawTabContent(int PageIndex, TRect R) {
             GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &ext);
         }
         int len = ext.cx, th = ext.cy;
+        bool centreAlong = fixed ? ta == taCenter : (ip == ipTop || ip == ipBottom);
         bool fromContent = content && FTabSettings->GetAlignment() != taLeftJustify && textR.Bottom > textR.Top;
         if (FTabPosition == tpLeft) {
             int x = T.Left + (T.Width() - th) / 2;
-            int y = fromContent ? textR.Bottom : (alignment == 2 ? T.Bottom - (T.Height() - len) / 2 : T.Bottom);
+            int y = fromContent ? textR.Bottom : (centreAlong ? T.Bottom - (T.Height() - len) / 2 : T.Bottom);
             TextOutW(dc, x, y, text.c_str(), int(text.size()));
             Q = TRect(x, y - len, x + th, y);
         } else {
             int x = T.Right - (T.Width() - th) / 2;
-            int y = fromContent ? textR.Top : (alignment == 2 ? T.Top + (T.Height() - len) / 2 : T.Top);
+            int y = fromContent ? textR.Top : (centreAlong ? T.Top + (T.Height() - len) / 2 : T.Top);
             TextOutW(dc, x, y, text.c_str(), int(text.size()));
             Q = TRect(x - th, y, x, y + len);
         }
         SelectObject(dc, old);
         DeleteObject(rf);
     }
-    // The image, moved against the text where it stands above or below it.
+    // The image, moved against the text that was just drawn.
     if (hasImage) {
         if (horiz) {
             if (ip == ipTop) iy = std::max(Q.Top - h - 2, 4);
             if (ip == ipBottom) iy = std::min(Q.Bottom + 2, T.Bottom);
+        } else if (rotated && FTabPosition == tpLeft) {
+            if (ip == ipTop) ix = std::max(Q.Left - w - 2, 4);
+            if (ip == ipBottom) ix = std::max(Q.Right + 2, 4);
+        } else if (rotated) {
+            if (ip == ipTop) ix = std::max(Q.Right + 2, 4);
+            if (ip == ipBottom) ix = std::max(Q.Left - w - 2, 4);
+        } else {
+            if (ip == ipTop) iy = std::max(Q.Top - h - 2, 4);
+            if (ip == ipRight) ix = Q.Right + 4;
+            if (ip == ipBottom) iy = std::max(Q.Bottom + 2, 4);
         }
         if (UseAeroGlass()) {
             TGPGraphics g(c->GetHandle());

@@ -9,6 +9,7 @@
 #include "TypInfo.h"
 #include "WindowTest.h"
 
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -433,6 +434,20 @@ protected:
         PumpPending();
     }
     TPoint Centre(const TRect& R) { return TPoint(R.Left + R.Width() / 2, R.Top + R.Height() / 2); }
+    // A mouse message during a tab drag: it goes to the window holding the
+    // capture, at the point of P (a point of P's client area).
+    void DragMouse(TAdvOfficePager* P, UINT Msg, TPoint At) {
+        TPoint s = P->ClientToScreen(At);
+        SetCursorPos(s.X, s.Y);
+        HWND cap = GetCapture();
+        if (!cap || cap == P->GetHandle()) {
+            SendMouse(P, Msg, At.X, At.Y, Msg == WM_MOUSEMOVE ? MK_LBUTTON : 0);
+            return;
+        }
+        POINT pt{s.X, s.Y};
+        ScreenToClient(cap, &pt);
+        SendMessageW(cap, Msg, Msg == WM_MOUSEMOVE ? MK_LBUTTON : 0, MAKELPARAM(pt.x, pt.y));
+    }
 
     ShownForm Form{420, 220};
     TAdvOfficePager* Pager = nullptr;
@@ -736,18 +751,7 @@ TEST_F(PagerTest, ReorderingMovesTheDroppedTabAndShowsTheArrow) {
     SendMouse(Pager, WM_LBUTTONDOWN, t0.X, t0.Y, MK_LBUTTON);
     ASSERT_NE(Pager->GetArrow(), nullptr);
     // While the drag runs the mouse goes to the window holding the capture.
-    auto drag = [&](UINT Msg, TPoint At) {
-        TPoint s = Pager->ClientToScreen(At);
-        SetCursorPos(s.X, s.Y);
-        HWND cap = GetCapture();
-        if (!cap || cap == Pager->GetHandle()) {
-            SendMouse(Pager, Msg, At.X, At.Y, Msg == WM_MOUSEMOVE ? MK_LBUTTON : 0);
-            return;
-        }
-        POINT p{s.X, s.Y};
-        ScreenToClient(cap, &p);
-        SendMessageW(cap, Msg, Msg == WM_MOUSEMOVE ? MK_LBUTTON : 0, MAKELPARAM(p.x, p.y));
-    };
+    auto drag = [&](UINT Msg, TPoint At) { DragMouse(Pager, Msg, At); };
     drag(WM_MOUSEMOVE, t1);
     drag(WM_MOUSEMOVE, t2);
     PumpPending();
@@ -792,6 +796,37 @@ TEST_F(PagerTest, UndockedPagesFloatAndComeBackWhenTheirWindowCloses) {
     PumpPending();
     EXPECT_EQ(Pager->GetAdvPageCount(), 3);
     EXPECT_EQ(Page(1), beta);
+}
+
+class TTestFloatingWindow : public TFloatingPagerWindow {
+    T_CLASS(TTestFloatingWindow, TFloatingPagerWindow)
+public:
+    using TFloatingPagerWindow::TFloatingPagerWindow;
+};
+}  // namespace
+T_PUBLISHED(TTestFloatingWindow) {}
+namespace {
+
+TEST_F(PagerTest, UndockedPagesFloatInTheWindowClassAndStyleTheyAreGiven) {
+    AddPages(2);
+    Pager->SetAllowTabUndock(true);
+    EXPECT_EQ(Pager->GetFloatingPagerWindowClass(), TFloatingPagerWindow::StaticClass());
+    RegisterComponentClass<TTestFloatingWindow>();
+    Pager->SetFloatingPagerWindowClass(TTestFloatingWindow::StaticClass());
+    Pager->SetFloatingBorderStyle(bsNone);
+    TAdvOfficePage* beta = Page(1);
+    Pager->UndockPage(beta, 200, 150, 300, 200);
+    TForm* window = beta->GetFloatingWindow();
+    ASSERT_NE(dynamic_cast<TTestFloatingWindow*>(window), nullptr);
+    EXPECT_EQ(window->GetBorderStyle(), bsNone);
+    // A borderless window keeps a 2-pixel edge round its pager.
+    TPadding* pad = window->GetPadding();
+    EXPECT_EQ(TRect(pad->GetLeft(), pad->GetTop(), pad->GetRight(), pad->GetBottom()), TRect(2, 2, 2, 2));
+    ASSERT_NE(beta->FloatingWindow(), nullptr);
+    EXPECT_EQ(beta->FloatingWindow()->AdvPager()->GetParent(), window);
+    window->Close();
+    PumpPending();
+    EXPECT_EQ(beta->GetAdvOfficePager(), Pager);
 }
 
 TEST_F(PagerTest, PullingATabOffTheStripUndocksItAndDraggingItBackDocksIt) {
@@ -1071,6 +1106,204 @@ TEST_F(PagerTest, TabsPaintActiveHotAndClosableLooks) {
     EXPECT_LE(close.Right, active.Right);
 }
 
+// The bounding box of the pixels in R that Match accepts; empty when none.
+template <class Match>
+TRect BoxOf(const MemoryBitmap& B, const TRect& R, Match match) {
+    TRect box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    for (int y = R.Top; y < R.Bottom; ++y)
+        for (int x = R.Left; x < R.Right; ++x)
+            if (match(ColorToRGB(B.Pixel(x, y)))) {
+                box.Left = std::min(box.Left, x), box.Top = std::min(box.Top, y);
+                box.Right = std::max(box.Right, x + 1), box.Bottom = std::max(box.Bottom, y + 1);
+            }
+    return box.Left == INT_MAX ? TRect() : box;
+}
+
+TEST_F(PagerTest, TabImagesStandOnTheirSideOfTheTextOnEveryTabSide) {
+    AddPages(1);
+    // Anti-aliased captions report where they were drawn.
+    Pager->SetAntiAlias(aaAntiAlias);
+    Pager->GetTabSettings()->SetWidth(0);
+    Pager->GetTabSettings()->SetHeight(56);
+    Pager->GetPagerTabAppearance()->SetTextColorSelected(clRed);
+    TImageList images(nullptr);
+    images.SetWidth(16);
+    images.SetHeight(16);
+    TBitmap green;
+    green.SetSize(16, 16);
+    green.GetCanvas()->GetBrush()->SetColor(clLime);
+    green.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
+    images.AddMasked(&green, clFuchsia);
+    Pager->SetImages(&images);
+    Page(0)->SetImageIndex(0);
+    // Where the image stands against the caption on the screen: left of,
+    // right of, above or below it. Rotated text reads upwards on the left
+    // and downwards on the right, so "before the text" turns with it.
+    enum Where { Left, Right, Above, Below };
+    struct Case {
+        TTabPosition Pos;
+        bool Rotate;
+        TImagePosition Ip;
+        Where Expected;
+    } cases[] = {
+        {tpTop, true, ipLeft, Left},      {tpTop, true, ipRight, Right},     {tpTop, true, ipTop, Above},
+        {tpTop, true, ipBottom, Below},   {tpBottom, true, ipLeft, Left},    {tpBottom, true, ipTop, Above},
+        {tpLeft, true, ipLeft, Below},    {tpLeft, true, ipRight, Above},    {tpLeft, true, ipTop, Left},
+        {tpLeft, true, ipBottom, Right},  {tpRight, true, ipLeft, Above},    {tpRight, true, ipRight, Below},
+        {tpRight, true, ipTop, Right},    {tpRight, true, ipBottom, Left},   {tpLeft, false, ipLeft, Left},
+        {tpLeft, false, ipRight, Right},  {tpLeft, false, ipTop, Above},     {tpLeft, false, ipBottom, Below},
+        {tpRight, false, ipLeft, Left},   {tpRight, false, ipRight, Right},  {tpRight, false, ipTop, Above},
+        {tpRight, false, ipBottom, Below},
+    };
+    for (const Case& c : cases) {
+        Pager->SetTabPosition(c.Pos);
+        Pager->SetRotateTabLeftRight(c.Rotate);
+        Pager->GetTabSettings()->SetImagePosition(c.Ip);
+        auto bmp = RenderControl(Pager);
+        TRect tab = Pager->GetTabRect(0);
+        TRect image = BoxOf(*bmp, Pager->GetClientRect(), [](TColor p) { return p == clLime; });
+        TRect text = BoxOf(*bmp, tab, [](TColor p) {
+            return GetRValue(p) > 150 && GetGValue(p) < 100 && GetBValue(p) < 100;
+        });
+        SCOPED_TRACE(testing::Message() << "side " << c.Pos << " rotated " << c.Rotate << " image " << c.Ip
+                                        << " tab " << tab.Left << "," << tab.Top << "," << tab.Right << ","
+                                        << tab.Bottom << " image " << image.Left << "," << image.Top << " text "
+                                        << text.Left << "," << text.Top << "," << text.Right << "," << text.Bottom);
+        ASSERT_EQ(image.Width(), 16);
+        ASSERT_EQ(image.Height(), 16);
+        ASSERT_GT(text.Width(), 0);
+        int gap = 0;
+        switch (c.Expected) {
+        case Left: gap = text.Left - image.Right; break;
+        case Right: gap = image.Left - text.Right; break;
+        case Above: gap = text.Top - image.Bottom; break;
+        case Below: gap = image.Top - text.Bottom; break;
+        }
+        // Beside the text, close to it, and on the tab (a caption's
+        // measured box is a little wider than its glyphs, so an image
+        // after it may reach a pixel past the tab's end).
+        EXPECT_GE(gap, 0);
+        EXPECT_LE(gap, 14);
+        EXPECT_TRUE(image.Left >= tab.Left && image.Right <= tab.Right + 1 && image.Top >= tab.Top &&
+                    image.Bottom <= tab.Bottom);
+    }
+    Pager->SetImages(nullptr);
+}
+
+// Records the paint messages a window receives, in order.
+struct PaintMessageLog {
+    void Watch(HWND Wnd) { Hook.Install(Wnd, TWndMethod(this, &PaintMessageLog::Proc)); }
+    void Proc(TMessage& Message) {
+        if (Message.Msg == WM_ERASEBKGND) Lines.push_back(L"erase");
+        if (Message.Msg == WM_PRINTCLIENT) Lines.push_back(Message.LParam == PRF_CLIENT ? L"print client" : L"print");
+        Hook.CallPrevious(Message);
+    }
+    TWindowHook Hook;
+    std::vector<String> Lines;
+};
+
+TEST_F(PagerTest, UnderGlassATransparentPagerPaintsThroughAnOpaqueBuffer) {
+    Pager->SetVisible(false);
+    struct Case {
+        int Composition;
+        std::vector<String> Messages;
+    } cases[] = {
+        {1, {L"erase", L"print client"}},
+        {0, {}},
+    };
+    for (const Case& c : cases) {
+        PagerCompositionOverride = c.Composition;
+        TScopeExit reset([] { PagerCompositionOverride = -1; });
+        auto* p = new TAdvOfficePager(Form.Form);
+        TScopeExit free([p] { delete p; });
+        p->AfterConstruction();
+        p->SetParent(Form.Form);
+        p->SetBounds(0, 0, 400, 200);
+        p->SetGlow(false);
+        p->SetTransparent(true);
+        p->GetTabSettings()->SetGlass(true);
+        p->AddAdvPage(L"Alpha");
+        p->AddAdvPage(L"Beta");
+        p->SetActivePageIndex(0);
+        SCOPED_TRACE(testing::Message() << "composition " << c.Composition);
+        ASSERT_EQ(p->UseAeroGlass(), c.Composition == 1);
+        Form.Raise();
+        PumpPending();
+        PaintMessageLog log;
+        log.Watch(p->GetHandle());
+        InvalidateRect(p->GetHandle(), nullptr, FALSE);
+        UpdateWindow(p->GetHandle());
+        EXPECT_EQ(log.Lines, c.Messages);
+        // Whichever way it went, the window shows the active tab's face.
+        TRect tab = p->GetTabRect(0);
+        HDC dc = GetDC(p->GetHandle());
+        TColor face = GetPixel(dc, tab.Left + 20, tab.Top + 5);
+        ReleaseDC(p->GetHandle(), dc);
+        EXPECT_TRUE(Near(face, p->GetPagerTabAppearance()->GetColorSelected(), 16));
+    }
+}
+
+TEST_F(PagerTest, AnActiveTabWithItsCloseButtonIsComposedAsItIsDrawnDirectly) {
+    AddPages(3);
+    Pager->GetButtonSettings()->SetCloseButton(true);
+    // A red border keys the off-screen bitmap with pink, far from the strip.
+    Pager->GetPagerTabAppearance()->SetBorderColorSelected(clRed);
+    struct Case {
+        TAdvTabShape Shape;
+        int Rounding;
+    } cases[] = {{tsRectangle, 1}, {tsLeftRamp, 2}, {tsLeftRightRamp, 3}, {tsRectangle, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "shape " << c.Shape << " rounding " << c.Rounding);
+        Pager->GetTabSettings()->SetShape(c.Shape);
+        Pager->GetTabSettings()->SetRounding(c.Rounding);
+        Pager->SetCloseOnTab(false);
+        auto direct = RenderControl(Pager);
+        Pager->SetCloseOnTab(true);
+        Pager->UpdateButtons();
+        auto composed = RenderControl(Pager);
+        TRect tab = Pager->GetTabRect(0), close = Pager->GetCloseButtonRect(0);
+        ASSERT_GT(close.Width(), 0);
+        // Outside the shape at the top corners the strip shows, never the
+        // colour the bitmap was keyed with; inside it the face and the top
+        // border are the direct painting's.
+        TPoint probes[] = {{tab.Left + 1, tab.Top + 1}, {tab.Left + 20, tab.Top + 6},
+                           {tab.Left + 30, tab.Top + 15}, {close.Left - 8, tab.Top + 4}};
+        for (TPoint p : probes)
+            EXPECT_TRUE(Near(composed->Pixel(p.X, p.Y), direct->Pixel(p.X, p.Y), 24)) << p.X << "," << p.Y;
+        EXPECT_TRUE(Near(composed->Pixel(tab.Left + 30, tab.Top + 5),
+                         Pager->GetPagerTabAppearance()->GetColorSelected(), 40));
+    }
+}
+
+TEST_F(PagerTest, BufferedPagesPaintTheirCachedBackground) {
+    AddPages(1);
+    auto direct = RenderControl(Page(0));
+    Pager->SetBufferedPages(true);
+    Page(0)->Invalidate();
+    for (int round = 0; round < 2; ++round) {  // filling the cache, then drawing from it
+        auto cached = RenderControl(Page(0));
+        for (TPoint p : {TPoint(10, 10), TPoint(200, 80), TPoint(380, 160)})
+            EXPECT_TRUE(Near(cached->Pixel(p.X, p.Y), direct->Pixel(p.X, p.Y), 4)) << round << " " << p.X << "," << p.Y;
+    }
+}
+
+TEST_F(PagerTest, AFixedTabRunningIntoTheButtonAreaLeavesItsBackgroundShowing) {
+    AddPages(8);
+    Pager->SetActivePageIndex(3);
+    auto plain = RenderControl(Pager);
+    // Four fixed tabs of 100 pixels reach past the run into the button area.
+    Pager->SetFixedTabs(4);
+    ASSERT_TRUE(Pager->GetTabScroller()->GetVisible());
+    TRect tab = Pager->GetTabRect(3), area = Pager->GetButtonsRect();
+    ASSERT_GT(tab.Right, area.Left + 10);
+    auto over = RenderControl(Pager);
+    // Above the buttons, inside the area's frame: the strip, not the face
+    // of the active tab under it.
+    for (int x = area.Left + 4; x < std::min(tab.Right, area.Right) - 4; x += 6)
+        EXPECT_TRUE(Near(over->Pixel(x, area.Top + 2), plain->Pixel(x, area.Top + 2), 4)) << x;
+    EXPECT_TRUE(Near(over->Pixel(tab.Left + 20, tab.Top + 5), Pager->GetPagerTabAppearance()->GetColorSelected(), 16));
+}
+
 TEST_F(PagerTest, AHoverGlowFadesOutAndStopsItsTimerInItsOwnTick) {
     AddPages(2);
     Pager->SetGlow(true);
@@ -1133,7 +1366,40 @@ TEST_F(PagerTest, ScreenshotOfPagersOnEverySide) {
     EXPECT_TRUE(pagers[0]->GetTabScroller()->GetVisible());
     EXPECT_NE(pagers[0]->GetScrollNextButton(), nullptr);
     EXPECT_FALSE(pagers[1]->GetTabScroller()->GetVisible());
-    EXPECT_NE(SaveControlPng(Form.Form, L"OfficePager"), L"");
+    // The pager with close buttons has its first page dragged onto its
+    // third with real mouse messages; the picture is taken mid-drag, with
+    // the arrow window (a window of its own) drawn where it shows.
+    TAdvOfficePager* dragged = pagers[1];
+    dragged->SetTabReorder(true);
+    TPoint from = Centre(dragged->GetTabRect(0)), over = Centre(dragged->GetTabRect(1)),
+           to = Centre(dragged->GetTabRect(2));
+    SendMouse(dragged, WM_MOUSEMOVE, from.X, from.Y);
+    SendMouse(dragged, WM_LBUTTONDOWN, from.X, from.Y, MK_LBUTTON);
+    DragMouse(dragged, WM_MOUSEMOVE, over);
+    DragMouse(dragged, WM_MOUSEMOVE, to);
+    PumpPending();
+    TArrowWindow* arrow = dragged->GetArrow();
+    ASSERT_NE(arrow, nullptr);
+    ASSERT_TRUE(arrow->GetVisible());
+    auto shot = RenderControl(Form.Form, clWhite);
+    TPoint at = Form->ScreenToClient(arrow->GetBoundsRect().TopLeft());
+    HRGN shape = CreateRectRgn(0, 0, 0, 0);
+    if (GetWindowRgn(arrow->GetHandle(), shape) != ERROR) {
+        OffsetRgn(shape, at.X, at.Y);
+        SelectClipRgn(shot->DC(), shape);
+    }
+    arrow->PaintTo(shot->DC(), at.X, at.Y);
+    SelectClipRgn(shot->DC(), nullptr);
+    DeleteObject(shape);
+    GdiFlush();
+    EXPECT_TRUE(Near(shot->Pixel(at.X + 5, at.Y + 5), dragged->GetTabReorderIndicatorColor(), 8));
+    String dir = BuildFolder() + L"\\screenshots";
+    CreateDirectoryW(dir.c_str(), nullptr);
+    EXPECT_TRUE(shot->SavePng(dir + L"\\OfficePager.png"));
+    DragMouse(dragged, WM_LBUTTONUP, to);
+    PumpPending();
+    EXPECT_EQ(dragged->GetAdvPages(2)->GetCaption(), L"Page 1");
+    EXPECT_FALSE(arrow->GetVisible());
 }
 
 }  // namespace
