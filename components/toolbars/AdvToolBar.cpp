@@ -55,6 +55,7 @@ TAdvCustomToolBar::~TAdvCustomToolBar() {
     FDestroying = true;
     // The form may outlive the toolbar: its window must not reach us again.
     RemoveMDIHook();
+    if (FMenu && FMenu->OnChange == TMenuChangeEvent(this, &TAdvCustomToolBar::MenuChanged)) FMenu->OnChange = nullptr;
     if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) FToolBarStyler->RemoveControl(this);
     FreeAndNil(FCaptionFont);
     FreeAndNil(FOfficeHint);
@@ -88,6 +89,15 @@ void TAdvCustomToolBar::Loaded() {
     ApplyStylerToControls();
     ArrangeControls();
     LoadPosition();
+    if (ComponentState().Contains(csDesigning)) {
+        FMenuImages = FMenu ? FMenu->GetImages() : nullptr;
+        FTempMenuItemCount = 0;
+    }
+    // The menu may have changed after the buttons were made from it.
+    if (FMenu) {
+        AdjustButtonSizes(true);
+        UpdateMenu();
+    }
     // The form's hook waited for the form to be complete.
     if (FAutoMDIButtons) {
         FAutoMDIButtons = false;
@@ -789,10 +799,15 @@ void TAdvCustomToolBar::SetMenu(TMainMenu* Value) {
             if (auto* b = dynamic_cast<TAdvToolBarMenuButton*>(GetControl(i)))
                 if (b->FToolBarCreated) delete b;
         FMenu->RemoveFreeNotification(this);
+        if (FMenu->OnChange == TMenuChangeEvent(this, &TAdvCustomToolBar::MenuChanged)) FMenu->OnChange = nullptr;
     }
     FMenu = Value;
     if (!Value) return;
     Value->FreeNotification(this);
+    if (ComponentState().Contains(csDesigning)) {
+        Value->OnChange = TMenuChangeEvent(this, &TAdvCustomToolBar::MenuChanged);
+        FMenuImages = Value->GetImages();
+    }
     if (Value->GetImages() && (!ComponentState().Contains(csLoading) || Value->GetImages())) SetImages(Value->GetImages());
     std::vector<TAdvToolBarMenuButton*> made;
     TMenuItem* items = Value->GetItems();

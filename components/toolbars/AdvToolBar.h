@@ -6,6 +6,7 @@
 
 #include "AdvHintInfo.h"
 #include "ActnList.h"
+#include "Forms.h"
 #include "GDIPicture.h"
 #include "Timers.h"
 #include "WindowHooks.h"
@@ -435,7 +436,8 @@ class TAdvCustomToolBar : public TCustomControl,
                           public IAdvToolBarStylerClient,
                           public IAdvToolBarItemHost,
                           public IAdvToolBarContainer,
-                          public IFloatingToolBarRows {
+                          public IFloatingToolBarRows,
+                          public IFormShortCutTarget {
     T_CLASS(TAdvCustomToolBar, TCustomControl)
     T_PUBLISHED_ACCESS
 public:
@@ -642,6 +644,10 @@ public:
     // The menu buttons take their items' state again; an item without a
     // button rebuilds the menu bar.
     void UpdateMenu();
+    // A menu bar answers its form's shortcuts as the form's menu would.
+    bool FormShortCut(TMessage& Message) override;
+    // Items of Menu at every level.
+    int GetMenuItemCount() const;
     // Another main menu's top-level items join the menu bar by group index:
     // an item replaces the button of its group, new groups go in group order.
     void MergeMenu(TMainMenu* AMenu);
@@ -849,6 +855,11 @@ protected:
     bool FDestroying = false;
     TMainMenu* FMenu = nullptr;
     TMainMenu* FMergedMenu = nullptr;
+    // Design time: the menu's change event keeps the buttons in step; the
+    // images the menu had, and change events a rebuild still owes.
+    void MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild);
+    TCustomImageList* FMenuImages = nullptr;
+    int32_t FTempMenuItemCount = 0;
     // MDI buttons: the form's hook, the maximized child, the buttons' looks.
     TWindowHook FMDIFormHook;
     TForm* FMDIChildForm = nullptr;

@@ -206,6 +206,44 @@ void TAdvCustomToolBar::UpdateMenu() {
     }
 }
 
+bool TAdvCustomToolBar::FormShortCut(TMessage& Message) {
+    return FMenu && !ComponentState().Contains(csDesigning) && IsShortCut(Message, true);
+}
+
+int TAdvCustomToolBar::GetMenuItemCount() const {
+    if (!FMenu) return 0;
+    auto count = [](auto& self, TMenuItem* item) -> int {
+        int n = item->GetCount();
+        for (int i = 0; i < item->GetCount(); ++i) n += self(self, item->GetItem(i));
+        return n;
+    };
+    return count(count, FMenu->GetItems());
+}
+
+// At design time the menu bar follows the menu as it is edited: a changed
+// top-level item reaches its button; a new item, or a change of the whole
+// menu, rebuilds the buttons.
+void TAdvCustomToolBar::MenuChanged(TObject*, TMenuItem* Source, bool) {
+    if (!ComponentState().Contains(csDesigning) || !FMenu) return;
+    // Change events that a rebuild itself causes are passed over.
+    if (FTempMenuItemCount > 0) {
+        --FTempMenuItemCount;
+        return;
+    }
+    TAdvToolBarMenuButton* button = nullptr;
+    if (Source && Source->GetParent() == FMenu->GetItems())
+        for (int i = 0; i < GetControlCount() && !button; ++i)
+            if (auto* b = dynamic_cast<TAdvToolBarMenuButton*>(GetControl(i)); b && b->FToolBarCreated && b->GetMenuItem() == Source)
+                button = b;
+    if (button) button->SetMenuItem(Source);
+    if (FMenu->GetImages() != FMenuImages) FTempMenuItemCount = GetMenuItemCount() - 1;
+    if (!Source || (Source->GetParent() == FMenu->GetItems() && !button)) {
+        TMainMenu* menu = FMenu;
+        SetMenu(nullptr);
+        SetMenu(menu);
+    }
+}
+
 void TAdvCustomToolBar::MergeMenu(TMainMenu* AMenu) {
     if (!AMenu || !FMenu) {
         RemoveMergedMenuButtons();

@@ -756,12 +756,27 @@ void TCustomForm::SendCancelMode(TControl* Sender) {
     if (FActive && FActiveControl) FActiveControl->Perform(CM_CANCELMODE, 0, reinterpret_cast<LPARAM>(Sender));
 }
 
-// A key nobody else wanted: the form's OnShortCut, its menu, then the
-// shortcuts of its action lists.
+namespace {
+// Offers the key to the shortcut targets among Parent's controls, depth
+// first; a form inside the form answers for its own controls.
+bool DispatchChildShortCut(TWinControl* Parent, TMessage& Message) {
+    for (int i = 0; i < Parent->GetControlCount(); ++i) {
+        TControl* c = Parent->GetControl(i);
+        if (auto* target = dynamic_cast<IFormShortCutTarget*>(c); target && target->FormShortCut(Message)) return true;
+        if (auto* w = dynamic_cast<TWinControl*>(c); w && !dynamic_cast<TCustomForm*>(w))
+            if (DispatchChildShortCut(w, Message)) return true;
+    }
+    return false;
+}
+}  // namespace
+
+// A key nobody else wanted: the form's OnShortCut, its menu, the controls
+// that stand in for a menu, then the shortcuts of its action lists.
 bool TCustomForm::IsShortCut(TMessage& Message) {
     bool handled = false;
     if (OnShortCut) OnShortCut(Message, handled);
     if (!handled && FMenu) handled = FMenu->IsShortCut(Message);
+    if (!handled) handled = DispatchChildShortCut(this, Message);
     if (!handled) handled = DispatchActionShortCut(this, Message);
     return handled;
 }

@@ -100,6 +100,18 @@ private:
     bool FAutoScroll = false;
 };
 
+// A control that takes shortcuts on its form's behalf (a toolbar that stands
+// in for the form's menu bar). A key nobody else wanted is offered to each
+// such control among the form's children, after the form's own menu; true
+// when the control ran something for it.
+class IFormShortCutTarget {
+public:
+    virtual bool FormShortCut(TMessage& Message) = 0;
+
+protected:
+    ~IFormShortCutTarget() = default;
+};
+
 // ---------------------------------------------------------------------------
 // Forms
 

@@ -6,14 +6,18 @@
 #include "AdvDockPanel.h"
 #include "AdvMenus.h"
 #include "AdvToolBar.h"
+#include "ExtCtrls.h"
 #include "Forms.h"
 #include "ImgList.h"
+#include "StdCtrls.h"
 #include "Streaming.h"
 #include "ToolbarClasses.h"
 #include "WindowTest.h"
 #include "WindowHooks.h"
 
 #include <functional>
+#include <initializer_list>
+#include <vector>
 
 using namespace testsupport;
 
@@ -1002,6 +1006,168 @@ TEST(AdvMainMenu, TheFirstDropDownOpensAgainstItsBarItemInTheStylersFrame) {
     // One pixel left and two up from where the system put it, below the item.
     EXPECT_EQ(dropDown.left, bar.left - 1);
     EXPECT_EQ(dropDown.top, bar.bottom - 2);
+}
+
+// ---------------------------------------------------------------------------
+// A toolbar as the form's menu bar
+
+TMainMenu* NewMainMenu(TComponent* Owner, std::initializer_list<const wchar_t*> Captions) {
+    auto* menu = Create<TMainMenu>(Owner);
+    for (const wchar_t* caption : Captions) {
+        auto* item = Create<TMenuItem>(menu);
+        item->SetCaption(caption);
+        menu->GetItems()->Add(item);
+    }
+    return menu;
+}
+
+// The menu buttons among the toolbar's children (listed or not yet, while
+// it loads), in child order.
+std::vector<TAdvToolBarMenuButton*> MenuButtons(TAdvCustomToolBar* Bar) {
+    std::vector<TAdvToolBarMenuButton*> r;
+    for (int i = 0; i < Bar->GetControlCount(); ++i)
+        if (auto* b = dynamic_cast<TAdvToolBarMenuButton*>(Bar->GetControl(i))) r.push_back(b);
+    return r;
+}
+
+std::vector<String> ButtonCaptions(TAdvCustomToolBar* Bar) {
+    std::vector<String> r;
+    for (TAdvToolBarMenuButton* b : MenuButtons(Bar)) r.push_back(b->GetCaption());
+    return r;
+}
+
+TAdvToolBarMenuButton* FirstMenuButton(TAdvCustomToolBar* Bar) {
+    auto buttons = MenuButtons(Bar);
+    return buttons.empty() ? nullptr : buttons.front();
+}
+
+// A key typed into a control of the form reaches the menu bar through the
+// form's shortcut dispatch, even with the bar inside a panel.
+TEST(MenuBar, AShortcutTypedIntoTheFormRunsTheMenuBarsItem) {
+    RegisterToolbarClasses();
+    ShownForm form(400, 150);
+    auto* holder = Create<TPanel>(form.Form);
+    holder->SetParent(form.Form);
+    holder->SetBounds(0, 0, 400, 40);
+    auto* bar = Create<TAdvToolBar>(form.Form);
+    bar->SetParent(holder);
+    TMainMenu* menu = NewMainMenu(form.Form, {L"&File"});
+    struct Counter {
+        int Saves = 0;
+        void Save(TObject*) { ++Saves; }
+    } counter;
+    auto* save = Create<TMenuItem>(menu);
+    save->SetCaption(L"Save");
+    save->SetShortCut(ShortCut(VK_F8, TShiftState()));
+    save->OnClick = TNotifyEvent(&counter, &Counter::Save);
+    menu->GetItems()->GetItem(0)->Add(save);
+    bar->SetMenu(menu);
+    auto* edit = Create<TEdit>(form.Form);
+    edit->SetParent(form.Form);
+    edit->SetBounds(10, 60, 100, 22);
+    form.Raise();
+    edit->SetFocus();
+    ASSERT_TRUE(PumpAppUntil([&] { return GetFocus() == edit->GetHandle(); }, 2000));
+    PressKey(VK_F9);  // nobody's shortcut
+    PressKey(VK_F8);
+    EXPECT_TRUE(PumpAppUntil([&] { return counter.Saves > 0; }, 2000));
+    EXPECT_EQ(counter.Saves, 1);
+    // Without its menu the toolbar takes no shortcut for the form.
+    bar->SetMenu(nullptr);
+    PressKey(VK_F8);
+    EXPECT_EQ(counter.Saves, 1);
+}
+
+// Loading ends with the menu buttons taking the menu as it is then: a
+// renamed item reaches its button, a new item rebuilds the bar.
+TEST(MenuBar, LoadedRefreshesTheMenuButtonsFromTheMenu) {
+    RegisterToolbarClasses();
+    using V = std::vector<String>;
+    struct Case {
+        bool addItem;
+        V captions;
+        bool sameFirstButton;
+    };
+    const Case cases[] = {
+        {false, V{L"Project", L"Edit"}, true},
+        {true, V{L"Project", L"Edit", L"Run"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.addItem);
+        ShownForm form(400, 100);
+        auto* bar = Create<TAdvToolBar>(form.Form);
+        bar->Loading();
+        bar->SetParent(form.Form);
+        TMainMenu* menu = NewMainMenu(form.Form, {L"File", L"Edit"});
+        bar->SetMenu(menu);
+        // A rebuilt button may reuse a freed one's memory; the tag tells.
+        TAdvToolBarMenuButton* first = FirstMenuButton(bar);
+        first->SetTag(7);
+        menu->GetItems()->GetItem(0)->SetCaption(L"Project");
+        if (c.addItem) {
+            auto* run = Create<TMenuItem>(menu);
+            run->SetCaption(L"Run");
+            menu->GetItems()->Add(run);
+        }
+        EXPECT_EQ(first->GetCaption(), L"File");
+        bar->Loaded();
+        EXPECT_EQ(ButtonCaptions(bar), c.captions);
+        EXPECT_EQ(FirstMenuButton(bar)->GetTag() == 7, c.sameFirstButton);
+    }
+}
+
+// At design time the menu bar follows the menu as it is edited; at run time
+// it leaves the menu's change event alone, and it lets go of the event when
+// the menu or the toolbar goes.
+TEST(MenuBar, AtDesignTimeFollowsTheMenusChanges) {
+    RegisterToolbarClasses();
+    using V = std::vector<String>;
+    ShownForm form(400, 100);
+    TMainMenu* menu = NewMainMenu(form.Form, {L"File", L"Edit"});
+    auto* runtime = Create<TAdvToolBar>(form.Form);
+    runtime->SetParent(form.Form);
+    runtime->SetMenu(menu);
+    EXPECT_FALSE(menu->OnChange);
+    runtime->SetMenu(nullptr);
+
+    auto* bar = Create<TAdvToolBar>(form.Form);
+    bar->SetParent(form.Form);
+    bar->SetDesigning(true, false);
+    bar->SetMenu(menu);
+    EXPECT_TRUE(menu->OnChange);
+    FirstMenuButton(bar)->SetTag(7);  // a rebuilt button has none
+    // A top-level item's change reaches its own button.
+    menu->GetItems()->GetItem(0)->SetCaption(L"Project");
+    EXPECT_EQ(ButtonCaptions(bar), (V{L"Project", L"Edit"}));
+    EXPECT_EQ(FirstMenuButton(bar)->GetTag(), 7);
+    // A deeper item's change rebuilds nothing.
+    auto* open = Create<TMenuItem>(menu);
+    open->SetCaption(L"Open");
+    menu->GetItems()->GetItem(0)->Add(open);
+    open->SetCaption(L"Open...");
+    EXPECT_EQ(FirstMenuButton(bar)->GetTag(), 7);
+    // A new top-level item rebuilds the bar.
+    auto* run = Create<TMenuItem>(menu);
+    run->SetCaption(L"Run");
+    menu->GetItems()->Add(run);
+    EXPECT_EQ(ButtonCaptions(bar), (V{L"Project", L"Edit", L"Run"}));
+    EXPECT_EQ(FirstMenuButton(bar)->GetTag(), 0);
+    // The items a rebuild itself touches are passed over once the menu's
+    // images changed: 4 items, so the next 3 change events are skipped.
+    auto* images = Create<TImageList>(form.Form);
+    menu->SetImages(images);
+    run->SetCaption(L"Go");
+    EXPECT_EQ(ButtonCaptions(bar).back(), L"Go");
+    run->SetCaption(L"Start");
+    EXPECT_EQ(ButtonCaptions(bar).back(), L"Go");
+    bar->SetMenu(nullptr);
+    EXPECT_FALSE(menu->OnChange);
+    bar->SetMenu(menu);
+    EXPECT_TRUE(menu->OnChange);
+    bar->SetDesigning(false, false);
+    Free(bar);
+    EXPECT_FALSE(menu->OnChange);
+    run->SetCaption(L"Run");  // reaches no freed toolbar
 }
 
 }  // namespace
