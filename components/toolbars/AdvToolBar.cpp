@@ -706,6 +706,26 @@ void TAdvCustomToolBar::WndProc(TMessage& Message) {
         TCustomControl::WndProc(Message);
         if (FInMenuLoop && FCaptureChangeCancels) CancelMenu();
         return;
+    case CM_DIALOGCHAR:
+        if (!CMDialogChar(Message)) TCustomControl::WndProc(Message);
+        return;
+    case CM_WANTSPECIALKEY:
+        // The keys of the menu mode are the menu bar's, not the form's
+        // dialog keys (focus moves, default and cancel buttons).
+        if (FInMenuLoop && (Message.WParam == VK_LEFT || Message.WParam == VK_RIGHT || Message.WParam == VK_DOWN ||
+                            Message.WParam == VK_RETURN || Message.WParam == VK_ESCAPE)) {
+            Message.Result = 1;
+            return;
+        }
+        TCustomControl::WndProc(Message);
+        return;
+    case CN_CHAR:
+        if (FInMenuLoop && !ComponentState().Contains(csDesigning) && Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam) != 0) {
+            Message.Result = 1;
+            return;
+        }
+        TCustomControl::WndProc(Message);
+        return;
     case 5120:  // a button's menu has closed
         MenuClosed();
         return;
@@ -794,6 +814,11 @@ constexpr UINT WM_ATB_MENUCLOSED = 5120;
 
 void TAdvCustomToolBar::SetMenu(TMainMenu* Value) {
     if (FMenu == Value) return;
+    // A menu bar takes no dropped controls and answers the keyboard menu.
+    if (ControlStyle.Contains(csAcceptsControls)) {
+        ControlStyle = TControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks, csMenuEvents};
+        if (HandleAllocated()) RecreateWnd();
+    }
     if (FMenu) {
         for (int i = GetControlCount() - 1; i >= 0; --i)
             if (auto* b = dynamic_cast<TAdvToolBarMenuButton*>(GetControl(i)))

@@ -744,6 +744,10 @@ protected:
     bool ShowDisabledControlsHint() const;
     TControl* FHintCtrl = nullptr;
     bool WMSysCommand(TMessage& Message);
+    // Alt+letter (or a letter in the menu loop): the accelerator's button
+    // drops down or is clicked; true when one took it.
+    bool CMDialogChar(TMessage& Message);
+    TAdvCustomToolBarButton* FindButtonByAccel(wchar_t Accel);
     bool IsSelectableMenuButton(TControl* C) const;
     int SelectableIndexOf(TAdvCustomToolBarButton* B) const;
     int SelectableCount() const;

@@ -150,6 +150,28 @@ bool TAdvCustomToolBar::WMSysCommand(TMessage& Message) {
     return true;
 }
 
+TAdvCustomToolBarButton* TAdvCustomToolBar::FindButtonByAccel(wchar_t Accel) {
+    for (int i = 0; i < FATBControls->Count(); ++i) {
+        auto* b = dynamic_cast<TAdvCustomToolBarButton*>(GetToolBarControls(i));
+        if (b && b->GetVisible() && b->GetEnabled() && IsAccel(Accel, b->GetCaption())) return b;
+    }
+    return nullptr;
+}
+
+bool TAdvCustomToolBar::CMDialogChar(TMessage& Message) {
+    if (!GetEnabled() || !GetShowing() || ComponentState().Contains(csDesigning)) return false;
+    // In the menu loop the letter alone is enough.
+    if (!FInMenuLoop && !KeyDataToShiftState(Message.LParam).Contains(ssAlt)) return false;
+    TAdvCustomToolBarButton* b = FindButtonByAccel(static_cast<wchar_t>(Message.WParam));
+    if (!b) return false;
+    Message.Result = 1;
+    if (dynamic_cast<TAdvToolBarMenuButton*>(b) && (b->GetDropDownMenu() || b->GetMenuItem()))
+        b->DoDropDown();
+    else
+        b->Click();
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // Shortcuts, keeping the menu bar in step, merging
 

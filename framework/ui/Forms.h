@@ -256,6 +256,7 @@ protected:
     void WMActivate(TMessage& Message);
     void WMClose(TMessage& Message);
     void WMGetMinMaxInfo(TMessage& Message);
+    bool WMSysCommand(TMessage& Message);
     void CMShowingChangedForm(TMessage& Message);
     void CMActivate(TMessage& Message);
     void CMDeactivate(TMessage& Message);

@@ -1078,6 +1078,80 @@ TEST(MenuBar, AShortcutTypedIntoTheFormRunsTheMenuBarsItem) {
     EXPECT_EQ(counter.Saves, 1);
 }
 
+// Runs Steps one by one, from a timer of the test, while Bar is in its
+// keyboard menu loop.
+struct BarLoopProbe {
+    static inline TAdvCustomToolBar* Bar = nullptr;
+    static inline std::vector<std::function<void()>> Steps;
+    static inline size_t Next = 0;
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        if (Bar && Bar->GetInMenuLoop() && Next < Steps.size()) Steps[Next++]();
+    }
+    BarLoopProbe(TAdvCustomToolBar* B, std::vector<std::function<void()>> S) {
+        Bar = B;
+        Steps = std::move(S);
+        Next = 0;
+        Id = SetTimer(nullptr, 0, 100, &BarLoopProbe::Tick);
+    }
+    ~BarLoopProbe() {
+        KillTimer(nullptr, Id);
+        Bar = nullptr;
+    }
+    UINT_PTR Id;
+};
+
+// The keyboard menu typed into a control of the form reaches the toolbar
+// that stands in for its menu bar: F10 starts the menu mode on the first
+// button (Left wraps to the last, Esc ends it); Alt+letter drops down the
+// button with that accelerator.
+TEST(MenuBar, KeysTypedIntoTheFormDriveTheMenuBar) {
+    RegisterToolbarClasses();
+    ShownForm form(400, 150);
+    auto* bar = Create<TAdvToolBar>(form.Form);
+    bar->SetParent(form.Form);
+    TMainMenu* menu = NewMainMenu(form.Form, {L"&File", L"&Edit"});
+    for (int i = 0; i < 2; ++i) {
+        auto* sub = Create<TMenuItem>(menu);
+        sub->SetCaption(i == 0 ? L"Open" : L"Paste");
+        menu->GetItems()->GetItem(i)->Add(sub);
+    }
+    bar->SetMenu(menu);
+    EXPECT_TRUE(bar->ControlStyle.Contains(csMenuEvents));
+    auto* edit = Create<TEdit>(form.Form);
+    edit->SetParent(form.Form);
+    edit->SetBounds(10, 60, 100, 22);
+    form.Raise();
+    edit->SetFocus();
+    ASSERT_TRUE(PumpAppUntil([&] { return GetFocus() == edit->GetHandle(); }, 2000));
+
+    std::vector<String> hot;
+    auto recordAndPost = [&](WPARAM key) {
+        return [&, key] {
+            hot.push_back(bar->GetHotButton() ? bar->GetHotButton()->GetCaption() : L"");
+            PostMessageW(bar->GetHandle(), WM_KEYDOWN, key, 1);
+        };
+    };
+    {
+        BarLoopProbe probe(bar, {recordAndPost(VK_LEFT), recordAndPost(VK_ESCAPE)});
+        PostMessageW(edit->GetHandle(), WM_SYSKEYDOWN, VK_F10, 1);
+        PostMessageW(edit->GetHandle(), WM_SYSKEYUP, VK_F10, static_cast<LPARAM>(0xC0000001u));
+        EXPECT_TRUE(PumpAppUntil([&] { return BarLoopProbe::Next == 2 && !bar->GetInMenuLoop(); }, 4000));
+    }
+    EXPECT_EQ(hot, (std::vector<String>{L"&File", L"&Edit"}));
+    EXPECT_EQ(bar->GetHotButton(), nullptr);
+
+    std::vector<String> dropped;
+    {
+        MenuLoopProbe probe({[&] {
+            if (TAdvPopupMenu* m = bar->GetActiveMenu())
+                for (int i = 0; i < m->GetItems()->GetCount(); ++i) dropped.push_back(m->GetItems()->GetItem(i)->GetCaption());
+        }});
+        PressKey('E', true);
+        EXPECT_TRUE(PumpAppUntil([&] { return MenuLoopProbe::Ran && !bar->GetMenuDropped(); }, 4000));
+    }
+    EXPECT_EQ(dropped, (std::vector<String>{L"Paste"}));
+}
+
 // Loading ends with the menu buttons taking the menu as it is then: a
 // renamed item reaches its button, a new item rebuilds the bar.
 TEST(MenuBar, LoadedRefreshesTheMenuButtonsFromTheMenu) {
