@@ -205,6 +205,7 @@ void TAdvCustomToolBar::Notification(TComponent* AComponent, TOperation Operatio
     }
     if (static_cast<void*>(AComponent) == static_cast<void*>(FOptionWindowPanel)) FOptionWindowPanel = nullptr;
     if (AComponent == FCustomizer) FCustomizer = nullptr;
+    MDIListNotification(AComponent);
     if (auto* c = dynamic_cast<TControl*>(AComponent); c && FATBControls) {
         // No list keeps a control that goes.
         RemoveToolBarControl(c);
@@ -851,6 +852,8 @@ void TAdvCustomToolBar::SetMenu(TMainMenu* Value) {
 }
 
 void TAdvCustomToolBar::RestoreButtonMenu() {
+    // The window menu's MDI entries go with the loan, whatever happens.
+    TScopeExit mdiItems([this] { RemoveMDIChildMenuItems(); });
     if (!FButtonMenu || !FMenuButton || !FMenuButton->GetMenuItem() || !FTempMenu) return;
     TMenuItem* loaned = FTempMenu->GetItems();
     while (loaned->GetCount() > 0) {
@@ -883,6 +886,7 @@ bool TAdvCustomToolBar::TrackButtonMenu(TAdvCustomToolBarButton* Button) {
         if (FMenu) FTempMenu->SetImages(FMenu->GetImages());
         FButtonMenu = item;
         FMenuButton = Button;
+        AddMDIChildMenuItems(item);
         // The sub-items go over on loan, in their order.
         while (item->GetCount() > 0) {
             TMenuItem* sub = item->GetItem(0);

@@ -669,6 +669,15 @@ public:
     bool GetInMenuLoop() const { return FInMenuLoop; }
     // Gives the menu item's sub-items back after the menu closed.
     void RestoreButtonMenu();
+    // The MDI window list: entries (caption, child form) that the toolbar
+    // appends to its form's window menu while that menu is dropped down.
+    void AddMDIChildMenu(TForm* AForm, const String& ACaption);
+    void RemoveMDIChildMenu(TForm* AForm, const String& ACaption);
+    void RemoveAllMDIChildMenu();
+    int GetMDIChildMenuCount() const { return static_cast<int>(FMDIChildMenuSL.size()); }
+    // The form the toolbar serves: up from its dock panel (current, else
+    // last), else from its parent.
+    TCustomForm* FindOwnerForm();
     void MenuClosed();
     // Thickness of the docked toolbar (height of one floating row).
     int32_t GetSizeAtDock() const { return FSizeAtDock; }
@@ -873,6 +882,14 @@ protected:
     bool FMDIDownMinBtn = false, FMDIHotMinBtn = false;
     void MDIFormHookProc(TMessage& Message);
     void RemoveMDIHook();
+    // The MDI window list's entries and the items made from them for the
+    // dropped-down window menu.
+    std::vector<std::pair<String, TForm*>> FMDIChildMenuSL;
+    std::vector<TMenuItem*> FMDIChildMenuList;
+    void AddMDIChildMenuItems(TMenuItem* ADropped);
+    void RemoveMDIChildMenuItems();
+    void MDIChildMenuClick(TObject* Sender);
+    void MDIListNotification(TComponent* AComponent);
     // The maximized active child while the buttons may act, else null.
     TForm* MaximizedMDIChild();
     bool FindShortCutControl(TWinControl* AParent, TShortCut AShortCut, bool ControlList);

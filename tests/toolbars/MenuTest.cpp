@@ -1152,6 +1152,61 @@ TEST(MenuBar, KeysTypedIntoTheFormDriveTheMenuBar) {
     EXPECT_EQ(dropped, (std::vector<String>{L"Paste"}));
 }
 
+// The toolbar's MDI window list joins the form's window menu only while
+// that menu is dropped down from the bar; an entry is removed by its caption
+// in any letter case together with its form, and a freed form leaves it.
+TEST(MenuBar, TheMdiWindowListJoinsTheWindowMenuWhileItIsDroppedDown) {
+    RegisterToolbarClasses();
+    ShownForm form(400, 150);
+    auto* bar = Create<TAdvToolBar>(form.Form);
+    bar->SetParent(form.Form);
+    TMainMenu* menu = NewMainMenu(form.Form, {L"&File", L"&Window"});
+    TMenuItem* window = menu->GetItems()->GetItem(1);
+    for (TMenuItem* parent : {menu->GetItems()->GetItem(0), window}) {
+        auto* sub = Create<TMenuItem>(menu);
+        sub->SetCaption(parent == window ? L"Tile" : L"Open");
+        parent->Add(sub);
+    }
+    auto* alpha = new TForm(nullptr, 0);
+    alpha->SetCaption(L"Alpha");
+    auto* beta = new TForm(nullptr, 0);
+    beta->SetCaption(L"Beta");
+    // Without a window menu on the form there is no list.
+    bar->SetMenu(menu);
+    bar->AddMDIChildMenu(alpha, L"");
+    EXPECT_EQ(bar->GetMDIChildMenuCount(), 0);
+    form->SetWindowMenu(window);
+    bar->AddMDIChildMenu(nullptr, L"None");
+    bar->AddMDIChildMenu(alpha, L"");
+    bar->AddMDIChildMenu(beta, L"Beta Notes");
+    EXPECT_EQ(bar->GetMDIChildMenuCount(), 2);
+
+    auto dropped = [&](TAdvToolBarMenuButton* button) {
+        std::vector<String> captions;
+        MenuLoopProbe probe({[&] {
+            if (TAdvPopupMenu* m = bar->GetActiveMenu())
+                for (int i = 0; i < m->GetItems()->GetCount(); ++i) captions.push_back(m->GetItems()->GetItem(i)->GetCaption());
+        }});
+        bar->TrackButtonMenu(button);
+        PumpAppUntil([&] { return !bar->GetMenuDropped() && !bar->GetActiveMenu(); }, 3000);
+        return captions;
+    };
+    using V = std::vector<String>;
+    EXPECT_EQ(dropped(MenuButtons(bar)[0]), (V{L"Open"}));
+    EXPECT_EQ(dropped(MenuButtons(bar)[1]), (V{L"Tile", L"Alpha", L"Beta Notes"}));
+    ASSERT_EQ(window->GetCount(), 1);
+    EXPECT_EQ(window->GetItem(0)->GetCaption(), L"Tile");
+
+    bar->RemoveMDIChildMenu(beta, L"alpha");
+    EXPECT_EQ(bar->GetMDIChildMenuCount(), 2);
+    bar->RemoveMDIChildMenu(alpha, L"ALPHA");
+    EXPECT_EQ(bar->GetMDIChildMenuCount(), 1);
+    Free(beta);
+    EXPECT_EQ(bar->GetMDIChildMenuCount(), 0);
+    Free(alpha);
+    form->SetWindowMenu(nullptr);
+}
+
 // Loading ends with the menu buttons taking the menu as it is then: a
 // renamed item reaches its button, a new item rebuilds the bar.
 TEST(MenuBar, LoadedRefreshesTheMenuButtonsFromTheMenu) {
