@@ -791,6 +791,8 @@ T_PUBLISHED(TAdvCustomToolBar) {
     P.Prop(L"DisabledImages", &C::GetDisabledImages, &C::SetDisabledImages);
     P.Prop(L"OptionMenu", &C::GetOptionMenu, &C::SetOptionMenu);
     P.Prop(L"OfficeHint", &C::GetOfficeHint, &C::SetOfficeHint);
+    P.Prop(L"OptionPicture", &C::GetOptionPicture, &C::SetOptionPicture);
+    P.Prop(L"OptionDisabledPicture", &C::GetOptionDisabledPicture, &C::SetOptionDisabledPicture);
     P.Prop(L"ParentOptionPicture", &C::GetParentOptionPicture, &C::SetParentOptionPicture).Default(true);
     P.Prop(L"Persistence", &C::GetPersistence, &C::SetPersistence);
     P.Prop(L"ToolBarIndex", &C::GetToolBarIndex, &C::SetToolBarIndex).Stored(false);

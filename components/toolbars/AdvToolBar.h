@@ -532,7 +532,15 @@ public:
     int32_t GetCompactImageIndex() const { return FCompactImageIndex; }
     void SetCompactImageIndex(int32_t Value) { FCompactImageIndex = Value; }
     bool GetParentOptionPicture() const { return FParentOptionPicture; }
-    void SetParentOptionPicture(bool Value) { FParentOptionPicture = Value; }
+    void SetParentOptionPicture(bool Value) {
+        FParentOptionPicture = Value;
+        Invalidate();
+    }
+    // The caption option indicator's pictures (copied; a change repaints).
+    TGDIPPicture* GetOptionPicture() const { return FIOptionPicture; }
+    void SetOptionPicture(TGDIPPicture* Value) { FIOptionPicture->Assign(Value); }
+    TGDIPPicture* GetOptionDisabledPicture() const { return FIOptionDisabledPicture; }
+    void SetOptionDisabledPicture(TGDIPPicture* Value) { FIOptionDisabledPicture->Assign(Value); }
     TCustomImageList* GetImages() const { return FImages; }
     void SetImages(TCustomImageList* Value);
     TCustomImageList* GetDisabledImages() const { return FDisabledImages; }
