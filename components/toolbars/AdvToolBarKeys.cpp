@@ -57,10 +57,51 @@ bool TAdvCustomToolBar::SetHotMenuButtonIndex(int N) {
     return false;
 }
 
+namespace {
+
+// The keyboard menu mode's hook: while no menu is dropped down, the keys go
+// to the menu bar, wherever the focus is. One per process.
+HHOOK GMenuKeyHook = nullptr;
+TAdvCustomToolBar* GMenuKeyToolBar = nullptr;
+
+void ReleaseMenuKeyHook() {
+    if (GMenuKeyHook) UnhookWindowsHookEx(GMenuKeyHook);
+    GMenuKeyHook = nullptr;
+    GMenuKeyToolBar = nullptr;
+}
+
+LRESULT CALLBACK MenuBarKeyMsgHook(int Code, WPARAM WParam, LPARAM LParam) {
+    HHOOK self = GMenuKeyHook;
+    if (Code == HC_ACTION && GMenuKeyToolBar) {
+        auto* msg = reinterpret_cast<MSG*>(LParam);
+        switch (msg->message) {
+        case CM_DEACTIVATE:
+            GMenuKeyToolBar->CancelMenu();
+            break;
+        case WM_COMMAND:
+            ReleaseMenuKeyHook();
+            break;
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+        case WM_CHAR:
+        case WM_SYSKEYDOWN:
+        case WM_SYSKEYUP:
+            if (!GMenuKeyToolBar->GetMenuDropped() && GMenuKeyToolBar->HandleAllocated())
+                msg->hwnd = GMenuKeyToolBar->GetHandle();
+            break;
+        }
+    }
+    return CallNextHookEx(self, Code, WParam, LParam);
+}
+
+}  // namespace
+
 void TAdvCustomToolBar::EnterMenuMode(TAdvCustomToolBarButton* B) {
     SendMessageW(GetHandle(), WM_USER + 73, 1, 0);
     SetCapture(GetHandle());
     FMenuFocused = true;
+    GMenuKeyToolBar = this;
+    if (!GMenuKeyHook) GMenuKeyHook = SetWindowsHookExW(WH_GETMESSAGE, &MenuBarKeyMsgHook, nullptr, GetCurrentThreadId());
     if (B) {
         SetHotMenuButtonIndex(SelectableIndexOf(B));
         B->DoDropDown();
@@ -71,6 +112,7 @@ void TAdvCustomToolBar::EnterMenuMode(TAdvCustomToolBarButton* B) {
 }
 
 void TAdvCustomToolBar::CancelMenu() {
+    if (GMenuKeyToolBar == this) ReleaseMenuKeyHook();
     if (HandleAllocated()) SendMessageW(GetHandle(), WM_USER + 73, 0, 0);
     bool wasLoop = FInMenuLoop;
     FInMenuLoop = false;
@@ -88,13 +130,19 @@ bool TAdvCustomToolBar::RunMenuLoop(TAdvCustomToolBarButton* B) {
     }
     TFreeGuard guard(this);
     FMenuResult = false;
+    // A menu bar freed in its menu mode leaves no hook behind.
+    auto freed = [&] {
+        if (!guard.Freed()) return false;
+        if (GMenuKeyToolBar == this) ReleaseMenuKeyHook();
+        return true;
+    };
     EnterMenuMode(B);
-    if (guard.Freed()) return false;
+    if (freed()) return false;
     if (FMenu) {
         FInMenuLoop = true;
         // The modal loop of the mode: one message at a time until it ends.
         while (!guard.Freed() && FInMenuLoop && !Application->GetTerminated()) Application->HandleMessage();
-        if (guard.Freed()) return false;
+        if (freed()) return false;
     }
     CancelMenu();
     return FMenuResult;

@@ -1079,18 +1079,29 @@ TEST(MenuBar, AShortcutTypedIntoTheFormRunsTheMenuBarsItem) {
 }
 
 // Runs Steps one by one, from a timer of the test, while Bar is in its
-// keyboard menu loop.
+// keyboard menu loop; a loop the steps did not end is ended (Forced) so
+// that a fault fails the test instead of hanging it.
 struct BarLoopProbe {
     static inline TAdvCustomToolBar* Bar = nullptr;
     static inline std::vector<std::function<void()>> Steps;
     static inline size_t Next = 0;
+    static inline int Extra = 0;
+    static inline bool Forced = false;
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-        if (Bar && Bar->GetInMenuLoop() && Next < Steps.size()) Steps[Next++]();
+        if (!Bar || !Bar->GetInMenuLoop()) return;
+        if (Next < Steps.size()) {
+            Steps[Next++]();
+        } else if (++Extra > 20) {
+            Forced = true;
+            Bar->CancelMenu();
+        }
     }
     BarLoopProbe(TAdvCustomToolBar* B, std::vector<std::function<void()>> S) {
         Bar = B;
         Steps = std::move(S);
         Next = 0;
+        Extra = 0;
+        Forced = false;
         Id = SetTimer(nullptr, 0, 100, &BarLoopProbe::Tick);
     }
     ~BarLoopProbe() {
@@ -1102,8 +1113,9 @@ struct BarLoopProbe {
 
 // The keyboard menu typed into a control of the form reaches the toolbar
 // that stands in for its menu bar: F10 starts the menu mode on the first
-// button (Left wraps to the last, Esc ends it); Alt+letter drops down the
-// button with that accelerator.
+// button, and the keys typed then are the menu bar's (Left wraps to the
+// last, Esc ends it); Alt+letter drops down the button with that
+// accelerator.
 TEST(MenuBar, KeysTypedIntoTheFormDriveTheMenuBar) {
     RegisterToolbarClasses();
     ShownForm form(400, 150);
@@ -1128,7 +1140,8 @@ TEST(MenuBar, KeysTypedIntoTheFormDriveTheMenuBar) {
     auto recordAndPost = [&](WPARAM key) {
         return [&, key] {
             hot.push_back(bar->GetHotButton() ? bar->GetHotButton()->GetCaption() : L"");
-            PostMessageW(bar->GetHandle(), WM_KEYDOWN, key, 1);
+            // Typed into the focused control; the menu mode takes it.
+            PostMessageW(edit->GetHandle(), WM_KEYDOWN, key, 1);
         };
     };
     {
@@ -1136,6 +1149,7 @@ TEST(MenuBar, KeysTypedIntoTheFormDriveTheMenuBar) {
         PostMessageW(edit->GetHandle(), WM_SYSKEYDOWN, VK_F10, 1);
         PostMessageW(edit->GetHandle(), WM_SYSKEYUP, VK_F10, static_cast<LPARAM>(0xC0000001u));
         EXPECT_TRUE(PumpAppUntil([&] { return BarLoopProbe::Next == 2 && !bar->GetInMenuLoop(); }, 4000));
+        EXPECT_FALSE(BarLoopProbe::Forced);
     }
     EXPECT_EQ(hot, (std::vector<String>{L"&File", L"&Edit"}));
     EXPECT_EQ(bar->GetHotButton(), nullptr);
