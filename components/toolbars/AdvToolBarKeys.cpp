@@ -130,21 +130,22 @@ bool TAdvCustomToolBar::RunMenuLoop(TAdvCustomToolBarButton* B) {
     }
     TFreeGuard guard(this);
     FMenuResult = false;
-    // A menu bar freed in its menu mode leaves no hook behind.
-    auto freed = [&] {
-        if (!guard.Freed()) return false;
-        if (GMenuKeyToolBar == this) ReleaseMenuKeyHook();
-        return true;
-    };
+    // The mode ends however the loop is left, by an exception too; a menu
+    // bar freed in it leaves no hook behind.
+    TScopeExit end([&] {
+        if (!guard.Freed())
+            CancelMenu();
+        else if (GMenuKeyToolBar == this)
+            ReleaseMenuKeyHook();
+    });
     EnterMenuMode(B);
-    if (freed()) return false;
+    if (guard.Freed()) return false;
     if (FMenu) {
         FInMenuLoop = true;
         // The modal loop of the mode: one message at a time until it ends.
         while (!guard.Freed() && FInMenuLoop && !Application->GetTerminated()) Application->HandleMessage();
-        if (freed()) return false;
+        if (guard.Freed()) return false;
     }
-    CancelMenu();
     return FMenuResult;
 }
 
