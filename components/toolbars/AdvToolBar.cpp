@@ -59,6 +59,7 @@ TAdvCustomToolBar::~TAdvCustomToolBar() {
     FDestroying = true;
     // The form may outlive the toolbar: its window must not reach us again.
     RemoveMDIHook();
+    if (FMenu && FMenu->OnChange == TMenuChangeEvent(this, &TAdvCustomToolBar::MenuChanged)) FMenu->OnChange = nullptr;
     if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) FToolBarStyler->RemoveControl(this);
     FreeAndNil(FCaptionFont);
     FreeAndNil(FOfficeHint);
@@ -97,6 +98,15 @@ void TAdvCustomToolBar::Loaded() {
     ArrangeControls();
     if (dynamic_cast<IAdvToolBarPage*>(FParent) && !ComponentState().Contains(csDesigning)) UpdateButtonRows();
     LoadPosition();
+    if (ComponentState().Contains(csDesigning)) {
+        FMenuImages = FMenu ? FMenu->GetImages() : nullptr;
+        FTempMenuItemCount = 0;
+    }
+    // The menu may have changed after the buttons were made from it.
+    if (FMenu) {
+        AdjustButtonSizes(true);
+        UpdateMenu();
+    }
     // The form's hook waited for the form to be complete.
     if (FAutoMDIButtons) {
         FAutoMDIButtons = false;
@@ -311,6 +321,7 @@ void TAdvCustomToolBar::Notification(TComponent* AComponent, TOperation Operatio
     }
     if (static_cast<void*>(AComponent) == static_cast<void*>(FOptionWindowPanel)) FOptionWindowPanel = nullptr;
     if (AComponent == FCustomizer) FCustomizer = nullptr;
+    MDIListNotification(AComponent);
     if (auto* c = dynamic_cast<TControl*>(AComponent); c && FATBControls) {
         // No list keeps a control that goes.
         RemoveToolBarControl(c);
@@ -817,6 +828,26 @@ void TAdvCustomToolBar::WndProc(TMessage& Message) {
         TCustomControl::WndProc(Message);
         if (FInMenuLoop && FCaptureChangeCancels) CancelMenu();
         return;
+    case CM_DIALOGCHAR:
+        if (!CMDialogChar(Message)) TCustomControl::WndProc(Message);
+        return;
+    case CM_WANTSPECIALKEY:
+        // The keys of the menu mode are the menu bar's, not the form's
+        // dialog keys (focus moves, default and cancel buttons).
+        if (FInMenuLoop && (Message.WParam == VK_LEFT || Message.WParam == VK_RIGHT || Message.WParam == VK_DOWN ||
+                            Message.WParam == VK_RETURN || Message.WParam == VK_ESCAPE)) {
+            Message.Result = 1;
+            return;
+        }
+        TCustomControl::WndProc(Message);
+        return;
+    case CN_CHAR:
+        if (FInMenuLoop && !ComponentState().Contains(csDesigning) && Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam) != 0) {
+            Message.Result = 1;
+            return;
+        }
+        TCustomControl::WndProc(Message);
+        return;
     case 5120:  // a button's menu has closed
         MenuClosed();
         return;
@@ -866,8 +897,6 @@ T_PUBLISHED(TAdvCustomToolBar) {
     P.Prop(L"CompactImageIndex", &C::GetCompactImageIndex, &C::SetCompactImageIndex).Default(-1);
     P.Prop(L"CompactPicture", &C::GetCompactPicture, &C::SetCompactPicture);
     P.Prop(L"CompactShortCutHint", &C::GetCompactShortCutHint, &C::SetCompactShortCutHint);
-    P.Prop(L"OptionPicture", &C::GetOptionPicture, &C::SetOptionPicture);
-    P.Prop(L"OptionDisabledPicture", &C::GetOptionDisabledPicture, &C::SetOptionDisabledPicture);
     P.Prop(L"ShowCaption", &C::GetShowCaption, &C::SetShowCaption).Default(false);
     P.Prop(L"HintOptionButton", &C::GetHintOptionButton, &C::SetHintOptionButton);
     P.Prop(L"HintCloseButton", &C::GetHintCloseButton, &C::SetHintCloseButton);
@@ -885,6 +914,8 @@ T_PUBLISHED(TAdvCustomToolBar) {
     P.Prop(L"DisabledImages", &C::GetDisabledImages, &C::SetDisabledImages);
     P.Prop(L"OptionMenu", &C::GetOptionMenu, &C::SetOptionMenu);
     P.Prop(L"OfficeHint", &C::GetOfficeHint, &C::SetOfficeHint);
+    P.Prop(L"OptionPicture", &C::GetOptionPicture, &C::SetOptionPicture);
+    P.Prop(L"OptionDisabledPicture", &C::GetOptionDisabledPicture, &C::SetOptionDisabledPicture);
     P.Prop(L"ParentOptionPicture", &C::GetParentOptionPicture, &C::SetParentOptionPicture).Default(true);
     P.Prop(L"Persistence", &C::GetPersistence, &C::SetPersistence);
     P.Prop(L"ToolBarIndex", &C::GetToolBarIndex, &C::SetToolBarIndex).Stored(false);
@@ -909,15 +940,25 @@ constexpr UINT WM_ATB_MENUCLOSED = 5120;
 
 void TAdvCustomToolBar::SetMenu(TMainMenu* Value) {
     if (FMenu == Value) return;
+    // A menu bar takes no dropped controls and answers the keyboard menu.
+    if (ControlStyle.Contains(csAcceptsControls)) {
+        ControlStyle = TControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks, csMenuEvents};
+        if (HandleAllocated()) RecreateWnd();
+    }
     if (FMenu) {
         for (int i = GetControlCount() - 1; i >= 0; --i)
             if (auto* b = dynamic_cast<TAdvToolBarMenuButton*>(GetControl(i)))
                 if (b->FToolBarCreated) delete b;
         FMenu->RemoveFreeNotification(this);
+        if (FMenu->OnChange == TMenuChangeEvent(this, &TAdvCustomToolBar::MenuChanged)) FMenu->OnChange = nullptr;
     }
     FMenu = Value;
     if (!Value) return;
     Value->FreeNotification(this);
+    if (ComponentState().Contains(csDesigning)) {
+        Value->OnChange = TMenuChangeEvent(this, &TAdvCustomToolBar::MenuChanged);
+        FMenuImages = Value->GetImages();
+    }
     if (Value->GetImages() && (!ComponentState().Contains(csLoading) || Value->GetImages())) SetImages(Value->GetImages());
     std::vector<TAdvToolBarMenuButton*> made;
     TMenuItem* items = Value->GetItems();
@@ -936,6 +977,8 @@ void TAdvCustomToolBar::SetMenu(TMainMenu* Value) {
 }
 
 void TAdvCustomToolBar::RestoreButtonMenu() {
+    // The window menu's MDI entries go with the loan, whatever happens.
+    TScopeExit mdiItems([this] { RemoveMDIChildMenuItems(); });
     if (!FButtonMenu || !FMenuButton || !FMenuButton->GetMenuItem() || !FTempMenu) return;
     TMenuItem* loaned = FTempMenu->GetItems();
     while (loaned->GetCount() > 0) {
@@ -968,6 +1011,7 @@ bool TAdvCustomToolBar::TrackButtonMenu(TAdvCustomToolBarButton* Button) {
         if (FMenu) FTempMenu->SetImages(FMenu->GetImages());
         FButtonMenu = item;
         FMenuButton = Button;
+        AddMDIChildMenuItems(item);
         // The sub-items go over on loan, in their order.
         while (item->GetCount() > 0) {
             TMenuItem* sub = item->GetItem(0);

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "AdvHintInfo.h"
-#include "Forms.h"
 #include "ActnList.h"
+#include "Forms.h"
 #include "GDIPicture.h"
 #include "Timers.h"
 #include "WindowHooks.h"
@@ -458,7 +458,8 @@ class TAdvCustomToolBar : public TCustomControl,
                           public IAdvToolBarStylerClient,
                           public IAdvToolBarItemHost,
                           public IAdvToolBarContainer,
-                          public IFloatingToolBarRows {
+                          public IFloatingToolBarRows,
+                          public IFormShortCutTarget {
     T_CLASS(TAdvCustomToolBar, TCustomControl)
     T_PUBLISHED_ACCESS
 public:
@@ -688,6 +689,10 @@ public:
     // The menu buttons take their items' state again; an item without a
     // button rebuilds the menu bar.
     void UpdateMenu();
+    // A menu bar answers its form's shortcuts as the form's menu would.
+    bool FormShortCut(TMessage& Message) override;
+    // Items of Menu at every level.
+    int GetMenuItemCount() const;
     // Another main menu's top-level items join the menu bar by group index:
     // an item replaces the button of its group, new groups go in group order.
     void MergeMenu(TMainMenu* AMenu);
@@ -709,6 +714,15 @@ public:
     bool GetInMenuLoop() const { return FInMenuLoop; }
     // Gives the menu item's sub-items back after the menu closed.
     void RestoreButtonMenu();
+    // The MDI window list: entries (caption, child form) that the toolbar
+    // appends to its form's window menu while that menu is dropped down.
+    void AddMDIChildMenu(TForm* AForm, const String& ACaption);
+    void RemoveMDIChildMenu(TForm* AForm, const String& ACaption);
+    void RemoveAllMDIChildMenu();
+    int GetMDIChildMenuCount() const { return static_cast<int>(FMDIChildMenuSL.size()); }
+    // The form the toolbar serves: up from its dock panel (current, else
+    // last), else from its parent.
+    TCustomForm* FindOwnerForm();
     void MenuClosed();
     // Thickness of the docked toolbar (height of one floating row).
     int32_t GetSizeAtDock() const { return FSizeAtDock; }
@@ -784,6 +798,10 @@ protected:
     bool ShowDisabledControlsHint() const;
     TControl* FHintCtrl = nullptr;
     bool WMSysCommand(TMessage& Message);
+    // Alt+letter (or a letter in the menu loop): the accelerator's button
+    // drops down or is clicked; true when one took it.
+    bool CMDialogChar(TMessage& Message);
+    TAdvCustomToolBarButton* FindButtonByAccel(wchar_t Accel);
     bool IsSelectableMenuButton(TControl* C) const;
     int SelectableIndexOf(TAdvCustomToolBarButton* B) const;
     int SelectableCount() const;
@@ -895,6 +913,11 @@ protected:
     bool FDestroying = false;
     TMainMenu* FMenu = nullptr;
     TMainMenu* FMergedMenu = nullptr;
+    // Design time: the menu's change event keeps the buttons in step; the
+    // images the menu had, and change events a rebuild still owes.
+    void MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild);
+    TCustomImageList* FMenuImages = nullptr;
+    int32_t FTempMenuItemCount = 0;
     // MDI buttons: the form's hook, the maximized child, the buttons' looks.
     TWindowHook FMDIFormHook;
     TForm* FMDIChildForm = nullptr;
@@ -904,6 +927,14 @@ protected:
     bool FMDIDownMinBtn = false, FMDIHotMinBtn = false;
     void MDIFormHookProc(TMessage& Message);
     void RemoveMDIHook();
+    // The MDI window list's entries and the items made from them for the
+    // dropped-down window menu.
+    std::vector<std::pair<String, TForm*>> FMDIChildMenuSL;
+    std::vector<TMenuItem*> FMDIChildMenuList;
+    void AddMDIChildMenuItems(TMenuItem* ADropped);
+    void RemoveMDIChildMenuItems();
+    void MDIChildMenuClick(TObject* Sender);
+    void MDIListNotification(TComponent* AComponent);
     // The maximized active child while the buttons may act, else null.
     TForm* MaximizedMDIChild();
     bool FindShortCutControl(TWinControl* AParent, TShortCut AShortCut, bool ControlList);

@@ -57,10 +57,51 @@ bool TAdvCustomToolBar::SetHotMenuButtonIndex(int N) {
     return false;
 }
 
+namespace {
+
+// The keyboard menu mode's hook: while no menu is dropped down, the keys go
+// to the menu bar, wherever the focus is. One per process.
+HHOOK GMenuKeyHook = nullptr;
+TAdvCustomToolBar* GMenuKeyToolBar = nullptr;
+
+void ReleaseMenuKeyHook() {
+    if (GMenuKeyHook) UnhookWindowsHookEx(GMenuKeyHook);
+    GMenuKeyHook = nullptr;
+    GMenuKeyToolBar = nullptr;
+}
+
+LRESULT CALLBACK MenuBarKeyMsgHook(int Code, WPARAM WParam, LPARAM LParam) {
+    HHOOK self = GMenuKeyHook;
+    if (Code == HC_ACTION && GMenuKeyToolBar) {
+        auto* msg = reinterpret_cast<MSG*>(LParam);
+        switch (msg->message) {
+        case CM_DEACTIVATE:
+            GMenuKeyToolBar->CancelMenu();
+            break;
+        case WM_COMMAND:
+            ReleaseMenuKeyHook();
+            break;
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+        case WM_CHAR:
+        case WM_SYSKEYDOWN:
+        case WM_SYSKEYUP:
+            if (!GMenuKeyToolBar->GetMenuDropped() && GMenuKeyToolBar->HandleAllocated())
+                msg->hwnd = GMenuKeyToolBar->GetHandle();
+            break;
+        }
+    }
+    return CallNextHookEx(self, Code, WParam, LParam);
+}
+
+}  // namespace
+
 void TAdvCustomToolBar::EnterMenuMode(TAdvCustomToolBarButton* B) {
     SendMessageW(GetHandle(), WM_USER + 73, 1, 0);
     SetCapture(GetHandle());
     FMenuFocused = true;
+    GMenuKeyToolBar = this;
+    if (!GMenuKeyHook) GMenuKeyHook = SetWindowsHookExW(WH_GETMESSAGE, &MenuBarKeyMsgHook, nullptr, GetCurrentThreadId());
     if (B) {
         SetHotMenuButtonIndex(SelectableIndexOf(B));
         B->DoDropDown();
@@ -71,6 +112,7 @@ void TAdvCustomToolBar::EnterMenuMode(TAdvCustomToolBarButton* B) {
 }
 
 void TAdvCustomToolBar::CancelMenu() {
+    if (GMenuKeyToolBar == this) ReleaseMenuKeyHook();
     if (HandleAllocated()) SendMessageW(GetHandle(), WM_USER + 73, 0, 0);
     bool wasLoop = FInMenuLoop;
     FInMenuLoop = false;
@@ -88,6 +130,14 @@ bool TAdvCustomToolBar::RunMenuLoop(TAdvCustomToolBarButton* B) {
     }
     TFreeGuard guard(this);
     FMenuResult = false;
+    // The mode ends however the loop is left, by an exception too; a menu
+    // bar freed in it leaves no hook behind.
+    TScopeExit end([&] {
+        if (!guard.Freed())
+            CancelMenu();
+        else if (GMenuKeyToolBar == this)
+            ReleaseMenuKeyHook();
+    });
     EnterMenuMode(B);
     if (guard.Freed()) return false;
     if (FMenu) {
@@ -96,7 +146,6 @@ bool TAdvCustomToolBar::RunMenuLoop(TAdvCustomToolBarButton* B) {
         while (!guard.Freed() && FInMenuLoop && !Application->GetTerminated()) Application->HandleMessage();
         if (guard.Freed()) return false;
     }
-    CancelMenu();
     return FMenuResult;
 }
 
@@ -147,6 +196,28 @@ bool TAdvCustomToolBar::WMSysCommand(TMessage& Message) {
     }
     RunMenuLoop(found);
     Message.Result = 1;
+    return true;
+}
+
+TAdvCustomToolBarButton* TAdvCustomToolBar::FindButtonByAccel(wchar_t Accel) {
+    for (int i = 0; i < FATBControls->Count(); ++i) {
+        auto* b = dynamic_cast<TAdvCustomToolBarButton*>(GetToolBarControls(i));
+        if (b && b->GetVisible() && b->GetEnabled() && IsAccel(Accel, b->GetCaption())) return b;
+    }
+    return nullptr;
+}
+
+bool TAdvCustomToolBar::CMDialogChar(TMessage& Message) {
+    if (!GetEnabled() || !GetShowing() || ComponentState().Contains(csDesigning)) return false;
+    // In the menu loop the letter alone is enough.
+    if (!FInMenuLoop && !KeyDataToShiftState(Message.LParam).Contains(ssAlt)) return false;
+    TAdvCustomToolBarButton* b = FindButtonByAccel(static_cast<wchar_t>(Message.WParam));
+    if (!b) return false;
+    Message.Result = 1;
+    if (dynamic_cast<TAdvToolBarMenuButton*>(b) && (b->GetDropDownMenu() || b->GetMenuItem()))
+        b->DoDropDown();
+    else
+        b->Click();
     return true;
 }
 
@@ -203,6 +274,44 @@ void TAdvCustomToolBar::UpdateMenu() {
             return;
         }
         found->SetMenuItem(item);
+    }
+}
+
+bool TAdvCustomToolBar::FormShortCut(TMessage& Message) {
+    return FMenu && !ComponentState().Contains(csDesigning) && IsShortCut(Message, true);
+}
+
+int TAdvCustomToolBar::GetMenuItemCount() const {
+    if (!FMenu) return 0;
+    auto count = [](auto& self, TMenuItem* item) -> int {
+        int n = item->GetCount();
+        for (int i = 0; i < item->GetCount(); ++i) n += self(self, item->GetItem(i));
+        return n;
+    };
+    return count(count, FMenu->GetItems());
+}
+
+// At design time the menu bar follows the menu as it is edited: a changed
+// top-level item reaches its button; a new item, or a change of the whole
+// menu, rebuilds the buttons.
+void TAdvCustomToolBar::MenuChanged(TObject*, TMenuItem* Source, bool) {
+    if (!ComponentState().Contains(csDesigning) || !FMenu) return;
+    // Change events that a rebuild itself causes are passed over.
+    if (FTempMenuItemCount > 0) {
+        --FTempMenuItemCount;
+        return;
+    }
+    TAdvToolBarMenuButton* button = nullptr;
+    if (Source && Source->GetParent() == FMenu->GetItems())
+        for (int i = 0; i < GetControlCount() && !button; ++i)
+            if (auto* b = dynamic_cast<TAdvToolBarMenuButton*>(GetControl(i)); b && b->FToolBarCreated && b->GetMenuItem() == Source)
+                button = b;
+    if (button) button->SetMenuItem(Source);
+    if (FMenu->GetImages() != FMenuImages) FTempMenuItemCount = GetMenuItemCount() - 1;
+    if (!Source || (Source->GetParent() == FMenu->GetItems() && !button)) {
+        TMainMenu* menu = FMenu;
+        SetMenu(nullptr);
+        SetMenu(menu);
     }
 }
 

@@ -4,6 +4,7 @@
 // (one form per process), so other hooks on the form keep working and the
 // hook leaves with the toolbar.
 #include "AdvToolBar.h"
+#include "AdvDockPanel.h"
 #include "AdvSharedDraw.h"
 #include "AdvStyleIF.h"
 #include "Forms.h"
@@ -224,4 +225,82 @@ void TAdvCustomToolBar::PaintMDIButtons(TCanvas* ACanvas) {
         line(x, y, x, y + 6);
         line(x + 1, y, x + 1, y + 6);
     }
+}
+
+// ---------------------------------------------------------------------------
+// MDI window list
+
+TCustomForm* TAdvCustomToolBar::FindOwnerForm() {
+    // A floating toolbar's parent is its floating window; its dock panels
+    // still lead to the form it belongs to.
+    for (TControl* start : {static_cast<TControl*>(FCurrentDock), static_cast<TControl*>(FLastDock),
+                            static_cast<TControl*>(FParent)})
+        if (start)
+            if (TCustomForm* f = GetParentForm(start)) return f;
+    return nullptr;
+}
+
+void TAdvCustomToolBar::AddMDIChildMenu(TForm* AForm, const String& ACaption) {
+    auto* f = dynamic_cast<TForm*>(FindOwnerForm());
+    if (!AForm || !FMenu || !f || !f->GetWindowMenu()) return;
+    FMDIChildMenuSL.emplace_back(ACaption.empty() ? AForm->GetCaption() : ACaption, AForm);
+    // A child that goes leaves the list.
+    AForm->FreeNotification(this);
+}
+
+void TAdvCustomToolBar::RemoveMDIChildMenu(TForm* AForm, const String& ACaption) {
+    if (!AForm) return;
+    const String text = ACaption.empty() ? AForm->GetCaption() : ACaption;
+    auto it = std::find_if(FMDIChildMenuSL.begin(), FMDIChildMenuSL.end(), [&](const auto& e) {
+        return e.second == AForm && CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, e.first.c_str(),
+                                                   static_cast<int>(e.first.size()), text.c_str(),
+                                                   static_cast<int>(text.size())) == CSTR_EQUAL;
+    });
+    if (it != FMDIChildMenuSL.end()) FMDIChildMenuSL.erase(it);
+}
+
+void TAdvCustomToolBar::RemoveAllMDIChildMenu() { FMDIChildMenuSL.clear(); }
+
+// While the window menu (or a menu holding it) drops down, it lists the
+// entries, the active child checked.
+void TAdvCustomToolBar::AddMDIChildMenuItems(TMenuItem* ADropped) {
+    auto* f = dynamic_cast<TForm*>(FindOwnerForm());
+    TMenuItem* windowMenu = f ? f->GetWindowMenu() : nullptr;
+    if (!windowMenu || !ADropped) return;
+    bool holds = false;
+    for (TMenuItem* p = windowMenu; p && !holds; p = p->GetParent()) holds = p == ADropped;
+    if (!holds) return;
+    TForm* active = f->GetActiveMDIChild();
+    for (size_t i = 0; i < FMDIChildMenuSL.size(); ++i) {
+        auto* item = Create<TMenuItem>(this);
+        item->SetCaption(FMDIChildMenuSL[i].first);
+        item->SetTag(static_cast<INT_PTR>(i));
+        item->SetRadioItem(true);
+        item->SetChecked(FMDIChildMenuSL[i].second == active);
+        item->OnClick = TNotifyEvent(this, &TAdvCustomToolBar::MDIChildMenuClick);
+        windowMenu->Add(item);
+        FMDIChildMenuList.push_back(item);
+    }
+}
+
+void TAdvCustomToolBar::RemoveMDIChildMenuItems() {
+    std::vector<TMenuItem*> items;
+    items.swap(FMDIChildMenuList);
+    for (TMenuItem* item : items) delete item;
+}
+
+void TAdvCustomToolBar::MDIChildMenuClick(TObject* Sender) {
+    auto* item = dynamic_cast<TMenuItem*>(Sender);
+    if (!item || item->GetTag() < 0 || item->GetTag() >= static_cast<INT_PTR>(FMDIChildMenuSL.size()) || !FindOwnerForm())
+        return;
+    TForm* child = FMDIChildMenuSL[static_cast<size_t>(item->GetTag())].second;
+    if (child->CanFocus()) child->SetFocus();
+}
+
+void TAdvCustomToolBar::MDIListNotification(TComponent* AComponent) {
+    FMDIChildMenuList.erase(std::remove(FMDIChildMenuList.begin(), FMDIChildMenuList.end(), AComponent),
+                            FMDIChildMenuList.end());
+    FMDIChildMenuSL.erase(std::remove_if(FMDIChildMenuSL.begin(), FMDIChildMenuSL.end(),
+                                         [&](const auto& e) { return static_cast<TComponent*>(e.second) == AComponent; }),
+                          FMDIChildMenuSL.end());
 }

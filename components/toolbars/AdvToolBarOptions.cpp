@@ -69,6 +69,17 @@ TOptionSelectorPanel::TOptionSelectorPanel(TComponent* AOwner) : TCustomPanel(AO
     SetShowCaption(false);
 }
 
+void TOptionSelectorPanel::SetAdvQuickAccessToolBar(TControl* Value) {
+    if (FAdvQuickAccessToolBar) FAdvQuickAccessToolBar->RemoveFreeNotification(this);
+    FAdvQuickAccessToolBar = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+void TOptionSelectorPanel::Notification(TComponent* AComponent, TOperation Operation) {
+    TCustomPanel::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FAdvQuickAccessToolBar) FAdvQuickAccessToolBar = nullptr;
+}
+
 void TOptionSelectorPanel::Paint() {
     TCustomPanel::Paint();
     PaintPanelBackground(GetCanvas(), GetWidth(), GetHeight(), GetColor(), FColorTo, FGradientDirection,
@@ -255,22 +266,12 @@ void TControlSelectorPanel::SetTextOptionMenu(const String& Value) {
 }
 
 void TControlSelectorPanel::UpdateItemWidths() {
-    HDC dc = GetDC(nullptr);
+    TFont font;
+    TTextMeasure measure(TahomaFont(&font));
+    auto width = [&](const String& text) { return measure.TextRect(text, DT_SINGLELINE).Right + 15; };
     int w = 130;
-    {
-        TCanvas canvas;
-        canvas.SetHandle(dc);
-        TahomaFont(canvas.GetFont());
-        auto measure = [&](const String& text) {
-            RECT r{0, 0, 1000, 100};
-            DrawTextW(canvas.GetHandle(), text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_SINGLELINE);
-            return static_cast<int>(r.right);
-        };
-        if (FShowAddAndRemoveBtn) w = std::max(w, measure(FAddAndRemoveBtn->GetCaption()) + 15);
-        if (GetShowOptionsBtn()) w = std::max(w, measure(FOptionsBtn->GetCaption()) + 15);
-        canvas.SetHandle(nullptr);
-    }
-    ReleaseDC(nullptr, dc);
+    if (FShowAddAndRemoveBtn) w = std::max(w, width(FAddAndRemoveBtn->GetCaption()));
+    if (GetShowOptionsBtn()) w = std::max(w, width(FOptionsBtn->GetCaption()));
     FAddAndRemoveBtn->SetWidth(w);
     FOptionsBtn->SetWidth(w);
 }
@@ -414,10 +415,25 @@ void TControlSelectorPanel::MouseMove(TShiftState Shift, int X, int Y) {
     }
 }
 
+// The quick-access toolbar whose controls this panel shows: its direct
+// parent, else the one set on the panel (the toolbar hosts the panel in its
+// drop-down window, not in itself).
+IAdvQuickAccessControlList* TControlSelectorPanel::QuickAccessList() const {
+    if (auto* q = dynamic_cast<IAdvQuickAccessControlList*>(GetParent())) return q;
+    return dynamic_cast<IAdvQuickAccessControlList*>(FAdvQuickAccessToolBar);
+}
+
 void TControlSelectorPanel::WndProc(TMessage& Message) {
     TFreeGuard guard(this);
     TOptionSelectorPanel::WndProc(Message);
-    if (guard.Freed() || Message.Msg != CM_MOUSELEAVE) return;
+    if (guard.Freed()) return;
+    if (Message.Msg == CM_CONTROLCHANGE && !ComponentState().Contains(csDestroying)) {
+        // A control that left the panel for somewhere else is no longer the
+        // toolbar's hidden control.
+        if (IAdvQuickAccessControlList* q = QuickAccessList(); q && !q->InControlUpdate()) q->PurgeControlList();
+        return;
+    }
+    if (Message.Msg != CM_MOUSELEAVE) return;
     bool changed = false;
     if (FAddAndRemoveBtnHot || FAddAndRemoveBtnDown) {
         FAddAndRemoveBtnHot = false;
@@ -623,17 +639,7 @@ TCustomizeOption::TCustomizeOption(TComponent* AOwner) : TOptionSelectorPanel(AO
 
 void TCustomizeOption::UpdateSize() {
     SetHeight(25);
-    int w = 0;
-    HDC dc = GetDC(nullptr);
-    {
-        TCanvas canvas;
-        canvas.SetHandle(dc);
-        canvas.GetFont()->Assign(GetFont());
-        w = canvas.TextWidth(FCustomizeText);
-        canvas.SetHandle(nullptr);
-    }
-    ReleaseDC(nullptr, dc);
-    SetWidth(w + 2 * FMarginX + 12);
+    SetWidth(TTextMeasure(GetFont()).TextExtent(FCustomizeText).cx + 2 * FMarginX + 12);
 }
 
 TRect TCustomizeOption::GetItemRect() { return TRect(FMarginX, FMarginY, GetWidth() - FMarginX, GetHeight() - FMarginY); }
@@ -688,17 +694,35 @@ void TCustomizeOption::WndProc(TMessage& Message) {
 
 void TCustomizeOption::Paint() {
     TOptionSelectorPanel::Paint();
-    if (!FAdvToolBar || !FAdvToolBar->GetCurrentToolBarStyler()) return;
-    AdvToolBar::TButtonAppearance* a = FAdvToolBar->GetCurrentToolBarStyler()->GetButtonAppearance();
-    TColor color = clNone, colorTo = clNone, text = a->GetCaptionTextColor();
-    if (FCustomizeBtnDown) {
-        color = a->GetColorDown();
-        colorTo = a->GetColorDownTo();
-        text = a->GetCaptionTextColorDown();
-    } else if (FCustomizeBtnHot) {
-        color = a->GetColorHot();
-        colorTo = a->GetColorHotTo();
-        text = a->GetCaptionTextColorHot();
+    TCustomAdvToolBarStyler* styler = FAdvToolBar ? FAdvToolBar->GetCurrentToolBarStyler() : nullptr;
+    if (!styler) return;
+    TColor color = clNone, colorTo = clNone, text;
+    // A menu bar's entry takes the colours of its menu buttons, from the
+    // menu styler linked to the toolbar's styler.
+    TCustomAdvMenuStyler* menuStyler = FAdvToolBar->GetMenu() ? styler->GetAdvMenuStyler() : nullptr;
+    if (menuStyler && menuStyler->GetRootItem()) {
+        TRootItem* root = menuStyler->GetRootItem();
+        text = root->GetSelectedTextColor();
+        if (FCustomizeBtnDown) {
+            color = root->GetSelectedColor();
+            colorTo = root->GetSelectedColorTo();
+        } else if (FCustomizeBtnHot) {
+            color = root->GetHoverColor();
+            colorTo = root->GetHoverColorTo();
+            text = root->GetHoverTextColor();
+        }
+    } else {
+        AdvToolBar::TButtonAppearance* a = styler->GetButtonAppearance();
+        text = a->GetCaptionTextColor();
+        if (FCustomizeBtnDown) {
+            color = a->GetColorDown();
+            colorTo = a->GetColorDownTo();
+            text = a->GetCaptionTextColorDown();
+        } else if (FCustomizeBtnHot) {
+            color = a->GetColorHot();
+            colorTo = a->GetColorHotTo();
+            text = a->GetCaptionTextColorHot();
+        }
     }
     TCanvas* canvas = GetCanvas();
     TRect r = GetItemRect();

@@ -326,14 +326,28 @@ void TAdvCustomToolBar::PrepareOptionWindow() {
     panel->SetTextOptionMenu(FTextOptionMenu);
     panel->SetCustomizer(FCustomizer);
     panel->SetAdvToolBar(this);
-    AdvToolBar::TButtonAppearance* look = FCurrentToolBarStyler->GetButtonAppearance();
-    panel->SetItemColorHot(look->GetColorHot());
-    panel->SetItemColorHotTo(look->GetColorHotTo());
-    panel->SetItemColorDown(look->GetColorDown());
-    panel->SetItemColorDownTo(look->GetColorDownTo());
-    panel->SetItemTextColor(look->GetCaptionTextColor());
-    panel->SetItemTextColorHot(look->GetCaptionTextColorHot());
-    panel->SetItemTextColorDown(look->GetCaptionTextColorDown());
+    // A menu bar's drop-down looks like its menu buttons: the menu styler's
+    // root item; any other toolbar's like its buttons.
+    TCustomAdvMenuStyler* menuStyler = FMenu ? FCurrentToolBarStyler->GetCurrentAdvMenuStyler() : nullptr;
+    if (menuStyler && menuStyler->GetRootItem()) {
+        TRootItem* root = menuStyler->GetRootItem();
+        panel->SetItemColorHot(root->GetHoverColor());
+        panel->SetItemColorHotTo(root->GetHoverColorTo());
+        panel->SetItemColorDown(root->GetSelectedColor());
+        panel->SetItemColorDownTo(root->GetSelectedColorTo());
+        panel->SetItemTextColor(root->GetFont()->GetColor());
+        panel->SetItemTextColorHot(root->GetHoverTextColor());
+        panel->SetItemTextColorDown(root->GetSelectedTextColor());
+    } else {
+        AdvToolBar::TButtonAppearance* look = FCurrentToolBarStyler->GetButtonAppearance();
+        panel->SetItemColorHot(look->GetColorHot());
+        panel->SetItemColorHotTo(look->GetColorHotTo());
+        panel->SetItemColorDown(look->GetColorDown());
+        panel->SetItemColorDownTo(look->GetColorDownTo());
+        panel->SetItemTextColor(look->GetCaptionTextColor());
+        panel->SetItemTextColorHot(look->GetCaptionTextColorHot());
+        panel->SetItemTextColorDown(look->GetCaptionTextColorDown());
+    }
     FOptionWindow->SetOptionsPanel(panel);
     panel->ClearControls();
     {

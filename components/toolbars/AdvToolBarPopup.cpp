@@ -20,19 +20,7 @@ HWND TopLevelOf(HWND Wnd) {
 }
 
 // Text extents in a font, without needing the control's own window.
-int TextWidthIn(TFont* Font, const String& Text) {
-    HDC dc = GetDC(nullptr);
-    int w = 0;
-    {
-        TCanvas canvas;
-        canvas.SetHandle(dc);
-        canvas.GetFont()->Assign(Font);
-        w = canvas.TextWidth(Text);
-        canvas.SetHandle(nullptr);
-    }
-    ReleaseDC(nullptr, dc);
-    return w;
-}
+int TextWidthIn(TFont* Font, const String& Text) { return TTextMeasure(Font).TextExtent(Text).cx; }
 
 void FillColumn(TCanvas* Canvas, const TRect& R, TColor Color, TColor ColorTo) {
     if (Color == clNone || ColorTo == clNone) {

@@ -31,6 +31,18 @@ protected:
     ~IAdvToolBarCustomizer() = default;
 };
 
+// A quick-access toolbar, as the drop-downs see it (it lives in a library
+// above this one): it keeps a list of the controls it moved away and drops
+// those that left it, except while it moves its own controls.
+class IAdvQuickAccessControlList {
+public:
+    virtual bool InControlUpdate() = 0;
+    virtual void PurgeControlList() = 0;
+
+protected:
+    ~IAdvQuickAccessControlList() = default;
+};
+
 // ---------------------------------------------------------------------------
 // Owner-drawn popup panel
 
@@ -249,12 +261,13 @@ public:
     TAdvCustomToolBar* GetAdvToolBar() const { return FAdvToolBar; }
     void SetAdvToolBar(TAdvCustomToolBar* Value) { FAdvToolBar = Value; }
     TControl* GetAdvQuickAccessToolBar() const { return FAdvQuickAccessToolBar; }
-    void SetAdvQuickAccessToolBar(TControl* Value) { FAdvQuickAccessToolBar = Value; }
+    void SetAdvQuickAccessToolBar(TControl* Value);
     int32_t GetMarginX() const { return FMarginX; }
     int32_t GetMarginY() const { return FMarginY; }
 
 protected:
     void Paint() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
     TComponent* FOwner;
     TColor FColorTo = clNone;
@@ -389,6 +402,7 @@ protected:
 
 private:
     TOptionSelectorWindow* HostWindow() const;
+    IAdvQuickAccessControlList* QuickAccessList() const;
     void SetHostHideOnDeActivate(bool Value);
     void HideCustomizeWindow();
     void DrawSelectorItem(TSelectorItem* Item, bool Down, bool Hot, bool Right);

@@ -756,12 +756,50 @@ void TCustomForm::SendCancelMode(TControl* Sender) {
     if (FActive && FActiveControl) FActiveControl->Perform(CM_CANCELMODE, 0, reinterpret_cast<LPARAM>(Sender));
 }
 
-// A key nobody else wanted: the form's OnShortCut, its menu, then the
-// shortcuts of its action lists.
+namespace {
+// Offers the key to the shortcut targets among Parent's controls, depth
+// first; a form inside the form answers for its own controls.
+bool DispatchChildShortCut(TWinControl* Parent, TMessage& Message) {
+    for (int i = 0; i < Parent->GetControlCount(); ++i) {
+        TControl* c = Parent->GetControl(i);
+        if (auto* target = dynamic_cast<IFormShortCutTarget*>(c); target && target->FormShortCut(Message)) return true;
+        if (auto* w = dynamic_cast<TWinControl*>(c); w && !dynamic_cast<TCustomForm*>(w))
+            if (DispatchChildShortCut(w, Message)) return true;
+    }
+    return false;
+}
+
+// The keyboard menu (F10, a lone Alt, Alt+letter) of a form without a menu
+// goes to the first showing control that runs menus of its own (a toolbar
+// standing in for the menu bar, marked csMenuEvents); Alt+Space stays the
+// system menu's.
+bool OfferKeyMenu(TWinControl* Parent, TMessage& Message) {
+    if (!Parent->GetShowing()) return false;
+    for (int i = 0; i < Parent->GetControlCount(); ++i) {
+        TControl* c = Parent->GetControl(i);
+        if (!c->GetVisible() || !c->GetEnabled()) continue;
+        if (c->ControlStyle.Contains(csMenuEvents) && c->Perform(WM_SYSCOMMAND, Message.WParam, Message.LParam) != 0)
+            return true;
+        if (auto* w = dynamic_cast<TWinControl*>(c); w && OfferKeyMenu(w, Message)) return true;
+    }
+    return false;
+}
+}  // namespace
+
+bool TCustomForm::WMSysCommand(TMessage& Message) {
+    if ((Message.WParam & 0xFFF0) != SC_KEYMENU || (Message.LParam & 0xFFFF) == L' ' || FMenu) return false;
+    if (!OfferKeyMenu(this, Message)) return false;
+    Message.Result = 1;
+    return true;
+}
+
+// A key nobody else wanted: the form's OnShortCut, its menu, the controls
+// that stand in for a menu, then the shortcuts of its action lists.
 bool TCustomForm::IsShortCut(TMessage& Message) {
     bool handled = false;
     if (OnShortCut) OnShortCut(Message, handled);
     if (!handled && FMenu) handled = FMenu->IsShortCut(Message);
+    if (!handled) handled = DispatchChildShortCut(this, Message);
     if (!handled) handled = DispatchActionShortCut(this, Message);
     return handled;
 }
@@ -829,6 +867,9 @@ void TCustomForm::WndProc(TMessage& Message) {
     case WM_ACTIVATE: WMActivate(Message); return;
     case WM_CLOSE: WMClose(Message); return;
     case WM_GETMINMAXINFO: WMGetMinMaxInfo(Message); return;
+    case WM_SYSCOMMAND:
+        if (WMSysCommand(Message)) return;
+        break;
     case WM_SYSCOLORCHANGE: {
         DefaultHandler(Message);
         TMessage m{CM_SYSCOLORCHANGE, 0, 0, 0};

@@ -100,6 +100,18 @@ private:
     bool FAutoScroll = false;
 };
 
+// A control that takes shortcuts on its form's behalf (a toolbar that stands
+// in for the form's menu bar). A key nobody else wanted is offered to each
+// such control among the form's children, after the form's own menu; true
+// when the control ran something for it.
+class IFormShortCutTarget {
+public:
+    virtual bool FormShortCut(TMessage& Message) = 0;
+
+protected:
+    ~IFormShortCutTarget() = default;
+};
+
 // ---------------------------------------------------------------------------
 // Forms
 
@@ -244,6 +256,7 @@ protected:
     void WMActivate(TMessage& Message);
     void WMClose(TMessage& Message);
     void WMGetMinMaxInfo(TMessage& Message);
+    bool WMSysCommand(TMessage& Message);
     void CMShowingChangedForm(TMessage& Message);
     void CMActivate(TMessage& Message);
     void CMDeactivate(TMessage& Message);

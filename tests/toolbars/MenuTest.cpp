@@ -6,14 +6,18 @@
 #include "AdvDockPanel.h"
 #include "AdvMenus.h"
 #include "AdvToolBar.h"
+#include "ExtCtrls.h"
 #include "Forms.h"
 #include "ImgList.h"
+#include "StdCtrls.h"
 #include "Streaming.h"
 #include "ToolbarClasses.h"
 #include "WindowTest.h"
 #include "WindowHooks.h"
 
 #include <functional>
+#include <initializer_list>
+#include <vector>
 
 using namespace testsupport;
 
@@ -1002,6 +1006,311 @@ TEST(AdvMainMenu, TheFirstDropDownOpensAgainstItsBarItemInTheStylersFrame) {
     // One pixel left and two up from where the system put it, below the item.
     EXPECT_EQ(dropDown.left, bar.left - 1);
     EXPECT_EQ(dropDown.top, bar.bottom - 2);
+}
+
+// ---------------------------------------------------------------------------
+// A toolbar as the form's menu bar
+
+TMainMenu* NewMainMenu(TComponent* Owner, std::initializer_list<const wchar_t*> Captions) {
+    auto* menu = Create<TMainMenu>(Owner);
+    for (const wchar_t* caption : Captions) {
+        auto* item = Create<TMenuItem>(menu);
+        item->SetCaption(caption);
+        menu->GetItems()->Add(item);
+    }
+    return menu;
+}
+
+// The menu buttons among the toolbar's children (listed or not yet, while
+// it loads), in child order.
+std::vector<TAdvToolBarMenuButton*> MenuButtons(TAdvCustomToolBar* Bar) {
+    std::vector<TAdvToolBarMenuButton*> r;
+    for (int i = 0; i < Bar->GetControlCount(); ++i)
+        if (auto* b = dynamic_cast<TAdvToolBarMenuButton*>(Bar->GetControl(i))) r.push_back(b);
+    return r;
+}
+
+std::vector<String> ButtonCaptions(TAdvCustomToolBar* Bar) {
+    std::vector<String> r;
+    for (TAdvToolBarMenuButton* b : MenuButtons(Bar)) r.push_back(b->GetCaption());
+    return r;
+}
+
+TAdvToolBarMenuButton* FirstMenuButton(TAdvCustomToolBar* Bar) {
+    auto buttons = MenuButtons(Bar);
+    return buttons.empty() ? nullptr : buttons.front();
+}
+
+// A key typed into a control of the form reaches the menu bar through the
+// form's shortcut dispatch, even with the bar inside a panel.
+TEST(MenuBar, AShortcutTypedIntoTheFormRunsTheMenuBarsItem) {
+    RegisterToolbarClasses();
+    ShownForm form(400, 150);
+    auto* holder = Create<TPanel>(form.Form);
+    holder->SetParent(form.Form);
+    holder->SetBounds(0, 0, 400, 40);
+    auto* bar = Create<TAdvToolBar>(form.Form);
+    bar->SetParent(holder);
+    TMainMenu* menu = NewMainMenu(form.Form, {L"&File"});
+    struct Counter {
+        int Saves = 0;
+        void Save(TObject*) { ++Saves; }
+    } counter;
+    auto* save = Create<TMenuItem>(menu);
+    save->SetCaption(L"Save");
+    save->SetShortCut(ShortCut(VK_F8, TShiftState()));
+    save->OnClick = TNotifyEvent(&counter, &Counter::Save);
+    menu->GetItems()->GetItem(0)->Add(save);
+    bar->SetMenu(menu);
+    auto* edit = Create<TEdit>(form.Form);
+    edit->SetParent(form.Form);
+    edit->SetBounds(10, 60, 100, 22);
+    form.Raise();
+    edit->SetFocus();
+    ASSERT_TRUE(PumpAppUntil([&] { return GetFocus() == edit->GetHandle(); }, 2000));
+    PressKey(VK_F9);  // nobody's shortcut
+    PressKey(VK_F8);
+    EXPECT_TRUE(PumpAppUntil([&] { return counter.Saves > 0; }, 2000));
+    EXPECT_EQ(counter.Saves, 1);
+    // Without its menu the toolbar takes no shortcut for the form.
+    bar->SetMenu(nullptr);
+    PressKey(VK_F8);
+    EXPECT_EQ(counter.Saves, 1);
+}
+
+// Runs Steps one by one, from a timer of the test, while Bar is in its
+// keyboard menu loop; a loop the steps did not end is ended (Forced) so
+// that a fault fails the test instead of hanging it.
+struct BarLoopProbe {
+    static inline TAdvCustomToolBar* Bar = nullptr;
+    static inline std::vector<std::function<void()>> Steps;
+    static inline size_t Next = 0;
+    static inline int Extra = 0;
+    static inline bool Forced = false;
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        if (!Bar || !Bar->GetInMenuLoop()) return;
+        if (Next < Steps.size()) {
+            Steps[Next++]();
+        } else if (++Extra > 20) {
+            Forced = true;
+            Bar->CancelMenu();
+        }
+    }
+    BarLoopProbe(TAdvCustomToolBar* B, std::vector<std::function<void()>> S) {
+        Bar = B;
+        Steps = std::move(S);
+        Next = 0;
+        Extra = 0;
+        Forced = false;
+        Id = SetTimer(nullptr, 0, 100, &BarLoopProbe::Tick);
+    }
+    ~BarLoopProbe() {
+        KillTimer(nullptr, Id);
+        Bar = nullptr;
+    }
+    UINT_PTR Id;
+};
+
+// The keyboard menu typed into a control of the form reaches the toolbar
+// that stands in for its menu bar: F10 starts the menu mode on the first
+// button, and the keys typed then are the menu bar's (Left wraps to the
+// last, Esc ends it); Alt+letter drops down the button with that
+// accelerator.
+TEST(MenuBar, KeysTypedIntoTheFormDriveTheMenuBar) {
+    RegisterToolbarClasses();
+    ShownForm form(400, 150);
+    auto* bar = Create<TAdvToolBar>(form.Form);
+    bar->SetParent(form.Form);
+    TMainMenu* menu = NewMainMenu(form.Form, {L"&File", L"&Edit"});
+    for (int i = 0; i < 2; ++i) {
+        auto* sub = Create<TMenuItem>(menu);
+        sub->SetCaption(i == 0 ? L"Open" : L"Paste");
+        menu->GetItems()->GetItem(i)->Add(sub);
+    }
+    bar->SetMenu(menu);
+    EXPECT_TRUE(bar->ControlStyle.Contains(csMenuEvents));
+    auto* edit = Create<TEdit>(form.Form);
+    edit->SetParent(form.Form);
+    edit->SetBounds(10, 60, 100, 22);
+    form.Raise();
+    edit->SetFocus();
+    ASSERT_TRUE(PumpAppUntil([&] { return GetFocus() == edit->GetHandle(); }, 2000));
+
+    std::vector<String> hot;
+    auto recordAndPost = [&](WPARAM key) {
+        return [&, key] {
+            hot.push_back(bar->GetHotButton() ? bar->GetHotButton()->GetCaption() : L"");
+            // Typed into the focused control; the menu mode takes it.
+            PostMessageW(edit->GetHandle(), WM_KEYDOWN, key, 1);
+        };
+    };
+    {
+        BarLoopProbe probe(bar, {recordAndPost(VK_LEFT), recordAndPost(VK_ESCAPE)});
+        PostMessageW(edit->GetHandle(), WM_SYSKEYDOWN, VK_F10, 1);
+        PostMessageW(edit->GetHandle(), WM_SYSKEYUP, VK_F10, static_cast<LPARAM>(0xC0000001u));
+        EXPECT_TRUE(PumpAppUntil([&] { return BarLoopProbe::Next == 2 && !bar->GetInMenuLoop(); }, 4000));
+        EXPECT_FALSE(BarLoopProbe::Forced);
+    }
+    EXPECT_EQ(hot, (std::vector<String>{L"&File", L"&Edit"}));
+    EXPECT_EQ(bar->GetHotButton(), nullptr);
+
+    std::vector<String> dropped;
+    {
+        MenuLoopProbe probe({[&] {
+            if (TAdvPopupMenu* m = bar->GetActiveMenu())
+                for (int i = 0; i < m->GetItems()->GetCount(); ++i) dropped.push_back(m->GetItems()->GetItem(i)->GetCaption());
+        }});
+        PressKey('E', true);
+        EXPECT_TRUE(PumpAppUntil([&] { return MenuLoopProbe::Ran && !bar->GetMenuDropped(); }, 4000));
+    }
+    EXPECT_EQ(dropped, (std::vector<String>{L"Paste"}));
+}
+
+// The toolbar's MDI window list joins the form's window menu only while
+// that menu is dropped down from the bar; an entry is removed by its caption
+// in any letter case together with its form, and a freed form leaves it.
+TEST(MenuBar, TheMdiWindowListJoinsTheWindowMenuWhileItIsDroppedDown) {
+    RegisterToolbarClasses();
+    ShownForm form(400, 150);
+    auto* bar = Create<TAdvToolBar>(form.Form);
+    bar->SetParent(form.Form);
+    TMainMenu* menu = NewMainMenu(form.Form, {L"&File", L"&Window"});
+    TMenuItem* window = menu->GetItems()->GetItem(1);
+    for (TMenuItem* parent : {menu->GetItems()->GetItem(0), window}) {
+        auto* sub = Create<TMenuItem>(menu);
+        sub->SetCaption(parent == window ? L"Tile" : L"Open");
+        parent->Add(sub);
+    }
+    auto* alpha = new TForm(nullptr, 0);
+    alpha->SetCaption(L"Alpha");
+    auto* beta = new TForm(nullptr, 0);
+    beta->SetCaption(L"Beta");
+    // Without a window menu on the form there is no list.
+    bar->SetMenu(menu);
+    bar->AddMDIChildMenu(alpha, L"");
+    EXPECT_EQ(bar->GetMDIChildMenuCount(), 0);
+    form->SetWindowMenu(window);
+    bar->AddMDIChildMenu(nullptr, L"None");
+    bar->AddMDIChildMenu(alpha, L"");
+    bar->AddMDIChildMenu(beta, L"Beta Notes");
+    EXPECT_EQ(bar->GetMDIChildMenuCount(), 2);
+
+    auto dropped = [&](TAdvToolBarMenuButton* button) {
+        std::vector<String> captions;
+        MenuLoopProbe probe({[&] {
+            if (TAdvPopupMenu* m = bar->GetActiveMenu())
+                for (int i = 0; i < m->GetItems()->GetCount(); ++i) captions.push_back(m->GetItems()->GetItem(i)->GetCaption());
+        }});
+        bar->TrackButtonMenu(button);
+        PumpAppUntil([&] { return !bar->GetMenuDropped() && !bar->GetActiveMenu(); }, 3000);
+        return captions;
+    };
+    using V = std::vector<String>;
+    EXPECT_EQ(dropped(MenuButtons(bar)[0]), (V{L"Open"}));
+    EXPECT_EQ(dropped(MenuButtons(bar)[1]), (V{L"Tile", L"Alpha", L"Beta Notes"}));
+    ASSERT_EQ(window->GetCount(), 1);
+    EXPECT_EQ(window->GetItem(0)->GetCaption(), L"Tile");
+
+    bar->RemoveMDIChildMenu(beta, L"alpha");
+    EXPECT_EQ(bar->GetMDIChildMenuCount(), 2);
+    bar->RemoveMDIChildMenu(alpha, L"ALPHA");
+    EXPECT_EQ(bar->GetMDIChildMenuCount(), 1);
+    Free(beta);
+    EXPECT_EQ(bar->GetMDIChildMenuCount(), 0);
+    Free(alpha);
+    form->SetWindowMenu(nullptr);
+}
+
+// Loading ends with the menu buttons taking the menu as it is then: a
+// renamed item reaches its button, a new item rebuilds the bar.
+TEST(MenuBar, LoadedRefreshesTheMenuButtonsFromTheMenu) {
+    RegisterToolbarClasses();
+    using V = std::vector<String>;
+    struct Case {
+        bool addItem;
+        V captions;
+        bool sameFirstButton;
+    };
+    const Case cases[] = {
+        {false, V{L"Project", L"Edit"}, true},
+        {true, V{L"Project", L"Edit", L"Run"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.addItem);
+        ShownForm form(400, 100);
+        auto* bar = Create<TAdvToolBar>(form.Form);
+        bar->Loading();
+        bar->SetParent(form.Form);
+        TMainMenu* menu = NewMainMenu(form.Form, {L"File", L"Edit"});
+        bar->SetMenu(menu);
+        // A rebuilt button may reuse a freed one's memory; the tag tells.
+        TAdvToolBarMenuButton* first = FirstMenuButton(bar);
+        first->SetTag(7);
+        menu->GetItems()->GetItem(0)->SetCaption(L"Project");
+        if (c.addItem) {
+            auto* run = Create<TMenuItem>(menu);
+            run->SetCaption(L"Run");
+            menu->GetItems()->Add(run);
+        }
+        EXPECT_EQ(first->GetCaption(), L"File");
+        bar->Loaded();
+        EXPECT_EQ(ButtonCaptions(bar), c.captions);
+        EXPECT_EQ(FirstMenuButton(bar)->GetTag() == 7, c.sameFirstButton);
+    }
+}
+
+// At design time the menu bar follows the menu as it is edited; at run time
+// it leaves the menu's change event alone, and it lets go of the event when
+// the menu or the toolbar goes.
+TEST(MenuBar, AtDesignTimeFollowsTheMenusChanges) {
+    RegisterToolbarClasses();
+    using V = std::vector<String>;
+    ShownForm form(400, 100);
+    TMainMenu* menu = NewMainMenu(form.Form, {L"File", L"Edit"});
+    auto* runtime = Create<TAdvToolBar>(form.Form);
+    runtime->SetParent(form.Form);
+    runtime->SetMenu(menu);
+    EXPECT_FALSE(menu->OnChange);
+    runtime->SetMenu(nullptr);
+
+    auto* bar = Create<TAdvToolBar>(form.Form);
+    bar->SetParent(form.Form);
+    bar->SetDesigning(true, false);
+    bar->SetMenu(menu);
+    EXPECT_TRUE(menu->OnChange);
+    FirstMenuButton(bar)->SetTag(7);  // a rebuilt button has none
+    // A top-level item's change reaches its own button.
+    menu->GetItems()->GetItem(0)->SetCaption(L"Project");
+    EXPECT_EQ(ButtonCaptions(bar), (V{L"Project", L"Edit"}));
+    EXPECT_EQ(FirstMenuButton(bar)->GetTag(), 7);
+    // A deeper item's change rebuilds nothing.
+    auto* open = Create<TMenuItem>(menu);
+    open->SetCaption(L"Open");
+    menu->GetItems()->GetItem(0)->Add(open);
+    open->SetCaption(L"Open...");
+    EXPECT_EQ(FirstMenuButton(bar)->GetTag(), 7);
+    // A new top-level item rebuilds the bar.
+    auto* run = Create<TMenuItem>(menu);
+    run->SetCaption(L"Run");
+    menu->GetItems()->Add(run);
+    EXPECT_EQ(ButtonCaptions(bar), (V{L"Project", L"Edit", L"Run"}));
+    EXPECT_EQ(FirstMenuButton(bar)->GetTag(), 0);
+    // The items a rebuild itself touches are passed over once the menu's
+    // images changed: 4 items, so the next 3 change events are skipped.
+    auto* images = Create<TImageList>(form.Form);
+    menu->SetImages(images);
+    run->SetCaption(L"Go");
+    EXPECT_EQ(ButtonCaptions(bar).back(), L"Go");
+    run->SetCaption(L"Start");
+    EXPECT_EQ(ButtonCaptions(bar).back(), L"Go");
+    bar->SetMenu(nullptr);
+    EXPECT_FALSE(menu->OnChange);
+    bar->SetMenu(menu);
+    EXPECT_TRUE(menu->OnChange);
+    bar->SetDesigning(false, false);
+    Free(bar);
+    EXPECT_FALSE(menu->OnChange);
+    run->SetCaption(L"Run");  // reaches no freed toolbar
 }
 
 }  // namespace

@@ -380,6 +380,109 @@ TEST_F(DropDownFixture, WithACustomizerTheOptionsItemOpensACustomizeEntry) {
     EXPECT_EQ(Panel->GetCustomizer(), nullptr);
 }
 
+// A menu bar's drop-down takes the colours of its menu buttons (the menu
+// styler's bar items); any other toolbar's those of its buttons.
+TEST_F(DropDownFixture, AMenuBarsDropDownTakesTheColoursOfItsMenuButtons) {
+    TCustomAdvToolBarStyler* styler = Bar->GetCurrentToolBarStyler();
+    AdvToolBar::TButtonAppearance* look = styler->GetButtonAppearance();
+    auto* linked = Create<TAdvMenuStyler>(Form->Form);
+    TRootItem* root = linked->GetRootItem();
+    root->SetHoverColor(0x000000F0);
+    root->SetHoverColorTo(clNone);
+    root->SetSelectedColor(0x0000F000);
+    root->SetSelectedColorTo(clNone);
+    root->GetFont()->SetColor(0x00F00000);
+    root->SetHoverTextColor(0x00E00000);
+    root->SetSelectedTextColor(0x00D00000);
+    look->SetColorDown(0x00A0B0C0);
+    look->SetColorDownTo(clNone);
+    auto* menu = Create<TMainMenu>(Form->Form);
+    auto* customize = Create<TCustomizeOption>(Form->Form);
+    customize->SetParent(Form->Form);
+    customize->SetAdvToolBar(Bar);
+    customize->SetCustomizeText(L"Customize Script");
+    customize->UpdateSize();
+    struct Case {
+        bool menuBar, linkedStyler;
+        TColor pressed;
+    };
+    const Case cases[] = {
+        {false, true, 0x00A0B0C0},
+        {true, false, 0x00A0B0C0},
+        {true, true, 0x0000F000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.menuBar << c.linkedStyler);
+        Bar->SetMenu(c.menuBar ? menu : nullptr);
+        styler->SetAdvMenuStyler(c.linkedStyler ? linked : nullptr);
+        Bar->PrepareOptionWindow();
+        TControlSelectorPanel* panel = Bar->GetOptionWindowPanel();
+        ASSERT_NE(panel, nullptr);
+        if (c.menuBar) {
+            // The bar's items of whichever menu styler the toolbar uses.
+            TRootItem* current = styler->GetCurrentAdvMenuStyler()->GetRootItem();
+            EXPECT_EQ(panel->GetItemColorHot(), current->GetHoverColor());
+            EXPECT_EQ(panel->GetItemColorHotTo(), current->GetHoverColorTo());
+            EXPECT_EQ(panel->GetItemColorDown(), current->GetSelectedColor());
+            EXPECT_EQ(panel->GetItemColorDownTo(), current->GetSelectedColorTo());
+            EXPECT_EQ(panel->GetItemTextColor(), current->GetFont()->GetColor());
+            EXPECT_EQ(panel->GetItemTextColorHot(), current->GetHoverTextColor());
+            EXPECT_EQ(panel->GetItemTextColorDown(), current->GetSelectedTextColor());
+        } else {
+            EXPECT_EQ(panel->GetItemColorHot(), look->GetColorHot());
+            EXPECT_EQ(panel->GetItemColorDown(), look->GetColorDown());
+            EXPECT_EQ(panel->GetItemTextColor(), look->GetCaptionTextColor());
+            EXPECT_EQ(panel->GetItemTextColorDown(), look->GetCaptionTextColorDown());
+        }
+        // The "Customize" entry takes the bar items' colours only from a
+        // menu styler linked to the toolbar's styler; the pointer over it
+        // shows it pressed.
+        SendMouse(customize, WM_MOUSEMOVE, 10, 10);
+        auto bmp = RenderControl(customize);
+        EXPECT_EQ(bmp->Pixel(5, 6), c.pressed);
+        SendMouse(customize, WM_MOUSEMOVE, 1, 1);
+    }
+    styler->SetAdvMenuStyler(nullptr);
+}
+
+// A stand-in for the quick-access toolbar, which lives in the library above.
+class TQuickAccessStandIn : public TCustomControl, public IAdvQuickAccessControlList {
+    T_CLASS(TQuickAccessStandIn, TCustomControl)
+public:
+    using TCustomControl::TCustomControl;
+    bool InControlUpdate() override { return Updating; }
+    void PurgeControlList() override { ++Purged; }
+    bool Updating = false;
+    int Purged = 0;
+};
+
+// Controls coming onto or leaving a selector panel make the quick-access
+// toolbar it serves drop the controls it no longer holds, unless the
+// toolbar is moving them itself.
+TEST_F(DropDownFixture, ControlsComingAndGoingPurgeTheQuickAccessToolbarsList) {
+    auto* qat = Create<TQuickAccessStandIn>(Form->Form);
+    qat->SetParent(Form->Form);
+    auto* direct = Create<TControlSelectorPanel>(Form->Form);
+    direct->SetParent(qat);
+    auto* control = Create<TPanel>(Form->Form);
+    direct->AddControl(control);
+    EXPECT_EQ(qat->Purged, 1);
+    control->SetParent(Form->Form);
+    EXPECT_EQ(qat->Purged, 2);
+    qat->Updating = true;
+    direct->AddControl(control);
+    EXPECT_EQ(qat->Purged, 2);
+    qat->Updating = false;
+    // A panel in a drop-down window serves the toolbar set on it.
+    Panel->SetAdvQuickAccessToolBar(qat);
+    Panel->AddControl(control);
+    EXPECT_EQ(qat->Purged, 4);  // left the direct panel, came onto this one
+    Free(direct);
+    Free(qat);
+    EXPECT_EQ(Panel->GetAdvQuickAccessToolBar(), nullptr);
+    control->SetParent(Form->Form);
+}
+
 TEST(ToolBarButtonActionLink, KeepsTheButtonDownWithItsCheckedAction) {
     RegisterToolbarClasses();
     auto* list = Create<TActionList>(nullptr);

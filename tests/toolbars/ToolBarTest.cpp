@@ -229,4 +229,28 @@ TEST(ToolBarButton, DrawsItsImageCentredOrAtTheFixedDrawPosition) {
     EXPECT_NE(fixed->Pixel(30, 20), clRed);
 }
 
+// The option indicator's pictures are published and taken as copies.
+TEST(ToolBarOptionPictures, ArePublishedAndCopied) {
+    RegisterToolbarClasses();
+    auto* bar = Create<TAdvToolBar>(nullptr);
+    for (const wchar_t* name : {L"OptionPicture", L"OptionDisabledPicture"})
+        EXPECT_NE(GetPropInfo(bar, name), nullptr) << name;
+    TBitmap bmp;
+    bmp.SetSize(12, 10);
+    bmp.GetCanvas()->GetBrush()->SetColor(clRed);
+    bmp.GetCanvas()->FillRect(TRect(0, 0, 12, 10));
+    TMemoryStream data;
+    bmp.SaveToStream(&data);
+    data.SetPosition(0);
+    TGDIPPicture picture;
+    picture.LoadFromStream(&data);
+    ASSERT_FALSE(picture.GetEmpty());
+    bar->SetOptionPicture(&picture);
+    bar->SetOptionDisabledPicture(&picture);
+    EXPECT_NE(bar->GetOptionPicture(), &picture);
+    EXPECT_EQ(bar->GetOptionPicture()->GetWidth(), 12);
+    EXPECT_EQ(bar->GetOptionDisabledPicture()->GetHeight(), 10);
+    Free(bar);
+}
+
 }  // namespace
