@@ -241,6 +241,20 @@ public:
     void SetShortCutHintPos(TShortCutHintPos Value) { FShortCutHintPos = Value; }
     bool GetToolBarShortCutShowing() const { return FToolBarShortCutShowing; }
     TShortCutHintWindow* GetShortCutHintWindow() const { return FShortCutHintWindow; }
+    // What the page's groups ask of it for key tips and the keyboard.
+    bool PageToolBarShortCutShowing() override { return FToolBarShortCutShowing; }
+    void PageShowToolBarShortCutHints() override { ShowToolBarShortCutHints(); }
+    void PageHideToolBarShortCutHints() override { HideToolBarShortCutHints(); }
+    bool PageTabShortCutHintExists() override { return FShortCutHintWindow != nullptr; }
+    String PageAppendShortCutChar(wchar_t Ch) override;
+    bool PageSelectByShortCutHint(const String& Text) override { return SelectByShortCutHint(Text); }
+    void PageShowTabShortCutHints() override;
+    void PageHideFloatingRibbon() override;
+    bool PageFocusPager() override;
+    void PageRestoreFocus() override;
+    bool PageInFloatingRibbon() override;
+    bool PageSetFloatingHideOnDeActivate(bool Value) override;
+    void PageToolBarsByLeft(TList* List) override { GetToolBarsByLeft(List); }
     // The clone shown in the floating ribbon (AdvMinimizedRibbon.cpp): the
     // groups move onto it while it exists.
     TAdvPage* CreateClone(TCustomForm* Window);
@@ -549,6 +563,9 @@ public:
     // Messages of the key tips and the minimized ribbon, taken before the
     // pager's own handling (true: handled).
     bool RibbonKeyMessage(TMessage& Message);
+    // A message the form's window handled: sizing, moving, a click or
+    // minimizing or maximizing ends key-tip mode.
+    void FormMessageEndsKeyTips(UINT Msg, WPARAM WParam);
     void RibbonKeysLoaded();
     void RibbonKeysDestroying();
     // The Alt watcher's tick (50 ms while an Alt or F10 press is pending).

@@ -51,61 +51,7 @@ bool StartsWithText(const String& Whole, const String& Prefix) {
     return w.compare(0, p.size(), p) == 0;
 }
 
-// The glow buttons a toolbar offers key tips for: its own, and those found
-// in its enabled, visible windowed children that are showing.
-void CollectGlowButtons(TWinControl* Parent, std::vector<TAdvCustomGlowButton*>& List) {
-    for (int i = 0; i < Parent->GetControlCount(); ++i) {
-        TControl* c = Parent->GetControl(i);
-        if (!c || !c->GetEnabled() || !c->GetVisible()) continue;
-        if (auto* g = dynamic_cast<TAdvCustomGlowButton*>(c)) {
-            List.push_back(g);
-        } else if (auto* w = dynamic_cast<TWinControl*>(c)) {
-            CollectGlowButtons(w, List);
-        }
-    }
-}
-
 }  // namespace
-
-// ---------------------------------------------------------------------------
-// The toolbar's side of key tips: showing, hiding and choosing among the
-// glow buttons of a page group.
-
-void ToolBarShowShortCutHints(TAdvCustomToolBar* ToolBar) {
-    std::vector<TAdvCustomGlowButton*> buttons;
-    CollectGlowButtons(ToolBar, buttons);
-    for (TAdvCustomGlowButton* g : buttons)
-        if (!g->GetShortCutHint().empty()) g->ShowShortCutHint();
-}
-
-void ToolBarHideShortCutHints(TAdvCustomToolBar* ToolBar) {
-    std::vector<TAdvCustomGlowButton*> buttons;
-    CollectGlowButtons(ToolBar, buttons);
-    for (TAdvCustomGlowButton* g : buttons) g->HideShortCutHint();
-}
-
-bool ToolBarSelectByShortCutHint(TAdvCustomToolBar* ToolBar, const String& Text, int& Count) {
-    std::vector<TAdvCustomGlowButton*> buttons;
-    CollectGlowButtons(ToolBar, buttons);
-    for (TAdvCustomGlowButton* g : buttons) {
-        String hint = g->GetShortCutHint();
-        if (!SameText(hint, Text)) {
-            if (hint.empty()) continue;
-            if (!StartsWithText(hint, Text))
-                g->HideShortCutHint();
-            else
-                ++Count;
-            continue;
-        }
-        if (!g->GetVisible() || !g->GetEnabled()) continue;
-        g->HideShortCutHint();
-        if (g->CanFocus()) g->SetFocus();
-        g->Repaint();
-        g->InvokeClick();
-        return true;
-    }
-    return false;
-}
 
 // ===========================================================================
 // The page: its tab's key tip and the second level
@@ -164,14 +110,14 @@ void TAdvPage::HideShortCutHint() {
 
 void TAdvPage::ShowToolBarShortCutHints() {
     for (TAdvToolBar* tb : FAdvToolBars)
-        if (tb->GetVisible() && tb->GetEnabled()) ToolBarShowShortCutHints(tb);
+        if (tb->GetVisible() && tb->GetEnabled()) tb->ShowShortCutHints();
     FToolBarShortCutShowing = true;
     FShortCutChars.clear();
 }
 
 void TAdvPage::HideToolBarShortCutHints() {
     for (TAdvToolBar* tb : FAdvToolBars)
-        if (tb->GetVisible()) ToolBarHideShortCutHints(tb);
+        if (tb->GetVisible()) tb->HideShortCutHints();
     FToolBarShortCutShowing = false;
     FShortCutChars.clear();
 }
@@ -182,7 +128,7 @@ bool TAdvPage::SelectByShortCutHint(const String& Text) {
     std::vector<TAdvToolBar*> groups = FAdvToolBars;
     for (TAdvToolBar* tb : groups) {
         if (!tb->GetVisible()) continue;
-        if (ToolBarSelectByShortCutHint(tb, Text, count)) return true;
+        if (tb->SelectByShortCutHint(Text, count)) return true;
         if (guard.Freed()) return false;
     }
     if (count == 0) {
@@ -190,6 +136,44 @@ bool TAdvPage::SelectByShortCutHint(const String& Text) {
         MessageBeep(MB_OK);
     }
     return false;
+}
+
+// What the page's groups ask of it (a clone in the floating ribbon answers
+// for the pager it belongs to).
+
+String TAdvPage::PageAppendShortCutChar(wchar_t Ch) {
+    FShortCutChars += Ch;
+    return FShortCutChars;
+}
+
+void TAdvPage::PageShowTabShortCutHints() {
+    if (FAdvToolBarPager) FAdvToolBarPager->ShowTabShortCutHints();
+}
+
+void TAdvPage::PageHideFloatingRibbon() {
+    if (FAdvToolBarPager && FAdvToolBarPager->IsFloatingRibbonShowing()) FAdvToolBarPager->HideFloatingRibbon();
+}
+
+bool TAdvPage::PageFocusPager() {
+    TAdvToolBarPager* pager = FAdvToolBarPager;
+    if (!pager) return false;
+    pager->FChangeByKeyPress = true;
+    if (pager->CanFocus()) pager->SetFocus();
+    return true;
+}
+
+void TAdvPage::PageRestoreFocus() {
+    if (FAdvToolBarPager) FAdvToolBarPager->RestoreFocus();
+}
+
+bool TAdvPage::PageInFloatingRibbon() { return dynamic_cast<TMinimizedRibbonWindow*>(GetParent()) != nullptr; }
+
+bool TAdvPage::PageSetFloatingHideOnDeActivate(bool Value) {
+    auto* w = dynamic_cast<TMinimizedRibbonWindow*>(GetParent());
+    if (!w) return Value;
+    bool old = w->FHideOnDeActivate;
+    w->FHideOnDeActivate = Value;
+    return old;
 }
 
 // ===========================================================================
@@ -240,6 +224,12 @@ void TAdvToolBarPager::HideTabShortCutHints(bool AlsoToolBars) {
     if (FTabShortCutHintShowing)
         if (TControl* app = GetShapeButton()) app->Perform(CM_HINTSHOW, 1, 0);
     FTabShortCutHintShowing = false;
+}
+
+void TAdvToolBarPager::FormMessageEndsKeyTips(UINT Msg, WPARAM WParam) {
+    bool ends = Msg == WM_SIZE || Msg == WM_LBUTTONDOWN || Msg == WM_MOVING ||
+                (Msg == WM_SYSCOMMAND && ((WParam & 0xFFF0) == SC_MAXIMIZE || (WParam & 0xFFF0) == SC_MINIMIZE));
+    if (ends) HideTabShortCutHints(true);
 }
 
 void TAdvToolBarPager::RestoreFocus() {
@@ -465,11 +455,11 @@ static void TypeGroupKeyTip(TAdvToolBarPager* Pager, TAdvPage* Page, uint16_t Ke
     }
     Page->FShortCutChars += Ch;
     TFreeGuard guard(Pager);
+    // The chosen button's group hides the floating ribbon and gives the
+    // focus back itself (a compact group's window keeps it instead).
     if (Page->SelectByShortCutHint(Page->FShortCutChars)) {
         if (guard.Freed()) return;
         Page->HideToolBarShortCutHints();
-        if (Pager->IsFloatingRibbonShowing()) Pager->HideFloatingRibbon();
-        Pager->RestoreFocus();
     } else if (!Page->GetToolBarShortCutShowing()) {
         Page->HideToolBarShortCutHints();
     }
@@ -487,7 +477,10 @@ bool TAdvToolBarPager::RibbonKeyMessage(TMessage& Message) {
     switch (Message.Msg) {
         case CM_DIALOGKEY: {
             WPARAM key = Message.WParam;
-            if (key == VK_ESCAPE && (FTabShortCutHintShowing || (GetActivePage() && KeyTipPage(this)->GetToolBarShortCutShowing()))) {
+            // Escape steps back a level only where the pager holds the focus
+            // (a group's button takes it itself).
+            if (key == VK_ESCAPE && HandleAllocated() && GetFocus() == GetHandle() &&
+                (FTabShortCutHintShowing || (GetActivePage() && KeyTipPage(this)->GetToolBarShortCutShowing()))) {
                 Perform(WM_KEYDOWN, VK_ESCAPE, 0);
                 Message.Result = 1;
                 return true;

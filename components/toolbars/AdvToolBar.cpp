@@ -427,6 +427,10 @@ void TAdvCustomToolBar::ListControl(TControl* AControl) {
     if (FAutoRUL && FRUControls->IndexOf(AControl) < 0) FRUControls->Add(AControl);
     FNaturalHeights[AControl] = AControl->GetHeight();
     AControl->FreeNotification(this);
+    // The arrows and key tips of a ribbon page reach the group through its
+    // glow buttons.
+    if (auto* glow = dynamic_cast<TAdvCustomGlowButton*>(AControl); glow && IsOnRibbonPage() && !ComponentState().Contains(csDesigning))
+        glow->FOnInternalKeyDown = TKeyEvent(this, &TAdvCustomToolBar::GlowButtonKeyDown);
 }
 
 void TAdvCustomToolBar::RemoveToolBarControl(TControl* AControl) {
@@ -686,7 +690,16 @@ void TAdvCustomToolBar::WndProc(TMessage& Message) {
         return;
     case WM_KEYDOWN:
         if (MenuKeyDown(Message)) return;
+        if (PageKeyDown(Message)) return;
         TCustomControl::WndProc(Message);
+        return;
+    case WM_GETDLGCODE:
+        if (WMGetDlgCode(Message)) return;
+        TCustomControl::WndProc(Message);
+        return;
+    case CM_FOCUSCHANGED:
+        TCustomControl::WndProc(Message);
+        CMFocusChanged(Message);
         return;
     case WM_SYSKEYDOWN:
         TCustomControl::WndProc(Message);
@@ -743,6 +756,7 @@ T_PUBLISHED(TAdvCustomToolBar) {
     P.Prop(L"CaptionAlignment", &C::GetCaptionAlignment, &C::SetCaptionAlignment).Default(taLeftJustify);
     P.Prop(L"CompactCaption", &C::GetCompactCaption, &C::SetCompactCaption);
     P.Prop(L"CompactImageIndex", &C::GetCompactImageIndex, &C::SetCompactImageIndex).Default(-1);
+    P.Prop(L"CompactShortCutHint", &C::GetCompactShortCutHint, &C::SetCompactShortCutHint);
     P.Prop(L"ShowCaption", &C::GetShowCaption, &C::SetShowCaption).Default(false);
     P.Prop(L"HintOptionButton", &C::GetHintOptionButton, &C::SetHintOptionButton);
     P.Prop(L"HintCloseButton", &C::GetHintCloseButton, &C::SetHintCloseButton);

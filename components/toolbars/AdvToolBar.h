@@ -391,6 +391,30 @@ public:
     // The pager shows the hints of disabled controls.
     virtual bool PageShowDisabledControlsHint() { return false; }
 
+    // Key tips and the keyboard (the page's side, in the ribbon library).
+    // The page's group key-tip level, its typed text and its tab key tip.
+    virtual bool PageToolBarShortCutShowing() { return false; }
+    virtual void PageShowToolBarShortCutHints() {}
+    virtual void PageHideToolBarShortCutHints() {}
+    virtual bool PageTabShortCutHintExists() { return false; }
+    // Appends a character to the typed text and answers the whole text.
+    virtual String PageAppendShortCutChar(wchar_t Ch) { return String(1, Ch); }
+    // Offers the typed text to the page's groups; true when one performed.
+    virtual bool PageSelectByShortCutHint(const String& Text) { (void)Text; return false; }
+    // The pager's tab key tips again.
+    virtual void PageShowTabShortCutHints() {}
+    // The pager's floating ribbon hides when it shows.
+    virtual void PageHideFloatingRibbon() {}
+    // The pager takes the focus as a keyboard change; false without one.
+    virtual bool PageFocusPager() { return false; }
+    virtual void PageRestoreFocus() {}
+    // The page is the clone shown in the floating ribbon window, whose
+    // hide-on-deactivation flag is set (the old value is answered).
+    virtual bool PageInFloatingRibbon() { return false; }
+    virtual bool PageSetFloatingHideOnDeActivate(bool Value) { return Value; }
+    // The page's visible groups ordered by Left.
+    virtual void PageToolBarsByLeft(TList* List) { (void)List; }
+
 protected:
     ~IAdvToolBarPage() = default;
 };
@@ -649,6 +673,20 @@ public:
     TMainMenu* GetMergedMenu() const { return FMergedMenu; }
     const String& GetWideCaption() const { return FWideCaption; }
     void SetWideCaption(const String& Value);
+    // Key tips and the keyboard on ribbon pages (AdvToolBarKeys.cpp).
+    void ShowShortCutHints();
+    void HideShortCutHints();
+    bool SelectByShortCutHint(const String& Text, int& Count);
+    void RestorePagerFocus();
+    void GlowButtonKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    TWinControl* GetFirstFocusControl(bool FocusableOnly);
+    TWinControl* GetLastFocusControl(bool FocusableOnly);
+    bool HasDroppedDownButton();
+    void RepaintTransparentControls();
+    const String& GetCompactShortCutHint() const { return FCompactShortCutHint; }
+    void SetCompactShortCutHint(const String& Value) { FCompactShortCutHint = Value; }
+    String FCompactShortCutHint;
+    bool FCompactShortCutHintShowing = false;
     TAdvPopupMenu* GetActiveMenu() const { return FTempMenu; }
     // Keyboard menu mode of a menu bar (F10, a lone Alt or Alt+letter):
     // runs until Esc, Alt or a click elsewhere ends it; B drops down first.
@@ -733,6 +771,9 @@ protected:
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void CMHintShow(TMessage& Message);
     bool MenuKeyDown(TMessage& Message);
+    bool PageKeyDown(TMessage& Message);
+    bool WMGetDlgCode(TMessage& Message);
+    void CMFocusChanged(TMessage& Message);
     // The pager of the toolbar's page (or of the group a clone stands for)
     // shows the hints of disabled controls.
     bool ShowDisabledControlsHint() const;

@@ -499,6 +499,7 @@ void SwitchCompact(TAdvCustomToolBar* ToolBar, bool Compact) {
         btn->SetDropDownSplit(false);
         btn->SetStyle(bsCheck);
         btn->SetShortCutHintPos(shpBelowBottomCenter);
+        btn->SetShortCutHint(ToolBar->GetCompactShortCutHint());
         auto* handler = new TCompactButtonHandler;
         handler->FToolBar = ToolBar;
         w->FCompactBtn = btn;
