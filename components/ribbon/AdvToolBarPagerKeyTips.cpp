@@ -392,10 +392,20 @@ static void TypeTabKeyTip(TAdvToolBarPager* Pager, String& Typed, wchar_t Ch) {
                 if (guard.Freed()) return;
                 TAdvPage* target = page;
                 if (!Pager->GetExpanded()) {
+                    // The floating ribbon's groups cannot hear letters: the
+                    // pager keeps the focus and passes them on.
                     if (!Pager->IsFloatingRibbonShowing()) Pager->ShowFloatingRibbon();
                     if (page->GetSelfClone()) target = page->GetSelfClone();
+                } else {
+                    // The first group's first button takes the letters (and
+                    // the arrows); without one the pager keeps them.
+                    for (int g = 0; g < page->GetAdvToolBarCount(); ++g)
+                        if (TAdvToolBar* tb = page->GetAdvToolBars(g); tb->GetVisible()) {
+                            if (tb->CanFocus()) tb->SetFocus();
+                            break;
+                        }
+                    if (guard.Freed()) return;
                 }
-                // The pager keeps the focus and hears the group letters.
                 target->ShowToolBarShortCutHints();
             }
             return;

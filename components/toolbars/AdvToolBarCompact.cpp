@@ -340,6 +340,7 @@ void TCompactWindow::HideTimerTick(TObject*) {
     FHideTimer->SetEnabled(false);
     Hide();
     if (FDropDownButton) FDropDownButton->SetDown(false);
+    if (FAdvToolBar) FAdvToolBar->HideShortCutHints();
     // The group's host may open the compact group now under the mouse.
     if (!FSourceToolBar || !FSourceToolBar->GetParent()) return;
     if (auto* host = dynamic_cast<ICompactGroupHost*>(FSourceToolBar->GetParent()->GetParent()))
@@ -353,9 +354,14 @@ void TCompactWindow::WndProc(TMessage& Message) {
                 if (FSourceToolBar && ControlAndParentsVisible(FSourceToolBar) && FSourceToolBar->CanFocus())
                     FSourceToolBar->SetFocus();
             } else if (LOWORD(Message.WParam) != WA_INACTIVE) {
+                // Reopened before a hide from an earlier deactivation ran.
+                FHideTimer->SetEnabled(false);
                 if (HWND top = TopLevelOwnerWindow()) SendMessageW(top, WM_NCACTIVATE, 1, 0);
             } else if (CanHideOnDeActivate() && GetVisible()) {
-                FHideTimer->SetEnabled(true);
+                // A drop-down menu of a button inside keeps the window open.
+                bool droppedDown = FAdvToolBar && FSourceToolBar && FSourceToolBar->GetVisible() &&
+                                   FAdvToolBar->HasDroppedDownButton();
+                if (!droppedDown) FHideTimer->SetEnabled(true);
             }
             Message.Result = 0;
             return;

@@ -512,6 +512,8 @@ TEST_F(RibbonKeyboardTest, ACompactGroupsTipOpensItsWindowAndShowsItsButtonsTips
     ASSERT_TRUE(PumpAppUntil([&] { return Pager->GetActivePage()->GetToolBarShortCutShowing(); }));
     EXPECT_TRUE(TipShown(compactButton));
     EXPECT_TRUE(TipShown(L"A1"));
+    // The first group's first button hears the letters.
+    EXPECT_EQ(GetFocus(), HandleOf(L"A1"));
     // The compact group's tip: its window opens with its buttons' tips.
     TapKey('Z');
     TapKey('C');
@@ -526,12 +528,13 @@ TEST_F(RibbonKeyboardTest, ACompactGroupsTipOpensItsWindowAndShowsItsButtonsTips
     EXPECT_FALSE(TipShown(L"C1"));
     EXPECT_TRUE(TipShown(L"A1"));
     EXPECT_TRUE(PumpAppUntil([&] { return GetFocus() == compactButton->GetHandle(); }));
-    EXPECT_TRUE(PumpAppUntil([&] { return !CompactWindowOf(Clip)->GetVisible(); }));
     // Again, and a button's tip inside the window performs it.
     Form->Clicked.clear();
     TapKey('Z');
     TapKey('C');
     ASSERT_TRUE(PumpAppUntil([&] { return clone->FCompactShortCutHintShowing; }));
+    // Reopened at once, the window stays open for its tips.
+    EXPECT_TRUE(PumpAppUntil([&] { return GetFocus() == clone->GetHandle(); }));
     TapKey('2');
     ASSERT_TRUE(PumpAppUntil([&] { return !Form->Clicked.empty(); }));
     EXPECT_EQ(Form->Clicked, std::vector<String>{L"C2"});
