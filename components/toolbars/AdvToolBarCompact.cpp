@@ -331,6 +331,20 @@ void TCompactWindow::Paint() {
     c->FillRect(TRect(-4, -4, GetClientWidth() + 4, GetClientHeight() + 4));
 }
 
+void TCompactWindow::SetDropDownButton(TAdvGlowButton* Value) {
+    if (FDropDownButton == Value) return;
+    if (FDropDownButton) FDropDownButton->RemoveFreeNotification(this);
+    FDropDownButton = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+void TCompactWindow::Notification(TComponent* AComponent, TOperation Operation) {
+    TCustomForm::Notification(AComponent, Operation);
+    if (Operation != opRemove) return;
+    if (AComponent == FDropDownButton) FDropDownButton = nullptr;
+    if (AComponent == FCompactBtn) FCompactBtn = nullptr;
+}
+
 void TCompactWindow::DoHide() {
     TCustomForm::DoHide();
     if (FDropDownButton) FDropDownButton->SetDown(false);

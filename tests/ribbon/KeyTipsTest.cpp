@@ -567,4 +567,12 @@ TEST_F(RibbonKeyboardTest, KeyTipsGoWhenTheFormMovesOrChangesSize) {
     EXPECT_FALSE(TipShown(L"A1"));
 }
 
+TEST_F(RibbonKeyboardTest, TheFormFreesSafelyWithACompactGroupsWindowOpen) {
+    ShowCompactWindow(Clip);
+    ASSERT_TRUE(PumpAppUntil([&] { return CompactWindowOf(Clip)->GetVisible(); }));
+    Free(Form);
+    Form = nullptr;
+    Pager = nullptr;
+}
+
 }  // namespace
