@@ -274,6 +274,9 @@ protected:
     void AlignControls(TControl* AControl, TRect& Rect) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void CMControlChange(TMessage& Message);
+    // A press on the page (which holds the mouse while its groups show
+    // their key tips) leaves that level.
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
 private:
     friend class TAdvToolBarPager;

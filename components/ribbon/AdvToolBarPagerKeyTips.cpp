@@ -109,6 +109,7 @@ void TAdvPage::HideShortCutHint() {
 }
 
 void TAdvPage::ShowToolBarShortCutHints() {
+    if (!FToolBarShortCutShowing && HandleAllocated()) SetCapture(GetHandle());
     for (TAdvToolBar* tb : FAdvToolBars)
         if (tb->GetVisible() && tb->GetEnabled()) tb->ShowShortCutHints();
     FToolBarShortCutShowing = true;
@@ -116,10 +117,17 @@ void TAdvPage::ShowToolBarShortCutHints() {
 }
 
 void TAdvPage::HideToolBarShortCutHints() {
+    if (HandleAllocated() && GetCapture() == GetHandle()) ReleaseCapture();
     for (TAdvToolBar* tb : FAdvToolBars)
         if (tb->GetVisible()) tb->HideShortCutHints();
     FToolBarShortCutShowing = false;
     FShortCutChars.clear();
+}
+
+void TAdvPage::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TFreeGuard guard(this);  // OnMouseDown may free the page
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+    if (!guard.Freed() && FToolBarShortCutShowing) HideToolBarShortCutHints();
 }
 
 bool TAdvPage::SelectByShortCutHint(const String& Text) {

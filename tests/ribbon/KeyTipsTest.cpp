@@ -543,7 +543,7 @@ TEST_F(RibbonKeyboardTest, ACompactGroupsTipOpensItsWindowAndShowsItsButtonsTips
     HideCompactWindow(Clip);
 }
 
-TEST_F(RibbonKeyboardTest, KeyTipsGoWhenTheFormMovesOrChangesSize) {
+TEST_F(RibbonKeyboardTest, KeyTipsGoWhenTheFormMovesOrChangesSizeOrOnAClick) {
     HWND form = Form->GetHandle();
     auto showTips = [&] {
         Pager->ShowTabShortCutHints();
@@ -565,6 +565,22 @@ TEST_F(RibbonKeyboardTest, KeyTipsGoWhenTheFormMovesOrChangesSize) {
     PumpPending();
     EXPECT_FALSE(Pager->GetTabShortCutHintShowing());
     EXPECT_FALSE(TipShown(L"A1"));
+    // A click anywhere while the groups show their tips ends them: the page
+    // holds the mouse.
+    TAdvPage* page = Pager->GetActivePage();
+    page->ShowToolBarShortCutHints();
+    EXPECT_EQ(GetCapture(), page->GetHandle());
+    POINT p{10, Form->GetClientHeight() - 10};
+    ClientToScreen(form, &p);
+    SetCursorPos(p.x, p.y);
+    INPUT in[2]{};
+    in[0].type = in[1].type = INPUT_MOUSE;
+    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, in, sizeof(INPUT));
+    EXPECT_TRUE(PumpAppUntil([&] { return !page->GetToolBarShortCutShowing(); }));
+    EXPECT_FALSE(TipShown(L"A1"));
+    EXPECT_NE(GetCapture(), page->GetHandle());
 }
 
 TEST_F(RibbonKeyboardTest, TheFormFreesSafelyWithACompactGroupsWindowOpen) {
