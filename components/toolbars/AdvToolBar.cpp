@@ -1,5 +1,6 @@
 #include "AdvToolBar.h"
 #include "AdvToolBarCompact.h"
+#include "AdvToolBarContainer.h"
 
 #include "ActnList.h"
 #include "Forms.h"
@@ -629,7 +630,12 @@ void TAdvCustomToolBar::HoverFadeTimer(TObject*) {
         FTimer = nullptr;
         delete t;
     }
-    Invalidate();
+    // Transparent controls, and those inside containers, show the group's
+    // new colour too.
+    RepaintTransparentControls();
+    for (int i = 0; i < FATBControls->Count(); ++i)
+        if (auto* box = dynamic_cast<TAdvToolBarContainer*>(GetToolBarControls(i)))
+            for (int j = 0; j < box->GetControlCount(); ++j) box->GetControl(j)->Invalidate();
 }
 
 void TAdvCustomToolBar::CMMouseLeave(TMessage& Message) {
