@@ -553,7 +553,9 @@ public:
     bool GetTabShortCutHintShowing() const { return FTabShortCutHintShowing; }
     // The minimized and floating ribbon (AdvMinimizedRibbon.cpp).
     void ShowFloatingRibbon();
-    void HideFloatingRibbon();
+    // ReleaseLater: asked from a control inside the floating ribbon, which
+    // hides now and is freed once that control's message has returned.
+    void HideFloatingRibbon(bool ReleaseLater = false);
     bool IsFloatingRibbonShowing() const;
     // Frees the floating window and returns the groups to their page.
     void ReleaseFloatingRibbon();

@@ -159,7 +159,8 @@ void TAdvPage::PageShowTabShortCutHints() {
 }
 
 void TAdvPage::PageHideFloatingRibbon() {
-    if (FAdvToolBarPager && FAdvToolBarPager->IsFloatingRibbonShowing()) FAdvToolBarPager->HideFloatingRibbon();
+    // Asked by the groups from their own keys and clicks.
+    if (FAdvToolBarPager && FAdvToolBarPager->IsFloatingRibbonShowing()) FAdvToolBarPager->HideFloatingRibbon(true);
 }
 
 bool TAdvPage::PageFocusPager() {
@@ -472,11 +473,12 @@ static void TypeGroupKeyTip(TAdvToolBarPager* Pager, TAdvPage* Page, uint16_t Ke
         return;
     }
     Page->FShortCutChars += Ch;
-    TFreeGuard guard(Pager);
-    // The chosen button's group hides the floating ribbon and gives the
-    // focus back itself (a compact group's window keeps it instead).
+    TFreeGuard guard(Pager), pageGuard(Page);
+    // The chosen button's group hides the floating ribbon (which frees its
+    // clone page) and gives the focus back itself (a compact group's window
+    // keeps it instead).
     if (Page->SelectByShortCutHint(Page->FShortCutChars)) {
-        if (guard.Freed()) return;
+        if (guard.Freed() || pageGuard.Freed()) return;
         Page->HideToolBarShortCutHints();
     } else if (!Page->GetToolBarShortCutShowing()) {
         Page->HideToolBarShortCutHints();

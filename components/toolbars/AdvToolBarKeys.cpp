@@ -522,6 +522,7 @@ void TAdvCustomToolBar::GlowButtonKeyDown(TObject* Sender, uint16_t& Key, TShift
     }
     TFreeGuard guard(this);
     IAdvToolBarPage* page = PageOf(this);
+    bool backToTabs = false;
     if (page && page->PageToolBarShortCutShowing()) {
         if (wchar_t ch = KeyTipChar(Key)) {
             if (page->PageSelectByShortCutHint(page->PageAppendShortCutChar(ch))) {
@@ -531,7 +532,7 @@ void TAdvCustomToolBar::GlowButtonKeyDown(TObject* Sender, uint16_t& Key, TShift
             return;
         }
         page->PageHideToolBarShortCutHints();
-        if (Key == VK_ESCAPE) page->PageShowTabShortCutHints();
+        backToTabs = Key == VK_ESCAPE;
         if (guard.Freed()) return;
     }
     if (Key == VK_ESCAPE && page) {
@@ -540,6 +541,9 @@ void TAdvCustomToolBar::GlowButtonKeyDown(TObject* Sender, uint16_t& Key, TShift
     }
     if ((Key == VK_ESCAPE || Key == VK_UP) && page) {
         page->PageFocusPager();
+        // The tab tips once the pager has the focus (and the activation is
+        // back from a floating ribbon).
+        if (backToTabs) page->PageShowTabShortCutHints();
         return;
     }
     if (Key != VK_LEFT && Key != VK_RIGHT) return;
@@ -578,11 +582,31 @@ bool TAdvCustomToolBar::PageKeyDown(TMessage& Message) {
     TFreeGuard guard(this);
     if (IAdvToolBarPage* page = PageOf(this)) {
         if (page->PageTabShortCutHintExists()) page->PageHideToolBarShortCutHints();
-        if (page->PageInFloatingRibbon()) {
-            if (key == VK_ESCAPE) page->PageHideFloatingRibbon();
-            if (key == VK_LEFT || key == VK_UP || key == VK_RIGHT || key == VK_DOWN)
-                if (TWinControl* first = GetFirstFocusControl(true)) first->SetFocus();
+        if (!page->PageInFloatingRibbon()) return false;
+        // The floating ribbon gives the focus to the group itself, not to a
+        // button: the group takes the letters of its page's key tips.
+        bool backToTabs = false;
+        if (page->PageToolBarShortCutShowing()) {
+            if (wchar_t ch = KeyTipChar(key)) {
+                TFreeGuard pageGuard(dynamic_cast<TComponent*>(page));
+                if (page->PageSelectByShortCutHint(page->PageAppendShortCutChar(ch)) && !pageGuard.Freed())
+                    page->PageHideToolBarShortCutHints();
+                return true;
+            }
+            page->PageHideToolBarShortCutHints();
+            backToTabs = key == VK_ESCAPE;
         }
+        if (key == VK_ESCAPE) {
+            // The tab tips come once the activation is back with the form.
+            page->PageHideFloatingRibbon();
+            if (guard.Freed()) return true;
+            if (backToTabs) {
+                page->PageFocusPager();
+                page->PageShowTabShortCutHints();
+            }
+        }
+        if (key == VK_LEFT || key == VK_UP || key == VK_RIGHT || key == VK_DOWN)
+            if (TWinControl* first = GetFirstFocusControl(true)) first->SetFocus();
         return guard.Freed();
     }
     if (!dynamic_cast<TCompactWindow*>(FParent)) return false;

@@ -591,4 +591,25 @@ TEST_F(RibbonKeyboardTest, TheFormFreesSafelyWithACompactGroupsWindowOpen) {
     Pager = nullptr;
 }
 
+TEST_F(RibbonKeyboardTest, AButtonsTipInTheFloatingRibbonPerformsItAndClosesTheRibbon) {
+    Pager->Collaps();
+    ASSERT_FALSE(Pager->GetExpanded());
+    TapKey(VK_MENU);
+    ASSERT_TRUE(PumpAppUntil([&] { return Pager->GetTabShortCutHintShowing(); }));
+    TapKey('E');
+    ASSERT_TRUE(PumpAppUntil([&] { return Pager->IsFloatingRibbonShowing() && TipShown(L"A1"); }));
+    // Escape closes the floating ribbon and goes back to the tab tips.
+    TapKey(VK_ESCAPE);
+    ASSERT_TRUE(PumpAppUntil([&] { return Pager->GetTabShortCutHintShowing() && !Pager->IsFloatingRibbonShowing(); }));
+    EXPECT_FALSE(TipShown(L"A1"));
+    TapKey('E');
+    ASSERT_TRUE(PumpAppUntil([&] { return Pager->IsFloatingRibbonShowing() && TipShown(L"A1"); }));
+    TapKey('A');
+    ASSERT_TRUE(PumpAppUntil([&] { return !Form->Clicked.empty(); }));
+    EXPECT_EQ(Form->Clicked, std::vector<String>{L"A1"});
+    EXPECT_TRUE(PumpAppUntil([&] { return !Pager->IsFloatingRibbonShowing(); }));
+    EXPECT_FALSE(TipShown(L"A1"));
+    Pager->Expand();
+}
+
 }  // namespace
