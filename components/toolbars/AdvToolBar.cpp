@@ -437,6 +437,9 @@ void TAdvCustomToolBar::ListControl(TControl* AControl) {
 void TAdvCustomToolBar::RemoveToolBarControl(TControl* AControl) {
     if (!FATBControls) return;
     FATBControls->Remove(AControl);
+    if (auto* glow = dynamic_cast<TAdvCustomGlowButton*>(AControl);
+        glow && glow->FOnInternalKeyDown == TKeyEvent(this, &TAdvCustomToolBar::GlowButtonKeyDown))
+        glow->FOnInternalKeyDown = TKeyEvent();
     if (FAutoRUL) {
         FRUControls->Remove(AControl);
         FLUHidedControls->Remove(AControl);

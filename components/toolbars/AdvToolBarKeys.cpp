@@ -511,15 +511,9 @@ void TAdvCustomToolBar::RepaintTransparentControls() {
     }
 }
 
-void TAdvCustomToolBar::GlowButtonKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift) {
+void TAdvCustomToolBar::GlowButtonKeyDown(TObject* Sender, uint16_t& Key, TShiftState) {
     auto* g = dynamic_cast<TWinControl*>(Sender);
     if (!g) return;
-    // A button that moved on (into a compact group's window) keeps the
-    // handler of the group it came from: its own toolbar answers.
-    if (auto* owner = dynamic_cast<TAdvCustomToolBar*>(g->GetParent()); owner && owner != this) {
-        owner->GlowButtonKeyDown(Sender, Key, Shift);
-        return;
-    }
     TFreeGuard guard(this);
     IAdvToolBarPage* page = PageOf(this);
     bool backToTabs = false;
