@@ -1,6 +1,7 @@
 // Ribbon key tips and keyboard: which tip shows for which item, what typed
-// letters select, and the real keys (Alt, letters, arrows, Escape, Ctrl+F1)
-// through the system's input queue.
+// letters select (down to a compact group's window and into the floating
+// ribbon), the walk across a page's groups, and the real keys (Alt, letters,
+// arrows, Escape, Ctrl+F1) through the system's input queue.
 #include <gtest/gtest.h>
 
 #include "AdvQuickAccessToolBar.h"
