@@ -236,13 +236,20 @@ void TAdvToolBarPager::ShowFloatingRibbon() {
     w->SetBounds(p.X, p.Y, width, height);
 }
 
-void TAdvToolBarPager::HideFloatingRibbon() {
+void TAdvToolBarPager::HideFloatingRibbon(bool ReleaseLater) {
     if (!FMinimizedRibbonWindow) return;
     bool canHide = true;
     TFreeGuard guard(this);
     if (OnFloatingRibbonHide) OnFloatingRibbonHide(this, canHide);
-    if (guard.Freed() || !canHide) return;
-    ReleaseFloatingRibbon();
+    if (guard.Freed() || !canHide || !FMinimizedRibbonWindow) return;
+    if (!ReleaseLater || !HandleAllocated()) {
+        ReleaseFloatingRibbon();
+        return;
+    }
+    TMinimizedRibbonWindow* w = FMinimizedRibbonWindow;
+    w->GetHideTimer()->SetEnabled(false);
+    if (w->GetVisible()) w->Hide();
+    PostMessageW(GetHandle(), WM_TBPRELEASEFLOATINGRIBBON(), 0, 0);
 }
 
 void TAdvToolBarPager::ReleaseFloatingRibbon() {
@@ -318,7 +325,9 @@ void TAdvToolBarPager::LoadState() {
 
 bool MinimizedMouseMessage(TAdvToolBarPager* Pager, TMessage& Message) {
     if (Message.Msg == WM_TBPRELEASEFLOATINGRIBBON()) {
-        Pager->ReleaseFloatingRibbon();
+        // Shown again since the release was posted: it stays.
+        TMinimizedRibbonWindow* w = Pager->GetMinimizedRibbonWindow();
+        if (w && !w->GetVisible()) Pager->ReleaseFloatingRibbon();
         return true;
     }
     // Clicks on the tabs of a collapsed ribbon are the pager's own mouse

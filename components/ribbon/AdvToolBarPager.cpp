@@ -1230,7 +1230,9 @@ void TAdvToolBarPager::FormHookProc(TMessage& Message) {
         }
     }
     UINT msg = Message.Msg;
+    WPARAM wparam = Message.WParam;
     FFormHook.CallPrevious(Message);
+    FormMessageEndsKeyTips(msg, wparam);
     if (msg == WM_WINDOWPOSCHANGING || msg == WM_SIZE)
         for (int i = 0; i < GetControlCount(); ++i)
             if (auto* w = dynamic_cast<IWinStyle*>(GetControl(i))) w->ParentResized();

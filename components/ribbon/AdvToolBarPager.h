@@ -151,15 +151,9 @@ public:
     TGroupAppearance* PageTabGroupAppearance() override;
     TToolBarAppearance* PageTonesToolBarAppearance() override;
     TColor PageTonesCaptionTextColor() override;
-    // The groups' side of the tones and keyboard (AdvToolBarPageLink.cpp).
+    // The groups' side of the tones (AdvToolBarPageLink.cpp).
     const TColorTones* PageColorTones() override;
     TGlowButtonAppearance* PageTonesGlowButtonAppearance() override;
-    bool PageToolBarKeyTipsShowing() override { return FToolBarShortCutShowing; }
-    void PageLeaveToolBarKeyTips(bool BackToTabs) override;
-    bool PageTypeToolBarKeyTip(wchar_t Ch) override;
-    void PageHideFloatingRibbon() override;
-    void PageFocusPager() override;
-    void PageToolBarsByLeft(TList* List) override { GetToolBarsByLeft(List); }
     void PageUpdateAllToolBars() override { UpdateAllToolBars(); }
 
     const String& GetCaption() const { return FCaption; }
@@ -251,6 +245,20 @@ public:
     void SetShortCutHintPos(TShortCutHintPos Value) { FShortCutHintPos = Value; }
     bool GetToolBarShortCutShowing() const { return FToolBarShortCutShowing; }
     TShortCutHintWindow* GetShortCutHintWindow() const { return FShortCutHintWindow; }
+    // What the page's groups ask of it for key tips and the keyboard.
+    bool PageToolBarShortCutShowing() override { return FToolBarShortCutShowing; }
+    void PageShowToolBarShortCutHints() override { ShowToolBarShortCutHints(); }
+    void PageHideToolBarShortCutHints() override { HideToolBarShortCutHints(); }
+    bool PageTabShortCutHintExists() override { return FShortCutHintWindow != nullptr; }
+    String PageAppendShortCutChar(wchar_t Ch) override;
+    bool PageSelectByShortCutHint(const String& Text) override { return SelectByShortCutHint(Text); }
+    void PageShowTabShortCutHints() override;
+    void PageHideFloatingRibbon() override;
+    bool PageFocusPager() override;
+    void PageRestoreFocus() override;
+    bool PageInFloatingRibbon() override;
+    bool PageSetFloatingHideOnDeActivate(bool Value) override;
+    void PageToolBarsByLeft(TList* List) override { GetToolBarsByLeft(List); }
     // The clone shown in the floating ribbon (AdvMinimizedRibbon.cpp): the
     // groups move onto it while it exists.
     TAdvPage* CreateClone(TCustomForm* Window);
@@ -270,6 +278,9 @@ protected:
     void AlignControls(TControl* AControl, TRect& Rect) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void CMControlChange(TMessage& Message);
+    // A press on the page (which holds the mouse while its groups show
+    // their key tips) leaves that level.
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
 private:
     friend class TAdvToolBarPager;
@@ -546,7 +557,9 @@ public:
     bool GetTabShortCutHintShowing() const { return FTabShortCutHintShowing; }
     // The minimized and floating ribbon (AdvMinimizedRibbon.cpp).
     void ShowFloatingRibbon();
-    void HideFloatingRibbon();
+    // ReleaseLater: asked from a control inside the floating ribbon, which
+    // hides now and is freed once that control's message has returned.
+    void HideFloatingRibbon(bool ReleaseLater = false);
     bool IsFloatingRibbonShowing() const;
     // Frees the floating window and returns the groups to their page.
     void ReleaseFloatingRibbon();
@@ -559,6 +572,9 @@ public:
     // Messages of the key tips and the minimized ribbon, taken before the
     // pager's own handling (true: handled).
     bool RibbonKeyMessage(TMessage& Message);
+    // A message the form's window handled: sizing, moving, a click or
+    // minimizing or maximizing ends key-tip mode.
+    void FormMessageEndsKeyTips(UINT Msg, WPARAM WParam);
     void RibbonKeysLoaded();
     void RibbonKeysDestroying();
     // The Alt watcher's tick (50 ms while an Alt or F10 press is pending).

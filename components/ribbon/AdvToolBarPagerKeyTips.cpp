@@ -51,61 +51,7 @@ bool StartsWithText(const String& Whole, const String& Prefix) {
     return w.compare(0, p.size(), p) == 0;
 }
 
-// The glow buttons a toolbar offers key tips for: its own, and those found
-// in its enabled, visible windowed children that are showing.
-void CollectGlowButtons(TWinControl* Parent, std::vector<TAdvCustomGlowButton*>& List) {
-    for (int i = 0; i < Parent->GetControlCount(); ++i) {
-        TControl* c = Parent->GetControl(i);
-        if (!c || !c->GetEnabled() || !c->GetVisible()) continue;
-        if (auto* g = dynamic_cast<TAdvCustomGlowButton*>(c)) {
-            List.push_back(g);
-        } else if (auto* w = dynamic_cast<TWinControl*>(c)) {
-            CollectGlowButtons(w, List);
-        }
-    }
-}
-
 }  // namespace
-
-// ---------------------------------------------------------------------------
-// The toolbar's side of key tips: showing, hiding and choosing among the
-// glow buttons of a page group.
-
-void ToolBarShowShortCutHints(TAdvCustomToolBar* ToolBar) {
-    std::vector<TAdvCustomGlowButton*> buttons;
-    CollectGlowButtons(ToolBar, buttons);
-    for (TAdvCustomGlowButton* g : buttons)
-        if (!g->GetShortCutHint().empty()) g->ShowShortCutHint();
-}
-
-void ToolBarHideShortCutHints(TAdvCustomToolBar* ToolBar) {
-    std::vector<TAdvCustomGlowButton*> buttons;
-    CollectGlowButtons(ToolBar, buttons);
-    for (TAdvCustomGlowButton* g : buttons) g->HideShortCutHint();
-}
-
-bool ToolBarSelectByShortCutHint(TAdvCustomToolBar* ToolBar, const String& Text, int& Count) {
-    std::vector<TAdvCustomGlowButton*> buttons;
-    CollectGlowButtons(ToolBar, buttons);
-    for (TAdvCustomGlowButton* g : buttons) {
-        String hint = g->GetShortCutHint();
-        if (!SameText(hint, Text)) {
-            if (hint.empty()) continue;
-            if (!StartsWithText(hint, Text))
-                g->HideShortCutHint();
-            else
-                ++Count;
-            continue;
-        }
-        if (!g->GetVisible() || !g->GetEnabled()) continue;
-        g->HideShortCutHint();
-        if (g->CanFocus()) g->SetFocus();
-        g->Repaint();
-        g->InvokeClick();
-        return true;
-    }
-    return false;
-}
 
 // ===========================================================================
 // The page: its tab's key tip and the second level
@@ -163,17 +109,25 @@ void TAdvPage::HideShortCutHint() {
 }
 
 void TAdvPage::ShowToolBarShortCutHints() {
+    if (!FToolBarShortCutShowing && HandleAllocated()) SetCapture(GetHandle());
     for (TAdvToolBar* tb : FAdvToolBars)
-        if (tb->GetVisible() && tb->GetEnabled()) ToolBarShowShortCutHints(tb);
+        if (tb->GetVisible() && tb->GetEnabled()) tb->ShowShortCutHints();
     FToolBarShortCutShowing = true;
     FShortCutChars.clear();
 }
 
 void TAdvPage::HideToolBarShortCutHints() {
+    if (HandleAllocated() && GetCapture() == GetHandle()) ReleaseCapture();
     for (TAdvToolBar* tb : FAdvToolBars)
-        if (tb->GetVisible()) ToolBarHideShortCutHints(tb);
+        if (tb->GetVisible()) tb->HideShortCutHints();
     FToolBarShortCutShowing = false;
     FShortCutChars.clear();
+}
+
+void TAdvPage::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TFreeGuard guard(this);  // OnMouseDown may free the page
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+    if (!guard.Freed() && FToolBarShortCutShowing) HideToolBarShortCutHints();
 }
 
 bool TAdvPage::SelectByShortCutHint(const String& Text) {
@@ -182,7 +136,7 @@ bool TAdvPage::SelectByShortCutHint(const String& Text) {
     std::vector<TAdvToolBar*> groups = FAdvToolBars;
     for (TAdvToolBar* tb : groups) {
         if (!tb->GetVisible()) continue;
-        if (ToolBarSelectByShortCutHint(tb, Text, count)) return true;
+        if (tb->SelectByShortCutHint(Text, count)) return true;
         if (guard.Freed()) return false;
     }
     if (count == 0) {
@@ -190,6 +144,45 @@ bool TAdvPage::SelectByShortCutHint(const String& Text) {
         MessageBeep(MB_OK);
     }
     return false;
+}
+
+// What the page's groups ask of it (a clone in the floating ribbon answers
+// for the pager it belongs to).
+
+String TAdvPage::PageAppendShortCutChar(wchar_t Ch) {
+    FShortCutChars += Ch;
+    return FShortCutChars;
+}
+
+void TAdvPage::PageShowTabShortCutHints() {
+    if (FAdvToolBarPager) FAdvToolBarPager->ShowTabShortCutHints();
+}
+
+void TAdvPage::PageHideFloatingRibbon() {
+    // Asked by the groups from their own keys and clicks.
+    if (FAdvToolBarPager && FAdvToolBarPager->IsFloatingRibbonShowing()) FAdvToolBarPager->HideFloatingRibbon(true);
+}
+
+bool TAdvPage::PageFocusPager() {
+    TAdvToolBarPager* pager = FAdvToolBarPager;
+    if (!pager) return false;
+    pager->FChangeByKeyPress = true;
+    if (pager->CanFocus()) pager->SetFocus();
+    return true;
+}
+
+void TAdvPage::PageRestoreFocus() {
+    if (FAdvToolBarPager) FAdvToolBarPager->RestoreFocus();
+}
+
+bool TAdvPage::PageInFloatingRibbon() { return dynamic_cast<TMinimizedRibbonWindow*>(GetParent()) != nullptr; }
+
+bool TAdvPage::PageSetFloatingHideOnDeActivate(bool Value) {
+    auto* w = dynamic_cast<TMinimizedRibbonWindow*>(GetParent());
+    if (!w) return Value;
+    bool old = w->FHideOnDeActivate;
+    w->FHideOnDeActivate = Value;
+    return old;
 }
 
 // ===========================================================================
@@ -240,6 +233,12 @@ void TAdvToolBarPager::HideTabShortCutHints(bool AlsoToolBars) {
     if (FTabShortCutHintShowing)
         if (TControl* app = GetShapeButton()) app->Perform(CM_HINTSHOW, 1, 0);
     FTabShortCutHintShowing = false;
+}
+
+void TAdvToolBarPager::FormMessageEndsKeyTips(UINT Msg, WPARAM WParam) {
+    bool ends = Msg == WM_SIZE || Msg == WM_LBUTTONDOWN || Msg == WM_MOVING ||
+                (Msg == WM_SYSCOMMAND && ((WParam & 0xFFF0) == SC_MAXIMIZE || (WParam & 0xFFF0) == SC_MINIMIZE));
+    if (ends) HideTabShortCutHints(true);
 }
 
 void TAdvToolBarPager::RestoreFocus() {
@@ -402,10 +401,20 @@ static void TypeTabKeyTip(TAdvToolBarPager* Pager, String& Typed, wchar_t Ch) {
                 if (guard.Freed()) return;
                 TAdvPage* target = page;
                 if (!Pager->GetExpanded()) {
+                    // The floating ribbon's groups cannot hear letters: the
+                    // pager keeps the focus and passes them on.
                     if (!Pager->IsFloatingRibbonShowing()) Pager->ShowFloatingRibbon();
                     if (page->GetSelfClone()) target = page->GetSelfClone();
+                } else {
+                    // The first group's first button takes the letters (and
+                    // the arrows); without one the pager keeps them.
+                    for (int g = 0; g < page->GetAdvToolBarCount(); ++g)
+                        if (TAdvToolBar* tb = page->GetAdvToolBars(g); tb->GetVisible()) {
+                            if (tb->CanFocus()) tb->SetFocus();
+                            break;
+                        }
+                    if (guard.Freed()) return;
                 }
-                // The pager keeps the focus and hears the group letters.
                 target->ShowToolBarShortCutHints();
             }
             return;
@@ -464,12 +473,13 @@ static void TypeGroupKeyTip(TAdvToolBarPager* Pager, TAdvPage* Page, uint16_t Ke
         return;
     }
     Page->FShortCutChars += Ch;
-    TFreeGuard guard(Pager);
+    TFreeGuard guard(Pager), pageGuard(Page);
+    // The chosen button's group hides the floating ribbon (which frees its
+    // clone page) and gives the focus back itself (a compact group's window
+    // keeps it instead).
     if (Page->SelectByShortCutHint(Page->FShortCutChars)) {
-        if (guard.Freed()) return;
+        if (guard.Freed() || pageGuard.Freed()) return;
         Page->HideToolBarShortCutHints();
-        if (Pager->IsFloatingRibbonShowing()) Pager->HideFloatingRibbon();
-        Pager->RestoreFocus();
     } else if (!Page->GetToolBarShortCutShowing()) {
         Page->HideToolBarShortCutHints();
     }
@@ -487,7 +497,10 @@ bool TAdvToolBarPager::RibbonKeyMessage(TMessage& Message) {
     switch (Message.Msg) {
         case CM_DIALOGKEY: {
             WPARAM key = Message.WParam;
-            if (key == VK_ESCAPE && (FTabShortCutHintShowing || (GetActivePage() && KeyTipPage(this)->GetToolBarShortCutShowing()))) {
+            // Escape steps back a level only where the pager holds the focus
+            // (a group's button takes it itself).
+            if (key == VK_ESCAPE && HandleAllocated() && GetFocus() == GetHandle() &&
+                (FTabShortCutHintShowing || (GetActivePage() && KeyTipPage(this)->GetToolBarShortCutShowing()))) {
                 Perform(WM_KEYDOWN, VK_ESCAPE, 0);
                 Message.Result = 1;
                 return true;

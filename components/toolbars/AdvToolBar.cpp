@@ -757,7 +757,12 @@ void TAdvCustomToolBar::HoverFadeTimer(TObject*) {
         FTimer = nullptr;
         delete t;
     }
-    Invalidate();
+    // Transparent controls, and those inside containers, show the group's
+    // new colour too.
+    RepaintTransparentControls();
+    for (int i = 0; i < FATBControls->Count(); ++i)
+        if (auto* box = dynamic_cast<TAdvToolBarContainer*>(GetToolBarControls(i)))
+            for (int j = 0; j < box->GetControlCount(); ++j) box->GetControl(j)->Invalidate();
 }
 
 void TAdvCustomToolBar::CMMouseLeave(TMessage& Message) {
@@ -818,7 +823,16 @@ void TAdvCustomToolBar::WndProc(TMessage& Message) {
         return;
     case WM_KEYDOWN:
         if (MenuKeyDown(Message)) return;
+        if (PageKeyDown(Message)) return;
         TCustomControl::WndProc(Message);
+        return;
+    case WM_GETDLGCODE:
+        if (WMGetDlgCode(Message)) return;
+        TCustomControl::WndProc(Message);
+        return;
+    case CM_FOCUSCHANGED:
+        TCustomControl::WndProc(Message);
+        CMFocusChanged(Message);
         return;
     case WM_SYSKEYDOWN:
         TCustomControl::WndProc(Message);

@@ -395,24 +395,32 @@ public:
     // (null otherwise), and the pager's own glow look that goes with them.
     virtual const TColorTones* PageColorTones() { return nullptr; }
     virtual TGlowButtonAppearance* PageTonesGlowButtonAppearance() { return nullptr; }
-    // The keyboard of the groups' glow buttons: the key tips of the page's
-    // groups (the second level) are showing; leaving that level (back to
-    // the tab key tips with BackToTabs); one more typed letter or digit
-    // (true when it chose a button, which ends the level).
-    virtual bool PageToolBarKeyTipsShowing() { return false; }
-    virtual void PageLeaveToolBarKeyTips(bool BackToTabs) { (void)BackToTabs; }
-    virtual bool PageTypeToolBarKeyTip(wchar_t Ch) {
-        (void)Ch;
-        return false;
-    }
-    // Closes the floating ribbon when it shows.
-    virtual void PageHideFloatingRibbon() {}
-    // The pager takes the focus (back to the tabs) after a key.
-    virtual void PageFocusPager() {}
-    // The page's groups ordered by Left.
-    virtual void PageToolBarsByLeft(TList* List) { (void)List; }
     // The page fits all its groups again (a group was folded by program).
     virtual void PageUpdateAllToolBars() {}
+
+    // Key tips and the keyboard (the page's side, in the ribbon library).
+    // The page's group key-tip level, its typed text and its tab key tip.
+    virtual bool PageToolBarShortCutShowing() { return false; }
+    virtual void PageShowToolBarShortCutHints() {}
+    virtual void PageHideToolBarShortCutHints() {}
+    virtual bool PageTabShortCutHintExists() { return false; }
+    // Appends a character to the typed text and answers the whole text.
+    virtual String PageAppendShortCutChar(wchar_t Ch) { return String(1, Ch); }
+    // Offers the typed text to the page's groups; true when one performed.
+    virtual bool PageSelectByShortCutHint(const String& Text) { (void)Text; return false; }
+    // The pager's tab key tips again.
+    virtual void PageShowTabShortCutHints() {}
+    // The pager's floating ribbon hides when it shows.
+    virtual void PageHideFloatingRibbon() {}
+    // The pager takes the focus as a keyboard change; false without one.
+    virtual bool PageFocusPager() { return false; }
+    virtual void PageRestoreFocus() {}
+    // The page is the clone shown in the floating ribbon window, whose
+    // hide-on-deactivation flag is set (the old value is answered).
+    virtual bool PageInFloatingRibbon() { return false; }
+    virtual bool PageSetFloatingHideOnDeActivate(bool Value) { return Value; }
+    // The page's visible groups ordered by Left.
+    virtual void PageToolBarsByLeft(TList* List) { (void)List; }
 
 protected:
     ~IAdvToolBarPage() = default;
@@ -700,6 +708,17 @@ public:
     TMainMenu* GetMergedMenu() const { return FMergedMenu; }
     const String& GetWideCaption() const { return FWideCaption; }
     void SetWideCaption(const String& Value);
+    // Key tips and the keyboard on ribbon pages (AdvToolBarKeys.cpp).
+    void ShowShortCutHints();
+    void HideShortCutHints();
+    bool SelectByShortCutHint(const String& Text, int& Count);
+    void RestorePagerFocus();
+    void GlowButtonKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    TWinControl* GetFirstFocusControl(bool FocusableOnly);
+    TWinControl* GetLastFocusControl(bool FocusableOnly);
+    bool HasDroppedDownButton();
+    void RepaintTransparentControls();
+    bool FCompactShortCutHintShowing = false;
     TAdvPopupMenu* GetActiveMenu() const { return FTempMenu; }
     // Keyboard menu mode of a menu bar (F10, a lone Alt or Alt+letter):
     // runs until Esc, Alt or a click elsewhere ends it; B drops down first.
@@ -793,6 +812,9 @@ protected:
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void CMHintShow(TMessage& Message);
     bool MenuKeyDown(TMessage& Message);
+    bool PageKeyDown(TMessage& Message);
+    bool WMGetDlgCode(TMessage& Message);
+    void CMFocusChanged(TMessage& Message);
     // The pager of the toolbar's page (or of the group a clone stands for)
     // shows the hints of disabled controls.
     bool ShowDisabledControlsHint() const;
@@ -1010,10 +1032,10 @@ public:
     void UpdateButtonRows();
     int32_t GetButtonRow(int Index) const { return Index >= 0 && Index < 3 ? FButtonRows[Index] : -100; }
     // Hooks of the glow buttons of a ribbon group (bound as they join): the
-    // row height of large buttons, the key-tip placement, the keyboard.
+    // row height of large buttons, the key-tip placement (the keyboard is
+    // GlowButtonKeyDown).
     void GlowButtonSetSize(TObject* Sender, int& W, int& H);
     void GlowButtonGetShortCutHintPos(TObject* Sender, TButtonSizeState ButtonSizeState, TShortCutHintPos& Pos);
-    void GlowButtonKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
     // Hook of the glow buttons of a docked toolbar: a click closes the
     // option drop-down.
     void GlowButtonInternalClick(TObject* Sender);

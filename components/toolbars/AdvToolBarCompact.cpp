@@ -331,6 +331,20 @@ void TCompactWindow::Paint() {
     c->FillRect(TRect(-4, -4, GetClientWidth() + 4, GetClientHeight() + 4));
 }
 
+void TCompactWindow::SetDropDownButton(TAdvGlowButton* Value) {
+    if (FDropDownButton == Value) return;
+    if (FDropDownButton) FDropDownButton->RemoveFreeNotification(this);
+    FDropDownButton = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+void TCompactWindow::Notification(TComponent* AComponent, TOperation Operation) {
+    TCustomForm::Notification(AComponent, Operation);
+    if (Operation != opRemove) return;
+    if (AComponent == FDropDownButton) FDropDownButton = nullptr;
+    if (AComponent == FCompactBtn) FCompactBtn = nullptr;
+}
+
 void TCompactWindow::DoHide() {
     TCustomForm::DoHide();
     if (FDropDownButton) FDropDownButton->SetDown(false);
@@ -340,6 +354,7 @@ void TCompactWindow::HideTimerTick(TObject*) {
     FHideTimer->SetEnabled(false);
     Hide();
     if (FDropDownButton) FDropDownButton->SetDown(false);
+    if (FAdvToolBar) FAdvToolBar->HideShortCutHints();
     // The group's host may open the compact group now under the mouse.
     if (!FSourceToolBar || !FSourceToolBar->GetParent()) return;
     if (auto* host = dynamic_cast<ICompactGroupHost*>(FSourceToolBar->GetParent()->GetParent()))
@@ -353,9 +368,14 @@ void TCompactWindow::WndProc(TMessage& Message) {
                 if (FSourceToolBar && ControlAndParentsVisible(FSourceToolBar) && FSourceToolBar->CanFocus())
                     FSourceToolBar->SetFocus();
             } else if (LOWORD(Message.WParam) != WA_INACTIVE) {
+                // Reopened before a hide from an earlier deactivation ran.
+                FHideTimer->SetEnabled(false);
                 if (HWND top = TopLevelOwnerWindow()) SendMessageW(top, WM_NCACTIVATE, 1, 0);
             } else if (CanHideOnDeActivate() && GetVisible()) {
-                FHideTimer->SetEnabled(true);
+                // A drop-down menu of a button inside keeps the window open.
+                bool droppedDown = FAdvToolBar && FSourceToolBar && FSourceToolBar->GetVisible() &&
+                                   FAdvToolBar->HasDroppedDownButton();
+                if (!droppedDown) FHideTimer->SetEnabled(true);
             }
             Message.Result = 0;
             return;
@@ -502,6 +522,7 @@ void SwitchCompact(TAdvCustomToolBar* ToolBar, bool Compact) {
         btn->SetOfficeHint(ToolBar->GetOfficeHint());
         btn->SetShortCutHint(ToolBar->GetCompactShortCutHint());
         btn->SetShortCutHintPos(shpBelowBottomCenter);
+        btn->SetShortCutHint(ToolBar->GetCompactShortCutHint());
         auto* handler = new TCompactButtonHandler;
         handler->FToolBar = ToolBar;
         w->FCompactBtn = btn;
@@ -596,42 +617,6 @@ constexpr int kRowTolerance = 4;
 
 bool NearRow(int Top, int Row) { return Row != -100 && std::abs(Top - Row) <= kRowTolerance; }
 
-// The character a key stands for in a key tip: letters, digits and the
-// keypad digits; 0 for any other key.
-wchar_t KeyTipChar(uint16_t Key) {
-    if (Key >= VK_NUMPAD0 && Key <= VK_NUMPAD9) return static_cast<wchar_t>(L'0' + (Key - VK_NUMPAD0));
-    if ((Key >= '0' && Key <= '9') || (Key >= 'A' && Key <= 'Z')) return static_cast<wchar_t>(Key);
-    return 0;
-}
-
-// The controls of a toolbar that take the keyboard, in tab order.
-// The toolbar's own focusable controls in tab order: its children and the
-// buttons inside its toolbar containers, never what a compact window or a
-// nested toolbar holds.
-bool OwnControl(TAdvCustomToolBar* ToolBar, TWinControl* W) {
-    if (dynamic_cast<TCompactWindow*>(W) || dynamic_cast<TAdvCustomToolBar*>(W)) return false;
-    for (TWinControl* p = W->GetParent(); p; p = p->GetParent()) {
-        if (p == ToolBar) return true;
-        if (dynamic_cast<TCompactWindow*>(p) || dynamic_cast<TAdvCustomToolBar*>(p)) return false;
-    }
-    return false;
-}
-
-void FocusList(TAdvCustomToolBar* ToolBar, TList& List) {
-    std::vector<TWinControl*> order;
-    ToolBar->GetTabOrderList(order);
-    for (TWinControl* w : order)
-        if (OwnControl(ToolBar, w)) List.Add(w);
-    RemoveUnfocusableControls(&List);
-}
-
-TWinControl* FocusEnd(TAdvCustomToolBar* ToolBar, bool Last) {
-    TList list;
-    FocusList(ToolBar, list);
-    if (list.Count() == 0) return nullptr;
-    return static_cast<TWinControl*>(list.Get(Last ? list.Count() - 1 : 0));
-}
-
 }  // namespace
 
 void TAdvCustomToolBar::UpdateButtonRows() {
@@ -682,49 +667,6 @@ void TAdvCustomToolBar::GlowButtonGetShortCutHintPos(TObject* Sender, TButtonSiz
         Pos = row == 0 ? shpAboveTopLeft : shpBelowBottomLeft;
     else
         Pos = shpBottomLeft;
-}
-
-void TAdvCustomToolBar::GlowButtonKeyDown(TObject* Sender, uint16_t& Key, TShiftState) {
-    auto* g = dynamic_cast<TWinControl*>(Sender);
-    if (!g) return;
-    auto* page = dynamic_cast<IAdvToolBarPage*>(FParent);
-    TFreeGuard guard(this);
-    if (page && page->PageToolBarKeyTipsShowing()) {
-        if (wchar_t ch = KeyTipChar(Key)) {
-            page->PageTypeToolBarKeyTip(ch);
-            return;
-        }
-        page->PageLeaveToolBarKeyTips(Key == VK_ESCAPE);
-        if (guard.Freed()) return;
-    }
-    if (Key == VK_ESCAPE && page) page->PageHideFloatingRibbon();
-    if (guard.Freed()) return;
-    if (Key == VK_ESCAPE || Key == VK_UP) {
-        if (page) page->PageFocusPager();
-        return;
-    }
-    if (Key != VK_LEFT && Key != VK_RIGHT) return;
-    const bool forward = Key == VK_RIGHT;
-    TList list;
-    FocusList(this, list);
-    int index = list.IndexOf(g);
-    // A button of the group's clone in its compact window is not the group's.
-    if (index < 0) return;
-    bool atEnd = forward ? index == list.Count() - 1 : index == 0;
-    if (!atEnd) {
-        static_cast<TWinControl*>(list.Get(forward ? index + 1 : index - 1))->SetFocus();
-        return;
-    }
-    if (!page) return;
-    // Past the end of this group: into the neighbouring group of the page,
-    // round from the last to the first.
-    TList groups;
-    page->PageToolBarsByLeft(&groups);
-    int at = groups.IndexOf(this);
-    int n = groups.Count();
-    if (at < 0) return;
-    auto* next = static_cast<TAdvCustomToolBar*>(groups.Get(((forward ? at + 1 : at - 1) % n + n) % n));
-    if (TWinControl* target = FocusEnd(next, !forward)) target->SetFocus();
 }
 
 void TAdvCustomToolBar::GlowButtonInternalClick(TObject*) { HideOptionWindow(); }

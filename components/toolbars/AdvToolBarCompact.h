@@ -33,7 +33,9 @@ public:
     TAdvCustomToolBar* GetAdvToolBar() const { return FAdvToolBar; }
     void SetAdvToolBar(TAdvCustomToolBar* Value) { FAdvToolBar = Value; }
     TAdvGlowButton* GetDropDownButton() const { return FDropDownButton; }
-    void SetDropDownButton(TAdvGlowButton* Value) { FDropDownButton = Value; }
+    // The button is told when the window hides: the window hears when the
+    // button goes first (a group freed while its window is open).
+    void SetDropDownButton(TAdvGlowButton* Value);
     bool GetHideOnDeActivate() const { return FHideOnDeActivate; }
     void SetHideOnDeActivate(bool Value) { FHideOnDeActivate = Value; }
 
@@ -60,6 +62,7 @@ protected:
     void WndProc(TMessage& Message) override;
     void Paint() override;
     void DoHide() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
     void HideTimerTick(TObject* Sender);

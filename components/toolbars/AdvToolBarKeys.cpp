@@ -4,9 +4,14 @@
 #include "AdvToolBar.h"
 #include "ActnList.h"
 #include "AdvGlowButton.h"
+#include "AdvToolBarCompact.h"
+#include "AdvToolBarContainer.h"
+#include "AdvToolBarDraw.h"
 #include "Forms.h"
+#include "TypInfo.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 bool TAdvCustomToolBar::IsSelectableMenuButton(TControl* C) const {
@@ -404,4 +409,353 @@ void TAdvCustomToolBar::SetWideCaption(const String& Value) {
     if (FWideCaption == Value) return;
     FWideCaption = Value;
     Invalidate();
+}
+
+// ---------------------------------------------------------------------------
+// Key tips and the keyboard on ribbon pages: the groups' glow buttons show
+// their key tips, take the typed letters, and the arrows walk from button
+// to button and from group to group.
+
+namespace {
+
+// The character a key code stands for in a key tip: letters, digits and the
+// keypad digits; 0 for any other key.
+wchar_t KeyTipChar(uint16_t Key) {
+    if (Key >= VK_NUMPAD0 && Key <= VK_NUMPAD9) return static_cast<wchar_t>(L'0' + (Key - VK_NUMPAD0));
+    if ((Key >= '0' && Key <= '9') || (Key >= 'A' && Key <= 'Z')) return static_cast<wchar_t>(Key);
+    return 0;
+}
+
+bool Usable(TControl* C) { return C && C->GetEnabled() && C->GetVisible(); }
+
+// Windowed controls other than glow buttons are searched through their
+// enabled, visible windowed children; missing, disabled, hidden or not
+// showing ones are skipped.
+void ForEachInnerGlowButton(TWinControl* Parent, const std::function<bool(TAdvCustomGlowButton*)>& Visit, bool& Stop) {
+    if (!Parent || !Parent->GetEnabled() || !Parent->GetVisible() || !Parent->GetShowing()) return;
+    for (int i = 0; i < Parent->GetControlCount() && !Stop; ++i) {
+        auto* w = dynamic_cast<TWinControl*>(Parent->GetControl(i));
+        if (!Usable(w)) continue;
+        if (auto* g = dynamic_cast<TAdvCustomGlowButton*>(w))
+            Stop = Visit(g);
+        else
+            ForEachInnerGlowButton(w, Visit, Stop);
+    }
+}
+
+std::vector<TControl*> ListedControls(const TAdvCustomToolBar* ToolBar, int Count) {
+    std::vector<TControl*> list;
+    for (int i = 0; i < Count; ++i) list.push_back(ToolBar->GetToolBarControls(i));
+    return list;
+}
+
+IAdvToolBarPage* PageOf(TAdvCustomToolBar* ToolBar) { return dynamic_cast<IAdvToolBarPage*>(ToolBar->GetParent()); }
+
+// A clone in a compact window: the group it stands for, when that sits on a
+// ribbon page.
+TAdvCustomToolBar* SourceOnPage(TAdvCustomToolBar* Clone) {
+    auto* w = dynamic_cast<TCompactWindow*>(Clone->GetParent());
+    if (!w || !w->FSourceToolBar || !dynamic_cast<IAdvToolBarPage*>(w->FSourceToolBar->GetParent())) return nullptr;
+    return w->FSourceToolBar;
+}
+
+bool IsCompactButtonOf(TAdvCustomToolBar* ToolBar, TControl* C) {
+    TCompactWindow* w = CompactWindowOf(ToolBar);
+    return w && C && w->FCompactBtn == C;
+}
+
+}  // namespace
+
+void TAdvCustomToolBar::ShowShortCutHints() {
+    int count = FATBControls->Count();
+    for (TControl* c : ListedControls(this, count)) {
+        if (!Usable(c)) continue;
+        if (auto* g = dynamic_cast<TAdvCustomGlowButton*>(c)) {
+            if (!g->GetShortCutHint().empty()) g->ShowShortCutHint();
+        } else if (auto* w = dynamic_cast<TWinControl*>(c)) {
+            bool stop = false;
+            ForEachInnerGlowButton(w, [](TAdvCustomGlowButton* g) {
+                if (!g->GetShortCutHint().empty()) g->ShowShortCutHint();
+                return false;
+            }, stop);
+        }
+    }
+}
+
+void TAdvCustomToolBar::HideShortCutHints() {
+    int count = FATBControls->Count();
+    for (TControl* c : ListedControls(this, count)) {
+        if (auto* g = dynamic_cast<TAdvCustomGlowButton*>(c)) {
+            g->HideShortCutHint();
+        } else if (auto* w = dynamic_cast<TWinControl*>(c)) {
+            bool stop = false;
+            ForEachInnerGlowButton(w, [](TAdvCustomGlowButton* g) {
+                g->HideShortCutHint();
+                return false;
+            }, stop);
+        }
+    }
+    FCompactShortCutHintShowing = false;
+}
+
+bool TAdvCustomToolBar::SelectByShortCutHint(const String& Text, int& Count) {
+    const String typed = UpperCase(Text);
+    TFreeGuard guard(this);
+    int n = FATBControls->Count();
+    for (TControl* c : ListedControls(this, n)) {
+        if (!c) continue;
+        if (auto* g = dynamic_cast<TAdvCustomGlowButton*>(c)) {
+            String hint = UpperCase(g->GetShortCutHint());
+            if (hint != typed) {
+                if (!hint.empty()) {
+                    if (hint.compare(0, typed.size(), typed) != 0)
+                        g->HideShortCutHint();
+                    else
+                        ++Count;
+                }
+                continue;
+            }
+            if (!Usable(g)) continue;
+            IAdvToolBarPage* page = PageOf(this);
+            bool compactButton = page && IsCompactButtonOf(this, g);
+            // The floating ribbon must not hide while the compact window it
+            // opens takes the activation.
+            bool keepFlag = compactButton && page->PageInFloatingRibbon();
+            bool oldFlag = keepFlag ? page->PageSetFloatingHideOnDeActivate(false) : false;
+            g->HideShortCutHint();
+            if (g->CanFocus()) g->SetFocus();
+            g->Repaint();
+            TFreeGuard buttonGuard(g);
+            g->InvokeClick();
+            if (guard.Freed()) return true;
+            if (!compactButton && page) page->PageHideFloatingRibbon();
+            if (guard.Freed()) return true;
+            TCompactWindow* w = page ? CompactWindowOf(this) : nullptr;
+            if (TAdvCustomToolBar* clone = w ? w->GetAdvToolBar() : nullptr) {
+                // The third level: the clone's own buttons show their tips.
+                clone->ShowShortCutHints();
+                clone->FCompactShortCutHintShowing = true;
+                if (clone->CanFocus()) clone->SetFocus();
+            } else {
+                RestorePagerFocus();
+            }
+            if (keepFlag && !guard.Freed()) page->PageSetFloatingHideOnDeActivate(oldFlag);
+            return true;
+        }
+        auto* w = dynamic_cast<TWinControl*>(c);
+        if (!w) continue;
+        TAdvCustomGlowButton* chosen = nullptr;
+        bool stop = false;
+        ForEachInnerGlowButton(w, [&](TAdvCustomGlowButton* g) {
+            if (UpperCase(g->GetShortCutHint()) != typed) return false;
+            chosen = g;
+            return true;
+        }, stop);
+        if (!chosen) continue;
+        chosen->HideShortCutHint();
+        if (chosen->CanFocus()) chosen->SetFocus();
+        chosen->Repaint();
+        chosen->InvokeClick();
+        if (!guard.Freed()) RestorePagerFocus();
+        return true;
+    }
+    return false;
+}
+
+void TAdvCustomToolBar::RestorePagerFocus() {
+    if (ComponentState().Contains(csDesigning)) return;
+    if (IAdvToolBarPage* page = PageOf(this)) {
+        page->PageRestoreFocus();
+        return;
+    }
+    if (TAdvCustomToolBar* source = SourceOnPage(this))
+        if (IAdvToolBarPage* page = PageOf(source)) page->PageRestoreFocus();
+}
+
+TWinControl* TAdvCustomToolBar::GetFirstFocusControl(bool FocusableOnly) {
+    if (TAdvGlowButton* btn = CompactButtonOf(this)) return btn->CanFocus() ? btn : nullptr;
+    std::vector<TWinControl*> list;
+    GetTabOrderList(list);
+    for (TWinControl* w : list)
+        if (!dynamic_cast<THintWindow*>(w) && !dynamic_cast<TCompactWindow*>(w) && !dynamic_cast<TAdvCustomToolBar*>(w) &&
+            (!FocusableOnly || w->CanFocus()))
+            return w;
+    return nullptr;
+}
+
+TWinControl* TAdvCustomToolBar::GetLastFocusControl(bool FocusableOnly) {
+    if (TAdvGlowButton* btn = CompactButtonOf(this)) return btn->CanFocus() ? btn : nullptr;
+    std::vector<TWinControl*> list;
+    GetTabOrderList(list);
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        TWinControl* w = *it;
+        if (!dynamic_cast<THintWindow*>(w) && !dynamic_cast<TCompactWindow*>(w) && !dynamic_cast<TAdvCustomToolBar*>(w) &&
+            (!FocusableOnly || w->CanFocus()))
+            return w;
+    }
+    return nullptr;
+}
+
+bool TAdvCustomToolBar::HasDroppedDownButton() {
+    std::function<bool(TWinControl*)> search = [&](TWinControl* Parent) {
+        for (int i = 0; i < Parent->GetControlCount(); ++i) {
+            auto* w = dynamic_cast<TWinControl*>(Parent->GetControl(i));
+            if (!w) continue;
+            if (auto* g = dynamic_cast<TAdvCustomGlowButton*>(w); g && g->GetDroppedDown()) return true;
+            if (search(w)) return true;
+        }
+        return false;
+    };
+    return search(this);
+}
+
+void TAdvCustomToolBar::RepaintTransparentControls() {
+    Invalidate();
+    int count = FATBControls->Count();
+    for (TControl* c : ListedControls(this, count)) {
+        if (!c) continue;
+        if (dynamic_cast<TAdvToolBarContainer*>(c) || dynamic_cast<TAdvCustomGlowButton*>(c) ||
+            c->ClassName().find(L"AdvOffice") != String::npos || GetPropInfo(c, L"Transparent"))
+            c->Invalidate();
+    }
+}
+
+void TAdvCustomToolBar::GlowButtonKeyDown(TObject* Sender, uint16_t& Key, TShiftState) {
+    auto* g = dynamic_cast<TWinControl*>(Sender);
+    if (!g) return;
+    TFreeGuard guard(this);
+    IAdvToolBarPage* page = PageOf(this);
+    bool backToTabs = false;
+    if (page && page->PageToolBarShortCutShowing()) {
+        if (wchar_t ch = KeyTipChar(Key)) {
+            if (page->PageSelectByShortCutHint(page->PageAppendShortCutChar(ch))) {
+                if (guard.Freed()) return;
+                page->PageHideToolBarShortCutHints();
+            }
+            return;
+        }
+        page->PageHideToolBarShortCutHints();
+        backToTabs = Key == VK_ESCAPE;
+        if (guard.Freed()) return;
+    }
+    if (Key == VK_ESCAPE && page) {
+        page->PageHideFloatingRibbon();
+        if (guard.Freed()) return;
+    }
+    if ((Key == VK_ESCAPE || Key == VK_UP) && page) {
+        page->PageFocusPager();
+        // The tab tips once the pager has the focus (and the activation is
+        // back from a floating ribbon).
+        if (backToTabs) page->PageShowTabShortCutHints();
+        return;
+    }
+    if (Key != VK_LEFT && Key != VK_RIGHT) return;
+    bool forward = Key == VK_RIGHT;
+    std::vector<TWinControl*> order;
+    GetTabOrderList(order);
+    TList list;
+    for (TWinControl* w : order) list.Add(w);
+    RemoveUnfocusableControls(&list);
+    int index = list.IndexOf(g);
+    if (index < 0) return;
+    bool atEnd = forward ? index == list.Count() - 1 : index == 0;
+    if (atEnd && page) {
+        // Into the neighbouring group, wrapping round the page.
+        TList groups;
+        page->PageToolBarsByLeft(&groups);
+        int at = groups.IndexOf(this);
+        int n = groups.Count();
+        for (int step = 1; at >= 0 && step <= n; ++step) {
+            auto* next = static_cast<TAdvCustomToolBar*>(groups.Get(((at + (forward ? step : -step)) % n + n) % n));
+            if (TWinControl* target = forward ? next->GetFirstFocusControl(true) : next->GetLastFocusControl(true)) {
+                target->SetFocus();
+                return;
+            }
+        }
+        return;
+    }
+    int to = index + (forward ? 1 : -1);
+    if (to >= 0 && to < list.Count()) static_cast<TWinControl*>(list.Get(to))->SetFocus();
+}
+
+bool TAdvCustomToolBar::PageKeyDown(TMessage& Message) {
+    // Every path ends in the platform's key handling (false) unless the
+    // toolbar went with the key.
+    auto key = static_cast<uint16_t>(Message.WParam);
+    TFreeGuard guard(this);
+    if (IAdvToolBarPage* page = PageOf(this)) {
+        if (page->PageTabShortCutHintExists()) page->PageHideToolBarShortCutHints();
+        if (!page->PageInFloatingRibbon()) return false;
+        // The floating ribbon gives the focus to the group itself, not to a
+        // button: the group takes the letters of its page's key tips.
+        bool backToTabs = false;
+        if (page->PageToolBarShortCutShowing()) {
+            if (wchar_t ch = KeyTipChar(key)) {
+                TFreeGuard pageGuard(dynamic_cast<TComponent*>(page));
+                if (page->PageSelectByShortCutHint(page->PageAppendShortCutChar(ch)) && !pageGuard.Freed())
+                    page->PageHideToolBarShortCutHints();
+                return true;
+            }
+            page->PageHideToolBarShortCutHints();
+            backToTabs = key == VK_ESCAPE;
+        }
+        if (key == VK_ESCAPE) {
+            // The tab tips come once the activation is back with the form.
+            page->PageHideFloatingRibbon();
+            if (guard.Freed()) return true;
+            if (backToTabs) {
+                page->PageFocusPager();
+                page->PageShowTabShortCutHints();
+            }
+        }
+        if (key == VK_LEFT || key == VK_UP || key == VK_RIGHT || key == VK_DOWN)
+            if (TWinControl* first = GetFirstFocusControl(true)) first->SetFocus();
+        return guard.Freed();
+    }
+    if (!dynamic_cast<TCompactWindow*>(FParent)) return false;
+    TAdvCustomToolBar* source = SourceOnPage(this);
+    if (source && FCompactShortCutHintShowing) {
+        IAdvToolBarPage* page = PageOf(source);
+        if (wchar_t ch = KeyTipChar(key)) {
+            int count = 0;
+            if (SelectByShortCutHint(page->PageAppendShortCutChar(ch), count) && !guard.Freed()) HideShortCutHints();
+            return guard.Freed();
+        }
+        HideShortCutHints();
+        if (key == VK_ESCAPE) {
+            // Back to the page's group key tips, on the compact button.
+            TCompactWindow* w = CompactWindowOf(source);
+            if (TAdvGlowButton* btn = w ? w->FCompactBtn : nullptr; btn && btn->GetVisible() && btn->CanFocus())
+                btn->SetFocus();
+            if (guard.Freed()) return true;
+            page->PageShowToolBarShortCutHints();
+            return guard.Freed();
+        }
+    }
+    if (key == VK_ESCAPE || key == VK_UP) {
+        if (source) PageOf(source)->PageFocusPager();
+    } else if (key == VK_LEFT || key == VK_RIGHT || key == VK_DOWN) {
+        if (TWinControl* first = GetFirstFocusControl(true)) first->SetFocus();
+    }
+    return guard.Freed();
+}
+
+bool TAdvCustomToolBar::WMGetDlgCode(TMessage& Message) {
+    if (!FInMenuLoop && !IsGroupHosted()) return false;
+    Message.Result = DLGC_WANTARROWS;
+    return true;
+}
+
+void TAdvCustomToolBar::CMFocusChanged(TMessage& Message) {
+    TCMFocusChanged f(Message);
+    if (f.Sender() == this && FATBControls->Count() > 0 && !dynamic_cast<TCompactWindow*>(FParent) && FParent &&
+        FParent->GetParent()) {
+        IAdvToolBarPage* page = PageOf(this);
+        if (!page || !page->PageInFloatingRibbon())
+            if (TWinControl* first = GetFirstFocusControl(true)) first->SetFocus();
+    }
+    if (FActive) {
+        FActive = false;
+        RepaintTransparentControls();
+    }
 }

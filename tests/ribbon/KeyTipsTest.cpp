@@ -1,9 +1,11 @@
 // Ribbon key tips and keyboard: which tip shows for which item, what typed
-// letters select, and the real keys (Alt, letters, arrows, Escape, Ctrl+F1)
-// through the system's input queue.
+// letters select (down to a compact group's window and into the floating
+// ribbon), the walk across a page's groups, and the real keys (Alt, letters,
+// arrows, Escape, Ctrl+F1) through the system's input queue.
 #include <gtest/gtest.h>
 
 #include "AdvQuickAccessToolBar.h"
+#include "AdvToolBarCompact.h"
 #include "AdvToolBarForm.h"
 #include "AdvToolBarPager.h"
 #include "AdvToolBarStylers.h"
@@ -307,6 +309,308 @@ TEST_F(KeyTipsTest, HeldAltShowsTheTipsAfterItsPauseAndAltWithALetterDoesNot) {
     SetForegroundWindow(form);
     TapKey(VK_F10);
     EXPECT_TRUE(PumpAppUntil([&] { return Pager->GetTabShortCutHintShowing(); }));
+}
+
+// A page of three groups for the keyboard: two plain ones and one folded
+// into its compact button.
+const wchar_t* const kWalkForm =
+    L"object KeyTipTestForm: TKeyTipTestForm\n"
+    L"  Left = 400\n"
+    L"  Top = 240\n"
+    L"  ClientWidth = 640\n"
+    L"  ClientHeight = 260\n"
+    L"  object AdvToolBarOfficeStyler: TAdvToolBarOfficeStyler\n"
+    L"    Style = bsOffice2007Luna\n"
+    L"  end\n"
+    L"  object ToolBarPager: TAdvToolBarPager\n"
+    L"    Left = 0\n"
+    L"    Top = 0\n"
+    L"    Width = 640\n"
+    L"    Height = 130\n"
+    L"    Align = alTop\n"
+    L"    ActivePage = EditTools\n"
+    L"    Caption.Caption = 'Walk'\n"
+    L"    ToolBarStyler = AdvToolBarOfficeStyler\n"
+    L"    ShowHelpButton = False\n"
+    L"    object EditTools: TAdvPage\n"
+    L"      Caption = 'Edit'\n"
+    L"      ShortCutHint = 'E'\n"
+    L"      object FileToolBar: TAdvToolBar\n"
+    L"        Left = 3\n"
+    L"        Top = 3\n"
+    L"        Caption = 'File'\n"
+    L"        ShowRightHandle = False\n"
+    L"        object A1: TAdvGlowButton\n"
+    L"          Left = 2\n"
+    L"          Top = 2\n"
+    L"          Width = 50\n"
+    L"          Height = 30\n"
+    L"          Caption = 'A1'\n"
+    L"          ShortCutHint = 'A'\n"
+    L"          TabStop = True\n"
+    L"          OnClick = ButtonClick\n"
+    L"        end\n"
+    L"        object A2: TAdvGlowButton\n"
+    L"          Left = 52\n"
+    L"          Top = 2\n"
+    L"          Width = 50\n"
+    L"          Height = 30\n"
+    L"          Caption = 'A2'\n"
+    L"          TabStop = True\n"
+    L"          OnClick = ButtonClick\n"
+    L"        end\n"
+    L"      end\n"
+    L"      object ViewToolBar: TAdvToolBar\n"
+    L"        Left = 150\n"
+    L"        Top = 3\n"
+    L"        Caption = 'View'\n"
+    L"        ShowRightHandle = False\n"
+    L"        object B1: TAdvGlowButton\n"
+    L"          Left = 2\n"
+    L"          Top = 2\n"
+    L"          Width = 50\n"
+    L"          Height = 30\n"
+    L"          Caption = 'B1'\n"
+    L"          TabStop = True\n"
+    L"          OnClick = ButtonClick\n"
+    L"        end\n"
+    L"        object B2: TAdvGlowButton\n"
+    L"          Left = 52\n"
+    L"          Top = 2\n"
+    L"          Width = 50\n"
+    L"          Height = 30\n"
+    L"          Caption = 'B2'\n"
+    L"          TabStop = True\n"
+    L"          OnClick = ButtonClick\n"
+    L"        end\n"
+    L"      end\n"
+    L"      object ClipToolBar: TAdvToolBar\n"
+    L"        Left = 300\n"
+    L"        Top = 3\n"
+    L"        Caption = 'Clip'\n"
+    L"        CompactCaption = 'Clip'\n"
+    L"        CompactShortCutHint = 'ZC'\n"
+    L"        ShowRightHandle = False\n"
+    L"        object C1: TAdvGlowButton\n"
+    L"          Left = 2\n"
+    L"          Top = 2\n"
+    L"          Width = 50\n"
+    L"          Height = 30\n"
+    L"          Caption = 'C1'\n"
+    L"          ShortCutHint = '1'\n"
+    L"          OnClick = ButtonClick\n"
+    L"        end\n"
+    L"        object C2: TAdvGlowButton\n"
+    L"          Left = 52\n"
+    L"          Top = 2\n"
+    L"          Width = 50\n"
+    L"          Height = 30\n"
+    L"          Caption = 'C2'\n"
+    L"          ShortCutHint = '2'\n"
+    L"          OnClick = ButtonClick\n"
+    L"        end\n"
+    L"      end\n"
+    L"    end\n"
+    L"    object OtherTools: TAdvPage\n"
+    L"      Caption = 'Other'\n"
+    L"      ShortCutHint = 'O'\n"
+    L"    end\n"
+    L"  end\n"
+    L"end\n";
+
+class RibbonKeyboardTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterRibbonClasses();
+        Form = new TKeyTipTestForm();
+        ReadComponentText(kWalkForm, Form);
+        Pager = Form->Pager();
+        ASSERT_NE(Pager, nullptr);
+        Clip = dynamic_cast<TAdvToolBar*>(Form->FindComponent(L"ClipToolBar"));
+        Form->Show();
+        ASSERT_TRUE(PumpAppUntil([&] { return Pager->HandleAllocated() && IsWindowVisible(Pager->GetHandle()); }));
+        // Folded here, not by the page's fitting.
+        Pager->SetAutoCompactToolBars(false);
+        SwitchCompact(Clip, true);
+        ASSERT_TRUE(GetCompact(Clip));
+        HWND form = Form->GetHandle();
+        SetForegroundWindow(form);
+        ASSERT_TRUE(PumpAppUntil([&] { return GetForegroundWindow() == form && GetActiveWindow() == form; }));
+    }
+    void TearDown() override {
+        if (Pager) Pager->HideTabShortCutHints(true);
+        Free(Form);
+    }
+    HWND HandleOf(const wchar_t* Name) {
+        return dynamic_cast<TWinControl*>(Form->FindComponent(Name))->GetHandle();
+    }
+    bool TipShown(TAdvCustomGlowButton* B) {
+        TShortCutHintWindow* w = B->GetShortCutHintWindow();
+        return w && w->GetVisible();
+    }
+    bool TipShown(const wchar_t* Name) { return TipShown(dynamic_cast<TAdvCustomGlowButton*>(Form->FindComponent(Name))); }
+    // The tab row has the focus; Down moves it onto the first group.
+    void FocusFirstControl() {
+        ::SetFocus(Pager->GetHandle());
+        ASSERT_TRUE(PumpAppUntil([&] { return GetFocus() == Pager->GetHandle(); }));
+        TapKey(VK_DOWN);
+        ASSERT_TRUE(PumpAppUntil([&] { return GetFocus() == HandleOf(L"A1"); }));
+    }
+
+    TKeyTipTestForm* Form = nullptr;
+    TAdvToolBarPager* Pager = nullptr;
+    TAdvToolBar* Clip = nullptr;
+};
+
+TEST_F(RibbonKeyboardTest, ArrowsAndTabWalkTheGroupsAndEnterOrSpaceRunsTheSelectedButton) {
+    HWND compact = CompactButtonOf(Clip)->GetHandle();
+    struct Case {
+        std::vector<WORD> keys;
+        const wchar_t* focused;  // null: the compact button
+        const wchar_t* clicked;  // null: nothing
+    };
+    const Case cases[] = {
+        {{VK_RIGHT}, L"A2", nullptr},
+        {{VK_RIGHT, VK_RIGHT}, L"B1", nullptr},
+        {{VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT}, nullptr, nullptr},
+        {{VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_RIGHT}, L"A1", nullptr},
+        {{VK_LEFT}, nullptr, nullptr},
+        {{VK_LEFT, VK_LEFT}, L"B2", nullptr},
+        {{VK_RIGHT, VK_RIGHT, VK_LEFT}, L"A2", nullptr},
+        {{VK_TAB, VK_TAB}, L"B1", nullptr},
+        {{VK_UP}, L"ToolBarPager", nullptr},
+        {{VK_RIGHT, VK_ESCAPE}, L"ToolBarPager", nullptr},
+        {{VK_RIGHT, VK_RETURN}, L"A2", L"A2"},
+        {{VK_RIGHT, VK_RIGHT, VK_SPACE}, L"B1", L"B1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "keys " << c.keys.size() << " last " << c.keys.back());
+        FocusFirstControl();
+        Form->Clicked.clear();
+        for (WORD k : c.keys) TapKey(k);
+        HWND want = c.focused ? HandleOf(c.focused) : compact;
+        EXPECT_TRUE(PumpAppUntil([&] { return GetFocus() == want; }, 2000));
+        if (c.clicked)
+            EXPECT_EQ(Form->Clicked, std::vector<String>{c.clicked});
+        else
+            EXPECT_TRUE(Form->Clicked.empty());
+    }
+    // Space on the compact button opens the group's window.
+    FocusFirstControl();
+    TapKey(VK_LEFT);
+    TapKey(VK_SPACE);
+    EXPECT_TRUE(PumpAppUntil([&] { return CompactWindowOf(Clip)->GetVisible(); }, 2000));
+    HideCompactWindow(Clip);
+}
+
+TEST_F(RibbonKeyboardTest, ACompactGroupsTipOpensItsWindowAndShowsItsButtonsTips) {
+    TAdvCustomToolBar* clone = CompactWindowOf(Clip)->GetAdvToolBar();
+    TAdvCustomGlowButton* compactButton = CompactButtonOf(Clip);
+    EXPECT_EQ(compactButton->GetShortCutHint(), L"ZC");
+    TapKey(VK_MENU);
+    ASSERT_TRUE(PumpAppUntil([&] { return Pager->GetTabShortCutHintShowing(); }));
+    TapKey('E');
+    ASSERT_TRUE(PumpAppUntil([&] { return Pager->GetActivePage()->GetToolBarShortCutShowing(); }));
+    EXPECT_TRUE(TipShown(compactButton));
+    EXPECT_TRUE(TipShown(L"A1"));
+    // The first group's first button hears the letters.
+    EXPECT_EQ(GetFocus(), HandleOf(L"A1"));
+    // The compact group's tip: its window opens with its buttons' tips.
+    TapKey('Z');
+    TapKey('C');
+    ASSERT_TRUE(PumpAppUntil([&] { return CompactWindowOf(Clip)->GetVisible() && clone->FCompactShortCutHintShowing; }));
+    EXPECT_TRUE(TipShown(L"C1"));
+    EXPECT_TRUE(TipShown(L"C2"));
+    EXPECT_FALSE(TipShown(L"A1"));
+    EXPECT_TRUE(PumpAppUntil([&] { return GetFocus() == clone->GetHandle(); }));
+    // Escape steps back to the page's tips, on the compact button.
+    TapKey(VK_ESCAPE);
+    ASSERT_TRUE(PumpAppUntil([&] { return Pager->GetActivePage()->GetToolBarShortCutShowing(); }));
+    EXPECT_FALSE(TipShown(L"C1"));
+    EXPECT_TRUE(TipShown(L"A1"));
+    EXPECT_TRUE(PumpAppUntil([&] { return GetFocus() == compactButton->GetHandle(); }));
+    // Again, and a button's tip inside the window performs it.
+    Form->Clicked.clear();
+    TapKey('Z');
+    TapKey('C');
+    ASSERT_TRUE(PumpAppUntil([&] { return clone->FCompactShortCutHintShowing; }));
+    // Reopened at once, the window stays open for its tips.
+    EXPECT_TRUE(PumpAppUntil([&] { return GetFocus() == clone->GetHandle(); }));
+    TapKey('2');
+    ASSERT_TRUE(PumpAppUntil([&] { return !Form->Clicked.empty(); }));
+    EXPECT_EQ(Form->Clicked, std::vector<String>{L"C2"});
+    EXPECT_FALSE(TipShown(L"C1"));
+    EXPECT_FALSE(clone->FCompactShortCutHintShowing);
+    HideCompactWindow(Clip);
+}
+
+TEST_F(RibbonKeyboardTest, KeyTipsGoWhenTheFormMovesOrChangesSizeOrOnAClick) {
+    HWND form = Form->GetHandle();
+    auto showTips = [&] {
+        Pager->ShowTabShortCutHints();
+        Pager->GetActivePage()->ShowToolBarShortCutHints();
+        ASSERT_TRUE(Pager->GetTabShortCutHintShowing());
+        ASSERT_TRUE(TipShown(L"A1"));
+    };
+    showTips();
+    // The form dragged by its caption hears WM_MOVING.
+    RECT r;
+    GetWindowRect(form, &r);
+    OffsetRect(&r, 20, 10);
+    SendMessageW(form, WM_MOVING, WMSZ_TOP, reinterpret_cast<LPARAM>(&r));
+    EXPECT_FALSE(Pager->GetTabShortCutHintShowing());
+    EXPECT_FALSE(Pager->GetActivePage()->GetToolBarShortCutShowing());
+    EXPECT_FALSE(TipShown(L"A1"));
+    showTips();
+    Form->SetBounds(Form->GetLeft(), Form->GetTop(), Form->GetWidth() + 40, Form->GetHeight());
+    PumpPending();
+    EXPECT_FALSE(Pager->GetTabShortCutHintShowing());
+    EXPECT_FALSE(TipShown(L"A1"));
+    // A click anywhere while the groups show their tips ends them: the page
+    // holds the mouse.
+    TAdvPage* page = Pager->GetActivePage();
+    page->ShowToolBarShortCutHints();
+    EXPECT_EQ(GetCapture(), page->GetHandle());
+    POINT p{10, Form->GetClientHeight() - 10};
+    ClientToScreen(form, &p);
+    SetCursorPos(p.x, p.y);
+    INPUT in[2]{};
+    in[0].type = in[1].type = INPUT_MOUSE;
+    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, in, sizeof(INPUT));
+    EXPECT_TRUE(PumpAppUntil([&] { return !page->GetToolBarShortCutShowing(); }));
+    EXPECT_FALSE(TipShown(L"A1"));
+    EXPECT_NE(GetCapture(), page->GetHandle());
+}
+
+TEST_F(RibbonKeyboardTest, TheFormFreesSafelyWithACompactGroupsWindowOpen) {
+    ShowCompactWindow(Clip);
+    ASSERT_TRUE(PumpAppUntil([&] { return CompactWindowOf(Clip)->GetVisible(); }));
+    Free(Form);
+    Form = nullptr;
+    Pager = nullptr;
+}
+
+TEST_F(RibbonKeyboardTest, AButtonsTipInTheFloatingRibbonPerformsItAndClosesTheRibbon) {
+    Pager->Collaps();
+    ASSERT_FALSE(Pager->GetExpanded());
+    TapKey(VK_MENU);
+    ASSERT_TRUE(PumpAppUntil([&] { return Pager->GetTabShortCutHintShowing(); }));
+    TapKey('E');
+    ASSERT_TRUE(PumpAppUntil([&] { return Pager->IsFloatingRibbonShowing() && TipShown(L"A1"); }));
+    // Escape closes the floating ribbon and goes back to the tab tips.
+    TapKey(VK_ESCAPE);
+    ASSERT_TRUE(PumpAppUntil([&] { return Pager->GetTabShortCutHintShowing() && !Pager->IsFloatingRibbonShowing(); }));
+    EXPECT_FALSE(TipShown(L"A1"));
+    TapKey('E');
+    ASSERT_TRUE(PumpAppUntil([&] { return Pager->IsFloatingRibbonShowing() && TipShown(L"A1"); }));
+    TapKey('A');
+    ASSERT_TRUE(PumpAppUntil([&] { return !Form->Clicked.empty(); }));
+    EXPECT_EQ(Form->Clicked, std::vector<String>{L"A1"});
+    EXPECT_TRUE(PumpAppUntil([&] { return !Pager->IsFloatingRibbonShowing(); }));
+    EXPECT_FALSE(TipShown(L"A1"));
+    Pager->Expand();
 }
 
 }  // namespace

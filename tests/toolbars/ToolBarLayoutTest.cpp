@@ -644,17 +644,21 @@ public:
     TToolBarAppearance* PageTonesToolBarAppearance() override { return On ? &Look : nullptr; }
     const TColorTones* PageColorTones() override { return On ? &Tones : nullptr; }
     TGlowButtonAppearance* PageTonesGlowButtonAppearance() override { return On ? Glow : nullptr; }
-    bool PageToolBarKeyTipsShowing() override { return KeyTips; }
-    void PageLeaveToolBarKeyTips(bool BackToTabs) override {
+    bool PageToolBarShortCutShowing() override { return KeyTips; }
+    void PageHideToolBarShortCutHints() override {
         KeyTips = false;
-        Calls += BackToTabs ? L"leave-to-tabs " : L"leave ";
+        Calls += L"leave ";
     }
-    bool PageTypeToolBarKeyTip(wchar_t Ch) override {
+    String PageAppendShortCutChar(wchar_t Ch) override {
         Calls += String(L"type-") + Ch + L" ";
-        return false;
+        return String(1, Ch);
     }
+    void PageShowTabShortCutHints() override { Calls += L"tabs "; }
     void PageHideFloatingRibbon() override { Calls += L"hide-floating "; }
-    void PageFocusPager() override { Calls += L"focus-pager "; }
+    bool PageFocusPager() override {
+        Calls += L"focus-pager ";
+        return true;
+    }
     void PageToolBarsByLeft(TList* List) override {
         for (TAdvToolBar* g : Groups) List->Add(g);
     }
@@ -913,7 +917,7 @@ TEST_F(GroupFixture, KeysOnAGroupsButtonsDriveTheKeyTipsAndMoveBetweenGroups) {
     key(b2, 'K');
     key(b2, VK_NUMPAD7);
     key(b2, VK_ESCAPE);
-    EXPECT_EQ(Page->Calls, L"type-K type-7 leave-to-tabs hide-floating focus-pager ");
+    EXPECT_EQ(Page->Calls, L"type-K type-7 leave hide-floating focus-pager tabs ");
     Page->Calls.clear();
     Page->KeyTips = true;
     key(b2, VK_UP);
