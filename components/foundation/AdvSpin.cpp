@@ -1040,15 +1040,9 @@ void TAdvSpinEdit::SetEditRect() {
 }
 
 int TAdvSpinEdit::MinHeight() {
-    // A memory context of the screen measures without any window.
-    HDC dc = CreateCompatibleDC(nullptr);
-    TEXTMETRICW sys{}, own{};
-    HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
-    GetTextMetricsW(dc, &sys);
-    SelectObject(dc, GetFont()->GetHandle());
-    GetTextMetricsW(dc, &own);
-    SelectObject(dc, old);
-    DeleteDC(dc);
+    // Measured without any window.
+    const TEXTMETRICW sys = TTextMeasure(static_cast<HFONT>(GetStockObject(SYSTEM_FONT))).Metrics();
+    const TEXTMETRICW own = TTextMeasure(GetFont()).Metrics();
     int i = std::min(sys.tmHeight, own.tmHeight) / 4;
     int h = own.tmHeight + i + 2;
     if (GetBorderStyle() == bsSingle) h += 4 * GetSystemMetrics(SM_CYBORDER);
