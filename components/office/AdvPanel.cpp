@@ -41,10 +41,6 @@ TPanelCaption::~TPanelCaption() {
     FreeAndNil(FBackground);
 }
 
-void TPanelCaption::Changed() {
-    if (OnChange) OnChange(this);
-}
-
 void TPanelCaption::ShadeChanged() {
     if (OnShadeChange) OnShadeChange(this);
     Changed();

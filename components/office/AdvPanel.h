@@ -91,15 +91,15 @@ String HtmlToPlainText(const String& Text);
 // ---------------------------------------------------------------------------
 
 // The caption bar of a panel.
-class TPanelCaption : public TPersistent {
-    T_CLASS(TPanelCaption, TPersistent)
+class TPanelCaption : public TNotifyingPersistent {
+    T_CLASS(TPanelCaption, TNotifyingPersistent)
     T_PUBLISHED_ACCESS
 public:
     TPanelCaption();
     ~TPanelCaption() override;
     void Assign(TPersistent* Source) override;
 
-    TNotifyEvent OnChange, OnShadeChange, OnStateChange, OnPositionChange, OnFontChange;
+    TNotifyEvent OnShadeChange, OnStateChange, OnPositionChange, OnFontChange;
 
     TBitmap* GetBackground() const { return FBackground; }
     void SetBackground(TBitmap* Value);
@@ -163,7 +163,6 @@ public:
     void SetVisible(bool Value);
 
 private:
-    void Changed();
     void ShadeChanged();
     void StateChanged();
     void FontChanged(TObject*);
@@ -266,8 +265,8 @@ private:
 };
 
 // One set of panel settings: what a styler pushes to its panels.
-class TAdvPanelSettings : public TPersistent {
-    T_CLASS(TAdvPanelSettings, TPersistent)
+class TAdvPanelSettings : public TNotifyingPersistent {
+    T_CLASS(TAdvPanelSettings, TNotifyingPersistent)
 public:
     TAdvPanelSettings();
     ~TAdvPanelSettings() override;
@@ -276,7 +275,6 @@ public:
     void EndUpdate() {
         if (FUpdateCount > 0 && --FUpdateCount == 0) Changed();
     }
-    TNotifyEvent OnChange;
 
     TFont* GetFont() const { return FFont; }
     void SetFont(TFont* Value) {
@@ -359,8 +357,8 @@ private:                                                       \
 #undef PANEL_FIELD
 
 private:
-    void Changed() {
-        if (FUpdateCount == 0 && OnChange) OnChange(this);
+    void Changed() override {
+        if (FUpdateCount == 0) TNotifyingPersistent::Changed();
     }
     void CaptionChanged(TObject*) { Changed(); }
     TColor FColorTo = clNone;
