@@ -232,7 +232,7 @@ void DrawGlassDropArrow(TCanvas* Canvas, TPoint P, TColor Color) {
 namespace {
 
 // A GDI+ image of a stream's bytes, through a stream on movable global
-// memory. Empty (Image null) when the memory cannot be had or the bytes do
+// memory. Empty (no image) when the memory cannot be had or the bytes do
 // not decode; everything is released with the object.
 class TGlobalImage {
 public:
@@ -256,23 +256,24 @@ public:
             return;
         }
         if (AsBitmap)
-            Image = new TGPBitmap(FStream);
+            FImage = new TGPBitmap(FStream);
         else
-            Image = new TGPImage(FStream);
-        if (Image->GetLastStatus() != Ok) {
-            delete Image;
-            Image = nullptr;
+            FImage = new TGPImage(FStream);
+        if (FImage->GetLastStatus() != Ok) {
+            delete FImage;
+            FImage = nullptr;
         }
     }
     ~TGlobalImage() {
-        delete Image;
+        delete FImage;
         if (FStream) FStream->Release();
     }
     TGlobalImage(const TGlobalImage&) = delete;
     TGlobalImage& operator=(const TGlobalImage&) = delete;
-    TGPImage* Image = nullptr;
+    TGPImage* Image() const { return FImage; }
 
 private:
+    TGPImage* FImage = nullptr;
     IStream* FStream = nullptr;
 };
 
@@ -289,15 +290,15 @@ void DrawKeyed(TGPGraphics* Graphics, TGPImage* Image, int X, int Y, ARGB Key) {
 bool DrawPictureStretched(TGPGraphics* Graphics, TCanvas* Canvas, const TRect& R, TGDIPPicture* Picture) {
     if (!Picture || Picture->GetEmpty()) return true;
     TGlobalImage img(Picture->GetDatastream(), false);
-    if (!img.Image) return false;
-    if (img.Image->GetFormat() == ifBMP) {
+    if (!img.Image()) return false;
+    if (img.Image()->GetFormat() == ifBMP) {
         TBitmap bmp;
         Picture->GetDatastream()->SetPosition(0);
         bmp.LoadFromStream(Picture->GetDatastream());
         bmp.SetTransparent(true);
         Canvas->StretchDraw(R, &bmp);
     } else {
-        Graphics->DrawImage(img.Image, GPRectFOf(static_cast<float>(R.Left), static_cast<float>(R.Top),
+        Graphics->DrawImage(img.Image(), GPRectFOf(static_cast<float>(R.Left), static_cast<float>(R.Top),
                                                  static_cast<float>(R.Width()), static_cast<float>(R.Height())));
     }
     return true;
@@ -306,16 +307,16 @@ bool DrawPictureStretched(TGPGraphics* Graphics, TCanvas* Canvas, const TRect& R
 bool DrawPictureAt(TGPGraphics* Graphics, TPoint P, TGDIPPicture* Picture) {
     if (!Picture || Picture->GetEmpty()) return true;
     TGlobalImage probe(Picture->GetDatastream(), true);
-    if (!probe.Image) return false;
-    if (probe.Image->GetFormat() == ifBMP) {
-        auto* bmp = static_cast<TGPBitmap*>(probe.Image);
+    if (!probe.Image()) return false;
+    if (probe.Image()->GetFormat() == ifBMP) {
+        auto* bmp = static_cast<TGPBitmap*>(probe.Image());
         ARGB key = 0;
         bmp->GetPixel(0, static_cast<int32_t>(bmp->GetHeight()) - 1, key);
         DrawKeyed(Graphics, bmp, P.X, P.Y, key);
     } else {
-        Graphics->DrawImage(probe.Image, GPRectFOf(static_cast<float>(P.X), static_cast<float>(P.Y),
-                                                   static_cast<float>(probe.Image->GetWidth()),
-                                                   static_cast<float>(probe.Image->GetHeight())));
+        Graphics->DrawImage(probe.Image(), GPRectFOf(static_cast<float>(P.X), static_cast<float>(P.Y),
+                                                   static_cast<float>(probe.Image()->GetWidth()),
+                                                   static_cast<float>(probe.Image()->GetHeight())));
     }
     return true;
 }
@@ -331,8 +332,8 @@ void DrawImageKeyed(TGPGraphics* Graphics, TPoint P, TCustomImageList* Images, i
     TMemoryStream ms;
     bmp.SaveToStream(&ms);
     TGlobalImage img(&ms, true);
-    if (!img.Image) return;
-    auto* gb = static_cast<TGPBitmap*>(img.Image);
+    if (!img.Image()) return;
+    auto* gb = static_cast<TGPBitmap*>(img.Image());
     ARGB key = 0;
     gb->GetPixel(0, static_cast<int32_t>(gb->GetHeight()) - 1, key);
     DrawKeyed(Graphics, gb, P.X, P.Y, key);

@@ -82,7 +82,7 @@ void TAdvTimerSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int
     TFreeGuard guard(this);  // OnMouseDown may free the button
     TSpeedButton::MouseDown(Button, Shift, X, Y);
     if (guard.Freed()) return;
-    if (TimeBtnState.Contains(tbAllowTimer)) {
+    if (FTimeBtnState.Contains(tbAllowTimer)) {
         if (!FRepeatTimer) FRepeatTimer = new TTimer(nullptr);
         FRepeatTimer->SetEnabled(false);
         FRepeatTimer->SetOnTimer(TNotifyEvent(this, &TAdvTimerSpeedButton::TimerExpired));
@@ -201,7 +201,7 @@ TAdvTimerSpeedButton* TAdvSpinButton::CreateButton() {
     b->OnMouseDown = TMouseEvent(this, &TAdvSpinButton::BtnMouseDown);
     b->SetVisible(true);
     b->SetEnabled(true);
-    b->TimeBtnState = TTimeBtnState{tbAllowTimer};
+    b->SetTimeBtnState(TTimeBtnState{tbAllowTimer});
     b->SetParent(this);
     return b;
 }
@@ -293,10 +293,10 @@ void TAdvSpinButton::BtnClick(TObject* Sender) {
 
 void TAdvSpinButton::SetFocusBtn(TAdvTimerSpeedButton* Btn) {
     if (!GetTabStop() || !CanFocus() || Btn == FFocusedButton) return;
-    FFocusedButton->TimeBtnState.Exclude(tbFocusRect);
+    FFocusedButton->SetTimeBtnState(FFocusedButton->GetTimeBtnState() - TTimeBtnState{tbFocusRect});
     FFocusedButton = Btn;
     if (Focused()) {
-        FFocusedButton->TimeBtnState.Include(tbFocusRect);
+        FFocusedButton->SetTimeBtnState(FFocusedButton->GetTimeBtnState() + TTimeBtnState{tbFocusRect});
         Invalidate();
     }
 }
@@ -334,11 +334,11 @@ void TAdvSpinButton::WndProc(TMessage& Message) {
         return;
     }
     case WM_SETFOCUS:
-        FFocusedButton->TimeBtnState.Include(tbFocusRect);
+        FFocusedButton->SetTimeBtnState(FFocusedButton->GetTimeBtnState() + TTimeBtnState{tbFocusRect});
         FFocusedButton->Invalidate();
         return;
     case WM_KILLFOCUS:
-        FFocusedButton->TimeBtnState.Exclude(tbFocusRect);
+        FFocusedButton->SetTimeBtnState(FFocusedButton->GetTimeBtnState() - TTimeBtnState{tbFocusRect});
         FFocusedButton->Invalidate();
         return;
     case WM_GETDLGCODE: Message.Result = DLGC_WANTARROWS; return;

@@ -141,13 +141,13 @@ TEST_F(SpinTest, ArrowKeysClickAndMoveTheFocusedArrow) {
     s->SetFocus();
     ASSERT_TRUE(PumpAppUntil([&] { return GetFocus() == s->GetHandle(); }, 2000));
     EXPECT_EQ(SendMessageW(s->GetHandle(), WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS);
-    EXPECT_TRUE(s->GetUpButton()->TimeBtnState.Contains(tbFocusRect));
+    EXPECT_TRUE(s->GetUpButton()->GetTimeBtnState().Contains(tbFocusRect));
     PressKey(VK_DOWN);
     PressKey(VK_DOWN);
     EXPECT_EQ(log.down.size(), 2u);
     EXPECT_EQ(s->GetFocusedButton(), s->GetDownButton());
-    EXPECT_TRUE(s->GetDownButton()->TimeBtnState.Contains(tbFocusRect));
-    EXPECT_FALSE(s->GetUpButton()->TimeBtnState.Contains(tbFocusRect));
+    EXPECT_TRUE(s->GetDownButton()->GetTimeBtnState().Contains(tbFocusRect));
+    EXPECT_FALSE(s->GetUpButton()->GetTimeBtnState().Contains(tbFocusRect));
     PressKey(VK_SPACE);
     EXPECT_EQ(log.down.size(), 3u);
     PressKey(VK_UP);
