@@ -4,7 +4,6 @@
 #include "SysUtils.h"
 #include "apxpvs.h"
 
-#include <shellapi.h>
 #include <vsstyle.h>
 
 // ===========================================================================
@@ -300,7 +299,7 @@ void TCustomAdvOfficeCheckBox::MouseDown(TMouseButton Button, TShiftState Shift,
         anchor = AnchorAt(X, Y);
         if (!anchor.empty()) {
             if (anchor.find(L"://") != String::npos || anchor.find(L"mailto:") != String::npos)
-                ShellExecuteW(nullptr, L"open", anchor.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+                OpenLinkProc(anchor);
             else if (OnAnchorClick)
                 OnAnchorClick(this, anchor);
         }

@@ -7,7 +7,6 @@
 #include "Forms.h"
 #include "StdActns.h"
 #include <commctrl.h>
-#include <shellapi.h>
 #include <windowsx.h>
 #include "HTMLEngine.h"
 #include "SysUtils.h"
@@ -113,17 +112,6 @@ void TCustomAdvOfficeStatusBarStyler::Change(int32_t) {
     for (void* p : bars)
         if (auto* bar = dynamic_cast<TAdvOfficeStatusBar*>(static_cast<TObject*>(p))) bar->Invalidate();
 }
-
-// ---------------------------------------------------------------------------
-// Links
-
-namespace AdvOfficeStatusBar {
-
-void ShellOpenLink(const String& Link) {
-    ShellExecuteW(nullptr, L"open", Link.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-}
-
-}  // namespace AdvOfficeStatusBar
 
 // ---------------------------------------------------------------------------
 // Progress settings

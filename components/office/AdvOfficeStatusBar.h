@@ -202,14 +202,6 @@ using TPanelClick = Delegate<void(TObject* Sender, int32_t PanelIndex)>;
 using TAnchorClick = Delegate<void(TObject* Sender, const String& Anchor)>;
 T_EVENT_INFO(TAnchorClick, L"Sender: TObject; Anchor: string")
 
-namespace AdvOfficeStatusBar {
-// Opens a link ("://" or "mailto:") of an HTML text. Tests replace it; the
-// default hands the link to the shell with the verb "open".
-using TOpenLinkProc = void (*)(const String& Link);
-void ShellOpenLink(const String& Link);
-inline TOpenLinkProc OpenLinkProc = ShellOpenLink;
-}  // namespace AdvOfficeStatusBar
-
 // The progress settings of a panel.
 class TProgressStyle : public TPersistent {
     T_CLASS(TProgressStyle, TPersistent)

@@ -6,17 +6,7 @@
 #include "TypInfo.h"
 #include "apxpvs.h"
 
-#include <shellapi.h>
-
 using namespace AdvPanel;
-
-namespace AdvPanel {
-
-void ShellOpenLink(const String& Link) {
-    ShellExecuteW(nullptr, L"open", Link.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-}
-
-}  // namespace AdvPanel
 
 // ---------------------------------------------------------------------------
 // Caption

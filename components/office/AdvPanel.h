@@ -66,12 +66,6 @@ T_EVENT_INFO(TAnchorHintEvent, L"Sender: TObject; var Anchor: string")
 using TPaintEvent = Delegate<void(TObject* Sender, TCanvas* Canvas, const TRect& Rect)>;
 T_EVENT_INFO(TPaintEvent, L"Sender: TObject; Canvas: TCanvas; Rect: TRect")
 
-// Opens a link of a panel text ("://" or "mailto:"). Tests replace it; the
-// default hands the link to the shell with the verb "open".
-using TOpenLinkProc = void (*)(const String& Link);
-void ShellOpenLink(const String& Link);
-inline TOpenLinkProc OpenLinkProc = ShellOpenLink;
-
 // ---------------------------------------------------------------------------
 // Drawing routines of the unit
 

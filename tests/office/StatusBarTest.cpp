@@ -6,6 +6,7 @@
 
 #include "AdvOfficeStatusBar.h"
 #include "AdvOfficeStatusBarStylers.h"
+#include "HTMLEngine.h"
 #include "OfficeClasses.h"
 #include "StdActns.h"
 #include "SysUtils.h"
