@@ -526,7 +526,9 @@ void TAdvCustomCombo::CMMouseLeave(TMessage& Message) {
 }
 
 void TAdvCustomCombo::MouseMove(TShiftState Shift, int X, int Y) {
+    TFreeGuard guard(this);  // OnMouseMove may free the combo
     TCustomComboBox::MouseMove(Shift, X, Y);
+    if (guard.Freed()) return;
     bool hover = X > GetWidth() - FButtonWidth && X < GetWidth();
     if (hover != FButtonHover) {
         FButtonHover = hover;

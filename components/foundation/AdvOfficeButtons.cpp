@@ -375,13 +375,17 @@ void TCustomAdvOfficeCheckBox::KeyDown(uint16_t& Key, TShiftState Shift) {
 }
 
 void TCustomAdvOfficeCheckBox::DoEnter() {
+    TFreeGuard guard(this);  // OnEnter may free the box
     TCustomControl::DoEnter();
+    if (guard.Freed()) return;
     FFocused = true;
     Invalidate();
 }
 
 void TCustomAdvOfficeCheckBox::DoExit() {
+    TFreeGuard guard(this);  // OnExit may free the box
     TCustomControl::DoExit();
+    if (guard.Freed()) return;
     FFocused = false;
     Invalidate();
 }

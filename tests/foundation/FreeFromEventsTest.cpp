@@ -90,6 +90,17 @@ void KeyTo(TControl* Control, WPARAM Key) {
     SendMessageW(wc->GetHandle(), WM_KEYDOWN, Key, 1);
 }
 
+// Focuses the control, then a second control of the form, made for the
+// purpose and freed with the form.
+void FocusThenLeave(TForm* Form, TControl* Control) {
+    static_cast<TWinControl*>(Control)->SetFocus();
+    PumpPending();
+    auto* other = Create<TAdvGlowButton>(Form);
+    other->SetBounds(200, 20, 60, 24);
+    other->SetParent(Form);
+    other->SetFocus();
+}
+
 std::vector<FreeCase> Cases() {
     return {
         {"GlowButtonOnClick",
@@ -235,6 +246,41 @@ std::vector<FreeCase> Cases() {
              return c;
          },
          [](TForm* F, TControl* C) { ClickAt(F, C); }},
+        {"ComboBoxOnMouseMove",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* c = Place<TAdvComboBox>(F, H, 120, 24);
+             c->OnMouseMove = TMouseMoveEvent(&H, &TFreeingHandler::Move);
+             return c;
+         },
+         [](TForm*, TControl* C) { SendMouse(static_cast<TWinControl*>(C), WM_MOUSEMOVE, 10, 10); }},
+        {"GlowButtonOnEnter",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = Place<TAdvGlowButton>(F, H);
+             b->OnEnter = Notify(H);
+             return b;
+         },
+         [](TForm*, TControl* C) { static_cast<TWinControl*>(C)->SetFocus(); }},
+        {"GlowButtonOnExit",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = Place<TAdvGlowButton>(F, H);
+             b->OnExit = Notify(H);
+             return b;
+         },
+         [](TForm* F, TControl* C) { FocusThenLeave(F, C); }},
+        {"OfficeCheckBoxOnEnter",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = Place<TAdvOfficeCheckBox>(F, H);
+             b->OnEnter = Notify(H);
+             return b;
+         },
+         [](TForm*, TControl* C) { static_cast<TWinControl*>(C)->SetFocus(); }},
+        {"OfficeCheckBoxOnExit",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = Place<TAdvOfficeCheckBox>(F, H);
+             b->OnExit = Notify(H);
+             return b;
+         },
+         [](TForm* F, TControl* C) { FocusThenLeave(F, C); }},
         {"SplitterOnMouseUp",
          [](TForm* F, TFreeingHandler& H) {
              auto* s = Place<TAdvSplitter>(F, H, 100, 30);
