@@ -19,6 +19,7 @@
 #include "AdvShapeButton.h"
 #include "AdvSpin.h"
 #include "AdvSplitter.h"
+#include "AdvStyleIF.h"
 #include "ExtCtrls.h"
 #include "FreeingHandler.h"
 #include "WindowTest.h"
@@ -281,6 +282,15 @@ std::vector<FreeCase> Cases() {
              return b;
          },
          [](TForm* F, TControl* C) { FocusThenLeave(F, C); }},
+        {"ThemeNotifierWindowOnOfficeThemeChange",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* w = Place<TThemeNotifierWindow>(F, H, 10, 10);
+             w->SetOnOfficeThemeChange(Notify(H));
+             return w;
+         },
+         [](TForm*, TControl* C) {
+             SendMessageW(static_cast<TWinControl*>(C)->GetHandle(), WM_REGMONITORCHANGE, 0, 0);
+         }},
         {"SplitterOnMouseUp",
          [](TForm* F, TFreeingHandler& H) {
              auto* s = Place<TAdvSplitter>(F, H, 100, 30);
