@@ -282,6 +282,34 @@ std::vector<FreeCase> Cases() {
              return b;
          },
          [](TForm* F, TControl* C) { FocusThenLeave(F, C); }},
+        {"SpinEditOnEnter",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* c = Place<TAdvSpinEdit>(F, H, 120, 24);
+             c->OnEnter = Notify(H);
+             return c;
+         },
+         [](TForm*, TControl* C) { SetFocus(static_cast<TWinControl*>(C)->GetHandle()); }},
+        {"SpinEditOnExit",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* c = Place<TAdvSpinEdit>(F, H, 120, 24);
+             c->OnExit = Notify(H);
+             return c;
+         },
+         [](TForm* F, TControl* C) { FocusThenLeave(F, C); }},
+        {"ComboBoxOnEnter",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* c = Place<TAdvComboBox>(F, H, 120, 24);
+             c->OnEnter = Notify(H);
+             return c;
+         },
+         [](TForm*, TControl* C) { SetFocus(static_cast<TWinControl*>(C)->GetHandle()); }},
+        {"ComboBoxOnExit",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* c = Place<TAdvComboBox>(F, H, 120, 24);
+             c->OnExit = Notify(H);
+             return c;
+         },
+         [](TForm* F, TControl* C) { FocusThenLeave(F, C); }},
         {"ThemeNotifierWindowOnOfficeThemeChange",
          [](TForm* F, TFreeingHandler& H) {
              auto* w = Place<TThemeNotifierWindow>(F, H, 10, 10);
