@@ -548,7 +548,7 @@ TDateTime TAdvSpinEdit::GetDateValue() {
     String s = Trim(GetText());
     if (s.empty() || s == L"0") return Now();
     TDateTime d;
-    if (!TryStrToDateTime(s, d, FormatSettings)) return FMinDateValue;
+    if (!TryStrToDateTime(s, d, FormatSettings())) return FMinDateValue;
     return TimePart(FDateValue) + DatePart(d);
 }
 
@@ -558,16 +558,16 @@ void TAdvSpinEdit::SetDateValue(TDateTime Value) {
     if (FMinDateValue != FMaxDateValue)
         FDateValue = std::clamp(FDateValue, FMinDateValue, std::max(FMinDateValue, FMaxDateValue));
     int32_t caret = HandleAllocated() ? GetSelStart() : 0;
-    SetText(FormatDateTime(FormatSettings.ShortDateFormat, FDateValue));
+    SetText(FormatDateTime(FormatSettings().ShortDateFormat, FDateValue));
     if (HandleAllocated()) SetSelStart(caret);
 }
 
 TDateTime TAdvSpinEdit::GetTimeValue() {
     String s = Trim(GetText());
     if (s.empty()) return 0;
-    if (!FShowSeconds) s += String(1, FormatSettings.TimeSeparator) + L"00";
+    if (!FShowSeconds) s += String(1, FormatSettings().TimeSeparator) + L"00";
     TDateTime t;
-    if (!TryStrToDateTime(s, t, FormatSettings)) return 0;
+    if (!TryStrToDateTime(s, t, FormatSettings())) return 0;
     return DatePart(FTimeValue) + TimePart(t);
 }
 
@@ -653,7 +653,7 @@ void TAdvSpinEdit::SmartStep(int Sign) {
         step = isFloat ? FIncrementFloat : FIncrement;
     } else {
         int n = static_cast<int>(t.size()) - p;
-        size_t dp = t.find(FormatSettings.DecimalSeparator);
+        size_t dp = t.find(FormatSettings().DecimalSeparator);
         int f = dp == String::npos ? -1 : static_cast<int>(t.size() - dp - 1);
         if (n < f) {
             if (!isFloat) return;
@@ -684,8 +684,8 @@ void TAdvSpinEdit::StepValue(int Sign) {
         else SetFloatValue(GetFloatValue() + Sign * FIncrementFloat);
         break;
     case sptDate: {
-        size_t s1 = t.find(FormatSettings.DateSeparator);
-        size_t s2 = s1 == String::npos ? String::npos : t.find(FormatSettings.DateSeparator, s1 + 1);
+        size_t s1 = t.find(FormatSettings().DateSeparator);
+        size_t s2 = s1 == String::npos ? String::npos : t.find(FormatSettings().DateSeparator, s1 + 1);
         int field = static_cast<size_t>(caret) <= s1 ? 0 : static_cast<size_t>(caret) <= s2 ? 1 : 2;
         // Field 0 and 1 are day and month in the locale's order; 2 the year.
         bool month = field == 0 ? FUSDates : field == 1 ? !FUSDates : false;
@@ -697,8 +697,8 @@ void TAdvSpinEdit::StepValue(int Sign) {
         break;
     }
     case sptTime: {
-        size_t s1 = t.find(FormatSettings.TimeSeparator);
-        size_t s2 = s1 == String::npos ? String::npos : t.find(FormatSettings.TimeSeparator, s1 + 1);
+        size_t s1 = t.find(FormatSettings().TimeSeparator);
+        size_t s2 = s1 == String::npos ? String::npos : t.find(FormatSettings().TimeSeparator, s1 + 1);
         double step;
         if (static_cast<size_t>(caret) <= s1 && s1 != String::npos && FIncrementHours != 0)
             step = FIncrementHours / 24.0;
@@ -719,7 +719,7 @@ void TAdvSpinEdit::StepValue(int Sign) {
 void TAdvSpinEdit::StepUp(TObject*) {
     int32_t caret = GetSelStart(), sel = GetSelLength();
     String before = GetText();
-    String df = UpperCase(FormatSettings.ShortDateFormat);
+    String df = UpperCase(FormatSettings().ShortDateFormat);
     FUSDates = df.find(L'M') < df.find(L'D');
     if (GetReadOnly()) {
         MessageBeep(0);
@@ -743,7 +743,7 @@ void TAdvSpinEdit::StepUp(TObject*) {
 void TAdvSpinEdit::StepDown(TObject*) {
     int32_t caret = GetSelStart(), sel = GetSelLength();
     String before = GetText();
-    String df = UpperCase(FormatSettings.ShortDateFormat);
+    String df = UpperCase(FormatSettings().ShortDateFormat);
     FUSDates = df.find(L'M') < df.find(L'D');
     if (GetReadOnly()) {
         MessageBeep(0);
@@ -808,7 +808,7 @@ void TAdvSpinEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
 }
 
 bool TAdvSpinEdit::AcceptsChar(wchar_t& Key) {
-    const TFormatSettings& fs = FormatSettings;
+    const TFormatSettings& fs = FormatSettings();
     wchar_t dec = fs.DecimalSeparator, th = fs.ThousandSeparator, ts = fs.TimeSeparator, ds = fs.DateSeparator;
     auto isSep = [&](wchar_t c) { return c == dec || c == th || c == ts || c == ds; };
     auto isSign = [](wchar_t c) { return c == L'+' || c == L'-'; };
@@ -859,7 +859,7 @@ void TAdvSpinEdit::KeyPress(wchar_t& Key) {
 void TAdvSpinEdit::WMChar(TMessage& Message) {
     wchar_t ch = static_cast<wchar_t>(Message.WParam);
     if (ch == L'+') return;
-    if (ch == L'-' && !(FSpinType == sptDate && FormatSettings.DateSeparator == L'-')) {
+    if (ch == L'-' && !(FSpinType == sptDate && FormatSettings().DateSeparator == L'-')) {
         if (FSigned && FEditorEnabled && !GetReadOnly()) {
             String t = GetText();
             int32_t caret = GetSelStart();
@@ -1313,14 +1313,14 @@ void TAdvSpinEdit::Loaded() {
     TCustomMaskEdit::Loaded();
     FBlockChange = true;
     Init();
-    if (FSpinType == sptDate) SetText(FormatDateTime(FormatSettings.ShortDateFormat, FDateValue));
+    if (FSpinType == sptDate) SetText(FormatDateTime(FormatSettings().ShortDateFormat, FDateValue));
     if (FSpinType == sptTime) SetText(FormatDateTime(TimeFormat(FShowSeconds), FTimeValue));
     if (FSpinType == sptHex) SetText(L"0x" + IntToHex(static_cast<uint32_t>(FHexValue), 1));
     SetSpinType(FSpinType);
     bool flat = FFlat;
     FFlat = !flat;
     SetFlat(flat);
-    String df = UpperCase(FormatSettings.ShortDateFormat);
+    String df = UpperCase(FormatSettings().ShortDateFormat);
     FUSDates = df.find(L'M') < df.find(L'D');
     if (FLabel && !GetEnabled() && !FLabelAlwaysEnabled) FLabel->SetEnabled(false);
     if (!GetCtl3D()) ResizeControl();

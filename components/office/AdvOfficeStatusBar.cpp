@@ -196,8 +196,8 @@ TAdvOfficeStatusPanel::TAdvOfficeStatusPanel(TCollection* Collection)
       FProgress(new TProgressStyle(this)),
       FImageIndexes(new TStringList()),
       FOfficeHint(new TAdvHintInfo()) {
-    FDateFormat = FormatSettings.ShortDateFormat;
-    FTimeFormat = FormatSettings.LongTimeFormat;
+    FDateFormat = FormatSettings().ShortDateFormat;
+    FTimeFormat = FormatSettings().LongTimeFormat;
     SetCollection(Collection);
     if (TAdvOfficeStatusBar* bar = StatusBar()) FBiDiMode = bar->GetBiDiMode();
 }

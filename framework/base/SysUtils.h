@@ -122,8 +122,9 @@ struct TFormatSettings {
 // The settings of a locale (LOCALE_USER_DEFAULT for the program-wide ones).
 TFormatSettings GetLocaleFormatSettings(LCID Locale);
 
-// The program-wide settings, read from the user's locale at start-up.
-inline TFormatSettings FormatSettings = GetLocaleFormatSettings(LOCALE_USER_DEFAULT);
+// The program-wide settings, read from the user's locale on first use (the
+// settings of every formatting and parsing routine not given its own).
+TFormatSettings& FormatSettings();
 
 // ---------------------------------------------------------------------------
 // Format
