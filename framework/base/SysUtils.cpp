@@ -1789,4 +1789,7 @@ TSysLocale ReadSysLocale() {
 }
 }  // namespace
 
-const TSysLocale SysLocale = ReadSysLocale();
+const TSysLocale& SysLocale() {
+    static const TSysLocale locale = ReadSysLocale();
+    return locale;
+}
