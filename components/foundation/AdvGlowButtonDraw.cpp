@@ -231,58 +231,15 @@ void DrawGlassDropArrow(TCanvas* Canvas, TPoint P, TColor Color) {
 
 namespace {
 
-// A GDI+ image of a stream's bytes, through a stream on movable global
-// memory. Empty (no image) when the memory cannot be had or the bytes do
-// not decode; everything is released with the object.
-class TGlobalImage {
+// A GDI+ image of a memory stream's bytes (whole image files).
+class TGlobalImage : public TGPStreamImage {
 public:
-    TGlobalImage(TStream* Bytes, bool AsBitmap) {
-        int64_t size = Bytes->GetSize();
-        if (size <= 0) return;
-        HGLOBAL mem = GlowPictureAlloc ? GlowPictureAlloc(static_cast<SIZE_T>(size))
-                                       : GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(size));
-        if (!mem) return;
-        void* p = GlobalLock(mem);
-        if (!p) {
-            GlobalFree(mem);
-            return;
-        }
-        Bytes->SetPosition(0);
-        Bytes->ReadBuffer(p, static_cast<int32_t>(size));
-        GlobalUnlock(mem);
-        if (CreateStreamOnHGlobal(mem, TRUE, &FStream) != S_OK) {
-            GlobalFree(mem);
-            FStream = nullptr;
-            return;
-        }
-        if (AsBitmap)
-            FImage = new TGPBitmap(FStream);
-        else
-            FImage = new TGPImage(FStream);
-        if (FImage->GetLastStatus() != Ok) {
-            delete FImage;
-            FImage = nullptr;
-        }
-    }
-    ~TGlobalImage() {
-        delete FImage;
-        if (FStream) FStream->Release();
-    }
-    TGlobalImage(const TGlobalImage&) = delete;
-    TGlobalImage& operator=(const TGlobalImage&) = delete;
-    TGPImage* Image() const { return FImage; }
-
-private:
-    TGPImage* FImage = nullptr;
-    IStream* FStream = nullptr;
+    TGlobalImage(TMemoryStream* Bytes, bool AsBitmap)
+        : TGPStreamImage(Bytes->Memory(), static_cast<size_t>(Bytes->GetSize()), AsBitmap, GlowPictureAlloc) {}
 };
 
 void DrawKeyed(TGPGraphics* Graphics, TGPImage* Image, int X, int Y, ARGB Key) {
-    TGPImageAttributes attr;
-    attr.SetColorKey(Key, Key, ColorAdjustTypeDefault);
-    float w = static_cast<float>(Image->GetWidth()), h = static_cast<float>(Image->GetHeight());
-    Graphics->DrawImage(Image, GPRectFOf(static_cast<float>(X), static_cast<float>(Y), w, h), 0, 0, w, h, UnitPixel,
-                        &attr);
+    DrawImageColorKeyed(Graphics, Image, static_cast<float>(X), static_cast<float>(Y), Key);
 }
 
 }  // namespace
