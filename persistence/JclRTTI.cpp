@@ -308,10 +308,10 @@ public:
 
     TFloatType GetFloatType() const override { return FTypeData->FloatType; }
     String SaveValueToString(TObject* AnObj, const String& PropName) override {
-        return FloatToStr(GetFloatProp(AnObj, PropName), FormatSettings);
+        return FloatToStr(GetFloatProp(AnObj, PropName), FormatSettings());
     }
     void LoadValueFromString(TObject* AnObj, const String& PropName, const String& Value) override {
-        SetFloatProp(AnObj, PropName, StrToFloat(Value, FormatSettings));
+        SetFloatProp(AnObj, PropName, StrToFloat(Value, FormatSettings()));
     }
     void WriteTo(IJclInfoWriter& Dest) override {
         TJclTypeInfo::WriteTo(Dest);

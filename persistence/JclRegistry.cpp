@@ -40,13 +40,13 @@ public:
     TOpenKey(const TOpenKey&) = delete;
     TOpenKey& operator=(const TOpenKey&) = delete;
     ~TOpenKey() {
-        if (h) RegCloseKey(h);
+        if (FKey) RegCloseKey(FKey);
     }
-    HKEY h = nullptr;
+    HKEY FKey = nullptr;
 };
 
 bool OpenKey(HKEY root, const String& key, REGSAM access, TOpenKey& out) {
-    return RegOpenKeyExW(root, StripRootKeyPrefix(root, key).c_str(), 0, access, &out.h) == ERROR_SUCCESS;
+    return RegOpenKeyExW(root, StripRootKeyPrefix(root, key).c_str(), 0, access, &out.FKey) == ERROR_SUCCESS;
 }
 
 String KeyText(HKEY root, const String& key) { return RegistryRootKeyName(root) + L"\\" + key; }
@@ -121,7 +121,7 @@ bool QueryRegistryValueType(HKEY rootKey, const String& key, const String& name,
     kind = 0;
     TOpenKey k;
     if (!OpenKey(rootKey, key, KEY_READ, k)) return false;
-    return RegQueryValueExW(k.h, name.c_str(), nullptr, &kind, nullptr, nullptr) == ERROR_SUCCESS;
+    return RegQueryValueExW(k.FKey, name.c_str(), nullptr, &kind, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
 bool ReadRegistryData(HKEY rootKey, const String& key, const String& name, TRegKinds accepted, DWORD maxSize,
@@ -133,7 +133,7 @@ bool ReadRegistryData(HKEY rootKey, const String& key, const String& name, TRegK
         if (raise) ReadOpenError(rootKey, key);
         return false;
     }
-    if (RegQueryValueExW(k.h, name.c_str(), nullptr, &kind, nullptr, &size) != ERROR_SUCCESS) {
+    if (RegQueryValueExW(k.FKey, name.c_str(), nullptr, &kind, nullptr, &size) != ERROR_SUCCESS) {
         if (raise) ValueAccessError(rootKey, key, name);
         return false;
     }
@@ -141,7 +141,7 @@ bool ReadRegistryData(HKEY rootKey, const String& key, const String& name, TRegK
         if (raise) WrongKindError(rootKey, key, name);
         return false;
     }
-    if (RegQueryValueExW(k.h, name.c_str(), nullptr, &kind, static_cast<BYTE*>(buffer), &size) != ERROR_SUCCESS) {
+    if (RegQueryValueExW(k.FKey, name.c_str(), nullptr, &kind, static_cast<BYTE*>(buffer), &size) != ERROR_SUCCESS) {
         if (raise) ValueAccessError(rootKey, key, name);
         return false;
     }
@@ -156,7 +156,7 @@ bool ReadRegistryWideText(HKEY rootKey, const String& key, const String& name, S
         return false;
     }
     DWORD kind = 0, size = 0;
-    if (RegQueryValueExW(k.h, name.c_str(), nullptr, &kind, nullptr, &size) != ERROR_SUCCESS) {
+    if (RegQueryValueExW(k.FKey, name.c_str(), nullptr, &kind, nullptr, &size) != ERROR_SUCCESS) {
         if (raise) ValueAccessError(rootKey, key, name);
         return false;
     }
@@ -168,7 +168,7 @@ bool ReadRegistryWideText(HKEY rootKey, const String& key, const String& name, S
     // system never writes past the text.
     const DWORD storedSize = size;
     std::vector<wchar_t> data((size + 1) / 2 + 1, L'\0');
-    if (RegQueryValueExW(k.h, name.c_str(), nullptr, &kind, reinterpret_cast<BYTE*>(data.data()), &size) !=
+    if (RegQueryValueExW(k.FKey, name.c_str(), nullptr, &kind, reinterpret_cast<BYTE*>(data.data()), &size) !=
         ERROR_SUCCESS) {
         if (raise) ValueAccessError(rootKey, key, name);
         return false;
@@ -262,7 +262,7 @@ void WriteRegistryData(HKEY rootKey, const String& key, const String& name, DWOR
     if (!RegistryKeyExists(rootKey, key)) CreateRegistryKey(rootKey, key);
     TOpenKey k;
     if (!OpenKey(rootKey, key, KEY_WRITE, k)) WriteOpenError(rootKey, key);
-    if (RegSetValueExW(k.h, name.c_str(), 0, kind, static_cast<const BYTE*>(data), size) != ERROR_SUCCESS)
+    if (RegSetValueExW(k.FKey, name.c_str(), 0, kind, static_cast<const BYTE*>(data), size) != ERROR_SUCCESS)
         WriteOpenError(rootKey, key);
 }
 
@@ -330,7 +330,7 @@ void WriteRegistryBinary(HKEY rootKey, const String& key, const String& name, co
 bool DeleteRegistryValue(HKEY rootKey, const String& key, const String& name) {
     TOpenKey k;
     if (!OpenKey(rootKey, key, KEY_SET_VALUE, k)) WriteOpenError(rootKey, key);
-    if (RegDeleteValueW(k.h, name.c_str()) != ERROR_SUCCESS) ValueAccessError(rootKey, key, name);
+    if (RegDeleteValueW(k.FKey, name.c_str()) != ERROR_SUCCESS) ValueAccessError(rootKey, key, name);
     return true;
 }
 
@@ -341,13 +341,13 @@ bool DeleteRegistryKeyTree(HKEY rootKey, const String& key) {
         TOpenKey k;
         if (!OpenKey(rootKey, key, KEY_ALL_ACCESS, k)) WriteOpenError(rootKey, key);
         DWORD count = 0, longest = 0;
-        if (RegQueryInfoKeyW(k.h, nullptr, nullptr, nullptr, &count, &longest, nullptr, nullptr, nullptr, nullptr,
+        if (RegQueryInfoKeyW(k.FKey, nullptr, nullptr, nullptr, &count, &longest, nullptr, nullptr, nullptr, nullptr,
                              nullptr, nullptr) != ERROR_SUCCESS)
             count = 0;
         std::vector<wchar_t> sub(longest + 1);
         for (DWORD i = count; i-- > 0 && result;) {
             DWORD len = longest + 1;
-            if (RegEnumKeyExW(k.h, i, sub.data(), &len, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
+            if (RegEnumKeyExW(k.FKey, i, sub.data(), &len, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
                 result = false;
                 break;
             }

@@ -92,7 +92,7 @@ void WriteTree(HKEY Root, const String& Key, const TRegTree& Tree) {
 
 class TRegSnapshot : public TJvAppStorageSnapshot {
 public:
-    TRegTree Tree;
+    TRegTree FTree;
 };
 
 }  // namespace
@@ -344,7 +344,7 @@ std::unique_ptr<TJvAppStorageSnapshot> TJvAppRegistryStorage::TakeSnapshot(const
     auto snap = std::make_unique<TRegSnapshot>();
     String key = AbsolutePath(Path);
     if (key.empty()) return nullptr;  // never copy (and later replace) a whole root key
-    ReadTree(FRegHKEY, key, snap->Tree);
+    ReadTree(FRegHKEY, key, snap->FTree);
     return snap;
 }
 
@@ -353,7 +353,7 @@ void TJvAppRegistryStorage::RestoreSnapshot(const String& Path, TJvAppStorageSna
     String key = AbsolutePath(Path);
     if (!snap || key.empty()) return;
     if (RegistryKeyExists(FRegHKEY, key)) DeleteRegistryKeyTree(FRegHKEY, key);
-    if (snap->Tree.Existed) WriteTree(FRegHKEY, key, snap->Tree);
+    if (snap->FTree.Existed) WriteTree(FRegHKEY, key, snap->FTree);
 }
 
 T_PUBLISHED(TJvAppRegistryStorageOptions) {

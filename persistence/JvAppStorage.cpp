@@ -283,7 +283,7 @@ TJvAppStoragePropertyEngineList* RegisteredAppStoragePropertyEngineList() {
 // Storage: construction
 
 TJvCustomAppStorage::TJvCustomAppStorage(TComponent* AOwner) : TJvComponent(AOwner) {
-    FCachedFormatSettings = FormatSettings;
+    FCachedFormatSettings = FormatSettings();
     FStorageOptions = Create<TJvAppStorageOptions>();
     FSubStorages = new TJvAppSubStorages(this);
     FInternalTranslateStringEngine = new TJvTranslateString(this);

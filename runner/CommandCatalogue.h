@@ -91,8 +91,3 @@ private:
     String FFolder;
     std::map<AnsiString, TEntry> FCatalogues;
 };
-
-// The process-wide catalogues with which the step model resolves command
-// names (header files in the folder the window sets, or relative to the
-// current directory).
-inline TpCommandCatalogues CommandCatalogues;

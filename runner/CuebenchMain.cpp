@@ -203,7 +203,7 @@ void TCuebenchFrm::AfterConstruction() {
     DWORD n = GetCurrentDirectoryW(MAX_PATH, folder);
     FStartFolder = n > 0 && n < MAX_PATH ? String(folder, n) : String();
     if (!FStartFolder.empty() && FStartFolder.back() != L'\\') FStartFolder += L'\\';
-    CommandCatalogues.SetFolder(FStartFolder);
+    StepDb.Catalogues().SetFolder(FStartFolder);
     ScanUnitTypes();
     // The editors' panel is as narrow as it may get when its action list is
     // MinActionListWidth wide.
@@ -329,7 +329,7 @@ void TCuebenchFrm::LoadCommandHeader(const AnsiString& FileName) {
     ActionCommand->SetSorted(true);
     // Requests take their ids from the model's catalogues: they read the
     // header again too.
-    CommandCatalogues.Clear();
+    StepDb.Catalogues().Clear();
 }
 
 void TCuebenchFrm::ActionUnitChange(TObject*) {

@@ -44,7 +44,7 @@ uint32_t ReadCount(TCustomIniFile* Ini, const String& Section, const String& Ide
 // ---------------------------------------------------------------------------
 // TpAction
 
-TRemoteMsg TpAction::GetMsg(const TpUnitListDb* Units) const {
+TRemoteMsg TpAction::GetMsg(const TpUnitListDb* Units, TpCommandCatalogues& Catalogues) const {
     TRemoteMsg msg;
     msg.Min = Min;
     msg.Max = Max;
@@ -67,7 +67,7 @@ TRemoteMsg TpAction::GetMsg(const TpUnitListDb* Units) const {
 
     // The id comes from the header of this action's own unit type, whatever
     // header the window shows.
-    const TpCommandCatalogue* catalogue = CommandCatalogues.ForUnitType(unitType);
+    const TpCommandCatalogue* catalogue = Catalogues.ForUnitType(unitType);
     if (!catalogue) {
         msg.Unsendable = "No command header for unit type " + unitType + " (command " + CommandName + ")";
         return msg;
@@ -137,8 +137,8 @@ AnsiString TpStep::ActionText(uint32_t Index, const TpUnitListDb* Units) const {
            a->ValueText + " - " + Signed(a->Min) + " - " + Signed(a->Max);
 }
 
-TRemoteMsg TpStep::GetMsg(uint32_t Index, const TpUnitListDb* Units) const {
-    if (TpAction* a = Action(Index)) return a->GetMsg(Units);
+TRemoteMsg TpStep::GetMsg(uint32_t Index, const TpUnitListDb* Units, TpCommandCatalogues& Catalogues) const {
+    if (TpAction* a = Action(Index)) return a->GetMsg(Units, Catalogues);
     TRemoteMsg msg;
     msg.Unsendable = "No such action";
     return msg;
@@ -254,7 +254,7 @@ AnsiString TpStepListDb::ActionText(uint32_t S, uint32_t Index) const {
 }
 
 TRemoteMsg TpStepListDb::GetMsg(uint32_t S, uint32_t Index) const {
-    if (TpStep* s = Step(S)) return s->GetMsg(Index, FUnits);
+    if (TpStep* s = Step(S)) return s->GetMsg(Index, FUnits, FCatalogues);
     TRemoteMsg msg;
     msg.Unsendable = "No such action";
     return msg;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "CommandCatalogue.h"
 #include "RemoteMsg.h"
 #include "UnitListDb.h"
 
@@ -17,10 +18,11 @@ public:
     TpAction& operator=(const TpAction&) = default;
 
     // The request of this action: command type from TypeName, command id
-    // from the header of the type of the action's own unit in Units. An action whose
-    // type or command cannot be resolved gives a request that is not sent
-    // (Unsendable names the command and the unit type).
-    TRemoteMsg GetMsg(const TpUnitListDb* Units) const;
+    // from the header in Catalogues of the type of the action's own unit in
+    // Units. An action whose type or command cannot be resolved gives a
+    // request that is not sent (Unsendable names the command and the unit
+    // type).
+    TRemoteMsg GetMsg(const TpUnitListDb* Units, TpCommandCatalogues& Catalogues) const;
 
     // Record "Action" + Number of the section: unit:type:command:value:min:max.
     // Both catch everything and return false on failure.
@@ -55,7 +57,7 @@ public:
     // Units; "??" out of range.
     AnsiString ActionText(uint32_t Index, const TpUnitListDb* Units) const;
     // The action's request; an empty, unsendable request out of range.
-    TRemoteMsg GetMsg(uint32_t Index, const TpUnitListDb* Units) const;
+    TRemoteMsg GetMsg(uint32_t Index, const TpUnitListDb* Units, TpCommandCatalogues& Catalogues) const;
     TpAction* Action(uint32_t Index) const { return Index < ActionCount() ? FActions[Index].get() : nullptr; }
 
     // Section "Step" + Number. Both catch everything and return false on
@@ -141,6 +143,9 @@ public:
     bool Save(TCustomIniFile* Ini);
 
     TpStep* Step(uint32_t Index) const { return Index < Count() ? FSteps[Index].get() : nullptr; }
+    // The command catalogues the requests take their ids from (header files
+    // in the folder the window sets, or relative to the current directory).
+    TpCommandCatalogues& Catalogues() const { return FCatalogues; }
 
     uint32_t SavedCount = 0;  // steps in the file as last loaded or saved
     String LoadError;         // why the last Load failed; empty after a load that succeeded
@@ -151,6 +156,9 @@ private:
     TpAction* ActionOf(uint32_t Step, uint32_t Index) const;
 
     const TpUnitListDb* FUnits;
+    // Where requests find their command ids: read from the header files on
+    // demand, a cache even of a list that does not change.
+    mutable TpCommandCatalogues FCatalogues;
     std::vector<std::unique_ptr<TpStep>> FSteps;
 };
 

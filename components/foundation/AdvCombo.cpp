@@ -354,7 +354,7 @@ void TAdvCustomCombo::DrawButton(HDC DC) {
     InflateRect(&br, -1, -1);
     bool down = MouseButtonDown();
 
-    if (ButtonColor == clNone) {
+    if (FButtonColor == clNone) {
         HTHEME theme = ThemesInUse() ? apxpvs::OpenThemeData(FHandle, L"combobox") : nullptr;
         if (theme) {
             int state = ComboButtonThemeState(GetEnabled(), down, GetDroppedDown(), FButtonHover);
@@ -366,19 +366,19 @@ void TAdvCustomCombo::DrawButton(HDC DC) {
         }
     } else {
         // Hover and pressed colours left unset fall back to the plain ones.
-        TColor fill = ButtonColor;
-        if (FButtonHover && down && ButtonColorDown != clNone)
-            fill = ButtonColorDown;
-        else if (FButtonHover && !down && ButtonColorHot != clNone)
-            fill = ButtonColorHot;
+        TColor fill = FButtonColor;
+        if (FButtonHover && down && FButtonColorDown != clNone)
+            fill = FButtonColorDown;
+        else if (FButtonHover && !down && FButtonColorHot != clNone)
+            fill = FButtonColorHot;
         RECT r{br.left - 1, br.top + 1, br.right - 1, br.bottom - 1};
         FillWith(DC, r, fill);
-        if (ButtonBorderColor != clNone) {
+        if (FButtonBorderColor != clNone) {
             RECT line{r.left, r.top, r.left + 1, r.bottom};
-            FillWith(DC, line, ButtonBorderColor);
+            FillWith(DC, line, FButtonBorderColor);
         }
-        TColor text = ButtonTextColor != clNone ? ButtonTextColor : clWindowText;
-        if (down && ButtonTextColorDown != clNone) text = ButtonTextColorDown;
+        TColor text = FButtonTextColor != clNone ? FButtonTextColor : clWindowText;
+        if (down && FButtonTextColorDown != clNone) text = FButtonTextColorDown;
         COLORREF c = static_cast<COLORREF>(ColorToRGB(text));
         HBRUSH b = CreateSolidBrush(c);
         HPEN p = CreatePen(PS_SOLID, 1, c);
@@ -397,7 +397,7 @@ void TAdvCustomCombo::DrawButton(HDC DC) {
 // Messages
 
 bool TAdvCustomCombo::OwnLook() {
-    return FFlat || ButtonColor != clNone || FBorderColor != clNone ||
+    return FFlat || FButtonColor != clNone || FBorderColor != clNone ||
            (FFocusBorderColor != clNone && HasFocusNow()) || (!GetEnabled() && ThemesInUse() && !FDisabledBorder);
 }
 
@@ -526,7 +526,9 @@ void TAdvCustomCombo::CMMouseLeave(TMessage& Message) {
 }
 
 void TAdvCustomCombo::MouseMove(TShiftState Shift, int X, int Y) {
+    TFreeGuard guard(this);  // OnMouseMove may free the combo
     TCustomComboBox::MouseMove(Shift, X, Y);
+    if (guard.Freed()) return;
     bool hover = X > GetWidth() - FButtonWidth && X < GetWidth();
     if (hover != FButtonHover) {
         FButtonHover = hover;

@@ -106,13 +106,20 @@ public:
     void SetLabelFont(TFont* Value);
 
     // Button colours: with ButtonColor set the button is drawn flat in them.
-    TColor ButtonColor = clNone;
-    TColor ButtonColorHot = clNone;
-    TColor ButtonColorDown = clNone;
-    TColor ButtonBorderColor = clNone;
-    TColor ButtonTextColor = clNone;
-    TColor ButtonTextColorHot = clNone;
-    TColor ButtonTextColorDown = clNone;
+    TColor GetButtonColor() const { return FButtonColor; }
+    void SetButtonColor(TColor Value) { FButtonColor = Value; }
+    TColor GetButtonColorHot() const { return FButtonColorHot; }
+    void SetButtonColorHot(TColor Value) { FButtonColorHot = Value; }
+    TColor GetButtonColorDown() const { return FButtonColorDown; }
+    void SetButtonColorDown(TColor Value) { FButtonColorDown = Value; }
+    TColor GetButtonBorderColor() const { return FButtonBorderColor; }
+    void SetButtonBorderColor(TColor Value) { FButtonBorderColor = Value; }
+    TColor GetButtonTextColor() const { return FButtonTextColor; }
+    void SetButtonTextColor(TColor Value) { FButtonTextColor = Value; }
+    TColor GetButtonTextColorHot() const { return FButtonTextColorHot; }
+    void SetButtonTextColorHot(TColor Value) { FButtonTextColorHot = Value; }
+    TColor GetButtonTextColorDown() const { return FButtonTextColorDown; }
+    void SetButtonTextColorDown(TColor Value) { FButtonTextColorDown = Value; }
 
     // The list closed.
     TNotifyEvent OnDropUp;
@@ -149,6 +156,13 @@ protected:
     static bool MouseButtonDown();
 
 private:
+    TColor FButtonColor = clNone;
+    TColor FButtonColorHot = clNone;
+    TColor FButtonColorDown = clNone;
+    TColor FButtonBorderColor = clNone;
+    TColor FButtonTextColor = clNone;
+    TColor FButtonTextColorHot = clNone;
+    TColor FButtonTextColorDown = clNone;
     void LabelFontChanged(TObject* Sender);
     // Has the frame painted again (through the paint messages).
     void RedrawBorder();

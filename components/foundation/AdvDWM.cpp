@@ -5,7 +5,13 @@
 
 namespace AdvDWM {
 
-DWORD Win32MajorVersion = GetWindowsVersionInfo().Major;
+namespace {
+DWORD versionOverride = 0;  // 0: the running system's
+}  // namespace
+
+DWORD Win32MajorVersion() { return versionOverride ? versionOverride : GetWindowsVersionInfo().Major; }
+
+void SetWin32MajorVersion(DWORD Version) { versionOverride = Version; }
 
 // The program binds the library once, in the framework; these keep this
 // unit's names for it.
@@ -22,7 +28,7 @@ HRESULT DwmExtendFrameIntoClientArea(HWND hWnd, const MARGINS* pMarInset) {
 HRESULT DwmIsCompositionEnabled(BOOL* pfEnabled) { return DwmLibrary::IsCompositionEnabled(pfEnabled); }
 
 bool DwmCompositionEnabled() {
-    if (Win32MajorVersion < 6) return false;
+    if (Win32MajorVersion() < 6) return false;
     BOOL enabled = FALSE;
     return DwmIsCompositionEnabled(&enabled) == S_OK && enabled;
 }

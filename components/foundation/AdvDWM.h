@@ -9,9 +9,12 @@
 
 namespace AdvDWM {
 
-// Major version of the running system, read once at start. Composition needs
+// Major version of the running system (read on first use); composition needs
 // version 6 or later.
-extern DWORD Win32MajorVersion;
+DWORD Win32MajorVersion();
+// Makes Win32MajorVersion answer Version, for tests of older systems; 0 gives
+// the running system's back.
+void SetWin32MajorVersion(DWORD Version);
 
 // Loads the library when no handle is held yet; a missing library is looked
 // for again on the next call. Returns the handle (null when missing).

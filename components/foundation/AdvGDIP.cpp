@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "SysUtils.h"
@@ -1105,4 +1106,42 @@ bool TGPMatrix::IsIdentity() {
     BOOL result = FALSE;
     SetStatus(GdipIsMatrixIdentity(FNativeMatrix, &result));
     return result != FALSE;
+}
+
+// ---------------------------------------------------------------------------
+// Images of bytes in memory
+
+TGPStreamImage::TGPStreamImage(const void* Data, size_t Size, bool AsBitmap, TAllocProc Alloc) {
+    if (!Data || Size == 0) return;
+    HGLOBAL mem = Alloc ? Alloc(static_cast<SIZE_T>(Size)) : GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(Size));
+    if (!mem) return;
+    void* p = GlobalLock(mem);
+    if (!p) {
+        GlobalFree(mem);
+        return;
+    }
+    std::memcpy(p, Data, Size);
+    GlobalUnlock(mem);
+    if (CreateStreamOnHGlobal(mem, TRUE, &FStream) != S_OK) {
+        GlobalFree(mem);
+        FStream = nullptr;
+        return;
+    }
+    FImage = AsBitmap ? new TGPBitmap(FStream) : new TGPImage(FStream);
+    if (FImage->GetLastStatus() != Ok) {
+        delete FImage;
+        FImage = nullptr;
+    }
+}
+
+TGPStreamImage::~TGPStreamImage() {
+    delete FImage;
+    if (FStream) FStream->Release();
+}
+
+void DrawImageColorKeyed(TGPGraphics* Graphics, TGPImage* Image, float X, float Y, ARGB Key) {
+    TGPImageAttributes attr;
+    attr.SetColorKey(Key, Key, ColorAdjustTypeDefault);
+    float w = static_cast<float>(Image->GetWidth()), h = static_cast<float>(Image->GetHeight());
+    Graphics->DrawImage(Image, GPRectFOf(X, Y, w, h), 0, 0, w, h, UnitPixel, &attr);
 }

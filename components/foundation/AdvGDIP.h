@@ -632,3 +632,28 @@ protected:
     Status FLastResult = Ok;
     Status SetStatus(Status s);
 };
+
+// ---------------------------------------------------------------------------
+// Images of bytes in memory
+
+// A GDI+ image decoded from Size bytes at Data (a whole image file) through a
+// stream on movable global memory: a bitmap with AsBitmap, else an image.
+// Image() is null when the memory cannot be had or the bytes do not decode.
+// Alloc takes the memory in place of GlobalAlloc (tests make it fail).
+// Everything is released with the object.
+class TGPStreamImage {
+public:
+    using TAllocProc = HGLOBAL (*)(SIZE_T Size);
+    TGPStreamImage(const void* Data, size_t Size, bool AsBitmap, TAllocProc Alloc = nullptr);
+    ~TGPStreamImage();
+    TGPStreamImage(const TGPStreamImage&) = delete;
+    TGPStreamImage& operator=(const TGPStreamImage&) = delete;
+    TGPImage* Image() const { return FImage; }
+
+private:
+    TGPImage* FImage = nullptr;
+    IStream* FStream = nullptr;
+};
+
+// Draws Image at (X, Y) at its own size with the colour Key transparent.
+void DrawImageColorKeyed(TGPGraphics* Graphics, TGPImage* Image, float X, float Y, ARGB Key);

@@ -1440,13 +1440,17 @@ void TAdvCustomGlowButton::CMFocusChanged(TMessage& Message) {
 }
 
 void TAdvCustomGlowButton::DoEnter() {
+    TFreeGuard guard(this);  // OnEnter may free the button
     TCustomControl::DoEnter();
+    if (guard.Freed()) return;
     FHasFocus = true;
     Invalidate();
 }
 
 void TAdvCustomGlowButton::DoExit() {
+    TFreeGuard guard(this);  // OnExit may free the button
     TCustomControl::DoExit();
+    if (guard.Freed()) return;
     FDown = false;
     FState = absUp;
     FHasFocus = false;

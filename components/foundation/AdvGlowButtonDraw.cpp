@@ -231,57 +231,15 @@ void DrawGlassDropArrow(TCanvas* Canvas, TPoint P, TColor Color) {
 
 namespace {
 
-// A GDI+ image of a stream's bytes, through a stream on movable global
-// memory. Empty (Image null) when the memory cannot be had or the bytes do
-// not decode; everything is released with the object.
-class TGlobalImage {
+// A GDI+ image of a memory stream's bytes (whole image files).
+class TGlobalImage : public TGPStreamImage {
 public:
-    TGlobalImage(TStream* Bytes, bool AsBitmap) {
-        int64_t size = Bytes->GetSize();
-        if (size <= 0) return;
-        HGLOBAL mem = GlowPictureAlloc ? GlowPictureAlloc(static_cast<SIZE_T>(size))
-                                       : GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(size));
-        if (!mem) return;
-        void* p = GlobalLock(mem);
-        if (!p) {
-            GlobalFree(mem);
-            return;
-        }
-        Bytes->SetPosition(0);
-        Bytes->ReadBuffer(p, static_cast<int32_t>(size));
-        GlobalUnlock(mem);
-        if (CreateStreamOnHGlobal(mem, TRUE, &FStream) != S_OK) {
-            GlobalFree(mem);
-            FStream = nullptr;
-            return;
-        }
-        if (AsBitmap)
-            Image = new TGPBitmap(FStream);
-        else
-            Image = new TGPImage(FStream);
-        if (Image->GetLastStatus() != Ok) {
-            delete Image;
-            Image = nullptr;
-        }
-    }
-    ~TGlobalImage() {
-        delete Image;
-        if (FStream) FStream->Release();
-    }
-    TGlobalImage(const TGlobalImage&) = delete;
-    TGlobalImage& operator=(const TGlobalImage&) = delete;
-    TGPImage* Image = nullptr;
-
-private:
-    IStream* FStream = nullptr;
+    TGlobalImage(TMemoryStream* Bytes, bool AsBitmap)
+        : TGPStreamImage(Bytes->Memory(), static_cast<size_t>(Bytes->GetSize()), AsBitmap, GlowPictureAlloc) {}
 };
 
 void DrawKeyed(TGPGraphics* Graphics, TGPImage* Image, int X, int Y, ARGB Key) {
-    TGPImageAttributes attr;
-    attr.SetColorKey(Key, Key, ColorAdjustTypeDefault);
-    float w = static_cast<float>(Image->GetWidth()), h = static_cast<float>(Image->GetHeight());
-    Graphics->DrawImage(Image, GPRectFOf(static_cast<float>(X), static_cast<float>(Y), w, h), 0, 0, w, h, UnitPixel,
-                        &attr);
+    DrawImageColorKeyed(Graphics, Image, static_cast<float>(X), static_cast<float>(Y), Key);
 }
 
 }  // namespace
@@ -289,15 +247,15 @@ void DrawKeyed(TGPGraphics* Graphics, TGPImage* Image, int X, int Y, ARGB Key) {
 bool DrawPictureStretched(TGPGraphics* Graphics, TCanvas* Canvas, const TRect& R, TGDIPPicture* Picture) {
     if (!Picture || Picture->GetEmpty()) return true;
     TGlobalImage img(Picture->GetDatastream(), false);
-    if (!img.Image) return false;
-    if (img.Image->GetFormat() == ifBMP) {
+    if (!img.Image()) return false;
+    if (img.Image()->GetFormat() == ifBMP) {
         TBitmap bmp;
         Picture->GetDatastream()->SetPosition(0);
         bmp.LoadFromStream(Picture->GetDatastream());
         bmp.SetTransparent(true);
         Canvas->StretchDraw(R, &bmp);
     } else {
-        Graphics->DrawImage(img.Image, GPRectFOf(static_cast<float>(R.Left), static_cast<float>(R.Top),
+        Graphics->DrawImage(img.Image(), GPRectFOf(static_cast<float>(R.Left), static_cast<float>(R.Top),
                                                  static_cast<float>(R.Width()), static_cast<float>(R.Height())));
     }
     return true;
@@ -306,16 +264,16 @@ bool DrawPictureStretched(TGPGraphics* Graphics, TCanvas* Canvas, const TRect& R
 bool DrawPictureAt(TGPGraphics* Graphics, TPoint P, TGDIPPicture* Picture) {
     if (!Picture || Picture->GetEmpty()) return true;
     TGlobalImage probe(Picture->GetDatastream(), true);
-    if (!probe.Image) return false;
-    if (probe.Image->GetFormat() == ifBMP) {
-        auto* bmp = static_cast<TGPBitmap*>(probe.Image);
+    if (!probe.Image()) return false;
+    if (probe.Image()->GetFormat() == ifBMP) {
+        auto* bmp = static_cast<TGPBitmap*>(probe.Image());
         ARGB key = 0;
         bmp->GetPixel(0, static_cast<int32_t>(bmp->GetHeight()) - 1, key);
         DrawKeyed(Graphics, bmp, P.X, P.Y, key);
     } else {
-        Graphics->DrawImage(probe.Image, GPRectFOf(static_cast<float>(P.X), static_cast<float>(P.Y),
-                                                   static_cast<float>(probe.Image->GetWidth()),
-                                                   static_cast<float>(probe.Image->GetHeight())));
+        Graphics->DrawImage(probe.Image(), GPRectFOf(static_cast<float>(P.X), static_cast<float>(P.Y),
+                                                   static_cast<float>(probe.Image()->GetWidth()),
+                                                   static_cast<float>(probe.Image()->GetHeight())));
     }
     return true;
 }
@@ -331,8 +289,8 @@ void DrawImageKeyed(TGPGraphics* Graphics, TPoint P, TCustomImageList* Images, i
     TMemoryStream ms;
     bmp.SaveToStream(&ms);
     TGlobalImage img(&ms, true);
-    if (!img.Image) return;
-    auto* gb = static_cast<TGPBitmap*>(img.Image);
+    if (!img.Image()) return;
+    auto* gb = static_cast<TGPBitmap*>(img.Image());
     ARGB key = 0;
     gb->GetPixel(0, static_cast<int32_t>(gb->GetHeight()) - 1, key);
     DrawKeyed(Graphics, gb, P.X, P.Y, key);

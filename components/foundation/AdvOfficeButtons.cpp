@@ -4,7 +4,6 @@
 #include "SysUtils.h"
 #include "apxpvs.h"
 
-#include <shellapi.h>
 #include <vsstyle.h>
 
 // ===========================================================================
@@ -300,7 +299,7 @@ void TCustomAdvOfficeCheckBox::MouseDown(TMouseButton Button, TShiftState Shift,
         anchor = AnchorAt(X, Y);
         if (!anchor.empty()) {
             if (anchor.find(L"://") != String::npos || anchor.find(L"mailto:") != String::npos)
-                ShellExecuteW(nullptr, L"open", anchor.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+                OpenLinkProc(anchor);
             else if (OnAnchorClick)
                 OnAnchorClick(this, anchor);
         }
@@ -376,13 +375,17 @@ void TCustomAdvOfficeCheckBox::KeyDown(uint16_t& Key, TShiftState Shift) {
 }
 
 void TCustomAdvOfficeCheckBox::DoEnter() {
+    TFreeGuard guard(this);  // OnEnter may free the box
     TCustomControl::DoEnter();
+    if (guard.Freed()) return;
     FFocused = true;
     Invalidate();
 }
 
 void TCustomAdvOfficeCheckBox::DoExit() {
+    TFreeGuard guard(this);  // OnExit may free the box
     TCustomControl::DoExit();
+    if (guard.Freed()) return;
     FFocused = false;
     Invalidate();
 }

@@ -82,7 +82,7 @@ void TAdvTimerSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int
     TFreeGuard guard(this);  // OnMouseDown may free the button
     TSpeedButton::MouseDown(Button, Shift, X, Y);
     if (guard.Freed()) return;
-    if (TimeBtnState.Contains(tbAllowTimer)) {
+    if (FTimeBtnState.Contains(tbAllowTimer)) {
         if (!FRepeatTimer) FRepeatTimer = new TTimer(nullptr);
         FRepeatTimer->SetEnabled(false);
         FRepeatTimer->SetOnTimer(TNotifyEvent(this, &TAdvTimerSpeedButton::TimerExpired));
@@ -201,7 +201,7 @@ TAdvTimerSpeedButton* TAdvSpinButton::CreateButton() {
     b->OnMouseDown = TMouseEvent(this, &TAdvSpinButton::BtnMouseDown);
     b->SetVisible(true);
     b->SetEnabled(true);
-    b->TimeBtnState = TTimeBtnState{tbAllowTimer};
+    b->SetTimeBtnState(TTimeBtnState{tbAllowTimer});
     b->SetParent(this);
     return b;
 }
@@ -293,10 +293,10 @@ void TAdvSpinButton::BtnClick(TObject* Sender) {
 
 void TAdvSpinButton::SetFocusBtn(TAdvTimerSpeedButton* Btn) {
     if (!GetTabStop() || !CanFocus() || Btn == FFocusedButton) return;
-    FFocusedButton->TimeBtnState.Exclude(tbFocusRect);
+    FFocusedButton->SetTimeBtnState(FFocusedButton->GetTimeBtnState() - TTimeBtnState{tbFocusRect});
     FFocusedButton = Btn;
     if (Focused()) {
-        FFocusedButton->TimeBtnState.Include(tbFocusRect);
+        FFocusedButton->SetTimeBtnState(FFocusedButton->GetTimeBtnState() + TTimeBtnState{tbFocusRect});
         Invalidate();
     }
 }
@@ -334,11 +334,11 @@ void TAdvSpinButton::WndProc(TMessage& Message) {
         return;
     }
     case WM_SETFOCUS:
-        FFocusedButton->TimeBtnState.Include(tbFocusRect);
+        FFocusedButton->SetTimeBtnState(FFocusedButton->GetTimeBtnState() + TTimeBtnState{tbFocusRect});
         FFocusedButton->Invalidate();
         return;
     case WM_KILLFOCUS:
-        FFocusedButton->TimeBtnState.Exclude(tbFocusRect);
+        FFocusedButton->SetTimeBtnState(FFocusedButton->GetTimeBtnState() - TTimeBtnState{tbFocusRect});
         FFocusedButton->Invalidate();
         return;
     case WM_GETDLGCODE: Message.Result = DLGC_WANTARROWS; return;
@@ -548,7 +548,7 @@ TDateTime TAdvSpinEdit::GetDateValue() {
     String s = Trim(GetText());
     if (s.empty() || s == L"0") return Now();
     TDateTime d;
-    if (!TryStrToDateTime(s, d, FormatSettings)) return FMinDateValue;
+    if (!TryStrToDateTime(s, d, FormatSettings())) return FMinDateValue;
     return TimePart(FDateValue) + DatePart(d);
 }
 
@@ -558,16 +558,16 @@ void TAdvSpinEdit::SetDateValue(TDateTime Value) {
     if (FMinDateValue != FMaxDateValue)
         FDateValue = std::clamp(FDateValue, FMinDateValue, std::max(FMinDateValue, FMaxDateValue));
     int32_t caret = HandleAllocated() ? GetSelStart() : 0;
-    SetText(FormatDateTime(FormatSettings.ShortDateFormat, FDateValue));
+    SetText(FormatDateTime(FormatSettings().ShortDateFormat, FDateValue));
     if (HandleAllocated()) SetSelStart(caret);
 }
 
 TDateTime TAdvSpinEdit::GetTimeValue() {
     String s = Trim(GetText());
     if (s.empty()) return 0;
-    if (!FShowSeconds) s += String(1, FormatSettings.TimeSeparator) + L"00";
+    if (!FShowSeconds) s += String(1, FormatSettings().TimeSeparator) + L"00";
     TDateTime t;
-    if (!TryStrToDateTime(s, t, FormatSettings)) return 0;
+    if (!TryStrToDateTime(s, t, FormatSettings())) return 0;
     return DatePart(FTimeValue) + TimePart(t);
 }
 
@@ -653,7 +653,7 @@ void TAdvSpinEdit::SmartStep(int Sign) {
         step = isFloat ? FIncrementFloat : FIncrement;
     } else {
         int n = static_cast<int>(t.size()) - p;
-        size_t dp = t.find(FormatSettings.DecimalSeparator);
+        size_t dp = t.find(FormatSettings().DecimalSeparator);
         int f = dp == String::npos ? -1 : static_cast<int>(t.size() - dp - 1);
         if (n < f) {
             if (!isFloat) return;
@@ -684,8 +684,8 @@ void TAdvSpinEdit::StepValue(int Sign) {
         else SetFloatValue(GetFloatValue() + Sign * FIncrementFloat);
         break;
     case sptDate: {
-        size_t s1 = t.find(FormatSettings.DateSeparator);
-        size_t s2 = s1 == String::npos ? String::npos : t.find(FormatSettings.DateSeparator, s1 + 1);
+        size_t s1 = t.find(FormatSettings().DateSeparator);
+        size_t s2 = s1 == String::npos ? String::npos : t.find(FormatSettings().DateSeparator, s1 + 1);
         int field = static_cast<size_t>(caret) <= s1 ? 0 : static_cast<size_t>(caret) <= s2 ? 1 : 2;
         // Field 0 and 1 are day and month in the locale's order; 2 the year.
         bool month = field == 0 ? FUSDates : field == 1 ? !FUSDates : false;
@@ -697,8 +697,8 @@ void TAdvSpinEdit::StepValue(int Sign) {
         break;
     }
     case sptTime: {
-        size_t s1 = t.find(FormatSettings.TimeSeparator);
-        size_t s2 = s1 == String::npos ? String::npos : t.find(FormatSettings.TimeSeparator, s1 + 1);
+        size_t s1 = t.find(FormatSettings().TimeSeparator);
+        size_t s2 = s1 == String::npos ? String::npos : t.find(FormatSettings().TimeSeparator, s1 + 1);
         double step;
         if (static_cast<size_t>(caret) <= s1 && s1 != String::npos && FIncrementHours != 0)
             step = FIncrementHours / 24.0;
@@ -719,7 +719,7 @@ void TAdvSpinEdit::StepValue(int Sign) {
 void TAdvSpinEdit::StepUp(TObject*) {
     int32_t caret = GetSelStart(), sel = GetSelLength();
     String before = GetText();
-    String df = UpperCase(FormatSettings.ShortDateFormat);
+    String df = UpperCase(FormatSettings().ShortDateFormat);
     FUSDates = df.find(L'M') < df.find(L'D');
     if (GetReadOnly()) {
         MessageBeep(0);
@@ -743,7 +743,7 @@ void TAdvSpinEdit::StepUp(TObject*) {
 void TAdvSpinEdit::StepDown(TObject*) {
     int32_t caret = GetSelStart(), sel = GetSelLength();
     String before = GetText();
-    String df = UpperCase(FormatSettings.ShortDateFormat);
+    String df = UpperCase(FormatSettings().ShortDateFormat);
     FUSDates = df.find(L'M') < df.find(L'D');
     if (GetReadOnly()) {
         MessageBeep(0);
@@ -808,7 +808,7 @@ void TAdvSpinEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
 }
 
 bool TAdvSpinEdit::AcceptsChar(wchar_t& Key) {
-    const TFormatSettings& fs = FormatSettings;
+    const TFormatSettings& fs = FormatSettings();
     wchar_t dec = fs.DecimalSeparator, th = fs.ThousandSeparator, ts = fs.TimeSeparator, ds = fs.DateSeparator;
     auto isSep = [&](wchar_t c) { return c == dec || c == th || c == ts || c == ds; };
     auto isSign = [](wchar_t c) { return c == L'+' || c == L'-'; };
@@ -859,7 +859,7 @@ void TAdvSpinEdit::KeyPress(wchar_t& Key) {
 void TAdvSpinEdit::WMChar(TMessage& Message) {
     wchar_t ch = static_cast<wchar_t>(Message.WParam);
     if (ch == L'+') return;
-    if (ch == L'-' && !(FSpinType == sptDate && FormatSettings.DateSeparator == L'-')) {
+    if (ch == L'-' && !(FSpinType == sptDate && FormatSettings().DateSeparator == L'-')) {
         if (FSigned && FEditorEnabled && !GetReadOnly()) {
             String t = GetText();
             int32_t caret = GetSelStart();
@@ -1040,15 +1040,9 @@ void TAdvSpinEdit::SetEditRect() {
 }
 
 int TAdvSpinEdit::MinHeight() {
-    // A memory context of the screen measures without any window.
-    HDC dc = CreateCompatibleDC(nullptr);
-    TEXTMETRICW sys{}, own{};
-    HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
-    GetTextMetricsW(dc, &sys);
-    SelectObject(dc, GetFont()->GetHandle());
-    GetTextMetricsW(dc, &own);
-    SelectObject(dc, old);
-    DeleteDC(dc);
+    // Measured without any window.
+    const TEXTMETRICW sys = TTextMeasure(static_cast<HFONT>(GetStockObject(SYSTEM_FONT))).Metrics();
+    const TEXTMETRICW own = TTextMeasure(GetFont()).Metrics();
     int i = std::min(sys.tmHeight, own.tmHeight) / 4;
     int h = own.tmHeight + i + 2;
     if (GetBorderStyle() == bsSingle) h += 4 * GetSystemMetrics(SM_CYBORDER);
@@ -1319,14 +1313,14 @@ void TAdvSpinEdit::Loaded() {
     TCustomMaskEdit::Loaded();
     FBlockChange = true;
     Init();
-    if (FSpinType == sptDate) SetText(FormatDateTime(FormatSettings.ShortDateFormat, FDateValue));
+    if (FSpinType == sptDate) SetText(FormatDateTime(FormatSettings().ShortDateFormat, FDateValue));
     if (FSpinType == sptTime) SetText(FormatDateTime(TimeFormat(FShowSeconds), FTimeValue));
     if (FSpinType == sptHex) SetText(L"0x" + IntToHex(static_cast<uint32_t>(FHexValue), 1));
     SetSpinType(FSpinType);
     bool flat = FFlat;
     FFlat = !flat;
     SetFlat(flat);
-    String df = UpperCase(FormatSettings.ShortDateFormat);
+    String df = UpperCase(FormatSettings().ShortDateFormat);
     FUSDates = df.find(L'M') < df.find(L'D');
     if (FLabel && !GetEnabled() && !FLabelAlwaysEnabled) FLabel->SetEnabled(false);
     if (!GetCtl3D()) ResizeControl();

@@ -48,7 +48,8 @@ public:
     explicit TAdvTimerSpeedButton(TComponent* AOwner);
     ~TAdvTimerSpeedButton() override;
 
-    TTimeBtnState TimeBtnState;
+    TTimeBtnState GetTimeBtnState() const { return FTimeBtnState; }
+    void SetTimeBtnState(TTimeBtnState Value) { FTimeBtnState = Value; }
     TButtonDirection GetButtonDirection() const { return FButtonDirection; }
     void SetButtonDirection(TButtonDirection Value) { FButtonDirection = Value; }
     bool GetIsWinXP() const { return FIsWinXP; }
@@ -68,6 +69,7 @@ private:
     void InvalidateParent();
 
     TTimer* FRepeatTimer = nullptr;
+    TTimeBtnState FTimeBtnState;
     TButtonDirection FButtonDirection = bdUp;
     bool FIsWinXP = false;
     bool FHasMouse = false;

@@ -259,7 +259,11 @@ T_PUBLISHED(TThemeNotifierWindow) {
 TThemeNotifierWindow::TThemeNotifierWindow(TComponent* AOwner) : TWinControl(AOwner) { SetVisible(false); }
 
 void TThemeNotifierWindow::WndProc(TMessage& Message) {
-    if (Message.Msg == WM_REGMONITORCHANGE && Assigned(FOnOfficeThemeChange)) FOnOfficeThemeChange(this);
+    if (Message.Msg == WM_REGMONITORCHANGE && Assigned(FOnOfficeThemeChange)) {
+        TFreeGuard guard(this);  // the handler may free the notifier and its window
+        FOnOfficeThemeChange(this);
+        if (guard.Freed()) return;
+    }
     TWinControl::WndProc(Message);
 }
 

@@ -23,14 +23,8 @@ TPoint AttachedLabelOrigin(TLabelPosition Position, const TRect& Control, int Ca
 }
 
 int AttachedCaptionWidth(const String& Caption, TFont* Font) {
-    // A memory context of the screen: measuring needs no window.
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, Font->GetHandle());
-    RECT r{0, 0, 1000, 255};
-    DrawTextW(dc, Caption.c_str(), static_cast<int>(Caption.size()), &r, DT_CALCRECT | DT_HIDEPREFIX);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    return r.right - r.left;
+    // Measuring needs no window.
+    return TTextMeasure(Font).TextRect(Caption, DT_HIDEPREFIX, TRect(0, 0, 1000, 255)).Width();
 }
 
 TLabel* TAttachedLabel::Make() {

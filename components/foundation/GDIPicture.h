@@ -49,11 +49,15 @@ public:
     // The bytes as loaded.
     TMemoryStream* GetDatastream() const { return FDatastream; }
 
-    bool DoubleBuffered = false;
-    TColor BackgroundColor = clNone;
+    bool GetDoubleBuffered() const { return FDoubleBuffered; }
+    void SetDoubleBuffered(bool Value) { FDoubleBuffered = Value; }
+    TColor GetBackgroundColor() const { return FBackgroundColor; }
+    void SetBackgroundColor(TColor Value) { FBackgroundColor = Value; }
     TNotifyEvent OnClear;
 
 private:
+    bool FDoubleBuffered = false;
+    TColor FBackgroundColor = clNone;
     bool HasBytes() const { return FDatastream->GetSize() > 0; }
     // A GDI+ image of the held bytes; the caller frees it. Raises when the
     // memory for the image cannot be had.

@@ -1285,6 +1285,10 @@ String CrLfToBreaks(const String& S) {
     return r;
 }
 
+void ShellOpenLink(const String& Link) {
+    ShellExecuteW(nullptr, L"open", Link.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
 UINT BiDiDrawTextFlags(UINT Flags, TBiDiMode BiDiMode) {
     if (GetSystemMetrics(SM_MIDEASTENABLED) && BiDiMode == bdRightToLeft) {
         if (Flags & DT_RIGHT)

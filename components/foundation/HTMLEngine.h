@@ -49,6 +49,13 @@ bool ReplaceFirstNoCase(String& S, const String& Find, const String& Repl);
 String UnwrapHashTag(const String& S);
 // Drops line feeds and turns every carriage return into "<BR>".
 String CrLfToBreaks(const String& S);
+// Opens a link of an HTML text (one holding "://" or "mailto:"): every
+// control with such texts opens its links through it. Tests replace it; the
+// default hands the link to the shell with the verb "open".
+using TOpenLinkProc = void (*)(const String& Link);
+void ShellOpenLink(const String& Link);
+inline TOpenLinkProc OpenLinkProc = ShellOpenLink;
+
 // DrawText flags adjusted for a reading order: on Middle-East systems a
 // right-to-left mode flips the horizontal alignment; every mode other than
 // left-to-right adds DT_RTLREADING.

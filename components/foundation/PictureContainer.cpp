@@ -209,15 +209,15 @@ void THTMLPicture::LoadFromResourceID(HINSTANCE Instance, int32_t ResID) {
 void THTMLPicture::LoadFromURL(const String& url) {
     String upper = UpperCase(url);
     if (upper.starts_with(L"RES://")) {
-        ID = url;
+        FID = url;
         String name = url.substr(6);
         if (!name.empty()) LoadFromResourceName(GetModuleHandleW(nullptr), name);
     } else if (upper.starts_with(L"FILE://")) {
-        ID = url;
+        FID = url;
         LoadFromFile(url.substr(7));
     } else if (!FAsynch) {
         FURL = url;
-        ID = url;
+        FID = url;
     } else if (!FThreadBusy) {
         FURL = url;
         FThreadBusy = true;
@@ -241,7 +241,7 @@ void THTMLPicture::Assign(TPersistent* Source) {
         if (hp == this) return;
         FStretched = hp->FStretched;
         FFrame = hp->FFrame;
-        ID = hp->ID;
+        FID = hp->FID;
         FDatastream->Clear();
         hp->SaveToStream(FDatastream);
         FDatastream->SetPosition(0);
@@ -348,7 +348,7 @@ THTMLPicture* THTMLPictureCache::AddPicture() {
 
 THTMLPicture* THTMLPictureCache::FindPicture(const String& ID) const {
     for (int32_t i = 0; i < Count(); ++i)
-        if (GetPicture(i)->ID == ID) return GetPicture(i);
+        if (GetPicture(i)->GetID() == ID) return GetPicture(i);
     return nullptr;
 }
 

@@ -91,7 +91,8 @@ public:
     String DownLoadURL() const { return FURL; }
     TMemoryStream* GetDatastream() const { return FDatastream; }
 
-    String ID;
+    const String& GetID() const { return FID; }
+    void SetID(const String& Value) { FID = Value; }
     TNotifyEvent OnFrameChange;
     TDownLoadProgressEvent OnDownLoadProgress;
     TDownLoadCancelEvent OnDownLoadCancel;
@@ -99,6 +100,7 @@ public:
     TDownLoadErrorEvent OnDownLoadError;
 
 private:
+    String FID;
     friend class TDownLoadThread;
     bool HasBytes() const { return FDatastream->GetSize() > 0; }
     const uint8_t* Bytes() const { return static_cast<const uint8_t*>(FDatastream->Memory()); }

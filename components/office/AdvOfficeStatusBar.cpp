@@ -7,7 +7,6 @@
 #include "Forms.h"
 #include "StdActns.h"
 #include <commctrl.h>
-#include <shellapi.h>
 #include <windowsx.h>
 #include "HTMLEngine.h"
 #include "SysUtils.h"
@@ -115,17 +114,6 @@ void TCustomAdvOfficeStatusBarStyler::Change(int32_t) {
 }
 
 // ---------------------------------------------------------------------------
-// Links
-
-namespace AdvOfficeStatusBar {
-
-void ShellOpenLink(const String& Link) {
-    ShellExecuteW(nullptr, L"open", Link.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-}
-
-}  // namespace AdvOfficeStatusBar
-
-// ---------------------------------------------------------------------------
 // Progress settings
 
 void TProgressStyle::Assign(TPersistent* Source) {
@@ -208,8 +196,8 @@ TAdvOfficeStatusPanel::TAdvOfficeStatusPanel(TCollection* Collection)
       FProgress(new TProgressStyle(this)),
       FImageIndexes(new TStringList()),
       FOfficeHint(new TAdvHintInfo()) {
-    FDateFormat = FormatSettings.ShortDateFormat;
-    FTimeFormat = FormatSettings.LongTimeFormat;
+    FDateFormat = FormatSettings().ShortDateFormat;
+    FTimeFormat = FormatSettings().LongTimeFormat;
     SetCollection(Collection);
     if (TAdvOfficeStatusBar* bar = StatusBar()) FBiDiMode = bar->GetBiDiMode();
 }

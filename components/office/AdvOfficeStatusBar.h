@@ -202,14 +202,6 @@ using TPanelClick = Delegate<void(TObject* Sender, int32_t PanelIndex)>;
 using TAnchorClick = Delegate<void(TObject* Sender, const String& Anchor)>;
 T_EVENT_INFO(TAnchorClick, L"Sender: TObject; Anchor: string")
 
-namespace AdvOfficeStatusBar {
-// Opens a link ("://" or "mailto:") of an HTML text. Tests replace it; the
-// default hands the link to the shell with the verb "open".
-using TOpenLinkProc = void (*)(const String& Link);
-void ShellOpenLink(const String& Link);
-inline TOpenLinkProc OpenLinkProc = ShellOpenLink;
-}  // namespace AdvOfficeStatusBar
-
 // The progress settings of a panel.
 class TProgressStyle : public TPersistent {
     T_CLASS(TProgressStyle, TPersistent)
@@ -226,37 +218,26 @@ public:
     int32_t GetPosition() const { return FPosition; }
     void SetPosition(int32_t Value);
 
-#define PS_VALUE(Type_, Name_, Default_)              \
-public:                                                \
-    Type_ Get##Name_() const { return F##Name_; }      \
-    void Set##Name_(Type_ Value) {                     \
-        F##Name_ = Value;                              \
-        Changed();                                     \
-    }                                                  \
-                                                       \
-private:                                               \
-    Type_ F##Name_ = Default_;
-    PS_VALUE(AdvOfficeStatusBar::TProgressIndication, Indication, AdvOfficeStatusBar::piPercentage)
-    PS_VALUE(TColor, Background, clNone)
-    PS_VALUE(TColor, Level0Color, clLime)
-    PS_VALUE(TColor, Level0ColorTo, 0xE1FFE1)
-    PS_VALUE(TColor, Level1Color, clYellow)
-    PS_VALUE(TColor, Level1ColorTo, 0xCAFFFF)
-    PS_VALUE(TColor, Level2Color, 0x53A9FF)
-    PS_VALUE(TColor, Level2ColorTo, 0xA8D3FF)
-    PS_VALUE(TColor, Level3Color, clRed)
-    PS_VALUE(TColor, Level3ColorTo, 0xCACAFF)
-    PS_VALUE(int32_t, Level1Perc, 70)
-    PS_VALUE(int32_t, Level2Perc, 90)
-    PS_VALUE(TColor, BorderColor, clBlack)
-    PS_VALUE(bool, ShowBorder, false)
-    PS_VALUE(bool, Stacked, false)
-    PS_VALUE(bool, ShowPercentage, true)
-    PS_VALUE(bool, ShowGradient, true)
-    PS_VALUE(bool, CompletionSmooth, false)
-    PS_VALUE(String, Prefix, L"")
-    PS_VALUE(String, Suffix, L"")
-#undef PS_VALUE
+    T_ALWAYS_NOTIFYING_VALUE(AdvOfficeStatusBar::TProgressIndication, Indication, AdvOfficeStatusBar::piPercentage)
+    T_ALWAYS_NOTIFYING_VALUE(TColor, Background, clNone)
+    T_ALWAYS_NOTIFYING_VALUE(TColor, Level0Color, clLime)
+    T_ALWAYS_NOTIFYING_VALUE(TColor, Level0ColorTo, 0xE1FFE1)
+    T_ALWAYS_NOTIFYING_VALUE(TColor, Level1Color, clYellow)
+    T_ALWAYS_NOTIFYING_VALUE(TColor, Level1ColorTo, 0xCAFFFF)
+    T_ALWAYS_NOTIFYING_VALUE(TColor, Level2Color, 0x53A9FF)
+    T_ALWAYS_NOTIFYING_VALUE(TColor, Level2ColorTo, 0xA8D3FF)
+    T_ALWAYS_NOTIFYING_VALUE(TColor, Level3Color, clRed)
+    T_ALWAYS_NOTIFYING_VALUE(TColor, Level3ColorTo, 0xCACAFF)
+    T_ALWAYS_NOTIFYING_VALUE(int32_t, Level1Perc, 70)
+    T_ALWAYS_NOTIFYING_VALUE(int32_t, Level2Perc, 90)
+    T_ALWAYS_NOTIFYING_VALUE(TColor, BorderColor, clBlack)
+    T_ALWAYS_NOTIFYING_VALUE(bool, ShowBorder, false)
+    T_ALWAYS_NOTIFYING_VALUE(bool, Stacked, false)
+    T_ALWAYS_NOTIFYING_VALUE(bool, ShowPercentage, true)
+    T_ALWAYS_NOTIFYING_VALUE(bool, ShowGradient, true)
+    T_ALWAYS_NOTIFYING_VALUE(bool, CompletionSmooth, false)
+    T_ALWAYS_NOTIFYING_VALUE(String, Prefix, L"")
+    T_ALWAYS_NOTIFYING_VALUE(String, Suffix, L"")
 public:
     // The per cent the gauge shows: Position against Min..Max.
     int32_t Percent() const;

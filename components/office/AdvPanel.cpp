@@ -6,17 +6,7 @@
 #include "TypInfo.h"
 #include "apxpvs.h"
 
-#include <shellapi.h>
-
 using namespace AdvPanel;
-
-namespace AdvPanel {
-
-void ShellOpenLink(const String& Link) {
-    ShellExecuteW(nullptr, L"open", Link.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-}
-
-}  // namespace AdvPanel
 
 // ---------------------------------------------------------------------------
 // Caption
@@ -39,10 +29,6 @@ TPanelCaption::~TPanelCaption() {
     FreeAndNil(FCloseMaxGlyph);
     FreeAndNil(FMaxGlyph);
     FreeAndNil(FBackground);
-}
-
-void TPanelCaption::Changed() {
-    if (OnChange) OnChange(this);
 }
 
 void TPanelCaption::ShadeChanged() {
@@ -729,25 +715,14 @@ void TThemeNotifierWindow::WndProc(TMessage& Message) {
 }
 
 int32_t GetXPColorScheme() {
-    if (!IsWinXPOrLater()) return 0;
-    HMODULE lib = LoadLibraryW(L"uxtheme.dll");
-    if (!lib) return 0;
-    int32_t result = 0;
-    using IsThemeActiveProc = BOOL(WINAPI*)();
-    using GetCurrentThemeNameProc = HRESULT(WINAPI*)(LPWSTR, int, LPWSTR, int, LPWSTR, int);
-    auto isThemeActive = reinterpret_cast<IsThemeActiveProc>(reinterpret_cast<void*>(GetProcAddress(lib, "IsThemeActive")));
-    auto getName = reinterpret_cast<GetCurrentThemeNameProc>(
-        reinterpret_cast<void*>(GetProcAddress(lib, "GetCurrentThemeName")));
-    if (isThemeActive && isThemeActive() && getName) {
-        wchar_t file[255] = {}, color[255] = {}, size[255] = {};
-        getName(file, 255, color, 255, size, 255);
-        String name = color;
-        if (name == L"NormalColor") result = 1;
-        else if (name == L"HomeStead") result = 2;
-        else if (name == L"Metallic") result = 3;
-    }
-    FreeLibrary(lib);
-    return result;
+    if (!IsWinXPOrLater() || !apxpvs::ThemeLibraryBound() || !apxpvs::IsThemeActive()) return 0;
+    wchar_t file[255] = {}, color[255] = {}, size[255] = {};
+    apxpvs::GetCurrentThemeName(file, 255, color, 255, size, 255);
+    const String name = color;
+    if (name == L"NormalColor") return 1;
+    if (name == L"HomeStead") return 2;
+    if (name == L"Metallic") return 3;
+    return 0;
 }
 
 }  // namespace AdvPanel

@@ -66,12 +66,6 @@ T_EVENT_INFO(TAnchorHintEvent, L"Sender: TObject; var Anchor: string")
 using TPaintEvent = Delegate<void(TObject* Sender, TCanvas* Canvas, const TRect& Rect)>;
 T_EVENT_INFO(TPaintEvent, L"Sender: TObject; Canvas: TCanvas; Rect: TRect")
 
-// Opens a link of a panel text ("://" or "mailto:"). Tests replace it; the
-// default hands the link to the shell with the verb "open".
-using TOpenLinkProc = void (*)(const String& Link);
-void ShellOpenLink(const String& Link);
-inline TOpenLinkProc OpenLinkProc = ShellOpenLink;
-
 // ---------------------------------------------------------------------------
 // Drawing routines of the unit
 
@@ -91,15 +85,15 @@ String HtmlToPlainText(const String& Text);
 // ---------------------------------------------------------------------------
 
 // The caption bar of a panel.
-class TPanelCaption : public TPersistent {
-    T_CLASS(TPanelCaption, TPersistent)
+class TPanelCaption : public TNotifyingPersistent {
+    T_CLASS(TPanelCaption, TNotifyingPersistent)
     T_PUBLISHED_ACCESS
 public:
     TPanelCaption();
     ~TPanelCaption() override;
     void Assign(TPersistent* Source) override;
 
-    TNotifyEvent OnChange, OnShadeChange, OnStateChange, OnPositionChange, OnFontChange;
+    TNotifyEvent OnShadeChange, OnStateChange, OnPositionChange, OnFontChange;
 
     TBitmap* GetBackground() const { return FBackground; }
     void SetBackground(TBitmap* Value);
@@ -163,7 +157,6 @@ public:
     void SetVisible(bool Value);
 
 private:
-    void Changed();
     void ShadeChanged();
     void StateChanged();
     void FontChanged(TObject*);
@@ -266,8 +259,8 @@ private:
 };
 
 // One set of panel settings: what a styler pushes to its panels.
-class TAdvPanelSettings : public TPersistent {
-    T_CLASS(TAdvPanelSettings, TPersistent)
+class TAdvPanelSettings : public TNotifyingPersistent {
+    T_CLASS(TAdvPanelSettings, TNotifyingPersistent)
 public:
     TAdvPanelSettings();
     ~TAdvPanelSettings() override;
@@ -276,7 +269,6 @@ public:
     void EndUpdate() {
         if (FUpdateCount > 0 && --FUpdateCount == 0) Changed();
     }
-    TNotifyEvent OnChange;
 
     TFont* GetFont() const { return FFont; }
     void SetFont(TFont* Value) {
@@ -302,65 +294,46 @@ public:
     TColor GetColorMirrorTo() const { return FColorMirrorTo; }
     void SetColorMirrorTo(TColor Value);
 
-#define PANEL_SETTING(Type_, Name_, Default_)     \
-public:                                           \
-    Type_ Get##Name_() const { return F##Name_; } \
-    void Set##Name_(Type_ Value) {                \
-        F##Name_ = Value;                         \
-        Changed();                                \
-    }                                             \
-                                                  \
-private:                                          \
-    Type_ F##Name_ = Default_;
-#define PANEL_FIELD(Type_, Name_, Default_)                    \
-public:                                                        \
-    Type_ Get##Name_() const { return F##Name_; }              \
-    void Set##Name_(Type_ Value) { F##Name_ = Value; }         \
-                                                               \
-private:                                                       \
-    Type_ F##Name_ = Default_;
-    PANEL_SETTING(bool, AnchorHint, false)
-    PANEL_SETTING(bool, AutoHideChildren, true)
-    PANEL_SETTING(TBevelCut, BevelInner, bvNone)
-    PANEL_SETTING(TBevelCut, BevelOuter, bvNone)
-    PANEL_SETTING(int32_t, BevelWidth, 1)
-    PANEL_SETTING(TColor, BorderColor, 0)
-    PANEL_SETTING(bool, BorderShadow, false)
-    PANEL_SETTING(TBorderStyle, BorderStyle, bsSingle)
-    PANEL_SETTING(int32_t, BorderWidth, 0)
-    PANEL_SETTING(bool, CanMove, false)
-    PANEL_SETTING(bool, CanSize, false)
-    PANEL_SETTING(bool, Collaps, false)
-    PANEL_SETTING(TColor, CollapsColor, clBtnFace)
-    PANEL_SETTING(int32_t, CollapsDelay, 0)
-    PANEL_SETTING(int32_t, CollapsSteps, 0)
-    PANEL_SETTING(TCursor, Cursor, crDefault)
-    PANEL_SETTING(bool, Hover, false)
-    PANEL_SETTING(TColor, HoverColor, clNone)
-    PANEL_SETTING(TColor, HoverFontColor, clNone)
-    PANEL_SETTING(int32_t, Indent, 0)
-    PANEL_SETTING(String, Text, String())
-    PANEL_SETTING(AdvPanel::TTextVAlignment, TextVAlign, AdvPanel::tvaTop)
-    PANEL_SETTING(int32_t, TopIndent, 0)
-    PANEL_SETTING(TColor, URLColor, 0xFF0000)
-    PANEL_FIELD(TColor, Color, clBtnFace)
-    PANEL_FIELD(bool, FixedHeight, false)
-    PANEL_FIELD(bool, FixedLeft, false)
-    PANEL_FIELD(bool, FixedTop, false)
-    PANEL_FIELD(bool, FixedWidth, false)
-    PANEL_FIELD(int32_t, Height, 120)
-    PANEL_FIELD(String, Hint, String())
-    PANEL_FIELD(TColor, ShadowColor, 0)
-    PANEL_FIELD(int32_t, ShadowOffset, 0)
-    PANEL_FIELD(bool, ShowHint, false)
-    PANEL_FIELD(bool, ShowMoveCursor, false)
-    PANEL_FIELD(int32_t, Width, 0)
-#undef PANEL_SETTING
-#undef PANEL_FIELD
+    T_ALWAYS_NOTIFYING_VALUE(bool, AnchorHint, false)
+    T_ALWAYS_NOTIFYING_VALUE(bool, AutoHideChildren, true)
+    T_ALWAYS_NOTIFYING_VALUE(TBevelCut, BevelInner, bvNone)
+    T_ALWAYS_NOTIFYING_VALUE(TBevelCut, BevelOuter, bvNone)
+    T_ALWAYS_NOTIFYING_VALUE(int32_t, BevelWidth, 1)
+    T_ALWAYS_NOTIFYING_VALUE(TColor, BorderColor, 0)
+    T_ALWAYS_NOTIFYING_VALUE(bool, BorderShadow, false)
+    T_ALWAYS_NOTIFYING_VALUE(TBorderStyle, BorderStyle, bsSingle)
+    T_ALWAYS_NOTIFYING_VALUE(int32_t, BorderWidth, 0)
+    T_ALWAYS_NOTIFYING_VALUE(bool, CanMove, false)
+    T_ALWAYS_NOTIFYING_VALUE(bool, CanSize, false)
+    T_ALWAYS_NOTIFYING_VALUE(bool, Collaps, false)
+    T_ALWAYS_NOTIFYING_VALUE(TColor, CollapsColor, clBtnFace)
+    T_ALWAYS_NOTIFYING_VALUE(int32_t, CollapsDelay, 0)
+    T_ALWAYS_NOTIFYING_VALUE(int32_t, CollapsSteps, 0)
+    T_ALWAYS_NOTIFYING_VALUE(TCursor, Cursor, crDefault)
+    T_ALWAYS_NOTIFYING_VALUE(bool, Hover, false)
+    T_ALWAYS_NOTIFYING_VALUE(TColor, HoverColor, clNone)
+    T_ALWAYS_NOTIFYING_VALUE(TColor, HoverFontColor, clNone)
+    T_ALWAYS_NOTIFYING_VALUE(int32_t, Indent, 0)
+    T_ALWAYS_NOTIFYING_VALUE(String, Text, String())
+    T_ALWAYS_NOTIFYING_VALUE(AdvPanel::TTextVAlignment, TextVAlign, AdvPanel::tvaTop)
+    T_ALWAYS_NOTIFYING_VALUE(int32_t, TopIndent, 0)
+    T_ALWAYS_NOTIFYING_VALUE(TColor, URLColor, 0xFF0000)
+    T_PLAIN_VALUE(TColor, Color, clBtnFace)
+    T_PLAIN_VALUE(bool, FixedHeight, false)
+    T_PLAIN_VALUE(bool, FixedLeft, false)
+    T_PLAIN_VALUE(bool, FixedTop, false)
+    T_PLAIN_VALUE(bool, FixedWidth, false)
+    T_PLAIN_VALUE(int32_t, Height, 120)
+    T_PLAIN_VALUE(String, Hint, String())
+    T_PLAIN_VALUE(TColor, ShadowColor, 0)
+    T_PLAIN_VALUE(int32_t, ShadowOffset, 0)
+    T_PLAIN_VALUE(bool, ShowHint, false)
+    T_PLAIN_VALUE(bool, ShowMoveCursor, false)
+    T_PLAIN_VALUE(int32_t, Width, 0)
 
 private:
-    void Changed() {
-        if (FUpdateCount == 0 && OnChange) OnChange(this);
+    void Changed() override {
+        if (FUpdateCount == 0) TNotifyingPersistent::Changed();
     }
     void CaptionChanged(TObject*) { Changed(); }
     TColor FColorTo = clNone;

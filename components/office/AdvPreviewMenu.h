@@ -122,23 +122,11 @@ public:
 
     bool GetSystemFont() const { return FSystemFont; }
     void SetSystemFont(bool Value);
-#define SA_COLOR(Name_, Default_)                 \
-public:                                           \
-    TColor Get##Name_() const { return F##Name_; } \
-    void Set##Name_(TColor Value) {               \
-        if (F##Name_ == Value) return;            \
-        F##Name_ = Value;                         \
-        Changed();                                \
-    }                                             \
-                                                  \
-private:                                          \
-    TColor F##Name_ = Default_;
-    SA_COLOR(TextColor, clBlack)
-    SA_COLOR(TextColorDisabled, clGray)
-    SA_COLOR(TextColorDown, clWhite)
-    SA_COLOR(TextColorHot, clWhite)
-    SA_COLOR(TextColorChecked, clBlack)
-#undef SA_COLOR
+    T_NOTIFYING_VALUE(TColor, TextColor, clBlack)
+    T_NOTIFYING_VALUE(TColor, TextColorDisabled, clGray)
+    T_NOTIFYING_VALUE(TColor, TextColorDown, clWhite)
+    T_NOTIFYING_VALUE(TColor, TextColorHot, clWhite)
+    T_NOTIFYING_VALUE(TColor, TextColorChecked, clBlack)
 public:
     bool GetRounded() const { return FRounded; }
     void SetRounded(bool Value) { FRounded = Value; }

@@ -253,6 +253,28 @@ public:                                                   \
 private:                                                  \
     Type_ F##Name_ = Default_;
 
+// The same, but the setter calls Changed() even when the value is unchanged.
+#define T_ALWAYS_NOTIFYING_VALUE(Type_, Name_, Default_)  \
+public:                                                   \
+    Type_ Get##Name_() const { return F##Name_; }         \
+    void Set##Name_(Type_ Value) {                        \
+        F##Name_ = Value;                                 \
+        Changed();                                        \
+    }                                                     \
+                                                          \
+private:                                                  \
+    Type_ F##Name_ = Default_;
+
+// Declares a value whose setter only stores it (no notification). It leaves
+// the declarations after it private.
+#define T_PLAIN_VALUE(Type_, Name_, Default_)             \
+public:                                                   \
+    Type_ Get##Name_() const { return F##Name_; }         \
+    void Set##Name_(Type_ Value) { F##Name_ = Value; }    \
+                                                          \
+private:                                                  \
+    Type_ F##Name_ = Default_;
+
 // ---------------------------------------------------------------------------
 // Collections
 

@@ -1175,13 +1175,13 @@ String FormatPicture(const String& sec, double value, bool addMinus, const TForm
 // ===========================================================================
 // Format
 
-String Format(const String& Fmt, TVarRecs Args) { return FormatImpl<wchar_t>(Fmt, Args, FormatSettings); }
+String Format(const String& Fmt, TVarRecs Args) { return FormatImpl<wchar_t>(Fmt, Args, FormatSettings()); }
 
 Exception::Exception(const String& Fmt, TVarRecs Args) : Exception(Format(Fmt, Args)) {}
 String Format(const String& Fmt, TVarRecs Args, const TFormatSettings& Settings) {
     return FormatImpl<wchar_t>(Fmt, Args, Settings);
 }
-AnsiString Format(const AnsiString& Fmt, TVarRecs Args) { return FormatImpl<char>(Fmt, Args, FormatSettings); }
+AnsiString Format(const AnsiString& Fmt, TVarRecs Args) { return FormatImpl<char>(Fmt, Args, FormatSettings()); }
 AnsiString Format(const AnsiString& Fmt, TVarRecs Args, const TFormatSettings& Settings) {
     return FormatImpl<char>(Fmt, Args, Settings);
 }
@@ -1232,6 +1232,11 @@ TFormatSettings GetLocaleFormatSettings(LCID Locale) {
         fs.LongDayNames[d] = LocaleString(Locale, LOCALE_SDAYNAME1 + k, DefLongDays[d]);
     }
     return fs;
+}
+
+TFormatSettings& FormatSettings() {
+    static TFormatSettings settings = GetLocaleFormatSettings(LOCALE_USER_DEFAULT);
+    return settings;
 }
 
 // ===========================================================================
@@ -1295,12 +1300,12 @@ int64_t Round(double Value) { return static_cast<int64_t>(std::nearbyint(Value))
 int64_t Trunc(double Value) { return static_cast<int64_t>(std::trunc(Value)); }
 
 String FloatToStrF(double Value, TFloatFormat Format, int Precision, int Digits) {
-    return FloatToText(Value, Format, Precision, Digits, FormatSettings);
+    return FloatToText(Value, Format, Precision, Digits, FormatSettings());
 }
 String FloatToStrF(double Value, TFloatFormat Format, int Precision, int Digits, const TFormatSettings& Settings) {
     return FloatToText(Value, Format, Precision, Digits, Settings);
 }
-String FloatToStr(double Value) { return FloatToText(Value, ffGeneral, 15, 0, FormatSettings); }
+String FloatToStr(double Value) { return FloatToText(Value, ffGeneral, 15, 0, FormatSettings()); }
 String FloatToStr(double Value, const TFormatSettings& Settings) {
     return FloatToText(Value, ffGeneral, 15, 0, Settings);
 }
@@ -1343,19 +1348,19 @@ bool TryStrToFloat(const String& S, double& Value, const TFormatSettings& Settin
     Value = v;
     return true;
 }
-bool TryStrToFloat(const String& S, double& Value) { return TryStrToFloat(S, Value, FormatSettings); }
+bool TryStrToFloat(const String& S, double& Value) { return TryStrToFloat(S, Value, FormatSettings()); }
 double StrToFloat(const String& S, const TFormatSettings& Settings) {
     double v;
     if (!TryStrToFloat(S, v, Settings)) throw EConvertError(L"'" + S + L"' is not a valid floating point value");
     return v;
 }
-double StrToFloat(const String& S) { return StrToFloat(S, FormatSettings); }
+double StrToFloat(const String& S) { return StrToFloat(S, FormatSettings()); }
 double StrToFloatDef(const String& S, double Default) {
     double v;
     return TryStrToFloat(S, v) ? v : Default;
 }
 
-String FormatFloat(const String& Fmt, double Value) { return FormatFloat(Fmt, Value, FormatSettings); }
+String FormatFloat(const String& Fmt, double Value) { return FormatFloat(Fmt, Value, FormatSettings()); }
 String FormatFloat(const String& Fmt, double Value, const TFormatSettings& Settings) {
     if (Fmt.empty()) return FloatToText(Value, ffGeneral, 15, 0, Settings);
     std::vector<String> sections = SplitSections(Fmt);
@@ -1465,14 +1470,14 @@ TDateTime FileDateToDateTime(int32_t FileDate) {
     return d + t;
 }
 
-String FormatDateTime(const String& Fmt, TDateTime DateTime) { return FormatDateTime(Fmt, DateTime, FormatSettings); }
+String FormatDateTime(const String& Fmt, TDateTime DateTime) { return FormatDateTime(Fmt, DateTime, FormatSettings()); }
 String FormatDateTime(const String& Fmt, TDateTime DateTime, const TFormatSettings& Settings) {
     String out;
     FormatDT(out, Fmt.empty() ? String(L"c") : Fmt, DateTime, Settings, 0);
     return out;
 }
 
-String DateTimeToStr(TDateTime DateTime) { return FormatDateTime(L"c", DateTime, FormatSettings); }
+String DateTimeToStr(TDateTime DateTime) { return FormatDateTime(L"c", DateTime, FormatSettings()); }
 String DateTimeToStr(TDateTime DateTime, const TFormatSettings& Settings) {
     return FormatDateTime(L"c", DateTime, Settings);
 }
@@ -1492,7 +1497,7 @@ bool TryStrToDateTime(const String& S, TDateTime& Value, const TFormatSettings& 
     return true;
 }
 
-TDateTime StrToDateTime(const String& S) { return StrToDateTime(S, FormatSettings); }
+TDateTime StrToDateTime(const String& S) { return StrToDateTime(S, FormatSettings()); }
 TDateTime StrToDateTime(const String& S, const TFormatSettings& Settings) {
     TDateTime v;
     if (!TryStrToDateTime(S, v, Settings)) throw EConvertError(L"'" + S + L"' is not a valid date and time");
@@ -1784,4 +1789,7 @@ TSysLocale ReadSysLocale() {
 }
 }  // namespace
 
-const TSysLocale SysLocale = ReadSysLocale();
+const TSysLocale& SysLocale() {
+    static const TSysLocale locale = ReadSysLocale();
+    return locale;
+}

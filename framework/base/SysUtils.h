@@ -122,8 +122,9 @@ struct TFormatSettings {
 // The settings of a locale (LOCALE_USER_DEFAULT for the program-wide ones).
 TFormatSettings GetLocaleFormatSettings(LCID Locale);
 
-// The program-wide settings, read from the user's locale at start-up.
-inline TFormatSettings FormatSettings = GetLocaleFormatSettings(LOCALE_USER_DEFAULT);
+// The program-wide settings, read from the user's locale on first use (the
+// settings of every formatting and parsing routine not given its own).
+TFormatSettings& FormatSettings();
 
 // ---------------------------------------------------------------------------
 // Format
@@ -476,7 +477,7 @@ inline bool Win32Check(BOOL RetVal) { return Win32Check(RetVal != FALSE); }
 // ---------------------------------------------------------------------------
 // The system's locale
 
-// Read once at start: the user's locale and its languages, and whether the
+// Read once, on first use: the user's locale and its languages, and whether the
 // system runs with double-byte character sets (far-east) or right-to-left
 // languages (middle-east). Right-to-left reading orders of controls and
 // texts take effect only on a middle-east system.
@@ -487,4 +488,4 @@ struct TSysLocale {
     bool FarEast = false;
     bool MiddleEast = false;
 };
-extern const TSysLocale SysLocale;
+const TSysLocale& SysLocale();

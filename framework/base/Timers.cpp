@@ -10,7 +10,7 @@
 
 class TTimerWindow {
 public:
-    HWND Wnd = nullptr;
+    HWND FWnd = nullptr;
 
     // The window of the calling thread, made when the thread has none, with
     // Timer added under a new id (returned in Id).
@@ -58,7 +58,7 @@ TTimerWindow* TTimerWindow::Attach(TTimer* Timer, UINT_PTR& Id) {
     if (!window) {
         // Made outside the lock: only this thread makes its own window.
         std::unique_ptr<TTimerWindow> made(new TTimerWindow(thread));
-        made->Wnd = AllocateHWnd(TWndMethod(made.get(), &TTimerWindow::WndProc));
+        made->FWnd = AllocateHWnd(TWndMethod(made.get(), &TTimerWindow::WndProc));
         window = made.release();
         TTimerWindowsLock lock;
         (*TimerWindows)[thread] = window;
@@ -79,13 +79,13 @@ void TTimerWindow::Detach(TTimer* Timer) {
         if (!FTimers.empty()) return;
         TimerWindows->erase(FThreadId);
     }
-    DeallocateHWnd(Wnd);
+    DeallocateHWnd(FWnd);
     delete this;
 }
 
 void TTimerWindow::WndProc(TMessage& Message) {
     if (Message.Msg != WM_TIMER) {
-        Message.Result = DefWindowProcW(Wnd, Message.Msg, Message.WParam, Message.LParam);
+        Message.Result = DefWindowProcW(FWnd, Message.Msg, Message.WParam, Message.LParam);
         return;
     }
     TTimer* timer = nullptr;
@@ -113,7 +113,7 @@ TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {}
 
 TTimer::~TTimer() {
     if (!FWindow) return;
-    KillTimer(FWindow->Wnd, FId);
+    KillTimer(FWindow->FWnd, FId);
     FWindow->Detach(this);
 }
 
@@ -135,10 +135,10 @@ void TTimer::SetOnTimer(const TNotifyEvent& Value) {
 }
 
 void TTimer::UpdateTimer() {
-    if (FWindow) KillTimer(FWindow->Wnd, FId);
+    if (FWindow) KillTimer(FWindow->FWnd, FId);
     if (FInterval == 0 || !FEnabled || !Assigned(FOnTimer)) return;
     if (!FWindow) FWindow = TTimerWindow::Attach(this, FId);
-    if (!SetTimer(FWindow->Wnd, FId, FInterval, nullptr)) throw EOutOfResources(L"Not enough timers available");
+    if (!SetTimer(FWindow->FWnd, FId, FInterval, nullptr)) throw EOutOfResources(L"Not enough timers available");
 }
 
 void TTimer::Timer() {

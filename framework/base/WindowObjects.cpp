@@ -92,8 +92,8 @@ namespace {
 class TUtilWindow : public TObject {
     T_CLASS(TUtilWindow, TObject)
 public:
-    explicit TUtilWindow(const TWndMethod& method) : Method(method) {}
-    TWndMethod Method;
+    explicit TUtilWindow(const TWndMethod& method) : FMethod(method) {}
+    TWndMethod FMethod;
 };
 
 LRESULT CALLBACK UtilWindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -104,9 +104,9 @@ LRESULT CALLBACK UtilWindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
         delete window;
         window = nullptr;
     }
-    if (!window || !window->Method) return DefWindowProcW(wnd, msg, wp, lp);
+    if (!window || !window->FMethod) return DefWindowProcW(wnd, msg, wp, lp);
     // A copy: the method may deallocate its own window.
-    TWndMethod method = window->Method;
+    TWndMethod method = window->FMethod;
     TMessage message{msg, wp, lp, 0};
     method(message);
     return message.Result;

@@ -138,7 +138,7 @@ struct DragManager {
 };
 
 namespace controlsinternal {
-inline bool MiddleEast() { return SysLocale.MiddleEast; }
+inline bool MiddleEast() { return SysLocale().MiddleEast; }
 }  // namespace controlsinternal
 
 // ---------------------------------------------------------------------------

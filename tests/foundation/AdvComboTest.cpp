@@ -178,8 +178,8 @@ TEST_F(ComboFixture, BorderAndButtonColoursArePainted) {
     combo->SetStyle(csDropDownList);
     const int w = combo->GetWidth(), h = combo->GetHeight(), bw = combo->GetButtonWidth();
     combo->SetBorderColor(clRed);
-    combo->ButtonColor = clLime;
-    combo->ButtonTextColor = clBlue;
+    combo->SetButtonColor(clLime);
+    combo->SetButtonTextColor(clBlue);
     auto bmp = RenderControl(combo);
     EXPECT_EQ(bmp->Pixel(0, 0), clRed);
     EXPECT_EQ(bmp->Pixel(w - 1, h - 1), clRed);

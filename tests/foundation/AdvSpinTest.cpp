@@ -141,13 +141,13 @@ TEST_F(SpinTest, ArrowKeysClickAndMoveTheFocusedArrow) {
     s->SetFocus();
     ASSERT_TRUE(PumpAppUntil([&] { return GetFocus() == s->GetHandle(); }, 2000));
     EXPECT_EQ(SendMessageW(s->GetHandle(), WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS);
-    EXPECT_TRUE(s->GetUpButton()->TimeBtnState.Contains(tbFocusRect));
+    EXPECT_TRUE(s->GetUpButton()->GetTimeBtnState().Contains(tbFocusRect));
     PressKey(VK_DOWN);
     PressKey(VK_DOWN);
     EXPECT_EQ(log.down.size(), 2u);
     EXPECT_EQ(s->GetFocusedButton(), s->GetDownButton());
-    EXPECT_TRUE(s->GetDownButton()->TimeBtnState.Contains(tbFocusRect));
-    EXPECT_FALSE(s->GetUpButton()->TimeBtnState.Contains(tbFocusRect));
+    EXPECT_TRUE(s->GetDownButton()->GetTimeBtnState().Contains(tbFocusRect));
+    EXPECT_FALSE(s->GetUpButton()->GetTimeBtnState().Contains(tbFocusRect));
     PressKey(VK_SPACE);
     EXPECT_EQ(log.down.size(), 3u);
     PressKey(VK_UP);
@@ -319,7 +319,7 @@ TEST_F(SpinTest, SmartSteppingChangesTheDigitLeftOfTheCaret) {
 
 TEST_F(SpinTest, TimeAndDateStepTheFieldAtTheCaret) {
     TAdvSpinEdit* e = NewEdit();
-    wchar_t ts = FormatSettings.TimeSeparator;
+    wchar_t ts = FormatSettings().TimeSeparator;
     e->SetSpinType(sptTime);
     e->SetTimeValue(EncodeTime(0, 0, 30, 0));
     String t = e->GetText();
@@ -339,8 +339,8 @@ TEST_F(SpinTest, TimeAndDateStepTheFieldAtTheCaret) {
     e->SetSpinType(sptDate);
     e->SetDateValue(EncodeDate(2024, 1, 31));
     String d = e->GetText();
-    wchar_t ds = FormatSettings.DateSeparator;
-    String df = UpperCase(FormatSettings.ShortDateFormat);
+    wchar_t ds = FormatSettings().DateSeparator;
+    String df = UpperCase(FormatSettings().ShortDateFormat);
     bool dayFirst = df.find(L'D') < df.find(L'M');
     size_t s1 = d.find(ds), s2 = d.find(ds, s1 + 1);
     auto stepAt = [&](size_t caret) {
@@ -364,7 +364,7 @@ TEST_F(SpinTest, TypedCharactersAreFilteredByKind) {
     TAdvSpinEdit* e = NewEdit();
     e->SetFocus();
     ASSERT_TRUE(PumpAppUntil([&] { return GetFocus() == e->GetHandle(); }, 2000));
-    wchar_t dec = FormatSettings.DecimalSeparator;
+    wchar_t dec = FormatSettings().DecimalSeparator;
     struct Case {
         TAdvSpinType type;
         int precision;
@@ -428,7 +428,7 @@ TEST_F(SpinTest, OtherKindsRoundTripThroughTheirText) {
         e->SetPrecision(prec);
         e->SetFloatValue(3.14159);
         String want = text;
-        std::replace(want.begin(), want.end(), L'.', FormatSettings.DecimalSeparator);
+        std::replace(want.begin(), want.end(), L'.', FormatSettings().DecimalSeparator);
         EXPECT_EQ(e->GetText(), want) << prec;
     }
     e->FMinFloatValue = 1;
@@ -446,7 +446,7 @@ TEST_F(SpinTest, OtherKindsRoundTripThroughTheirText) {
     e->SetTimeValue(EncodeTime(13, 45, 0, 0));
     EXPECT_NEAR(e->GetTimeValue(), EncodeTime(13, 45, 0, 0), 1e-7);
     String text = e->GetText();
-    EXPECT_EQ(std::count(text.begin(), text.end(), FormatSettings.TimeSeparator), 1);
+    EXPECT_EQ(std::count(text.begin(), text.end(), FormatSettings().TimeSeparator), 1);
 }
 
 TEST_F(SpinTest, PublishedPropertiesAreReachableByName) {
@@ -550,7 +550,7 @@ TEST_F(SpinTest, KeysStepEveryKindWithinItsBoundsAndLimits) {
     TAdvSpinEdit* e = NewEdit();
     e->SetFocus();
     ASSERT_TRUE(PumpAppUntil([&] { return GetFocus() == e->GetHandle(); }, 2000));
-    wchar_t dec = FormatSettings.DecimalSeparator;
+    wchar_t dec = FormatSettings().DecimalSeparator;
     auto num = [&](const wchar_t* text) {
         String s = text;
         std::replace(s.begin(), s.end(), L'.', dec);
@@ -607,7 +607,7 @@ TEST_F(SpinTest, KeysStepEveryKindWithinItsBoundsAndLimits) {
     e->FMinDateValue = EncodeTime(0, 10, 0, 0);
     e->FMaxDateValue = EncodeTime(0, 20, 0, 0);
     e->SetTimeValue(EncodeTime(0, 19, 30, 0));
-    e->SetSelStart(static_cast<int32_t>(e->GetText().find(FormatSettings.TimeSeparator) + 1));
+    e->SetSelStart(static_cast<int32_t>(e->GetText().find(FormatSettings().TimeSeparator) + 1));
     PressKey(VK_UP);
     EXPECT_NEAR(e->GetTimeValue(), EncodeTime(0, 20, 0, 0), 1e-7);
 }
@@ -625,7 +625,7 @@ TEST_F(SpinTest, EmptyEditLeftWithoutNullValueTakesItsKindsMinimum) {
     e->FMinDateValue = EncodeDate(2020, 3, 4) + EncodeTime(7, 8, 9, 0);
     e->FMaxDateValue = EncodeDate(2030, 1, 1);
     e->SetPrecision(1);
-    String dt = FormatDateTime(FormatSettings.ShortDateFormat, e->FMinDateValue);
+    String dt = FormatDateTime(FormatSettings().ShortDateFormat, e->FMinDateValue);
     String tm = FormatDateTime(L"h:nn:ss", e->FMinDateValue);
     String fl = FloatToStrF(1.5, ffFixed, 15, 1);
     const std::pair<TAdvSpinType, String> cases[] = {

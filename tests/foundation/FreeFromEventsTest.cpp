@@ -19,6 +19,7 @@
 #include "AdvShapeButton.h"
 #include "AdvSpin.h"
 #include "AdvSplitter.h"
+#include "AdvStyleIF.h"
 #include "ExtCtrls.h"
 #include "FreeingHandler.h"
 #include "WindowTest.h"
@@ -88,6 +89,17 @@ void KeyTo(TControl* Control, WPARAM Key) {
     auto* wc = dynamic_cast<TWinControl*>(Control);
     ASSERT_NE(nullptr, wc);
     SendMessageW(wc->GetHandle(), WM_KEYDOWN, Key, 1);
+}
+
+// Focuses the control, then a second control of the form, made for the
+// purpose and freed with the form.
+void FocusThenLeave(TForm* Form, TControl* Control) {
+    static_cast<TWinControl*>(Control)->SetFocus();
+    PumpPending();
+    auto* other = Create<TAdvGlowButton>(Form);
+    other->SetBounds(200, 20, 60, 24);
+    other->SetParent(Form);
+    other->SetFocus();
 }
 
 std::vector<FreeCase> Cases() {
@@ -235,6 +247,78 @@ std::vector<FreeCase> Cases() {
              return c;
          },
          [](TForm* F, TControl* C) { ClickAt(F, C); }},
+        {"ComboBoxOnMouseMove",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* c = Place<TAdvComboBox>(F, H, 120, 24);
+             c->OnMouseMove = TMouseMoveEvent(&H, &TFreeingHandler::Move);
+             return c;
+         },
+         [](TForm*, TControl* C) { SendMouse(static_cast<TWinControl*>(C), WM_MOUSEMOVE, 10, 10); }},
+        {"GlowButtonOnEnter",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = Place<TAdvGlowButton>(F, H);
+             b->OnEnter = Notify(H);
+             return b;
+         },
+         [](TForm*, TControl* C) { static_cast<TWinControl*>(C)->SetFocus(); }},
+        {"GlowButtonOnExit",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = Place<TAdvGlowButton>(F, H);
+             b->OnExit = Notify(H);
+             return b;
+         },
+         [](TForm* F, TControl* C) { FocusThenLeave(F, C); }},
+        {"OfficeCheckBoxOnEnter",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = Place<TAdvOfficeCheckBox>(F, H);
+             b->OnEnter = Notify(H);
+             return b;
+         },
+         [](TForm*, TControl* C) { static_cast<TWinControl*>(C)->SetFocus(); }},
+        {"OfficeCheckBoxOnExit",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = Place<TAdvOfficeCheckBox>(F, H);
+             b->OnExit = Notify(H);
+             return b;
+         },
+         [](TForm* F, TControl* C) { FocusThenLeave(F, C); }},
+        {"SpinEditOnEnter",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* c = Place<TAdvSpinEdit>(F, H, 120, 24);
+             c->OnEnter = Notify(H);
+             return c;
+         },
+         [](TForm*, TControl* C) { SetFocus(static_cast<TWinControl*>(C)->GetHandle()); }},
+        {"SpinEditOnExit",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* c = Place<TAdvSpinEdit>(F, H, 120, 24);
+             c->OnExit = Notify(H);
+             return c;
+         },
+         [](TForm* F, TControl* C) { FocusThenLeave(F, C); }},
+        {"ComboBoxOnEnter",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* c = Place<TAdvComboBox>(F, H, 120, 24);
+             c->OnEnter = Notify(H);
+             return c;
+         },
+         [](TForm*, TControl* C) { SetFocus(static_cast<TWinControl*>(C)->GetHandle()); }},
+        {"ComboBoxOnExit",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* c = Place<TAdvComboBox>(F, H, 120, 24);
+             c->OnExit = Notify(H);
+             return c;
+         },
+         [](TForm* F, TControl* C) { FocusThenLeave(F, C); }},
+        {"ThemeNotifierWindowOnOfficeThemeChange",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* w = Place<TThemeNotifierWindow>(F, H, 10, 10);
+             w->SetOnOfficeThemeChange(Notify(H));
+             return w;
+         },
+         [](TForm*, TControl* C) {
+             SendMessageW(static_cast<TWinControl*>(C)->GetHandle(), WM_REGMONITORCHANGE, 0, 0);
+         }},
         {"SplitterOnMouseUp",
          [](TForm* F, TFreeingHandler& H) {
              auto* s = Place<TAdvSplitter>(F, H, 100, 30);

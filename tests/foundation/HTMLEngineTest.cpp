@@ -577,7 +577,7 @@ TEST(HTMLEngine, PicturesByAddressLoadOnceIntoTheCache) {
         EXPECT_EQ(bmp.Count(clRed, TRect(0, 0, 100, 40)), 36);
         EXPECT_EQ(cache.Count(), 1);
     }
-    EXPECT_EQ(cache.GetPicture(0)->ID, url);
+    EXPECT_EQ(cache.GetPicture(0)->GetID(), url);
 }
 
 TEST(HTMLEngine, BodyBackgroundsColourTileAndKeepTheAddressCase) {
@@ -606,7 +606,7 @@ TEST(HTMLEngine, BodyBackgroundsColourTileAndKeepTheAddressCase) {
     t.Cache = &cache;
     t.Run(tiled.DC(), L"<BODY background=\"" + url + L"\">x</BODY>", TRect(0, 0, 20, 12));
     ASSERT_EQ(cache.Count(), 1);
-    EXPECT_EQ(cache.GetPicture(0)->ID, url);
+    EXPECT_EQ(cache.GetPicture(0)->GetID(), url);
     for (int x0 : {0, 8, 16})
         for (int y0 : {0, 8}) EXPECT_EQ(tiled.Pixel(x0 + 1, y0 + 1), clRed) << x0 << "," << y0;
     EXPECT_EQ(tiled.Pixel(6, 6), clBlue);

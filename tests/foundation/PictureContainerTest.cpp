@@ -151,27 +151,27 @@ TEST(HTMLPicture, UrlsLoadFilesAndLeaveOthersForADownload) {
     THTMLPicture file;
     file.LoadFromURL(L"file://" + path);
     EXPECT_FALSE(file.GetEmpty());
-    EXPECT_EQ(file.ID, L"file://" + path);
+    EXPECT_EQ(file.GetID(), L"file://" + path);
     EXPECT_EQ(file.FrameCount(), 3);
 
     THTMLPicture res;
     res.LoadFromURL(L"RES://");
     EXPECT_TRUE(res.GetEmpty());
-    EXPECT_EQ(res.ID, L"RES://");
+    EXPECT_EQ(res.GetID(), L"RES://");
 
     THTMLPicture sync;
     sync.SetAsynch(false);
     sync.LoadFromURL(L"http://example.invalid/a.gif");
     EXPECT_TRUE(sync.GetEmpty());
     EXPECT_FALSE(sync.Busy());
-    EXPECT_EQ(sync.ID, L"http://example.invalid/a.gif");
+    EXPECT_EQ(sync.GetID(), L"http://example.invalid/a.gif");
     EXPECT_EQ(sync.DownLoadURL(), L"http://example.invalid/a.gif");
 
     THTMLPicture async;
     async.LoadFromURL(L"http://example.invalid/b.gif");
     EXPECT_TRUE(async.GetEmpty());
     EXPECT_TRUE(async.Busy());
-    EXPECT_EQ(async.ID, L"");
+    EXPECT_EQ(async.GetID(), L"");
     async.LoadFromURL(L"http://example.invalid/c.gif");  // one download at a time
     EXPECT_EQ(async.DownLoadURL(), L"http://example.invalid/b.gif");
 }
@@ -181,14 +181,14 @@ TEST(HTMLPicture, AssignCopiesPictureStateAndStoredFormRoundTrips) {
     Load(source, kThreeFrames);
     source.SetFrame(2);
     source.SetStretch(true);
-    source.ID = L"file://x.gif";
+    source.SetID(L"file://x.gif");
 
     THTMLPicture copy;
     copy.Assign(&source);
     EXPECT_FALSE(copy.GetEmpty());
     EXPECT_TRUE(copy.GetStretch());
     EXPECT_EQ(copy.GetFrame(), 2);
-    EXPECT_EQ(copy.ID, L"file://x.gif");
+    EXPECT_EQ(copy.GetID(), L"file://x.gif");
     EXPECT_EQ(DrawnCentre(copy), clBlue);
 
     TMemoryStream stored;
@@ -216,10 +216,10 @@ TEST(HTMLPicture, AssignCopiesPictureStateAndStoredFormRoundTrips) {
 TEST(HTMLPictureCache, FindsByExactIdAndAnimatesEveryPicture) {
     THTMLPictureCache cache;
     THTMLPicture* a = cache.AddPicture();
-    a->ID = L"http://host/A.gif";
+    a->SetID(L"http://host/A.gif");
     Load(*a, kThreeFrames);
     THTMLPicture* b = cache.AddPicture();
-    b->ID = L"http://host/b.gif";
+    b->SetID(L"http://host/b.gif");
     EXPECT_EQ(cache.FindPicture(L"http://host/A.gif"), a);
     EXPECT_EQ(cache.FindPicture(L"http://host/a.gif"), nullptr);
     EXPECT_EQ(cache.FindPicture(L"http://host/b.gif"), b);

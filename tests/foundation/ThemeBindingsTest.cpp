@@ -90,9 +90,8 @@ TEST(ThemeBindings, DrawThemeTextExFollowsTheLoadedLibrary) {
 }
 
 struct DwmRestore {
-    DWORD version = AdvDWM::Win32MajorVersion;
     ~DwmRestore() {
-        AdvDWM::Win32MajorVersion = version;
+        AdvDWM::SetWin32MajorVersion(0);
         AdvDWM::SetDwmLibraryName(L"DWMAPI.DLL");
     }
 };
@@ -102,7 +101,7 @@ TEST(DesktopComposition, BoundEntriesAnswerAndOldSystemsHaveNoComposition) {
     ASSERT_TRUE(AdvDWM::LoadDwmLibrary());
     BOOL enabled = TRUE;
     ASSERT_EQ(AdvDWM::DwmIsCompositionEnabled(&enabled), S_OK);
-    EXPECT_EQ(AdvDWM::DwmCompositionEnabled(), AdvDWM::Win32MajorVersion >= 6 && enabled);
+    EXPECT_EQ(AdvDWM::DwmCompositionEnabled(), AdvDWM::Win32MajorVersion() >= 6 && enabled);
 
     HWND wnd = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(wnd);
@@ -114,7 +113,7 @@ TEST(DesktopComposition, BoundEntriesAnswerAndOldSystemsHaveNoComposition) {
     AdvDWM::DwmDefWindowProc(wnd, WM_NCHITTEST, 0, 0, &result);  // reaches the system without fault
     DestroyWindow(wnd);
 
-    AdvDWM::Win32MajorVersion = 5;
+    AdvDWM::SetWin32MajorVersion(5);
     EXPECT_FALSE(AdvDWM::DwmCompositionEnabled());
 }
 
@@ -127,7 +126,7 @@ TEST(DesktopComposition, MissingLibraryGivesTheFallbacksAndIsLookedForAgain) {
     EXPECT_EQ(AdvDWM::DwmExtendFrameIntoClientArea(nullptr, &margins), E_NOTIMPL);
     BOOL enabled = TRUE;
     EXPECT_EQ(AdvDWM::DwmIsCompositionEnabled(&enabled), E_NOTIMPL);
-    AdvDWM::Win32MajorVersion = 10;
+    AdvDWM::SetWin32MajorVersion(10);
     EXPECT_FALSE(AdvDWM::DwmCompositionEnabled());
     // One binding serves the program: the framework's glass frame sees it too.
     EXPECT_FALSE(TGlassFrame::CompositionEnabled());

@@ -114,10 +114,10 @@ TEST(ImageListStyles, AnOverlayIsDrawnOverTheImage) {
 }
 
 TEST(SysLocaleTest, DescribesTheUsersLocale) {
-    EXPECT_EQ(GetThreadLocale(), SysLocale.DefaultLCID);
-    EXPECT_EQ(PRIMARYLANGID(LANGIDFROMLCID(GetThreadLocale())), SysLocale.PriLangID);
-    EXPECT_EQ(GetSystemMetrics(SM_MIDEASTENABLED) != 0, SysLocale.MiddleEast);
-    EXPECT_EQ(GetSystemMetrics(SM_DBCSENABLED) != 0, SysLocale.FarEast);
+    EXPECT_EQ(GetThreadLocale(), SysLocale().DefaultLCID);
+    EXPECT_EQ(PRIMARYLANGID(LANGIDFROMLCID(GetThreadLocale())), SysLocale().PriLangID);
+    EXPECT_EQ(GetSystemMetrics(SM_MIDEASTENABLED) != 0, SysLocale().MiddleEast);
+    EXPECT_EQ(GetSystemMetrics(SM_DBCSENABLED) != 0, SysLocale().FarEast);
 }
 
 }  // namespace

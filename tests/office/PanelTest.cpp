@@ -57,12 +57,12 @@ protected:
     void SetUp() override {
         RegisterOfficeClasses();
         Shown = std::make_unique<ShownForm>(500, 400, 100, 100);
-        OpenLink = AdvPanel::OpenLinkProc;
-        AdvPanel::OpenLinkProc = RecordLink;
+        OpenLink = OpenLinkProc;
+        OpenLinkProc = RecordLink;
         gLinks.clear();
     }
     void TearDown() override {
-        AdvPanel::OpenLinkProc = OpenLink;
+        OpenLinkProc = OpenLink;
         Shown.reset();
     }
     TCustomAdvPanel* MakePanel(int L = 10, int T = 10, int W = 200, int H = 150) {
@@ -82,7 +82,7 @@ protected:
         SendMouse(C, WM_LBUTTONUP, X, Y);
     }
     std::unique_ptr<ShownForm> Shown;
-    AdvPanel::TOpenLinkProc OpenLink = nullptr;
+    TOpenLinkProc OpenLink = nullptr;
     PanelEvents Events;
 };
 

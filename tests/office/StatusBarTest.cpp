@@ -6,6 +6,7 @@
 
 #include "AdvOfficeStatusBar.h"
 #include "AdvOfficeStatusBarStylers.h"
+#include "HTMLEngine.h"
 #include "OfficeClasses.h"
 #include "StdActns.h"
 #include "SysUtils.h"
@@ -31,15 +32,6 @@ struct BitmapCanvas {
 };
 
 int Channel(TColor C, int Shift) { return (C >> Shift) & 0xFF; }
-
-::testing::AssertionResult Near(TColor Actual, TColor Expected, int Tolerance = 12) {
-    Actual = ColorToRGB(Actual);
-    Expected = ColorToRGB(Expected);
-    for (int s : {0, 8, 16})
-        if (std::abs(Channel(Actual, s) - Channel(Expected, s)) > Tolerance)
-            return ::testing::AssertionFailure() << std::hex << "0x" << Actual << " is not near 0x" << Expected;
-    return ::testing::AssertionSuccess();
-}
 
 // ---------------------------------------------------------------------------
 // Drawing routines
@@ -569,7 +561,7 @@ TEST_F(StatusBarTest, EveryPanelStylePaintsItsContent) {
         TColor Frame;
     } texts[] = {
         {psEllipsText, L"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", clNone},
-        {psFileEllipsText, L"C:\Program Files\Tools\WWWWWWWW.exe", clNone},
+        {psFileEllipsText, L"C:\\Program Files\\Tools\\WWWWWWWW.exe", clNone},
         {psTime, L"", clNone},
         {psDate, L"", clNone},
         {psAnimation, L"WWWW", clLime},

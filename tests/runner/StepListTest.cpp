@@ -14,7 +14,6 @@ protected:
         units.Add("Rack", "Qv", "127.0.0.1", "2100", false);
         units.Add("Amp", "Amp", "127.0.0.1", "2100", false);
         units.Add("", "Qv", "127.0.0.1", "2100", false);
-        CommandCatalogues.Clear();  // the fixtures' headers in the working folder
     }
 
     // Step 0 with one action of the given fields.
@@ -168,7 +167,7 @@ TEST_F(StepListTest, RequestsOfTheSixActionTypes) {
     };
     for (const Case& c : cases) {
         TpAction& a = Action(1, c.type, "CMD_GAIN", c.value, -3, 4);
-        TRemoteMsg m = a.GetMsg(&units);
+        TRemoteMsg m = a.GetMsg(&units, steps.Catalogues());
         EXPECT_EQ(m.Unsendable, "") << c.type;
         EXPECT_EQ(m.Header.Type, c.code) << c.type;
         EXPECT_EQ(m.Header.Id, 12) << c.type;
@@ -185,11 +184,11 @@ TEST_F(StepListTest, RequestsOfTheSixActionTypes) {
 }
 
 TEST_F(StepListTest, TheCommandIdComesFromTheHeaderOfTheActionsOwnUnitType) {
-    uint16_t qv = Action(1, "GetValue", "CMD_GAIN", "").GetMsg(&units).Header.Id;
-    uint16_t amp = Action(2, "GetValue", "CMD_GAIN", "").GetMsg(&units).Header.Id;
+    uint16_t qv = Action(1, "GetValue", "CMD_GAIN", "").GetMsg(&units, steps.Catalogues()).Header.Id;
+    uint16_t amp = Action(2, "GetValue", "CMD_GAIN", "").GetMsg(&units, steps.Catalogues()).Header.Id;
     EXPECT_EQ(qv, 12);
     EXPECT_EQ(amp, 300);
-    EXPECT_EQ(Action(2, "GetValue", "cmd_power", "").GetMsg(&units).Header.Id, 70000 & 0xFFFF);
+    EXPECT_EQ(Action(2, "GetValue", "cmd_power", "").GetMsg(&units, steps.Catalogues()).Header.Id, 70000 & 0xFFFF);
     EXPECT_EQ(steps.GetMsg(1, 0).Header.Id, 300);
 }
 
@@ -206,12 +205,12 @@ TEST_F(StepListTest, UnresolvableActionsAreNotSendable) {
         {2, "GetValue", "CMD_MUTE", "Unknown command CMD_MUTE for unit type Amp"},
         {9, "GetValue", "CMD_GAIN", "No command header for unit type ?UnitType? (command CMD_GAIN)"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Action(c.unit, c.type, c.command, "").GetMsg(&units).Unsendable, c.reason);
+    for (const Case& c : cases) EXPECT_EQ(Action(c.unit, c.type, c.command, "").GetMsg(&units, steps.Catalogues()).Unsendable, c.reason);
     units.SetUnitType(2, "Xy");  // no TeXyApi.h
-    EXPECT_EQ(Action(3, "SetValue", "CMD_GAIN", "1").GetMsg(&units).Unsendable,
+    EXPECT_EQ(Action(3, "SetValue", "CMD_GAIN", "1").GetMsg(&units, steps.Catalogues()).Unsendable,
               "No command header for unit type Xy (command CMD_GAIN)");
     units.SetUnitType(2, "");
-    EXPECT_EQ(Action(3, "SetValue", "CMD_GAIN", "1").GetMsg(&units).Unsendable,
+    EXPECT_EQ(Action(3, "SetValue", "CMD_GAIN", "1").GetMsg(&units, steps.Catalogues()).Unsendable,
               "No command header for unit type  (command CMD_GAIN)");
 }
 
