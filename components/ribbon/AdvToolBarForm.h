@@ -11,6 +11,7 @@
 #include "Forms.h"
 
 class TAdvToolBarPager;
+class TAdvDockPanel;
 
 class TAdvToolBarForm : public TForm {
     T_CLASS(TAdvToolBarForm, TForm)
@@ -61,6 +62,23 @@ public:
     // when not normal, size and move only when normal, minimize and
     // maximize as the border icons allow.
     void UpdateSystemMenu();
+    // A dock panel and the ribbon take turns as the window's top bar: the
+    // one leaving goes back to its owner (which must be a windowed
+    // control), the one coming is parented on the form.
+    void SwitchFromDockPanelToRibbon(TAdvDockPanel* ADockPanel, TAdvToolBarPager* ARibbon);
+    void SwitchFromRibbonToDockPanel(TAdvToolBarPager* ARibbon, TAdvDockPanel* ADockPanel);
+    void InitRibbonAndDockPanel(TAdvToolBarPager* ARibbon, TAdvDockPanel* ADockPanel);
+    void InitDockPanelAndRibbon(TAdvDockPanel* ADockPanel, TAdvToolBarPager* ARibbon);
+    bool GetDoNotSizeWindow() const { return FDoNotSizeWindow; }
+    // Glass path, maximized, tabs on glass with the Windows 7 scenic look:
+    // treated like a window that is not maximized.
+    bool ScenicMaximized() const;
+    // The tab row's share of the glass frame (0 unless the tabs are on it).
+    int GlassTabHeight() const;
+    // The glass frame's top margin for the window's state.
+    int GlassFrameTop() const;
+    // The caption's height on glass: 27, or 33 maximized.
+    int CaptionBand() const;
 
 protected:
     void CreateParams(TCreateParams& Params) override;
@@ -77,6 +95,7 @@ private:
     void ExtendGlass();
     void WMGetMinMaxInfo(TMessage& Message);
     void WMSize(TMessage& Message);
+    void SizeHideState();
     // The glass frame's handling of a message; false when the message is
     // left to the form's own handling.
     bool RibbonFrameProc(TMessage& Message);
@@ -105,6 +124,10 @@ private:
     bool FIsWin7 = false;
     bool FDoSetMetro = false;
     bool FActivated = false;
+    bool FInternalActivate = false;
+    bool FDoNotSizeWindow = false;
+    bool FSwitchingOnXP = false;
+    TWindowState FOldWndState = wsNormal;
     TColor FSizeGripColor = 0x00F2BC00;
     TColor FBorderClr = clNone;
 };

@@ -294,7 +294,8 @@ class TAdvToolBarPager : public TCustomControl,
                          public IKelmTones,
                          public IAdvShapeButtonHost,
                          public ICompactGroupHost,
-                         public IAdvToolBarContainer {
+                         public IAdvToolBarContainer,
+                         public IAdvToolBarStylerPager {
     T_CLASS(TAdvToolBarPager, TCustomControl)
     T_PUBLISHED_ACCESS
 public:
@@ -436,6 +437,18 @@ public:
     // The tabs are drawn on the glass frame (with CheckMaximized, not while
     // the form is maximized).
     bool IsOnGlass(bool CheckMaximized = true) const;
+    // The Windows 7 scenic look of tabs on glass with a shaded background
+    // (a style family on glass switches it on).
+    bool GetTabBackGroundShaded() const { return FTabBackGroundShaded; }
+    bool ShadedGlassLook() const;
+    // A maximized form keeps the shaded tabs on glass.
+    bool ShadedScenicMaximized() const;
+    // On the glass path the caption bar is painted through the caption
+    // layer: repainting leaves its top 27 rows alone.
+    void Invalidate() override;
+    // A style family's glass and scenic flags (IAdvToolBarStylerPager).
+    void SetStyleFamilyFlags(bool Glass, bool Win7Scenic) override;
+    void StyleFamilyApplied() override;
 
     // Geometry (client coordinates).
     TRect GetCaptionRect();
@@ -705,6 +718,10 @@ private:
     class TCaptionLayer* FCaptionLayer = nullptr;
     void CreateCaptionLayer();
     void CaptionLayerMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void CaptionLayerMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    // A click on a tab group's header: its first usable page becomes
+    // active, then OnTabGroupClick; false when the pager went meanwhile.
+    bool TabGroupClick(int Group);
     void CaptionLayerDoubleClick(TObject* Sender, int X, int Y);
     bool FNonActiveMouseWheelOnFocus = false;
     TWindowState FFormWindowState = wsNormal;
@@ -743,6 +760,10 @@ private:
     bool FAutoMDIButtons = false;
     bool FExpanded = true;
     bool FIsAeroVista = false;
+    bool FIsWin7 = false;
+    bool FTabBackGroundShaded = false;
+    bool FUpdateHelpButtonRes = false;
     bool FRegionSet = false;
     bool FDestroying = false;
+    void TabSettingsGlassChanged(TObject* Sender);
 };

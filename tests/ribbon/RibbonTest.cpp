@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ActnList.h"
+#include "AdvDockPanel.h"
 #include "AdvQuickAccessToolBar.h"
 #include "AdvToolBarForm.h"
 #include "AdvToolBarPager.h"
@@ -415,6 +416,10 @@ TEST(RibbonForm, DropsTheSystemCaptionAndFindsItsPager) {
     auto* inner = new TAdvToolBarPager(nullptr);
     inner->AfterConstruction();
     EXPECT_THROW(inner->SetParent(pager), Exception);
+    auto* dock = new TAdvDockPanel(form);
+    dock->AfterConstruction();
+    dock->SetParent(form);
+    EXPECT_THROW(inner->SetParent(dock), Exception);
     Free(inner);
     Free(form);
 }
