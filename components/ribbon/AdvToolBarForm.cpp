@@ -7,6 +7,7 @@
 #include "TypInfo.h"
 
 #include <algorithm>
+#include <vector>
 
 TAdvToolBarForm::TAdvToolBarForm(TComponent* AOwner) : TForm(AOwner) { InitRibbonForm(); }
 
@@ -237,10 +238,47 @@ bool TAdvToolBarForm::SingleBorderActive() const {
 
 void TAdvToolBarForm::UpdateAeroState() {
     if (ComponentState().Contains(csDesigning) || !FSubClassAsRibbon) return;
+    const bool old = FIsAeroVista;
     FIsAeroVista = AeroTest() && GetFormStyle() != fsMDIChild;
     ApplySingleBorder(FIsAeroVista ? false : FSingleBorder);
     if (GetBorderStyle() == bsNone) FIsAeroVista = false;
+    if (FIsAeroVista != old) {
+        SetDoubleBuffered(FIsAeroVista);
+        GetGlassFrame()->SetEnabled(FIsAeroVista);
+    }
     if (TAdvToolBarPager* pager = GetPager()) pager->SetIsAeroVista(FIsAeroVista);
+    if (FIsAeroVista && !old && GetGlassFrame()->GetEnabled() && HandleAllocated() && IsWindowVisible(GetHandle())) {
+        // Minimized and back: the system builds the glass frame anew.
+        TWindowState state = GetWindowState();
+        SetWindowState(wsMinimized);
+        Application->ProcessMessages();
+        SetWindowState(state);
+    }
+}
+
+void TAdvToolBarForm::CompositionChanged(TMessage& Message) {
+    TFreeGuard guard(this);
+    TForm::WndProc(Message);
+    if (guard.Freed()) return;
+    UpdateAeroState();
+    if (FIsAeroVista) {
+        SetBorderStyle(bsSizeable);
+        return;
+    }
+    // Off glass the window is made again with the self-drawn frame (the MDI
+    // children of an MDI form with it, last first).
+    std::vector<TForm*> children;
+    if (GetFormStyle() == fsMDIForm)
+        for (int i = 0; i < GetMDIChildCount(); ++i) children.push_back(GetMDIChildren(i));
+    if (HandleAllocated()) RecreateWnd();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if ((*it)->HandleAllocated()) {
+            (*it)->RecreateWnd();
+            ::SetParent((*it)->GetHandle(), GetClientHandle());
+        }
+    int width = GetWidth();
+    SetWidth(width + 10);
+    SetWidth(width);
 }
 
 void TAdvToolBarForm::SetThickBorder(bool Value) {
@@ -535,6 +573,19 @@ void TAdvToolBarForm::RibbonWndProc(TMessage& Message) {
         TForm::WndProc(Message);
         return;
     }
+    if (Message.Msg == WM_DWMCOMPOSITIONCHANGED) {
+        CompositionChanged(Message);
+        return;
+    }
+    if (Message.Msg == WM_NCLBUTTONDOWN && FIsWin7 && GetWindowState() == wsMaximized &&
+        GetBorderIcons().Contains(biSystemMenu) && Message.WParam == HTCAPTION) {
+        // A maximized window dragged by its caption is moved (and so
+        // restored) by the system.
+        TFreeGuard guard(this);
+        ReleaseCapture();
+        Perform(WM_SYSCOMMAND, 0xF012, 0);
+        if (guard.Freed()) return;
+    }
     if (FIsAeroVista) {
         if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying) || FDestroying ||
             Message.Msg == WM_DESTROY) {
@@ -542,12 +593,28 @@ void TAdvToolBarForm::RibbonWndProc(TMessage& Message) {
             TForm::WndProc(Message);
             return;
         }
-        if (Message.Msg == WM_SIZE) SizeHideState();
+        const UINT msg = Message.Msg;
+        if ((msg == WM_STYLECHANGING || msg == WM_STYLECHANGED || msg == WM_SETICON || msg == WM_NCCREATE) &&
+            GetBorderStyle() != bsSizeable) {
+            TForm::WndProc(Message);
+            if (msg == WM_STYLECHANGED) UpdateAeroState();
+            return;
+        }
+        if (msg == WM_SIZE) SizeHideState();
         BOOL composition = FALSE;
         bool queried = SUCCEEDED(AdvDWM::DwmIsCompositionEnabled(&composition)) || RibbonFormCompositionOverride == 1;
         if (queried && HandleAllocated() && RibbonFrameProc(Message)) return;
-        if (Message.Msg == WM_ERASEBKGND) {
+        if (msg == WM_ERASEBKGND) {
+            // The system's erase draws nothing on glass; the framework's own
+            // (double-buffered) erase fills the client below the caption.
             Message.Result = 1;
+            if (Message.WParam && Message.WParam == static_cast<WPARAM>(Message.LParam)) {
+                HDC dc = reinterpret_cast<HDC>(Message.WParam);
+                RECT r{0, 27, GetClientWidth() - 2, GetClientHeight()};
+                HBRUSH brush = CreateSolidBrush(ColorToRGB(GetColor()));
+                FillRect(dc, &r, brush);
+                DeleteObject(brush);
+            }
             return;
         }
         TForm::WndProc(Message);

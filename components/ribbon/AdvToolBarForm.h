@@ -96,6 +96,7 @@ private:
     void WMGetMinMaxInfo(TMessage& Message);
     void WMSize(TMessage& Message);
     void SizeHideState();
+    void CompositionChanged(TMessage& Message);
     // The glass frame's handling of a message; false when the message is
     // left to the form's own handling.
     bool RibbonFrameProc(TMessage& Message);

@@ -451,3 +451,27 @@ TEST(RibbonForm, DockPanelAndRibbonTakeTurnsAsTheTopBar) {
     EXPECT_THROW(f.Form->SwitchFromDockPanelToRibbon(loose, ribbon), EInvalidCast);
     Free(loose);
 }
+
+// A composition change takes the window off the glass path (made again with
+// the self-drawn frame) and back onto it.
+TEST(RibbonForm, CompositionChangesSwitchTheGlassPath) {
+    RibbonFormCompositionOverride = 1;
+    TScopeExit reset([] { RibbonFormCompositionOverride = -1; });
+    FormFixture f;
+    f.Form->Show();
+    ASSERT_TRUE(PumpAppUntil([&] { return f.Form->HandleAllocated() && IsWindowVisible(f.Form->GetHandle()); }));
+    ASSERT_TRUE(f.Pager->GetIsAeroVista());
+    struct Case {
+        int Composition;
+        bool Glass;
+    } cases[] = {{0, false}, {1, true}};
+    for (const Case& c : cases) {
+        RibbonFormCompositionOverride = c.Composition;
+        SendMessageW(f.Form->GetHandle(), WM_DWMCOMPOSITIONCHANGED, 0, 0);
+        EXPECT_EQ(f.Form->GetIsAeroVista(), c.Glass) << c.Composition;
+        EXPECT_EQ(f.Pager->GetIsAeroVista(), c.Glass) << c.Composition;
+        EXPECT_EQ(f.Pager->GetCaptionLayer() != nullptr, c.Glass) << c.Composition;
+        EXPECT_EQ(f.Form->GetGlassFrame()->GetEnabled(), c.Glass) << c.Composition;
+        if (!c.Glass) EXPECT_EQ(GetWindowLongW(f.Form->GetHandle(), GWL_STYLE) & WS_CAPTION, 0) << c.Composition;
+    }
+}
