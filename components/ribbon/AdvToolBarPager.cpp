@@ -1333,7 +1333,10 @@ void TAdvToolBarPager::SetGlowSpeed(int Speed) {
 
 
 void TAdvToolBarPager::ShapeButtonRefreshed() {
-    if (TControl* button = GetShapeButton()) button->Invalidate();
+    TControl* button = GetShapeButton();
+    if (!button) return;
+    button->Invalidate();
+    if (FIsAeroVista) button->SetColor(CurrentTabAppearance()->GetBackGround()->GetColor());
 }
 
 int TAdvToolBarPager::PagerCaptionHeight() { return FCaption->GetVisible() ? FCaption->GetHeight() : 0; }
@@ -1496,12 +1499,15 @@ void TAdvToolBarPager::SetIsAeroVista(bool Value) {
     if (Value == FIsAeroVista) return;
     FIsAeroVista = Value;
     if (Value) {
+        ControlStyle.Include(csParentBackground);
         CreateCaptionLayer();
         UpdateRegion();
     } else {
+        ControlStyle.Exclude(csParentBackground);
         RemoveRegion();
         if (FCaptionLayer) FreeAndNil(FCaptionLayer);
     }
+    if (FQuickAccessToolBar) FQuickAccessToolBar->SetIsAeroVista(Value);
     if (TControl* button = GetShapeButton()) {
         if (auto* w = dynamic_cast<TWinControl*>(button); w && w->HandleAllocated())
             PostMessageW(w->GetHandle(), WM_TBSETAEROVISTA(), Value ? 1 : 0, 0);
@@ -1658,6 +1664,10 @@ void TAdvToolBarPager::CMControlChange(TMessage& Message) {
         else if (FQuickAccessToolBar == qat)
             FQuickAccessToolBar = nullptr;
     }
+    // On glass the controls laid on the pager take the tab background's
+    // colour (the application button keeps its own).
+    if (control && Message.LParam && FIsAeroVista && !IsShapeButton(control))
+        control->SetColor(CurrentTabAppearance()->GetBackGround()->GetColor());
 }
 
 void TAdvToolBarPager::WMSize(TMessage& Message) {

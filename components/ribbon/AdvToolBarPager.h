@@ -418,6 +418,7 @@ public:
     TAdvContainerRole ContainerRole() const override { return crRibbon; }
     // The application button (first child whose class name is TAdvShapeButton).
     TControl* GetShapeButton() const;
+    static bool IsShapeButton(TControl* Control);
     void SetIsAeroVista(bool Value);
     // On the glass path the pager's window leaves a notch at its top right
     // for the form's own caption buttons in the glass frame.

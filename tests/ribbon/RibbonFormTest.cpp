@@ -475,3 +475,24 @@ TEST(RibbonForm, CompositionChangesSwitchTheGlassPath) {
         if (!c.Glass) EXPECT_EQ(GetWindowLongW(f.Form->GetHandle(), GWL_STYLE) & WS_CAPTION, 0) << c.Composition;
     }
 }
+
+// On glass the controls laid on the pager take the tab background's colour,
+// and the quick-access toolbar follows the pager on and off the glass.
+TEST(RibbonForm, ControlsOnAGlassPagerFollowIt) {
+    GlassFixture g;
+    TAdvToolBarPager* pager = g.Pager();
+    ASSERT_TRUE(pager->GetIsAeroVista());
+    auto* panel = new TPanel(g.Form->Form);
+    panel->AfterConstruction();
+    panel->SetColor(clRed);
+    panel->SetParent(pager);
+    EXPECT_EQ(panel->GetColor(), pager->CurrentToolBarStyler()->GetTabAppearance()->GetBackGround()->GetColor());
+    auto* qat = new TAdvQuickAccessToolBar(g.Form->Form);
+    qat->AfterConstruction();
+    qat->SetParent(pager);
+    for (bool glass : {false, true}) {
+        pager->SetIsAeroVista(glass);
+        EXPECT_EQ(qat->GetIsAeroVista(), glass);
+        EXPECT_EQ(pager->GetParentBackground(), glass);
+    }
+}
