@@ -501,6 +501,23 @@ void TAdvToolBarPager::Paint() {
         canvas->GetBrush()->SetColor(bg->GetColorTo() != clNone ? bg->GetColorTo() : back);
         canvas->FillRect(r);
     }
+    // The styler's background picture, tiled, centred or stretched.
+    if (TBitmap* pic = FCurrentToolBarStyler->GetBackGround();
+        pic && !pic->GetEmpty() && pic->GetWidth() > 0 && pic->GetHeight() > 0) {
+        const int pw = pic->GetWidth(), ph = pic->GetHeight();
+        switch (FCurrentToolBarStyler->GetBackGroundDisplay()) {
+            case bdTile:
+                for (int y = 1; y < FHeight - 2; y += ph)
+                    for (int x = 1; x < FWidth - 2; x += pw) canvas->Draw(x, y, pic);
+                break;
+            case bdCenter:
+                canvas->Draw((FWidth - pw) / 2, (FHeight - ph) / 2, pic);
+                break;
+            case bdStretch:
+                canvas->StretchDraw(TRect(2, 2, FWidth - 2, FHeight - 2), pic);
+                break;
+        }
+    }
     PaintCaptionBar(canvas);
     if (!FHideState) {
         PaintTabRow(canvas);
