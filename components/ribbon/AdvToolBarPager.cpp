@@ -870,13 +870,24 @@ void TAdvToolBarPager::SettingsChanged(TObject* Sender) {
     if (FDestroying) return;
     // Tabs on glass on the glass path take the shaded background.
     if (Sender == FTabSettings && TabsOnGlassFlag() && FIsAeroVista) FTabBackGroundShaded = true;
+    // On glass the caption bar is as high as the form's caption band (the
+    // change comes back here).
+    if (Sender == FCaption && FIsAeroVista && !ComponentState().Contains(csDesigning) && FCaption->GetHeight() != 27) {
+        FCaption->SetHeight(27);
+        return;
+    }
     // The caption bar's text is the ribbon's window text as well.
     if (Sender == FCaption && GetText() != FCaption->GetCaption()) SetText(FCaption->GetCaption());
     PositionCaptionLayer();
     ResetTabMetrics();
     TabLayout();
     AlignAllPages();
+    if (Sender == FCaption) {
+        UpdateCaptionButtons(true);
+        if (FCaptionLayer && !ComponentState().Contains(csLoading)) FCaptionLayer->Invalidate();
+    }
     if (FQuickAccessToolBar) FQuickAccessToolBar->UpdateLayout();
+    if (TAdvPage* page = GetActivePage(); page && Sender == FTabSettings) page->Invalidate();
     Invalidate();
 }
 

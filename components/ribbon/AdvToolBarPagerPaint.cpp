@@ -59,13 +59,15 @@ void TAdvPage::Paint() {
                                                                  : ta->GetBackGround()->GetColor();
     bc->GetBrush()->SetColor(behind != clNone ? behind : clBtnFace);
     bc->FillRect(r);
-    TColor background = pa->GetColor();
+    TColor background = pa->GetColor(), border = ta->GetBorderColor(), shadow = pa->GetShadowColor();
     int group = FAdvToolBarPager->GetTabGroupIndex(GetPageIndex());
     if (group >= 0 && FAdvToolBarPager->GetActivePage() == this) {
         // The active page of a tab group wears the group's page look.
         TGroupAppearance* ga = FAdvToolBarPager->TabGroupAppearance(group);
         TVistaBackground* gp = ga->GetPageAppearance();
         background = gp->GetColor();
+        border = ga->GetBorderColor();
+        shadow = gp->GetShadowColor();
         bool scenic = Win7ScenicRibbonFlag();
         DrawSimpleGlowButton(bc, r, gp->GetColor(), gp->GetColorTo(), gp->GetColorMirror(), gp->GetColorMirrorTo(),
                              ga->GetBorderColor(), gp->GetGradient(), gp->GetGradientMirror(), L"", GetFont(), true, false,
@@ -108,6 +110,20 @@ void TAdvPage::Paint() {
             bc->GetPen()->SetColor(background);
             bc->MoveTo(tab.Left - shift + 1, 0);
             bc->LineTo(tab.Right - shift - 1, 0);
+        }
+    }
+    // Scenic pages on glass close their bottom edge with three lines.
+    if (Win7ScenicRibbonFlag() && FAdvToolBarPager->IsOnGlass(false) && FAdvToolBarPager->GetIsAeroVista() &&
+        FHeight >= 3) {
+        auto row = [&](int Y, TColor C) {
+            bc->GetPen()->SetColor(C);
+            bc->MoveTo(0, Y);
+            bc->LineTo(FWidth, Y);
+        };
+        if (border != clNone) row(FHeight - 3, border);
+        if (shadow != clNone && background != clNone) {
+            row(FHeight - 2, BlendColor(shadow, background, 70));
+            row(FHeight - 1, BlendColor(shadow, background, 50));
         }
     }
     canvas->Draw(0, 0, &bmp);

@@ -398,6 +398,12 @@ TEST(RibbonForm, TabsOnGlassAreCopiedIntoTheTabArea) {
     EXPECT_GT(count(red, active.Left + 3, active.Right - 3), (active.Width() - 6) * (active.Height() - 8) / 3);
     EXPECT_GT(count(green, area.Right - 8, area.Right - 2), 0);
     EXPECT_EQ(count(green, area.Right, cut.Right), 0);
+    // The scenic page on glass closes its bottom edge in the tabs' border
+    // colour.
+    ta->SetBorderColor(RGB(0, 0, 230));
+    TAdvPage* page = pager->GetActivePage();
+    auto pageBmp = RenderControl(page);
+    EXPECT_EQ(pageBmp->Pixel(page->GetWidth() / 2, page->GetHeight() - 3), RGB(0, 0, 230));
     pager->SetToolBarStyler(nullptr);
 }
 
@@ -494,5 +500,15 @@ TEST(RibbonForm, ControlsOnAGlassPagerFollowIt) {
         pager->SetIsAeroVista(glass);
         EXPECT_EQ(qat->GetIsAeroVista(), glass);
         EXPECT_EQ(pager->GetParentBackground(), glass);
+    }
+    // The caption bar on glass keeps the form's caption band's height.
+    struct Case {
+        bool Glass;
+        int Height;
+    } cases[] = {{true, 27}, {false, 40}};
+    for (const Case& c : cases) {
+        pager->SetIsAeroVista(c.Glass);
+        pager->GetCaption()->SetHeight(40);
+        EXPECT_EQ(pager->GetCaption()->GetHeight(), c.Height) << c.Glass;
     }
 }
