@@ -1054,6 +1054,21 @@ void TAdvToolBarPager::SelectNextPage(bool GoForward) {
     }
 }
 
+TAdvPage* TAdvToolBarPager::FindNextPage(TAdvPage* CurPage, bool GoForward, bool CheckTabVisible) {
+    const int n = GetAdvPageCount();
+    const int start = IndexOfPage(CurPage);
+    // A page of the pager is not its own next page; from outside, every
+    // page may be.
+    const int steps = start >= 0 ? n - 1 : n;
+    int i = start;
+    for (int step = 0; step < steps; ++step) {
+        i = GoForward ? (i + 1 >= n ? 0 : i + 1) : (i - 1 < 0 ? n - 1 : i - 1);
+        TAdvPage* p = FAdvPages[static_cast<size_t>(i)];
+        if (!CheckTabVisible || p->GetTabVisible()) return p;
+    }
+    return nullptr;
+}
+
 int TAdvToolBarPager::FirstVisibleTab() const {
     for (int i = 0; i < GetAdvPageCount(); ++i)
         if (FAdvPages[static_cast<size_t>(i)]->GetTabVisible()) return i;

@@ -323,6 +323,10 @@ public:
     int GetActivePageIndex() const { return FActivePageIndex; }
     void SetActivePageIndex(int Value);
     void SelectNextPage(bool GoForward);
+    // The page after (or before) CurPage, wrapping round; with
+    // CheckTabVisible only pages whose tab shows. From the ends when CurPage
+    // is not a page of the pager; null when no other page qualifies.
+    TAdvPage* FindNextPage(TAdvPage* CurPage, bool GoForward, bool CheckTabVisible);
     int FirstVisibleTab() const;
 
     // Settings and links.
