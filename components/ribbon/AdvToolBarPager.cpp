@@ -1445,6 +1445,14 @@ void TAdvToolBarPager::SetColorTones(const TColorTones& ATones) {
     FGroupAppearance->SetColorMirror(clNone);
     FGroupAppearance->SetColorMirrorTo(clNone);
     FGroupAppearance->SetTextColor(sel.TextColor);
+    if (!FItones) {
+        // The flat look leaves the glass: the caption layer hides until the
+        // tones go.
+        FOldAeroVista = FIsAeroVista;
+        FIsAeroVista = false;
+        ControlStyle.Exclude(csParentBackground);
+        if (FCaptionLayer) FCaptionLayer->SetVisible(false);
+    }
     FItones = true;
     RemoveRegion();
     CurrentColorTones() = ATones;
@@ -1490,6 +1498,9 @@ void TAdvToolBarPager::ApplyTonesToGroups(bool On) {
 void TAdvToolBarPager::ResetColorTones() {
     if (!FItones) return;
     FItones = false;
+    FIsAeroVista = FOldAeroVista;
+    if (FIsAeroVista) ControlStyle.Include(csParentBackground);
+    PositionCaptionLayer();
     UpdateRegion();
     TColorTones empty;
     MakeEmptyTones(empty);
@@ -1522,7 +1533,7 @@ TGroupAppearance* TAdvToolBarPager::CurrentGroupAppearance() const {
 }
 
 void TAdvToolBarPager::SetIsAeroVista(bool Value) {
-    if (Value == FIsAeroVista) return;
+    if ((Value && ComponentState().Contains(csDesigning)) || Value == FIsAeroVista) return;
     FIsAeroVista = Value;
     if (Value) {
         ControlStyle.Include(csParentBackground);

@@ -767,6 +767,7 @@ private:
     bool FIsAeroVista = false;
     bool FIsWin7 = false;
     bool FTabBackGroundShaded = false;
+    bool FOldAeroVista = false;
     bool FUpdateHelpButtonRes = false;
     bool FRegionSet = false;
     bool FDestroying = false;

@@ -512,3 +512,31 @@ TEST(RibbonForm, ControlsOnAGlassPagerFollowIt) {
         EXPECT_EQ(pager->GetCaption()->GetHeight(), c.Height) << c.Glass;
     }
 }
+
+// Colour tones leave the glass (the caption layer hides, the whole pager
+// repaints) and the glass comes back with the styler's look.
+TEST(RibbonForm, TonesLeaveTheGlassAndGiveItBack) {
+    GlassFixture g;
+    TAdvToolBarPager* pager = g.Pager();
+    TControl* layer = pager->GetCaptionLayer();
+    ASSERT_NE(layer, nullptr);
+    TColorTones tones, empty;
+    MakeMetroTones(true, RGB(0, 120, 200), tones);
+    MakeEmptyTones(empty);
+    struct Case {
+        const TColorTones* Tones;
+        bool Glass;
+        int RepaintTop;
+    } cases[] = {{&tones, false, 0}, {&empty, true, 27}};
+    for (const Case& c : cases) {
+        g.Form->Form->SetColorTones(*c.Tones);
+        EXPECT_EQ(pager->GetIsAeroVista(), c.Glass);
+        EXPECT_EQ(layer->GetVisible(), c.Glass);
+        PumpPending();
+        ValidateRect(pager->GetHandle(), nullptr);
+        pager->Invalidate();
+        RECT u{};
+        GetUpdateRect(pager->GetHandle(), &u, FALSE);
+        EXPECT_EQ(u.top, c.RepaintTop) << c.Glass;
+    }
+}
