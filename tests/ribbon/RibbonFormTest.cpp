@@ -540,3 +540,36 @@ TEST(RibbonForm, TonesLeaveTheGlassAndGiveItBack) {
         EXPECT_EQ(u.top, c.RepaintTop) << c.Glass;
     }
 }
+
+// On glass the pager's window leaves a notch at its top right for the
+// form's own caption buttons: 110 pixels wide, 18 high, 25 when a maximized
+// form keeps its shaded tabs on glass.
+TEST(RibbonForm, GlassRegionLeavesANotchForTheCaptionButtons) {
+    GlassFlags flags(false, false);
+    GlassFixture g;
+    TAdvToolBarPager* pager = g.Pager();
+    auto* styler = new TAdvToolBarOfficeStyler(g.Form->Form);
+    styler->AfterConstruction();
+    styler->SetName(L"GlassStyler");
+    pager->SetToolBarStyler(styler);
+    styler->ApplyStyleFamily(tsOffice2010Blue);
+    struct Case {
+        TWindowState State;
+        int Notch;
+    } cases[] = {{wsNormal, 18}, {wsMaximized, 25}, {wsNormal, 18}};
+    for (const Case& c : cases) {
+        g.Form->Form->SetWindowState(c.State);
+        PumpPending();
+        EXPECT_TRUE(pager->IsOnGlass()) << c.State;
+        EXPECT_EQ(pager->ShadedScenicMaximized(), c.State == wsMaximized);
+        HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+        ASSERT_NE(GetWindowRgn(pager->GetHandle(), rgn), ERROR) << c.State;
+        const int w = pager->GetWidth();
+        EXPECT_FALSE(PtInRegion(rgn, w - 5, c.Notch - 1)) << c.State;
+        EXPECT_TRUE(PtInRegion(rgn, w - 5, c.Notch)) << c.State;
+        EXPECT_TRUE(PtInRegion(rgn, w - 111, 2)) << c.State;
+        EXPECT_FALSE(PtInRegion(rgn, w - 109, 2)) << c.State;
+        DeleteObject(rgn);
+    }
+    pager->SetToolBarStyler(nullptr);
+}
