@@ -3,6 +3,7 @@
 #include "AdvDWM.h"
 #include "AdvToolBarDraw.h"
 #include "AdvDockPanel.h"
+#include "AdvGlowButton.h"
 #include "AdvToolBarPager.h"
 #include "TypInfo.h"
 
@@ -732,6 +733,14 @@ TCaptionLayer::TCaptionLayer(TComponent* AOwner) : TCustomControl(AOwner) {
     ControlStyle.Exclude(csOpaque);
     ControlStyle.Include(csParentBackground);
     SetText(L"");
+    auto* ref = new TAdvGlowButton(this);
+    ref->AfterConstruction();
+    ref->SetParent(this);
+    ref->SetAlign(alNone);
+    ref->SetBounds(1, 1, 1, 1);
+    ref->SetTabStop(false);
+    ref->SetTransparent(true);
+    FRefGlowButton = ref;
 }
 
 void TCaptionLayer::Loaded() {
@@ -742,11 +751,15 @@ void TCaptionLayer::Loaded() {
 void TCaptionLayer::Paint() {
     if (OnTextPaint) {
         bool handled = false;
+        TFreeGuard guard(this);
         OnTextPaint(this, GetText(), handled, GetClientRect());
-        return;
+        if (guard.Freed()) return;
+    } else {
+        DrawGlassCaption(this, GetCanvas(), GetText(), GetClientRect(), GetClientRect(), 0, false, TRect(0, 0, 0, 0),
+                         FBackColor, false);
     }
-    DrawGlassCaption(this, GetCanvas(), GetText(), GetClientRect(), GetClientRect(), 0, false, TRect(0, 0, 0, 0),
-                     FBackColor, false);
+    FRef = !FRef;
+    if (!FRef && FRefGlowButton) FRefGlowButton->Invalidate();
 }
 
 void TCaptionLayer::WndProc(TMessage& Message) {

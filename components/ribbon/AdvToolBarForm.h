@@ -147,6 +147,9 @@ public:
     void WndProc(TMessage& Message) override;
 
     TColor GetBackColor() const { return FBackColor; }
+    // A 1 x 1 transparent glow button invalidated on every second paint,
+    // which makes the system refresh the glass under the layer.
+    TControl* GetRefGlowButton() const { return FRefGlowButton; }
     void SetBackColor(TColor Value) { FBackColor = Value; }
     bool GetResizing() const { return FResizing; }
 
@@ -161,6 +164,8 @@ protected:
 
 private:
     TColor FBackColor = clNone;
+    TControl* FRefGlowButton = nullptr;
+    bool FRef = false;
     bool FResizing = false;
     int FMouseY = 0;
     int FResizingDir = 0;

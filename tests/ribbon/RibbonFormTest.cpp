@@ -232,6 +232,8 @@ TEST(RibbonForm, CaptionLayerOnGlassCarriesTheCaptionAndResizesFromItsTop) {
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->GetBoundsRect(), f.Pager->GetCaptionRect());
     EXPECT_EQ(layer->GetText(), L"On glass");
+    ASSERT_NE(layer->GetRefGlowButton(), nullptr);
+    EXPECT_EQ(layer->GetRefGlowButton()->GetBoundsRect(), TRect(1, 1, 2, 2));
     // A press in its top band drags the window's top edge.
     int top = f.Form->GetTop(), height = f.Form->GetHeight();
     SendMouse(layer, WM_LBUTTONDOWN, 50, 2, MK_LBUTTON);
