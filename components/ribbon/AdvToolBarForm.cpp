@@ -213,6 +213,7 @@ TAdvToolBarPager* TAdvToolBarForm::GetPager() const {
 void TAdvToolBarForm::SetSubclassAsRibbon(bool Value) {
     if (FSubClassAsRibbon == Value) return;
     FSubClassAsRibbon = Value;
+    GetGlassFrame()->SetEnabled(Value);
     if (Value)
         UpdateAeroState();
     else
@@ -330,7 +331,15 @@ void TAdvToolBarForm::EnterTonesMode() {
     FItones = true;
     FOldBorderWidth = GetBorderWidth();
     FOldBorderStyle = GetBorderStyle();
+    FOldGlassFrameEnble = GetGlassFrame()->GetEnabled();
+    FOldCtl3D = GetCtl3D();
+    GetGlassFrame()->SetEnabled(false);
     SetBorderWidth(0);
+    SetBorderStyle(bsNone);
+    SetCtl3D(false);
+    // The flat window casts the platform's shadow.
+    if (HandleAllocated())
+        SetClassLongPtrW(GetHandle(), GCL_STYLE, GetClassLongPtrW(GetHandle(), GCL_STYLE) | CS_DROPSHADOW);
     Realign();
 }
 
@@ -339,8 +348,13 @@ void TAdvToolBarForm::LeaveTonesMode() {
     FItones = false;
     FBorderClr = clNone;
     FIsAeroVista = FOldAeroVista;
+    GetGlassFrame()->SetEnabled(FOldGlassFrameEnble);
     SetBorderWidth(FOldBorderWidth);
+    SetBorderStyle(FOldBorderStyle);
+    SetCtl3D(FOldCtl3D);
     UpdateAeroState();
+    if (HandleAllocated())
+        SetClassLongPtrW(GetHandle(), GCL_STYLE, GetClassLongPtrW(GetHandle(), GCL_STYLE) & ~static_cast<ULONG_PTR>(CS_DROPSHADOW));
     if (TAdvToolBarPager* pager = GetPager(); pager && pager->GetItones() && !FItonesBeingSet) {
         FItonesBeingSet = true;
         pager->ResetColorTones();

@@ -121,6 +121,8 @@ private:
     bool FOldAeroVista = false;
     TFormBorderStyle FOldBorderStyle = bsSizeable;
     int32_t FOldBorderWidth = 0;
+    bool FOldGlassFrameEnble = false;
+    bool FOldCtl3D = true;
     bool FCreated = false;
     bool FIsWin7 = false;
     bool FDoSetMetro = false;
