@@ -297,6 +297,8 @@ void TAdvPage::SetCaption(const String& Value) {
         FAdvToolBarPager->ResetTabMetrics();
         FAdvToolBarPager->TabLayout();
         FAdvToolBarPager->Invalidate();
+        // A tab group's header on glass lies over the form's caption too.
+        if (FAdvToolBarPager->GetTabGroupIndex(GetPageIndex()) >= 0) FAdvToolBarPager->PaintOntoForm();
     }
     Invalidate();
 }

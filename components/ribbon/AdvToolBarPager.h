@@ -451,6 +451,9 @@ public:
     // On the glass path the caption bar is painted through the caption
     // layer: repainting leaves its top 27 rows alone.
     void Invalidate() override;
+    // On the glass path the pager's look is painted straight onto its
+    // form's window (tab group headers lie over the glass caption).
+    void PaintOntoForm();
     // A style family's glass and scenic flags (IAdvToolBarStylerPager).
     void SetStyleFamilyFlags(bool Glass, bool Win7Scenic) override;
     void StyleFamilyApplied() override;
