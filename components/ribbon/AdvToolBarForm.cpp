@@ -2,10 +2,13 @@
 
 #include "AdvDWM.h"
 #include "AdvToolBarDraw.h"
+#include "AdvDockPanel.h"
+#include "AdvGlowButton.h"
 #include "AdvToolBarPager.h"
 #include "TypInfo.h"
 
 #include <algorithm>
+#include <vector>
 
 TAdvToolBarForm::TAdvToolBarForm(TComponent* AOwner) : TForm(AOwner) { InitRibbonForm(); }
 
@@ -34,7 +37,7 @@ bool TAdvToolBarForm::RibbonFrameProc(TMessage& Message) {
             break;
         }
         case WM_ACTIVATE: {
-            MARGINS m{1, 1, maximized ? 35 : 29, 1};
+            MARGINS m{1, 1, maximized ? (ScenicMaximized() ? 54 : 35) : GlassTabHeight() + 29, 1};
             if (SUCCEEDED(AdvDWM::DwmExtendFrameIntoClientArea(GetHandle(), &m))) {
                 callDefault = true;
                 result = 0;
@@ -61,7 +64,9 @@ bool TAdvToolBarForm::RibbonFrameProc(TMessage& Message) {
                     default:
                         r.left += 3;
                         r.right -= 3;
-                        r.bottom -= maximized ? (GetBorderStyle() == bsSizeToolWin ? 9 : GetBorderStyle() == bsSingle ? 8 : 3) : 3;
+                        r.bottom -= maximized && !ScenicMaximized()
+                                        ? (GetBorderStyle() == bsSizeToolWin ? 9 : GetBorderStyle() == bsSingle ? 8 : 3)
+                                        : 3;
                         break;
                 }
                 callDefault = false;
@@ -123,15 +128,80 @@ void TAdvToolBarForm::Activate() {
     FActivated = true;
     if (FIsAeroVista && FSubClassAsRibbon) ExtendGlass();
     TFreeGuard guard(this);
-    if (OnActivate) OnActivate(this);
+    if (OnActivate && !FInternalActivate) OnActivate(this);
     if (!guard.Freed()) UpdateSysShadow();
 }
 
 void TAdvToolBarForm::ExtendGlass() {
-    if (!HandleAllocated()) return;
-    int top = GetWindowState() == wsMaximized ? 35 : 29;
-    MARGINS m{1, 1, top, 1};
-    AdvDWM::DwmExtendFrameIntoClientArea(GetHandle(), &m);
+    TGlassFrame* glass = GetGlassFrame();
+    glass->SetSheetOfGlass(false);
+    glass->SetBottom(0);
+    glass->SetLeft(1);
+    glass->SetTop(GlassFrameTop());
+    glass->SetRight(1);
+    glass->SetBottom(1);
+    glass->SetEnabled(true);
+}
+
+bool TAdvToolBarForm::ScenicMaximized() const {
+    return FIsAeroVista && GetWindowState() == wsMaximized && TabsOnGlassFlag() && Win7ScenicRibbonFlag() && FIsWin7;
+}
+
+int TAdvToolBarForm::GlassTabHeight() const {
+    if (!FIsAeroVista || ComponentState().Contains(csDesigning)) return 0;
+    if (GetWindowState() == wsMaximized && !ScenicMaximized()) return 0;
+    TAdvToolBarPager* pager = GetPager();
+    return pager && pager->IsOnGlass(true) ? pager->GetTabSettings()->GetHeight() - 1 : 0;
+}
+
+int TAdvToolBarForm::GlassFrameTop() const {
+    if (GetWindowState() == wsMaximized && !ScenicMaximized()) return 35;
+    return GlassTabHeight() + 29;
+}
+
+int TAdvToolBarForm::CaptionBand() const {
+    return GetWindowState() == wsMaximized && !ScenicMaximized() ? 33 : 27;
+}
+
+namespace {
+
+// The control a bar goes back to when it leaves the form: its owner.
+TWinControl* OwnerWindow(TControl* Control) {
+    auto* owner = dynamic_cast<TWinControl*>(Control->Owner());
+    if (!owner) throw EInvalidCast(L"Invalid class typecast");
+    return owner;
+}
+
+}  // namespace
+
+void TAdvToolBarForm::SwitchFromDockPanelToRibbon(TAdvDockPanel* ADockPanel, TAdvToolBarPager* ARibbon) {
+    if (ADockPanel) ADockPanel->SetParent(OwnerWindow(ADockPanel));
+    FDoNotSizeWindow = false;
+    if (ARibbon) ARibbon->SetParent(this);
+    SetSubclassAsRibbon(true);
+    if (FSwitchingOnXP && HandleAllocated()) RecreateWnd();
+    if (ARibbon) ARibbon->Update();
+}
+
+void TAdvToolBarForm::SwitchFromRibbonToDockPanel(TAdvToolBarPager* ARibbon, TAdvDockPanel* ADockPanel) {
+    if (ARibbon) ARibbon->SetParent(OwnerWindow(ARibbon));
+    FDoNotSizeWindow = true;
+    SetSubclassAsRibbon(false);
+    if (FSwitchingOnXP && HandleAllocated()) RecreateWnd();
+    if (ADockPanel) ADockPanel->SetParent(this);
+}
+
+void TAdvToolBarForm::InitRibbonAndDockPanel(TAdvToolBarPager* ARibbon, TAdvDockPanel* ADockPanel) {
+    FSwitchingOnXP = (IsWinXPOrLater() && !HasGetLocaleInfoEx() && !FIsWin7) || !FIsAeroVista;
+    SwitchFromDockPanelToRibbon(ADockPanel, ARibbon);
+    Application->ProcessMessages();
+}
+
+void TAdvToolBarForm::InitDockPanelAndRibbon(TAdvDockPanel* ADockPanel, TAdvToolBarPager* ARibbon) {
+    FSwitchingOnXP = (IsWinXPOrLater() && !HasGetLocaleInfoEx() && !FIsWin7) || !FIsAeroVista;
+    SwitchFromDockPanelToRibbon(ADockPanel, ARibbon);
+    Application->ProcessMessages();
+    SwitchFromRibbonToDockPanel(ARibbon, ADockPanel);
 }
 
 TAdvToolBarPager* TAdvToolBarForm::GetPager() const {
@@ -143,6 +213,7 @@ TAdvToolBarPager* TAdvToolBarForm::GetPager() const {
 void TAdvToolBarForm::SetSubclassAsRibbon(bool Value) {
     if (FSubClassAsRibbon == Value) return;
     FSubClassAsRibbon = Value;
+    GetGlassFrame()->SetEnabled(Value);
     if (Value)
         UpdateAeroState();
     else
@@ -169,10 +240,47 @@ bool TAdvToolBarForm::SingleBorderActive() const {
 
 void TAdvToolBarForm::UpdateAeroState() {
     if (ComponentState().Contains(csDesigning) || !FSubClassAsRibbon) return;
+    const bool old = FIsAeroVista;
     FIsAeroVista = AeroTest() && GetFormStyle() != fsMDIChild;
     ApplySingleBorder(FIsAeroVista ? false : FSingleBorder);
     if (GetBorderStyle() == bsNone) FIsAeroVista = false;
+    if (FIsAeroVista != old) {
+        SetDoubleBuffered(FIsAeroVista);
+        GetGlassFrame()->SetEnabled(FIsAeroVista);
+    }
     if (TAdvToolBarPager* pager = GetPager()) pager->SetIsAeroVista(FIsAeroVista);
+    if (FIsAeroVista && !old && GetGlassFrame()->GetEnabled() && HandleAllocated() && IsWindowVisible(GetHandle())) {
+        // Minimized and back: the system builds the glass frame anew.
+        TWindowState state = GetWindowState();
+        SetWindowState(wsMinimized);
+        Application->ProcessMessages();
+        SetWindowState(state);
+    }
+}
+
+void TAdvToolBarForm::CompositionChanged(TMessage& Message) {
+    TFreeGuard guard(this);
+    TForm::WndProc(Message);
+    if (guard.Freed()) return;
+    UpdateAeroState();
+    if (FIsAeroVista) {
+        SetBorderStyle(bsSizeable);
+        return;
+    }
+    // Off glass the window is made again with the self-drawn frame (the MDI
+    // children of an MDI form with it, last first).
+    std::vector<TForm*> children;
+    if (GetFormStyle() == fsMDIForm)
+        for (int i = 0; i < GetMDIChildCount(); ++i) children.push_back(GetMDIChildren(i));
+    if (HandleAllocated()) RecreateWnd();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if ((*it)->HandleAllocated()) {
+            (*it)->RecreateWnd();
+            ::SetParent((*it)->GetHandle(), GetClientHandle());
+        }
+    int width = GetWidth();
+    SetWidth(width + 10);
+    SetWidth(width);
 }
 
 void TAdvToolBarForm::SetThickBorder(bool Value) {
@@ -223,7 +331,15 @@ void TAdvToolBarForm::EnterTonesMode() {
     FItones = true;
     FOldBorderWidth = GetBorderWidth();
     FOldBorderStyle = GetBorderStyle();
+    FOldGlassFrameEnble = GetGlassFrame()->GetEnabled();
+    FOldCtl3D = GetCtl3D();
+    GetGlassFrame()->SetEnabled(false);
     SetBorderWidth(0);
+    SetBorderStyle(bsNone);
+    SetCtl3D(false);
+    // The flat window casts the platform's shadow.
+    if (HandleAllocated())
+        SetClassLongPtrW(GetHandle(), GCL_STYLE, GetClassLongPtrW(GetHandle(), GCL_STYLE) | CS_DROPSHADOW);
     Realign();
 }
 
@@ -232,8 +348,13 @@ void TAdvToolBarForm::LeaveTonesMode() {
     FItones = false;
     FBorderClr = clNone;
     FIsAeroVista = FOldAeroVista;
+    GetGlassFrame()->SetEnabled(FOldGlassFrameEnble);
     SetBorderWidth(FOldBorderWidth);
+    SetBorderStyle(FOldBorderStyle);
+    SetCtl3D(FOldCtl3D);
     UpdateAeroState();
+    if (HandleAllocated())
+        SetClassLongPtrW(GetHandle(), GCL_STYLE, GetClassLongPtrW(GetHandle(), GCL_STYLE) & ~static_cast<ULONG_PTR>(CS_DROPSHADOW));
     if (TAdvToolBarPager* pager = GetPager(); pager && pager->GetItones() && !FItonesBeingSet) {
         FItonesBeingSet = true;
         pager->ResetColorTones();
@@ -298,7 +419,7 @@ void TAdvToolBarForm::AdjustClientRect(TRect& Rect) {
         Rect.Right -= 2;
         Rect.Bottom -= 2;
     } else if (FIsAeroVista) {
-        if (GetWindowState() == wsMaximized) Rect.Top += 6;
+        if (GetWindowState() == wsMaximized && !ScenicMaximized()) Rect.Top += 6;
         Rect.Left += 1;
         Rect.Right -= 1;
     } else if (SingleBorderActive()) {
@@ -352,17 +473,27 @@ void TAdvToolBarForm::WMGetMinMaxInfo(TMessage& Message) {
     }
 }
 
-void TAdvToolBarForm::WMSize(TMessage& Message) {
-    if (!ComponentState().Contains(csDesigning)) {
-        if (TAdvToolBarPager* pager = GetPager()) {
-            // Narrower than 300 pixels the ribbon keeps only its caption bar.
-            if (FWidth < 300 && !pager->GetHideState())
-                pager->SetHideState(true);
-            else if (FWidth > 300 && pager->GetHideState())
-                pager->SetHideState(false);
-        }
+void TAdvToolBarForm::SizeHideState() {
+    if (ComponentState().Contains(csDesigning)) return;
+    TAdvToolBarPager* pager = GetPager();
+    if (!pager) return;
+    // Narrower than 300 pixels the ribbon keeps only its caption bar; on
+    // glass with scenic tabs the glass frame shrinks to the caption with it.
+    const bool glassTabs = FIsAeroVista && TabsOnGlassFlag() && Win7ScenicRibbonFlag();
+    int top = -1;
+    if (FWidth < 300 && !pager->GetHideState()) {
+        pager->SetHideState(true);
+        if (glassTabs) top = 28;
+    } else if (FWidth > 300 && pager->GetHideState()) {
+        pager->SetHideState(false);
+        if (glassTabs) top = GlassTabHeight() + 29;
     }
-    if (!HasGetLocaleInfoEx() && !ComponentState().Contains(csDesigning) && HandleAllocated()) {
+    if (top >= 0) GetGlassFrame()->SetTop(top);
+}
+
+void TAdvToolBarForm::WMSize(TMessage& Message) {
+    SizeHideState();
+    if (!HasGetLocaleInfoEx() && !ComponentState().Contains(csDesigning) && !FDoNotSizeWindow && HandleAllocated()) {
         if (MaximizedFillsWorkArea()) {
             SetWindowRgn(GetHandle(), nullptr, TRUE);
         } else {
@@ -457,6 +588,19 @@ void TAdvToolBarForm::RibbonWndProc(TMessage& Message) {
         TForm::WndProc(Message);
         return;
     }
+    if (Message.Msg == WM_DWMCOMPOSITIONCHANGED) {
+        CompositionChanged(Message);
+        return;
+    }
+    if (Message.Msg == WM_NCLBUTTONDOWN && FIsWin7 && GetWindowState() == wsMaximized &&
+        GetBorderIcons().Contains(biSystemMenu) && Message.WParam == HTCAPTION) {
+        // A maximized window dragged by its caption is moved (and so
+        // restored) by the system.
+        TFreeGuard guard(this);
+        ReleaseCapture();
+        Perform(WM_SYSCOMMAND, 0xF012, 0);
+        if (guard.Freed()) return;
+    }
     if (FIsAeroVista) {
         if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying) || FDestroying ||
             Message.Msg == WM_DESTROY) {
@@ -464,11 +608,28 @@ void TAdvToolBarForm::RibbonWndProc(TMessage& Message) {
             TForm::WndProc(Message);
             return;
         }
+        const UINT msg = Message.Msg;
+        if ((msg == WM_STYLECHANGING || msg == WM_STYLECHANGED || msg == WM_SETICON || msg == WM_NCCREATE) &&
+            GetBorderStyle() != bsSizeable) {
+            TForm::WndProc(Message);
+            if (msg == WM_STYLECHANGED) UpdateAeroState();
+            return;
+        }
+        if (msg == WM_SIZE) SizeHideState();
         BOOL composition = FALSE;
         bool queried = SUCCEEDED(AdvDWM::DwmIsCompositionEnabled(&composition)) || RibbonFormCompositionOverride == 1;
         if (queried && HandleAllocated() && RibbonFrameProc(Message)) return;
-        if (Message.Msg == WM_ERASEBKGND) {
+        if (msg == WM_ERASEBKGND) {
+            // The system's erase draws nothing on glass; the framework's own
+            // (double-buffered) erase fills the client below the caption.
             Message.Result = 1;
+            if (Message.WParam && Message.WParam == static_cast<WPARAM>(Message.LParam)) {
+                HDC dc = reinterpret_cast<HDC>(Message.WParam);
+                RECT r{0, 27, GetClientWidth() - 2, GetClientHeight()};
+                HBRUSH brush = CreateSolidBrush(ColorToRGB(GetColor()));
+                FillRect(dc, &r, brush);
+                DeleteObject(brush);
+            }
             return;
         }
         TForm::WndProc(Message);
@@ -521,11 +682,33 @@ void TAdvToolBarForm::Paint() {
     TCanvas* canvas = GetCanvas();
     TColor border = BorderColor();
     bool maximized = GetWindowState() == wsMaximized;
+    if (FIsAeroVista && GetWindowState() != FOldWndState) {
+        // A new window state asks for the glass frame again (without the
+        // form's OnActivate).
+        FOldWndState = GetWindowState();
+        FInternalActivate = true;
+        TScopeExit done([this] { FInternalActivate = false; });
+        Perform(WM_ACTIVATE, 1, 0);
+    }
     if (FIsAeroVista) {
-        TRect r(0, 27, GetClientWidth(), GetClientHeight());
+        const int band = CaptionBand();
+        BOOL composition = FALSE;
+        bool composed = RibbonFormCompositionOverride == 1 ||
+                        (SUCCEEDED(AdvDWM::DwmIsCompositionEnabled(&composition)) && composition);
+        // Without composition the corner under the system's caption buttons
+        // turns transparent black.
+        if (!composed) {
+            TRect corner(GetClientWidth() - 150, 0, GetClientWidth(), band);
+            DrawGlassCaption(this, canvas, L"", corner, corner, 0, false, TRect(0, 0, 0, 0), clNone, false);
+        }
+        TRect r(0, band, GetClientWidth(), GetClientHeight());
         canvas->GetBrush()->SetStyle(bsSolid);
         canvas->GetBrush()->SetColor(GetColor());
+        canvas->GetPen()->SetWidth(1);
+        canvas->GetPen()->SetColor(clBlack);
         canvas->FillRect(r);
+        canvas->GetBrush()->SetStyle(bsClear);
+        canvas->Rectangle(r.Left, r.Top, r.Right, r.Bottom);
         return;
     }
     if (GetBorderStyle() != bsNone && !FItones) {
@@ -564,6 +747,14 @@ TCaptionLayer::TCaptionLayer(TComponent* AOwner) : TCustomControl(AOwner) {
     ControlStyle.Exclude(csOpaque);
     ControlStyle.Include(csParentBackground);
     SetText(L"");
+    auto* ref = new TAdvGlowButton(this);
+    ref->AfterConstruction();
+    ref->SetParent(this);
+    ref->SetAlign(alNone);
+    ref->SetBounds(1, 1, 1, 1);
+    ref->SetTabStop(false);
+    ref->SetTransparent(true);
+    FRefGlowButton = ref;
 }
 
 void TCaptionLayer::Loaded() {
@@ -574,11 +765,15 @@ void TCaptionLayer::Loaded() {
 void TCaptionLayer::Paint() {
     if (OnTextPaint) {
         bool handled = false;
+        TFreeGuard guard(this);
         OnTextPaint(this, GetText(), handled, GetClientRect());
-        return;
+        if (guard.Freed()) return;
+    } else {
+        DrawGlassCaption(this, GetCanvas(), GetText(), GetClientRect(), GetClientRect(), 0, false, TRect(0, 0, 0, 0),
+                         FBackColor, false);
     }
-    DrawGlassCaption(this, GetCanvas(), GetText(), GetClientRect(), GetClientRect(), 0, false, TRect(0, 0, 0, 0),
-                     FBackColor, false);
+    FRef = !FRef;
+    if (!FRef && FRefGlowButton) FRefGlowButton->Invalidate();
 }
 
 void TCaptionLayer::WndProc(TMessage& Message) {

@@ -11,6 +11,7 @@
 #include "Forms.h"
 
 class TAdvToolBarPager;
+class TAdvDockPanel;
 
 class TAdvToolBarForm : public TForm {
     T_CLASS(TAdvToolBarForm, TForm)
@@ -61,6 +62,23 @@ public:
     // when not normal, size and move only when normal, minimize and
     // maximize as the border icons allow.
     void UpdateSystemMenu();
+    // A dock panel and the ribbon take turns as the window's top bar: the
+    // one leaving goes back to its owner (which must be a windowed
+    // control), the one coming is parented on the form.
+    void SwitchFromDockPanelToRibbon(TAdvDockPanel* ADockPanel, TAdvToolBarPager* ARibbon);
+    void SwitchFromRibbonToDockPanel(TAdvToolBarPager* ARibbon, TAdvDockPanel* ADockPanel);
+    void InitRibbonAndDockPanel(TAdvToolBarPager* ARibbon, TAdvDockPanel* ADockPanel);
+    void InitDockPanelAndRibbon(TAdvDockPanel* ADockPanel, TAdvToolBarPager* ARibbon);
+    bool GetDoNotSizeWindow() const { return FDoNotSizeWindow; }
+    // Glass path, maximized, tabs on glass with the Windows 7 scenic look:
+    // treated like a window that is not maximized.
+    bool ScenicMaximized() const;
+    // The tab row's share of the glass frame (0 unless the tabs are on it).
+    int GlassTabHeight() const;
+    // The glass frame's top margin for the window's state.
+    int GlassFrameTop() const;
+    // The caption's height on glass: 27, or 33 maximized.
+    int CaptionBand() const;
 
 protected:
     void CreateParams(TCreateParams& Params) override;
@@ -77,6 +95,8 @@ private:
     void ExtendGlass();
     void WMGetMinMaxInfo(TMessage& Message);
     void WMSize(TMessage& Message);
+    void SizeHideState();
+    void CompositionChanged(TMessage& Message);
     // The glass frame's handling of a message; false when the message is
     // left to the form's own handling.
     bool RibbonFrameProc(TMessage& Message);
@@ -101,10 +121,16 @@ private:
     bool FOldAeroVista = false;
     TFormBorderStyle FOldBorderStyle = bsSizeable;
     int32_t FOldBorderWidth = 0;
+    bool FOldGlassFrameEnble = false;
+    bool FOldCtl3D = true;
     bool FCreated = false;
     bool FIsWin7 = false;
     bool FDoSetMetro = false;
     bool FActivated = false;
+    bool FInternalActivate = false;
+    bool FDoNotSizeWindow = false;
+    bool FSwitchingOnXP = false;
+    TWindowState FOldWndState = wsNormal;
     TColor FSizeGripColor = 0x00F2BC00;
     TColor FBorderClr = clNone;
 };
@@ -123,6 +149,9 @@ public:
     void WndProc(TMessage& Message) override;
 
     TColor GetBackColor() const { return FBackColor; }
+    // A 1 x 1 transparent glow button invalidated on every second paint,
+    // which makes the system refresh the glass under the layer.
+    TControl* GetRefGlowButton() const { return FRefGlowButton; }
     void SetBackColor(TColor Value) { FBackColor = Value; }
     bool GetResizing() const { return FResizing; }
 
@@ -137,6 +166,8 @@ protected:
 
 private:
     TColor FBackColor = clNone;
+    TControl* FRefGlowButton = nullptr;
+    bool FRef = false;
     bool FResizing = false;
     int FMouseY = 0;
     int FResizingDir = 0;

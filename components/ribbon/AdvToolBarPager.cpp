@@ -1,5 +1,6 @@
 #include "AdvToolBarPager.h"
 
+#include "AdvDockPanel.h"
 #include "AdvQuickAccessToolBar.h"
 #include "AdvToolBarForm.h"
 #include "AdvToolBarStylers.h"
@@ -11,6 +12,17 @@
 #include "AdvGlowButton.h"
 
 namespace {
+
+// Windows 7 or later: the version reported is above 6.0.
+bool SystemAboveVista() {
+    OSVERSIONINFOW vi{};
+    vi.dwOSVersionInfoSize = sizeof vi;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    if (!GetVersionExW(&vi)) return false;
+#pragma GCC diagnostic pop
+    return vi.dwMajorVersion > 6 || (vi.dwMajorVersion == 6 && vi.dwMinorVersion > 0);
+}
 
 constexpr int32_t kPagerVersion = (5 << 24) | (4 << 16) | (0 << 8) | 2;
 
@@ -285,6 +297,8 @@ void TAdvPage::SetCaption(const String& Value) {
         FAdvToolBarPager->ResetTabMetrics();
         FAdvToolBarPager->TabLayout();
         FAdvToolBarPager->Invalidate();
+        // A tab group's header on glass lies over the form's caption too.
+        if (FAdvToolBarPager->GetTabGroupIndex(GetPageIndex()) >= 0) FAdvToolBarPager->PaintOntoForm();
     }
     Invalidate();
 }
@@ -710,6 +724,8 @@ TAdvToolBarPager::TAdvToolBarPager(TComponent* AOwner)
     FCaption->OnChange = TNotifyEvent(this, &TAdvToolBarPager::SettingsChanged);
     FHints->OnChange = TNotifyEvent(this, &TAdvToolBarPager::HintsChanged);
     FTabSettings->OnChange = TNotifyEvent(this, &TAdvToolBarPager::SettingsChanged);
+    FTabSettings->OnGlassChange = TNotifyEvent(this, &TAdvToolBarPager::TabSettingsGlassChanged);
+    FIsWin7 = SystemAboveVista();
     // Without a styler of its own the ribbon draws in the office look.
     auto* office = new TAdvToolBarOfficeStyler(this);
     office->AfterConstruction();
@@ -781,8 +797,12 @@ void TAdvToolBarPager::Loaded() {
 
 void TAdvToolBarPager::SetParent(TWinControl* AParent) {
     if (dynamic_cast<TAdvToolBarPager*>(AParent) || dynamic_cast<TAdvPage*>(AParent) ||
-        dynamic_cast<TAdvCustomToolBar*>(AParent))
+        dynamic_cast<TAdvCustomToolBar*>(AParent) || dynamic_cast<TAdvDockPanel*>(AParent))
         throw Exception(L"Invalid Parent");
+    // Only the ribbon form gives the pager its glass.
+    if (AParent && FIsAeroVista && !ComponentState().Contains(csDesigning) &&
+        !dynamic_cast<TAdvToolBarForm*>(AParent))
+        SetIsAeroVista(false);
     TCustomControl::SetParent(AParent);
     // The ribbon form tells its pager whether it draws on glass.
     if (auto* form = dynamic_cast<TAdvToolBarForm*>(AParent)) SetIsAeroVista(form->GetIsAeroVista());
@@ -798,6 +818,7 @@ void TAdvToolBarPager::CreateCaptionLayer() {
         FCaptionLayer->SetParent(this);
         FCaptionLayer->SendToBack();
         FCaptionLayer->OnMouseDown = TMouseEvent(this, &TAdvToolBarPager::CaptionLayerMouseDown);
+        FCaptionLayer->OnMouseUp = TMouseEvent(this, &TAdvToolBarPager::CaptionLayerMouseUp);
         FCaptionLayer->OnDoubleClick = TCaptionLayerDoubleClick(this, &TAdvToolBarPager::CaptionLayerDoubleClick);
         FCaptionLayer->OnTextPaint = TCaptionLayerTextPaint(this, &TAdvToolBarPager::CaptionLayerTextPaint);
     }
@@ -849,13 +870,51 @@ void TAdvToolBarPager::CaptionLayerDoubleClick(TObject*, int, int) {
 
 void TAdvToolBarPager::SettingsChanged(TObject* Sender) {
     if (FDestroying) return;
+    // Tabs on glass on the glass path take the shaded background.
+    if (Sender == FTabSettings && TabsOnGlassFlag() && FIsAeroVista) FTabBackGroundShaded = true;
+    // On glass the caption bar is as high as the form's caption band (the
+    // change comes back here).
+    if (Sender == FCaption && FIsAeroVista && !ComponentState().Contains(csDesigning) && FCaption->GetHeight() != 27) {
+        FCaption->SetHeight(27);
+        return;
+    }
     // The caption bar's text is the ribbon's window text as well.
     if (Sender == FCaption && GetText() != FCaption->GetCaption()) SetText(FCaption->GetCaption());
     PositionCaptionLayer();
     ResetTabMetrics();
     TabLayout();
     AlignAllPages();
+    if (Sender == FCaption) {
+        UpdateCaptionButtons(true);
+        if (FCaptionLayer && !ComponentState().Contains(csLoading)) FCaptionLayer->Invalidate();
+    }
     if (FQuickAccessToolBar) FQuickAccessToolBar->UpdateLayout();
+    if (TAdvPage* page = GetActivePage(); page && Sender == FTabSettings) page->Invalidate();
+    Invalidate();
+}
+
+void TAdvToolBarPager::TabSettingsGlassChanged(TObject*) {
+    if (FDestroying || ComponentState().Contains(csDesigning) || ComponentState().Contains(csLoading)) return;
+    if (TabsOnGlassFlag() && FIsAeroVista) FTabBackGroundShaded = true;
+    Invalidate();
+    if (FParent && FParent->HandleAllocated()) {
+        UpdateRegion();
+        PositionCaptionLayer();
+        // The ribbon form extends its glass frame again for the new tab row.
+        SendMessageW(FParent->GetHandle(), WM_ACTIVATE, 0, 0);
+        SendMessageW(FParent->GetHandle(), WM_ACTIVATE, 1, 1);
+    }
+}
+
+void TAdvToolBarPager::SetStyleFamilyFlags(bool Glass, bool Win7Scenic) {
+    FTabSettings->SetGlass(Glass);
+    SetWin7ScenicRibbon(Win7Scenic);
+}
+
+void TAdvToolBarPager::StyleFamilyApplied() {
+    FTabBackGroundShaded = TabsOnGlassFlag() && FIsAeroVista;
+    FUpdateHelpButtonRes = true;
+    UpdateHelpButton();
     Invalidate();
 }
 
@@ -995,6 +1054,21 @@ void TAdvToolBarPager::SelectNextPage(bool GoForward) {
             return;
         }
     }
+}
+
+TAdvPage* TAdvToolBarPager::FindNextPage(TAdvPage* CurPage, bool GoForward, bool CheckTabVisible) {
+    const int n = GetAdvPageCount();
+    const int start = IndexOfPage(CurPage);
+    // A page of the pager is not its own next page; from outside, every
+    // page may be.
+    const int steps = start >= 0 ? n - 1 : n;
+    int i = start;
+    for (int step = 0; step < steps; ++step) {
+        i = GoForward ? (i + 1 >= n ? 0 : i + 1) : (i - 1 < 0 ? n - 1 : i - 1);
+        TAdvPage* p = FAdvPages[static_cast<size_t>(i)];
+        if (!CheckTabVisible || p->GetTabVisible()) return p;
+    }
+    return nullptr;
 }
 
 int TAdvToolBarPager::FirstVisibleTab() const {
@@ -1139,6 +1213,14 @@ void TAdvToolBarPager::SetWin7ScenicRibbon(bool Value) {
     for (int i = 0; i < GetControlCount(); ++i)
         if (auto* w = dynamic_cast<IWinStyle*>(GetControl(i))) w->ChangeStyle(Value, style);
     StylerChanged(11);
+    if (TabsOnGlassFlag() && FIsAeroVista && Value && !ComponentState().Contains(csDesigning) &&
+        !ComponentState().Contains(csLoading) && FParent && FParent->HandleAllocated()) {
+        UpdateRegion();
+        PositionCaptionLayer();
+        // The ribbon form extends its glass frame again for the tabs on glass.
+        PostMessageW(FParent->GetHandle(), WM_ACTIVATE, 0, 0);
+        PostMessageW(FParent->GetHandle(), WM_ACTIVATE, 1, 1);
+    }
     // Width one larger and back: everything lays itself out again.
     if (!ComponentState().Contains(csLoading)) {
         int width = FWidth;
@@ -1152,7 +1234,32 @@ bool TAdvToolBarPager::IsOnGlass(bool CheckMaximized) const {
         return false;
     if (!CheckMaximized) return true;
     TCustomForm* form = GetParentForm(const_cast<TAdvToolBarPager*>(this));
-    return form && form->GetWindowState() != wsMaximized;
+    if (!form) return false;
+    return form->GetWindowState() != wsMaximized || ShadedScenicMaximized();
+}
+
+bool TAdvToolBarPager::ShadedGlassLook() const {
+    return FIsAeroVista && TabsOnGlassFlag() && !ComponentState().Contains(csDesigning) && Win7ScenicRibbonFlag() &&
+           FIsWin7 && FTabBackGroundShaded;
+}
+
+bool TAdvToolBarPager::ShadedScenicMaximized() const {
+    if (!FIsAeroVista || !FIsWin7 || !TabsOnGlassFlag() || !FTabBackGroundShaded ||
+        ComponentState().Contains(csDesigning))
+        return false;
+    TCustomForm* form = GetParentForm(const_cast<TAdvToolBarPager*>(this));
+    return form && form->GetWindowState() == wsMaximized;
+}
+
+void TAdvToolBarPager::Invalidate() {
+    if (!FIsAeroVista || ComponentState().Contains(csDesigning) || ComponentState().Contains(csLoading) ||
+        !FPropertiesLoaded || !HandleAllocated()) {
+        TCustomControl::Invalidate();
+        return;
+    }
+    // The caption bar on glass belongs to the caption layer.
+    RECT r{0, 27, FWidth, FHeight};
+    InvalidateRect(GetHandle(), &r, TRUE);
 }
 
 // ---------------------------------------------------------------------------
@@ -1177,16 +1284,11 @@ void TAdvToolBarPager::UpdateRegion() {
     if (!FIsAeroVista || FItones || !HandleAllocated()) return;
     RemoveRegion();
     int notch = 100;
-    if (!ComponentState().Contains(csDesigning)) {
-        OSVERSIONINFOW vi{};
-        vi.dwOSVersionInfoSize = sizeof(vi);
-        bool win7 = GetVersionExW(&vi) && (vi.dwMajorVersion > 6 || (vi.dwMajorVersion == 6 && vi.dwMinorVersion > 0));
-        if (win7) {
-            auto* form = dynamic_cast<TAdvToolBarForm*>(FParent);
-            notch = form && form->GetPixelsPerInch() > 96 ? 125 : 110;
-        }
+    if (!ComponentState().Contains(csDesigning) && FIsWin7) {
+        auto* form = dynamic_cast<TAdvToolBarForm*>(FParent);
+        notch = form && form->GetPixelsPerInch() > 96 ? 125 : 110;
     }
-    const int height = 18;
+    const int height = ShadedScenicMaximized() ? 25 : 18;
     POINT pts[] = {{0, 0}, {FWidth - notch, 0}, {FWidth - notch, height}, {FWidth, height},
                    {FWidth, FHeight}, {0, FHeight}, {0, 0}};
     HRGN rgn = CreatePolygonRgn(pts, 7, WINDING);
@@ -1253,7 +1355,10 @@ void TAdvToolBarPager::SetGlowSpeed(int Speed) {
 
 
 void TAdvToolBarPager::ShapeButtonRefreshed() {
-    if (TControl* button = GetShapeButton()) button->Invalidate();
+    TControl* button = GetShapeButton();
+    if (!button) return;
+    button->Invalidate();
+    if (FIsAeroVista) button->SetColor(CurrentTabAppearance()->GetBackGround()->GetColor());
 }
 
 int TAdvToolBarPager::PagerCaptionHeight() { return FCaption->GetVisible() ? FCaption->GetHeight() : 0; }
@@ -1336,6 +1441,14 @@ void TAdvToolBarPager::SetColorTones(const TColorTones& ATones) {
     FGroupAppearance->SetColorMirror(clNone);
     FGroupAppearance->SetColorMirrorTo(clNone);
     FGroupAppearance->SetTextColor(sel.TextColor);
+    if (!FItones) {
+        // The flat look leaves the glass: the caption layer hides until the
+        // tones go.
+        FOldAeroVista = FIsAeroVista;
+        FIsAeroVista = false;
+        ControlStyle.Exclude(csParentBackground);
+        if (FCaptionLayer) FCaptionLayer->SetVisible(false);
+    }
     FItones = true;
     RemoveRegion();
     CurrentColorTones() = ATones;
@@ -1375,6 +1488,9 @@ void TAdvToolBarPager::ApplyTonesToGroups(bool On) {
 void TAdvToolBarPager::ResetColorTones() {
     if (!FItones) return;
     FItones = false;
+    FIsAeroVista = FOldAeroVista;
+    if (FIsAeroVista) ControlStyle.Include(csParentBackground);
+    PositionCaptionLayer();
     UpdateRegion();
     TColorTones empty;
     MakeEmptyTones(empty);
@@ -1407,15 +1523,18 @@ TGroupAppearance* TAdvToolBarPager::CurrentGroupAppearance() const {
 }
 
 void TAdvToolBarPager::SetIsAeroVista(bool Value) {
-    if (Value == FIsAeroVista) return;
+    if ((Value && ComponentState().Contains(csDesigning)) || Value == FIsAeroVista) return;
     FIsAeroVista = Value;
     if (Value) {
+        ControlStyle.Include(csParentBackground);
         CreateCaptionLayer();
         UpdateRegion();
     } else {
+        ControlStyle.Exclude(csParentBackground);
         RemoveRegion();
         if (FCaptionLayer) FreeAndNil(FCaptionLayer);
     }
+    if (FQuickAccessToolBar) FQuickAccessToolBar->SetIsAeroVista(Value);
     if (TControl* button = GetShapeButton()) {
         if (auto* w = dynamic_cast<TWinControl*>(button); w && w->HandleAllocated())
             PostMessageW(w->GetHandle(), WM_TBSETAEROVISTA(), Value ? 1 : 0, 0);
@@ -1492,6 +1611,8 @@ TRect TAdvToolBarPager::GetPageRect() {
     r.Left += inset + FPageLeftMargin;
     r.Right -= inset + FPageRightMargin;
     r.Bottom -= inset + 1;
+    // Scenic tabs on glass: the page reaches the pager's bottom edge.
+    if (FIsAeroVista && Win7ScenicRibbonFlag() && IsOnGlass(false)) r.Bottom += 1;
     if (FItones) {
         r.Left -= 1;
         r.Right += 1;
@@ -1570,6 +1691,10 @@ void TAdvToolBarPager::CMControlChange(TMessage& Message) {
         else if (FQuickAccessToolBar == qat)
             FQuickAccessToolBar = nullptr;
     }
+    // On glass the controls laid on the pager take the tab background's
+    // colour (the application button keeps its own).
+    if (control && Message.LParam && FIsAeroVista && !IsShapeButton(control))
+        control->SetColor(CurrentTabAppearance()->GetBackGround()->GetColor());
 }
 
 void TAdvToolBarPager::WMSize(TMessage& Message) {
@@ -1655,13 +1780,22 @@ void TAdvToolBarPager::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
     TRect cr = GetCaptionRect();
     // A tab group's header lies over the caption bar and is not a move handle.
     bool onGroup = TabGroupAtPos(X, Y) >= 0;
-    bool inCaption = !onGroup && cr.Left >= 0 && X >= cr.Left && X < cr.Right && Y >= cr.Top && Y < cr.Bottom;
+    auto in = [X, Y](const TRect& R) { return R.Left >= 0 && X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom; };
+    // With the scenic look (and with tabs on glass) the caption reaches over
+    // the tab row where no tab lies.
+    TRect wide = cr;
+    if (wide.Left >= 0) wide.Bottom += FTabSettings->GetHeight();
+    bool onTab = TabAtPoint(X, Y) >= 0;
     // A right click on the caption bar opens the window's system menu.
     if (Button == mbRight && FCaption->GetVisible()) {
+        bool inCaption = Win7ScenicRibbonFlag() ? !onGroup && !onTab && in(wide) : !onGroup && in(cr);
         if (inCaption) ShowSystemMenu(ClientToScreen(TPoint(X, Y)));
         return;
     }
     if (Button != mbLeft) return;
+    // (The scroll arrows in that band stay buttons.)
+    bool inCaption = !onGroup && (IsOnGlass() ? !onTab && !PtInLeftArrow(X, Y) && !PtInRightArrow(X, Y) && in(wide)
+                                              : in(cr));
     // The caption bar moves the window as the system caption would.
     if (FCaption->GetVisible() && inCaption && FCanMove) {
         TCustomForm* form = GetParentForm(this);
@@ -1722,6 +1856,30 @@ void TAdvToolBarPager::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
         if (auto* style = dynamic_cast<IWinStyle*>(GetControl(i))) style->HideFrame();
 }
 
+bool TAdvToolBarPager::TabGroupClick(int Group) {
+    // A group header shows the group's first usable page.
+    TTabGroupItem* item = FTabGroups->GetItem(Group);
+    TFreeGuard guard(this);
+    for (int i = std::max(0, item->GetTabIndexStart()); i <= item->GetTabIndexEnd() && i < GetAdvPageCount(); ++i) {
+        TAdvPage* page = FAdvPages[static_cast<size_t>(i)];
+        if (!page->GetTabEnabled() || !page->GetTabVisible()) continue;
+        if (i != FActivePageIndex) {
+            ChangeActivePage(i);
+            if (guard.Freed()) return false;
+        }
+        break;
+    }
+    if (OnTabGroupClick) OnTabGroupClick(this, Group);
+    return !guard.Freed();
+}
+
+void TAdvToolBarPager::CaptionLayerMouseUp(TObject*, TMouseButton, TShiftState, int X, int Y) {
+    if (!FIsAeroVista || !FCaptionLayer) return;
+    // Group headers lie over the caption bar, under the layer on glass.
+    int group = TabGroupAtPos(X + FCaptionLayer->GetLeft(), Y + FCaptionLayer->GetTop());
+    if (group >= 0) TabGroupClick(group);
+}
+
 void TAdvToolBarPager::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     {
         TFreeGuard guard(this);
@@ -1754,21 +1912,7 @@ void TAdvToolBarPager::MouseUp(TMouseButton Button, TShiftState Shift, int X, in
             FDblClickTimer->SetEnabled(true);
         }
     } else if (int group = TabGroupAtPos(X, Y); group >= 0) {
-        // A group header shows the group's first usable page.
-        TTabGroupItem* item = FTabGroups->GetItem(group);
-        for (int i = std::max(0, item->GetTabIndexStart()); i <= item->GetTabIndexEnd() && i < GetAdvPageCount(); ++i) {
-            TAdvPage* page = FAdvPages[static_cast<size_t>(i)];
-            if (!page->GetTabEnabled() || !page->GetTabVisible()) continue;
-            if (i != FActivePageIndex) {
-                TFreeGuard guard(this);
-                ChangeActivePage(i);
-                if (guard.Freed()) return;
-            }
-            break;
-        }
-        TFreeGuard guard(this);
-        if (OnTabGroupClick) OnTabGroupClick(this, group);
-        if (guard.Freed()) return;
+        if (!TabGroupClick(group)) return;
     }
     if (FClickCount > 1 && FHidePagesOnDblClick) {
         if (FDblClickTimer) FDblClickTimer->SetEnabled(false);
@@ -1985,6 +2129,12 @@ T_PUBLISHED(TAdvToolBarPager) {
     P.Prop(L"PageLeftMargin", &C::GetPageLeftMargin, &C::SetPageLeftMargin).Default(0);
     P.Prop(L"PageRightMargin", &C::GetPageRightMargin, &C::SetPageRightMargin).Default(0);
     P.Prop(L"Win7ScenicRibbon", &C::GetWin7ScenicRibbon, &C::SetWin7ScenicRibbon).Default(false);
+    P.Prop(L"PopupMenu");
+    P.Prop(L"ShowHint").Default(false);
+    P.Prop(L"ParentShowHint");
+    P.Prop(L"Visible");
+    P.Prop(L"TabOrder");
+    P.Prop(L"TabStop").Default(true);
     P.Prop(L"OnChanging", &C::OnChanging);
     P.Prop(L"OnChange", &C::OnChange);
     P.Prop(L"OnTabChanged", &C::OnTabChanged);
@@ -2000,4 +2150,13 @@ T_PUBLISHED(TAdvToolBarPager) {
     P.Prop(L"OnFloatingRibbonHide", &C::OnFloatingRibbonHide);
     P.Prop(L"OnMouseEnter", &C::OnMouseEnter);
     P.Prop(L"OnMouseLeave", &C::OnMouseLeave);
+    P.Prop(L"OnDblClick");
+    P.Prop(L"OnEnter");
+    P.Prop(L"OnExit");
+    P.Prop(L"OnMouseDown");
+    P.Prop(L"OnMouseMove");
+    P.Prop(L"OnMouseUp");
+    P.Prop(L"OnKeyDown");
+    P.Prop(L"OnKeyUp");
+    P.Prop(L"OnKeyPress");
 }

@@ -315,7 +315,8 @@ class TAdvToolBarPager : public TCustomControl,
                          public IKelmTones,
                          public IAdvShapeButtonHost,
                          public ICompactGroupHost,
-                         public IAdvToolBarContainer {
+                         public IAdvToolBarContainer,
+                         public IAdvToolBarStylerPager {
     T_CLASS(TAdvToolBarPager, TCustomControl)
     T_PUBLISHED_ACCESS
 public:
@@ -343,6 +344,10 @@ public:
     int GetActivePageIndex() const { return FActivePageIndex; }
     void SetActivePageIndex(int Value);
     void SelectNextPage(bool GoForward);
+    // The page after (or before) CurPage, wrapping round; with
+    // CheckTabVisible only pages whose tab shows. From the ends when CurPage
+    // is not a page of the pager; null when no other page qualifies.
+    TAdvPage* FindNextPage(TAdvPage* CurPage, bool GoForward, bool CheckTabVisible);
     int FirstVisibleTab() const;
 
     // Settings and links.
@@ -438,6 +443,7 @@ public:
     TAdvContainerRole ContainerRole() const override { return crRibbon; }
     // The application button (first child whose class name is TAdvShapeButton).
     TControl* GetShapeButton() const;
+    static bool IsShapeButton(TControl* Control);
     void SetIsAeroVista(bool Value);
     // On the glass path the pager's window leaves a notch at its top right
     // for the form's own caption buttons in the glass frame.
@@ -457,6 +463,21 @@ public:
     // The tabs are drawn on the glass frame (with CheckMaximized, not while
     // the form is maximized).
     bool IsOnGlass(bool CheckMaximized = true) const;
+    // The Windows 7 scenic look of tabs on glass with a shaded background
+    // (a style family on glass switches it on).
+    bool GetTabBackGroundShaded() const { return FTabBackGroundShaded; }
+    bool ShadedGlassLook() const;
+    // A maximized form keeps the shaded tabs on glass.
+    bool ShadedScenicMaximized() const;
+    // On the glass path the caption bar is painted through the caption
+    // layer: repainting leaves its top 27 rows alone.
+    void Invalidate() override;
+    // On the glass path the pager's look is painted straight onto its
+    // form's window (tab group headers lie over the glass caption).
+    void PaintOntoForm();
+    // A style family's glass and scenic flags (IAdvToolBarStylerPager).
+    void SetStyleFamilyFlags(bool Glass, bool Win7Scenic) override;
+    void StyleFamilyApplied() override;
 
     // Geometry (client coordinates).
     TRect GetCaptionRect();
@@ -731,6 +752,10 @@ private:
     class TCaptionLayer* FCaptionLayer = nullptr;
     void CreateCaptionLayer();
     void CaptionLayerMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void CaptionLayerMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    // A click on a tab group's header: its first usable page becomes
+    // active, then OnTabGroupClick; false when the pager went meanwhile.
+    bool TabGroupClick(int Group);
     void CaptionLayerDoubleClick(TObject* Sender, int X, int Y);
     bool FNonActiveMouseWheelOnFocus = false;
     TWindowState FFormWindowState = wsNormal;
@@ -769,6 +794,11 @@ private:
     bool FAutoMDIButtons = false;
     bool FExpanded = true;
     bool FIsAeroVista = false;
+    bool FIsWin7 = false;
+    bool FTabBackGroundShaded = false;
+    bool FOldAeroVista = false;
+    bool FUpdateHelpButtonRes = false;
     bool FRegionSet = false;
     bool FDestroying = false;
+    void TabSettingsGlassChanged(TObject* Sender);
 };

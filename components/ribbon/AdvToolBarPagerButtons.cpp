@@ -168,6 +168,8 @@ void TAdvToolBarPager::CaptionMinClick(TObject*) {
 }
 
 // The application button: the pager's first child of that class.
+bool TAdvToolBarPager::IsShapeButton(TControl* Control) { return dynamic_cast<TAdvCustomShapeButton*>(Control); }
+
 TControl* TAdvToolBarPager::GetShapeButton() const {
     for (int i = 0; i < GetControlCount(); ++i)
         if (auto* button = dynamic_cast<TAdvCustomShapeButton*>(GetControl(i))) return button;

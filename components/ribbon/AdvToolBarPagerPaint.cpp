@@ -59,13 +59,15 @@ void TAdvPage::Paint() {
                                                                  : ta->GetBackGround()->GetColor();
     bc->GetBrush()->SetColor(behind != clNone ? behind : clBtnFace);
     bc->FillRect(r);
-    TColor background = pa->GetColor();
+    TColor background = pa->GetColor(), border = ta->GetBorderColor(), shadow = pa->GetShadowColor();
     int group = FAdvToolBarPager->GetTabGroupIndex(GetPageIndex());
     if (group >= 0 && FAdvToolBarPager->GetActivePage() == this) {
         // The active page of a tab group wears the group's page look.
         TGroupAppearance* ga = FAdvToolBarPager->TabGroupAppearance(group);
         TVistaBackground* gp = ga->GetPageAppearance();
         background = gp->GetColor();
+        border = ga->GetBorderColor();
+        shadow = gp->GetShadowColor();
         bool scenic = Win7ScenicRibbonFlag();
         DrawSimpleGlowButton(bc, r, gp->GetColor(), gp->GetColorTo(), gp->GetColorMirror(), gp->GetColorMirrorTo(),
                              ga->GetBorderColor(), gp->GetGradient(), gp->GetGradientMirror(), L"", GetFont(), true, false,
@@ -108,6 +110,20 @@ void TAdvPage::Paint() {
             bc->GetPen()->SetColor(background);
             bc->MoveTo(tab.Left - shift + 1, 0);
             bc->LineTo(tab.Right - shift - 1, 0);
+        }
+    }
+    // Scenic pages on glass close their bottom edge with three lines.
+    if (Win7ScenicRibbonFlag() && FAdvToolBarPager->IsOnGlass(false) && FAdvToolBarPager->GetIsAeroVista() &&
+        FHeight >= 3) {
+        auto row = [&](int Y, TColor C) {
+            bc->GetPen()->SetColor(C);
+            bc->MoveTo(0, Y);
+            bc->LineTo(FWidth, Y);
+        };
+        if (border != clNone) row(FHeight - 3, border);
+        if (shadow != clNone && background != clNone) {
+            row(FHeight - 2, BlendColor(shadow, background, 70));
+            row(FHeight - 1, BlendColor(shadow, background, 50));
         }
     }
     canvas->Draw(0, 0, &bmp);
@@ -229,7 +245,10 @@ void TAdvToolBarPager::PaintTabRow(TCanvas* ACanvas) {
     }
     TTabAppearance* ta = CurrentTabAppearance();
     TGradientBackground* bg = ta->GetBackGround();
-    if (bg->GetColor() != clNone && bg->GetColorTo() != clNone) {
+    // The shaded glass look leaves the row to the glass.
+    const bool shaded = ShadedGlassLook();
+    if (shaded) {
+    } else if (bg->GetColor() != clNone && bg->GetColorTo() != clNone) {
         DrawCanvasGradient(ACanvas, bg->GetColor(), bg->GetColorTo(), bg->GetDirection() == gdHorizontal, row,
                            bg->GetSteps());
     } else if (bg->GetColor() != clNone) {
@@ -252,6 +271,13 @@ void TAdvToolBarPager::PaintTabRow(TCanvas* ACanvas) {
         ACanvas->GetPen()->SetColor(BlendColor(clWhite, bg->GetColor(), 70));
         ACanvas->MoveTo(row.Left, row.Top + 1);
         ACanvas->LineTo(row.Right, row.Top + 1);
+    }
+    // Scenic tabs on glass stand on a band that fades in toward the page.
+    if (FIsAeroVista && IsOnGlass() && Win7ScenicRibbonFlag() && FTabBackGroundShaded) {
+        const int th = FTabSettings->GetHeight();
+        const int y = row.Top - th + 1;
+        TColor band = FToolBarStyler && FToolBarStyler->GetNewKelmStyle() == tsOffice2010Black ? 0x004C4947 : clWhite;
+        DrawFadingAlphaGradient(ACanvas->GetHandle(), TRect(row.Left + 1, y, row.Right, y + th - 2), band, 0, 180);
     }
     for (int i = 0; i < GetAdvPageCount(); ++i) PaintTab(ACanvas, i);
     PaintScrollArrows(ACanvas);
@@ -327,42 +353,79 @@ void TAdvToolBarPager::PaintTab(TCanvas* ACanvas, int Index) {
             look.Mirror = look.MirrorTo = look.FaceTo;
         }
     }
-    // Clipped to the tab area when the tab lies partly outside it.
-    HDC dc = ACanvas->GetHandle();
-    int saved = SaveDC(dc);
-    IntersectClipRect(dc, area.Left, area.Top, area.Right, area.Bottom);
+    const bool glass = IsOnGlass();
+    const bool scenic = Win7ScenicRibbonFlag();
+    // A tab wholly inside the tab area is drawn straight on the canvas; a
+    // tab cut by the area's ends, or on glass while lit or fading, goes
+    // through a bitmap of the pager's size and only its visible part is
+    // copied (through GDI+ on glass, so that its alpha survives).
+    const bool inside = tr.Left >= area.Left && tr.Right <= area.Right;
+    const bool offScreen = !inside || (glass && (active || hot || page->GlowRunning()));
+    TBitmap buffer;
+    TCanvas* canvas = ACanvas;
+    if (offScreen) {
+        buffer.SetSize(std::max(1, FWidth), std::max(1, FHeight));
+        canvas = buffer.GetCanvas();
+        TGradientBackground* bg = CurrentTabAppearance()->GetBackGround();
+        if (bg->GetColor() != clNone && bg->GetColorTo() != clNone) {
+            DrawCanvasGradient(canvas, bg->GetColor(), bg->GetColorTo(), bg->GetDirection() == gdHorizontal, tr,
+                               bg->GetSteps());
+        } else if (bg->GetColor() != clNone) {
+            canvas->GetBrush()->SetStyle(bsSolid);
+            canvas->GetBrush()->SetColor(bg->GetColor());
+            canvas->FillRect(tr);
+        }
+    }
+    auto line = [&](TColor C, int X1, int Y1, int X2, int Y2) {
+        canvas->GetPen()->SetColor(C);
+        canvas->MoveTo(X1, Y1);
+        canvas->LineTo(X2, Y2);
+    };
     // Squeezed tabs are told apart by a thin separator.
-    if (FCurrentTabSpacing <= FTabSettings->MinSpacing() && Index != FirstVisibleTab()) {
-        TCustomTabAppearance* base = CurrentTabAppearance();
-        DrawCanvasGradient(ACanvas, BlendColor(base->GetBackGround()->GetColor(), base->GetBorderColorSelected(), 60),
-                           base->GetBorderColorSelected(), false, TRect(tr.Left - 2, tr.Top + 1, tr.Left - 1, tr.Bottom), 40);
+    const bool squeezed = FCurrentTabSpacing <= FTabSettings->MinSpacing() &&
+                          FCurrentTabLeftMargin <= FTabSettings->GetLeftMargin() &&
+                          FCurrentTabRightMargin <= FTabSettings->GetRightMargin() && Index != FirstVisibleTab();
+    if (squeezed && (!offScreen || (glass && scenic))) {
+        if (glass && scenic) {
+            HDC sdc = canvas->GetHandle();
+            DrawColorAlphaGradient(sdc, TRect(tr.Left - 1, tr.Top + 1, tr.Left, tr.Bottom - 4), clWhite, 60, 255);
+            DrawColorAlphaGradient(sdc, TRect(tr.Left - 2, tr.Top + 1, tr.Left - 1, tr.Bottom - 5), RGB(182, 186, 191),
+                                   100, 255);
+        } else {
+            TCustomTabAppearance* base = CurrentTabAppearance();
+            DrawCanvasGradient(canvas, BlendColor(base->GetBackGround()->GetColor(), base->GetBorderColorSelected(), 60),
+                               base->GetBorderColorSelected(), false, TRect(tr.Left - 2, tr.Top + 1, tr.Left - 1, tr.Bottom),
+                               40);
+        }
     }
     if (look.Background && look.Face != clNone) {
         bool round = FCurrentToolBarStyler->GetRoundEdges() && !FItones;
-        // The rounded corners show what lies round the tab.
-        TColor topLeft = ACanvas->GetPixels(tr.Left - 1, tr.Top - 1), left = ACanvas->GetPixels(tr.Left - 1, tr.Top);
-        TColor above = ACanvas->GetPixels(tr.Left + 1, tr.Top - 1);
-        TColor right = ACanvas->GetPixels(tr.Right + 1, tr.Top);
-        DrawSimpleGlowButton(ACanvas, tr, look.Face, look.FaceTo, look.Mirror, look.MirrorTo, look.Border,
+        // The rounded corners show what lies round the tab: on glass what
+        // the drawing surface holds beside them, off glass the pager's own
+        // pixels (the last tab of a tab group borrows its top-left one on
+        // the right).
+        TCanvas* around = glass ? canvas : ACanvas;
+        TColor topLeft = around->GetPixels(tr.Left - 1, tr.Top - 1), left = around->GetPixels(tr.Left - 1, tr.Top);
+        TColor above = around->GetPixels(tr.Left + 1, tr.Top - 1);
+        TColor right = around->GetPixels(tr.Right + 1, tr.Top);
+        if (!glass) {
+            int g = GetTabGroupIndex(Index);
+            if (g >= 0 && FTabGroups->GetItem(g)->GetTabIndexEnd() == Index) right = topLeft;
+        }
+        DrawSimpleGlowButton(canvas, tr, look.Face, look.FaceTo, look.Mirror, look.MirrorTo, look.Border,
                              look.Gradient, look.GradientMirror, L"", a->GetFont(), enabled, false, FAntiAlias, round);
         if (round) {
-            ACanvas->SetPixels(tr.Left, tr.Top, topLeft);
-            ACanvas->SetPixels(tr.Left + 1, tr.Top, above);
-            ACanvas->SetPixels(tr.Left, tr.Top + 1, left);
-            ACanvas->SetPixels(tr.Right - 1, tr.Top, right);
-            ACanvas->SetPixels(tr.Right - 2, tr.Top, right);
-            ACanvas->SetPixels(tr.Right - 1, tr.Top + 1, right);
+            canvas->SetPixels(tr.Left, tr.Top, topLeft);
+            canvas->SetPixels(tr.Left + 1, tr.Top, above);
+            canvas->SetPixels(tr.Left, tr.Top + 1, left);
+            canvas->SetPixels(tr.Right - 1, tr.Top, right);
+            canvas->SetPixels(tr.Right - 2, tr.Top, right);
+            canvas->SetPixels(tr.Right - 1, tr.Top + 1, right);
         }
         // The raised look: a light line under the top, the shadow on the
         // right and the highlight round the inside.
         const bool show3D = !FItones && FCurrentToolBarStyler->GetShow3D();
         const bool showShadow = !FItones && FCurrentToolBarStyler->GetShowShadow();
-        const bool glass = IsOnGlass();
-        auto line = [&](TColor C, int X1, int Y1, int X2, int Y2) {
-            ACanvas->GetPen()->SetColor(C);
-            ACanvas->MoveTo(X1, Y1);
-            ACanvas->LineTo(X2, Y2);
-        };
         if (show3D) {
             bool strong = page->GlowRunning() && page->FGlowState == gsHover;
             line(BlendColor(clWhite, look.Face, strong ? 20 : 50), tr.Left + 3, tr.Top + 3, tr.Right - 3, tr.Top + 3);
@@ -376,10 +439,20 @@ void TAdvToolBarPager::PaintTab(TCanvas* ACanvas, int Index) {
                 line(BlendColor(shadow, a->GetBackGround()->GetColor(), 40), tr.Right + 1, tr.Top + 4, tr.Right + 1,
                      tr.Bottom - 4);
         }
-        if (show3D && look.HighLight != clNone && !(glass && Win7ScenicRibbonFlag())) {
-            line(BlendColor(look.Face, look.Border, 80), tr.Left + 3, tr.Top + 1, tr.Right - 3, tr.Top + 1);
-            line(look.HighLight, tr.Left + 1, tr.Top + 3, tr.Left + 1, tr.Bottom - 5);
-            line(look.HighLight, tr.Right - 2, tr.Top + 3, tr.Right - 2, tr.Bottom - 5);
+        if (show3D && look.HighLight != clNone) {
+            // Scenic tabs on glass light only a hot tab, all round in the
+            // highlight colour.
+            if (glass && scenic) {
+                if (hot && !active) {
+                    line(look.HighLight, tr.Left + 3, tr.Top + 1, tr.Right - 3, tr.Top + 1);
+                    line(look.HighLight, tr.Left + 1, tr.Top + 3, tr.Left + 1, tr.Bottom - 5);
+                    line(look.HighLight, tr.Right - 2, tr.Top + 3, tr.Right - 2, tr.Bottom - 5);
+                }
+            } else {
+                line(BlendColor(look.Face, look.Border, 80), tr.Left + 3, tr.Top + 1, tr.Right - 3, tr.Top + 1);
+                line(look.HighLight, tr.Left + 1, tr.Top + 3, tr.Left + 1, tr.Bottom - 5);
+                line(look.HighLight, tr.Right - 2, tr.Top + 3, tr.Right - 2, tr.Bottom - 5);
+            }
         }
     }
     TRect tt = tr;
@@ -388,16 +461,47 @@ void TAdvToolBarPager::PaintTab(TCanvas* ACanvas, int Index) {
                           : FCurrentTabLeftMargin;
     if (FImages && page->GetImageIndex() >= 0) {
         TCustomImageList* images = (!enabled && FDisabledImages) ? FDisabledImages : FImages;
-        DrawImageListImage(nullptr, ACanvas, TPoint(tt.Left, tr.Top + (tr.Height() - images->GetHeight()) / 2), images,
+        DrawImageListImage(nullptr, canvas, TPoint(tt.Left, tr.Top + (tr.Height() - images->GetHeight()) / 2), images,
                            page->GetImageIndex(), enabled || FDisabledImages);
         tt.Left += images->GetWidth() + 2;
     }
     tt.Right -= 2;
+    if (glass && scenic) tt.Bottom -= 4;
+    // On glass the text is drawn as glass text: the active tab's (and a lit
+    // hot tab's) through a bitmap; the dark 2010 look keeps that only while
+    // the ribbon is expanded and lays the text on the tab's lower colour.
+    bool glow = active || (hot && look.Face != clNone && glass);
+    TColor extra = clNone;
+    if (FToolBarStyler && FToolBarStyler->GetNewKelmStyle() == tsOffice2010Black && glass && !FItones) {
+        extra = look.MirrorTo;
+        glow = glow && FExpanded;
+    }
+    TAntiAlias aa = glass && FAntiAlias == aaNone ? aaAntiAlias : FAntiAlias;
     auto font = FontInColour(a->GetFont(), look.Text);
-    TRect measured;
-    DrawRibbonText(ACanvas, taLeftJustify, tt, page->GetCaption(), L"", font.get(), true, true, FAntiAlias, false,
-                   clNone, false, measured);
-    RestoreDC(dc, saved);
+    if (tt.Width() > 0 && tt.Height() > 0) {
+        // Drawn over a copy of what lies under the text, then copied back.
+        TBitmap text;
+        text.SetSize(tt.Width(), tt.Height());
+        TRect local(0, 0, tt.Width(), tt.Height());
+        text.GetCanvas()->CopyRect(local, canvas, tt);
+        TRect measured;
+        DrawRibbonText(text.GetCanvas(), taLeftJustify, local, page->GetCaption(), L"", font.get(), true, true, aa,
+                       glass && glow, extra, glass, measured);
+        canvas->CopyRect(tt, text.GetCanvas(), local);
+    }
+    if (offScreen) {
+        TRect shown(std::max(tr.Left, area.Left), tr.Top, std::min(tr.Right, area.Right), tr.Bottom);
+        if (shown.Width() > 0 && shown.Height() > 0) {
+            if (glass) {
+                TBitmap part;
+                part.SetSize(shown.Width(), shown.Height());
+                part.GetCanvas()->CopyRect(TRect(0, 0, shown.Width(), shown.Height()), canvas, shown);
+                DrawGDIPGraphic(nullptr, ACanvas, TPoint(shown.Left, shown.Top), &part, false);
+            } else {
+                ACanvas->CopyRect(shown, canvas, shown);
+            }
+        }
+    }
     ACanvas->Refresh();
 }
 
@@ -407,9 +511,29 @@ void TAdvToolBarPager::Paint() {
     TTabAppearance* ta = CurrentTabAppearance();
     TGradientBackground* bg = ta->GetBackGround();
     TColor back = bg->GetColor() != clNone ? bg->GetColor() : clBtnFace;
-    canvas->GetBrush()->SetStyle(bsSolid);
-    canvas->GetBrush()->SetColor(bg->GetColorTo() != clNone ? bg->GetColorTo() : back);
-    canvas->FillRect(r);
+    // On the glass path what is not painted shows the glass.
+    if (!FIsAeroVista) {
+        canvas->GetBrush()->SetStyle(bsSolid);
+        canvas->GetBrush()->SetColor(bg->GetColorTo() != clNone ? bg->GetColorTo() : back);
+        canvas->FillRect(r);
+    }
+    // The styler's background picture, tiled, centred or stretched.
+    if (TBitmap* pic = FCurrentToolBarStyler->GetBackGround();
+        pic && !pic->GetEmpty() && pic->GetWidth() > 0 && pic->GetHeight() > 0) {
+        const int pw = pic->GetWidth(), ph = pic->GetHeight();
+        switch (FCurrentToolBarStyler->GetBackGroundDisplay()) {
+            case bdTile:
+                for (int y = 1; y < FHeight - 2; y += ph)
+                    for (int x = 1; x < FWidth - 2; x += pw) canvas->Draw(x, y, pic);
+                break;
+            case bdCenter:
+                canvas->Draw((FWidth - pw) / 2, (FHeight - ph) / 2, pic);
+                break;
+            case bdStretch:
+                canvas->StretchDraw(TRect(2, 2, FWidth - 2, FHeight - 2), pic);
+                break;
+        }
+    }
     PaintCaptionBar(canvas);
     if (!FHideState) {
         PaintTabRow(canvas);
@@ -493,6 +617,10 @@ void TAdvToolBarPager::PaintGlassCaption() {
     vi.dwOSVersionInfoSize = sizeof(vi);
     const bool win7 = GetVersionExW(&vi) && (vi.dwMajorVersion > 6 || (vi.dwMajorVersion == 6 && vi.dwMinorVersion > 0));
     const bool scrolled = FTabScroller->GetMax() >= 1;
+    if (!FHideState && IsOnGlass() && Win7ScenicRibbonFlag() && FTabBackGroundShaded) {
+        // A faint light over the caption's lower part, short of its end.
+        DrawColorAlphaGradient(mem, TRect(0, h - 25, w - 35, h), clWhite, 0, 15);
+    }
     if (!FHideState && FTabGroups) {
         TRect row = GetTabRowRect();
         for (int i = 0; i < FTabGroups->Count(); ++i) {
@@ -541,7 +669,7 @@ void TAdvToolBarPager::PaintGlassCaption() {
     t.Left += 8 - dx;
     t.Right -= dx + 105;
     if (!FHideState) t.Right += FCaption->FRightIndent;
-    t.Top += 6;
+    t.Top += ShadedScenicMaximized() ? 11 : 6;
     String text = !FCaption->GetCaption().empty() ? FCaption->GetCaption() : FCaption->GetWideCaption();
     if (!text.empty()) DrawGlowingThemeText(mem, text, -1, t, theme, DT_VCENTER | DT_EXPANDTABS | DT_END_ELLIPSIS | DT_SINGLELINE);
     BitBlt(wdc, 0, 0, w, h, mem, 0, 0, SRCCOPY);

@@ -137,6 +137,15 @@ void TAdvToolBarPager::TabGroupsChanged(TObject*) {
     ResetTabMetrics();
     TabLayout();
     Invalidate();
+    PaintOntoForm();
+}
+
+void TAdvToolBarPager::PaintOntoForm() {
+    if (!FIsAeroVista || !FParent || !FParent->HandleAllocated() || !HandleAllocated()) return;
+    HDC dc = GetDC(FParent->GetHandle());
+    if (!dc) return;
+    TScopeExit release([this, dc] { ReleaseDC(FParent->GetHandle(), dc); });
+    PaintTo(dc, GetLeft(), GetTop());
 }
 
 void TAdvToolBarPager::PaintTabGroups(TCanvas* ACanvas) {
@@ -247,8 +256,7 @@ TRect TAdvToolBarPager::GetQATRect() {
         r.Left = FTabSettings->GetStartMargin() - 6;
     } else {
         r.Left = 5;
-        if (TCustomForm* form = GetParentForm(this);
-            form && form->GetWindowState() == wsMaximized && IsOnGlass(false) && Win7ScenicRibbonFlag()) {
+        if (ShadedScenicMaximized()) {
             r.Left = 7;
             r.Top += 5;
         }

@@ -254,6 +254,9 @@ TEST(PreviewMenuStyles, EveryStyleSetsItsOwnRecord) {
 }
 
 TEST(PreviewMenuStyles, CustomFreezesWindows7FollowsTheScenicFlagAndTheLibraryStyleMaps) {
+    // The flag is process-wide: a ribbon styled for Windows 7 earlier in the
+    // run may have left it set.
+    SetWin7ScenicRibbonFlag(false);
     TAdvPreviewMenuOfficeStyler s(nullptr);
     s.SetStyle(psOffice2007Luna);
     s.GetFrameAppearance()->SetColor(clRed);

@@ -3,12 +3,18 @@
 // and the size grip of the tones look.
 #include <gtest/gtest.h>
 
+#include "AdvDockPanel.h"
 #include "AdvToolBarDraw.h"
 #include "AdvToolBarForm.h"
 #include "AdvToolBarPager.h"
 #include "AdvQuickAccessToolBar.h"
+#include "AdvToolBarStylers.h"
+#include "ExtCtrls.h"
 #include "RibbonClasses.h"
 #include "WindowTest.h"
+
+#include <cstdlib>
+#include <memory>
 
 using namespace testsupport;
 
@@ -30,6 +36,40 @@ struct FormFixture {
     TAdvToolBarForm* Form;
     TAdvToolBarPager* Pager;
 };
+
+// The process-wide tabs-on-glass and scenic flags, restored afterwards.
+struct GlassFlags {
+    GlassFlags(bool TabsOnGlass, bool Scenic) : Tabs(TabsOnGlassFlag()), Scenic(Win7ScenicRibbonFlag()) {
+        SetTabsOnGlassFlag(TabsOnGlass);
+        SetWin7ScenicRibbonFlag(Scenic);
+    }
+    ~GlassFlags() {
+        SetTabsOnGlassFlag(Tabs);
+        SetWin7ScenicRibbonFlag(Scenic);
+    }
+    bool Tabs, Scenic;
+};
+
+// A shown ribbon form on the glass path (the composition answer forced),
+// its pager with two pages.
+struct GlassFixture {
+    GlassFixture() {
+        RibbonFormCompositionOverride = 1;
+        Form.reset(new FormFixture);
+        Form->Pager->AddAdvPage(L"Units");
+        Form->Pager->SetActivePageIndex(0);
+        Form->Form->Show();
+        PumpAppUntil([&] { return Form->Form->HandleAllocated() && IsWindowVisible(Form->Form->GetHandle()); });
+    }
+    ~GlassFixture() {
+        Form.reset();
+        RibbonFormCompositionOverride = -1;
+    }
+    TAdvToolBarPager* Pager() { return Form->Pager; }
+    std::unique_ptr<FormFixture> Form;
+};
+
+bool Light(TColor C) { return GetRValue(C) > 100 && GetGValue(C) > 100 && GetBValue(C) > 100; }
 
 }  // namespace
 
@@ -192,6 +232,8 @@ TEST(RibbonForm, CaptionLayerOnGlassCarriesTheCaptionAndResizesFromItsTop) {
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->GetBoundsRect(), f.Pager->GetCaptionRect());
     EXPECT_EQ(layer->GetText(), L"On glass");
+    ASSERT_NE(layer->GetRefGlowButton(), nullptr);
+    EXPECT_EQ(layer->GetRefGlowButton()->GetBoundsRect(), TRect(1, 1, 2, 2));
     // A press in its top band drags the window's top edge.
     int top = f.Form->GetTop(), height = f.Form->GetHeight();
     SendMouse(layer, WM_LBUTTONDOWN, 50, 2, MK_LBUTTON);
@@ -259,4 +301,277 @@ TEST(RibbonForm, LoadedOnGlassGivesBackTheCaptionHeight) {
         f.Form->Loaded();
         EXPECT_EQ(f.Form->GetHeight(), 300 - c.Shrink) << c.Composition;
     }
+}
+
+// A style family on glass puts the tabs on the glass frame with the shaded
+// look: no tab-row background, a light band fading in under the tabs; the
+// glass frame reaches down over the tab row. The Windows 7 family keeps the
+// scenic look off glass.
+TEST(RibbonForm, StyleFamilyOnGlassShadesTheTabRow) {
+    GlassFlags flags(false, false);
+    GlassFixture g;
+    TAdvToolBarPager* pager = g.Pager();
+    ASSERT_TRUE(pager->GetIsAeroVista());
+    auto* styler = new TAdvToolBarOfficeStyler(g.Form->Form);
+    styler->AfterConstruction();
+    styler->SetName(L"GlassStyler");
+    pager->SetToolBarStyler(styler);
+    TColor rowColor = pager->CurrentToolBarStyler()->GetTabAppearance()->GetBackGround()->GetColor();
+    const int th = pager->GetTabSettings()->GetHeight();
+    const TRect row = pager->GetTabRowRect();
+    struct Case {
+        TKelmStyle Family;
+        bool Glass, Scenic, Shaded;
+        int FrameTop;
+    } cases[] = {
+        {tsOffice2010Blue, true, true, true, th - 1 + 29},
+        {tsWindows7, false, true, false, 29},
+        {tsOffice2007Luna, false, false, false, 29},
+    };
+    for (const Case& c : cases) {
+        styler->ApplyStyleFamily(c.Family);
+        EXPECT_EQ(TabsOnGlassFlag(), c.Glass) << c.Family;
+        EXPECT_EQ(Win7ScenicRibbonFlag(), c.Scenic) << c.Family;
+        EXPECT_EQ(pager->GetTabBackGroundShaded(), c.Shaded) << c.Family;
+        EXPECT_EQ(pager->IsOnGlass(), c.Glass) << c.Family;
+        EXPECT_EQ(g.Form->Form->GlassFrameTop(), c.FrameTop) << c.Family;
+        auto bmp = RenderControl(pager, clBlack);
+        // Left of the tabs, near the band's bottom: white fading in over
+        // the glass, or the row's own background; under the tabs the glass
+        // still shows in the shaded look.
+        TColor band = bmp->Pixel(30, row.Top + th - 4), below = bmp->Pixel(30, row.Top + th - 1);
+        if (c.Shaded) {
+            EXPECT_TRUE(Light(band) && std::abs(GetRValue(band) - GetBValue(band)) < 12) << c.Family << " " << std::hex << band;
+            EXPECT_FALSE(Light(bmp->Pixel(30, row.Top + 1))) << c.Family;
+            EXPECT_EQ(below, clBlack) << c.Family;
+        } else {
+            EXPECT_NE(band, clBlack) << c.Family;
+            EXPECT_NE(below, clBlack) << c.Family;
+        }
+    }
+    // A narrow form keeps only the caption bar, and the glass frame only the
+    // caption's height.
+    styler->ApplyStyleFamily(tsOffice2010Blue);
+    g.Form->Form->SetWidth(299);
+    EXPECT_EQ(g.Form->Form->GetGlassFrame()->GetTop(), 28);
+    g.Form->Form->SetWidth(400);
+    EXPECT_EQ(g.Form->Form->GetGlassFrame()->GetTop(), th - 1 + 29);
+    pager->SetToolBarStyler(nullptr);
+}
+
+// Tabs on glass: the active tab is drawn off-screen and copied through
+// GDI+; a tab cut by the tab area's end shows only its part inside.
+TEST(RibbonForm, TabsOnGlassAreCopiedIntoTheTabArea) {
+    GlassFlags flags(false, false);
+    GlassFixture g;
+    TAdvToolBarPager* pager = g.Pager();
+    auto* styler = new TAdvToolBarOfficeStyler(g.Form->Form);
+    styler->AfterConstruction();
+    styler->SetName(L"GlassStyler");
+    pager->SetToolBarStyler(styler);
+    styler->ApplyStyleFamily(tsOffice2010Blue);
+    ASSERT_TRUE(pager->IsOnGlass());
+    const TColor red = RGB(220, 0, 0), green = RGB(0, 200, 0);
+    TTabAppearance* ta = styler->GetTabAppearance();
+    ta->SetColorSelected(red);
+    ta->SetColorSelectedTo(red);
+    ta->SetColorMirrorSelected(red);
+    ta->SetColorMirrorSelectedTo(red);
+    ta->SetColor(green);
+    ta->SetColorTo(green);
+    ta->SetColorMirror(green);
+    ta->SetColorMirrorTo(green);
+    pager->SetShowNonSelectedTabs(true);
+    pager->GetTabSettings()->SetEndMargin(120);
+    TRect area = pager->GetTabAreaRect();
+    // The second tab starts 10 pixels before the area's end.
+    pager->GetAdvPages(1)->FTabLeft = area.Right - 10;
+    TRect active = pager->GetTabRect(0), cut = pager->GetTabRect(1);
+    ASSERT_GT(cut.Right, area.Right + 10);
+    auto bmp = RenderControl(pager, clBlack);
+    auto count = [&](TColor C, int L, int R) {
+        int n = 0;
+        for (int y = active.Top + 4; y < active.Bottom - 4; ++y)
+            for (int x = L; x < R; ++x) n += std::abs(GetRValue(bmp->Pixel(x, y)) - GetRValue(C)) < 30 &&
+                                            std::abs(GetGValue(bmp->Pixel(x, y)) - GetGValue(C)) < 30 &&
+                                            std::abs(GetBValue(bmp->Pixel(x, y)) - GetBValue(C)) < 30;
+        return n;
+    };
+    EXPECT_GT(count(red, active.Left + 3, active.Right - 3), (active.Width() - 6) * (active.Height() - 8) / 3);
+    EXPECT_GT(count(green, area.Right - 8, area.Right - 2), 0);
+    EXPECT_EQ(count(green, area.Right, cut.Right), 0);
+    // The scenic page on glass closes its bottom edge in the tabs' border
+    // colour.
+    ta->SetBorderColor(RGB(0, 0, 230));
+    TAdvPage* page = pager->GetActivePage();
+    auto pageBmp = RenderControl(page);
+    EXPECT_EQ(pageBmp->Pixel(page->GetWidth() / 2, page->GetHeight() - 3), RGB(0, 0, 230));
+    pager->SetToolBarStyler(nullptr);
+}
+
+// On the glass path the caption bar is painted through its layer: the
+// pager's repaint leaves the top 27 rows alone; off it the whole pager.
+TEST(RibbonForm, GlassRepaintLeavesTheCaptionBarAlone) {
+    for (int composition : {1, 0}) {
+        RibbonFormCompositionOverride = composition;
+        TScopeExit reset([] { RibbonFormCompositionOverride = -1; });
+        FormFixture f;
+        f.Form->Show();
+        ASSERT_TRUE(PumpAppUntil([&] { return f.Form->HandleAllocated() && IsWindowVisible(f.Form->GetHandle()); }));
+        PumpPending();
+        HWND h = f.Pager->GetHandle();
+        ValidateRect(h, nullptr);
+        f.Pager->Invalidate();
+        RECT u{};
+        ASSERT_TRUE(GetUpdateRect(h, &u, FALSE)) << composition;
+        EXPECT_EQ(u.top, composition ? 27 : 0) << composition;
+        EXPECT_EQ(u.bottom, f.Pager->GetHeight()) << composition;
+    }
+}
+
+// A dock panel and a ribbon kept on a hidden panel take turns as the form's
+// top bar; the one leaving goes back to its owner.
+TEST(RibbonForm, DockPanelAndRibbonTakeTurnsAsTheTopBar) {
+    FormFixture f;
+    auto* holder = new TPanel(f.Form);
+    holder->AfterConstruction();
+    holder->SetVisible(false);
+    holder->SetParent(f.Form);
+    auto* dock = new TAdvDockPanel(holder);
+    dock->AfterConstruction();
+    dock->SetParent(holder);
+    auto* ribbon = new TAdvToolBarPager(holder);
+    ribbon->AfterConstruction();
+    ribbon->SetParent(holder);
+    f.Form->InitDockPanelAndRibbon(dock, ribbon);
+    EXPECT_EQ(dock->GetParent(), f.Form);
+    EXPECT_EQ(ribbon->GetParent(), holder);
+    EXPECT_FALSE(f.Form->GetSubclassAsRibbon());
+    EXPECT_TRUE(f.Form->GetDoNotSizeWindow());
+    f.Form->SwitchFromDockPanelToRibbon(dock, ribbon);
+    EXPECT_EQ(dock->GetParent(), holder);
+    EXPECT_EQ(ribbon->GetParent(), f.Form);
+    EXPECT_TRUE(f.Form->GetSubclassAsRibbon());
+    EXPECT_FALSE(f.Form->GetDoNotSizeWindow());
+    // A bar without a windowed owner has nowhere to go.
+    auto* loose = new TAdvDockPanel(nullptr);
+    loose->AfterConstruction();
+    EXPECT_THROW(f.Form->SwitchFromDockPanelToRibbon(loose, ribbon), EInvalidCast);
+    Free(loose);
+}
+
+// A composition change takes the window off the glass path (made again with
+// the self-drawn frame) and back onto it.
+TEST(RibbonForm, CompositionChangesSwitchTheGlassPath) {
+    RibbonFormCompositionOverride = 1;
+    TScopeExit reset([] { RibbonFormCompositionOverride = -1; });
+    FormFixture f;
+    f.Form->Show();
+    ASSERT_TRUE(PumpAppUntil([&] { return f.Form->HandleAllocated() && IsWindowVisible(f.Form->GetHandle()); }));
+    ASSERT_TRUE(f.Pager->GetIsAeroVista());
+    struct Case {
+        int Composition;
+        bool Glass;
+    } cases[] = {{0, false}, {1, true}};
+    for (const Case& c : cases) {
+        RibbonFormCompositionOverride = c.Composition;
+        SendMessageW(f.Form->GetHandle(), WM_DWMCOMPOSITIONCHANGED, 0, 0);
+        EXPECT_EQ(f.Form->GetIsAeroVista(), c.Glass) << c.Composition;
+        EXPECT_EQ(f.Pager->GetIsAeroVista(), c.Glass) << c.Composition;
+        EXPECT_EQ(f.Pager->GetCaptionLayer() != nullptr, c.Glass) << c.Composition;
+        EXPECT_EQ(f.Form->GetGlassFrame()->GetEnabled(), c.Glass) << c.Composition;
+        if (!c.Glass) EXPECT_EQ(GetWindowLongW(f.Form->GetHandle(), GWL_STYLE) & WS_CAPTION, 0) << c.Composition;
+    }
+}
+
+// On glass the controls laid on the pager take the tab background's colour,
+// and the quick-access toolbar follows the pager on and off the glass.
+TEST(RibbonForm, ControlsOnAGlassPagerFollowIt) {
+    GlassFixture g;
+    TAdvToolBarPager* pager = g.Pager();
+    ASSERT_TRUE(pager->GetIsAeroVista());
+    auto* panel = new TPanel(g.Form->Form);
+    panel->AfterConstruction();
+    panel->SetColor(clRed);
+    panel->SetParent(pager);
+    EXPECT_EQ(panel->GetColor(), pager->CurrentToolBarStyler()->GetTabAppearance()->GetBackGround()->GetColor());
+    auto* qat = new TAdvQuickAccessToolBar(g.Form->Form);
+    qat->AfterConstruction();
+    qat->SetParent(pager);
+    for (bool glass : {false, true}) {
+        pager->SetIsAeroVista(glass);
+        EXPECT_EQ(qat->GetIsAeroVista(), glass);
+        EXPECT_EQ(pager->GetParentBackground(), glass);
+    }
+    // The caption bar on glass keeps the form's caption band's height.
+    struct Case {
+        bool Glass;
+        int Height;
+    } cases[] = {{true, 27}, {false, 40}};
+    for (const Case& c : cases) {
+        pager->SetIsAeroVista(c.Glass);
+        pager->GetCaption()->SetHeight(40);
+        EXPECT_EQ(pager->GetCaption()->GetHeight(), c.Height) << c.Glass;
+    }
+}
+
+// Colour tones leave the glass (the caption layer hides, the whole pager
+// repaints) and the glass comes back with the styler's look.
+TEST(RibbonForm, TonesLeaveTheGlassAndGiveItBack) {
+    GlassFixture g;
+    TAdvToolBarPager* pager = g.Pager();
+    TControl* layer = pager->GetCaptionLayer();
+    ASSERT_NE(layer, nullptr);
+    TColorTones tones, empty;
+    MakeMetroTones(true, RGB(0, 120, 200), tones);
+    MakeEmptyTones(empty);
+    struct Case {
+        const TColorTones* Tones;
+        bool Glass;
+        int RepaintTop;
+    } cases[] = {{&tones, false, 0}, {&empty, true, 27}};
+    for (const Case& c : cases) {
+        g.Form->Form->SetColorTones(*c.Tones);
+        EXPECT_EQ(pager->GetIsAeroVista(), c.Glass);
+        EXPECT_EQ(layer->GetVisible(), c.Glass);
+        PumpPending();
+        ValidateRect(pager->GetHandle(), nullptr);
+        pager->Invalidate();
+        RECT u{};
+        GetUpdateRect(pager->GetHandle(), &u, FALSE);
+        EXPECT_EQ(u.top, c.RepaintTop) << c.Glass;
+    }
+}
+
+// On glass the pager's window leaves a notch at its top right for the
+// form's own caption buttons: 110 pixels wide, 18 high, 25 when a maximized
+// form keeps its shaded tabs on glass.
+TEST(RibbonForm, GlassRegionLeavesANotchForTheCaptionButtons) {
+    GlassFlags flags(false, false);
+    GlassFixture g;
+    TAdvToolBarPager* pager = g.Pager();
+    auto* styler = new TAdvToolBarOfficeStyler(g.Form->Form);
+    styler->AfterConstruction();
+    styler->SetName(L"GlassStyler");
+    pager->SetToolBarStyler(styler);
+    styler->ApplyStyleFamily(tsOffice2010Blue);
+    struct Case {
+        TWindowState State;
+        int Notch;
+    } cases[] = {{wsNormal, 18}, {wsMaximized, 25}, {wsNormal, 18}};
+    for (const Case& c : cases) {
+        g.Form->Form->SetWindowState(c.State);
+        PumpPending();
+        EXPECT_TRUE(pager->IsOnGlass()) << c.State;
+        EXPECT_EQ(pager->ShadedScenicMaximized(), c.State == wsMaximized);
+        HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+        ASSERT_NE(GetWindowRgn(pager->GetHandle(), rgn), ERROR) << c.State;
+        const int w = pager->GetWidth();
+        EXPECT_FALSE(PtInRegion(rgn, w - 5, c.Notch - 1)) << c.State;
+        EXPECT_TRUE(PtInRegion(rgn, w - 5, c.Notch)) << c.State;
+        EXPECT_TRUE(PtInRegion(rgn, w - 111, 2)) << c.State;
+        EXPECT_FALSE(PtInRegion(rgn, w - 109, 2)) << c.State;
+        DeleteObject(rgn);
+    }
+    pager->SetToolBarStyler(nullptr);
 }

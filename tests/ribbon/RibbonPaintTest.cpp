@@ -169,6 +169,34 @@ TEST_F(RibbonPaint, ActiveAndHotTabsShowTheirFaces) {
     GlowSpeed = saved;
 }
 
+// The styler's background picture shows where nothing else paints (here
+// the tab row without a background of its own), tiled, centred or stretched.
+TEST_F(RibbonPaint, StylersBackgroundPictureByItsDisplay) {
+    const int w = Pager->GetWidth(), h = Pager->GetHeight();
+    // A band as wide as the pager: its left end shows in the page's inset.
+    TBitmap pic;
+    pic.SetSize(w, 8);
+    pic.GetCanvas()->GetBrush()->SetColor(RGB(200, 0, 200));
+    pic.GetCanvas()->FillRect(TRect(0, 0, w, 8));
+    Styler->SetBackGround(&pic);
+    Styler->GetTabAppearance()->GetBackGround()->SetColor(clNone);
+    Styler->GetTabAppearance()->GetBackGround()->SetColorTo(clNone);
+    struct Case {
+        TBackGroundDisplay Display;
+        TPoint Shown, Bare;
+    } cases[] = {
+        {bdTile, TPoint(2, h - 3), TPoint(0, h - 3)},
+        {bdCenter, TPoint(2, (h - 8) / 2 + 4), TPoint(2, h - 3)},
+        {bdStretch, TPoint(2, h - 3), TPoint(1, h - 3)},
+    };
+    for (const Case& c : cases) {
+        Styler->SetBackGroundDisplay(c.Display);
+        auto bmp = RenderControl(Pager);
+        EXPECT_TRUE(Near(bmp->Pixel(c.Shown.X, c.Shown.Y), RGB(200, 0, 200), 8)) << c.Display;
+        EXPECT_FALSE(Near(bmp->Pixel(c.Bare.X, c.Bare.Y), RGB(200, 0, 200), 8)) << c.Display;
+    }
+}
+
 TEST_F(RibbonPaint, ApplicationButtonIsThePagersChildAndDrawsItsOrb) {
     TControl* button = Pager->GetShapeButton();
     ASSERT_NE(button, nullptr);

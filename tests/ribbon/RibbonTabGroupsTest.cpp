@@ -505,8 +505,10 @@ TEST(RibbonGlass, CaptionBarLeftToTheGlassPainter) {
     auto* layer = dynamic_cast<TCaptionLayer*>(f.Pager->GetCaptionLayer());
     ASSERT_NE(layer, nullptr);
     EXPECT_TRUE(static_cast<bool>(layer->OnTextPaint));
-    auto glass = RenderControl(f.Pager, clWhite);
-    EXPECT_EQ(glass->Pixel(x, y), fill);
+    // Nothing is painted there: the glass (here the render's ground) shows.
+    auto glass = RenderControl(f.Pager, clFuchsia);
+    EXPECT_EQ(glass->Pixel(x, y), clFuchsia);
+    EXPECT_NE(glass->Pixel(x, y), fill);
     // The glass painter runs without a theme of the composited window too.
     layer->Repaint();
     f.Pager->SetIsAeroVista(false);

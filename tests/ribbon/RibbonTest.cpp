@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ActnList.h"
+#include "AdvDockPanel.h"
 #include "AdvQuickAccessToolBar.h"
 #include "AdvToolBarForm.h"
 #include "AdvToolBarPager.h"
@@ -277,6 +278,33 @@ TEST_F(RibbonTest, ActivePageIndexChangesOnlyForAnotherPageInTheList) {
     EXPECT_EQ(Pager->GetActivePageIndex(), 0);
 }
 
+// The next page of a page, forward and back, wrapping round, over hidden
+// tabs when asked; from outside the pages the first (or last) one.
+TEST_F(RibbonTest, FindNextPageWrapsAndSkipsHiddenTabs) {
+    ASSERT_EQ(Pager->GetAdvPageCount(), 3);
+    TAdvPage* p0 = Pager->GetAdvPages(0);
+    TAdvPage* p1 = Pager->GetAdvPages(1);
+    TAdvPage* p2 = Pager->GetAdvPages(2);
+    p1->SetTabVisible(false);
+    struct Case {
+        TAdvPage* Cur;
+        bool Forward, CheckVisible;
+        TAdvPage* Next;
+    } cases[] = {
+        {p0, true, false, p1}, {p0, true, true, p2},     {p2, true, true, p0},   {p0, false, true, p2},
+        {p2, false, false, p1}, {nullptr, true, true, p0}, {nullptr, false, true, p2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Pager->FindNextPage(c.Cur, c.Forward, c.CheckVisible), c.Next)
+            << Pager->IndexOfPage(c.Cur) << c.Forward << c.CheckVisible;
+    p0->SetTabVisible(false);
+    p2->SetTabVisible(false);
+    EXPECT_EQ(Pager->FindNextPage(p0, true, true), nullptr);
+    p0->SetTabVisible(true);
+    p2->SetTabVisible(true);
+    p1->SetTabVisible(true);
+}
+
 TEST_F(RibbonTest, ClickOnATabAndOnAQuickAccessButtonThroughRealMessages) {
     Form->Show();
     ASSERT_TRUE(PumpAppUntil([&] { return Pager->HandleAllocated() && IsWindowVisible(Pager->GetHandle()); }));
@@ -415,6 +443,10 @@ TEST(RibbonForm, DropsTheSystemCaptionAndFindsItsPager) {
     auto* inner = new TAdvToolBarPager(nullptr);
     inner->AfterConstruction();
     EXPECT_THROW(inner->SetParent(pager), Exception);
+    auto* dock = new TAdvDockPanel(form);
+    dock->AfterConstruction();
+    dock->SetParent(form);
+    EXPECT_THROW(inner->SetParent(dock), Exception);
     Free(inner);
     Free(form);
 }
