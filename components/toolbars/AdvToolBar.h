@@ -700,7 +700,10 @@ public:
     // runs until Esc, Alt or a click elsewhere ends it; B drops down first.
     bool RunMenuLoop(TAdvCustomToolBarButton* B);
     void EnterMenuMode(TAdvCustomToolBarButton* B);
-    void CancelMenu();
+    virtual void CancelMenu();
+    // Opens Button's menu from the menu hook or the menu mode: by mouse a
+    // real press at the pointer, by keyboard a press posted to the bar.
+    virtual void ClickButton(TAdvCustomToolBarButton* Button, bool ByMouse);
     bool SetHotMenuButton(TAdvCustomToolBarButton* P);
     // The n-th selectable menu button (visible, enabled, not hidden by the
     // overflow of a docked toolbar) becomes hot; n < 0 clears.
@@ -709,7 +712,10 @@ public:
     bool GetInMenuLoop() const { return FInMenuLoop; }
     // Gives the menu item's sub-items back after the menu closed.
     void RestoreButtonMenu();
-    void MenuClosed();
+    // The closed notice of drop-down number Generation; a notice of an
+    // earlier drop-down arriving while a later menu is open is ignored.
+    void MenuClosed(uint32_t Generation);
+    uint32_t GetMenuGeneration() const { return FMenuGeneration; }
     // Thickness of the docked toolbar (height of one floating row).
     int32_t GetSizeAtDock() const { return FSizeAtDock; }
     // Closes the option drop-down of the right handle when it is open.
@@ -917,6 +923,11 @@ protected:
     TAdvCustomToolBarButton* FLastMenuButton = nullptr;
     TAdvCustomToolBarButton* FHotButton = nullptr;
     TMenuItem* FButtonMenu = nullptr;
+    uint32_t FMenuGeneration = 0;
+    TAdvCustomToolBarButton* FNextMenuHotButton = nullptr;
+    TTimer* FMenuItemTimer = nullptr;
+    void MenuItemTimerTick(TObject* Sender);
+    friend struct TMenuBarTracking;
     int32_t FSizeAtDock = 26;
     int32_t FFloatingRows = 1;
     int32_t FMaxLength = 60;

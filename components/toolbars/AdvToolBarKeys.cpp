@@ -2,6 +2,7 @@
 // hot, the arrows move among the menu buttons, Enter or Down drops the hot
 // one's menu, Esc, Alt or a click elsewhere ends the mode.
 #include "AdvToolBar.h"
+#include "AdvDockPanel.h"
 #include "ActnList.h"
 #include "AdvGlowButton.h"
 #include "Forms.h"
@@ -61,29 +62,38 @@ void TAdvCustomToolBar::EnterMenuMode(TAdvCustomToolBarButton* B) {
     SendMessageW(GetHandle(), WM_USER + 73, 1, 0);
     SetCapture(GetHandle());
     FMenuFocused = true;
+    InstallMenuBarKeyHook(this);
     if (B) {
         SetHotMenuButtonIndex(SelectableIndexOf(B));
         B->DoDropDown();
     } else {
-        SetHotMenuButtonIndex(0);
+        // A button chosen by the keys of an open menu waits to be the hot one.
+        TAdvCustomToolBarButton* next = FNextMenuHotButton;
+        FNextMenuHotButton = nullptr;
+        if (next && FATBControls->IndexOf(next) >= 0)
+            SetHotMenuButton(next);
+        else
+            SetHotMenuButtonIndex(0);
         FCaptureChangeCancels = true;
     }
 }
 
 void TAdvCustomToolBar::CancelMenu() {
-    if (HandleAllocated()) SendMessageW(GetHandle(), WM_USER + 73, 0, 0);
     bool wasLoop = FInMenuLoop;
+    // The key hook goes with the mode, loop or not, so it never outlives it.
+    if (MenuBarKeyTracking().ToolBar == this) ReleaseMenuBarKeyHook();
     FInMenuLoop = false;
-    FMenuFocused = false;
-    FCaptureChangeCancels = false;
     if (wasLoop && HandleAllocated() && GetCapture() == GetHandle()) ReleaseCapture();
+    FMenuFocused = false;
+    if (HandleAllocated()) SendMessageW(GetHandle(), WM_USER + 73, 0, 0);
+    FCaptureChangeCancels = false;
     SetHotMenuButton(nullptr);
 }
 
 bool TAdvCustomToolBar::RunMenuLoop(TAdvCustomToolBarButton* B) {
     if (FInMenuLoop) {
         if (!B) return false;
-        B->DoDropDown();
+        ClickButton(B, false);
         return true;
     }
     TFreeGuard guard(this);
