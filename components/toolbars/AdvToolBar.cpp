@@ -826,6 +826,14 @@ void TAdvCustomToolBar::WndProc(TMessage& Message) {
         TCustomControl::WndProc(Message);
         if (FInMenuLoop && FCaptureChangeCancels) CancelMenu();
         return;
+    case CM_DIALOGCHAR:
+        if (CMDialogChar(Message)) return;
+        TCustomControl::WndProc(Message);
+        return;
+    case CN_CHAR:
+        if (MenuLoopChar(Message)) return;
+        TCustomControl::WndProc(Message);
+        return;
     case 5120:  // a button's menu has closed
         MenuClosed(static_cast<uint32_t>(Message.WParam));
         return;
@@ -918,6 +926,11 @@ constexpr UINT WM_ATB_MENUCLOSED = 5120;
 
 void TAdvCustomToolBar::SetMenu(TMainMenu* Value) {
     if (FMenu == Value) return;
+    // A menu bar takes no dropped controls.
+    if (ControlStyle.Contains(csAcceptsControls)) {
+        ControlStyle = TControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks, csMenuEvents};
+        if (HandleAllocated()) RecreateWnd();
+    }
     if (FMenu) {
         for (int i = GetControlCount() - 1; i >= 0; --i)
             if (auto* b = dynamic_cast<TAdvToolBarMenuButton*>(GetControl(i)))
@@ -927,7 +940,7 @@ void TAdvCustomToolBar::SetMenu(TMainMenu* Value) {
     FMenu = Value;
     if (!Value) return;
     Value->FreeNotification(this);
-    if (Value->GetImages() && (!ComponentState().Contains(csLoading) || Value->GetImages())) SetImages(Value->GetImages());
+    if (!ComponentState().Contains(csLoading) || Value->GetImages()) SetImages(Value->GetImages());
     std::vector<TAdvToolBarMenuButton*> made;
     TMenuItem* items = Value->GetItems();
     for (int i = 0; i < items->GetCount(); ++i) {

@@ -704,6 +704,11 @@ public:
     // Opens Button's menu from the menu hook or the menu mode: by mouse a
     // real press at the pointer, by keyboard a press posted to the bar.
     virtual void ClickButton(TAdvCustomToolBarButton* Button, bool ByMouse);
+    // The first visible, enabled button whose caption has Accel as its
+    // accelerator, or null.
+    TAdvCustomToolBarButton* FindButtonByAccel(wchar_t Accel) const;
+    // Items of Menu at every level.
+    int GetMenuItemCount() const;
     bool SetHotMenuButton(TAdvCustomToolBarButton* P);
     // The n-th selectable menu button (visible, enabled, not hidden by the
     // overflow of a docked toolbar) becomes hot; n < 0 clears.
@@ -790,6 +795,8 @@ protected:
     bool ShowDisabledControlsHint() const;
     TControl* FHintCtrl = nullptr;
     bool WMSysCommand(TMessage& Message);
+    bool CMDialogChar(TMessage& Message);
+    bool MenuLoopChar(TMessage& Message);
     bool IsSelectableMenuButton(TControl* C) const;
     int SelectableIndexOf(TAdvCustomToolBarButton* B) const;
     int SelectableCount() const;

@@ -100,14 +100,18 @@ bool TAdvCustomToolBar::RunMenuLoop(TAdvCustomToolBarButton* B) {
     FMenuResult = false;
     EnterMenuMode(B);
     if (guard.Freed()) return false;
-    if (FMenu) {
-        FInMenuLoop = true;
-        // The modal loop of the mode: one message at a time until it ends.
-        while (!guard.Freed() && FInMenuLoop && !Application->GetTerminated()) Application->HandleMessage();
-        if (guard.Freed()) return false;
+    {
+        // The mode ends however the loop is left.
+        TScopeExit leave([&] {
+            if (!guard.Freed()) CancelMenu();
+        });
+        if (FMenu) {
+            FInMenuLoop = true;
+            // The modal loop of the mode: one message at a time until it ends.
+            while (!guard.Freed() && FInMenuLoop && !Application->GetTerminated()) Application->HandleMessage();
+        }
     }
-    CancelMenu();
-    return FMenuResult;
+    return guard.Freed() ? false : FMenuResult;
 }
 
 bool TAdvCustomToolBar::MenuKeyDown(TMessage& Message) {
@@ -139,6 +143,52 @@ bool TAdvCustomToolBar::MenuKeyDown(TMessage& Message) {
     default:
         return false;
     }
+}
+
+TAdvCustomToolBarButton* TAdvCustomToolBar::FindButtonByAccel(wchar_t Accel) const {
+    for (int i = 0; i < FATBControls->Count(); ++i) {
+        auto* b = dynamic_cast<TAdvCustomToolBarButton*>(GetToolBarControls(i));
+        if (b && b->GetVisible() && b->GetEnabled() && IsAccel(static_cast<uint16_t>(towupper(Accel)), b->GetCaption()))
+            return b;
+    }
+    return nullptr;
+}
+
+bool TAdvCustomToolBar::CMDialogChar(TMessage& Message) {
+    // Alt with the letter; in the menu mode the letter alone (the mode's
+    // characters come here as well).
+    const bool alt = (Message.LParam & 0x20000000) != 0 || GetKeyState(VK_MENU) < 0;
+    if (!GetEnabled() || !GetShowing() || !(alt || FInMenuLoop)) return false;
+    TAdvCustomToolBarButton* b = FindButtonByAccel(static_cast<wchar_t>(Message.WParam));
+    if (!b) return false;
+    Message.Result = 1;
+    if (b->IsMenuButton() && (b->GetDropDownMenu() || b->GetMenuItem()))
+        b->DoDropDown();
+    else
+        b->Click();
+    return true;
+}
+
+bool TAdvCustomToolBar::MenuLoopChar(TMessage& Message) {
+    if (!FInMenuLoop || ComponentState().Contains(csDesigning)) return false;
+    if (Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam) == 0) return false;
+    Message.Result = 1;
+    return true;
+}
+
+int TAdvCustomToolBar::GetMenuItemCount() const {
+    if (!FMenu) return 0;
+    int n = 0;
+    std::vector<TMenuItem*> open{FMenu->GetItems()};
+    while (!open.empty()) {
+        TMenuItem* item = open.back();
+        open.pop_back();
+        for (int i = 0; i < item->GetCount(); ++i) {
+            ++n;
+            open.push_back(item->GetItem(i));
+        }
+    }
+    return n;
 }
 
 bool TAdvCustomToolBar::WMSysCommand(TMessage& Message) {

@@ -406,3 +406,26 @@ TEST(ToolBarStyleFamily, ControlsFollowingALibraryStyleTakeTheStylersFamily) {
     bar->SetToolBarStyler(styler);
     EXPECT_EQ(follower->Told, told + 1);
 }
+
+// Alt and a letter open the menu button whose caption has that accelerator;
+// a letter without a button is left to the form, as is one without Alt.
+TEST_F(MenuBarFixture, AltAndALetterDropTheMatchingMenuDown) {
+    Bar->Record = false;
+    EXPECT_EQ(Bar->FindButtonByAccel(L'h'), Button(3));
+    EXPECT_EQ(Bar->FindButtonByAccel(L'v'), nullptr);  // View is disabled
+    EXPECT_EQ(Bar->GetMenuItemCount(), 12);
+    String seen;
+    MenuScript script({[&] {
+        if (OpenMenu().empty()) return false;
+        seen = OpenMenu();
+        return true;
+    }});
+    Form->Form->SetFocus();
+    PressKey('E', true);
+    EXPECT_TRUE(PumpAppUntil([&] { return script.Done(); }, 5000));
+    EXPECT_EQ(seen, L"Cu&t &Copy");
+    PumpAppUntil([&] { return Bar->GetActiveMenu() == nullptr; }, 3000);
+    EXPECT_EQ(Loans(), L"3211");
+    EXPECT_EQ(Bar->Perform(CM_DIALOGCHAR, 'Q', 0x20000000), 0);
+    EXPECT_EQ(Bar->Perform(CM_DIALOGCHAR, 'E', 0), 0);
+}
