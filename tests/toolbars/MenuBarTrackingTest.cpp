@@ -429,3 +429,55 @@ TEST_F(MenuBarFixture, AltAndALetterDropTheMatchingMenuDown) {
     EXPECT_EQ(Bar->Perform(CM_DIALOGCHAR, 'Q', 0x20000000), 0);
     EXPECT_EQ(Bar->Perform(CM_DIALOGCHAR, 'E', 0), 0);
 }
+
+// A click on the open menu's own button closes the menu and does not open
+// it again.
+TEST_F(MenuBarFixture, ClickingTheOpenMenusButtonClosesItForGood) {
+    Bar->Record = false;
+    MenuScript script({[&] {
+        if (OpenMenu().empty()) return false;
+        TPoint p = Button(0)->ClientToScreen(TPoint(Button(0)->GetWidth() / 2, Button(0)->GetHeight() / 2));
+        SetCursorPos(p.X, p.Y);
+        INPUT click[2]{};
+        click[0].type = click[1].type = INPUT_MOUSE;
+        click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+        click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        SendInput(2, click, sizeof(INPUT));
+        return true;
+    }});
+    uint32_t first = Bar->GetMenuGeneration();
+    Button(0)->DoDropDown();
+    EXPECT_TRUE(PumpAppUntil([&] { return script.Done() && !Bar->GetMenuDropped(); }, 5000));
+    PumpPending();
+    EXPECT_EQ(Bar->GetMenuGeneration(), first + 1);
+    EXPECT_EQ(Bar->GetActiveMenu(), nullptr);
+    EXPECT_EQ(Loans(), L"3211");
+}
+
+// Near the screen's bottom the menu opens above its button; near its right
+// edge it keeps 52 pixels and its measured width away from the edge.
+TEST_F(MenuBarFixture, AMenuNearTheScreensEdgesOpensInside) {
+    Bar->Record = false;
+    const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    RECT menuRect{};
+    MenuScript script({[&] {
+        HWND w = FindWindowW(L"#32768", nullptr);
+        if (!w || !IsWindowVisible(w)) return false;
+        GetWindowRect(w, &menuRect);
+        return true;
+    }});
+    // The form's right end at the screen's, its bottom 20 pixels above the
+    // screen's bottom; Help is the last button of the bar.
+    Form->Form->SetBounds(sw - Form->Form->GetWidth(), sh - Form->Form->GetHeight() + Form->Form->GetClientHeight() - 20,
+                          Form->Form->GetWidth(), Form->Form->GetHeight());
+    Bar->SetBounds(Form->Form->GetClientWidth() - Bar->GetWidth(), 0, Bar->GetWidth(), Bar->GetHeight());
+    PumpPending();
+    TPoint top = Button(3)->ClientToScreen(TPoint(0, 0));
+    Button(3)->DoDropDown();
+    EXPECT_TRUE(PumpAppUntil([&] { return script.Done(); }, 5000));
+    EXPECT_LE(menuRect.bottom, top.Y);
+    // Under the button it would have crossed the margin; it ends short of
+    // the edge by the margin less the frame the measure leaves out.
+    EXPECT_GT(top.X + (menuRect.right - menuRect.left), sw - 52);
+    EXPECT_LE(menuRect.right, sw - 30);
+}
