@@ -792,6 +792,17 @@ void TAdvCustomToolBar::CMMouseLeave(TMessage& Message) {
 
 void TAdvCustomToolBar::WndProc(TMessage& Message) {
     if (DockWndProc(Message)) return;
+    // A compact window that hid may leave the form's menu bar unpainted: a
+    // height step there and back makes the form lay it out again.
+    static const UINT compactWinHide = RegisterWindowMessageW(L"TBCompactWinHide");
+    if (Message.Msg == compactWinHide) {
+        if (TCustomForm* form = GetParentForm(this); form && form->GetMenu()) {
+            form->SetHeight(form->GetHeight() + 1);
+            form->SetHeight(form->GetHeight() - 1);
+        }
+        TCustomControl::WndProc(Message);
+        return;
+    }
     switch (Message.Msg) {
     case CM_CONTROLCHANGE:
         TCustomControl::WndProc(Message);

@@ -481,3 +481,28 @@ TEST_F(MenuBarFixture, AMenuNearTheScreensEdgesOpensInside) {
     EXPECT_GT(top.X + (menuRect.right - menuRect.left), sw - 52);
     EXPECT_LE(menuRect.right, sw - 30);
 }
+
+// When a compact window hides, a form with a menu bar is laid out again (a
+// height step there and back); a form without one is left alone.
+TEST_F(MenuBarFixture, ACompactWindowHidingMakesAFormWithAMenuLayItsBarOut) {
+    struct TResizes {
+        int N = 0;
+        void Resized(TObject*) { ++N; }
+    } resizes;
+    TForm* form = Form->Form;
+    form->OnResize = TNotifyEvent(&resizes, &TResizes::Resized);
+    const int height = form->GetHeight();
+    const UINT hidden = RegisterWindowMessageW(L"TBCompactWinHide");
+    Bar->Perform(hidden, 0, 0);
+    EXPECT_EQ(resizes.N, 0);
+    auto* own = new TMainMenu(form);
+    own->AfterConstruction();
+    Item(own->GetItems(), L"&Window");
+    form->SetMenu(own);
+    PumpPending();
+    resizes.N = 0;
+    Bar->Perform(hidden, 0, 0);
+    EXPECT_GE(resizes.N, 2);
+    EXPECT_EQ(form->GetHeight(), height);
+    form->OnResize = TNotifyEvent();
+}
