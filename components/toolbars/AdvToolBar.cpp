@@ -942,15 +942,22 @@ void TAdvCustomToolBar::SetMenu(TMainMenu* Value) {
         ControlStyle = TControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks, csMenuEvents};
         if (HandleAllocated()) RecreateWnd();
     }
+    const TMenuChangeEvent designChange(this, &TAdvCustomToolBar::MenuChanged);
     if (FMenu) {
         for (int i = GetControlCount() - 1; i >= 0; --i)
             if (auto* b = dynamic_cast<TAdvToolBarMenuButton*>(GetControl(i)))
                 if (b->FToolBarCreated) delete b;
         FMenu->RemoveFreeNotification(this);
+        if (FMenu->OnChange == designChange) FMenu->OnChange = TMenuChangeEvent();
     }
     FMenu = Value;
     if (!Value) return;
     Value->FreeNotification(this);
+    Value->GetHandle();
+    if (ComponentState().Contains(csDesigning)) {
+        Value->OnChange = designChange;
+        FMenuImages = Value->GetImages();
+    }
     if (!ComponentState().Contains(csLoading) || Value->GetImages()) SetImages(Value->GetImages());
     std::vector<TAdvToolBarMenuButton*> made;
     TMenuItem* items = Value->GetItems();

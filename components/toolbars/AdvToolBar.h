@@ -709,6 +709,10 @@ public:
     TAdvCustomToolBarButton* FindButtonByAccel(wchar_t Accel) const;
     // Items of Menu at every level.
     int GetMenuItemCount() const;
+    // The menu's change event at design time: the changed top-level item's
+    // button follows it; a change of the whole menu, a new top-level item or
+    // a new image list rebuilds the bar.
+    void MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild);
     bool SetHotMenuButton(TAdvCustomToolBarButton* P);
     // The n-th selectable menu button (visible, enabled, not hidden by the
     // overflow of a docked toolbar) becomes hot; n < 0 clears.
@@ -931,6 +935,7 @@ protected:
     TAdvCustomToolBarButton* FHotButton = nullptr;
     TMenuItem* FButtonMenu = nullptr;
     uint32_t FMenuGeneration = 0;
+    TCustomImageList* FMenuImages = nullptr;  // compared only, never used
     TAdvCustomToolBarButton* FNextMenuHotButton = nullptr;
     TTimer* FMenuItemTimer = nullptr;
     void MenuItemTimerTick(TObject* Sender);

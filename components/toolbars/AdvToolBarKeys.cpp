@@ -266,6 +266,26 @@ void TAdvCustomToolBar::UpdateMenu() {
     }
 }
 
+void TAdvCustomToolBar::MenuChanged(TObject*, TMenuItem* Source, bool) {
+    if (!ComponentState().Contains(csDesigning) || !FMenu) return;
+    TAdvToolBarMenuButton* button = nullptr;
+    const bool topLevel = Source && Source->GetParent() == FMenu->GetItems();
+    if (topLevel)
+        for (int i = 0; i < GetControlCount() && !button; ++i)
+            if (auto* b = dynamic_cast<TAdvToolBarMenuButton*>(GetControl(i)); b && b->FToolBarCreated && b->GetMenuItem() == Source)
+                button = b;
+    if (button) button->SetMenuItem(Source);
+    // The menus here announce a new image list by no event of their own
+    // (none per item to be skipped): the next change finds it and the bar
+    // takes it on with a rebuild.
+    bool newImages = FMenu->GetImages() != FMenuImages;
+    if (!Source || (topLevel && !button) || newImages) {
+        TMainMenu* menu = FMenu;
+        SetMenu(nullptr);
+        SetMenu(menu);
+    }
+}
+
 void TAdvCustomToolBar::MergeMenu(TMainMenu* AMenu) {
     if (!AMenu || !FMenu) {
         RemoveMergedMenuButtons();

@@ -8,6 +8,7 @@
 #include "AdvMenus.h"
 #include "AdvToolBar.h"
 #include "Forms.h"
+#include "ImgList.h"
 #include "Menus.h"
 #include "Timers.h"
 #include "ToolbarClasses.h"
@@ -505,4 +506,45 @@ TEST_F(MenuBarFixture, ACompactWindowHidingMakesAFormWithAMenuLayItsBarOut) {
     EXPECT_GE(resizes.N, 2);
     EXPECT_EQ(form->GetHeight(), height);
     form->OnResize = TNotifyEvent();
+}
+
+// At design time the bar follows its menu: a changed top-level item's
+// button takes it again, a deeper change rebuilds nothing, a new top-level
+// item or a new image list rebuilds the bar; at run time nothing follows.
+TEST_F(MenuBarFixture, AtDesignTimeTheBarFollowsItsMenusChanges) {
+    Bar->SetMenu(nullptr);
+    Bar->SetDesigning(true, false);
+    Bar->SetMenu(Menu);
+    ASSERT_EQ(Bar->GetToolBarControlCount(), 4);
+    // A mark on the first button tells whether the bar was rebuilt since.
+    auto mark = [&] { Button(0)->SetTag(7); };
+    auto kept = [&] { return Button(0)->GetTag() == 7; };
+    mark();
+    Menu->GetItems()->GetItem(0)->SetCaption(L"&Files");
+    EXPECT_TRUE(kept());
+    EXPECT_EQ(Button(0)->GetCaption(), L"&Files");
+    Menu->GetItems()->GetItem(0)->GetItem(0)->SetCaption(L"&Open...");
+    EXPECT_TRUE(kept());
+
+    Item(Menu->GetItems(), L"&Tools");
+    EXPECT_FALSE(kept());
+    ASSERT_EQ(Bar->GetToolBarControlCount(), 5);
+    EXPECT_EQ(Button(4)->GetCaption(), L"&Tools");
+
+    auto* images = new TImageList(Form->Form);
+    images->AfterConstruction();
+    Menu->SetImages(images);
+    mark();
+    Menu->GetItems()->GetItem(1)->SetCaption(L"&Edits");
+    EXPECT_FALSE(kept());
+    EXPECT_EQ(Bar->GetImages(), images);
+    mark();
+    Menu->GetItems()->GetItem(1)->SetCaption(L"&Edit");
+    EXPECT_TRUE(kept());
+
+    Bar->SetDesigning(false, false);
+    Item(Menu->GetItems(), L"&Extra");
+    EXPECT_EQ(Bar->GetToolBarControlCount(), 5);
+    Bar->SetMenu(nullptr);
+    EXPECT_FALSE(Menu->OnChange);
 }
