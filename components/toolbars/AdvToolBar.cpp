@@ -2,6 +2,7 @@
 #include "AdvToolBarCompact.h"
 #include "AdvToolBarContainer.h"
 #include "AdvToolBarCustomizer.h"
+#include "AdvDockPanel.h"
 
 #include "ActnList.h"
 #include "Forms.h"
@@ -60,6 +61,7 @@ TAdvCustomToolBar::~TAdvCustomToolBar() {
     // The form may outlive the toolbar: its window must not reach us again.
     RemoveMDIHook();
     if (FMenu && FMenu->OnChange == TMenuChangeEvent(this, &TAdvCustomToolBar::MenuChanged)) FMenu->OnChange = nullptr;
+    ReleaseMenuBarHooks(this);
     if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) FToolBarStyler->RemoveControl(this);
     FreeAndNil(FCaptionFont);
     FreeAndNil(FOfficeHint);
@@ -100,7 +102,6 @@ void TAdvCustomToolBar::Loaded() {
     LoadPosition();
     if (ComponentState().Contains(csDesigning)) {
         FMenuImages = FMenu ? FMenu->GetImages() : nullptr;
-        FTempMenuItemCount = 0;
     }
     // The menu may have changed after the buttons were made from it.
     if (FMenu) {
@@ -189,12 +190,19 @@ void TAdvCustomToolBar::StylerChanged(int Kind) {
 void TAdvCustomToolBar::ApplyStylerToControls() {
     if (FDestroying) return;
     // Glow buttons take the styler's glow look (the compact one while the
-    // group is folded); the other items read the styler when they paint.
+    // group is folded); the other items read the styler when they paint,
+    // and those that follow a library style take the styler's family
+    // (user-defined colours, tsCustom, pass nothing on).
     TGlowButtonAppearance* look = GetCompact(this) ? FCurrentToolBarStyler->GetCompactGlowButtonAppearance()
                                                    : FCurrentToolBarStyler->GetGlowButtonAppearance();
+    const bool family =
+        dynamic_cast<IKelmStyle*>(FCurrentToolBarStyler) && FCurrentToolBarStyler->GetKelmStyle() != tsCustom;
     for (int i = 0; i < FATBControls->Count(); ++i) {
         auto* c = static_cast<TControl*>(FATBControls->Get(i));
-        if (auto* glow = dynamic_cast<TAdvCustomGlowButton*>(c)) glow->SetAppearance(look);
+        if (auto* glow = dynamic_cast<TAdvCustomGlowButton*>(c))
+            glow->SetAppearance(look);
+        else if (auto* follower = dynamic_cast<IKelmStyle*>(c); follower && family)
+            follower->SetComponentStyle(FCurrentToolBarStyler->GetKelmStyle());
         c->Invalidate();
     }
 }
@@ -799,6 +807,17 @@ void TAdvCustomToolBar::CMMouseLeave(TMessage& Message) {
 
 void TAdvCustomToolBar::WndProc(TMessage& Message) {
     if (DockWndProc(Message)) return;
+    // A compact window that hid may leave the form's menu bar unpainted: a
+    // height step there and back makes the form lay it out again.
+    static const UINT compactWinHide = RegisterWindowMessageW(L"TBCompactWinHide");
+    if (Message.Msg == compactWinHide) {
+        if (TCustomForm* form = GetParentForm(this); form && form->GetMenu()) {
+            form->SetHeight(form->GetHeight() + 1);
+            form->SetHeight(form->GetHeight() - 1);
+        }
+        TCustomControl::WndProc(Message);
+        return;
+    }
     switch (Message.Msg) {
     case CM_CONTROLCHANGE:
         TCustomControl::WndProc(Message);
@@ -856,14 +875,11 @@ void TAdvCustomToolBar::WndProc(TMessage& Message) {
         TCustomControl::WndProc(Message);
         return;
     case CN_CHAR:
-        if (FInMenuLoop && !ComponentState().Contains(csDesigning) && Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam) != 0) {
-            Message.Result = 1;
-            return;
-        }
+        if (MenuLoopChar(Message)) return;
         TCustomControl::WndProc(Message);
         return;
     case 5120:  // a button's menu has closed
-        MenuClosed();
+        MenuClosed(static_cast<uint32_t>(Message.WParam));
         return;
     default:
         TCustomControl::WndProc(Message);
@@ -959,21 +975,23 @@ void TAdvCustomToolBar::SetMenu(TMainMenu* Value) {
         ControlStyle = TControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks, csMenuEvents};
         if (HandleAllocated()) RecreateWnd();
     }
+    const TMenuChangeEvent designChange(this, &TAdvCustomToolBar::MenuChanged);
     if (FMenu) {
         for (int i = GetControlCount() - 1; i >= 0; --i)
             if (auto* b = dynamic_cast<TAdvToolBarMenuButton*>(GetControl(i)))
                 if (b->FToolBarCreated) delete b;
         FMenu->RemoveFreeNotification(this);
-        if (FMenu->OnChange == TMenuChangeEvent(this, &TAdvCustomToolBar::MenuChanged)) FMenu->OnChange = nullptr;
+        if (FMenu->OnChange == designChange) FMenu->OnChange = TMenuChangeEvent();
     }
     FMenu = Value;
     if (!Value) return;
     Value->FreeNotification(this);
+    Value->GetHandle();
     if (ComponentState().Contains(csDesigning)) {
-        Value->OnChange = TMenuChangeEvent(this, &TAdvCustomToolBar::MenuChanged);
+        Value->OnChange = designChange;
         FMenuImages = Value->GetImages();
     }
-    if (Value->GetImages() && (!ComponentState().Contains(csLoading) || Value->GetImages())) SetImages(Value->GetImages());
+    if (!ComponentState().Contains(csLoading) || Value->GetImages()) SetImages(Value->GetImages());
     std::vector<TAdvToolBarMenuButton*> made;
     TMenuItem* items = Value->GetItems();
     for (int i = 0; i < items->GetCount(); ++i) {
@@ -1006,13 +1024,49 @@ void TAdvCustomToolBar::RestoreButtonMenu() {
     FButtonMenu = nullptr;
 }
 
+namespace {
+// Height of the visible items of Popup as the menu measures them, and the
+// width of the item with the widest caption and shortcut text.
+void MeasurePopup(TPopupMenu* Popup, TCanvas* ACanvas, int32_t& Width, int32_t& ItemsHeight) {
+    Width = 0;
+    ItemsHeight = 0;
+    TMenuItem* items = Popup->GetItems();
+    HWND list = PopupList ? PopupList->GetWindow() : nullptr;
+    auto measure = [&](TMenuItem* item) {
+        MEASUREITEMSTRUCT mis{};
+        mis.CtlType = ODT_MENU;
+        mis.itemID = item->GetCommand();
+        mis.itemWidth = 10;
+        mis.itemHeight = 10;
+        if (list) SendMessageW(list, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis));
+        return mis;
+    };
+    TMenuItem* widest = nullptr;
+    int32_t widestText = -1;
+    for (int i = 0; i < items->GetCount(); ++i) {
+        TMenuItem* item = items->GetItem(i);
+        int32_t w = ACanvas->TextWidth(item->GetCaption()) + ACanvas->TextWidth(ShortCutToText(item->GetShortCut()));
+        if (w > widestText) {
+            widestText = w;
+            widest = item;
+        }
+        if (item->GetVisible()) ItemsHeight += static_cast<int32_t>(measure(item).itemHeight);
+    }
+    if (widest) Width = static_cast<int32_t>(measure(widest).itemWidth);
+}
+}  // namespace
+
 bool TAdvCustomToolBar::TrackButtonMenu(TAdvCustomToolBarButton* Button) {
     TFreeGuard guard(this);
+    FCaptureChangeCancels = false;
+    // A closed notice still on its way belongs to the drop-down before.
+    const uint32_t generation = ++FMenuGeneration;
+    if (FLastMenuButton && FLastMenuButton != Button) FLastMenuButton->FMenuDisplayed = false;
     TAdvPopupMenu* popup = Button->GetDropDownMenu();
     if (!popup) {
         TMenuItem* item = Button->GetMenuItem();
         if (!item) {
-            if (HandleAllocated()) PostMessageW(GetHandle(), WM_ATB_MENUCLOSED, 0, 0);
+            if (HandleAllocated()) PostMessageW(GetHandle(), WM_ATB_MENUCLOSED, generation, 0);
             return false;
         }
         if (!(Button->FInternalClick && item->GetCount() == 0)) {
@@ -1022,7 +1076,15 @@ bool TAdvCustomToolBar::TrackButtonMenu(TAdvCustomToolBarButton* Button) {
         RestoreButtonMenu();
         FTempMenu = new TAdvPopupMenu(this);
         FTempMenu->AfterConstruction();
-        if (FMenu) FTempMenu->SetImages(FMenu->GetImages());
+        TMenu* owner = item->GetParentMenu();
+        if (owner) FTempMenu->SetBiDiMode(owner->GetBiDiMode());
+        FTempMenu->SetHelpContext(item->GetHelpContext());
+        FTempMenu->SetTrackButton(tbLeftButton);
+        if (owner) {
+            FTempMenu->SetAutoHotkeys(owner->GetAutoHotkeys());
+            FTempMenu->SetImages(owner->GetImages());
+            if (auto* adv = dynamic_cast<TAdvMainMenu*>(owner)) FTempMenu->SetDisabledImages(adv->GetDisabledImages());
+        }
         FButtonMenu = item;
         FMenuButton = Button;
         AddMDIChildMenuItems(item);
@@ -1034,12 +1096,32 @@ bool TAdvCustomToolBar::TrackButtonMenu(TAdvCustomToolBarButton* Button) {
         }
         popup = FTempMenu;
     }
+    // The items update themselves before they are counted and measured.
+    if (!ComponentState().Contains(csDesigning)) popup->DispatchPopup(popup->GetHandle());
+    if (guard.Freed()) return true;
+    TMenuItem* items = popup->GetItems();
     int visible = 0;
-    for (int i = 0; i < popup->GetItems()->GetCount(); ++i)
-        if (popup->GetItems()->GetItem(i)->GetVisible()) ++visible;
+    for (int i = 0; i < items->GetCount(); ++i)
+        if (items->GetItem(i)->GetVisible()) ++visible;
+    Perform(CM_CANCELMODE, 0, 0);
     popup->SetPopupComponent(this);
-    MenuButtonHotChanged(nullptr);
-    // Where the popup opens: under a horizontal bar, beside a vertical one.
+    // The menu hook lets the pointer and the arrows move on to the bar's
+    // other menus while this one is open.
+    const bool hooked = items->GetCount() > 0 && FMenu;
+    if (hooked) InstallMenuBarMsgFilterHook(this, Button->GetIndex());
+    // Whatever happens while the menu runs, the hook goes and the closed
+    // notice follows.
+    // (A toolbar freed meanwhile took its hook along.)
+    TScopeExit finish([&] {
+        if (guard.Freed()) return;
+        if (hooked && MenuBarTracking().ToolBar == this) ReleaseMenuBarMsgFilterHook();
+        if (HandleAllocated()) PostMessageW(GetHandle(), WM_ATB_MENUCLOSED, generation, 0);
+    });
+    SetHotMenuButtonIndex(-1);
+    int32_t menuWidth = 0, itemsHeight = 0;
+    MeasurePopup(popup, GetCanvas(), menuWidth, itemsHeight);
+    // Where the popup opens: under (above) a horizontal bar, beside a
+    // vertical one, and inside the monitor.
     TPoint p;
     switch (FPosition) {
     case daLeft:
@@ -1047,35 +1129,125 @@ bool TAdvCustomToolBar::TrackButtonMenu(TAdvCustomToolBarButton* Button) {
         break;
     case daRight:
         p = Button->ClientToScreen(TPoint(0, 1));
+        p.X -= menuWidth;
         break;
-    default:
-        p = Button->ClientToScreen(TPoint(0, Button->GetHeight()));
+    default: {
+        p = Button->ClientToScreen(TPoint(popup->IsRightToLeft() ? Button->GetWidth() : 0, Button->GetHeight()));
+        RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        if (HMONITOR monitor = MonitorFromPoint(POINT{p.X, p.Y}, MONITOR_DEFAULTTONULL)) {
+            MONITORINFO info{};
+            info.cbSize = sizeof(info);
+            if (GetMonitorInfoW(monitor, &info)) area = info.rcMonitor;
+        }
+        int32_t height = FPosition == daBottom ? GetSystemMetrics(SM_CYMENU) * visible : itemsHeight;
+        if (height + p.Y + 10 > area.bottom) p.Y -= Button->GetHeight() + height + 4;
+        if (p.X + menuWidth + 52 > area.right) p.X = area.right - menuWidth - 52;
         break;
+    }
     }
     FMenuDropped = true;
     if (TCustomAdvMenuStyler* ms = FCurrentToolBarStyler->GetCurrentAdvMenuStyler()) popup->SetMenuStyler(ms);
     TFreeGuard buttonGuard(Button);
+    bool stillModal = false;
     if (visible > 0) {
         Button->FMenuDisplayed = true;
         popup->Popup(p.X, p.Y);
         if (guard.Freed()) return true;
+        stillModal = hooked && MenuBarTracking().StillModal;
         FLastMenuButton = buttonGuard.Freed() ? nullptr : Button;
     }
     if (!buttonGuard.Freed()) {
         if (!FMenuButton) FMenuButton = Button;
         Button->ResetState();
+        // Left by Esc or for another button: the bar keeps its keyboard.
+        if (stillModal && MenuLoopFocused()) SetHotMenuButton(Button);
         ControlUsed(Button);
     }
-    if (HandleAllocated()) PostMessageW(GetHandle(), WM_ATB_MENUCLOSED, 0, 0);
     return true;
 }
 
-void TAdvCustomToolBar::MenuClosed() {
+void TAdvCustomToolBar::MenuClosed(uint32_t Generation) {
+    // The notice of a menu that another one has replaced in the meantime:
+    // the loan it would give back is the open menu's.
+    if (Generation != FMenuGeneration) return;
     RestoreButtonMenu();
+    if (FLastMenuButton && GetParent() && GetParent()->HandleAllocated() && FMenu && !FLastMenuButton->FInternalClick) {
+        POINT cursor{};
+        GetCursorPos(&cursor);
+        TPoint c = FLastMenuButton->ScreenToClient(TPoint(cursor.x, cursor.y));
+        if (c.X >= 0 && c.Y >= 0 && c.X < FLastMenuButton->GetWidth() && c.Y < FLastMenuButton->GetHeight()) {
+            // The click that closed the menu must not open it again.
+            FLastMenuButton->FMenuBeingClosed = true;
+            TPoint at(FLastMenuButton->GetLeft() + 1, FLastMenuButton->GetTop() + 1);
+            PostMessageW(GetParent()->GetHandle(), WM_LBUTTONUP, MK_LBUTTON, MAKELPARAM(at.X, at.Y));
+        }
+    }
     FMenuDropped = false;
     if (FLastMenuButton) FLastMenuButton->FMenuDisplayed = false;
+    if (FMenuButton) FMenuButton->Invalidate();
     FMenuButton = nullptr;
+    FCaptureChangeCancels = true;
     Invalidate();
+}
+
+void TAdvCustomToolBar::ClickButton(TAdvCustomToolBarButton* Button, bool ByMouse) {
+    if (!Button || !HandleAllocated()) return;
+    FCaptureChangeCancels = false;
+    FLastMenuButton = nullptr;
+    Button->FInternalClick = true;
+    TPoint p = Button->ClientToScreen(TPoint(0, 0));
+    if (ByMouse) {
+        // A real press where the pointer is: the open menu closes on it and
+        // the press then reaches the button.
+        INPUT input[2]{};
+        input[0].type = INPUT_MOUSE;
+        input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+        input[1].type = INPUT_MOUSE;
+        input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        SendInput(Button->GetVisibleMenuItemCount() == 0 ? 2 : 1, input, sizeof(INPUT));
+        return;
+    }
+    TPoint c = ScreenToClient(p);
+    TMenuItem* item = Button->GetMenuItem();
+    if (item && item->GetCount() > 0) {
+        PostMessageW(GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.X, c.Y));
+        return;
+    }
+    // Nothing to drop down: a click just off the button closes the open
+    // menu, and the button is made hot in the menu mode afterwards.
+    TPoint off = IsHorizontalBar() ? TPoint(c.X, c.Y - 1) : TPoint(c.X - 1, c.Y);
+    PostMessageW(GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(off.X, off.Y));
+    PostMessageW(GetHandle(), WM_LBUTTONUP, 0, MAKELPARAM(off.X, off.Y));
+    FNextMenuHotButton = Button;
+    Button->FInternalClick = false;
+    if (!FMenuItemTimer) {
+        FMenuItemTimer = new TTimer(this);
+        FMenuItemTimer->AfterConstruction();
+        FMenuItemTimer->SetEnabled(false);
+        FMenuItemTimer->SetInterval(1);
+        FMenuItemTimer->SetOnTimer(TNotifyEvent(this, &TAdvCustomToolBar::MenuItemTimerTick));
+    }
+    FMenuItemTimer->SetEnabled(true);
+}
+
+void TAdvCustomToolBar::MenuItemTimerTick(TObject*) {
+    FMenuItemTimer->SetEnabled(false);
+    if (!FNextMenuHotButton) return;
+    // The button may have gone since.
+    if (FATBControls->IndexOf(FNextMenuHotButton) < 0) {
+        FNextMenuHotButton = nullptr;
+        return;
+    }
+    if (FInMenuLoop) {
+        SetHotMenuButton(FNextMenuHotButton);
+        FNextMenuHotButton = nullptr;
+        return;
+    }
+    // Entering the mode makes the pending button the hot one (the mode's
+    // loop runs until it ends).
+    TFreeGuard guard(this);
+    RunMenuLoop(nullptr);
+    if (!guard.Freed()) FNextMenuHotButton = nullptr;
 }
 
 void TAdvCustomToolBar::MenuButtonHotChanged(TAdvCustomToolBarButton* Button) {

@@ -699,8 +699,6 @@ public:
     void UpdateMenu();
     // A menu bar answers its form's shortcuts as the form's menu would.
     bool FormShortCut(TMessage& Message) override;
-    // Items of Menu at every level.
-    int GetMenuItemCount() const;
     // Another main menu's top-level items join the menu bar by group index:
     // an item replaces the button of its group, new groups go in group order.
     void MergeMenu(TMainMenu* AMenu);
@@ -724,7 +722,19 @@ public:
     // runs until Esc, Alt or a click elsewhere ends it; B drops down first.
     bool RunMenuLoop(TAdvCustomToolBarButton* B);
     void EnterMenuMode(TAdvCustomToolBarButton* B);
-    void CancelMenu();
+    virtual void CancelMenu();
+    // Opens Button's menu from the menu hook or the menu mode: by mouse a
+    // real press at the pointer, by keyboard a press posted to the bar.
+    virtual void ClickButton(TAdvCustomToolBarButton* Button, bool ByMouse);
+    // The first visible, enabled button whose caption has Accel as its
+    // accelerator, or null.
+    TAdvCustomToolBarButton* FindButtonByAccel(wchar_t Accel) const;
+    // Items of Menu at every level.
+    int GetMenuItemCount() const;
+    // The menu's change event at design time: the changed top-level item's
+    // button follows it; a change of the whole menu, a new top-level item or
+    // a new image list rebuilds the bar.
+    void MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild);
     bool SetHotMenuButton(TAdvCustomToolBarButton* P);
     // The n-th selectable menu button (visible, enabled, not hidden by the
     // overflow of a docked toolbar) becomes hot; n < 0 clears.
@@ -742,7 +752,10 @@ public:
     // The form the toolbar serves: up from its dock panel (current, else
     // last), else from its parent.
     TCustomForm* FindOwnerForm();
-    void MenuClosed();
+    // The closed notice of drop-down number Generation; a notice of an
+    // earlier drop-down arriving while a later menu is open is ignored.
+    void MenuClosed(uint32_t Generation);
+    uint32_t GetMenuGeneration() const { return FMenuGeneration; }
     // Thickness of the docked toolbar (height of one floating row).
     int32_t GetSizeAtDock() const { return FSizeAtDock; }
     // Closes the option drop-down of the right handle when it is open.
@@ -823,7 +836,8 @@ protected:
     // Alt+letter (or a letter in the menu loop): the accelerator's button
     // drops down or is clicked; true when one took it.
     bool CMDialogChar(TMessage& Message);
-    TAdvCustomToolBarButton* FindButtonByAccel(wchar_t Accel);
+    // A letter typed in the menu mode goes the accelerators' way.
+    bool MenuLoopChar(TMessage& Message);
     bool IsSelectableMenuButton(TControl* C) const;
     int SelectableIndexOf(TAdvCustomToolBarButton* B) const;
     int SelectableCount() const;
@@ -935,11 +949,6 @@ protected:
     bool FDestroying = false;
     TMainMenu* FMenu = nullptr;
     TMainMenu* FMergedMenu = nullptr;
-    // Design time: the menu's change event keeps the buttons in step; the
-    // images the menu had, and change events a rebuild still owes.
-    void MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild);
-    TCustomImageList* FMenuImages = nullptr;
-    int32_t FTempMenuItemCount = 0;
     // MDI buttons: the form's hook, the maximized child, the buttons' looks.
     TWindowHook FMDIFormHook;
     TForm* FMDIChildForm = nullptr;
@@ -970,6 +979,14 @@ protected:
     TAdvCustomToolBarButton* FLastMenuButton = nullptr;
     TAdvCustomToolBarButton* FHotButton = nullptr;
     TMenuItem* FButtonMenu = nullptr;
+    uint32_t FMenuGeneration = 0;
+    // Design time: the images the menu had when the bar was built (a
+    // change of them rebuilds the bar).
+    TCustomImageList* FMenuImages = nullptr;
+    TAdvCustomToolBarButton* FNextMenuHotButton = nullptr;
+    TTimer* FMenuItemTimer = nullptr;
+    void MenuItemTimerTick(TObject* Sender);
+    friend struct TMenuBarTracking;
     int32_t FSizeAtDock = 26;
     int32_t FFloatingRows = 1;
     int32_t FMaxLength = 60;

@@ -2,6 +2,7 @@
 // hot, the arrows move among the menu buttons, Enter or Down drops the hot
 // one's menu, Esc, Alt or a click elsewhere ends the mode.
 #include "AdvToolBar.h"
+#include "AdvDockPanel.h"
 #include "ActnList.h"
 #include "AdvGlowButton.h"
 #include "AdvToolBarCompact.h"
@@ -62,96 +63,60 @@ bool TAdvCustomToolBar::SetHotMenuButtonIndex(int N) {
     return false;
 }
 
-namespace {
-
-// The keyboard menu mode's hook: while no menu is dropped down, the keys go
-// to the menu bar, wherever the focus is. One per process.
-HHOOK GMenuKeyHook = nullptr;
-TAdvCustomToolBar* GMenuKeyToolBar = nullptr;
-
-void ReleaseMenuKeyHook() {
-    if (GMenuKeyHook) UnhookWindowsHookEx(GMenuKeyHook);
-    GMenuKeyHook = nullptr;
-    GMenuKeyToolBar = nullptr;
-}
-
-LRESULT CALLBACK MenuBarKeyMsgHook(int Code, WPARAM WParam, LPARAM LParam) {
-    HHOOK self = GMenuKeyHook;
-    if (Code == HC_ACTION && GMenuKeyToolBar) {
-        auto* msg = reinterpret_cast<MSG*>(LParam);
-        switch (msg->message) {
-        case CM_DEACTIVATE:
-            GMenuKeyToolBar->CancelMenu();
-            break;
-        case WM_COMMAND:
-            ReleaseMenuKeyHook();
-            break;
-        case WM_KEYDOWN:
-        case WM_KEYUP:
-        case WM_CHAR:
-        case WM_SYSKEYDOWN:
-        case WM_SYSKEYUP:
-            if (!GMenuKeyToolBar->GetMenuDropped() && GMenuKeyToolBar->HandleAllocated())
-                msg->hwnd = GMenuKeyToolBar->GetHandle();
-            break;
-        }
-    }
-    return CallNextHookEx(self, Code, WParam, LParam);
-}
-
-}  // namespace
-
 void TAdvCustomToolBar::EnterMenuMode(TAdvCustomToolBarButton* B) {
     SendMessageW(GetHandle(), WM_USER + 73, 1, 0);
     SetCapture(GetHandle());
     FMenuFocused = true;
-    GMenuKeyToolBar = this;
-    if (!GMenuKeyHook) GMenuKeyHook = SetWindowsHookExW(WH_GETMESSAGE, &MenuBarKeyMsgHook, nullptr, GetCurrentThreadId());
+    InstallMenuBarKeyHook(this);
     if (B) {
         SetHotMenuButtonIndex(SelectableIndexOf(B));
         B->DoDropDown();
     } else {
-        SetHotMenuButtonIndex(0);
+        // A button chosen by the keys of an open menu waits to be the hot one.
+        TAdvCustomToolBarButton* next = FNextMenuHotButton;
+        FNextMenuHotButton = nullptr;
+        if (next && FATBControls->IndexOf(next) >= 0)
+            SetHotMenuButton(next);
+        else
+            SetHotMenuButtonIndex(0);
         FCaptureChangeCancels = true;
     }
 }
 
 void TAdvCustomToolBar::CancelMenu() {
-    if (GMenuKeyToolBar == this) ReleaseMenuKeyHook();
-    if (HandleAllocated()) SendMessageW(GetHandle(), WM_USER + 73, 0, 0);
     bool wasLoop = FInMenuLoop;
+    // The key hook goes with the mode, loop or not, so it never outlives it.
+    if (MenuBarKeyTracking().ToolBar == this) ReleaseMenuBarKeyHook();
     FInMenuLoop = false;
-    FMenuFocused = false;
-    FCaptureChangeCancels = false;
     if (wasLoop && HandleAllocated() && GetCapture() == GetHandle()) ReleaseCapture();
+    FMenuFocused = false;
+    if (HandleAllocated()) SendMessageW(GetHandle(), WM_USER + 73, 0, 0);
+    FCaptureChangeCancels = false;
     SetHotMenuButton(nullptr);
 }
 
 bool TAdvCustomToolBar::RunMenuLoop(TAdvCustomToolBarButton* B) {
     if (FInMenuLoop) {
         if (!B) return false;
-        B->DoDropDown();
+        ClickButton(B, false);
         return true;
     }
     TFreeGuard guard(this);
     FMenuResult = false;
-    // The mode ends however the loop is left, by an exception too; a menu
-    // bar freed in it leaves no hook behind.
-    TScopeExit end([&] {
-        if (!guard.Freed())
-            CancelMenu();
-        else if (GMenuKeyToolBar == this)
-            ReleaseMenuKeyHook();
-    });
     EnterMenuMode(B);
     if (guard.Freed()) return false;
-    if (FMenu) {
-        FInMenuLoop = true;
-        // The modal loop of the mode: one message at a time until it ends.
-        while (!guard.Freed() && FInMenuLoop && !Application->GetTerminated()) Application->HandleMessage();
-        if (guard.Freed()) return false;
+    {
+        // The mode ends however the loop is left.
+        TScopeExit leave([&] {
+            if (!guard.Freed()) CancelMenu();
+        });
+        if (FMenu) {
+            FInMenuLoop = true;
+            // The modal loop of the mode: one message at a time until it ends.
+            while (!guard.Freed() && FInMenuLoop && !Application->GetTerminated()) Application->HandleMessage();
+        }
     }
-    return FMenuResult;
+    return guard.Freed() ? false : FMenuResult;
 }
 
 bool TAdvCustomToolBar::MenuKeyDown(TMessage& Message) {
@@ -185,6 +150,52 @@ bool TAdvCustomToolBar::MenuKeyDown(TMessage& Message) {
     }
 }
 
+TAdvCustomToolBarButton* TAdvCustomToolBar::FindButtonByAccel(wchar_t Accel) const {
+    for (int i = 0; i < FATBControls->Count(); ++i) {
+        auto* b = dynamic_cast<TAdvCustomToolBarButton*>(GetToolBarControls(i));
+        if (b && b->GetVisible() && b->GetEnabled() && IsAccel(static_cast<uint16_t>(towupper(Accel)), b->GetCaption()))
+            return b;
+    }
+    return nullptr;
+}
+
+bool TAdvCustomToolBar::CMDialogChar(TMessage& Message) {
+    // Alt with the letter; in the menu mode the letter alone (the mode's
+    // characters come here as well).
+    const bool alt = (Message.LParam & 0x20000000) != 0 || GetKeyState(VK_MENU) < 0;
+    if (!GetEnabled() || !GetShowing() || !(alt || FInMenuLoop)) return false;
+    TAdvCustomToolBarButton* b = FindButtonByAccel(static_cast<wchar_t>(Message.WParam));
+    if (!b) return false;
+    Message.Result = 1;
+    if (b->IsMenuButton() && (b->GetDropDownMenu() || b->GetMenuItem()))
+        b->DoDropDown();
+    else
+        b->Click();
+    return true;
+}
+
+bool TAdvCustomToolBar::MenuLoopChar(TMessage& Message) {
+    if (!FInMenuLoop || ComponentState().Contains(csDesigning)) return false;
+    if (Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam) == 0) return false;
+    Message.Result = 1;
+    return true;
+}
+
+int TAdvCustomToolBar::GetMenuItemCount() const {
+    if (!FMenu) return 0;
+    int n = 0;
+    std::vector<TMenuItem*> open{FMenu->GetItems()};
+    while (!open.empty()) {
+        TMenuItem* item = open.back();
+        open.pop_back();
+        for (int i = 0; i < item->GetCount(); ++i) {
+            ++n;
+            open.push_back(item->GetItem(i));
+        }
+    }
+    return n;
+}
+
 bool TAdvCustomToolBar::WMSysCommand(TMessage& Message) {
     if (FInMenuLoop || !GetEnabled() || !GetShowing() || !FMenu) return false;
     if ((Message.WParam & 0xFFF0) != SC_KEYMENU) return false;
@@ -201,28 +212,6 @@ bool TAdvCustomToolBar::WMSysCommand(TMessage& Message) {
     }
     RunMenuLoop(found);
     Message.Result = 1;
-    return true;
-}
-
-TAdvCustomToolBarButton* TAdvCustomToolBar::FindButtonByAccel(wchar_t Accel) {
-    for (int i = 0; i < FATBControls->Count(); ++i) {
-        auto* b = dynamic_cast<TAdvCustomToolBarButton*>(GetToolBarControls(i));
-        if (b && b->GetVisible() && b->GetEnabled() && IsAccel(Accel, b->GetCaption())) return b;
-    }
-    return nullptr;
-}
-
-bool TAdvCustomToolBar::CMDialogChar(TMessage& Message) {
-    if (!GetEnabled() || !GetShowing() || ComponentState().Contains(csDesigning)) return false;
-    // In the menu loop the letter alone is enough.
-    if (!FInMenuLoop && !KeyDataToShiftState(Message.LParam).Contains(ssAlt)) return false;
-    TAdvCustomToolBarButton* b = FindButtonByAccel(static_cast<wchar_t>(Message.WParam));
-    if (!b) return false;
-    Message.Result = 1;
-    if (dynamic_cast<TAdvToolBarMenuButton*>(b) && (b->GetDropDownMenu() || b->GetMenuItem()))
-        b->DoDropDown();
-    else
-        b->Click();
     return true;
 }
 
@@ -286,34 +275,23 @@ bool TAdvCustomToolBar::FormShortCut(TMessage& Message) {
     return FMenu && !ComponentState().Contains(csDesigning) && IsShortCut(Message, true);
 }
 
-int TAdvCustomToolBar::GetMenuItemCount() const {
-    if (!FMenu) return 0;
-    auto count = [](auto& self, TMenuItem* item) -> int {
-        int n = item->GetCount();
-        for (int i = 0; i < item->GetCount(); ++i) n += self(self, item->GetItem(i));
-        return n;
-    };
-    return count(count, FMenu->GetItems());
-}
-
 // At design time the menu bar follows the menu as it is edited: a changed
 // top-level item reaches its button; a new item, or a change of the whole
 // menu, rebuilds the buttons.
 void TAdvCustomToolBar::MenuChanged(TObject*, TMenuItem* Source, bool) {
     if (!ComponentState().Contains(csDesigning) || !FMenu) return;
-    // Change events that a rebuild itself causes are passed over.
-    if (FTempMenuItemCount > 0) {
-        --FTempMenuItemCount;
-        return;
-    }
     TAdvToolBarMenuButton* button = nullptr;
-    if (Source && Source->GetParent() == FMenu->GetItems())
+    const bool topLevel = Source && Source->GetParent() == FMenu->GetItems();
+    if (topLevel)
         for (int i = 0; i < GetControlCount() && !button; ++i)
             if (auto* b = dynamic_cast<TAdvToolBarMenuButton*>(GetControl(i)); b && b->FToolBarCreated && b->GetMenuItem() == Source)
                 button = b;
     if (button) button->SetMenuItem(Source);
-    if (FMenu->GetImages() != FMenuImages) FTempMenuItemCount = GetMenuItemCount() - 1;
-    if (!Source || (Source->GetParent() == FMenu->GetItems() && !button)) {
+    // The menus here announce a new image list by no event of their own
+    // (none per item to be skipped): the next change finds it and the bar
+    // takes it on with a rebuild.
+    bool newImages = FMenu->GetImages() != FMenuImages;
+    if (!Source || (topLevel && !button) || newImages) {
         TMainMenu* menu = FMenu;
         SetMenu(nullptr);
         SetMenu(menu);

@@ -1295,14 +1295,15 @@ TEST(MenuBar, AtDesignTimeFollowsTheMenusChanges) {
     menu->GetItems()->Add(run);
     EXPECT_EQ(ButtonCaptions(bar), (V{L"Project", L"Edit", L"Run"}));
     EXPECT_EQ(FirstMenuButton(bar)->GetTag(), 0);
-    // The items a rebuild itself touches are passed over once the menu's
-    // images changed: 4 items, so the next 3 change events are skipped.
+    // A new image list on the menu rebuilds the bar at the next change; no
+    // change after it is passed over (the menus here fire no event per item
+    // for the image list that a rebuild would owe).
     auto* images = Create<TImageList>(form.Form);
     menu->SetImages(images);
     run->SetCaption(L"Go");
     EXPECT_EQ(ButtonCaptions(bar).back(), L"Go");
     run->SetCaption(L"Start");
-    EXPECT_EQ(ButtonCaptions(bar).back(), L"Go");
+    EXPECT_EQ(ButtonCaptions(bar).back(), L"Start");
     bar->SetMenu(nullptr);
     EXPECT_FALSE(menu->OnChange);
     bar->SetMenu(menu);

@@ -1,0 +1,550 @@
+// The menu bar while one of its menus is open: the thread hooks that move on
+// to the neighbouring menu (pointer, arrows), the keys of the keyboard menu
+// mode, the closed notice of a menu that another has replaced, and the
+// library style a toolbar passes on to its controls.
+#include <gtest/gtest.h>
+
+#include "AdvDockPanel.h"
+#include "AdvMenus.h"
+#include "AdvToolBar.h"
+#include "Forms.h"
+#include "ImgList.h"
+#include "Menus.h"
+#include "Timers.h"
+#include "ToolbarClasses.h"
+#include "WindowTest.h"
+
+#include <functional>
+
+using namespace testsupport;
+
+namespace {
+
+// A menu bar that, while Record is on, notes what the hook asks of it
+// instead of opening anything.
+class TRecordingBar : public TAdvToolBar {
+public:
+    using TAdvToolBar::TAdvToolBar;
+    void ClickButton(TAdvCustomToolBarButton* Button, bool ByMouse) override {
+        if (!Record) return TAdvToolBar::ClickButton(Button, ByMouse);
+        Calls += Button->GetCaption() + (ByMouse ? L"/mouse " : L"/key ");
+    }
+    void CancelMenu() override {
+        if (Record) Calls += L"cancel ";
+        TAdvToolBar::CancelMenu();
+    }
+    bool Record = true;
+    String Calls;
+};
+
+struct MenuBarFixture : ::testing::Test {
+    void SetUp() override {
+        RegisterToolbarClasses();
+        Form = std::make_unique<ShownForm>(400, 200);
+        Menu = new TMainMenu(Form->Form);
+        Menu->AfterConstruction();
+        TMenuItem* file = Item(Menu->GetItems(), L"&File");
+        Item(file, L"&Open");
+        Item(Item(file, L"&Recent"), L"One");
+        Item(file, L"E&xit");
+        TMenuItem* edit = Item(Menu->GetItems(), L"&Edit");
+        Item(edit, L"Cu&t");
+        Item(edit, L"&Copy");
+        Item(Item(Menu->GetItems(), L"&View"), L"&Zoom")->GetParent()->SetEnabled(false);
+        Item(Item(Menu->GetItems(), L"&Help"), L"&About");
+        Bar = new TRecordingBar(Form->Form);
+        Bar->AfterConstruction();
+        Bar->SetName(L"MenuBar");
+        Bar->SetParent(Form->Form);
+        Bar->SetMenu(Menu);
+        PumpPending();
+        // The pointer waits on the bar's empty end, off every menu.
+        TPoint rest = Bar->ClientToScreen(TPoint(Bar->GetWidth() - 4, 4));
+        SetCursorPos(rest.X, rest.Y);
+    }
+    void TearDown() override {
+        ReleaseMenuBarMsgFilterHook();
+        ReleaseMenuBarKeyHook();
+    }
+    TMenuItem* Item(TMenuItem* Parent, const wchar_t* Caption) {
+        auto* item = new TMenuItem(Form->Form);
+        item->AfterConstruction();
+        item->SetCaption(Caption);
+        Parent->Add(item);
+        return item;
+    }
+    TAdvCustomToolBarButton* Button(int Index) const {
+        return static_cast<TAdvCustomToolBarButton*>(Bar->GetToolBarControls(Index));
+    }
+    // What the open menu holds: "&Open &Recent E&xit", or "" when none is open.
+    String OpenMenu() const {
+        HWND w = FindWindowW(L"#32768", nullptr);
+        TAdvPopupMenu* active = Bar->GetActiveMenu();
+        if (!w || !IsWindowVisible(w) || !active) return L"";
+        String s;
+        for (int i = 0; i < active->GetItems()->GetCount(); ++i)
+            s += (s.empty() ? L"" : L" ") + active->GetItems()->GetItem(i)->GetCaption();
+        return s;
+    }
+    String Loans() const {
+        String s;
+        for (int i = 0; i < Menu->GetItems()->GetCount(); ++i)
+            s += std::to_wstring(Menu->GetItems()->GetItem(i)->GetCount());
+        return s;
+    }
+    static LRESULT Feed(UINT Message, WPARAM wParam, LPARAM lParam, HWND Wnd = nullptr, POINT Pt = {}) {
+        MSG msg{};
+        msg.hwnd = Wnd;
+        msg.message = Message;
+        msg.wParam = wParam;
+        msg.lParam = lParam;
+        msg.pt = Pt;
+        return MenuBarMsgFilterHook(MSGF_MENU, 0, reinterpret_cast<LPARAM>(&msg));
+    }
+    std::unique_ptr<ShownForm> Form;
+    TMainMenu* Menu = nullptr;
+    TRecordingBar* Bar = nullptr;
+};
+
+// Steps run one a tick (from a thread timer, inside whatever menu loop is
+// running); a step returns true when it is done. After the last step, or
+// when the ticks run out, any open menu is closed and the left button let go.
+struct MenuScript {
+    static inline std::vector<std::function<bool()>> Steps;
+    static inline size_t Next = 0;
+    static inline int Ticks = 0;
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        ++Ticks;
+        if (Next < Steps.size() && Steps[Next]()) ++Next;
+        if (Next < Steps.size() && Ticks < 100) return;
+        Next = Steps.size();
+        if (GetKeyState(VK_LBUTTON) < 0) {
+            INPUT up{};
+            up.type = INPUT_MOUSE;
+            up.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+            SendInput(1, &up, sizeof(INPUT));
+        }
+        EndMenu();
+    }
+    explicit MenuScript(std::vector<std::function<bool()>> S) {
+        Steps = std::move(S);
+        Next = 0;
+        Ticks = 0;
+        Id = SetTimer(nullptr, 0, 50, &MenuScript::Tick);
+    }
+    ~MenuScript() { KillTimer(nullptr, Id); }
+    bool Done() const { return Next >= Steps.size(); }
+    UINT_PTR Id;
+};
+
+}  // namespace
+
+// The hook's reading of the keys and the pointer, fed made messages: which
+// neighbour an arrow opens, by direction, item and reading order.
+TEST_F(MenuBarFixture, ArrowsAndThePointerPickTheNeighbouringMenuButton) {
+    auto* drop = new TPopupMenu(Form->Form);
+    drop->AfterConstruction();
+    TMenuItem* open = Item(drop->GetItems(), L"&Open");
+    TMenuItem* recent = Item(drop->GetItems(), L"&Recent");
+    TMenuItem* one = Item(recent, L"One");
+    struct Case {
+        bool RightToLeft;
+        int Tracked;
+        TMenuItem* Last;
+        WPARAM Key;
+        const wchar_t* Expected;
+    };
+    // File, Edit, View (disabled), Help.
+    const Case cases[] = {
+        {false, 1, open, VK_RIGHT, L"&Help/key "},   // over the disabled View
+        {false, 1, recent, VK_RIGHT, L""},           // Right opens the sub-menu
+        {false, 1, one, VK_RIGHT, L"&Help/key "},    // a deeper item without sub-items
+        {false, 1, open, VK_LEFT, L"&File/key "},
+        {false, 1, one, VK_LEFT, L""},               // Left closes the sub-menu
+        {false, 3, open, VK_RIGHT, L"&File/key "},   // wraps to the first
+        {false, 0, open, VK_LEFT, L"&Help/key "},    // and to the last
+        {false, 1, nullptr, VK_RIGHT, L""},          // nothing selected yet
+        {true, 1, open, VK_LEFT, L"&Help/key "},     // right to left: mirrored
+        {true, 1, open, VK_RIGHT, L"&File/key "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tracked " << c.Tracked << " key " << c.Key << " rtl " << c.RightToLeft);
+        drop->SetBiDiMode(c.RightToLeft ? bdRightToLeft : bdLeftToRight);
+        TMenuBarTracking& t = MenuBarTracking();
+        t.ToolBar = Bar;
+        t.ButtonIndex = c.Tracked;
+        t.LastMenuItem = c.Last;
+        t.Initialised = true;
+        t.StillModal = false;
+        Bar->Calls.clear();
+        Feed(WM_KEYDOWN, c.Key, 0);
+        EXPECT_EQ(Bar->Calls, c.Expected);
+        // Moving on closes the menu without leaving the menu mode.
+        EXPECT_EQ(t.StillModal, *c.Expected != 0);
+    }
+
+    // The pointer: onto another menu button opens it by mouse, once per
+    // position; the tracked button and a disabled one open nothing.
+    TMenuBarTracking& t = MenuBarTracking();
+    t.ButtonIndex = 0;
+    t.LastMenuItem = nullptr;
+    t.LastMousePos = TPoint(-1, -1);
+    auto centre = [&](int i) {
+        TPoint p = Button(i)->ClientToScreen(TPoint(Button(i)->GetWidth() / 2, Button(i)->GetHeight() / 2));
+        return POINT{p.X, p.Y};
+    };
+    Bar->Calls.clear();
+    Feed(WM_MOUSEMOVE, 0, 0, Bar->GetHandle(), centre(0));
+    Feed(WM_MOUSEMOVE, 0, 0, Bar->GetHandle(), centre(2));
+    Feed(WM_MOUSEMOVE, 0, 0, Bar->GetHandle(), centre(1));
+    Feed(WM_MOUSEMOVE, 0, 0, Bar->GetHandle(), centre(1));
+    EXPECT_EQ(Bar->Calls, L"&Edit/mouse ");
+
+    // Esc closes the menu and stays in the mode; a close without it, and
+    // Alt, leave the mode.
+    Bar->Calls.clear();
+    t.StillModal = false;
+    Feed(WM_KEYDOWN, VK_ESCAPE, 0);
+    Feed(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    EXPECT_EQ(Bar->Calls, L"");
+    t.StillModal = false;
+    Feed(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    Feed(WM_SYSKEYDOWN, VK_MENU, 0);
+    EXPECT_EQ(Bar->Calls, L"cancel cancel ");
+}
+
+// Sliding the real pointer from the open File menu onto Edit closes File's
+// menu and opens Edit's; the loans all come back afterwards.
+TEST_F(MenuBarFixture, ThePointerSlidingOntoAnotherButtonSwitchesMenus) {
+    Bar->Record = false;
+    std::vector<String> seen;
+    MenuScript script({
+        [&] {
+            if (OpenMenu().empty()) return false;
+            seen.push_back(OpenMenu());
+            TPoint p = Button(1)->ClientToScreen(TPoint(Button(1)->GetWidth() / 2, Button(1)->GetHeight() / 2));
+            SetCursorPos(p.X, p.Y);
+            return true;
+        },
+        [&] {
+            if (OpenMenu().empty() || OpenMenu() == seen[0]) return false;
+            seen.push_back(OpenMenu());
+            return true;
+        },
+    });
+    Button(0)->DoDropDown();
+    // The press that closed File's menu opens Edit's from the loop.
+    EXPECT_TRUE(PumpAppUntil([&] { return script.Done(); }, 8000));
+    PumpAppUntil([&] { return Bar->GetActiveMenu() == nullptr && !Bar->GetMenuDropped(); }, 3000);
+    std::vector<String> expected = {L"&Open &Recent E&xit", L"Cu&t &Copy"};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(Loans(), L"3211");
+    EXPECT_EQ(MenuBarTracking().Hook, nullptr);
+    EXPECT_EQ(MenuBarTracking().ToolBar, nullptr);
+}
+
+// Right on an item of File's menu moves to Edit: the first menu's closed
+// notice arrives while Edit's menu is open and must leave it alone.
+TEST_F(MenuBarFixture, RightMovesToTheNextMenuAndTheFirstMenusClosedNoticeSparesIt) {
+    Bar->Record = false;
+    std::vector<String> seen;
+    TMenuItem* selected = nullptr;
+    int settle = 0;
+    MenuScript script({
+        [&] {
+            if (OpenMenu().empty()) return false;
+            seen.push_back(OpenMenu());
+            // Wine's menus leave WM_MENUSELECT out of the hook: feed it.
+            TMenuItem* open = Bar->GetActiveMenu()->GetItems()->GetItem(0);
+            Feed(WM_MENUSELECT, MAKEWPARAM(open->GetCommand(), 0),
+                 reinterpret_cast<LPARAM>(Bar->GetActiveMenu()->GetHandle()));
+            selected = MenuBarTracking().LastMenuItem;
+            Feed(WM_KEYDOWN, VK_RIGHT, 0);
+            return true;
+        },
+        [&] {
+            if (OpenMenu().empty() || OpenMenu() == seen[0]) return false;
+            // A few ticks inside Edit's loop: the old notice has come by now.
+            if (++settle < 4) return false;
+            seen.push_back(OpenMenu());
+            return true;
+        },
+    });
+    uint32_t first = Bar->GetMenuGeneration();
+    Button(0)->DoDropDown();
+    EXPECT_TRUE(PumpAppUntil([&] { return script.Done(); }, 8000));
+    PumpAppUntil([&] { return Bar->GetActiveMenu() == nullptr; }, 3000);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(selected ? selected->GetCaption() : L"", L"&Open");
+    std::vector<String> expected = {L"&Open &Recent E&xit", L"Cu&t &Copy"};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(Bar->GetMenuGeneration(), first + 2);
+    EXPECT_EQ(Loans(), L"3211");
+    EXPECT_FALSE(Bar->GetMenuDropped());
+}
+
+// In the keyboard menu mode the keys reach the bar whichever window has the
+// focus; leaving the mode, or the bar going, takes the hooks away.
+TEST_F(MenuBarFixture, KeyboardModeTakesTheKeysOfTheFormAndLetsGoOfItsHooks) {
+    Bar->Record = false;
+    struct TKeys {
+        HWND Target = nullptr;
+        TAdvToolBar* Bar = nullptr;
+        std::vector<WPARAM> Keys;
+        std::vector<String> Hot;
+        size_t Next = 0;
+        void Tick(TObject*) {
+            TAdvCustomToolBarButton* hot = Bar->GetHotButton();
+            if (Next > Hot.size()) return;
+            Hot.push_back(hot ? hot->GetCaption() : L"");
+            if (Next < Keys.size()) PostMessageW(Target, WM_KEYDOWN, Keys[Next++], 0);
+        }
+    } keys;
+    keys.Target = Form->Form->GetHandle();
+    keys.Bar = Bar;
+    keys.Keys = {VK_RIGHT, VK_RIGHT, VK_ESCAPE};
+    auto* timer = new TTimer(Form->Form);
+    timer->AfterConstruction();
+    timer->SetInterval(20);
+    timer->SetOnTimer(TNotifyEvent(&keys, &TKeys::Tick));
+    timer->SetEnabled(true);
+    bool hooked = false;
+    auto* probe = new TTimer(Form->Form);
+    probe->AfterConstruction();
+    probe->SetInterval(10);
+    struct TProbe {
+        bool* Hooked;
+        void Tick(TObject*) { *Hooked = *Hooked || MenuBarKeyTracking().Hook != nullptr; }
+    } p{&hooked};
+    probe->SetOnTimer(TNotifyEvent(&p, &TProbe::Tick));
+    probe->SetEnabled(true);
+    Bar->Perform(WM_SYSCOMMAND, SC_KEYMENU, 0);
+    timer->SetEnabled(false);
+    probe->SetEnabled(false);
+    EXPECT_TRUE(hooked);
+    std::vector<String> expected = {L"&File", L"&Edit", L"&Help"};
+    EXPECT_EQ(keys.Hot, expected);
+    EXPECT_FALSE(Bar->GetInMenuLoop());
+    EXPECT_EQ(MenuBarKeyTracking().Hook, nullptr);
+
+    // A bar that goes while it is recorded takes both hooks along.
+    InstallMenuBarKeyHook(Bar);
+    InstallMenuBarMsgFilterHook(Bar, 0);
+    ASSERT_NE(MenuBarKeyTracking().Hook, nullptr);
+    ASSERT_NE(MenuBarTracking().Hook, nullptr);
+    delete Bar;
+    Bar = nullptr;
+    EXPECT_EQ(MenuBarKeyTracking().Hook, nullptr);
+    EXPECT_EQ(MenuBarTracking().Hook, nullptr);
+    EXPECT_EQ(MenuBarTracking().ToolBar, nullptr);
+}
+
+namespace {
+
+// A styler that stands for a library style, and a control that follows one.
+class TFamilyStyler : public TCustomAdvToolBarStyler, public IKelmStyle {
+public:
+    using TCustomAdvToolBarStyler::TCustomAdvToolBarStyler;
+    void SetComponentStyle(TKelmStyle) override {}
+};
+
+class TFollower : public TCustomControl, public IKelmStyle {
+public:
+    using TCustomControl::TCustomControl;
+    void SetComponentStyle(TKelmStyle AStyle) override {
+        Style = AStyle;
+        ++Told;
+    }
+    TKelmStyle Style = tsCustom;
+    int Told = 0;
+};
+
+}  // namespace
+
+// A control that follows a library style takes the styler's family when the
+// styler is set and when its colours or glow looks change; user-defined
+// colours (tsCustom) and a styler without a family pass nothing on.
+TEST(ToolBarStyleFamily, ControlsFollowingALibraryStyleTakeTheStylersFamily) {
+    RegisterToolbarClasses();
+    ShownForm form(300, 100);
+    auto* bar = new TAdvToolBar(form.Form);
+    bar->AfterConstruction();
+    bar->SetName(L"StyledBar");  // the styler tells named controls only
+    bar->SetParent(form.Form);
+    auto* follower = new TFollower(form.Form);
+    follower->AfterConstruction();
+    follower->SetBounds(2, 2, 30, 20);
+    follower->SetParent(bar);
+    ASSERT_GE(bar->IndexOfToolBarControl(follower), 0);
+
+    auto* styler = new TFamilyStyler(form.Form);
+    styler->AfterConstruction();
+    styler->SetStyleValue(L"KelmStyle", tsCustom);
+    bar->SetToolBarStyler(styler);
+    EXPECT_EQ(follower->Told, 0);
+
+    styler->SetStyleValue(L"KelmStyle", tsOffice2007Luna);
+    styler->Change(ATB_CHANGE_COLORS);
+    EXPECT_EQ(follower->Told, 1);
+    EXPECT_EQ(follower->Style, tsOffice2007Luna);
+    styler->SetStyleValue(L"KelmStyle", tsOffice2010Black);
+    styler->Change(ATB_CHANGE_GLOW);
+    EXPECT_EQ(follower->Style, tsOffice2010Black);
+    // Other kinds leave the controls' style alone.
+    int told = follower->Told;
+    styler->Change(ATB_CHANGE_GRIP);
+    EXPECT_EQ(follower->Told, told);
+
+    // A plain styler has no family to pass on, whatever it stores.
+    auto* plain = new TCustomAdvToolBarStyler(form.Form);
+    plain->AfterConstruction();
+    plain->SetStyleValue(L"KelmStyle", tsOffice2007Luna);
+    bar->SetToolBarStyler(plain);
+    plain->Change(ATB_CHANGE_COLORS);
+    EXPECT_EQ(follower->Told, told);
+
+    // Set again, the family styler passes its family at once.
+    bar->SetToolBarStyler(styler);
+    EXPECT_EQ(follower->Told, told + 1);
+}
+
+// Alt and a letter open the menu button whose caption has that accelerator;
+// a letter without a button is left to the form, as is one without Alt.
+TEST_F(MenuBarFixture, AltAndALetterDropTheMatchingMenuDown) {
+    Bar->Record = false;
+    EXPECT_EQ(Bar->FindButtonByAccel(L'h'), Button(3));
+    EXPECT_EQ(Bar->FindButtonByAccel(L'v'), nullptr);  // View is disabled
+    EXPECT_EQ(Bar->GetMenuItemCount(), 12);
+    String seen;
+    MenuScript script({[&] {
+        if (OpenMenu().empty()) return false;
+        seen = OpenMenu();
+        return true;
+    }});
+    Form->Form->SetFocus();
+    PressKey('E', true);
+    EXPECT_TRUE(PumpAppUntil([&] { return script.Done(); }, 5000));
+    EXPECT_EQ(seen, L"Cu&t &Copy");
+    PumpAppUntil([&] { return Bar->GetActiveMenu() == nullptr; }, 3000);
+    EXPECT_EQ(Loans(), L"3211");
+    EXPECT_EQ(Bar->Perform(CM_DIALOGCHAR, 'Q', 0x20000000), 0);
+    EXPECT_EQ(Bar->Perform(CM_DIALOGCHAR, 'E', 0), 0);
+}
+
+// A click on the open menu's own button closes the menu and does not open
+// it again.
+TEST_F(MenuBarFixture, ClickingTheOpenMenusButtonClosesItForGood) {
+    Bar->Record = false;
+    MenuScript script({[&] {
+        if (OpenMenu().empty()) return false;
+        TPoint p = Button(0)->ClientToScreen(TPoint(Button(0)->GetWidth() / 2, Button(0)->GetHeight() / 2));
+        SetCursorPos(p.X, p.Y);
+        INPUT click[2]{};
+        click[0].type = click[1].type = INPUT_MOUSE;
+        click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+        click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        SendInput(2, click, sizeof(INPUT));
+        return true;
+    }});
+    uint32_t first = Bar->GetMenuGeneration();
+    Button(0)->DoDropDown();
+    EXPECT_TRUE(PumpAppUntil([&] { return script.Done() && !Bar->GetMenuDropped(); }, 5000));
+    PumpPending();
+    EXPECT_EQ(Bar->GetMenuGeneration(), first + 1);
+    EXPECT_EQ(Bar->GetActiveMenu(), nullptr);
+    EXPECT_EQ(Loans(), L"3211");
+}
+
+// Near the screen's bottom the menu opens above its button; near its right
+// edge it keeps 52 pixels and its measured width away from the edge.
+TEST_F(MenuBarFixture, AMenuNearTheScreensEdgesOpensInside) {
+    Bar->Record = false;
+    const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    RECT menuRect{};
+    MenuScript script({[&] {
+        HWND w = FindWindowW(L"#32768", nullptr);
+        if (!w || !IsWindowVisible(w)) return false;
+        GetWindowRect(w, &menuRect);
+        return true;
+    }});
+    // The form's right end at the screen's, its bottom 20 pixels above the
+    // screen's bottom; Help is the last button of the bar.
+    Form->Form->SetBounds(sw - Form->Form->GetWidth(), sh - Form->Form->GetHeight() + Form->Form->GetClientHeight() - 20,
+                          Form->Form->GetWidth(), Form->Form->GetHeight());
+    Bar->SetBounds(Form->Form->GetClientWidth() - Bar->GetWidth(), 0, Bar->GetWidth(), Bar->GetHeight());
+    PumpPending();
+    TPoint top = Button(3)->ClientToScreen(TPoint(0, 0));
+    Button(3)->DoDropDown();
+    EXPECT_TRUE(PumpAppUntil([&] { return script.Done(); }, 5000));
+    EXPECT_LE(menuRect.bottom, top.Y);
+    // Under the button it would have crossed the margin; it ends short of
+    // the edge by the margin less the frame the measure leaves out.
+    EXPECT_GT(top.X + (menuRect.right - menuRect.left), sw - 52);
+    EXPECT_LE(menuRect.right, sw - 30);
+}
+
+// When a compact window hides, a form with a menu bar is laid out again (a
+// height step there and back); a form without one is left alone.
+TEST_F(MenuBarFixture, ACompactWindowHidingMakesAFormWithAMenuLayItsBarOut) {
+    struct TResizes {
+        int N = 0;
+        void Resized(TObject*) { ++N; }
+    } resizes;
+    TForm* form = Form->Form;
+    form->OnResize = TNotifyEvent(&resizes, &TResizes::Resized);
+    const int height = form->GetHeight();
+    const UINT hidden = RegisterWindowMessageW(L"TBCompactWinHide");
+    Bar->Perform(hidden, 0, 0);
+    EXPECT_EQ(resizes.N, 0);
+    auto* own = new TMainMenu(form);
+    own->AfterConstruction();
+    Item(own->GetItems(), L"&Window");
+    form->SetMenu(own);
+    PumpPending();
+    resizes.N = 0;
+    Bar->Perform(hidden, 0, 0);
+    EXPECT_GE(resizes.N, 2);
+    EXPECT_EQ(form->GetHeight(), height);
+    form->OnResize = TNotifyEvent();
+}
+
+// At design time the bar follows its menu: a changed top-level item's
+// button takes it again, a deeper change rebuilds nothing, a new top-level
+// item or a new image list rebuilds the bar; at run time nothing follows.
+TEST_F(MenuBarFixture, AtDesignTimeTheBarFollowsItsMenusChanges) {
+    Bar->SetMenu(nullptr);
+    Bar->SetDesigning(true, false);
+    Bar->SetMenu(Menu);
+    ASSERT_EQ(Bar->GetToolBarControlCount(), 4);
+    // A mark on the first button tells whether the bar was rebuilt since.
+    auto mark = [&] { Button(0)->SetTag(7); };
+    auto kept = [&] { return Button(0)->GetTag() == 7; };
+    mark();
+    Menu->GetItems()->GetItem(0)->SetCaption(L"&Files");
+    EXPECT_TRUE(kept());
+    EXPECT_EQ(Button(0)->GetCaption(), L"&Files");
+    Menu->GetItems()->GetItem(0)->GetItem(0)->SetCaption(L"&Open...");
+    EXPECT_TRUE(kept());
+
+    Item(Menu->GetItems(), L"&Tools");
+    EXPECT_FALSE(kept());
+    ASSERT_EQ(Bar->GetToolBarControlCount(), 5);
+    EXPECT_EQ(Button(4)->GetCaption(), L"&Tools");
+
+    auto* images = new TImageList(Form->Form);
+    images->AfterConstruction();
+    Menu->SetImages(images);
+    mark();
+    Menu->GetItems()->GetItem(1)->SetCaption(L"&Edits");
+    EXPECT_FALSE(kept());
+    EXPECT_EQ(Bar->GetImages(), images);
+    mark();
+    Menu->GetItems()->GetItem(1)->SetCaption(L"&Edit");
+    EXPECT_TRUE(kept());
+
+    Bar->SetDesigning(false, false);
+    Item(Menu->GetItems(), L"&Extra");
+    EXPECT_EQ(Bar->GetToolBarControlCount(), 5);
+    Bar->SetMenu(nullptr);
+    EXPECT_FALSE(Menu->OnChange);
+}
