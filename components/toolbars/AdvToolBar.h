@@ -395,6 +395,10 @@ public:
     // (null otherwise), and the pager's own glow look that goes with them.
     virtual const TColorTones* PageColorTones() { return nullptr; }
     virtual TGlowButtonAppearance* PageTonesGlowButtonAppearance() { return nullptr; }
+    // The pager's option pictures that its groups show while their
+    // ParentOptionPicture is on (null when the pager keeps none).
+    virtual TGDIPPicture* PageOptionPicture() { return nullptr; }
+    virtual TGDIPPicture* PageOptionDisabledPicture() { return nullptr; }
     // The keyboard of the groups' glow buttons: the key tips of the page's
     // groups (the second level) are showing; leaving that level (back to
     // the tab key tips with BackToTabs); one more typed letter or digit
@@ -751,6 +755,9 @@ public:
     void UpdateImagesShade();
     void AdjustControlSizes();
     void Update() override;
+    // Docks the toolbar into ADockPanel (nothing for null) and frees the
+    // window it floated in.
+    void Dock(TAdvDockPanel* ADockPanel);
     // Hit tests in client coordinates.
     bool PtInDragGrip(const TPoint& P) const;
     bool PtInRightHandle(const TPoint& P) const;

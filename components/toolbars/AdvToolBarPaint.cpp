@@ -3,7 +3,9 @@
 // handle or caption option indicator, rounded corners and border.
 #include "AdvToolBar.h"
 
+#include "AdvDockPanel.h"
 #include "AdvToolBarDraw.h"
+#include "AdvToolBarPopup.h"
 
 #include <algorithm>
 
@@ -34,6 +36,18 @@ void HLine(TCanvas* canvas, int x1, int x2, int y, TColor color) {
     canvas->GetPen()->SetColor(color);
     canvas->MoveTo(x1, y);
     canvas->LineTo(x2, y);
+}
+
+// What shows behind the toolbar at its client point (X, Y): the dock
+// panel's background image where the toolbar docks in one (the panel keeps
+// it for this), else Fallback.
+TColor BehindToolBar(const TControl* bar, int X, int Y, TColor Fallback) {
+    auto* panel = dynamic_cast<TAdvDockPanel*>(bar->GetParent());
+    TBitmap* image = panel ? panel->GetDockImage() : nullptr;
+    int px = bar->GetLeft() + X, py = bar->GetTop() + Y;
+    if (!image || image->GetEmpty() || px < 0 || py < 0 || px >= image->GetWidth() || py >= image->GetHeight())
+        return Fallback;
+    return image->GetCanvas()->GetPixels(px, py);
 }
 
 TColor Blend(TColor hot, TColor normal, int step) {
@@ -278,9 +292,8 @@ void TAdvCustomToolBar::Paint() {
         }
         TColor behind = FParent ? FParent->GetColor() : clBtnFace;
         auto corner = [&](int x, int y, int dx, int dy) {
-            canvas->SetPixels(x, y, behind);
-            canvas->SetPixels(x + dx, y, behind);
-            canvas->SetPixels(x, y + dy, behind);
+            for (TPoint q : {TPoint(x, y), TPoint(x + dx, y), TPoint(x, y + dy)})
+                canvas->SetPixels(q.X, q.Y, BehindToolBar(this, q.X, q.Y, behind));
         };
         bool skipStart = onPage && horizontal && Win7ScenicRibbonFlag() && page->PageOnGlass();
         if (!skipStart) {
@@ -305,8 +318,20 @@ void TAdvCustomToolBar::Paint() {
                     TColor bg = color == clNone ? clWhite : color;
                     DrawAlphaGradient(canvas->GetHandle(), TRect(B.Right - 4, B.Top, B.Right, B.Bottom), bg,
                                       BlendColor(bg, clWhite, 50), 255, 60);
-                    DrawAlphaGradient(canvas->GetHandle(), TRect(B.Right - 3, B.Top, B.Right - 2, B.Bottom), border,
-                                      border, 255, 60);
+                    // The group's edge line: in a tab group stronger in its
+                    // lower half, towards the group's own border colour.
+                    TColor tabBorder = styler->GetTabAppearance()->GetBorderColor();
+                    int x = B.Right - 3;
+                    if (tabGroup) {
+                        int mid = B.Top + (B.Bottom - B.Top) / 2;
+                        DrawAlphaGradient(canvas->GetHandle(), TRect(x, mid, x + 1, B.Bottom), tabBorder,
+                                          tabGroup->GetBorderColor(), 210, 140);
+                        DrawAlphaGradient(canvas->GetHandle(), TRect(x, B.Top, x + 1, mid), tabBorder, tabBorder, 140,
+                                          50);
+                    } else {
+                        DrawAlphaGradient(canvas->GetHandle(), TRect(x, B.Top, x + 1, B.Bottom), tabBorder, tabBorder,
+                                          255, 60);
+                    }
                 } else {
                     canvas->GetPen()->SetWidth(3);
                     canvas->GetPen()->SetColor(static_cast<TColor>(RGB(236, 241, 250)));
@@ -502,7 +527,9 @@ void TAdvCustomToolBar::DrawRightHandle() {
         H = horizontal ? TRect(H.Left - 1, H.Top + 1, H.Right - 2, H.Bottom - 2)
                        : TRect(H.Left + 1, H.Top, H.Right - 1, H.Bottom - 1);
     TColor c, cTo, border;
-    if (FDownPopupIndicator) {
+    // The handle stays pressed while the drop-down it opened shows.
+    bool optionShown = FOptionWindow && FOptionWindow->GetVisible();
+    if (FDownPopupIndicator || optionShown) {
         c = s->GetRightHandleColorDown();
         cTo = s->GetRightHandleColorDownTo();
         border = s->GetButtonAppearance()->GetBorderDownColor();
@@ -531,6 +558,15 @@ void TAdvCustomToolBar::DrawRightHandle() {
         DrawGradient(canvas, c, cTo, 16, face, !horizontal);
     if (round) {
         TColor to = cTo == clNone ? c : cTo;
+        // The handle's far end shows the dock panel's background at its
+        // three outer corner pixels.
+        if (dynamic_cast<TAdvDockPanel*>(FParent)) {
+            int x2 = FWidth - 1, y2 = FHeight - 1;
+            TPoint outer[] = {horizontal ? TPoint(x2, 0) : TPoint(0, y2), horizontal ? TPoint(x2 - 1, 0) : TPoint(1, y2),
+                              horizontal ? TPoint(x2, 1) : TPoint(0, y2 - 1), TPoint(x2, y2), TPoint(x2 - 1, y2),
+                              TPoint(x2, y2 - 1)};
+            for (TPoint q : outer) canvas->SetPixels(q.X, q.Y, BehindToolBar(this, q.X, q.Y, canvas->GetPixels(q.X, q.Y)));
+        }
         if (horizontal) {
             // The notch on the side towards the toolbar body.
             canvas->SetPixels(face.Left, face.Top, c);
@@ -647,14 +683,35 @@ void TAdvCustomToolBar::DrawCaptionOptionIndicator(TCanvas* canvas) {
     } else if (FCapOptIndicatorHot || hoverFade) {
         hotColours();
     }
+    // With colour tones the pager's own glow look gives the pressed and hot
+    // faces.
+    IAdvToolBarPage* page = dynamic_cast<IAdvToolBarPage*>(FParent);
+    if (TGlowButtonAppearance* tones = page && page->PageColorTones() ? page->PageTonesGlowButtonAppearance() : nullptr) {
+        if (FCapOptIndicatorDown) {
+            c = cTo = m = mTo = tones->GetColorDown();
+            border = tones->GetBorderColorDown();
+        } else if (FCapOptIndicatorHot) {
+            c = cTo = m = mTo = tones->GetColorHot();
+            border = tones->GetBorderColorHot();
+        }
+    }
     if (c != clNone || cTo != clNone)
         DrawSimpleGlowButton(canvas, r, c, cTo, m, mTo, border, g, gm, String(), GetFont(), GetEnabled(), false,
                              FAntiAlias, true);
+    // A group on a pager's page shows the pager's pictures while it follows
+    // them.
+    TGDIPPicture* normal = FIOptionPicture;
+    TGDIPPicture* disabled = FIOptionDisabledPicture;
+    if (FParentOptionPicture && page)
+        if (TGDIPPicture* parentPic = page->PageOptionPicture()) {
+            normal = parentPic;
+            disabled = page->PageOptionDisabledPicture();
+        }
     TGDIPPicture* pic = nullptr;
-    if (!FIOptionPicture->GetEmpty() && (GetEnabled() || FIOptionDisabledPicture->GetEmpty()))
-        pic = FIOptionPicture;
-    else if (!FIOptionDisabledPicture->GetEmpty())
-        pic = FIOptionDisabledPicture;
+    if (!normal->GetEmpty() && (GetEnabled() || !disabled || disabled->GetEmpty()))
+        pic = normal;
+    else if (disabled && !disabled->GetEmpty())
+        pic = disabled;
     if (pic)
         canvas->Draw(r.Left + std::max(0, (r.Width() - pic->GetWidth()) / 2),
                      r.Top + std::max(0, (r.Height() - pic->GetHeight()) / 2), pic);

@@ -3,6 +3,7 @@
 // the hints of the caption buttons, and the option drop-down that the right
 // handle opens with the controls the overflow hid.
 #include "AdvToolBar.h"
+#include "AdvDockPanel.h"
 #include "AdvToolBarCompact.h"
 #include "AdvToolBarPopup.h"
 #include "Forms.h"
@@ -326,14 +327,27 @@ void TAdvCustomToolBar::PrepareOptionWindow() {
     panel->SetTextOptionMenu(FTextOptionMenu);
     panel->SetCustomizer(FCustomizer);
     panel->SetAdvToolBar(this);
-    AdvToolBar::TButtonAppearance* look = FCurrentToolBarStyler->GetButtonAppearance();
-    panel->SetItemColorHot(look->GetColorHot());
-    panel->SetItemColorHotTo(look->GetColorHotTo());
-    panel->SetItemColorDown(look->GetColorDown());
-    panel->SetItemColorDownTo(look->GetColorDownTo());
-    panel->SetItemTextColor(look->GetCaptionTextColor());
-    panel->SetItemTextColorHot(look->GetCaptionTextColorHot());
-    panel->SetItemTextColorDown(look->GetCaptionTextColorDown());
+    // A menu bar's entries look like its menu's root items.
+    TCustomAdvMenuStyler* menuStyler = FMenu ? FCurrentToolBarStyler->GetCurrentAdvMenuStyler() : nullptr;
+    if (menuStyler) {
+        auto* root = menuStyler->GetRootItem();
+        panel->SetItemColorHot(root->GetHoverColor());
+        panel->SetItemColorHotTo(root->GetHoverColorTo());
+        panel->SetItemColorDown(root->GetSelectedColor());
+        panel->SetItemColorDownTo(root->GetSelectedColorTo());
+        panel->SetItemTextColor(root->GetFont()->GetColor());
+        panel->SetItemTextColorHot(root->GetHoverTextColor());
+        panel->SetItemTextColorDown(root->GetSelectedTextColor());
+    } else {
+        AdvToolBar::TButtonAppearance* look = FCurrentToolBarStyler->GetButtonAppearance();
+        panel->SetItemColorHot(look->GetColorHot());
+        panel->SetItemColorHotTo(look->GetColorHotTo());
+        panel->SetItemColorDown(look->GetColorDown());
+        panel->SetItemColorDownTo(look->GetColorDownTo());
+        panel->SetItemTextColor(look->GetCaptionTextColor());
+        panel->SetItemTextColorHot(look->GetCaptionTextColorHot());
+        panel->SetItemTextColorDown(look->GetCaptionTextColorDown());
+    }
     FOptionWindow->SetOptionsPanel(panel);
     panel->ClearControls();
     {
@@ -475,8 +489,24 @@ int32_t TAdvCustomToolBar::GetRequiredLength() const {
 void TAdvCustomToolBar::Update() {
     TCustomControl::Update();
     if (IsGroupHosted() || FInternalControlPositioning || FDestroying || FUpdateCount > 0) return;
-    if (FToolBarState == tsDocked && !Designing(this)) UpdateHiddenControls();
+    if (FToolBarState == tsDocked && !Designing(this)) {
+        // Rows that no longer fit their toolbars are arranged again first.
+        if (auto* panel = dynamic_cast<TAdvDockPanel*>(FParent)) panel->ArrangeChangedRows();
+        UpdateHiddenControls();
+    }
     ArrangeControls(true);
+}
+
+void TAdvCustomToolBar::Dock(TAdvDockPanel* ADockPanel) {
+    if (!ADockPanel) return;
+    TFloatingWindow* w = FFloatingWindow;
+    SetParent(ADockPanel);
+    // The window the toolbar floated in has no use once it is docked.
+    if (w && FParent == ADockPanel && FFloatingWindow == w) {
+        FFloatingWindow = nullptr;
+        w->SetAdvCustomToolBar(nullptr);
+        delete w;
+    }
 }
 
 // ---------------------------------------------------------------------------

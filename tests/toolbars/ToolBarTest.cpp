@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "ActnList.h"
+#include "AdvDockPanel.h"
 #include "AdvMenus.h"
+#include "AdvToolBarPopup.h"
 #include "AdvToolBar.h"
 #include "Forms.h"
 #include "Streaming.h"
@@ -227,6 +229,59 @@ TEST(ToolBarButton, DrawsItsImageCentredOrAtTheFixedDrawPosition) {
     auto fixed = testsupport::RenderControl(button, clWhite);
     EXPECT_EQ(fixed->Pixel(3, 3), clRed);
     EXPECT_NE(fixed->Pixel(30, 20), clRed);
+}
+
+}  // namespace
+
+namespace {
+
+// A toolbar in a dock panel: its rounded corners and its right handle's far
+// end show the panel's own background there, the handle looks pressed while
+// the drop-down it opened shows, and Dock brings a floating toolbar back and
+// frees the window it floated in.
+TEST(ToolBarInDockPanel, CornersHandleAndDock) {
+    RegisterToolbarClasses();
+    testsupport::ShownForm form(300, 150);
+    auto* panel = new TAdvDockPanel(form.Form);
+    panel->AfterConstruction();
+    panel->SetParent(form.Form);
+    auto* bar = new TAdvToolBar(form.Form);
+    bar->AfterConstruction();
+    bar->SetAutoSize(false);
+    bar->SetBounds(0, 0, 120, 26);
+    bar->SetParent(panel);
+    TCustomAdvToolBarStyler* s = bar->GetCurrentToolBarStyler();
+    s->GetDockColor()->SetColor(clYellow);
+    s->GetDockColor()->SetColorTo(clNone);
+    s->SetRightHandleColor(clLime);
+    s->SetRightHandleColorTo(clLime);
+    s->SetRightHandleColorDown(clRed);
+    s->SetRightHandleColorDownTo(clRed);
+    bar->SetShowRightHandle(true);
+    panel->Repaint();  // the panel keeps its background image from its paint
+    testsupport::PumpPending();
+
+    auto shot = testsupport::RenderControl(bar, clFuchsia);
+    int w = bar->GetWidth(), h = bar->GetHeight();
+    for (TPoint p : {TPoint(0, 0), TPoint(1, 0), TPoint(0, 1), TPoint(0, h - 1), TPoint(w - 1, 0), TPoint(w - 1, h - 1)})
+        EXPECT_EQ(shot->Pixel(p.X, p.Y), clYellow) << p.X << "," << p.Y;
+    int faceX = w - 14 + 5;  // the handle is 14 wide, its face 3 in
+    EXPECT_EQ(shot->Pixel(faceX, h / 2), clLime);
+
+    bar->PrepareOptionWindow();
+    bar->GetOptionWindow()->Show();
+    EXPECT_EQ(testsupport::RenderControl(bar, clFuchsia)->Pixel(faceX, h / 2), clRed);
+    bar->HideOptionWindow();
+    EXPECT_EQ(testsupport::RenderControl(bar, clFuchsia)->Pixel(faceX, h / 2), clLime);
+
+    bar->MakeFloating(200, 200, true);
+    ASSERT_NE(bar->GetFloatingWindow(), nullptr);
+    bar->Dock(nullptr);
+    EXPECT_EQ(bar->GetToolBarState(), tsFloating);
+    bar->Dock(panel);
+    EXPECT_EQ(bar->GetParent(), panel);
+    EXPECT_EQ(bar->GetToolBarState(), tsDocked);
+    EXPECT_EQ(bar->GetFloatingWindow(), nullptr);
 }
 
 }  // namespace
