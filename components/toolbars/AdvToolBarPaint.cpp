@@ -226,7 +226,9 @@ void TAdvCustomToolBar::Paint() {
             FillPair(canvas, B, color, clNone, steps, horzBands);
         } else if (FToolBarState != tsFloating || FFloatingRows <= 1) {
             if (onPage && !tabGroup) {
-                int split = FCaptionPosition == AdvToolBar::cpBottom ? std::max(0, 22 - B.Top) : 0;
+                // The upper part ends 22 pixels down the page, level across
+                // groups whatever their own top.
+                int split = FCaptionPosition == AdvToolBar::cpBottom ? std::max(0, 22 - FTop) : 0;
                 AdvToolBar::DrawVistaGradient(canvas, B, split, color, colorTo, mirror, mirrorTo, clNone,
                                               RibbonCornerRadius());
             } else {

@@ -285,3 +285,44 @@ TEST(ToolBarInDockPanel, CornersHandleAndDock) {
 }
 
 }  // namespace
+
+namespace {
+
+// A ribbon page as far as its groups' painting needs one.
+class TPaintPage : public TCustomControl, public IAdvToolBarPage {
+public:
+    using TCustomControl::TCustomControl;
+    int ToolBarIndexOf(TAdvCustomToolBar*) override { return 0; }
+    void MoveToolBarTo(TAdvCustomToolBar*, int) override {}
+};
+
+// Groups on a ribbon page change from their upper to their lower colours 22
+// pixels down the page, at the same height whatever their own top.
+TEST(ToolBarOnPage, UpperAndLowerBackgroundMeetAtOneHeightOfThePage) {
+    RegisterToolbarClasses();
+    testsupport::ShownForm form(300, 150);
+    auto* page = new TPaintPage(form.Form);
+    page->SetParent(form.Form);
+    page->SetBounds(0, 0, 300, 120);
+    for (int top : {0, 6}) {
+        SCOPED_TRACE(top);
+        auto* bar = new TAdvToolBar(form.Form);
+        bar->AfterConstruction();
+        bar->SetAutoSize(false);
+        bar->SetParent(page);
+        bar->SetShowRightHandle(false);
+        bar->SetCaptionPosition(AdvToolBar::cpBottom);
+        bar->SetBounds(10, top, 100, 80);
+        TMirrorGradient* m = bar->GetCurrentToolBarStyler()->GetColor()->GetMirror();
+        m->SetColor(clRed);
+        m->SetColorTo(clRed);
+        m->SetColorMirror(clBlue);
+        m->SetColorMirrorTo(clBlue);
+        auto shot = testsupport::RenderControl(bar, clFuchsia);
+        EXPECT_EQ(shot->Pixel(50, 20 - top), clRed);
+        EXPECT_EQ(shot->Pixel(50, 25 - top), clBlue);
+        delete bar;
+    }
+}
+
+}  // namespace
