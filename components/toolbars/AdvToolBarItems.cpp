@@ -5,6 +5,7 @@
 
 #include "ActnList.h"
 #include "AdvGlowButton.h"
+#include "AdvToolBarDraw.h"
 #include "Forms.h"
 #include "Streaming.h"
 
@@ -765,7 +766,17 @@ void TAdvCustomToolBarButton::AdjustSize() {
     TCanvas* canvas = measure.GetCanvas();
     canvas->GetFont()->Assign(ContentFont());
     int tw = 0;
-    if (FShowCaption && !GetCaption().empty()) tw = MeasureCaption(canvas, GetCaption()).cx;
+    if (FShowCaption && !GetCaption().empty()) {
+        if (GlassText()) {
+            // Measured as the glass text routine will draw it.
+            TRect textRect;
+            DrawAntiAliasText(canvas, taLeftJustify, DT_SINGLELINE, TRect(0, 0, 1000, 100), GetCaption(), String(),
+                              canvas->GetFont(), true, false, aaClearType, false, false, textRect);
+            tw = textRect.Width();
+        } else {
+            tw = MeasureCaption(canvas, GetCaption()).cx;
+        }
+    }
     int h = canvas->TextHeight(L"gh");
     // 4. The content length.
     int L = (along > 0 && tw > 0) ? along + FSpacing + tw : (along > 0 ? along : tw);
@@ -845,16 +856,35 @@ void TAdvCustomToolBarButton::PaintLook(TCanvas* canvas, TColor color, TColor co
         else
             M.Bottom = S.Top;
     }
+    bool glass = OnGlass();
     if (color != clNone) {
-        if (FDropDownButton) FillLook(canvas, CL, sectColor, colorTo != clNone ? sectColorTo : clNone, horzGradient);
-        FillLook(canvas, M, color, colorTo, horzGradient);
+        TColor sectTo = colorTo != clNone ? sectColorTo : clNone;
+        if (glass) {
+            // On glass the faces go through GDI+; one colour fills flat.
+            if (FDropDownButton) DrawGlowGradient(nullptr, canvas, sectColor, sectTo != clNone ? sectTo : sectColor, CL, horzGradient);
+            DrawGlowGradient(nullptr, canvas, color, colorTo != clNone ? colorTo : color, M, horzGradient);
+        } else {
+            if (FDropDownButton) FillLook(canvas, CL, sectColor, sectTo, horzGradient);
+            FillLook(canvas, M, color, colorTo, horzGradient);
+        }
     }
     if (borderColor != clNone) {
-        if (FDropDownButton && FDropDownSplit) OutlineRect(canvas, CL, borderColor);
-        if (FDropDownButton && !FDropDownSplit)
-            OutlineRect(canvas, TRect(M.Left, M.Top, CL.Right, M.Bottom), borderColor);
-        else
-            OutlineRect(canvas, M, borderColor);
+        // A drop-down part split off has a frame of its own; joined, main
+        // part and section share one.
+        if (glass) {
+            if (FDropDownButton && FDropDownSplit)
+                DrawRectangleOutline(nullptr, canvas, borderColor, TRect(CL.Left, CL.Top, CL.Right - 1, CL.Bottom - 1));
+            if (FDropDownButton && !FDropDownSplit)
+                DrawRectangleOutline(nullptr, canvas, borderColor, TRect(M.Left, M.Top, CL.Right, M.Bottom));
+            else
+                DrawRectangleOutline(nullptr, canvas, borderColor, TRect(M.Left, M.Top, M.Right - 1, M.Bottom - 1));
+        } else {
+            if (FDropDownButton && FDropDownSplit) OutlineRect(canvas, CL, borderColor);
+            if (FDropDownButton && !FDropDownSplit)
+                OutlineRect(canvas, TRect(M.Left, M.Top, CL.Right, M.Bottom), borderColor);
+            else
+                OutlineRect(canvas, M, borderColor);
+        }
     }
     if (FMenuSel && FDropDownSplit) {
         TColor frame = static_cast<TColor>(0x800000);
@@ -874,6 +904,17 @@ void TAdvCustomToolBarButton::PaintLook(TCanvas* canvas, TColor color, TColor co
             canvas->LineTo(S.Right - 1, S.Bottom);
         }
     }
+    // On the glass of a maximized form the resting caption and arrow are
+    // white: they stand on the dark frame there.
+    TColor arrowColor = clBlack;
+    if (glass && GetEnabled() && FState == absUp && !(FHot || FPropHot) && !ComponentState().Contains(csDesigning)) {
+        IAdvToolBarItemHost* host = GetHost();
+        TCustomForm* form = GetParentForm(this);
+        if (host && !host->ItemHostFullSize() && form && form->GetWindowState() == wsMaximized) {
+            arrowColor = clWhite;
+            textColor = clWhite;
+        }
+    }
     if (FDropDownButton) {
         TPoint p;
         if (sectionRight)
@@ -881,7 +922,10 @@ void TAdvCustomToolBarButton::PaintLook(TCanvas* canvas, TColor color, TColor co
         else
             p = TPoint(S.Left + (S.Right - S.Left - 3) / 2 + (FPosition == daLeft ? 2 : 1),
                        S.Top + (S.Bottom - S.Top - 5) / 2);
-        DrawButtonArrow(canvas, p, FPosition, !sectionRight, clBlack);
+        if (glass)
+            DrawDropDownArrow(nullptr, canvas, arrowColor, p);
+        else
+            DrawButtonArrow(canvas, p, FPosition, !sectionRight, arrowColor);
     }
     DrawButtonContent(canvas, M, glyph, textColor);
 }
@@ -1067,7 +1111,8 @@ void TAdvCustomToolBarButton::DrawButtonContent(TCanvas* ACanvas, const TRect& R
         Y = FDrawPosition->GetImageY();
     }
     // 7. The shadow under a hot image.
-    if (hasImage && FMouseInControl && (FHot || FPropHot) && FShaded && enabled && FState == absUp &&
+    bool glass = OnGlass();
+    if (!glass && hasImage && FMouseInControl && (FHot || FPropHot) && FShaded && enabled && FState == absUp &&
         !FMouseDownInControl && !FGlyphShade->GetEmpty()) {
         bool fromList = index >= 0 && images;
         if (fromList == FShadedForGlyph) GenerateShade();
@@ -1077,7 +1122,14 @@ void TAdvCustomToolBarButton::DrawButtonContent(TCanvas* ACanvas, const TRect& R
         }
     }
     // 8. The image.
-    if (index >= 0 && images) {
+    if (glass) {
+        if (index >= 0 && images)
+            DrawImageListImage(nullptr, ACanvas, TPoint(X, Y), images, index, fromDisabledList ? true : enabled);
+        else if (G && !G->GetEmpty())
+            DrawGDIPGraphic(nullptr, ACanvas, TPoint(X, Y), G, true);
+        else if (picture)
+            DrawGDIPGraphic(nullptr, ACanvas, TPoint(X, Y), picture, false);
+    } else if (index >= 0 && images) {
         images->Draw(ACanvas, X, Y, index, fromDisabledList ? true : enabled);
     } else if (G && !G->GetEmpty()) {
         G->SetTransparentMode(tmAuto);
@@ -1126,9 +1178,25 @@ void TAdvCustomToolBarButton::DrawButtonContent(TCanvas* ACanvas, const TRect& R
     if (disabledLook) {
         draw(TRect(CR.Left + 1, CR.Top + 1, CR.Right + 1, CR.Bottom + 1), clBtnHighlight);
         draw(CR, clBtnShadow);
+    } else if (GlassText()) {
+        TFont font;
+        font.Assign(ContentFont());
+        font.SetColor(T);
+        TRect textRect;
+        DrawAntiAliasText(ACanvas, taLeftJustify, format, CR, caption, String(), &font, enabled, true, aaClearType,
+                          (format & DT_END_ELLIPSIS) != 0, false, textRect);
     } else {
         draw(CR, T);
     }
+}
+
+bool TAdvCustomToolBarButton::OnGlass() const {
+    IAdvToolBarItemHost* host = FAdvQuickAccessToolBar ? GetHost() : nullptr;
+    return host && host->ItemHostOnGlass();
+}
+
+bool TAdvCustomToolBarButton::GlassText() const {
+    return OnGlass() && !GetHost()->ItemHostFullSize();
 }
 
 void TAdvCustomToolBarButton::GenerateShade() {

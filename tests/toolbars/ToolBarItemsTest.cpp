@@ -417,4 +417,47 @@ TEST_F(ItemsFixture, RightHandlePaintsItsColoursAndArrowAndTheBracketCountsWitho
     delete off;
 }
 
+// A quick-access bar as far as its items need one, on glass or not.
+class TGlassHost : public TCustomControl, public IAdvToolBarItemHost {
+public:
+    using TCustomControl::TCustomControl;
+    TCustomAdvToolBarStyler* ItemHostStyler() override { return nullptr; }
+    TCustomImageList* ItemHostImages() override { return nullptr; }
+    TCustomImageList* ItemHostDisabledImages() override { return nullptr; }
+    void ItemHostClicking(TControl*) override {}
+    bool ItemHostOnGlass() override { return Glass; }
+    bool Glass = false;
+};
+
+// On the glass of a maximized form a resting drop-down button draws its
+// arrow white, elsewhere black; a full-size bar or a hot button keeps black.
+TEST_F(ItemsFixture, ArrowOnTheGlassOfAMaximizedFormIsWhite) {
+    auto* host = new TGlassHost(Form->Form);
+    host->SetParent(Form->Form);
+    host->SetBounds(0, 40, 200, 30);
+    auto* b = new TAdvToolBarButton(Form->Form);
+    b->AfterConstruction();
+    b->SetParent(host);
+    b->SetDropDownButton(true);
+    b->SetAutoSize(false);
+    b->SetBounds(0, 0, 40, 22);
+    ASSERT_EQ(b->GetAdvQuickAccessToolBar(), host);
+    Form->Form->SetWindowState(wsMaximized);
+    // The arrow's middle, as placed in the 12-pixel section.
+    TPoint p(40 - 12 + (12 - 5) / 2 + 2, (22 - 3) / 2 + 1);
+    for (bool glass : {false, true}) {
+        SCOPED_TRACE(glass);
+        host->Glass = glass;
+        auto shot = RenderControl(b, clGray);
+        TColor arrow = shot->Pixel(p.X, p.Y);
+        if (glass)
+            EXPECT_TRUE(GetRValue(arrow) > 200 && GetGValue(arrow) > 200 && GetBValue(arrow) > 200) << std::hex << arrow;
+        else
+            EXPECT_EQ(arrow, clBlack);
+    }
+    Form->Form->SetWindowState(wsNormal);
+    auto shot = RenderControl(b, clGray);
+    EXPECT_EQ(shot->Pixel(p.X, p.Y) & 0xFFFFFF, 0u) << "a form that is not maximized keeps it black";
+}
+
 }  // namespace
