@@ -40,9 +40,20 @@ void HLine(TCanvas* canvas, int x1, int x2, int y, TColor color) {
 
 // What shows behind the toolbar at its client point (X, Y): the dock
 // panel's background image where the toolbar docks in one (the panel keeps
-// it for this), else Fallback.
+// it for this), the page beside it on a ribbon page, else Fallback.
 TColor BehindToolBar(const TControl* bar, int X, int Y, TColor Fallback) {
-    auto* panel = dynamic_cast<TAdvDockPanel*>(bar->GetParent());
+    TWinControl* parent = bar->GetParent();
+    if (parent && dynamic_cast<IAdvToolBarPage*>(parent)) {
+        // A ribbon page: what the page shows in the same row just beside
+        // the toolbar, when its window shows it.
+        if (!parent->HandleAllocated() || !IsWindowVisible(parent->GetHandle())) return Fallback;
+        int px = X < bar->GetWidth() / 2 ? bar->GetLeft() - 1 : bar->GetLeft() + bar->GetWidth();
+        HDC dc = GetDC(parent->GetHandle());
+        COLORREF c = GetPixel(dc, px, bar->GetTop() + Y);
+        ReleaseDC(parent->GetHandle(), dc);
+        return c == CLR_INVALID ? Fallback : static_cast<TColor>(c);
+    }
+    auto* panel = dynamic_cast<TAdvDockPanel*>(parent);
     TBitmap* image = panel ? panel->GetDockImage() : nullptr;
     int px = bar->GetLeft() + X, py = bar->GetTop() + Y;
     if (!image || image->GetEmpty() || px < 0 || py < 0 || px >= image->GetWidth() || py >= image->GetHeight())

@@ -235,24 +235,20 @@ void TAdvCustomToolBar::CMHintShow(TMessage& Message) {
     auto* info = reinterpret_cast<THintInfo*>(Message.LParam);
     if (!info) return;
     TPoint p = info->CursorPos;
+    bool showHint = GetShowHint();
+    if (FToolBarState == tsFloating) {
+        if (FShowClose && showHint && !FHintCloseButton.empty() && PtInCloseButton(p))
+            info->HintStr = FHintCloseButton;
+        if (FShowOptionIndicator && showHint && !FHintOptionButton.empty() && PtInOptionButton(p))
+            info->HintStr = FHintOptionButton;
+    } else if (FShowOptionIndicator && showHint && !FHintOptionButton.empty() && PtInRightHandle(p)) {
+        info->HintStr = FHintOptionButton;
+    }
+    // A disabled control under the pointer shows its own hint.
     if (ShowDisabledControlsHint() && !Designing(this) && (info->HintStr.empty() || info->HintStr == GetHint()) &&
         FHintCtrl && !FHintCtrl->GetEnabled() && FHintCtrl->GetShowHint()) {
         info->HintStr = FHintCtrl->GetHint();
         info->HintControl = FHintCtrl;
-        return;
-    }
-    if (!GetShowHint() || FHintOptionButton.empty()) {
-        if (FToolBarState == tsFloating && FShowClose && GetShowHint() && !FHintCloseButton.empty() && PtInCloseButton(p))
-            info->HintStr = FHintCloseButton;
-        return;
-    }
-    if (FToolBarState == tsFloating) {
-        if (FShowClose && !FHintCloseButton.empty() && PtInCloseButton(p))
-            info->HintStr = FHintCloseButton;
-        else if (FShowOptionIndicator && PtInOptionButton(p))
-            info->HintStr = FHintOptionButton;
-    } else if (PtInRightHandle(p)) {
-        info->HintStr = FHintOptionButton;
     }
 }
 

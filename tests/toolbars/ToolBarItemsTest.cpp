@@ -460,4 +460,35 @@ TEST_F(ItemsFixture, ArrowOnTheGlassOfAMaximizedFormIsWhite) {
     EXPECT_EQ(shot->Pixel(p.X, p.Y) & 0xFFFFFF, 0u) << "a form that is not maximized keeps it black";
 }
 
+// The right handle hints the option button's text only while the option
+// indicator shows and hints are on; elsewhere the toolbar's own hint stays.
+TEST_F(ItemsFixture, RightHandleHintsTheOptionButton) {
+    Bar->SetAutoSize(false);
+    Bar->SetShowRightHandle(true);
+    Bar->SetBounds(0, 0, 120, 26);
+    Bar->SetHint(L"bar");
+    Bar->SetHintOptionButton(L"Options");
+    struct Case {
+        bool indicator, showHint;
+        int x;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {true, true, 115, L"Options"},
+        {false, true, 115, L"bar"},
+        {true, false, 115, L"bar"},
+        {true, true, 40, L"bar"},
+    };
+    for (const Case& c : cases) {
+        Bar->SetShowOptionIndicator(c.indicator);
+        Bar->SetShowHint(c.showHint);
+        THintInfo info;
+        info.HintControl = Bar;
+        info.CursorPos = TPoint(c.x, 12);
+        info.HintStr = L"bar";
+        Bar->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
+        EXPECT_EQ(info.HintStr, c.expected) << c.indicator << c.showHint << " x " << c.x;
+    }
+}
+
 }  // namespace

@@ -294,10 +294,17 @@ public:
     using TCustomControl::TCustomControl;
     int ToolBarIndexOf(TAdvCustomToolBar*) override { return 0; }
     void MoveToolBarTo(TAdvCustomToolBar*, int) override {}
+
+protected:
+    void Paint() override {
+        FCanvas->GetBrush()->SetColor(clLime);
+        FCanvas->FillRect(GetClientRect());
+    }
 };
 
 // Groups on a ribbon page change from their upper to their lower colours 22
-// pixels down the page, at the same height whatever their own top.
+// pixels down the page, at the same height whatever their own top, and their
+// rounded corners show the page around them.
 TEST(ToolBarOnPage, UpperAndLowerBackgroundMeetAtOneHeightOfThePage) {
     RegisterToolbarClasses();
     testsupport::ShownForm form(300, 150);
@@ -318,9 +325,13 @@ TEST(ToolBarOnPage, UpperAndLowerBackgroundMeetAtOneHeightOfThePage) {
         m->SetColorTo(clRed);
         m->SetColorMirror(clBlue);
         m->SetColorMirrorTo(clBlue);
+        page->Repaint();
         auto shot = testsupport::RenderControl(bar, clFuchsia);
         EXPECT_EQ(shot->Pixel(50, 20 - top), clRed);
         EXPECT_EQ(shot->Pixel(50, 25 - top), clBlue);
+        // The rounded corners show the page beside the group.
+        for (TPoint p : {TPoint(0, 0), TPoint(1, 0), TPoint(0, 79), TPoint(99, 79)})
+            EXPECT_EQ(shot->Pixel(p.X, p.Y), clLime) << p.X << "," << p.Y;
         delete bar;
     }
 }
