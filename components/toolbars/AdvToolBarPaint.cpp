@@ -4,6 +4,7 @@
 #include "AdvToolBar.h"
 
 #include "AdvDockPanel.h"
+#include "AdvToolBarCompact.h"
 #include "AdvToolBarDraw.h"
 #include "AdvToolBarPopup.h"
 
@@ -59,6 +60,15 @@ TColor BehindToolBar(const TControl* bar, int X, int Y, TColor Fallback) {
     if (!image || image->GetEmpty() || px < 0 || py < 0 || px >= image->GetWidth() || py >= image->GetHeight())
         return Fallback;
     return image->GetCanvas()->GetPixels(px, py);
+}
+
+// The page a group paints for: its own, or in a compact window the page of
+// the group the window stands for.
+IAdvToolBarPage* GroupPage(const TControl* bar) {
+    TWinControl* parent = bar->GetParent();
+    if (auto* window = dynamic_cast<TCompactWindow*>(parent))
+        parent = window->FSourceToolBar ? window->FSourceToolBar->GetParent() : nullptr;
+    return dynamic_cast<IAdvToolBarPage*>(parent);
 }
 
 TColor Blend(TColor hot, TColor normal, int step) {
@@ -142,7 +152,7 @@ bool TAdvCustomToolBar::RightHandleShown() const {
 }
 
 TDragGripStyle TAdvCustomToolBar::EffectiveGripStyle() const {
-    if (IsOnRibbonPage() || FToolBarState == tsFloating) return dsNone;
+    if (IsGroupHosted() || FToolBarState == tsFloating) return dsNone;
     return FCurrentToolBarStyler->GetDragGripStyle();
 }
 
@@ -156,10 +166,11 @@ void TAdvCustomToolBar::Paint() {
     TCustomControl::Paint();
     TCanvas* canvas = GetCanvas();
     TCustomAdvToolBarStyler* styler = FCurrentToolBarStyler;
-    IAdvToolBarPage* page = dynamic_cast<IAdvToolBarPage*>(FParent);
+    IAdvToolBarPage* page = GroupPage(this);
+    bool inCompact = dynamic_cast<TCompactWindow*>(FParent) != nullptr;
     TGroupAppearance* tabGroup = page ? page->PageTabGroupAppearance() : nullptr;
     TToolBarAppearance* tones = page ? page->PageTonesToolBarAppearance() : nullptr;
-    bool onPage = page != nullptr;
+    bool onPage = page != nullptr || inCompact;
     bool horizontal = FPosition == daTop || FPosition == daBottom;
     bool fading = FTimer != nullptr && (!FActive || !onPage);
     bool hotLook = FHot || (onPage && FActive && GetEnabled());
@@ -236,7 +247,7 @@ void TAdvCustomToolBar::Paint() {
         if (colorTo == clNone) {
             FillPair(canvas, B, color, clNone, steps, horzBands);
         } else if (FToolBarState != tsFloating || FFloatingRows <= 1) {
-            if (onPage && !tabGroup) {
+            if (page && !tabGroup) {
                 // The upper part ends 22 pixels down the page, level across
                 // groups whatever their own top.
                 int split = FCaptionPosition == AdvToolBar::cpBottom ? std::max(0, 22 - FTop) : 0;
@@ -303,12 +314,13 @@ void TAdvCustomToolBar::Paint() {
             else
                 R.Left = 0;
         }
-        TColor behind = FParent ? FParent->GetColor() : clBtnFace;
+        // In a compact window the corners take the group's own colour.
+        TColor behind = inCompact ? color : FParent ? FParent->GetColor() : clBtnFace;
         auto corner = [&](int x, int y, int dx, int dy) {
             for (TPoint q : {TPoint(x, y), TPoint(x + dx, y), TPoint(x, y + dy)})
                 canvas->SetPixels(q.X, q.Y, BehindToolBar(this, q.X, q.Y, behind));
         };
-        bool skipStart = onPage && horizontal && Win7ScenicRibbonFlag() && page->PageOnGlass();
+        bool skipStart = page && !inCompact && horizontal && Win7ScenicRibbonFlag() && page->PageOnGlass();
         if (!skipStart) {
             corner(R.Left, R.Top, 1, 1);
             corner(R.Left, R.Bottom - 2, 1, -1);
@@ -322,7 +334,7 @@ void TAdvCustomToolBar::Paint() {
     // 11. Border.
     if (FToolBarState != tsFloating && border != clNone) {
         if (Win7ScenicRibbonFlag() || tones) {
-            if (onPage) {
+            if (page) {
                 if (tones && !FCompact) {
                     canvas->GetPen()->SetColor(border);
                     canvas->MoveTo(B.Right - 2, B.Top);
@@ -400,7 +412,7 @@ void TAdvCustomToolBar::PaintGroupCaption(TCanvas* canvas, TGroupAppearance* tab
     TColor hot = ca->GetCaptionColorHot(), hotTo = ca->GetCaptionColorHotTo(), hotBorder = ca->GetCaptionBorderColorHot();
     TColor hotText = ca->GetCaptionTextColorHot();
     if (tones) {
-        IAdvToolBarPage* page = dynamic_cast<IAdvToolBarPage*>(FParent);
+        IAdvToolBarPage* page = GroupPage(this);
         color = colorTo = hot = hotTo = tones->GetColor()->GetColor();
         border = hotBorder = clNone;
         text = hotText = page ? page->PageTonesCaptionTextColor() : text;
@@ -698,7 +710,7 @@ void TAdvCustomToolBar::DrawCaptionOptionIndicator(TCanvas* canvas) {
     }
     // With colour tones the pager's own glow look gives the pressed and hot
     // faces.
-    IAdvToolBarPage* page = dynamic_cast<IAdvToolBarPage*>(FParent);
+    IAdvToolBarPage* page = GroupPage(this);
     if (TGlowButtonAppearance* tones = page && page->PageColorTones() ? page->PageTonesGlowButtonAppearance() : nullptr) {
         if (FCapOptIndicatorDown) {
             c = cTo = m = mTo = tones->GetColorDown();

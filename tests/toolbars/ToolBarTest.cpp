@@ -5,6 +5,7 @@
 #include "ActnList.h"
 #include "AdvDockPanel.h"
 #include "AdvMenus.h"
+#include "AdvToolBarCompact.h"
 #include "AdvToolBarPopup.h"
 #include "AdvToolBar.h"
 #include "Forms.h"
@@ -334,6 +335,43 @@ TEST(ToolBarOnPage, UpperAndLowerBackgroundMeetAtOneHeightOfThePage) {
             EXPECT_EQ(shot->Pixel(p.X, p.Y), clLime) << p.X << "," << p.Y;
         delete bar;
     }
+}
+
+// The clone of a folded group, in its compact window, paints as the group
+// does on its page: the two-part background from the page's colours.
+TEST(ToolBarOnPage, CloneInACompactWindowPaintsLikeItsGroup) {
+    RegisterToolbarClasses();
+    testsupport::ShownForm form(300, 150);
+    auto* page = new TPaintPage(form.Form);
+    page->SetParent(form.Form);
+    page->SetBounds(0, 0, 300, 120);
+    auto* group = new TAdvToolBar(form.Form);
+    group->AfterConstruction();
+    group->SetParent(page);
+    auto* window = new TCompactWindow(form.Form, 0);
+    window->AfterConstruction();
+    window->FSourceToolBar = group;
+    auto* clone = new TAdvToolBar(window);
+    clone->AfterConstruction();
+    clone->SetAutoSize(false);
+    clone->SetParent(window);
+    clone->SetShowRightHandle(false);
+    clone->SetCaptionPosition(AdvToolBar::cpBottom);
+    clone->SetBounds(0, 0, 100, 80);
+    TCustomAdvToolBarStyler* s = clone->GetCurrentToolBarStyler();
+    s->GetColor()->SetColor(clYellow);
+    s->GetColor()->SetColorTo(clYellow);
+    TMirrorGradient* m = s->GetColor()->GetMirror();
+    m->SetColor(clRed);
+    m->SetColorTo(clRed);
+    m->SetColorMirror(clBlue);
+    m->SetColorMirrorTo(clBlue);
+    auto shot = testsupport::RenderControl(clone, clFuchsia);
+    EXPECT_EQ(shot->Pixel(50, 10), clRed);
+    EXPECT_EQ(shot->Pixel(50, 30), clBlue);
+    ASSERT_NE(s->GetDragGripStyle(), dsNone);
+    for (int y = 30; y < 50; ++y) EXPECT_EQ(shot->Pixel(4, y), clBlue) << "no grip in a compact window, row " << y;
+    delete window;
 }
 
 }  // namespace
