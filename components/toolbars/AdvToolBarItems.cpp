@@ -916,16 +916,18 @@ void TAdvCustomToolBarButton::PaintLook(TCanvas* canvas, TColor color, TColor co
         }
     }
     if (FDropDownButton) {
+        // A menu-bar button's arrow points left on any vertical bar.
+        TDockAlign arrowSide = IsMenuButton() && !sectionRight ? daRight : FPosition;
         TPoint p;
         if (sectionRight)
             p = TPoint(S.Left + (S.Right - S.Left - 5) / 2, S.Top + (S.Bottom - S.Top - 3) / 2 + 1);
         else
-            p = TPoint(S.Left + (S.Right - S.Left - 3) / 2 + (FPosition == daLeft ? 2 : 1),
+            p = TPoint(S.Left + (S.Right - S.Left - 3) / 2 + (arrowSide == daLeft ? 2 : 1),
                        S.Top + (S.Bottom - S.Top - 5) / 2);
         if (glass)
             DrawDropDownArrow(nullptr, canvas, arrowColor, p);
         else
-            DrawButtonArrow(canvas, p, FPosition, !sectionRight, arrowColor);
+            DrawButtonArrow(canvas, p, arrowSide, !sectionRight, arrowColor);
     }
     DrawButtonContent(canvas, M, glyph, textColor);
 }
@@ -1261,12 +1263,12 @@ void TAdvToolBarMenuButton::DrawButtonBackground(TCanvas* ACanvas) {
     } else if (FState == absDown || FState == absDropDown || (FState == absExclusive && hot) || held) {
         if (root) {
             c = root->GetSelectedColor();
-            cTo = root->GetColorTo() == clNone ? clNone : root->GetSelectedColor();
+            cTo = root->GetSelectedColorTo();
             sc = root->GetHoverColor();
-            scTo = clNone;
+            scTo = root->GetHoverColorTo();
             text = root->GetSelectedTextColor();
-            border = ms->GetMenuBorderColor();
-            horz = root->GetGradientDirection() == AdvMenus::gdHorizontal;
+            border = root->GetSelectedBorderColor();
+            horz = root->GetSelectedGradientDirection() == AdvMenus::gdHorizontal;
         } else {
             c = src->GetColorDown();
             cTo = src->GetColorDownTo();
@@ -1289,11 +1291,12 @@ void TAdvToolBarMenuButton::DrawButtonBackground(TCanvas* ACanvas) {
     } else if (hot) {
         if (root) {
             c = root->GetHoverColor();
-            cTo = clNone;
+            cTo = root->GetHoverColorTo();
             sc = c;
+            scTo = cTo;
             text = root->GetHoverTextColor();
-            border = ms->GetMenuBorderColor();
-            horz = root->GetGradientDirection() == AdvMenus::gdHorizontal;
+            border = root->GetHoverBorderColor();
+            horz = root->GetHoverGradientDirection() == AdvMenus::gdHorizontal;
         } else {
             c = src->GetColorHot();
             cTo = src->GetColorHotTo();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ActnList.h"
+#include "AdvMenus.h"
 #include "AdvToolBar.h"
 #include "Forms.h"
 #include "ImgList.h"
@@ -489,6 +490,33 @@ TEST_F(ItemsFixture, RightHandleHintsTheOptionButton) {
         Bar->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
         EXPECT_EQ(info.HintStr, c.expected) << c.indicator << c.showHint << " x " << c.x;
     }
+}
+
+// A hot menu-bar button takes the menu's root item hover look: its colours
+// and its own border.
+TEST_F(ItemsFixture, HotMenuBarButtonTakesTheRootItemHoverLook) {
+    auto* menu = new TMainMenu(Form->Form);
+    menu->AfterConstruction();
+    auto* item = new TMenuItem(menu);
+    item->AfterConstruction();
+    item->SetCaption(L"File");
+    menu->GetItems()->Add(item);
+    Bar->SetMenu(menu);
+    TAdvToolBarMenuButton* b = nullptr;
+    for (int i = 0; i < Bar->GetControlCount() && !b; ++i) b = dynamic_cast<TAdvToolBarMenuButton*>(Bar->GetControl(i));
+    ASSERT_NE(b, nullptr);
+    TCustomAdvMenuStyler* ms = Bar->GetCurrentToolBarStyler()->GetCurrentAdvMenuStyler();
+    ASSERT_NE(ms, nullptr);
+    TRootItem* root = ms->GetRootItem();
+    root->SetHoverColor(clLime);
+    root->SetHoverColorTo(clLime);
+    root->SetHoverBorderColor(clRed);
+    b->SetHot(true);
+    auto shot = RenderControl(b, clFuchsia);
+    int h = b->GetHeight();
+    EXPECT_EQ(shot->Pixel(0, h / 2), clRed);
+    EXPECT_EQ(shot->Pixel(3, h / 2), clLime);
+    Bar->SetMenu(nullptr);
 }
 
 }  // namespace
