@@ -94,10 +94,6 @@ void DrawRotatedText(TCanvas* canvas, TPoint origin, const String& text, int32_t
     DeleteObject(font);
 }
 
-bool IsLoadingOrDesigning(TComponent* c) {
-    return c->ComponentState().Contains(csLoading) || c->ComponentState().Contains(csDesigning);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------

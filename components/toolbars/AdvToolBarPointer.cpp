@@ -106,6 +106,8 @@ void TAdvCustomToolBar::MouseDown(TMouseButton Button, TShiftState Shift, int X,
         FCapOptIndicatorDown = true;
         Invalidate();
         CaptionOptionClick();
+        if (guard.Freed()) return;
+        Invalidate();
     }
 }
 
@@ -125,18 +127,6 @@ void TAdvCustomToolBar::MouseMove(TShiftState Shift, int X, int Y) {
         }
     }
     if (Designing(this)) return;
-    if (FToolBarState == tsFloating) {
-        bool hotOption = PtInOptionButton(p), hotClose = PtInCloseButton(p);
-        if (hotOption != FHotCustomizedBtn) {
-            FHotCustomizedBtn = hotOption;
-            DrawOptionButton();
-        }
-        if (hotClose != FHotCloseBtn) {
-            FHotCloseBtn = hotClose;
-            DrawCloseButton();
-        }
-        return;
-    }
     if (ShowDisabledControlsHint()) {
         // A disabled control shows its hint too; a new control under the
         // pointer cancels the hint that shows.
@@ -155,6 +145,18 @@ void TAdvCustomToolBar::MouseMove(TShiftState Shift, int X, int Y) {
             if (ctrl) ctrl->FreeNotification(this);
             Application->CancelHint();
         }
+    }
+    if (FToolBarState == tsFloating) {
+        bool hotOption = PtInOptionButton(p), hotClose = PtInCloseButton(p);
+        if (hotOption != FHotCustomizedBtn) {
+            FHotCustomizedBtn = hotOption;
+            DrawOptionButton();
+        }
+        if (hotClose != FHotCloseBtn) {
+            FHotCloseBtn = hotClose;
+            DrawCloseButton();
+        }
+        return;
     }
     bool hot = PtInRightHandle(p);
     if (hot != FHotPopupIndicator) {
