@@ -130,7 +130,11 @@ struct LayoutFixture : ::testing::Test {
         BitBlt(all.DC(), 0, 0, form->Width(), form->Height(), form->DC(), 0, 0, SRCCOPY);
         if (DropDown && DropDown->GetVisible()) {
             auto drop = RenderControl(DropDown, clWhite);
-            TPoint at = Form->Form->ScreenToClient(TPoint(DropDown->GetLeft(), DropDown->GetTop()));
+            // The picture of the form starts at its window's corner, frame
+            // included.
+            RECT fr;
+            GetWindowRect(Form->Form->GetHandle(), &fr);
+            TPoint at(DropDown->GetLeft() - fr.left, DropDown->GetTop() - fr.top);
             BitBlt(all.DC(), at.X, at.Y, drop->Width(), drop->Height(), drop->DC(), 0, 0, SRCCOPY);
         }
         String dir = BuildFolder() + L"\\screenshots";
