@@ -1434,6 +1434,13 @@ T_PUBLISHED(TAdvCustomToolBarButton) {
     P.Prop(L"DropDownMenu", &C::GetDropDownMenu, &C::SetDropDownMenu);
     P.Prop(L"DropDownSplit", &C::GetDropDownSplit, &C::SetDropDownSplit).Default(true);
     P.Prop(L"Glyph", &C::GetGlyph, &C::SetGlyph);
+    P.Prop(L"GlyphHot", &C::GetGlyphHot, &C::SetGlyphHot);
+    P.Prop(L"GlyphDown", &C::GetGlyphDown, &C::SetGlyphDown);
+    P.Prop(L"GlyphDisabled", &C::GetGlyphDisabled, &C::SetGlyphDisabled);
+    P.Prop(L"GlyphChecked", &C::GetGlyphChecked, &C::SetGlyphChecked);
+    P.Prop(L"Picture", &C::GetPicture, &C::SetPicture);
+    P.Prop(L"PictureDisabled", &C::GetPictureDisabled, &C::SetPictureDisabled);
+    P.Prop(L"RotateDirection", &C::GetRotateDirection, &C::SetRotateDirection).Default(rdNormal);
     P.Prop(L"OfficeHint", &C::GetOfficeHint, &C::SetOfficeHint);
     P.Prop(L"ImageIndex", &C::GetImageIndex, &C::SetImageIndex).Default(-1);
     P.Prop(L"ParentStyler", &C::GetParentStyler, &C::SetParentStyler).Default(true);

@@ -374,4 +374,18 @@ TEST(ToolBarOnPage, CloneInACompactWindowPaintsLikeItsGroup) {
     delete window;
 }
 
+// Every look's glyph, both pictures and the caption's turn are published,
+// so form descriptions set them by name.
+TEST(ToolBarButton, PublishesItsGlyphsPicturesAndRotation) {
+    RegisterToolbarClasses();
+    auto* b = new TAdvToolBarButton(nullptr);
+    b->AfterConstruction();
+    for (const wchar_t* name : {L"GlyphHot", L"GlyphDown", L"GlyphDisabled", L"GlyphChecked", L"Picture",
+                                L"PictureDisabled", L"RotateDirection"})
+        EXPECT_NE(GetPropInfo(b, name), nullptr) << name;
+    SetEnumProp(b, L"RotateDirection", L"rdReverse");
+    EXPECT_EQ(b->GetRotateDirection(), rdReverse);
+    delete b;
+}
+
 }  // namespace
