@@ -717,11 +717,11 @@ void TAdvCustomToolBar::ButtonPressed(int32_t GroupIndex, TControl* Button) {
 
 void TAdvCustomToolBar::CMMouseEnter(TMessage& Message) {
     TCustomControl::WndProc(Message);
-    if (!FHot) {
-        FHot = true;
-        if (IsOnRibbonPage()) Invalidate();
-    }
-    if (IsGroupHosted() && !ComponentState().Contains(csDesigning)) StartHoverFade(20);
+    // Only a ribbon group has a hot look; a docked toolbar keeps its colours.
+    if (!IsGroupHosted() || ComponentState().Contains(csDesigning)) return;
+    FHot = true;
+    StartHoverFade(20);
+    Invalidate();
 }
 
 void TAdvCustomToolBar::StartHoverFade(int32_t Step) {

@@ -519,4 +519,20 @@ TEST_F(ItemsFixture, HotMenuBarButtonTakesTheRootItemHoverLook) {
     Bar->SetMenu(nullptr);
 }
 
+// The pointer over a toolbar outside a ribbon page leaves its colours as
+// they are: only ribbon groups have a hot look.
+TEST_F(ItemsFixture, PointerOverAPlainToolBarKeepsItsColours) {
+    TCustomAdvToolBarStyler* s = Bar->GetCurrentToolBarStyler();
+    s->GetColor()->SetColor(clLime);
+    s->GetColor()->SetColorTo(clLime);
+    s->GetColorHot()->SetColor(clRed);
+    s->GetColorHot()->SetColorTo(clRed);
+    Bar->SetAutoSize(false);
+    Bar->SetBounds(0, 0, 120, 26);
+    Bar->Perform(CM_MOUSEENTER, 0, 0);
+    auto shot = RenderControl(Bar, clFuchsia);
+    EXPECT_EQ(shot->Pixel(60, 13), clLime);
+    Bar->Perform(CM_MOUSELEAVE, 0, 0);
+}
+
 }  // namespace
