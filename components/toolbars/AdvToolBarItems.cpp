@@ -78,22 +78,6 @@ TSize MeasureCaption(TCanvas* canvas, const String& text) {
     return TSize{r.right - r.left, r.bottom - r.top};
 }
 
-// Text drawn with the canvas font turned by Escapement tenths of a degree.
-void DrawRotatedText(TCanvas* canvas, TPoint origin, const String& text, int32_t escapement, TColor color) {
-    LOGFONTW lf{};
-    GetObjectW(canvas->GetFont()->GetHandle(), sizeof(lf), &lf);
-    lf.lfEscapement = escapement;
-    lf.lfOrientation = 30;
-    HFONT font = CreateFontIndirectW(&lf);
-    HDC dc = canvas->GetHandle();
-    HGDIOBJ old = SelectObject(dc, font);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(color)));
-    TextOutW(dc, origin.X, origin.Y, text.c_str(), static_cast<int>(text.size()));
-    SelectObject(dc, old);
-    DeleteObject(font);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -1156,13 +1140,22 @@ void TAdvCustomToolBarButton::DrawButtonContent(TCanvas* ACanvas, const TRect& R
     if (FRotateDirection == rdReverse) TP = TPoint(CR.Left, CR.Bottom - 2);
     bool disabledLook = FState == absDisabled;
     if (rotated) {
-        int32_t esc = FRotateDirection == rdReverse ? 900 : -900;
+        // The caption's font turned a quarter; the vertical text routine
+        // underlines the accelerator along it.
+        TFont* font = ACanvas->GetFont();
+        font->SetOrientation(FRotateDirection == rdReverse ? 900 : -900);
+        auto vertical = [&](TPoint at, TColor color) {
+            font->SetColor(color);
+            ACanvas->GetBrush()->SetStyle(bsClear);
+            DrawVerticalText(ACanvas, caption, at);
+        };
         if (disabledLook) {
-            DrawRotatedText(ACanvas, TP, caption, esc, clBtnHighlight);
-            DrawRotatedText(ACanvas, TPoint(TP.X - 1, TP.Y - 1), caption, esc, clBtnShadow);
+            vertical(TP, clBtnHighlight);
+            vertical(TPoint(TP.X - 1, TP.Y - 1), clBtnShadow);
         } else {
-            DrawRotatedText(ACanvas, TP, caption, esc, T);
+            vertical(TP, T);
         }
+        font->SetOrientation(0);
         return;
     }
     HDC dc = ACanvas->GetHandle();

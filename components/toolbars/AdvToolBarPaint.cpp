@@ -470,15 +470,11 @@ void TAdvCustomToolBar::PaintGroupCaption(TCanvas* canvas, TGroupAppearance* tab
             : FCaptionAlignment == taRightJustify ? TPoint(T.Right, T.Bottom - W - 5)
                                                   : TPoint(T.Right, T.Top + (T.Bottom - T.Top - W) / 2);
     }
-    LOGFONTW lf{};
-    GetObjectW(canvas->GetFont()->GetHandle(), sizeof(lf), &lf);
-    lf.lfEscapement = FPosition == daLeft ? -2700 : -900;
-    HFONT font = CreateFontIndirectW(&lf);
-    HGDIOBJ old = SelectObject(dc, font);
-    SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(text)));
-    TextOutW(dc, P.X, P.Y, caption.c_str(), static_cast<int>(caption.size()));
-    SelectObject(dc, old);
-    DeleteObject(font);
+    canvas->GetFont()->SetOrientation(FPosition == daLeft ? -2700 : -900);
+    canvas->GetBrush()->SetStyle(bsClear);
+    DrawVerticalText(canvas, caption, P);
+    canvas->GetFont()->SetOrientation(0);
+    canvas->GetBrush()->SetStyle(bsSolid);
 }
 
 // ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // and group states, the drop-down part, and the looks they paint.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -533,6 +534,42 @@ TEST_F(ItemsFixture, PointerOverAPlainToolBarKeepsItsColours) {
     auto shot = RenderControl(Bar, clFuchsia);
     EXPECT_EQ(shot->Pixel(60, 13), clLime);
     Bar->Perform(CM_MOUSELEAVE, 0, 0);
+}
+
+// On a toolbar at the left edge a caption runs down the button, centred;
+// reversed it runs up from 2 pixels above the bottom.
+TEST_F(ItemsFixture, CaptionOnAVerticalBarIsTurned) {
+    Bar->SetPosition(daLeft);
+    TAdvToolBarButton* b = AddButton();
+    b->SetCaption(L"Running");
+    b->SetShowCaption(true);
+    b->SetAutoSize(false);
+    b->SetBounds(b->GetLeft(), b->GetTop(), 24, 100);
+    ASSERT_EQ(b->GetPosition(), daLeft);
+    struct Ink {
+        int top = 1000, bottom = -1, left = 1000, right = -1;
+    };
+    auto inkOf = [&] {
+        auto shot = RenderControl(b, clWhite);
+        Ink ink;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 24; ++x)
+                if (shot->Pixel(x, y) != clWhite) {
+                    ink.top = std::min(ink.top, y);
+                    ink.bottom = std::max(ink.bottom, y);
+                    ink.left = std::min(ink.left, x);
+                    ink.right = std::max(ink.right, x);
+                }
+        return ink;
+    };
+    Ink down = inkOf();
+    EXPECT_GT(down.bottom - down.top, 2 * (down.right - down.left)) << "the text runs along the button";
+    EXPECT_NEAR(down.top + down.bottom, 100, 6) << "centred";
+    b->SetRotateDirection(rdReverse);
+    Ink up = inkOf();
+    EXPECT_GT(up.bottom - up.top, 2 * (up.right - up.left));
+    EXPECT_GE(up.bottom, 100 - 4);
+    EXPECT_LE(up.bottom, 100 - 2);
 }
 
 }  // namespace
