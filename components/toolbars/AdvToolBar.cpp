@@ -388,7 +388,7 @@ void TAdvCustomToolBar::SetAutoPositionControls(bool Value) {
     }
     // A toolbar in a dock panel always lays its controls out itself (one
     // without a parent yet, such as a group's clone, may switch it off).
-    if (!Value && DockSite()) return;
+    if (!Value && (DockSite() || FToolBarState == tsFloating)) return;
     FAutoPositionControls = Value;
     if (Value)
         ArrangeControls();
@@ -402,7 +402,8 @@ void TAdvCustomToolBar::SetAutoSize(bool Value) {
         TCustomControl::SetAutoSize(Value);
         return;
     }
-    if (!Value && !ComponentState().Contains(csLoading) && DockSite()) return;
+    // Docked or floating, the toolbar sizes itself.
+    if (!Value && !ComponentState().Contains(csLoading) && (DockSite() || FToolBarState == tsFloating)) return;
     TCustomControl::SetAutoSize(Value);
     if (!Value && !IsGroupHosted()) {
         TSizeConstraints* k = GetConstraints();

@@ -277,6 +277,9 @@ TEST(ToolBarInDockPanel, CornersHandleAndDock) {
 
     bar->MakeFloating(200, 200, true);
     ASSERT_NE(bar->GetFloatingWindow(), nullptr);
+    bar->SetAutoSize(true);
+    bar->SetAutoSize(false);
+    EXPECT_TRUE(bar->GetAutoSize()) << "a floating toolbar sizes itself";
     bar->Dock(nullptr);
     EXPECT_EQ(bar->GetToolBarState(), tsFloating);
     bar->Dock(panel);
