@@ -6,6 +6,7 @@
 #include "ActnList.h"
 #include "AdvGlowButton.h"
 #include "AdvToolBarDraw.h"
+#include "AdvToolBarPopup.h"
 #include "Forms.h"
 #include "Streaming.h"
 
@@ -433,8 +434,12 @@ void TAdvCustomToolBarButton::UpdateExclusive() {
     TMessage msg{CM_BUTTONPRESSED, static_cast<WPARAM>(FGroupIndex), reinterpret_cast<LPARAM>(this), 0};
     TWinControl* parent = GetParent();
     parent->Broadcast(msg);
+    // The group's other buttons may sit on the toolbar or in its option
+    // drop-down, whichever this one is not on.
     if (FAdvToolBar && parent != FAdvToolBar)
         FAdvToolBar->Broadcast(msg);
+    else if (FAdvToolBar && FAdvToolBar->GetOptionWindowPanel())
+        FAdvToolBar->GetOptionWindowPanel()->Broadcast(msg);
     else if (!FAdvToolBar)
         if (IAdvToolBarItemHost* host = GetHost()) host->ItemHostBroadcast(msg);
 }

@@ -382,6 +382,34 @@ TEST_F(LayoutFixture, RightHandleOpensTheOptionDropDownWithTheHiddenControls) {
     EXPECT_EQ(c->GetParent(), bar);
 }
 
+// A grouped button going down on the toolbar raises its group's button that
+// the option drop-down holds.
+TEST_F(LayoutFixture, GroupReachesTheButtonInTheOptionDropDown) {
+    TTestDockSite* site = MakeSite();
+    TAdvToolBar* bar = MakeBar(site);
+    auto button = [&](int left) {
+        auto* b = new TAdvToolBarButton(Form->Form);
+        b->AfterConstruction();
+        b->SetLeft(left);
+        b->SetParent(bar);
+        b->SetGroupIndex(1);
+        return b;
+    };
+    TAdvToolBarButton* x = button(10);
+    TPanel* p = Block(bar, L"P", 40, 40);
+    TAdvToolBarButton* y = button(90);
+    y->SetDown(true);
+    bar->MoveUpInRUList(p);
+    bar->MoveUpInRUList(x);  // y is the least recently used
+    bar->SetBounds(0, 0, 9 + x->GetWidth() + 40 + 14, bar->GetHeight());
+    ASSERT_FALSE(bar->IsControlShown(y));
+    bar->PrepareOptionWindow();
+    ASSERT_EQ(y->GetParent(), bar->GetOptionWindowPanel());
+    x->SetDown(true);
+    EXPECT_TRUE(x->GetDown());
+    EXPECT_FALSE(y->GetDown());
+}
+
 TEST_F(LayoutFixture, ClickOnAGlowButtonOfADockedToolBarClosesItsOptionDropDown) {
     TTestDockSite* site = MakeSite();
     TAdvToolBar* bar = MakeBar(site);
