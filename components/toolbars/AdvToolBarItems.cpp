@@ -5,6 +5,7 @@
 
 #include "ActnList.h"
 #include "AdvGlowButton.h"
+#include "AdvToolBarContainer.h"
 #include "AdvToolBarDraw.h"
 #include "AdvToolBarPopup.h"
 #include "Forms.h"
@@ -235,6 +236,12 @@ void TAdvCustomToolBarButton::Loaded() {
 
 void TAdvCustomToolBarButton::SetParent(TWinControl* AParent) {
     TAdvCustomToolBarControl::SetParent(AParent);
+    // In a container on a toolbar the button takes the toolbar's look.
+    if (auto* container = dynamic_cast<TAdvToolBarContainer*>(AParent))
+        if (TAdvCustomToolBar* toolBar = container->GetAdvToolBar()) {
+            FAdvToolBar = toolBar;
+            toolBar->FreeNotification(this);
+        }
     AdjustSize();
 }
 
@@ -391,6 +398,7 @@ int TAdvCustomToolBarButton::GetVisibleMenuItemCount() const {
 void TAdvCustomToolBarButton::Notification(TComponent* AComponent, TOperation Operation) {
     TAdvCustomToolBarControl::Notification(AComponent, Operation);
     if (Operation != opRemove || ComponentState().Contains(csDestroying)) return;
+    if (AComponent == FAdvToolBar) FAdvToolBar = nullptr;
     if (AComponent == FDropDownMenu) FDropDownMenu = nullptr;
     if (AComponent == FMenuItem) SetMenuItem(nullptr);
     if (AComponent && AComponent == BarImages()) FImageIndex = -1;

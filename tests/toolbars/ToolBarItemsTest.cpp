@@ -10,6 +10,7 @@
 #include "ActnList.h"
 #include "AdvMenus.h"
 #include "AdvToolBar.h"
+#include "AdvToolBarContainer.h"
 #include "Forms.h"
 #include "ImgList.h"
 #include "Menus.h"
@@ -570,6 +571,28 @@ TEST_F(ItemsFixture, CaptionOnAVerticalBarIsTurned) {
     EXPECT_GT(up.bottom - up.top, 2 * (up.right - up.left));
     EXPECT_GE(up.bottom, 100 - 4);
     EXPECT_LE(up.bottom, 100 - 2);
+}
+
+// A button in a container on a toolbar takes the toolbar's look, and forgets
+// the toolbar when it goes.
+TEST_F(ItemsFixture, ButtonInAContainerTakesItsToolBarsLook) {
+    auto* box = new TAdvToolBarContainer(Form->Form);
+    box->AfterConstruction();
+    box->SetParent(Bar);
+    box->SetAdvToolBar(Bar);
+    box->SetBounds(4, 2, 100, 24);
+    auto* b = new TAdvToolBarButton(Form->Form);
+    b->AfterConstruction();
+    b->SetParent(box);
+    EXPECT_EQ(b->GetAdvToolBar(), Bar);
+    Bar->GetCurrentToolBarStyler()->GetButtonAppearance()->SetColorHot(clLime);
+    Bar->GetCurrentToolBarStyler()->GetButtonAppearance()->SetColorHotTo(clLime);
+    b->SetHot(true);
+    auto shot = RenderControl(b, clFuchsia);
+    EXPECT_EQ(shot->Pixel(b->GetWidth() / 2, b->GetHeight() / 2), clLime);
+    delete Bar;
+    Bar = nullptr;
+    EXPECT_EQ(b->GetAdvToolBar(), nullptr);
 }
 
 }  // namespace
