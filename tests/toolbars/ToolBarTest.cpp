@@ -4,6 +4,7 @@
 
 #include "ActnList.h"
 #include "AdvDockPanel.h"
+#include "AdvGlowButton.h"
 #include "AdvMenus.h"
 #include "AdvToolBarCompact.h"
 #include "AdvToolBarPopup.h"
@@ -389,6 +390,46 @@ TEST(ToolBarButton, PublishesItsGlyphsPicturesAndRotation) {
     SetEnumProp(b, L"RotateDirection", L"rdReverse");
     EXPECT_EQ(b->GetRotateDirection(), rdReverse);
     delete b;
+}
+
+// A ribbon page whose pager has colour tones set.
+class TTonesPage : public TPaintPage {
+public:
+    using TPaintPage::TPaintPage;
+    TToolBarAppearance* PageTonesToolBarAppearance() override { return &Bar; }
+    const TColorTones* PageColorTones() override { return &Tones; }
+    TGlowButtonAppearance* PageTonesGlowButtonAppearance() override { return &Glow; }
+    TToolBarAppearance Bar;
+    TColorTones Tones{};
+    TGlowButtonAppearance Glow;
+};
+
+// With colour tones the caption option indicator shows the pager's pressed
+// colour at once, without a fade.
+TEST(ToolBarOnPage, CaptionOptionIndicatorTakesThePagersTones) {
+    RegisterToolbarClasses();
+    testsupport::ShownForm form(300, 150);
+    auto* page = new TTonesPage(form.Form);
+    page->SetParent(form.Form);
+    page->SetBounds(0, 0, 300, 120);
+    page->Glow.SetColorDown(clLime);
+    page->Glow.SetBorderColorDown(clLime);
+    auto* bar = new TAdvToolBar(form.Form);
+    bar->AfterConstruction();
+    bar->SetAutoSize(false);
+    bar->SetParent(page);
+    bar->SetShowRightHandle(false);
+    bar->SetShowCaption(true);
+    bar->SetShowOptionIndicator(true);
+    bar->SetCaptionPosition(AdvToolBar::cpBottom);
+    bar->SetBounds(10, 0, 100, 80);
+    TRect r = bar->GetCaptionOptionIndicatorRect();
+    ASSERT_GE(r.Left, 0);
+    TPoint mid((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    testsupport::SendMouse(bar, WM_LBUTTONDOWN, mid.X, mid.Y, MK_LBUTTON);
+    auto shot = testsupport::RenderControl(bar, clFuchsia);
+    EXPECT_EQ(shot->Pixel(mid.X, mid.Y - 2), clLime);
+    testsupport::SendMouse(bar, WM_LBUTTONUP, mid.X, mid.Y);
 }
 
 }  // namespace
