@@ -1426,16 +1426,28 @@ T_PUBLISHED(TAdvCustomToolBarControl) {
     P.Prop(L"Position", &C::GetPosition, &C::SetPosition).Default(daTop);
 }
 
-T_PUBLISHED(TAdvCustomToolBarButton) {
+namespace {
+
+// The published properties of toolbar buttons; a menu-bar button leaves out
+// those of grouping, down state, turned captions and the fixed draw
+// position, which the menu bar decides for it.
+template <class C>
+void PublishToolBarButton(TPublisher<C>& P, bool MenuButton) {
     P.Unit(L"AdvToolBar");
-    P.Prop(L"AllowAllUp", &C::GetAllowAllUp, &C::SetAllowAllUp).Default(false);
-    P.Prop(L"AutoSize").Default(true);
+    if (!MenuButton) {
+        P.Prop(L"AllowAllUp", &C::GetAllowAllUp, &C::SetAllowAllUp).Default(false);
+        P.Prop(L"AutoSize").Default(true);
+        P.Prop(L"GroupIndex", &C::GetGroupIndex, &C::SetGroupIndex).Default(0);
+        P.Prop(L"Down", &C::GetDown, &C::SetDown).Default(false);
+        P.Prop(L"DrawPosition", &C::GetDrawPosition, &C::SetDrawPosition);
+        P.Prop(L"PictureDisabled", &C::GetPictureDisabled, &C::SetPictureDisabled);
+        P.Prop(L"RotateDirection", &C::GetRotateDirection, &C::SetRotateDirection).Default(rdNormal);
+        P.Prop(L"Style", &C::GetStyle, &C::SetStyle).Default(tasButton);
+        P.Prop(L"Transparent", &C::GetTransparent, &C::SetTransparent).Default(true);
+    }
     P.Prop(L"Appearance", &C::GetAppearance, &C::SetAppearance);
     P.Prop(L"CanRotate", &C::GetCanRotate, &C::SetCanRotate).Default(true);
     P.Prop(L"GlyphPosition", &C::GetGlyphPosition, &C::SetGlyphPosition).Default(AdvToolBar::gpLeft);
-    P.Prop(L"GroupIndex", &C::GetGroupIndex, &C::SetGroupIndex).Default(0);
-    P.Prop(L"Down", &C::GetDown, &C::SetDown).Default(false);
-    P.Prop(L"DrawPosition", &C::GetDrawPosition, &C::SetDrawPosition);
     P.Prop(L"DropDownButton", &C::GetDropDownButton, &C::SetDropDownButton).Default(false);
     P.Prop(L"DropDownMenu", &C::GetDropDownMenu, &C::SetDropDownMenu);
     P.Prop(L"DropDownSplit", &C::GetDropDownSplit, &C::SetDropDownSplit).Default(true);
@@ -1445,20 +1457,22 @@ T_PUBLISHED(TAdvCustomToolBarButton) {
     P.Prop(L"GlyphDisabled", &C::GetGlyphDisabled, &C::SetGlyphDisabled);
     P.Prop(L"GlyphChecked", &C::GetGlyphChecked, &C::SetGlyphChecked);
     P.Prop(L"Picture", &C::GetPicture, &C::SetPicture);
-    P.Prop(L"PictureDisabled", &C::GetPictureDisabled, &C::SetPictureDisabled);
-    P.Prop(L"RotateDirection", &C::GetRotateDirection, &C::SetRotateDirection).Default(rdNormal);
     P.Prop(L"OfficeHint", &C::GetOfficeHint, &C::SetOfficeHint);
     P.Prop(L"ImageIndex", &C::GetImageIndex, &C::SetImageIndex).Default(-1);
     P.Prop(L"ParentStyler", &C::GetParentStyler, &C::SetParentStyler).Default(true);
     P.Prop(L"Shaded", &C::GetShaded, &C::SetShaded).Default(true);
     P.Prop(L"ShowCaption", &C::GetShowCaption, &C::SetShowCaption).Default(false);
-    P.Prop(L"Style", &C::GetStyle, &C::SetStyle).Default(tasButton);
-    P.Prop(L"Transparent", &C::GetTransparent, &C::SetTransparent).Default(true);
     P.Prop(L"Version", &C::GetVersion, &C::SetVersion).Stored(false);
     P.Prop(L"OnMouseEnter", &C::OnMouseEnter);
     P.Prop(L"OnMouseLeave", &C::OnMouseLeave);
     P.Prop(L"OnDropDown", &C::OnDropDown);
 }
+
+}  // namespace
+
+T_PUBLISHED(TAdvToolBarButton) { PublishToolBarButton(P, false); }
+
+T_PUBLISHED(TAdvToolBarMenuButton) { PublishToolBarButton(P, true); }
 
 T_PUBLISHED(TAdvToolBarSeparator) {
     P.Unit(L"AdvToolBar");

@@ -379,7 +379,7 @@ TEST(ToolBarOnPage, CloneInACompactWindowPaintsLikeItsGroup) {
 }
 
 // Every look's glyph, both pictures and the caption's turn are published,
-// so form descriptions set them by name.
+// so form descriptions set them by name; a menu-bar button publishes less.
 TEST(ToolBarButton, PublishesItsGlyphsPicturesAndRotation) {
     RegisterToolbarClasses();
     auto* b = new TAdvToolBarButton(nullptr);
@@ -390,6 +390,14 @@ TEST(ToolBarButton, PublishesItsGlyphsPicturesAndRotation) {
     SetEnumProp(b, L"RotateDirection", L"rdReverse");
     EXPECT_EQ(b->GetRotateDirection(), rdReverse);
     delete b;
+    // A menu-bar button publishes its look but not grouping or down state.
+    auto* m = new TAdvToolBarMenuButton(nullptr);
+    m->AfterConstruction();
+    for (const wchar_t* name : {L"Glyph", L"DropDownMenu", L"Appearance", L"ShowCaption"})
+        EXPECT_NE(GetPropInfo(m, name), nullptr) << name;
+    for (const wchar_t* name : {L"AllowAllUp", L"GroupIndex", L"Down", L"Style", L"RotateDirection", L"DrawPosition"})
+        EXPECT_EQ(GetPropInfo(m, name), nullptr) << name;
+    delete m;
 }
 
 // A ribbon page whose pager has colour tones set.
