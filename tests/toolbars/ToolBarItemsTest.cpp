@@ -11,6 +11,7 @@
 #include "AdvMenus.h"
 #include "AdvToolBar.h"
 #include "AdvToolBarContainer.h"
+#include "AdvToolBarPopup.h"
 #include "Forms.h"
 #include "ImgList.h"
 #include "Menus.h"
@@ -495,7 +496,7 @@ TEST_F(ItemsFixture, RightHandleHintsTheOptionButton) {
 }
 
 // A hot menu-bar button takes the menu's root item hover look: its colours
-// and its own border.
+// and its own border; so do the entries of the menu bar's option drop-down.
 TEST_F(ItemsFixture, HotMenuBarButtonTakesTheRootItemHoverLook) {
     auto* menu = new TMainMenu(Form->Form);
     menu->AfterConstruction();
@@ -518,6 +519,12 @@ TEST_F(ItemsFixture, HotMenuBarButtonTakesTheRootItemHoverLook) {
     int h = b->GetHeight();
     EXPECT_EQ(shot->Pixel(0, h / 2), clRed);
     EXPECT_EQ(shot->Pixel(3, h / 2), clLime);
+    // The menu bar's option drop-down lists its entries in the same look.
+    root->SetSelectedTextColor(clBlue);
+    Bar->PrepareOptionWindow();
+    ASSERT_NE(Bar->GetOptionWindowPanel(), nullptr);
+    EXPECT_EQ(Bar->GetOptionWindowPanel()->GetItemColorHot(), clLime);
+    EXPECT_EQ(Bar->GetOptionWindowPanel()->GetItemTextColorDown(), clBlue);
     Bar->SetMenu(nullptr);
 }
 
