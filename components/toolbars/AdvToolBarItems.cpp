@@ -734,8 +734,15 @@ void TAdvCustomToolBarButton::AdjustSize() {
     if (!GetParent() || !FAutoSize || ComponentState().Contains(csLoading)) return;
     // 1. The image.
     int iw = 0, ih = 0;
-    int32_t index = -1;
-    TCustomImageList* images = ContentImages(index);
+    // An action of an action list sizes by its own image, from the list's
+    // images when it has them.
+    int32_t index = FImageIndex;
+    TCustomImageList* images = BarImages();
+    if (auto* a = dynamic_cast<TCustomAction*>(GetAction()))
+        if (TCustomActionList* list = a->GetActionList()) {
+            index = a->GetImageIndex();
+            if (list->GetImages()) images = list->GetImages();
+        }
     if (index >= 0 && images) {
         iw = images->GetWidth();
         ih = images->GetHeight();

@@ -92,6 +92,17 @@ TEST_F(ItemsFixture, ButtonsSizeByImageCaptionOffsetAndDropDownSection) {
         EXPECT_EQ(b->GetWidth(), expected);
         delete b;
     }
+    // An action of an action list sizes the button by the action's image.
+    auto* list = new TActionList(Form->Form);
+    list->AfterConstruction();
+    auto* action = new TAction(Form->Form);
+    action->AfterConstruction();
+    action->SetActionList(list);
+    action->SetImageIndex(0);
+    TAdvToolBarButton* b = AddButton();
+    b->SetAction(action);
+    b->SetImageIndex(-1);
+    EXPECT_EQ(b->GetWidth(), 16 + 8);
 }
 
 TEST_F(ItemsFixture, DownAndGroupsFollowStyleGroupIndexAndAllowAllUp) {
