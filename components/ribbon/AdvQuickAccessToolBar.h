@@ -172,6 +172,8 @@ public:
     void ItemHostClicking(TControl*) override { HideOverflowWindow(); }
     int32_t ItemHostButtonHeight() override { return GetButtonsRect().Height(); }
     void ItemHostBroadcast(TMessage& Message) override;
+    bool ItemHostOnGlass() override { return FIsAeroVista; }
+    bool ItemHostFullSize() override { return FFullSize; }
 
     TNotifyEvent OnCustomizeClick;
 

@@ -407,7 +407,7 @@ void TAdvCustomToolBar::SetAutoPositionControls(bool Value) {
     }
     // A toolbar in a dock panel always lays its controls out itself (one
     // without a parent yet, such as a group's clone, may switch it off).
-    if (!Value && DockSite()) return;
+    if (!Value && (DockSite() || FToolBarState == tsFloating)) return;
     FAutoPositionControls = Value;
     if (Value)
         ArrangeControls();
@@ -421,7 +421,8 @@ void TAdvCustomToolBar::SetAutoSize(bool Value) {
         TCustomControl::SetAutoSize(Value);
         return;
     }
-    if (!Value && !ComponentState().Contains(csLoading) && DockSite()) return;
+    // Docked or floating, the toolbar sizes itself.
+    if (!Value && !ComponentState().Contains(csLoading) && (DockSite() || FToolBarState == tsFloating)) return;
     TCustomControl::SetAutoSize(Value);
     if (!Value && !IsGroupHosted()) {
         TSizeConstraints* k = GetConstraints();
@@ -736,11 +737,11 @@ void TAdvCustomToolBar::ButtonPressed(int32_t GroupIndex, TControl* Button) {
 
 void TAdvCustomToolBar::CMMouseEnter(TMessage& Message) {
     TCustomControl::WndProc(Message);
-    if (!FHot) {
-        FHot = true;
-        if (IsOnRibbonPage()) Invalidate();
-    }
-    if (IsGroupHosted() && !ComponentState().Contains(csDesigning)) StartHoverFade(20);
+    // Only a ribbon group has a hot look; a docked toolbar keeps its colours.
+    if (!IsGroupHosted() || ComponentState().Contains(csDesigning)) return;
+    FHot = true;
+    StartHoverFade(20);
+    Invalidate();
 }
 
 void TAdvCustomToolBar::StartHoverFade(int32_t Step) {

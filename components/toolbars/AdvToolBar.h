@@ -96,6 +96,10 @@ public:
     virtual int32_t ItemHostButtonHeight() { return 0; }
     // Group exclusivity among the bar's items (CM_BUTTONPRESSED).
     virtual void ItemHostBroadcast(TMessage& Message) { (void)Message; }
+    // The bar draws on the glass frame (its items then draw through GDI+),
+    // and spans the whole width (its items keep their plain text there).
+    virtual bool ItemHostOnGlass() { return false; }
+    virtual bool ItemHostFullSize() { return false; }
 
 protected:
     ~IAdvToolBarItemHost() = default;
@@ -278,6 +282,10 @@ protected:
     void AppearanceChanged(TObject*) { Invalidate(); }
     // Is the button drawn turned (on a vertical bar, CanRotate on)?
     bool IsRotated() const { return !IsHorizontal() && FCanRotate; }
+    // On a quick-access toolbar that draws on the glass frame; GlassText
+    // also asks that it is not full size (text goes through GDI+ then).
+    bool OnGlass() const;
+    bool GlassText() const;
     // Image of the content: the list and index in force, or none (-1).
     TCustomImageList* ContentImages(int32_t& Index) const;
     // The font that sizing and content drawing use.
@@ -395,6 +403,10 @@ public:
     // (null otherwise), and the pager's own glow look that goes with them.
     virtual const TColorTones* PageColorTones() { return nullptr; }
     virtual TGlowButtonAppearance* PageTonesGlowButtonAppearance() { return nullptr; }
+    // The pager's option pictures that its groups show while their
+    // ParentOptionPicture is on (null when the pager keeps none).
+    virtual TGDIPPicture* PageOptionPicture() { return nullptr; }
+    virtual TGDIPPicture* PageOptionDisabledPicture() { return nullptr; }
     // The page fits all its groups again (a group was folded by program).
     virtual void PageUpdateAllToolBars() {}
 
@@ -797,6 +809,9 @@ public:
     void UpdateImagesShade();
     void AdjustControlSizes();
     void Update() override;
+    // Docks the toolbar into ADockPanel (nothing for null) and frees the
+    // window it floated in.
+    void Dock(TAdvDockPanel* ADockPanel);
     // Hit tests in client coordinates.
     bool PtInDragGrip(const TPoint& P) const;
     bool PtInRightHandle(const TPoint& P) const;

@@ -5,6 +5,9 @@
 
 #include "ActnList.h"
 #include "AdvGlowButton.h"
+#include "AdvToolBarContainer.h"
+#include "AdvToolBarDraw.h"
+#include "AdvToolBarPopup.h"
 #include "Forms.h"
 #include "Streaming.h"
 
@@ -75,26 +78,6 @@ TSize MeasureCaption(TCanvas* canvas, const String& text) {
     RECT r{0, 0, 1000, 100};
     DrawTextW(canvas->GetHandle(), text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_SINGLELINE | DT_LEFT);
     return TSize{r.right - r.left, r.bottom - r.top};
-}
-
-// Text drawn with the canvas font turned by Escapement tenths of a degree.
-void DrawRotatedText(TCanvas* canvas, TPoint origin, const String& text, int32_t escapement, TColor color) {
-    LOGFONTW lf{};
-    GetObjectW(canvas->GetFont()->GetHandle(), sizeof(lf), &lf);
-    lf.lfEscapement = escapement;
-    lf.lfOrientation = 30;
-    HFONT font = CreateFontIndirectW(&lf);
-    HDC dc = canvas->GetHandle();
-    HGDIOBJ old = SelectObject(dc, font);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(color)));
-    TextOutW(dc, origin.X, origin.Y, text.c_str(), static_cast<int>(text.size()));
-    SelectObject(dc, old);
-    DeleteObject(font);
-}
-
-bool IsLoadingOrDesigning(TComponent* c) {
-    return c->ComponentState().Contains(csLoading) || c->ComponentState().Contains(csDesigning);
 }
 
 }  // namespace
@@ -253,6 +236,12 @@ void TAdvCustomToolBarButton::Loaded() {
 
 void TAdvCustomToolBarButton::SetParent(TWinControl* AParent) {
     TAdvCustomToolBarControl::SetParent(AParent);
+    // In a container on a toolbar the button takes the toolbar's look.
+    if (auto* container = dynamic_cast<TAdvToolBarContainer*>(AParent))
+        if (TAdvCustomToolBar* toolBar = container->GetAdvToolBar()) {
+            FAdvToolBar = toolBar;
+            toolBar->FreeNotification(this);
+        }
     AdjustSize();
 }
 
@@ -409,6 +398,7 @@ int TAdvCustomToolBarButton::GetVisibleMenuItemCount() const {
 void TAdvCustomToolBarButton::Notification(TComponent* AComponent, TOperation Operation) {
     TAdvCustomToolBarControl::Notification(AComponent, Operation);
     if (Operation != opRemove || ComponentState().Contains(csDestroying)) return;
+    if (AComponent == FAdvToolBar) FAdvToolBar = nullptr;
     if (AComponent == FDropDownMenu) FDropDownMenu = nullptr;
     if (AComponent == FMenuItem) SetMenuItem(nullptr);
     if (AComponent && AComponent == BarImages()) FImageIndex = -1;
@@ -452,8 +442,12 @@ void TAdvCustomToolBarButton::UpdateExclusive() {
     TMessage msg{CM_BUTTONPRESSED, static_cast<WPARAM>(FGroupIndex), reinterpret_cast<LPARAM>(this), 0};
     TWinControl* parent = GetParent();
     parent->Broadcast(msg);
+    // The group's other buttons may sit on the toolbar or in its option
+    // drop-down, whichever this one is not on.
     if (FAdvToolBar && parent != FAdvToolBar)
         FAdvToolBar->Broadcast(msg);
+    else if (FAdvToolBar && FAdvToolBar->GetOptionWindowPanel())
+        FAdvToolBar->GetOptionWindowPanel()->Broadcast(msg);
     else if (!FAdvToolBar)
         if (IAdvToolBarItemHost* host = GetHost()) host->ItemHostBroadcast(msg);
 }
@@ -740,8 +734,15 @@ void TAdvCustomToolBarButton::AdjustSize() {
     if (!GetParent() || !FAutoSize || ComponentState().Contains(csLoading)) return;
     // 1. The image.
     int iw = 0, ih = 0;
-    int32_t index = -1;
-    TCustomImageList* images = ContentImages(index);
+    // An action of an action list sizes by its own image, from the list's
+    // images when it has them.
+    int32_t index = FImageIndex;
+    TCustomImageList* images = BarImages();
+    if (auto* a = dynamic_cast<TCustomAction*>(GetAction()))
+        if (TCustomActionList* list = a->GetActionList()) {
+            index = a->GetImageIndex();
+            if (list->GetImages()) images = list->GetImages();
+        }
     if (index >= 0 && images) {
         iw = images->GetWidth();
         ih = images->GetHeight();
@@ -765,7 +766,17 @@ void TAdvCustomToolBarButton::AdjustSize() {
     TCanvas* canvas = measure.GetCanvas();
     canvas->GetFont()->Assign(ContentFont());
     int tw = 0;
-    if (FShowCaption && !GetCaption().empty()) tw = MeasureCaption(canvas, GetCaption()).cx;
+    if (FShowCaption && !GetCaption().empty()) {
+        if (GlassText()) {
+            // Measured as the glass text routine will draw it.
+            TRect textRect;
+            DrawAntiAliasText(canvas, taLeftJustify, DT_SINGLELINE, TRect(0, 0, 1000, 100), GetCaption(), String(),
+                              canvas->GetFont(), true, false, aaClearType, false, false, textRect);
+            tw = textRect.Width();
+        } else {
+            tw = MeasureCaption(canvas, GetCaption()).cx;
+        }
+    }
     int h = canvas->TextHeight(L"gh");
     // 4. The content length.
     int L = (along > 0 && tw > 0) ? along + FSpacing + tw : (along > 0 ? along : tw);
@@ -845,16 +856,35 @@ void TAdvCustomToolBarButton::PaintLook(TCanvas* canvas, TColor color, TColor co
         else
             M.Bottom = S.Top;
     }
+    bool glass = OnGlass();
     if (color != clNone) {
-        if (FDropDownButton) FillLook(canvas, CL, sectColor, colorTo != clNone ? sectColorTo : clNone, horzGradient);
-        FillLook(canvas, M, color, colorTo, horzGradient);
+        TColor sectTo = colorTo != clNone ? sectColorTo : clNone;
+        if (glass) {
+            // On glass the faces go through GDI+; one colour fills flat.
+            if (FDropDownButton) DrawGlowGradient(nullptr, canvas, sectColor, sectTo != clNone ? sectTo : sectColor, CL, horzGradient);
+            DrawGlowGradient(nullptr, canvas, color, colorTo != clNone ? colorTo : color, M, horzGradient);
+        } else {
+            if (FDropDownButton) FillLook(canvas, CL, sectColor, sectTo, horzGradient);
+            FillLook(canvas, M, color, colorTo, horzGradient);
+        }
     }
     if (borderColor != clNone) {
-        if (FDropDownButton && FDropDownSplit) OutlineRect(canvas, CL, borderColor);
-        if (FDropDownButton && !FDropDownSplit)
-            OutlineRect(canvas, TRect(M.Left, M.Top, CL.Right, M.Bottom), borderColor);
-        else
-            OutlineRect(canvas, M, borderColor);
+        // A drop-down part split off has a frame of its own; joined, main
+        // part and section share one.
+        if (glass) {
+            if (FDropDownButton && FDropDownSplit)
+                DrawRectangleOutline(nullptr, canvas, borderColor, TRect(CL.Left, CL.Top, CL.Right - 1, CL.Bottom - 1));
+            if (FDropDownButton && !FDropDownSplit)
+                DrawRectangleOutline(nullptr, canvas, borderColor, TRect(M.Left, M.Top, CL.Right, M.Bottom));
+            else
+                DrawRectangleOutline(nullptr, canvas, borderColor, TRect(M.Left, M.Top, M.Right - 1, M.Bottom - 1));
+        } else {
+            if (FDropDownButton && FDropDownSplit) OutlineRect(canvas, CL, borderColor);
+            if (FDropDownButton && !FDropDownSplit)
+                OutlineRect(canvas, TRect(M.Left, M.Top, CL.Right, M.Bottom), borderColor);
+            else
+                OutlineRect(canvas, M, borderColor);
+        }
     }
     if (FMenuSel && FDropDownSplit) {
         TColor frame = static_cast<TColor>(0x800000);
@@ -874,14 +904,30 @@ void TAdvCustomToolBarButton::PaintLook(TCanvas* canvas, TColor color, TColor co
             canvas->LineTo(S.Right - 1, S.Bottom);
         }
     }
+    // On the glass of a maximized form the resting caption and arrow are
+    // white: they stand on the dark frame there.
+    TColor arrowColor = clBlack;
+    if (glass && GetEnabled() && FState == absUp && !(FHot || FPropHot) && !ComponentState().Contains(csDesigning)) {
+        IAdvToolBarItemHost* host = GetHost();
+        TCustomForm* form = GetParentForm(this);
+        if (host && !host->ItemHostFullSize() && form && form->GetWindowState() == wsMaximized) {
+            arrowColor = clWhite;
+            textColor = clWhite;
+        }
+    }
     if (FDropDownButton) {
+        // A menu-bar button's arrow points left on any vertical bar.
+        TDockAlign arrowSide = IsMenuButton() && !sectionRight ? daRight : FPosition;
         TPoint p;
         if (sectionRight)
             p = TPoint(S.Left + (S.Right - S.Left - 5) / 2, S.Top + (S.Bottom - S.Top - 3) / 2 + 1);
         else
-            p = TPoint(S.Left + (S.Right - S.Left - 3) / 2 + (FPosition == daLeft ? 2 : 1),
+            p = TPoint(S.Left + (S.Right - S.Left - 3) / 2 + (arrowSide == daLeft ? 2 : 1),
                        S.Top + (S.Bottom - S.Top - 5) / 2);
-        DrawButtonArrow(canvas, p, FPosition, !sectionRight, clBlack);
+        if (glass)
+            DrawDropDownArrow(nullptr, canvas, arrowColor, p);
+        else
+            DrawButtonArrow(canvas, p, arrowSide, !sectionRight, arrowColor);
     }
     DrawButtonContent(canvas, M, glyph, textColor);
 }
@@ -1067,7 +1113,8 @@ void TAdvCustomToolBarButton::DrawButtonContent(TCanvas* ACanvas, const TRect& R
         Y = FDrawPosition->GetImageY();
     }
     // 7. The shadow under a hot image.
-    if (hasImage && FMouseInControl && (FHot || FPropHot) && FShaded && enabled && FState == absUp &&
+    bool glass = OnGlass();
+    if (!glass && hasImage && FMouseInControl && (FHot || FPropHot) && FShaded && enabled && FState == absUp &&
         !FMouseDownInControl && !FGlyphShade->GetEmpty()) {
         bool fromList = index >= 0 && images;
         if (fromList == FShadedForGlyph) GenerateShade();
@@ -1077,7 +1124,14 @@ void TAdvCustomToolBarButton::DrawButtonContent(TCanvas* ACanvas, const TRect& R
         }
     }
     // 8. The image.
-    if (index >= 0 && images) {
+    if (glass) {
+        if (index >= 0 && images)
+            DrawImageListImage(nullptr, ACanvas, TPoint(X, Y), images, index, fromDisabledList ? true : enabled);
+        else if (G && !G->GetEmpty())
+            DrawGDIPGraphic(nullptr, ACanvas, TPoint(X, Y), G, true);
+        else if (picture)
+            DrawGDIPGraphic(nullptr, ACanvas, TPoint(X, Y), picture, false);
+    } else if (index >= 0 && images) {
         images->Draw(ACanvas, X, Y, index, fromDisabledList ? true : enabled);
     } else if (G && !G->GetEmpty()) {
         G->SetTransparentMode(tmAuto);
@@ -1106,13 +1160,22 @@ void TAdvCustomToolBarButton::DrawButtonContent(TCanvas* ACanvas, const TRect& R
     if (FRotateDirection == rdReverse) TP = TPoint(CR.Left, CR.Bottom - 2);
     bool disabledLook = FState == absDisabled;
     if (rotated) {
-        int32_t esc = FRotateDirection == rdReverse ? 900 : -900;
+        // The caption's font turned a quarter; the vertical text routine
+        // underlines the accelerator along it.
+        TFont* font = ACanvas->GetFont();
+        font->SetOrientation(FRotateDirection == rdReverse ? 900 : -900);
+        auto vertical = [&](TPoint at, TColor color) {
+            font->SetColor(color);
+            ACanvas->GetBrush()->SetStyle(bsClear);
+            DrawVerticalText(ACanvas, caption, at);
+        };
         if (disabledLook) {
-            DrawRotatedText(ACanvas, TP, caption, esc, clBtnHighlight);
-            DrawRotatedText(ACanvas, TPoint(TP.X - 1, TP.Y - 1), caption, esc, clBtnShadow);
+            vertical(TP, clBtnHighlight);
+            vertical(TPoint(TP.X - 1, TP.Y - 1), clBtnShadow);
         } else {
-            DrawRotatedText(ACanvas, TP, caption, esc, T);
+            vertical(TP, T);
         }
+        font->SetOrientation(0);
         return;
     }
     HDC dc = ACanvas->GetHandle();
@@ -1126,9 +1189,25 @@ void TAdvCustomToolBarButton::DrawButtonContent(TCanvas* ACanvas, const TRect& R
     if (disabledLook) {
         draw(TRect(CR.Left + 1, CR.Top + 1, CR.Right + 1, CR.Bottom + 1), clBtnHighlight);
         draw(CR, clBtnShadow);
+    } else if (GlassText()) {
+        TFont font;
+        font.Assign(ContentFont());
+        font.SetColor(T);
+        TRect textRect;
+        DrawAntiAliasText(ACanvas, taLeftJustify, format, CR, caption, String(), &font, enabled, true, aaClearType,
+                          (format & DT_END_ELLIPSIS) != 0, false, textRect);
     } else {
         draw(CR, T);
     }
+}
+
+bool TAdvCustomToolBarButton::OnGlass() const {
+    IAdvToolBarItemHost* host = FAdvQuickAccessToolBar ? GetHost() : nullptr;
+    return host && host->ItemHostOnGlass();
+}
+
+bool TAdvCustomToolBarButton::GlassText() const {
+    return OnGlass() && !GetHost()->ItemHostFullSize();
 }
 
 void TAdvCustomToolBarButton::GenerateShade() {
@@ -1193,12 +1272,12 @@ void TAdvToolBarMenuButton::DrawButtonBackground(TCanvas* ACanvas) {
     } else if (FState == absDown || FState == absDropDown || (FState == absExclusive && hot) || held) {
         if (root) {
             c = root->GetSelectedColor();
-            cTo = root->GetColorTo() == clNone ? clNone : root->GetSelectedColor();
+            cTo = root->GetSelectedColorTo();
             sc = root->GetHoverColor();
-            scTo = clNone;
+            scTo = root->GetHoverColorTo();
             text = root->GetSelectedTextColor();
-            border = ms->GetMenuBorderColor();
-            horz = root->GetGradientDirection() == AdvMenus::gdHorizontal;
+            border = root->GetSelectedBorderColor();
+            horz = root->GetSelectedGradientDirection() == AdvMenus::gdHorizontal;
         } else {
             c = src->GetColorDown();
             cTo = src->GetColorDownTo();
@@ -1221,11 +1300,12 @@ void TAdvToolBarMenuButton::DrawButtonBackground(TCanvas* ACanvas) {
     } else if (hot) {
         if (root) {
             c = root->GetHoverColor();
-            cTo = clNone;
+            cTo = root->GetHoverColorTo();
             sc = c;
+            scTo = cTo;
             text = root->GetHoverTextColor();
-            border = ms->GetMenuBorderColor();
-            horz = root->GetGradientDirection() == AdvMenus::gdHorizontal;
+            border = root->GetHoverBorderColor();
+            horz = root->GetHoverGradientDirection() == AdvMenus::gdHorizontal;
         } else {
             c = src->GetColorHot();
             cTo = src->GetColorHotTo();
@@ -1353,32 +1433,53 @@ T_PUBLISHED(TAdvCustomToolBarControl) {
     P.Prop(L"Position", &C::GetPosition, &C::SetPosition).Default(daTop);
 }
 
-T_PUBLISHED(TAdvCustomToolBarButton) {
+namespace {
+
+// The published properties of toolbar buttons; a menu-bar button leaves out
+// those of grouping, down state, turned captions and the fixed draw
+// position, which the menu bar decides for it.
+template <class C>
+void PublishToolBarButton(TPublisher<C>& P, bool MenuButton) {
     P.Unit(L"AdvToolBar");
-    P.Prop(L"AllowAllUp", &C::GetAllowAllUp, &C::SetAllowAllUp).Default(false);
-    P.Prop(L"AutoSize").Default(true);
+    if (!MenuButton) {
+        P.Prop(L"AllowAllUp", &C::GetAllowAllUp, &C::SetAllowAllUp).Default(false);
+        P.Prop(L"AutoSize").Default(true);
+        P.Prop(L"GroupIndex", &C::GetGroupIndex, &C::SetGroupIndex).Default(0);
+        P.Prop(L"Down", &C::GetDown, &C::SetDown).Default(false);
+        P.Prop(L"DrawPosition", &C::GetDrawPosition, &C::SetDrawPosition);
+        P.Prop(L"PictureDisabled", &C::GetPictureDisabled, &C::SetPictureDisabled);
+        P.Prop(L"RotateDirection", &C::GetRotateDirection, &C::SetRotateDirection).Default(rdNormal);
+        P.Prop(L"Style", &C::GetStyle, &C::SetStyle).Default(tasButton);
+        P.Prop(L"Transparent", &C::GetTransparent, &C::SetTransparent).Default(true);
+    }
     P.Prop(L"Appearance", &C::GetAppearance, &C::SetAppearance);
     P.Prop(L"CanRotate", &C::GetCanRotate, &C::SetCanRotate).Default(true);
     P.Prop(L"GlyphPosition", &C::GetGlyphPosition, &C::SetGlyphPosition).Default(AdvToolBar::gpLeft);
-    P.Prop(L"GroupIndex", &C::GetGroupIndex, &C::SetGroupIndex).Default(0);
-    P.Prop(L"Down", &C::GetDown, &C::SetDown).Default(false);
-    P.Prop(L"DrawPosition", &C::GetDrawPosition, &C::SetDrawPosition);
     P.Prop(L"DropDownButton", &C::GetDropDownButton, &C::SetDropDownButton).Default(false);
     P.Prop(L"DropDownMenu", &C::GetDropDownMenu, &C::SetDropDownMenu);
     P.Prop(L"DropDownSplit", &C::GetDropDownSplit, &C::SetDropDownSplit).Default(true);
     P.Prop(L"Glyph", &C::GetGlyph, &C::SetGlyph);
+    P.Prop(L"GlyphHot", &C::GetGlyphHot, &C::SetGlyphHot);
+    P.Prop(L"GlyphDown", &C::GetGlyphDown, &C::SetGlyphDown);
+    P.Prop(L"GlyphDisabled", &C::GetGlyphDisabled, &C::SetGlyphDisabled);
+    P.Prop(L"GlyphChecked", &C::GetGlyphChecked, &C::SetGlyphChecked);
+    P.Prop(L"Picture", &C::GetPicture, &C::SetPicture);
     P.Prop(L"OfficeHint", &C::GetOfficeHint, &C::SetOfficeHint);
     P.Prop(L"ImageIndex", &C::GetImageIndex, &C::SetImageIndex).Default(-1);
     P.Prop(L"ParentStyler", &C::GetParentStyler, &C::SetParentStyler).Default(true);
     P.Prop(L"Shaded", &C::GetShaded, &C::SetShaded).Default(true);
     P.Prop(L"ShowCaption", &C::GetShowCaption, &C::SetShowCaption).Default(false);
-    P.Prop(L"Style", &C::GetStyle, &C::SetStyle).Default(tasButton);
-    P.Prop(L"Transparent", &C::GetTransparent, &C::SetTransparent).Default(true);
     P.Prop(L"Version", &C::GetVersion, &C::SetVersion).Stored(false);
     P.Prop(L"OnMouseEnter", &C::OnMouseEnter);
     P.Prop(L"OnMouseLeave", &C::OnMouseLeave);
     P.Prop(L"OnDropDown", &C::OnDropDown);
 }
+
+}  // namespace
+
+T_PUBLISHED(TAdvToolBarButton) { PublishToolBarButton(P, false); }
+
+T_PUBLISHED(TAdvToolBarMenuButton) { PublishToolBarButton(P, true); }
 
 T_PUBLISHED(TAdvToolBarSeparator) {
     P.Unit(L"AdvToolBar");

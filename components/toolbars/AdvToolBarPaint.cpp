@@ -3,7 +3,10 @@
 // handle or caption option indicator, rounded corners and border.
 #include "AdvToolBar.h"
 
+#include "AdvDockPanel.h"
+#include "AdvToolBarCompact.h"
 #include "AdvToolBarDraw.h"
+#include "AdvToolBarPopup.h"
 
 #include <algorithm>
 
@@ -34,6 +37,38 @@ void HLine(TCanvas* canvas, int x1, int x2, int y, TColor color) {
     canvas->GetPen()->SetColor(color);
     canvas->MoveTo(x1, y);
     canvas->LineTo(x2, y);
+}
+
+// What shows behind the toolbar at its client point (X, Y): the dock
+// panel's background image where the toolbar docks in one (the panel keeps
+// it for this), the page beside it on a ribbon page, else Fallback.
+TColor BehindToolBar(const TControl* bar, int X, int Y, TColor Fallback) {
+    TWinControl* parent = bar->GetParent();
+    if (parent && dynamic_cast<IAdvToolBarPage*>(parent)) {
+        // A ribbon page: what the page shows in the same row just beside
+        // the toolbar, when its window shows it.
+        if (!parent->HandleAllocated() || !IsWindowVisible(parent->GetHandle())) return Fallback;
+        int px = X < bar->GetWidth() / 2 ? bar->GetLeft() - 1 : bar->GetLeft() + bar->GetWidth();
+        HDC dc = GetDC(parent->GetHandle());
+        COLORREF c = GetPixel(dc, px, bar->GetTop() + Y);
+        ReleaseDC(parent->GetHandle(), dc);
+        return c == CLR_INVALID ? Fallback : static_cast<TColor>(c);
+    }
+    auto* panel = dynamic_cast<TAdvDockPanel*>(parent);
+    TBitmap* image = panel ? panel->GetDockImage() : nullptr;
+    int px = bar->GetLeft() + X, py = bar->GetTop() + Y;
+    if (!image || image->GetEmpty() || px < 0 || py < 0 || px >= image->GetWidth() || py >= image->GetHeight())
+        return Fallback;
+    return image->GetCanvas()->GetPixels(px, py);
+}
+
+// The page a group paints for: its own, or in a compact window the page of
+// the group the window stands for.
+IAdvToolBarPage* GroupPage(const TControl* bar) {
+    TWinControl* parent = bar->GetParent();
+    if (auto* window = dynamic_cast<TCompactWindow*>(parent))
+        parent = window->FSourceToolBar ? window->FSourceToolBar->GetParent() : nullptr;
+    return dynamic_cast<IAdvToolBarPage*>(parent);
 }
 
 TColor Blend(TColor hot, TColor normal, int step) {
@@ -117,7 +152,7 @@ bool TAdvCustomToolBar::RightHandleShown() const {
 }
 
 TDragGripStyle TAdvCustomToolBar::EffectiveGripStyle() const {
-    if (IsOnRibbonPage() || FToolBarState == tsFloating) return dsNone;
+    if (IsGroupHosted() || FToolBarState == tsFloating) return dsNone;
     return FCurrentToolBarStyler->GetDragGripStyle();
 }
 
@@ -131,10 +166,11 @@ void TAdvCustomToolBar::Paint() {
     TCustomControl::Paint();
     TCanvas* canvas = GetCanvas();
     TCustomAdvToolBarStyler* styler = FCurrentToolBarStyler;
-    IAdvToolBarPage* page = dynamic_cast<IAdvToolBarPage*>(FParent);
+    IAdvToolBarPage* page = GroupPage(this);
+    bool inCompact = dynamic_cast<TCompactWindow*>(FParent) != nullptr;
     TGroupAppearance* tabGroup = page ? page->PageTabGroupAppearance() : nullptr;
     TToolBarAppearance* tones = page ? page->PageTonesToolBarAppearance() : nullptr;
-    bool onPage = page != nullptr;
+    bool onPage = page != nullptr || inCompact;
     bool horizontal = FPosition == daTop || FPosition == daBottom;
     bool fading = FTimer != nullptr && (!FActive || !onPage);
     bool hotLook = FHot || (onPage && FActive && GetEnabled());
@@ -211,8 +247,10 @@ void TAdvCustomToolBar::Paint() {
         if (colorTo == clNone) {
             FillPair(canvas, B, color, clNone, steps, horzBands);
         } else if (FToolBarState != tsFloating || FFloatingRows <= 1) {
-            if (onPage && !tabGroup) {
-                int split = FCaptionPosition == AdvToolBar::cpBottom ? std::max(0, 22 - B.Top) : 0;
+            if (page && !tabGroup) {
+                // The upper part ends 22 pixels down the page, level across
+                // groups whatever their own top.
+                int split = FCaptionPosition == AdvToolBar::cpBottom ? std::max(0, 22 - FTop) : 0;
                 AdvToolBar::DrawVistaGradient(canvas, B, split, color, colorTo, mirror, mirrorTo, clNone,
                                               RibbonCornerRadius());
             } else {
@@ -276,13 +314,13 @@ void TAdvCustomToolBar::Paint() {
             else
                 R.Left = 0;
         }
-        TColor behind = FParent ? FParent->GetColor() : clBtnFace;
+        // In a compact window the corners take the group's own colour.
+        TColor behind = inCompact ? color : FParent ? FParent->GetColor() : clBtnFace;
         auto corner = [&](int x, int y, int dx, int dy) {
-            canvas->SetPixels(x, y, behind);
-            canvas->SetPixels(x + dx, y, behind);
-            canvas->SetPixels(x, y + dy, behind);
+            for (TPoint q : {TPoint(x, y), TPoint(x + dx, y), TPoint(x, y + dy)})
+                canvas->SetPixels(q.X, q.Y, BehindToolBar(this, q.X, q.Y, behind));
         };
-        bool skipStart = onPage && horizontal && Win7ScenicRibbonFlag() && page->PageOnGlass();
+        bool skipStart = page && !inCompact && horizontal && Win7ScenicRibbonFlag() && page->PageOnGlass();
         if (!skipStart) {
             corner(R.Left, R.Top, 1, 1);
             corner(R.Left, R.Bottom - 2, 1, -1);
@@ -296,7 +334,7 @@ void TAdvCustomToolBar::Paint() {
     // 11. Border.
     if (FToolBarState != tsFloating && border != clNone) {
         if (Win7ScenicRibbonFlag() || tones) {
-            if (onPage) {
+            if (page) {
                 if (tones && !FCompact) {
                     canvas->GetPen()->SetColor(border);
                     canvas->MoveTo(B.Right - 2, B.Top);
@@ -305,8 +343,20 @@ void TAdvCustomToolBar::Paint() {
                     TColor bg = color == clNone ? clWhite : color;
                     DrawAlphaGradient(canvas->GetHandle(), TRect(B.Right - 4, B.Top, B.Right, B.Bottom), bg,
                                       BlendColor(bg, clWhite, 50), 255, 60);
-                    DrawAlphaGradient(canvas->GetHandle(), TRect(B.Right - 3, B.Top, B.Right - 2, B.Bottom), border,
-                                      border, 255, 60);
+                    // The group's edge line: in a tab group stronger in its
+                    // lower half, towards the group's own border colour.
+                    TColor tabBorder = styler->GetTabAppearance()->GetBorderColor();
+                    int x = B.Right - 3;
+                    if (tabGroup) {
+                        int mid = B.Top + (B.Bottom - B.Top) / 2;
+                        DrawAlphaGradient(canvas->GetHandle(), TRect(x, mid, x + 1, B.Bottom), tabBorder,
+                                          tabGroup->GetBorderColor(), 210, 140);
+                        DrawAlphaGradient(canvas->GetHandle(), TRect(x, B.Top, x + 1, mid), tabBorder, tabBorder, 140,
+                                          50);
+                    } else {
+                        DrawAlphaGradient(canvas->GetHandle(), TRect(x, B.Top, x + 1, B.Bottom), tabBorder, tabBorder,
+                                          255, 60);
+                    }
                 } else {
                     canvas->GetPen()->SetWidth(3);
                     canvas->GetPen()->SetColor(static_cast<TColor>(RGB(236, 241, 250)));
@@ -362,7 +412,7 @@ void TAdvCustomToolBar::PaintGroupCaption(TCanvas* canvas, TGroupAppearance* tab
     TColor hot = ca->GetCaptionColorHot(), hotTo = ca->GetCaptionColorHotTo(), hotBorder = ca->GetCaptionBorderColorHot();
     TColor hotText = ca->GetCaptionTextColorHot();
     if (tones) {
-        IAdvToolBarPage* page = dynamic_cast<IAdvToolBarPage*>(FParent);
+        IAdvToolBarPage* page = GroupPage(this);
         color = colorTo = hot = hotTo = tones->GetColor()->GetColor();
         border = hotBorder = clNone;
         text = hotText = page ? page->PageTonesCaptionTextColor() : text;
@@ -420,15 +470,11 @@ void TAdvCustomToolBar::PaintGroupCaption(TCanvas* canvas, TGroupAppearance* tab
             : FCaptionAlignment == taRightJustify ? TPoint(T.Right, T.Bottom - W - 5)
                                                   : TPoint(T.Right, T.Top + (T.Bottom - T.Top - W) / 2);
     }
-    LOGFONTW lf{};
-    GetObjectW(canvas->GetFont()->GetHandle(), sizeof(lf), &lf);
-    lf.lfEscapement = FPosition == daLeft ? -2700 : -900;
-    HFONT font = CreateFontIndirectW(&lf);
-    HGDIOBJ old = SelectObject(dc, font);
-    SetTextColor(dc, static_cast<COLORREF>(ColorToRGB(text)));
-    TextOutW(dc, P.X, P.Y, caption.c_str(), static_cast<int>(caption.size()));
-    SelectObject(dc, old);
-    DeleteObject(font);
+    canvas->GetFont()->SetOrientation(FPosition == daLeft ? -2700 : -900);
+    canvas->GetBrush()->SetStyle(bsClear);
+    DrawVerticalText(canvas, caption, P);
+    canvas->GetFont()->SetOrientation(0);
+    canvas->GetBrush()->SetStyle(bsSolid);
 }
 
 // ---------------------------------------------------------------------------
@@ -502,7 +548,9 @@ void TAdvCustomToolBar::DrawRightHandle() {
         H = horizontal ? TRect(H.Left - 1, H.Top + 1, H.Right - 2, H.Bottom - 2)
                        : TRect(H.Left + 1, H.Top, H.Right - 1, H.Bottom - 1);
     TColor c, cTo, border;
-    if (FDownPopupIndicator) {
+    // The handle stays pressed while the drop-down it opened shows.
+    bool optionShown = FOptionWindow && FOptionWindow->GetVisible();
+    if (FDownPopupIndicator || optionShown) {
         c = s->GetRightHandleColorDown();
         cTo = s->GetRightHandleColorDownTo();
         border = s->GetButtonAppearance()->GetBorderDownColor();
@@ -531,6 +579,15 @@ void TAdvCustomToolBar::DrawRightHandle() {
         DrawGradient(canvas, c, cTo, 16, face, !horizontal);
     if (round) {
         TColor to = cTo == clNone ? c : cTo;
+        // The handle's far end shows the dock panel's background at its
+        // three outer corner pixels.
+        if (dynamic_cast<TAdvDockPanel*>(FParent)) {
+            int x2 = FWidth - 1, y2 = FHeight - 1;
+            TPoint outer[] = {horizontal ? TPoint(x2, 0) : TPoint(0, y2), horizontal ? TPoint(x2 - 1, 0) : TPoint(1, y2),
+                              horizontal ? TPoint(x2, 1) : TPoint(0, y2 - 1), TPoint(x2, y2), TPoint(x2 - 1, y2),
+                              TPoint(x2, y2 - 1)};
+            for (TPoint q : outer) canvas->SetPixels(q.X, q.Y, BehindToolBar(this, q.X, q.Y, canvas->GetPixels(q.X, q.Y)));
+        }
         if (horizontal) {
             // The notch on the side towards the toolbar body.
             canvas->SetPixels(face.Left, face.Top, c);
@@ -647,14 +704,35 @@ void TAdvCustomToolBar::DrawCaptionOptionIndicator(TCanvas* canvas) {
     } else if (FCapOptIndicatorHot || hoverFade) {
         hotColours();
     }
+    // With colour tones the pager's own glow look gives the pressed and hot
+    // faces.
+    IAdvToolBarPage* page = GroupPage(this);
+    if (TGlowButtonAppearance* tones = page && page->PageColorTones() ? page->PageTonesGlowButtonAppearance() : nullptr) {
+        if (FCapOptIndicatorDown) {
+            c = cTo = m = mTo = tones->GetColorDown();
+            border = tones->GetBorderColorDown();
+        } else if (FCapOptIndicatorHot) {
+            c = cTo = m = mTo = tones->GetColorHot();
+            border = tones->GetBorderColorHot();
+        }
+    }
     if (c != clNone || cTo != clNone)
         DrawSimpleGlowButton(canvas, r, c, cTo, m, mTo, border, g, gm, String(), GetFont(), GetEnabled(), false,
                              FAntiAlias, true);
+    // A group on a pager's page shows the pager's pictures while it follows
+    // them.
+    TGDIPPicture* normal = FIOptionPicture;
+    TGDIPPicture* disabled = FIOptionDisabledPicture;
+    if (FParentOptionPicture && page)
+        if (TGDIPPicture* parentPic = page->PageOptionPicture()) {
+            normal = parentPic;
+            disabled = page->PageOptionDisabledPicture();
+        }
     TGDIPPicture* pic = nullptr;
-    if (!FIOptionPicture->GetEmpty() && (GetEnabled() || FIOptionDisabledPicture->GetEmpty()))
-        pic = FIOptionPicture;
-    else if (!FIOptionDisabledPicture->GetEmpty())
-        pic = FIOptionDisabledPicture;
+    if (!normal->GetEmpty() && (GetEnabled() || !disabled || disabled->GetEmpty()))
+        pic = normal;
+    else if (disabled && !disabled->GetEmpty())
+        pic = disabled;
     if (pic)
         canvas->Draw(r.Left + std::max(0, (r.Width() - pic->GetWidth()) / 2),
                      r.Top + std::max(0, (r.Height() - pic->GetHeight()) / 2), pic);

@@ -3,6 +3,7 @@
 // the hints of the caption buttons, and the option drop-down that the right
 // handle opens with the controls the overflow hid.
 #include "AdvToolBar.h"
+#include "AdvDockPanel.h"
 #include "AdvToolBarCompact.h"
 #include "AdvToolBarPopup.h"
 #include "Forms.h"
@@ -105,6 +106,8 @@ void TAdvCustomToolBar::MouseDown(TMouseButton Button, TShiftState Shift, int X,
         FCapOptIndicatorDown = true;
         Invalidate();
         CaptionOptionClick();
+        if (guard.Freed()) return;
+        Invalidate();
     }
 }
 
@@ -124,18 +127,6 @@ void TAdvCustomToolBar::MouseMove(TShiftState Shift, int X, int Y) {
         }
     }
     if (Designing(this)) return;
-    if (FToolBarState == tsFloating) {
-        bool hotOption = PtInOptionButton(p), hotClose = PtInCloseButton(p);
-        if (hotOption != FHotCustomizedBtn) {
-            FHotCustomizedBtn = hotOption;
-            DrawOptionButton();
-        }
-        if (hotClose != FHotCloseBtn) {
-            FHotCloseBtn = hotClose;
-            DrawCloseButton();
-        }
-        return;
-    }
     if (ShowDisabledControlsHint()) {
         // A disabled control shows its hint too; a new control under the
         // pointer cancels the hint that shows.
@@ -154,6 +145,18 @@ void TAdvCustomToolBar::MouseMove(TShiftState Shift, int X, int Y) {
             if (ctrl) ctrl->FreeNotification(this);
             Application->CancelHint();
         }
+    }
+    if (FToolBarState == tsFloating) {
+        bool hotOption = PtInOptionButton(p), hotClose = PtInCloseButton(p);
+        if (hotOption != FHotCustomizedBtn) {
+            FHotCustomizedBtn = hotOption;
+            DrawOptionButton();
+        }
+        if (hotClose != FHotCloseBtn) {
+            FHotCloseBtn = hotClose;
+            DrawCloseButton();
+        }
+        return;
     }
     bool hot = PtInRightHandle(p);
     if (hot != FHotPopupIndicator) {
@@ -234,24 +237,20 @@ void TAdvCustomToolBar::CMHintShow(TMessage& Message) {
     auto* info = reinterpret_cast<THintInfo*>(Message.LParam);
     if (!info) return;
     TPoint p = info->CursorPos;
+    bool showHint = GetShowHint();
+    if (FToolBarState == tsFloating) {
+        if (FShowClose && showHint && !FHintCloseButton.empty() && PtInCloseButton(p))
+            info->HintStr = FHintCloseButton;
+        if (FShowOptionIndicator && showHint && !FHintOptionButton.empty() && PtInOptionButton(p))
+            info->HintStr = FHintOptionButton;
+    } else if (FShowOptionIndicator && showHint && !FHintOptionButton.empty() && PtInRightHandle(p)) {
+        info->HintStr = FHintOptionButton;
+    }
+    // A disabled control under the pointer shows its own hint.
     if (ShowDisabledControlsHint() && !Designing(this) && (info->HintStr.empty() || info->HintStr == GetHint()) &&
         FHintCtrl && !FHintCtrl->GetEnabled() && FHintCtrl->GetShowHint()) {
         info->HintStr = FHintCtrl->GetHint();
         info->HintControl = FHintCtrl;
-        return;
-    }
-    if (!GetShowHint() || FHintOptionButton.empty()) {
-        if (FToolBarState == tsFloating && FShowClose && GetShowHint() && !FHintCloseButton.empty() && PtInCloseButton(p))
-            info->HintStr = FHintCloseButton;
-        return;
-    }
-    if (FToolBarState == tsFloating) {
-        if (FShowClose && !FHintCloseButton.empty() && PtInCloseButton(p))
-            info->HintStr = FHintCloseButton;
-        else if (FShowOptionIndicator && PtInOptionButton(p))
-            info->HintStr = FHintOptionButton;
-    } else if (PtInRightHandle(p)) {
-        info->HintStr = FHintOptionButton;
     }
 }
 
@@ -489,8 +488,24 @@ int32_t TAdvCustomToolBar::GetRequiredLength() const {
 void TAdvCustomToolBar::Update() {
     TCustomControl::Update();
     if (IsGroupHosted() || FInternalControlPositioning || FDestroying || FUpdateCount > 0) return;
-    if (FToolBarState == tsDocked && !Designing(this)) UpdateHiddenControls();
+    if (FToolBarState == tsDocked && !Designing(this)) {
+        // Rows that no longer fit their toolbars are arranged again first.
+        if (auto* panel = dynamic_cast<TAdvDockPanel*>(FParent)) panel->ArrangeChangedRows();
+        UpdateHiddenControls();
+    }
     ArrangeControls(true);
+}
+
+void TAdvCustomToolBar::Dock(TAdvDockPanel* ADockPanel) {
+    if (!ADockPanel) return;
+    TFloatingWindow* w = FFloatingWindow;
+    SetParent(ADockPanel);
+    // The window the toolbar floated in has no use once it is docked.
+    if (w && FParent == ADockPanel && FFloatingWindow == w) {
+        FFloatingWindow = nullptr;
+        w->SetAdvCustomToolBar(nullptr);
+        delete w;
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // the glyph pictures of the states.
 #include "Buttons.h"
 #include "ControlHost.h"
+#include "Streaming.h"
 #include "TestSupport.h"
 #include "WindowTest.h"
 
@@ -123,6 +124,39 @@ TEST_F(ButtonsTest, GlyphPicturesFollowTheState) {
     shot = RenderControl(b, clFuchsia);
     EXPECT_EQ(ColorToRGB(clBtnShadow), shot->Pixel(11, 11));
     EXPECT_EQ(ColorToRGB(clBtnHighlight), shot->Pixel(15, 15)) << "the highlight shows below and right";
+}
+
+// A font given to a speed button in a form description is the font its
+// caption is drawn in, and the form's own font does not take it back. (A
+// face the system lacks is replaced by the system's font mapper, which is
+// why the test probes the font's height rather than its face.)
+TEST_F(ButtonsTest, AFontFromTheFormDescriptionDrawsTheCaption) {
+    TForm* form = Create<TForm>(nullptr, 0);
+    TScopeExit freeForm([&] { Free(form); });
+    ReadComponentText(
+        L"object FontForm: TForm\r\n"
+        L"  object Glyphs: TSpeedButton\r\n"
+        L"    Width = 80\r\n"
+        L"    Height = 40\r\n"
+        L"    Caption = 'HHHH'\r\n"
+        L"    Font.Height = -28\r\n"
+        L"    Font.Name = 'Marlett'\r\n"
+        L"  end\r\n"
+        L"end\r\n",
+        form);
+    auto* b = dynamic_cast<TSpeedButton*>(form->FindComponent(L"Glyphs"));
+    ASSERT_TRUE(b);
+    form->GetFont()->SetHeight(-11);
+    EXPECT_EQ(L"Marlett", b->GetFont()->GetName());
+    EXPECT_FALSE(b->GetParentFont());
+    auto inkRows = [](const MemoryBitmap& m) {
+        int rows = 0;
+        for (int y = 3; y < m.Height() - 3; ++y)
+            if (m.Count(ColorToRGB(clBtnFace), TRect(3, y, m.Width() - 3, y + 1)) < m.Width() - 6) ++rows;
+        return rows;
+    };
+    auto shot = RenderControl(b);
+    EXPECT_GE(inkRows(*shot), 15) << "the caption is drawn in the 28-pixel font";
 }
 
 TEST_F(ButtonsTest, ADownButtonOfAGroupShowsTheCheckeredFace) {

@@ -2,12 +2,16 @@
 // and group states, the drop-down part, and the looks they paint.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 #include <vector>
 
 #include "ActnList.h"
+#include "AdvMenus.h"
 #include "AdvToolBar.h"
+#include "AdvToolBarContainer.h"
+#include "AdvToolBarPopup.h"
 #include "Forms.h"
 #include "ImgList.h"
 #include "Menus.h"
@@ -88,6 +92,17 @@ TEST_F(ItemsFixture, ButtonsSizeByImageCaptionOffsetAndDropDownSection) {
         EXPECT_EQ(b->GetWidth(), expected);
         delete b;
     }
+    // An action of an action list sizes the button by the action's image.
+    auto* list = new TActionList(Form->Form);
+    list->AfterConstruction();
+    auto* action = new TAction(Form->Form);
+    action->AfterConstruction();
+    action->SetActionList(list);
+    action->SetImageIndex(0);
+    TAdvToolBarButton* b = AddButton();
+    b->SetAction(action);
+    b->SetImageIndex(-1);
+    EXPECT_EQ(b->GetWidth(), 16 + 8);
 }
 
 TEST_F(ItemsFixture, DownAndGroupsFollowStyleGroupIndexAndAllowAllUp) {
@@ -415,6 +430,187 @@ TEST_F(ItemsFixture, RightHandlePaintsItsColoursAndArrowAndTheBracketCountsWitho
     EXPECT_LT(painted->Count(clFuchsia, TRect(0, 0, off->GetWidth(), off->GetHeight())),
               off->GetWidth() * off->GetHeight());
     delete off;
+}
+
+// A quick-access bar as far as its items need one, on glass or not.
+class TGlassHost : public TCustomControl, public IAdvToolBarItemHost {
+public:
+    using TCustomControl::TCustomControl;
+    TCustomAdvToolBarStyler* ItemHostStyler() override { return nullptr; }
+    TCustomImageList* ItemHostImages() override { return nullptr; }
+    TCustomImageList* ItemHostDisabledImages() override { return nullptr; }
+    void ItemHostClicking(TControl*) override {}
+    bool ItemHostOnGlass() override { return Glass; }
+    bool Glass = false;
+};
+
+// On the glass of a maximized form a resting drop-down button draws its
+// arrow white, elsewhere black; a full-size bar or a hot button keeps black.
+TEST_F(ItemsFixture, ArrowOnTheGlassOfAMaximizedFormIsWhite) {
+    auto* host = new TGlassHost(Form->Form);
+    host->SetParent(Form->Form);
+    host->SetBounds(0, 40, 200, 30);
+    auto* b = new TAdvToolBarButton(Form->Form);
+    b->AfterConstruction();
+    b->SetParent(host);
+    b->SetDropDownButton(true);
+    b->SetAutoSize(false);
+    b->SetBounds(0, 0, 40, 22);
+    ASSERT_EQ(b->GetAdvQuickAccessToolBar(), host);
+    Form->Form->SetWindowState(wsMaximized);
+    // The arrow's middle, as placed in the 12-pixel section.
+    TPoint p(40 - 12 + (12 - 5) / 2 + 2, (22 - 3) / 2 + 1);
+    for (bool glass : {false, true}) {
+        SCOPED_TRACE(glass);
+        host->Glass = glass;
+        auto shot = RenderControl(b, clGray);
+        TColor arrow = shot->Pixel(p.X, p.Y);
+        if (glass)
+            EXPECT_TRUE(GetRValue(arrow) > 200 && GetGValue(arrow) > 200 && GetBValue(arrow) > 200) << std::hex << arrow;
+        else
+            EXPECT_EQ(arrow, clBlack);
+    }
+    Form->Form->SetWindowState(wsNormal);
+    auto shot = RenderControl(b, clGray);
+    EXPECT_EQ(shot->Pixel(p.X, p.Y) & 0xFFFFFF, 0u) << "a form that is not maximized keeps it black";
+}
+
+// The right handle hints the option button's text only while the option
+// indicator shows and hints are on; elsewhere the toolbar's own hint stays.
+TEST_F(ItemsFixture, RightHandleHintsTheOptionButton) {
+    Bar->SetAutoSize(false);
+    Bar->SetShowRightHandle(true);
+    Bar->SetBounds(0, 0, 120, 26);
+    Bar->SetHint(L"bar");
+    Bar->SetHintOptionButton(L"Options");
+    struct Case {
+        bool indicator, showHint;
+        int x;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {true, true, 115, L"Options"},
+        {false, true, 115, L"bar"},
+        {true, false, 115, L"bar"},
+        {true, true, 40, L"bar"},
+    };
+    for (const Case& c : cases) {
+        Bar->SetShowOptionIndicator(c.indicator);
+        Bar->SetShowHint(c.showHint);
+        THintInfo info;
+        info.HintControl = Bar;
+        info.CursorPos = TPoint(c.x, 12);
+        info.HintStr = L"bar";
+        Bar->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
+        EXPECT_EQ(info.HintStr, c.expected) << c.indicator << c.showHint << " x " << c.x;
+    }
+}
+
+// A hot menu-bar button takes the menu's root item hover look: its colours
+// and its own border; so do the entries of the menu bar's option drop-down.
+TEST_F(ItemsFixture, HotMenuBarButtonTakesTheRootItemHoverLook) {
+    auto* menu = new TMainMenu(Form->Form);
+    menu->AfterConstruction();
+    auto* item = new TMenuItem(menu);
+    item->AfterConstruction();
+    item->SetCaption(L"File");
+    menu->GetItems()->Add(item);
+    Bar->SetMenu(menu);
+    TAdvToolBarMenuButton* b = nullptr;
+    for (int i = 0; i < Bar->GetControlCount() && !b; ++i) b = dynamic_cast<TAdvToolBarMenuButton*>(Bar->GetControl(i));
+    ASSERT_NE(b, nullptr);
+    TCustomAdvMenuStyler* ms = Bar->GetCurrentToolBarStyler()->GetCurrentAdvMenuStyler();
+    ASSERT_NE(ms, nullptr);
+    TRootItem* root = ms->GetRootItem();
+    root->SetHoverColor(clLime);
+    root->SetHoverColorTo(clLime);
+    root->SetHoverBorderColor(clRed);
+    b->SetHot(true);
+    auto shot = RenderControl(b, clFuchsia);
+    int h = b->GetHeight();
+    EXPECT_EQ(shot->Pixel(0, h / 2), clRed);
+    EXPECT_EQ(shot->Pixel(3, h / 2), clLime);
+    // The menu bar's option drop-down lists its entries in the same look.
+    root->SetSelectedTextColor(clBlue);
+    Bar->PrepareOptionWindow();
+    ASSERT_NE(Bar->GetOptionWindowPanel(), nullptr);
+    EXPECT_EQ(Bar->GetOptionWindowPanel()->GetItemColorHot(), clLime);
+    EXPECT_EQ(Bar->GetOptionWindowPanel()->GetItemTextColorDown(), clBlue);
+    Bar->SetMenu(nullptr);
+}
+
+// The pointer over a toolbar outside a ribbon page leaves its colours as
+// they are: only ribbon groups have a hot look.
+TEST_F(ItemsFixture, PointerOverAPlainToolBarKeepsItsColours) {
+    TCustomAdvToolBarStyler* s = Bar->GetCurrentToolBarStyler();
+    s->GetColor()->SetColor(clLime);
+    s->GetColor()->SetColorTo(clLime);
+    s->GetColorHot()->SetColor(clRed);
+    s->GetColorHot()->SetColorTo(clRed);
+    Bar->SetAutoSize(false);
+    Bar->SetBounds(0, 0, 120, 26);
+    Bar->Perform(CM_MOUSEENTER, 0, 0);
+    auto shot = RenderControl(Bar, clFuchsia);
+    EXPECT_EQ(shot->Pixel(60, 13), clLime);
+    Bar->Perform(CM_MOUSELEAVE, 0, 0);
+}
+
+// On a toolbar at the left edge a caption runs down the button, centred;
+// reversed it runs up from 2 pixels above the bottom.
+TEST_F(ItemsFixture, CaptionOnAVerticalBarIsTurned) {
+    Bar->SetPosition(daLeft);
+    TAdvToolBarButton* b = AddButton();
+    b->SetCaption(L"Running");
+    b->SetShowCaption(true);
+    b->SetAutoSize(false);
+    b->SetBounds(b->GetLeft(), b->GetTop(), 24, 100);
+    ASSERT_EQ(b->GetPosition(), daLeft);
+    struct Ink {
+        int top = 1000, bottom = -1, left = 1000, right = -1;
+    };
+    auto inkOf = [&] {
+        auto shot = RenderControl(b, clWhite);
+        Ink ink;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 24; ++x)
+                if (shot->Pixel(x, y) != clWhite) {
+                    ink.top = std::min(ink.top, y);
+                    ink.bottom = std::max(ink.bottom, y);
+                    ink.left = std::min(ink.left, x);
+                    ink.right = std::max(ink.right, x);
+                }
+        return ink;
+    };
+    Ink down = inkOf();
+    EXPECT_GT(down.bottom - down.top, 2 * (down.right - down.left)) << "the text runs along the button";
+    EXPECT_NEAR(down.top + down.bottom, 100, 6) << "centred";
+    b->SetRotateDirection(rdReverse);
+    Ink up = inkOf();
+    EXPECT_GT(up.bottom - up.top, 2 * (up.right - up.left));
+    EXPECT_GE(up.bottom, 100 - 4);
+    EXPECT_LE(up.bottom, 100 - 2);
+}
+
+// A button in a container on a toolbar takes the toolbar's look, and forgets
+// the toolbar when it goes.
+TEST_F(ItemsFixture, ButtonInAContainerTakesItsToolBarsLook) {
+    auto* box = new TAdvToolBarContainer(Form->Form);
+    box->AfterConstruction();
+    box->SetParent(Bar);
+    box->SetAdvToolBar(Bar);
+    box->SetBounds(4, 2, 100, 24);
+    auto* b = new TAdvToolBarButton(Form->Form);
+    b->AfterConstruction();
+    b->SetParent(box);
+    EXPECT_EQ(b->GetAdvToolBar(), Bar);
+    Bar->GetCurrentToolBarStyler()->GetButtonAppearance()->SetColorHot(clLime);
+    Bar->GetCurrentToolBarStyler()->GetButtonAppearance()->SetColorHotTo(clLime);
+    b->SetHot(true);
+    auto shot = RenderControl(b, clFuchsia);
+    EXPECT_EQ(shot->Pixel(b->GetWidth() / 2, b->GetHeight() / 2), clLime);
+    delete Bar;
+    Bar = nullptr;
+    EXPECT_EQ(b->GetAdvToolBar(), nullptr);
 }
 
 }  // namespace

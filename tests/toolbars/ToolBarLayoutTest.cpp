@@ -130,7 +130,11 @@ struct LayoutFixture : ::testing::Test {
         BitBlt(all.DC(), 0, 0, form->Width(), form->Height(), form->DC(), 0, 0, SRCCOPY);
         if (DropDown && DropDown->GetVisible()) {
             auto drop = RenderControl(DropDown, clWhite);
-            TPoint at = Form->Form->ScreenToClient(TPoint(DropDown->GetLeft(), DropDown->GetTop()));
+            // The picture of the form starts at its window's corner, frame
+            // included.
+            RECT fr;
+            GetWindowRect(Form->Form->GetHandle(), &fr);
+            TPoint at(DropDown->GetLeft() - fr.left, DropDown->GetTop() - fr.top);
             BitBlt(all.DC(), at.X, at.Y, drop->Width(), drop->Height(), drop->DC(), 0, 0, SRCCOPY);
         }
         String dir = BuildFolder() + L"\\screenshots";
@@ -376,6 +380,34 @@ TEST_F(LayoutFixture, RightHandleOpensTheOptionDropDownWithTheHiddenControls) {
     EXPECT_EQ(Picture(bar), L"A B | C D");
     EXPECT_EQ(a->GetParent(), bar);
     EXPECT_EQ(c->GetParent(), bar);
+}
+
+// A grouped button going down on the toolbar raises its group's button that
+// the option drop-down holds.
+TEST_F(LayoutFixture, GroupReachesTheButtonInTheOptionDropDown) {
+    TTestDockSite* site = MakeSite();
+    TAdvToolBar* bar = MakeBar(site);
+    auto button = [&](int left) {
+        auto* b = new TAdvToolBarButton(Form->Form);
+        b->AfterConstruction();
+        b->SetLeft(left);
+        b->SetParent(bar);
+        b->SetGroupIndex(1);
+        return b;
+    };
+    TAdvToolBarButton* x = button(10);
+    TPanel* p = Block(bar, L"P", 40, 40);
+    TAdvToolBarButton* y = button(90);
+    y->SetDown(true);
+    bar->MoveUpInRUList(p);
+    bar->MoveUpInRUList(x);  // y is the least recently used
+    bar->SetBounds(0, 0, 9 + x->GetWidth() + 40 + 14, bar->GetHeight());
+    ASSERT_FALSE(bar->IsControlShown(y));
+    bar->PrepareOptionWindow();
+    ASSERT_EQ(y->GetParent(), bar->GetOptionWindowPanel());
+    x->SetDown(true);
+    EXPECT_TRUE(x->GetDown());
+    EXPECT_FALSE(y->GetDown());
 }
 
 TEST_F(LayoutFixture, ClickOnAGlowButtonOfADockedToolBarClosesItsOptionDropDown) {

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "ActnList.h"
+#include "AdvDockPanel.h"
+#include "AdvGlowButton.h"
 #include "AdvMenus.h"
+#include "AdvToolBarCompact.h"
+#include "AdvToolBarPopup.h"
 #include "AdvToolBar.h"
 #include "Forms.h"
 #include "Streaming.h"
@@ -251,6 +255,213 @@ TEST(ToolBarOptionPictures, ArePublishedAndCopied) {
     EXPECT_EQ(bar->GetOptionPicture()->GetWidth(), 12);
     EXPECT_EQ(bar->GetOptionDisabledPicture()->GetHeight(), 10);
     Free(bar);
+}
+
+}  // namespace
+
+namespace {
+
+// A toolbar in a dock panel: its rounded corners and its right handle's far
+// end show the panel's own background there, the handle looks pressed while
+// the drop-down it opened shows, and Dock brings a floating toolbar back and
+// frees the window it floated in.
+TEST(ToolBarInDockPanel, CornersHandleAndDock) {
+    RegisterToolbarClasses();
+    testsupport::ShownForm form(300, 150);
+    auto* panel = new TAdvDockPanel(form.Form);
+    panel->AfterConstruction();
+    panel->SetParent(form.Form);
+    auto* bar = new TAdvToolBar(form.Form);
+    bar->AfterConstruction();
+    bar->SetAutoSize(false);
+    bar->SetBounds(0, 0, 120, 26);
+    bar->SetParent(panel);
+    TCustomAdvToolBarStyler* s = bar->GetCurrentToolBarStyler();
+    s->GetDockColor()->SetColor(clYellow);
+    s->GetDockColor()->SetColorTo(clNone);
+    s->SetRightHandleColor(clLime);
+    s->SetRightHandleColorTo(clLime);
+    s->SetRightHandleColorDown(clRed);
+    s->SetRightHandleColorDownTo(clRed);
+    bar->SetShowRightHandle(true);
+    panel->Repaint();  // the panel keeps its background image from its paint
+    testsupport::PumpPending();
+
+    auto shot = testsupport::RenderControl(bar, clFuchsia);
+    int w = bar->GetWidth(), h = bar->GetHeight();
+    for (TPoint p : {TPoint(0, 0), TPoint(1, 0), TPoint(0, 1), TPoint(0, h - 1), TPoint(w - 1, 0), TPoint(w - 1, h - 1)})
+        EXPECT_EQ(shot->Pixel(p.X, p.Y), clYellow) << p.X << "," << p.Y;
+    int faceX = w - 14 + 5;  // the handle is 14 wide, its face 3 in
+    EXPECT_EQ(shot->Pixel(faceX, h / 2), clLime);
+
+    bar->PrepareOptionWindow();
+    bar->GetOptionWindow()->Show();
+    EXPECT_EQ(testsupport::RenderControl(bar, clFuchsia)->Pixel(faceX, h / 2), clRed);
+    bar->HideOptionWindow();
+    EXPECT_EQ(testsupport::RenderControl(bar, clFuchsia)->Pixel(faceX, h / 2), clLime);
+
+    bar->MakeFloating(200, 200, true);
+    ASSERT_NE(bar->GetFloatingWindow(), nullptr);
+    bar->SetAutoSize(true);
+    bar->SetAutoSize(false);
+    EXPECT_TRUE(bar->GetAutoSize()) << "a floating toolbar sizes itself";
+    bar->Dock(nullptr);
+    EXPECT_EQ(bar->GetToolBarState(), tsFloating);
+    bar->Dock(panel);
+    EXPECT_EQ(bar->GetParent(), panel);
+    EXPECT_EQ(bar->GetToolBarState(), tsDocked);
+    EXPECT_EQ(bar->GetFloatingWindow(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A ribbon page as far as its groups' painting needs one.
+class TPaintPage : public TCustomControl, public IAdvToolBarPage {
+public:
+    using TCustomControl::TCustomControl;
+    int ToolBarIndexOf(TAdvCustomToolBar*) override { return 0; }
+    void MoveToolBarTo(TAdvCustomToolBar*, int) override {}
+
+protected:
+    void Paint() override {
+        FCanvas->GetBrush()->SetColor(clLime);
+        FCanvas->FillRect(GetClientRect());
+    }
+};
+
+// Groups on a ribbon page change from their upper to their lower colours 22
+// pixels down the page, at the same height whatever their own top, and their
+// rounded corners show the page around them.
+TEST(ToolBarOnPage, UpperAndLowerBackgroundMeetAtOneHeightOfThePage) {
+    RegisterToolbarClasses();
+    testsupport::ShownForm form(300, 150);
+    auto* page = new TPaintPage(form.Form);
+    page->SetParent(form.Form);
+    page->SetBounds(0, 0, 300, 120);
+    for (int top : {0, 6}) {
+        SCOPED_TRACE(top);
+        auto* bar = new TAdvToolBar(form.Form);
+        bar->AfterConstruction();
+        bar->SetAutoSize(false);
+        bar->SetParent(page);
+        bar->SetShowRightHandle(false);
+        bar->SetCaptionPosition(AdvToolBar::cpBottom);
+        bar->SetBounds(10, top, 100, 80);
+        TMirrorGradient* m = bar->GetCurrentToolBarStyler()->GetColor()->GetMirror();
+        m->SetColor(clRed);
+        m->SetColorTo(clRed);
+        m->SetColorMirror(clBlue);
+        m->SetColorMirrorTo(clBlue);
+        page->Repaint();
+        auto shot = testsupport::RenderControl(bar, clFuchsia);
+        EXPECT_EQ(shot->Pixel(50, 20 - top), clRed);
+        EXPECT_EQ(shot->Pixel(50, 25 - top), clBlue);
+        // The rounded corners show the page beside the group.
+        for (TPoint p : {TPoint(0, 0), TPoint(1, 0), TPoint(0, 79), TPoint(99, 79)})
+            EXPECT_EQ(shot->Pixel(p.X, p.Y), clLime) << p.X << "," << p.Y;
+        delete bar;
+    }
+}
+
+// The clone of a folded group, in its compact window, paints as the group
+// does on its page: the two-part background from the page's colours.
+TEST(ToolBarOnPage, CloneInACompactWindowPaintsLikeItsGroup) {
+    RegisterToolbarClasses();
+    testsupport::ShownForm form(300, 150);
+    auto* page = new TPaintPage(form.Form);
+    page->SetParent(form.Form);
+    page->SetBounds(0, 0, 300, 120);
+    auto* group = new TAdvToolBar(form.Form);
+    group->AfterConstruction();
+    group->SetParent(page);
+    auto* window = new TCompactWindow(form.Form, 0);
+    window->AfterConstruction();
+    window->FSourceToolBar = group;
+    auto* clone = new TAdvToolBar(window);
+    clone->AfterConstruction();
+    clone->SetAutoSize(false);
+    clone->SetParent(window);
+    clone->SetShowRightHandle(false);
+    clone->SetCaptionPosition(AdvToolBar::cpBottom);
+    clone->SetBounds(0, 0, 100, 80);
+    TCustomAdvToolBarStyler* s = clone->GetCurrentToolBarStyler();
+    s->GetColor()->SetColor(clYellow);
+    s->GetColor()->SetColorTo(clYellow);
+    TMirrorGradient* m = s->GetColor()->GetMirror();
+    m->SetColor(clRed);
+    m->SetColorTo(clRed);
+    m->SetColorMirror(clBlue);
+    m->SetColorMirrorTo(clBlue);
+    auto shot = testsupport::RenderControl(clone, clFuchsia);
+    EXPECT_EQ(shot->Pixel(50, 10), clRed);
+    EXPECT_EQ(shot->Pixel(50, 30), clBlue);
+    ASSERT_NE(s->GetDragGripStyle(), dsNone);
+    for (int y = 30; y < 50; ++y) EXPECT_EQ(shot->Pixel(4, y), clBlue) << "no grip in a compact window, row " << y;
+    delete window;
+}
+
+// Every look's glyph, both pictures and the caption's turn are published,
+// so form descriptions set them by name; a menu-bar button publishes less.
+TEST(ToolBarButton, PublishesItsGlyphsPicturesAndRotation) {
+    RegisterToolbarClasses();
+    auto* b = new TAdvToolBarButton(nullptr);
+    b->AfterConstruction();
+    for (const wchar_t* name : {L"GlyphHot", L"GlyphDown", L"GlyphDisabled", L"GlyphChecked", L"Picture",
+                                L"PictureDisabled", L"RotateDirection"})
+        EXPECT_NE(GetPropInfo(b, name), nullptr) << name;
+    SetEnumProp(b, L"RotateDirection", L"rdReverse");
+    EXPECT_EQ(b->GetRotateDirection(), rdReverse);
+    delete b;
+    // A menu-bar button publishes its look but not grouping or down state.
+    auto* m = new TAdvToolBarMenuButton(nullptr);
+    m->AfterConstruction();
+    for (const wchar_t* name : {L"Glyph", L"DropDownMenu", L"Appearance", L"ShowCaption"})
+        EXPECT_NE(GetPropInfo(m, name), nullptr) << name;
+    for (const wchar_t* name : {L"AllowAllUp", L"GroupIndex", L"Down", L"Style", L"RotateDirection", L"DrawPosition"})
+        EXPECT_EQ(GetPropInfo(m, name), nullptr) << name;
+    delete m;
+}
+
+// A ribbon page whose pager has colour tones set.
+class TTonesPage : public TPaintPage {
+public:
+    using TPaintPage::TPaintPage;
+    TToolBarAppearance* PageTonesToolBarAppearance() override { return &Bar; }
+    const TColorTones* PageColorTones() override { return &Tones; }
+    TGlowButtonAppearance* PageTonesGlowButtonAppearance() override { return &Glow; }
+    TToolBarAppearance Bar;
+    TColorTones Tones{};
+    TGlowButtonAppearance Glow;
+};
+
+// With colour tones the caption option indicator shows the pager's pressed
+// colour at once, without a fade.
+TEST(ToolBarOnPage, CaptionOptionIndicatorTakesThePagersTones) {
+    RegisterToolbarClasses();
+    testsupport::ShownForm form(300, 150);
+    auto* page = new TTonesPage(form.Form);
+    page->SetParent(form.Form);
+    page->SetBounds(0, 0, 300, 120);
+    page->Glow.SetColorDown(clLime);
+    page->Glow.SetBorderColorDown(clLime);
+    auto* bar = new TAdvToolBar(form.Form);
+    bar->AfterConstruction();
+    bar->SetAutoSize(false);
+    bar->SetParent(page);
+    bar->SetShowRightHandle(false);
+    bar->SetShowCaption(true);
+    bar->SetShowOptionIndicator(true);
+    bar->SetCaptionPosition(AdvToolBar::cpBottom);
+    bar->SetBounds(10, 0, 100, 80);
+    TRect r = bar->GetCaptionOptionIndicatorRect();
+    ASSERT_GE(r.Left, 0);
+    TPoint mid((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    testsupport::SendMouse(bar, WM_LBUTTONDOWN, mid.X, mid.Y, MK_LBUTTON);
+    auto shot = testsupport::RenderControl(bar, clFuchsia);
+    EXPECT_EQ(shot->Pixel(mid.X, mid.Y - 2), clLime);
+    testsupport::SendMouse(bar, WM_LBUTTONUP, mid.X, mid.Y);
 }
 
 }  // namespace
