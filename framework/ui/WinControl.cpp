@@ -120,7 +120,11 @@ void TWinControl::CreateParams(TCreateParams& Params) {
     Params.WndParent = FParent ? FParent->FHandle : FParentWindow;
     Params.WindowClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
     Params.WindowClass.lpfnWndProc = DefWindowProcW;
-    Params.WindowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    // The system's arrow is one shared cursor for the whole process; asking
+    // for it again is a round trip to the window server each time, and the
+    // parameters are made for every layout of a control without a window.
+    static const HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+    Params.WindowClass.hCursor = arrow;
     Params.WindowClass.hbrBackground = nullptr;
     Params.WindowClass.hInstance = ModuleInstance();
     Params.WinClassName = ClassName();
