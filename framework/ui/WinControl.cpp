@@ -405,6 +405,17 @@ void TWinControl::WMNCCalcSize(TMessage& Message) {
 }
 
 void TWinControl::WMNCPaint(TMessage& Message) {
+    // A window without a frame (no border, caption or scroll bar) has no
+    // non-client area to paint; the system's and this painting would each
+    // fetch a window context (round trips to the window server) for nothing.
+    if (FHandle) {
+        RECT wr;
+        GetWindowRect(FHandle, &wr);
+        if (GetClientRectInWindow() == TRect(0, 0, wr.right - wr.left, wr.bottom - wr.top)) {
+            Message.Result = 0;
+            return;
+        }
+    }
     DefaultHandler(Message);
     if (!FHandle) return;
     HDC dc = GetWindowDC(FHandle);
