@@ -83,7 +83,8 @@ bool TCustomComboBox::WindowGone() const { return !FHandle && ComponentState().C
 // not there).
 TObject* TCustomComboBox::InternalGetObject(int Index) {
     if (!FHandle) {
-        if (Index < 0 || Index >= static_cast<int>(FSaved.size())) return reinterpret_cast<TObject*>(CB_ERR);
+        if (Index < 0 || Index >= static_cast<int>(FSaved.size()))
+            return reinterpret_cast<TObject*>(static_cast<LRESULT>(CB_ERR));
         return reinterpret_cast<TObject*>(FSaved[static_cast<size_t>(Index)].second);
     }
     return reinterpret_cast<TObject*>(SendMessageW(FHandle, CB_GETITEMDATA, static_cast<WPARAM>(Index), 0));

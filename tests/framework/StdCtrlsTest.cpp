@@ -304,7 +304,8 @@ TEST_F(StdCtrlsTest, ListItemsKeepTheirObjectsThroughEditsAndANewWindow) {
 // window itself.
 String WindowItem(HWND Wnd, UINT LenMsg, UINT TextMsg, int Index) {
     String s(static_cast<size_t>(SendMessageW(Wnd, LenMsg, static_cast<WPARAM>(Index), 0)) + 1, L'\0');
-    s.resize(static_cast<size_t>(SendMessageW(Wnd, TextMsg, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(s.data()))));
+    LRESULT n = SendMessageW(Wnd, TextMsg, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(s.data()));
+    s.resize(static_cast<size_t>(n));
     return s;
 }
 
