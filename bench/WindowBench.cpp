@@ -3,7 +3,7 @@
 // static linking), both measured in one run; and how long a script of 1,000
 // steps takes to load and show.
 //
-//   bench_WindowBench.exe [--runs N]
+//   bench_WindowBench.exe [--runs N] [--verbose]   (--verbose: each child run on a line of its own)
 //
 // The program starts itself as the child of each start-up measurement
 // ("--child bare" or "--child cuebench"): the child makes its window and
@@ -278,6 +278,7 @@ int main() {
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     int runs = 5;
+    bool verbose = false;
     for (int i = 1; i < argc; ++i) {
         std::wstring a = argv[i];
         if (a == L"--child" && i + 1 < argc) {
@@ -285,6 +286,7 @@ int main() {
             return mode == L"bare" ? RunBare() : RunCuebench();
         }
         if (a == L"--runs" && i + 1 < argc) runs = std::max(1, _wtoi(argv[++i]));
+        if (a == L"--verbose") verbose = true;
     }
     std::vector<double> bare, cuebench;
     std::map<std::string, std::vector<double>> stages;
@@ -299,6 +301,11 @@ int main() {
                 return 1;
             }
             (mode[0] == L'b' ? bare : cuebench).push_back(run.Ms);
+            if (verbose) {
+                std::string flat = run.Output;
+                std::replace(flat.begin(), flat.end(), '\n', ';');
+                std::printf("run %d %ls %.1f ms: %s\n", i + 1, mode, run.Ms, flat.c_str());
+            }
             size_t at = 0;
             while (at < run.Output.size()) {
                 size_t end = run.Output.find('\n', at);

@@ -4,15 +4,35 @@
 
 #include <map>
 #include <mutex>
+#include <unordered_map>
 
 // ---------------------------------------------------------------------------
 // The mapping
 
 namespace {
 const wchar_t kObjectProp[] = L"TervaneObject";
+
+// What the properties of this module's windows hold, kept beside them: every
+// message of a framework window looks its object up, and reading a window
+// property is a round trip to the window server. The property stays the
+// mapping (it is set and removed with every entry here); the copy only
+// answers for windows it knows.
+std::mutex objectsLock;
+std::unordered_map<HWND, TObject*>& KnownObjects() {
+    static auto* known = new std::unordered_map<HWND, TObject*>();  // outlives every window
+    return *known;
+}
 }  // namespace
 
 void SetWindowObject(HWND Wnd, TObject* Object) {
+    if (!Wnd) return;
+    {
+        std::lock_guard<std::mutex> guard(objectsLock);
+        if (Object)
+            KnownObjects()[Wnd] = Object;
+        else
+            KnownObjects().erase(Wnd);
+    }
     if (Object)
         SetPropW(Wnd, kObjectProp, Object);
     else
@@ -21,6 +41,11 @@ void SetWindowObject(HWND Wnd, TObject* Object) {
 
 TObject* GetWindowObject(HWND Wnd) {
     if (!Wnd) return nullptr;
+    {
+        std::lock_guard<std::mutex> guard(objectsLock);
+        auto it = KnownObjects().find(Wnd);
+        if (it != KnownObjects().end()) return it->second;
+    }
     // A property of another process's window holds that process's pointer.
     DWORD pid = 0;
     if (!GetWindowThreadProcessId(Wnd, &pid) || pid != GetCurrentProcessId()) return nullptr;
@@ -28,7 +53,12 @@ TObject* GetWindowObject(HWND Wnd) {
 }
 
 void RemoveWindowObject(HWND Wnd) {
-    if (Wnd) RemovePropW(Wnd, kObjectProp);
+    if (!Wnd) return;
+    {
+        std::lock_guard<std::mutex> guard(objectsLock);
+        KnownObjects().erase(Wnd);
+    }
+    RemovePropW(Wnd, kObjectProp);
 }
 
 namespace {

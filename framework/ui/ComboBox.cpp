@@ -37,21 +37,29 @@ void TCustomComboBox::CreateParams(TCreateParams& Params) {
     if (FSorted) Params.Style |= CBS_SORT;
 }
 
+// The items held while there was no window go into it, with the selection;
+// a text set after the selection stays the edit part's.
 void TCustomComboBox::CreateWnd() {
+    String text = FText;
     TWinControl::CreateWnd();
     SendMessageW(FHandle, CB_LIMITTEXT, static_cast<WPARAM>(FMaxLength), 0);
-    if (!FHasSaved) return;
-    FHasSaved = false;
     std::vector<std::pair<String, LPARAM>> items;
     items.swap(FSaved);
+    int32_t index = FSavedIndex;
+    FSavedIndex = -1;
+    bool recreated = FHasSaved;
+    FHasSaved = false;
     for (auto& item : items) {
         LRESULT i = SendMessageW(FHandle, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.first.c_str()));
         if (i >= 0) SendMessageW(FHandle, CB_SETITEMDATA, static_cast<WPARAM>(i), item.second);
     }
-    if (FSavedIndex >= 0)
-        SendMessageW(FHandle, CB_SETCURSEL, static_cast<WPARAM>(FSavedIndex), 0);
-    else if (!IsListStyle())
+    if (index >= 0) {
+        SendMessageW(FHandle, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        if (!recreated && !IsListStyle() && text != GetText())
+            SendMessageW(FHandle, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    } else if (recreated && !IsListStyle()) {
         SendMessageW(FHandle, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(FSavedText.c_str()));
+    }
 }
 
 void TCustomComboBox::DestroyWnd() {
@@ -71,40 +79,85 @@ void TCustomComboBox::DestroyWnd() {
 
 bool TCustomComboBox::WindowGone() const { return !FHandle && ComponentState().Contains(csDestroying); }
 
+// Held items answer as the system's list does (CB_ERR for an item that is
+// not there).
 TObject* TCustomComboBox::InternalGetObject(int Index) {
-    return reinterpret_cast<TObject*>(SendMessageW(GetHandle(), CB_GETITEMDATA, static_cast<WPARAM>(Index), 0));
+    if (!FHandle) {
+        if (Index < 0 || Index >= static_cast<int>(FSaved.size()))
+            return reinterpret_cast<TObject*>(static_cast<LRESULT>(CB_ERR));
+        return reinterpret_cast<TObject*>(FSaved[static_cast<size_t>(Index)].second);
+    }
+    return reinterpret_cast<TObject*>(SendMessageW(FHandle, CB_GETITEMDATA, static_cast<WPARAM>(Index), 0));
 }
 
 void TCustomComboBox::InternalSetObject(int Index, TObject* AObject) {
-    SendMessageW(GetHandle(), CB_SETITEMDATA, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(AObject));
+    if (!FHandle) {
+        if (Index >= 0 && Index < static_cast<int>(FSaved.size()))
+            FSaved[static_cast<size_t>(Index)].second = reinterpret_cast<LPARAM>(AObject);
+        return;
+    }
+    SendMessageW(FHandle, CB_SETITEMDATA, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(AObject));
+}
+
+int32_t TCustomComboBox::InsertItem(int32_t Index, const String& S, LPARAM Data) {
+    if (!FHandle) return HeldItemInserted(FSaved, FSavedIndex, Index, S, Data);
+    LRESULT r = SendMessageW(FHandle, CB_INSERTSTRING, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(S.c_str()));
+    if (r < 0) InsertFailed();
+    if (Data) SendMessageW(FHandle, CB_SETITEMDATA, static_cast<WPARAM>(r), Data);
+    return static_cast<int32_t>(r);
 }
 
 void TCustomComboBox::DeleteString(int Index) {
-    SendMessageW(GetHandle(), CB_DELETESTRING, static_cast<WPARAM>(Index), 0);
+    if (!FHandle) {
+        int32_t was = FSavedIndex;
+        HeldItemDeleted(FSaved, FSavedIndex, Index);
+        // A list-style box shows its selection: with it gone, nothing.
+        if (was == Index && IsListStyle()) FText.clear();
+        return;
+    }
+    SendMessageW(FHandle, CB_DELETESTRING, static_cast<WPARAM>(Index), 0);
 }
 
 void TCustomComboBox::ResetContent() {
-    HWND h = GetHandle();
+    if (!FHandle) {
+        FSaved.clear();
+        FSavedIndex = -1;
+        if (IsListStyle()) FText.clear();
+        return;
+    }
     String text = GetText();
-    SendMessageW(h, CB_RESETCONTENT, 0, 0);
-    if (!IsListStyle()) SendMessageW(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    SendMessageW(FHandle, CB_RESETCONTENT, 0, 0);
+    if (!IsListStyle()) SendMessageW(FHandle, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 int32_t TCustomComboBox::GetItemIndex() {
     if (WindowGone()) return -1;
-    LRESULT r = SendMessageW(GetHandle(), CB_GETCURSEL, 0, 0);
+    if (!FHandle) return FSavedIndex;
+    LRESULT r = SendMessageW(FHandle, CB_GETCURSEL, 0, 0);
     return r < 0 ? -1 : static_cast<int32_t>(r);
 }
 
-// As in a list box, an index outside the items selects nothing.
+// As in a list box, an index outside the items selects nothing. Selecting
+// shows the item's text in the edit part (nothing for none).
 void TCustomComboBox::SetItemIndex(int32_t Value) {
     if (Value < -1 || Value >= FItems->Count()) Value = -1;
-    if (GetItemIndex() != Value) SendMessageW(GetHandle(), CB_SETCURSEL, static_cast<WPARAM>(Value), 0);
+    if (GetItemIndex() == Value) return;
+    if (!FHandle) {
+        FSavedIndex = Value;
+        FText = Value >= 0 ? FSaved[static_cast<size_t>(Value)].first : String();
+        return;
+    }
+    SendMessageW(FHandle, CB_SETCURSEL, static_cast<WPARAM>(Value), 0);
 }
 
 void TCustomComboBox::Clear() {
     SetText(String());
-    SendMessageW(GetHandle(), CB_RESETCONTENT, 0, 0);
+    if (!FHandle) {
+        FSaved.clear();
+        FSavedIndex = -1;
+        return;
+    }
+    SendMessageW(FHandle, CB_RESETCONTENT, 0, 0);
 }
 
 void TCustomComboBox::SelectAll() {
@@ -255,11 +308,18 @@ void TCustomComboBox::CNMeasureItem(TMessage& Message) {
 // A list-style combo box has no text of its own: its text is the selected
 // item, and setting it selects the item of that text.
 void TCustomComboBox::WMSetText(TMessage& Message) {
-    if (!FHandle || !IsListStyle()) {
+    if (!IsListStyle()) {
         DefaultHandler(Message);
         return;
     }
     const wchar_t* text = Message.LParam ? reinterpret_cast<const wchar_t*>(Message.LParam) : L"";
+    if (!FHandle) {
+        int32_t i = *text ? FItems->IndexOf(text) : -1;
+        FSavedIndex = i;
+        FText = i >= 0 ? FSaved[static_cast<size_t>(i)].first : String();
+        Message.Result = TRUE;
+        return;
+    }
     LRESULT i = *text ? SendMessageW(FHandle, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text))
                       : CB_ERR;
     SendMessageW(FHandle, CB_SETCURSEL, static_cast<WPARAM>(i < 0 ? -1 : i), 0);

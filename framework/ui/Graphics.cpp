@@ -342,16 +342,19 @@ int ScreenLogPixels() {
 // ---------------------------------------------------------------------------
 // Measuring text
 
-TTextMeasure::TTextMeasure(TFont* Font) : FDC(GetDC(nullptr)) { SetFont(Font); }
+// A memory context of the screen's kind measures as the screen does, and
+// making one stays in the process, where the screen's own context is a round
+// trip to the window server each time.
+TTextMeasure::TTextMeasure(TFont* Font) : FDC(CreateCompatibleDC(nullptr)) { SetFont(Font); }
 
-TTextMeasure::TTextMeasure(HFONT Font) : FDC(GetDC(nullptr)) {
+TTextMeasure::TTextMeasure(HFONT Font) : FDC(CreateCompatibleDC(nullptr)) {
     if (FDC && Font) FOldFont = SelectObject(FDC, Font);
 }
 
 TTextMeasure::~TTextMeasure() {
     if (!FDC) return;
     if (FOldFont) SelectObject(FDC, FOldFont);
-    ReleaseDC(nullptr, FDC);
+    DeleteDC(FDC);
 }
 
 void TTextMeasure::SetFont(TFont* Font) {

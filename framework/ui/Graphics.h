@@ -284,8 +284,8 @@ private:
 };
 
 // Measures text in a font on the screen, for layout done outside painting (a
-// control sizing itself to its caption): a screen context with the font
-// selected for as long as the object lives.
+// control sizing itself to its caption): a memory context of the screen's
+// kind with the font selected for as long as the object lives.
 //
 //   TTextMeasure measure(GetFont());
 //   int width = measure.TextExtent(caption).cx;

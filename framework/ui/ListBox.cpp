@@ -11,11 +11,8 @@ void TListBoxStrings::Put(int32_t Index, const String& S) {
     if (Index < 0 || Index >= GetCount()) ListIndexError(Index);
     int32_t selected = FControl->GetItemIndex();
     LPARAM data = FControl->GetItemData(Index);
-    SendMessageW(FControl->GetHandle(), LB_DELETESTRING, static_cast<WPARAM>(Index), 0);
-    LRESULT r = SendMessageW(FControl->GetHandle(), LB_INSERTSTRING, static_cast<WPARAM>(Index),
-                             reinterpret_cast<LPARAM>(S.c_str()));
-    if (r < 0) InsertFailed();
-    FControl->SetItemData(static_cast<int>(r), data);
+    FControl->RemoveItem(Index);
+    FControl->InsertItem(Index, S, data);
     FControl->SetItemIndex(selected);
 }
 
@@ -30,13 +27,10 @@ void TListBoxStrings::Exchange(int32_t Index1, int32_t Index2) {
         TScopeExit cleanup([&] { EndUpdate(); });
         String s1 = Get(Index1), s2 = Get(Index2);
         LPARAM d1 = FControl->GetItemData(Index1), d2 = FControl->GetItemData(Index2);
-        HWND h = FControl->GetHandle();
-        SendMessageW(h, LB_DELETESTRING, static_cast<WPARAM>(Index1), 0);
-        SendMessageW(h, LB_INSERTSTRING, static_cast<WPARAM>(Index1), reinterpret_cast<LPARAM>(s2.c_str()));
-        FControl->SetItemData(Index1, d2);
-        SendMessageW(h, LB_DELETESTRING, static_cast<WPARAM>(Index2), 0);
-        SendMessageW(h, LB_INSERTSTRING, static_cast<WPARAM>(Index2), reinterpret_cast<LPARAM>(s1.c_str()));
-        FControl->SetItemData(Index2, d1);
+        FControl->RemoveItem(Index1);
+        FControl->InsertItem(Index1, s2, d2);
+        FControl->RemoveItem(Index2);
+        FControl->InsertItem(Index2, s1, d1);
     }
 }
 
@@ -50,10 +44,8 @@ void TListBoxStrings::Move(int32_t CurIndex, int32_t NewIndex) {
         TScopeExit cleanup([&] { EndUpdate(); });
         String s = Get(CurIndex);
         LPARAM d = FControl->GetItemData(CurIndex);
-        HWND h = FControl->GetHandle();
-        SendMessageW(h, LB_DELETESTRING, static_cast<WPARAM>(CurIndex), 0);
-        SendMessageW(h, LB_INSERTSTRING, static_cast<WPARAM>(NewIndex), reinterpret_cast<LPARAM>(s.c_str()));
-        FControl->SetItemData(NewIndex, d);
+        FControl->RemoveItem(CurIndex);
+        FControl->InsertItem(NewIndex, s, d);
     }
 }
 
@@ -92,20 +84,23 @@ void TCustomListBox::CreateParams(TCreateParams& Params) {
     }
 }
 
+// The items held while there was no window go into it.
 void TCustomListBox::CreateWnd() {
     TWinControl::CreateWnd();
-    if (!FHasSaved) return;
-    FHasSaved = false;
     std::vector<std::pair<String, LPARAM>> items;
     items.swap(FSaved);
+    int32_t index = FSavedIndex, top = FSavedTop;
+    FSavedIndex = -1;
+    FSavedTop = 0;
+    if (items.empty()) return;
     SendMessageW(FHandle, WM_SETREDRAW, FALSE, 0);
     for (auto& item : items) {
         LRESULT i = SendMessageW(FHandle, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.first.c_str()));
         if (i >= 0) SendMessageW(FHandle, LB_SETITEMDATA, static_cast<WPARAM>(i), item.second);
     }
     SendMessageW(FHandle, WM_SETREDRAW, TRUE, 0);
-    SendMessageW(FHandle, LB_SETTOPINDEX, static_cast<WPARAM>(FSavedTop), 0);
-    SendMessageW(FHandle, LB_SETCURSEL, static_cast<WPARAM>(FSavedIndex), 0);
+    SendMessageW(FHandle, LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);
+    SendMessageW(FHandle, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
 void TCustomListBox::DestroyWnd() {
@@ -114,19 +109,28 @@ void TCustomListBox::DestroyWnd() {
         FSaved.clear();
         for (int i = 0; i < n; ++i)
             FSaved.emplace_back(ItemText(FHandle, LB_GETTEXTLEN, LB_GETTEXT, i), GetItemData(i));
-        FHasSaved = true;
         FSavedIndex = static_cast<int32_t>(SendMessageW(FHandle, LB_GETCURSEL, 0, 0));
         FSavedTop = static_cast<int32_t>(SendMessageW(FHandle, LB_GETTOPINDEX, 0, 0));
     }
     TWinControl::DestroyWnd();
 }
 
+// Held items answer as the system's list does: LB_ERR for an item that is
+// not there, and nothing kept for it.
 LPARAM TCustomListBox::GetItemData(int Index) {
-    return static_cast<LPARAM>(SendMessageW(GetHandle(), LB_GETITEMDATA, static_cast<WPARAM>(Index), 0));
+    if (!FHandle) {
+        if (Index < 0 || Index >= static_cast<int>(FSaved.size())) return LB_ERR;
+        return FSaved[static_cast<size_t>(Index)].second;
+    }
+    return static_cast<LPARAM>(SendMessageW(FHandle, LB_GETITEMDATA, static_cast<WPARAM>(Index), 0));
 }
 
 void TCustomListBox::SetItemData(int Index, LPARAM Data) {
-    SendMessageW(GetHandle(), LB_SETITEMDATA, static_cast<WPARAM>(Index), Data);
+    if (!FHandle) {
+        if (Index >= 0 && Index < static_cast<int>(FSaved.size())) FSaved[static_cast<size_t>(Index)].second = Data;
+        return;
+    }
+    SendMessageW(FHandle, LB_SETITEMDATA, static_cast<WPARAM>(Index), Data);
 }
 
 TObject* TCustomListBox::InternalGetObject(int Index) { return reinterpret_cast<TObject*>(GetItemData(Index)); }
@@ -135,19 +139,41 @@ void TCustomListBox::InternalSetObject(int Index, TObject* AObject) {
     SetItemData(Index, reinterpret_cast<LPARAM>(AObject));
 }
 
-void TCustomListBox::DeleteString(int Index) {
-    SendMessageW(GetHandle(), LB_DELETESTRING, static_cast<WPARAM>(Index), 0);
+int32_t TCustomListBox::InsertItem(int32_t Index, const String& S, LPARAM Data) {
+    if (!FHandle) return HeldItemInserted(FSaved, FSavedIndex, Index, S, Data);
+    LRESULT r = SendMessageW(FHandle, LB_INSERTSTRING, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(S.c_str()));
+    if (r < 0) InsertFailed();
+    if (Data) SendMessageW(FHandle, LB_SETITEMDATA, static_cast<WPARAM>(r), Data);
+    return static_cast<int32_t>(r);
 }
 
+void TCustomListBox::RemoveItem(int Index) {
+    if (!FHandle) {
+        HeldItemDeleted(FSaved, FSavedIndex, Index);
+        if (FSavedTop > 0 && FSavedTop >= static_cast<int32_t>(FSaved.size())) --FSavedTop;
+        return;
+    }
+    SendMessageW(FHandle, LB_DELETESTRING, static_cast<WPARAM>(Index), 0);
+}
+
+void TCustomListBox::DeleteString(int Index) { RemoveItem(Index); }
+
 void TCustomListBox::ResetContent() {
-    SendMessageW(GetHandle(), LB_RESETCONTENT, 0, 0);
+    if (!FHandle) {
+        FSaved.clear();
+        FSavedIndex = -1;
+        FSavedTop = 0;
+        return;
+    }
+    SendMessageW(FHandle, LB_RESETCONTENT, 0, 0);
 }
 
 bool TCustomListBox::WindowGone() const { return !FHandle && ComponentState().Contains(csDestroying); }
 
 int32_t TCustomListBox::GetItemIndex() {
     if (WindowGone()) return -1;
-    LRESULT r = SendMessageW(GetHandle(), LB_GETCURSEL, 0, 0);
+    if (!FHandle) return FSavedIndex;
+    LRESULT r = SendMessageW(FHandle, LB_GETCURSEL, 0, 0);
     return r < 0 ? -1 : static_cast<int32_t>(r);
 }
 
@@ -155,20 +181,32 @@ int32_t TCustomListBox::GetItemIndex() {
 // selection for some and clear it for others).
 void TCustomListBox::SetItemIndex(int32_t Value) {
     if (Value < -1 || Value >= GetCount()) Value = -1;
-    if (GetItemIndex() != Value) SendMessageW(GetHandle(), LB_SETCURSEL, static_cast<WPARAM>(Value), 0);
+    if (GetItemIndex() == Value) return;
+    if (!FHandle)
+        FSavedIndex = Value;
+    else
+        SendMessageW(FHandle, LB_SETCURSEL, static_cast<WPARAM>(Value), 0);
 }
 
 bool TCustomListBox::GetSelected(int32_t Index) {
     if (Index < 0 || Index >= GetCount()) ListIndexError(Index);
-    return SendMessageW(GetHandle(), LB_GETSEL, static_cast<WPARAM>(Index), 0) > 0;
+    if (!FHandle) return Index == FSavedIndex;
+    return SendMessageW(FHandle, LB_GETSEL, static_cast<WPARAM>(Index), 0) > 0;
 }
 
+// Held, the top line is the one the window will start at.
 int32_t TCustomListBox::GetTopIndex() {
-    return static_cast<int32_t>(SendMessageW(GetHandle(), LB_GETTOPINDEX, 0, 0));
+    if (!FHandle) return FSavedTop;
+    return static_cast<int32_t>(SendMessageW(FHandle, LB_GETTOPINDEX, 0, 0));
 }
 
 void TCustomListBox::SetTopIndex(int32_t Value) {
-    if (GetTopIndex() != Value) SendMessageW(GetHandle(), LB_SETTOPINDEX, static_cast<WPARAM>(Value), 0);
+    if (GetTopIndex() == Value) return;
+    if (!FHandle) {
+        if (Value >= 0 && Value < GetCount()) FSavedTop = Value;
+        return;
+    }
+    SendMessageW(FHandle, LB_SETTOPINDEX, static_cast<WPARAM>(Value), 0);
 }
 
 TRect TCustomListBox::ItemRect(int32_t Index) {

@@ -208,7 +208,11 @@ struct TComboBoxMessages {
 // system list and, as each item's data, its object. The control keeps the
 // objects and deletes and clears items itself (InternalGetObject,
 // InternalSetObject, DeleteString, ResetContent), so a kind that keeps more
-// per item (a check list box) does it its way. A control being destroyed,
+// per item (a check list box) does it its way. While the control has no
+// window the items (and the selection) are held by the control, as the
+// system's lists hold them, and go into its window when it is made: reading
+// or filling the items never makes the window (except adding to a sorted
+// list, which the system's own order sorts). A control being destroyed,
 // whose window went with its parent's, has no items left.
 template <class TListControl, class TMessages>
 class TListControlStrings : public TStrings {
@@ -310,6 +314,8 @@ protected:
     virtual void InternalSetObject(int Index, TObject* AObject);
     virtual void DeleteString(int Index);
     virtual void ResetContent();
+    // Takes item Index out, leaving its data to the caller (a move).
+    void RemoveItem(int Index);
 
     void CNCommand(TMessage& Message);
     void CNDrawItem(TMessage& Message);
@@ -318,11 +324,16 @@ protected:
 
     TControlCanvas* FCanvas;
 
+    // Item Index (with its raw data) put before item Index: into the window,
+    // or among the held items, where a selection at or after it moves on
+    // with its item. Returns where it went.
+    int32_t InsertItem(int32_t Index, const String& S, LPARAM Data = 0);
+
 private:
     TListBoxStrings* FItems;
-    // The items (with their raw data) while the window is down.
+    // The items (with their raw data), the selection and the top line while
+    // there is no window.
     std::vector<std::pair<String, LPARAM>> FSaved;
-    bool FHasSaved = false;
     int32_t FSavedIndex = -1;
     int32_t FSavedTop = 0;
     TListBoxStyle FStyle = lbStandard;
@@ -408,6 +419,8 @@ protected:
     void DeleteString(int Index);
     // Emptying the list keeps the edit part's text.
     void ResetContent();
+    // As the list box's: into the window or among the held items.
+    int32_t InsertItem(int32_t Index, const String& S, LPARAM Data = 0);
     bool IsItemHeightStored() const { return FStyle == csOwnerDrawFixed || FStyle == csOwnerDrawVariable; }
 
     void CreateParams(TCreateParams& Params) override;
@@ -434,6 +447,8 @@ protected:
 
 private:
     TComboBoxStrings* FItems;
+    // The items (with their objects) and the selection while there is no
+    // window; the edit part's text when the window was taken down.
     std::vector<std::pair<String, LPARAM>> FSaved;
     bool FHasSaved = false;
     int32_t FSavedIndex = -1;

@@ -9,6 +9,8 @@
 #include <commctrl.h>
 #include <windowsx.h>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace stdctrlsinternal {
 // The height of one line of text in Font, measured on the screen.
@@ -32,6 +34,12 @@ inline String ItemText(HWND Wnd, UINT LenMsg, UINT TextMsg, int32_t Index) {
     s.resize(static_cast<size_t>(std::min(n, len)));
     return s;
 }
+
+// A list control's held items (while it has no window) losing or gaining
+// item Index, with its selection following as the system's lists do.
+void HeldItemDeleted(std::vector<std::pair<String, LPARAM>>& Items, int32_t& Selected, int32_t Index);
+int32_t HeldItemInserted(std::vector<std::pair<String, LPARAM>>& Items, int32_t& Selected, int32_t Index,
+                         const String& S, LPARAM Data);
 
 // An owner-drawn item of a list box or combo box: the control's font and
 // brush on its canvas, the selection's colours for a selected item, then

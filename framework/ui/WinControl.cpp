@@ -120,7 +120,11 @@ void TWinControl::CreateParams(TCreateParams& Params) {
     Params.WndParent = FParent ? FParent->FHandle : FParentWindow;
     Params.WindowClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
     Params.WindowClass.lpfnWndProc = DefWindowProcW;
-    Params.WindowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    // The system's arrow is one shared cursor for the whole process; asking
+    // for it again is a round trip to the window server each time, and the
+    // parameters are made for every layout of a control without a window.
+    static const HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+    Params.WindowClass.hCursor = arrow;
     Params.WindowClass.hbrBackground = nullptr;
     Params.WindowClass.hInstance = ModuleInstance();
     Params.WinClassName = ClassName();
@@ -401,6 +405,17 @@ void TWinControl::WMNCCalcSize(TMessage& Message) {
 }
 
 void TWinControl::WMNCPaint(TMessage& Message) {
+    // A window without a frame (no border, caption or scroll bar) has no
+    // non-client area to paint; the system's and this painting would each
+    // fetch a window context (round trips to the window server) for nothing.
+    if (FHandle) {
+        RECT wr;
+        GetWindowRect(FHandle, &wr);
+        if (GetClientRectInWindow() == TRect(0, 0, wr.right - wr.left, wr.bottom - wr.top)) {
+            Message.Result = 0;
+            return;
+        }
+    }
     DefaultHandler(Message);
     if (!FHandle) return;
     HDC dc = GetWindowDC(FHandle);

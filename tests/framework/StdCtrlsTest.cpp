@@ -2,6 +2,7 @@
 // messages: what the user does arrives as the system controls' own
 // notifications, reflected back to the controls.
 #include "StdCtrls.h"
+#include "CheckLst.h"
 #include "ControlHost.h"
 #include "TestSupport.h"
 #include "WindowTest.h"
@@ -297,6 +298,123 @@ TEST_F(StdCtrlsTest, ListItemsKeepTheirObjectsThroughEditsAndANewWindow) {
     list->Clear();
     EXPECT_EQ(0, list->GetCount());
     EXPECT_EQ(-1, list->GetItemIndex());
+}
+
+// The text of item Index of a list box's or combo box's window, read from the
+// window itself.
+String WindowItem(HWND Wnd, UINT LenMsg, UINT TextMsg, int Index) {
+    String s(static_cast<size_t>(SendMessageW(Wnd, LenMsg, static_cast<WPARAM>(Index), 0)) + 1, L'\0');
+    LRESULT n = SendMessageW(Wnd, TextMsg, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(s.data()));
+    s.resize(static_cast<size_t>(n));
+    return s;
+}
+
+// Items read and written before the list has a window are held by the list
+// (no window is made for them), go into the window when it is made, come back
+// out when it goes and into the next one.
+TEST_F(StdCtrlsTest, ListItemsAreHeldUntilTheWindowIsMadeAndSurviveANewWindow) {
+    TObject a, b, c;
+    auto* list = Create<TCheckListBox>(Parent());
+    list->SetName(L"UnitCheckList");
+    TStrings* items = list->GetItems();
+    items->BeginUpdate();
+    items->AddObject(L"Bravo", &b);
+    items->AddObject(L"Charlie", &c);
+    items->InsertObject(0, L"alpha", &a);
+    items->Add(L"Delta");
+    items->EndUpdate();
+    items->Delete(3);
+    list->SetItemIndex(2);
+    items->Move(0, 1);      // Bravo,alpha,Charlie: the selection stays with Charlie's index
+    items->Exchange(0, 1);  // alpha,Bravo,Charlie
+    items->SetStrings(1, L"Bravo2");
+    list->SetChecked(1, true);
+    list->SetItemIndex(2);
+    EXPECT_EQ(L"alpha,Bravo2,Charlie", items->GetCommaText());
+    EXPECT_EQ(&b, items->Objects(1));
+    EXPECT_EQ(1, items->IndexOf(L"BRAVO2")) << "the exact search ignores case, as the window's";
+    EXPECT_EQ(-1, items->IndexOf(L"Bra"));
+    EXPECT_EQ(2, list->GetItemIndex());
+    EXPECT_TRUE(list->GetSelected(2));
+    EXPECT_EQ(L"List index out of bounds (3)", MessageOf<EStringListError>([&] { items->Strings(3); }));
+    EXPECT_FALSE(list->HandleAllocated()) << "held items make no window";
+
+    list->SetBounds(10, 10, 150, 120);
+    list->SetParent(Parent());
+    ASSERT_TRUE(list->HandleAllocated());
+    HWND wnd = list->GetHandle();
+    ASSERT_EQ(3, SendMessageW(wnd, LB_GETCOUNT, 0, 0));
+    EXPECT_EQ(L"Bravo2", WindowItem(wnd, LB_GETTEXTLEN, LB_GETTEXT, 1));
+    EXPECT_EQ(2, SendMessageW(wnd, LB_GETCURSEL, 0, 0));
+    EXPECT_EQ(&b, items->Objects(1));
+    EXPECT_TRUE(list->GetChecked(1));
+    EXPECT_FALSE(list->GetChecked(0));
+
+    list->SetBorderStyle(bsNone);  // a new window
+    EXPECT_NE(wnd, list->GetHandle());
+    EXPECT_EQ(L"alpha,Bravo2,Charlie", items->GetCommaText());
+    EXPECT_EQ(&c, items->Objects(2));
+    EXPECT_TRUE(list->GetChecked(1));
+    EXPECT_EQ(2, list->GetItemIndex());
+
+    // Taken off its parent the list keeps its items without a window.
+    list->SetParent(nullptr);
+    list->DestroyHandle();
+    ASSERT_FALSE(list->HandleAllocated());
+    items->Delete(2);
+    EXPECT_EQ(-1, list->GetItemIndex()) << "the selected item took the selection with it";
+    EXPECT_EQ(L"alpha,Bravo2", items->GetCommaText());
+    list->Clear();
+    EXPECT_EQ(0, items->Count());
+    EXPECT_FALSE(list->HandleAllocated());
+}
+
+// A combo box's items, selection and text, set before its window: a
+// list-style box's text is its selected item, and setting the text selects
+// the item of that text; a drop-down box keeps a text set after the
+// selection.
+TEST_F(StdCtrlsTest, ComboItemsSelectionAndTextAreHeldUntilTheWindowIsMade) {
+    TObject qv;
+    auto* list = Create<TComboBox>(Parent());
+    list->SetStyle(csDropDownList);
+    list->GetItems()->SetCommaText(L"Qv,Amp,Scope");
+    list->GetItems()->SetObjects(0, &qv);
+    list->SetText(L"amp");
+    EXPECT_EQ(1, list->GetItemIndex());
+    EXPECT_EQ(L"Amp", list->GetText());
+    list->GetItems()->Insert(0, L"Rack");
+    EXPECT_EQ(2, list->GetItemIndex()) << "the selection moves with its item";
+    list->SetText(L"none such");
+    EXPECT_EQ(-1, list->GetItemIndex());
+    EXPECT_EQ(L"", list->GetText());
+    list->SetItemIndex(3);
+    EXPECT_EQ(L"Scope", list->GetText());
+
+    auto* edit = Create<TComboBox>(Parent());
+    edit->GetItems()->SetCommaText(L"Qv,Amp");
+    edit->SetItemIndex(1);
+    edit->SetText(L"Typed");
+    EXPECT_FALSE(list->HandleAllocated());
+    EXPECT_FALSE(edit->HandleAllocated());
+
+    for (TComboBox* c : {list, edit}) {
+        c->SetBounds(10, c == list ? 10 : 40, 150, 24);
+        c->SetParent(Parent());
+        ASSERT_TRUE(c->HandleAllocated());
+    }
+    HWND wnd = list->GetHandle();
+    ASSERT_EQ(4, SendMessageW(wnd, CB_GETCOUNT, 0, 0));
+    EXPECT_EQ(L"Rack", WindowItem(wnd, CB_GETLBTEXTLEN, CB_GETLBTEXT, 0));
+    EXPECT_EQ(3, SendMessageW(wnd, CB_GETCURSEL, 0, 0));
+    EXPECT_EQ(L"Scope", list->GetText());
+    EXPECT_EQ(&qv, list->GetItems()->Objects(1));
+    EXPECT_EQ(L"Typed", edit->GetText());
+    EXPECT_EQ(L"Qv,Amp", edit->GetItems()->GetCommaText());
+
+    list->SetSorted(true);  // a new window
+    EXPECT_EQ(L"Amp,Qv,Rack,Scope", list->GetItems()->GetCommaText());
+    EXPECT_EQ(&qv, list->GetItems()->Objects(1));
+    EXPECT_EQ(L"Scope", list->GetText());
 }
 
 TEST_F(StdCtrlsTest, ListSelectionByTheProgramIsSilentAndByTheMouseClicks) {
