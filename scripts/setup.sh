@@ -36,7 +36,7 @@ fi
 
 # The build's own Wine prefix (env.sh): tests never share registry state with anything else.
 mkdir -p "$build"
-if [ ! -f "$WINEPREFIX/system.reg" ] || [ ! -f "$WINEPREFIX/.settings-v2" ]; then
+if [ ! -f "$WINEPREFIX/system.reg" ] || [ ! -f "$WINEPREFIX/.settings-v3" ]; then
   echo "setup: preparing Wine prefix $WINEPREFIX"
   "$WINESERVER" -k >/dev/null 2>&1 || true   # a server left running would never end
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
@@ -62,5 +62,11 @@ REGEDIT4
 REG
   "$WINELOADER" regedit "$reg" >/dev/null 2>&1 || true
   "$WINESERVER" -w || true
-  touch "$WINEPREFIX/.settings-v2"
+  # Wine does not load the symbol face of its own font package by itself;
+  # the dialogs' arrow and check glyphs are drawn with it.
+  if [ -f /usr/share/wine/fonts/marlett.ttf ]; then
+    mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+    cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+  fi
+  touch "$WINEPREFIX/.settings-v3"
 fi
