@@ -741,6 +741,22 @@ TAdvToolBarPager::TAdvToolBarPager(TComponent* AOwner)
     SetShowHint(false);
     SetTabStop(true);
     SetBounds(0, 0, 400, 149);
+    FIOptionPicture = Create<TGDIPPicture>();
+    FIOptionDisabledPicture = Create<TGDIPPicture>();
+    MakeOptionIndicatorPicture(FIOptionPicture, false);
+    MakeOptionIndicatorPicture(FIOptionDisabledPicture, true);
+    FIOptionPicture->OnChange = TNotifyEvent(this, &TAdvToolBarPager::OptionPictureChanged);
+    FIOptionDisabledPicture->OnChange = TNotifyEvent(this, &TAdvToolBarPager::OptionPictureChanged);
+}
+
+void TAdvToolBarPager::OptionPictureChanged(TObject*) {
+    if (FDestroying) return;
+    Invalidate();
+    // The groups of the active page draw their option indicator from it.
+    if (TAdvPage* page = GetActivePage()) {
+        page->Invalidate();
+        for (int i = 0; i < page->GetAdvToolBarCount(); ++i) page->GetAdvToolBars(i)->Invalidate();
+    }
 }
 
 TAdvToolBarPager::~TAdvToolBarPager() {
@@ -758,6 +774,8 @@ TAdvToolBarPager::~TAdvToolBarPager() {
     FreeAndNil(FTabSettings);
     FreeAndNil(FHints);
     FreeAndNil(FOfficeHint);
+    FreeAndNil(FIOptionPicture);
+    FreeAndNil(FIOptionDisabledPicture);
     FreeAndNil(FTabGroups);
     FreeAndNil(FTabScroller);
     FreeAndNil(FPageAppearance);
@@ -2126,6 +2144,8 @@ T_PUBLISHED(TAdvToolBarPager) {
     P.Prop(L"ShowNonSelectedTabs", &C::GetShowNonSelectedTabs, &C::SetShowNonSelectedTabs).Default(false);
     P.Prop(L"ShowTabHint", &C::GetShowTabHint, &C::SetShowTabHint).Default(false);
     P.Prop(L"Version", &C::GetVersion, &C::SetVersion).Stored(false);
+    P.Prop(L"OptionPicture", &C::GetOptionPicture, &C::SetOptionPicture);
+    P.Prop(L"OptionDisabledPicture", &C::GetOptionDisabledPicture, &C::SetOptionDisabledPicture);
     P.Prop(L"PageLeftMargin", &C::GetPageLeftMargin, &C::SetPageLeftMargin).Default(0);
     P.Prop(L"PageRightMargin", &C::GetPageRightMargin, &C::SetPageRightMargin).Default(0);
     P.Prop(L"Win7ScenicRibbon", &C::GetWin7ScenicRibbon, &C::SetWin7ScenicRibbon).Default(false);

@@ -37,6 +37,12 @@ UINT WM_TBSETMETRO();
 // The last colour-tone set applied to a ribbon (empty at start).
 TColorTones& CurrentColorTones();
 
+// The built-in picture of a group's caption option indicator (the corner
+// with an arrow that opens the group's options), enabled or disabled: a
+// 9 x 9 bitmap whose magenta ground is left out when it is drawn.
+void DrawOptionIndicatorGlyph(TCanvas* ACanvas, const TRect& R, TColor Color);
+void MakeOptionIndicatorPicture(TGDIPPicture* Picture, bool Disabled);
+
 enum TCaptionButton { cbClose, cbMinimize, cbMaximize };
 T_ENUM_INFO(TCaptionButton, cbClose, cbMinimize, cbMaximize);
 using TCaptionButtons = TSet<TCaptionButton>;
@@ -155,6 +161,8 @@ public:
     const TColorTones* PageColorTones() override;
     TGlowButtonAppearance* PageTonesGlowButtonAppearance() override;
     void PageUpdateAllToolBars() override { UpdateAllToolBars(); }
+    // The pager's option indicator pictures (AdvToolBarPageLink.cpp).
+    TGDIPPicture* PageOptionPicture(bool Disabled) override;
 
     const String& GetCaption() const { return FCaption; }
     void SetCaption(const String& Value);
@@ -428,6 +436,12 @@ public:
     TAdvQuickAccessToolBar* GetQuickAccessToolBar() const { return FQuickAccessToolBar; }
     TAdvHintInfo* GetOfficeHint() const { return FOfficeHint; }
     void SetOfficeHint(TAdvHintInfo* Value) { FOfficeHint->Assign(Value); }
+    // The pictures of the groups' caption option indicator (built-in ones
+    // drawn at construction); a change repaints the active page's groups.
+    TGDIPPicture* GetOptionPicture() const { return FIOptionPicture; }
+    void SetOptionPicture(TGDIPPicture* Value) { FIOptionPicture->Assign(Value); }
+    TGDIPPicture* GetOptionDisabledPicture() const { return FIOptionDisabledPicture; }
+    void SetOptionDisabledPicture(TGDIPPicture* Value) { FIOptionDisabledPicture->Assign(Value); }
     String GetVersion() const;
     void SetVersion(const String&) {}
     int32_t GetVersionNr() const;
@@ -713,6 +727,9 @@ private:
     TPagerHints* FHints;
     TPersistence* FPersistence;
     TAdvHintInfo* FOfficeHint;
+    TGDIPPicture* FIOptionPicture;
+    TGDIPPicture* FIOptionDisabledPicture;
+    void OptionPictureChanged(TObject* Sender);
     TCustomImageList* FImages = nullptr;
     TCustomImageList* FDisabledImages = nullptr;
     TAdvQuickAccessToolBar* FQuickAccessToolBar = nullptr;

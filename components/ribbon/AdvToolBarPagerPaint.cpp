@@ -7,11 +7,39 @@
 #include "AdvToolBarStylers.h"
 #include "AdvStyleIF.h"
 #include "AdvSharedDraw.h"
+#include "Streams.h"
 #include "apxpvs.h"
 #include <vssym32.h>
 
 #include <algorithm>
 #include <memory>
+
+void DrawOptionIndicatorGlyph(TCanvas* ACanvas, const TRect& R, TColor Color) {
+    ACanvas->GetBrush()->SetStyle(bsSolid);
+    ACanvas->GetBrush()->SetColor(Color);
+    auto dot = [&](int X, int Y) { ACanvas->FillRect(TRect(R.Left + X, R.Top + Y, R.Left + X + 1, R.Top + Y + 1)); };
+    // The corner of a box at the top left ...
+    ACanvas->FillRect(TRect(R.Left, R.Top, R.Left + 5, R.Top + 1));
+    ACanvas->FillRect(TRect(R.Left, R.Top, R.Left + 1, R.Top + 5));
+    // ... and an arrow out of it towards the bottom right.
+    for (int i = 3; i <= 7; ++i) dot(i, i);
+    ACanvas->FillRect(TRect(R.Left + 8, R.Top + 4, R.Left + 9, R.Top + 9));
+    ACanvas->FillRect(TRect(R.Left + 4, R.Top + 8, R.Left + 9, R.Top + 9));
+}
+
+void MakeOptionIndicatorPicture(TGDIPPicture* Picture, bool Disabled) {
+    TBitmap bmp;
+    bmp.SetSize(9, 9);
+    TCanvas* c = bmp.GetCanvas();
+    // The bottom-left pixel's colour is the one left out when drawn.
+    c->GetBrush()->SetColor(static_cast<TColor>(0x00FF00FF));
+    c->FillRect(TRect(0, 0, 9, 9));
+    DrawOptionIndicatorGlyph(c, TRect(0, 0, 9, 9), Disabled ? static_cast<TColor>(0x00A8A8A8) : static_cast<TColor>(0x00665544));
+    TMemoryStream ms;
+    bmp.SaveToStream(&ms);
+    ms.SetPosition(0);
+    Picture->LoadFromStream(&ms);
+}
 
 namespace {
 

@@ -650,11 +650,19 @@ void TAdvCustomToolBar::DrawCaptionOptionIndicator(TCanvas* canvas) {
     if (c != clNone || cTo != clNone)
         DrawSimpleGlowButton(canvas, r, c, cTo, m, mTo, border, g, gm, String(), GetFont(), GetEnabled(), false,
                              FAntiAlias, true);
+    // A group on a pager's page takes the pager's pictures unless told not to.
+    TGDIPPicture* optPic = FIOptionPicture;
+    TGDIPPicture* optDisPic = FIOptionDisabledPicture;
+    if (IAdvToolBarPage* page = FParentOptionPicture ? GetOwningPage() : nullptr)
+        if (TGDIPPicture* p = page->PageOptionPicture(false)) {
+            optPic = p;
+            optDisPic = page->PageOptionPicture(true);
+        }
     TGDIPPicture* pic = nullptr;
-    if (!FIOptionPicture->GetEmpty() && (GetEnabled() || FIOptionDisabledPicture->GetEmpty()))
-        pic = FIOptionPicture;
-    else if (!FIOptionDisabledPicture->GetEmpty())
-        pic = FIOptionDisabledPicture;
+    if (!optPic->GetEmpty() && (GetEnabled() || !optDisPic || optDisPic->GetEmpty()))
+        pic = optPic;
+    else if (optDisPic && !optDisPic->GetEmpty())
+        pic = optDisPic;
     if (pic)
         canvas->Draw(r.Left + std::max(0, (r.Width() - pic->GetWidth()) / 2),
                      r.Top + std::max(0, (r.Height() - pic->GetHeight()) / 2), pic);

@@ -464,3 +464,51 @@ TEST_F(RibbonPaint, TabHintsShowCutCaptionsAndTabHints) {
     Pager->SetShowTabHint(false);
     EXPECT_EQ(hintAt(1), L"");
 }
+
+namespace {
+
+// A 9 x 9 picture: a 5 x 5 block of Color on magenta (left out when drawn).
+void BlockPicture(TGDIPPicture* Picture, TColor Color) {
+    TBitmap bmp;
+    bmp.SetSize(9, 9);
+    bmp.GetCanvas()->GetBrush()->SetColor(static_cast<TColor>(0x00FF00FF));
+    bmp.GetCanvas()->FillRect(TRect(0, 0, 9, 9));
+    bmp.GetCanvas()->GetBrush()->SetColor(Color);
+    bmp.GetCanvas()->FillRect(TRect(2, 2, 7, 7));
+    Picture->Assign(&bmp);
+}
+
+}  // namespace
+
+// A group's caption option indicator shows the pager's pictures (its own
+// built-in ones, or what the pager is given) unless the group takes its own.
+TEST_F(RibbonPaint, GroupsOptionIndicatorTakesThePagersPictures) {
+    ASSERT_FALSE(Pager->GetOptionPicture()->GetEmpty());
+    ASSERT_FALSE(Pager->GetOptionDisabledPicture()->GetEmpty());
+    EXPECT_EQ(Pager->GetOptionPicture()->GetWidth(), 9);
+    auto* script = dynamic_cast<TAdvPage*>(Form->FindComponent(L"ScriptTools"));
+    ASSERT_NE(script, nullptr);
+    TAdvToolBar* group = script->CreateAdvToolBar();
+    group->SetCaption(L"Run");
+    group->SetBounds(3, 3, 120, 85);
+    TRect ind = group->GetCaptionOptionIndicatorRect();
+    ASSERT_GT(ind.Width(), 9);
+    const TColor red = RGB(255, 0, 0), green = RGB(0, 200, 0), blue = RGB(0, 0, 255);
+    // The built-in picture: a dark corner and arrow.
+    auto bmp = RenderControl(group);
+    EXPECT_GT(CountNear(*bmp, 0x00665544, ind, 12), 10);
+    BlockPicture(Pager->GetOptionPicture(), red);
+    BlockPicture(Pager->GetOptionDisabledPicture(), green);
+    BlockPicture(group->GetOptionPicture(), blue);
+    struct Case {
+        bool Parent, Enabled;
+        TColor Shown;
+    } cases[] = {{true, true, red}, {true, false, green}, {false, true, blue}, {false, false, blue}};
+    for (const Case& c : cases) {
+        group->SetParentOptionPicture(c.Parent);
+        group->SetEnabled(c.Enabled);
+        bmp = RenderControl(group);
+        for (TColor col : {red, green, blue})
+            EXPECT_EQ(CountNear(*bmp, col, ind, 30), col == c.Shown ? 25 : 0) << c.Parent << c.Enabled << " " << col;
+    }
+}
