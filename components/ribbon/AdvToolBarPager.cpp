@@ -854,7 +854,7 @@ void TAdvToolBarPager::PositionCaptionLayer() {
         return;
     }
     FCaptionLayer->SetBoundsRect(r);
-    FCaptionLayer->SetVisible(true);
+    FCaptionLayer->SetVisible(FUseCaptionLayer);
 }
 
 void TAdvToolBarPager::CaptionLayerMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
@@ -1465,8 +1465,10 @@ void TAdvToolBarPager::SetColorTones(const TColorTones& ATones) {
         FOldAeroVista = FIsAeroVista;
         FIsAeroVista = false;
         ControlStyle.Exclude(csParentBackground);
-        if (FCaptionLayer) FCaptionLayer->SetVisible(false);
     }
+    // The caption text is not painted through the layer meanwhile.
+    FUseCaptionLayer = false;
+    if (FCaptionLayer) FCaptionLayer->SetVisible(false);
     FItones = true;
     RemoveRegion();
     CurrentColorTones() = ATones;
@@ -1507,6 +1509,7 @@ void TAdvToolBarPager::ResetColorTones() {
     if (!FItones) return;
     FItones = false;
     FIsAeroVista = FOldAeroVista;
+    FUseCaptionLayer = true;
     if (FIsAeroVista) ControlStyle.Include(csParentBackground);
     PositionCaptionLayer();
     UpdateRegion();
@@ -1769,6 +1772,20 @@ void TAdvToolBarPager::WndProc(TMessage& Message) {
     case WM_GETDLGCODE:
         Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
         return;
+    case CM_DESIGNHITTEST: {
+        // In the designer a press on a tab goes to the pager (it selects
+        // the page) instead of selecting the pager.
+        const int x = static_cast<short>(LOWORD(Message.LParam)), y = static_cast<short>(HIWORD(Message.LParam));
+        const TRect area = GetTabAreaRect();
+        const bool inArea = x >= area.Left && x < area.Right && y >= area.Top && y < area.Bottom;
+        if (ComponentState().Contains(csDesigning) && inArea &&
+            (GetAsyncKeyState(VK_LBUTTON) & 0x8000) && TabAtPoint(x, y) >= 0) {
+            Message.Result = 1;
+            return;
+        }
+        TCustomControl::WndProc(Message);
+        return;
+    }
     case CM_HINTSHOW:
         TCustomControl::WndProc(Message);
         if (Message.LParam) TabHint(*reinterpret_cast<THintInfo*>(Message.LParam));

@@ -468,6 +468,7 @@ public:
     // The layer over the caption bar on the glass path (null elsewhere).
     TControl* GetCaptionLayer() const;
     void PositionCaptionLayer();
+    bool GetUseCaptionLayer() const { return FUseCaptionLayer; }
     // Colour tones: a set that is not empty switches the ribbon, its form
     // and its groups to the flat tones look (the pager's own appearances
     // take the tones); an empty set goes back to the styler's look.
@@ -817,5 +818,8 @@ private:
     bool FUpdateHelpButtonRes = false;
     bool FRegionSet = false;
     bool FDestroying = false;
+    // The caption on glass is painted through the caption layer (else onto
+    // the pager itself); off while the colour tones are on.
+    bool FUseCaptionLayer = true;
     void TabSettingsGlassChanged(TObject* Sender);
 };

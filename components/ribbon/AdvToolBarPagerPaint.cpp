@@ -562,10 +562,25 @@ void TAdvToolBarPager::Paint() {
                 break;
         }
     }
+    // Without the caption layer the caption on glass goes onto the pager.
+    if (!FUseCaptionLayer) PaintGlassCaption();
     PaintCaptionBar(canvas);
     if (!FHideState) {
         PaintTabRow(canvas);
         PaintTabGroups(canvas);
+    }
+    if (ComponentState().Contains(csDesigning) && FAdvPages.empty()) {
+        // How the designer's user gets a first page.
+        canvas->GetFont()->Assign(GetFont());
+        canvas->GetBrush()->SetStyle(bsClear);
+        const int h = canvas->TextHeight(L"gh"), y = FHeight / 2;
+        canvas->TextOut(10, y, L"Right-click and choose \"New Page\"");
+        canvas->TextOut(10, y + h, L"to insert a new tabsheet");
+        canvas->GetFont()->SetStyle(TFontStyles{fsItalic});
+        canvas->TextOut(10, y + 3 * h, L"If no such right-click menu option appears");
+        canvas->TextOut(10, y + 4 * h, L"please install designtime package!");
+        canvas->GetFont()->SetStyle(TFontStyles{});
+        canvas->GetBrush()->SetStyle(bsSolid);
     }
     // The active page's shadow on its bottom and right.
     if (TAdvPage* ap = GetActivePage(); ap && ap->GetVisible() && !FHideState && !FItones &&
@@ -617,13 +632,18 @@ void TAdvToolBarPager::CaptionLayerTextPaint(TObject*, const String&, bool& Hand
 
 void TAdvToolBarPager::PaintGlassCaption() {
     if (!FIsAeroVista || ComponentState().Contains(csDesigning) || !FCaption->GetVisible()) return;
-    if (!FCaptionLayer || !FCaptionLayer->HandleAllocated() || !apxpvs::ThemeLibraryBound()) return;
-    HWND target = FCaptionLayer->GetHandle();
-    const int dx = FCaptionLayer->GetLeft();
-    const int w = std::max(1, FCaptionLayer->GetWidth()), h = std::max(1, FCaptionLayer->GetHeight());
+    if (FUseCaptionLayer && (!FCaptionLayer || !FCaptionLayer->HandleAllocated())) return;
+    if (!apxpvs::ThemeLibraryBound() || (!FUseCaptionLayer && !HandleAllocated())) return;
+    // Onto the layer's window, or without it onto the pager's own canvas
+    // over its caption rectangle.
+    HWND target = FUseCaptionLayer ? FCaptionLayer->GetHandle() : GetHandle();
+    const TRect cr = GetCaptionRect();
+    const int dx = FUseCaptionLayer ? FCaptionLayer->GetLeft() : 0;
+    const int w = std::max(1, FUseCaptionLayer ? FCaptionLayer->GetWidth() : cr.Right);
+    const int h = std::max(1, FUseCaptionLayer ? FCaptionLayer->GetHeight() : cr.Bottom);
     HTHEME theme = apxpvs::OpenThemeData(target, L"CompositedWindow::Window");
     if (!theme) return;
-    HDC wdc = GetDC(target);
+    HDC wdc = FUseCaptionLayer ? GetDC(target) : GetCanvas()->GetHandle();
     HDC mem = CreateCompatibleDC(wdc);
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -708,6 +728,6 @@ void TAdvToolBarPager::PaintGlassCaption() {
     SelectObject(mem, oldBmp);
     DeleteObject(dib);
     DeleteDC(mem);
-    ReleaseDC(target, wdc);
+    if (FUseCaptionLayer) ReleaseDC(target, wdc);
     apxpvs::CloseThemeData(theme);
 }

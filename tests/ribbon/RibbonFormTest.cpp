@@ -534,6 +534,7 @@ TEST(RibbonForm, TonesLeaveTheGlassAndGiveItBack) {
         g.Form->Form->SetColorTones(*c.Tones);
         EXPECT_EQ(pager->GetIsAeroVista(), c.Glass);
         EXPECT_EQ(layer->GetVisible(), c.Glass);
+        EXPECT_EQ(pager->GetUseCaptionLayer(), c.Glass);
         PumpPending();
         ValidateRect(pager->GetHandle(), nullptr);
         pager->Invalidate();

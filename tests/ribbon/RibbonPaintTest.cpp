@@ -512,3 +512,56 @@ TEST_F(RibbonPaint, GroupsOptionIndicatorTakesThePagersPictures) {
             EXPECT_EQ(CountNear(*bmp, col, ind, 30), col == c.Shown ? 25 : 0) << c.Parent << c.Enabled << " " << col;
     }
 }
+
+// In the designer a pager without pages tells how to add one, and a press on
+// a tab goes to the pager rather than selecting it.
+TEST_F(RibbonPaint, DesignerSeesHowToAddPagesAndTabPressesReachThePager) {
+    auto* empty = new TAdvToolBarPager(Form);
+    empty->AfterConstruction();
+    empty->SetParent(Form);
+    empty->SetAlign(alNone);
+    empty->SetBounds(0, 0, 400, 149);
+    const int y = empty->GetHeight() / 2;
+    const TRect text(10, y, 330, empty->GetHeight() - 2);
+    auto bmp = RenderControl(empty);
+    EXPECT_EQ(CountNear(*bmp, clBlack, text, 60), 0) << "no text outside the designer";
+    empty->SetDesigning(true, false);
+    bmp = RenderControl(empty);
+    EXPECT_GT(CountNear(*bmp, clBlack, text, 60), 40);
+    // Four lines: two plain ones, a blank, two more.
+    const int h = bmp->Height() - y;
+    int rowsWithText = 0;
+    for (int r = y; r < y + h; ++r)
+        if (CountNear(*bmp, clBlack, TRect(10, r, 330, r + 1), 60) > 0) ++rowsWithText;
+    EXPECT_GT(rowsWithText, 12);
+    // A page ends the text.
+    empty->SetDesigning(false, false);
+    empty->AddAdvPage(L"First");
+    empty->SetDesigning(true, false);
+    bmp = RenderControl(empty);
+    EXPECT_EQ(CountNear(*bmp, clBlack, TRect(10, y + 2 * (h / 5), 330, y + h), 60), 0);
+
+    Form->Show();
+    ASSERT_TRUE(PumpAppUntil([&] { return Pager->HandleAllocated() && IsWindowVisible(Pager->GetHandle()); }));
+    Pager->SetDesigning(true, false);
+    TRect tab = Pager->GetTabRect(1);
+    const TPoint onTab((tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2);
+    const TPoint onPage(40, Pager->GetHeight() - 20);
+    auto hit = [&](TPoint P) { return SendMessageW(Pager->GetHandle(), CM_DESIGNHITTEST, 0, MAKELPARAM(P.X, P.Y)); };
+    EXPECT_EQ(hit(onTab), 0) << "the button is up";
+    POINT screen{onTab.X, onTab.Y};
+    ClientToScreen(Pager->GetHandle(), &screen);
+    SetCursorPos(screen.x, screen.y);
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    SendInput(1, &in, sizeof(in));
+    ASSERT_TRUE(PumpAppUntil([] { return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0; }));
+    EXPECT_EQ(hit(onTab), 1);
+    EXPECT_EQ(hit(onPage), 0);
+    in.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(1, &in, sizeof(in));
+    PumpAppUntil([] { return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) == 0; });
+    Pager->SetDesigning(false, false);
+    EXPECT_EQ(hit(onTab), 0);
+}
