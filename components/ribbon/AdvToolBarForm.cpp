@@ -762,6 +762,11 @@ void TAdvToolBarForm::Paint() {
     TCanvas* canvas = GetCanvas();
     TColor border = BorderColor();
     bool maximized = GetWindowState() == wsMaximized;
+    // Before Vista a maximized self-drawn window keeps above an auto-hiding
+    // taskbar the height the work area gave it.
+    if (!FIsAeroVista && maximized && !ComponentState().Contains(csDesigning) && !HasGetLocaleInfoEx() &&
+        !ScenicMaximized() && FMaxY > 0 && FMaxY < FHeight && IsTaskBarAutoHide() && MaximizedFillsWorkArea())
+        SetHeight(FMaxY);
     if (FIsAeroVista && GetWindowState() != FOldWndState) {
         // A new window state asks for the glass frame again (without the
         // form's OnActivate).
@@ -810,7 +815,7 @@ void TAdvToolBarForm::Paint() {
             canvas->Rectangle(3, 3, c.Right - 2, c.Bottom - 2);
         } else if (FItones) {
             canvas->GetPen()->SetWidth(2);
-            canvas->Rectangle(1, 1, c.Right, c.Bottom);
+            canvas->Rectangle(1, 0, c.Right, c.Bottom);
         } else {
             canvas->GetPen()->SetWidth(1);
             canvas->Rectangle(0, 0, c.Right, c.Bottom);

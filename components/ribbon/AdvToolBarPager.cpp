@@ -741,6 +741,8 @@ TAdvToolBarPager::TAdvToolBarPager(TComponent* AOwner)
     SetShowHint(false);
     SetTabStop(true);
     SetBounds(0, 0, 400, 149);
+    FDesignTime = ComponentState().Contains(csDesigning) &&
+                  !(AOwner && (AOwner->ComponentState().Contains(csLoading) || AOwner->ComponentState().Contains(csReading)));
     FIOptionPicture = Create<TGDIPPicture>();
     FIOptionDisabledPicture = Create<TGDIPPicture>();
     MakeOptionIndicatorPicture(FIOptionPicture, false);
@@ -1287,10 +1289,32 @@ void TAdvToolBarPager::CreateWnd() {
     FRegionSet = false;
     TCustomControl::CreateWnd();
     UpdateRegion();
-    if (ComponentState().Contains(csDesigning)) return;
+    if (ComponentState().Contains(csDesigning)) {
+        CreateDesignTimePages();
+        return;
+    }
     TCustomForm* form = GetParentForm(this);
     if (form && form->HandleAllocated() && !FFormHook.Installed())
         FFormHook.Install(form->GetHandle(), TWndMethod(this, &TAdvToolBarPager::FormHookProc));
+}
+
+void TAdvToolBarPager::CreateDesignTimePages() {
+    // Only for a pager just dropped in the designer (a form read from its
+    // description brings its pages along).
+    if (!FDesignTime || GetName().empty()) return;
+    TComponent* owner = Owner();
+    if (owner && owner->FindComponent(GetName() + L"1")) return;
+    FDesignTime = false;
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (dynamic_cast<TAdvPage*>(Components(i))) return;
+    for (int i = 1; i <= 3; ++i) {
+        auto* page = new TAdvPage(owner);
+        page->AfterConstruction();
+        page->SetName(GetName() + std::to_wstring(i));
+        page->SetCaption(page->GetName());
+        page->SetAdvToolBarPager(this);
+    }
+    SetActivePageIndex(0);
 }
 
 void TAdvToolBarPager::RemoveRegion() {

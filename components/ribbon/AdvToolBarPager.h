@@ -821,5 +821,9 @@ private:
     // The caption on glass is painted through the caption layer (else onto
     // the pager itself); off while the colour tones are on.
     bool FUseCaptionLayer = true;
+    // Dropped in the designer (not read with a form): the first window
+    // gives it three pages named after it.
+    bool FDesignTime = false;
+    void CreateDesignTimePages();
     void TabSettingsGlassChanged(TObject* Sender);
 };

@@ -565,3 +565,38 @@ TEST_F(RibbonPaint, DesignerSeesHowToAddPagesAndTabPressesReachThePager) {
     Pager->SetDesigning(false, false);
     EXPECT_EQ(hit(onTab), 0);
 }
+
+// A pager dropped in the designer gets three pages named after it with its
+// first window, once.
+TEST(RibbonDesigner, DroppedPagerGetsThreePages) {
+    RegisterRibbonClasses();
+    auto* form = new TForm(nullptr, 0);
+    form->AfterConstruction();
+    TScopeExit free([&] { Free(form); });
+    form->SetDesigning(true);
+    auto* pager = new TAdvToolBarPager(form);
+    pager->AfterConstruction();
+    pager->SetName(L"Ribbon");
+    pager->SetParent(form);
+    pager->HandleNeeded();
+    ASSERT_EQ(pager->GetAdvPageCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        TAdvPage* page = pager->GetAdvPages(i);
+        const String name = L"Ribbon" + std::to_wstring(i + 1);
+        EXPECT_EQ(page->GetName(), name);
+        EXPECT_EQ(page->GetCaption(), name);
+        EXPECT_EQ(page->Owner(), form);
+    }
+    EXPECT_EQ(pager->GetActivePageIndex(), 0);
+    pager->RecreateWnd();
+    pager->HandleNeeded();
+    EXPECT_EQ(pager->GetAdvPageCount(), 3) << "only the first window";
+    // Outside the designer a pager starts without pages.
+    auto* plain = new TAdvToolBarPager(nullptr);
+    plain->AfterConstruction();
+    TScopeExit freePlain([&] { Free(plain); });
+    plain->SetName(L"Plain");
+    plain->SetParent(form);
+    plain->HandleNeeded();
+    EXPECT_EQ(plain->GetAdvPageCount(), 0);
+}
