@@ -134,11 +134,9 @@ void TAdvToolBarForm::Loaded() {
 }
 
 void TAdvToolBarForm::Activate() {
-    // The glass is extended before the form's OnActivate runs.
-    if (GetFormStyle() == fsMDIForm) {
-        TForm::Activate();
-        return;
-    }
+    // The glass is extended before the form's OnActivate runs. An MDI
+    // form's activation is its WM_ACTIVATE (see MDIFormActivated).
+    if (GetFormStyle() == fsMDIForm) return;
     FActivated = true;
     if (FIsAeroVista && FSubClassAsRibbon) ExtendGlass();
     TFreeGuard guard(this);
@@ -614,10 +612,31 @@ void TAdvToolBarForm::WndProc(TMessage& Message) {
     const UINT msg = Message.Msg;
     TFreeGuard guard(this);
     const LPARAM lParam = Message.LParam;
+    const WPARAM wParam = Message.WParam;
     RibbonWndProc(Message);
     if (guard.Freed()) return;
     if (msg == WM_WINDOWPOSCHANGED || msg == WM_NCACTIVATE) UpdateSysShadow();
     if (msg == WM_WINDOWPOSCHANGING && lParam) WindowStateChanging(*reinterpret_cast<WINDOWPOS*>(lParam));
+    if (msg == WM_ACTIVATE && GetFormStyle() == fsMDIForm) MDIFormActivated(LOWORD(wParam) != WA_INACTIVE);
+}
+
+void TAdvToolBarForm::MDIFormActivated(bool Active) {
+    if (Active) {
+        FActivated = true;
+        BOOL composition = FALSE;
+        if (FIsAeroVista && (RibbonFormCompositionOverride == 1 ||
+                             (SUCCEEDED(AdvDWM::DwmIsCompositionEnabled(&composition)) && composition)))
+            ExtendGlass();
+        if (OnActivate && !FInternalActivate) {
+            TFreeGuard guard(this);
+            OnActivate(this);
+            if (guard.Freed()) return;
+        }
+    }
+    if (FItones) {
+        UpdateSysShadow();
+        Repaint();
+    }
 }
 
 void TAdvToolBarForm::WindowStateChanging(const WINDOWPOS& Pos) {

@@ -103,6 +103,9 @@ private:
     void WMGetMinMaxInfo(TMessage& Message);
     // WM_WINDOWPOSCHANGING of a state change (after the inherited handling).
     void WindowStateChanging(const WINDOWPOS& Pos);
+    // An MDI form's WM_ACTIVATE (after the inherited handling): the glass,
+    // OnActivate, and in tones mode the shadow and a repaint.
+    void MDIFormActivated(bool Active);
     void WMSize(TMessage& Message);
     void SizeHideState();
     void CompositionChanged(TMessage& Message);

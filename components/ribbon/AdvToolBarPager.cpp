@@ -1385,6 +1385,8 @@ void TAdvToolBarPager::FormHookProc(TMessage& Message) {
 void TAdvToolBarPager::SetAutoCompactToolBars(bool Value) {
     if (FAutoCompactToolBars == Value) return;
     FAutoCompactToolBars = Value;
+    // Switched on, every page fits its groups at once; off, they stay.
+    if (!Value) return;
     for (TAdvPage* page : FAdvPages) {
         page->ArrangeToolBars();
         page->UpdateAllToolBars();

@@ -720,3 +720,36 @@ TEST(RibbonForm, BorderStyleFollowsThePath) {
     GlassFixture g;
     EXPECT_EQ(g.Form->Form->GetBorderStyle(), bsSizeable);
 }
+
+namespace {
+
+struct ActivateCounter {
+    int Count = 0;
+    void Activated(TObject*) { ++Count; }
+};
+
+}  // namespace
+
+// An MDI ribbon form is activated through its WM_ACTIVATE: the glass frame
+// is extended and OnActivate fires once per activation, not on deactivation.
+TEST(RibbonForm, MDIFormActivatesThroughItsActivateMessage) {
+    RibbonFormCompositionOverride = 1;
+    TScopeExit reset([] { RibbonFormCompositionOverride = -1; });
+    RegisterRibbonClasses();
+    auto* form = new TAdvToolBarForm(nullptr, 0);
+    form->AfterConstruction();
+    TScopeExit free([&] { Free(form); });
+    form->SetFormStyle(fsMDIForm);
+    form->SetBounds(520, 300, 400, 220);
+    ActivateCounter counter;
+    form->OnActivate = TNotifyEvent(&counter, &ActivateCounter::Activated);
+    form->HandleNeeded();
+    PumpPending();
+    const int before = counter.Count;
+    form->GetGlassFrame()->SetTop(0);
+    SendMessageW(form->GetHandle(), WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_EQ(counter.Count, before + 1);
+    EXPECT_EQ(form->GetGlassFrame()->GetTop(), form->GlassFrameTop());
+    SendMessageW(form->GetHandle(), WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_EQ(counter.Count, before + 1);
+}
