@@ -89,9 +89,23 @@ void TAdvToolBarForm::InitRibbonForm() {
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     if (GetVersionExW(&vi)) FIsWin7 = vi.dwMajorVersion > 6 || (vi.dwMajorVersion == 6 && vi.dwMinorVersion > 0);
 #pragma GCC diagnostic pop
+    // A form made without AfterConstruction is complete here.
     FCreated = true;
     FSizeGripColor = 0x00F2BC00;
+}
+
+void TAdvToolBarForm::AfterConstruction() {
+    // The description is read here: until it is, the form counts as being
+    // constructed.
+    FCreated = false;
+    TScopeExit created([this] { FCreated = true; });
+    TForm::AfterConstruction();
+}
+
+void TAdvToolBarForm::DoCreate() {
+    FCreated = true;
     if (!TonesAreEmpty(CurrentColorTones())) SetColorTones(CurrentColorTones());
+    TForm::DoCreate();
 }
 
 void TAdvToolBarForm::Loaded() {
@@ -120,11 +134,9 @@ void TAdvToolBarForm::Loaded() {
 }
 
 void TAdvToolBarForm::Activate() {
-    // The glass is extended before the form's OnActivate runs.
-    if (GetFormStyle() == fsMDIForm) {
-        TForm::Activate();
-        return;
-    }
+    // The glass is extended before the form's OnActivate runs. An MDI
+    // form's activation is its WM_ACTIVATE (see MDIFormActivated).
+    if (GetFormStyle() == fsMDIForm) return;
     FActivated = true;
     if (FIsAeroVista && FSubClassAsRibbon) ExtendGlass();
     TFreeGuard guard(this);
@@ -380,21 +392,39 @@ bool TAdvToolBarForm::MaximizedFillsWorkArea() {
 
 void TAdvToolBarForm::CreateParams(TCreateParams& Params) {
     TForm::CreateParams(Params);
-    if (SingleBorderActive()) return;
-    bool designing = ComponentState().Contains(csDesigning);
-    if (!FSubClassAsRibbon || designing || (Params.Style & WS_CHILD)) return;
-    if (FIsAeroVista) {
-        if (GetFormStyle() == fsMDIChild) Params.Style &= ~static_cast<DWORD>(WS_CAPTION);
+    if (SingleBorderActive() || (Params.Style & WS_CHILD)) return;
+    const bool designing = ComponentState().Contains(csDesigning);
+    // The border style the path asks for (taken while no window exists,
+    // so nothing is made again for it).
+    auto takeBorderStyle = [&](TFormBorderStyle Value) {
+        if (GetBorderStyle() != Value) SetBorderStyle(Value);
+    };
+    if (!FSubClassAsRibbon) {
+        if (FSwitchingOnXP) takeBorderStyle(bsSizeable);
         return;
     }
-    if (GetBorderStyle() == bsNone) return;
+    if (FIsAeroVista) {
+        if (GetFormStyle() == fsMDIChild) {
+            takeBorderStyle(bsNone);
+            Params.Style &= ~static_cast<DWORD>(WS_CAPTION);
+        }
+        return;
+    }
     // The self-drawn path: the pager's caption bar replaces the system's; a
-    // pop-up with the sizing frame, system menu and boxes behaves as the
-    // main window.
+    // pop-up with the system menu and boxes behaves as the main window. The
+    // tones look keeps the borderless style it set. Whatever the border
+    // style, the window keeps the sizing frame through which the form's own
+    // hit test sizes it (a single border would leave a window made again
+    // that can no longer be sized).
+    if (!FItones) {
+        takeBorderStyle(FSwitchingOnXP ? bsSizeable : bsSingle);
+        Params.Style |= WS_THICKFRAME;
+    }
     Params.Style &= ~static_cast<DWORD>(WS_CAPTION);
     Params.Style |= WS_POPUP | WS_SYSMENU;
     Params.ExStyle |= WS_EX_APPWINDOW;
-    if (!FNoDropShadow && IsWinXPOrLater() && !IsTaskBarAutoHide()) Params.WindowClass.style |= CS_DROPSHADOW;
+    if (!designing && !FNoDropShadow && IsWinXPOrLater() && !IsTaskBarAutoHide())
+        Params.WindowClass.style |= CS_DROPSHADOW;
 }
 
 void TAdvToolBarForm::CreateWnd() {
@@ -492,9 +522,20 @@ void TAdvToolBarForm::SizeHideState() {
 }
 
 void TAdvToolBarForm::WMSize(TMessage& Message) {
+    const bool designing = ComponentState().Contains(csDesigning);
     SizeHideState();
-    if (!HasGetLocaleInfoEx() && !ComponentState().Contains(csDesigning) && !FDoNotSizeWindow && HandleAllocated()) {
-        if (MaximizedFillsWorkArea()) {
+    // Before Vista a maximized self-drawn window keeps the width the work
+    // area gave it.
+    if (!FUpdatingSize && !FIsAeroVista && GetWindowState() == wsMaximized && !designing && !HasGetLocaleInfoEx() &&
+        !ScenicMaximized() && FMaxX > 0 && FMaxX < FWidth && MaximizedFillsWorkArea()) {
+        FUpdatingSize = true;
+        TScopeExit done([this] { FUpdatingSize = false; });
+        SetWidth(FMaxX);
+    }
+    UpdateSysShadow();
+    if (FItones) Invalidate();
+    if (!HasGetLocaleInfoEx() && !designing && !FDoNotSizeWindow && HandleAllocated()) {
+        if (MaximizedFillsWorkArea() && !ScenicMaximized()) {
             SetWindowRgn(GetHandle(), nullptr, TRUE);
         } else {
             HRGN rgn = CreateRoundRectRgn(3, 3, FWidth - 3, FHeight - 3, 6, 6);
@@ -502,8 +543,22 @@ void TAdvToolBarForm::WMSize(TMessage& Message) {
         }
         Invalidate();
     }
-    if (FItones || SingleBorderActive()) Invalidate();
+    if (SingleBorderActive()) Invalidate();
+    TFreeGuard guard(this);
     TForm::WndProc(Message);
+    if (guard.Freed() || !FIsAeroVista || !FSubClassAsRibbon || !HandleAllocated()) return;
+    // The client below the caption band is filled at once, before the
+    // paint that follows the new size: no stale glass shows meanwhile.
+    HDC dc = GetDC(GetHandle());
+    if (!dc) return;
+    RECT r{0, CaptionBand(), GetClientWidth(), GetClientHeight()};
+    HBRUSH brush = CreateSolidBrush(ColorToRGB(GetColor()));
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+    HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
+    FrameRect(dc, &r, black);
+    DeleteObject(black);
+    ReleaseDC(GetHandle(), dc);
 }
 
 void TAdvToolBarForm::UpdateSystemMenu() {
@@ -556,8 +611,51 @@ void TAdvToolBarForm::UpdateSysShadow() {
 void TAdvToolBarForm::WndProc(TMessage& Message) {
     const UINT msg = Message.Msg;
     TFreeGuard guard(this);
+    const LPARAM lParam = Message.LParam;
+    const WPARAM wParam = Message.WParam;
     RibbonWndProc(Message);
-    if (!guard.Freed() && (msg == WM_WINDOWPOSCHANGED || msg == WM_NCACTIVATE)) UpdateSysShadow();
+    if (guard.Freed()) return;
+    if (msg == WM_WINDOWPOSCHANGED || msg == WM_NCACTIVATE) UpdateSysShadow();
+    if (msg == WM_WINDOWPOSCHANGING && lParam) WindowStateChanging(*reinterpret_cast<WINDOWPOS*>(lParam));
+    if (msg == WM_ACTIVATE && GetFormStyle() == fsMDIForm) MDIFormActivated(LOWORD(wParam) != WA_INACTIVE);
+}
+
+void TAdvToolBarForm::MDIFormActivated(bool Active) {
+    if (Active) {
+        FActivated = true;
+        BOOL composition = FALSE;
+        if (FIsAeroVista && (RibbonFormCompositionOverride == 1 ||
+                             (SUCCEEDED(AdvDWM::DwmIsCompositionEnabled(&composition)) && composition)))
+            ExtendGlass();
+        if (OnActivate && !FInternalActivate) {
+            TFreeGuard guard(this);
+            OnActivate(this);
+            if (guard.Freed()) return;
+        }
+    }
+    if (FItones) {
+        UpdateSysShadow();
+        Repaint();
+    }
+}
+
+void TAdvToolBarForm::WindowStateChanging(const WINDOWPOS& Pos) {
+    // 0x8000: the system's flag of a change of the window's state.
+    if (!(Pos.flags & 0x8000) || ComponentState().Contains(csDesigning)) return;
+    const TWindowState state = GetWindowState();
+    const bool vista = HasGetLocaleInfoEx();
+    if (!FIsAeroVista) {
+        if (state != wsMaximized && !vista && !ScenicMaximized()) FMaxX = 0;
+        return;
+    }
+    if (!vista) return;
+    // The frame of the glass path is the form's own: the system menu is
+    // brought in line with the state the window goes into.
+    if (state == wsMaximized && ScenicMaximized()) {
+        if (HandleAllocated()) PostMessageW(GetHandle(), WM_TBFUPDATECONTEXTMENU(), 0, 0);
+    } else if (state == wsNormal && !ScenicMaximized()) {
+        UpdateSystemMenu();
+    }
 }
 
 void TAdvToolBarForm::RibbonWndProc(TMessage& Message) {
@@ -568,11 +666,6 @@ void TAdvToolBarForm::RibbonWndProc(TMessage& Message) {
         Message.Result = 0;
         return;
     }
-    if (Message.Msg == WM_WINDOWPOSCHANGED && FSubClassAsRibbon && !FItones) {
-        TForm::WndProc(Message);
-        UpdateSystemMenu();
-        return;
-    }
     if (Message.Msg == WM_TBSETMETRO()) {
         FDoSetMetro = false;
         SetColorTones(CurrentColorTones());
@@ -580,12 +673,10 @@ void TAdvToolBarForm::RibbonWndProc(TMessage& Message) {
         return;
     }
     if (!FSubClassAsRibbon || FItones) {
-        if (Message.Msg == WM_SIZE && FItones) {
+        if (Message.Msg == WM_SIZE)
+            WMSize(Message);
+        else
             TForm::WndProc(Message);
-            Invalidate();
-            return;
-        }
-        TForm::WndProc(Message);
         return;
     }
     if (Message.Msg == WM_DWMCOMPOSITIONCHANGED) {
@@ -602,6 +693,12 @@ void TAdvToolBarForm::RibbonWndProc(TMessage& Message) {
         if (guard.Freed()) return;
     }
     if (FIsAeroVista) {
+        if (Message.Msg == WM_SETFOCUS && !ComponentState().Contains(csDesigning) && !GetVisible() && !FCreated) {
+            // Focus given while the form is still being made is given
+            // again once the queue comes round to it.
+            if (HandleAllocated()) PostMessageW(GetHandle(), WM_SETFOCUS, 0, 0);
+            return;
+        }
         if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying) || FDestroying ||
             Message.Msg == WM_DESTROY) {
             if (Message.Msg == WM_DESTROY || ComponentState().Contains(csDestroying)) FDestroying = true;
@@ -615,7 +712,6 @@ void TAdvToolBarForm::RibbonWndProc(TMessage& Message) {
             if (msg == WM_STYLECHANGED) UpdateAeroState();
             return;
         }
-        if (msg == WM_SIZE) SizeHideState();
         BOOL composition = FALSE;
         bool queried = SUCCEEDED(AdvDWM::DwmIsCompositionEnabled(&composition)) || RibbonFormCompositionOverride == 1;
         if (queried && HandleAllocated() && RibbonFrameProc(Message)) return;
@@ -632,7 +728,10 @@ void TAdvToolBarForm::RibbonWndProc(TMessage& Message) {
             }
             return;
         }
-        TForm::WndProc(Message);
+        if (msg == WM_SIZE)
+            WMSize(Message);
+        else
+            TForm::WndProc(Message);
         return;
     }
     switch (Message.Msg) {
@@ -682,6 +781,11 @@ void TAdvToolBarForm::Paint() {
     TCanvas* canvas = GetCanvas();
     TColor border = BorderColor();
     bool maximized = GetWindowState() == wsMaximized;
+    // Before Vista a maximized self-drawn window keeps above an auto-hiding
+    // taskbar the height the work area gave it.
+    if (!FIsAeroVista && maximized && !ComponentState().Contains(csDesigning) && !HasGetLocaleInfoEx() &&
+        !ScenicMaximized() && FMaxY > 0 && FMaxY < FHeight && IsTaskBarAutoHide() && MaximizedFillsWorkArea())
+        SetHeight(FMaxY);
     if (FIsAeroVista && GetWindowState() != FOldWndState) {
         // A new window state asks for the glass frame again (without the
         // form's OnActivate).
@@ -730,7 +834,7 @@ void TAdvToolBarForm::Paint() {
             canvas->Rectangle(3, 3, c.Right - 2, c.Bottom - 2);
         } else if (FItones) {
             canvas->GetPen()->SetWidth(2);
-            canvas->Rectangle(1, 1, c.Right, c.Bottom);
+            canvas->Rectangle(1, 0, c.Right, c.Bottom);
         } else {
             canvas->GetPen()->SetWidth(1);
             canvas->Rectangle(0, 0, c.Right, c.Bottom);

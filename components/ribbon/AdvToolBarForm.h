@@ -20,8 +20,12 @@ public:
     explicit TAdvToolBarForm(TComponent* AOwner);
     TAdvToolBarForm(TComponent* AOwner, int Dummy);
 
+    void AfterConstruction() override;
     void Loaded() override;
     void WndProc(TMessage& Message) override;
+    // Made and read: a focus message that arrived while the form was read
+    // and hidden was put off until then.
+    bool GetCreated() const { return FCreated; }
     // In tones mode the platform's shadow window is kept directly behind
     // the form (found once among the thread's windows).
     void UpdateSysShadow();
@@ -86,6 +90,9 @@ protected:
     void AdjustClientRect(TRect& Rect) override;
     void Activate() override;
     void Paint() override;
+    // The form is made (its description read): the last colour tones set on
+    // a ribbon are applied before OnCreate runs.
+    void DoCreate() override;
 
 private:
     void InitRibbonForm();
@@ -94,6 +101,11 @@ private:
     void UpdateAeroState();
     void ExtendGlass();
     void WMGetMinMaxInfo(TMessage& Message);
+    // WM_WINDOWPOSCHANGING of a state change (after the inherited handling).
+    void WindowStateChanging(const WINDOWPOS& Pos);
+    // An MDI form's WM_ACTIVATE (after the inherited handling): the glass,
+    // OnActivate, and in tones mode the shadow and a repaint.
+    void MDIFormActivated(bool Active);
     void WMSize(TMessage& Message);
     void SizeHideState();
     void CompositionChanged(TMessage& Message);

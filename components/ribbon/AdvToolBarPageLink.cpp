@@ -1,5 +1,5 @@
 // What a page's groups ask of the pager through their page: the pager's
-// colour tones for their glow buttons.
+// colour tones for their glow buttons and its option indicator pictures.
 #include "AdvToolBarPager.h"
 
 const TColorTones* TAdvPage::PageColorTones() {
@@ -9,4 +9,9 @@ const TColorTones* TAdvPage::PageColorTones() {
 
 TGlowButtonAppearance* TAdvPage::PageTonesGlowButtonAppearance() {
     return FAdvToolBarPager && FAdvToolBarPager->GetItones() ? FAdvToolBarPager->GetTonesGlowButtonAppearance() : nullptr;
+}
+
+TGDIPPicture* TAdvPage::PageOptionPicture(bool Disabled) {
+    if (!FAdvToolBarPager) return nullptr;
+    return Disabled ? FAdvToolBarPager->GetOptionDisabledPicture() : FAdvToolBarPager->GetOptionPicture();
 }

@@ -741,6 +741,24 @@ TAdvToolBarPager::TAdvToolBarPager(TComponent* AOwner)
     SetShowHint(false);
     SetTabStop(true);
     SetBounds(0, 0, 400, 149);
+    FDesignTime = ComponentState().Contains(csDesigning) &&
+                  !(AOwner && (AOwner->ComponentState().Contains(csLoading) || AOwner->ComponentState().Contains(csReading)));
+    FIOptionPicture = Create<TGDIPPicture>();
+    FIOptionDisabledPicture = Create<TGDIPPicture>();
+    MakeOptionIndicatorPicture(FIOptionPicture, false);
+    MakeOptionIndicatorPicture(FIOptionDisabledPicture, true);
+    FIOptionPicture->OnChange = TNotifyEvent(this, &TAdvToolBarPager::OptionPictureChanged);
+    FIOptionDisabledPicture->OnChange = TNotifyEvent(this, &TAdvToolBarPager::OptionPictureChanged);
+}
+
+void TAdvToolBarPager::OptionPictureChanged(TObject*) {
+    if (FDestroying) return;
+    Invalidate();
+    // The groups of the active page draw their option indicator from it.
+    if (TAdvPage* page = GetActivePage()) {
+        page->Invalidate();
+        for (int i = 0; i < page->GetAdvToolBarCount(); ++i) page->GetAdvToolBars(i)->Invalidate();
+    }
 }
 
 TAdvToolBarPager::~TAdvToolBarPager() {
@@ -758,6 +776,8 @@ TAdvToolBarPager::~TAdvToolBarPager() {
     FreeAndNil(FTabSettings);
     FreeAndNil(FHints);
     FreeAndNil(FOfficeHint);
+    FreeAndNil(FIOptionPicture);
+    FreeAndNil(FIOptionDisabledPicture);
     FreeAndNil(FTabGroups);
     FreeAndNil(FTabScroller);
     FreeAndNil(FPageAppearance);
@@ -836,7 +856,7 @@ void TAdvToolBarPager::PositionCaptionLayer() {
         return;
     }
     FCaptionLayer->SetBoundsRect(r);
-    FCaptionLayer->SetVisible(true);
+    FCaptionLayer->SetVisible(FUseCaptionLayer);
 }
 
 void TAdvToolBarPager::CaptionLayerMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
@@ -1269,10 +1289,32 @@ void TAdvToolBarPager::CreateWnd() {
     FRegionSet = false;
     TCustomControl::CreateWnd();
     UpdateRegion();
-    if (ComponentState().Contains(csDesigning)) return;
+    if (ComponentState().Contains(csDesigning)) {
+        CreateDesignTimePages();
+        return;
+    }
     TCustomForm* form = GetParentForm(this);
     if (form && form->HandleAllocated() && !FFormHook.Installed())
         FFormHook.Install(form->GetHandle(), TWndMethod(this, &TAdvToolBarPager::FormHookProc));
+}
+
+void TAdvToolBarPager::CreateDesignTimePages() {
+    // Only for a pager just dropped in the designer (a form read from its
+    // description brings its pages along).
+    if (!FDesignTime || GetName().empty()) return;
+    TComponent* owner = Owner();
+    if (owner && owner->FindComponent(GetName() + L"1")) return;
+    FDesignTime = false;
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (dynamic_cast<TAdvPage*>(Components(i))) return;
+    for (int i = 1; i <= 3; ++i) {
+        auto* page = new TAdvPage(owner);
+        page->AfterConstruction();
+        page->SetName(GetName() + std::to_wstring(i));
+        page->SetCaption(page->GetName());
+        page->SetAdvToolBarPager(this);
+    }
+    SetActivePageIndex(0);
 }
 
 void TAdvToolBarPager::RemoveRegion() {
@@ -1343,6 +1385,8 @@ void TAdvToolBarPager::FormHookProc(TMessage& Message) {
 void TAdvToolBarPager::SetAutoCompactToolBars(bool Value) {
     if (FAutoCompactToolBars == Value) return;
     FAutoCompactToolBars = Value;
+    // Switched on, every page fits its groups at once; off, they stay.
+    if (!Value) return;
     for (TAdvPage* page : FAdvPages) {
         page->ArrangeToolBars();
         page->UpdateAllToolBars();
@@ -1447,8 +1491,10 @@ void TAdvToolBarPager::SetColorTones(const TColorTones& ATones) {
         FOldAeroVista = FIsAeroVista;
         FIsAeroVista = false;
         ControlStyle.Exclude(csParentBackground);
-        if (FCaptionLayer) FCaptionLayer->SetVisible(false);
     }
+    // The caption text is not painted through the layer meanwhile.
+    FUseCaptionLayer = false;
+    if (FCaptionLayer) FCaptionLayer->SetVisible(false);
     FItones = true;
     RemoveRegion();
     CurrentColorTones() = ATones;
@@ -1489,6 +1535,7 @@ void TAdvToolBarPager::ResetColorTones() {
     if (!FItones) return;
     FItones = false;
     FIsAeroVista = FOldAeroVista;
+    FUseCaptionLayer = true;
     if (FIsAeroVista) ControlStyle.Include(csParentBackground);
     PositionCaptionLayer();
     UpdateRegion();
@@ -1751,6 +1798,20 @@ void TAdvToolBarPager::WndProc(TMessage& Message) {
     case WM_GETDLGCODE:
         Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
         return;
+    case CM_DESIGNHITTEST: {
+        // In the designer a press on a tab goes to the pager (it selects
+        // the page) instead of selecting the pager.
+        const int x = static_cast<short>(LOWORD(Message.LParam)), y = static_cast<short>(HIWORD(Message.LParam));
+        const TRect area = GetTabAreaRect();
+        const bool inArea = x >= area.Left && x < area.Right && y >= area.Top && y < area.Bottom;
+        if (ComponentState().Contains(csDesigning) && inArea &&
+            (GetAsyncKeyState(VK_LBUTTON) & 0x8000) && TabAtPoint(x, y) >= 0) {
+            Message.Result = 1;
+            return;
+        }
+        TCustomControl::WndProc(Message);
+        return;
+    }
     case CM_HINTSHOW:
         TCustomControl::WndProc(Message);
         if (Message.LParam) TabHint(*reinterpret_cast<THintInfo*>(Message.LParam));
@@ -2126,6 +2187,8 @@ T_PUBLISHED(TAdvToolBarPager) {
     P.Prop(L"ShowNonSelectedTabs", &C::GetShowNonSelectedTabs, &C::SetShowNonSelectedTabs).Default(false);
     P.Prop(L"ShowTabHint", &C::GetShowTabHint, &C::SetShowTabHint).Default(false);
     P.Prop(L"Version", &C::GetVersion, &C::SetVersion).Stored(false);
+    P.Prop(L"OptionPicture", &C::GetOptionPicture, &C::SetOptionPicture);
+    P.Prop(L"OptionDisabledPicture", &C::GetOptionDisabledPicture, &C::SetOptionDisabledPicture);
     P.Prop(L"PageLeftMargin", &C::GetPageLeftMargin, &C::SetPageLeftMargin).Default(0);
     P.Prop(L"PageRightMargin", &C::GetPageRightMargin, &C::SetPageRightMargin).Default(0);
     P.Prop(L"Win7ScenicRibbon", &C::GetWin7ScenicRibbon, &C::SetWin7ScenicRibbon).Default(false);

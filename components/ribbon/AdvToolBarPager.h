@@ -37,6 +37,12 @@ UINT WM_TBSETMETRO();
 // The last colour-tone set applied to a ribbon (empty at start).
 TColorTones& CurrentColorTones();
 
+// The built-in picture of a group's caption option indicator (the corner
+// with an arrow that opens the group's options), enabled or disabled: a
+// 9 x 9 bitmap whose magenta ground is left out when it is drawn.
+void DrawOptionIndicatorGlyph(TCanvas* ACanvas, const TRect& R, TColor Color);
+void MakeOptionIndicatorPicture(TGDIPPicture* Picture, bool Disabled);
+
 enum TCaptionButton { cbClose, cbMinimize, cbMaximize };
 T_ENUM_INFO(TCaptionButton, cbClose, cbMinimize, cbMaximize);
 using TCaptionButtons = TSet<TCaptionButton>;
@@ -155,6 +161,8 @@ public:
     const TColorTones* PageColorTones() override;
     TGlowButtonAppearance* PageTonesGlowButtonAppearance() override;
     void PageUpdateAllToolBars() override { UpdateAllToolBars(); }
+    // The pager's option indicator pictures (AdvToolBarPageLink.cpp).
+    TGDIPPicture* PageOptionPicture(bool Disabled) override;
 
     const String& GetCaption() const { return FCaption; }
     void SetCaption(const String& Value);
@@ -428,6 +436,12 @@ public:
     TAdvQuickAccessToolBar* GetQuickAccessToolBar() const { return FQuickAccessToolBar; }
     TAdvHintInfo* GetOfficeHint() const { return FOfficeHint; }
     void SetOfficeHint(TAdvHintInfo* Value) { FOfficeHint->Assign(Value); }
+    // The pictures of the groups' caption option indicator (built-in ones
+    // drawn at construction); a change repaints the active page's groups.
+    TGDIPPicture* GetOptionPicture() const { return FIOptionPicture; }
+    void SetOptionPicture(TGDIPPicture* Value) { FIOptionPicture->Assign(Value); }
+    TGDIPPicture* GetOptionDisabledPicture() const { return FIOptionDisabledPicture; }
+    void SetOptionDisabledPicture(TGDIPPicture* Value) { FIOptionDisabledPicture->Assign(Value); }
     String GetVersion() const;
     void SetVersion(const String&) {}
     int32_t GetVersionNr() const;
@@ -454,6 +468,7 @@ public:
     // The layer over the caption bar on the glass path (null elsewhere).
     TControl* GetCaptionLayer() const;
     void PositionCaptionLayer();
+    bool GetUseCaptionLayer() const { return FUseCaptionLayer; }
     // Colour tones: a set that is not empty switches the ribbon, its form
     // and its groups to the flat tones look (the pager's own appearances
     // take the tones); an empty set goes back to the styler's look.
@@ -713,6 +728,9 @@ private:
     TPagerHints* FHints;
     TPersistence* FPersistence;
     TAdvHintInfo* FOfficeHint;
+    TGDIPPicture* FIOptionPicture;
+    TGDIPPicture* FIOptionDisabledPicture;
+    void OptionPictureChanged(TObject* Sender);
     TCustomImageList* FImages = nullptr;
     TCustomImageList* FDisabledImages = nullptr;
     TAdvQuickAccessToolBar* FQuickAccessToolBar = nullptr;
@@ -800,5 +818,12 @@ private:
     bool FUpdateHelpButtonRes = false;
     bool FRegionSet = false;
     bool FDestroying = false;
+    // The caption on glass is painted through the caption layer (else onto
+    // the pager itself); off while the colour tones are on.
+    bool FUseCaptionLayer = true;
+    // Dropped in the designer (not read with a form): the first window
+    // gives it three pages named after it.
+    bool FDesignTime = false;
+    void CreateDesignTimePages();
     void TabSettingsGlassChanged(TObject* Sender);
 };

@@ -7,11 +7,39 @@
 #include "AdvToolBarStylers.h"
 #include "AdvStyleIF.h"
 #include "AdvSharedDraw.h"
+#include "Streams.h"
 #include "apxpvs.h"
 #include <vssym32.h>
 
 #include <algorithm>
 #include <memory>
+
+void DrawOptionIndicatorGlyph(TCanvas* ACanvas, const TRect& R, TColor Color) {
+    ACanvas->GetBrush()->SetStyle(bsSolid);
+    ACanvas->GetBrush()->SetColor(Color);
+    auto dot = [&](int X, int Y) { ACanvas->FillRect(TRect(R.Left + X, R.Top + Y, R.Left + X + 1, R.Top + Y + 1)); };
+    // The corner of a box at the top left ...
+    ACanvas->FillRect(TRect(R.Left, R.Top, R.Left + 5, R.Top + 1));
+    ACanvas->FillRect(TRect(R.Left, R.Top, R.Left + 1, R.Top + 5));
+    // ... and an arrow out of it towards the bottom right.
+    for (int i = 3; i <= 7; ++i) dot(i, i);
+    ACanvas->FillRect(TRect(R.Left + 8, R.Top + 4, R.Left + 9, R.Top + 9));
+    ACanvas->FillRect(TRect(R.Left + 4, R.Top + 8, R.Left + 9, R.Top + 9));
+}
+
+void MakeOptionIndicatorPicture(TGDIPPicture* Picture, bool Disabled) {
+    TBitmap bmp;
+    bmp.SetSize(9, 9);
+    TCanvas* c = bmp.GetCanvas();
+    // The bottom-left pixel's colour is the one left out when drawn.
+    c->GetBrush()->SetColor(static_cast<TColor>(0x00FF00FF));
+    c->FillRect(TRect(0, 0, 9, 9));
+    DrawOptionIndicatorGlyph(c, TRect(0, 0, 9, 9), Disabled ? static_cast<TColor>(0x00A8A8A8) : static_cast<TColor>(0x00665544));
+    TMemoryStream ms;
+    bmp.SaveToStream(&ms);
+    ms.SetPosition(0);
+    Picture->LoadFromStream(&ms);
+}
 
 namespace {
 
@@ -534,10 +562,25 @@ void TAdvToolBarPager::Paint() {
                 break;
         }
     }
+    // Without the caption layer the caption on glass goes onto the pager.
+    if (!FUseCaptionLayer) PaintGlassCaption();
     PaintCaptionBar(canvas);
     if (!FHideState) {
         PaintTabRow(canvas);
         PaintTabGroups(canvas);
+    }
+    if (ComponentState().Contains(csDesigning) && FAdvPages.empty()) {
+        // How the designer's user gets a first page.
+        canvas->GetFont()->Assign(GetFont());
+        canvas->GetBrush()->SetStyle(bsClear);
+        const int h = canvas->TextHeight(L"gh"), y = FHeight / 2;
+        canvas->TextOut(10, y, L"Right-click and choose \"New Page\"");
+        canvas->TextOut(10, y + h, L"to insert a new tabsheet");
+        canvas->GetFont()->SetStyle(TFontStyles{fsItalic});
+        canvas->TextOut(10, y + 3 * h, L"If no such right-click menu option appears");
+        canvas->TextOut(10, y + 4 * h, L"please install designtime package!");
+        canvas->GetFont()->SetStyle(TFontStyles{});
+        canvas->GetBrush()->SetStyle(bsSolid);
     }
     // The active page's shadow on its bottom and right.
     if (TAdvPage* ap = GetActivePage(); ap && ap->GetVisible() && !FHideState && !FItones &&
@@ -589,13 +632,18 @@ void TAdvToolBarPager::CaptionLayerTextPaint(TObject*, const String&, bool& Hand
 
 void TAdvToolBarPager::PaintGlassCaption() {
     if (!FIsAeroVista || ComponentState().Contains(csDesigning) || !FCaption->GetVisible()) return;
-    if (!FCaptionLayer || !FCaptionLayer->HandleAllocated() || !apxpvs::ThemeLibraryBound()) return;
-    HWND target = FCaptionLayer->GetHandle();
-    const int dx = FCaptionLayer->GetLeft();
-    const int w = std::max(1, FCaptionLayer->GetWidth()), h = std::max(1, FCaptionLayer->GetHeight());
+    if (FUseCaptionLayer && (!FCaptionLayer || !FCaptionLayer->HandleAllocated())) return;
+    if (!apxpvs::ThemeLibraryBound() || (!FUseCaptionLayer && !HandleAllocated())) return;
+    // Onto the layer's window, or without it onto the pager's own canvas
+    // over its caption rectangle.
+    HWND target = FUseCaptionLayer ? FCaptionLayer->GetHandle() : GetHandle();
+    const TRect cr = GetCaptionRect();
+    const int dx = FUseCaptionLayer ? FCaptionLayer->GetLeft() : 0;
+    const int w = std::max(1, FUseCaptionLayer ? FCaptionLayer->GetWidth() : cr.Right);
+    const int h = std::max(1, FUseCaptionLayer ? FCaptionLayer->GetHeight() : cr.Bottom);
     HTHEME theme = apxpvs::OpenThemeData(target, L"CompositedWindow::Window");
     if (!theme) return;
-    HDC wdc = GetDC(target);
+    HDC wdc = FUseCaptionLayer ? GetDC(target) : GetCanvas()->GetHandle();
     HDC mem = CreateCompatibleDC(wdc);
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -680,6 +728,6 @@ void TAdvToolBarPager::PaintGlassCaption() {
     SelectObject(mem, oldBmp);
     DeleteObject(dib);
     DeleteDC(mem);
-    ReleaseDC(target, wdc);
+    if (FUseCaptionLayer) ReleaseDC(target, wdc);
     apxpvs::CloseThemeData(theme);
 }

@@ -403,12 +403,11 @@ public:
     // (null otherwise), and the pager's own glow look that goes with them.
     virtual const TColorTones* PageColorTones() { return nullptr; }
     virtual TGlowButtonAppearance* PageTonesGlowButtonAppearance() { return nullptr; }
-    // The pager's option pictures that its groups show while their
-    // ParentOptionPicture is on (null when the pager keeps none).
-    virtual TGDIPPicture* PageOptionPicture() { return nullptr; }
-    virtual TGDIPPicture* PageOptionDisabledPicture() { return nullptr; }
     // The page fits all its groups again (a group was folded by program).
     virtual void PageUpdateAllToolBars() {}
+    // The pager's pictures of the caption option indicator (null without a
+    // pager); a group with ParentOptionPicture draws these instead of its own.
+    virtual TGDIPPicture* PageOptionPicture(bool Disabled) { (void)Disabled; return nullptr; }
 
     // Key tips and the keyboard (the page's side, in the ribbon library).
     // The page's group key-tip level, its typed text and its tab key tip.

@@ -719,20 +719,19 @@ void TAdvCustomToolBar::DrawCaptionOptionIndicator(TCanvas* canvas) {
     if (c != clNone || cTo != clNone)
         DrawSimpleGlowButton(canvas, r, c, cTo, m, mTo, border, g, gm, String(), GetFont(), GetEnabled(), false,
                              FAntiAlias, true);
-    // A group on a pager's page shows the pager's pictures while it follows
-    // them.
-    TGDIPPicture* normal = FIOptionPicture;
-    TGDIPPicture* disabled = FIOptionDisabledPicture;
-    if (FParentOptionPicture && page)
-        if (TGDIPPicture* parentPic = page->PageOptionPicture()) {
-            normal = parentPic;
-            disabled = page->PageOptionDisabledPicture();
+    // A group on a pager's page takes the pager's pictures unless told not to.
+    TGDIPPicture* optPic = FIOptionPicture;
+    TGDIPPicture* optDisPic = FIOptionDisabledPicture;
+    if (IAdvToolBarPage* page = FParentOptionPicture ? GetOwningPage() : nullptr)
+        if (TGDIPPicture* p = page->PageOptionPicture(false)) {
+            optPic = p;
+            optDisPic = page->PageOptionPicture(true);
         }
     TGDIPPicture* pic = nullptr;
-    if (!normal->GetEmpty() && (GetEnabled() || !disabled || disabled->GetEmpty()))
-        pic = normal;
-    else if (disabled && !disabled->GetEmpty())
-        pic = disabled;
+    if (!optPic->GetEmpty() && (GetEnabled() || !optDisPic || optDisPic->GetEmpty()))
+        pic = optPic;
+    else if (optDisPic && !optDisPic->GetEmpty())
+        pic = optDisPic;
     if (pic)
         canvas->Draw(r.Left + std::max(0, (r.Width() - pic->GetWidth()) / 2),
                      r.Top + std::max(0, (r.Height() - pic->GetHeight()) / 2), pic);

@@ -534,6 +534,7 @@ TEST(RibbonForm, TonesLeaveTheGlassAndGiveItBack) {
         g.Form->Form->SetColorTones(*c.Tones);
         EXPECT_EQ(pager->GetIsAeroVista(), c.Glass);
         EXPECT_EQ(layer->GetVisible(), c.Glass);
+        EXPECT_EQ(pager->GetUseCaptionLayer(), c.Glass);
         PumpPending();
         ValidateRect(pager->GetHandle(), nullptr);
         pager->Invalidate();
@@ -574,4 +575,181 @@ TEST(RibbonForm, GlassRegionLeavesANotchForTheCaptionButtons) {
         DeleteObject(rgn);
     }
     pager->SetToolBarStyler(nullptr);
+}
+
+// A form whose window is made while it is being constructed: focus given to
+// it then is put off (on the glass path) until the queue comes round to it.
+class TFocusLateForm : public TAdvToolBarForm {
+    T_CLASS(TFocusLateForm, TAdvToolBarForm)
+public:
+    TFocusLateForm() : TAdvToolBarForm(nullptr, 0) {}
+    bool CreatedBefore = true, PostedAgain = false;
+
+protected:
+    void DoCreate() override {
+        CreatedBefore = GetCreated();
+        SendMessageW(GetHandle(), WM_SETFOCUS, 0, 0);
+        MSG m;
+        PostedAgain = PeekMessageW(&m, GetHandle(), WM_SETFOCUS, WM_SETFOCUS, PM_NOREMOVE) != 0;
+        TAdvToolBarForm::DoCreate();
+    }
+};
+
+T_PUBLISHED(TFocusLateForm) {}
+
+TEST(RibbonForm, FocusDuringConstructionIsGivenAgainLater) {
+    RibbonFormCompositionOverride = 1;
+    TScopeExit reset([] { RibbonFormCompositionOverride = -1; });
+    RegisterRibbonClasses();
+    auto* form = new TFocusLateForm();
+    form->AfterConstruction();
+    TScopeExit free([&] { Free(form); });
+    EXPECT_FALSE(form->CreatedBefore);
+    EXPECT_TRUE(form->PostedAgain);
+    EXPECT_TRUE(form->GetCreated());
+    // Made, the form takes the posted message (and later ones) at once.
+    PumpPending();
+    MSG m;
+    EXPECT_FALSE(PeekMessageW(&m, form->GetHandle(), WM_SETFOCUS, WM_SETFOCUS, PM_NOREMOVE));
+    SendMessageW(form->GetHandle(), WM_SETFOCUS, 0, 0);
+    EXPECT_FALSE(PeekMessageW(&m, form->GetHandle(), WM_SETFOCUS, WM_SETFOCUS, PM_NOREMOVE));
+}
+
+// On the glass path the form's own frame has the system menu follow a change
+// of the window's state while it happens: restoring sets it at once, a
+// scenic maximize has it set as soon as the queue comes round.
+TEST(RibbonForm, GlassSystemMenuFollowsAStateChange) {
+    GlassFixture g;
+    TAdvToolBarForm* form = g.Form->Form;
+    HMENU menu = GetSystemMenu(form->GetHandle(), FALSE);
+    ASSERT_NE(menu, nullptr);
+    auto enabled = [&](UINT Command) { return (GetMenuState(menu, Command, MF_BYCOMMAND) & (MF_DISABLED | MF_GRAYED)) == 0; };
+    // The menu is set wrong on purpose before each change.
+    auto spoil = [&](bool Restore) {
+        EnableMenuItem(menu, SC_RESTORE, MF_BYCOMMAND | (Restore ? MF_ENABLED : MF_GRAYED));
+        EnableMenuItem(menu, SC_SIZE, MF_BYCOMMAND | (Restore ? MF_GRAYED : MF_ENABLED));
+        EnableMenuItem(menu, SC_MOVE, MF_BYCOMMAND | (Restore ? MF_GRAYED : MF_ENABLED));
+    };
+    form->SetWindowState(wsMaximized);
+    PumpPending();
+    spoil(true);
+    form->SetWindowState(wsNormal);
+    EXPECT_FALSE(enabled(SC_RESTORE));
+    EXPECT_TRUE(enabled(SC_SIZE));
+    EXPECT_TRUE(enabled(SC_MOVE));
+    EXPECT_TRUE(enabled(SC_MAXIMIZE));
+    {
+        GlassFlags scenic(true, true);
+        spoil(false);
+        form->SetWindowState(wsMaximized);
+        ASSERT_TRUE(form->ScenicMaximized());
+        PumpPending();
+        EXPECT_TRUE(enabled(SC_RESTORE));
+        EXPECT_FALSE(enabled(SC_SIZE));
+        EXPECT_FALSE(enabled(SC_MOVE));
+        form->SetWindowState(wsNormal);
+        PumpPending();
+    }
+}
+
+// A new size on the glass path fills the client below the caption band with
+// the form's colour and its black outline at once, before any paint.
+TEST(RibbonForm, GlassSizeFillsBelowTheCaptionAtOnce) {
+    GlassFixture g;
+    TAdvToolBarForm* form = g.Form->Form;
+    HWND wnd = form->GetHandle();
+    form->SetColor(RGB(255, 0, 0));
+    PumpPending();
+    HDC dc = GetDC(wnd);
+    TScopeExit release([&] { ReleaseDC(wnd, dc); });
+    // Another colour is laid over the client first, and no paint is due.
+    RECT all{0, 0, form->GetClientWidth(), form->GetClientHeight()};
+    HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+    FillRect(dc, &all, green);
+    DeleteObject(green);
+    ValidateRect(wnd, nullptr);
+    const int w = form->GetClientWidth(), h = form->GetClientHeight();
+    ASSERT_GT(h, g.Pager()->GetHeight() + 12);
+    SendMessageW(wnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(w, h));
+    EXPECT_EQ(GetPixel(dc, w / 2, h - 6), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(dc, w / 2, h - 1), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 0, h - 6), RGB(0, 0, 0));
+    // Off the glass path nothing is drawn there by the size.
+    RibbonFormCompositionOverride = 0;
+    FormFixture plain;
+    plain.Form->Show();
+    ASSERT_TRUE(PumpAppUntil([&] { return plain.Form->HandleAllocated() && IsWindowVisible(plain.Form->GetHandle()); }));
+    plain.Form->SetColor(RGB(255, 0, 0));
+    PumpPending();
+    HWND pw = plain.Form->GetHandle();
+    HDC pdc = GetDC(pw);
+    TScopeExit releasePlain([&] { ReleaseDC(pw, pdc); });
+    const int pwid = plain.Form->GetClientWidth(), ph = plain.Form->GetClientHeight();
+    RECT pall{0, 0, pwid, ph};
+    HBRUSH pgreen = CreateSolidBrush(RGB(0, 255, 0));
+    FillRect(pdc, &pall, pgreen);
+    DeleteObject(pgreen);
+    ValidateRect(pw, nullptr);
+    SendMessageW(pw, WM_SIZE, SIZE_RESTORED, MAKELPARAM(pwid, ph));
+    EXPECT_EQ(GetPixel(pdc, pwid / 2, ph - 6), RGB(0, 255, 0));
+    RibbonFormCompositionOverride = 1;
+}
+
+// The self-drawn path takes a single border (a sizeable one while switching
+// with a dock panel on XP-era terms), keeping the sizing frame its own hit
+// test sizes the window through; the glass path leaves the style alone.
+TEST(RibbonForm, BorderStyleFollowsThePath) {
+    RibbonFormCompositionOverride = 0;
+    TScopeExit reset([] { RibbonFormCompositionOverride = -1; });
+    FormFixture f;
+    f.Form->Show();
+    ASSERT_TRUE(PumpAppUntil([&] { return f.Form->HandleAllocated() && IsWindowVisible(f.Form->GetHandle()); }));
+    EXPECT_EQ(f.Form->GetBorderStyle(), bsSingle);
+    f.Form->RecreateWnd();
+    PumpPending();
+    LONG style = GetWindowLongW(f.Form->GetHandle(), GWL_STYLE);
+    EXPECT_EQ(style & WS_CAPTION, static_cast<LONG>(0));
+    EXPECT_NE(style & WS_THICKFRAME, 0);
+    EXPECT_NE(style & WS_POPUP, 0);
+    // Switching with a dock panel off glass asks for a sizeable border.
+    auto* dock = new TAdvDockPanel(f.Form);
+    dock->AfterConstruction();
+    f.Form->InitRibbonAndDockPanel(f.Pager, dock);
+    EXPECT_EQ(f.Form->GetBorderStyle(), bsSizeable);
+    RibbonFormCompositionOverride = 1;
+    GlassFixture g;
+    EXPECT_EQ(g.Form->Form->GetBorderStyle(), bsSizeable);
+}
+
+namespace {
+
+struct ActivateCounter {
+    int Count = 0;
+    void Activated(TObject*) { ++Count; }
+};
+
+}  // namespace
+
+// An MDI ribbon form is activated through its WM_ACTIVATE: the glass frame
+// is extended and OnActivate fires once per activation, not on deactivation.
+TEST(RibbonForm, MDIFormActivatesThroughItsActivateMessage) {
+    RibbonFormCompositionOverride = 1;
+    TScopeExit reset([] { RibbonFormCompositionOverride = -1; });
+    RegisterRibbonClasses();
+    auto* form = new TAdvToolBarForm(nullptr, 0);
+    form->AfterConstruction();
+    TScopeExit free([&] { Free(form); });
+    form->SetFormStyle(fsMDIForm);
+    form->SetBounds(520, 300, 400, 220);
+    ActivateCounter counter;
+    form->OnActivate = TNotifyEvent(&counter, &ActivateCounter::Activated);
+    form->HandleNeeded();
+    PumpPending();
+    const int before = counter.Count;
+    form->GetGlassFrame()->SetTop(0);
+    SendMessageW(form->GetHandle(), WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_EQ(counter.Count, before + 1);
+    EXPECT_EQ(form->GetGlassFrame()->GetTop(), form->GlassFrameTop());
+    SendMessageW(form->GetHandle(), WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_EQ(counter.Count, before + 1);
 }

@@ -464,3 +464,139 @@ TEST_F(RibbonPaint, TabHintsShowCutCaptionsAndTabHints) {
     Pager->SetShowTabHint(false);
     EXPECT_EQ(hintAt(1), L"");
 }
+
+namespace {
+
+// A 9 x 9 picture: a 5 x 5 block of Color on magenta (left out when drawn).
+void BlockPicture(TGDIPPicture* Picture, TColor Color) {
+    TBitmap bmp;
+    bmp.SetSize(9, 9);
+    bmp.GetCanvas()->GetBrush()->SetColor(static_cast<TColor>(0x00FF00FF));
+    bmp.GetCanvas()->FillRect(TRect(0, 0, 9, 9));
+    bmp.GetCanvas()->GetBrush()->SetColor(Color);
+    bmp.GetCanvas()->FillRect(TRect(2, 2, 7, 7));
+    Picture->Assign(&bmp);
+}
+
+}  // namespace
+
+// A group's caption option indicator shows the pager's pictures (its own
+// built-in ones, or what the pager is given) unless the group takes its own.
+TEST_F(RibbonPaint, GroupsOptionIndicatorTakesThePagersPictures) {
+    ASSERT_FALSE(Pager->GetOptionPicture()->GetEmpty());
+    ASSERT_FALSE(Pager->GetOptionDisabledPicture()->GetEmpty());
+    EXPECT_EQ(Pager->GetOptionPicture()->GetWidth(), 9);
+    auto* script = dynamic_cast<TAdvPage*>(Form->FindComponent(L"ScriptTools"));
+    ASSERT_NE(script, nullptr);
+    TAdvToolBar* group = script->CreateAdvToolBar();
+    group->SetCaption(L"Run");
+    group->SetBounds(3, 3, 120, 85);
+    TRect ind = group->GetCaptionOptionIndicatorRect();
+    ASSERT_GT(ind.Width(), 9);
+    const TColor red = RGB(255, 0, 0), green = RGB(0, 200, 0), blue = RGB(0, 0, 255);
+    // The built-in picture: a dark corner and arrow.
+    auto bmp = RenderControl(group);
+    EXPECT_GT(CountNear(*bmp, 0x00665544, ind, 12), 10);
+    BlockPicture(Pager->GetOptionPicture(), red);
+    BlockPicture(Pager->GetOptionDisabledPicture(), green);
+    BlockPicture(group->GetOptionPicture(), blue);
+    struct Case {
+        bool Parent, Enabled;
+        TColor Shown;
+    } cases[] = {{true, true, red}, {true, false, green}, {false, true, blue}, {false, false, blue}};
+    for (const Case& c : cases) {
+        group->SetParentOptionPicture(c.Parent);
+        group->SetEnabled(c.Enabled);
+        bmp = RenderControl(group);
+        for (TColor col : {red, green, blue})
+            EXPECT_EQ(CountNear(*bmp, col, ind, 30), col == c.Shown ? 25 : 0) << c.Parent << c.Enabled << " " << col;
+    }
+}
+
+// In the designer a pager without pages tells how to add one, and a press on
+// a tab goes to the pager rather than selecting it.
+TEST_F(RibbonPaint, DesignerSeesHowToAddPagesAndTabPressesReachThePager) {
+    auto* empty = new TAdvToolBarPager(Form);
+    empty->AfterConstruction();
+    empty->SetParent(Form);
+    empty->SetAlign(alNone);
+    empty->SetBounds(0, 0, 400, 149);
+    const int y = empty->GetHeight() / 2;
+    const TRect text(10, y, 330, empty->GetHeight() - 2);
+    auto bmp = RenderControl(empty);
+    EXPECT_EQ(CountNear(*bmp, clBlack, text, 60), 0) << "no text outside the designer";
+    empty->SetDesigning(true, false);
+    bmp = RenderControl(empty);
+    EXPECT_GT(CountNear(*bmp, clBlack, text, 60), 40);
+    // Four lines: two plain ones, a blank, two more.
+    const int h = bmp->Height() - y;
+    int rowsWithText = 0;
+    for (int r = y; r < y + h; ++r)
+        if (CountNear(*bmp, clBlack, TRect(10, r, 330, r + 1), 60) > 0) ++rowsWithText;
+    EXPECT_GT(rowsWithText, 12);
+    // A page ends the text.
+    empty->SetDesigning(false, false);
+    empty->AddAdvPage(L"First");
+    empty->SetDesigning(true, false);
+    bmp = RenderControl(empty);
+    EXPECT_EQ(CountNear(*bmp, clBlack, TRect(10, y + 2 * (h / 5), 330, y + h), 60), 0);
+
+    Form->Show();
+    ASSERT_TRUE(PumpAppUntil([&] { return Pager->HandleAllocated() && IsWindowVisible(Pager->GetHandle()); }));
+    Pager->SetDesigning(true, false);
+    TRect tab = Pager->GetTabRect(1);
+    const TPoint onTab((tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2);
+    const TPoint onPage(40, Pager->GetHeight() - 20);
+    auto hit = [&](TPoint P) { return SendMessageW(Pager->GetHandle(), CM_DESIGNHITTEST, 0, MAKELPARAM(P.X, P.Y)); };
+    EXPECT_EQ(hit(onTab), 0) << "the button is up";
+    POINT screen{onTab.X, onTab.Y};
+    ClientToScreen(Pager->GetHandle(), &screen);
+    SetCursorPos(screen.x, screen.y);
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    SendInput(1, &in, sizeof(in));
+    ASSERT_TRUE(PumpAppUntil([] { return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0; }));
+    EXPECT_EQ(hit(onTab), 1);
+    EXPECT_EQ(hit(onPage), 0);
+    in.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(1, &in, sizeof(in));
+    PumpAppUntil([] { return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) == 0; });
+    Pager->SetDesigning(false, false);
+    EXPECT_EQ(hit(onTab), 0);
+}
+
+// A pager dropped in the designer gets three pages named after it with its
+// first window, once.
+TEST(RibbonDesigner, DroppedPagerGetsThreePages) {
+    RegisterRibbonClasses();
+    auto* form = new TForm(nullptr, 0);
+    form->AfterConstruction();
+    TScopeExit free([&] { Free(form); });
+    form->SetDesigning(true);
+    auto* pager = new TAdvToolBarPager(form);
+    pager->AfterConstruction();
+    pager->SetName(L"Ribbon");
+    pager->SetParent(form);
+    pager->HandleNeeded();
+    ASSERT_EQ(pager->GetAdvPageCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        TAdvPage* page = pager->GetAdvPages(i);
+        const String name = L"Ribbon" + std::to_wstring(i + 1);
+        EXPECT_EQ(page->GetName(), name);
+        EXPECT_EQ(page->GetCaption(), name);
+        EXPECT_EQ(page->Owner(), form);
+    }
+    EXPECT_EQ(pager->GetActivePageIndex(), 0);
+    pager->RecreateWnd();
+    pager->HandleNeeded();
+    EXPECT_EQ(pager->GetAdvPageCount(), 3) << "only the first window";
+    // Outside the designer a pager starts without pages.
+    auto* plain = new TAdvToolBarPager(nullptr);
+    plain->AfterConstruction();
+    TScopeExit freePlain([&] { Free(plain); });
+    plain->SetName(L"Plain");
+    plain->SetParent(form);
+    plain->HandleNeeded();
+    EXPECT_EQ(plain->GetAdvPageCount(), 0);
+}
