@@ -32,6 +32,30 @@ IStream* StreamOnGlobalCopy(const void* Data, size_t Size) {
     return stream;
 }
 
+// The size of a whole uncompressed bitmap file (BITMAPINFOHEADER or a later
+// header, 1 to 32 bits a pixel); false for anything else or for a file
+// shorter than its pixels, which are left to GDI+.
+bool BitmapFileSize(const void* Data, size_t Size, int32_t& Width, int32_t& Height) {
+    BITMAPFILEHEADER fh;
+    BITMAPINFOHEADER ih;
+    if (Size < sizeof fh + sizeof ih) return false;
+    memcpy(&fh, Data, sizeof fh);
+    memcpy(&ih, static_cast<const uint8_t*>(Data) + sizeof fh, sizeof ih);
+    if (fh.bfType != 0x4D42 || ih.biSize < sizeof ih || ih.biPlanes != 1) return false;
+    if (ih.biCompression != BI_RGB && ih.biCompression != BI_BITFIELDS) return false;
+    switch (ih.biBitCount) {
+    case 1: case 4: case 8: case 16: case 24: case 32: break;
+    default: return false;
+    }
+    int64_t w = ih.biWidth, h = ih.biHeight < 0 ? -int64_t(ih.biHeight) : int64_t(ih.biHeight);
+    if (w <= 0 || h <= 0 || w > 0x7FFF || h > 0x7FFF) return false;
+    int64_t stride = ((w * ih.biBitCount + 31) / 32) * 4;
+    if (int64_t(fh.bfOffBits) + stride * h > int64_t(Size)) return false;
+    Width = static_cast<int32_t>(w);
+    Height = static_cast<int32_t>(h);
+    return true;
+}
+
 bool StartsWithNoCase(const String& S, const wchar_t* Prefix) {
     size_t n = wcslen(Prefix);
     return S.size() >= n && UpperCase(S.substr(0, n)) == Prefix;
@@ -73,6 +97,11 @@ TGDIPPicture::TDecoded* TGDIPPicture::Decode() {
 
 bool TGDIPPicture::GetImageSizes() {
     if (FIsEmpty || !HasBytes()) return false;
+    // An uncompressed bitmap file whose pixels are all there tells its size
+    // in its header, as GDI+ would: decoding costs GDI+ a codec look-up in
+    // the registry (dozens of window-server round trips under Wine).
+    if (BitmapFileSize(FDatastream->Memory(), static_cast<size_t>(FDatastream->GetSize()), FWidth, FHeight))
+        return true;
     std::unique_ptr<TDecoded> image(Decode());
     FWidth = static_cast<int32_t>(image->get()->GetWidth());
     FHeight = static_cast<int32_t>(image->get()->GetHeight());

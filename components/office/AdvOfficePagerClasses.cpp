@@ -169,9 +169,60 @@ void TPagerTabSettings::Assign(TPersistent* Source) {
 
 namespace {
 
+// A built-in picture of the button settings. Its bytes are read at once but
+// decoded for its size only when the size is first asked for (or the picture
+// is replaced): most of them (scroll buttons, the closed-page list) are never
+// shown, and each decode costs GDI+ work and window-server round trips at the
+// pager's construction. Drawing decodes as for any picture.
+class TBuiltInPicture : public TGDIPPicture {
+public:
+    explicit TBuiltInPicture(const wchar_t* ResName) {
+        HINSTANCE module = GetModuleHandleW(nullptr);
+        if (!FindResourceW(module, ResName, RT_RCDATA)) return;
+        TResourceStream stream(module, ResName, RT_RCDATA);
+        TGDIPPicture::ReadData(&stream);  // the bytes, not decoded
+        SetModified(true);  // as a load marks it; nobody listens yet
+        FSizePending = true;
+    }
+    int32_t GetWidth() const override {
+        Settle();
+        return TGDIPPicture::GetWidth();
+    }
+    int32_t GetHeight() const override {
+        Settle();
+        return TGDIPPicture::GetHeight();
+    }
+    // Whatever replaces the picture starts from the size the built-in
+    // picture had, as it would had it been decoded at once.
+    void Assign(TPersistent* Source) override {
+        Settle();
+        TGDIPPicture::Assign(Source);
+    }
+    void LoadFromFile(const String& FileName) override {
+        Settle();
+        TGDIPPicture::LoadFromFile(FileName);
+    }
+    void LoadFromStream(TStream* Stream) override {
+        Settle();
+        TGDIPPicture::LoadFromStream(Stream);
+    }
+    void ReadData(TStream* Stream) override {
+        Settle();
+        TGDIPPicture::ReadData(Stream);
+    }
+
+private:
+    void Settle() const {
+        if (!FSizePending) return;
+        FSizePending = false;
+        const_cast<TBuiltInPicture*>(this)->GetImageSizes();
+    }
+    mutable bool FSizePending = false;
+};
+
 TGDIPPicture* BuiltInPicture(const wchar_t* ResName) {
-    auto* p = Create<TGDIPPicture>();
-    p->LoadFromResourceName(GetModuleHandleW(nullptr), ResName);
+    auto* p = new TBuiltInPicture(ResName);
+    p->AfterConstruction();
     return p;
 }
 

@@ -4,6 +4,8 @@
 #include "SysUtils.h"
 
 #include <algorithm>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 // How the chain works. All hooks share one window procedure, HookWndProc;
@@ -62,7 +64,37 @@ thread_local THookRecord* currentRecord = nullptr;
 
 LRESULT CALLBACK HookWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
 
-THookChain* ChainOf(HWND wnd) { return static_cast<THookChain*>(GetPropW(wnd, kHooksProp)); }
+// Each window's chain, kept beside the window property that marks it: every
+// message of a hooked window looks its chain up, and reading a window
+// property is a round trip to the window server. Windows of several threads
+// may be hooked, hence the lock.
+std::mutex chainsLock;
+std::unordered_map<HWND, THookChain*>& Chains() {
+    static auto* chains = new std::unordered_map<HWND, THookChain*>();  // outlives every window
+    return *chains;
+}
+
+THookChain* ChainOf(HWND wnd) {
+    std::lock_guard<std::mutex> guard(chainsLock);
+    auto it = Chains().find(wnd);
+    return it == Chains().end() ? nullptr : it->second;
+}
+
+void SetChain(HWND wnd, THookChain* chain) {
+    {
+        std::lock_guard<std::mutex> guard(chainsLock);
+        Chains()[wnd] = chain;
+    }
+    SetPropW(wnd, kHooksProp, chain);
+}
+
+void DropChain(HWND wnd) {
+    {
+        std::lock_guard<std::mutex> guard(chainsLock);
+        Chains().erase(wnd);
+    }
+    RemovePropW(wnd, kHooksProp);
+}
 
 WNDPROC CurrentProc(HWND wnd) { return reinterpret_cast<WNDPROC>(GetWindowLongPtrW(wnd, GWLP_WNDPROC)); }
 
@@ -106,7 +138,7 @@ void FreeChain(THookChain* chain) {
         delete record;
     }
     for (THookRecord* record : chain->Retired) delete record;
-    RemovePropW(chain->Wnd, kHooksProp);
+    DropChain(chain->Wnd);
     delete chain;
 }
 
@@ -193,7 +225,7 @@ void TWindowHook::Install(HWND Wnd, const TWndMethod& Method) {
     if (fresh) {
         chain = new THookChain;
         chain->Wnd = Wnd;
-        SetPropW(Wnd, kHooksProp, chain);
+        SetChain(Wnd, chain);
     }
     auto* record = new THookRecord;
     record->Chain = chain;
@@ -207,7 +239,7 @@ void TWindowHook::Install(HWND Wnd, const TWndMethod& Method) {
         DWORD error = GetLastError();
         delete record;
         if (fresh) {
-            RemovePropW(Wnd, kHooksProp);
+            DropChain(Wnd);
             delete chain;
         }
         RaiseLastOSError(error ? error : ERROR_INVALID_WINDOW_HANDLE);

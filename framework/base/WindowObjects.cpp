@@ -74,7 +74,15 @@ TWindowCreation::~TWindowCreation() { currentCreation = FOuter; }
 TObject* TWindowCreation::Current() { return currentCreation ? currentCreation->FObject : nullptr; }
 
 TObject* BindWindowAtCreation(HWND Wnd) {
-    if (TObject* object = GetWindowObject(Wnd)) return object;
+    // Only this module's window procedures bind, and every window they serve
+    // was bound through here: the copy alone answers, and a window it does
+    // not know is the one being made (no property lookup, a round trip to
+    // the window server on each new window's first message).
+    {
+        std::lock_guard<std::mutex> guard(objectsLock);
+        auto it = KnownObjects().find(Wnd);
+        if (it != KnownObjects().end()) return it->second;
+    }
     TWindowCreation* creation = currentCreation;
     if (!creation || creation->FBound || !creation->FObject) return nullptr;
     creation->FBound = true;

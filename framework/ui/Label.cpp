@@ -127,12 +127,14 @@ void TCustomLabel::Paint() {
 void TCustomLabel::AdjustBounds() {
     if (ComponentState().Contains(csReading) || ComponentState().Contains(csLoading) || !FAutoSize) return;
     TRect r = GetClientRect();
-    HDC dc = GetDC(nullptr);
+    // A memory context of the screen's kind measures as the screen does and,
+    // unlike the screen's own context, costs no window-server round trip.
+    HDC dc = CreateCompatibleDC(nullptr);
     FCanvas->SetHandle(dc);
     {
         TScopeExit cleanup([&] {
             FCanvas->SetHandle(nullptr);
-            ReleaseDC(nullptr, dc);
+            DeleteDC(dc);
         });
         DoDrawText(r, TextFlags() | DT_CALCRECT);
     }

@@ -264,3 +264,69 @@ TEST(GDIPicture, LoadsRcdataResourcesByNameAndNumber) {
 }
 
 }  // namespace
+
+namespace {
+
+// An uncompressed bitmap file of the given depth, filled with a pattern; a
+// negative height stores it top-down. Cut drops that many bytes at the end.
+AnsiString BmpFile(int Bits, int Width, int Height, size_t Cut = 0) {
+    int rows = Height < 0 ? -Height : Height;
+    int stride = ((Width * Bits + 31) / 32) * 4;
+    int colours = Bits <= 8 ? 1 << Bits : 0;
+    BITMAPFILEHEADER fh{};
+    BITMAPINFOHEADER ih{};
+    ih.biSize = sizeof ih;
+    ih.biWidth = Width;
+    ih.biHeight = Height;
+    ih.biPlanes = 1;
+    ih.biBitCount = static_cast<WORD>(Bits);
+    ih.biCompression = BI_RGB;
+    fh.bfType = 0x4D42;
+    fh.bfOffBits = static_cast<DWORD>(sizeof fh + sizeof ih + colours * 4);
+    fh.bfSize = fh.bfOffBits + static_cast<DWORD>(stride * rows);
+    std::string s(reinterpret_cast<const char*>(&fh), sizeof fh);
+    s.append(reinterpret_cast<const char*>(&ih), sizeof ih);
+    for (int i = 0; i < colours; ++i) s.append({char(i * 37), char(i * 11), char(i * 5), 0});
+    for (int i = 0; i < stride * rows; ++i) s.push_back(char(i * 7));
+    s.resize(s.size() - Cut);
+    return s;
+}
+
+// What GDI+ itself measures for the bytes (0 x 0 when it cannot decode them).
+TSize GdiplusSize(const AnsiString& Bytes) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, Bytes.size());
+    memcpy(GlobalLock(block), Bytes.data(), Bytes.size());
+    GlobalUnlock(block);
+    IStream* stream = nullptr;
+    CreateStreamOnHGlobal(block, TRUE, &stream);
+    TSize size{0, 0};
+    {
+        TGPImage image(stream);
+        size = TSize{static_cast<int>(image.GetWidth()), static_cast<int>(image.GetHeight())};
+    }
+    stream->Release();
+    return size;
+}
+
+}  // namespace
+
+// Whole bitmap files are measured from their header without decoding; the
+// size must be the one GDI+ gives, for every depth and row order, and a file
+// cut short must measure as GDI+ measures it.
+TEST(GDIPicture, BitmapFilesMeasureAsGdiplusDoes) {
+    struct Case {
+        int Bits, Width, Height;
+        size_t Cut;
+    } cases[] = {{1, 13, 7, 0},  {4, 9, 5, 0},   {8, 14, 14, 0}, {16, 3, 4, 0},
+                 {24, 14, 14, 0}, {24, 5, -6, 0}, {32, 16, 2, 0}, {24, 14, 14, 40}};
+    for (const Case& c : cases) {
+        AnsiString bytes = BmpFile(c.Bits, c.Width, c.Height, c.Cut);
+        TSize expected = GdiplusSize(bytes);
+        if (!c.Cut) EXPECT_EQ(expected.cx, c.Width) << c.Bits;  // the case is a valid file
+        TGDIPPicture pic;
+        BytesStream in(bytes);
+        pic.LoadFromStream(&in);
+        EXPECT_EQ(pic.GetWidth(), expected.cx) << c.Bits << " bits, " << c.Width << " x " << c.Height;
+        EXPECT_EQ(pic.GetHeight(), expected.cy) << c.Bits << " bits, " << c.Width << " x " << c.Height;
+    }
+}
