@@ -757,7 +757,10 @@ void TAdvCustomToolBar::StartHoverFade(int32_t Step) {
 void TAdvCustomToolBar::HoverFadeTimer(TObject*) {
     if (FGlowState != gsHover) return;
     FStepHover += FTimeInc;
-    bool ended = (FStepHover > 100 && FTimeInc > 0) || (FStepHover < 0 && FTimeInc < 0);
+    // Without a hot colour there is nothing to fade to: the fade stops at once.
+    TCustomAdvToolBarStyler* styler = GetCurrentToolBarStyler();
+    bool noHot = styler && styler->GetColorHot()->GetColor() == clNone;
+    bool ended = (FStepHover > 100 && FTimeInc > 0) || (FStepHover < 0 && FTimeInc < 0) || noHot;
     if (ended) {
         FStepHover = std::clamp(FStepHover, 0, 100);
         FGlowState = gsNone;
