@@ -812,8 +812,7 @@ void TAdvCustomToolBar::WndProc(TMessage& Message) {
     if (DockWndProc(Message)) return;
     // A compact window that hid may leave the form's menu bar unpainted: a
     // height step there and back makes the form lay it out again.
-    static const UINT compactWinHide = RegisterWindowMessageW(L"TBCompactWinHide");
-    if (Message.Msg == compactWinHide) {
+    if (Message.Msg == CompactWinHideMessage()) {
         if (TCustomForm* form = GetParentForm(this); form && form->GetMenu()) {
             form->SetHeight(form->GetHeight() + 1);
             form->SetHeight(form->GetHeight() - 1);

@@ -716,6 +716,9 @@ public:
     TWinControl* GetLastFocusControl(bool FocusableOnly);
     bool HasDroppedDownButton();
     void RepaintTransparentControls();
+    // Posts "TBCompactWinHide" to this toolbar's window (a compact window
+    // hid; see WndProc). Nothing without a window.
+    void PostCompactWinHide();
     bool FCompactShortCutHintShowing = false;
     TAdvPopupMenu* GetActiveMenu() const { return FTempMenu; }
     // Keyboard menu mode of a menu bar (F10, a lone Alt or Alt+letter):

@@ -348,6 +348,7 @@ void TCompactWindow::Notification(TComponent* AComponent, TOperation Operation) 
 void TCompactWindow::DoHide() {
     TCustomForm::DoHide();
     if (FDropDownButton) FDropDownButton->SetDown(false);
+    if (FAdvToolBar) FAdvToolBar->PostCompactWinHide();
 }
 
 void TCompactWindow::HideTimerTick(TObject*) {
@@ -365,9 +366,17 @@ void TCompactWindow::WndProc(TMessage& Message) {
     switch (Message.Msg) {
         case WM_ACTIVATE: {
             if (!GetVisible()) {
-                if (FSourceToolBar && ControlAndParentsVisible(FSourceToolBar) && FSourceToolBar->CanFocus())
+                // The activation leaving the window as it hides gives the
+                // focus back to the group once; later activation messages
+                // of the hidden window must not take the focus from wherever
+                // the user has put it since.
+                bool refocus = FRefocusOnHide;
+                FRefocusOnHide = false;
+                if (refocus && FSourceToolBar && ControlAndParentsVisible(FSourceToolBar) &&
+                    FSourceToolBar->CanFocus())
                     FSourceToolBar->SetFocus();
             } else if (LOWORD(Message.WParam) != WA_INACTIVE) {
+                FRefocusOnHide = true;
                 // Reopened before a hide from an earlier deactivation ran.
                 FHideTimer->SetEnabled(false);
                 if (HWND top = TopLevelOwnerWindow()) SendMessageW(top, WM_NCACTIVATE, 1, 0);
@@ -404,6 +413,15 @@ struct TCompactButtonHandler : TObject {
 };
 
 }  // namespace
+
+UINT CompactWinHideMessage() {
+    static const UINT id = RegisterWindowMessageW(L"TBCompactWinHide");
+    return id;
+}
+
+void TAdvCustomToolBar::PostCompactWinHide() {
+    if (HandleAllocated()) PostMessageW(GetHandle(), CompactWinHideMessage(), 0, 0);
+}
 
 TCompactWindow* CompactWindowOf(TAdvCustomToolBar* ToolBar) {
     if (!ToolBar) return nullptr;

@@ -71,6 +71,9 @@ private:
     TComponent* FOwner = nullptr;
     TTimer* FHideTimer = nullptr;
     bool FHideOnDeActivate = true;
+    // Set while the window is shown and active: its hiding refocuses the
+    // group once.
+    bool FRefocusOnHide = false;
 };
 
 // ---------------------------------------------------------------------------
@@ -108,6 +111,9 @@ bool ArrangeGroupControls(TAdvCustomToolBar* ToolBar);
 
 // ---------------------------------------------------------------------------
 // Compact state
+
+// The registered "TBCompactWinHide" message (TAdvCustomToolBar::PostCompactWinHide).
+UINT CompactWinHideMessage();
 
 // The compact window of a compact group, null for an expanded one.
 TCompactWindow* CompactWindowOf(TAdvCustomToolBar* ToolBar);
