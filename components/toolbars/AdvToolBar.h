@@ -66,20 +66,15 @@ class TAdvCustomToolBarButton;
 // Items
 
 // Fixed places of a button's image and caption (used when Enabled).
-class TAdvToolBarButtonDrawPosition : public TPersistent {
-    T_CLASS(TAdvToolBarButtonDrawPosition, TPersistent)
+class TAdvToolBarButtonDrawPosition : public TNotifyingPersistent {
+    T_CLASS(TAdvToolBarButtonDrawPosition, TNotifyingPersistent)
 public:
     void Assign(TPersistent* Source) override;
-    TNotifyEvent OnChange;
     ATB_VALUE(bool, Enabled, false)
     ATB_VALUE(int32_t, TextX, 0)
     ATB_VALUE(int32_t, TextY, 0)
     ATB_VALUE(int32_t, ImageX, 0)
     ATB_VALUE(int32_t, ImageY, 0)
-private:
-    void Changed() {
-        if (OnChange) OnChange(this);
-    }
 };
 
 // What an item asks of the bar it sits on: a toolbar, or the ribbon's
