@@ -60,7 +60,11 @@ bool CanGrowFrom(TControl* C, TButtonSizeState S) {
     return b && b->GetButtonSizeState() == S && MaxState(b) > S;
 }
 
-// The measures of the running pass (main thread only), when one runs.
+// The measures of the running pass, owned by its outermost
+// TButtonMeasureScope; null when no pass runs. Kept here rather than passed
+// along because the size steps are reached from the page's fitting pass
+// through toolbar calls that carry no context; one pass runs at a time, on
+// the main thread.
 std::map<std::pair<TControl*, int>, int>* MeasureCache = nullptr;
 
 int WidthIn(TControl* C, TButtonSizeState S) {
@@ -247,15 +251,13 @@ int GetGrowGain(TAdvCustomToolBar* ToolBar, TButtonSizeState& State) { return Gr
 
 TButtonMeasureScope::TButtonMeasureScope() {
     if (!MeasureCache) {
-        MeasureCache = new std::map<std::pair<TControl*, int>, int>;
+        MeasureCache = &FMeasures;
         FOuter = true;
     }
 }
 
 TButtonMeasureScope::~TButtonMeasureScope() {
-    if (!FOuter) return;
-    delete MeasureCache;
-    MeasureCache = nullptr;
+    if (FOuter) MeasureCache = nullptr;
 }
 
 void ShrinkToSmallest(TAdvCustomToolBar* ToolBar) {

@@ -12,6 +12,9 @@
 #include "Forms.h"
 #include "Timers.h"
 
+#include <map>
+#include <utility>
+
 // What holds ribbon groups (the ribbon pager) hears when a compact group's
 // window closed, so that it can open the neighbouring one under the mouse.
 class ICompactGroupHost {
@@ -100,6 +103,8 @@ public:
 
 private:
     bool FOuter = false;
+    // The measures by button and size state (the outermost scope's only).
+    std::map<std::pair<TControl*, int>, int> FMeasures;
 };
 void GrowToLargest(TAdvCustomToolBar* ToolBar);
 
