@@ -156,33 +156,12 @@ void TwoPartFill(TGPGraphics* g, const TRect& R, TColor Color, TColor ColorTo, T
     }
 }
 
-// The image bytes in moveable global memory as a stream; null when the
-// memory cannot be had (the caller then draws nothing).
-IStream* StreamOfBytes(const void* data, size_t size) {
-    HGLOBAL mem = PagerImageAlloc ? PagerImageAlloc(size) : GlobalAlloc(GMEM_MOVEABLE, size);
-    if (!mem) return nullptr;
-    void* p = GlobalLock(mem);
-    if (!p) {
-        GlobalFree(mem);
-        return nullptr;
-    }
-    memcpy(p, data, size);
-    GlobalUnlock(mem);
-    IStream* stream = nullptr;
-    if (CreateStreamOnHGlobal(mem, TRUE, &stream) != S_OK) {
-        GlobalFree(mem);
-        return nullptr;
-    }
-    return stream;
-}
-
-std::unique_ptr<TGPImage> ImageOfStream(TMemoryStream* ms) {
+// The picture of the stream's bytes, its image null when the memory cannot
+// be had or the bytes do not decode (the caller then draws nothing).
+std::unique_ptr<TGPStreamImage> ImageOfStream(TMemoryStream* ms) {
     if (!ms || ms->GetSize() <= 0) return nullptr;
-    IStream* stream = StreamOfBytes(ms->Memory(), size_t(ms->GetSize()));
-    if (!stream) return nullptr;
-    auto img = std::make_unique<TGPImage>(stream);
-    stream->Release();
-    if (img->GetLastStatus() != Ok) return nullptr;
+    auto img = std::make_unique<TGPStreamImage>(ms->Memory(), size_t(ms->GetSize()), false, PagerImageAlloc);
+    if (!img->Image()) return nullptr;
     return img;
 }
 
@@ -562,22 +541,24 @@ void DrawGraphicImage(TGPGraphics* Graphics, TCanvas* Canvas, TPoint P, bool Tra
     }
     std::unique_ptr<TMemoryStream> ms(Create<TMemoryStream>());
     Graphic->SaveToStream(ms.get());
-    auto img = ImageOfStream(ms.get());
-    if (!img) return;
+    auto picture = ImageOfStream(ms.get());
+    if (!picture) return;
+    TGPImage* img = picture->Image();
     if (Transparent && img->GetFormat() != ifPNG)
-        DrawKeyed(Graphics, img.get(), float(P.X), float(P.Y), float(img->GetWidth()), float(img->GetHeight()), false);
+        DrawKeyed(Graphics, img, float(P.X), float(P.Y), float(img->GetWidth()), float(img->GetHeight()), false);
     else
-        Graphics->DrawImage(img.get(), P.X, P.Y);
+        Graphics->DrawImage(img, P.X, P.Y);
 }
 
 void DrawPictureInRect(TGPGraphics* Graphics, const TRect& R, TGDIPPicture* Picture) {
     if (!Graphics || !Picture || Picture->GetEmpty()) return;
-    auto img = ImageOfStream(Picture->GetDatastream());
-    if (!img) return;
+    auto picture = ImageOfStream(Picture->GetDatastream());
+    if (!picture) return;
+    TGPImage* img = picture->Image();
     if (img->GetFormat() == ifBMP)
-        DrawKeyed(Graphics, img.get(), float(R.Left), float(R.Top), float(R.Width()), float(R.Height()), true);
+        DrawKeyed(Graphics, img, float(R.Left), float(R.Top), float(R.Width()), float(R.Height()), true);
     else
-        Graphics->DrawImage(img.get(), R.Left, R.Top);
+        Graphics->DrawImage(img, R.Left, R.Top);
 }
 
 TGPGraphicsPath* CreateInsertButtonPath(const TRect& Rc, int Kind, int Radius, bool Rotated,
