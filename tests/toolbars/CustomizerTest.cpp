@@ -202,7 +202,7 @@ TEST(Customizer, ALoadedToolBarSavesItsBaseLayoutAndTakesTheCustomizedOne) {
     EXPECT_EQ(bar->GetCustomizer(), custom);
     auto* link = dynamic_cast<IAdvToolBarCustomizer*>(bar->GetCustomizer());
     ASSERT_NE(link, nullptr);
-    custom->GetDialogSettings()->Customize = L"Arrange";
+    custom->GetDialogSettings()->FCustomize = L"Arrange";
     EXPECT_EQ(link->GetCustomizeText(), L"Arrange");
     int asked = 0;
     struct Veto {
