@@ -402,6 +402,16 @@ void TAdvToolBarCustomizer::RestoreBaseLayout() {
     for (int i = 0; i < names.Count(); ++i) ini.DeleteKey(GetName(), names.Get(i));
 }
 
+namespace {
+
+// The dialog is modal and one at a time in the whole process, whichever
+// customizer shows it, so the slot is process-wide.
+TCustomizerForm* CustomizerForm = nullptr;
+
+}  // namespace
+
+TCustomizerForm* ShownCustomizerForm() { return CustomizerForm; }
+
 void TAdvToolBarCustomizer::ShowCustomizeDialog() {
     // One dialog at a time: a request while one shows (from a handler of
     // the showing one) is not answered with a second.

@@ -158,8 +158,8 @@ public:
 
 class TCustomizerForm;
 
-// The customizer dialog while it is shown: one at a time.
-inline TCustomizerForm* CustomizerForm = nullptr;
+// The customizer dialog while it is shown, else null: one at a time.
+TCustomizerForm* ShownCustomizerForm();
 
 class TAdvToolBarCustomizer : public TComponent, public IAdvToolBarCustomizer {
     T_CLASS(TAdvToolBarCustomizer, TComponent)
