@@ -740,3 +740,9 @@ void TAdvCustomToolBar::SetCompactImageIndex(int32_t Value) {
     }
     Invalidate();
 }
+
+T_PUBLISHED(TCompactWindow) {
+    P.Unit(L"AdvToolBar");
+    P.Prop(L"AdvToolBar", &C::GetAdvToolBar, &C::SetAdvToolBar);
+    P.Prop(L"DropDownButton", &C::GetDropDownButton, &C::SetDropDownButton);
+}

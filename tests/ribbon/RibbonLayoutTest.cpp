@@ -7,6 +7,7 @@
 #include "AdvToolBarForm.h"
 #include "AdvToolBarPager.h"
 #include "RibbonClasses.h"
+#include "TypInfo.h"
 #include "WindowTest.h"
 
 #include <memory>
@@ -152,6 +153,8 @@ TEST(RibbonLayout, CompactStateMovesControlsToTheCloneAndBack) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->GetName(), L"Clipboard_CompactWindow");
     EXPECT_EQ(w->GetAdvToolBar()->GetName(), L"Clipboard_SelfClone");
+    EXPECT_EQ(GetObjectProp(w, L"AdvToolBar"), w->GetAdvToolBar());
+    EXPECT_TRUE(IsPublishedProp(w, L"DropDownButton"));
     for (size_t i = 0; i < buttons.size(); ++i) {
         EXPECT_EQ(buttons[i]->GetParent(), w->GetAdvToolBar());
         EXPECT_EQ(buttons[i]->GetLeft(), places[i].X);
