@@ -697,6 +697,17 @@ public:
 
     // Tells every registered control the change kind (see ATB_CHANGE_*).
     void Change(int AKind);
+
+protected:
+    // Stores a changed value and tells the registered controls of AKind.
+    template <class T>
+    void SetAndChange(T& Field, T Value, int AKind) {
+        if (Field == Value) return;
+        Field = Value;
+        Change(AKind);
+    }
+
+public:
     // Between HoldChanges and the matching ReleaseChanges, Change only notes
     // its kinds; the last release tells the controls each noted kind once, in
     // the order last noted (a whole style set at once walks them once).
