@@ -57,7 +57,7 @@ void TGlowButtonAppearance::Assign(TPersistent* Source) {
     GLOW_APPEARANCE_GRADIENTS(GLOW_ASSIGN)
 #undef GLOW_ASSIGN
     SetSystemFont(src->FSystemFont);
-    TranspHover = src->TranspHover;
+    FTranspHover = src->FTranspHover;
 }
 
 T_PUBLISHED(TGlowButtonAppearance) {
@@ -468,7 +468,7 @@ void TAdvCustomGlowButton::Loaded() {
 
 void TAdvCustomGlowButton::SetComponentStyle(TKelmStyle AStyle) {
     TGlowButtonAppearance* a = FAppearance;
-    a->TranspHover = AStyle == tsOffice2010Blue || AStyle == tsOffice2010Silver || AStyle == tsOffice2010Black;
+    a->SetTranspHover(AStyle == tsOffice2010Blue || AStyle == tsOffice2010Silver || AStyle == tsOffice2010Black);
     auto normal = [a](TColor c, TColor cto, TColor m, TColor mto, TColor border) {
         a->SetColor(c);
         a->SetColorTo(cto);
@@ -818,7 +818,7 @@ void TAdvCustomGlowButton::CollectFace(TGlowFace& Face, TBitmap* Glyph, TFont* F
     Face.NotesFont = FNotesFont;
     Face.DownChecked = FDownChecked;
     Face.DroppedDown = FDroppedDown;
-    Face.TranspHover = FAppearance->TranspHover && FTransparent;
+    Face.TranspHover = FAppearance->GetTranspHover() && FTransparent;
     Face.OnGlassQAT = FInternalIsOnGlassQAT;
     Face.Color = FAppearance->GetColor();
     Face.ColorTo = FAppearance->GetColorTo();
@@ -840,7 +840,7 @@ void TAdvCustomGlowButton::Paint() {
     bool enabled = EffectivelyEnabled();
 
     // 1. The parent's background under a transparent face.
-    if (FTransparent && (a->TranspHover || !FMouseInControl || FStaticButton)) PaintParentBackground(dc);
+    if (FTransparent && (a->GetTranspHover() || !FMouseInControl || FStaticButton)) PaintParentBackground(dc);
 
     // 2. State normalisation.
     if (enabled) {

@@ -248,8 +248,8 @@ public:
         Changed();
     }
     // A transparent button keeps its parent's background under the hover
-    // look too (a plain field: no notification).
-    bool TranspHover = false;
+    // look too (no notification).
+    T_PLAIN_VALUE(bool, TranspHover, false)
 
 private:
 #define GLOW_COLOR_FIELD(N) TColor F##N = clNone;

@@ -13,27 +13,27 @@ constexpr float kTension = 0.8f;
 
 TGPPoint Pt(int x, int y) { return TGPPoint{x, y}; }
 
-// The end of the last segment, so that a line "to" a point can continue
-// from it (one path is built at a time, on the main thread).
-TGPPoint gLast;
+// Adds segments to a path and remembers where the last one ended, so that a
+// line "to" a point continues from it.
+struct TPathPen {
+    TGPGraphicsPath* FPath;
+    TGPPoint FLast{};
 
-void Curve(TGPGraphicsPath* p, TGPPoint a, TGPPoint b, TGPPoint c, float tension = kTension) {
-    TGPPoint pts[3] = {a, b, c};
-    p->AddCurve(pts, 3, tension);
-    gLast = c;
-}
-
-void Bezier(TGPGraphicsPath* p, TGPPoint a, TGPPoint b, TGPPoint c, TGPPoint d) {
-    p->AddBezier(a, b, c, d);
-    gLast = d;
-}
-
-void Line(TGPGraphicsPath* p, TGPPoint a, TGPPoint b) {
-    p->AddLine(float(a.X), float(a.Y), float(b.X), float(b.Y));
-    gLast = b;
-}
-
-void LineTo(TGPGraphicsPath* p, TGPPoint b) { Line(p, gLast, b); }
+    void Curve(TGPPoint a, TGPPoint b, TGPPoint c, float tension = kTension) {
+        TGPPoint pts[3] = {a, b, c};
+        FPath->AddCurve(pts, 3, tension);
+        FLast = c;
+    }
+    void Bezier(TGPPoint a, TGPPoint b, TGPPoint c, TGPPoint d) {
+        FPath->AddBezier(a, b, c, d);
+        FLast = d;
+    }
+    void Line(TGPPoint a, TGPPoint b) {
+        FPath->AddLine(float(a.X), float(a.Y), float(b.X), float(b.Y));
+        FLast = b;
+    }
+    void LineTo(TGPPoint b) { Line(FLast, b); }
+};
 
 ARGB Opaque(TColor c) { return OpaqueArgbFromColor(c); }
 
@@ -156,33 +156,12 @@ void TwoPartFill(TGPGraphics* g, const TRect& R, TColor Color, TColor ColorTo, T
     }
 }
 
-// The image bytes in moveable global memory as a stream; null when the
-// memory cannot be had (the caller then draws nothing).
-IStream* StreamOfBytes(const void* data, size_t size) {
-    HGLOBAL mem = PagerImageAlloc ? PagerImageAlloc(size) : GlobalAlloc(GMEM_MOVEABLE, size);
-    if (!mem) return nullptr;
-    void* p = GlobalLock(mem);
-    if (!p) {
-        GlobalFree(mem);
-        return nullptr;
-    }
-    memcpy(p, data, size);
-    GlobalUnlock(mem);
-    IStream* stream = nullptr;
-    if (CreateStreamOnHGlobal(mem, TRUE, &stream) != S_OK) {
-        GlobalFree(mem);
-        return nullptr;
-    }
-    return stream;
-}
-
-std::unique_ptr<TGPImage> ImageOfStream(TMemoryStream* ms) {
+// The picture of the stream's bytes, its image null when the memory cannot
+// be had or the bytes do not decode (the caller then draws nothing).
+std::unique_ptr<TGPStreamImage> ImageOfStream(TMemoryStream* ms) {
     if (!ms || ms->GetSize() <= 0) return nullptr;
-    IStream* stream = StreamOfBytes(ms->Memory(), size_t(ms->GetSize()));
-    if (!stream) return nullptr;
-    auto img = std::make_unique<TGPImage>(stream);
-    stream->Release();
-    if (img->GetLastStatus() != Ok) return nullptr;
+    auto img = std::make_unique<TGPStreamImage>(ms->Memory(), size_t(ms->GetSize()), false, PagerImageAlloc);
+    if (!img->Image()) return nullptr;
     return img;
 }
 
@@ -216,119 +195,120 @@ TGPGraphicsPath* CreateTabPath(const TRect& Rc, TAdvTabShape Shape, int32_t Roun
     int r = Rounding, h = r / 2;
     int D = (TabPosition == tpTop || TabPosition == tpBottom) ? H / 3 : (Rotated ? W / 3 : H / 3);
     auto* p = new TGPGraphicsPath();
+    TPathPen pen{p};
     switch (Shape) {
     case tsRectangle:
         switch (TabPosition) {
         case tpTop:
-            Line(p, Pt(L, B), Pt(L, T + 3 * r));
-            Curve(p, Pt(L, T + 3 * r), Pt(L + r, T + r), Pt(L + 3 * r, T));
-            LineTo(p, Pt(R - 3 * r, T));
-            Curve(p, Pt(R - 3 * r, T), Pt(R - r, T + r), Pt(R, T + 3 * r));
-            LineTo(p, Pt(R, B));
+            pen.Line(Pt(L, B), Pt(L, T + 3 * r));
+            pen.Curve(Pt(L, T + 3 * r), Pt(L + r, T + r), Pt(L + 3 * r, T));
+            pen.LineTo(Pt(R - 3 * r, T));
+            pen.Curve(Pt(R - 3 * r, T), Pt(R - r, T + r), Pt(R, T + 3 * r));
+            pen.LineTo(Pt(R, B));
             break;
         case tpBottom:
-            Line(p, Pt(L, T), Pt(L, B - 3 * r));
-            Curve(p, Pt(L, B - 3 * r), Pt(L + r, B - r), Pt(L + 3 * r, B));
-            LineTo(p, Pt(R - 3 * r, B));
-            Curve(p, Pt(R - 3 * r, B), Pt(R - r, B - r), Pt(R, B - 3 * r));
-            LineTo(p, Pt(R, T));
+            pen.Line(Pt(L, T), Pt(L, B - 3 * r));
+            pen.Curve(Pt(L, B - 3 * r), Pt(L + r, B - r), Pt(L + 3 * r, B));
+            pen.LineTo(Pt(R - 3 * r, B));
+            pen.Curve(Pt(R - 3 * r, B), Pt(R - r, B - r), Pt(R, B - 3 * r));
+            pen.LineTo(Pt(R, T));
             break;
         case tpLeft:
-            Line(p, Pt(R, T), Pt(L + 3 * r, T));
-            Curve(p, Pt(L + 3 * r, T), Pt(L + r, T + r), Pt(L, T + 3 * r));
-            LineTo(p, Pt(L, B - 3 * r));
-            Curve(p, Pt(L, B - 3 * r), Pt(L + r, B - r), Pt(L + 3 * r, B));
-            LineTo(p, Pt(R, B));
+            pen.Line(Pt(R, T), Pt(L + 3 * r, T));
+            pen.Curve(Pt(L + 3 * r, T), Pt(L + r, T + r), Pt(L, T + 3 * r));
+            pen.LineTo(Pt(L, B - 3 * r));
+            pen.Curve(Pt(L, B - 3 * r), Pt(L + r, B - r), Pt(L + 3 * r, B));
+            pen.LineTo(Pt(R, B));
             break;
         case tpRight:
-            Line(p, Pt(L, T), Pt(R - 3 * r, T));
-            Curve(p, Pt(R - 3 * r, T), Pt(R - r, T + r), Pt(R, T + 3 * r));
-            LineTo(p, Pt(R, B - 3 * r));
-            Curve(p, Pt(R, B - 3 * r), Pt(R - r, B - r), Pt(R - 3 * r, B));
-            LineTo(p, Pt(L, B));
+            pen.Line(Pt(L, T), Pt(R - 3 * r, T));
+            pen.Curve(Pt(R - 3 * r, T), Pt(R - r, T + r), Pt(R, T + 3 * r));
+            pen.LineTo(Pt(R, B - 3 * r));
+            pen.Curve(Pt(R, B - 3 * r), Pt(R - r, B - r), Pt(R - 3 * r, B));
+            pen.LineTo(Pt(L, B));
             break;
         }
         break;
     case tsLeftRamp:
         switch (TabPosition) {
         case tpTop:
-            Bezier(p, Pt(L, B), Pt(L + 3 * r, B - r), Pt(L + D, T + r), Pt(L + D + 3 * r, T));
-            LineTo(p, Pt(R - 3 * h, T));
-            Curve(p, Pt(R - 3 * h, T), Pt(R - h, T + h), Pt(R, T + 3 * h));
-            LineTo(p, Pt(R, B));
+            pen.Bezier(Pt(L, B), Pt(L + 3 * r, B - r), Pt(L + D, T + r), Pt(L + D + 3 * r, T));
+            pen.LineTo(Pt(R - 3 * h, T));
+            pen.Curve(Pt(R - 3 * h, T), Pt(R - h, T + h), Pt(R, T + 3 * h));
+            pen.LineTo(Pt(R, B));
             break;
         case tpBottom:
-            Bezier(p, Pt(L + D + 3 * r, B), Pt(L + D, B - r), Pt(L + 3 * r, T + r), Pt(L, T));
-            LineTo(p, Pt(R, T));
-            LineTo(p, Pt(R, B - 3 * h));
-            Curve(p, Pt(R, B - 3 * h), Pt(R - h, B - h), Pt(R - 3 * h, B));
+            pen.Bezier(Pt(L + D + 3 * r, B), Pt(L + D, B - r), Pt(L + 3 * r, T + r), Pt(L, T));
+            pen.LineTo(Pt(R, T));
+            pen.LineTo(Pt(R, B - 3 * h));
+            pen.Curve(Pt(R, B - 3 * h), Pt(R - h, B - h), Pt(R - 3 * h, B));
             break;
         case tpLeft:
-            Line(p, Pt(R, T), Pt(L + 3 * h, T));
-            Curve(p, Pt(L + 3 * h, T), Pt(L + h, T + h), Pt(L, T + 3 * h));
-            LineTo(p, Pt(L, B - D - 3 * r));
-            Bezier(p, Pt(L, B - D - 3 * r), Pt(L + r, B - D), Pt(R - r, B - 3 * r), Pt(R, B));
+            pen.Line(Pt(R, T), Pt(L + 3 * h, T));
+            pen.Curve(Pt(L + 3 * h, T), Pt(L + h, T + h), Pt(L, T + 3 * h));
+            pen.LineTo(Pt(L, B - D - 3 * r));
+            pen.Bezier(Pt(L, B - D - 3 * r), Pt(L + r, B - D), Pt(R - r, B - 3 * r), Pt(R, B));
             break;
         case tpRight:
-            Bezier(p, Pt(L, T), Pt(L + r, T + 3 * r), Pt(R - r, T + D), Pt(R, T + D + 3 * r));
-            LineTo(p, Pt(R, B - 3 * h));
-            Curve(p, Pt(R, B - 3 * h), Pt(R - h, B - h), Pt(R - 3 * h, B));
-            LineTo(p, Pt(L, B));
+            pen.Bezier(Pt(L, T), Pt(L + r, T + 3 * r), Pt(R - r, T + D), Pt(R, T + D + 3 * r));
+            pen.LineTo(Pt(R, B - 3 * h));
+            pen.Curve(Pt(R, B - 3 * h), Pt(R - h, B - h), Pt(R - 3 * h, B));
+            pen.LineTo(Pt(L, B));
             break;
         }
         break;
     case tsRightRamp:
         switch (TabPosition) {
         case tpTop:
-            Line(p, Pt(L, B), Pt(L, T + 3 * h));
-            Curve(p, Pt(L, T + 3 * h), Pt(L + h, T + h), Pt(L + 3 * h, T));
-            LineTo(p, Pt(R - D - 3 * r, T));
-            Bezier(p, Pt(R - D - 3 * r, T), Pt(R - D, T + r), Pt(R - 3 * r, B - r), Pt(R, B));
-            Line(p, Pt(L, B), Pt(R, B));
+            pen.Line(Pt(L, B), Pt(L, T + 3 * h));
+            pen.Curve(Pt(L, T + 3 * h), Pt(L + h, T + h), Pt(L + 3 * h, T));
+            pen.LineTo(Pt(R - D - 3 * r, T));
+            pen.Bezier(Pt(R - D - 3 * r, T), Pt(R - D, T + r), Pt(R - 3 * r, B - r), Pt(R, B));
+            pen.Line(Pt(L, B), Pt(R, B));
             break;
         case tpBottom:
-            Line(p, Pt(L, T), Pt(L, B - 3 * h));
-            Curve(p, Pt(L, B - 3 * h), Pt(L + h, B - h), Pt(L + 3 * h, B));
-            LineTo(p, Pt(R - D - 3 * r, B));
-            Bezier(p, Pt(R - D - 3 * r, B), Pt(R - D, B - r), Pt(R - 3 * r, T + r), Pt(R, T));
-            Line(p, Pt(L, T), Pt(R, T));
+            pen.Line(Pt(L, T), Pt(L, B - 3 * h));
+            pen.Curve(Pt(L, B - 3 * h), Pt(L + h, B - h), Pt(L + 3 * h, B));
+            pen.LineTo(Pt(R - D - 3 * r, B));
+            pen.Bezier(Pt(R - D - 3 * r, B), Pt(R - D, B - r), Pt(R - 3 * r, T + r), Pt(R, T));
+            pen.Line(Pt(L, T), Pt(R, T));
             break;
         case tpLeft:
-            Bezier(p, Pt(R, T), Pt(R - r, T + 3 * r), Pt(L + r, T + D), Pt(L, T + D + 3 * r));
-            LineTo(p, Pt(L, B - 3 * h));
-            Curve(p, Pt(L, B - 3 * h), Pt(L + h, B - h), Pt(L + 3 * h, B));
-            LineTo(p, Pt(R, B));
+            pen.Bezier(Pt(R, T), Pt(R - r, T + 3 * r), Pt(L + r, T + D), Pt(L, T + D + 3 * r));
+            pen.LineTo(Pt(L, B - 3 * h));
+            pen.Curve(Pt(L, B - 3 * h), Pt(L + h, B - h), Pt(L + 3 * h, B));
+            pen.LineTo(Pt(R, B));
             break;
         case tpRight:
-            Line(p, Pt(L, T), Pt(R - 3 * h, T));
-            Curve(p, Pt(R - 3 * h, T), Pt(R - h, T + h), Pt(R, T + 3 * h));
-            LineTo(p, Pt(R, B - D - 3 * r));
-            Bezier(p, Pt(R, B - D - 3 * r), Pt(R - r, B - D), Pt(L + r, B - 3 * r), Pt(L, B));
+            pen.Line(Pt(L, T), Pt(R - 3 * h, T));
+            pen.Curve(Pt(R - 3 * h, T), Pt(R - h, T + h), Pt(R, T + 3 * h));
+            pen.LineTo(Pt(R, B - D - 3 * r));
+            pen.Bezier(Pt(R, B - D - 3 * r), Pt(R - r, B - D), Pt(L + r, B - 3 * r), Pt(L, B));
             break;
         }
         break;
     case tsLeftRightRamp:
         switch (TabPosition) {
         case tpTop:
-            Bezier(p, Pt(L, B), Pt(L + 3 * r, B - r), Pt(L + D, T + r), Pt(L + D + 3 * r, T));
-            LineTo(p, Pt(R - D - 3 * r, T));
-            Bezier(p, Pt(R - D - 3 * r, T), Pt(R - D, T + r), Pt(R - 3 * r, B - r), Pt(R, B));
+            pen.Bezier(Pt(L, B), Pt(L + 3 * r, B - r), Pt(L + D, T + r), Pt(L + D + 3 * r, T));
+            pen.LineTo(Pt(R - D - 3 * r, T));
+            pen.Bezier(Pt(R - D - 3 * r, T), Pt(R - D, T + r), Pt(R - 3 * r, B - r), Pt(R, B));
             break;
         case tpBottom:
-            Bezier(p, Pt(L + D + 3 * r, B), Pt(L + D, B - r), Pt(L + 3 * r, T + r), Pt(L, T));
-            LineTo(p, Pt(R, T));
-            Bezier(p, Pt(R, T), Pt(R - 3 * r, T + r), Pt(R - D, B - r), Pt(R - D - 3 * r, B));
-            LineTo(p, Pt(L + D + 3 * r, B));
+            pen.Bezier(Pt(L + D + 3 * r, B), Pt(L + D, B - r), Pt(L + 3 * r, T + r), Pt(L, T));
+            pen.LineTo(Pt(R, T));
+            pen.Bezier(Pt(R, T), Pt(R - 3 * r, T + r), Pt(R - D, B - r), Pt(R - D - 3 * r, B));
+            pen.LineTo(Pt(L + D + 3 * r, B));
             break;
         case tpLeft:
-            Bezier(p, Pt(R, T), Pt(R - r, T + 3 * r), Pt(L + r, T + D), Pt(L, T + D + 3 * r));
-            LineTo(p, Pt(L, B - D - 3 * r));
-            Bezier(p, Pt(L, B - D - 3 * r), Pt(L + r, B - D), Pt(R - r, B - 3 * r), Pt(R, B));
+            pen.Bezier(Pt(R, T), Pt(R - r, T + 3 * r), Pt(L + r, T + D), Pt(L, T + D + 3 * r));
+            pen.LineTo(Pt(L, B - D - 3 * r));
+            pen.Bezier(Pt(L, B - D - 3 * r), Pt(L + r, B - D), Pt(R - r, B - 3 * r), Pt(R, B));
             break;
         case tpRight:
-            Bezier(p, Pt(L, T), Pt(L + r, T + 3 * r), Pt(R - r, T + D), Pt(R, T + D + 3 * r));
-            LineTo(p, Pt(R, B - D - 3 * r));
-            Bezier(p, Pt(R, B - D - 3 * r), Pt(R - r, B - D), Pt(L + r, B - 3 * r), Pt(L, B));
+            pen.Bezier(Pt(L, T), Pt(L + r, T + 3 * r), Pt(R - r, T + D), Pt(R, T + D + 3 * r));
+            pen.LineTo(Pt(R, B - D - 3 * r));
+            pen.Bezier(Pt(R, B - D - 3 * r), Pt(R - r, B - D), Pt(L + r, B - 3 * r), Pt(L, B));
             break;
         }
         break;
@@ -561,22 +541,24 @@ void DrawGraphicImage(TGPGraphics* Graphics, TCanvas* Canvas, TPoint P, bool Tra
     }
     std::unique_ptr<TMemoryStream> ms(Create<TMemoryStream>());
     Graphic->SaveToStream(ms.get());
-    auto img = ImageOfStream(ms.get());
-    if (!img) return;
+    auto picture = ImageOfStream(ms.get());
+    if (!picture) return;
+    TGPImage* img = picture->Image();
     if (Transparent && img->GetFormat() != ifPNG)
-        DrawKeyed(Graphics, img.get(), float(P.X), float(P.Y), float(img->GetWidth()), float(img->GetHeight()), false);
+        DrawKeyed(Graphics, img, float(P.X), float(P.Y), float(img->GetWidth()), float(img->GetHeight()), false);
     else
-        Graphics->DrawImage(img.get(), P.X, P.Y);
+        Graphics->DrawImage(img, P.X, P.Y);
 }
 
 void DrawPictureInRect(TGPGraphics* Graphics, const TRect& R, TGDIPPicture* Picture) {
     if (!Graphics || !Picture || Picture->GetEmpty()) return;
-    auto img = ImageOfStream(Picture->GetDatastream());
-    if (!img) return;
+    auto picture = ImageOfStream(Picture->GetDatastream());
+    if (!picture) return;
+    TGPImage* img = picture->Image();
     if (img->GetFormat() == ifBMP)
-        DrawKeyed(Graphics, img.get(), float(R.Left), float(R.Top), float(R.Width()), float(R.Height()), true);
+        DrawKeyed(Graphics, img, float(R.Left), float(R.Top), float(R.Width()), float(R.Height()), true);
     else
-        Graphics->DrawImage(img.get(), R.Left, R.Top);
+        Graphics->DrawImage(img, R.Left, R.Top);
 }
 
 TGPGraphicsPath* CreateInsertButtonPath(const TRect& Rc, int Kind, int Radius, bool Rotated,
@@ -601,22 +583,23 @@ TGPGraphicsPath* CreateInsertButtonPath(const TRect& Rc, int Kind, int Radius, b
         if (k > 0) p->AddArc(l, t, 2 * K, 2 * K, 180, 90);
         p->CloseFigure();
     } else if (Kind == 3) {
+        TPathPen pen{p};
         switch (TabPosition) {
         case tpTop:
-            Curve(p, Pt(L, T), Pt(R - k - 2, T + 1), Pt(R, B), 0.3f);
-            Curve(p, Pt(R, B), Pt(L + k + 2, B - 1), Pt(L, T), 0.3f);
+            pen.Curve(Pt(L, T), Pt(R - k - 2, T + 1), Pt(R, B), 0.3f);
+            pen.Curve(Pt(R, B), Pt(L + k + 2, B - 1), Pt(L, T), 0.3f);
             break;
         case tpBottom:
-            Curve(p, Pt(R, T), Pt(L + k + 2, T + 1), Pt(L, B), 0.3f);
-            Curve(p, Pt(L, B), Pt(R - k - 2, B - 1), Pt(R, T), 0.3f);
+            pen.Curve(Pt(R, T), Pt(L + k + 2, T + 1), Pt(L, B), 0.3f);
+            pen.Curve(Pt(L, B), Pt(R - k - 2, B - 1), Pt(R, T), 0.3f);
             break;
         case tpLeft:
-            Curve(p, Pt(L, T), Pt(R - k, T + k), Pt(R, B), 0.3f);
-            Curve(p, Pt(R, B), Pt(L + k, B - k), Pt(L, T), 0.3f);
+            pen.Curve(Pt(L, T), Pt(R - k, T + k), Pt(R, B), 0.3f);
+            pen.Curve(Pt(R, B), Pt(L + k, B - k), Pt(L, T), 0.3f);
             break;
         case tpRight:
-            Curve(p, Pt(R, T), Pt(L + k, T + k), Pt(L, B), 0.3f);
-            Curve(p, Pt(L, B), Pt(R - k, B - k), Pt(R, T), 0.3f);
+            pen.Curve(Pt(R, T), Pt(L + k, T + k), Pt(L, B), 0.3f);
+            pen.Curve(Pt(L, B), Pt(R - k, B - k), Pt(R, T), 0.3f);
             break;
         }
         p->CloseFigure();

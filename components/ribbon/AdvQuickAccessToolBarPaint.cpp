@@ -154,8 +154,8 @@ void TAdvCustomQuickAccessToolBar::PaintCaptionMode(TCanvas* ACanvas) {
         int save = SaveDC(b1.DC);
         MoveWindowOrg(b1.DC, -GetLeft(), -GetTop());
         parent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(b1.DC), 0);
+        // Its graphic children come with it (see PaintParentUnder).
         parent->Perform(WM_PAINT, reinterpret_cast<WPARAM>(b1.DC), 0);
-        if (auto* wc = dynamic_cast<TWinCtrl*>(parent)) TWinCtrl::PaintCtrls(wc, b1.DC, nullptr);
         RestoreDC(b1.DC, save);
     }
 

@@ -113,8 +113,10 @@ void PaintParentUnder(TControl* Control, HDC DC, bool CornersOnly, TButtonPositi
     ExtSelectClipRgn(DC, rgn, RGN_AND);
     MoveWindowOrg(DC, -Control->GetLeft(), -Control->GetTop());
     parent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), 0);
+    // The parent's paint message with a DC paints its graphic children too
+    // (the framework's paint handler): painting them again here would draw
+    // each one twice, blending translucent ones darker.
     parent->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
-    if (auto* wc = dynamic_cast<TWinCtrl*>(parent)) TWinCtrl::PaintCtrls(wc, DC, nullptr);
     RestoreDC(DC, save);
     DeleteObject(rgn);
 }

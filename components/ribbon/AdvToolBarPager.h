@@ -57,11 +57,10 @@ T_EVENT_INFO(TTabClickEvent, L"Sender: TObject; Page: Integer")
 // Settings objects of the pager
 
 // The ribbon's caption bar: the window's title text and its metrics.
-class TAdvPageCaption : public TPersistent {
-    T_CLASS(TAdvPageCaption, TPersistent)
+class TAdvPageCaption : public TNotifyingPersistent {
+    T_CLASS(TAdvPageCaption, TNotifyingPersistent)
 public:
     void Assign(TPersistent* Source) override;
-    TNotifyEvent OnChange;
     const String& GetCaption() const { return FCaption; }
     void SetCaption(const String& Value);
     const String& GetWideCaption() const { return FWideCaption; }
@@ -76,19 +75,15 @@ public:
     int32_t FRightIndent = 0;
 
 private:
-    void Changed() {
-        if (OnChange) OnChange(this);
-    }
     String FCaption;
     String FWideCaption;
 };
 
 // The metrics of the tab row.
-class TATBTabSettings : public TPersistent {
-    T_CLASS(TATBTabSettings, TPersistent)
+class TATBTabSettings : public TNotifyingPersistent {
+    T_CLASS(TATBTabSettings, TNotifyingPersistent)
 public:
     void Assign(TPersistent* Source) override;
-    TNotifyEvent OnChange;
     TNotifyEvent OnGlassChange;
     ATB_VALUE(int32_t, LeftMargin, 4)
     ATB_VALUE(int32_t, RightMargin, 4)
@@ -101,19 +96,13 @@ public:
     void SetGlass(bool Value);
     int32_t MinSpacing() const { return 3; }
     int32_t MinMargin() const { return 3; }
-
-private:
-    void Changed() {
-        if (OnChange) OnChange(this);
-    }
 };
 
 // Hint texts of the pager's own buttons.
-class TPagerHints : public TPersistent {
-    T_CLASS(TPagerHints, TPersistent)
+class TPagerHints : public TNotifyingPersistent {
+    T_CLASS(TPagerHints, TNotifyingPersistent)
 public:
     void Assign(TPersistent* Source) override;
-    TNotifyEvent OnChange;
     const String& GetMDICloseBtnHint() const { return FMDICloseBtnHint; }
     void SetMDICloseBtnHint(const String& Value) { SetText(FMDICloseBtnHint, Value); }
     const String& GetMDIMinimizeBtnHint() const { return FMDIMinimizeBtnHint; }
@@ -127,7 +116,7 @@ private:
     void SetText(String& Field, const String& Value) {
         if (Field == Value) return;
         Field = Value;
-        if (OnChange) OnChange(this);
+        Changed();
     }
     String FMDIMaximizeBtnHint = L"Maximize";
     String FMDIMinimizeBtnHint = L"Minimize";

@@ -190,7 +190,7 @@ void TAdvToolBarOfficeStyler::SetStyle(TToolBarStyle Value) {
     ApplySystemFontName(GetButtonAppearance()->GetCaptionFont(), GetButtonAppearance()->GetSystemFont());
     ApplySystemFontName(GetFont(), GetSystemFont());
     ApplySystemFontName(GetCaptionFont(), GetSystemFont());
-    GetGlowButtonAppearance()->TranspHover = IsOffice2010(Value);
+    GetGlowButtonAppearance()->SetTranspHover(IsOffice2010(Value));
     if (Value == bsOffice2003Blue || Value == bsOffice2003Silver || Value == bsOffice2003Olive ||
         Value == bsWhidbeyStyle) {
         for (const AdvToolBarStyleTables::TStyleValue& v : AdvToolBarStyleTables::CommonGlowTable())

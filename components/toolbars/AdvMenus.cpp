@@ -79,6 +79,10 @@ private:
 
 // ---------------------------------------------------------------------------
 // Menu animation
+//
+// The animation setting is the system's, not a menu's: the process saves it
+// once, before its first change, and gives it back at exit, so the saved
+// value is process-wide by nature.
 
 bool animationSaved = false;
 BOOL savedAnimation = FALSE;

@@ -424,8 +424,8 @@ private:
 namespace AdvMenus {
 
 // The look of buttons that show a menu, kept by the styler for its owner.
-class TButtonAppearance : public TPersistent {
-    T_CLASS(TButtonAppearance, TPersistent)
+class TButtonAppearance : public TNotifyingPersistent {
+    T_CLASS(TButtonAppearance, TNotifyingPersistent)
 public:
     TButtonAppearance();
     ~TButtonAppearance() override;
@@ -455,8 +455,6 @@ public:
     bool GetUseSystemFont() const { return FUseSystemFont; }
     void SetUseSystemFont(bool Value);
     TGlyphPosition GetGlyphPosition() const { return FGlyphPosition; }
-
-    TNotifyEvent OnChange;
 
 private:
     void SetAndNotify(TColor& Field, TColor Value);

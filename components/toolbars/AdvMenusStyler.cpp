@@ -501,18 +501,18 @@ TButtonAppearance::~TButtonAppearance() { Free(FCaptionFont); }
 void TButtonAppearance::SetAndNotify(TColor& Field, TColor Value) {
     if (Field == Value) return;
     Field = Value;
-    if (OnChange) OnChange(this);
+    Changed();
 }
 
 void TButtonAppearance::SetGradientDirection(AdvMenus::TGradientDirection Value) {
     if (FGradientDirection == Value) return;
     FGradientDirection = Value;
-    if (OnChange) OnChange(this);
+    Changed();
 }
 
 void TButtonAppearance::SetCaptionFont(TFont* Value) {
     FCaptionFont->Assign(Value);
-    if (OnChange) OnChange(this);
+    Changed();
 }
 
 void TButtonAppearance::SetUseSystemFont(bool Value) {

@@ -758,7 +758,10 @@ void TAdvCustomToolBar::StartHoverFade(int32_t Step) {
 void TAdvCustomToolBar::HoverFadeTimer(TObject*) {
     if (FGlowState != gsHover) return;
     FStepHover += FTimeInc;
-    bool ended = (FStepHover > 100 && FTimeInc > 0) || (FStepHover < 0 && FTimeInc < 0);
+    // Without a hot colour there is nothing to fade to: the fade stops at once.
+    TCustomAdvToolBarStyler* styler = GetCurrentToolBarStyler();
+    bool noHot = styler && styler->GetColorHot()->GetColor() == clNone;
+    bool ended = (FStepHover > 100 && FTimeInc > 0) || (FStepHover < 0 && FTimeInc < 0) || noHot;
     if (ended) {
         FStepHover = std::clamp(FStepHover, 0, 100);
         FGlowState = gsNone;
@@ -810,8 +813,7 @@ void TAdvCustomToolBar::WndProc(TMessage& Message) {
     if (DockWndProc(Message)) return;
     // A compact window that hid may leave the form's menu bar unpainted: a
     // height step there and back makes the form lay it out again.
-    static const UINT compactWinHide = RegisterWindowMessageW(L"TBCompactWinHide");
-    if (Message.Msg == compactWinHide) {
+    if (Message.Msg == CompactWinHideMessage()) {
         if (TCustomForm* form = GetParentForm(this); form && form->GetMenu()) {
             form->SetHeight(form->GetHeight() + 1);
             form->SetHeight(form->GetHeight() - 1);

@@ -66,20 +66,15 @@ class TAdvCustomToolBarButton;
 // Items
 
 // Fixed places of a button's image and caption (used when Enabled).
-class TAdvToolBarButtonDrawPosition : public TPersistent {
-    T_CLASS(TAdvToolBarButtonDrawPosition, TPersistent)
+class TAdvToolBarButtonDrawPosition : public TNotifyingPersistent {
+    T_CLASS(TAdvToolBarButtonDrawPosition, TNotifyingPersistent)
 public:
     void Assign(TPersistent* Source) override;
-    TNotifyEvent OnChange;
     ATB_VALUE(bool, Enabled, false)
     ATB_VALUE(int32_t, TextX, 0)
     ATB_VALUE(int32_t, TextY, 0)
     ATB_VALUE(int32_t, ImageX, 0)
     ATB_VALUE(int32_t, ImageY, 0)
-private:
-    void Changed() {
-        if (OnChange) OnChange(this);
-    }
 };
 
 // What an item asks of the bar it sits on: a toolbar, or the ribbon's
@@ -727,6 +722,9 @@ public:
     TWinControl* GetLastFocusControl(bool FocusableOnly);
     bool HasDroppedDownButton();
     void RepaintTransparentControls();
+    // Posts "TBCompactWinHide" to this toolbar's window (a compact window
+    // hid; see WndProc). Nothing without a window.
+    void PostCompactWinHide();
     bool FCompactShortCutHintShowing = false;
     TAdvPopupMenu* GetActiveMenu() const { return FTempMenu; }
     // Keyboard menu mode of a menu bar (F10, a lone Alt or Alt+letter):

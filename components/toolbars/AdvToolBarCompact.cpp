@@ -60,7 +60,11 @@ bool CanGrowFrom(TControl* C, TButtonSizeState S) {
     return b && b->GetButtonSizeState() == S && MaxState(b) > S;
 }
 
-// The measures of the running pass (main thread only), when one runs.
+// The measures of the running pass, owned by its outermost
+// TButtonMeasureScope; null when no pass runs. Kept here rather than passed
+// along because the size steps are reached from the page's fitting pass
+// through toolbar calls that carry no context; one pass runs at a time, on
+// the main thread.
 std::map<std::pair<TControl*, int>, int>* MeasureCache = nullptr;
 
 int WidthIn(TControl* C, TButtonSizeState S) {
@@ -247,15 +251,13 @@ int GetGrowGain(TAdvCustomToolBar* ToolBar, TButtonSizeState& State) { return Gr
 
 TButtonMeasureScope::TButtonMeasureScope() {
     if (!MeasureCache) {
-        MeasureCache = new std::map<std::pair<TControl*, int>, int>;
+        MeasureCache = &FMeasures;
         FOuter = true;
     }
 }
 
 TButtonMeasureScope::~TButtonMeasureScope() {
-    if (!FOuter) return;
-    delete MeasureCache;
-    MeasureCache = nullptr;
+    if (FOuter) MeasureCache = nullptr;
 }
 
 void ShrinkToSmallest(TAdvCustomToolBar* ToolBar) {
@@ -348,6 +350,7 @@ void TCompactWindow::Notification(TComponent* AComponent, TOperation Operation) 
 void TCompactWindow::DoHide() {
     TCustomForm::DoHide();
     if (FDropDownButton) FDropDownButton->SetDown(false);
+    if (FAdvToolBar) FAdvToolBar->PostCompactWinHide();
 }
 
 void TCompactWindow::HideTimerTick(TObject*) {
@@ -365,9 +368,17 @@ void TCompactWindow::WndProc(TMessage& Message) {
     switch (Message.Msg) {
         case WM_ACTIVATE: {
             if (!GetVisible()) {
-                if (FSourceToolBar && ControlAndParentsVisible(FSourceToolBar) && FSourceToolBar->CanFocus())
+                // The activation leaving the window as it hides gives the
+                // focus back to the group once; later activation messages
+                // of the hidden window must not take the focus from wherever
+                // the user has put it since.
+                bool refocus = FRefocusOnHide;
+                FRefocusOnHide = false;
+                if (refocus && FSourceToolBar && ControlAndParentsVisible(FSourceToolBar) &&
+                    FSourceToolBar->CanFocus())
                     FSourceToolBar->SetFocus();
             } else if (LOWORD(Message.WParam) != WA_INACTIVE) {
+                FRefocusOnHide = true;
                 // Reopened before a hide from an earlier deactivation ran.
                 FHideTimer->SetEnabled(false);
                 if (HWND top = TopLevelOwnerWindow()) SendMessageW(top, WM_NCACTIVATE, 1, 0);
@@ -404,6 +415,15 @@ struct TCompactButtonHandler : TObject {
 };
 
 }  // namespace
+
+UINT CompactWinHideMessage() {
+    static const UINT id = RegisterWindowMessageW(L"TBCompactWinHide");
+    return id;
+}
+
+void TAdvCustomToolBar::PostCompactWinHide() {
+    if (HandleAllocated()) PostMessageW(GetHandle(), CompactWinHideMessage(), 0, 0);
+}
 
 TCompactWindow* CompactWindowOf(TAdvCustomToolBar* ToolBar) {
     if (!ToolBar) return nullptr;
@@ -719,4 +739,10 @@ void TAdvCustomToolBar::SetCompactImageIndex(int32_t Value) {
         }
     }
     Invalidate();
+}
+
+T_PUBLISHED(TCompactWindow) {
+    P.Unit(L"AdvToolBar");
+    P.Prop(L"AdvToolBar", &C::GetAdvToolBar, &C::SetAdvToolBar);
+    P.Prop(L"DropDownButton", &C::GetDropDownButton, &C::SetDropDownButton);
 }

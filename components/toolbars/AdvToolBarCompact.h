@@ -12,6 +12,9 @@
 #include "Forms.h"
 #include "Timers.h"
 
+#include <map>
+#include <utility>
+
 // What holds ribbon groups (the ribbon pager) hears when a compact group's
 // window closed, so that it can open the neighbouring one under the mouse.
 class ICompactGroupHost {
@@ -71,6 +74,9 @@ private:
     TComponent* FOwner = nullptr;
     TTimer* FHideTimer = nullptr;
     bool FHideOnDeActivate = true;
+    // Set while the window is shown and active: its hiding refocuses the
+    // group once.
+    bool FRefocusOnHide = false;
 };
 
 // ---------------------------------------------------------------------------
@@ -97,6 +103,8 @@ public:
 
 private:
     bool FOuter = false;
+    // The measures by button and size state (the outermost scope's only).
+    std::map<std::pair<TControl*, int>, int> FMeasures;
 };
 void GrowToLargest(TAdvCustomToolBar* ToolBar);
 
@@ -108,6 +116,9 @@ bool ArrangeGroupControls(TAdvCustomToolBar* ToolBar);
 
 // ---------------------------------------------------------------------------
 // Compact state
+
+// The registered "TBCompactWinHide" message (TAdvCustomToolBar::PostCompactWinHide).
+UINT CompactWinHideMessage();
 
 // The compact window of a compact group, null for an expanded one.
 TCompactWindow* CompactWindowOf(TAdvCustomToolBar* ToolBar);

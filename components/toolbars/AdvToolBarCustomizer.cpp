@@ -87,45 +87,45 @@ void TDialogSettings::Assign(TPersistent* Source) {
     }
     TNotifyEvent keep;
     (void)keep;
-    ToolBarLabel = s->ToolBarLabel;
-    CommandLabel = s->CommandLabel;
-    CaptionLabel = s->CaptionLabel;
-    GlyphPosLabel = s->GlyphPosLabel;
-    LargeIconCheck = s->LargeIconCheck;
-    TopHint = s->TopHint;
-    UpHint = s->UpHint;
-    DownHint = s->DownHint;
-    BottomHint = s->BottomHint;
-    AddHint = s->AddHint;
-    AddSeparatorHint = s->AddSeparatorHint;
-    DeleteHint = s->DeleteHint;
-    DeleteAllHint = s->DeleteAllHint;
-    EditHint = s->EditHint;
-    Caption = s->Caption;
-    ButtonEditCaption = s->ButtonEditCaption;
-    ButtonEditCaptionLabel = s->ButtonEditCaptionLabel;
-    ButtonEditHintLabel = s->ButtonEditHintLabel;
-    ButtonEditIconLabel = s->ButtonEditIconLabel;
-    ButtonEditCaptionCheck = s->ButtonEditCaptionCheck;
-    ButtonEditVisibleCheck = s->ButtonEditVisibleCheck;
-    OKButtonCaption = s->OKButtonCaption;
-    OKButtonHint = s->OKButtonHint;
-    CancelButtonCaption = s->CancelButtonCaption;
-    CancelButtonHint = s->CancelButtonHint;
-    ResetButtonCaption = s->ResetButtonCaption;
-    ResetButtonHint = s->ResetButtonHint;
-    AddGlowButtonHint = s->AddGlowButtonHint;
-    GlyphPositionLeftCaption = s->GlyphPositionLeftCaption;
-    GlyphPositionTopCaption = s->GlyphPositionTopCaption;
-    GlyphPositionRightCaption = s->GlyphPositionRightCaption;
-    GlyphPositionBottomCaption = s->GlyphPositionBottomCaption;
-    GlyphEditNoneIconCaption = s->GlyphEditNoneIconCaption;
-    EditGlyph = s->EditGlyph;
-    EditGlyphVisible = s->EditGlyphVisible;
-    EditCaption = s->EditCaption;
-    EditGlyphPosition = s->EditGlyphPosition;
-    LargeIcon = s->LargeIcon;
-    Customize = s->Customize;
+    FToolBarLabel = s->FToolBarLabel;
+    FCommandLabel = s->FCommandLabel;
+    FCaptionLabel = s->FCaptionLabel;
+    FGlyphPosLabel = s->FGlyphPosLabel;
+    FLargeIconCheck = s->FLargeIconCheck;
+    FTopHint = s->FTopHint;
+    FUpHint = s->FUpHint;
+    FDownHint = s->FDownHint;
+    FBottomHint = s->FBottomHint;
+    FAddHint = s->FAddHint;
+    FAddSeparatorHint = s->FAddSeparatorHint;
+    FDeleteHint = s->FDeleteHint;
+    FDeleteAllHint = s->FDeleteAllHint;
+    FEditHint = s->FEditHint;
+    FCaption = s->FCaption;
+    FButtonEditCaption = s->FButtonEditCaption;
+    FButtonEditCaptionLabel = s->FButtonEditCaptionLabel;
+    FButtonEditHintLabel = s->FButtonEditHintLabel;
+    FButtonEditIconLabel = s->FButtonEditIconLabel;
+    FButtonEditCaptionCheck = s->FButtonEditCaptionCheck;
+    FButtonEditVisibleCheck = s->FButtonEditVisibleCheck;
+    FOKButtonCaption = s->FOKButtonCaption;
+    FOKButtonHint = s->FOKButtonHint;
+    FCancelButtonCaption = s->FCancelButtonCaption;
+    FCancelButtonHint = s->FCancelButtonHint;
+    FResetButtonCaption = s->FResetButtonCaption;
+    FResetButtonHint = s->FResetButtonHint;
+    FAddGlowButtonHint = s->FAddGlowButtonHint;
+    FGlyphPositionLeftCaption = s->FGlyphPositionLeftCaption;
+    FGlyphPositionTopCaption = s->FGlyphPositionTopCaption;
+    FGlyphPositionRightCaption = s->FGlyphPositionRightCaption;
+    FGlyphPositionBottomCaption = s->FGlyphPositionBottomCaption;
+    FGlyphEditNoneIconCaption = s->FGlyphEditNoneIconCaption;
+    FEditGlyph = s->FEditGlyph;
+    FEditGlyphVisible = s->FEditGlyphVisible;
+    FEditCaption = s->FEditCaption;
+    FEditGlyphPosition = s->FEditGlyphPosition;
+    FLargeIcon = s->FLargeIcon;
+    FCustomize = s->FCustomize;
 }
 
 // ---------------------------------------------------------------------------
@@ -249,9 +249,9 @@ void TAdvToolBarCustomizer::ApplyCustomization() {
     TIniFile ini(FFileName);
     String s = GetName();
     TAdvToolBar* bar = FAdvToolBar;
-    if (FDialogSettings->EditCaption) bar->SetCaption(ini.ReadString(s, L"ATBCaption", bar->GetCaption()));
-    int g = FDialogSettings->EditGlyphPosition ? ini.ReadInteger(s, L"GlyphPosition", 0) : 0;
-    int large = (FDialogSettings->LargeIcon && FLargeImages) ? ini.ReadInteger(s, L"LargeIcon", 0) : 0;
+    if (FDialogSettings->FEditCaption) bar->SetCaption(ini.ReadString(s, L"ATBCaption", bar->GetCaption()));
+    int g = FDialogSettings->FEditGlyphPosition ? ini.ReadInteger(s, L"GlyphPosition", 0) : 0;
+    int large = (FDialogSettings->FLargeIcon && FLargeImages) ? ini.ReadInteger(s, L"LargeIcon", 0) : 0;
     int n = ini.ReadInteger(s, L"ToolBarItemCount", -1);
     std::vector<TControl*> work;
     for (int i = 0; i < n; ++i) {
@@ -326,7 +326,7 @@ void TAdvToolBarCustomizer::ApplyCustomization() {
     }
     for (size_t k = 0; k < work.size() && static_cast<int>(k) < bar->GetToolBarControlCount(); ++k) {
         TControl* c = work[k];
-        if (FDialogSettings->EditGlyphPosition) {
+        if (FDialogSettings->FEditGlyphPosition) {
             if (auto* b = dynamic_cast<TAdvToolBarButton*>(c)) b->SetGlyphPosition(static_cast<AdvToolBar::TGlyphPosition>(g));
             if (auto* gb = dynamic_cast<TAdvGlowButton*>(c)) gb->SetLayout(GlowLayout(g));
         }
@@ -380,7 +380,7 @@ void TAdvToolBarCustomizer::RestoreBaseLayout() {
         }
         for (size_t k = 0; k < work.size() && static_cast<int>(k) < bar->GetToolBarControlCount(); ++k) {
             TControl* c = work[k];
-            if (FDialogSettings->EditGlyphPosition)
+            if (FDialogSettings->FEditGlyphPosition)
                 if (auto* b = dynamic_cast<TAdvToolBarButton*>(c))
                     b->SetGlyphPosition(static_cast<AdvToolBar::TGlyphPosition>(g));
             int at = bar->IndexOfToolBarControl(c);
@@ -402,6 +402,16 @@ void TAdvToolBarCustomizer::RestoreBaseLayout() {
     for (int i = 0; i < names.Count(); ++i) ini.DeleteKey(GetName(), names.Get(i));
 }
 
+namespace {
+
+// The dialog is modal and one at a time in the whole process, whichever
+// customizer shows it, so the slot is process-wide.
+TCustomizerForm* CustomizerForm = nullptr;
+
+}  // namespace
+
+TCustomizerForm* ShownCustomizerForm() { return CustomizerForm; }
+
 void TAdvToolBarCustomizer::ShowCustomizeDialog() {
     // One dialog at a time: a request while one shows (from a handler of
     // the showing one) is not answered with a second.
@@ -418,39 +428,39 @@ void TAdvToolBarCustomizer::ShowCustomizeDialog() {
     dlg->AfterConstruction();
     dlg->FToolBarCustomizer = this;
     TDialogSettings* d = FDialogSettings;
-    static_cast<TControl*>(dlg)->SetCaption(d->Caption);
-    dlg->LblToolbarItems->SetCaption(d->ToolBarLabel);
-    dlg->LblCommands->SetCaption(d->CommandLabel);
-    dlg->LblCaption->SetCaption(d->CaptionLabel);
-    dlg->LblGlphPos->SetCaption(d->GlyphPosLabel);
-    dlg->ChkLargeIcon->SetCaption(d->LargeIconCheck);
-    dlg->TopButton->SetHint(d->TopHint);
-    dlg->UpButton->SetHint(d->UpHint);
-    dlg->DownButton->SetHint(d->DownHint);
-    dlg->BottomButton->SetHint(d->BottomHint);
-    dlg->AddButton->SetHint(d->AddHint);
-    dlg->SeparatorButton->SetHint(d->AddSeparatorHint);
-    dlg->DeleteButton->SetHint(d->DeleteHint);
-    dlg->ClearButton->SetHint(d->DeleteAllHint);
-    dlg->BtnEdit->SetHint(d->EditHint);
-    dlg->AddGlowButton->SetHint(d->AddGlowButtonHint);
-    dlg->BtnOk->SetCaption(d->OKButtonCaption);
-    dlg->BtnOk->SetHint(d->OKButtonHint);
-    dlg->BtnCancel->SetCaption(d->CancelButtonCaption);
-    dlg->BtnCancel->SetHint(d->CancelButtonHint);
-    dlg->BtnReset->SetCaption(d->ResetButtonCaption);
-    dlg->BtnReset->SetHint(d->ResetButtonHint);
+    static_cast<TControl*>(dlg)->SetCaption(d->FCaption);
+    dlg->LblToolbarItems->SetCaption(d->FToolBarLabel);
+    dlg->LblCommands->SetCaption(d->FCommandLabel);
+    dlg->LblCaption->SetCaption(d->FCaptionLabel);
+    dlg->LblGlphPos->SetCaption(d->FGlyphPosLabel);
+    dlg->ChkLargeIcon->SetCaption(d->FLargeIconCheck);
+    dlg->TopButton->SetHint(d->FTopHint);
+    dlg->UpButton->SetHint(d->FUpHint);
+    dlg->DownButton->SetHint(d->FDownHint);
+    dlg->BottomButton->SetHint(d->FBottomHint);
+    dlg->AddButton->SetHint(d->FAddHint);
+    dlg->SeparatorButton->SetHint(d->FAddSeparatorHint);
+    dlg->DeleteButton->SetHint(d->FDeleteHint);
+    dlg->ClearButton->SetHint(d->FDeleteAllHint);
+    dlg->BtnEdit->SetHint(d->FEditHint);
+    dlg->AddGlowButton->SetHint(d->FAddGlowButtonHint);
+    dlg->BtnOk->SetCaption(d->FOKButtonCaption);
+    dlg->BtnOk->SetHint(d->FOKButtonHint);
+    dlg->BtnCancel->SetCaption(d->FCancelButtonCaption);
+    dlg->BtnCancel->SetHint(d->FCancelButtonHint);
+    dlg->BtnReset->SetCaption(d->FResetButtonCaption);
+    dlg->BtnReset->SetHint(d->FResetButtonHint);
     TStrings* pos = dlg->CmBxGlphPos->GetItems();
     pos->Clear();
-    pos->Add(d->GlyphPositionLeftCaption);
-    pos->Add(d->GlyphPositionTopCaption);
-    pos->Add(d->GlyphPositionRightCaption);
-    pos->Add(d->GlyphPositionBottomCaption);
-    dlg->SetCaption(d->EditCaption);
-    dlg->SetGlyphPosition(d->EditGlyphPosition);
-    dlg->ChkLargeIcon->SetVisible(d->LargeIcon && FLargeImages);
+    pos->Add(d->FGlyphPositionLeftCaption);
+    pos->Add(d->FGlyphPositionTopCaption);
+    pos->Add(d->FGlyphPositionRightCaption);
+    pos->Add(d->FGlyphPositionBottomCaption);
+    dlg->SetCaption(d->FEditCaption);
+    dlg->SetGlyphPosition(d->FEditGlyphPosition);
+    dlg->ChkLargeIcon->SetVisible(d->FLargeIcon && FLargeImages);
     dlg->LoadComponents();
-    dlg->CmBxIcon->SetEnabled(d->EditGlyph);
+    dlg->CmBxIcon->SetEnabled(d->FEditGlyph);
     TCustomizedOptions* o = FOptions;
     for (TControl* b : {static_cast<TControl*>(dlg->TopButton), static_cast<TControl*>(dlg->UpButton),
                         static_cast<TControl*>(dlg->DownButton), static_cast<TControl*>(dlg->BottomButton)})
@@ -533,45 +543,45 @@ T_PUBLISHED(TCustomizedOptions) {
 
 T_PUBLISHED(TDialogSettings) {
     P.Unit(L"AdvToolBar");
-    P.Prop(L"ToolBarLabel", &C::ToolBarLabel);
-    P.Prop(L"CommandLabel", &C::CommandLabel);
-    P.Prop(L"CaptionLabel", &C::CaptionLabel);
-    P.Prop(L"GlyphPosLabel", &C::GlyphPosLabel);
-    P.Prop(L"LargeIconCheck", &C::LargeIconCheck);
-    P.Prop(L"TopHint", &C::TopHint);
-    P.Prop(L"UpHint", &C::UpHint);
-    P.Prop(L"DownHint", &C::DownHint);
-    P.Prop(L"BottomHint", &C::BottomHint);
-    P.Prop(L"AddHint", &C::AddHint);
-    P.Prop(L"AddSeparatorHint", &C::AddSeparatorHint);
-    P.Prop(L"DeleteHint", &C::DeleteHint);
-    P.Prop(L"DeleteAllHint", &C::DeleteAllHint);
-    P.Prop(L"EditHint", &C::EditHint);
-    P.Prop(L"Caption", &C::Caption);
-    P.Prop(L"ButtonEditCaption", &C::ButtonEditCaption);
-    P.Prop(L"ButtonEditCaptionLabel", &C::ButtonEditCaptionLabel);
-    P.Prop(L"ButtonEditHintLabel", &C::ButtonEditHintLabel);
-    P.Prop(L"ButtonEditIconLabel", &C::ButtonEditIconLabel);
-    P.Prop(L"ButtonEditCaptionCheck", &C::ButtonEditCaptionCheck);
-    P.Prop(L"ButtonEditVisibleCheck", &C::ButtonEditVisibleCheck);
-    P.Prop(L"OKButtonCaption", &C::OKButtonCaption);
-    P.Prop(L"OKButtonHint", &C::OKButtonHint);
-    P.Prop(L"CancelButtonCaption", &C::CancelButtonCaption);
-    P.Prop(L"CancelButtonHint", &C::CancelButtonHint);
-    P.Prop(L"ResetButtonCaption", &C::ResetButtonCaption);
-    P.Prop(L"ResetButtonHint", &C::ResetButtonHint);
-    P.Prop(L"AddGlowButtonHint", &C::AddGlowButtonHint);
-    P.Prop(L"GlyphPositionLeftCaption", &C::GlyphPositionLeftCaption);
-    P.Prop(L"GlyphPositionTopCaption", &C::GlyphPositionTopCaption);
-    P.Prop(L"GlyphPositionRightCaption", &C::GlyphPositionRightCaption);
-    P.Prop(L"GlyphPositionBottomCaption", &C::GlyphPositionBottomCaption);
-    P.Prop(L"GlyphEditNoneIconCaption", &C::GlyphEditNoneIconCaption);
-    P.Prop(L"EditGlyph", &C::EditGlyph).Default(true);
-    P.Prop(L"EditGlyphVisible", &C::EditGlyphVisible);
-    P.Prop(L"EditCaption", &C::EditCaption);
-    P.Prop(L"EditGlyphPosition", &C::EditGlyphPosition);
-    P.Prop(L"LargeIcon", &C::LargeIcon);
-    P.Prop(L"Customize", &C::Customize);
+    P.Prop(L"ToolBarLabel", &C::FToolBarLabel);
+    P.Prop(L"CommandLabel", &C::FCommandLabel);
+    P.Prop(L"CaptionLabel", &C::FCaptionLabel);
+    P.Prop(L"GlyphPosLabel", &C::FGlyphPosLabel);
+    P.Prop(L"LargeIconCheck", &C::FLargeIconCheck);
+    P.Prop(L"TopHint", &C::FTopHint);
+    P.Prop(L"UpHint", &C::FUpHint);
+    P.Prop(L"DownHint", &C::FDownHint);
+    P.Prop(L"BottomHint", &C::FBottomHint);
+    P.Prop(L"AddHint", &C::FAddHint);
+    P.Prop(L"AddSeparatorHint", &C::FAddSeparatorHint);
+    P.Prop(L"DeleteHint", &C::FDeleteHint);
+    P.Prop(L"DeleteAllHint", &C::FDeleteAllHint);
+    P.Prop(L"EditHint", &C::FEditHint);
+    P.Prop(L"Caption", &C::FCaption);
+    P.Prop(L"ButtonEditCaption", &C::FButtonEditCaption);
+    P.Prop(L"ButtonEditCaptionLabel", &C::FButtonEditCaptionLabel);
+    P.Prop(L"ButtonEditHintLabel", &C::FButtonEditHintLabel);
+    P.Prop(L"ButtonEditIconLabel", &C::FButtonEditIconLabel);
+    P.Prop(L"ButtonEditCaptionCheck", &C::FButtonEditCaptionCheck);
+    P.Prop(L"ButtonEditVisibleCheck", &C::FButtonEditVisibleCheck);
+    P.Prop(L"OKButtonCaption", &C::FOKButtonCaption);
+    P.Prop(L"OKButtonHint", &C::FOKButtonHint);
+    P.Prop(L"CancelButtonCaption", &C::FCancelButtonCaption);
+    P.Prop(L"CancelButtonHint", &C::FCancelButtonHint);
+    P.Prop(L"ResetButtonCaption", &C::FResetButtonCaption);
+    P.Prop(L"ResetButtonHint", &C::FResetButtonHint);
+    P.Prop(L"AddGlowButtonHint", &C::FAddGlowButtonHint);
+    P.Prop(L"GlyphPositionLeftCaption", &C::FGlyphPositionLeftCaption);
+    P.Prop(L"GlyphPositionTopCaption", &C::FGlyphPositionTopCaption);
+    P.Prop(L"GlyphPositionRightCaption", &C::FGlyphPositionRightCaption);
+    P.Prop(L"GlyphPositionBottomCaption", &C::FGlyphPositionBottomCaption);
+    P.Prop(L"GlyphEditNoneIconCaption", &C::FGlyphEditNoneIconCaption);
+    P.Prop(L"EditGlyph", &C::FEditGlyph).Default(true);
+    P.Prop(L"EditGlyphVisible", &C::FEditGlyphVisible);
+    P.Prop(L"EditCaption", &C::FEditCaption);
+    P.Prop(L"EditGlyphPosition", &C::FEditGlyphPosition);
+    P.Prop(L"LargeIcon", &C::FLargeIcon);
+    P.Prop(L"Customize", &C::FCustomize);
 }
 
 T_PUBLISHED(TAdvToolBarCustomizer) {

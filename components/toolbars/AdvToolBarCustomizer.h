@@ -98,68 +98,68 @@ class TDialogSettings : public TPersistent {
     T_CLASS(TDialogSettings, TPersistent)
 public:
     void Assign(TPersistent* Source) override;
-    String ToolBarLabel = L"ToolBar Items:";
-    String CommandLabel = L"Commands";
-    String CaptionLabel = L"Caption";
-    String GlyphPosLabel = L"Glyph Position";
-    String LargeIconCheck = L"Large Icon";
-    String TopHint = L"Move to Top";
-    String UpHint = L"Move Up";
-    String DownHint = L"Move Down";
-    String BottomHint = L"Move to Bottom";
-    String AddHint = L"Add Item";
-    String AddSeparatorHint = L"Add Separator";
-    String DeleteHint = L"Delete Item";
-    String DeleteAllHint = L"Delete All";
-    String EditHint = L"Edit Item";
-    String Caption = L"Customizer";
-    String ButtonEditCaption = L"Customize Button";
-    String ButtonEditCaptionLabel = L"Caption";
-    String ButtonEditHintLabel = L"Hint";
-    String ButtonEditIconLabel = L"Icon";
-    String ButtonEditCaptionCheck = L"Show Caption";
-    String ButtonEditVisibleCheck = L"Visible";
-    String OKButtonCaption = L"&Ok";
-    String OKButtonHint;
-    String CancelButtonCaption = L"&Cancel";
-    String CancelButtonHint;
-    String ResetButtonCaption = L"&Reset";
-    String ResetButtonHint;
-    String AddGlowButtonHint = L"Insert GlowButton";
-    String GlyphPositionLeftCaption = L"Left";
-    String GlyphPositionTopCaption = L"Top";
-    String GlyphPositionRightCaption = L"Right";
-    String GlyphPositionBottomCaption = L"Bottom";
-    String GlyphEditNoneIconCaption = L"None";
-    bool EditGlyph = true;
-    bool EditGlyphVisible = true;
-    bool EditCaption = true;
-    bool EditGlyphPosition = true;
-    bool LargeIcon = false;
-    String Customize = L"Customize";
+    String FToolBarLabel = L"ToolBar Items:";
+    String FCommandLabel = L"Commands";
+    String FCaptionLabel = L"Caption";
+    String FGlyphPosLabel = L"Glyph Position";
+    String FLargeIconCheck = L"Large Icon";
+    String FTopHint = L"Move to Top";
+    String FUpHint = L"Move Up";
+    String FDownHint = L"Move Down";
+    String FBottomHint = L"Move to Bottom";
+    String FAddHint = L"Add Item";
+    String FAddSeparatorHint = L"Add Separator";
+    String FDeleteHint = L"Delete Item";
+    String FDeleteAllHint = L"Delete All";
+    String FEditHint = L"Edit Item";
+    String FCaption = L"Customizer";
+    String FButtonEditCaption = L"Customize Button";
+    String FButtonEditCaptionLabel = L"Caption";
+    String FButtonEditHintLabel = L"Hint";
+    String FButtonEditIconLabel = L"Icon";
+    String FButtonEditCaptionCheck = L"Show Caption";
+    String FButtonEditVisibleCheck = L"Visible";
+    String FOKButtonCaption = L"&Ok";
+    String FOKButtonHint;
+    String FCancelButtonCaption = L"&Cancel";
+    String FCancelButtonHint;
+    String FResetButtonCaption = L"&Reset";
+    String FResetButtonHint;
+    String FAddGlowButtonHint = L"Insert GlowButton";
+    String FGlyphPositionLeftCaption = L"Left";
+    String FGlyphPositionTopCaption = L"Top";
+    String FGlyphPositionRightCaption = L"Right";
+    String FGlyphPositionBottomCaption = L"Bottom";
+    String FGlyphEditNoneIconCaption = L"None";
+    bool FEditGlyph = true;
+    bool FEditGlyphVisible = true;
+    bool FEditCaption = true;
+    bool FEditGlyphPosition = true;
+    bool FLargeIcon = false;
+    String FCustomize = L"Customize";
 };
 
 // One entry of the dialog's toolbar item list.
 class TATBItemProp : public TObject {
 public:
-    TObject* ATBItem = nullptr;
-    bool CustomizerCreated = false;
-    bool IsSeparator = false;
-    bool IsATBButton = false;
-    int32_t ImageIndex = -1;
-    String Caption;
-    bool ShowCaption = false;
-    String Hint;
-    bool Visible = true;
-    int32_t CommandID = -1;
-    bool ForceImageIndex = false;
-    bool IsGlowButton = false;
+    TObject* FATBItem = nullptr;
+    bool FCustomizerCreated = false;
+    bool FIsSeparator = false;
+    bool FIsATBButton = false;
+    int32_t FImageIndex = -1;
+    String FCaption;
+    bool FShowCaption = false;
+    String FHint;
+    bool FVisible = true;
+    int32_t FCommandID = -1;
+    bool FForceImageIndex = false;
+    bool FIsGlowButton = false;
 };
 
 class TCustomizerForm;
 
-// The customizer dialog while it is shown: one at a time.
-inline TCustomizerForm* CustomizerForm = nullptr;
+// The customizer dialog while it is shown, else null: one at a time.
+TCustomizerForm* ShownCustomizerForm();
 
 class TAdvToolBarCustomizer : public TComponent, public IAdvToolBarCustomizer {
     T_CLASS(TAdvToolBarCustomizer, TComponent)
@@ -173,7 +173,7 @@ public:
     // wrote, Reset restores the base layout.
     void ShowCustomizeDialog() override;
     // The option drop-down's entry: DialogSettings.Customize.
-    String GetCustomizeText() override { return FDialogSettings->Customize; }
+    String GetCustomizeText() override { return FDialogSettings->FCustomize; }
     virtual void RestoreBaseLayout();
     virtual void SaveBaseLayout();
     TControl* FindToolBarControl(const String& Name) const;

@@ -1,7 +1,7 @@
 // The MDI buttons of a menu-bar toolbar: while the form's active MDI child is
 // maximized, its minimize, restore and close buttons sit at the toolbar's
 // end. The toolbar watches the form's window through its own hook record
-// (one form per process), so other hooks on the form keep working and the
+// (one toolbar per form), so other hooks on the form keep working and the
 // hook leaves with the toolbar.
 #include "AdvToolBar.h"
 #include "AdvDockPanel.h"
@@ -12,9 +12,6 @@
 #include <algorithm>
 
 namespace {
-
-// The toolbar whose MDI buttons watch a form; one per process.
-TAdvCustomToolBar* GMDIToolBar = nullptr;
 
 constexpr int kMDIButtonSize = 18;
 
@@ -31,10 +28,19 @@ void TAdvCustomToolBar::SetAutoMDIButtons(bool Value) {
     if (Value && FFullSize && FMenu) {
         if (auto* form = dynamic_cast<TForm*>(GetParentForm(this))) {
             HWND wnd = form->GetHandle();
-            // The form is watched already (by this toolbar or another).
-            if (GMDIToolBar && GMDIToolBar->FMDIFormHook.Installed() && GMDIToolBar->FMDIFormHook.Window() == wnd)
-                return;
-            GMDIToolBar = this;
+            // The form is watched already (by this toolbar or another of
+            // its toolbars): one watcher a form.
+            auto watched = [wnd](auto& Self, TWinControl* Parent) -> bool {
+                for (int i = 0; i < Parent->GetControlCount(); ++i) {
+                    TControl* c = Parent->GetControl(i);
+                    if (auto* bar = dynamic_cast<TAdvCustomToolBar*>(c);
+                        bar && bar->FMDIFormHook.Installed() && bar->FMDIFormHook.Window() == wnd)
+                        return true;
+                    if (auto* w = dynamic_cast<TWinControl*>(c); w && Self(Self, w)) return true;
+                }
+                return false;
+            };
+            if (watched(watched, form)) return;
             FMDIChildForm = nullptr;
             FMDIFormHook.Install(wnd, TWndMethod(this, &TAdvCustomToolBar::MDIFormHookProc));
             return;
@@ -48,14 +54,13 @@ void TAdvCustomToolBar::RemoveMDIHook() {
     if (!FMDIFormHook.Installed()) return;
     HWND wnd = FMDIFormHook.Window();
     FMDIFormHook.Remove();
-    if (GMDIToolBar == this) GMDIToolBar = nullptr;
     FMDIChildForm = nullptr;
     if (IsWindow(wnd)) SetWindowRgn(wnd, nullptr, TRUE);
     if (!FDestroying) Invalidate();
 }
 
 void TAdvCustomToolBar::MDIFormHookProc(TMessage& Message) {
-    if (Message.Msg == WM_WINDOWPOSCHANGED && GMDIToolBar) GMDIToolBar->Invalidate();
+    if (Message.Msg == WM_WINDOWPOSCHANGED) Invalidate();
     FMDIFormHook.CallPrevious(Message);
 }
 

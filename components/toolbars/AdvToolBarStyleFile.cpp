@@ -234,8 +234,8 @@ int32_t TCustomAdvToolBarStyler::GetStyleValue(const String& Path) {
         if (SameText(head, L"KelmStyle")) return FKelmStyle;
         if (SameText(head, L"SystemFont")) return FSystemFont;
     }
-    if (SameText(Path, L"GlowButtonAppearance.TranspHover")) return FGlowButtonAppearance->TranspHover;
-    if (SameText(Path, L"CompactGlowButtonAppearance.TranspHover")) return FCompactGlowButtonAppearance->TranspHover;
+    if (SameText(Path, L"GlowButtonAppearance.TranspHover")) return FGlowButtonAppearance->GetTranspHover();
+    if (SameText(Path, L"CompactGlowButtonAppearance.TranspHover")) return FCompactGlowButtonAppearance->GetTranspHover();
     if (TFont* font = IsFontStylePath(Path) ? FontOf(this, Path) : nullptr) {
         int32_t bits = 0;
         for (int i = 0; i < 4; ++i)
@@ -279,11 +279,11 @@ void TCustomAdvToolBarStyler::SetStyleValue(const String& Path, int32_t Value) {
     }
     // A plain field of the glow appearances: stored without notification.
     if (SameText(Path, L"GlowButtonAppearance.TranspHover")) {
-        FGlowButtonAppearance->TranspHover = Value != 0;
+        FGlowButtonAppearance->SetTranspHover(Value != 0);
         return;
     }
     if (SameText(Path, L"CompactGlowButtonAppearance.TranspHover")) {
-        FCompactGlowButtonAppearance->TranspHover = Value != 0;
+        FCompactGlowButtonAppearance->SetTranspHover(Value != 0);
         return;
     }
     if (TFont* font = IsFontStylePath(Path) ? FontOf(this, Path) : nullptr) {

@@ -201,17 +201,9 @@ void TCustomAdvToolBarStyler::SetBackGround(TBitmap* Value) {
     Change(ATB_CHANGE_ALL);
 }
 
-void TCustomAdvToolBarStyler::SetBackGroundTransparent(bool Value) {
-    if (FBackGroundTransparent == Value) return;
-    FBackGroundTransparent = Value;
-    Change(ATB_CHANGE_ALL);
-}
+void TCustomAdvToolBarStyler::SetBackGroundTransparent(bool Value) { SetAndChange(FBackGroundTransparent, Value, ATB_CHANGE_ALL); }
 
-void TCustomAdvToolBarStyler::SetBackGroundDisplay(TBackGroundDisplay Value) {
-    if (FBackGroundDisplay == Value) return;
-    FBackGroundDisplay = Value;
-    Change(ATB_CHANGE_ALL);
-}
+void TCustomAdvToolBarStyler::SetBackGroundDisplay(TBackGroundDisplay Value) { SetAndChange(FBackGroundDisplay, Value, ATB_CHANGE_ALL); }
 
 void TCustomAdvToolBarStyler::SetFont(TFont* Value) {
     FFont->Assign(Value);
@@ -228,46 +220,22 @@ void TCustomAdvToolBarStyler::SetRightHandleImage(TBitmap* Value) {
     Change(ATB_CHANGE_COLORS);
 }
 
-void TCustomAdvToolBarStyler::SetDragGripStyle(TDragGripStyle Value) {
-    if (FDragGripStyle == Value) return;
-    FDragGripStyle = Value;
-    Change(ATB_CHANGE_GRIP);
-}
+void TCustomAdvToolBarStyler::SetDragGripStyle(TDragGripStyle Value) { SetAndChange(FDragGripStyle, Value, ATB_CHANGE_GRIP); }
 
-void TCustomAdvToolBarStyler::SetFloatingWindowBorderWidth(int32_t Value) {
-    if (FFloatingWindowBorderWidth == Value) return;
-    FFloatingWindowBorderWidth = Value;
-    Change(ATB_CHANGE_COLORS);
-}
+void TCustomAdvToolBarStyler::SetFloatingWindowBorderWidth(int32_t Value) { SetAndChange(FFloatingWindowBorderWidth, Value, ATB_CHANGE_COLORS); }
 
-void TCustomAdvToolBarStyler::SetUseBevel(bool Value) {
-    if (FUseBevel == Value) return;
-    FUseBevel = Value;
-    Change(ATB_CHANGE_COLORS);
-}
+void TCustomAdvToolBarStyler::SetUseBevel(bool Value) { SetAndChange(FUseBevel, Value, ATB_CHANGE_COLORS); }
 
 void TCustomAdvToolBarStyler::SetRoundEdges(bool Value) {
     FRoundEdges = Value;
     Change(ATB_CHANGE_COLORS);
 }
 
-void TCustomAdvToolBarStyler::SetBevel(TBevelCut Value) {
-    if (FBevel == Value) return;
-    FBevel = Value;
-    Change(ATB_CHANGE_COLORS);
-}
+void TCustomAdvToolBarStyler::SetBevel(TBevelCut Value) { SetAndChange(FBevel, Value, ATB_CHANGE_COLORS); }
 
-void TCustomAdvToolBarStyler::SetShow3D(bool Value) {
-    if (FShow3D == Value) return;
-    FShow3D = Value;
-    Change(ATB_CHANGE_COLORS);
-}
+void TCustomAdvToolBarStyler::SetShow3D(bool Value) { SetAndChange(FShow3D, Value, ATB_CHANGE_COLORS); }
 
-void TCustomAdvToolBarStyler::SetShowShadow(bool Value) {
-    if (FShowShadow == Value) return;
-    FShowShadow = Value;
-    Change(ATB_CHANGE_COLORS);
-}
+void TCustomAdvToolBarStyler::SetShowShadow(bool Value) { SetAndChange(FShowShadow, Value, ATB_CHANGE_COLORS); }
 
 void TCustomAdvToolBarStyler::SetSystemFont(bool Value) {
     if (FSystemFont == Value) return;

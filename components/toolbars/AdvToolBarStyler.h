@@ -60,15 +60,6 @@ int RibbonCornerRadius();
 // stores a changed value and then calls Changed().
 #define ATB_VALUE(Type_, Name_, Default_) T_NOTIFYING_VALUE(Type_, Name_, Default_)
 
-// The same for a property whose setter only stores (no notification).
-#define ATB_FIELD(Type_, Name_, Default_)                 \
-public:                                                   \
-    Type_ Get##Name_() const { return F##Name_; }         \
-    void Set##Name_(Type_ Value) { F##Name_ = Value; }    \
-                                                          \
-private:                                                  \
-    Type_ F##Name_ = Default_;
-
 // The name of the system font: "Segoe UI" from Vista on, else "Tahoma".
 String ToolBarSystemFontName();
 
@@ -96,14 +87,13 @@ class TCustomIniFile;
 
 // Where a dock panel, a toolbar or the pager keeps its layout, and whether
 // it keeps it at all. The owners read and write; this only carries settings.
-class TPersistence : public TPersistent {
-    T_CLASS(TPersistence, TPersistent)
+class TPersistence : public TNotifyingPersistent {
+    T_CLASS(TPersistence, TNotifyingPersistent)
 public:
     explicit TPersistence(TComponent* AOwner = nullptr) : FOwner(AOwner) {}
     // From another TPersistence: the four settings, without OnChange; any
     // other source is ignored.
     void Assign(TPersistent* Source) override;
-    TNotifyEvent OnChange;
 
     ATB_VALUE(TPersistenceLocation, Location, plRegistry)
     ATB_VALUE(bool, Enabled, false)
@@ -125,9 +115,6 @@ protected:
     TPersistent* GetOwner() const override { return FOwner; }
 
 private:
-    void Changed() {
-        if (OnChange) OnChange(this);
-    }
     TComponent* FOwner;
     String FKey;
     String FSection;
@@ -135,14 +122,13 @@ private:
 
 // A two-colour banded gradient. Its setters notify on every assignment, also
 // of the value it holds.
-class TGradientBackground : public TPersistent {
-    T_CLASS(TGradientBackground, TPersistent)
+class TGradientBackground : public TNotifyingPersistent {
+    T_CLASS(TGradientBackground, TNotifyingPersistent)
 public:
     TGradientBackground();
     // From a TGradientBackground (or descendant): the four values, without
     // OnChange; any other source is ignored.
     void Assign(TPersistent* Source) override;
-    TNotifyEvent OnChange;
 
     TColor GetColor() const { return FColor; }
     void SetColor(TColor Value);
@@ -154,9 +140,6 @@ public:
     void SetSteps(int32_t Value);
 
 private:
-    void Changed() {
-        if (OnChange) OnChange(this);
-    }
     int32_t FSteps = 64;
     TColor FColor = clWhite;
     TColor FColorTo = clBtnFace;
@@ -165,21 +148,16 @@ private:
 
 // The mirror half of a two-part gradient: upper Color to ColorTo, lower
 // ColorMirror to ColorMirrorTo. Notifies only on a real change.
-class TMirrorGradient : public TPersistent {
-    T_CLASS(TMirrorGradient, TPersistent)
+class TMirrorGradient : public TNotifyingPersistent {
+    T_CLASS(TMirrorGradient, TNotifyingPersistent)
 public:
     // From a TMirrorGradient: the four colours without OnChange; any other
     // source: the platform's assignment error.
     void Assign(TPersistent* Source) override;
-    TNotifyEvent OnChange;
     ATB_VALUE(TColor, ColorTo, clBtnFace)
     ATB_VALUE(TColor, Color, clWhite)
     ATB_VALUE(TColor, ColorMirrorTo, static_cast<TColor>(0x00FFF4E3))
     ATB_VALUE(TColor, ColorMirror, static_cast<TColor>(0x00EDD9C8))
-private:
-    void Changed() {
-        if (OnChange) OnChange(this);
-    }
 };
 
 // A gradient background with its mirror. The mirror's OnChange is its own:
@@ -202,29 +180,23 @@ private:
 };
 
 // The frame lines of toolbar containers.
-class TContainerAppearance : public TPersistent {
-    T_CLASS(TContainerAppearance, TPersistent)
+class TContainerAppearance : public TNotifyingPersistent {
+    T_CLASS(TContainerAppearance, TNotifyingPersistent)
 public:
     void Assign(TPersistent* Source) override;
-    TNotifyEvent OnChange;
     ATB_VALUE(bool, Line3D, true)
     ATB_VALUE(TColor, LineColor, clBtnShadow)
-private:
-    void Changed() {
-        if (OnChange) OnChange(this);
-    }
 };
 
 namespace AdvToolBar {
 
 // Colours of toolbar buttons (the menu unit has a class of the same name).
-class TButtonAppearance : public TPersistent {
-    T_CLASS(TButtonAppearance, TPersistent)
+class TButtonAppearance : public TNotifyingPersistent {
+    T_CLASS(TButtonAppearance, TNotifyingPersistent)
 public:
     TButtonAppearance();
     ~TButtonAppearance() override;
     void Assign(TPersistent* Source) override;
-    TNotifyEvent OnChange;
 
     ATB_VALUE(TColor, ColorHot, 13811126)
     ATB_VALUE(TColor, ColorHotTo, clNone)
@@ -245,8 +217,8 @@ public:
     ATB_VALUE(TGradientDirection, GradientDirectionDown, gdVertical)
     ATB_VALUE(TGradientDirection, GradientDirectionChecked, gdVertical)
     // Plain fields: the next repaint shows them.
-    ATB_FIELD(TColor, BorderDownColor, RGB(10, 36, 106))
-    ATB_FIELD(TColor, BorderHotColor, RGB(10, 36, 106))
+    T_PLAIN_VALUE(TColor, BorderDownColor, RGB(10, 36, 106))
+    T_PLAIN_VALUE(TColor, BorderHotColor, RGB(10, 36, 106))
 public:
     TFont* GetCaptionFont() const { return FCaptionFont; }
     void SetCaptionFont(TFont* Value);
@@ -255,9 +227,6 @@ public:
     void SetSystemFont(bool Value);
 
 private:
-    void Changed() {
-        if (OnChange) OnChange(this);
-    }
     TFont* FCaptionFont;
     bool FSystemFont = true;
 };
@@ -269,11 +238,10 @@ private:
 // and fire OnChange; object-valued properties copy into the owned object.
 
 // Captions below toolbars and of tab groups.
-class TCaptionAppearance : public TPersistent {
-    T_CLASS(TCaptionAppearance, TPersistent)
+class TCaptionAppearance : public TNotifyingPersistent {
+    T_CLASS(TCaptionAppearance, TNotifyingPersistent)
 public:
     void Assign(TPersistent* Source) override;
-    TNotifyEvent OnChange;
     ATB_VALUE(TColor, CaptionTextColorHot, clWhite)
     ATB_VALUE(TColor, CaptionTextColor, clWhite)
     ATB_VALUE(TColor, CaptionBorderColorHot, clNone)
@@ -282,10 +250,6 @@ public:
     ATB_VALUE(TColor, CaptionColor, clGray)
     ATB_VALUE(TColor, CaptionColorHotTo, clNone)
     ATB_VALUE(TColor, CaptionBorderColor, clNone)
-private:
-    void Changed() {
-        if (OnChange) OnChange(this);
-    }
 };
 
 // The ribbon tabs' colours per state (normal, Hot, Selected, SelectedHot,
@@ -310,18 +274,17 @@ private:
     X(Gradient) X(GradientMirror) X(GradientHot) X(GradientMirrorHot) X(GradientSelected)                     \
     X(GradientMirrorSelected) X(GradientDisabled) X(GradientMirrorDisabled)
 
-class TCustomTabAppearance : public TPersistent {
-    T_CLASS(TCustomTabAppearance, TPersistent)
+class TCustomTabAppearance : public TNotifyingPersistent {
+    T_CLASS(TCustomTabAppearance, TNotifyingPersistent)
 public:
     TCustomTabAppearance();
     ~TCustomTabAppearance() override;
     void Assign(TPersistent* Source) override;
-    TNotifyEvent OnChange;
 
 #define TAB_NOTIFY_ACCESS(N, D) ATB_VALUE(TColor, N, D)
     TAB_APPEARANCE_NOTIFY_COLORS(TAB_NOTIFY_ACCESS)
 #undef TAB_NOTIFY_ACCESS
-#define TAB_PLAIN_ACCESS(N, D) ATB_FIELD(TColor, N, D)
+#define TAB_PLAIN_ACCESS(N, D) T_PLAIN_VALUE(TColor, N, D)
     TAB_APPEARANCE_PLAIN_COLORS(TAB_PLAIN_ACCESS)
 #undef TAB_PLAIN_ACCESS
 #define TAB_GRADIENT_ACCESS(N) ATB_VALUE(TGDIPGradient, N, ggVertical)
@@ -341,9 +304,6 @@ public:
     void ClearColors();
 
 private:
-    void Changed() {
-        if (OnChange) OnChange(this);
-    }
     void BackGroundChanged(TObject*) { Changed(); }
     TFont* FFont;
     bool FSystemFont = true;
@@ -361,8 +321,8 @@ class TVistaBackground : public TTwoPartBackground {
     T_CLASS(TVistaBackground, TTwoPartBackground)
 public:
     void Assign(TPersistent* Source) override;
-    ATB_FIELD(TColor, ShadowColor, static_cast<TColor>(0xC4AA96))
-    ATB_FIELD(TColor, HighLightColor, static_cast<TColor>(0xFDF9CE))
+    T_PLAIN_VALUE(TColor, ShadowColor, static_cast<TColor>(0xC4AA96))
+    T_PLAIN_VALUE(TColor, HighLightColor, static_cast<TColor>(0xFDF9CE))
 };
 
 // The ribbon page's background (publishes ShadowColor and HighLightColor).
@@ -392,13 +352,12 @@ private:
 
 // The toolbars inside a tab group. Changes inside the two gradient objects
 // fire nothing here.
-class TToolBarAppearance : public TPersistent {
-    T_CLASS(TToolBarAppearance, TPersistent)
+class TToolBarAppearance : public TNotifyingPersistent {
+    T_CLASS(TToolBarAppearance, TNotifyingPersistent)
 public:
     TToolBarAppearance();
     ~TToolBarAppearance() override;
     void Assign(TPersistent* Source) override;
-    TNotifyEvent OnChange;
     ATB_VALUE(TColor, BorderColorHot, clNone)
     ATB_VALUE(TColor, BorderColor, clNone)
 public:
@@ -408,21 +367,17 @@ public:
     void SetColorHot(TGradientBackground* Value) { FColorHot->Assign(Value); }
 
 private:
-    void Changed() {
-        if (OnChange) OnChange(this);
-    }
     TGradientBackground* FColor;
     TGradientBackground* FColorHot;
 };
 
 // The whole look of one tab group: its tabs, pages, toolbars and caption.
-class TGroupAppearance : public TPersistent {
-    T_CLASS(TGroupAppearance, TPersistent)
+class TGroupAppearance : public TNotifyingPersistent {
+    T_CLASS(TGroupAppearance, TNotifyingPersistent)
 public:
     TGroupAppearance();
     ~TGroupAppearance() override;
     void Assign(TPersistent* Source) override;
-    TNotifyEvent OnChange;
     ATB_VALUE(TColor, Color, clWhite)
     ATB_VALUE(TColor, ColorTo, clWhite)
     ATB_VALUE(TColor, ColorMirror, clSilver)
@@ -447,9 +402,6 @@ public:
     int32_t GetSteps() const { return FSteps; }
 
 private:
-    void Changed() {
-        if (OnChange) OnChange(this);
-    }
     void PartChanged(TObject*) { Changed(); }
     int32_t FSteps = 64;
     TCaptionAppearance* FCaptionAppearance;
@@ -561,11 +513,10 @@ private:
 };
 
 // The quick-access toolbar's colours.
-class TQATAppearance : public TPersistent {
-    T_CLASS(TQATAppearance, TPersistent)
+class TQATAppearance : public TNotifyingPersistent {
+    T_CLASS(TQATAppearance, TNotifyingPersistent)
 public:
     void Assign(TPersistent* Source) override;
-    TNotifyEvent OnChange;
     ATB_VALUE(TColor, FullSizeColorTo, static_cast<TColor>(0xE3B28D))
     ATB_VALUE(TColor, FullSizeColor, static_cast<TColor>(0xE3B28D))
     ATB_VALUE(TColor, FullSizeBorderColor, static_cast<TColor>(0xC59F81))
@@ -573,10 +524,6 @@ public:
     ATB_VALUE(TColor, Color, clWhite)
     ATB_VALUE(TColor, ColorTo, clSilver)
     ATB_VALUE(TColor, BorderColor, clGray)
-private:
-    void Changed() {
-        if (OnChange) OnChange(this);
-    }
 };
 
 // ---------------------------------------------------------------------------
@@ -750,6 +697,17 @@ public:
 
     // Tells every registered control the change kind (see ATB_CHANGE_*).
     void Change(int AKind);
+
+protected:
+    // Stores a changed value and tells the registered controls of AKind.
+    template <class T>
+    void SetAndChange(T& Field, T Value, int AKind) {
+        if (Field == Value) return;
+        Field = Value;
+        Change(AKind);
+    }
+
+public:
     // Between HoldChanges and the matching ReleaseChanges, Change only notes
     // its kinds; the last release tells the controls each noted kind once, in
     // the order last noted (a whole style set at once walks them once).

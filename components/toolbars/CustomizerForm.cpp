@@ -141,31 +141,31 @@ void TCustomizerForm::LoadComponents() {
         TControl* c = bar->GetToolBarControls(i);
         if (auto* b = dynamic_cast<TAdvToolBarButton*>(c)) {
             auto* p = new TATBItemProp();
-            p->ATBItem = b;
-            p->CommandID = b->GetCommandID();
-            p->CustomizerCreated = b->FCustomizerCreated;
-            p->Caption = b->GetCaption();
-            p->Hint = b->GetHint();
-            p->Visible = b->GetVisible();
-            p->ImageIndex = b->GetImageIndex();
-            p->ForceImageIndex = b->GetForceImageIndex();
-            p->ShowCaption = b->GetShowCaption();
-            items->AddObject(p->Caption, p);
+            p->FATBItem = b;
+            p->FCommandID = b->GetCommandID();
+            p->FCustomizerCreated = b->FCustomizerCreated;
+            p->FCaption = b->GetCaption();
+            p->FHint = b->GetHint();
+            p->FVisible = b->GetVisible();
+            p->FImageIndex = b->GetImageIndex();
+            p->FForceImageIndex = b->GetForceImageIndex();
+            p->FShowCaption = b->GetShowCaption();
+            items->AddObject(p->FCaption, p);
         } else if (dynamic_cast<TAdvToolBarSeparator*>(c)) {
             auto* p = new TATBItemProp();
-            p->ATBItem = c;
+            p->FATBItem = c;
             items->AddObject(L"Separator", p);
         } else if (auto* g = dynamic_cast<TAdvCustomGlowButton*>(c)) {
             auto* p = new TATBItemProp();
-            p->ATBItem = g;
-            p->CommandID = g->FCommandID;
-            p->CustomizerCreated = g->FCustomizerCreated;
-            p->Caption = g->GetCaption();
-            p->Hint = g->GetHint();
-            p->Visible = g->GetVisible();
-            p->ImageIndex = g->GetImageIndex();
-            p->ShowCaption = g->GetShowCaption();
-            items->AddObject(p->Caption, p);
+            p->FATBItem = g;
+            p->FCommandID = g->FCommandID;
+            p->FCustomizerCreated = g->FCustomizerCreated;
+            p->FCaption = g->GetCaption();
+            p->FHint = g->GetHint();
+            p->FVisible = g->GetVisible();
+            p->FImageIndex = g->GetImageIndex();
+            p->FShowCaption = g->GetShowCaption();
+            items->AddObject(p->FCaption, p);
         } else {
             items->Add(c->GetName());
         }
@@ -182,8 +182,8 @@ void TCustomizerForm::LoadComponents() {
     int imageCount = images ? images->GetCount() : 0;
     if (images) CmBxIcon->SetItemHeight(images->GetHeight() + 3);
     for (int i = 0; i < imageCount; ++i) CmBxIcon->GetItems()->Add(L"");
-    CmBxIcon->GetItems()->Add(ds->GlyphEditNoneIconCaption);
-    bool iconShown = imageCount > 0 && ds->EditGlyphVisible;
+    CmBxIcon->GetItems()->Add(ds->FGlyphEditNoneIconCaption);
+    bool iconShown = imageCount > 0 && ds->FEditGlyphVisible;
     CmBxIcon->SetVisible(iconShown);
     LstBxCommand->SetHeight(iconShown ? 193 : 219);
     EdtCaption->SetText(bar->GetCaption());
@@ -245,8 +245,8 @@ void TCustomizerForm::UpdateButtons() {
     int n = LstBxToolBarItems->GetItems()->Count();
     bool reorder = FToolBarCustomizer && FToolBarCustomizer->GetOptions()->GetReOrder();
     TATBItemProp* p = Record(s);
-    bool editable = p && (dynamic_cast<TAdvToolBarButton*>(p->ATBItem) ||
-                          dynamic_cast<TAdvCustomGlowButton*>(p->ATBItem) || p->IsATBButton || p->IsGlowButton);
+    bool editable = p && (dynamic_cast<TAdvToolBarButton*>(p->FATBItem) ||
+                          dynamic_cast<TAdvCustomGlowButton*>(p->FATBItem) || p->FIsATBButton || p->FIsGlowButton);
     BtnEdit->SetEnabled(FCanEditBtn && s >= 0 && editable);
     TopButton->SetEnabled(s > 0 && reorder);
     UpButton->SetEnabled(s > 0 && reorder);
@@ -340,14 +340,14 @@ void TCustomizerForm::AddCommand(bool Glow) {
     if (c < 0 || !FToolBarCustomizer) return;
     TATBCommand* cmd = FToolBarCustomizer->GetCommands()->GetItem(c);
     auto* p = new TATBItemProp();
-    (Glow ? p->IsGlowButton : p->IsATBButton) = true;
-    p->CustomizerCreated = true;
-    p->ImageIndex = CmBxIcon->GetItemIndex();
-    p->ForceImageIndex = true;
-    p->Caption = cmd->GetCaption();
-    p->Hint = cmd->GetCaption();
-    p->Visible = true;
-    p->CommandID = c;
+    (Glow ? p->FIsGlowButton : p->FIsATBButton) = true;
+    p->FCustomizerCreated = true;
+    p->FImageIndex = CmBxIcon->GetItemIndex();
+    p->FForceImageIndex = true;
+    p->FCaption = cmd->GetCaption();
+    p->FHint = cmd->GetCaption();
+    p->FVisible = true;
+    p->FCommandID = c;
     InsertLine(cmd->GetCaption(), p);
     SetModified();
     UpdateButtons();
@@ -369,9 +369,9 @@ String TCustomizerForm::NewSeparatorName() {
 
 void TCustomizerForm::SeparatorButtonClick(TObject*) {
     auto* p = new TATBItemProp();
-    p->IsSeparator = true;
-    p->CustomizerCreated = true;
-    p->Caption = NewSeparatorName();
+    p->FIsSeparator = true;
+    p->FCustomizerCreated = true;
+    p->FCaption = NewSeparatorName();
     InsertLine(L"Separator", p);
     SetModified();
     UpdateButtons();
@@ -412,36 +412,36 @@ void TCustomizerForm::BtnEditClick(TObject*) {
     std::unique_ptr<TCusBtnForm> ed(new TCusBtnForm(this));
     ed->AfterConstruction();
     ed->FToolBarCustomizer = FToolBarCustomizer;
-    ed->LblBtnCaption->SetCaption(ds->ButtonEditCaptionLabel);
-    ed->LblGlyph->SetCaption(ds->ButtonEditIconLabel);
-    ed->ChkBtnVis->SetCaption(ds->ButtonEditVisibleCheck);
-    ed->ChkBtnShowCap->SetCaption(ds->ButtonEditCaptionCheck);
-    ed->LblBtnHint->SetCaption(ds->ButtonEditHintLabel);
-    static_cast<TControl*>(ed.get())->SetCaption(ds->ButtonEditCaption);
-    ed->BtnOk->SetCaption(ds->OKButtonCaption);
-    ed->BtnOk->SetHint(ds->OKButtonHint);
-    ed->BtnCancel->SetCaption(ds->CancelButtonCaption);
-    ed->BtnCancel->SetHint(ds->CancelButtonHint);
+    ed->LblBtnCaption->SetCaption(ds->FButtonEditCaptionLabel);
+    ed->LblGlyph->SetCaption(ds->FButtonEditIconLabel);
+    ed->ChkBtnVis->SetCaption(ds->FButtonEditVisibleCheck);
+    ed->ChkBtnShowCap->SetCaption(ds->FButtonEditCaptionCheck);
+    ed->LblBtnHint->SetCaption(ds->FButtonEditHintLabel);
+    static_cast<TControl*>(ed.get())->SetCaption(ds->FButtonEditCaption);
+    ed->BtnOk->SetCaption(ds->FOKButtonCaption);
+    ed->BtnOk->SetHint(ds->FOKButtonHint);
+    ed->BtnCancel->SetCaption(ds->FCancelButtonCaption);
+    ed->BtnCancel->SetHint(ds->FCancelButtonHint);
     TCustomImageList* images = bar ? bar->GetImages() : nullptr;
     if (bp->GetGlyph() && images) {
         ed->CmBxGlyph->SetItemHeight(images->GetHeight() + 3);
         for (int i = 0; i < images->GetCount(); ++i) ed->CmBxGlyph->GetItems()->Add(L"");
-        ed->CmBxGlyph->GetItems()->Add(ds->GlyphEditNoneIconCaption);
+        ed->CmBxGlyph->GetItems()->Add(ds->FGlyphEditNoneIconCaption);
     }
     int s = LstBxToolBarItems->GetItemIndex();
     TATBItemProp* p = Record(s);
     if (p) {
-        ed->EdtBtnCaption->SetText(p->Caption);
-        ed->EdtBtnHint->SetText(p->Hint);
-        ed->ChkBtnShowCap->SetChecked(p->ShowCaption);
-        ed->ChkBtnVis->SetChecked(p->Visible);
-        auto* glow = dynamic_cast<TAdvCustomGlowButton*>(p->ATBItem);
+        ed->EdtBtnCaption->SetText(p->FCaption);
+        ed->EdtBtnHint->SetText(p->FHint);
+        ed->ChkBtnShowCap->SetChecked(p->FShowCaption);
+        ed->ChkBtnVis->SetChecked(p->FVisible);
+        auto* glow = dynamic_cast<TAdvCustomGlowButton*>(p->FATBItem);
         bool glyphEnabled = !(glow && !glow->FCustomizerCreated);
         ed->CmBxGlyph->SetEnabled(glyphEnabled);
         if (!glyphEnabled)
             ed->CmBxGlyph->GetItems()->Clear();
-        else if (p->ImageIndex < ed->CmBxGlyph->GetItems()->Count())
-            ed->CmBxGlyph->SetItemIndex(p->ImageIndex);
+        else if (p->FImageIndex < ed->CmBxGlyph->GetItems()->Count())
+            ed->CmBxGlyph->SetItemIndex(p->FImageIndex);
     }
     ed->EdtBtnCaption->SetEnabled(bp->GetCaption());
     ed->EdtBtnHint->SetVisible(bp->GetHint());
@@ -480,20 +480,20 @@ void TCustomizerForm::BtnEditClick(TObject*) {
     TFreeGuard guard(this);
     TModalResult r = ed->ShowModal();
     if (guard.Freed()) return;
-    bool editable = p && (dynamic_cast<TAdvToolBarButton*>(p->ATBItem) ||
-                          dynamic_cast<TAdvCustomGlowButton*>(p->ATBItem) || p->IsATBButton || p->IsGlowButton);
+    bool editable = p && (dynamic_cast<TAdvToolBarButton*>(p->FATBItem) ||
+                          dynamic_cast<TAdvCustomGlowButton*>(p->FATBItem) || p->FIsATBButton || p->FIsGlowButton);
     if (r == mrOk && editable) {
-        p->Caption = ed->EdtBtnCaption->GetText();
-        p->Hint = ed->EdtBtnHint->GetText();
-        p->Visible = ed->ChkBtnVis->GetChecked();
-        p->ShowCaption = ed->ChkBtnShowCap->GetChecked();
+        p->FCaption = ed->EdtBtnCaption->GetText();
+        p->FHint = ed->EdtBtnHint->GetText();
+        p->FVisible = ed->ChkBtnVis->GetChecked();
+        p->FShowCaption = ed->ChkBtnShowCap->GetChecked();
         if (bp->GetGlyph() && ed->CmBxGlyph->GetEnabled()) {
             int chosen = ed->CmBxGlyph->GetItemIndex();
             int none = ed->CmBxGlyph->GetItems()->Count() - 1;
-            if (chosen != p->ImageIndex) p->ForceImageIndex = true;
-            p->ImageIndex = (chosen < 0 || chosen == none) ? -1 : chosen;
+            if (chosen != p->FImageIndex) p->FForceImageIndex = true;
+            p->FImageIndex = (chosen < 0 || chosen == none) ? -1 : chosen;
         }
-        LstBxToolBarItems->GetItems()->SetStrings(s, p->Caption);
+        LstBxToolBarItems->GetItems()->SetStrings(s, p->FCaption);
         SetModified();
     }
 }
@@ -519,8 +519,8 @@ bool TCustomizerForm::SaveComponents() {
     TStrings* items = LstBxToolBarItems->GetItems();
     std::vector<String> taken;
     for (int i = 0; i < items->Count(); ++i)
-        if (TATBItemProp* p = Record(i); p && p->ATBItem)
-            if (auto* c = dynamic_cast<TComponent*>(p->ATBItem)) taken.push_back(c->GetName());
+        if (TATBItemProp* p = Record(i); p && p->FATBItem)
+            if (auto* c = dynamic_cast<TComponent*>(p->FATBItem)) taken.push_back(c->GetName());
     TIniFile ini(FToolBarCustomizer->GetFileName());
     String s = FToolBarCustomizer->GetName();
     TStringList keys;
@@ -541,44 +541,44 @@ bool TCustomizerForm::SaveComponents() {
         }
         String name, cls;
         bool isButton = false;
-        if (p->ATBItem) {
-            auto* c = dynamic_cast<TComponent*>(p->ATBItem);
-            if (dynamic_cast<TAdvToolBarButton*>(p->ATBItem)) {
+        if (p->FATBItem) {
+            auto* c = dynamic_cast<TComponent*>(p->FATBItem);
+            if (dynamic_cast<TAdvToolBarButton*>(p->FATBItem)) {
                 cls = L"ADVTOOLBARBUTTON";
                 isButton = true;
-            } else if (dynamic_cast<TAdvToolBarSeparator*>(p->ATBItem)) {
+            } else if (dynamic_cast<TAdvToolBarSeparator*>(p->FATBItem)) {
                 cls = L"ADVTOOLBARSEPARATOR";
-            } else if (dynamic_cast<TAdvCustomGlowButton*>(p->ATBItem)) {
+            } else if (dynamic_cast<TAdvCustomGlowButton*>(p->FATBItem)) {
                 cls = L"ADVCUSTOMGLOWBUTTON";
                 isButton = true;
             } else {
                 continue;
             }
             name = c ? c->GetName() : String();
-        } else if (p->IsATBButton) {
+        } else if (p->FIsATBButton) {
             name = NewButtonName(taken);
             cls = L"ADVTOOLBARBUTTON";
             isButton = true;
-        } else if (p->IsGlowButton) {
+        } else if (p->FIsGlowButton) {
             name = items->Get(i);
             cls = L"ADVCUSTOMGLOWBUTTON";
             isButton = true;
-        } else if (p->IsSeparator) {
-            name = p->Caption;
+        } else if (p->FIsSeparator) {
+            name = p->FCaption;
             cls = L"ADVTOOLBARSEPARATOR";
         }
         ini.WriteString(s, key, name);
         ini.WriteString(s, key + L".ClassName", cls);
         if (!isButton) continue;
-        if (p->CustomizerCreated) ini.WriteInteger(s, key + L".CommandID", p->CommandID);
+        if (p->FCustomizerCreated) ini.WriteInteger(s, key + L".CommandID", p->FCommandID);
         if (bp->GetGlyph()) {
-            ini.WriteInteger(s, key + L".ImageIndex", p->ImageIndex);
-            ini.WriteInteger(s, key + L".ForceImageIndex", p->ForceImageIndex ? 1 : 0);
+            ini.WriteInteger(s, key + L".ImageIndex", p->FImageIndex);
+            ini.WriteInteger(s, key + L".ForceImageIndex", p->FForceImageIndex ? 1 : 0);
         }
-        if (bp->GetVisible()) ini.WriteInteger(s, key + L".Visible", p->Visible ? 1 : 0);
-        if (bp->GetShowCaption()) ini.WriteInteger(s, key + L".ShowCaption", p->ShowCaption ? 1 : 0);
-        if (bp->GetCaption()) ini.WriteString(s, key + L".Caption", p->Caption);
-        if (bp->GetHint()) ini.WriteString(s, key + L".Hint", p->Hint);
+        if (bp->GetVisible()) ini.WriteInteger(s, key + L".Visible", p->FVisible ? 1 : 0);
+        if (bp->GetShowCaption()) ini.WriteInteger(s, key + L".ShowCaption", p->FShowCaption ? 1 : 0);
+        if (bp->GetCaption()) ini.WriteString(s, key + L".Caption", p->FCaption);
+        if (bp->GetHint()) ini.WriteString(s, key + L".Hint", p->FHint);
     }
     return true;
 }
@@ -599,25 +599,25 @@ void TCustomizerForm::LstBxToolBarItemsDrawItem(TWinControl*, int Index, TRect R
     TATBItemProp* p = Record(Index);
     int x = 2;
     if (p) {
-        if (auto* b = dynamic_cast<TAdvToolBarButton*>(p->ATBItem)) {
+        if (auto* b = dynamic_cast<TAdvToolBarButton*>(p->FATBItem)) {
             TBitmap* glyph = b->GetGlyph();
             if (glyph && !glyph->Empty()) {
                 c->Draw(Rect.Left + 2, Rect.Top + 2, glyph);
                 x += glyph->GetWidth();
-            } else if (images && p->ImageIndex >= 0) {
-                images->Draw(c, Rect.Left + 2, Rect.Top + 2, p->ImageIndex);
+            } else if (images && p->FImageIndex >= 0) {
+                images->Draw(c, Rect.Left + 2, Rect.Top + 2, p->FImageIndex);
                 x += images->GetWidth() + 8;
             } else if (images) {
                 x += images->GetWidth();
             }
-        } else if (dynamic_cast<TAdvToolBarSeparator*>(p->ATBItem) || p->IsSeparator) {
+        } else if (dynamic_cast<TAdvToolBarSeparator*>(p->FATBItem) || p->FIsSeparator) {
             x += 8;
-        } else if ((p->IsATBButton || p->IsGlowButton) && !p->ATBItem) {
-            if (images && p->ImageIndex >= 0 && p->ImageIndex < images->GetCount()) {
-                images->Draw(c, Rect.Left + 2, Rect.Top + 2, p->ImageIndex);
+        } else if ((p->FIsATBButton || p->FIsGlowButton) && !p->FATBItem) {
+            if (images && p->FImageIndex >= 0 && p->FImageIndex < images->GetCount()) {
+                images->Draw(c, Rect.Left + 2, Rect.Top + 2, p->FImageIndex);
                 x += images->GetWidth();
             }
-        } else if (auto* g = dynamic_cast<TAdvCustomGlowButton*>(p->ATBItem)) {
+        } else if (auto* g = dynamic_cast<TAdvCustomGlowButton*>(p->FATBItem)) {
             if (g->GetImages() && g->GetImageIndex() >= 0) {
                 g->GetImages()->Draw(c, Rect.Left + 2, Rect.Top + 2, g->GetImageIndex());
                 x += g->GetImages()->GetWidth();

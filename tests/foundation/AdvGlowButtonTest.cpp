@@ -152,10 +152,10 @@ TEST_F(GlowTest, DefaultsVersionAndAppearance) {
 TEST_F(GlowTest, ComponentStylesAndColourTones) {
     TAdvGlowButton* b = NewButton();
     TGlowButtonAppearance* a = b->GetAppearance();
-    a->TranspHover = true;
+    a->SetTranspHover(true);
     TColor before = a->GetColor();
     b->SetComponentStyle(tsCustom);
-    EXPECT_FALSE(a->TranspHover);
+    EXPECT_FALSE(a->GetTranspHover());
     EXPECT_EQ(a->GetColor(), before);
 
     a->SetBorderColorChecked(clLime);
@@ -172,7 +172,7 @@ TEST_F(GlowTest, ComponentStylesAndColourTones) {
     EXPECT_EQ(a->GetBorderColor(), clRed);
     EXPECT_EQ(a->GetGradientDown(), ggDiagonalForward);
     b->SetComponentStyle(tsOffice2010Black);
-    EXPECT_TRUE(a->TranspHover);
+    EXPECT_TRUE(a->GetTranspHover());
 
     TAdvGlowButton* other = NewButton(120, 10);
     TColorTones tones;

@@ -442,3 +442,40 @@ TEST_F(QATFixture, FullSizeStripIsFlatInTheBorderColourWithoutASecondColour) {
 }
 
 }  // namespace
+
+namespace {
+
+// A graphic control that fills itself in one colour and counts its paints.
+class TCountingBlock : public TGraphicControl {
+public:
+    explicit TCountingBlock(TComponent* AOwner) : TGraphicControl(AOwner) {}
+    int FPaints = 0;
+
+protected:
+    void Paint() override {
+        ++FPaints;
+        GetCanvas()->GetBrush()->SetColor(clLime);
+        GetCanvas()->FillRect(TRect(0, 0, GetWidth(), GetHeight()));
+    }
+};
+
+}  // namespace
+
+// What shows through a transparent scroll button is its parent with the
+// parent's graphic children, each painted once.
+TEST(QATButtons, ParentUnderAButtonShowsTheParentsGraphicChildrenOnce) {
+    RegisterRibbonClasses();
+    ShownForm form(300, 200);
+    auto* block = Make<TCountingBlock>(form.Form);
+    block->SetParent(form.Form);
+    block->SetBounds(10, 10, 40, 40);
+    auto* scroll = Make<TAdvPageScrollButton>(form.Form);
+    scroll->SetParent(form.Form);
+    scroll->SetBounds(20, 20, 14, 20);
+    PumpPending();
+    MemoryBitmap bmp(14, 20, clFuchsia);
+    block->FPaints = 0;
+    PaintParentUnder(scroll, bmp.DC(), false, bpStandalone);
+    EXPECT_EQ(block->FPaints, 1);
+    EXPECT_EQ(bmp.Pixel(5, 5), clLime);
+}

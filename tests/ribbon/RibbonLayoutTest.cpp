@@ -7,6 +7,7 @@
 #include "AdvToolBarForm.h"
 #include "AdvToolBarPager.h"
 #include "RibbonClasses.h"
+#include "TypInfo.h"
 #include "WindowTest.h"
 
 #include <memory>
@@ -152,6 +153,8 @@ TEST(RibbonLayout, CompactStateMovesControlsToTheCloneAndBack) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->GetName(), L"Clipboard_CompactWindow");
     EXPECT_EQ(w->GetAdvToolBar()->GetName(), L"Clipboard_SelfClone");
+    EXPECT_EQ(GetObjectProp(w, L"AdvToolBar"), w->GetAdvToolBar());
+    EXPECT_TRUE(IsPublishedProp(w, L"DropDownButton"));
     for (size_t i = 0; i < buttons.size(); ++i) {
         EXPECT_EQ(buttons[i]->GetParent(), w->GetAdvToolBar());
         EXPECT_EQ(buttons[i]->GetLeft(), places[i].X);
@@ -200,6 +203,10 @@ TEST(RibbonLayout, CompactGroupDropsItsControlsDownBelowItsButton) {
     EXPECT_EQ(w->GetWidth(), w->GetAdvToolBar()->GetWidth() + 2);
     HideCompactWindow(group);
     EXPECT_FALSE(w->GetVisible());
+    // The clone hears that its window hid.
+    MSG m;
+    UINT hidden = CompactWinHideMessage();
+    EXPECT_TRUE(PeekMessageW(&m, w->GetAdvToolBar()->GetHandle(), hidden, hidden, PM_NOREMOVE));
 }
 
 TEST(RibbonLayout, ClosingACompactWindowOpensTheOneUnderTheMouse) {
@@ -327,4 +334,25 @@ TEST(RibbonLayout, SavesASheetOfTheRibbonWideAndNarrowed) {
     CreateDirectoryW(dir.c_str(), nullptr);
     EXPECT_TRUE(sheet.SavePng(dir + L"\\Ribbon.png"));
     Free(form);
+}
+
+// A hidden compact window keeps receiving activation messages; only the one
+// that leaves it as it hides gives the focus back to the group.
+TEST(RibbonLayout, HiddenCompactWindowRefocusesItsGroupOnlyOnce) {
+    RibbonFixture f(300);
+    TAdvToolBar* group = f.AddGroup(L"Clipboard", 3);
+    f.Pager->SetWidth(60);
+    ASSERT_TRUE(GetCompact(group));
+    ShowCompactWindow(group);
+    TCompactWindow* w = CompactWindowOf(group);
+    ASSERT_TRUE(PumpAppUntil([&] { return w->GetVisible(); }, 3000));
+    w->Perform(WM_ACTIVATE, WA_ACTIVE, 0);
+    HideCompactWindow(group);
+    PumpPending();
+    w->Perform(WM_ACTIVATE, WA_INACTIVE, 0);
+    HWND focus = GetFocus();
+    EXPECT_TRUE(focus == group->GetHandle() || IsChild(group->GetHandle(), focus));
+    ::SetFocus(f.Form.Form->GetHandle());
+    for (int i = 0; i < 30; ++i) w->Perform(WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_EQ(GetFocus(), f.Form.Form->GetHandle());
 }

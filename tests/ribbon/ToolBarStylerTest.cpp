@@ -382,7 +382,7 @@ TEST(OfficeToolBarStyler, CustomStyleRunsOnlyTheCommonPart) {
     EXPECT_EQ(s->GetKelmStyle(), tsCustom);
     EXPECT_EQ(s->GetPagerCaption()->GetTextColor(), clGray);
     EXPECT_EQ(s->GetPagerCaption()->GetTextColorExtended(), clBlue);
-    EXPECT_FALSE(s->GetGlowButtonAppearance()->TranspHover);
+    EXPECT_FALSE(s->GetGlowButtonAppearance()->GetTranspHover());
     std::vector<String> after = BodyOf(s.get());
     ASSERT_EQ(before.size(), after.size());
     for (size_t i = 0; i < before.size(); ++i)

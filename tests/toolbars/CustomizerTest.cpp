@@ -202,7 +202,7 @@ TEST(Customizer, ALoadedToolBarSavesItsBaseLayoutAndTakesTheCustomizedOne) {
     EXPECT_EQ(bar->GetCustomizer(), custom);
     auto* link = dynamic_cast<IAdvToolBarCustomizer*>(bar->GetCustomizer());
     ASSERT_NE(link, nullptr);
-    custom->GetDialogSettings()->Customize = L"Arrange";
+    custom->GetDialogSettings()->FCustomize = L"Arrange";
     EXPECT_EQ(link->GetCustomizeText(), L"Arrange");
     int asked = 0;
     struct Veto {
@@ -474,12 +474,12 @@ TEST(Customizer, OneDialogAtATimeAndAHandlerMayFreeTheCustomizer) {
     f.Custom->OnCanShow = TCustomizerCanShowEvent(&handler, &Handler::CanShow);
     f.Custom->ShowCustomizeDialog();
     EXPECT_EQ(handler.Asked, 1);
-    EXPECT_EQ(CustomizerForm, nullptr);
+    EXPECT_EQ(ShownCustomizerForm(), nullptr);
     // The dialog went with the customizer that owned it.
     handler.FreeIt = true;
     f.Custom->ShowCustomizeDialog();
     EXPECT_EQ(handler.Asked, 2);
-    EXPECT_EQ(CustomizerForm, nullptr);
+    EXPECT_EQ(ShownCustomizerForm(), nullptr);
     EXPECT_EQ(f.Form->FindComponent(L"Custom"), nullptr);
     EXPECT_EQ(f.Bar->GetCustomizer(), nullptr);
 }

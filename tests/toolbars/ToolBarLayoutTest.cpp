@@ -508,6 +508,10 @@ TEST_F(LayoutFixture, RibbonGroupFadesInOnHoverAndOutOnLeaveOnItsTimer) {
     page->SetBounds(0, 0, 400, 100);
     TAdvToolBar* group = MakeBar(page);
     group->SetBounds(10, 10, 120, 80);
+    auto* styler = new TCustomAdvToolBarStyler(Form->Form);
+    styler->AfterConstruction();
+    styler->GetColorHot()->SetColor(clYellow);
+    group->SetToolBarStyler(styler);
     PumpPending();
     SendMouse(group, WM_MOUSEMOVE, 60, 40);
     EXPECT_TRUE(group->GetHoverFading());
@@ -521,6 +525,15 @@ TEST_F(LayoutFixture, RibbonGroupFadesInOnHoverAndOutOnLeaveOnItsTimer) {
     EXPECT_TRUE(group->GetHoverFading());
     EXPECT_TRUE(PumpAppUntil([&] { return !group->GetHoverFading(); }));
     EXPECT_EQ(group->GetStepHover(), 0);
+
+    // Without a hot colour the fade stops on its first tick.
+    styler->GetColorHot()->SetColor(clNone);
+    TPoint over = group->ClientToScreen(TPoint(60, 40));
+    SetCursorPos(over.X, over.Y);
+    group->Perform(CM_MOUSEENTER, 0, 0);
+    EXPECT_TRUE(group->GetHoverFading());
+    EXPECT_TRUE(PumpAppUntil([&] { return !group->GetHoverFading(); }));
+    EXPECT_EQ(group->GetStepHover(), 20);
 }
 
 TEST_F(LayoutFixture, CaptionOptionIndicatorFadesAndItsClickReportsThePointBelowTheToolBar) {
