@@ -757,7 +757,11 @@ void TAdvPopupMenu::PopupAtCursor() {
 // ---------------------------------------------------------------------------
 // Published properties
 
-T_PUBLISHED(TAdvMainMenu) {
+namespace {
+
+// The properties both menus publish.
+template <class C>
+void PublishAdvMenu(TPublisher<C>& P) {
     P.Unit(L"AdvMenus");
     P.Prop(L"DisabledImages", &C::GetDisabledImages, &C::SetDisabledImages);
     P.Prop(L"IntlKeybShortCuts", &C::GetIntlKeybShortCuts, &C::SetIntlKeybShortCuts).Default(false);
@@ -767,13 +771,11 @@ T_PUBLISHED(TAdvMainMenu) {
     P.Prop(L"Version", &C::GetVersion, &C::SetVersion);
 }
 
+}  // namespace
+
+T_PUBLISHED(TAdvMainMenu) { PublishAdvMenu(P); }
+
 T_PUBLISHED(TAdvPopupMenu) {
-    P.Unit(L"AdvMenus");
-    P.Prop(L"DisabledImages", &C::GetDisabledImages, &C::SetDisabledImages);
-    P.Prop(L"IntlKeybShortCuts", &C::GetIntlKeybShortCuts, &C::SetIntlKeybShortCuts).Default(false);
-    P.Prop(L"MenuStyler", &C::GetMenuStyler, &C::SetMenuStyler);
-    P.Prop(L"OwnerDraw").Default(true);
-    P.Prop(L"ShowNotes", &C::GetShowNotes, &C::SetShowNotes).Default(true);
-    P.Prop(L"Version", &C::GetVersion, &C::SetVersion);
+    PublishAdvMenu(P);
     P.Prop(L"OnClose", &C::OnClose);
 }
