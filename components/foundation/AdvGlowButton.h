@@ -728,12 +728,5 @@ private:
     bool FInProcUpdateEnabled = false;
 };
 
-// Access to a windowed control's painting of its graphic children, from a
-// given first child on, onto a device context.
-class TWinCtrl : public TWinControl {
-public:
-    static void PaintCtrls(TWinControl* Control, HDC DC, TControl* First) { Control->PaintControls(DC, First); }
-};
-
 // The text the dataset button asks before deleting a record.
 constexpr const wchar_t* SDeleteRecordQuestion = L"Delete record?";

@@ -24,6 +24,36 @@ TLink* MakeLink(TClient* Client, TBasicActionLinkClass Class) {
     return typed;
 }
 
+// Points an item's action link at Value, creating the link on first use, or
+// frees the link for no action. Returns the item's menu when the action's
+// values are to be taken over now (a menu to notify exists), else null.
+template <class TLink, class TItem>
+TAdvPreviewMenu* LinkItemAction(TItem* Item, TLink*& Link, TBasicActionLinkClass Class, TBasicAction* Value,
+                                const TNotifyEvent& OnChange, TAdvPreviewMenu* Menu) {
+    if (!Value) {
+        delete Link;
+        Link = nullptr;
+        return nullptr;
+    }
+    if (!Link) Link = MakeLink<TLink>(Item, Class);
+    Link->SetAction(Value);
+    Link->OnChange = OnChange;
+    return Menu;
+}
+
+// An entry's values copied onto an action; false when Dest is no action.
+bool AssignEntryToAction(TPersistent* Dest, bool Enabled, int32_t ImageIndex, const String& Caption, bool Visible,
+                         const TNotifyEvent& OnClick) {
+    auto* a = dynamic_cast<TCustomAction*>(Dest);
+    if (!a) return false;
+    a->SetEnabled(Enabled);
+    a->SetImageIndex(ImageIndex);
+    a->SetCaption(Caption);
+    a->SetVisible(Visible);
+    a->SetOnExecute(OnClick);
+    return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -181,15 +211,7 @@ void TAdvPreviewSubMenuItem::Assign(TPersistent* Source) {
 }
 
 void TAdvPreviewSubMenuItem::AssignTo(TPersistent* Dest) {
-    if (auto* a = dynamic_cast<TCustomAction*>(Dest)) {
-        a->SetEnabled(FEnabled);
-        a->SetImageIndex(FImageIndex);
-        a->SetCaption(FTitle);
-        a->SetVisible(FVisible);
-        a->SetOnExecute(OnClick);
-        return;
-    }
-    TCollectionItem::AssignTo(Dest);
+    if (!AssignEntryToAction(Dest, FEnabled, FImageIndex, FTitle, FVisible, OnClick)) TCollectionItem::AssignTo(Dest);
 }
 
 String TAdvPreviewSubMenuItem::GetDisplayName() const { return TCollectionItem::GetDisplayName(); }
@@ -199,15 +221,8 @@ TBasicAction* TAdvPreviewSubMenuItem::GetAction() const { return FActionLink ? F
 TBasicActionLinkClass TAdvPreviewSubMenuItem::GetActionLinkClass() { return ActionLinkClassOf<TSubItemActionLink>(); }
 
 void TAdvPreviewSubMenuItem::SetAction(TBasicAction* Value) {
-    if (!Value) {
-        delete FActionLink;
-        FActionLink = nullptr;
-        return;
-    }
-    if (!FActionLink) FActionLink = MakeLink<TSubItemActionLink>(this, GetActionLinkClass());
-    FActionLink->SetAction(Value);
-    FActionLink->OnChange = TNotifyEvent(this, &TAdvPreviewSubMenuItem::DoActionChange);
-    if (TAdvPreviewMenu* menu = PreviewMenu()) {
+    if (TAdvPreviewMenu* menu = LinkItemAction(this, FActionLink, GetActionLinkClass(), Value,
+                                               TNotifyEvent(this, &TAdvPreviewSubMenuItem::DoActionChange), PreviewMenu())) {
         ActionChange(Value, Value->ComponentState().Contains(csLoading));
         Value->FreeNotification(menu);
     }
@@ -323,15 +338,7 @@ void TAdvPreviewMenuItem::Assign(TPersistent* Source) {
 }
 
 void TAdvPreviewMenuItem::AssignTo(TPersistent* Dest) {
-    if (auto* a = dynamic_cast<TCustomAction*>(Dest)) {
-        a->SetEnabled(FEnabled);
-        a->SetImageIndex(FImageIndex);
-        a->SetCaption(FCaption);
-        a->SetVisible(FVisible);
-        a->SetOnExecute(OnClick);
-        return;
-    }
-    TCollectionItem::AssignTo(Dest);
+    if (!AssignEntryToAction(Dest, FEnabled, FImageIndex, FCaption, FVisible, OnClick)) TCollectionItem::AssignTo(Dest);
 }
 
 String TAdvPreviewMenuItem::GetDisplayName() const { return TCollectionItem::GetDisplayName(); }
@@ -341,15 +348,8 @@ TBasicAction* TAdvPreviewMenuItem::GetAction() const { return FActionLink ? FAct
 TBasicActionLinkClass TAdvPreviewMenuItem::GetActionLinkClass() { return ActionLinkClassOf<TItemActionLink>(); }
 
 void TAdvPreviewMenuItem::SetAction(TBasicAction* Value) {
-    if (!Value) {
-        delete FActionLink;
-        FActionLink = nullptr;
-        return;
-    }
-    if (!FActionLink) FActionLink = MakeLink<TItemActionLink>(this, GetActionLinkClass());
-    FActionLink->SetAction(Value);
-    FActionLink->OnChange = TNotifyEvent(this, &TAdvPreviewMenuItem::DoActionChange);
-    if (TAdvPreviewMenu* menu = PreviewMenu()) {
+    if (TAdvPreviewMenu* menu = LinkItemAction(this, FActionLink, GetActionLinkClass(), Value,
+                                               TNotifyEvent(this, &TAdvPreviewMenuItem::DoActionChange), PreviewMenu())) {
         ActionChange(Value, Value->ComponentState().Contains(csLoading));
         Value->FreeNotification(menu);
     }
@@ -451,15 +451,8 @@ TBasicAction* TButtonCollectionItem::GetAction() const { return FActionLink ? FA
 TBasicActionLinkClass TButtonCollectionItem::GetActionLinkClass() { return ActionLinkClassOf<TButtonItemActionLink>(); }
 
 void TButtonCollectionItem::SetAction(TBasicAction* Value) {
-    if (!Value) {
-        delete FActionLink;
-        FActionLink = nullptr;
-        return;
-    }
-    if (!FActionLink) FActionLink = MakeLink<TButtonItemActionLink>(this, GetActionLinkClass());
-    FActionLink->SetAction(Value);
-    FActionLink->OnChange = TNotifyEvent(this, &TButtonCollectionItem::DoActionChange);
-    if (TAdvPreviewMenu* menu = PreviewMenu()) {
+    if (TAdvPreviewMenu* menu = LinkItemAction(this, FActionLink, GetActionLinkClass(), Value,
+                                               TNotifyEvent(this, &TButtonCollectionItem::DoActionChange), PreviewMenu())) {
         ActionChange(Value, Value->ComponentState().Contains(csLoading));
         Value->FreeNotification(menu);
     }

@@ -402,18 +402,17 @@ void DrawMenuWindowFrame(TMenuItem* Item, TCanvas* Canvas) {
 }
 
 // ---------------------------------------------------------------------------
-// TAdvMainMenu
+// TAdvMenuCommon
 
-TAdvMainMenu::TAdvMainMenu(TComponent* AOwner) : TMainMenu(AOwner) {
-    SetOwnerDraw(true);
+template <class TBase, class TSelf, class TInternalStyler>
+TAdvMenuCommon<TBase, TSelf, TInternalStyler>::TAdvMenuCommon(TComponent* AOwner) : TBase(AOwner) {
+    this->SetOwnerDraw(true);
     CreateInternalStyler();
     SuppressMenuAnimation();
 }
 
-TAdvMainMenu::~TAdvMainMenu() {
-    FMDIClientHook.Remove();
-    if (FCurrentMenuStyler && FCurrentMenuStyler->GetFont()->OnChange == TNotifyEvent(this, &TAdvMainMenu::StylerFontChanged))
-        FCurrentMenuStyler->GetFont()->OnChange = nullptr;
+template <class TBase, class TSelf, class TInternalStyler>
+TAdvMenuCommon<TBase, TSelf, TInternalStyler>::~TAdvMenuCommon() {
     FMenuStyler = nullptr;
     TCustomAdvMenuStyler* internal = FInternalMenuStyler;
     FInternalMenuStyler = nullptr;
@@ -421,23 +420,24 @@ TAdvMainMenu::~TAdvMainMenu() {
     Free(internal);
 }
 
-void TAdvMainMenu::CreateInternalStyler() {
+template <class TBase, class TSelf, class TInternalStyler>
+void TAdvMenuCommon<TBase, TSelf, TInternalStyler>::CreateInternalStyler() {
     FMenuStyler = nullptr;
     if (!FInternalMenuStyler) {
-        FInternalMenuStyler = Create<TAdvMenuStyler>(this);
+        FInternalMenuStyler = Create<TInternalStyler>(this);
         FInternalMenuStyler->SetName(L"InternalMenuStyler");
         FInternalMenuStyler->SetSubComponent(true);
     }
     FCurrentMenuStyler = FInternalMenuStyler;
 }
 
-void TAdvMainMenu::SetMenuStyler(TCustomAdvMenuStyler* Value) {
+template <class TBase, class TSelf, class TInternalStyler>
+void TAdvMenuCommon<TBase, TSelf, TInternalStyler>::SetMenuStyler(TCustomAdvMenuStyler* Value) {
     if (Value == FMenuStyler) return;
-    if (FCurrentMenuStyler && FCurrentMenuStyler->GetFont()->OnChange == TNotifyEvent(this, &TAdvMainMenu::StylerFontChanged))
-        FCurrentMenuStyler->GetFont()->OnChange = nullptr;
+    Self()->StylerDetaching();
     if (FMenuStyler && FMenuStyler != FInternalMenuStyler) FMenuStyler->RemoveFreeNotification(this);
     if (Value) {
-        if (FInternalMenuStyler && !ComponentState().Contains(csLoading)) {
+        if (FInternalMenuStyler && !this->ComponentState().Contains(csLoading)) {
             TCustomAdvMenuStyler* internal = FInternalMenuStyler;
             FInternalMenuStyler = nullptr;
             Free(internal);
@@ -449,49 +449,109 @@ void TAdvMainMenu::SetMenuStyler(TCustomAdvMenuStyler* Value) {
         CreateInternalStyler();
     }
     FCurrentMenuStyler->SetMenu(this);
-    FCurrentMenuStyler->GetFont()->OnChange = TNotifyEvent(this, &TAdvMainMenu::StylerFontChanged);
+    Self()->StylerAttached();
 }
 
-void TAdvMainMenu::StylerFontChanged(TObject*) { RefreshMenu(this, false); }
-
-void TAdvMainMenu::SetDisabledImages(TCustomImageList* Value) {
+template <class TBase, class TSelf, class TInternalStyler>
+void TAdvMenuCommon<TBase, TSelf, TInternalStyler>::SetDisabledImages(TCustomImageList* Value) {
     if (FDisabledImages) FDisabledImages->RemoveFreeNotification(this);
     FDisabledImages = Value;
     if (Value) Value->FreeNotification(this);
 }
 
-void TAdvMainMenu::BeginUpdate() {
+template <class TBase, class TSelf, class TInternalStyler>
+void TAdvMenuCommon<TBase, TSelf, TInternalStyler>::BeginUpdate() {
     FMenuUpdating = true;
     ++FUpdateRef;
 }
 
-void TAdvMainMenu::EndUpdate() {
+template <class TBase, class TSelf, class TInternalStyler>
+void TAdvMenuCommon<TBase, TSelf, TInternalStyler>::EndUpdate() {
     if (FUpdateRef > 0) --FUpdateRef;
     if (FUpdateRef != 0) return;
-    HookAll(this);
-    if (GetWindowHandle()) DrawMenuBar(GetWindowHandle());
+    HookAll(Self());
+    Self()->UpdateEnded();
     FMenuUpdating = false;
 }
 
-void TAdvMainMenu::Refresh() { RefreshMenu(this, true); }
+template <class TBase, class TSelf, class TInternalStyler>
+int32_t TAdvMenuCommon<TBase, TSelf, TInternalStyler>::GetVersionNr() const {
+    return (2 << 24) | (5 << 16) | (4 << 8) | 0;
+}
 
-int32_t TAdvMainMenu::GetVersionNr() const { return (2 << 24) | (5 << 16) | (4 << 8) | 0; }
-
-String TAdvMainMenu::GetVersion() const {
+template <class TBase, class TSelf, class TInternalStyler>
+String TAdvMenuCommon<TBase, TSelf, TInternalStyler>::GetVersion() const {
     int32_t v = GetVersionNr();
     return IntToStr((v >> 24) & 0xFF) + L"." + IntToStr((v >> 16) & 0xFF) + L"." + IntToStr((v >> 8) & 0xFF) + L"." +
            IntToStr(v & 0xFF);
 }
 
-void TAdvMainMenu::Loaded() {
-    TMainMenu::Loaded();
-    SetOwnerDraw(true);
-    HookAll(this);
+template <class TBase, class TSelf, class TInternalStyler>
+void TAdvMenuCommon<TBase, TSelf, TInternalStyler>::Loaded() {
+    TBase::Loaded();
+    this->SetOwnerDraw(true);
+    HookAll(Self());
     if (FInternalMenuStyler && FInternalMenuStyler != FCurrentMenuStyler) {
         TCustomAdvMenuStyler* internal = FInternalMenuStyler;
         FInternalMenuStyler = nullptr;
         Free(internal);
     }
+}
+
+template <class TBase, class TSelf, class TInternalStyler>
+void TAdvMenuCommon<TBase, TSelf, TInternalStyler>::Notification(TComponent* AComponent, TOperation Operation) {
+    TBase::Notification(AComponent, Operation);
+    if (Operation != opRemove || !AComponent) return;
+    if (AComponent == FMenuStyler) {
+        FMenuStyler = nullptr;
+        if (!this->ComponentState().Contains(csDestroying) && AComponent->Owner() != this) {
+            CreateInternalStyler();
+            FCurrentMenuStyler->SetMenu(this);
+        }
+    }
+    if (AComponent == FDisabledImages) FDisabledImages = nullptr;
+}
+
+template <class TBase, class TSelf, class TInternalStyler>
+void TAdvMenuCommon<TBase, TSelf, TInternalStyler>::ExpandItemWidth(TObject* Sender, TCanvas* ACanvas, int& Width,
+                                                                     int& Height) {
+    if (auto* item = dynamic_cast<TMenuItem*>(Sender))
+        MeasureMenuItem(item, ACanvas, Width, Height, SideBarVisibleFor(item));
+}
+
+template class TAdvMenuCommon<TMainMenu, TAdvMainMenu, TAdvMenuStyler>;
+template class TAdvMenuCommon<TPopupMenu, TAdvPopupMenu, TCustomAdvMenuStyler>;
+
+// ---------------------------------------------------------------------------
+// TAdvMainMenu
+
+TAdvMainMenu::TAdvMainMenu(TComponent* AOwner) : TAdvMainMenuCommon(AOwner) {}
+
+TAdvMainMenu::~TAdvMainMenu() {
+    FMDIClientHook.Remove();
+    StylerDetaching();
+}
+
+void TAdvMainMenu::StylerDetaching() {
+    if (FCurrentMenuStyler && FCurrentMenuStyler->GetFont()->OnChange == TNotifyEvent(this, &TAdvMainMenu::StylerFontChanged))
+        FCurrentMenuStyler->GetFont()->OnChange = nullptr;
+}
+
+// The bar is measured again when the styler's font changes.
+void TAdvMainMenu::StylerAttached() {
+    FCurrentMenuStyler->GetFont()->OnChange = TNotifyEvent(this, &TAdvMainMenu::StylerFontChanged);
+}
+
+void TAdvMainMenu::UpdateEnded() {
+    if (GetWindowHandle()) DrawMenuBar(GetWindowHandle());
+}
+
+void TAdvMainMenu::StylerFontChanged(TObject*) { RefreshMenu(this, false); }
+
+void TAdvMainMenu::Refresh() { RefreshMenu(this, true); }
+
+void TAdvMainMenu::Loaded() {
+    TAdvMainMenuCommon::Loaded();
     if (GetItems()->GetCount() > 0) {
         // Hiding and showing the first item makes the bar rebuild.
         TMenuItem* first = GetItems()->GetItem(0);
@@ -500,19 +560,6 @@ void TAdvMainMenu::Loaded() {
         first->SetVisible(visible);
     }
     RefreshMenu(this, false);
-}
-
-void TAdvMainMenu::Notification(TComponent* AComponent, TOperation Operation) {
-    TMainMenu::Notification(AComponent, Operation);
-    if (Operation != opRemove || !AComponent) return;
-    if (AComponent == FMenuStyler) {
-        FMenuStyler = nullptr;
-        if (!ComponentState().Contains(csDestroying) && AComponent->Owner() != this) {
-            CreateInternalStyler();
-            FCurrentMenuStyler->SetMenu(this);
-        }
-    }
-    if (AComponent == FDisabledImages) FDisabledImages = nullptr;
 }
 
 void TAdvMainMenu::MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild) {
@@ -524,11 +571,6 @@ void TAdvMainMenu::MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild)
         if (!FMenuUpdating || FDirectUpdate) RefreshMenu(this, false);
     }
     TMainMenu::MenuChanged(Sender, Source, true);
-}
-
-void TAdvMainMenu::ExpandItemWidth(TObject* Sender, TCanvas* ACanvas, int& Width, int& Height) {
-    if (auto* item = dynamic_cast<TMenuItem*>(Sender))
-        MeasureMenuItem(item, ACanvas, Width, Height, SideBarVisibleFor(item));
 }
 
 void TAdvMainMenu::AdvancedDrawItem(TObject* Sender, TCanvas* ACanvas, const TRect& ARect, TOwnerDrawState State) {
@@ -649,97 +691,7 @@ void TAdvMainMenu::DrawMDIChildIcon(TMenuItem* Item, const TRect& ARect) {
 // ---------------------------------------------------------------------------
 // TAdvPopupMenu
 
-TAdvPopupMenu::TAdvPopupMenu(TComponent* AOwner) : TPopupMenu(AOwner) {
-    SetOwnerDraw(true);
-    CreateInternalStyler();
-    SuppressMenuAnimation();
-}
-
-TAdvPopupMenu::~TAdvPopupMenu() {
-    FMenuStyler = nullptr;
-    TCustomAdvMenuStyler* internal = FInternalMenuStyler;
-    FInternalMenuStyler = nullptr;
-    FCurrentMenuStyler = nullptr;
-    Free(internal);
-}
-
-void TAdvPopupMenu::CreateInternalStyler() {
-    FMenuStyler = nullptr;
-    if (!FInternalMenuStyler) {
-        FInternalMenuStyler = Create<TCustomAdvMenuStyler>(this);
-        FInternalMenuStyler->SetName(L"InternalMenuStyler");
-        FInternalMenuStyler->SetSubComponent(true);
-    }
-    FCurrentMenuStyler = FInternalMenuStyler;
-}
-
-void TAdvPopupMenu::SetMenuStyler(TCustomAdvMenuStyler* Value) {
-    if (Value == FMenuStyler) return;
-    if (FMenuStyler && FMenuStyler != FInternalMenuStyler) FMenuStyler->RemoveFreeNotification(this);
-    if (Value) {
-        if (FInternalMenuStyler && !ComponentState().Contains(csLoading)) {
-            TCustomAdvMenuStyler* internal = FInternalMenuStyler;
-            FInternalMenuStyler = nullptr;
-            Free(internal);
-        }
-        FMenuStyler = Value;
-        FCurrentMenuStyler = Value;
-        Value->FreeNotification(this);
-    } else {
-        CreateInternalStyler();
-    }
-    FCurrentMenuStyler->SetMenu(this);
-}
-
-void TAdvPopupMenu::SetDisabledImages(TCustomImageList* Value) {
-    if (FDisabledImages) FDisabledImages->RemoveFreeNotification(this);
-    FDisabledImages = Value;
-    if (Value) Value->FreeNotification(this);
-}
-
-void TAdvPopupMenu::BeginUpdate() {
-    FMenuUpdating = true;
-    ++FUpdateRef;
-}
-
-void TAdvPopupMenu::EndUpdate() {
-    if (FUpdateRef > 0) --FUpdateRef;
-    if (FUpdateRef != 0) return;
-    HookAll(this);
-    FMenuUpdating = false;
-}
-
-int32_t TAdvPopupMenu::GetVersionNr() const { return (2 << 24) | (5 << 16) | (4 << 8) | 0; }
-
-String TAdvPopupMenu::GetVersion() const {
-    int32_t v = GetVersionNr();
-    return IntToStr((v >> 24) & 0xFF) + L"." + IntToStr((v >> 16) & 0xFF) + L"." + IntToStr((v >> 8) & 0xFF) + L"." +
-           IntToStr(v & 0xFF);
-}
-
-void TAdvPopupMenu::Loaded() {
-    TPopupMenu::Loaded();
-    SetOwnerDraw(true);
-    HookAll(this);
-    if (FInternalMenuStyler && FInternalMenuStyler != FCurrentMenuStyler) {
-        TCustomAdvMenuStyler* internal = FInternalMenuStyler;
-        FInternalMenuStyler = nullptr;
-        Free(internal);
-    }
-}
-
-void TAdvPopupMenu::Notification(TComponent* AComponent, TOperation Operation) {
-    TPopupMenu::Notification(AComponent, Operation);
-    if (Operation != opRemove || !AComponent) return;
-    if (AComponent == FMenuStyler) {
-        FMenuStyler = nullptr;
-        if (!ComponentState().Contains(csDestroying) && AComponent->Owner() != this) {
-            CreateInternalStyler();
-            FCurrentMenuStyler->SetMenu(this);
-        }
-    }
-    if (AComponent == FDisabledImages) FDisabledImages = nullptr;
-}
+TAdvPopupMenu::TAdvPopupMenu(TComponent* AOwner) : TAdvPopupMenuCommon(AOwner) {}
 
 void TAdvPopupMenu::MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild) {
     if (!Going(this)) {
@@ -753,11 +705,6 @@ void TAdvPopupMenu::MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild
         }
     }
     TPopupMenu::MenuChanged(Sender, Source, Rebuild);
-}
-
-void TAdvPopupMenu::ExpandItemWidth(TObject* Sender, TCanvas* ACanvas, int& Width, int& Height) {
-    if (auto* item = dynamic_cast<TMenuItem*>(Sender))
-        MeasureMenuItem(item, ACanvas, Width, Height, SideBarVisibleFor(item));
 }
 
 void TAdvPopupMenu::AdvancedDrawItem(TObject* Sender, TCanvas* ACanvas, const TRect& ARect, TOwnerDrawState State) {
@@ -810,7 +757,11 @@ void TAdvPopupMenu::PopupAtCursor() {
 // ---------------------------------------------------------------------------
 // Published properties
 
-T_PUBLISHED(TAdvMainMenu) {
+namespace {
+
+// The properties both menus publish.
+template <class C>
+void PublishAdvMenu(TPublisher<C>& P) {
     P.Unit(L"AdvMenus");
     P.Prop(L"DisabledImages", &C::GetDisabledImages, &C::SetDisabledImages);
     P.Prop(L"IntlKeybShortCuts", &C::GetIntlKeybShortCuts, &C::SetIntlKeybShortCuts).Default(false);
@@ -820,13 +771,11 @@ T_PUBLISHED(TAdvMainMenu) {
     P.Prop(L"Version", &C::GetVersion, &C::SetVersion);
 }
 
+}  // namespace
+
+T_PUBLISHED(TAdvMainMenu) { PublishAdvMenu(P); }
+
 T_PUBLISHED(TAdvPopupMenu) {
-    P.Unit(L"AdvMenus");
-    P.Prop(L"DisabledImages", &C::GetDisabledImages, &C::SetDisabledImages);
-    P.Prop(L"IntlKeybShortCuts", &C::GetIntlKeybShortCuts, &C::SetIntlKeybShortCuts).Default(false);
-    P.Prop(L"MenuStyler", &C::GetMenuStyler, &C::SetMenuStyler);
-    P.Prop(L"OwnerDraw").Default(true);
-    P.Prop(L"ShowNotes", &C::GetShowNotes, &C::SetShowNotes).Default(true);
-    P.Prop(L"Version", &C::GetVersion, &C::SetVersion);
+    PublishAdvMenu(P);
     P.Prop(L"OnClose", &C::OnClose);
 }

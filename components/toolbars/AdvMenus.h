@@ -614,16 +614,19 @@ void DrawMenuWindowFrame(TMenuItem* Item, TCanvas* Canvas);
 // ---------------------------------------------------------------------------
 // The menus
 
-class TAdvMainMenu : public TMainMenu, public IAdvMenu {
-    T_CLASS(TAdvMainMenu, TMainMenu)
-    T_PUBLISHED_ACCESS
+// What both menus share: the styler they draw with (a private internal one
+// until one is given), the update bracket, the disabled images, the version
+// and the IAdvMenu settings. TSelf is the menu class itself (its own draw
+// handler and styler hooks are reached through it); TInternalStyler is the
+// class of the private styler it makes.
+template <class TBase, class TSelf, class TInternalStyler>
+class TAdvMenuCommon : public TBase, public IAdvMenu {
 public:
-    explicit TAdvMainMenu(TComponent* AOwner);
-    ~TAdvMainMenu() override;
+    ~TAdvMenuCommon() override;
     void Loaded() override;
 
     // IAdvMenu
-    void UpdateItems() override { TMainMenu::UpdateItems(); }
+    void UpdateItems() override { TBase::UpdateItems(); }
     TMenu* GetMenuObject() override { return this; }
     TCustomAdvMenuStyler* GetMenuStyler() const override { return FMenuStyler; }
     TCustomAdvMenuStyler* GetCurrentMenuStyler() const override { return FCurrentMenuStyler; }
@@ -642,15 +645,58 @@ public:
     void SetDirectUpdate(bool Value) { FDirectUpdate = Value; }
     TCustomImageList* GetDisabledImages() const { return FDisabledImages; }
     void SetDisabledImages(TCustomImageList* Value);
-    // Measures the items again.
-    void Refresh();
-    void Merge(TMainMenu* Menu) { TMainMenu::Merge(Menu); }
     String GetVersion() const;
     void SetVersion(const String&) {}
     virtual int32_t GetVersionNr() const;
 
-    // The hooked handlers of every item.
+    // The measure handler of every item.
     void ExpandItemWidth(TObject* Sender, TCanvas* ACanvas, int& Width, int& Height);
+
+protected:
+    explicit TAdvMenuCommon(TComponent* AOwner);
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void CreateInternalStyler();
+    // Hooks TSelf may hide: before the current styler is replaced, after a
+    // new one is bound, and when an update bracket has closed.
+    void StylerDetaching() {}
+    void StylerAttached() {}
+    void UpdateEnded() {}
+
+    TCustomAdvMenuStyler* FMenuStyler = nullptr;
+    TCustomAdvMenuStyler* FInternalMenuStyler = nullptr;
+    TCustomAdvMenuStyler* FCurrentMenuStyler = nullptr;
+    uint8_t FOpacity = 255;
+    bool FShowNotes = true;
+    bool FMenuUpdating = false;
+    int32_t FUpdateRef = 0;
+    bool FDirectUpdate = false;
+    TCustomImageList* FDisabledImages = nullptr;
+    bool FIntlKeybShortCuts = false;
+
+private:
+    TSelf* Self() { return static_cast<TSelf*>(this); }
+};
+
+class TAdvMainMenu;
+class TAdvPopupMenu;
+using TAdvMainMenuCommon = TAdvMenuCommon<TMainMenu, TAdvMainMenu, TAdvMenuStyler>;
+using TAdvPopupMenuCommon = TAdvMenuCommon<TPopupMenu, TAdvPopupMenu, TCustomAdvMenuStyler>;
+
+class TAdvMainMenu : public TAdvMainMenuCommon {
+    T_CLASS(TAdvMainMenu, TMainMenu)
+    T_PUBLISHED_ACCESS
+    friend TAdvMainMenuCommon;
+
+public:
+    explicit TAdvMainMenu(TComponent* AOwner);
+    ~TAdvMainMenu() override;
+    void Loaded() override;
+
+    // Measures the items again.
+    void Refresh();
+    void Merge(TMainMenu* Menu) { TMainMenu::Merge(Menu); }
+
+    // The draw handler of every item.
     void AdvancedDrawItem(TObject* Sender, TCanvas* ACanvas, const TRect& ARect, TOwnerDrawState State);
     // A window-list item: activates its MDI child.
     void WindowListItemClick(TObject* Sender);
@@ -660,9 +706,10 @@ public:
 
 protected:
     friend void RefreshMenu(IAdvMenu* Intf, bool Rebuild);
-    void Notification(TComponent* AComponent, TOperation Operation) override;
     void MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild) override;
-    void CreateInternalStyler();
+    void StylerDetaching();
+    void StylerAttached();
+    void UpdateEnded();
     void StylerFontChanged(TObject* Sender);
     void HookMDIClient(HWND Client);
     void MDIClientWindowProc(TMessage& Message);
@@ -670,53 +717,20 @@ protected:
     void DrawMDIChildIcon(TMenuItem* Item, const TRect& ARect);
 
 private:
-    TCustomAdvMenuStyler* FMenuStyler = nullptr;
-    TCustomAdvMenuStyler* FInternalMenuStyler = nullptr;
-    TCustomAdvMenuStyler* FCurrentMenuStyler = nullptr;
-    uint8_t FOpacity = 255;
-    bool FShowNotes = true;
-    bool FMenuUpdating = false;
-    int32_t FUpdateRef = 0;
     // The subclassed MDI client window: one hook record of its own.
     TWindowHook FMDIClientHook;
-    bool FDirectUpdate = false;
-    TCustomImageList* FDisabledImages = nullptr;
-    bool FIntlKeybShortCuts = false;
 };
 
-class TAdvPopupMenu : public TPopupMenu, public IAdvMenu {
+class TAdvPopupMenu : public TAdvPopupMenuCommon {
     T_CLASS(TAdvPopupMenu, TPopupMenu)
     T_PUBLISHED_ACCESS
+    friend TAdvPopupMenuCommon;
+
 public:
     explicit TAdvPopupMenu(TComponent* AOwner);
-    ~TAdvPopupMenu() override;
-    void Loaded() override;
 
-    // IAdvMenu
-    void UpdateItems() override { TPopupMenu::UpdateItems(); }
-    TMenu* GetMenuObject() override { return this; }
-    TCustomAdvMenuStyler* GetMenuStyler() const override { return FMenuStyler; }
-    TCustomAdvMenuStyler* GetCurrentMenuStyler() const override { return FCurrentMenuStyler; }
-    void SetMenuStyler(TCustomAdvMenuStyler* Value) override;
-    uint8_t GetOpacity() const override { return FOpacity; }
-    void SetOpacity(uint8_t Value) override { FOpacity = Value; }
-    bool GetShowNotes() const override { return FShowNotes; }
-    void SetShowNotes(bool Value) override { FShowNotes = Value; }
-    bool GetIntlKeybShortCuts() const override { return FIntlKeybShortCuts; }
-    void SetIntlKeybShortCuts(bool Value) override { FIntlKeybShortCuts = Value; }
-
-    void BeginUpdate();
-    void EndUpdate();
-    bool GetMenuUpdating() const { return FMenuUpdating; }
-    bool GetDirectUpdate() const { return FDirectUpdate; }
-    void SetDirectUpdate(bool Value) { FDirectUpdate = Value; }
-    TCustomImageList* GetDisabledImages() const { return FDisabledImages; }
-    void SetDisabledImages(TCustomImageList* Value);
     TObject* GetItemObject() const { return FItemObject; }
     void SetItemObject(TObject* Value) { FItemObject = Value; }
-    String GetVersion() const;
-    void SetVersion(const String&) {}
-    virtual int32_t GetVersionNr() const;
 
     // Shows the menu (moved to make room for the narrowed window) and
     // returns when it has closed; then OnClose.
@@ -724,27 +738,15 @@ public:
     virtual void Popup(const TPoint& P);
     void PopupAtCursor();
 
-    void ExpandItemWidth(TObject* Sender, TCanvas* ACanvas, int& Width, int& Height);
+    // The draw handler of every item.
     void AdvancedDrawItem(TObject* Sender, TCanvas* ACanvas, const TRect& ARect, TOwnerDrawState State);
 
     TNotifyEvent OnClose;
 
 protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override;
     void MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild) override;
-    void CreateInternalStyler();
 
 private:
-    TCustomAdvMenuStyler* FMenuStyler = nullptr;
-    TCustomAdvMenuStyler* FInternalMenuStyler = nullptr;
-    TCustomAdvMenuStyler* FCurrentMenuStyler = nullptr;
-    uint8_t FOpacity = 255;
-    bool FShowNotes = true;
-    bool FMenuUpdating = false;
-    int32_t FUpdateRef = 0;
-    bool FDirectUpdate = false;
-    TCustomImageList* FDisabledImages = nullptr;
-    bool FIntlKeybShortCuts = false;
     TObject* FItemObject = nullptr;
 };
 

@@ -13,27 +13,6 @@
 
 namespace {
 
-HWND TopLevelOf(HWND Wnd) {
-    HWND top = Wnd;
-    for (HWND p = Wnd; p; p = GetParent(p)) top = p;
-    return top;
-}
-
-void PaintPanelBackground(TCanvas* Canvas, int Width, int Height, TColor Color, TColor ColorTo,
-                          TGradientDirection Direction, TColor BorderColor) {
-    if (ColorTo != clNone) DrawGradient(Canvas, Color, ColorTo, 40, TRect(0, 0, Width, Height), Direction == gdHorizontal);
-    Canvas->GetBrush()->SetStyle(bsClear);
-    Canvas->GetPen()->SetColor(BorderColor);
-    Canvas->MoveTo(0, 0);
-    Canvas->LineTo(0, Height);
-    Canvas->MoveTo(0, 0);
-    Canvas->LineTo(Width - 1, 0);
-    Canvas->MoveTo(0, Height - 1);
-    Canvas->LineTo(Width - 1, Height - 1);
-    Canvas->MoveTo(Width - 1, Height);
-    Canvas->LineTo(Width - 1, -1);
-}
-
 // An item's fill: a top-to-bottom gradient with a black outline, a plain
 // fill outlined with the pen, or nothing.
 void FillItem(TCanvas* Canvas, const TRect& R, TColor Color, TColor ColorTo) {
@@ -82,7 +61,7 @@ void TOptionSelectorPanel::Notification(TComponent* AComponent, TOperation Opera
 
 void TOptionSelectorPanel::Paint() {
     TCustomPanel::Paint();
-    PaintPanelBackground(GetCanvas(), GetWidth(), GetHeight(), GetColor(), FColorTo, FGradientDirection,
+    PaintPopupBackground(GetCanvas(), GetWidth(), GetHeight(), GetColor(), FColorTo, FGradientDirection,
                          FWindowBorderColor);
 }
 

@@ -10,14 +10,28 @@
 
 #include <algorithm>
 
-namespace {
-
-// The outermost window of the parent-window chain from Wnd.
 HWND TopLevelOf(HWND Wnd) {
     HWND top = Wnd;
     for (HWND p = Wnd; p; p = GetParent(p)) top = p;
     return top;
 }
+
+void PaintPopupBackground(TCanvas* Canvas, int Width, int Height, TColor Color, TColor ColorTo,
+                          TGradientDirection Direction, TColor BorderColor) {
+    if (ColorTo != clNone) DrawGradient(Canvas, Color, ColorTo, 40, TRect(0, 0, Width, Height), Direction == gdHorizontal);
+    Canvas->GetBrush()->SetStyle(bsClear);
+    Canvas->GetPen()->SetColor(BorderColor);
+    Canvas->MoveTo(0, 0);
+    Canvas->LineTo(0, Height);
+    Canvas->MoveTo(0, 0);
+    Canvas->LineTo(Width - 1, 0);
+    Canvas->MoveTo(0, Height - 1);
+    Canvas->LineTo(Width - 1, Height - 1);
+    Canvas->MoveTo(Width - 1, Height);
+    Canvas->LineTo(Width - 1, -1);
+}
+
+namespace {
 
 // Text extents in a font, without needing the control's own window.
 int TextWidthIn(TFont* Font, const String& Text) { return TTextMeasure(Font).TextExtent(Text).cx; }
@@ -32,22 +46,6 @@ void FillColumn(TCanvas* Canvas, const TRect& R, TColor Color, TColor ColorTo) {
     } else {
         DrawGradient(Canvas, Color, ColorTo, 40, R, true);
     }
-}
-
-// The panel's own background: fill, optional gradient, one-pixel border.
-void PaintPopupBackground(TCanvas* Canvas, int Width, int Height, TColor Color, TColor ColorTo,
-                          TGradientDirection Direction, TColor BorderColor) {
-    if (ColorTo != clNone) DrawGradient(Canvas, Color, ColorTo, 40, TRect(0, 0, Width, Height), Direction == gdHorizontal);
-    Canvas->GetBrush()->SetStyle(bsClear);
-    Canvas->GetPen()->SetColor(BorderColor);
-    Canvas->MoveTo(0, 0);
-    Canvas->LineTo(0, Height);
-    Canvas->MoveTo(0, 0);
-    Canvas->LineTo(Width - 1, 0);
-    Canvas->MoveTo(0, Height - 1);
-    Canvas->LineTo(Width - 1, Height - 1);
-    Canvas->MoveTo(Width - 1, Height);
-    Canvas->LineTo(Width - 1, -1);
 }
 
 // Draws Graphic centred in R when it fits, else stretched over R.

@@ -43,6 +43,14 @@ protected:
     ~IAdvQuickAccessControlList() = default;
 };
 
+// Shared by the popup panel and the option drop-down.
+// The outermost window of the parent-window chain from Wnd.
+HWND TopLevelOf(HWND Wnd);
+// A popup's own background: optional gradient over its client area and a
+// one-pixel border.
+void PaintPopupBackground(TCanvas* Canvas, int Width, int Height, TColor Color, TColor ColorTo,
+                          TGradientDirection Direction, TColor BorderColor);
+
 // ---------------------------------------------------------------------------
 // Owner-drawn popup panel
 
