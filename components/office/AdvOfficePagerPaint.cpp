@@ -630,6 +630,16 @@ void TAdvOfficePager::DrawTabContent(int PageIndex, TRect R) {
     c->GetBrush()->SetStyle(bsClear);
     TRect Q(T.Left, T.Top, T.Left, T.Top);
     TAlignment ta = FTabSettings->GetAlignment();
+    // Without word wrap a caption is cut to the text box before drawing.
+    auto CutCaption = [&](TTabPosition Side, String& Cut, String& WideCut) {
+        if (FTabSettings->GetWordWrap()) return;
+        c->GetFont()->Assign(font.get());
+        TRect measureBox = T;
+        if (!caption.empty())
+            Cut = TruncateText(caption, measureBox, false, false, Side, clip, nullptr, nullptr, c, nullptr);
+        else
+            WideCut = TruncateWideText(wide, measureBox, false, false, Side, clip, nullptr, nullptr, c, nullptr);
+    };
     if (horiz) {
         TRect box = T;
         int alignment;
@@ -650,14 +660,7 @@ void TAdvOfficePager::DrawTabContent(int PageIndex, TRect R) {
             if (alignment == 0) box.Right += 10;
         }
         String cut = caption, wcut = wide;
-        if (!FTabSettings->GetWordWrap()) {
-            c->GetFont()->Assign(font.get());
-            TRect measureBox = T;
-            if (!caption.empty())
-                cut = TruncateText(caption, measureBox, false, false, tpTop, clip, nullptr, nullptr, c, nullptr);
-            else
-                wcut = TruncateWideText(wide, measureBox, false, false, tpTop, clip, nullptr, nullptr, c, nullptr);
-        }
+        CutCaption(tpTop, cut, wcut);
         Q = DrawPagerText(c, alignment, box, cut, wcut, font.get(), enabled, true, aa, FTabPosition, clip,
                           FTabSettings->GetWordWrap());
     } else if (!rotated) {
@@ -681,14 +684,7 @@ void TAdvOfficePager::DrawTabContent(int PageIndex, TRect R) {
         TRect box = T;
         if (alignment == 0) box.Right += 10;
         String cut = caption, wcut = wide;
-        if (!FTabSettings->GetWordWrap()) {
-            c->GetFont()->Assign(font.get());
-            TRect measureBox = T;
-            if (!caption.empty())
-                cut = TruncateText(caption, measureBox, false, false, tpRight, clip, nullptr, nullptr, c, nullptr);
-            else
-                wcut = TruncateWideText(wide, measureBox, false, false, tpRight, clip, nullptr, nullptr, c, nullptr);
-        }
+        CutCaption(tpRight, cut, wcut);
         Q = DrawPagerText(c, alignment, box, cut, wcut, font.get(), enabled, true, aa, tpRight, clip,
                           FTabSettings->GetWordWrap());
     } else {
