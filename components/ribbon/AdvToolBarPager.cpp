@@ -698,6 +698,13 @@ void TAdvPage::WndProc(TMessage& Message) {
     case WM_ERASEBKGND:
         Message.Result = 1;
         return;
+    case WM_SIZE:
+        TCustomControl::WndProc(Message);
+        // Sent without a size by a group whose controls changed visibility:
+        // the groups are fitted again at the page's present width (a real
+        // change of size is fitted as the bounds change).
+        if (Message.WParam == 0 && Message.LParam == 0) UpdateAllToolBars();
+        return;
     default:
         TCustomControl::WndProc(Message);
     }

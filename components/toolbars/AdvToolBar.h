@@ -1054,6 +1054,9 @@ public:
     void UpdateContainers();
     // The compact button takes the styler's compact glow look.
     void UpdateCompactButtonAppearance();
+    // A compact group whose controls were shown or hidden measures its clone
+    // again and has its page fit its groups anew.
+    void UpdateControlsVisibility();
     // A ribbon-page toolbar without a visible control takes no length.
     bool GetHideOnEmpty() const { return FHideOnEmpty; }
     void SetHideOnEmpty(bool Value);

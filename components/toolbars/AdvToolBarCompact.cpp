@@ -469,6 +469,13 @@ int GetExpandedWidth(TAdvCustomToolBar* ToolBar) {
 
 namespace {
 
+// Which of the group's controls are visible, in control-list order.
+std::vector<bool> ControlVisibility(TAdvCustomToolBar* ToolBar) {
+    std::vector<bool> v;
+    for (int i = 0; i < ToolBar->GetToolBarControlCount(); ++i) v.push_back(ToolBar->GetToolBarControls(i)->GetVisible());
+    return v;
+}
+
 void MoveControls(TAdvCustomToolBar* From, TAdvCustomToolBar* To) {
     std::vector<TControl*> controls;
     for (int i = 0; i < From->GetToolBarControlCount(); ++i) controls.push_back(From->GetToolBarControls(i));
@@ -488,6 +495,7 @@ void SwitchCompact(TAdvCustomToolBar* ToolBar, bool Compact) {
     if (Compact) {
         auto* w = CreateNew<TCompactWindow>(ToolBar);
         w->FSourceToolBar = ToolBar;
+        w->FCompactChanging = true;
         w->FOldAutoPosition = ToolBar->GetAutoPositionControls();
         w->FOldAutoSize = ToolBar->GetAutoSize();
         w->FOldAutoArrangeButtons = ToolBar->GetAutoArrangeButtons();
@@ -521,6 +529,7 @@ void SwitchCompact(TAdvCustomToolBar* ToolBar, bool Compact) {
         ToolBar->SetShowCaption(false);
         MoveControls(ToolBar, clone);
         w->SetAdvToolBar(clone);
+        w->FCtrlVisList = ControlVisibility(clone);
         w->SetWindowSize();
 
         int width = GetCompactWidth(ToolBar);
@@ -557,11 +566,13 @@ void SwitchCompact(TAdvCustomToolBar* ToolBar, bool Compact) {
         ToolBar->UpdateCompactButtonAppearance();
         ToolBar->ApplyColorTones();
         ToolBar->SetBounds(ToolBar->GetLeft(), ToolBar->GetTop(), width, ToolBar->GetHeight());
+        w->FCompactChanging = false;
         ToolBar->Invalidate();
         return;
     }
     TCompactWindow* w = CompactWindowOf(ToolBar);
     if (w->GetVisible()) w->Hide();
+    w->FCompactChanging = true;
     TAdvCustomToolBar* clone = w->GetAdvToolBar();
     ToolBar->SetBounds(ToolBar->GetLeft(), ToolBar->GetTop(), GetExpandedWidth(ToolBar), ToolBar->GetHeight());
     if (clone) ToolBar->SetShowCaption(clone->GetShowCaption());
@@ -586,9 +597,24 @@ void ShowCompactWindow(TAdvCustomToolBar* ToolBar) {
     TCompactWindow* w = CompactWindowOf(ToolBar);
     if (!w) return;
     TAdvCustomToolBar* clone = w->GetAdvToolBar();
-    if (w->FCompactSmallest && clone) {
+    const bool onPage = dynamic_cast<IAdvToolBarPage*>(ToolBar->GetParent()) != nullptr;
+    // Folded at its smallest: the clone lays itself out again (as the group
+    // did before it folded) and takes its largest form for the drop-down.
+    if (w->FCompactSmallest && clone && onPage && w->FOldAutoPosition && w->FOldAutoSize) {
+        clone->SetAutoPositionControls(true);
+        clone->SetAutoSize(true);
         GrowToLargest(clone);
         w->FCompactSmallest = false;
+    }
+    // Controls shown or hidden since the clone was laid out leave no gaps.
+    if (clone && onPage && w->FOldAutoPosition && ControlVisibility(clone) != w->FCtrlVisList) {
+        w->FCtrlVisList = ControlVisibility(clone);
+        const bool wasPositioning = clone->GetAutoPositionControls(), wasSizing = clone->GetAutoSize();
+        if (w->FOldAutoSize) clone->SetAutoSize(true);
+        clone->SetAutoPositionControls(true);
+        clone->ArrangeControls(w->FOldAutoSize);
+        clone->SetAutoPositionControls(wasPositioning);
+        clone->SetAutoSize(wasSizing);
     }
     TPoint p = ToolBar->GetParent()->ClientToScreen(TPoint(ToolBar->GetLeft(), ToolBar->GetTop() + ToolBar->GetHeight() + 1));
     w->SetDropDownButton(w->FCompactBtn);
@@ -600,6 +626,22 @@ void ShowCompactWindow(TAdvCustomToolBar* ToolBar) {
     w->SetBounds(p.X, p.Y, w->GetWidth(), w->GetHeight());
     w->Show();
     w->UpdateRegion();
+}
+
+void TAdvCustomToolBar::UpdateControlsVisibility() {
+    TCompactWindow* w = CompactWindowOf(this);
+    auto* page = dynamic_cast<IAdvToolBarPage*>(FParent);
+    TAdvCustomToolBar* clone = w ? w->GetAdvToolBar() : nullptr;
+    if (!clone || !page || FInternalControlPositioning) return;
+    if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDesigning)) return;
+    if (!w->FOldAutoPosition || !w->FOldAutoSize || w->FCompactChanging || !w->FCompactSmallest) return;
+    // The clone lays itself out (and sizes itself) from here on, so that the
+    // expanded width the page asks for counts only the visible controls.
+    clone->BuildSequenceList(clone->FSeqControlList, true);
+    clone->SetAutoPositionControls(w->FOldAutoPosition);
+    clone->SetAutoSize(w->FOldAutoSize);
+    clone->ArrangeControls();
+    FParent->Perform(WM_SIZE, 0, 0);
 }
 
 void HideCompactWindow(TAdvCustomToolBar* ToolBar) {

@@ -209,6 +209,30 @@ TEST(RibbonLayout, CompactGroupDropsItsControlsDownBelowItsButton) {
     EXPECT_TRUE(PeekMessageW(&m, w->GetAdvToolBar()->GetHandle(), hidden, hidden, PM_NOREMOVE));
 }
 
+TEST(RibbonLayout, CompactGroupWhoseControlsHideMeasuresAgainAndUnfolds) {
+    RibbonFixture f(400);
+    TAdvToolBar* group = f.AddGroup(L"Run", 6);
+    int width = 200;
+    for (; width >= 20 && !GetCompact(group); width -= 2) f.Pager->SetWidth(width);
+    ASSERT_TRUE(GetCompact(group));
+    TAdvCustomToolBar* clone = CompactWindowOf(group)->GetAdvToolBar();
+    const int before = GetExpandedWidth(group);
+    auto buttons = f.Buttons(group);
+    // Not at its smallest (the window was dropped down): nothing happens.
+    SetCompactSmallest(group, false);
+    for (size_t i = 1; i < buttons.size(); ++i) buttons[i]->SetVisible(false);
+    group->UpdateControlsVisibility();
+    EXPECT_EQ(clone->GetWidth(), before);
+    EXPECT_TRUE(GetCompact(group));
+    // At its smallest: the clone measures only its visible button, and the
+    // page, fitting again, has room to unfold the group.
+    SetCompactSmallest(group, true);
+    group->UpdateControlsVisibility();
+    EXPECT_FALSE(GetCompact(group)) << "page " << f.Page->GetWidth() << " before " << before;
+    EXPECT_LT(group->GetWidth(), before);
+    EXPECT_EQ(buttons[0]->GetParent(), group);
+}
+
 TEST(RibbonLayout, ClosingACompactWindowOpensTheOneUnderTheMouse) {
     RibbonFixture f(400);
     TAdvToolBar* first = f.AddGroup(L"First", 3);
