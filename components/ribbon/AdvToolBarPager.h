@@ -152,6 +152,9 @@ public:
     void PageUpdateAllToolBars() override { UpdateAllToolBars(); }
     // The pager's option indicator pictures (AdvToolBarPageLink.cpp).
     TGDIPPicture* PageOptionPicture(bool Disabled) override;
+    bool PageOnGlass() override;
+    bool PageShowDisabledControlsHint() override;
+    IAdvToolBarPage* PageCopiedFrom() override;
 
     const String& GetCaption() const { return FCaption; }
     void SetCaption(const String& Value);
