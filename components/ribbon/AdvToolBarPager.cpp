@@ -1586,7 +1586,8 @@ void TAdvToolBarPager::SetIsAeroVista(bool Value) {
     } else {
         ControlStyle.Exclude(csParentBackground);
         RemoveRegion();
-        if (FCaptionLayer) FreeAndNil(FCaptionLayer);
+        // Kept for the way back onto the glass.
+        if (FCaptionLayer) FCaptionLayer->SetVisible(false);
     }
     if (FQuickAccessToolBar) FQuickAccessToolBar->SetIsAeroVista(Value);
     if (TControl* button = GetShapeButton()) {

@@ -735,6 +735,9 @@ private:
     TAdvGlowButton* FCaptionMinBtn = nullptr;
     TAdvGlowButton* FCaptionMaxBtn = nullptr;
     TAdvGlowButton* FHelpBtn = nullptr;
+    // Nothing painted yet: a pager placed in the designer (never loaded)
+    // makes its buttons on its first paint.
+    bool FFirstRun = true;
     TAdvGlowButton* FMDICloseBtn = nullptr;
     TAdvGlowButton* FMDIMinBtn = nullptr;
     TAdvGlowButton* FMDIMaxBtn = nullptr;

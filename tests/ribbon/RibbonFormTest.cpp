@@ -224,6 +224,20 @@ TEST(RibbonForm, OutlineFollowsTheClientEdgeAndTheGripMakesRoomBelow) {
     EXPECT_FALSE(f.Form->GetItones());
 }
 
+TEST(RibbonForm, DesignedPagerMakesItsButtonsOnItsFirstPaint) {
+    RegisterRibbonClasses();
+    ShownForm host(400, 200);
+    host.Form->SetDesigning(true);
+    auto* pager = new TAdvToolBarPager(host.Form);
+    pager->AfterConstruction();
+    pager->SetParent(host.Form);
+    ASSERT_TRUE(pager->ComponentState().Contains(csDesigning));
+    ASSERT_TRUE(pager->GetShowHelpButton());
+    EXPECT_EQ(pager->GetHelpButton(), nullptr);
+    RenderControl(pager);
+    EXPECT_NE(pager->GetHelpButton(), nullptr);
+}
+
 TEST(RibbonForm, GlassPathMakesTheCaptionAreaClient) {
     RibbonFormCompositionOverride = 1;
     TScopeExit reset([] { RibbonFormCompositionOverride = -1; });
@@ -518,6 +532,9 @@ TEST(RibbonForm, CompositionChangesSwitchTheGlassPath) {
     f.Form->Show();
     ASSERT_TRUE(PumpAppUntil([&] { return f.Form->HandleAllocated() && IsWindowVisible(f.Form->GetHandle()); }));
     ASSERT_TRUE(f.Pager->GetIsAeroVista());
+    // The caption layer is hidden off the glass and shown again on it.
+    TControl* layer = f.Pager->GetCaptionLayer();
+    ASSERT_NE(layer, nullptr);
     struct Case {
         int Composition;
         bool Glass;
@@ -527,7 +544,8 @@ TEST(RibbonForm, CompositionChangesSwitchTheGlassPath) {
         SendMessageW(f.Form->GetHandle(), WM_DWMCOMPOSITIONCHANGED, 0, 0);
         EXPECT_EQ(f.Form->GetIsAeroVista(), c.Glass) << c.Composition;
         EXPECT_EQ(f.Pager->GetIsAeroVista(), c.Glass) << c.Composition;
-        EXPECT_EQ(f.Pager->GetCaptionLayer() != nullptr, c.Glass) << c.Composition;
+        EXPECT_EQ(f.Pager->GetCaptionLayer(), layer) << c.Composition;
+        EXPECT_EQ(layer->GetVisible(), c.Glass) << c.Composition;
         EXPECT_EQ(f.Form->GetGlassFrame()->GetEnabled(), c.Glass) << c.Composition;
         if (!c.Glass) EXPECT_EQ(GetWindowLongW(f.Form->GetHandle(), GWL_STYLE) & WS_CAPTION, 0) << c.Composition;
     }
