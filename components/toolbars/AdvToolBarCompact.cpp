@@ -523,6 +523,25 @@ void SwitchCompact(TAdvCustomToolBar* ToolBar, bool Compact) {
         clone->SetImages(ToolBar->GetImages());
         clone->SetDisabledImages(ToolBar->GetDisabledImages());
         clone->SetEnabled(ToolBar->GetEnabled());
+        clone->SetAllowFloating(ToolBar->GetAllowFloating());
+        clone->SetAutoOptionMenu(ToolBar->GetAutoOptionMenu());
+        clone->SetCaptionFont(ToolBar->GetCaptionFont());
+        clone->SetShowClose(ToolBar->GetShowClose());
+        clone->SetShowHint(ToolBar->GetShowHint());
+        clone->GetFont()->Assign(ToolBar->GetFont());
+        // The option indicator shows what the group showed: the pager's
+        // pictures when the group took those, else its own.
+        IAdvToolBarPage* page = ToolBar->GetOwningPage();
+        const bool pagerPictures = ToolBar->GetParentOptionPicture() && page && page->PageOptionPicture(false);
+        clone->SetOptionPicture(pagerPictures ? page->PageOptionPicture(false) : ToolBar->GetOptionPicture());
+        clone->SetOptionDisabledPicture(pagerPictures && page->PageOptionPicture(true) ? page->PageOptionPicture(true)
+                                                                                      : ToolBar->GetOptionDisabledPicture());
+        clone->SetParentOptionPicture(false);
+        clone->OnOptionClick = ToolBar->OnOptionClick;
+        if (ToolBar->OnDblClick) clone->OnDblClick = ToolBar->OnDblClick;
+        if (ToolBar->OnKeyPress) clone->OnKeyPress = ToolBar->OnKeyPress;
+        if (ToolBar->OnKeyDown) clone->OnKeyDown = ToolBar->OnKeyDown;
+        if (ToolBar->OnKeyUp) clone->OnKeyUp = ToolBar->OnKeyUp;
         clone->SetParent(w);
         clone->SetBounds(0, 0, ToolBar->GetWidth(), ToolBar->GetHeight());
         clone->SetShowCaption(ToolBar->GetShowCaption());
@@ -624,7 +643,13 @@ void ShowCompactWindow(TAdvCustomToolBar* ToolBar) {
     mi.cbSize = sizeof(mi);
     if (GetMonitorInfoW(mon, &mi) && p.X + w->GetWidth() > mi.rcWork.right) p.X = mi.rcWork.right - w->GetWidth();
     w->SetBounds(p.X, p.Y, w->GetWidth(), w->GetHeight());
+    // The floating ribbon the group sits on must not hide as the window
+    // takes the activation from it.
+    auto* page = dynamic_cast<IAdvToolBarPage*>(ToolBar->GetParent());
+    const bool floating = page && page->PageInFloatingRibbon();
+    const bool oldHide = floating ? page->PageSetFloatingHideOnDeActivate(false) : false;
     w->Show();
+    if (floating) page->PageSetFloatingHideOnDeActivate(oldHide);
     w->UpdateRegion();
 }
 

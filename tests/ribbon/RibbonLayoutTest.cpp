@@ -143,6 +143,8 @@ TEST(RibbonLayout, CompactStateMovesControlsToTheCloneAndBack) {
     TAdvToolBar* group = f.AddGroup(L"Clipboard", 2, 2);
     group->SetName(L"Clipboard");
     f.Pager->SetAutoCompactToolBars(false);
+    group->SetShowClose(true);
+    group->SetAutoOptionMenu(true);
     auto buttons = f.Buttons(group);
     std::vector<TPoint> places;
     for (auto* b : buttons) places.push_back(TPoint(b->GetLeft(), b->GetTop()));
@@ -153,6 +155,11 @@ TEST(RibbonLayout, CompactStateMovesControlsToTheCloneAndBack) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->GetName(), L"Clipboard_CompactWindow");
     EXPECT_EQ(w->GetAdvToolBar()->GetName(), L"Clipboard_SelfClone");
+    // The clone takes the group's settings; the option pictures it shows are
+    // its own copies of what the group showed.
+    EXPECT_TRUE(w->GetAdvToolBar()->GetShowClose());
+    EXPECT_TRUE(w->GetAdvToolBar()->GetAutoOptionMenu());
+    EXPECT_FALSE(w->GetAdvToolBar()->GetParentOptionPicture());
     EXPECT_EQ(GetObjectProp(w, L"AdvToolBar"), w->GetAdvToolBar());
     EXPECT_TRUE(IsPublishedProp(w, L"DropDownButton"));
     for (size_t i = 0; i < buttons.size(); ++i) {
