@@ -469,6 +469,36 @@ int GetExpandedWidth(TAdvCustomToolBar* ToolBar) {
 
 namespace {
 
+// The compact button shows the group's CompactImageIndex: an image list of
+// the platform kind draws it itself; any other list's image is drawn once
+// into a picture (white as transparent), from DisabledImages when the group
+// is disabled and has them.
+void GiveCompactImage(TAdvCustomToolBar* ToolBar, TAdvGlowButton* Button) {
+    TCustomImageList* list = ToolBar->GetImages();
+    const int index = ToolBar->GetCompactImageIndex();
+    if (!list || index < 0) return;
+    if (dynamic_cast<TImageList*>(list)) {
+        Button->GetPicture()->Assign(nullptr);
+        Button->SetImages(list);
+        Button->SetImageIndex(index);
+        return;
+    }
+    TCustomImageList* source =
+        !ToolBar->GetEnabled() && ToolBar->GetDisabledImages() ? ToolBar->GetDisabledImages() : list;
+    TBitmap bmp;
+    bmp.SetPixelFormat(pf24bit);
+    bmp.SetSize(list->GetWidth(), list->GetHeight());
+    bmp.GetCanvas()->GetBrush()->SetColor(clWhite);
+    bmp.GetCanvas()->FillRect(TRect(0, 0, list->GetWidth(), list->GetHeight()));
+    source->Draw(bmp.GetCanvas(), 0, 0, index);
+    bmp.SetTransparentColor(clWhite);
+    TMemoryStream stream;
+    bmp.SaveToStream(&stream);
+    stream.SetPosition(0);
+    Button->GetPicture()->LoadFromStream(&stream);
+    Button->SetImageIndex(-1);
+}
+
 // Which of the group's controls are visible, in control-list order.
 std::vector<bool> ControlVisibility(TAdvCustomToolBar* ToolBar) {
     std::vector<bool> v;
@@ -556,10 +586,7 @@ void SwitchCompact(TAdvCustomToolBar* ToolBar, bool Compact) {
         auto* btn = Create<TAdvGlowButton>(ToolBar);
         btn->SetFocusType(ftNone);
         btn->SetPicture(ToolBar->GetCompactPicture());
-        if (ToolBar->GetCompactPicture()->GetEmpty() && ToolBar->GetImages() && ToolBar->GetCompactImageIndex() >= 0) {
-            btn->SetImages(ToolBar->GetImages());
-            btn->SetImageIndex(ToolBar->GetCompactImageIndex());
-        }
+        if (ToolBar->GetCompactPicture()->GetEmpty()) GiveCompactImage(ToolBar, btn);
         btn->SetCaption(ToolBar->GetCompactCaption());
         btn->SetWideCaption(ToolBar->GetWideCompactCaption());
         btn->SetLayout(AdvGlowButton::blGlyphTop);
@@ -801,8 +828,7 @@ void TAdvCustomToolBar::SetCompactImageIndex(int32_t Value) {
         if (!FICompactPicture->GetEmpty() || !FImages || Value < 0) {
             if (Value < 0) button->SetImageIndex(Value);
         } else {
-            button->SetImages(FImages);
-            button->SetImageIndex(Value);
+            GiveCompactImage(this, button);
         }
     }
     Invalidate();

@@ -190,6 +190,48 @@ TEST(RibbonLayout, CompactStateMovesControlsToTheCloneAndBack) {
     EXPECT_EQ(group->GetWidth(), expanded);
 }
 
+TEST(RibbonLayout, CompactButtonTakesTheImageOfCompactImageIndex) {
+    TBitmap strip;
+    strip.SetSize(32, 16);
+    strip.GetCanvas()->GetBrush()->SetColor(clBlue);
+    strip.GetCanvas()->FillRect(TRect(0, 0, 32, 16));
+    for (bool platformList : {true, false}) {
+        RibbonFixture f;
+        TAdvToolBar* group = f.AddGroup(L"Clipboard", 2);
+        f.Pager->SetAutoCompactToolBars(false);
+        std::unique_ptr<TCustomImageList> own;
+        TCustomImageList* list = nullptr;
+        if (platformList) {
+            list = new TImageList(f.Form.Form);
+        } else {
+            own.reset(new TCustomImageList(16, 16));
+            list = own.get();
+        }
+        list->SetWidth(16);
+        list->SetHeight(16);
+        list->Add(&strip, nullptr);
+        group->SetImages(list);
+        group->SetCompactImageIndex(0);
+        SwitchCompact(group, true);
+        TAdvGlowButton* button = CompactButtonOf(group);
+        ASSERT_NE(button, nullptr);
+        // The platform list draws through the button; any other is drawn
+        // into the button's picture once.
+        EXPECT_EQ(button->GetImages() == list, platformList) << platformList;
+        EXPECT_EQ(button->GetPicture()->GetEmpty(), platformList) << platformList;
+        EXPECT_EQ(button->GetImageIndex(), platformList ? 0 : -1) << platformList;
+        // Set again while compact: the same, for the new index.
+        button->GetPicture()->Assign(nullptr);
+        group->SetCompactImageIndex(1);
+        EXPECT_EQ(button->GetPicture()->GetEmpty(), platformList) << platformList;
+        EXPECT_EQ(button->GetImageIndex(), platformList ? 1 : -1) << platformList;
+        group->SetCompactImageIndex(-1);
+        EXPECT_EQ(button->GetImageIndex(), -1);
+        SwitchCompact(group, false);
+        group->SetImages(nullptr);
+    }
+}
+
 TEST(RibbonLayout, CompactGroupDropsItsControlsDownBelowItsButton) {
     RibbonFixture f(300);
     TAdvToolBar* group = f.AddGroup(L"Clipboard", 3);
