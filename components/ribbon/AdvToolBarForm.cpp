@@ -921,6 +921,7 @@ void TCaptionLayer::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
         // layer's own mouse-down event is not fired for it.
         FResizing = true;
         FResizingDir = 0;
+        FResizingClip = rcTop;
         FMouseY = 0;
         return;
     }
@@ -946,7 +947,7 @@ void TCaptionLayer::MouseMove(TShiftState Shift, int X, int Y) {
     if (bs == bsSingle || bs == bsDialog || bs == bsToolWindow) return;
     TCursor want = (Y >= 0 && Y <= 5) ? crSizeNS : FOldCursor;
     if (GetCursor() != want) SetCursor(want);
-    if (Shift.Contains(ssLeft) && FResizing) {
+    if (Shift.Contains(ssLeft) && FResizing && FResizingClip == rcTop) {
         form->SetBounds(form->GetLeft(), form->GetTop() + Y - FMouseY, form->GetWidth(), form->GetHeight() + FMouseY - Y);
         FMouseY = 0;
         FResizingDir = 1;

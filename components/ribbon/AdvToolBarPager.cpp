@@ -1583,6 +1583,7 @@ void TAdvToolBarPager::SetIsAeroVista(bool Value) {
         ControlStyle.Include(csParentBackground);
         CreateCaptionLayer();
         UpdateRegion();
+        Resize();
     } else {
         ControlStyle.Exclude(csParentBackground);
         RemoveRegion();
