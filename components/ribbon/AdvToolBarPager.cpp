@@ -1771,6 +1771,7 @@ void TAdvToolBarPager::WMSize(TMessage& Message) {
 
 void TAdvToolBarPager::CMMouseLeave(TMessage& Message) {
     TCustomControl::WndProc(Message);
+    FHintPageIndex = -1;
     if (ComponentState().Contains(csDesigning)) return;
     TFreeGuard guard(this);
     if (OnMouseLeave) OnMouseLeave(this);
@@ -2051,6 +2052,11 @@ void TAdvToolBarPager::MouseMove(TShiftState Shift, int X, int Y) {
         InvalidateTab(-1);
     }
     int hot = TabAtPoint(X, Y);
+    // The hint follows the tab under the pointer.
+    if (hot != FHintPageIndex) {
+        FHintPageIndex = hot;
+        if (Application) Application->CancelHint();
+    }
     if (hot == FHotPageIndex) return;
     if (FDownPageIndex >= 0) {
         FDownPageIndex = -1;

@@ -730,6 +730,8 @@ private:
     TAntiAlias FAntiAlias = aaClearType;
     int FActivePageIndex = -1;
     int FHotPageIndex = -1;
+    // The tab whose hint shows (-1: none); another tab asks for its own.
+    int FHintPageIndex = -1;
     int FDownPageIndex = -1;
     TAdvGlowButton* FCaptionCloseBtn = nullptr;
     TAdvGlowButton* FCaptionMinBtn = nullptr;
