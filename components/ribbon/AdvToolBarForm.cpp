@@ -230,7 +230,12 @@ void TAdvToolBarForm::SetSubclassAsRibbon(bool Value) {
         UpdateAeroState();
     else
         FIsAeroVista = false;
+    // The caption, pop-up and sizing-frame styles of the self-drawn path are
+    // taken when the window is made, so the window is made again for them.
     if (HandleAllocated()) RecreateWnd();
+    // A size change lays the controls out and shapes the window again.
+    SetWidth(GetWidth() + 1);
+    SetWidth(GetWidth() - 1);
 }
 
 void TAdvToolBarForm::SetSingleBorder(bool Value) {
@@ -305,8 +310,10 @@ void TAdvToolBarForm::SetSizeGrip(bool Value) {
     if (FSizeGrip == Value) return;
     FSizeGrip = Value;
     Invalidate();
-    // The client area leaves room for the grip in tones mode.
-    Realign();
+    // The client area leaves room for the grip in tones mode: a size change
+    // lays the controls out and shapes the window again.
+    SetWidth(GetWidth() - 1);
+    SetWidth(GetWidth() + 1);
 }
 
 void TAdvToolBarForm::SetSizeGripColor(TColor Value) {
@@ -819,11 +826,21 @@ void TAdvToolBarForm::Paint() {
         canvas->GetBrush()->SetStyle(bsClear);
         canvas->GetPen()->SetWidth(1);
         canvas->GetPen()->SetColor(border);
-        TRect c(0, 0, GetClientWidth(), GetClientHeight());
-        if (maximized && MaximizedFillsWorkArea())
-            canvas->Rectangle(c.Left, c.Top, c.Right, c.Bottom);
+        // The outline runs along the client edge: a maximized window's
+        // rectangle takes the whole client area, the rounded one stops a
+        // pixel short of it; before Vista both also leave out the form's
+        // BorderWidth and one pixel more. The window keeps its sizing frame,
+        // so these are taken from the client size rather than from Width (a
+        // fixed 6-pixel frame would put the right and bottom lines outside
+        // the client area).
+        const int inset = HasGetLocaleInfoEx() ? 0 : 1 + 2 * GetBorderWidth();
+        const int right = GetClientWidth() - inset, bottom = GetClientHeight() - inset;
+        if (maximized && !ScenicMaximized() && MaximizedFillsWorkArea())
+            canvas->Rectangle(0, 0, right, bottom);
+        else if (HasGetLocaleInfoEx())
+            canvas->RoundRect(0, 0, right - 1, bottom - 1, 8, 8);
         else
-            canvas->RoundRect(c.Left, c.Top, c.Right, c.Bottom, 8, 8);
+            canvas->RoundRect(0, 0, right, bottom, 8, 8);
     }
     if (SingleBorderActive() || (FItones && !ComponentState().Contains(csDesigning))) {
         canvas->GetBrush()->SetStyle(bsClear);
@@ -904,6 +921,7 @@ void TCaptionLayer::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
         // layer's own mouse-down event is not fired for it.
         FResizing = true;
         FResizingDir = 0;
+        FResizingClip = rcTop;
         FMouseY = 0;
         return;
     }
@@ -929,7 +947,7 @@ void TCaptionLayer::MouseMove(TShiftState Shift, int X, int Y) {
     if (bs == bsSingle || bs == bsDialog || bs == bsToolWindow) return;
     TCursor want = (Y >= 0 && Y <= 5) ? crSizeNS : FOldCursor;
     if (GetCursor() != want) SetCursor(want);
-    if (Shift.Contains(ssLeft) && FResizing) {
+    if (Shift.Contains(ssLeft) && FResizing && FResizingClip == rcTop) {
         form->SetBounds(form->GetLeft(), form->GetTop() + Y - FMouseY, form->GetWidth(), form->GetHeight() + FMouseY - Y);
         FMouseY = 0;
         FResizingDir = 1;

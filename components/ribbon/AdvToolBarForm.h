@@ -7,6 +7,7 @@
 // with a 2-pixel border and its own size grip.
 #pragma once
 
+#include "AdvDockPanel.h"
 #include "AdvStyleIF.h"
 #include "Forms.h"
 
@@ -183,6 +184,8 @@ private:
     bool FResizing = false;
     int FMouseY = 0;
     int FResizingDir = 0;
+    // The edge a drag resizes: the layer offers only the top one.
+    TResizingClip FResizingClip = rcTop;
     TCursor FOldCursor = crDefault;
 };
 

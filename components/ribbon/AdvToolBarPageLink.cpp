@@ -1,5 +1,7 @@
 // What a page's groups ask of the pager through their page: the pager's
-// colour tones for their glow buttons and its option indicator pictures.
+// colour tones for their glow buttons, its option indicator pictures, glass
+// and disabled-control hints; a page in the floating ribbon answers through
+// the page it copies.
 #include "AdvToolBarPager.h"
 
 const TColorTones* TAdvPage::PageColorTones() {
@@ -14,4 +16,16 @@ TGlowButtonAppearance* TAdvPage::PageTonesGlowButtonAppearance() {
 TGDIPPicture* TAdvPage::PageOptionPicture(bool Disabled) {
     if (!FAdvToolBarPager) return nullptr;
     return Disabled ? FAdvToolBarPager->GetOptionDisabledPicture() : FAdvToolBarPager->GetOptionPicture();
+}
+
+bool TAdvPage::PageOnGlass() { return FAdvToolBarPager && FAdvToolBarPager->IsOnGlass(); }
+
+bool TAdvPage::PageShowDisabledControlsHint() {
+    return FAdvToolBarPager && FAdvToolBarPager->GetShowDisabledControlsHint();
+}
+
+IAdvToolBarPage* TAdvPage::PageCopiedFrom() {
+    // The page the floating ribbon shows is the one outside the pager; the
+    // page inside it points at that copy the other way round.
+    return FSelfClone && !dynamic_cast<TAdvToolBarPager*>(GetParent()) ? FSelfClone : nullptr;
 }

@@ -698,6 +698,13 @@ void TAdvPage::WndProc(TMessage& Message) {
     case WM_ERASEBKGND:
         Message.Result = 1;
         return;
+    case WM_SIZE:
+        TCustomControl::WndProc(Message);
+        // Sent without a size by a group whose controls changed visibility:
+        // the groups are fitted again at the page's present width (a real
+        // change of size is fitted as the bounds change).
+        if (Message.WParam == 0 && Message.LParam == 0) UpdateAllToolBars();
+        return;
     default:
         TCustomControl::WndProc(Message);
     }
@@ -1576,10 +1583,12 @@ void TAdvToolBarPager::SetIsAeroVista(bool Value) {
         ControlStyle.Include(csParentBackground);
         CreateCaptionLayer();
         UpdateRegion();
+        Resize();
     } else {
         ControlStyle.Exclude(csParentBackground);
         RemoveRegion();
-        if (FCaptionLayer) FreeAndNil(FCaptionLayer);
+        // Kept for the way back onto the glass.
+        if (FCaptionLayer) FCaptionLayer->SetVisible(false);
     }
     if (FQuickAccessToolBar) FQuickAccessToolBar->SetIsAeroVista(Value);
     if (TControl* button = GetShapeButton()) {
@@ -1762,6 +1771,7 @@ void TAdvToolBarPager::WMSize(TMessage& Message) {
 
 void TAdvToolBarPager::CMMouseLeave(TMessage& Message) {
     TCustomControl::WndProc(Message);
+    FHintPageIndex = -1;
     if (ComponentState().Contains(csDesigning)) return;
     TFreeGuard guard(this);
     if (OnMouseLeave) OnMouseLeave(this);
@@ -2042,6 +2052,11 @@ void TAdvToolBarPager::MouseMove(TShiftState Shift, int X, int Y) {
         InvalidateTab(-1);
     }
     int hot = TabAtPoint(X, Y);
+    // The hint follows the tab under the pointer.
+    if (hot != FHintPageIndex) {
+        FHintPageIndex = hot;
+        if (Application) Application->CancelHint();
+    }
     if (hot == FHotPageIndex) return;
     if (FDownPageIndex >= 0) {
         FDownPageIndex = -1;

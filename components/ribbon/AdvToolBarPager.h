@@ -152,6 +152,9 @@ public:
     void PageUpdateAllToolBars() override { UpdateAllToolBars(); }
     // The pager's option indicator pictures (AdvToolBarPageLink.cpp).
     TGDIPPicture* PageOptionPicture(bool Disabled) override;
+    bool PageOnGlass() override;
+    bool PageShowDisabledControlsHint() override;
+    IAdvToolBarPage* PageCopiedFrom() override;
 
     const String& GetCaption() const { return FCaption; }
     void SetCaption(const String& Value);
@@ -727,11 +730,16 @@ private:
     TAntiAlias FAntiAlias = aaClearType;
     int FActivePageIndex = -1;
     int FHotPageIndex = -1;
+    // The tab whose hint shows (-1: none); another tab asks for its own.
+    int FHintPageIndex = -1;
     int FDownPageIndex = -1;
     TAdvGlowButton* FCaptionCloseBtn = nullptr;
     TAdvGlowButton* FCaptionMinBtn = nullptr;
     TAdvGlowButton* FCaptionMaxBtn = nullptr;
     TAdvGlowButton* FHelpBtn = nullptr;
+    // Nothing painted yet: a pager placed in the designer (never loaded)
+    // makes its buttons on its first paint.
+    bool FFirstRun = true;
     TAdvGlowButton* FMDICloseBtn = nullptr;
     TAdvGlowButton* FMDIMinBtn = nullptr;
     TAdvGlowButton* FMDIMaxBtn = nullptr;

@@ -545,6 +545,14 @@ void TAdvToolBarPager::Paint() {
         canvas->GetBrush()->SetColor(bg->GetColorTo() != clNone ? bg->GetColorTo() : back);
         canvas->FillRect(r);
     }
+    if (FFirstRun) {
+        FFirstRun = false;
+        if (ComponentState().Contains(csDesigning)) {
+            UpdateCaptionButtons(true);
+            UpdateHelpButton();
+            UpdateExpandCollapseButton();
+        }
+    }
     // The styler's background picture, tiled, centred or stretched.
     if (TBitmap* pic = FCurrentToolBarStyler->GetBackGround();
         pic && !pic->GetEmpty() && pic->GetWidth() > 0 && pic->GetHeight() > 0) {

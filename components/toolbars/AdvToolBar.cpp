@@ -211,11 +211,13 @@ void TAdvCustomToolBar::ApplyStylerToControls() {
 // Colour tones
 
 IAdvToolBarPage* TAdvCustomToolBar::GetOwningPage() const {
-    if (auto* page = dynamic_cast<IAdvToolBarPage*>(FParent)) return page;
+    IAdvToolBarPage* page = dynamic_cast<IAdvToolBarPage*>(FParent);
     // A clone in a compact window answers for the group it stands for.
     if (auto* w = dynamic_cast<TCompactWindow*>(FParent); w && w->FSourceToolBar && w->FSourceToolBar != this)
-        return dynamic_cast<IAdvToolBarPage*>(w->FSourceToolBar->GetParent());
-    return nullptr;
+        page = dynamic_cast<IAdvToolBarPage*>(w->FSourceToolBar->GetParent());
+    // A page in the floating ribbon stands for the page it copies.
+    if (IAdvToolBarPage* copied = page ? page->PageCopiedFrom() : nullptr) page = copied;
+    return page;
 }
 
 bool TAdvCustomToolBar::PagerUsesColorTones() const {

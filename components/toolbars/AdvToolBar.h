@@ -403,6 +403,9 @@ public:
     // The pager's pictures of the caption option indicator (null without a
     // pager); a group with ParentOptionPicture draws these instead of its own.
     virtual TGDIPPicture* PageOptionPicture(bool Disabled) { (void)Disabled; return nullptr; }
+    // For a page shown in the floating ribbon of a minimized pager: the page
+    // it copies, which answers for it (null for any other page).
+    virtual IAdvToolBarPage* PageCopiedFrom() { return nullptr; }
 
     // Key tips and the keyboard (the page's side, in the ribbon library).
     // The page's group key-tip level, its typed text and its tab key tip.
@@ -1054,6 +1057,9 @@ public:
     void UpdateContainers();
     // The compact button takes the styler's compact glow look.
     void UpdateCompactButtonAppearance();
+    // A compact group whose controls were shown or hidden measures its clone
+    // again and has its page fit its groups anew.
+    void UpdateControlsVisibility();
     // A ribbon-page toolbar without a visible control takes no length.
     bool GetHideOnEmpty() const { return FHideOnEmpty; }
     void SetHideOnEmpty(bool Value);

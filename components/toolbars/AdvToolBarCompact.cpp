@@ -469,6 +469,43 @@ int GetExpandedWidth(TAdvCustomToolBar* ToolBar) {
 
 namespace {
 
+// The compact button shows the group's CompactImageIndex: an image list of
+// the platform kind draws it itself; any other list's image is drawn once
+// into a picture (white as transparent), from DisabledImages when the group
+// is disabled and has them.
+void GiveCompactImage(TAdvCustomToolBar* ToolBar, TAdvGlowButton* Button) {
+    TCustomImageList* list = ToolBar->GetImages();
+    const int index = ToolBar->GetCompactImageIndex();
+    if (!list || index < 0) return;
+    if (dynamic_cast<TImageList*>(list)) {
+        Button->GetPicture()->Assign(nullptr);
+        Button->SetImages(list);
+        Button->SetImageIndex(index);
+        return;
+    }
+    TCustomImageList* source =
+        !ToolBar->GetEnabled() && ToolBar->GetDisabledImages() ? ToolBar->GetDisabledImages() : list;
+    TBitmap bmp;
+    bmp.SetPixelFormat(pf24bit);
+    bmp.SetSize(list->GetWidth(), list->GetHeight());
+    bmp.GetCanvas()->GetBrush()->SetColor(clWhite);
+    bmp.GetCanvas()->FillRect(TRect(0, 0, list->GetWidth(), list->GetHeight()));
+    source->Draw(bmp.GetCanvas(), 0, 0, index);
+    bmp.SetTransparentColor(clWhite);
+    TMemoryStream stream;
+    bmp.SaveToStream(&stream);
+    stream.SetPosition(0);
+    Button->GetPicture()->LoadFromStream(&stream);
+    Button->SetImageIndex(-1);
+}
+
+// Which of the group's controls are visible, in control-list order.
+std::vector<bool> ControlVisibility(TAdvCustomToolBar* ToolBar) {
+    std::vector<bool> v;
+    for (int i = 0; i < ToolBar->GetToolBarControlCount(); ++i) v.push_back(ToolBar->GetToolBarControls(i)->GetVisible());
+    return v;
+}
+
 void MoveControls(TAdvCustomToolBar* From, TAdvCustomToolBar* To) {
     std::vector<TControl*> controls;
     for (int i = 0; i < From->GetToolBarControlCount(); ++i) controls.push_back(From->GetToolBarControls(i));
@@ -488,6 +525,7 @@ void SwitchCompact(TAdvCustomToolBar* ToolBar, bool Compact) {
     if (Compact) {
         auto* w = CreateNew<TCompactWindow>(ToolBar);
         w->FSourceToolBar = ToolBar;
+        w->FCompactChanging = true;
         w->FOldAutoPosition = ToolBar->GetAutoPositionControls();
         w->FOldAutoSize = ToolBar->GetAutoSize();
         w->FOldAutoArrangeButtons = ToolBar->GetAutoArrangeButtons();
@@ -515,12 +553,32 @@ void SwitchCompact(TAdvCustomToolBar* ToolBar, bool Compact) {
         clone->SetImages(ToolBar->GetImages());
         clone->SetDisabledImages(ToolBar->GetDisabledImages());
         clone->SetEnabled(ToolBar->GetEnabled());
+        clone->SetAllowFloating(ToolBar->GetAllowFloating());
+        clone->SetAutoOptionMenu(ToolBar->GetAutoOptionMenu());
+        clone->SetCaptionFont(ToolBar->GetCaptionFont());
+        clone->SetShowClose(ToolBar->GetShowClose());
+        clone->SetShowHint(ToolBar->GetShowHint());
+        clone->GetFont()->Assign(ToolBar->GetFont());
+        // The option indicator shows what the group showed: the pager's
+        // pictures when the group took those, else its own.
+        IAdvToolBarPage* page = ToolBar->GetOwningPage();
+        const bool pagerPictures = ToolBar->GetParentOptionPicture() && page && page->PageOptionPicture(false);
+        clone->SetOptionPicture(pagerPictures ? page->PageOptionPicture(false) : ToolBar->GetOptionPicture());
+        clone->SetOptionDisabledPicture(pagerPictures && page->PageOptionPicture(true) ? page->PageOptionPicture(true)
+                                                                                      : ToolBar->GetOptionDisabledPicture());
+        clone->SetParentOptionPicture(false);
+        clone->OnOptionClick = ToolBar->OnOptionClick;
+        if (ToolBar->OnDblClick) clone->OnDblClick = ToolBar->OnDblClick;
+        if (ToolBar->OnKeyPress) clone->OnKeyPress = ToolBar->OnKeyPress;
+        if (ToolBar->OnKeyDown) clone->OnKeyDown = ToolBar->OnKeyDown;
+        if (ToolBar->OnKeyUp) clone->OnKeyUp = ToolBar->OnKeyUp;
         clone->SetParent(w);
         clone->SetBounds(0, 0, ToolBar->GetWidth(), ToolBar->GetHeight());
         clone->SetShowCaption(ToolBar->GetShowCaption());
         ToolBar->SetShowCaption(false);
         MoveControls(ToolBar, clone);
         w->SetAdvToolBar(clone);
+        w->FCtrlVisList = ControlVisibility(clone);
         w->SetWindowSize();
 
         int width = GetCompactWidth(ToolBar);
@@ -528,10 +586,7 @@ void SwitchCompact(TAdvCustomToolBar* ToolBar, bool Compact) {
         auto* btn = Create<TAdvGlowButton>(ToolBar);
         btn->SetFocusType(ftNone);
         btn->SetPicture(ToolBar->GetCompactPicture());
-        if (ToolBar->GetCompactPicture()->GetEmpty() && ToolBar->GetImages() && ToolBar->GetCompactImageIndex() >= 0) {
-            btn->SetImages(ToolBar->GetImages());
-            btn->SetImageIndex(ToolBar->GetCompactImageIndex());
-        }
+        if (ToolBar->GetCompactPicture()->GetEmpty()) GiveCompactImage(ToolBar, btn);
         btn->SetCaption(ToolBar->GetCompactCaption());
         btn->SetWideCaption(ToolBar->GetWideCompactCaption());
         btn->SetLayout(AdvGlowButton::blGlyphTop);
@@ -557,11 +612,13 @@ void SwitchCompact(TAdvCustomToolBar* ToolBar, bool Compact) {
         ToolBar->UpdateCompactButtonAppearance();
         ToolBar->ApplyColorTones();
         ToolBar->SetBounds(ToolBar->GetLeft(), ToolBar->GetTop(), width, ToolBar->GetHeight());
+        w->FCompactChanging = false;
         ToolBar->Invalidate();
         return;
     }
     TCompactWindow* w = CompactWindowOf(ToolBar);
     if (w->GetVisible()) w->Hide();
+    w->FCompactChanging = true;
     TAdvCustomToolBar* clone = w->GetAdvToolBar();
     ToolBar->SetBounds(ToolBar->GetLeft(), ToolBar->GetTop(), GetExpandedWidth(ToolBar), ToolBar->GetHeight());
     if (clone) ToolBar->SetShowCaption(clone->GetShowCaption());
@@ -586,9 +643,24 @@ void ShowCompactWindow(TAdvCustomToolBar* ToolBar) {
     TCompactWindow* w = CompactWindowOf(ToolBar);
     if (!w) return;
     TAdvCustomToolBar* clone = w->GetAdvToolBar();
-    if (w->FCompactSmallest && clone) {
+    const bool onPage = dynamic_cast<IAdvToolBarPage*>(ToolBar->GetParent()) != nullptr;
+    // Folded at its smallest: the clone lays itself out again (as the group
+    // did before it folded) and takes its largest form for the drop-down.
+    if (w->FCompactSmallest && clone && onPage && w->FOldAutoPosition && w->FOldAutoSize) {
+        clone->SetAutoPositionControls(true);
+        clone->SetAutoSize(true);
         GrowToLargest(clone);
         w->FCompactSmallest = false;
+    }
+    // Controls shown or hidden since the clone was laid out leave no gaps.
+    if (clone && onPage && w->FOldAutoPosition && ControlVisibility(clone) != w->FCtrlVisList) {
+        w->FCtrlVisList = ControlVisibility(clone);
+        const bool wasPositioning = clone->GetAutoPositionControls(), wasSizing = clone->GetAutoSize();
+        if (w->FOldAutoSize) clone->SetAutoSize(true);
+        clone->SetAutoPositionControls(true);
+        clone->ArrangeControls(w->FOldAutoSize);
+        clone->SetAutoPositionControls(wasPositioning);
+        clone->SetAutoSize(wasSizing);
     }
     TPoint p = ToolBar->GetParent()->ClientToScreen(TPoint(ToolBar->GetLeft(), ToolBar->GetTop() + ToolBar->GetHeight() + 1));
     w->SetDropDownButton(w->FCompactBtn);
@@ -598,8 +670,30 @@ void ShowCompactWindow(TAdvCustomToolBar* ToolBar) {
     mi.cbSize = sizeof(mi);
     if (GetMonitorInfoW(mon, &mi) && p.X + w->GetWidth() > mi.rcWork.right) p.X = mi.rcWork.right - w->GetWidth();
     w->SetBounds(p.X, p.Y, w->GetWidth(), w->GetHeight());
+    // The floating ribbon the group sits on must not hide as the window
+    // takes the activation from it.
+    auto* page = dynamic_cast<IAdvToolBarPage*>(ToolBar->GetParent());
+    const bool floating = page && page->PageInFloatingRibbon();
+    const bool oldHide = floating ? page->PageSetFloatingHideOnDeActivate(false) : false;
     w->Show();
+    if (floating) page->PageSetFloatingHideOnDeActivate(oldHide);
     w->UpdateRegion();
+}
+
+void TAdvCustomToolBar::UpdateControlsVisibility() {
+    TCompactWindow* w = CompactWindowOf(this);
+    auto* page = dynamic_cast<IAdvToolBarPage*>(FParent);
+    TAdvCustomToolBar* clone = w ? w->GetAdvToolBar() : nullptr;
+    if (!clone || !page || FInternalControlPositioning) return;
+    if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDesigning)) return;
+    if (!w->FOldAutoPosition || !w->FOldAutoSize || w->FCompactChanging || !w->FCompactSmallest) return;
+    // The clone lays itself out (and sizes itself) from here on, so that the
+    // expanded width the page asks for counts only the visible controls.
+    clone->BuildSequenceList(clone->FSeqControlList, true);
+    clone->SetAutoPositionControls(w->FOldAutoPosition);
+    clone->SetAutoSize(w->FOldAutoSize);
+    clone->ArrangeControls();
+    FParent->Perform(WM_SIZE, 0, 0);
 }
 
 void HideCompactWindow(TAdvCustomToolBar* ToolBar) {
@@ -734,8 +828,7 @@ void TAdvCustomToolBar::SetCompactImageIndex(int32_t Value) {
         if (!FICompactPicture->GetEmpty() || !FImages || Value < 0) {
             if (Value < 0) button->SetImageIndex(Value);
         } else {
-            button->SetImages(FImages);
-            button->SetImageIndex(Value);
+            GiveCompactImage(this, button);
         }
     }
     Invalidate();

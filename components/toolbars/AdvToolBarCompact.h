@@ -14,6 +14,7 @@
 
 #include <map>
 #include <utility>
+#include <vector>
 
 // What holds ribbon groups (the ribbon pager) hears when a compact group's
 // window closed, so that it can open the neighbouring one under the mouse.
@@ -57,6 +58,11 @@ public:
     bool FOldAutoSize = true;
     bool FOldAutoArrangeButtons = true;
     bool FCompactSmallest = false;
+    // Set while the group folds or unfolds.
+    bool FCompactChanging = false;
+    // The visibility of the clone's controls when they last were laid out
+    // (true = visible), in control-list order.
+    std::vector<bool> FCtrlVisList;
     // The object whose member is the compact button's click (freed here).
     TObject* FCompactHandler = nullptr;
 

@@ -65,10 +65,8 @@ TColor BehindToolBar(const TControl* bar, int X, int Y, TColor Fallback) {
 // The page a group paints for: its own, or in a compact window the page of
 // the group the window stands for.
 IAdvToolBarPage* GroupPage(const TControl* bar) {
-    TWinControl* parent = bar->GetParent();
-    if (auto* window = dynamic_cast<TCompactWindow*>(parent))
-        parent = window->FSourceToolBar ? window->FSourceToolBar->GetParent() : nullptr;
-    return dynamic_cast<IAdvToolBarPage*>(parent);
+    auto* toolBar = dynamic_cast<const TAdvCustomToolBar*>(bar);
+    return toolBar ? toolBar->GetOwningPage() : nullptr;
 }
 
 TColor Blend(TColor hot, TColor normal, int step) {

@@ -226,10 +226,7 @@ void TAdvCustomToolBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, i
 }
 
 bool TAdvCustomToolBar::ShowDisabledControlsHint() const {
-    TWinControl* parent = FParent;
-    if (auto* window = dynamic_cast<TCompactWindow*>(parent))
-        parent = window->FSourceToolBar ? window->FSourceToolBar->GetParent() : nullptr;
-    auto* page = dynamic_cast<IAdvToolBarPage*>(parent);
+    IAdvToolBarPage* page = GetOwningPage();
     return page && page->PageShowDisabledControlsHint();
 }
 

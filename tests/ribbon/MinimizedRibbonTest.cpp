@@ -208,6 +208,32 @@ TEST_F(MinimizedRibbonTest, DoubleClickOnTheActiveTabTogglesAndATabClickOpensThe
     EXPECT_TRUE(Pager->GetExpanded());
 }
 
+TEST_F(MinimizedRibbonTest, GroupsOnTheFloatingRibbonAskThePageTheyWereTakenFrom) {
+    Open();
+    TTabGroupItem* tabGroup = Pager->GetTabGroups()->Add();
+    tabGroup->SetCaption(L"Tools");
+    tabGroup->SetTabIndexStart(0);
+    tabGroup->SetTabIndexEnd(0);
+    Pager->SetShowDisabledControlsHint(true);
+    Pager->Collaps();
+    Pager->ShowFloatingRibbon();
+    auto* page = Find<TAdvPage>(L"ScriptTools");
+    auto* run = Find<TAdvToolBar>(L"RunToolBar");
+    ASSERT_NE(page->GetSelfClone(), nullptr);
+    ASSERT_EQ(run->GetParent(), page->GetSelfClone());
+    // The copy stands for the page: the tab group it belongs to, the pager's
+    // hint setting.
+    IAdvToolBarPage* owning = run->GetOwningPage();
+    EXPECT_EQ(owning, static_cast<IAdvToolBarPage*>(page));
+    ASSERT_NE(owning, nullptr);
+    EXPECT_NE(owning->PageTabGroupAppearance(), nullptr);
+    EXPECT_TRUE(owning->PageShowDisabledControlsHint());
+    // The page inside the pager copies nothing.
+    EXPECT_EQ(static_cast<IAdvToolBarPage*>(page)->PageCopiedFrom(), nullptr);
+    Pager->HideFloatingRibbon();
+    EXPECT_EQ(run->GetOwningPage(), static_cast<IAdvToolBarPage*>(page));
+}
+
 TEST_F(MinimizedRibbonTest, HiddenStateLeavesTheCaptionBarAndGivesEverythingBack) {
     Open();
     auto* qat = Find<TAdvQuickAccessToolBar>(L"AdvQuickAccessToolBar");

@@ -175,6 +175,69 @@ TEST(RibbonForm, DropShadowOnlyWhenAskedAndGripOnlyInTones) {
     EXPECT_FALSE(f.Form->GetItones());
 }
 
+TEST(RibbonForm, OutlineFollowsTheClientEdgeAndTheGripMakesRoomBelow) {
+    FormFixture f;
+    f.Form->HandleNeeded();
+    ASSERT_FALSE(f.Form->GetItones());
+    auto bmp = RenderControl(f.Form, clWhite);
+    POINT origin{0, 0};
+    ClientToScreen(f.Form->GetHandle(), &origin);
+    RECT wr;
+    GetWindowRect(f.Form->GetHandle(), &wr);
+    const int ox = origin.x - wr.left, oy = origin.y - wr.top;
+    const int cw = f.Form->GetClientWidth(), ch = f.Form->GetClientHeight();
+    const int y = oy + (f.Pager->GetHeight() + ch) / 2;
+    const TColor border = ColorToRGB(f.Pager->CurrentToolBarStyler()->GetFormBorderColor());
+    // The rounded outline: its right line one pixel inside the client edge,
+    // the left one on it.
+    EXPECT_EQ(bmp->Pixel(ox + cw - 2, y), border) << "frame " << f.Form->GetWidth() - cw;
+    EXPECT_NE(bmp->Pixel(ox + cw - 1, y), border);
+    EXPECT_EQ(bmp->Pixel(ox, y), border);
+
+    // Leaving the ribbon frame and coming back gives the window its system
+    // caption and takes it away again, at the same width.
+    for (bool ribbon : {false, true}) {
+        const int before = f.Form->GetWidth();
+        f.Form->SetSubclassAsRibbon(ribbon);
+        f.Form->HandleNeeded();
+        EXPECT_EQ((GetWindowLongW(f.Form->GetHandle(), GWL_STYLE) & WS_CAPTION) == WS_CAPTION, !ribbon);
+        EXPECT_EQ(f.Form->GetWidth(), before);
+    }
+
+    // In tones mode the grip keeps 16 pixels below the controls.
+    auto* panel = new TPanel(f.Form);
+    panel->AfterConstruction();
+    panel->SetParent(f.Form);
+    panel->SetAlign(alBottom);
+    TColorTones tones;
+    MakeMetroTones(true, RGB(0, 160, 0), tones);
+    f.Form->SetColorTones(tones);
+    const int width = f.Form->GetWidth();
+    for (bool grip : {true, false}) {
+        f.Form->SetSizeGrip(grip);
+        EXPECT_EQ(f.Form->GetClientHeight() - (panel->GetTop() + panel->GetHeight()), grip ? 16 : 2);
+        EXPECT_EQ(f.Form->GetWidth(), width);
+    }
+    TColorTones empty;
+    MakeEmptyTones(empty);
+    f.Form->SetColorTones(empty);
+    EXPECT_FALSE(f.Form->GetItones());
+}
+
+TEST(RibbonForm, DesignedPagerMakesItsButtonsOnItsFirstPaint) {
+    RegisterRibbonClasses();
+    ShownForm host(400, 200);
+    host.Form->SetDesigning(true);
+    auto* pager = new TAdvToolBarPager(host.Form);
+    pager->AfterConstruction();
+    pager->SetParent(host.Form);
+    ASSERT_TRUE(pager->ComponentState().Contains(csDesigning));
+    ASSERT_TRUE(pager->GetShowHelpButton());
+    EXPECT_EQ(pager->GetHelpButton(), nullptr);
+    RenderControl(pager);
+    EXPECT_NE(pager->GetHelpButton(), nullptr);
+}
+
 TEST(RibbonForm, GlassPathMakesTheCaptionAreaClient) {
     RibbonFormCompositionOverride = 1;
     TScopeExit reset([] { RibbonFormCompositionOverride = -1; });
@@ -469,6 +532,9 @@ TEST(RibbonForm, CompositionChangesSwitchTheGlassPath) {
     f.Form->Show();
     ASSERT_TRUE(PumpAppUntil([&] { return f.Form->HandleAllocated() && IsWindowVisible(f.Form->GetHandle()); }));
     ASSERT_TRUE(f.Pager->GetIsAeroVista());
+    // The caption layer is hidden off the glass and shown again on it.
+    TControl* layer = f.Pager->GetCaptionLayer();
+    ASSERT_NE(layer, nullptr);
     struct Case {
         int Composition;
         bool Glass;
@@ -478,7 +544,8 @@ TEST(RibbonForm, CompositionChangesSwitchTheGlassPath) {
         SendMessageW(f.Form->GetHandle(), WM_DWMCOMPOSITIONCHANGED, 0, 0);
         EXPECT_EQ(f.Form->GetIsAeroVista(), c.Glass) << c.Composition;
         EXPECT_EQ(f.Pager->GetIsAeroVista(), c.Glass) << c.Composition;
-        EXPECT_EQ(f.Pager->GetCaptionLayer() != nullptr, c.Glass) << c.Composition;
+        EXPECT_EQ(f.Pager->GetCaptionLayer(), layer) << c.Composition;
+        EXPECT_EQ(layer->GetVisible(), c.Glass) << c.Composition;
         EXPECT_EQ(f.Form->GetGlassFrame()->GetEnabled(), c.Glass) << c.Composition;
         if (!c.Glass) EXPECT_EQ(GetWindowLongW(f.Form->GetHandle(), GWL_STYLE) & WS_CAPTION, 0) << c.Composition;
     }

@@ -143,6 +143,8 @@ TEST(RibbonLayout, CompactStateMovesControlsToTheCloneAndBack) {
     TAdvToolBar* group = f.AddGroup(L"Clipboard", 2, 2);
     group->SetName(L"Clipboard");
     f.Pager->SetAutoCompactToolBars(false);
+    group->SetShowClose(true);
+    group->SetAutoOptionMenu(true);
     auto buttons = f.Buttons(group);
     std::vector<TPoint> places;
     for (auto* b : buttons) places.push_back(TPoint(b->GetLeft(), b->GetTop()));
@@ -153,6 +155,11 @@ TEST(RibbonLayout, CompactStateMovesControlsToTheCloneAndBack) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->GetName(), L"Clipboard_CompactWindow");
     EXPECT_EQ(w->GetAdvToolBar()->GetName(), L"Clipboard_SelfClone");
+    // The clone takes the group's settings; the option pictures it shows are
+    // its own copies of what the group showed.
+    EXPECT_TRUE(w->GetAdvToolBar()->GetShowClose());
+    EXPECT_TRUE(w->GetAdvToolBar()->GetAutoOptionMenu());
+    EXPECT_FALSE(w->GetAdvToolBar()->GetParentOptionPicture());
     EXPECT_EQ(GetObjectProp(w, L"AdvToolBar"), w->GetAdvToolBar());
     EXPECT_TRUE(IsPublishedProp(w, L"DropDownButton"));
     for (size_t i = 0; i < buttons.size(); ++i) {
@@ -183,6 +190,48 @@ TEST(RibbonLayout, CompactStateMovesControlsToTheCloneAndBack) {
     EXPECT_EQ(group->GetWidth(), expanded);
 }
 
+TEST(RibbonLayout, CompactButtonTakesTheImageOfCompactImageIndex) {
+    TBitmap strip;
+    strip.SetSize(32, 16);
+    strip.GetCanvas()->GetBrush()->SetColor(clBlue);
+    strip.GetCanvas()->FillRect(TRect(0, 0, 32, 16));
+    for (bool platformList : {true, false}) {
+        RibbonFixture f;
+        TAdvToolBar* group = f.AddGroup(L"Clipboard", 2);
+        f.Pager->SetAutoCompactToolBars(false);
+        std::unique_ptr<TCustomImageList> own;
+        TCustomImageList* list = nullptr;
+        if (platformList) {
+            list = new TImageList(f.Form.Form);
+        } else {
+            own.reset(new TCustomImageList(16, 16));
+            list = own.get();
+        }
+        list->SetWidth(16);
+        list->SetHeight(16);
+        list->Add(&strip, nullptr);
+        group->SetImages(list);
+        group->SetCompactImageIndex(0);
+        SwitchCompact(group, true);
+        TAdvGlowButton* button = CompactButtonOf(group);
+        ASSERT_NE(button, nullptr);
+        // The platform list draws through the button; any other is drawn
+        // into the button's picture once.
+        EXPECT_EQ(button->GetImages() == list, platformList) << platformList;
+        EXPECT_EQ(button->GetPicture()->GetEmpty(), platformList) << platformList;
+        EXPECT_EQ(button->GetImageIndex(), platformList ? 0 : -1) << platformList;
+        // Set again while compact: the same, for the new index.
+        button->GetPicture()->Assign(nullptr);
+        group->SetCompactImageIndex(1);
+        EXPECT_EQ(button->GetPicture()->GetEmpty(), platformList) << platformList;
+        EXPECT_EQ(button->GetImageIndex(), platformList ? 1 : -1) << platformList;
+        group->SetCompactImageIndex(-1);
+        EXPECT_EQ(button->GetImageIndex(), -1);
+        SwitchCompact(group, false);
+        group->SetImages(nullptr);
+    }
+}
+
 TEST(RibbonLayout, CompactGroupDropsItsControlsDownBelowItsButton) {
     RibbonFixture f(300);
     TAdvToolBar* group = f.AddGroup(L"Clipboard", 3);
@@ -207,6 +256,30 @@ TEST(RibbonLayout, CompactGroupDropsItsControlsDownBelowItsButton) {
     MSG m;
     UINT hidden = CompactWinHideMessage();
     EXPECT_TRUE(PeekMessageW(&m, w->GetAdvToolBar()->GetHandle(), hidden, hidden, PM_NOREMOVE));
+}
+
+TEST(RibbonLayout, CompactGroupWhoseControlsHideMeasuresAgainAndUnfolds) {
+    RibbonFixture f(400);
+    TAdvToolBar* group = f.AddGroup(L"Run", 6);
+    int width = 200;
+    for (; width >= 20 && !GetCompact(group); width -= 2) f.Pager->SetWidth(width);
+    ASSERT_TRUE(GetCompact(group));
+    TAdvCustomToolBar* clone = CompactWindowOf(group)->GetAdvToolBar();
+    const int before = GetExpandedWidth(group);
+    auto buttons = f.Buttons(group);
+    // Not at its smallest (the window was dropped down): nothing happens.
+    SetCompactSmallest(group, false);
+    for (size_t i = 1; i < buttons.size(); ++i) buttons[i]->SetVisible(false);
+    group->UpdateControlsVisibility();
+    EXPECT_EQ(clone->GetWidth(), before);
+    EXPECT_TRUE(GetCompact(group));
+    // At its smallest: the clone measures only its visible button, and the
+    // page, fitting again, has room to unfold the group.
+    SetCompactSmallest(group, true);
+    group->UpdateControlsVisibility();
+    EXPECT_FALSE(GetCompact(group)) << "page " << f.Page->GetWidth() << " before " << before;
+    EXPECT_LT(group->GetWidth(), before);
+    EXPECT_EQ(buttons[0]->GetParent(), group);
 }
 
 TEST(RibbonLayout, ClosingACompactWindowOpensTheOneUnderTheMouse) {
