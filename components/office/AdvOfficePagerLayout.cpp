@@ -159,6 +159,19 @@ int TAdvOfficePager::GetRightRampSize() {
 int TAdvOfficePager::GetTabLength(int PageIndex) {
     TAdvOfficePage* p = PageAt(PageIndex);
     TCanvas* c = GetCanvas();
+    // Tabs are measured while the pager is read, before it has a window:
+    // a memory context measures as the screen does without making the
+    // pager's (and so the form's) window early.
+    HDC memoryDC = nullptr;
+    if (!HandleAllocated()) {
+        memoryDC = CreateCompatibleDC(nullptr);
+        c->SetHandle(memoryDC);
+    }
+    TScopeExit release([&] {
+        if (!memoryDC) return;
+        c->SetHandle(nullptr);
+        DeleteDC(memoryDC);
+    });
     AdvOfficePager::TTabAppearance* ta = TabAppearanceOf(p);
     c->GetFont()->Assign(ta->GetFont());
     TSize img = GetTabImageSize(PageIndex);

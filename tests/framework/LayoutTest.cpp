@@ -146,6 +146,56 @@ const wchar_t* const kSpacedForm =
     L"  end\n"
     L"end\n";
 
+// A panel that, like many controls, lays itself out from its client area
+// while its properties are read.
+class TClientMeasuringPanel : public TPanel {
+    T_CLASS(TClientMeasuringPanel, TPanel)
+public:
+    using TPanel::TPanel;
+    int32_t GetMeasure() const { return FMeasure; }
+    void SetMeasure(int32_t Value) {
+        FMeasure = Value;
+        FSeenClient = GetClientRect();
+    }
+    TRect FSeenClient;
+
+private:
+    int32_t FMeasure = 0;
+};
+
+}  // namespace
+
+T_PUBLISHED(TClientMeasuringPanel) {
+    P.Prop(L"Measure", &C::GetMeasure, &C::SetMeasure);
+}
+
+namespace {
+
+TEST(LayoutNoWindowTest, ReadingAFormMakesNoWindowEvenWhenControlsAskForTheirClientArea) {
+    RegisterComponentClass<TClientMeasuringPanel>();
+    auto* form = Create<TForm>(nullptr, 0);
+    ReadComponentText(L"object MeasuredForm: TForm\n"
+                      L"  BorderStyle = bsNone\n"
+                      L"  Width = 200\n"
+                      L"  Height = 150\n"
+                      L"  object Measured: TClientMeasuringPanel\n"
+                      L"    Width = 90\n"
+                      L"    Height = 40\n"
+                      L"    BevelOuter = bvNone\n"
+                      L"    Measure = 1\n"
+                      L"  end\n"
+                      L"end\n",
+                      form);
+    auto* measured = dynamic_cast<TClientMeasuringPanel*>(form->FindComponent(L"Measured"));
+    ASSERT_TRUE(measured);
+    EXPECT_EQ(TRect(0, 0, 90, 40), measured->FSeenClient) << "the client area the window will have";
+    EXPECT_FALSE(measured->HandleAllocated());
+    EXPECT_FALSE(form->HandleAllocated()) << "the form's window waits until it is needed";
+    EXPECT_EQ(TRect(0, 0, 90, 40), measured->GetClientRect());
+    EXPECT_TRUE(measured->HandleAllocated()) << "once read, the client area is the window's";
+    delete form;
+}
+
 TEST(LayoutNoWindowTest, ADescriptionAlignsOnceReadAndKeepsItsSpacing) {
     auto* form = Create<TForm>(nullptr, 0);
     ReadComponentText(kSpacedForm, form);
