@@ -21,9 +21,9 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
 
 TControl::~TControl() {
     if (Application) Application->ControlDestroyed(this);
-    if (mouseControl == this) mouseControl = nullptr;
-    if (captureControl == this) {
-        captureControl = nullptr;
+    if (Shared().FMouseControl == this) Shared().FMouseControl = nullptr;
+    if (Shared().FCaptureControl == this) {
+        Shared().FCaptureControl = nullptr;
         if (FParent && FParent->HandleAllocated() && GetCapture() == FParent->FHandle) ReleaseCapture();
     }
     DragManager::ControlDestroyed(this);

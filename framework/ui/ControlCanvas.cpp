@@ -18,7 +18,7 @@ void TControlCanvas::CreateHandle() {
     if (!FControl) return;
     if (!FDeviceContext) {
         FDeviceContext = FControl->GetDeviceContext(FWindowHandle);
-        if (FDeviceContext) canvasList.push_back(this);
+        if (FDeviceContext) Shared().FCanvasList.push_back(this);
     }
     SetHandle(FDeviceContext);
     UpdateTextFlags();
@@ -30,7 +30,7 @@ void TControlCanvas::FreeHandle() {
     ReleaseDC(FWindowHandle, FDeviceContext);
     FDeviceContext = nullptr;
     FWindowHandle = nullptr;
-    EraseValue(canvasList, this);
+    EraseValue(Shared().FCanvasList, this);
 }
 
 void TControlCanvas::UpdateTextFlags() {

@@ -5,11 +5,10 @@
 using namespace controlsinternal;
 
 namespace controlsinternal {
-TControl* captureControl = nullptr;
-TControl* mouseControl = nullptr;
-bool updatingMouseControl = false;
-HWND trackedWindow = nullptr;
-std::vector<TControlCanvas*> canvasList;
+TControlsShared& Shared() {
+    static TControlsShared shared;
+    return shared;
+}
 
 HWND ParkingWindow() {
     static const HWND wnd = AllocateHWnd(TWndMethod());
@@ -157,24 +156,24 @@ TControl* FindDragTarget(const TPoint& Pos, bool AllowDisabled) {
 
 TControl* GetCaptureControl() {
     TControl* result = FindControl(GetCapture());
-    if (result && captureControl && captureControl->GetParent() == result) result = captureControl;
+    if (result && Shared().FCaptureControl && Shared().FCaptureControl->GetParent() == result) result = Shared().FCaptureControl;
     return result;
 }
 
 void SetCaptureControl(TControl* Control) {
     ReleaseCapture();
-    captureControl = nullptr;
+    Shared().FCaptureControl = nullptr;
     if (!Control) return;
     auto* w = dynamic_cast<TWinControl*>(Control);
     if (!w) {
         if (!Control->GetParent()) return;
-        captureControl = Control;
+        Shared().FCaptureControl = Control;
         w = Control->GetParent();
     }
     SetCapture(w->GetHandle());
 }
 
-TControl* GetMouseControl() { return mouseControl; }
+TControl* GetMouseControl() { return Shared().FMouseControl; }
 
 void UpdateMouseControl() {
     POINT p;

@@ -19,16 +19,20 @@
 
 namespace controlsinternal {
 
-// A graphic control that has the mouse captured through its parent's window.
-extern TControl* captureControl;
-// The control the mouse is in (the last CM_MOUSEENTER).
-extern TControl* mouseControl;
-extern bool updatingMouseControl;
-// The window the framework asked TrackMouseEvent about.
-extern HWND trackedWindow;
-
-// Canvases holding a context made on demand; given back after each message.
-extern std::vector<TControlCanvas*> canvasList;
+// What the unit's files share about the mouse and the canvases: one record
+// for the user-interface thread (Controls.cpp).
+struct TControlsShared {
+    // A graphic control that has the mouse captured through its parent's window.
+    TControl* FCaptureControl = nullptr;
+    // The control the mouse is in (the last CM_MOUSEENTER).
+    TControl* FMouseControl = nullptr;
+    bool FUpdatingMouseControl = false;
+    // The window the framework asked TrackMouseEvent about.
+    HWND FTrackedWindow = nullptr;
+    // Canvases holding a context made on demand; given back after each message.
+    std::vector<TControlCanvas*> FCanvasList;
+};
+TControlsShared& Shared();
 
 // A hidden top-level window that holds the windows of controls without a
 // parent control (helper windows, controls between two parents), so that a
@@ -37,8 +41,8 @@ extern std::vector<TControlCanvas*> canvasList;
 HWND ParkingWindow();
 
 inline void FreeDeviceContexts() {
-    if (canvasList.empty()) return;
-    std::vector<TControlCanvas*> list = canvasList;
+    if (Shared().FCanvasList.empty()) return;
+    std::vector<TControlCanvas*> list = Shared().FCanvasList;
     for (TControlCanvas* c : list) c->FreeHandle();
 }
 
@@ -72,14 +76,14 @@ namespace controlsinternal {
 // Sends leave and enter when the control under the mouse is not the last
 // one entered. Target is the control under the mouse now (null: none).
 inline void SetMouseControl(TControl* Target) {
-    if (Target == mouseControl || updatingMouseControl) return;
-    updatingMouseControl = true;
+    if (Target == Shared().FMouseControl || Shared().FUpdatingMouseControl) return;
+    Shared().FUpdatingMouseControl = true;
     {
-        TScopeExit cleanup([&] { updatingMouseControl = false; });
-        TControl* old = mouseControl;
-        mouseControl = Target;
+        TScopeExit cleanup([&] { Shared().FUpdatingMouseControl = false; });
+        TControl* old = Shared().FMouseControl;
+        Shared().FMouseControl = Target;
         if (old) old->Perform(CM_MOUSELEAVE, 0, 0);
-        if (Target && mouseControl == Target) Target->Perform(CM_MOUSEENTER, 0, 0);
+        if (Target && Shared().FMouseControl == Target) Target->Perform(CM_MOUSEENTER, 0, 0);
     }
 }
 
@@ -94,12 +98,12 @@ inline TControl* MouseTargetOf(TWinControl* W, LPARAM lp) {
 }
 
 inline void TrackLeave(HWND Wnd) {
-    if (trackedWindow == Wnd) return;
+    if (Shared().FTrackedWindow == Wnd) return;
     TRACKMOUSEEVENT tme{};
     tme.cbSize = sizeof tme;
     tme.dwFlags = TME_LEAVE;
     tme.hwndTrack = Wnd;
-    if (TrackMouseEvent(&tme)) trackedWindow = Wnd;
+    if (TrackMouseEvent(&tme)) Shared().FTrackedWindow = Wnd;
 }
 }  // namespace controlsinternal
 

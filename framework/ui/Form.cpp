@@ -720,7 +720,7 @@ void TCustomForm::SetActive(bool Value) {
 // enter (outermost first on entering), then everything on the form hears of
 // the change.
 bool TCustomForm::SetFocusedControl(TWinControl* Control) {
-    ++focusCount;
+    ++FocusCount();
     FActiveControl = Control != this ? Control : nullptr;
     if (Screen) Screen->SetActiveFocus(this, Control);
     if (Control->ControlState.Contains(csFocusing)) return false;

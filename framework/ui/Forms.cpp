@@ -5,7 +5,10 @@
 using namespace formsinternal;
 
 namespace formsinternal {
-int focusCount = 0;
+int& FocusCount() {
+    static int count = 0;
+    return count;
+}
 }  // namespace formsinternal
 
 TShowExceptionProc ShowExceptionProc = nullptr;

@@ -18,13 +18,13 @@
 
 namespace formsinternal {
 // Counts focus changes, so a focus message whose handler moved the focus
-// elsewhere stops the chain of enter and exit messages.
-extern int focusCount;
+// elsewhere stops the chain of enter and exit messages (Forms.cpp).
+int& FocusCount();
 
 inline bool SendFocusMessage(HWND Window, UINT Msg) {
-    int count = focusCount;
+    int count = FocusCount();
     SendMessageW(Window, Msg, 0, 0);
-    return focusCount == count;
+    return FocusCount() == count;
 }
 
 inline void DefaultShowException(Exception& E) {

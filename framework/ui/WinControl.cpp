@@ -263,7 +263,7 @@ void TWinControl::CMRecreateWnd(TMessage&) {
 void TWinControl::WMNCDestroy(TMessage& Message) {
     DefaultHandler(Message);
     RemoveWindowObject(FHandle);
-    if (trackedWindow == FHandle) trackedWindow = nullptr;
+    if (Shared().FTrackedWindow == FHandle) Shared().FTrackedWindow = nullptr;
     FHandle = nullptr;
     FShowing = false;
 }
@@ -885,8 +885,8 @@ void TWinControl::RemoveControl(TControl* AControl) {
     } else if (FHandle) {
         AControl->InvalidateControl(AControl->FVisible, false);
     }
-    if (captureControl == AControl) {
-        captureControl = nullptr;
+    if (Shared().FCaptureControl == AControl) {
+        Shared().FCaptureControl = nullptr;
         if (FHandle && GetCapture() == FHandle) ReleaseCapture();
     }
     Perform(CM_CONTROLLISTCHANGING, reinterpret_cast<WPARAM>(AControl), FALSE);
@@ -1525,7 +1525,7 @@ bool TWinControl::IsControlMouseMsg(TMessage& Message) {
     TControl* control = nullptr;
     TPoint p(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
     if (FHandle && GetCapture() == FHandle) {
-        if (captureControl && captureControl->FParent == this) control = captureControl;
+        if (Shared().FCaptureControl && Shared().FCaptureControl->FParent == this) control = Shared().FCaptureControl;
     } else {
         control = ControlAtPos(p, false);
     }
@@ -1567,7 +1567,7 @@ void TWinControl::WMContextMenuWin(TMessage& Message) {
 }
 
 void TWinControl::WMMouseLeave(TMessage& Message) {
-    if (trackedWindow == FHandle) trackedWindow = nullptr;
+    if (Shared().FTrackedWindow == FHandle) Shared().FTrackedWindow = nullptr;
     // The mouse left this window: unless it went to a graphic child's
     // capture, the control it is in now is whatever lies under it.
     if (GetCapture() != FHandle) UpdateMouseControl();
@@ -1678,8 +1678,8 @@ void TWinControl::WndProc(TMessage& Message) {
         }
         break;
     case WM_CANCELMODE:
-        if (FHandle && GetCapture() == FHandle && captureControl && captureControl->FParent == this)
-            captureControl->Perform(WM_CANCELMODE, 0, 0);
+        if (FHandle && GetCapture() == FHandle && Shared().FCaptureControl && Shared().FCaptureControl->FParent == this)
+            Shared().FCaptureControl->Perform(WM_CANCELMODE, 0, 0);
         break;
     }
     if (msg >= WM_MOUSEMOVE && msg <= WM_MBUTTONDBLCLK) {
