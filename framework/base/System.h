@@ -333,12 +333,13 @@ using TNotifyEvent = Delegate<void(TObject* Sender)>;
 template <class E>
 class TSet {
 public:
-    TSet() = default;
-    TSet(std::initializer_list<E> items) {
+    constexpr TSet() = default;
+    // constexpr, so that sets named at namespace scope are plain constants.
+    constexpr TSet(std::initializer_list<E> items) {
         for (E e : items) Include(e);
     }
 
-    TSet& Include(E e) {
+    constexpr TSet& Include(E e) {
         FBits[Ord(e) >> 5] |= 1u << (Ord(e) & 31);
         return *this;
     }
@@ -379,6 +380,6 @@ public:
     static TSet FromInt(uint32_t v) { TSet r; r.FBits[0] = v; return r; }
 
 private:
-    static unsigned Ord(E e) { return static_cast<unsigned>(e) & 255u; }
+    static constexpr unsigned Ord(E e) { return static_cast<unsigned>(e) & 255u; }
     uint32_t FBits[8] = {};
 };
