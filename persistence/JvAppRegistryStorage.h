@@ -10,11 +10,11 @@ T_ENUM_INFO(TJvRegKey, hkClassesRoot, hkCurrentUser, hkLocalMachine, hkUsers, hk
             hkDynData);
 
 class TJvAppRegistryStorageOptions : public TJvAppStorageOptions {
-    T_CLASS(TJvAppRegistryStorageOptions, TJvAppStorageOptions)
+    T_PUBLISHED_CLASS(TJvAppRegistryStorageOptions, TJvAppStorageOptions)
 };
 
 class TJvAppRegistryStorage : public TJvCustomAppStorage {
-    T_CLASS(TJvAppRegistryStorage, TJvCustomAppStorage)
+    T_PUBLISHED_CLASS(TJvAppRegistryStorage, TJvCustomAppStorage)
 public:
     explicit TJvAppRegistryStorage(TComponent* AOwner);
     void Loaded() override;

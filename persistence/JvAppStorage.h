@@ -36,7 +36,7 @@ using Extended = long double;
 // Options
 
 class TJvCustomAppStorageOptions : public TPersistent {
-    T_CLASS(TJvCustomAppStorageOptions, TPersistent)
+    T_PUBLISHED_CLASS(TJvCustomAppStorageOptions, TPersistent)
 public:
     TJvCustomAppStorageOptions();
     void Assign(TPersistent* Source) override;
@@ -96,7 +96,7 @@ private:
 };
 
 class TJvAppStorageOptions : public TJvCustomAppStorageOptions {
-    T_CLASS(TJvAppStorageOptions, TJvCustomAppStorageOptions)
+    T_PUBLISHED_CLASS(TJvAppStorageOptions, TJvCustomAppStorageOptions)
 };
 
 // ---------------------------------------------------------------------------
@@ -134,7 +134,7 @@ using TJvAppStorageEnumOptions = TSet<TJvAppStorageEnumOption>;
 // Sub-storages: another storage that takes over a path prefix.
 
 class TJvAppSubStorage : public TCollectionItem {
-    T_CLASS(TJvAppSubStorage, TCollectionItem)
+    T_PUBLISHED_CLASS(TJvAppSubStorage, TCollectionItem)
 public:
     explicit TJvAppSubStorage(TCollection* Collection) : TCollectionItem(Collection) {}
     ~TJvAppSubStorage() override;
@@ -151,7 +151,7 @@ private:
 };
 
 class TJvAppSubStorages : public TOwnedCollection {
-    T_CLASS(TJvAppSubStorages, TOwnedCollection)
+    T_PUBLISHED_CLASS(TJvAppSubStorages, TOwnedCollection)
 public:
     explicit TJvAppSubStorages(TJvCustomAppStorage* AOwner);
     TJvCustomAppStorage* AppStorage() const;
@@ -210,7 +210,7 @@ public:
 };
 
 class TJvCustomAppStorage : public TJvComponent {
-    T_CLASS(TJvCustomAppStorage, TJvComponent)
+    T_PUBLISHED_CLASS(TJvCustomAppStorage, TJvComponent)
 public:
     explicit TJvCustomAppStorage(TComponent* AOwner);
     ~TJvCustomAppStorage() override;

@@ -31,7 +31,7 @@ private:
 };
 
 class TJvWinMinMaxInfo : public TPersistent {
-    T_CLASS(TJvWinMinMaxInfo, TPersistent)
+    T_PUBLISHED_CLASS(TJvWinMinMaxInfo, TPersistent)
 public:
     void Assign(TPersistent* Source) override;
     bool DefaultMinMaxInfo() const;
@@ -61,7 +61,7 @@ private:
 };
 
 class TJvFormPlacement : public TJvComponent {
-    T_CLASS(TJvFormPlacement, TJvComponent)
+    T_PUBLISHED_CLASS(TJvFormPlacement, TJvComponent)
 public:
     explicit TJvFormPlacement(TComponent* AOwner);
     ~TJvFormPlacement() override;
@@ -178,7 +178,7 @@ struct TJvStoredVariant {
 using TJvStoredValueEvent = Delegate<void(TObject* Sender, TJvStoredVariant& AValue)>;
 
 class TJvStoredValue : public TCollectionItem {
-    T_CLASS(TJvStoredValue, TCollectionItem)
+    T_PUBLISHED_CLASS(TJvStoredValue, TCollectionItem)
 public:
     explicit TJvStoredValue(TCollection* Collection) : TCollectionItem(Collection) {}
     void Assign(TPersistent* Source) override;
@@ -203,7 +203,7 @@ private:
 };
 
 class TJvStoredValues : public TOwnedCollection {
-    T_CLASS(TJvStoredValues, TOwnedCollection)
+    T_PUBLISHED_CLASS(TJvStoredValues, TOwnedCollection)
 public:
     explicit TJvStoredValues(TJvFormStorage* AOwner);
     int IndexOf(const String& Name) const;
@@ -235,7 +235,7 @@ private:
 };
 
 class TJvFormStorage : public TJvFormPlacement {
-    T_CLASS(TJvFormStorage, TJvFormPlacement)
+    T_PUBLISHED_CLASS(TJvFormStorage, TJvFormPlacement)
 public:
     explicit TJvFormStorage(TComponent* AOwner);
     ~TJvFormStorage() override;

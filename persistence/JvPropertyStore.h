@@ -9,7 +9,7 @@
 
 // The names a user excludes from storing; sorted, without duplicates.
 class TJvIgnorePropertiesStringList : public TStringList {
-    T_CLASS(TJvIgnorePropertiesStringList, TStringList)
+    T_PUBLISHED_CLASS(TJvIgnorePropertiesStringList, TStringList)
 public:
     TJvIgnorePropertiesStringList();
     // Removes the name (Delete true) or adds it when absent.
@@ -67,7 +67,7 @@ public:
 };
 
 class TJvCustomPropertyStore : public TJvComponent, public IJvPropertyEditorHandler {
-    T_CLASS(TJvCustomPropertyStore, TJvComponent)
+    T_PUBLISHED_CLASS(TJvCustomPropertyStore, TJvComponent)
 public:
     explicit TJvCustomPropertyStore(TComponent* AOwner);
     ~TJvCustomPropertyStore() override;
@@ -159,7 +159,7 @@ private:
 };
 
 class TJvCustomPropertyListStore : public TJvCustomPropertyStore, public IJvPropertyListEditorHandler {
-    T_CLASS(TJvCustomPropertyListStore, TJvCustomPropertyStore)
+    T_PUBLISHED_CLASS(TJvCustomPropertyListStore, TJvCustomPropertyStore)
 public:
     explicit TJvCustomPropertyListStore(TComponent* AOwner);
     ~TJvCustomPropertyListStore() override;

@@ -11,7 +11,7 @@ T_EVENT_INFO(TProcessCommandEvent,
              L"Sender: TObject; const Command: string; var CommandResult: string; var Changed: Boolean")
 
 class TJvTranslateString : public TJvComponent {
-    T_CLASS(TJvTranslateString, TJvComponent)
+    T_PUBLISHED_CLASS(TJvTranslateString, TJvComponent)
 public:
     explicit TJvTranslateString(TComponent* AOwner);
 

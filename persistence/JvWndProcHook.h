@@ -97,7 +97,7 @@ bool UnRegisterWndProcHook(HWND AHandle, TJvControlHook Hook, TJvHookOrder Order
 void FinalizeWndProcHooks();
 
 class TJvWindowHook : public TJvComponent {
-    T_CLASS(TJvWindowHook, TJvComponent)
+    T_PUBLISHED_CLASS(TJvWindowHook, TJvComponent)
 public:
     explicit TJvWindowHook(TComponent* AOwner);
     ~TJvWindowHook() override;

@@ -78,7 +78,7 @@ uint32_t StepSeconds(int32_t Seconds);
 void RegisterCuebenchClasses();
 
 class TCuebenchFrm : public TAdvToolBarForm {
-    T_CLASS(TCuebenchFrm, TAdvToolBarForm)
+    T_PUBLISHED_CLASS(TCuebenchFrm, TAdvToolBarForm)
     T_PUBLISHED_ACCESS
 public:
     explicit TCuebenchFrm(TComponent* AOwner);

@@ -220,7 +220,7 @@ private:
 };
 
 class TAdvComboBox : public TAdvCustomCombo {
-    T_CLASS(TAdvComboBox, TAdvCustomCombo)
+    T_PUBLISHED_CLASS(TAdvComboBox, TAdvCustomCombo)
 public:
     using TAdvCustomCombo::TAdvCustomCombo;
 };

@@ -216,7 +216,7 @@ TSize PaintGlowFace(TControl* Control, TCanvas* Canvas, const TRect& R, const TG
     X(GradientChecked) X(GradientMirrorChecked) X(GradientDisabled) X(GradientMirrorDisabled)
 
 class TGlowButtonAppearance : public TNotifyingPersistent {
-    T_CLASS(TGlowButtonAppearance, TNotifyingPersistent)
+    T_PUBLISHED_CLASS(TGlowButtonAppearance, TNotifyingPersistent)
     T_PUBLISHED_ACCESS
 public:
     TGlowButtonAppearance();
@@ -266,7 +266,7 @@ private:
 // gradient face and a centred one-line text.
 
 class TShortCutHintWindow : public THintWindow {
-    T_CLASS(TShortCutHintWindow, THintWindow)
+    T_PUBLISHED_CLASS(TShortCutHintWindow, THintWindow)
     T_PUBLISHED_ACCESS
 public:
     explicit TShortCutHintWindow(TComponent* AOwner);
@@ -297,7 +297,7 @@ protected:
 // TAdvCustomGlowButton
 
 class TAdvCustomGlowButton : public TCustomControl, public IKelmStyle, public IKelmTones {
-    T_CLASS(TAdvCustomGlowButton, TCustomControl)
+    T_PUBLISHED_CLASS(TAdvCustomGlowButton, TCustomControl)
     T_PUBLISHED_ACCESS
 public:
     explicit TAdvCustomGlowButton(TComponent* AOwner);
@@ -595,7 +595,7 @@ private:
 
 // The published glow button.
 class TAdvGlowButton : public TAdvCustomGlowButton {
-    T_CLASS(TAdvGlowButton, TAdvCustomGlowButton)
+    T_PUBLISHED_CLASS(TAdvGlowButton, TAdvCustomGlowButton)
     T_PUBLISHED_ACCESS
 public:
     explicit TAdvGlowButton(TComponent* AOwner) : TAdvCustomGlowButton(AOwner) {}
@@ -677,7 +677,7 @@ protected:
 };
 
 class TDBAdvGlowButton : public TAdvGlowButton {
-    T_CLASS(TDBAdvGlowButton, TAdvGlowButton)
+    T_PUBLISHED_CLASS(TDBAdvGlowButton, TAdvGlowButton)
     T_PUBLISHED_ACCESS
 public:
     explicit TDBAdvGlowButton(TComponent* AOwner);

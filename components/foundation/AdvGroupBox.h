@@ -33,7 +33,7 @@ class TAdvCustomGroupBox;
 
 // The caption's check box.
 class TGroupBoxCheck : public TNotifyingPersistent {
-    T_CLASS(TGroupBoxCheck, TNotifyingPersistent)
+    T_PUBLISHED_CLASS(TGroupBoxCheck, TNotifyingPersistent)
     T_PUBLISHED_ACCESS
 public:
     explicit TGroupBoxCheck(TAdvCustomGroupBox* AGroupBox) : FGroupBox(AGroupBox) {}
@@ -76,7 +76,7 @@ private:
 };
 
 class TAdvCustomGroupBox : public TCustomGroupBox {
-    T_CLASS(TAdvCustomGroupBox, TCustomGroupBox)
+    T_PUBLISHED_CLASS(TAdvCustomGroupBox, TCustomGroupBox)
     T_PUBLISHED_ACCESS
 public:
     explicit TAdvCustomGroupBox(TComponent* AOwner);

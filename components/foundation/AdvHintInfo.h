@@ -7,7 +7,7 @@
 #include "Lists.h"
 
 class TAdvHintInfo : public TPersistent {
-    T_CLASS(TAdvHintInfo, TPersistent)
+    T_PUBLISHED_CLASS(TAdvHintInfo, TPersistent)
 public:
     TAdvHintInfo();
     ~TAdvHintInfo() override;

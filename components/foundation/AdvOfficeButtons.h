@@ -14,7 +14,7 @@ using TAnchorClick = Delegate<void(TObject* Sender, String Anchor)>;
 T_EVENT_INFO(TAnchorClick, L"Sender: TObject; Anchor: string")
 
 class TCustomAdvOfficeCheckBox : public TCustomControl {
-    T_CLASS(TCustomAdvOfficeCheckBox, TCustomControl)
+    T_PUBLISHED_CLASS(TCustomAdvOfficeCheckBox, TCustomControl)
     T_PUBLISHED_ACCESS
 public:
     explicit TCustomAdvOfficeCheckBox(TComponent* AOwner);

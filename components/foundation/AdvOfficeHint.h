@@ -30,7 +30,7 @@ void DrawHintGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, bool Ho
                       int32_t Steps);
 
 class TAdvOfficeHintWindow : public THintWindow {
-    T_CLASS(TAdvOfficeHintWindow, THintWindow)
+    T_PUBLISHED_CLASS(TAdvOfficeHintWindow, THintWindow)
 public:
     explicit TAdvOfficeHintWindow(TComponent* AOwner);
 
@@ -59,7 +59,7 @@ private:
 };
 
 class TAdvOfficeHint : public TComponent, public IKelmTones, public IKelmStyle {
-    T_CLASS(TAdvOfficeHint, TComponent)
+    T_PUBLISHED_CLASS(TAdvOfficeHint, TComponent)
     T_PUBLISHED_ACCESS
 public:
     // The owner must be a form holding no other office hint component.

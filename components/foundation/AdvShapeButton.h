@@ -85,7 +85,7 @@ private:
 };
 
 class TAdvShapeButtonAppearance : public TNotifyingPersistent {
-    T_CLASS(TAdvShapeButtonAppearance, TNotifyingPersistent)
+    T_PUBLISHED_CLASS(TAdvShapeButtonAppearance, TNotifyingPersistent)
     T_PUBLISHED_ACCESS
 public:
     explicit TAdvShapeButtonAppearance(TAdvCustomShapeButton* AOwner) : FOwner(AOwner) {}
@@ -138,7 +138,7 @@ private:
 };
 
 class TAdvCustomShapeButton : public TCustomControl, public IWinStyle {
-    T_CLASS(TAdvCustomShapeButton, TCustomControl)
+    T_PUBLISHED_CLASS(TAdvCustomShapeButton, TCustomControl)
     T_PUBLISHED_ACCESS
 public:
     explicit TAdvCustomShapeButton(TComponent* AOwner);

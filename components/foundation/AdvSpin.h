@@ -77,7 +77,7 @@ private:
 
 // The two arrow buttons, stacked (vertical) or side by side (horizontal).
 class TAdvSpinButton : public TWinControl {
-    T_CLASS(TAdvSpinButton, TWinControl)
+    T_PUBLISHED_CLASS(TAdvSpinButton, TWinControl)
     T_PUBLISHED_ACCESS
 public:
     explicit TAdvSpinButton(TComponent* AOwner);
@@ -182,7 +182,7 @@ void DrawSpinEditBorders(HDC DC, const TRect& Window, const TSpinEditFrame& Fram
 
 // An edit with arrow buttons at its right edge that step its value.
 class TAdvSpinEdit : public TCustomMaskEdit {
-    T_CLASS(TAdvSpinEdit, TCustomMaskEdit)
+    T_PUBLISHED_CLASS(TAdvSpinEdit, TCustomMaskEdit)
     T_PUBLISHED_ACCESS
 public:
     explicit TAdvSpinEdit(TComponent* AOwner);

@@ -18,7 +18,7 @@ T_ENUM_INFO(TDirectionType, dtFixed, dtAuto, dtAutoInvers);
 T_ENUM_INFO(TSplitterGripStyle, sgDots, sgSingleLine, sgDoubleLine, sgFlatDots, sgNone);
 
 class TSplitterAppearance : public TNotifyingPersistent {
-    T_CLASS(TSplitterAppearance, TNotifyingPersistent)
+    T_PUBLISHED_CLASS(TSplitterAppearance, TNotifyingPersistent)
     T_PUBLISHED_ACCESS
 public:
     TSplitterAppearance() = default;
@@ -44,7 +44,7 @@ private:
 };
 
 class TAdvCustomSplitter : public TSplitter, public IKelmStyle {
-    T_CLASS(TAdvCustomSplitter, TSplitter)
+    T_PUBLISHED_CLASS(TAdvCustomSplitter, TSplitter)
     T_PUBLISHED_ACCESS
 public:
     explicit TAdvCustomSplitter(TComponent* AOwner);

@@ -229,7 +229,7 @@ private:
 // The notifier's hidden window: fires OnOfficeThemeChange on
 // WM_REGMONITORCHANGE.
 class TThemeNotifierWindow : public TWinControl {
-    T_CLASS(TThemeNotifierWindow, TWinControl)
+    T_PUBLISHED_CLASS(TThemeNotifierWindow, TWinControl)
     T_PUBLISHED_ACCESS
 public:
     explicit TThemeNotifierWindow(TComponent* AOwner);
@@ -247,7 +247,7 @@ private:
 // Tells its own handler and the registered windows when the user changes
 // the office colour theme. Watches only when Office 12.0 or 14.0 is there.
 class TThemeNotifier : public TComponent {
-    T_CLASS(TThemeNotifier, TComponent)
+    T_PUBLISHED_CLASS(TThemeNotifier, TComponent)
     T_PUBLISHED_ACCESS
 public:
     // AOwner, when a windowed control, is the hidden window's parent.

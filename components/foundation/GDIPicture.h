@@ -9,7 +9,7 @@
 #include "Streams.h"
 
 class TGDIPPicture : public TGraphic {
-    T_CLASS(TGDIPPicture, TGraphic)
+    T_PUBLISHED_CLASS(TGDIPPicture, TGraphic)
 public:
     TGDIPPicture();
     ~TGDIPPicture() override;

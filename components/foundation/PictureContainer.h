@@ -33,7 +33,7 @@ using TDownLoadErrorEvent = Delegate<void(TObject* Sender, const String& err)>;
 using TDownLoadCancelEvent = Delegate<void(TObject* Sender, bool& Cancel)>;
 
 class THTMLPicture : public TGraphic {
-    T_CLASS(THTMLPicture, TGraphic)
+    T_PUBLISHED_CLASS(THTMLPicture, TGraphic)
 public:
     THTMLPicture();
     ~THTMLPicture() override;
@@ -146,7 +146,7 @@ public:
 };
 
 class TPictureItem : public TCollectionItem {
-    T_CLASS(TPictureItem, TCollectionItem)
+    T_PUBLISHED_CLASS(TPictureItem, TCollectionItem)
 public:
     explicit TPictureItem(TCollection* Collection);
     ~TPictureItem() override;
@@ -183,7 +183,7 @@ private:
 };
 
 class TPictureContainer : public TComponent {
-    T_CLASS(TPictureContainer, TComponent)
+    T_PUBLISHED_CLASS(TPictureContainer, TComponent)
 public:
     explicit TPictureContainer(TComponent* AOwner);
     ~TPictureContainer() override;

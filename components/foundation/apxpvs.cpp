@@ -22,11 +22,19 @@ namespace {
 using TDrawThemeTextEx = HRESULT(WINAPI*)(HTHEME, HDC, int, int, LPCWSTR, int, DWORD, LPRECT, const DTTOPTS*);
 
 // Loads and unloads may come from any thread; drawing stays in the main one.
-std::mutex lock;  // constant-initialised: usable before and after main
+// Made on first use and never freed: usable by the release that runs at exit.
+std::mutex& Lock() {
+    static auto* lock = new std::mutex();
+    return *lock;
+}
 int loadCount = 0;
 bool firstUseDone = false;  // the first use bound the library (or tried to)
 bool freedAtExit = false;   // FreeThemeLibrary is registered to run at exit
-String bindFailure;
+// The failure text of the last bind, kept as long as the library may be asked.
+String& BindFailure() {
+    static auto* text = new String();
+    return *text;
+}
 TDrawThemeTextEx drawThemeTextEx = nullptr;
 using TBeginBufferedPaint = HPAINTBUFFER(WINAPI*)(HDC, const RECT*, BP_BUFFERFORMAT, BP_PAINTPARAMS*, HDC*);
 using TEndBufferedPaint = HRESULT(WINAPI*)(HPAINTBUFFER, BOOL);
@@ -77,7 +85,7 @@ void FreeLoaded() {
 // An entry that older systems lack, looked up under the lock on first use.
 template <class F>
 F LateEntry(F& slot, const char* name) {
-    Locked held(lock);
+    Locked held(Lock());
     if (!slot && ThemeLibLoaded)
         slot = reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(ThemeLibrary, name)));
     return slot;
@@ -94,10 +102,10 @@ String AssertionText(const wchar_t* Source, int Line) {
 int LoadCount() { return loadCount; }
 
 void LoadThemeLibrary(const wchar_t* LibName) {
-    Locked held(lock);
+    Locked held(Lock());
     // Tested under the lock: two threads loading at once must not both bind.
     if (ThemeLibLoaded) return;
-    bindFailure.clear();
+    BindFailure().clear();
     ThemeLibrary = LoadLibraryW(LibName);
     if (reinterpret_cast<UINT_PTR>(ThemeLibrary) < 32) {
         ThemeLibrary = nullptr;
@@ -105,7 +113,7 @@ void LoadThemeLibrary(const wchar_t* LibName) {
     }
     int missing = BindEntries();
     if (missing >= 0) {
-        bindFailure = AssertionText(L"apxpvs", FirstEntryLine + 3 * missing);
+        BindFailure() = AssertionText(L"apxpvs", FirstEntryLine + 3 * missing);
         FreeLoaded();
         return;
     }
@@ -116,7 +124,7 @@ void LoadThemeLibrary(const wchar_t* LibName) {
 
 bool ThemeLibraryBound() {
     {
-        Locked held(lock);
+        Locked held(Lock());
         if (firstUseDone) return ThemeLibLoaded;
         firstUseDone = true;
     }
@@ -125,24 +133,24 @@ bool ThemeLibraryBound() {
 }
 
 void UnloadThemeLibrary() {
-    Locked held(lock);
+    Locked held(Lock());
     if (loadCount > 0) --loadCount;
     if (ThemeLibLoaded) FreeLoaded();
 }
 
 void FreeThemeLibrary() {
-    Locked held(lock);
+    Locked held(Lock());
     loadCount = 0;
     FreeLoaded();
 }
 
-const String& ThemeBindFailure() { return bindFailure; }
+const String& ThemeBindFailure() { return BindFailure(); }
 
 HRESULT DrawThemeTextEx(HTHEME hTheme, HDC hdc, int iPartId, int iStateId, LPCWSTR pszText, int cchText,
                         DWORD dwTextFlags, LPRECT pRect, const DTTOPTS* pOptions) {
     TDrawThemeTextEx f;
     {
-        Locked held(lock);
+        Locked held(Lock());
         if (!drawThemeTextEx && ThemeLibLoaded) {
             FARPROC entry = GetProcAddress(ThemeLibrary, "DrawThemeTextEx");
             drawThemeTextEx = reinterpret_cast<TDrawThemeTextEx>(reinterpret_cast<void (*)()>(entry));

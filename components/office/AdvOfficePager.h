@@ -66,7 +66,7 @@ namespace AdvOfficePager {
 // The two-colour background of the tab strip. Its setters notify even for
 // an unchanged value.
 class TGradientBackground : public TNotifyingPersistent {
-    T_CLASS(TGradientBackground, TNotifyingPersistent)
+    T_PUBLISHED_CLASS(TGradientBackground, TNotifyingPersistent)
 public:
     void Assign(TPersistent* Source) override;
     int32_t GetSteps() const { return FSteps; }
@@ -87,14 +87,14 @@ private:
 
 // The page background and frame: an upper gradient and a lower mirror one.
 class TVistaBackground : public TTwoPartBackground {
-    T_CLASS(TVistaBackground, TTwoPartBackground)
+    T_PUBLISHED_CLASS(TVistaBackground, TTwoPartBackground)
 public:
     void Assign(TPersistent* Source) override;
 };
 
 // Tab colours per state: normal, hot, selected, selected-hot, down, disabled.
 class TCustomTabAppearance : public TNotifyingPersistent {
-    T_CLASS(TCustomTabAppearance, TNotifyingPersistent)
+    T_PUBLISHED_CLASS(TCustomTabAppearance, TNotifyingPersistent)
 public:
     TCustomTabAppearance();
     ~TCustomTabAppearance() override;
@@ -175,14 +175,14 @@ private:
 };
 
 class TTabAppearance : public TCustomTabAppearance {
-    T_CLASS(TTabAppearance, TCustomTabAppearance)
+    T_PUBLISHED_CLASS(TTabAppearance, TCustomTabAppearance)
 };
 
 }  // namespace AdvOfficePager
 
 // A progress bar drawn inside a tab.
 class TTabProgress : public TNotifyingPersistent {
-    T_CLASS(TTabProgress, TNotifyingPersistent)
+    T_PUBLISHED_CLASS(TTabProgress, TNotifyingPersistent)
 public:
     void Assign(TPersistent* Source) override;
     T_NOTIFYING_VALUE(TColor, Color, clWhite)
@@ -204,7 +204,7 @@ class TPagerTabScroller : public TATBTabScroller {
 
 // The geometry of the tab strip.
 class TPagerTabSettings : public TNotifyingPersistent {
-    T_CLASS(TPagerTabSettings, TNotifyingPersistent)
+    T_PUBLISHED_CLASS(TPagerTabSettings, TNotifyingPersistent)
 public:
     void Assign(TPersistent* Source) override;
     T_NOTIFYING_VALUE(TAlignment, Alignment, taLeftJustify)
@@ -234,7 +234,7 @@ private:
 // Which extra buttons a pager shows, how tab close buttons look, and the
 // pictures and hints of every button.
 class TPageButtonSettings : public TNotifyingPersistent {
-    T_CLASS(TPageButtonSettings, TNotifyingPersistent)
+    T_PUBLISHED_CLASS(TPageButtonSettings, TNotifyingPersistent)
 public:
     TPageButtonSettings();
     ~TPageButtonSettings() override;
@@ -314,7 +314,7 @@ private:
 // with a code: 1 tab appearance (also Show3D, ShowShadow), 2 page appearance,
 // 3 round edges, 4 glow-button appearance, 5 tab font.
 class TCustomAdvOfficePagerStyler : public TComponent {
-    T_CLASS(TCustomAdvOfficePagerStyler, TComponent)
+    T_PUBLISHED_CLASS(TCustomAdvOfficePagerStyler, TComponent)
     T_PUBLISHED_ACCESS
 public:
     explicit TCustomAdvOfficePagerStyler(TComponent* AOwner);
@@ -414,7 +414,7 @@ bool PagerCompositionEnabled();
 
 // The chrome close button of a tab: a grey cross, a red disc when hot.
 class TAdvPagerButton : public TGraphicControl {
-    T_CLASS(TAdvPagerButton, TGraphicControl)
+    T_PUBLISHED_CLASS(TAdvPagerButton, TGraphicControl)
 public:
     explicit TAdvPagerButton(TComponent* AOwner);
     ~TAdvPagerButton() override;
@@ -452,7 +452,7 @@ public:
 
 // The form that holds the pager of an undocked page.
 class TFloatingPagerWindow : public TForm, public IFloatingPagerWindow {
-    T_CLASS(TFloatingPagerWindow, TForm)
+    T_PUBLISHED_CLASS(TFloatingPagerWindow, TForm)
 public:
     explicit TFloatingPagerWindow(TComponent* AOwner) : TForm(AOwner, 0) {}
     TAdvOfficePager* AdvPager() override { return FAdvPager; }
@@ -493,7 +493,7 @@ UINT OPDestroyCloseBtnMessage();
 // One page of the pager.
 
 class TAdvOfficePage : public TCustomControl {
-    T_CLASS(TAdvOfficePage, TCustomControl)
+    T_PUBLISHED_CLASS(TAdvOfficePage, TCustomControl)
     T_PUBLISHED_ACCESS
 public:
     explicit TAdvOfficePage(TComponent* AOwner);
@@ -635,7 +635,7 @@ private:
 // The pager.
 
 class TAdvOfficePager : public TCustomControl, public IKelmTones {
-    T_CLASS(TAdvOfficePager, TCustomControl)
+    T_PUBLISHED_CLASS(TAdvOfficePager, TCustomControl)
     T_PUBLISHED_ACCESS
 public:
     explicit TAdvOfficePager(TComponent* AOwner);

@@ -18,7 +18,7 @@ T_ENUM_INFO(TOfficePagerStyle, psOffice2003Blue, psOffice2003Silver, psOffice200
 // The hidden window that hears of theme changes: the office theme
 // notifier's message 2993 and the system's WM_THEMECHANGED.
 class TNotifierWindow : public TWinControl {
-    T_CLASS(TNotifierWindow, TWinControl)
+    T_PUBLISHED_CLASS(TNotifierWindow, TWinControl)
     T_PUBLISHED_ACCESS
 public:
     explicit TNotifierWindow(TComponent* AOwner) : TWinControl(AOwner) {}
@@ -32,7 +32,7 @@ using AdvOfficePagerStylers::TOfficePagerStyle;
 constexpr UINT WM_OFFICETHEMECHANGED = 2993;
 
 class TAdvOfficePagerOfficeStyler : public TCustomAdvOfficePagerStyler, public IKelmStyle {
-    T_CLASS(TAdvOfficePagerOfficeStyler, TCustomAdvOfficePagerStyler)
+    T_PUBLISHED_CLASS(TAdvOfficePagerOfficeStyler, TCustomAdvOfficePagerStyler)
     T_PUBLISHED_ACCESS
 public:
     explicit TAdvOfficePagerOfficeStyler(TComponent* AOwner);

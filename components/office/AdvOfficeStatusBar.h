@@ -100,7 +100,7 @@ void DropFirstPathFolder(String& Path);
 // One panel appearance of the status bar styler (other units have classes
 // of this name).
 class TVistaBackground : public TNotifyingPersistent {
-    T_CLASS(TVistaBackground, TNotifyingPersistent)
+    T_PUBLISHED_CLASS(TVistaBackground, TNotifyingPersistent)
 public:
     void Assign(TPersistent* Source) override;
     T_NOTIFYING_VALUE(int32_t, Steps, 64)
@@ -157,7 +157,7 @@ namespace AdvOfficeStatusBar {
 // The bars using a styler, the bar border colour and the light and dark
 // panel appearances.
 class TCustomAdvOfficeStatusBarStyler : public TComponent {
-    T_CLASS(TCustomAdvOfficeStatusBarStyler, TComponent)
+    T_PUBLISHED_CLASS(TCustomAdvOfficeStatusBarStyler, TComponent)
     T_PUBLISHED_ACCESS
 public:
     explicit TCustomAdvOfficeStatusBarStyler(TComponent* AOwner);
@@ -204,7 +204,7 @@ T_EVENT_INFO(TAnchorClick, L"Sender: TObject; Anchor: string")
 
 // The progress settings of a panel.
 class TProgressStyle : public TPersistent {
-    T_CLASS(TProgressStyle, TPersistent)
+    T_PUBLISHED_CLASS(TProgressStyle, TPersistent)
 public:
     explicit TProgressStyle(TAdvOfficeStatusPanel* AOwner = nullptr) : FOwner(AOwner) {}
     void Assign(TPersistent* Source) override;
@@ -253,7 +253,7 @@ private:
 };
 
 class TAdvOfficeStatusPanel : public TCollectionItem {
-    T_CLASS(TAdvOfficeStatusPanel, TCollectionItem)
+    T_PUBLISHED_CLASS(TAdvOfficeStatusPanel, TCollectionItem)
     T_PUBLISHED_ACCESS
 public:
     explicit TAdvOfficeStatusPanel(TCollection* Collection);
@@ -368,7 +368,7 @@ namespace AdvOfficeStatusBar {
 // Invisible control that carries the office hint of the panel under the
 // mouse, so the office hint window finds one hint per panel.
 class TDummyHintControl : public TControl {
-    T_CLASS(TDummyHintControl, TControl)
+    T_PUBLISHED_CLASS(TDummyHintControl, TControl)
     T_PUBLISHED_ACCESS
 public:
     explicit TDummyHintControl(TComponent* AOwner);
@@ -383,7 +383,7 @@ private:
 }  // namespace AdvOfficeStatusBar
 
 class TAdvOfficeStatusBar : public TCustomControl, public IKelmTones {
-    T_CLASS(TAdvOfficeStatusBar, TCustomControl)
+    T_PUBLISHED_CLASS(TAdvOfficeStatusBar, TCustomControl)
     T_PUBLISHED_ACCESS
 public:
     explicit TAdvOfficeStatusBar(TComponent* AOwner);

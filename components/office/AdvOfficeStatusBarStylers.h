@@ -33,7 +33,7 @@ constexpr UINT WM_OFFICETHEMECHANGED = 2993;
 using AdvOfficeStatusBarStylers::TOfficeStatusBarStyle;
 
 class TAdvOfficeStatusBarOfficeStyler : public TCustomAdvOfficeStatusBarStyler, public IKelmStyle {
-    T_CLASS(TAdvOfficeStatusBarOfficeStyler, TCustomAdvOfficeStatusBarStyler)
+    T_PUBLISHED_CLASS(TAdvOfficeStatusBarOfficeStyler, TCustomAdvOfficeStatusBarStyler)
     T_PUBLISHED_ACCESS
 public:
     explicit TAdvOfficeStatusBarOfficeStyler(TComponent* AOwner);

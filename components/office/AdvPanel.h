@@ -86,7 +86,7 @@ String HtmlToPlainText(const String& Text);
 
 // The caption bar of a panel.
 class TPanelCaption : public TNotifyingPersistent {
-    T_CLASS(TPanelCaption, TNotifyingPersistent)
+    T_PUBLISHED_CLASS(TPanelCaption, TNotifyingPersistent)
     T_PUBLISHED_ACCESS
 public:
     TPanelCaption();
@@ -193,7 +193,7 @@ private:
 
 // The status bar at the bottom (or side) of a panel.
 class TPanelStatusBar : public TNotifyingPersistent {
-    T_CLASS(TPanelStatusBar, TNotifyingPersistent)
+    T_PUBLISHED_CLASS(TPanelStatusBar, TNotifyingPersistent)
 public:
     TPanelStatusBar();
     ~TPanelStatusBar() override;
@@ -217,7 +217,7 @@ private:
 
 // Where a panel keeps its position.
 class TPanelPosition : public TPersistent {
-    T_CLASS(TPanelPosition, TPersistent)
+    T_PUBLISHED_CLASS(TPanelPosition, TPersistent)
 public:
     explicit TPanelPosition(TCustomAdvPanel* AOwner = nullptr) : FOwner(AOwner) {}
     void Assign(TPersistent* Source) override;
@@ -240,7 +240,7 @@ private:
 
 // The panel's auto-size switches.
 class TAutoSize : public TPersistent {
-    T_CLASS(TAutoSize, TPersistent)
+    T_PUBLISHED_CLASS(TAutoSize, TPersistent)
 public:
     explicit TAutoSize(TCustomAdvPanel* AOwner = nullptr) : FOwner(AOwner) {}
     void Assign(TPersistent* Source) override;
@@ -260,7 +260,7 @@ private:
 
 // One set of panel settings: what a styler pushes to its panels.
 class TAdvPanelSettings : public TNotifyingPersistent {
-    T_CLASS(TAdvPanelSettings, TNotifyingPersistent)
+    T_PUBLISHED_CLASS(TAdvPanelSettings, TNotifyingPersistent)
 public:
     TAdvPanelSettings();
     ~TAdvPanelSettings() override;
@@ -349,7 +349,7 @@ private:
 // ---------------------------------------------------------------------------
 
 class TCustomAdvPanel : public TCustomPanel, public IKelmTones {
-    T_CLASS(TCustomAdvPanel, TCustomPanel)
+    T_PUBLISHED_CLASS(TCustomAdvPanel, TCustomPanel)
     T_PUBLISHED_ACCESS
 public:
     explicit TCustomAdvPanel(TComponent* AOwner);
@@ -638,7 +638,7 @@ int32_t GetXPColorScheme();
 }  // namespace AdvPanel
 
 class TAdvPanelStyler : public TComponent, public IKelmStyle, public IKelmTones {
-    T_CLASS(TAdvPanelStyler, TComponent)
+    T_PUBLISHED_CLASS(TAdvPanelStyler, TComponent)
     T_PUBLISHED_ACCESS
 public:
     explicit TAdvPanelStyler(TComponent* AOwner);
@@ -681,7 +681,7 @@ private:
 // Panels stacked in columns from the top, or side by side from the left,
 // with a scroll bar when they do not fit.
 class TAdvPanelGroup : public TAdvPanel {
-    T_CLASS(TAdvPanelGroup, TAdvPanel)
+    T_PUBLISHED_CLASS(TAdvPanelGroup, TAdvPanel)
     T_PUBLISHED_ACCESS
 public:
     explicit TAdvPanelGroup(TComponent* AOwner);

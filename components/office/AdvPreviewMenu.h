@@ -88,7 +88,7 @@ void DrawDisabledImage(TCanvas* Canvas, int X, int Y, TCustomImageList* Images, 
 // The frame gradient of the pop-up and the right column caption's colour
 // (other units have classes of this name).
 class TVistaBackground : public TTwoPartBackground {
-    T_CLASS(TVistaBackground, TTwoPartBackground)
+    T_PUBLISHED_CLASS(TVistaBackground, TTwoPartBackground)
 public:
     void Assign(TPersistent* Source) override;
     TColor GetCaptionBackground() const { return FCaptionBackground; }
@@ -114,7 +114,7 @@ T_EVENT_INFO(AdvPreviewMenu::TDrawButtonFrameTopEvent, L"Sender: TObject; Canvas
 // colours and four fonts. TextColorHot, TextColorDown and SystemFont are its
 // own, hiding the glow appearance's of those names.
 class TSelectionAppearance : public TGlowButtonAppearance {
-    T_CLASS(TSelectionAppearance, TGlowButtonAppearance)
+    T_PUBLISHED_CLASS(TSelectionAppearance, TGlowButtonAppearance)
 public:
     TSelectionAppearance();
     ~TSelectionAppearance() override;
@@ -149,7 +149,7 @@ private:
 };
 
 class TAdvCustomPreviewMenuStyler : public TComponent {
-    T_CLASS(TAdvCustomPreviewMenuStyler, TComponent)
+    T_PUBLISHED_CLASS(TAdvCustomPreviewMenuStyler, TComponent)
     T_PUBLISHED_ACCESS
 public:
     explicit TAdvCustomPreviewMenuStyler(TComponent* AOwner);
@@ -270,7 +270,7 @@ protected:
 
 // One entry of the right column.
 class TAdvPreviewSubMenuItem : public TCollectionItem {
-    T_CLASS(TAdvPreviewSubMenuItem, TCollectionItem)
+    T_PUBLISHED_CLASS(TAdvPreviewSubMenuItem, TCollectionItem)
     T_PUBLISHED_ACCESS
 public:
     explicit TAdvPreviewSubMenuItem(TCollection* Collection);
@@ -380,7 +380,7 @@ private:
 
 // One command of the left column.
 class TAdvPreviewMenuItem : public TCollectionItem {
-    T_CLASS(TAdvPreviewMenuItem, TCollectionItem)
+    T_PUBLISHED_CLASS(TAdvPreviewMenuItem, TCollectionItem)
     T_PUBLISHED_ACCESS
 public:
     explicit TAdvPreviewMenuItem(TCollection* Collection);
@@ -502,7 +502,7 @@ private:
 
 // One bottom button.
 class TButtonCollectionItem : public TCollectionItem {
-    T_CLASS(TButtonCollectionItem, TCollectionItem)
+    T_PUBLISHED_CLASS(TButtonCollectionItem, TCollectionItem)
     T_PUBLISHED_ACCESS
 public:
     explicit TButtonCollectionItem(TCollection* Collection);
@@ -622,7 +622,7 @@ protected:
 // right column (the menu's own list, or the sheet of the hot command's
 // sub-items) and the bottom glow buttons.
 class TAdvPreviewMenuPanel : public TAdvCustomPreviewMenuPanel {
-    T_CLASS(TAdvPreviewMenuPanel, TAdvCustomPreviewMenuPanel)
+    T_PUBLISHED_CLASS(TAdvPreviewMenuPanel, TAdvCustomPreviewMenuPanel)
     T_PUBLISHED_ACCESS
 public:
     explicit TAdvPreviewMenuPanel(TComponent* AOwner);
@@ -856,7 +856,7 @@ private:
 // The component
 
 class TAdvPreviewMenu : public TComponent, public IAdvShapeButtonMenu {
-    T_CLASS(TAdvPreviewMenu, TComponent)
+    T_PUBLISHED_CLASS(TAdvPreviewMenu, TComponent)
     T_PUBLISHED_ACCESS
 public:
     explicit TAdvPreviewMenu(TComponent* AOwner);

@@ -27,7 +27,7 @@ public:
 using AdvPreviewMenuStylers::TPreviewMenuStyle;
 
 class TAdvPreviewMenuOfficeStyler : public TAdvCustomPreviewMenuStyler, public IKelmStyle, public IWinStyle {
-    T_CLASS(TAdvPreviewMenuOfficeStyler, TAdvCustomPreviewMenuStyler)
+    T_PUBLISHED_CLASS(TAdvPreviewMenuOfficeStyler, TAdvCustomPreviewMenuStyler)
     T_PUBLISHED_ACCESS
 public:
     explicit TAdvPreviewMenuOfficeStyler(TComponent* AOwner);

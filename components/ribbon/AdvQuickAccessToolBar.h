@@ -70,7 +70,7 @@ private:
 };
 
 class TAdvCustomQuickAccessToolBar : public TCustomControl, public IAdvToolBarItemHost, public IAdvToolBarContainer {
-    T_CLASS(TAdvCustomQuickAccessToolBar, TCustomControl)
+    T_PUBLISHED_CLASS(TAdvCustomQuickAccessToolBar, TCustomControl)
     T_PUBLISHED_ACCESS
 public:
     explicit TAdvCustomQuickAccessToolBar(TComponent* AOwner);

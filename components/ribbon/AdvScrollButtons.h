@@ -127,7 +127,7 @@ private:
 
 // A glow button that opens a drop-down menu, for toolbars.
 class TAdvGlowMenuButton : public TAdvCustomGlowButton {
-    T_CLASS(TAdvGlowMenuButton, TAdvCustomGlowButton)
+    T_PUBLISHED_CLASS(TAdvGlowMenuButton, TAdvCustomGlowButton)
     T_PUBLISHED_ACCESS
 public:
     explicit TAdvGlowMenuButton(TComponent* AOwner);

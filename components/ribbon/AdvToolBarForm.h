@@ -15,7 +15,7 @@ class TAdvToolBarPager;
 class TAdvDockPanel;
 
 class TAdvToolBarForm : public TForm {
-    T_CLASS(TAdvToolBarForm, TForm)
+    T_PUBLISHED_CLASS(TAdvToolBarForm, TForm)
     T_PUBLISHED_ACCESS
 public:
     explicit TAdvToolBarForm(TComponent* AOwner);

@@ -58,7 +58,7 @@ T_EVENT_INFO(TTabClickEvent, L"Sender: TObject; Page: Integer")
 
 // The ribbon's caption bar: the window's title text and its metrics.
 class TAdvPageCaption : public TNotifyingPersistent {
-    T_CLASS(TAdvPageCaption, TNotifyingPersistent)
+    T_PUBLISHED_CLASS(TAdvPageCaption, TNotifyingPersistent)
 public:
     void Assign(TPersistent* Source) override;
     const String& GetCaption() const { return FCaption; }
@@ -81,7 +81,7 @@ private:
 
 // The metrics of the tab row.
 class TATBTabSettings : public TNotifyingPersistent {
-    T_CLASS(TATBTabSettings, TNotifyingPersistent)
+    T_PUBLISHED_CLASS(TATBTabSettings, TNotifyingPersistent)
 public:
     void Assign(TPersistent* Source) override;
     TNotifyEvent OnGlassChange;
@@ -100,7 +100,7 @@ public:
 
 // Hint texts of the pager's own buttons.
 class TPagerHints : public TNotifyingPersistent {
-    T_CLASS(TPagerHints, TNotifyingPersistent)
+    T_PUBLISHED_CLASS(TPagerHints, TNotifyingPersistent)
 public:
     void Assign(TPersistent* Source) override;
     const String& GetMDICloseBtnHint() const { return FMDICloseBtnHint; }
@@ -128,7 +128,7 @@ private:
 // A ribbon page: its groups (toolbars) side by side, its tab's caption.
 
 class TAdvPage : public TCustomControl, public IAdvToolBarStylerSource, public IAdvToolBarPage {
-    T_CLASS(TAdvPage, TCustomControl)
+    T_PUBLISHED_CLASS(TAdvPage, TCustomControl)
     T_PUBLISHED_ACCESS
 public:
     explicit TAdvPage(TComponent* AOwner);
@@ -317,7 +317,7 @@ class TAdvToolBarPager : public TCustomControl,
                          public ICompactGroupHost,
                          public IAdvToolBarContainer,
                          public IAdvToolBarStylerPager {
-    T_CLASS(TAdvToolBarPager, TCustomControl)
+    T_PUBLISHED_CLASS(TAdvToolBarPager, TCustomControl)
     T_PUBLISHED_ACCESS
 public:
     explicit TAdvToolBarPager(TComponent* AOwner);

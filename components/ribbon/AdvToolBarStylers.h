@@ -25,7 +25,7 @@ void ApplySystemFontName(TFont* Font, bool UseSystemFont);
 // A hidden window that only hears of theme changes: WM_THEMECHANGED and the
 // theme notifier's WM_REGMONITORCHANGE fire OnThemeChange.
 class TNotifierWindow : public TWinControl {
-    T_CLASS(TNotifierWindow, TWinControl)
+    T_PUBLISHED_CLASS(TNotifierWindow, TWinControl)
     T_PUBLISHED_ACCESS
 public:
     explicit TNotifierWindow(TComponent* AOwner);
@@ -34,7 +34,7 @@ public:
 };
 
 class TAdvToolBarOfficeStyler : public TCustomAdvToolBarStyler, public IKelmStyle {
-    T_CLASS(TAdvToolBarOfficeStyler, TCustomAdvToolBarStyler)
+    T_PUBLISHED_CLASS(TAdvToolBarOfficeStyler, TCustomAdvToolBarStyler)
     T_PUBLISHED_ACCESS
 public:
     explicit TAdvToolBarOfficeStyler(TComponent* AOwner);

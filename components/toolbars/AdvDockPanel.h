@@ -120,7 +120,7 @@ class TAdvDockPanel : public TCustomControl,
                       public IAdvToolBarStylerClient,
                       public IAdvToolBarStylerSource,
                       public IAdvToolBarDockSite {
-    T_CLASS(TAdvDockPanel, TCustomControl)
+    T_PUBLISHED_CLASS(TAdvDockPanel, TCustomControl)
     T_PUBLISHED_ACCESS
 public:
     explicit TAdvDockPanel(TComponent* AOwner);
@@ -221,7 +221,7 @@ enum TResizingClip { rcLeft, rcTop, rcRight, rcBottom };
 T_ENUM_INFO(TResizingClip, rcLeft, rcTop, rcRight, rcBottom);
 
 class TFloatingWindow : public TCustomForm {
-    T_CLASS(TFloatingWindow, TCustomForm)
+    T_PUBLISHED_CLASS(TFloatingWindow, TCustomForm)
     T_PUBLISHED_ACCESS
 public:
     explicit TFloatingWindow(TComponent* AOwner);

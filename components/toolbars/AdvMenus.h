@@ -71,7 +71,7 @@ void RefreshMenu(IAdvMenu* Intf, bool Rebuild);
 // bound to, which its refreshing setters refresh.
 
 class TGradientBar : public TPersistent {
-    T_CLASS(TGradientBar, TPersistent)
+    T_PUBLISHED_CLASS(TGradientBar, TPersistent)
 public:
     explicit TGradientBar(TMenu* AMenu = nullptr) : FMenu(AMenu) {}
     void Assign(TPersistent* Source) override;
@@ -100,7 +100,7 @@ protected:
 
 // The icon column at the left of the items, with the check and radio boxes.
 class TIconBar : public TGradientBar {
-    T_CLASS(TIconBar, TGradientBar)
+    T_PUBLISHED_CLASS(TIconBar, TGradientBar)
 public:
     explicit TIconBar(TMenu* AMenu = nullptr);
     void Assign(TPersistent* Source) override;
@@ -139,7 +139,7 @@ private:
 
 // The box of a selected drop-down item and its check and radio boxes.
 class TSelectedItem : public TGradientBar {
-    T_CLASS(TSelectedItem, TGradientBar)
+    T_PUBLISHED_CLASS(TSelectedItem, TGradientBar)
 public:
     explicit TSelectedItem(TMenu* AMenu = nullptr);
     ~TSelectedItem() override;
@@ -189,7 +189,7 @@ private:
 
 // The items of a menu bar.
 class TRootItem : public TGradientBar {
-    T_CLASS(TRootItem, TGradientBar)
+    T_PUBLISHED_CLASS(TRootItem, TGradientBar)
 public:
     explicit TRootItem(TMenu* AMenu = nullptr);
     ~TRootItem() override;
@@ -249,7 +249,7 @@ private:
 // The sub-menu arrow, check mark and radio dot (monochrome: they take the
 // font colour where they are drawn).
 class TMenuGlyphs : public TPersistent {
-    T_CLASS(TMenuGlyphs, TPersistent)
+    T_PUBLISHED_CLASS(TMenuGlyphs, TPersistent)
 public:
     explicit TMenuGlyphs(TMenu* AMenu = nullptr);
     ~TMenuGlyphs() override;
@@ -274,7 +274,7 @@ private:
 // A gradient with an optional picture: the menu background and the two
 // layers of the side bar.
 class TBackground : public TGradientBar {
-    T_CLASS(TBackground, TGradientBar)
+    T_PUBLISHED_CLASS(TBackground, TGradientBar)
 public:
     explicit TBackground(TMenu* AMenu = nullptr);
     ~TBackground() override;
@@ -312,7 +312,7 @@ private:
 
 // The caption of the side bar.
 class TBarCaption : public TPersistent {
-    T_CLASS(TBarCaption, TPersistent)
+    T_PUBLISHED_CLASS(TBarCaption, TPersistent)
 public:
     explicit TBarCaption(TMenu* AMenu = nullptr);
     ~TBarCaption() override;
@@ -350,7 +350,7 @@ protected:
 
 // A vertical bar at the left of the items of a drop-down window.
 class TSideBar : public TBarCaption {
-    T_CLASS(TSideBar, TBarCaption)
+    T_PUBLISHED_CLASS(TSideBar, TBarCaption)
 public:
     explicit TSideBar(TMenu* AMenu = nullptr);
     ~TSideBar() override;
@@ -400,7 +400,7 @@ private:
 
 // The line of separator items.
 class TSeparator : public TGradientBar {
-    T_CLASS(TSeparator, TGradientBar)
+    T_PUBLISHED_CLASS(TSeparator, TGradientBar)
 public:
     explicit TSeparator(TMenu* AMenu = nullptr);
     void Assign(TPersistent* Source) override;
@@ -425,7 +425,7 @@ namespace AdvMenus {
 
 // The look of buttons that show a menu, kept by the styler for its owner.
 class TButtonAppearance : public TNotifyingPersistent {
-    T_CLASS(TButtonAppearance, TNotifyingPersistent)
+    T_PUBLISHED_CLASS(TButtonAppearance, TNotifyingPersistent)
 public:
     TButtonAppearance();
     ~TButtonAppearance() override;
@@ -546,7 +546,7 @@ private:
 };
 
 class TAdvMenuStyler : public TCustomAdvMenuStyler {
-    T_CLASS(TAdvMenuStyler, TCustomAdvMenuStyler)
+    T_PUBLISHED_CLASS(TAdvMenuStyler, TCustomAdvMenuStyler)
 public:
     using TCustomAdvMenuStyler::TCustomAdvMenuStyler;
 };
@@ -683,7 +683,7 @@ using TAdvMainMenuCommon = TAdvMenuCommon<TMainMenu, TAdvMainMenu, TAdvMenuStyle
 using TAdvPopupMenuCommon = TAdvMenuCommon<TPopupMenu, TAdvPopupMenu, TCustomAdvMenuStyler>;
 
 class TAdvMainMenu : public TAdvMainMenuCommon {
-    T_CLASS(TAdvMainMenu, TMainMenu)
+    T_PUBLISHED_CLASS(TAdvMainMenu, TMainMenu)
     T_PUBLISHED_ACCESS
     friend TAdvMainMenuCommon;
 
@@ -722,7 +722,7 @@ private:
 };
 
 class TAdvPopupMenu : public TAdvPopupMenuCommon {
-    T_CLASS(TAdvPopupMenu, TPopupMenu)
+    T_PUBLISHED_CLASS(TAdvPopupMenu, TPopupMenu)
     T_PUBLISHED_ACCESS
     friend TAdvPopupMenuCommon;
 

@@ -67,7 +67,7 @@ class TAdvCustomToolBarButton;
 
 // Fixed places of a button's image and caption (used when Enabled).
 class TAdvToolBarButtonDrawPosition : public TNotifyingPersistent {
-    T_CLASS(TAdvToolBarButtonDrawPosition, TNotifyingPersistent)
+    T_PUBLISHED_CLASS(TAdvToolBarButtonDrawPosition, TNotifyingPersistent)
 public:
     void Assign(TPersistent* Source) override;
     ATB_VALUE(bool, Enabled, false)
@@ -102,7 +102,7 @@ protected:
 
 // Binds an item to the toolbar (or quick-access toolbar) it sits on.
 class TAdvCustomToolBarControl : public TGraphicControl {
-    T_CLASS(TAdvCustomToolBarControl, TGraphicControl)
+    T_PUBLISHED_CLASS(TAdvCustomToolBarControl, TGraphicControl)
     T_PUBLISHED_ACCESS
 public:
     explicit TAdvCustomToolBarControl(TComponent* AOwner);
@@ -339,14 +339,14 @@ protected:
 };
 
 class TAdvToolBarButton : public TAdvCustomToolBarButton {
-    T_CLASS(TAdvToolBarButton, TAdvCustomToolBarButton)
+    T_PUBLISHED_CLASS(TAdvToolBarButton, TAdvCustomToolBarButton)
 public:
     using TAdvCustomToolBarButton::TAdvCustomToolBarButton;
 };
 
 // One top-level item of a menu bar.
 class TAdvToolBarMenuButton : public TAdvCustomToolBarButton {
-    T_CLASS(TAdvToolBarMenuButton, TAdvCustomToolBarButton)
+    T_PUBLISHED_CLASS(TAdvToolBarMenuButton, TAdvCustomToolBarButton)
 public:
     explicit TAdvToolBarMenuButton(TComponent* AOwner);
     bool IsMenuButton() const override { return true; }
@@ -356,7 +356,7 @@ protected:
 };
 
 class TAdvToolBarSeparator : public TAdvCustomToolBarControl {
-    T_CLASS(TAdvToolBarSeparator, TAdvCustomToolBarControl)
+    T_PUBLISHED_CLASS(TAdvToolBarSeparator, TAdvCustomToolBarControl)
     T_PUBLISHED_ACCESS
 public:
     explicit TAdvToolBarSeparator(TComponent* AOwner);
@@ -477,7 +477,7 @@ class TAdvCustomToolBar : public TCustomControl,
                           public IAdvToolBarContainer,
                           public IFloatingToolBarRows,
                           public IFormShortCutTarget {
-    T_CLASS(TAdvCustomToolBar, TCustomControl)
+    T_PUBLISHED_CLASS(TAdvCustomToolBar, TCustomControl)
     T_PUBLISHED_ACCESS
 public:
     explicit TAdvCustomToolBar(TComponent* AOwner);

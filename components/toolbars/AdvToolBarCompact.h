@@ -29,7 +29,7 @@ protected:
 // The borderless stay-on-top window below a compact group that holds the
 // clone of the group with all its controls.
 class TCompactWindow : public TCustomForm {
-    T_CLASS(TCompactWindow, TCustomForm)
+    T_PUBLISHED_CLASS(TCompactWindow, TCustomForm)
 public:
     TCompactWindow(TComponent* AOwner, int Dummy);
     ~TCompactWindow() override;

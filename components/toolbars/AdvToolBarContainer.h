@@ -5,7 +5,7 @@
 #include "AdvToolBar.h"
 
 class TAdvToolBarContainer : public TCustomControl {
-    T_CLASS(TAdvToolBarContainer, TCustomControl)
+    T_PUBLISHED_CLASS(TAdvToolBarContainer, TCustomControl)
     T_PUBLISHED_ACCESS
 public:
     explicit TAdvToolBarContainer(TComponent* AOwner);

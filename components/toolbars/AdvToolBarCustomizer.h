@@ -15,7 +15,7 @@ class TAdvToolBarCustomizer;
 using TCustomizerCanShowEvent = Delegate<void(TObject* Sender, int32_t& X, int32_t& Y, bool& CanShow)>;
 
 class TATBCommand : public TCollectionItem {
-    T_CLASS(TATBCommand, TCollectionItem)
+    T_PUBLISHED_CLASS(TATBCommand, TCollectionItem)
     T_PUBLISHED_ACCESS
 public:
     explicit TATBCommand(TCollection* Collection) : TCollectionItem(Collection) {}
@@ -66,7 +66,7 @@ private:                                             \
     bool F##Name = Default;
 
 class TButtonProperties : public TPersistent {
-    T_CLASS(TButtonProperties, TPersistent)
+    T_PUBLISHED_CLASS(TButtonProperties, TPersistent)
 public:
     void Assign(TPersistent* Source) override;
     TNotifyEvent OnChange;
@@ -78,7 +78,7 @@ public:
 };
 
 class TCustomizedOptions : public TPersistent {
-    T_CLASS(TCustomizedOptions, TPersistent)
+    T_PUBLISHED_CLASS(TCustomizedOptions, TPersistent)
 public:
     void Assign(TPersistent* Source) override;
     TNotifyEvent OnChange;
@@ -95,7 +95,7 @@ public:
 
 // The dialogs' texts and switches: plain settings.
 class TDialogSettings : public TPersistent {
-    T_CLASS(TDialogSettings, TPersistent)
+    T_PUBLISHED_CLASS(TDialogSettings, TPersistent)
 public:
     void Assign(TPersistent* Source) override;
     String FToolBarLabel = L"ToolBar Items:";
@@ -162,7 +162,7 @@ class TCustomizerForm;
 TCustomizerForm* ShownCustomizerForm();
 
 class TAdvToolBarCustomizer : public TComponent, public IAdvToolBarCustomizer {
-    T_CLASS(TAdvToolBarCustomizer, TComponent)
+    T_PUBLISHED_CLASS(TAdvToolBarCustomizer, TComponent)
     T_PUBLISHED_ACCESS
 public:
     explicit TAdvToolBarCustomizer(TComponent* AOwner);

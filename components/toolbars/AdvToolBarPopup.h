@@ -109,7 +109,7 @@ private:
 
 // The base panel of a pop-up: colour or gradient and a one-pixel border.
 class TATBCustomPopupPanel : public TCustomPanel {
-    T_CLASS(TATBCustomPopupPanel, TCustomPanel)
+    T_PUBLISHED_CLASS(TATBCustomPopupPanel, TCustomPanel)
     T_PUBLISHED_ACCESS
 public:
     explicit TATBCustomPopupPanel(TComponent* AOwner);
@@ -206,7 +206,7 @@ private:
 };
 
 class TATBPopupWindow : public TCustomForm {
-    T_CLASS(TATBPopupWindow, TCustomForm)
+    T_PUBLISHED_CLASS(TATBPopupWindow, TCustomForm)
     T_PUBLISHED_ACCESS
 public:
     // CreateNew: keeps the owner and makes the panel.
@@ -251,7 +251,7 @@ private:
 // Option drop-downs
 
 class TOptionSelectorPanel : public TCustomPanel {
-    T_CLASS(TOptionSelectorPanel, TCustomPanel)
+    T_PUBLISHED_CLASS(TOptionSelectorPanel, TCustomPanel)
     T_PUBLISHED_ACCESS
 public:
     explicit TOptionSelectorPanel(TComponent* AOwner);
@@ -290,7 +290,7 @@ protected:
 // The pop-up form of a drop-down; hides itself shortly after it loses
 // activation.
 class TOptionSelectorWindow : public TCustomForm {
-    T_CLASS(TOptionSelectorWindow, TCustomForm)
+    T_PUBLISHED_CLASS(TOptionSelectorWindow, TCustomForm)
     T_PUBLISHED_ACCESS
 public:
     // CreateNew.

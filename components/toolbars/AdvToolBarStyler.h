@@ -88,7 +88,7 @@ class TCustomIniFile;
 // Where a dock panel, a toolbar or the pager keeps its layout, and whether
 // it keeps it at all. The owners read and write; this only carries settings.
 class TPersistence : public TNotifyingPersistent {
-    T_CLASS(TPersistence, TNotifyingPersistent)
+    T_PUBLISHED_CLASS(TPersistence, TNotifyingPersistent)
 public:
     explicit TPersistence(TComponent* AOwner = nullptr) : FOwner(AOwner) {}
     // From another TPersistence: the four settings, without OnChange; any
@@ -123,7 +123,7 @@ private:
 // A two-colour banded gradient. Its setters notify on every assignment, also
 // of the value it holds.
 class TGradientBackground : public TNotifyingPersistent {
-    T_CLASS(TGradientBackground, TNotifyingPersistent)
+    T_PUBLISHED_CLASS(TGradientBackground, TNotifyingPersistent)
 public:
     TGradientBackground();
     // From a TGradientBackground (or descendant): the four values, without
@@ -149,7 +149,7 @@ private:
 // The mirror half of a two-part gradient: upper Color to ColorTo, lower
 // ColorMirror to ColorMirrorTo. Notifies only on a real change.
 class TMirrorGradient : public TNotifyingPersistent {
-    T_CLASS(TMirrorGradient, TNotifyingPersistent)
+    T_PUBLISHED_CLASS(TMirrorGradient, TNotifyingPersistent)
 public:
     // From a TMirrorGradient: the four colours without OnChange; any other
     // source: the platform's assignment error.
@@ -163,7 +163,7 @@ public:
 // A gradient background with its mirror. The mirror's OnChange is its own:
 // whoever embeds the background subscribes to both.
 class TVistaGradientBackground : public TGradientBackground {
-    T_CLASS(TVistaGradientBackground, TGradientBackground)
+    T_PUBLISHED_CLASS(TVistaGradientBackground, TGradientBackground)
 public:
     TVistaGradientBackground();
     ~TVistaGradientBackground() override;
@@ -181,7 +181,7 @@ private:
 
 // The frame lines of toolbar containers.
 class TContainerAppearance : public TNotifyingPersistent {
-    T_CLASS(TContainerAppearance, TNotifyingPersistent)
+    T_PUBLISHED_CLASS(TContainerAppearance, TNotifyingPersistent)
 public:
     void Assign(TPersistent* Source) override;
     ATB_VALUE(bool, Line3D, true)
@@ -192,7 +192,7 @@ namespace AdvToolBar {
 
 // Colours of toolbar buttons (the menu unit has a class of the same name).
 class TButtonAppearance : public TNotifyingPersistent {
-    T_CLASS(TButtonAppearance, TNotifyingPersistent)
+    T_PUBLISHED_CLASS(TButtonAppearance, TNotifyingPersistent)
 public:
     TButtonAppearance();
     ~TButtonAppearance() override;
@@ -239,7 +239,7 @@ private:
 
 // Captions below toolbars and of tab groups.
 class TCaptionAppearance : public TNotifyingPersistent {
-    T_CLASS(TCaptionAppearance, TNotifyingPersistent)
+    T_PUBLISHED_CLASS(TCaptionAppearance, TNotifyingPersistent)
 public:
     void Assign(TPersistent* Source) override;
     ATB_VALUE(TColor, CaptionTextColorHot, clWhite)
@@ -275,7 +275,7 @@ public:
     X(GradientMirrorSelected) X(GradientDisabled) X(GradientMirrorDisabled)
 
 class TCustomTabAppearance : public TNotifyingPersistent {
-    T_CLASS(TCustomTabAppearance, TNotifyingPersistent)
+    T_PUBLISHED_CLASS(TCustomTabAppearance, TNotifyingPersistent)
 public:
     TCustomTabAppearance();
     ~TCustomTabAppearance() override;
@@ -312,13 +312,13 @@ private:
 
 // The styler's tab appearance: publishes its background too.
 class TTabAppearance : public TCustomTabAppearance {
-    T_CLASS(TTabAppearance, TCustomTabAppearance)
+    T_PUBLISHED_CLASS(TTabAppearance, TCustomTabAppearance)
 };
 
 // A two-part background (upper part and mirrored lower part) of the ribbon
 // page and the caption bar.
 class TVistaBackground : public TTwoPartBackground {
-    T_CLASS(TVistaBackground, TTwoPartBackground)
+    T_PUBLISHED_CLASS(TVistaBackground, TTwoPartBackground)
 public:
     void Assign(TPersistent* Source) override;
     T_PLAIN_VALUE(TColor, ShadowColor, static_cast<TColor>(0xC4AA96))
@@ -327,12 +327,12 @@ public:
 
 // The ribbon page's background (publishes ShadowColor and HighLightColor).
 class TVistaPageBackground : public TVistaBackground {
-    T_CLASS(TVistaPageBackground, TVistaBackground)
+    T_PUBLISHED_CLASS(TVistaPageBackground, TVistaBackground)
 };
 
 // The caption bar's background and text.
 class TVistaTextBackground : public TVistaBackground {
-    T_CLASS(TVistaTextBackground, TVistaBackground)
+    T_PUBLISHED_CLASS(TVistaTextBackground, TVistaBackground)
 public:
     TVistaTextBackground();
     ~TVistaTextBackground() override;
@@ -353,7 +353,7 @@ private:
 // The toolbars inside a tab group. Changes inside the two gradient objects
 // fire nothing here.
 class TToolBarAppearance : public TNotifyingPersistent {
-    T_CLASS(TToolBarAppearance, TNotifyingPersistent)
+    T_PUBLISHED_CLASS(TToolBarAppearance, TNotifyingPersistent)
 public:
     TToolBarAppearance();
     ~TToolBarAppearance() override;
@@ -373,7 +373,7 @@ private:
 
 // The whole look of one tab group: its tabs, pages, toolbars and caption.
 class TGroupAppearance : public TNotifyingPersistent {
-    T_CLASS(TGroupAppearance, TNotifyingPersistent)
+    T_PUBLISHED_CLASS(TGroupAppearance, TNotifyingPersistent)
 public:
     TGroupAppearance();
     ~TGroupAppearance() override;
@@ -445,7 +445,7 @@ class TTabGroups;
 // A named group of adjacent tabs of the pager (page indexes TabIndexStart to
 // TabIndexEnd). Every change tells the collection's OnChange.
 class TTabGroupItem : public TCollectionItem {
-    T_CLASS(TTabGroupItem, TCollectionItem)
+    T_PUBLISHED_CLASS(TTabGroupItem, TCollectionItem)
 public:
     explicit TTabGroupItem(TCollection* Collection);
     ~TTabGroupItem() override;
@@ -494,7 +494,7 @@ private:
 
 // The pager's tab groups (its published TabGroups).
 class TTabGroups : public TCollection {
-    T_CLASS(TTabGroups, TCollection)
+    T_PUBLISHED_CLASS(TTabGroups, TCollection)
 public:
     // AOwner is the pager.
     explicit TTabGroups(TComponent* AOwner);
@@ -514,7 +514,7 @@ private:
 
 // The quick-access toolbar's colours.
 class TQATAppearance : public TNotifyingPersistent {
-    T_CLASS(TQATAppearance, TNotifyingPersistent)
+    T_PUBLISHED_CLASS(TQATAppearance, TNotifyingPersistent)
 public:
     void Assign(TPersistent* Source) override;
     ATB_VALUE(TColor, FullSizeColorTo, static_cast<TColor>(0xE3B28D))
@@ -586,7 +586,7 @@ protected:
 };
 
 class TCustomAdvToolBarStyler : public TComponent {
-    T_CLASS(TCustomAdvToolBarStyler, TComponent)
+    T_PUBLISHED_CLASS(TCustomAdvToolBarStyler, TComponent)
     T_PUBLISHED_ACCESS
 public:
     explicit TCustomAdvToolBarStyler(TComponent* AOwner);

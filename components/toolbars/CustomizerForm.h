@@ -10,7 +10,7 @@
 
 // The editor of one button of the item dialog.
 class TCusBtnForm : public TForm {
-    T_CLASS(TCusBtnForm, TForm)
+    T_PUBLISHED_CLASS(TCusBtnForm, TForm)
     T_PUBLISHED_ACCESS
 public:
     explicit TCusBtnForm(TComponent* AOwner) : TForm(AOwner) {}
@@ -34,7 +34,7 @@ public:
 };
 
 class TCustomizerForm : public TForm {
-    T_CLASS(TCustomizerForm, TForm)
+    T_PUBLISHED_CLASS(TCustomizerForm, TForm)
     T_PUBLISHED_ACCESS
 public:
     explicit TCustomizerForm(TComponent* AOwner);

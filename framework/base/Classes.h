@@ -108,7 +108,7 @@ private:
 using TGetChildProc = Delegate<void(TComponent* Child)>;
 
 class TComponent : public TPersistent {
-    T_CLASS(TComponent, TPersistent)
+    T_PUBLISHED_CLASS(TComponent, TPersistent)
 public:
     explicit TComponent(TComponent* AOwner);
     ~TComponent() override;

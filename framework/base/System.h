@@ -30,18 +30,25 @@ AnsiString StringToAnsi(const String& s);
 class TObject;
 class TComponent;
 
+struct TTypeInfo;
+
 // What the framework knows of a class at run time: its name, its parent, how
 // form streaming makes one, and (filled by the type information registry) its
 // published properties.
 struct TClassInfo {
     const wchar_t* Name;
     TClassInfo* Parent;
+    // Fills the class's own published properties into its type record; run
+    // by the type information registry the first time the record is asked
+    // for, so no table is built before it is needed.
+    void (*Publish)(TTypeInfo* Record) = nullptr;
     // Set by RegisterClass: makes an instance for form streaming.
     TObject* (*Factory)(TComponent* owner) = nullptr;
     // Owned by the type information registry: the class's published properties.
     void* TypeData = nullptr;
 
-    TClassInfo(const wchar_t* name, TClassInfo* parent) : Name(name), Parent(parent) {}
+    TClassInfo(const wchar_t* name, TClassInfo* parent, void (*publish)(TTypeInfo*) = nullptr)
+        : Name(name), Parent(parent), Publish(publish) {}
     bool InheritsFrom(const TClassInfo* other) const;
 };
 using TClass = TClassInfo*;
@@ -52,11 +59,21 @@ template <class>
 struct TPublished;
 
 // Declares a class's run-time class information. Place it first in the class
-// body: T_CLASS(TLabel, TGraphicControl). It leaves the access at private.
-#define T_CLASS(ClassName_, Parent_)                                             \
+// body: T_CLASS(TTimer, TComponent). It leaves the access at private.
+#define T_CLASS(ClassName_, Parent_) T_CLASS_INFO(ClassName_, Parent_, nullptr)
+
+// The same for a class that publishes properties or methods of its own: its
+// .cpp then holds the T_PUBLISHED(ClassName_) block (TypInfo.h), which the
+// class's record runs on first use. A class declared with one macro and
+// published (or not) with the other fails to build.
+#define T_PUBLISHED_CLASS(ClassName_, Parent_)                                   \
+    T_CLASS_INFO(ClassName_, Parent_, &ClassName_::PublishProperties)            \
+    static void PublishProperties(TTypeInfo* Record);
+
+#define T_CLASS_INFO(ClassName_, Parent_, Publish_)                              \
 public:                                                                          \
     static TClass StaticClass() {                                                \
-        static TClassInfo FInfo(L"" #ClassName_, Parent_::StaticClass());        \
+        static TClassInfo FInfo(L"" #ClassName_, Parent_::StaticClass(), Publish_); \
         return &FInfo;                                                           \
     }                                                                            \
     TClass ClassType() const override { return StaticClass(); }                  \
@@ -316,12 +333,13 @@ using TNotifyEvent = Delegate<void(TObject* Sender)>;
 template <class E>
 class TSet {
 public:
-    TSet() = default;
-    TSet(std::initializer_list<E> items) {
+    constexpr TSet() = default;
+    // constexpr, so that sets named at namespace scope are plain constants.
+    constexpr TSet(std::initializer_list<E> items) {
         for (E e : items) Include(e);
     }
 
-    TSet& Include(E e) {
+    constexpr TSet& Include(E e) {
         FBits[Ord(e) >> 5] |= 1u << (Ord(e) & 31);
         return *this;
     }
@@ -362,6 +380,6 @@ public:
     static TSet FromInt(uint32_t v) { TSet r; r.FBits[0] = v; return r; }
 
 private:
-    static unsigned Ord(E e) { return static_cast<unsigned>(e) & 255u; }
+    static constexpr unsigned Ord(E e) { return static_cast<unsigned>(e) & 255u; }
     uint32_t FBits[8] = {};
 };

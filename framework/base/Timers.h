@@ -22,7 +22,7 @@ class TTimerWindow;
 // OnTimer goes to ApplicationHandleException with the timer as Sender (no
 // Sender when OnTimer freed the timer).
 class TTimer : public TComponent {
-    T_CLASS(TTimer, TComponent)
+    T_PUBLISHED_CLASS(TTimer, TComponent)
     T_PUBLISHED_ACCESS
 public:
     explicit TTimer(TComponent* AOwner);

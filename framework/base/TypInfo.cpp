@@ -289,6 +289,9 @@ PTypeInfo ClassTypeInfo(TClass Class) {
         ti->Data.ClassType = Class;
         ti->Data.ParentInfo = ClassTypeInfo(Class->Parent);
         Class->TypeData = ti;
+        // After the record is in place: a property of the class's own type
+        // (or one that refers back to it) finds the record being filled.
+        if (Class->Publish) Class->Publish(ti);
     }
     return static_cast<PTypeInfo>(Class->TypeData);
 }
@@ -890,8 +893,7 @@ const TPublishedMethod* FindPublishedMethod(TClass Class, const String& Name) {
     Registry& r = Reg();
     std::lock_guard<std::recursive_mutex> guard(r.lock);
     for (TClass c = Class; c; c = c->Parent) {
-        if (!c->TypeData) continue;
-        for (const TPublishedMethod& m : static_cast<PTypeInfo>(c->TypeData)->Data.Methods)
+        for (const TPublishedMethod& m : ClassTypeInfo(c)->Data.Methods)
             if (SameName(m.Name, Name)) return &m;
     }
     return nullptr;
@@ -906,8 +908,7 @@ TMethod MethodByName(TObject* Target, const String& Name) {
 String MethodName(TObject* Target, const TMethod& Method) {
     if (!Target || !Method) return String();
     for (TClass c = Target->ClassType(); c; c = c->Parent) {
-        if (!c->TypeData) continue;
-        for (const TPublishedMethod& m : static_cast<PTypeInfo>(c->TypeData)->Data.Methods)
+        for (const TPublishedMethod& m : ClassTypeInfo(c)->Data.Methods)
             if (*m.Signature == *Method.Signature && m.Bind(Target) == Method) return m.Name;
     }
     return String();

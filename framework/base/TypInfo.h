@@ -18,7 +18,10 @@
 // is an int32_t) get a record of their own with MakeSubrangeTypeInfo and name
 // it in the property with .Type(...).
 //
-// Publishing a class's properties (in the class's .cpp, at global scope)
+// Publishing a class's properties: the class is declared with
+// T_PUBLISHED_CLASS(TMyButton, TButtonControl) instead of T_CLASS, and its
+// .cpp holds, at global scope, the block that the class's type record runs
+// the first time it is asked for:
 //   T_PUBLISHED(TMyButton) {
 //       P.Unit(L"MyButtons");
 //       P.Prop(L"Caption", &C::GetCaption, &C::SetCaption);
@@ -832,23 +835,25 @@ private:
 };
 
 template <class C>
-bool RegisterPublished(void (*Run)(TPublisher<C>&)) {
+void RunPublished(TTypeInfo* Record, void (*Run)(TPublisher<C>&)) {
     static_assert(std::is_same_v<decltype(&C::ClassType), TClass (C::*)() const>,
-                  "a class with published properties declares T_CLASS");
-    TPublisher<C> publisher(ClassTypeInfo(C::StaticClass()));
+                  "a class with published properties declares T_PUBLISHED_CLASS");
+    TPublisher<C> publisher(Record);
     Run(publisher);
-    return true;
 }
 
 // Publishes Class_'s properties and methods; the block that follows fills
 // P (a TPublisher<Class_>), and C names the class. Use at global scope in
-// the class's .cpp.
+// the class's .cpp, for a class declared with T_PUBLISHED_CLASS. Nothing
+// runs at start-up: the block runs the first time the class's type record
+// is asked for.
 #define T_PUBLISHED(Class_)                                                           \
     template <>                                                                       \
     struct TPublished<Class_> {                                                       \
         using C = Class_;                                                             \
         static void Run(TPublisher<Class_>& P);                                       \
-        static const bool Registered;                                                 \
     };                                                                                \
-    const bool TPublished<Class_>::Registered = ::RegisterPublished<Class_>(&TPublished<Class_>::Run); \
+    void Class_::PublishProperties(TTypeInfo* Record) {                               \
+        ::RunPublished<Class_>(Record, &TPublished<Class_>::Run);                     \
+    }                                                                                 \
     void TPublished<Class_>::Run([[maybe_unused]] TPublisher<Class_>& P)

@@ -68,21 +68,24 @@ LRESULT CALLBACK HookWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
 // message of a hooked window looks its chain up, and reading a window
 // property is a round trip to the window server. Windows of several threads
 // may be hooked, hence the lock.
-std::mutex chainsLock;
+std::mutex& ChainsLock() {
+    static auto* lock = new std::mutex();  // made on first use; outlives every window
+    return *lock;
+}
 std::unordered_map<HWND, THookChain*>& Chains() {
     static auto* chains = new std::unordered_map<HWND, THookChain*>();  // outlives every window
     return *chains;
 }
 
 THookChain* ChainOf(HWND wnd) {
-    std::lock_guard<std::mutex> guard(chainsLock);
+    std::lock_guard<std::mutex> guard(ChainsLock());
     auto it = Chains().find(wnd);
     return it == Chains().end() ? nullptr : it->second;
 }
 
 void SetChain(HWND wnd, THookChain* chain) {
     {
-        std::lock_guard<std::mutex> guard(chainsLock);
+        std::lock_guard<std::mutex> guard(ChainsLock());
         Chains()[wnd] = chain;
     }
     SetPropW(wnd, kHooksProp, chain);
@@ -90,7 +93,7 @@ void SetChain(HWND wnd, THookChain* chain) {
 
 void DropChain(HWND wnd) {
     {
-        std::lock_guard<std::mutex> guard(chainsLock);
+        std::lock_guard<std::mutex> guard(ChainsLock());
         Chains().erase(wnd);
     }
     RemovePropW(wnd, kHooksProp);

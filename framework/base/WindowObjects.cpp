@@ -17,7 +17,10 @@ const wchar_t kObjectProp[] = L"TervaneObject";
 // property is a round trip to the window server. The property stays the
 // mapping (it is set and removed with every entry here); the copy only
 // answers for windows it knows.
-std::mutex objectsLock;
+std::mutex& ObjectsLock() {
+    static auto* lock = new std::mutex();  // made on first use; outlives every window
+    return *lock;
+}
 std::unordered_map<HWND, TObject*>& KnownObjects() {
     static auto* known = new std::unordered_map<HWND, TObject*>();  // outlives every window
     return *known;
@@ -27,7 +30,7 @@ std::unordered_map<HWND, TObject*>& KnownObjects() {
 void SetWindowObject(HWND Wnd, TObject* Object) {
     if (!Wnd) return;
     {
-        std::lock_guard<std::mutex> guard(objectsLock);
+        std::lock_guard<std::mutex> guard(ObjectsLock());
         if (Object)
             KnownObjects()[Wnd] = Object;
         else
@@ -42,7 +45,7 @@ void SetWindowObject(HWND Wnd, TObject* Object) {
 TObject* GetWindowObject(HWND Wnd) {
     if (!Wnd) return nullptr;
     {
-        std::lock_guard<std::mutex> guard(objectsLock);
+        std::lock_guard<std::mutex> guard(ObjectsLock());
         auto it = KnownObjects().find(Wnd);
         if (it != KnownObjects().end()) return it->second;
     }
@@ -55,7 +58,7 @@ TObject* GetWindowObject(HWND Wnd) {
 void RemoveWindowObject(HWND Wnd) {
     if (!Wnd) return;
     {
-        std::lock_guard<std::mutex> guard(objectsLock);
+        std::lock_guard<std::mutex> guard(ObjectsLock());
         KnownObjects().erase(Wnd);
     }
     RemovePropW(Wnd, kObjectProp);
@@ -79,7 +82,7 @@ TObject* BindWindowAtCreation(HWND Wnd) {
     // not know is the one being made (no property lookup, a round trip to
     // the window server on each new window's first message).
     {
-        std::lock_guard<std::mutex> guard(objectsLock);
+        std::lock_guard<std::mutex> guard(ObjectsLock());
         auto it = KnownObjects().find(Wnd);
         if (it != KnownObjects().end()) return it->second;
     }

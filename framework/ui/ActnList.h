@@ -190,7 +190,7 @@ private:
 // TCustomAction / TAction
 
 class TCustomAction : public TContainedAction {
-    T_CLASS(TCustomAction, TContainedAction)
+    T_PUBLISHED_CLASS(TCustomAction, TContainedAction)
     T_PUBLISHED_ACCESS
 public:
     explicit TCustomAction(TComponent* AOwner);
@@ -262,7 +262,7 @@ private:
 };
 
 class TAction : public TCustomAction {
-    T_CLASS(TAction, TCustomAction)
+    T_PUBLISHED_CLASS(TAction, TCustomAction)
 public:
     explicit TAction(TComponent* AOwner);
 };
@@ -277,7 +277,7 @@ using TActionEvent = Delegate<void(TBasicAction* Action, bool& Handled)>;
 T_EVENT_INFO(TActionEvent, L"Action: TBasicAction; var Handled: Boolean")
 
 class TCustomActionList : public TComponent {
-    T_CLASS(TCustomActionList, TComponent)
+    T_PUBLISHED_CLASS(TCustomActionList, TComponent)
     T_PUBLISHED_ACCESS
 public:
     explicit TCustomActionList(TComponent* AOwner);
@@ -328,7 +328,7 @@ private:
 };
 
 class TActionList : public TCustomActionList {
-    T_CLASS(TActionList, TCustomActionList)
+    T_PUBLISHED_CLASS(TActionList, TCustomActionList)
 public:
     explicit TActionList(TComponent* AOwner);
 };
@@ -336,7 +336,7 @@ public:
 // The action manager of the action bars: an action list with images for
 // disabled actions. Only what the component library asks of it.
 class TActionManager : public TCustomActionList {
-    T_CLASS(TActionManager, TCustomActionList)
+    T_PUBLISHED_CLASS(TActionManager, TCustomActionList)
     T_PUBLISHED_ACCESS
 public:
     explicit TActionManager(TComponent* AOwner);

@@ -23,7 +23,7 @@ void CalcButtonLayout(const TRect& Client, const TPoint& Offset, TSize GlyphSize
                       TButtonLayout Layout, int Margin, int Spacing, TPoint& GlyphPos, TRect& TextBounds);
 
 class TSpeedButton : public TGraphicControl {
-    T_CLASS(TSpeedButton, TGraphicControl)
+    T_PUBLISHED_CLASS(TSpeedButton, TGraphicControl)
     T_PUBLISHED_ACCESS
 public:
     explicit TSpeedButton(TComponent* AOwner);

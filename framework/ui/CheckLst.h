@@ -11,7 +11,7 @@
 #include <vector>
 
 class TCheckListBox : public TCustomListBox {
-    T_CLASS(TCheckListBox, TCustomListBox)
+    T_PUBLISHED_CLASS(TCheckListBox, TCustomListBox)
     T_PUBLISHED_ACCESS
 public:
     explicit TCheckListBox(TComponent* AOwner);

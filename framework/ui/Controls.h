@@ -413,7 +413,7 @@ struct TCreateParams {
 // control's bounds.
 
 class TSizeConstraints : public TPersistent {
-    T_CLASS(TSizeConstraints, TPersistent)
+    T_PUBLISHED_CLASS(TSizeConstraints, TPersistent)
 public:
     explicit TSizeConstraints(TControl* Control) : FControl(Control) {}
     void Assign(TPersistent* Source) override;
@@ -554,7 +554,7 @@ TControl* FindDragTarget(const TPoint& Pos, bool AllowDisabled);
 // TControl
 
 class TControl : public TComponent {
-    T_CLASS(TControl, TComponent)
+    T_PUBLISHED_CLASS(TControl, TComponent)
     T_PUBLISHED_ACCESS
 public:
     explicit TControl(TComponent* AOwner);
@@ -881,7 +881,7 @@ protected:
 // TWinControl
 
 class TWinControl : public TControl {
-    T_CLASS(TWinControl, TControl)
+    T_PUBLISHED_CLASS(TWinControl, TControl)
     T_PUBLISHED_ACCESS
 public:
     explicit TWinControl(TComponent* AOwner);

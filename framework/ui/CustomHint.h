@@ -11,7 +11,7 @@
 #include "Controls.h"
 
 class TCustomHint : public TComponent {
-    T_CLASS(TCustomHint, TComponent)
+    T_PUBLISHED_CLASS(TCustomHint, TComponent)
     T_PUBLISHED_ACCESS
 public:
     explicit TCustomHint(TComponent* AOwner);

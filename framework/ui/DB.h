@@ -25,7 +25,7 @@ T_EXCEPTION(EDatabaseError, Exception);
 // storage is the descendant's: it answers the record count and does the
 // record operations (InternalInsert, InternalDelete, InternalPost ...).
 class TDataSet : public TComponent {
-    T_CLASS(TDataSet, TComponent)
+    T_PUBLISHED_CLASS(TDataSet, TComponent)
     T_PUBLISHED_ACCESS
 public:
     explicit TDataSet(TComponent* AOwner);
@@ -89,7 +89,7 @@ protected:
 
 // Connects one data set to the links of data-aware controls.
 class TDataSource : public TComponent {
-    T_CLASS(TDataSource, TComponent)
+    T_PUBLISHED_CLASS(TDataSource, TComponent)
     T_PUBLISHED_ACCESS
 public:
     explicit TDataSource(TComponent* AOwner);

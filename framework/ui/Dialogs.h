@@ -15,7 +15,7 @@
 // Common dialogs
 
 class TCommonDialog : public TComponent {
-    T_CLASS(TCommonDialog, TComponent)
+    T_PUBLISHED_CLASS(TCommonDialog, TComponent)
     T_PUBLISHED_ACCESS
 public:
     explicit TCommonDialog(TComponent* AOwner);
@@ -54,7 +54,7 @@ T_SET_INFO(TOpenOptions, TOpenOption)
 DWORD OpenOptionsToFlags(TOpenOptions Options);
 
 class TOpenDialog : public TCommonDialog {
-    T_CLASS(TOpenDialog, TCommonDialog)
+    T_PUBLISHED_CLASS(TOpenDialog, TCommonDialog)
     T_PUBLISHED_ACCESS
 public:
     explicit TOpenDialog(TComponent* AOwner);

@@ -69,7 +69,7 @@ private:
 };
 
 class TPanel : public TCustomPanel {
-    T_CLASS(TPanel, TCustomPanel)
+    T_PUBLISHED_CLASS(TPanel, TCustomPanel)
 public:
     using TCustomPanel::TCustomPanel;
 };
@@ -93,7 +93,7 @@ using TCanResizeEvent = Delegate<void(TObject* Sender, int& NewSize, bool& Accep
 PTypeInfo TypeInfoTSplitterCanResizeEvent();
 
 class TSplitter : public TGraphicControl {
-    T_CLASS(TSplitter, TGraphicControl)
+    T_PUBLISHED_CLASS(TSplitter, TGraphicControl)
     T_PUBLISHED_ACCESS
 public:
     explicit TSplitter(TComponent* AOwner);
@@ -164,7 +164,7 @@ private:
 // over the control.
 
 class TImage : public TGraphicControl {
-    T_CLASS(TImage, TGraphicControl)
+    T_PUBLISHED_CLASS(TImage, TGraphicControl)
     T_PUBLISHED_ACCESS
 public:
     explicit TImage(TComponent* AOwner);

@@ -116,7 +116,7 @@ protected:
 // Forms
 
 class TCustomForm : public TScrollingWinControl {
-    T_CLASS(TCustomForm, TScrollingWinControl)
+    T_PUBLISHED_CLASS(TCustomForm, TScrollingWinControl)
     T_PUBLISHED_ACCESS
 public:
     // Create: the description is read in AfterConstruction.
@@ -604,7 +604,7 @@ private:
 // Components that receive the application's events (several may exist; each
 // gets them, the newest first).
 class TApplicationEvents : public TComponent {
-    T_CLASS(TApplicationEvents, TComponent)
+    T_PUBLISHED_CLASS(TApplicationEvents, TComponent)
     T_PUBLISHED_ACCESS
 public:
     explicit TApplicationEvents(TComponent* AOwner);

@@ -26,7 +26,7 @@ void SetName(const wchar_t* LibName);
 }  // namespace DwmLibrary
 
 class TGlassFrame : public TPersistent {
-    T_CLASS(TGlassFrame, TPersistent)
+    T_PUBLISHED_CLASS(TGlassFrame, TPersistent)
     T_PUBLISHED_ACCESS
 public:
     explicit TGlassFrame(TPersistent* AOwner) : FOwner(AOwner) {}

@@ -226,7 +226,7 @@ protected:
 };
 
 class TFont : public TGraphicsObject {
-    T_CLASS(TFont, TGraphicsObject)
+    T_PUBLISHED_CLASS(TFont, TGraphicsObject)
 public:
     TFont();
     ~TFont() override;
@@ -312,7 +312,7 @@ private:
 };
 
 class TPen : public TGraphicsObject {
-    T_CLASS(TPen, TGraphicsObject)
+    T_PUBLISHED_CLASS(TPen, TGraphicsObject)
 public:
     TPen() = default;
     ~TPen() override;
@@ -345,7 +345,7 @@ private:
 class TBitmap;
 
 class TBrush : public TGraphicsObject {
-    T_CLASS(TBrush, TGraphicsObject)
+    T_PUBLISHED_CLASS(TBrush, TGraphicsObject)
 public:
     TBrush() = default;
     ~TBrush() override;

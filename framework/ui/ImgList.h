@@ -138,7 +138,7 @@ private:
 };
 
 class TImageList : public TCustomImageList {
-    T_CLASS(TImageList, TCustomImageList)
+    T_PUBLISHED_CLASS(TImageList, TCustomImageList)
 public:
     using TCustomImageList::TCustomImageList;
 };

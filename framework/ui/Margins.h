@@ -9,7 +9,7 @@
 #include "Graphics.h"
 
 class TMargins : public TPersistent {
-    T_CLASS(TMargins, TPersistent)
+    T_PUBLISHED_CLASS(TMargins, TPersistent)
     T_PUBLISHED_ACCESS
 public:
     // Owner is the control the margins belong to (for GetNamePath); each
@@ -52,7 +52,7 @@ private:
 
 // Padding: the same four sides, each starting at 0.
 class TPadding : public TMargins {
-    T_CLASS(TPadding, TMargins)
+    T_PUBLISHED_CLASS(TPadding, TMargins)
 public:
     explicit TPadding(TPersistent* AOwner) : TMargins(AOwner, 0) {}
 };

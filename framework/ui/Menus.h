@@ -137,7 +137,7 @@ protected:
 // TMenuItem
 
 class TMenuItem : public TComponent {
-    T_CLASS(TMenuItem, TComponent)
+    T_PUBLISHED_CLASS(TMenuItem, TComponent)
     T_PUBLISHED_ACCESS
 public:
     explicit TMenuItem(TComponent* AOwner);
@@ -306,7 +306,7 @@ private:
 // TMenu
 
 class TMenu : public TComponent {
-    T_CLASS(TMenu, TComponent)
+    T_PUBLISHED_CLASS(TMenu, TComponent)
     T_PUBLISHED_ACCESS
 public:
     explicit TMenu(TComponent* AOwner);
@@ -384,7 +384,7 @@ private:
 // TMainMenu: a form's menu bar.
 
 class TMainMenu : public TMenu {
-    T_CLASS(TMainMenu, TMenu)
+    T_PUBLISHED_CLASS(TMainMenu, TMenu)
     T_PUBLISHED_ACCESS
 public:
     explicit TMainMenu(TComponent* AOwner);
@@ -411,7 +411,7 @@ private:
 // TPopupMenu
 
 class TPopupMenu : public TMenu {
-    T_CLASS(TPopupMenu, TMenu)
+    T_PUBLISHED_CLASS(TPopupMenu, TMenu)
     T_PUBLISHED_ACCESS
 public:
     explicit TPopupMenu(TComponent* AOwner);

@@ -14,7 +14,7 @@ public:
 };
 
 class THintAction : public TCustomHintAction {
-    T_CLASS(THintAction, TCustomHintAction)
+    T_PUBLISHED_CLASS(THintAction, TCustomHintAction)
     T_PUBLISHED_ACCESS
 public:
     explicit THintAction(TComponent* AOwner) : TCustomHintAction(AOwner) {}

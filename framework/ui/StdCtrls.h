@@ -110,7 +110,7 @@ private:
 };
 
 class TLabel : public TCustomLabel {
-    T_CLASS(TLabel, TCustomLabel)
+    T_PUBLISHED_CLASS(TLabel, TCustomLabel)
 public:
     using TCustomLabel::TCustomLabel;
 };
@@ -182,7 +182,7 @@ private:
 };
 
 class TEdit : public TCustomEdit {
-    T_CLASS(TEdit, TCustomEdit)
+    T_PUBLISHED_CLASS(TEdit, TCustomEdit)
 public:
     using TCustomEdit::TCustomEdit;
 };
@@ -249,7 +249,7 @@ protected:
 };
 
 class TCustomListBox : public TWinControl {
-    T_CLASS(TCustomListBox, TWinControl)
+    T_PUBLISHED_CLASS(TCustomListBox, TWinControl)
     T_PUBLISHED_ACCESS
 public:
     explicit TCustomListBox(TComponent* AOwner);
@@ -465,7 +465,7 @@ private:
 };
 
 class TComboBox : public TCustomComboBox {
-    T_CLASS(TComboBox, TCustomComboBox)
+    T_PUBLISHED_CLASS(TComboBox, TCustomComboBox)
 public:
     using TCustomComboBox::TCustomComboBox;
 };
@@ -513,7 +513,7 @@ protected:
 };
 
 class TButton : public TButtonControl {
-    T_CLASS(TButton, TButtonControl)
+    T_PUBLISHED_CLASS(TButton, TButtonControl)
     T_PUBLISHED_ACCESS
 public:
     explicit TButton(TComponent* AOwner);
@@ -581,7 +581,7 @@ private:
 };
 
 class TCheckBox : public TCustomCheckBox {
-    T_CLASS(TCheckBox, TCustomCheckBox)
+    T_PUBLISHED_CLASS(TCheckBox, TCustomCheckBox)
 public:
     using TCustomCheckBox::TCustomCheckBox;
 };
@@ -613,7 +613,7 @@ public:
 // Scroll bars
 
 class TScrollBar : public TWinControl {
-    T_CLASS(TScrollBar, TWinControl)
+    T_PUBLISHED_CLASS(TScrollBar, TWinControl)
     T_PUBLISHED_ACCESS
 public:
     explicit TScrollBar(TComponent* AOwner);

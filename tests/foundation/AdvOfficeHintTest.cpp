@@ -20,7 +20,7 @@ namespace {
 
 // A control that publishes an office hint, as the library's controls do.
 class TTipControl : public TCustomControl {
-    T_CLASS(TTipControl, TCustomControl)
+    T_PUBLISHED_CLASS(TTipControl, TCustomControl)
     T_PUBLISHED_ACCESS
 public:
     explicit TTipControl(TComponent* AOwner) : TCustomControl(AOwner), FOfficeHint(new TAdvHintInfo) {}

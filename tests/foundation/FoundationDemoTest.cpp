@@ -12,7 +12,7 @@
 using namespace testsupport;
 
 class TFoundationDemoForm : public TForm {
-    T_CLASS(TFoundationDemoForm, TForm)
+    T_PUBLISHED_CLASS(TFoundationDemoForm, TForm)
 public:
     explicit TFoundationDemoForm(TComponent* AOwner) : TForm(AOwner) {}
 };

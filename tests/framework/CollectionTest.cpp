@@ -63,7 +63,7 @@ public:
 };
 
 class TPager : public TComponent {
-    T_CLASS(TPager, TComponent)
+    T_PUBLISHED_CLASS(TPager, TComponent)
 public:
     explicit TPager(TComponent* owner) : TComponent(owner), FSteps(this) {}
     TOwnedSteps* GetSteps() { return &FSteps; }

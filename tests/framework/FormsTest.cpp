@@ -396,7 +396,7 @@ namespace {
 
 // A mark on a ruler: an item of a collection.
 class TDemoMark : public TCollectionItem {
-    T_CLASS(TDemoMark, TCollectionItem)
+    T_PUBLISHED_CLASS(TDemoMark, TCollectionItem)
 public:
     using TCollectionItem::TCollectionItem;
     TColor GetColor() const { return FColor; }
@@ -411,7 +411,7 @@ private:
 
 // A graphic control that draws its marks as coloured bars.
 class TDemoRuler : public TGraphicControl {
-    T_CLASS(TDemoRuler, TGraphicControl)
+    T_PUBLISHED_CLASS(TDemoRuler, TGraphicControl)
 public:
     explicit TDemoRuler(TComponent* AOwner)
         : TGraphicControl(AOwner), FMarks(new TOwnedCollection(this, CollectionItemClass<TDemoMark>())) {}
@@ -435,7 +435,7 @@ private:
 };
 
 class TDemoForm : public TForm {
-    T_CLASS(TDemoForm, TForm)
+    T_PUBLISHED_CLASS(TDemoForm, TForm)
     T_PUBLISHED_ACCESS
 public:
     explicit TDemoForm(TComponent* AOwner) : TForm(AOwner, 0) {}

@@ -149,7 +149,7 @@ const wchar_t* const kSpacedForm =
 // A panel that, like many controls, lays itself out from its client area
 // while its properties are read.
 class TClientMeasuringPanel : public TPanel {
-    T_CLASS(TClientMeasuringPanel, TPanel)
+    T_PUBLISHED_CLASS(TClientMeasuringPanel, TPanel)
 public:
     using TPanel::TPanel;
     int32_t GetMeasure() const { return FMeasure; }

@@ -23,7 +23,7 @@ std::vector<String> Log;
 
 // An owned sub-object, as a font is.
 class TStStyle : public TPersistent {
-    T_CLASS(TStStyle, TPersistent)
+    T_PUBLISHED_CLASS(TStStyle, TPersistent)
 public:
     TStFlags Flags;
     int32_t Width = 1;
@@ -33,7 +33,7 @@ public:
 class TStWidget;
 
 class TStItem : public TCollectionItem {
-    T_CLASS(TStItem, TCollectionItem)
+    T_PUBLISHED_CLASS(TStItem, TCollectionItem)
 public:
     using TCollectionItem::TCollectionItem;
     String Caption;
@@ -42,7 +42,7 @@ public:
 };
 
 class TStWidget : public TComponent {
-    T_CLASS(TStWidget, TComponent)
+    T_PUBLISHED_CLASS(TStWidget, TComponent)
 public:
     explicit TStWidget(TComponent* AOwner)
         : TComponent(AOwner), Style(new TStStyle), Items(new TOwnedCollection(this, CollectionItemClass<TStItem>())) {}
@@ -132,7 +132,7 @@ private:
 // A container: reads its children as their owner and writes them inside
 // itself.
 class TStPanel : public TStWidget {
-    T_CLASS(TStPanel, TStWidget)
+    T_PUBLISHED_CLASS(TStPanel, TStWidget)
 public:
     using TStWidget::TStWidget;
     TComponent* GetChildOwner() override { return this; }
@@ -143,7 +143,7 @@ public:
 };
 
 class TStRoot : public TComponent {
-    T_CLASS(TStRoot, TComponent)
+    T_PUBLISHED_CLASS(TStRoot, TComponent)
 public:
     explicit TStRoot(TComponent* AOwner = nullptr)
         : TComponent(AOwner), Items(new TOwnedCollection(this, CollectionItemClass<TStItem>())) {}
@@ -170,7 +170,7 @@ public:
 // A frame: makes its own component, which a form's description changes in
 // place ("inline", "inherited").
 class TStFrame : public TComponent {
-    T_CLASS(TStFrame, TComponent)
+    T_PUBLISHED_CLASS(TStFrame, TComponent)
 public:
     explicit TStFrame(TComponent* AOwner) : TComponent(AOwner) {
         auto* inner = Create<TStWidget>(this);
@@ -189,7 +189,7 @@ public:
 
 // Forms and a frame whose descriptions are compiled in (tests/framework/forms).
 class TStResFrame : public TComponent {
-    T_CLASS(TStResFrame, TComponent)
+    T_PUBLISHED_CLASS(TStResFrame, TComponent)
 public:
     explicit TStResFrame(TComponent* AOwner) : TComponent(AOwner) {
         InitInheritedComponent(this, TComponent::StaticClass());

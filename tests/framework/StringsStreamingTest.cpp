@@ -7,7 +7,7 @@
 #include "TypInfo.h"
 
 class TLinesHolder : public TComponent {
-    T_CLASS(TLinesHolder, TComponent)
+    T_PUBLISHED_CLASS(TLinesHolder, TComponent)
 public:
     explicit TLinesHolder(TComponent* AOwner = nullptr) : TComponent(AOwner) {}
     ~TLinesHolder() override { delete Lines; }

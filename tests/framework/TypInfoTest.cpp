@@ -23,14 +23,14 @@ PTypeInfo TypeInfoTColor() {
 }
 
 class TFontish : public TPersistent {
-    T_CLASS(TFontish, TPersistent)
+    T_PUBLISHED_CLASS(TFontish, TPersistent)
 public:
     String Name = L"Tahoma";
     int Size = 8;
 };
 
 class TWidget : public TComponent {
-    T_CLASS(TWidget, TComponent)
+    T_PUBLISHED_CLASS(TWidget, TComponent)
     T_PUBLISHED_ACCESS
 public:
     explicit TWidget(TComponent* AOwner) : TComponent(AOwner) {}
@@ -69,14 +69,14 @@ private:
 };
 
 class TBigWidget : public TWidget {
-    T_CLASS(TBigWidget, TWidget)
+    T_PUBLISHED_CLASS(TBigWidget, TWidget)
 public:
     using TWidget::TWidget;
     int Depth = 0;
 };
 
 class TTestForm : public TComponent {
-    T_CLASS(TTestForm, TComponent)
+    T_PUBLISHED_CLASS(TTestForm, TComponent)
 public:
     using TComponent::TComponent;
     int clicks = 0;
@@ -86,6 +86,15 @@ public:
         lastKey = Key;
         Key = 0;
     }
+};
+
+// Asked for by one test only, so its record is first built there.
+class TLateForm : public TTestForm {
+    T_PUBLISHED_CLASS(TLateForm, TTestForm)
+public:
+    using TTestForm::TTestForm;
+    int Level = 0;
+    void LevelUp(TObject*) { ++Level; }
 };
 
 std::vector<String> Names(const std::vector<PPropInfo>& props) {
@@ -140,6 +149,22 @@ TEST(TypInfo, PropertiesInheritedFirstThenOwnAndRepublishedInPlace) {
     EXPECT_EQ(GetTypeData(widget)->UnitName, L"Widgets");
     EXPECT_EQ(GetTypeData(widget)->ParentInfo, ClassTypeInfo(TComponent::StaticClass()));
     EXPECT_EQ(TypeInfo<TWidget*>(), widget);
+}
+
+TEST(TypInfo, ClassRecordsAreFilledWhenFirstAskedFor) {
+    // Nothing is published at start-up; a handler looked up by name finds
+    // the class's own methods and its parent's all the same.
+    TClass late = TLateForm::StaticClass();
+    EXPECT_EQ(late->TypeData, nullptr);
+    TLateForm form(nullptr);
+    TMethod up = MethodByName(&form, L"LevelUp");
+    ASSERT_TRUE(up);
+    EXPECT_TRUE(MethodByName(&form, L"ButtonClick"));
+    EXPECT_EQ(MethodName(&form, up), L"LevelUp");
+    ASSERT_NE(late->TypeData, nullptr);
+    EXPECT_EQ(GetOrdProp(&form, L"Level"), 0);
+    SetOrdProp(&form, L"Level", 4);
+    EXPECT_EQ(form.Level, 4);
 }
 
 TEST(TypInfo, OrdinalKindsByName) {
@@ -424,7 +449,8 @@ TEST(TypInfo, TypeRecords) {
 
 }  // namespace
 
-// Published before its parent, as static initialisation across files may do.
+// Written before its parent's block: a record is filled after its parent's,
+// whatever the order of the blocks.
 T_PUBLISHED(TBigWidget) {
     P.Prop(L"Width").Default(100);
     P.Prop(L"Depth", &C::Depth);
@@ -460,4 +486,9 @@ T_PUBLISHED(TWidget) {
 T_PUBLISHED(TTestForm) {
     P.Method(L"ButtonClick", &C::ButtonClick);
     P.Method(L"ButtonKey", &C::ButtonKey);
+}
+
+T_PUBLISHED(TLateForm) {
+    P.Prop(L"Level", &C::Level);
+    P.Method(L"LevelUp", &C::LevelUp);
 }

@@ -799,7 +799,7 @@ TEST_F(PagerTest, UndockedPagesFloatAndComeBackWhenTheirWindowCloses) {
 }
 
 class TTestFloatingWindow : public TFloatingPagerWindow {
-    T_CLASS(TTestFloatingWindow, TFloatingPagerWindow)
+    T_PUBLISHED_CLASS(TTestFloatingWindow, TFloatingPagerWindow)
 public:
     using TFloatingPagerWindow::TFloatingPagerWindow;
 };

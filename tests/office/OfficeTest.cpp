@@ -22,7 +22,7 @@ using namespace testsupport;
 
 // A form whose handlers the description binds by name.
 class TOfficeTestForm : public TForm {
-    T_CLASS(TOfficeTestForm, TForm)
+    T_PUBLISHED_CLASS(TOfficeTestForm, TForm)
 public:
     TOfficeTestForm() : TForm(nullptr, 0) {}
     void AdvOfficePagerChange(TObject*) {

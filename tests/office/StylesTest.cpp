@@ -23,7 +23,7 @@ namespace {
 
 // Stylers whose machine theme the test sets.
 class TThemedPagerStyler : public TAdvOfficePagerOfficeStyler {
-    T_CLASS(TThemedPagerStyler, TAdvOfficePagerOfficeStyler)
+    T_PUBLISHED_CLASS(TThemedPagerStyler, TAdvOfficePagerOfficeStyler)
 public:
     using TAdvOfficePagerOfficeStyler::TAdvOfficePagerOfficeStyler;
     TOfficeTheme Theme = ot2010Black;
@@ -33,7 +33,7 @@ protected:
 };
 
 class TThemedStatusBarStyler : public TAdvOfficeStatusBarOfficeStyler {
-    T_CLASS(TThemedStatusBarStyler, TAdvOfficeStatusBarOfficeStyler)
+    T_PUBLISHED_CLASS(TThemedStatusBarStyler, TAdvOfficeStatusBarOfficeStyler)
 public:
     using TAdvOfficeStatusBarOfficeStyler::TAdvOfficeStatusBarOfficeStyler;
     TOfficeTheme Theme = ot2010Black;
@@ -43,7 +43,7 @@ protected:
 };
 
 class TThemedToolBarStyler : public TAdvToolBarOfficeStyler {
-    T_CLASS(TThemedToolBarStyler, TAdvToolBarOfficeStyler)
+    T_PUBLISHED_CLASS(TThemedToolBarStyler, TAdvToolBarOfficeStyler)
 public:
     using TAdvToolBarOfficeStyler::TAdvToolBarOfficeStyler;
     TOfficeTheme Theme = ot2010Black;

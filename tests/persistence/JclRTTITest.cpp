@@ -29,7 +29,7 @@ namespace {
 using testsupport::MessageOf;
 
 class TSample : public TPersistent {
-    T_CLASS(TSample, TPersistent)
+    T_PUBLISHED_CLASS(TSample, TPersistent)
     T_PUBLISHED_ACCESS
 public:
     TPrimary FColor = green;
@@ -50,7 +50,7 @@ public:
 };
 
 class TSampleChild : public TSample {
-    T_CLASS(TSampleChild, TSample)
+    T_PUBLISHED_CLASS(TSampleChild, TSample)
 public:
     String FExtra;
 };

@@ -16,7 +16,7 @@ T_ENUM(TTestShade, tsRed, tsGreen, tsBlue);
 T_SET(TTestShades, TTestShade)
 
 class TTestItem : public TCollectionItem {
-    T_CLASS(TTestItem, TCollectionItem)
+    T_PUBLISHED_CLASS(TTestItem, TCollectionItem)
 public:
     explicit TTestItem(TCollection* C) : TCollectionItem(C) {}
     String GetCaption() const {
@@ -31,7 +31,7 @@ private:
 };
 
 class TTestSettings : public TPersistent {
-    T_CLASS(TTestSettings, TPersistent)
+    T_PUBLISHED_CLASS(TTestSettings, TPersistent)
 public:
     TTestSettings() : FItems(new TCollection(CollectionItemClass<TTestItem>())), FLines(new TStringList) {}
     ~TTestSettings() override {

@@ -19,7 +19,7 @@ RECT NormalRect(TCustomForm* F) {
 }
 
 class TRefHolder : public TComponent {
-    T_CLASS(TRefHolder, TComponent)
+    T_PUBLISHED_CLASS(TRefHolder, TComponent)
 public:
     using TComponent::TComponent;
     TComponent* Partner = nullptr;

@@ -11,7 +11,7 @@ using storagetest::RegistryStorageTest;
 namespace {
 
 class TTestStore : public TJvCustomPropertyStore {
-    T_CLASS(TTestStore, TJvCustomPropertyStore)
+    T_PUBLISHED_CLASS(TTestStore, TJvCustomPropertyStore)
 public:
     using TJvCustomPropertyStore::TJvCustomPropertyStore;
     int32_t Alpha = 0;
@@ -19,14 +19,14 @@ public:
 };
 
 class TTestListStore : public TJvCustomPropertyListStore {
-    T_CLASS(TTestListStore, TJvCustomPropertyListStore)
+    T_PUBLISHED_CLASS(TTestListStore, TJvCustomPropertyListStore)
 public:
     using TJvCustomPropertyListStore::TJvCustomPropertyListStore;
 };
 
 // A list of stores: each item's object a TTestStore owned by the list.
 class TTestStoreListStore : public TJvCustomPropertyListStore {
-    T_CLASS(TTestStoreListStore, TJvCustomPropertyListStore)
+    T_PUBLISHED_CLASS(TTestStoreListStore, TJvCustomPropertyListStore)
 public:
     using TJvCustomPropertyListStore::TJvCustomPropertyListStore;
 

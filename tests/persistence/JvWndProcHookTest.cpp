@@ -15,7 +15,7 @@ constexpr UINT WM_PROBE = WM_APP + 7;
 
 // A panel that logs the probe message when its own procedure sees it.
 class TLogPanel : public TPanel {
-    T_CLASS(TLogPanel, TPanel)
+    T_PUBLISHED_CLASS(TLogPanel, TPanel)
 public:
     using TPanel::TPanel;
     String* Log = nullptr;

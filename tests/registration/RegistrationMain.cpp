@@ -12,7 +12,7 @@
 #include "TypInfo.h"
 
 class TRegistrationForm : public TForm {
-    T_CLASS(TRegistrationForm, TForm)
+    T_PUBLISHED_CLASS(TRegistrationForm, TForm)
 public:
     explicit TRegistrationForm(TComponent* AOwner) : TForm(AOwner) {}
 };

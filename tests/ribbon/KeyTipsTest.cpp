@@ -19,7 +19,7 @@
 using namespace testsupport;
 
 class TKeyTipTestForm : public TAdvToolBarForm {
-    T_CLASS(TKeyTipTestForm, TAdvToolBarForm)
+    T_PUBLISHED_CLASS(TKeyTipTestForm, TAdvToolBarForm)
 public:
     TKeyTipTestForm() : TAdvToolBarForm(nullptr, 0) {}
     void ButtonClick(TObject* Sender) { Clicked.push_back(dynamic_cast<TComponent*>(Sender)->GetName()); }

@@ -17,7 +17,7 @@
 using namespace testsupport;
 
 class TMinimizedTestForm : public TAdvToolBarForm {
-    T_CLASS(TMinimizedTestForm, TAdvToolBarForm)
+    T_PUBLISHED_CLASS(TMinimizedTestForm, TAdvToolBarForm)
 public:
     TMinimizedTestForm() : TAdvToolBarForm(nullptr, 0) {}
     void PagerCollaps(TObject*) { ++Collapses; }

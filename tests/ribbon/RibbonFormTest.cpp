@@ -647,7 +647,7 @@ TEST(RibbonForm, GlassRegionLeavesANotchForTheCaptionButtons) {
 // A form whose window is made while it is being constructed: focus given to
 // it then is put off (on the glass path) until the queue comes round to it.
 class TFocusLateForm : public TAdvToolBarForm {
-    T_CLASS(TFocusLateForm, TAdvToolBarForm)
+    T_PUBLISHED_CLASS(TFocusLateForm, TAdvToolBarForm)
 public:
     TFocusLateForm() : TAdvToolBarForm(nullptr, 0) {}
     bool CreatedBefore = true, PostedAgain = false;

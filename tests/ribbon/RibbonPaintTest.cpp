@@ -15,7 +15,7 @@
 using namespace testsupport;
 
 class TRibbonPaintForm : public TAdvToolBarForm {
-    T_CLASS(TRibbonPaintForm, TAdvToolBarForm)
+    T_PUBLISHED_CLASS(TRibbonPaintForm, TAdvToolBarForm)
 public:
     TRibbonPaintForm() : TAdvToolBarForm(nullptr, 0) {}
     void CloseClick(TObject* Sender) {

@@ -20,7 +20,7 @@ using namespace testsupport;
 
 // A ribbon form whose handlers the description binds by name.
 class TRibbonTestForm : public TAdvToolBarForm {
-    T_CLASS(TRibbonTestForm, TAdvToolBarForm)
+    T_PUBLISHED_CLASS(TRibbonTestForm, TAdvToolBarForm)
 public:
     TRibbonTestForm() : TAdvToolBarForm(nullptr, 0) {}
     void ToolBarPagerChange(TObject*) { Changes.push_back(Pager()->GetActivePageIndex()); }

@@ -396,7 +396,7 @@ namespace {
 
 // A registered control that records the kinds it is told.
 class TKindRecorder : public TCustomControl, public IAdvToolBarStylerClient {
-    T_CLASS(TKindRecorder, TCustomControl)
+    T_PUBLISHED_CLASS(TKindRecorder, TCustomControl)
 public:
     using TCustomControl::TCustomControl;
     void StylerChanged(int Kind) override {
@@ -567,7 +567,7 @@ namespace {
 // A pager stand-in: takes the style family's flags as the pager does and
 // leaves a styler that is being destroyed.
 class TFamilyPager : public TCustomControl, public IAdvToolBarStylerClient, public IAdvToolBarStylerPager {
-    T_CLASS(TFamilyPager, TCustomControl)
+    T_PUBLISHED_CLASS(TFamilyPager, TCustomControl)
 public:
     using TCustomControl::TCustomControl;
     void StylerChanged(int) override {}
@@ -769,7 +769,7 @@ namespace {
 
 // An office styler whose machine theme the test sets.
 class TThemedStyler : public TAdvToolBarOfficeStyler {
-    T_CLASS(TThemedStyler, TAdvToolBarOfficeStyler)
+    T_PUBLISHED_CLASS(TThemedStyler, TAdvToolBarOfficeStyler)
 public:
     using TAdvToolBarOfficeStyler::TAdvToolBarOfficeStyler;
     TOfficeTheme Theme = ot2007Blue;

@@ -20,7 +20,7 @@ using namespace testsupport;
 
 // A form whose handlers the description binds by name.
 class TToolBarTestForm : public TForm {
-    T_CLASS(TToolBarTestForm, TForm)
+    T_PUBLISHED_CLASS(TToolBarTestForm, TForm)
 public:
     TToolBarTestForm() : TForm(nullptr, 0) {}
     void SaveExecute(TObject* Sender) {

@@ -243,7 +243,7 @@ namespace {
 
 // A pager stand-in: owns the tab groups and hands out its styler.
 class TGroupsOwner : public TComponent, public IAdvToolBarStylerSource {
-    T_CLASS(TGroupsOwner, TComponent)
+    T_PUBLISHED_CLASS(TGroupsOwner, TComponent)
 public:
     using TComponent::TComponent;
     TCustomAdvToolBarStyler* CurrentToolBarStyler() override { return Styler; }
