@@ -1039,6 +1039,10 @@ protected:
     // The client rectangle alignment works in: the window's, or before the
     // window exists the one it will have.
     TRect AlignClientRect();
+    // The client rectangle a window made now, at the control's size, would
+    // have: the frame the system's non-client sizing gives the creation
+    // parameters. A control that sizes its own frame answers by its rule.
+    virtual TRect CreationClientRect();
     // A control that joins the aligned ones (inserted, or its Align set)
     // goes after those of its alignment: it is moved just past them.
     void PlaceAfterAligned(TControl* AControl);

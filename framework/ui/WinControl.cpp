@@ -599,9 +599,9 @@ void TWinControl::AlignControl(TControl* AControl) {
 
 void TWinControl::AdjustClientRect(TRect& Rect) { Rect = FPadding->Deflate(Rect); }
 
-TRect TWinControl::AlignClientRect() {
-    if (FHandle) return GetClientRect();
-    // The window's frame as its creation parameters will make it.
+TRect TWinControl::AlignClientRect() { return FHandle ? GetClientRect() : CreationClientRect(); }
+
+TRect TWinControl::CreationClientRect() {
     TCreateParams params;
     CreateParams(params);
     RECT frame{0, 0, 0, 0};
