@@ -973,11 +973,28 @@ void TWinControl::NotifyControls(UINT Msg) {
     Broadcast(m);
 }
 
+namespace {
+// Whether a top-level window is the active, foreground window with no window
+// above it but (for a window that is not topmost itself) topmost ones.
+bool AtTopAndActive(HWND Wnd) {
+    if (GetActiveWindow() != Wnd || GetForegroundWindow() != Wnd) return false;
+    HWND above = GetWindow(Wnd, GW_HWNDPREV);
+    if (!above) return true;
+    const auto topmost = [](HWND W) { return (GetWindowLongPtrW(W, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
+    return !topmost(Wnd) && topmost(above);
+}
+}  // namespace
+
 void TWinControl::SetZOrder(bool TopMost) {
     if (FParent) {
         int n = TopMost ? static_cast<int>(FParent->FWinControls.size()) - 1 : 0;
         SetZOrderPosition(n + static_cast<int>(FParent->FControls.size()));
     } else if (FHandle) {
+        // A top-level window that is already the active, foreground window
+        // with nothing above it stays as it is: restacking it anyway costs
+        // the window server a pass over every child window (a form just
+        // shown is brought to the front at once).
+        if (TopMost && AtTopAndActive(FHandle)) return;
         SetWindowPos(FHandle, TopMost ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     }
 }
