@@ -426,7 +426,7 @@ void TJvFormPlacement::CheckMinMaxPlacement() {
     default: break;
     }
     wp.ptMaxPosition = POINT{-x, -y};
-    SetWindowPlacement(f->GetHandle(), &wp);
+    ApplyWindowPlacement(f->GetHandle(), wp);
 }
 
 void TJvFormPlacement::SetPreventResize(bool Value) {
