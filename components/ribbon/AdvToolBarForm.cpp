@@ -441,7 +441,9 @@ void TAdvToolBarForm::CreateParams(TCreateParams& Params) {
     Params.Style &= ~static_cast<DWORD>(WS_CAPTION);
     Params.Style |= WS_POPUP | WS_SYSMENU;
     Params.ExStyle |= WS_EX_APPWINDOW;
-    if (!designing && !FNoDropShadow && IsWinXPOrLater() && !IsTaskBarAutoHide())
+    // The taskbar is asked (a round trip to it) only for a window's class.
+    if (!designing && !FNoDropShadow && IsWinXPOrLater() && !ControlState.Contains(csMeasuringFrame) &&
+        !IsTaskBarAutoHide())
         Params.WindowClass.style |= CS_DROPSHADOW;
 }
 

@@ -80,7 +80,10 @@ using TControlStyle = TSet<TControlStyleItem>;
 enum TControlStateItem {
     csLButtonDown, csClicked, csPalette, csReadingState, csAlignmentNeeded, csFocusing, csCreating,
     csPaintCopy, csCustomPaint, csDestroyingHandle, csDocking, csDesignerHide, csPanning, csRecreating,
-    csAligning, csGlassPaint, csPrintClient
+    csAligning, csGlassPaint, csPrintClient,
+    // The creation parameters are asked only for the window's frame
+    // (CreationClientRect): what only the window class needs may be left out.
+    csMeasuringFrame
 };
 using TControlState = TSet<TControlStateItem>;
 
@@ -1152,6 +1155,7 @@ protected:
     int32_t FBorderWidth = 0;
     bool FTabStop = false;
     bool FShowing = false;
+    bool FCreateShown = false;  // the window being made is to show at once
     bool FDoubleBuffered = false;
     bool FCtl3D = true;
     bool FParentCtl3D = true;

@@ -151,6 +151,12 @@ void TWinControl::CreateWnd() {
     TCreateParams params;
     CreateParams(params);
     if (!params.WndParent && (params.Style & WS_CHILD)) params.WndParent = ParkingWindow();
+    // A control whose window is made to be shown at once (its parent shows,
+    // or is about to) gets it visible: showing it afterwards would cost the
+    // window server another round of position changes.
+    if (FCreateShown && FParent && params.WndParent == FParent->FHandle && (params.Style & WS_CHILD) &&
+        !dynamic_cast<TCustomForm*>(this))
+        params.Style |= WS_VISIBLE;
     FDefWndProc = params.WindowClass.lpfnWndProc ? params.WindowClass.lpfnWndProc : DefWindowProcW;
     WNDCLASSW existing{};
     bool registered = GetClassInfoW(params.WindowClass.hInstance, params.WinClassName.c_str(), &existing) != 0;
@@ -187,18 +193,37 @@ void TWinControl::CreateWnd() {
     if (FAutoSize) AdjustSize();
 }
 
+namespace {
+// The identifier a new child window is made with: one of its own, given at
+// creation (setting it afterwards is another round trip to the window
+// server). Above the small numbers dialogs give meanings (IDOK, IDCANCEL).
+HMENU NextChildWindowId() {
+    static UINT_PTR next = 0x10000;
+    if (++next > 0x7FFFFFFF) next = 0x10001;
+    return reinterpret_cast<HMENU>(next);
+}
+}  // namespace
+
 void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
     HWND h = CreateWindowExW(Params.ExStyle, Params.WinClassName.c_str(), Params.Caption.c_str(), Params.Style,
-                             Params.X, Params.Y, Params.Width, Params.Height, Params.WndParent, nullptr,
-                             Params.WindowClass.hInstance, Params.Param);
+                             Params.X, Params.Y, Params.Width, Params.Height, Params.WndParent,
+                             (Params.Style & WS_CHILD) ? NextChildWindowId() : nullptr, Params.WindowClass.hInstance,
+                             Params.Param);
     if (h) FHandle = h;
 }
 
 void TWinControl::CreateHandle() {
     if (FHandle) return;
     CreateWnd();
-    if (FParent && (GetWindowLongPtrW(FHandle, GWL_STYLE) & WS_CHILD))
-        SetWindowPos(FHandle, PrecedingWindow(this), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (FParent && (GetWindowLongPtrW(FHandle, GWL_STYLE) & WS_CHILD)) {
+        // A new window goes below its siblings. It is in its place when the
+        // window right above it is the one it belongs below (the parent
+        // makes its children's windows from the topmost down).
+        HWND after = FParent->PrecedingWindow(this);
+        HWND above = GetWindow(FHandle, GW_HWNDPREV);
+        if (after == HWND_TOP ? above != nullptr : above != after)
+            SetWindowPos(FHandle, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
     for (int i = 0; i < GetControlCount(); ++i) GetControl(i)->UpdateAnchorRules();
 }
 
@@ -318,8 +343,15 @@ void TWinControl::UpdateShowing() {
 void TWinControl::UpdateShowingTo(bool ParentShows) {
     bool show = ParentShows && FVisible && !ControlState.Contains(csReadingState);
     if (show) {
-        if (!FHandle) CreateHandle();
-        for (TWinControl* c : std::vector<TWinControl*>(FWinControls)) c->UpdateShowingTo(true);
+        if (!FHandle) {
+            FCreateShown = true;
+            TScopeExit shown([&] { FCreateShown = false; });
+            CreateHandle();
+        }
+        // From the topmost down: each new window then goes to its place
+        // below its siblings without being moved there.
+        std::vector<TWinControl*> children(FWinControls);
+        for (auto it = children.rbegin(); it != children.rend(); ++it) (*it)->UpdateShowingTo(true);
     }
     if (FHandle && FShowing != show) {
         FShowing = show;
@@ -333,6 +365,8 @@ void TWinControl::UpdateShowingTo(bool ParentShows) {
 }
 
 void TWinControl::CMShowingChanged(TMessage&) {
+    // A window made visible (see CreateWnd) is shown already.
+    if (((GetWindowLongPtrW(FHandle, GWL_STYLE) & WS_VISIBLE) != 0) == FShowing) return;
     SetWindowPos(FHandle, nullptr, 0, 0, 0, 0,
                  SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE |
                      (FShowing ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
@@ -603,7 +637,10 @@ TRect TWinControl::AlignClientRect() { return FHandle ? GetClientRect() : Creati
 
 TRect TWinControl::CreationClientRect() {
     TCreateParams params;
-    CreateParams(params);
+    {
+        TControlStateScope measuring(ControlState, csMeasuringFrame);
+        CreateParams(params);
+    }
     RECT frame{0, 0, 0, 0};
     AdjustWindowRectEx(&frame, params.Style, FALSE, params.ExStyle);
     int frameWidth = static_cast<int>(frame.right - frame.left);
