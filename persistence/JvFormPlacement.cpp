@@ -1,5 +1,6 @@
 #include "JvFormPlacement.h"
 
+#include "JclRegistry.h"
 #include "JclStrings.h"
 #include "JvAppRegistryStorage.h"
 #include "JvPropertyStorage.h"
@@ -278,6 +279,8 @@ void TJvFormPlacement::SaveFormPlacement() {
 }
 
 void TJvFormPlacement::RestoreFormPlacement() {
+    // The registry keys read are opened once for the whole restore.
+    TRegistryReadScope keepKeys;
     if (FAppStorage) {
         ExpandFormName();
         TJvAppStorageUpdate u(FAppStorage);

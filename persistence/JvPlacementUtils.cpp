@@ -38,8 +38,10 @@ void WritePlacementText(TJvCustomAppStorage* AppStorage, const String& Path, con
 }
 
 String ReadPlacementText(TJvCustomAppStorage* AppStorage, const String& Path) {
-    if (AppStorage->ValueStored(Path + DesktopSizeSuffix()))
-        return AppStorage->ReadString(Path + DesktopSizeSuffix(), String());
+    // The desktop's size is asked once (each a round trip to the window
+    // server).
+    const String sized = Path + DesktopSizeSuffix();
+    if (AppStorage->ValueStored(sized)) return AppStorage->ReadString(sized, String());
     return AppStorage->ReadString(Path, String());
 }
 

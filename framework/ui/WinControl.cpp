@@ -189,7 +189,9 @@ void TWinControl::CreateWnd() {
         SetWindowLongPtrW(FHandle, GWLP_ID, reinterpret_cast<LONG_PTR>(FHandle));
     FText.clear();
     UpdateBounds();
-    Perform(WM_SETFONT, reinterpret_cast<WPARAM>(FFont->GetHandle()), 1);
+    // A new window is painted whole when it first shows: the font needs no
+    // redraw of its own (a round trip to the window server each).
+    Perform(WM_SETFONT, reinterpret_cast<WPARAM>(FFont->GetHandle()), 0);
     if (FAutoSize) AdjustSize();
 }
 
