@@ -1156,6 +1156,9 @@ protected:
     bool FTabStop = false;
     bool FShowing = false;
     bool FCreateShown = false;  // the window being made is to show at once
+    // The child window made last, while it is known to be the bottom one of
+    // the children's windows (nothing restacked since).
+    HWND FBottomChild = nullptr;
     bool FDoubleBuffered = false;
     bool FCtl3D = true;
     bool FParentCtl3D = true;

@@ -221,10 +221,20 @@ void TWinControl::CreateHandle() {
         // A new window goes below its siblings. It is in its place when the
         // window right above it is the one it belongs below (the parent
         // makes its children's windows from the topmost down).
+        // The window made just before it, still at the bottom, is right
+        // above it without asking.
         HWND after = FParent->PrecedingWindow(this);
-        HWND above = GetWindow(FHandle, GW_HWNDPREV);
-        if (after == HWND_TOP ? above != nullptr : above != after)
+        bool placed = after != HWND_TOP && after == FParent->FBottomChild;
+        if (!placed) {
+            HWND above = GetWindow(FHandle, GW_HWNDPREV);
+            placed = after == HWND_TOP ? above == nullptr : above == after;
+        }
+        if (placed) {
+            FParent->FBottomChild = FHandle;
+        } else {
+            FParent->FBottomChild = nullptr;
             SetWindowPos(FHandle, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
     }
     for (int i = 0; i < GetControlCount(); ++i) GetControl(i)->UpdateAnchorRules();
 }
@@ -261,6 +271,7 @@ void TWinControl::DestroyWnd() {
 }
 
 void TWinControl::DestroyWindowHandle() {
+    if (FParent) FParent->FBottomChild = nullptr;
     ControlState.Include(csDestroyingHandle);
     HWND h = FHandle;
     if (h) DestroyWindow(h);
@@ -894,6 +905,7 @@ void TWinControl::InsertControl(TControl* AControl) {
         HandleNeeded();
         if (GetWindowLongPtrW(w->FHandle, GWL_STYLE) & WS_CHILD) {
             ::SetParent(w->FHandle, FHandle);
+            FBottomChild = nullptr;
             SetWindowPos(w->FHandle, PrecedingWindow(w), w->FLeft, w->FTop, 0, 0,
                          SWP_NOSIZE | SWP_NOACTIVATE);
         }
@@ -919,6 +931,7 @@ void TWinControl::RemoveControl(TControl* AControl) {
     Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(AControl), FALSE);
     auto* w = dynamic_cast<TWinControl*>(AControl);
     if (w) {
+        if (w->FHandle && w->FHandle == FBottomChild) FBottomChild = nullptr;
         w->RemoveFocus(true);
         if (w->FHandle && !w->FReparenting) w->ParkWindow();
     } else if (FHandle) {
@@ -1048,6 +1061,7 @@ void TWinControl::SetZOrderPosition(int Position) {
     Position = std::clamp(Position, 0, count - 1);
     list.erase(it);
     list.insert(list.begin() + Position, this);
+    FParent->FBottomChild = nullptr;
     if (FHandle && (GetWindowLongPtrW(FHandle, GWL_STYLE) & WS_CHILD)) {
         HWND after = HWND_TOP;
         for (int i = Position + 1; i < count; ++i)
