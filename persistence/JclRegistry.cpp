@@ -33,19 +33,64 @@ const TRootKey kRootKeys[] = {
 
 const wchar_t kDelimiter = L'\\';
 
-// An open key, closed on every path out.
+// The keys a TRegistryReadScope keeps open on this thread.
+struct TKeptKeys {
+    struct Key {
+        HKEY Root;
+        String Name;
+        HKEY Handle;
+    };
+    int Depth = 0;
+    std::vector<Key> Keys;
+    void CloseAll() {
+        for (const Key& k : Keys) RegCloseKey(k.Handle);
+        Keys.clear();
+    }
+};
+
+TKeptKeys& KeptKeys() {
+    thread_local TKeptKeys kept;
+    return kept;
+}
+
+// Opens a sub key for reading, or finds it among the kept keys; Kept says
+// whether the handle is the scope's (not to be closed by the caller).
+bool OpenReadKey(HKEY root, const String& subKey, HKEY& handle, bool& kept) {
+    TKeptKeys& keys = KeptKeys();
+    kept = false;
+    if (keys.Depth > 0)
+        for (const TKeptKeys::Key& k : keys.Keys)
+            if (k.Root == root && SameText(k.Name, subKey)) {
+                handle = k.Handle;
+                kept = true;
+                return true;
+            }
+    if (RegOpenKeyExW(root, subKey.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS) {
+        handle = nullptr;
+        return false;
+    }
+    if (keys.Depth > 0) {
+        keys.Keys.push_back({root, subKey, handle});
+        kept = true;
+    }
+    return true;
+}
+
+// An open key, closed on every path out (unless a read scope keeps it).
 class TOpenKey {
 public:
     TOpenKey() = default;
     TOpenKey(const TOpenKey&) = delete;
     TOpenKey& operator=(const TOpenKey&) = delete;
     ~TOpenKey() {
-        if (FKey) RegCloseKey(FKey);
+        if (FKey && !FKept) RegCloseKey(FKey);
     }
     HKEY FKey = nullptr;
+    bool FKept = false;
 };
 
 bool OpenKey(HKEY root, const String& key, REGSAM access, TOpenKey& out) {
+    if (access == KEY_READ) return OpenReadKey(root, StripRootKeyPrefix(root, key), out.FKey, out.FKept);
     return RegOpenKeyExW(root, StripRootKeyPrefix(root, key).c_str(), 0, access, &out.FKey) == ERROR_SUCCESS;
 }
 
@@ -102,6 +147,19 @@ String RegistryRootKeyName(HKEY rootKey) {
                                ? static_cast<uint32_t>(v)
                                : static_cast<uint64_t>(v);
     return L"0x" + jcl::HexText(shown, 8);
+}
+
+TRegistryReadScope::TRegistryReadScope() { ++KeptKeys().Depth; }
+
+TRegistryReadScope::~TRegistryReadScope() {
+    TKeptKeys& keys = KeptKeys();
+    if (--keys.Depth == 0) keys.CloseAll();
+}
+
+TRegistryReadKey::TRegistryReadKey(HKEY Root, const String& SubKey) { OpenReadKey(Root, SubKey, FKey, FKept); }
+
+TRegistryReadKey::~TRegistryReadKey() {
+    if (FKey && !FKept) RegCloseKey(FKey);
 }
 
 bool RegistryKeyExists(HKEY rootKey, const String& key) {
@@ -336,6 +394,8 @@ bool DeleteRegistryValue(HKEY rootKey, const String& key, const String& name) {
 
 bool DeleteRegistryKeyTree(HKEY rootKey, const String& key) {
     const String stripped = StripRootKeyPrefix(rootKey, key);
+    // A kept handle of a deleted key would read nothing.
+    KeptKeys().CloseAll();
     bool result = true;
     {
         TOpenKey k;

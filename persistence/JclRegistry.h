@@ -14,6 +14,35 @@ T_EXCEPTION(EJclRegistryError, EJclError);
 using TRegKinds = uint16_t;
 constexpr TRegKinds RegKind(DWORD kind) { return kind < 16 ? static_cast<TRegKinds>(1u << kind) : 0; }
 
+// While one lives on a thread, the keys opened for reading (by the reading
+// routines here and through TRegistryReadKey) are opened once and kept open
+// until the outermost scope ends: a restore reads many values of a few keys,
+// and every open and close is a round trip to the registry's server.
+// Deleting a key through these routines closes the kept keys.
+class TRegistryReadScope {
+public:
+    TRegistryReadScope();
+    ~TRegistryReadScope();
+    TRegistryReadScope(const TRegistryReadScope&) = delete;
+    TRegistryReadScope& operator=(const TRegistryReadScope&) = delete;
+};
+
+// A sub key of Root (its name taken as it is) opened for reading, closed
+// when this goes unless a TRegistryReadScope keeps it.
+class TRegistryReadKey {
+public:
+    TRegistryReadKey(HKEY Root, const String& SubKey);
+    ~TRegistryReadKey();
+    TRegistryReadKey(const TRegistryReadKey&) = delete;
+    TRegistryReadKey& operator=(const TRegistryReadKey&) = delete;
+    explicit operator bool() const { return FKey != nullptr; }
+    HKEY Get() const { return FKey; }
+
+private:
+    HKEY FKey = nullptr;
+    bool FKept = false;
+};
+
 bool RegistryKeyExists(HKEY rootKey, const String& key);
 // Creates the key and its missing parents; the Windows error code.
 LONG CreateRegistryKey(HKEY rootKey, const String& key);

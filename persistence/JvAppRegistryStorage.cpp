@@ -11,22 +11,7 @@ const wchar_t* const cOldDefaultRoot = L"Software\\%COMPANY_NAME%\\%APPL_NAME%";
 // placeholders, so that a value that expands to itself cannot loop.
 constexpr int cMaxRootExpansions = 16;
 
-class TRegKeyHandle {
-public:
-    TRegKeyHandle(HKEY Root, const String& Key) {
-        if (RegOpenKeyW(Root, Key.empty() ? nullptr : Key.c_str(), &FKey) != ERROR_SUCCESS) FKey = nullptr;
-    }
-    ~TRegKeyHandle() {
-        if (FKey) RegCloseKey(FKey);
-    }
-    TRegKeyHandle(const TRegKeyHandle&) = delete;
-    TRegKeyHandle& operator=(const TRegKeyHandle&) = delete;
-    explicit operator bool() const { return FKey != nullptr; }
-    HKEY Get() const { return FKey; }
-
-private:
-    HKEY FKey = nullptr;
-};
+using TRegKeyHandle = TRegistryReadKey;
 
 // Enumerates value names (or sub-key names) until Stop returns true.
 template <class F>

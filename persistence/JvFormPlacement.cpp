@@ -1,5 +1,6 @@
 #include "JvFormPlacement.h"
 
+#include "JclRegistry.h"
 #include "JclStrings.h"
 #include "JvAppRegistryStorage.h"
 #include "JvPropertyStorage.h"
@@ -278,6 +279,8 @@ void TJvFormPlacement::SaveFormPlacement() {
 }
 
 void TJvFormPlacement::RestoreFormPlacement() {
+    // The registry keys read are opened once for the whole restore.
+    TRegistryReadScope keepKeys;
     if (FAppStorage) {
         ExpandFormName();
         TJvAppStorageUpdate u(FAppStorage);
@@ -426,7 +429,7 @@ void TJvFormPlacement::CheckMinMaxPlacement() {
     default: break;
     }
     wp.ptMaxPosition = POINT{-x, -y};
-    SetWindowPlacement(f->GetHandle(), &wp);
+    ApplyWindowPlacement(f->GetHandle(), wp);
 }
 
 void TJvFormPlacement::SetPreventResize(bool Value) {

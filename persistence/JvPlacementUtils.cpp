@@ -38,8 +38,10 @@ void WritePlacementText(TJvCustomAppStorage* AppStorage, const String& Path, con
 }
 
 String ReadPlacementText(TJvCustomAppStorage* AppStorage, const String& Path) {
-    if (AppStorage->ValueStored(Path + DesktopSizeSuffix()))
-        return AppStorage->ReadString(Path + DesktopSizeSuffix(), String());
+    // The desktop's size is asked once (each a round trip to the window
+    // server).
+    const String sized = Path + DesktopSizeSuffix();
+    if (AppStorage->ValueStored(sized)) return AppStorage->ReadString(sized, String());
     return AppStorage->ReadString(Path, String());
 }
 
@@ -137,7 +139,7 @@ void ReadWindowPlacement(TCustomForm* Form, TJvCustomAppStorage* AppStorage, con
                         pos = poDesigned;
                     SetFormPositionDesigning(Form, pos);
                 }
-                SetWindowPlacement(h, &wp);
+                ApplyWindowPlacement(h, wp);
             }
         }
         if (Options.Contains(fpState)) {
@@ -166,6 +168,21 @@ void ReadWindowPlacement(TCustomForm* Form, TJvCustomAppStorage* AppStorage, con
         }
     }
     Form->Update();
+}
+
+void ApplyWindowPlacement(HWND Wnd, const WINDOWPLACEMENT& Placement) {
+    WINDOWPLACEMENT current{};
+    current.length = sizeof current;
+    if (GetWindowPlacement(Wnd, &current)) {
+        if (!IsWindowVisible(Wnd)) current.showCmd = SW_HIDE;
+        const auto samePoint = [](POINT A, POINT B) { return A.x == B.x && A.y == B.y; };
+        if (current.flags == Placement.flags && current.showCmd == Placement.showCmd &&
+            samePoint(current.ptMinPosition, Placement.ptMinPosition) &&
+            samePoint(current.ptMaxPosition, Placement.ptMaxPosition) &&
+            EqualRect(&current.rcNormalPosition, &Placement.rcNormalPosition))
+            return;
+    }
+    SetWindowPlacement(Wnd, &Placement);
 }
 
 void InitPlacementCursors() {

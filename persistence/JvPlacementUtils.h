@@ -21,6 +21,9 @@ void WritePlacementText(TJvCustomAppStorage* AppStorage, const String& Path, con
 String ReadPlacementText(TJvCustomAppStorage* AppStorage, const String& Path);
 // Both the top-left corner and the last pixel lie on a monitor.
 bool RectOnMonitors(const RECT& Rect);
+// Sets a window's placement unless it already has it: setting even the same
+// placement costs the window server a pass over the window's children.
+void ApplyWindowPlacement(HWND Wnd, const WINDOWPLACEMENT& Placement);
 // Sets Position without moving the form.
 void SetFormPositionDesigning(TCustomForm* Form, TPosition Position);
 bool ApplicationIconic();

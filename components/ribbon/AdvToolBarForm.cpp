@@ -49,26 +49,7 @@ bool TAdvToolBarForm::RibbonFrameProc(TMessage& Message) {
         }
         case WM_NCCALCSIZE:
             if (Message.WParam) {
-                // The caption area becomes client area: the top stays.
-                auto* p = reinterpret_cast<NCCALCSIZE_PARAMS*>(Message.LParam);
-                RECT& r = p->rgrc[0];
-                int f = GetSystemMetrics(SM_CXFRAME);
-                switch (GetBorderStyle()) {
-                    case bsNone:
-                        break;
-                    case bsSizeable:
-                        r.left += f - 1;
-                        r.right -= f - 1;
-                        r.bottom -= maximized ? f + 1 : f - 1;
-                        break;
-                    default:
-                        r.left += 3;
-                        r.right -= 3;
-                        r.bottom -= maximized && !ScenicMaximized()
-                                        ? (GetBorderStyle() == bsSizeToolWin ? 9 : GetBorderStyle() == bsSingle ? 8 : 3)
-                                        : 3;
-                        break;
-                }
+                RibbonClientArea(reinterpret_cast<NCCALCSIZE_PARAMS*>(Message.LParam)->rgrc[0]);
                 callDefault = false;
                 result = 0;
             }
@@ -77,6 +58,36 @@ bool TAdvToolBarForm::RibbonFrameProc(TMessage& Message) {
     if (callDefault) return false;
     Message.Result = result;
     return true;
+}
+
+// The caption area becomes client area: the top stays.
+void TAdvToolBarForm::RibbonClientArea(RECT& R) {
+    const bool maximized = GetWindowState() == wsMaximized;
+    const int f = GetSystemMetrics(SM_CXFRAME);
+    switch (GetBorderStyle()) {
+        case bsNone:
+            break;
+        case bsSizeable:
+            R.left += f - 1;
+            R.right -= f - 1;
+            R.bottom -= maximized ? f + 1 : f - 1;
+            break;
+        default:
+            R.left += 3;
+            R.right -= 3;
+            R.bottom -= maximized && !ScenicMaximized()
+                            ? (GetBorderStyle() == bsSizeToolWin ? 9 : GetBorderStyle() == bsSingle ? 8 : 3)
+                            : 3;
+            break;
+    }
+}
+
+// On the glass path the form sizes its own frame (WM_NCCALCSIZE).
+TRect TAdvToolBarForm::CreationClientRect() {
+    if (!FIsAeroVista || !FSubClassAsRibbon) return TForm::CreationClientRect();
+    RECT r{0, 0, FWidth, FHeight};
+    RibbonClientArea(r);
+    return TRect(0, 0, std::max(0, int(r.right - r.left)), std::max(0, int(r.bottom - r.top)));
 }
 
 void TAdvToolBarForm::InitRibbonForm() {
@@ -430,7 +441,9 @@ void TAdvToolBarForm::CreateParams(TCreateParams& Params) {
     Params.Style &= ~static_cast<DWORD>(WS_CAPTION);
     Params.Style |= WS_POPUP | WS_SYSMENU;
     Params.ExStyle |= WS_EX_APPWINDOW;
-    if (!designing && !FNoDropShadow && IsWinXPOrLater() && !IsTaskBarAutoHide())
+    // The taskbar is asked (a round trip to it) only for a window's class.
+    if (!designing && !FNoDropShadow && IsWinXPOrLater() && !ControlState.Contains(csMeasuringFrame) &&
+        !IsTaskBarAutoHide())
         Params.WindowClass.style |= CS_DROPSHADOW;
 }
 

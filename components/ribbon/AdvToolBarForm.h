@@ -89,6 +89,7 @@ protected:
     void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;
     void AdjustClientRect(TRect& Rect) override;
+    TRect CreationClientRect() override;
     void Activate() override;
     void Paint() override;
     // The form is made (its description read): the last colour tones set on
@@ -113,6 +114,9 @@ private:
     // The glass frame's handling of a message; false when the message is
     // left to the form's own handling.
     bool RibbonFrameProc(TMessage& Message);
+    // What the glass frame's own non-client sizing leaves of a window
+    // rectangle as client area (the caption area is client area).
+    void RibbonClientArea(RECT& R);
     void PaintSizeGrip(TCanvas* Canvas);
     // The border colour: the pager's styler's form border colour, else grey.
     TColor BorderColor() const;

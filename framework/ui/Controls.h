@@ -80,7 +80,10 @@ using TControlStyle = TSet<TControlStyleItem>;
 enum TControlStateItem {
     csLButtonDown, csClicked, csPalette, csReadingState, csAlignmentNeeded, csFocusing, csCreating,
     csPaintCopy, csCustomPaint, csDestroyingHandle, csDocking, csDesignerHide, csPanning, csRecreating,
-    csAligning, csGlassPaint, csPrintClient
+    csAligning, csGlassPaint, csPrintClient,
+    // The creation parameters are asked only for the window's frame
+    // (CreationClientRect): what only the window class needs may be left out.
+    csMeasuringFrame
 };
 using TControlState = TSet<TControlStateItem>;
 
@@ -1039,6 +1042,10 @@ protected:
     // The client rectangle alignment works in: the window's, or before the
     // window exists the one it will have.
     TRect AlignClientRect();
+    // The client rectangle a window made now, at the control's size, would
+    // have: the frame the system's non-client sizing gives the creation
+    // parameters. A control that sizes its own frame answers by its rule.
+    virtual TRect CreationClientRect();
     // A control that joins the aligned ones (inserted, or its Align set)
     // goes after those of its alignment: it is moved just past them.
     void PlaceAfterAligned(TControl* AControl);
@@ -1148,6 +1155,10 @@ protected:
     int32_t FBorderWidth = 0;
     bool FTabStop = false;
     bool FShowing = false;
+    bool FCreateShown = false;  // the window being made is to show at once
+    // The child window made last, while it is known to be the bottom one of
+    // the children's windows (nothing restacked since).
+    HWND FBottomChild = nullptr;
     bool FDoubleBuffered = false;
     bool FCtl3D = true;
     bool FParentCtl3D = true;

@@ -473,9 +473,22 @@ void TCustomForm::SetFormVisible(bool Value) {
 
 void TCustomForm::Loaded() {
     TScrollingWinControl::Loaded();
-    if (FClientWidth > 0) TControl::SetClientWidth(FClientWidth);
-    if (FClientHeight > 0) TControl::SetClientHeight(FClientHeight);
+    const int32_t clientWidth = FClientWidth, clientHeight = FClientHeight;
     FClientWidth = FClientHeight = 0;
+    if (FHandle || (FMenu && !FParent)) {
+        // A menu bar's height depends on how its items wrap: the window
+        // tells.
+        if (clientWidth > 0) TControl::SetClientWidth(clientWidth);
+        if (clientHeight > 0) TControl::SetClientHeight(clientHeight);
+    } else if (clientWidth > 0 || clientHeight > 0) {
+        // The window is not made for this: its frame follows from its
+        // creation parameters, so it is made once, at its final size, when
+        // the form shows (a size change of a top-level window costs the
+        // window server a pass over the whole window tree).
+        TRect client = CreationClientRect();
+        SetBounds(FLeft, FTop, clientWidth > 0 ? FWidth - client.Right + clientWidth : FWidth,
+                  clientHeight > 0 ? FHeight - client.Bottom + clientHeight : FHeight);
+    }
     if (TWinControl* c = FActiveControl) {
         FActiveControl = nullptr;
         if (c->CanFocus()) SetActiveControl(c);

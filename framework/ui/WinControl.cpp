@@ -151,6 +151,12 @@ void TWinControl::CreateWnd() {
     TCreateParams params;
     CreateParams(params);
     if (!params.WndParent && (params.Style & WS_CHILD)) params.WndParent = ParkingWindow();
+    // A control whose window is made to be shown at once (its parent shows,
+    // or is about to) gets it visible: showing it afterwards would cost the
+    // window server another round of position changes.
+    if (FCreateShown && FParent && params.WndParent == FParent->FHandle && (params.Style & WS_CHILD) &&
+        !dynamic_cast<TCustomForm*>(this))
+        params.Style |= WS_VISIBLE;
     FDefWndProc = params.WindowClass.lpfnWndProc ? params.WindowClass.lpfnWndProc : DefWindowProcW;
     WNDCLASSW existing{};
     bool registered = GetClassInfoW(params.WindowClass.hInstance, params.WinClassName.c_str(), &existing) != 0;
@@ -183,22 +189,53 @@ void TWinControl::CreateWnd() {
         SetWindowLongPtrW(FHandle, GWLP_ID, reinterpret_cast<LONG_PTR>(FHandle));
     FText.clear();
     UpdateBounds();
-    Perform(WM_SETFONT, reinterpret_cast<WPARAM>(FFont->GetHandle()), 1);
+    // A new window is painted whole when it first shows: the font needs no
+    // redraw of its own (a round trip to the window server each).
+    Perform(WM_SETFONT, reinterpret_cast<WPARAM>(FFont->GetHandle()), 0);
     if (FAutoSize) AdjustSize();
 }
 
+namespace {
+// The identifier a new child window is made with: one of its own, given at
+// creation (setting it afterwards is another round trip to the window
+// server). Above the small numbers dialogs give meanings (IDOK, IDCANCEL).
+HMENU NextChildWindowId() {
+    static UINT_PTR next = 0x10000;
+    if (++next > 0x7FFFFFFF) next = 0x10001;
+    return reinterpret_cast<HMENU>(next);
+}
+}  // namespace
+
 void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
     HWND h = CreateWindowExW(Params.ExStyle, Params.WinClassName.c_str(), Params.Caption.c_str(), Params.Style,
-                             Params.X, Params.Y, Params.Width, Params.Height, Params.WndParent, nullptr,
-                             Params.WindowClass.hInstance, Params.Param);
+                             Params.X, Params.Y, Params.Width, Params.Height, Params.WndParent,
+                             (Params.Style & WS_CHILD) ? NextChildWindowId() : nullptr, Params.WindowClass.hInstance,
+                             Params.Param);
     if (h) FHandle = h;
 }
 
 void TWinControl::CreateHandle() {
     if (FHandle) return;
     CreateWnd();
-    if (FParent && (GetWindowLongPtrW(FHandle, GWL_STYLE) & WS_CHILD))
-        SetWindowPos(FHandle, PrecedingWindow(this), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (FParent && (GetWindowLongPtrW(FHandle, GWL_STYLE) & WS_CHILD)) {
+        // A new window goes below its siblings. It is in its place when the
+        // window right above it is the one it belongs below (the parent
+        // makes its children's windows from the topmost down).
+        // The window made just before it, still at the bottom, is right
+        // above it without asking.
+        HWND after = FParent->PrecedingWindow(this);
+        bool placed = after != HWND_TOP && after == FParent->FBottomChild;
+        if (!placed) {
+            HWND above = GetWindow(FHandle, GW_HWNDPREV);
+            placed = after == HWND_TOP ? above == nullptr : above == after;
+        }
+        if (placed) {
+            FParent->FBottomChild = FHandle;
+        } else {
+            FParent->FBottomChild = nullptr;
+            SetWindowPos(FHandle, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
+    }
     for (int i = 0; i < GetControlCount(); ++i) GetControl(i)->UpdateAnchorRules();
 }
 
@@ -234,6 +271,7 @@ void TWinControl::DestroyWnd() {
 }
 
 void TWinControl::DestroyWindowHandle() {
+    if (FParent) FParent->FBottomChild = nullptr;
     ControlState.Include(csDestroyingHandle);
     HWND h = FHandle;
     if (h) DestroyWindow(h);
@@ -318,8 +356,15 @@ void TWinControl::UpdateShowing() {
 void TWinControl::UpdateShowingTo(bool ParentShows) {
     bool show = ParentShows && FVisible && !ControlState.Contains(csReadingState);
     if (show) {
-        if (!FHandle) CreateHandle();
-        for (TWinControl* c : std::vector<TWinControl*>(FWinControls)) c->UpdateShowingTo(true);
+        if (!FHandle) {
+            FCreateShown = true;
+            TScopeExit shown([&] { FCreateShown = false; });
+            CreateHandle();
+        }
+        // From the topmost down: each new window then goes to its place
+        // below its siblings without being moved there.
+        std::vector<TWinControl*> children(FWinControls);
+        for (auto it = children.rbegin(); it != children.rend(); ++it) (*it)->UpdateShowingTo(true);
     }
     if (FHandle && FShowing != show) {
         FShowing = show;
@@ -333,6 +378,8 @@ void TWinControl::UpdateShowingTo(bool ParentShows) {
 }
 
 void TWinControl::CMShowingChanged(TMessage&) {
+    // A window made visible (see CreateWnd) is shown already.
+    if (((GetWindowLongPtrW(FHandle, GWL_STYLE) & WS_VISIBLE) != 0) == FShowing) return;
     SetWindowPos(FHandle, nullptr, 0, 0, 0, 0,
                  SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE |
                      (FShowing ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
@@ -599,11 +646,14 @@ void TWinControl::AlignControl(TControl* AControl) {
 
 void TWinControl::AdjustClientRect(TRect& Rect) { Rect = FPadding->Deflate(Rect); }
 
-TRect TWinControl::AlignClientRect() {
-    if (FHandle) return GetClientRect();
-    // The window's frame as its creation parameters will make it.
+TRect TWinControl::AlignClientRect() { return FHandle ? GetClientRect() : CreationClientRect(); }
+
+TRect TWinControl::CreationClientRect() {
     TCreateParams params;
-    CreateParams(params);
+    {
+        TControlStateScope measuring(ControlState, csMeasuringFrame);
+        CreateParams(params);
+    }
     RECT frame{0, 0, 0, 0};
     AdjustWindowRectEx(&frame, params.Style, FALSE, params.ExStyle);
     int frameWidth = static_cast<int>(frame.right - frame.left);
@@ -855,6 +905,7 @@ void TWinControl::InsertControl(TControl* AControl) {
         HandleNeeded();
         if (GetWindowLongPtrW(w->FHandle, GWL_STYLE) & WS_CHILD) {
             ::SetParent(w->FHandle, FHandle);
+            FBottomChild = nullptr;
             SetWindowPos(w->FHandle, PrecedingWindow(w), w->FLeft, w->FTop, 0, 0,
                          SWP_NOSIZE | SWP_NOACTIVATE);
         }
@@ -880,6 +931,7 @@ void TWinControl::RemoveControl(TControl* AControl) {
     Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(AControl), FALSE);
     auto* w = dynamic_cast<TWinControl*>(AControl);
     if (w) {
+        if (w->FHandle && w->FHandle == FBottomChild) FBottomChild = nullptr;
         w->RemoveFocus(true);
         if (w->FHandle && !w->FReparenting) w->ParkWindow();
     } else if (FHandle) {
@@ -973,11 +1025,28 @@ void TWinControl::NotifyControls(UINT Msg) {
     Broadcast(m);
 }
 
+namespace {
+// Whether a top-level window is the active, foreground window with no window
+// above it but (for a window that is not topmost itself) topmost ones.
+bool AtTopAndActive(HWND Wnd) {
+    if (GetActiveWindow() != Wnd || GetForegroundWindow() != Wnd) return false;
+    HWND above = GetWindow(Wnd, GW_HWNDPREV);
+    if (!above) return true;
+    const auto topmost = [](HWND W) { return (GetWindowLongPtrW(W, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
+    return !topmost(Wnd) && topmost(above);
+}
+}  // namespace
+
 void TWinControl::SetZOrder(bool TopMost) {
     if (FParent) {
         int n = TopMost ? static_cast<int>(FParent->FWinControls.size()) - 1 : 0;
         SetZOrderPosition(n + static_cast<int>(FParent->FControls.size()));
     } else if (FHandle) {
+        // A top-level window that is already the active, foreground window
+        // with nothing above it stays as it is: restacking it anyway costs
+        // the window server a pass over every child window (a form just
+        // shown is brought to the front at once).
+        if (TopMost && AtTopAndActive(FHandle)) return;
         SetWindowPos(FHandle, TopMost ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     }
 }
@@ -992,6 +1061,7 @@ void TWinControl::SetZOrderPosition(int Position) {
     Position = std::clamp(Position, 0, count - 1);
     list.erase(it);
     list.insert(list.begin() + Position, this);
+    FParent->FBottomChild = nullptr;
     if (FHandle && (GetWindowLongPtrW(FHandle, GWL_STYLE) & WS_CHILD)) {
         HWND after = HWND_TOP;
         for (int i = Position + 1; i < count; ++i)

@@ -335,6 +335,29 @@ TEST_F(ControlsTest, ShowingFollowsTheParentsAndIsAnnouncedInOrder) {
     EXPECT_EQ(std::vector<String>({L"P:visible", L"C:showing1", L"P:showing1"}), Log);
 }
 
+// Windows made when a parent shows stack as the controls do (the last one
+// on top), whichever of them had a window already, and show at once.
+TEST_F(ControlsTest, WindowsMadeOnShowingStackInControlOrder) {
+    Host f;
+    auto* panel = Make<TProbeControl>(f.Form, f.Form, L"P", 0, 0, 100, 100);
+    panel->SetVisible(false);
+    std::vector<TProbeControl*> kids;
+    for (const wchar_t* n : {L"A", L"B", L"C", L"D"}) kids.push_back(Make<TProbeControl>(f.Form, panel, n, 0, 0, 20, 20));
+    kids[1]->GetHandle();  // one of them made early
+    panel->SetVisible(true);
+    std::vector<HWND> stacked;  // top to bottom
+    for (HWND h = GetWindow(panel->GetHandle(), GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) stacked.push_back(h);
+    std::vector<HWND> expected;
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        expected.push_back((*it)->GetHandle());
+        EXPECT_TRUE(IsWindowVisible((*it)->GetHandle())) << (*it)->GetName();
+        EXPECT_TRUE((*it)->GetShowing());
+    }
+    EXPECT_EQ(expected, stacked);
+    kids[0]->BringToFront();
+    EXPECT_EQ(kids[0]->GetHandle(), GetWindow(panel->GetHandle(), GW_CHILD));
+}
+
 // Invalidating a control that is not showing asks nothing of the system
 // (showing paints it whole); once it shows, invalidating repaints it again.
 TEST_F(ControlsTest, WhatChangesWhileHiddenIsPaintedWhenItShows) {

@@ -196,6 +196,28 @@ TEST(LayoutNoWindowTest, ReadingAFormMakesNoWindowEvenWhenControlsAskForTheirCli
     delete form;
 }
 
+// The stored client size becomes the window's size without making the
+// window; once it is made, its client area is the stored one, for frames
+// of each kind.
+TEST(LayoutNoWindowTest, AStoredClientSizeSizesTheFormWithoutMakingItsWindow) {
+    for (const wchar_t* border : {L"bsSizeable", L"bsSingle", L"bsDialog", L"bsToolWindow", L"bsNone"}) {
+        SCOPED_TRACE(border);
+        auto* form = Create<TForm>(nullptr, 0);
+        ReadComponentText(String(L"object SizedForm: TForm\n  BorderStyle = ") + border +
+                              L"\n  ClientWidth = 310\n  ClientHeight = 205\nend\n",
+                          form);
+        EXPECT_FALSE(form->HandleAllocated()) << "the window is made when it is needed, at its final size";
+        const int32_t width = form->GetWidth(), height = form->GetHeight();
+        RECT client{};
+        ::GetClientRect(form->GetHandle(), &client);
+        EXPECT_EQ(310, client.right);
+        EXPECT_EQ(205, client.bottom);
+        EXPECT_EQ(width, form->GetWidth());
+        EXPECT_EQ(height, form->GetHeight());
+        delete form;
+    }
+}
+
 TEST(LayoutNoWindowTest, ADescriptionAlignsOnceReadAndKeepsItsSpacing) {
     auto* form = Create<TForm>(nullptr, 0);
     ReadComponentText(kSpacedForm, form);

@@ -272,3 +272,27 @@ TEST_F(JclRegistry, Deletion) {
     EXPECT_EQ(CreateRegistryKey(HKEY_CURRENT_USER, Key + L"\\x\\y"), ERROR_SUCCESS);
     EXPECT_TRUE(RegistryKeyExists(HKEY_CURRENT_USER, Key + L"\\x\\y"));
 }
+
+// Keys kept open for a read scope read what is written meanwhile, and a key
+// deleted and made again through the routines reads as the new one.
+TEST_F(JclRegistry, ReadScopeKeepsKeysButSeesChanges) {
+    TRegistryReadScope scope;
+    WriteRegistryInteger(HKEY_CURRENT_USER, Key, L"v", 1);
+    EXPECT_EQ(1, ReadRegistryIntegerDefault(HKEY_CURRENT_USER, Key, L"v", 0));
+    WriteRegistryInteger(HKEY_CURRENT_USER, Key, L"v", 2);
+    {
+        TRegistryReadScope nested;
+        EXPECT_EQ(2, ReadRegistryIntegerDefault(HKEY_CURRENT_USER, L"HKCU\\" + Key, L"v", 0));
+    }
+    EXPECT_EQ(L"d", ReadRegistryStringDefault(HKEY_CURRENT_USER, Key, L"missing", L"d"));
+    EXPECT_TRUE(DeleteRegistryKeyTree(HKEY_CURRENT_USER, Key));
+    EXPECT_FALSE(RegistryKeyExists(HKEY_CURRENT_USER, Key));
+    EXPECT_EQ(0, ReadRegistryIntegerDefault(HKEY_CURRENT_USER, Key, L"v", 0));
+    WriteRegistryInteger(HKEY_CURRENT_USER, Key, L"v", 3);
+    EXPECT_EQ(3, ReadRegistryIntegerDefault(HKEY_CURRENT_USER, Key, L"v", 0));
+    TRegistryReadKey key(HKEY_CURRENT_USER, Key);
+    ASSERT_TRUE(key);
+    DWORD value = 0, size = sizeof value;
+    EXPECT_EQ(ERROR_SUCCESS, RegQueryValueExW(key.Get(), L"v", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size));
+    EXPECT_EQ(3u, value);
+}
