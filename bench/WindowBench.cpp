@@ -253,6 +253,14 @@ void LoadLargeScript(int Runs) {
     testsupport::PumpPending();
     std::vector<double> load;
     for (int i = 0; i < std::max(Runs, 2); ++i) {
+        // Every timed load starts from an empty window, as the first does:
+        // loading the same script over itself would change nothing on the
+        // screen and time less work than the first load.
+        if (i > 0) {
+            frm->LoadScript(String());
+            frm->Update();
+            testsupport::PumpPending();
+        }
         double start = NowMs();
         frm->LoadScript(path);
         frm->Update();  // painted with the new lists
@@ -293,6 +301,10 @@ int main() {
     std::vector<std::string> order;
     for (int i = 0; i < runs; ++i) {
         for (const wchar_t* mode : {L"bare", L"cuebench"}) {
+            // The system finishes tearing down the previous child's windows
+            // after its process ends; a child started at once would pay for
+            // that.
+            Sleep(400);
             TChildRun run = TimeChild(mode);
             if (run.Ms < 0) {
                 std::printf("WindowBench: the %ls child painted no window (exit code %lu%s); stopping\n", mode,
