@@ -279,10 +279,18 @@ void UnitsBench() {
 int main(int argc, char** argv) {
     std::string only = argc > 1 ? argv[1] : "";
     if (only == "--simulator") return RunSimulatorChild();
-    if (only != "--units") {
-        testsupport::TempDir dir;
-        ScriptFileBench(dir);
+    // The units' workers report through windows: without a display the
+    // bench says so rather than ending in an uncaught exception.
+    try {
+        if (only != "--units") {
+            testsupport::TempDir dir;
+            ScriptFileBench(dir);
+        }
+        if (only != "--script") UnitsBench();
+    } catch (const std::exception& e) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "RunnerBench: %s\n", e.what());
+        return 1;
     }
-    if (only != "--script") UnitsBench();
     return 0;
 }
