@@ -154,6 +154,9 @@ int RunCuebench() {
         RegisterCuebenchClasses();
         stages.Mark("classes registered");
         InitializeApplication();
+        // As Cuebench starts: its window is the one on the taskbar, so no
+        // application window is made for it to belong to.
+        Application->SetMainFormOnTaskBar(true);
         stages.Mark("application made");
         auto* frm = Create<TCuebenchFrm>(nullptr);
         stages.Mark("window read from its description");

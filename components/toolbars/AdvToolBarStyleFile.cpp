@@ -7,6 +7,18 @@
 
 #include <memory>
 
+// The names compared here are literals: compared in place, as SameText
+// compares (ASCII letters without case), without making a string of each
+// literal first. A style sets hundreds of values by name.
+static bool SameText(const String& A, const wchar_t* B) {
+    auto upper = [](wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - 32) : c; };
+    size_t n = 0;
+    for (; B[n]; ++n)
+        if (n >= A.size() || upper(A[n]) != upper(B[n])) return false;
+    return n == A.size();
+}
+static bool SameText(const wchar_t* A, const String& B) { return SameText(B, A); }
+
 namespace {
 
 // How a body line's value is written and read.

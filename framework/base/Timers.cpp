@@ -58,7 +58,7 @@ TTimerWindow* TTimerWindow::Attach(TTimer* Timer, UINT_PTR& Id) {
     if (!window) {
         // Made outside the lock: only this thread makes its own window.
         std::unique_ptr<TTimerWindow> made(new TTimerWindow(thread));
-        made->FWnd = AllocateHWnd(TWndMethod(made.get(), &TTimerWindow::WndProc));
+        made->FWnd = AllocateMessageHWnd(TWndMethod(made.get(), &TTimerWindow::WndProc));
         window = made.release();
         TTimerWindowsLock lock;
         (*TimerWindows)[thread] = window;

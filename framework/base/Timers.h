@@ -1,8 +1,9 @@
 // Timers on the message loop of the thread that creates them. All the timers
-// of a thread share one hidden utility window (AllocateHWnd,
-// WindowObjects.h), each under an id of its own: a window costs milliseconds
-// to make, and a form may hold many timers that seldom run. The window is
-// made when the thread's first timer starts and goes with its last timer.
+// of a thread share one message-only utility window (AllocateMessageHWnd,
+// WindowObjects.h; timers need no broadcasts), each under an id of its own:
+// a window costs milliseconds to make, and a form may hold many timers that
+// seldom run. The window is made when the thread's first timer starts and
+// goes with its last timer.
 #pragma once
 
 #include <windows.h>

@@ -107,9 +107,12 @@ String FloatText(double v) {
 // program; class records hang off TClassInfo::TypeData.
 struct Registry {
     std::recursive_mutex lock;
-    unsigned generation = 0;  // bumped by every registration
     struct ListCache {
-        unsigned generation = ~0u;
+        // How many properties the class and its ancestors had registered
+        // when the list was made. Properties are only ever added, so the
+        // list is current while the count is the same; registering another
+        // class (as every class is, when first used) leaves it current.
+        size_t registered = ~size_t(0);
         std::vector<PPropInfo> props;
     };
     std::map<PTypeInfo, ListCache> lists;
@@ -381,7 +384,6 @@ void AddOwnProp(PTypeInfo ClassInfo, TPropInfo* Prop) {
     Registry& r = Reg();
     std::lock_guard<std::recursive_mutex> guard(r.lock);
     const_cast<TTypeInfo*>(ClassInfo)->Data.OwnProps.push_back(Prop);
-    ++r.generation;
 }
 
 void AddMethod(PTypeInfo ClassInfo, TPublishedMethod Method) {
@@ -440,7 +442,9 @@ const std::vector<PPropInfo>& GetPropInfos(PTypeInfo TypeInfo) {
     Registry& r = Reg();
     std::lock_guard<std::recursive_mutex> guard(r.lock);
     Registry::ListCache& cache = r.lists[TypeInfo];
-    if (cache.generation == r.generation) return cache.props;
+    size_t registered = 0;
+    for (PTypeInfo c = TypeInfo; c; c = c->Data.ParentInfo) registered += c->Data.OwnProps.size();
+    if (cache.registered == registered) return cache.props;
 
     std::vector<PTypeInfo> chain;
     for (PTypeInfo c = TypeInfo; c; c = c->Data.ParentInfo) chain.push_back(c);
@@ -480,7 +484,7 @@ const std::vector<PPropInfo>& GetPropInfos(PTypeInfo TypeInfo) {
     }
     cache.props.assign(list.begin(), list.end());
     for (size_t i = 0; i < list.size(); ++i) list[i]->NameIndex = static_cast<int16_t>(i);
-    cache.generation = r.generation;
+    cache.registered = registered;
     return cache.props;
 }
 

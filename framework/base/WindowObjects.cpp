@@ -160,19 +160,29 @@ String WindowCreationFailure() {
     return error ? SysErrorMessage(error) : String(L"the system made no window (is there a display?)");
 }
 
-HWND AllocateHWnd(const TWndMethod& Method) {
+namespace {
+
+// The method is mapped once the window exists: it learns its window from
+// the result, so creation messages get default handling.
+HWND MakeUtilWindow(const TWndMethod& Method, DWORD ExStyle, HWND Parent) {
     const wchar_t* windowClass = RegisterObjectWindowClass(TUtilWindow::StaticClass(), UtilWindowProc);
-    // A hidden top-level window rather than a message-only one, so that it
-    // also hears broadcasts (setting and colour changes). The method is
-    // mapped once the window exists: it learns its window from
-    // AllocateHWnd's result, so creation messages get default handling.
     SetLastError(0);
-    HWND wnd = CreateWindowExW(WS_EX_TOOLWINDOW, windowClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+    HWND wnd = CreateWindowExW(ExStyle, windowClass, L"", WS_POPUP, 0, 0, 0, 0, Parent, nullptr,
                                GetModuleHandleW(nullptr), nullptr);
     if (!wnd) throw EOutOfResources(L"Error creating window: " + WindowCreationFailure());
     SetWindowObject(wnd, new TUtilWindow(Method));
     return wnd;
 }
+
+}  // namespace
+
+HWND AllocateHWnd(const TWndMethod& Method) {
+    // A hidden top-level window rather than a message-only one, so that it
+    // also hears broadcasts (setting and colour changes).
+    return MakeUtilWindow(Method, WS_EX_TOOLWINDOW, nullptr);
+}
+
+HWND AllocateMessageHWnd(const TWndMethod& Method) { return MakeUtilWindow(Method, 0, HWND_MESSAGE); }
 
 void DeallocateHWnd(HWND Wnd) {
     if (!Wnd) return;

@@ -78,5 +78,9 @@ String WindowCreationFailure();
 // handles what it wants and passes the rest to DefWindowProc itself; a
 // window without a method does default handling only.
 HWND AllocateHWnd(const TWndMethod& Method);
+// The same as a message-only window: it hears what is sent or posted to it
+// but no broadcasts, and costs about half as much to make. For windows that
+// need no setting or colour changes, such as the one that carries timers.
+HWND AllocateMessageHWnd(const TWndMethod& Method);
 // Destroys a window made by AllocateHWnd; allowed from inside its own method.
 void DeallocateHWnd(HWND Wnd);

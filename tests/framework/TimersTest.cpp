@@ -126,9 +126,14 @@ BOOL CALLBACK CountWindow(HWND Wnd, LPARAM Count) {
     return TRUE;
 }
 
+// Top-level and message-only windows alike (the enumeration skips the
+// latter).
 int ThreadWindowCount() {
     int count = 0;
     EnumThreadWindows(GetCurrentThreadId(), CountWindow, reinterpret_cast<LPARAM>(&count));
+    for (HWND w = FindWindowExW(HWND_MESSAGE, nullptr, nullptr, nullptr); w;
+         w = FindWindowExW(HWND_MESSAGE, w, nullptr, nullptr))
+        if (GetWindowThreadProcessId(w, nullptr) == GetCurrentThreadId()) CountWindow(w, reinterpret_cast<LPARAM>(&count));
     return count;
 }
 
