@@ -66,6 +66,14 @@ struct GlassFixture {
         RibbonFormCompositionOverride = -1;
     }
     TAdvToolBarPager* Pager() { return Form->Pager; }
+    // An office styler of the form's own, set on the pager.
+    TAdvToolBarOfficeStyler* AttachStyler() {
+        auto* styler = new TAdvToolBarOfficeStyler(Form->Form);
+        styler->AfterConstruction();
+        styler->SetName(L"GlassStyler");
+        Pager()->SetToolBarStyler(styler);
+        return styler;
+    }
     std::unique_ptr<FormFixture> Form;
 };
 
@@ -375,11 +383,7 @@ TEST(RibbonForm, StyleFamilyOnGlassShadesTheTabRow) {
     GlassFixture g;
     TAdvToolBarPager* pager = g.Pager();
     ASSERT_TRUE(pager->GetIsAeroVista());
-    auto* styler = new TAdvToolBarOfficeStyler(g.Form->Form);
-    styler->AfterConstruction();
-    styler->SetName(L"GlassStyler");
-    pager->SetToolBarStyler(styler);
-    TColor rowColor = pager->CurrentToolBarStyler()->GetTabAppearance()->GetBackGround()->GetColor();
+    auto* styler = g.AttachStyler();
     const int th = pager->GetTabSettings()->GetHeight();
     const TRect row = pager->GetTabRowRect();
     struct Case {
@@ -428,10 +432,7 @@ TEST(RibbonForm, TabsOnGlassAreCopiedIntoTheTabArea) {
     GlassFlags flags(false, false);
     GlassFixture g;
     TAdvToolBarPager* pager = g.Pager();
-    auto* styler = new TAdvToolBarOfficeStyler(g.Form->Form);
-    styler->AfterConstruction();
-    styler->SetName(L"GlassStyler");
-    pager->SetToolBarStyler(styler);
+    auto* styler = g.AttachStyler();
     styler->ApplyStyleFamily(tsOffice2010Blue);
     ASSERT_TRUE(pager->IsOnGlass());
     const TColor red = RGB(220, 0, 0), green = RGB(0, 200, 0);
@@ -618,10 +619,7 @@ TEST(RibbonForm, GlassRegionLeavesANotchForTheCaptionButtons) {
     GlassFlags flags(false, false);
     GlassFixture g;
     TAdvToolBarPager* pager = g.Pager();
-    auto* styler = new TAdvToolBarOfficeStyler(g.Form->Form);
-    styler->AfterConstruction();
-    styler->SetName(L"GlassStyler");
-    pager->SetToolBarStyler(styler);
+    auto* styler = g.AttachStyler();
     styler->ApplyStyleFamily(tsOffice2010Blue);
     struct Case {
         TWindowState State;

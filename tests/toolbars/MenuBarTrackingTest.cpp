@@ -10,6 +10,7 @@
 #include "Forms.h"
 #include "ImgList.h"
 #include "Menus.h"
+#include "StyleFamilyProbes.h"
 #include "Timers.h"
 #include "ToolbarClasses.h"
 #include "WindowTest.h"
@@ -339,28 +340,6 @@ TEST_F(MenuBarFixture, KeyboardModeTakesTheKeysOfTheFormAndLetsGoOfItsHooks) {
     EXPECT_EQ(MenuBarTracking().ToolBar, nullptr);
 }
 
-namespace {
-
-// A styler that stands for a library style, and a control that follows one.
-class TFamilyStyler : public TCustomAdvToolBarStyler, public IKelmStyle {
-public:
-    using TCustomAdvToolBarStyler::TCustomAdvToolBarStyler;
-    void SetComponentStyle(TKelmStyle) override {}
-};
-
-class TFollower : public TCustomControl, public IKelmStyle {
-public:
-    using TCustomControl::TCustomControl;
-    void SetComponentStyle(TKelmStyle AStyle) override {
-        Style = AStyle;
-        ++Told;
-    }
-    TKelmStyle Style = tsCustom;
-    int Told = 0;
-};
-
-}  // namespace
-
 // A control that follows a library style takes the styler's family when the
 // styler is set and when its colours or glow looks change; user-defined
 // colours (tsCustom) and a styler without a family pass nothing on.
@@ -371,13 +350,13 @@ TEST(ToolBarStyleFamily, ControlsFollowingALibraryStyleTakeTheStylersFamily) {
     bar->AfterConstruction();
     bar->SetName(L"StyledBar");  // the styler tells named controls only
     bar->SetParent(form.Form);
-    auto* follower = new TFollower(form.Form);
+    auto* follower = new TStyleFollower(form.Form);
     follower->AfterConstruction();
     follower->SetBounds(2, 2, 30, 20);
     follower->SetParent(bar);
     ASSERT_GE(bar->IndexOfToolBarControl(follower), 0);
 
-    auto* styler = new TFamilyStyler(form.Form);
+    auto* styler = new TStyleFamilyStyler(form.Form);
     styler->AfterConstruction();
     styler->SetStyleValue(L"KelmStyle", tsCustom);
     bar->SetToolBarStyler(styler);

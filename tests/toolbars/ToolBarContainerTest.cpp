@@ -7,6 +7,7 @@
 #include "AdvToolBarContainer.h"
 #include "Forms.h"
 #include "Streaming.h"
+#include "StyleFamilyProbes.h"
 #include "ToolbarClasses.h"
 #include "WindowTest.h"
 
@@ -157,28 +158,6 @@ TEST(ToolBarContainer, ArrowKeysOnItsGlowButtonsWalkTheToolBar) {
     SendMessageW(next->GetHandle(), WM_KEYDOWN, VK_RIGHT, 0);
     EXPECT_EQ(GetFocus(), next->GetHandle());
 }
-
-namespace {
-
-// A styler that stands for a library style, and a control that follows one.
-class TStyleFamilyStyler : public TCustomAdvToolBarStyler, public IKelmStyle {
-public:
-    using TCustomAdvToolBarStyler::TCustomAdvToolBarStyler;
-    void SetComponentStyle(TKelmStyle) override {}
-};
-
-class TStyleFollower : public TCustomControl, public IKelmStyle {
-public:
-    using TCustomControl::TCustomControl;
-    void SetComponentStyle(TKelmStyle AStyle) override {
-        Style = AStyle;
-        ++Told;
-    }
-    TKelmStyle Style = tsCustom;
-    int Told = 0;
-};
-
-}  // namespace
 
 TEST(ToolBarContainer, LoadingPassesTheStylersGlowLookAndLibraryStyleOn) {
     ContainerFixture f;
