@@ -593,6 +593,10 @@ TAdvPreviewMenu::~TAdvPreviewMenu() {
         TPreviewMenuWindow* w = FPreviewMenuWindow;
         FPreviewMenuWindow = nullptr;
         FAdvPreviewMenuPanel = nullptr;
+        // Its events lead back here: hiding it on the way out must not call
+        // into a menu that is going.
+        w->OnHide = nullptr;
+        w->OnClose = nullptr;
         if (!w->ComponentState().Contains(csDestroying)) delete w;
     }
     FreeAndNil(FMenuFont);

@@ -178,6 +178,16 @@ TAdvCustomQuickAccessToolBar::TAdvCustomQuickAccessToolBar(TComponent* AOwner) :
 }
 
 TAdvCustomQuickAccessToolBar::~TAdvCustomQuickAccessToolBar() {
+    // The overflow drop-down points its events back at this toolbar: it goes
+    // now, cut loose first, not later with the components this toolbar owns,
+    // when hiding it would call into a toolbar that is no longer whole.
+    if (FOverflowWindow) {
+        TQATOverflowWindow* w = FOverflowWindow;
+        FOverflowWindow = nullptr;
+        FOverflowWindowPanel = nullptr;
+        w->OnHide = nullptr;
+        delete w;
+    }
     FCtrlList.clear();
     FHiddenCtrlList.clear();
 }

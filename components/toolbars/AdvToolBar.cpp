@@ -62,6 +62,16 @@ TAdvCustomToolBar::~TAdvCustomToolBar() {
     RemoveMDIHook();
     if (FMenu && FMenu->OnChange == TMenuChangeEvent(this, &TAdvCustomToolBar::MenuChanged)) FMenu->OnChange = nullptr;
     ReleaseMenuBarHooks(this);
+    // The option drop-down points its events back at this toolbar: it goes
+    // now, cut loose first, not later as a child window of a toolbar that is
+    // no longer whole.
+    if (FOptionWindow) {
+        TOptionSelectorWindow* w = FOptionWindow;
+        FOptionWindow = nullptr;
+        FOptionWindowPanel = nullptr;
+        w->OnHide = nullptr;
+        delete w;
+    }
     if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) FToolBarStyler->RemoveControl(this);
     FreeAndNil(FCaptionFont);
     FreeAndNil(FOfficeHint);

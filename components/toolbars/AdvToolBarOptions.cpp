@@ -162,9 +162,20 @@ TControlSelectorPanel::TControlSelectorPanel(TComponent* AOwner)
 }
 
 TControlSelectorPanel::~TControlSelectorPanel() {
+    // The pop-ups made here point their events back at this panel: they go
+    // now, cut loose first, not later with the components this panel owns,
+    // when hiding them would call into a panel that is no longer whole.
+    if (FAddAndRemovePopup) {
+        TATBPopupWindow* w = FAddAndRemovePopup;
+        FAddAndRemovePopup = nullptr;
+        w->OnHide = nullptr;
+        w->OnDeActivateHide = nullptr;
+        Free(w);
+    }
     if (FCustomizeOptionWindow) {
         TOptionSelectorWindow* w = FCustomizeOptionWindow;
         FCustomizeOptionWindow = nullptr;
+        w->OnHide = nullptr;
         Free(w);
     }
     FControlList.clear();

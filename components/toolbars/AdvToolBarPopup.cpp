@@ -103,6 +103,18 @@ void TATBCustomPopupPanel::Paint() {
 
 TATBPopupPanel::TATBPopupPanel(TComponent* AOwner) : TATBCustomPopupPanel(AOwner) {}
 
+TATBPopupPanel::~TATBPopupPanel() {
+    // The next level's window points its events back at this panel: it goes
+    // now, cut loose first, before this panel stops being whole.
+    if (FItemPopup) {
+        TATBPopupWindow* w = FItemPopup;
+        FItemPopup = nullptr;
+        w->OnHide = nullptr;
+        w->OnDeActivateHide = nullptr;
+        Free(w);
+    }
+}
+
 TATBPopupWindow* TATBPopupPanel::OwnWindow() const { return dynamic_cast<TATBPopupWindow*>(GetParent()); }
 
 void TATBPopupPanel::SetItems(TATBMenuItem* Value) {

@@ -138,6 +138,7 @@ class TATBPopupPanel : public TATBCustomPopupPanel {
     T_CLASS(TATBPopupPanel, TATBCustomPopupPanel)
 public:
     explicit TATBPopupPanel(TComponent* AOwner);
+    ~TATBPopupPanel() override;
 
     // Lays the entries out (one column) and sizes the panel.
     void ArrangeItems();

@@ -10,6 +10,7 @@
 #include "Forms.h"
 #include "ImgList.h"
 #include "Menus.h"
+#include "OwnerAtFree.h"
 #include "RibbonClasses.h"
 #include "Streaming.h"
 #include "WindowTest.h"
@@ -94,6 +95,23 @@ TEST_F(QATFixture, ThreeButtonsLineUpFromTheCurveAndShowTheirGlyphs) {
     Qat->BuildControlList();
     EXPECT_EQ(Qat->GetShownControl(1), b[1]);
     EXPECT_EQ(Qat->GetShownControl(2), b[2]);
+}
+
+// The overflow drop-down points its hide back at the toolbar: a toolbar
+// freed while it shows lets it go while the toolbar is still whole.
+TEST_F(QATFixture, AToolBarFreedWhileItsOverflowDropDownShowsFreesTheDropDownFirst) {
+    Qat->SetShowCustomizeOption(true);
+    AddButton(0);
+    AddButton(1);
+    Qat->ShowOverflowWindow(100, 100, true);
+    TQATOverflowWindow* win = Qat->GetOverflowWindow();
+    ASSERT_NE(win, nullptr);
+    ASSERT_TRUE(PumpAppUntil([&] { return win->GetVisible(); }, 2000));
+    TOwnerAtFree watch(win, Qat, TAdvCustomQuickAccessToolBar::StaticClass());
+    delete Qat;
+    Qat = nullptr;
+    EXPECT_TRUE(watch.Gone());
+    EXPECT_TRUE(watch.MakerWasWhole()) << watch.MakerClass();
 }
 
 TEST_F(QATFixture, ItemsThatDoNotFitMoveToTheOverflowDropDownAndComeBack) {

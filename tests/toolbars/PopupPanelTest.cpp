@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AdvToolBarPopup.h"
+#include "OwnerAtFree.h"
 #include "ToolbarClasses.h"
 #include "WindowTest.h"
 
@@ -304,6 +305,37 @@ TEST_F(DropDownFixture, NearTheWorkAreasCornerTheAddOrRemovePopupOpensUpAndLeft)
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->GetTop(), work.bottom - popup->GetHeight() - 2);
     EXPECT_EQ(popup->GetLeft(), Panel->ClientToScreen(TPoint(r.Left, r.Top)).X - popup->GetWidth());
+}
+
+// A panel freed while the pop-up it made shows (a form freed with its
+// drop-down open) lets the pop-up go while it is still whole: the pop-up's
+// hide never calls into a half-destroyed panel.
+TEST_F(DropDownFixture, APanelFreedWhileItsAddOrRemovePopupShowsFreesThePopupFirst) {
+    Show();
+    const TRect& r = Panel->GetAddAndRemoveBtn()->GetBRect();
+    Panel->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(r.Left + 5, r.Top + 5));
+    TATBPopupWindow* popup = Panel->GetAddAndRemovePopup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->GetVisible());
+    const HWND popupWnd = popup->GetHandle();
+    TOwnerAtFree watch(popup, Panel, TControlSelectorPanel::StaticClass());
+    Free(Panel);
+    EXPECT_TRUE(watch.Gone());
+    EXPECT_TRUE(watch.MakerWasWhole()) << watch.MakerClass();
+    EXPECT_FALSE(IsWindow(popupWnd));
+}
+
+TEST_F(PopupFixture, APanelFreedWhileItsNextLevelShowsFreesThatWindowFirst) {
+    TPoint p = Centre(2);
+    SendMouse(Panel, WM_MOUSEMOVE, p.X, p.Y);
+    TATBPopupWindow* next = Panel->GetItemPopup();
+    ASSERT_NE(next, nullptr);
+    ASSERT_TRUE(next->GetVisible());
+    TOwnerAtFree watch(next, Panel, TATBPopupPanel::StaticClass());
+    Free(Window);  // the panel goes with its window
+    Window = nullptr;
+    EXPECT_TRUE(watch.Gone());
+    EXPECT_TRUE(watch.MakerWasWhole()) << watch.MakerClass();
 }
 
 TEST_F(DropDownFixture, TheDropDownClosesWhenItLosesActivation) {

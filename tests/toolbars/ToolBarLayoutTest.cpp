@@ -9,6 +9,7 @@
 #include "AdvToolBarPopup.h"
 #include "ExtCtrls.h"
 #include "ImgList.h"
+#include "OwnerAtFree.h"
 #include "Menus.h"
 #include "Timers.h"
 #include "Forms.h"
@@ -300,6 +301,26 @@ TEST_F(LayoutFixture, ToolBarFreedWhileItsDropDownHoldsHiddenControls) {
     // Freeing the toolbar, then the form with the borrowed controls, must
     // leave no list or window pointing at a freed control.
     delete bar;
+    PumpPending();
+}
+
+// The drop-down points its hide back at the toolbar: a toolbar freed while
+// it shows lets it go while the toolbar is still whole.
+TEST_F(LayoutFixture, ToolBarFreedWhileItsDropDownShowsFreesTheDropDownFirst) {
+    TTestDockSite* site = MakeSite();
+    TAdvToolBar* bar = MakeBar(site);
+    Block(bar, L"A", 30, 10);
+    Block(bar, L"B", 30, 40);
+    bar->SetBounds(0, 0, 9 + 30 + 14, bar->GetHeight());
+    ASSERT_EQ(bar->GetHiddenControlCount(), 1);
+    bar->ShowOptionWindow(0, 0, false);
+    TOptionSelectorWindow* drop = bar->GetOptionWindow();
+    ASSERT_NE(drop, nullptr);
+    ASSERT_TRUE(drop->GetVisible());
+    TOwnerAtFree watch(drop, bar, TAdvCustomToolBar::StaticClass());
+    delete bar;
+    EXPECT_TRUE(watch.Gone());
+    EXPECT_TRUE(watch.MakerWasWhole()) << watch.MakerClass();
     PumpPending();
 }
 
