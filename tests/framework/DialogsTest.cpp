@@ -123,7 +123,8 @@ TEST(DialogsTest, MessageDlgAsksThroughItsSeam) {
 }
 
 TEST(DialogsTest, TheRealMessageDialogShowsItsButtonsAndGivesTheChosenOne) {
-    ASSERT_EQ(MessageDlgProc, &ShowMessageDlgWindow);
+    // Test programs answer stray dialogs with a failure; this test shows the real one and closes it itself.
+    Seam<TMessageDlgProc> real(MessageDlgProc, &ShowMessageDlgWindow);
     std::vector<int> buttons;
     String text;
     DialogDriver driver([&](HWND dlg) {

@@ -8,6 +8,7 @@
 #include "StdCtrls.h"
 #include "Streaming.h"
 #include "TestSupport.h"
+#include "UnattendedHooks.h"
 #include "WindowTest.h"
 
 #include <gtest/gtest.h>
@@ -121,7 +122,7 @@ protected:
     }
     void TearDown() override {
         while (Main()->ComponentCount() > 0) delete Main()->Components(0);
-        ShowExceptionProc = nullptr;
+        ShowExceptionProc = &FailOnShownException;
         Application->CancelHint();
         Application->SetHintWindowClass(nullptr);
     }
@@ -267,7 +268,7 @@ TEST_F(FormsTest, AnExceptionInAHandlerIsShownAndTheLoopGoesOn) {
     c->OnClick = MakeEvent(&t, &Thrower::Other);
     ASSERT_TRUE(click());
     EXPECT_EQ(2u, shownExceptions.size());
-    ShowExceptionProc = nullptr;
+    ShowExceptionProc = &FailOnShownException;
     delete c;
 }
 

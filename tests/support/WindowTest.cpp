@@ -100,6 +100,13 @@ void PumpPending() {
     for (int i = 0; i < 5; ++i) Application->ProcessMessages();
 }
 
+bool CanMakeWindows() {
+    HWND probe = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    if (!probe) return false;
+    DestroyWindow(probe);
+    return true;
+}
+
 LRESULT SendMouse(TWinControl* Control, UINT Msg, int X, int Y, WPARAM Keys) {
     TPoint s = Control->ClientToScreen(TPoint(X, Y));
     SetCursorPos(s.X, s.Y);

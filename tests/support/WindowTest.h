@@ -58,6 +58,9 @@ bool PumpAppUntil(Pred pred, DWORD TimeoutMs = 5000) {
 
 // Handles what is in the queue now (and what that posts, a few rounds).
 void PumpPending();
+// Whether this process can make a window at all (there is a display);
+// programs that cannot say so and stop instead of failing deep inside.
+bool CanMakeWindows();
 
 // A mouse message to a windowed control at a point of its client area; the
 // cursor is moved there first, so code that asks where the mouse is agrees.
