@@ -81,6 +81,11 @@ int main() {
     int runs = 3;
     for (int i = 1; i < argc; ++i)
         if (std::wstring(argv[i]) == L"--runs" && i + 1 < argc) runs = std::max(1, _wtoi(argv[++i]));
+    if (!testsupport::CanMakeWindows()) {
+        std::fprintf(stderr, "RibbonBench: no window can be made (error %lu); is there a display?\n",
+                     static_cast<unsigned long>(GetLastError()));
+        return 1;
+    }
     InitializeApplication();
     RegisterRibbonClasses();
     auto* form = CreateNew<TForm>(nullptr);

@@ -132,17 +132,9 @@ struct TPaintSignal {
     bool FDone = false;
 };
 
-// Whether this process can make a window at all (there is a display).
-bool CanMakeWindows() {
-    HWND probe = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-    if (!probe) return false;
-    DestroyWindow(probe);
-    return true;
-}
-
 int RunCuebench() {
     TStages stages;
-    if (!CanMakeWindows()) {
+    if (!testsupport::CanMakeWindows()) {
         std::fprintf(stderr, "WindowBench: no window can be made (error %lu); is there a display?\n",
                      static_cast<unsigned long>(GetLastError()));
         return 2;
@@ -364,7 +356,7 @@ int main() {
         std::printf("    %-48s %7.1f   (%+7.1f)\n", stage.c_str(), m, m - previous);
         previous = m;
     }
-    if (!CanMakeWindows()) {
+    if (!testsupport::CanMakeWindows()) {
         std::printf("WindowBench: no window can be made here\n");
         return 1;
     }
