@@ -128,16 +128,19 @@ TEST_F(QATFixture, ItemsThatDoNotFitMoveToTheOverflowDropDownAndComeBack) {
     TRect sb = Qat->GetScrollButton()->GetBoundsRect();
     SendMouse(Qat, WM_LBUTTONDOWN, sb.Left + 4, sb.Top + 4, MK_LBUTTON);
     SendMouse(Qat, WM_LBUTTONUP, sb.Left + 4, sb.Top + 4);
-    TQATOverflowWindow* win = Qat->GetOverflowWindow();
+    TOptionSelectorWindow* win = Qat->GetOverflowWindow();
     ASSERT_NE(win, nullptr);
     ASSERT_TRUE(PumpAppUntil([&] { return win->GetVisible(); }));
-    TQATOverflowPanel* panel = Qat->GetOverflowPanel();
-    ASSERT_EQ(panel->GetControlCount2(), hidden + 1);
+    TControlSelectorPanel* panel = Qat->GetOverflowPanel();
+    ASSERT_EQ(panel->GetListedCount(), hidden + 1);
     for (int i = 0; i < hidden; ++i) {
-        EXPECT_EQ(panel->GetItem(i), b[4 - hidden + i]);
+        EXPECT_EQ(panel->GetListedControl(i), b[4 - hidden + i]);
         EXPECT_EQ(b[4 - hidden + i]->GetParent(), panel);
     }
-    EXPECT_EQ(panel->GetItem(hidden), Qat->GetCustomizeButton());
+    EXPECT_EQ(panel->GetListedControl(hidden), Qat->GetCustomizeButton());
+    // Neither of the panel's own items shows on the toolbar's drop-down.
+    EXPECT_EQ(panel->GetAddAndRemoveBtn()->GetBRect().Width(), 0);
+    EXPECT_FALSE(panel->GetShowOptionsBtn());
     EXPECT_GT(win->GetWidth(), hidden * 20);
     EXPECT_TRUE(Qat->GetScrollButton()->GetDown());
     // A hidden button still paints its glyph from the toolbar's images.
@@ -179,6 +182,70 @@ TEST_F(QATFixture, ClearFreesTheItemsAndKeepsTheToolbarsOwnButtons) {
     EXPECT_TRUE(Qat->GetCustomizeButton()->GetVisible());
     EXPECT_EQ(Qat->GetCustomizeButton()->GetParent(), Qat);
     EXPECT_EQ(Qat->GetOverflowPanel()->GetControlCount(), 0);
+}
+
+TEST_F(QATFixture, ItemFreedInTheDropDownIsForgottenAndTheOthersStillWork) {
+    TAdvToolBarButton* b[4] = {AddButton(0), AddButton(1), AddButton(2), AddButton(3)};
+    for (int w = Pager->GetWidth(); w > 200 && Qat->GetHiddenCount() < 2; --w) {
+        Pager->SetWidth(w);
+        Pager->UpdateCaptionButtons(false);
+        Qat->UpdateLayout();
+    }
+    ASSERT_GE(Qat->GetHiddenCount(), 2);
+    Qat->ShowOverflowWindow(0, 0, false);
+    TControlSelectorPanel* panel = Qat->GetOverflowPanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(b[3]->GetParent(), panel);
+
+    // On the drop-down an item is hot in the styler's button colours.
+    Styler->GetButtonAppearance()->SetColorHot(0x00123456);
+    Styler->GetButtonAppearance()->SetColorHotTo(0x00123456);
+    b[2]->Perform(CM_MOUSEENTER, 0, 0);
+    auto shot = RenderControl(b[2]);
+    EXPECT_GT(shot->Count(0x00123456, TRect(0, 0, shot->Width(), shot->Height())), 30);
+    b[2]->Perform(CM_MOUSELEAVE, 0, 0);
+
+    // Freed while it sits on the panel (the form owns it): neither list nor
+    // the panel keeps it.
+    int hidden = Qat->GetHiddenCount();
+    TControl* gone = b[3];
+    delete b[3];
+    EXPECT_EQ(Qat->GetHiddenCount(), hidden - 1);
+    for (int i = 0; i < Qat->GetHiddenCount(); ++i) EXPECT_NE(Qat->GetHiddenControl(i), gone);
+    for (int i = 0; i < panel->GetListedCount(); ++i) EXPECT_NE(panel->GetListedControl(i), gone);
+    Qat->HideOverflowWindow();
+
+    // The toolbar lays out and drops down again with what is left.
+    Pager->SetWidth(Pager->GetWidth() - 1);
+    Qat->UpdateLayout();
+    EXPECT_GT(Qat->GetContentWidth(), 0);
+    Qat->ShowOverflowWindow(0, 0, false);
+    ASSERT_TRUE(PumpAppUntil([&] { return Qat->GetOverflowWindow()->GetVisible(); }));
+    EXPECT_EQ(Qat->GetOverflowPanel()->GetListedCount(), Qat->GetHiddenCount());
+    Qat->HideOverflowWindow();
+    Pager->SetWidth(1200);
+    Pager->UpdateCaptionButtons(false);
+    Qat->UpdateLayout();
+    EXPECT_EQ(Qat->GetHiddenCount(), 0);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(b[i]->GetParent(), Qat);
+}
+
+// The toolbar freed while its drop-down is open: the window goes first, so
+// its hide does not run into a half-destroyed toolbar.
+TEST_F(QATFixture, FreedWithItsDropDownOpen) {
+    for (int i = 0; i < 4; ++i) AddButton(i);
+    for (int w = Pager->GetWidth(); w > 200 && Qat->GetHiddenCount() == 0; --w) {
+        Pager->SetWidth(w);
+        Pager->UpdateCaptionButtons(false);
+        Qat->UpdateLayout();
+    }
+    ASSERT_GT(Qat->GetHiddenCount(), 0);
+    Qat->ShowOverflowWindow(0, 0, false);
+    ASSERT_TRUE(Qat->GetOverflowWindow()->GetVisible());
+    delete Qat;
+    Qat = nullptr;
+    Application->ProcessMessages();  // what the window posted on its way out
+    EXPECT_TRUE(Form->Form->HandleAllocated());
 }
 
 TEST_F(QATFixture, OnlyAPagerIsAParentAndTheWidthNeverFallsBelowSixty) {
