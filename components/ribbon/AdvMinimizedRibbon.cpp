@@ -222,6 +222,7 @@ void TAdvToolBarPager::ShowFloatingRibbon() {
         w->SetFormStyle(fsStayOnTop);
         w->SetVisible(false);
         w->SetAdvToolBarPager(this);
+        w->OnHide = TNotifyEvent(this, &TAdvToolBarPager::FloatingRibbonHidden);
         if (FCurrentToolBarStyler) w->SetColor(FCurrentToolBarStyler->GetPagerCaption()->GetBorderColor());
         FMinimizedRibbonWindow = w;
     }
@@ -234,7 +235,10 @@ void TAdvToolBarPager::ShowFloatingRibbon() {
     w->SetBounds(p.X, p.Y, 1, 1);
     w->Show();
     w->SetBounds(p.X, p.Y, width, height);
+    UpdateExpandCollapsePicture();
 }
+
+void TAdvToolBarPager::FloatingRibbonHidden(TObject*) { UpdateExpandCollapsePicture(); }
 
 void TAdvToolBarPager::HideFloatingRibbon(bool ReleaseLater) {
     if (!FMinimizedRibbonWindow) return;
@@ -262,6 +266,7 @@ void TAdvToolBarPager::ReleaseFloatingRibbon() {
         if (page->GetSelfClone()) page->FreeClone();
     w->SetAdvPage(nullptr);
     delete w;
+    UpdateExpandCollapsePicture();
 }
 
 bool TAdvToolBarPager::GetShowQATBelow() const {

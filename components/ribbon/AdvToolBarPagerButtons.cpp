@@ -208,6 +208,17 @@ void DrawArrowPicture(TCanvas* C, bool Up) {
     }
 }
 
+// A pin: the ribbon shows floating over the form until it loses the focus.
+void DrawPinPicture(TCanvas* C) {
+    C->GetPen()->SetColor(RGB(60, 60, 60));
+    C->GetBrush()->SetStyle(bsClear);
+    C->Rectangle(6, 2, 11, 8);  // the head
+    C->MoveTo(4, 8);            // its collar
+    C->LineTo(13, 8);
+    C->MoveTo(8, 9);            // the needle
+    C->LineTo(8, 14);
+}
+
 void LoadPicture(TGDIPPicture* Picture, const std::function<void(TCanvas*)>& Draw) {
     TBitmap bmp;
     bmp.SetSize(16, 16);
@@ -287,9 +298,12 @@ void TAdvToolBarPager::UpdateExpandCollapseButton() {
 }
 
 void TAdvToolBarPager::UpdateExpandCollapsePicture() {
-    if (!FShowExpandCollapsButton || !FExpCollapsBtn) return;
+    if (!FShowExpandCollapsButton || !FExpCollapsBtn || FDestroying) return;
     bool expanded = FExpanded;
-    LoadPicture(FExpCollapsBtn->GetPicture(), [expanded](TCanvas* c) { DrawArrowPicture(c, expanded); });
+    if (!expanded && IsFloatingRibbonShowing())
+        LoadPicture(FExpCollapsBtn->GetPicture(), [](TCanvas* c) { DrawPinPicture(c); });
+    else
+        LoadPicture(FExpCollapsBtn->GetPicture(), [expanded](TCanvas* c) { DrawArrowPicture(c, expanded); });
 }
 
 void TAdvToolBarPager::HelpClick(TObject*) {
@@ -299,8 +313,9 @@ void TAdvToolBarPager::HelpClick(TObject*) {
 void TAdvToolBarPager::ExpandCollapseMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
     if (FExpanded)
         Collaps();
-    else
+    else if (!IsFloatingRibbonShowing())
         Expand();
+    // While the floating ribbon shows, the button (a pin then) does nothing.
 }
 
 void TAdvToolBarPager::HintsChanged(TObject*) {
@@ -335,7 +350,9 @@ void TAdvToolBarPager::SetAutoMDIButtons(bool Value) {
 
 void TAdvToolBarPager::MDIHookProc(TMessage& Message) {
     UINT msg = Message.Msg;
+    TFreeGuard guard(this);
     FMDIHook.CallPrevious(Message);
+    if (guard.Freed()) return;
     if (msg == WM_WINDOWPOSCHANGED) Invalidate();
 }
 

@@ -60,6 +60,14 @@ struct GlassFixture {
         Form->Pager->SetActivePageIndex(0);
         Form->Form->Show();
         PumpAppUntil([&] { return Form->Form->HandleAllocated() && IsWindowVisible(Form->Form->GetHandle()); });
+        Unfocus();
+    }
+    // The focus on the form, not the ribbon (a focused ribbon lights its
+    // current tab).
+    void Unfocus() {
+        Form->Form->SetActiveControl(nullptr);
+        ::SetFocus(Form->Form->GetHandle());
+        PumpPending();
     }
     ~GlassFixture() {
         Form.reset();
@@ -452,6 +460,9 @@ TEST(RibbonForm, TabsOnGlassAreCopiedIntoTheTabArea) {
     pager->GetAdvPages(1)->FTabLeft = area.Right - 10;
     TRect active = pager->GetTabRect(0), cut = pager->GetTabRect(1);
     ASSERT_GT(cut.Right, area.Right + 10);
+    pager->SetTabStop(false);  // the form keeps the focus itself
+    g.Unfocus();
+    ASSERT_NE(GetFocus(), pager->GetHandle());
     auto bmp = RenderControl(pager, clBlack);
     auto count = [&](TColor C, int L, int R) {
         int n = 0;

@@ -3,6 +3,7 @@
 // files and following the machine's Office theme.
 #include <gtest/gtest.h>
 
+#include "AdvDockPanel.h"
 #include "AdvMenus.h"
 #include "AdvToolBarStylers.h"
 #include "Lists.h"
@@ -14,6 +15,7 @@
 #include "WindowTest.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -536,6 +538,46 @@ TEST(ToolBarStyler, AFreedMenuStylerIsClearedAndTheInternalOneTakesOver) {
     EXPECT_EQ(c->Kinds, std::vector<int>{6});
     s->RemoveControl(c);
     Free(c);
+}
+
+// A styler freed under a dock panel and a pager that use it: both let go of
+// it while it is still whole and go back to their own internal stylers; the
+// freed styler's memory is scribbled over, so a later use of it would show.
+TEST(ToolBarStyler, AFreedStylerLeavesTheDockPanelAndThePagerOnTheirOwn) {
+    RegisterRibbonClasses();
+    ShownForm shown(500, 300);
+    auto* dock = Make<TAdvDockPanel>(shown.Form);
+    dock->SetParent(shown.Form);
+    dock->SetAlign(daTop);
+    auto* pager = Make<TAdvToolBarPager>(shown.Form);
+    pager->SetAlign(alNone);
+    pager->SetBounds(0, 60, 500, 130);
+    pager->SetParent(shown.Form);
+    pager->AddAdvPage(L"Home");
+    auto* styler = Make<TAdvToolBarOfficeStyler>(shown.Form);
+    styler->SetStyle(bsOffice2007Obsidian);
+    dock->SetToolBarStyler(styler);
+    pager->SetToolBarStyler(styler);
+    ASSERT_EQ(dock->GetCurrentToolBarStyler(), styler);
+    Free(styler);
+    std::vector<std::unique_ptr<char[]>> scribbles;
+    for (int i = 0; i < 16; ++i) {
+        scribbles.emplace_back(new char[sizeof(TAdvToolBarOfficeStyler)]);
+        std::memset(scribbles.back().get(), 0xA5, sizeof(TAdvToolBarOfficeStyler));
+    }
+    EXPECT_EQ(dock->GetToolBarStyler(), nullptr);
+    EXPECT_EQ(pager->GetToolBarStyler(), nullptr);
+    ASSERT_NE(dock->GetCurrentToolBarStyler(), nullptr);
+    EXPECT_NE(static_cast<void*>(dock->GetCurrentToolBarStyler()), static_cast<void*>(styler));
+    EXPECT_NE(static_cast<void*>(pager->CurrentToolBarStyler()), static_cast<void*>(styler));
+    // Both still paint and take a new styler.
+    RenderControl(dock);
+    RenderControl(pager);
+    auto* next = Make<TAdvToolBarOfficeStyler>(shown.Form);
+    dock->SetToolBarStyler(next);
+    pager->SetToolBarStyler(next);
+    EXPECT_EQ(dock->GetCurrentToolBarStyler(), next);
+    EXPECT_EQ(pager->CurrentToolBarStyler(), next);
 }
 
 TEST(ToolBarStyler, AssignCopiesOnlyItsSubset) {
