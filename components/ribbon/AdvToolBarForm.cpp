@@ -463,6 +463,9 @@ void TAdvToolBarForm::CreateParams(TCreateParams& Params) {
 }
 
 void TAdvToolBarForm::CreateWnd() {
+    // A window made again (a new border style, the tones look, a composition
+    // change) is not a form going away: the frame handling runs for it.
+    if (!ComponentState().Contains(csDestroying)) FDestroying = false;
     TForm::CreateWnd();
     // On the glass path the system asks for the frame again now that the
     // form answers it (the caption area becomes client area).

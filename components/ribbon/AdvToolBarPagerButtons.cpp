@@ -93,7 +93,9 @@ void TAdvToolBarPager::UpdateCaptionButtons(bool ApplyPictures) {
     FCaption->FRightIndent = std::max<int32_t>(FCaption->FRightIndent, FWidth - minLeft);
 
     if (ApplyPictures && FCurrentToolBarStyler) {
-        TColor glyph = FCurrentToolBarStyler->GetSysButtonColor();
+        // The flat tones look draws its glyphs in its own tab text colour.
+        TColor glyph = FItones && FTabAppearance ? FTabAppearance->GetTextColor()
+                                                 : FCurrentToolBarStyler->GetSysButtonColor();
         TColor hot = FCaptionCloseBtn->GetAppearance()->GetTextColorHot();
         auto pictures = [&](TAdvGlowButton* b, const std::function<void(TCanvas*, const TRect&, TColor)>& draw) {
             MakeGlyphPicture(b->GetPicture(), [&](TCanvas* c, const TRect& r) { draw(c, r, glyph); });

@@ -429,3 +429,28 @@ TEST(RibbonLayout, HiddenCompactWindowRefocusesItsGroupOnlyOnce) {
     for (int i = 0; i < 30; ++i) w->Perform(WM_ACTIVATE, WA_INACTIVE, 0);
     EXPECT_EQ(GetFocus(), f.Form.Form->GetHandle());
 }
+
+// A pager made in code is never loaded: its first update lays the tabs out
+// and makes its caption and help buttons, as loading would.
+TEST(RibbonLayout, PagerMadeInCodeLaysItselfOutOnUpdate) {
+    RegisterRibbonClasses();
+    ShownForm shown(620, 200);
+    auto* pager = new TAdvToolBarPager(shown.Form);
+    pager->AfterConstruction();
+    pager->SetAlign(alNone);
+    pager->SetBounds(0, 0, 600, 130);
+    pager->SetParent(shown.Form);
+    for (const wchar_t* caption : {L"Home", L"View"}) pager->AddAdvPage(caption);
+    pager->SetActivePageIndex(0);
+    EXPECT_EQ(pager->GetTabRect(0).Width(), 0);
+    pager->Update();
+    TRect first = pager->GetTabRect(0), second = pager->GetTabRect(1);
+    EXPECT_GT(first.Width(), 10);
+    EXPECT_GT(second.Left, first.Left);
+    EXPECT_NE(pager->GetCaptionButton(cbClose), nullptr);
+    EXPECT_NE(pager->GetHelpButton(), nullptr);
+    // A later update lays out again (here after a third page).
+    pager->AddAdvPage(L"Tools");
+    pager->Update();
+    EXPECT_GT(pager->GetTabRect(2).Left, second.Left);
+}
