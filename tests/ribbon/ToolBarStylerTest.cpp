@@ -5,6 +5,8 @@
 
 #include "AdvDockPanel.h"
 #include "AdvMenus.h"
+#include "AdvToolBarContainer.h"
+#include "AdvToolBarDraw.h"
 #include "AdvToolBarStylers.h"
 #include "Lists.h"
 #include "RibbonClasses.h"
@@ -578,6 +580,51 @@ TEST(ToolBarStyler, AFreedStylerLeavesTheDockPanelAndThePagerOnTheirOwn) {
     pager->SetToolBarStyler(next);
     EXPECT_EQ(dock->GetCurrentToolBarStyler(), next);
     EXPECT_EQ(pager->CurrentToolBarStyler(), next);
+}
+
+// A menu styler whose root item is on the system font gives that item the
+// screen's menu font again when it is linked; one on its own font keeps it.
+TEST(ToolBarStyler, LinkedMenuStylerRootTakesTheSystemMenuFont) {
+    StylerPtr s = NewStyler();
+    for (bool system : {true, false}) {
+        SCOPED_TRACE(system);
+        auto* menuStyler = Make<TAdvMenuStyler>();
+        TRootItem* root = menuStyler->GetRootItem();
+        root->SetUseSystemFont(system);
+        root->UpdateFont();
+        String systemName = root->GetFont()->GetName();
+        root->GetFont()->SetName(L"Courier New");
+        s->SetAdvMenuStyler(menuStyler);
+        EXPECT_EQ(root->GetFont()->GetName(), system ? systemName : String(L"Courier New"));
+        s->SetAdvMenuStyler(nullptr);
+        Free(menuStyler);
+    }
+}
+
+// The arrow keys of a toolbar pass by what cannot take the focus: hint
+// windows, hidden or disabled controls and group containers; graphic
+// buttons and focusable windowed controls stay.
+TEST(ToolBarStyler, UnfocusableControlsLeaveTheArrowKeysList) {
+    RegisterRibbonClasses();
+    ShownForm shown(300, 200);
+    auto place = [&](TControl* c) {
+        c->SetParent(shown.Form);
+        c->SetBounds(10, 10, 40, 30);
+        return c;
+    };
+    auto* hint = Make<THintWindow>(shown.Form);
+    auto* hidden = static_cast<TWinControl*>(place(Make<TAdvGlowButton>(shown.Form)));
+    hidden->SetVisible(false);
+    TControl* container = place(Make<TAdvToolBarContainer>(shown.Form));
+    TControl* graphic = place(Make<TAdvToolBarButton>(shown.Form));
+    TControl* focusable = place(Make<TAdvGlowButton>(shown.Form));
+    PumpPending();
+    TList list;
+    for (TObject* o : std::initializer_list<TObject*>{hint, hidden, container, graphic, focusable}) list.Add(o);
+    RemoveUnfocusableControls(&list);
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.Get(0), static_cast<void*>(static_cast<TObject*>(graphic)));
+    EXPECT_EQ(list.Get(1), static_cast<void*>(static_cast<TObject*>(focusable)));
 }
 
 TEST(ToolBarStyler, AssignCopiesOnlyItsSubset) {
