@@ -111,6 +111,7 @@ TAdvPage* TAdvPage::CreateClone(TCustomForm* Window) {
     clone->FAdvToolBarPager = FAdvToolBarPager;
     clone->FAutoPosition = false;
     clone->FCaption = FCaption;
+    clone->FWideCaption = FWideCaption;
     clone->GetFont()->Assign(GetFont());
     clone->SetShowHint(GetShowHint());
     clone->GetOfficeHint()->Assign(GetOfficeHint());

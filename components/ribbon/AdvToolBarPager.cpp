@@ -223,7 +223,8 @@ void TAdvPage::MoveToolBarTo(TAdvCustomToolBar* ToolBar, int NewIndex) {
 }
 
 void TAdvPage::SetParent(TWinControl* AParent) {
-    if (dynamic_cast<TAdvCustomToolBar*>(AParent)) throw Exception(L"Invalid Parent");
+    if (dynamic_cast<TAdvCustomToolBar*>(AParent) || dynamic_cast<TAdvDockPanel*>(AParent))
+        throw Exception(L"Invalid Parent");
     auto* asPage = dynamic_cast<TAdvPage*>(AParent);
     auto* asPager = dynamic_cast<TAdvToolBarPager*>(AParent);
     if ((asPage || asPager) && !FUpdatingParent && FAdvToolBarPager) {
@@ -304,13 +305,29 @@ void TAdvPage::SetCaption(const String& Value) {
     Invalidate();
 }
 
-void TAdvPage::SetTabVisible(bool Value) {
-    if (FTabVisible == Value) return;
-    FTabVisible = Value;
+void TAdvPage::SetWideCaption(const String& Value) {
+    if (FWideCaption == Value) return;
+    FWideCaption = Value;
     if (FAdvToolBarPager) {
         FAdvToolBarPager->ResetTabMetrics();
         FAdvToolBarPager->TabLayout();
         FAdvToolBarPager->Invalidate();
+    }
+}
+
+void TAdvPage::SetTabVisible(bool Value) {
+    if (FTabVisible == Value) return;
+    FTabVisible = Value;
+    // A hidden tab's groups close their drop-downs.
+    if (!Value)
+        for (TAdvToolBar* tb : FAdvToolBars) HideCompactWindow(tb);
+    if (FAdvToolBarPager) {
+        FAdvToolBarPager->ResetTabMetrics();
+        FAdvToolBarPager->TabLayout();
+        FAdvToolBarPager->ResetTabScroll();
+        FAdvToolBarPager->Invalidate();
+        if (FAdvToolBarPager->GetIsAeroVista()) FAdvToolBarPager->PaintOntoForm();
+        if (TAdvPage* active = FAdvToolBarPager->GetActivePage()) active->Invalidate();
     }
     Invalidate();
 }
@@ -380,6 +397,9 @@ int TAdvPage::AddAdvToolBar(TAdvToolBar* ToolBar) {
     FAdvToolBars.push_back(ToolBar);
     if (ToolBar->GetParent() != this) ToolBar->SetParent(this);
     ToolBar->FreeNotification(this);
+    // A group without a styler of its own takes the ribbon's.
+    if (!loading && !ComponentState().Contains(csDesigning) && !ToolBar->GetToolBarStyler())
+        ToolBar->SetParentStyler(true);
     ArrangeToolBars();
     return static_cast<int>(FAdvToolBars.size()) - 1;
 }
@@ -1735,7 +1755,7 @@ int TAdvToolBarPager::MeasureTab(int Index) {
     TAdvPage* page = FAdvPages[static_cast<size_t>(Index)];
     TFont* font = TabAppearanceOf(Index)->GetFont();
     int w = 0, extra = 5;
-    const String& text = page->GetCaption();
+    const String& text = !page->GetCaption().empty() ? page->GetCaption() : page->GetWideCaption();
     if (!text.empty()) {
         w = TTextMeasure(font).TextRect(text, DT_SINGLELINE).Width();
         extra = std::max<int>(5, static_cast<int>(text.size()));
@@ -2226,6 +2246,7 @@ T_PUBLISHED(TAdvPage) {
     P.Prop(L"TabEnabled", &C::GetTabEnabled, &C::SetTabEnabled).Default(true);
     P.Prop(L"PageIndex", &C::GetPageIndex, &C::SetPageIndex).Stored(false);
     P.Prop(L"ShortCutHint", &C::GetShortCutHint, &C::SetShortCutHint);
+    P.Prop(L"ShortCutHintPos", &C::GetShortCutHintPos, &C::SetShortCutHintPos).Default(shpBottom);
     P.Prop(L"OfficeHint", &C::GetOfficeHint, &C::SetOfficeHint);
 }
 

@@ -158,6 +158,9 @@ public:
 
     const String& GetCaption() const { return FCaption; }
     void SetCaption(const String& Value);
+    // The tab's text where Caption is empty.
+    const String& GetWideCaption() const { return FWideCaption; }
+    void SetWideCaption(const String& Value);
     bool GetTabVisible() const { return FTabVisible; }
     void SetTabVisible(bool Value);
     bool GetTabEnabled() const { return FTabEnabled; }
@@ -267,7 +270,7 @@ public:
     void FreeClone();
     TAdvPage* GetSelfClone() const { return FSelfClone; }
     TShortCutHintWindow* FShortCutHintWindow = nullptr;
-    TShortCutHintPos FShortCutHintPos = shpTop;
+    TShortCutHintPos FShortCutHintPos = shpBottom;
     bool FToolBarShortCutShowing = false;
     String FShortCutChars;
     TAdvPage* FSelfClone = nullptr;
@@ -287,6 +290,7 @@ private:
     std::vector<TAdvToolBar*> FAdvToolBars;
     TAdvToolBarPager* FAdvToolBarPager = nullptr;
     String FCaption;
+    String FWideCaption;
     String FTabHint;
     String FShortCutHint;
     TAdvHintInfo* FOfficeHint;

@@ -82,6 +82,8 @@ void TAdvPage::Paint() {
     if (!FAdvToolBarPager || !styler) return;
     TVistaBackground* pa = FAdvToolBarPager->CurrentPageAppearance();
     TTabAppearance* ta = FAdvToolBarPager->CurrentTabAppearance();
+    // The page's Color follows its appearance (controls on it take it).
+    if (GetColor() != pa->GetColor()) SetColor(pa->GetColor());
     TRect r(0, 0, FWidth, FHeight);
     // Drawn off-screen, over what the pager shows round the page's corners.
     TBitmap bmp;
@@ -576,7 +578,7 @@ void TAdvToolBarPager::PaintTab(TCanvas* ACanvas, int Index) {
         TRect local(0, 0, tt.Width(), tt.Height());
         text.GetCanvas()->CopyRect(local, canvas, tt);
         TRect measured;
-        DrawRibbonText(text.GetCanvas(), taLeftJustify, local, page->GetCaption(), L"", font.get(), true, true, aa,
+        DrawRibbonText(text.GetCanvas(), taLeftJustify, local, page->GetCaption(), page->GetWideCaption(), font.get(), true, true, aa,
                        glass && glow, extra, glass, measured);
         canvas->CopyRect(tt, text.GetCanvas(), local);
     }
