@@ -321,10 +321,15 @@ void TAdvToolBarPager::ExpandCollapseMouseUp(TObject*, TMouseButton, TShiftState
 }
 
 void TAdvToolBarPager::HintsChanged(TObject*) {
-    if (FHelpBtn) {
-        FHelpBtn->SetHint(FHints->GetHelpBtnHint());
-        FHelpBtn->SetShowHint(!FHints->GetHelpBtnHint().empty());
-    }
+    auto hint = [](TAdvGlowButton* Button, const String& Text) {
+        if (!Button) return;
+        Button->SetHint(Text);
+        Button->SetShowHint(!Text.empty());
+    };
+    hint(FHelpBtn, FHints->GetHelpBtnHint());
+    hint(FMDICloseBtn, FHints->GetMDICloseBtnHint());
+    hint(FMDIMinBtn, FHints->GetMDIMinimizeBtnHint());
+    hint(FMDIMaxBtn, FHints->GetMDIMaximizeBtnHint());
 }
 
 // ---------------------------------------------------------------------------
@@ -343,6 +348,8 @@ void TAdvToolBarPager::SetAutoMDIButtons(bool Value) {
     } else if (FMDIHook.Installed()) {
         FMDIHook.Remove();
         FMDIChildForm = nullptr;
+        // The form's outline goes back to its plain window.
+        if (form && form->HandleAllocated()) SetWindowRgn(form->GetHandle(), nullptr, TRUE);
         Invalidate();
     }
     ResetTabMetrics();
@@ -390,7 +397,8 @@ void TAdvToolBarPager::UpdateMDIState() {
 
 TRect TAdvToolBarPager::GetMDIButtonsRect() {
     if (!FMDIButtonsVisible || !FAutoMDIButtons) return TRect(-1, -1, -1, -1);
-    TRect a = GetTabAreaRect();
+    // Right of the drawn tab-scroll arrows when they show, else of the tab area.
+    TRect a = FTabScroller && FTabScroller->GetVisible() ? GetScrollArrowsRect() : GetTabAreaRect();
     return TRect(a.Right + 2, a.Top, a.Right + (FMDIButtonsWidth + FMDIButtonsSpace) * 3 + 2, a.Bottom);
 }
 
