@@ -6,6 +6,7 @@
 #include "AdvToolBarDraw.h"
 #include "AdvToolBarPager.h"
 #include "Menus.h"
+#include "Streams.h"
 #include "TypInfo.h"
 
 #include <algorithm>
@@ -242,7 +243,10 @@ void TAdvCustomQuickAccessToolBar::UpdateSize() {
         SetBounds(p.Left, p.Top, std::max(p.Width(), kMinQATWidth), p.Height());
     } else if (pager->GetCaption()->GetVisible()) {
         SetBounds(p.Left, p.Top, std::max(std::min(p.Width(), GetContentWidth()), kMinQATWidth), p.Height());
-        if (!Designing(this)) pager->Invalidate();
+        // The title beside the toolbar moves with it: only the caption layer
+        // paints again.
+        if (!Designing(this))
+            if (TControl* layer = pager->GetCaptionLayer(); layer && layer->GetVisible()) layer->Invalidate();
     }
 }
 
@@ -623,6 +627,12 @@ void TAdvCustomQuickAccessToolBar::UpdateAppIcon() {
         if (icon) {
             if (!Fapp->FIcon) Fapp->FIcon = new TIcon();
             Fapp->FIcon->SetHandle(CopyIcon(icon));
+            // The icon also becomes the button's picture; without alpha
+            // blending the button draws only that picture.
+            TMemoryStream ms;
+            Fapp->FIcon->SaveToStream(&ms);
+            ms.SetPosition(0);
+            Fapp->GetPicture()->LoadFromStream(&ms);
             if (!FAppIconAlphaBlended) {
                 delete Fapp->FIcon;
                 Fapp->FIcon = nullptr;
@@ -694,7 +704,8 @@ void TAdvCustomQuickAccessToolBar::ApplyStyler() {
         if (auto* g = dynamic_cast<TAdvCustomGlowButton*>(c)) {
             g->GetAppearance()->Assign(s->GetGlowButtonAppearance());
         } else if (auto* k = dynamic_cast<IKelmStyle*>(c)) {
-            if (s->GetKelmStyle() != tsCustom) k->SetComponentStyle(s->GetKelmStyle());
+            // Only a styler that stands for a library style passes its family on.
+            if (dynamic_cast<IKelmStyle*>(s) && s->GetKelmStyle() != tsCustom) k->SetComponentStyle(s->GetKelmStyle());
         }
     };
     for (int i = 0; i < TWinControl::GetControlCount(); ++i) {
@@ -891,7 +902,11 @@ void TAdvCustomQuickAccessToolBar::RequestAlign() {
         FVisibleChanged = false;
         if (FUpdateCount <= 0 && GetPager() && !Designing(this))
             for (int i = 0; i < TWinControl::GetControlCount(); ++i)
-                if (IsGlowButton(GetControl(i)) && GetControl(i)->GetVisible()) GetControl(i)->Invalidate();
+                if (TControl* c = GetControl(i); IsGlowButton(c) && (c->GetVisible() || Designing(this))) {
+                    // Painted now: the strip shows its items as it appears.
+                    c->Repaint();
+                    c->Invalidate();
+                }
     }
     GetParent()->Invalidate();
 }

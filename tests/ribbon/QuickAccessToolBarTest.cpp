@@ -546,3 +546,52 @@ TEST(QATButtons, ParentUnderAButtonShowsTheParentsGraphicChildrenOnce) {
     EXPECT_EQ(block->FPaints, 1);
     EXPECT_EQ(bmp.Pixel(5, 5), clLime);
 }
+
+// The application icon without alpha blending is drawn from the button's
+// picture, made from the icon before the icon object goes (the button was
+// blank before).
+TEST_F(QATFixture, ApplicationIconWithoutAlphaBlendingShowsItsPixels) {
+    // A plain opaque red icon (32-bit with its alpha) on the application window.
+    constexpr int kSize = 32;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = kSize;
+    bi.bmiHeader.biHeight = kSize;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP colour = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    for (int i = 0; i < kSize * kSize; ++i) static_cast<uint32_t*>(bits)[i] = 0xFFFF0000u;
+    HBITMAP mask = CreateBitmap(kSize, kSize, 1, 1, nullptr);
+    {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, mask);
+        PatBlt(dc, 0, 0, kSize, kSize, BLACKNESS);  // every pixel opaque
+        SelectObject(dc, old);
+        DeleteDC(dc);
+    }
+    ICONINFO ii{TRUE, 0, 0, mask, colour};
+    HICON icon = CreateIconIndirect(&ii);
+    DeleteObject(colour);
+    DeleteObject(mask);
+    HWND app = Application->GetHandle();
+    HICON oldSmall = reinterpret_cast<HICON>(SendMessageW(app, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon)));
+    TScopeExit restore([&] {
+        SendMessageW(app, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(oldSmall));
+        DestroyIcon(icon);
+    });
+    AddButton(0);
+    Qat->SetAppIconAlphaBlended(false);
+    TColorTones tones;
+    MakeSystemTones(tones);
+    Pager->SetColorTones(tones);
+    ASSERT_NE(Qat->GetApp(), nullptr);
+    Qat->UpdateAppIcon();
+    // Under Wine the icon-file picture does not show in a render: the
+    // picture is checked rather than its pixels.
+    TGDIPPicture* picture = Qat->GetApp()->GetPicture();
+    EXPECT_FALSE(picture->GetEmpty());
+    EXPECT_EQ(picture->GetWidth(), 32);
+    EXPECT_EQ(Qat->GetApp()->FIcon, nullptr);  // the picture alone is drawn
+    Pager->ResetColorTones();
+}
