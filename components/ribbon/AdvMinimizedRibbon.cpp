@@ -111,6 +111,7 @@ TAdvPage* TAdvPage::CreateClone(TCustomForm* Window) {
     clone->FAdvToolBarPager = FAdvToolBarPager;
     clone->FAutoPosition = false;
     clone->FCaption = FCaption;
+    clone->FWideCaption = FWideCaption;
     clone->GetFont()->Assign(GetFont());
     clone->SetShowHint(GetShowHint());
     clone->GetOfficeHint()->Assign(GetOfficeHint());
@@ -222,6 +223,7 @@ void TAdvToolBarPager::ShowFloatingRibbon() {
         w->SetFormStyle(fsStayOnTop);
         w->SetVisible(false);
         w->SetAdvToolBarPager(this);
+        w->OnHide = TNotifyEvent(this, &TAdvToolBarPager::FloatingRibbonHidden);
         if (FCurrentToolBarStyler) w->SetColor(FCurrentToolBarStyler->GetPagerCaption()->GetBorderColor());
         FMinimizedRibbonWindow = w;
     }
@@ -234,7 +236,10 @@ void TAdvToolBarPager::ShowFloatingRibbon() {
     w->SetBounds(p.X, p.Y, 1, 1);
     w->Show();
     w->SetBounds(p.X, p.Y, width, height);
+    UpdateExpandCollapsePicture();
 }
+
+void TAdvToolBarPager::FloatingRibbonHidden(TObject*) { UpdateExpandCollapsePicture(); }
 
 void TAdvToolBarPager::HideFloatingRibbon(bool ReleaseLater) {
     if (!FMinimizedRibbonWindow) return;
@@ -262,6 +267,7 @@ void TAdvToolBarPager::ReleaseFloatingRibbon() {
         if (page->GetSelfClone()) page->FreeClone();
     w->SetAdvPage(nullptr);
     delete w;
+    UpdateExpandCollapsePicture();
 }
 
 bool TAdvToolBarPager::GetShowQATBelow() const {

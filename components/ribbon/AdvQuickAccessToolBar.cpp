@@ -6,6 +6,7 @@
 #include "AdvToolBarDraw.h"
 #include "AdvToolBarPager.h"
 #include "Menus.h"
+#include "Streams.h"
 #include "TypInfo.h"
 
 #include <algorithm>
@@ -68,86 +69,31 @@ bool IsGlowButton(TControl* C) { return dynamic_cast<TAdvCustomGlowButton*>(C) !
 }  // namespace
 
 // ===========================================================================
-// The overflow drop-down
+// The overflow drop-down's panel
 
-TQATOverflowPanel::TQATOverflowPanel(TComponent* AOwner, TAdvCustomQuickAccessToolBar* AToolBar)
-    : TCustomControl(AOwner), FToolBar(AToolBar) {
-    ControlStyle.Include(csAcceptsControls);
-    SetBounds(1, 1, 20, 20);
-}
+namespace {
 
-void TQATOverflowPanel::AddControl(TControl* AControl) {
-    if (!AControl || std::find(FControls.begin(), FControls.end(), AControl) != FControls.end()) return;
-    FControls.push_back(AControl);
-    if (AControl->GetParent() != this) AControl->SetParent(this);
-}
+// The drop-down's panel on the quick-access toolbar: items moved onto it keep
+// taking the toolbar's styler and images, size to its buttons and close the
+// drop-down before they click, as they do on the toolbar itself.
+class TQATControlSelectorPanel : public TControlSelectorPanel, public IAdvToolBarItemHost {
+    T_CLASS(TQATControlSelectorPanel, TControlSelectorPanel)
+public:
+    TQATControlSelectorPanel(TComponent* AOwner, TAdvCustomQuickAccessToolBar* AToolBar)
+        : TControlSelectorPanel(AOwner), FToolBar(AToolBar) {}
 
-void TQATOverflowPanel::RemoveItem(TControl* AControl) {
-    FControls.erase(std::remove(FControls.begin(), FControls.end(), AControl), FControls.end());
-}
+    TCustomAdvToolBarStyler* ItemHostStyler() override { return FToolBar->GetToolBarStyler(); }
+    TCustomImageList* ItemHostImages() override { return FToolBar->GetImages(); }
+    TCustomImageList* ItemHostDisabledImages() override { return FToolBar->GetDisabledImages(); }
+    void ItemHostClicking(TControl*) override { FToolBar->HideOverflowWindow(); }
+    int32_t ItemHostButtonHeight() override { return FToolBar->ItemHostButtonHeight(); }
 
-void TQATOverflowPanel::ArrangeControls() {
-    int x = 2, h = 0;
-    for (TControl* c : FControls) h = std::max(h, c->GetHeight());
-    for (TControl* c : FControls) {
-        c->SetBounds(x, 2 + (h - c->GetHeight()) / 2, c->GetWidth(), c->GetHeight());
-        x += c->GetWidth();
-    }
-    SetBounds(GetLeft(), GetTop(), std::max(x + 2, 10), std::max(h + 4, 10));
-}
+private:
+    // The toolbar owns the window that owns this panel and frees it first.
+    TAdvCustomQuickAccessToolBar* FToolBar;
+};
 
-TCustomAdvToolBarStyler* TQATOverflowPanel::ItemHostStyler() { return FToolBar->GetToolBarStyler(); }
-TCustomImageList* TQATOverflowPanel::ItemHostImages() { return FToolBar->GetImages(); }
-TCustomImageList* TQATOverflowPanel::ItemHostDisabledImages() { return FToolBar->GetDisabledImages(); }
-void TQATOverflowPanel::ItemHostClicking(TControl*) { FToolBar->HideOverflowWindow(); }
-int32_t TQATOverflowPanel::ItemHostButtonHeight() { return FToolBar->ItemHostButtonHeight(); }
-
-void TQATOverflowPanel::Paint() {
-    TCanvas* canvas = GetCanvas();
-    TRect r = GetClientRect();
-    if (FItemColorTo == clNone || FItemColorTo == FItemColor) {
-        canvas->GetBrush()->SetColor(FItemColor);
-        canvas->FillRect(r);
-    } else {
-        DrawGradient(canvas, FItemColor, FItemColorTo, 40, r, false);
-    }
-}
-
-TQATOverflowWindow::TQATOverflowWindow(TComponent* AOwner, int Dummy) : TCustomForm(AOwner, Dummy) {
-    SetBorderStyle(bsNone);
-    SetBounds(0, 0, 10, 10);
-}
-
-void TQATOverflowWindow::CreateParams(TCreateParams& Params) {
-    TCustomForm::CreateParams(Params);
-    Params.Style = (Params.Style | WS_POPUP) & ~(WS_CHILD | WS_CAPTION | WS_THICKFRAME);
-    Params.ExStyle |= WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
-}
-
-void TQATOverflowWindow::SetWindowSize() {
-    if (!FPanel) return;
-    FPanel->SetBounds(1, 1, FPanel->GetWidth(), FPanel->GetHeight());
-    SetBounds(GetLeft(), GetTop(), FPanel->GetWidth() + 2, FPanel->GetHeight() + 2);
-}
-
-void TQATOverflowWindow::Paint() {
-    TCanvas* canvas = GetCanvas();
-    canvas->GetBrush()->SetColor(FPanel ? FPanel->FWindowBorderColor : clGray);
-    canvas->FillRect(GetClientRect());
-}
-
-void TQATOverflowWindow::WndProc(TMessage& Message) {
-    // Losing activation hides the drop-down; the hide is posted so that no
-    // handler runs inside the activation change.
-    static const UINT hideMsg = RegisterWindowMessageW(L"QATOverflowHide");
-    if (Message.Msg == WM_ACTIVATE && LOWORD(Message.WParam) == WA_INACTIVE && GetVisible()) {
-        PostMessageW(GetHandle(), hideMsg, 0, 0);
-    } else if (Message.Msg == hideMsg) {
-        if (GetVisible()) Hide();
-        return;
-    }
-    TCustomForm::WndProc(Message);
-}
+}  // namespace
 
 // ===========================================================================
 // TAdvCustomQuickAccessToolBar
@@ -178,14 +124,12 @@ TAdvCustomQuickAccessToolBar::TAdvCustomQuickAccessToolBar(TComponent* AOwner) :
 }
 
 TAdvCustomQuickAccessToolBar::~TAdvCustomQuickAccessToolBar() {
-    // The overflow drop-down points its events back at this toolbar: it goes
-    // now, cut loose first, not later with the components this toolbar owns,
-    // when hiding it would call into a toolbar that is no longer whole.
-    if (FOverflowWindow) {
-        TQATOverflowWindow* w = FOverflowWindow;
+    // The drop-down goes before the lists: hiding or freeing it (and the
+    // items on its panel) calls back into this toolbar.
+    if (TOptionSelectorWindow* w = FOverflowWindow) {
+        w->OnHide = nullptr;
         FOverflowWindow = nullptr;
         FOverflowWindowPanel = nullptr;
-        w->OnHide = nullptr;
         delete w;
     }
     FCtrlList.clear();
@@ -299,7 +243,10 @@ void TAdvCustomQuickAccessToolBar::UpdateSize() {
         SetBounds(p.Left, p.Top, std::max(p.Width(), kMinQATWidth), p.Height());
     } else if (pager->GetCaption()->GetVisible()) {
         SetBounds(p.Left, p.Top, std::max(std::min(p.Width(), GetContentWidth()), kMinQATWidth), p.Height());
-        if (!Designing(this)) pager->Invalidate();
+        // The title beside the toolbar moves with it: only the caption layer
+        // paints again.
+        if (!Designing(this))
+            if (TControl* layer = pager->GetCaptionLayer(); layer && layer->GetVisible()) layer->Invalidate();
     }
 }
 
@@ -348,10 +295,7 @@ void TAdvCustomQuickAccessToolBar::UpdateOverflow() {
         for (size_t i = 0; i < rounds && room > 0 && !FHiddenCtrlList.empty(); ++i) {
             TControl* c = FHiddenCtrlList.front();
             if (room < c->GetWidth()) break;
-            if (c->GetParent() != this) {
-                if (FOverflowWindowPanel) FOverflowWindowPanel->RemoveItem(c);
-                c->SetParent(this);
-            }
+            if (c->GetParent() != this) c->SetParent(this);
             c->SetBounds(x, c->GetTop(), c->GetWidth(), c->GetHeight());
             x += c->GetWidth();
             FHiddenCtrlList.erase(FHiddenCtrlList.begin());
@@ -374,7 +318,10 @@ void TAdvCustomQuickAccessToolBar::UpdateOverflow() {
     SetScrollButtonVisible(true);
     for (auto it = FCtrlList.end(); it != over;) {
         --it;
-        if (!Contains(FHiddenCtrlList, *it)) FHiddenCtrlList.insert(FHiddenCtrlList.begin(), *it);
+        if (!Contains(FHiddenCtrlList, *it)) {
+            (*it)->FreeNotification(this);
+            FHiddenCtrlList.insert(FHiddenCtrlList.begin(), *it);
+        }
     }
     if (FCustomizeButton && FCustomizeButton->GetVisible() && FCustomizeButton->GetParent() == this)
         FCustomizeButton->Hide();
@@ -427,7 +374,6 @@ void TAdvCustomQuickAccessToolBar::RemoveControl(TControl* AControl) {
     // the overflow panel (under the position guard) stays hidden.
     if (!FInternalUpdatingControlPos && Contains(FHiddenCtrlList, AControl)) {
         Erase(FHiddenCtrlList, AControl);
-        if (FOverflowWindowPanel) FOverflowWindowPanel->RemoveItem(AControl);
     }
 }
 
@@ -446,7 +392,6 @@ void TAdvCustomQuickAccessToolBar::Clear() {
         TControl* c = FHiddenCtrlList.back();
         FHiddenCtrlList.pop_back();
         if (IsOwnControl(c)) continue;
-        if (FOverflowWindowPanel) FOverflowWindowPanel->RemoveItem(c);
         try {
             delete c;
         } catch (...) {
@@ -497,32 +442,62 @@ void TAdvCustomQuickAccessToolBar::OverflowWindowHide(TObject*) {
 void TAdvCustomQuickAccessToolBar::PrepareOverflowWindow() {
     if (Designing(this)) return;
     if (!FOverflowWindow) {
-        FOverflowWindow = CreateNew<TQATOverflowWindow>(this);
+        FOverflowWindow = CreateNew<TOptionSelectorWindow>(this);
+        FOverflowWindow->SetParent(this);
+        FOverflowWindow->SetBorderIcons({});
         FOverflowWindow->SetBorderStyle(bsNone);
+        FOverflowWindow->SetCtl3D(false);
         FOverflowWindow->SetFormStyle(fsStayOnTop);
         FOverflowWindow->SetVisible(false);
-        FOverflowWindow->SetBounds(0, 0, 10, 10);
+        FOverflowWindow->SetWidth(10);
+        FOverflowWindow->SetHeight(10);
+        FOverflowWindow->SetAutoScroll(false);
+        FOverflowWindow->SetBorderWidth(0);
+        FOverflowWindow->SetAdvToolBar(nullptr);
         FOverflowWindow->OnHide = TNotifyEvent(this, &TAdvCustomQuickAccessToolBar::OverflowWindowHide);
         FOverflowWindow->FreeNotification(this);
-        FOverflowWindowPanel = new TQATOverflowPanel(FOverflowWindow, this);
+    }
+    if (!FOverflowWindowPanel) {
+        FOverflowWindowPanel = new TQATControlSelectorPanel(FOverflowWindow, this);
+        FOverflowWindowPanel->AfterConstruction();
         FOverflowWindowPanel->SetParent(FOverflowWindow);
-        FOverflowWindow->SetPanel(FOverflowWindowPanel);
+        FOverflowWindowPanel->SetAdvQuickAccessToolBar(this);
+        FOverflowWindowPanel->FreeNotification(this);
     }
+    TControlSelectorPanel* panel = FOverflowWindowPanel;
+    panel->SetShowAddAndRemoveBtn(false);
+    panel->SetOptionsMenu(nullptr);
+    panel->SetTextAutoOptionMenu(L"");
+    panel->SetTextOptionMenu(L"");
+    panel->SetCustomizer(nullptr);
+    panel->SetAdvToolBar(nullptr);
     if (TCustomAdvToolBarStyler* s = GetToolBarStyler()) {
-        FOverflowWindowPanel->FWindowBorderColor = s->GetQATAppearance()->GetFullSizeBorderColor();
-        FOverflowWindowPanel->FItemColor = s->GetTabAppearance()->GetBackGround()->GetColor();
-        FOverflowWindowPanel->FItemColorTo = s->GetTabAppearance()->GetBackGround()->GetColor();
+        AdvToolBar::TButtonAppearance* look = s->GetButtonAppearance();
+        panel->SetItemColorHot(look->GetColorHot());
+        panel->SetItemColorHotTo(look->GetColorHotTo());
+        panel->SetItemColorDown(look->GetColorDown());
+        panel->SetItemColorDownTo(look->GetColorDownTo());
+        panel->SetItemTextColor(look->GetCaptionTextColor());
+        panel->SetItemTextColorHot(look->GetCaptionTextColorHot());
+        panel->SetItemTextColorDown(look->GetCaptionTextColorDown());
+        panel->SetWindowBorderColor(s->GetQATAppearance()->GetFullSizeBorderColor());
+        panel->SetColor(s->GetTabAppearance()->GetBackGround()->GetColor());
+        panel->SetColorTo(s->GetTabAppearance()->GetBackGround()->GetColor());
     }
-    FOverflowWindowPanel->ClearControls();
-    bool oldGuard = FInternalUpdatingControlPos;
-    FInternalUpdatingControlPos = true;
-    for (TControl* c : FHiddenCtrlList) FOverflowWindowPanel->AddControl(c);
-    if (FShowCustomizeOption && FCustomizeButton) {
-        FOverflowWindowPanel->AddControl(FCustomizeButton);
-        FCustomizeButton->Show();
+    FOverflowWindow->SetOptionsPanel(panel);
+    panel->ClearControls();
+    {
+        // Items moving onto the panel stay overflow items.
+        bool oldGuard = FInternalUpdatingControlPos;
+        FInternalUpdatingControlPos = true;
+        TScopeExit restore([&] { FInternalUpdatingControlPos = oldGuard; });
+        for (TControl* c : FHiddenCtrlList) panel->AddControl(c);
+        if (FShowCustomizeOption && FCustomizeButton) {
+            panel->AddControl(FCustomizeButton);
+            FCustomizeButton->Show();
+        }
     }
-    FInternalUpdatingControlPos = oldGuard;
-    FOverflowWindowPanel->ArrangeControls();
+    panel->ArrangeControls();
     FOverflowWindow->SetWindowSize();
 }
 
@@ -544,12 +519,17 @@ void TAdvCustomQuickAccessToolBar::ShowOverflowWindow(int X, int Y, bool UsePoin
         if (p.Y + FOverflowWindow->GetHeight() + 2 > work.bottom) p.Y = work.bottom - FOverflowWindow->GetHeight() - 2;
         if (p.X + FOverflowWindow->GetWidth() > work.right) p.X = work.right - FOverflowWindow->GetWidth();
     }
-    if (FOverflowWindowPanel->GetControlCount2() == 0) return;
+    if (!FOverflowWindowPanel || FOverflowWindowPanel->IsEmpty()) return;
     int w = FOverflowWindow->GetWidth(), h = FOverflowWindow->GetHeight();
     // Shown at no size first so it never flashes at its old place.
-    FOverflowWindow->SetBounds(p.X, p.Y, 0, 0);
+    FOverflowWindow->SetWidth(0);
+    FOverflowWindow->SetHeight(0);
     FOverflowWindow->Show();
-    FOverflowWindow->SetBounds(p.X, p.Y, w, h);
+    FOverflowWindow->SetLeft(p.X);
+    FOverflowWindow->SetTop(p.Y);
+    FOverflowWindow->Show();
+    FOverflowWindow->SetWidth(w);
+    FOverflowWindow->SetHeight(h);
 }
 
 void TAdvCustomQuickAccessToolBar::HideOverflowWindow() {
@@ -576,10 +556,7 @@ void TAdvCustomQuickAccessToolBar::SetShowCustomizeOption(bool Value) {
             FCustomizeButton->OnClick = TNotifyEvent(this, &TAdvCustomQuickAccessToolBar::CustomizeClick);
             FCustomizeButton->SetHint(FCustomizeHint);
         }
-        if (FCustomizeButton->GetParent() != this) {
-            if (FOverflowWindowPanel) FOverflowWindowPanel->RemoveItem(FCustomizeButton);
-            FCustomizeButton->SetParent(this);
-        }
+        if (FCustomizeButton->GetParent() != this) FCustomizeButton->SetParent(this);
         if (TCustomAdvToolBarStyler* s = GetToolBarStyler())
             FCustomizeButton->GetAppearance()->Assign(s->GetGlowButtonAppearance());
         FCustomizeButton->Show();
@@ -650,6 +627,12 @@ void TAdvCustomQuickAccessToolBar::UpdateAppIcon() {
         if (icon) {
             if (!Fapp->FIcon) Fapp->FIcon = new TIcon();
             Fapp->FIcon->SetHandle(CopyIcon(icon));
+            // The icon also becomes the button's picture; without alpha
+            // blending the button draws only that picture.
+            TMemoryStream ms;
+            Fapp->FIcon->SaveToStream(&ms);
+            ms.SetPosition(0);
+            Fapp->GetPicture()->LoadFromStream(&ms);
             if (!FAppIconAlphaBlended) {
                 delete Fapp->FIcon;
                 Fapp->FIcon = nullptr;
@@ -721,7 +704,8 @@ void TAdvCustomQuickAccessToolBar::ApplyStyler() {
         if (auto* g = dynamic_cast<TAdvCustomGlowButton*>(c)) {
             g->GetAppearance()->Assign(s->GetGlowButtonAppearance());
         } else if (auto* k = dynamic_cast<IKelmStyle*>(c)) {
-            if (s->GetKelmStyle() != tsCustom) k->SetComponentStyle(s->GetKelmStyle());
+            // Only a styler that stands for a library style passes its family on.
+            if (dynamic_cast<IKelmStyle*>(s) && s->GetKelmStyle() != tsCustom) k->SetComponentStyle(s->GetKelmStyle());
         }
     };
     for (int i = 0; i < TWinControl::GetControlCount(); ++i) {
@@ -918,7 +902,11 @@ void TAdvCustomQuickAccessToolBar::RequestAlign() {
         FVisibleChanged = false;
         if (FUpdateCount <= 0 && GetPager() && !Designing(this))
             for (int i = 0; i < TWinControl::GetControlCount(); ++i)
-                if (IsGlowButton(GetControl(i)) && GetControl(i)->GetVisible()) GetControl(i)->Invalidate();
+                if (TControl* c = GetControl(i); IsGlowButton(c) && (c->GetVisible() || Designing(this))) {
+                    // Painted now: the strip shows its items as it appears.
+                    c->Repaint();
+                    c->Invalidate();
+                }
     }
     GetParent()->Invalidate();
 }
@@ -930,16 +918,18 @@ void TAdvCustomQuickAccessToolBar::Notification(TComponent* AComponent, TOperati
         FOverflowWindow = nullptr;
         FOverflowWindowPanel = nullptr;
     }
+    if (AComponent == FOverflowWindowPanel) FOverflowWindowPanel = nullptr;
     if (AComponent == FCustomizeButton) FCustomizeButton = nullptr;
     if (AComponent == FScrollButton) FScrollButton = nullptr;
     if (AComponent == Fapp) Fapp = nullptr;
     if (AComponent == FRefGlowButton) FRefGlowButton = nullptr;
     if (AComponent == FHintCtrl) FHintCtrl = nullptr;
     if (AComponent == FDropDownPopupMenu) FDropDownPopupMenu = nullptr;
+    // Items are watched however they are owned: one freed on the drop-down
+    // is neither the toolbar's nor the panel's child when it goes.
     if (auto* c = dynamic_cast<TControl*>(AComponent)) {
         Erase(FCtrlList, c);
         Erase(FHiddenCtrlList, c);
-        if (FOverflowWindowPanel) FOverflowWindowPanel->RemoveItem(c);
     }
     if (ComponentState().Contains(csDestroying)) return;
     if (AComponent == FImages) {
@@ -967,6 +957,7 @@ void TAdvCustomQuickAccessToolBar::CMControlChange(TMessage& Message) {
     if (!inserting) {
         Erase(FCtrlList, c);
     } else if (!c->ComponentState().Contains(csDestroying)) {
+        c->FreeNotification(this);
         if (auto* b = dynamic_cast<TAdvCustomToolBarButton*>(c)) TToolBarButtonAccess::SetOffSet(b, 1);
         if (auto* g = dynamic_cast<TAdvCustomGlowButton*>(c); g && c != Fapp) {
             if (TCustomAdvToolBarStyler* s = GetToolBarStyler(); s && !IsLoading(this))

@@ -5,6 +5,7 @@
 
 #include "AdvScrollButtons.h"
 #include "AdvToolBar.h"
+#include "AdvToolBarPopup.h"
 #include "Forms.h"
 
 #include <vector>
@@ -12,64 +13,10 @@
 class TAdvToolBarPager;
 class TAdvCustomQuickAccessToolBar;
 
-// The panel of the overflow drop-down: the hidden items side by side, then
-// the customize button. Items on it still take the toolbar's images and
-// styler through it.
-class TQATOverflowPanel : public TCustomControl, public IAdvToolBarItemHost {
-    T_CLASS(TQATOverflowPanel, TCustomControl)
-public:
-    TQATOverflowPanel(TComponent* AOwner, TAdvCustomQuickAccessToolBar* AToolBar);
-
-    void ClearControls() { FControls.clear(); }
-    void AddControl(TControl* AControl);
-    int GetControlCount2() const { return static_cast<int>(FControls.size()); }
-    TControl* GetItem(int Index) const { return FControls.at(static_cast<size_t>(Index)); }
-    // Lines the controls up from the left and sizes the panel to them.
-    void ArrangeControls();
-    void RemoveItem(TControl* AControl);
-
-    TCustomAdvToolBarStyler* ItemHostStyler() override;
-    TCustomImageList* ItemHostImages() override;
-    TCustomImageList* ItemHostDisabledImages() override;
-    void ItemHostClicking(TControl* Item) override;
-    int32_t ItemHostButtonHeight() override;
-
-protected:
-    void Paint() override;
-
-private:
-    // The toolbar sets the colours from its styler; the window paints its border with them.
-    friend class TAdvCustomQuickAccessToolBar;
-    friend class TQATOverflowWindow;
-    TAdvCustomQuickAccessToolBar* FToolBar;
-    TColor FWindowBorderColor = clGray;
-    TColor FItemColor = clWhite;
-    TColor FItemColorTo = clNone;
-    std::vector<TControl*> FControls;
-};
-
-// The borderless stay-on-top drop-down below the overflow button; it hides
-// itself when it loses activation.
-class TQATOverflowWindow : public TCustomForm {
-    T_CLASS(TQATOverflowWindow, TCustomForm)
-public:
-    TQATOverflowWindow(TComponent* AOwner, int Dummy);
-
-    TQATOverflowPanel* GetPanel() const { return FPanel; }
-    void SetPanel(TQATOverflowPanel* Value) { FPanel = Value; }
-    // Sized to the panel with a 1-pixel frame.
-    void SetWindowSize();
-
-protected:
-    void CreateParams(TCreateParams& Params) override;
-    void WndProc(TMessage& Message) override;
-    void Paint() override;
-
-private:
-    TQATOverflowPanel* FPanel = nullptr;
-};
-
-class TAdvCustomQuickAccessToolBar : public TCustomControl, public IAdvToolBarItemHost, public IAdvToolBarContainer {
+class TAdvCustomQuickAccessToolBar : public TCustomControl,
+                                     public IAdvToolBarItemHost,
+                                     public IAdvToolBarContainer,
+                                     public IAdvQuickAccessControlList {
     T_PUBLISHED_CLASS(TAdvCustomQuickAccessToolBar, TCustomControl)
     T_PUBLISHED_ACCESS
 public:
@@ -96,7 +43,10 @@ public:
 
     // The layout sequence: control list, size, positions, overflow.
     void BuildControlList();
-    void PurgeControlList();
+    // Drops the overflow items that left both the toolbar and the drop-down.
+    void PurgeControlList() override;
+    // True while the toolbar moves its own items (between it and the drop-down).
+    bool InControlUpdate() override { return FInternalUpdatingControlPos; }
     void UpdateSize();
     void UpdateControlPositions(bool AUpdateSize);
     void UpdateOverflow();
@@ -113,8 +63,8 @@ public:
     void PrepareOverflowWindow();
     void ShowOverflowWindow(int X, int Y, bool UsePoint);
     void HideOverflowWindow();
-    TQATOverflowWindow* GetOverflowWindow() const { return FOverflowWindow; }
-    TQATOverflowPanel* GetOverflowPanel() const { return FOverflowWindowPanel; }
+    TOptionSelectorWindow* GetOverflowWindow() const { return FOverflowWindow; }
+    TControlSelectorPanel* GetOverflowPanel() const { return FOverflowWindowPanel; }
 
     // Styling from the pager.
     void ApplyStyler();
@@ -213,8 +163,8 @@ private:
     bool FInternalUpdatingSize = false;
     TAdvVistaButton* FCustomizeButton = nullptr;
     TAdvVistaButton* FScrollButton = nullptr;
-    TQATOverflowWindow* FOverflowWindow = nullptr;
-    TQATOverflowPanel* FOverflowWindowPanel = nullptr;
+    TOptionSelectorWindow* FOverflowWindow = nullptr;
+    TControlSelectorPanel* FOverflowWindowPanel = nullptr;
     TCustomImageList* FDisabledImages = nullptr;
     TCustomImageList* FImages = nullptr;
     int32_t FButtonWidth = 14;

@@ -149,7 +149,11 @@ void TAdvToolBarForm::Activate() {
     // form's activation is its WM_ACTIVATE (see MDIFormActivated).
     if (GetFormStyle() == fsMDIForm) return;
     FActivated = true;
-    if (FIsAeroVista && FSubClassAsRibbon) ExtendGlass();
+    BOOL composition = FALSE;
+    if (FIsAeroVista && FSubClassAsRibbon &&
+        (RibbonFormCompositionOverride == 1 ||
+         (SUCCEEDED(AdvDWM::DwmIsCompositionEnabled(&composition)) && composition)))
+        ExtendGlass();
     TFreeGuard guard(this);
     if (OnActivate && !FInternalActivate) OnActivate(this);
     if (!guard.Freed()) UpdateSysShadow();
@@ -403,8 +407,19 @@ bool TAdvToolBarForm::MaximizedFillsWorkArea() {
     if (GetWindowState() != wsMaximized) return false;
     TSizeConstraints* c = GetConstraints();
     if (c->GetMaxHeight() == 0 && c->GetMaxWidth() == 0) return true;
-    RECT work;
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    RECT work{};
+    bool found = false;
+    if (TWinControl* parent = GetParent(); parent && parent->HandleAllocated()) {
+        // A form placed in another: the monitor under that one's client area.
+        TPoint origin = parent->ClientToScreen(TPoint(0, 0));
+        MONITORINFO mi{};
+        mi.cbSize = sizeof mi;
+        if (GetMonitorInfoW(MonitorFromPoint(POINT{origin.X, origin.Y}, MONITOR_DEFAULTTONEAREST), &mi)) {
+            work = mi.rcWork;
+            found = true;
+        }
+    }
+    if (!found) SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     return GetWidth() >= (work.right - work.left) - 10 && GetHeight() >= (work.bottom - work.top) - 30;
 }
 
@@ -448,6 +463,9 @@ void TAdvToolBarForm::CreateParams(TCreateParams& Params) {
 }
 
 void TAdvToolBarForm::CreateWnd() {
+    // A window made again (a new border style, the tones look, a composition
+    // change) is not a form going away: the frame handling runs for it.
+    if (!ComponentState().Contains(csDestroying)) FDestroying = false;
     TForm::CreateWnd();
     // On the glass path the system asks for the frame again now that the
     // form answers it (the caption area becomes client area).
@@ -693,10 +711,9 @@ void TAdvToolBarForm::RibbonWndProc(TMessage& Message) {
         return;
     }
     if (!FSubClassAsRibbon || FItones) {
-        if (Message.Msg == WM_SIZE)
-            WMSize(Message);
-        else
-            TForm::WndProc(Message);
+        // The form's own message handlers run here too: in the tones look
+        // the frame is drawn by the form, which also sizes it.
+        InheritedWndProc(Message);
         return;
     }
     if (Message.Msg == WM_DWMCOMPOSITIONCHANGED) {
@@ -748,12 +765,16 @@ void TAdvToolBarForm::RibbonWndProc(TMessage& Message) {
             }
             return;
         }
-        if (msg == WM_SIZE)
-            WMSize(Message);
-        else
-            TForm::WndProc(Message);
+        // What the frame procedure leaves to the default (the sizing
+        // edges and corners among it) goes to the form's handlers.
+        InheritedWndProc(Message);
         return;
     }
+    InheritedWndProc(Message);
+}
+
+// The form's own message handlers, then the framework's procedure.
+void TAdvToolBarForm::InheritedWndProc(TMessage& Message) {
     switch (Message.Msg) {
         case WM_DESTROY:
             FDestroying = true;
@@ -761,7 +782,9 @@ void TAdvToolBarForm::RibbonWndProc(TMessage& Message) {
             return;
         case WM_NCHITTEST: {
             TForm::WndProc(Message);
-            if (ComponentState().Contains(csDesigning) || GetWindowState() != wsNormal || FDestroying) return;
+            if (!FSubClassAsRibbon || ComponentState().Contains(csDesigning) || GetWindowState() != wsNormal ||
+                FDestroying || !HandleAllocated())
+                return;
             POINT p{static_cast<short>(LOWORD(Message.LParam)), static_cast<short>(HIWORD(Message.LParam))};
             ::ScreenToClient(GetHandle(), &p);
             if (int hit = FrameHitTest(p.x, p.y)) Message.Result = hit;

@@ -50,6 +50,8 @@ public:
     bool GetIsAeroVista() const { return FIsAeroVista; }
     // Applies a colour-tone set (the flat look); an empty set leaves it.
     void SetColorTones(const TColorTones& ATones);
+    // A tone set waits to be applied once the window is made.
+    bool GetDoSetMetro() const { return FDoSetMetro; }
     void LeaveTonesMode();
     bool GetItones() const { return FItones; }
 
@@ -126,6 +128,7 @@ private:
     bool FSubClassAsRibbon = true;
     bool FNoDropShadow = false;
     HWND FSysShadowHandle = nullptr;
+    void InheritedWndProc(TMessage& Message);
     void RibbonWndProc(TMessage& Message);
     int32_t FMaxY = 0;
     int32_t FMaxX = 0;

@@ -1,6 +1,7 @@
 #include "AdvToolBarPager.h"
 
 #include "AdvDockPanel.h"
+#include "AdvMinimizedRibbon.h"
 #include "AdvQuickAccessToolBar.h"
 #include "AdvToolBarForm.h"
 #include "AdvToolBarStylers.h"
@@ -222,7 +223,8 @@ void TAdvPage::MoveToolBarTo(TAdvCustomToolBar* ToolBar, int NewIndex) {
 }
 
 void TAdvPage::SetParent(TWinControl* AParent) {
-    if (dynamic_cast<TAdvCustomToolBar*>(AParent)) throw Exception(L"Invalid Parent");
+    if (dynamic_cast<TAdvCustomToolBar*>(AParent) || dynamic_cast<TAdvDockPanel*>(AParent))
+        throw Exception(L"Invalid Parent");
     auto* asPage = dynamic_cast<TAdvPage*>(AParent);
     auto* asPager = dynamic_cast<TAdvToolBarPager*>(AParent);
     if ((asPage || asPager) && !FUpdatingParent && FAdvToolBarPager) {
@@ -303,13 +305,29 @@ void TAdvPage::SetCaption(const String& Value) {
     Invalidate();
 }
 
-void TAdvPage::SetTabVisible(bool Value) {
-    if (FTabVisible == Value) return;
-    FTabVisible = Value;
+void TAdvPage::SetWideCaption(const String& Value) {
+    if (FWideCaption == Value) return;
+    FWideCaption = Value;
     if (FAdvToolBarPager) {
         FAdvToolBarPager->ResetTabMetrics();
         FAdvToolBarPager->TabLayout();
         FAdvToolBarPager->Invalidate();
+    }
+}
+
+void TAdvPage::SetTabVisible(bool Value) {
+    if (FTabVisible == Value) return;
+    FTabVisible = Value;
+    // A hidden tab's groups close their drop-downs.
+    if (!Value)
+        for (TAdvToolBar* tb : FAdvToolBars) HideCompactWindow(tb);
+    if (FAdvToolBarPager) {
+        FAdvToolBarPager->ResetTabMetrics();
+        FAdvToolBarPager->TabLayout();
+        FAdvToolBarPager->ResetTabScroll();
+        FAdvToolBarPager->Invalidate();
+        if (FAdvToolBarPager->GetIsAeroVista()) FAdvToolBarPager->PaintOntoForm();
+        if (TAdvPage* active = FAdvToolBarPager->GetActivePage()) active->Invalidate();
     }
     Invalidate();
 }
@@ -379,6 +397,9 @@ int TAdvPage::AddAdvToolBar(TAdvToolBar* ToolBar) {
     FAdvToolBars.push_back(ToolBar);
     if (ToolBar->GetParent() != this) ToolBar->SetParent(this);
     ToolBar->FreeNotification(this);
+    // A group without a styler of its own takes the ribbon's.
+    if (!loading && !ComponentState().Contains(csDesigning) && !ToolBar->GetToolBarStyler())
+        ToolBar->SetParentStyler(true);
     ArrangeToolBars();
     return static_cast<int>(FAdvToolBars.size()) - 1;
 }
@@ -770,6 +791,12 @@ void TAdvToolBarPager::OptionPictureChanged(TObject*) {
 
 TAdvToolBarPager::~TAdvToolBarPager() {
     FDestroying = true;
+    // The floating ribbon's window points its hide back here: it goes first,
+    // giving the groups back to their page.
+    if (TMinimizedRibbonWindow* w = FMinimizedRibbonWindow) {
+        w->OnHide = nullptr;
+        ReleaseFloatingRibbon();
+    }
     RibbonKeysDestroying();
     if (FToolBarStyler) FToolBarStyler->RemoveControl(this);
     for (TAdvPage* page : FAdvPages) {
@@ -800,6 +827,24 @@ TAdvToolBarPager::~TAdvToolBarPager() {
 
 String TAdvToolBarPager::GetVersion() const { return VersionNumberText(static_cast<uint32_t>(GetVersionNr())); }
 int32_t TAdvToolBarPager::GetVersionNr() const { return kPagerVersion; }
+
+// A pager made in code is never loaded: its first update does what loading
+// does; later ones lay the buttons and tabs out again.
+void TAdvToolBarPager::Update() {
+    TCustomControl::Update();
+    if (ComponentState().Contains(csLoading) || ComponentState().Contains(csReading) || FDestroying) return;
+    if (FPropertiesLoaded) {
+        UpdateCaptionButtons(false);
+        UpdateHelpButton();
+        UpdateExpandCollapseButton();
+        TabLayout();
+        ResetTabScroll();
+        PositionCaptionLayer();
+    } else {
+        Loaded();
+    }
+    Invalidate();
+}
 
 void TAdvToolBarPager::Loaded() {
     TCustomControl::Loaded();
@@ -1058,6 +1103,9 @@ void TAdvToolBarPager::ChangeActivePage(int Index) {
     if (TAdvPage* old = GetActivePage())
         for (TAdvToolBar* tb : old->FAdvToolBars) HideCompactWindow(tb);
     if (TAdvPage* old = GetActivePage()) old->SetVisible(false);
+    // A collapsed ribbon's floating window shows the old page's clone: the
+    // old page takes its toolbars back and the window goes.
+    if (!FExpanded && FMinimizedRibbonWindow) ReleaseFloatingRibbon();
     FActivePageIndex = Index;
     TAdvPage* page = GetActivePage();
     TRect r = GetPageRect();
@@ -1123,13 +1171,23 @@ void TAdvToolBarPager::SetToolBarStyler(TCustomAdvToolBarStyler* Value) {
     ApplyStylerLink();
 }
 
+void TAdvToolBarPager::DetachFromStyler(TCustomAdvToolBarStyler* Styler) {
+    if (Styler && Styler == FToolBarStyler && Styler != FInternalToolBarStyler && !FDestroying) SetToolBarStyler(nullptr);
+}
+
 void TAdvToolBarPager::ApplyStylerLink() {
-    if (FDestroying || ComponentState().Contains(csLoading)) return;
-    // Every toolbar on every page looks for its styler again.
-    for (TAdvPage* page : FAdvPages) {
-        for (TAdvToolBar* tb : page->FAdvToolBars) tb->ResolveStyler();
-        page->Invalidate();
+    if (FDestroying) return;
+    if (!ComponentState().Contains(csLoading)) {
+        // Every toolbar on every page looks for its styler again.
+        for (TAdvPage* page : FAdvPages) {
+            for (TAdvToolBar* tb : page->FAdvToolBars) tb->ResolveStyler();
+            page->Invalidate();
+        }
     }
+    StylerChanged(0);
+    // The styler's family decides the glass and scenic looks.
+    if (FToolBarStyler) FToolBarStyler->ApplyStyleFamily(FToolBarStyler->GetKelmStyle());
+    if (ComponentState().Contains(csLoading)) return;
     if (FQuickAccessToolBar) FQuickAccessToolBar->Invalidate();
     SetPopupMenu(GetPopupMenu());
     Invalidate();
@@ -1166,7 +1224,11 @@ void TAdvToolBarPager::StylerChanged(int Kind) {
         if (auto* style = dynamic_cast<IWinStyle*>(button))
             style->ChangeStyle(Win7ScenicRibbonFlag(), FCurrentToolBarStyler->GetKelmStyle());
         button->Invalidate();
+        // On glass the application button stands on the tab background.
+        if (FIsAeroVista) button->SetColor(CurrentTabAppearance()->GetBackGround()->GetColor());
     }
+    // Another style ends the flat tones look.
+    if (FItones) ResetColorTones();
     Invalidate();
 }
 
@@ -1382,7 +1444,10 @@ void TAdvToolBarPager::FormHookProc(TMessage& Message) {
     }
     UINT msg = Message.Msg;
     WPARAM wparam = Message.WParam;
+    // The form's own handling may free the form, and this pager with it.
+    TFreeGuard guard(this);
     FFormHook.CallPrevious(Message);
+    if (guard.Freed()) return;
     FormMessageEndsKeyTips(msg, wparam);
     if (msg == WM_WINDOWPOSCHANGING || msg == WM_SIZE)
         for (int i = 0; i < GetControlCount(); ++i)
@@ -1422,6 +1487,8 @@ bool TAdvToolBarPager::OnRibbonForm() { return dynamic_cast<TAdvToolBarForm*>(Ge
 
 void TAdvToolBarPager::SetColorTones(const TColorTones& ATones) {
     if (FItonesBeingSet || ComponentState().Contains(csLoading)) return;
+    // The form applies its pending set itself, and passes it on then.
+    if (auto* form = dynamic_cast<TAdvToolBarForm*>(FParent); form && form->GetDoSetMetro()) return;
     if (TonesAreEmpty(ATones)) {
         ResetColorTones();
         return;
@@ -1503,6 +1570,7 @@ void TAdvToolBarPager::SetColorTones(const TColorTones& ATones) {
     FUseCaptionLayer = false;
     if (FCaptionLayer) FCaptionLayer->SetVisible(false);
     FItones = true;
+    FTabRoundEdges = FShow3D = FShadow = false;
     RemoveRegion();
     CurrentColorTones() = ATones;
     SetColor(b.BrushColor);
@@ -1541,6 +1609,7 @@ void TAdvToolBarPager::ApplyTonesToGroups(bool On) {
 void TAdvToolBarPager::ResetColorTones() {
     if (!FItones) return;
     FItones = false;
+    FTabRoundEdges = FShow3D = FShadow = true;
     FIsAeroVista = FOldAeroVista;
     FUseCaptionLayer = true;
     if (FIsAeroVista) ControlStyle.Include(csParentBackground);
@@ -1662,6 +1731,8 @@ TRect TAdvToolBarPager::GetTabRect(int Index) {
 TRect TAdvToolBarPager::GetPageRect() {
     TRect r = GetClientRect();
     if (FCaption->GetVisible()) r.Top += FCaption->GetHeight();
+    // A quick-access toolbar below the ribbon has its own row under the page.
+    if (GetShowQATBelow()) r.Bottom -= FQuickAccessToolBar->GetHeight();
     r.Top += FTabSettings->GetHeight();
     int inset = PageInset();
     r.Left += inset + FPageLeftMargin;
@@ -1684,7 +1755,7 @@ int TAdvToolBarPager::MeasureTab(int Index) {
     TAdvPage* page = FAdvPages[static_cast<size_t>(Index)];
     TFont* font = TabAppearanceOf(Index)->GetFont();
     int w = 0, extra = 5;
-    const String& text = page->GetCaption();
+    const String& text = !page->GetCaption().empty() ? page->GetCaption() : page->GetWideCaption();
     if (!text.empty()) {
         w = TTextMeasure(font).TextRect(text, DT_SINGLELINE).Width();
         extra = std::max<int>(5, static_cast<int>(text.size()));
@@ -1918,7 +1989,7 @@ void TAdvToolBarPager::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
     if (!FExpanded && !ComponentState().Contains(csDesigning)) {
         if (!IsFloatingRibbonShowing())
             ShowFloatingRibbon();
-        else if (FClickCount < 2 && !FChangeActiveTab)
+        else if (FClickCount < 2)
             HideFloatingRibbon();
         if (guard.Freed()) return;
     }
@@ -2175,6 +2246,7 @@ T_PUBLISHED(TAdvPage) {
     P.Prop(L"TabEnabled", &C::GetTabEnabled, &C::SetTabEnabled).Default(true);
     P.Prop(L"PageIndex", &C::GetPageIndex, &C::SetPageIndex).Stored(false);
     P.Prop(L"ShortCutHint", &C::GetShortCutHint, &C::SetShortCutHint);
+    P.Prop(L"ShortCutHintPos", &C::GetShortCutHintPos, &C::SetShortCutHintPos).Default(shpBottom);
     P.Prop(L"OfficeHint", &C::GetOfficeHint, &C::SetOfficeHint);
 }
 

@@ -158,6 +158,9 @@ public:
 
     const String& GetCaption() const { return FCaption; }
     void SetCaption(const String& Value);
+    // The tab's text where Caption is empty.
+    const String& GetWideCaption() const { return FWideCaption; }
+    void SetWideCaption(const String& Value);
     bool GetTabVisible() const { return FTabVisible; }
     void SetTabVisible(bool Value);
     bool GetTabEnabled() const { return FTabEnabled; }
@@ -267,7 +270,7 @@ public:
     void FreeClone();
     TAdvPage* GetSelfClone() const { return FSelfClone; }
     TShortCutHintWindow* FShortCutHintWindow = nullptr;
-    TShortCutHintPos FShortCutHintPos = shpTop;
+    TShortCutHintPos FShortCutHintPos = shpBottom;
     bool FToolBarShortCutShowing = false;
     String FShortCutChars;
     TAdvPage* FSelfClone = nullptr;
@@ -287,6 +290,7 @@ private:
     std::vector<TAdvToolBar*> FAdvToolBars;
     TAdvToolBarPager* FAdvToolBarPager = nullptr;
     String FCaption;
+    String FWideCaption;
     String FTabHint;
     String FShortCutHint;
     TAdvHintInfo* FOfficeHint;
@@ -324,11 +328,14 @@ public:
     ~TAdvToolBarPager() override;
 
     void Loaded() override;
+    void Update() override;
     void SetParent(TWinControl* AParent) override;
     void WndProc(TMessage& Message) override;
     void GetChildren(TGetChildProc Proc, TComponent* Root) override;
     void StylerChanged(int Kind) override;
     TCustomAdvToolBarStyler* CurrentToolBarStyler() override { return FCurrentToolBarStyler; }
+    // The styler is going: let go of it while it is still whole.
+    void DetachFromStyler(TCustomAdvToolBarStyler* Styler) override;
 
     // Pages.
     int AddAdvPage(TAdvPage* AdvPage);
@@ -491,6 +498,9 @@ public:
     TRect GetTabRowRect();
     TRect GetTabAreaRect();
     TRect GetTabRect(int Index);
+    // The right end of the tab-group headers in the caption bar; false when
+    // none shows there.
+    bool CaptionHeadersRight(int& Right);
     TRect GetPageRect();
     // A tab's rectangle clipped to the tab area; (-1, -1, -1, -1) outside it.
     TRect GetVisibleTabRect(int Index);
@@ -588,6 +598,7 @@ public:
     // ReleaseLater: asked from a control inside the floating ribbon, which
     // hides now and is freed once that control's message has returned.
     void HideFloatingRibbon(bool ReleaseLater = false);
+    void FloatingRibbonHidden(TObject* Sender);
     bool IsFloatingRibbonShowing() const;
     // Frees the floating window and returns the groups to their page.
     void ReleaseFloatingRibbon();
@@ -667,7 +678,11 @@ protected:
     void PaintTabRow(TCanvas* ACanvas);
     void PaintTab(TCanvas* ACanvas, int Index);
     // The caption text's rectangle and alignment on the caption bar.
-    TRect CaptionTextRect(TAlignment& Alignment);
+    // Where the window's title goes in the caption bar, and how it aligns
+    // there (ForGlass: for the glass painter).
+    TRect CaptionTextBounds(TAlignment& Alignment, bool& BesideHeaders);
+    int CaptionTextWidth(const String& Text, TFont* Font);
+    TRect CaptionTextRect(TAlignment& Alignment, bool ForGlass = false);
     void CaptionCloseClick(TObject* Sender);
     void CaptionMinClick(TObject* Sender);
     void CaptionMaxClick(TObject* Sender);
@@ -715,6 +730,10 @@ private:
     void ApplyTonesToGroups(bool On);
     bool FItones = false;
     bool FItonesBeingSet = false;
+    // Rounded tab corners, page shadow and 3-D frame: off in the flat tones look.
+    bool FTabRoundEdges = true;
+    bool FShadow = true;
+    bool FShow3D = true;
     TAdvPageCaption* FCaption;
     TATBTabSettings* FTabSettings;
     TPagerHints* FHints;

@@ -93,7 +93,9 @@ void TAdvToolBarPager::UpdateCaptionButtons(bool ApplyPictures) {
     FCaption->FRightIndent = std::max<int32_t>(FCaption->FRightIndent, FWidth - minLeft);
 
     if (ApplyPictures && FCurrentToolBarStyler) {
-        TColor glyph = FCurrentToolBarStyler->GetSysButtonColor();
+        // The flat tones look draws its glyphs in its own tab text colour.
+        TColor glyph = FItones && FTabAppearance ? FTabAppearance->GetTextColor()
+                                                 : FCurrentToolBarStyler->GetSysButtonColor();
         TColor hot = FCaptionCloseBtn->GetAppearance()->GetTextColorHot();
         auto pictures = [&](TAdvGlowButton* b, const std::function<void(TCanvas*, const TRect&, TColor)>& draw) {
             MakeGlyphPicture(b->GetPicture(), [&](TCanvas* c, const TRect& r) { draw(c, r, glyph); });
@@ -208,6 +210,17 @@ void DrawArrowPicture(TCanvas* C, bool Up) {
     }
 }
 
+// A pin: the ribbon shows floating over the form until it loses the focus.
+void DrawPinPicture(TCanvas* C) {
+    C->GetPen()->SetColor(RGB(60, 60, 60));
+    C->GetBrush()->SetStyle(bsClear);
+    C->Rectangle(6, 2, 11, 8);  // the head
+    C->MoveTo(4, 8);            // its collar
+    C->LineTo(13, 8);
+    C->MoveTo(8, 9);            // the needle
+    C->LineTo(8, 14);
+}
+
 void LoadPicture(TGDIPPicture* Picture, const std::function<void(TCanvas*)>& Draw) {
     TBitmap bmp;
     bmp.SetSize(16, 16);
@@ -287,9 +300,12 @@ void TAdvToolBarPager::UpdateExpandCollapseButton() {
 }
 
 void TAdvToolBarPager::UpdateExpandCollapsePicture() {
-    if (!FShowExpandCollapsButton || !FExpCollapsBtn) return;
+    if (!FShowExpandCollapsButton || !FExpCollapsBtn || FDestroying) return;
     bool expanded = FExpanded;
-    LoadPicture(FExpCollapsBtn->GetPicture(), [expanded](TCanvas* c) { DrawArrowPicture(c, expanded); });
+    if (!expanded && IsFloatingRibbonShowing())
+        LoadPicture(FExpCollapsBtn->GetPicture(), [](TCanvas* c) { DrawPinPicture(c); });
+    else
+        LoadPicture(FExpCollapsBtn->GetPicture(), [expanded](TCanvas* c) { DrawArrowPicture(c, expanded); });
 }
 
 void TAdvToolBarPager::HelpClick(TObject*) {
@@ -299,15 +315,21 @@ void TAdvToolBarPager::HelpClick(TObject*) {
 void TAdvToolBarPager::ExpandCollapseMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
     if (FExpanded)
         Collaps();
-    else
+    else if (!IsFloatingRibbonShowing())
         Expand();
+    // While the floating ribbon shows, the button (a pin then) does nothing.
 }
 
 void TAdvToolBarPager::HintsChanged(TObject*) {
-    if (FHelpBtn) {
-        FHelpBtn->SetHint(FHints->GetHelpBtnHint());
-        FHelpBtn->SetShowHint(!FHints->GetHelpBtnHint().empty());
-    }
+    auto hint = [](TAdvGlowButton* Button, const String& Text) {
+        if (!Button) return;
+        Button->SetHint(Text);
+        Button->SetShowHint(!Text.empty());
+    };
+    hint(FHelpBtn, FHints->GetHelpBtnHint());
+    hint(FMDICloseBtn, FHints->GetMDICloseBtnHint());
+    hint(FMDIMinBtn, FHints->GetMDIMinimizeBtnHint());
+    hint(FMDIMaxBtn, FHints->GetMDIMaximizeBtnHint());
 }
 
 // ---------------------------------------------------------------------------
@@ -326,6 +348,8 @@ void TAdvToolBarPager::SetAutoMDIButtons(bool Value) {
     } else if (FMDIHook.Installed()) {
         FMDIHook.Remove();
         FMDIChildForm = nullptr;
+        // The form's outline goes back to its plain window.
+        if (form && form->HandleAllocated()) SetWindowRgn(form->GetHandle(), nullptr, TRUE);
         Invalidate();
     }
     ResetTabMetrics();
@@ -335,7 +359,9 @@ void TAdvToolBarPager::SetAutoMDIButtons(bool Value) {
 
 void TAdvToolBarPager::MDIHookProc(TMessage& Message) {
     UINT msg = Message.Msg;
+    TFreeGuard guard(this);
     FMDIHook.CallPrevious(Message);
+    if (guard.Freed()) return;
     if (msg == WM_WINDOWPOSCHANGED) Invalidate();
 }
 
@@ -371,7 +397,8 @@ void TAdvToolBarPager::UpdateMDIState() {
 
 TRect TAdvToolBarPager::GetMDIButtonsRect() {
     if (!FMDIButtonsVisible || !FAutoMDIButtons) return TRect(-1, -1, -1, -1);
-    TRect a = GetTabAreaRect();
+    // Right of the drawn tab-scroll arrows when they show, else of the tab area.
+    TRect a = FTabScroller && FTabScroller->GetVisible() ? GetScrollArrowsRect() : GetTabAreaRect();
     return TRect(a.Right + 2, a.Top, a.Right + (FMDIButtonsWidth + FMDIButtonsSpace) * 3 + 2, a.Bottom);
 }
 

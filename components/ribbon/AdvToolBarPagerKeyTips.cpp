@@ -67,7 +67,9 @@ void TAdvPage::ShowShortCutHint() {
     TShortCutHintWindow* w = FShortCutHintWindow;
     w->SetText(FShortCutHint);
     w->FColor = clWhite;
-    if (TCustomAdvToolBarStyler* s = pager->CurrentToolBarStyler()) w->FColorTo = s->GetGlowButtonAppearance()->GetColor();
+    // The tip's second colour: the glow buttons' colour, in the tones look
+    // the look's own.
+    if (TGlowButtonAppearance* a = pager->ButtonAppearance()) w->FColorTo = a->GetColor();
     TRect hr = w->CalcHintRect(200, FShortCutHint, nullptr);
     int width = std::max(hr.Width() + 4, 16), height = hr.Height() + 2;
     int index = pager->IndexOfPage(this);
@@ -505,11 +507,13 @@ bool TAdvToolBarPager::RibbonKeyMessage(TMessage& Message) {
                 Message.Result = 1;
                 return true;
             }
-            if (FIgnoreALT || !GetActivePage() || (key != VK_MENU && key != VK_F10)) {
+            // A ribbon left out of the tab order takes no key tips.
+            if (!GetTabStop() || FIgnoreALT || !GetActivePage() || (key != VK_MENU && key != VK_F10)) {
                 FOnlyALT = false;
                 return false;
             }
             if (!FTabShortCutHintShowing) {
+                if (!CanFocus()) return false;
                 FFocusCtrlH = GetFocus();
                 Message.Result = 1;
                 FALTDown = true;

@@ -51,13 +51,17 @@ struct TTabLook {
     bool Background = true;
 };
 
-// A face pair without a mirror half keeps its lower half in its end colour.
-void SetFace(TTabLook& L, TColor Color, TColor ColorTo, TColor Border) {
+// One state row of a tab appearance: the upper and mirrored lower halves,
+// each with its own gradient kind.
+void SetFace(TTabLook& L, TColor Color, TColor ColorTo, TColor Mirror, TColor MirrorTo, TColor Border,
+             TGDIPGradient Gradient, TGDIPGradient GradientMirror) {
     L.Face = Color;
     L.FaceTo = ColorTo;
-    L.Mirror = ColorTo != clNone ? ColorTo : Color;
-    L.MirrorTo = L.Mirror;
+    L.Mirror = Mirror;
+    L.MirrorTo = MirrorTo;
     L.Border = Border;
+    L.Gradient = Gradient;
+    L.GradientMirror = GradientMirror;
 }
 
 std::unique_ptr<TFont> FontInColour(TFont* Source, TColor Color) {
@@ -78,6 +82,8 @@ void TAdvPage::Paint() {
     if (!FAdvToolBarPager || !styler) return;
     TVistaBackground* pa = FAdvToolBarPager->CurrentPageAppearance();
     TTabAppearance* ta = FAdvToolBarPager->CurrentTabAppearance();
+    // The page's Color follows its appearance (controls on it take it).
+    if (GetColor() != pa->GetColor()) SetColor(pa->GetColor());
     TRect r(0, 0, FWidth, FHeight);
     // Drawn off-screen, over what the pager shows round the page's corners.
     TBitmap bmp;
@@ -160,9 +166,38 @@ void TAdvPage::Paint() {
 // ---------------------------------------------------------------------------
 // The pager
 
-TRect TAdvToolBarPager::CaptionTextRect(TAlignment& Alignment) {
+// The right end of the tab-group headers in the caption bar; false when no
+// header shows there.
+bool TAdvToolBarPager::CaptionHeadersRight(int& Right) {
+    if (FHideState || !FTabGroups) return false;
+    bool any = false;
+    for (int i = 0; i < FTabGroups->Count(); ++i) {
+        bool le = true, re = true;
+        TRect g;
+        GetTabGroupRect(i, le, g, re);
+        if (g.Left == -1 && g.Right == -1) continue;
+        Right = any ? std::max<int>(Right, g.Right) : g.Right;
+        any = true;
+    }
+    return any;
+}
+
+// The width of Text in the caption bar's font.
+int TAdvToolBarPager::CaptionTextWidth(const String& Text, TFont* Font) {
+    TBitmap scratch;
+    scratch.SetSize(1, 1);
+    TRect measured;
+    DrawRibbonText(scratch.GetCanvas(), taLeftJustify, TRect(0, 0, 1000, 100), Text, L"", Font, true, false,
+                   FAntiAlias == aaNone ? aaAntiAlias : FAntiAlias, false, clNone, false, measured);
+    return measured.Right - measured.Left;
+}
+
+// The title's room in the caption bar: right of the quick-access toolbar
+// in the caption, or of the tab-group headers (then centred there).
+TRect TAdvToolBarPager::CaptionTextBounds(TAlignment& Alignment, bool& BesideHeaders) {
     TRect r = GetCaptionRect();
     Alignment = taLeftJustify;
+    BesideHeaders = false;
     if (r.Left < 0) return r;
     TRect t = r;
     if (FHideState) {
@@ -170,9 +205,29 @@ TRect TAdvToolBarPager::CaptionTextRect(TAlignment& Alignment) {
         return t;
     }
     t.Left += FCaption->GetIndent();
-    if (FQuickAccessToolBar && FQuickAccessToolBar->GetVisible())
+    if (FQuickAccessToolBar && FQuickAccessToolBar->GetVisible() && !FQuickAccessToolBar->GetFullSize())
         t.Left = FQuickAccessToolBar->GetLeft() + FQuickAccessToolBar->GetWidth();
     t.Right -= FCaption->FRightIndent;
+    int headersRight = 0;
+    if (CaptionHeadersRight(headersRight)) {
+        t.Left = headersRight;
+        Alignment = taCenter;
+        BesideHeaders = true;
+    }
+    return t;
+}
+
+TRect TAdvToolBarPager::CaptionTextRect(TAlignment& Alignment, bool ForGlass) {
+    bool besideHeaders = false;
+    TRect t = CaptionTextBounds(Alignment, besideHeaders);
+    if (t.Left < 0 || FHideState || besideHeaders) return t;
+    // Centred on the whole bar when it fits there (on glass the scenic
+    // caption keeps to the left unless the tabs lie on the glass).
+    if (!ForGlass || !Win7ScenicRibbonFlag() || IsOnGlass(false)) {
+        String text = !FCaption->GetCaption().empty() ? FCaption->GetCaption() : FCaption->GetWideCaption();
+        int width = CaptionTextWidth(text, FCurrentToolBarStyler->GetPagerCaption()->GetFont());
+        t.Left = std::max<int>(t.Left, (GetCaptionRect().Width() - width) / 2);
+    }
     return t;
 }
 
@@ -187,7 +242,8 @@ void TAdvToolBarPager::PaintTonesCaption(TCanvas* ACanvas) {
     String text = !FCaption->GetCaption().empty() ? FCaption->GetCaption() : FCaption->GetWideCaption();
     if (r.Left < 0 || text.empty()) return;
     TAlignment alignment;
-    TRect t = CaptionTextRect(alignment);
+    bool besideHeaders = false;
+    TRect t = CaptionTextBounds(alignment, besideHeaders);
     if (FQuickAccessToolBar && FQuickAccessToolBar->GetVisible() && !FQuickAccessToolBar->GetFullSize() && !FHideState)
         t.Left = FQuickAccessToolBar->GetLeft() + FQuickAccessToolBar->GetWidth() + 8;
     TBitmap bmp;
@@ -212,53 +268,33 @@ void TAdvToolBarPager::PaintCaptionBar(TCanvas* ACanvas) {
     // On the Aero path the glass shows through; its painter draws the text.
     if (FIsAeroVista) return;
     TVistaTextBackground* pc = FCurrentToolBarStyler->GetPagerCaption();
-    TColor textColor = pc->GetTextColor();
-    if (FItones && FCaptionAppearance) {
-        // Tones: a flat bar in the tones' caption colours.
-        textColor = FCaptionAppearance->GetCaptionTextColor();
-        DrawSimpleGlowButton(ACanvas, TRect(r.Left, r.Top, r.Right, r.Bottom + 1), FCaptionAppearance->GetCaptionColor(),
-                             clNone, clNone, clNone, clNone, ggVertical, ggVertical, L"",
-                             FCurrentToolBarStyler->GetFont(), GetEnabled(), false, FAntiAlias, false);
-    } else {
-        DrawSimpleGlowButton(ACanvas, TRect(r.Left, r.Top, r.Right, r.Bottom + 1), pc->GetColor(), pc->GetColorTo(),
-                             pc->GetColorMirror() != clNone ? pc->GetColorMirror() : pc->GetColorTo(),
-                             pc->GetColorMirrorTo() != clNone ? pc->GetColorMirrorTo() : pc->GetColorTo(),
-                             pc->GetBorderColor(), ggVertical, ggVertical, L"", FCurrentToolBarStyler->GetFont(),
-                             GetEnabled(), false, FAntiAlias, false);
-    }
+    DrawSimpleGlowButton(ACanvas, TRect(r.Left, r.Top, r.Right, r.Bottom + 1), pc->GetColor(), pc->GetColorTo(),
+                         pc->GetColorMirror(), pc->GetColorMirrorTo(), pc->GetBorderColor(), pc->GetGradient(),
+                         pc->GetGradientMirror(), L"", pc->GetFont(), GetEnabled(), false, FAntiAlias, false);
     String text = !FCaption->GetCaption().empty() ? FCaption->GetCaption() : FCaption->GetWideCaption();
     if (text.empty()) return;
     TAlignment alignment;
-    TRect t = CaptionTextRect(alignment);
-    // The caption is centred on the whole bar when it fits there.
-    auto measureFont = FontInColour(FCurrentToolBarStyler->GetFont(), textColor);
-    TRect tr;
-    DrawRibbonText(ACanvas, taLeftJustify, TRect(0, 0, 1000, 100), text, L"", measureFont.get(), true, false,
-                   FAntiAlias == aaNone ? aaAntiAlias : FAntiAlias, false, clNone, false, tr);
-    int width = tr.Right - tr.Left;
-    if (!FHideState) t.Left = std::max<int>(t.Left, (r.Width() - width) / 2);
+    TRect t = CaptionTextRect(alignment, false);
+    auto font = FontInColour(pc->GetFont(), pc->GetTextColor());
     TAntiAlias aa = FAntiAlias;
+    TRect tr;
     size_t dash = text.find(L" - ");
     if (dash == String::npos) {
-        DrawRibbonText(ACanvas, alignment, t, text, L"", measureFont.get(), GetEnabled(), true, aa, false, clNone, false, tr);
+        DrawRibbonText(ACanvas, alignment, t, text, L"", font.get(), GetEnabled(), true, aa, false, clNone, false, tr);
         return;
     }
     // "Name - Product": the name in the extended colour, the rest in the text colour.
+    int whole = CaptionTextWidth(text, font.get());
+    int headersRight = 0;
+    if (whole < t.Width() && CaptionHeadersRight(headersRight)) t.Left += (t.Width() - whole) / 2;
     String first = text.substr(0, dash), rest = text.substr(dash + 1);
-    auto extended = FontInColour(FCurrentToolBarStyler->GetFont(), FItones ? textColor : pc->GetTextColorExtended());
-    TRect w;
-    DrawRibbonText(ACanvas, taLeftJustify, TRect(0, 0, 1000, 100), L"W...", L"", extended.get(), true, false,
-                   aa == aaNone ? aaAntiAlias : aa, false, clNone, false, w);
+    auto extended = FontInColour(pc->GetFont(), pc->GetTextColorExtended());
     TRect firstRect = t;
-    firstRect.Right -= w.Right - w.Left;
+    firstRect.Right -= CaptionTextWidth(L"W...", extended.get());
     DrawRibbonText(ACanvas, taLeftJustify, firstRect, first, L"", extended.get(), GetEnabled(), true, aa, false, clNone,
                    false, tr);
-    TRect m;
-    DrawRibbonText(ACanvas, taLeftJustify, TRect(0, 0, 1000, 100), first, L"", extended.get(), true, false,
-                   aa == aaNone ? aaAntiAlias : aa, false, clNone, false, m);
-    t.Left += (m.Right - m.Left) - 3;
-    DrawRibbonText(ACanvas, taLeftJustify, t, rest, L"", measureFont.get(), GetEnabled(), true, aa, false, clNone,
-                   false, tr);
+    t.Left += CaptionTextWidth(first, extended.get()) - 3;
+    DrawRibbonText(ACanvas, taLeftJustify, t, rest, L"", font.get(), GetEnabled(), true, aa, false, clNone, false, tr);
 }
 
 void TAdvToolBarPager::PaintTabRow(TCanvas* ACanvas) {
@@ -307,6 +343,8 @@ void TAdvToolBarPager::PaintTabRow(TCanvas* ACanvas) {
         TColor band = FToolBarStyler && FToolBarStyler->GetNewKelmStyle() == tsOffice2010Black ? 0x004C4947 : clWhite;
         DrawFadingAlphaGradient(ACanvas->GetHandle(), TRect(row.Left + 1, y, row.Right, y + th - 2), band, 0, 180);
     }
+    // The tab-group headers lie under the tabs of their groups.
+    PaintTabGroups(ACanvas);
     for (int i = 0; i < GetAdvPageCount(); ++i) PaintTab(ACanvas, i);
     PaintScrollArrows(ACanvas);
 }
@@ -327,58 +365,85 @@ void TAdvToolBarPager::PaintTab(TCanvas* ACanvas, int Index) {
     TCustomTabAppearance* a = TabAppearanceOf(Index);
     bool active = Index == FActivePageIndex, hot = Index == FHotPageIndex, enabled = page->GetTabEnabled();
     TTabLook look;
-    if (active && (enabled || !FShowNonSelectedTabs) && FExpanded) {
-        SetFace(look, a->GetColorSelected(), a->GetColorSelectedTo(),
-                hot && a->GetBorderColorSelectedHot() != clNone ? a->GetBorderColorSelectedHot()
-                                                                 : a->GetBorderColorSelected());
-        if (Index == FDownPageIndex && !ComponentState().Contains(csDesigning)) look.Border = a->GetBorderColorSelected();
+    const bool designing = ComponentState().Contains(csDesigning);
+    const bool pressed = Index == FDownPageIndex && !designing;
+    const bool shown = FExpanded || IsFloatingRibbonShowing();
+    const bool focusedActive = active && shown && !designing && HandleAllocated() && GetFocus() == GetHandle();
+    auto hotRow = [&] {
+        SetFace(look, a->GetColorHot(), a->GetColorHotTo(), a->GetColorMirrorHot(), a->GetColorMirrorHotTo(),
+                a->GetBorderColorHot(), a->GetGradientHot(), a->GetGradientMirrorHot());
+    };
+    if (focusedActive) {
+        // The focused ribbon's current tab looks lit.
+        hotRow();
+        look.Border = a->GetBorderColorSelectedHot();
+        look.Text = a->GetTextColorHot();
+        look.HighLight = a->GetHighLightColorSelected();
+    } else if (active && (enabled || !FShowNonSelectedTabs) && shown) {
+        SetFace(look, a->GetColorSelected(), a->GetColorSelectedTo(), a->GetColorMirrorSelected(),
+                a->GetColorMirrorSelectedTo(), a->GetBorderColorSelected(), a->GetGradientSelected(),
+                a->GetGradientMirrorSelected());
         look.Text = a->GetTextColorSelected();
         look.HighLight = a->GetHighLightColor();
-        if (hot) look.HighLight = a->GetHighLightColorSelectedHot();
-        if (Index == FDownPageIndex && !ComponentState().Contains(csDesigning)) look.HighLight = a->GetHighLightColorDown();
+        if (hot) {
+            look.Border = a->GetBorderColorSelectedHot();
+            look.HighLight = a->GetHighLightColorSelectedHot();
+        }
+        if (pressed) {
+            look.Border = a->GetBorderColorDown();
+            look.HighLight = a->GetHighLightColorDown();
+        }
     } else if (hot && enabled) {
-        SetFace(look, a->GetColorHot(), a->GetColorHotTo(), a->GetBorderColorHot());
+        hotRow();
         look.Text = a->GetTextColorHot();
         look.HighLight = a->GetHighLightColorHot();
     } else if (FShowNonSelectedTabs && enabled) {
-        SetFace(look, a->GetColor(), a->GetColorTo(), a->GetBorderColor());
+        SetFace(look, a->GetColor(), a->GetColorTo(), a->GetColorMirror(), a->GetColorMirrorTo(), a->GetBorderColor(),
+                a->GetGradient(), a->GetGradientMirror());
         look.Text = a->GetTextColor();
     } else if (FShowNonSelectedTabs) {
-        SetFace(look, a->GetColorDisabled(), a->GetColorDisabledTo(), a->GetBorderColorDisabled());
+        SetFace(look, a->GetColorDisabled(), a->GetColorDisabledTo(), a->GetColorMirrorDisabled(),
+                a->GetColorMirrorDisabledTo(), a->GetBorderColorDisabled(), a->GetGradientDisabled(),
+                a->GetGradientMirrorDisabled());
         look.Text = a->GetTextColorDisabled();
     } else {
         look.Background = false;
         look.Text = enabled ? a->GetTextColor() : a->GetTextColorDisabled();
+        look.Gradient = a->GetGradientHot();
+        look.GradientMirror = a->GetGradientMirrorHot();
     }
     // A running fade blends the state colours by its step.
     if (page->GlowRunning()) {
         TGradientBackground* bg = a->GetBackGround();
         TColor back = bg->GetColor(), backTo = bg->GetColorTo() != clNone ? bg->GetColorTo() : bg->GetColor();
-        TColor hotTo = a->GetColorHotTo() != clNone ? a->GetColorHotTo() : a->GetColorHot();
         if (active && look.Background) {
             if (page->FGlowState == gsPush) {
                 int step = std::clamp<int>(page->FStepPush, 0, 100);
                 look.Face = BlendColor(a->GetColorHot(), look.Face, step);
-                look.FaceTo = BlendColor(hotTo, look.FaceTo, step);
-                look.Mirror = look.MirrorTo = look.FaceTo;
+                look.FaceTo = BlendColor(a->GetColorHotTo(), look.FaceTo, step);
+                look.Mirror = BlendColor(a->GetColorMirrorHot(), look.Mirror, step);
+                look.MirrorTo = BlendColor(a->GetColorMirrorHotTo(), look.MirrorTo, step);
                 look.Border = BlendColor(a->GetBorderColorHot(), look.Border, step);
-            } else if (a->GetBorderColorSelectedHot() != clNone) {
+            } else {
                 look.Border = BlendColor(a->GetBorderColorSelectedHot(), a->GetBorderColorSelected(),
                                          std::clamp<int>(page->FStepHover, 0, 100));
             }
-        } else if (!active && page->FGlowState == gsHover && enabled && back != clNone) {
+        } else if (!active && page->FGlowState == gsHover && enabled) {
             int step = std::clamp<int>(page->FStepHover, 0, 100);
             if (FShowNonSelectedTabs) {
                 look.Face = BlendColor(a->GetColorHot(), a->GetColor(), step);
-                look.FaceTo = BlendColor(hotTo, a->GetColorTo() != clNone ? a->GetColorTo() : a->GetColor(), step);
+                look.FaceTo = BlendColor(a->GetColorHotTo(), a->GetColorTo(), step);
+                look.Mirror = BlendColor(a->GetColorMirrorHot(), a->GetColorMirror(), step);
+                look.MirrorTo = BlendColor(a->GetColorMirrorHotTo(), a->GetColorMirrorTo(), step);
                 look.Border = BlendColor(a->GetBorderColorHot(), a->GetBorderColor(), step);
             } else {
                 look.Face = BlendColor(a->GetColorHot(), back, step);
-                look.FaceTo = BlendColor(hotTo, backTo, step);
-                look.Border = a->GetBorderColorHot() != clNone ? BlendColor(a->GetBorderColorHot(), back, step) : clNone;
+                look.FaceTo = BlendColor(a->GetColorHotTo(), backTo, step);
+                look.Mirror = BlendColor(a->GetColorMirrorHot(), back, step);
+                look.MirrorTo = BlendColor(a->GetColorMirrorHotTo(), back, step);
+                look.Border = BlendColor(a->GetBorderColorHot(), back, step);
                 look.Background = true;
             }
-            look.Mirror = look.MirrorTo = look.FaceTo;
         }
     }
     const bool glass = IsOnGlass();
@@ -427,7 +492,7 @@ void TAdvToolBarPager::PaintTab(TCanvas* ACanvas, int Index) {
         }
     }
     if (look.Background && look.Face != clNone) {
-        bool round = FCurrentToolBarStyler->GetRoundEdges() && !FItones;
+        bool round = FTabRoundEdges;
         // The rounded corners show what lies round the tab: on glass what
         // the drawing surface holds beside them, off glass the pager's own
         // pixels (the last tab of a tab group borrows its top-left one on
@@ -452,10 +517,10 @@ void TAdvToolBarPager::PaintTab(TCanvas* ACanvas, int Index) {
         }
         // The raised look: a light line under the top, the shadow on the
         // right and the highlight round the inside.
-        const bool show3D = !FItones && FCurrentToolBarStyler->GetShow3D();
-        const bool showShadow = !FItones && FCurrentToolBarStyler->GetShowShadow();
+        const bool show3D = FItones ? FShow3D : FCurrentToolBarStyler->GetShow3D();
+        const bool showShadow = FItones ? FShadow : FCurrentToolBarStyler->GetShowShadow();
         if (show3D) {
-            bool strong = page->GlowRunning() && page->FGlowState == gsHover;
+            bool strong = focusedActive || (page->GlowRunning() && page->FGlowState == gsHover);
             line(BlendColor(clWhite, look.Face, strong ? 20 : 50), tr.Left + 3, tr.Top + 3, tr.Right - 3, tr.Top + 3);
         }
         TColor shadow = FCurrentToolBarStyler->GetTabAppearance()->GetShadowColor();
@@ -513,7 +578,7 @@ void TAdvToolBarPager::PaintTab(TCanvas* ACanvas, int Index) {
         TRect local(0, 0, tt.Width(), tt.Height());
         text.GetCanvas()->CopyRect(local, canvas, tt);
         TRect measured;
-        DrawRibbonText(text.GetCanvas(), taLeftJustify, local, page->GetCaption(), L"", font.get(), true, true, aa,
+        DrawRibbonText(text.GetCanvas(), taLeftJustify, local, page->GetCaption(), page->GetWideCaption(), font.get(), true, true, aa,
                        glass && glow, extra, glass, measured);
         canvas->CopyRect(tt, text.GetCanvas(), local);
     }
@@ -573,10 +638,7 @@ void TAdvToolBarPager::Paint() {
     // Without the caption layer the caption on glass goes onto the pager.
     if (!FUseCaptionLayer) PaintGlassCaption();
     PaintCaptionBar(canvas);
-    if (!FHideState) {
-        PaintTabRow(canvas);
-        PaintTabGroups(canvas);
-    }
+    if (!FHideState) PaintTabRow(canvas);
     if (ComponentState().Contains(csDesigning) && FAdvPages.empty()) {
         // How the designer's user gets a first page.
         canvas->GetFont()->Assign(GetFont());
@@ -721,7 +783,7 @@ void TAdvToolBarPager::PaintGlassCaption() {
         }
     }
     TAlignment alignment;
-    TRect t = CaptionTextRect(alignment);
+    TRect t = CaptionTextRect(alignment, true);
     t.Left += 8 - dx;
     t.Right -= dx + 105;
     if (!FHideState) t.Right += FCaption->FRightIndent;

@@ -732,6 +732,10 @@ void TAdvDockPanel::StylerChanged(int Kind) {
     Invalidate();
 }
 
+void TAdvDockPanel::DetachFromStyler(TCustomAdvToolBarStyler* Styler) {
+    if (Styler && Styler == FToolBarStyler && Styler != FInternalToolBarStyler && !FDestroying) SetToolBarStyler(nullptr);
+}
+
 void TAdvDockPanel::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomControl::Notification(AComponent, Operation);
     if (Operation != opRemove) return;

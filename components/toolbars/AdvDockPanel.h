@@ -185,6 +185,8 @@ public:
     // The styler's side.
     void StylerChanged(int Kind) override;
     TCustomAdvToolBarStyler* CurrentToolBarStyler() override { return FCurrentToolBarStyler; }
+    // The styler is going: let go of it while it is still whole.
+    void DetachFromStyler(TCustomAdvToolBarStyler* Styler) override;
 
 protected:
     void Paint() override;

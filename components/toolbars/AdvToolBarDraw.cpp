@@ -1,5 +1,7 @@
 #include "AdvToolBarDraw.h"
 
+#include "AdvToolBarContainer.h"
+
 #include "Forms.h"
 #include "Menus.h"
 #include "Streams.h"
@@ -538,7 +540,8 @@ void RemoveUnfocusableControls(TList* List) {
     int i = 0;
     while (i < List->Count()) {
         auto* item = static_cast<TObject*>(List->Get(i));
-        bool drop = dynamic_cast<THintWindow*>(item) != nullptr;
+        // Containers only hold the focusable controls: arrow keys pass them by.
+        bool drop = dynamic_cast<THintWindow*>(item) != nullptr || dynamic_cast<TAdvToolBarContainer*>(item) != nullptr;
         if (!drop)
             if (auto* wc = dynamic_cast<TWinControl*>(item)) drop = !wc->CanFocus();
         if (drop)

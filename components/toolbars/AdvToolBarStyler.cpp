@@ -190,6 +190,8 @@ void TCustomAdvToolBarStyler::SetAdvMenuStyler(TCustomAdvMenuStyler* Value) {
     if (Value) {
         Value->FreeNotification(this);
         FCurrentAdvMenuStyler = Value;
+        // A root item on the system font takes the screen's menu font now.
+        if (TRootItem* root = Value->GetRootItem(); root && root->GetUseSystemFont()) root->UpdateFont();
     } else {
         FCurrentAdvMenuStyler = FInternalAdvMenuStyler;
     }

@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "AdvScrollButtons.h"
@@ -179,6 +180,49 @@ TEST(FreeFromEvents, EachRibbonControlFreedFromEachOfItsEvents) {
         SendMouse(shown.Form, WM_MOUSEMOVE, 40, 40);
         SendMouse(shown.Form, WM_LBUTTONDOWN, 40, 40, MK_LBUTTON);
         SendMouse(shown.Form, WM_LBUTTONUP, 40, 40);
+        PumpPending();
+    }
+}
+
+// The pager watches its form's messages; a handler of the form that frees
+// the pager (here the form's OnResize, inside the WM_SIZE that the pager's
+// hooks pass on) must not have the hook go on with the freed pager. The
+// freed memory is scribbled over as above. Also with the MDI buttons' hook,
+// which sees the WM_WINDOWPOSCHANGED around that WM_SIZE.
+struct TPagerFreer : TObject {
+    TAdvToolBarPager* Pager = nullptr;
+    int Calls = 0;
+    std::vector<std::unique_ptr<char[]>> Scribbles;
+    void Resized(TObject*) {
+        if (!Pager || ++Calls > 1) return;
+        delete Pager;
+        Pager = nullptr;
+        for (int i = 0; i < 16; ++i) {
+            Scribbles.emplace_back(new char[sizeof(TAdvToolBarPager)]);
+            std::memset(Scribbles.back().get(), 0xA5, sizeof(TAdvToolBarPager));
+        }
+    }
+};
+
+TEST(FreeFromEvents, PagerFreedByItsFormsResizeHandler) {
+    RegisterRibbonClasses();
+    for (bool mdiButtons : {false, true}) {
+        SCOPED_TRACE(mdiButtons);
+        ShownForm shown(460, 220, 600, 400);
+        TFreeingHandler unused;
+        auto* pager = MakePager(shown.Form, unused);
+        if (mdiButtons) pager->SetAutoMDIButtons(true);
+        PumpPending();
+        TPagerFreer freer;
+        freer.Pager = pager;
+        shown.Form->OnResize = TNotifyEvent(&freer, &TPagerFreer::Resized);
+        SetWindowPos(shown.Form->GetHandle(), nullptr, 0, 0, 520, 260, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        PumpPending();
+        EXPECT_EQ(freer.Calls, 1);
+        EXPECT_TRUE(Gone(shown.Form));
+        shown.Form->OnResize = nullptr;
+        // The form goes on without it.
+        SetWindowPos(shown.Form->GetHandle(), nullptr, 0, 0, 480, 240, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         PumpPending();
     }
 }

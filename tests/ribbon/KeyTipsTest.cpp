@@ -150,9 +150,9 @@ TEST_F(KeyTipsTest, FirstLevelShowsATipForEveryTabAndTheQuickAccessButtons) {
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         ASSERT_TRUE(TabTipShown(i));
-        // Centred on the top edge of its tab.
+        // Centred on the bottom edge of its tab (the pages' default place).
         TRect tab = Pager->GetTabRect(i);
-        TPoint p = Pager->ClientToScreen(TPoint(tab.Left + tab.Width() / 2, tab.Top));
+        TPoint p = Pager->ClientToScreen(TPoint(tab.Left + tab.Width() / 2, tab.Bottom));
         TShortCutHintWindow* w = Page(i)->GetShortCutHintWindow();
         EXPECT_NEAR(w->GetLeft() + w->GetWidth() / 2, p.X, 1);
         EXPECT_NEAR(w->GetTop() + w->GetHeight() / 2, p.Y, 1);
@@ -614,3 +614,19 @@ TEST_F(RibbonKeyboardTest, AButtonsTipInTheFloatingRibbonPerformsItAndClosesTheR
 }
 
 }  // namespace
+
+// Alt reaches the ribbon as a dialog key: taken (key-tip mode pending) only
+// while the ribbon is in the tab order; left to the form otherwise.
+TEST_F(KeyTipsTest, AltIsTakenOnlyByARibbonInTheTabOrder) {
+    struct Case {
+        bool TabStop;
+        LRESULT Result;
+    } cases[] = {{false, 0}, {true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.TabStop);
+        Pager->SetTabStop(c.TabStop);
+        EXPECT_EQ(Pager->Perform(CM_DIALOGKEY, VK_MENU, 0), c.Result);
+        EXPECT_EQ(Pager->Perform(CM_DIALOGKEY, 'A', 0), 0);  // another key is never the ribbon's
+        Pager->HideTabShortCutHints(false);
+    }
+}

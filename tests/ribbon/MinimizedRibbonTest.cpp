@@ -208,6 +208,68 @@ TEST_F(MinimizedRibbonTest, DoubleClickOnTheActiveTabTogglesAndATabClickOpensThe
     EXPECT_TRUE(Pager->GetExpanded());
 }
 
+// A real click through the system's input queue at a point of the screen.
+void RealClick(TPoint Screen) {
+    SetCursorPos(Screen.X, Screen.Y);
+    INPUT in[2]{};
+    in[0].type = in[1].type = INPUT_MOUSE;
+    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, in, sizeof(INPUT));
+}
+
+// Dark pixels of the expand/collapse button's picture (the arrow and the
+// pin differ in how many they have).
+int PictureInk(TAdvGlowButton* Button) {
+    auto shot = RenderControl(Button, clWhite);
+    return shot->Count(RGB(60, 60, 60), TRect(0, 0, shot->Width(), shot->Height()));
+}
+
+// With the ribbon minimized, a click on another tab while the floating
+// ribbon shows one page opens it with the other page's groups; meanwhile
+// the expand/collapse button shows a pin and a click on it changes nothing.
+TEST_F(MinimizedRibbonTest, RealClicksMoveTheFloatingRibbonToAnotherPage) {
+    Open();
+    auto* units = Find<TAdvPage>(L"UnitsTools");
+    auto* runs = new TAdvToolBar(Form);
+    runs->AfterConstruction();
+    runs->SetName(L"UnitsToolBar");
+    runs->SetCaption(L"Units");
+    runs->SetParent(units);
+    Pager->SetShowExpandCollapsButton(true);
+    Pager->SetActivePageIndex(0);
+    Pager->Collaps();
+    TAdvGlowButton* button = Pager->GetExpandCollapsButton();
+    ASSERT_NE(button, nullptr);
+    int collapsedInk = PictureInk(button);
+    SetForegroundWindow(Form->GetHandle());
+    PumpPending();
+
+    RealClick(Pager->ClientToScreen(TabCentre(0)));
+    ASSERT_TRUE(PumpAppUntil([&] { return Pager->IsFloatingRibbonShowing(); }));
+    EXPECT_EQ(Find<TAdvToolBar>(L"RunToolBar")->GetParent(), Find<TAdvPage>(L"ScriptTools")->GetSelfClone());
+    int pinInk = PictureInk(button);
+    EXPECT_NE(pinInk, collapsedInk);
+
+    // The button does nothing while the floating ribbon shows.
+    TRect b = button->GetBoundsRect();
+    SendMouse(button, WM_LBUTTONDOWN, b.Width() / 2, b.Height() / 2, MK_LBUTTON);
+    SendMouse(button, WM_LBUTTONUP, b.Width() / 2, b.Height() / 2);
+    PumpPending();
+    EXPECT_FALSE(Pager->GetExpanded());
+
+    RealClick(Pager->ClientToScreen(TabCentre(1)));
+    ASSERT_TRUE(PumpAppUntil([&] { return Pager->GetActivePageIndex() == 1 && Pager->IsFloatingRibbonShowing(); }));
+    EXPECT_EQ(runs->GetParent(), units->GetSelfClone());
+    EXPECT_EQ(Pager->GetMinimizedRibbonWindow()->GetAdvPage(), units->GetSelfClone());
+    EXPECT_EQ(Find<TAdvToolBar>(L"RunToolBar")->GetParent(), Find<TAdvPage>(L"ScriptTools"));
+    EXPECT_EQ(PictureInk(button), pinInk);
+
+    Pager->HideFloatingRibbon();
+    EXPECT_EQ(PictureInk(button), collapsedInk);
+    Pager->Expand();
+}
+
 TEST_F(MinimizedRibbonTest, GroupsOnTheFloatingRibbonAskThePageTheyWereTakenFrom) {
     Open();
     TTabGroupItem* tabGroup = Pager->GetTabGroups()->Add();

@@ -104,7 +104,7 @@ TEST_F(QATFixture, AToolBarFreedWhileItsOverflowDropDownShowsFreesTheDropDownFir
     AddButton(0);
     AddButton(1);
     Qat->ShowOverflowWindow(100, 100, true);
-    TQATOverflowWindow* win = Qat->GetOverflowWindow();
+    TOptionSelectorWindow* win = Qat->GetOverflowWindow();
     ASSERT_NE(win, nullptr);
     ASSERT_TRUE(PumpAppUntil([&] { return win->GetVisible(); }, 2000));
     TOwnerAtFree watch(win, Qat, TAdvCustomQuickAccessToolBar::StaticClass());
@@ -146,16 +146,19 @@ TEST_F(QATFixture, ItemsThatDoNotFitMoveToTheOverflowDropDownAndComeBack) {
     TRect sb = Qat->GetScrollButton()->GetBoundsRect();
     SendMouse(Qat, WM_LBUTTONDOWN, sb.Left + 4, sb.Top + 4, MK_LBUTTON);
     SendMouse(Qat, WM_LBUTTONUP, sb.Left + 4, sb.Top + 4);
-    TQATOverflowWindow* win = Qat->GetOverflowWindow();
+    TOptionSelectorWindow* win = Qat->GetOverflowWindow();
     ASSERT_NE(win, nullptr);
     ASSERT_TRUE(PumpAppUntil([&] { return win->GetVisible(); }));
-    TQATOverflowPanel* panel = Qat->GetOverflowPanel();
-    ASSERT_EQ(panel->GetControlCount2(), hidden + 1);
+    TControlSelectorPanel* panel = Qat->GetOverflowPanel();
+    ASSERT_EQ(panel->GetListedCount(), hidden + 1);
     for (int i = 0; i < hidden; ++i) {
-        EXPECT_EQ(panel->GetItem(i), b[4 - hidden + i]);
+        EXPECT_EQ(panel->GetListedControl(i), b[4 - hidden + i]);
         EXPECT_EQ(b[4 - hidden + i]->GetParent(), panel);
     }
-    EXPECT_EQ(panel->GetItem(hidden), Qat->GetCustomizeButton());
+    EXPECT_EQ(panel->GetListedControl(hidden), Qat->GetCustomizeButton());
+    // Neither of the panel's own items shows on the toolbar's drop-down.
+    EXPECT_EQ(panel->GetAddAndRemoveBtn()->GetBRect().Width(), 0);
+    EXPECT_FALSE(panel->GetShowOptionsBtn());
     EXPECT_GT(win->GetWidth(), hidden * 20);
     EXPECT_TRUE(Qat->GetScrollButton()->GetDown());
     // A hidden button still paints its glyph from the toolbar's images.
@@ -197,6 +200,70 @@ TEST_F(QATFixture, ClearFreesTheItemsAndKeepsTheToolbarsOwnButtons) {
     EXPECT_TRUE(Qat->GetCustomizeButton()->GetVisible());
     EXPECT_EQ(Qat->GetCustomizeButton()->GetParent(), Qat);
     EXPECT_EQ(Qat->GetOverflowPanel()->GetControlCount(), 0);
+}
+
+TEST_F(QATFixture, ItemFreedInTheDropDownIsForgottenAndTheOthersStillWork) {
+    TAdvToolBarButton* b[4] = {AddButton(0), AddButton(1), AddButton(2), AddButton(3)};
+    for (int w = Pager->GetWidth(); w > 200 && Qat->GetHiddenCount() < 2; --w) {
+        Pager->SetWidth(w);
+        Pager->UpdateCaptionButtons(false);
+        Qat->UpdateLayout();
+    }
+    ASSERT_GE(Qat->GetHiddenCount(), 2);
+    Qat->ShowOverflowWindow(0, 0, false);
+    TControlSelectorPanel* panel = Qat->GetOverflowPanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(b[3]->GetParent(), panel);
+
+    // On the drop-down an item is hot in the styler's button colours.
+    Styler->GetButtonAppearance()->SetColorHot(0x00123456);
+    Styler->GetButtonAppearance()->SetColorHotTo(0x00123456);
+    b[2]->Perform(CM_MOUSEENTER, 0, 0);
+    auto shot = RenderControl(b[2]);
+    EXPECT_GT(shot->Count(0x00123456, TRect(0, 0, shot->Width(), shot->Height())), 30);
+    b[2]->Perform(CM_MOUSELEAVE, 0, 0);
+
+    // Freed while it sits on the panel (the form owns it): neither list nor
+    // the panel keeps it.
+    int hidden = Qat->GetHiddenCount();
+    TControl* gone = b[3];
+    delete b[3];
+    EXPECT_EQ(Qat->GetHiddenCount(), hidden - 1);
+    for (int i = 0; i < Qat->GetHiddenCount(); ++i) EXPECT_NE(Qat->GetHiddenControl(i), gone);
+    for (int i = 0; i < panel->GetListedCount(); ++i) EXPECT_NE(panel->GetListedControl(i), gone);
+    Qat->HideOverflowWindow();
+
+    // The toolbar lays out and drops down again with what is left.
+    Pager->SetWidth(Pager->GetWidth() - 1);
+    Qat->UpdateLayout();
+    EXPECT_GT(Qat->GetContentWidth(), 0);
+    Qat->ShowOverflowWindow(0, 0, false);
+    ASSERT_TRUE(PumpAppUntil([&] { return Qat->GetOverflowWindow()->GetVisible(); }));
+    EXPECT_EQ(Qat->GetOverflowPanel()->GetListedCount(), Qat->GetHiddenCount());
+    Qat->HideOverflowWindow();
+    Pager->SetWidth(1200);
+    Pager->UpdateCaptionButtons(false);
+    Qat->UpdateLayout();
+    EXPECT_EQ(Qat->GetHiddenCount(), 0);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(b[i]->GetParent(), Qat);
+}
+
+// The toolbar freed while its drop-down is open: the window goes first, so
+// its hide does not run into a half-destroyed toolbar.
+TEST_F(QATFixture, FreedWithItsDropDownOpen) {
+    for (int i = 0; i < 4; ++i) AddButton(i);
+    for (int w = Pager->GetWidth(); w > 200 && Qat->GetHiddenCount() == 0; --w) {
+        Pager->SetWidth(w);
+        Pager->UpdateCaptionButtons(false);
+        Qat->UpdateLayout();
+    }
+    ASSERT_GT(Qat->GetHiddenCount(), 0);
+    Qat->ShowOverflowWindow(0, 0, false);
+    ASSERT_TRUE(Qat->GetOverflowWindow()->GetVisible());
+    delete Qat;
+    Qat = nullptr;
+    Application->ProcessMessages();  // what the window posted on its way out
+    EXPECT_TRUE(Form->Form->HandleAllocated());
 }
 
 TEST_F(QATFixture, OnlyAPagerIsAParentAndTheWidthNeverFallsBelowSixty) {
@@ -496,4 +563,53 @@ TEST(QATButtons, ParentUnderAButtonShowsTheParentsGraphicChildrenOnce) {
     PaintParentUnder(scroll, bmp.DC(), false, bpStandalone);
     EXPECT_EQ(block->FPaints, 1);
     EXPECT_EQ(bmp.Pixel(5, 5), clLime);
+}
+
+// The application icon without alpha blending is drawn from the button's
+// picture, made from the icon before the icon object goes (the button was
+// blank before).
+TEST_F(QATFixture, ApplicationIconWithoutAlphaBlendingShowsItsPixels) {
+    // A plain opaque red icon (32-bit with its alpha) on the application window.
+    constexpr int kSize = 32;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = kSize;
+    bi.bmiHeader.biHeight = kSize;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP colour = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    for (int i = 0; i < kSize * kSize; ++i) static_cast<uint32_t*>(bits)[i] = 0xFFFF0000u;
+    HBITMAP mask = CreateBitmap(kSize, kSize, 1, 1, nullptr);
+    {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, mask);
+        PatBlt(dc, 0, 0, kSize, kSize, BLACKNESS);  // every pixel opaque
+        SelectObject(dc, old);
+        DeleteDC(dc);
+    }
+    ICONINFO ii{TRUE, 0, 0, mask, colour};
+    HICON icon = CreateIconIndirect(&ii);
+    DeleteObject(colour);
+    DeleteObject(mask);
+    HWND app = Application->GetHandle();
+    HICON oldSmall = reinterpret_cast<HICON>(SendMessageW(app, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon)));
+    TScopeExit restore([&] {
+        SendMessageW(app, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(oldSmall));
+        DestroyIcon(icon);
+    });
+    AddButton(0);
+    Qat->SetAppIconAlphaBlended(false);
+    TColorTones tones;
+    MakeSystemTones(tones);
+    Pager->SetColorTones(tones);
+    ASSERT_NE(Qat->GetApp(), nullptr);
+    Qat->UpdateAppIcon();
+    // Under Wine the icon-file picture does not show in a render: the
+    // picture is checked rather than its pixels.
+    TGDIPPicture* picture = Qat->GetApp()->GetPicture();
+    EXPECT_FALSE(picture->GetEmpty());
+    EXPECT_EQ(picture->GetWidth(), 32);
+    EXPECT_EQ(Qat->GetApp()->FIcon, nullptr);  // the picture alone is drawn
+    Pager->ResetColorTones();
 }

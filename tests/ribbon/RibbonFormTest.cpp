@@ -60,6 +60,14 @@ struct GlassFixture {
         Form->Pager->SetActivePageIndex(0);
         Form->Form->Show();
         PumpAppUntil([&] { return Form->Form->HandleAllocated() && IsWindowVisible(Form->Form->GetHandle()); });
+        Unfocus();
+    }
+    // The focus on the form, not the ribbon (a focused ribbon lights its
+    // current tab).
+    void Unfocus() {
+        Form->Form->SetActiveControl(nullptr);
+        ::SetFocus(Form->Form->GetHandle());
+        PumpPending();
     }
     ~GlassFixture() {
         Form.reset();
@@ -452,6 +460,9 @@ TEST(RibbonForm, TabsOnGlassAreCopiedIntoTheTabArea) {
     pager->GetAdvPages(1)->FTabLeft = area.Right - 10;
     TRect active = pager->GetTabRect(0), cut = pager->GetTabRect(1);
     ASSERT_GT(cut.Right, area.Right + 10);
+    pager->SetTabStop(false);  // the form keeps the focus itself
+    g.Unfocus();
+    ASSERT_NE(GetFocus(), pager->GetHandle());
     auto bmp = RenderControl(pager, clBlack);
     auto count = [&](TColor C, int L, int R) {
         int n = 0;
@@ -817,4 +828,59 @@ TEST(RibbonForm, MDIFormActivatesThroughItsActivateMessage) {
     EXPECT_EQ(form->GetGlassFrame()->GetTop(), form->GlassFrameTop());
     SendMessageW(form->GetHandle(), WM_ACTIVATE, WA_INACTIVE, 0);
     EXPECT_EQ(counter.Count, before + 1);
+}
+
+// The flat tones look draws the frame itself and is sized by it: its edges
+// and grip answer the hit test, a maximized window keeps to the work area,
+// the caption glyphs take the look's own text colour, and another style
+// ends the look.
+TEST(RibbonForm, TonesLookIsSizedByItsEdgesAndEndsWithAnotherStyle) {
+    FormFixture f;
+    auto* styler = new TAdvToolBarOfficeStyler(f.Form);
+    styler->AfterConstruction();
+    f.Pager->SetToolBarStyler(styler);
+    styler->SetSysButtonColor(RGB(200, 0, 200));
+    f.Form->Show();
+    ASSERT_TRUE(PumpAppUntil([&] { return f.Form->HandleAllocated() && IsWindowVisible(f.Form->GetHandle()); }));
+    TColorTones tones;
+    MakeMetroTones(true, RGB(0, 160, 0), tones);
+    f.Form->SetColorTones(tones);
+    ASSERT_TRUE(f.Form->GetItones());
+    ASSERT_TRUE(f.Pager->GetItones());
+    PumpPending();
+    HWND wnd = f.Form->GetHandle();
+    RECT wr;
+    GetWindowRect(wnd, &wr);
+    const int w = wr.right - wr.left, h = wr.bottom - wr.top;
+    struct Case {
+        int X, Y;
+        LRESULT Hit;
+    } cases[] = {{1, 100, HTLEFT}, {100, 1, HTTOP}, {w - 4, 100, HTRIGHT}, {100, h - 4, HTBOTTOM},
+                 {w - 5, h - 5, HTBOTTOMRIGHT}, {5, 5, HTTOPLEFT}, {150, 150, HTCLIENT}};
+    for (const Case& c : cases)
+        EXPECT_EQ(SendMessageW(wnd, WM_NCHITTEST, 0, MAKELPARAM(wr.left + c.X, wr.top + c.Y)), c.Hit)
+            << c.X << "," << c.Y;
+
+    MINMAXINFO info{};
+    info.ptMaxSize = {5000, 5000};
+    SendMessageW(wnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    GetMonitorInfoW(MonitorFromWindow(wnd, MONITOR_DEFAULTTONEAREST), &mi);
+    EXPECT_EQ(info.ptMaxPosition.y, mi.rcWork.top - mi.rcMonitor.top);
+    EXPECT_EQ(info.ptMaxSize.x, mi.rcWork.right - mi.rcWork.left);
+    EXPECT_LE(info.ptMaxSize.y, mi.rcWork.bottom - mi.rcWork.top);
+
+    // The close glyph in the look's own tab text colour.
+    TColor glyph = tones.Background.TextColor;  // the look's own tab text colour
+    TAdvGlowButton* close = f.Pager->GetCaptionButton(cbClose);
+    ASSERT_NE(close, nullptr);
+    auto shot = RenderControl(close, clWhite);
+    EXPECT_GT(shot->Count(glyph, TRect(0, 0, shot->Width(), shot->Height())), 4);
+    EXPECT_EQ(shot->Count(RGB(200, 0, 200), TRect(0, 0, shot->Width(), shot->Height())), 0);
+
+    // Another style ends the look on the pager and the form.
+    styler->SetStyle(bsOffice2007Obsidian);
+    EXPECT_FALSE(f.Pager->GetItones());
+    EXPECT_FALSE(f.Form->GetItones());
 }

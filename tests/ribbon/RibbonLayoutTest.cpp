@@ -3,6 +3,7 @@
 // to a clone in the compact window, and back when the page widens.
 #include <gtest/gtest.h>
 
+#include "AdvDockPanel.h"
 #include "AdvToolBarCompact.h"
 #include "AdvToolBarForm.h"
 #include "AdvToolBarPager.h"
@@ -428,4 +429,88 @@ TEST(RibbonLayout, HiddenCompactWindowRefocusesItsGroupOnlyOnce) {
     ::SetFocus(f.Form.Form->GetHandle());
     for (int i = 0; i < 30; ++i) w->Perform(WM_ACTIVATE, WA_INACTIVE, 0);
     EXPECT_EQ(GetFocus(), f.Form.Form->GetHandle());
+}
+
+// A pager made in code is never loaded: its first update lays the tabs out
+// and makes its caption and help buttons, as loading would.
+TEST(RibbonLayout, PagerMadeInCodeLaysItselfOutOnUpdate) {
+    RegisterRibbonClasses();
+    ShownForm shown(620, 200);
+    auto* pager = new TAdvToolBarPager(shown.Form);
+    pager->AfterConstruction();
+    pager->SetAlign(alNone);
+    pager->SetBounds(0, 0, 600, 130);
+    pager->SetParent(shown.Form);
+    for (const wchar_t* caption : {L"Home", L"View"}) pager->AddAdvPage(caption);
+    pager->SetActivePageIndex(0);
+    EXPECT_EQ(pager->GetTabRect(0).Width(), 0);
+    pager->Update();
+    TRect first = pager->GetTabRect(0), second = pager->GetTabRect(1);
+    EXPECT_GT(first.Width(), 10);
+    EXPECT_GT(second.Left, first.Left);
+    EXPECT_NE(pager->GetCaptionButton(cbClose), nullptr);
+    EXPECT_NE(pager->GetHelpButton(), nullptr);
+    // A later update lays out again (here after a third page).
+    pager->AddAdvPage(L"Tools");
+    pager->Update();
+    EXPECT_GT(pager->GetTabRect(2).Left, second.Left);
+}
+
+// What a page holds to: its key tip sits below the tab unless stored
+// otherwise; a dock panel is no parent for it; a group without a styler takes
+// the ribbon's; hiding the tab closes its groups' drop-downs; a wide caption
+// is measured for the tab and goes with the page onto its floating clone.
+TEST(RibbonLayout, PageSettingsAndWhatTheyDo) {
+    RibbonFixture f;
+    EXPECT_EQ(f.Page->GetShortCutHintPos(), shpBottom);
+    EXPECT_EQ(GetOrdProp(f.Page, L"ShortCutHintPos"), shpBottom);
+    SetOrdProp(f.Page, L"ShortCutHintPos", shpTop);
+    EXPECT_EQ(f.Page->GetShortCutHintPos(), shpTop);
+
+    auto* dock = new TAdvDockPanel(f.Form.Form);
+    dock->AfterConstruction();
+    dock->SetParent(f.Form.Form);
+    try {
+        f.Page->SetParent(dock);
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message, L"Invalid Parent");
+    }
+    EXPECT_EQ(f.Page->GetParent(), f.Pager);
+
+    auto* loose = new TAdvToolBar(f.Form.Form);
+    loose->AfterConstruction();
+    loose->SetParentStyler(false);
+    f.Page->AddAdvToolBar(loose);
+    EXPECT_TRUE(loose->GetParentStyler());
+
+    TAdvToolBar* group = f.AddGroup(L"Clipboard", 2, 2);
+    group->SetName(L"Clipboard");
+    f.Pager->SetAutoCompactToolBars(false);
+    SwitchCompact(group, true);
+    ShowCompactWindow(group);
+    TCompactWindow* w = CompactWindowOf(group);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(PumpAppUntil([&] { return w->GetVisible(); }, 2000));
+    f.Page->SetTabVisible(false);
+    EXPECT_FALSE(w->GetVisible());
+    f.Page->SetTabVisible(true);
+    SwitchCompact(group, false);
+
+    auto* second = new TAdvPage(f.Form.Form);
+    second->AfterConstruction();
+    second->SetParent(f.Pager);
+    second->SetWideCaption(L"Wide caption");
+    f.Pager->Update();
+    EXPECT_GT(f.Pager->GetTabRect(1).Width(), 40);
+    second->SetWideCaption(L"");
+    f.Pager->Update();
+    EXPECT_LT(f.Pager->GetTabRect(1).Width(), 40);
+    f.Page->SetWideCaption(L"Wide");
+    f.Pager->Collaps();
+    f.Pager->ShowFloatingRibbon();
+    ASSERT_NE(f.Page->GetSelfClone(), nullptr);
+    EXPECT_EQ(f.Page->GetSelfClone()->GetWideCaption(), L"Wide");
+    f.Pager->HideFloatingRibbon();
+    f.Pager->Expand();
 }

@@ -57,6 +57,17 @@ TEST(RibbonMdi, ButtonsFollowTheMaximizedChild) {
     EXPECT_EQ(close->GetLeft(), max->GetLeft() + 16 + 2);
     EXPECT_EQ(close->GetHint(), L"Close");
     EXPECT_LE(pager->GetTabAreaRect().Right + 2, r.Left);
+    // New hint texts reach the three buttons.
+    pager->GetHints()->SetMDICloseBtnHint(L"Close script");
+    pager->GetHints()->SetMDIMinimizeBtnHint(L"Minimize script");
+    pager->GetHints()->SetMDIMaximizeBtnHint(L"Restore script");
+    EXPECT_EQ(close->GetHint(), L"Close script");
+    EXPECT_EQ(min->GetHint(), L"Minimize script");
+    EXPECT_EQ(max->GetHint(), L"Restore script");
+    // With drawn tab-scroll arrows the buttons sit right of them.
+    pager->GetTabScroller()->SetVisible(true);
+    EXPECT_EQ(pager->GetMDIButtonsRect().Left, pager->GetScrollArrowsRect().Right + 2);
+    pager->GetTabScroller()->SetVisible(false);
     // Restore: the child is normal again and the buttons go.
     SendMouse(max, WM_LBUTTONDOWN, 8, 8, MK_LBUTTON);
     SendMouse(max, WM_LBUTTONUP, 8, 8);
@@ -73,8 +84,12 @@ TEST(RibbonMdi, ButtonsFollowTheMaximizedChild) {
     ASSERT_TRUE(PumpAppUntil([&] { return main->GetMDIChildCount() == 0; }, 3000));
     paint();
     EXPECT_FALSE(close->GetVisible());
-    // Switched off, the form's window is left as it was.
+    // Switched off, the form's window region goes.
+    SetWindowRgn(main->GetHandle(), CreateRectRgn(0, 0, 300, 200), TRUE);
     pager->SetAutoMDIButtons(false);
+    HRGN probe = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetWindowRgn(main->GetHandle(), probe), ERROR);
+    DeleteObject(probe);
     Application->SetMainForm(saved);
     Free(main);
 }

@@ -3,6 +3,7 @@
 // bar's glow buttons, probed on renders and driven with real mouse messages.
 #include <gtest/gtest.h>
 
+#include "AdvQuickAccessToolBar.h"
 #include "AdvToolBarForm.h"
 #include "AdvToolBarPager.h"
 #include "AdvToolBarStylers.h"
@@ -84,6 +85,18 @@ int CountNear(const MemoryBitmap& B, TColor Color, const TRect& R, int Tol = 40)
 
 class RibbonPaint : public ::testing::Test {
 protected:
+    // Shown with the focus on the form, not the ribbon: a focused ribbon
+    // lights its current tab.
+    void ShowUnfocused() {
+        Form->Show();
+        ASSERT_TRUE(PumpAppUntil([&] { return Pager->HandleAllocated() && IsWindowVisible(Pager->GetHandle()); }));
+        Unfocus();
+    }
+    void Unfocus() {
+        Form->SetActiveControl(nullptr);
+        ::SetFocus(Form->GetHandle());
+        ASSERT_TRUE(PumpAppUntil([&] { return GetFocus() == Form->GetHandle(); }, 2000));
+    }
     void SetUp() override {
         RegisterRibbonClasses();
         Form = new TRibbonPaintForm();
@@ -135,8 +148,7 @@ TEST_F(RibbonPaint, CaptionTextTakesTheStylersCaptionColours) {
 }
 
 TEST_F(RibbonPaint, ActiveAndHotTabsShowTheirFaces) {
-    Form->Show();
-    ASSERT_TRUE(PumpAppUntil([&] { return Pager->HandleAllocated() && IsWindowVisible(Pager->GetHandle()); }));
+    ShowUnfocused();
     TTabAppearance* ta = Styler->GetTabAppearance();
     ta->SetColorSelected(RGB(250, 200, 40));
     ta->SetColorSelectedTo(RGB(250, 200, 40));
@@ -599,4 +611,149 @@ TEST(RibbonDesigner, DroppedPagerGetsThreePages) {
     plain->SetParent(form);
     plain->HandleNeeded();
     EXPECT_EQ(plain->GetAdvPageCount(), 0);
+}
+
+// Each state of a tab draws its upper half and its mirrored lower half in
+// that state's own colours and gradient kinds (Luna's hot tab lights from
+// its centre).
+TEST_F(RibbonPaint, TabFacesTakeEachStatesMirrorColoursAndGradients) {
+    ShowUnfocused();
+    auto* third = new TAdvPage(Form);
+    third->AfterConstruction();
+    third->SetCaption(L"Tools");
+    third->SetParent(Pager);
+    Pager->Update();
+    int saved = GlowSpeed;
+    GlowSpeed = 0;
+    TTabAppearance* ta = Styler->GetTabAppearance();
+    ASSERT_EQ(ta->GetGradientHot(), ggRadial);
+    ASSERT_EQ(ta->GetColorMirrorHotTo(), static_cast<TColor>(0x00A3D3E1));
+    // The selected and plain rows get mirror halves unlike their upper ones.
+    ta->SetColorMirrorSelected(RGB(200, 40, 40));
+    ta->SetColorMirrorSelectedTo(RGB(200, 40, 40));
+    Pager->SetShowNonSelectedTabs(true);
+    ta->SetColor(RGB(230, 230, 230));
+    ta->SetColorTo(RGB(230, 230, 230));
+    ta->SetColorMirror(RGB(40, 160, 40));
+    ta->SetColorMirrorTo(RGB(40, 160, 40));
+    TRect active = Pager->GetTabRect(0), hot = Pager->GetTabRect(1), plain = Pager->GetTabRect(2);
+    SendMouse(Pager, WM_MOUSEMOVE, hot.Left + hot.Width() / 2, hot.Top + 5);
+    ASSERT_EQ(Pager->GetHotPageIndex(), 1);
+    auto bmp = RenderControl(Pager);
+    // Three quarters down: in the lower half, above the row joining the page.
+    auto lower = [&](const TRect& R) { return bmp->Pixel(R.Left + R.Width() / 2, R.Bottom - 6); };
+    EXPECT_TRUE(Near(lower(active), RGB(200, 40, 40), 16));
+    EXPECT_TRUE(Near(lower(plain), RGB(40, 160, 40), 16));
+    EXPECT_TRUE(Near(lower(hot), 0x00A3D3E1, 24));
+    // The hot tab's upper half: its centre and its edge differ along one row.
+    int y = hot.Top + hot.Height() / 4;
+    TColor centre = bmp->Pixel(hot.Left + hot.Width() / 2, y), edge = bmp->Pixel(hot.Left + 3, y);
+    EXPECT_FALSE(Near(centre, edge, 6)) << std::hex << ColorToRGB(centre) << " " << ColorToRGB(edge);
+    SendMouse(Pager, WM_MOUSEMOVE, 300, 110);
+    GlowSpeed = saved;
+}
+
+// A pressed active tab has the pressed border; the focused ribbon's current
+// tab looks lit; while the floating ribbon shows, the current tab keeps its
+// selected face.
+TEST_F(RibbonPaint, PressedFocusedAndFloatingTabs) {
+    ShowUnfocused();
+    int saved = GlowSpeed;
+    GlowSpeed = 0;
+    TTabAppearance* ta = Styler->GetTabAppearance();
+    ta->SetBorderColorDown(RGB(255, 0, 0));
+    ta->SetColorHot(RGB(0, 200, 0));
+    ta->SetColorHotTo(RGB(0, 200, 0));
+    ta->SetColorSelected(RGB(250, 250, 250));
+    ta->SetColorSelectedTo(RGB(250, 250, 250));
+    TRect active = Pager->GetTabRect(0);
+    int cx = active.Left + active.Width() / 2;
+    auto borderShows = [&](TColor C) {
+        auto bmp = RenderControl(Pager);
+        return CountNear(*bmp, C, TRect(active.Left, active.Top, active.Right, active.Top + 3), 30) > 5;
+    };
+    SendMouse(Pager, WM_MOUSEMOVE, cx, active.Top + 5);
+    SendMouse(Pager, WM_LBUTTONDOWN, cx, active.Top + 5, MK_LBUTTON);
+    EXPECT_TRUE(borderShows(RGB(255, 0, 0)));
+    SendMouse(Pager, WM_LBUTTONUP, cx, active.Top + 5);
+    EXPECT_FALSE(borderShows(RGB(255, 0, 0)));
+    SendMouse(Pager, WM_MOUSEMOVE, 300, 110);
+    PumpPending();
+
+    auto upper = [&] { return RenderControl(Pager)->Pixel(cx, active.Top + 5); };
+    EXPECT_TRUE(Near(upper(), RGB(250, 250, 250), 12));
+    Pager->SetFocus();
+    ASSERT_TRUE(PumpAppUntil([&] { return GetFocus() == Pager->GetHandle(); }, 2000));
+    EXPECT_TRUE(Near(upper(), RGB(0, 200, 0), 12));
+    Unfocus();
+
+    Pager->Collaps();
+    EXPECT_FALSE(Near(upper(), RGB(250, 250, 250), 12));
+    Pager->ShowFloatingRibbon();
+    ASSERT_TRUE(Pager->IsFloatingRibbonShowing());
+    EXPECT_TRUE(Near(upper(), RGB(250, 250, 250), 12));
+    Pager->HideFloatingRibbon();
+    Pager->Expand();
+    GlowSpeed = saved;
+}
+
+// The title is measured and drawn in the caption bar's own font; it starts
+// right of the tab-group headers; with the quick-access toolbar below the
+// ribbon it is drawn, and the page ends above that toolbar's row.
+TEST_F(RibbonPaint, TitleInTheCaptionFontBesideHeadersAndTheQuickAccessToolBar) {
+    Form->Show();
+    ASSERT_TRUE(PumpAppUntil([&] { return Pager->HandleAllocated() && IsWindowVisible(Pager->GetHandle()); }));
+    TRect caption = Pager->GetCaptionRect();
+    Styler->GetPagerCaption()->SetTextColor(RGB(255, 0, 0));
+    Pager->GetCaption()->SetCaption(L"Ribbon paint");
+    // Rows holding title pixels: the text height.
+    auto textRows = [&](int& Left) {
+        auto bmp = RenderControl(Pager);
+        int top = -1, bottom = -1;
+        Left = -1;
+        for (int y = caption.Top; y < caption.Bottom; ++y)
+            for (int x = 0; x < bmp->Width(); ++x)
+                if (Near(bmp->Pixel(x, y), RGB(255, 0, 0), 40)) {
+                    if (top < 0) top = y;
+                    bottom = y;
+                    if (Left < 0 || x < Left) Left = x;
+                }
+        return top < 0 ? 0 : bottom - top + 1;
+    };
+    int left = 0;
+    Styler->GetPagerCaption()->GetFont()->SetSize(8);
+    int small = textRows(left);
+    Styler->GetPagerCaption()->GetFont()->SetSize(14);
+    int large = textRows(left);
+    EXPECT_GT(small, 0);
+    EXPECT_GT(large, small + 3) << small << " " << large;
+    Styler->GetPagerCaption()->GetFont()->SetSize(8);
+
+    // A tab group over the second tab: the title starts right of its header.
+    TTabGroupItem* group = Pager->GetTabGroups()->Add();
+    group->SetTabIndexStart(1);
+    group->SetTabIndexEnd(1);
+    group->SetCaption(L"Group");
+    int headersRight = 0;
+    ASSERT_TRUE(Pager->CaptionHeadersRight(headersRight));
+    textRows(left);
+    EXPECT_GE(left, headersRight);
+    delete group;
+
+    // The quick-access toolbar in the caption and below the ribbon.
+    auto* qat = new TAdvQuickAccessToolBar(Form);
+    qat->AfterConstruction();
+    qat->SetParent(Pager);
+    for (bool below : {false, true}) {
+        SCOPED_TRACE(below);
+        Pager->SetShowQATBelow(below);
+        ASSERT_EQ(Pager->GetShowQATBelow(), below);
+        EXPECT_GT(textRows(left), 0);
+        if (!below) EXPECT_GE(left, qat->GetLeft() + qat->GetWidth());
+        TRect page = Pager->GetPageRect();
+        if (below)
+            EXPECT_LE(page.Bottom, qat->GetTop());
+        else
+            EXPECT_GE(page.Bottom, Pager->GetClientRect().Bottom - 6);
+    }
 }

@@ -3,7 +3,10 @@
 // files and following the machine's Office theme.
 #include <gtest/gtest.h>
 
+#include "AdvDockPanel.h"
 #include "AdvMenus.h"
+#include "AdvToolBarContainer.h"
+#include "AdvToolBarDraw.h"
 #include "AdvToolBarStylers.h"
 #include "Lists.h"
 #include "RibbonClasses.h"
@@ -14,6 +17,7 @@
 #include "WindowTest.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -536,6 +540,91 @@ TEST(ToolBarStyler, AFreedMenuStylerIsClearedAndTheInternalOneTakesOver) {
     EXPECT_EQ(c->Kinds, std::vector<int>{6});
     s->RemoveControl(c);
     Free(c);
+}
+
+// A styler freed under a dock panel and a pager that use it: both let go of
+// it while it is still whole and go back to their own internal stylers; the
+// freed styler's memory is scribbled over, so a later use of it would show.
+TEST(ToolBarStyler, AFreedStylerLeavesTheDockPanelAndThePagerOnTheirOwn) {
+    RegisterRibbonClasses();
+    ShownForm shown(500, 300);
+    auto* dock = Make<TAdvDockPanel>(shown.Form);
+    dock->SetParent(shown.Form);
+    dock->SetAlign(daTop);
+    auto* pager = Make<TAdvToolBarPager>(shown.Form);
+    pager->SetAlign(alNone);
+    pager->SetBounds(0, 60, 500, 130);
+    pager->SetParent(shown.Form);
+    pager->AddAdvPage(L"Home");
+    auto* styler = Make<TAdvToolBarOfficeStyler>(shown.Form);
+    styler->SetStyle(bsOffice2007Obsidian);
+    dock->SetToolBarStyler(styler);
+    pager->SetToolBarStyler(styler);
+    ASSERT_EQ(dock->GetCurrentToolBarStyler(), styler);
+    Free(styler);
+    std::vector<std::unique_ptr<char[]>> scribbles;
+    for (int i = 0; i < 16; ++i) {
+        scribbles.emplace_back(new char[sizeof(TAdvToolBarOfficeStyler)]);
+        std::memset(scribbles.back().get(), 0xA5, sizeof(TAdvToolBarOfficeStyler));
+    }
+    EXPECT_EQ(dock->GetToolBarStyler(), nullptr);
+    EXPECT_EQ(pager->GetToolBarStyler(), nullptr);
+    ASSERT_NE(dock->GetCurrentToolBarStyler(), nullptr);
+    EXPECT_NE(static_cast<void*>(dock->GetCurrentToolBarStyler()), static_cast<void*>(styler));
+    EXPECT_NE(static_cast<void*>(pager->CurrentToolBarStyler()), static_cast<void*>(styler));
+    // Both still paint and take a new styler.
+    RenderControl(dock);
+    RenderControl(pager);
+    auto* next = Make<TAdvToolBarOfficeStyler>(shown.Form);
+    dock->SetToolBarStyler(next);
+    pager->SetToolBarStyler(next);
+    EXPECT_EQ(dock->GetCurrentToolBarStyler(), next);
+    EXPECT_EQ(pager->CurrentToolBarStyler(), next);
+}
+
+// A menu styler whose root item is on the system font gives that item the
+// screen's menu font again when it is linked; one on its own font keeps it.
+TEST(ToolBarStyler, LinkedMenuStylerRootTakesTheSystemMenuFont) {
+    StylerPtr s = NewStyler();
+    for (bool system : {true, false}) {
+        SCOPED_TRACE(system);
+        auto* menuStyler = Make<TAdvMenuStyler>();
+        TRootItem* root = menuStyler->GetRootItem();
+        root->SetUseSystemFont(system);
+        root->UpdateFont();
+        String systemName = root->GetFont()->GetName();
+        root->GetFont()->SetName(L"Courier New");
+        s->SetAdvMenuStyler(menuStyler);
+        EXPECT_EQ(root->GetFont()->GetName(), system ? systemName : String(L"Courier New"));
+        s->SetAdvMenuStyler(nullptr);
+        Free(menuStyler);
+    }
+}
+
+// The arrow keys of a toolbar pass by what cannot take the focus: hint
+// windows, hidden or disabled controls and group containers; graphic
+// buttons and focusable windowed controls stay.
+TEST(ToolBarStyler, UnfocusableControlsLeaveTheArrowKeysList) {
+    RegisterRibbonClasses();
+    ShownForm shown(300, 200);
+    auto place = [&](TControl* c) {
+        c->SetParent(shown.Form);
+        c->SetBounds(10, 10, 40, 30);
+        return c;
+    };
+    auto* hint = Make<THintWindow>(shown.Form);
+    auto* hidden = static_cast<TWinControl*>(place(Make<TAdvGlowButton>(shown.Form)));
+    hidden->SetVisible(false);
+    TControl* container = place(Make<TAdvToolBarContainer>(shown.Form));
+    TControl* graphic = place(Make<TAdvToolBarButton>(shown.Form));
+    TControl* focusable = place(Make<TAdvGlowButton>(shown.Form));
+    PumpPending();
+    TList list;
+    for (TObject* o : std::initializer_list<TObject*>{hint, hidden, container, graphic, focusable}) list.Add(o);
+    RemoveUnfocusableControls(&list);
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.Get(0), static_cast<void*>(static_cast<TObject*>(graphic)));
+    EXPECT_EQ(list.Get(1), static_cast<void*>(static_cast<TObject*>(focusable)));
 }
 
 TEST(ToolBarStyler, AssignCopiesOnlyItsSubset) {
