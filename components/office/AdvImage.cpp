@@ -86,7 +86,9 @@ void TAdvImage::LoadFromFile(const String& FileName) {
         LoadPicture();
         Changed(this);
     } catch (const Exception&) {
-        // An unreadable or undecodable file leaves the image empty.
+        // An unreadable or undecodable file leaves the image empty, with no
+        // bytes of it left to be saved.
+        FDatastream->Clear();
         FIsEmpty = true;
         ReleasePicture();
     }

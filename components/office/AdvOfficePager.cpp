@@ -206,8 +206,14 @@ void TAdvOfficePage::SetShowClose(bool Value) {
     if (FShowClose == Value) return;
     FShowClose = Value;
     if (!Value) {
-        FreeAndNil(FCloseButton);
-        FreeAndNil(FCloseButtonChrome);
+        // Possibly from an OnClosePage handler inside the button's own click:
+        // the pager frees the buttons once that click has returned.
+        if (FAdvOfficePager) {
+            FAdvOfficePager->ReleaseCloseButtons(this);
+        } else {
+            FreeAndNil(FCloseButton);
+            FreeAndNil(FCloseButtonChrome);
+        }
     }
     if (FAdvOfficePager) {
         FAdvOfficePager->UpdateButtons();
@@ -318,7 +324,9 @@ void TAdvOfficePage::SetFloating(int X, int Y, int, int) { SetFloating(X, Y); }
 void TAdvOfficePage::StartGlow(int32_t TimeInc, TGlowState State) {
     if (!FAdvOfficePager) return;
     if (!FTimer) {
-        FTimer = new TTimer(FAdvOfficePager);
+        // The page owns its timer: a pager it glowed in (a floating one, say)
+        // may be freed while the page lives on elsewhere.
+        FTimer = new TTimer(this);
         FTimer->AfterConstruction();
         FTimer->SetInterval(50);
         FTimer->SetOnTimer(TNotifyEvent(this, &TAdvOfficePage::GlowTimerTick));
@@ -588,6 +596,7 @@ void TAdvOfficePager::CreateWnd() {
 
 TAdvOfficePager::~TAdvOfficePager() {
     FDestroying = true;
+    ReleaseFloatingWindows();
     FreeAndNil(FBrGlowTimer);
     FreeAndNil(FArrow);
     if (FFormHook) {
@@ -616,6 +625,28 @@ TAdvOfficePager::~TAdvOfficePager() {
     FreeAndNil(FTonesTabAppearance);
     FreeAndNil(FTonesGlowButtonAppearance);
     FreeAndNil(FButtonsBkg);
+}
+
+void TAdvOfficePager::ReleaseFloatingWindows() {
+    // The floating pagers are this pager's, their windows its owner's: a
+    // window left behind would close into a freed pager. Each goes with the
+    // pager (its own pager and pages go with this one's components).
+    std::vector<TForm*> windows;
+    for (int i = 0; i < ComponentCount(); ++i) {
+        auto* floating = dynamic_cast<TAdvOfficePager*>(Components(i));
+        if (!floating || floating->FClonedOfPager != this) continue;
+        floating->FClonedOfPager = nullptr;
+        auto* form = dynamic_cast<TForm*>(floating->GetParent());
+        if (!form) continue;
+        form->OnClose = TCloseEvent();
+        if (auto* w = dynamic_cast<IFloatingPagerWindow*>(form)) w->SetAdvPager(nullptr);
+        windows.push_back(form);
+    }
+    FFloatingWindow = nullptr;
+    for (TForm* form : windows) {
+        form->Hide();
+        form->Release();
+    }
 }
 
 String TAdvOfficePager::GetVersion() const { return VersionNumberText(static_cast<uint32_t>(kOfficePagerVersion)); }
@@ -672,6 +703,16 @@ void TAdvOfficePager::GetChildren(TGetChildProc Proc, TComponent* Root) {
     }
 }
 
+void TAdvOfficePager::SetChildOrder(TComponent* Child, int Order) {
+    // Pages are written in tab order (GetChildren): their order is the page
+    // list's, not the child list's.
+    auto* page = dynamic_cast<TAdvOfficePage*>(Child);
+    if (page && IndexOfPage(page) >= 0)
+        page->SetPageIndex(Order);
+    else
+        TCustomControl::SetChildOrder(Child, Order);
+}
+
 int TAdvOfficePager::AddAdvPage(TAdvOfficePage* Page) {
     if (!Page) return -1;
     TForm* floating = Page->GetFloatingWindow();
@@ -710,23 +751,24 @@ int TAdvOfficePager::AddAdvPage(const String& PageCaption) {
     return AddAdvPage(page);
 }
 
+void TAdvOfficePager::ReleaseCloseButton(TControl* Button, int Kind) {
+    if (!Button) return;
+    Button->SetVisible(false);
+    // Deferred while the button may be inside its own click; without a
+    // window there is no message to wait for and no click running.
+    if (HandleAllocated())
+        PostMessageW(GetHandle(), OPDestroyCloseBtnMessage(), WPARAM(Button), Kind);
+    else
+        delete Button;
+}
+
 void TAdvOfficePager::ReleaseCloseButtons(TAdvOfficePage* Page) {
-    if (Page->FCloseButton) {
-        Page->FCloseButton->SetVisible(false);
-        if (HandleAllocated())
-            PostMessageW(GetHandle(), OPDestroyCloseBtnMessage(), WPARAM(Page->FCloseButton), 0);
-        else
-            delete Page->FCloseButton;
-        Page->FCloseButton = nullptr;
-    }
-    if (Page->FCloseButtonChrome) {
-        Page->FCloseButtonChrome->SetVisible(false);
-        if (HandleAllocated())
-            PostMessageW(GetHandle(), OPDestroyCloseBtnMessage(), WPARAM(Page->FCloseButtonChrome), 1);
-        else
-            delete Page->FCloseButtonChrome;
-        Page->FCloseButtonChrome = nullptr;
-    }
+    TAdvGlowButton* glow = Page->FCloseButton;
+    TAdvPagerButton* chrome = Page->FCloseButtonChrome;
+    Page->FCloseButton = nullptr;
+    Page->FCloseButtonChrome = nullptr;
+    ReleaseCloseButton(glow, 0);
+    ReleaseCloseButton(chrome, 1);
 }
 
 void TAdvOfficePager::RemoveAdvPage(TAdvOfficePage* Page) {
@@ -744,6 +786,9 @@ void TAdvOfficePager::RemoveAdvPage(TAdvOfficePage* Page) {
     int closed = FClosedPageList->IndexOfObject(Page);
     if (closed >= 0) FClosedPageList->Delete(closed);
     FAdvPages->Delete(index);
+    // The page's key tip belongs to this pager: it goes before the page does.
+    Page->HideShortCutHint();
+    Page->StopGlow();
     Page->FAdvOfficePager = nullptr;
     if (!FDestroying) ReleaseCloseButtons(Page);
     if (target < 0 || target >= GetAdvPageCount())
@@ -978,6 +1023,9 @@ void TAdvOfficePager::SetAdvOfficePagerStyler(TCustomAdvOfficePagerStyler* Value
     if (FDestroying) return;
     StylerChanged(0);
     FCurrentOfficePagerStyler->UpdateTones();
+    // Set again once the new look is in place, so that whatever the setter
+    // ties to the menu is tied anew.
+    SetPopupMenu(GetPopupMenu());
     InvalidateTabCaches();
     Invalidate();
 }

@@ -644,6 +644,7 @@ public:
     void Loaded() override;
     void WndProc(TMessage& Message) override;
     void GetChildren(TGetChildProc Proc, TComponent* Root) override;
+    void SetChildOrder(TComponent* Child, int Order) override;
     void SetParent(TWinControl* AParent) override;
     void DefineProperties(TFiler* Filer) override;
     void CreateWnd() override;
@@ -913,6 +914,8 @@ private:
     TAdvGlowButton* MakeGlowButton(TNotifyEvent Click);
     void StyleButton(TAdvGlowButton* Button);
     void ReleaseCloseButtons(TAdvOfficePage* Page);
+    void ReleaseCloseButton(TControl* Button, int Kind);
+    void ReleaseFloatingWindows();
     void DrawAllTabs();
     void DrawButtonsFrame();
     void DrawInsertButton();

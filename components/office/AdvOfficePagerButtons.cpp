@@ -271,8 +271,7 @@ void TAdvOfficePager::UpdateButtons() {
                 if (p->FCloseButton) {
                     TAdvGlowButton* old = p->FCloseButton;
                     p->FCloseButton = nullptr;
-                    old->SetVisible(false);
-                    if (HandleAllocated()) PostMessageW(GetHandle(), OPDestroyCloseBtnMessage(), WPARAM(old), 0);
+                    ReleaseCloseButton(old, 0);
                 }
                 if (!p->FCloseButtonChrome) {
                     p->FCloseButtonChrome = new TAdvPagerButton(this);
@@ -285,8 +284,7 @@ void TAdvOfficePager::UpdateButtons() {
                 if (p->FCloseButtonChrome) {
                     TAdvPagerButton* old = p->FCloseButtonChrome;
                     p->FCloseButtonChrome = nullptr;
-                    old->SetVisible(false);
-                    if (HandleAllocated()) PostMessageW(GetHandle(), OPDestroyCloseBtnMessage(), WPARAM(old), 1);
+                    ReleaseCloseButton(old, 1);
                 }
                 if (!p->FCloseButton) {
                     p->FCloseButton = MakeGlowButton(TNotifyEvent());

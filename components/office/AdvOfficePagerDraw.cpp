@@ -46,6 +46,7 @@ struct THalf {
     TPoint P; // radial centre
     TRect FR; // radial fill rectangle
     TColor From, To;
+    TColor Solid;  // the pre-fill of S: the half's first colour, whichever way its gradient runs
     TGDIPGradient Kind;
     bool Radial() const { return Kind == ggRadial; }
 };
@@ -55,7 +56,7 @@ TRect XYWH(int x, int y, int w, int h) { return TRect(x, y, x + w, y + h); }
 void FillHalf(TGPGraphics* g, const THalf& h, bool sideTab) {
     if (h.S.Width() <= 0 || h.S.Height() <= 0) return;
     {
-        TGPSolidBrush solid(Opaque(h.From));
+        TGPSolidBrush solid(Opaque(h.Solid));
         g->FillRectangle(&solid, float(h.S.Left), float(h.S.Top), float(h.S.Width()), float(h.S.Height()));
     }
     if (h.Radial()) {
@@ -93,8 +94,8 @@ void TwoPartFill(TGPGraphics* g, const TRect& R, TColor Color, TColor ColorTo, T
     bool diagMain = Gradient == ggDiagonalForward || Gradient == ggDiagonalBackward;
     bool diagMirror = GradientMirror == ggDiagonalForward || GradientMirror == ggDiagonalBackward;
     THalf m{}, mi{};
-    m.From = Color, m.To = ColorTo, m.Kind = Gradient;
-    mi.From = ColorMirror, mi.To = ColorMirrorTo, mi.Kind = GradientMirror;
+    m.From = Color, m.To = ColorTo, m.Kind = Gradient, m.Solid = Color;
+    mi.From = ColorMirror, mi.To = ColorMirrorTo, mi.Kind = GradientMirror, mi.Solid = ColorMirror;
     bool side = Pos == tpLeft || Pos == tpRight;
     switch (Pos) {
     case tpTop:

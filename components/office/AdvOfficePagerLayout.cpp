@@ -488,10 +488,9 @@ bool TAdvOfficePager::GetTabContentRects(int PageIndex, TRect& CloseRect, TRect&
     TImagePosition ip = FTabSettings->GetImagePosition();
     bool rotated = IsRotated();
     int w = (ip == ipTop || ip == ipBottom) ? 0 : int(img.cx), h = int(img.cy);
-    int along = rotated ? (ip == ipTop || ip == ipBottom ? 0 : h) : w;
     int avail = (rotated ? t.Height() : t.Width());
     if (active && cs > 0) avail -= cs + 4;
-    if (along > 0) avail -= along + 2;
+    if (w > 0) avail -= w + 2;
     avail -= txt.cx;
     int half = avail / 2;
     TAdvTabShape shape = FTabSettings->GetShape();
@@ -519,41 +518,46 @@ bool TAdvOfficePager::GetTabContentRects(int PageIndex, TRect& CloseRect, TRect&
     bool up = (FTabPosition == tpLeft && al == taCenter) || (FTabPosition == tpRight && al == taRightJustify);
     // The reading order: close on the left, image on the left, text, image
     // on the right, close on the right; which end starts depends on side
-    // and alignment.
+    // and alignment. What comes before the text leaves its gap behind it,
+    // what follows the text keeps its gap in front.
     bool leftFirst = al == taCenter;
     int y = FTabPosition == tpLeft ? (al == taCenter ? std::min(B - half, B) : T)
                                    : (al == taCenter ? std::min(T + half, B) : B);
-    auto place = [&](TRect& r, int len, int gap) {
+    auto leading = [&](TRect& r, int len, int gap) {
         if (up) {
             r.Bottom = y, r.Top = y - len, y = r.Top - gap;
         } else {
             r.Top = y, r.Bottom = y + len, y = r.Bottom + gap;
         }
     };
-    auto closeStep = [&](bool on) {
-        if (on) place(CloseRect, BS, 4);
-    };
-    auto imageStep = [&](bool on) {
-        if (on && hh > 0) place(ImageRect, hh, 2);
+    auto trailing = [&](TRect& r, int len, int gap) {
+        if (up) {
+            r.Bottom = y - gap, r.Top = r.Bottom - len, y = r.Top;
+        } else {
+            r.Top = y + gap, r.Bottom = r.Top + len, y = r.Bottom;
+        }
     };
     if (leftFirst) {
-        closeStep(closeLeft);
-        imageStep(ip == ipLeft);
+        if (closeLeft) leading(CloseRect, BS, 4);
+        if (ip == ipLeft && hh > 0) leading(ImageRect, hh, 2);
     } else {
-        closeStep(closeRight);
-        imageStep(ip == ipRight);
+        if (closeRight) leading(CloseRect, BS, 4);
+        if (ip == ipRight && hh > 0) leading(ImageRect, hh, 2);
     }
-    place(TextRect, W, 0);
-    if (up)
-        y = std::max(y, T);
-    else
-        y = std::min(y, B);
-    if (leftFirst) {
-        imageStep(ip == ipRight);
-        closeStep(closeRight);
+    if (up) {
+        TextRect.Bottom = y, TextRect.Top = y - W;
+        y = std::max(y - W, T);
     } else {
-        imageStep(ip == ipLeft);
-        closeStep(closeLeft);
+        TextRect.Top = y, TextRect.Bottom = y + W;
+        // On the left, right-justified text ends by the centred layout's start.
+        y = std::min(y + W, FTabPosition == tpLeft ? std::min(B - half, B) : B);
+    }
+    if (leftFirst) {
+        if (ip == ipRight && hh > 0) trailing(ImageRect, hh, 2);
+        if (closeRight) trailing(CloseRect, BS, 4);
+    } else {
+        if (ip == ipLeft && hh > 0) trailing(ImageRect, hh, 2);
+        if (closeLeft) trailing(CloseRect, BS, 4);
     }
     return true;
 }

@@ -688,8 +688,12 @@ void TAdvOfficePager::DrawTabContent(int PageIndex, TRect R) {
         Q = DrawPagerText(c, alignment, box, cut, wcut, font.get(), enabled, true, aa, tpRight, clip,
                           FTabSettings->GetWordWrap());
     } else {
-        // Rotated text runs along the side: bottom to top on the left.
-        String text = !caption.empty() ? caption : wide;
+        // Rotated text runs along the side: bottom to top on the left. It is
+        // cut to the tab's length as every other caption is: kept whole with
+        // word wrap, marked with "..." only when clipped to a fixed width.
+        String cut = caption, wcut = wide;
+        CutCaption(FTabPosition, cut, wcut);
+        String text = !caption.empty() ? cut : wcut;
         LOGFONTW lf{};
         GetObjectW(font->GetHandle(), sizeof(lf), &lf);
         lf.lfEscapement = lf.lfOrientation = FTabPosition == tpLeft ? 900 : 2700;
@@ -700,17 +704,6 @@ void TAdvOfficePager::DrawTabContent(int PageIndex, TRect R) {
         SetBkMode(dc, TRANSPARENT);
         SIZE ext{0, 0};
         GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &ext);
-        int avail = T.Height();
-        if (ext.cx > avail && avail > 0) {
-            String s = text;
-            while (!s.empty()) {
-                s.pop_back();
-                GetTextExtentPoint32W(dc, (s + L"...").c_str(), int(s.size() + 3), &ext);
-                if (ext.cx < avail) break;
-            }
-            text = s + L"...";
-            GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &ext);
-        }
         int len = ext.cx, th = ext.cy;
         bool centreAlong = fixed ? ta == taCenter : (ip == ipTop || ip == ipBottom);
         bool fromContent = content && FTabSettings->GetAlignment() != taLeftJustify && textR.Bottom > textR.Top;
@@ -819,10 +812,11 @@ TShortCutHintWindow* TAdvOfficePager::CreateShortCutHintWindow() {
 }
 
 void TAdvOfficePager::FreeShortCutHintWindow(TShortCutHintWindow* Window) {
+    // Only a window of this pager's own list: another pager frees its own.
     int i = FShortCutHintWinList->IndexOf(Window);
-    if (i >= 0) FShortCutHintWinList->Put(i, nullptr);
+    if (i < 0) return;
+    FShortCutHintWinList->Delete(i);
     delete Window;
-    FShortCutHintWinList->Pack();
 }
 
 void TAdvOfficePager::FormWindowProc(TMessage& Message) {

@@ -1095,7 +1095,11 @@ void TAdvOfficeStatusBar::Paint() {
         DrawMirrorGradient(canvas, TRect(0, 0, W, H), a->GetColor(), true, clNone, true, a->GetColorMirrorTo(),
                            a->GetColorMirror(), a->GetColorTo());
     }
-    DrawPanels();
+    {
+        TFreeGuard guard(this);
+        DrawPanels();
+        if (guard.Freed()) return;
+    }
     if (SizeGripVisible()) DrawSizeGrip(TRect(W - 18, 0, W - 3, H - 1));
     if (!styler) return;
     TPen* pen = canvas->GetPen();
@@ -1149,7 +1153,25 @@ void TAdvOfficeStatusBar::DrawPanels() {
         DrawSimplePanel();
         return;
     }
-    for (int32_t i = 0; i < FPanels->Count(); ++i) DrawPanel(FPanels->Items(i), GetPanelPaintRect(i));
+    // An owner-drawn panel's handler may free the bar.
+    TFreeGuard guard(this);
+    for (int32_t i = 0; i < FPanels->Count(); ++i) {
+        DrawPanel(FPanels->Items(i), GetPanelPaintRect(i));
+        if (guard.Freed()) return;
+    }
+}
+
+void TAdvOfficeStatusBar::PaintWindow(HDC DC) {
+    // As the framework paints, but the canvas is left alone when a paint
+    // handler freed the bar (and its canvas with it).
+    TFreeGuard guard(this);
+    TCanvas* canvas = FCanvas;
+    canvas->SetHandle(DC);
+    TScopeExit cleanup([&] {
+        if (!guard.Freed()) canvas->SetHandle(nullptr);
+    });
+    FCanvas->UpdateTextFlags();
+    Paint();
 }
 
 void TAdvOfficeStatusBar::DrawSimplePanel() {

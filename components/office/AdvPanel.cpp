@@ -672,6 +672,9 @@ void TCustomAdvPanel::Loaded() {
     FWidthHeight = TPoint(GetWidth(), GetHeight());
     FOldCursor = GetCursor();
     FOldColor = GetColor();
+    // Read collapsed, the children were never hidden: hide them as a
+    // collapse would, so the expansion shows only those shown by design.
+    if (FCollaps && FAutoHideChildren && FHideList.empty()) ShowChildren(false);
     if (FStyler) ApplySettings(FStyler->GetSettings());
 }
 

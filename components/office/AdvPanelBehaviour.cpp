@@ -744,10 +744,20 @@ void TCustomAdvPanel::LoadPosition() {
         return;
     std::unique_ptr<TCustomIniFile> store(OpenPositionStore());
     const String& s = FPosition->GetSection();
-    SetTop(store->ReadInteger(s, L"Top", GetTop()));
-    SetLeft(store->ReadInteger(s, L"Left", GetLeft()));
-    SetHeight(store->ReadInteger(s, L"Height", GetHeight()));
-    SetWidth(store->ReadInteger(s, L"Width", GetWidth()));
+    // A store may hold anything: a value no window could show (beyond the
+    // largest window the system tracks) reads as the value's default.
+    const int maxX = GetSystemMetrics(SM_CXMAXTRACK), maxY = GetSystemMetrics(SM_CYMAXTRACK);
+    auto read = [&](const wchar_t* Name, int Default, int Low, int High) {
+        int v = store->ReadInteger(s, Name, Default);
+        return v < Low || v > High ? Default : v;
+    };
+    SetTop(read(L"Top", GetTop(), -maxY, maxY));
+    SetLeft(read(L"Left", GetLeft(), -maxX, maxX));
+    SetHeight(read(L"Height", GetHeight(), 0, maxY));
+    SetWidth(read(L"Width", GetWidth(), 0, maxX));
     SetCollaps(store->ReadInteger(s, L"Collaps", 0) == 1);
-    FFullHeight = store->ReadInteger(s, L"FullHeight", GetHeight());
+    // The full extent is a height with the caption at the top, a width with
+    // the caption at a side.
+    const int maxFull = FCaption->GetPosition() == cpTop ? maxY : maxX;
+    FFullHeight = read(L"FullHeight", GetHeight(), 0, maxFull);
 }

@@ -356,12 +356,16 @@ void TAdvPanelGroup::SetScrollPosition(int32_t Value) {
 bool TAdvPanelGroup::DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) {
     if (!FScrollBar->GetVisible()) return TAdvPanel::DoMouseWheelDown(Shift, MousePos);
     FScrollBar->SetPosition(FScrollBar->GetPosition() + 2 * FScrollBar->GetSmallChange());
+    // The wheel sends no end of scroll: the panels follow here.
+    EndScroll();
     return true;
 }
 
 bool TAdvPanelGroup::DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) {
     if (!FScrollBar->GetVisible()) return TAdvPanel::DoMouseWheelUp(Shift, MousePos);
     FScrollBar->SetPosition(FScrollBar->GetPosition() - 2 * FScrollBar->GetSmallChange());
+    // The wheel sends no end of scroll: the panels follow here.
+    EndScroll();
     return true;
 }
 

@@ -679,7 +679,7 @@ void TCustomAdvPanel::PaintCaptionButtons(TCanvas* C, TRect& CR) {
         TBitmap* g = FCollaps ? FCaption->GetMaxGlyph() : FCaption->GetMinGlyph();
         if (themed) {
             themedPart(themedRect(), FCollaps ? 17 : 15);
-        } else if (!FCaption->GetMaxGlyph()->Empty() && !FCaption->GetMinGlyph()->Empty()) {
+        } else if (!g->Empty()) {
             const int gw = g->GetWidth(), gh = g->GetHeight();
             if (left) {
                 if (pos == cpTop) drawGlyph(g, L, T + 2);

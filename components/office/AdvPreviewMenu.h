@@ -685,6 +685,8 @@ public:
 
     // Selection.
     void SetItemHot(int Index);
+    void SetItemHotByKey(int Index);
+    TSize MeasureNoteLine(TFont* Font, const String& Text);
     void SetSubMenuItem(int Index);
     void SetSubItemHot(int Index);
     void SetButtonHot(int Index);
@@ -747,6 +749,7 @@ public:
 
 protected:
     void Paint() override;
+    void PaintWindow(HDC DC) override;
     void KeyDown(uint16_t& Key, TShiftState Shift) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;

@@ -151,6 +151,14 @@ void TAdvPreviewMenuPanel::SetButtonHot(int Index) {
 // ---------------------------------------------------------------------------
 // Walkers
 
+// A row made hot by a key has no part under the mouse: the split parts the
+// mouse last lit would draw a plain row with a split border.
+void TAdvPreviewMenuPanel::SetItemHotByKey(int Index) {
+    if (Index != FItemHot) FButtonPartHot = FDropDownPartHot = false;
+    FMouseSetHot = false;
+    SetItemHot(Index);
+}
+
 void TAdvPreviewMenuPanel::SelectNextItem() {
     if (!FAdvPreviewMenu) return;
     TAdvPreviewMenuItems* items = FAdvPreviewMenu->FMenuItems;
@@ -158,8 +166,7 @@ void TAdvPreviewMenuPanel::SelectNextItem() {
     for (int k = 1; k <= n; ++k) {
         int i = ((FItemHot < 0 ? -1 : FItemHot) + k) % n;
         if (items->GetItem(i)->GetEnabled() && items->GetItem(i)->GetVisible()) {
-            FMouseSetHot = false;
-            SetItemHot(i);
+            SetItemHotByKey(i);
             return;
         }
     }
@@ -173,8 +180,7 @@ void TAdvPreviewMenuPanel::SelectPreviousItem() {
     for (int k = 1; k <= n; ++k) {
         int i = ((start - k) % n + n) % n;
         if (items->GetItem(i)->GetEnabled() && items->GetItem(i)->GetVisible()) {
-            FMouseSetHot = false;
-            SetItemHot(i);
+            SetItemHotByKey(i);
             return;
         }
     }
@@ -185,8 +191,7 @@ void TAdvPreviewMenuPanel::SelectLastItem() {
     TAdvPreviewMenuItems* items = FAdvPreviewMenu->FMenuItems;
     for (int i = items->Count() - 1; i >= 0; --i)
         if (items->GetItem(i)->GetEnabled() && items->GetItem(i)->GetVisible()) {
-            FMouseSetHot = false;
-            SetItemHot(i);
+            SetItemHotByKey(i);
             return;
         }
 }
@@ -514,8 +519,7 @@ void TAdvPreviewMenuPanel::ShortCutKey(uint16_t Key) {
                 String s = Upper(item->GetShortCutSubItemsHint());
                 if (!s.empty() && s == typed) {
                     HideShortCutHints();
-                    FMouseSetHot = false;
-                    SetItemHot(i);
+                    SetItemHotByKey(i);
                     SetSubItemHot(0);
                     ShowSubItemShortCutHints();
                     return;
@@ -888,8 +892,7 @@ void TAdvPreviewMenuPanel::CMDialogChar(TMessage& Message) {
         if (item->GetSubItems()->Count() == 0 || item->GetCanSelect()) {
             ItemClick(i);
         } else {
-            FMouseSetHot = false;
-            SetItemHot(i);
+            SetItemHotByKey(i);
         }
         return;
     }

@@ -22,6 +22,18 @@ TSize MeasureLine(TFont* Font, const String& Text) {
 
 }  // namespace
 
+// A note line is measured the way it is drawn (GDI+ unless anti-aliasing is
+// off), so the widest note fits the column it is drawn in.
+TSize TAdvPreviewMenuPanel::MeasureNoteLine(TFont* Font, const String& Text) {
+    TBitmap bmp(1, 1);
+    TCanvas* canvas = bmp.GetCanvas();
+    canvas->GetFont()->Assign(Font);
+    TRect out;
+    AdvPreviewMenu::DrawMenuText(canvas, 0, 0, DT_SINGLELINE, TRect(0, 0, 1000, 100), Text, L"", Font, true, false,
+                                 FAdvPreviewMenu ? FAdvPreviewMenu->FAntiAlias : 1, out);
+    return TSize{out.Width(), out.Height()};
+}
+
 // ---------------------------------------------------------------------------
 // Construction
 
@@ -138,7 +150,7 @@ void TAdvPreviewMenuPanel::MeasureSubMenu(int Item, int& Height, TAdvPreviewSubM
             String line = e->GetNotes()->Strings(n);
             if (line.empty()) continue;
             anyNote = true;
-            TSize l = MeasureLine(ap->GetSubItemFont(), line);
+            TSize l = MeasureNoteLine(ap->GetSubItemFont(), line);
             w = std::max(w, int(l.cx) + a + 4);
             h += FLineSpace + l.cy;
         }
@@ -665,6 +677,10 @@ void TAdvPreviewMenuPanel::DrawItem(int Index, bool InvalidateOnly) {
             d = row(StateColors(ap, rsHot), false);
             part = 3;
         }
+        // Flat (no gradient): the part takes the appearance's plain colours,
+        // never lightened.
+        if (d.ColorTo == clNone)
+            d.Color = (state == rsNormal || state == rsChecked) ? ap->GetColor() : ap->GetColorHot();
         d.Border = sc.Border;
         DrawRowBackground(canvas, D, d, part, false);
         if (!((state == rsNormal || state == rsChecked) && sc.Border == clNone)) {
@@ -704,7 +720,12 @@ void TAdvPreviewMenuPanel::DrawItem(int Index, bool InvalidateOnly) {
 
 void TAdvPreviewMenuPanel::DrawItems() {
     if (!FAdvPreviewMenu) return;
-    for (int i = 0; i < FAdvPreviewMenu->FMenuItems->Count(); ++i) DrawItem(i, false);
+    // A draw handler may free the menu, and the panel with it.
+    TFreeGuard guard(this);
+    for (int i = 0; i < FAdvPreviewMenu->FMenuItems->Count(); ++i) {
+        DrawItem(i, false);
+        if (guard.Freed()) return;
+    }
 }
 
 void TAdvPreviewMenuPanel::DrawSubItem(int Index, bool InvalidateOnly, TCanvas* ACanvas) {
@@ -870,7 +891,13 @@ void TAdvPreviewMenuPanel::DrawSubMenu(TCanvas* ACanvas) {
         ACanvas->LineTo(R.Left + 1, R.Bottom - 5);
     }
     // 3.
-    for (int i = 0; i < items->Count(); ++i) DrawSubItem(i, false, ACanvas);
+    {
+        TFreeGuard guard(this);
+        for (int i = 0; i < items->Count(); ++i) {
+            DrawSubItem(i, false, ACanvas);
+            if (guard.Freed()) return;
+        }
+    }
     // 4.
     if (FSubMenuScroller->GetVisible() && !FSubMenuScrolling && ACanvas == GetCanvas()) {
         DrawScrollUpButton();
@@ -1069,8 +1096,23 @@ void TAdvPreviewMenuPanel::Paint() {
         if (guard.Freed()) return;
     }
     // 11.
+    TFreeGuard guard(this);
     DrawItems();
+    if (guard.Freed()) return;
     DrawSubMenu(canvas);
+}
+
+void TAdvPreviewMenuPanel::PaintWindow(HDC DC) {
+    // As the framework paints, but the canvas is left alone when a draw
+    // handler freed the menu (and this panel, and its canvas, with it).
+    TFreeGuard guard(this);
+    TCanvas* canvas = FCanvas;
+    canvas->SetHandle(DC);
+    TScopeExit cleanup([&] {
+        if (!guard.Freed()) canvas->SetHandle(nullptr);
+    });
+    FCanvas->UpdateTextFlags();
+    Paint();
 }
 
 // ---------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "AdvOfficePager.h"
 #include "AdvOfficeStatusBar.h"
 #include "AdvPanel.h"
+#include "AdvPreviewMenu.h"
 #include "OfficeClasses.h"
 #include "FreeingHandler.h"
 #include "WindowTest.h"
@@ -283,6 +284,68 @@ TEST(FreeFromEvents, EachOfficeControlFreedFromEachOfItsEvents) {
         SendMouse(shown.Form, WM_LBUTTONDOWN, 40, 40, MK_LBUTTON);
         SendMouse(shown.Form, WM_LBUTTONUP, 40, 40);
         PumpPending();
+    }
+}
+
+// The paint events: a handler that frees its control while the control
+// paints (through a real WM_PAINT of its window).
+class TPaintFreeingHandler : public TFreeingHandler {
+public:
+    void DrawPanel(TAdvOfficeStatusBar* Bar, TAdvOfficeStatusPanel*, const TRect&) { Notify(Bar); }
+    void DrawItem(TObject* Menu, TCanvas*, int, TRect) { Notify(Menu); }
+    void DrawSubItem(TObject* Menu, TCanvas*, int, int, TRect) { Notify(Menu); }
+};
+
+void PaintNow(TWinControl* C) {
+    HWND h = C->GetHandle();
+    InvalidateRect(h, nullptr, TRUE);
+    UpdateWindow(h);
+}
+
+TEST(FreeFromEvents, AStatusBarFreedFromOnDrawPanelWhilePainting) {
+    RegisterOfficeClasses();
+    ShownForm shown(460, 220, 600, 400);
+    for (bool simpleLast : {false, true}) {
+        SCOPED_TRACE(simpleLast);
+        TPaintFreeingHandler handler;
+        TAdvOfficeStatusBar* bar = MakeBar(shown.Form, handler);
+        // The owner-drawn panel first or last of three.
+        bar->GetPanels()->Items(simpleLast ? 2 : 0)->SetStyle(AdvOfficeStatusBar::psOwnerDraw);
+        PumpPending();
+        bar->OnDrawPanel = TDrawPanelEvent(&handler, &TPaintFreeingHandler::DrawPanel);
+        PaintNow(bar);
+        PumpPending();
+        EXPECT_EQ(handler.Calls, 1);
+        EXPECT_TRUE(Gone(shown.Form));
+        if (TComponent* left = shown.Form->FindComponent(L"FreeMe")) delete left;
+        PaintNow(shown.Form);
+    }
+}
+
+TEST(FreeFromEvents, AnApplicationMenuFreedFromItsDrawEventsWhilePainting) {
+    RegisterOfficeClasses();
+    for (bool subItem : {false, true}) {
+        SCOPED_TRACE(subItem);
+        std::unique_ptr<TForm> owner(Create<TForm>(nullptr, 0));
+        auto* menu = new TAdvPreviewMenu(owner.get());
+        menu->AfterConstruction();
+        menu->SetName(L"FreeMe");
+        for (const wchar_t* c : {L"&New", L"&Open", L"&Save"}) menu->GetMenuItems()->Add()->SetCaption(c);
+        for (const wchar_t* t : {L"a.qvcmds", L"b.qvcmds"}) menu->GetSubMenuItems()->Add()->SetTitle(t);
+        menu->ShowMenu(200, 150);
+        PumpPending();
+        TAdvPreviewMenuPanel* panel = menu->GetMenuPanel();
+        ASSERT_NE(panel, nullptr);
+        TPaintFreeingHandler handler;
+        handler.Size = sizeof(TAdvPreviewMenuPanel);
+        if (subItem)
+            menu->OnSubMenuDrawItem = AdvPreviewMenu::TSubMenuDrawItemEvent(&handler, &TPaintFreeingHandler::DrawSubItem);
+        else
+            menu->OnMenuDrawItem = AdvPreviewMenu::TMenuDrawItemEvent(&handler, &TPaintFreeingHandler::DrawItem);
+        PaintNow(panel);
+        PumpPending();
+        EXPECT_EQ(handler.Calls, 1);
+        EXPECT_EQ(owner->FindComponent(L"FreeMe"), nullptr);
     }
 }
 

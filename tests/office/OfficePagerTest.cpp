@@ -10,6 +10,7 @@
 #include "WindowTest.h"
 
 #include <climits>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -73,6 +74,29 @@ TEST(PagerDrawing, TabsAtTheBottomPutTheMirrorHalfNextToThePage) {
                         ggVertical, false, true, tpBottom, nullptr, false);
     EXPECT_TRUE(Near(b.Bmp.Pixel(30, 8), 0x0000FF));
     EXPECT_TRUE(Near(b.Bmp.Pixel(30, 32), 0xFF0000));
+}
+
+TEST(PagerDrawing, EachHalfIsPreFilledWithItsFirstColourWhereverItsGradientStarts) {
+    // Color red, ColorTo green, ColorMirror blue, ColorMirrorTo yellow: the
+    // pixels that only the solid pre-fill reaches show each half's first
+    // colour, Color or ColorMirror, also where the gradient runs backwards.
+    struct Case {
+        TTabPosition Pos;
+        TPoint At;
+        TColor Expected;
+    } cases[] = {
+        {tpBottom, TPoint(0, 5), 0xFF0000},   // mirror half, left column
+        {tpBottom, TPoint(0, 30), 0x0000FF},  // main half, left column
+        {tpBottom, TPoint(30, 39), 0x0000FF}, // main half, last row
+        {tpRight, TPoint(45, 0), 0x0000FF},   // main half, top row
+        {tpRight, TPoint(15, 39), 0xFF0000},  // mirror half, last row
+    };
+    for (const Case& c : cases) {
+        BitmapCanvas b(60, 40);
+        DrawVistaBackground(b.Canvas, TRect(0, 0, 60, 40), 0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, clNone, ggVertical,
+                            ggVertical, false, true, c.Pos, nullptr, false);
+        EXPECT_TRUE(Near(b.Bmp.Pixel(c.At.X, c.At.Y), c.Expected, 16)) << c.Pos << " at " << c.At.X << "," << c.At.Y;
+    }
 }
 
 TEST(PagerDrawing, TabOutlinesRoundTheirCornersByTheRounding) {
@@ -956,6 +980,130 @@ TEST_F(PagerTest, FixedWidthTabsAlignTheirContent) {
     EXPECT_GT(centre, left + 10);
 }
 
+TEST_F(PagerTest, FixedWidthRotatedTabsLayTheirContentAlongTheTab) {
+    AddPages(1);
+    Pager->GetTabSettings()->SetWidth(120);
+    Pager->GetButtonSettings()->SetCloseButton(true);
+    TImageList images(nullptr);
+    images.SetWidth(16);
+    images.SetHeight(16);
+    TBitmap green;
+    green.SetSize(16, 16);
+    images.AddMasked(&green, clFuchsia);
+    Pager->SetImages(&images);
+    Page(0)->SetImageIndex(0);
+    const int BS = 18, h = 16;
+    // The layout read as the reading order (close on the left, ipLeft image,
+    // text, ipRight image, close on the right) from one end of the tab:
+    // before the text each item leaves its gap behind it, after the text
+    // each keeps its gap in front (image 2, close 4).
+    struct Expect {
+        int CloseTop, CloseBottom, ImageTop, TextTop, TextBottom;
+    };
+    auto expected = [&](TTabPosition Pos, TAlignment Al, TImagePosition Ip, bool Close, TCloseOnTabPos Cp,
+                        const TRect& t, int W) {
+        Expect e{0, 0, 0, 0, 0};
+        if (Al == taLeftJustify) return e;
+        int avail = t.Height() - (Close ? BS + 4 : 0) - (h + 2) - W, half = avail / 2;
+        bool up = (Pos == tpLeft) == (Al == taCenter);
+        int y = Pos == tpLeft ? (Al == taCenter ? std::min(t.Bottom - half, t.Bottom) : t.Top)
+                              : (Al == taCenter ? std::min(t.Top + half, t.Bottom) : t.Bottom);
+        // Which image side and close side come before the text.
+        TImagePosition ipFirst = Al == taCenter ? ipLeft : ipRight;
+        TCloseOnTabPos cpFirst = Al == taCenter ? cpLeft : cpRight;
+        int sign = up ? -1 : 1;
+        auto before = [&](int len, int gap, int& top, int& bottom) {
+            int end = y + sign * len;
+            top = std::min(y, end), bottom = std::max(y, end);
+            y = end + sign * gap;
+        };
+        auto after = [&](int len, int gap, int& top, int& bottom) {
+            int start = y + sign * gap, end = start + sign * len;
+            top = std::min(start, end), bottom = std::max(start, end);
+            y = end;
+        };
+        int unused = 0;
+        if (Close && Cp == cpFirst) before(BS, 4, e.CloseTop, e.CloseBottom);
+        if (Ip == ipFirst) before(h, 2, e.ImageTop, unused);
+        int textEnd = y + sign * W;
+        e.TextTop = std::min(y, textEnd), e.TextBottom = std::max(y, textEnd);
+        y = up ? std::max(textEnd, t.Top) : std::min(textEnd, Pos == tpLeft ? std::min(t.Bottom - half, t.Bottom) : t.Bottom);
+        if (Ip != ipFirst) after(h, 2, e.ImageTop, unused);
+        if (Close && Cp != cpFirst) after(BS, 4, e.CloseTop, e.CloseBottom);
+        return e;
+    };
+    for (TTabPosition pos : {tpLeft, tpRight})
+        for (TAlignment al : {taLeftJustify, taCenter, taRightJustify})
+            for (TImagePosition ip : {ipLeft, ipRight})
+                for (int close = 0; close < 3; ++close) {
+                    Pager->SetTabPosition(pos);
+                    Pager->GetTabSettings()->SetAlignment(al);
+                    Pager->GetTabSettings()->SetImagePosition(ip);
+                    Pager->SetCloseOnTab(close > 0);
+                    TCloseOnTabPos cp = close == 2 ? cpLeft : cpRight;
+                    Pager->SetCloseOnTabPosition(cp);
+                    TRect cr, ir, tr;
+                    ASSERT_TRUE(Pager->GetTabContentRects(0, cr, ir, tr));
+                    TRect t = Pager->GetTabRect(0);
+                    ASSERT_EQ(t.Height(), 120);
+                    Expect e = expected(pos, al, ip, close > 0, cp, t, Pager->GetTabTextSize(0).cx);
+                    std::string where = std::to_string(pos) + "/" + std::to_string(al) + "/" + std::to_string(ip) +
+                                        "/close " + std::to_string(close);
+                    EXPECT_EQ(tr.Top, e.TextTop) << where;
+                    EXPECT_EQ(tr.Bottom, e.TextBottom) << where;
+                    EXPECT_EQ(ir.Top, e.ImageTop) << where;
+                    EXPECT_EQ(cr.Top, e.CloseTop) << where;
+                    EXPECT_EQ(cr.Bottom, e.CloseBottom) << where;
+                }
+}
+
+TEST_F(PagerTest, RotatedCaptionsAreCutOnlyWhenClippedToAFixedWidth) {
+    AddPages(2);
+    Pager->SetTabPosition(tpLeft);
+    Pager->SetAntiAlias(aaNone);
+    Pager->GetPagerTabAppearance()->SetTextColorSelected(clRed);
+    Page(1)->SetCaption(L"Measurements of the bench unit");
+    Pager->SetActivePageIndex(1);
+    // The rows of the tab's column where the red caption left ink.
+    struct Ink {
+        int First = INT_MAX, Last = -1;
+        int Length() const { return Last < 0 ? 0 : Last - First + 1; }
+    };
+    auto ink = [&] {
+        auto bmp = RenderControl(Pager);
+        TRect t = Pager->GetTabRect(1);
+        Ink r;
+        for (int y = 0; y < Pager->GetHeight(); ++y)
+            for (int x = t.Left + 2; x < t.Right - 2; ++x) {
+                TColor c = bmp->Pixel(x, y);
+                if (GetRValue(c) > 160 && GetGValue(c) < 90 && GetBValue(c) < 90) {
+                    r.First = std::min(r.First, y), r.Last = std::max(r.Last, y);
+                    break;
+                }
+            }
+        return r;
+    };
+    // Auto width: the tab takes the whole caption.
+    Pager->GetTabSettings()->SetWidth(0);
+    Ink whole = ink();
+    TRect t = Pager->GetTabRect(1);
+    EXPECT_GE(whole.First, t.Top);
+    EXPECT_LE(whole.Last, t.Bottom);
+    // A fixed width clips it, marked with "...": inside the tab, shorter.
+    Pager->GetTabSettings()->SetWidth(80);
+    Ink clipped = ink();
+    t = Pager->GetTabRect(1);
+    ASSERT_GT(clipped.Length(), 0);
+    EXPECT_GE(clipped.First, t.Top);
+    EXPECT_LE(clipped.Last, t.Bottom);
+    EXPECT_LT(clipped.Length(), whole.Length() - 20);
+    // With word wrap the caption stays whole, running past its tab.
+    Pager->GetTabSettings()->SetWordWrap(true);
+    Ink wrapped = ink();
+    EXPECT_LT(wrapped.First, t.Top);
+    EXPECT_GE(wrapped.Length(), whole.Length() - 2);
+}
+
 TEST_F(PagerTest, ATransparentPagerShowsItsParentAndHintsNameTheInsertButton) {
     AddPages(2);
     Form->SetColor(0x00C0FF);
@@ -1063,6 +1211,15 @@ TEST_F(PagerTest, TheLayoutStringKeepsOrderVisibilityAndActivePage) {
     PumpPending();
     EXPECT_EQ(Pager->GetFloatingPageCount(), 0);
     EXPECT_EQ(Pager->GetAdvPageCount(), 3);
+}
+
+TEST_F(PagerTest, AChildOrderGivenToAPageIsItsPlaceAmongThePages) {
+    AddPages(3);
+    Pager->SetChildOrder(Page(2), 0);
+    EXPECT_EQ(Page(0)->GetCaption(), L"Gamma");
+    EXPECT_EQ(Page(1)->GetCaption(), L"Alpha");
+    EXPECT_EQ(Page(0)->GetPageIndex(), 0);
+    EXPECT_EQ(Pager->GetActivePage()->GetCaption(), L"Alpha") << "the same page stays active";
 }
 
 TEST_F(PagerTest, PagesAndPagersRefuseWrongParents) {
@@ -1400,6 +1557,203 @@ TEST_F(PagerTest, ScreenshotOfPagersOnEverySide) {
     PumpPending();
     EXPECT_EQ(dragged->GetAdvPages(2)->GetCaption(), L"Page 1");
     EXPECT_FALSE(arrow->GetVisible());
+}
+
+// ---------------------------------------------------------------------------
+// Lifetimes: what a page takes along when it moves between pagers, and what
+// goes with a freed pager.
+
+TEST_F(PagerTest, AGlowTimerMadeInAFloatingPagerStaysWithItsPageWhenItDocksBack) {
+    AddPages(3);
+    Pager->SetGlow(true);
+    Pager->SetAllowTabUndock(true);
+    TAdvOfficePage* beta = Page(1);
+    ASSERT_EQ(beta->GetGlowTimer(), nullptr);
+    Pager->UndockPage(beta, 200, 150, 300, 200);
+    TAdvOfficePager* floating = beta->GetAdvOfficePager();
+    ASSERT_NE(floating, Pager);
+    PumpPending();
+    // The first hover of the page is in its floating pager.
+    TPoint ft = Centre(floating->GetTabRect(0));
+    SendMouse(floating, WM_MOUSEMOVE, ft.X, ft.Y);
+    ASSERT_NE(beta->GetGlowTimer(), nullptr);
+    EXPECT_EQ(beta->GetGlowTimer()->Owner(), beta);
+    TFreeGuard floatingGone(floating);
+    beta->GetFloatingWindow()->Close();
+    EXPECT_TRUE(PumpAppUntil([&] { return floatingGone.Freed(); }));
+    ASSERT_EQ(beta->GetAdvOfficePager(), Pager);
+    // Hovered, painted and freed at home.
+    TPoint t1 = Centre(Pager->GetTabRect(Pager->IndexOfPage(beta)));
+    SendMouse(Pager, WM_MOUSEMOVE, t1.X, t1.Y);
+    EXPECT_TRUE(beta->GetGlowTimer()->GetEnabled());
+    EXPECT_TRUE(PumpAppUntil([&] { return beta->GetStepHover() >= 120; }));
+    RenderControl(Pager);
+    delete beta;
+    EXPECT_EQ(Pager->GetAdvPageCount(), 2);
+    RenderControl(Pager);
+}
+
+TEST_F(PagerTest, AGlowTimerOutlivesThePagerAPageLeft) {
+    AddPages(2);
+    Pager->SetGlow(true);
+    auto* first = new TAdvOfficePager(Form.Form);
+    first->AfterConstruction();
+    first->SetParent(Form.Form);
+    first->SetBounds(0, 0, 400, 200);
+    first->GetTabSettings()->SetWidth(100);
+    first->SetGlow(true);
+    auto* page = new TAdvOfficePage(Form.Form);
+    page->AfterConstruction();
+    page->SetCaption(L"Wanderer");
+    page->SetAdvOfficePager(first);
+    first->SetActivePageIndex(0);
+    Pager->BringToFront();
+    first->BringToFront();
+    TPoint t = Centre(first->GetTabRect(0));
+    SendMouse(first, WM_MOUSEMOVE, t.X, t.Y);
+    ASSERT_NE(page->GetGlowTimer(), nullptr);
+    page->SetAdvOfficePager(Pager);
+    EXPECT_EQ(page->GetGlowState(), gsNone) << "leaving a pager stops the glow";
+    delete first;
+    Pager->BringToFront();
+    TPoint t2 = Centre(Pager->GetTabRect(2));
+    SendMouse(Pager, WM_MOUSEMOVE, t2.X, t2.Y);
+    EXPECT_TRUE(page->GetGlowTimer()->GetEnabled());
+    EXPECT_TRUE(PumpAppUntil([&] { return page->GetStepHover() >= 120; }));
+    RenderControl(Pager);
+    delete page;
+}
+
+TEST_F(PagerTest, AFreedPagerTakesTheWindowsOfItsFloatingPagesAlong) {
+    AddPages(3);
+    Pager->SetAllowTabUndock(true);
+    TAdvOfficePage* beta = Page(1);
+    Pager->UndockPage(beta, 200, 150, 300, 200);
+    TForm* window = beta->GetFloatingWindow();
+    ASSERT_NE(window, nullptr);
+    TFreeGuard windowGone(window);
+    delete Pager;
+    Pager = nullptr;
+    // Whatever is left of the window closes without reaching the freed pager.
+    if (!windowGone.Freed()) {
+        window->Close();
+        PumpPending();
+    }
+    EXPECT_TRUE(PumpAppUntil([&] { return windowGone.Freed(); }));
+}
+
+TEST_F(PagerTest, APageLeavingWithItsKeyTipShowingTakesTheTipAway) {
+    AddPages(2);
+    Pager->SetShowShortCutHints(true);
+    Page(0)->SetShortCutHint(L"A");
+    Page(1)->SetShortCutHint(L"B");
+    Pager->ShowTabShortCutHints();
+    TAdvOfficePage* beta = Page(1);
+    ASSERT_NE(beta->GetShortCutHintWindow(), nullptr);
+    TFreeGuard tipGone(beta->GetShortCutHintWindow());
+    auto* other = new TAdvOfficePager(Form.Form);
+    other->AfterConstruction();
+    other->SetParent(Form.Form);
+    other->SetBounds(0, 0, 400, 200);
+    other->SetShowShortCutHints(true);
+    beta->SetAdvOfficePager(other);
+    EXPECT_TRUE(tipGone.Freed());
+    EXPECT_EQ(beta->GetShortCutHintWindow(), nullptr);
+    ASSERT_NE(Page(0)->GetShortCutHintWindow(), nullptr);
+    EXPECT_TRUE(Page(0)->GetShortCutHintWindow()->GetVisible());
+    // The new pager shows and hides a tip of its own for the page.
+    other->ShowTabShortCutHints();
+    ASSERT_NE(beta->GetShortCutHintWindow(), nullptr);
+    other->HideTabShortCutHints();
+    EXPECT_EQ(beta->GetShortCutHintWindow(), nullptr);
+    delete other;
+    delete Pager;
+    Pager = nullptr;
+}
+
+TEST_F(PagerTest, ALookSwitchLeavesNoCloseButtonBehind) {
+    TForm* hidden = Create<TForm>(nullptr, 0);
+    TScopeExit freeForm([&] { delete hidden; });
+    auto* p = new TAdvOfficePager(hidden);
+    p->AfterConstruction();
+    p->SetParent(hidden);
+    p->SetBounds(0, 0, 400, 200);
+    p->GetTabSettings()->SetWidth(100);
+    p->AddAdvPage(L"Alpha");
+    p->SetActivePageIndex(0);
+    p->GetButtonSettings()->SetCloseButton(true);
+    p->SetCloseOnTab(true);
+    auto closeButtons = [&] {
+        int n = 0;
+        for (int i = 0; i < p->GetControlCount(); ++i)
+            if (dynamic_cast<TAdvGlowButton*>(p->GetControl(i)) || dynamic_cast<TAdvPagerButton*>(p->GetControl(i)))
+                ++n;
+        return n;
+    };
+    int before = closeButtons();
+    // The layout measures its tabs on the pager's canvas, which makes the
+    // window: a switched-out button is released either way, at once or once
+    // the release message is handled.
+    for (TCloseButtonLook look : {cblChrome, cblOffice, cblChrome}) {
+        p->DestroyHandle();
+        p->GetButtonSettings()->SetCloseButtonLook(look);
+        p->UpdateButtons();
+        PumpPending();
+        EXPECT_EQ(closeButtons(), before) << look;
+    }
+}
+
+// Hides the close button of the page being closed from inside the close
+// button's own click, then fills the heap with garbage blocks of the
+// button's size, so a button freed under its own click would be run on
+// garbage.
+struct CloseHider {
+    TAdvOfficePager* Pager = nullptr;
+    size_t Size = 0;
+    std::vector<std::unique_ptr<char[]>> Scribbles;
+    int Calls = 0;
+    void ClosePage(TObject*, int Index, bool& Allow) {
+        ++Calls;
+        Allow = false;
+        Pager->GetAdvPages(Index)->SetShowClose(false);
+        for (int i = 0; i < 16; ++i) {
+            Scribbles.emplace_back(new char[Size]);
+            std::memset(Scribbles.back().get(), 0xA5, Size);
+        }
+    }
+};
+
+TEST_F(PagerTest, HidingTheCloseButtonFromItsOwnClickFreesItAfterTheClick) {
+    for (TCloseButtonLook look : {cblOffice, cblChrome}) {
+        SCOPED_TRACE(look);
+        while (Pager->GetAdvPageCount() > 0) delete Page(0);
+        AddPages(2);
+        Pager->GetButtonSettings()->SetCloseButton(true);
+        Pager->GetButtonSettings()->SetCloseButtonLook(look);
+        Pager->SetCloseOnTab(true);
+        Pager->UpdateButtons();
+        TRect r = Pager->GetCloseButtonRect(0);
+        TControl* button = nullptr;
+        for (int i = 0; i < Pager->GetControlCount(); ++i)
+            if (Pager->GetControl(i)->GetVisible() && Pager->GetControl(i)->GetBoundsRect() == r) button = Pager->GetControl(i);
+        ASSERT_NE(button, nullptr);
+        CloseHider hider;
+        hider.Pager = Pager;
+        hider.Size = look == cblChrome ? sizeof(TAdvPagerButton) : sizeof(TAdvGlowButton);
+        Pager->OnClosePage = TOnClosePage(&hider, &CloseHider::ClosePage);
+        TFreeGuard buttonGone(button);
+        if (auto* w = dynamic_cast<TWinControl*>(button)) {
+            Click(w, 5, 5);
+        } else {
+            TPoint c = Centre(r);
+            Click(Pager, c.X, c.Y);
+        }
+        EXPECT_EQ(hider.Calls, 1);
+        EXPECT_TRUE(PumpAppUntil([&] { return buttonGone.Freed(); }));
+        EXPECT_FALSE(Page(0)->GetShowClose());
+        EXPECT_TRUE(Page(0)->GetTabVisible());
+        Pager->OnClosePage = TOnClosePage();
+    }
 }
 
 }  // namespace

@@ -585,6 +585,178 @@ TEST_F(PanelTest, APanelGroupStacksItsPanelsByTheLayoutRules) {
     delete group;  // frees the rest once
 }
 
+TEST_F(PanelTest, TheWheelOverAGroupMovesItsPanelsWithTheThumb) {
+    auto* group = new TAdvPanelGroup(Shown->Form);
+    group->AfterConstruction();
+    group->SetParent(Shown->Form);
+    group->SetBounds(0, 0, 300, 200);
+    group->GetPanelCaption()->SetVisible(false);
+    std::vector<TCustomAdvPanel*> panels;
+    for (int i = 0; i < 3; ++i) {
+        TCustomAdvPanel* p = group->AddPanel();
+        p->SetHeight(100);
+        panels.push_back(p);
+    }
+    group->ArrangePanels();
+    ASSERT_TRUE(group->GetScrollBar()->GetVisible());
+    auto tops = [&] { return std::vector<int>{panels[0]->GetTop(), panels[1]->GetTop(), panels[2]->GetTop()}; };
+    EXPECT_EQ(tops(), (std::vector<int>{8, 116, 224}));
+    TPoint at = group->ClientToScreen(TPoint(100, 100));
+    auto wheel = [&](int Delta) {
+        SendMessageW(group->GetHandle(), WM_MOUSEWHEEL, MAKEWPARAM(0, Delta), MAKELPARAM(at.X, at.Y));
+    };
+    // Twice the small change (2) a notch, the panels moving along.
+    wheel(-WHEEL_DELTA);
+    EXPECT_EQ(group->GetScrollBar()->GetPosition(), 4);
+    EXPECT_EQ(tops(), (std::vector<int>{4, 112, 220}));
+    wheel(-WHEEL_DELTA);
+    EXPECT_EQ(tops(), (std::vector<int>{0, 108, 216}));
+    wheel(WHEEL_DELTA);
+    wheel(WHEEL_DELTA);
+    EXPECT_EQ(group->GetScrollBar()->GetPosition(), 0);
+    EXPECT_EQ(tops(), (std::vector<int>{8, 116, 224}));
+    delete group;
+}
+
+TEST_F(PanelTest, APanelReadCollapsedKeepsChildrenHiddenByDesignWhenExpanded) {
+    RegisterComponentClass<TPanel>();
+    TForm* form = Create<TForm>(nullptr, 0);
+    TScopeExit freeForm([&] { delete form; });
+    ReadComponentText(L"object ReadForm: TForm\n"
+                      L"  Width = 400\n"
+                      L"  Height = 300\n"
+                      L"  object Steps: TAdvPanel\n"
+                      L"    Left = 10\n"
+                      L"    Top = 10\n"
+                      L"    Width = 200\n"
+                      L"    Height = 18\n"
+                      L"    Collaps = True\n"
+                      L"    CollapsDelay = 0\n"
+                      L"    Caption.Visible = True\n"
+                      L"    FullHeight = 150\n"
+                      L"    object Shown: TPanel\n"
+                      L"      Left = 10\n"
+                      L"      Top = 40\n"
+                      L"      Width = 50\n"
+                      L"      Height = 20\n"
+                      L"    end\n"
+                      L"    object Hidden: TPanel\n"
+                      L"      Left = 10\n"
+                      L"      Top = 70\n"
+                      L"      Width = 50\n"
+                      L"      Height = 20\n"
+                      L"      Visible = False\n"
+                      L"    end\n"
+                      L"  end\n"
+                      L"end\n",
+                      form);
+    auto* panel = dynamic_cast<TCustomAdvPanel*>(form->FindComponent(L"Steps"));
+    auto* shown = dynamic_cast<TControl*>(form->FindComponent(L"Shown"));
+    auto* hidden = dynamic_cast<TControl*>(form->FindComponent(L"Hidden"));
+    ASSERT_TRUE(panel && shown && hidden);
+    ASSERT_TRUE(panel->GetCollaps());
+    EXPECT_FALSE(shown->GetVisible()) << "a collapsed panel hides its children";
+    panel->SetCollaps(false);
+    EXPECT_EQ(panel->GetHeight(), 150);
+    EXPECT_TRUE(shown->GetVisible());
+    EXPECT_FALSE(hidden->GetVisible()) << "invisible by design stays invisible";
+    // A run-time collapse and expansion agree.
+    panel->SetCollaps(true);
+    panel->SetCollaps(false);
+    EXPECT_TRUE(shown->GetVisible());
+    EXPECT_FALSE(hidden->GetVisible());
+}
+
+TEST_F(PanelTest, StoredPositionsOutsideWhatAWindowCanShowReadAsTheirDefaults) {
+    TempDir dir;
+    struct Case {
+        const wchar_t* Name;
+        int Value;
+    } cases[] = {
+        {L"FullHeight", 1000000}, {L"FullHeight", -1000000}, {L"FullHeight", 2147483647},
+        {L"Width", 32767},        {L"Height", -5},           {L"Top", -1000000},
+        {L"Left", 2147483647},
+    };
+    TCustomAdvPanel* p = MakePanel(30, 40, 220, 170);
+    p->GetPosition()->SetLocation(clInifile);
+    p->GetPosition()->SetKey(dir.File(L"panels.ini"));
+    p->GetPosition()->SetSection(L"Steps");
+    for (const Case& c : cases) {
+        p->SetBounds(30, 40, 220, 170);
+        p->SavePosition();
+        {
+            TIniFile ini(dir.File(L"panels.ini"));
+            ini.WriteInteger(L"Steps", c.Name, c.Value);
+        }
+        p->SetBounds(31, 41, 221, 171);
+        p->LoadPosition();
+        // Each value out of bounds keeps what the panel has; the others load.
+        String name = c.Name;
+        EXPECT_EQ(p->GetTop(), name == L"Top" ? 41 : 40) << StringToAnsi(name) << " " << c.Value;
+        EXPECT_EQ(p->GetLeft(), name == L"Left" ? 31 : 30) << StringToAnsi(name) << " " << c.Value;
+        EXPECT_EQ(p->GetWidth(), name == L"Width" ? 221 : 220) << StringToAnsi(name) << " " << c.Value;
+        EXPECT_EQ(p->GetHeight(), name == L"Height" ? 171 : 170) << StringToAnsi(name) << " " << c.Value;
+        EXPECT_EQ(p->GetFullHeight(), 170) << StringToAnsi(name) << " " << c.Value;
+    }
+}
+
+TEST_F(PanelTest, APositionKeptInTheRegistryComesBack) {
+    const String key = L"Software\\TervaneTests\\OfficePanelPosition" + IntToStr(int(GetCurrentProcessId()));
+    TScopeExit cleanup([&] { RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str()); });
+    TCustomAdvPanel* p = MakePanel(30, 40, 220, 170);
+    p->GetPosition()->SetLocation(clRegistry);
+    p->GetPosition()->SetKey(key);
+    p->GetPosition()->SetSection(L"Steps");
+    p->SetCollaps(true);
+    p->SavePosition();
+    HKEY h = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, (key + L"\\Steps").c_str(), 0, KEY_READ, &h), ERROR_SUCCESS);
+    RegCloseKey(h);
+    p->SetCollaps(false);
+    p->SetBounds(0, 0, 100, 100);
+    p->LoadPosition();
+    EXPECT_EQ(p->GetLeft(), 30);
+    EXPECT_EQ(p->GetTop(), 40);
+    EXPECT_TRUE(p->GetCollaps());
+    EXPECT_EQ(p->GetFullHeight(), 170);
+}
+
+// A glyph with a white frame (the transparent colour, taken from its
+// bottom-left pixel) round a solid middle.
+void FramedGlyph(TBitmap* G, TColor Middle) {
+    G->SetSize(12, 12);
+    G->GetCanvas()->GetBrush()->SetColor(clWhite);
+    G->GetCanvas()->FillRect(TRect(0, 0, 12, 12));
+    G->GetCanvas()->GetBrush()->SetColor(Middle);
+    G->GetCanvas()->FillRect(TRect(2, 2, 10, 10));
+}
+
+TEST_F(PanelTest, TheMinMaxButtonDrawsWhicheverGlyphItsStateHas) {
+    struct Case {
+        bool MaxGlyph, MinGlyph, Collapsed;
+        bool Glyph;  // the glyph's middle shows, else the triangle
+    } cases[] = {
+        {true, false, true, true},   {true, false, false, false}, {false, true, false, true},
+        {false, true, true, false},  {true, true, true, true},    {true, true, false, true},
+    };
+    for (const Case& c : cases) {
+        TCustomAdvPanel* p = MakePanel(10, 10, 200, 120);
+        p->GetPanelCaption()->SetMinMaxButton(true);
+        p->GetPanelCaption()->SetMinMaxButtonColor(clRed);
+        p->GetPanelCaption()->SetColor(clWhite);
+        p->GetPanelCaption()->SetColorTo(clNone);
+        if (c.MaxGlyph) FramedGlyph(p->GetPanelCaption()->GetMaxGlyph(), clBlue);
+        if (c.MinGlyph) FramedGlyph(p->GetPanelCaption()->GetMinGlyph(), clBlue);
+        p->SetCollaps(c.Collapsed);
+        auto bmp = RenderControl(p);
+        TRect strip(0, 0, p->GetWidth(), p->GetPanelCaption()->GetHeight());
+        bool glyph = bmp->Count(clBlue, strip) > 0, triangle = bmp->Count(clRed, strip) > 0;
+        EXPECT_EQ(glyph, c.Glyph) << c.MaxGlyph << c.MinGlyph << c.Collapsed;
+        EXPECT_EQ(triangle, !c.Glyph) << c.MaxGlyph << c.MinGlyph << c.Collapsed;
+        delete p;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Panel image
 
@@ -639,6 +811,18 @@ TEST(PanelImage, LoadsDecodesSavesAndAssigns) {
     TAdvImage fromFile;
     fromFile.LoadFromFile(dir.File(L"junk.bmp"));
     EXPECT_TRUE(fromFile.GetEmpty());
+    // Nothing of the file is kept to be saved, also over a picture it had.
+    TMemoryStream savedJunk;
+    fromFile.SaveToStream(&savedJunk);
+    EXPECT_EQ(savedJunk.GetSize(), 0);
+    WriteFileBytes(dir.File(L"good.bmp"), bytes);
+    fromFile.LoadFromFile(dir.File(L"good.bmp"));
+    EXPECT_EQ(fromFile.GetWidth(), 96);
+    fromFile.LoadFromFile(dir.File(L"junk.bmp"));
+    EXPECT_TRUE(fromFile.GetEmpty());
+    TMemoryStream savedAfterGood;
+    fromFile.SaveToStream(&savedAfterGood);
+    EXPECT_EQ(savedAfterGood.GetSize(), 0);
     // Assigned from another graphic: decoded at once, so it has its size.
     TBitmap source(40, 30);
     TAdvImage assigned;

@@ -4,6 +4,8 @@
 // messages on real windows.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "ActnList.h"
 #include "AdvPreviewMenu.h"
 #include "AdvPreviewMenuStylers.h"
@@ -995,6 +997,90 @@ TEST_F(PreviewMenuTest, TheButtonsLookIsKeptAndTheScenicLookRepeatsIt) {
     EXPECT_TRUE(Near(bmp->Pixel(30, 6), clRed, 40)) << "the upper half of the button's face";
     EXPECT_TRUE(Near(bmp->Pixel(30, 20), clBlue, 40)) << "its lower half";
     EXPECT_TRUE(Near(bmp->Pixel(30, 1), clBlack, 60)) << "its outline";
+}
+
+TEST_F(PreviewMenuTest, AKeyMoveLeavesNoSplitPartLitOnAPlainRow) {
+    for (const wchar_t* c : {L"&Alpha", L"&Beta", L"&Gamma"}) Menu->GetMenuItems()->Add()->SetCaption(c);
+    TAdvPreviewMenuItem* split = Menu->GetMenuItems()->GetItem(1);
+    split->SetCanSelect(true);
+    for (const wchar_t* t : {L"One", L"Two"}) split->GetSubItems()->Add()->SetTitle(t);
+    auto key = [](TAdvPreviewMenuPanel* p, uint16_t k) { SendMessageW(p->GetHandle(), WM_KEYDOWN, k, 0); };
+    // The plain row made hot by keys alone.
+    TAdvPreviewMenuPanel* p = Show();
+    for (int i = 0; i < 3; ++i) key(p, VK_DOWN);
+    ASSERT_EQ(p->GetItemHot(), 2);
+    auto plain = RenderControl(p);
+    TRect r = p->GetItemRect(2);
+    key(p, VK_ESCAPE);
+    // The same row reached by a key after the mouse lit each part of the
+    // split row.
+    for (bool dropDownPart : {false, true}) {
+        SCOPED_TRACE(dropDownPart);
+        p = Show();
+        TRect s = p->GetItemRect(1), d = p->GetItemDropDownRect(1);
+        int x = dropDownPart ? (d.Left + d.Right) / 2 : s.Left + 20;
+        SendMouse(p, WM_MOUSEMOVE, x, (s.Top + s.Bottom) / 2);
+        ASSERT_EQ(p->GetItemHot(), 1);
+        key(p, VK_DOWN);
+        ASSERT_EQ(p->GetItemHot(), 2);
+        auto after = RenderControl(p);
+        for (int y = r.Top + 1; y < r.Bottom - 1; ++y)
+            for (int px = r.Right - 4; px < r.Right; ++px)
+                EXPECT_EQ(after->Pixel(px, y), plain->Pixel(px, y)) << px << "," << y;
+        key(p, VK_ESCAPE);
+    }
+}
+
+TEST_F(PreviewMenuTest, TheWidestNoteFitsItsColumnOnOneLine) {
+    Menu->SetSubMenuCaption(L"Recent");
+    TAdvPreviewSubMenuItem* e = Menu->GetSubMenuItems()->Add();
+    e->SetTitle(L"a.qvcmds");
+    e->GetNotes()->Add(L"Scripts kept for the bench unit in the laboratory wing");
+    Menu->SetAntiAlias(aaAntiAlias);
+    TAdvPreviewMenuPanel* p = Show();
+    auto bmp = RenderControl(p);
+    TRect r = p->GetSubItemRect(0);
+    TColor text = Styler->GetMenuItemAppearance()->GetTextColor();
+    ASSERT_EQ(text, clBlack);
+    // The rows and the right edge the entry's dark ink reaches (the frame's
+    // lines are lighter).
+    int top = INT_MAX, bottom = -1, right = -1;
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x) {
+            TColor c = bmp->Pixel(x, y);
+            if (GetRValue(c) > 0x48 || GetGValue(c) > 0x48 || GetBValue(c) > 0x48) continue;
+            top = std::min(top, y), bottom = std::max(bottom, y), right = std::max(right, x);
+        }
+    ASSERT_GE(bottom, 0);
+    // A title line and one note line: a note wrapped to a second line
+    // would reach further down.
+    TBitmap probe(1, 1);
+    probe.GetCanvas()->GetFont()->Assign(Styler->GetMenuItemAppearance()->GetSubItemTitleFont());
+    int titleH = probe.GetCanvas()->TextHeight(L"Ag");
+    probe.GetCanvas()->GetFont()->Assign(Styler->GetMenuItemAppearance()->GetSubItemFont());
+    int noteH = probe.GetCanvas()->TextHeight(L"Ag");
+    EXPECT_LE(bottom - top + 1, titleH + noteH + 4 * 2 + 2);
+    EXPECT_LT(right, r.Right - 1);
+}
+
+TEST_F(PreviewMenuTest, AFlatSplitItemsDropDownPartTakesThePlainHotColour) {
+    TSelectionAppearance* ap = Styler->GetMenuItemAppearance();
+    ap->SetColor(clNone);
+    ap->SetColorTo(clNone);
+    ap->SetColorHot(0xC2EEFF);
+    ap->SetColorHotTo(clNone);
+    TAdvPreviewMenuItem* split = Menu->GetMenuItems()->Add();
+    split->SetCaption(L"&Export");
+    split->SetCanSelect(true);
+    split->GetSubItems()->Add()->SetTitle(L"As text");
+    Menu->GetMenuItems()->Add()->SetCaption(L"&Close");
+    TAdvPreviewMenuPanel* p = Show();
+    SendMessageW(p->GetHandle(), WM_KEYDOWN, VK_DOWN, 0);
+    ASSERT_EQ(p->GetItemHot(), 0);
+    auto bmp = RenderControl(p);
+    TRect d = p->GetItemDropDownRect(0);
+    EXPECT_EQ(bmp->Pixel(d.Left + 4, d.Top + 3), TColor(0xC2EEFF));
+    EXPECT_EQ(bmp->Pixel(d.Right - 4, d.Bottom - 3), TColor(0xC2EEFF));
 }
 
 TEST_F(PreviewMenuTest, Screenshot) {
