@@ -1327,3 +1327,38 @@ TEST_F(CuebenchWindow, TheSmallestWindowKeepsEveryEditorWhole) {
         EXPECT_LE(Frm->StepLHPanel->GetWidth(), Frm->StepPanelWidthLimit());
     }
 }
+
+// The recent scripts show whole, as many as the menu's height allows, clear
+// of the scroll arrows; scrolling shows the rest.
+TEST_F(CuebenchWindow, TheRecentListShowsEveryEntryWhole) {
+    Show();
+    const int n = 10;
+    for (int i = 0; i < n; ++i) Open(WriteScript((L"R" + IntToStr(i) + L".qvcmds").c_str(), TwoStepScript(1)));
+    TAdvPreviewMenuPanel* panel = OpenApplicationMenu(Frm);
+    ASSERT_NE(panel, nullptr);
+    auto clear = [](const TRect& A, const TRect& B) {
+        return B.Right <= B.Left || A.Bottom <= B.Top || B.Bottom <= A.Top || A.Right <= B.Left || B.Right <= A.Left;
+    };
+    std::vector<bool> seen(n, false);
+    int pages = 0, firstPageRows = 0;
+    for (;;) {
+        ++pages;
+        ASSERT_LE(pages, n);
+        TRect up = panel->GetScrollUpRect(), down = panel->GetScrollDownRect();
+        int rows = 0;
+        for (int i = 0; i < n; ++i) {
+            TRect r = panel->GetSubItemRect(i);
+            if (r.Right <= r.Left) continue;
+            ++rows;
+            seen[i] = true;
+            EXPECT_TRUE(clear(r, up)) << "entry " << i << " under the up arrow";
+            EXPECT_TRUE(clear(r, down)) << "entry " << i << " under the down arrow";
+            EXPECT_LE(r.Bottom, panel->GetHeight());
+        }
+        if (pages == 1) firstPageRows = rows;
+        if (down.Right <= down.Left) break;
+        ClickIn(panel, down);
+    }
+    EXPECT_GE(firstPageRows, 5);
+    for (int i = 0; i < n; ++i) EXPECT_TRUE(seen[i]) << i;
+}
