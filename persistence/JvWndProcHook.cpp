@@ -124,15 +124,19 @@ void TJvHookInfos::HookedWindowProc(TMessage& Message) {
             }
             return false;
         };
-        if (walk(hoBeforeMsg)) return;
-        if (FControl) {
-            if (FOldWndProc) FOldWndProc(Message);
-        } else {
-            FWindowHook.CallPrevious(Message);
+        // A before-hook may handle the message, WM_DESTROY included: the
+        // window still goes, and its record with it (below).
+        if (!walk(hoBeforeMsg)) {
+            if (FControl) {
+                if (FOldWndProc) FOldWndProc(Message);
+            } else {
+                FWindowHook.CallPrevious(Message);
+            }
+            if (!FControlDestroyed) {
+                FStack[level].Next[hoAfterMsg] = FFirst[hoAfterMsg];
+                walk(hoAfterMsg);
+            }
         }
-        if (FControlDestroyed) return;
-        FStack[level].Next[hoAfterMsg] = FFirst[hoAfterMsg];
-        walk(hoAfterMsg);
     }
     if (handleHook && destroyMsg) ControlDestroyed();
 }

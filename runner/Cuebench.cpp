@@ -3,6 +3,7 @@
 
 #include "CuebenchMain.h"
 #include "Forms.h"
+#include "JvWndProcHook.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     try {
@@ -12,6 +13,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         TCuebenchFrm* CuebenchFrm = nullptr;
         Application->CreateForm(CuebenchFrm);
         Application->Run();
+        // The hook registry and its releaser go with the program, not after
+        // it: their windows and records are freed while the application
+        // still stands.
+        FinalizeWndProcHooks();
     } catch (Exception& E) {
         Application->ShowException(E);
     } catch (...) {

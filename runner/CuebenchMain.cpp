@@ -106,6 +106,13 @@ void SelectNearest(TCustomListBox* List, int32_t Index) {
     while (List->GetItemIndex() < 0 && Index > 0 && List->GetItems()->Count() > 0) List->SetItemIndex(--Index);
 }
 
+// An editor that takes no input looks it: a disabled edit would otherwise keep
+// its window colour and look ready for typing.
+void ShowEditable(TWinControl* Editor, bool Editable) {
+    Editor->SetEnabled(Editable);
+    Editor->SetColor(Editable ? clWindow : clBtnFace);
+}
+
 class TCursorScope {
 public:
     TCursorScope() : FOld(Screen->GetCursor()) { Screen->SetCursor(crHourGlass); }
@@ -195,6 +202,8 @@ void TCuebenchFrm::AfterConstruction() {
     BindControls();
     // The images are drawn here rather than stored with the description.
     if (ToolbarImages->GetCount() == 0) DrawToolbarImages(ToolbarImages);
+    auto* disabled = Find<TImageList>(L"ToolbarDisabledImages");
+    if (disabled->GetCount() == 0) DrawDisabledToolbarImages(disabled);
     ScriptTools->SetPageIndex(0);
     AdvOfficePager->SetActivePageIndex(0);
     // Headers lie where the program started; the file dialogs change the
@@ -208,6 +217,14 @@ void TCuebenchFrm::AfterConstruction() {
     // The editors' panel is as narrow as it may get when its action list is
     // MinActionListWidth wide.
     FEditorsMinWidth = RHPanel->GetWidth() - std::max(0, ActionList->GetWidth() - MinActionListWidth);
+    // What the page's alignment keeps beside the two panels and the splitter.
+    FAlignSlack = std::max(0, StepPage->GetClientWidth() - StepSplitter()->GetWidth() - StepLHPanel->GetWidth() -
+                                  RHPanel->GetWidth());
+    // The window is never so narrow that the editors overlap: the step
+    // panel at its narrowest, the splitter and the editors at theirs.
+    int32_t frame = GetWidth() - GetClientWidth();
+    GetConstraints()->SetMinWidth(frame + FAlignSlack + MinStepPanelWidth + StepSplitter()->GetWidth() +
+                                  FEditorsMinWidth);
     // The unit editors show the first offered type until a unit is chosen.
     if (UnitType->GetItems()->Count() > 0) UnitType->SetItemIndex(0);
 }
@@ -357,13 +374,13 @@ bool TCuebenchFrm::Modified() const { return FileSaveAction->GetEnabled(); }
 
 void TCuebenchFrm::SetModified(bool Value) { FileSaveAction->SetEnabled(Value); }
 
-void TCuebenchFrm::LoadScript(const String& FileName) {
-    if (!FileName.empty() && !FileExists(FileName)) return;
-    TCursorScope cursor;
+bool TCuebenchFrm::LoadScript(const String& FileName) {
+    if (!FileName.empty() && !FileExists(FileName)) return false;
+    String refusal;
     {
-        ScriptFileName = StringToAnsi(FileName);
+        TCursorScope cursor;
         if (!FileName.empty()) {
-            LoadScriptFile(FileName, UnitDb, StepDb);
+            LoadScriptFile(FileName, UnitDb, StepDb, &refusal);
         } else {
             UnitDb.Clear();
             UnitDb.SavedCount = 0;
@@ -372,12 +389,34 @@ void TCuebenchFrm::LoadScript(const String& FileName) {
             StepDb.Loop = false;
             StepDb.Repeat = 0;
         }
+    }
+    if (!refusal.empty()) {
+        // The script in the window, its name and its modified state stay: a
+        // save must not write them over a file that was never read.
+        MessageDlg(refusal, mtError, {mbOK}, 0);
+        return false;
+    }
+    {
+        TCursorScope cursor;
+        // The run belongs to the script it was started on.
+        StopRun();
+        ScriptFileName = StringToAnsi(FileName);
         SetModified(false);
         UpdateCaption();
+        RefreshUnitList();
+        Loop->SetChecked(StepDb.GetLoop());
+        // A new script shows its first step and that step's first action.
+        StepList->SetItemIndex(-1);
+        ActionList->SetItemIndex(-1);
+        RefreshStepList();
     }
-    RefreshUnitList();
-    Loop->SetChecked(StepDb.GetLoop());
-    RefreshStepList();
+    return true;
+}
+
+void TCuebenchFrm::StopRun() {
+    if (!StepTimer->GetEnabled() && !FRunning) return;
+    StepTimer->SetEnabled(false);
+    ShowRunning(false);
 }
 
 bool TCuebenchFrm::AskSave() {
@@ -402,11 +441,8 @@ void TCuebenchFrm::NewScriptButtonClick(TObject*) {
     ShowCaption(L"New Script");
     OpenDialog->SetFileName(String());
     SetModified(true);
-    ActionType->SetItemIndex(0);
-    ActionCommand->SetItemIndex(-1);
-    ActionValue->SetText(String());
-    ActionMinValue->SetText(L"0");
-    ActionMaxValue->SetText(L"0");
+    // The action editors were emptied with the lists: nothing is selected.
+    ActionListClick(ActionList);
 }
 
 void TCuebenchFrm::OpenScriptClick(TObject*) {
@@ -415,15 +451,13 @@ void TCuebenchFrm::OpenScriptClick(TObject*) {
     TFreeGuard guard(this);
     bool chosen = OpenDialog->Execute();
     if (guard.Freed() || !chosen || OpenDialog->GetFileName().empty()) return;
-    TCursorScope cursor;
     String name = OpenDialog->GetFileName();
     if (!FileExists(name)) {
         MessageDlg(L"Could not open " + name, mtError, {mbOK}, 0);
         return;
     }
-    LoadScript(name);
-    AddRecent(ScriptFileName);
-    SetModified(false);
+    // A file that is not taken is not offered again as a recent script.
+    if (LoadScript(name)) AddRecent(ScriptFileName);
 }
 
 bool TCuebenchFrm::SaveScript() {
@@ -480,8 +514,7 @@ void TCuebenchFrm::LoadRecentClick(TObject* Sender) {
         MessageDlg(L"Could not open " + path, mtError, {mbOK}, 0);
         return;
     }
-    AddRecent(StringToAnsi(path));
-    LoadScript(path);
+    if (LoadScript(path)) AddRecent(StringToAnsi(path));
 }
 
 void TCuebenchFrm::FormCloseQuery(TObject*, bool& CanClose) {
@@ -493,9 +526,9 @@ void TCuebenchFrm::FormClose(TObject*, TCloseAction&) { Application->Restore(); 
 void TCuebenchFrm::AdvPreviewMenuButtons0Click(TObject*, TButtonCollectionItem*) { Close(); }
 
 int32_t TCuebenchFrm::StepPanelWidthLimit() const {
-    // The step panel and the editors share what the parent's alignment gives
-    // them (its client width less any border or padding of the panel).
-    int32_t room = StepLHPanel->GetWidth() + RHPanel->GetWidth() - FEditorsMinWidth;
+    // The step panel and the editors share the page's width beside the
+    // splitter.
+    int32_t room = StepPage->GetClientWidth() - StepSplitter()->GetWidth() - FAlignSlack - FEditorsMinWidth;
     return std::max(MinStepPanelWidth, room);
 }
 
@@ -503,16 +536,48 @@ void TCuebenchFrm::StepSplitterCanResize(TObject*, int& NewSize, bool&) {
     NewSize = std::min(NewSize, StepPanelWidthLimit());
 }
 
+int32_t TCuebenchFrm::PagerHeightLimit() const {
+    // The pager and the error list share what lies between the ribbon, the
+    // splitter and the status bar.
+    int32_t room = AdvOfficePager->GetHeight() + ErrorLog->GetHeight() - MinErrorLogHeight;
+    return std::max(MinPagerHeight, room);
+}
+
+void TCuebenchFrm::HorizontalSplitterCanResize(TObject*, int& NewSize, bool&) {
+    NewSize = std::clamp(NewSize, MinPagerHeight, PagerHeightLimit());
+}
+
+void TCuebenchFrm::FitPanels() {
+    if (!StepLHPanel || !AdvOfficePager || !ErrorLog) return;  // before the description is read
+    if (HandleAllocated() && FEditorsMinWidth > 0) {
+        // The narrowest window: what lies around the step page, the step
+        // panel at its narrowest, the splitter and the editors at theirs.
+        int32_t outside = GetWidth() - StepPage->GetClientWidth();
+        int32_t least = outside + FAlignSlack + MinStepPanelWidth + StepSplitter()->GetWidth() + FEditorsMinWidth;
+        if (StepPage->GetClientWidth() > 0 && GetConstraints()->GetMinWidth() != least)
+            GetConstraints()->SetMinWidth(least);
+    }
+    if (StepLHPanel->GetWidth() > StepPanelWidthLimit()) StepLHPanel->SetWidth(StepPanelWidthLimit());
+    if (StepLHPanel->GetWidth() < MinStepPanelWidth) StepLHPanel->SetWidth(MinStepPanelWidth);
+    int32_t h = std::clamp(AdvOfficePager->GetHeight(), MinPagerHeight, PagerHeightLimit());
+    if (h != AdvOfficePager->GetHeight()) AdvOfficePager->SetHeight(h);
+}
+
+void TCuebenchFrm::Resize() {
+    TAdvToolBarForm::Resize();
+    FitPanels();
+}
+
 void TCuebenchFrm::JvFormStorage1AfterRestorePlacement(TObject*) {
     // A stored step-panel width that leaves the editors no room (a wider
-    // window when it was stored) is cut back.
-    if (StepLHPanel->GetWidth() > StepPanelWidthLimit()) StepLHPanel->SetWidth(StepPanelWidthLimit());
+    // window when it was stored), or a stored pager height that collapses
+    // either side of the splitter, is put back within its limits.
+    FitPanels();
     // The stored name may be the dialog's pattern (first start) or a script
     // deleted since: neither is loaded nor becomes a recent entry.
     String last = OpenDialog->GetFileName();
     if (IsScriptName(last) && FileExists(last)) {
-        LoadScript(last);
-        AddRecent(ScriptFileName);
+        if (LoadScript(last)) AddRecent(ScriptFileName);
     } else if (!IsScriptName(last)) {
         OpenDialog->SetFileName(String());
     }
@@ -713,6 +778,8 @@ void TCuebenchFrm::StepListClick(TObject*) {
     actions->BeginUpdate();
     actions->Clear();
     int32_t s = Selected(StepList);
+    ShowEditable(TitleEdit, s >= 0);
+    ShowEditable(TimeEdit, s >= 0);
     if (s < 0) {
         TitleEdit->SetText(String());
         TimeEdit->SetValue(1);
@@ -727,9 +794,7 @@ void TCuebenchFrm::StepListClick(TObject*) {
     int32_t steps = StepList->GetItems()->Count();
     StepMoveUpAction->SetEnabled(s > 0);
     StepMoveDownAction->SetEnabled(s >= 0 && s < steps - 1);
-    RunScriptButton->SetEnabled(steps > 0);
-    RunStepButton->SetEnabled(steps > 0);
-    RunActionButton->SetEnabled(actions->Count() > 0);
+    UpdateRunButtons();
     Updating = was;
 }
 
@@ -746,23 +811,38 @@ void TCuebenchFrm::ActionListClick(TObject*) {
         ActionType->SetItemIndex(FindExact(ActionType->GetItems(), AnsiToString(StepDb.ActionType(si, ai))));
         int c = FindExact(ActionCommand->GetItems(), AnsiToString(StepDb.ActionCommand(si, ai)));
         ActionCommand->SetItemIndex(c);
+        String comment;
         if (c >= 0) {
             size_t line = static_cast<size_t>(reinterpret_cast<intptr_t>(ActionCommand->GetItems()->Objects(c)));
-            if (line < HeaderLines.Lines().size())
-                CommandComment->SetCaption(AnsiToString(HeaderLines.Lines()[line].Text));
+            if (line < HeaderLines.Lines().size()) comment = AnsiToString(HeaderLines.Lines()[line].Text);
         }
+        CommandComment->SetCaption(comment);
         ActionValue->SetText(AnsiToString(StepDb.ActionValue(si, ai)));
         ActionMinValue->SetText(IntToStr(StepDb.ActionMin(si, ai)));
         ActionMaxValue->SetText(IntToStr(StepDb.ActionMax(si, ai)));
         ActionMoveUpAction->SetEnabled(a > 0);
         ActionMoveDownAction->SetEnabled(a < static_cast<int32_t>(StepDb.ActionCount(si)) - 1);
         Updating = was;
+    } else {
+        // Nothing selected: the editors show nothing of an action shown before.
+        bool was = Updating;
+        Updating = true;
+        ActionUnit->SetItemIndex(-1);
+        ActionType->SetItemIndex(-1);
+        ActionCommand->SetItemIndex(-1);
+        CommandComment->SetCaption(String());
+        ActionValue->SetText(String());
+        ActionMinValue->SetText(L"0");
+        ActionMaxValue->SetText(L"0");
+        ActionMoveUpAction->SetEnabled(false);
+        ActionMoveDownAction->SetEnabled(false);
+        Updating = was;
     }
     NoActions->SetVisible(!shown);
-    ActionUnit->SetEnabled(shown);
-    ActionType->SetEnabled(shown);
-    ActionCommand->SetEnabled(shown);
-    ActionValue->SetEnabled(shown);
+    ShowEditable(ActionUnit, shown);
+    ShowEditable(ActionType, shown);
+    ShowEditable(ActionCommand, shown);
+    ShowEditable(ActionValue, shown);
     int t = ActionType->GetItemIndex();
     bool limits = shown && (t == 0 || t == 5);
     ActionMinValue->SetVisible(limits);
@@ -841,15 +921,24 @@ void TCuebenchFrm::ActionListEndDrag(TObject*, TObject* Target, int X, int Y) {
 // Running and monitoring
 
 void TCuebenchFrm::ShowRunning(bool Running) {
+    FRunning = Running;
     TimeLeft->SetVisible(Running);
     RHPanel->SetEnabled(!Running);
     StepsToolbar->SetEnabled(!Running);
     UnitsToolbar->SetEnabled(!Running);
     ActionsToolbar->SetEnabled(!Running);
     RunScriptButton->SetDown(Running);
-    RunStepButton->SetEnabled(!Running);
-    RunActionButton->SetEnabled(!Running);
     RunScriptButton->SetCaption(Running ? L"STOP" : L"Run Script");
+    UpdateRunButtons();
+}
+
+void TCuebenchFrm::UpdateRunButtons() {
+    int32_t steps = StepList->GetItems()->Count();
+    // STOP stays usable whatever the script now holds; the single runs wait
+    // for the editing display and need something to run.
+    RunScriptButton->SetEnabled(FRunning || steps > 0);
+    RunStepButton->SetEnabled(!FRunning && steps > 0);
+    RunActionButton->SetEnabled(!FRunning && ActionList->GetItems()->Count() > 0);
 }
 
 void TCuebenchFrm::RunScriptClick(TObject*) {
@@ -1016,6 +1105,8 @@ void TCuebenchFrm::DeleteUnitButtonClick(TObject*) {
     int32_t u = Selected(UnitCheckList);
     if (u < 0) return;
     UnitDb.Delete(Index(u));
+    // The actions keep addressing the units they were made for.
+    StepDb.UnitDeleted(u + 1);
     RefreshUnitList();
     SetModified(true);
 }
@@ -1151,6 +1242,7 @@ T_PUBLISHED(TCuebenchFrm) {
     P.Method(L"AdvPreviewMenuButtons0Click", &C::AdvPreviewMenuButtons0Click);
     P.Method(L"JvFormStorage1AfterRestorePlacement", &C::JvFormStorage1AfterRestorePlacement);
     P.Method(L"StepSplitterCanResize", &C::StepSplitterCanResize);
+    P.Method(L"HorizontalSplitterCanResize", &C::HorizontalSplitterCanResize);
     P.Method(L"ErrorLogMeasureItem", &C::ErrorLogMeasureItem);
     P.Method(L"ErrorLogDrawItem", &C::ErrorLogDrawItem);
     P.Method(L"AddStepButtonClick", &C::AddStepButtonClick);

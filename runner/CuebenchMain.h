@@ -84,6 +84,9 @@ public:
     explicit TCuebenchFrm(TComponent* AOwner);
     ~TCuebenchFrm() override;
     void AfterConstruction() override;
+    // A window made narrower or lower first takes the room from the step
+    // panel and the error list, so that the editors stay whole.
+    void Resize() override;
 
     // Rebuild the lists from the model, keeping the selection.
     void RefreshUnitList();
@@ -94,6 +97,9 @@ public:
     void ShowCaption(const String& FileName);
     // Switches between the running and the editing display.
     void ShowRunning(bool Running);
+    // Enables Run Script (STOP), Run Step and Run Action for the display and
+    // the lists.
+    void UpdateRunButtons();
 
     // Command catalogue.
     void ScanUnitTypes();
@@ -101,9 +107,13 @@ public:
 
     // Script file commands.
     // Loads the script FileName (empty: an empty script) into the model and
-    // the window; it becomes ScriptFileName. The name of no existing file
-    // changes nothing at all.
-    void LoadScript(const String& FileName);
+    // the window; it becomes ScriptFileName, and a running script stops. The
+    // name of no existing file changes nothing at all; a file that cannot be
+    // read or is no script is named in a message and changes nothing else.
+    // True when the script was loaded.
+    bool LoadScript(const String& FileName);
+    // Stops a running script as STOP does.
+    void StopRun();
     bool AskSave();
     void AddRecent(const AnsiString& Path);
     // True when the script was saved (or needed no save).
@@ -201,6 +211,15 @@ public:
     int32_t StepPanelWidthLimit() const;
     static constexpr int32_t MinStepPanelWidth = 100;
     static constexpr int32_t MinActionListWidth = 100;
+    // Keeps the editors above and the error list below the splitter between
+    // them from collapsing.
+    void HorizontalSplitterCanResize(TObject* Sender, int& NewSize, bool& Accept);
+    // The tallest the pager may be in the window's present height.
+    int32_t PagerHeightLimit() const;
+    // The pager keeps its editors whole (the action editors still fit in
+    // their group), the error list a few lines.
+    static constexpr int32_t MinPagerHeight = 270;
+    static constexpr int32_t MinErrorLogHeight = 40;
 
     void AddStepButtonClick(TObject* Sender);
     void InsertStepHereClick(TObject* Sender);
@@ -262,6 +281,8 @@ private:
     template <class T>
     T* Find(const wchar_t* Name) const;
     TControl* StepSplitter() const;
+    // Cuts the step panel and the pager back to what the window leaves them.
+    void FitPanels();
     void BindControls();
     // Posts one action; a request that cannot reach its unit becomes a line
     // of Failures.
@@ -284,10 +305,13 @@ private:
     AnsiString HeaderPath(const AnsiString& Type) const;
     // The narrowest the editors' panel may be (see StepPanelWidthLimit).
     int32_t FEditorsMinWidth = 0;
+    int32_t FAlignSlack = 0;
     // The folder the program started in, with a trailing backslash.
     String FStartFolder;
     bool FHeaderExisted = false;
     FILETIME FHeaderTime{};
+    // Set while the running display shows.
+    bool FRunning = false;
     // Set while the restore after the first show runs.
     bool FRestoring = false;
 };

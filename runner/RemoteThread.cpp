@@ -226,6 +226,21 @@ void TpRemoteThread::FollowConfig() {
     }
 }
 
+void TpRemoteThread::ConnectionLost() {
+    // The connection is gone or out of step with the unit: it is closed so
+    // that the unit reports itself not connected (the window greys its
+    // line) and a new enabling call connects afresh. The wish goes with it,
+    // as after a failed connect, unless a new one came meanwhile.
+    uint32_t version;
+    {
+        TpLock lock(FConfigMutex);
+        version = FConfigVersion;
+    }
+    FClient->Close();
+    TpLock lock(FConfigMutex);
+    if (FConfigVersion == version) FWantConnected = false;
+}
+
 bool TpRemoteThread::ReceiveAll(void* Buf, int Len) {
     char* p = static_cast<char*>(Buf);
     int got = 0;
@@ -249,6 +264,7 @@ void TpRemoteThread::Exchange(TRemoteMsg& Msg) {
     Msg.Header.Length = Msg.Header.Type == ctSetText ? static_cast<uint16_t>(Msg.Text.size()) : 0;
     if (FClient->SendBuf(&Msg.Header, sizeof Msg.Header) != int(sizeof Msg.Header)) {
         AddError("Couldn't send message");
+        ConnectionLost();
         return;
     }
     if (Msg.Header.Length && FClient->SendBuf(Msg.Text.data(), Msg.Header.Length) != Msg.Header.Length)
@@ -260,6 +276,7 @@ void TpRemoteThread::Exchange(TRemoteMsg& Msg) {
     RemoteMsgHeader reply{};
     if (!ReceiveAll(&reply, sizeof reply)) {
         AddError("Not enough data received");
+        ConnectionLost();
         return;
     }
     if (reply.Magic != RemoteMsgMagic) {
@@ -275,6 +292,7 @@ void TpRemoteThread::Exchange(TRemoteMsg& Msg) {
         std::string buf(reply.Length, '\0');
         if (!ReceiveAll(buf.data(), reply.Length)) {
             AddError("Not enough data received");
+            ConnectionLost();
             return;
         }
         text = buf.c_str();  // the text ends at its first NUL byte

@@ -49,8 +49,8 @@ public:
     bool PostMsg(const TRemoteMsg& Msg);
     // The error lines not yet collected; empties them.
     AnsiString TakeErrors();
-    // True from a successful connect until the connection is closed here (a
-    // connection the unit drops stays flagged connected).
+    // True from a successful connect until the connection is closed here,
+    // which a send or a reply that fails does too.
     bool IsConnected() const;
     // Whether the unit shall be connected: set by an enabling call, dropped
     // by a disabling one, a failed connect or the connect time-out.
@@ -77,6 +77,8 @@ private:
     void FollowConfig();
     // Worker thread: one request, sent and its reply read and checked.
     void Exchange(TRemoteMsg& Msg);
+    // Worker thread: a send or receive failed; the connection is closed.
+    void ConnectionLost();
     // Worker thread: receives exactly Len bytes; false when fewer arrived.
     bool ReceiveAll(void* Buf, int Len);
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "IniFiles.h"
+#include "Lists.h"
 #include "ScriptIniFile.h"
 #include "SysUtils.h"
 
@@ -119,13 +120,36 @@ String CheckScriptCounts(TCustomIniFile* Ini) {
     return error.empty() ? CheckStepCounts(Ini) : error;
 }
 
-bool LoadScriptFile(const String& FileName, TpUnitListDb& Units, TpStepListDb& Steps) {
-    TScriptIniFile ini(FileName);
-    String error = CheckScriptCounts(&ini);
-    if (!error.empty()) {
-        Units.LoadError = Steps.LoadError = error;
+namespace {
+
+bool HasSection(TStrings* Sections, const String& Name) {
+    for (int32_t i = 0; i < Sections->Count(); ++i)
+        if (SameText(Sections->Strings(i), Name)) return true;
+    return false;
+}
+
+}  // namespace
+
+bool LoadScriptFile(const String& FileName, TpUnitListDb& Units, TpStepListDb& Steps, String* Refusal) {
+    auto refuse = [&](const String& Why) {
+        Units.LoadError = Steps.LoadError = Why;
+        if (Refusal) *Refusal = Why;
         return false;
-    }
+    };
+    if (Refusal) Refusal->clear();
+    // A file another program holds without sharing reads as empty through
+    // the profile functions: taken as a script, a later save would destroy it.
+    HANDLE file = CreateFileW(FileName.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return refuse(L"Couldn't open " + FileName + L": the file cannot be read");
+    CloseHandle(file);
+    TScriptIniFile ini(FileName);
+    TStringList sections;
+    ini.ReadSections(&sections);
+    if (!HasSection(&sections, L"Units") && !HasSection(&sections, L"Steps"))
+        return refuse(FileName + L" is not a script: it has neither a [Units] nor a [Steps] section");
+    String error = CheckScriptCounts(&ini);
+    if (!error.empty()) return refuse(error);
     bool units = Units.Load(&ini);
     bool steps = Steps.Load(&ini);
     return units && steps;

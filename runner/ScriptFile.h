@@ -23,8 +23,11 @@ bool SaveScriptFile(const String& FileName, TpUnitListDb& Units, TpStepListDb& S
 String CheckScriptCounts(TCustomIniFile* Ini);
 
 // Reads the units and then the steps of the script FileName in place of the
-// model's. A file whose counts pass the limits is not read at all: both
-// lists stay as they were and their LoadError says why (false). Otherwise
-// true when both lists took the file (see TpUnitListDb::Load and
+// model's. A file that is not taken at all leaves both lists as they were,
+// sets their LoadError and Refusal (when given) to why, and returns false:
+// one that cannot be opened for reading (held by another program, no
+// rights), one that holds neither a [Units] nor a [Steps] section, and one
+// whose counts pass the limits. Otherwise Refusal is empty, and the result
+// is true when both lists took the file (see TpUnitListDb::Load and
 // TpStepListDb::Load for a list that fails on the way).
-bool LoadScriptFile(const String& FileName, TpUnitListDb& Units, TpStepListDb& Steps);
+bool LoadScriptFile(const String& FileName, TpUnitListDb& Units, TpStepListDb& Steps, String* Refusal = nullptr);

@@ -65,19 +65,25 @@ String BlankTrimRight(const String& s) {
 
 String BlankTrim(const String& s) { return BlankTrimRight(BlankTrimLeft(s)); }
 
-// What a value read through a buffer of 2048 characters gives: a pair of
-// quotes around it taken off, at most 2047 characters.
+// A value as it is read: a pair of quotes around it taken off, the rest
+// whole, however long (the profile functions would cut it to the buffer
+// they are given, which loses the end of a long unit line or title).
 String CopyEntry(const String& Value) {
-    constexpr size_t len = 2048;
-    String v = Value;
-    bool quote = false;
-    if (!v.empty() && (v[0] == L'\'' || v[0] == L'"') && v.size() > 1 && v.back() == v[0]) {
-        quote = true;
-        v.erase(0, 1);
+    if (Value.size() > 1 && (Value[0] == L'\'' || Value[0] == L'"') && Value.back() == Value[0])
+        return Value.substr(1, Value.size() - 2);
+    return Value;
+}
+
+// A value read through the profile functions, whole: the buffer grows until
+// the value fits.
+String ProfileString(const String& FileName, const String& Section, const String& Ident, const String& Default) {
+    std::vector<wchar_t> buf(2048);
+    for (;;) {
+        DWORD n = GetPrivateProfileStringW(Section.c_str(), Ident.c_str(), Default.c_str(), buf.data(),
+                                           static_cast<DWORD>(buf.size()), FileName.c_str());
+        if (n + 1 < buf.size() || buf.size() >= 0x4000000) return String(buf.data(), n);
+        buf.resize(buf.size() * 4);
     }
-    String out = v.substr(0, std::min(v.size(), len - 1));
-    if (quote && len >= v.size() && !out.empty()) out.pop_back();
-    return out;
 }
 
 [[noreturn]] void WriteError(const String& FileName) { throw EIniFileException(L"Unable to write to " + FileName); }
@@ -277,7 +283,13 @@ bool TScriptIniFile::RoundTrips(const String& Text) const {
     return Convert(cp, bytes.data(), bytes.size()) == Text;
 }
 
-std::string TScriptIniFile::FileBytes() const { return Encode(Serialize()); }
+std::string TScriptIniFile::FileBytes() const { return FWrittenHeld ? FWritten : Encode(Serialize()); }
+
+void TScriptIniFile::Changed() {
+    FChanged = true;
+    FWrittenHeld = false;
+    FWritten.clear();
+}
 
 void TScriptIniFile::UpdateFile() {
     if (FProfile) {
@@ -356,7 +368,7 @@ bool TScriptIniFile::Stable() {
         held.swap(FSections);
         TEncoding encoding = FEncoding;
         FSections = held;
-        std::string bytes = FileBytes();
+        std::string bytes = Encode(Serialize());
         bool decoded = Decode(bytes);
         FStable = decoded && FEncoding == encoding && FSections.size() == held.size();
         for (size_t i = 0; FStable && i < held.size(); ++i) {
@@ -379,7 +391,10 @@ void TScriptIniFile::Reload() {
     TEncoding encoding = FEncoding;
     // Contents that the profile functions would read back as UTF-16 of an odd
     // length cannot be followed; they stay as written.
-    std::string bytes = FileBytes();
+    std::string bytes = Encode(Serialize());
+    // The file keeps the bytes of the write until another write changes it.
+    FWritten = bytes;
+    FWrittenHeld = true;
     std::vector<TSection> held = FSections;
     if (!Decode(bytes)) {
         FSections.swap(held);
@@ -400,6 +415,13 @@ void TScriptIniFile::SettleLastWrite() {
     // the blanks at the end of its section's name, its name and its value.
     TSection& s = FSections[FPendingSection];
     String name = BlankTrimRight(s.Name);
+    TKey& key = s.Keys[FPendingKey];
+    // Reading anew changes what the next call sees, not the file: that keeps
+    // the bytes of the write until another write changes it.
+    if (name != s.Name || BlankTrimRight(key.Name) != key.Name || BlankTrimRight(key.Value) != key.Value) {
+        FWritten = Encode(Serialize());
+        FWrittenHeld = true;
+    }
     if (name != s.Name) {
         s.Name = name;
         FSectionIndexValid = false;
@@ -417,7 +439,7 @@ void TScriptIniFile::SettleLastWrite() {
 // The calls
 
 String TScriptIniFile::ReadString(const String& Section, const String& Ident, const String& Default) {
-    if (FProfile) return FProfile->ReadString(Section, Ident, Default);
+    if (FProfile) return ProfileString(GetFileName(), Section, Ident, Default);
     SettleLastWrite();
     // The default loses its trailing spaces (not other blanks), down to one
     // character.
@@ -459,7 +481,7 @@ void TScriptIniFile::WriteString(const String& Section, const String& Ident, con
     if (k->HasValue && k->Value == value) return;
     k->Value = value;
     k->HasValue = true;
-    FChanged = true;
+    Changed();
     FPending = true;
     FPendingSection = static_cast<size_t>(s - FSections.data());
     FPendingKey = static_cast<size_t>(k - s->Keys.data());
@@ -521,7 +543,7 @@ void TScriptIniFile::EraseSection(const String& Section) {
         bool nameless = FSections[i].Name.empty();
         FSections.erase(FSections.begin() + static_cast<std::ptrdiff_t>(i));
         FSectionIndexValid = false;
-        FChanged = true;
+        Changed();
         FPending = true;
         FPendingFull = nameless || !stable;
         FPending = FPendingFull;
@@ -543,7 +565,7 @@ void TScriptIniFile::DeleteKey(const String& Section, const String& Ident) {
             if (Fold(s.Keys[j].Name) != wantedKey) continue;
             s.Keys.erase(s.Keys.begin() + static_cast<std::ptrdiff_t>(j));
             s.IndexValid = false;
-            FChanged = true;
+            Changed();
             // Two keys of empty names that now stand together read back as one.
             bool emptyNames = false;
             for (const TKey& k : s.Keys) emptyNames = emptyNames || k.Name.empty();

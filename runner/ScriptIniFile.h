@@ -4,11 +4,12 @@
 // thousands of keys take minutes to save. This class gives the results the
 // profile functions give and leaves the bytes they leave, for the same file
 // and the same calls: names compared without case, the first of duplicate
-// sections and keys, blanks trimmed as they trim them, quotes taken off, at
-// most 2047 characters of a value, comments and unknown keys kept, blank lines
+// sections and keys, blanks trimmed as they trim them, quotes taken off,
+// comments and unknown keys kept, blank lines
 // dropped, the file's encoding (ANSI, UTF-8 or UTF-16 with their marks) kept.
 // A file it cannot mirror exactly (one that cannot be read here, or UTF-16 of
-// an odd length) is served by the profile functions themselves.
+// an odd length) is served by the profile functions themselves. Unlike them,
+// it returns every value whole, whatever its length.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +28,7 @@ public:
     explicit TScriptIniFile(const String& FileName);
     ~TScriptIniFile() override;
 
-    // At most 2047 characters of the value, as the profile functions read it.
+    // The whole value, however long.
     String ReadString(const String& Section, const String& Ident, const String& Default) override;
     void WriteString(const String& Section, const String& Ident, const String& Value) override;
     void ReadSection(const String& Section, TStrings* Strings) override;
@@ -83,6 +84,8 @@ private:
     void Reload();
     void SettleLastWrite();
     bool Stable();
+    // A call changed the contents: the file will hold them as they now are.
+    void Changed();
 
     std::unique_ptr<TIniFile> FProfile;  // set when the profile functions serve the file
     TEncoding FEncoding = enAnsi;
@@ -93,6 +96,11 @@ private:
     String FLastSectionName;
     size_t FLastSection = SIZE_MAX;
     bool FChanged = false;
+    // The bytes of the last write, held while reading it anew tidied the
+    // contents (blanks trimmed, line breaks parsed) and nothing changed since:
+    // the profile functions leave the file as that write left it.
+    std::string FWritten;
+    bool FWrittenHeld = false;
     // After a write: where it went and whether parsing the file anew may
     // change more than blanks at the end of the key's name and value.
     bool FPending = false;

@@ -336,6 +336,15 @@ String CheckStepCounts(TCustomIniFile* Ini) {
     return String();
 }
 
+void TpStepListDb::UnitDeleted(int32_t Number) {
+    if (Number <= 0) return;
+    for (auto& step : FSteps)
+        for (auto& action : step->FActions) {
+            if (action->UnitNo == Number) action->UnitNo = 0;
+            else if (action->UnitNo > Number) --action->UnitNo;
+        }
+}
+
 bool TpStepListDb::Load(TCustomIniFile* Ini) {
     try {
         LoadError = CheckStepCounts(Ini);

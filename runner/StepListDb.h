@@ -131,6 +131,11 @@ public:
     void SetActionMin(uint32_t Step, uint32_t Index, int32_t Value);
     int32_t ActionMax(uint32_t Step, uint32_t Index) const;          // 0
     void SetActionMax(uint32_t Step, uint32_t Index, int32_t Value);
+    // Unit Number (1-based) left the unit list: every other action stays on
+    // its own unit (numbers above it come down by one), and the actions of
+    // that unit are left without one (0), so that none of them is sent to
+    // the unit that now stands at its number.
+    void UnitDeleted(int32_t Number);
 
     // Reads Loop, Repeat and the steps in place of the old ones. A negative
     // count reads as 0. A file whose counts are past the limits

@@ -131,3 +131,36 @@ void DrawToolbarImages(TCustomImageList* Images) {
     }
     Images->AddMasked(&strip, Transparent);
 }
+
+TColor DisabledLook(TColor Color) {
+    int r = Color & 0xFF, g = (Color >> 8) & 0xFF, b = (Color >> 16) & 0xFF;
+    int grey = 96 + (r * 30 + g * 59 + b * 11) / 100 * 128 / 255;
+    return static_cast<TColor>(RGB(grey, grey, grey));
+}
+
+void DrawDisabledToolbarImages(TCustomImageList* Images) {
+    Images->Clear();
+    Images->SetWidth(16);
+    Images->SetHeight(16);
+    TBitmap strip(16 * ToolbarImageCount, 16, pf24bit);
+    TCanvas* canvas = strip.GetCanvas();
+    canvas->GetBrush()->SetColor(Transparent);
+    canvas->FillRect(TRect(0, 0, 16 * ToolbarImageCount, 16));
+    HDC dc = canvas->GetHandle();
+    for (int i = 0; i < ToolbarImageCount; ++i) {
+        POINT old;
+        SetViewportOrgEx(dc, 16 * i, 0, &old);
+        DrawGlyph(dc, i);
+        SetViewportOrgEx(dc, old.x, old.y, nullptr);
+    }
+    // Only what the glyph covers turns grey: its mask (the transparent
+    // colour around it) stays, so a disabled button shows the glyph's shape
+    // rather than a grey square.
+    COLORREF key = static_cast<COLORREF>(ColorToRGB(Transparent));
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16 * ToolbarImageCount; ++x) {
+            COLORREF c = GetPixel(dc, x, y);
+            if (c != key) SetPixel(dc, x, y, static_cast<COLORREF>(DisabledLook(static_cast<TColor>(c))));
+        }
+    Images->AddMasked(&strip, Transparent);
+}

@@ -2,6 +2,8 @@
 // indexes its actions and buttons name.
 #pragma once
 
+#include "Graphics.h"
+
 class TCustomImageList;
 
 enum TToolbarImage {
@@ -20,3 +22,8 @@ constexpr int ToolbarImageCount = 26;
 // Empties the list, sets it to 16 by 16 and adds the ToolbarImageCount
 // images; the indexes nobody names stay transparent.
 void DrawToolbarImages(TCustomImageList* Images);
+// The same images in the disabled look, for the toolbars' DisabledImages:
+// each glyph greyed through its own mask, the rest left transparent.
+void DrawDisabledToolbarImages(TCustomImageList* Images);
+// The grey a colour of a glyph takes in the disabled look.
+TColor DisabledLook(TColor Color);

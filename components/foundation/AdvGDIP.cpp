@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "SysUtils.h"
 
@@ -705,8 +706,67 @@ Status TGPRegion::Union(const TGPRegion* region) {
 
 STATUS_METHODS(TGPFontFamily, FLastResult)
 
+namespace {
+
+bool FaceMissing(const String& Face) { return GPFaceMissing && GPFaceMissing(Face); }
+
+String FamilyName(gp::GpFontFamily* Family) {
+    WCHAR name[LF_FACESIZE] = {};
+    if (GdipGetFamilyName(Family, name, LANG_NEUTRAL) != gp::Ok) return String();
+    return name;
+}
+
+// An installed family that text can always be drawn with: the system's sans
+// serif face, or where even that is missing (a system without its usual
+// faces) the first installed family with a regular style. Null only when no
+// face is installed at all. The caller owns the result.
+gp::GpFontFamily* NewFallbackFamily() {
+    gp::GpFontFamily* family = nullptr;
+    if (GdipGetGenericFontFamilySansSerif(&family) == gp::Ok && family) {
+        if (!FaceMissing(FamilyName(family))) return family;
+        GdipDeleteFontFamily(family);
+        family = nullptr;
+    }
+    gp::GpFontCollection* installed = nullptr;
+    if (GdipNewInstalledFontCollection(&installed) != gp::Ok || !installed) return nullptr;
+    INT count = 0;
+    if (GdipGetFontCollectionFamilyCount(installed, &count) != gp::Ok || count <= 0) return nullptr;
+    std::vector<gp::GpFontFamily*> list(static_cast<size_t>(count), nullptr);
+    INT found = 0;
+    if (GdipGetFontCollectionFamilyList(installed, count, list.data(), &found) != gp::Ok) return nullptr;
+    // The list's families belong to the collection: the one kept is cloned.
+    for (INT i = 0; i < found; ++i) {
+        BOOL regular = FALSE;
+        if (!list[i] || GdipIsStyleAvailable(list[i], gp::FontStyleRegular, &regular) != gp::Ok || !regular) continue;
+        if (FaceMissing(FamilyName(list[i]))) continue;
+        if (GdipCloneFontFamily(list[i], &family) == gp::Ok) return family;
+    }
+    return nullptr;
+}
+
+// The fallback is looked up once; a test that hides faces looks anew.
+gp::GpFontFamily* CloneFallbackFamily() {
+    if (GPFaceMissing) return NewFallbackFamily();
+    static gp::GpFontFamily* fallback = NewFallbackFamily();
+    gp::GpFontFamily* clone = nullptr;
+    if (fallback && GdipCloneFontFamily(fallback, &clone) != gp::Ok) clone = nullptr;
+    return clone;
+}
+
+}  // namespace
+
 TGPFontFamily::TGPFontFamily(const String& name, const TGPFontCollection* fontCollection) {
-    FLastResult = GdipCreateFontFamilyFromName(name.c_str(), N(fontCollection), &FNativeFamily);
+    if (!fontCollection && FaceMissing(name))
+        FLastResult = FontFamilyNotFound;
+    else
+        FLastResult = GdipCreateFontFamilyFromName(name.c_str(), N(fontCollection), &FNativeFamily);
+    // A face that is not installed keeps its status, so that callers can
+    // tell, but the family draws with an installed face: text never
+    // disappears for want of a face.
+    if (FLastResult != Ok && !fontCollection) {
+        if (FNativeFamily) GdipDeleteFontFamily(FNativeFamily);
+        FNativeFamily = CloneFallbackFamily();
+    }
 }
 TGPFontFamily::TGPFontFamily(gp::GpFontFamily* native, Status status) : FNativeFamily(native), FLastResult(status) {}
 TGPFontFamily::~TGPFontFamily() {
@@ -724,6 +784,7 @@ String TGPFontFamily::GetFamilyName() {
         static TGPFontFamily* family = [] {                      \
             gp::GpFontFamily* native = nullptr;                  \
             Status s = getter(&native);                          \
+            if (!native) native = CloneFallbackFamily();         \
             return new TGPFontFamily(native, s);                 \
         }();                                                     \
         return family;                                           \
@@ -737,6 +798,14 @@ STATUS_METHODS(TGPFont, FLastResult)
 
 TGPFont::TGPFont(const TGPFontFamily* family, float emSize, int32_t style, Unit unit) {
     FLastResult = GdipCreateFont(N(family), emSize, style, unit, &FNativeFont);
+    // A family without the style (or none at all): an installed face draws.
+    if (FLastResult != Ok) {
+        gp::GpFontFamily* fallback = CloneFallbackFamily();
+        if (fallback) {
+            if (GdipCreateFont(fallback, emSize, style, unit, &FNativeFont) == Ok) FLastResult = Ok;
+            GdipDeleteFontFamily(fallback);
+        }
+    }
 }
 TGPFont::TGPFont(const String& familyName, float emSize, int32_t style, Unit unit,
                  const TGPFontCollection* fontCollection) {

@@ -426,6 +426,10 @@ protected:
     Status SetStatus(Status s);
 };
 
+// Faces to treat as not installed, for tests that stand for a system without
+// them; null (the program's case) counts every installed face.
+inline bool (*GPFaceMissing)(const String& Face) = nullptr;
+
 class TGPFontFamily : public TGdiplusBase {
 public:
     explicit TGPFontFamily(const String& name, const TGPFontCollection* fontCollection = nullptr);

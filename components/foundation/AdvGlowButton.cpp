@@ -1549,6 +1549,8 @@ void TAdvCustomGlowButton::DoDropDown() {
 }
 
 void TAdvCustomGlowButton::ShowShortCutHint() {
+    // A button without a key tip shows no key-tip box.
+    if (FShortCutHintText.empty()) return;
     if (!FShortCutHint) {
         FShortCutHint = new TShortCutHintWindow(this);
         FShortCutHint->SetVisible(false);

@@ -1264,7 +1264,8 @@ void TAdvCustomShapeButton::HideFrame() {
 }
 
 void TAdvCustomShapeButton::ShowShortCutHint() {
-    if (!FParent) return;
+    // A button without a key tip shows no key-tip box.
+    if (!FParent || FShortCutHintText.empty()) return;
     if (!FShortCutHint) {
         FShortCutHint = new TShortCutHintWindow(this);
         FShortCutHint->SetVisible(false);

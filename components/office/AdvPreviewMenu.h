@@ -646,6 +646,7 @@ public:
     TRect GetItemDropDownRect(int Index);
     TAdvPreviewSubMenuItems* GetCurrentSubItems();
     int GetVisibleSubItemIndex(int Index);
+    int SubItemsTop() const;
     int GetVisibleSubItemCount(int Item);
     int GetSubItemFromVisibleIndex(int VisibleIndex);
     TRect GetSubMenuCaptionRect();

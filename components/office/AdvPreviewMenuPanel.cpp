@@ -399,15 +399,21 @@ TRect TAdvPreviewMenuPanel::GetScrollDownRect() {
     return r;
 }
 
+// A list that pages keeps its rows clear of the scroll arrows above and
+// below them, so that every row shown is whole.
+int TAdvPreviewMenuPanel::SubItemsTop() const {
+    return FRightFrameRect.Top + 2 + FSubMenuCaptionHeight + (FSubMenuScroller->GetMax() > 0 ? 11 : 0);
+}
+
 TRect TAdvPreviewMenuPanel::GetSubItemRect(int Index) {
     TAdvPreviewSubMenuItems* items = GetCurrentSubItems();
     if (!items || Index < 0 || Index >= items->Count() || !items->GetItem(Index)->GetVisible()) return kNoRect;
     int v = GetVisibleSubItemIndex(Index);
     bool paged = FSubMenuScroller->GetVisible() && !FSubMenuScrolling;
-    if (paged && (v < FTopSubMenuItem || v > FTopSubMenuItem + FSubMenuVisibleItemCount)) return kNoRect;
+    if (paged && (v < FTopSubMenuItem || v >= FTopSubMenuItem + FSubMenuVisibleItemCount)) return kNoRect;
     int k = FSubMenuItem < 0 ? 0 : 4;
     const TRect& R = FRightFrameRect;
-    int top = R.Top + 2 + FSubMenuCaptionHeight + (v - FTopSubMenuItem) * FSubMenuItemHeight;
+    int top = SubItemsTop() + (v - FTopSubMenuItem) * FSubMenuItemHeight;
     TRect r(R.Left + 2, top, R.Right - k - 1, top + FSubMenuItemHeight);
     if (paged && FSubMenuScroller->CanGoForward() && GetScrollDownRect().Top - 2 < r.Top) return kNoRect;
     return r;
@@ -428,7 +434,8 @@ void TAdvPreviewMenuPanel::UpdateSubMenuScroller() {
     int rows = (avail - 7) / FSubMenuItemHeight;
     int n = GetVisibleSubItemCount(FSubMenuItem);
     if (rows < n) {
-        rows = (avail - 17) / FSubMenuItemHeight;
+        // Room for the rows between the two scroll arrows.
+        rows = (avail - 25 - (FSubMenuItem < 0 ? 0 : 4)) / FSubMenuItemHeight;
         FSubMenuScroller->SetMax(rows <= 0 ? 0 : (n + rows - 1) / rows - 1);
     } else {
         FSubMenuScroller->SetMax(0);
@@ -504,7 +511,7 @@ void TAdvPreviewMenuPanel::ScrollSubMenuTo(int NewTop) {
         FTopSubMenuItem = oldTop;
         FSubMenuScrolling = false;
         const TRect& R = FRightFrameRect;
-        TRect d(R.Left + 3, GetSubMenuCaptionRect().Bottom, R.Right - k - 1, forward ? R.Bottom - k - 1 : R.Bottom - k - 2);
+        TRect d(R.Left + 3, SubItemsTop(), R.Right - k - 1, SubItemsTop() + FSubMenuVisibleItemCount * FSubMenuItemHeight);
         int srcTop = d.Top + oldTop * FSubMenuItemHeight;
         int delta = std::abs(NewTop - oldTop) * FSubMenuItemHeight;
         HDC dc = GetCanvas()->GetHandle();

@@ -607,6 +607,9 @@ TEST_F(GlowTest, ActionLinkPushesCheckedGroupAndImageIndex) {
 
 TEST_F(GlowTest, KeyTipPlacementFollowsThePosition) {
     TAdvGlowButton* b = NewButton(40, 60, 100, 40);
+    // Without a key tip there is no key-tip box to show.
+    b->ShowShortCutHint();
+    EXPECT_EQ(b->GetShortCutHintWindow(), nullptr);
     b->SetShortCutHint(L"R");
     TPoint o = b->ClientToScreen(TPoint(0, 0));
     for (TShortCutHintPos pos : {shpTop, shpAuto, shpBottom, shpBelowBottomRight, shpLeft}) {
@@ -799,4 +802,27 @@ TEST_F(GlowTest, AButtonDrawsDisabledWhileItsContainerIsDisabled) {
 
     b->SetEnabled(true);
     EXPECT_EQ(differing(*RenderControl(b), *enabled), 0) << "enabled again";
+}
+
+// A system without the usual faces (no Arial, Tahoma, Segoe UI nor the
+// system's sans serif): a caption in a face that is not installed is still
+// drawn, with whatever face is installed.
+namespace {
+bool UsualFacesMissing(const String& Face) {
+    for (const wchar_t* f : {L"Arial", L"Tahoma", L"Segoe UI", L"Microsoft Sans Serif", L"Liberation Sans",
+                             L"No Such Face 9431"})
+        if (_wcsicmp(Face.c_str(), f) == 0) return true;
+    return false;
+}
+}  // namespace
+
+TEST_F(GlowTest, ACaptionInAMissingFaceIsStillDrawn) {
+    GPFaceMissing = &UsualFacesMissing;
+    TAdvGlowButton* b = NewButton(10, 120, 160, 40);
+    b->SetCaption(L"WWWWWWWW");
+    b->GetFont()->SetName(L"No Such Face 9431");
+    b->GetFont()->SetColor(clBlack);
+    auto bmp = RenderControl(b);
+    GPFaceMissing = nullptr;
+    EXPECT_LT(Lum(Darkest(*bmp, TRect(10, 5, 150, 35))), 3 * 60);
 }

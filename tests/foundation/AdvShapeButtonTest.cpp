@@ -125,6 +125,9 @@ TEST_F(ShapeTest, MenuNearTheRightEdgeShiftsLeft) {
 }
 
 TEST_F(ShapeTest, KeyTipCodesAreAnsweredHere) {
+    // Without a key tip there is no key-tip box to show.
+    EXPECT_EQ(button->Perform(CM_HINTSHOW, 1, 1), 1);
+    EXPECT_FALSE(button->GetShortCutHintWindow());
     button->SetShortCutHint(L"F");
     EXPECT_EQ(button->Perform(CM_HINTSHOW, 1, 1), 1);
     ASSERT_TRUE(button->GetShortCutHintWindow());

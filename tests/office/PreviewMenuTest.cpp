@@ -924,11 +924,13 @@ TEST_F(PreviewMenuTest, HotCheckedAndDisabledRowsAndTextWithoutABox) {
     // The normal row shows the column's colour around its text.
     TRect open = p->GetItemRect(1);
     EXPECT_EQ(bmp->Pixel(open.Right - 30, open.Top + 3), Styler->GetLeftFrameColor());
-    // The checked entry of the sheet.
-    TRect checked = p->GetSubItemRect(1);
-    EXPECT_TRUE(Near(bmp->Pixel(checked.Right - 10, checked.Top + 3), a->GetColorChecked()));
+    // The sheet shows only whole rows: its first one, normal, and checked
+    // once it is the selected entry.
     TRect normal = p->GetSubItemRect(0);
     EXPECT_EQ(bmp->Pixel(normal.Right - 10, normal.Top + 3), Styler->GetLeftFrameColor());
+    Menu->GetMenuItems()->GetItem(3)->SetSubMenuItemIndex(0);
+    EXPECT_TRUE(Near(RenderControl(p)->Pixel(normal.Right - 10, normal.Top + 3), a->GetColorChecked()));
+    Menu->GetMenuItems()->GetItem(3)->SetSubMenuItemIndex(1);
     // The disabled Save: no background of its own, and its image greyed
     // from the image's own mask: the cell around the shape stays white.
     TRect save = p->GetItemRect(2);

@@ -232,6 +232,32 @@ TEST(JvWndProcHook, BareWindowHooksGoThroughTheFrameworkPrimitive) {
     EXPECT_TRUE(testsupport::PumpAppUntil([] { return TJvReleaser::Instance()->PendingCount() == 0; }));
 }
 
+namespace {
+struct DestroyEater {
+    bool Before(TMessage& M) { return M.Msg == WM_DESTROY; }
+};
+}  // namespace
+
+// A before-hook that handles WM_DESTROY of a window without an object: the
+// window goes all the same, and so does its record.
+TEST(JvWndProcHook, AHandledDestroyStillReleasesTheRecord) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = &BareWndProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"JvWndProcHookTestBare";
+    RegisterClassW(&wc);
+    HWND wnd = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(wnd, nullptr);
+    DestroyEater eater;
+    int before = GlobalWndProcHook()->RecordCount();
+    ASSERT_TRUE(RegisterWndProcHook(wnd, TJvControlHook(&eater, &DestroyEater::Before), hoBeforeMsg));
+    EXPECT_EQ(GlobalWndProcHook()->RecordCount(), before + 1);
+    DestroyWindow(wnd);
+    EXPECT_EQ(GlobalWndProcHook()->Find(wnd), nullptr);
+    EXPECT_TRUE(testsupport::PumpAppUntil([] { return TJvReleaser::Instance()->PendingCount() == 0; }));
+    EXPECT_EQ(GlobalWndProcHook()->RecordCount(), before);
+}
+
 TEST(JvWindowHookStreaming, AHookOfItsOwnFormIsWrittenAsIsFormAndReadBackAsTheForm) {
     RegisterComponentClass<TForm>();
     RegisterComponentClass<TPanel>();

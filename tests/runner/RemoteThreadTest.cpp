@@ -2,6 +2,8 @@
 // threads, and the connect time-out on this thread's message loop.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <memory>
 
 #include "RemoteThread.h"
@@ -220,16 +222,38 @@ TEST_F(RemoteThreadTest, ACutOffReplyDoesNotReuseTheLastOne) {
     EXPECT_EQ(ErrorLines(*v, 1), "Not enough data received: 127.0.0.1\r\n");
 }
 
-TEST_F(RemoteThreadTest, AClosedConnectionGivesALinePerRequest) {
-    sim.SetFault(1, SimFault(SimFaultKind::Close));
-    auto w = Connected(sim);
-    w->PostMsg(Msg(ctGetValue, 1));
-    EXPECT_EQ(ErrorLines(*w, 1), "Not enough data received: 127.0.0.1\r\n");
-    EXPECT_TRUE(w->IsConnected());  // a dropped connection stays flagged connected
-    w->PostMsg(Msg(ctGetValue, 2));
-    AnsiString more = ErrorLines(*w, 1);
-    EXPECT_TRUE(more == "Not enough data received: 127.0.0.1\r\n" || more == "Couldn't send message: 127.0.0.1\r\n")
-        << more;
+// A connection that fails on send or receive is shown as lost (the window
+// greys the unit), and enabling the unit again reaches it anew.
+TEST_F(RemoteThreadTest, AConnectionThatFailsIsReportedLostAndEnablingReconnects) {
+    struct Case {
+        const char* name;
+        std::function<void(UnitSimulator&)> fault;
+    } cases[] = {
+        {"the unit closes on a request", [](UnitSimulator& u) { u.SetFault(1, SimFault(SimFaultKind::Close)); }},
+        {"a cut-off reply", [](UnitSimulator& u) { u.SetFault(1, SimFault(SimFaultKind::ShortHeader)); }},
+        {"the unit went away", [](UnitSimulator& u) { u.CloseConnections(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnitSimulator unit;
+        auto w = Connected(unit);
+        c.fault(unit);
+        w->PostMsg(Msg(ctGetValue, 1));
+        AnsiString line = ErrorLines(*w, 1);
+        EXPECT_TRUE(line == "Not enough data received: 127.0.0.1\r\n" || line == "Couldn't send message: 127.0.0.1\r\n")
+            << line;
+        ASSERT_TRUE(PumpUntil([&] { return !w->IsConnected(); }));
+        EXPECT_FALSE(w->WantsConnection());
+        // Nothing is queued for a lost connection; enabling connects afresh.
+        EXPECT_FALSE(w->PostMsg(Msg(ctGetValue, 2)));
+        unit.ClearFaults();
+        unit.ClearRequests();
+        w->Enable(true);
+        ASSERT_TRUE(PumpUntil([&] { return w->IsConnected(); }));
+        EXPECT_TRUE(w->PostMsg(Msg(ctGetValue, 3)));
+        ASSERT_TRUE(unit.WaitForRequests(1, 5000));
+        EXPECT_EQ(unit.Requests()[0].Id, 3);
+    }
 }
 
 TEST_F(RemoteThreadTest, RequestsAreDroppedWhileNotConnected) {

@@ -80,20 +80,86 @@ TEST_F(ScriptFileTest, LoadedEnabledUnitsStartConnecting) {
     EXPECT_TRUE(sim.WaitForConnections(1, 5000));
     EXPECT_FALSE(testsupport::PumpUntil([&] { return units.IsConnected(0) || sim.ConnectionCount() > 1; }, 300));
     // Loading again ends the old workers and their connections.
-    WriteFileBytes(path, "");
+    WriteFileBytes(path, "[Units]\r\nCount=0\r\n");
     ASSERT_TRUE(Load(path));
     EXPECT_TRUE(sim.WaitForOpenConnections(0, 5000));
 }
 
 TEST_F(ScriptFileTest, LoadingReplacesTheOldScript) {
-    ASSERT_TRUE(Load(Fixture(L"Basic.qvcmds")));
-    String empty = dir.File(L"empty.qvcmds");
-    WriteFileBytes(empty, "");
-    EXPECT_TRUE(Load(empty));
-    EXPECT_EQ(units.Count(), 0u);
-    EXPECT_EQ(steps.Count(), 0u);
-    EXPECT_FALSE(steps.GetLoop());
-    EXPECT_EQ(steps.Repeat, 0);
+    for (const char* text : {"[Units]\r\nCount=0\r\n", "[steps]\r\n"}) {
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(Load(Fixture(L"Basic.qvcmds")));
+        String empty = dir.File(L"empty.qvcmds");
+        WriteFileBytes(empty, text);
+        String refusal = L"?";
+        EXPECT_TRUE(LoadScriptFile(empty, units, steps, &refusal));
+        EXPECT_EQ(refusal, L"");
+        EXPECT_EQ(units.Count(), 0u);
+        EXPECT_EQ(steps.Count(), 0u);
+        EXPECT_FALSE(steps.GetLoop());
+        EXPECT_EQ(steps.Repeat, 0);
+    }
+}
+
+// A file that cannot be read, or that is no script, is not taken: read as
+// empty, a later save would write an empty script over it.
+TEST_F(ScriptFileTest, FilesThatAreNoReadableScriptsAreRefused) {
+    String locked = dir.File(L"locked.qvcmds");
+    WriteFileBytes(locked, ReadFileBytes(Fixture(L"Basic.qvcmds")));
+    HANDLE hold = CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(hold, INVALID_HANDLE_VALUE);
+    std::string noise;
+    for (int i = 0; i < 600; ++i) noise += static_cast<char>((i * 7919 + 13) % 251 + 1);
+    struct Case {
+        String path;
+        const wchar_t* why;
+    } cases[] = {
+        {locked, L"cannot be read"},
+        {dir.File(L"noise.qvcmds"), L"is not a script"},
+        {dir.File(L"empty.qvcmds"), L"is not a script"},
+        {dir.File(L"other.ini"), L"is not a script"},
+    };
+    WriteFileBytes(cases[1].path, noise);
+    WriteFileBytes(cases[2].path, "");
+    WriteFileBytes(cases[3].path, "[Unit]\r\nCount=3\r\n[Step1]\r\nTitle=x\r\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(StringToAnsi(c.path));
+        ASSERT_TRUE(Load(Fixture(L"Basic.qvcmds")));
+        String refusal;
+        EXPECT_FALSE(LoadScriptFile(c.path, units, steps, &refusal));
+        EXPECT_NE(refusal.find(c.path), String::npos) << StringToAnsi(refusal);
+        EXPECT_NE(refusal.find(c.why), String::npos) << StringToAnsi(refusal);
+        EXPECT_EQ(units.Count(), 4u);
+        EXPECT_EQ(steps.Count(), 3u);
+        EXPECT_EQ(steps.Title(0), "Warm-up");
+    }
+    CloseHandle(hold);
+    // The same file, no longer held, loads.
+    EXPECT_TRUE(Load(locked));
+}
+
+// Values of any length come back whole: a long unit name must not push the
+// unit's address, port and state off the end of its line.
+TEST_F(ScriptFileTest, LongValuesSurviveSaveAndReopen) {
+    AnsiString title(70000, 't'), name(5000, 'n');
+    title[0] = 'T';
+    title.back() = 'e';
+    name.back() = 'N';
+    units.Add(name, "Qv", "127.0.0.1", "2101", true);
+    steps.AddStep();
+    steps.SetTitle(0, title);
+    String path = dir.File(L"long.qvcmds");
+    ASSERT_TRUE(SaveScriptFile(path, units, steps));
+    TpUnitListDb units2;
+    TpStepListDb steps2{&units2};
+    ASSERT_TRUE(LoadScriptFile(path, units2, steps2));
+    ASSERT_EQ(units2.Count(), 1u);
+    EXPECT_EQ(units2.UnitName(0), name);
+    EXPECT_EQ(units2.IpAddress(0), "127.0.0.1");
+    EXPECT_EQ(units2.Port(0), "2101");
+    EXPECT_TRUE(units2.IsEnabled(0));
+    ASSERT_EQ(steps2.Count(), 1u);
+    EXPECT_EQ(steps2.Title(0), title);
 }
 
 // A file past the limits is refused before anything is read or allocated:

@@ -40,6 +40,22 @@ template <class S>
                                          << "\n  profile: " << show(Profile);
 }
 
+// The profile functions asked through a buffer that grows until the value
+// fits: the in-memory file returns every value whole.
+class TWholeIniFile : public TIniFile {
+public:
+    using TIniFile::TIniFile;
+    String ReadString(const String& Section, const String& Ident, const String& Default) override {
+        std::vector<wchar_t> buf(256);
+        for (;;) {
+            DWORD n = GetPrivateProfileStringW(Section.c_str(), Ident.c_str(), Default.c_str(), buf.data(),
+                                               static_cast<DWORD>(buf.size()), GetFileName().c_str());
+            if (n + 1 < buf.size()) return String(buf.data(), n);
+            buf.resize(buf.size() * 4);
+        }
+    }
+};
+
 struct TOddFile {
     std::string Name;
     std::string Bytes;
@@ -205,6 +221,19 @@ const std::vector<std::vector<TCall>>& Sequences() {
             {TCall::Erase, L"", L"", L""},
             {TCall::Write, L"T", L"After", L"z"},
         },
+        // A write whose reading anew tidies it, then a call that changes
+        // nothing: the file keeps the bytes of that write.
+        {
+            {TCall::Write, L"S", L"A", L"x"},
+            {TCall::Write, L"S", L"Title", L"Done "},
+            {TCall::Write, L"S", L"A", L"x"},
+        },
+        {
+            {TCall::Write, L"S", L"A", L"x"},
+            {TCall::Write, L"S", L"Broken", L"one\ntwo\rthree"},
+            {TCall::Write, L"S", L"A", L"x"},
+            {TCall::Read, L"S", L"two", L""},
+        },
     };
     return sequences;
 }
@@ -240,7 +269,7 @@ TEST_F(ScriptIniFileTest, ReadsWhatTheProfileFunctionsRead) {
         Pair(f.Bytes);
         std::vector<String> sections, keys;
         Names(f.Bytes, sections, keys);
-        TIniFile profile(FProfilePath);
+        TWholeIniFile profile(FProfilePath);
         TScriptIniFile memory(FMemoryPath);
         EXPECT_EQ(memory.ServedByProfile(), ReadByProfile(f));
         EXPECT_TRUE(Same(ReadAll(memory, sections, keys), ReadAll(profile, sections, keys)));
@@ -260,7 +289,7 @@ TEST_F(ScriptIniFileTest, WritesTheBytesTheProfileFunctionsWrite) {
             Pair(f.Bytes, f.Name != "no file");
             String profileReads, memoryReads;
             {
-                TIniFile profile(FProfilePath);
+                TWholeIniFile profile(FProfilePath);
                 profileReads = RunCalls(profile, Sequences()[seq]);
             }
             {
@@ -293,11 +322,17 @@ TEST_F(ScriptIniFileTest, ScriptsLoadAndSaveAsThroughTheProfileFunctions) {
         TpUnitListDb profileUnits, memoryUnits;
         TpStepListDb profileSteps{&profileUnits}, memorySteps{&memoryUnits};
         {
-            TIniFile profile(FProfilePath);
+            TWholeIniFile profile(FProfilePath);
             profileUnits.Load(&profile);
             profileSteps.Load(&profile);
         }
-        LoadScriptFile(FMemoryPath, memoryUnits, memorySteps);
+        {
+            // The model's own reading, file for file (the whole-script reader
+            // also refuses files that are no scripts).
+            TScriptIniFile memory(FMemoryPath);
+            memoryUnits.Load(&memory);
+            memorySteps.Load(&memory);
+        }
         ASSERT_TRUE(Same(snapshot(memoryUnits, memorySteps), snapshot(profileUnits, profileSteps)));
         // The same edit saved both ways: fewer units and steps than the file
         // (stale keys and sections go), a new step with actions.
@@ -311,7 +346,7 @@ TEST_F(ScriptIniFileTest, ScriptsLoadAndSaveAsThroughTheProfileFunctions) {
             s->SetActionValue(s->Count() - 1, 0, "v ");
         }
         {
-            TIniFile profile(FProfilePath);
+            TWholeIniFile profile(FProfilePath);
             EXPECT_TRUE(profileUnits.Save(&profile));
             EXPECT_TRUE(profileSteps.Save(&profile));
         }

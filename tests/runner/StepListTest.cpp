@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "CommandCatalogue.h"
 #include "StepListDb.h"
 #include "TestSupport.h"
@@ -259,4 +261,26 @@ TEST_F(StepListTest, RunningAStepSendsEachActionToItsUnitWithItsOwnIds) {
     testsupport::PumpUntil([&] { return !(errors += units.TakeErrors(0)).empty(); });
     EXPECT_EQ(errors, "Unknown command CMD_BOGUS for unit type Qv: 127.0.0.1\r\n");
     EXPECT_FALSE(qv.WaitForRequests(2, 200));
+}
+
+// Deleting a unit must not hand its actions to the unit that moves into its
+// number: the others keep their own unit, the deleted unit's have none.
+TEST_F(StepListTest, DeletingAUnitKeepsEveryOtherActionOnItsOwnUnit) {
+    steps.AddStep();
+    for (int32_t unit : {1, 2, 3, 0, 2}) {
+        steps.AddAction(0);
+        steps.SetActionUnit(0, steps.ActionCount(0) - 1, unit);
+    }
+    steps.AddStep();
+    steps.AddAction(1);
+    steps.SetActionUnit(1, 0, 2);
+    steps.UnitDeleted(2);
+    std::vector<int32_t> got;
+    for (uint32_t j = 0; j < steps.ActionCount(0); ++j) got.push_back(steps.ActionUnit(0, j));
+    EXPECT_EQ(got, (std::vector<int32_t>{1, 0, 2, 0, 0}));
+    EXPECT_EQ(steps.ActionUnit(1, 0), 0);
+    // A number that names no unit changes nothing.
+    steps.UnitDeleted(0);
+    steps.UnitDeleted(-1);
+    EXPECT_EQ(steps.ActionUnit(0, 2), 2);
 }

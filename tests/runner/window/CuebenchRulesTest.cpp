@@ -1,7 +1,10 @@
 // The window's rules that need no window, as tables.
 #include <gtest/gtest.h>
 
+#include "AdvGDIP.h"
+#include "AdvOfficePager.h"
 #include "CuebenchMain.h"
+#include "WindowTest.h"
 
 namespace {
 
@@ -137,3 +140,36 @@ TEST(ToolbarImages, TheGlyphsTheWindowNamesAreDrawnWhereItLooks) {
 }
 
 }  // namespace
+
+// The office pager's tab caption with a face that is not installed, on a
+// system without the usual faces: an installed face draws it.
+namespace {
+bool UsualFacesMissing(const String& Face) {
+    for (const wchar_t* f : {L"Arial", L"Tahoma", L"Segoe UI", L"Microsoft Sans Serif", L"Liberation Sans",
+                             L"No Such Face 9431"})
+        if (_wcsicmp(Face.c_str(), f) == 0) return true;
+    return false;
+}
+}  // namespace
+
+TEST(FontFallback, APagerTabCaptionInAMissingFaceIsStillDrawn) {
+    testsupport::MemoryBitmap bmp(160, 40, clWhite);
+    TCanvas canvas;
+    canvas.SetHandle(bmp.DC());
+    TFont font;
+    font.SetName(L"No Such Face 9431");
+    font.SetSize(12);
+    font.SetColor(clBlack);
+    GPFaceMissing = &UsualFacesMissing;
+    DrawPagerText(&canvas, 0, TRect(4, 4, 156, 36), L"WWWWWWWW", L"", &font, true, true, aaAntiAlias, tpTop, false,
+                  false);
+    GPFaceMissing = nullptr;
+    canvas.SetHandle(nullptr);
+    int dark = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 160; ++x) {
+            TColor c = bmp.Pixel(x, y);
+            if ((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF) < 3 * 100) ++dark;
+        }
+    EXPECT_GT(dark, 20);
+}

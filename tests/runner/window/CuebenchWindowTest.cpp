@@ -7,6 +7,7 @@
 #include "AdvGlowButton.h"
 #include "AdvOfficeButtons.h"
 #include "AdvOfficePager.h"
+#include "AdvShapeButton.h"
 #include "AdvPanel.h"
 #include "AdvPreviewMenu.h"
 #include "AdvToolBarPager.h"
@@ -17,6 +18,7 @@
 #include "Registry.h"
 #include "SysUtils.h"
 #include "TestSupport.h"
+#include "ToolbarImages.h"
 #include "TypInfo.h"
 #include "UnitSimulator.h"
 #include "WindowTest.h"
@@ -991,4 +993,372 @@ TEST_F(CuebenchWindow, TheErrorListShowsLinesScrollsSidewaysAndKeepsTheNewestInV
     GetClientRect(list, &client);
     EXPECT_GE(item.top, 0);
     EXPECT_LE(item.bottom, client.bottom);
+}
+
+// ---------------------------------------------------------------------------
+// Nothing lost, nothing sent to the wrong unit, nothing stale.
+
+// A file that cannot be read, or that is no script, is named in a message and
+// changes nothing: the script, its name, its modified state and the recent
+// list stay, so that a save cannot write over the file that was not read.
+TEST_F(CuebenchWindow, AScriptThatCannotBeReadIsRefusedAndSaveLeavesItAlone) {
+    String a = WriteScript(L"Kept.qvcmds", TwoStepScript(1));
+    std::string noise;
+    for (int i = 0; i < 700; ++i) noise += static_cast<char>((i * 7919 + 13) % 251 + 1);
+    String locked = WriteScript(L"Locked.qvcmds", TwoStepScript(1, 9, 9));
+    String random = WriteScript(L"Noise.qvcmds", noise);
+    Show();
+    Open(a);
+    Focus(Frm->StepList);
+    Type('A', true);  // a third step: modified
+    ASSERT_TRUE(Frm->Modified());
+    HANDLE hold = CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(hold, INVALID_HANDLE_VALUE);
+    for (const String& bad : {locked, random}) {
+        SCOPED_TRACE(StringToAnsi(bad));
+        DlgMessages.clear();
+        DlgAnswers = {mrNo, mrOk};  // do not save; then the message
+        Open(bad);
+        ASSERT_EQ(DlgMessages.size(), 2u);
+        EXPECT_NE(DlgMessages[1].find(bad), String::npos) << StringToAnsi(DlgMessages[1]);
+        EXPECT_EQ(Frm->ScriptFileName, StringToAnsi(a));
+        EXPECT_EQ(Frm->GetCaption(), L"Kept - Tervane Cuebench");
+        EXPECT_EQ(Frm->StepDb.Count(), 3u);
+        EXPECT_TRUE(Frm->Modified());
+        ASSERT_EQ(Frm->PreviewMenu->GetSubMenuItems()->Count(), 1);
+        EXPECT_EQ(Frm->PreviewMenu->GetSubMenuItems()->Items(0)->GetTitle(), L"Kept");
+    }
+    CloseHandle(hold);
+    Focus(Frm->StepList);
+    Type('S', true);
+    EXPECT_FALSE(Frm->Modified());
+    EXPECT_EQ(ReadFileBytes(locked), TwoStepScript(1, 9, 9));
+    EXPECT_EQ(ReadFileBytes(random), noise);
+    TIniFile ini(a);
+    EXPECT_EQ(ini.ReadInteger(L"Steps", L"Count", 0), 3);
+}
+
+// Deleting a unit keeps every action on the unit it was made for; the
+// deleted unit's actions address none and are reported when run.
+TEST_F(CuebenchWindow, DeletingAUnitSendsNoActionToAnotherUnit) {
+    UnitSimulator mute, sim1;
+    std::string s = "[Units]\r\nCount=2\r\nUnit1=Mute:127.0.0.1:" + std::to_string(mute.Port()) +
+                    ":1:Qv\r\nUnit2=Sim1:127.0.0.1:" + std::to_string(sim1.Port()) + ":1:Qv\r\n";
+    s += "[Steps]\r\nCount=1\r\n[Step1]\r\nTitle=Both\r\nTime=1\r\nActionCount=2\r\n";
+    s += "Action1=1:SetValue:CMD_GAIN:1:0:0\r\nAction2=2:SetValue:CMD_LEVEL:2:0:0\r\n";
+    Show();
+    Open(WriteScript(L"TwoUnits.qvcmds", s));
+    ASSERT_TRUE(PumpAppUntil([&] { return Frm->UnitDb.IsConnected(1); }));
+    AdvancePagers(Frm, 1);
+    ClickLine(Frm->UnitCheckList, 0);
+    Frm->DeleteUnitButtonClick(Frm->UnitCheckList);
+    ASSERT_EQ(Frm->UnitDb.Count(), 1u);
+    EXPECT_EQ(Frm->StepDb.ActionUnit(0, 0), 0);
+    EXPECT_EQ(Frm->StepDb.ActionUnit(0, 1), 1);
+    EXPECT_EQ(Frm->StepDb.ActionText(0, 0).find("Sim1"), AnsiString::npos);
+    EXPECT_NE(Frm->StepDb.ActionText(0, 1).find("Sim1"), AnsiString::npos);
+    AdvancePagers(Frm, 0);
+    ClickLine(Frm->StepList, 0);
+    Click(Frm->RunStepButton);
+    ASSERT_TRUE(sim1.WaitForRequests(1, 5000));
+    // One more exchange behind it: a wrongly sent action would be in by then.
+    Click(Frm->RunStepButton);
+    ASSERT_TRUE(sim1.WaitForRequests(2, 5000));
+    for (const SimRequest& r : sim1.Requests()) EXPECT_EQ(r.Id, 13);
+    EXPECT_TRUE(HasLineWith(Frm->ErrorLog, L"No unit 0 in the unit list"));
+}
+
+// A unit whose connection breaks turns grey at the next poll; a click on its
+// box connects it again, and the requests reach the unit once more.
+TEST_F(CuebenchWindow, ALostConnectionTurnsGreyAndAClickReconnects) {
+    UnitSimulator sim;
+    Show();
+    Open(WriteScript(L"Drop.qvcmds", TwoStepScript(sim.Port())));
+    ASSERT_TRUE(PumpAppUntil([&] { return Frm->UnitDb.IsConnected(0); }));
+    sim.CloseConnections();
+    ClickLine(Frm->StepList, 0);
+    Click(Frm->RunStepButton);
+    ASSERT_TRUE(PumpAppUntil([&] { return Frm->UnitCheckList->GetState(0) == cbGrayed; }, 10000));
+    EXPECT_TRUE(HasLineWith(Frm->ErrorLog, L"127.0.0.1"));
+    AdvancePagers(Frm, 1);
+    ClickLine(Frm->UnitCheckList, 0, Frm->UnitCheckList->ItemRect(0).Left + 6);
+    EXPECT_EQ(Frm->UnitCheckList->GetState(0), cbChecked);
+    ASSERT_TRUE(PumpAppUntil([&] { return Frm->UnitDb.IsConnected(0); }));
+    sim.ClearRequests();
+    AdvancePagers(Frm, 0);
+    ClickLine(Frm->StepList, 0);
+    Click(Frm->RunStepButton);
+    ASSERT_TRUE(sim.WaitForRequests(1, 5000));
+    EXPECT_EQ(sim.Requests()[0].Id, 12);
+}
+
+// New, Open and a recent script stop a running script first; STOP is usable
+// whenever the running display shows, and the single runs wait for the
+// editing display and something to run.
+TEST_F(CuebenchWindow, NewOrOpenWhileRunningStopsTheRun) {
+    String a = WriteScript(L"Long.qvcmds", TwoStepScript(1, 30, 30));
+    String b = WriteScript(L"Other.qvcmds", TwoStepScript(1, 7, 7));
+    Show();
+    for (int how = 0; how < 3; ++how) {
+        SCOPED_TRACE(how);
+        DlgAnswers.clear();
+        if (Frm->Modified()) DlgAnswers = {mrNo};  // New leaves the script modified
+        Open(a);
+        Click(Frm->RunScriptButton);
+        ASSERT_TRUE(Frm->StepTimer->GetEnabled());
+        EXPECT_TRUE(Frm->RunScriptButton->GetEnabled());
+        EXPECT_FALSE(Frm->RunStepButton->GetEnabled());
+        Focus(Frm->StepList);
+        if (how == 0) {
+            Type('N', true);
+        } else if (how == 1) {
+            Open(b);
+        } else {
+            ClickRecent(Frm, 1);  // b, below a
+        }
+        EXPECT_FALSE(Frm->StepTimer->GetEnabled());
+        EXPECT_EQ(Frm->RunScriptButton->GetCaption(), L"Run Script");
+        EXPECT_FALSE(Frm->RunScriptButton->GetDown());
+        EXPECT_FALSE(Frm->TimeLeft->GetVisible());
+        EXPECT_TRUE(Frm->RHPanel->GetEnabled());
+        bool steps = how != 0;
+        EXPECT_EQ(Frm->RunScriptButton->GetEnabled(), steps);
+        EXPECT_EQ(Frm->RunStepButton->GetEnabled(), steps);
+        EXPECT_EQ(Frm->RunActionButton->GetEnabled(), steps);
+    }
+}
+
+// The editors show what is selected and nothing when nothing is; a field that
+// takes no input looks disabled. After Open the first step is selected.
+TEST_F(CuebenchWindow, EditorsShowTheSelectionAndNothingStale) {
+    String a = WriteScript(L"Editors.qvcmds", TwoStepScript(1));
+    String empty = WriteScript(L"NoSteps.qvcmds", "[Units]\r\nCount=0\r\n");
+    Show();
+    Open(a);
+    ClickLine(Frm->StepList, 1);
+    ClickLine(Frm->ActionList, 1);
+    ASSERT_EQ(Frm->ActionValue->GetText(), L"Rack");
+    ASSERT_GE(Frm->ActionType->GetItemIndex(), 0);
+    Open(a);  // the same script again: its first step and first action
+    EXPECT_EQ(Frm->StepList->GetItemIndex(), 0);
+    EXPECT_EQ(Frm->ActionList->GetItemIndex(), 0);
+    EXPECT_EQ(Frm->TitleEdit->GetText(), L"Set gain");
+    EXPECT_EQ(Frm->ActionValue->GetText(), L"5");
+    EXPECT_NE(Frm->CommandComment->GetCaption(), L"");
+    EXPECT_EQ(Frm->ActionValue->GetColor(), clWindow);
+
+    auto checkEmpty = [&] {
+        EXPECT_EQ(Frm->ActionUnit->GetItemIndex(), -1);
+        EXPECT_EQ(Frm->ActionType->GetItemIndex(), -1);
+        EXPECT_EQ(Frm->ActionCommand->GetItemIndex(), -1);
+        EXPECT_EQ(Frm->CommandComment->GetCaption(), L"");
+        EXPECT_EQ(Frm->ActionValue->GetText(), L"");
+        EXPECT_EQ(Frm->TitleEdit->GetText(), L"");
+        for (TWinControl* c : std::initializer_list<TWinControl*>{Frm->ActionValue, Frm->TitleEdit, Frm->ActionUnit,
+                                                                  Frm->ActionType, Frm->ActionCommand}) {
+            EXPECT_FALSE(c->GetEnabled()) << c->GetName();
+            EXPECT_EQ(c->GetColor(), clBtnFace) << c->GetName();
+        }
+    };
+    {
+        SCOPED_TRACE("after New");
+        Focus(Frm->StepList);
+        Type('N', true);
+        checkEmpty();
+    }
+    {
+        SCOPED_TRACE("after a load without steps");
+        DlgAnswers = {mrNo};
+        Open(a);
+        Open(empty);
+        checkEmpty();
+    }
+}
+
+// The quick-access toolbar's disabled Save button shows its disk greyed
+// through the glyph's own mask, not a grey square.
+TEST_F(CuebenchWindow, TheDisabledSavePictureIsTheGlyphGreyed) {
+    Show();
+    ASSERT_FALSE(Frm->FileSaveAction->GetEnabled());
+    auto* save = dynamic_cast<TControl*>(Frm->FindComponent(L"SaveScriptButton"));
+    ASSERT_NE(save, nullptr);
+    TWinControl* bar = save->GetParent();
+    ASSERT_NE(bar, nullptr);
+    auto bmp = RenderControl(bar);
+    TRect r(save->GetLeft(), save->GetTop(), save->GetLeft() + save->GetWidth(), save->GetTop() + save->GetHeight());
+    // The disk's body and its label in their greys, each over an area of
+    // its own; the transparent border around the disk shows no grey.
+    EXPECT_GE(bmp->Count(DisabledLook(RGB(50, 90, 170)), r), 40);
+    EXPECT_GE(bmp->Count(DisabledLook(RGB(250, 250, 250)), r), 10);
+    Frm->FileSaveAction->SetEnabled(true);
+    auto enabled = RenderControl(bar);
+    EXPECT_EQ(enabled->Count(DisabledLook(RGB(50, 90, 170)), r), 0);
+    EXPECT_GE(enabled->Count(RGB(50, 90, 170), r), 40);
+}
+
+// The design values of the application menu, the status bar and the ribbon
+// pages; Alt shows the tabs' key tips (and no empty box on the application
+// button) and a letter chooses the tab.
+TEST_F(CuebenchWindow, DesignValuesAndTabKeyTips) {
+    Show();
+    TAdvPreviewMenu* menu = Frm->PreviewMenu;
+    EXPECT_TRUE(menu->GetShowHint());
+    EXPECT_EQ(menu->GetButtonImages(), Frm->ToolbarImages);
+    ASSERT_EQ(menu->GetMenuItems()->Count(), 5);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        TAdvPreviewMenuItem* item = menu->GetMenuItems()->Items(i);
+        EXPECT_EQ(item->GetCanSelect(), i < 3);
+        if (i >= 3) EXPECT_FALSE(item->GetEnabled());
+        if (i >= 3) EXPECT_EQ(item->GetCaption(), L"");
+    }
+    auto* bar = dynamic_cast<TControl*>(Frm->FindComponent(L"AdvOfficeStatusBar1"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetHeight(), 19);
+    auto* panels = dynamic_cast<TCollection*>(GetObjectProp(bar, L"Panels"));
+    ASSERT_NE(panels, nullptr);
+    ASSERT_EQ(panels->Count(), 4);
+    int widths[] = {80, 100, 130, 290};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(GetOrdProp(panels->GetItem(i), L"Width"), widths[i]);
+        EXPECT_EQ(GetEnumProp(panels->GetItem(i), L"Style"), L"psHTML");
+    }
+    EXPECT_EQ(Frm->ScriptTools->GetShortCutHint(), L"S");
+    EXPECT_EQ(Frm->UnitsTools->GetShortCutHint(), L"U");
+    EXPECT_EQ(Frm->ActionTools->GetShortCutHint(), L"A");
+
+    HWND form = Frm->GetHandle();
+    SetForegroundWindow(form);
+    ASSERT_TRUE(PumpAppUntil([&] { return GetForegroundWindow() == form; }));
+    Focus(Frm->StepList);
+    auto tap = [](WORD vk) {
+        INPUT in[2]{};
+        in[0].type = in[1].type = INPUT_KEYBOARD;
+        in[0].ki.wVk = in[1].ki.wVk = vk;
+        in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(2, in, sizeof(INPUT));
+        PumpAppUntil([vk] { return GetKeyState(vk) >= 0; }, 2000);
+        PumpPending();
+    };
+    tap(VK_MENU);
+    ASSERT_TRUE(PumpAppUntil([&] { return Frm->ToolBarPager->GetTabShortCutHintShowing(); }));
+    for (TAdvPage* page : {Frm->ScriptTools, Frm->UnitsTools, Frm->ActionTools}) {
+        TShortCutHintWindow* w = page->GetShortCutHintWindow();
+        ASSERT_NE(w, nullptr) << page->GetName();
+        EXPECT_TRUE(IsWindowVisible(w->GetHandle())) << page->GetName();
+    }
+    auto* app = dynamic_cast<TAdvShapeButton*>(Frm->FindComponent(L"AdvShapeButton"));
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(app->GetShortCutHintWindow(), nullptr);
+    tap('U');
+    EXPECT_TRUE(PumpAppUntil([&] { return Frm->ToolBarPager->GetActivePage() == Frm->UnitsTools; }));
+    tap(VK_ESCAPE);
+    tap(VK_ESCAPE);
+}
+
+namespace {
+// Whether two controls of one parent, or a control and a combo box's or
+// spin edit's label, share any pixel (by their rectangles in the form).
+TRect InForm(TControl* C) {
+    TPoint p = C->ClientToScreen(TPoint(0, 0));
+    return TRect(p.X, p.Y, p.X + C->GetWidth(), p.Y + C->GetHeight());
+}
+bool Apart(TControl* A, TControl* B) {
+    TRect a = InForm(A), b = InForm(B);
+    return a.Right <= b.Left || b.Right <= a.Left || a.Bottom <= b.Top || b.Bottom <= a.Top;
+}
+}  // namespace
+
+// At the window's smallest size no label or editor lies over another, and
+// neither side of the splitter under the editors collapses, also when a
+// stored layout asks for it.
+TEST_F(CuebenchWindow, TheSmallestWindowKeepsEveryEditorWhole) {
+    Show();
+    Open(WriteScript(L"Narrow.qvcmds", TwoStepScript(1)));
+    ClickLine(Frm->StepList, 1);
+    ClickLine(Frm->ActionList, 0);
+    Frm->SetBounds(20, 20, 200, 200);
+    PumpPending();
+    EXPECT_GE(Frm->GetWidth(), Frm->GetConstraints()->GetMinWidth());
+    EXPECT_GT(Frm->GetConstraints()->GetMinWidth(), 365);
+    EXPECT_GE(Frm->GetHeight(), 500);
+    auto* titleLabel = dynamic_cast<TControl*>(Frm->FindComponent(L"TitleLabel"));
+    ASSERT_NE(titleLabel, nullptr);
+    TControl* timeLabel = Frm->TimeEdit->GetSpinLabel();
+    ASSERT_NE(timeLabel, nullptr);
+    std::vector<std::pair<TControl*, TControl*>> pairs = {
+        {titleLabel, Frm->Loop},        {timeLabel, Frm->Loop},          {titleLabel, timeLabel},
+        {Frm->TitleEdit, Frm->TimeEdit}, {Frm->TimeEdit, Frm->Loop},     {timeLabel, Frm->TitleEdit},
+    };
+    for (TAdvComboBox* combo : {Frm->ActionUnit, Frm->ActionType, Frm->ActionCommand}) {
+        ASSERT_NE(combo->GetComboLabel(), nullptr);
+        pairs.push_back({combo->GetComboLabel(), Frm->ActionList});
+    }
+    pairs.push_back({Frm->ActionValue, Frm->ActionList});
+    for (auto& [a, b] : pairs) EXPECT_TRUE(Apart(a, b)) << a->GetName() << " / " << b->GetName();
+    EXPECT_GE(Frm->ActionList->GetWidth(), TCuebenchFrm::MinActionListWidth);
+    EXPECT_GE(Frm->StepLHPanel->GetWidth(), TCuebenchFrm::MinStepPanelWidth);
+    EXPECT_GE(Frm->ErrorLog->GetHeight(), TCuebenchFrm::MinErrorLogHeight);
+    EXPECT_GE(Frm->AdvOfficePager->GetHeight(), TCuebenchFrm::MinPagerHeight);
+    EXPECT_FALSE(SaveControlPng(Frm, L"CuebenchNarrow").empty());
+
+    // The splitter stops short of collapsing either side.
+    for (int asked : {0, 5000}) {
+        int size = asked;
+        bool accept = true;
+        Frm->HorizontalSplitterCanResize(nullptr, size, accept);
+        EXPECT_GE(size, TCuebenchFrm::MinPagerHeight);
+        EXPECT_LE(size, Frm->PagerHeightLimit());
+    }
+    // A stored layout that collapsed the error list or the editors comes
+    // back with both.
+    for (int stored : {0, 5000}) {
+        Frm->AdvOfficePager->SetHeight(stored);
+        Frm->StepLHPanel->SetWidth(stored);
+        Frm->Close();
+        PumpPending();
+        delete Frm;
+        Frm = nullptr;
+        Show();
+        SCOPED_TRACE(stored);
+        EXPECT_GE(Frm->ErrorLog->GetHeight(), TCuebenchFrm::MinErrorLogHeight);
+        EXPECT_GE(Frm->AdvOfficePager->GetHeight(), TCuebenchFrm::MinPagerHeight);
+        EXPECT_GE(Frm->StepLHPanel->GetWidth(), TCuebenchFrm::MinStepPanelWidth);
+        EXPECT_LE(Frm->StepLHPanel->GetWidth(), Frm->StepPanelWidthLimit());
+    }
+}
+
+// The recent scripts show whole, as many as the menu's height allows, clear
+// of the scroll arrows; scrolling shows the rest.
+TEST_F(CuebenchWindow, TheRecentListShowsEveryEntryWhole) {
+    Show();
+    const int n = 10;
+    for (int i = 0; i < n; ++i) Open(WriteScript((L"R" + IntToStr(i) + L".qvcmds").c_str(), TwoStepScript(1)));
+    TAdvPreviewMenuPanel* panel = OpenApplicationMenu(Frm);
+    ASSERT_NE(panel, nullptr);
+    auto clear = [](const TRect& A, const TRect& B) {
+        return B.Right <= B.Left || A.Bottom <= B.Top || B.Bottom <= A.Top || A.Right <= B.Left || B.Right <= A.Left;
+    };
+    std::vector<bool> seen(n, false);
+    int pages = 0, firstPageRows = 0;
+    for (;;) {
+        ++pages;
+        ASSERT_LE(pages, n);
+        TRect up = panel->GetScrollUpRect(), down = panel->GetScrollDownRect();
+        int rows = 0;
+        for (int i = 0; i < n; ++i) {
+            TRect r = panel->GetSubItemRect(i);
+            if (r.Right <= r.Left) continue;
+            ++rows;
+            seen[i] = true;
+            EXPECT_TRUE(clear(r, up)) << "entry " << i << " under the up arrow";
+            EXPECT_TRUE(clear(r, down)) << "entry " << i << " under the down arrow";
+            EXPECT_LE(r.Bottom, panel->GetHeight());
+        }
+        if (pages == 1) firstPageRows = rows;
+        if (down.Right <= down.Left) break;
+        ClickIn(panel, down);
+    }
+    EXPECT_GE(firstPageRows, 5);
+    for (int i = 0; i < n; ++i) EXPECT_TRUE(seen[i]) << i;
 }
