@@ -9,6 +9,7 @@
 #include "TypInfo.h"
 #include "WindowTest.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -1560,6 +1561,103 @@ TEST_F(PagerTest, ScreenshotOfPagersOnEverySide) {
 }
 
 // ---------------------------------------------------------------------------
+// Paths of their own: the chrome close button, the first and last buttons,
+// tabs drawn by their handler.
+
+TEST_F(PagerTest, TheChromeCloseButtonLightsUpPressesAndClicksOnlyWhenReleasedOnIt) {
+    Pager->SetVisible(false);
+    auto* b = new TAdvPagerButton(Form.Form);
+    b->AfterConstruction();
+    b->SetParent(Form.Form);
+    b->SetBounds(200, 100, 18, 18);
+    struct Clicks {
+        int N = 0;
+        void Click(TObject*) { ++N; }
+    } clicks;
+    b->OnClick = TNotifyEvent(&clicks, &Clicks::Click);
+    // A pixel of the disc clear of the cross, and whether it shows.
+    auto disc = [&] { return RenderControl(b, clWhite)->Pixel(9, 3); };
+    EXPECT_EQ(disc(), clWhite) << "no disc at rest";
+    SendMouse(Form.Form, WM_MOUSEMOVE, 209, 109);
+    EXPECT_TRUE(b->GetHot());
+    EXPECT_TRUE(Near(disc(), RGB(192, 53, 53), 8)) << "red disc when hot";
+    SendMouse(Form.Form, WM_LBUTTONDOWN, 209, 109, MK_LBUTTON);
+    EXPECT_TRUE(Near(disc(), RGB(67, 30, 32), 8)) << "dark disc when pressed";
+    // Pressed, then moved out: the rest look; released outside: no click.
+    SendMouse(Form.Form, WM_MOUSEMOVE, 260, 150, MK_LBUTTON);
+    EXPECT_FALSE(b->GetHot());
+    EXPECT_EQ(disc(), clWhite);
+    SendMouse(Form.Form, WM_LBUTTONUP, 260, 150);
+    PumpPending();
+    EXPECT_EQ(clicks.N, 0);
+    EXPECT_FALSE(b->GetPressed());
+    // Pressed and released on it: one click.
+    SendMouse(Form.Form, WM_MOUSEMOVE, 209, 109);
+    SendMouse(Form.Form, WM_LBUTTONDOWN, 209, 109, MK_LBUTTON);
+    SendMouse(Form.Form, WM_LBUTTONUP, 209, 109);
+    PumpPending();
+    EXPECT_EQ(clicks.N, 1);
+}
+
+TEST_F(PagerTest, FirstAndLastReportBeforeTheyScroll) {
+    AddPages(8);
+    Pager->GetButtonSettings()->SetFirstButton(true);
+    Pager->GetButtonSettings()->SetLastButton(true);
+    ASSERT_TRUE(Pager->GetTabScroller()->GetVisible());
+    struct Log {
+        TAdvOfficePager* Pager = nullptr;
+        std::vector<std::pair<String, int>> Seen;
+        void First(TObject*) { Seen.push_back({L"first", Pager->GetTabScroller()->GetPosition()}); }
+        void Last(TObject*) { Seen.push_back({L"last", Pager->GetTabScroller()->GetPosition()}); }
+    } log;
+    log.Pager = Pager;
+    Pager->OnFirstClick = TNotifyEvent(&log, &Log::First);
+    Pager->OnLastClick = TNotifyEvent(&log, &Log::Last);
+    TAdvGlowButton* first = Pager->GetScrollFirstButton();
+    TAdvGlowButton* last = Pager->GetScrollLastButton();
+    ASSERT_TRUE(first && last);
+    EXPECT_FALSE(first->GetEnabled()) << "nothing to go back to";
+    EXPECT_TRUE(last->GetEnabled());
+    int max = Pager->GetTabScroller()->GetMax();
+    ASSERT_GT(max, 0);
+    Click(last, 5, 5);
+    EXPECT_EQ(Pager->GetTabScroller()->GetPosition(), max);
+    EXPECT_TRUE(first->GetEnabled());
+    EXPECT_FALSE(last->GetEnabled());
+    EXPECT_GE(Pager->GetTabRect(7).Left, 0) << "the last tab shows";
+    Click(first, 5, 5);
+    EXPECT_EQ(Pager->GetTabScroller()->GetPosition(), 0);
+    EXPECT_EQ(log.Seen, (std::vector<std::pair<String, int>>{{L"last", 0}, {L"first", max}}));
+}
+
+TEST_F(PagerTest, OnDrawTabTakesThePlaceOfEachTabsContent) {
+    AddPages(3);
+    Pager->SetAntiAlias(aaNone);
+    auto* ap = Pager->GetPagerTabAppearance();
+    ap->SetTextColor(clRed);
+    ap->SetTextColorSelected(clRed);
+    ap->SetTextColorHot(clRed);
+    auto redIn = [](const MemoryBitmap& B, const TRect& R) { return B.Count(clRed, R); };
+    auto plain = RenderControl(Pager);
+    for (int i = 0; i < 3; ++i) EXPECT_GT(redIn(*plain, Pager->GetTabRect(i)), 0) << i;
+    struct Drawn {
+        std::vector<std::pair<int, TRect>> Tabs;
+        void Draw(TObject*, int Index, TRect R) { Tabs.push_back({Index, R}); }
+    } drawn;
+    Pager->OnDrawTab = TDrawTabEvent(&drawn, &Drawn::Draw);
+    Page(1)->SetTabVisible(false);
+    auto owned = RenderControl(Pager);
+    std::vector<std::pair<int, TRect>> want = {{0, Pager->GetTabRect(0)}, {2, Pager->GetTabRect(2)}};
+    ASSERT_GE(drawn.Tabs.size(), 2u);
+    std::sort(drawn.Tabs.begin(), drawn.Tabs.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    drawn.Tabs.erase(std::unique(drawn.Tabs.begin(), drawn.Tabs.end()), drawn.Tabs.end());
+    EXPECT_EQ(drawn.Tabs, want);
+    // The faces are drawn, the captions are the handler's.
+    for (int i : {0, 2}) EXPECT_EQ(redIn(*owned, Pager->GetTabRect(i)), 0) << i;
+    EXPECT_NE(owned->Pixel(Pager->GetTabRect(0).Left + 5, Pager->GetTabRect(0).Top + 8), clFuchsia);
+}
+
+// ---------------------------------------------------------------------------
 // Lifetimes: what a page takes along when it moves between pagers, and what
 // goes with a freed pager.
 
@@ -1709,6 +1807,8 @@ TEST_F(PagerTest, ALookSwitchLeavesNoCloseButtonBehind) {
 // garbage.
 struct CloseHider {
     TAdvOfficePager* Pager = nullptr;
+    TFreeGuard* Button = nullptr;
+    bool FreedInHandler = false;
     size_t Size = 0;
     std::vector<std::unique_ptr<char[]>> Scribbles;
     int Calls = 0;
@@ -1716,6 +1816,7 @@ struct CloseHider {
         ++Calls;
         Allow = false;
         Pager->GetAdvPages(Index)->SetShowClose(false);
+        FreedInHandler = Button->Freed();
         for (int i = 0; i < 16; ++i) {
             Scribbles.emplace_back(new char[Size]);
             std::memset(Scribbles.back().get(), 0xA5, Size);
@@ -1742,6 +1843,7 @@ TEST_F(PagerTest, HidingTheCloseButtonFromItsOwnClickFreesItAfterTheClick) {
         hider.Size = look == cblChrome ? sizeof(TAdvPagerButton) : sizeof(TAdvGlowButton);
         Pager->OnClosePage = TOnClosePage(&hider, &CloseHider::ClosePage);
         TFreeGuard buttonGone(button);
+        hider.Button = &buttonGone;
         if (auto* w = dynamic_cast<TWinControl*>(button)) {
             Click(w, 5, 5);
         } else {
@@ -1749,6 +1851,7 @@ TEST_F(PagerTest, HidingTheCloseButtonFromItsOwnClickFreesItAfterTheClick) {
             Click(Pager, c.X, c.Y);
         }
         EXPECT_EQ(hider.Calls, 1);
+        EXPECT_FALSE(hider.FreedInHandler) << "not under its own click";
         EXPECT_TRUE(PumpAppUntil([&] { return buttonGone.Freed(); }));
         EXPECT_FALSE(Page(0)->GetShowClose());
         EXPECT_TRUE(Page(0)->GetTabVisible());
