@@ -1657,6 +1657,89 @@ TEST_F(PagerTest, OnDrawTabTakesThePlaceOfEachTabsContent) {
     EXPECT_NE(owned->Pixel(Pager->GetTabRect(0).Left + 5, Pager->GetTabRect(0).Top + 8), clFuchsia);
 }
 
+// Each state's four face colours set to one colour, so a face reads as one.
+void SolidFaces(AdvOfficePager::TCustomTabAppearance* A, TColor Normal, TColor Selected, TColor Hot) {
+    A->SetColor(Normal), A->SetColorTo(Normal), A->SetColorMirror(Normal), A->SetColorMirrorTo(Normal);
+    A->SetColorSelected(Selected), A->SetColorSelectedTo(Selected), A->SetColorMirrorSelected(Selected),
+        A->SetColorMirrorSelectedTo(Selected);
+    A->SetColorHot(Hot), A->SetColorHotTo(Hot), A->SetColorMirrorHot(Hot), A->SetColorMirrorHotTo(Hot);
+}
+
+TEST_F(PagerTest, NonSelectedFacesAndAFocusedActiveTabTakeTheirStatesColours) {
+    AddPages(2);
+    SolidFaces(Pager->GetPagerTabAppearance(), 0x00C000, 0xC0C0C0, 0x00C0FF);
+    auto face = [&](int Index) {
+        TRect t = Pager->GetTabRect(Index);
+        return RenderControl(Pager)->Pixel(t.Left + 5, t.Top + 7);
+    };
+    Pager->SetShowNonSelectedTabs(false);
+    EXPECT_FALSE(Near(face(1), 0x00C000, 30)) << "no face on a tab that is not selected";
+    Pager->SetShowNonSelectedTabs(true);
+    EXPECT_TRUE(Near(face(1), 0x00C000, 4));
+    EXPECT_TRUE(Near(face(0), 0xC0C0C0, 4));
+    // The active tab of a focused pager looks hot.
+    Form.Raise();
+    Pager->SetFocus();
+    ASSERT_TRUE(PumpAppUntil([&] { return Pager->Focused(); }));
+    EXPECT_TRUE(Near(face(0), 0x00C0FF, 4));
+    EXPECT_TRUE(Near(face(1), 0x00C000, 4));
+}
+
+TEST_F(PagerTest, APressedTabGlowsFromSelectedTowardsHotAndSettles) {
+    AddPages(2);
+    Pager->SetGlow(true);
+    SolidFaces(Pager->GetPagerTabAppearance(), 0x00C000, 0x00FF00, 0xFF0000);
+    TPoint t1 = Centre(Pager->GetTabRect(1));
+    SendMouse(Pager, WM_MOUSEMOVE, t1.X, t1.Y);
+    SendMouse(Pager, WM_LBUTTONDOWN, t1.X, t1.Y, MK_LBUTTON);
+    SendMouse(Pager, WM_LBUTTONUP, t1.X, t1.Y);
+    TAdvOfficePage* beta = Page(1);
+    ASSERT_EQ(Pager->GetActivePage(), beta);
+    ASSERT_EQ(beta->GetGlowState(), gsPush);
+    auto face = [&] {
+        TRect t = Pager->GetTabRect(1);
+        return RenderControl(Pager)->Pixel(t.Left + 5, t.Top + 7);
+    };
+    ASSERT_TRUE(PumpAppUntil([&] { return beta->GetStepPush() >= 40 && beta->GetGlowState() == gsPush; }));
+    TColor mid = face();
+    EXPECT_FALSE(Near(mid, 0x00FF00, 30)) << std::hex << mid;
+    EXPECT_FALSE(Near(mid, 0xFF0000, 30)) << std::hex << mid;
+    EXPECT_GT(GetBValue(mid), 40) << "on its way to the hot colour";
+    // Once the push is over the face is the selected one again.
+    SendMouse(Pager, WM_MOUSEMOVE, 380, 150);
+    ASSERT_TRUE(PumpAppUntil([&] { return beta->GetGlowState() == gsNone; }));
+    EXPECT_TRUE(Near(face(), 0x00FF00, 4));
+}
+
+TEST_F(PagerTest, AGlowingPagePulsesItsTabBorder) {
+    AddPages(2);
+    Pager->SetGlow(true);
+    Page(0)->SetGlowColor(clRed);
+    Page(0)->SetGlow(true);
+    ASSERT_NE(Pager->GetPulseTimer(), nullptr);
+    EXPECT_TRUE(Pager->GetPulseTimer()->GetEnabled());
+    // How red the top edge of the tab is.
+    auto redness = [&] {
+        auto bmp = RenderControl(Pager);
+        TRect t = Pager->GetTabRect(0);
+        int best = -255;
+        for (int y = t.Top; y < t.Top + 3; ++y) {
+            TColor c = bmp->Pixel((t.Left + t.Right) / 2, y);
+            best = std::max(best, int(GetRValue(c)) - int(GetGValue(c)));
+        }
+        return best;
+    };
+    ASSERT_TRUE(PumpAppUntil([&] { return Pager->GetPulseStep() >= 120; }));
+    int strong = redness();
+    ASSERT_TRUE(PumpAppUntil([&] { return Pager->GetPulseStep() <= 20; }));
+    int weak = redness();
+    EXPECT_GT(std::abs(strong - weak), 40) << strong << " / " << weak;
+    // Without a glowing page the pulse stops.
+    Page(0)->SetGlow(false);
+    Pager->StartGlowPulse();
+    EXPECT_FALSE(Pager->GetPulseTimer()->GetEnabled());
+}
+
 // ---------------------------------------------------------------------------
 // Lifetimes: what a page takes along when it moves between pagers, and what
 // goes with a freed pager.
