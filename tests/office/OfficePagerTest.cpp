@@ -6,6 +6,7 @@
 #include "AdvOfficePager.h"
 #include "AdvOfficePagerStylers.h"
 #include "OfficeClasses.h"
+#include "Streaming.h"
 #include "TypInfo.h"
 #include "WindowTest.h"
 
@@ -1738,6 +1739,40 @@ TEST_F(PagerTest, AGlowingPagePulsesItsTabBorder) {
     Page(0)->SetGlow(false);
     Pager->StartGlowPulse();
     EXPECT_FALSE(Pager->GetPulseTimer()->GetEnabled());
+}
+
+// The bytes a picture holds.
+std::string PictureBytes(TGDIPPicture* P) {
+    TMemoryStream s;
+    P->SaveToStream(&s);
+    return std::string(static_cast<const char*>(s.Memory()), size_t(s.GetSize()));
+}
+
+TEST_F(PagerTest, SideTabScrollButtonsShowArrowsAlongTheSideUntilAPictureIsGiven) {
+    AddPages(8);
+    Pager->SetTabPosition(tpLeft);
+    Pager->GetButtonSettings()->SetFirstButton(true);
+    ASSERT_TRUE(Pager->GetTabScroller()->GetVisible());
+    TPageButtonSettings* bs = Pager->GetButtonSettings();
+    auto shows = [&](TAdvGlowButton* B) { return PictureBytes(B->GetPicture()); };
+    // The side pictures point up and down, not the strip's left and right.
+    EXPECT_NE(shows(Pager->GetScrollNextButton()), PictureBytes(bs->GetScrollButtonNextPicture()));
+    EXPECT_NE(shows(Pager->GetScrollPrevButton()), PictureBytes(bs->GetScrollButtonPrevPicture()));
+    EXPECT_NE(shows(Pager->GetScrollFirstButton()), PictureBytes(bs->GetScrollButtonFirstPicture()));
+    // A picture given for Next is shown as given; Previous keeps its arrow.
+    TBitmap mine(10, 7);
+    mine.GetCanvas()->GetBrush()->SetColor(clRed);
+    mine.GetCanvas()->FillRect(TRect(0, 0, 10, 7));
+    bs->GetScrollButtonNextPicture()->Assign(&mine);
+    EXPECT_TRUE(bs->GetNextPictureChanged());
+    Pager->UpdateButtons();
+    EXPECT_EQ(shows(Pager->GetScrollNextButton()), PictureBytes(bs->GetScrollButtonNextPicture()));
+    EXPECT_NE(shows(Pager->GetScrollPrevButton()), PictureBytes(bs->GetScrollButtonPrevPicture()));
+    // The flag is kept with the pager in its form description.
+    EXPECT_NE(WriteComponentText(Pager).find(L"NextPictureChanged = True"), String::npos);
+    // Tabs along the top show the pictures as they are.
+    Pager->SetTabPosition(tpTop);
+    EXPECT_EQ(shows(Pager->GetScrollPrevButton()), PictureBytes(bs->GetScrollButtonPrevPicture()));
 }
 
 // ---------------------------------------------------------------------------
