@@ -1578,10 +1578,17 @@ TEST_F(PagerTest, TheChromeCloseButtonLightsUpPressesAndClicksOnlyWhenReleasedOn
     b->OnClick = TNotifyEvent(&clicks, &Clicks::Click);
     // A pixel of the disc clear of the cross, and whether it shows.
     auto disc = [&] { return RenderControl(b, clWhite)->Pixel(9, 3); };
+    // A pixel in the middle of the cross.
+    auto cross = [&] { return RenderControl(b, clWhite)->Pixel(9, 8); };
     EXPECT_EQ(disc(), clWhite) << "no disc at rest";
+    TColor grey = cross();
+    EXPECT_TRUE(GetRValue(grey) == GetGValue(grey) && GetGValue(grey) == GetBValue(grey)) << std::hex << grey;
+    EXPECT_TRUE(GetRValue(grey) > 150 && GetRValue(grey) < 200) << "a mid-grey cross" << std::hex << grey;
     SendMouse(Form.Form, WM_MOUSEMOVE, 209, 109);
     EXPECT_TRUE(b->GetHot());
     EXPECT_TRUE(Near(disc(), RGB(192, 53, 53), 8)) << "red disc when hot";
+    TColor light = cross();
+    EXPECT_GT(GetGValue(light), 190) << "a light cross on the disc" << std::hex << light;
     SendMouse(Form.Form, WM_LBUTTONDOWN, 209, 109, MK_LBUTTON);
     EXPECT_TRUE(Near(disc(), RGB(67, 30, 32), 8)) << "dark disc when pressed";
     // Pressed, then moved out: the rest look; released outside: no click.
