@@ -644,6 +644,11 @@ void TAdvOfficePager::ReleaseFloatingWindows() {
     }
     FFloatingWindow = nullptr;
     for (TForm* form : windows) {
+        if (!form->HandleAllocated()) {
+            delete form;
+            continue;
+        }
+        // Possibly inside one of the window's own messages: freed later.
         form->Hide();
         form->Release();
     }

@@ -296,21 +296,24 @@ public:
     void DrawSubItem(TObject* Menu, TCanvas*, int, int, TRect) { Notify(Menu); }
 };
 
+// The control's WM_PAINT into a memory context, straight through its window
+// procedure: a fault after the free is not swallowed by the system's paint
+// callback but ends the test.
 void PaintNow(TWinControl* C) {
-    HWND h = C->GetHandle();
-    InvalidateRect(h, nullptr, TRUE);
-    UpdateWindow(h);
+    MemoryBitmap target(C->GetWidth(), C->GetHeight());
+    C->Perform(WM_PAINT, reinterpret_cast<WPARAM>(target.DC()), 0);
 }
 
 TEST(FreeFromEvents, AStatusBarFreedFromOnDrawPanelWhilePainting) {
     RegisterOfficeClasses();
     ShownForm shown(460, 220, 600, 400);
-    for (bool simpleLast : {false, true}) {
-        SCOPED_TRACE(simpleLast);
+    // Every panel owner-drawn: a paint that went on after the free would
+    // call the handler again.
+    for (int first : {0, 2}) {
+        SCOPED_TRACE(first);
         TPaintFreeingHandler handler;
         TAdvOfficeStatusBar* bar = MakeBar(shown.Form, handler);
-        // The owner-drawn panel first or last of three.
-        bar->GetPanels()->Items(simpleLast ? 2 : 0)->SetStyle(AdvOfficeStatusBar::psOwnerDraw);
+        for (int i = first; i < 3; ++i) bar->GetPanels()->Items(i)->SetStyle(AdvOfficeStatusBar::psOwnerDraw);
         PumpPending();
         bar->OnDrawPanel = TDrawPanelEvent(&handler, &TPaintFreeingHandler::DrawPanel);
         PaintNow(bar);

@@ -6,9 +6,11 @@
 #include "AdvOfficePager.h"
 #include "AdvOfficePagerStylers.h"
 #include "OfficeClasses.h"
+#include "Streaming.h"
 #include "TypInfo.h"
 #include "WindowTest.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -1560,6 +1562,227 @@ TEST_F(PagerTest, ScreenshotOfPagersOnEverySide) {
 }
 
 // ---------------------------------------------------------------------------
+// Paths of their own: the chrome close button, the first and last buttons,
+// tabs drawn by their handler.
+
+TEST_F(PagerTest, TheChromeCloseButtonLightsUpPressesAndClicksOnlyWhenReleasedOnIt) {
+    Pager->SetVisible(false);
+    auto* b = new TAdvPagerButton(Form.Form);
+    b->AfterConstruction();
+    b->SetParent(Form.Form);
+    b->SetBounds(200, 100, 18, 18);
+    struct Clicks {
+        int N = 0;
+        void Click(TObject*) { ++N; }
+    } clicks;
+    b->OnClick = TNotifyEvent(&clicks, &Clicks::Click);
+    // A pixel of the disc clear of the cross, and whether it shows.
+    auto disc = [&] { return RenderControl(b, clWhite)->Pixel(9, 3); };
+    // A pixel in the middle of the cross.
+    auto cross = [&] { return RenderControl(b, clWhite)->Pixel(9, 8); };
+    EXPECT_EQ(disc(), clWhite) << "no disc at rest";
+    TColor grey = cross();
+    EXPECT_TRUE(GetRValue(grey) == GetGValue(grey) && GetGValue(grey) == GetBValue(grey)) << std::hex << grey;
+    EXPECT_TRUE(GetRValue(grey) > 150 && GetRValue(grey) < 200) << "a mid-grey cross" << std::hex << grey;
+    SendMouse(Form.Form, WM_MOUSEMOVE, 209, 109);
+    EXPECT_TRUE(b->GetHot());
+    EXPECT_TRUE(Near(disc(), RGB(192, 53, 53), 8)) << "red disc when hot";
+    TColor light = cross();
+    EXPECT_GT(GetGValue(light), 190) << "a light cross on the disc" << std::hex << light;
+    SendMouse(Form.Form, WM_LBUTTONDOWN, 209, 109, MK_LBUTTON);
+    EXPECT_TRUE(Near(disc(), RGB(67, 30, 32), 8)) << "dark disc when pressed";
+    // Pressed, then moved out: the rest look; released outside: no click.
+    SendMouse(Form.Form, WM_MOUSEMOVE, 260, 150, MK_LBUTTON);
+    EXPECT_FALSE(b->GetHot());
+    EXPECT_EQ(disc(), clWhite);
+    SendMouse(Form.Form, WM_LBUTTONUP, 260, 150);
+    PumpPending();
+    EXPECT_EQ(clicks.N, 0);
+    EXPECT_FALSE(b->GetPressed());
+    // Pressed and released on it: one click.
+    SendMouse(Form.Form, WM_MOUSEMOVE, 209, 109);
+    SendMouse(Form.Form, WM_LBUTTONDOWN, 209, 109, MK_LBUTTON);
+    SendMouse(Form.Form, WM_LBUTTONUP, 209, 109);
+    PumpPending();
+    EXPECT_EQ(clicks.N, 1);
+}
+
+TEST_F(PagerTest, FirstAndLastReportBeforeTheyScroll) {
+    AddPages(8);
+    Pager->GetButtonSettings()->SetFirstButton(true);
+    Pager->GetButtonSettings()->SetLastButton(true);
+    ASSERT_TRUE(Pager->GetTabScroller()->GetVisible());
+    struct Log {
+        TAdvOfficePager* Pager = nullptr;
+        std::vector<std::pair<String, int>> Seen;
+        void First(TObject*) { Seen.push_back({L"first", Pager->GetTabScroller()->GetPosition()}); }
+        void Last(TObject*) { Seen.push_back({L"last", Pager->GetTabScroller()->GetPosition()}); }
+    } log;
+    log.Pager = Pager;
+    Pager->OnFirstClick = TNotifyEvent(&log, &Log::First);
+    Pager->OnLastClick = TNotifyEvent(&log, &Log::Last);
+    TAdvGlowButton* first = Pager->GetScrollFirstButton();
+    TAdvGlowButton* last = Pager->GetScrollLastButton();
+    ASSERT_TRUE(first && last);
+    EXPECT_FALSE(first->GetEnabled()) << "nothing to go back to";
+    EXPECT_TRUE(last->GetEnabled());
+    int max = Pager->GetTabScroller()->GetMax();
+    ASSERT_GT(max, 0);
+    Click(last, 5, 5);
+    EXPECT_EQ(Pager->GetTabScroller()->GetPosition(), max);
+    EXPECT_TRUE(first->GetEnabled());
+    EXPECT_FALSE(last->GetEnabled());
+    EXPECT_GE(Pager->GetTabRect(7).Left, 0) << "the last tab shows";
+    Click(first, 5, 5);
+    EXPECT_EQ(Pager->GetTabScroller()->GetPosition(), 0);
+    EXPECT_EQ(log.Seen, (std::vector<std::pair<String, int>>{{L"last", 0}, {L"first", max}}));
+}
+
+TEST_F(PagerTest, OnDrawTabTakesThePlaceOfEachTabsContent) {
+    AddPages(3);
+    Pager->SetAntiAlias(aaNone);
+    auto* ap = Pager->GetPagerTabAppearance();
+    ap->SetTextColor(clRed);
+    ap->SetTextColorSelected(clRed);
+    ap->SetTextColorHot(clRed);
+    auto redIn = [](const MemoryBitmap& B, const TRect& R) { return B.Count(clRed, R); };
+    auto plain = RenderControl(Pager);
+    for (int i = 0; i < 3; ++i) EXPECT_GT(redIn(*plain, Pager->GetTabRect(i)), 0) << i;
+    struct Drawn {
+        std::vector<std::pair<int, TRect>> Tabs;
+        void Draw(TObject*, int Index, TRect R) { Tabs.push_back({Index, R}); }
+    } drawn;
+    Pager->OnDrawTab = TDrawTabEvent(&drawn, &Drawn::Draw);
+    Page(1)->SetTabVisible(false);
+    auto owned = RenderControl(Pager);
+    std::vector<std::pair<int, TRect>> want = {{0, Pager->GetTabRect(0)}, {2, Pager->GetTabRect(2)}};
+    ASSERT_GE(drawn.Tabs.size(), 2u);
+    std::sort(drawn.Tabs.begin(), drawn.Tabs.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    drawn.Tabs.erase(std::unique(drawn.Tabs.begin(), drawn.Tabs.end()), drawn.Tabs.end());
+    EXPECT_EQ(drawn.Tabs, want);
+    // The faces are drawn, the captions are the handler's.
+    for (int i : {0, 2}) EXPECT_EQ(redIn(*owned, Pager->GetTabRect(i)), 0) << i;
+    EXPECT_NE(owned->Pixel(Pager->GetTabRect(0).Left + 5, Pager->GetTabRect(0).Top + 8), clFuchsia);
+}
+
+// Each state's four face colours set to one colour, so a face reads as one.
+void SolidFaces(AdvOfficePager::TCustomTabAppearance* A, TColor Normal, TColor Selected, TColor Hot) {
+    A->SetColor(Normal), A->SetColorTo(Normal), A->SetColorMirror(Normal), A->SetColorMirrorTo(Normal);
+    A->SetColorSelected(Selected), A->SetColorSelectedTo(Selected), A->SetColorMirrorSelected(Selected),
+        A->SetColorMirrorSelectedTo(Selected);
+    A->SetColorHot(Hot), A->SetColorHotTo(Hot), A->SetColorMirrorHot(Hot), A->SetColorMirrorHotTo(Hot);
+}
+
+TEST_F(PagerTest, NonSelectedFacesAndAFocusedActiveTabTakeTheirStatesColours) {
+    AddPages(2);
+    SolidFaces(Pager->GetPagerTabAppearance(), 0x00C000, 0xC0C0C0, 0x00C0FF);
+    auto face = [&](int Index) {
+        TRect t = Pager->GetTabRect(Index);
+        return RenderControl(Pager)->Pixel(t.Left + 5, t.Top + 7);
+    };
+    Pager->SetShowNonSelectedTabs(false);
+    EXPECT_FALSE(Near(face(1), 0x00C000, 30)) << "no face on a tab that is not selected";
+    Pager->SetShowNonSelectedTabs(true);
+    EXPECT_TRUE(Near(face(1), 0x00C000, 4));
+    EXPECT_TRUE(Near(face(0), 0xC0C0C0, 4));
+    // The active tab of a focused pager looks hot.
+    Form.Raise();
+    Pager->SetFocus();
+    ASSERT_TRUE(PumpAppUntil([&] { return Pager->Focused(); }));
+    EXPECT_TRUE(Near(face(0), 0x00C0FF, 4));
+    EXPECT_TRUE(Near(face(1), 0x00C000, 4));
+}
+
+TEST_F(PagerTest, APressedTabGlowsFromSelectedTowardsHotAndSettles) {
+    AddPages(2);
+    Pager->SetGlow(true);
+    SolidFaces(Pager->GetPagerTabAppearance(), 0x00C000, 0x00FF00, 0xFF0000);
+    TPoint t1 = Centre(Pager->GetTabRect(1));
+    SendMouse(Pager, WM_MOUSEMOVE, t1.X, t1.Y);
+    SendMouse(Pager, WM_LBUTTONDOWN, t1.X, t1.Y, MK_LBUTTON);
+    SendMouse(Pager, WM_LBUTTONUP, t1.X, t1.Y);
+    TAdvOfficePage* beta = Page(1);
+    ASSERT_EQ(Pager->GetActivePage(), beta);
+    ASSERT_EQ(beta->GetGlowState(), gsPush);
+    auto face = [&] {
+        TRect t = Pager->GetTabRect(1);
+        return RenderControl(Pager)->Pixel(t.Left + 5, t.Top + 7);
+    };
+    ASSERT_TRUE(PumpAppUntil([&] { return beta->GetStepPush() >= 40 && beta->GetGlowState() == gsPush; }));
+    TColor mid = face();
+    EXPECT_FALSE(Near(mid, 0x00FF00, 30)) << std::hex << mid;
+    EXPECT_FALSE(Near(mid, 0xFF0000, 30)) << std::hex << mid;
+    EXPECT_GT(GetBValue(mid), 40) << "on its way to the hot colour";
+    // Once the push is over the face is the selected one again.
+    SendMouse(Pager, WM_MOUSEMOVE, 380, 150);
+    ASSERT_TRUE(PumpAppUntil([&] { return beta->GetGlowState() == gsNone; }));
+    EXPECT_TRUE(Near(face(), 0x00FF00, 4));
+}
+
+TEST_F(PagerTest, AGlowingPagePulsesItsTabBorder) {
+    AddPages(2);
+    Pager->SetGlow(true);
+    Page(0)->SetGlowColor(clRed);
+    Page(0)->SetGlow(true);
+    ASSERT_NE(Pager->GetPulseTimer(), nullptr);
+    EXPECT_TRUE(Pager->GetPulseTimer()->GetEnabled());
+    // How red the top edge of the tab is.
+    auto redness = [&] {
+        auto bmp = RenderControl(Pager);
+        TRect t = Pager->GetTabRect(0);
+        int best = -255;
+        for (int y = t.Top; y < t.Top + 3; ++y) {
+            TColor c = bmp->Pixel((t.Left + t.Right) / 2, y);
+            best = std::max(best, int(GetRValue(c)) - int(GetGValue(c)));
+        }
+        return best;
+    };
+    ASSERT_TRUE(PumpAppUntil([&] { return Pager->GetPulseStep() >= 120; }));
+    int strong = redness();
+    ASSERT_TRUE(PumpAppUntil([&] { return Pager->GetPulseStep() <= 20; }));
+    int weak = redness();
+    EXPECT_GT(std::abs(strong - weak), 40) << strong << " / " << weak;
+    // Without a glowing page the pulse stops.
+    Page(0)->SetGlow(false);
+    Pager->StartGlowPulse();
+    EXPECT_FALSE(Pager->GetPulseTimer()->GetEnabled());
+}
+
+// The bytes a picture holds.
+std::string PictureBytes(TGDIPPicture* P) {
+    TMemoryStream s;
+    P->SaveToStream(&s);
+    return std::string(static_cast<const char*>(s.Memory()), size_t(s.GetSize()));
+}
+
+TEST_F(PagerTest, SideTabScrollButtonsShowArrowsAlongTheSideUntilAPictureIsGiven) {
+    AddPages(8);
+    Pager->SetTabPosition(tpLeft);
+    Pager->GetButtonSettings()->SetFirstButton(true);
+    ASSERT_TRUE(Pager->GetTabScroller()->GetVisible());
+    TPageButtonSettings* bs = Pager->GetButtonSettings();
+    auto shows = [&](TAdvGlowButton* B) { return PictureBytes(B->GetPicture()); };
+    // The side pictures point up and down, not the strip's left and right.
+    EXPECT_NE(shows(Pager->GetScrollNextButton()), PictureBytes(bs->GetScrollButtonNextPicture()));
+    EXPECT_NE(shows(Pager->GetScrollPrevButton()), PictureBytes(bs->GetScrollButtonPrevPicture()));
+    EXPECT_NE(shows(Pager->GetScrollFirstButton()), PictureBytes(bs->GetScrollButtonFirstPicture()));
+    // A picture given for Next is shown as given; Previous keeps its arrow.
+    TBitmap mine(10, 7);
+    mine.GetCanvas()->GetBrush()->SetColor(clRed);
+    mine.GetCanvas()->FillRect(TRect(0, 0, 10, 7));
+    bs->GetScrollButtonNextPicture()->Assign(&mine);
+    EXPECT_TRUE(bs->GetNextPictureChanged());
+    Pager->UpdateButtons();
+    EXPECT_EQ(shows(Pager->GetScrollNextButton()), PictureBytes(bs->GetScrollButtonNextPicture()));
+    EXPECT_NE(shows(Pager->GetScrollPrevButton()), PictureBytes(bs->GetScrollButtonPrevPicture()));
+    // The flag is kept with the pager in its form description.
+    EXPECT_NE(WriteComponentText(Pager).find(L"NextPictureChanged = True"), String::npos);
+    // Tabs along the top show the pictures as they are.
+    Pager->SetTabPosition(tpTop);
+    EXPECT_EQ(shows(Pager->GetScrollPrevButton()), PictureBytes(bs->GetScrollButtonPrevPicture()));
+}
+
+// ---------------------------------------------------------------------------
 // Lifetimes: what a page takes along when it moves between pagers, and what
 // goes with a freed pager.
 
@@ -1709,6 +1932,8 @@ TEST_F(PagerTest, ALookSwitchLeavesNoCloseButtonBehind) {
 // garbage.
 struct CloseHider {
     TAdvOfficePager* Pager = nullptr;
+    TFreeGuard* Button = nullptr;
+    bool FreedInHandler = false;
     size_t Size = 0;
     std::vector<std::unique_ptr<char[]>> Scribbles;
     int Calls = 0;
@@ -1716,6 +1941,7 @@ struct CloseHider {
         ++Calls;
         Allow = false;
         Pager->GetAdvPages(Index)->SetShowClose(false);
+        FreedInHandler = Button->Freed();
         for (int i = 0; i < 16; ++i) {
             Scribbles.emplace_back(new char[Size]);
             std::memset(Scribbles.back().get(), 0xA5, Size);
@@ -1742,6 +1968,7 @@ TEST_F(PagerTest, HidingTheCloseButtonFromItsOwnClickFreesItAfterTheClick) {
         hider.Size = look == cblChrome ? sizeof(TAdvPagerButton) : sizeof(TAdvGlowButton);
         Pager->OnClosePage = TOnClosePage(&hider, &CloseHider::ClosePage);
         TFreeGuard buttonGone(button);
+        hider.Button = &buttonGone;
         if (auto* w = dynamic_cast<TWinControl*>(button)) {
             Click(w, 5, 5);
         } else {
@@ -1749,6 +1976,7 @@ TEST_F(PagerTest, HidingTheCloseButtonFromItsOwnClickFreesItAfterTheClick) {
             Click(Pager, c.X, c.Y);
         }
         EXPECT_EQ(hider.Calls, 1);
+        EXPECT_FALSE(hider.FreedInHandler) << "not under its own click";
         EXPECT_TRUE(PumpAppUntil([&] { return buttonGone.Freed(); }));
         EXPECT_FALSE(Page(0)->GetShowClose());
         EXPECT_TRUE(Page(0)->GetTabVisible());

@@ -585,6 +585,72 @@ TEST_F(PanelTest, APanelGroupStacksItsPanelsByTheLayoutRules) {
     delete group;  // frees the rest once
 }
 
+TEST_F(PanelTest, AGroupLaysPanelsSideBySideInsertsMovesAndKeepsTheirPositions) {
+    auto* group = new TAdvPanelGroup(Shown->Form);
+    TScopeExit freeGroup([&] { delete group; });
+    group->AfterConstruction();
+    group->SetParent(Shown->Form);
+    group->SetBounds(0, 0, 300, 200);
+    group->GetPanelCaption()->SetVisible(false);
+    std::vector<TCustomAdvPanel*> panels;
+    for (const wchar_t* name : {L"Alpha", L"Beta", L"Gamma"}) {
+        TCustomAdvPanel* p = group->AddPanel();
+        p->SetName(name);
+        p->SetHeight(50);
+        panels.push_back(p);
+    }
+    // Side by side: each as high as the group less its paddings.
+    group->SetGroupStyle(gsHorizontal);
+    // Sizes set in code reach the group when it is told to update.
+    for (TCustomAdvPanel* p : panels) p->SetWidth(80);
+    group->UpdateGroup();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(panels[i]->GetLeft(), 8 + i * 88) << i;
+        EXPECT_EQ(panels[i]->GetTop(), 8);
+        EXPECT_EQ(panels[i]->GetHeight(), 184);
+    }
+    EXPECT_FALSE(group->GetScrollBar()->GetVisible());
+    // Too wide: a horizontal scroll bar along the bottom takes its height.
+    for (TCustomAdvPanel* p : panels) p->SetWidth(120);
+    group->UpdateGroup();
+    EXPECT_TRUE(group->GetScrollBar()->GetVisible());
+    EXPECT_EQ(group->GetScrollBar()->GetKind(), sbHorizontal);
+    EXPECT_EQ(group->GetScrollBar()->GetAlign(), alBottom);
+    EXPECT_EQ(panels[1]->GetLeft(), 8 + 128);
+    EXPECT_EQ(panels[0]->GetHeight(), 200 - 16 - 16);
+    // Back to a stack: InsertPanel numbers the panels by their list places.
+    group->SetGroupStyle(gsVertical);
+    TCustomAdvPanel* inserted = group->InsertPanel(1);
+    ASSERT_EQ(group->PanelCount(), 4);
+    EXPECT_EQ(group->GetPanel(1), inserted);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(group->GetPanel(i)->GetIndex(), i);
+    group->RemovePanel(1);
+    // MovePanel numbers them from the count down and stacks them by number.
+    group->MovePanel(0, 2);
+    EXPECT_EQ(group->GetPanel(2), panels[0]);
+    EXPECT_EQ(panels[1]->GetIndex(), 3);
+    EXPECT_EQ(panels[0]->GetIndex(), 1);
+    EXPECT_LT(panels[0]->GetTop(), panels[2]->GetTop());
+    EXPECT_LT(panels[2]->GetTop(), panels[1]->GetTop());
+    // Positions kept under the group's key, a section per panel name, the
+    // panels' own position settings left as they were.
+    TempDir dir;
+    group->GetPosition()->SetLocation(clInifile);
+    group->GetPosition()->SetKey(dir.File(L"group.ini"));
+    panels[1]->SetHeight(70);
+    group->SavePanelPositions();
+    {
+        TIniFile ini(dir.File(L"group.ini"));
+        EXPECT_EQ(ini.ReadInteger(L"Beta", L"Height", 0), 70);
+        EXPECT_EQ(ini.ReadInteger(L"Gamma", L"Top", -1), panels[2]->GetTop());
+    }
+    EXPECT_TRUE(panels[1]->GetPosition()->GetKey().empty());
+    panels[1]->SetHeight(30);
+    group->LoadPanelPositions();
+    EXPECT_EQ(panels[1]->GetHeight(), 70);
+    EXPECT_TRUE(panels[1]->GetPosition()->GetSection().empty());
+}
+
 TEST_F(PanelTest, TheWheelOverAGroupMovesItsPanelsWithTheThumb) {
     auto* group = new TAdvPanelGroup(Shown->Form);
     group->AfterConstruction();

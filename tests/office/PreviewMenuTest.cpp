@@ -1085,6 +1085,68 @@ TEST_F(PreviewMenuTest, AFlatSplitItemsDropDownPartTakesThePlainHotColour) {
     EXPECT_EQ(bmp->Pixel(d.Right - 4, d.Bottom - 3), TColor(0xC2EEFF));
 }
 
+TEST_F(PreviewMenuTest, ASplitItemLightsClicksAndWalksByItsParts) {
+    TSelectionAppearance* ap = Styler->GetMenuItemAppearance();
+    ap->SetColorTo(clNone);
+    ap->SetColorHot(0xC2EEFF);
+    ap->SetColorHotTo(clNone);
+    ap->SetColorDown(0x80C0FF);
+    ap->SetColorDownTo(clNone);
+    TAdvPreviewMenuItem* split = Menu->GetMenuItems()->Add();
+    split->SetCaption(L"&Export");
+    split->SetCanSelect(true);
+    split->OnClick = TNotifyEvent(this, &PreviewMenuTest::OnNew);
+    for (const wchar_t* t : {L"As text", L"As table"}) {
+        TAdvPreviewSubMenuItem* e = split->GetSubItems()->Add();
+        e->SetTitle(t);
+        e->OnClick = TNotifyEvent(this, &PreviewMenuTest::OnRecent);
+    }
+    Menu->GetMenuItems()->Add()->SetCaption(L"&Close");
+    TAdvPreviewMenuPanel* p = Show();
+    TRect r = p->GetItemRect(0), d = p->GetItemDropDownRect(0);
+    const int y = (r.Top + r.Bottom) / 2;
+    const TPoint onMain(r.Left + 6, r.Top + 3), onPart(d.Left + 4, d.Top + 3);
+    // The part under the pointer takes the plain hot colour, the other the
+    // colour lightened halfway to white.
+    SendMouse(p, WM_MOUSEMOVE, r.Left + 20, y);
+    auto main = RenderControl(p);
+    EXPECT_EQ(main->Pixel(onMain.X, onMain.Y), TColor(0xC2EEFF));
+    SendMouse(p, WM_MOUSEMOVE, (d.Left + d.Right) / 2, y);
+    auto part = RenderControl(p);
+    EXPECT_EQ(part->Pixel(onPart.X, onPart.Y), TColor(0xC2EEFF));
+    EXPECT_TRUE(Near(part->Pixel(onMain.X, onMain.Y), BlendColor(0xC2EEFF, clWhite, 50), 4));
+    // A click on the drop-down part runs nothing and keeps the menu open.
+    SendMouse(p, WM_LBUTTONDOWN, (d.Left + d.Right) / 2, y, MK_LBUTTON);
+    SendMouse(p, WM_LBUTTONUP, (d.Left + d.Right) / 2, y);
+    PumpPending();
+    EXPECT_TRUE(Menu->MenuVisible());
+    EXPECT_TRUE(Log.empty());
+    // A click on the main part runs the item and hides the menu.
+    SendMouse(p, WM_MOUSEMOVE, r.Left + 20, y);
+    SendMouse(p, WM_LBUTTONDOWN, r.Left + 20, y, MK_LBUTTON);
+    SendMouse(p, WM_LBUTTONUP, r.Left + 20, y);
+    PumpPending();
+    EXPECT_FALSE(Menu->MenuVisible());
+    ASSERT_EQ(Log.size(), 1u);
+    EXPECT_EQ(Log[0], split);
+    // The keyboard: the split item opens its sub-items at once, Right walks
+    // into them and Enter runs the hot one (the pointer out of the way).
+    SetCursorPos(5, 5);
+    p = Show();
+    SendMessageW(p->GetHandle(), WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(p->GetItemHot(), 0);
+    EXPECT_EQ(p->GetSubMenuItem(), 0);
+    SendMessageW(p->GetHandle(), WM_KEYDOWN, VK_RIGHT, 0);
+    SendMessageW(p->GetHandle(), WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(p->GetSubMenuItemHot(), 1);
+    SendMessageW(p->GetHandle(), WM_KEYDOWN, VK_RETURN, 0);
+    PumpPending();
+    EXPECT_FALSE(Menu->MenuVisible());
+    ASSERT_EQ(Recent.size(), 1u);
+    EXPECT_EQ(Recent[0], split->GetSubItems()->GetItem(1));
+    EXPECT_EQ(Log.size(), 1u);
+}
+
 TEST_F(PreviewMenuTest, Screenshot) {
     BuildCuebenchMenu();
     auto* images = new TImageList(Owner);

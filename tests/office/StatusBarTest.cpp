@@ -710,6 +710,42 @@ TEST_F(StatusBarTest, HintsAutoHintAndAutoSize) {
     EXPECT_EQ(Panel(1)->GetWidth(), 60) << "MinWidth";
 }
 
+TEST_F(StatusBarTest, BlinkingTextShowsInHalfTheCycleAndFlippedPanelsSwapEnds) {
+    Panel(0)->SetStyle(psHTML);
+    Panel(0)->SetText(L"<BLINK>Alarm</BLINK> raised");
+    // The timer's count runs 0..10; the blinking part shows in one half.
+    auto tickTo = [&](int Count) {
+        for (int i = 0; i < 12 && Bar->GetTimerCount() != Count; ++i) Tick();
+        ASSERT_EQ(Bar->GetTimerCount(), Count);
+    };
+    auto dark = [&] {
+        auto bmp = RenderControl(Bar);
+        TRect r = Bar->GetPanelRect(0);
+        int n = 0;
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x) {
+                TColor c = bmp->Pixel(x, y);
+                n += GetRValue(c) < 0x70 && GetGValue(c) < 0x70 && GetBValue(c) < 0x70;
+            }
+        return n;
+    };
+    tickTo(3);
+    int first = dark();
+    tickTo(8);
+    int second = dark();
+    EXPECT_GT(std::abs(first - second), std::max(first, second) / 4) << first << " / " << second;
+    // FlipChildren: the panels in reverse order; the last takes the old
+    // first's width and the first the room the others leave.
+    for (int i = 0; i < 4; ++i) Panel(i)->SetText(String(1, wchar_t(L'A' + i)));
+    Panel(0)->SetStyle(psText);
+    Bar->FlipChildren(true);
+    EXPECT_EQ(Panel(0)->GetText(), L"D");
+    EXPECT_EQ(Panel(3)->GetText(), L"A");
+    EXPECT_EQ(Panel(3)->GetWidth(), 80);
+    EXPECT_EQ(Panel(1)->GetWidth(), 130);
+    EXPECT_EQ(Panel(0)->GetWidth(), Bar->GetClientWidth() - 130 - 100 - 80);
+}
+
 TEST_F(StatusBarTest, TheSizeGripSizesTheForm) {
     ASSERT_TRUE(Bar->SizeGripVisible());
     auto bmp = RenderControl(Bar);
