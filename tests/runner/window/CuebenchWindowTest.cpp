@@ -1223,6 +1223,8 @@ TEST_F(CuebenchWindow, DesignValuesAndTabKeyTips) {
         EXPECT_EQ(GetOrdProp(panels->GetItem(i), L"Width"), widths[i]);
         EXPECT_EQ(GetEnumProp(panels->GetItem(i), L"Style"), L"psHTML");
     }
+    EXPECT_TRUE(Frm->Loop->GetThemed());
+    EXPECT_EQ(Frm->Loop->GetAlignment(), taRightJustify);
     EXPECT_EQ(Frm->ScriptTools->GetShortCutHint(), L"S");
     EXPECT_EQ(Frm->UnitsTools->GetShortCutHint(), L"U");
     EXPECT_EQ(Frm->ActionTools->GetShortCutHint(), L"A");
