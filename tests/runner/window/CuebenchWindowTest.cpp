@@ -1007,6 +1007,7 @@ TEST_F(CuebenchWindow, AScriptThatCannotBeReadIsRefusedAndSaveLeavesItAlone) {
     for (int i = 0; i < 700; ++i) noise += static_cast<char>((i * 7919 + 13) % 251 + 1);
     String locked = WriteScript(L"Locked.qvcmds", TwoStepScript(1, 9, 9));
     String random = WriteScript(L"Noise.qvcmds", noise);
+    String huge = WriteScript(L"Huge.qvcmds", "[Units]\r\nCount=5000\r\n");
     Show();
     Open(a);
     Focus(Frm->StepList);
@@ -1014,7 +1015,7 @@ TEST_F(CuebenchWindow, AScriptThatCannotBeReadIsRefusedAndSaveLeavesItAlone) {
     ASSERT_TRUE(Frm->Modified());
     HANDLE hold = CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(hold, INVALID_HANDLE_VALUE);
-    for (const String& bad : {locked, random}) {
+    for (const String& bad : {locked, random, huge}) {
         SCOPED_TRACE(StringToAnsi(bad));
         DlgMessages.clear();
         DlgAnswers = {mrNo, mrOk};  // do not save; then the message
