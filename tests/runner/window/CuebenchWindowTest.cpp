@@ -1365,3 +1365,40 @@ TEST_F(CuebenchWindow, TheRecentListShowsEveryEntryWhole) {
     EXPECT_GE(firstPageRows, 5);
     for (int i = 0; i < n; ++i) EXPECT_TRUE(seen[i]) << i;
 }
+
+namespace {
+bool UsualFacesMissing(const String& Face) {
+    for (const wchar_t* f : {L"Arial", L"Tahoma", L"Segoe UI", L"Microsoft Sans Serif", L"MS Sans Serif",
+                             L"Liberation Sans"})
+        if (_wcsicmp(Face.c_str(), f) == 0) return true;
+    return false;
+}
+int DarkPixels(const MemoryBitmap& Bmp, const TRect& R) {
+    int n = 0;
+    for (int y = std::max(0, R.Top); y < std::min(Bmp.Height(), R.Bottom); ++y)
+        for (int x = std::max(0, R.Left); x < std::min(Bmp.Width(), R.Right); ++x) {
+            TColor c = Bmp.Pixel(x, y);
+            if ((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF) < 3 * 110) ++n;
+        }
+    return n;
+}
+}  // namespace
+
+// On a system without the usual faces the ribbon's tabs and buttons and the
+// office pager's tabs still show their text.
+TEST_F(CuebenchWindow, TheWindowsTextShowsWithoutTheUsualFaces) {
+    GPFaceMissing = &UsualFacesMissing;
+    struct Restore {
+        ~Restore() { GPFaceMissing = nullptr; }
+    } restore;
+    Show();
+    auto ribbon = RenderControl(Frm->ToolBarPager);
+    for (int i = 0; i < 3; ++i) EXPECT_GT(DarkPixels(*ribbon, Frm->ToolBarPager->GetTabRect(i)), 5) << "tab " << i;
+    auto* add = dynamic_cast<TControl*>(Frm->FindComponent(L"AddStepButton"));
+    ASSERT_NE(add, nullptr);
+    ASSERT_TRUE(add->GetEnabled());
+    auto button = RenderControl(add);
+    EXPECT_GT(DarkPixels(*button, TRect(20, 0, button->Width(), button->Height())), 5);
+    auto pager = RenderControl(Frm->AdvOfficePager);
+    for (int i = 0; i < 2; ++i) EXPECT_GT(DarkPixels(*pager, Frm->AdvOfficePager->GetTabRect(i)), 5) << "page " << i;
+}
