@@ -393,6 +393,7 @@ bool TCuebenchFrm::LoadScript(const String& FileName) {
     if (!refusal.empty()) {
         // The script in the window, its name and its modified state stay: a
         // save must not write them over a file that was never read.
+        if (refusal.find(FileName) == String::npos) refusal = FileName + L": " + refusal;
         MessageDlg(refusal, mtError, {mbOK}, 0);
         return false;
     }

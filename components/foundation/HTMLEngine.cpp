@@ -222,6 +222,9 @@ private:
     // The pen in the reading order: left to right it is FPenX moving right;
     // right to left it is the line's right edge FRightX moving left.
     int32_t PenEdge() const { return FRtl ? FRightX : FPenX; }
+    // The mouse's distance from the line's start in the reading order, to
+    // compare with line offsets: hits are found where things are drawn.
+    int32_t MouseOffset() const { return FRtl ? FLine.Right - MouseX : MouseX - FLine.Left; }
     // Where something Width wide goes at the pen.
     int32_t PlaceAt(int32_t Width) const { return FRtl ? FRightX - Width : FPenX; }
     void Advance(int32_t Width) {
@@ -262,7 +265,9 @@ bool THtmlLayout::Run() {
     SetBkMode(C->GetHandle(), TRANSPARENT);
 
     FFlags = BiDiDrawTextFlags(kLineFlags, BiDiMode);
-    FRtl = (FFlags & DT_RTLREADING) != 0;
+    // Only the full right-to-left mode lays lines out from the right; the
+    // modes that only set the reading order keep the layout of left to right.
+    FRtl = BiDiMode == bdRightToLeft;
     if (Text.find(L" & ") != String::npos) FFlags |= DT_NOPREFIX;
     if (!WordWrap) FFlags |= DT_END_ELLIPSIS;
 
@@ -316,7 +321,11 @@ bool THtmlLayout::Run() {
             // Filled from the right, a centred line starts where its block ends.
             if (FRtl) dr.Right = dr.Left + width;
         }
-        dr.Left += FParaIndent;
+        // The indent is taken from the side the line starts on.
+        if (FRtl)
+            dr.Right -= FParaIndent;
+        else
+            dr.Left += FParaIndent;
 
         if (!MeasureOnly) {
             FLinkCounter = linksAtStart;
@@ -446,7 +455,7 @@ void THtmlLayout::TextSegment(String& S, String& Source, bool Measure) {
         width = cr.right - cr.left;
         FLineOffset += width;
         if (FInsideAnchor) {
-            const int32_t mx = MouseX - FLine.Left;
+            const int32_t mx = MouseOffset();
             if (mx >= offsetBefore && mx <= FLineOffset) {
                 FTextHit = true;
                 if (MouseY > FLine.Top) {
@@ -481,14 +490,6 @@ void THtmlLayout::DrawSegment(const String& Shown, int32_t& Width) {
     const UINT flags = FFlags & ~UINT(DT_EXTERNALLEADING);
     const int len = static_cast<int>(Shown.size());
     RECT sr{FPenX, FLine.Top, FRightX, bottom};
-    if (FShadow) {
-        TColor keep = C->GetFont()->GetColor();
-        C->GetFont()->SetColor(ShadowColor);
-        RECT shadow = sr;
-        OffsetRect(&shadow, ShadowOffset, ShadowOffset);
-        DrawTextExW(C->GetHandle(), const_cast<wchar_t*>(Shown.data()), len, &shadow, flags, nullptr);
-        C->GetFont()->SetColor(keep);
-    }
     RECT cr = sr;
     DrawTextExW(C->GetHandle(), const_cast<wchar_t*>(Shown.data()), len, &cr, flags | DT_CALCRECT, nullptr);
     Width = cr.right - cr.left;
@@ -508,8 +509,18 @@ void THtmlLayout::DrawSegment(const String& Shown, int32_t& Width) {
         else
             dr.right = std::min<LONG>(dr.right, FLine.Right);
     }
-    if (WordWrap || (fromRight ? FRightX > FLine.Left + C->TextWidth(L"w") : FPenX < FLine.Right - C->TextWidth(L"w")))
+    if (WordWrap || (fromRight ? FRightX > FLine.Left + C->TextWidth(L"w") : FPenX < FLine.Right - C->TextWidth(L"w"))) {
+        // The shadow lies under the text wherever the text is placed.
+        if (FShadow) {
+            TColor keep = C->GetFont()->GetColor();
+            C->GetFont()->SetColor(ShadowColor);
+            RECT shadow = dr;
+            OffsetRect(&shadow, ShadowOffset, ShadowOffset);
+            DrawTextExW(C->GetHandle(), const_cast<wchar_t*>(Shown.data()), len, &shadow, flags, nullptr);
+            C->GetFont()->SetColor(keep);
+        }
         DrawTextExW(C->GetHandle(), const_cast<wchar_t*>(Shown.data()), len, &dr, flags, nullptr);
+    }
     if (FInsideAnchor && FLinkCounter - 1 == FocusIndex) *FocusedAnchor = FAnchorRef;
     if (FErrorMark) ErrorMark(dr.left, dr.left + Width);
     if (fromRight)
@@ -751,6 +762,11 @@ void THtmlLayout::AnchorEnd(bool Drawing) {
     FInsideAnchor = false;
     if (FTextHitPending) {
         *HitLinkRect = TRect(FAnchorRect.Left, FAnchorRect.Top, FLine.Left + FLineOffset, FLine.Bottom);
+        if (FRtl) {
+            // The anchor's offsets counted from the line's right edge.
+            const int32_t start = FAnchorRect.Left - FLine.Left;
+            *HitLinkRect = TRect(FLine.Right - FLineOffset, FAnchorRect.Top, FLine.Right - start, FLine.Bottom);
+        }
         *HitLinkIndex = FLinkCounter;
         FTextHitPending = false;
     }
@@ -1004,7 +1020,7 @@ void THtmlLayout::ImageTag(const String& Tag, bool Drawing) {
     }
 
     if (FInsideAnchor) {
-        const int32_t mx = MouseX - FLine.Left;
+        const int32_t mx = MouseOffset();
         if (mx > FLineOffset && mx < FLineOffset + w && MouseY > FLine.Top && MouseY < FLine.Top + h) {
             FImageHitNow = true;
             *HitAnchor = FAnchorRef;

@@ -761,3 +761,79 @@ TEST(HTMLEngine, RightToLeftReadingFillsLinesFromTheRight) {
         EXPECT_NEAR(ink.Left, 300 - ink.Right, 12) << "centred";
     }
 }
+
+// Each reading order: a link is hit where it is drawn (and not at its mirror
+// image), the shadow lies under its text, and the paragraph indent is taken
+// from the side the line starts on. Only the full right-to-left mode lays
+// the line out from the right; the reading-order modes keep the left.
+TEST(HTMLEngine, RightToLeftHitsShadowAndIndentFollowTheDrawnText) {
+    struct Case {
+        TBiDiMode Mode;
+        bool FromRight;
+    } cases[] = {
+        {bdLeftToRight, false},
+        {bdRightToLeft, true},
+        {bdRightToLeftNoAlign, false},
+        {bdRightToLeftReadingOnly, false},
+    };
+    const TRect area(0, 0, 300, 40);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.Mode));
+        // Where the link is drawn.
+        MemoryBitmap bmp(300, 40);
+        Html draw;
+        draw.BiDiMode = c.Mode;
+        draw.Run(bmp.DC(), L"<A href=\"Go\">link</A>", area);
+        TRect ink = ColourBounds(bmp, clBlue);
+        ASSERT_FALSE(ink == TRect());
+        if (c.FromRight)
+            EXPECT_GT(ink.Right, 300 - 12);
+        else
+            EXPECT_LT(ink.Left, 12);
+        const int32_t lineH = draw.Extent(L"gh").cy;
+        struct Probe {
+            int32_t X;
+            bool Hit;
+        } probes[] = {{(ink.Left + ink.Right) / 2, true}, {300 - (ink.Left + ink.Right) / 2, false}};
+        for (const Probe& p : probes) {
+            Html h;
+            h.BiDiMode = c.Mode;
+            h.HitTestOnly = true;
+            h.MouseX = p.X;
+            h.MouseY = lineH / 2;
+            EXPECT_EQ(h.Run(bmp.DC(), L"<A href=\"Go\">link</A>", area), p.Hit) << p.X;
+            EXPECT_EQ(h.HitAnchor, p.Hit ? L"Go" : L"") << p.X;
+            if (p.Hit) {
+                EXPECT_LE(h.HitLinkRect.Left, ink.Left + 1);
+                EXPECT_GE(h.HitLinkRect.Right, ink.Right - 1);
+            }
+        }
+
+        // The shadow, offset down and right from its text, wherever that is.
+        MemoryBitmap shad(320, 40);  // room for a shadow right of the area
+        Html s;
+        s.BiDiMode = c.Mode;
+        s.ShadowColor = clRed;
+        s.ShadowOffset = 3;
+        s.Run(shad.DC(), L"<B><SHAD>WW</SHAD></B>", area);
+        TRect text = ColourBounds(shad, clBlack), shadow = ColourBounds(shad, clRed);
+        ASSERT_FALSE(text == TRect() || shadow == TRect());
+        EXPECT_NEAR(shadow.Right, text.Right + 3, 2);
+        EXPECT_GE(shadow.Left, text.Left);
+
+        // The paragraph indent.
+        MemoryBitmap ind(300, 40);
+        Html i;
+        i.BiDiMode = c.Mode;
+        i.Run(ind.DC(), L"<P indent=\"40\">WW</P>", area);
+        TRect inked = InkBounds(ind, clWhite);
+        ASSERT_FALSE(inked == TRect());
+        if (c.FromRight) {
+            EXPECT_LE(inked.Right, 300 - 40 + 1);
+            EXPECT_GT(inked.Right, 300 - 40 - 12);
+        } else {
+            EXPECT_GE(inked.Left, 40);
+            EXPECT_LT(inked.Left, 40 + 12);
+        }
+    }
+}

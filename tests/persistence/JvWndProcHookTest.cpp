@@ -3,6 +3,8 @@
 // dispatch, and the control going away.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "JvWndProcHook.h"
@@ -296,4 +298,30 @@ TEST(JvWindowHookStreaming, AHookOfItsOwnFormIsWrittenAsIsFormAndReadBackAsTheFo
     EXPECT_EQ(readFormHook->GetControl(), copy);
     EXPECT_EQ(readPanelHook->GetControl(), copy->FindComponent(L"Panel"));
     delete copy;
+}
+
+// At the program's end the registry goes with its records, and every window
+// it hooked gets its own procedure back. Run in a process of its own: after
+// it no hook can be registered any more.
+TEST(JvWndProcHookDeathTest, FinalizingReleasesTheRegistryAndUnhooksItsWindows) {
+    EXPECT_EXIT(
+        {
+            WNDCLASSW wc{};
+            wc.lpfnWndProc = &BareWndProc;
+            wc.hInstance = GetModuleHandleW(nullptr);
+            wc.lpszClassName = L"JvWndProcHookTestBare";
+            RegisterClassW(&wc);
+            HWND wnd = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                       wc.hInstance, nullptr);
+            DestroyEater eater;
+            bool ok = wnd && RegisterWndProcHook(wnd, TJvControlHook(&eater, &DestroyEater::Before), hoBeforeMsg) &&
+                      reinterpret_cast<WNDPROC>(GetWindowLongPtrW(wnd, GWLP_WNDPROC)) != &BareWndProc;
+            FinalizeWndProcHooks();
+            ok = ok && GlobalWndProcHook() == nullptr &&
+                 reinterpret_cast<WNDPROC>(GetWindowLongPtrW(wnd, GWLP_WNDPROC)) == &BareWndProc &&
+                 !RegisterWndProcHook(wnd, TJvControlHook(&eater, &DestroyEater::Before), hoBeforeMsg);
+            DestroyWindow(wnd);
+            std::_Exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

@@ -1007,6 +1007,7 @@ TEST_F(CuebenchWindow, AScriptThatCannotBeReadIsRefusedAndSaveLeavesItAlone) {
     for (int i = 0; i < 700; ++i) noise += static_cast<char>((i * 7919 + 13) % 251 + 1);
     String locked = WriteScript(L"Locked.qvcmds", TwoStepScript(1, 9, 9));
     String random = WriteScript(L"Noise.qvcmds", noise);
+    String huge = WriteScript(L"Huge.qvcmds", "[Units]\r\nCount=5000\r\n");
     Show();
     Open(a);
     Focus(Frm->StepList);
@@ -1014,7 +1015,7 @@ TEST_F(CuebenchWindow, AScriptThatCannotBeReadIsRefusedAndSaveLeavesItAlone) {
     ASSERT_TRUE(Frm->Modified());
     HANDLE hold = CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(hold, INVALID_HANDLE_VALUE);
-    for (const String& bad : {locked, random}) {
+    for (const String& bad : {locked, random, huge}) {
         SCOPED_TRACE(StringToAnsi(bad));
         DlgMessages.clear();
         DlgAnswers = {mrNo, mrOk};  // do not save; then the message
@@ -1223,6 +1224,8 @@ TEST_F(CuebenchWindow, DesignValuesAndTabKeyTips) {
         EXPECT_EQ(GetOrdProp(panels->GetItem(i), L"Width"), widths[i]);
         EXPECT_EQ(GetEnumProp(panels->GetItem(i), L"Style"), L"psHTML");
     }
+    EXPECT_TRUE(Frm->Loop->GetThemed());
+    EXPECT_EQ(Frm->Loop->GetAlignment(), taRightJustify);
     EXPECT_EQ(Frm->ScriptTools->GetShortCutHint(), L"S");
     EXPECT_EQ(Frm->UnitsTools->GetShortCutHint(), L"U");
     EXPECT_EQ(Frm->ActionTools->GetShortCutHint(), L"A");
@@ -1361,4 +1364,41 @@ TEST_F(CuebenchWindow, TheRecentListShowsEveryEntryWhole) {
     }
     EXPECT_GE(firstPageRows, 5);
     for (int i = 0; i < n; ++i) EXPECT_TRUE(seen[i]) << i;
+}
+
+namespace {
+bool UsualFacesMissing(const String& Face) {
+    for (const wchar_t* f : {L"Arial", L"Tahoma", L"Segoe UI", L"Microsoft Sans Serif", L"MS Sans Serif",
+                             L"Liberation Sans"})
+        if (_wcsicmp(Face.c_str(), f) == 0) return true;
+    return false;
+}
+int DarkPixels(const MemoryBitmap& Bmp, const TRect& R) {
+    int n = 0;
+    for (int y = std::max(0, R.Top); y < std::min(Bmp.Height(), R.Bottom); ++y)
+        for (int x = std::max(0, R.Left); x < std::min(Bmp.Width(), R.Right); ++x) {
+            TColor c = Bmp.Pixel(x, y);
+            if ((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF) < 3 * 110) ++n;
+        }
+    return n;
+}
+}  // namespace
+
+// On a system without the usual faces the ribbon's tabs and buttons and the
+// office pager's tabs still show their text.
+TEST_F(CuebenchWindow, TheWindowsTextShowsWithoutTheUsualFaces) {
+    GPFaceMissing = &UsualFacesMissing;
+    struct Restore {
+        ~Restore() { GPFaceMissing = nullptr; }
+    } restore;
+    Show();
+    auto ribbon = RenderControl(Frm->ToolBarPager);
+    for (int i = 0; i < 3; ++i) EXPECT_GT(DarkPixels(*ribbon, Frm->ToolBarPager->GetTabRect(i)), 5) << "tab " << i;
+    auto* add = dynamic_cast<TControl*>(Frm->FindComponent(L"AddStepButton"));
+    ASSERT_NE(add, nullptr);
+    ASSERT_TRUE(add->GetEnabled());
+    auto button = RenderControl(add);
+    EXPECT_GT(DarkPixels(*button, TRect(20, 0, button->Width(), button->Height())), 5);
+    auto pager = RenderControl(Frm->AdvOfficePager);
+    for (int i = 0; i < 2; ++i) EXPECT_GT(DarkPixels(*pager, Frm->AdvOfficePager->GetTabRect(i)), 5) << "page " << i;
 }
