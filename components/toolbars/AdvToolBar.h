@@ -755,6 +755,8 @@ public:
     bool GetInMenuLoop() const { return FInMenuLoop; }
     // Gives the menu item's sub-items back after the menu closed.
     void RestoreButtonMenu();
+    // Frees the buttons the toolbar made for its menu's top-level items.
+    void FreeMenuButtons();
     // The MDI window list: entries (caption, child form) that the toolbar
     // appends to its form's window menu while that menu is dropped down.
     void AddMDIChildMenu(TForm* AForm, const String& ACaption);

@@ -70,6 +70,13 @@ void TAdvCustomToolBar::SetParent(TWinControl* AParent) {
     } else if (!panel) {
         if (FCurrentDock) FCurrentDock->RemoveToolBar(this);
         FCurrentDock = nullptr;
+        if (oldState == tsFloating) {
+            // The floating window is left empty: it goes out of sight and
+            // its watch on the form stops.
+            if (FTimerID && HandleAllocated()) KillTimer(GetHandle(), FTimerID);
+            FTimerID = 0;
+            if (FFloatingWindow) FFloatingWindow->Hide();
+        }
         // Any other docking site that takes the toolbar docks it as well.
         auto* site = dynamic_cast<IAdvToolBarDockSite*>(AParent);
         if (site && site->DocksToolBar(this)) {
@@ -214,7 +221,9 @@ void TAdvCustomToolBar::UpdateDockListRects() {
 }
 
 void TAdvCustomToolBar::TrackDrag(TShiftState, int32_t X, int32_t Y) {
-    if (!FLastDock) return;
+    // Without a panel to dock in, a floating toolbar still moves: it stays
+    // floating wherever it is dropped.
+    if (!FLastDock && FToolBarState != tsFloating) return;
     BuildDockList();
     FOldMouseX = X;
     FOldMouseY = Y;
@@ -361,6 +370,7 @@ void TAdvCustomToolBar::MakeFloating(int32_t X, int32_t Y, bool UsePoint) {
     w->SetWindowSize();
     w->SetBounds(pos.X, pos.Y, w->GetWidth(), w->GetHeight());
     FParentForm = GetParentForm(FLastDock);
+    if (FParentForm) FParentForm->FreeNotification(this);
     if (FParentForm && FParentForm->GetVisible()) {
         ShowWindow(w->GetHandle(), SW_SHOWNOACTIVATE);
         w->SetVisible(true);
