@@ -838,6 +838,19 @@ void TAdvDockPanel::ArrangeChangedRows() {
 
 void TAdvDockPanel::ArrangeToolBars() { FRows->PackToolBars(); }
 
+void TAdvDockPanel::ArrangeToolBarRow(TAdvCustomToolBar* ToolBar) {
+    int r = ToolBar ? ToolBar->GetRow() : -1;
+    if (r < 0 || r >= FRows->Count()) return;
+    TRowCollectionItem* row = FRows->GetItem(r);
+    const TRect& rr = row->GetRowRect();
+    int32_t thick = IsHorizontal(FDockAlign) ? rr.Bottom - rr.Top : rr.Right - rr.Left;
+    // A row that grew or shrank across moves the rows after it.
+    if (thick != row->GetHeight() + FRows->GetOffSetY())
+        FRows->UpdateRowRects();
+    else
+        row->ArrangeToolBars();
+}
+
 void TAdvDockPanel::Loaded() {
     TCustomControl::Loaded();
     bool h = IsHorizontal(FDockAlign);

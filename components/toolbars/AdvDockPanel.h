@@ -177,7 +177,9 @@ public:
                               int32_t& AHeight) override {
         if (ToolBar->GetCurrentDock() == this) SetToolBarBounds(ToolBar, ALeft, ATop, AWidth, AHeight);
     }
-    void ArrangeToolBarRow(TAdvCustomToolBar*) override { ArrangeToolBars(); }
+    // A toolbar that changed its own extent arranges its row only: the
+    // other rows keep where their toolbars were dragged.
+    void ArrangeToolBarRow(TAdvCustomToolBar* ToolBar) override;
     void GiveToolBarFullRow(TAdvCustomToolBar* ToolBar) override { ToolBarFullSizeChanged(ToolBar); }
     void ArrangeChangedRows();
     TBitmap* GetDockImage() const { return FMyImage; }

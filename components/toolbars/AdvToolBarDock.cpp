@@ -364,7 +364,10 @@ void TAdvCustomToolBar::MakeFloating(int32_t X, int32_t Y, bool UsePoint) {
         GetCursorPos(&p);
         pos = TPoint(p.x, p.y);
     }
-    FSizeAtDock = Horizontal(FPosition) ? FHeight : FWidth;
+    FSizeAtDock = GetDockedThickness(true);
+    // A floating toolbar shows all its controls: none stays lent to the
+    // option drop-down.
+    RestoreHiddenControls();
     SetParent(w);
     w->SetAdvCustomToolBar(this);
     w->SetWindowSize();
@@ -473,7 +476,7 @@ void TAdvCustomToolBar::LoadPosition() {
         int32_t l = ini->ReadInteger(sec, n + L".Left", cur.X);
         int32_t t = ini->ReadInteger(sec, n + L".Top", cur.Y);
         SetToolBarFloating(TPoint(l, t));
-        (void)rows;
+        if (rows > FFloatingRows) SetFloatingRows(rows);
         bool vis = ini->ReadInteger(sec, n + L".Visible", GetVisible() ? 1 : 0) != 0;
         if (vis != GetVisible()) {
             SetVisible(vis);

@@ -1225,3 +1225,99 @@ TEST(DockPanel, LayoutWithAFloatingToolBarLoadsWhole) {
         EXPECT_GE(d.Panel->GetRows()->IsToolBarAlreadyAdded(d.Bars[name]), 0) << name;
     d.Panel->GetPersistence()->SetEnabled(false);
 }
+
+// A button changing on a docked toolbar arranges that toolbar's row only: a
+// gap dragged open in another row stays open.
+TEST(DockPanel, AButtonChangeArrangesOnlyItsToolBarsRow) {
+    RegisterToolbarClasses();
+    ShownForm form(500, 200);
+    auto* panel = new TAdvDockPanel(form.Form);
+    panel->AfterConstruction();
+    panel->SetParent(form.Form);
+    auto* first = new TAdvToolBar(form.Form);
+    first->AfterConstruction();
+    first->SetParent(panel);
+    auto* button = new TAdvToolBarButton(form.Form);
+    button->AfterConstruction();
+    button->SetCaption(L"Run");
+    button->SetShowCaption(true);
+    button->SetParent(first);
+    auto* other = new TAdvToolBarButton(form.Form);
+    other->AfterConstruction();
+    other->SetLeft(60);
+    other->SetParent(first);
+    auto* second = new TAdvToolBar(form.Form);
+    second->AfterConstruction();
+    second->SetAutoSize(false);
+    second->SetBounds(0, 0, 80, 26);
+    second->SetParent(panel);
+    ASSERT_EQ(first->GetRow(), 0);
+    ASSERT_EQ(second->GetRow(), 1);
+    second->SetLeft(150);
+    ASSERT_EQ(second->GetLeft(), 150);
+    const TRect before = second->GetBoundsRect();
+    struct Change {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Change changes[] = {
+        {"caption", [&] { button->SetCaption(L"Run the whole script"); }},
+        {"width", [&] { other->SetWidth(other->GetWidth() + 20); }},
+        {"visibility", [&] { other->SetVisible(false); }},
+    };
+    for (const Change& c : changes) {
+        int width = first->GetWidth();
+        c.act();
+        EXPECT_NE(first->GetWidth(), width) << c.what;
+        EXPECT_EQ(second->GetBoundsRect(), before) << c.what;
+    }
+}
+
+// Starting to float brings back every control the overflow hid; the rows a
+// floating toolbar had come back with its stored position.
+TEST(DockPanel, FloatingShowsEveryControlAndItsRowsAreStored) {
+    RegisterToolbarClasses();
+    TempDir dir;
+    String file = dir.File(L"rows.ini");
+    ShownForm form(150, 200);
+    auto* panel = new TAdvDockPanel(form.Form);
+    panel->AfterConstruction();
+    panel->SetParent(form.Form);
+    TPersistence* p = panel->GetPersistence();
+    p->SetLocation(plIniFile);
+    p->SetKey(file);
+    p->SetEnabled(true);
+    auto* bar = new TAdvToolBar(form.Form);
+    bar->AfterConstruction();
+    bar->SetName(L"Rows");
+    bar->SetParent(panel);
+    for (int i = 0; i < 8; ++i) {
+        auto* b = new TAdvToolBarButton(form.Form);
+        b->AfterConstruction();
+        b->SetLeft(10 + 30 * i);
+        b->SetParent(bar);
+    }
+    // A rigid neighbour in its row leaves it too little room.
+    auto* rigid = new TAdvToolBar(form.Form);
+    rigid->AfterConstruction();
+    rigid->SetAutoSize(false);
+    rigid->SetBounds(0, 0, 100, 26);
+    rigid->SetLengthLimits(100, 100);
+    rigid->SetParent(panel);
+    panel->GetRows()->MoveToolBarToRow(rigid, bar->GetRow());
+    ASSERT_GT(bar->GetHiddenControlCount(), 0);
+    bar->MakeFloating(200, 200, true);
+    EXPECT_EQ(bar->GetHiddenControlCount(), 0);
+    for (int i = 0; i < bar->GetToolBarControlCount(); ++i) EXPECT_EQ(bar->GetToolBarControls(i)->GetParent(), bar);
+
+    bar->SetFloatingRows(2);
+    ASSERT_EQ(bar->GetFloatingRows(), 2);
+    bar->SavePosition();
+    EXPECT_EQ(TIniFile(file).ReadInteger(L"UnDockedAdvToolBars", L"Rows.FloatingRows", 0), 2);
+    bar->SetParent(panel);
+    bar->SetFloatingRows(1);
+    bar->LoadPosition();
+    EXPECT_EQ(bar->GetToolBarState(), tsFloating);
+    EXPECT_EQ(bar->GetFloatingRows(), 2);
+    p->SetEnabled(false);
+}
