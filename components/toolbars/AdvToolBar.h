@@ -400,6 +400,9 @@ public:
     virtual TGlowButtonAppearance* PageTonesGlowButtonAppearance() { return nullptr; }
     // The page fits all its groups again (a group was folded by program).
     virtual void PageUpdateAllToolBars() {}
+    // A group was shown or hidden: the page arranges its groups, then
+    // shrinks them (shown) or grows them back (hidden).
+    virtual void PageToolBarVisibleChanged(bool Visible) { (void)Visible; }
     // The pager's pictures of the caption option indicator (null without a
     // pager); a group with ParentOptionPicture draws these instead of its own.
     virtual TGDIPPicture* PageOptionPicture(bool Disabled) { (void)Disabled; return nullptr; }

@@ -499,10 +499,32 @@ void TAdvCustomToolBar::LoadPosition() {
 
 bool TAdvCustomToolBar::DockWndProc(TMessage& Message) {
     switch (Message.Msg) {
-    case CM_VISIBLECHANGED:
+    case CM_VISIBLECHANGED: {
+        const bool visible = Message.WParam != 0;
+        const bool tell = FCurrentDock && !FDestroying && !ComponentState().Contains(csDesigning);
+        // Shown, the dock panel makes room before the window appears;
+        // hidden, it closes the gap after the window went.
+        if (visible && tell) FCurrentDock->ToolBarVisibleChanged(this);
+        TFreeGuard guard(this);
         TCustomControl::WndProc(Message);
-        if (FCurrentDock && !FDestroying) FCurrentDock->ToolBarVisibleChanged(this);
+        if (guard.Freed()) return true;
+        if (!visible && tell && FCurrentDock) FCurrentDock->ToolBarVisibleChanged(this);
+        if (FToolBarState == tsFloating && FFloatingWindow && FParent == FFloatingWindow) {
+            // The floating window comes and goes with its toolbar; the float
+            // timer brings it back after the form was hidden only while the
+            // toolbar is visible.
+            if (visible) {
+                ShowWindow(FFloatingWindow->GetHandle(), SW_SHOWNOACTIVATE);
+                FFloatingWindow->SetVisible(true);
+            } else {
+                FFloatingWindow->Hide();
+            }
+            FAutoHiding = visible;
+        } else if (auto* page = dynamic_cast<IAdvToolBarPage*>(FParent); page && !FDestroying && !ComponentState().Contains(csLoading)) {
+            page->PageToolBarVisibleChanged(visible);
+        }
         return true;
+    }
     case WM_TIMER:
         if (Message.WParam != kFloatTimerId) return false;
         FloatTimer();

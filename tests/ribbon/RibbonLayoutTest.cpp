@@ -94,6 +94,23 @@ TEST(RibbonLayout, ShrinkOrderLargeStepsFirstRightmostOnEqualGains) {
     EXPECT_TRUE(f.AllFit());
 }
 
+// A group shown or hidden on a narrow page: hidden, the others grow back
+// into the room; shown again, they shrink so that every group fits.
+TEST(RibbonLayout, AGroupShownOrHiddenMakesThePageShrinkOrGrowTheOthers) {
+    RibbonFixture f;
+    TAdvToolBar* left = f.AddGroup(L"Left", 3);
+    TAdvToolBar* right = f.AddGroup(L"Right", 3);
+    for (int w = f.Right(right); w > 100 && f.Buttons(left)[0]->GetButtonSizeState() != bsLabel; w -= 10)
+        f.Pager->SetWidth(w);
+    ASSERT_TRUE(f.AllFit());
+    ASSERT_EQ(f.Buttons(left)[0]->GetButtonSizeState(), bsLabel);
+    ASSERT_FALSE(GetCompact(left) || GetCompact(right));
+    right->SetVisible(false);
+    for (auto* b : f.Buttons(left)) EXPECT_EQ(b->GetButtonSizeState(), bsLarge);
+    right->SetVisible(true);
+    EXPECT_TRUE(f.AllFit());
+}
+
 TEST(RibbonLayout, GroupsCompactFromTheRightOnlyWhenNoButtonCanShrink) {
     RibbonFixture f;
     std::vector<TAdvToolBar*> groups = {f.AddGroup(L"First", 3), f.AddGroup(L"Second", 3),

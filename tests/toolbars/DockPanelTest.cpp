@@ -1321,3 +1321,42 @@ TEST(DockPanel, FloatingShowsEveryControlAndItsRowsAreStored) {
     EXPECT_EQ(bar->GetFloatingRows(), 2);
     p->SetEnabled(false);
 }
+
+// A floating toolbar's window comes and goes with the toolbar: closed by its
+// button and shown again, the window is back; hidden by program, it stays
+// hidden when its form comes back.
+TEST(DockPanel, FloatingWindowFollowsItsToolBarsVisibility) {
+    RegisterToolbarClasses();
+    ShownForm form(300, 150);
+    auto* panel = new TAdvDockPanel(form.Form);
+    panel->AfterConstruction();
+    panel->SetParent(form.Form);
+    auto* bar = new TAdvToolBar(form.Form);
+    bar->AfterConstruction();
+    bar->SetAutoSize(false);
+    bar->SetBounds(0, 0, 120, 26);
+    bar->SetParent(panel);
+    bar->MakeFloating(200, 200, true);
+    TFloatingWindow* w = bar->GetFloatingWindow();
+    ASSERT_NE(w, nullptr);
+    TRect r = bar->GetCloseButtonRect();
+    int x = (r.Left + r.Right) / 2, y = (r.Top + r.Bottom) / 2;
+    SendMouse(bar, WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+    SendMouse(bar, WM_LBUTTONUP, x, y, 0);
+    ASSERT_FALSE(bar->GetVisible());
+    EXPECT_FALSE(IsWindowVisible(w->GetHandle()));
+    bar->SetVisible(true);
+    EXPECT_TRUE(IsWindowVisible(w->GetHandle()));
+    EXPECT_EQ(bar->GetToolBarState(), tsFloating);
+    // Hidden by program while the form is shown: the form hiding and showing
+    // again does not bring the window back.
+    bar->SetVisible(false);
+    EXPECT_FALSE(IsWindowVisible(w->GetHandle()));
+    form.Form->Hide();
+    PumpPending();
+    form.Form->Show();
+    // Several ticks of the 40 ms float timer pass without the window coming.
+    DWORD until = GetTickCount() + 200;
+    PumpAppUntil([&] { return IsWindowVisible(w->GetHandle()) || GetTickCount() > until; }, 1000);
+    EXPECT_FALSE(IsWindowVisible(w->GetHandle()));
+}
