@@ -381,6 +381,10 @@ void TCompactWindow::WndProc(TMessage& Message) {
                 FRefocusOnHide = true;
                 // Reopened before a hide from an earlier deactivation ran.
                 FHideTimer->SetEnabled(false);
+                // The keys act in the clone, also when the window was opened
+                // with the mouse.
+                if (FAdvToolBar && FAdvToolBar->GetVisible() && FAdvToolBar->CanFocus() && !FAdvToolBar->Focused())
+                    FAdvToolBar->SetFocus();
                 if (HWND top = TopLevelOwnerWindow()) SendMessageW(top, WM_NCACTIVATE, 1, 0);
             } else if (CanHideOnDeActivate() && GetVisible()) {
                 // A drop-down menu of a button inside keeps the window open.
@@ -394,8 +398,9 @@ void TCompactWindow::WndProc(TMessage& Message) {
         case WM_NCHITTEST: {
             POINT p{static_cast<short>(LOWORD(Message.LParam)), static_cast<short>(HIWORD(Message.LParam))};
             ::ScreenToClient(GetHandle(), &p);
+            // The bottom-right corner sizes the window; nothing else of it is
+            // a hit target of its own.
             Message.Result = (p.x > GetWidth() - 10 && p.y > GetHeight() - 10) ? HTBOTTOMRIGHT : 0;
-            if (Message.Result == 0) TCustomForm::WndProc(Message);
             return;
         }
     }
