@@ -852,7 +852,12 @@ void TAdvCustomToolBar::WndProc(TMessage& Message) {
     // A compact window that hid may leave the form's menu bar unpainted: a
     // height step there and back makes the form lay it out again.
     if (Message.Msg == CompactWinHideMessage()) {
-        if (TCustomForm* form = GetParentForm(this); form && form->GetMenu()) {
+        // A group's clone hears it in its compact window: the form meant is
+        // the one its group sits on.
+        TCustomForm* form = GetParentForm(this);
+        if (auto* window = dynamic_cast<TCompactWindow*>(form); window && window->FSourceToolBar)
+            form = GetParentForm(window->FSourceToolBar);
+        if (form && form->GetMenu()) {
             form->SetHeight(form->GetHeight() + 1);
             form->SetHeight(form->GetHeight() - 1);
         }

@@ -1022,7 +1022,6 @@ protected:
     bool FCapOptIndicatorHot = false;
     bool FCapOptIndicatorDown = false;
     bool FActive = false;
-    bool FCompact = false;
     bool FFirstRun = true;
     String FWideCaption;
     // Hover fade of a ribbon-page toolbar (null until used) and its position.

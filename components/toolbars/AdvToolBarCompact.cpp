@@ -541,6 +541,7 @@ void SwitchCompact(TAdvCustomToolBar* ToolBar, bool Compact) {
         w->OnCloseQuery = ToolBar->GetOnCompactCloseQuery();
         w->SetVisible(false);
         w->SetBounds(0, 0, 30, 30);
+        if (TCustomForm* form = GetParentForm(ToolBar)) w->SetFont(form->GetFont());
         auto* clone = Create<TAdvToolBar>(w);
         if (!ToolBar->GetName().empty()) clone->SetName(ToolBar->GetName() + L"_SelfClone");
         clone->SetAutoPositionControls(false);
@@ -669,11 +670,19 @@ void ShowCompactWindow(TAdvCustomToolBar* ToolBar) {
     }
     TPoint p = ToolBar->GetParent()->ClientToScreen(TPoint(ToolBar->GetLeft(), ToolBar->GetTop() + ToolBar->GetHeight() + 1));
     w->SetDropDownButton(w->FCompactBtn);
+    // The form's font may have changed since the window was made.
+    if (TCustomForm* form = GetParentForm(ToolBar)) w->SetFont(form->GetFont());
     w->SetWindowSize();
     HMONITOR mon = MonitorFromPoint(POINT{p.X, p.Y}, MONITOR_DEFAULTTONEAREST);
     MONITORINFO mi{};
     mi.cbSize = sizeof(mi);
-    if (GetMonitorInfoW(mon, &mi) && p.X + w->GetWidth() > mi.rcWork.right) p.X = mi.rcWork.right - w->GetWidth();
+    RECT work{};
+    if (mon && GetMonitorInfoW(mon, &mi))
+        work = mi.rcWork;
+    else
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    // Pulled back inside the work area only from a point that lies in it.
+    if (p.X < work.right && p.X + w->GetWidth() > work.right) p.X = work.right - w->GetWidth();
     w->SetBounds(p.X, p.Y, w->GetWidth(), w->GetHeight());
     // The floating ribbon the group sits on must not hide as the window
     // takes the activation from it.

@@ -6,6 +6,7 @@
 #include "AdvToolBarCompact.h"
 #include "AdvToolBarForm.h"
 #include "AdvToolBarPager.h"
+#include "Menus.h"
 #include "RibbonClasses.h"
 #include "TypInfo.h"
 #include "WindowTest.h"
@@ -273,6 +274,27 @@ TEST(RibbonLayout, CompactGroupDropsItsControlsDownBelowItsButton) {
     MSG m;
     UINT hidden = CompactWinHideMessage();
     EXPECT_TRUE(PeekMessageW(&m, w->GetAdvToolBar()->GetHandle(), hidden, hidden, PM_NOREMOVE));
+    // Heard by the clone, it reaches the form the group sits on: a form
+    // with a menu bar lays it out again by a height step there and back.
+    struct TResizes {
+        int N = 0;
+        void Resized(TObject*) { ++N; }
+    } resizes;
+    TForm* form = f.Form.Form;
+    auto* menu = new TMainMenu(form);
+    menu->AfterConstruction();
+    auto* item = new TMenuItem(menu);
+    item->AfterConstruction();
+    item->SetCaption(L"&Window");
+    menu->GetItems()->Add(item);
+    form->SetMenu(menu);
+    PumpPending();
+    const int height = form->GetHeight();
+    form->OnResize = TNotifyEvent(&resizes, &TResizes::Resized);
+    w->GetAdvToolBar()->Perform(hidden, 0, 0);
+    form->OnResize = TNotifyEvent();
+    EXPECT_GE(resizes.N, 2);
+    EXPECT_EQ(form->GetHeight(), height);
 }
 
 TEST(RibbonLayout, CompactGroupWhoseControlsHideMeasuresAgainAndUnfolds) {
