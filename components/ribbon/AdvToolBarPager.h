@@ -150,6 +150,13 @@ public:
     const TColorTones* PageColorTones() override;
     TGlowButtonAppearance* PageTonesGlowButtonAppearance() override;
     void PageUpdateAllToolBars() override { UpdateAllToolBars(); }
+    void PageToolBarVisibleChanged(bool Visible) override {
+        ArrangeToolBars();
+        if (Visible)
+            ShrinkToolBars();
+        else
+            GrowToolBars();
+    }
     // The pager's option indicator pictures (AdvToolBarPageLink.cpp).
     TGDIPPicture* PageOptionPicture(bool Disabled) override;
     bool PageOnGlass() override;

@@ -842,6 +842,19 @@ void TAdvDockPanel::ArrangeChangedRows() {
 
 void TAdvDockPanel::ArrangeToolBars() { FRows->PackToolBars(); }
 
+void TAdvDockPanel::ArrangeToolBarRow(TAdvCustomToolBar* ToolBar) {
+    int r = ToolBar ? ToolBar->GetRow() : -1;
+    if (r < 0 || r >= FRows->Count()) return;
+    TRowCollectionItem* row = FRows->GetItem(r);
+    const TRect& rr = row->GetRowRect();
+    int32_t thick = IsHorizontal(FDockAlign) ? rr.Bottom - rr.Top : rr.Right - rr.Left;
+    // A row that grew or shrank across moves the rows after it.
+    if (thick != row->GetHeight() + FRows->GetOffSetY())
+        FRows->UpdateRowRects();
+    else
+        row->ArrangeToolBars();
+}
+
 void TAdvDockPanel::Loaded() {
     TCustomControl::Loaded();
     bool h = IsHorizontal(FDockAlign);
@@ -852,6 +865,12 @@ void TAdvDockPanel::Loaded() {
         return (h ? a->GetLeft() : a->GetTop()) < (h ? b->GetLeft() : b->GetTop());
     });
     for (TAdvCustomToolBar* t : order) {
+        // A toolbar read hidden takes no row until it is shown.
+        if (!t->GetVisible()) {
+            if (std::find(FHiddenToolBars.begin(), FHiddenToolBars.end(), t) == FHiddenToolBars.end())
+                FHiddenToolBars.push_back(t);
+            continue;
+        }
         int32_t l = t->GetLeft(), tp = t->GetTop();
         FRows->Add()->AddToolBar(t);
         // Through the row correction: a position inside an earlier row moves
@@ -936,12 +955,17 @@ void TAdvDockPanel::SaveToolBarsPosition() {
                                             ? static_cast<TCustomIniFile*>(new TIniFile(FPersistence->GetKey()))
                                             : new TRegistryIniFile(FPersistence->GetKey()));
     const String& sec = FPersistence->GetSection();
-    int count = static_cast<int>(FHiddenToolBars.size());
-    for (int i = 0; i < FRows->Count(); ++i) count += FRows->GetItem(i)->ToolBarCount();
-    ini->WriteInteger(sec, L"ToolBarCount", count);
+    // Each toolbar once: the rows' in their order, then the hidden ones that
+    // no row holds.
+    std::vector<TAdvCustomToolBar*> stored;
+    for (int i = 0; i < FRows->Count(); ++i)
+        for (int k = 0; k < FRows->GetItem(i)->ToolBarCount(); ++k) stored.push_back(FRows->GetItem(i)->ToolBars(k));
+    for (TAdvCustomToolBar* t : FHiddenToolBars)
+        if (std::find(stored.begin(), stored.end(), t) == stored.end()) stored.push_back(t);
+    ini->WriteInteger(sec, L"ToolBarCount", static_cast<int>(stored.size()));
     ini->WriteInteger(sec, L"RowCount", FRows->Count());
     int n = 0;
-    auto write = [&](TAdvCustomToolBar* t) {
+    for (TAdvCustomToolBar* t : stored) {
         ++n;
         String name = t->GetName();
         ini->WriteString(sec, L"Name" + IntToStr(n), name);
@@ -951,10 +975,7 @@ void TAdvDockPanel::SaveToolBarsPosition() {
         ini->WriteInteger(sec, name + L".Width", t->GetWidth());
         ini->WriteInteger(sec, name + L".Height", t->GetHeight());
         ini->WriteInteger(sec, name + L".Visible", t->GetVisible() ? 1 : 0);
-    };
-    for (int i = 0; i < FRows->Count(); ++i)
-        for (int k = 0; k < FRows->GetItem(i)->ToolBarCount(); ++k) write(FRows->GetItem(i)->ToolBars(k));
-    for (TAdvCustomToolBar* t : FHiddenToolBars) write(t);
+    }
 }
 
 void TAdvDockPanel::LoadToolBarsPosition() {
@@ -965,13 +986,18 @@ void TAdvDockPanel::LoadToolBarsPosition() {
                                             ? static_cast<TCustomIniFile*>(new TIniFile(FPersistence->GetKey()))
                                             : new TRegistryIniFile(FPersistence->GetKey()));
     const String& sec = FPersistence->GetSection();
-    std::vector<TAdvCustomToolBar*> names;
+    // A toolbar stored floating leaves its row as it loads: the toolbars are
+    // taken first and loaded from that list, never by walking the rows.
+    std::vector<TAdvCustomToolBar*> docked;
     for (int i = 0; i < FRows->Count(); ++i)
-        for (int k = 0; k < FRows->GetItem(i)->ToolBarCount(); ++k) {
-            TAdvCustomToolBar* t = FRows->GetItem(i)->ToolBars(k);
-            if (!t->GetPersistSettingLoaded()) t->LoadPosition();
-            names.push_back(t);
-        }
+        for (int k = 0; k < FRows->GetItem(i)->ToolBarCount(); ++k) docked.push_back(FRows->GetItem(i)->ToolBars(k));
+    for (TAdvCustomToolBar* t : FHiddenToolBars)
+        if (std::find(docked.begin(), docked.end(), t) == docked.end()) docked.push_back(t);
+    for (TAdvCustomToolBar* t : docked)
+        if (!t->GetPersistSettingLoaded()) t->LoadPosition();
+    std::vector<TAdvCustomToolBar*> names;
+    for (TAdvCustomToolBar* t : docked)
+        if (std::find(FToolBars.begin(), FToolBars.end(), t) != FToolBars.end()) names.push_back(t);
     int count = ini->ReadInteger(sec, L"ToolBarCount", 0);
     if (count <= 0) return;
     // A store names at most one row per toolbar; anything larger is damage.
@@ -1025,10 +1051,13 @@ void TAdvDockPanel::LoadToolBarsPosition() {
         bool vis = ini->ReadInteger(sec, name + L".Visible", t->GetVisible() ? 1 : 0) != 0;
         // A row index outside the stored rows puts the toolbar on a row of
         // its own at the end instead of leaving it in no row at all.
-        if (row >= 0 && row < FRows->Count()) {
+        // A hidden toolbar takes no row (stores written with one still load).
+        if (!vis) {
+            if (row >= 0 && row < FRows->Count()) t->SetRow(row);
+        } else if (row >= 0 && row < FRows->Count()) {
             FRows->GetItem(row)->FToolBarList.push_back(t);
             t->SetRow(row);
-        } else if (vis) {
+        } else {
             outOfRange.push_back(t);
         }
         bool old = t->GetAllowBoundChange();

@@ -150,7 +150,10 @@ public:
     int32_t GetVersionNr() const;
 
     int AdvToolBarCount() const { return static_cast<int>(FToolBars.size()); }
-    TAdvCustomToolBar* GetAdvToolBars(int Index) const { return FToolBars[static_cast<size_t>(Index)]; }
+    TAdvCustomToolBar* GetAdvToolBars(int Index) const {
+        if (Index < 0 || Index >= AdvToolBarCount()) throw Exception(L"Index out of bounds in list read access");
+        return FToolBars[static_cast<size_t>(Index)];
+    }
     int RowCount() const { return FRows->Count(); }
     TRowCollection* GetRows() const { return FRows; }
     bool GetPropertiesLoaded() const { return FPropertiesLoaded; }
@@ -174,7 +177,9 @@ public:
                               int32_t& AHeight) override {
         if (ToolBar->GetCurrentDock() == this) SetToolBarBounds(ToolBar, ALeft, ATop, AWidth, AHeight);
     }
-    void ArrangeToolBarRow(TAdvCustomToolBar*) override { ArrangeToolBars(); }
+    // A toolbar that changed its own extent arranges its row only: the
+    // other rows keep where their toolbars were dragged.
+    void ArrangeToolBarRow(TAdvCustomToolBar* ToolBar) override;
     void GiveToolBarFullRow(TAdvCustomToolBar* ToolBar) override { ToolBarFullSizeChanged(ToolBar); }
     void ArrangeChangedRows();
     TBitmap* GetDockImage() const { return FMyImage; }

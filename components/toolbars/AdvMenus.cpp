@@ -435,7 +435,12 @@ template <class TBase, class TSelf, class TInternalStyler>
 void TAdvMenuCommon<TBase, TSelf, TInternalStyler>::SetMenuStyler(TCustomAdvMenuStyler* Value) {
     if (Value == FMenuStyler) return;
     Self()->StylerDetaching();
-    if (FMenuStyler && FMenuStyler != FInternalMenuStyler) FMenuStyler->RemoveFreeNotification(this);
+    if (FMenuStyler && FMenuStyler != FInternalMenuStyler) {
+        // The old styler names this menu no more; another menu it serves
+        // keeps its name.
+        if (FMenuStyler->GetMenu() == this) FMenuStyler->SetMenu(nullptr);
+        FMenuStyler->RemoveFreeNotification(this);
+    }
     if (Value) {
         if (FInternalMenuStyler && !this->ComponentState().Contains(csLoading)) {
             TCustomAdvMenuStyler* internal = FInternalMenuStyler;

@@ -577,7 +577,8 @@ TCustomAdvMenuStyler::~TCustomAdvMenuStyler() {
 void TCustomAdvMenuStyler::Refresh(bool Rebuild) { RefreshMenu(GetAdvMenu(FMenu), Rebuild); }
 
 void TCustomAdvMenuStyler::SetMenu(TMenu* Value) {
-    if (FMenu && FMenu != Value) FMenu->RemoveFreeNotification(this);
+    // The earlier menu keeps its own link: it may still use this styler and
+    // must hear when the styler goes (removing a link removes both ends).
     FMenu = Value;
     if (Value) Value->FreeNotification(this);
     FBackground->SetMenu(Value);

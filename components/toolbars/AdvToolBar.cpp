@@ -135,24 +135,38 @@ bool TAdvCustomToolBar::IsOnRibbonPage() const { return dynamic_cast<IAdvToolBar
 
 void TAdvCustomToolBar::ResolveStyler() {
     if (FDestroying) return;
-    TCustomAdvToolBarStyler* styler = FToolBarStyler;
-    // With ParentStyler on, the styler of the dock panel or pager above
-    // takes over from one set on the toolbar itself.
-    if (FParentStyler && FParent) {
+    // A styler on its way out is never taken.
+    auto usable = [](TCustomAdvToolBarStyler* S) { return S && !S->ComponentState().Contains(csDestroying); };
+    TCustomAdvToolBarStyler* styler = usable(FToolBarStyler) ? FToolBarStyler : nullptr;
+    if (FParentStyler) {
+        // A floating toolbar keeps the look of the panel it last docked in.
+        if (FLastDock && !FLastDock->ComponentState().Contains(csDestroying) &&
+            usable(FLastDock->GetCurrentToolBarStyler()))
+            styler = FLastDock->GetCurrentToolBarStyler();
         // A ribbon page's pager or a dock panel hands down its styler; the
         // ribbon's classes are reached through an interface, since they live
         // in the library above this one.
-        for (TWinControl* p = FParent; p; p = p->GetParent())
+        for (TWinControl* p = FParent; p && !p->ComponentState().Contains(csDestroying); p = p->GetParent())
             if (auto* source = dynamic_cast<IAdvToolBarStylerSource*>(p)) {
-                if (TCustomAdvToolBarStyler* parentStyler = source->CurrentToolBarStyler()) styler = parentStyler;
+                if (TCustomAdvToolBarStyler* parentStyler = source->CurrentToolBarStyler(); usable(parentStyler))
+                    styler = parentStyler;
                 break;
             }
     }
     TCustomAdvToolBarStyler* current = styler ? styler : FInternalToolBarStyler;
     if (current == FCurrentToolBarStyler) return;
+    // A styler handed down is followed as an own one is: the toolbar is told
+    // of its changes while it uses it.
+    TCustomAdvToolBarStyler* old = FCurrentToolBarStyler;
+    if (old && old != FToolBarStyler && old != FInternalToolBarStyler) old->RemoveControl(this);
+    if (current != FToolBarStyler && current != FInternalToolBarStyler) current->AddControl(this);
     FCurrentToolBarStyler = current;
     Invalidate();
-    if (!ComponentState().Contains(csLoading)) ApplyStylerToControls();
+    if (!ComponentState().Contains(csLoading)) {
+        // Captions measure with the new styler's fonts.
+        if (FParent) AdjustButtonSizes(false);
+        ApplyStylerToControls();
+    }
 }
 
 void TAdvCustomToolBar::SetToolBarStyler(TCustomAdvToolBarStyler* Value) {
@@ -315,16 +329,27 @@ void TAdvCustomToolBar::UnhookLeavingControl(TControl* AControl) {
 void TAdvCustomToolBar::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomControl::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
+    bool stylerGone = false;
+    if (AComponent == FCurrentToolBarStyler && AComponent != FInternalToolBarStyler) {
+        // Dropped before anything asks it to let go of the toolbar.
+        FCurrentToolBarStyler = FInternalToolBarStyler;
+        stylerGone = true;
+    }
     if (AComponent == FToolBarStyler) {
         FToolBarStyler = nullptr;
-        ResolveStyler();
+        stylerGone = true;
     }
-    if (AComponent == FCurrentToolBarStyler && AComponent != FInternalToolBarStyler) {
-        FCurrentToolBarStyler = FInternalToolBarStyler;
-        if (!FDestroying) Invalidate();
+    if (stylerGone && !FDestroying) {
+        ResolveStyler();
+        Invalidate();
     }
     if (AComponent == FImages) {
         FImages = nullptr;
+        // The buttons drew from it, whoever owns them: their indexes no
+        // longer name an image (a button told later finds no list to match).
+        if (!FDestroying)
+            for (int i = 0; i < FATBControls->Count(); ++i)
+                if (auto* b = dynamic_cast<TAdvCustomToolBarButton*>(GetToolBarControls(i))) b->SetImageIndex(-1);
         Invalidate();
     }
     if (AComponent == FDisabledImages) {
@@ -332,7 +357,11 @@ void TAdvCustomToolBar::Notification(TComponent* AComponent, TOperation Operatio
         Invalidate();
     }
     if (AComponent == FOptionMenu) FOptionMenu = nullptr;
-    if (AComponent == FMenu) FMenu = nullptr;
+    if (AComponent == FMenu) {
+        // The buttons made for the menu's items go with the menu.
+        FMenu = nullptr;
+        if (!FDestroying) FreeMenuButtons();
+    }
     if (AComponent == FMergedMenu && !FDestroying) UnmergeMenu(FMergedMenu);
     if (AComponent == FTempMenu) FTempMenu = nullptr;
     if (static_cast<void*>(AComponent) == static_cast<void*>(FOptionWindow)) {
@@ -341,6 +370,13 @@ void TAdvCustomToolBar::Notification(TComponent* AComponent, TOperation Operatio
     }
     if (static_cast<void*>(AComponent) == static_cast<void*>(FOptionWindowPanel)) FOptionWindowPanel = nullptr;
     if (AComponent == FCustomizer) FCustomizer = nullptr;
+    // A toolbar may outlive the panel it last docked in and the form it
+    // floated over: a drag, a close or a float must not reach them then.
+    if (AComponent == FLastDock) {
+        FLastDock = nullptr;
+        if (!FDestroying) ResolveStyler();
+    }
+    if (AComponent == FParentForm) FParentForm = nullptr;
     MDIListNotification(AComponent);
     if (auto* c = dynamic_cast<TControl*>(AComponent); c && FATBControls) {
         // No list keeps a control that goes.
@@ -826,7 +862,12 @@ void TAdvCustomToolBar::WndProc(TMessage& Message) {
     // A compact window that hid may leave the form's menu bar unpainted: a
     // height step there and back makes the form lay it out again.
     if (Message.Msg == CompactWinHideMessage()) {
-        if (TCustomForm* form = GetParentForm(this); form && form->GetMenu()) {
+        // A group's clone hears it in its compact window: the form meant is
+        // the one its group sits on.
+        TCustomForm* form = GetParentForm(this);
+        if (auto* window = dynamic_cast<TCompactWindow*>(form); window && window->FSourceToolBar)
+            form = GetParentForm(window->FSourceToolBar);
+        if (form && form->GetMenu()) {
             form->SetHeight(form->GetHeight() + 1);
             form->SetHeight(form->GetHeight() - 1);
         }
@@ -992,9 +1033,7 @@ void TAdvCustomToolBar::SetMenu(TMainMenu* Value) {
     }
     const TMenuChangeEvent designChange(this, &TAdvCustomToolBar::MenuChanged);
     if (FMenu) {
-        for (int i = GetControlCount() - 1; i >= 0; --i)
-            if (auto* b = dynamic_cast<TAdvToolBarMenuButton*>(GetControl(i)))
-                if (b->FToolBarCreated) delete b;
+        FreeMenuButtons();
         FMenu->RemoveFreeNotification(this);
         if (FMenu->OnChange == designChange) FMenu->OnChange = TMenuChangeEvent();
     }
@@ -1021,6 +1060,12 @@ void TAdvCustomToolBar::SetMenu(TMainMenu* Value) {
     }
     for (int i = 0; i < static_cast<int>(made.size()); ++i) made[i]->SetMenuItem(items->GetItem(i));
     ArrangeControls();
+}
+
+void TAdvCustomToolBar::FreeMenuButtons() {
+    for (int i = GetControlCount() - 1; i >= 0; --i)
+        if (auto* b = dynamic_cast<TAdvToolBarMenuButton*>(GetControl(i)))
+            if (b->FToolBarCreated) delete b;
 }
 
 void TAdvCustomToolBar::RestoreButtonMenu() {

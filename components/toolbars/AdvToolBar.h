@@ -400,6 +400,9 @@ public:
     virtual TGlowButtonAppearance* PageTonesGlowButtonAppearance() { return nullptr; }
     // The page fits all its groups again (a group was folded by program).
     virtual void PageUpdateAllToolBars() {}
+    // A group was shown or hidden: the page arranges its groups, then
+    // shrinks them (shown) or grows them back (hidden).
+    virtual void PageToolBarVisibleChanged(bool Visible) { (void)Visible; }
     // The pager's pictures of the caption option indicator (null without a
     // pager); a group with ParentOptionPicture draws these instead of its own.
     virtual TGDIPPicture* PageOptionPicture(bool Disabled) { (void)Disabled; return nullptr; }
@@ -755,6 +758,8 @@ public:
     bool GetInMenuLoop() const { return FInMenuLoop; }
     // Gives the menu item's sub-items back after the menu closed.
     void RestoreButtonMenu();
+    // Frees the buttons the toolbar made for its menu's top-level items.
+    void FreeMenuButtons();
     // The MDI window list: entries (caption, child form) that the toolbar
     // appends to its form's window menu while that menu is dropped down.
     void AddMDIChildMenu(TForm* AForm, const String& ACaption);
@@ -1017,7 +1022,6 @@ protected:
     bool FCapOptIndicatorHot = false;
     bool FCapOptIndicatorDown = false;
     bool FActive = false;
-    bool FCompact = false;
     bool FFirstRun = true;
     String FWideCaption;
     // Hover fade of a ribbon-page toolbar (null until used) and its position.

@@ -381,6 +381,10 @@ void TCompactWindow::WndProc(TMessage& Message) {
                 FRefocusOnHide = true;
                 // Reopened before a hide from an earlier deactivation ran.
                 FHideTimer->SetEnabled(false);
+                // The keys act in the clone, also when the window was opened
+                // with the mouse.
+                if (FAdvToolBar && FAdvToolBar->GetVisible() && FAdvToolBar->CanFocus() && !FAdvToolBar->Focused())
+                    FAdvToolBar->SetFocus();
                 if (HWND top = TopLevelOwnerWindow()) SendMessageW(top, WM_NCACTIVATE, 1, 0);
             } else if (CanHideOnDeActivate() && GetVisible()) {
                 // A drop-down menu of a button inside keeps the window open.
@@ -394,8 +398,9 @@ void TCompactWindow::WndProc(TMessage& Message) {
         case WM_NCHITTEST: {
             POINT p{static_cast<short>(LOWORD(Message.LParam)), static_cast<short>(HIWORD(Message.LParam))};
             ::ScreenToClient(GetHandle(), &p);
+            // The bottom-right corner sizes the window; nothing else of it is
+            // a hit target of its own.
             Message.Result = (p.x > GetWidth() - 10 && p.y > GetHeight() - 10) ? HTBOTTOMRIGHT : 0;
-            if (Message.Result == 0) TCustomForm::WndProc(Message);
             return;
         }
     }
@@ -536,6 +541,7 @@ void SwitchCompact(TAdvCustomToolBar* ToolBar, bool Compact) {
         w->OnCloseQuery = ToolBar->GetOnCompactCloseQuery();
         w->SetVisible(false);
         w->SetBounds(0, 0, 30, 30);
+        if (TCustomForm* form = GetParentForm(ToolBar)) w->SetFont(form->GetFont());
         auto* clone = Create<TAdvToolBar>(w);
         if (!ToolBar->GetName().empty()) clone->SetName(ToolBar->GetName() + L"_SelfClone");
         clone->SetAutoPositionControls(false);
@@ -664,11 +670,19 @@ void ShowCompactWindow(TAdvCustomToolBar* ToolBar) {
     }
     TPoint p = ToolBar->GetParent()->ClientToScreen(TPoint(ToolBar->GetLeft(), ToolBar->GetTop() + ToolBar->GetHeight() + 1));
     w->SetDropDownButton(w->FCompactBtn);
+    // The form's font may have changed since the window was made.
+    if (TCustomForm* form = GetParentForm(ToolBar)) w->SetFont(form->GetFont());
     w->SetWindowSize();
     HMONITOR mon = MonitorFromPoint(POINT{p.X, p.Y}, MONITOR_DEFAULTTONEAREST);
     MONITORINFO mi{};
     mi.cbSize = sizeof(mi);
-    if (GetMonitorInfoW(mon, &mi) && p.X + w->GetWidth() > mi.rcWork.right) p.X = mi.rcWork.right - w->GetWidth();
+    RECT work{};
+    if (mon && GetMonitorInfoW(mon, &mi))
+        work = mi.rcWork;
+    else
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    // Pulled back inside the work area only from a point that lies in it.
+    if (p.X < work.right && p.X + w->GetWidth() > work.right) p.X = work.right - w->GetWidth();
     w->SetBounds(p.X, p.Y, w->GetWidth(), w->GetHeight());
     // The floating ribbon the group sits on must not hide as the window
     // takes the activation from it.

@@ -31,6 +31,7 @@ protected:
 class TCompactWindow : public TCustomForm {
     T_PUBLISHED_CLASS(TCompactWindow, TCustomForm)
 public:
+    explicit TCompactWindow(TComponent* AOwner) : TCompactWindow(AOwner, 0) {}
     TCompactWindow(TComponent* AOwner, int Dummy);
     ~TCompactWindow() override;
 

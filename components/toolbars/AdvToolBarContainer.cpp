@@ -91,6 +91,12 @@ void TAdvToolBarContainer::SetMargins(int32_t Value) {
     ClampControls();
 }
 
+void TAdvToolBarContainer::SetColor(TGradientBackground* Value) {
+    // Assigning copies without announcing it: the look follows here.
+    FColor->Assign(Value);
+    BackgroundChanged(FColor);
+}
+
 void TAdvToolBarContainer::BackgroundChanged(TObject*) {
     TCustomControl::SetColor(FColor->GetColor());
     Invalidate();

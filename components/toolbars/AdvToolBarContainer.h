@@ -20,7 +20,7 @@ public:
     const String& GetCaption() const { return FCaption; }
     void SetCaption(const String& Value);
     TGradientBackground* GetColor() const { return FColor; }
-    void SetColor(TGradientBackground* Value) { FColor->Assign(Value); }
+    void SetColor(TGradientBackground* Value);
     TAdvHintInfo* GetOfficeHint() const { return FOfficeHint; }
     void SetOfficeHint(TAdvHintInfo* Value) { FOfficeHint->Assign(Value); }
     TColor GetLineColor() const { return FLineColor; }

@@ -6,6 +6,7 @@
 #include "IniFiles.h"
 #include "TypInfo.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -20,6 +21,23 @@ AdvGlowButton::TButtonLayout GlowLayout(int G) {
     static const AdvGlowButton::TButtonLayout layouts[] = {AdvGlowButton::blGlyphLeft, AdvGlowButton::blGlyphTop,
                                                            AdvGlowButton::blGlyphRight, AdvGlowButton::blGlyphBottom};
     return layouts[(G >= 0 && G <= 3) ? G : 0];
+}
+
+// A stored glyph position outside the four is Left, for toolbar buttons as
+// for glow buttons.
+AdvToolBar::TGlyphPosition StoredGlyphPosition(int G) {
+    return (G >= 0 && G <= 3) ? static_cast<AdvToolBar::TGlyphPosition>(G) : AdvToolBar::gpLeft;
+}
+
+// How many entries a stored section can hold: each entry writes at least its
+// class line, so a count beyond the section's lines (or beyond any toolbar)
+// is damage and never walked.
+constexpr int kMaxStoredItems = 10000;
+int StoredItemCount(TIniFile& Ini, const String& Section, int Count) {
+    if (Count <= 0) return Count;
+    TStringList keys;
+    Ini.ReadSection(Section, &keys);
+    return std::min({Count, keys.Count(), kMaxStoredItems});
 }
 
 }  // namespace
@@ -252,7 +270,7 @@ void TAdvToolBarCustomizer::ApplyCustomization() {
     if (FDialogSettings->FEditCaption) bar->SetCaption(ini.ReadString(s, L"ATBCaption", bar->GetCaption()));
     int g = FDialogSettings->FEditGlyphPosition ? ini.ReadInteger(s, L"GlyphPosition", 0) : 0;
     int large = (FDialogSettings->FLargeIcon && FLargeImages) ? ini.ReadInteger(s, L"LargeIcon", 0) : 0;
-    int n = ini.ReadInteger(s, L"ToolBarItemCount", -1);
+    int n = StoredItemCount(ini, s, ini.ReadInteger(s, L"ToolBarItemCount", -1));
     std::vector<TControl*> work;
     for (int i = 0; i < n; ++i) {
         String name = ini.ReadString(s, Key(i), L"");
@@ -327,7 +345,7 @@ void TAdvToolBarCustomizer::ApplyCustomization() {
     for (size_t k = 0; k < work.size() && static_cast<int>(k) < bar->GetToolBarControlCount(); ++k) {
         TControl* c = work[k];
         if (FDialogSettings->FEditGlyphPosition) {
-            if (auto* b = dynamic_cast<TAdvToolBarButton*>(c)) b->SetGlyphPosition(static_cast<AdvToolBar::TGlyphPosition>(g));
+            if (auto* b = dynamic_cast<TAdvToolBarButton*>(c)) b->SetGlyphPosition(StoredGlyphPosition(g));
             if (auto* gb = dynamic_cast<TAdvGlowButton*>(c)) gb->SetLayout(GlowLayout(g));
         }
         int at = bar->IndexOfToolBarControl(c);
@@ -356,7 +374,7 @@ void TAdvToolBarCustomizer::RestoreBaseLayout() {
     bar->SetCaption(ini.ReadString(s, L"ATBCaption", bar->GetCaption()));
     int g = ini.ReadInteger(s, L"GlyphPosition", 0);
     int large = ini.ReadInteger(s, L"LargeIcon", 0);
-    int n = ini.ReadInteger(s, L"ToolBarItemCount", 0);
+    int n = StoredItemCount(ini, s, ini.ReadInteger(s, L"ToolBarItemCount", 0));
     if (n > 0) {
         for (TControl* c : FDeleteItems) {
             c->SetParent(bar);
@@ -382,7 +400,7 @@ void TAdvToolBarCustomizer::RestoreBaseLayout() {
             TControl* c = work[k];
             if (FDialogSettings->FEditGlyphPosition)
                 if (auto* b = dynamic_cast<TAdvToolBarButton*>(c))
-                    b->SetGlyphPosition(static_cast<AdvToolBar::TGlyphPosition>(g));
+                    b->SetGlyphPosition(StoredGlyphPosition(g));
             int at = bar->IndexOfToolBarControl(c);
             if (at >= 0 && at != static_cast<int>(k)) bar->MoveToolBarControl(at, static_cast<int>(k));
         }

@@ -70,6 +70,13 @@ void TAdvCustomToolBar::SetParent(TWinControl* AParent) {
     } else if (!panel) {
         if (FCurrentDock) FCurrentDock->RemoveToolBar(this);
         FCurrentDock = nullptr;
+        if (oldState == tsFloating) {
+            // The floating window is left empty: it goes out of sight and
+            // its watch on the form stops.
+            if (FTimerID && HandleAllocated()) KillTimer(GetHandle(), FTimerID);
+            FTimerID = 0;
+            if (FFloatingWindow) FFloatingWindow->Hide();
+        }
         // Any other docking site that takes the toolbar docks it as well.
         auto* site = dynamic_cast<IAdvToolBarDockSite*>(AParent);
         if (site && site->DocksToolBar(this)) {
@@ -214,7 +221,9 @@ void TAdvCustomToolBar::UpdateDockListRects() {
 }
 
 void TAdvCustomToolBar::TrackDrag(TShiftState, int32_t X, int32_t Y) {
-    if (!FLastDock) return;
+    // Without a panel to dock in, a floating toolbar still moves: it stays
+    // floating wherever it is dropped.
+    if (!FLastDock && FToolBarState != tsFloating) return;
     BuildDockList();
     FOldMouseX = X;
     FOldMouseY = Y;
@@ -355,12 +364,16 @@ void TAdvCustomToolBar::MakeFloating(int32_t X, int32_t Y, bool UsePoint) {
         GetCursorPos(&p);
         pos = TPoint(p.x, p.y);
     }
-    FSizeAtDock = Horizontal(FPosition) ? FHeight : FWidth;
+    FSizeAtDock = GetDockedThickness(true);
+    // A floating toolbar shows all its controls: none stays lent to the
+    // option drop-down.
+    RestoreHiddenControls();
     SetParent(w);
     w->SetAdvCustomToolBar(this);
     w->SetWindowSize();
     w->SetBounds(pos.X, pos.Y, w->GetWidth(), w->GetHeight());
     FParentForm = GetParentForm(FLastDock);
+    if (FParentForm) FParentForm->FreeNotification(this);
     if (FParentForm && FParentForm->GetVisible()) {
         ShowWindow(w->GetHandle(), SW_SHOWNOACTIVATE);
         w->SetVisible(true);
@@ -463,7 +476,7 @@ void TAdvCustomToolBar::LoadPosition() {
         int32_t l = ini->ReadInteger(sec, n + L".Left", cur.X);
         int32_t t = ini->ReadInteger(sec, n + L".Top", cur.Y);
         SetToolBarFloating(TPoint(l, t));
-        (void)rows;
+        if (rows > FFloatingRows) SetFloatingRows(rows);
         bool vis = ini->ReadInteger(sec, n + L".Visible", GetVisible() ? 1 : 0) != 0;
         if (vis != GetVisible()) {
             SetVisible(vis);
@@ -486,10 +499,32 @@ void TAdvCustomToolBar::LoadPosition() {
 
 bool TAdvCustomToolBar::DockWndProc(TMessage& Message) {
     switch (Message.Msg) {
-    case CM_VISIBLECHANGED:
+    case CM_VISIBLECHANGED: {
+        const bool visible = Message.WParam != 0;
+        const bool tell = FCurrentDock && !FDestroying && !ComponentState().Contains(csDesigning);
+        // Shown, the dock panel makes room before the window appears;
+        // hidden, it closes the gap after the window went.
+        if (visible && tell) FCurrentDock->ToolBarVisibleChanged(this);
+        TFreeGuard guard(this);
         TCustomControl::WndProc(Message);
-        if (FCurrentDock && !FDestroying) FCurrentDock->ToolBarVisibleChanged(this);
+        if (guard.Freed()) return true;
+        if (!visible && tell && FCurrentDock) FCurrentDock->ToolBarVisibleChanged(this);
+        if (FToolBarState == tsFloating && FFloatingWindow && FParent == FFloatingWindow) {
+            // The floating window comes and goes with its toolbar; the float
+            // timer brings it back after the form was hidden only while the
+            // toolbar is visible.
+            if (visible) {
+                ShowWindow(FFloatingWindow->GetHandle(), SW_SHOWNOACTIVATE);
+                FFloatingWindow->SetVisible(true);
+            } else {
+                FFloatingWindow->Hide();
+            }
+            FAutoHiding = visible;
+        } else if (auto* page = dynamic_cast<IAdvToolBarPage*>(FParent); page && !FDestroying && !ComponentState().Contains(csLoading)) {
+            page->PageToolBarVisibleChanged(visible);
+        }
         return true;
+    }
     case WM_TIMER:
         if (Message.WParam != kFloatTimerId) return false;
         FloatTimer();

@@ -127,8 +127,10 @@ void TAdvCustomToolBarControl::SetParent(TWinControl* AParent) {
     if (!toolBar && AParent && dynamic_cast<IAdvToolBarItemHost*>(AParent)) FAdvQuickAccessToolBar = AParent;
     if (toolBar)
         BindToolBar(toolBar);
-    else
+    else if (!FAdvToolBar || !AParent || AParent != FAdvToolBar->GetOptionWindowPanel())
         FAdvToolBar = nullptr;
+    // In its toolbar's option drop-down the control stays the toolbar's: it
+    // draws with its images and look, and its click closes the drop-down.
 }
 
 IAdvToolBarItemHost* TAdvCustomToolBarControl::GetHost() const {
@@ -1413,9 +1415,9 @@ void TAdvToolBarButtonDrawPosition::Assign(TPersistent* Source) {
         FTextY = s->FTextY;
         FImageX = s->FImageX;
         FImageY = s->FImageY;
-        return;
     }
-    TPersistent::Assign(Source);
+    // Nothing else carries a draw position: nil or a foreign source leaves
+    // it as it is.
 }
 
 T_PUBLISHED(TAdvToolBarButtonDrawPosition) {

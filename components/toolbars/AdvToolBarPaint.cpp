@@ -333,7 +333,7 @@ void TAdvCustomToolBar::Paint() {
     if (FToolBarState != tsFloating && border != clNone) {
         if (Win7ScenicRibbonFlag() || tones) {
             if (page) {
-                if (tones && !FCompact) {
+                if (tones && !IsCompact()) {
                     canvas->GetPen()->SetColor(border);
                     canvas->MoveTo(B.Right - 2, B.Top);
                     canvas->LineTo(B.Right - 2, B.Bottom);

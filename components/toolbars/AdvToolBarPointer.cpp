@@ -365,8 +365,10 @@ void TAdvCustomToolBar::PrepareOptionWindow() {
                 ++entries;
                 continue;
             }
-            if (separator && entries > 0) {
-                panel->AddSeparator(static_cast<TAdvToolBarSeparator*>(separator));
+            // A separator passed before the first entry leads nothing: it is
+            // forgotten, not carried on to sit between the first two.
+            if (separator) {
+                if (entries > 0) panel->AddSeparator(static_cast<TAdvToolBarSeparator*>(separator));
                 separator = nullptr;
             }
             panel->AddControl(c);

@@ -5,6 +5,7 @@
 #include "SysUtils.h"
 #include "TypInfo.h"
 
+#include <cwchar>
 #include <memory>
 
 // The names compared here are literals: compared in place, as SameText
@@ -385,6 +386,20 @@ String ItemValue(const String& Line, const String& Key, bool& AnyItem) {
     return String();
 }
 
+// What an integer setting can take. A gradient paints one band per step
+// and a window border of the given width: beyond these a paint takes
+// minutes; a font of more points than the platform draws is no font.
+bool EndsWith(const String& Key, const wchar_t* Leaf) {
+    size_t n = wcslen(Leaf);
+    return Key.size() >= n && SameText(Key.substr(Key.size() - n), Leaf);
+}
+bool IntegerInRange(const String& Key, int32_t Value) {
+    if (EndsWith(Key, L"Steps")) return Value >= 0 && Value <= 1000;
+    if (EndsWith(Key, L"Size")) return Value >= -1638 && Value <= 1638;
+    if (EndsWith(Key, L"BorderWidth")) return Value >= 0 && Value <= 100;
+    return true;
+}
+
 int32_t IndexOfName(const wchar_t* const* Names, int Count, const String& Value) {
     for (int i = 0; i < Count; ++i)
         if (SameText(Names[i], Value)) return i;
@@ -434,7 +449,7 @@ TCustomAdvToolBarStyler::TStyleBody TCustomAdvToolBarStyler::ParseStyleBody(TStr
         }
         case bcInteger: {
             int32_t v = 0;
-            if (!TryStrToInt(value, v)) CorruptFile(index + 1, line);
+            if (!TryStrToInt(value, v) || !IntegerInRange(e.Key, v)) CorruptFile(index + 1, line);
             result.push_back({n, v, String()});
             break;
         }

@@ -120,17 +120,22 @@ void TCustomAdvToolBarStyler::RemoveControl(TControl* AControl) {
 
 void TCustomAdvToolBarStyler::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
-    if (ComponentState().Contains(csDestroying) || Operation != opRemove) return;
+    if (Operation != opRemove) return;
+    if (auto* control = dynamic_cast<TControl*>(AComponent); control && FControlList) {
+        // A toolbar may be listed for its own styler and for the one it was
+        // handed down: a control that goes leaves no entry behind, also
+        // while this styler is itself on its way out (its owner marks it
+        // so long before it is freed).
+        for (int i = FControlList->IndexOf(control); i >= 0; i = FControlList->IndexOf(control))
+            FControlList->Delete(i);
+    }
+    if (ComponentState().Contains(csDestroying)) return;
     if (AComponent && AComponent == FAdvMenuStyler) {
         // The menu styler is on its way out: drop it before the setter would
         // withdraw the notification it is sending.
         FAdvMenuStyler = nullptr;
         SetAdvMenuStyler(nullptr);
         return;
-    }
-    if (auto* control = dynamic_cast<TControl*>(AComponent); control && FControlList) {
-        int i = FControlList->IndexOf(control);
-        if (i >= 0) FControlList->Delete(i);
     }
 }
 

@@ -544,6 +544,51 @@ TEST_F(RibbonKeyboardTest, ACompactGroupsTipOpensItsWindowAndShowsItsButtonsTips
     HideCompactWindow(Clip);
 }
 
+// A compact group's window opened with a real click takes the keys: Right
+// moves the focus inside it, Escape closes it, raises the compact button and
+// gives the focus to the pager; a click outside closes it too. Only the
+// window's bottom-right corner is a hit target of its own.
+TEST_F(RibbonKeyboardTest, ACompactWindowOpenedWithTheMouseTakesTheKeys) {
+    TAdvCustomGlowButton* button = CompactButtonOf(Clip);
+    TCompactWindow* w = CompactWindowOf(Clip);
+    TAdvCustomToolBar* clone = w->GetAdvToolBar();
+    auto click = [](TPoint p) {
+        SetCursorPos(p.X, p.Y);
+        INPUT in[2]{};
+        in[0].type = in[1].type = INPUT_MOUSE;
+        in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+        in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        SendInput(2, in, sizeof(INPUT));
+    };
+    const TPoint onButton = button->ClientToScreen(TPoint(button->GetWidth() / 2, button->GetHeight() / 2));
+    click(onButton);
+    ASSERT_TRUE(PumpAppUntil([&] { return w->GetVisible(); }));
+    EXPECT_TRUE(PumpAppUntil([&] { return GetFocus() == clone->GetHandle(); }));
+    TapKey(VK_RIGHT);
+    EXPECT_TRUE(PumpAppUntil([&] { return GetFocus() && ::GetParent(GetFocus()) == clone->GetHandle(); }));
+    TapKey(VK_ESCAPE);
+    EXPECT_TRUE(PumpAppUntil([&] { return !w->GetVisible(); }));
+    EXPECT_FALSE(button->GetDown());
+    EXPECT_TRUE(PumpAppUntil([&] { return GetFocus() == Pager->GetHandle(); }));
+
+    click(onButton);
+    ASSERT_TRUE(PumpAppUntil([&] { return w->GetVisible(); }));
+    struct Hit {
+        int x, y;  // from the window's bottom-right corner when negative
+        LRESULT answer;
+    };
+    const Hit hits[] = {{-1, -1, HTBOTTOMRIGHT}, {-9, -9, HTBOTTOMRIGHT}, {-11, -1, 0}, {-1, -11, 0}, {1, 1, 0}, {20, 12, 0}};
+    RECT wr;
+    GetWindowRect(w->GetHandle(), &wr);
+    for (const Hit& h : hits) {
+        int x = h.x < 0 ? wr.right + h.x : wr.left + h.x, y = h.y < 0 ? wr.bottom + h.y : wr.top + h.y;
+        EXPECT_EQ(SendMessageW(w->GetHandle(), WM_NCHITTEST, 0, MAKELPARAM(x, y)), h.answer) << h.x << "," << h.y;
+    }
+    click(Form->ClientToScreen(TPoint(20, Form->GetClientHeight() - 10)));
+    EXPECT_TRUE(PumpAppUntil([&] { return !w->GetVisible(); }));
+    EXPECT_FALSE(button->GetDown());
+}
+
 TEST_F(RibbonKeyboardTest, KeyTipsGoWhenTheFormMovesOrChangesSizeOrOnAClick) {
     HWND form = Form->GetHandle();
     auto showTips = [&] {

@@ -7,6 +7,7 @@
 #include "AdvToolBarCompact.h"
 #include "AdvToolBarForm.h"
 #include "AdvToolBarPager.h"
+#include "Menus.h"
 #include "RibbonClasses.h"
 #include "TypInfo.h"
 #include "WindowTest.h"
@@ -92,6 +93,23 @@ TEST(RibbonLayout, ShrinkOrderLargeStepsFirstRightmostOnEqualGains) {
     // column loses its captions.
     f.Pager->SetWidth(f.Right(right) - 40);
     for (auto* b : f.Buttons(left)) EXPECT_EQ(b->GetButtonSizeState(), bsLabel);
+    EXPECT_TRUE(f.AllFit());
+}
+
+// A group shown or hidden on a narrow page: hidden, the others grow back
+// into the room; shown again, they shrink so that every group fits.
+TEST(RibbonLayout, AGroupShownOrHiddenMakesThePageShrinkOrGrowTheOthers) {
+    RibbonFixture f;
+    TAdvToolBar* left = f.AddGroup(L"Left", 3);
+    TAdvToolBar* right = f.AddGroup(L"Right", 3);
+    for (int w = f.Right(right); w > 100 && f.Buttons(left)[0]->GetButtonSizeState() != bsLabel; w -= 10)
+        f.Pager->SetWidth(w);
+    ASSERT_TRUE(f.AllFit());
+    ASSERT_EQ(f.Buttons(left)[0]->GetButtonSizeState(), bsLabel);
+    ASSERT_FALSE(GetCompact(left) || GetCompact(right));
+    right->SetVisible(false);
+    for (auto* b : f.Buttons(left)) EXPECT_EQ(b->GetButtonSizeState(), bsLarge);
+    right->SetVisible(true);
     EXPECT_TRUE(f.AllFit());
 }
 
@@ -257,6 +275,27 @@ TEST(RibbonLayout, CompactGroupDropsItsControlsDownBelowItsButton) {
     MSG m;
     UINT hidden = CompactWinHideMessage();
     EXPECT_TRUE(PeekMessageW(&m, w->GetAdvToolBar()->GetHandle(), hidden, hidden, PM_NOREMOVE));
+    // Heard by the clone, it reaches the form the group sits on: a form
+    // with a menu bar lays it out again by a height step there and back.
+    struct TResizes {
+        int N = 0;
+        void Resized(TObject*) { ++N; }
+    } resizes;
+    TForm* form = f.Form.Form;
+    auto* menu = new TMainMenu(form);
+    menu->AfterConstruction();
+    auto* item = new TMenuItem(menu);
+    item->AfterConstruction();
+    item->SetCaption(L"&Window");
+    menu->GetItems()->Add(item);
+    form->SetMenu(menu);
+    PumpPending();
+    const int height = form->GetHeight();
+    form->OnResize = TNotifyEvent(&resizes, &TResizes::Resized);
+    w->GetAdvToolBar()->Perform(hidden, 0, 0);
+    form->OnResize = TNotifyEvent();
+    EXPECT_GE(resizes.N, 2);
+    EXPECT_EQ(form->GetHeight(), height);
 }
 
 TEST(RibbonLayout, CompactGroupWhoseControlsHideMeasuresAgainAndUnfolds) {

@@ -813,6 +813,61 @@ TEST(ToolBarStyleFile, ACorruptFileNamesItsLineAndChangesNothing) {
               L"Cannot Create " + dir.File(L"no\\such\\folder.style"));
 }
 
+// Integer lines hold what their settings can take: a font size, gradient
+// steps or a border width beyond it is a corrupt line like any other.
+TEST(ToolBarStyleFile, IntegersOutsideTheirSettingsRangeAreCorruptLines) {
+    TempDir dir;
+    StylerPtr a = NewStyler();
+    a->SetStyle(bsOffice2010Blue);
+    String file = dir.File(L"range.style");
+    a->SaveToFile(file);
+    TStringList saved;
+    saved.LoadFromFile(file);
+    // The first line of each integer kind.
+    auto lineOf = [&](const wchar_t* Leaf) {
+        for (int i = 1; i < saved.Count(); ++i) {
+            String l = saved.Get(i);
+            size_t eq = l.find(L'=');
+            if (eq == String::npos) continue;
+            String key = l.substr(0, eq);
+            size_t n = wcslen(Leaf);
+            if (key.size() >= n && key.compare(key.size() - n, n, Leaf) == 0) return i;
+        }
+        return -1;
+    };
+    struct Case {
+        const wchar_t* leaf;
+        const wchar_t* value;
+        bool corrupt;
+    };
+    const Case cases[] = {
+        {L"Font.Size", L"65536", true},  {L"Font.Size", L"-65536", true}, {L"Font.Size", L"12", false},
+        {L"Steps", L"2147483647", true}, {L"Steps", L"-1", true},         {L"Steps", L"1000", false},
+        {L"Steps", L"0", false},         {L"BorderWidth", L"-1", true},   {L"BorderWidth", L"100000", true},
+    };
+    for (const Case& c : cases) {
+        int at = lineOf(c.leaf);
+        ASSERT_GE(at, 0) << c.leaf;
+        TStringList lines;
+        lines.Assign(&saved);
+        String l = lines.Get(at);
+        lines.SetStrings(at, l.substr(0, l.find(L'=') + 1) + c.value);
+        lines.SaveToFile(file);
+        StylerPtr b = NewStyler();
+        String message;
+        try {
+            b->LoadFromFile(file);
+        } catch (const Exception& e) {
+            message = e.Message;
+        }
+        if (c.corrupt) {
+            EXPECT_EQ(message.rfind(L"Corrupt file: line " + IntToStr(at + 1), 0), 0u) << c.leaf << L"=" << c.value;
+        } else {
+            EXPECT_EQ(message, L"") << c.leaf << L"=" << c.value;
+        }
+    }
+}
+
 TEST(ToolBarStyleFile, StyleNamesOfTheFirstLine) {
     TempDir dir;
     String file = dir.File(L"s.style");

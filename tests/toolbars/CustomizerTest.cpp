@@ -153,6 +153,51 @@ TEST(Customizer, AnEmptyLayoutDetachesEverythingAndAMissingCountChangesNothing) 
     EXPECT_EQ(f.Order(), (std::vector<TControl*>{f.Open, f.Save, f.Sep}));
 }
 
+// The counts of a damaged file are bounded by the entries it holds: a huge
+// count reads the two entries there are and ends.
+TEST(Customizer, ItemCountsBeyondTheFilesEntriesEndWithThem) {
+    for (const wchar_t* section : {L"Custom", L"CustomOrg"}) {
+        SCOPED_TRACE(section);
+        CustomizerFixture f;
+        {
+            TIniFile ini(f.Dir.File(L"custom.ini"));
+            ini.EraseSection(section);
+            ini.WriteInteger(section, L"ToolBarItemCount", 2147483647);
+            ini.WriteString(section, L"Name0", L"Save");
+            ini.WriteString(section, L"Name0.ClassName", L"ADVTOOLBARBUTTON");
+        }
+        if (String(section) == L"Custom")
+            f.Custom->ApplyCustomization();
+        else
+            f.Custom->RestoreBaseLayout();
+        EXPECT_EQ(f.Order(), (std::vector<TControl*>{f.Save}));
+    }
+}
+
+// A stored glyph position outside the four gives Left.
+TEST(Customizer, StoredGlyphPositionsOutsideTheFourGiveLeft) {
+    struct Case {
+        int stored;
+        AdvToolBar::TGlyphPosition position;
+    };
+    const Case cases[] = {{-1, AdvToolBar::gpLeft},  {0, AdvToolBar::gpLeft},    {1, AdvToolBar::gpTop},
+                          {2, AdvToolBar::gpRight}, {3, AdvToolBar::gpBottom}, {4, AdvToolBar::gpLeft},
+                          {99, AdvToolBar::gpLeft}};
+    CustomizerFixture f;
+    for (const Case& c : cases) {
+        f.Save->SetGlyphPosition(AdvToolBar::gpBottom);
+        {
+            TIniFile ini(f.Dir.File(L"custom.ini"));
+            ini.WriteInteger(L"Custom", L"GlyphPosition", c.stored);
+            ini.WriteInteger(L"Custom", L"ToolBarItemCount", 1);
+            ini.WriteString(L"Custom", L"Name0", L"Save");
+            ini.WriteString(L"Custom", L"Name0.ClassName", L"ADVTOOLBARBUTTON");
+        }
+        f.Custom->ApplyCustomization();
+        EXPECT_EQ(f.Save->GetGlyphPosition(), c.position) << c.stored;
+    }
+}
+
 TEST(Customizer, ALoadedToolBarSavesItsBaseLayoutAndTakesTheCustomizedOne) {
     RegisterToolbarClasses();
     TempDir dir;

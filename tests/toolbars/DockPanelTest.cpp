@@ -12,6 +12,9 @@
 #include "ToolbarClasses.h"
 #include "WindowTest.h"
 
+#include <functional>
+#include <map>
+#include <memory>
 #include <vector>
 
 using namespace testsupport;
@@ -987,4 +990,373 @@ TEST(DockPanel, NewToolBarIsItsMinimumLengthUntilARowTakesIt) {
     DockFixture f;
     TAdvCustomToolBar* docked = f.AddBar(L"Wide", 140);
     EXPECT_EQ(docked->GetWidth(), 140);
+}
+
+// ---------------------------------------------------------------------------
+// Floating toolbars and the panel they left
+
+// A floating toolbar keeps its last panel's styler and follows its changes;
+// once the panel is gone it paints with its own styler, and a drag, a close
+// and a float ask for no panel.
+TEST(DockPanel, FloatingToolBarKeepsItsPanelsStylerAndOutlivesThePanel) {
+    RegisterToolbarClasses();
+    ShownForm form(300, 150);
+    auto* styler = new TCustomAdvToolBarStyler(form.Form);
+    styler->AfterConstruction();
+    styler->GetColor()->SetColor(0x00C08040);
+    styler->GetColor()->SetColorTo(0x00C08040);
+    auto* panel = new TAdvDockPanel(form.Form);
+    panel->AfterConstruction();
+    panel->SetParent(form.Form);
+    panel->SetToolBarStyler(styler);
+    // Owned elsewhere: the toolbar outlives the panel and the form.
+    auto* bar = new TAdvToolBar(nullptr);
+    bar->AfterConstruction();
+    TScopeExit freeBar([&] { delete bar; });
+    bar->SetAutoSize(false);
+    bar->SetBounds(0, 0, 100, 26);
+    bar->SetParent(panel);
+    ASSERT_EQ(bar->GetCurrentToolBarStyler(), styler);
+    auto* internal = dynamic_cast<TCustomAdvToolBarStyler*>(bar->FindComponent(L"InternalStyler"));
+    ASSERT_NE(internal, nullptr);
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool panelStyler;
+        TColor color;
+    };
+    const Step steps[] = {
+        {"floating", [&] { bar->MakeFloating(200, 200, true); }, true, 0x00C08040},
+        {"styler changed",
+         [&] {
+             styler->GetColor()->SetColor(0x004080C0);
+             styler->GetColor()->SetColorTo(0x004080C0);
+         },
+         true, 0x004080C0},
+        {"panel freed", [&] { delete panel; }, false, 0x004080C0},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        SCOPED_TRACE(s.what);
+        EXPECT_EQ(bar->GetToolBarState(), tsFloating);
+        EXPECT_EQ(bar->GetCurrentToolBarStyler() == styler, s.panelStyler);
+        // Painted in the panel styler's colour while it has it.
+        auto bmp = RenderControl(bar, clFuchsia);
+        EXPECT_EQ(bmp->Pixel(bar->GetWidth() / 2, bar->GetHeight() - 6) == s.color, s.panelStyler);
+    }
+    EXPECT_EQ(bar->GetLastDock(), nullptr);
+    EXPECT_EQ(bar->GetCurrentToolBarStyler(), internal);
+
+    // A drag on the caption moves the window and leaves it floating.
+    TFloatingWindow* w = bar->GetFloatingWindow();
+    ASSERT_NE(w, nullptr);
+    int left = w->GetLeft();
+    TPoint grab = bar->ClientToScreen(TPoint(20, bar->GetCaptionHeight() / 2));
+    SetCursorPos(grab.X, grab.Y);
+    DragScript script;
+    script.Bar = bar;
+    script.Steps = {TPoint(grab.X + 30, grab.Y + 10)};
+    gScript = &script;
+    script.Timer = SetTimer(nullptr, 0, 30, DragStep);
+    SendMouse(bar, WM_LBUTTONDOWN, 20, bar->GetCaptionHeight() / 2, MK_LBUTTON);
+    gScript = nullptr;
+    EXPECT_EQ(bar->GetToolBarState(), tsFloating);
+    EXPECT_EQ(w->GetLeft(), left + 30);
+    // Floating again moves the window; closing with AutoDockOnClose hides.
+    bar->SetToolBarFloating(TPoint(250, 220));
+    EXPECT_EQ(bar->GetToolBarPosition(), TPoint(250, 220));
+    bar->SetAutoDockOnClose(true);
+    bar->CloseFloating();
+    EXPECT_FALSE(bar->GetVisible());
+    EXPECT_EQ(bar->GetToolBarState(), tsFloating);
+}
+
+// A floating toolbar given a plain parent leaves no window on the screen and
+// no timer running.
+TEST(DockPanel, FloatingToolBarGivenAPlainParentHidesItsWindowAndStopsItsTimer) {
+    RegisterToolbarClasses();
+    ShownForm form(300, 150);
+    auto* panel = new TAdvDockPanel(form.Form);
+    panel->AfterConstruction();
+    panel->SetParent(form.Form);
+    auto* bar = new TAdvToolBar(form.Form);
+    bar->AfterConstruction();
+    bar->SetParent(panel);
+    bar->MakeFloating(200, 200, true);
+    TFloatingWindow* w = bar->GetFloatingWindow();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(IsWindowVisible(w->GetHandle()));
+    bar->SetParent(form.Form);
+    EXPECT_EQ(bar->GetToolBarState(), tsFixed);
+    EXPECT_FALSE(IsWindowVisible(w->GetHandle()));
+    // The float timer (id 500) is gone: killing it again finds nothing.
+    EXPECT_FALSE(KillTimer(bar->GetHandle(), 500));
+}
+
+// ---------------------------------------------------------------------------
+// Hidden toolbars and the stored layout
+
+TEST(DockPanel, ToolBarStreamedHiddenTakesNoRowAndIsStoredOnce) {
+    RegisterToolbarClasses();
+    TempDir dir;
+    String file = dir.File(L"hidden.ini");
+    const wchar_t* text =
+        L"object Form1: TForm\n"
+        L"  object Dock: TAdvDockPanel\n"
+        L"    object A: TAdvToolBar\n"
+        L"      Left = 3\n"
+        L"      Top = 1\n"
+        L"      AutoSize = False\n"
+        L"      Width = 90\n"
+        L"      Height = 26\n"
+        L"    end\n"
+        L"    object B: TAdvToolBar\n"
+        L"      Left = 3\n"
+        L"      Top = 30\n"
+        L"      AutoSize = False\n"
+        L"      Width = 90\n"
+        L"      Height = 26\n"
+        L"      Visible = False\n"
+        L"    end\n"
+        L"  end\n"
+        L"end\n";
+    auto* form = Create<TForm>(nullptr, 0);
+    TScopeExit free([&] { delete form; });
+    ReadComponentText(text, form);
+    auto* dock = dynamic_cast<TAdvDockPanel*>(form->FindComponent(L"Dock"));
+    auto* b = dynamic_cast<TAdvCustomToolBar*>(form->FindComponent(L"B"));
+    ASSERT_NE(dock, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(dock->RowCount(), 1);
+    EXPECT_EQ(dock->GetRows()->IsToolBarAlreadyAdded(b), -1);
+    EXPECT_EQ(dock->AdvToolBarCount(), 2);
+    dock->GetPersistence()->SetLocation(plIniFile);
+    dock->GetPersistence()->SetKey(file);
+    dock->GetPersistence()->SetSection(L"Dock");
+    dock->SaveToolBarsPosition();
+    {
+        TIniFile ini(file);
+        EXPECT_EQ(ini.ReadInteger(L"Dock", L"ToolBarCount", 0), 2);
+        EXPECT_EQ(ini.ReadString(L"Dock", L"Name1", L""), L"A");
+        EXPECT_EQ(ini.ReadString(L"Dock", L"Name2", L""), L"B");
+        EXPECT_EQ(ini.ReadString(L"Dock", L"Name3", L""), L"");
+        EXPECT_EQ(ini.ReadInteger(L"Dock", L"B.Visible", 1), 0);
+        // A store written before, with the hidden toolbar twice and in a
+        // row, still loads: B stays hidden in no row.
+        ini.WriteInteger(L"Dock", L"ToolBarCount", 3);
+        ini.WriteString(L"Dock", L"Name3", L"B");
+        ini.WriteInteger(L"Dock", L"B.Row", 0);
+    }
+    dock->LoadToolBarsPosition();
+    EXPECT_EQ(dock->RowCount(), 1);
+    EXPECT_FALSE(b->GetVisible());
+    EXPECT_EQ(dock->GetRows()->IsToolBarAlreadyAdded(b), -1);
+    // Shown, it takes a row.
+    b->SetVisible(true);
+    EXPECT_GE(dock->GetRows()->IsToolBarAlreadyAdded(b), 0);
+    // Reading past the toolbars raises the list's error.
+    try {
+        dock->GetAdvToolBars(2);
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message, L"Index out of bounds in list read access");
+    }
+    EXPECT_THROW(dock->GetAdvToolBars(-1), Exception);
+    EXPECT_EQ(dock->GetAdvToolBars(1), b);
+}
+
+// A layout with docked and floating toolbars loads whole: the toolbar stored
+// floating floats again and every docked one finds its row, also those
+// that came after the floating one in the rows.
+TEST(DockPanel, LayoutWithAFloatingToolBarLoadsWhole) {
+    RegisterToolbarClasses();
+    TempDir dir;
+    String file = dir.File(L"mixed.ini");
+    struct Dock {
+        std::unique_ptr<ShownForm> Form;
+        TAdvDockPanel* Panel;
+        std::map<String, TAdvToolBar*> Bars;
+    };
+    // A panel with one row per toolbar, in the order named.
+    auto build = [&](std::initializer_list<const wchar_t*> names) {
+        Dock d;
+        d.Form = std::make_unique<ShownForm>(420, 200);
+        d.Panel = new TAdvDockPanel(d.Form->Form);
+        d.Panel->AfterConstruction();
+        d.Panel->SetParent(d.Form->Form);
+        TPersistence* p = d.Panel->GetPersistence();
+        p->SetLocation(plIniFile);
+        p->SetKey(file);
+        p->SetSection(L"Dock");
+        p->SetEnabled(true);
+        for (const wchar_t* name : names) {
+            auto* t = new TAdvToolBar(d.Form->Form);
+            t->AfterConstruction();
+            t->SetName(name);
+            t->SetAutoSize(false);
+            t->SetBounds(0, 0, 80, 26);
+            t->SetParent(d.Panel);
+            d.Bars[name] = t;
+        }
+        return d;
+    };
+    {
+        Dock d = build({L"One", L"Two", L"Three", L"Four"});
+        d.Panel->GetRows()->MoveToolBarToRow(d.Bars[L"Four"], 0);
+        d.Bars[L"Two"]->MakeFloating(250, 240, true);
+        ASSERT_EQ(d.Panel->RowCount(), 2);
+        d.Panel->SaveToolBarsPosition();
+        for (auto& [name, t] : d.Bars) t->SavePosition();
+        d.Panel->GetPersistence()->SetEnabled(false);
+    }
+    // The floating one docked first, in the first row.
+    Dock d = build({L"Two", L"One", L"Three", L"Four"});
+    ASSERT_EQ(d.Bars[L"Two"]->GetRow(), 0);
+    d.Panel->LoadToolBarsPosition();
+    TAdvToolBar* two = d.Bars[L"Two"];
+    EXPECT_EQ(two->GetToolBarState(), tsFloating);
+    EXPECT_EQ(two->GetToolBarPosition(), TPoint(250, 240));
+    EXPECT_EQ(d.Panel->RowCount(), 2);
+    EXPECT_EQ(d.Bars[L"One"]->GetRow(), 0);
+    EXPECT_EQ(d.Bars[L"Four"]->GetRow(), 0);
+    EXPECT_EQ(d.Bars[L"Three"]->GetRow(), 1);
+    for (const wchar_t* name : {L"One", L"Three", L"Four"})
+        EXPECT_GE(d.Panel->GetRows()->IsToolBarAlreadyAdded(d.Bars[name]), 0) << name;
+    d.Panel->GetPersistence()->SetEnabled(false);
+}
+
+// A button changing on a docked toolbar arranges that toolbar's row only: a
+// gap dragged open in another row stays open.
+TEST(DockPanel, AButtonChangeArrangesOnlyItsToolBarsRow) {
+    RegisterToolbarClasses();
+    ShownForm form(500, 200);
+    auto* panel = new TAdvDockPanel(form.Form);
+    panel->AfterConstruction();
+    panel->SetParent(form.Form);
+    auto* first = new TAdvToolBar(form.Form);
+    first->AfterConstruction();
+    first->SetParent(panel);
+    auto* button = new TAdvToolBarButton(form.Form);
+    button->AfterConstruction();
+    button->SetCaption(L"Run");
+    button->SetShowCaption(true);
+    button->SetParent(first);
+    auto* other = new TAdvToolBarButton(form.Form);
+    other->AfterConstruction();
+    other->SetLeft(60);
+    other->SetParent(first);
+    auto* second = new TAdvToolBar(form.Form);
+    second->AfterConstruction();
+    second->SetAutoSize(false);
+    second->SetBounds(0, 0, 80, 26);
+    second->SetParent(panel);
+    ASSERT_EQ(first->GetRow(), 0);
+    ASSERT_EQ(second->GetRow(), 1);
+    second->SetLeft(150);
+    ASSERT_EQ(second->GetLeft(), 150);
+    const TRect before = second->GetBoundsRect();
+    struct Change {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Change changes[] = {
+        {"caption", [&] { button->SetCaption(L"Run the whole script"); }},
+        {"width", [&] { other->SetWidth(other->GetWidth() + 20); }},
+        {"visibility", [&] { other->SetVisible(false); }},
+    };
+    for (const Change& c : changes) {
+        int width = first->GetWidth();
+        c.act();
+        EXPECT_NE(first->GetWidth(), width) << c.what;
+        EXPECT_EQ(second->GetBoundsRect(), before) << c.what;
+    }
+}
+
+// Starting to float brings back every control the overflow hid; the rows a
+// floating toolbar had come back with its stored position.
+TEST(DockPanel, FloatingShowsEveryControlAndItsRowsAreStored) {
+    RegisterToolbarClasses();
+    TempDir dir;
+    String file = dir.File(L"rows.ini");
+    ShownForm form(150, 200);
+    auto* panel = new TAdvDockPanel(form.Form);
+    panel->AfterConstruction();
+    panel->SetParent(form.Form);
+    TPersistence* p = panel->GetPersistence();
+    p->SetLocation(plIniFile);
+    p->SetKey(file);
+    p->SetEnabled(true);
+    auto* bar = new TAdvToolBar(form.Form);
+    bar->AfterConstruction();
+    bar->SetName(L"Rows");
+    bar->SetParent(panel);
+    for (int i = 0; i < 8; ++i) {
+        auto* b = new TAdvToolBarButton(form.Form);
+        b->AfterConstruction();
+        b->SetLeft(10 + 30 * i);
+        b->SetParent(bar);
+    }
+    // A rigid neighbour in its row leaves it too little room.
+    auto* rigid = new TAdvToolBar(form.Form);
+    rigid->AfterConstruction();
+    rigid->SetAutoSize(false);
+    rigid->SetBounds(0, 0, 100, 26);
+    rigid->SetLengthLimits(100, 100);
+    rigid->SetParent(panel);
+    panel->GetRows()->MoveToolBarToRow(rigid, bar->GetRow());
+    ASSERT_GT(bar->GetHiddenControlCount(), 0);
+    bar->MakeFloating(200, 200, true);
+    EXPECT_EQ(bar->GetHiddenControlCount(), 0);
+    for (int i = 0; i < bar->GetToolBarControlCount(); ++i) EXPECT_EQ(bar->GetToolBarControls(i)->GetParent(), bar);
+
+    bar->SetFloatingRows(2);
+    ASSERT_EQ(bar->GetFloatingRows(), 2);
+    bar->SavePosition();
+    EXPECT_EQ(TIniFile(file).ReadInteger(L"UnDockedAdvToolBars", L"Rows.FloatingRows", 0), 2);
+    bar->SetParent(panel);
+    bar->SetFloatingRows(1);
+    bar->LoadPosition();
+    EXPECT_EQ(bar->GetToolBarState(), tsFloating);
+    EXPECT_EQ(bar->GetFloatingRows(), 2);
+    p->SetEnabled(false);
+}
+
+// A floating toolbar's window comes and goes with the toolbar: closed by its
+// button and shown again, the window is back; hidden by program, it stays
+// hidden when its form comes back.
+TEST(DockPanel, FloatingWindowFollowsItsToolBarsVisibility) {
+    RegisterToolbarClasses();
+    ShownForm form(300, 150);
+    auto* panel = new TAdvDockPanel(form.Form);
+    panel->AfterConstruction();
+    panel->SetParent(form.Form);
+    auto* bar = new TAdvToolBar(form.Form);
+    bar->AfterConstruction();
+    bar->SetAutoSize(false);
+    bar->SetBounds(0, 0, 120, 26);
+    bar->SetParent(panel);
+    bar->MakeFloating(200, 200, true);
+    TFloatingWindow* w = bar->GetFloatingWindow();
+    ASSERT_NE(w, nullptr);
+    TRect r = bar->GetCloseButtonRect();
+    int x = (r.Left + r.Right) / 2, y = (r.Top + r.Bottom) / 2;
+    SendMouse(bar, WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+    SendMouse(bar, WM_LBUTTONUP, x, y, 0);
+    ASSERT_FALSE(bar->GetVisible());
+    EXPECT_FALSE(IsWindowVisible(w->GetHandle()));
+    bar->SetVisible(true);
+    EXPECT_TRUE(IsWindowVisible(w->GetHandle()));
+    EXPECT_EQ(bar->GetToolBarState(), tsFloating);
+    // Hidden by program while the form is shown: the form hiding and showing
+    // again does not bring the window back.
+    bar->SetVisible(false);
+    EXPECT_FALSE(IsWindowVisible(w->GetHandle()));
+    form.Form->Hide();
+    PumpPending();
+    form.Form->Show();
+    // Several ticks of the 40 ms float timer pass without the window coming.
+    DWORD until = GetTickCount() + 200;
+    PumpAppUntil([&] { return IsWindowVisible(w->GetHandle()) || GetTickCount() > until; }, 1000);
+    EXPECT_FALSE(IsWindowVisible(w->GetHandle()));
 }

@@ -561,6 +561,58 @@ TEST(MenuStyler, ChangesRebuildOnlyTheLastLinkedMenuAndOnlyWhereTheySay) {
     Free(styler);
 }
 
+// Menus sharing a styler each keep their link: the styler freed, both fall
+// back to an internal styler of their own and still paint; leaving a styler
+// clears its menu only where it names the menu that leaves.
+TEST(MenuStyler, MenusSharingAStylerEachHearItGoAndLeaveItCleanly) {
+    RegisterToolbarClasses();
+    auto* styler = Create<TAdvMenuStyler>(nullptr);
+    auto* first = Create<TAdvPopupMenu>(nullptr);
+    auto* last = Create<TAdvPopupMenu>(nullptr);
+    TScopeExit free([&] {
+        Free(first);
+        Free(last);
+    });
+    std::vector<TMenuItem*> items;
+    for (TAdvPopupMenu* m : {first, last}) {
+        auto* item = Create<TMenuItem>(m);
+        item->SetCaption(L"Step");
+        m->GetItems()->Add(item);
+        items.push_back(item);
+        m->SetMenuStyler(styler);
+    }
+    EXPECT_EQ(styler->GetMenu(), last);
+    Free(styler);
+    for (size_t i = 0; i < 2; ++i) {
+        TAdvPopupMenu* m = i == 0 ? first : last;
+        SCOPED_TRACE(i);
+        EXPECT_EQ(m->GetMenuStyler(), nullptr);
+        ASSERT_NE(m->GetCurrentMenuStyler(), nullptr);
+        EXPECT_EQ(m->GetCurrentMenuStyler()->GetName(), L"InternalMenuStyler");
+        BitmapCanvas pic{217, 24};
+        pic.Bmp.Fill(clFuchsia);
+        items[i]->AdvancedDrawItem(&pic.Canvas, TRect(0, 0, 217, 24), TOwnerDrawState{}, false);
+        GdiFlush();
+        EXPECT_EQ(pic.Pixel(150, 12), 0x00FFFAFD);
+    }
+    // Linked again; the first leaving does not unname the last.
+    auto* again = Create<TAdvMenuStyler>(nullptr);
+    TScopeExit freeAgain([&] { Free(again); });
+    first->SetMenuStyler(again);
+    last->SetMenuStyler(again);
+    first->SetMenuStyler(nullptr);
+    EXPECT_EQ(again->GetMenu(), last);
+    last->SetMenuStyler(nullptr);
+    EXPECT_EQ(again->GetMenu(), nullptr);
+    // The last linked, switched to another styler, leaves the first's name out.
+    auto* other = Create<TAdvMenuStyler>(nullptr);
+    TScopeExit freeOther([&] { Free(other); });
+    first->SetMenuStyler(again);
+    first->SetMenuStyler(other);
+    EXPECT_EQ(again->GetMenu(), nullptr);
+    EXPECT_EQ(other->GetMenu(), first);
+}
+
 TEST(MenuAnimation, IsSwitchedOffWhileMenusExist) {
     RegisterToolbarClasses();
     auto* menu = Create<TAdvPopupMenu>(nullptr);

@@ -203,3 +203,16 @@ TEST(ToolBarContainer, OutlivingItsToolBarItForgetsItAndItsButtonsKeys) {
     // An arrow on its button reaches no freed toolbar.
     f.Go->Perform(WM_KEYDOWN, VK_RIGHT, 0);
 }
+
+// Setting the container's colour object takes the colour over as a change
+// of the object would.
+TEST(ToolBarContainer, ColourSetFromAnotherBackgroundIsTakenOver) {
+    ContainerFixture f;
+    ASSERT_TRUE(f.Box);
+    TGradientBackground source;
+    source.SetColor(clYellow);
+    source.SetColorTo(clAqua);
+    f.Box->SetColor(&source);
+    EXPECT_EQ(f.Box->GetColor()->GetColorTo(), clAqua);
+    EXPECT_EQ(static_cast<TControl*>(f.Box)->GetColor(), clYellow);
+}

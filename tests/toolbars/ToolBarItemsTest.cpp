@@ -254,6 +254,55 @@ TEST_F(ItemsFixture, MenuBarMakesOneMenuButtonPerTopLevelItem) {
     EXPECT_EQ(left, 0);
 }
 
+// A freed menu takes its buttons with it, as unlinking it does; a freed image
+// list leaves every button of the toolbar without an image index, the
+// buttons the form owns too.
+TEST_F(ItemsFixture, FreedMenuAndImageListLeaveNoButtonPointingAtThem) {
+    auto* menu = new TMainMenu(nullptr);
+    menu->AfterConstruction();
+    for (const wchar_t* c : {L"File", L"Edit"}) {
+        auto* item = new TMenuItem(menu);
+        item->AfterConstruction();
+        item->SetCaption(c);
+        menu->GetItems()->Add(item);
+    }
+    Bar->SetMenu(menu);
+    auto menuButtons = [&] {
+        int n = 0;
+        for (int i = 0; i < Bar->GetControlCount(); ++i) n += dynamic_cast<TAdvToolBarMenuButton*>(Bar->GetControl(i)) != nullptr;
+        return n;
+    };
+    ASSERT_EQ(menuButtons(), 2);
+    delete menu;
+    EXPECT_EQ(Bar->GetMenu(), nullptr);
+    EXPECT_EQ(menuButtons(), 0);
+    RenderControl(Bar, clFuchsia);
+
+    auto* images = new TImageList(nullptr);
+    images->AfterConstruction();
+    Bar->SetImages(images);
+    TAdvToolBarButton* b = AddButton();
+    b->SetImageIndex(0);
+    delete images;
+    EXPECT_EQ(Bar->GetImages(), nullptr);
+    EXPECT_EQ(b->GetImageIndex(), -1);
+}
+
+// A draw position copies only another draw position; nil or anything else
+// leaves it as it is, without an error.
+TEST(ToolBarButtonDrawPosition, CopiesOnlyAnotherDrawPosition) {
+    TAdvToolBarButtonDrawPosition target, source;
+    source.SetEnabled(true);
+    source.SetImageX(5);
+    target.Assign(&source);
+    EXPECT_TRUE(target.GetEnabled());
+    EXPECT_EQ(target.GetImageX(), 5);
+    TGradientBackground foreign;
+    EXPECT_NO_THROW(target.Assign(nullptr));
+    EXPECT_NO_THROW(target.Assign(&foreign));
+    EXPECT_EQ(target.GetImageX(), 5);
+}
+
 namespace {
 TMainMenu* MakeMainMenu(TComponent* Owner, std::initializer_list<std::pair<const wchar_t*, int>> Items) {
     auto* menu = new TMainMenu(Owner);

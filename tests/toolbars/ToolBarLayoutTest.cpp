@@ -431,6 +431,137 @@ TEST_F(LayoutFixture, GroupReachesTheButtonInTheOptionDropDown) {
     EXPECT_FALSE(y->GetDown());
 }
 
+// The drop-down's entries for a layout and the controls the overflow hid: a
+// separator passed before the first hidden control leads nothing and is
+// never carried on between the first two entries.
+TEST_F(LayoutFixture, OptionDropDownListsTheHiddenControlsWithSeparatorsOnlyBetweenGroups) {
+    struct Case {
+        const wchar_t* layout;  // blocks of 30 named by letter, "|" a separator
+        const wchar_t* entries;
+    };
+    const Case cases[] = {
+        {L"X | Y Z", L"Y Z"},
+        {L"X Y | Z W", L"Y | Z W"},
+        {L"X | Y | Z", L"Y | Z"},
+        {L"X Y Z", L"Y Z"},
+    };
+    int n = 0;
+    for (const Case& k : cases) {
+        TTestDockSite* site = MakeSite();
+        TAdvToolBar* bar = MakeBar(site, (String(L"Bar") + IntToStr(n++)).c_str());
+        TControl* x = nullptr;
+        int left = 10;
+        for (const wchar_t* p = k.layout; *p; ++p) {
+            if (*p == L' ') continue;
+            if (*p == L'|') {
+                Separator(bar, left);
+                left += 10;
+            } else {
+                TPanel* b = Block(bar, String(1, *p).c_str(), 30, left);
+                if (*p == L'X') x = b;
+                left += 30;
+            }
+        }
+        bar->MoveUpInRUList(x);
+        bar->SetBounds(0, 0, 9 + 30 + 10 + 14, bar->GetHeight());
+        // Only X is kept; which separators hid with the rest is the
+        // overflow's business.
+        String picture = Picture(bar);
+        bar->PrepareOptionWindow();
+        TControlSelectorPanel* panel = bar->GetOptionWindowPanel();
+        ASSERT_NE(panel, nullptr) << k.layout;
+        String listed;
+        for (int i = 0; i < panel->GetListedCount(); ++i) {
+            TControl* c = panel->GetListedControl(i);
+            listed += (listed.empty() ? L"" : L" ") +
+                      (dynamic_cast<TAdvToolBarSeparator*>(c) ? String(L"|") : Names[c]);
+        }
+        EXPECT_EQ(listed, k.entries) << k.layout << L" hidden as " << picture;
+        bar->HideOptionWindow();
+        delete bar;
+        delete site;
+    }
+}
+
+// Toolbar buttons lent to the drop-down stay their toolbar's: they draw its
+// images and hot look, a click closes the drop-down and brings them home,
+// and going down raises their group's button on the toolbar.
+TEST_F(LayoutFixture, ToolBarButtonsInTheOptionDropDownKeepTheirToolBar) {
+    TTestDockSite* site = MakeSite();
+    TAdvToolBar* bar = MakeBar(site);
+    auto* images = new TImageList(Form->Form);
+    images->AfterConstruction();
+    {
+        TBitmap* red = Create<TBitmap>();
+        red->SetPixelFormat(pf24bit);
+        red->SetSize(16, 16);
+        red->GetCanvas()->GetBrush()->SetColor(clRed);
+        red->GetCanvas()->FillRect(TRect(0, 0, 16, 16));
+        images->AddMasked(red, clFuchsia);
+        Free(red);
+    }
+    bar->SetImages(images);
+    bar->GetCurrentToolBarStyler()->GetButtonAppearance()->SetColorHot(clLime);
+    bar->GetCurrentToolBarStyler()->GetButtonAppearance()->SetColorHotTo(clLime);
+    auto button = [&](int left) {
+        auto* b = new TAdvToolBarButton(Form->Form);
+        b->AfterConstruction();
+        b->SetLeft(left);
+        b->SetParent(bar);
+        b->SetImageIndex(0);
+        b->SetGroupIndex(1);
+        return b;
+    };
+    TAdvToolBarButton* x = button(10);
+    TPanel* p = Block(bar, L"P", 40, 40);
+    TAdvToolBarButton* y = button(90);
+    int clicks = 0;
+    struct Counter {
+        int* N;
+        void Clicked(TObject*) { ++*N; }
+    } counter{&clicks};
+    y->OnClick = TNotifyEvent(&counter, &Counter::Clicked);
+    x->SetDown(true);
+    bar->MoveUpInRUList(p);
+    bar->MoveUpInRUList(x);  // y is the least recently used
+    bar->SetBounds(0, 0, 9 + x->GetWidth() + 40 + 14, bar->GetHeight());
+    ASSERT_FALSE(bar->IsControlShown(y));
+    bar->ShowOptionWindow(100, 100, true);
+    ASSERT_NE(bar->GetOptionWindow(), nullptr);
+    ASSERT_TRUE(bar->GetOptionWindow()->GetVisible());
+    ASSERT_EQ(y->GetParent(), bar->GetOptionWindowPanel());
+    EXPECT_EQ(y->GetAdvToolBar(), bar);
+    {
+        // Its image, in the middle of the button.
+        auto bmp = RenderControl(y, clFuchsia);
+        int red = 0;
+        for (int yy = 0; yy < bmp->Height(); ++yy)
+            for (int xx = 0; xx < bmp->Width(); ++xx) red += bmp->Pixel(xx, yy) == clRed;
+        EXPECT_GE(red, 100);
+    }
+    y->SetHot(true);
+    EXPECT_TRUE(y->GetHot());
+    {
+        auto bmp = RenderControl(y, clFuchsia);
+        EXPECT_EQ(bmp->Pixel(2, bmp->Height() / 2), clLime);
+    }
+    y->SetHot(false);
+    // Down in the drop-down: its partner on the toolbar comes up.
+    y->SetDown(true);
+    EXPECT_FALSE(x->GetDown());
+    // A real click closes the drop-down and brings the button back.
+    TOptionSelectorWindow* w = bar->GetOptionWindow();
+    TControlSelectorPanel* panel = bar->GetOptionWindowPanel();
+    int cx = y->GetLeft() + y->GetWidth() / 2, cy = y->GetTop() + y->GetHeight() / 2;
+    SendMouse(panel, WM_LBUTTONDOWN, cx, cy, MK_LBUTTON);
+    SendMouse(panel, WM_LBUTTONUP, cx, cy);
+    PumpPending();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(w->GetVisible());
+    EXPECT_EQ(y->GetParent(), bar);
+    EXPECT_TRUE(bar->IsControlShown(y));
+}
+
 TEST_F(LayoutFixture, ClickOnAGlowButtonOfADockedToolBarClosesItsOptionDropDown) {
     TTestDockSite* site = MakeSite();
     TAdvToolBar* bar = MakeBar(site);
