@@ -14,8 +14,9 @@ namespace {
 
 struct Raiser {
     int ticks = 0;
-    void Tick(TObject*) {
+    void Tick(TObject* Sender) {
         ++ticks;
+        static_cast<TTimer*>(Sender)->SetEnabled(false);  // one tick, one failure
         throw EConvertError(L"raised inside the loop");
     }
 };
@@ -30,7 +31,6 @@ void RaiseInsideTheMessageLoop() {
     timer->SetOnTimer(MakeEvent(&raiser, &Raiser::Tick));
     timer->SetEnabled(true);
     ASSERT_TRUE(PumpAppUntil([&] { return raiser.ticks > 0; }, 5000));
-    timer->SetEnabled(false);
 }
 
 TModalResult unanswered = mrNone;
