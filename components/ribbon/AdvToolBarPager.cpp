@@ -766,6 +766,9 @@ TAdvToolBarPager::TAdvToolBarPager(TComponent* AOwner)
     FTabGroups = new TTabGroups(this);
     FTabGroups->OnChange = TNotifyEvent(this, &TAdvToolBarPager::TabGroupsChanged);
     FTabScroller = new TATBTabScroller();
+    // Painted off-screen and copied: tabs, caption and pages show without
+    // flicker while the ribbon changes.
+    SetDoubleBuffered(true);
     SetShowHint(false);
     SetTabStop(true);
     SetBounds(0, 0, 400, 149);
@@ -791,6 +794,7 @@ void TAdvToolBarPager::OptionPictureChanged(TObject*) {
 
 TAdvToolBarPager::~TAdvToolBarPager() {
     FDestroying = true;
+    UnhookFormWindowProc();
     // The floating ribbon's window points its hide back here: it goes first,
     // giving the groups back to their page.
     if (TMinimizedRibbonWindow* w = FMinimizedRibbonWindow) {
@@ -1365,6 +1369,45 @@ void TAdvToolBarPager::CreateWnd() {
     TCustomForm* form = GetParentForm(this);
     if (form && form->HandleAllocated() && !FFormHook.Installed())
         FFormHook.Install(form->GetHandle(), TWndMethod(this, &TAdvToolBarPager::FormHookProc));
+    HookFormWindowProc(form);
+}
+
+// The wheel reaches the form as CM_MOUSEWHEEL through its framework window
+// procedure: passed up from the focused control (a list box, say), or made
+// of a WM_MOUSEWHEEL at the form itself.
+void TAdvToolBarPager::HookFormWindowProc(TCustomForm* Form) {
+    if (!Form || FWheelForm == Form) return;
+    UnhookFormWindowProc();
+    FWheelForm = Form;
+    FFormWndProc = Form->WindowProc;
+    Form->WindowProc = TWndMethod(this, &TAdvToolBarPager::FormWindowProc);
+}
+
+void TAdvToolBarPager::UnhookFormWindowProc() {
+    if (!FWheelForm) return;
+    // Put back only what is still this pager's; a procedure set over it
+    // later passes on to what it found.
+    if (FWheelForm->WindowProc == TWndMethod(this, &TAdvToolBarPager::FormWindowProc))
+        FWheelForm->WindowProc = FFormWndProc;
+    FWheelForm = nullptr;
+    FFormWndProc = nullptr;
+}
+
+void TAdvToolBarPager::FormWindowProc(TMessage& Message) {
+    if (Message.Msg == CM_MOUSEWHEEL && FEnableWheel && FExpanded && HandleAllocated()) {
+        POINT p;
+        GetCursorPos(&p);
+        ::ScreenToClient(GetHandle(), &p);
+        bool inside = p.x >= 0 && p.y >= 0 && p.x < FWidth && p.y < FHeight;
+        bool focused = GetFocus() == GetHandle();
+        if (inside && (!FNonActiveMouseWheelOnFocus || !focused) && !FocusInsidePager(this)) {
+            // Away from the user: the previous page; toward: the next.
+            SelectUsablePage(static_cast<short>(HIWORD(Message.WParam)) < 0);
+            Message.Result = 1;
+            return;
+        }
+    }
+    if (FFormWndProc) FFormWndProc(Message);
 }
 
 void TAdvToolBarPager::CreateDesignTimePages() {
@@ -1413,6 +1456,7 @@ void TAdvToolBarPager::UpdateRegion() {
 void TAdvToolBarPager::DestroyWnd() {
     FFormHook.Remove();
     FMDIHook.Remove();
+    UnhookFormWindowProc();
     TCustomControl::DestroyWnd();
 }
 
@@ -1429,19 +1473,6 @@ bool TAdvToolBarPager::SelectUsablePage(bool GoForward) {
 }
 
 void TAdvToolBarPager::FormHookProc(TMessage& Message) {
-    if (Message.Msg == WM_MOUSEWHEEL && FEnableWheel && FExpanded && HandleAllocated()) {
-        POINT p;
-        GetCursorPos(&p);
-        ::ScreenToClient(GetHandle(), &p);
-        bool inside = p.x >= 0 && p.y >= 0 && p.x < FWidth && p.y < FHeight;
-        bool focused = GetFocus() == GetHandle();
-        if (inside && (!FNonActiveMouseWheelOnFocus || !focused) && !FocusInsidePager(this)) {
-            // Away from the user: the previous page; toward: the next.
-            SelectUsablePage(static_cast<short>(HIWORD(Message.WParam)) < 0);
-            Message.Result = 1;
-            return;
-        }
-    }
     UINT msg = Message.Msg;
     WPARAM wparam = Message.WParam;
     // The form's own handling may free the form, and this pager with it.
@@ -1874,7 +1905,12 @@ void TAdvToolBarPager::WndProc(TMessage& Message) {
         CMMouseLeave(Message);
         return;
     case WM_ERASEBKGND:
-        Message.Result = 1;
+        // On glass nothing is erased (the glass shows through); off it the
+        // background is erased as usual, into the off-screen buffer.
+        if (FIsAeroVista)
+            Message.Result = 1;
+        else
+            TCustomControl::WndProc(Message);
         return;
     case WM_GETDLGCODE:
         Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
