@@ -918,7 +918,13 @@ void TAdvToolBarPager::PositionCaptionLayer() {
 void TAdvToolBarPager::CaptionLayerMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
     TPoint p(X + FCaptionLayer->GetLeft(), Y + FCaptionLayer->GetTop());
     if (Button == mbRight && FCaption->GetVisible()) {
-        ShowSystemMenu(ClientToScreen(p));
+        // As on the pager: a group header (or, scenic, a tab) is not caption.
+        auto in = [&p](const TRect& R) { return R.Left >= 0 && p.X >= R.Left && p.X < R.Right && p.Y >= R.Top && p.Y < R.Bottom; };
+        TRect cr = GetCaptionRect(), wide = cr;
+        if (wide.Left >= 0) wide.Bottom += FTabSettings->GetHeight();
+        bool onGroup = TabGroupAtPos(p.X, p.Y) >= 0;
+        bool inCaption = Win7ScenicRibbonFlag() ? !onGroup && TabAtPoint(p.X, p.Y) < 0 && in(wide) : !onGroup && in(cr);
+        if (inCaption) ShowSystemMenu(ClientToScreen(p));
         return;
     }
     TCustomForm* form = GetParentForm(this);
@@ -1873,11 +1879,24 @@ void TAdvToolBarPager::WMSize(TMessage& Message) {
 
 void TAdvToolBarPager::CMMouseLeave(TMessage& Message) {
     TCustomControl::WndProc(Message);
+    if (FLeftArrowHot || FRightArrowHot) {
+        FLeftArrowHot = FRightArrowHot = false;
+        InvalidateTab(-1);
+    }
     FHintPageIndex = -1;
     if (ComponentState().Contains(csDesigning)) return;
     TFreeGuard guard(this);
     if (OnMouseLeave) OnMouseLeave(this);
     if (guard.Freed()) return;
+    // Leaving for a child over the tab area (a key tip, a button) keeps the
+    // hot tab: the pointer is still over the tabs.
+    if (HandleAllocated()) {
+        POINT p;
+        GetCursorPos(&p);
+        ::ScreenToClient(GetHandle(), &p);
+        TRect area = GetTabAreaRect();
+        if (p.x >= area.Left && p.x < area.Right && p.y >= area.Top && p.y < area.Bottom - 4) return;
+    }
     if (FHotPageIndex >= GetAdvPageCount()) FHotPageIndex = -1;
     if (FHotPageIndex == FActivePageIndex) {
         FHotPageIndex = -1;
@@ -2078,6 +2097,28 @@ void TAdvToolBarPager::MouseUp(TMouseButton Button, TShiftState Shift, int X, in
     }
     if (Y >= row.Top && Y < row.Bottom + 4) {
         int tab = TabAtPoint(X, Y);
+        // A collapsed ribbon released over another enabled tab: that page
+        // opens in the floating ribbon.
+        if (tab >= 0 && tab != FActivePageIndex && !FExpanded && !ComponentState().Contains(csDesigning) &&
+            FAdvPages[static_cast<size_t>(tab)]->GetTabEnabled()) {
+            TFreeGuard guard(this);
+            if (OnTabClick) OnTabClick(this, tab);
+            if (guard.Freed() || tab >= GetAdvPageCount()) return;
+            if (tab == FActivePageIndex) {
+                FDownPageIndex = tab;
+                InvalidateTab(-1);
+            } else {
+                ChangeActivePage(tab);
+                if (guard.Freed()) return;
+                FChangeActiveTab = true;
+                Invalidate();
+                FClickCount = -1;
+                if (OnTabChanged) OnTabChanged(this);
+                if (guard.Freed()) return;
+            }
+            if (!IsFloatingRibbonShowing()) ShowFloatingRibbon();
+            if (guard.Freed()) return;
+        }
         // Two clicks on the active tab within the double-click time toggle
         // the ribbon between expanded and collapsed.
         if (tab >= 0 && tab == FActivePageIndex && !FChangeActiveTab) {
