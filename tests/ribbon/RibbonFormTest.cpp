@@ -884,3 +884,24 @@ TEST(RibbonForm, TonesLookIsSizedByItsEdgesAndEndsWithAnotherStyle) {
     EXPECT_FALSE(f.Pager->GetItones());
     EXPECT_FALSE(f.Form->GetItones());
 }
+
+// On glass what the frame procedure leaves to the default goes to the
+// form's own hit test: the corners and edges size the window.
+TEST(RibbonForm, GlassEdgesAndCornersSizeTheWindow) {
+    GlassFixture g;
+    TAdvToolBarForm* form = g.Form->Form;
+    ASSERT_TRUE(form->GetIsAeroVista());
+    HWND wnd = form->GetHandle();
+    RECT wr;
+    GetWindowRect(wnd, &wr);
+    POINT origin{0, 0};
+    ClientToScreen(wnd, &origin);
+    const int w = form->GetWidth(), h = form->GetHeight();
+    struct Case {
+        int X, Y;  // client coordinates
+        LRESULT Hit;
+    } cases[] = {{5, 5, HTTOPLEFT}, {w / 2, 1, HTTOP}, {1, h / 2, HTLEFT}};
+    for (const Case& c : cases)
+        EXPECT_EQ(SendMessageW(wnd, WM_NCHITTEST, 0, MAKELPARAM(origin.x + c.X, origin.y + c.Y)), c.Hit)
+            << c.X << "," << c.Y;
+}
