@@ -905,3 +905,25 @@ TEST(RibbonForm, GlassEdgesAndCornersSizeTheWindow) {
         EXPECT_EQ(SendMessageW(wnd, WM_NCHITTEST, 0, MAKELPARAM(origin.x + c.X, origin.y + c.Y)), c.Hit)
             << c.X << "," << c.Y;
 }
+
+// A tone set that reaches the form while it loads waits for the form's
+// window; the pager takes none meanwhile, then the form's own.
+TEST(RibbonForm, PendingTonesReachThePagerThroughTheForm) {
+    FormFixture f;
+    f.Form->HandleNeeded();
+    TColorTones tones;
+    MakeMetroTones(true, RGB(0, 160, 0), tones);
+    f.Form->Loading();
+    f.Form->SetColorTones(tones);
+    ASSERT_TRUE(f.Form->GetDoSetMetro());
+    f.Pager->SetColorTones(tones);
+    EXPECT_FALSE(f.Pager->GetItones());
+    f.Form->Loaded();
+    ASSERT_TRUE(PumpAppUntil([&] { return f.Pager->GetItones(); }, 3000));
+    EXPECT_TRUE(f.Form->GetItones());
+    EXPECT_FALSE(f.Form->GetDoSetMetro());
+    TColorTones empty;
+    MakeEmptyTones(empty);
+    f.Form->SetColorTones(empty);
+    f.Pager->ResetColorTones();
+}
