@@ -281,6 +281,12 @@ void TAdvToolBarPager::SetShowQATBelow(bool Value) {
     FQuickAccessToolBar->SetFullSize(Value);
     ResetTabMetrics();
     TabLayout();
+    // On glass the form lays its frame out again.
+    if (FIsAeroVista)
+        if (TWinControl* parent = GetParent()) {
+            parent->SetWidth(parent->GetWidth() - 1);
+            parent->SetWidth(parent->GetWidth() + 1);
+        }
     Invalidate();
 }
 

@@ -766,6 +766,9 @@ TAdvToolBarPager::TAdvToolBarPager(TComponent* AOwner)
     FTabGroups = new TTabGroups(this);
     FTabGroups->OnChange = TNotifyEvent(this, &TAdvToolBarPager::TabGroupsChanged);
     FTabScroller = new TATBTabScroller();
+    // Painted off-screen and copied: tabs, caption and pages show without
+    // flicker while the ribbon changes.
+    SetDoubleBuffered(true);
     SetShowHint(false);
     SetTabStop(true);
     SetBounds(0, 0, 400, 149);
@@ -791,6 +794,7 @@ void TAdvToolBarPager::OptionPictureChanged(TObject*) {
 
 TAdvToolBarPager::~TAdvToolBarPager() {
     FDestroying = true;
+    UnhookFormWindowProc();
     // The floating ribbon's window points its hide back here: it goes first,
     // giving the groups back to their page.
     if (TMinimizedRibbonWindow* w = FMinimizedRibbonWindow) {
@@ -914,7 +918,13 @@ void TAdvToolBarPager::PositionCaptionLayer() {
 void TAdvToolBarPager::CaptionLayerMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
     TPoint p(X + FCaptionLayer->GetLeft(), Y + FCaptionLayer->GetTop());
     if (Button == mbRight && FCaption->GetVisible()) {
-        ShowSystemMenu(ClientToScreen(p));
+        // As on the pager: a group header (or, scenic, a tab) is not caption.
+        auto in = [&p](const TRect& R) { return R.Left >= 0 && p.X >= R.Left && p.X < R.Right && p.Y >= R.Top && p.Y < R.Bottom; };
+        TRect cr = GetCaptionRect(), wide = cr;
+        if (wide.Left >= 0) wide.Bottom += FTabSettings->GetHeight();
+        bool onGroup = TabGroupAtPos(p.X, p.Y) >= 0;
+        bool inCaption = Win7ScenicRibbonFlag() ? !onGroup && TabAtPoint(p.X, p.Y) < 0 && in(wide) : !onGroup && in(cr);
+        if (inCaption) ShowSystemMenu(ClientToScreen(p));
         return;
     }
     TCustomForm* form = GetParentForm(this);
@@ -1365,6 +1375,45 @@ void TAdvToolBarPager::CreateWnd() {
     TCustomForm* form = GetParentForm(this);
     if (form && form->HandleAllocated() && !FFormHook.Installed())
         FFormHook.Install(form->GetHandle(), TWndMethod(this, &TAdvToolBarPager::FormHookProc));
+    HookFormWindowProc(form);
+}
+
+// The wheel reaches the form as CM_MOUSEWHEEL through its framework window
+// procedure: passed up from the focused control (a list box, say), or made
+// of a WM_MOUSEWHEEL at the form itself.
+void TAdvToolBarPager::HookFormWindowProc(TCustomForm* Form) {
+    if (!Form || FWheelForm == Form) return;
+    UnhookFormWindowProc();
+    FWheelForm = Form;
+    FFormWndProc = Form->WindowProc;
+    Form->WindowProc = TWndMethod(this, &TAdvToolBarPager::FormWindowProc);
+}
+
+void TAdvToolBarPager::UnhookFormWindowProc() {
+    if (!FWheelForm) return;
+    // Put back only what is still this pager's; a procedure set over it
+    // later passes on to what it found.
+    if (FWheelForm->WindowProc == TWndMethod(this, &TAdvToolBarPager::FormWindowProc))
+        FWheelForm->WindowProc = FFormWndProc;
+    FWheelForm = nullptr;
+    FFormWndProc = nullptr;
+}
+
+void TAdvToolBarPager::FormWindowProc(TMessage& Message) {
+    if (Message.Msg == CM_MOUSEWHEEL && FEnableWheel && FExpanded && HandleAllocated()) {
+        POINT p;
+        GetCursorPos(&p);
+        ::ScreenToClient(GetHandle(), &p);
+        bool inside = p.x >= 0 && p.y >= 0 && p.x < FWidth && p.y < FHeight;
+        bool focused = GetFocus() == GetHandle();
+        if (inside && (!FNonActiveMouseWheelOnFocus || !focused) && !FocusInsidePager(this)) {
+            // Away from the user: the previous page; toward: the next.
+            SelectUsablePage(static_cast<short>(HIWORD(Message.WParam)) < 0);
+            Message.Result = 1;
+            return;
+        }
+    }
+    if (FFormWndProc) FFormWndProc(Message);
 }
 
 void TAdvToolBarPager::CreateDesignTimePages() {
@@ -1413,6 +1462,7 @@ void TAdvToolBarPager::UpdateRegion() {
 void TAdvToolBarPager::DestroyWnd() {
     FFormHook.Remove();
     FMDIHook.Remove();
+    UnhookFormWindowProc();
     TCustomControl::DestroyWnd();
 }
 
@@ -1429,19 +1479,6 @@ bool TAdvToolBarPager::SelectUsablePage(bool GoForward) {
 }
 
 void TAdvToolBarPager::FormHookProc(TMessage& Message) {
-    if (Message.Msg == WM_MOUSEWHEEL && FEnableWheel && FExpanded && HandleAllocated()) {
-        POINT p;
-        GetCursorPos(&p);
-        ::ScreenToClient(GetHandle(), &p);
-        bool inside = p.x >= 0 && p.y >= 0 && p.x < FWidth && p.y < FHeight;
-        bool focused = GetFocus() == GetHandle();
-        if (inside && (!FNonActiveMouseWheelOnFocus || !focused) && !FocusInsidePager(this)) {
-            // Away from the user: the previous page; toward: the next.
-            SelectUsablePage(static_cast<short>(HIWORD(Message.WParam)) < 0);
-            Message.Result = 1;
-            return;
-        }
-    }
     UINT msg = Message.Msg;
     WPARAM wparam = Message.WParam;
     // The form's own handling may free the form, and this pager with it.
@@ -1842,11 +1879,24 @@ void TAdvToolBarPager::WMSize(TMessage& Message) {
 
 void TAdvToolBarPager::CMMouseLeave(TMessage& Message) {
     TCustomControl::WndProc(Message);
+    if (FLeftArrowHot || FRightArrowHot) {
+        FLeftArrowHot = FRightArrowHot = false;
+        InvalidateTab(-1);
+    }
     FHintPageIndex = -1;
     if (ComponentState().Contains(csDesigning)) return;
     TFreeGuard guard(this);
     if (OnMouseLeave) OnMouseLeave(this);
     if (guard.Freed()) return;
+    // Leaving for a child over the tab area (a key tip, a button) keeps the
+    // hot tab: the pointer is still over the tabs.
+    if (HandleAllocated()) {
+        POINT p;
+        GetCursorPos(&p);
+        ::ScreenToClient(GetHandle(), &p);
+        TRect area = GetTabAreaRect();
+        if (p.x >= area.Left && p.x < area.Right && p.y >= area.Top && p.y < area.Bottom - 4) return;
+    }
     if (FHotPageIndex >= GetAdvPageCount()) FHotPageIndex = -1;
     if (FHotPageIndex == FActivePageIndex) {
         FHotPageIndex = -1;
@@ -1874,7 +1924,12 @@ void TAdvToolBarPager::WndProc(TMessage& Message) {
         CMMouseLeave(Message);
         return;
     case WM_ERASEBKGND:
-        Message.Result = 1;
+        // On glass nothing is erased (the glass shows through); off it the
+        // background is erased as usual, into the off-screen buffer.
+        if (FIsAeroVista)
+            Message.Result = 1;
+        else
+            TCustomControl::WndProc(Message);
         return;
     case WM_GETDLGCODE:
         Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
@@ -2042,6 +2097,28 @@ void TAdvToolBarPager::MouseUp(TMouseButton Button, TShiftState Shift, int X, in
     }
     if (Y >= row.Top && Y < row.Bottom + 4) {
         int tab = TabAtPoint(X, Y);
+        // A collapsed ribbon released over another enabled tab: that page
+        // opens in the floating ribbon.
+        if (tab >= 0 && tab != FActivePageIndex && !FExpanded && !ComponentState().Contains(csDesigning) &&
+            FAdvPages[static_cast<size_t>(tab)]->GetTabEnabled()) {
+            TFreeGuard guard(this);
+            if (OnTabClick) OnTabClick(this, tab);
+            if (guard.Freed() || tab >= GetAdvPageCount()) return;
+            if (tab == FActivePageIndex) {
+                FDownPageIndex = tab;
+                InvalidateTab(-1);
+            } else {
+                ChangeActivePage(tab);
+                if (guard.Freed()) return;
+                FChangeActiveTab = true;
+                Invalidate();
+                FClickCount = -1;
+                if (OnTabChanged) OnTabChanged(this);
+                if (guard.Freed()) return;
+            }
+            if (!IsFloatingRibbonShowing()) ShowFloatingRibbon();
+            if (guard.Freed()) return;
+        }
         // Two clicks on the active tab within the double-click time toggle
         // the ribbon between expanded and collapsed.
         if (tab >= 0 && tab == FActivePageIndex && !FChangeActiveTab) {

@@ -790,6 +790,13 @@ private:
     int FClickCount = 0;
     TTimer* FDblClickTimer = nullptr;
     TWindowHook FFormHook;
+    // The form whose framework window procedure this pager replaced (for the
+    // wheel), and what it replaced.
+    TCustomForm* FWheelForm = nullptr;
+    TWndMethod FFormWndProc;
+    void HookFormWindowProc(TCustomForm* Form);
+    void UnhookFormWindowProc();
+    void FormWindowProc(TMessage& Message);
     class TCaptionLayer* FCaptionLayer = nullptr;
     void CreateCaptionLayer();
     void CaptionLayerMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);

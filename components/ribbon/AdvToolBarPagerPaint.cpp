@@ -679,9 +679,12 @@ void TAdvToolBarPager::Paint() {
         FFormWindowState = form->GetWindowState();
         UpdateCaptionButtons(true);
     }
-    // The form's rounded frame corners before Vista.
+    // The form's rounded frame corners before Vista; a form maximized over
+    // its work area has none.
     TColor line = FCurrentToolBarStyler->GetFormBorderColor();
-    if (dynamic_cast<TAdvToolBarForm*>(FParent) && !HasGetLocaleInfoEx() && line != clNone) {
+    auto* ribbonForm = dynamic_cast<TAdvToolBarForm*>(FParent);
+    if (ribbonForm && !HasGetLocaleInfoEx() && line != clNone &&
+        !(ribbonForm->GetWindowState() == wsMaximized && ribbonForm->MaximizedFillsWorkArea())) {
         canvas->GetPen()->SetColor(line);
         canvas->MoveTo(0, 1);
         canvas->LineTo(0, 0);
@@ -768,13 +771,41 @@ void TAdvToolBarPager::PaintGlassCaption() {
             }
             String caption = !item->GetCaption().empty() ? item->GetCaption() : item->GetWideCaption();
             TRect tr(hr.Left + 3, hr.Top + 3, hr.Right, hr.Bottom);
+            TAlignment textAlign = taCenter;
+            // The group's image beside its caption, placed by the caption's
+            // alignment; the text then follows it.
+            TCustomImageList* images = GetEnabled() ? FImages : (FDisabledImages ? FDisabledImages : FImages);
+            if (images && item->GetImageIndex() >= 0 && !scrolled) {
+                TCanvas target;
+                target.SetHandle(mem);
+                target.GetFont()->Assign(a->GetFont());
+                int w = target.TextWidth(caption) + static_cast<int>(caption.size());
+                int iw = images->GetWidth();
+                int x = tr.Left;
+                switch (item->GetCaptionAlignment()) {
+                    case taRightJustify:
+                        x = hr.Right - iw - 3 - w - 3;
+                        break;
+                    case taCenter:
+                        x = hr.Left + (hr.Right - hr.Left - iw - 3 - w) / 2;
+                        break;
+                    default:
+                        break;
+                }
+                x = std::max<int>(x, tr.Left);
+                DrawImageListImage(nullptr, &target, TPoint(x, hr.Top + (hr.Height() - images->GetHeight()) / 2), images,
+                                   item->GetImageIndex(), GetEnabled() || FDisabledImages);
+                target.SetHandle(nullptr);
+                tr.Left = x + iw + 3;
+                textAlign = taLeftJustify;
+            }
             if (IsOnGlass(false) && !scrolled) {
                 TFont f;
                 f.Assign(a->GetFont());
                 f.SetSize(f.GetSize() + 1);
                 f.SetColor(a->GetTextColor());
                 TRect measured;
-                DrawGlassText(mem, taCenter, tr, item->GetCaption(), item->GetWideCaption(), &f, true, true, FAntiAlias,
+                DrawGlassText(mem, textAlign, tr, item->GetCaption(), item->GetWideCaption(), &f, true, true, FAntiAlias,
                               a->GetBorderColor(), true, measured);
             } else {
                 TRect moved(tr.Left + 3, tr.Top + 2, tr.Right + 3, tr.Bottom + 2);

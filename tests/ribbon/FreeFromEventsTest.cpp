@@ -187,22 +187,34 @@ TEST(FreeFromEvents, EachRibbonControlFreedFromEachOfItsEvents) {
 // The pager watches its form's messages; a handler of the form that frees
 // the pager (here the form's OnResize, inside the WM_SIZE that the pager's
 // hooks pass on) must not have the hook go on with the freed pager. The
-// freed memory is scribbled over as above. Also with the MDI buttons' hook,
+// freed memory is scribbled over. Also with the MDI buttons' hook,
 // which sees the WM_WINDOWPOSCHANGED around that WM_SIZE.
 struct TPagerFreer : TObject {
     TAdvToolBarPager* Pager = nullptr;
     int Calls = 0;
-    std::vector<std::unique_ptr<char[]>> Scribbles;
     void Resized(TObject*) {
         if (!Pager || ++Calls > 1) return;
+        auto* block = reinterpret_cast<char*>(dynamic_cast<void*>(Pager));
         delete Pager;
         Pager = nullptr;
-        for (int i = 0; i < 16; ++i) {
-            Scribbles.emplace_back(new char[sizeof(TAdvToolBarPager)]);
-            std::memset(Scribbles.back().get(), 0xA5, sizeof(TAdvToolBarPager));
-        }
+        // A block this large is not handed out again at once: its fields are
+        // scribbled over in place (past the heap's own bookkeeping at its
+        // start), so that a hook going on with it reads garbage.
+        // Each word a different address nowhere mapped, so that a list's
+        // begin and end differ and walking it faults.
+        auto* words = reinterpret_cast<uintptr_t*>(block + 64);
+        for (size_t i = 0; i < (sizeof(TAdvToolBarPager) - 64) / sizeof(uintptr_t); ++i)
+            words[i] = static_cast<uintptr_t>(0xA5000000u) + i * 64;
     }
 };
+
+// Faults inside a window procedure are swallowed on their way out of the
+// system's dispatch: they are counted where they happen.
+int AccessViolations = 0;
+LONG CALLBACK CountAccessViolations(EXCEPTION_POINTERS* Info) {
+    if (Info->ExceptionRecord->ExceptionCode == EXCEPTION_ACCESS_VIOLATION) ++AccessViolations;
+    return EXCEPTION_CONTINUE_SEARCH;
+}
 
 TEST(FreeFromEvents, PagerFreedByItsFormsResizeHandler) {
     RegisterRibbonClasses();
@@ -216,8 +228,12 @@ TEST(FreeFromEvents, PagerFreedByItsFormsResizeHandler) {
         TPagerFreer freer;
         freer.Pager = pager;
         shown.Form->OnResize = TNotifyEvent(&freer, &TPagerFreer::Resized);
+        AccessViolations = 0;
+        PVOID counter = AddVectoredExceptionHandler(1, CountAccessViolations);
         SetWindowPos(shown.Form->GetHandle(), nullptr, 0, 0, 520, 260, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         PumpPending();
+        RemoveVectoredExceptionHandler(counter);
+        EXPECT_EQ(AccessViolations, 0);
         EXPECT_EQ(freer.Calls, 1);
         EXPECT_TRUE(Gone(shown.Form));
         shown.Form->OnResize = nullptr;

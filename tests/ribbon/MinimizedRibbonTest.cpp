@@ -387,3 +387,38 @@ TEST_F(MinimizedRibbonTest, StateIsSavedOnCloseAndRestoredOnLoad) {
 }
 
 }  // namespace
+
+// A release over another tab of a minimized ribbon opens that page in the
+// floating ribbon (the press may have gone to a window closing meanwhile).
+TEST_F(MinimizedRibbonTest, ReleaseOverAnotherTabOpensItsPage) {
+    Open();
+    Pager->Collaps();
+    TPoint tab1 = TabCentre(1);
+    SendMouse(Pager, WM_LBUTTONUP, tab1.X, tab1.Y);
+    PumpPending();
+    EXPECT_EQ(Pager->GetActivePageIndex(), 1);
+    EXPECT_TRUE(Pager->IsFloatingRibbonShowing());
+    EXPECT_NE(Find<TAdvPage>(L"UnitsTools")->GetSelfClone(), nullptr);
+    Pager->HideFloatingRibbon();
+    Pager->Expand();
+}
+
+// Leaving the pager for something over its tab area (a key tip, say) keeps
+// the hot tab; leaving it for elsewhere does not.
+TEST_F(MinimizedRibbonTest, LeavingOverTheTabAreaKeepsTheHotTab) {
+    Open();
+    int saved = GlowSpeed;
+    GlowSpeed = 0;
+    TPoint tab1 = TabCentre(1);
+    SendMouse(Pager, WM_MOUSEMOVE, tab1.X, tab1.Y);
+    ASSERT_EQ(Pager->GetHotPageIndex(), 1);
+    TPoint over = Pager->ClientToScreen(tab1);
+    SetCursorPos(over.X, over.Y);
+    Pager->Perform(CM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(Pager->GetHotPageIndex(), 1);
+    TPoint away = Pager->ClientToScreen(TPoint(tab1.X, Pager->GetHeight() + 40));
+    SetCursorPos(away.X, away.Y);
+    Pager->Perform(CM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(Pager->GetHotPageIndex(), -1);
+    GlowSpeed = saved;
+}

@@ -884,3 +884,46 @@ TEST(RibbonForm, TonesLookIsSizedByItsEdgesAndEndsWithAnotherStyle) {
     EXPECT_FALSE(f.Pager->GetItones());
     EXPECT_FALSE(f.Form->GetItones());
 }
+
+// On glass what the frame procedure leaves to the default goes to the
+// form's own hit test: the corners and edges size the window.
+TEST(RibbonForm, GlassEdgesAndCornersSizeTheWindow) {
+    GlassFixture g;
+    TAdvToolBarForm* form = g.Form->Form;
+    ASSERT_TRUE(form->GetIsAeroVista());
+    HWND wnd = form->GetHandle();
+    RECT wr;
+    GetWindowRect(wnd, &wr);
+    POINT origin{0, 0};
+    ClientToScreen(wnd, &origin);
+    const int w = form->GetWidth(), h = form->GetHeight();
+    struct Case {
+        int X, Y;  // client coordinates
+        LRESULT Hit;
+    } cases[] = {{5, 5, HTTOPLEFT}, {w / 2, 1, HTTOP}, {1, h / 2, HTLEFT}};
+    for (const Case& c : cases)
+        EXPECT_EQ(SendMessageW(wnd, WM_NCHITTEST, 0, MAKELPARAM(origin.x + c.X, origin.y + c.Y)), c.Hit)
+            << c.X << "," << c.Y;
+}
+
+// A tone set that reaches the form while it loads waits for the form's
+// window; the pager takes none meanwhile, then the form's own.
+TEST(RibbonForm, PendingTonesReachThePagerThroughTheForm) {
+    FormFixture f;
+    f.Form->HandleNeeded();
+    TColorTones tones;
+    MakeMetroTones(true, RGB(0, 160, 0), tones);
+    f.Form->Loading();
+    f.Form->SetColorTones(tones);
+    ASSERT_TRUE(f.Form->GetDoSetMetro());
+    f.Pager->SetColorTones(tones);
+    EXPECT_FALSE(f.Pager->GetItones());
+    f.Form->Loaded();
+    ASSERT_TRUE(PumpAppUntil([&] { return f.Pager->GetItones(); }, 3000));
+    EXPECT_TRUE(f.Form->GetItones());
+    EXPECT_FALSE(f.Form->GetDoSetMetro());
+    TColorTones empty;
+    MakeEmptyTones(empty);
+    f.Form->SetColorTones(empty);
+    f.Pager->ResetColorTones();
+}

@@ -8,6 +8,7 @@
 #include "AdvToolBarPager.h"
 #include "AdvToolBarStylers.h"
 #include "RibbonClasses.h"
+#include "StdCtrls.h"
 #include "Streaming.h"
 #include "WindowTest.h"
 
@@ -756,4 +757,34 @@ TEST_F(RibbonPaint, TitleInTheCaptionFontBesideHeadersAndTheQuickAccessToolBar) 
         else
             EXPECT_GE(page.Bottom, Pager->GetClientRect().Bottom - 6);
     }
+}
+
+// The wheel as the system sends it: to the focused control. A list box
+// passes a turn it does not take up its parents to the form, where the
+// ribbon takes it when the pointer is over the ribbon; over the list the
+// list scrolls and the page stays.
+TEST_F(RibbonPaint, WheelAtAFocusedListTurnsPagesOnlyOverTheRibbon) {
+    ShowUnfocused();
+    auto* list = new TListBox(Form);
+    list->AfterConstruction();
+    list->SetParent(Form);
+    list->SetBounds(10, 135, 200, 60);
+    for (int i = 0; i < 40; ++i) list->GetItems()->Add(L"Line " + std::to_wstring(i));
+    list->SetFocus();
+    ASSERT_TRUE(PumpAppUntil([&] { return GetFocus() == list->GetHandle(); }, 2000));
+    auto wheelAt = [&](TWinControl* Over, int X, int Y) {
+        POINT p{X, Y};
+        ClientToScreen(Over->GetHandle(), &p);
+        SetCursorPos(p.x, p.y);
+        SendMessageW(list->GetHandle(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), MAKELPARAM(p.x, p.y));
+        PumpPending();
+    };
+    TRect tab = Pager->GetTabRect(0);
+    ASSERT_EQ(Pager->GetActivePageIndex(), 0);
+    wheelAt(Pager, tab.Left + 5, tab.Top + 5);
+    EXPECT_EQ(Pager->GetActivePageIndex(), 1);
+    EXPECT_EQ(list->GetTopIndex(), 0);
+    wheelAt(list, 20, 20);
+    EXPECT_EQ(Pager->GetActivePageIndex(), 1);
+    EXPECT_GT(list->GetTopIndex(), 0);
 }
