@@ -1387,6 +1387,7 @@ void TAdvToolBarPager::HookFormWindowProc(TCustomForm* Form) {
     FWheelForm = Form;
     FFormWndProc = Form->WindowProc;
     Form->WindowProc = TWndMethod(this, &TAdvToolBarPager::FormWindowProc);
+    Form->FreeNotification(this);
 }
 
 void TAdvToolBarPager::UnhookFormWindowProc() {
@@ -1395,6 +1396,7 @@ void TAdvToolBarPager::UnhookFormWindowProc() {
     // later passes on to what it found.
     if (FWheelForm->WindowProc == TWndMethod(this, &TAdvToolBarPager::FormWindowProc))
         FWheelForm->WindowProc = FFormWndProc;
+    FWheelForm->RemoveFreeNotification(this);
     FWheelForm = nullptr;
     FFormWndProc = nullptr;
 }
@@ -1717,6 +1719,11 @@ void TAdvToolBarPager::Notification(TComponent* AComponent, TOperation Operation
     if (AComponent == FMDIMaxBtn) FMDIMaxBtn = nullptr;
     if (AComponent == FMDIChildForm) FMDIChildForm = nullptr;
     if (AComponent == FExpCollapsBtn) FExpCollapsBtn = nullptr;
+    if (AComponent == FWheelForm) {
+        // The form goes with its window procedure.
+        FWheelForm = nullptr;
+        FFormWndProc = nullptr;
+    }
     if (FDestroying) return;
     if (AComponent == FToolBarStyler) {
         FToolBarStyler = nullptr;

@@ -10,6 +10,7 @@
 #include "RibbonClasses.h"
 #include "StdCtrls.h"
 #include "Streaming.h"
+#include "TypInfo.h"
 #include "WindowTest.h"
 
 #include <cstdlib>
@@ -618,14 +619,16 @@ TEST(RibbonDesigner, DroppedPagerGetsThreePages) {
 // that state's own colours and gradient kinds (Luna's hot tab lights from
 // its centre).
 TEST_F(RibbonPaint, TabFacesTakeEachStatesMirrorColoursAndGradients) {
+    // No fades: the faces show their colours at once.
+    int saved = GlowSpeed;
+    GlowSpeed = 0;
+    SetCursorPos(0, 0);
     ShowUnfocused();
     auto* third = new TAdvPage(Form);
     third->AfterConstruction();
     third->SetCaption(L"Tools");
     third->SetParent(Pager);
     Pager->Update();
-    int saved = GlowSpeed;
-    GlowSpeed = 0;
     TTabAppearance* ta = Styler->GetTabAppearance();
     ASSERT_EQ(ta->GetGradientHot(), ggRadial);
     ASSERT_EQ(ta->GetColorMirrorHotTo(), static_cast<TColor>(0x00A3D3E1));
@@ -638,6 +641,10 @@ TEST_F(RibbonPaint, TabFacesTakeEachStatesMirrorColoursAndGradients) {
     ta->SetColorMirror(RGB(40, 160, 40));
     ta->SetColorMirrorTo(RGB(40, 160, 40));
     TRect active = Pager->GetTabRect(0), hot = Pager->GetTabRect(1), plain = Pager->GetTabRect(2);
+    // The pointer itself over the tab: the pager keeps its hot tab when the
+    // system reports the mouse leaving for a point over the tabs.
+    TPoint over = Pager->ClientToScreen(TPoint(hot.Left + hot.Width() / 2, hot.Top + 5));
+    SetCursorPos(over.X, over.Y);
     SendMouse(Pager, WM_MOUSEMOVE, hot.Left + hot.Width() / 2, hot.Top + 5);
     ASSERT_EQ(Pager->GetHotPageIndex(), 1);
     auto bmp = RenderControl(Pager);
@@ -658,9 +665,10 @@ TEST_F(RibbonPaint, TabFacesTakeEachStatesMirrorColoursAndGradients) {
 // tab looks lit; while the floating ribbon shows, the current tab keeps its
 // selected face.
 TEST_F(RibbonPaint, PressedFocusedAndFloatingTabs) {
-    ShowUnfocused();
     int saved = GlowSpeed;
     GlowSpeed = 0;
+    SetCursorPos(0, 0);
+    ShowUnfocused();
     TTabAppearance* ta = Styler->GetTabAppearance();
     ta->SetBorderColorDown(RGB(255, 0, 0));
     ta->SetColorHot(RGB(0, 200, 0));
@@ -750,12 +758,15 @@ TEST_F(RibbonPaint, TitleInTheCaptionFontBesideHeadersAndTheQuickAccessToolBar) 
         Pager->SetShowQATBelow(below);
         ASSERT_EQ(Pager->GetShowQATBelow(), below);
         EXPECT_GT(textRows(left), 0);
-        if (!below) EXPECT_GE(left, qat->GetLeft() + qat->GetWidth());
+        if (!below) {
+            EXPECT_GE(left, qat->GetLeft() + qat->GetWidth());
+        }
         TRect page = Pager->GetPageRect();
-        if (below)
+        if (below) {
             EXPECT_LE(page.Bottom, qat->GetTop());
-        else
+        } else {
             EXPECT_GE(page.Bottom, Pager->GetClientRect().Bottom - 6);
+        }
     }
 }
 
@@ -787,4 +798,25 @@ TEST_F(RibbonPaint, WheelAtAFocusedListTurnsPagesOnlyOverTheRibbon) {
     wheelAt(list, 20, 20);
     EXPECT_EQ(Pager->GetActivePageIndex(), 1);
     EXPECT_GT(list->GetTopIndex(), 0);
+}
+
+// The styler's RoundEdges is set by its named styles only.
+struct TRoundEdgesAccess : TCustomAdvToolBarStyler {
+    using TCustomAdvToolBarStyler::SetRoundEdges;
+};
+
+// Tab corners are the ribbon's own choice (round unless in the flat tones
+// look), whatever the styler's RoundEdges says for its toolbars.
+TEST_F(RibbonPaint, TabCornersFollowTheRibbonNotTheStyler) {
+    ShowUnfocused();
+    TTabAppearance* ta = Styler->GetTabAppearance();
+    ta->SetBorderColorSelected(RGB(255, 0, 0));
+    TRect active = Pager->GetTabRect(0);
+    for (bool stylerRound : {true, false}) {
+        SCOPED_TRACE(stylerRound);
+        static_cast<TRoundEdgesAccess*>(static_cast<TCustomAdvToolBarStyler*>(Styler))->SetRoundEdges(stylerRound);
+        auto bmp = RenderControl(Pager);
+        EXPECT_TRUE(Near(bmp->Pixel(active.Left + active.Width() / 2, active.Top), RGB(255, 0, 0), 30));
+        EXPECT_FALSE(Near(bmp->Pixel(active.Left, active.Top), RGB(255, 0, 0), 30));
+    }
 }
