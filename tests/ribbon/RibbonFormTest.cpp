@@ -559,7 +559,9 @@ TEST(RibbonForm, CompositionChangesSwitchTheGlassPath) {
         EXPECT_EQ(f.Pager->GetCaptionLayer(), layer) << c.Composition;
         EXPECT_EQ(layer->GetVisible(), c.Glass) << c.Composition;
         EXPECT_EQ(f.Form->GetGlassFrame()->GetEnabled(), c.Glass) << c.Composition;
-        if (!c.Glass) EXPECT_EQ(GetWindowLongW(f.Form->GetHandle(), GWL_STYLE) & WS_CAPTION, 0) << c.Composition;
+        if (!c.Glass) {
+            EXPECT_EQ(GetWindowLongW(f.Form->GetHandle(), GWL_STYLE) & WS_CAPTION, 0) << c.Composition;
+        }
     }
 }
 
