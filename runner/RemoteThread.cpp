@@ -230,15 +230,14 @@ void TpRemoteThread::ConnectionLost() {
     // The connection is gone or out of step with the unit: it is closed so
     // that the unit reports itself not connected (the window greys its
     // line) and a new enabling call connects afresh. The wish goes with it,
-    // as after a failed connect, unless a new one came meanwhile.
-    uint32_t version;
+    // as after a failed connect. The wish goes before the connection, so
+    // that whoever sees the unit not connected also sees it unwanted; an
+    // enabling call that comes after it stands, and connects afresh.
     {
         TpLock lock(FConfigMutex);
-        version = FConfigVersion;
+        FWantConnected = false;
     }
     FClient->Close();
-    TpLock lock(FConfigMutex);
-    if (FConfigVersion == version) FWantConnected = false;
 }
 
 bool TpRemoteThread::ReceiveAll(void* Buf, int Len) {
