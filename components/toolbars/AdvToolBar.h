@@ -668,9 +668,6 @@ public:
     TControl* GetHiddenControl(int Index) const;
     // Shown: listed and not hidden by overflow.
     bool IsControlShown(TControl* AControl) const;
-    // One size step of the group's glow buttons on a ribbon page: large to
-    // label to glyph (Shrink) or back; false when none could step.
-    bool StepButtonSize(bool Shrink);
     // Areas of the toolbar in client coordinates (hit tests, layout, paint).
     TRect GetCaptionRect() const;
     TRect GetControlsRect() const;
@@ -923,7 +920,6 @@ protected:
     // into the band above its caption without losing that height.
     std::map<TControl*, int32_t> FNaturalHeights;
     // The large size of each glow button that a size step made smaller.
-    std::map<TControl*, std::pair<int32_t, int32_t>> FLargeSizes;
     TCustomAdvToolBarStyler* FInternalToolBarStyler;
     TCustomAdvToolBarStyler* FToolBarStyler = nullptr;
     TCustomAdvToolBarStyler* FCurrentToolBarStyler;
