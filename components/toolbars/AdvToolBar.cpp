@@ -440,6 +440,8 @@ void TAdvCustomToolBar::SetAutoPositionControls(bool Value) {
     if (FAutoPositionControls == Value) return;
     if (IsGroupHosted()) {
         FAutoPositionControls = Value;
+        // Controls placed by hand are not measured for the group's size.
+        if (!Value) SetAutoSize(false);
         ArrangeControls();
         return;
     }

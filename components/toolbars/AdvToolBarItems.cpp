@@ -701,7 +701,8 @@ void TAdvCustomToolBarButton::Click() {
     TAdvCustomToolBarControl::Click();
     if (guard.Freed() || !FAdvToolBar) return;
     FAdvToolBar->ControlUsed(this);
-    FAdvToolBar->ArrangeControls();
+    // A click moves nothing in or out of the bar: its size stays.
+    FAdvToolBar->ArrangeControls(false);
     FAdvToolBar->UpdateHiddenControls();
 }
 

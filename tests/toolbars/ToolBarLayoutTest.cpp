@@ -733,6 +733,18 @@ TEST_F(LayoutFixture, ListOperationsAndTheUpdateBracket) {
     EXPECT_EQ(first->GetLeft(), 69);
 }
 
+// A ribbon group whose controls are placed by hand is not sized by them.
+TEST_F(LayoutFixture, ARibbonGroupPlacedByHandStopsSizingItself) {
+    auto* page = new TTestPage(Form->Form);
+    page->AfterConstruction();
+    page->SetParent(Form->Form);
+    page->SetBounds(0, 0, 400, 100);
+    TAdvToolBar* group = MakeBar(page);
+    ASSERT_TRUE(group->GetAutoSize());
+    group->SetAutoPositionControls(false);
+    EXPECT_FALSE(group->GetAutoSize());
+}
+
 TEST_F(LayoutFixture, DisabledControlOfARibbonGroupShowsItsHint) {
     auto* page = new TTestPage(Form->Form);
     page->AfterConstruction();
