@@ -673,16 +673,17 @@ void TAdvCustomToolBar::ArrangePageControls() {
 
 void TAdvCustomToolBar::UpdatePageSize() {
     if (!FAutoSize || FDestroying || ComponentState().Contains(csLoading)) return;
-    TRect area = GetControlsRect();
-    int right = area.Left + kControlMargin;
+    // As long as its last column reaches, and the option indicator's room;
+    // a longer caption is cut short with an ellipsis, it does not widen the
+    // group.
+    int right = 0;
+    bool any = false;
     for (int i = 0; i < FATBControls->Count(); ++i)
-        if (auto* c = static_cast<TControl*>(FATBControls->Get(i)); c->GetVisible()) right = std::max(right, c->GetLeft() + c->GetWidth());
-    int width = right + kControlMargin + (FWidth - area.Right);
-    if (FShowCaption && !FCaption.empty()) {
-        TSize sz = TTextMeasure(FCurrentToolBarStyler->GetCaptionFont()).TextExtent(FCaption);
-        width = std::max<int>(width, sz.cx + 12);
-    }
-    width = std::max(width, 20);
+        if (auto* c = static_cast<TControl*>(FATBControls->Get(i)); c->GetVisible()) {
+            right = std::max(right, c->GetLeft() + c->GetWidth());
+            any = true;
+        }
+    int width = (any ? right : 15) + FPopupIndicatorWidth;
     if (FHideOnEmpty && dynamic_cast<IAdvToolBarPage*>(FParent) && !ComponentState().Contains(csDesigning)) {
         bool empty = true;
         for (int i = 0; i < FATBControls->Count() && empty; ++i) empty = !GetToolBarControls(i)->GetVisible();

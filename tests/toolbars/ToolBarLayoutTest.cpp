@@ -733,6 +733,41 @@ TEST_F(LayoutFixture, ListOperationsAndTheUpdateBracket) {
     EXPECT_EQ(first->GetLeft(), 69);
 }
 
+// A ribbon group is as long as its last column reaches plus the room of its
+// option indicator; a long caption does not widen it.
+TEST_F(LayoutFixture, RibbonGroupLengthIsItsLastColumnAndTheIndicator) {
+    struct Case {
+        bool handle;
+        const wchar_t* caption;
+        int indicator;
+    };
+    const Case cases[] = {
+        {true, L"Run", 14},
+        {false, L"Run", 4},
+        {true, L"A caption far longer than the one button below it", 14},
+        {false, L"A caption far longer than the one button below it", 4},
+    };
+    auto* page = new TTestPage(Form->Form);
+    page->AfterConstruction();
+    page->SetParent(Form->Form);
+    page->SetBounds(0, 0, 480, 100);
+    int n = 0;
+    for (const Case& c : cases) {
+        TAdvToolBar* group = MakeBar(page, (String(L"Group") + IntToStr(n++)).c_str());
+        group->SetShowRightHandle(c.handle);
+        group->SetShowCaption(true);
+        group->SetCaption(c.caption);
+        group->SetHeight(90);
+        auto* b = new TAdvGlowButton(Form->Form);
+        b->AfterConstruction();
+        b->SetBounds(0, 2, 30, 22);
+        b->SetParent(group);
+        group->ArrangeControls();
+        EXPECT_EQ(group->GetWidth(), b->GetLeft() + b->GetWidth() + c.indicator) << c.caption << " " << c.handle;
+        delete group;
+    }
+}
+
 // A ribbon group whose controls are placed by hand is not sized by them.
 TEST_F(LayoutFixture, ARibbonGroupPlacedByHandStopsSizingItself) {
     auto* page = new TTestPage(Form->Form);
