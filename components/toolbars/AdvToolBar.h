@@ -1034,6 +1034,9 @@ protected:
     int32_t FOptionTimeInc = 20;
     TGlowState FOptionGlowState = gsNone;
     void StartOptionFade(int32_t Step, TGlowState State);
+    // Repaints only the caption option indicator, or the caption band.
+    void InvalidateOptionIndicator();
+    void InvalidateCaptionBand();
     void OptionFadeTimer(TObject* Sender);
     void HoverFadeTimer(TObject* Sender);
     TGDIPPicture* FIOptionPicture = nullptr;

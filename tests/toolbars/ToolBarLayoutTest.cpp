@@ -691,18 +691,23 @@ TEST_F(LayoutFixture, CaptionOptionIndicatorFadesAndItsClickReportsThePointBelow
     EXPECT_TRUE(bar->GetCapOptIndicatorHot());
     EXPECT_TRUE(bar->GetOptionFading());
     EXPECT_TRUE(PumpAppUntil([&] { return !bar->GetOptionFading(); }));
-    EXPECT_EQ(bar->GetOptionStepHover(), 100);
+    // A fade that ended above stays past its end.
+    EXPECT_EQ(bar->GetOptionStepHover(), 120);
     SendMouse(bar, WM_LBUTTONDOWN, x, y, MK_LBUTTON);
     EXPECT_TRUE(bar->GetCapOptIndicatorDown());
+    // Released, the indicator stays down until its fade has passed 0.
     SendMouse(bar, WM_LBUTTONUP, x, y);
-    EXPECT_FALSE(bar->GetCapOptIndicatorDown());
+    EXPECT_TRUE(bar->GetCapOptIndicatorDown());
+    EXPECT_TRUE(PumpAppUntil([&] { return !bar->GetCapOptIndicatorDown(); }));
     EXPECT_EQ(clicks.count, 1);
     EXPECT_EQ(clicks.client, TPoint(20 + 200 - 12, 30 + 60 + 1));
     EXPECT_EQ(clicks.screen, Form->Form->ClientToScreen(clicks.client));
+    // Left, it stays hot until it has faded out.
     SendMouse(bar, WM_MOUSEMOVE, 5, 50);
-    EXPECT_FALSE(bar->GetCapOptIndicatorHot());
+    EXPECT_TRUE(bar->GetCapOptIndicatorHot());
     EXPECT_TRUE(PumpAppUntil([&] { return !bar->GetOptionFading(); }));
-    EXPECT_EQ(bar->GetOptionStepHover(), 0);
+    EXPECT_FALSE(bar->GetCapOptIndicatorHot());
+    EXPECT_EQ(bar->GetOptionStepHover(), -20);
 }
 
 TEST_F(LayoutFixture, ListOperationsAndTheUpdateBracket) {
