@@ -34,6 +34,7 @@ TAdvCustomToolBar::TAdvCustomToolBar(TComponent* AOwner)
     FSeqControlList = Create<TDbgList>();
     ControlStyle.Include(csAcceptsControls);
     ControlStyle.Exclude(csOpaque);
+    SetDoubleBuffered(true);
     FInternalToolBarStyler = new TCustomAdvToolBarStyler(this);
     FInternalToolBarStyler->AfterConstruction();
     FInternalToolBarStyler->SetName(L"InternalStyler");
@@ -119,6 +120,12 @@ void TAdvCustomToolBar::Loaded() {
         customizer->SaveBaseLayout();
         customizer->ApplyCustomization();
     }
+}
+
+void TAdvCustomToolBar::AdjustClientRect(TRect& Rect) {
+    TCustomControl::AdjustClientRect(Rect);
+    if (IsHorizontalBar() && FToolBarState != tsFloating && !FAutoPositionControls && FShowCaption && IsOnRibbonPage())
+        Rect = GetControlsRect();
 }
 
 bool TAdvCustomToolBar::IsOnRibbonPage() const { return dynamic_cast<IAdvToolBarPage*>(FParent) != nullptr; }
@@ -798,6 +805,16 @@ void TAdvCustomToolBar::WndProc(TMessage& Message) {
     case CM_CONTROLCHANGE:
         TCustomControl::WndProc(Message);
         CMControlChange(Message);
+        return;
+    case CM_SHOWINGCHANGED:
+        TCustomControl::WndProc(Message);
+        // A ribbon group laid out while hidden measured nothing: the first
+        // time it shows it arranges its controls and takes its size.
+        if (FFirstShowing && GetShowing() && IsOnRibbonPage() && !FDestroying &&
+            !ComponentState().Contains(csLoading)) {
+            FFirstShowing = false;
+            ArrangeControls();
+        }
         return;
     case CM_MOUSEENTER:
         CMMouseEnter(Message);

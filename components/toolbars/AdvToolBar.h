@@ -489,6 +489,9 @@ public:
     void Loaded() override;
     void SetParent(TWinControl* AParent) override;
     void WndProc(TMessage& Message) override;
+    // A captioned ribbon group with hand-placed controls keeps its caption
+    // band free of aligned children.
+    void AdjustClientRect(TRect& Rect) override;
     // A new height (a ribbon page sizing its groups) re-lays out the items,
     // with or without a window.
     void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
@@ -506,7 +509,10 @@ public:
     const String& GetCaption() const { return FCaption; }
     void SetCaption(const String& Value);
     TFont* GetCaptionFont() const { return FCaptionFont; }
-    void SetCaptionFont(TFont* Value) { FCaptionFont->Assign(Value); }
+    void SetCaptionFont(TFont* Value) {
+        FCaptionFont->Assign(Value);
+        Invalidate();
+    }
     int32_t GetCaptionHeight() const { return FCaptionHeight; }
     void SetCaptionHeight(int32_t Value);
     AdvToolBar::TCaptionPosition GetCaptionPosition() const { return FCaptionPosition; }
@@ -519,6 +525,13 @@ public:
     void SetShowRightHandle(bool Value);
     bool GetShowOptionIndicator() const { return FShowOptionIndicator; }
     void SetShowOptionIndicator(bool Value);
+    // The right handle shows its drop-down part.
+    bool GetShowPopupIndicator() const { return FShowPopupIndicator; }
+    void SetShowPopupIndicator(bool Value) {
+        if (FShowPopupIndicator == Value) return;
+        FShowPopupIndicator = Value;
+        Invalidate();
+    }
     bool GetShowClose() const { return FShowClose; }
     void SetShowClose(bool Value) { FShowClose = Value; }
     bool GetAllowFloating() const { return FAllowFloating; }
@@ -1019,6 +1032,7 @@ protected:
     bool FCapOptIndicatorDown = false;
     bool FActive = false;
     bool FFirstRun = true;
+    bool FFirstShowing = true;
     String FWideCaption;
     // Hover fade of a ribbon-page toolbar (null until used) and its position.
     TTimer* FTimer = nullptr;

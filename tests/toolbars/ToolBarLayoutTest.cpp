@@ -773,6 +773,41 @@ TEST_F(LayoutFixture, RibbonGroupLengthIsItsLastColumnAndTheIndicator) {
     }
 }
 
+// A styler switch measures the buttons again with the new styler's caption
+// font; a captioned group with hand-placed controls keeps its caption band
+// free of aligned children; the toolbar paints double-buffered.
+TEST_F(LayoutFixture, StylerSwitchMeasuresButtonsAgainAndTheCaptionBandStaysFree) {
+    TAdvToolBar* bar = MakeBar(Form->Form);
+    EXPECT_TRUE(bar->GetDoubleBuffered());
+    auto* b = new TAdvToolBarButton(Form->Form);
+    b->AfterConstruction();
+    b->SetCaption(L"Run the script");
+    b->SetShowCaption(true);
+    b->SetParent(bar);
+    const int narrow = b->GetWidth();
+    auto* big = new TCustomAdvToolBarStyler(Form->Form);
+    big->AfterConstruction();
+    big->GetButtonAppearance()->GetCaptionFont()->SetSize(20);
+    bar->SetToolBarStyler(big);
+    EXPECT_GT(b->GetWidth(), narrow);
+
+    auto* page = new TTestPage(Form->Form);
+    page->AfterConstruction();
+    page->SetParent(Form->Form);
+    page->SetBounds(0, 0, 400, 100);
+    TAdvToolBar* group = MakeBar(page, L"Group");
+    group->SetShowCaption(true);
+    group->SetCaption(L"Edit");
+    group->SetAutoPositionControls(false);
+    group->SetBounds(3, 3, 150, 90);
+    auto* fill = new TPanel(Form->Form);
+    fill->AfterConstruction();
+    fill->SetParent(group);
+    fill->SetAlign(alClient);
+    EXPECT_EQ(fill->GetBoundsRect(), group->GetControlsRect());
+    EXPECT_NE(fill->GetHeight(), group->GetClientHeight());
+}
+
 // A ribbon group whose controls are placed by hand is not sized by them.
 TEST_F(LayoutFixture, ARibbonGroupPlacedByHandStopsSizingItself) {
     auto* page = new TTestPage(Form->Form);
