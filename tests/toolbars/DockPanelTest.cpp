@@ -1360,3 +1360,37 @@ TEST(DockPanel, FloatingWindowFollowsItsToolBarsVisibility) {
     PumpAppUntil([&] { return IsWindowVisible(w->GetHandle()) || GetTickCount() > until; }, 1000);
     EXPECT_FALSE(IsWindowVisible(w->GetHandle()));
 }
+
+// A press starts a drag only on the grip the cursor shows as movable: not
+// beside it, and nowhere when no grip is drawn.
+TEST(DockPanel, OnlyAPressOnTheGripStartsADrag) {
+    RegisterToolbarClasses();
+    ShownForm form(300, 150);
+    auto* styler = new TCustomAdvToolBarStyler(form.Form);
+    styler->AfterConstruction();
+    auto* panel = new TAdvDockPanel(form.Form);
+    panel->AfterConstruction();
+    panel->SetParent(form.Form);
+    panel->SetToolBarStyler(styler);
+    auto* bar = new TAdvToolBar(form.Form);
+    bar->AfterConstruction();
+    bar->SetAutoSize(false);
+    bar->SetBounds(0, 0, 120, 26);
+    bar->SetParent(panel);
+    PumpPending();
+    struct Case {
+        TDragGripStyle grip;
+        int x;
+    };
+    for (const Case& c : {Case{dsDots, 8}, Case{dsNone, 3}}) {
+        styler->SetDragGripStyle(c.grip);
+        // A drag would run its own loop inside the press and take the
+        // release waiting in the queue; without one the release is still there.
+        PostMessageW(bar->GetHandle(), WM_LBUTTONUP, 0, PointToLParam(TPoint(c.x, 10)));
+        SendMouse(bar, WM_LBUTTONDOWN, c.x, 10, MK_LBUTTON);
+        MSG m;
+        EXPECT_TRUE(PeekMessageW(&m, bar->GetHandle(), WM_LBUTTONUP, WM_LBUTTONUP, PM_REMOVE)) << c.x;
+        SendMouse(bar, WM_LBUTTONUP, c.x, 10);
+        EXPECT_EQ(bar->GetToolBarState(), tsDocked);
+    }
+}
