@@ -378,6 +378,32 @@ TEST(DockPanel, DamagedStoreLeavesNoToolBarOutsideEveryRow) {
     for (auto* t : {a, b, c}) EXPECT_GE(f.Panel->GetRows()->IsToolBarAlreadyAdded(t), 0);
 }
 
+// A damaged count reads the entries the section holds and no more (kept from
+// the robustness run, where 65536 made a load read ten thousand names).
+TEST(DockPanel, StoredCountBeyondTheEntriesEndsWithThem) {
+    TempDir dir;
+    String file = dir.File(L"count.ini");
+    {
+        TIniFile ini(file);
+        ini.WriteInteger(L"Dock", L"ToolBarCount", 2147483647);
+        ini.WriteInteger(L"Dock", L"RowCount", 1);
+        ini.WriteString(L"Dock", L"Name1", L"Alpha");
+        ini.WriteInteger(L"Dock", L"Alpha.Row", 0);
+        ini.WriteString(L"Dock", L"Name2", L"Beta");
+        ini.WriteInteger(L"Dock", L"Beta.Row", 0);
+    }
+    DockFixture f;
+    auto* a = f.AddBar(L"Alpha", 100);
+    auto* b = f.AddBar(L"Beta", 80);
+    f.Panel->GetPersistence()->SetLocation(plIniFile);
+    f.Panel->GetPersistence()->SetKey(file);
+    f.Panel->GetPersistence()->SetSection(L"Dock");
+    f.Panel->LoadToolBarsPosition();
+    EXPECT_EQ(f.Panel->RowCount(), 1);
+    EXPECT_EQ(a->GetRow(), 0);
+    EXPECT_EQ(b->GetRow(), 0);
+}
+
 TEST(DockPanel, FloatingPositionIsStoredAndRestored) {
     TempDir dir;
     String file = dir.File(L"float.ini");
