@@ -6,23 +6,267 @@
 // process ends the run), calls that returned late or not at all after the
 // unit closed, results the stream does not allow, and the wall time.
 //
-//   bench_RobustnessBench [--streams N] [--files N] [--lanes N] [--seed N] [--only KIND]
+//   bench_RobustnessBench [--streams N] [--files N] [--lanes N] [--seed N] [--only KIND] [--folder DIR]
 //
-// KIND is one of client, worker, blocked, scripts, headers, indexes.
+// KIND is one of client, worker, blocked, scripts, headers, indexes, and for
+// the component library's stored files styles, customizer, docklayout. Those
+// are loaded in-process, each from a fresh owner; their line tells the loads,
+// the clear errors (the reader's own exception), the crashes (anything else)
+// and the loads that took more than a second.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
 #include <string>
 
+#include "AdvDockPanel.h"
+#include "AdvToolBarCustomizer.h"
+#include "AdvToolBarStylers.h"
+#include "Forms.h"
+#include "IniFiles.h"
+#include "RibbonClasses.h"
 #include "Robustness.h"
 #include "TestSupport.h"
 
 using namespace robustness;
 
+namespace {
+
+// Damage as editors, truncated copies and bit rot make it.
+std::string Damage(std::string text, std::mt19937& rng) {
+    auto pick = [&rng](size_t n) { return n ? static_cast<size_t>(rng() % n) : 0; };
+    static const char* const numbers[] = {"-1", "0", "2147483647", "-2147483648", "65536", "-65536",
+                                          "99999999999999999999", "", "1e9", "0x7FFFFFFF"};
+    for (int e = 1 + static_cast<int>(pick(5)); e > 0; --e) {
+        size_t at = pick(text.size() + 1);
+        switch (pick(7)) {
+        case 0:
+            if (!text.empty()) text[std::min(at, text.size() - 1)] = static_cast<char>(rng());
+            break;
+        case 1:
+            text.resize(at);
+            break;
+        case 2: {  // a value replaced by an extreme number
+            size_t eq = text.find('=', at);
+            size_t end = eq == std::string::npos ? std::string::npos : text.find_first_of("\r\n", eq);
+            if (eq != std::string::npos) text.replace(eq + 1, (end == std::string::npos ? text.size() : end) - eq - 1,
+                                                     numbers[pick(std::size(numbers))]);
+            break;
+        }
+        case 3:
+            text.insert(at, std::string(1 + pick(5), "=[]\r\n;"[pick(6)]));
+            break;
+        case 4:
+            text.insert(at, std::string(500 + pick(3000), static_cast<char>('A' + pick(26))));
+            break;
+        case 5: {  // a line dropped
+            size_t a = text.rfind('\n', at == 0 ? 0 : at - 1), b = text.find('\n', at);
+            if (a != std::string::npos && b != std::string::npos && b > a) text.erase(a, b - a);
+            break;
+        }
+        default:  // a line doubled
+            if (!text.empty()) {
+                size_t a = text.rfind('\n', at == 0 ? 0 : at - 1);
+                a = a == std::string::npos ? 0 : a + 1;
+                size_t b = text.find('\n', a);
+                text.insert(a, text.substr(a, (b == std::string::npos ? text.size() : b + 1) - a));
+            }
+            break;
+        }
+    }
+    return text;
+}
+
+std::string ReadFileBytes(const String& Path) {
+    std::ifstream in(Path.c_str(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFileBytes(const String& Path, const std::string& Bytes) {
+    std::ofstream out(Path.c_str(), std::ios::binary | std::ios::trunc);
+    out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
+}
+
+struct TLoadStats {
+    int Loads = 0, Errors = 0, Crashes = 0, Slow = 0;
+    double WorstMs = 0;
+    std::string FirstCrash;
+    void Print(const char* What) const {
+        std::printf("%-26s loads %d, clear errors %d, crashes %d, past one second %d, slowest %.0f ms%s%s\n", What,
+                    Loads, Errors, Crashes, Slow, WorstMs, FirstCrash.empty() ? "" : ", first crash: ",
+                    FirstCrash.c_str());
+        std::fflush(stdout);
+    }
+    bool Clean() const { return Crashes == 0 && Slow == 0; }
+};
+
+double NowMs() {
+    LARGE_INTEGER f, c;
+    QueryPerformanceFrequency(&f);
+    QueryPerformanceCounter(&c);
+    return 1000.0 * static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
+}
+
+// Feeds `Count` damaged copies of Seed (a file the writer made) to Load.
+TLoadStats FeedReader(uint32_t Seed, int Count, const String& File, const std::string& Base,
+                      const std::function<void()>& Load) {
+    TLoadStats stats;
+    std::mt19937 rng(Seed);
+    for (int i = 0; i < Count; ++i) {
+        WriteFileBytes(File, Damage(Base, rng));
+        ++stats.Loads;
+        double start = NowMs();
+        try {
+            Load();
+        } catch (const Exception&) {
+            ++stats.Errors;
+        } catch (const std::exception& e) {
+            ++stats.Crashes;
+            if (stats.FirstCrash.empty()) stats.FirstCrash = e.what();
+        }
+        double ms = NowMs() - start;
+        if (ms > stats.WorstMs) {
+            // The slowest input is kept beside the file, to be looked at.
+            WriteFileBytes(File + L".slowest", ReadFileBytes(File));
+            stats.WorstMs = ms;
+        }
+        if (ms > 1000) {
+            ++stats.Slow;
+            WriteFileBytes(File + L".slow" + std::to_wstring(stats.Slow), ReadFileBytes(File));
+        }
+    }
+    return stats;
+}
+
+template <class T>
+T* Make(TComponent* Owner) {
+    auto* c = new T(Owner);
+    c->AfterConstruction();
+    return c;
+}
+
+TLoadStats RunStyleFiles(uint32_t Seed, int Count, const String& Folder) {
+    String file = Folder + L"\\damaged.style";
+    {
+        auto* styler = Make<TAdvToolBarOfficeStyler>(nullptr);
+        styler->SetStyle(bsOffice2010Blue);
+        styler->SaveToFile(file);
+        Free(styler);
+    }
+    return FeedReader(Seed, Count, file, ReadFileBytes(file), [&] {
+        auto* styler = Make<TAdvToolBarOfficeStyler>(nullptr);
+        TScopeExit free([&] { Free(styler); });
+        styler->LoadFromFile(file);
+    });
+}
+
+// A form with a toolbar of two buttons and a separator, its customizer
+// keeping its layouts in File.
+struct TCustomizedForm {
+    explicit TCustomizedForm(const String& File) {
+        Form = Create<TForm>(nullptr, 0);
+        Bar = Make<TAdvToolBar>(Form);
+        Bar->SetName(L"Bar");
+        Bar->SetParent(Form);
+        const wchar_t* names[] = {L"Open", L"Save"};
+        for (int i = 0; i < 2; ++i) {
+            auto* b = Make<TAdvToolBarButton>(Form);
+            b->SetName(names[i]);
+            b->SetLeft(30 * i);
+            b->SetParent(Bar);
+        }
+        auto* sep = Make<TAdvToolBarSeparator>(Form);
+        sep->SetName(L"Sep");
+        sep->SetLeft(60);
+        sep->SetParent(Bar);
+        Custom = Make<TAdvToolBarCustomizer>(Form);
+        Custom->SetName(L"Custom");
+        Custom->SetAdvToolBar(Bar);
+        Custom->SetFileName(File);
+    }
+    ~TCustomizedForm() { delete Form; }
+    TForm* Form;
+    TAdvToolBar* Bar;
+    TAdvToolBarCustomizer* Custom;
+};
+
+TLoadStats RunCustomizerFiles(uint32_t Seed, int Count, const String& Folder) {
+    String file = Folder + L"\\damaged.ini";
+    DeleteFileW(file.c_str());
+    std::string base;
+    {
+        TCustomizedForm f(file);
+        f.Custom->SaveBaseLayout();
+        // The customized section as the dialog writes it: the base layout
+        // under the customizer's own name.
+        std::string org = ReadFileBytes(file);
+        std::string custom = org;
+        for (size_t p = custom.find("[CustomOrg]"); p != std::string::npos; p = custom.find("[CustomOrg]"))
+            custom.replace(p, 11, "[Custom]");
+        base = org + custom;
+    }
+    return FeedReader(Seed, Count, file, base, [&] {
+        TCustomizedForm f(file);
+        f.Custom->ApplyCustomization();
+        f.Custom->RestoreBaseLayout();
+    });
+}
+
+// A dock panel with three toolbars, one of them floating, storing its
+// layout in File.
+struct TDockedForm {
+    explicit TDockedForm(const String& File) {
+        Form = Create<TForm>(nullptr, 0);
+        Form->SetBounds(100, 100, 500, 300);
+        Panel = Make<TAdvDockPanel>(Form);
+        Panel->SetParent(Form);
+        TPersistence* p = Panel->GetPersistence();
+        p->SetLocation(plIniFile);
+        p->SetKey(File);
+        p->SetSection(L"Dock");
+        for (const wchar_t* name : {L"One", L"Two", L"Three"}) {
+            auto* t = Make<TAdvToolBar>(Form);
+            t->SetName(name);
+            t->SetParent(Panel);
+            Bars.push_back(t);
+        }
+    }
+    ~TDockedForm() {
+        Panel->GetPersistence()->SetEnabled(false);
+        delete Form;
+    }
+    TForm* Form;
+    TAdvDockPanel* Panel;
+    std::vector<TAdvToolBar*> Bars;
+};
+
+TLoadStats RunDockLayouts(uint32_t Seed, int Count, const String& Folder) {
+    String file = Folder + L"\\layout.ini";
+    DeleteFileW(file.c_str());
+    {
+        TDockedForm f(file);
+        f.Panel->GetPersistence()->SetEnabled(true);
+        f.Panel->GetRows()->MoveToolBarToRow(f.Bars[2], 0);
+        f.Bars[1]->MakeFloating(300, 300, true);
+        f.Panel->SaveToolBarsPosition();
+        for (TAdvToolBar* t : f.Bars) t->SavePosition();
+    }
+    return FeedReader(Seed, Count, file, ReadFileBytes(file), [&] {
+        TDockedForm f(file);
+        f.Panel->GetPersistence()->SetEnabled(true);
+        f.Panel->LoadToolBarsPosition();
+    });
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     int streams = 100000, files = 10000, lanes = 32;
     uint32_t seed = 1;
-    std::string only;
+    std::string only, keep;
     for (int i = 1; i + 1 < argc; i += 2) {
         int v = std::atoi(argv[i + 1]);
         if (!std::strcmp(argv[i], "--streams")) streams = v;
@@ -30,12 +274,14 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--lanes")) lanes = v;
         else if (!std::strcmp(argv[i], "--seed")) seed = static_cast<uint32_t>(v);
         else if (!std::strcmp(argv[i], "--only")) only = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--folder")) keep = argv[i + 1];
     }
     std::printf("robustness: %d streams each against the client and the worker, %d files per reader, %d lanes, seed %u\n",
                 streams, files, lanes, seed);
     std::fflush(stdout);
     testsupport::TempDir dir;
-    String folder = dir.Path().substr(0, dir.Path().size() - 1);
+    // --folder keeps the files (the slowest input of each reader among them).
+    String folder = keep.empty() ? dir.Path().substr(0, dir.Path().size() - 1) : String(keep.begin(), keep.end());
     TRunStats total;
     auto wanted = [&only](const char* kind) { return only.empty() || only == kind; };
     auto report = [&total](const char* what, const TRunStats& s) {
@@ -49,6 +295,17 @@ int main(int argc, char** argv) {
     if (wanted("scripts")) report("mutated scripts", RunMutatedScripts(seed, files, folder));
     if (wanted("headers")) report("mutated API headers", RunMutatedHeaders(seed, files, folder));
     if (wanted("indexes")) report("mutated help indexes", RunMutatedHelpIndexes(seed, files, folder));
+    bool readersClean = true;
+    auto reader = [&](const char* kind, const char* what, TLoadStats (*run)(uint32_t, int, const String&)) {
+        if (!wanted(kind)) return;
+        TLoadStats s = run(seed, files, folder);
+        s.Print(what);
+        readersClean = readersClean && s.Clean();
+    };
+    if (only == "styles" || only == "customizer" || only == "docklayout" || only.empty()) RegisterRibbonClasses();
+    reader("styles", "damaged style files", RunStyleFiles);
+    reader("customizer", "damaged customizer inis", RunCustomizerFiles);
+    reader("docklayout", "damaged dock layouts", RunDockLayouts);
     std::printf("%-26s %s\n", "total", total.Summary().c_str());
-    return total.Clean() ? 0 : 1;
+    return total.Clean() && readersClean ? 0 : 1;
 }

@@ -1001,9 +1001,15 @@ void TAdvDockPanel::LoadToolBarsPosition() {
     int count = ini->ReadInteger(sec, L"ToolBarCount", 0);
     if (count <= 0) return;
     // A store names at most one row per toolbar; anything larger is damage.
+    // Nor more toolbars than the section has lines: each stored one wrote
+    // several, so a damaged count ends with the entries there are.
+    {
+        TStringList keys;
+        ini->ReadSection(sec, &keys);
+        count = std::min({count, keys.Count(), 10000});
+    }
     int rowCount = ini->ReadInteger(sec, L"RowCount", FRows->Count());
     rowCount = std::clamp(rowCount, 0, std::min(count, 1000));
-    count = std::min(count, 10000);
 
     // Every toolbar leaves its row; the stored rows are built anew.
     for (int i = 0; i < FRows->Count(); ++i) FRows->GetItem(i)->FToolBarList.clear();

@@ -34,6 +34,7 @@ TAdvCustomToolBar::TAdvCustomToolBar(TComponent* AOwner)
     FSeqControlList = Create<TDbgList>();
     ControlStyle.Include(csAcceptsControls);
     ControlStyle.Exclude(csOpaque);
+    SetDoubleBuffered(true);
     FInternalToolBarStyler = new TCustomAdvToolBarStyler(this);
     FInternalToolBarStyler->AfterConstruction();
     FInternalToolBarStyler->SetName(L"InternalStyler");
@@ -129,6 +130,12 @@ void TAdvCustomToolBar::Loaded() {
         customizer->SaveBaseLayout();
         customizer->ApplyCustomization();
     }
+}
+
+void TAdvCustomToolBar::AdjustClientRect(TRect& Rect) {
+    TCustomControl::AdjustClientRect(Rect);
+    if (IsHorizontalBar() && FToolBarState != tsFloating && !FAutoPositionControls && FShowCaption && IsOnRibbonPage())
+        Rect = GetControlsRect();
 }
 
 bool TAdvCustomToolBar::IsOnRibbonPage() const { return dynamic_cast<IAdvToolBarPage*>(FParent) != nullptr; }
@@ -450,6 +457,8 @@ void TAdvCustomToolBar::SetAutoPositionControls(bool Value) {
     if (FAutoPositionControls == Value) return;
     if (IsGroupHosted()) {
         FAutoPositionControls = Value;
+        // Controls placed by hand are not measured for the group's size.
+        if (!Value) SetAutoSize(false);
         ArrangeControls();
         return;
     }
@@ -621,7 +630,6 @@ void TAdvCustomToolBar::RemoveToolBarControl(TControl* AControl) {
         FLUHidedControls->Remove(AControl);
     }
     FNaturalHeights.erase(AControl);
-    FLargeSizes.erase(AControl);
 }
 
 void TAdvCustomToolBar::CMControlChange(TMessage& Message) {
@@ -664,51 +672,15 @@ void TAdvCustomToolBar::ArrangePageControls() {
         UpdateSize();
         return;
     }
+    // Groups on a ribbon page and in a compact window were laid out in
+    // columns above; anything else takes one line of controls.
     TRect area = GetControlsRect();
     int x = area.Left + kControlMargin;
-    bool ribbon = IsOnRibbonPage();
-    // On a ribbon page items that leave room for at least one more below
-    // them stack in columns of up to three rows; others take a column of
-    // their own.
-    int rowHeight = 1, rows = 1;
-    int row = 0, columnWidth = 0;
     for (int i = 0; i < FATBControls->Count(); ++i) {
         auto* c = static_cast<TControl*>(FATBControls->Get(i));
         if (!c->GetVisible()) continue;
-        // A group on a ribbon page keeps its buttons inside the band above
-        // its caption.
         int h = c->GetHeight();
-        if (ribbon) {
-            auto natural = FNaturalHeights.find(c);
-            if (natural != FNaturalHeights.end()) h = natural->second;
-            if (h > area.Height() - 2) h = std::max(1, area.Height() - 2);
-        }
-        int y;
-        if (ribbon && row > 0 && h > rowHeight) {
-            // Taller than the column's rows: the column ends here.
-            x += columnWidth + 1;
-            row = 0;
-        }
-        if (ribbon && h > 0 && (row > 0 || (area.Height() - 2) / h >= 2)) {
-            if (row == 0) {
-                columnWidth = 0;
-                rows = std::min(3, std::max(1, (area.Height() - 2) / h));
-                rowHeight = (area.Height() - 2) / rows;
-            }
-            y = area.Top + 1 + row * rowHeight + (rowHeight - h) / 2;
-            columnWidth = std::max<int>(columnWidth, c->GetWidth());
-            if (c->GetLeft() != x || c->GetTop() != y || c->GetHeight() != h) c->SetBounds(x, y, c->GetWidth(), h);
-            if (++row == rows) {
-                x += columnWidth + 1;
-                row = 0;
-            }
-            continue;
-        }
-        if (row > 0) {
-            x += columnWidth + 1;
-            row = 0;
-        }
-        y = area.Top + std::max(0, (area.Height() - h) / 2);
+        int y = area.Top + std::max(0, (area.Height() - h) / 2);
         if (c->GetLeft() != x || c->GetTop() != y || c->GetHeight() != h) c->SetBounds(x, y, c->GetWidth(), h);
         x += c->GetWidth() + 1;
     }
@@ -716,54 +688,19 @@ void TAdvCustomToolBar::ArrangePageControls() {
     UpdatePageSize();
 }
 
-bool TAdvCustomToolBar::StepButtonSize(bool Shrink) {
-    // Every glow button of the group takes the next smaller (or larger)
-    // size its limits allow; the group is laid out again.
-    bool changed = false;
-    for (int i = 0; i < FATBControls->Count(); ++i) {
-        auto* c = static_cast<TControl*>(FATBControls->Get(i));
-        auto* glow = dynamic_cast<TAdvCustomGlowButton*>(c);
-        if (!glow || !c->GetVisible()) continue;
-        TButtonSizeState state = glow->GetButtonSizeState();
-        TButtonSizeState next = state;
-        auto* limited = dynamic_cast<TAdvGlowButton*>(c);
-        TButtonSizeState least = limited ? limited->GetMinButtonSizeState() : bsGlyph;
-        TButtonSizeState most = limited ? limited->GetMaxButtonSizeState() : bsLarge;
-        if (Shrink && state > least && state > bsGlyph)
-            next = static_cast<TButtonSizeState>(state - 1);
-        else if (!Shrink && state < most && state < bsLarge)
-            next = static_cast<TButtonSizeState>(state + 1);
-        if (next == state) continue;
-        auto natural = FNaturalHeights.find(c);
-        // The large size is the one the button came with.
-        if (state == bsLarge) FLargeSizes[c] = {c->GetWidth(), natural != FNaturalHeights.end() ? natural->second : c->GetHeight()};
-        int w = 0, h = 0;
-        glow->GetButtonSize(next, w, h);
-        if (next == bsLarge && FLargeSizes.count(c)) {
-            w = FLargeSizes[c].first;
-            h = FLargeSizes[c].second;
-        }
-        glow->SetButtonSizeState(next);
-        c->SetBounds(c->GetLeft(), c->GetTop(), w, h);
-        FNaturalHeights[c] = h;
-        changed = true;
-    }
-    if (changed) ArrangeControls();
-    return changed;
-}
-
 void TAdvCustomToolBar::UpdatePageSize() {
     if (!FAutoSize || FDestroying || ComponentState().Contains(csLoading)) return;
-    TRect area = GetControlsRect();
-    int right = area.Left + kControlMargin;
+    // As long as its last column reaches, and the option indicator's room;
+    // a longer caption is cut short with an ellipsis, it does not widen the
+    // group.
+    int right = 0;
+    bool any = false;
     for (int i = 0; i < FATBControls->Count(); ++i)
-        if (auto* c = static_cast<TControl*>(FATBControls->Get(i)); c->GetVisible()) right = std::max(right, c->GetLeft() + c->GetWidth());
-    int width = right + kControlMargin + (FWidth - area.Right);
-    if (FShowCaption && !FCaption.empty()) {
-        TSize sz = TTextMeasure(FCurrentToolBarStyler->GetCaptionFont()).TextExtent(FCaption);
-        width = std::max<int>(width, sz.cx + 12);
-    }
-    width = std::max(width, 20);
+        if (auto* c = static_cast<TControl*>(FATBControls->Get(i)); c->GetVisible()) {
+            right = std::max(right, c->GetLeft() + c->GetWidth());
+            any = true;
+        }
+    int width = (any ? right : 15) + FPopupIndicatorWidth;
     if (FHideOnEmpty && dynamic_cast<IAdvToolBarPage*>(FParent) && !ComponentState().Contains(csDesigning)) {
         bool empty = true;
         for (int i = 0; i < FATBControls->Count() && empty; ++i) empty = !GetToolBarControls(i)->GetVisible();
@@ -878,6 +815,16 @@ void TAdvCustomToolBar::WndProc(TMessage& Message) {
     case CM_CONTROLCHANGE:
         TCustomControl::WndProc(Message);
         CMControlChange(Message);
+        return;
+    case CM_SHOWINGCHANGED:
+        TCustomControl::WndProc(Message);
+        // A ribbon group laid out while hidden measured nothing: the first
+        // time it shows it arranges its controls and takes its size.
+        if (FFirstShowing && GetShowing() && IsOnRibbonPage() && !FDestroying &&
+            !ComponentState().Contains(csLoading)) {
+            FFirstShowing = false;
+            ArrangeControls();
+        }
         return;
     case CM_MOUSEENTER:
         CMMouseEnter(Message);

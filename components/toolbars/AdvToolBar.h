@@ -489,6 +489,9 @@ public:
     void Loaded() override;
     void SetParent(TWinControl* AParent) override;
     void WndProc(TMessage& Message) override;
+    // A captioned ribbon group with hand-placed controls keeps its caption
+    // band free of aligned children.
+    void AdjustClientRect(TRect& Rect) override;
     // A new height (a ribbon page sizing its groups) re-lays out the items,
     // with or without a window.
     void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
@@ -506,7 +509,10 @@ public:
     const String& GetCaption() const { return FCaption; }
     void SetCaption(const String& Value);
     TFont* GetCaptionFont() const { return FCaptionFont; }
-    void SetCaptionFont(TFont* Value) { FCaptionFont->Assign(Value); }
+    void SetCaptionFont(TFont* Value) {
+        FCaptionFont->Assign(Value);
+        Invalidate();
+    }
     int32_t GetCaptionHeight() const { return FCaptionHeight; }
     void SetCaptionHeight(int32_t Value);
     AdvToolBar::TCaptionPosition GetCaptionPosition() const { return FCaptionPosition; }
@@ -519,6 +525,13 @@ public:
     void SetShowRightHandle(bool Value);
     bool GetShowOptionIndicator() const { return FShowOptionIndicator; }
     void SetShowOptionIndicator(bool Value);
+    // The right handle shows its drop-down part.
+    bool GetShowPopupIndicator() const { return FShowPopupIndicator; }
+    void SetShowPopupIndicator(bool Value) {
+        if (FShowPopupIndicator == Value) return;
+        FShowPopupIndicator = Value;
+        Invalidate();
+    }
     bool GetShowClose() const { return FShowClose; }
     void SetShowClose(bool Value) { FShowClose = Value; }
     bool GetAllowFloating() const { return FAllowFloating; }
@@ -668,9 +681,6 @@ public:
     TControl* GetHiddenControl(int Index) const;
     // Shown: listed and not hidden by overflow.
     bool IsControlShown(TControl* AControl) const;
-    // One size step of the group's glow buttons on a ribbon page: large to
-    // label to glyph (Shrink) or back; false when none could step.
-    bool StepButtonSize(bool Shrink);
     // Areas of the toolbar in client coordinates (hit tests, layout, paint).
     TRect GetCaptionRect() const;
     TRect GetControlsRect() const;
@@ -923,7 +933,6 @@ protected:
     // into the band above its caption without losing that height.
     std::map<TControl*, int32_t> FNaturalHeights;
     // The large size of each glow button that a size step made smaller.
-    std::map<TControl*, std::pair<int32_t, int32_t>> FLargeSizes;
     TCustomAdvToolBarStyler* FInternalToolBarStyler;
     TCustomAdvToolBarStyler* FToolBarStyler = nullptr;
     TCustomAdvToolBarStyler* FCurrentToolBarStyler;
@@ -1023,6 +1032,7 @@ protected:
     bool FCapOptIndicatorDown = false;
     bool FActive = false;
     bool FFirstRun = true;
+    bool FFirstShowing = true;
     String FWideCaption;
     // Hover fade of a ribbon-page toolbar (null until used) and its position.
     TTimer* FTimer = nullptr;
@@ -1038,6 +1048,9 @@ protected:
     int32_t FOptionTimeInc = 20;
     TGlowState FOptionGlowState = gsNone;
     void StartOptionFade(int32_t Step, TGlowState State);
+    // Repaints only the caption option indicator, or the caption band.
+    void InvalidateOptionIndicator();
+    void InvalidateCaptionBand();
     void OptionFadeTimer(TObject* Sender);
     void HoverFadeTimer(TObject* Sender);
     TGDIPPicture* FIOptionPicture = nullptr;

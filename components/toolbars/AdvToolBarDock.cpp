@@ -149,14 +149,17 @@ void TAdvCustomToolBar::BeforeDestruction() {
 bool TAdvCustomToolBar::DockMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     if (Button != mbLeft || ComponentState().Contains(csDesigning)) return false;
     if (FToolBarState == tsDocked && FCurrentDock && !FLocked) {
-        bool onGrip = Horizontal(FPosition) ? X < FDragGripWidth + 2 : Y < FDragGripWidth + 2;
-        if (!onGrip) return false;
+        // Only the grip the cursor shows as movable starts a drag; with no
+        // grip drawn there is none.
+        if (!PtInDragGrip(TPoint(X, Y))) return false;
         TrackDrag(Shift, X, Y);
         return true;
     }
     if (FToolBarState == tsFloating && FFloatingWindow) {
         TPoint p(X, Y);
         if (Inside(GetCaptionRect(), p) && !Inside(GetCloseButtonRect(), p) && !Inside(GetOptionButtonRect(), p)) {
+            // The caption moves the window: the cursor says so from the press.
+            if (Screen) Screen->SetCursor(crSizeAll);
             TrackDrag(Shift, X, Y);
             return true;
         }

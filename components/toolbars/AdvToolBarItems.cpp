@@ -701,7 +701,8 @@ void TAdvCustomToolBarButton::Click() {
     TAdvCustomToolBarControl::Click();
     if (guard.Freed() || !FAdvToolBar) return;
     FAdvToolBar->ControlUsed(this);
-    FAdvToolBar->ArrangeControls();
+    // A click moves nothing in or out of the bar: its size stays.
+    FAdvToolBar->ArrangeControls(false);
     FAdvToolBar->UpdateHiddenControls();
 }
 
@@ -1215,8 +1216,10 @@ bool TAdvCustomToolBarButton::GlassText() const {
 void TAdvCustomToolBarButton::GenerateShade() {
     TBitmap* source = nullptr;
     TBitmap listImage;
-    int32_t index = FImageIndex;
-    TCustomImageList* images = BarImages();
+    // From the image the button paints (an action's list image included), so
+    // that a hot paint finds its shadow made and does not make it again.
+    int32_t index = -1;
+    TCustomImageList* images = ContentImages(index);
     if (index >= 0 && images) {
         listImage.SetSize(images->GetWidth(), images->GetHeight());
         TCanvas* lc = listImage.GetCanvas();

@@ -524,10 +524,20 @@ bool TAdvCustomToolBar::SelectByShortCutHint(const String& Text, int& Count) {
         if (!w) continue;
         TAdvCustomGlowButton* chosen = nullptr;
         bool stop = false;
+        // Buttons inside a container narrow and count as the toolbar's own.
         ForEachInnerGlowButton(w, [&](TAdvCustomGlowButton* g) {
-            if (UpperCase(g->GetShortCutHint()) != typed) return false;
-            chosen = g;
-            return true;
+            String hint = UpperCase(g->GetShortCutHint());
+            if (hint == typed) {
+                chosen = g;
+                return true;
+            }
+            if (!hint.empty()) {
+                if (hint.compare(0, typed.size(), typed) != 0)
+                    g->HideShortCutHint();
+                else
+                    ++Count;
+            }
+            return false;
         }, stop);
         if (!chosen) continue;
         chosen->HideShortCutHint();

@@ -26,7 +26,9 @@ void TAdvCustomToolBar::SetAutoMDIButtons(bool Value) {
     FAutoMDIButtons = Value;
     if (ComponentState().Contains(csDesigning) || ComponentState().Contains(csLoading)) return;
     if (Value && FFullSize && FMenu) {
-        if (auto* form = dynamic_cast<TForm*>(GetParentForm(this))) {
+        // A floating toolbar's own form is its floating window: the form
+        // meant is the one it belongs to.
+        if (auto* form = dynamic_cast<TForm*>(FindOwnerForm())) {
             HWND wnd = form->GetHandle();
             // The form is watched already (by this toolbar or another of
             // its toolbars): one watcher a form.
@@ -68,7 +70,7 @@ void TAdvCustomToolBar::MDIFormHookProc(TMessage& Message) {
 // Rectangles and hit tests
 
 TRect TAdvCustomToolBar::GetMDICloseButtonRect() {
-    auto* form = dynamic_cast<TForm*>(GetParentForm(this));
+    auto* form = dynamic_cast<TForm*>(FindOwnerForm());
     TForm* child = form ? form->GetActiveMDIChild() : nullptr;
     if (!child || !HasIcon(child, biSystemMenu)) return TRect();
     int reduce = FShowOptionIndicator && !FFullSize ? FPopupIndicatorWidth : 0;

@@ -574,7 +574,7 @@ void TControlSelectorPanel::ShowOptions() {
     }
     const TRect& r = FOptionsBtn->GetBRect();
     TPoint p = ClientToScreen(TPoint(r.Right, r.Top));
-    HMONITOR mon = MonitorFromPoint(POINT{p.X, p.Y}, MONITOR_DEFAULTTONULL);
+    HMONITOR mon = MonitorFromPoint(POINT{p.X, p.Y}, MONITOR_DEFAULTTONEAREST);
     int right = GetSystemMetrics(SM_CXSCREEN);
     if (mon) {
         MONITORINFO mi{};

@@ -176,10 +176,14 @@ void TAdvCustomToolBar::MouseMove(TShiftState Shift, int X, int Y) {
     }
     if (FShowOptionIndicator && FShowCaption && !FShowRightHandle) {
         bool in = In(GetCaptionOptionIndicatorRect(), p);
-        if (in != FCapOptIndicatorHot) {
-            if (!PagerUsesColorTones()) StartOptionFade(in ? 20 : -20, gsHover);
-            FCapOptIndicatorHot = in;
-            Invalidate();
+        // Hot while fading out still counts as left.
+        bool lit = FCapOptIndicatorHot && !(FOptionTimer && FOptionGlowState == gsHover && FOptionTimeInc < 0);
+        if (in != lit) {
+            // With a fade the indicator stays hot until it has faded out.
+            bool fade = !PagerUsesColorTones();
+            if (fade) StartOptionFade(in ? 20 : -20, gsHover);
+            if (in || !fade) FCapOptIndicatorHot = in;
+            InvalidateOptionIndicator();
         }
     }
 }
@@ -193,9 +197,12 @@ void TAdvCustomToolBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, i
         DrawRightHandle();
     }
     if (FCapOptIndicatorDown) {
-        if (!Designing(this) && !PagerUsesColorTones()) StartOptionFade(-20, gsPush);
-        FCapOptIndicatorDown = false;
-        Invalidate();
+        // With a fade the indicator stays down until the fade has passed 0.
+        if (!Designing(this) && !PagerUsesColorTones())
+            StartOptionFade(-20, gsPush);
+        else
+            FCapOptIndicatorDown = false;
+        InvalidateOptionIndicator();
     }
     if (!Designing(this) && FAutoMDIButtons && (FMDIDownCloseBtn || FMDIDownMaxBtn || FMDIDownMinBtn)) {
         TPoint p(X, Y);
@@ -521,19 +528,55 @@ void TAdvCustomToolBar::StartOptionFade(int32_t Step, TGlowState State) {
     FOptionTimer->SetEnabled(true);
 }
 
+void TAdvCustomToolBar::InvalidateOptionIndicator() {
+    if (!HandleAllocated()) return;
+    TRect r = GetCaptionOptionIndicatorRect();
+    RECT rc{r.Left, r.Top, r.Right, r.Bottom};
+    InvalidateRect(GetHandle(), &rc, FALSE);
+}
+
+void TAdvCustomToolBar::InvalidateCaptionBand() {
+    if (!HandleAllocated()) return;
+    TRect r = GetCaptionRect();
+    RECT rc{r.Left, r.Top, r.Right, r.Bottom};
+    InvalidateRect(GetHandle(), &rc, FALSE);
+}
+
 void TAdvCustomToolBar::OptionFadeTimer(TObject*) {
-    int32_t* step = FOptionGlowState == gsHover ? &FOptionStepHover : FOptionGlowState == gsPush ? &FOptionStepPush : nullptr;
-    bool ended = true;
-    if (step) {
-        *step += FOptionTimeInc;
-        ended = (*step > 100 && FOptionTimeInc > 0) || (*step < 0 && FOptionTimeInc < 0);
-        if (ended) *step = std::clamp(*step, 0, 100);
-    }
-    if (ended) {
+    auto stopTimer = [this] {
         FOptionGlowState = gsNone;
         TTimer* t = FOptionTimer;
         FOptionTimer = nullptr;
         delete t;
+    };
+    auto passed = [this](int32_t Step) { return (Step > 100 && FOptionTimeInc > 0) || (Step < 0 && FOptionTimeInc < 0); };
+    if (FOptionGlowState == gsHover) {
+        FOptionStepHover += FOptionTimeInc;
+        if (!passed(FOptionStepHover)) {
+            InvalidateOptionIndicator();
+            return;
+        }
+        stopTimer();
+        if (FOptionStepHover < 0) {
+            FCapOptIndicatorHot = false;
+            InvalidateOptionIndicator();
+        }
+        InvalidateCaptionBand();
+        FOptionStepPush = 0;
+        if (FOptionStepHover > 100) FOptionStepHover = 120;
+        if (FOptionStepHover < 0) FOptionStepHover = -20;
+    } else if (FOptionGlowState == gsPush) {
+        FOptionStepPush += FOptionTimeInc;
+        if (!passed(FOptionStepPush)) {
+            InvalidateOptionIndicator();
+            return;
+        }
+        stopTimer();
+        if (FOptionStepPush < 0) {
+            FCapOptIndicatorDown = false;
+            InvalidateCaptionBand();
+        }
+    } else {
+        stopTimer();
     }
-    Invalidate();
 }

@@ -618,7 +618,12 @@ void TCustomizerForm::LstBxToolBarItemsDrawItem(TWinControl*, int Index, TRect R
                 x += images->GetWidth();
             }
         } else if (auto* g = dynamic_cast<TAdvCustomGlowButton*>(p->FATBItem)) {
-            if (g->GetImages() && g->GetImageIndex() >= 0) {
+            TGDIPPicture* picture = g->GetPicture();
+            if (picture && !picture->GetEmpty()) {
+                picture->Draw(c, TRect(Rect.Left + 2, Rect.Top + 2, Rect.Left + 2 + picture->GetWidth(),
+                                       Rect.Top + 2 + picture->GetHeight()));
+                x += picture->GetWidth();
+            } else if (g->GetImages() && g->GetImageIndex() >= 0) {
                 g->GetImages()->Draw(c, Rect.Left + 2, Rect.Top + 2, g->GetImageIndex());
                 x += g->GetImages()->GetWidth();
             }

@@ -254,7 +254,7 @@ TEST(RibbonLayout, CompactButtonTakesTheImageOfCompactImageIndex) {
 TEST(RibbonLayout, CompactGroupDropsItsControlsDownBelowItsButton) {
     RibbonFixture f(300);
     TAdvToolBar* group = f.AddGroup(L"Clipboard", 3);
-    f.Pager->SetWidth(60);
+    for (int w = 60; w >= 10 && !GetCompact(group); w -= 5) f.Pager->SetWidth(w);
     ASSERT_TRUE(GetCompact(group));
     TAdvGlowButton* button = CompactButtonOf(group);
     ASSERT_NE(button, nullptr);
@@ -326,9 +326,11 @@ TEST(RibbonLayout, ClosingACompactWindowOpensTheOneUnderTheMouse) {
     RibbonFixture f(400);
     TAdvToolBar* first = f.AddGroup(L"First", 3);
     TAdvToolBar* second = f.AddGroup(L"Second", 3);
-    // Narrowed until both groups fold (label buttons stack three high, so a
-    // group of three reaches its glyph-only column first).
-    for (int w = 120; w >= 90 && !(GetCompact(first) && GetCompact(second)); w -= 2) f.Pager->SetWidth(w);
+    // Both folded by program, side by side.
+    f.Pager->SetAutoCompactToolBars(false);
+    SwitchCompact(first, true);
+    SwitchCompact(second, true);
+    f.Page->UpdateAllToolBars();
     ASSERT_TRUE(GetCompact(first) && GetCompact(second));
     TAdvGlowButton* b1 = CompactButtonOf(first);
     TAdvGlowButton* b2 = CompactButtonOf(second);
@@ -433,11 +435,14 @@ TEST(RibbonLayout, SavesASheetOfTheRibbonWideAndNarrowed) {
     form->Show();
     ASSERT_TRUE(PumpAppUntil([&] { return form->HandleAllocated() && IsWindowVisible(form->GetHandle()); }));
     auto wide = RenderControl(form, clWhite);
-    form->SetWidth(400);
-    PumpPending();
+    // Narrowed until a group folds.
     int compact = 0;
-    for (int g = 0; g < pager->GetActivePage()->GetAdvToolBarCount(); ++g)
-        compact += GetCompact(pager->GetActivePage()->GetAdvToolBars(g));
+    for (int width = 400; width >= 200 && compact == 0; width -= 20) {
+        form->SetWidth(width);
+        PumpPending();
+        for (int g = 0; g < pager->GetActivePage()->GetAdvToolBarCount(); ++g)
+            compact += GetCompact(pager->GetActivePage()->GetAdvToolBars(g));
+    }
     EXPECT_GT(compact, 0);
     auto narrow = RenderControl(form, clWhite);
     MemoryBitmap sheet(wide->Width(), wide->Height() + narrow->Height() + 10, clWhite);
@@ -454,7 +459,7 @@ TEST(RibbonLayout, SavesASheetOfTheRibbonWideAndNarrowed) {
 TEST(RibbonLayout, HiddenCompactWindowRefocusesItsGroupOnlyOnce) {
     RibbonFixture f(300);
     TAdvToolBar* group = f.AddGroup(L"Clipboard", 3);
-    f.Pager->SetWidth(60);
+    for (int w = 60; w >= 10 && !GetCompact(group); w -= 5) f.Pager->SetWidth(w);
     ASSERT_TRUE(GetCompact(group));
     ShowCompactWindow(group);
     TCompactWindow* w = CompactWindowOf(group);

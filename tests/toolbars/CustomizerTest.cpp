@@ -6,6 +6,9 @@
 #include "AdvToolBarCustomizer.h"
 #include "Forms.h"
 #include "IniFiles.h"
+#include "ImgList.h"
+#include "AdvGlowButton.h"
+#include "Streams.h"
 #include "Streaming.h"
 #include "TestSupport.h"
 #include "ToolbarClasses.h"
@@ -395,6 +398,63 @@ TEST(Customizer, DialogReordersAddsAndWritesTheLayoutLineByLine) {
     EXPECT_EQ(f.Bar->GetToolBarControls(0), f.Save);
     EXPECT_EQ(f.Bar->GetToolBarControls(1), f.Open);
     EXPECT_EQ(f.Bar->GetToolBarControls(3)->GetName(), L"ADVTOOLBARBUTTON1");
+}
+
+// The icon box fits inside its group box, and the item list draws an
+// existing glow button's picture.
+TEST(Customizer, DialogFitsTheIconBoxAndDrawsAGlowButtonsPicture) {
+    CustomizerFixture f;
+    f.Form->SetBounds(300, 300, 300, 100);
+    f.Form->Show();
+    auto* images = new TImageList(f.Form);
+    images->AfterConstruction();
+    {
+        TBitmap* red = Create<TBitmap>();
+        red->SetPixelFormat(pf24bit);
+        red->SetSize(16, 16);
+        red->GetCanvas()->GetBrush()->SetColor(clRed);
+        red->GetCanvas()->FillRect(TRect(0, 0, 16, 16));
+        images->AddMasked(red, clFuchsia);
+        Free(red);
+    }
+    f.Bar->SetImages(images);
+    auto* glow = new TAdvGlowButton(f.Form);
+    glow->AfterConstruction();
+    glow->SetName(L"Glow");
+    glow->SetLeft(80);
+    glow->SetParent(f.Bar);
+    {
+        TBitmap green;
+        green.SetPixelFormat(pf24bit);
+        green.SetSize(12, 12);
+        green.GetCanvas()->GetBrush()->SetColor(clLime);
+        green.GetCanvas()->FillRect(TRect(0, 0, 12, 12));
+        // A bitmap picture takes its corner pixel as transparent.
+        green.GetCanvas()->SetPixels(0, 11, clBlue);
+        TMemoryStream stream;
+        green.SaveToStream(&stream);
+        stream.SetPosition(0);
+        glow->GetPicture()->LoadFromStream(&stream);
+    }
+    ASSERT_FALSE(glow->GetPicture()->GetEmpty());
+    RunDialog(f, {
+                     [](TCustomizerForm* d) {
+                         ASSERT_TRUE(d->CmBxIcon->GetVisible());
+                         EXPECT_LE(d->CmBxIcon->GetTop() + d->CmBxIcon->GetHeight(),
+                                   d->CmBxIcon->GetParent()->GetClientHeight());
+                         TListBox* list = d->LstBxToolBarItems;
+                         int line = list->GetItems()->Count() - 1;
+                         RECT r{};
+                         SendMessageW(list->GetHandle(), LB_GETITEMRECT, static_cast<WPARAM>(line),
+                                      reinterpret_cast<LPARAM>(&r));
+                         auto bmp = RenderControl(list, clFuchsia);
+                         int green = 0;
+                         for (int y = r.top; y < r.bottom; ++y)
+                             for (int x = r.left; x < r.left + 20; ++x) green += bmp->Pixel(x, y) == clLime;
+                         EXPECT_GE(green, 100);
+                         PostMessageW(d->BtnCancel->GetHandle(), BM_CLICK, 0, 0);
+                     },
+                 });
 }
 
 TEST(Customizer, DialogOffersNoOkWithoutAFileAndYesClearsTheList) {

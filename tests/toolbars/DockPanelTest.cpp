@@ -378,6 +378,32 @@ TEST(DockPanel, DamagedStoreLeavesNoToolBarOutsideEveryRow) {
     for (auto* t : {a, b, c}) EXPECT_GE(f.Panel->GetRows()->IsToolBarAlreadyAdded(t), 0);
 }
 
+// A damaged count reads the entries the section holds and no more (kept from
+// the robustness run, where 65536 made a load read ten thousand names).
+TEST(DockPanel, StoredCountBeyondTheEntriesEndsWithThem) {
+    TempDir dir;
+    String file = dir.File(L"count.ini");
+    {
+        TIniFile ini(file);
+        ini.WriteInteger(L"Dock", L"ToolBarCount", 2147483647);
+        ini.WriteInteger(L"Dock", L"RowCount", 1);
+        ini.WriteString(L"Dock", L"Name1", L"Alpha");
+        ini.WriteInteger(L"Dock", L"Alpha.Row", 0);
+        ini.WriteString(L"Dock", L"Name2", L"Beta");
+        ini.WriteInteger(L"Dock", L"Beta.Row", 0);
+    }
+    DockFixture f;
+    auto* a = f.AddBar(L"Alpha", 100);
+    auto* b = f.AddBar(L"Beta", 80);
+    f.Panel->GetPersistence()->SetLocation(plIniFile);
+    f.Panel->GetPersistence()->SetKey(file);
+    f.Panel->GetPersistence()->SetSection(L"Dock");
+    f.Panel->LoadToolBarsPosition();
+    EXPECT_EQ(f.Panel->RowCount(), 1);
+    EXPECT_EQ(a->GetRow(), 0);
+    EXPECT_EQ(b->GetRow(), 0);
+}
+
 TEST(DockPanel, FloatingPositionIsStoredAndRestored) {
     TempDir dir;
     String file = dir.File(L"float.ini");
@@ -1359,4 +1385,38 @@ TEST(DockPanel, FloatingWindowFollowsItsToolBarsVisibility) {
     DWORD until = GetTickCount() + 200;
     PumpAppUntil([&] { return IsWindowVisible(w->GetHandle()) || GetTickCount() > until; }, 1000);
     EXPECT_FALSE(IsWindowVisible(w->GetHandle()));
+}
+
+// A press starts a drag only on the grip the cursor shows as movable: not
+// beside it, and nowhere when no grip is drawn.
+TEST(DockPanel, OnlyAPressOnTheGripStartsADrag) {
+    RegisterToolbarClasses();
+    ShownForm form(300, 150);
+    auto* styler = new TCustomAdvToolBarStyler(form.Form);
+    styler->AfterConstruction();
+    auto* panel = new TAdvDockPanel(form.Form);
+    panel->AfterConstruction();
+    panel->SetParent(form.Form);
+    panel->SetToolBarStyler(styler);
+    auto* bar = new TAdvToolBar(form.Form);
+    bar->AfterConstruction();
+    bar->SetAutoSize(false);
+    bar->SetBounds(0, 0, 120, 26);
+    bar->SetParent(panel);
+    PumpPending();
+    struct Case {
+        TDragGripStyle grip;
+        int x;
+    };
+    for (const Case& c : {Case{dsDots, 8}, Case{dsNone, 3}}) {
+        styler->SetDragGripStyle(c.grip);
+        // A drag would run its own loop inside the press and take the
+        // release waiting in the queue; without one the release is still there.
+        PostMessageW(bar->GetHandle(), WM_LBUTTONUP, 0, PointToLParam(TPoint(c.x, 10)));
+        SendMouse(bar, WM_LBUTTONDOWN, c.x, 10, MK_LBUTTON);
+        MSG m;
+        EXPECT_TRUE(PeekMessageW(&m, bar->GetHandle(), WM_LBUTTONUP, WM_LBUTTONUP, PM_REMOVE)) << c.x;
+        SendMouse(bar, WM_LBUTTONUP, c.x, 10);
+        EXPECT_EQ(bar->GetToolBarState(), tsDocked);
+    }
 }

@@ -216,3 +216,30 @@ TEST(ToolBarContainer, ColourSetFromAnotherBackgroundIsTakenOver) {
     EXPECT_EQ(f.Box->GetColor()->GetColorTo(), clAqua);
     EXPECT_EQ(static_cast<TControl*>(f.Box)->GetColor(), clYellow);
 }
+
+// Typed key-tip letters narrow the glow buttons inside a container as they do
+// the toolbar's own: the ones that still match are counted.
+TEST(ToolBarContainer, KeyTipLettersNarrowAndCountItsGlowButtons) {
+    ContainerFixture f;
+    ASSERT_TRUE(f.Box && f.Go);
+    f.Go->SetShortCutHint(L"GO");
+    auto* stop = new TAdvGlowButton(f.Form);
+    stop->AfterConstruction();
+    stop->SetBounds(50, 0, 40, 20);
+    stop->SetParent(f.Box);
+    stop->SetShortCutHint(L"GS");
+    auto* other = new TAdvGlowButton(f.Form);
+    other->AfterConstruction();
+    other->SetBounds(100, 0, 40, 20);
+    other->SetParent(f.Box);
+    other->SetShortCutHint(L"X");
+    struct Case {
+        const wchar_t* typed;
+        int count;
+    };
+    for (const Case& c : {Case{L"G", 2}, Case{L"g", 2}, Case{L"X2", 0}, Case{L"Q", 0}}) {
+        int count = 0;
+        EXPECT_FALSE(f.Bar->SelectByShortCutHint(c.typed, count)) << c.typed;
+        EXPECT_EQ(count, c.count) << c.typed;
+    }
+}

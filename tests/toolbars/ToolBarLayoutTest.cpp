@@ -712,18 +712,23 @@ TEST_F(LayoutFixture, CaptionOptionIndicatorFadesAndItsClickReportsThePointBelow
     EXPECT_TRUE(bar->GetCapOptIndicatorHot());
     EXPECT_TRUE(bar->GetOptionFading());
     EXPECT_TRUE(PumpAppUntil([&] { return !bar->GetOptionFading(); }));
-    EXPECT_EQ(bar->GetOptionStepHover(), 100);
+    // A fade that ended above stays past its end.
+    EXPECT_EQ(bar->GetOptionStepHover(), 120);
     SendMouse(bar, WM_LBUTTONDOWN, x, y, MK_LBUTTON);
     EXPECT_TRUE(bar->GetCapOptIndicatorDown());
+    // Released, the indicator stays down until its fade has passed 0.
     SendMouse(bar, WM_LBUTTONUP, x, y);
-    EXPECT_FALSE(bar->GetCapOptIndicatorDown());
+    EXPECT_TRUE(bar->GetCapOptIndicatorDown());
+    EXPECT_TRUE(PumpAppUntil([&] { return !bar->GetCapOptIndicatorDown(); }));
     EXPECT_EQ(clicks.count, 1);
     EXPECT_EQ(clicks.client, TPoint(20 + 200 - 12, 30 + 60 + 1));
     EXPECT_EQ(clicks.screen, Form->Form->ClientToScreen(clicks.client));
+    // Left, it stays hot until it has faded out.
     SendMouse(bar, WM_MOUSEMOVE, 5, 50);
-    EXPECT_FALSE(bar->GetCapOptIndicatorHot());
+    EXPECT_TRUE(bar->GetCapOptIndicatorHot());
     EXPECT_TRUE(PumpAppUntil([&] { return !bar->GetOptionFading(); }));
-    EXPECT_EQ(bar->GetOptionStepHover(), 0);
+    EXPECT_FALSE(bar->GetCapOptIndicatorHot());
+    EXPECT_EQ(bar->GetOptionStepHover(), -20);
 }
 
 TEST_F(LayoutFixture, ListOperationsAndTheUpdateBracket) {
@@ -752,6 +757,88 @@ TEST_F(LayoutFixture, ListOperationsAndTheUpdateBracket) {
     bar->EndUpdate();
     EXPECT_EQ(bar->GetToolBarControls(2), first);
     EXPECT_EQ(first->GetLeft(), 69);
+}
+
+// A ribbon group is as long as its last column reaches plus the room of its
+// option indicator; a long caption does not widen it.
+TEST_F(LayoutFixture, RibbonGroupLengthIsItsLastColumnAndTheIndicator) {
+    struct Case {
+        bool handle;
+        const wchar_t* caption;
+        int indicator;
+    };
+    const Case cases[] = {
+        {true, L"Run", 14},
+        {false, L"Run", 4},
+        {true, L"A caption far longer than the one button below it", 14},
+        {false, L"A caption far longer than the one button below it", 4},
+    };
+    auto* page = new TTestPage(Form->Form);
+    page->AfterConstruction();
+    page->SetParent(Form->Form);
+    page->SetBounds(0, 0, 480, 100);
+    int n = 0;
+    for (const Case& c : cases) {
+        TAdvToolBar* group = MakeBar(page, (String(L"Group") + IntToStr(n++)).c_str());
+        group->SetShowRightHandle(c.handle);
+        group->SetShowCaption(true);
+        group->SetCaption(c.caption);
+        group->SetHeight(90);
+        auto* b = new TAdvGlowButton(Form->Form);
+        b->AfterConstruction();
+        b->SetBounds(0, 2, 30, 22);
+        b->SetParent(group);
+        group->ArrangeControls();
+        EXPECT_EQ(group->GetWidth(), b->GetLeft() + b->GetWidth() + c.indicator) << c.caption << " " << c.handle;
+        delete group;
+    }
+}
+
+// A styler switch measures the buttons again with the new styler's caption
+// font; a captioned group with hand-placed controls keeps its caption band
+// free of aligned children; the toolbar paints double-buffered.
+TEST_F(LayoutFixture, StylerSwitchMeasuresButtonsAgainAndTheCaptionBandStaysFree) {
+    TAdvToolBar* bar = MakeBar(Form->Form);
+    EXPECT_TRUE(bar->GetDoubleBuffered());
+    auto* b = new TAdvToolBarButton(Form->Form);
+    b->AfterConstruction();
+    b->SetCaption(L"Run the script");
+    b->SetShowCaption(true);
+    b->SetParent(bar);
+    const int narrow = b->GetWidth();
+    auto* big = new TCustomAdvToolBarStyler(Form->Form);
+    big->AfterConstruction();
+    big->GetButtonAppearance()->GetCaptionFont()->SetSize(20);
+    bar->SetToolBarStyler(big);
+    EXPECT_GT(b->GetWidth(), narrow);
+
+    auto* page = new TTestPage(Form->Form);
+    page->AfterConstruction();
+    page->SetParent(Form->Form);
+    page->SetBounds(0, 0, 400, 100);
+    TAdvToolBar* group = MakeBar(page, L"Group");
+    group->SetShowCaption(true);
+    group->SetCaption(L"Edit");
+    group->SetAutoPositionControls(false);
+    group->SetBounds(3, 3, 150, 90);
+    auto* fill = new TPanel(Form->Form);
+    fill->AfterConstruction();
+    fill->SetParent(group);
+    fill->SetAlign(alClient);
+    EXPECT_EQ(fill->GetBoundsRect(), group->GetControlsRect());
+    EXPECT_NE(fill->GetHeight(), group->GetClientHeight());
+}
+
+// A ribbon group whose controls are placed by hand is not sized by them.
+TEST_F(LayoutFixture, ARibbonGroupPlacedByHandStopsSizingItself) {
+    auto* page = new TTestPage(Form->Form);
+    page->AfterConstruction();
+    page->SetParent(Form->Form);
+    page->SetBounds(0, 0, 400, 100);
+    TAdvToolBar* group = MakeBar(page);
+    ASSERT_TRUE(group->GetAutoSize());
+    group->SetAutoPositionControls(false);
+    EXPECT_FALSE(group->GetAutoSize());
 }
 
 TEST_F(LayoutFixture, DisabledControlOfARibbonGroupShowsItsHint) {
