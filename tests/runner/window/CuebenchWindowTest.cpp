@@ -1303,6 +1303,10 @@ TEST_F(CuebenchWindow, TheSmallestWindowKeepsEveryEditorWhole) {
     EXPECT_GE(Frm->StepLHPanel->GetWidth(), TCuebenchFrm::MinStepPanelWidth);
     EXPECT_GE(Frm->ErrorLog->GetHeight(), TCuebenchFrm::MinErrorLogHeight);
     EXPECT_GE(Frm->AdvOfficePager->GetHeight(), TCuebenchFrm::MinPagerHeight);
+    // The error list lies whole above the status bar, not under it.
+    auto* bar = dynamic_cast<TControl*>(Frm->FindComponent(L"AdvOfficeStatusBar1"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_LE(Frm->ErrorLog->GetTop() + Frm->ErrorLog->GetHeight(), bar->GetTop());
     EXPECT_FALSE(SaveControlPng(Frm, L"CuebenchNarrow").empty());
 
     // The splitter stops short of collapsing either side.
