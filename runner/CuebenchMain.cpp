@@ -539,8 +539,10 @@ void TCuebenchFrm::StepSplitterCanResize(TObject*, int& NewSize, bool&) {
 
 int32_t TCuebenchFrm::PagerHeightLimit() const {
     // The pager and the error list share what lies between the ribbon, the
-    // splitter and the status bar.
-    int32_t room = AdvOfficePager->GetHeight() + ErrorLog->GetHeight() - MinErrorLogHeight;
+    // splitter and the status bar. Measured between those edges: the list's
+    // own height stops at nothing when the window shrinks by more than it had.
+    int32_t room = Find<TControl>(L"AdvOfficeStatusBar1")->GetTop() - Find<TControl>(L"HorizontalSplitter")->GetHeight() -
+                   AdvOfficePager->GetTop() - MinErrorLogHeight;
     return std::max(MinPagerHeight, room);
 }
 

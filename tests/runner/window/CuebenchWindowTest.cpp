@@ -1260,6 +1260,73 @@ TEST_F(CuebenchWindow, DesignValuesAndTabKeyTips) {
 }
 
 namespace {
+// A published value as the description writes it: colours and enumerations by
+// name, sets in brackets, references by component name.
+String PropText(TObject* Root, const String& Path) {
+    TPropPath p = ResolvePropPath(Root, Path);
+    PTypeInfo type = p.PropInfo->PropType;
+    switch (type->Kind) {
+    case tkInteger:
+        if (type->Name == L"TColor") return ColorToString(static_cast<TColor>(GetOrdProp(p.Instance, p.PropInfo)));
+        return IntToStr(static_cast<int>(GetOrdProp(p.Instance, p.PropInfo)));
+    case tkEnumeration:
+        return GetEnumProp(p.Instance, p.PropInfo);
+    case tkSet:
+        return GetSetProp(p.Instance, p.PropInfo, true);
+    case tkClass: {
+        auto* c = dynamic_cast<TComponent*>(GetObjectProp(p.Instance, p.PropInfo));
+        return c ? c->GetName() : String(L"nil");
+    }
+    default:
+        return GetStrProp(p.Instance, p.PropInfo);
+    }
+}
+}  // namespace
+
+// The description's layout and appearance at the designed client size: the
+// office pager's height and hints, the step panel's width, the error list in
+// the room left, the panels' flat look and the ribbon styler's caption border.
+TEST_F(CuebenchWindow, TheDescriptionHoldsItsDesignValues) {
+    Show();
+    Frm->SetClientWidth(713);
+    Frm->SetClientHeight(633);
+    PumpPending();
+    struct Case {
+        const wchar_t* control;
+        const wchar_t* property;
+        const wchar_t* value;
+    } cases[] = {
+        {L"AdvOfficePager", L"Width", L"713"},
+        {L"AdvOfficePager", L"Height", L"412"},
+        {L"AdvOfficePager", L"ShowShortCutHints", L"False"},
+        {L"AdvOfficePager", L"ButtonSettings.CloseButtonHint", L"Close"},
+        {L"AdvOfficePager", L"ButtonSettings.InsertButtonHint", L"Insert new page"},
+        {L"AdvOfficePager", L"ButtonSettings.PageListButtonHint", L"Page List"},
+        {L"AdvOfficePager", L"ButtonSettings.ClosedListButtonHint", L"Closed Pages"},
+        {L"HorizontalSplitter", L"Top", L"566"},
+        {L"ErrorLog", L"Top", L"570"},
+        {L"ErrorLog", L"Height", L"44"},
+        {L"StepLHPanel", L"Width", L"198"},
+        {L"StepLHPanel", L"BevelOuter", L"bvNone"},
+        {L"StepLHPanel", L"ShadowOffset", L"0"},
+        {L"StepLHPanel", L"CollapsDelay", L"0"},
+        {L"StepLHPanel", L"Styler", L"AdvPanelStyler"},
+        {L"RHPanel", L"BevelOuter", L"bvNone"},
+        {L"RHPanel", L"ShadowOffset", L"0"},
+        {L"RHPanel", L"CollapsDelay", L"0"},
+        {L"RHPanel", L"Styler", L"AdvPanelStyler"},
+        {L"AdvOfficeStatusBar1", L"Styler", L"AdvOfficeStatusBarOfficeStyler"},
+        {L"AdvToolBarOfficeStyler", L"CaptionAppearance.CaptionBorderColor", L"clHighlight"},
+        {L"AdvToolBarOfficeStyler", L"AutoThemeAdapt", L"True"},
+        {L"AdvOfficePagerOfficeStyler", L"AutoThemeAdapt", L"True"},
+    };
+    for (const Case& c : cases) {
+        String path = String(c.control) + L"." + c.property;
+        EXPECT_EQ(PropText(Frm, path), c.value) << path;
+    }
+}
+
+namespace {
 // Whether two controls of one parent, or a control and a combo box's or
 // spin edit's label, share any pixel (by their rectangles in the form).
 TRect InForm(TControl* C) {
@@ -1303,6 +1370,10 @@ TEST_F(CuebenchWindow, TheSmallestWindowKeepsEveryEditorWhole) {
     EXPECT_GE(Frm->StepLHPanel->GetWidth(), TCuebenchFrm::MinStepPanelWidth);
     EXPECT_GE(Frm->ErrorLog->GetHeight(), TCuebenchFrm::MinErrorLogHeight);
     EXPECT_GE(Frm->AdvOfficePager->GetHeight(), TCuebenchFrm::MinPagerHeight);
+    // The error list lies whole above the status bar, not under it.
+    auto* bar = dynamic_cast<TControl*>(Frm->FindComponent(L"AdvOfficeStatusBar1"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_LE(Frm->ErrorLog->GetTop() + Frm->ErrorLog->GetHeight(), bar->GetTop());
     EXPECT_FALSE(SaveControlPng(Frm, L"CuebenchNarrow").empty());
 
     // The splitter stops short of collapsing either side.
