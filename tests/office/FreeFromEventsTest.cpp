@@ -1,11 +1,9 @@
 // Every office control may be freed by a handler of one of its own events (a
-// tab click closing the window, a panel's close button rebuilding the form):
-// the control's dispatch must touch nothing of itself afterwards. Each row
-// frees one control from one event; the handler then fills the freed memory
-// with garbage (new blocks of the same size, which the heap hands out from
-// what was just freed), so a dispatch that goes on using the object calls
-// through garbage and crashes instead of passing by luck. After the free the
-// form goes on getting messages.
+// tab click closing the window, a panel's close button rebuilding the form,
+// a draw event): the control's dispatch must touch nothing of itself
+// afterwards. Each row frees one control from one event, on the faulting
+// heap (FaultingHeap.h), so a dispatch that reads or writes the freed object
+// stops there. After the free the form goes on getting messages.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -268,23 +266,7 @@ std::vector<FreeCase> Cases() {
 TEST(FreeFromEvents, EachOfficeControlFreedFromEachOfItsEvents) {
     RegisterOfficeClasses();
     ShownForm shown(460, 220, 600, 400);
-    for (const FreeCase& row : Cases()) {
-        SCOPED_TRACE(row.Name);
-        shown.Raise();
-        TFreeingHandler handler;
-        TControl* control = row.Make(shown.Form, handler);
-        PumpPending();
-        row.Drive(shown.Form, control);
-        PumpPending();
-        EXPECT_EQ(1, handler.Calls) << row.Name;
-        EXPECT_TRUE(Gone(shown.Form)) << row.Name;
-        if (TComponent* left = shown.Form->FindComponent(L"FreeMe")) delete left;
-        // The form goes on: the pointer passes over where the control was.
-        SendMouse(shown.Form, WM_MOUSEMOVE, 40, 40);
-        SendMouse(shown.Form, WM_LBUTTONDOWN, 40, 40, MK_LBUTTON);
-        SendMouse(shown.Form, WM_LBUTTONUP, 40, 40);
-        PumpPending();
-    }
+    RunFreeCases(shown, Cases());
 }
 
 // The paint events: a handler that frees its control while the control
@@ -294,6 +276,7 @@ public:
     void DrawPanel(TAdvOfficeStatusBar* Bar, TAdvOfficeStatusPanel*, const TRect&) { Notify(Bar); }
     void DrawItem(TObject* Menu, TCanvas*, int, TRect) { Notify(Menu); }
     void DrawSubItem(TObject* Menu, TCanvas*, int, int, TRect) { Notify(Menu); }
+    void DrawTab(TObject* Pager, int, TRect) { Notify(Pager); }
 };
 
 // The control's WM_PAINT into a memory context, straight through its window
@@ -312,6 +295,7 @@ TEST(FreeFromEvents, AStatusBarFreedFromOnDrawPanelWhilePainting) {
     for (int first : {0, 2}) {
         SCOPED_TRACE(first);
         TPaintFreeingHandler handler;
+        TFaultingHeapScope faulting;
         TAdvOfficeStatusBar* bar = MakeBar(shown.Form, handler);
         for (int i = first; i < 3; ++i) bar->GetPanels()->Items(i)->SetStyle(AdvOfficeStatusBar::psOwnerDraw);
         PumpPending();
@@ -325,10 +309,28 @@ TEST(FreeFromEvents, AStatusBarFreedFromOnDrawPanelWhilePainting) {
     }
 }
 
+TEST(FreeFromEvents, APagerFreedFromOnDrawTabWhilePainting) {
+    RegisterOfficeClasses();
+    ShownForm shown(460, 220, 600, 400);
+    // The first tab's handler frees the pager, with more tabs to draw.
+    TPaintFreeingHandler handler;
+    TFaultingHeapScope faulting;
+    TAdvOfficePager* pager = MakePager(shown.Form, handler);
+    PumpPending();
+    pager->OnDrawTab = TDrawTabEvent(&handler, &TPaintFreeingHandler::DrawTab);
+    PaintNow(pager);
+    PumpPending();
+    EXPECT_EQ(handler.Calls, 1);
+    EXPECT_TRUE(Gone(shown.Form));
+    if (TComponent* left = shown.Form->FindComponent(L"FreeMe")) delete left;
+    PaintNow(shown.Form);
+}
+
 TEST(FreeFromEvents, AnApplicationMenuFreedFromItsDrawEventsWhilePainting) {
     RegisterOfficeClasses();
     for (bool subItem : {false, true}) {
         SCOPED_TRACE(subItem);
+        TFaultingHeapScope faulting;
         std::unique_ptr<TForm> owner(Create<TForm>(nullptr, 0));
         auto* menu = new TAdvPreviewMenu(owner.get());
         menu->AfterConstruction();
