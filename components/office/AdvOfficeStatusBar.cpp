@@ -1161,19 +1161,6 @@ void TAdvOfficeStatusBar::DrawPanels() {
     }
 }
 
-void TAdvOfficeStatusBar::PaintWindow(HDC DC) {
-    // As the framework paints, but the canvas is left alone when a paint
-    // handler freed the bar (and its canvas with it).
-    TFreeGuard guard(this);
-    TCanvas* canvas = FCanvas;
-    canvas->SetHandle(DC);
-    TScopeExit cleanup([&] {
-        if (!guard.Freed()) canvas->SetHandle(nullptr);
-    });
-    FCanvas->UpdateTextFlags();
-    Paint();
-}
-
 void TAdvOfficeStatusBar::DrawSimplePanel() {
     TCanvas* canvas = GetCanvas();
     if (!FCurrentStyler) return;
@@ -1393,7 +1380,8 @@ void TAdvOfficeStatusBar::DrawPanel(TAdvOfficeStatusPanel* Panel, const TRect& A
     }
     default: {
         if (Panel->GetStyle() == psOwnerDraw && OnDrawPanel) {
-            TFreeGuard guard(this);
+            // The last thing done here: the handler may free the bar, which
+            // DrawPanels looks at before the next panel.
             OnDrawPanel(this, Panel, ARect);
             break;
         }

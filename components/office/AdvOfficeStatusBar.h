@@ -477,7 +477,6 @@ public:
 
 protected:
     void Paint() override;
-    void PaintWindow(HDC DC) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;
