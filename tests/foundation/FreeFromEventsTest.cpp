@@ -323,6 +323,43 @@ std::vector<FreeCase> Cases() {
              return c;
          },
          [](TForm* F, TControl* C) { FocusThenLeave(F, C); }},
+        {"SpinEditOnKeyDown",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* e = Place<TAdvSpinEdit>(F, H, 120, 24);
+             e->OnKeyDown = TKeyEvent(&H, &TFreeingHandler::Key);
+             return e;
+         },
+         [](TForm*, TControl* C) {
+             SetFocus(static_cast<TWinControl*>(C)->GetHandle());
+             PressKey(VK_UP);
+         }},
+        {"SpinEditOnKeyPress",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* e = Place<TAdvSpinEdit>(F, H, 120, 24);
+             e->OnKeyPress = TKeyPressEvent(&H, &TFreeingHandler::KeyPress);
+             return e;
+         },
+         [](TForm*, TControl* C) {
+             SetFocus(static_cast<TWinControl*>(C)->GetHandle());
+             PressKey('5');
+         }},
+        {"ComboBoxOnKeyDown",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* c = Place<TAdvComboBox>(F, H, 120, 24);
+             c->OnKeyDown = TKeyEvent(&H, &TFreeingHandler::Key);
+             return c;
+         },
+         [](TForm*, TControl* C) { KeyTo(C, VK_DOWN); }},
+        {"OfficeCheckBoxOnKeyDown",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = Place<TAdvOfficeCheckBox>(F, H);
+             b->OnKeyDown = TKeyEvent(&H, &TFreeingHandler::Key);
+             return b;
+         },
+         [](TForm*, TControl* C) {
+             static_cast<TWinControl*>(C)->SetFocus();
+             PressKey(VK_SPACE);
+         }},
         {"ComboBoxOnEnter",
          [](TForm* F, TFreeingHandler& H) {
              auto* c = Place<TAdvComboBox>(F, H, 120, 24);

@@ -15,6 +15,7 @@
 #include "AdvPanel.h"
 #include "AdvPreviewMenu.h"
 #include "OfficeClasses.h"
+#include "StdCtrls.h"
 #include "FreeingHandler.h"
 #include "WindowTest.h"
 
@@ -59,6 +60,17 @@ TCustomAdvPanel* MakePanel(TForm* F, TFreeingHandler& H) {
     p->GetPanelCaption()->SetCloseButton(true);
     p->GetPanelCaption()->SetMinMaxButton(true);
     return p;
+}
+
+// Focuses the control, then a second control of the form, made for the
+// purpose and freed with the form.
+void FocusThenLeave(TForm* Form, TControl* Control) {
+    static_cast<TWinControl*>(Control)->SetFocus();
+    PumpPending();
+    auto* other = Create<TEdit>(Form);
+    other->SetBounds(10, 190, 60, 20);
+    other->SetParent(Form);
+    other->SetFocus();
 }
 
 std::vector<FreeCase> Cases() {
@@ -155,6 +167,30 @@ std::vector<FreeCase> Cases() {
              return p;
          },
          [](TForm* F, TControl* C) { ClickButton(F, static_cast<TAdvOfficePager*>(C)->GetPageListButton()); }},
+        {"OfficePagerOnEnter",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->OnEnter = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return p;
+         },
+         [](TForm*, TControl* C) { static_cast<TWinControl*>(C)->SetFocus(); }},
+        {"OfficePagerOnExit",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->OnExit = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return p;
+         },
+         [](TForm* F, TControl* C) { FocusThenLeave(F, C); }},
+        {"OfficePagerOnKeyDown",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->OnKeyDown = TKeyEvent(&H, &TFreeingHandler::Key);
+             return p;
+         },
+         [](TForm*, TControl* C) {
+             static_cast<TWinControl*>(C)->SetFocus();
+             PressKey(VK_RIGHT);
+         }},
         {"StatusBarOnPanelClick",
          [](TForm* F, TFreeingHandler& H) {
              auto* b = MakeBar(F, H);
@@ -239,6 +275,22 @@ std::vector<FreeCase> Cases() {
              return p;
          },
          [](TForm* F, TControl* C) { ClickAt(F, static_cast<TWinControl*>(C), 30, 60); }},
+        {"PanelOnEnter",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePanel(F, H);
+             p->SetTabStop(true);
+             p->OnEnter = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return p;
+         },
+         [](TForm*, TControl* C) { static_cast<TWinControl*>(C)->SetFocus(); }},
+        {"PanelOnExit",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePanel(F, H);
+             p->SetTabStop(true);
+             p->OnExit = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return p;
+         },
+         [](TForm* F, TControl* C) { FocusThenLeave(F, C); }},
         {"PagerButtonOnClick",
          [](TForm* F, TFreeingHandler& H) {
              auto* b = Place<TAdvPagerButton>(F, H, 20, 20);
@@ -277,6 +329,7 @@ public:
     void DrawItem(TObject* Menu, TCanvas*, int, TRect) { Notify(Menu); }
     void DrawSubItem(TObject* Menu, TCanvas*, int, int, TRect) { Notify(Menu); }
     void DrawTab(TObject* Pager, int, TRect) { Notify(Pager); }
+    void PanelPaint(TObject* Panel, TCanvas*, const TRect&) { Notify(Panel); }
 };
 
 // The control's WM_PAINT into a memory context, straight through its window
@@ -319,6 +372,22 @@ TEST(FreeFromEvents, APagerFreedFromOnDrawTabWhilePainting) {
     PumpPending();
     pager->OnDrawTab = TDrawTabEvent(&handler, &TPaintFreeingHandler::DrawTab);
     PaintNow(pager);
+    PumpPending();
+    EXPECT_EQ(handler.Calls, 1);
+    EXPECT_TRUE(Gone(shown.Form));
+    if (TComponent* left = shown.Form->FindComponent(L"FreeMe")) delete left;
+    PaintNow(shown.Form);
+}
+
+TEST(FreeFromEvents, APanelFreedFromOnPaintWhilePainting) {
+    RegisterOfficeClasses();
+    ShownForm shown(460, 220, 600, 400);
+    TPaintFreeingHandler handler;
+    TFaultingHeapScope faulting;
+    TCustomAdvPanel* panel = MakePanel(shown.Form, handler);
+    PumpPending();
+    static_cast<TAdvPanel*>(panel)->OnPaint = AdvPanel::TPaintEvent(&handler, &TPaintFreeingHandler::PanelPaint);
+    PaintNow(panel);
     PumpPending();
     EXPECT_EQ(handler.Calls, 1);
     EXPECT_TRUE(Gone(shown.Form));

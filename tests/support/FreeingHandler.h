@@ -36,6 +36,8 @@ public:
     void Changing(TObject* Sender, int, int, bool&) { FreeAndScribble(Sender); }
     void Closing(TObject* Sender, int, bool&) { FreeAndScribble(Sender); }
     void Point(TObject* Sender, int, int) { FreeAndScribble(Sender); }
+    void Key(TObject* Sender, uint16_t&, TShiftState) { FreeAndScribble(Sender); }
+    void KeyPress(TObject* Sender, wchar_t&) { FreeAndScribble(Sender); }
 
 private:
     void FreeAndScribble(TObject* Object) {
