@@ -330,6 +330,7 @@ public:
     void DrawSubItem(TObject* Menu, TCanvas*, int, int, TRect) { Notify(Menu); }
     void DrawTab(TObject* Pager, int, TRect) { Notify(Pager); }
     void PanelPaint(TObject* Panel, TCanvas*, const TRect&) { Notify(Panel); }
+    void DrawFrameTop(TObject* Menu, TCanvas*, const TRect&) { Notify(Menu); }
 };
 
 // The control's WM_PAINT into a memory context, straight through its window
@@ -397,8 +398,9 @@ TEST(FreeFromEvents, APanelFreedFromOnPaintWhilePainting) {
 
 TEST(FreeFromEvents, AnApplicationMenuFreedFromItsDrawEventsWhilePainting) {
     RegisterOfficeClasses();
-    for (bool subItem : {false, true}) {
-        SCOPED_TRACE(subItem);
+    enum TDrawEvent { deItem, deSubItem, deButtonFrameTop };
+    for (TDrawEvent event : {deItem, deSubItem, deButtonFrameTop}) {
+        SCOPED_TRACE(event);
         TFaultingHeapScope faulting;
         std::unique_ptr<TForm> owner(Create<TForm>(nullptr, 0));
         auto* menu = new TAdvPreviewMenu(owner.get());
@@ -412,10 +414,18 @@ TEST(FreeFromEvents, AnApplicationMenuFreedFromItsDrawEventsWhilePainting) {
         ASSERT_NE(panel, nullptr);
         TPaintFreeingHandler handler;
         handler.Size = sizeof(TAdvPreviewMenuPanel);
-        if (subItem)
-            menu->OnSubMenuDrawItem = AdvPreviewMenu::TSubMenuDrawItemEvent(&handler, &TPaintFreeingHandler::DrawSubItem);
-        else
+        switch (event) {
+        case deItem:
             menu->OnMenuDrawItem = AdvPreviewMenu::TMenuDrawItemEvent(&handler, &TPaintFreeingHandler::DrawItem);
+            break;
+        case deSubItem:
+            menu->OnSubMenuDrawItem = AdvPreviewMenu::TSubMenuDrawItemEvent(&handler, &TPaintFreeingHandler::DrawSubItem);
+            break;
+        case deButtonFrameTop:
+            menu->OnDrawButtonFrameTop =
+                AdvPreviewMenu::TDrawButtonFrameTopEvent(&handler, &TPaintFreeingHandler::DrawFrameTop);
+            break;
+        }
         PaintNow(panel);
         PumpPending();
         EXPECT_EQ(handler.Calls, 1);
