@@ -466,7 +466,9 @@ void TAdvCustomCombo::CMExit(TMessage& Message) {
 }
 
 void TAdvCustomCombo::WMSetFocus(TMessage& Message) {
+    TFreeGuard guard(this);  // OnEnter may free the combo
     TCustomComboBox::WndProc(Message);
+    if (guard.Freed()) return;
     if (FFocusBorderColor != clNone) Invalidate();
     ApplyFocusColor();
     if (FFocusLabel) SetLabelBold(true);

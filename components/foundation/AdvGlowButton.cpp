@@ -1407,7 +1407,12 @@ void TAdvCustomGlowButton::CMDialogKey(TMessage& Message) {
     bool noShift = !shift.Contains(ssShift) && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt);
     if (((k.CharCode() == VK_RETURN && FActive) || (k.CharCode() == VK_ESCAPE && FCancel)) && noShift &&
         CanFocus()) {
+        TFreeGuard guard(this);  // OnClick may free the button
         InvokeClick();
+        if (guard.Freed()) {
+            Message.Result = 1;
+            return;
+        }
         FState = absUp;
         Message.Result = 1;
         return;

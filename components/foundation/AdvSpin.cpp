@@ -517,7 +517,9 @@ int32_t TAdvSpinEdit::GetValue() {
 
 void TAdvSpinEdit::SetValue(int32_t Value) {
     if ((FMinValue != 0 || FMaxValue != 0) && !Loading()) Value = std::clamp(Value, FMinValue, std::max(FMinValue, FMaxValue));
+    TFreeGuard guard(this);  // OnChange may free the editor
     SetText(IntToStr(Value));
+    if (guard.Freed()) return;
     if (!FEditorEnabled && GetAutoSelect() && HandleAllocated()) SelectAll();
 }
 
@@ -558,7 +560,9 @@ void TAdvSpinEdit::SetDateValue(TDateTime Value) {
     if (FMinDateValue != FMaxDateValue)
         FDateValue = std::clamp(FDateValue, FMinDateValue, std::max(FMinDateValue, FMaxDateValue));
     int32_t caret = HandleAllocated() ? GetSelStart() : 0;
+    TFreeGuard guard(this);  // OnChange may free the editor
     SetText(FormatDateTime(FormatSettings().ShortDateFormat, FDateValue));
+    if (guard.Freed()) return;
     if (HandleAllocated()) SetSelStart(caret);
 }
 
@@ -579,7 +583,9 @@ void TAdvSpinEdit::SetTimeValue(TDateTime Value) {
     if (FMinDateValue != FMaxDateValue)
         FTimeValue = std::clamp(FTimeValue, FMinDateValue, std::max(FMinDateValue, FMaxDateValue));
     int32_t caret = HandleAllocated() ? GetSelStart() : 0;
+    TFreeGuard guard(this);  // OnChange may free the editor
     SetText(FormatDateTime(TimeFormat(FShowSeconds), FTimeValue));
+    if (guard.Freed()) return;
     if (HandleAllocated()) SetSelStart(caret);
 }
 
@@ -946,7 +952,9 @@ void TAdvSpinEdit::CMExit(TMessage& Message) {
 }
 
 void TAdvSpinEdit::WMSetFocus(TMessage& Message) {
+    TFreeGuard guard(this);  // OnEnter may free the editor
     TCustomMaskEdit::WndProc(Message);
+    if (guard.Freed()) return;
     if (FFocusBorderColor != clNone) RedrawBorder();
     if (FFocusColor != clNone) {
         SetColor(FFocusColor);

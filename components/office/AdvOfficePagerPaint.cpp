@@ -70,7 +70,9 @@ bool TAdvOfficePager::PaintBufferedOnGlass(TMessage& Message) {
 void TAdvOfficePager::Paint() {
     if (FTransparent)
         PaintParentBackground();
+    TFreeGuard guard(this);  // an OnDrawTab handler may free the pager
     DrawAllTabs();
+    if (guard.Freed()) return;
     DrawInsertButton();
     DrawButtonsFrame();
     if (ComponentState().Contains(csDesigning) && GetAdvPageCount() == 0) {
@@ -109,7 +111,11 @@ void TAdvOfficePager::DrawAllTabs() {
                    SRCCOPY);
         }
     }
-    for (int i = 0; i < GetAdvPageCount(); ++i) DrawTab(i);
+    TFreeGuard guard(this);  // an OnDrawTab handler may free the pager
+    for (int i = 0; i < GetAdvPageCount(); ++i) {
+        DrawTab(i);
+        if (guard.Freed()) return;
+    }
 }
 
 void TAdvOfficePager::DrawButtonsFrame() {

@@ -427,6 +427,10 @@ TAdvOfficeStatusBar::TAdvOfficeStatusBar(TComponent* AOwner)
     FHintControl = new TDummyHintControl(this);
     FHintControl->AfterConstruction();
     FHintControl->SetParent(this);
+    FTimer = Create<TTimer>(this);
+    FTimer->SetEnabled(false);
+    FTimer->SetInterval(100);
+    FTimer->SetOnTimer(TNotifyEvent(this, &TAdvOfficeStatusBar::TimerTick));
     SetColor(clBtnFace);
     SetParentColor(false);
     SetAlign(alBottom);
@@ -476,6 +480,7 @@ void TAdvOfficeStatusBar::Notification(TComponent* AComponent, TOperation Operat
     TCustomControl::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
     if (AComponent == FPictureContainer) FPictureContainer = nullptr;
+    if (AComponent == FTimer) FTimer = nullptr;
     if (FDestroying) return;
     if (AComponent == FImages) FImages = nullptr;
     if (AComponent == FDisabledImages) FDisabledImages = nullptr;
@@ -505,7 +510,7 @@ void TAdvOfficeStatusBar::CreateParams(TCreateParams& Params) {
 
 void TAdvOfficeStatusBar::CreateWnd() {
     TCustomControl::CreateWnd();
-    FTimerID = SetTimer(GetHandle(), 111, 100, nullptr);
+    if (FTimer) FTimer->SetEnabled(true);
 }
 
 void TAdvOfficeStatusBar::ApplySystemFont() {
@@ -800,7 +805,7 @@ void TAdvOfficeStatusBar::UpdateStatusPanels() {
     }
 }
 
-void TAdvOfficeStatusBar::WMTimer() {
+void TAdvOfficeStatusBar::TimerTick(TObject*) {
     UpdateStatusPanels();
     if (++FTimerCount > 10) FTimerCount = 0;
 }
@@ -993,12 +998,8 @@ void TAdvOfficeStatusBar::WndProc(TMessage& Message) {
     case WM_ERASEBKGND:
         Message.Result = 1;
         return;
-    case WM_TIMER:
-        WMTimer();
-        return;
     case WM_DESTROY:
-        if (FTimerID) KillTimer(GetHandle(), FTimerID);
-        FTimerID = 0;
+        if (FTimer) FTimer->SetEnabled(false);
         break;
     case WM_SIZE:
         if (!ComponentState().Contains(csLoading)) TCustomControl::WndProc(Message);
@@ -1159,19 +1160,6 @@ void TAdvOfficeStatusBar::DrawPanels() {
         DrawPanel(FPanels->Items(i), GetPanelPaintRect(i));
         if (guard.Freed()) return;
     }
-}
-
-void TAdvOfficeStatusBar::PaintWindow(HDC DC) {
-    // As the framework paints, but the canvas is left alone when a paint
-    // handler freed the bar (and its canvas with it).
-    TFreeGuard guard(this);
-    TCanvas* canvas = FCanvas;
-    canvas->SetHandle(DC);
-    TScopeExit cleanup([&] {
-        if (!guard.Freed()) canvas->SetHandle(nullptr);
-    });
-    FCanvas->UpdateTextFlags();
-    Paint();
 }
 
 void TAdvOfficeStatusBar::DrawSimplePanel() {
@@ -1393,7 +1381,8 @@ void TAdvOfficeStatusBar::DrawPanel(TAdvOfficeStatusPanel* Panel, const TRect& A
     }
     default: {
         if (Panel->GetStyle() == psOwnerDraw && OnDrawPanel) {
-            TFreeGuard guard(this);
+            // The last thing done here: the handler may free the bar, which
+            // DrawPanels looks at before the next panel.
             OnDrawPanel(this, Panel, ARect);
             break;
         }

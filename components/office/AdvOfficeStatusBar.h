@@ -9,6 +9,7 @@
 #include "AdvHintInfo.h"
 #include "ImgList.h"
 #include "PictureContainer.h"
+#include "Timers.h"
 
 #include <vector>
 
@@ -457,9 +458,9 @@ public:
     virtual bool DoHint();
     virtual bool SizeGripAllowed();
 
-    // The 100 ms timer: its id while the window exists (0 without), and the
-    // tick within the 11-tick blink cycle.
-    UINT_PTR GetTimerID() const { return FTimerID; }
+    // The 100 ms timer, owned by the bar and running while its window
+    // exists, and the tick within the 11-tick blink cycle.
+    TTimer* GetTimer() const { return FTimer; }
     int32_t GetTimerCount() const { return FTimerCount; }
     int32_t GetHotPanelIndex() const { return FHotPanelIndex; }
     int32_t GetDownPanelIndex() const { return FDownPanelIndex; }
@@ -477,7 +478,6 @@ public:
 
 protected:
     void Paint() override;
-    void PaintWindow(HDC DC) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;
@@ -495,7 +495,7 @@ private:
     void ApplySystemFont();
     void DrawFormCorners(TCanvas* Canvas);
     String AnchorAt(int32_t X, int32_t Y);
-    void WMTimer();
+    void TimerTick(TObject* Sender);
     void WMNCHitTest(TMessage& Message);
     void CMHintShow(TMessage& Message);
     void CMMouseLeave();
@@ -507,7 +507,7 @@ private:
     TCustomAdvOfficeStatusBarStyler* FStyler = nullptr;
     TCustomAdvOfficeStatusBarStyler* FCurrentStyler = nullptr;
     AdvOfficeStatusBar::TDummyHintControl* FHintControl;
-    UINT_PTR FTimerID = 0;
+    TTimer* FTimer = nullptr;
     int32_t FTimerCount = 0;
     int32_t FMousePanel = -1;
     int32_t FHotPanelIndex = -1;

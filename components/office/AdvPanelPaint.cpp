@@ -359,7 +359,9 @@ void TCustomAdvPanel::Paint() {
     const TRect client(0, 0, GetWidth(), GetHeight());
     if (FBuffered && client.Width() > 0 && client.Height() > 0) {
         TBitmap buffer(client.Width(), client.Height());
+        TFreeGuard guard(this);  // OnPaint, the face's last step, may free the panel
         PaintFace(buffer.GetCanvas());
+        if (guard.Freed()) return;
         control->Draw(0, 0, &buffer);
     } else {
         PaintFace(control);

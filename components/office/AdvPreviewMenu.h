@@ -750,7 +750,6 @@ public:
 
 protected:
     void Paint() override;
-    void PaintWindow(HDC DC) override;
     void KeyDown(uint16_t& Key, TShiftState Shift) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;

@@ -1109,19 +1109,6 @@ void TAdvPreviewMenuPanel::Paint() {
     DrawSubMenu(canvas);
 }
 
-void TAdvPreviewMenuPanel::PaintWindow(HDC DC) {
-    // As the framework paints, but the canvas is left alone when a draw
-    // handler freed the menu (and this panel, and its canvas, with it).
-    TFreeGuard guard(this);
-    TCanvas* canvas = FCanvas;
-    canvas->SetHandle(DC);
-    TScopeExit cleanup([&] {
-        if (!guard.Freed()) canvas->SetHandle(nullptr);
-    });
-    FCanvas->UpdateTextFlags();
-    Paint();
-}
-
 // ---------------------------------------------------------------------------
 // Key tips
 

@@ -88,15 +88,17 @@ enum TControlStateItem {
 using TControlState = TSet<TControlStateItem>;
 
 // Raises one state flag for a scope (also when an exception leaves it) and
-// lowers it again unless it was already raised: nested paints keep it.
+// lowers it again unless it was already raised: nested paints keep it. With
+// a guard, the flag is left alone when the control went inside the scope (a
+// paint handler may free its control).
 class TControlStateScope {
 public:
-    TControlStateScope(TControlState& State, TControlStateItem Item)
-        : FState(State), FItem(Item), FHad(State.Contains(Item)) {
+    TControlStateScope(TControlState& State, TControlStateItem Item, const TFreeGuard* Guard = nullptr)
+        : FState(State), FItem(Item), FHad(State.Contains(Item)), FGuard(Guard) {
         FState.Include(FItem);
     }
     ~TControlStateScope() {
-        if (!FHad) FState.Exclude(FItem);
+        if (!FHad && !(FGuard && FGuard->Freed())) FState.Exclude(FItem);
     }
     TControlStateScope(const TControlStateScope&) = delete;
     TControlStateScope& operator=(const TControlStateScope&) = delete;
@@ -105,6 +107,7 @@ private:
     TControlState& FState;
     TControlStateItem FItem;
     bool FHad;
+    const TFreeGuard* FGuard;
 };
 
 enum TDragMode { dmManual, dmAutomatic };

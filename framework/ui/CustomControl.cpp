@@ -15,7 +15,8 @@ TCustomControl::~TCustomControl() { delete FCanvas; }
 
 void TCustomControl::WndProc(TMessage& Message) {
     if (Message.Msg == WM_PAINT) {
-        TControlStateScope painting(ControlState, csCustomPaint);
+        TFreeGuard guard(this);  // a paint handler may free the control
+        TControlStateScope painting(ControlState, csCustomPaint, &guard);
         TWinControl::WndProc(Message);
         return;
     }
@@ -25,7 +26,11 @@ void TCustomControl::WndProc(TMessage& Message) {
 void TCustomControl::PaintWindow(HDC DC) {
     FCanvas->SetHandle(DC);
     {
-        TScopeExit cleanup([&] { FCanvas->SetHandle(nullptr); });
+        // A control freed by its paint took its canvas with it.
+        TFreeGuard guard(this);
+        TScopeExit cleanup([&] {
+            if (!guard.Freed()) FCanvas->SetHandle(nullptr);
+        });
         FCanvas->UpdateTextFlags();
         Paint();
     }

@@ -249,7 +249,9 @@ bool TSplitter::CanResize(int& NewSize) {
 }
 
 bool TSplitter::DoCanResize(int& NewSize) {
+    TFreeGuard guard(this);  // OnCanResize may free the splitter
     bool result = CanResize(NewSize);
+    if (guard.Freed()) return false;
     if (result && NewSize <= FMinSize && FAutoSnap) NewSize = 0;
     return result;
 }
@@ -309,11 +311,13 @@ void TSplitter::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) 
 }
 
 void TSplitter::MouseMove(TShiftState Shift, int X, int Y) {
+    TFreeGuard guard(this);  // OnMouseMove, OnCanResize and OnMoved may free the splitter
     TGraphicControl::MouseMove(Shift, X, Y);
-    if (!Shift.Contains(ssLeft) || !FControl) return;
+    if (guard.Freed() || !Shift.Contains(ssLeft) || !FControl) return;
     int newSize, split;
     CalcSplitSize(X, Y, newSize, split);
-    if (!DoCanResize(newSize)) return;
+    bool accepted = DoCanResize(newSize);
+    if (guard.Freed() || !accepted) return;
     bool line = FResizeStyle == rsLine || FResizeStyle == rsPattern;
     if (line) DrawLine();
     FNewSize = newSize;
@@ -323,11 +327,12 @@ void TSplitter::MouseMove(TShiftState Shift, int X, int Y) {
 }
 
 void TSplitter::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    TFreeGuard guard(this);  // OnMouseUp may free the splitter
+    TFreeGuard guard(this);  // OnMouseUp and OnMoved may free the splitter
     TGraphicControl::MouseUp(Button, Shift, X, Y);
     if (guard.Freed() || !FControl) return;
     if (FLineVisible) DrawLine();
     UpdateControlSize();
+    if (guard.Freed()) return;
     StopSizing();
 }
 
@@ -348,7 +353,9 @@ void TSplitter::CancelSizing() {
     if (!FControl) return;
     // rsUpdate has resized already: the size of the press comes back.
     FNewSize = FStartSize;
+    TFreeGuard guard(this);  // OnMoved may free the splitter
     UpdateControlSize();
+    if (guard.Freed()) return;
     StopSizing();
 }
 
@@ -393,8 +400,9 @@ void TSplitter::UpdateControlSize() {
     default: break;
     }
     Update();
+    TFreeGuard guard(this);  // OnMoved may free the splitter
     if (OnMoved) OnMoved(this);
-    FOldSize = FNewSize;
+    if (!guard.Freed()) FOldSize = FNewSize;
 }
 
 // The line of rsLine and rsPattern: inverted on the parent's window, so that

@@ -123,7 +123,11 @@ void TCustomForm::Paint() {
 void TCustomForm::PaintWindow(HDC DC) {
     FCanvas->SetHandle(DC);
     {
-        TScopeExit cleanup([&] { FCanvas->SetHandle(nullptr); });
+        // A form freed by OnPaint took its canvas with it.
+        TFreeGuard guard(this);
+        TScopeExit cleanup([&] {
+            if (!guard.Freed()) FCanvas->SetHandle(nullptr);
+        });
         Paint();
     }
 }
@@ -737,28 +741,35 @@ bool TCustomForm::SetFocusedControl(TWinControl* Control) {
     FActiveControl = Control != this ? Control : nullptr;
     if (Screen) Screen->SetActiveFocus(this, Control);
     if (Control->ControlState.Contains(csFocusing)) return false;
+    // The handlers of the (de)activation, exit and enter may free the
+    // control, or this form: then the focus went nowhere, and nothing of
+    // either is touched again.
+    TFreeGuard form(this), control(Control);
+    auto gone = [&] { return form.Freed() || control.Freed(); };
     Control->ControlState.Include(csFocusing);
-    TScopeExit focusing([Control] { Control->ControlState.Exclude(csFocusing); });
+    TScopeExit focusing([&] {
+        if (!control.Freed()) Control->ControlState.Exclude(csFocusing);
+    });
     if (Screen && Screen->FFocusedForm != this) {
         if (TCustomForm* old = Screen->FFocusedForm) {
             Screen->FFocusedForm = nullptr;
-            if (old->HandleAllocated() && !SendFocusMessage(old->FHandle, CM_DEACTIVATE)) return false;
+            if (old->HandleAllocated() && (!SendFocusMessage(old->FHandle, CM_DEACTIVATE) || gone())) return false;
         }
         Screen->FFocusedForm = this;
-        if (!SendFocusMessage(GetHandle(), CM_ACTIVATE)) return false;
+        if (!SendFocusMessage(GetHandle(), CM_ACTIVATE) || gone()) return false;
     }
     if (!FFocusedControl) FFocusedControl = this;
     if (FFocusedControl != Control) {
         while (FFocusedControl && !FFocusedControl->ContainsControl(Control)) {
             HWND h = FFocusedControl->GetHandle();
             FFocusedControl = FFocusedControl->GetParent();
-            if (!SendFocusMessage(h, CM_EXIT)) return false;
+            if (!SendFocusMessage(h, CM_EXIT) || gone()) return false;
         }
         while (FFocusedControl != Control) {
             TWinControl* c = Control;
             while (c->GetParent() != FFocusedControl) c = c->GetParent();
             FFocusedControl = c;
-            if (!SendFocusMessage(c->GetHandle(), CM_ENTER)) return false;
+            if (!SendFocusMessage(c->GetHandle(), CM_ENTER) || gone()) return false;
         }
         Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(Control));
     }
@@ -893,7 +904,8 @@ void TCustomForm::WndProc(TMessage& Message) {
         if (FHandle && IsIconic(FHandle)) {
             TScrollingWinControl::WndProc(Message);
         } else {
-            TControlStateScope painting(ControlState, csCustomPaint);
+            TFreeGuard guard(this);  // OnPaint may free the form
+            TControlStateScope painting(ControlState, csCustomPaint, &guard);
             TScrollingWinControl::WndProc(Message);
         }
         return;

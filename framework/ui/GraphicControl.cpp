@@ -19,7 +19,11 @@ void TGraphicControl::WndProc(TMessage& Message) {
         if (dc && !ComponentState().Contains(csDestroying)) {
             FCanvas->SetHandle(dc);
             {
-                TScopeExit cleanup([&] { FCanvas->SetHandle(nullptr); });
+                // A control freed by its paint took its canvas with it.
+                TFreeGuard guard(this);
+                TScopeExit cleanup([&] {
+                    if (!guard.Freed()) FCanvas->SetHandle(nullptr);
+                });
                 Paint();
             }
         }

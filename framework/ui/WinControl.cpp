@@ -1366,13 +1366,17 @@ void TWinControl::PaintControls(HDC DC, TControl* First) {
         int save = SaveDC(DC);
         MoveWindowOrg(DC, c->FLeft, c->FTop);
         IntersectClipRect(DC, 0, 0, c->FWidth, c->FHeight);
+        // A child's paint handler may free the child, or this control.
+        TFreeGuard self(this), child(c);
         {
             TScopeExit cleanup([&] {
                 RestoreDC(DC, save);
-                c->ControlState.Exclude(csPaintCopy);
+                if (!child.Freed()) c->ControlState.Exclude(csPaintCopy);
             });
             c->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
         }
+        if (self.Freed()) return;
+        if (child.Freed()) --i;  // the list closed up over it
     }
 }
 
@@ -1385,6 +1389,7 @@ void TWinControl::PaintHandler(TMessage& Message) {
     TScopeExit endPaint([&] {
         if (own) EndPaint(wnd, &ps);
     });
+    TFreeGuard guard(this);  // a paint handler may free the control
     if (FControls.empty()) {
         PaintWindow(dc);
     } else {
@@ -1398,6 +1403,7 @@ void TWinControl::PaintHandler(TMessage& Message) {
         if (clip != NULLREGION) PaintWindow(dc);
         RestoreDC(dc, save);
     }
+    if (guard.Freed()) return;
     PaintControls(dc, nullptr);
 }
 
@@ -1413,7 +1419,8 @@ void TWinControl::WMPaint(TMessage& Message) {
     // Double buffering: the background and the whole paint go to a memory
     // bitmap that is copied to the window at once.
     PAINTSTRUCT ps{};
-    HDC wdc = BeginPaint(FHandle, &ps);
+    const HWND wnd = FHandle;
+    HDC wdc = BeginPaint(wnd, &ps);
     RECT cr{};
     ::GetClientRect(FHandle, &cr);
     HDC mem = CreateCompatibleDC(wdc);
@@ -1423,12 +1430,14 @@ void TWinControl::WMPaint(TMessage& Message) {
         SelectObject(mem, old);
         DeleteObject(bmp);
         DeleteDC(mem);
-        EndPaint(FHandle, &ps);
+        EndPaint(wnd, &ps);
     });
     Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(mem), reinterpret_cast<LPARAM>(mem));
     // Through the whole message path, so a control's own WM_PAINT
     // handling paints the buffer as it paints a given context.
+    TFreeGuard guard(this);  // a paint handler may free the control
     Perform(WM_PAINT, reinterpret_cast<WPARAM>(mem), 0);
+    if (guard.Freed()) return;
     BitBlt(wdc, 0, 0, cr.right, cr.bottom, mem, 0, 0, SRCCOPY);
 }
 
@@ -1462,8 +1471,12 @@ void TWinControl::WMPrintClient(TMessage& Message) {
     HDC dc = reinterpret_cast<HDC>(Message.WParam);
     if (Message.LParam & PRF_ERASEBKGND) Perform(WM_ERASEBKGND, Message.WParam, Message.WParam);
     if (Message.LParam & PRF_CLIENT) {
-        TControlStateScope printing(ControlState, csPrintClient);
-        Perform(WM_PAINT, Message.WParam, 0);
+        TFreeGuard guard(this);  // a paint handler may free the control
+        {
+            TControlStateScope printing(ControlState, csPrintClient, &guard);
+            Perform(WM_PAINT, Message.WParam, 0);
+        }
+        if (guard.Freed()) return;
     }
     if (Message.LParam & PRF_CHILDREN)
         for (TWinControl* w : std::vector<TWinControl*>(FWinControls))
@@ -1497,7 +1510,10 @@ void TWinControl::PaintTo(HDC DC, int X, int Y) {
     });
     BitBlt(mem, 0, 0, w, hgt, DC, X, Y, SRCCOPY);  // what lies below shows where nothing is painted
     ControlState.Include(csPaintCopy);
-    TScopeExit painted([&] { ControlState.Exclude(csPaintCopy); });
+    TFreeGuard guard(this);  // a paint handler may free the control
+    TScopeExit painted([&] {
+        if (!guard.Freed()) ControlState.Exclude(csPaintCopy);
+    });
 
     LONG_PTR ex = GetWindowLongPtrW(h, GWL_EXSTYLE);
     LONG_PTR st = GetWindowLongPtrW(h, GWL_STYLE);
@@ -1543,8 +1559,11 @@ void TWinControl::PaintTo(HDC DC, int X, int Y) {
         }
         Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(client), reinterpret_cast<LPARAM>(client));
         Perform(WM_PAINT, reinterpret_cast<WPARAM>(client), 0);
-        for (TWinControl* c : std::vector<TWinControl*>(FWinControls))
+        if (guard.Freed()) return;
+        for (TWinControl* c : std::vector<TWinControl*>(FWinControls)) {
             if (c->FVisible) c->PaintTo(client, c->FLeft, c->FTop);
+            if (guard.Freed()) return;
+        }
         if (cdc) BitBlt(mem, dx, dy, cr.right, cr.bottom, cdc, 0, 0, SRCCOPY);
     }
     int save = SaveDC(mem);

@@ -1,11 +1,9 @@
 // Every foundation control may be freed by a handler of one of its own
 // events (a button's OnClick closing its panel, a spin edit's OnChange
 // rebuilding the form): the control's dispatch must touch nothing of itself
-// afterwards. Each row frees one control from one event; the handler then
-// fills the freed memory with garbage (new blocks of the same size, which the
-// heap hands out from what was just freed), so a dispatch that goes on using
-// the object calls through garbage and crashes instead of passing by luck.
-// After the free the form goes on getting messages.
+// afterwards. Each row frees one control from one event, on the faulting
+// heap (FaultingHeap.h), so a dispatch that reads or writes the freed object
+// stops there. After the free the form goes on getting messages.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -91,6 +89,14 @@ void KeyTo(TControl* Control, WPARAM Key) {
     SendMessageW(wc->GetHandle(), WM_KEYDOWN, Key, 1);
 }
 
+// A key that the form offers its buttons (Enter, Esc), pressed with the
+// form itself focused.
+void DialogKey(TForm* Form, WPARAM Key) {
+    SetFocus(Form->GetHandle());
+    PumpPending();
+    PressKey(static_cast<uint16_t>(Key));
+}
+
 // Focuses the control, then a second control of the form, made for the
 // purpose and freed with the form.
 void FocusThenLeave(TForm* Form, TControl* Control) {
@@ -153,6 +159,27 @@ std::vector<FreeCase> Cases() {
              auto* wc = static_cast<TWinControl*>(C);
              SendMessageW(wc->GetHandle(), WM_CHAR, L' ', 1);
          }},
+        {"GlowButtonOnClickByTheDefaultKey",
+         [](TForm* F, TFreeingHandler& H) {
+             // Default before its window is made, which is when it takes it up.
+             auto* b = Create<TAdvGlowButton>(F);
+             b->SetDefault(true);
+             b->SetName(L"FreeMe");
+             b->SetBounds(20, 20, 100, 30);
+             b->SetParent(F);
+             H.Size = sizeof(TAdvGlowButton);
+             b->OnClick = Notify(H);
+             return b;
+         },
+         [](TForm* F, TControl*) { DialogKey(F, VK_RETURN); }},
+        {"GlowButtonOnClickByTheCancelKey",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = Place<TAdvGlowButton>(F, H);
+             b->SetCancel(true);
+             b->OnClick = Notify(H);
+             return b;
+         },
+         [](TForm* F, TControl*) { DialogKey(F, VK_ESCAPE); }},
         {"DBGlowButtonOnClick",
          [](TForm* F, TFreeingHandler& H) {
              auto* b = Place<TDBAdvGlowButton>(F, H);
@@ -296,6 +323,43 @@ std::vector<FreeCase> Cases() {
              return c;
          },
          [](TForm* F, TControl* C) { FocusThenLeave(F, C); }},
+        {"SpinEditOnKeyDown",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* e = Place<TAdvSpinEdit>(F, H, 120, 24);
+             e->OnKeyDown = TKeyEvent(&H, &TFreeingHandler::Key);
+             return e;
+         },
+         [](TForm*, TControl* C) {
+             SetFocus(static_cast<TWinControl*>(C)->GetHandle());
+             PressKey(VK_UP);
+         }},
+        {"SpinEditOnKeyPress",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* e = Place<TAdvSpinEdit>(F, H, 120, 24);
+             e->OnKeyPress = TKeyPressEvent(&H, &TFreeingHandler::KeyPress);
+             return e;
+         },
+         [](TForm*, TControl* C) {
+             SetFocus(static_cast<TWinControl*>(C)->GetHandle());
+             PressKey('5');
+         }},
+        {"ComboBoxOnKeyDown",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* c = Place<TAdvComboBox>(F, H, 120, 24);
+             c->OnKeyDown = TKeyEvent(&H, &TFreeingHandler::Key);
+             return c;
+         },
+         [](TForm*, TControl* C) { KeyTo(C, VK_DOWN); }},
+        {"OfficeCheckBoxOnKeyDown",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = Place<TAdvOfficeCheckBox>(F, H);
+             b->OnKeyDown = TKeyEvent(&H, &TFreeingHandler::Key);
+             return b;
+         },
+         [](TForm*, TControl* C) {
+             static_cast<TWinControl*>(C)->SetFocus();
+             PressKey(VK_SPACE);
+         }},
         {"ComboBoxOnEnter",
          [](TForm* F, TFreeingHandler& H) {
              auto* c = Place<TAdvComboBox>(F, H, 120, 24);
@@ -338,23 +402,7 @@ std::vector<FreeCase> Cases() {
 
 TEST(FreeFromEvents, EachControlFreedFromEachOfItsEvents) {
     ShownForm shown(300, 160, 640, 470);
-    for (const FreeCase& row : Cases()) {
-        SCOPED_TRACE(row.Name);
-        shown.Raise();
-        TFreeingHandler handler;
-        TControl* control = row.Make(shown.Form, handler);
-        PumpPending();
-        row.Drive(shown.Form, control);
-        PumpPending();
-        EXPECT_EQ(1, handler.Calls) << row.Name;
-        EXPECT_EQ(nullptr, shown.Form->FindComponent(L"FreeMe")) << row.Name;
-        if (TComponent* left = shown.Form->FindComponent(L"FreeMe")) delete left;
-        // The form goes on: the pointer passes over where the control was.
-        SendMouse(shown.Form, WM_MOUSEMOVE, 40, 40);
-        SendMouse(shown.Form, WM_LBUTTONDOWN, 40, 40, MK_LBUTTON);
-        SendMouse(shown.Form, WM_LBUTTONUP, 40, 40);
-        PumpPending();
-    }
+    RunFreeCases(shown, Cases());
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 // A handler may free the object that called it: a button's OnClick freeing
-// the button or its whole form, a control freeing itself in OnMouseUp or
-// OnKeyDown. The dispatch that ran the handler must touch nothing of what
-// went. Each handler fills the memory it freed with garbage (by making new
-// blocks of the same size, which the heap hands out from what was just
-// freed), so a dispatch that goes on using the object calls through garbage
-// and crashes instead of passing by luck.
+// the button or its whole form, a control freeing itself in OnMouseUp,
+// OnKeyDown, OnEnter, a paint event or a splitter's drag events. The
+// dispatch that ran the handler must touch nothing of what went. The tests
+// run on the faulting heap (FaultingHeap.h), where a read or write of a freed
+// block stops the program at that access; besides, each handler fills the
+// memory it freed with garbage (new blocks of the same size, which the
+// ordinary heap hands out from what was just freed).
 #include "Buttons.h"
 #include "ControlHost.h"
+#include "ExtCtrls.h"
+#include "FaultingHeap.h"
 #include "StdCtrls.h"
 #include "WindowTest.h"
 
@@ -31,8 +34,13 @@ public:
     void FreeFormOnClick(TObject*) { FreeAndScribble(FormToFree); }
     void FreeSenderOnMouseUp(TObject* Sender, TMouseButton, TShiftState, int, int) { FreeAndScribble(Sender); }
     void FreeSenderOnKeyDown(TObject* Sender, uint16_t&, TShiftState) { FreeAndScribble(Sender); }
+    void FreeSenderOnMouseMove(TObject* Sender, TShiftState, int, int) { FreeAndScribble(Sender); }
+    void FreeSenderOnCanResize(TObject* Sender, int&, bool&) { FreeAndScribble(Sender); }
+    // Frees Target instead of the sender (a parent, a container).
+    void FreeTarget(TObject*) { FreeAndScribble(Target); }
 
     TObject* FormToFree = nullptr;
+    TObject* Target = nullptr;
 
 private:
     void FreeAndScribble(TObject* Object) {
@@ -50,6 +58,8 @@ private:
         if (dynamic_cast<TButton*>(Object)) return sizeof(TButton);
         if (dynamic_cast<TEdit*>(Object)) return sizeof(TEdit);
         if (dynamic_cast<TSpeedButton*>(Object)) return sizeof(TSpeedButton);
+        if (dynamic_cast<TSplitter*>(Object)) return sizeof(TSplitter);
+        if (dynamic_cast<TPanel*>(Object)) return sizeof(TPanel);
         return sizeof(TCustomControl);
     }
     std::vector<char*> FScribbles;
@@ -75,6 +85,7 @@ protected:
     }
     ctltest::Host FHost;
     TFreeingHandlers FHandlers;
+    testsupport::TFaultingHeapScope FFaulting;
 };
 
 TEST_F(SafeDispatch, AButtonFreedInItsOnClickByTheMouse) {
@@ -146,6 +157,214 @@ TEST_F(SafeDispatch, AControlFreedInItsOnKeyDown) {
     EXPECT_EQ(1, FHandlers.Calls);
     EXPECT_EQ(nullptr, FHost.Panel->FindComponent(L"FreeMe"));
     PumpMore();
+}
+
+// A windowed control that paints through an event, as the components do.
+class TPaintingControl : public TCustomControl {
+    T_CLASS(TPaintingControl, TCustomControl)
+public:
+    explicit TPaintingControl(TComponent* AOwner) : TCustomControl(AOwner) { ControlStyle.Include(csAcceptsControls); }
+    TNotifyEvent OnPaint;
+
+protected:
+    void Paint() override {
+        FCanvas->FillRect(GetClientRect());
+        if (OnPaint) OnPaint(this);
+    }
+};
+
+// Each way a windowed control gets painted: its window procedure with a
+// given context, the system's WM_PAINT, the same double-buffered, PaintTo.
+enum TPaintPath { ppGivenContext, ppSystemPaint, ppBufferedSystemPaint, ppPaintTo };
+
+void PaintBy(TWinControl* Control, TPaintPath Path) {
+    switch (Path) {
+    case ppGivenContext: {
+        MemoryBitmap target(Control->GetWidth(), Control->GetHeight());
+        Control->Perform(WM_PAINT, reinterpret_cast<WPARAM>(target.DC()), 0);
+        break;
+    }
+    case ppBufferedSystemPaint:
+        Control->SetDoubleBuffered(true);
+        [[fallthrough]];
+    case ppSystemPaint: {
+        HWND wnd = Control->GetHandle();
+        InvalidateRect(wnd, nullptr, TRUE);
+        UpdateWindow(wnd);
+        break;
+    }
+    case ppPaintTo: {
+        MemoryBitmap target(Control->GetWidth(), Control->GetHeight());
+        Control->PaintTo(target.DC(), 0, 0);
+        break;
+    }
+    }
+}
+
+TEST_F(SafeDispatch, AControlFreedFromItsOwnPaintOnEachPaintPath) {
+    int calls = 0;
+    for (TPaintPath path : {ppGivenContext, ppSystemPaint, ppBufferedSystemPaint, ppPaintTo}) {
+        SCOPED_TRACE(path);
+        auto* c = Make<TPaintingControl>(L"FreeMe");
+        PumpPending();
+        c->OnPaint = MakeEvent(&FHandlers, &TFreeingHandlers::FreeSenderOnClick);
+        PaintBy(c, path);
+        EXPECT_EQ(++calls, FHandlers.Calls);
+        EXPECT_EQ(nullptr, FHost.Panel->FindComponent(L"FreeMe"));
+        PumpMore();
+    }
+}
+
+// A graphic control paints as its parent paints its children: a handler of
+// its paint may free it, or the parent (and it with it).
+TEST_F(SafeDispatch, AGraphicControlOrItsParentFreedFromTheGraphicControlsPaint) {
+    for (bool freeParent : {false, true}) {
+        SCOPED_TRACE(freeParent);
+        auto* parent = Make<TPaintingControl>(L"FreeMe");
+        parent->SetBounds(10, 10, 200, 100);
+        PumpPending();
+        auto* first = Create<TSplitter>(parent);
+        first->SetAlign(alNone);
+        first->SetBounds(10, 10, 20, 80);
+        first->SetParent(parent);
+        // A second one after it, so the parent's loop has more to do.
+        auto* second = Create<TSplitter>(parent);
+        second->SetAlign(alNone);
+        second->SetBounds(50, 10, 20, 80);
+        second->SetParent(parent);
+        FHandlers.Target = freeParent ? static_cast<TObject*>(parent) : first;
+        first->OnPaint = MakeEvent(&FHandlers, &TFreeingHandlers::FreeTarget);
+        PaintBy(parent, ppGivenContext);
+        EXPECT_EQ(freeParent ? 2 : 1, FHandlers.Calls);
+        if (!freeParent) {
+            ASSERT_EQ(1, parent->GetControlCount());
+            EXPECT_EQ(second, parent->GetControl(0));
+            delete parent;
+        }
+        EXPECT_EQ(nullptr, FHost.Panel->FindComponent(L"FreeMe"));
+        PumpMore();
+    }
+}
+
+TEST_F(SafeDispatch, AFormFreedFromItsOnPaint) {
+    auto* form = Create<TForm>(nullptr, 0);
+    form->SetBounds(620, 80, 240, 160);
+    form->Show();
+    ASSERT_TRUE(PumpAppUntil([&] { return form->GetShowing(); }));
+    FHandlers.FormToFree = form;
+    form->OnPaint = MakeEvent(&FHandlers, &TFreeingHandlers::FreeFormOnClick);
+    HWND formWnd = form->GetHandle();
+    InvalidateRect(formWnd, nullptr, TRUE);
+    UpdateWindow(formWnd);
+    EXPECT_EQ(1, FHandlers.Calls);
+    EXPECT_FALSE(IsWindow(formWnd));
+    PumpMore();
+}
+
+// The splitter's drag: the pointer's move over it, the checks and the
+// resizes while it moves, the release and Esc; each handler frees it.
+class SplitterDrag : public SafeDispatch {
+protected:
+    void SetUp() override {
+        FSide = Create<TPanel>(FHost.Panel);
+        FSide->SetBounds(0, 0, 100, 100);
+        FSide->SetAlign(alLeft);
+        FSide->SetParent(FHost.Panel);
+        FSplitter = Create<TSplitter>(FHost.Panel);
+        FSplitter->SetName(L"FreeMe");
+        FSplitter->SetBounds(150, 0, 5, 100);
+        FSplitter->SetParent(FHost.Panel);
+        FRest = Create<TPanel>(FHost.Panel);
+        FRest->SetAlign(alClient);
+        FRest->SetParent(FHost.Panel);
+        PumpPending();
+    }
+    // Press on the splitter and move right; the release when asked.
+    void Drag(bool Release) {
+        int x = FSplitter->GetLeft() + 2;
+        SendMouse(FHost.Panel, WM_LBUTTONDOWN, x, 50, MK_LBUTTON);
+        for (int dx : {10, 20, 30})
+            if (FHost.Panel->FindComponent(L"FreeMe")) SendMouse(FHost.Panel, WM_MOUSEMOVE, x + dx, 50, MK_LBUTTON);
+        if (Release) SendMouse(FHost.Panel, WM_LBUTTONUP, x + 30, 50);
+        PumpPending();
+    }
+    void ExpectFreedOnce() {
+        EXPECT_EQ(1, FHandlers.Calls);
+        EXPECT_EQ(nullptr, FHost.Panel->FindComponent(L"FreeMe"));
+        PumpMore();
+    }
+    TPanel* FSide = nullptr;
+    TSplitter* FSplitter = nullptr;
+    TPanel* FRest = nullptr;
+};
+
+TEST_F(SplitterDrag, FreedFromOnMouseMoveWhileDragging) {
+    FSplitter->OnMouseMove = MakeEvent(&FHandlers, &TFreeingHandlers::FreeSenderOnMouseMove);
+    Drag(true);
+    ExpectFreedOnce();
+}
+
+TEST_F(SplitterDrag, FreedFromOnCanResizeWhileMoving) {
+    FSplitter->OnCanResize = MakeEvent(&FHandlers, &TFreeingHandlers::FreeSenderOnCanResize);
+    Drag(true);
+    ExpectFreedOnce();
+}
+
+TEST_F(SplitterDrag, FreedFromOnMovedAtTheRelease) {
+    FSplitter->OnMoved = MakeEvent(&FHandlers, &TFreeingHandlers::FreeSenderOnClick);
+    Drag(true);
+    ExpectFreedOnce();
+    EXPECT_EQ(130, FSide->GetWidth());
+}
+
+TEST_F(SplitterDrag, FreedFromOnMovedWhileResizingAsItMoves) {
+    FSplitter->SetResizeStyle(rsUpdate);
+    FSplitter->OnMoved = MakeEvent(&FHandlers, &TFreeingHandlers::FreeSenderOnClick);
+    Drag(true);
+    ExpectFreedOnce();
+    EXPECT_EQ(110, FSide->GetWidth());
+}
+
+TEST_F(SplitterDrag, FreedFromOnMovedWhenEscTakesTheDragBack) {
+    auto* edit = Create<TEdit>(FRest);
+    edit->SetParent(FRest);
+    edit->SetFocus();
+    ASSERT_TRUE(PumpAppUntil([&] { return edit->Focused(); }));
+    FSplitter->SetResizeStyle(rsUpdate);
+    Drag(false);
+    ASSERT_EQ(0, FHandlers.Calls);
+    FSplitter->OnMoved = MakeEvent(&FHandlers, &TFreeingHandlers::FreeSenderOnClick);
+    PressKey(VK_ESCAPE);
+    SendMouse(FHost.Panel, WM_LBUTTONUP, 100, 50);
+    ExpectFreedOnce();
+    EXPECT_EQ(100, FSide->GetWidth());
+}
+
+// The focus reaches a control: OnEnter of the control, or of the container
+// it is entered through, frees what the focus was going to.
+TEST_F(SafeDispatch, AControlOrItsContainerFreedFromOnEnterAsTheFocusArrives) {
+    for (bool container : {false, true}) {
+        SCOPED_TRACE(container);
+        auto* box = Make<TPanel>(L"FreeMe");
+        box->SetBounds(10, 10, 200, 80);
+        auto* edit = Create<TEdit>(box);
+        edit->SetBounds(10, 10, 100, 24);
+        edit->SetParent(box);
+        PumpPending();
+        FHandlers.Target = box;
+        if (container)
+            box->OnEnter = MakeEvent(&FHandlers, &TFreeingHandlers::FreeTarget);
+        else
+            edit->OnEnter = MakeEvent(&FHandlers, &TFreeingHandlers::FreeSenderOnClick);
+        HWND target = edit->GetHandle();
+        ::SetFocus(target);
+        PumpPending();
+        EXPECT_EQ(container ? 2 : 1, FHandlers.Calls);
+        if (!container) delete box;
+        EXPECT_EQ(nullptr, FHost.Panel->FindComponent(L"FreeMe"));
+        EXPECT_FALSE(IsWindow(target));
+        PumpMore();
+    }
 }
 
 }  // namespace

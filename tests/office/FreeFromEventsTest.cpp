@@ -1,11 +1,9 @@
 // Every office control may be freed by a handler of one of its own events (a
-// tab click closing the window, a panel's close button rebuilding the form):
-// the control's dispatch must touch nothing of itself afterwards. Each row
-// frees one control from one event; the handler then fills the freed memory
-// with garbage (new blocks of the same size, which the heap hands out from
-// what was just freed), so a dispatch that goes on using the object calls
-// through garbage and crashes instead of passing by luck. After the free the
-// form goes on getting messages.
+// tab click closing the window, a panel's close button rebuilding the form,
+// a draw event): the control's dispatch must touch nothing of itself
+// afterwards. Each row frees one control from one event, on the faulting
+// heap (FaultingHeap.h), so a dispatch that reads or writes the freed object
+// stops there. After the free the form goes on getting messages.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -17,6 +15,7 @@
 #include "AdvPanel.h"
 #include "AdvPreviewMenu.h"
 #include "OfficeClasses.h"
+#include "StdCtrls.h"
 #include "FreeingHandler.h"
 #include "WindowTest.h"
 
@@ -61,6 +60,17 @@ TCustomAdvPanel* MakePanel(TForm* F, TFreeingHandler& H) {
     p->GetPanelCaption()->SetCloseButton(true);
     p->GetPanelCaption()->SetMinMaxButton(true);
     return p;
+}
+
+// Focuses the control, then a second control of the form, made for the
+// purpose and freed with the form.
+void FocusThenLeave(TForm* Form, TControl* Control) {
+    static_cast<TWinControl*>(Control)->SetFocus();
+    PumpPending();
+    auto* other = Create<TEdit>(Form);
+    other->SetBounds(10, 190, 60, 20);
+    other->SetParent(Form);
+    other->SetFocus();
 }
 
 std::vector<FreeCase> Cases() {
@@ -157,6 +167,30 @@ std::vector<FreeCase> Cases() {
              return p;
          },
          [](TForm* F, TControl* C) { ClickButton(F, static_cast<TAdvOfficePager*>(C)->GetPageListButton()); }},
+        {"OfficePagerOnEnter",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->OnEnter = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return p;
+         },
+         [](TForm*, TControl* C) { static_cast<TWinControl*>(C)->SetFocus(); }},
+        {"OfficePagerOnExit",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->OnExit = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return p;
+         },
+         [](TForm* F, TControl* C) { FocusThenLeave(F, C); }},
+        {"OfficePagerOnKeyDown",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->OnKeyDown = TKeyEvent(&H, &TFreeingHandler::Key);
+             return p;
+         },
+         [](TForm*, TControl* C) {
+             static_cast<TWinControl*>(C)->SetFocus();
+             PressKey(VK_RIGHT);
+         }},
         {"StatusBarOnPanelClick",
          [](TForm* F, TFreeingHandler& H) {
              auto* b = MakeBar(F, H);
@@ -241,6 +275,22 @@ std::vector<FreeCase> Cases() {
              return p;
          },
          [](TForm* F, TControl* C) { ClickAt(F, static_cast<TWinControl*>(C), 30, 60); }},
+        {"PanelOnEnter",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePanel(F, H);
+             p->SetTabStop(true);
+             p->OnEnter = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return p;
+         },
+         [](TForm*, TControl* C) { static_cast<TWinControl*>(C)->SetFocus(); }},
+        {"PanelOnExit",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePanel(F, H);
+             p->SetTabStop(true);
+             p->OnExit = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return p;
+         },
+         [](TForm* F, TControl* C) { FocusThenLeave(F, C); }},
         {"PagerButtonOnClick",
          [](TForm* F, TFreeingHandler& H) {
              auto* b = Place<TAdvPagerButton>(F, H, 20, 20);
@@ -268,23 +318,7 @@ std::vector<FreeCase> Cases() {
 TEST(FreeFromEvents, EachOfficeControlFreedFromEachOfItsEvents) {
     RegisterOfficeClasses();
     ShownForm shown(460, 220, 600, 400);
-    for (const FreeCase& row : Cases()) {
-        SCOPED_TRACE(row.Name);
-        shown.Raise();
-        TFreeingHandler handler;
-        TControl* control = row.Make(shown.Form, handler);
-        PumpPending();
-        row.Drive(shown.Form, control);
-        PumpPending();
-        EXPECT_EQ(1, handler.Calls) << row.Name;
-        EXPECT_TRUE(Gone(shown.Form)) << row.Name;
-        if (TComponent* left = shown.Form->FindComponent(L"FreeMe")) delete left;
-        // The form goes on: the pointer passes over where the control was.
-        SendMouse(shown.Form, WM_MOUSEMOVE, 40, 40);
-        SendMouse(shown.Form, WM_LBUTTONDOWN, 40, 40, MK_LBUTTON);
-        SendMouse(shown.Form, WM_LBUTTONUP, 40, 40);
-        PumpPending();
-    }
+    RunFreeCases(shown, Cases());
 }
 
 // The paint events: a handler that frees its control while the control
@@ -294,6 +328,9 @@ public:
     void DrawPanel(TAdvOfficeStatusBar* Bar, TAdvOfficeStatusPanel*, const TRect&) { Notify(Bar); }
     void DrawItem(TObject* Menu, TCanvas*, int, TRect) { Notify(Menu); }
     void DrawSubItem(TObject* Menu, TCanvas*, int, int, TRect) { Notify(Menu); }
+    void DrawTab(TObject* Pager, int, TRect) { Notify(Pager); }
+    void PanelPaint(TObject* Panel, TCanvas*, const TRect&) { Notify(Panel); }
+    void DrawFrameTop(TObject* Menu, TCanvas*, const TRect&) { Notify(Menu); }
 };
 
 // The control's WM_PAINT into a memory context, straight through its window
@@ -312,6 +349,7 @@ TEST(FreeFromEvents, AStatusBarFreedFromOnDrawPanelWhilePainting) {
     for (int first : {0, 2}) {
         SCOPED_TRACE(first);
         TPaintFreeingHandler handler;
+        TFaultingHeapScope faulting;
         TAdvOfficeStatusBar* bar = MakeBar(shown.Form, handler);
         for (int i = first; i < 3; ++i) bar->GetPanels()->Items(i)->SetStyle(AdvOfficeStatusBar::psOwnerDraw);
         PumpPending();
@@ -325,10 +363,45 @@ TEST(FreeFromEvents, AStatusBarFreedFromOnDrawPanelWhilePainting) {
     }
 }
 
+TEST(FreeFromEvents, APagerFreedFromOnDrawTabWhilePainting) {
+    RegisterOfficeClasses();
+    ShownForm shown(460, 220, 600, 400);
+    // The first tab's handler frees the pager, with more tabs to draw.
+    TPaintFreeingHandler handler;
+    TFaultingHeapScope faulting;
+    TAdvOfficePager* pager = MakePager(shown.Form, handler);
+    PumpPending();
+    pager->OnDrawTab = TDrawTabEvent(&handler, &TPaintFreeingHandler::DrawTab);
+    PaintNow(pager);
+    PumpPending();
+    EXPECT_EQ(handler.Calls, 1);
+    EXPECT_TRUE(Gone(shown.Form));
+    if (TComponent* left = shown.Form->FindComponent(L"FreeMe")) delete left;
+    PaintNow(shown.Form);
+}
+
+TEST(FreeFromEvents, APanelFreedFromOnPaintWhilePainting) {
+    RegisterOfficeClasses();
+    ShownForm shown(460, 220, 600, 400);
+    TPaintFreeingHandler handler;
+    TFaultingHeapScope faulting;
+    TCustomAdvPanel* panel = MakePanel(shown.Form, handler);
+    PumpPending();
+    static_cast<TAdvPanel*>(panel)->OnPaint = AdvPanel::TPaintEvent(&handler, &TPaintFreeingHandler::PanelPaint);
+    PaintNow(panel);
+    PumpPending();
+    EXPECT_EQ(handler.Calls, 1);
+    EXPECT_TRUE(Gone(shown.Form));
+    if (TComponent* left = shown.Form->FindComponent(L"FreeMe")) delete left;
+    PaintNow(shown.Form);
+}
+
 TEST(FreeFromEvents, AnApplicationMenuFreedFromItsDrawEventsWhilePainting) {
     RegisterOfficeClasses();
-    for (bool subItem : {false, true}) {
-        SCOPED_TRACE(subItem);
+    enum TDrawEvent { deItem, deSubItem, deButtonFrameTop };
+    for (TDrawEvent event : {deItem, deSubItem, deButtonFrameTop}) {
+        SCOPED_TRACE(event);
+        TFaultingHeapScope faulting;
         std::unique_ptr<TForm> owner(Create<TForm>(nullptr, 0));
         auto* menu = new TAdvPreviewMenu(owner.get());
         menu->AfterConstruction();
@@ -341,10 +414,18 @@ TEST(FreeFromEvents, AnApplicationMenuFreedFromItsDrawEventsWhilePainting) {
         ASSERT_NE(panel, nullptr);
         TPaintFreeingHandler handler;
         handler.Size = sizeof(TAdvPreviewMenuPanel);
-        if (subItem)
-            menu->OnSubMenuDrawItem = AdvPreviewMenu::TSubMenuDrawItemEvent(&handler, &TPaintFreeingHandler::DrawSubItem);
-        else
+        switch (event) {
+        case deItem:
             menu->OnMenuDrawItem = AdvPreviewMenu::TMenuDrawItemEvent(&handler, &TPaintFreeingHandler::DrawItem);
+            break;
+        case deSubItem:
+            menu->OnSubMenuDrawItem = AdvPreviewMenu::TSubMenuDrawItemEvent(&handler, &TPaintFreeingHandler::DrawSubItem);
+            break;
+        case deButtonFrameTop:
+            menu->OnDrawButtonFrameTop =
+                AdvPreviewMenu::TDrawButtonFrameTopEvent(&handler, &TPaintFreeingHandler::DrawFrameTop);
+            break;
+        }
         PaintNow(panel);
         PumpPending();
         EXPECT_EQ(handler.Calls, 1);

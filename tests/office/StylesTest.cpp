@@ -287,6 +287,10 @@ const wchar_t* const kStyleForm =
 
 TEST(StylesSheet, SavesEveryNamedStyleSideBySide) {
     RegisterOfficeClasses();
+    // The Windows 7 style turns on the program-wide scenic flag, which
+    // reshapes every later application menu: it goes back as it was.
+    const bool scenic = Win7ScenicRibbonFlag();
+    TScopeExit restoreScenic([&] { SetWin7ScenicRibbonFlag(scenic); });
     auto* form = Create<TAdvToolBarForm>(nullptr, 0);
     TScopeExit freeForm([&] { Free(form); });
     ReadComponentText(kStyleForm, form);

@@ -1,13 +1,18 @@
-// A handler that frees the control whose event called it, then fills the
-// freed memory with garbage (new blocks of the same size, which the heap hands
-// out from what was just freed), so a dispatch that goes on using the object
-// calls through garbage and crashes instead of passing by luck. Used by the
-// tests that free each control from each of its events.
+// A handler that frees the control whose event called it, and the driver of
+// the tables that free each control from each of its events. The tables run
+// on the faulting heap (FaultingHeap.h): a dispatch that reads or writes the
+// freed object stops at that access. Off that heap the handler fills the
+// freed memory with garbage instead (new blocks of the same size, which the
+// heap hands out from what was just freed), so a dispatch that goes on using
+// the object at least calls through garbage.
 #pragma once
 
 #include "Controls.h"
+#include "FaultingHeap.h"
 #include "Forms.h"
 #include "WindowTest.h"
+
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
@@ -31,11 +36,14 @@ public:
     void Changing(TObject* Sender, int, int, bool&) { FreeAndScribble(Sender); }
     void Closing(TObject* Sender, int, bool&) { FreeAndScribble(Sender); }
     void Point(TObject* Sender, int, int) { FreeAndScribble(Sender); }
+    void Key(TObject* Sender, uint16_t&, TShiftState) { FreeAndScribble(Sender); }
+    void KeyPress(TObject* Sender, wchar_t&) { FreeAndScribble(Sender); }
 
 private:
     void FreeAndScribble(TObject* Object) {
         if (++Calls > 1) return;  // a second event of a freed control would be a fault of its own
         delete Object;
+        if (faultingheap::IsOn()) return;  // the freed block faults already
         for (int i = 0; i < 16 && Size; ++i) {
             char* block = new char[Size];
             std::memset(block, 0xA5, Size);
@@ -82,5 +90,32 @@ inline void ClickAt(TForm* Form, TWinControl* Control, int X, int Y, UINT Down =
 inline TPoint Centre(const TRect& R) { return TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2); }
 
 }  // namespace freeing
+
+// Runs each row on Shown's form with the faulting heap on: makes the control
+// (named FreeMe), drives it until its handler has freed it, then has the
+// form go on getting messages over the place where it was. Each row must
+// call its handler once and leave no FreeMe behind.
+inline void RunFreeCases(ShownForm& Shown, const std::vector<FreeCase>& Cases) {
+    for (const FreeCase& row : Cases) {
+        SCOPED_TRACE(row.Name);
+        Shown.Raise();
+        TFreeingHandler handler;
+        TFaultingHeapScope faulting;
+        faultingheap::SetLabel(row.Name);
+        TControl* control = row.Make(Shown.Form, handler);
+        PumpPending();
+        row.Drive(Shown.Form, control);
+        PumpPending();
+        EXPECT_EQ(1, handler.Calls) << row.Name;
+        EXPECT_TRUE(freeing::Gone(Shown.Form)) << row.Name;
+        if (TComponent* left = Shown.Form->FindComponent(L"FreeMe")) delete left;
+        // The form goes on: the pointer passes over where the control was.
+        SendMouse(Shown.Form, WM_MOUSEMOVE, 40, 40);
+        SendMouse(Shown.Form, WM_LBUTTONDOWN, 40, 40, MK_LBUTTON);
+        SendMouse(Shown.Form, WM_LBUTTONUP, 40, 40);
+        PumpPending();
+        faultingheap::SetLabel(nullptr);
+    }
+}
 
 }  // namespace testsupport

@@ -386,8 +386,10 @@ protected:
         }
         return list;
     }
+    // What the bar's timer does on each tick, without waiting for it.
     void Tick(int N = 1) {
-        for (int i = 0; i < N; ++i) SendMessage(Bar->GetHandle(), WM_TIMER, Bar->GetTimerID(), 0);
+        TTimer* timer = Bar->GetTimer();
+        for (int i = 0; i < N; ++i) timer->GetOnTimer()(timer);
     }
     bool HasUpdate() {
         RECT r;
@@ -433,8 +435,18 @@ TEST_F(StatusBarTest, PanelsLieByTheirHitAndPaintRectangles) {
     EXPECT_EQ(Bar->GetPanel(713), -1);
 }
 
+// The bar's window may carry other timers (set by whoever holds its
+// handle): only its own moves the cycle on, and that one runs by itself.
+TEST_F(StatusBarTest, OnlyItsOwnTimerMovesTheBarsCycleOn) {
+    int32_t count = Bar->GetTimerCount();
+    for (WPARAM id : {WPARAM(1), WPARAM(111), WPARAM(4242)}) SendMessage(Bar->GetHandle(), WM_TIMER, id, 0);
+    EXPECT_EQ(Bar->GetTimerCount(), count);
+    EXPECT_TRUE(PumpAppUntil([&] { return Bar->GetTimerCount() != count; }, 3000));
+}
+
 TEST_F(StatusBarTest, TheTimerKeepsClockKeyBlinkAndAnimationPanelsCurrent) {
-    EXPECT_NE(Bar->GetTimerID(), 0u);
+    ASSERT_NE(Bar->GetTimer(), nullptr);
+    EXPECT_TRUE(Bar->GetTimer()->GetEnabled());
     // Eleven ticks a cycle.
     for (int i = 0; i < 11; ++i) {
         EXPECT_EQ(Bar->GetTimerCount(), i);
