@@ -150,6 +150,7 @@ public:
     const TColorTones* PageColorTones() override;
     TGlowButtonAppearance* PageTonesGlowButtonAppearance() override;
     void PageUpdateAllToolBars() override { UpdateAllToolBars(); }
+    ICompactGroupHost* PageCompactGroupHost() override;
     void PageToolBarVisibleChanged(bool Visible) override {
         ArrangeToolBars();
         if (Visible)

@@ -179,6 +179,12 @@ void TAdvPage::PageRestoreFocus() {
 
 bool TAdvPage::PageInFloatingRibbon() { return dynamic_cast<TMinimizedRibbonWindow*>(GetParent()) != nullptr; }
 
+ICompactGroupHost* TAdvPage::PageCompactGroupHost() {
+    if (FAdvToolBarPager) return FAdvToolBarPager;
+    if (auto* w = dynamic_cast<TMinimizedRibbonWindow*>(GetParent())) return w->GetAdvToolBarPager();
+    return nullptr;
+}
+
 bool TAdvPage::PageSetFloatingHideOnDeActivate(bool Value) {
     auto* w = dynamic_cast<TMinimizedRibbonWindow*>(GetParent());
     if (!w) return Value;

@@ -21,6 +21,7 @@ class TAdvCustomToolBar;
 class TAdvQuickAccessToolBar;
 class TOptionSelectorWindow;
 class TControlSelectorPanel;
+class ICompactGroupHost;
 class TAdvDockPanel;
 class TFloatingWindow;
 
@@ -400,6 +401,9 @@ public:
     virtual TGlowButtonAppearance* PageTonesGlowButtonAppearance() { return nullptr; }
     // The page fits all its groups again (a group was folded by program).
     virtual void PageUpdateAllToolBars() {}
+    // Who hears that a compact group's window closed: the page's pager, also
+    // while the page is shown in the floating ribbon (null without one).
+    virtual ICompactGroupHost* PageCompactGroupHost() { return nullptr; }
     // A group was shown or hidden: the page arranges its groups, then
     // shrinks them (shown) or grows them back (hidden).
     virtual void PageToolBarVisibleChanged(bool Visible) { (void)Visible; }
@@ -923,9 +927,9 @@ protected:
     int32_t Extent(TControl* c) const;
     int32_t EndEdge(TControl* c) const;
     bool IsSeparator(TControl* c) const;
-    void GroupBounds(int index, int& first, int& last) const;
-    bool GroupHasShown(int index, TControl* except) const;
-    TControl* BorderingSeparator(int index, bool hidden) const;
+    void GroupBounds(int index, int& first, int& last, bool ShownBounds = false) const;
+    bool GroupHasShown(int index, TControl* except, bool ShownBounds = false) const;
+    TControl* BorderingSeparator(int index, bool hidden, bool ShownBounds = false) const;
     // The ribbon-page layout of groups and compact clones.
     void ArrangePageControls();
     void UpdatePageSize();

@@ -360,8 +360,12 @@ void TCompactWindow::HideTimerTick(TObject*) {
     if (FAdvToolBar) FAdvToolBar->HideShortCutHints();
     // The group's host may open the compact group now under the mouse.
     if (!FSourceToolBar || !FSourceToolBar->GetParent()) return;
-    if (auto* host = dynamic_cast<ICompactGroupHost*>(FSourceToolBar->GetParent()->GetParent()))
-        host->CompactWindowHidden(FCompactBtn);
+    // In the floating ribbon the page's parent is the ribbon's window: the
+    // page names its pager.
+    ICompactGroupHost* host = nullptr;
+    if (auto* page = dynamic_cast<IAdvToolBarPage*>(FSourceToolBar->GetParent())) host = page->PageCompactGroupHost();
+    if (!host) host = dynamic_cast<ICompactGroupHost*>(FSourceToolBar->GetParent()->GetParent());
+    if (host) host->CompactWindowHidden(FCompactBtn);
 }
 
 void TCompactWindow::WndProc(TMessage& Message) {

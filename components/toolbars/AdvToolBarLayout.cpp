@@ -515,16 +515,19 @@ void TAdvCustomToolBar::TakeBack(TControl* c) {
     FLUHidedControls->Remove(c);
 }
 
-void TAdvCustomToolBar::GroupBounds(int index, int& first, int& last) const {
+void TAdvCustomToolBar::GroupBounds(int index, int& first, int& last, bool ShownBounds) const {
+    // With ShownBounds a separator the overflow hid bounds nothing: the
+    // group reaches to the nearest shown one.
+    auto bound = [&](TControl* c) { return IsSeparator(c) && (!ShownBounds || (IsControlShown(c) && c->GetVisible())); };
     first = index;
-    while (first > 0 && !IsSeparator(At(FATBControls, first - 1))) --first;
+    while (first > 0 && !bound(At(FATBControls, first - 1))) --first;
     last = index;
-    while (last + 1 < FATBControls->Count() && !IsSeparator(At(FATBControls, last + 1))) ++last;
+    while (last + 1 < FATBControls->Count() && !bound(At(FATBControls, last + 1))) ++last;
 }
 
-bool TAdvCustomToolBar::GroupHasShown(int index, TControl* except) const {
+bool TAdvCustomToolBar::GroupHasShown(int index, TControl* except, bool ShownBounds) const {
     int first, last;
-    GroupBounds(index, first, last);
+    GroupBounds(index, first, last, ShownBounds);
     for (int i = first; i <= last; ++i) {
         TControl* c = At(FATBControls, i);
         if (c != except && IsControlShown(c) && c->GetVisible()) return true;
@@ -532,10 +535,10 @@ bool TAdvCustomToolBar::GroupHasShown(int index, TControl* except) const {
     return false;
 }
 
-TControl* TAdvCustomToolBar::BorderingSeparator(int index, bool hidden) const {
+TControl* TAdvCustomToolBar::BorderingSeparator(int index, bool hidden, bool ShownBounds) const {
     // The separator before the group, else the one after it, in the state asked for.
     int first, last;
-    GroupBounds(index, first, last);
+    GroupBounds(index, first, last, ShownBounds);
     auto fits = [&](TControl* s) { return hidden ? FLUHidedControls->IndexOf(s) >= 0 : IsControlShown(s); };
     if (first > 0 && fits(At(FATBControls, first - 1))) return At(FATBControls, first - 1);
     if (last + 1 < FATBControls->Count() && fits(At(FATBControls, last + 1))) return At(FATBControls, last + 1);
@@ -605,8 +608,8 @@ void TAdvCustomToolBar::UpdateHiddenControls() {
             FLUHidedControls->Add(victim);
             excess -= Extent(victim);
             int index = FATBControls->IndexOf(victim);
-            if (!GroupHasShown(index, nullptr))
-                if (TControl* sep = BorderingSeparator(index, false)) {
+            if (!GroupHasShown(index, nullptr, true))
+                if (TControl* sep = BorderingSeparator(index, false, true)) {
                     FLUHidedControls->Add(sep);
                     excess -= Extent(sep);
                 }

@@ -286,6 +286,26 @@ TEST_F(LayoutFixture, DockedToolBarHidesTheLeastRecentlyUsedAndBringsThemBackInO
     EXPECT_EQ(bar->GetHiddenControlCount(), 0);
 }
 
+// A group whose last control goes takes one shown separator with it; a
+// separator the overflow hid before bounds nothing, so no separator is left
+// leading the shown controls.
+TEST_F(LayoutFixture, AnEmptiedGroupReachesPastHiddenSeparatorsForOneToHide) {
+    TTestDockSite* site = MakeSite();
+    TAdvToolBar* bar = MakeBar(site);
+    TPanel* a = Block(bar, L"A", 30, 10);
+    Separator(bar, 40);
+    Block(bar, L"B", 30, 50);
+    Separator(bar, 80);
+    TPanel* c = Block(bar, L"C", 30, 90);
+    bar->MoveUpInRUList(a);
+    bar->MoveUpInRUList(c);  // least recently used: B, then A
+    ASSERT_EQ(Picture(bar), L"A | B | C");
+    bar->SetBounds(0, 0, 9 + 30 + 10 + 30 + 14, bar->GetHeight());
+    EXPECT_EQ(Picture(bar), L"A | C / B |");
+    bar->SetBounds(0, 0, 9 + 30 + 14, bar->GetHeight());
+    EXPECT_EQ(Picture(bar), L"C / B | A |");
+}
+
 TEST_F(LayoutFixture, ToolBarFreedWhileItsDropDownHoldsHiddenControls) {
     TTestDockSite* site = MakeSite();
     TAdvToolBar* bar = MakeBar(site);
