@@ -367,4 +367,28 @@ TEST_F(SafeDispatch, AControlOrItsContainerFreedFromOnEnterAsTheFocusArrives) {
     }
 }
 
+// The focus reaches a control of another form, whose OnEnter frees that
+// whole form.
+TEST_F(SafeDispatch, AFormFreedFromItsControlsOnEnter) {
+    auto* form = Create<TForm>(nullptr, 0);
+    form->SetBounds(620, 80, 240, 160);
+    // The first takes the focus as the form shows; the second is entered.
+    for (int top : {10, 50}) {
+        auto* e = Create<TEdit>(form);
+        e->SetBounds(10, top, 100, 24);
+        e->SetParent(form);
+    }
+    auto* edit = static_cast<TEdit*>(form->GetControl(1));
+    form->Show();
+    ASSERT_TRUE(PumpAppUntil([&] { return form->GetShowing(); }));
+    FHandlers.FormToFree = form;
+    edit->OnEnter = MakeEvent(&FHandlers, &TFreeingHandlers::FreeFormOnClick);
+    HWND formWnd = form->GetHandle();
+    ::SetFocus(edit->GetHandle());
+    PumpPending();
+    EXPECT_EQ(1, FHandlers.Calls);
+    EXPECT_FALSE(IsWindow(formWnd));
+    PumpMore();
+}
+
 }  // namespace
