@@ -174,8 +174,9 @@ protected:
 };
 
 // Each way a windowed control gets painted: its window procedure with a
-// given context, the system's WM_PAINT, the same double-buffered, PaintTo.
-enum TPaintPath { ppGivenContext, ppSystemPaint, ppBufferedSystemPaint, ppPaintTo };
+// given context, the system's WM_PAINT, the same double-buffered, PaintTo,
+// WM_PRINTCLIENT.
+enum TPaintPath { ppGivenContext, ppSystemPaint, ppBufferedSystemPaint, ppPaintTo, ppPrintClient };
 
 void PaintBy(TWinControl* Control, TPaintPath Path) {
     switch (Path) {
@@ -198,12 +199,18 @@ void PaintBy(TWinControl* Control, TPaintPath Path) {
         Control->PaintTo(target.DC(), 0, 0);
         break;
     }
+    case ppPrintClient: {
+        MemoryBitmap target(Control->GetWidth(), Control->GetHeight());
+        SendMessageW(Control->GetHandle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(target.DC()),
+                     PRF_CLIENT | PRF_CHILDREN);
+        break;
+    }
     }
 }
 
 TEST_F(SafeDispatch, AControlFreedFromItsOwnPaintOnEachPaintPath) {
     int calls = 0;
-    for (TPaintPath path : {ppGivenContext, ppSystemPaint, ppBufferedSystemPaint, ppPaintTo}) {
+    for (TPaintPath path : {ppGivenContext, ppSystemPaint, ppBufferedSystemPaint, ppPaintTo, ppPrintClient}) {
         SCOPED_TRACE(path);
         auto* c = Make<TPaintingControl>(L"FreeMe");
         PumpPending();
