@@ -742,10 +742,10 @@ bool TCustomForm::SetFocusedControl(TWinControl* Control) {
     if (Screen) Screen->SetActiveFocus(this, Control);
     if (Control->ControlState.Contains(csFocusing)) return false;
     // The handlers of the (de)activation, exit and enter may free the
-    // control, or this form: then the focus went nowhere, and nothing of
-    // either is touched again.
-    TFreeGuard form(this), control(Control);
-    auto gone = [&] { return form.Freed() || control.Freed(); };
+    // control, or this form and the control with it: then the focus went
+    // nowhere, and nothing of either is touched again.
+    TFreeGuard control(Control);
+    auto gone = [&] { return control.Freed(); };
     Control->ControlState.Include(csFocusing);
     TScopeExit focusing([&] {
         if (!control.Freed()) Control->ControlState.Exclude(csFocusing);

@@ -69,6 +69,7 @@ void ClickAt(TForm* Form, TControl* Control, UINT Down = WM_LBUTTONDOWN, UINT Up
     TWinControl* target = wc ? wc : Form;
     int x = wc ? 10 : 30, y = wc ? 10 : 30;
     SendMouse(target, WM_MOUSEMOVE, x, y);
+    if (!Form->FindComponent(L"FreeMe")) return;  // freed by the move
     SendMouse(target, Down, x, y, MK_LBUTTON);
     // The control may be gone after the press: the release goes to where it was.
     if (Form->FindComponent(L"FreeMe")) {
@@ -214,6 +215,20 @@ std::vector<FreeCase> Cases() {
              return b;
          },
          [](TForm* F, TControl* C) { ClickAt(F, C); }},
+        {"ShapeButtonOnMouseMove",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = Place<TAdvShapeButton>(F, H, 40, 40);
+             b->OnMouseMove = TMouseMoveEvent(&H, &TFreeingHandler::Move);
+             return b;
+         },
+         [](TForm* F, TControl* C) { ClickAt(F, C); }},
+        {"ShapeButtonOnMouseDown",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = Place<TAdvShapeButton>(F, H, 40, 40);
+             b->OnMouseDown = Mouse(H);
+             return b;
+         },
+         [](TForm* F, TControl* C) { ClickAt(F, C); }},
         {"ShapeButtonOnDblClick",
          [](TForm* F, TFreeingHandler& H) {
              auto* b = Place<TAdvShapeButton>(F, H, 40, 40);
@@ -272,6 +287,27 @@ std::vector<FreeCase> Cases() {
              auto* c = Place<TAdvComboBox>(F, H, 120, 24);
              c->OnMouseUp = Mouse(H);
              return c;
+         },
+         [](TForm* F, TControl* C) { ClickAt(F, C); }},
+        {"SpinEditOnMouseMove",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* e = Place<TAdvSpinEdit>(F, H, 120, 24);
+             e->OnMouseMove = TMouseMoveEvent(&H, &TFreeingHandler::Move);
+             return e;
+         },
+         [](TForm*, TControl* C) { SendMouse(static_cast<TWinControl*>(C), WM_MOUSEMOVE, 10, 10); }},
+        {"OfficeCheckBoxOnMouseMove",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = Place<TAdvOfficeCheckBox>(F, H);
+             b->OnMouseMove = TMouseMoveEvent(&H, &TFreeingHandler::Move);
+             return b;
+         },
+         [](TForm* F, TControl* C) { ClickAt(F, C); }},
+        {"GroupBoxOnMouseMove",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = Place<TAdvGroupBox>(F, H, 120, 80);
+             b->OnMouseMove = TMouseMoveEvent(&H, &TFreeingHandler::Move);
+             return b;
          },
          [](TForm* F, TControl* C) { ClickAt(F, C); }},
         {"ComboBoxOnMouseMove",

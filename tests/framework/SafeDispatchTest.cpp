@@ -174,8 +174,9 @@ protected:
 };
 
 // Each way a windowed control gets painted: its window procedure with a
-// given context, the system's WM_PAINT, the same double-buffered, PaintTo.
-enum TPaintPath { ppGivenContext, ppSystemPaint, ppBufferedSystemPaint, ppPaintTo };
+// given context, the system's WM_PAINT, the same double-buffered, PaintTo,
+// WM_PRINTCLIENT.
+enum TPaintPath { ppGivenContext, ppSystemPaint, ppBufferedSystemPaint, ppPaintTo, ppPrintClient };
 
 void PaintBy(TWinControl* Control, TPaintPath Path) {
     switch (Path) {
@@ -198,12 +199,18 @@ void PaintBy(TWinControl* Control, TPaintPath Path) {
         Control->PaintTo(target.DC(), 0, 0);
         break;
     }
+    case ppPrintClient: {
+        MemoryBitmap target(Control->GetWidth(), Control->GetHeight());
+        SendMessageW(Control->GetHandle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(target.DC()),
+                     PRF_CLIENT | PRF_CHILDREN);
+        break;
+    }
     }
 }
 
 TEST_F(SafeDispatch, AControlFreedFromItsOwnPaintOnEachPaintPath) {
     int calls = 0;
-    for (TPaintPath path : {ppGivenContext, ppSystemPaint, ppBufferedSystemPaint, ppPaintTo}) {
+    for (TPaintPath path : {ppGivenContext, ppSystemPaint, ppBufferedSystemPaint, ppPaintTo, ppPrintClient}) {
         SCOPED_TRACE(path);
         auto* c = Make<TPaintingControl>(L"FreeMe");
         PumpPending();
@@ -365,6 +372,30 @@ TEST_F(SafeDispatch, AControlOrItsContainerFreedFromOnEnterAsTheFocusArrives) {
         EXPECT_FALSE(IsWindow(target));
         PumpMore();
     }
+}
+
+// The focus reaches a control of another form, whose OnEnter frees that
+// whole form.
+TEST_F(SafeDispatch, AFormFreedFromItsControlsOnEnter) {
+    auto* form = Create<TForm>(nullptr, 0);
+    form->SetBounds(620, 80, 240, 160);
+    // The first takes the focus as the form shows; the second is entered.
+    for (int top : {10, 50}) {
+        auto* e = Create<TEdit>(form);
+        e->SetBounds(10, top, 100, 24);
+        e->SetParent(form);
+    }
+    auto* edit = static_cast<TEdit*>(form->GetControl(1));
+    form->Show();
+    ASSERT_TRUE(PumpAppUntil([&] { return form->GetShowing(); }));
+    FHandlers.FormToFree = form;
+    edit->OnEnter = MakeEvent(&FHandlers, &TFreeingHandlers::FreeFormOnClick);
+    HWND formWnd = form->GetHandle();
+    ::SetFocus(edit->GetHandle());
+    PumpPending();
+    EXPECT_EQ(1, FHandlers.Calls);
+    EXPECT_FALSE(IsWindow(formWnd));
+    PumpMore();
 }
 
 }  // namespace

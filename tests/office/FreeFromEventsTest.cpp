@@ -191,6 +191,27 @@ std::vector<FreeCase> Cases() {
              static_cast<TWinControl*>(C)->SetFocus();
              PressKey(VK_RIGHT);
          }},
+        {"OfficePagerOnMouseMove",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->OnMouseMove = TMouseMoveEvent(&H, &TFreeingHandler::Move);
+             return p;
+         },
+         [](TForm* F, TControl* C) { ClickTab(F, C, 2); }},
+        {"StatusBarOnMouseMove",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = MakeBar(F, H);
+             b->OnMouseMove = TMouseMoveEvent(&H, &TFreeingHandler::Move);
+             return b;
+         },
+         [](TForm* F, TControl* C) { ClickAt(F, static_cast<TWinControl*>(C), 150, 9); }},
+        {"StatusBarOnMouseDown",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = MakeBar(F, H);
+             b->OnMouseDown = TMouseEvent(&H, &TFreeingHandler::Mouse);
+             return b;
+         },
+         [](TForm* F, TControl* C) { ClickAt(F, static_cast<TWinControl*>(C), 150, 9); }},
         {"StatusBarOnPanelClick",
          [](TForm* F, TFreeingHandler& H) {
              auto* b = MakeBar(F, H);
@@ -275,6 +296,20 @@ std::vector<FreeCase> Cases() {
              return p;
          },
          [](TForm* F, TControl* C) { ClickAt(F, static_cast<TWinControl*>(C), 30, 60); }},
+        {"PanelOnMouseMove",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePanel(F, H);
+             p->OnMouseMove = TMouseMoveEvent(&H, &TFreeingHandler::Move);
+             return p;
+         },
+         [](TForm* F, TControl* C) { ClickAt(F, static_cast<TWinControl*>(C), 30, 60); }},
+        {"PanelOnMouseDownOnTheCaption",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePanel(F, H);
+             p->OnMouseDown = TMouseEvent(&H, &TFreeingHandler::Mouse);
+             return p;
+         },
+         [](TForm* F, TControl* C) { ClickAt(F, static_cast<TWinControl*>(C), 30, 8); }},
         {"PanelOnEnter",
          [](TForm* F, TFreeingHandler& H) {
              auto* p = MakePanel(F, H);
