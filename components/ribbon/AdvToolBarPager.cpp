@@ -1194,7 +1194,7 @@ void TAdvToolBarPager::ApplyStylerLink() {
             page->Invalidate();
         }
     }
-    StylerChanged(0);
+    StylerChanged(ATB_CHANGE_STYLER);
     // The styler's family decides the glass and scenic looks.
     if (FToolBarStyler) FToolBarStyler->ApplyStyleFamily(FToolBarStyler->GetKelmStyle());
     if (ComponentState().Contains(csLoading)) return;
@@ -1229,7 +1229,7 @@ void TAdvToolBarPager::StylerChanged(int Kind) {
             ApplyButtonAppearance(b);
             if (b) b->Invalidate();
         }
-    if (Kind == 11) UpdateCaptionButtons(true);
+    if (Kind == ATB_CHANGE_CAPTION) UpdateCaptionButtons(true);
     if (TControl* button = GetShapeButton()) {
         if (auto* style = dynamic_cast<IWinStyle*>(button))
             style->ChangeStyle(Win7ScenicRibbonFlag(), FCurrentToolBarStyler->GetKelmStyle());
@@ -1311,7 +1311,7 @@ void TAdvToolBarPager::SetWin7ScenicRibbon(bool Value) {
     int style = FToolBarStyler ? static_cast<int>(FToolBarStyler->GetKelmStyle()) : -1;
     for (int i = 0; i < GetControlCount(); ++i)
         if (auto* w = dynamic_cast<IWinStyle*>(GetControl(i))) w->ChangeStyle(Value, style);
-    StylerChanged(11);
+    StylerChanged(ATB_CHANGE_CAPTION);
     if (TabsOnGlassFlag() && FIsAeroVista && Value && !ComponentState().Contains(csDesigning) &&
         !ComponentState().Contains(csLoading) && FParent && FParent->HandleAllocated()) {
         UpdateRegion();
