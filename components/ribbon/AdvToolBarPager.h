@@ -690,6 +690,17 @@ protected:
     void PaintTonesCaption(TCanvas* ACanvas);
     void PaintTabRow(TCanvas* ACanvas);
     void PaintTab(TCanvas* ACanvas, int Index);
+    // The steps of PaintTab, in order.
+    struct TTabPaint;
+    bool StartTabPaint(int Index, TTabPaint& Tab);
+    void SetTabStateLook(TTabPaint& Tab);
+    void BlendTabFade(TTabPaint& Tab);
+    TCanvas* PrepareTabBuffer(TBitmap& Buffer, const TRect& TabRect);
+    void PaintTabSeparator(TCanvas* Canvas, const TTabPaint& Tab);
+    void PaintTabFace(TCanvas* Target, TCanvas* Canvas, const TTabPaint& Tab);
+    void PaintTabRelief(TCanvas* Canvas, const TTabPaint& Tab);
+    void PaintTabCaption(TCanvas* Canvas, const TTabPaint& Tab);
+    void CopyVisibleTabPart(TCanvas* Target, TCanvas* Canvas, const TTabPaint& Tab);
     // The caption text's rectangle and alignment on the caption bar.
     // Where the window's title goes in the caption bar, and how it aligns
     // there (ForGlass: for the glass painter).
