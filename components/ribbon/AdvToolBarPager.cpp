@@ -1524,16 +1524,9 @@ TColor TAdvToolBarPager::PagerStylerColor() {
 
 bool TAdvToolBarPager::OnRibbonForm() { return dynamic_cast<TAdvToolBarForm*>(GetParent()) != nullptr; }
 
-void TAdvToolBarPager::SetColorTones(const TColorTones& ATones) {
-    if (FItonesBeingSet || ComponentState().Contains(csLoading)) return;
-    // The form applies its pending set itself, and passes it on then.
-    if (auto* form = dynamic_cast<TAdvToolBarForm*>(FParent); form && form->GetDoSetMetro()) return;
-    if (TonesAreEmpty(ATones)) {
-        ResetColorTones();
-        return;
-    }
-    FItonesBeingSet = true;
-    TScopeExit done([this] { FItonesBeingSet = false; });
+// The flat look's own page, caption, tab and toolbar appearances, made on
+// first use and coloured from the tones.
+void TAdvToolBarPager::ApplyTonesToAppearances(const TColorTones& ATones) {
     const TColorTone &b = ATones.Background, &f = ATones.Foreground, &sel = ATones.Selected, &h = ATones.Hover,
                      &d = ATones.Disabled;
     if (!FPageAppearance) {
@@ -1574,6 +1567,11 @@ void TAdvToolBarPager::SetColorTones(const TColorTones& ATones) {
     FToolBarAppearance->GetColorHot()->SetColorTo(clNone);
     FToolBarAppearance->SetBorderColor(f.BorderColor);
     FToolBarCaptionTextColor = b.TextColor;
+}
+
+// The flat look's glow button (page buttons alike) and group appearances.
+void TAdvToolBarPager::ApplyTonesToGlowAppearances(const TColorTones& ATones) {
+    const TColorTone &b = ATones.Background, &h = ATones.Hover, &sel = ATones.Selected;
     TGlowButtonAppearance* glow = FGlowButtonAppearance;
     ClearGlowAppearanceColors(glow);
     glow->SetColor(b.BrushColor);
@@ -1598,6 +1596,21 @@ void TAdvToolBarPager::SetColorTones(const TColorTones& ATones) {
     FGroupAppearance->SetColorMirror(clNone);
     FGroupAppearance->SetColorMirrorTo(clNone);
     FGroupAppearance->SetTextColor(sel.TextColor);
+}
+
+void TAdvToolBarPager::SetColorTones(const TColorTones& ATones) {
+    if (FItonesBeingSet || ComponentState().Contains(csLoading)) return;
+    // The form applies its pending set itself, and passes it on then.
+    if (auto* form = dynamic_cast<TAdvToolBarForm*>(FParent); form && form->GetDoSetMetro()) return;
+    if (TonesAreEmpty(ATones)) {
+        ResetColorTones();
+        return;
+    }
+    FItonesBeingSet = true;
+    TScopeExit done([this] { FItonesBeingSet = false; });
+    const TColorTone& b = ATones.Background;
+    ApplyTonesToAppearances(ATones);
+    ApplyTonesToGlowAppearances(ATones);
     if (!FItones) {
         // The flat look leaves the glass: the caption layer hides until the
         // tones go.

@@ -751,6 +751,8 @@ private:
     TColor FToolBarCaptionTextColor = clNone;
     TCaptionAppearance* FCaptionAppearance = nullptr;
     TGroupAppearance* FGroupAppearance = nullptr;
+    void ApplyTonesToAppearances(const TColorTones& ATones);
+    void ApplyTonesToGlowAppearances(const TColorTones& ATones);
     void ApplyTonesToGroups(bool On);
     bool FItones = false;
     bool FItonesBeingSet = false;
