@@ -754,6 +754,15 @@ private:
     void ApplyTonesToAppearances(const TColorTones& ATones);
     void ApplyTonesToGlowAppearances(const TColorTones& ATones);
     void ApplyTonesToGroups(bool On);
+    // The steps of TabLayout.
+    int TabSqueeze(int Index);
+    int GroupedTabsSqueeze();
+    int TabsOverflow(int Avail);
+    void RepositionAllTabs();
+    void ShrinkTabs(int Avail, int LastTotal);
+    void ShrinkTabCaptions(int Rest, int LastTotal);
+    bool GrowTabs(int Avail, int Spare, int LastTotal);
+    bool WidenTabCaptions(int Spare, int LastTotal);
     bool FItones = false;
     bool FItonesBeingSet = false;
     // Rounded tab corners, page shadow and 3-D frame: off in the flat tones look.

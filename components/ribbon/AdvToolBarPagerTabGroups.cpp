@@ -367,151 +367,185 @@ void TAdvToolBarPager::ResetTabMetrics() {
     ResetTabScroll();
 }
 
+// How much a tab's caption is squeezed below its full width.
+int TAdvToolBarPager::TabSqueeze(int Index) {
+    TAdvPage* page = FAdvPages[static_cast<size_t>(Index)];
+    return page->FTabRealClientWidth - page->FTabClientWidth;
+}
+
+// How much the visible tabs of tab groups are squeezed together.
+int TAdvToolBarPager::GroupedTabsSqueeze() {
+    int s = 0;
+    for (int i = 0; i < GetAdvPageCount(); ++i)
+        if (FAdvPages[static_cast<size_t>(i)]->GetTabVisible() && GetTabGroupIndex(i) >= 0)
+            s += std::max(0, TabSqueeze(i));
+    return s;
+}
+
+int TAdvToolBarPager::TabsOverflow(int Avail) { return TotalTabsWidth(0, GetAdvPageCount() - 1) - Avail; }
+
+void TAdvToolBarPager::RepositionAllTabs() { RepositionTabs(0, GetAdvPageCount() - 1); }
+
 void TAdvToolBarPager::TabLayout() {
     if (FDestroying || !FPropertiesLoaded || FAdvPages.empty()) return;
     const int n = GetAdvPageCount();
-    auto pageAt = [&](int i) { return FAdvPages[static_cast<size_t>(i)]; };
-    auto grouped = [&](int i) { return GetTabGroupIndex(i) >= 0; };
-    auto squeezedBy = [&](int i) { return pageAt(i)->FTabRealClientWidth - pageAt(i)->FTabClientWidth; };
-    auto groupSqueeze = [&] {
-        int s = 0;
-        for (int i = 0; i < n; ++i)
-            if (pageAt(i)->GetTabVisible() && grouped(i)) s += std::max(0, squeezedBy(i));
-        return s;
-    };
-    auto reposition = [&] { RepositionTabs(0, n - 1); };
     int avail = GetTabAreaRect().Width();
     int total = TotalTabsWidth(0, n - 1);
     const int lastTotal = std::max(1, total);
     if (total == avail) {
-        int s = groupSqueeze();
+        int s = GroupedTabsSqueeze();
         if (s > 0) avail += std::min(kTabStep, s);
     }
-    auto over = [&] { return TotalTabsWidth(0, n - 1) - avail; };
-    const int minSpacing = FTabSettings->MinSpacing(), minMargin = FTabSettings->MinMargin();
     if (total > avail) {
-        while (over() > 0 && FCurrentTabSpacing > minSpacing) --FCurrentTabSpacing;
-        reposition();
-        auto lowerPair = [&](int& L, int& R) {
-            while (over() > 0 && (L > minMargin || R > minMargin)) {
-                if (L > minMargin) --L;
-                if (over() > 0 && R > minMargin) --R;
-            }
-            reposition();
-        };
-        lowerPair(FCurrentTabLeftMargin, FCurrentTabRightMargin);
-        lowerPair(FCurrentGroupTabLeftMargin, FCurrentGroupTabRightMargin);
-        if (FTabGroups && FTabGroups->Count() > 0) {
-            bool any = true;
-            while (over() > 0 && any) {
-                any = false;
-                for (int g = 0; g < FTabGroups->Count() && over() > 0; ++g) {
-                    TTabGroupItem* item = FTabGroups->GetItem(g);
-                    if (item->FTabCurrentExtraXMargin > 0) {
-                        --item->FTabCurrentExtraXMargin;
-                        any = true;
-                    }
-                }
-            }
-            reposition();
-        }
-        // Captions last: the widest tab gives up to 5 pixels at a time.
-        int rest = over();
-        auto widest = [&](bool OutsideGroupsOnly) {
-            int best = -1;
-            for (int i = 0; i < n; ++i) {
-                if (!pageAt(i)->GetTabVisible() || (OutsideGroupsOnly && grouped(i))) continue;
-                if (best < 0 || TabWidth(i) > TabWidth(best)) best = i;
-            }
-            return best;
-        };
-        auto squeeze = [&](bool OutsideGroupsOnly, bool StopOutsideGroups) {
-            for (int pass = 0; rest > 0 && pass < lastTotal; ++pass) {
-                int w = widest(OutsideGroupsOnly);
-                if (w < 0 || TabWidth(w) <= kMinTabWidth) break;
-                if (StopOutsideGroups && !grouped(w)) break;
-                int d = std::min({kTabStep, rest, TabWidth(w) - kMinTabWidth});
-                pageAt(w)->FTabClientWidth -= d;
-                reposition();
-                rest -= d;
-            }
-        };
-        if (rest > 0) {
-            int w = widest(true);
-            if (w >= 0 && TabWidth(w) > kMinTabWidth) {
-                squeeze(true, false);
-            } else {
-                rest -= kTabStep;
-                if (rest >= 1) squeeze(false, true);
-            }
-        }
-    } else if (total < avail) {
-        int spare = avail - total;
-        bool anySqueezed = false;
-        for (int i = 0; i < n; ++i)
-            if (pageAt(i)->GetTabVisible() && squeezedBy(i) > 0) anySqueezed = true;
-        if (anySqueezed) {
-            int s = groupSqueeze();
-            if (spare > 0 && spare < s) spare += std::min(kTabStep, s - spare);
-            for (int pass = 0; spare > 0 && pass < lastTotal; ++pass) {
-                int pick = -1;
-                for (int wantGrouped = 1; wantGrouped >= 0 && pick < 0; --wantGrouped)
-                    for (int i = 0; i < n; ++i) {
-                        if (!pageAt(i)->GetTabVisible() || squeezedBy(i) <= 0 || grouped(i) != (wantGrouped == 1)) continue;
-                        if (pick < 0 || TabWidth(i) < TabWidth(pick)) pick = i;
-                    }
-                if (pick < 0) break;
-                int d = std::min({squeezedBy(pick), kTabStep, spare});
-                pageAt(pick)->FTabClientWidth += d;
-                reposition();
-                spare -= d;
-            }
-            for (int i = 0; i < n; ++i)
-                if (pageAt(i)->GetTabVisible() && squeezedBy(i) > 0) {
-                    UpdateTabScroller();
-                    return;
-                }
-        }
-        // Each step that makes the tabs overflow is undone and ends its stage.
-        auto raise = [&](int& Value, int Limit) {
-            if (Value >= Limit) return false;
-            ++Value;
-            if (over() > 0) {
-                --Value;
-                return false;
-            }
-            return true;
-        };
-        while (raise(FCurrentTabSpacing, FTabSettings->GetSpacing())) {}
-        reposition();
-        auto raisePair = [&](int& L, int& R) {
-            bool more = true;
-            while (more && (L < FTabSettings->GetLeftMargin() || R < FTabSettings->GetRightMargin())) {
-                if (L < FTabSettings->GetLeftMargin() && !raise(L, FTabSettings->GetLeftMargin())) break;
-                if (R < FTabSettings->GetRightMargin()) more = raise(R, FTabSettings->GetRightMargin());
-            }
-            reposition();
-        };
-        raisePair(FCurrentGroupTabLeftMargin, FCurrentGroupTabRightMargin);
-        if (FTabGroups && FTabGroups->Count() > 0) {
-            bool any = true, stop = false;
-            while (any && !stop) {
-                any = false;
-                for (int g = 0; g < FTabGroups->Count() && !stop; ++g) {
-                    TTabGroupItem* item = FTabGroups->GetItem(g);
-                    if (item->FTabCurrentExtraXMargin >= item->FTabExtraXMargin) continue;
-                    if (raise(item->FTabCurrentExtraXMargin, item->FTabExtraXMargin))
-                        any = true;
-                    else
-                        stop = true;
-                }
-            }
-            reposition();
-        }
-        raisePair(FCurrentTabLeftMargin, FCurrentTabRightMargin);
+        ShrinkTabs(avail, lastTotal);
+    } else if (total < avail && !GrowTabs(avail, avail - total, lastTotal)) {
+        UpdateTabScroller();
+        return;
     }
-    reposition();
+    RepositionAllTabs();
     UpdateTabScroller();
+}
+
+// Tabs too wide for the tab area give up room in stages: the spacing, the
+// margins outside and inside tab groups, the groups' extra margins, and last
+// the captions.
+void TAdvToolBarPager::ShrinkTabs(int Avail, int LastTotal) {
+    auto over = [&] { return TabsOverflow(Avail); };
+    const int minSpacing = FTabSettings->MinSpacing(), minMargin = FTabSettings->MinMargin();
+    while (over() > 0 && FCurrentTabSpacing > minSpacing) --FCurrentTabSpacing;
+    RepositionAllTabs();
+    auto lowerPair = [&](int& L, int& R) {
+        while (over() > 0 && (L > minMargin || R > minMargin)) {
+            if (L > minMargin) --L;
+            if (over() > 0 && R > minMargin) --R;
+        }
+        RepositionAllTabs();
+    };
+    lowerPair(FCurrentTabLeftMargin, FCurrentTabRightMargin);
+    lowerPair(FCurrentGroupTabLeftMargin, FCurrentGroupTabRightMargin);
+    if (FTabGroups && FTabGroups->Count() > 0) {
+        bool any = true;
+        while (over() > 0 && any) {
+            any = false;
+            for (int g = 0; g < FTabGroups->Count() && over() > 0; ++g) {
+                TTabGroupItem* item = FTabGroups->GetItem(g);
+                if (item->FTabCurrentExtraXMargin > 0) {
+                    --item->FTabCurrentExtraXMargin;
+                    any = true;
+                }
+            }
+        }
+        RepositionAllTabs();
+    }
+    ShrinkTabCaptions(over(), LastTotal);
+}
+
+// Captions last: the widest tab gives up to 5 pixels at a time, outside tab
+// groups first.
+void TAdvToolBarPager::ShrinkTabCaptions(int Rest, int LastTotal) {
+    const int n = GetAdvPageCount();
+    auto grouped = [&](int i) { return GetTabGroupIndex(i) >= 0; };
+    auto widest = [&](bool OutsideGroupsOnly) {
+        int best = -1;
+        for (int i = 0; i < n; ++i) {
+            if (!FAdvPages[static_cast<size_t>(i)]->GetTabVisible() || (OutsideGroupsOnly && grouped(i))) continue;
+            if (best < 0 || TabWidth(i) > TabWidth(best)) best = i;
+        }
+        return best;
+    };
+    auto squeeze = [&](bool OutsideGroupsOnly, bool StopOutsideGroups) {
+        for (int pass = 0; Rest > 0 && pass < LastTotal; ++pass) {
+            int w = widest(OutsideGroupsOnly);
+            if (w < 0 || TabWidth(w) <= kMinTabWidth) break;
+            if (StopOutsideGroups && !grouped(w)) break;
+            int d = std::min({kTabStep, Rest, TabWidth(w) - kMinTabWidth});
+            FAdvPages[static_cast<size_t>(w)]->FTabClientWidth -= d;
+            RepositionAllTabs();
+            Rest -= d;
+        }
+    };
+    if (Rest <= 0) return;
+    int w = widest(true);
+    if (w >= 0 && TabWidth(w) > kMinTabWidth) {
+        squeeze(true, false);
+    } else {
+        Rest -= kTabStep;
+        if (Rest >= 1) squeeze(false, true);
+    }
+}
+
+// Tabs with room to spare take back first their captions, then the spacing
+// and margins. False when captions stay squeezed: the layout ends there.
+bool TAdvToolBarPager::GrowTabs(int Avail, int Spare, int LastTotal) {
+    if (!WidenTabCaptions(Spare, LastTotal)) return false;
+    auto over = [&] { return TabsOverflow(Avail); };
+    // Each step that makes the tabs overflow is undone and ends its stage.
+    auto raise = [&](int& Value, int Limit) {
+        if (Value >= Limit) return false;
+        ++Value;
+        if (over() > 0) {
+            --Value;
+            return false;
+        }
+        return true;
+    };
+    while (raise(FCurrentTabSpacing, FTabSettings->GetSpacing())) {}
+    RepositionAllTabs();
+    auto raisePair = [&](int& L, int& R) {
+        bool more = true;
+        while (more && (L < FTabSettings->GetLeftMargin() || R < FTabSettings->GetRightMargin())) {
+            if (L < FTabSettings->GetLeftMargin() && !raise(L, FTabSettings->GetLeftMargin())) break;
+            if (R < FTabSettings->GetRightMargin()) more = raise(R, FTabSettings->GetRightMargin());
+        }
+        RepositionAllTabs();
+    };
+    raisePair(FCurrentGroupTabLeftMargin, FCurrentGroupTabRightMargin);
+    if (FTabGroups && FTabGroups->Count() > 0) {
+        bool any = true, stop = false;
+        while (any && !stop) {
+            any = false;
+            for (int g = 0; g < FTabGroups->Count() && !stop; ++g) {
+                TTabGroupItem* item = FTabGroups->GetItem(g);
+                if (item->FTabCurrentExtraXMargin >= item->FTabExtraXMargin) continue;
+                if (raise(item->FTabCurrentExtraXMargin, item->FTabExtraXMargin))
+                    any = true;
+                else
+                    stop = true;
+            }
+        }
+        RepositionAllTabs();
+    }
+    raisePair(FCurrentTabLeftMargin, FCurrentTabRightMargin);
+    return true;
+}
+
+// Squeezed captions widen by up to 5 pixels at a time, the narrowest first
+// and grouped tabs before the others. False when some stay squeezed.
+bool TAdvToolBarPager::WidenTabCaptions(int Spare, int LastTotal) {
+    const int n = GetAdvPageCount();
+    auto squeezed = [&](int i) { return FAdvPages[static_cast<size_t>(i)]->GetTabVisible() && TabSqueeze(i) > 0; };
+    bool anySqueezed = false;
+    for (int i = 0; i < n; ++i)
+        if (squeezed(i)) anySqueezed = true;
+    if (!anySqueezed) return true;
+    int s = GroupedTabsSqueeze();
+    if (Spare > 0 && Spare < s) Spare += std::min(kTabStep, s - Spare);
+    for (int pass = 0; Spare > 0 && pass < LastTotal; ++pass) {
+        int pick = -1;
+        for (int wantGrouped = 1; wantGrouped >= 0 && pick < 0; --wantGrouped)
+            for (int i = 0; i < n; ++i) {
+                if (!squeezed(i) || (GetTabGroupIndex(i) >= 0) != (wantGrouped == 1)) continue;
+                if (pick < 0 || TabWidth(i) < TabWidth(pick)) pick = i;
+            }
+        if (pick < 0) break;
+        int d = std::min({TabSqueeze(pick), kTabStep, Spare});
+        FAdvPages[static_cast<size_t>(pick)]->FTabClientWidth += d;
+        RepositionAllTabs();
+        Spare -= d;
+    }
+    for (int i = 0; i < n; ++i)
+        if (squeezed(i)) return false;
+    return true;
 }
 
 // ---------------------------------------------------------------------------
