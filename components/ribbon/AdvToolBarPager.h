@@ -754,6 +754,11 @@ private:
     void ApplyTonesToAppearances(const TColorTones& ATones);
     void ApplyTonesToGlowAppearances(const TColorTones& ATones);
     void ApplyTonesToGroups(bool On);
+    // The steps of RibbonKeyMessage.
+    bool KeyTipsShowing();
+    bool RibbonDialogKey(TMessage& Message);
+    bool RibbonDialogChar(TMessage& Message);
+    bool RibbonKeyDown(uint16_t key);
     // The steps of TabLayout.
     int TabSqueeze(int Index);
     int GroupedTabsSqueeze();
