@@ -686,6 +686,11 @@ protected:
     // The caption bar on the Aero path: group headers and the window caption
     // as composited glowing text on the glass, drawn into the caption layer.
     void PaintGlassCaption();
+    void PaintGlassTabGroupHeaders(HDC Mem, HTHEME Theme, int Dx);
+    void PaintGlassTabGroupBand(HDC Mem, TRect& HR, TGroupAppearance* A);
+    void PaintGlassTabGroupCaption(HDC Mem, HTHEME Theme, TTabGroupItem* Item, TGroupAppearance* A, const TRect& HR,
+                                   bool Scrolled);
+    void PaintGlassCaptionTitle(HDC Mem, HTHEME Theme, int Dx);
     void CaptionLayerTextPaint(TObject* Sender, const String& Text, bool& Handled, TRect R);
     void PaintTonesCaption(TCanvas* ACanvas);
     void PaintTabRow(TCanvas* ACanvas);

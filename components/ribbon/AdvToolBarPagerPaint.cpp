@@ -801,93 +801,12 @@ void TAdvToolBarPager::PaintGlassCaption() {
         font = CreateFontIndirectW(&lf);
         oldFont = SelectObject(mem, font);
     }
-    OSVERSIONINFOW vi{};
-    vi.dwOSVersionInfoSize = sizeof(vi);
-    const bool win7 = GetVersionExW(&vi) && (vi.dwMajorVersion > 6 || (vi.dwMajorVersion == 6 && vi.dwMinorVersion > 0));
-    const bool scrolled = FTabScroller->GetMax() >= 1;
     if (!FHideState && IsOnGlass() && Win7ScenicRibbonFlag() && FTabBackGroundShaded) {
         // A faint light over the caption's lower part, short of its end.
         DrawColorAlphaGradient(mem, TRect(0, h - 25, w - 35, h), clWhite, 0, 15);
     }
-    if (!FHideState && FTabGroups) {
-        TRect row = GetTabRowRect();
-        for (int i = 0; i < FTabGroups->Count(); ++i) {
-            bool le = true, re = true;
-            TRect g;
-            GetTabGroupRect(i, le, g, re);
-            if (g.Left == -1 && g.Right == -1) continue;
-            TRect hr(g.Left - dx, g.Top + 5, std::min<int>(g.Right - dx, FWidth - (win7 ? 110 : 102)), row.Top);
-            TTabGroupItem* item = FTabGroups->GetItem(i);
-            TGroupAppearance* a = TabGroupAppearance(i);
-            if (!scrolled) {
-                if (IsOnGlass(false)) {
-                    hr.Top -= 2;
-                    DrawColorAlphaGradient(mem, TRect(hr.Left, 1, hr.Right, 5), a->GetColorMirrorTo(), 255, 255);
-                    DrawColorAlphaGradient(mem, hr, a->GetColorMirrorTo(), 200, 80);
-                    float len = static_cast<float>(hr.Bottom - hr.Top + 5);
-                    TColor light = BlendColor(a->GetColorMirrorTo(), clWhite, 20);
-                    DrawGPLine(mem, light, static_cast<float>(hr.Left), 1, 0, len);
-                    DrawGPLine(mem, light, static_cast<float>(hr.Right), 1, 0, len);
-                    DrawGPLine(mem, a->GetBorderColor(), static_cast<float>(hr.Left + 1), 1, 0, len);
-                    DrawGPLine(mem, a->GetBorderColor(), static_cast<float>(hr.Right - 1), 1, 0, len);
-                } else if (Win7ScenicRibbonFlag()) {
-                    DrawGlassGroupBackground(mem, TRect(hr.Left, hr.Top - 3, hr.Right, hr.Bottom), a->GetColor(), a->GetBorderColor());
-                } else {
-                    DrawGlassGroupShade(mem, hr, a->GetColorMirrorTo());
-                }
-            }
-            String caption = !item->GetCaption().empty() ? item->GetCaption() : item->GetWideCaption();
-            TRect tr(hr.Left + 3, hr.Top + 3, hr.Right, hr.Bottom);
-            TAlignment textAlign = taCenter;
-            // The group's image beside its caption, placed by the caption's
-            // alignment; the text then follows it.
-            TCustomImageList* images = GetEnabled() ? FImages : (FDisabledImages ? FDisabledImages : FImages);
-            if (images && item->GetImageIndex() >= 0 && !scrolled) {
-                TCanvas target;
-                target.SetHandle(mem);
-                target.GetFont()->Assign(a->GetFont());
-                int w = target.TextWidth(caption) + static_cast<int>(caption.size());
-                int iw = images->GetWidth();
-                int x = tr.Left;
-                switch (item->GetCaptionAlignment()) {
-                    case taRightJustify:
-                        x = hr.Right - iw - 3 - w - 3;
-                        break;
-                    case taCenter:
-                        x = hr.Left + (hr.Right - hr.Left - iw - 3 - w) / 2;
-                        break;
-                    default:
-                        break;
-                }
-                x = std::max<int>(x, tr.Left);
-                DrawImageListImage(nullptr, &target, TPoint(x, hr.Top + (hr.Height() - images->GetHeight()) / 2), images,
-                                   item->GetImageIndex(), GetEnabled() || FDisabledImages);
-                target.SetHandle(nullptr);
-                tr.Left = x + iw + 3;
-                textAlign = taLeftJustify;
-            }
-            if (IsOnGlass(false) && !scrolled) {
-                TFont f;
-                f.Assign(a->GetFont());
-                f.SetSize(f.GetSize() + 1);
-                f.SetColor(a->GetTextColor());
-                TRect measured;
-                DrawGlassText(mem, textAlign, tr, item->GetCaption(), item->GetWideCaption(), &f, true, true, FAntiAlias,
-                              a->GetBorderColor(), true, measured);
-            } else {
-                TRect moved(tr.Left + 3, tr.Top + 2, tr.Right + 3, tr.Bottom + 2);
-                DrawGlowingThemeText(mem, caption, -1, moved, theme, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
-            }
-        }
-    }
-    TAlignment alignment;
-    TRect t = CaptionTextRect(alignment, true);
-    t.Left += 8 - dx;
-    t.Right -= dx + 105;
-    if (!FHideState) t.Right += FCaption->FRightIndent;
-    t.Top += ShadedScenicMaximized() ? 11 : 6;
-    String text = !FCaption->GetCaption().empty() ? FCaption->GetCaption() : FCaption->GetWideCaption();
-    if (!text.empty()) DrawGlowingThemeText(mem, text, -1, t, theme, DT_VCENTER | DT_EXPANDTABS | DT_END_ELLIPSIS | DT_SINGLELINE);
+    if (!FHideState && FTabGroups) PaintGlassTabGroupHeaders(mem, theme, dx);
+    PaintGlassCaptionTitle(mem, theme, dx);
     BitBlt(wdc, 0, 0, w, h, mem, 0, 0, SRCCOPY);
     if (font) {
         SelectObject(mem, oldFont);
@@ -898,4 +817,105 @@ void TAdvToolBarPager::PaintGlassCaption() {
     DeleteDC(mem);
     if (FUseCaptionLayer) ReleaseDC(target, wdc);
     apxpvs::CloseThemeData(theme);
+}
+
+// The tab groups' headers in the caption bar on glass, dx to the left of
+// the bitmap they are drawn on.
+void TAdvToolBarPager::PaintGlassTabGroupHeaders(HDC Mem, HTHEME Theme, int Dx) {
+    OSVERSIONINFOW vi{};
+    vi.dwOSVersionInfoSize = sizeof(vi);
+    const bool win7 = GetVersionExW(&vi) && (vi.dwMajorVersion > 6 || (vi.dwMajorVersion == 6 && vi.dwMinorVersion > 0));
+    const bool scrolled = FTabScroller->GetMax() >= 1;
+    TRect row = GetTabRowRect();
+    for (int i = 0; i < FTabGroups->Count(); ++i) {
+        bool le = true, re = true;
+        TRect g;
+        GetTabGroupRect(i, le, g, re);
+        if (g.Left == -1 && g.Right == -1) continue;
+        TRect hr(g.Left - Dx, g.Top + 5, std::min<int>(g.Right - Dx, FWidth - (win7 ? 110 : 102)), row.Top);
+        TGroupAppearance* a = TabGroupAppearance(i);
+        if (!scrolled) PaintGlassTabGroupBand(Mem, hr, a);
+        PaintGlassTabGroupCaption(Mem, Theme, FTabGroups->GetItem(i), a, hr, scrolled);
+    }
+}
+
+// A tab group header's band: on glass a shaded band with light and border
+// edges (HR moves up two pixels), off glass the scenic or shaded group back.
+void TAdvToolBarPager::PaintGlassTabGroupBand(HDC Mem, TRect& HR, TGroupAppearance* A) {
+    TRect& hr = HR;
+    if (IsOnGlass(false)) {
+        hr.Top -= 2;
+        DrawColorAlphaGradient(Mem, TRect(hr.Left, 1, hr.Right, 5), A->GetColorMirrorTo(), 255, 255);
+        DrawColorAlphaGradient(Mem, hr, A->GetColorMirrorTo(), 200, 80);
+        float len = static_cast<float>(hr.Bottom - hr.Top + 5);
+        TColor light = BlendColor(A->GetColorMirrorTo(), clWhite, 20);
+        DrawGPLine(Mem, light, static_cast<float>(hr.Left), 1, 0, len);
+        DrawGPLine(Mem, light, static_cast<float>(hr.Right), 1, 0, len);
+        DrawGPLine(Mem, A->GetBorderColor(), static_cast<float>(hr.Left + 1), 1, 0, len);
+        DrawGPLine(Mem, A->GetBorderColor(), static_cast<float>(hr.Right - 1), 1, 0, len);
+    } else if (Win7ScenicRibbonFlag()) {
+        DrawGlassGroupBackground(Mem, TRect(hr.Left, hr.Top - 3, hr.Right, hr.Bottom), A->GetColor(), A->GetBorderColor());
+    } else {
+        DrawGlassGroupShade(Mem, hr, A->GetColorMirrorTo());
+    }
+}
+
+// A tab group header's image and caption in the header rectangle HR.
+void TAdvToolBarPager::PaintGlassTabGroupCaption(HDC Mem, HTHEME Theme, TTabGroupItem* Item, TGroupAppearance* A,
+                                                 const TRect& HR, bool Scrolled) {
+    const TRect& hr = HR;
+    String caption = !Item->GetCaption().empty() ? Item->GetCaption() : Item->GetWideCaption();
+    TRect tr(hr.Left + 3, hr.Top + 3, hr.Right, hr.Bottom);
+    TAlignment textAlign = taCenter;
+    // The group's image beside its caption, placed by the caption's
+    // alignment; the text then follows it.
+    TCustomImageList* images = GetEnabled() ? FImages : (FDisabledImages ? FDisabledImages : FImages);
+    if (images && Item->GetImageIndex() >= 0 && !Scrolled) {
+        TCanvas target;
+        target.SetHandle(Mem);
+        target.GetFont()->Assign(A->GetFont());
+        int w = target.TextWidth(caption) + static_cast<int>(caption.size());
+        int iw = images->GetWidth();
+        int x = tr.Left;
+        switch (Item->GetCaptionAlignment()) {
+            case taRightJustify:
+                x = hr.Right - iw - 3 - w - 3;
+                break;
+            case taCenter:
+                x = hr.Left + (hr.Right - hr.Left - iw - 3 - w) / 2;
+                break;
+            default:
+                break;
+        }
+        x = std::max<int>(x, tr.Left);
+        DrawImageListImage(nullptr, &target, TPoint(x, hr.Top + (hr.Height() - images->GetHeight()) / 2), images,
+                           Item->GetImageIndex(), GetEnabled() || FDisabledImages);
+        target.SetHandle(nullptr);
+        tr.Left = x + iw + 3;
+        textAlign = taLeftJustify;
+    }
+    if (IsOnGlass(false) && !Scrolled) {
+        TFont f;
+        f.Assign(A->GetFont());
+        f.SetSize(f.GetSize() + 1);
+        f.SetColor(A->GetTextColor());
+        TRect measured;
+        DrawGlassText(Mem, textAlign, tr, Item->GetCaption(), Item->GetWideCaption(), &f, true, true, FAntiAlias,
+                      A->GetBorderColor(), true, measured);
+    } else {
+        TRect moved(tr.Left + 3, tr.Top + 2, tr.Right + 3, tr.Bottom + 2);
+        DrawGlowingThemeText(Mem, caption, -1, moved, Theme, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+    }
+}
+
+// The window's title in the caption bar on glass, as glowing theme text.
+void TAdvToolBarPager::PaintGlassCaptionTitle(HDC Mem, HTHEME Theme, int Dx) {
+    TAlignment alignment;
+    TRect t = CaptionTextRect(alignment, true);
+    t.Left += 8 - Dx;
+    t.Right -= Dx + 105;
+    if (!FHideState) t.Right += FCaption->FRightIndent;
+    t.Top += ShadedScenicMaximized() ? 11 : 6;
+    String text = !FCaption->GetCaption().empty() ? FCaption->GetCaption() : FCaption->GetWideCaption();
+    if (!text.empty()) DrawGlowingThemeText(Mem, text, -1, t, Theme, DT_VCENTER | DT_EXPANDTABS | DT_END_ELLIPSIS | DT_SINGLELINE);
 }
