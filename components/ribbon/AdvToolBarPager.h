@@ -727,12 +727,8 @@ public:
     TGroupAppearance* CurrentGroupAppearance() const;
     // Tones mode's own appearances (null before the first tone set).
     TTabAppearance* GetTonesTabAppearance() const { return FTabAppearance; }
-    TVistaBackground* GetTonesPageAppearance() const { return FPageAppearance; }
     TGlowButtonAppearance* GetTonesGlowButtonAppearance() const { return FGlowButtonAppearance; }
-    TGlowButtonAppearance* GetTonesPageGlowButtonAppearance() const { return FPageGlowButtonAppearance; }
     TToolBarAppearance* GetTonesToolBarAppearance() const { return FToolBarAppearance; }
-    TCaptionAppearance* GetTonesCaptionAppearance() const { return FCaptionAppearance; }
-    TGroupAppearance* GetTonesGroupAppearance() const { return FGroupAppearance; }
     TColor GetToolBarCaptionTextColor() const { return FToolBarCaptionTextColor; }
 protected:
 
