@@ -686,6 +686,11 @@ protected:
     // The caption bar on the Aero path: group headers and the window caption
     // as composited glowing text on the glass, drawn into the caption layer.
     void PaintGlassCaption();
+    // The steps of Paint besides the caption bar and the tab row.
+    void PaintStylerBackGround(TCanvas* Canvas);
+    void PaintDesignerHint(TCanvas* canvas);
+    void PaintActivePageShadow(TCanvas* canvas);
+    void PaintFormCorners(TCanvas* canvas);
     void PaintGlassTabGroupHeaders(HDC Mem, HTHEME Theme, int Dx);
     void PaintGlassTabGroupBand(HDC Mem, TRect& HR, TGroupAppearance* A);
     void PaintGlassTabGroupCaption(HDC Mem, HTHEME Theme, TTabGroupItem* Item, TGroupAppearance* A, const TRect& HR,

@@ -685,69 +685,81 @@ void TAdvToolBarPager::Paint() {
             UpdateExpandCollapseButton();
         }
     }
-    // The styler's background picture, tiled, centred or stretched.
-    if (TBitmap* pic = FCurrentToolBarStyler->GetBackGround();
-        pic && !pic->GetEmpty() && pic->GetWidth() > 0 && pic->GetHeight() > 0) {
-        const int pw = pic->GetWidth(), ph = pic->GetHeight();
-        switch (FCurrentToolBarStyler->GetBackGroundDisplay()) {
-            case bdTile:
-                for (int y = 1; y < FHeight - 2; y += ph)
-                    for (int x = 1; x < FWidth - 2; x += pw) canvas->Draw(x, y, pic);
-                break;
-            case bdCenter:
-                canvas->Draw((FWidth - pw) / 2, (FHeight - ph) / 2, pic);
-                break;
-            case bdStretch:
-                canvas->StretchDraw(TRect(2, 2, FWidth - 2, FHeight - 2), pic);
-                break;
-        }
-    }
+    PaintStylerBackGround(canvas);
     // Without the caption layer the caption on glass goes onto the pager.
     if (!FUseCaptionLayer) PaintGlassCaption();
     PaintCaptionBar(canvas);
     if (!FHideState) PaintTabRow(canvas);
-    if (ComponentState().Contains(csDesigning) && FAdvPages.empty()) {
-        // How the designer's user gets a first page.
-        canvas->GetFont()->Assign(GetFont());
-        canvas->GetBrush()->SetStyle(bsClear);
-        const int h = canvas->TextHeight(L"gh"), y = FHeight / 2;
-        canvas->TextOut(10, y, L"Right-click and choose \"New Page\"");
-        canvas->TextOut(10, y + h, L"to insert a new tabsheet");
-        canvas->GetFont()->SetStyle(TFontStyles{fsItalic});
-        canvas->TextOut(10, y + 3 * h, L"If no such right-click menu option appears");
-        canvas->TextOut(10, y + 4 * h, L"please install designtime package!");
-        canvas->GetFont()->SetStyle(TFontStyles{});
-        canvas->GetBrush()->SetStyle(bsSolid);
-    }
-    // The active page's shadow on its bottom and right.
-    if (TAdvPage* ap = GetActivePage(); ap && ap->GetVisible() && !FHideState && !FItones &&
-                                        FCurrentToolBarStyler->GetShowShadow() &&
-                                        !(FIsAeroVista && IsOnGlass() && Win7ScenicRibbonFlag())) {
-        TColor shadow = FCurrentToolBarStyler->GetPageAppearance()->GetShadowColor();
-        if (shadow != clNone) {
-            TRect p(ap->GetLeft(), ap->GetTop(), ap->GetLeft() + ap->GetWidth(), ap->GetTop() + ap->GetHeight());
-            TColor below = canvas->GetPixels(p.Left, p.Bottom + 1);
-            TPen* pen = canvas->GetPen();
-            pen->SetColor(DarkenColor(shadow, -15));
-            canvas->MoveTo(p.Left + 4, p.Bottom);
-            canvas->LineTo(p.Right, p.Bottom);
-            pen->SetColor(DarkenColor(below, 10));
-            canvas->LineTo(p.Right, p.Top + 4);
-            pen->SetColor(DarkenColor(shadow, -20));
-            canvas->MoveTo(p.Left + 5, p.Bottom + 1);
-            canvas->LineTo(p.Right + 1, p.Bottom + 1);
-            pen->SetColor(DarkenColor(below, 5));
-            canvas->LineTo(p.Right + 1, p.Top + 5);
-        }
-    }
+    if (ComponentState().Contains(csDesigning) && FAdvPages.empty()) PaintDesignerHint(canvas);
+    PaintActivePageShadow(canvas);
     UpdateMDIState();
     // A caption button shows the restore glyph while the form is maximized.
     if (TCustomForm* form = GetParentForm(this); form && FCaptionMaxBtn && form->GetWindowState() != FFormWindowState) {
         FFormWindowState = form->GetWindowState();
         UpdateCaptionButtons(true);
     }
-    // The form's rounded frame corners before Vista; a form maximized over
-    // its work area has none.
+    PaintFormCorners(canvas);
+}
+
+// The styler's background picture, tiled, centred or stretched.
+void TAdvToolBarPager::PaintStylerBackGround(TCanvas* Canvas) {
+    TBitmap* pic = FCurrentToolBarStyler->GetBackGround();
+    if (!pic || pic->GetEmpty() || pic->GetWidth() <= 0 || pic->GetHeight() <= 0) return;
+    const int pw = pic->GetWidth(), ph = pic->GetHeight();
+    switch (FCurrentToolBarStyler->GetBackGroundDisplay()) {
+        case bdTile:
+            for (int y = 1; y < FHeight - 2; y += ph)
+                for (int x = 1; x < FWidth - 2; x += pw) Canvas->Draw(x, y, pic);
+            break;
+        case bdCenter:
+            Canvas->Draw((FWidth - pw) / 2, (FHeight - ph) / 2, pic);
+            break;
+        case bdStretch:
+            Canvas->StretchDraw(TRect(2, 2, FWidth - 2, FHeight - 2), pic);
+            break;
+    }
+}
+
+// How the designer's user gets a first page.
+void TAdvToolBarPager::PaintDesignerHint(TCanvas* canvas) {
+    canvas->GetFont()->Assign(GetFont());
+    canvas->GetBrush()->SetStyle(bsClear);
+    const int h = canvas->TextHeight(L"gh"), y = FHeight / 2;
+    canvas->TextOut(10, y, L"Right-click and choose \"New Page\"");
+    canvas->TextOut(10, y + h, L"to insert a new tabsheet");
+    canvas->GetFont()->SetStyle(TFontStyles{fsItalic});
+    canvas->TextOut(10, y + 3 * h, L"If no such right-click menu option appears");
+    canvas->TextOut(10, y + 4 * h, L"please install designtime package!");
+    canvas->GetFont()->SetStyle(TFontStyles{});
+    canvas->GetBrush()->SetStyle(bsSolid);
+}
+
+// The active page's shadow on its bottom and right.
+void TAdvToolBarPager::PaintActivePageShadow(TCanvas* canvas) {
+    TAdvPage* ap = GetActivePage();
+    if (!ap || !ap->GetVisible() || FHideState || FItones || !FCurrentToolBarStyler->GetShowShadow() ||
+        (FIsAeroVista && IsOnGlass() && Win7ScenicRibbonFlag()))
+        return;
+    TColor shadow = FCurrentToolBarStyler->GetPageAppearance()->GetShadowColor();
+    if (shadow == clNone) return;
+    TRect p(ap->GetLeft(), ap->GetTop(), ap->GetLeft() + ap->GetWidth(), ap->GetTop() + ap->GetHeight());
+    TColor below = canvas->GetPixels(p.Left, p.Bottom + 1);
+    TPen* pen = canvas->GetPen();
+    pen->SetColor(DarkenColor(shadow, -15));
+    canvas->MoveTo(p.Left + 4, p.Bottom);
+    canvas->LineTo(p.Right, p.Bottom);
+    pen->SetColor(DarkenColor(below, 10));
+    canvas->LineTo(p.Right, p.Top + 4);
+    pen->SetColor(DarkenColor(shadow, -20));
+    canvas->MoveTo(p.Left + 5, p.Bottom + 1);
+    canvas->LineTo(p.Right + 1, p.Bottom + 1);
+    pen->SetColor(DarkenColor(below, 5));
+    canvas->LineTo(p.Right + 1, p.Top + 5);
+}
+
+// The form's rounded frame corners before Vista; a form maximized over its
+// work area has none.
+void TAdvToolBarPager::PaintFormCorners(TCanvas* canvas) {
     TColor line = FCurrentToolBarStyler->GetFormBorderColor();
     auto* ribbonForm = dynamic_cast<TAdvToolBarForm*>(FParent);
     if (ribbonForm && !HasGetLocaleInfoEx() && line != clNone &&
