@@ -291,6 +291,8 @@ public:
 
 protected:
     void Paint() override;
+    void PaintStylerFace(TCanvas* bc, TVistaBackground* pa, bool RoundEdges);
+    void PaintScenicBottomEdge(TCanvas* bc, TColor background, TColor border, TColor shadow);
     void AlignControls(TControl* AControl, TRect& Rect) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void CMControlChange(TMessage& Message);

@@ -116,24 +116,7 @@ void TAdvPage::Paint() {
                                       pa->GetColorMirrorTo(), clNone, 0);
         if (pa->GetBorderColor() != clNone) DrawGPLine(bc->GetHandle(), pa->GetBorderColor(), 0, static_cast<float>(FHeight - 1), static_cast<float>(FWidth), 0);
     } else {
-        AdvToolBar::DrawVistaGradient(bc, r, 22, pa->GetColor(), pa->GetColorTo(), pa->GetColorMirror(),
-                                      pa->GetColorMirrorTo(), pa->GetBorderColor(),
-                                      styler->GetRoundEdges() ? RibbonCornerRadius() : 0);
-        TPen* pen = bc->GetPen();
-        if (!FAdvToolBarPager->IsOnGlass() && pa->GetShadowColor() != clNone) {
-            pen->SetColor(pa->GetShadowColor());
-            bc->MoveTo(r.Left + 2, r.Bottom - 1);
-            bc->LineTo(r.Right - 2, r.Bottom - 1);
-        }
-        if (!Win7ScenicRibbonFlag() && pa->GetHighLightColor() != clNone) {
-            pen->SetColor(pa->GetHighLightColor());
-            bc->MoveTo(r.Left + 1, r.Top + 10);
-            bc->LineTo(r.Left + 1, r.Bottom - 2);
-            bc->MoveTo(r.Right - 2, r.Top + 10);
-            bc->LineTo(r.Right - 2, r.Bottom - 2);
-            bc->MoveTo(r.Left + 3, r.Bottom - 2);
-            bc->LineTo(r.Right - 2, r.Bottom - 2);
-        }
+        PaintStylerFace(bc, pa, styler->GetRoundEdges());
     }
     // The active tab joins its page: the top row under it takes the page's
     // colour.
@@ -146,21 +129,49 @@ void TAdvPage::Paint() {
             bc->LineTo(tab.Right - shift - 1, 0);
         }
     }
-    // Scenic pages on glass close their bottom edge with three lines.
-    if (Win7ScenicRibbonFlag() && FAdvToolBarPager->IsOnGlass(false) && FAdvToolBarPager->GetIsAeroVista() &&
-        FHeight >= 3) {
-        auto row = [&](int Y, TColor C) {
-            bc->GetPen()->SetColor(C);
-            bc->MoveTo(0, Y);
-            bc->LineTo(FWidth, Y);
-        };
-        if (border != clNone) row(FHeight - 3, border);
-        if (shadow != clNone && background != clNone) {
-            row(FHeight - 2, BlendColor(shadow, background, 70));
-            row(FHeight - 1, BlendColor(shadow, background, 50));
-        }
-    }
+    PaintScenicBottomEdge(bc, background, border, shadow);
     canvas->Draw(0, 0, &bmp);
+}
+
+// The page in the styler's page look: its gradient, the shadow under it off
+// glass and the highlight round its inside.
+void TAdvPage::PaintStylerFace(TCanvas* bc, TVistaBackground* pa, bool RoundEdges) {
+    TRect r(0, 0, FWidth, FHeight);
+    AdvToolBar::DrawVistaGradient(bc, r, 22, pa->GetColor(), pa->GetColorTo(), pa->GetColorMirror(),
+                                  pa->GetColorMirrorTo(), pa->GetBorderColor(),
+                                  RoundEdges ? RibbonCornerRadius() : 0);
+    TPen* pen = bc->GetPen();
+    if (!FAdvToolBarPager->IsOnGlass() && pa->GetShadowColor() != clNone) {
+        pen->SetColor(pa->GetShadowColor());
+        bc->MoveTo(r.Left + 2, r.Bottom - 1);
+        bc->LineTo(r.Right - 2, r.Bottom - 1);
+    }
+    if (!Win7ScenicRibbonFlag() && pa->GetHighLightColor() != clNone) {
+        pen->SetColor(pa->GetHighLightColor());
+        bc->MoveTo(r.Left + 1, r.Top + 10);
+        bc->LineTo(r.Left + 1, r.Bottom - 2);
+        bc->MoveTo(r.Right - 2, r.Top + 10);
+        bc->LineTo(r.Right - 2, r.Bottom - 2);
+        bc->MoveTo(r.Left + 3, r.Bottom - 2);
+        bc->LineTo(r.Right - 2, r.Bottom - 2);
+    }
+}
+
+// Scenic pages on glass close their bottom edge with three lines.
+void TAdvPage::PaintScenicBottomEdge(TCanvas* bc, TColor background, TColor border, TColor shadow) {
+    if (!Win7ScenicRibbonFlag() || !FAdvToolBarPager->IsOnGlass(false) || !FAdvToolBarPager->GetIsAeroVista() ||
+        FHeight < 3)
+        return;
+    auto row = [&](int Y, TColor C) {
+        bc->GetPen()->SetColor(C);
+        bc->MoveTo(0, Y);
+        bc->LineTo(FWidth, Y);
+    };
+    if (border != clNone) row(FHeight - 3, border);
+    if (shadow != clNone && background != clNone) {
+        row(FHeight - 2, BlendColor(shadow, background, 70));
+        row(FHeight - 1, BlendColor(shadow, background, 50));
+    }
 }
 
 // ---------------------------------------------------------------------------
