@@ -41,7 +41,8 @@ constexpr TStyleValue kCommonGlow[] = {
     {L"GlowButtonAppearance.GradientMirrorChecked", ggVertical},
 };
 
-// Runs of rows that several styles assign alike, in the same order; a style
+// Runs of rows that several styles assign alike, in the same order (each named
+// after the group of its first row and the first style to use it); a style
 // takes one in at its place with Rows().
 
 // Shared by Office2003Blue, Office2003Silver, Office2003Olive, Office2003Classic, Office2007Luna, Office2007Obsidian, WhidbeyStyle, Office2007Silver.
@@ -58,7 +59,7 @@ constexpr TStyleValue kButtonAppearanceOfOffice2003Blue[] = {
     {L"ButtonAppearance.CaptionTextColorChecked", clBlack},
 };
 
-// Shared by Office2003Blue, Windows7Plain.
+// Shared by Office2003Blue, Office2003Silver, Office2003Olive, Office2003Classic, WhidbeyStyle, Windows7Plain.
 constexpr TStyleValue kGroupAppearanceOfOffice2003Blue[] = {
     {L"GroupAppearance.Gradient", ggVertical},
     {L"GroupAppearance.GradientMirror", ggVertical},
@@ -87,6 +88,10 @@ constexpr TStyleValue kGroupAppearanceOfOffice2003Blue[] = {
     {L"GroupAppearance.PageAppearance.BorderColor", 0x00C2C2C2},
     {L"GroupAppearance.PageAppearance.Gradient", ggVertical},
     {L"GroupAppearance.PageAppearance.GradientMirror", ggVertical},
+};
+
+// Shared by Office2003Blue, Office2007Luna, Windows7Plain.
+constexpr TStyleValue kGroupToolBarAndCaptionOfOffice2003Blue[] = {
     {L"GroupAppearance.ToolBarAppearance.BorderColor", 0x00CCD1D3},
     {L"GroupAppearance.ToolBarAppearance.BorderColorHot", 0x00C7C7C7},
     {L"GroupAppearance.ToolBarAppearance.Color.Color", 0x00ECF8FD},
@@ -97,14 +102,10 @@ constexpr TStyleValue kGroupAppearanceOfOffice2003Blue[] = {
     {L"GroupAppearance.CaptionAppearance.CaptionColorTo", 0x00F0D9C1},
     {L"GroupAppearance.CaptionAppearance.CaptionColorHot", 0x00FFE0C8},
     {L"GroupAppearance.CaptionAppearance.CaptionColorHotTo", 0x00FFEDD6},
-    {L"GroupAppearance.CaptionAppearance.CaptionTextColor", clBlack},
-    {L"GroupAppearance.CaptionAppearance.CaptionTextColorHot", clBlack},
 };
 
-// Shared by Office2003Blue, Office2003Silver, Office2003Olive, Office2003Classic.
+// Shared by Office2003Blue, Office2003Silver, Office2003Olive, Office2003Classic, WindowsXP, Windows7Plain.
 constexpr TStyleValue kTabAppearanceOfOffice2003Blue[] = {
-    {L"TabAppearance.BorderColorSelected", clBlack},
-    {L"TabAppearance.BorderColorSelectedHot", 0x0060CCF9},
     {L"TabAppearance.GradientSelected", ggVertical},
     {L"TabAppearance.GradientMirrorSelected", ggVertical},
     {L"TabAppearance.ColorDisabled", clWhite},
@@ -120,40 +121,8 @@ constexpr TStyleValue kTabAppearanceOfOffice2003Blue[] = {
     {L"TabAppearance.TextColorDisabled", clGray},
 };
 
-// Shared by Office2003Silver, Office2003Olive, Office2003Classic, WhidbeyStyle.
-constexpr TStyleValue kGroupAppearanceOfOffice2003Silver[] = {
-    {L"GroupAppearance.BorderColor", 0x00C2C2C2},
-    {L"GroupAppearance.Gradient", ggVertical},
-    {L"GroupAppearance.GradientMirror", ggVertical},
-    {L"GroupAppearance.TextColor", clBlack},
-    {L"GroupAppearance.TabAppearance.BorderColor", clHighlight},
-    {L"GroupAppearance.TabAppearance.Gradient", ggVertical},
-    {L"GroupAppearance.TabAppearance.GradientMirror", ggVertical},
-    {L"GroupAppearance.TabAppearance.ColorHot", 0x00CCF4FF},
-    {L"GroupAppearance.TabAppearance.ColorHotTo", 0x00CCF4FF},
-    {L"GroupAppearance.TabAppearance.ColorMirrorHot", 0x00CCF4FF},
-    {L"GroupAppearance.TabAppearance.ColorMirrorHotTo", 0x0091D0FF},
-    {L"GroupAppearance.TabAppearance.BorderColorHot", clHighlight},
-    {L"GroupAppearance.TabAppearance.ColorSelected", 0x009EDFFB},
-    {L"GroupAppearance.TabAppearance.ColorSelectedTo", 0x00BAE8FC},
-    {L"GroupAppearance.TabAppearance.ColorMirrorSelected", 0x00BAE8FC},
-    {L"GroupAppearance.TabAppearance.ColorMirrorSelectedTo", 0x00D4F1FD},
-    {L"GroupAppearance.TabAppearance.BorderColorSelected", 0x00A0BFCC},
-    {L"GroupAppearance.TabAppearance.BorderColorSelectedHot", 0x00A0BFCC},
-    {L"GroupAppearance.TabAppearance.TextColor", clBlack},
-    {L"GroupAppearance.TabAppearance.TextColorHot", clBlack},
-    {L"GroupAppearance.TabAppearance.TextColorSelected", clBlack},
-    {L"GroupAppearance.PageAppearance.Color", 0x00D6F2FE},
-    {L"GroupAppearance.PageAppearance.ColorTo", 0x00F9F9F9},
-    {L"GroupAppearance.PageAppearance.ColorMirror", 0x00F9F9F9},
-    {L"GroupAppearance.PageAppearance.ColorMirrorTo", 0x00F9F9F9},
-    {L"GroupAppearance.PageAppearance.BorderColor", 0x00C2C2C2},
-    {L"GroupAppearance.PageAppearance.Gradient", ggVertical},
-    {L"GroupAppearance.PageAppearance.GradientMirror", ggVertical},
-};
-
-// Shared by Office2007Luna, Office2007Obsidian, Office2007Silver.
-constexpr TStyleValue kGlowButtonAppearanceOfOffice2007Luna[] = {
+// Shared by Office2003Classic, Office2007Luna, Office2007Obsidian, Office2007Silver.
+constexpr TStyleValue kGlowButtonAppearanceOfOffice2003Classic[] = {
     {L"GlowButtonAppearance.Gradient", ggVertical},
     {L"GlowButtonAppearance.GradientMirror", ggVertical},
     {L"GlowButtonAppearance.ColorHot", 0x00EBFDFF},
@@ -174,10 +143,6 @@ constexpr TStyleValue kGlowButtonAppearanceOfOffice2007Luna[] = {
     {L"GlowButtonAppearance.ColorCheckedTo", 0x0078C7FE},
     {L"GlowButtonAppearance.ColorMirrorChecked", 0x009FEBFD},
     {L"GlowButtonAppearance.ColorMirrorCheckedTo", 0x0056B4FE},
-    {L"GlowButtonAppearance.BorderColorChecked", 0x0045667B},
-    {L"GlowButtonAppearance.GradientChecked", ggVertical},
-    {L"GlowButtonAppearance.GradientMirrorChecked", ggVertical},
-    {L"=CompactGlowButtonAppearance", 0},
 };
 
 // Shared by Office2007Luna, WhidbeyStyle, Office2007Silver.
@@ -207,23 +172,6 @@ constexpr TStyleValue kGroupAppearanceOfWindowsXP[] = {
     {L"TabAppearance.BackGround.ColorTo", clBtnFace},
     {L"TabAppearance.BorderColor", clNone},
     {L"TabAppearance.Gradient", ggVertical},
-};
-
-// Shared by WindowsXP, Windows7Plain.
-constexpr TStyleValue kTabAppearanceOfWindowsXP[] = {
-    {L"TabAppearance.GradientSelected", ggVertical},
-    {L"TabAppearance.GradientMirrorSelected", ggVertical},
-    {L"TabAppearance.ColorDisabled", clWhite},
-    {L"TabAppearance.ColorDisabledTo", clSilver},
-    {L"TabAppearance.ColorMirrorDisabled", clWhite},
-    {L"TabAppearance.ColorMirrorDisabledTo", clSilver},
-    {L"TabAppearance.BorderColorDisabled", clNone},
-    {L"TabAppearance.GradientDisabled", ggVertical},
-    {L"TabAppearance.GradientMirrorDisabled", ggVertical},
-    {L"TabAppearance.TextColor", clBlack},
-    {L"TabAppearance.TextColorHot", clBlack},
-    {L"TabAppearance.TextColorSelected", clBlack},
-    {L"TabAppearance.TextColorDisabled", clGray},
 };
 
 // Shared by WindowsXP, Terminal.
@@ -283,7 +231,7 @@ constexpr TStyleValue kButtonAppearanceOfOffice2010Blue[] = {
     {L"ButtonAppearance.BorderCheckedColor", 0x00308AC2},
 };
 
-// Shared by Office2010Blue, Office2010Silver.
+// Shared by Office2010Blue, Office2010Silver, Office2010Black.
 constexpr TStyleValue kGlowButtonAppearanceOfOffice2010Blue[] = {
     {L"GlowButtonAppearance.Gradient", ggVertical},
     {L"GlowButtonAppearance.GradientMirror", ggVertical},
@@ -309,8 +257,6 @@ constexpr TStyleValue kGlowButtonAppearanceOfOffice2010Blue[] = {
     {L"GlowButtonAppearance.GradientChecked", ggVertical},
     {L"GlowButtonAppearance.GradientMirrorChecked", ggVertical},
     {L"=CompactGlowButtonAppearance", 0},
-    {L"TabAppearance.BackGround.Color", 0x00FAF4ED},
-    {L"TabAppearance.BackGround.ColorTo", 0x00FEFCFA},
 };
 
 constexpr TStyleValue kOffice2003Blue[] = {
@@ -362,6 +308,9 @@ constexpr TStyleValue kOffice2003Blue[] = {
     {L"GroupAppearance.ColorMirrorTo", 0x00FDEADA},
     {L"GroupAppearance.BorderColor", 0x00C2C2C2},
     Rows(kGroupAppearanceOfOffice2003Blue),
+    Rows(kGroupToolBarAndCaptionOfOffice2003Blue),
+    {L"GroupAppearance.CaptionAppearance.CaptionTextColor", clBlack},
+    {L"GroupAppearance.CaptionAppearance.CaptionTextColorHot", clBlack},
     {L"TabAppearance.BackGround.Color", 0x00E4AE88},
     {L"TabAppearance.BackGround.ColorTo", 0x00FADAC4},
     {L"TabAppearance.BorderColor", clNone},
@@ -377,6 +326,8 @@ constexpr TStyleValue kOffice2003Blue[] = {
     {L"TabAppearance.ColorSelectedTo", 0x00FAF1E9},
     {L"TabAppearance.ColorMirrorSelected", 0x00FAF1E9},
     {L"TabAppearance.ColorMirrorSelectedTo", 0x00F6EAE0},
+    {L"TabAppearance.BorderColorSelected", clBlack},
+    {L"TabAppearance.BorderColorSelectedHot", 0x0060CCF9},
     Rows(kTabAppearanceOfOffice2003Blue),
     {L"TabAppearance.ShadowColor", 0x00A3673F},
     {L"TabAppearance.HighLightColor", 0x00FFFABF},
@@ -466,7 +417,8 @@ constexpr TStyleValue kOffice2003Silver[] = {
     {L"GroupAppearance.ColorTo", 0x00E7D6D7},
     {L"GroupAppearance.ColorMirror", 0x00E7D6D7},
     {L"GroupAppearance.ColorMirrorTo", 0x00F3E4E5},
-    Rows(kGroupAppearanceOfOffice2003Silver),
+    {L"GroupAppearance.BorderColor", 0x00C2C2C2},
+    Rows(kGroupAppearanceOfOffice2003Blue),
     {L"GroupAppearance.ToolBarAppearance.BorderColor", 0x00D1CECE},
     {L"GroupAppearance.ToolBarAppearance.BorderColorHot", 0x00C7C7C7},
     {L"GroupAppearance.ToolBarAppearance.Color.Color", 0x00ECF8FD},
@@ -494,6 +446,8 @@ constexpr TStyleValue kOffice2003Silver[] = {
     {L"TabAppearance.ColorSelectedTo", 0x00F5EEEE},
     {L"TabAppearance.ColorMirrorSelected", 0x00F5EEEE},
     {L"TabAppearance.ColorMirrorSelectedTo", 0x00F0E6E7},
+    {L"TabAppearance.BorderColorSelected", clBlack},
+    {L"TabAppearance.BorderColorSelectedHot", 0x0060CCF9},
     Rows(kTabAppearanceOfOffice2003Blue),
     {L"TabAppearance.ShadowColor", 0x00885A5D},
     {L"TabAppearance.HighLightColor", 0x00EDD1D3},
@@ -583,7 +537,8 @@ constexpr TStyleValue kOffice2003Olive[] = {
     {L"GroupAppearance.ColorTo", 0x00D4E9E3},
     {L"GroupAppearance.ColorMirror", 0x00D4E9E3},
     {L"GroupAppearance.ColorMirrorTo", 0x00E2F5F0},
-    Rows(kGroupAppearanceOfOffice2003Silver),
+    {L"GroupAppearance.BorderColor", 0x00C2C2C2},
+    Rows(kGroupAppearanceOfOffice2003Blue),
     {L"GroupAppearance.ToolBarAppearance.BorderColor", 0x00CED1D0},
     {L"GroupAppearance.ToolBarAppearance.BorderColorHot", 0x00C7C7C7},
     {L"GroupAppearance.ToolBarAppearance.Color.Color", 0x00ECF8FD},
@@ -611,6 +566,8 @@ constexpr TStyleValue kOffice2003Olive[] = {
     {L"TabAppearance.ColorSelectedTo", 0x00EDF6F4},
     {L"TabAppearance.ColorMirrorSelected", 0x00EDF6F4},
     {L"TabAppearance.ColorMirrorSelectedTo", 0x00E5F1EE},
+    {L"TabAppearance.BorderColorSelected", clBlack},
+    {L"TabAppearance.BorderColorSelectedHot", 0x0060CCF9},
     Rows(kTabAppearanceOfOffice2003Blue),
     {L"TabAppearance.ShadowColor", 0x00558C7D},
     {L"TabAppearance.HighLightColor", 0x00CDF1E7},
@@ -690,26 +647,7 @@ constexpr TStyleValue kOffice2003Classic[] = {
     {L"GlowButtonAppearance.ColorMirror", 0x00D1D8DC},
     {L"GlowButtonAppearance.ColorMirrorTo", 0x00DFE5E8},
     {L"GlowButtonAppearance.BorderColor", 0x00B5C0C6},
-    {L"GlowButtonAppearance.Gradient", ggVertical},
-    {L"GlowButtonAppearance.GradientMirror", ggVertical},
-    {L"GlowButtonAppearance.ColorHot", 0x00EBFDFF},
-    {L"GlowButtonAppearance.ColorHotTo", 0x00ACECFF},
-    {L"GlowButtonAppearance.ColorMirrorHot", 0x0059DAFF},
-    {L"GlowButtonAppearance.ColorMirrorHotTo", 0x00A4E9FF},
-    {L"GlowButtonAppearance.BorderColorHot", 0x0099CEDB},
-    {L"GlowButtonAppearance.GradientHot", ggVertical},
-    {L"GlowButtonAppearance.GradientMirrorHot", ggVertical},
-    {L"GlowButtonAppearance.ColorDown", 0x0076AFF1},
-    {L"GlowButtonAppearance.ColorDownTo", 0x004190F3},
-    {L"GlowButtonAppearance.ColorMirrorDown", 0x000E72F1},
-    {L"GlowButtonAppearance.ColorMirrorDownTo", 0x004C9FFD},
-    {L"GlowButtonAppearance.BorderColorDown", 0x0045667B},
-    {L"GlowButtonAppearance.GradientDown", ggVertical},
-    {L"GlowButtonAppearance.GradientMirrorDown", ggVertical},
-    {L"GlowButtonAppearance.ColorChecked", 0x00B5DBFB},
-    {L"GlowButtonAppearance.ColorCheckedTo", 0x0078C7FE},
-    {L"GlowButtonAppearance.ColorMirrorChecked", 0x009FEBFD},
-    {L"GlowButtonAppearance.ColorMirrorCheckedTo", 0x0056B4FE},
+    Rows(kGlowButtonAppearanceOfOffice2003Classic),
     {L"GlowButtonAppearance.GradientChecked", ggVertical},
     {L"GlowButtonAppearance.GradientMirrorChecked", ggVertical},
     {L"=CompactGlowButtonAppearance", 0},
@@ -721,7 +659,8 @@ constexpr TStyleValue kOffice2003Classic[] = {
     {L"GroupAppearance.ColorTo", 0x00DAE0E3},
     {L"GroupAppearance.ColorMirror", 0x00DAE0E3},
     {L"GroupAppearance.ColorMirrorTo", 0x00E7EDF0},
-    Rows(kGroupAppearanceOfOffice2003Silver),
+    {L"GroupAppearance.BorderColor", 0x00C2C2C2},
+    Rows(kGroupAppearanceOfOffice2003Blue),
     {L"GroupAppearance.ToolBarAppearance.BorderColor", 0x00CFD0D0},
     {L"GroupAppearance.ToolBarAppearance.BorderColorHot", 0x00C7C7C7},
     {L"GroupAppearance.ToolBarAppearance.Color.Color", 0x00ECF8FD},
@@ -749,6 +688,8 @@ constexpr TStyleValue kOffice2003Classic[] = {
     {L"TabAppearance.ColorSelectedTo", 0x00EFF2F4},
     {L"TabAppearance.ColorMirrorSelected", 0x00EFF2F4},
     {L"TabAppearance.ColorMirrorSelectedTo", 0x00E8ECEE},
+    {L"TabAppearance.BorderColorSelected", clBlack},
+    {L"TabAppearance.BorderColorSelectedHot", 0x0060CCF9},
     Rows(kTabAppearanceOfOffice2003Blue),
     {L"TabAppearance.ShadowColor", 0x0064757E},
     {L"TabAppearance.HighLightColor", 0x00D7E2E7},
@@ -809,7 +750,11 @@ constexpr TStyleValue kOffice2007Luna[] = {
     {L"GlowButtonAppearance.ColorMirror", 0x00EDD4C0},
     {L"GlowButtonAppearance.ColorMirrorTo", 0x00F7E1D0},
     {L"GlowButtonAppearance.BorderColor", 0x00E0B99B},
-    Rows(kGlowButtonAppearanceOfOffice2007Luna),
+    Rows(kGlowButtonAppearanceOfOffice2003Classic),
+    {L"GlowButtonAppearance.BorderColorChecked", 0x0045667B},
+    {L"GlowButtonAppearance.GradientChecked", ggVertical},
+    {L"GlowButtonAppearance.GradientMirrorChecked", ggVertical},
+    {L"=CompactGlowButtonAppearance", 0},
     {L"CompactGlowButtonAppearance.ColorHot", 0x00F7F7EF},
     {L"CompactGlowButtonAppearance.ColorHotTo", 0x00F7E7D6},
     {L"CompactGlowButtonAppearance.ColorMirrorHot", 0x00F7EAC3},
@@ -871,16 +816,7 @@ constexpr TStyleValue kOffice2007Luna[] = {
     {L"GroupAppearance.PageAppearance.GradientMirror", ggVertical},
     {L"GroupAppearance.PageAppearance.ShadowColor", 0x00C4AA96},
     {L"GroupAppearance.PageAppearance.HighLightColor", 0x00FDF9CE},
-    {L"GroupAppearance.ToolBarAppearance.BorderColor", 0x00CCD1D3},
-    {L"GroupAppearance.ToolBarAppearance.BorderColorHot", 0x00C7C7C7},
-    {L"GroupAppearance.ToolBarAppearance.Color.Color", 0x00ECF8FD},
-    {L"GroupAppearance.ToolBarAppearance.Color.ColorTo", 0x00F9F9F9},
-    {L"GroupAppearance.ToolBarAppearance.ColorHot.Color", 0x00EEF4F5},
-    {L"GroupAppearance.ToolBarAppearance.ColorHot.ColorTo", 0x00FDFBFA},
-    {L"GroupAppearance.CaptionAppearance.CaptionColor", 0x00F2DAC2},
-    {L"GroupAppearance.CaptionAppearance.CaptionColorTo", 0x00F0D9C1},
-    {L"GroupAppearance.CaptionAppearance.CaptionColorHot", 0x00FFE0C8},
-    {L"GroupAppearance.CaptionAppearance.CaptionColorHotTo", 0x00FFEDD6},
+    Rows(kGroupToolBarAndCaptionOfOffice2003Blue),
     {L"GroupAppearance.CaptionAppearance.CaptionTextColor", 0x00AA6A3E},
     {L"GroupAppearance.CaptionAppearance.CaptionTextColorHot", 0x00AA6A3E},
     {L"TabAppearance.BorderColor", clNone},
@@ -983,7 +919,11 @@ constexpr TStyleValue kOffice2007Obsidian[] = {
     {L"GlowButtonAppearance.ColorMirror", 0x00D1C6BE},
     {L"GlowButtonAppearance.ColorMirrorTo", 0x00DDD2CA},
     {L"GlowButtonAppearance.BorderColor", 0x00BDAEA4},
-    Rows(kGlowButtonAppearanceOfOffice2007Luna),
+    Rows(kGlowButtonAppearanceOfOffice2003Classic),
+    {L"GlowButtonAppearance.BorderColorChecked", 0x0045667B},
+    {L"GlowButtonAppearance.GradientChecked", ggVertical},
+    {L"GlowButtonAppearance.GradientMirrorChecked", ggVertical},
+    {L"=CompactGlowButtonAppearance", 0},
     {L"CaptionAppearance.CaptionColor", 0x00D5C9C1},
     {L"CaptionAppearance.CaptionColorTo", 0x00D3C8C0},
     {L"CaptionAppearance.CaptionColorHot", 0x00E1D1C7},
@@ -1259,7 +1199,7 @@ constexpr TStyleValue kWindowsXP[] = {
     {L"TabAppearance.ColorMirrorSelectedTo", clBtnFace},
     {L"TabAppearance.BorderColorSelected", clBlack},
     {L"TabAppearance.BorderColorSelectedHot", 0x00E2B598},
-    Rows(kTabAppearanceOfWindowsXP),
+    Rows(kTabAppearanceOfOffice2003Blue),
     {L"TabAppearance.ShadowColor", clGray},
     {L"TabAppearance.HighLightColor", clBtnFace},
     {L"TabAppearance.HighLightColorHot", clBtnFace},
@@ -1340,7 +1280,8 @@ constexpr TStyleValue kWhidbeyStyle[] = {
     {L"GroupAppearance.ColorTo", 0x00D7E6E6},
     {L"GroupAppearance.ColorMirror", 0x00D7E6E6},
     {L"GroupAppearance.ColorMirrorTo", 0x00E4F3F3},
-    Rows(kGroupAppearanceOfOffice2003Silver),
+    {L"GroupAppearance.BorderColor", 0x00C2C2C2},
+    Rows(kGroupAppearanceOfOffice2003Blue),
     {L"GroupAppearance.ToolBarAppearance.BorderColor", 0x00CED1D1},
     {L"GroupAppearance.ToolBarAppearance.BorderColorHot", 0x00C7C7C7},
     {L"GroupAppearance.ToolBarAppearance.Color.Color", 0x00ECF8FD},
@@ -1434,7 +1375,11 @@ constexpr TStyleValue kOffice2007Silver[] = {
     {L"GlowButtonAppearance.ColorMirror", 0x00E1D4CC},
     {L"GlowButtonAppearance.ColorMirrorTo", 0x00ECE1DB},
     {L"GlowButtonAppearance.BorderColor", 0x00CDBAAE},
-    Rows(kGlowButtonAppearanceOfOffice2007Luna),
+    Rows(kGlowButtonAppearanceOfOffice2003Classic),
+    {L"GlowButtonAppearance.BorderColorChecked", 0x0045667B},
+    {L"GlowButtonAppearance.GradientChecked", ggVertical},
+    {L"GlowButtonAppearance.GradientMirrorChecked", ggVertical},
+    {L"=CompactGlowButtonAppearance", 0},
     {L"CompactGlowButtonAppearance.ColorHot", 0x00F5F3F1},
     {L"CompactGlowButtonAppearance.ColorHotTo", 0x00EEE5DF},
     {L"CompactGlowButtonAppearance.ColorMirrorHot", 0x00E9DAD1},
@@ -2045,6 +1990,9 @@ constexpr TStyleValue kWindows7Plain[] = {
     {L"GroupAppearance.ColorMirrorTo", 0x00ECB58C},
     {L"GroupAppearance.BorderColor", 0x00ECB58C},
     Rows(kGroupAppearanceOfOffice2003Blue),
+    Rows(kGroupToolBarAndCaptionOfOffice2003Blue),
+    {L"GroupAppearance.CaptionAppearance.CaptionTextColor", clBlack},
+    {L"GroupAppearance.CaptionAppearance.CaptionTextColorHot", clBlack},
     {L"TabAppearance.BackGround.Color", 0x00FCEBDC},
     {L"TabAppearance.BackGround.ColorTo", 0x00FCDBC1},
     {L"TabAppearance.BorderColor", 0x00CEA27D},
@@ -2062,7 +2010,7 @@ constexpr TStyleValue kWindows7Plain[] = {
     {L"TabAppearance.ColorMirrorSelectedTo", 0x00FCEBDC},
     {L"TabAppearance.BorderColorSelected", 0x00CEA27D},
     {L"TabAppearance.BorderColorSelectedHot", clHighlight},
-    Rows(kTabAppearanceOfWindowsXP),
+    Rows(kTabAppearanceOfOffice2003Blue),
     {L"TabAppearance.ShadowColor", 0x00FAE9C6},
     {L"TabAppearance.HighLightColorHot", 0x00CEA27D},
     {L"TabAppearance.HighLightColorSelected", 0x00FDF3EB},
@@ -2313,6 +2261,8 @@ constexpr TStyleValue kOffice2010Blue[] = {
     {L"GlowButtonAppearance.ColorMirrorTo", 0x00F0DAC7},
     {L"GlowButtonAppearance.BorderColor", 0x00C7B29F},
     Rows(kGlowButtonAppearanceOfOffice2010Blue),
+    {L"TabAppearance.BackGround.Color", 0x00FAF4ED},
+    {L"TabAppearance.BackGround.ColorTo", 0x00FEFCFA},
     {L"TabAppearance.BorderColor", 0x00C7B29F},
     {L"TabAppearance.Gradient", ggVertical},
     {L"TabAppearance.ColorHot", 0x00FAF4ED},
@@ -2422,6 +2372,8 @@ constexpr TStyleValue kOffice2010Silver[] = {
     {L"GlowButtonAppearance.ColorMirrorTo", 0x00E6D9D1},
     {L"GlowButtonAppearance.BorderColor", 0x00BDB1A9},
     Rows(kGlowButtonAppearanceOfOffice2010Blue),
+    {L"TabAppearance.BackGround.Color", 0x00FAF4ED},
+    {L"TabAppearance.BackGround.ColorTo", 0x00FEFCFA},
     {L"TabAppearance.BorderColor", 0x00BDB1A9},
     {L"TabAppearance.Gradient", ggVertical},
     {L"TabAppearance.ColorHot", 0x00F7F3F0},
@@ -2529,30 +2481,7 @@ constexpr TStyleValue kOffice2010Black[] = {
     {L"GlowButtonAppearance.ColorMirror", 0x00ABABAB},
     {L"GlowButtonAppearance.ColorMirrorTo", 0x00ABABAB},
     {L"GlowButtonAppearance.BorderColor", 0x008C8C8C},
-    {L"GlowButtonAppearance.Gradient", ggVertical},
-    {L"GlowButtonAppearance.GradientMirror", ggVertical},
-    {L"GlowButtonAppearance.ColorHot", 0x008AE3FD},
-    {L"GlowButtonAppearance.ColorHotTo", 0x00D9F9FD},
-    {L"GlowButtonAppearance.ColorMirrorHot", 0x00D9F9FD},
-    {L"GlowButtonAppearance.ColorMirrorHotTo", 0x008AE3FD},
-    {L"GlowButtonAppearance.BorderColorHot", 0x0058CAF1},
-    {L"GlowButtonAppearance.GradientHot", ggVertical},
-    {L"GlowButtonAppearance.GradientMirrorHot", ggVertical},
-    {L"GlowButtonAppearance.ColorDown", 0x006CD0FF},
-    {L"GlowButtonAppearance.ColorDownTo", 0x007BEEFF},
-    {L"GlowButtonAppearance.ColorMirrorDown", 0x007BEEFF},
-    {L"GlowButtonAppearance.ColorMirrorDownTo", 0x006CD0FF},
-    {L"GlowButtonAppearance.BorderColorDown", 0x00308AC2},
-    {L"GlowButtonAppearance.GradientDown", ggVertical},
-    {L"GlowButtonAppearance.GradientMirrorDown", ggVertical},
-    {L"GlowButtonAppearance.ColorChecked", 0x00D9F9FD},
-    {L"GlowButtonAppearance.ColorCheckedTo", 0x006CD0FF},
-    {L"GlowButtonAppearance.ColorMirrorChecked", 0x006CD0FF},
-    {L"GlowButtonAppearance.ColorMirrorCheckedTo", 0x006CD0FF},
-    {L"GlowButtonAppearance.BorderColorChecked", 0x00308AC2},
-    {L"GlowButtonAppearance.GradientChecked", ggVertical},
-    {L"GlowButtonAppearance.GradientMirrorChecked", ggVertical},
-    {L"=CompactGlowButtonAppearance", 0},
+    Rows(kGlowButtonAppearanceOfOffice2010Blue),
     {L"TabAppearance.BackGround.Color", 0x00CFCFCF},
     {L"TabAppearance.BackGround.ColorTo", 0x00CFCFCF},
     {L"TabAppearance.BorderColor", 0x008C8C8C},
