@@ -2015,16 +2015,7 @@ void TAdvToolBarPager::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
                                               : in(cr));
     // The caption bar moves the window as the system caption would.
     if (FCaption->GetVisible() && inCaption && FCanMove) {
-        TCustomForm* form = GetParentForm(this);
-        // Only a button really held down drags (a sent click has none).
-        if (form && form->HandleAllocated() && (GetKeyState(VK_LBUTTON) & 0x8000)) {
-            TRect work;
-            SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-            if (!(form->GetWindowState() == wsMaximized && form->GetWidth() >= work.Width() - 10)) {
-                ReleaseCapture();
-                SendMessageW(form->GetHandle(), WM_SYSCOMMAND, 0xF011, 0);
-            }
-        }
+        MoveFormByCaption();
         return;
     }
     FChangeActiveTab = false;
@@ -2038,6 +2029,25 @@ void TAdvToolBarPager::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
         if (FLeftArrowDown || FRightArrowDown) InvalidateTab(-1);
         return;
     }
+    TabMouseDown(tab);
+}
+
+// Only a button really held down drags (a sent click has none); a form
+// maximized over its work area stays.
+void TAdvToolBarPager::MoveFormByCaption() {
+    TCustomForm* form = GetParentForm(this);
+    if (!form || !form->HandleAllocated() || !(GetKeyState(VK_LBUTTON) & 0x8000)) return;
+    TRect work;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    if (form->GetWindowState() == wsMaximized && form->GetWidth() >= work.Width() - 10) return;
+    ReleaseCapture();
+    SendMessageW(form->GetHandle(), WM_SYSCOMMAND, 0xF011, 0);
+}
+
+// A left press on a tab: the tab click event, then the page changes (with
+// its push glow) or the tab shows pressed; a collapsed ribbon shows or hides
+// its floating ribbon. Any handler may free the pager.
+void TAdvToolBarPager::TabMouseDown(int tab) {
     TFreeGuard guard(this);
     if (OnTabClick) OnTabClick(this, tab);
     if (guard.Freed() || tab >= GetAdvPageCount()) return;

@@ -762,6 +762,9 @@ private:
     void ApplyTonesToAppearances(const TColorTones& ATones);
     void ApplyTonesToGlowAppearances(const TColorTones& ATones);
     void ApplyTonesToGroups(bool On);
+    // The steps of MouseDown.
+    void MoveFormByCaption();
+    void TabMouseDown(int tab);
     // The steps of RibbonKeyMessage.
     bool KeyTipsShowing();
     bool RibbonDialogKey(TMessage& Message);
