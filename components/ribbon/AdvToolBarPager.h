@@ -762,6 +762,11 @@ private:
     void ApplyTonesToAppearances(const TColorTones& ATones);
     void ApplyTonesToGlowAppearances(const TColorTones& ATones);
     void ApplyTonesToGroups(bool On);
+    // The steps of PaintTabGroups.
+    static int TabGroupImageLeft(TAlignment Alignment, const TRect& Header, int MinLeft, int ImageWidth,
+                                 int TextWidth);
+    void PaintTabGroupEdges(TCanvas* ACanvas, TGroupAppearance* a, const TRect& r, int RowTop, bool rightEdge);
+    void PaintTabGroupCaption(TCanvas* ACanvas, TTabGroupItem* item, TGroupAppearance* a, const TRect& band);
     // The steps of MouseDown.
     void MoveFormByCaption();
     void TabMouseDown(int tab);

@@ -899,18 +899,7 @@ void TAdvToolBarPager::PaintGlassTabGroupCaption(HDC Mem, HTHEME Theme, TTabGrou
         target.GetFont()->Assign(A->GetFont());
         int w = target.TextWidth(caption) + static_cast<int>(caption.size());
         int iw = images->GetWidth();
-        int x = tr.Left;
-        switch (Item->GetCaptionAlignment()) {
-            case taRightJustify:
-                x = hr.Right - iw - 3 - w - 3;
-                break;
-            case taCenter:
-                x = hr.Left + (hr.Right - hr.Left - iw - 3 - w) / 2;
-                break;
-            default:
-                break;
-        }
-        x = std::max<int>(x, tr.Left);
+        int x = TabGroupImageLeft(Item->GetCaptionAlignment(), hr, tr.Left, iw, w);
         DrawImageListImage(nullptr, &target, TPoint(x, hr.Top + (hr.Height() - images->GetHeight()) / 2), images,
                            Item->GetImageIndex(), GetEnabled() || FDisabledImages);
         target.SetHandle(nullptr);

@@ -150,7 +150,6 @@ void TAdvToolBarPager::PaintOntoForm() {
 
 void TAdvToolBarPager::PaintTabGroups(TCanvas* ACanvas) {
     if (FHideState || !FTabGroups) return;
-    TCustomTabAppearance* base = CurrentTabAppearance();
     const bool glass = IsOnGlass();
     const bool scrolled = FTabScroller->GetMax() >= 1;
     TRect row = GetTabRowRect();
@@ -167,66 +166,92 @@ void TAdvToolBarPager::PaintTabGroups(TCanvas* ACanvas) {
                                  clNone, a->GetGradient(), a->GetGradientMirror(), L"", a->GetFont(), true, false,
                                  FAntiAlias, false);
         }
-        if (glass && !scrolled) {
+        PaintTabGroupEdges(ACanvas, a, r, row.Top, rightEdge);
+        PaintTabGroupCaption(ACanvas, item, a, band);
+    }
+}
+
+// A tab group's side edges down the tab row: on glass fading light and
+// border lines and a shade under its header, off glass a line under the
+// header and the group colour fading into the tab background.
+void TAdvToolBarPager::PaintTabGroupEdges(TCanvas* ACanvas, TGroupAppearance* a, const TRect& r, int RowTop,
+                                          bool rightEdge) {
+    const bool glass = IsOnGlass();
+    const bool scrolled = FTabScroller->GetMax() >= 1;
+    TCustomTabAppearance* base = CurrentTabAppearance();
+    if (glass && !scrolled) {
+        HDC dc = ACanvas->GetHandle();
+        DrawColorAlphaGradient(dc, TRect(r.Left, RowTop, r.Right, r.Bottom - 20), a->GetColorMirrorTo(), 90, 1);
+        TColor light = BlendColor(a->GetColorMirrorTo(), clWhite, 20);
+        DrawColorAlphaGradient(dc, TRect(r.Left, RowTop, r.Left + 1, r.Bottom - 8), light, 255, 1);
+        DrawColorAlphaGradient(dc, TRect(r.Right, RowTop, r.Right + 1, r.Bottom - 8), light, 255, 1);
+        DrawColorAlphaGradient(dc, TRect(r.Left + 1, RowTop, r.Left + 2, r.Bottom - 8), a->GetBorderColor(), 255, 50);
+        DrawColorAlphaGradient(dc, TRect(r.Right - 1, RowTop, r.Right, r.Bottom - 8), a->GetBorderColor(), 255, 50);
+    } else if (!glass) {
+        if (!scrolled) {
+            ACanvas->GetPen()->SetColor(BlendColor(a->GetColorMirrorTo(), clBlack, 80));
+            ACanvas->MoveTo(r.Left, RowTop);
+            ACanvas->LineTo(r.Right, RowTop);
+            TColor from = FItones && FCaptionAppearance ? FCaptionAppearance->GetCaptionColor()
+                                                        : FCurrentToolBarStyler->GetPagerCaption()->GetColor();
+            DrawCanvasGradient(ACanvas, from, a->GetBorderColor(), false, TRect(r.Left, r.Top + 6, r.Left + 1, RowTop), 40);
+            DrawCanvasGradient(ACanvas, from, a->GetBorderColor(), false,
+                               TRect(r.Right - 1, r.Top + 6, r.Right, RowTop + 1), 40);
+        }
+        TColor back = base->GetBackGround()->GetColor();
+        if (!Win7ScenicRibbonFlag() || !scrolled) {
+            DrawCanvasGradient(ACanvas, a->GetBorderColor(), back, false, TRect(r.Left, RowTop, r.Left + 1, r.Bottom), 40);
+            if (rightEdge)
+                DrawCanvasGradient(ACanvas, a->GetBorderColor(), back, false,
+                                   TRect(r.Right - 1, RowTop, r.Right, r.Bottom), 40);
+        }
+    }
+}
+
+// Where a tab group's image goes in its header: placed by the caption's
+// alignment beside a caption TextWidth wide, never left of MinLeft.
+int TAdvToolBarPager::TabGroupImageLeft(TAlignment Alignment, const TRect& Header, int MinLeft, int ImageWidth,
+                                        int TextWidth) {
+    int x = MinLeft;
+    if (Alignment == taRightJustify)
+        x = Header.Right - ImageWidth - 3 - TextWidth - 3;
+    else if (Alignment == taCenter)
+        x = Header.Left + (Header.Width() - ImageWidth - 3 - TextWidth) / 2;
+    return std::max<int>(x, MinLeft);
+}
+
+// A tab group's caption in its header band, after its image where it has one.
+void TAdvToolBarPager::PaintTabGroupCaption(TCanvas* ACanvas, TTabGroupItem* item, TGroupAppearance* a,
+                                            const TRect& band) {
+    const bool glass = IsOnGlass();
+    const bool scrolled = FTabScroller->GetMax() >= 1;
+    TRect t = band;
+    t.Left += 3;
+    String caption = !item->GetWideCaption().empty() ? item->GetWideCaption() : item->GetCaption();
+    ACanvas->GetFont()->Assign(a->GetFont());
+    if (!scrolled && ((FImages || FDisabledImages) && item->GetImageIndex() >= 0)) {
+        TCustomImageList* images = GetEnabled() ? FImages : (FDisabledImages ? FDisabledImages : FImages);
+        if (images) {
             HDC dc = ACanvas->GetHandle();
-            DrawColorAlphaGradient(dc, TRect(r.Left, band.Bottom, r.Right, r.Bottom - 20), a->GetColorMirrorTo(), 90, 1);
-            TColor light = BlendColor(a->GetColorMirrorTo(), clWhite, 20);
-            DrawColorAlphaGradient(dc, TRect(r.Left, row.Top, r.Left + 1, r.Bottom - 8), light, 255, 1);
-            DrawColorAlphaGradient(dc, TRect(r.Right, row.Top, r.Right + 1, r.Bottom - 8), light, 255, 1);
-            DrawColorAlphaGradient(dc, TRect(r.Left + 1, row.Top, r.Left + 2, r.Bottom - 8), a->GetBorderColor(), 255, 50);
-            DrawColorAlphaGradient(dc, TRect(r.Right - 1, row.Top, r.Right, r.Bottom - 8), a->GetBorderColor(), 255, 50);
-        } else if (!glass) {
-            if (!scrolled) {
-                ACanvas->GetPen()->SetColor(BlendColor(a->GetColorMirrorTo(), clBlack, 80));
-                ACanvas->MoveTo(r.Left, row.Top);
-                ACanvas->LineTo(r.Right, row.Top);
-                TColor from = FItones && FCaptionAppearance ? FCaptionAppearance->GetCaptionColor()
-                                                            : FCurrentToolBarStyler->GetPagerCaption()->GetColor();
-                DrawCanvasGradient(ACanvas, from, a->GetBorderColor(), false, TRect(r.Left, r.Top + 6, r.Left + 1, row.Top), 40);
-                DrawCanvasGradient(ACanvas, from, a->GetBorderColor(), false,
-                                   TRect(r.Right - 1, r.Top + 6, r.Right, row.Top + 1), 40);
-            }
-            TColor back = base->GetBackGround()->GetColor();
-            if (!Win7ScenicRibbonFlag() || !scrolled) {
-                DrawCanvasGradient(ACanvas, a->GetBorderColor(), back, false, TRect(r.Left, row.Top, r.Left + 1, r.Bottom), 40);
-                if (rightEdge)
-                    DrawCanvasGradient(ACanvas, a->GetBorderColor(), back, false,
-                                       TRect(r.Right - 1, row.Top, r.Right, r.Bottom), 40);
-            }
+            RECT m{0, 0, 1000, 100};
+            DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &m, DT_CALCRECT | DT_SINGLELINE);
+            int w = (m.right - m.left) + static_cast<int>(caption.size());
+            int iw = images->GetWidth();
+            int x = TabGroupImageLeft(item->GetCaptionAlignment(), band, t.Left, iw, w);
+            DrawImageListImage(nullptr, ACanvas, TPoint(x, band.Top + (band.Height() - images->GetHeight()) / 2),
+                               images, item->GetImageIndex(), GetEnabled() || FDisabledImages);
+            t.Left = x + iw + 3;
         }
-        // The caption with its image.
-        TRect t = band;
-        t.Left += 3;
-        String caption = !item->GetWideCaption().empty() ? item->GetWideCaption() : item->GetCaption();
-        ACanvas->GetFont()->Assign(a->GetFont());
-        if (!scrolled && ((FImages || FDisabledImages) && item->GetImageIndex() >= 0)) {
-            TCustomImageList* images = GetEnabled() ? FImages : (FDisabledImages ? FDisabledImages : FImages);
-            if (images) {
-                HDC dc = ACanvas->GetHandle();
-                RECT m{0, 0, 1000, 100};
-                DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &m, DT_CALCRECT | DT_SINGLELINE);
-                int w = (m.right - m.left) + static_cast<int>(caption.size());
-                int iw = images->GetWidth(), x = t.Left;
-                if (item->GetCaptionAlignment() == taRightJustify)
-                    x = band.Right - iw - 3 - w - 3;
-                else if (item->GetCaptionAlignment() == taCenter)
-                    x = band.Left + (band.Width() - iw - 3 - w) / 2;
-                x = std::max<int>(x, t.Left);
-                DrawImageListImage(nullptr, ACanvas, TPoint(x, band.Top + (band.Height() - images->GetHeight()) / 2),
-                                   images, item->GetImageIndex(), GetEnabled() || FDisabledImages);
-                t.Left = x + iw + 3;
-            }
-        }
-        if (!glass && !scrolled && !caption.empty()) {
-            auto font = std::make_unique<TFont>();
-            font->Assign(a->GetFont());
-            font->SetColor(a->GetTextColor());
-            ACanvas->GetBrush()->SetStyle(bsClear);
-            TRect measured;
-            DrawAntiAliasText(ACanvas, taLeftJustify, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS, t, item->GetCaption(),
-                              item->GetWideCaption(), font.get(), true, true, FAntiAlias, true, false, measured);
-            ACanvas->GetBrush()->SetStyle(bsSolid);
-        }
+    }
+    if (!glass && !scrolled && !caption.empty()) {
+        auto font = std::make_unique<TFont>();
+        font->Assign(a->GetFont());
+        font->SetColor(a->GetTextColor());
+        ACanvas->GetBrush()->SetStyle(bsClear);
+        TRect measured;
+        DrawAntiAliasText(ACanvas, taLeftJustify, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS, t, item->GetCaption(),
+                          item->GetWideCaption(), font.get(), true, true, FAntiAlias, true, false, measured);
+        ACanvas->GetBrush()->SetStyle(bsSolid);
     }
 }
 
