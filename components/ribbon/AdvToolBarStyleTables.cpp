@@ -16,9 +16,8 @@ constexpr TStyleValue Rows(const TStyleValue (&Run)[N]) {
     return {nullptr, 0, Run, N};
 }
 
-// The hot, down and checked glow colours that the Office 2003 and Whidbey
-// styles share.
-constexpr TStyleValue kCommonGlow[] = {
+// The hot, down and checked glow colours without their gradient kinds.
+constexpr TStyleValue kGlowHotDownChecked[] = {
     {L"GlowButtonAppearance.ColorHot", 0x00EBFDFF},
     {L"GlowButtonAppearance.ColorHotTo", 0x00ACECFF},
     {L"GlowButtonAppearance.ColorMirrorHot", 0x0059DAFF},
@@ -37,6 +36,12 @@ constexpr TStyleValue kCommonGlow[] = {
     {L"GlowButtonAppearance.ColorCheckedTo", 0x0078C7FE},
     {L"GlowButtonAppearance.ColorMirrorChecked", 0x009FEBFD},
     {L"GlowButtonAppearance.ColorMirrorCheckedTo", 0x0056B4FE},
+};
+
+// The hot, down and checked glow colours that the Office 2003 and Whidbey
+// styles share.
+constexpr TStyleValue kCommonGlow[] = {
+    Rows(kGlowHotDownChecked),
     {L"GlowButtonAppearance.GradientChecked", ggVertical},
     {L"GlowButtonAppearance.GradientMirrorChecked", ggVertical},
 };
@@ -125,24 +130,7 @@ constexpr TStyleValue kTabAppearanceOfOffice2003Blue[] = {
 constexpr TStyleValue kGlowButtonAppearanceOfOffice2003Classic[] = {
     {L"GlowButtonAppearance.Gradient", ggVertical},
     {L"GlowButtonAppearance.GradientMirror", ggVertical},
-    {L"GlowButtonAppearance.ColorHot", 0x00EBFDFF},
-    {L"GlowButtonAppearance.ColorHotTo", 0x00ACECFF},
-    {L"GlowButtonAppearance.ColorMirrorHot", 0x0059DAFF},
-    {L"GlowButtonAppearance.ColorMirrorHotTo", 0x00A4E9FF},
-    {L"GlowButtonAppearance.BorderColorHot", 0x0099CEDB},
-    {L"GlowButtonAppearance.GradientHot", ggVertical},
-    {L"GlowButtonAppearance.GradientMirrorHot", ggVertical},
-    {L"GlowButtonAppearance.ColorDown", 0x0076AFF1},
-    {L"GlowButtonAppearance.ColorDownTo", 0x004190F3},
-    {L"GlowButtonAppearance.ColorMirrorDown", 0x000E72F1},
-    {L"GlowButtonAppearance.ColorMirrorDownTo", 0x004C9FFD},
-    {L"GlowButtonAppearance.BorderColorDown", 0x0045667B},
-    {L"GlowButtonAppearance.GradientDown", ggVertical},
-    {L"GlowButtonAppearance.GradientMirrorDown", ggVertical},
-    {L"GlowButtonAppearance.ColorChecked", 0x00B5DBFB},
-    {L"GlowButtonAppearance.ColorCheckedTo", 0x0078C7FE},
-    {L"GlowButtonAppearance.ColorMirrorChecked", 0x009FEBFD},
-    {L"GlowButtonAppearance.ColorMirrorCheckedTo", 0x0056B4FE},
+    Rows(kGlowHotDownChecked),
 };
 
 // Shared by Office2007Luna, WhidbeyStyle, Office2007Silver.

@@ -20,16 +20,16 @@ struct TStyleValue {
 struct TStyleTable {
     const TStyleValue* Values;
     size_t Count;
-    // Calls Apply with every assignment in order, shared runs spelled out.
+    // Calls Apply with every assignment in order, shared runs (which may
+    // take in shared runs themselves) spelled out.
     template <class F>
     void ForEach(F&& Apply) const {
         for (size_t i = 0; i < Count; ++i) {
             const TStyleValue& v = Values[i];
-            if (!v.Rows) {
+            if (v.Rows)
+                TStyleTable{v.Rows, v.RowCount}.ForEach(Apply);
+            else
                 Apply(v);
-                continue;
-            }
-            for (size_t j = 0; j < v.RowCount; ++j) Apply(v.Rows[j]);
         }
     }
 };
