@@ -719,8 +719,8 @@ void TAdvCustomQuickAccessToolBar::ApplyStyler() {
 }
 
 void TAdvCustomQuickAccessToolBar::StylerChanged(int Kind) {
-    if (Kind == 0 || Kind == ATB_CHANGE_PAGER || Kind == ATB_CHANGE_CAPTION || Kind == ATB_CHANGE_QAT) Invalidate();
-    if (Kind == 0 || Kind == ATB_CHANGE_COLORS || Kind == ATB_CHANGE_GLOW) ApplyStyler();
+    if (Kind == ATB_CHANGE_STYLER || Kind == ATB_CHANGE_PAGER || Kind == ATB_CHANGE_CAPTION || Kind == ATB_CHANGE_QAT) Invalidate();
+    if (Kind == ATB_CHANGE_STYLER || Kind == ATB_CHANGE_COLORS || Kind == ATB_CHANGE_GLOW) ApplyStyler();
     UpdateAppIcon();
 }
 

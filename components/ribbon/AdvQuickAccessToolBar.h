@@ -53,7 +53,6 @@ public:
     void UpdateLayout();
     void BeginUpdate();
     void EndUpdate();
-    int GetUpdateCount() const { return FUpdateCount; }
 
     void AddToolBarControl(TControl* AControl);
     void RemoveControl(TControl* AControl);

@@ -149,7 +149,7 @@ void TAdvCustomQuickAccessToolBar::PaintCaptionMode(TCanvas* ACanvas) {
     HDC dc = ACanvas->GetHandle();
     TOffscreen b1(dc, W, H);
 
-    // 1. The parent's picture exactly under the toolbar.
+    // The parent's picture exactly under the toolbar.
     {
         int save = SaveDC(b1.DC);
         MoveWindowOrg(b1.DC, -GetLeft(), -GetTop());

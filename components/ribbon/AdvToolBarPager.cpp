@@ -1194,7 +1194,7 @@ void TAdvToolBarPager::ApplyStylerLink() {
             page->Invalidate();
         }
     }
-    StylerChanged(0);
+    StylerChanged(ATB_CHANGE_STYLER);
     // The styler's family decides the glass and scenic looks.
     if (FToolBarStyler) FToolBarStyler->ApplyStyleFamily(FToolBarStyler->GetKelmStyle());
     if (ComponentState().Contains(csLoading)) return;
@@ -1229,7 +1229,7 @@ void TAdvToolBarPager::StylerChanged(int Kind) {
             ApplyButtonAppearance(b);
             if (b) b->Invalidate();
         }
-    if (Kind == 11) UpdateCaptionButtons(true);
+    if (Kind == ATB_CHANGE_CAPTION) UpdateCaptionButtons(true);
     if (TControl* button = GetShapeButton()) {
         if (auto* style = dynamic_cast<IWinStyle*>(button))
             style->ChangeStyle(Win7ScenicRibbonFlag(), FCurrentToolBarStyler->GetKelmStyle());
@@ -1311,7 +1311,7 @@ void TAdvToolBarPager::SetWin7ScenicRibbon(bool Value) {
     int style = FToolBarStyler ? static_cast<int>(FToolBarStyler->GetKelmStyle()) : -1;
     for (int i = 0; i < GetControlCount(); ++i)
         if (auto* w = dynamic_cast<IWinStyle*>(GetControl(i))) w->ChangeStyle(Value, style);
-    StylerChanged(11);
+    StylerChanged(ATB_CHANGE_CAPTION);
     if (TabsOnGlassFlag() && FIsAeroVista && Value && !ComponentState().Contains(csDesigning) &&
         !ComponentState().Contains(csLoading) && FParent && FParent->HandleAllocated()) {
         UpdateRegion();
@@ -1524,16 +1524,9 @@ TColor TAdvToolBarPager::PagerStylerColor() {
 
 bool TAdvToolBarPager::OnRibbonForm() { return dynamic_cast<TAdvToolBarForm*>(GetParent()) != nullptr; }
 
-void TAdvToolBarPager::SetColorTones(const TColorTones& ATones) {
-    if (FItonesBeingSet || ComponentState().Contains(csLoading)) return;
-    // The form applies its pending set itself, and passes it on then.
-    if (auto* form = dynamic_cast<TAdvToolBarForm*>(FParent); form && form->GetDoSetMetro()) return;
-    if (TonesAreEmpty(ATones)) {
-        ResetColorTones();
-        return;
-    }
-    FItonesBeingSet = true;
-    TScopeExit done([this] { FItonesBeingSet = false; });
+// The flat look's own page, caption, tab and toolbar appearances, made on
+// first use and coloured from the tones.
+void TAdvToolBarPager::ApplyTonesToAppearances(const TColorTones& ATones) {
     const TColorTone &b = ATones.Background, &f = ATones.Foreground, &sel = ATones.Selected, &h = ATones.Hover,
                      &d = ATones.Disabled;
     if (!FPageAppearance) {
@@ -1574,6 +1567,11 @@ void TAdvToolBarPager::SetColorTones(const TColorTones& ATones) {
     FToolBarAppearance->GetColorHot()->SetColorTo(clNone);
     FToolBarAppearance->SetBorderColor(f.BorderColor);
     FToolBarCaptionTextColor = b.TextColor;
+}
+
+// The flat look's glow button (page buttons alike) and group appearances.
+void TAdvToolBarPager::ApplyTonesToGlowAppearances(const TColorTones& ATones) {
+    const TColorTone &b = ATones.Background, &h = ATones.Hover, &sel = ATones.Selected;
     TGlowButtonAppearance* glow = FGlowButtonAppearance;
     ClearGlowAppearanceColors(glow);
     glow->SetColor(b.BrushColor);
@@ -1598,6 +1596,21 @@ void TAdvToolBarPager::SetColorTones(const TColorTones& ATones) {
     FGroupAppearance->SetColorMirror(clNone);
     FGroupAppearance->SetColorMirrorTo(clNone);
     FGroupAppearance->SetTextColor(sel.TextColor);
+}
+
+void TAdvToolBarPager::SetColorTones(const TColorTones& ATones) {
+    if (FItonesBeingSet || ComponentState().Contains(csLoading)) return;
+    // The form applies its pending set itself, and passes it on then.
+    if (auto* form = dynamic_cast<TAdvToolBarForm*>(FParent); form && form->GetDoSetMetro()) return;
+    if (TonesAreEmpty(ATones)) {
+        ResetColorTones();
+        return;
+    }
+    FItonesBeingSet = true;
+    TScopeExit done([this] { FItonesBeingSet = false; });
+    const TColorTone& b = ATones.Background;
+    ApplyTonesToAppearances(ATones);
+    ApplyTonesToGlowAppearances(ATones);
     if (!FItones) {
         // The flat look leaves the glass: the caption layer hides until the
         // tones go.
@@ -2002,16 +2015,7 @@ void TAdvToolBarPager::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
                                               : in(cr));
     // The caption bar moves the window as the system caption would.
     if (FCaption->GetVisible() && inCaption && FCanMove) {
-        TCustomForm* form = GetParentForm(this);
-        // Only a button really held down drags (a sent click has none).
-        if (form && form->HandleAllocated() && (GetKeyState(VK_LBUTTON) & 0x8000)) {
-            TRect work;
-            SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-            if (!(form->GetWindowState() == wsMaximized && form->GetWidth() >= work.Width() - 10)) {
-                ReleaseCapture();
-                SendMessageW(form->GetHandle(), WM_SYSCOMMAND, 0xF011, 0);
-            }
-        }
+        MoveFormByCaption();
         return;
     }
     FChangeActiveTab = false;
@@ -2025,6 +2029,25 @@ void TAdvToolBarPager::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
         if (FLeftArrowDown || FRightArrowDown) InvalidateTab(-1);
         return;
     }
+    TabMouseDown(tab);
+}
+
+// Only a button really held down drags (a sent click has none); a form
+// maximized over its work area stays.
+void TAdvToolBarPager::MoveFormByCaption() {
+    TCustomForm* form = GetParentForm(this);
+    if (!form || !form->HandleAllocated() || !(GetKeyState(VK_LBUTTON) & 0x8000)) return;
+    TRect work;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    if (form->GetWindowState() == wsMaximized && form->GetWidth() >= work.Width() - 10) return;
+    ReleaseCapture();
+    SendMessageW(form->GetHandle(), WM_SYSCOMMAND, 0xF011, 0);
+}
+
+// A left press on a tab: the tab click event, then the page changes (with
+// its push glow) or the tab shows pressed; a collapsed ribbon shows or hides
+// its floating ribbon. Any handler may free the pager.
+void TAdvToolBarPager::TabMouseDown(int tab) {
     TFreeGuard guard(this);
     if (OnTabClick) OnTabClick(this, tab);
     if (guard.Freed() || tab >= GetAdvPageCount()) return;

@@ -18,6 +18,12 @@ class TAdvToolBarOfficeStyler;
 class TMinimizedRibbonWindow;
 class TAdvPageScrollButton;
 
+// The change kind the pager sends its groups and quick-access toolbar when its
+// styler itself is set or replaced: every look follows, not one part of it.
+// The other kinds (ATB_CHANGE_*) are the toolbar styler's; this one belongs
+// beside them and moves there when that header is next reshaped.
+constexpr int ATB_CHANGE_STYLER = 0;
+
 // Asked before the floating ribbon hides: CanHide false keeps it open (the
 // same signature as a close question, whose type information it shares).
 using TRibbonHideEvent = Delegate<void(TObject* Sender, bool& CanHide)>;
@@ -286,6 +292,8 @@ public:
 
 protected:
     void Paint() override;
+    void PaintStylerFace(TCanvas* bc, TVistaBackground* pa, bool RoundEdges);
+    void PaintScenicBottomEdge(TCanvas* bc, TColor background, TColor border, TColor shadow);
     void AlignControls(TControl* AControl, TRect& Rect) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void CMControlChange(TMessage& Message);
@@ -681,10 +689,31 @@ protected:
     // The caption bar on the Aero path: group headers and the window caption
     // as composited glowing text on the glass, drawn into the caption layer.
     void PaintGlassCaption();
+    // The steps of Paint besides the caption bar and the tab row.
+    void PaintStylerBackGround(TCanvas* Canvas);
+    void PaintDesignerHint(TCanvas* canvas);
+    void PaintActivePageShadow(TCanvas* canvas);
+    void PaintFormCorners(TCanvas* canvas);
+    void PaintGlassTabGroupHeaders(HDC Mem, HTHEME Theme, int Dx);
+    void PaintGlassTabGroupBand(HDC Mem, TRect& HR, TGroupAppearance* A);
+    void PaintGlassTabGroupCaption(HDC Mem, HTHEME Theme, TTabGroupItem* Item, TGroupAppearance* A, const TRect& HR,
+                                   bool Scrolled);
+    void PaintGlassCaptionTitle(HDC Mem, HTHEME Theme, int Dx);
     void CaptionLayerTextPaint(TObject* Sender, const String& Text, bool& Handled, TRect R);
     void PaintTonesCaption(TCanvas* ACanvas);
     void PaintTabRow(TCanvas* ACanvas);
     void PaintTab(TCanvas* ACanvas, int Index);
+    // The steps of PaintTab, in order.
+    struct TTabPaint;
+    bool StartTabPaint(int Index, TTabPaint& Tab);
+    void SetTabStateLook(TTabPaint& Tab);
+    void BlendTabFade(TTabPaint& Tab);
+    TCanvas* PrepareTabBuffer(TBitmap& Buffer, const TRect& TabRect);
+    void PaintTabSeparator(TCanvas* Canvas, const TTabPaint& Tab);
+    void PaintTabFace(TCanvas* Target, TCanvas* Canvas, const TTabPaint& Tab);
+    void PaintTabRelief(TCanvas* Canvas, const TTabPaint& Tab);
+    void PaintTabCaption(TCanvas* Canvas, const TTabPaint& Tab);
+    void CopyVisibleTabPart(TCanvas* Target, TCanvas* Canvas, const TTabPaint& Tab);
     // The caption text's rectangle and alignment on the caption bar.
     // Where the window's title goes in the caption bar, and how it aligns
     // there (ForGlass: for the glass painter).
@@ -706,12 +735,8 @@ public:
     TGroupAppearance* CurrentGroupAppearance() const;
     // Tones mode's own appearances (null before the first tone set).
     TTabAppearance* GetTonesTabAppearance() const { return FTabAppearance; }
-    TVistaBackground* GetTonesPageAppearance() const { return FPageAppearance; }
     TGlowButtonAppearance* GetTonesGlowButtonAppearance() const { return FGlowButtonAppearance; }
-    TGlowButtonAppearance* GetTonesPageGlowButtonAppearance() const { return FPageGlowButtonAppearance; }
     TToolBarAppearance* GetTonesToolBarAppearance() const { return FToolBarAppearance; }
-    TCaptionAppearance* GetTonesCaptionAppearance() const { return FCaptionAppearance; }
-    TGroupAppearance* GetTonesGroupAppearance() const { return FGroupAppearance; }
     TColor GetToolBarCaptionTextColor() const { return FToolBarCaptionTextColor; }
 protected:
 
@@ -735,7 +760,31 @@ private:
     TColor FToolBarCaptionTextColor = clNone;
     TCaptionAppearance* FCaptionAppearance = nullptr;
     TGroupAppearance* FGroupAppearance = nullptr;
+    void ApplyTonesToAppearances(const TColorTones& ATones);
+    void ApplyTonesToGlowAppearances(const TColorTones& ATones);
     void ApplyTonesToGroups(bool On);
+    // The steps of PaintTabGroups.
+    static int TabGroupImageLeft(TAlignment Alignment, const TRect& Header, int MinLeft, int ImageWidth,
+                                 int TextWidth);
+    void PaintTabGroupEdges(TCanvas* ACanvas, TGroupAppearance* a, const TRect& r, int RowTop, bool rightEdge);
+    void PaintTabGroupCaption(TCanvas* ACanvas, TTabGroupItem* item, TGroupAppearance* a, const TRect& band);
+    // The steps of MouseDown.
+    void MoveFormByCaption();
+    void TabMouseDown(int tab);
+    // The steps of RibbonKeyMessage.
+    bool KeyTipsShowing();
+    bool RibbonDialogKey(TMessage& Message);
+    bool RibbonDialogChar(TMessage& Message);
+    bool RibbonKeyDown(uint16_t key);
+    // The steps of TabLayout.
+    int TabSqueeze(int Index);
+    int GroupedTabsSqueeze();
+    int TabsOverflow(int Avail);
+    void RepositionAllTabs();
+    void ShrinkTabs(int Avail, int LastTotal);
+    void ShrinkTabCaptions(int Rest, int LastTotal);
+    bool GrowTabs(int Avail, int Spare, int LastTotal);
+    bool WidenTabCaptions(int Spare, int LastTotal);
     bool FItones = false;
     bool FItonesBeingSet = false;
     // Rounded tab corners, page shadow and 3-D frame: off in the flat tones look.

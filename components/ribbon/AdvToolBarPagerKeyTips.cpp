@@ -501,110 +501,123 @@ static wchar_t KeyTipChar(uint16_t Key) {
     return 0;
 }
 
+// Key tips of the tabs or of the active page's groups are showing.
+bool TAdvToolBarPager::KeyTipsShowing() {
+    return FTabShortCutHintShowing || (GetActivePage() && KeyTipPage(this)->GetToolBarShortCutShowing());
+}
+
+// Alt or F10 starts watching for a lone Alt that shows the tabs' key tips;
+// Escape steps back a level.
+bool TAdvToolBarPager::RibbonDialogKey(TMessage& Message) {
+    const WPARAM key = Message.WParam;
+    // Escape steps back a level only where the pager holds the focus
+    // (a group's button takes it itself).
+    if (key == VK_ESCAPE && HandleAllocated() && GetFocus() == GetHandle() && KeyTipsShowing()) {
+        Perform(WM_KEYDOWN, VK_ESCAPE, 0);
+        Message.Result = 1;
+        return true;
+    }
+    // A ribbon left out of the tab order takes no key tips.
+    if (!GetTabStop() || FIgnoreALT || !GetActivePage() || (key != VK_MENU && key != VK_F10)) {
+        FOnlyALT = false;
+        return false;
+    }
+    if (!FTabShortCutHintShowing) {
+        if (!CanFocus()) return false;
+        FFocusCtrlH = GetFocus();
+        Message.Result = 1;
+        FALTDown = true;
+        FOnlyALT = true;
+        if (!FShortCutTimer) {
+            FShortCutTimer = new TTimer(nullptr);
+            FShortCutTimer->SetInterval(kAltWatchInterval);
+            FShortCutTimer->SetOnTimer(TNotifyEvent(this, &TAdvToolBarPager::ShortCutTimerTick));
+        }
+        FShortCutDelay = 0;
+        FShortCutTimer->SetEnabled(true);
+        return true;
+    }
+    if (!FALTDown) {
+        HideTabShortCutHints(false);
+        Message.Result = 1;
+        return true;
+    }
+    return false;
+}
+
+// Alt with a tab's accelerator selects that tab.
+bool TAdvToolBarPager::RibbonDialogChar(TMessage& Message) {
+    FOnlyALT = false;
+    if (!IsKeyHeld(VK_MENU)) return false;
+    wchar_t ch = static_cast<wchar_t>(Message.WParam);
+    for (int i = 0; i < GetAdvPageCount(); ++i) {
+        TAdvPage* page = FAdvPages[static_cast<size_t>(i)];
+        if (IsAccel(static_cast<uint16_t>(ch), page->GetCaption()) && page->GetTabVisible() && CanFocus()) {
+            SetActivePageIndex(i);
+            Message.Result = 1;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A key typed while key tips show, or the tab row's own keys.
+bool TAdvToolBarPager::RibbonKeyDown(uint16_t key) {
+    TAdvPage* page = GetActivePage() ? KeyTipPage(this) : nullptr;
+    if (page && page->GetToolBarShortCutShowing() && !FTabShortCutHintShowing) {
+        TypeGroupKeyTip(this, page, key, KeyTipChar(key));
+        return true;
+    }
+    switch (key) {
+        case VK_ESCAPE:
+            HideTabShortCutHints(false);
+            if (TWinControl* parent = GetParent())
+                if (TWinControl* prev = parent->FindNextControl(this, false, true, false); prev && prev->CanFocus())
+                    prev->SetFocus();
+            return true;
+        case VK_LEFT:
+        case VK_RIGHT:
+            HideTabShortCutHints(false);
+            SelectNextPage(key == VK_RIGHT);
+            return true;
+        case VK_DOWN:
+            if (TAdvPage* active = GetActivePage();
+                active && HandleAllocated() && GetFocus() == GetHandle() && active->GetAdvToolBarCount() > 0) {
+                for (int i = 0; i < active->GetAdvToolBarCount(); ++i) {
+                    TAdvToolBar* tb = active->GetAdvToolBars(i);
+                    if (tb->GetVisible() && tb->CanFocus()) {
+                        tb->SetFocus();
+                        break;
+                    }
+                }
+                HideTabShortCutHints(false);
+            }
+            return true;
+        default:
+            if (!FTabShortCutHintShowing) return false;
+            if (wchar_t ch = KeyTipChar(key)) TypeTabKeyTip(this, FTabShortCutChars, ch);
+            return true;
+    }
+}
+
 bool TAdvToolBarPager::RibbonKeyMessage(TMessage& Message) {
     switch (Message.Msg) {
-        case CM_DIALOGKEY: {
-            WPARAM key = Message.WParam;
-            // Escape steps back a level only where the pager holds the focus
-            // (a group's button takes it itself).
-            if (key == VK_ESCAPE && HandleAllocated() && GetFocus() == GetHandle() &&
-                (FTabShortCutHintShowing || (GetActivePage() && KeyTipPage(this)->GetToolBarShortCutShowing()))) {
-                Perform(WM_KEYDOWN, VK_ESCAPE, 0);
-                Message.Result = 1;
-                return true;
-            }
-            // A ribbon left out of the tab order takes no key tips.
-            if (!GetTabStop() || FIgnoreALT || !GetActivePage() || (key != VK_MENU && key != VK_F10)) {
-                FOnlyALT = false;
-                return false;
-            }
-            if (!FTabShortCutHintShowing) {
-                if (!CanFocus()) return false;
-                FFocusCtrlH = GetFocus();
-                Message.Result = 1;
-                FALTDown = true;
-                FOnlyALT = true;
-                if (!FShortCutTimer) {
-                    FShortCutTimer = new TTimer(nullptr);
-                    FShortCutTimer->SetInterval(kAltWatchInterval);
-                    FShortCutTimer->SetOnTimer(TNotifyEvent(this, &TAdvToolBarPager::ShortCutTimerTick));
-                }
-                FShortCutDelay = 0;
-                FShortCutTimer->SetEnabled(true);
-                return true;
-            }
-            if (!FALTDown) {
-                HideTabShortCutHints(false);
-                Message.Result = 1;
-                return true;
-            }
-            return false;
-        }
-        case CM_DIALOGCHAR: {
-            FOnlyALT = false;
-            if (!IsKeyHeld(VK_MENU)) return false;
-            wchar_t ch = static_cast<wchar_t>(Message.WParam);
-            for (int i = 0; i < GetAdvPageCount(); ++i) {
-                TAdvPage* page = FAdvPages[static_cast<size_t>(i)];
-                if (IsAccel(static_cast<uint16_t>(ch), page->GetCaption()) && page->GetTabVisible() && CanFocus()) {
-                    SetActivePageIndex(i);
-                    Message.Result = 1;
-                    return true;
-                }
-            }
-            return false;
-        }
+        case CM_DIALOGKEY:
+            return RibbonDialogKey(Message);
+        case CM_DIALOGCHAR:
+            return RibbonDialogChar(Message);
         case WM_GETDLGCODE:
-            Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS |
-                             ((FTabShortCutHintShowing || (GetActivePage() && KeyTipPage(this)->GetToolBarShortCutShowing()))
-                                  ? DLGC_WANTALLKEYS
-                                  : 0);
+            Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS | (KeyTipsShowing() ? DLGC_WANTALLKEYS : 0);
             return true;
         case WM_KEYUP:
         case WM_SYSKEYUP:
             FALTDown = IsKeyHeld(VK_MENU);
             return false;
-        case WM_KEYDOWN: {
-            auto key = static_cast<uint16_t>(Message.WParam);
-            TAdvPage* page = GetActivePage() ? KeyTipPage(this) : nullptr;
-            if (page && page->GetToolBarShortCutShowing() && !FTabShortCutHintShowing) {
-                TypeGroupKeyTip(this, page, key, KeyTipChar(key));
-                return true;
-            }
-            switch (key) {
-                case VK_ESCAPE:
-                    HideTabShortCutHints(false);
-                    if (TWinControl* parent = GetParent())
-                        if (TWinControl* prev = parent->FindNextControl(this, false, true, false); prev && prev->CanFocus())
-                            prev->SetFocus();
-                    return true;
-                case VK_LEFT:
-                case VK_RIGHT:
-                    HideTabShortCutHints(false);
-                    SelectNextPage(key == VK_RIGHT);
-                    return true;
-                case VK_DOWN:
-                    if (TAdvPage* active = GetActivePage();
-                        active && HandleAllocated() && GetFocus() == GetHandle() && active->GetAdvToolBarCount() > 0) {
-                        for (int i = 0; i < active->GetAdvToolBarCount(); ++i) {
-                            TAdvToolBar* tb = active->GetAdvToolBars(i);
-                            if (tb->GetVisible() && tb->CanFocus()) {
-                                tb->SetFocus();
-                                break;
-                            }
-                        }
-                        HideTabShortCutHints(false);
-                    }
-                    return true;
-                default:
-                    if (!FTabShortCutHintShowing) return false;
-                    if (wchar_t ch = KeyTipChar(key)) TypeTabKeyTip(this, FTabShortCutChars, ch);
-                    return true;
-            }
-        }
+        case WM_KEYDOWN:
+            return RibbonKeyDown(static_cast<uint16_t>(Message.WParam));
         case WM_CHAR:
             // The characters of key tips were taken at the key press.
-            return FTabShortCutHintShowing || (GetActivePage() && KeyTipPage(this)->GetToolBarShortCutShowing());
+            return KeyTipsShowing();
         case CM_FOCUSCHANGED: {
             if (!HandleAllocated()) return false;
             HWND focus = GetFocus();

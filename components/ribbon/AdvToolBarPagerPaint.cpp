@@ -116,24 +116,7 @@ void TAdvPage::Paint() {
                                       pa->GetColorMirrorTo(), clNone, 0);
         if (pa->GetBorderColor() != clNone) DrawGPLine(bc->GetHandle(), pa->GetBorderColor(), 0, static_cast<float>(FHeight - 1), static_cast<float>(FWidth), 0);
     } else {
-        AdvToolBar::DrawVistaGradient(bc, r, 22, pa->GetColor(), pa->GetColorTo(), pa->GetColorMirror(),
-                                      pa->GetColorMirrorTo(), pa->GetBorderColor(),
-                                      styler->GetRoundEdges() ? RibbonCornerRadius() : 0);
-        TPen* pen = bc->GetPen();
-        if (!FAdvToolBarPager->IsOnGlass() && pa->GetShadowColor() != clNone) {
-            pen->SetColor(pa->GetShadowColor());
-            bc->MoveTo(r.Left + 2, r.Bottom - 1);
-            bc->LineTo(r.Right - 2, r.Bottom - 1);
-        }
-        if (!Win7ScenicRibbonFlag() && pa->GetHighLightColor() != clNone) {
-            pen->SetColor(pa->GetHighLightColor());
-            bc->MoveTo(r.Left + 1, r.Top + 10);
-            bc->LineTo(r.Left + 1, r.Bottom - 2);
-            bc->MoveTo(r.Right - 2, r.Top + 10);
-            bc->LineTo(r.Right - 2, r.Bottom - 2);
-            bc->MoveTo(r.Left + 3, r.Bottom - 2);
-            bc->LineTo(r.Right - 2, r.Bottom - 2);
-        }
+        PaintStylerFace(bc, pa, styler->GetRoundEdges());
     }
     // The active tab joins its page: the top row under it takes the page's
     // colour.
@@ -146,21 +129,49 @@ void TAdvPage::Paint() {
             bc->LineTo(tab.Right - shift - 1, 0);
         }
     }
-    // Scenic pages on glass close their bottom edge with three lines.
-    if (Win7ScenicRibbonFlag() && FAdvToolBarPager->IsOnGlass(false) && FAdvToolBarPager->GetIsAeroVista() &&
-        FHeight >= 3) {
-        auto row = [&](int Y, TColor C) {
-            bc->GetPen()->SetColor(C);
-            bc->MoveTo(0, Y);
-            bc->LineTo(FWidth, Y);
-        };
-        if (border != clNone) row(FHeight - 3, border);
-        if (shadow != clNone && background != clNone) {
-            row(FHeight - 2, BlendColor(shadow, background, 70));
-            row(FHeight - 1, BlendColor(shadow, background, 50));
-        }
-    }
+    PaintScenicBottomEdge(bc, background, border, shadow);
     canvas->Draw(0, 0, &bmp);
+}
+
+// The page in the styler's page look: its gradient, the shadow under it off
+// glass and the highlight round its inside.
+void TAdvPage::PaintStylerFace(TCanvas* bc, TVistaBackground* pa, bool RoundEdges) {
+    TRect r(0, 0, FWidth, FHeight);
+    AdvToolBar::DrawVistaGradient(bc, r, 22, pa->GetColor(), pa->GetColorTo(), pa->GetColorMirror(),
+                                  pa->GetColorMirrorTo(), pa->GetBorderColor(),
+                                  RoundEdges ? RibbonCornerRadius() : 0);
+    TPen* pen = bc->GetPen();
+    if (!FAdvToolBarPager->IsOnGlass() && pa->GetShadowColor() != clNone) {
+        pen->SetColor(pa->GetShadowColor());
+        bc->MoveTo(r.Left + 2, r.Bottom - 1);
+        bc->LineTo(r.Right - 2, r.Bottom - 1);
+    }
+    if (!Win7ScenicRibbonFlag() && pa->GetHighLightColor() != clNone) {
+        pen->SetColor(pa->GetHighLightColor());
+        bc->MoveTo(r.Left + 1, r.Top + 10);
+        bc->LineTo(r.Left + 1, r.Bottom - 2);
+        bc->MoveTo(r.Right - 2, r.Top + 10);
+        bc->LineTo(r.Right - 2, r.Bottom - 2);
+        bc->MoveTo(r.Left + 3, r.Bottom - 2);
+        bc->LineTo(r.Right - 2, r.Bottom - 2);
+    }
+}
+
+// Scenic pages on glass close their bottom edge with three lines.
+void TAdvPage::PaintScenicBottomEdge(TCanvas* bc, TColor background, TColor border, TColor shadow) {
+    if (!Win7ScenicRibbonFlag() || !FAdvToolBarPager->IsOnGlass(false) || !FAdvToolBarPager->GetIsAeroVista() ||
+        FHeight < 3)
+        return;
+    auto row = [&](int Y, TColor C) {
+        bc->GetPen()->SetColor(C);
+        bc->MoveTo(0, Y);
+        bc->LineTo(FWidth, Y);
+    };
+    if (border != clNone) row(FHeight - 3, border);
+    if (shadow != clNone && background != clNone) {
+        row(FHeight - 2, BlendColor(shadow, background, 70));
+        row(FHeight - 1, BlendColor(shadow, background, 50));
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -357,47 +368,93 @@ TRect TAdvToolBarPager::GetVisibleTabRect(int Index) {
     return tr;
 }
 
+// What one tab's paint needs to know, gathered once: where it lies, its
+// state and the colours that state gives it.
+struct TAdvToolBarPager::TTabPaint {
+    int Index = -1;
+    TAdvPage* Page = nullptr;
+    TCustomTabAppearance* Appearance = nullptr;
+    TRect Rect, Area;
+    bool Active = false, Hot = false, Enabled = false, Pressed = false, Shown = false, FocusedActive = false;
+    bool Glass = false, Scenic = false;
+    // Drawn through a bitmap of the pager's size rather than on the canvas.
+    bool OffScreen = false;
+    TTabLook Look;
+};
+
 void TAdvToolBarPager::PaintTab(TCanvas* ACanvas, int Index) {
     if (Index < 0 || Index >= GetAdvPageCount() || FTabSettings->GetHeight() <= 0) return;
-    TRect tr = GetTabRect(Index), area = GetTabAreaRect();
-    if (tr.Left < 0 || tr.Right <= area.Left || tr.Left >= area.Right) return;
-    TAdvPage* page = FAdvPages[static_cast<size_t>(Index)];
-    TCustomTabAppearance* a = TabAppearanceOf(Index);
-    bool active = Index == FActivePageIndex, hot = Index == FHotPageIndex, enabled = page->GetTabEnabled();
-    TTabLook look;
+    TTabPaint tab;
+    if (!StartTabPaint(Index, tab)) return;
+    SetTabStateLook(tab);
+    BlendTabFade(tab);
+    TBitmap buffer;
+    TCanvas* canvas = tab.OffScreen ? PrepareTabBuffer(buffer, tab.Rect) : ACanvas;
+    PaintTabSeparator(canvas, tab);
+    if (tab.Look.Background && tab.Look.Face != clNone) PaintTabFace(ACanvas, canvas, tab);
+    PaintTabCaption(canvas, tab);
+    if (tab.OffScreen) CopyVisibleTabPart(ACanvas, canvas, tab);
+    ACanvas->Refresh();
+}
+
+bool TAdvToolBarPager::StartTabPaint(int Index, TTabPaint& Tab) {
+    Tab.Rect = GetTabRect(Index);
+    Tab.Area = GetTabAreaRect();
+    const TRect& tr = Tab.Rect;
+    if (tr.Left < 0 || tr.Right <= Tab.Area.Left || tr.Left >= Tab.Area.Right) return false;
+    Tab.Index = Index;
+    Tab.Page = FAdvPages[static_cast<size_t>(Index)];
+    Tab.Appearance = TabAppearanceOf(Index);
+    Tab.Active = Index == FActivePageIndex;
+    Tab.Hot = Index == FHotPageIndex;
+    Tab.Enabled = Tab.Page->GetTabEnabled();
     const bool designing = ComponentState().Contains(csDesigning);
-    const bool pressed = Index == FDownPageIndex && !designing;
-    const bool shown = FExpanded || IsFloatingRibbonShowing();
-    const bool focusedActive = active && shown && !designing && HandleAllocated() && GetFocus() == GetHandle();
+    Tab.Pressed = Index == FDownPageIndex && !designing;
+    Tab.Shown = FExpanded || IsFloatingRibbonShowing();
+    Tab.FocusedActive = Tab.Active && Tab.Shown && !designing && HandleAllocated() && GetFocus() == GetHandle();
+    Tab.Glass = IsOnGlass();
+    Tab.Scenic = Win7ScenicRibbonFlag();
+    // A tab wholly inside the tab area is drawn straight on the canvas; a
+    // tab cut by the area's ends, or on glass while lit or fading, goes
+    // through a bitmap of the pager's size and only its visible part is
+    // copied (through GDI+ on glass, so that its alpha survives).
+    const bool inside = tr.Left >= Tab.Area.Left && tr.Right <= Tab.Area.Right;
+    Tab.OffScreen = !inside || (Tab.Glass && (Tab.Active || Tab.Hot || Tab.Page->GlowRunning()));
+    return true;
+}
+
+void TAdvToolBarPager::SetTabStateLook(TTabPaint& Tab) {
+    TCustomTabAppearance* a = Tab.Appearance;
+    TTabLook& look = Tab.Look;
     auto hotRow = [&] {
         SetFace(look, a->GetColorHot(), a->GetColorHotTo(), a->GetColorMirrorHot(), a->GetColorMirrorHotTo(),
                 a->GetBorderColorHot(), a->GetGradientHot(), a->GetGradientMirrorHot());
     };
-    if (focusedActive) {
+    if (Tab.FocusedActive) {
         // The focused ribbon's current tab looks lit.
         hotRow();
         look.Border = a->GetBorderColorSelectedHot();
         look.Text = a->GetTextColorHot();
         look.HighLight = a->GetHighLightColorSelected();
-    } else if (active && (enabled || !FShowNonSelectedTabs) && shown) {
+    } else if (Tab.Active && (Tab.Enabled || !FShowNonSelectedTabs) && Tab.Shown) {
         SetFace(look, a->GetColorSelected(), a->GetColorSelectedTo(), a->GetColorMirrorSelected(),
                 a->GetColorMirrorSelectedTo(), a->GetBorderColorSelected(), a->GetGradientSelected(),
                 a->GetGradientMirrorSelected());
         look.Text = a->GetTextColorSelected();
         look.HighLight = a->GetHighLightColor();
-        if (hot) {
+        if (Tab.Hot) {
             look.Border = a->GetBorderColorSelectedHot();
             look.HighLight = a->GetHighLightColorSelectedHot();
         }
-        if (pressed) {
+        if (Tab.Pressed) {
             look.Border = a->GetBorderColorDown();
             look.HighLight = a->GetHighLightColorDown();
         }
-    } else if (hot && enabled) {
+    } else if (Tab.Hot && Tab.Enabled) {
         hotRow();
         look.Text = a->GetTextColorHot();
         look.HighLight = a->GetHighLightColorHot();
-    } else if (FShowNonSelectedTabs && enabled) {
+    } else if (FShowNonSelectedTabs && Tab.Enabled) {
         SetFace(look, a->GetColor(), a->GetColorTo(), a->GetColorMirror(), a->GetColorMirrorTo(), a->GetBorderColor(),
                 a->GetGradient(), a->GetGradientMirror());
         look.Text = a->GetTextColor();
@@ -408,194 +465,215 @@ void TAdvToolBarPager::PaintTab(TCanvas* ACanvas, int Index) {
         look.Text = a->GetTextColorDisabled();
     } else {
         look.Background = false;
-        look.Text = enabled ? a->GetTextColor() : a->GetTextColorDisabled();
+        look.Text = Tab.Enabled ? a->GetTextColor() : a->GetTextColorDisabled();
         look.Gradient = a->GetGradientHot();
         look.GradientMirror = a->GetGradientMirrorHot();
     }
-    // A running fade blends the state colours by its step.
-    if (page->GlowRunning()) {
-        TGradientBackground* bg = a->GetBackGround();
-        TColor back = bg->GetColor(), backTo = bg->GetColorTo() != clNone ? bg->GetColorTo() : bg->GetColor();
-        if (active && look.Background) {
-            if (page->FGlowState == gsPush) {
-                int step = std::clamp<int>(page->FStepPush, 0, 100);
-                look.Face = BlendColor(a->GetColorHot(), look.Face, step);
-                look.FaceTo = BlendColor(a->GetColorHotTo(), look.FaceTo, step);
-                look.Mirror = BlendColor(a->GetColorMirrorHot(), look.Mirror, step);
-                look.MirrorTo = BlendColor(a->GetColorMirrorHotTo(), look.MirrorTo, step);
-                look.Border = BlendColor(a->GetBorderColorHot(), look.Border, step);
-            } else {
-                look.Border = BlendColor(a->GetBorderColorSelectedHot(), a->GetBorderColorSelected(),
-                                         std::clamp<int>(page->FStepHover, 0, 100));
-            }
-        } else if (!active && page->FGlowState == gsHover && enabled) {
-            int step = std::clamp<int>(page->FStepHover, 0, 100);
-            if (FShowNonSelectedTabs) {
-                look.Face = BlendColor(a->GetColorHot(), a->GetColor(), step);
-                look.FaceTo = BlendColor(a->GetColorHotTo(), a->GetColorTo(), step);
-                look.Mirror = BlendColor(a->GetColorMirrorHot(), a->GetColorMirror(), step);
-                look.MirrorTo = BlendColor(a->GetColorMirrorHotTo(), a->GetColorMirrorTo(), step);
-                look.Border = BlendColor(a->GetBorderColorHot(), a->GetBorderColor(), step);
-            } else {
-                look.Face = BlendColor(a->GetColorHot(), back, step);
-                look.FaceTo = BlendColor(a->GetColorHotTo(), backTo, step);
-                look.Mirror = BlendColor(a->GetColorMirrorHot(), back, step);
-                look.MirrorTo = BlendColor(a->GetColorMirrorHotTo(), back, step);
-                look.Border = BlendColor(a->GetBorderColorHot(), back, step);
-                look.Background = true;
-            }
+}
+
+// A running fade blends the state colours by its step.
+void TAdvToolBarPager::BlendTabFade(TTabPaint& Tab) {
+    TAdvPage* page = Tab.Page;
+    if (!page->GlowRunning()) return;
+    TCustomTabAppearance* a = Tab.Appearance;
+    TTabLook& look = Tab.Look;
+    TGradientBackground* bg = a->GetBackGround();
+    TColor back = bg->GetColor(), backTo = bg->GetColorTo() != clNone ? bg->GetColorTo() : bg->GetColor();
+    if (Tab.Active && look.Background) {
+        if (page->FGlowState == gsPush) {
+            int step = std::clamp<int>(page->FStepPush, 0, 100);
+            look.Face = BlendColor(a->GetColorHot(), look.Face, step);
+            look.FaceTo = BlendColor(a->GetColorHotTo(), look.FaceTo, step);
+            look.Mirror = BlendColor(a->GetColorMirrorHot(), look.Mirror, step);
+            look.MirrorTo = BlendColor(a->GetColorMirrorHotTo(), look.MirrorTo, step);
+            look.Border = BlendColor(a->GetBorderColorHot(), look.Border, step);
+        } else {
+            look.Border = BlendColor(a->GetBorderColorSelectedHot(), a->GetBorderColorSelected(),
+                                     std::clamp<int>(page->FStepHover, 0, 100));
+        }
+    } else if (!Tab.Active && page->FGlowState == gsHover && Tab.Enabled) {
+        int step = std::clamp<int>(page->FStepHover, 0, 100);
+        if (FShowNonSelectedTabs) {
+            look.Face = BlendColor(a->GetColorHot(), a->GetColor(), step);
+            look.FaceTo = BlendColor(a->GetColorHotTo(), a->GetColorTo(), step);
+            look.Mirror = BlendColor(a->GetColorMirrorHot(), a->GetColorMirror(), step);
+            look.MirrorTo = BlendColor(a->GetColorMirrorHotTo(), a->GetColorMirrorTo(), step);
+            look.Border = BlendColor(a->GetBorderColorHot(), a->GetBorderColor(), step);
+        } else {
+            look.Face = BlendColor(a->GetColorHot(), back, step);
+            look.FaceTo = BlendColor(a->GetColorHotTo(), backTo, step);
+            look.Mirror = BlendColor(a->GetColorMirrorHot(), back, step);
+            look.MirrorTo = BlendColor(a->GetColorMirrorHotTo(), back, step);
+            look.Border = BlendColor(a->GetBorderColorHot(), back, step);
+            look.Background = true;
         }
     }
-    const bool glass = IsOnGlass();
-    const bool scenic = Win7ScenicRibbonFlag();
-    // A tab wholly inside the tab area is drawn straight on the canvas; a
-    // tab cut by the area's ends, or on glass while lit or fading, goes
-    // through a bitmap of the pager's size and only its visible part is
-    // copied (through GDI+ on glass, so that its alpha survives).
-    const bool inside = tr.Left >= area.Left && tr.Right <= area.Right;
-    const bool offScreen = !inside || (glass && (active || hot || page->GlowRunning()));
-    TBitmap buffer;
-    TCanvas* canvas = ACanvas;
-    if (offScreen) {
-        buffer.SetSize(std::max(1, FWidth), std::max(1, FHeight));
-        canvas = buffer.GetCanvas();
-        TGradientBackground* bg = CurrentTabAppearance()->GetBackGround();
-        if (bg->GetColor() != clNone && bg->GetColorTo() != clNone) {
-            DrawCanvasGradient(canvas, bg->GetColor(), bg->GetColorTo(), bg->GetDirection() == gdHorizontal, tr,
-                               bg->GetSteps());
-        } else if (bg->GetColor() != clNone) {
-            canvas->GetBrush()->SetStyle(bsSolid);
-            canvas->GetBrush()->SetColor(bg->GetColor());
-            canvas->FillRect(tr);
-        }
+}
+
+// The bitmap a tab is drawn on off screen, holding the tab row's background
+// under the tab.
+TCanvas* TAdvToolBarPager::PrepareTabBuffer(TBitmap& Buffer, const TRect& TabRect) {
+    Buffer.SetSize(std::max(1, FWidth), std::max(1, FHeight));
+    TCanvas* canvas = Buffer.GetCanvas();
+    TGradientBackground* bg = CurrentTabAppearance()->GetBackGround();
+    if (bg->GetColor() != clNone && bg->GetColorTo() != clNone) {
+        DrawCanvasGradient(canvas, bg->GetColor(), bg->GetColorTo(), bg->GetDirection() == gdHorizontal, TabRect,
+                           bg->GetSteps());
+    } else if (bg->GetColor() != clNone) {
+        canvas->GetBrush()->SetStyle(bsSolid);
+        canvas->GetBrush()->SetColor(bg->GetColor());
+        canvas->FillRect(TabRect);
     }
-    auto line = [&](TColor C, int X1, int Y1, int X2, int Y2) {
-        canvas->GetPen()->SetColor(C);
-        canvas->MoveTo(X1, Y1);
-        canvas->LineTo(X2, Y2);
-    };
-    // Squeezed tabs are told apart by a thin separator.
+    return canvas;
+}
+
+// Squeezed tabs are told apart by a thin separator.
+void TAdvToolBarPager::PaintTabSeparator(TCanvas* Canvas, const TTabPaint& Tab) {
+    const TRect& tr = Tab.Rect;
     const bool squeezed = FCurrentTabSpacing <= FTabSettings->MinSpacing() &&
                           FCurrentTabLeftMargin <= FTabSettings->GetLeftMargin() &&
-                          FCurrentTabRightMargin <= FTabSettings->GetRightMargin() && Index != FirstVisibleTab();
-    if (squeezed && (!offScreen || (glass && scenic))) {
-        if (glass && scenic) {
-            HDC sdc = canvas->GetHandle();
-            DrawColorAlphaGradient(sdc, TRect(tr.Left - 1, tr.Top + 1, tr.Left, tr.Bottom - 4), clWhite, 60, 255);
-            DrawColorAlphaGradient(sdc, TRect(tr.Left - 2, tr.Top + 1, tr.Left - 1, tr.Bottom - 5), RGB(182, 186, 191),
-                                   100, 255);
-        } else {
-            TCustomTabAppearance* base = CurrentTabAppearance();
-            DrawCanvasGradient(canvas, BlendColor(base->GetBackGround()->GetColor(), base->GetBorderColorSelected(), 60),
-                               base->GetBorderColorSelected(), false, TRect(tr.Left - 2, tr.Top + 1, tr.Left - 1, tr.Bottom),
-                               40);
-        }
+                          FCurrentTabRightMargin <= FTabSettings->GetRightMargin() && Tab.Index != FirstVisibleTab();
+    if (!squeezed || (Tab.OffScreen && !(Tab.Glass && Tab.Scenic))) return;
+    if (Tab.Glass && Tab.Scenic) {
+        HDC sdc = Canvas->GetHandle();
+        DrawColorAlphaGradient(sdc, TRect(tr.Left - 1, tr.Top + 1, tr.Left, tr.Bottom - 4), clWhite, 60, 255);
+        DrawColorAlphaGradient(sdc, TRect(tr.Left - 2, tr.Top + 1, tr.Left - 1, tr.Bottom - 5), RGB(182, 186, 191),
+                               100, 255);
+    } else {
+        TCustomTabAppearance* base = CurrentTabAppearance();
+        DrawCanvasGradient(Canvas, BlendColor(base->GetBackGround()->GetColor(), base->GetBorderColorSelected(), 60),
+                           base->GetBorderColorSelected(), false, TRect(tr.Left - 2, tr.Top + 1, tr.Left - 1, tr.Bottom),
+                           40);
     }
-    if (look.Background && look.Face != clNone) {
-        bool round = FTabRoundEdges;
-        // The rounded corners show what lies round the tab: on glass what
-        // the drawing surface holds beside them, off glass the pager's own
-        // pixels (the last tab of a tab group borrows its top-left one on
-        // the right).
-        TCanvas* around = glass ? canvas : ACanvas;
-        TColor topLeft = around->GetPixels(tr.Left - 1, tr.Top - 1), left = around->GetPixels(tr.Left - 1, tr.Top);
-        TColor above = around->GetPixels(tr.Left + 1, tr.Top - 1);
-        TColor right = around->GetPixels(tr.Right + 1, tr.Top);
-        if (!glass) {
-            int g = GetTabGroupIndex(Index);
-            if (g >= 0 && FTabGroups->GetItem(g)->GetTabIndexEnd() == Index) right = topLeft;
-        }
-        DrawSimpleGlowButton(canvas, tr, look.Face, look.FaceTo, look.Mirror, look.MirrorTo, look.Border,
-                             look.Gradient, look.GradientMirror, L"", a->GetFont(), enabled, false, FAntiAlias, round);
-        if (round) {
-            canvas->SetPixels(tr.Left, tr.Top, topLeft);
-            canvas->SetPixels(tr.Left + 1, tr.Top, above);
-            canvas->SetPixels(tr.Left, tr.Top + 1, left);
-            canvas->SetPixels(tr.Right - 1, tr.Top, right);
-            canvas->SetPixels(tr.Right - 2, tr.Top, right);
-            canvas->SetPixels(tr.Right - 1, tr.Top + 1, right);
-        }
-        // The raised look: a light line under the top, the shadow on the
-        // right and the highlight round the inside.
-        const bool show3D = FItones ? FShow3D : FCurrentToolBarStyler->GetShow3D();
-        const bool showShadow = FItones ? FShadow : FCurrentToolBarStyler->GetShowShadow();
-        if (show3D) {
-            bool strong = focusedActive || (page->GlowRunning() && page->FGlowState == gsHover);
-            line(BlendColor(clWhite, look.Face, strong ? 20 : 50), tr.Left + 3, tr.Top + 3, tr.Right - 3, tr.Top + 3);
-        }
-        TColor shadow = FCurrentToolBarStyler->GetTabAppearance()->GetShadowColor();
-        if (showShadow && shadow != clNone && !glass) {
-            line(shadow, tr.Right, tr.Top + 3, tr.Right, tr.Bottom - 4);
-            int g = GetTabGroupIndex(Index);
-            bool lastOfGroup = g >= 0 && FTabGroups->GetItem(g)->GetTabIndexEnd() == Index;
-            if (!lastOfGroup)
-                line(BlendColor(shadow, a->GetBackGround()->GetColor(), 40), tr.Right + 1, tr.Top + 4, tr.Right + 1,
-                     tr.Bottom - 4);
-        }
-        if (show3D && look.HighLight != clNone) {
-            // Scenic tabs on glass light only a hot tab, all round in the
-            // highlight colour.
-            if (glass && scenic) {
-                if (hot && !active) {
-                    line(look.HighLight, tr.Left + 3, tr.Top + 1, tr.Right - 3, tr.Top + 1);
-                    line(look.HighLight, tr.Left + 1, tr.Top + 3, tr.Left + 1, tr.Bottom - 5);
-                    line(look.HighLight, tr.Right - 2, tr.Top + 3, tr.Right - 2, tr.Bottom - 5);
-                }
-            } else {
-                line(BlendColor(look.Face, look.Border, 80), tr.Left + 3, tr.Top + 1, tr.Right - 3, tr.Top + 1);
-                line(look.HighLight, tr.Left + 1, tr.Top + 3, tr.Left + 1, tr.Bottom - 5);
-                line(look.HighLight, tr.Right - 2, tr.Top + 3, tr.Right - 2, tr.Bottom - 5);
-            }
-        }
+}
+
+// The tab's face, its rounded corners showing what lies round it, and the
+// raised look's lines. Target is the pager's canvas, Canvas what the tab is
+// drawn on (the same, or the off-screen bitmap).
+void TAdvToolBarPager::PaintTabFace(TCanvas* Target, TCanvas* Canvas, const TTabPaint& Tab) {
+    const TRect& tr = Tab.Rect;
+    const TTabLook& look = Tab.Look;
+    TCustomTabAppearance* a = Tab.Appearance;
+    bool round = FTabRoundEdges;
+    // The rounded corners show what lies round the tab: on glass what
+    // the drawing surface holds beside them, off glass the pager's own
+    // pixels (the last tab of a tab group borrows its top-left one on
+    // the right).
+    TCanvas* around = Tab.Glass ? Canvas : Target;
+    TColor topLeft = around->GetPixels(tr.Left - 1, tr.Top - 1), left = around->GetPixels(tr.Left - 1, tr.Top);
+    TColor above = around->GetPixels(tr.Left + 1, tr.Top - 1);
+    TColor right = around->GetPixels(tr.Right + 1, tr.Top);
+    if (!Tab.Glass) {
+        int g = GetTabGroupIndex(Tab.Index);
+        if (g >= 0 && FTabGroups->GetItem(g)->GetTabIndexEnd() == Tab.Index) right = topLeft;
     }
+    DrawSimpleGlowButton(Canvas, tr, look.Face, look.FaceTo, look.Mirror, look.MirrorTo, look.Border, look.Gradient,
+                         look.GradientMirror, L"", a->GetFont(), Tab.Enabled, false, FAntiAlias, round);
+    if (round) {
+        Canvas->SetPixels(tr.Left, tr.Top, topLeft);
+        Canvas->SetPixels(tr.Left + 1, tr.Top, above);
+        Canvas->SetPixels(tr.Left, tr.Top + 1, left);
+        Canvas->SetPixels(tr.Right - 1, tr.Top, right);
+        Canvas->SetPixels(tr.Right - 2, tr.Top, right);
+        Canvas->SetPixels(tr.Right - 1, tr.Top + 1, right);
+    }
+    PaintTabRelief(Canvas, Tab);
+}
+
+// The raised look: a light line under the top, the shadow on the right and
+// the highlight round the inside.
+void TAdvToolBarPager::PaintTabRelief(TCanvas* Canvas, const TTabPaint& Tab) {
+    const TRect& tr = Tab.Rect;
+    const TTabLook& look = Tab.Look;
+    auto line = [&](TColor C, int X1, int Y1, int X2, int Y2) {
+        Canvas->GetPen()->SetColor(C);
+        Canvas->MoveTo(X1, Y1);
+        Canvas->LineTo(X2, Y2);
+    };
+    const bool show3D = FItones ? FShow3D : FCurrentToolBarStyler->GetShow3D();
+    const bool showShadow = FItones ? FShadow : FCurrentToolBarStyler->GetShowShadow();
+    if (show3D) {
+        bool strong = Tab.FocusedActive || (Tab.Page->GlowRunning() && Tab.Page->FGlowState == gsHover);
+        line(BlendColor(clWhite, look.Face, strong ? 20 : 50), tr.Left + 3, tr.Top + 3, tr.Right - 3, tr.Top + 3);
+    }
+    TColor shadow = FCurrentToolBarStyler->GetTabAppearance()->GetShadowColor();
+    if (showShadow && shadow != clNone && !Tab.Glass) {
+        line(shadow, tr.Right, tr.Top + 3, tr.Right, tr.Bottom - 4);
+        int g = GetTabGroupIndex(Tab.Index);
+        bool lastOfGroup = g >= 0 && FTabGroups->GetItem(g)->GetTabIndexEnd() == Tab.Index;
+        if (!lastOfGroup)
+            line(BlendColor(shadow, Tab.Appearance->GetBackGround()->GetColor(), 40), tr.Right + 1, tr.Top + 4,
+                 tr.Right + 1, tr.Bottom - 4);
+    }
+    if (!show3D || look.HighLight == clNone) return;
+    // Scenic tabs on glass light only a hot tab, all round in the highlight
+    // colour.
+    if (Tab.Glass && Tab.Scenic) {
+        if (Tab.Hot && !Tab.Active) {
+            line(look.HighLight, tr.Left + 3, tr.Top + 1, tr.Right - 3, tr.Top + 1);
+            line(look.HighLight, tr.Left + 1, tr.Top + 3, tr.Left + 1, tr.Bottom - 5);
+            line(look.HighLight, tr.Right - 2, tr.Top + 3, tr.Right - 2, tr.Bottom - 5);
+        }
+    } else {
+        line(BlendColor(look.Face, look.Border, 80), tr.Left + 3, tr.Top + 1, tr.Right - 3, tr.Top + 1);
+        line(look.HighLight, tr.Left + 1, tr.Top + 3, tr.Left + 1, tr.Bottom - 5);
+        line(look.HighLight, tr.Right - 2, tr.Top + 3, tr.Right - 2, tr.Bottom - 5);
+    }
+}
+
+// The tab's image and caption, after the tab's (or its group's) left margin.
+void TAdvToolBarPager::PaintTabCaption(TCanvas* Canvas, const TTabPaint& Tab) {
+    const TRect& tr = Tab.Rect;
+    const TTabLook& look = Tab.Look;
+    TAdvPage* page = Tab.Page;
     TRect tt = tr;
-    int group = GetTabGroupIndex(Index);
+    int group = GetTabGroupIndex(Tab.Index);
     tt.Left += group >= 0 ? FCurrentGroupTabLeftMargin + FTabGroups->GetItem(group)->FTabCurrentExtraXMargin
                           : FCurrentTabLeftMargin;
     if (FImages && page->GetImageIndex() >= 0) {
-        TCustomImageList* images = (!enabled && FDisabledImages) ? FDisabledImages : FImages;
-        DrawImageListImage(nullptr, canvas, TPoint(tt.Left, tr.Top + (tr.Height() - images->GetHeight()) / 2), images,
-                           page->GetImageIndex(), enabled || FDisabledImages);
+        TCustomImageList* images = (!Tab.Enabled && FDisabledImages) ? FDisabledImages : FImages;
+        DrawImageListImage(nullptr, Canvas, TPoint(tt.Left, tr.Top + (tr.Height() - images->GetHeight()) / 2), images,
+                           page->GetImageIndex(), Tab.Enabled || FDisabledImages);
         tt.Left += images->GetWidth() + 2;
     }
     tt.Right -= 2;
-    if (glass && scenic) tt.Bottom -= 4;
+    if (Tab.Glass && Tab.Scenic) tt.Bottom -= 4;
     // On glass the text is drawn as glass text: the active tab's (and a lit
     // hot tab's) through a bitmap; the dark 2010 look keeps that only while
     // the ribbon is expanded and lays the text on the tab's lower colour.
-    bool glow = active || (hot && look.Face != clNone && glass);
+    bool glow = Tab.Active || (Tab.Hot && look.Face != clNone && Tab.Glass);
     TColor extra = clNone;
-    if (FToolBarStyler && FToolBarStyler->GetNewKelmStyle() == tsOffice2010Black && glass && !FItones) {
+    if (FToolBarStyler && FToolBarStyler->GetNewKelmStyle() == tsOffice2010Black && Tab.Glass && !FItones) {
         extra = look.MirrorTo;
         glow = glow && FExpanded;
     }
-    TAntiAlias aa = glass && FAntiAlias == aaNone ? aaAntiAlias : FAntiAlias;
-    auto font = FontInColour(a->GetFont(), look.Text);
-    if (tt.Width() > 0 && tt.Height() > 0) {
-        // Drawn over a copy of what lies under the text, then copied back.
-        TBitmap text;
-        text.SetSize(tt.Width(), tt.Height());
-        TRect local(0, 0, tt.Width(), tt.Height());
-        text.GetCanvas()->CopyRect(local, canvas, tt);
-        TRect measured;
-        DrawRibbonText(text.GetCanvas(), taLeftJustify, local, page->GetCaption(), page->GetWideCaption(), font.get(), true, true, aa,
-                       glass && glow, extra, glass, measured);
-        canvas->CopyRect(tt, text.GetCanvas(), local);
+    TAntiAlias aa = Tab.Glass && FAntiAlias == aaNone ? aaAntiAlias : FAntiAlias;
+    auto font = FontInColour(Tab.Appearance->GetFont(), look.Text);
+    if (tt.Width() <= 0 || tt.Height() <= 0) return;
+    // Drawn over a copy of what lies under the text, then copied back.
+    TBitmap text;
+    text.SetSize(tt.Width(), tt.Height());
+    TRect local(0, 0, tt.Width(), tt.Height());
+    text.GetCanvas()->CopyRect(local, Canvas, tt);
+    TRect measured;
+    DrawRibbonText(text.GetCanvas(), taLeftJustify, local, page->GetCaption(), page->GetWideCaption(), font.get(), true,
+                   true, aa, Tab.Glass && glow, extra, Tab.Glass, measured);
+    Canvas->CopyRect(tt, text.GetCanvas(), local);
+}
+
+// Copies the part of an off-screen tab that lies inside the tab area.
+void TAdvToolBarPager::CopyVisibleTabPart(TCanvas* Target, TCanvas* Canvas, const TTabPaint& Tab) {
+    const TRect& tr = Tab.Rect;
+    TRect shown(std::max(tr.Left, Tab.Area.Left), tr.Top, std::min(tr.Right, Tab.Area.Right), tr.Bottom);
+    if (shown.Width() <= 0 || shown.Height() <= 0) return;
+    if (!Tab.Glass) {
+        Target->CopyRect(shown, Canvas, shown);
+        return;
     }
-    if (offScreen) {
-        TRect shown(std::max(tr.Left, area.Left), tr.Top, std::min(tr.Right, area.Right), tr.Bottom);
-        if (shown.Width() > 0 && shown.Height() > 0) {
-            if (glass) {
-                TBitmap part;
-                part.SetSize(shown.Width(), shown.Height());
-                part.GetCanvas()->CopyRect(TRect(0, 0, shown.Width(), shown.Height()), canvas, shown);
-                DrawGDIPGraphic(nullptr, ACanvas, TPoint(shown.Left, shown.Top), &part, false);
-            } else {
-                ACanvas->CopyRect(shown, canvas, shown);
-            }
-        }
-    }
-    ACanvas->Refresh();
+    TBitmap part;
+    part.SetSize(shown.Width(), shown.Height());
+    part.GetCanvas()->CopyRect(TRect(0, 0, shown.Width(), shown.Height()), Canvas, shown);
+    DrawGDIPGraphic(nullptr, Target, TPoint(shown.Left, shown.Top), &part, false);
 }
 
 void TAdvToolBarPager::Paint() {
@@ -618,69 +696,81 @@ void TAdvToolBarPager::Paint() {
             UpdateExpandCollapseButton();
         }
     }
-    // The styler's background picture, tiled, centred or stretched.
-    if (TBitmap* pic = FCurrentToolBarStyler->GetBackGround();
-        pic && !pic->GetEmpty() && pic->GetWidth() > 0 && pic->GetHeight() > 0) {
-        const int pw = pic->GetWidth(), ph = pic->GetHeight();
-        switch (FCurrentToolBarStyler->GetBackGroundDisplay()) {
-            case bdTile:
-                for (int y = 1; y < FHeight - 2; y += ph)
-                    for (int x = 1; x < FWidth - 2; x += pw) canvas->Draw(x, y, pic);
-                break;
-            case bdCenter:
-                canvas->Draw((FWidth - pw) / 2, (FHeight - ph) / 2, pic);
-                break;
-            case bdStretch:
-                canvas->StretchDraw(TRect(2, 2, FWidth - 2, FHeight - 2), pic);
-                break;
-        }
-    }
+    PaintStylerBackGround(canvas);
     // Without the caption layer the caption on glass goes onto the pager.
     if (!FUseCaptionLayer) PaintGlassCaption();
     PaintCaptionBar(canvas);
     if (!FHideState) PaintTabRow(canvas);
-    if (ComponentState().Contains(csDesigning) && FAdvPages.empty()) {
-        // How the designer's user gets a first page.
-        canvas->GetFont()->Assign(GetFont());
-        canvas->GetBrush()->SetStyle(bsClear);
-        const int h = canvas->TextHeight(L"gh"), y = FHeight / 2;
-        canvas->TextOut(10, y, L"Right-click and choose \"New Page\"");
-        canvas->TextOut(10, y + h, L"to insert a new tabsheet");
-        canvas->GetFont()->SetStyle(TFontStyles{fsItalic});
-        canvas->TextOut(10, y + 3 * h, L"If no such right-click menu option appears");
-        canvas->TextOut(10, y + 4 * h, L"please install designtime package!");
-        canvas->GetFont()->SetStyle(TFontStyles{});
-        canvas->GetBrush()->SetStyle(bsSolid);
-    }
-    // The active page's shadow on its bottom and right.
-    if (TAdvPage* ap = GetActivePage(); ap && ap->GetVisible() && !FHideState && !FItones &&
-                                        FCurrentToolBarStyler->GetShowShadow() &&
-                                        !(FIsAeroVista && IsOnGlass() && Win7ScenicRibbonFlag())) {
-        TColor shadow = FCurrentToolBarStyler->GetPageAppearance()->GetShadowColor();
-        if (shadow != clNone) {
-            TRect p(ap->GetLeft(), ap->GetTop(), ap->GetLeft() + ap->GetWidth(), ap->GetTop() + ap->GetHeight());
-            TColor below = canvas->GetPixels(p.Left, p.Bottom + 1);
-            TPen* pen = canvas->GetPen();
-            pen->SetColor(DarkenColor(shadow, -15));
-            canvas->MoveTo(p.Left + 4, p.Bottom);
-            canvas->LineTo(p.Right, p.Bottom);
-            pen->SetColor(DarkenColor(below, 10));
-            canvas->LineTo(p.Right, p.Top + 4);
-            pen->SetColor(DarkenColor(shadow, -20));
-            canvas->MoveTo(p.Left + 5, p.Bottom + 1);
-            canvas->LineTo(p.Right + 1, p.Bottom + 1);
-            pen->SetColor(DarkenColor(below, 5));
-            canvas->LineTo(p.Right + 1, p.Top + 5);
-        }
-    }
+    if (ComponentState().Contains(csDesigning) && FAdvPages.empty()) PaintDesignerHint(canvas);
+    PaintActivePageShadow(canvas);
     UpdateMDIState();
     // A caption button shows the restore glyph while the form is maximized.
     if (TCustomForm* form = GetParentForm(this); form && FCaptionMaxBtn && form->GetWindowState() != FFormWindowState) {
         FFormWindowState = form->GetWindowState();
         UpdateCaptionButtons(true);
     }
-    // The form's rounded frame corners before Vista; a form maximized over
-    // its work area has none.
+    PaintFormCorners(canvas);
+}
+
+// The styler's background picture, tiled, centred or stretched.
+void TAdvToolBarPager::PaintStylerBackGround(TCanvas* Canvas) {
+    TBitmap* pic = FCurrentToolBarStyler->GetBackGround();
+    if (!pic || pic->GetEmpty() || pic->GetWidth() <= 0 || pic->GetHeight() <= 0) return;
+    const int pw = pic->GetWidth(), ph = pic->GetHeight();
+    switch (FCurrentToolBarStyler->GetBackGroundDisplay()) {
+        case bdTile:
+            for (int y = 1; y < FHeight - 2; y += ph)
+                for (int x = 1; x < FWidth - 2; x += pw) Canvas->Draw(x, y, pic);
+            break;
+        case bdCenter:
+            Canvas->Draw((FWidth - pw) / 2, (FHeight - ph) / 2, pic);
+            break;
+        case bdStretch:
+            Canvas->StretchDraw(TRect(2, 2, FWidth - 2, FHeight - 2), pic);
+            break;
+    }
+}
+
+// How the designer's user gets a first page.
+void TAdvToolBarPager::PaintDesignerHint(TCanvas* canvas) {
+    canvas->GetFont()->Assign(GetFont());
+    canvas->GetBrush()->SetStyle(bsClear);
+    const int h = canvas->TextHeight(L"gh"), y = FHeight / 2;
+    canvas->TextOut(10, y, L"Right-click and choose \"New Page\"");
+    canvas->TextOut(10, y + h, L"to insert a new tabsheet");
+    canvas->GetFont()->SetStyle(TFontStyles{fsItalic});
+    canvas->TextOut(10, y + 3 * h, L"If no such right-click menu option appears");
+    canvas->TextOut(10, y + 4 * h, L"please install designtime package!");
+    canvas->GetFont()->SetStyle(TFontStyles{});
+    canvas->GetBrush()->SetStyle(bsSolid);
+}
+
+// The active page's shadow on its bottom and right.
+void TAdvToolBarPager::PaintActivePageShadow(TCanvas* canvas) {
+    TAdvPage* ap = GetActivePage();
+    if (!ap || !ap->GetVisible() || FHideState || FItones || !FCurrentToolBarStyler->GetShowShadow() ||
+        (FIsAeroVista && IsOnGlass() && Win7ScenicRibbonFlag()))
+        return;
+    TColor shadow = FCurrentToolBarStyler->GetPageAppearance()->GetShadowColor();
+    if (shadow == clNone) return;
+    TRect p(ap->GetLeft(), ap->GetTop(), ap->GetLeft() + ap->GetWidth(), ap->GetTop() + ap->GetHeight());
+    TColor below = canvas->GetPixels(p.Left, p.Bottom + 1);
+    TPen* pen = canvas->GetPen();
+    pen->SetColor(DarkenColor(shadow, -15));
+    canvas->MoveTo(p.Left + 4, p.Bottom);
+    canvas->LineTo(p.Right, p.Bottom);
+    pen->SetColor(DarkenColor(below, 10));
+    canvas->LineTo(p.Right, p.Top + 4);
+    pen->SetColor(DarkenColor(shadow, -20));
+    canvas->MoveTo(p.Left + 5, p.Bottom + 1);
+    canvas->LineTo(p.Right + 1, p.Bottom + 1);
+    pen->SetColor(DarkenColor(below, 5));
+    canvas->LineTo(p.Right + 1, p.Top + 5);
+}
+
+// The form's rounded frame corners before Vista; a form maximized over its
+// work area has none.
+void TAdvToolBarPager::PaintFormCorners(TCanvas* canvas) {
     TColor line = FCurrentToolBarStyler->GetFormBorderColor();
     auto* ribbonForm = dynamic_cast<TAdvToolBarForm*>(FParent);
     if (ribbonForm && !HasGetLocaleInfoEx() && line != clNone &&
@@ -734,93 +824,12 @@ void TAdvToolBarPager::PaintGlassCaption() {
         font = CreateFontIndirectW(&lf);
         oldFont = SelectObject(mem, font);
     }
-    OSVERSIONINFOW vi{};
-    vi.dwOSVersionInfoSize = sizeof(vi);
-    const bool win7 = GetVersionExW(&vi) && (vi.dwMajorVersion > 6 || (vi.dwMajorVersion == 6 && vi.dwMinorVersion > 0));
-    const bool scrolled = FTabScroller->GetMax() >= 1;
     if (!FHideState && IsOnGlass() && Win7ScenicRibbonFlag() && FTabBackGroundShaded) {
         // A faint light over the caption's lower part, short of its end.
         DrawColorAlphaGradient(mem, TRect(0, h - 25, w - 35, h), clWhite, 0, 15);
     }
-    if (!FHideState && FTabGroups) {
-        TRect row = GetTabRowRect();
-        for (int i = 0; i < FTabGroups->Count(); ++i) {
-            bool le = true, re = true;
-            TRect g;
-            GetTabGroupRect(i, le, g, re);
-            if (g.Left == -1 && g.Right == -1) continue;
-            TRect hr(g.Left - dx, g.Top + 5, std::min<int>(g.Right - dx, FWidth - (win7 ? 110 : 102)), row.Top);
-            TTabGroupItem* item = FTabGroups->GetItem(i);
-            TGroupAppearance* a = TabGroupAppearance(i);
-            if (!scrolled) {
-                if (IsOnGlass(false)) {
-                    hr.Top -= 2;
-                    DrawColorAlphaGradient(mem, TRect(hr.Left, 1, hr.Right, 5), a->GetColorMirrorTo(), 255, 255);
-                    DrawColorAlphaGradient(mem, hr, a->GetColorMirrorTo(), 200, 80);
-                    float len = static_cast<float>(hr.Bottom - hr.Top + 5);
-                    TColor light = BlendColor(a->GetColorMirrorTo(), clWhite, 20);
-                    DrawGPLine(mem, light, static_cast<float>(hr.Left), 1, 0, len);
-                    DrawGPLine(mem, light, static_cast<float>(hr.Right), 1, 0, len);
-                    DrawGPLine(mem, a->GetBorderColor(), static_cast<float>(hr.Left + 1), 1, 0, len);
-                    DrawGPLine(mem, a->GetBorderColor(), static_cast<float>(hr.Right - 1), 1, 0, len);
-                } else if (Win7ScenicRibbonFlag()) {
-                    DrawGlassGroupBackground(mem, TRect(hr.Left, hr.Top - 3, hr.Right, hr.Bottom), a->GetColor(), a->GetBorderColor());
-                } else {
-                    DrawGlassGroupShade(mem, hr, a->GetColorMirrorTo());
-                }
-            }
-            String caption = !item->GetCaption().empty() ? item->GetCaption() : item->GetWideCaption();
-            TRect tr(hr.Left + 3, hr.Top + 3, hr.Right, hr.Bottom);
-            TAlignment textAlign = taCenter;
-            // The group's image beside its caption, placed by the caption's
-            // alignment; the text then follows it.
-            TCustomImageList* images = GetEnabled() ? FImages : (FDisabledImages ? FDisabledImages : FImages);
-            if (images && item->GetImageIndex() >= 0 && !scrolled) {
-                TCanvas target;
-                target.SetHandle(mem);
-                target.GetFont()->Assign(a->GetFont());
-                int w = target.TextWidth(caption) + static_cast<int>(caption.size());
-                int iw = images->GetWidth();
-                int x = tr.Left;
-                switch (item->GetCaptionAlignment()) {
-                    case taRightJustify:
-                        x = hr.Right - iw - 3 - w - 3;
-                        break;
-                    case taCenter:
-                        x = hr.Left + (hr.Right - hr.Left - iw - 3 - w) / 2;
-                        break;
-                    default:
-                        break;
-                }
-                x = std::max<int>(x, tr.Left);
-                DrawImageListImage(nullptr, &target, TPoint(x, hr.Top + (hr.Height() - images->GetHeight()) / 2), images,
-                                   item->GetImageIndex(), GetEnabled() || FDisabledImages);
-                target.SetHandle(nullptr);
-                tr.Left = x + iw + 3;
-                textAlign = taLeftJustify;
-            }
-            if (IsOnGlass(false) && !scrolled) {
-                TFont f;
-                f.Assign(a->GetFont());
-                f.SetSize(f.GetSize() + 1);
-                f.SetColor(a->GetTextColor());
-                TRect measured;
-                DrawGlassText(mem, textAlign, tr, item->GetCaption(), item->GetWideCaption(), &f, true, true, FAntiAlias,
-                              a->GetBorderColor(), true, measured);
-            } else {
-                TRect moved(tr.Left + 3, tr.Top + 2, tr.Right + 3, tr.Bottom + 2);
-                DrawGlowingThemeText(mem, caption, -1, moved, theme, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
-            }
-        }
-    }
-    TAlignment alignment;
-    TRect t = CaptionTextRect(alignment, true);
-    t.Left += 8 - dx;
-    t.Right -= dx + 105;
-    if (!FHideState) t.Right += FCaption->FRightIndent;
-    t.Top += ShadedScenicMaximized() ? 11 : 6;
-    String text = !FCaption->GetCaption().empty() ? FCaption->GetCaption() : FCaption->GetWideCaption();
-    if (!text.empty()) DrawGlowingThemeText(mem, text, -1, t, theme, DT_VCENTER | DT_EXPANDTABS | DT_END_ELLIPSIS | DT_SINGLELINE);
+    if (!FHideState && FTabGroups) PaintGlassTabGroupHeaders(mem, theme, dx);
+    PaintGlassCaptionTitle(mem, theme, dx);
     BitBlt(wdc, 0, 0, w, h, mem, 0, 0, SRCCOPY);
     if (font) {
         SelectObject(mem, oldFont);
@@ -831,4 +840,94 @@ void TAdvToolBarPager::PaintGlassCaption() {
     DeleteDC(mem);
     if (FUseCaptionLayer) ReleaseDC(target, wdc);
     apxpvs::CloseThemeData(theme);
+}
+
+// The tab groups' headers in the caption bar on glass, dx to the left of
+// the bitmap they are drawn on.
+void TAdvToolBarPager::PaintGlassTabGroupHeaders(HDC Mem, HTHEME Theme, int Dx) {
+    OSVERSIONINFOW vi{};
+    vi.dwOSVersionInfoSize = sizeof(vi);
+    const bool win7 = GetVersionExW(&vi) && (vi.dwMajorVersion > 6 || (vi.dwMajorVersion == 6 && vi.dwMinorVersion > 0));
+    const bool scrolled = FTabScroller->GetMax() >= 1;
+    TRect row = GetTabRowRect();
+    for (int i = 0; i < FTabGroups->Count(); ++i) {
+        bool le = true, re = true;
+        TRect g;
+        GetTabGroupRect(i, le, g, re);
+        if (g.Left == -1 && g.Right == -1) continue;
+        TRect hr(g.Left - Dx, g.Top + 5, std::min<int>(g.Right - Dx, FWidth - (win7 ? 110 : 102)), row.Top);
+        TGroupAppearance* a = TabGroupAppearance(i);
+        if (!scrolled) PaintGlassTabGroupBand(Mem, hr, a);
+        PaintGlassTabGroupCaption(Mem, Theme, FTabGroups->GetItem(i), a, hr, scrolled);
+    }
+}
+
+// A tab group header's band: on glass a shaded band with light and border
+// edges (HR moves up two pixels), off glass the scenic or shaded group back.
+void TAdvToolBarPager::PaintGlassTabGroupBand(HDC Mem, TRect& HR, TGroupAppearance* A) {
+    TRect& hr = HR;
+    if (IsOnGlass(false)) {
+        hr.Top -= 2;
+        DrawColorAlphaGradient(Mem, TRect(hr.Left, 1, hr.Right, 5), A->GetColorMirrorTo(), 255, 255);
+        DrawColorAlphaGradient(Mem, hr, A->GetColorMirrorTo(), 200, 80);
+        float len = static_cast<float>(hr.Bottom - hr.Top + 5);
+        TColor light = BlendColor(A->GetColorMirrorTo(), clWhite, 20);
+        DrawGPLine(Mem, light, static_cast<float>(hr.Left), 1, 0, len);
+        DrawGPLine(Mem, light, static_cast<float>(hr.Right), 1, 0, len);
+        DrawGPLine(Mem, A->GetBorderColor(), static_cast<float>(hr.Left + 1), 1, 0, len);
+        DrawGPLine(Mem, A->GetBorderColor(), static_cast<float>(hr.Right - 1), 1, 0, len);
+    } else if (Win7ScenicRibbonFlag()) {
+        DrawGlassGroupBackground(Mem, TRect(hr.Left, hr.Top - 3, hr.Right, hr.Bottom), A->GetColor(), A->GetBorderColor());
+    } else {
+        DrawGlassGroupShade(Mem, hr, A->GetColorMirrorTo());
+    }
+}
+
+// A tab group header's image and caption in the header rectangle HR.
+void TAdvToolBarPager::PaintGlassTabGroupCaption(HDC Mem, HTHEME Theme, TTabGroupItem* Item, TGroupAppearance* A,
+                                                 const TRect& HR, bool Scrolled) {
+    const TRect& hr = HR;
+    String caption = !Item->GetCaption().empty() ? Item->GetCaption() : Item->GetWideCaption();
+    TRect tr(hr.Left + 3, hr.Top + 3, hr.Right, hr.Bottom);
+    TAlignment textAlign = taCenter;
+    // The group's image beside its caption, placed by the caption's
+    // alignment; the text then follows it.
+    TCustomImageList* images = GetEnabled() ? FImages : (FDisabledImages ? FDisabledImages : FImages);
+    if (images && Item->GetImageIndex() >= 0 && !Scrolled) {
+        TCanvas target;
+        target.SetHandle(Mem);
+        target.GetFont()->Assign(A->GetFont());
+        int w = target.TextWidth(caption) + static_cast<int>(caption.size());
+        int iw = images->GetWidth();
+        int x = TabGroupImageLeft(Item->GetCaptionAlignment(), hr, tr.Left, iw, w);
+        DrawImageListImage(nullptr, &target, TPoint(x, hr.Top + (hr.Height() - images->GetHeight()) / 2), images,
+                           Item->GetImageIndex(), GetEnabled() || FDisabledImages);
+        target.SetHandle(nullptr);
+        tr.Left = x + iw + 3;
+        textAlign = taLeftJustify;
+    }
+    if (IsOnGlass(false) && !Scrolled) {
+        TFont f;
+        f.Assign(A->GetFont());
+        f.SetSize(f.GetSize() + 1);
+        f.SetColor(A->GetTextColor());
+        TRect measured;
+        DrawGlassText(Mem, textAlign, tr, Item->GetCaption(), Item->GetWideCaption(), &f, true, true, FAntiAlias,
+                      A->GetBorderColor(), true, measured);
+    } else {
+        TRect moved(tr.Left + 3, tr.Top + 2, tr.Right + 3, tr.Bottom + 2);
+        DrawGlowingThemeText(Mem, caption, -1, moved, Theme, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+    }
+}
+
+// The window's title in the caption bar on glass, as glowing theme text.
+void TAdvToolBarPager::PaintGlassCaptionTitle(HDC Mem, HTHEME Theme, int Dx) {
+    TAlignment alignment;
+    TRect t = CaptionTextRect(alignment, true);
+    t.Left += 8 - Dx;
+    t.Right -= Dx + 105;
+    if (!FHideState) t.Right += FCaption->FRightIndent;
+    t.Top += ShadedScenicMaximized() ? 11 : 6;
+    String text = !FCaption->GetCaption().empty() ? FCaption->GetCaption() : FCaption->GetWideCaption();
+    if (!text.empty()) DrawGlowingThemeText(Mem, text, -1, t, Theme, DT_VCENTER | DT_EXPANDTABS | DT_END_ELLIPSIS | DT_SINGLELINE);
 }

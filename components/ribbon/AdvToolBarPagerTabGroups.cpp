@@ -150,7 +150,6 @@ void TAdvToolBarPager::PaintOntoForm() {
 
 void TAdvToolBarPager::PaintTabGroups(TCanvas* ACanvas) {
     if (FHideState || !FTabGroups) return;
-    TCustomTabAppearance* base = CurrentTabAppearance();
     const bool glass = IsOnGlass();
     const bool scrolled = FTabScroller->GetMax() >= 1;
     TRect row = GetTabRowRect();
@@ -167,66 +166,92 @@ void TAdvToolBarPager::PaintTabGroups(TCanvas* ACanvas) {
                                  clNone, a->GetGradient(), a->GetGradientMirror(), L"", a->GetFont(), true, false,
                                  FAntiAlias, false);
         }
-        if (glass && !scrolled) {
+        PaintTabGroupEdges(ACanvas, a, r, row.Top, rightEdge);
+        PaintTabGroupCaption(ACanvas, item, a, band);
+    }
+}
+
+// A tab group's side edges down the tab row: on glass fading light and
+// border lines and a shade under its header, off glass a line under the
+// header and the group colour fading into the tab background.
+void TAdvToolBarPager::PaintTabGroupEdges(TCanvas* ACanvas, TGroupAppearance* a, const TRect& r, int RowTop,
+                                          bool rightEdge) {
+    const bool glass = IsOnGlass();
+    const bool scrolled = FTabScroller->GetMax() >= 1;
+    TCustomTabAppearance* base = CurrentTabAppearance();
+    if (glass && !scrolled) {
+        HDC dc = ACanvas->GetHandle();
+        DrawColorAlphaGradient(dc, TRect(r.Left, RowTop, r.Right, r.Bottom - 20), a->GetColorMirrorTo(), 90, 1);
+        TColor light = BlendColor(a->GetColorMirrorTo(), clWhite, 20);
+        DrawColorAlphaGradient(dc, TRect(r.Left, RowTop, r.Left + 1, r.Bottom - 8), light, 255, 1);
+        DrawColorAlphaGradient(dc, TRect(r.Right, RowTop, r.Right + 1, r.Bottom - 8), light, 255, 1);
+        DrawColorAlphaGradient(dc, TRect(r.Left + 1, RowTop, r.Left + 2, r.Bottom - 8), a->GetBorderColor(), 255, 50);
+        DrawColorAlphaGradient(dc, TRect(r.Right - 1, RowTop, r.Right, r.Bottom - 8), a->GetBorderColor(), 255, 50);
+    } else if (!glass) {
+        if (!scrolled) {
+            ACanvas->GetPen()->SetColor(BlendColor(a->GetColorMirrorTo(), clBlack, 80));
+            ACanvas->MoveTo(r.Left, RowTop);
+            ACanvas->LineTo(r.Right, RowTop);
+            TColor from = FItones && FCaptionAppearance ? FCaptionAppearance->GetCaptionColor()
+                                                        : FCurrentToolBarStyler->GetPagerCaption()->GetColor();
+            DrawCanvasGradient(ACanvas, from, a->GetBorderColor(), false, TRect(r.Left, r.Top + 6, r.Left + 1, RowTop), 40);
+            DrawCanvasGradient(ACanvas, from, a->GetBorderColor(), false,
+                               TRect(r.Right - 1, r.Top + 6, r.Right, RowTop + 1), 40);
+        }
+        TColor back = base->GetBackGround()->GetColor();
+        if (!Win7ScenicRibbonFlag() || !scrolled) {
+            DrawCanvasGradient(ACanvas, a->GetBorderColor(), back, false, TRect(r.Left, RowTop, r.Left + 1, r.Bottom), 40);
+            if (rightEdge)
+                DrawCanvasGradient(ACanvas, a->GetBorderColor(), back, false,
+                                   TRect(r.Right - 1, RowTop, r.Right, r.Bottom), 40);
+        }
+    }
+}
+
+// Where a tab group's image goes in its header: placed by the caption's
+// alignment beside a caption TextWidth wide, never left of MinLeft.
+int TAdvToolBarPager::TabGroupImageLeft(TAlignment Alignment, const TRect& Header, int MinLeft, int ImageWidth,
+                                        int TextWidth) {
+    int x = MinLeft;
+    if (Alignment == taRightJustify)
+        x = Header.Right - ImageWidth - 3 - TextWidth - 3;
+    else if (Alignment == taCenter)
+        x = Header.Left + (Header.Width() - ImageWidth - 3 - TextWidth) / 2;
+    return std::max<int>(x, MinLeft);
+}
+
+// A tab group's caption in its header band, after its image where it has one.
+void TAdvToolBarPager::PaintTabGroupCaption(TCanvas* ACanvas, TTabGroupItem* item, TGroupAppearance* a,
+                                            const TRect& band) {
+    const bool glass = IsOnGlass();
+    const bool scrolled = FTabScroller->GetMax() >= 1;
+    TRect t = band;
+    t.Left += 3;
+    String caption = !item->GetWideCaption().empty() ? item->GetWideCaption() : item->GetCaption();
+    ACanvas->GetFont()->Assign(a->GetFont());
+    if (!scrolled && ((FImages || FDisabledImages) && item->GetImageIndex() >= 0)) {
+        TCustomImageList* images = GetEnabled() ? FImages : (FDisabledImages ? FDisabledImages : FImages);
+        if (images) {
             HDC dc = ACanvas->GetHandle();
-            DrawColorAlphaGradient(dc, TRect(r.Left, band.Bottom, r.Right, r.Bottom - 20), a->GetColorMirrorTo(), 90, 1);
-            TColor light = BlendColor(a->GetColorMirrorTo(), clWhite, 20);
-            DrawColorAlphaGradient(dc, TRect(r.Left, row.Top, r.Left + 1, r.Bottom - 8), light, 255, 1);
-            DrawColorAlphaGradient(dc, TRect(r.Right, row.Top, r.Right + 1, r.Bottom - 8), light, 255, 1);
-            DrawColorAlphaGradient(dc, TRect(r.Left + 1, row.Top, r.Left + 2, r.Bottom - 8), a->GetBorderColor(), 255, 50);
-            DrawColorAlphaGradient(dc, TRect(r.Right - 1, row.Top, r.Right, r.Bottom - 8), a->GetBorderColor(), 255, 50);
-        } else if (!glass) {
-            if (!scrolled) {
-                ACanvas->GetPen()->SetColor(BlendColor(a->GetColorMirrorTo(), clBlack, 80));
-                ACanvas->MoveTo(r.Left, row.Top);
-                ACanvas->LineTo(r.Right, row.Top);
-                TColor from = FItones && FCaptionAppearance ? FCaptionAppearance->GetCaptionColor()
-                                                            : FCurrentToolBarStyler->GetPagerCaption()->GetColor();
-                DrawCanvasGradient(ACanvas, from, a->GetBorderColor(), false, TRect(r.Left, r.Top + 6, r.Left + 1, row.Top), 40);
-                DrawCanvasGradient(ACanvas, from, a->GetBorderColor(), false,
-                                   TRect(r.Right - 1, r.Top + 6, r.Right, row.Top + 1), 40);
-            }
-            TColor back = base->GetBackGround()->GetColor();
-            if (!Win7ScenicRibbonFlag() || !scrolled) {
-                DrawCanvasGradient(ACanvas, a->GetBorderColor(), back, false, TRect(r.Left, row.Top, r.Left + 1, r.Bottom), 40);
-                if (rightEdge)
-                    DrawCanvasGradient(ACanvas, a->GetBorderColor(), back, false,
-                                       TRect(r.Right - 1, row.Top, r.Right, r.Bottom), 40);
-            }
+            RECT m{0, 0, 1000, 100};
+            DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &m, DT_CALCRECT | DT_SINGLELINE);
+            int w = (m.right - m.left) + static_cast<int>(caption.size());
+            int iw = images->GetWidth();
+            int x = TabGroupImageLeft(item->GetCaptionAlignment(), band, t.Left, iw, w);
+            DrawImageListImage(nullptr, ACanvas, TPoint(x, band.Top + (band.Height() - images->GetHeight()) / 2),
+                               images, item->GetImageIndex(), GetEnabled() || FDisabledImages);
+            t.Left = x + iw + 3;
         }
-        // The caption with its image.
-        TRect t = band;
-        t.Left += 3;
-        String caption = !item->GetWideCaption().empty() ? item->GetWideCaption() : item->GetCaption();
-        ACanvas->GetFont()->Assign(a->GetFont());
-        if (!scrolled && ((FImages || FDisabledImages) && item->GetImageIndex() >= 0)) {
-            TCustomImageList* images = GetEnabled() ? FImages : (FDisabledImages ? FDisabledImages : FImages);
-            if (images) {
-                HDC dc = ACanvas->GetHandle();
-                RECT m{0, 0, 1000, 100};
-                DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &m, DT_CALCRECT | DT_SINGLELINE);
-                int w = (m.right - m.left) + static_cast<int>(caption.size());
-                int iw = images->GetWidth(), x = t.Left;
-                if (item->GetCaptionAlignment() == taRightJustify)
-                    x = band.Right - iw - 3 - w - 3;
-                else if (item->GetCaptionAlignment() == taCenter)
-                    x = band.Left + (band.Width() - iw - 3 - w) / 2;
-                x = std::max<int>(x, t.Left);
-                DrawImageListImage(nullptr, ACanvas, TPoint(x, band.Top + (band.Height() - images->GetHeight()) / 2),
-                                   images, item->GetImageIndex(), GetEnabled() || FDisabledImages);
-                t.Left = x + iw + 3;
-            }
-        }
-        if (!glass && !scrolled && !caption.empty()) {
-            auto font = std::make_unique<TFont>();
-            font->Assign(a->GetFont());
-            font->SetColor(a->GetTextColor());
-            ACanvas->GetBrush()->SetStyle(bsClear);
-            TRect measured;
-            DrawAntiAliasText(ACanvas, taLeftJustify, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS, t, item->GetCaption(),
-                              item->GetWideCaption(), font.get(), true, true, FAntiAlias, true, false, measured);
-            ACanvas->GetBrush()->SetStyle(bsSolid);
-        }
+    }
+    if (!glass && !scrolled && !caption.empty()) {
+        auto font = std::make_unique<TFont>();
+        font->Assign(a->GetFont());
+        font->SetColor(a->GetTextColor());
+        ACanvas->GetBrush()->SetStyle(bsClear);
+        TRect measured;
+        DrawAntiAliasText(ACanvas, taLeftJustify, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS, t, item->GetCaption(),
+                          item->GetWideCaption(), font.get(), true, true, FAntiAlias, true, false, measured);
+        ACanvas->GetBrush()->SetStyle(bsSolid);
     }
 }
 
@@ -367,151 +392,185 @@ void TAdvToolBarPager::ResetTabMetrics() {
     ResetTabScroll();
 }
 
+// How much a tab's caption is squeezed below its full width.
+int TAdvToolBarPager::TabSqueeze(int Index) {
+    TAdvPage* page = FAdvPages[static_cast<size_t>(Index)];
+    return page->FTabRealClientWidth - page->FTabClientWidth;
+}
+
+// How much the visible tabs of tab groups are squeezed together.
+int TAdvToolBarPager::GroupedTabsSqueeze() {
+    int s = 0;
+    for (int i = 0; i < GetAdvPageCount(); ++i)
+        if (FAdvPages[static_cast<size_t>(i)]->GetTabVisible() && GetTabGroupIndex(i) >= 0)
+            s += std::max(0, TabSqueeze(i));
+    return s;
+}
+
+int TAdvToolBarPager::TabsOverflow(int Avail) { return TotalTabsWidth(0, GetAdvPageCount() - 1) - Avail; }
+
+void TAdvToolBarPager::RepositionAllTabs() { RepositionTabs(0, GetAdvPageCount() - 1); }
+
 void TAdvToolBarPager::TabLayout() {
     if (FDestroying || !FPropertiesLoaded || FAdvPages.empty()) return;
     const int n = GetAdvPageCount();
-    auto pageAt = [&](int i) { return FAdvPages[static_cast<size_t>(i)]; };
-    auto grouped = [&](int i) { return GetTabGroupIndex(i) >= 0; };
-    auto squeezedBy = [&](int i) { return pageAt(i)->FTabRealClientWidth - pageAt(i)->FTabClientWidth; };
-    auto groupSqueeze = [&] {
-        int s = 0;
-        for (int i = 0; i < n; ++i)
-            if (pageAt(i)->GetTabVisible() && grouped(i)) s += std::max(0, squeezedBy(i));
-        return s;
-    };
-    auto reposition = [&] { RepositionTabs(0, n - 1); };
     int avail = GetTabAreaRect().Width();
     int total = TotalTabsWidth(0, n - 1);
     const int lastTotal = std::max(1, total);
     if (total == avail) {
-        int s = groupSqueeze();
+        int s = GroupedTabsSqueeze();
         if (s > 0) avail += std::min(kTabStep, s);
     }
-    auto over = [&] { return TotalTabsWidth(0, n - 1) - avail; };
-    const int minSpacing = FTabSettings->MinSpacing(), minMargin = FTabSettings->MinMargin();
     if (total > avail) {
-        while (over() > 0 && FCurrentTabSpacing > minSpacing) --FCurrentTabSpacing;
-        reposition();
-        auto lowerPair = [&](int& L, int& R) {
-            while (over() > 0 && (L > minMargin || R > minMargin)) {
-                if (L > minMargin) --L;
-                if (over() > 0 && R > minMargin) --R;
-            }
-            reposition();
-        };
-        lowerPair(FCurrentTabLeftMargin, FCurrentTabRightMargin);
-        lowerPair(FCurrentGroupTabLeftMargin, FCurrentGroupTabRightMargin);
-        if (FTabGroups && FTabGroups->Count() > 0) {
-            bool any = true;
-            while (over() > 0 && any) {
-                any = false;
-                for (int g = 0; g < FTabGroups->Count() && over() > 0; ++g) {
-                    TTabGroupItem* item = FTabGroups->GetItem(g);
-                    if (item->FTabCurrentExtraXMargin > 0) {
-                        --item->FTabCurrentExtraXMargin;
-                        any = true;
-                    }
-                }
-            }
-            reposition();
-        }
-        // Captions last: the widest tab gives up to 5 pixels at a time.
-        int rest = over();
-        auto widest = [&](bool OutsideGroupsOnly) {
-            int best = -1;
-            for (int i = 0; i < n; ++i) {
-                if (!pageAt(i)->GetTabVisible() || (OutsideGroupsOnly && grouped(i))) continue;
-                if (best < 0 || TabWidth(i) > TabWidth(best)) best = i;
-            }
-            return best;
-        };
-        auto squeeze = [&](bool OutsideGroupsOnly, bool StopOutsideGroups) {
-            for (int pass = 0; rest > 0 && pass < lastTotal; ++pass) {
-                int w = widest(OutsideGroupsOnly);
-                if (w < 0 || TabWidth(w) <= kMinTabWidth) break;
-                if (StopOutsideGroups && !grouped(w)) break;
-                int d = std::min({kTabStep, rest, TabWidth(w) - kMinTabWidth});
-                pageAt(w)->FTabClientWidth -= d;
-                reposition();
-                rest -= d;
-            }
-        };
-        if (rest > 0) {
-            int w = widest(true);
-            if (w >= 0 && TabWidth(w) > kMinTabWidth) {
-                squeeze(true, false);
-            } else {
-                rest -= kTabStep;
-                if (rest >= 1) squeeze(false, true);
-            }
-        }
-    } else if (total < avail) {
-        int spare = avail - total;
-        bool anySqueezed = false;
-        for (int i = 0; i < n; ++i)
-            if (pageAt(i)->GetTabVisible() && squeezedBy(i) > 0) anySqueezed = true;
-        if (anySqueezed) {
-            int s = groupSqueeze();
-            if (spare > 0 && spare < s) spare += std::min(kTabStep, s - spare);
-            for (int pass = 0; spare > 0 && pass < lastTotal; ++pass) {
-                int pick = -1;
-                for (int wantGrouped = 1; wantGrouped >= 0 && pick < 0; --wantGrouped)
-                    for (int i = 0; i < n; ++i) {
-                        if (!pageAt(i)->GetTabVisible() || squeezedBy(i) <= 0 || grouped(i) != (wantGrouped == 1)) continue;
-                        if (pick < 0 || TabWidth(i) < TabWidth(pick)) pick = i;
-                    }
-                if (pick < 0) break;
-                int d = std::min({squeezedBy(pick), kTabStep, spare});
-                pageAt(pick)->FTabClientWidth += d;
-                reposition();
-                spare -= d;
-            }
-            for (int i = 0; i < n; ++i)
-                if (pageAt(i)->GetTabVisible() && squeezedBy(i) > 0) {
-                    UpdateTabScroller();
-                    return;
-                }
-        }
-        // Each step that makes the tabs overflow is undone and ends its stage.
-        auto raise = [&](int& Value, int Limit) {
-            if (Value >= Limit) return false;
-            ++Value;
-            if (over() > 0) {
-                --Value;
-                return false;
-            }
-            return true;
-        };
-        while (raise(FCurrentTabSpacing, FTabSettings->GetSpacing())) {}
-        reposition();
-        auto raisePair = [&](int& L, int& R) {
-            bool more = true;
-            while (more && (L < FTabSettings->GetLeftMargin() || R < FTabSettings->GetRightMargin())) {
-                if (L < FTabSettings->GetLeftMargin() && !raise(L, FTabSettings->GetLeftMargin())) break;
-                if (R < FTabSettings->GetRightMargin()) more = raise(R, FTabSettings->GetRightMargin());
-            }
-            reposition();
-        };
-        raisePair(FCurrentGroupTabLeftMargin, FCurrentGroupTabRightMargin);
-        if (FTabGroups && FTabGroups->Count() > 0) {
-            bool any = true, stop = false;
-            while (any && !stop) {
-                any = false;
-                for (int g = 0; g < FTabGroups->Count() && !stop; ++g) {
-                    TTabGroupItem* item = FTabGroups->GetItem(g);
-                    if (item->FTabCurrentExtraXMargin >= item->FTabExtraXMargin) continue;
-                    if (raise(item->FTabCurrentExtraXMargin, item->FTabExtraXMargin))
-                        any = true;
-                    else
-                        stop = true;
-                }
-            }
-            reposition();
-        }
-        raisePair(FCurrentTabLeftMargin, FCurrentTabRightMargin);
+        ShrinkTabs(avail, lastTotal);
+    } else if (total < avail && !GrowTabs(avail, avail - total, lastTotal)) {
+        UpdateTabScroller();
+        return;
     }
-    reposition();
+    RepositionAllTabs();
     UpdateTabScroller();
+}
+
+// Tabs too wide for the tab area give up room in stages: the spacing, the
+// margins outside and inside tab groups, the groups' extra margins, and last
+// the captions.
+void TAdvToolBarPager::ShrinkTabs(int Avail, int LastTotal) {
+    auto over = [&] { return TabsOverflow(Avail); };
+    const int minSpacing = FTabSettings->MinSpacing(), minMargin = FTabSettings->MinMargin();
+    while (over() > 0 && FCurrentTabSpacing > minSpacing) --FCurrentTabSpacing;
+    RepositionAllTabs();
+    auto lowerPair = [&](int& L, int& R) {
+        while (over() > 0 && (L > minMargin || R > minMargin)) {
+            if (L > minMargin) --L;
+            if (over() > 0 && R > minMargin) --R;
+        }
+        RepositionAllTabs();
+    };
+    lowerPair(FCurrentTabLeftMargin, FCurrentTabRightMargin);
+    lowerPair(FCurrentGroupTabLeftMargin, FCurrentGroupTabRightMargin);
+    if (FTabGroups && FTabGroups->Count() > 0) {
+        bool any = true;
+        while (over() > 0 && any) {
+            any = false;
+            for (int g = 0; g < FTabGroups->Count() && over() > 0; ++g) {
+                TTabGroupItem* item = FTabGroups->GetItem(g);
+                if (item->FTabCurrentExtraXMargin > 0) {
+                    --item->FTabCurrentExtraXMargin;
+                    any = true;
+                }
+            }
+        }
+        RepositionAllTabs();
+    }
+    ShrinkTabCaptions(over(), LastTotal);
+}
+
+// Captions last: the widest tab gives up to 5 pixels at a time, outside tab
+// groups first.
+void TAdvToolBarPager::ShrinkTabCaptions(int Rest, int LastTotal) {
+    const int n = GetAdvPageCount();
+    auto grouped = [&](int i) { return GetTabGroupIndex(i) >= 0; };
+    auto widest = [&](bool OutsideGroupsOnly) {
+        int best = -1;
+        for (int i = 0; i < n; ++i) {
+            if (!FAdvPages[static_cast<size_t>(i)]->GetTabVisible() || (OutsideGroupsOnly && grouped(i))) continue;
+            if (best < 0 || TabWidth(i) > TabWidth(best)) best = i;
+        }
+        return best;
+    };
+    auto squeeze = [&](bool OutsideGroupsOnly, bool StopOutsideGroups) {
+        for (int pass = 0; Rest > 0 && pass < LastTotal; ++pass) {
+            int w = widest(OutsideGroupsOnly);
+            if (w < 0 || TabWidth(w) <= kMinTabWidth) break;
+            if (StopOutsideGroups && !grouped(w)) break;
+            int d = std::min({kTabStep, Rest, TabWidth(w) - kMinTabWidth});
+            FAdvPages[static_cast<size_t>(w)]->FTabClientWidth -= d;
+            RepositionAllTabs();
+            Rest -= d;
+        }
+    };
+    if (Rest <= 0) return;
+    int w = widest(true);
+    if (w >= 0 && TabWidth(w) > kMinTabWidth) {
+        squeeze(true, false);
+    } else {
+        Rest -= kTabStep;
+        if (Rest >= 1) squeeze(false, true);
+    }
+}
+
+// Tabs with room to spare take back first their captions, then the spacing
+// and margins. False when captions stay squeezed: the layout ends there.
+bool TAdvToolBarPager::GrowTabs(int Avail, int Spare, int LastTotal) {
+    if (!WidenTabCaptions(Spare, LastTotal)) return false;
+    auto over = [&] { return TabsOverflow(Avail); };
+    // Each step that makes the tabs overflow is undone and ends its stage.
+    auto raise = [&](int& Value, int Limit) {
+        if (Value >= Limit) return false;
+        ++Value;
+        if (over() > 0) {
+            --Value;
+            return false;
+        }
+        return true;
+    };
+    while (raise(FCurrentTabSpacing, FTabSettings->GetSpacing())) {}
+    RepositionAllTabs();
+    auto raisePair = [&](int& L, int& R) {
+        bool more = true;
+        while (more && (L < FTabSettings->GetLeftMargin() || R < FTabSettings->GetRightMargin())) {
+            if (L < FTabSettings->GetLeftMargin() && !raise(L, FTabSettings->GetLeftMargin())) break;
+            if (R < FTabSettings->GetRightMargin()) more = raise(R, FTabSettings->GetRightMargin());
+        }
+        RepositionAllTabs();
+    };
+    raisePair(FCurrentGroupTabLeftMargin, FCurrentGroupTabRightMargin);
+    if (FTabGroups && FTabGroups->Count() > 0) {
+        bool any = true, stop = false;
+        while (any && !stop) {
+            any = false;
+            for (int g = 0; g < FTabGroups->Count() && !stop; ++g) {
+                TTabGroupItem* item = FTabGroups->GetItem(g);
+                if (item->FTabCurrentExtraXMargin >= item->FTabExtraXMargin) continue;
+                if (raise(item->FTabCurrentExtraXMargin, item->FTabExtraXMargin))
+                    any = true;
+                else
+                    stop = true;
+            }
+        }
+        RepositionAllTabs();
+    }
+    raisePair(FCurrentTabLeftMargin, FCurrentTabRightMargin);
+    return true;
+}
+
+// Squeezed captions widen by up to 5 pixels at a time, the narrowest first
+// and grouped tabs before the others. False when some stay squeezed.
+bool TAdvToolBarPager::WidenTabCaptions(int Spare, int LastTotal) {
+    const int n = GetAdvPageCount();
+    auto squeezed = [&](int i) { return FAdvPages[static_cast<size_t>(i)]->GetTabVisible() && TabSqueeze(i) > 0; };
+    bool anySqueezed = false;
+    for (int i = 0; i < n; ++i)
+        if (squeezed(i)) anySqueezed = true;
+    if (!anySqueezed) return true;
+    int s = GroupedTabsSqueeze();
+    if (Spare > 0 && Spare < s) Spare += std::min(kTabStep, s - Spare);
+    for (int pass = 0; Spare > 0 && pass < LastTotal; ++pass) {
+        int pick = -1;
+        for (int wantGrouped = 1; wantGrouped >= 0 && pick < 0; --wantGrouped)
+            for (int i = 0; i < n; ++i) {
+                if (!squeezed(i) || (GetTabGroupIndex(i) >= 0) != (wantGrouped == 1)) continue;
+                if (pick < 0 || TabWidth(i) < TabWidth(pick)) pick = i;
+            }
+        if (pick < 0) break;
+        int d = std::min({TabSqueeze(pick), kTabStep, Spare});
+        FAdvPages[static_cast<size_t>(pick)]->FTabClientWidth += d;
+        RepositionAllTabs();
+        Spare -= d;
+    }
+    for (int i = 0; i < n; ++i)
+        if (squeezed(i)) return false;
+    return true;
 }
 
 // ---------------------------------------------------------------------------

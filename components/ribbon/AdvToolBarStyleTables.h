@@ -8,16 +8,30 @@
 
 namespace AdvToolBarStyleTables {
 
+// One assignment, or (Path null) a run of assignments that several styles
+// share, taken in at this place.
 struct TStyleValue {
     const wchar_t* Path;  // a styler property path, or "=CompactGlowButtonAppearance"
     int32_t Value;
+    const TStyleValue* Rows = nullptr;
+    size_t RowCount = 0;
 };
 
 struct TStyleTable {
     const TStyleValue* Values;
     size_t Count;
-    const TStyleValue* begin() const { return Values; }
-    const TStyleValue* end() const { return Values + Count; }
+    // Calls Apply with every assignment in order, shared runs (which may
+    // take in shared runs themselves) spelled out.
+    template <class F>
+    void ForEach(F&& Apply) const {
+        for (size_t i = 0; i < Count; ++i) {
+            const TStyleValue& v = Values[i];
+            if (v.Rows)
+                TStyleTable{v.Rows, v.RowCount}.ForEach(Apply);
+            else
+                Apply(v);
+        }
+    }
 };
 
 // The hot, down and checked glow colours that bsOffice2003Blue,

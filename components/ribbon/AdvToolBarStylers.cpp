@@ -193,15 +193,15 @@ void TAdvToolBarOfficeStyler::SetStyle(TToolBarStyle Value) {
     GetGlowButtonAppearance()->SetTranspHover(IsOffice2010(Value));
     if (Value == bsOffice2003Blue || Value == bsOffice2003Silver || Value == bsOffice2003Olive ||
         Value == bsWhidbeyStyle) {
-        for (const AdvToolBarStyleTables::TStyleValue& v : AdvToolBarStyleTables::CommonGlowTable())
-            ApplyTable(v.Path, v.Value);
+        AdvToolBarStyleTables::CommonGlowTable().ForEach(
+            [&](const AdvToolBarStyleTables::TStyleValue& v) { ApplyTable(v.Path, v.Value); });
         GetCompactGlowButtonAppearance()->Assign(GetGlowButtonAppearance());
     }
 
     // The style's own values. Windows 7 follows the scenic flag as the style
     // family has just left it.
-    for (const AdvToolBarStyleTables::TStyleValue& v : AdvToolBarStyleTables::StyleTable(Value, Win7ScenicRibbonFlag()))
-        ApplyTable(v.Path, v.Value);
+    AdvToolBarStyleTables::StyleTable(Value, Win7ScenicRibbonFlag())
+        .ForEach([&](const AdvToolBarStyleTables::TStyleValue& v) { ApplyTable(v.Path, v.Value); });
     if (IsOffice2010(Value)) DeriveOffice2010GroupAppearance();
     Change(ATB_CHANGE_COLORS);
 }

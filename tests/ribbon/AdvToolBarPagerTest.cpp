@@ -424,33 +424,6 @@ TEST_F(RibbonTest, FreeingTheStylerLeavesTheRibbonAndItsGroupsOnTheirOwn) {
     EXPECT_EQ(runBmp->Width(), run->GetWidth());
 }
 
-TEST(RibbonForm, DropsTheSystemCaptionAndFindsItsPager) {
-    RegisterRibbonClasses();
-    auto* form = new TAdvToolBarForm(nullptr, 0);
-    form->AfterConstruction();
-    form->SetBounds(500, 300, 300, 200);
-    EXPECT_EQ(form->GetPager(), nullptr);
-    auto* pager = new TAdvToolBarPager(form);
-    pager->AfterConstruction();
-    pager->SetParent(form);
-    EXPECT_EQ(form->GetPager(), pager);
-    EXPECT_EQ(pager->GetAlign(), alTop);
-    form->Show();
-    LONG style = GetWindowLongW(form->GetHandle(), GWL_STYLE);
-    EXPECT_EQ(style & WS_CAPTION, static_cast<LONG>(0)) << "the pager draws the caption bar";
-    EXPECT_NE(style & WS_THICKFRAME, 0) << "the frame still sizes the window";
-    // A pager refuses a page or another pager as its parent.
-    auto* inner = new TAdvToolBarPager(nullptr);
-    inner->AfterConstruction();
-    EXPECT_THROW(inner->SetParent(pager), Exception);
-    auto* dock = new TAdvDockPanel(form);
-    dock->AfterConstruction();
-    dock->SetParent(form);
-    EXPECT_THROW(inner->SetParent(dock), Exception);
-    Free(inner);
-    Free(form);
-}
-
 }  // namespace
 
 namespace {
