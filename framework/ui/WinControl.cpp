@@ -1544,7 +1544,10 @@ void TWinControl::PaintTo(HDC DC, int X, int Y) {
         Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(client), reinterpret_cast<LPARAM>(client));
         Perform(WM_PAINT, reinterpret_cast<WPARAM>(client), 0);
         for (TWinControl* c : std::vector<TWinControl*>(FWinControls))
-            if (c->FVisible) c->PaintTo(client, c->FLeft, c->FTop);
+            if (c->FVisible) {
+                TControlStateScope below(c->ControlState, csParentPaintedBelow);
+                c->PaintTo(client, c->FLeft, c->FTop);
+            }
         if (cdc) BitBlt(mem, dx, dy, cr.right, cr.bottom, cdc, 0, 0, SRCCOPY);
     }
     int save = SaveDC(mem);
