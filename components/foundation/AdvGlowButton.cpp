@@ -829,6 +829,37 @@ void TAdvCustomGlowButton::CollectFace(TGlowFace& Face, TBitmap* Glyph, TFont* F
     Face.GradientMirror = FAppearance->GetGradientMirror();
 }
 
+namespace {
+
+// The four corner pixels of a button's face as they were before it painted.
+struct TParentCorners {
+    void Keep(HDC DC, int W, int H) {
+        FWidth = W;
+        FHeight = H;
+        FPoints[0] = {0, 0};
+        FPoints[1] = {0, H - 1};
+        FPoints[2] = {W - 1, 0};
+        FPoints[3] = {W - 1, H - 1};
+        for (int i = 0; i < 4; ++i) FColors[i] = GetPixel(DC, FPoints[i].x, FPoints[i].y);
+    }
+    // Puts back the left and right pairs; a pixel outside the clip (read as
+    // CLR_INVALID) is left as it is, as a clipped paint would leave it.
+    void Restore(HDC DC, bool Left, bool Right) const {
+        for (int i = 0; i < 4; ++i) {
+            if ((i < 2 && !Left) || (i >= 2 && !Right) || FColors[i] == CLR_INVALID) continue;
+            SetPixelV(DC, FPoints[i].x, FPoints[i].y, FColors[i]);
+        }
+    }
+    // Whether they are the corners of a face of this size (the auto size
+    // may change the button's size while it paints).
+    bool Fits(int W, int H) const { return W == FWidth && H == FHeight; }
+    int FWidth = 0, FHeight = 0;
+    POINT FPoints[4]{};
+    COLORREF FColors[4]{CLR_INVALID, CLR_INVALID, CLR_INVALID, CLR_INVALID};
+};
+
+}  // namespace
+
 void TAdvCustomGlowButton::Paint() {
     if (FPainting) return;
     FPainting = true;
@@ -838,6 +869,16 @@ void TAdvCustomGlowButton::Paint() {
     HDC dc = canvas->GetHandle();
     TGlowButtonAppearance* a = FAppearance;
     bool enabled = EffectivelyEnabled();
+
+    // Painted by the parent's PaintTo, the parent's pixels lie under the
+    // button already: the rounded corners keep them rather than have the
+    // whole parent paint again for four pixels (a group's paint costs more
+    // than the button's). Elsewhere the parent is asked. A transparent face
+    // still asks for its whole background: a parent's gradient painted at a
+    // moved origin need not round as it did in the parent's own paint.
+    const bool parentBelow = FParent && ControlState.Contains(csParentPaintedBelow);
+    TParentCorners corners;
+    if (parentBelow) corners.Keep(dc, FWidth, FHeight);
 
     // 1. The parent's background under a transparent face.
     if (FTransparent && (a->GetTranspHover() || !FMouseInControl || FStaticButton)) PaintParentBackground(dc);
@@ -1022,6 +1063,11 @@ void TAdvCustomGlowButton::Paint() {
     // 19. The corners outside the rounded border show the parent.
     if (FParent && FRounded && (!FTransparent || FMouseEnter || FState == absDown || FHot) &&
         FButtonPosition != bpMiddle) {
+        if (parentBelow && corners.Fits(FWidth, FHeight)) {
+            corners.Restore(dc, FButtonPosition == bpStandalone || FButtonPosition == bpLeft,
+                            FButtonPosition == bpStandalone || FButtonPosition == bpRight);
+            return;
+        }
         int W = FWidth, H = FHeight;
         HRGN rgn = CreateRectRgn(0, 0, 0, 0);
         auto corner = [&](int x, int y) {

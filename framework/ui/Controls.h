@@ -83,7 +83,12 @@ enum TControlStateItem {
     csAligning, csGlassPaint, csPrintClient,
     // The creation parameters are asked only for the window's frame
     // (CreationClientRect): what only the window class needs may be left out.
-    csMeasuringFrame
+    csMeasuringFrame,
+    // Painted by its parent's PaintTo right after the parent painted itself
+    // into the same bitmap: the pixels under the control are the parent's
+    // (a PaintTo starts from what lies below), so a face that shows its
+    // parent may keep them instead of asking the parent to paint again.
+    csParentPaintedBelow
 };
 using TControlState = TSet<TControlStateItem>;
 

@@ -1561,7 +1561,13 @@ void TWinControl::PaintTo(HDC DC, int X, int Y) {
         Perform(WM_PAINT, reinterpret_cast<WPARAM>(client), 0);
         if (guard.Freed()) return;
         for (TWinControl* c : std::vector<TWinControl*>(FWinControls)) {
-            if (c->FVisible) c->PaintTo(client, c->FLeft, c->FTop);
+            if (c->FVisible) {
+                // A child's paint may free it: the mark is taken off only
+                // from a child that is still there.
+                TFreeGuard childGuard(c);
+                TControlStateScope below(c->ControlState, csParentPaintedBelow, &childGuard);
+                c->PaintTo(client, c->FLeft, c->FTop);
+            }
             if (guard.Freed()) return;
         }
         if (cdc) BitBlt(mem, dx, dy, cr.right, cr.bottom, cdc, 0, 0, SRCCOPY);

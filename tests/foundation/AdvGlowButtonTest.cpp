@@ -826,3 +826,94 @@ TEST_F(GlowTest, ACaptionInAMissingFaceIsStillDrawn) {
     GPFaceMissing = nullptr;
     EXPECT_LT(Lum(Darkest(*bmp, TRect(10, 5, 150, 35))), 3 * 60);
 }
+
+// ---------------------------------------------------------------------------
+// Painting inside a parent's PaintTo
+
+namespace {
+
+// A parent whose every pixel has a colour of its own, so a corner taken from
+// the wrong place or left with the face's colour shows.
+class TRampParent : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    static TColor At(int X, int Y) { return RGBC((X * 5) & 0xFF, (Y * 7) & 0xFF, (X + Y) & 0xFF); }
+
+protected:
+    void Paint() override {
+        HDC dc = GetCanvas()->GetHandle();
+        for (int y = 0; y < GetHeight(); ++y)
+            for (int x = 0; x < GetWidth(); ++x) SetPixelV(dc, x, y, At(x, y));
+    }
+};
+
+int DifferingPixels(const MemoryBitmap& A, const MemoryBitmap& B) {
+    int n = 0;
+    for (int y = 0; y < A.Height(); ++y)
+        for (int x = 0; x < A.Width(); ++x) n += A.Pixel(x, y) != B.Pixel(x, y);
+    return n;
+}
+
+}  // namespace
+
+// A rounded button painted by its parent's PaintTo keeps the parent's pixels
+// at its corners instead of having the parent paint again; the picture is the
+// one the button makes when it asks its parent, in every state and position.
+TEST_F(GlowTest, FacePaintedByItsParentMatchesTheFaceThatAsksTheParent) {
+    GlowSpeed = 0;
+    struct Case {
+        const char* Name;
+        TButtonPosition Position;
+        bool Rounded, Transparent, Hot, Down, Enabled;
+    };
+    const Case cases[] = {
+        {"plain", bpStandalone, true, false, false, false, true},
+        {"hot", bpStandalone, true, false, true, false, true},
+        {"down", bpStandalone, true, false, false, true, true},
+        {"disabled", bpStandalone, true, false, false, false, false},
+        {"left of a row", bpLeft, true, false, false, false, true},
+        {"right of a row, hot", bpRight, true, false, true, false, true},
+        {"middle of a row", bpMiddle, true, false, false, false, true},
+        {"square", bpStandalone, false, false, false, false, true},
+        {"transparent", bpStandalone, true, true, false, false, true},
+        {"transparent, hot", bpStandalone, true, true, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto* parent = new TRampParent(nullptr);
+        Keep(parent);
+        parent->SetParent(Main());
+        parent->SetBounds(20, 20, 130, 60);
+        auto* b = new TAdvGlowButton(nullptr);
+        Keep(b);
+        b->SetParent(parent);
+        b->SetBounds(13, 7, 90, 36);
+        b->SetCaption(L"Run");
+        b->SetPosition(c.Position);
+        b->SetRounded(c.Rounded);
+        b->SetTransparent(c.Transparent);
+        if (c.Down) {
+            b->SetStyle(bsCheck);
+            b->SetDown(true);
+        }
+        b->SetEnabled(c.Enabled);
+        if (c.Hot) b->Perform(CM_MOUSEENTER, 0, 0);
+
+        // Through the parent's PaintTo: the button finds the parent below.
+        auto inParent = RenderControl(parent);
+        // The parent painted, then the button painted on its own: it asks
+        // the parent for its corners.
+        MemoryBitmap alone(130, 60, clFuchsia);
+        parent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(alone.DC()), reinterpret_cast<LPARAM>(alone.DC()));
+        parent->Perform(WM_PAINT, reinterpret_cast<WPARAM>(alone.DC()), 0);
+        b->PaintTo(alone.DC(), 13, 7);
+        GdiFlush();
+
+        EXPECT_EQ(DifferingPixels(*inParent, alone), 0);
+        if (c.Rounded && c.Position == bpStandalone && (!c.Transparent || c.Hot)) {
+            EXPECT_EQ(inParent->Pixel(13, 7), TRampParent::At(13, 7)) << "the parent at the top left corner";
+            EXPECT_EQ(inParent->Pixel(13 + 89, 7 + 35), TRampParent::At(13 + 89, 7 + 35)) << "and bottom right";
+        }
+        if (c.Hot) b->Perform(CM_MOUSELEAVE, 0, 0);
+    }
+}
