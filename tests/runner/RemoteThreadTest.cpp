@@ -231,7 +231,14 @@ TEST_F(RemoteThreadTest, AConnectionThatFailsIsReportedLostAndEnablingReconnects
     } cases[] = {
         {"the unit closes on a request", [](UnitSimulator& u) { u.SetFault(1, SimFault(SimFaultKind::Close)); }},
         {"a cut-off reply", [](UnitSimulator& u) { u.SetFault(1, SimFault(SimFaultKind::ShortHeader)); }},
-        {"the unit went away", [](UnitSimulator& u) { u.CloseConnections(); }},
+        // The unit must have taken the connection before it can drop it:
+        // under load its accept may come after the worker saw itself connected.
+        {"the unit went away",
+         [](UnitSimulator& u) {
+             ASSERT_TRUE(u.WaitForConnections(1, 5000));
+             u.CloseConnections();
+             ASSERT_TRUE(u.WaitForOpenConnections(0, 5000));
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
