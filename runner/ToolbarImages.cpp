@@ -111,15 +111,13 @@ void DrawGlyph(HDC DC, int Index) {
 
 }  // namespace
 
-void DrawToolbarImages(TCustomImageList* Images) {
-    Images->Clear();
-    Images->SetWidth(16);
-    Images->SetHeight(16);
-    // All glyphs side by side on one strip, which the list cuts into its
-    // images in one go: a bitmap and an insertion per glyph cost the start
-    // of the program more than the drawing.
-    TBitmap strip(16 * ToolbarImageCount, 16, pf24bit);
-    TCanvas* canvas = strip.GetCanvas();
+namespace {
+
+// All glyphs side by side on one strip, which the list cuts into its
+// images in one go: a bitmap and an insertion per glyph cost the start of
+// the program more than the drawing. Returns the strip's device context.
+HDC DrawGlyphStrip(TBitmap& Strip) {
+    TCanvas* canvas = Strip.GetCanvas();
     canvas->GetBrush()->SetColor(Transparent);
     canvas->FillRect(TRect(0, 0, 16 * ToolbarImageCount, 16));
     HDC dc = canvas->GetHandle();
@@ -129,6 +127,21 @@ void DrawToolbarImages(TCustomImageList* Images) {
         DrawGlyph(dc, i);
         SetViewportOrgEx(dc, old.x, old.y, nullptr);
     }
+    return dc;
+}
+
+void PrepareList(TCustomImageList* Images) {
+    Images->Clear();
+    Images->SetWidth(16);
+    Images->SetHeight(16);
+}
+
+}  // namespace
+
+void DrawToolbarImages(TCustomImageList* Images) {
+    PrepareList(Images);
+    TBitmap strip(16 * ToolbarImageCount, 16, pf24bit);
+    DrawGlyphStrip(strip);
     Images->AddMasked(&strip, Transparent);
 }
 
@@ -139,20 +152,9 @@ TColor DisabledLook(TColor Color) {
 }
 
 void DrawDisabledToolbarImages(TCustomImageList* Images) {
-    Images->Clear();
-    Images->SetWidth(16);
-    Images->SetHeight(16);
+    PrepareList(Images);
     TBitmap strip(16 * ToolbarImageCount, 16, pf24bit);
-    TCanvas* canvas = strip.GetCanvas();
-    canvas->GetBrush()->SetColor(Transparent);
-    canvas->FillRect(TRect(0, 0, 16 * ToolbarImageCount, 16));
-    HDC dc = canvas->GetHandle();
-    for (int i = 0; i < ToolbarImageCount; ++i) {
-        POINT old;
-        SetViewportOrgEx(dc, 16 * i, 0, &old);
-        DrawGlyph(dc, i);
-        SetViewportOrgEx(dc, old.x, old.y, nullptr);
-    }
+    HDC dc = DrawGlyphStrip(strip);
     // Only what the glyph covers turns grey: its mask (the transparent
     // colour around it) stays, so a disabled button shows the glyph's shape
     // rather than a grey square.

@@ -472,14 +472,7 @@ void TAdvCustomQuickAccessToolBar::PrepareOverflowWindow() {
     panel->SetCustomizer(nullptr);
     panel->SetAdvToolBar(nullptr);
     if (TCustomAdvToolBarStyler* s = GetToolBarStyler()) {
-        AdvToolBar::TButtonAppearance* look = s->GetButtonAppearance();
-        panel->SetItemColorHot(look->GetColorHot());
-        panel->SetItemColorHotTo(look->GetColorHotTo());
-        panel->SetItemColorDown(look->GetColorDown());
-        panel->SetItemColorDownTo(look->GetColorDownTo());
-        panel->SetItemTextColor(look->GetCaptionTextColor());
-        panel->SetItemTextColorHot(look->GetCaptionTextColorHot());
-        panel->SetItemTextColorDown(look->GetCaptionTextColorDown());
+        panel->SetItemColors(s->GetButtonAppearance());
         panel->SetWindowBorderColor(s->GetQATAppearance()->GetFullSizeBorderColor());
         panel->SetColor(s->GetTabAppearance()->GetBackGround()->GetColor());
         panel->SetColorTo(s->GetTabAppearance()->GetBackGround()->GetColor());

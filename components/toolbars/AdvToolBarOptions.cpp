@@ -210,6 +210,16 @@ void TControlSelectorPanel::RemoveControl(TControl* AControl) {
 
 void TControlSelectorPanel::ClearControls() { FControlList.clear(); }
 
+void TControlSelectorPanel::SetItemColors(AdvToolBar::TButtonAppearance* Look) {
+    SetItemColorHot(Look->GetColorHot());
+    SetItemColorHotTo(Look->GetColorHotTo());
+    SetItemColorDown(Look->GetColorDown());
+    SetItemColorDownTo(Look->GetColorDownTo());
+    SetItemTextColor(Look->GetCaptionTextColor());
+    SetItemTextColorHot(Look->GetCaptionTextColorHot());
+    SetItemTextColorDown(Look->GetCaptionTextColorDown());
+}
+
 TAdvToolBarSeparator* TControlSelectorPanel::AddSeparator(TAdvToolBarSeparator* Source) {
     auto* sep = Create<TAdvToolBarSeparator>(this);
     sep->Assign(Source);

@@ -342,14 +342,7 @@ void TAdvCustomToolBar::PrepareOptionWindow() {
         panel->SetItemTextColorHot(root->GetHoverTextColor());
         panel->SetItemTextColorDown(root->GetSelectedTextColor());
     } else {
-        AdvToolBar::TButtonAppearance* look = FCurrentToolBarStyler->GetButtonAppearance();
-        panel->SetItemColorHot(look->GetColorHot());
-        panel->SetItemColorHotTo(look->GetColorHotTo());
-        panel->SetItemColorDown(look->GetColorDown());
-        panel->SetItemColorDownTo(look->GetColorDownTo());
-        panel->SetItemTextColor(look->GetCaptionTextColor());
-        panel->SetItemTextColorHot(look->GetCaptionTextColorHot());
-        panel->SetItemTextColorDown(look->GetCaptionTextColorDown());
+        panel->SetItemColors(FCurrentToolBarStyler->GetButtonAppearance());
     }
     FOptionWindow->SetOptionsPanel(panel);
     panel->ClearControls();

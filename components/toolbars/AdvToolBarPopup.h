@@ -399,6 +399,8 @@ public:
     void SetItemTextColorHot(TColor Value) { FItemTextColorHot = Value; }
     TColor GetItemTextColorDown() const { return FItemTextColorDown; }
     void SetItemTextColorDown(TColor Value) { FItemTextColorDown = Value; }
+    // The items look like toolbar buttons of this appearance.
+    void SetItemColors(AdvToolBar::TButtonAppearance* Look);
 
     void WndProc(TMessage& Message) override;
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "MissingFaces.h"
 #include "ActnList.h"
 #include "AdvGlowButton.h"
 #include "ExtCtrls.h"
@@ -807,17 +808,8 @@ TEST_F(GlowTest, AButtonDrawsDisabledWhileItsContainerIsDisabled) {
 // A system without the usual faces (no Arial, Tahoma, Segoe UI nor the
 // system's sans serif): a caption in a face that is not installed is still
 // drawn, with whatever face is installed.
-namespace {
-bool UsualFacesMissing(const String& Face) {
-    for (const wchar_t* f : {L"Arial", L"Tahoma", L"Segoe UI", L"Microsoft Sans Serif", L"Liberation Sans",
-                             L"No Such Face 9431"})
-        if (_wcsicmp(Face.c_str(), f) == 0) return true;
-    return false;
-}
-}  // namespace
-
 TEST_F(GlowTest, ACaptionInAMissingFaceIsStillDrawn) {
-    GPFaceMissing = &UsualFacesMissing;
+    GPFaceMissing = &testsupport::UsualFacesMissing;
     TAdvGlowButton* b = NewButton(10, 120, 160, 40);
     b->SetCaption(L"WWWWWWWW");
     b->GetFont()->SetName(L"No Such Face 9431");

@@ -1,6 +1,7 @@
 // The window's rules that need no window, as tables.
 #include <gtest/gtest.h>
 
+#include "MissingFaces.h"
 #include "AdvGDIP.h"
 #include "AdvOfficePager.h"
 #include "CuebenchMain.h"
@@ -143,15 +144,6 @@ TEST(ToolbarImages, TheGlyphsTheWindowNamesAreDrawnWhereItLooks) {
 
 // The office pager's tab caption with a face that is not installed, on a
 // system without the usual faces: an installed face draws it.
-namespace {
-bool UsualFacesMissing(const String& Face) {
-    for (const wchar_t* f : {L"Arial", L"Tahoma", L"Segoe UI", L"Microsoft Sans Serif", L"Liberation Sans",
-                             L"No Such Face 9431"})
-        if (_wcsicmp(Face.c_str(), f) == 0) return true;
-    return false;
-}
-}  // namespace
-
 TEST(FontFallback, APagerTabCaptionInAMissingFaceIsStillDrawn) {
     testsupport::MemoryBitmap bmp(160, 40, clWhite);
     TCanvas canvas;
@@ -160,7 +152,7 @@ TEST(FontFallback, APagerTabCaptionInAMissingFaceIsStillDrawn) {
     font.SetName(L"No Such Face 9431");
     font.SetSize(12);
     font.SetColor(clBlack);
-    GPFaceMissing = &UsualFacesMissing;
+    GPFaceMissing = &testsupport::UsualFacesMissing;
     DrawPagerText(&canvas, 0, TRect(4, 4, 156, 36), L"WWWWWWWW", L"", &font, true, true, aaAntiAlias, tpTop, false,
                   false);
     GPFaceMissing = nullptr;

@@ -3,6 +3,7 @@
 // the test are opened, run, edited and saved back.
 #include <gtest/gtest.h>
 
+#include "MissingFaces.h"
 #include "AdvCombo.h"
 #include "AdvGlowButton.h"
 #include "AdvOfficeButtons.h"
@@ -1210,8 +1211,10 @@ TEST_F(CuebenchWindow, DesignValuesAndTabKeyTips) {
         SCOPED_TRACE(i);
         TAdvPreviewMenuItem* item = menu->GetMenuItems()->Items(i);
         EXPECT_EQ(item->GetCanSelect(), i < 3);
-        if (i >= 3) EXPECT_FALSE(item->GetEnabled());
-        if (i >= 3) EXPECT_EQ(item->GetCaption(), L"");
+        if (i >= 3) {
+            EXPECT_FALSE(item->GetEnabled());
+            EXPECT_EQ(item->GetCaption(), L"");
+        }
     }
     auto* bar = dynamic_cast<TControl*>(Frm->FindComponent(L"AdvOfficeStatusBar1"));
     ASSERT_NE(bar, nullptr);
@@ -1438,12 +1441,6 @@ TEST_F(CuebenchWindow, TheRecentListShowsEveryEntryWhole) {
 }
 
 namespace {
-bool UsualFacesMissing(const String& Face) {
-    for (const wchar_t* f : {L"Arial", L"Tahoma", L"Segoe UI", L"Microsoft Sans Serif", L"MS Sans Serif",
-                             L"Liberation Sans"})
-        if (_wcsicmp(Face.c_str(), f) == 0) return true;
-    return false;
-}
 int DarkPixels(const MemoryBitmap& Bmp, const TRect& R) {
     int n = 0;
     for (int y = std::max(0, R.Top); y < std::min(Bmp.Height(), R.Bottom); ++y)
@@ -1458,7 +1455,7 @@ int DarkPixels(const MemoryBitmap& Bmp, const TRect& R) {
 // On a system without the usual faces the ribbon's tabs and buttons and the
 // office pager's tabs still show their text.
 TEST_F(CuebenchWindow, TheWindowsTextShowsWithoutTheUsualFaces) {
-    GPFaceMissing = &UsualFacesMissing;
+    GPFaceMissing = &testsupport::UsualFacesMissing;
     struct Restore {
         ~Restore() { GPFaceMissing = nullptr; }
     } restore;
