@@ -135,12 +135,16 @@ TEST(RibbonLayout, GroupsCompactFromTheRightOnlyWhenNoButtonCanShrink) {
     for (int width = 700; width >= 60; width -= 20) {
         f.Pager->SetWidth(width);
         EXPECT_TRUE(suffix()) << width;
-        if (compactCount() < 3) EXPECT_TRUE(f.AllFit()) << width;
+        if (compactCount() < 3) {
+            EXPECT_TRUE(f.AllFit()) << width;
+        }
         if (compactCount() > 0) {
             // a group folds only when no expanded group has a step left
             for (auto* g : groups) {
                 TButtonSizeState kind;
-                if (!GetCompact(g)) EXPECT_EQ(GetShrinkGain(g, kind), 0) << width;
+                if (!GetCompact(g)) {
+                    EXPECT_EQ(GetShrinkGain(g, kind), 0) << width;
+                }
             }
         } else {
             widest = width;

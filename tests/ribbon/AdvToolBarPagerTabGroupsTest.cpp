@@ -158,7 +158,9 @@ TEST(RibbonTabGroups, CaptionUnderTheCaptionButtonsIsCut) {
     TRect g = f.GroupRect(0, l, r);
     if (g.Left < b.Left) {
         EXPECT_LE(g.Right, b.Left - 1);
-        if (f.Pager->GetTabRect(3).Right + 2 > b.Left) EXPECT_FALSE(r);
+        if (f.Pager->GetTabRect(3).Right + 2 > b.Left) {
+            EXPECT_FALSE(r);
+        }
     } else {
         EXPECT_EQ(g, TRect(-1, -1, -1, -1));
     }

@@ -390,7 +390,9 @@ TEST(OfficeToolBarStyler, CustomStyleRunsOnlyTheCommonPart) {
     std::vector<String> after = BodyOf(s.get());
     ASSERT_EQ(before.size(), after.size());
     for (size_t i = 0; i < before.size(); ++i)
-        if (before[i].rfind(L"PagerCaption.TextColor", 0) != 0) EXPECT_EQ(before[i], after[i]);
+        if (before[i].rfind(L"PagerCaption.TextColor", 0) != 0) {
+            EXPECT_EQ(before[i], after[i]);
+        }
 }
 
 // ---------------------------------------------------------------------------
@@ -647,7 +649,9 @@ TEST(ToolBarStyler, AssignCopiesOnlyItsSubset) {
         for (const wchar_t* kept : {L"ColorHot.", L"TabAppearance.", L"BorderColor=", L"BorderColorHot=",
                                     L"GlowButtonAppearance.", L"PageAppearance.", L"GroupAppearance.",
                                     L"QATAppearance.", L"RightHandleColor"})
-            if (line.rfind(kept, 0) == 0) EXPECT_EQ(line, before[i]);
+            if (line.rfind(kept, 0) == 0) {
+                EXPECT_EQ(line, before[i]);
+            }
     }
 }
 
