@@ -158,6 +158,37 @@ std::vector<FreeCase> Cases() {
              return t;
          },
          [](TForm*, TControl* C) { SendKey(C, WM_SYSKEYDOWN, VK_MENU); }},
+        {"ToolBarOnKeyUp",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* t = MakeBar(F, H);
+             t->OnKeyUp = TKeyEvent(&H, &TFreeingHandler::Key);
+             return t;
+         },
+         [](TForm*, TControl* C) { SendKey(C, WM_KEYUP, VK_F2); }},
+        {"ToolBarOnKeyPress",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* t = MakeBar(F, H);
+             t->OnKeyPress = TKeyPressEvent(&H, &TFreeingHandler::KeyPress);
+             return t;
+         },
+         [](TForm*, TControl* C) { SendKey(C, WM_CHAR, 'q'); }},
+        {"ToolBarOnDblClick",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* t = MakeBar(F, H);
+             t->OnDblClick = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return t;
+         },
+         [](TForm* F, TControl* C) {
+             ClickAt(F, static_cast<TWinControl*>(C), 150, 13);
+             if (!Gone(F)) ClickAt(F, static_cast<TWinControl*>(C), 150, 13, WM_LBUTTONDBLCLK);
+         }},
+        {"ToolBarOnMouseDownOnTheRightHandle",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* t = MakeBarWithHandle(F, H);
+             t->OnMouseDown = TMouseEvent(&H, &TFreeingHandler::Mouse);
+             return t;
+         },
+         [](TForm* F, TControl* C) { ClickAt(F, static_cast<TWinControl*>(C), C->GetWidth() - 4, 13); }},
         {"ToolBarOnEnter",
          [](TForm* F, TFreeingHandler& H) {
              auto* t = MakeBar(F, H);
@@ -295,6 +326,29 @@ std::vector<FreeCase> Cases() {
              return c;
          },
          [](TForm* F, TControl* C) { ClickAt(F, static_cast<TWinControl*>(C), 20, 20); }},
+        {"ContainerOnKeyDown",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* c = Place<TAdvToolBarContainer>(F, H, 80, 40);
+             c->OnKeyDown = TKeyEvent(&H, &TFreeingHandler::Key);
+             return c;
+         },
+         [](TForm*, TControl* C) { SendKey(C, WM_KEYDOWN, VK_F2); }},
+        {"ContainerOnEnter",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* c = Place<TAdvToolBarContainer>(F, H, 80, 40);
+             c->SetTabStop(true);
+             c->OnEnter = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return c;
+         },
+         FocusThenLeave},
+        {"ContainerOnExit",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* c = Place<TAdvToolBarContainer>(F, H, 80, 40);
+             c->SetTabStop(true);
+             c->OnExit = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return c;
+         },
+         FocusThenLeave},
     };
 }
 
