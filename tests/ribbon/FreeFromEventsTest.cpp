@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "AdvGlowButton.h"
 #include "AdvScrollButtons.h"
 #include "AdvToolBarForm.h"
 #include "AdvToolBarPager.h"
@@ -132,6 +133,45 @@ std::vector<FreeCase> Cases() {
              return p;
          },
          [](TForm* F, TControl* C) { ClickTab(F, C, 2); }},
+        // The pager's own buttons raise its events from their handlers: the
+        // freed pager takes the pressed button with it.
+        {"PagerOnHelpClick",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->SetShowHelpButton(true);
+             p->OnHelpClick = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return p;
+         },
+         [](TForm* F, TControl* C) {
+             TAdvGlowButton* b = static_cast<TAdvToolBarPager*>(C)->GetHelpButton();
+             ASSERT_NE(nullptr, b);
+             ClickAt(F, b, b->GetWidth() / 2, b->GetHeight() / 2);
+         }},
+        {"PagerOnCollaps",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->SetShowExpandCollapsButton(true);
+             p->OnCollaps = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return p;
+         },
+         [](TForm* F, TControl* C) {
+             TAdvGlowButton* b = static_cast<TAdvToolBarPager*>(C)->GetExpandCollapsButton();
+             ASSERT_NE(nullptr, b);
+             ClickAt(F, b, b->GetWidth() / 2, b->GetHeight() / 2);
+         }},
+        {"PagerOnExpand",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->SetShowExpandCollapsButton(true);
+             p->Collaps();
+             p->OnExpand = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return p;
+         },
+         [](TForm* F, TControl* C) {
+             TAdvGlowButton* b = static_cast<TAdvToolBarPager*>(C)->GetExpandCollapsButton();
+             ASSERT_NE(nullptr, b);
+             ClickAt(F, b, b->GetWidth() / 2, b->GetHeight() / 2);
+         }},
         {"ScrollButtonOnClick",
          [](TForm* F, TFreeingHandler& H) {
              auto* b = Place<TAdvPageScrollButton>(F, H, 20, 20);
