@@ -111,6 +111,35 @@ struct TOptionForwarder : TObject {
 };
 TOptionForwarder OptionForwarder;
 
+// Frees the parent of the control whose event runs, through a row's freeing
+// handler: a bar freed from its button's event, a dock panel from its bar's.
+struct TParentFreer : TObject {
+    TFreeingHandler* Handler = nullptr;
+    void Notify(TObject* Sender) { Handler->Notify(static_cast<TControl*>(Sender)->GetParent()); }
+    void Mouse(TObject* Sender, TMouseButton, TShiftState, int, int) { Notify(Sender); }
+};
+TParentFreer ParentFreer;
+
+// A bar with one button at its left end, which the row's event comes from.
+TAdvToolBarButton* MakeBarWithButton(TForm* F, TFreeingHandler& H) {
+    auto* t = MakeBar(F, H);
+    auto* b = new TAdvToolBarButton(t);
+    b->AfterConstruction();
+    b->SetCaption(L"Go");
+    b->SetBounds(4, 2, 40, 22);
+    b->SetParent(t);
+    ParentFreer.Handler = &H;
+    return b;
+}
+
+// A press of the bar's first control.
+void ClickFirst(TForm* F, TControl* C) {
+    auto* t = static_cast<TWinControl*>(C);
+    ASSERT_GT(t->GetControlCount(), 0);
+    TControl* b = t->GetControl(0);
+    ClickAt(F, t, b->GetLeft() + b->GetWidth() / 2, b->GetTop() + b->GetHeight() / 2);
+}
+
 std::vector<FreeCase> Cases() {
     return {
         {"ToolBarOnMouseDown",
@@ -349,6 +378,56 @@ std::vector<FreeCase> Cases() {
              return c;
          },
          FocusThenLeave},
+        {"ToolBarFreedFromItsButtonsOnClick",
+         [](TForm* F, TFreeingHandler& H) {
+             TAdvToolBarButton* b = MakeBarWithButton(F, H);
+             b->OnClick = TNotifyEvent(&ParentFreer, &TParentFreer::Notify);
+             return b->GetParent();
+         },
+         ClickFirst},
+        {"ToolBarFreedFromItsButtonsOnMouseDown",
+         [](TForm* F, TFreeingHandler& H) {
+             TAdvToolBarButton* b = MakeBarWithButton(F, H);
+             b->OnMouseDown = TMouseEvent(&ParentFreer, &TParentFreer::Mouse);
+             return b->GetParent();
+         },
+         ClickFirst},
+        {"ToolBarFreedFromItsButtonsOnMouseUp",
+         [](TForm* F, TFreeingHandler& H) {
+             TAdvToolBarButton* b = MakeBarWithButton(F, H);
+             b->OnMouseUp = TMouseEvent(&ParentFreer, &TParentFreer::Mouse);
+             return b->GetParent();
+         },
+         ClickFirst},
+        {"ToolBarFreedFromItsButtonsOnMouseEnter",
+         [](TForm* F, TFreeingHandler& H) {
+             TAdvToolBarButton* b = MakeBarWithButton(F, H);
+             b->OnMouseEnter = TNotifyEvent(&ParentFreer, &TParentFreer::Notify);
+             return b->GetParent();
+         },
+         ClickFirst},
+        {"ToolBarFreedFromItsButtonsOnDropDown",
+         [](TForm* F, TFreeingHandler& H) {
+             TAdvToolBarButton* b = MakeBarWithButton(F, H);
+             b->SetDropDownButton(true);
+             b->OnDropDown = TNotifyEvent(&ParentFreer, &TParentFreer::Notify);
+             return b->GetParent();
+         },
+         [](TForm* F, TControl* C) {
+             TControl* b = static_cast<TWinControl*>(C)->GetControl(0);
+             ClickAt(F, static_cast<TWinControl*>(C), b->GetLeft() + b->GetWidth() - 3, b->GetTop() + b->GetHeight() / 2);
+         }},
+        {"DockPanelFreedFromItsBarsOnMouseUp",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakeDock(F, H);
+             ParentFreer.Handler = &H;
+             static_cast<TControl*>(p->GetControl(0))->OnMouseUp = TMouseEvent(&ParentFreer, &TParentFreer::Mouse);
+             return p;
+         },
+         [](TForm* F, TControl* C) {
+             auto* t = static_cast<TWinControl*>(static_cast<TWinControl*>(C)->GetControl(0));
+             ClickAt(F, t, t->GetWidth() / 2, t->GetHeight() / 2);
+         }},
     };
 }
 
