@@ -406,6 +406,19 @@ std::vector<FreeCase> Cases() {
              return b->GetParent();
          },
          ClickFirst},
+        // The pointer leaves the button for the bar around it.
+        {"ToolBarFreedFromItsButtonsOnMouseLeaveWithinTheBar",
+         [](TForm* F, TFreeingHandler& H) {
+             TAdvToolBarButton* b = MakeBarWithButton(F, H);
+             b->OnMouseLeave = TNotifyEvent(&ParentFreer, &TParentFreer::Notify);
+             return b->GetParent();
+         },
+         [](TForm* F, TControl* C) {
+             auto* t = static_cast<TWinControl*>(C);
+             TControl* b = t->GetControl(0);
+             SendMouse(t, WM_MOUSEMOVE, b->GetLeft() + 5, b->GetTop() + 5);
+             if (!Gone(F)) SendMouse(t, WM_MOUSEMOVE, t->GetWidth() - 30, 13);
+         }},
         {"ToolBarFreedFromItsButtonsOnDropDown",
          [](TForm* F, TFreeingHandler& H) {
              TAdvToolBarButton* b = MakeBarWithButton(F, H);
