@@ -856,10 +856,14 @@ void TAdvCustomToolBar::WndProc(TMessage& Message) {
         TCustomControl::WndProc(Message);
         CMFocusChanged(Message);
         return;
-    case WM_SYSKEYDOWN:
+    case WM_SYSKEYDOWN: {
+        // The inherited handling raises OnKeyDown, whose handler may free the bar.
+        TFreeGuard guard(this);
         TCustomControl::WndProc(Message);
+        if (guard.Freed()) return;
         if (Message.WParam == VK_MENU && FInMenuLoop) CancelMenu();
         return;
+    }
     case WM_CAPTURECHANGED:
         TCustomControl::WndProc(Message);
         if (FInMenuLoop && FCaptureChangeCancels) CancelMenu();

@@ -1769,7 +1769,11 @@ void TWinControl::WndProc(TMessage& Message) {
     case WM_MOUSEMOVE:
         if (FHandle) {
             TrackLeave(FHandle);
+            // The control the pointer enters (this one or a graphic child)
+            // may free this one from its mouse-enter handler.
+            TFreeGuard guard(this);
             SetMouseControl(MouseTargetOf(this, Message.LParam));
+            if (guard.Freed()) return;
         }
         break;
     case WM_CANCELMODE:

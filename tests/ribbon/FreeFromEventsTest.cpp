@@ -1,11 +1,9 @@
 // Every ribbon control may be freed by a handler of one of its own events (a
 // tab click closing the window, a scroll button rebuilding the form):
 // the control's dispatch must touch nothing of itself afterwards. Each row
-// frees one control from one event; the handler then fills the freed memory
-// with garbage (new blocks of the same size, which the heap hands out from
-// what was just freed), so a dispatch that goes on using the object calls
-// through garbage and crashes instead of passing by luck. After the free the
-// form goes on getting messages.
+// frees one control from one event, on the faulting heap (FaultingHeap.h),
+// so a dispatch that reads or writes the freed object stops there. After the
+// free the form goes on getting messages.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,10 +11,12 @@
 #include <memory>
 #include <vector>
 
+#include "AdvGlowButton.h"
 #include "AdvScrollButtons.h"
 #include "AdvToolBarForm.h"
 #include "AdvToolBarPager.h"
 #include "RibbonClasses.h"
+#include "StdCtrls.h"
 #include "FreeingHandler.h"
 #include "WindowTest.h"
 
@@ -41,6 +41,36 @@ void ClickTab(TForm* F, TControl* C, int Index, UINT Down = WM_LBUTTONDOWN, UINT
     TPoint t = Centre(p->GetTabRect(Index));
     ClickAt(F, p, t.X, t.Y, Down, Up, Keys);
 }
+
+// Focuses the control, then a second control of the form, made for the
+// purpose and freed with the form.
+void FocusThenLeave(TForm* Form, TControl* Control) {
+    static_cast<TWinControl*>(Control)->SetFocus();
+    PumpPending();
+    auto* other = Create<TEdit>(Form);
+    other->SetBounds(10, 190, 60, 20);
+    other->SetParent(Form);
+    other->SetFocus();
+}
+
+// The control's WM_PAINT into a memory context, straight through its window
+// procedure: a fault after the free is not swallowed by the system's paint
+// callback but ends the test.
+void PaintNow(TControl* C) {
+    MemoryBitmap target(C->GetWidth(), C->GetHeight());
+    C->Perform(WM_PAINT, reinterpret_cast<WPARAM>(target.DC()), 0);
+}
+
+// Passes the caption layer's text paint on to a row's freeing handler, once
+// armed: the layer's first paint, when it shows, is not the one driven.
+struct TTextPaintForwarder : TObject {
+    TFreeingHandler* Handler = nullptr;
+    bool Armed = false;
+    void TextPaint(TObject* Sender, const String&, bool&, TRect) {
+        if (Armed) Handler->Notify(Sender);
+    }
+};
+TTextPaintForwarder TextPaintForwarder;
 
 std::vector<FreeCase> Cases() {
     return {
@@ -103,6 +133,45 @@ std::vector<FreeCase> Cases() {
              return p;
          },
          [](TForm* F, TControl* C) { ClickTab(F, C, 2); }},
+        // The pager's own buttons raise its events from their handlers: the
+        // freed pager takes the pressed button with it.
+        {"PagerOnHelpClick",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->SetShowHelpButton(true);
+             p->OnHelpClick = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return p;
+         },
+         [](TForm* F, TControl* C) {
+             TAdvGlowButton* b = static_cast<TAdvToolBarPager*>(C)->GetHelpButton();
+             ASSERT_NE(nullptr, b);
+             ClickAt(F, b, b->GetWidth() / 2, b->GetHeight() / 2);
+         }},
+        {"PagerOnCollaps",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->SetShowExpandCollapsButton(true);
+             p->OnCollaps = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return p;
+         },
+         [](TForm* F, TControl* C) {
+             TAdvGlowButton* b = static_cast<TAdvToolBarPager*>(C)->GetExpandCollapsButton();
+             ASSERT_NE(nullptr, b);
+             ClickAt(F, b, b->GetWidth() / 2, b->GetHeight() / 2);
+         }},
+        {"PagerOnExpand",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->SetShowExpandCollapsButton(true);
+             p->Collaps();
+             p->OnExpand = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return p;
+         },
+         [](TForm* F, TControl* C) {
+             TAdvGlowButton* b = static_cast<TAdvToolBarPager*>(C)->GetExpandCollapsButton();
+             ASSERT_NE(nullptr, b);
+             ClickAt(F, b, b->GetWidth() / 2, b->GetHeight() / 2);
+         }},
         {"ScrollButtonOnClick",
          [](TForm* F, TFreeingHandler& H) {
              auto* b = Place<TAdvPageScrollButton>(F, H, 20, 20);
@@ -159,36 +228,75 @@ std::vector<FreeCase> Cases() {
              return l;
          },
          [](TForm* F, TControl* C) { ClickAt(F, static_cast<TWinControl*>(C), 50, 12); }},
+        {"PagerOnChangeByKey",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->OnChange = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return p;
+         },
+         [](TForm*, TControl* C) {
+             SendMessageW(static_cast<TWinControl*>(C)->GetHandle(), WM_KEYDOWN, VK_RIGHT, 1);
+         }},
+        {"PagerOnKeyDown",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->OnKeyDown = TKeyEvent(&H, &TFreeingHandler::Key);
+             return p;
+         },
+         [](TForm*, TControl* C) {
+             static_cast<TWinControl*>(C)->SetFocus();
+             PressKey(VK_F2);
+         }},
+        {"PagerOnEnter",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->OnEnter = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return p;
+         },
+         FocusThenLeave},
+        {"PagerOnExit",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->OnExit = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return p;
+         },
+         FocusThenLeave},
+        {"ScrollButtonOnMouseMove",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = Place<TAdvPageScrollButton>(F, H, 20, 20);
+             b->OnMouseMove = TMouseMoveEvent(&H, &TFreeingHandler::Move);
+             return b;
+         },
+         [](TForm* F, TControl* C) { ClickAt(F, static_cast<TWinControl*>(C), 5, 5); }},
+        {"CaptionLayerOnTextPaint",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* l = Place<TCaptionLayer>(F, H, 200, 24);
+             l->SetText(L"Caption");
+             TextPaintForwarder.Handler = &H;
+             l->OnTextPaint = TCaptionLayerTextPaint(&TextPaintForwarder, &TTextPaintForwarder::TextPaint);
+             return l;
+         },
+         [](TForm*, TControl* C) {
+             TextPaintForwarder.Armed = true;
+             PaintNow(C);
+             TextPaintForwarder.Armed = false;
+         }},
     };
 }
 
 TEST(FreeFromEvents, EachRibbonControlFreedFromEachOfItsEvents) {
     RegisterRibbonClasses();
     ShownForm shown(460, 220, 600, 400);
-    for (const FreeCase& row : Cases()) {
-        SCOPED_TRACE(row.Name);
-        shown.Raise();
-        TFreeingHandler handler;
-        TControl* control = row.Make(shown.Form, handler);
-        PumpPending();
-        row.Drive(shown.Form, control);
-        PumpPending();
-        EXPECT_EQ(1, handler.Calls) << row.Name;
-        EXPECT_TRUE(Gone(shown.Form)) << row.Name;
-        if (TComponent* left = shown.Form->FindComponent(L"FreeMe")) delete left;
-        // The form goes on: the pointer passes over where the control was.
-        SendMouse(shown.Form, WM_MOUSEMOVE, 40, 40);
-        SendMouse(shown.Form, WM_LBUTTONDOWN, 40, 40, MK_LBUTTON);
-        SendMouse(shown.Form, WM_LBUTTONUP, 40, 40);
-        PumpPending();
-    }
+    RunFreeCases(shown, Cases());
 }
 
 // The pager watches its form's messages; a handler of the form that frees
 // the pager (here the form's OnResize, inside the WM_SIZE that the pager's
 // hooks pass on) must not have the hook go on with the freed pager. The
 // freed memory is scribbled over. Also with the MDI buttons' hook,
-// which sees the WM_WINDOWPOSCHANGED around that WM_SIZE.
+// which sees the WM_WINDOWPOSCHANGED around that WM_SIZE. On the faulting
+// heap a touch of the freed pager stops at once; off it (the heap off) the
+// freed memory is scribbled over instead.
 struct TPagerFreer : TObject {
     TAdvToolBarPager* Pager = nullptr;
     int Calls = 0;
@@ -197,6 +305,7 @@ struct TPagerFreer : TObject {
         auto* block = reinterpret_cast<char*>(dynamic_cast<void*>(Pager));
         delete Pager;
         Pager = nullptr;
+        if (faultingheap::IsOn()) return;
         // A block this large is not handed out again at once: its fields are
         // scribbled over in place (past the heap's own bookkeeping at its
         // start), so that a hook going on with it reads garbage.
@@ -221,6 +330,7 @@ TEST(FreeFromEvents, PagerFreedByItsFormsResizeHandler) {
     for (bool mdiButtons : {false, true}) {
         SCOPED_TRACE(mdiButtons);
         ShownForm shown(460, 220, 600, 400);
+        TFaultingHeapScope faulting;
         TFreeingHandler unused;
         auto* pager = MakePager(shown.Form, unused);
         if (mdiButtons) pager->SetAutoMDIButtons(true);

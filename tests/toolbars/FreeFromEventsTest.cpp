@@ -1,0 +1,453 @@
+// Every toolbar control may be freed by a handler of one of its own events (a
+// button's click closing the window, a key rebuilding the form): the
+// control's dispatch must touch nothing of itself afterwards. Each row frees
+// one control from one event, on the faulting heap (FaultingHeap.h), so a
+// dispatch that reads or writes the freed object stops there. After the free
+// the form goes on getting messages.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "AdvDockPanel.h"
+#include "AdvMenus.h"
+#include "AdvToolBar.h"
+#include "AdvToolBarContainer.h"
+#include "StdCtrls.h"
+#include "ToolbarClasses.h"
+#include "FreeingHandler.h"
+#include "WindowTest.h"
+
+using namespace testsupport;
+using namespace testsupport::freeing;
+
+namespace {
+
+TAdvToolBar* MakeBar(TForm* F, TFreeingHandler& H) {
+    auto* t = Place<TAdvToolBar>(F, H, 200, 26);
+    t->SetAutoSize(false);
+    t->SetShowRightHandle(false);
+    t->SetBounds(10, 10, 200, 26);
+    return t;
+}
+
+// A bar with its option indicator at the right end (the right handle).
+TAdvToolBar* MakeBarWithHandle(TForm* F, TFreeingHandler& H) {
+    auto* t = MakeBar(F, H);
+    t->SetShowRightHandle(true);
+    return t;
+}
+
+template <class T>
+T* MakeButton(TForm* F, TFreeingHandler& H) {
+    auto* b = Place<T>(F, H, 40, 22);
+    b->SetCaption(L"Go");
+    return b;
+}
+
+TAdvDockPanel* MakeDock(TForm* F, TFreeingHandler& H) {
+    auto* p = new TAdvDockPanel(F);
+    p->AfterConstruction();
+    p->SetName(L"FreeMe");
+    p->SetAlign(daTop);
+    p->SetParent(F);
+    H.Size = sizeof(TAdvDockPanel);
+    // A bar of its own keeps the panel high enough to be pressed beside it.
+    auto* t = new TAdvToolBar(p);
+    t->AfterConstruction();
+    t->SetAutoSize(false);
+    t->SetShowRightHandle(false);
+    t->SetBounds(0, 0, 100, 26);
+    t->SetParent(p);
+    return p;
+}
+
+// A press on a dock panel beside its bar.
+void ClickDock(TForm* F, TControl* C) {
+    auto* p = static_cast<TWinControl*>(C);
+    ClickAt(F, p, p->GetWidth() - 20, p->GetHeight() / 2);
+}
+
+// The middle of a graphic control, in its form's client area: its events
+// come through the form's window.
+TPoint MiddleOf(TControl* C) { return TPoint(C->GetLeft() + C->GetWidth() / 2, C->GetTop() + C->GetHeight() / 2); }
+
+void ClickGraphic(TForm* F, TControl* C) {
+    TPoint m = MiddleOf(C);
+    ClickAt(F, F, m.X, m.Y);
+}
+
+// A pass of the pointer over a graphic control and away from it.
+void PassGraphic(TForm* F, TControl* C) {
+    TPoint m = MiddleOf(C);
+    SendMouse(F, WM_MOUSEMOVE, m.X, m.Y);
+    if (Gone(F)) return;
+    SendMouse(F, WM_MOUSEMOVE, 300, 150);
+    // The framework tells a control the pointer left it when the form's
+    // window hears WM_MOUSELEAVE or the pointer enters another control.
+    if (!Gone(F)) SendMessageW(F->GetHandle(), WM_MOUSELEAVE, 0, 0);
+}
+
+// Focuses the control, then a second control of the form, made for the
+// purpose and freed with the form.
+void FocusThenLeave(TForm* Form, TControl* Control) {
+    static_cast<TWinControl*>(Control)->SetFocus();
+    PumpPending();
+    auto* other = Create<TEdit>(Form);
+    other->SetBounds(10, 190, 60, 20);
+    other->SetParent(Form);
+    other->SetFocus();
+}
+
+// A key sent straight to the control's window, as its form passes it on.
+void SendKey(TControl* C, UINT Msg, WPARAM Key) {
+    SendMessageW(static_cast<TWinControl*>(C)->GetHandle(), Msg, Key, 1);
+}
+
+// Passes the option click on to a row's freeing handler.
+struct TOptionForwarder : TObject {
+    TFreeingHandler* Handler = nullptr;
+    void OptionClick(TObject* Sender, TPoint, TPoint) { Handler->Notify(Sender); }
+};
+TOptionForwarder OptionForwarder;
+
+// Frees the parent of the control whose event runs, through a row's freeing
+// handler: a bar freed from its button's event, a dock panel from its bar's.
+struct TParentFreer : TObject {
+    TFreeingHandler* Handler = nullptr;
+    void Notify(TObject* Sender) { Handler->Notify(static_cast<TControl*>(Sender)->GetParent()); }
+    void Mouse(TObject* Sender, TMouseButton, TShiftState, int, int) { Notify(Sender); }
+};
+TParentFreer ParentFreer;
+
+// A bar with one button at its left end, which the row's event comes from.
+TAdvToolBarButton* MakeBarWithButton(TForm* F, TFreeingHandler& H) {
+    auto* t = MakeBar(F, H);
+    auto* b = new TAdvToolBarButton(t);
+    b->AfterConstruction();
+    b->SetCaption(L"Go");
+    b->SetBounds(4, 2, 40, 22);
+    b->SetParent(t);
+    ParentFreer.Handler = &H;
+    return b;
+}
+
+// A press of the bar's first control.
+void ClickFirst(TForm* F, TControl* C) {
+    auto* t = static_cast<TWinControl*>(C);
+    ASSERT_GT(t->GetControlCount(), 0);
+    TControl* b = t->GetControl(0);
+    ClickAt(F, t, b->GetLeft() + b->GetWidth() / 2, b->GetTop() + b->GetHeight() / 2);
+}
+
+std::vector<FreeCase> Cases() {
+    return {
+        {"ToolBarOnMouseDown",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* t = MakeBar(F, H);
+             t->OnMouseDown = TMouseEvent(&H, &TFreeingHandler::Mouse);
+             return t;
+         },
+         [](TForm* F, TControl* C) { ClickAt(F, static_cast<TWinControl*>(C), 150, 13); }},
+        {"ToolBarOnMouseUp",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* t = MakeBar(F, H);
+             t->OnMouseUp = TMouseEvent(&H, &TFreeingHandler::Mouse);
+             return t;
+         },
+         [](TForm* F, TControl* C) { ClickAt(F, static_cast<TWinControl*>(C), 150, 13); }},
+        {"ToolBarOnMouseMove",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* t = MakeBar(F, H);
+             t->OnMouseMove = TMouseMoveEvent(&H, &TFreeingHandler::Move);
+             return t;
+         },
+         [](TForm* F, TControl* C) { ClickAt(F, static_cast<TWinControl*>(C), 150, 13); }},
+        {"ToolBarOnOptionClick",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* t = MakeBarWithHandle(F, H);
+             OptionForwarder.Handler = &H;
+             t->OnOptionClick = TOptionEvent(&OptionForwarder, &TOptionForwarder::OptionClick);
+             return t;
+         },
+         [](TForm* F, TControl* C) { ClickAt(F, static_cast<TWinControl*>(C), C->GetWidth() - 4, 13); }},
+        {"ToolBarOnKeyDown",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* t = MakeBar(F, H);
+             t->OnKeyDown = TKeyEvent(&H, &TFreeingHandler::Key);
+             return t;
+         },
+         [](TForm*, TControl* C) { SendKey(C, WM_KEYDOWN, VK_F2); }},
+        // Alt pressed on the bar: its handling asks after the menu mode once
+        // the key event has run.
+        {"ToolBarOnKeyDownOfTheAltKey",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* t = MakeBar(F, H);
+             t->OnKeyDown = TKeyEvent(&H, &TFreeingHandler::Key);
+             return t;
+         },
+         [](TForm*, TControl* C) { SendKey(C, WM_SYSKEYDOWN, VK_MENU); }},
+        {"ToolBarOnKeyUp",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* t = MakeBar(F, H);
+             t->OnKeyUp = TKeyEvent(&H, &TFreeingHandler::Key);
+             return t;
+         },
+         [](TForm*, TControl* C) { SendKey(C, WM_KEYUP, VK_F2); }},
+        {"ToolBarOnKeyPress",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* t = MakeBar(F, H);
+             t->OnKeyPress = TKeyPressEvent(&H, &TFreeingHandler::KeyPress);
+             return t;
+         },
+         [](TForm*, TControl* C) { SendKey(C, WM_CHAR, 'q'); }},
+        {"ToolBarOnDblClick",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* t = MakeBar(F, H);
+             t->OnDblClick = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return t;
+         },
+         [](TForm* F, TControl* C) {
+             ClickAt(F, static_cast<TWinControl*>(C), 150, 13);
+             if (!Gone(F)) ClickAt(F, static_cast<TWinControl*>(C), 150, 13, WM_LBUTTONDBLCLK);
+         }},
+        {"ToolBarOnMouseDownOnTheRightHandle",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* t = MakeBarWithHandle(F, H);
+             t->OnMouseDown = TMouseEvent(&H, &TFreeingHandler::Mouse);
+             return t;
+         },
+         [](TForm* F, TControl* C) { ClickAt(F, static_cast<TWinControl*>(C), C->GetWidth() - 4, 13); }},
+        {"ToolBarOnEnter",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* t = MakeBar(F, H);
+             t->SetTabStop(true);
+             t->OnEnter = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return t;
+         },
+         FocusThenLeave},
+        {"ToolBarOnExit",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* t = MakeBar(F, H);
+             t->SetTabStop(true);
+             t->OnExit = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return t;
+         },
+         FocusThenLeave},
+        {"ToolBarButtonOnClick",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = MakeButton<TAdvToolBarButton>(F, H);
+             b->OnClick = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return b;
+         },
+         ClickGraphic},
+        {"ToolBarButtonOnMouseDown",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = MakeButton<TAdvToolBarButton>(F, H);
+             b->OnMouseDown = TMouseEvent(&H, &TFreeingHandler::Mouse);
+             return b;
+         },
+         ClickGraphic},
+        {"ToolBarButtonOnMouseUp",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = MakeButton<TAdvToolBarButton>(F, H);
+             b->OnMouseUp = TMouseEvent(&H, &TFreeingHandler::Mouse);
+             return b;
+         },
+         ClickGraphic},
+        {"ToolBarButtonOnMouseMove",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = MakeButton<TAdvToolBarButton>(F, H);
+             b->OnMouseMove = TMouseMoveEvent(&H, &TFreeingHandler::Move);
+             return b;
+         },
+         ClickGraphic},
+        {"ToolBarButtonOnMouseEnter",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = MakeButton<TAdvToolBarButton>(F, H);
+             b->OnMouseEnter = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return b;
+         },
+         PassGraphic},
+        {"ToolBarButtonOnMouseLeave",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = MakeButton<TAdvToolBarButton>(F, H);
+             b->OnMouseLeave = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return b;
+         },
+         PassGraphic},
+        {"ToolBarButtonOnDropDown",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = MakeButton<TAdvToolBarButton>(F, H);
+             b->SetDropDownButton(true);
+             b->OnDropDown = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return b;
+         },
+         // A press on the arrow part at the right end.
+         [](TForm* F, TControl* C) { ClickAt(F, F, C->GetLeft() + C->GetWidth() - 3, MiddleOf(C).Y); }},
+        {"MenuButtonOnClick",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = MakeButton<TAdvToolBarMenuButton>(F, H);
+             b->OnClick = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return b;
+         },
+         ClickGraphic},
+        {"MenuButtonOnMouseDown",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = MakeButton<TAdvToolBarMenuButton>(F, H);
+             b->OnMouseDown = TMouseEvent(&H, &TFreeingHandler::Mouse);
+             return b;
+         },
+         ClickGraphic},
+        {"MenuButtonOnMouseUp",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = MakeButton<TAdvToolBarMenuButton>(F, H);
+             b->OnMouseUp = TMouseEvent(&H, &TFreeingHandler::Mouse);
+             return b;
+         },
+         ClickGraphic},
+        {"MenuButtonOnMouseEnter",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = MakeButton<TAdvToolBarMenuButton>(F, H);
+             b->OnMouseEnter = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return b;
+         },
+         PassGraphic},
+        {"DockPanelOnMouseDown",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakeDock(F, H);
+             p->OnMouseDown = TMouseEvent(&H, &TFreeingHandler::Mouse);
+             return p;
+         },
+         ClickDock},
+        {"DockPanelOnMouseUp",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakeDock(F, H);
+             p->OnMouseUp = TMouseEvent(&H, &TFreeingHandler::Mouse);
+             return p;
+         },
+         ClickDock},
+        {"DockPanelOnMouseMove",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakeDock(F, H);
+             p->OnMouseMove = TMouseMoveEvent(&H, &TFreeingHandler::Move);
+             return p;
+         },
+         ClickDock},
+        {"ContainerOnMouseDown",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* c = Place<TAdvToolBarContainer>(F, H, 80, 40);
+             c->OnMouseDown = TMouseEvent(&H, &TFreeingHandler::Mouse);
+             return c;
+         },
+         [](TForm* F, TControl* C) { ClickAt(F, static_cast<TWinControl*>(C), 20, 20); }},
+        {"ContainerOnMouseUp",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* c = Place<TAdvToolBarContainer>(F, H, 80, 40);
+             c->OnMouseUp = TMouseEvent(&H, &TFreeingHandler::Mouse);
+             return c;
+         },
+         [](TForm* F, TControl* C) { ClickAt(F, static_cast<TWinControl*>(C), 20, 20); }},
+        {"ContainerOnMouseMove",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* c = Place<TAdvToolBarContainer>(F, H, 80, 40);
+             c->OnMouseMove = TMouseMoveEvent(&H, &TFreeingHandler::Move);
+             return c;
+         },
+         [](TForm* F, TControl* C) { ClickAt(F, static_cast<TWinControl*>(C), 20, 20); }},
+        {"ContainerOnKeyDown",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* c = Place<TAdvToolBarContainer>(F, H, 80, 40);
+             c->OnKeyDown = TKeyEvent(&H, &TFreeingHandler::Key);
+             return c;
+         },
+         [](TForm*, TControl* C) { SendKey(C, WM_KEYDOWN, VK_F2); }},
+        {"ContainerOnEnter",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* c = Place<TAdvToolBarContainer>(F, H, 80, 40);
+             c->SetTabStop(true);
+             c->OnEnter = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return c;
+         },
+         FocusThenLeave},
+        {"ContainerOnExit",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* c = Place<TAdvToolBarContainer>(F, H, 80, 40);
+             c->SetTabStop(true);
+             c->OnExit = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return c;
+         },
+         FocusThenLeave},
+        {"ToolBarFreedFromItsButtonsOnClick",
+         [](TForm* F, TFreeingHandler& H) {
+             TAdvToolBarButton* b = MakeBarWithButton(F, H);
+             b->OnClick = TNotifyEvent(&ParentFreer, &TParentFreer::Notify);
+             return b->GetParent();
+         },
+         ClickFirst},
+        {"ToolBarFreedFromItsButtonsOnMouseDown",
+         [](TForm* F, TFreeingHandler& H) {
+             TAdvToolBarButton* b = MakeBarWithButton(F, H);
+             b->OnMouseDown = TMouseEvent(&ParentFreer, &TParentFreer::Mouse);
+             return b->GetParent();
+         },
+         ClickFirst},
+        {"ToolBarFreedFromItsButtonsOnMouseUp",
+         [](TForm* F, TFreeingHandler& H) {
+             TAdvToolBarButton* b = MakeBarWithButton(F, H);
+             b->OnMouseUp = TMouseEvent(&ParentFreer, &TParentFreer::Mouse);
+             return b->GetParent();
+         },
+         ClickFirst},
+        {"ToolBarFreedFromItsButtonsOnMouseEnter",
+         [](TForm* F, TFreeingHandler& H) {
+             TAdvToolBarButton* b = MakeBarWithButton(F, H);
+             b->OnMouseEnter = TNotifyEvent(&ParentFreer, &TParentFreer::Notify);
+             return b->GetParent();
+         },
+         ClickFirst},
+        // The pointer leaves the button for the bar around it.
+        {"ToolBarFreedFromItsButtonsOnMouseLeaveWithinTheBar",
+         [](TForm* F, TFreeingHandler& H) {
+             TAdvToolBarButton* b = MakeBarWithButton(F, H);
+             b->OnMouseLeave = TNotifyEvent(&ParentFreer, &TParentFreer::Notify);
+             return b->GetParent();
+         },
+         [](TForm* F, TControl* C) {
+             auto* t = static_cast<TWinControl*>(C);
+             TControl* b = t->GetControl(0);
+             SendMouse(t, WM_MOUSEMOVE, b->GetLeft() + 5, b->GetTop() + 5);
+             if (!Gone(F)) SendMouse(t, WM_MOUSEMOVE, t->GetWidth() - 30, 13);
+         }},
+        {"ToolBarFreedFromItsButtonsOnDropDown",
+         [](TForm* F, TFreeingHandler& H) {
+             TAdvToolBarButton* b = MakeBarWithButton(F, H);
+             b->SetDropDownButton(true);
+             b->OnDropDown = TNotifyEvent(&ParentFreer, &TParentFreer::Notify);
+             return b->GetParent();
+         },
+         [](TForm* F, TControl* C) {
+             TControl* b = static_cast<TWinControl*>(C)->GetControl(0);
+             ClickAt(F, static_cast<TWinControl*>(C), b->GetLeft() + b->GetWidth() - 3, b->GetTop() + b->GetHeight() / 2);
+         }},
+        {"DockPanelFreedFromItsBarsOnMouseUp",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* p = MakeDock(F, H);
+             ParentFreer.Handler = &H;
+             static_cast<TControl*>(p->GetControl(0))->OnMouseUp = TMouseEvent(&ParentFreer, &TParentFreer::Mouse);
+             return p;
+         },
+         [](TForm* F, TControl* C) {
+             auto* t = static_cast<TWinControl*>(static_cast<TWinControl*>(C)->GetControl(0));
+             ClickAt(F, t, t->GetWidth() / 2, t->GetHeight() / 2);
+         }},
+    };
+}
+
+TEST(FreeFromEvents, EachToolbarControlFreedFromEachOfItsEvents) {
+    RegisterToolbarClasses();
+    ShownForm shown(460, 220, 600, 400);
+    RunFreeCases(shown, Cases());
+}
+
+}  // namespace
