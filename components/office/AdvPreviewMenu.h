@@ -732,6 +732,9 @@ public:
     void ClickAtCursor();
     void MenuKeyDown(uint16_t Key);
     void MenuMouseMove(int X, int Y);
+    // The thread's message-filter hook while the pop-up is open: its keys and
+    // mouse moves reach the panel.
+    void SubMenuPopupMessage(int Code, WPARAM WParam, MSG& Msg);
 
     // State, for the menu and for tests.
     int GetItemHot() const { return FItemHot; }
@@ -823,6 +826,10 @@ private:
     int FButtonHot = -1;
     TRect FPopupOverlapRect{-1, -1, -1, -1};
     bool FShowingPopupMenu = false;
+    // The pop-up's first item is selected once; the mouse is followed only
+    // when it moved.
+    bool FPopupDownPosted = false;
+    POINT FPopupLastPos{-1, -1};
 };
 
 // The borderless pop-up form that holds the panel.

@@ -2,6 +2,7 @@
 // with its hover delay, click routing, key tips and the class-library pop-up
 // of a right entry with its message-filter hook.
 #include "AdvPreviewMenu.h"
+#include "ThreadMessageHooks.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -19,49 +20,6 @@ String Upper(String S) {
 String HotkeyText(const String& Text) {
     wchar_t c = GetHotkey(Text);
     return c ? String(1, c) : String();
-}
-
-// One class-library pop-up can be open at a time: the hook state is the
-// program's.
-struct TMenuHookState {
-    HHOOK Hook = nullptr;
-    TAdvPreviewMenuPanel* Panel = nullptr;
-    bool DownPosted = false;
-    POINT LastPos{-1, -1};
-};
-TMenuHookState MenuHook;
-
-void RemoveMenuMsgFilterHook() {
-    if (MenuHook.Hook) UnhookWindowsHookEx(MenuHook.Hook);
-    MenuHook.Hook = nullptr;
-    MenuHook.Panel = nullptr;
-    MenuHook.DownPosted = false;
-}
-
-LRESULT CALLBACK MenuMsgFilterHook(int Code, WPARAM wParam, LPARAM lParam) {
-    LRESULT result = CallNextHookEx(MenuHook.Hook, Code, wParam, lParam);
-    if (result != 0 || Code != MSGF_MENU) return result;
-    auto* msg = reinterpret_cast<MSG*>(lParam);
-    if (!MenuHook.DownPosted) {
-        MenuHook.DownPosted = true;
-        PostMessageW(msg->hwnd, WM_KEYDOWN, VK_DOWN, 0);
-    }
-    TAdvPreviewMenuPanel* panel = MenuHook.Panel;
-    if (!panel) return result;
-    if (msg->message == WM_KEYDOWN) {
-        panel->MenuKeyDown(LOWORD(msg->wParam));
-    } else if (msg->message == WM_MOUSEMOVE) {
-        if (msg->pt.x != MenuHook.LastPos.x || msg->pt.y != MenuHook.LastPos.y) {
-            MenuHook.LastPos = msg->pt;
-            panel->MenuMouseMove(msg->pt.x, msg->pt.y);
-        }
-    }
-    return result;
-}
-
-void InstallMenuMsgFilterHook() {
-    GetCursorPos(&MenuHook.LastPos);
-    if (!MenuHook.Hook) MenuHook.Hook = SetWindowsHookExW(WH_MSGFILTER, MenuMsgFilterHook, nullptr, GetCurrentThreadId());
 }
 
 }  // namespace
@@ -943,21 +901,36 @@ void TAdvPreviewMenuPanel::WndProc(TMessage& Message) {
 // ---------------------------------------------------------------------------
 // The class-library pop-up of a right entry
 
+void TAdvPreviewMenuPanel::SubMenuPopupMessage(int Code, WPARAM, MSG& Msg) {
+    if (Code != MSGF_MENU) return;
+    if (!FPopupDownPosted) {
+        FPopupDownPosted = true;
+        PostMessageW(Msg.hwnd, WM_KEYDOWN, VK_DOWN, 0);
+    }
+    if (Msg.message == WM_KEYDOWN) {
+        MenuKeyDown(LOWORD(Msg.wParam));
+    } else if (Msg.message == WM_MOUSEMOVE && (Msg.pt.x != FPopupLastPos.x || Msg.pt.y != FPopupLastPos.y)) {
+        FPopupLastPos = Msg.pt;
+        MenuMouseMove(Msg.pt.x, Msg.pt.y);
+    }
+}
+
 void TAdvPreviewMenuPanel::ShowSubMenuPopup(int Index) {
     CloseSubMenuPopup();
     TAdvPreviewSubMenuItems* items = GetCurrentSubItems();
     if (!items || Index < 0 || Index >= items->Count() || Index != FSubMenuItemHot) return;
     TPopupMenu* popup = items->GetItem(Index)->GetSubMenu();
     if (!popup) return;
-    MenuHook.Panel = this;
     FSubMenuPopup = popup;
     FShowingPopupMenu = true;
-    InstallMenuMsgFilterHook();
+    FPopupDownPosted = false;
+    GetCursorPos(&FPopupLastPos);
+    AddMessageHookReceiver(mhMessageFilter, this, TMessageHookEvent(this, &TAdvPreviewMenuPanel::SubMenuPopupMessage));
     TFreeGuard guard(this);
     {
         TScopeExit cleanup([&] {
-            RemoveMenuMsgFilterHook();
             if (guard.Freed()) return;
+            RemoveMessageHookReceiver(mhMessageFilter, this);
             FShowingPopupMenu = false;
             FSubMenuPopup = nullptr;
         });

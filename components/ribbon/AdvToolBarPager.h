@@ -632,6 +632,9 @@ public:
     void FormMessageEndsKeyTips(UINT Msg, WPARAM WParam);
     void RibbonKeysLoaded();
     void RibbonKeysDestroying();
+    // The thread's message hook: Ctrl+F1, and Alt and F10 for this pager's
+    // form, before the form's window gets them.
+    void KeyTipMessageHook(int Code, WPARAM WParam, MSG& Msg);
     // The Alt watcher's tick (50 ms while an Alt or F10 press is pending).
     void ShortCutTimerTick(TObject* Sender);
 
@@ -641,6 +644,8 @@ public:
     TTimer* FShortCutTimer = nullptr;
     bool FALTDown = false;
     bool FOnlyALT = false;
+    // The key last pressed as the hook saw it: a held key repeats.
+    WPARAM FHookLastKey = static_cast<WPARAM>(-1);
     int FShortCutDelay = 0;
     HWND FFocusCtrlH = nullptr;
     bool FIgnoreALT = false;

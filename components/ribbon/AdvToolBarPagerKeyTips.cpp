@@ -6,6 +6,7 @@
 #include "AdvMinimizedRibbon.h"
 #include "AdvQuickAccessToolBar.h"
 #include "AdvToolBarPager.h"
+#include "ThreadMessageHooks.h"
 #include "TypInfo.h"
 
 #include <algorithm>
@@ -16,22 +17,10 @@ namespace {
 constexpr int kAltHoldTime = 700;
 constexpr int kAltWatchInterval = 50;
 
-// The process-wide message hook: one pager per process receives Ctrl+F1,
-// and Alt and F10 for its form.
-struct TRibbonKeyHook {
-    HHOOK Hook = nullptr;
-    TAdvToolBarPager* Receiver = nullptr;
-    WPARAM LastKey = static_cast<WPARAM>(-1);
-};
 // Ctrl+F1 from the hook to its pager.
 UINT WM_TBPCTRLF1() {
     static const UINT msg = RegisterWindowMessageW(L"TBPCtrlF1");
     return msg;
-}
-
-TRibbonKeyHook& KeyHook() {
-    static TRibbonKeyHook hook;
-    return hook;
 }
 
 // Inner lies inside Outer: the parent chain of Inner, followed for at most
@@ -285,64 +274,66 @@ void TAdvToolBarPager::NextActivePage() {
 // ---------------------------------------------------------------------------
 // The message hook
 
-static LRESULT CALLBACK RibbonGetMessageHook(int Code, WPARAM WParam, LPARAM LParam) {
-    TRibbonKeyHook& hook = KeyHook();
-    if (Code == HC_ACTION && hook.Receiver) {
-        MSG* msg = reinterpret_cast<MSG*>(LParam);
-        TAdvToolBarPager* pager = hook.Receiver;
-        bool mine = false;
-        if (TCustomForm* form = GetParentForm(pager); form && form->HandleAllocated())
-            mine = msg->hwnd == form->GetHandle() || WindowInside(msg->hwnd, form->GetHandle());
-        // A message peeked and then retrieved, or a held key, counts once.
-        bool fresh = WParam == PM_REMOVE;
-        switch (msg->message) {
-            case WM_KEYDOWN:
-            case WM_SYSKEYDOWN:
-                if (!fresh) break;
-                if (msg->wParam != hook.LastKey) {
-                    hook.LastKey = msg->wParam;
-                    if (msg->wParam == VK_F1) pager->Perform(WM_TBPCTRLF1(), 0, 0);
-                    if (mine && (msg->wParam == VK_MENU || msg->wParam == VK_F10))
-                        pager->Perform(CM_DIALOGKEY, msg->wParam, msg->lParam);
-                    else if (msg->wParam != VK_MENU && msg->wParam != VK_F10)
-                        pager->FOnlyALT = false;
+// Every ribbon of the thread hears the keys; Alt and F10 start key tips only
+// in the ribbon's own form. Ctrl+F1 in a form goes to that form's ribbon, and
+// in a window of no ribbon's form (a dialog) to every ribbon.
+static bool InRibbonForm(HWND Wnd) {
+    auto* form = dynamic_cast<TCustomForm*>(FindControl(GetAncestor(Wnd, GA_ROOT)));
+    if (!form) return false;
+    for (int i = 0; i < form->ComponentCount(); ++i)
+        if (auto* pager = dynamic_cast<TAdvToolBarPager*>(form->Components(i));
+            pager && MessageHookReceives(mhGetMessage, pager))
+            return true;
+    return false;
+}
+
+void TAdvToolBarPager::KeyTipMessageHook(int Code, WPARAM WParam, MSG& Msg) {
+    if (Code != HC_ACTION) return;
+    bool mine = false;
+    if (TCustomForm* form = GetParentForm(this); form && form->HandleAllocated())
+        mine = Msg.hwnd == form->GetHandle() || WindowInside(Msg.hwnd, form->GetHandle());
+    // A message peeked and then retrieved, or a held key, counts once.
+    bool fresh = WParam == PM_REMOVE;
+    switch (Msg.message) {
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            if (!fresh) break;
+            if (Msg.wParam != FHookLastKey) {
+                FHookLastKey = Msg.wParam;
+                if (Msg.wParam == VK_F1 && (mine || !InRibbonForm(Msg.hwnd))) {
+                    TFreeGuard guard(this);
+                    Perform(WM_TBPCTRLF1(), 0, 0);
+                    if (guard.Freed()) return;
                 }
-                break;
-            case WM_KEYUP:
-            case WM_SYSKEYUP:
-                if (!fresh) break;
-                hook.LastKey = static_cast<WPARAM>(-1);
-                // The release of Alt or F10 that starts key tips must not put
-                // the form into its menu mode.
-                if (mine && (msg->wParam == VK_MENU || msg->wParam == VK_F10) &&
-                    (pager->FOnlyALT || pager->GetTabShortCutHintShowing()))
-                    msg->message = WM_NULL;
-                break;
-            case WM_SYSCHAR:
-                if (fresh) pager->FOnlyALT = false;
-                break;
-        }
+                if (mine && (Msg.wParam == VK_MENU || Msg.wParam == VK_F10))
+                    Perform(CM_DIALOGKEY, Msg.wParam, Msg.lParam);
+                else if (Msg.wParam != VK_MENU && Msg.wParam != VK_F10)
+                    FOnlyALT = false;
+            }
+            break;
+        case WM_KEYUP:
+        case WM_SYSKEYUP:
+            if (!fresh) break;
+            FHookLastKey = static_cast<WPARAM>(-1);
+            // The release of Alt or F10 that starts key tips must not put
+            // the form into its menu mode.
+            if (mine && (Msg.wParam == VK_MENU || Msg.wParam == VK_F10) && (FOnlyALT || GetTabShortCutHintShowing()))
+                Msg.message = WM_NULL;
+            break;
+        case WM_SYSCHAR:
+            if (fresh) FOnlyALT = false;
+            break;
     }
-    return CallNextHookEx(hook.Hook, Code, WParam, LParam);
 }
 
 void TAdvToolBarPager::RibbonKeysLoaded() {
     if (ComponentState().Contains(csDesigning)) return;
-    TRibbonKeyHook& hook = KeyHook();
-    if (!hook.Hook) {
-        hook.Hook = SetWindowsHookExW(WH_GETMESSAGE, RibbonGetMessageHook, nullptr, GetCurrentThreadId());
-        if (hook.Hook) hook.Receiver = this;
-    }
+    AddMessageHookReceiver(mhGetMessage, this, TMessageHookEvent(this, &TAdvToolBarPager::KeyTipMessageHook));
     LoadState();
 }
 
 void TAdvToolBarPager::RibbonKeysDestroying() {
-    TRibbonKeyHook& hook = KeyHook();
-    if (hook.Receiver == this) {
-        if (hook.Hook) UnhookWindowsHookEx(hook.Hook);
-        hook.Hook = nullptr;
-        hook.Receiver = nullptr;
-    }
+    RemoveMessageHookReceiver(mhGetMessage, this);
     if (!ComponentState().Contains(csDesigning) && FPersistence) SaveState();
     ReleaseFloatingRibbon();
     delete FShortCutTimer;

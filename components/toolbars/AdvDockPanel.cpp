@@ -2,6 +2,7 @@
 
 #include "AdvMenus.h"
 #include "IniFiles.h"
+#include "ThreadMessageHooks.h"
 #include "TypInfo.h"
 
 #include <algorithm>
@@ -1333,19 +1334,19 @@ TMenuBarKeyTracking& MenuBarKeyTracking() {
 
 void InstallMenuBarMsgFilterHook(TAdvCustomToolBar* ToolBar, int ButtonIndex) {
     TMenuBarTracking& t = MenuBarTracking();
+    if (t.ToolBar && t.ToolBar != ToolBar) RemoveMessageHookReceiver(mhMessageFilter, t.ToolBar);
     t.ToolBar = ToolBar;
     t.ButtonIndex = ButtonIndex;
     t.StillModal = false;
     POINT p{};
     GetCursorPos(&p);
     t.LastMousePos = TPoint(p.x, p.y);
-    if (!t.Hook) t.Hook = SetWindowsHookExW(WH_MSGFILTER, MenuBarMsgFilterHook, nullptr, GetCurrentThreadId());
+    AddMessageHookReceiver(mhMessageFilter, ToolBar, TMessageHookEvent(&t, &TMenuBarTracking::HookMessage));
 }
 
 void ReleaseMenuBarMsgFilterHook() {
     TMenuBarTracking& t = MenuBarTracking();
-    if (t.Hook) UnhookWindowsHookEx(t.Hook);
-    t.Hook = nullptr;
+    if (t.ToolBar) RemoveMessageHookReceiver(mhMessageFilter, t.ToolBar);
     t.LastMenuItem = nullptr;
     t.ToolBar = nullptr;
     t.ButtonIndex = -1;
@@ -1354,16 +1355,20 @@ void ReleaseMenuBarMsgFilterHook() {
 
 void InstallMenuBarKeyHook(TAdvCustomToolBar* ToolBar) {
     TMenuBarKeyTracking& k = MenuBarKeyTracking();
+    if (k.ToolBar && k.ToolBar != ToolBar) RemoveMessageHookReceiver(mhGetMessage, k.ToolBar);
     k.ToolBar = ToolBar;
-    if (!k.Hook) k.Hook = SetWindowsHookExW(WH_GETMESSAGE, MenuBarKeyMsgHook, nullptr, GetCurrentThreadId());
+    AddMessageHookReceiver(mhGetMessage, ToolBar, TMessageHookEvent(&k, &TMenuBarKeyTracking::HookMessage));
 }
 
 void ReleaseMenuBarKeyHook() {
     TMenuBarKeyTracking& k = MenuBarKeyTracking();
-    if (k.Hook) UnhookWindowsHookEx(k.Hook);
-    k.Hook = nullptr;
+    if (k.ToolBar) RemoveMessageHookReceiver(mhGetMessage, k.ToolBar);
     k.ToolBar = nullptr;
 }
+
+bool TMenuBarTracking::Hooked() const { return ToolBar && MessageHookReceives(mhMessageFilter, ToolBar); }
+
+bool TMenuBarKeyTracking::Hooked() const { return ToolBar && MessageHookReceives(mhGetMessage, ToolBar); }
 
 void ReleaseMenuBarHooks(TAdvCustomToolBar* ToolBar) {
     if (MenuBarTracking().ToolBar == ToolBar) ReleaseMenuBarMsgFilterHook();
@@ -1459,46 +1464,36 @@ void TMenuBarTracking::Filter(MSG* Msg) {
     bar->ClickButton(button, byMouse);
 }
 
-LRESULT CALLBACK MenuBarMsgFilterHook(int Code, WPARAM wParam, LPARAM lParam) {
-    TMenuBarTracking& t = MenuBarTracking();
-    auto* msg = reinterpret_cast<MSG*>(lParam);
+void TMenuBarTracking::HookMessage(int Code, WPARAM, MSG& Msg) {
     // In a right-to-left menu the arrows point the other way along the bar.
-    if (msg && t.LastMenuItem && (msg->message == WM_KEYDOWN || msg->message == WM_KEYUP))
-        if (TMenu* menu = t.LastMenuItem->GetParentMenu(); menu && menu->IsRightToLeft()) {
-            if (msg->wParam == VK_LEFT)
-                msg->wParam = VK_RIGHT;
-            else if (msg->wParam == VK_RIGHT)
-                msg->wParam = VK_LEFT;
+    if (LastMenuItem && (Msg.message == WM_KEYDOWN || Msg.message == WM_KEYUP))
+        if (TMenu* menu = LastMenuItem->GetParentMenu(); menu && menu->IsRightToLeft()) {
+            if (Msg.wParam == VK_LEFT)
+                Msg.wParam = VK_RIGHT;
+            else if (Msg.wParam == VK_RIGHT)
+                Msg.wParam = VK_LEFT;
         }
-    LRESULT result = CallNextHookEx(t.Hook, Code, wParam, lParam);
-    if (result != 0 || Code != MSGF_MENU || !msg) return result;
-    TMenuBarTracking::Filter(msg);
-    return result;
+    if (Code == MSGF_MENU) Filter(&Msg);
 }
 
-LRESULT CALLBACK MenuBarKeyMsgHook(int Code, WPARAM wParam, LPARAM lParam) {
-    TMenuBarKeyTracking& k = MenuBarKeyTracking();
-    HHOOK hook = k.Hook;
-    auto* msg = reinterpret_cast<MSG*>(lParam);
-    if (Code == HC_ACTION && msg && k.ToolBar) {
-        switch (msg->message) {
-        case CM_DEACTIVATE:
-            k.ToolBar->CancelMenu();
-            break;
-        case WM_COMMAND:
-            ReleaseMenuBarKeyHook();
-            break;
-        case WM_KEYDOWN:
-        case WM_KEYUP:
-        case WM_CHAR:
-        case WM_SYSKEYDOWN:
-        case WM_SYSKEYUP:
-            // With no menu open the keys belong to the menu bar.
-            if (!MenuBarTracking().Hook && k.ToolBar->HandleAllocated()) msg->hwnd = k.ToolBar->GetHandle();
-            break;
-        default:
-            break;
-        }
+void TMenuBarKeyTracking::HookMessage(int Code, WPARAM, MSG& Msg) {
+    if (Code != HC_ACTION || !ToolBar) return;
+    switch (Msg.message) {
+    case CM_DEACTIVATE:
+        ToolBar->CancelMenu();
+        break;
+    case WM_COMMAND:
+        ReleaseMenuBarKeyHook();
+        break;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+        // With no menu open the keys belong to the menu bar.
+        if (!MenuBarTracking().Hooked() && ToolBar->HandleAllocated()) Msg.hwnd = ToolBar->GetHandle();
+        break;
+    default:
+        break;
     }
-    return CallNextHookEx(hook, Code, wParam, lParam);
 }

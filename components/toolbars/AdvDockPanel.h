@@ -276,9 +276,10 @@ private:
 // another menu button of the bar, or Right on an item without sub-items and
 // Left on an item of the menu's top level, close the menu and open that
 // button's instead. In the keyboard menu mode a get-message hook hands the
-// keys to the toolbar while no menu is open. Each hook keeps its own record;
-// there is one tracking of each kind at a time, and installing it again
-// keeps the hook that is in place.
+// keys to the toolbar while no menu is open. Both are receivers of the
+// thread's message hooks (ThreadMessageHooks.h), the toolbar the receiver:
+// there is one tracking of each kind at a time, and a toolbar that goes is
+// dropped from the hook.
 
 // The dropped-down menu being tracked.
 struct TMenuBarTracking {
@@ -292,9 +293,12 @@ struct TMenuBarTracking {
     // another button).
     bool StillModal = false;
     TPoint LastMousePos;
-    HHOOK Hook = nullptr;
 
-    // The hook's work once the next hook has had the message.
+    // The tracking toolbar receives the message-filter hook.
+    bool Hooked() const;
+    // The hook's handler: mirrors the arrows of a right-to-left menu, then
+    // filters.
+    void HookMessage(int Code, WPARAM WParam, MSG& Msg);
     static void Filter(MSG* Msg);
     static TAdvCustomToolBarButton* FindButton(bool Forward);
 };
@@ -302,7 +306,10 @@ struct TMenuBarTracking {
 // The toolbar in keyboard menu mode.
 struct TMenuBarKeyTracking {
     TAdvCustomToolBar* ToolBar = nullptr;
-    HHOOK Hook = nullptr;
+
+    // The toolbar receives the get-message hook.
+    bool Hooked() const;
+    void HookMessage(int Code, WPARAM WParam, MSG& Msg);
 };
 
 TMenuBarTracking& MenuBarTracking();
@@ -321,5 +328,3 @@ void ReleaseMenuBarHooks(TAdvCustomToolBar* ToolBar);
 // button of the tracking toolbar, wrapping around; null when none.
 TAdvCustomToolBarButton* FindMenuBarButton(bool Forward);
 
-LRESULT CALLBACK MenuBarMsgFilterHook(int Code, WPARAM wParam, LPARAM lParam);
-LRESULT CALLBACK MenuBarKeyMsgHook(int Code, WPARAM wParam, LPARAM lParam);

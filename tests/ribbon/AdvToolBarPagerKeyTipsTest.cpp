@@ -311,6 +311,35 @@ TEST_F(KeyTipsTest, HeldAltShowsTheTipsAfterItsPauseAndAltWithALetterDoesNot) {
     EXPECT_TRUE(PumpAppUntil([&] { return Pager->GetTabShortCutHintShowing(); }));
 }
 
+// Every ribbon form of the program has key tips, each in its own form only,
+// and the others keep them when one form goes.
+TEST_F(KeyTipsTest, EveryRibbonFormHasKeyTipsInItsOwnForm) {
+    TKeyTipTestForm* forms[2] = {Form, new TKeyTipTestForm()};
+    TScopeExit freeSecond([&] { Free(forms[1]); });
+    ReadComponentText(kKeyTipForm, forms[1]);
+    forms[1]->SetLeft(Form->GetLeft() + 80);
+    forms[1]->SetTop(Form->GetTop() + 80);
+    forms[1]->Show();
+    TAdvToolBarPager* pagers[2] = {Pager, forms[1]->Pager()};
+    ASSERT_NE(pagers[1], nullptr);
+    auto altIn = [&](int i) {
+        SCOPED_TRACE(i);
+        HWND form = forms[i]->GetHandle();
+        SetForegroundWindow(form);
+        ASSERT_TRUE(PumpAppUntil([&] { return GetForegroundWindow() == form && GetActiveWindow() == form; }));
+        TapKey(VK_MENU);
+        ASSERT_TRUE(PumpAppUntil([&] { return pagers[i]->GetTabShortCutHintShowing(); }));
+        if (pagers[1 - i]) EXPECT_FALSE(pagers[1 - i]->GetTabShortCutHintShowing());
+        TapKey(VK_ESCAPE);
+        ASSERT_TRUE(PumpAppUntil([&] { return !pagers[i]->GetTabShortCutHintShowing(); }));
+    };
+    for (int i : {1, 0, 1}) altIn(i);
+    Free(Form);
+    Form = nullptr;
+    Pager = pagers[0] = nullptr;
+    altIn(1);
+}
+
 // A page of three groups for the keyboard: two plain ones and one folded
 // into its compact button.
 const wchar_t* const kWalkForm =

@@ -100,7 +100,8 @@ struct MenuBarFixture : ::testing::Test {
         msg.wParam = wParam;
         msg.lParam = lParam;
         msg.pt = Pt;
-        return MenuBarMsgFilterHook(MSGF_MENU, 0, reinterpret_cast<LPARAM>(&msg));
+        MenuBarTracking().HookMessage(MSGF_MENU, 0, msg);
+        return 0;
     }
     std::unique_ptr<ShownForm> Form;
     TMainMenu* Menu = nullptr;
@@ -240,7 +241,7 @@ TEST_F(MenuBarFixture, ThePointerSlidingOntoAnotherButtonSwitchesMenus) {
     std::vector<String> expected = {L"&Open &Recent E&xit", L"Cu&t &Copy"};
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(Loans(), L"3211");
-    EXPECT_EQ(MenuBarTracking().Hook, nullptr);
+    EXPECT_FALSE(MenuBarTracking().Hooked());
     EXPECT_EQ(MenuBarTracking().ToolBar, nullptr);
 }
 
@@ -315,7 +316,7 @@ TEST_F(MenuBarFixture, KeyboardModeTakesTheKeysOfTheFormAndLetsGoOfItsHooks) {
     probe->SetInterval(10);
     struct TProbe {
         bool* Hooked;
-        void Tick(TObject*) { *Hooked = *Hooked || MenuBarKeyTracking().Hook != nullptr; }
+        void Tick(TObject*) { *Hooked = *Hooked || MenuBarKeyTracking().Hooked(); }
     } p{&hooked};
     probe->SetOnTimer(TNotifyEvent(&p, &TProbe::Tick));
     probe->SetEnabled(true);
@@ -326,17 +327,17 @@ TEST_F(MenuBarFixture, KeyboardModeTakesTheKeysOfTheFormAndLetsGoOfItsHooks) {
     std::vector<String> expected = {L"&File", L"&Edit", L"&Help"};
     EXPECT_EQ(keys.Hot, expected);
     EXPECT_FALSE(Bar->GetInMenuLoop());
-    EXPECT_EQ(MenuBarKeyTracking().Hook, nullptr);
+    EXPECT_FALSE(MenuBarKeyTracking().Hooked());
 
     // A bar that goes while it is recorded takes both hooks along.
     InstallMenuBarKeyHook(Bar);
     InstallMenuBarMsgFilterHook(Bar, 0);
-    ASSERT_NE(MenuBarKeyTracking().Hook, nullptr);
-    ASSERT_NE(MenuBarTracking().Hook, nullptr);
+    ASSERT_TRUE(MenuBarKeyTracking().Hooked());
+    ASSERT_TRUE(MenuBarTracking().Hooked());
     delete Bar;
     Bar = nullptr;
-    EXPECT_EQ(MenuBarKeyTracking().Hook, nullptr);
-    EXPECT_EQ(MenuBarTracking().Hook, nullptr);
+    EXPECT_FALSE(MenuBarKeyTracking().Hooked());
+    EXPECT_FALSE(MenuBarTracking().Hooked());
     EXPECT_EQ(MenuBarTracking().ToolBar, nullptr);
 }
 
