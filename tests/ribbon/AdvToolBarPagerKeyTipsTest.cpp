@@ -329,7 +329,9 @@ TEST_F(KeyTipsTest, EveryRibbonFormHasKeyTipsInItsOwnForm) {
         ASSERT_TRUE(PumpAppUntil([&] { return GetForegroundWindow() == form && GetActiveWindow() == form; }));
         TapKey(VK_MENU);
         ASSERT_TRUE(PumpAppUntil([&] { return pagers[i]->GetTabShortCutHintShowing(); }));
-        if (pagers[1 - i]) EXPECT_FALSE(pagers[1 - i]->GetTabShortCutHintShowing());
+        if (pagers[1 - i]) {
+            EXPECT_FALSE(pagers[1 - i]->GetTabShortCutHintShowing());
+        }
         TapKey(VK_ESCAPE);
         ASSERT_TRUE(PumpAppUntil([&] { return !pagers[i]->GetTabShortCutHintShowing(); }));
     };
