@@ -13,7 +13,10 @@
 // pagersettings, panelpositions, ribbonstate, dialogforms. Those
 // are loaded in-process, each from a fresh owner; their line tells the loads,
 // the clear errors (the reader's own exception), the crashes (anything else)
-// and the loads that took more than a second.
+// and the loads that took more than a second (owner built and freed
+// included). With ROBUSTNESS_FIRST_ERROR set, each reader's first clear
+// error is printed too. Shown windows are freed on every load: run it in the
+// prefix scripts/setup.sh prepares, or Wine waits for a window manager.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
