@@ -9,26 +9,37 @@
 //   bench_RobustnessBench [--streams N] [--files N] [--lanes N] [--seed N] [--only KIND] [--folder DIR]
 //
 // KIND is one of client, worker, blocked, scripts, headers, indexes, and for
-// the component library's stored files styles, customizer, docklayout. Those
+// the component library's stored files styles, customizer, docklayout,
+// pagersettings, panelpositions, ribbonstate, dialogforms. Those
 // are loaded in-process, each from a fresh owner; their line tells the loads,
 // the clear errors (the reader's own exception), the crashes (anything else)
-// and the loads that took more than a second.
+// and the loads that took more than a second (owner built and freed
+// included). With ROBUSTNESS_FIRST_ERROR set, each reader's first clear
+// error is printed too. Shown windows are freed on every load: run it in the
+// prefix scripts/setup.sh prepares, or Wine waits for a window manager.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 
 #include "AdvDockPanel.h"
+#include "AdvOfficePager.h"
+#include "AdvPanel.h"
 #include "AdvToolBarCustomizer.h"
+#include "AdvToolBarPager.h"
 #include "AdvToolBarStylers.h"
+#include "CustomizerForm.h"
 #include "Forms.h"
 #include "IniFiles.h"
+#include "OfficeClasses.h"
 #include "RibbonClasses.h"
 #include "Robustness.h"
+#include "Streaming.h"
 #include "TestSupport.h"
 
 using namespace robustness;
@@ -121,8 +132,10 @@ TLoadStats FeedReader(uint32_t Seed, int Count, const String& File, const std::s
         double start = NowMs();
         try {
             Load();
-        } catch (const Exception&) {
+        } catch (const Exception& e) {
             ++stats.Errors;
+            if (stats.Errors == 1 && std::getenv("ROBUSTNESS_FIRST_ERROR"))
+                std::printf("first clear error: %ls\n", e.Message.c_str());
         } catch (const std::exception& e) {
             ++stats.Crashes;
             if (stats.FirstCrash.empty()) stats.FirstCrash = e.what();
@@ -261,6 +274,175 @@ TLoadStats RunDockLayouts(uint32_t Seed, int Count, const String& Folder) {
     });
 }
 
+// An office pager of four pages on a form, the second closed and the fourth
+// floating, its layout string kept in File.
+struct TPagedForm {
+    TPagedForm() {
+        Form = Create<TForm>(nullptr, 0);
+        Form->SetBounds(100, 100, 500, 300);
+        Pager = Make<TAdvOfficePager>(Form);
+        Pager->SetParent(Form);
+        Pager->SetBounds(0, 0, 400, 200);
+        for (const wchar_t* name : {L"Alpha", L"Beta", L"Gamma", L"Delta"}) {
+            auto* page = Make<TAdvOfficePage>(Form);
+            page->SetName(name);
+            page->SetCaption(name);
+            page->SetAdvOfficePager(Pager);
+        }
+        Pager->SetActivePageIndex(0);
+    }
+    ~TPagedForm() { delete Form; }
+    TForm* Form;
+    TAdvOfficePager* Pager;
+};
+
+TLoadStats RunPagerSettings(uint32_t Seed, int Count, const String& Folder) {
+    String file = Folder + L"\\pager.txt";
+    {
+        TPagedForm f;
+        f.Pager->SetSettings(L"P:2,V:0,H:1,V:2,V:3,F:3[120:110:300:200]");
+        f.Pager->SaveToFile(file);
+    }
+    return FeedReader(Seed, Count, file, ReadFileBytes(file), [&] {
+        TPagedForm f;
+        f.Pager->LoadFromFile(file);
+    });
+}
+
+// A panel group of three panels keeping their positions in the ini file
+// File, a section per panel.
+struct TPanelForm {
+    explicit TPanelForm(const String& File) {
+        Form = Create<TForm>(nullptr, 0);
+        Form->SetBounds(100, 100, 500, 300);
+        Group = Make<TAdvPanelGroup>(Form);
+        Group->SetParent(Form);
+        Group->SetBounds(0, 0, 300, 200);
+        Group->GetPosition()->SetLocation(AdvPanel::clInifile);
+        Group->GetPosition()->SetKey(File);
+        for (const wchar_t* name : {L"Alpha", L"Beta", L"Gamma"}) {
+            TCustomAdvPanel* p = Group->AddPanel();
+            p->SetName(name);
+            p->SetHeight(50);
+        }
+    }
+    ~TPanelForm() { delete Form; }
+    TForm* Form;
+    TAdvPanelGroup* Group;
+};
+
+TLoadStats RunPanelPositions(uint32_t Seed, int Count, const String& Folder) {
+    String file = Folder + L"\\panels.ini";
+    DeleteFileW(file.c_str());
+    {
+        TPanelForm f(file);
+        f.Group->GetPanel(1)->SetCollaps(true);
+        f.Group->SavePanelPositions();
+    }
+    return FeedReader(Seed, Count, file, ReadFileBytes(file), [&] {
+        TPanelForm f(file);
+        f.Group->LoadPanelPositions();
+    });
+}
+
+// A ribbon of two pages and a quick-access toolbar keeping its state in the
+// ini file File; the form reads the state as it loads.
+struct TRibbonForm {
+    explicit TRibbonForm(const String& File) {
+        Form = Create<TForm>(nullptr, 0);
+        String text = L"object RibbonForm: TForm\n"
+                      L"  ClientWidth = 520\n"
+                      L"  ClientHeight = 260\n"
+                      L"  object ToolBarPager: TAdvToolBarPager\n"
+                      L"    Width = 520\n"
+                      L"    Height = 130\n"
+                      L"    Align = alTop\n"
+                      L"    ActivePage = Tools\n"
+                      L"    Persistence.Enabled = True\n"
+                      L"    Persistence.Location = plIniFile\n"
+                      L"    Persistence.Key = '" +
+                      File +
+                      L"'\n"
+                      L"    Persistence.Section = 'Ribbon'\n"
+                      L"    object Tools: TAdvPage\n"
+                      L"      Caption = 'Tools'\n"
+                      L"      object RunToolBar: TAdvToolBar\n"
+                      L"        Left = 3\n"
+                      L"        Top = 3\n"
+                      L"        Caption = 'Run'\n"
+                      L"      end\n"
+                      L"    end\n"
+                      L"    object Units: TAdvPage\n"
+                      L"      Caption = 'Units'\n"
+                      L"    end\n"
+                      L"    object QuickAccess: TAdvQuickAccessToolBar\n"
+                      L"    end\n"
+                      L"  end\n"
+                      L"end\n";
+        ReadComponentText(text, Form);
+        Pager = dynamic_cast<TAdvToolBarPager*>(Form->FindComponent(L"ToolBarPager"));
+    }
+    ~TRibbonForm() {
+        if (Pager) Pager->GetPersistence()->SetEnabled(false);
+        delete Form;
+    }
+    TForm* Form;
+    TAdvToolBarPager* Pager = nullptr;
+};
+
+TLoadStats RunRibbonStates(uint32_t Seed, int Count, const String& Folder) {
+    String file = Folder + L"\\ribbon.ini";
+    DeleteFileW(file.c_str());
+    {
+        TRibbonForm f(file);
+        f.Pager->Collaps();
+        f.Pager->SetShowQATBelow(true);
+        f.Pager->SaveState();
+    }
+    return FeedReader(Seed, Count, file, ReadFileBytes(file), [&] {
+        TRibbonForm f(file);
+        f.Pager->LoadState();
+    });
+}
+
+// The description of a dialog as the program carries it.
+std::string FormResource(const wchar_t* Name) {
+    TResourceStream stream(GetModuleHandleW(nullptr), Name, RT_RCDATA);
+    std::string bytes(static_cast<size_t>(stream.GetSize()), '\0');
+    stream.ReadBuffer(&bytes[0], static_cast<int>(bytes.size()));
+    return bytes;
+}
+
+template <class T>
+TForm* MakeUnread() {
+    return new T(nullptr);
+}
+
+// The dialogs' descriptions, damaged, read through the form streaming into
+// a dialog not yet given its own.
+TLoadStats RunDialogForms(uint32_t Seed, int Count, const String& Folder) {
+    TLoadStats total;
+    int n = 0;
+    struct TDialog {
+        const wchar_t* Name;
+        TForm* (*Make)();
+    } dialogs[] = {{L"TCUSTOMIZERFORM", MakeUnread<TCustomizerForm>}, {L"TCUSBTNFORM", MakeUnread<TCusBtnForm>}};
+    for (const TDialog& d : dialogs) {
+        String file = Folder + L"\\" + d.Name + L".form";
+        TLoadStats s = FeedReader(Seed + n++, Count, file, FormResource(d.Name), [&] {
+            std::unique_ptr<TForm> form(d.Make());
+            ReadComponentResFile(file, form.get());
+        });
+        total.Loads += s.Loads;
+        total.Errors += s.Errors;
+        total.Crashes += s.Crashes;
+        total.Slow += s.Slow;
+        total.WorstMs = std::max(total.WorstMs, s.WorstMs);
+        if (total.FirstCrash.empty()) total.FirstCrash = s.FirstCrash;
+    }
+    return total;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -302,10 +484,15 @@ int main(int argc, char** argv) {
         s.Print(what);
         readersClean = readersClean && s.Clean();
     };
-    if (only == "styles" || only == "customizer" || only == "docklayout" || only.empty()) RegisterRibbonClasses();
+    RegisterRibbonClasses();
+    RegisterOfficeClasses();
     reader("styles", "damaged style files", RunStyleFiles);
     reader("customizer", "damaged customizer inis", RunCustomizerFiles);
     reader("docklayout", "damaged dock layouts", RunDockLayouts);
+    reader("pagersettings", "damaged pager settings", RunPagerSettings);
+    reader("panelpositions", "damaged panel positions", RunPanelPositions);
+    reader("ribbonstate", "damaged ribbon states", RunRibbonStates);
+    reader("dialogforms", "damaged dialog forms", RunDialogForms);
     std::printf("%-26s %s\n", "total", total.Summary().c_str());
     return total.Clean() && readersClean ? 0 : 1;
 }
