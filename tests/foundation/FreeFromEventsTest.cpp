@@ -100,15 +100,6 @@ void DialogKey(TForm* Form, WPARAM Key) {
 
 // Focuses the control, then a second control of the form, made for the
 // purpose and freed with the form.
-void FocusThenLeave(TForm* Form, TControl* Control) {
-    static_cast<TWinControl*>(Control)->SetFocus();
-    PumpPending();
-    auto* other = Create<TAdvGlowButton>(Form);
-    other->SetBounds(200, 20, 60, 24);
-    other->SetParent(Form);
-    other->SetFocus();
-}
-
 std::vector<FreeCase> Cases() {
     return {
         {"GlowButtonOnClick",
@@ -330,7 +321,7 @@ std::vector<FreeCase> Cases() {
              b->OnExit = Notify(H);
              return b;
          },
-         [](TForm* F, TControl* C) { FocusThenLeave(F, C); }},
+         [](TForm* F, TControl* C) { freeing::FocusThenLeave(F, C); }},
         {"OfficeCheckBoxOnEnter",
          [](TForm* F, TFreeingHandler& H) {
              auto* b = Place<TAdvOfficeCheckBox>(F, H);
@@ -344,7 +335,7 @@ std::vector<FreeCase> Cases() {
              b->OnExit = Notify(H);
              return b;
          },
-         [](TForm* F, TControl* C) { FocusThenLeave(F, C); }},
+         [](TForm* F, TControl* C) { freeing::FocusThenLeave(F, C); }},
         {"SpinEditOnEnter",
          [](TForm* F, TFreeingHandler& H) {
              auto* c = Place<TAdvSpinEdit>(F, H, 120, 24);
@@ -358,7 +349,7 @@ std::vector<FreeCase> Cases() {
              c->OnExit = Notify(H);
              return c;
          },
-         [](TForm* F, TControl* C) { FocusThenLeave(F, C); }},
+         [](TForm* F, TControl* C) { freeing::FocusThenLeave(F, C); }},
         {"SpinEditOnKeyDown",
          [](TForm* F, TFreeingHandler& H) {
              auto* e = Place<TAdvSpinEdit>(F, H, 120, 24);
@@ -409,7 +400,7 @@ std::vector<FreeCase> Cases() {
              c->OnExit = Notify(H);
              return c;
          },
-         [](TForm* F, TControl* C) { FocusThenLeave(F, C); }},
+         [](TForm* F, TControl* C) { freeing::FocusThenLeave(F, C); }},
         {"ThemeNotifierWindowOnOfficeThemeChange",
          [](TForm* F, TFreeingHandler& H) {
              auto* w = Place<TThemeNotifierWindow>(F, H, 10, 10);

@@ -64,15 +64,6 @@ TCustomAdvPanel* MakePanel(TForm* F, TFreeingHandler& H) {
 
 // Focuses the control, then a second control of the form, made for the
 // purpose and freed with the form.
-void FocusThenLeave(TForm* Form, TControl* Control) {
-    static_cast<TWinControl*>(Control)->SetFocus();
-    PumpPending();
-    auto* other = Create<TEdit>(Form);
-    other->SetBounds(10, 190, 60, 20);
-    other->SetParent(Form);
-    other->SetFocus();
-}
-
 std::vector<FreeCase> Cases() {
     return {
         {"OfficePagerOnTabClick",

@@ -44,15 +44,6 @@ void ClickTab(TForm* F, TControl* C, int Index, UINT Down = WM_LBUTTONDOWN, UINT
 
 // Focuses the control, then a second control of the form, made for the
 // purpose and freed with the form.
-void FocusThenLeave(TForm* Form, TControl* Control) {
-    static_cast<TWinControl*>(Control)->SetFocus();
-    PumpPending();
-    auto* other = Create<TEdit>(Form);
-    other->SetBounds(10, 190, 60, 20);
-    other->SetParent(Form);
-    other->SetFocus();
-}
-
 // The control's WM_PAINT into a memory context, straight through its window
 // procedure: a fault after the free is not swallowed by the system's paint
 // callback but ends the test.

@@ -10,6 +10,7 @@
 #include "Controls.h"
 #include "FaultingHeap.h"
 #include "Forms.h"
+#include "StdCtrls.h"
 #include "WindowTest.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,17 @@ inline void ClickAt(TForm* Form, TWinControl* Control, int X, int Y, UINT Down =
 }
 
 inline TPoint Centre(const TRect& R) { return TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2); }
+
+// Focuses the control, then moves the focus to a new edit on the form, so
+// that the control's enter and exit events both run.
+inline void FocusThenLeave(TForm* Form, TControl* Control) {
+    static_cast<TWinControl*>(Control)->SetFocus();
+    PumpPending();
+    auto* other = Create<TEdit>(Form);
+    other->SetBounds(10, 190, 60, 20);
+    other->SetParent(Form);
+    other->SetFocus();
+}
 
 }  // namespace freeing
 

@@ -90,15 +90,6 @@ void PassGraphic(TForm* F, TControl* C) {
 
 // Focuses the control, then a second control of the form, made for the
 // purpose and freed with the form.
-void FocusThenLeave(TForm* Form, TControl* Control) {
-    static_cast<TWinControl*>(Control)->SetFocus();
-    PumpPending();
-    auto* other = Create<TEdit>(Form);
-    other->SetBounds(10, 190, 60, 20);
-    other->SetParent(Form);
-    other->SetFocus();
-}
-
 // A key sent straight to the control's window, as its form passes it on.
 void SendKey(TControl* C, UINT Msg, WPARAM Key) {
     SendMessageW(static_cast<TWinControl*>(C)->GetHandle(), Msg, Key, 1);
