@@ -18,12 +18,6 @@ class TAdvToolBarOfficeStyler;
 class TMinimizedRibbonWindow;
 class TAdvPageScrollButton;
 
-// The change kind the pager sends its groups and quick-access toolbar when its
-// styler itself is set or replaced: every look follows, not one part of it.
-// The other kinds (ATB_CHANGE_*) are the toolbar styler's; this one belongs
-// beside them and moves there when that header is next reshaped.
-constexpr int ATB_CHANGE_STYLER = 0;
-
 // Asked before the floating ribbon hides: CanHide false keeps it open (the
 // same signature as a close question, whose type information it shares).
 using TRibbonHideEvent = Delegate<void(TObject* Sender, bool& CanHide)>;

@@ -530,6 +530,7 @@ public:
 // The toolbar styler
 
 // Change kinds passed to the registered controls' StylerChanged.
+constexpr int ATB_CHANGE_STYLER = 0;     // the styler itself set or replaced: every look follows
 constexpr int ATB_CHANGE_ALL = 1;        // background, its layout, the font
 constexpr int ATB_CHANGE_COLORS = 2;     // colours, borders, caption, bevel
 constexpr int ATB_CHANGE_CONTAINER = 4;  // container lines
