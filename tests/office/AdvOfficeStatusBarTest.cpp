@@ -585,7 +585,9 @@ TEST_F(StatusBarTest, EveryPanelStylePaintsItsContent) {
         bmp = RenderControl(Bar, clBlack);
         EXPECT_GT(bmp->Count(clFuchsia, r3), 10) << k.Style;
         EXPECT_EQ(bmp->Count(clFuchsia, TRect(r3.Right, 0, Bar->GetWidth(), 19)), 0) << k.Style << " stays inside";
-        if (k.Frame != clNone) EXPECT_EQ(bmp->Count(k.Frame, r3), 16 * 16) << k.Style;
+        if (k.Frame != clNone) {
+            EXPECT_EQ(bmp->Count(k.Frame, r3), 16 * 16) << k.Style;
+        }
     }
     // Dark panels take the dark appearance; the splitter lies at the left.
     Panel(2)->SetStyle(psText);

@@ -116,13 +116,17 @@ TEST_F(PanelTest, CollapseAndExpandByCaptionPositionWithTheirEvents) {
         EXPECT_EQ(Events.Log, (std::vector<String>{L"min", L"end"}));
         // The collapse colour only with an animation.
         EXPECT_EQ(p->GetColor(), k.Steps > 0 ? clRed : color);
-        if (k.Position == cpRight) EXPECT_EQ(p->GetLeft() + p->GetWidth(), right) << "the right edge stays";
+        if (k.Position == cpRight) {
+            EXPECT_EQ(p->GetLeft() + p->GetWidth(), right) << "the right edge stays";
+        }
         Events.Log.clear();
         p->SetCollaps(false);
         EXPECT_EQ(p->GetHeight(), 157);
         EXPECT_EQ(p->GetWidth(), 203);
         EXPECT_EQ(p->GetColor(), color);
-        if (k.Position == cpRight) EXPECT_EQ(p->GetLeft() + p->GetWidth(), right);
+        if (k.Position == cpRight) {
+            EXPECT_EQ(p->GetLeft() + p->GetWidth(), right);
+        }
         EXPECT_EQ(Events.Log, (std::vector<String>{L"max", L"end"}));
         // The same value again: only the end of the change.
         Events.Log.clear();
@@ -501,7 +505,9 @@ TEST_F(PanelTest, BackgroundPictureAndAutoSize) {
         p->SetBackgroundPosition(k.Position);
         auto bmp = RenderControl(p);
         EXPECT_EQ(bmp->Pixel(k.Inside.X, k.Inside.Y), clRed) << k.Position;
-        if (k.Outside.X >= 0) EXPECT_NE(bmp->Pixel(k.Outside.X, k.Outside.Y), clRed) << k.Position;
+        if (k.Outside.X >= 0) {
+            EXPECT_NE(bmp->Pixel(k.Outside.X, k.Outside.Y), clRed) << k.Position;
+        }
     }
     // Auto size: the text's extent plus the bevels and indents.
     p->SetPanelText(L"WWWW");
