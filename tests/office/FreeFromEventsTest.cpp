@@ -359,14 +359,6 @@ public:
     void DrawFrameTop(TObject* Menu, TCanvas*, const TRect&) { Notify(Menu); }
 };
 
-// The control's WM_PAINT into a memory context, straight through its window
-// procedure: a fault after the free is not swallowed by the system's paint
-// callback but ends the test.
-void PaintNow(TWinControl* C) {
-    MemoryBitmap target(C->GetWidth(), C->GetHeight());
-    C->Perform(WM_PAINT, reinterpret_cast<WPARAM>(target.DC()), 0);
-}
-
 TEST(FreeFromEvents, AStatusBarFreedFromOnDrawPanelWhilePainting) {
     RegisterOfficeClasses();
     ShownForm shown(460, 220, 600, 400);

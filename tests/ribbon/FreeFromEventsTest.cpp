@@ -42,16 +42,6 @@ void ClickTab(TForm* F, TControl* C, int Index, UINT Down = WM_LBUTTONDOWN, UINT
     ClickAt(F, p, t.X, t.Y, Down, Up, Keys);
 }
 
-// Focuses the control, then a second control of the form, made for the
-// purpose and freed with the form.
-// The control's WM_PAINT into a memory context, straight through its window
-// procedure: a fault after the free is not swallowed by the system's paint
-// callback but ends the test.
-void PaintNow(TControl* C) {
-    MemoryBitmap target(C->GetWidth(), C->GetHeight());
-    C->Perform(WM_PAINT, reinterpret_cast<WPARAM>(target.DC()), 0);
-}
-
 // Passes the caption layer's text paint on to a row's freeing handler, once
 // armed: the layer's first paint, when it shows, is not the one driven.
 struct TTextPaintForwarder : TObject {

@@ -90,6 +90,14 @@ inline void ClickAt(TForm* Form, TWinControl* Control, int X, int Y, UINT Down =
 
 inline TPoint Centre(const TRect& R) { return TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2); }
 
+// The control's WM_PAINT into a memory context, straight through its window
+// procedure: a fault after the free is not swallowed by the system's paint
+// callback but ends the test.
+inline void PaintNow(TControl* C) {
+    MemoryBitmap target(C->GetWidth(), C->GetHeight());
+    C->Perform(WM_PAINT, reinterpret_cast<WPARAM>(target.DC()), 0);
+}
+
 // Focuses the control, then moves the focus to a new edit on the form, so
 // that the control's enter and exit events both run.
 inline void FocusThenLeave(TForm* Form, TControl* Control) {
