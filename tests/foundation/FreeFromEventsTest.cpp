@@ -98,8 +98,6 @@ void DialogKey(TForm* Form, WPARAM Key) {
     PressKey(static_cast<uint16_t>(Key));
 }
 
-// Focuses the control, then a second control of the form, made for the
-// purpose and freed with the form.
 std::vector<FreeCase> Cases() {
     return {
         {"GlowButtonOnClick",

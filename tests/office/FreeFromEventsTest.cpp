@@ -62,8 +62,6 @@ TCustomAdvPanel* MakePanel(TForm* F, TFreeingHandler& H) {
     return p;
 }
 
-// Focuses the control, then a second control of the form, made for the
-// purpose and freed with the form.
 std::vector<FreeCase> Cases() {
     return {
         {"OfficePagerOnTabClick",

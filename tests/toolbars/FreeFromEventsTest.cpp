@@ -88,8 +88,6 @@ void PassGraphic(TForm* F, TControl* C) {
     if (!Gone(F)) SendMessageW(F->GetHandle(), WM_MOUSELEAVE, 0, 0);
 }
 
-// Focuses the control, then a second control of the form, made for the
-// purpose and freed with the form.
 // A key sent straight to the control's window, as its form passes it on.
 void SendKey(TControl* C, UINT Msg, WPARAM Key) {
     SendMessageW(static_cast<TWinControl*>(C)->GetHandle(), Msg, Key, 1);
