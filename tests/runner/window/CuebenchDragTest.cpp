@@ -4,7 +4,6 @@
 // the editors must show their faces in every such frame, never a plain fill.
 #include <gtest/gtest.h>
 
-#include "MissingFaces.h"
 #include "AdvCombo.h"
 #include "AdvPanel.h"
 #include "AdvSpin.h"
