@@ -46,7 +46,27 @@ const wchar_t* const PaintedEvent = L"CuebenchWindowBenchPainted";
 
 HANDLE Painted() { return OpenEventW(EVENT_MODIFY_STATE, FALSE, PaintedEvent); }
 
-// The stages of the start, in milliseconds from the child's entry.
+// How many windows this thread has now, top-level and child: each costs the
+// window server several round trips to make, place and show.
+BOOL CALLBACK CountChild(HWND, LPARAM Count) {
+    ++*reinterpret_cast<int*>(Count);
+    return TRUE;
+}
+
+BOOL CALLBACK CountTopLevel(HWND Wnd, LPARAM Count) {
+    ++*reinterpret_cast<int*>(Count);
+    EnumChildWindows(Wnd, CountChild, Count);
+    return TRUE;
+}
+
+int ThreadWindows() {
+    int count = 0;
+    EnumThreadWindows(GetCurrentThreadId(), CountTopLevel, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+// The stages of the start, in milliseconds from the child's entry, with the
+// windows made by each stage's end.
 struct TStages {
     TStages() {
         // How long the process took to reach its entry: its creation time
@@ -60,12 +80,23 @@ struct TStages {
     }
     double Entry = NowMs();
     double ToEntry = 0;
-    std::vector<std::pair<const char*, double>> Ends;
-    void Mark(const char* Stage) { Ends.push_back({Stage, NowMs() - Entry}); }
-    // One line per stage on the standard output, which the parent reads.
+    double Counting = 0;  // time spent counting windows, left out of the stages
+    struct TEnd {
+        const char* Stage;
+        double Ms;
+        int Windows;
+    };
+    std::vector<TEnd> Ends;
+    void Mark(const char* Stage) {
+        double at = NowMs();
+        Ends.push_back({Stage, at - Entry - Counting, ThreadWindows()});
+        Counting += NowMs() - at;
+    }
+    // One line per stage on the standard output, which the parent reads:
+    // the stage, its end in milliseconds and the windows by then.
     void Report() const {
-        std::printf("process start to entry %.2f\n", ToEntry);
-        for (const auto& e : Ends) std::printf("%s %.2f\n", e.first, e.second);
+        std::printf("process start to entry %.2f 0\n", ToEntry);
+        for (const TEnd& e : Ends) std::printf("%s %.2f %d\n", e.Stage, e.Ms, e.Windows);
         std::fflush(stdout);
     }
 };
@@ -293,6 +324,7 @@ int main() {
     }
     std::vector<double> bare, cuebench;
     std::map<std::string, std::vector<double>> stages;
+    std::map<std::string, int> windowsBy;  // the thread's windows at the stage's end (the last run's)
     std::vector<std::string> order;
     for (int i = 0; i < runs; ++i) {
         for (const wchar_t* mode : {L"bare", L"cuebench"}) {
@@ -318,11 +350,13 @@ int main() {
                 size_t end = run.Output.find('\n', at);
                 if (end == std::string::npos) end = run.Output.size();
                 std::string line = run.Output.substr(at, end - at);
-                size_t space = line.rfind(' ');
+                size_t windows = line.rfind(' ');
+                size_t space = windows == std::string::npos ? windows : line.rfind(' ', windows - 1);
                 if (space != std::string::npos) {
                     std::string stage = (mode[0] == L'b' ? "bare: " : "Cuebench: ") + line.substr(0, space);
                     if (!stages.count(stage)) order.push_back(stage);
                     stages[stage].push_back(std::atof(line.c_str() + space + 1));
+                    windowsBy[stage] = std::atoi(line.c_str() + windows + 1);
                 }
                 at = end + 1;
             }
@@ -337,8 +371,9 @@ int main() {
     // Where the time goes, per child: the process start up to its entry
     // (loading the program and its static initialisation, the same program
     // for both), then each stage's end after the entry.
-    std::printf("  stages (medians, ms after the child's entry; the step from the one before):\n");
+    std::printf("  stages (medians, ms after the child's entry; the step from the one before; windows made in the step):\n");
     double previous = 0;
+    int previousWindows = 0;
     std::string mode;
     for (const std::string& stage : order) {
         std::vector<double>& v = stages[stage];
@@ -348,13 +383,16 @@ int main() {
         if (who != mode) {
             mode = who;
             previous = 0;
+            previousWindows = 0;
         }
         if (stage.find("process start to entry") != std::string::npos) {
             std::printf("    %-48s %7.1f ms\n", stage.c_str(), m);
             continue;
         }
-        std::printf("    %-48s %7.1f   (%+7.1f)\n", stage.c_str(), m, m - previous);
+        std::printf("    %-48s %7.1f   (%+7.1f)   %+4d windows\n", stage.c_str(), m, m - previous,
+                    windowsBy[stage] - previousWindows);
         previous = m;
+        previousWindows = windowsBy[stage];
     }
     if (!testsupport::CanMakeWindows()) {
         std::printf("WindowBench: no window can be made here\n");

@@ -154,15 +154,23 @@ TColor DisabledLook(TColor Color) {
 void DrawDisabledToolbarImages(TCustomImageList* Images) {
     PrepareList(Images);
     TBitmap strip(16 * ToolbarImageCount, 16, pf24bit);
-    HDC dc = DrawGlyphStrip(strip);
+    DrawGlyphStrip(strip);
     // Only what the glyph covers turns grey: its mask (the transparent
     // colour around it) stays, so a disabled button shows the glyph's shape
-    // rather than a grey square.
-    COLORREF key = static_cast<COLORREF>(ColorToRGB(Transparent));
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16 * ToolbarImageCount; ++x) {
-            COLORREF c = GetPixel(dc, x, y);
-            if (c != key) SetPixel(dc, x, y, static_cast<COLORREF>(DisabledLook(static_cast<TColor>(c))));
+    // rather than a grey square. The strip's rows are read and written in
+    // place: a pixel call each would be some ten thousand calls into the
+    // graphics system at every start.
+    const COLORREF key = static_cast<COLORREF>(ColorToRGB(Transparent));
+    for (int y = 0; y < 16; ++y) {
+        auto* p = static_cast<uint8_t*>(strip.ScanLine(y));  // blue, green, red
+        for (int x = 0; x < 16 * ToolbarImageCount; ++x, p += 3) {
+            COLORREF c = RGB(p[2], p[1], p[0]);
+            if (c == key) continue;
+            TColor grey = DisabledLook(static_cast<TColor>(c));
+            p[0] = static_cast<uint8_t>((grey >> 16) & 0xFF);
+            p[1] = static_cast<uint8_t>((grey >> 8) & 0xFF);
+            p[2] = static_cast<uint8_t>(grey & 0xFF);
         }
+    }
     Images->AddMasked(&strip, Transparent);
 }

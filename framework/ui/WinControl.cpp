@@ -1457,8 +1457,21 @@ void TWinControl::DrawParentBackground(HDC DC) {
 
 void TWinControl::WMEraseBkgnd(TMessage& Message) {
     HDC dc = reinterpret_cast<HDC>(Message.WParam);
+    // The erase the system does on the window's own screen before the paint
+    // that follows from the queue (a resize does it at once, for every
+    // control it uncovers): filling there would show the control blank until
+    // its paint. A control that paints its whole face leaves the screen as
+    // it is; a window of a system class erases as its class does. Erases
+    // into another context (a paint buffer, PaintTo, a child asking for the
+    // background behind it) are filled as always.
+    bool screen = FHandle && Message.WParam != static_cast<WPARAM>(Message.LParam) && WindowFromDC(dc) == FHandle;
     if (ControlStyle.Contains(csParentBackground) && FParent) {
         DrawParentBackground(dc);
+    } else if (screen && FDefWndProc != DefWindowProcW) {
+        DefaultHandler(Message);
+        return;
+    } else if (screen && ControlStyle.Contains(csOpaque)) {
+        // Painted whole by its WM_PAINT.
     } else if (!FDoubleBuffered || Message.WParam == static_cast<WPARAM>(Message.LParam)) {
         RECT r{0, 0, FWidth, FHeight};
         if (FHandle) ::GetClientRect(FHandle, &r);
