@@ -187,10 +187,20 @@ void TAdvCustomGlowButton::AppearanceChanged(TObject*) {
 void TAdvCustomGlowButton::PictureChanged(TObject*) { DoAutoSize(); }
 
 void TAdvCustomGlowButton::ImageListChange(TObject*) {
+    FFaceCache.Clear();
     if (HandleAllocated()) Invalidate();
 }
 
-void TAdvCustomGlowButton::OtherImageListChange(TObject*) { Invalidate(); }
+void TAdvCustomGlowButton::OtherImageListChange(TObject*) {
+    FFaceCache.Clear();
+    Invalidate();
+}
+
+bool TAdvCustomGlowButton::FaceImagesTellChanges(const TGlowFace& Face) const {
+    if (!Face.Images || Face.ImageIndex < 0) return true;
+    return Face.Images == FImages || Face.Images == FHotImages || Face.Images == FDisabledImages ||
+           Face.Images == FInternalImages;
+}
 
 void TAdvCustomGlowButton::NotesChanged(TObject*) { Invalidate(); }
 
@@ -433,6 +443,8 @@ void TAdvCustomGlowButton::RepaintNow() {
 void TAdvCustomGlowButton::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomControl::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
+    // A list that goes may leave its address to a new one.
+    FFaceCache.Clear();
     if (AComponent == FImages) FImages = nullptr;
     if (AComponent == FDisabledImages) FDisabledImages = nullptr;
     if (AComponent == FHotImages) FHotImages = nullptr;
@@ -1051,8 +1063,11 @@ void TAdvCustomGlowButton::Paint() {
     }
     FFirstPaint = false;
 
-    // 17. The face.
-    PaintGlowFace(this, canvas, GetClientRect(), face);
+    // 17. The face, copied from the cache where it keeps this look. A handler
+    // that draws over the face gets the canvas as the painter leaves it, and
+    // images of a list that tells no change are drawn afresh.
+    if (OnDrawButton || !FaceImagesTellChanges(face) || !FFaceCache.Draw(this, canvas, GetClientRect(), face))
+        PaintGlowFace(this, canvas, GetClientRect(), face);
 
     // 18.
     DoPaintFinished();

@@ -754,3 +754,199 @@ TSize PaintGlowFace(TControl* Control, TCanvas* Canvas, const TRect& R, const TG
     }
     return size;
 }
+
+// ===========================================================================
+// The face cache
+
+namespace {
+
+// The key of a face: its inputs by value, in a fixed order.
+class TFaceKey {
+public:
+    void Add(uint32_t V) { FWords.push_back(V); }
+    void Add(int32_t V) { Add(static_cast<uint32_t>(V)); }
+    void Add(bool V) { Add(static_cast<uint32_t>(V)); }
+    void Add(const void* P) {
+        const auto v = reinterpret_cast<uintptr_t>(P);
+        Add(static_cast<uint32_t>(v));
+        Add(static_cast<uint32_t>(static_cast<uint64_t>(v) >> 32));
+    }
+    void Add(const String& S) {
+        Add(static_cast<uint32_t>(S.size()));
+        for (wchar_t c : S) Add(static_cast<uint32_t>(c));
+    }
+    // As given and as drawn now (a system colour follows the system's).
+    void AddColor(TColor C) {
+        Add(C);
+        Add(C == clNone ? clNone : Rgb(C));
+    }
+    void AddFont(TFont* Font) {
+        Add(Font != nullptr);
+        if (!Font) return;
+        const LOGFONTW lf = Font->GetLogFont();
+        Add(static_cast<int32_t>(lf.lfHeight));
+        Add(static_cast<int32_t>(lf.lfWidth));
+        Add(static_cast<int32_t>(lf.lfEscapement));
+        Add(static_cast<int32_t>(lf.lfOrientation));
+        Add(static_cast<int32_t>(lf.lfWeight));
+        Add(static_cast<uint32_t>(lf.lfItalic | lf.lfUnderline << 8 | lf.lfStrikeOut << 16 | lf.lfCharSet << 24));
+        Add(static_cast<uint32_t>(lf.lfOutPrecision | lf.lfClipPrecision << 8 | lf.lfQuality << 16 |
+                                  lf.lfPitchAndFamily << 24));
+        Add(String(lf.lfFaceName));
+        // The font's size in points decides the GDI+ font's size.
+        Add(Font->GetSize());
+        AddColor(Font->GetColor());
+    }
+    void AddBytes(const void* Data, size_t Size) {
+        // FNV-1a: the picture's bytes stand in the key as a 64-bit digest.
+        uint64_t h = 1469598103934665603ull;
+        const auto* p = static_cast<const uint8_t*>(Data);
+        for (size_t i = 0; i < Size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+        Add(static_cast<uint32_t>(Size));
+        Add(static_cast<uint32_t>(h));
+        Add(static_cast<uint32_t>(h >> 32));
+    }
+    std::vector<uint32_t>& Words() { return FWords; }
+
+private:
+    std::vector<uint32_t> FWords;
+};
+
+// Whether the face's halves cover its whole rectangle: its background is
+// drawn and each half has a colour at one end at least (the drop-down part's
+// halves take the same colours or brightened ones).
+bool FaceCoversItsRectangle(const TGlowFace& F) {
+    const bool background = !F.NoBackground || F.DroppedDown || F.DownChecked;
+    const bool split = F.DropDownButton && F.StateColours && F.DropDownSplit;
+    return background && !(split && F.TranspHover) && (F.Color != clNone || F.ColorTo != clNone) &&
+           (F.ColorMirror != clNone || F.ColorMirrorTo != clNone);
+}
+
+// The key of a face the cache keeps; false for one it does not: one that
+// lets what lies below show, and one whose pixels come from what the key
+// cannot hold (a glyph bitmap, an icon, a picture while the picture memory is
+// a test's).
+bool KeyOfFace(TControl* Control, const TRect& R, const TGlowFace& F, std::vector<uint32_t>& Words) {
+    if (F.SizeOnly || R.Width() <= 0 || R.Height() <= 0 || !FaceCoversItsRectangle(F)) return false;
+    if (F.Glyph && !F.Glyph->GetEmpty() && F.Glyph->GetWidth() > 1 && F.Glyph->GetHeight() > 1) return false;
+    if (F.Icon && !F.Icon->GetEmpty()) return false;
+    const bool hasPicture = F.Picture && !F.Picture->GetEmpty();
+    if (hasPicture && GlowPictureAlloc) return false;
+    TFaceKey k;
+    k.Add(R.Width());
+    k.Add(R.Height());
+    for (TColor c : {F.Color, F.ColorTo, F.ColorMirror, F.ColorMirrorTo, F.BorderColor}) k.AddColor(c);
+    k.Add(static_cast<int32_t>(F.Gradient));
+    k.Add(static_cast<int32_t>(F.GradientMirror));
+    k.Add(F.Caption);
+    k.Add(F.WideCaption);
+    k.Add(F.DrawCaption);
+    k.AddFont(F.Font);
+    const bool hasImage = F.Images && F.ImageIndex >= 0;
+    k.Add(hasImage ? static_cast<const void*>(F.Images) : nullptr);
+    k.Add(hasImage ? F.ImageIndex : -1);
+    k.Add(F.EnabledImage);
+    if (hasImage) {
+        k.Add(F.Images->GetWidth());
+        k.Add(F.Images->GetHeight());
+        TWinControl* parent = Control ? Control->GetParent() : nullptr;
+        TAdvContainerRole role;
+        k.Add(parent && ContainerRoleOf(parent, role) && role == crQuickAccessToolBar);
+    }
+    if (hasPicture) {
+        TMemoryStream* bytes = F.Picture->GetDatastream();
+        k.AddBytes(bytes->Memory(), static_cast<size_t>(bytes->GetSize()));
+    } else {
+        k.Add(0u);
+    }
+    k.Add(static_cast<int32_t>(F.Layout));
+    k.Add(F.DropDownButton);
+    k.Add(F.StateColours);
+    k.Add(F.Enabled);
+    k.Add(F.Focus);
+    k.Add(static_cast<int32_t>(F.DropDownPosition));
+    k.Add(F.ForcedSize.cx);
+    k.Add(F.ForcedSize.cy);
+    k.Add(static_cast<int32_t>(F.AntiAlias));
+    k.Add(F.DrawPic);
+    k.Add(F.HotPart);
+    k.Add(F.NoBackground);
+    k.Add(F.MouseEnter);
+    k.Add(static_cast<int32_t>(F.Position));
+    k.Add(F.DropDownSplit);
+    k.Add(F.BorderSingle);
+    k.Add(F.OverlappedText);
+    k.Add(F.WordWrap);
+    k.Add(F.Rounded);
+    k.Add(F.ArrowDown);
+    k.Add(F.Spacing);
+    k.Add(static_cast<int32_t>(F.Trimming));
+    k.Add(F.Notes ? F.Notes->GetText() : String());
+    k.AddFont(F.NotesFont);
+    k.Add(F.DownChecked);
+    k.Add(F.DroppedDown);
+    k.Add(F.TranspHover);
+    k.Add(F.OnGlassQAT);
+    k.Add(Win7ScenicRibbonFlag());
+    k.Add(TabsOnGlassFlag());
+    Words = std::move(k.Words());
+    return true;
+}
+
+HBITMAP NewFaceBitmap(HDC DC, int W, int H) {
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = W;
+    bi.bmiHeader.biHeight = -H;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    return CreateDIBSection(DC, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+}
+
+}  // namespace
+
+TGlowFaceCache::~TGlowFaceCache() { Clear(); }
+
+void TGlowFaceCache::Clear() {
+    for (TEntry& e : FEntries) DeleteObject(e.Bitmap);
+    FEntries.clear();
+}
+
+bool TGlowFaceCache::Draw(TControl* Control, TCanvas* Canvas, const TRect& R, const TGlowFace& Face) {
+    std::vector<uint32_t> key;
+    if (!Enabled || !KeyOfFace(Control, R, Face, key)) return false;
+    const int w = R.Width(), h = R.Height();
+    HDC dc = Canvas->GetHandle();
+    HDC mem = CreateCompatibleDC(dc);
+    if (!mem) return false;
+    TScopeExit freeMem([mem] { DeleteDC(mem); });
+    auto it = std::find_if(FEntries.begin(), FEntries.end(), [&](const TEntry& e) { return e.Key == key; });
+    if (it == FEntries.end()) {
+        HBITMAP bmp = NewFaceBitmap(dc, w, h);
+        if (!bmp) return false;
+        HGDIOBJ old = SelectObject(mem, bmp);
+        {
+            TCanvas canvas;
+            canvas.SetHandle(mem);
+            PaintGlowFace(Control, &canvas, TRect(0, 0, w, h), Face);
+            canvas.SetHandle(nullptr);
+        }
+        GdiFlush();
+        SelectObject(mem, old);
+        if (FEntries.size() == kEntries) {
+            DeleteObject(FEntries.back().Bitmap);
+            FEntries.pop_back();
+        }
+        FEntries.insert(FEntries.begin(), TEntry{std::move(key), bmp});
+    } else if (it != FEntries.begin()) {
+        std::rotate(FEntries.begin(), it, it + 1);
+    }
+    HGDIOBJ old = SelectObject(mem, FEntries.front().Bitmap);
+    BitBlt(dc, R.Left, R.Top, w, h, mem, 0, 0, SRCCOPY);
+    SelectObject(mem, old);
+    // The canvas is left with the caption's font, as the painter leaves it.
+    if (!(Face.Caption.empty() && Face.WideCaption.empty()) && Face.Font) Canvas->GetFont()->Assign(Face.Font);
+    return true;
+}

@@ -909,3 +909,286 @@ TEST_F(GlowTest, FacePaintedByItsParentMatchesTheFaceThatAsksTheParent) {
         if (c.Hot) b->Perform(CM_MOUSELEAVE, 0, 0);
     }
 }
+
+// ---------------------------------------------------------------------------
+// The face cache
+
+namespace {
+
+// A glow button that shows how many looks its face cache keeps.
+class TCacheProbeButton : public TAdvGlowButton {
+public:
+    using TAdvGlowButton::TAdvGlowButton;
+    int CachedLooks() const { return FFaceCache.Count(); }
+    void ForgetLooks() { FFaceCache.Clear(); }
+};
+
+// Control rendered through PaintTo with the face cache on or off.
+std::unique_ptr<MemoryBitmap> RenderFaces(TControl* Control, bool Cached) {
+    TGlowFaceCache::Enabled = Cached;
+    auto bmp = RenderControl(Control);
+    TGlowFaceCache::Enabled = true;
+    return bmp;
+}
+
+// Draws a line in the caption's colour over the face.
+struct TOverDrawer {
+    void Draw(TObject*, TCanvas* Canvas, TRect Rect, TGlowButtonState) {
+        Canvas->GetPen()->SetColor(Canvas->GetFont()->GetColor());
+        Canvas->MoveTo(Rect.Left + 4, Rect.Top + 4);
+        Canvas->LineTo(Rect.Right - 4, Rect.Top + 4);
+    }
+} overDrawer;
+
+struct TLookCase {
+    const char* Name;
+    // Sets the look up; Images is a list of one lime image.
+    void (*Setup)(TAdvGlowButton* B, TImageList* Images);
+    bool Kept;  // whether the cache keeps this face
+};
+
+const TLookCase kLooks[] = {
+    {"plain", [](TAdvGlowButton*, TImageList*) {}, true},
+    {"hot", [](TAdvGlowButton* B, TImageList*) { B->Perform(CM_MOUSEENTER, 0, 0); }, true},
+    {"pressed", [](TAdvGlowButton* B, TImageList*) { SendMouse(B, WM_LBUTTONDOWN, 20, 10, MK_LBUTTON); }, true},
+    {"checked",
+     [](TAdvGlowButton* B, TImageList*) {
+         B->SetStyle(bsCheck);
+         B->SetDown(true);
+     },
+     true},
+    {"checked in a group, hot",
+     [](TAdvGlowButton* B, TImageList*) {
+         B->SetGroupIndex(4);
+         B->SetDown(true);
+         B->Perform(CM_MOUSEENTER, 0, 0);
+     },
+     true},
+    {"disabled", [](TAdvGlowButton* B, TImageList*) { B->SetEnabled(false); }, true},
+    {"focused",
+     [](TAdvGlowButton* B, TImageList*) {
+         B->SetTabStop(true);
+         B->SetFocus();
+         PumpAppUntil([&] { return GetFocus() == B->GetHandle(); }, 2000);
+     },
+     true},
+    {"2007 Luna style, hot",
+     [](TAdvGlowButton* B, TImageList*) {
+         B->SetComponentStyle(tsOffice2007Luna);
+         B->Perform(CM_MOUSEENTER, 0, 0);
+     },
+     true},
+    {"Vista style, hot (an upper half with one end)",
+     [](TAdvGlowButton* B, TImageList*) {
+         B->SetComponentStyle(tsWindowsVista);
+         B->Perform(CM_MOUSEENTER, 0, 0);
+         PumpPending();
+     },
+     true},
+    {"system colours", [](TAdvGlowButton* B, TImageList*) { B->SetComponentStyle(tsTerminal); }, true},
+    {"radial and diagonal gradients",
+     [](TAdvGlowButton* B, TImageList*) {
+         B->GetAppearance()->SetColorTo(RGBC(90, 120, 200));
+         B->GetAppearance()->SetGradient(ggRadial);
+         B->GetAppearance()->SetColorMirrorTo(RGBC(200, 90, 90));
+         B->GetAppearance()->SetGradientMirror(ggDiagonalForward);
+     },
+     true},
+    {"left of a row", [](TAdvGlowButton* B, TImageList*) { B->SetPosition(bpLeft); }, true},
+    {"middle of a row, hot",
+     [](TAdvGlowButton* B, TImageList*) {
+         B->SetPosition(bpMiddle);
+         B->Perform(CM_MOUSEENTER, 0, 0);
+     },
+     true},
+    {"right of a row", [](TAdvGlowButton* B, TImageList*) { B->SetPosition(bpRight); }, true},
+    {"square, no border",
+     [](TAdvGlowButton* B, TImageList*) {
+         B->SetRounded(false);
+         B->SetBorderStyle(bsNone);
+     },
+     true},
+    {"image above the caption",
+     [](TAdvGlowButton* B, TImageList* Images) {
+         B->SetImages(Images);
+         B->SetImageIndex(0);
+         B->SetLayout(blGlyphTop);
+     },
+     true},
+    {"image right of the caption, disabled",
+     [](TAdvGlowButton* B, TImageList* Images) {
+         B->SetImages(Images);
+         B->SetImageIndex(0);
+         B->SetLayout(blGlyphRight);
+         B->SetEnabled(false);
+     },
+     true},
+    {"picture",
+     [](TAdvGlowButton* B, TImageList*) {
+         TBitmap bmp;
+         bmp.SetSize(8, 8);
+         bmp.GetCanvas()->GetBrush()->SetColor(clRed);
+         bmp.GetCanvas()->FillRect(TRect(0, 0, 8, 8));
+         TGDIPPicture pic;
+         pic.Assign(&bmp);
+         B->SetPicture(&pic);
+     },
+     true},
+    {"split drop-down, hot over the main part",
+     [](TAdvGlowButton* B, TImageList*) {
+         B->SetDropDownButton(true);
+         B->Perform(CM_MOUSEENTER, 0, 0);
+         SendMouse(B, WM_MOUSEMOVE, 20, 10);
+     },
+     true},
+    {"drop-down below",
+     [](TAdvGlowButton* B, TImageList*) {
+         B->SetDropDownButton(true);
+         B->SetDropDownPosition(dpBottom);
+     },
+     true},
+    {"notes",
+     [](TAdvGlowButton* B, TImageList*) {
+         B->SetLayout(blGlyphLeftAdjusted);
+         B->GetNotes()->Add(L"a note");
+         B->GetNotesFont()->SetColor(clBlue);
+     },
+     true},
+    {"wrapped caption with a line break mark",
+     [](TAdvGlowButton* B, TImageList*) { B->SetCaption(L"Long\\ncaption wraps here"); }, true},
+    {"bold font without antialiasing",
+     [](TAdvGlowButton* B, TImageList*) {
+         B->GetFont()->SetStyle(TFontStyles{fsBold});
+         B->SetAntiAlias(aaNone);
+     },
+     true},
+    {"transparent, hot", [](TAdvGlowButton* B, TImageList*) {
+         B->SetTransparent(true);
+         B->Perform(CM_MOUSEENTER, 0, 0);
+     },
+     true},
+    // The parent shows through: painted straight.
+    {"transparent", [](TAdvGlowButton* B, TImageList*) { B->SetTransparent(true); }, false},
+    // The handler gets the canvas as the painter leaves it: painted straight.
+    {"drawn over by a handler",
+     [](TAdvGlowButton* B, TImageList*) { B->OnDrawButton = TGlowButtonDrawEvent(&overDrawer, &TOverDrawer::Draw); },
+     false},
+};
+
+}  // namespace
+
+// Every look painted through the cache, when the cache draws it and when it
+// copies it, has the pixels of the look painted straight: alone and inside
+// its parent's PaintTo (where the face lies at an offset and the corners keep
+// the parent's pixels).
+TEST_F(GlowTest, CachedFacesHaveThePixelsOfStraightOnes) {
+    GlowSpeed = 0;
+    TImageList* images = SolidImages(clLime);
+    for (const TLookCase& c : kLooks) {
+        SCOPED_TRACE(c.Name);
+        auto* parent = new TRampParent(nullptr);
+        Keep(parent);
+        parent->SetParent(Main());
+        parent->SetBounds(20, 20, 150, 70);
+        auto* b = new TCacheProbeButton(nullptr);
+        Keep(b);
+        b->SetParent(parent);
+        b->SetBounds(13, 7, 110, 50);
+        b->SetCaption(L"Run");
+        b->GetFont()->SetColor(clBlack);
+        c.Setup(b, images);
+
+        auto straightAlone = RenderFaces(b, false);
+        auto straightInParent = RenderFaces(parent, false);
+        // A paint on the screen while the look was set up may have kept it.
+        b->ForgetLooks();
+        auto drawnInParent = RenderFaces(parent, true);
+        auto copiedInParent = RenderFaces(parent, true);
+        auto copiedAlone = RenderFaces(b, true);
+        EXPECT_EQ(b->CachedLooks(), c.Kept ? 1 : 0) << "one look, kept once";
+        EXPECT_EQ(DifferingPixels(*straightInParent, *drawnInParent), 0) << "a new look, in the parent";
+        EXPECT_EQ(DifferingPixels(*straightInParent, *copiedInParent), 0) << "a kept look, in the parent";
+        EXPECT_EQ(DifferingPixels(*straightAlone, *copiedAlone), 0) << "a kept look, alone";
+
+        if (GetCapture() == b->GetHandle()) SendMouse(b, WM_LBUTTONUP, 20, 10);
+        b->Perform(CM_MOUSELEAVE, 0, 0);
+        Main()->SetFocus();
+    }
+}
+
+// A change of anything the face shows, after the face was kept, paints the
+// new look, as the straight painter paints it.
+TEST_F(GlowTest, ChangesAfterACachedPaintPaintTheNewLook) {
+    GlowSpeed = 0;
+    struct Change {
+        const char* Name;
+        void (*Apply)(TAdvGlowButton* B, TImageList* Images);
+    };
+    const Change changes[] = {
+        {"caption", [](TAdvGlowButton* B, TImageList*) { B->SetCaption(L"Stop"); }},
+        {"font colour", [](TAdvGlowButton* B, TImageList*) { B->GetFont()->SetColor(clRed); }},
+        {"font size", [](TAdvGlowButton* B, TImageList*) { B->GetFont()->SetSize(12); }},
+        {"face colour", [](TAdvGlowButton* B, TImageList*) { B->GetAppearance()->SetColor(clYellow); }},
+        {"border colour", [](TAdvGlowButton* B, TImageList*) { B->GetAppearance()->SetBorderColor(clRed); }},
+        {"gradient", [](TAdvGlowButton* B, TImageList*) { B->GetAppearance()->SetGradientMirror(ggRadial); }},
+        {"size", [](TAdvGlowButton* B, TImageList*) { B->SetBounds(13, 7, 90, 44); }},
+        {"position", [](TAdvGlowButton* B, TImageList*) { B->SetPosition(bpLeft); }},
+        {"rounding", [](TAdvGlowButton* B, TImageList*) { B->SetRounded(false); }},
+        {"layout", [](TAdvGlowButton* B, TImageList*) { B->SetLayout(blGlyphTop); }},
+        {"image index", [](TAdvGlowButton* B, TImageList*) { B->SetImageIndex(1); }},
+        {"an image of the list",
+         [](TAdvGlowButton*, TImageList* Images) {
+             TBitmap img;
+             img.SetSize(16, 16);
+             img.GetCanvas()->GetBrush()->SetColor(clBlue);
+             img.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
+             Images->Delete(0);
+             Images->AddMasked(&img, clFuchsia);
+         }},
+        {"enabled", [](TAdvGlowButton* B, TImageList*) { B->SetEnabled(false); }},
+        {"notes", [](TAdvGlowButton* B, TImageList*) { B->GetNotes()->Add(L"a note"); }},
+        {"spacing", [](TAdvGlowButton* B, TImageList*) { B->SetSpacing(6); }},
+        {"caption shown", [](TAdvGlowButton* B, TImageList*) { B->SetShowCaption(false); }},
+        {"style", [](TAdvGlowButton* B, TImageList*) { B->SetComponentStyle(tsOffice2010Black); }},
+        {"picture",
+         [](TAdvGlowButton* B, TImageList*) {
+             TBitmap bmp;
+             bmp.SetSize(8, 8);
+             bmp.GetCanvas()->GetBrush()->SetColor(clRed);
+             bmp.GetCanvas()->FillRect(TRect(0, 0, 8, 8));
+             TGDIPPicture pic;
+             pic.Assign(&bmp);
+             B->SetImages(nullptr);
+             B->SetPicture(&pic);
+         }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.Name);
+        auto* images = new TImageList(nullptr);
+        Keep(images);
+        for (TColor colour : {clLime, clAqua}) {
+            TBitmap img;
+            img.SetSize(16, 16);
+            img.GetCanvas()->GetBrush()->SetColor(colour);
+            img.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
+            images->AddMasked(&img, clFuchsia);
+        }
+        auto* b = new TCacheProbeButton(nullptr);
+        Keep(b);
+        b->SetParent(Main());
+        b->SetBounds(13, 7, 110, 50);
+        b->SetCaption(L"Run");
+        b->GetFont()->SetColor(clBlack);
+        b->SetImages(images);
+        b->SetImageIndex(0);
+        RenderFaces(b, true);
+        auto before = RenderFaces(b, true);
+        ASSERT_EQ(b->CachedLooks(), 1);
+        c.Apply(b, images);
+        PumpPending();
+        auto cached = RenderFaces(b, true);
+        auto straight = RenderFaces(b, false);
+        EXPECT_EQ(DifferingPixels(*cached, *straight), 0);
+        EXPECT_GT(DifferingPixels(*before, *straight), 0) << "the change shows";
+    }
+}
