@@ -893,16 +893,21 @@ bool KeyOfFace(TControl* Control, const TRect& R, const TGlowFace& F, std::vecto
     return true;
 }
 
-HBITMAP NewFaceBitmap(HDC DC, int W, int H) {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = W;
-    bi.bmiHeader.biHeight = -H;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    return CreateDIBSection(DC, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+// The kind of bitmap DC draws on (a window's context reports its screen's).
+// A face that GDI+ draws on a window's double buffer (a device bitmap) need
+// not have the pixels of one drawn on a DIB and copied there: a face is drawn
+// into a bitmap made compatible with the context it is copied to, and looks
+// kept for one kind of bitmap are not copied to another.
+void AddTargetKind(TFaceKey& Key, HDC DC) {
+    BITMAP bm{};
+    HGDIOBJ current = GetCurrentObject(DC, OBJ_BITMAP);
+    if (GetObjectType(DC) == OBJ_MEMDC && current && GetObjectW(current, sizeof bm, &bm)) {
+        Key.Add(static_cast<uint32_t>(bm.bmBitsPixel));
+        Key.Add(bm.bmBits != nullptr);
+    } else {
+        Key.Add(static_cast<int32_t>(GetDeviceCaps(DC, BITSPIXEL)));
+        Key.Add(false);
+    }
 }
 
 }  // namespace
@@ -919,12 +924,17 @@ bool TGlowFaceCache::Draw(TControl* Control, TCanvas* Canvas, const TRect& R, co
     if (!Enabled || !KeyOfFace(Control, R, Face, key)) return false;
     const int w = R.Width(), h = R.Height();
     HDC dc = Canvas->GetHandle();
+    {
+        TFaceKey kind;
+        AddTargetKind(kind, dc);
+        key.insert(key.end(), kind.Words().begin(), kind.Words().end());
+    }
     HDC mem = CreateCompatibleDC(dc);
     if (!mem) return false;
     TScopeExit freeMem([mem] { DeleteDC(mem); });
     auto it = std::find_if(FEntries.begin(), FEntries.end(), [&](const TEntry& e) { return e.Key == key; });
     if (it == FEntries.end()) {
-        HBITMAP bmp = NewFaceBitmap(dc, w, h);
+        HBITMAP bmp = CreateCompatibleBitmap(dc, w, h);
         if (!bmp) return false;
         HGDIOBJ old = SelectObject(mem, bmp);
         {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "MissingFaces.h"
@@ -940,6 +941,45 @@ struct TOverDrawer {
     }
 } overDrawer;
 
+// Control rendered through PaintTo on a bitmap of its window's kind (a
+// device bitmap, as a double-buffered window paints on), with the face cache
+// on or off; the pixels as 0x00RRGGBB words.
+std::vector<uint32_t> RenderFacesOnDeviceBitmap(TWinControl* Control, bool Cached) {
+    const int w = Control->GetWidth(), h = Control->GetHeight();
+    HDC screen = GetDC(Control->GetHandle());
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, w, h);
+    ReleaseDC(Control->GetHandle(), screen);
+    HGDIOBJ old = SelectObject(dc, bmp);
+    RECT all{0, 0, w, h};
+    HBRUSH fill = CreateSolidBrush(clFuchsia);
+    FillRect(dc, &all, fill);
+    DeleteObject(fill);
+    TGlowFaceCache::Enabled = Cached;
+    Control->PaintTo(dc, 0, 0);
+    TGlowFaceCache::Enabled = true;
+    GdiFlush();
+    SelectObject(dc, old);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    std::vector<uint32_t> bits(static_cast<size_t>(w) * h);
+    GetDIBits(dc, bmp, 0, h, bits.data(), &bi, DIB_RGB_COLORS);
+    DeleteObject(bmp);
+    DeleteDC(dc);
+    return bits;
+}
+
+int DifferingWords(const std::vector<uint32_t>& A, const std::vector<uint32_t>& B) {
+    int n = 0;
+    for (size_t i = 0; i < A.size() && i < B.size(); ++i) n += A[i] != B[i];
+    return n + static_cast<int>(std::max(A.size(), B.size()) - std::min(A.size(), B.size()));
+}
+
 struct TLookCase {
     const char* Name;
     // Sets the look up; Images is a list of one lime image.
@@ -992,6 +1032,17 @@ const TLookCase kLooks[] = {
          B->GetAppearance()->SetGradient(ggRadial);
          B->GetAppearance()->SetColorMirrorTo(RGBC(200, 90, 90));
          B->GetAppearance()->SetGradientMirror(ggDiagonalForward);
+     },
+     true},
+    {"small, in a ribbon group's colours",
+     [](TAdvGlowButton* B, TImageList*) {
+         B->SetBounds(13, 7, 56, 20);
+         B->SetCaption(L"Button 1");
+         B->GetAppearance()->SetColor(0xEEDBC8);
+         B->GetAppearance()->SetColorTo(0xF6DDC9);
+         B->GetAppearance()->SetColorMirror(0xEDD4C0);
+         B->GetAppearance()->SetColorMirrorTo(0xF7E1D0);
+         B->GetAppearance()->SetBorderColor(0xE0B99B);
      },
      true},
     {"left of a row", [](TAdvGlowButton* B, TImageList*) { B->SetPosition(bpLeft); }, true},
@@ -1080,7 +1131,8 @@ const TLookCase kLooks[] = {
 // Every look painted through the cache, when the cache draws it and when it
 // copies it, has the pixels of the look painted straight: alone and inside
 // its parent's PaintTo (where the face lies at an offset and the corners keep
-// the parent's pixels).
+// the parent's pixels), on a DIB and on a bitmap of the window's kind, as a
+// double-buffered window paints on.
 TEST_F(GlowTest, CachedFacesHaveThePixelsOfStraightOnes) {
     GlowSpeed = 0;
     TImageList* images = SolidImages(clLime);
@@ -1109,6 +1161,10 @@ TEST_F(GlowTest, CachedFacesHaveThePixelsOfStraightOnes) {
         EXPECT_EQ(DifferingPixels(*straightInParent, *drawnInParent), 0) << "a new look, in the parent";
         EXPECT_EQ(DifferingPixels(*straightInParent, *copiedInParent), 0) << "a kept look, in the parent";
         EXPECT_EQ(DifferingPixels(*straightAlone, *copiedAlone), 0) << "a kept look, alone";
+        const auto straightOnDevice = RenderFacesOnDeviceBitmap(b, false);
+        RenderFacesOnDeviceBitmap(b, true);
+        EXPECT_EQ(DifferingWords(straightOnDevice, RenderFacesOnDeviceBitmap(b, true)), 0)
+            << "a kept look, on a device bitmap";
 
         if (GetCapture() == b->GetHandle()) SendMouse(b, WM_LBUTTONUP, 20, 10);
         b->Perform(CM_MOUSELEAVE, 0, 0);
