@@ -872,6 +872,239 @@ struct TParentCorners {
 
 }  // namespace
 
+namespace {
+
+// The looks of the appearance's states. A look taken over another keeps
+// whether the state colours were in use, as the painter's split drop-down
+// part asks.
+void UsePlainLook(TGlowLook& L, const TGlowButtonAppearance* A) {
+    L.Color = A->GetColor();
+    L.ColorTo = A->GetColorTo();
+    L.ColorMirror = A->GetColorMirror();
+    L.ColorMirrorTo = A->GetColorMirrorTo();
+    L.Border = A->GetBorderColor();
+    L.Gradient = A->GetGradient();
+    L.GradientMirror = A->GetGradientMirror();
+}
+
+void UseHotLook(TGlowLook& L, const TGlowButtonAppearance* A) {
+    L.Color = A->GetColorHot();
+    L.ColorTo = A->GetColorHotTo();
+    L.ColorMirror = A->GetColorMirrorHot();
+    L.ColorMirrorTo = A->GetColorMirrorHotTo();
+    L.Border = A->GetBorderColorHot();
+    L.Gradient = A->GetGradientHot();
+    L.GradientMirror = A->GetGradientMirrorHot();
+    L.StateColours = true;
+}
+
+void UseDownLook(TGlowLook& L, const TGlowButtonAppearance* A) {
+    L.Color = A->GetColorDown();
+    L.ColorTo = A->GetColorDownTo();
+    L.ColorMirror = A->GetColorMirrorDown();
+    L.ColorMirrorTo = A->GetColorMirrorDownTo();
+    L.Border = A->GetBorderColorDown();
+    L.Gradient = A->GetGradientDown();
+    L.GradientMirror = A->GetGradientMirrorDown();
+    L.StateColours = true;
+}
+
+void UseCheckedLook(TGlowLook& L, const TGlowButtonAppearance* A) {
+    L.Color = A->GetColorChecked();
+    L.ColorTo = A->GetColorCheckedTo();
+    L.ColorMirror = A->GetColorMirrorChecked();
+    L.ColorMirrorTo = A->GetColorMirrorCheckedTo();
+    L.Border = A->GetBorderColorChecked();
+    L.Gradient = A->GetGradientChecked();
+    L.GradientMirror = A->GetGradientMirrorChecked();
+}
+
+void UseDisabledLook(TGlowLook& L, const TGlowButtonAppearance* A) {
+    L.Color = A->GetColorDisabled();
+    L.ColorTo = A->GetColorDisabledTo();
+    L.ColorMirror = A->GetColorMirrorDisabled();
+    L.ColorMirrorTo = A->GetColorMirrorDisabledTo();
+    L.Border = A->GetBorderColorDisabled();
+    L.Gradient = A->GetGradientDisabled();
+    L.GradientMirror = A->GetGradientMirrorDisabled();
+}
+
+// The four face colours Step percent of the way from the From look's to the
+// To look's (the getters of the two looks' colours, in face order).
+using TColorGetter = TColor (TGlowButtonAppearance::*)() const;
+void BlendFaceColours(TGlowLook& L, const TGlowButtonAppearance* A, const TColorGetter (&From)[4],
+                      const TColorGetter (&To)[4], int32_t Step) {
+    L.Color = GlowBlendColor((A->*From[0])(), (A->*To[0])(), Step);
+    L.ColorTo = GlowBlendColor((A->*From[1])(), (A->*To[1])(), Step);
+    L.ColorMirror = GlowBlendColor((A->*From[2])(), (A->*To[2])(), Step);
+    L.ColorMirrorTo = GlowBlendColor((A->*From[3])(), (A->*To[3])(), Step);
+}
+
+using TAppearance = TGlowButtonAppearance;
+constexpr TColorGetter kPlainColours[4] = {&TAppearance::GetColor, &TAppearance::GetColorTo,
+                                          &TAppearance::GetColorMirror, &TAppearance::GetColorMirrorTo};
+constexpr TColorGetter kHotColours[4] = {&TAppearance::GetColorHot, &TAppearance::GetColorHotTo,
+                                         &TAppearance::GetColorMirrorHot, &TAppearance::GetColorMirrorHotTo};
+constexpr TColorGetter kDownColours[4] = {&TAppearance::GetColorDown, &TAppearance::GetColorDownTo,
+                                          &TAppearance::GetColorMirrorDown, &TAppearance::GetColorMirrorDownTo};
+constexpr TColorGetter kCheckedColours[4] = {&TAppearance::GetColorChecked, &TAppearance::GetColorCheckedTo,
+                                             &TAppearance::GetColorMirrorChecked,
+                                             &TAppearance::GetColorMirrorCheckedTo};
+
+// Shows the parent at the corner pixels outside a rounded border of a face
+// of W x H at (Left, Top) in the parent: the left pair, the right pair or
+// both.
+void PaintParentCorners(TWinControl* Parent, HDC DC, int Left, int Top, int W, int H, bool LeftPair, bool RightPair) {
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    auto corner = [&](int x, int y) {
+        HRGN p = CreateRectRgn(x, y, x + 1, y + 1);
+        CombineRgn(rgn, rgn, p, RGN_OR);
+        DeleteObject(p);
+    };
+    if (LeftPair) {
+        corner(0, 0);
+        corner(0, H - 1);
+    }
+    if (RightPair) {
+        corner(W - 1, 0);
+        corner(W - 1, H - 1);
+    }
+    int save = SaveDC(DC);
+    // The region is in device units: move it to where the canvas's
+    // origin lies (PaintTo may draw the button at an offset).
+    POINT org{};
+    GetWindowOrgEx(DC, &org);
+    POINT vorg{};
+    GetViewportOrgEx(DC, &vorg);
+    OffsetRgn(rgn, vorg.x - org.x, vorg.y - org.y);
+    ExtSelectClipRgn(DC, rgn, RGN_AND);
+    MoveWindowOrg(DC, -Left, -Top);
+    Parent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), 0);
+    Parent->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
+    RestoreDC(DC, save);
+    DeleteObject(rgn);
+}
+
+}  // namespace
+
+void TAdvCustomGlowButton::NormaliseState() {
+    if (EffectivelyEnabled()) {
+        if (FState == absDisabled) FState = (FDownChecked && FGroupIndex != 0) ? absExclusive : absUp;
+    } else {
+        FState = absDisabled;
+        FDragging = false;
+    }
+    if (FStyle == bsCheck && FDownChecked) FState = absDown;
+    if (FKeepDown) {
+        FState = absDown;
+        FDown = true;
+    }
+}
+
+bool TAdvCustomGlowButton::IsCheckDown() const { return FStyle == bsCheck && FState == absDown; }
+
+TGlowLook TAdvCustomGlowButton::StateLook() {
+    const TGlowButtonAppearance* a = FAppearance;
+    TGlowLook look;
+    if ((FState == absDisabled || !EffectivelyEnabled()) && FShowDisabled) {
+        UseDisabledLook(look, a);
+    } else if (FState == absDown && FStyle != bsCheck) {
+        UseDownLook(look, a);
+    } else if (FState == absExclusive || IsCheckDown()) {
+        UseCheckedLook(look, a);
+        // A checked button under the pointer or being pressed fades towards
+        // the down look.
+        if (FTimer && (FMouseInControl || (FStyle == bsButton && (FGroupIndex <= 0 || FState == absDown)) ||
+                       (FMouseEnter && IsCheckDown())))
+            BlendFaceColours(look, a, kCheckedColours, kDownColours, FStepPush);
+    } else if (FHot) {
+        UseHotLook(look, a);
+    } else {
+        UsePlainLook(look, a);
+    }
+    // A lower half without a colour takes the upper half's.
+    if (look.ColorMirror == clNone) look.ColorMirror = look.Color;
+    return look;
+}
+
+void TAdvCustomGlowButton::BlendFades(TGlowLook& Look) {
+    if (!FTimer) return;
+    const TGlowButtonAppearance* a = FAppearance;
+    if (!FDown && !FTransparent && FState != absExclusive && !IsCheckDown()) {
+        BlendFaceColours(Look, a, kHotColours, kPlainColours, FStepHover);
+        Look.Border = GlowBlendColor(a->GetBorderColorHot(), a->GetBorderColor(), FStepHover);
+    } else if (IsCheckDown()) {
+        if (FDown) {
+            if (FMouseEnter)
+                BlendFaceColours(Look, a, kCheckedColours, kDownColours, FStepPush);
+            else
+                BlendFaceColours(Look, a, kDownColours, kCheckedColours, FStepPush);
+        }
+    } else if (FDown && FState != absExclusive && !FKeepDown) {
+        BlendFaceColours(Look, a, kDownColours, kHotColours, FStepPush);
+        Look.Border = GlowBlendColor(a->GetBorderColorDown(), a->GetBorderColorHot(), FStepPush);
+    }
+}
+
+void TAdvCustomGlowButton::FinishLook(TGlowLook& Look, TGlowFace& Face, TFont& Font) {
+    const TGlowButtonAppearance* a = FAppearance;
+    // Which part of a drop-down button the pointer is over.
+    int hotPart = 0;
+    if ((FMouseInControl || FMouseDown) && FDropDownButton) hotPart = FInButton ? 1 : 2;
+    // A pressed member of a joined row keeps the plain border.
+    if (FButtonPosition != bpStandalone && FMouseDown) Look.Border = a->GetBorderColor();
+    // The disabled look wins over the fades.
+    if ((FState == absDisabled || !EffectivelyEnabled()) && FShowDisabled) UseDisabledLook(Look, a);
+    // Focus may show as the hot look.
+    bool hotByFocus = FHasFocus && (FFocusType == ftHot || FFocusType == ftHotBorder) && !FDown;
+    if (hotByFocus) UseHotLook(Look, a);
+
+    // The caption's colour and face.
+    if (FHot) Font.SetColor(a->GetTextColorHot());
+    if (FState == absDown) Font.SetColor(a->GetTextColorDown());
+    if (!GetParentFont() && a->GetSystemFont()) Font.SetName(HasGetLocaleInfoEx() ? L"Segoe UI" : L"Tahoma");
+
+    Face.Color = Look.Color;
+    Face.ColorTo = Look.ColorTo;
+    Face.ColorMirror = Look.ColorMirror;
+    Face.ColorMirrorTo = Look.ColorMirrorTo;
+    Face.BorderColor = Look.Border;
+    Face.Gradient = Look.Gradient;
+    Face.GradientMirror = Look.GradientMirror;
+    Face.StateColours = Look.StateColours;
+    Face.Focus = IsFocusBorderShown();
+    Face.HotPart = hotPart;
+    Face.NoBackground = FStaticButton || (FTransparent && !FMouseEnter && !hotByFocus && FState != absDown);
+    Face.MouseEnter = FMouseEnter;
+}
+
+void TAdvCustomGlowButton::AutoSizeToFace(const TGlowFace& Face) {
+    if (!FDoAutoSize && !(FFirstPaint && FAutoSize)) return;
+    TGlowFace measure = Face;
+    measure.SizeOnly = true;
+    TSize sz = PaintGlowFace(this, GetCanvas(), GetClientRect(), measure);
+    if (!FAutoSize) return;
+    int w = 3 * FSpacing + sz.cx + 2 * FMarginHorz + 2;
+    int h = 2 * FSpacing + sz.cy + 2 * FMarginVert;
+    if (FDropDownButton) {
+        if (FDropDownPosition == dpBottom)
+            h += 14;
+        else
+            w += 14;
+    }
+    if (FOnSetButtonSize) FOnSetButtonSize(this, w, h);
+    if (w != FWidth || h != FHeight) SetBounds(FLeft, FTop, w, h);
+}
+
+void TAdvCustomGlowButton::PaintFace(const TGlowFace& Face) {
+    TCanvas* canvas = GetCanvas();
+    // Copied from the cache where it keeps this look. A handler that draws
+    // over the face gets the canvas as the painter leaves it, and images of
+    // a list that tells no change are drawn afresh.
+    if (OnDrawButton || !FaceImagesTellChanges(Face) || !FFaceCache.Draw(this, canvas, GetClientRect(), Face))
+        PaintGlowFace(this, canvas, GetClientRect(), Face);
+}
+
 void TAdvCustomGlowButton::Paint() {
     if (FPainting) return;
     FPainting = true;
@@ -879,8 +1112,6 @@ void TAdvCustomGlowButton::Paint() {
 
     TCanvas* canvas = GetCanvas();
     HDC dc = canvas->GetHandle();
-    TGlowButtonAppearance* a = FAppearance;
-    bool enabled = EffectivelyEnabled();
 
     // Painted by the parent's PaintTo, the parent's pixels lie under the
     // button already: the rounded corners keep them rather than have the
@@ -892,226 +1123,40 @@ void TAdvCustomGlowButton::Paint() {
     TParentCorners corners;
     if (parentBelow) corners.Keep(dc, FWidth, FHeight);
 
-    // 1. The parent's background under a transparent face.
-    if (FTransparent && (a->GetTranspHover() || !FMouseInControl || FStaticButton)) PaintParentBackground(dc);
+    // The parent's background under a transparent face.
+    if (FTransparent && (FAppearance->GetTranspHover() || !FMouseInControl || FStaticButton)) PaintParentBackground(dc);
 
-    // 2. State normalisation.
-    if (enabled) {
-        if (FState == absDisabled) FState = (FDownChecked && FGroupIndex != 0) ? absExclusive : absUp;
-    } else {
-        FState = absDisabled;
-        FDragging = false;
-    }
-    if (FStyle == bsCheck && FDownChecked) FState = absDown;
-    if (FKeepDown) {
-        FState = absDown;
-        FDown = true;
-    }
+    NormaliseState();
+    TGlowLook look = StateLook();
+    BlendFades(look);
 
-    // 3. The look.
-    TGlowFace face;
-    TColor c, cto, cm, cmto, border;
-    TGDIPGradient grad, gradm;
-    bool stateColours = false;
-    auto useDisabled = [&] {
-        c = a->GetColorDisabled();
-        cto = a->GetColorDisabledTo();
-        cm = a->GetColorMirrorDisabled();
-        cmto = a->GetColorMirrorDisabledTo();
-        border = a->GetBorderColorDisabled();
-        grad = a->GetGradientDisabled();
-        gradm = a->GetGradientMirrorDisabled();
-    };
-    auto useHot = [&] {
-        c = a->GetColorHot();
-        cto = a->GetColorHotTo();
-        cm = a->GetColorMirrorHot();
-        cmto = a->GetColorMirrorHotTo();
-        border = a->GetBorderColorHot();
-        grad = a->GetGradientHot();
-        gradm = a->GetGradientMirrorHot();
-        stateColours = true;
-    };
-    const bool checkDown = FStyle == bsCheck && FState == absDown;
-    if ((FState == absDisabled || !enabled) && FShowDisabled) {
-        useDisabled();
-    } else if (FState == absDown && FStyle != bsCheck) {
-        c = a->GetColorDown();
-        cto = a->GetColorDownTo();
-        cm = a->GetColorMirrorDown();
-        cmto = a->GetColorMirrorDownTo();
-        border = a->GetBorderColorDown();
-        grad = a->GetGradientDown();
-        gradm = a->GetGradientMirrorDown();
-        stateColours = true;
-    } else if (FState == absExclusive || checkDown) {
-        c = a->GetColorChecked();
-        cto = a->GetColorCheckedTo();
-        cm = a->GetColorMirrorChecked();
-        cmto = a->GetColorMirrorCheckedTo();
-        border = a->GetBorderColorChecked();
-        grad = a->GetGradientChecked();
-        gradm = a->GetGradientMirrorChecked();
-        if (FTimer && (FMouseInControl || (FStyle == bsButton && (FGroupIndex <= 0 || FState == absDown)) ||
-                       (FMouseEnter && checkDown))) {
-            c = GlowBlendColor(a->GetColorChecked(), a->GetColorDown(), FStepPush);
-            cto = GlowBlendColor(a->GetColorCheckedTo(), a->GetColorDownTo(), FStepPush);
-            cm = GlowBlendColor(a->GetColorMirrorChecked(), a->GetColorMirrorDown(), FStepPush);
-            cmto = GlowBlendColor(a->GetColorMirrorCheckedTo(), a->GetColorMirrorDownTo(), FStepPush);
-        }
-    } else if (FHot) {
-        useHot();
-    } else {
-        c = a->GetColor();
-        cto = a->GetColorTo();
-        cm = a->GetColorMirror();
-        cmto = a->GetColorMirrorTo();
-        border = a->GetBorderColor();
-        grad = a->GetGradient();
-        gradm = a->GetGradientMirror();
-    }
-    // 4.
-    if (cm == clNone) cm = c;
-
-    // 5. Fades.
-    if (FTimer) {
-        if (!FDown && !FTransparent && FState != absExclusive && !checkDown) {
-            c = GlowBlendColor(a->GetColorHot(), a->GetColor(), FStepHover);
-            cto = GlowBlendColor(a->GetColorHotTo(), a->GetColorTo(), FStepHover);
-            cm = GlowBlendColor(a->GetColorMirrorHot(), a->GetColorMirror(), FStepHover);
-            cmto = GlowBlendColor(a->GetColorMirrorHotTo(), a->GetColorMirrorTo(), FStepHover);
-            border = GlowBlendColor(a->GetBorderColorHot(), a->GetBorderColor(), FStepHover);
-        } else if (checkDown) {
-            if (FDown) {
-                if (FMouseEnter) {
-                    c = GlowBlendColor(a->GetColorChecked(), a->GetColorDown(), FStepPush);
-                    cto = GlowBlendColor(a->GetColorCheckedTo(), a->GetColorDownTo(), FStepPush);
-                    cm = GlowBlendColor(a->GetColorMirrorChecked(), a->GetColorMirrorDown(), FStepPush);
-                    cmto = GlowBlendColor(a->GetColorMirrorCheckedTo(), a->GetColorMirrorDownTo(), FStepPush);
-                } else {
-                    c = GlowBlendColor(a->GetColorDown(), a->GetColorChecked(), FStepPush);
-                    cto = GlowBlendColor(a->GetColorDownTo(), a->GetColorCheckedTo(), FStepPush);
-                    cm = GlowBlendColor(a->GetColorMirrorDown(), a->GetColorMirrorChecked(), FStepPush);
-                    cmto = GlowBlendColor(a->GetColorMirrorDownTo(), a->GetColorMirrorCheckedTo(), FStepPush);
-                }
-            }
-        } else if (FDown && FState != absExclusive && !FKeepDown) {
-            c = GlowBlendColor(a->GetColorDown(), a->GetColorHot(), FStepPush);
-            cto = GlowBlendColor(a->GetColorDownTo(), a->GetColorHotTo(), FStepPush);
-            cm = GlowBlendColor(a->GetColorMirrorDown(), a->GetColorMirrorHot(), FStepPush);
-            cmto = GlowBlendColor(a->GetColorMirrorDownTo(), a->GetColorMirrorHotTo(), FStepPush);
-            border = GlowBlendColor(a->GetBorderColorDown(), a->GetBorderColorHot(), FStepPush);
-        }
-    }
-
-    // 6., 7., 13. and 14. The glyph sources, caption and glyph bitmap.
+    // The glyph sources, the caption and the glyph bitmap.
     TBitmap glyph;
     glyph.SetSize(1, 1);
     DoGlyph(&glyph);
     TFont font;
     font.Assign(GetFont());
+    TGlowFace face;
     CollectFace(face, &glyph, &font, false, FButtonSizeState);
+    FinishLook(look, face, font);
 
-    // 8. Which part the pointer is over.
-    int hotPart = 0;
-    if ((FMouseInControl || FMouseDown) && FDropDownButton) hotPart = FInButton ? 1 : 2;
-
-    // 9.
-    if (FButtonPosition != bpStandalone && FMouseDown) border = a->GetBorderColor();
-    // 10.
-    if ((FState == absDisabled || !enabled) && FShowDisabled) useDisabled();
-    // 11. Focus.
-    bool hotByFocus = FHasFocus && (FFocusType == ftHot || FFocusType == ftHotBorder) && !FDown;
-    if (hotByFocus) useHot();
-
-    // 12. Font.
-    if (FHot) font.SetColor(a->GetTextColorHot());
-    if (FState == absDown) font.SetColor(a->GetTextColorDown());
-    if (!GetParentFont() && a->GetSystemFont()) font.SetName(HasGetLocaleInfoEx() ? L"Segoe UI" : L"Tahoma");
-
-    face.Color = c;
-    face.ColorTo = cto;
-    face.ColorMirror = cm;
-    face.ColorMirrorTo = cmto;
-    face.BorderColor = border;
-    face.Gradient = grad;
-    face.GradientMirror = gradm;
-    face.StateColours = stateColours;
-    face.Focus = IsFocusBorderShown();
-    face.HotPart = hotPart;
-    face.NoBackground =
-        FStaticButton || (FTransparent && !FMouseEnter && !hotByFocus && FState != absDown);
-    face.MouseEnter = FMouseEnter;
-
-    // 16. Auto size.
-    if (FDoAutoSize || (FFirstPaint && FAutoSize)) {
-        TGlowFace measure = face;
-        measure.SizeOnly = true;
-        TSize sz = PaintGlowFace(this, canvas, GetClientRect(), measure);
-        if (FAutoSize) {
-            int w = 3 * FSpacing + sz.cx + 2 * FMarginHorz + 2;
-            int h = 2 * FSpacing + sz.cy + 2 * FMarginVert;
-            if (FDropDownButton) {
-                if (FDropDownPosition == dpBottom)
-                    h += 14;
-                else
-                    w += 14;
-            }
-            if (FOnSetButtonSize) FOnSetButtonSize(this, w, h);
-            if (w != FWidth || h != FHeight) SetBounds(FLeft, FTop, w, h);
-        }
-    }
+    AutoSizeToFace(face);
     FFirstPaint = false;
+    PaintFace(face);
 
-    // 17. The face, copied from the cache where it keeps this look. A handler
-    // that draws over the face gets the canvas as the painter leaves it, and
-    // images of a list that tells no change are drawn afresh.
-    if (OnDrawButton || !FaceImagesTellChanges(face) || !FFaceCache.Draw(this, canvas, GetClientRect(), face))
-        PaintGlowFace(this, canvas, GetClientRect(), face);
-
-    // 18.
     DoPaintFinished();
     if (OnDrawButton)
-        OnDrawButton(this, canvas, GetClientRect(),
-                     FState == absDown ? gsDown : (FMouseEnter ? gsHot : gsNormal));
+        OnDrawButton(this, canvas, GetClientRect(), FState == absDown ? gsDown : (FMouseEnter ? gsHot : gsNormal));
 
-    // 19. The corners outside the rounded border show the parent.
+    // The corners outside the rounded border show the parent.
     if (FParent && FRounded && (!FTransparent || FMouseEnter || FState == absDown || FHot) &&
         FButtonPosition != bpMiddle) {
-        if (parentBelow && corners.Fits(FWidth, FHeight)) {
-            corners.Restore(dc, FButtonPosition == bpStandalone || FButtonPosition == bpLeft,
-                            FButtonPosition == bpStandalone || FButtonPosition == bpRight);
-            return;
-        }
-        int W = FWidth, H = FHeight;
-        HRGN rgn = CreateRectRgn(0, 0, 0, 0);
-        auto corner = [&](int x, int y) {
-            HRGN p = CreateRectRgn(x, y, x + 1, y + 1);
-            CombineRgn(rgn, rgn, p, RGN_OR);
-            DeleteObject(p);
-        };
-        if (FButtonPosition == bpStandalone || FButtonPosition == bpLeft) {
-            corner(0, 0);
-            corner(0, H - 1);
-        }
-        if (FButtonPosition == bpStandalone || FButtonPosition == bpRight) {
-            corner(W - 1, 0);
-            corner(W - 1, H - 1);
-        }
-        int save = SaveDC(dc);
-        // The region is in device units: move it to where the canvas's
-        // origin lies (PaintTo may draw the button at an offset).
-        POINT org{};
-        GetWindowOrgEx(dc, &org);
-        POINT vorg{};
-        GetViewportOrgEx(dc, &vorg);
-        OffsetRgn(rgn, vorg.x - org.x, vorg.y - org.y);
-        ExtSelectClipRgn(dc, rgn, RGN_AND);
-        MoveWindowOrg(dc, -FLeft, -FTop);
-        FParent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
-        FParent->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
-        RestoreDC(dc, save);
-        DeleteObject(rgn);
+        const bool left = FButtonPosition == bpStandalone || FButtonPosition == bpLeft;
+        const bool right = FButtonPosition == bpStandalone || FButtonPosition == bpRight;
+        if (parentBelow && corners.Fits(FWidth, FHeight))
+            corners.Restore(dc, left, right);
+        else
+            PaintParentCorners(FParent, dc, FLeft, FTop, FWidth, FHeight, left, right);
     }
 }
 

@@ -196,6 +196,14 @@ struct TGlowFace {
     bool OnGlassQAT = false;
 };
 
+// The colours and gradients of a face's look; StateColours while the down,
+// hot or hot-by-focus colours are in use.
+struct TGlowLook {
+    TColor Color = clNone, ColorTo = clNone, ColorMirror = clNone, ColorMirrorTo = clNone, Border = clNone;
+    TGDIPGradient Gradient = ggVertical, GradientMirror = ggVertical;
+    bool StateColours = false;
+};
+
 // Draws the face into R of Canvas (or, with SizeOnly, only measures it) and
 // returns the size the glyph, caption and notes need. Control is used only
 // to find its parent's class name.
@@ -626,6 +634,16 @@ private:
     void NotesChanged(TObject* Sender);
     void UpdateShortCutHintColors();
     void PaintParentBackground(HDC DC);
+    // The steps of a paint: the state as the paint shows it, the look of
+    // that state and its fades, the look finished with the press, disabled
+    // and focus rules and put into the face, the auto size, the face.
+    void NormaliseState();
+    bool IsCheckDown() const;
+    TGlowLook StateLook();
+    void BlendFades(TGlowLook& Look);
+    void FinishLook(TGlowLook& Look, TGlowFace& Face, TFont& Font);
+    void AutoSizeToFace(const TGlowFace& Face);
+    void PaintFace(const TGlowFace& Face);
     // The inputs of a paint in the current look, minus the look's colours.
     void CollectFace(TGlowFace& Face, TBitmap* Glyph, TFont* Font, bool ForSize, TButtonSizeState SizeState);
     void ApplyActionImages(TGlowFace& Face);
