@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 
 using namespace AdvGlowButton;
 
@@ -478,153 +479,289 @@ void TAdvCustomGlowButton::Loaded() {
 // ===========================================================================
 // Styles and tones
 
-void TAdvCustomGlowButton::SetComponentStyle(TKelmStyle AStyle) {
-    TGlowButtonAppearance* a = FAppearance;
-    a->SetTranspHover(AStyle == tsOffice2010Blue || AStyle == tsOffice2010Silver || AStyle == tsOffice2010Black);
-    auto normal = [a](TColor c, TColor cto, TColor m, TColor mto, TColor border) {
-        a->SetColor(c);
-        a->SetColorTo(cto);
-        a->SetColorMirror(m);
-        a->SetColorMirrorTo(mto);
-        a->SetBorderColor(border);
-        a->SetGradient(ggVertical);
-        a->SetGradientMirror(ggVertical);
-    };
-    auto allVertical = [a] {
-        a->SetGradientHot(ggVertical);
-        a->SetGradientMirrorHot(ggVertical);
-        a->SetGradientDown(ggVertical);
-        a->SetGradientMirrorDown(ggVertical);
-        a->SetGradientChecked(ggVertical);
-        a->SetGradientMirrorChecked(ggVertical);
-    };
-    auto hot = [a](TColor c, TColor cto, TColor m, TColor mto, TColor border) {
-        a->SetColorHot(c);
-        a->SetColorHotTo(cto);
-        a->SetColorMirrorHot(m);
-        a->SetColorMirrorHotTo(mto);
-        a->SetBorderColorHot(border);
-    };
-    auto down = [a](TColor c, TColor cto, TColor m, TColor mto, TColor border) {
-        a->SetColorDown(c);
-        a->SetColorDownTo(cto);
-        a->SetColorMirrorDown(m);
-        a->SetColorMirrorDownTo(mto);
-        a->SetBorderColorDown(border);
-    };
-    auto checked = [a](TColor c, TColor cto, TColor m, TColor mto) {
-        a->SetColorChecked(c);
-        a->SetColorCheckedTo(cto);
-        a->SetColorMirrorChecked(m);
-        a->SetColorMirrorCheckedTo(mto);
-    };
-    auto setO = [&](bool plus) {
-        hot(RGBC(255, 253, 235), RGBC(255, 236, 172), RGBC(255, 218, 89), RGBC(255, 233, 164), RGBC(219, 206, 153));
-        down(RGBC(241, 175, 118), RGBC(243, 144, 65), RGBC(241, 114, 14), RGBC(253, 159, 76), RGBC(123, 102, 69));
-        checked(RGBC(251, 219, 181), RGBC(254, 199, 120), RGBC(253, 235, 159), RGBC(254, 180, 86));
-        allVertical();
-        if (plus) a->SetBorderColorChecked(RGBC(123, 102, 69));
-    };
-    auto setN = [&] {
-        hot(RGBC(253, 227, 138), RGBC(253, 249, 217), RGBC(253, 249, 217), RGBC(253, 227, 138), RGBC(241, 202, 88));
-        down(RGBC(255, 208, 108), RGBC(255, 238, 123), RGBC(255, 238, 123), RGBC(255, 208, 108), RGBC(194, 138, 48));
-        checked(RGBC(253, 249, 217), RGBC(255, 208, 108), RGBC(255, 208, 108), RGBC(255, 208, 108));
-        a->SetBorderColorChecked(RGBC(194, 138, 48));
-        allVertical();
-    };
-    switch (AStyle) {
-    case tsOffice2003Blue:
-    case tsOffice2007Luna:
-        normal(RGBC(200, 219, 238), RGBC(201, 221, 246), RGBC(192, 212, 237), RGBC(208, 225, 247),
-               RGBC(155, 185, 224));
-        setO(AStyle == tsOffice2007Luna);
-        break;
-    case tsOffice2003Silver:
-        normal(RGBC(226, 233, 230), RGBC(216, 216, 230), RGBC(226, 233, 230), RGBC(179, 178, 200),
-               RGBC(118, 116, 146));
-        setO(false);
-        break;
-    case tsOffice2003Olive:
-        normal(RGBC(234, 240, 207), RGBC(234, 240, 207), RGBC(234, 240, 207), RGBC(177, 192, 140),
-               RGBC(177, 192, 140));
-        setO(false);
-        break;
-    case tsOffice2003Classic:
-        normal(RGBC(255, 255, 255), RGBC(213, 209, 201), RGBC(255, 255, 255), RGBC(213, 209, 201), RGBC(0, 0, 0));
-        setO(false);
-        break;
-    case tsOffice2007Obsidian:
-        normal(RGBC(214, 222, 223), RGBC(219, 226, 228), RGBC(206, 213, 215), RGBC(224, 229, 231),
-               RGBC(178, 188, 192));
-        setO(true);
-        break;
-    case tsWindowsXP:
-        normal(RGBC(255, 255, 255), RGBC(220, 216, 185), RGBC(220, 216, 185), RGBC(220, 216, 185),
-               RGBC(220, 216, 185));
-        hot(RGBC(198, 211, 239), RGBC(198, 211, 239), RGBC(198, 211, 239), RGBC(198, 211, 239), clHighlight);
-        down(RGBC(132, 146, 181), RGBC(132, 146, 181), RGBC(132, 146, 181), RGBC(132, 146, 181), clHighlight);
-        checked(RGBC(220, 216, 185), RGBC(220, 216, 185), RGBC(220, 216, 185), RGBC(220, 216, 185));
-        a->SetBorderColorChecked(RGBC(0, 0, 0));
-        allVertical();
-        break;
-    case tsWhidbey:
-        normal(RGBC(255, 255, 255), RGBC(240, 237, 223), RGBC(240, 237, 223), RGBC(240, 237, 223),
-               RGBC(172, 168, 153));
-        setO(false);
-        break;
-    case tsCustom: break;
-    case tsOffice2007Silver:
-        normal(RGBC(241, 243, 243), RGBC(243, 245, 245), RGBC(231, 234, 238), RGBC(246, 247, 248),
-               RGBC(201, 202, 204));
-        setO(true);
-        break;
-    case tsWindowsVista:
-        normal(RGBC(241, 248, 253), RGBC(241, 248, 253), RGBC(213, 239, 252), RGBC(241, 248, 253),
-               RGBC(153, 222, 253));
-        hot(clNone, RGBC(240, 250, 255), RGBC(240, 250, 255), RGBC(240, 250, 255), RGBC(218, 242, 252));
-        down(RGBC(213, 239, 252), RGBC(213, 239, 252), RGBC(227, 244, 253), RGBC(227, 244, 253),
-             RGBC(154, 223, 254));
-        checked(RGBC(213, 239, 252), RGBC(198, 233, 250), RGBC(162, 218, 247), RGBC(211, 237, 251));
-        a->SetBorderColorChecked(RGBC(154, 223, 254));
-        allVertical();
-        break;
-    case tsWindows7:
-        normal(RGBC(220, 235, 252), RGBC(193, 219, 252), RGBC(193, 219, 252), RGBC(193, 219, 252),
-               RGBC(125, 162, 206));
-        hot(RGBC(250, 251, 253), RGBC(235, 243, 253), RGBC(235, 243, 253), RGBC(250, 251, 253),
-            RGBC(184, 214, 251));
-        down(RGBC(220, 235, 252), RGBC(193, 219, 252), RGBC(193, 219, 252), RGBC(220, 235, 252),
-             RGBC(125, 162, 206));
-        checked(RGBC(250, 251, 253), RGBC(235, 243, 253), RGBC(220, 235, 252), RGBC(220, 235, 252));
-        a->SetBorderColorChecked(clHighlight);
-        allVertical();
-        break;
-    case tsTerminal:
-        a->SetColor(clBtnFace);
-        a->SetColorTo(clBtnFace);
-        a->SetColorMirror(clBtnFace);
-        a->SetColorMirrorTo(clBtnFace);
-        hot(RGBC(192, 192, 192), RGBC(192, 192, 192), RGBC(192, 192, 192), RGBC(192, 192, 192), RGBC(128, 128, 128));
-        down(clHighlight, clHighlight, clHighlight, clHighlight, clHighlight);
-        checked(RGBC(128, 128, 128), RGBC(128, 128, 128), RGBC(128, 128, 128), RGBC(128, 128, 128));
-        a->SetBorderColorChecked(RGBC(128, 128, 128));
-        break;
-    case tsOffice2010Blue:
-        normal(RGBC(239, 246, 253), RGBC(199, 218, 240), RGBC(199, 218, 240), RGBC(199, 218, 240),
-               RGBC(159, 178, 199));
-        setN();
-        break;
-    case tsOffice2010Silver:
-        normal(RGBC(255, 255, 255), RGBC(224, 229, 237), RGBC(224, 229, 237), RGBC(224, 229, 237),
-               RGBC(200, 205, 210));
-        setN();
-        break;
-    case tsOffice2010Black:
-        normal(RGBC(191, 191, 191), RGBC(145, 145, 145), RGBC(145, 145, 145), RGBC(145, 145, 145),
-               RGBC(109, 109, 109));
-        setN();
-        break;
+namespace {
+
+// The appearance values a named style sets.
+enum TGlowStyleProp {
+#define GLOW_STYLE_PROP(N) gs##N,
+    GLOW_APPEARANCE_COLORS(GLOW_STYLE_PROP) GLOW_APPEARANCE_GRADIENTS(GLOW_STYLE_PROP)
+#undef GLOW_STYLE_PROP
+    gsTranspHover,
+    gsRun  // a run of values several styles share (Rows)
+};
+
+// One value of a style, or a shared run of values taken in at this place.
+struct TGlowStyleValue {
+    TGlowStyleProp Prop;
+    int32_t Value;
+    const TGlowStyleValue* Rows = nullptr;
+    size_t RowCount = 0;
+};
+
+template <size_t N>
+constexpr TGlowStyleValue Rows(const TGlowStyleValue (&Run)[N]) {
+    return {gsRun, 0, Run, N};
+}
+
+// The plain look's gradients.
+constexpr TGlowStyleValue kPlainVertical[] = {
+    {gsGradient, ggVertical},
+    {gsGradientMirror, ggVertical},
+};
+
+// The hot, down and checked looks' gradients.
+constexpr TGlowStyleValue kAllVertical[] = {
+    {gsGradientHot, ggVertical},     {gsGradientMirrorHot, ggVertical},
+    {gsGradientDown, ggVertical},    {gsGradientMirrorDown, ggVertical},
+    {gsGradientChecked, ggVertical}, {gsGradientMirrorChecked, ggVertical},
+};
+
+// The orange hot, down and checked looks of the 2003 and 2007 styles.
+constexpr TGlowStyleValue kOrangeLooks[] = {
+    {gsColorHot, RGBC(255, 253, 235)}, {gsColorHotTo, RGBC(255, 236, 172)},
+    {gsColorMirrorHot, RGBC(255, 218, 89)}, {gsColorMirrorHotTo, RGBC(255, 233, 164)},
+    {gsBorderColorHot, RGBC(219, 206, 153)},
+    {gsColorDown, RGBC(241, 175, 118)}, {gsColorDownTo, RGBC(243, 144, 65)},
+    {gsColorMirrorDown, RGBC(241, 114, 14)}, {gsColorMirrorDownTo, RGBC(253, 159, 76)},
+    {gsBorderColorDown, RGBC(123, 102, 69)},
+    {gsColorChecked, RGBC(251, 219, 181)}, {gsColorCheckedTo, RGBC(254, 199, 120)},
+    {gsColorMirrorChecked, RGBC(253, 235, 159)}, {gsColorMirrorCheckedTo, RGBC(254, 180, 86)},
+    Rows(kAllVertical),
+};
+
+// The same, with the checked look's border of the 2007 styles.
+constexpr TGlowStyleValue kOrangeLooksBordered[] = {
+    Rows(kOrangeLooks),
+    {gsBorderColorChecked, RGBC(123, 102, 69)},
+};
+
+// The golden hot, down and checked looks of the 2010 styles.
+constexpr TGlowStyleValue kGoldenLooks[] = {
+    {gsColorHot, RGBC(253, 227, 138)}, {gsColorHotTo, RGBC(253, 249, 217)},
+    {gsColorMirrorHot, RGBC(253, 249, 217)}, {gsColorMirrorHotTo, RGBC(253, 227, 138)},
+    {gsBorderColorHot, RGBC(241, 202, 88)},
+    {gsColorDown, RGBC(255, 208, 108)}, {gsColorDownTo, RGBC(255, 238, 123)},
+    {gsColorMirrorDown, RGBC(255, 238, 123)}, {gsColorMirrorDownTo, RGBC(255, 208, 108)},
+    {gsBorderColorDown, RGBC(194, 138, 48)},
+    {gsColorChecked, RGBC(253, 249, 217)}, {gsColorCheckedTo, RGBC(255, 208, 108)},
+    {gsColorMirrorChecked, RGBC(255, 208, 108)}, {gsColorMirrorCheckedTo, RGBC(255, 208, 108)},
+    {gsBorderColorChecked, RGBC(194, 138, 48)},
+    Rows(kAllVertical),
+};
+
+// Each style: whether a transparent button keeps its parent under the hover
+// look, then its plain look and the rest, in the order they are set.
+constexpr TGlowStyleValue kOffice2003Blue[] = {
+    {gsTranspHover, false},
+    {gsColor, RGBC(200, 219, 238)}, {gsColorTo, RGBC(201, 221, 246)},
+    {gsColorMirror, RGBC(192, 212, 237)}, {gsColorMirrorTo, RGBC(208, 225, 247)},
+    {gsBorderColor, RGBC(155, 185, 224)}, Rows(kPlainVertical),
+    Rows(kOrangeLooks),
+};
+
+constexpr TGlowStyleValue kOffice2003Silver[] = {
+    {gsTranspHover, false},
+    {gsColor, RGBC(226, 233, 230)}, {gsColorTo, RGBC(216, 216, 230)},
+    {gsColorMirror, RGBC(226, 233, 230)}, {gsColorMirrorTo, RGBC(179, 178, 200)},
+    {gsBorderColor, RGBC(118, 116, 146)}, Rows(kPlainVertical),
+    Rows(kOrangeLooks),
+};
+
+constexpr TGlowStyleValue kOffice2003Olive[] = {
+    {gsTranspHover, false},
+    {gsColor, RGBC(234, 240, 207)}, {gsColorTo, RGBC(234, 240, 207)},
+    {gsColorMirror, RGBC(234, 240, 207)}, {gsColorMirrorTo, RGBC(177, 192, 140)},
+    {gsBorderColor, RGBC(177, 192, 140)}, Rows(kPlainVertical),
+    Rows(kOrangeLooks),
+};
+
+constexpr TGlowStyleValue kOffice2003Classic[] = {
+    {gsTranspHover, false},
+    {gsColor, RGBC(255, 255, 255)}, {gsColorTo, RGBC(213, 209, 201)},
+    {gsColorMirror, RGBC(255, 255, 255)}, {gsColorMirrorTo, RGBC(213, 209, 201)},
+    {gsBorderColor, RGBC(0, 0, 0)}, Rows(kPlainVertical),
+    Rows(kOrangeLooks),
+};
+
+constexpr TGlowStyleValue kOffice2007Luna[] = {
+    {gsTranspHover, false},
+    {gsColor, RGBC(200, 219, 238)}, {gsColorTo, RGBC(201, 221, 246)},
+    {gsColorMirror, RGBC(192, 212, 237)}, {gsColorMirrorTo, RGBC(208, 225, 247)},
+    {gsBorderColor, RGBC(155, 185, 224)}, Rows(kPlainVertical),
+    Rows(kOrangeLooksBordered),
+};
+
+constexpr TGlowStyleValue kOffice2007Obsidian[] = {
+    {gsTranspHover, false},
+    {gsColor, RGBC(214, 222, 223)}, {gsColorTo, RGBC(219, 226, 228)},
+    {gsColorMirror, RGBC(206, 213, 215)}, {gsColorMirrorTo, RGBC(224, 229, 231)},
+    {gsBorderColor, RGBC(178, 188, 192)}, Rows(kPlainVertical),
+    Rows(kOrangeLooksBordered),
+};
+
+constexpr TGlowStyleValue kWindowsXP[] = {
+    {gsTranspHover, false},
+    {gsColor, RGBC(255, 255, 255)}, {gsColorTo, RGBC(220, 216, 185)},
+    {gsColorMirror, RGBC(220, 216, 185)}, {gsColorMirrorTo, RGBC(220, 216, 185)},
+    {gsBorderColor, RGBC(220, 216, 185)}, Rows(kPlainVertical),
+    {gsColorHot, RGBC(198, 211, 239)}, {gsColorHotTo, RGBC(198, 211, 239)},
+    {gsColorMirrorHot, RGBC(198, 211, 239)}, {gsColorMirrorHotTo, RGBC(198, 211, 239)},
+    {gsBorderColorHot, clHighlight},
+    {gsColorDown, RGBC(132, 146, 181)}, {gsColorDownTo, RGBC(132, 146, 181)},
+    {gsColorMirrorDown, RGBC(132, 146, 181)}, {gsColorMirrorDownTo, RGBC(132, 146, 181)},
+    {gsBorderColorDown, clHighlight},
+    {gsColorChecked, RGBC(220, 216, 185)}, {gsColorCheckedTo, RGBC(220, 216, 185)},
+    {gsColorMirrorChecked, RGBC(220, 216, 185)}, {gsColorMirrorCheckedTo, RGBC(220, 216, 185)},
+    {gsBorderColorChecked, RGBC(0, 0, 0)}, Rows(kAllVertical),
+};
+
+constexpr TGlowStyleValue kWhidbey[] = {
+    {gsTranspHover, false},
+    {gsColor, RGBC(255, 255, 255)}, {gsColorTo, RGBC(240, 237, 223)},
+    {gsColorMirror, RGBC(240, 237, 223)}, {gsColorMirrorTo, RGBC(240, 237, 223)},
+    {gsBorderColor, RGBC(172, 168, 153)}, Rows(kPlainVertical),
+    Rows(kOrangeLooks),
+};
+
+constexpr TGlowStyleValue kCustom[] = {
+    {gsTranspHover, false},
+};
+
+constexpr TGlowStyleValue kOffice2007Silver[] = {
+    {gsTranspHover, false},
+    {gsColor, RGBC(241, 243, 243)}, {gsColorTo, RGBC(243, 245, 245)},
+    {gsColorMirror, RGBC(231, 234, 238)}, {gsColorMirrorTo, RGBC(246, 247, 248)},
+    {gsBorderColor, RGBC(201, 202, 204)}, Rows(kPlainVertical),
+    Rows(kOrangeLooksBordered),
+};
+
+constexpr TGlowStyleValue kWindowsVista[] = {
+    {gsTranspHover, false},
+    {gsColor, RGBC(241, 248, 253)}, {gsColorTo, RGBC(241, 248, 253)},
+    {gsColorMirror, RGBC(213, 239, 252)}, {gsColorMirrorTo, RGBC(241, 248, 253)},
+    {gsBorderColor, RGBC(153, 222, 253)}, Rows(kPlainVertical),
+    {gsColorHot, clNone}, {gsColorHotTo, RGBC(240, 250, 255)},
+    {gsColorMirrorHot, RGBC(240, 250, 255)}, {gsColorMirrorHotTo, RGBC(240, 250, 255)},
+    {gsBorderColorHot, RGBC(218, 242, 252)},
+    {gsColorDown, RGBC(213, 239, 252)}, {gsColorDownTo, RGBC(213, 239, 252)},
+    {gsColorMirrorDown, RGBC(227, 244, 253)}, {gsColorMirrorDownTo, RGBC(227, 244, 253)},
+    {gsBorderColorDown, RGBC(154, 223, 254)},
+    {gsColorChecked, RGBC(213, 239, 252)}, {gsColorCheckedTo, RGBC(198, 233, 250)},
+    {gsColorMirrorChecked, RGBC(162, 218, 247)}, {gsColorMirrorCheckedTo, RGBC(211, 237, 251)},
+    {gsBorderColorChecked, RGBC(154, 223, 254)}, Rows(kAllVertical),
+};
+
+constexpr TGlowStyleValue kWindows7[] = {
+    {gsTranspHover, false},
+    {gsColor, RGBC(220, 235, 252)}, {gsColorTo, RGBC(193, 219, 252)},
+    {gsColorMirror, RGBC(193, 219, 252)}, {gsColorMirrorTo, RGBC(193, 219, 252)},
+    {gsBorderColor, RGBC(125, 162, 206)}, Rows(kPlainVertical),
+    {gsColorHot, RGBC(250, 251, 253)}, {gsColorHotTo, RGBC(235, 243, 253)},
+    {gsColorMirrorHot, RGBC(235, 243, 253)}, {gsColorMirrorHotTo, RGBC(250, 251, 253)},
+    {gsBorderColorHot, RGBC(184, 214, 251)},
+    {gsColorDown, RGBC(220, 235, 252)}, {gsColorDownTo, RGBC(193, 219, 252)},
+    {gsColorMirrorDown, RGBC(193, 219, 252)}, {gsColorMirrorDownTo, RGBC(220, 235, 252)},
+    {gsBorderColorDown, RGBC(125, 162, 206)},
+    {gsColorChecked, RGBC(250, 251, 253)}, {gsColorCheckedTo, RGBC(235, 243, 253)},
+    {gsColorMirrorChecked, RGBC(220, 235, 252)}, {gsColorMirrorCheckedTo, RGBC(220, 235, 252)},
+    {gsBorderColorChecked, clHighlight}, Rows(kAllVertical),
+};
+
+constexpr TGlowStyleValue kTerminal[] = {
+    {gsTranspHover, false},
+    {gsColor, clBtnFace}, {gsColorTo, clBtnFace},
+    {gsColorMirror, clBtnFace}, {gsColorMirrorTo, clBtnFace},
+    {gsColorHot, RGBC(192, 192, 192)}, {gsColorHotTo, RGBC(192, 192, 192)},
+    {gsColorMirrorHot, RGBC(192, 192, 192)}, {gsColorMirrorHotTo, RGBC(192, 192, 192)},
+    {gsBorderColorHot, RGBC(128, 128, 128)},
+    {gsColorDown, clHighlight}, {gsColorDownTo, clHighlight},
+    {gsColorMirrorDown, clHighlight}, {gsColorMirrorDownTo, clHighlight},
+    {gsBorderColorDown, clHighlight},
+    {gsColorChecked, RGBC(128, 128, 128)}, {gsColorCheckedTo, RGBC(128, 128, 128)},
+    {gsColorMirrorChecked, RGBC(128, 128, 128)}, {gsColorMirrorCheckedTo, RGBC(128, 128, 128)},
+    {gsBorderColorChecked, RGBC(128, 128, 128)},
+};
+
+constexpr TGlowStyleValue kOffice2010Blue[] = {
+    {gsTranspHover, true},
+    {gsColor, RGBC(239, 246, 253)}, {gsColorTo, RGBC(199, 218, 240)},
+    {gsColorMirror, RGBC(199, 218, 240)}, {gsColorMirrorTo, RGBC(199, 218, 240)},
+    {gsBorderColor, RGBC(159, 178, 199)}, Rows(kPlainVertical),
+    Rows(kGoldenLooks),
+};
+
+constexpr TGlowStyleValue kOffice2010Silver[] = {
+    {gsTranspHover, true},
+    {gsColor, RGBC(255, 255, 255)}, {gsColorTo, RGBC(224, 229, 237)},
+    {gsColorMirror, RGBC(224, 229, 237)}, {gsColorMirrorTo, RGBC(224, 229, 237)},
+    {gsBorderColor, RGBC(200, 205, 210)}, Rows(kPlainVertical),
+    Rows(kGoldenLooks),
+};
+
+constexpr TGlowStyleValue kOffice2010Black[] = {
+    {gsTranspHover, true},
+    {gsColor, RGBC(191, 191, 191)}, {gsColorTo, RGBC(145, 145, 145)},
+    {gsColorMirror, RGBC(145, 145, 145)}, {gsColorMirrorTo, RGBC(145, 145, 145)},
+    {gsBorderColor, RGBC(109, 109, 109)}, Rows(kPlainVertical),
+    Rows(kGoldenLooks),
+};
+
+// The values of each style, in the style's order.
+constexpr struct {
+    const TGlowStyleValue* Values;
+    size_t Count;
+} kStyles[] = {
+    {kOffice2003Blue, std::size(kOffice2003Blue)},
+    {kOffice2003Silver, std::size(kOffice2003Silver)},
+    {kOffice2003Olive, std::size(kOffice2003Olive)},
+    {kOffice2003Classic, std::size(kOffice2003Classic)},
+    {kOffice2007Luna, std::size(kOffice2007Luna)},
+    {kOffice2007Obsidian, std::size(kOffice2007Obsidian)},
+    {kWindowsXP, std::size(kWindowsXP)},
+    {kWhidbey, std::size(kWhidbey)},
+    {kCustom, std::size(kCustom)},
+    {kOffice2007Silver, std::size(kOffice2007Silver)},
+    {kWindowsVista, std::size(kWindowsVista)},
+    {kWindows7, std::size(kWindows7)},
+    {kTerminal, std::size(kTerminal)},
+    {kOffice2010Blue, std::size(kOffice2010Blue)},
+    {kOffice2010Silver, std::size(kOffice2010Silver)},
+    {kOffice2010Black, std::size(kOffice2010Black)},
+};
+
+void SetStyleValue(TGlowButtonAppearance* A, TGlowStyleProp Prop, int32_t Value) {
+    switch (Prop) {
+#define GLOW_STYLE_COLOR(N) \
+    case gs##N: A->Set##N(Value); break;
+        GLOW_APPEARANCE_COLORS(GLOW_STYLE_COLOR)
+#undef GLOW_STYLE_COLOR
+#define GLOW_STYLE_GRADIENT(N) \
+    case gs##N: A->Set##N(static_cast<TGDIPGradient>(Value)); break;
+        GLOW_APPEARANCE_GRADIENTS(GLOW_STYLE_GRADIENT)
+#undef GLOW_STYLE_GRADIENT
+    case gsTranspHover: A->SetTranspHover(Value != 0); break;
+    case gsRun: break;
     }
+}
+
+// Sets the values in order, shared runs spelled out.
+void ApplyStyleValues(TGlowButtonAppearance* A, const TGlowStyleValue* Values, size_t Count) {
+    for (size_t i = 0; i < Count; ++i) {
+        const TGlowStyleValue& v = Values[i];
+        if (v.Prop == gsRun)
+            ApplyStyleValues(A, v.Rows, v.RowCount);
+        else
+            SetStyleValue(A, v.Prop, v.Value);
+    }
+}
+
+}  // namespace
+
+void TAdvCustomGlowButton::SetComponentStyle(TKelmStyle AStyle) {
+    static_assert(std::size(kStyles) == tsOffice2010Black + 1, "a table for every style");
+    // A value outside the styles sets what the custom style sets.
+    const auto& style = kStyles[AStyle >= tsOffice2003Blue && AStyle <= tsOffice2010Black ? AStyle : tsCustom];
+    ApplyStyleValues(FAppearance, style.Values, style.Count);
     Invalidate();
     UpdateShortCutHintColors();
 }
