@@ -1011,82 +1011,60 @@ struct TParentCorners {
 
 namespace {
 
-// The looks of the appearance's states. A look taken over another keeps
-// whether the state colours were in use, as the painter's split drop-down
-// part asks.
-void UsePlainLook(TGlowLook& L, const TGlowButtonAppearance* A) {
-    L.Color = A->GetColor();
-    L.ColorTo = A->GetColorTo();
-    L.ColorMirror = A->GetColorMirror();
-    L.ColorMirrorTo = A->GetColorMirrorTo();
-    L.Border = A->GetBorderColor();
-    L.Gradient = A->GetGradient();
-    L.GradientMirror = A->GetGradientMirror();
-}
-
-void UseHotLook(TGlowLook& L, const TGlowButtonAppearance* A) {
-    L.Color = A->GetColorHot();
-    L.ColorTo = A->GetColorHotTo();
-    L.ColorMirror = A->GetColorMirrorHot();
-    L.ColorMirrorTo = A->GetColorMirrorHotTo();
-    L.Border = A->GetBorderColorHot();
-    L.Gradient = A->GetGradientHot();
-    L.GradientMirror = A->GetGradientMirrorHot();
-    L.StateColours = true;
-}
-
-void UseDownLook(TGlowLook& L, const TGlowButtonAppearance* A) {
-    L.Color = A->GetColorDown();
-    L.ColorTo = A->GetColorDownTo();
-    L.ColorMirror = A->GetColorMirrorDown();
-    L.ColorMirrorTo = A->GetColorMirrorDownTo();
-    L.Border = A->GetBorderColorDown();
-    L.Gradient = A->GetGradientDown();
-    L.GradientMirror = A->GetGradientMirrorDown();
-    L.StateColours = true;
-}
-
-void UseCheckedLook(TGlowLook& L, const TGlowButtonAppearance* A) {
-    L.Color = A->GetColorChecked();
-    L.ColorTo = A->GetColorCheckedTo();
-    L.ColorMirror = A->GetColorMirrorChecked();
-    L.ColorMirrorTo = A->GetColorMirrorCheckedTo();
-    L.Border = A->GetBorderColorChecked();
-    L.Gradient = A->GetGradientChecked();
-    L.GradientMirror = A->GetGradientMirrorChecked();
-}
-
-void UseDisabledLook(TGlowLook& L, const TGlowButtonAppearance* A) {
-    L.Color = A->GetColorDisabled();
-    L.ColorTo = A->GetColorDisabledTo();
-    L.ColorMirror = A->GetColorMirrorDisabled();
-    L.ColorMirrorTo = A->GetColorMirrorDisabledTo();
-    L.Border = A->GetBorderColorDisabled();
-    L.Gradient = A->GetGradientDisabled();
-    L.GradientMirror = A->GetGradientMirrorDisabled();
-}
-
-// The four face colours Step percent of the way from the From look's to the
-// To look's (the getters of the two looks' colours, in face order).
-using TColorGetter = TColor (TGlowButtonAppearance::*)() const;
-void BlendFaceColours(TGlowLook& L, const TGlowButtonAppearance* A, const TColorGetter (&From)[4],
-                      const TColorGetter (&To)[4], int32_t Step) {
-    L.Color = GlowBlendColor((A->*From[0])(), (A->*To[0])(), Step);
-    L.ColorTo = GlowBlendColor((A->*From[1])(), (A->*To[1])(), Step);
-    L.ColorMirror = GlowBlendColor((A->*From[2])(), (A->*To[2])(), Step);
-    L.ColorMirrorTo = GlowBlendColor((A->*From[3])(), (A->*To[3])(), Step);
-}
-
 using TAppearance = TGlowButtonAppearance;
-constexpr TColorGetter kPlainColours[4] = {&TAppearance::GetColor, &TAppearance::GetColorTo,
-                                          &TAppearance::GetColorMirror, &TAppearance::GetColorMirrorTo};
-constexpr TColorGetter kHotColours[4] = {&TAppearance::GetColorHot, &TAppearance::GetColorHotTo,
-                                         &TAppearance::GetColorMirrorHot, &TAppearance::GetColorMirrorHotTo};
-constexpr TColorGetter kDownColours[4] = {&TAppearance::GetColorDown, &TAppearance::GetColorDownTo,
-                                          &TAppearance::GetColorMirrorDown, &TAppearance::GetColorMirrorDownTo};
-constexpr TColorGetter kCheckedColours[4] = {&TAppearance::GetColorChecked, &TAppearance::GetColorCheckedTo,
-                                             &TAppearance::GetColorMirrorChecked,
-                                             &TAppearance::GetColorMirrorCheckedTo};
+using TColorGetter = TColor (TAppearance::*)() const;
+using TGradientGetter = TGDIPGradient (TAppearance::*)() const;
+
+// Where the look of one of the appearance's states lies.
+struct TLookSource {
+    TColorGetter Colors[4];  // upper half from and to, lower half from and to
+    TColorGetter Border;
+    TGradientGetter Gradient, GradientMirror;
+    bool StateColours;  // the down and hot looks mark the state colours in use
+};
+
+constexpr TLookSource kPlainLook{
+    {&TAppearance::GetColor, &TAppearance::GetColorTo, &TAppearance::GetColorMirror, &TAppearance::GetColorMirrorTo},
+    &TAppearance::GetBorderColor, &TAppearance::GetGradient, &TAppearance::GetGradientMirror, false};
+constexpr TLookSource kHotLook{{&TAppearance::GetColorHot, &TAppearance::GetColorHotTo,
+                                &TAppearance::GetColorMirrorHot, &TAppearance::GetColorMirrorHotTo},
+                               &TAppearance::GetBorderColorHot, &TAppearance::GetGradientHot,
+                               &TAppearance::GetGradientMirrorHot, true};
+constexpr TLookSource kDownLook{{&TAppearance::GetColorDown, &TAppearance::GetColorDownTo,
+                                 &TAppearance::GetColorMirrorDown, &TAppearance::GetColorMirrorDownTo},
+                                &TAppearance::GetBorderColorDown, &TAppearance::GetGradientDown,
+                                &TAppearance::GetGradientMirrorDown, true};
+constexpr TLookSource kCheckedLook{{&TAppearance::GetColorChecked, &TAppearance::GetColorCheckedTo,
+                                    &TAppearance::GetColorMirrorChecked, &TAppearance::GetColorMirrorCheckedTo},
+                                   &TAppearance::GetBorderColorChecked, &TAppearance::GetGradientChecked,
+                                   &TAppearance::GetGradientMirrorChecked, false};
+constexpr TLookSource kDisabledLook{{&TAppearance::GetColorDisabled, &TAppearance::GetColorDisabledTo,
+                                     &TAppearance::GetColorMirrorDisabled, &TAppearance::GetColorMirrorDisabledTo},
+                                    &TAppearance::GetBorderColorDisabled, &TAppearance::GetGradientDisabled,
+                                    &TAppearance::GetGradientMirrorDisabled, false};
+
+// Takes a state's look. A look taken over another keeps whether the state
+// colours were in use, as the painter's split drop-down part asks.
+void UseLook(TGlowLook& L, const TAppearance* A, const TLookSource& S) {
+    L.Color = (A->*S.Colors[0])();
+    L.ColorTo = (A->*S.Colors[1])();
+    L.ColorMirror = (A->*S.Colors[2])();
+    L.ColorMirrorTo = (A->*S.Colors[3])();
+    L.Border = (A->*S.Border)();
+    L.Gradient = (A->*S.Gradient)();
+    L.GradientMirror = (A->*S.GradientMirror)();
+    if (S.StateColours) L.StateColours = true;
+}
+
+// The four face colours Step percent of the way from the To look's to the
+// From look's, as GlowBlendColor weighs them.
+void BlendFaceColours(TGlowLook& L, const TAppearance* A, const TLookSource& From, const TLookSource& To,
+                      int32_t Step) {
+    L.Color = GlowBlendColor((A->*From.Colors[0])(), (A->*To.Colors[0])(), Step);
+    L.ColorTo = GlowBlendColor((A->*From.Colors[1])(), (A->*To.Colors[1])(), Step);
+    L.ColorMirror = GlowBlendColor((A->*From.Colors[2])(), (A->*To.Colors[2])(), Step);
+    L.ColorMirrorTo = GlowBlendColor((A->*From.Colors[3])(), (A->*To.Colors[3])(), Step);
+}
 
 // Shows the parent at the corner pixels outside a rounded border of a face
 // of W x H at (Left, Top) in the parent: the left pair, the right pair or
@@ -1144,20 +1122,20 @@ TGlowLook TAdvCustomGlowButton::StateLook() {
     const TGlowButtonAppearance* a = FAppearance;
     TGlowLook look;
     if ((FState == absDisabled || !EffectivelyEnabled()) && FShowDisabled) {
-        UseDisabledLook(look, a);
+        UseLook(look, a, kDisabledLook);
     } else if (FState == absDown && FStyle != bsCheck) {
-        UseDownLook(look, a);
+        UseLook(look, a, kDownLook);
     } else if (FState == absExclusive || IsCheckDown()) {
-        UseCheckedLook(look, a);
+        UseLook(look, a, kCheckedLook);
         // A checked button under the pointer or being pressed fades towards
         // the down look.
         if (FTimer && (FMouseInControl || (FStyle == bsButton && (FGroupIndex <= 0 || FState == absDown)) ||
                        (FMouseEnter && IsCheckDown())))
-            BlendFaceColours(look, a, kCheckedColours, kDownColours, FStepPush);
+            BlendFaceColours(look, a, kCheckedLook, kDownLook, FStepPush);
     } else if (FHot) {
-        UseHotLook(look, a);
+        UseLook(look, a, kHotLook);
     } else {
-        UsePlainLook(look, a);
+        UseLook(look, a, kPlainLook);
     }
     // A lower half without a colour takes the upper half's.
     if (look.ColorMirror == clNone) look.ColorMirror = look.Color;
@@ -1168,17 +1146,17 @@ void TAdvCustomGlowButton::BlendFades(TGlowLook& Look) {
     if (!FTimer) return;
     const TGlowButtonAppearance* a = FAppearance;
     if (!FDown && !FTransparent && FState != absExclusive && !IsCheckDown()) {
-        BlendFaceColours(Look, a, kHotColours, kPlainColours, FStepHover);
+        BlendFaceColours(Look, a, kHotLook, kPlainLook, FStepHover);
         Look.Border = GlowBlendColor(a->GetBorderColorHot(), a->GetBorderColor(), FStepHover);
     } else if (IsCheckDown()) {
         if (FDown) {
             if (FMouseEnter)
-                BlendFaceColours(Look, a, kCheckedColours, kDownColours, FStepPush);
+                BlendFaceColours(Look, a, kCheckedLook, kDownLook, FStepPush);
             else
-                BlendFaceColours(Look, a, kDownColours, kCheckedColours, FStepPush);
+                BlendFaceColours(Look, a, kDownLook, kCheckedLook, FStepPush);
         }
     } else if (FDown && FState != absExclusive && !FKeepDown) {
-        BlendFaceColours(Look, a, kDownColours, kHotColours, FStepPush);
+        BlendFaceColours(Look, a, kDownLook, kHotLook, FStepPush);
         Look.Border = GlowBlendColor(a->GetBorderColorDown(), a->GetBorderColorHot(), FStepPush);
     }
 }
@@ -1191,10 +1169,10 @@ void TAdvCustomGlowButton::FinishLook(TGlowLook& Look, TGlowFace& Face, TFont& F
     // A pressed member of a joined row keeps the plain border.
     if (FButtonPosition != bpStandalone && FMouseDown) Look.Border = a->GetBorderColor();
     // The disabled look wins over the fades.
-    if ((FState == absDisabled || !EffectivelyEnabled()) && FShowDisabled) UseDisabledLook(Look, a);
+    if ((FState == absDisabled || !EffectivelyEnabled()) && FShowDisabled) UseLook(Look, a, kDisabledLook);
     // Focus may show as the hot look.
     bool hotByFocus = FHasFocus && (FFocusType == ftHot || FFocusType == ftHotBorder) && !FDown;
-    if (hotByFocus) UseHotLook(Look, a);
+    if (hotByFocus) UseLook(Look, a, kHotLook);
 
     // The caption's colour and face.
     if (FHot) Font.SetColor(a->GetTextColorHot());

@@ -898,6 +898,15 @@ public:
         Add(static_cast<uint32_t>(h));
         Add(static_cast<uint32_t>(h >> 32));
     }
+    // Up to 32 flags in one word.
+    void AddFlags(std::initializer_list<bool> Flags) {
+        uint32_t word = 0, bit = 1;
+        for (bool f : Flags) {
+            if (f) word |= bit;
+            bit <<= 1;
+        }
+        Add(word);
+    }
     std::vector<uint32_t>& Words() { return FWords; }
 
 private:
@@ -928,59 +937,33 @@ bool KeyOfFace(TControl* Control, const TRect& R, const TGlowFace& F, std::vecto
     k.Add(R.Width());
     k.Add(R.Height());
     for (TColor c : {F.Color, F.ColorTo, F.ColorMirror, F.ColorMirrorTo, F.BorderColor}) k.AddColor(c);
-    k.Add(static_cast<int32_t>(F.Gradient));
-    k.Add(static_cast<int32_t>(F.GradientMirror));
     k.Add(F.Caption);
     k.Add(F.WideCaption);
-    k.Add(F.DrawCaption);
     k.AddFont(F.Font);
     const bool hasImage = F.Images && F.ImageIndex >= 0;
     k.Add(hasImage ? static_cast<const void*>(F.Images) : nullptr);
-    k.Add(hasImage ? F.ImageIndex : -1);
-    k.Add(F.EnabledImage);
     if (hasImage) {
-        k.Add(F.Images->GetWidth());
-        k.Add(F.Images->GetHeight());
         TWinControl* parent = Control ? Control->GetParent() : nullptr;
         TAdvContainerRole role;
-        k.Add(parent && ContainerRoleOf(parent, role) && role == crQuickAccessToolBar);
+        const bool onQat = parent && ContainerRoleOf(parent, role) && role == crQuickAccessToolBar;
+        for (int32_t v : {F.ImageIndex, F.Images->GetWidth(), F.Images->GetHeight(), static_cast<int32_t>(onQat)})
+            k.Add(v);
     }
     if (hasPicture) {
         TMemoryStream* bytes = F.Picture->GetDatastream();
         k.AddBytes(bytes->Memory(), static_cast<size_t>(bytes->GetSize()));
-    } else {
-        k.Add(0u);
     }
-    k.Add(static_cast<int32_t>(F.Layout));
-    k.Add(F.DropDownButton);
-    k.Add(F.StateColours);
-    k.Add(F.Enabled);
-    k.Add(F.Focus);
-    k.Add(static_cast<int32_t>(F.DropDownPosition));
-    k.Add(F.ForcedSize.cx);
-    k.Add(F.ForcedSize.cy);
-    k.Add(static_cast<int32_t>(F.AntiAlias));
-    k.Add(F.DrawPic);
-    k.Add(F.HotPart);
-    k.Add(F.NoBackground);
-    k.Add(F.MouseEnter);
-    k.Add(static_cast<int32_t>(F.Position));
-    k.Add(F.DropDownSplit);
-    k.Add(F.BorderSingle);
-    k.Add(F.OverlappedText);
-    k.Add(F.WordWrap);
-    k.Add(F.Rounded);
-    k.Add(F.ArrowDown);
-    k.Add(F.Spacing);
-    k.Add(static_cast<int32_t>(F.Trimming));
     k.Add(F.Notes ? F.Notes->GetText() : String());
     k.AddFont(F.NotesFont);
-    k.Add(F.DownChecked);
-    k.Add(F.DroppedDown);
-    k.Add(F.TranspHover);
-    k.Add(F.OnGlassQAT);
-    k.Add(Win7ScenicRibbonFlag());
-    k.Add(TabsOnGlassFlag());
+    for (int32_t v : {static_cast<int32_t>(F.Gradient), static_cast<int32_t>(F.GradientMirror),
+                      static_cast<int32_t>(F.Layout), static_cast<int32_t>(F.DropDownPosition), F.ForcedSize.cx,
+                      F.ForcedSize.cy, static_cast<int32_t>(F.AntiAlias), F.HotPart, static_cast<int32_t>(F.Position),
+                      F.Spacing, static_cast<int32_t>(F.Trimming)})
+        k.Add(v);
+    k.AddFlags({F.DrawCaption, F.EnabledImage, F.DropDownButton, F.StateColours, F.Enabled, F.Focus, F.DrawPic,
+                F.NoBackground, F.MouseEnter, F.DropDownSplit, F.BorderSingle, F.OverlappedText, F.WordWrap, F.Rounded,
+                F.ArrowDown, F.DownChecked, F.DroppedDown, F.TranspHover, F.OnGlassQAT, hasPicture,
+                Win7ScenicRibbonFlag(), TabsOnGlassFlag()});
     Words = std::move(k.Words());
     return true;
 }

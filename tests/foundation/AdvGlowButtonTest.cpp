@@ -26,6 +26,30 @@ TColor Darkest(const MemoryBitmap& B, const TRect& R) {
     return d;
 }
 
+// Adds a 16x16 image of a single colour.
+void AddSolidImage(TCustomImageList* Images, TColor Color) {
+    TBitmap img;
+    img.SetSize(16, 16);
+    img.GetCanvas()->GetBrush()->SetColor(Color);
+    img.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
+    Images->AddMasked(&img, clFuchsia);
+}
+
+// A parent whose every pixel has a colour of its own, so a corner taken from
+// the wrong place or left with the face's colour shows.
+class TRampParent : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    static TColor At(int X, int Y) { return RGBC((X * 5) & 0xFF, (Y * 7) & 0xFF, (X + Y) & 0xFF); }
+
+protected:
+    void Paint() override {
+        HDC dc = GetCanvas()->GetHandle();
+        for (int y = 0; y < GetHeight(); ++y)
+            for (int x = 0; x < GetWidth(); ++x) SetPixelV(dc, x, y, At(x, y));
+    }
+};
+
 struct Counter {
     int clicks = 0;
     int popups = 0;
@@ -72,17 +96,28 @@ protected:
         made.push_back(C);
         return C;
     }
+    // A button of class T, W x H at (13, 7), captioned "Run", on a new ramp
+    // parent of PW x PH at (20, 20).
+    template <class T>
+    T* ButtonOnRamp(int PW, int PH, int W, int H) {
+        auto* parent = new TRampParent(nullptr);
+        Keep(parent);
+        parent->SetParent(Main());
+        parent->SetBounds(20, 20, PW, PH);
+        auto* b = new T(nullptr);
+        Keep(b);
+        b->SetParent(parent);
+        b->SetBounds(13, 7, W, H);
+        b->SetCaption(L"Run");
+        return b;
+    }
     // An image list of one 16x16 image of a single colour.
     TImageList* SolidImages(TColor Color) {
         auto* images = new TImageList(nullptr);
         Keep(images);
         images->SetWidth(16);
         images->SetHeight(16);
-        TBitmap img;
-        img.SetSize(16, 16);
-        img.GetCanvas()->GetBrush()->SetColor(Color);
-        img.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
-        images->AddMasked(&img, clFuchsia);
+        AddSolidImage(images, Color);
         return images;
     }
     static ShownForm* shared;
@@ -825,21 +860,6 @@ TEST_F(GlowTest, ACaptionInAMissingFaceIsStillDrawn) {
 
 namespace {
 
-// A parent whose every pixel has a colour of its own, so a corner taken from
-// the wrong place or left with the face's colour shows.
-class TRampParent : public TCustomControl {
-public:
-    using TCustomControl::TCustomControl;
-    static TColor At(int X, int Y) { return RGBC((X * 5) & 0xFF, (Y * 7) & 0xFF, (X + Y) & 0xFF); }
-
-protected:
-    void Paint() override {
-        HDC dc = GetCanvas()->GetHandle();
-        for (int y = 0; y < GetHeight(); ++y)
-            for (int x = 0; x < GetWidth(); ++x) SetPixelV(dc, x, y, At(x, y));
-    }
-};
-
 int DifferingPixels(const MemoryBitmap& A, const MemoryBitmap& B) {
     int n = 0;
     for (int y = 0; y < A.Height(); ++y)
@@ -873,15 +893,8 @@ TEST_F(GlowTest, FacePaintedByItsParentMatchesTheFaceThatAsksTheParent) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        auto* parent = new TRampParent(nullptr);
-        Keep(parent);
-        parent->SetParent(Main());
-        parent->SetBounds(20, 20, 130, 60);
-        auto* b = new TAdvGlowButton(nullptr);
-        Keep(b);
-        b->SetParent(parent);
-        b->SetBounds(13, 7, 90, 36);
-        b->SetCaption(L"Run");
+        auto* b = ButtonOnRamp<TAdvGlowButton>(130, 60, 90, 36);
+        TWinControl* parent = b->GetParent();
         b->SetPosition(c.Position);
         b->SetRounded(c.Rounded);
         b->SetTransparent(c.Transparent);
@@ -943,41 +956,36 @@ struct TOverDrawer {
 
 // Control rendered through PaintTo on a bitmap of its window's kind (a
 // device bitmap, as a double-buffered window paints on), with the face cache
-// on or off; the pixels as 0x00RRGGBB words.
-std::vector<uint32_t> RenderFacesOnDeviceBitmap(TWinControl* Control, bool Cached) {
+// on or off, and copied into a memory bitmap to be probed.
+std::unique_ptr<MemoryBitmap> RenderFacesOnDeviceBitmap(TWinControl* Control, bool Cached) {
     const int w = Control->GetWidth(), h = Control->GetHeight();
     HDC screen = GetDC(Control->GetHandle());
     HDC dc = CreateCompatibleDC(screen);
     HBITMAP bmp = CreateCompatibleBitmap(screen, w, h);
     ReleaseDC(Control->GetHandle(), screen);
     HGDIOBJ old = SelectObject(dc, bmp);
-    RECT all{0, 0, w, h};
-    HBRUSH fill = CreateSolidBrush(clFuchsia);
-    FillRect(dc, &all, fill);
-    DeleteObject(fill);
+    auto out = std::make_unique<MemoryBitmap>(w, h, clFuchsia);
+    BitBlt(dc, 0, 0, w, h, out->DC(), 0, 0, SRCCOPY);
     TGlowFaceCache::Enabled = Cached;
     Control->PaintTo(dc, 0, 0);
     TGlowFaceCache::Enabled = true;
+    BitBlt(out->DC(), 0, 0, w, h, dc, 0, 0, SRCCOPY);
     GdiFlush();
     SelectObject(dc, old);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    std::vector<uint32_t> bits(static_cast<size_t>(w) * h);
-    GetDIBits(dc, bmp, 0, h, bits.data(), &bi, DIB_RGB_COLORS);
     DeleteObject(bmp);
     DeleteDC(dc);
-    return bits;
+    return out;
 }
 
-int DifferingWords(const std::vector<uint32_t>& A, const std::vector<uint32_t>& B) {
-    int n = 0;
-    for (size_t i = 0; i < A.size() && i < B.size(); ++i) n += A[i] != B[i];
-    return n + static_cast<int>(std::max(A.size(), B.size()) - std::min(A.size(), B.size()));
+// A red 8 x 8 picture.
+void SetRedPicture(TAdvGlowButton* B) {
+    TBitmap bmp;
+    bmp.SetSize(8, 8);
+    bmp.GetCanvas()->GetBrush()->SetColor(clRed);
+    bmp.GetCanvas()->FillRect(TRect(0, 0, 8, 8));
+    TGDIPPicture pic;
+    pic.Assign(&bmp);
+    B->SetPicture(&pic);
 }
 
 struct TLookCase {
@@ -1074,17 +1082,7 @@ const TLookCase kLooks[] = {
          B->SetEnabled(false);
      },
      true},
-    {"picture",
-     [](TAdvGlowButton* B, TImageList*) {
-         TBitmap bmp;
-         bmp.SetSize(8, 8);
-         bmp.GetCanvas()->GetBrush()->SetColor(clRed);
-         bmp.GetCanvas()->FillRect(TRect(0, 0, 8, 8));
-         TGDIPPicture pic;
-         pic.Assign(&bmp);
-         B->SetPicture(&pic);
-     },
-     true},
+    {"picture", [](TAdvGlowButton* B, TImageList*) { SetRedPicture(B); }, true},
     {"split drop-down, hot over the main part",
      [](TAdvGlowButton* B, TImageList*) {
          B->SetDropDownButton(true);
@@ -1138,15 +1136,8 @@ TEST_F(GlowTest, CachedFacesHaveThePixelsOfStraightOnes) {
     TImageList* images = SolidImages(clLime);
     for (const TLookCase& c : kLooks) {
         SCOPED_TRACE(c.Name);
-        auto* parent = new TRampParent(nullptr);
-        Keep(parent);
-        parent->SetParent(Main());
-        parent->SetBounds(20, 20, 150, 70);
-        auto* b = new TCacheProbeButton(nullptr);
-        Keep(b);
-        b->SetParent(parent);
-        b->SetBounds(13, 7, 110, 50);
-        b->SetCaption(L"Run");
+        auto* b = ButtonOnRamp<TCacheProbeButton>(150, 70, 110, 50);
+        TWinControl* parent = b->GetParent();
         b->GetFont()->SetColor(clBlack);
         c.Setup(b, images);
 
@@ -1163,7 +1154,7 @@ TEST_F(GlowTest, CachedFacesHaveThePixelsOfStraightOnes) {
         EXPECT_EQ(DifferingPixels(*straightAlone, *copiedAlone), 0) << "a kept look, alone";
         const auto straightOnDevice = RenderFacesOnDeviceBitmap(b, false);
         RenderFacesOnDeviceBitmap(b, true);
-        EXPECT_EQ(DifferingWords(straightOnDevice, RenderFacesOnDeviceBitmap(b, true)), 0)
+        EXPECT_EQ(DifferingPixels(*straightOnDevice, *RenderFacesOnDeviceBitmap(b, true)), 0)
             << "a kept look, on a device bitmap";
 
         if (GetCapture() == b->GetHandle()) SendMouse(b, WM_LBUTTONUP, 20, 10);
@@ -1194,12 +1185,8 @@ TEST_F(GlowTest, ChangesAfterACachedPaintPaintTheNewLook) {
         {"image index", [](TAdvGlowButton* B, TImageList*) { B->SetImageIndex(1); }},
         {"an image of the list",
          [](TAdvGlowButton*, TImageList* Images) {
-             TBitmap img;
-             img.SetSize(16, 16);
-             img.GetCanvas()->GetBrush()->SetColor(clBlue);
-             img.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
              Images->Delete(0);
-             Images->AddMasked(&img, clFuchsia);
+             AddSolidImage(Images, clBlue);
          }},
         {"enabled", [](TAdvGlowButton* B, TImageList*) { B->SetEnabled(false); }},
         {"notes", [](TAdvGlowButton* B, TImageList*) { B->GetNotes()->Add(L"a note"); }},
@@ -1208,27 +1195,14 @@ TEST_F(GlowTest, ChangesAfterACachedPaintPaintTheNewLook) {
         {"style", [](TAdvGlowButton* B, TImageList*) { B->SetComponentStyle(tsOffice2010Black); }},
         {"picture",
          [](TAdvGlowButton* B, TImageList*) {
-             TBitmap bmp;
-             bmp.SetSize(8, 8);
-             bmp.GetCanvas()->GetBrush()->SetColor(clRed);
-             bmp.GetCanvas()->FillRect(TRect(0, 0, 8, 8));
-             TGDIPPicture pic;
-             pic.Assign(&bmp);
              B->SetImages(nullptr);
-             B->SetPicture(&pic);
+             SetRedPicture(B);
          }},
     };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.Name);
-        auto* images = new TImageList(nullptr);
-        Keep(images);
-        for (TColor colour : {clLime, clAqua}) {
-            TBitmap img;
-            img.SetSize(16, 16);
-            img.GetCanvas()->GetBrush()->SetColor(colour);
-            img.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
-            images->AddMasked(&img, clFuchsia);
-        }
+        TImageList* images = SolidImages(clLime);
+        AddSolidImage(images, clAqua);
         auto* b = new TCacheProbeButton(nullptr);
         Keep(b);
         b->SetParent(Main());
