@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 
 using namespace AdvGlowButton;
 
@@ -187,10 +188,20 @@ void TAdvCustomGlowButton::AppearanceChanged(TObject*) {
 void TAdvCustomGlowButton::PictureChanged(TObject*) { DoAutoSize(); }
 
 void TAdvCustomGlowButton::ImageListChange(TObject*) {
+    FFaceCache.Clear();
     if (HandleAllocated()) Invalidate();
 }
 
-void TAdvCustomGlowButton::OtherImageListChange(TObject*) { Invalidate(); }
+void TAdvCustomGlowButton::OtherImageListChange(TObject*) {
+    FFaceCache.Clear();
+    Invalidate();
+}
+
+bool TAdvCustomGlowButton::FaceImagesTellChanges(const TGlowFace& Face) const {
+    if (!Face.Images || Face.ImageIndex < 0) return true;
+    return Face.Images == FImages || Face.Images == FHotImages || Face.Images == FDisabledImages ||
+           Face.Images == FInternalImages;
+}
 
 void TAdvCustomGlowButton::NotesChanged(TObject*) { Invalidate(); }
 
@@ -433,6 +444,8 @@ void TAdvCustomGlowButton::RepaintNow() {
 void TAdvCustomGlowButton::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomControl::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
+    // A list that goes may leave its address to a new one.
+    FFaceCache.Clear();
     if (AComponent == FImages) FImages = nullptr;
     if (AComponent == FDisabledImages) FDisabledImages = nullptr;
     if (AComponent == FHotImages) FHotImages = nullptr;
@@ -466,153 +479,289 @@ void TAdvCustomGlowButton::Loaded() {
 // ===========================================================================
 // Styles and tones
 
-void TAdvCustomGlowButton::SetComponentStyle(TKelmStyle AStyle) {
-    TGlowButtonAppearance* a = FAppearance;
-    a->SetTranspHover(AStyle == tsOffice2010Blue || AStyle == tsOffice2010Silver || AStyle == tsOffice2010Black);
-    auto normal = [a](TColor c, TColor cto, TColor m, TColor mto, TColor border) {
-        a->SetColor(c);
-        a->SetColorTo(cto);
-        a->SetColorMirror(m);
-        a->SetColorMirrorTo(mto);
-        a->SetBorderColor(border);
-        a->SetGradient(ggVertical);
-        a->SetGradientMirror(ggVertical);
-    };
-    auto allVertical = [a] {
-        a->SetGradientHot(ggVertical);
-        a->SetGradientMirrorHot(ggVertical);
-        a->SetGradientDown(ggVertical);
-        a->SetGradientMirrorDown(ggVertical);
-        a->SetGradientChecked(ggVertical);
-        a->SetGradientMirrorChecked(ggVertical);
-    };
-    auto hot = [a](TColor c, TColor cto, TColor m, TColor mto, TColor border) {
-        a->SetColorHot(c);
-        a->SetColorHotTo(cto);
-        a->SetColorMirrorHot(m);
-        a->SetColorMirrorHotTo(mto);
-        a->SetBorderColorHot(border);
-    };
-    auto down = [a](TColor c, TColor cto, TColor m, TColor mto, TColor border) {
-        a->SetColorDown(c);
-        a->SetColorDownTo(cto);
-        a->SetColorMirrorDown(m);
-        a->SetColorMirrorDownTo(mto);
-        a->SetBorderColorDown(border);
-    };
-    auto checked = [a](TColor c, TColor cto, TColor m, TColor mto) {
-        a->SetColorChecked(c);
-        a->SetColorCheckedTo(cto);
-        a->SetColorMirrorChecked(m);
-        a->SetColorMirrorCheckedTo(mto);
-    };
-    auto setO = [&](bool plus) {
-        hot(RGBC(255, 253, 235), RGBC(255, 236, 172), RGBC(255, 218, 89), RGBC(255, 233, 164), RGBC(219, 206, 153));
-        down(RGBC(241, 175, 118), RGBC(243, 144, 65), RGBC(241, 114, 14), RGBC(253, 159, 76), RGBC(123, 102, 69));
-        checked(RGBC(251, 219, 181), RGBC(254, 199, 120), RGBC(253, 235, 159), RGBC(254, 180, 86));
-        allVertical();
-        if (plus) a->SetBorderColorChecked(RGBC(123, 102, 69));
-    };
-    auto setN = [&] {
-        hot(RGBC(253, 227, 138), RGBC(253, 249, 217), RGBC(253, 249, 217), RGBC(253, 227, 138), RGBC(241, 202, 88));
-        down(RGBC(255, 208, 108), RGBC(255, 238, 123), RGBC(255, 238, 123), RGBC(255, 208, 108), RGBC(194, 138, 48));
-        checked(RGBC(253, 249, 217), RGBC(255, 208, 108), RGBC(255, 208, 108), RGBC(255, 208, 108));
-        a->SetBorderColorChecked(RGBC(194, 138, 48));
-        allVertical();
-    };
-    switch (AStyle) {
-    case tsOffice2003Blue:
-    case tsOffice2007Luna:
-        normal(RGBC(200, 219, 238), RGBC(201, 221, 246), RGBC(192, 212, 237), RGBC(208, 225, 247),
-               RGBC(155, 185, 224));
-        setO(AStyle == tsOffice2007Luna);
-        break;
-    case tsOffice2003Silver:
-        normal(RGBC(226, 233, 230), RGBC(216, 216, 230), RGBC(226, 233, 230), RGBC(179, 178, 200),
-               RGBC(118, 116, 146));
-        setO(false);
-        break;
-    case tsOffice2003Olive:
-        normal(RGBC(234, 240, 207), RGBC(234, 240, 207), RGBC(234, 240, 207), RGBC(177, 192, 140),
-               RGBC(177, 192, 140));
-        setO(false);
-        break;
-    case tsOffice2003Classic:
-        normal(RGBC(255, 255, 255), RGBC(213, 209, 201), RGBC(255, 255, 255), RGBC(213, 209, 201), RGBC(0, 0, 0));
-        setO(false);
-        break;
-    case tsOffice2007Obsidian:
-        normal(RGBC(214, 222, 223), RGBC(219, 226, 228), RGBC(206, 213, 215), RGBC(224, 229, 231),
-               RGBC(178, 188, 192));
-        setO(true);
-        break;
-    case tsWindowsXP:
-        normal(RGBC(255, 255, 255), RGBC(220, 216, 185), RGBC(220, 216, 185), RGBC(220, 216, 185),
-               RGBC(220, 216, 185));
-        hot(RGBC(198, 211, 239), RGBC(198, 211, 239), RGBC(198, 211, 239), RGBC(198, 211, 239), clHighlight);
-        down(RGBC(132, 146, 181), RGBC(132, 146, 181), RGBC(132, 146, 181), RGBC(132, 146, 181), clHighlight);
-        checked(RGBC(220, 216, 185), RGBC(220, 216, 185), RGBC(220, 216, 185), RGBC(220, 216, 185));
-        a->SetBorderColorChecked(RGBC(0, 0, 0));
-        allVertical();
-        break;
-    case tsWhidbey:
-        normal(RGBC(255, 255, 255), RGBC(240, 237, 223), RGBC(240, 237, 223), RGBC(240, 237, 223),
-               RGBC(172, 168, 153));
-        setO(false);
-        break;
-    case tsCustom: break;
-    case tsOffice2007Silver:
-        normal(RGBC(241, 243, 243), RGBC(243, 245, 245), RGBC(231, 234, 238), RGBC(246, 247, 248),
-               RGBC(201, 202, 204));
-        setO(true);
-        break;
-    case tsWindowsVista:
-        normal(RGBC(241, 248, 253), RGBC(241, 248, 253), RGBC(213, 239, 252), RGBC(241, 248, 253),
-               RGBC(153, 222, 253));
-        hot(clNone, RGBC(240, 250, 255), RGBC(240, 250, 255), RGBC(240, 250, 255), RGBC(218, 242, 252));
-        down(RGBC(213, 239, 252), RGBC(213, 239, 252), RGBC(227, 244, 253), RGBC(227, 244, 253),
-             RGBC(154, 223, 254));
-        checked(RGBC(213, 239, 252), RGBC(198, 233, 250), RGBC(162, 218, 247), RGBC(211, 237, 251));
-        a->SetBorderColorChecked(RGBC(154, 223, 254));
-        allVertical();
-        break;
-    case tsWindows7:
-        normal(RGBC(220, 235, 252), RGBC(193, 219, 252), RGBC(193, 219, 252), RGBC(193, 219, 252),
-               RGBC(125, 162, 206));
-        hot(RGBC(250, 251, 253), RGBC(235, 243, 253), RGBC(235, 243, 253), RGBC(250, 251, 253),
-            RGBC(184, 214, 251));
-        down(RGBC(220, 235, 252), RGBC(193, 219, 252), RGBC(193, 219, 252), RGBC(220, 235, 252),
-             RGBC(125, 162, 206));
-        checked(RGBC(250, 251, 253), RGBC(235, 243, 253), RGBC(220, 235, 252), RGBC(220, 235, 252));
-        a->SetBorderColorChecked(clHighlight);
-        allVertical();
-        break;
-    case tsTerminal:
-        a->SetColor(clBtnFace);
-        a->SetColorTo(clBtnFace);
-        a->SetColorMirror(clBtnFace);
-        a->SetColorMirrorTo(clBtnFace);
-        hot(RGBC(192, 192, 192), RGBC(192, 192, 192), RGBC(192, 192, 192), RGBC(192, 192, 192), RGBC(128, 128, 128));
-        down(clHighlight, clHighlight, clHighlight, clHighlight, clHighlight);
-        checked(RGBC(128, 128, 128), RGBC(128, 128, 128), RGBC(128, 128, 128), RGBC(128, 128, 128));
-        a->SetBorderColorChecked(RGBC(128, 128, 128));
-        break;
-    case tsOffice2010Blue:
-        normal(RGBC(239, 246, 253), RGBC(199, 218, 240), RGBC(199, 218, 240), RGBC(199, 218, 240),
-               RGBC(159, 178, 199));
-        setN();
-        break;
-    case tsOffice2010Silver:
-        normal(RGBC(255, 255, 255), RGBC(224, 229, 237), RGBC(224, 229, 237), RGBC(224, 229, 237),
-               RGBC(200, 205, 210));
-        setN();
-        break;
-    case tsOffice2010Black:
-        normal(RGBC(191, 191, 191), RGBC(145, 145, 145), RGBC(145, 145, 145), RGBC(145, 145, 145),
-               RGBC(109, 109, 109));
-        setN();
-        break;
+namespace {
+
+// The appearance values a named style sets.
+enum TGlowStyleProp {
+#define GLOW_STYLE_PROP(N) gs##N,
+    GLOW_APPEARANCE_COLORS(GLOW_STYLE_PROP) GLOW_APPEARANCE_GRADIENTS(GLOW_STYLE_PROP)
+#undef GLOW_STYLE_PROP
+    gsTranspHover,
+    gsRun  // a run of values several styles share (Rows)
+};
+
+// One value of a style, or a shared run of values taken in at this place.
+struct TGlowStyleValue {
+    TGlowStyleProp Prop;
+    int32_t Value;
+    const TGlowStyleValue* Rows = nullptr;
+    size_t RowCount = 0;
+};
+
+template <size_t N>
+constexpr TGlowStyleValue Rows(const TGlowStyleValue (&Run)[N]) {
+    return {gsRun, 0, Run, N};
+}
+
+// The plain look's gradients.
+constexpr TGlowStyleValue kPlainVertical[] = {
+    {gsGradient, ggVertical},
+    {gsGradientMirror, ggVertical},
+};
+
+// The hot, down and checked looks' gradients.
+constexpr TGlowStyleValue kAllVertical[] = {
+    {gsGradientHot, ggVertical},     {gsGradientMirrorHot, ggVertical},
+    {gsGradientDown, ggVertical},    {gsGradientMirrorDown, ggVertical},
+    {gsGradientChecked, ggVertical}, {gsGradientMirrorChecked, ggVertical},
+};
+
+// The orange hot, down and checked looks of the 2003 and 2007 styles.
+constexpr TGlowStyleValue kOrangeLooks[] = {
+    {gsColorHot, RGBC(255, 253, 235)}, {gsColorHotTo, RGBC(255, 236, 172)},
+    {gsColorMirrorHot, RGBC(255, 218, 89)}, {gsColorMirrorHotTo, RGBC(255, 233, 164)},
+    {gsBorderColorHot, RGBC(219, 206, 153)},
+    {gsColorDown, RGBC(241, 175, 118)}, {gsColorDownTo, RGBC(243, 144, 65)},
+    {gsColorMirrorDown, RGBC(241, 114, 14)}, {gsColorMirrorDownTo, RGBC(253, 159, 76)},
+    {gsBorderColorDown, RGBC(123, 102, 69)},
+    {gsColorChecked, RGBC(251, 219, 181)}, {gsColorCheckedTo, RGBC(254, 199, 120)},
+    {gsColorMirrorChecked, RGBC(253, 235, 159)}, {gsColorMirrorCheckedTo, RGBC(254, 180, 86)},
+    Rows(kAllVertical),
+};
+
+// The same, with the checked look's border of the 2007 styles.
+constexpr TGlowStyleValue kOrangeLooksBordered[] = {
+    Rows(kOrangeLooks),
+    {gsBorderColorChecked, RGBC(123, 102, 69)},
+};
+
+// The golden hot, down and checked looks of the 2010 styles.
+constexpr TGlowStyleValue kGoldenLooks[] = {
+    {gsColorHot, RGBC(253, 227, 138)}, {gsColorHotTo, RGBC(253, 249, 217)},
+    {gsColorMirrorHot, RGBC(253, 249, 217)}, {gsColorMirrorHotTo, RGBC(253, 227, 138)},
+    {gsBorderColorHot, RGBC(241, 202, 88)},
+    {gsColorDown, RGBC(255, 208, 108)}, {gsColorDownTo, RGBC(255, 238, 123)},
+    {gsColorMirrorDown, RGBC(255, 238, 123)}, {gsColorMirrorDownTo, RGBC(255, 208, 108)},
+    {gsBorderColorDown, RGBC(194, 138, 48)},
+    {gsColorChecked, RGBC(253, 249, 217)}, {gsColorCheckedTo, RGBC(255, 208, 108)},
+    {gsColorMirrorChecked, RGBC(255, 208, 108)}, {gsColorMirrorCheckedTo, RGBC(255, 208, 108)},
+    {gsBorderColorChecked, RGBC(194, 138, 48)},
+    Rows(kAllVertical),
+};
+
+// Each style: whether a transparent button keeps its parent under the hover
+// look, then its plain look and the rest, in the order they are set.
+constexpr TGlowStyleValue kOffice2003Blue[] = {
+    {gsTranspHover, false},
+    {gsColor, RGBC(200, 219, 238)}, {gsColorTo, RGBC(201, 221, 246)},
+    {gsColorMirror, RGBC(192, 212, 237)}, {gsColorMirrorTo, RGBC(208, 225, 247)},
+    {gsBorderColor, RGBC(155, 185, 224)}, Rows(kPlainVertical),
+    Rows(kOrangeLooks),
+};
+
+constexpr TGlowStyleValue kOffice2003Silver[] = {
+    {gsTranspHover, false},
+    {gsColor, RGBC(226, 233, 230)}, {gsColorTo, RGBC(216, 216, 230)},
+    {gsColorMirror, RGBC(226, 233, 230)}, {gsColorMirrorTo, RGBC(179, 178, 200)},
+    {gsBorderColor, RGBC(118, 116, 146)}, Rows(kPlainVertical),
+    Rows(kOrangeLooks),
+};
+
+constexpr TGlowStyleValue kOffice2003Olive[] = {
+    {gsTranspHover, false},
+    {gsColor, RGBC(234, 240, 207)}, {gsColorTo, RGBC(234, 240, 207)},
+    {gsColorMirror, RGBC(234, 240, 207)}, {gsColorMirrorTo, RGBC(177, 192, 140)},
+    {gsBorderColor, RGBC(177, 192, 140)}, Rows(kPlainVertical),
+    Rows(kOrangeLooks),
+};
+
+constexpr TGlowStyleValue kOffice2003Classic[] = {
+    {gsTranspHover, false},
+    {gsColor, RGBC(255, 255, 255)}, {gsColorTo, RGBC(213, 209, 201)},
+    {gsColorMirror, RGBC(255, 255, 255)}, {gsColorMirrorTo, RGBC(213, 209, 201)},
+    {gsBorderColor, RGBC(0, 0, 0)}, Rows(kPlainVertical),
+    Rows(kOrangeLooks),
+};
+
+constexpr TGlowStyleValue kOffice2007Luna[] = {
+    {gsTranspHover, false},
+    {gsColor, RGBC(200, 219, 238)}, {gsColorTo, RGBC(201, 221, 246)},
+    {gsColorMirror, RGBC(192, 212, 237)}, {gsColorMirrorTo, RGBC(208, 225, 247)},
+    {gsBorderColor, RGBC(155, 185, 224)}, Rows(kPlainVertical),
+    Rows(kOrangeLooksBordered),
+};
+
+constexpr TGlowStyleValue kOffice2007Obsidian[] = {
+    {gsTranspHover, false},
+    {gsColor, RGBC(214, 222, 223)}, {gsColorTo, RGBC(219, 226, 228)},
+    {gsColorMirror, RGBC(206, 213, 215)}, {gsColorMirrorTo, RGBC(224, 229, 231)},
+    {gsBorderColor, RGBC(178, 188, 192)}, Rows(kPlainVertical),
+    Rows(kOrangeLooksBordered),
+};
+
+constexpr TGlowStyleValue kWindowsXP[] = {
+    {gsTranspHover, false},
+    {gsColor, RGBC(255, 255, 255)}, {gsColorTo, RGBC(220, 216, 185)},
+    {gsColorMirror, RGBC(220, 216, 185)}, {gsColorMirrorTo, RGBC(220, 216, 185)},
+    {gsBorderColor, RGBC(220, 216, 185)}, Rows(kPlainVertical),
+    {gsColorHot, RGBC(198, 211, 239)}, {gsColorHotTo, RGBC(198, 211, 239)},
+    {gsColorMirrorHot, RGBC(198, 211, 239)}, {gsColorMirrorHotTo, RGBC(198, 211, 239)},
+    {gsBorderColorHot, clHighlight},
+    {gsColorDown, RGBC(132, 146, 181)}, {gsColorDownTo, RGBC(132, 146, 181)},
+    {gsColorMirrorDown, RGBC(132, 146, 181)}, {gsColorMirrorDownTo, RGBC(132, 146, 181)},
+    {gsBorderColorDown, clHighlight},
+    {gsColorChecked, RGBC(220, 216, 185)}, {gsColorCheckedTo, RGBC(220, 216, 185)},
+    {gsColorMirrorChecked, RGBC(220, 216, 185)}, {gsColorMirrorCheckedTo, RGBC(220, 216, 185)},
+    {gsBorderColorChecked, RGBC(0, 0, 0)}, Rows(kAllVertical),
+};
+
+constexpr TGlowStyleValue kWhidbey[] = {
+    {gsTranspHover, false},
+    {gsColor, RGBC(255, 255, 255)}, {gsColorTo, RGBC(240, 237, 223)},
+    {gsColorMirror, RGBC(240, 237, 223)}, {gsColorMirrorTo, RGBC(240, 237, 223)},
+    {gsBorderColor, RGBC(172, 168, 153)}, Rows(kPlainVertical),
+    Rows(kOrangeLooks),
+};
+
+constexpr TGlowStyleValue kCustom[] = {
+    {gsTranspHover, false},
+};
+
+constexpr TGlowStyleValue kOffice2007Silver[] = {
+    {gsTranspHover, false},
+    {gsColor, RGBC(241, 243, 243)}, {gsColorTo, RGBC(243, 245, 245)},
+    {gsColorMirror, RGBC(231, 234, 238)}, {gsColorMirrorTo, RGBC(246, 247, 248)},
+    {gsBorderColor, RGBC(201, 202, 204)}, Rows(kPlainVertical),
+    Rows(kOrangeLooksBordered),
+};
+
+constexpr TGlowStyleValue kWindowsVista[] = {
+    {gsTranspHover, false},
+    {gsColor, RGBC(241, 248, 253)}, {gsColorTo, RGBC(241, 248, 253)},
+    {gsColorMirror, RGBC(213, 239, 252)}, {gsColorMirrorTo, RGBC(241, 248, 253)},
+    {gsBorderColor, RGBC(153, 222, 253)}, Rows(kPlainVertical),
+    {gsColorHot, clNone}, {gsColorHotTo, RGBC(240, 250, 255)},
+    {gsColorMirrorHot, RGBC(240, 250, 255)}, {gsColorMirrorHotTo, RGBC(240, 250, 255)},
+    {gsBorderColorHot, RGBC(218, 242, 252)},
+    {gsColorDown, RGBC(213, 239, 252)}, {gsColorDownTo, RGBC(213, 239, 252)},
+    {gsColorMirrorDown, RGBC(227, 244, 253)}, {gsColorMirrorDownTo, RGBC(227, 244, 253)},
+    {gsBorderColorDown, RGBC(154, 223, 254)},
+    {gsColorChecked, RGBC(213, 239, 252)}, {gsColorCheckedTo, RGBC(198, 233, 250)},
+    {gsColorMirrorChecked, RGBC(162, 218, 247)}, {gsColorMirrorCheckedTo, RGBC(211, 237, 251)},
+    {gsBorderColorChecked, RGBC(154, 223, 254)}, Rows(kAllVertical),
+};
+
+constexpr TGlowStyleValue kWindows7[] = {
+    {gsTranspHover, false},
+    {gsColor, RGBC(220, 235, 252)}, {gsColorTo, RGBC(193, 219, 252)},
+    {gsColorMirror, RGBC(193, 219, 252)}, {gsColorMirrorTo, RGBC(193, 219, 252)},
+    {gsBorderColor, RGBC(125, 162, 206)}, Rows(kPlainVertical),
+    {gsColorHot, RGBC(250, 251, 253)}, {gsColorHotTo, RGBC(235, 243, 253)},
+    {gsColorMirrorHot, RGBC(235, 243, 253)}, {gsColorMirrorHotTo, RGBC(250, 251, 253)},
+    {gsBorderColorHot, RGBC(184, 214, 251)},
+    {gsColorDown, RGBC(220, 235, 252)}, {gsColorDownTo, RGBC(193, 219, 252)},
+    {gsColorMirrorDown, RGBC(193, 219, 252)}, {gsColorMirrorDownTo, RGBC(220, 235, 252)},
+    {gsBorderColorDown, RGBC(125, 162, 206)},
+    {gsColorChecked, RGBC(250, 251, 253)}, {gsColorCheckedTo, RGBC(235, 243, 253)},
+    {gsColorMirrorChecked, RGBC(220, 235, 252)}, {gsColorMirrorCheckedTo, RGBC(220, 235, 252)},
+    {gsBorderColorChecked, clHighlight}, Rows(kAllVertical),
+};
+
+constexpr TGlowStyleValue kTerminal[] = {
+    {gsTranspHover, false},
+    {gsColor, clBtnFace}, {gsColorTo, clBtnFace},
+    {gsColorMirror, clBtnFace}, {gsColorMirrorTo, clBtnFace},
+    {gsColorHot, RGBC(192, 192, 192)}, {gsColorHotTo, RGBC(192, 192, 192)},
+    {gsColorMirrorHot, RGBC(192, 192, 192)}, {gsColorMirrorHotTo, RGBC(192, 192, 192)},
+    {gsBorderColorHot, RGBC(128, 128, 128)},
+    {gsColorDown, clHighlight}, {gsColorDownTo, clHighlight},
+    {gsColorMirrorDown, clHighlight}, {gsColorMirrorDownTo, clHighlight},
+    {gsBorderColorDown, clHighlight},
+    {gsColorChecked, RGBC(128, 128, 128)}, {gsColorCheckedTo, RGBC(128, 128, 128)},
+    {gsColorMirrorChecked, RGBC(128, 128, 128)}, {gsColorMirrorCheckedTo, RGBC(128, 128, 128)},
+    {gsBorderColorChecked, RGBC(128, 128, 128)},
+};
+
+constexpr TGlowStyleValue kOffice2010Blue[] = {
+    {gsTranspHover, true},
+    {gsColor, RGBC(239, 246, 253)}, {gsColorTo, RGBC(199, 218, 240)},
+    {gsColorMirror, RGBC(199, 218, 240)}, {gsColorMirrorTo, RGBC(199, 218, 240)},
+    {gsBorderColor, RGBC(159, 178, 199)}, Rows(kPlainVertical),
+    Rows(kGoldenLooks),
+};
+
+constexpr TGlowStyleValue kOffice2010Silver[] = {
+    {gsTranspHover, true},
+    {gsColor, RGBC(255, 255, 255)}, {gsColorTo, RGBC(224, 229, 237)},
+    {gsColorMirror, RGBC(224, 229, 237)}, {gsColorMirrorTo, RGBC(224, 229, 237)},
+    {gsBorderColor, RGBC(200, 205, 210)}, Rows(kPlainVertical),
+    Rows(kGoldenLooks),
+};
+
+constexpr TGlowStyleValue kOffice2010Black[] = {
+    {gsTranspHover, true},
+    {gsColor, RGBC(191, 191, 191)}, {gsColorTo, RGBC(145, 145, 145)},
+    {gsColorMirror, RGBC(145, 145, 145)}, {gsColorMirrorTo, RGBC(145, 145, 145)},
+    {gsBorderColor, RGBC(109, 109, 109)}, Rows(kPlainVertical),
+    Rows(kGoldenLooks),
+};
+
+// The values of each style, in the style's order.
+constexpr struct {
+    const TGlowStyleValue* Values;
+    size_t Count;
+} kStyles[] = {
+    {kOffice2003Blue, std::size(kOffice2003Blue)},
+    {kOffice2003Silver, std::size(kOffice2003Silver)},
+    {kOffice2003Olive, std::size(kOffice2003Olive)},
+    {kOffice2003Classic, std::size(kOffice2003Classic)},
+    {kOffice2007Luna, std::size(kOffice2007Luna)},
+    {kOffice2007Obsidian, std::size(kOffice2007Obsidian)},
+    {kWindowsXP, std::size(kWindowsXP)},
+    {kWhidbey, std::size(kWhidbey)},
+    {kCustom, std::size(kCustom)},
+    {kOffice2007Silver, std::size(kOffice2007Silver)},
+    {kWindowsVista, std::size(kWindowsVista)},
+    {kWindows7, std::size(kWindows7)},
+    {kTerminal, std::size(kTerminal)},
+    {kOffice2010Blue, std::size(kOffice2010Blue)},
+    {kOffice2010Silver, std::size(kOffice2010Silver)},
+    {kOffice2010Black, std::size(kOffice2010Black)},
+};
+
+void SetStyleValue(TGlowButtonAppearance* A, TGlowStyleProp Prop, int32_t Value) {
+    switch (Prop) {
+#define GLOW_STYLE_COLOR(N) \
+    case gs##N: A->Set##N(Value); break;
+        GLOW_APPEARANCE_COLORS(GLOW_STYLE_COLOR)
+#undef GLOW_STYLE_COLOR
+#define GLOW_STYLE_GRADIENT(N) \
+    case gs##N: A->Set##N(static_cast<TGDIPGradient>(Value)); break;
+        GLOW_APPEARANCE_GRADIENTS(GLOW_STYLE_GRADIENT)
+#undef GLOW_STYLE_GRADIENT
+    case gsTranspHover: A->SetTranspHover(Value != 0); break;
+    case gsRun: break;
     }
+}
+
+// Sets the values in order, shared runs spelled out.
+void ApplyStyleValues(TGlowButtonAppearance* A, const TGlowStyleValue* Values, size_t Count) {
+    for (size_t i = 0; i < Count; ++i) {
+        const TGlowStyleValue& v = Values[i];
+        if (v.Prop == gsRun)
+            ApplyStyleValues(A, v.Rows, v.RowCount);
+        else
+            SetStyleValue(A, v.Prop, v.Value);
+    }
+}
+
+}  // namespace
+
+void TAdvCustomGlowButton::SetComponentStyle(TKelmStyle AStyle) {
+    static_assert(std::size(kStyles) == tsOffice2010Black + 1, "a table for every style");
+    // A value outside the styles sets what the custom style sets.
+    const auto& style = kStyles[AStyle >= tsOffice2003Blue && AStyle <= tsOffice2010Black ? AStyle : tsCustom];
+    ApplyStyleValues(FAppearance, style.Values, style.Count);
     Invalidate();
     UpdateShortCutHintColors();
 }
@@ -860,6 +1009,217 @@ struct TParentCorners {
 
 }  // namespace
 
+namespace {
+
+using TAppearance = TGlowButtonAppearance;
+using TColorGetter = TColor (TAppearance::*)() const;
+using TGradientGetter = TGDIPGradient (TAppearance::*)() const;
+
+// Where the look of one of the appearance's states lies.
+struct TLookSource {
+    TColorGetter Colors[4];  // upper half from and to, lower half from and to
+    TColorGetter Border;
+    TGradientGetter Gradient, GradientMirror;
+    bool StateColours;  // the down and hot looks mark the state colours in use
+};
+
+constexpr TLookSource kPlainLook{
+    {&TAppearance::GetColor, &TAppearance::GetColorTo, &TAppearance::GetColorMirror, &TAppearance::GetColorMirrorTo},
+    &TAppearance::GetBorderColor, &TAppearance::GetGradient, &TAppearance::GetGradientMirror, false};
+constexpr TLookSource kHotLook{{&TAppearance::GetColorHot, &TAppearance::GetColorHotTo,
+                                &TAppearance::GetColorMirrorHot, &TAppearance::GetColorMirrorHotTo},
+                               &TAppearance::GetBorderColorHot, &TAppearance::GetGradientHot,
+                               &TAppearance::GetGradientMirrorHot, true};
+constexpr TLookSource kDownLook{{&TAppearance::GetColorDown, &TAppearance::GetColorDownTo,
+                                 &TAppearance::GetColorMirrorDown, &TAppearance::GetColorMirrorDownTo},
+                                &TAppearance::GetBorderColorDown, &TAppearance::GetGradientDown,
+                                &TAppearance::GetGradientMirrorDown, true};
+constexpr TLookSource kCheckedLook{{&TAppearance::GetColorChecked, &TAppearance::GetColorCheckedTo,
+                                    &TAppearance::GetColorMirrorChecked, &TAppearance::GetColorMirrorCheckedTo},
+                                   &TAppearance::GetBorderColorChecked, &TAppearance::GetGradientChecked,
+                                   &TAppearance::GetGradientMirrorChecked, false};
+constexpr TLookSource kDisabledLook{{&TAppearance::GetColorDisabled, &TAppearance::GetColorDisabledTo,
+                                     &TAppearance::GetColorMirrorDisabled, &TAppearance::GetColorMirrorDisabledTo},
+                                    &TAppearance::GetBorderColorDisabled, &TAppearance::GetGradientDisabled,
+                                    &TAppearance::GetGradientMirrorDisabled, false};
+
+// Takes a state's look. A look taken over another keeps whether the state
+// colours were in use, as the painter's split drop-down part asks.
+void UseLook(TGlowLook& L, const TAppearance* A, const TLookSource& S) {
+    L.Color = (A->*S.Colors[0])();
+    L.ColorTo = (A->*S.Colors[1])();
+    L.ColorMirror = (A->*S.Colors[2])();
+    L.ColorMirrorTo = (A->*S.Colors[3])();
+    L.Border = (A->*S.Border)();
+    L.Gradient = (A->*S.Gradient)();
+    L.GradientMirror = (A->*S.GradientMirror)();
+    if (S.StateColours) L.StateColours = true;
+}
+
+// The four face colours Step percent of the way from the To look's to the
+// From look's, as GlowBlendColor weighs them.
+void BlendFaceColours(TGlowLook& L, const TAppearance* A, const TLookSource& From, const TLookSource& To,
+                      int32_t Step) {
+    L.Color = GlowBlendColor((A->*From.Colors[0])(), (A->*To.Colors[0])(), Step);
+    L.ColorTo = GlowBlendColor((A->*From.Colors[1])(), (A->*To.Colors[1])(), Step);
+    L.ColorMirror = GlowBlendColor((A->*From.Colors[2])(), (A->*To.Colors[2])(), Step);
+    L.ColorMirrorTo = GlowBlendColor((A->*From.Colors[3])(), (A->*To.Colors[3])(), Step);
+}
+
+// Shows the parent at the corner pixels outside a rounded border of a face
+// of W x H at (Left, Top) in the parent: the left pair, the right pair or
+// both.
+void PaintParentCorners(TWinControl* Parent, HDC DC, int Left, int Top, int W, int H, bool LeftPair, bool RightPair) {
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    auto corner = [&](int x, int y) {
+        HRGN p = CreateRectRgn(x, y, x + 1, y + 1);
+        CombineRgn(rgn, rgn, p, RGN_OR);
+        DeleteObject(p);
+    };
+    if (LeftPair) {
+        corner(0, 0);
+        corner(0, H - 1);
+    }
+    if (RightPair) {
+        corner(W - 1, 0);
+        corner(W - 1, H - 1);
+    }
+    int save = SaveDC(DC);
+    // The region is in device units: move it to where the canvas's
+    // origin lies (PaintTo may draw the button at an offset).
+    POINT org{};
+    GetWindowOrgEx(DC, &org);
+    POINT vorg{};
+    GetViewportOrgEx(DC, &vorg);
+    OffsetRgn(rgn, vorg.x - org.x, vorg.y - org.y);
+    ExtSelectClipRgn(DC, rgn, RGN_AND);
+    MoveWindowOrg(DC, -Left, -Top);
+    Parent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), 0);
+    Parent->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
+    RestoreDC(DC, save);
+    DeleteObject(rgn);
+}
+
+}  // namespace
+
+void TAdvCustomGlowButton::NormaliseState() {
+    if (EffectivelyEnabled()) {
+        if (FState == absDisabled) FState = (FDownChecked && FGroupIndex != 0) ? absExclusive : absUp;
+    } else {
+        FState = absDisabled;
+        FDragging = false;
+    }
+    if (FStyle == bsCheck && FDownChecked) FState = absDown;
+    if (FKeepDown) {
+        FState = absDown;
+        FDown = true;
+    }
+}
+
+bool TAdvCustomGlowButton::IsCheckDown() const { return FStyle == bsCheck && FState == absDown; }
+
+TGlowLook TAdvCustomGlowButton::StateLook() {
+    const TGlowButtonAppearance* a = FAppearance;
+    TGlowLook look;
+    if ((FState == absDisabled || !EffectivelyEnabled()) && FShowDisabled) {
+        UseLook(look, a, kDisabledLook);
+    } else if (FState == absDown && FStyle != bsCheck) {
+        UseLook(look, a, kDownLook);
+    } else if (FState == absExclusive || IsCheckDown()) {
+        UseLook(look, a, kCheckedLook);
+        // A checked button under the pointer or being pressed fades towards
+        // the down look.
+        if (FTimer && (FMouseInControl || (FStyle == bsButton && (FGroupIndex <= 0 || FState == absDown)) ||
+                       (FMouseEnter && IsCheckDown())))
+            BlendFaceColours(look, a, kCheckedLook, kDownLook, FStepPush);
+    } else if (FHot) {
+        UseLook(look, a, kHotLook);
+    } else {
+        UseLook(look, a, kPlainLook);
+    }
+    // A lower half without a colour takes the upper half's.
+    if (look.ColorMirror == clNone) look.ColorMirror = look.Color;
+    return look;
+}
+
+void TAdvCustomGlowButton::BlendFades(TGlowLook& Look) {
+    if (!FTimer) return;
+    const TGlowButtonAppearance* a = FAppearance;
+    if (!FDown && !FTransparent && FState != absExclusive && !IsCheckDown()) {
+        BlendFaceColours(Look, a, kHotLook, kPlainLook, FStepHover);
+        Look.Border = GlowBlendColor(a->GetBorderColorHot(), a->GetBorderColor(), FStepHover);
+    } else if (IsCheckDown()) {
+        if (FDown) {
+            if (FMouseEnter)
+                BlendFaceColours(Look, a, kCheckedLook, kDownLook, FStepPush);
+            else
+                BlendFaceColours(Look, a, kDownLook, kCheckedLook, FStepPush);
+        }
+    } else if (FDown && FState != absExclusive && !FKeepDown) {
+        BlendFaceColours(Look, a, kDownLook, kHotLook, FStepPush);
+        Look.Border = GlowBlendColor(a->GetBorderColorDown(), a->GetBorderColorHot(), FStepPush);
+    }
+}
+
+void TAdvCustomGlowButton::FinishLook(TGlowLook& Look, TGlowFace& Face, TFont& Font) {
+    const TGlowButtonAppearance* a = FAppearance;
+    // Which part of a drop-down button the pointer is over.
+    int hotPart = 0;
+    if ((FMouseInControl || FMouseDown) && FDropDownButton) hotPart = FInButton ? 1 : 2;
+    // A pressed member of a joined row keeps the plain border.
+    if (FButtonPosition != bpStandalone && FMouseDown) Look.Border = a->GetBorderColor();
+    // The disabled look wins over the fades.
+    if ((FState == absDisabled || !EffectivelyEnabled()) && FShowDisabled) UseLook(Look, a, kDisabledLook);
+    // Focus may show as the hot look.
+    bool hotByFocus = FHasFocus && (FFocusType == ftHot || FFocusType == ftHotBorder) && !FDown;
+    if (hotByFocus) UseLook(Look, a, kHotLook);
+
+    // The caption's colour and face.
+    if (FHot) Font.SetColor(a->GetTextColorHot());
+    if (FState == absDown) Font.SetColor(a->GetTextColorDown());
+    if (!GetParentFont() && a->GetSystemFont()) Font.SetName(HasGetLocaleInfoEx() ? L"Segoe UI" : L"Tahoma");
+
+    Face.Color = Look.Color;
+    Face.ColorTo = Look.ColorTo;
+    Face.ColorMirror = Look.ColorMirror;
+    Face.ColorMirrorTo = Look.ColorMirrorTo;
+    Face.BorderColor = Look.Border;
+    Face.Gradient = Look.Gradient;
+    Face.GradientMirror = Look.GradientMirror;
+    Face.StateColours = Look.StateColours;
+    Face.Focus = IsFocusBorderShown();
+    Face.HotPart = hotPart;
+    Face.NoBackground = FStaticButton || (FTransparent && !FMouseEnter && !hotByFocus && FState != absDown);
+    Face.MouseEnter = FMouseEnter;
+}
+
+void TAdvCustomGlowButton::AutoSizeToFace(const TGlowFace& Face) {
+    if (!FDoAutoSize && !(FFirstPaint && FAutoSize)) return;
+    TGlowFace measure = Face;
+    measure.SizeOnly = true;
+    TSize sz = PaintGlowFace(this, GetCanvas(), GetClientRect(), measure);
+    if (!FAutoSize) return;
+    int w = 3 * FSpacing + sz.cx + 2 * FMarginHorz + 2;
+    int h = 2 * FSpacing + sz.cy + 2 * FMarginVert;
+    if (FDropDownButton) {
+        if (FDropDownPosition == dpBottom)
+            h += 14;
+        else
+            w += 14;
+    }
+    if (FOnSetButtonSize) FOnSetButtonSize(this, w, h);
+    if (w != FWidth || h != FHeight) SetBounds(FLeft, FTop, w, h);
+}
+
+void TAdvCustomGlowButton::PaintFace(const TGlowFace& Face) {
+    TCanvas* canvas = GetCanvas();
+    // Copied from the cache where it keeps this look. A handler that draws
+    // over the face gets the canvas as the painter leaves it, and images of
+    // a list that tells no change are drawn afresh.
+    if (OnDrawButton || !FaceImagesTellChanges(Face) || !FFaceCache.Draw(this, canvas, GetClientRect(), Face))
+        PaintGlowFace(this, canvas, GetClientRect(), Face);
+}
+
 void TAdvCustomGlowButton::Paint() {
     if (FPainting) return;
     FPainting = true;
@@ -867,8 +1227,6 @@ void TAdvCustomGlowButton::Paint() {
 
     TCanvas* canvas = GetCanvas();
     HDC dc = canvas->GetHandle();
-    TGlowButtonAppearance* a = FAppearance;
-    bool enabled = EffectivelyEnabled();
 
     // Painted by the parent's PaintTo, the parent's pixels lie under the
     // button already: the rounded corners keep them rather than have the
@@ -880,223 +1238,40 @@ void TAdvCustomGlowButton::Paint() {
     TParentCorners corners;
     if (parentBelow) corners.Keep(dc, FWidth, FHeight);
 
-    // 1. The parent's background under a transparent face.
-    if (FTransparent && (a->GetTranspHover() || !FMouseInControl || FStaticButton)) PaintParentBackground(dc);
+    // The parent's background under a transparent face.
+    if (FTransparent && (FAppearance->GetTranspHover() || !FMouseInControl || FStaticButton)) PaintParentBackground(dc);
 
-    // 2. State normalisation.
-    if (enabled) {
-        if (FState == absDisabled) FState = (FDownChecked && FGroupIndex != 0) ? absExclusive : absUp;
-    } else {
-        FState = absDisabled;
-        FDragging = false;
-    }
-    if (FStyle == bsCheck && FDownChecked) FState = absDown;
-    if (FKeepDown) {
-        FState = absDown;
-        FDown = true;
-    }
+    NormaliseState();
+    TGlowLook look = StateLook();
+    BlendFades(look);
 
-    // 3. The look.
-    TGlowFace face;
-    TColor c, cto, cm, cmto, border;
-    TGDIPGradient grad, gradm;
-    bool stateColours = false;
-    auto useDisabled = [&] {
-        c = a->GetColorDisabled();
-        cto = a->GetColorDisabledTo();
-        cm = a->GetColorMirrorDisabled();
-        cmto = a->GetColorMirrorDisabledTo();
-        border = a->GetBorderColorDisabled();
-        grad = a->GetGradientDisabled();
-        gradm = a->GetGradientMirrorDisabled();
-    };
-    auto useHot = [&] {
-        c = a->GetColorHot();
-        cto = a->GetColorHotTo();
-        cm = a->GetColorMirrorHot();
-        cmto = a->GetColorMirrorHotTo();
-        border = a->GetBorderColorHot();
-        grad = a->GetGradientHot();
-        gradm = a->GetGradientMirrorHot();
-        stateColours = true;
-    };
-    const bool checkDown = FStyle == bsCheck && FState == absDown;
-    if ((FState == absDisabled || !enabled) && FShowDisabled) {
-        useDisabled();
-    } else if (FState == absDown && FStyle != bsCheck) {
-        c = a->GetColorDown();
-        cto = a->GetColorDownTo();
-        cm = a->GetColorMirrorDown();
-        cmto = a->GetColorMirrorDownTo();
-        border = a->GetBorderColorDown();
-        grad = a->GetGradientDown();
-        gradm = a->GetGradientMirrorDown();
-        stateColours = true;
-    } else if (FState == absExclusive || checkDown) {
-        c = a->GetColorChecked();
-        cto = a->GetColorCheckedTo();
-        cm = a->GetColorMirrorChecked();
-        cmto = a->GetColorMirrorCheckedTo();
-        border = a->GetBorderColorChecked();
-        grad = a->GetGradientChecked();
-        gradm = a->GetGradientMirrorChecked();
-        if (FTimer && (FMouseInControl || (FStyle == bsButton && (FGroupIndex <= 0 || FState == absDown)) ||
-                       (FMouseEnter && checkDown))) {
-            c = GlowBlendColor(a->GetColorChecked(), a->GetColorDown(), FStepPush);
-            cto = GlowBlendColor(a->GetColorCheckedTo(), a->GetColorDownTo(), FStepPush);
-            cm = GlowBlendColor(a->GetColorMirrorChecked(), a->GetColorMirrorDown(), FStepPush);
-            cmto = GlowBlendColor(a->GetColorMirrorCheckedTo(), a->GetColorMirrorDownTo(), FStepPush);
-        }
-    } else if (FHot) {
-        useHot();
-    } else {
-        c = a->GetColor();
-        cto = a->GetColorTo();
-        cm = a->GetColorMirror();
-        cmto = a->GetColorMirrorTo();
-        border = a->GetBorderColor();
-        grad = a->GetGradient();
-        gradm = a->GetGradientMirror();
-    }
-    // 4.
-    if (cm == clNone) cm = c;
-
-    // 5. Fades.
-    if (FTimer) {
-        if (!FDown && !FTransparent && FState != absExclusive && !checkDown) {
-            c = GlowBlendColor(a->GetColorHot(), a->GetColor(), FStepHover);
-            cto = GlowBlendColor(a->GetColorHotTo(), a->GetColorTo(), FStepHover);
-            cm = GlowBlendColor(a->GetColorMirrorHot(), a->GetColorMirror(), FStepHover);
-            cmto = GlowBlendColor(a->GetColorMirrorHotTo(), a->GetColorMirrorTo(), FStepHover);
-            border = GlowBlendColor(a->GetBorderColorHot(), a->GetBorderColor(), FStepHover);
-        } else if (checkDown) {
-            if (FDown) {
-                if (FMouseEnter) {
-                    c = GlowBlendColor(a->GetColorChecked(), a->GetColorDown(), FStepPush);
-                    cto = GlowBlendColor(a->GetColorCheckedTo(), a->GetColorDownTo(), FStepPush);
-                    cm = GlowBlendColor(a->GetColorMirrorChecked(), a->GetColorMirrorDown(), FStepPush);
-                    cmto = GlowBlendColor(a->GetColorMirrorCheckedTo(), a->GetColorMirrorDownTo(), FStepPush);
-                } else {
-                    c = GlowBlendColor(a->GetColorDown(), a->GetColorChecked(), FStepPush);
-                    cto = GlowBlendColor(a->GetColorDownTo(), a->GetColorCheckedTo(), FStepPush);
-                    cm = GlowBlendColor(a->GetColorMirrorDown(), a->GetColorMirrorChecked(), FStepPush);
-                    cmto = GlowBlendColor(a->GetColorMirrorDownTo(), a->GetColorMirrorCheckedTo(), FStepPush);
-                }
-            }
-        } else if (FDown && FState != absExclusive && !FKeepDown) {
-            c = GlowBlendColor(a->GetColorDown(), a->GetColorHot(), FStepPush);
-            cto = GlowBlendColor(a->GetColorDownTo(), a->GetColorHotTo(), FStepPush);
-            cm = GlowBlendColor(a->GetColorMirrorDown(), a->GetColorMirrorHot(), FStepPush);
-            cmto = GlowBlendColor(a->GetColorMirrorDownTo(), a->GetColorMirrorHotTo(), FStepPush);
-            border = GlowBlendColor(a->GetBorderColorDown(), a->GetBorderColorHot(), FStepPush);
-        }
-    }
-
-    // 6., 7., 13. and 14. The glyph sources, caption and glyph bitmap.
+    // The glyph sources, the caption and the glyph bitmap.
     TBitmap glyph;
     glyph.SetSize(1, 1);
     DoGlyph(&glyph);
     TFont font;
     font.Assign(GetFont());
+    TGlowFace face;
     CollectFace(face, &glyph, &font, false, FButtonSizeState);
+    FinishLook(look, face, font);
 
-    // 8. Which part the pointer is over.
-    int hotPart = 0;
-    if ((FMouseInControl || FMouseDown) && FDropDownButton) hotPart = FInButton ? 1 : 2;
-
-    // 9.
-    if (FButtonPosition != bpStandalone && FMouseDown) border = a->GetBorderColor();
-    // 10.
-    if ((FState == absDisabled || !enabled) && FShowDisabled) useDisabled();
-    // 11. Focus.
-    bool hotByFocus = FHasFocus && (FFocusType == ftHot || FFocusType == ftHotBorder) && !FDown;
-    if (hotByFocus) useHot();
-
-    // 12. Font.
-    if (FHot) font.SetColor(a->GetTextColorHot());
-    if (FState == absDown) font.SetColor(a->GetTextColorDown());
-    if (!GetParentFont() && a->GetSystemFont()) font.SetName(HasGetLocaleInfoEx() ? L"Segoe UI" : L"Tahoma");
-
-    face.Color = c;
-    face.ColorTo = cto;
-    face.ColorMirror = cm;
-    face.ColorMirrorTo = cmto;
-    face.BorderColor = border;
-    face.Gradient = grad;
-    face.GradientMirror = gradm;
-    face.StateColours = stateColours;
-    face.Focus = IsFocusBorderShown();
-    face.HotPart = hotPart;
-    face.NoBackground =
-        FStaticButton || (FTransparent && !FMouseEnter && !hotByFocus && FState != absDown);
-    face.MouseEnter = FMouseEnter;
-
-    // 16. Auto size.
-    if (FDoAutoSize || (FFirstPaint && FAutoSize)) {
-        TGlowFace measure = face;
-        measure.SizeOnly = true;
-        TSize sz = PaintGlowFace(this, canvas, GetClientRect(), measure);
-        if (FAutoSize) {
-            int w = 3 * FSpacing + sz.cx + 2 * FMarginHorz + 2;
-            int h = 2 * FSpacing + sz.cy + 2 * FMarginVert;
-            if (FDropDownButton) {
-                if (FDropDownPosition == dpBottom)
-                    h += 14;
-                else
-                    w += 14;
-            }
-            if (FOnSetButtonSize) FOnSetButtonSize(this, w, h);
-            if (w != FWidth || h != FHeight) SetBounds(FLeft, FTop, w, h);
-        }
-    }
+    AutoSizeToFace(face);
     FFirstPaint = false;
+    PaintFace(face);
 
-    // 17. The face.
-    PaintGlowFace(this, canvas, GetClientRect(), face);
-
-    // 18.
     DoPaintFinished();
     if (OnDrawButton)
-        OnDrawButton(this, canvas, GetClientRect(),
-                     FState == absDown ? gsDown : (FMouseEnter ? gsHot : gsNormal));
+        OnDrawButton(this, canvas, GetClientRect(), FState == absDown ? gsDown : (FMouseEnter ? gsHot : gsNormal));
 
-    // 19. The corners outside the rounded border show the parent.
+    // The corners outside the rounded border show the parent.
     if (FParent && FRounded && (!FTransparent || FMouseEnter || FState == absDown || FHot) &&
         FButtonPosition != bpMiddle) {
-        if (parentBelow && corners.Fits(FWidth, FHeight)) {
-            corners.Restore(dc, FButtonPosition == bpStandalone || FButtonPosition == bpLeft,
-                            FButtonPosition == bpStandalone || FButtonPosition == bpRight);
-            return;
-        }
-        int W = FWidth, H = FHeight;
-        HRGN rgn = CreateRectRgn(0, 0, 0, 0);
-        auto corner = [&](int x, int y) {
-            HRGN p = CreateRectRgn(x, y, x + 1, y + 1);
-            CombineRgn(rgn, rgn, p, RGN_OR);
-            DeleteObject(p);
-        };
-        if (FButtonPosition == bpStandalone || FButtonPosition == bpLeft) {
-            corner(0, 0);
-            corner(0, H - 1);
-        }
-        if (FButtonPosition == bpStandalone || FButtonPosition == bpRight) {
-            corner(W - 1, 0);
-            corner(W - 1, H - 1);
-        }
-        int save = SaveDC(dc);
-        // The region is in device units: move it to where the canvas's
-        // origin lies (PaintTo may draw the button at an offset).
-        POINT org{};
-        GetWindowOrgEx(dc, &org);
-        POINT vorg{};
-        GetViewportOrgEx(dc, &vorg);
-        OffsetRgn(rgn, vorg.x - org.x, vorg.y - org.y);
-        ExtSelectClipRgn(dc, rgn, RGN_AND);
-        MoveWindowOrg(dc, -FLeft, -FTop);
-        FParent->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
-        FParent->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
-        RestoreDC(dc, save);
-        DeleteObject(rgn);
+        const bool left = FButtonPosition == bpStandalone || FButtonPosition == bpLeft;
+        const bool right = FButtonPosition == bpStandalone || FButtonPosition == bpRight;
+        if (parentBelow && corners.Fits(FWidth, FHeight))
+            corners.Restore(dc, left, right);
+        else
+            PaintParentCorners(FParent, dc, FLeft, FTop, FWidth, FHeight, left, right);
     }
 }
 

@@ -23,6 +23,8 @@
 #include "StdCtrls.h"
 #include "Timers.h"
 
+#include <vector>
+
 // ---------------------------------------------------------------------------
 // Enumerations
 
@@ -194,10 +196,52 @@ struct TGlowFace {
     bool OnGlassQAT = false;
 };
 
+// The colours and gradients of a face's look; StateColours while the down,
+// hot or hot-by-focus colours are in use.
+struct TGlowLook {
+    TColor Color = clNone, ColorTo = clNone, ColorMirror = clNone, ColorMirrorTo = clNone, Border = clNone;
+    TGDIPGradient Gradient = ggVertical, GradientMirror = ggVertical;
+    bool StateColours = false;
+};
+
 // Draws the face into R of Canvas (or, with SizeOnly, only measures it) and
 // returns the size the glyph, caption and notes need. Control is used only
 // to find its parent's class name.
 TSize PaintGlowFace(TControl* Control, TCanvas* Canvas, const TRect& R, const TGlowFace& Face);
+
+// Faces drawn once per look and copied at each paint: a button shows its few
+// looks (plain, hot, down, checked, focused, disabled) again and again, and
+// the GDI+ fills, borders and text of a face cost far more than a copy. The
+// key holds everything the face's pixels depend on, by value (colours also as
+// resolved now, caption, fonts, notes, picture bytes, size, position, flags),
+// so a changed property finds no entry and draws anew; only the contents of
+// an image list are not in it, and the owner clears the cache when its lists
+// change. Only a face that covers its whole rectangle is kept, so what lay
+// below never shows through a copy.
+class TGlowFaceCache {
+public:
+    TGlowFaceCache() = default;
+    ~TGlowFaceCache();
+    TGlowFaceCache(const TGlowFaceCache&) = delete;
+    TGlowFaceCache& operator=(const TGlowFaceCache&) = delete;
+    // Copies Face into R of Canvas, drawing it into the cache first when the
+    // look is new; false, with nothing drawn, for a face the cache does not
+    // keep. Control is what PaintGlowFace is given.
+    bool Draw(TControl* Control, TCanvas* Canvas, const TRect& R, const TGlowFace& Face);
+    void Clear();
+    int Count() const { return static_cast<int>(FEntries.size()); }
+    // Off, every face is painted straight (tests compare the two ways).
+    static inline bool Enabled = true;
+
+private:
+    struct TEntry {
+        std::vector<uint32_t> Key;
+        HBITMAP Bitmap = nullptr;
+    };
+    // The most recently used first; a button has a handful of looks.
+    static constexpr size_t kEntries = 4;
+    std::vector<TEntry> FEntries;
+};
 
 // ---------------------------------------------------------------------------
 // TGlowButtonAppearance
@@ -574,6 +618,7 @@ protected:
     TChangeLink* FImageChangeLink;
     TChangeLink* FDisabledImageChangeLink;
     TChangeLink* FHotImageChangeLink;
+    TGlowFaceCache FFaceCache;
     TImageListType FImageListType = ipActionList;
     bool FHot = false;
     TNotifyEvent FOnDropDown;
@@ -583,9 +628,22 @@ private:
     void PictureChanged(TObject* Sender);
     void ImageListChange(TObject* Sender);
     void OtherImageListChange(TObject* Sender);
+    // Whether the face's images come from a list that tells this button of
+    // its changes (the face cache cannot see into a list).
+    bool FaceImagesTellChanges(const TGlowFace& Face) const;
     void NotesChanged(TObject* Sender);
     void UpdateShortCutHintColors();
     void PaintParentBackground(HDC DC);
+    // The steps of a paint: the state as the paint shows it, the look of
+    // that state and its fades, the look finished with the press, disabled
+    // and focus rules and put into the face, the auto size, the face.
+    void NormaliseState();
+    bool IsCheckDown() const;
+    TGlowLook StateLook();
+    void BlendFades(TGlowLook& Look);
+    void FinishLook(TGlowLook& Look, TGlowFace& Face, TFont& Font);
+    void AutoSizeToFace(const TGlowFace& Face);
+    void PaintFace(const TGlowFace& Face);
     // The inputs of a paint in the current look, minus the look's colours.
     void CollectFace(TGlowFace& Face, TBitmap* Glyph, TFont* Font, bool ForSize, TButtonSizeState SizeState);
     void ApplyActionImages(TGlowFace& Face);

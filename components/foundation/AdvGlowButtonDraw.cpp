@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -352,405 +353,685 @@ bool IsLeftRightLayout(TButtonLayout L) {
 
 }  // namespace
 
-TSize PaintGlowFace(TControl* Control, TCanvas* Canvas, const TRect& R, const TGlowFace& F) {
-    TSize size{0, 0};
-    const int radius = F.Rounded ? 3 : 0;
-    TRect r2 = R;
-    TRect ar;
+namespace {
+
+// Where a face's parts go, worked out step by step while the face is drawn
+// or measured.
+struct TFacePlan {
+    int Radius = 0;         // of the rounded border
+    TRect ArrowRect;        // the drop-down part
+    int K = 0, N = 0;       // width and height of the face without it
+    int S = 0;              // spacing
+    bool UsableGlyph = false, HasPicture = false, HasImage = false, Forced = false;
+    int GW = 0, GH = 0;     // the glyph box
+    int GX = 0, GY = 0;     // where the glyph goes
+    String Caption, Notes;
+    bool HasCaption = false;
+    bool Smooth = false;    // drawn by GDI+ rather than GDI
+    double TW = 0, TH = 0;  // the caption's size
+    double NW = 0, NH = 0;  // the notes' size
+    double TBx = 0;         // the left of the aligned caption
+    int TextBottom = 0;
+    TGPRectF LayoutRect{}, TextRect{};
+    StringAlignment Align = StringAlignmentCenter, LineAlign = StringAlignmentCenter;
+};
+
+// The drop-down part at the right or the bottom, and the rest.
+TFacePlan PlanFaceAreas(const TRect& R, const TGlowFace& F) {
+    TFacePlan p;
+    p.Radius = F.Rounded ? 3 : 0;
+    TRect rest = R;
     if (F.DropDownButton) {
         if (F.DropDownPosition == dpRight) {
-            r2.Right -= 14;
-            ar = TRect(R.Right - 14, R.Top, R.Right, R.Bottom);
+            rest.Right -= 14;
+            p.ArrowRect = TRect(R.Right - 14, R.Top, R.Right, R.Bottom);
         } else {
-            r2.Bottom -= 14;
-            ar = TRect(R.Left, R.Bottom - 14, R.Right, R.Bottom);
+            rest.Bottom -= 14;
+            p.ArrowRect = TRect(R.Left, R.Bottom - 14, R.Right, R.Bottom);
         }
     }
-    int K = r2.Width(), N = r2.Height();
-    const int S = F.Spacing;
-    TGPGraphics g(Canvas->GetHandle());
+    p.K = rest.Width();
+    p.N = rest.Height();
+    p.S = F.Spacing;
+    return p;
+}
 
-    const bool background = !F.NoBackground || F.DroppedDown || F.DownChecked;
-    if (!F.SizeOnly && background) {
-        int h = (R.Bottom - R.Top) / 2;
-        if (F.DropDownButton && F.StateColours && F.DropDownSplit) {
-            TRect mainLower, mainUpper, arrowLower, arrowUpper;
-            bool right = F.DropDownPosition == dpRight;
-            if (right) {
-                mainLower = TRect(R.Left, R.Top + h - 1, R.Right - 12, R.Bottom);
-                mainUpper = TRect(R.Left, R.Top, R.Right - 12, R.Bottom - h);
-                arrowLower = TRect(R.Right - 12, R.Top + h - 1, R.Right, R.Bottom);
-                arrowUpper = TRect(R.Right - 12, R.Top, R.Right, R.Bottom - h);
-            } else {
-                int k = (R.Bottom - R.Top - 12) / 2;
-                mainLower = TRect(R.Left, R.Top + k - 1, R.Right, R.Bottom - 12);
-                mainUpper = TRect(R.Left, R.Top, R.Right, R.Bottom - 12 - k);
-                arrowUpper = TRect(R.Left, R.Bottom - 12, R.Right, R.Bottom);
-            }
-            if (F.HotPart == 2) {
-                FillGlowHalf(&g, mainLower, F.ColorMirrorTo, F.ColorMirror, F.GradientMirror, false);
-                FillGlowHalf(&g, mainUpper, F.Color, F.ColorTo, F.Gradient, true);
-                if (!F.TranspHover) {
-                    FillGlowHalf(&g, arrowUpper, AdjustBrightness(F.Color, -10), AdjustBrightness(F.ColorTo, -10),
-                                 F.Gradient, true);
-                    if (right)
-                        FillGlowHalf(&g, arrowLower, AdjustBrightness(F.ColorMirrorTo, -10),
-                                     AdjustBrightness(F.ColorMirror, -10), F.GradientMirror, false);
-                }
-            } else {
-                if (!F.TranspHover) {
-                    FillGlowHalf(&g, mainLower, AdjustBrightness(F.ColorMirrorTo, -10),
-                                 AdjustBrightness(F.ColorMirror, -10), F.GradientMirror, false);
-                    FillGlowHalf(&g, mainUpper, AdjustBrightness(F.Color, -10), AdjustBrightness(F.ColorTo, -10),
-                                 F.Gradient, true);
-                }
-                FillGlowHalf(&g, arrowUpper, F.Color, F.ColorTo, ggRadial, true);
-                if (right) FillGlowHalf(&g, arrowLower, F.ColorMirrorTo, F.ColorMirror, F.GradientMirror, false);
-            }
-        } else {
-            FillGlowHalf(&g, TRect(R.Left, R.Top + h - 1, R.Right, R.Bottom), F.ColorMirrorTo, F.ColorMirror,
+// The halves of a split drop-down button: the part the pointer is not over
+// is darker, and a transparent hover look leaves it out.
+void FillSplitHalves(TGPGraphics* G, const TRect& R, const TGlowFace& F) {
+    int h = (R.Bottom - R.Top) / 2;
+    TRect mainLower, mainUpper, arrowLower, arrowUpper;
+    bool right = F.DropDownPosition == dpRight;
+    if (right) {
+        mainLower = TRect(R.Left, R.Top + h - 1, R.Right - 12, R.Bottom);
+        mainUpper = TRect(R.Left, R.Top, R.Right - 12, R.Bottom - h);
+        arrowLower = TRect(R.Right - 12, R.Top + h - 1, R.Right, R.Bottom);
+        arrowUpper = TRect(R.Right - 12, R.Top, R.Right, R.Bottom - h);
+    } else {
+        int k = (R.Bottom - R.Top - 12) / 2;
+        mainLower = TRect(R.Left, R.Top + k - 1, R.Right, R.Bottom - 12);
+        mainUpper = TRect(R.Left, R.Top, R.Right, R.Bottom - 12 - k);
+        arrowUpper = TRect(R.Left, R.Bottom - 12, R.Right, R.Bottom);
+    }
+    if (F.HotPart == 2) {
+        FillGlowHalf(G, mainLower, F.ColorMirrorTo, F.ColorMirror, F.GradientMirror, false);
+        FillGlowHalf(G, mainUpper, F.Color, F.ColorTo, F.Gradient, true);
+        if (!F.TranspHover) {
+            FillGlowHalf(G, arrowUpper, AdjustBrightness(F.Color, -10), AdjustBrightness(F.ColorTo, -10), F.Gradient,
+                         true);
+            if (right)
+                FillGlowHalf(G, arrowLower, AdjustBrightness(F.ColorMirrorTo, -10),
+                             AdjustBrightness(F.ColorMirror, -10), F.GradientMirror, false);
+        }
+    } else {
+        if (!F.TranspHover) {
+            FillGlowHalf(G, mainLower, AdjustBrightness(F.ColorMirrorTo, -10), AdjustBrightness(F.ColorMirror, -10),
                          F.GradientMirror, false);
-            FillGlowHalf(&g, TRect(R.Left, R.Top, R.Right, R.Bottom - h), F.Color, F.ColorTo, F.Gradient, true);
+            FillGlowHalf(G, mainUpper, AdjustBrightness(F.Color, -10), AdjustBrightness(F.ColorTo, -10), F.Gradient,
+                         true);
         }
+        FillGlowHalf(G, arrowUpper, F.Color, F.ColorTo, ggRadial, true);
+        if (right) FillGlowHalf(G, arrowLower, F.ColorMirrorTo, F.ColorMirror, F.GradientMirror, false);
     }
-    g.SetSmoothingMode(SmoothingModeAntiAlias);
-    if (!F.SizeOnly && background && F.BorderSingle && F.BorderColor != clNone) {
-        int x = R.Left, y = R.Top, w = R.Right - 1, hh = R.Bottom - 1;
-        switch (F.Position) {
-        case bpStandalone: DrawStandaloneBorder(&g, F.BorderColor, x, y, w, hh, radius); break;
-        case bpLeft: DrawLeftBorder(&g, F.BorderColor, x, y, w, hh, radius); break;
-        case bpMiddle: DrawMiddleBorder(&g, F.BorderColor, x, y, w, hh, radius, F.MouseEnter || F.DownChecked); break;
-        case bpRight: DrawRightBorder(&g, F.BorderColor, x, y, w, hh, radius, F.MouseEnter || F.DownChecked); break;
-        }
+}
+
+void FillFaceHalves(TGPGraphics* G, const TRect& R, const TGlowFace& F) {
+    if (F.DropDownButton && F.StateColours && F.DropDownSplit) {
+        FillSplitHalves(G, R, F);
+        return;
     }
+    int h = (R.Bottom - R.Top) / 2;
+    FillGlowHalf(G, TRect(R.Left, R.Top + h - 1, R.Right, R.Bottom), F.ColorMirrorTo, F.ColorMirror,
+                 F.GradientMirror, false);
+    FillGlowHalf(G, TRect(R.Left, R.Top, R.Right, R.Bottom - h), F.Color, F.ColorTo, F.Gradient, true);
+}
+
+// The border of the face's place in a row (antialiased).
+void DrawFaceBorder(TGPGraphics* G, const TRect& R, const TGlowFace& F, int Radius) {
+    int x = R.Left, y = R.Top, w = R.Right - 1, hh = R.Bottom - 1;
+    switch (F.Position) {
+    case bpStandalone: DrawStandaloneBorder(G, F.BorderColor, x, y, w, hh, Radius); break;
+    case bpLeft: DrawLeftBorder(G, F.BorderColor, x, y, w, hh, Radius); break;
+    case bpMiddle: DrawMiddleBorder(G, F.BorderColor, x, y, w, hh, Radius, F.MouseEnter || F.DownChecked); break;
+    case bpRight: DrawRightBorder(G, F.BorderColor, x, y, w, hh, Radius, F.MouseEnter || F.DownChecked); break;
+    }
+}
+
+// The halves, the border and the focus frame. Graphics is left antialiased.
+void PaintFaceBackground(TGPGraphics* G, const TRect& R, const TGlowFace& F, int Radius) {
+    const bool background = !F.NoBackground || F.DroppedDown || F.DownChecked;
+    if (!F.SizeOnly && background) FillFaceHalves(G, R, F);
+    G->SetSmoothingMode(SmoothingModeAntiAlias);
+    if (!F.SizeOnly && background && F.BorderSingle && F.BorderColor != clNone) DrawFaceBorder(G, R, F, Radius);
     if (!F.SizeOnly && F.Focus) {
-        DrawStandaloneBorder(&g, RGB(137, 173, 228), R.Left + 1, R.Top + 1, R.Right - 3, R.Bottom - 3, radius);
-        DrawDottedRoundRect(&g, RGB(128, 128, 128), R.Left + 2, R.Top + 2, R.Right - 5, R.Bottom - 5, radius);
+        DrawStandaloneBorder(G, RGB(137, 173, 228), R.Left + 1, R.Top + 1, R.Right - 3, R.Bottom - 3, Radius);
+        DrawDottedRoundRect(G, RGB(128, 128, 128), R.Left + 2, R.Top + 2, R.Right - 5, R.Bottom - 5, Radius);
     }
+}
 
-    // Glyph box.
-    bool usableGlyph = F.Glyph && !F.Glyph->GetEmpty() && F.Glyph->GetWidth() > 1 && F.Glyph->GetHeight() > 1;
-    bool hasPicture = F.Picture && !F.Picture->GetEmpty();
-    if (hasPicture && F.Picture->GetWidth() == 0) F.Picture->GetImageSizes();
-    bool hasImage = F.Images && F.ImageIndex >= 0;
-    int GW = 0, GH = 0;
-    if (usableGlyph) {
-        GW = F.Glyph->GetWidth();
-        GH = F.Glyph->GetHeight();
-    } else if (hasPicture) {
-        GW = F.Picture->GetWidth();
-        GH = F.Picture->GetHeight();
-    } else if (hasImage) {
-        GW = F.Images->GetWidth();
-        GH = F.Images->GetHeight();
+// The glyph box (the glyph bitmap's, the picture's or the images' size; the
+// forced size where one is given), with the spacing to a caption beside or
+// below it; returns it as the size of a face without a caption.
+TSize PlanGlyphBox(TFacePlan& P, const TGlowFace& F) {
+    P.UsableGlyph = F.Glyph && !F.Glyph->GetEmpty() && F.Glyph->GetWidth() > 1 && F.Glyph->GetHeight() > 1;
+    P.HasPicture = F.Picture && !F.Picture->GetEmpty();
+    if (P.HasPicture && F.Picture->GetWidth() == 0) F.Picture->GetImageSizes();
+    P.HasImage = F.Images && F.ImageIndex >= 0;
+    if (P.UsableGlyph) {
+        P.GW = F.Glyph->GetWidth();
+        P.GH = F.Glyph->GetHeight();
+    } else if (P.HasPicture) {
+        P.GW = F.Picture->GetWidth();
+        P.GH = F.Picture->GetHeight();
+    } else if (P.HasImage) {
+        P.GW = F.Images->GetWidth();
+        P.GH = F.Images->GetHeight();
     }
-    const bool forced = F.ForcedSize.cx > 0 && F.ForcedSize.cy > 0;
-    if (forced && (usableGlyph || hasPicture || hasImage)) {
-        GW = F.ForcedSize.cx;
-        GH = F.ForcedSize.cy;
+    P.Forced = F.ForcedSize.cx > 0 && F.ForcedSize.cy > 0;
+    if (P.Forced && (P.UsableGlyph || P.HasPicture || P.HasImage)) {
+        P.GW = F.ForcedSize.cx;
+        P.GH = F.ForcedSize.cy;
     }
-    String caption = F.Caption.empty() ? F.WideCaption : F.Caption;
-    const bool hasCaption = !caption.empty();
-    if (F.DrawCaption && hasCaption) {
-        if (GW > 0 && IsLeftRightLayout(F.Layout)) GW += S;
-        if (GH > 0 && (F.Layout == blGlyphTop || F.Layout == blGlyphTopAdjusted)) GH += S;
+    P.Caption = F.Caption.empty() ? F.WideCaption : F.Caption;
+    P.HasCaption = !P.Caption.empty();
+    if (F.DrawCaption && P.HasCaption) {
+        if (P.GW > 0 && IsLeftRightLayout(F.Layout)) P.GW += P.S;
+        if (P.GH > 0 && (F.Layout == blGlyphTop || F.Layout == blGlyphTopAdjusted)) P.GH += P.S;
     }
-    size = TSize{GW, GH};
-    int GX = 0, GY = 0;
-    int textBottom = N / 2 + 8;
-    if (hasCaption) {
-        caption = ReplaceLineBreakMarks(caption, forced);
+    P.TextBottom = P.N / 2 + 8;
+    return TSize{P.GW, P.GH};
+}
+
+bool IsTopBottomLayout(TButtonLayout L) {
+    return L == blGlyphTop || L == blGlyphBottom || L == blGlyphTopAdjusted || L == blGlyphBottomAdjusted;
+}
+
+// The caption's string format, as the measure and the drawing use it.
+void SetUpCaptionFormat(TGPStringFormat& Fmt, const TFacePlan& P, const TGlowFace& F, StringAlignment LineAlign) {
+    Fmt.SetAlignment(P.Align);
+    Fmt.SetLineAlignment(LineAlign);
+    Fmt.SetHotkeyPrefix(HotkeyPrefixShow);
+    Fmt.SetTrimming(F.Trimming);
+}
+
+// Measures the caption and notes with GDI+; with SizeOnly, returns the
+// face's size.
+std::optional<TSize> MeasureSmoothCaption(TGPGraphics& G, TFacePlan& P, const TRect& R, const TGlowFace& F) {
+    TFaceFont font(G, F.Font);
+    TGPStringFormat fmt(F.WordWrap ? 0 : Gdiplus::StringFormatFlagsNoWrap);
+    SetUpCaptionFormat(fmt, P, F, P.LineAlign);
+    G.SetTextRenderingHint(F.AntiAlias == aaClearType ? TextRenderingHintClearTypeGridFit : TextRenderingHintAntiAlias);
+    TGPRectF& lr = P.LayoutRect;
+    TGPRectF tb{};
+    G.MeasureString(P.Caption.c_str(), static_cast<int32_t>(P.Caption.size()), font.GPFont, lr, &fmt, tb);
+    // The box is where the aligned text lies in the layout rectangle; a
+    // measurement that reports it at the rectangle's corner is moved there.
+    if (!F.SizeOnly && tb.X == lr.X && tb.Width < lr.Width) {
+        if (P.Align == StringAlignmentCenter) tb.X = lr.X + (lr.Width - tb.Width) / 2;
+        if (P.Align == StringAlignmentFar) tb.X = lr.X + lr.Width - tb.Width;
+    }
+    if (!F.SizeOnly && tb.Y == lr.Y && tb.Height < lr.Height) {
+        if (P.LineAlign == StringAlignmentCenter) tb.Y = lr.Y + (lr.Height - tb.Height) / 2;
+        if (P.LineAlign == StringAlignmentFar) tb.Y = lr.Y + lr.Height - tb.Height;
+    }
+    P.TW = tb.Width;
+    P.TH = tb.Height;
+    P.TBx = tb.X;
+    P.TextBottom = Rnd(tb.Y + P.TH);
+    if (P.GW > 0) lr.Width -= static_cast<float>(P.GW + P.S);
+    if (!P.Notes.empty() && F.NotesFont) {
+        TFaceFont nfont(G, F.NotesFont);
+        TGPRectF nb{};
+        G.MeasureString(P.Notes.c_str(), static_cast<int32_t>(P.Notes.size()), nfont.GPFont, lr, &fmt, nb);
+        P.NW = nb.Width;
+        P.NH = nb.Height;
+    }
+    if (F.SizeOnly) {
+        int tw = Rnd(P.TW), th = Rnd(P.TH), nw = Rnd(P.NW), nh = Rnd(P.NH);
+        if (IsTopBottomLayout(F.Layout)) return TSize{std::max(P.GW + P.S, tw + P.S), th + P.GH + P.S};
+        return TSize{std::max(tw, nw) + P.GW + P.S, std::max(P.GH + P.S, th + P.S + nh)};
+    }
+    if (!F.WordWrap)
+        lr = GPRectFOf(static_cast<float>(R.Left), static_cast<float>(R.Top), static_cast<float>(P.K),
+                       static_cast<float>(P.N));
+    return std::nullopt;
+}
+
+// Measures the caption and notes with GDI; with SizeOnly, returns the face's
+// size.
+std::optional<TSize> MeasureGdiCaption(TCanvas* Canvas, TFacePlan& P, const TGlowFace& F) {
+    const TGPRectF& lr = P.LayoutRect;
+    Canvas->GetFont()->Assign(F.Font);
+    RECT cr{static_cast<LONG>(lr.X), static_cast<LONG>(lr.Y), static_cast<LONG>(lr.X + 2),
+            static_cast<LONG>(lr.Y + lr.Height)};
+    UINT flags = DT_CALCRECT;
+    if (F.WordWrap) {
+        flags |= DT_WORDBREAK;
+        cr.right = static_cast<LONG>(lr.X + lr.Width);
+    } else {
+        flags |= DT_SINGLELINE;
+    }
+    int hgt = DrawTextW(Canvas->GetHandle(), P.Caption.c_str(), -1, &cr, flags);
+    P.TW = cr.right - cr.left;
+    P.TH = hgt - 0;
+    P.TextBottom = (Rnd(lr.Height) + hgt) / 2;
+    if (!P.Notes.empty() && F.NotesFont) {
+        Canvas->GetFont()->Assign(F.NotesFont);
+        RECT nr{static_cast<LONG>(lr.X), static_cast<LONG>(lr.Y), static_cast<LONG>(lr.X + lr.Width),
+                static_cast<LONG>(lr.Y + lr.Height)};
+        int nh = DrawTextW(Canvas->GetHandle(), P.Notes.c_str(), -1, &nr, DT_CALCRECT | DT_WORDBREAK);
+        P.NW = nr.right - nr.left;
+        P.NH = nh;
         Canvas->GetFont()->Assign(F.Font);
-        const bool smooth = F.AntiAlias != aaNone && IsTrueTypeFont(Canvas);
-        TGPRectF lr = GPRectFOf(static_cast<float>(R.Left), static_cast<float>(R.Top), static_cast<float>(K),
-                                static_cast<float>(N));
-        if (F.SizeOnly) lr = GPRectFOf(static_cast<float>(R.Left), static_cast<float>(R.Top), 4096, 4096);
-        String notes;
-        if (F.Notes && F.Notes->GetCount() > 0) {
-            for (int i = 0; i < F.Notes->GetCount(); ++i) {
-                if (i > 0) notes += L"\r\n";
-                notes += F.Notes->Get(i);
-            }
-        }
-        double TW = 0, TH = 0, NW = 0, NH = 0, TBx = lr.X;
-        TGPRectF textRect{};
-        StringAlignment align = F.Layout == blGlyphLeftAdjusted    ? StringAlignmentNear
-                                : F.Layout == blGlyphRightAdjusted ? StringAlignmentFar
-                                                                   : StringAlignmentCenter;
-        StringAlignment lineAlign = F.Layout == blGlyphTopAdjusted      ? StringAlignmentNear
-                                    : F.Layout == blGlyphBottomAdjusted ? StringAlignmentFar
-                                                                        : StringAlignmentCenter;
-        if (smooth) {
-            TFaceFont font(g, F.Font);
-            TGPStringFormat fmt(F.WordWrap ? 0 : Gdiplus::StringFormatFlagsNoWrap);
-            fmt.SetAlignment(align);
-            fmt.SetLineAlignment(lineAlign);
-            fmt.SetHotkeyPrefix(HotkeyPrefixShow);
-            fmt.SetTrimming(F.Trimming);
-            g.SetTextRenderingHint(F.AntiAlias == aaClearType ? TextRenderingHintClearTypeGridFit
-                                                               : TextRenderingHintAntiAlias);
-            TGPRectF tb{};
-            g.MeasureString(caption.c_str(), static_cast<int32_t>(caption.size()), font.GPFont, lr, &fmt, tb);
-            // The box is where the aligned text lies in the layout rectangle;
-            // a measurement that reports it at the rectangle's corner is
-            // moved there.
-            if (!F.SizeOnly && tb.X == lr.X && tb.Width < lr.Width) {
-                if (align == StringAlignmentCenter) tb.X = lr.X + (lr.Width - tb.Width) / 2;
-                if (align == StringAlignmentFar) tb.X = lr.X + lr.Width - tb.Width;
-            }
-            if (!F.SizeOnly && tb.Y == lr.Y && tb.Height < lr.Height) {
-                if (lineAlign == StringAlignmentCenter) tb.Y = lr.Y + (lr.Height - tb.Height) / 2;
-                if (lineAlign == StringAlignmentFar) tb.Y = lr.Y + lr.Height - tb.Height;
-            }
-            TW = tb.Width;
-            TH = tb.Height;
-            TBx = tb.X;
-            textBottom = Rnd(tb.Y + TH);
-            if (GW > 0) lr.Width -= static_cast<float>(GW + S);
-            if (!notes.empty() && F.NotesFont) {
-                TFaceFont nfont(g, F.NotesFont);
-                TGPRectF nb{};
-                g.MeasureString(notes.c_str(), static_cast<int32_t>(notes.size()), nfont.GPFont, lr, &fmt, nb);
-                NW = nb.Width;
-                NH = nb.Height;
-            }
-            if (F.SizeOnly) {
-                int tw = Rnd(TW), th = Rnd(TH), nw = Rnd(NW), nh = Rnd(NH);
-                if (F.Layout == blGlyphTop || F.Layout == blGlyphBottom || F.Layout == blGlyphTopAdjusted ||
-                    F.Layout == blGlyphBottomAdjusted)
-                    return TSize{std::max(GW + S, tw + S), th + GH + S};
-                return TSize{std::max(tw, nw) + GW + S, std::max(GH + S, th + S + nh)};
-            }
-            if (!F.WordWrap)
-                lr = GPRectFOf(static_cast<float>(R.Left), static_cast<float>(R.Top), static_cast<float>(K),
-                               static_cast<float>(N));
-        } else {
-            Canvas->GetFont()->Assign(F.Font);
-            RECT cr{static_cast<LONG>(lr.X), static_cast<LONG>(lr.Y), static_cast<LONG>(lr.X + 2),
-                    static_cast<LONG>(lr.Y + lr.Height)};
-            UINT flags = DT_CALCRECT;
-            if (F.WordWrap) {
-                flags |= DT_WORDBREAK;
-                cr.right = static_cast<LONG>(lr.X + lr.Width);
-            } else {
-                flags |= DT_SINGLELINE;
-            }
-            int hgt = DrawTextW(Canvas->GetHandle(), caption.c_str(), -1, &cr, flags);
-            TW = cr.right - cr.left;
-            TH = hgt - 0;
-            textBottom = (Rnd(lr.Height) + hgt) / 2;
-            if (!notes.empty() && F.NotesFont) {
-                Canvas->GetFont()->Assign(F.NotesFont);
-                RECT nr{static_cast<LONG>(lr.X), static_cast<LONG>(lr.Y), static_cast<LONG>(lr.X + lr.Width),
-                        static_cast<LONG>(lr.Y + lr.Height)};
-                int nh = DrawTextW(Canvas->GetHandle(), notes.c_str(), -1, &nr, DT_CALCRECT | DT_WORDBREAK);
-                NW = nr.right - nr.left;
-                NH = nh;
-                Canvas->GetFont()->Assign(F.Font);
-            }
-            TBx = F.Layout == blGlyphLeft ? (K - TW - GW) / 2 : lr.X;
-            if (F.SizeOnly) {
-                int tw = Rnd(TW), th = Rnd(TH);
-                if (F.Layout == blGlyphTop || F.Layout == blGlyphBottom || F.Layout == blGlyphTopAdjusted ||
-                    F.Layout == blGlyphBottomAdjusted)
-                    return TSize{std::max(GW + S, tw + S), th + GH + S};
-                if (F.Layout == blGlyphLeftAdjusted)
-                    return TSize{std::max(tw, Rnd(NW)) + GW + S, std::max(GH + S, th + S + Rnd(NH))};
-                return TSize{tw + GW + S, std::max(GH + S, th + S)};
-            }
-        }
-
-        // Placement of glyph and text.
-        auto centreX = [&] { return std::max(0, (K - GW) / 2) + R.Left; };
-        auto centreY = [&] { return std::max(0, (N - GH) / 2) + R.Top; };
-        textRect = lr;
-        switch (F.Layout) {
-        case blGlyphLeft:
-        case blGlyphLeftAdjusted:
-            textRect.X = static_cast<float>(R.Left + 2 + GW);
-            textRect.Width = static_cast<float>(K - 2 - GW);
-            GX = std::max(2, Rnd(TBx - GW / 2));
-            GY = centreY();
-            break;
-        case blGlyphTop:
-        case blGlyphTopAdjusted:
-            textRect.Y = static_cast<float>(R.Top + GH);
-            textRect.Height = static_cast<float>(N - 2 - GH);
-            GX = centreX();
-            if (F.Layout == blGlyphTop)
-                GY = Rnd(textRect.Y) - GH + std::max(0, Rnd(textRect.Height - TH) / 2) - (smooth ? 0 : 4);
-            else
-                GY = Rnd(textRect.Y) - GH;
-            GY = std::max(2, GY);
-            break;
-        case blGlyphRight:
-            textRect.X = 2;
-            textRect.Width = static_cast<float>(K - 4 - GW);
-            GX = Rnd(TW) + std::max(0, Rnd(textRect.Width - TW) / 2) + 4;
-            if (GX > K - GW) GX = K - GW - 2;
-            GX += S;
-            GY = centreY();
-            break;
-        case blGlyphRightAdjusted:
-            textRect.X = 2;
-            textRect.Width = static_cast<float>(K - 4 - GW);
-            GX = K - GW - 2 + S;
-            GY = centreY();
-            break;
-        case blGlyphBottom:
-            textRect.Y = 2;
-            textRect.Height = static_cast<float>(N - 2 - GH);
-            GX = centreX();
-            GY = std::max(0, Rnd(textRect.Height - TH) / 2) + (smooth ? Rnd(TH + 2) : Rnd(TH + 5));
-            if (GY > N - GH) GY = N - GH - 2;
-            break;
-        case blGlyphBottomAdjusted:
-            textRect.Y = 2;
-            textRect.Height = static_cast<float>(smooth ? N - 2 - GH : N - 4 - GH);
-            GX = centreX();
-            if (smooth) {
-                GY = N / 2 + Rnd(TH + 2);
-                if (GY > N - GH) GY = N - GH - 2;
-            } else {
-                GY = N - GH - 2;
-            }
-            break;
-        }
-        if (F.OverlappedText) {
-            textRect = GPRectFOf(static_cast<float>(R.Left), static_cast<float>(R.Top), static_cast<float>(R.Right),
-                                 static_cast<float>(R.Bottom));
-            if (F.DrawPic && usableGlyph) Canvas->Draw(GX, GY, F.Glyph);
-        }
-        if (F.DrawCaption) {
-            if (smooth) {
-                TFaceFont font(g, F.Font);
-                TGPStringFormat fmt(F.WordWrap ? 0 : Gdiplus::StringFormatFlagsNoWrap);
-                fmt.SetAlignment(align);
-                fmt.SetLineAlignment(notes.empty() ? lineAlign : StringAlignmentNear);
-                fmt.SetHotkeyPrefix(HotkeyPrefixShow);
-                fmt.SetTrimming(F.Trimming);
-                TColor tc = F.Enabled ? F.Font->GetColor() : RGB(128, 128, 128);
-                TGPSolidBrush brush(OpaqueArgbFromColor(tc));
-                if (!notes.empty())
-                    textRect.Y += static_cast<float>(((textRect.Height - Rnd(TH)) - Rnd(NH)) / 2);
-                textRect.X -= 1;
-                g.DrawString(caption, -1, font.GPFont, textRect, &fmt, &brush);
-                if (!notes.empty() && F.NotesFont) {
-                    textRect.Y += static_cast<float>(Rnd(TH));
-                    TFaceFont nfont(g, F.NotesFont);
-                    TGPSolidBrush nbrush(OpaqueArgbFromColor(F.NotesFont->GetColor()));
-                    g.DrawString(notes, -1, nfont.GPFont, textRect, &fmt, &nbrush);
-                }
-            } else {
-                RECT tr{Rnd(textRect.X), Rnd(textRect.Y), Rnd(textRect.X + textRect.Width),
-                        Rnd(textRect.Y + textRect.Height)};
-                SetBkMode(Canvas->GetHandle(), TRANSPARENT);
-                UINT flags = F.WordWrap ? DT_WORDBREAK : DT_SINGLELINE;
-                switch (F.Layout) {
-                case blGlyphLeft:
-                case blGlyphRight:
-                case blGlyphBottom: flags |= DT_CENTER | DT_VCENTER; break;
-                case blGlyphTop:
-                case blGlyphTopAdjusted: flags |= DT_CENTER; break;
-                case blGlyphRightAdjusted: flags |= DT_RIGHT | DT_VCENTER; break;
-                case blGlyphBottomAdjusted: flags |= DT_CENTER | DT_BOTTOM; break;
-                case blGlyphLeftAdjusted:
-                    tr.left += 2;
-                    if (notes.empty())
-                        flags |= DT_VCENTER;
-                    else
-                        tr.top = (tr.bottom - tr.top - Rnd(TH) - Rnd(NH)) / 2;
-                    break;
-                }
-                Canvas->GetFont()->Assign(F.Font);
-                if (!F.Enabled) Canvas->GetFont()->SetColor(RGB(128, 128, 128));
-                SetTextColor(Canvas->GetHandle(), ColorToRGB(Canvas->GetFont()->GetColor()));
-                HDC dc = Canvas->GetHandle();
-                if (F.WordWrap) {
-                    RECT calc = tr;
-                    int h = DrawTextW(dc, caption.c_str(), -1, &calc, flags | DT_CALCRECT);
-                    switch (F.Layout) {
-                    case blGlyphTop: tr.top = GY + GH; break;
-                    case blGlyphTopAdjusted: break;
-                    case blGlyphBottomAdjusted: tr.top = tr.bottom - h; break;
-                    default: tr.top = tr.top + (tr.bottom - tr.top - h) / 2; break;
-                    }
-                }
-                DrawTextW(dc, caption.c_str(), -1, &tr, flags);
-                if (!notes.empty() && F.NotesFont) {
-                    tr.top += Rnd(TH);
-                    tr.bottom = tr.top + Rnd(NH);
-                    Canvas->GetFont()->Assign(F.NotesFont);
-                    SetTextColor(Canvas->GetHandle(), ColorToRGB(F.NotesFont->GetColor()));
-                    DrawTextW(Canvas->GetHandle(), notes.c_str(), -1, &tr, flags);
-                }
-            }
-        }
-    } else if (F.SizeOnly) {
-        return size;
     }
+    P.TBx = F.Layout == blGlyphLeft ? (P.K - P.TW - P.GW) / 2 : lr.X;
+    if (F.SizeOnly) {
+        int tw = Rnd(P.TW), th = Rnd(P.TH);
+        if (IsTopBottomLayout(F.Layout)) return TSize{std::max(P.GW + P.S, tw + P.S), th + P.GH + P.S};
+        if (F.Layout == blGlyphLeftAdjusted)
+            return TSize{std::max(tw, Rnd(P.NW)) + P.GW + P.S, std::max(P.GH + P.S, th + P.S + Rnd(P.NH))};
+        return TSize{tw + P.GW + P.S, std::max(P.GH + P.S, th + P.S)};
+    }
+    return std::nullopt;
+}
 
-    // Glyph.
+// Sets up the caption's text, notes, alignment and layout rectangle and
+// measures them; with SizeOnly, returns the face's size.
+std::optional<TSize> MeasureCaption(TGPGraphics& G, TCanvas* Canvas, TFacePlan& P, const TRect& R,
+                                    const TGlowFace& F) {
+    P.Caption = ReplaceLineBreakMarks(P.Caption, P.Forced);
+    Canvas->GetFont()->Assign(F.Font);
+    P.Smooth = F.AntiAlias != aaNone && IsTrueTypeFont(Canvas);
+    P.LayoutRect = F.SizeOnly ? GPRectFOf(static_cast<float>(R.Left), static_cast<float>(R.Top), 4096, 4096)
+                              : GPRectFOf(static_cast<float>(R.Left), static_cast<float>(R.Top),
+                                          static_cast<float>(P.K), static_cast<float>(P.N));
+    if (F.Notes && F.Notes->GetCount() > 0) {
+        for (int i = 0; i < F.Notes->GetCount(); ++i) {
+            if (i > 0) P.Notes += L"\r\n";
+            P.Notes += F.Notes->Get(i);
+        }
+    }
+    P.Align = F.Layout == blGlyphLeftAdjusted    ? StringAlignmentNear
+              : F.Layout == blGlyphRightAdjusted ? StringAlignmentFar
+                                                 : StringAlignmentCenter;
+    P.LineAlign = F.Layout == blGlyphTopAdjusted      ? StringAlignmentNear
+                  : F.Layout == blGlyphBottomAdjusted ? StringAlignmentFar
+                                                      : StringAlignmentCenter;
+    return P.Smooth ? MeasureSmoothCaption(G, P, R, F) : MeasureGdiCaption(Canvas, P, F);
+}
+
+// Where the glyph and the text go, by the layout.
+void PlaceGlyphAndText(TFacePlan& P, const TRect& R, const TGlowFace& F) {
+    const int K = P.K, N = P.N, GW = P.GW, GH = P.GH, S = P.S;
+    auto centreX = [&] { return std::max(0, (K - GW) / 2) + R.Left; };
+    auto centreY = [&] { return std::max(0, (N - GH) / 2) + R.Top; };
+    TGPRectF& textRect = P.TextRect;
+    textRect = P.LayoutRect;
+    switch (F.Layout) {
+    case blGlyphLeft:
+    case blGlyphLeftAdjusted:
+        textRect.X = static_cast<float>(R.Left + 2 + GW);
+        textRect.Width = static_cast<float>(K - 2 - GW);
+        P.GX = std::max(2, Rnd(P.TBx - GW / 2));
+        P.GY = centreY();
+        break;
+    case blGlyphTop:
+    case blGlyphTopAdjusted:
+        textRect.Y = static_cast<float>(R.Top + GH);
+        textRect.Height = static_cast<float>(N - 2 - GH);
+        P.GX = centreX();
+        if (F.Layout == blGlyphTop)
+            P.GY = Rnd(textRect.Y) - GH + std::max(0, Rnd(textRect.Height - P.TH) / 2) - (P.Smooth ? 0 : 4);
+        else
+            P.GY = Rnd(textRect.Y) - GH;
+        P.GY = std::max(2, P.GY);
+        break;
+    case blGlyphRight:
+        textRect.X = 2;
+        textRect.Width = static_cast<float>(K - 4 - GW);
+        P.GX = Rnd(P.TW) + std::max(0, Rnd(textRect.Width - P.TW) / 2) + 4;
+        if (P.GX > K - GW) P.GX = K - GW - 2;
+        P.GX += S;
+        P.GY = centreY();
+        break;
+    case blGlyphRightAdjusted:
+        textRect.X = 2;
+        textRect.Width = static_cast<float>(K - 4 - GW);
+        P.GX = K - GW - 2 + S;
+        P.GY = centreY();
+        break;
+    case blGlyphBottom:
+        textRect.Y = 2;
+        textRect.Height = static_cast<float>(N - 2 - GH);
+        P.GX = centreX();
+        P.GY = std::max(0, Rnd(textRect.Height - P.TH) / 2) + (P.Smooth ? Rnd(P.TH + 2) : Rnd(P.TH + 5));
+        if (P.GY > N - GH) P.GY = N - GH - 2;
+        break;
+    case blGlyphBottomAdjusted:
+        textRect.Y = 2;
+        textRect.Height = static_cast<float>(P.Smooth ? N - 2 - GH : N - 4 - GH);
+        P.GX = centreX();
+        if (P.Smooth) {
+            P.GY = N / 2 + Rnd(P.TH + 2);
+            if (P.GY > N - GH) P.GY = N - GH - 2;
+        } else {
+            P.GY = N - GH - 2;
+        }
+        break;
+    }
+}
+
+// The caption, then the notes below it, with GDI+.
+void DrawSmoothCaption(TGPGraphics& G, TFacePlan& P, const TGlowFace& F) {
+    TFaceFont font(G, F.Font);
+    TGPStringFormat fmt(F.WordWrap ? 0 : Gdiplus::StringFormatFlagsNoWrap);
+    SetUpCaptionFormat(fmt, P, F, P.Notes.empty() ? P.LineAlign : StringAlignmentNear);
+    TColor tc = F.Enabled ? F.Font->GetColor() : RGB(128, 128, 128);
+    TGPSolidBrush brush(OpaqueArgbFromColor(tc));
+    TGPRectF& textRect = P.TextRect;
+    if (!P.Notes.empty()) textRect.Y += static_cast<float>(((textRect.Height - Rnd(P.TH)) - Rnd(P.NH)) / 2);
+    textRect.X -= 1;
+    G.DrawString(P.Caption, -1, font.GPFont, textRect, &fmt, &brush);
+    if (!P.Notes.empty() && F.NotesFont) {
+        textRect.Y += static_cast<float>(Rnd(P.TH));
+        TFaceFont nfont(G, F.NotesFont);
+        TGPSolidBrush nbrush(OpaqueArgbFromColor(F.NotesFont->GetColor()));
+        G.DrawString(P.Notes, -1, nfont.GPFont, textRect, &fmt, &nbrush);
+    }
+}
+
+// The caption, then the notes below it, with GDI.
+void DrawGdiCaption(TCanvas* Canvas, const TFacePlan& P, const TGlowFace& F) {
+    const TGPRectF& textRect = P.TextRect;
+    RECT tr{Rnd(textRect.X), Rnd(textRect.Y), Rnd(textRect.X + textRect.Width), Rnd(textRect.Y + textRect.Height)};
+    SetBkMode(Canvas->GetHandle(), TRANSPARENT);
+    UINT flags = F.WordWrap ? DT_WORDBREAK : DT_SINGLELINE;
+    switch (F.Layout) {
+    case blGlyphLeft:
+    case blGlyphRight:
+    case blGlyphBottom: flags |= DT_CENTER | DT_VCENTER; break;
+    case blGlyphTop:
+    case blGlyphTopAdjusted: flags |= DT_CENTER; break;
+    case blGlyphRightAdjusted: flags |= DT_RIGHT | DT_VCENTER; break;
+    case blGlyphBottomAdjusted: flags |= DT_CENTER | DT_BOTTOM; break;
+    case blGlyphLeftAdjusted:
+        tr.left += 2;
+        if (P.Notes.empty())
+            flags |= DT_VCENTER;
+        else
+            tr.top = (tr.bottom - tr.top - Rnd(P.TH) - Rnd(P.NH)) / 2;
+        break;
+    }
+    Canvas->GetFont()->Assign(F.Font);
+    if (!F.Enabled) Canvas->GetFont()->SetColor(RGB(128, 128, 128));
+    SetTextColor(Canvas->GetHandle(), ColorToRGB(Canvas->GetFont()->GetColor()));
+    HDC dc = Canvas->GetHandle();
+    if (F.WordWrap) {
+        // Wrapped lines are placed by their measured height.
+        RECT calc = tr;
+        int h = DrawTextW(dc, P.Caption.c_str(), -1, &calc, flags | DT_CALCRECT);
+        switch (F.Layout) {
+        case blGlyphTop: tr.top = P.GY + P.GH; break;
+        case blGlyphTopAdjusted: break;
+        case blGlyphBottomAdjusted: tr.top = tr.bottom - h; break;
+        default: tr.top = tr.top + (tr.bottom - tr.top - h) / 2; break;
+        }
+    }
+    DrawTextW(dc, P.Caption.c_str(), -1, &tr, flags);
+    if (!P.Notes.empty() && F.NotesFont) {
+        tr.top += Rnd(P.TH);
+        tr.bottom = tr.top + Rnd(P.NH);
+        Canvas->GetFont()->Assign(F.NotesFont);
+        SetTextColor(Canvas->GetHandle(), ColorToRGB(F.NotesFont->GetColor()));
+        DrawTextW(Canvas->GetHandle(), P.Notes.c_str(), -1, &tr, flags);
+    }
+}
+
+// The glyph bitmap, the picture or the image, centred when there is no
+// caption.
+void DrawFaceGlyph(TControl* Control, TCanvas* Canvas, TGPGraphics& G, TFacePlan& P, const TRect& R,
+                   const TGlowFace& F) {
     if (F.DropDownButton) {
         if (F.DropDownPosition == dpRight)
-            K -= 8;
+            P.K -= 8;
         else
-            N -= 8;
+            P.N -= 8;
     }
-    if (F.DrawPic && !F.OverlappedText) {
-        if (!hasCaption) {
-            GX = R.Left + std::max(0, (K - GW) / 2);
-            GY = R.Top + std::max(0, (N - GH) / 2);
-        }
-        if (usableGlyph) {
-            if (forced) {
-                F.Glyph->SetTransparent(true);
-                Canvas->StretchDraw(TRect(GX, GY, GX + GW, GY + GH), F.Glyph);
-            } else {
-                Canvas->Draw(GX, GY, F.Glyph);
-            }
-        } else if (hasPicture) {
-            // A picture whose memory cannot be had is skipped: the rest of
-            // the face still paints.
-            if (forced)
-                DrawPictureStretched(&g, Canvas, TRect(GX, GY, GX + GW, GY + GH), F.Picture);
-            else if (!hasCaption && F.Icon && !F.Icon->GetEmpty())
-                DrawIconEx(Canvas->GetHandle(), GX, GY, F.Icon->GetHandle(), GW, GH, 0, nullptr, DI_NORMAL);
-            else
-                DrawPictureAt(&g, TPoint(GX, GY), F.Picture);
-        } else if (F.ImageIndex != -1 && F.Images) {
-            if (!hasCaption) {
-                GX = R.Left + std::max(0, (K - F.Images->GetWidth()) / 2);
-                GY = R.Top + std::max(0, (N - F.Images->GetHeight()) / 2);
-            }
-            TWinControl* parent = Control ? Control->GetParent() : nullptr;
-            TAdvContainerRole role;
-            if (parent && ContainerRoleOf(parent, role) && role == crQuickAccessToolBar)
-                DrawImageKeyed(&g, TPoint(GX, GY), F.Images, F.ImageIndex, F.EnabledImage);
-            else
-                F.Images->Draw(Canvas, GX, GY, F.ImageIndex, F.EnabledImage);
-        }
+    if (!F.DrawPic || F.OverlappedText) return;
+    const int K = P.K, N = P.N, GW = P.GW, GH = P.GH;
+    if (!P.HasCaption) {
+        P.GX = R.Left + std::max(0, (K - GW) / 2);
+        P.GY = R.Top + std::max(0, (N - GH) / 2);
     }
+    const int GX = P.GX, GY = P.GY;
+    if (P.UsableGlyph) {
+        if (P.Forced) {
+            F.Glyph->SetTransparent(true);
+            Canvas->StretchDraw(TRect(GX, GY, GX + GW, GY + GH), F.Glyph);
+        } else {
+            Canvas->Draw(GX, GY, F.Glyph);
+        }
+    } else if (P.HasPicture) {
+        // A picture whose memory cannot be had is skipped: the rest of the
+        // face still paints.
+        if (P.Forced)
+            DrawPictureStretched(&G, Canvas, TRect(GX, GY, GX + GW, GY + GH), F.Picture);
+        else if (!P.HasCaption && F.Icon && !F.Icon->GetEmpty())
+            DrawIconEx(Canvas->GetHandle(), GX, GY, F.Icon->GetHandle(), GW, GH, 0, nullptr, DI_NORMAL);
+        else
+            DrawPictureAt(&G, TPoint(GX, GY), F.Picture);
+    } else if (F.ImageIndex != -1 && F.Images) {
+        int x = GX, y = GY;
+        if (!P.HasCaption) {
+            x = R.Left + std::max(0, (K - F.Images->GetWidth()) / 2);
+            y = R.Top + std::max(0, (N - F.Images->GetHeight()) / 2);
+        }
+        TWinControl* parent = Control ? Control->GetParent() : nullptr;
+        TAdvContainerRole role;
+        if (parent && ContainerRoleOf(parent, role) && role == crQuickAccessToolBar)
+            DrawImageKeyed(&G, TPoint(x, y), F.Images, F.ImageIndex, F.EnabledImage);
+        else
+            F.Images->Draw(Canvas, x, y, F.ImageIndex, F.EnabledImage);
+    }
+}
 
-    // Drop-down part.
-    if (F.DropDownButton) {
-        if (F.StateColours && F.DropDownSplit) {
-            Canvas->GetPen()->SetColor(F.BorderColor);
-            if (F.DropDownPosition == dpRight) {
-                Canvas->MoveTo(ar.Left, ar.Top);
-                Canvas->LineTo(ar.Left, ar.Bottom);
-            } else {
-                Canvas->MoveTo(ar.Left, ar.Top);
-                Canvas->LineTo(ar.Right, ar.Top);
-            }
+// The split line and the arrow of the drop-down part.
+void DrawDropDownPart(TCanvas* Canvas, const TFacePlan& P, const TGlowFace& F) {
+    const TRect& ar = P.ArrowRect;
+    if (F.StateColours && F.DropDownSplit) {
+        Canvas->GetPen()->SetColor(F.BorderColor);
+        if (F.DropDownPosition == dpRight) {
+            Canvas->MoveTo(ar.Left, ar.Top);
+            Canvas->LineTo(ar.Left, ar.Bottom);
+        } else {
+            Canvas->MoveTo(ar.Left, ar.Top);
+            Canvas->LineTo(ar.Right, ar.Top);
         }
-        int x = ar.Left + (ar.Width() - 5) / 2;
-        int y = (F.DropDownPosition == dpBottom || !hasCaption) ? ar.Top + (ar.Height() - 3) / 2 + 1 : textBottom - 8;
-        TColor c = F.Enabled ? clBlack : RGB(128, 128, 128);
-        if (F.OnGlassQAT || (TabsOnGlassFlag() && Win7ScenicRibbonFlag()))
-            DrawGlassDropArrow(Canvas, TPoint(x, y), c);
-        else
-            DrawDropArrow(Canvas, TPoint(x, y), c, clWhite, F.ArrowDown);
     }
-    return size;
+    int x = ar.Left + (ar.Width() - 5) / 2;
+    int y = (F.DropDownPosition == dpBottom || !P.HasCaption) ? ar.Top + (ar.Height() - 3) / 2 + 1 : P.TextBottom - 8;
+    TColor c = F.Enabled ? clBlack : RGB(128, 128, 128);
+    if (F.OnGlassQAT || (TabsOnGlassFlag() && Win7ScenicRibbonFlag()))
+        DrawGlassDropArrow(Canvas, TPoint(x, y), c);
+    else
+        DrawDropArrow(Canvas, TPoint(x, y), c, clWhite, F.ArrowDown);
+}
+
+}  // namespace
+
+TSize PaintGlowFace(TControl* Control, TCanvas* Canvas, const TRect& R, const TGlowFace& F) {
+    TFacePlan plan = PlanFaceAreas(R, F);
+    TGPGraphics g(Canvas->GetHandle());
+    PaintFaceBackground(&g, R, F, plan.Radius);
+    const TSize glyphBox = PlanGlyphBox(plan, F);
+    if (plan.HasCaption) {
+        if (std::optional<TSize> measured = MeasureCaption(g, Canvas, plan, R, F)) return *measured;
+        PlaceGlyphAndText(plan, R, F);
+        if (F.OverlappedText) {
+            // The text over the whole face, the glyph under it.
+            plan.TextRect = GPRectFOf(static_cast<float>(R.Left), static_cast<float>(R.Top),
+                                      static_cast<float>(R.Right), static_cast<float>(R.Bottom));
+            if (F.DrawPic && plan.UsableGlyph) Canvas->Draw(plan.GX, plan.GY, F.Glyph);
+        }
+        if (F.DrawCaption) {
+            if (plan.Smooth)
+                DrawSmoothCaption(g, plan, F);
+            else
+                DrawGdiCaption(Canvas, plan, F);
+        }
+    } else if (F.SizeOnly) {
+        return glyphBox;
+    }
+    DrawFaceGlyph(Control, Canvas, g, plan, R, F);
+    if (F.DropDownButton) DrawDropDownPart(Canvas, plan, F);
+    return glyphBox;
+}
+
+// ===========================================================================
+// The face cache
+
+namespace {
+
+// The key of a face: its inputs by value, in a fixed order.
+class TFaceKey {
+public:
+    void Add(uint32_t V) { FWords.push_back(V); }
+    void Add(int32_t V) { Add(static_cast<uint32_t>(V)); }
+    void Add(bool V) { Add(static_cast<uint32_t>(V)); }
+    void Add(const void* P) {
+        const auto v = reinterpret_cast<uintptr_t>(P);
+        Add(static_cast<uint32_t>(v));
+        Add(static_cast<uint32_t>(static_cast<uint64_t>(v) >> 32));
+    }
+    void Add(const String& S) {
+        Add(static_cast<uint32_t>(S.size()));
+        for (wchar_t c : S) Add(static_cast<uint32_t>(c));
+    }
+    // As given and as drawn now (a system colour follows the system's).
+    void AddColor(TColor C) {
+        Add(C);
+        Add(C == clNone ? clNone : Rgb(C));
+    }
+    void AddFont(TFont* Font) {
+        Add(Font != nullptr);
+        if (!Font) return;
+        const LOGFONTW lf = Font->GetLogFont();
+        Add(static_cast<int32_t>(lf.lfHeight));
+        Add(static_cast<int32_t>(lf.lfWidth));
+        Add(static_cast<int32_t>(lf.lfEscapement));
+        Add(static_cast<int32_t>(lf.lfOrientation));
+        Add(static_cast<int32_t>(lf.lfWeight));
+        Add(static_cast<uint32_t>(lf.lfItalic | lf.lfUnderline << 8 | lf.lfStrikeOut << 16 | lf.lfCharSet << 24));
+        Add(static_cast<uint32_t>(lf.lfOutPrecision | lf.lfClipPrecision << 8 | lf.lfQuality << 16 |
+                                  lf.lfPitchAndFamily << 24));
+        Add(String(lf.lfFaceName));
+        // The font's size in points decides the GDI+ font's size.
+        Add(Font->GetSize());
+        AddColor(Font->GetColor());
+    }
+    void AddBytes(const void* Data, size_t Size) {
+        // FNV-1a: the picture's bytes stand in the key as a 64-bit digest.
+        uint64_t h = 1469598103934665603ull;
+        const auto* p = static_cast<const uint8_t*>(Data);
+        for (size_t i = 0; i < Size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+        Add(static_cast<uint32_t>(Size));
+        Add(static_cast<uint32_t>(h));
+        Add(static_cast<uint32_t>(h >> 32));
+    }
+    // Up to 32 flags in one word.
+    void AddFlags(std::initializer_list<bool> Flags) {
+        uint32_t word = 0, bit = 1;
+        for (bool f : Flags) {
+            if (f) word |= bit;
+            bit <<= 1;
+        }
+        Add(word);
+    }
+    std::vector<uint32_t>& Words() { return FWords; }
+
+private:
+    std::vector<uint32_t> FWords;
+};
+
+// Whether the face's halves cover its whole rectangle: its background is
+// drawn and each half has a colour at one end at least (the drop-down part's
+// halves take the same colours or brightened ones).
+bool FaceCoversItsRectangle(const TGlowFace& F) {
+    const bool background = !F.NoBackground || F.DroppedDown || F.DownChecked;
+    const bool split = F.DropDownButton && F.StateColours && F.DropDownSplit;
+    return background && !(split && F.TranspHover) && (F.Color != clNone || F.ColorTo != clNone) &&
+           (F.ColorMirror != clNone || F.ColorMirrorTo != clNone);
+}
+
+// The key of a face the cache keeps; false for one it does not: one that
+// lets what lies below show, and one whose pixels come from what the key
+// cannot hold (a glyph bitmap, an icon, a picture while the picture memory is
+// a test's).
+bool KeyOfFace(TControl* Control, const TRect& R, const TGlowFace& F, std::vector<uint32_t>& Words) {
+    if (F.SizeOnly || R.Width() <= 0 || R.Height() <= 0 || !FaceCoversItsRectangle(F)) return false;
+    if (F.Glyph && !F.Glyph->GetEmpty() && F.Glyph->GetWidth() > 1 && F.Glyph->GetHeight() > 1) return false;
+    if (F.Icon && !F.Icon->GetEmpty()) return false;
+    const bool hasPicture = F.Picture && !F.Picture->GetEmpty();
+    if (hasPicture && GlowPictureAlloc) return false;
+    TFaceKey k;
+    k.Add(R.Width());
+    k.Add(R.Height());
+    for (TColor c : {F.Color, F.ColorTo, F.ColorMirror, F.ColorMirrorTo, F.BorderColor}) k.AddColor(c);
+    k.Add(F.Caption);
+    k.Add(F.WideCaption);
+    k.AddFont(F.Font);
+    const bool hasImage = F.Images && F.ImageIndex >= 0;
+    k.Add(hasImage ? static_cast<const void*>(F.Images) : nullptr);
+    if (hasImage) {
+        TWinControl* parent = Control ? Control->GetParent() : nullptr;
+        TAdvContainerRole role;
+        const bool onQat = parent && ContainerRoleOf(parent, role) && role == crQuickAccessToolBar;
+        for (int32_t v : {F.ImageIndex, F.Images->GetWidth(), F.Images->GetHeight(), static_cast<int32_t>(onQat)})
+            k.Add(v);
+    }
+    if (hasPicture) {
+        TMemoryStream* bytes = F.Picture->GetDatastream();
+        k.AddBytes(bytes->Memory(), static_cast<size_t>(bytes->GetSize()));
+    }
+    k.Add(F.Notes ? F.Notes->GetText() : String());
+    k.AddFont(F.NotesFont);
+    for (int32_t v : {static_cast<int32_t>(F.Gradient), static_cast<int32_t>(F.GradientMirror),
+                      static_cast<int32_t>(F.Layout), static_cast<int32_t>(F.DropDownPosition), F.ForcedSize.cx,
+                      F.ForcedSize.cy, static_cast<int32_t>(F.AntiAlias), F.HotPart, static_cast<int32_t>(F.Position),
+                      F.Spacing, static_cast<int32_t>(F.Trimming)})
+        k.Add(v);
+    k.AddFlags({F.DrawCaption, F.EnabledImage, F.DropDownButton, F.StateColours, F.Enabled, F.Focus, F.DrawPic,
+                F.NoBackground, F.MouseEnter, F.DropDownSplit, F.BorderSingle, F.OverlappedText, F.WordWrap, F.Rounded,
+                F.ArrowDown, F.DownChecked, F.DroppedDown, F.TranspHover, F.OnGlassQAT, hasPicture,
+                Win7ScenicRibbonFlag(), TabsOnGlassFlag()});
+    Words = std::move(k.Words());
+    return true;
+}
+
+// The kind of bitmap DC draws on (a window's context reports its screen's).
+// A face that GDI+ draws on a window's double buffer (a device bitmap) need
+// not have the pixels of one drawn on a DIB and copied there: a face is drawn
+// into a bitmap made compatible with the context it is copied to, and looks
+// kept for one kind of bitmap are not copied to another.
+void AddTargetKind(TFaceKey& Key, HDC DC) {
+    BITMAP bm{};
+    HGDIOBJ current = GetCurrentObject(DC, OBJ_BITMAP);
+    if (GetObjectType(DC) == OBJ_MEMDC && current && GetObjectW(current, sizeof bm, &bm)) {
+        Key.Add(static_cast<uint32_t>(bm.bmBitsPixel));
+        Key.Add(bm.bmBits != nullptr);
+    } else {
+        Key.Add(static_cast<int32_t>(GetDeviceCaps(DC, BITSPIXEL)));
+        Key.Add(false);
+    }
+}
+
+}  // namespace
+
+TGlowFaceCache::~TGlowFaceCache() { Clear(); }
+
+void TGlowFaceCache::Clear() {
+    for (TEntry& e : FEntries) DeleteObject(e.Bitmap);
+    FEntries.clear();
+}
+
+bool TGlowFaceCache::Draw(TControl* Control, TCanvas* Canvas, const TRect& R, const TGlowFace& Face) {
+    std::vector<uint32_t> key;
+    if (!Enabled || !KeyOfFace(Control, R, Face, key)) return false;
+    const int w = R.Width(), h = R.Height();
+    HDC dc = Canvas->GetHandle();
+    {
+        TFaceKey kind;
+        AddTargetKind(kind, dc);
+        key.insert(key.end(), kind.Words().begin(), kind.Words().end());
+    }
+    HDC mem = CreateCompatibleDC(dc);
+    if (!mem) return false;
+    TScopeExit freeMem([mem] { DeleteDC(mem); });
+    auto it = std::find_if(FEntries.begin(), FEntries.end(), [&](const TEntry& e) { return e.Key == key; });
+    if (it == FEntries.end()) {
+        HBITMAP bmp = CreateCompatibleBitmap(dc, w, h);
+        if (!bmp) return false;
+        HGDIOBJ old = SelectObject(mem, bmp);
+        {
+            TCanvas canvas;
+            canvas.SetHandle(mem);
+            PaintGlowFace(Control, &canvas, TRect(0, 0, w, h), Face);
+            canvas.SetHandle(nullptr);
+        }
+        GdiFlush();
+        SelectObject(mem, old);
+        if (FEntries.size() == kEntries) {
+            DeleteObject(FEntries.back().Bitmap);
+            FEntries.pop_back();
+        }
+        FEntries.insert(FEntries.begin(), TEntry{std::move(key), bmp});
+    } else if (it != FEntries.begin()) {
+        std::rotate(FEntries.begin(), it, it + 1);
+    }
+    HGDIOBJ old = SelectObject(mem, FEntries.front().Bitmap);
+    BitBlt(dc, R.Left, R.Top, w, h, mem, 0, 0, SRCCOPY);
+    SelectObject(mem, old);
+    // The canvas is left with the caption's font, as the painter leaves it.
+    if (!(Face.Caption.empty() && Face.WideCaption.empty()) && Face.Font) Canvas->GetFont()->Assign(Face.Font);
+    return true;
 }

@@ -206,6 +206,8 @@ void TDBAdvGlowButton::UpdateDBImage() {
     bmp.SetTransparent(true);
     FInternalImages->AddMasked(&bmp, RGB(255, 0, 255));
     FImageIndex = 0;
+    // The list's contents changed under the same list and index.
+    FFaceCache.Clear();
     Invalidate();
 }
 

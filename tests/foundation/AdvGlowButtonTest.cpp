@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "MissingFaces.h"
@@ -24,6 +25,30 @@ TColor Darkest(const MemoryBitmap& B, const TRect& R) {
             if (Lum(B.Pixel(x, y)) < Lum(d)) d = B.Pixel(x, y);
     return d;
 }
+
+// Adds a 16x16 image of a single colour.
+void AddSolidImage(TCustomImageList* Images, TColor Color) {
+    TBitmap img;
+    img.SetSize(16, 16);
+    img.GetCanvas()->GetBrush()->SetColor(Color);
+    img.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
+    Images->AddMasked(&img, clFuchsia);
+}
+
+// A parent whose every pixel has a colour of its own, so a corner taken from
+// the wrong place or left with the face's colour shows.
+class TRampParent : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    static TColor At(int X, int Y) { return RGBC((X * 5) & 0xFF, (Y * 7) & 0xFF, (X + Y) & 0xFF); }
+
+protected:
+    void Paint() override {
+        HDC dc = GetCanvas()->GetHandle();
+        for (int y = 0; y < GetHeight(); ++y)
+            for (int x = 0; x < GetWidth(); ++x) SetPixelV(dc, x, y, At(x, y));
+    }
+};
 
 struct Counter {
     int clicks = 0;
@@ -71,17 +96,28 @@ protected:
         made.push_back(C);
         return C;
     }
+    // A button of class T, W x H at (13, 7), captioned "Run", on a new ramp
+    // parent of PW x PH at (20, 20).
+    template <class T>
+    T* ButtonOnRamp(int PW, int PH, int W, int H) {
+        auto* parent = new TRampParent(nullptr);
+        Keep(parent);
+        parent->SetParent(Main());
+        parent->SetBounds(20, 20, PW, PH);
+        auto* b = new T(nullptr);
+        Keep(b);
+        b->SetParent(parent);
+        b->SetBounds(13, 7, W, H);
+        b->SetCaption(L"Run");
+        return b;
+    }
     // An image list of one 16x16 image of a single colour.
     TImageList* SolidImages(TColor Color) {
         auto* images = new TImageList(nullptr);
         Keep(images);
         images->SetWidth(16);
         images->SetHeight(16);
-        TBitmap img;
-        img.SetSize(16, 16);
-        img.GetCanvas()->GetBrush()->SetColor(Color);
-        img.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
-        images->AddMasked(&img, clFuchsia);
+        AddSolidImage(images, Color);
         return images;
     }
     static ShownForm* shared;
@@ -824,21 +860,6 @@ TEST_F(GlowTest, ACaptionInAMissingFaceIsStillDrawn) {
 
 namespace {
 
-// A parent whose every pixel has a colour of its own, so a corner taken from
-// the wrong place or left with the face's colour shows.
-class TRampParent : public TCustomControl {
-public:
-    using TCustomControl::TCustomControl;
-    static TColor At(int X, int Y) { return RGBC((X * 5) & 0xFF, (Y * 7) & 0xFF, (X + Y) & 0xFF); }
-
-protected:
-    void Paint() override {
-        HDC dc = GetCanvas()->GetHandle();
-        for (int y = 0; y < GetHeight(); ++y)
-            for (int x = 0; x < GetWidth(); ++x) SetPixelV(dc, x, y, At(x, y));
-    }
-};
-
 int DifferingPixels(const MemoryBitmap& A, const MemoryBitmap& B) {
     int n = 0;
     for (int y = 0; y < A.Height(); ++y)
@@ -872,15 +893,8 @@ TEST_F(GlowTest, FacePaintedByItsParentMatchesTheFaceThatAsksTheParent) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        auto* parent = new TRampParent(nullptr);
-        Keep(parent);
-        parent->SetParent(Main());
-        parent->SetBounds(20, 20, 130, 60);
-        auto* b = new TAdvGlowButton(nullptr);
-        Keep(b);
-        b->SetParent(parent);
-        b->SetBounds(13, 7, 90, 36);
-        b->SetCaption(L"Run");
+        auto* b = ButtonOnRamp<TAdvGlowButton>(130, 60, 90, 36);
+        TWinControl* parent = b->GetParent();
         b->SetPosition(c.Position);
         b->SetRounded(c.Rounded);
         b->SetTransparent(c.Transparent);
@@ -907,5 +921,304 @@ TEST_F(GlowTest, FacePaintedByItsParentMatchesTheFaceThatAsksTheParent) {
             EXPECT_EQ(inParent->Pixel(13 + 89, 7 + 35), TRampParent::At(13 + 89, 7 + 35)) << "and bottom right";
         }
         if (c.Hot) b->Perform(CM_MOUSELEAVE, 0, 0);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The face cache
+
+namespace {
+
+// A glow button that shows how many looks its face cache keeps.
+class TCacheProbeButton : public TAdvGlowButton {
+public:
+    using TAdvGlowButton::TAdvGlowButton;
+    int CachedLooks() const { return FFaceCache.Count(); }
+    void ForgetLooks() { FFaceCache.Clear(); }
+};
+
+// Control rendered through PaintTo with the face cache on or off.
+std::unique_ptr<MemoryBitmap> RenderFaces(TControl* Control, bool Cached) {
+    TGlowFaceCache::Enabled = Cached;
+    auto bmp = RenderControl(Control);
+    TGlowFaceCache::Enabled = true;
+    return bmp;
+}
+
+// Draws a line in the caption's colour over the face.
+struct TOverDrawer {
+    void Draw(TObject*, TCanvas* Canvas, TRect Rect, TGlowButtonState) {
+        Canvas->GetPen()->SetColor(Canvas->GetFont()->GetColor());
+        Canvas->MoveTo(Rect.Left + 4, Rect.Top + 4);
+        Canvas->LineTo(Rect.Right - 4, Rect.Top + 4);
+    }
+} overDrawer;
+
+// Control rendered through PaintTo on a bitmap of its window's kind (a
+// device bitmap, as a double-buffered window paints on), with the face cache
+// on or off, and copied into a memory bitmap to be probed.
+std::unique_ptr<MemoryBitmap> RenderFacesOnDeviceBitmap(TWinControl* Control, bool Cached) {
+    const int w = Control->GetWidth(), h = Control->GetHeight();
+    HDC screen = GetDC(Control->GetHandle());
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, w, h);
+    ReleaseDC(Control->GetHandle(), screen);
+    HGDIOBJ old = SelectObject(dc, bmp);
+    auto out = std::make_unique<MemoryBitmap>(w, h, clFuchsia);
+    BitBlt(dc, 0, 0, w, h, out->DC(), 0, 0, SRCCOPY);
+    TGlowFaceCache::Enabled = Cached;
+    Control->PaintTo(dc, 0, 0);
+    TGlowFaceCache::Enabled = true;
+    BitBlt(out->DC(), 0, 0, w, h, dc, 0, 0, SRCCOPY);
+    GdiFlush();
+    SelectObject(dc, old);
+    DeleteObject(bmp);
+    DeleteDC(dc);
+    return out;
+}
+
+// A red 8 x 8 picture.
+void SetRedPicture(TAdvGlowButton* B) {
+    TBitmap bmp;
+    bmp.SetSize(8, 8);
+    bmp.GetCanvas()->GetBrush()->SetColor(clRed);
+    bmp.GetCanvas()->FillRect(TRect(0, 0, 8, 8));
+    TGDIPPicture pic;
+    pic.Assign(&bmp);
+    B->SetPicture(&pic);
+}
+
+struct TLookCase {
+    const char* Name;
+    // Sets the look up; Images is a list of one lime image.
+    void (*Setup)(TAdvGlowButton* B, TImageList* Images);
+    bool Kept;  // whether the cache keeps this face
+};
+
+const TLookCase kLooks[] = {
+    {"plain", [](TAdvGlowButton*, TImageList*) {}, true},
+    {"hot", [](TAdvGlowButton* B, TImageList*) { B->Perform(CM_MOUSEENTER, 0, 0); }, true},
+    {"pressed", [](TAdvGlowButton* B, TImageList*) { SendMouse(B, WM_LBUTTONDOWN, 20, 10, MK_LBUTTON); }, true},
+    {"checked",
+     [](TAdvGlowButton* B, TImageList*) {
+         B->SetStyle(bsCheck);
+         B->SetDown(true);
+     },
+     true},
+    {"checked in a group, hot",
+     [](TAdvGlowButton* B, TImageList*) {
+         B->SetGroupIndex(4);
+         B->SetDown(true);
+         B->Perform(CM_MOUSEENTER, 0, 0);
+     },
+     true},
+    {"disabled", [](TAdvGlowButton* B, TImageList*) { B->SetEnabled(false); }, true},
+    {"focused",
+     [](TAdvGlowButton* B, TImageList*) {
+         B->SetTabStop(true);
+         B->SetFocus();
+         PumpAppUntil([&] { return GetFocus() == B->GetHandle(); }, 2000);
+     },
+     true},
+    {"2007 Luna style, hot",
+     [](TAdvGlowButton* B, TImageList*) {
+         B->SetComponentStyle(tsOffice2007Luna);
+         B->Perform(CM_MOUSEENTER, 0, 0);
+     },
+     true},
+    {"Vista style, hot (an upper half with one end)",
+     [](TAdvGlowButton* B, TImageList*) {
+         B->SetComponentStyle(tsWindowsVista);
+         B->Perform(CM_MOUSEENTER, 0, 0);
+         PumpPending();
+     },
+     true},
+    {"system colours", [](TAdvGlowButton* B, TImageList*) { B->SetComponentStyle(tsTerminal); }, true},
+    {"radial and diagonal gradients",
+     [](TAdvGlowButton* B, TImageList*) {
+         B->GetAppearance()->SetColorTo(RGBC(90, 120, 200));
+         B->GetAppearance()->SetGradient(ggRadial);
+         B->GetAppearance()->SetColorMirrorTo(RGBC(200, 90, 90));
+         B->GetAppearance()->SetGradientMirror(ggDiagonalForward);
+     },
+     true},
+    {"small, in a ribbon group's colours",
+     [](TAdvGlowButton* B, TImageList*) {
+         B->SetBounds(13, 7, 56, 20);
+         B->SetCaption(L"Button 1");
+         B->GetAppearance()->SetColor(0xEEDBC8);
+         B->GetAppearance()->SetColorTo(0xF6DDC9);
+         B->GetAppearance()->SetColorMirror(0xEDD4C0);
+         B->GetAppearance()->SetColorMirrorTo(0xF7E1D0);
+         B->GetAppearance()->SetBorderColor(0xE0B99B);
+     },
+     true},
+    {"left of a row", [](TAdvGlowButton* B, TImageList*) { B->SetPosition(bpLeft); }, true},
+    {"middle of a row, hot",
+     [](TAdvGlowButton* B, TImageList*) {
+         B->SetPosition(bpMiddle);
+         B->Perform(CM_MOUSEENTER, 0, 0);
+     },
+     true},
+    {"right of a row", [](TAdvGlowButton* B, TImageList*) { B->SetPosition(bpRight); }, true},
+    {"square, no border",
+     [](TAdvGlowButton* B, TImageList*) {
+         B->SetRounded(false);
+         B->SetBorderStyle(bsNone);
+     },
+     true},
+    {"image above the caption",
+     [](TAdvGlowButton* B, TImageList* Images) {
+         B->SetImages(Images);
+         B->SetImageIndex(0);
+         B->SetLayout(blGlyphTop);
+     },
+     true},
+    {"image right of the caption, disabled",
+     [](TAdvGlowButton* B, TImageList* Images) {
+         B->SetImages(Images);
+         B->SetImageIndex(0);
+         B->SetLayout(blGlyphRight);
+         B->SetEnabled(false);
+     },
+     true},
+    {"picture", [](TAdvGlowButton* B, TImageList*) { SetRedPicture(B); }, true},
+    {"split drop-down, hot over the main part",
+     [](TAdvGlowButton* B, TImageList*) {
+         B->SetDropDownButton(true);
+         B->Perform(CM_MOUSEENTER, 0, 0);
+         SendMouse(B, WM_MOUSEMOVE, 20, 10);
+     },
+     true},
+    {"drop-down below",
+     [](TAdvGlowButton* B, TImageList*) {
+         B->SetDropDownButton(true);
+         B->SetDropDownPosition(dpBottom);
+     },
+     true},
+    {"notes",
+     [](TAdvGlowButton* B, TImageList*) {
+         B->SetLayout(blGlyphLeftAdjusted);
+         B->GetNotes()->Add(L"a note");
+         B->GetNotesFont()->SetColor(clBlue);
+     },
+     true},
+    {"wrapped caption with a line break mark",
+     [](TAdvGlowButton* B, TImageList*) { B->SetCaption(L"Long\\ncaption wraps here"); }, true},
+    {"bold font without antialiasing",
+     [](TAdvGlowButton* B, TImageList*) {
+         B->GetFont()->SetStyle(TFontStyles{fsBold});
+         B->SetAntiAlias(aaNone);
+     },
+     true},
+    {"transparent, hot", [](TAdvGlowButton* B, TImageList*) {
+         B->SetTransparent(true);
+         B->Perform(CM_MOUSEENTER, 0, 0);
+     },
+     true},
+    // The parent shows through: painted straight.
+    {"transparent", [](TAdvGlowButton* B, TImageList*) { B->SetTransparent(true); }, false},
+    // The handler gets the canvas as the painter leaves it: painted straight.
+    {"drawn over by a handler",
+     [](TAdvGlowButton* B, TImageList*) { B->OnDrawButton = TGlowButtonDrawEvent(&overDrawer, &TOverDrawer::Draw); },
+     false},
+};
+
+}  // namespace
+
+// Every look painted through the cache, when the cache draws it and when it
+// copies it, has the pixels of the look painted straight: alone and inside
+// its parent's PaintTo (where the face lies at an offset and the corners keep
+// the parent's pixels), on a DIB and on a bitmap of the window's kind, as a
+// double-buffered window paints on.
+TEST_F(GlowTest, CachedFacesHaveThePixelsOfStraightOnes) {
+    GlowSpeed = 0;
+    TImageList* images = SolidImages(clLime);
+    for (const TLookCase& c : kLooks) {
+        SCOPED_TRACE(c.Name);
+        auto* b = ButtonOnRamp<TCacheProbeButton>(150, 70, 110, 50);
+        TWinControl* parent = b->GetParent();
+        b->GetFont()->SetColor(clBlack);
+        c.Setup(b, images);
+
+        auto straightAlone = RenderFaces(b, false);
+        auto straightInParent = RenderFaces(parent, false);
+        // A paint on the screen while the look was set up may have kept it.
+        b->ForgetLooks();
+        auto drawnInParent = RenderFaces(parent, true);
+        auto copiedInParent = RenderFaces(parent, true);
+        auto copiedAlone = RenderFaces(b, true);
+        EXPECT_EQ(b->CachedLooks(), c.Kept ? 1 : 0) << "one look, kept once";
+        EXPECT_EQ(DifferingPixels(*straightInParent, *drawnInParent), 0) << "a new look, in the parent";
+        EXPECT_EQ(DifferingPixels(*straightInParent, *copiedInParent), 0) << "a kept look, in the parent";
+        EXPECT_EQ(DifferingPixels(*straightAlone, *copiedAlone), 0) << "a kept look, alone";
+        const auto straightOnDevice = RenderFacesOnDeviceBitmap(b, false);
+        RenderFacesOnDeviceBitmap(b, true);
+        EXPECT_EQ(DifferingPixels(*straightOnDevice, *RenderFacesOnDeviceBitmap(b, true)), 0)
+            << "a kept look, on a device bitmap";
+
+        if (GetCapture() == b->GetHandle()) SendMouse(b, WM_LBUTTONUP, 20, 10);
+        b->Perform(CM_MOUSELEAVE, 0, 0);
+        Main()->SetFocus();
+    }
+}
+
+// A change of anything the face shows, after the face was kept, paints the
+// new look, as the straight painter paints it.
+TEST_F(GlowTest, ChangesAfterACachedPaintPaintTheNewLook) {
+    GlowSpeed = 0;
+    struct Change {
+        const char* Name;
+        void (*Apply)(TAdvGlowButton* B, TImageList* Images);
+    };
+    const Change changes[] = {
+        {"caption", [](TAdvGlowButton* B, TImageList*) { B->SetCaption(L"Stop"); }},
+        {"font colour", [](TAdvGlowButton* B, TImageList*) { B->GetFont()->SetColor(clRed); }},
+        {"font size", [](TAdvGlowButton* B, TImageList*) { B->GetFont()->SetSize(12); }},
+        {"face colour", [](TAdvGlowButton* B, TImageList*) { B->GetAppearance()->SetColor(clYellow); }},
+        {"border colour", [](TAdvGlowButton* B, TImageList*) { B->GetAppearance()->SetBorderColor(clRed); }},
+        {"gradient", [](TAdvGlowButton* B, TImageList*) { B->GetAppearance()->SetGradientMirror(ggRadial); }},
+        {"size", [](TAdvGlowButton* B, TImageList*) { B->SetBounds(13, 7, 90, 44); }},
+        {"position", [](TAdvGlowButton* B, TImageList*) { B->SetPosition(bpLeft); }},
+        {"rounding", [](TAdvGlowButton* B, TImageList*) { B->SetRounded(false); }},
+        {"layout", [](TAdvGlowButton* B, TImageList*) { B->SetLayout(blGlyphTop); }},
+        {"image index", [](TAdvGlowButton* B, TImageList*) { B->SetImageIndex(1); }},
+        {"an image of the list",
+         [](TAdvGlowButton*, TImageList* Images) {
+             Images->Delete(0);
+             AddSolidImage(Images, clBlue);
+         }},
+        {"enabled", [](TAdvGlowButton* B, TImageList*) { B->SetEnabled(false); }},
+        {"notes", [](TAdvGlowButton* B, TImageList*) { B->GetNotes()->Add(L"a note"); }},
+        {"spacing", [](TAdvGlowButton* B, TImageList*) { B->SetSpacing(6); }},
+        {"caption shown", [](TAdvGlowButton* B, TImageList*) { B->SetShowCaption(false); }},
+        {"style", [](TAdvGlowButton* B, TImageList*) { B->SetComponentStyle(tsOffice2010Black); }},
+        {"picture",
+         [](TAdvGlowButton* B, TImageList*) {
+             B->SetImages(nullptr);
+             SetRedPicture(B);
+         }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.Name);
+        TImageList* images = SolidImages(clLime);
+        AddSolidImage(images, clAqua);
+        auto* b = new TCacheProbeButton(nullptr);
+        Keep(b);
+        b->SetParent(Main());
+        b->SetBounds(13, 7, 110, 50);
+        b->SetCaption(L"Run");
+        b->GetFont()->SetColor(clBlack);
+        b->SetImages(images);
+        b->SetImageIndex(0);
+        RenderFaces(b, true);
+        auto before = RenderFaces(b, true);
+        ASSERT_EQ(b->CachedLooks(), 1);
+        c.Apply(b, images);
+        PumpPending();
+        auto cached = RenderFaces(b, true);
+        auto straight = RenderFaces(b, false);
+        EXPECT_EQ(DifferingPixels(*cached, *straight), 0);
+        EXPECT_GT(DifferingPixels(*before, *straight), 0) << "the change shows";
     }
 }
