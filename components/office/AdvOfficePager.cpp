@@ -5,7 +5,6 @@
 #include "AdvSharedDraw.h"
 
 #include "AdvDWM.h"
-#include "AdvOfficePagerStylers.h"
 #include "TypInfo.h"
 
 #include <algorithm>
@@ -564,14 +563,7 @@ TAdvOfficePager::TAdvOfficePager(TComponent* AOwner)
     SetShowHint(false);
     SetDoubleBuffered(true);
     SetBounds(0, 0, 400, 200);
-    {
-        // The internal styler starts with the office look.
-        TAdvOfficePagerOfficeStyler* luna = new TAdvOfficePagerOfficeStyler(this);
-        luna->AfterConstruction();
-        luna->SetStyle(AdvOfficePagerStylers::psOffice2007Luna);
-        FInternalOfficePagerStyler->Assign(luna);
-        delete luna;
-    }
+    AssignDefaultOfficeLook(FInternalOfficePagerStyler);
     FFloatingBorderIcons = TBorderIcons{biSystemMenu, biMinimize, biMaximize};
     const TComponentState& st = ComponentState();
     FDesignTime = st.Contains(csDesigning) && AOwner && !AOwner->ComponentState().Contains(csReading) &&

@@ -10,8 +10,8 @@
 #include "AdvHintInfo.h"
 #include "AdvStyleIF.h"
 #include "AdvToolBarDraw.h"
-#include "AdvToolBarPager.h"
 #include "AdvToolBarStyler.h"
+#include "TabEvents.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "GDIPicture.h"
@@ -364,6 +364,11 @@ private:
     bool FShowShadow = true;
     bool FShow3D = true;
 };
+
+// Gives Styler the tab and page look of a fresh office styler in its
+// Office 2007 Luna style (the look a pager starts with). The named styles
+// live with the office styler, whose unit builds on this one.
+void AssignDefaultOfficeLook(TCustomAdvOfficePagerStyler* Styler);
 
 // ---------------------------------------------------------------------------
 // Drawing routines (free functions of a canvas or graphics and a rectangle)

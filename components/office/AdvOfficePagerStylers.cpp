@@ -379,6 +379,16 @@ void TAdvOfficePagerOfficeStyler::ChangeTones() {
     if (FOfficePagerStyle == AdvOfficePagerStylers::psCustom && FMetro) ApplyTones(FTones);
 }
 
+void AssignDefaultOfficeLook(TCustomAdvOfficePagerStyler* Styler) {
+    // Made with the styler's owner so that its notifier window finds the
+    // same parent as the styler's own would.
+    TAdvOfficePagerOfficeStyler* luna = new TAdvOfficePagerOfficeStyler(Styler->Owner());
+    luna->AfterConstruction();
+    luna->SetStyle(AdvOfficePagerStylers::psOffice2007Luna);
+    Styler->Assign(luna);
+    delete luna;
+}
+
 T_PUBLISHED(AdvOfficePagerStylers::TNotifierWindow) {
     P.Unit(L"AdvOfficePagerStylers");
     P.Prop(L"OnThemeChange", &C::OnThemeChange);

@@ -170,6 +170,9 @@ public:
     // Every listed bar repaints (the kind is not looked at).
     void Change(int32_t Kind = 1);
     TDbgList* GetControlList() const { return FControlList; }
+    // Gives the styler its own colours back when a bar leaves its colour
+    // tones: a plain styler's defaults here, a named styler its style.
+    virtual void RestoreOwnLook();
 
     TColor GetBorderColor() const { return FBorderColor; }
     void SetBorderColor(TColor Value);
