@@ -1018,7 +1018,7 @@ void TAdvOfficePager::SetAdvOfficePagerStyler(TCustomAdvOfficePagerStyler* Value
     if (!FDestroying && !ComponentState().Contains(csLoading))
         for (int i = 0; i < GetAdvPageCount(); ++i) PageAt(i)->Invalidate();
     if (FDestroying) return;
-    StylerChanged(0);
+    StylerChanged(TCustomAdvOfficePagerStyler::ckStylerAssigned);
     FCurrentOfficePagerStyler->UpdateTones();
     // Set again once the new look is in place, so that whatever the setter
     // ties to the menu is tied anew.
@@ -1027,7 +1027,7 @@ void TAdvOfficePager::SetAdvOfficePagerStyler(TCustomAdvOfficePagerStyler* Value
     Invalidate();
 }
 
-void TAdvOfficePager::StylerChanged(int Code) {
+void TAdvOfficePager::StylerChanged(TCustomAdvOfficePagerStyler::TChangeKind Kind) {
     if (FDestroying) return;
     if (ComponentState().Contains(csDesigning) && FCurrentOfficePagerStyler) {
         for (int i = 0; i < GetAdvPageCount(); ++i) {
@@ -1039,10 +1039,10 @@ void TAdvOfficePager::StylerChanged(int Code) {
     InvalidateTabCaches();
     Invalidate();
     if (TAdvOfficePage* a = GetActivePage()) a->Invalidate();
-    switch (Code) {
-    case 2:
-    case 4: UpdateButtons(); break;
-    case 5: TabSettingsChanged(FTabSettings); break;
+    switch (Kind) {
+    case TCustomAdvOfficePagerStyler::ckPageAppearance:
+    case TCustomAdvOfficePagerStyler::ckGlowButtonAppearance: UpdateButtons(); break;
+    case TCustomAdvOfficePagerStyler::ckTabFont: TabSettingsChanged(FTabSettings); break;
     default: break;
     }
     if (FItones) {

@@ -311,19 +311,29 @@ private:
 };
 
 // The shared appearance of pagers; tells every registered pager of a change
-// with a code: 1 tab appearance (also Show3D, ShowShadow), 2 page appearance,
-// 3 round edges, 4 glow-button appearance, 5 tab font.
+// with its kind.
 class TCustomAdvOfficePagerStyler : public TComponent {
     T_PUBLISHED_CLASS(TCustomAdvOfficePagerStyler, TComponent)
     T_PUBLISHED_ACCESS
 public:
+    // What changed. The pager itself sends ckStylerAssigned when it takes a
+    // styler; the others come from the styler.
+    enum TChangeKind {
+        ckStylerAssigned = 0,
+        ckTabAppearance = 1,  // also Show3D and ShowShadow
+        ckPageAppearance = 2,
+        ckRoundEdges = 3,
+        ckGlowButtonAppearance = 4,
+        ckTabFont = 5,
+    };
+
     explicit TCustomAdvOfficePagerStyler(TComponent* AOwner);
     ~TCustomAdvOfficePagerStyler() override;
     void Assign(TPersistent* Source) override;
 
     void AddControl(TCustomControl* AControl);
     void RemoveControl(TCustomControl* AControl);
-    void Change(int Code);
+    void Change(TChangeKind Kind);
     void ApplyTones(const TColorTones& Tones);
     virtual void UpdateTones() {}
     int ControlCount() const { return FControlList->Count(); }
@@ -353,10 +363,10 @@ protected:
     bool FAutoThemeAdapt = false;
 
 private:
-    void TabAppearanceChanged(TObject*) { Change(1); }
-    void TabFontChanged(TObject*) { Change(5); }
-    void PageAppearanceChanged(TObject*) { Change(2); }
-    void GlowButtonAppearanceChanged(TObject*) { Change(4); }
+    void TabAppearanceChanged(TObject*) { Change(ckTabAppearance); }
+    void TabFontChanged(TObject*) { Change(ckTabFont); }
+    void PageAppearanceChanged(TObject*) { Change(ckPageAppearance); }
+    void GlowButtonAppearanceChanged(TObject*) { Change(ckGlowButtonAppearance); }
     TDbgList* FControlList;
     AdvOfficePager::TTabAppearance* FTabAppearance;
     AdvOfficePager::TVistaBackground* FPageAppearance;
@@ -875,7 +885,7 @@ public:
     TPageEvent OnTabDock;
     TPageEvent OnTabUnDock;
 
-    void StylerChanged(int Code);
+    void StylerChanged(TCustomAdvOfficePagerStyler::TChangeKind Kind);
 
 protected:
     friend class TAdvOfficePage;

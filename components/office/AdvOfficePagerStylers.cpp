@@ -263,7 +263,7 @@ void TAdvOfficePagerOfficeStyler::SetStyle(TOfficePagerStyle Value) {
     GetGlowButtonAppearance()->SetBorderColorDisabled(13882323);
     if (Value != AdvOfficePagerStylers::psCustom) ApplyRow(Value);
     if (Value != AdvOfficePagerStylers::psCustom) GetGlowButtonAppearance()->SetGradientMirrorChecked(ggVertical);
-    Change(2);
+    Change(ckPageAppearance);
 }
 
 void TAdvOfficePagerOfficeStyler::ApplyRow(TOfficePagerStyle Style) {

@@ -4,6 +4,7 @@
 #include "AdvToolBarForm.h"
 #include "AdvToolBarPager.h"
 #include "Forms.h"
+#include "OfficeStylerControls.h"
 #include "StdActns.h"
 #include <commctrl.h>
 #include <windowsx.h>
@@ -101,7 +102,7 @@ void TCustomAdvOfficeStatusBarStyler::Notification(TComponent* AComponent, TOper
 void TCustomAdvOfficeStatusBarStyler::SetBorderColor(TColor Value) {
     if (FBorderColor == Value) return;
     FBorderColor = Value;
-    Change(1);
+    Change(ckColors);
 }
 
 void TCustomAdvOfficeStatusBarStyler::RestoreOwnLook() {
@@ -109,12 +110,9 @@ void TCustomAdvOfficeStatusBarStyler::RestoreOwnLook() {
     Assign(&plain);
 }
 
-void TCustomAdvOfficeStatusBarStyler::Change(int32_t) {
-    if (ComponentState().Contains(csLoading) || !FControlList) return;
-    // Over a copy: a bar that goes while repainting leaves the walk intact.
-    std::vector<void*> bars(FControlList->List(), FControlList->List() + FControlList->Count());
-    for (void* p : bars)
-        if (auto* bar = dynamic_cast<TAdvOfficeStatusBar*>(static_cast<TObject*>(p))) bar->Invalidate();
+void TCustomAdvOfficeStatusBarStyler::Change(TChangeKind) {
+    if (ComponentState().Contains(csLoading)) return;
+    TellStylerControls<TAdvOfficeStatusBar>(FControlList, [](TAdvOfficeStatusBar* bar) { bar->Invalidate(); });
 }
 
 // ---------------------------------------------------------------------------

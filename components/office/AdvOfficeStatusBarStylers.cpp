@@ -206,7 +206,7 @@ void TAdvOfficeStatusBarOfficeStyler::SetStyle(TOfficeStatusBarStyle Value) {
         Apply(GetPanelAppearanceDark(), t.Dark, t.Shared);
         break;
     }
-    Change(1);
+    Change(ckColors);
 }
 
 void TAdvOfficeStatusBarOfficeStyler::RestoreOwnLook() {
