@@ -956,6 +956,24 @@ private:
     void LeaveHotTab();
     void TabKeyDown(uint16_t Key);
     void FormWindowProc(TMessage& Message);
+    // The steps of drawing a tab, and the colours they share.
+    struct TTabColors;
+    TTabColors TabStateColors(int PageIndex);
+    void FadeTabColors(int PageIndex, TTabColors& k);
+    void DrawTabFace(int PageIndex, const TRect& r, const TTabColors& k);
+    void PaintTabShape(int PageIndex, const TRect& r, const TTabColors& k, TAdvTabShape shape, bool rotated,
+                       TTabPosition drawPos);
+    void DrawTabEdgeLines(int PageIndex, const TRect& r, const TTabColors& k);
+    void DrawTabCheckBox(int PageIndex);
+    // The steps of drawing a tab's content, and the state they share.
+    struct TTabContent;
+    void LayOutTabTextBox(TTabContent& t);
+    void ChooseTabImage(TTabContent& t);
+    void PlaceTabImage(TTabContent& t);
+    void CutTabCaption(TTabContent& t, TTabPosition Side, String& Cut, String& WideCut);
+    void DrawTabCaption(TTabContent& t);
+    void DrawRotatedTabCaption(TTabContent& t);
+    void DrawTabImage(TTabContent& t);
 
     TDbgList* FAdvPages;
     TCustomAdvOfficePagerStyler* FInternalOfficePagerStyler;
