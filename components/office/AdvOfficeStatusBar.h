@@ -507,6 +507,13 @@ private:
     void CMMouseLeave();
     void StartGripDrag();
     void GripDragTo();
+    // The steps of DrawPanel.
+    TColor DrawPanelFace(TAdvOfficeStatusPanel* Panel, const TRect& R);
+    void DrawPanelCaption(TAdvOfficeStatusPanel* Panel, TRect r, UINT Format, bool EndEllipsis);
+    void DrawPanelImage(TAdvOfficeStatusPanel* Panel, TCustomImageList* List, int32_t x, const TRect& r,
+                        int32_t ImageIndex);
+    void DrawHTMLPanel(TAdvOfficeStatusPanel* Panel, const TRect& Content, TAlignment A);
+    void DrawProgressPanel(TAdvOfficeStatusPanel* Panel, const TRect& Content);
 
     TAdvOfficeStatusPanels* FPanels;
     TCustomAdvOfficeStatusBarStyler* FInternalStyler;
