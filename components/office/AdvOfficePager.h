@@ -594,6 +594,10 @@ protected:
 
 private:
     friend class TAdvOfficePager;
+    // The steps of Paint after the background.
+    void Paint3DEdges();
+    void PaintTabSeam();
+    void PaintRoundedCorners();
     void ProgressChanged(TObject*);
     void PictureChanged(TObject*);
     void TabAppearanceChanged(TObject*);
@@ -921,6 +925,13 @@ private:
     bool IsHorizontal() const { return FTabPosition == tpTop || FTabPosition == tpBottom; }
     bool IsRotated() const { return !IsHorizontal() && FRotateTabLeftRight; }
     TRect PlaceAcross(TRect Along);
+    void CMDesignHitTest(TMessage& Message);
+    void WMLButtonDown(TMessage& Message);
+    void WMLButtonDblClk(TMessage& Message);
+    void CMHintShow(TMessage& Message);
+    void CMDialogKey(TMessage& Message);
+    void CMDialogChar(TMessage& Message);
+    void CMFocusChanged(TMessage& Message);
     void DockClient(TMessage& Message);
     void DockNotification(TMessage& Message);
     void UnDockClient(TMessage& Message);
@@ -956,6 +967,11 @@ private:
     void LeaveHotTab();
     void TabKeyDown(uint16_t Key);
     void FormWindowProc(TMessage& Message);
+    // The steps of UpdateButtons.
+    void UpdateCloseButtons(bool anyTab);
+    void UpdateTabCloseButton(int i, bool anyTab);
+    void UpdatePageListButton(bool anyTab);
+    void UpdateScrollButtons();
     // The steps of drawing a tab, and the colours they share.
     struct TTabColors;
     TTabColors TabStateColors(int PageIndex);
