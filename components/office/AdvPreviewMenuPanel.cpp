@@ -586,6 +586,29 @@ TStateColors StateColors(TSelectionAppearance* a, TRowState s) {
 
 TColor Lighten(TColor C) { return C == clNone ? clNone : BlendColor(C, clWhite, 50); }
 
+// The drop-down part of a split item: the state whose colours it takes,
+// whether they are lightened, and the part of the row look it draws in
+// (the hot colours, unlightened, while the mouse is on the part).
+struct TDropDownLook {
+    TStateColors Colors;
+    bool Lighten;
+    uint8_t Part;
+};
+
+TDropDownLook DropDownLook(TSelectionAppearance* Ap, TRowState State, const TStateColors& Colors, uint8_t Mode,
+                           bool PartHot) {
+    TDropDownLook look{StateColors(Ap, rsNormal), false, 3};
+    switch (State) {
+    case rsNormal:
+    case rsChecked: break;
+    case rsHot: look = {StateColors(Ap, rsHot), true, 3}; break;
+    case rsDown: look = {StateColors(Ap, rsDown), true, Mode}; break;
+    case rsDisabled: look.Colors = Colors; break;
+    }
+    if (PartHot && (State == rsHot || State == rsDown)) look = {StateColors(Ap, rsHot), false, 3};
+    return look;
+}
+
 }  // namespace
 
 void TAdvPreviewMenuPanel::DrawItemImage(TCanvas* ACanvas, TRect& T, const TRect& R, TGDIPPicture* Picture,
@@ -684,29 +707,14 @@ void TAdvPreviewMenuPanel::DrawItem(int Index, bool InvalidateOnly) {
     }
     // The drop-down part of a split item.
     if (split) {
-        TRowColors d;
-        uint8_t part = 3;
-        TStateColors normal = StateColors(ap, rsNormal);
-        switch (state) {
-        case rsNormal:
-        case rsChecked: d = row(normal, false); break;
-        case rsHot: d = row(StateColors(ap, rsHot), true); break;
-        case rsDown:
-            d = row(StateColors(ap, rsDown), true);
-            part = mode;
-            break;
-        case rsDisabled: d = row(sc, false); break;
-        }
-        if (FDropDownPartHot && (state == rsHot || state == rsDown)) {
-            d = row(StateColors(ap, rsHot), false);
-            part = 3;
-        }
+        TDropDownLook look = DropDownLook(ap, state, sc, mode, FDropDownPartHot);
+        TRowColors d = row(look.Colors, look.Lighten);
         // Flat (no gradient): the part takes the appearance's plain colours,
         // never lightened.
         if (d.ColorTo == clNone)
             d.Color = (state == rsNormal || state == rsChecked) ? ap->GetColor() : ap->GetColorHot();
         d.Border = sc.Border;
-        DrawRowBackground(canvas, D, d, part, false);
+        DrawRowBackground(canvas, D, d, look.Part, false);
         if (!((state == rsNormal || state == rsChecked) && sc.Border == clNone)) {
             canvas->GetPen()->SetColor(sc.Border);
             canvas->MoveTo(D.Left, D.Top);
