@@ -5,7 +5,6 @@
 #include "AdvSharedDraw.h"
 
 #include "AdvDWM.h"
-#include "AdvOfficePagerStylers.h"
 #include "TypInfo.h"
 
 #include <algorithm>
@@ -431,103 +430,128 @@ void TAdvOfficePage::Paint() {
         }
         c->Draw(r.Left, r.Top, FBkgCache);
     }
+    if (bg->GetBorderColor() != clNone && pager->GetShow3D()) Paint3DEdges();
+    if (pager->GetActivePage() == this && pager->GetTabSettings()->GetHeight() > 0) PaintTabSeam();
+    if (!pager->UseAeroGlass() && round && pager->GetPageMargin() > 0 && pager->HandleAllocated())
+        PaintRoundedCorners();
+}
+
+// A light line inside the border on every side but the tabs' (and the
+// sides that glass shows through).
+void TAdvOfficePage::Paint3DEdges() {
+    TAdvOfficePager* pager = FAdvOfficePager;
+    TCustomAdvOfficePagerStyler* styler = pager->GetCurrentStyler();
+    AdvOfficePager::TVistaBackground* bg = FUsePageAppearance ? FPageAppearance : pager->GetPagerPageAppearance();
+    TRect r = GetClientRect();
+    bool glass = pager->IsOnGlassFrame();
+    bool tones = pager->GetItones();
+    bool round = styler->FRoundEdges && !tones;
+    TCanvas* c = GetCanvas();
     TTabPosition pos = pager->GetTabPosition();
-    if (bg->GetBorderColor() != clNone && pager->GetShow3D()) {
-        c->GetPen()->SetColor(GlowBlendColor(clWhite, bg->GetBorderColor(), styler->FBlendFactor));
-        int E = round ? 3 : 2;
+    c->GetPen()->SetColor(GlowBlendColor(clWhite, bg->GetBorderColor(), styler->FBlendFactor));
+    int E = round ? 3 : 2;
+    auto line = [&](int x1, int y1, int x2, int y2) {
+        c->MoveTo(x1, y1);
+        c->LineTo(x2, y2);
+    };
+    switch (pos) {
+    case tpTop:
+        if (!glass) {
+            line(r.Left + 1, r.Top + E, r.Left + 1, r.Bottom - 2);
+            line(r.Right - 2, r.Top + E, r.Right - 2, r.Bottom - 2);
+        }
+        if (!(glass && pager->GetAlign() == alClient)) line(r.Left + 3, r.Bottom - 2, r.Right - 2, r.Bottom - 2);
+        break;
+    case tpBottom:
+        if (!glass) {
+            line(r.Left + 1, r.Top + 2, r.Left + 1, r.Bottom - E);
+            line(r.Right - 2, r.Top + 2, r.Right - 2, r.Bottom - E);
+        }
+        line(r.Left + 3, r.Top + 1, r.Right - 2, r.Top + 1);
+        break;
+    case tpLeft:
+        line(r.Left + E, r.Top + 1, r.Right - 2, r.Top + 1);
+        line(r.Left + E, r.Bottom - 2, r.Right - 2, r.Bottom - 2);
+        if (!glass) line(r.Right - 2, r.Top + 3, r.Right - 2, r.Bottom - 2);
+        break;
+    case tpRight:
+        line(r.Left + 2, r.Top + 1, r.Right - E, r.Top + 1);
+        line(r.Left + 2, r.Bottom - 2, r.Right - E, r.Bottom - 2);
+        if (!glass) line(r.Left + 1, r.Top + 3, r.Left + 1, r.Bottom - 2);
+        break;
+    }
+}
+
+// The seam to the active tab: the page runs on into its tab.
+void TAdvOfficePage::PaintTabSeam() {
+    TAdvOfficePager* pager = FAdvOfficePager;
+    AdvOfficePager::TVistaBackground* bg = FUsePageAppearance ? FPageAppearance : pager->GetPagerPageAppearance();
+    bool tones = pager->GetItones();
+    TCanvas* c = GetCanvas();
+    TTabPosition pos = pager->GetTabPosition();
+    TRect t = pager->GetTabRect(this);
+    if (t.Left >= 0) {
+        int M = pager->GetPageMargin();
+        TRect b = pager->GetButtonsRect();
+        int Rn = pager->GetTabSettings()->GetRounding() / 2;
+        bool horiz = pos == tpTop || pos == tpBottom;
+        int A = horiz ? t.Left - M : t.Top - M;
+        int Z = horiz ? std::min(t.Right - M, b.Left) : std::min(t.Bottom - M, b.Top);
+        TAdvTabShape shape = pager->GetTabSettings()->GetShape();
+        if (!pager->IsPlainTabShape()) {
+            switch (shape) {
+            case tsRectangle: A += 1; break;
+            case tsLeftRamp:
+                if (pos == tpLeft) A += 1, Z -= 1 + Rn;
+                else if (pos == tpRight) A += 1 + Rn;
+                else A += 2 + Rn;
+                break;
+            case tsRightRamp:
+                if (pos == tpLeft) A += 2 + Rn;
+                else A += 1, Z -= (pos == tpBottom ? Rn : 1 + Rn);
+                break;
+            case tsLeftRightRamp:
+                A += (pos == tpBottom ? 1 + Rn : 2 + Rn);
+                Z -= (pos == tpBottom ? Rn : 1 + Rn);
+                break;
+            }
+        }
+        c->GetPen()->SetColor(bg->GetColor());
+        bool shortLine = !pager->FTabRoundEdges && !tones && shape == tsRectangle;
+        int W = GetWidth(), H = GetHeight();
         auto line = [&](int x1, int y1, int x2, int y2) {
             c->MoveTo(x1, y1);
             c->LineTo(x2, y2);
         };
         switch (pos) {
-        case tpTop:
-            if (!glass) {
-                line(r.Left + 1, r.Top + E, r.Left + 1, r.Bottom - 2);
-                line(r.Right - 2, r.Top + E, r.Right - 2, r.Bottom - 2);
-            }
-            if (!(glass && pager->GetAlign() == alClient)) line(r.Left + 3, r.Bottom - 2, r.Right - 2, r.Bottom - 2);
-            break;
-        case tpBottom:
-            if (!glass) {
-                line(r.Left + 1, r.Top + 2, r.Left + 1, r.Bottom - E);
-                line(r.Right - 2, r.Top + 2, r.Right - 2, r.Bottom - E);
-            }
-            line(r.Left + 3, r.Top + 1, r.Right - 2, r.Top + 1);
-            break;
-        case tpLeft:
-            line(r.Left + E, r.Top + 1, r.Right - 2, r.Top + 1);
-            line(r.Left + E, r.Bottom - 2, r.Right - 2, r.Bottom - 2);
-            if (!glass) line(r.Right - 2, r.Top + 3, r.Right - 2, r.Bottom - 2);
-            break;
-        case tpRight:
-            line(r.Left + 2, r.Top + 1, r.Right - E, r.Top + 1);
-            line(r.Left + 2, r.Bottom - 2, r.Right - E, r.Bottom - 2);
-            if (!glass) line(r.Left + 1, r.Top + 3, r.Left + 1, r.Bottom - 2);
-            break;
+        case tpTop: shortLine ? line(A + 1, 0, Z - 1, 0) : line(A, 0, Z, 0); break;
+        case tpBottom: shortLine ? line(A + 1, H - 1, Z - 1, H - 1) : line(A, H - 1, Z, H - 1); break;
+        case tpLeft: shortLine ? line(0, A, 0, Z - 1) : line(0, A - 1, 0, Z - 1); break;
+        case tpRight: shortLine ? line(W - 1, A, W - 1, Z - 1) : line(W - 1, A - 1, W - 1, Z - 1); break;
         }
     }
-    // The seam to the active tab: the page runs on into its tab.
-    if (pager->GetActivePage() == this && pager->GetTabSettings()->GetHeight() > 0) {
-        TRect t = pager->GetTabRect(this);
-        if (t.Left >= 0) {
-            int M = pager->GetPageMargin();
-            TRect b = pager->GetButtonsRect();
-            int Rn = pager->GetTabSettings()->GetRounding() / 2;
-            bool horiz = pos == tpTop || pos == tpBottom;
-            int A = horiz ? t.Left - M : t.Top - M;
-            int Z = horiz ? std::min(t.Right - M, b.Left) : std::min(t.Bottom - M, b.Top);
-            TAdvTabShape shape = pager->GetTabSettings()->GetShape();
-            if (!pager->IsPlainTabShape()) {
-                switch (shape) {
-                case tsRectangle: A += 1; break;
-                case tsLeftRamp:
-                    if (pos == tpLeft) A += 1, Z -= 1 + Rn;
-                    else if (pos == tpRight) A += 1 + Rn;
-                    else A += 2 + Rn;
-                    break;
-                case tsRightRamp:
-                    if (pos == tpLeft) A += 2 + Rn;
-                    else A += 1, Z -= (pos == tpBottom ? Rn : 1 + Rn);
-                    break;
-                case tsLeftRightRamp:
-                    A += (pos == tpBottom ? 1 + Rn : 2 + Rn);
-                    Z -= (pos == tpBottom ? Rn : 1 + Rn);
-                    break;
-                }
-            }
-            c->GetPen()->SetColor(bg->GetColor());
-            bool shortLine = !pager->FTabRoundEdges && !tones && shape == tsRectangle;
-            int W = GetWidth(), H = GetHeight();
-            auto line = [&](int x1, int y1, int x2, int y2) {
-                c->MoveTo(x1, y1);
-                c->LineTo(x2, y2);
-            };
-            switch (pos) {
-            case tpTop: shortLine ? line(A + 1, 0, Z - 1, 0) : line(A, 0, Z, 0); break;
-            case tpBottom: shortLine ? line(A + 1, H - 1, Z - 1, H - 1) : line(A, H - 1, Z, H - 1); break;
-            case tpLeft: shortLine ? line(0, A, 0, Z - 1) : line(0, A - 1, 0, Z - 1); break;
-            case tpRight: shortLine ? line(W - 1, A, W - 1, Z - 1) : line(W - 1, A - 1, W - 1, Z - 1); break;
-            }
-        }
-    }
-    // Rounded corners: the pixels just outside the page on the pager show
-    // through the page's corners.
-    if (!pager->UseAeroGlass() && round && pager->GetPageMargin() > 0 && pager->HandleAllocated()) {
-        HDC pdc = GetDC(pager->GetHandle());
-        if (pdc) {
-            TScopeExit release([&] { ReleaseDC(pager->GetHandle(), pdc); });
-            int L = GetLeft(), T = GetTop(), W = GetWidth(), H = GetHeight();
-            COLORREF tl = GetPixel(pdc, L - 1, T - 1), tl2 = GetPixel(pdc, L + 1, T - 1), tl3 = GetPixel(pdc, L - 1, T);
-            COLORREF bl = GetPixel(pdc, L - 1, T + H), tr = GetPixel(pdc, L + W, T), br = GetPixel(pdc, L + W, T + H);
-            HDC dc = c->GetHandle();
-            auto put = [&](int x, int y, COLORREF col) {
-                if (col != CLR_INVALID) SetPixel(dc, x, y, col);
-            };
-            put(r.Left, r.Top, tl), put(r.Left + 1, r.Top, tl2), put(r.Left, r.Top + 1, tl3);
-            put(r.Left, r.Bottom - 1, bl), put(r.Left + 1, r.Bottom - 1, bl), put(r.Left, r.Bottom - 2, bl);
-            put(r.Right - 1, r.Top, tr), put(r.Right - 2, r.Top, tr), put(r.Right - 1, r.Top + 1, tr);
-            put(r.Right - 1, r.Bottom - 1, br), put(r.Right - 2, r.Bottom - 1, br), put(r.Right - 1, r.Bottom - 2, br);
-        }
+}
+
+// Rounded corners: the pixels just outside the page on the pager show
+// through the page's corners.
+void TAdvOfficePage::PaintRoundedCorners() {
+    TAdvOfficePager* pager = FAdvOfficePager;
+    TRect r = GetClientRect();
+    TCanvas* c = GetCanvas();
+    HDC pdc = GetDC(pager->GetHandle());
+    if (pdc) {
+        TScopeExit release([&] { ReleaseDC(pager->GetHandle(), pdc); });
+        int L = GetLeft(), T = GetTop(), W = GetWidth(), H = GetHeight();
+        COLORREF tl = GetPixel(pdc, L - 1, T - 1), tl2 = GetPixel(pdc, L + 1, T - 1), tl3 = GetPixel(pdc, L - 1, T);
+        COLORREF bl = GetPixel(pdc, L - 1, T + H), tr = GetPixel(pdc, L + W, T), br = GetPixel(pdc, L + W, T + H);
+        HDC dc = c->GetHandle();
+        auto put = [&](int x, int y, COLORREF col) {
+            if (col != CLR_INVALID) SetPixel(dc, x, y, col);
+        };
+        put(r.Left, r.Top, tl), put(r.Left + 1, r.Top, tl2), put(r.Left, r.Top + 1, tl3);
+        put(r.Left, r.Bottom - 1, bl), put(r.Left + 1, r.Bottom - 1, bl), put(r.Left, r.Bottom - 2, bl);
+        put(r.Right - 1, r.Top, tr), put(r.Right - 2, r.Top, tr), put(r.Right - 1, r.Top + 1, tr);
+        put(r.Right - 1, r.Bottom - 1, br), put(r.Right - 2, r.Bottom - 1, br), put(r.Right - 1, r.Bottom - 2, br);
     }
 }
 
@@ -564,14 +588,7 @@ TAdvOfficePager::TAdvOfficePager(TComponent* AOwner)
     SetShowHint(false);
     SetDoubleBuffered(true);
     SetBounds(0, 0, 400, 200);
-    {
-        // The internal styler starts with the office look.
-        TAdvOfficePagerOfficeStyler* luna = new TAdvOfficePagerOfficeStyler(this);
-        luna->AfterConstruction();
-        luna->SetStyle(AdvOfficePagerStylers::psOffice2007Luna);
-        FInternalOfficePagerStyler->Assign(luna);
-        delete luna;
-    }
+    AssignDefaultOfficeLook(FInternalOfficePagerStyler);
     FFloatingBorderIcons = TBorderIcons{biSystemMenu, biMinimize, biMaximize};
     const TComponentState& st = ComponentState();
     FDesignTime = st.Contains(csDesigning) && AOwner && !AOwner->ComponentState().Contains(csReading) &&
@@ -1026,7 +1043,7 @@ void TAdvOfficePager::SetAdvOfficePagerStyler(TCustomAdvOfficePagerStyler* Value
     if (!FDestroying && !ComponentState().Contains(csLoading))
         for (int i = 0; i < GetAdvPageCount(); ++i) PageAt(i)->Invalidate();
     if (FDestroying) return;
-    StylerChanged(0);
+    StylerChanged(TCustomAdvOfficePagerStyler::ckStylerAssigned);
     FCurrentOfficePagerStyler->UpdateTones();
     // Set again once the new look is in place, so that whatever the setter
     // ties to the menu is tied anew.
@@ -1035,7 +1052,7 @@ void TAdvOfficePager::SetAdvOfficePagerStyler(TCustomAdvOfficePagerStyler* Value
     Invalidate();
 }
 
-void TAdvOfficePager::StylerChanged(int Code) {
+void TAdvOfficePager::StylerChanged(TCustomAdvOfficePagerStyler::TChangeKind Kind) {
     if (FDestroying) return;
     if (ComponentState().Contains(csDesigning) && FCurrentOfficePagerStyler) {
         for (int i = 0; i < GetAdvPageCount(); ++i) {
@@ -1047,10 +1064,10 @@ void TAdvOfficePager::StylerChanged(int Code) {
     InvalidateTabCaches();
     Invalidate();
     if (TAdvOfficePage* a = GetActivePage()) a->Invalidate();
-    switch (Code) {
-    case 2:
-    case 4: UpdateButtons(); break;
-    case 5: TabSettingsChanged(FTabSettings); break;
+    switch (Kind) {
+    case TCustomAdvOfficePagerStyler::ckPageAppearance:
+    case TCustomAdvOfficePagerStyler::ckGlowButtonAppearance: UpdateButtons(); break;
+    case TCustomAdvOfficePagerStyler::ckTabFont: TabSettingsChanged(FTabSettings); break;
     default: break;
     }
     if (FItones) {
@@ -1431,43 +1448,12 @@ void TAdvOfficePager::WndProc(TMessage& Message) {
         TCustomControl::WndProc(Message);
         HideTabShortCutHints();
         return;
-    case CM_DESIGNHITTEST: {
-        // In the designer a click on a tab goes to the pager.
-        int x = int16_t(LOWORD(Message.LParam)), y = int16_t(HIWORD(Message.LParam));
-        if (PtInTRect(GetTabsRect(), TPoint(x, y)) && (GetKeyState(VK_LBUTTON) & 0x8000) && IndexOfTabAt(x, y) >= 0) {
-            Message.Result = 1;
-            return;
-        }
-        TCustomControl::WndProc(Message);
-        return;
-    }
+    case CM_DESIGNHITTEST: CMDesignHitTest(Message); return;
     case CM_DOCKCLIENT: DockClient(Message); return;
     case CM_DOCKNOTIFICATION: DockNotification(Message); return;
     case CM_UNDOCKCLIENT: UnDockClient(Message); return;
-    case WM_LBUTTONDOWN: {
-        TFreeGuard guard(this);
-        TCustomControl::WndProc(Message);
-        if (guard.Freed()) return;
-        int x = int16_t(LOWORD(Message.LParam)), y = int16_t(HIWORD(Message.LParam));
-        if (TControl* c = GetDockClientAt(x, y); c && c->GetDragMode() == dmAutomatic && c->GetDragKind() == dkDock)
-            c->BeginDrag(false, -1);
-        return;
-    }
-    case WM_LBUTTONDBLCLK: {
-        TFreeGuard guard(this);
-        TCustomControl::WndProc(Message);
-        if (guard.Freed()) return;
-        int x = int16_t(LOWORD(Message.LParam)), y = int16_t(HIWORD(Message.LParam));
-        if (TControl* c = GetDockClientAt(x, y)) {
-            c->ManualDock(nullptr, nullptr, alNone);
-            if (guard.Freed()) return;
-        }
-        if (PtInTRect(GetTabsArea(), TPoint(x, y))) {
-            int index = IndexOfTabAt(x, y);
-            if (index >= 0 && OnTabDblClick) OnTabDblClick(this, index);
-        }
-        return;
-    }
+    case WM_LBUTTONDOWN: WMLButtonDown(Message); return;
+    case WM_LBUTTONDBLCLK: WMLButtonDblClk(Message); return;
     case CM_VISIBLECHANGED:
         TCustomControl::WndProc(Message);
         if (TAdvOfficePage* a = GetActivePage()) a->SetVisible(GetVisible());
@@ -1476,60 +1462,105 @@ void TAdvOfficePager::WndProc(TMessage& Message) {
         TCustomControl::WndProc(Message);
         MouseLeft();
         return;
-    case CM_HINTSHOW: {
-        auto* info = reinterpret_cast<THintInfo*>(Message.LParam);
-        if (info) {
-            POINT pt;
-            GetCursorPos(&pt);
-            TPoint p = ScreenToClient(TPoint(pt.x, pt.y));
-            if (IsOnInsertButton(p.X, p.Y))
-                info->HintStr = FButtonSettings->GetInsertButtonHint();
-            else if (FShowTabHint && FHintPageIndex >= 0 && FHintPageIndex < GetAdvPageCount())
-                info->HintStr = PageAt(FHintPageIndex)->GetTabHint();
-            else if (!FShowTabHint)
-                info->HintStr = L"";
-        }
+    case CM_HINTSHOW: CMHintShow(Message); return;
+    case CM_DIALOGKEY: CMDialogKey(Message); return;
+    case CM_DIALOGCHAR: CMDialogChar(Message); return;
+    case CM_FOCUSCHANGED: CMFocusChanged(Message); return;
+    default: TCustomControl::WndProc(Message);
+    }
+}
+
+// In the designer a click on a tab goes to the pager.
+void TAdvOfficePager::CMDesignHitTest(TMessage& Message) {
+    int x = int16_t(LOWORD(Message.LParam)), y = int16_t(HIWORD(Message.LParam));
+    if (PtInTRect(GetTabsRect(), TPoint(x, y)) && (GetKeyState(VK_LBUTTON) & 0x8000) && IndexOfTabAt(x, y) >= 0) {
+        Message.Result = 1;
         return;
     }
-    case CM_DIALOGKEY: {
-        HWND focus = GetFocus();
-        bool mine = HandleAllocated() && (focus == GetHandle() || IsChild(GetHandle(), focus));
-        if (mine && Message.WParam == VK_TAB && (GetKeyState(VK_CONTROL) & 0x8000)) {
-            SelectNextPage(!(GetKeyState(VK_SHIFT) & 0x8000));
+    TCustomControl::WndProc(Message);
+}
+
+// A press on a dock client set to drag by itself starts its drag.
+void TAdvOfficePager::WMLButtonDown(TMessage& Message) {
+    TFreeGuard guard(this);
+    TCustomControl::WndProc(Message);
+    if (guard.Freed()) return;
+    int x = int16_t(LOWORD(Message.LParam)), y = int16_t(HIWORD(Message.LParam));
+    if (TControl* c = GetDockClientAt(x, y); c && c->GetDragMode() == dmAutomatic && c->GetDragKind() == dkDock)
+        c->BeginDrag(false, -1);
+}
+
+// A double click floats the dock client under it and tells of the tab under
+// it.
+void TAdvOfficePager::WMLButtonDblClk(TMessage& Message) {
+    TFreeGuard guard(this);
+    TCustomControl::WndProc(Message);
+    if (guard.Freed()) return;
+    int x = int16_t(LOWORD(Message.LParam)), y = int16_t(HIWORD(Message.LParam));
+    if (TControl* c = GetDockClientAt(x, y)) {
+        c->ManualDock(nullptr, nullptr, alNone);
+        if (guard.Freed()) return;
+    }
+    if (PtInTRect(GetTabsArea(), TPoint(x, y))) {
+        int index = IndexOfTabAt(x, y);
+        if (index >= 0 && OnTabDblClick) OnTabDblClick(this, index);
+    }
+}
+
+// The insert button's hint, or the hovered tab's.
+void TAdvOfficePager::CMHintShow(TMessage& Message) {
+    auto* info = reinterpret_cast<THintInfo*>(Message.LParam);
+    if (info) {
+        POINT pt;
+        GetCursorPos(&pt);
+        TPoint p = ScreenToClient(TPoint(pt.x, pt.y));
+        if (IsOnInsertButton(p.X, p.Y))
+            info->HintStr = FButtonSettings->GetInsertButtonHint();
+        else if (FShowTabHint && FHintPageIndex >= 0 && FHintPageIndex < GetAdvPageCount())
+            info->HintStr = PageAt(FHintPageIndex)->GetTabHint();
+        else if (!FShowTabHint)
+            info->HintStr = L"";
+    }
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab step through the pages.
+void TAdvOfficePager::CMDialogKey(TMessage& Message) {
+    HWND focus = GetFocus();
+    bool mine = HandleAllocated() && (focus == GetHandle() || IsChild(GetHandle(), focus));
+    if (mine && Message.WParam == VK_TAB && (GetKeyState(VK_CONTROL) & 0x8000)) {
+        SelectNextPage(!(GetKeyState(VK_SHIFT) & 0x8000));
+        Message.Result = 1;
+        return;
+    }
+    TCustomControl::WndProc(Message);
+}
+
+// A page's accelerator key selects it.
+void TAdvOfficePager::CMDialogChar(TMessage& Message) {
+    wchar_t ch = wchar_t(Message.WParam);
+    for (int i = 0; i < GetAdvPageCount(); ++i) {
+        TAdvOfficePage* p = PageAt(i);
+        const String& cap = p->GetCaption().empty() ? p->GetWideCaption() : p->GetCaption();
+        if (IsAccel(ch, cap) && p->GetTabVisible() && CanFocus()) {
+            SetActivePageIndex(i);
             Message.Result = 1;
             return;
         }
-        TCustomControl::WndProc(Message);
-        return;
     }
-    case CM_DIALOGCHAR: {
-        wchar_t ch = wchar_t(Message.WParam);
-        for (int i = 0; i < GetAdvPageCount(); ++i) {
-            TAdvOfficePage* p = PageAt(i);
-            const String& cap = p->GetCaption().empty() ? p->GetWideCaption() : p->GetCaption();
-            if (IsAccel(ch, cap) && p->GetTabVisible() && CanFocus()) {
-                SetActivePageIndex(i);
-                Message.Result = 1;
-                return;
-            }
-        }
-        TCustomControl::WndProc(Message);
-        return;
+    TCustomControl::WndProc(Message);
+}
+
+// Key tips show while the pager itself has the focus.
+void TAdvOfficePager::CMFocusChanged(TMessage& Message) {
+    TCustomControl::WndProc(Message);
+    auto* target = reinterpret_cast<TWinControl*>(Message.LParam);
+    if (target == this) {
+        if (!ComponentState().Contains(csLoading) && !ComponentState().Contains(csDesigning))
+            ShowTabShortCutHints();
+    } else if (FTabShortCutHintShowing) {
+        HideTabShortCutHints();
     }
-    case CM_FOCUSCHANGED: {
-        TCustomControl::WndProc(Message);
-        auto* target = reinterpret_cast<TWinControl*>(Message.LParam);
-        if (target == this) {
-            if (!ComponentState().Contains(csLoading) && !ComponentState().Contains(csDesigning))
-                ShowTabShortCutHints();
-        } else if (FTabShortCutHintShowing) {
-            HideTabShortCutHints();
-        }
-        InvalidateTab(-1);
-        return;
-    }
-    default: TCustomControl::WndProc(Message);
-    }
+    InvalidateTab(-1);
 }
 
 // ---------------------------------------------------------------------------

@@ -10,7 +10,6 @@
 #include "AdvHintInfo.h"
 #include "AdvStyleIF.h"
 #include "AdvToolBarDraw.h"
-#include "AdvToolBarPager.h"
 #include "AdvToolBarStyler.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
@@ -18,6 +17,7 @@
 #include "Lists.h"
 #include "Menus.h"
 #include "Streaming.h"
+#include "TabEvents.h"
 #include "Timers.h"
 #include "TwoPartBackground.h"
 #include "WindowHooks.h"
@@ -311,19 +311,29 @@ private:
 };
 
 // The shared appearance of pagers; tells every registered pager of a change
-// with a code: 1 tab appearance (also Show3D, ShowShadow), 2 page appearance,
-// 3 round edges, 4 glow-button appearance, 5 tab font.
+// with its kind.
 class TCustomAdvOfficePagerStyler : public TComponent {
     T_PUBLISHED_CLASS(TCustomAdvOfficePagerStyler, TComponent)
     T_PUBLISHED_ACCESS
 public:
+    // What changed. The pager itself sends ckStylerAssigned when it takes a
+    // styler; the others come from the styler.
+    enum TChangeKind {
+        ckStylerAssigned = 0,
+        ckTabAppearance = 1,  // also Show3D and ShowShadow
+        ckPageAppearance = 2,
+        ckRoundEdges = 3,
+        ckGlowButtonAppearance = 4,
+        ckTabFont = 5,
+    };
+
     explicit TCustomAdvOfficePagerStyler(TComponent* AOwner);
     ~TCustomAdvOfficePagerStyler() override;
     void Assign(TPersistent* Source) override;
 
     void AddControl(TCustomControl* AControl);
     void RemoveControl(TCustomControl* AControl);
-    void Change(int Code);
+    void Change(TChangeKind Kind);
     void ApplyTones(const TColorTones& Tones);
     virtual void UpdateTones() {}
     int ControlCount() const { return FControlList->Count(); }
@@ -353,10 +363,10 @@ protected:
     bool FAutoThemeAdapt = false;
 
 private:
-    void TabAppearanceChanged(TObject*) { Change(1); }
-    void TabFontChanged(TObject*) { Change(5); }
-    void PageAppearanceChanged(TObject*) { Change(2); }
-    void GlowButtonAppearanceChanged(TObject*) { Change(4); }
+    void TabAppearanceChanged(TObject*) { Change(ckTabAppearance); }
+    void TabFontChanged(TObject*) { Change(ckTabFont); }
+    void PageAppearanceChanged(TObject*) { Change(ckPageAppearance); }
+    void GlowButtonAppearanceChanged(TObject*) { Change(ckGlowButtonAppearance); }
     TDbgList* FControlList;
     AdvOfficePager::TTabAppearance* FTabAppearance;
     AdvOfficePager::TVistaBackground* FPageAppearance;
@@ -364,6 +374,11 @@ private:
     bool FShowShadow = true;
     bool FShow3D = true;
 };
+
+// Gives Styler the tab and page look of a fresh office styler in its
+// Office 2007 Luna style (the look a pager starts with). The named styles
+// live with the office styler, whose unit builds on this one.
+void AssignDefaultOfficeLook(TCustomAdvOfficePagerStyler* Styler);
 
 // ---------------------------------------------------------------------------
 // Drawing routines (free functions of a canvas or graphics and a rectangle)
@@ -579,6 +594,10 @@ protected:
 
 private:
     friend class TAdvOfficePager;
+    // The steps of Paint after the background.
+    void Paint3DEdges();
+    void PaintTabSeam();
+    void PaintRoundedCorners();
     void ProgressChanged(TObject*);
     void PictureChanged(TObject*);
     void TabAppearanceChanged(TObject*);
@@ -870,7 +889,7 @@ public:
     TPageEvent OnTabDock;
     TPageEvent OnTabUnDock;
 
-    void StylerChanged(int Code);
+    void StylerChanged(TCustomAdvOfficePagerStyler::TChangeKind Kind);
 
 protected:
     friend class TAdvOfficePage;
@@ -906,6 +925,13 @@ private:
     bool IsHorizontal() const { return FTabPosition == tpTop || FTabPosition == tpBottom; }
     bool IsRotated() const { return !IsHorizontal() && FRotateTabLeftRight; }
     TRect PlaceAcross(TRect Along);
+    void CMDesignHitTest(TMessage& Message);
+    void WMLButtonDown(TMessage& Message);
+    void WMLButtonDblClk(TMessage& Message);
+    void CMHintShow(TMessage& Message);
+    void CMDialogKey(TMessage& Message);
+    void CMDialogChar(TMessage& Message);
+    void CMFocusChanged(TMessage& Message);
     void DockClient(TMessage& Message);
     void DockNotification(TMessage& Message);
     void UnDockClient(TMessage& Message);
@@ -941,6 +967,29 @@ private:
     void LeaveHotTab();
     void TabKeyDown(uint16_t Key);
     void FormWindowProc(TMessage& Message);
+    // The steps of UpdateButtons.
+    void UpdateCloseButtons(bool anyTab);
+    void UpdateTabCloseButton(int i, bool anyTab);
+    void UpdatePageListButton(bool anyTab);
+    void UpdateScrollButtons();
+    // The steps of drawing a tab, and the colours they share.
+    struct TTabColors;
+    TTabColors TabStateColors(int PageIndex);
+    void FadeTabColors(int PageIndex, TTabColors& k);
+    void DrawTabFace(int PageIndex, const TRect& r, const TTabColors& k);
+    void PaintTabShape(int PageIndex, const TRect& r, const TTabColors& k, TAdvTabShape shape, bool rotated,
+                       TTabPosition drawPos);
+    void DrawTabEdgeLines(int PageIndex, const TRect& r, const TTabColors& k);
+    void DrawTabCheckBox(int PageIndex);
+    // The steps of drawing a tab's content, and the state they share.
+    struct TTabContent;
+    void LayOutTabTextBox(TTabContent& t);
+    void ChooseTabImage(TTabContent& t);
+    void PlaceTabImage(TTabContent& t);
+    void CutTabCaption(TTabContent& t, TTabPosition Side, String& Cut, String& WideCut);
+    void DrawTabCaption(TTabContent& t);
+    void DrawRotatedTabCaption(TTabContent& t);
+    void DrawTabImage(TTabContent& t);
 
     TDbgList* FAdvPages;
     TCustomAdvOfficePagerStyler* FInternalOfficePagerStyler;

@@ -251,58 +251,22 @@ void Place(TControl* c, const TRect& r) { c->SetBounds(r.Left, r.Top, r.Width(),
 void TAdvOfficePager::UpdateButtons() {
     if (FDestroying) return;
     if (!FPropertiesLoaded && !ComponentState().Contains(csDesigning)) return;
-    int BS = FButtonSettings->GetButtonSize();
     bool anyTab = VisibleTabCount() > 0;
-    // 1. Close buttons.
+    UpdateCloseButtons(anyTab);
+    UpdateClosedListButton();
+    UpdatePageListButton(anyTab);
+    UpdateScrollButtons();
+}
+
+// The close buttons: none, one on each tab (glow or chrome look) or one
+// for the active page among the buttons.
+void TAdvOfficePager::UpdateCloseButtons(bool anyTab) {
     if (!FButtonSettings->GetCloseButton()) {
         for (int i = 0; i < GetAdvPageCount(); ++i) ReleaseCloseButtons(PageAt(i));
         FreeAndNil(FCloseButtonGlobal);
     } else if (FCloseOnTab) {
         if (FCloseButtonGlobal) FCloseButtonGlobal->SetWidth(0);
-        for (int i = 0; i < GetAdvPageCount(); ++i) {
-            TAdvOfficePage* p = PageAt(i);
-            if (!p->GetShowClose()) {
-                if (p->FCloseButton) p->FCloseButton->SetVisible(false);
-                continue;
-            }
-            TRect r = GetCloseButtonRect(i);
-            TControl* btn;
-            if (FButtonSettings->GetCloseButtonLook() == cblChrome) {
-                if (p->FCloseButton) {
-                    TAdvGlowButton* old = p->FCloseButton;
-                    p->FCloseButton = nullptr;
-                    ReleaseCloseButton(old, 0);
-                }
-                if (!p->FCloseButtonChrome) {
-                    p->FCloseButtonChrome = new TAdvPagerButton(this);
-                    p->FCloseButtonChrome->AfterConstruction();
-                    p->FCloseButtonChrome->SetParent(this);
-                    p->FCloseButtonChrome->OnClick = TNotifyEvent(this, &TAdvOfficePager::ClosePage);
-                }
-                btn = p->FCloseButtonChrome;
-            } else {
-                if (p->FCloseButtonChrome) {
-                    TAdvPagerButton* old = p->FCloseButtonChrome;
-                    p->FCloseButtonChrome = nullptr;
-                    ReleaseCloseButton(old, 1);
-                }
-                if (!p->FCloseButton) {
-                    p->FCloseButton = MakeGlowButton(TNotifyEvent());
-                    p->FCloseButton->OnMouseUp = TMouseEvent(this, &TAdvOfficePager::CloseButtonMouseUp);
-                }
-                p->FCloseButton->SetPicture(FButtonSettings->GetCloseButtonPicture());
-                StyleButton(p->FCloseButton);
-                btn = p->FCloseButton;
-            }
-            bool shows = (FShowCloseOnNonSelectedTabs || i == FActivePageIndex) && r.Left >= 0;
-            if (shows) Place(btn, r);
-            btn->SetTag(i);
-            btn->SetHint(FButtonSettings->GetCloseButtonHint());
-            btn->SetShowHint(true);
-            btn->SetEnabled(anyTab);
-            btn->SetVisible(shows);
-            if (!shows) btn->SetWidth(0);
-        }
+        for (int i = 0; i < GetAdvPageCount(); ++i) UpdateTabCloseButton(i, anyTab);
     } else {
         for (int i = 0; i < GetAdvPageCount(); ++i)
             if (PageAt(i)->FCloseButton) PageAt(i)->FCloseButton->SetWidth(0);
@@ -316,9 +280,55 @@ void TAdvOfficePager::UpdateButtons() {
         bool closeEnabled = a ? a->GetShowClose() : (FShowCloseOnNonSelectedTabs && GetAdvPageCount() > 0);
         FCloseButtonGlobal->SetEnabled(anyTab && closeEnabled);
     }
-    // 2. Closed-list button.
-    UpdateClosedListButton();
-    // 3. Page-list button.
+}
+
+// The close button on tab i, in the button settings' look.
+void TAdvOfficePager::UpdateTabCloseButton(int i, bool anyTab) {
+    TAdvOfficePage* p = PageAt(i);
+    if (!p->GetShowClose()) {
+        if (p->FCloseButton) p->FCloseButton->SetVisible(false);
+        return;
+    }
+    TRect r = GetCloseButtonRect(i);
+    TControl* btn;
+    if (FButtonSettings->GetCloseButtonLook() == cblChrome) {
+        if (p->FCloseButton) {
+            TAdvGlowButton* old = p->FCloseButton;
+            p->FCloseButton = nullptr;
+            ReleaseCloseButton(old, 0);
+        }
+        if (!p->FCloseButtonChrome) {
+            p->FCloseButtonChrome = new TAdvPagerButton(this);
+            p->FCloseButtonChrome->AfterConstruction();
+            p->FCloseButtonChrome->SetParent(this);
+            p->FCloseButtonChrome->OnClick = TNotifyEvent(this, &TAdvOfficePager::ClosePage);
+        }
+        btn = p->FCloseButtonChrome;
+    } else {
+        if (p->FCloseButtonChrome) {
+            TAdvPagerButton* old = p->FCloseButtonChrome;
+            p->FCloseButtonChrome = nullptr;
+            ReleaseCloseButton(old, 1);
+        }
+        if (!p->FCloseButton) {
+            p->FCloseButton = MakeGlowButton(TNotifyEvent());
+            p->FCloseButton->OnMouseUp = TMouseEvent(this, &TAdvOfficePager::CloseButtonMouseUp);
+        }
+        p->FCloseButton->SetPicture(FButtonSettings->GetCloseButtonPicture());
+        StyleButton(p->FCloseButton);
+        btn = p->FCloseButton;
+    }
+    bool shows = (FShowCloseOnNonSelectedTabs || i == FActivePageIndex) && r.Left >= 0;
+    if (shows) Place(btn, r);
+    btn->SetTag(i);
+    btn->SetHint(FButtonSettings->GetCloseButtonHint());
+    btn->SetShowHint(true);
+    btn->SetEnabled(anyTab);
+    btn->SetVisible(shows);
+    if (!shows) btn->SetWidth(0);
+}
+
+void TAdvOfficePager::UpdatePageListButton(bool anyTab) {
     if (FButtonSettings->GetPageListButton()) {
         if (!FPageListButton) FPageListButton = MakeGlowButton(TNotifyEvent(this, &TAdvOfficePager::PageListButtonClick));
         Place(FPageListButton, GetPageListButtonRect());
@@ -330,7 +340,11 @@ void TAdvOfficePager::UpdateButtons() {
     } else {
         FreeAndNil(FPageListButton);
     }
-    // 4. Scroll buttons.
+}
+
+// The first, previous, next and last buttons while the tabs scroll; side
+// tabs take the built-in up and down pictures unless the user changed them.
+void TAdvOfficePager::UpdateScrollButtons() {
     if (!FTabScroller->GetVisible()) {
         FreeAndNil(FScrollFirstButton);
         FreeAndNil(FScrollLastButton);
@@ -379,7 +393,6 @@ void TAdvOfficePager::UpdateButtons() {
         b->SetVisible(s.Shown);
         if (!s.Shown) b->SetWidth(0);
     }
-    (void)BS;
 }
 
 void TAdvOfficePager::UpdateClosedListButton() {

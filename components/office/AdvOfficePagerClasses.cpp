@@ -3,6 +3,7 @@
 // floating window and the reorder arrow.
 #include "AdvOfficePager.h"
 
+#include "OfficeStylerControls.h"
 #include "TypInfo.h"
 
 #include <algorithm>
@@ -379,40 +380,31 @@ void TCustomAdvOfficePagerStyler::Notification(TComponent* AComponent, TOperatio
 
 void TCustomAdvOfficePagerStyler::SetRoundEdges(bool Value) {
     FRoundEdges = Value;
-    Change(3);
+    Change(ckRoundEdges);
 }
 
 void TCustomAdvOfficePagerStyler::SetShow3D(bool Value) {
     if (FShow3D == Value) return;
     FShow3D = Value;
-    Change(1);
+    Change(ckTabAppearance);
 }
 
 void TCustomAdvOfficePagerStyler::SetShowShadow(bool Value) {
     if (FShowShadow == Value) return;
     FShowShadow = Value;
-    Change(1);
+    Change(ckTabAppearance);
 }
 
-void TCustomAdvOfficePagerStyler::Change(int Code) {
+void TCustomAdvOfficePagerStyler::Change(TChangeKind Kind) {
     if (ComponentState().Contains(csDestroying)) return;
-    // Over a copy: a pager that leaves during the walk neither makes another
-    // miss the change nor makes the walk fail.
-    std::vector<void*> list;
-    for (int i = 0; i < FControlList->Count(); ++i) list.push_back(FControlList->Get(i));
-    for (void* c : list) {
-        if (FControlList->IndexOf(c) < 0) continue;
-        if (auto* pager = dynamic_cast<TAdvOfficePager*>(static_cast<TCustomControl*>(c))) pager->StylerChanged(Code);
-    }
+    TellStylerControls<TAdvOfficePager>(FControlList, [&](TAdvOfficePager* pager) { pager->StylerChanged(Kind); });
 }
 
 void TCustomAdvOfficePagerStyler::ApplyTones(const TColorTones& Tones) {
+    // A copy: a pager's tones may be the ones handed in.
     TColorTones copy = Tones;
     if (ComponentState().Contains(csDestroying)) return;
-    std::vector<void*> list;
-    for (int i = 0; i < FControlList->Count(); ++i) list.push_back(FControlList->Get(i));
-    for (void* c : list)
-        if (auto* pager = dynamic_cast<TAdvOfficePager*>(static_cast<TCustomControl*>(c))) pager->SetColorTones(copy);
+    TellStylerControls<TAdvOfficePager>(FControlList, [&](TAdvOfficePager* pager) { pager->SetColorTones(copy); });
 }
 
 // ---------------------------------------------------------------------------

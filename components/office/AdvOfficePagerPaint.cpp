@@ -185,19 +185,64 @@ void TAdvOfficePager::DrawInsertButton() {
     g.DrawLine(&pi, float(vx), float(vy + 1), float(vx), float(vy + s - 1));
 }
 
+// The colours a tab is drawn in, as its state, fades, focus and pulse make
+// them.
+struct TAdvOfficePager::TTabColors {
+    TColor face = clNone, faceTo = clNone, mirror = clNone, mirrorTo = clNone, border = clNone, text = clNone;
+    TColor highLight = clNone;
+    TGDIPGradient grad = ggVertical, gradMirror = ggVertical;
+    bool drawFace = true;
+    bool focused = false;
+    bool timerRuns = false;  // a hover or push fade is running
+};
+
 void TAdvOfficePager::DrawTab(int PageIndex) {
     if (PageIndex < 0 || PageIndex >= GetAdvPageCount() || FTabSettings->GetHeight() < 1) return;
     TRect r = GetTabRect(PageIndex);
     if (r.Left < 0) return;
-    TCanvas* canvas = GetCanvas();
+    TAdvOfficePage* page = PageAt(PageIndex);
+    bool active = PageIndex == FActivePageIndex;
+    TTabColors colors = TabStateColors(PageIndex);
+    FadeTabColors(PageIndex, colors);
+    if (colors.drawFace) DrawTabFace(PageIndex, r, colors);
+    if (page->GetShowCheckBox()) DrawTabCheckBox(PageIndex);
+    page->FTxtColor = colors.text;
+    if (OnDrawTab) {
+        TFreeGuard guard(this);
+        OnDrawTab(this, PageIndex, r);
+        if (guard.Freed()) return;
+    } else {
+        DrawTabContent(PageIndex, r);
+    }
+    // The active tab stays on top of its neighbours.
+    if (!active && FActivePageIndex >= 0) {
+        int prev = -1, next = -1;
+        for (int i = FActivePageIndex - 1; i >= 0; --i)
+            if (PageAt(i)->GetTabVisible()) {
+                prev = i;
+                break;
+            }
+        for (int i = FActivePageIndex + 1; i < GetAdvPageCount(); ++i)
+            if (PageAt(i)->GetTabVisible()) {
+                next = i;
+                break;
+            }
+        if (PageIndex == prev || PageIndex == next) DrawTab(FActivePageIndex);
+    }
+}
+
+// The colours of the tab's state: disabled, selected, hot or normal (or no
+// face at all for normal tabs while only the selected one shows).
+TAdvOfficePager::TTabColors TAdvOfficePager::TabStateColors(int PageIndex) {
     TAdvOfficePage* page = PageAt(PageIndex);
     AdvOfficePager::TTabAppearance* A = TabAppearanceOf(page);
-    bool designing = ComponentState().Contains(csDesigning);
     bool active = PageIndex == FActivePageIndex, hot = PageIndex == FHotPageIndex, enabled = page->GetTabEnabled();
-    TColor face = clNone, faceTo = clNone, mirror = clNone, mirrorTo = clNone, border = clNone, text = clNone;
-    TGDIPGradient grad = ggVertical, gradMirror = ggVertical;
-    TColor highLight = A->GetHighLightColor();
-    bool drawFace = true;
+    TTabColors k;
+    TColor &face = k.face, &faceTo = k.faceTo, &mirror = k.mirror, &mirrorTo = k.mirrorTo, &border = k.border,
+           &text = k.text, &highLight = k.highLight;
+    TGDIPGradient &grad = k.grad, &gradMirror = k.gradMirror;
+    bool& drawFace = k.drawFace;
+    highLight = A->GetHighLightColor();
     if (!enabled && FShowNonSelectedTabs) {
         face = A->GetColorDisabled(), faceTo = A->GetColorDisabledTo(), mirror = A->GetColorMirrorDisabled(),
         mirrorTo = A->GetColorMirrorDisabledTo(), border = A->GetBorderColorDisabled();
@@ -221,9 +266,20 @@ void TAdvOfficePager::DrawTab(int PageIndex) {
         text = enabled ? A->GetTextColor() : A->GetTextColorDisabled();
         grad = A->GetGradientHot(), gradMirror = A->GetGradientMirrorHot();
     }
-    // Fades.
-    bool timerRuns = page->FTimer && page->FTimer->GetEnabled() && page->FGlowState != gsNone;
-    bool focused = false;
+    return k;
+}
+
+// The hover and push fades, the focused look of the active tab and the
+// glow pulse, over the state's colours.
+void TAdvOfficePager::FadeTabColors(int PageIndex, TTabColors& k) {
+    TAdvOfficePage* page = PageAt(PageIndex);
+    AdvOfficePager::TTabAppearance* A = TabAppearanceOf(page);
+    bool designing = ComponentState().Contains(csDesigning);
+    bool active = PageIndex == FActivePageIndex;
+    TColor &face = k.face, &faceTo = k.faceTo, &mirror = k.mirror, &mirrorTo = k.mirrorTo, &border = k.border,
+           &highLight = k.highLight;
+    bool& drawFace = k.drawFace;
+    bool timerRuns = k.timerRuns = page->FTimer && page->FTimer->GetEnabled() && page->FGlowState != gsNone;
     if (active) {
         if (timerRuns && page->FGlowState == gsPush) {
             int p = page->FStepPush;
@@ -259,235 +315,294 @@ void TAdvOfficePager::DrawTab(int PageIndex) {
         mirrorTo = A->GetColorMirrorHotTo();
         border = A->GetBorderColorSelectedHot();
         highLight = A->GetHighLightColorSelected();
-        focused = true;
+        k.focused = true;
     }
     // Pulse.
     if (!designing && CanGlow() && FBrGlowTimer && page->GetGlow() && page->GetGlowColor() != clNone)
         border = GlowBlendColor(page->GetGlowColor(), border, FStepHover);
+}
 
-    if (drawFace) {
-        TTabPosition drawPos = FTabPosition;
-        TAdvTabShape shape = FTabSettings->GetShape();
-        bool rotated = true;
-        if (!IsHorizontal() && !FRotateTabLeftRight) drawPos = tpTop, rotated = false, shape = tsRectangle;
-        int L = r.Left, T = r.Top, R = r.Right, B = r.Bottom;
-        HDC dc = canvas->GetHandle();
-        TColor c1, c2, c3 = clNone, c4 = clNone;
+// The tab's face in its shape; a plain tab keeps the strip's corner pixels
+// and gets its 3D, shadow and highlight lines.
+void TAdvOfficePager::DrawTabFace(int PageIndex, const TRect& r, const TTabColors& k) {
+    TCanvas* canvas = GetCanvas();
+    TTabPosition drawPos = FTabPosition;
+    TAdvTabShape shape = FTabSettings->GetShape();
+    bool rotated = true;
+    if (!IsHorizontal() && !FRotateTabLeftRight) drawPos = tpTop, rotated = false, shape = tsRectangle;
+    int L = r.Left, T = r.Top, R = r.Right, B = r.Bottom;
+    HDC dc = canvas->GetHandle();
+    TColor c1, c2, c3 = clNone, c4 = clNone;
+    switch (FTabPosition) {
+    case tpTop: c1 = GetPixel(dc, L, T), c2 = GetPixel(dc, R - 1, T); break;
+    case tpBottom: c1 = GetPixel(dc, L, B - 2), c2 = GetPixel(dc, R - 1, B - 1); break;
+    case tpLeft: c1 = GetPixel(dc, L, T), c2 = GetPixel(dc, L, B - 1); break;
+    default:
+        c1 = GetPixel(dc, R, T), c2 = GetPixel(dc, R, B - 1), c3 = GetPixel(dc, R - 1, T), c4 = GetPixel(dc, R - 1, B - 1);
+        break;
+    }
+    bool plain = IsPlainTabShape();
+    PaintTabShape(PageIndex, r, k, shape, rotated, drawPos);
+    if (!plain) return;
+    dc = canvas->GetHandle();
+    auto put = [&](int x, int y, TColor col) { SetPixel(dc, x, y, col); };
+    if (FTabRoundEdges) {
         switch (FTabPosition) {
-        case tpTop: c1 = GetPixel(dc, L, T), c2 = GetPixel(dc, R - 1, T); break;
-        case tpBottom: c1 = GetPixel(dc, L, B - 2), c2 = GetPixel(dc, R - 1, B - 1); break;
-        case tpLeft: c1 = GetPixel(dc, L, T), c2 = GetPixel(dc, L, B - 1); break;
-        default:
-            c1 = GetPixel(dc, R, T), c2 = GetPixel(dc, R, B - 1), c3 = GetPixel(dc, R - 1, T), c4 = GetPixel(dc, R - 1, B - 1);
+        case tpTop:
+            put(L, T, c1), put(L + 1, T, c1), put(L, T + 1, c1);
+            put(R - 1, T, c2), put(R - 2, T, c2), put(R - 1, T + 1, c2);
+            break;
+        case tpBottom:
+            put(L, B - 2, c1), put(L + 1, B - 1, c1), put(L, B - 1, c1);
+            put(R - 1, B - 1, c2), put(R - 2, B - 1, c2), put(R - 1, B - 2, c2);
+            break;
+        case tpLeft:
+            put(L, T, c1), put(L + 1, T, c1), put(L, T + 1, c1);
+            put(L, B - 1, c2), put(L + 1, B - 1, c2), put(L, B - 2, c2);
+            break;
+        case tpRight:
+            put(R, T, c1), put(R - 1, T, c1), put(R, T + 1, c1);
+            put(R, B - 1, c2), put(R - 1, B - 1, c2), put(R, B - 2, c2);
+            put(R - 1, T, c3), put(R - 1, B - 1, c4);
             break;
         }
-        bool plain = IsPlainTabShape();
-        TTabProgress* progress = page->GetProgress();
-        // The active tab carrying its close button is composed off-screen
-        // and put on the strip in one step, so the button over it never
-        // sees a half-drawn face.
-        bool offscreen = active && FCloseOnTab && FButtonSettings->GetCloseButton();
-        std::unique_ptr<TBitmap> faceBmp;
-        TCanvas* target = canvas;
-        TRect fr = r;
-        TColor key = GlowBlendColor(border, clWhite, 50);
-        if (offscreen) {
-            faceBmp.reset(Create<TBitmap>());
-            faceBmp->SetSize(r.Width(), r.Height());
-            target = faceBmp->GetCanvas();
-            fr = TRect(0, 0, r.Width(), r.Height());
-            if (plain) {
-                BitBlt(target->GetHandle(), 0, 0, r.Width(), r.Height(), dc, L, T, SRCCOPY);
-            } else {
-                target->GetBrush()->SetStyle(bsSolid);
-                target->GetBrush()->SetColor(key);
-                target->FillRect(fr);
-            }
-        }
+    }
+    DrawTabEdgeLines(PageIndex, r, k);
+}
+
+// The face in the tab's shape. The active tab carrying its close button is
+// composed off-screen and put on the strip in one step, so the button over
+// it never sees a half-drawn face.
+void TAdvOfficePager::PaintTabShape(int PageIndex, const TRect& r, const TTabColors& k, TAdvTabShape shape,
+                                    bool rotated, TTabPosition drawPos) {
+    TCanvas* canvas = GetCanvas();
+    TAdvOfficePage* page = PageAt(PageIndex);
+    bool active = PageIndex == FActivePageIndex;
+    bool plain = IsPlainTabShape();
+    TTabProgress* progress = page->GetProgress();
+    int L = r.Left, T = r.Top;
+    HDC dc = canvas->GetHandle();
+    bool offscreen = active && FCloseOnTab && FButtonSettings->GetCloseButton();
+    std::unique_ptr<TBitmap> faceBmp;
+    TCanvas* target = canvas;
+    TRect fr = r;
+    TColor key = GlowBlendColor(k.border, clWhite, 50);
+    if (offscreen) {
+        faceBmp.reset(Create<TBitmap>());
+        faceBmp->SetSize(r.Width(), r.Height());
+        target = faceBmp->GetCanvas();
+        fr = TRect(0, 0, r.Width(), r.Height());
         if (plain) {
-            DrawVistaBackground(target, fr, face, faceTo, mirror, mirrorTo, border, grad, gradMirror, FTabRoundEdges,
-                                rotated, drawPos, progress, false);
+            BitBlt(target->GetHandle(), 0, 0, r.Width(), r.Height(), dc, L, T, SRCCOPY);
         } else {
-            TRect cut = fr;
-            switch (FTabPosition) {
-            case tpTop: cut.Bottom -= 3; break;
-            case tpBottom: cut.Top += 2; break;
-            case tpLeft: cut.Right -= 3; break;
-            case tpRight: cut.Left += 2; break;
-            }
-            if (offscreen) {
-                // One pixel more, so the outline's far edges stay inside
-                // the bitmap.
-                switch (FTabPosition) {
-                case tpTop: cut.Right -= 1; break;
-                case tpBottom: cut.Right -= 1, cut.Bottom -= 1; break;
-                case tpLeft: cut.Bottom -= 1; break;
-                case tpRight: cut.Right -= 1, cut.Bottom -= 2; break;
-                }
-            }
-            DrawShapedTab(target, cut, face, faceTo, mirror, mirrorTo, border, grad, gradMirror, shape,
-                          FTabSettings->GetRounding(), FRotateTabLeftRight, FTabPosition, progress);
-        }
-        if (offscreen) {
-            if (UseAeroGlass()) {
-                bool keyed = FTabSettings->GetShape() != tsRectangle || FTabSettings->GetRounding() > 3;
-                TGPGraphics g(canvas->GetHandle());
-                DrawGraphicImage(&g, canvas, TPoint(L, T), keyed, faceBmp.get());
-            } else {
-                if (!plain) {
-                    faceBmp->SetTransparentColor(key);
-                    faceBmp->SetTransparent(true);
-                }
-                canvas->Draw(L, T, faceBmp.get());
-            }
-        }
-        dc = canvas->GetHandle();
-        if (plain) {
-            auto put = [&](int x, int y, TColor col) { SetPixel(dc, x, y, col); };
-            if (FTabRoundEdges) {
-                switch (FTabPosition) {
-                case tpTop:
-                    put(L, T, c1), put(L + 1, T, c1), put(L, T + 1, c1);
-                    put(R - 1, T, c2), put(R - 2, T, c2), put(R - 1, T + 1, c2);
-                    break;
-                case tpBottom:
-                    put(L, B - 2, c1), put(L + 1, B - 1, c1), put(L, B - 1, c1);
-                    put(R - 1, B - 1, c2), put(R - 2, B - 1, c2), put(R - 1, B - 2, c2);
-                    break;
-                case tpLeft:
-                    put(L, T, c1), put(L + 1, T, c1), put(L, T + 1, c1);
-                    put(L, B - 1, c2), put(L + 1, B - 1, c2), put(L, B - 2, c2);
-                    break;
-                case tpRight:
-                    put(R, T, c1), put(R - 1, T, c1), put(R, T + 1, c1);
-                    put(R, B - 1, c2), put(R - 1, B - 1, c2), put(R, B - 2, c2);
-                    put(R - 1, T, c3), put(R - 1, B - 1, c4);
-                    break;
-                }
-            }
-            bool progressShown = progress->GetVisible();
-            auto line = [&](TColor col, int x1, int y1, int x2, int y2) {
-                canvas->GetPen()->SetColor(col);
-                canvas->MoveTo(x1, y1);
-                canvas->LineTo(x2, y2);
-            };
-            bool side = !IsHorizontal();
-            bool rot = FRotateTabLeftRight;
-            if (GetShow3D() && !progressShown && face != clNone) {
-                int p = focused ? 20 : 50;
-                if (timerRuns) p = (page->FGlowState == gsPush || page->FGlowState == gsNone) && !focused ? 50 : 20;
-                TColor col = GlowBlendColor(clWhite, face, p);
-                switch (FTabPosition) {
-                case tpTop: line(col, L + 3, T + 3, R - 3, T + 3); break;
-                case tpBottom: line(col, L + 3, B - 3, R - 3, B - 3); break;
-                case tpLeft:
-                    if (rot) line(col, L + 3, T + 3, L + 3, B - 3); else line(col, L + 3, T + 3, R - 5, T + 3);
-                    break;
-                case tpRight:
-                    if (rot) line(col, R - 3, T + 3, R - 3, B - 3); else line(col, L + 5, T + 3, R - 3, T + 3);
-                    break;
-                }
-            }
-            TColor shadow = A->GetShadowColor();
-            if (shadow != clNone && !UseAeroGlass() && GetShowShadow()) {
-                TColor second = GlowBlendColor(shadow, GetPagerTabAppearance()->GetBackGround()->GetColor(), 40);
-                switch (FTabPosition) {
-                case tpTop: line(shadow, R, T + 3, R, B - 4), line(second, R + 1, T + 4, R + 1, B - 4); break;
-                case tpBottom: line(shadow, R, T + 4, R, B - 2), line(second, R + 1, T + 4, R + 1, B - 3); break;
-                case tpLeft:
-                    if (rot)
-                        line(shadow, L + 3, T - 1, R, T - 1), line(second, L + 4, T - 2, R, T - 2);
-                    else
-                        line(shadow, L + 3, B, R, B), line(second, L + 4, B + 1, R, B + 1);
-                    break;
-                case tpRight: line(shadow, L + 3, B, R - 3, B), line(second, L + 4, B + 1, R - 4, B + 1); break;
-                }
-            }
-            if (GetShow3D() && highLight != clNone && (!progressShown || !FShowNonSelectedTabs || active)) {
-                TColor first = GlowBlendColor(face, border, 80);
-                switch (FTabPosition) {
-                case tpTop:
-                    line(first, L + 3, T + 1, R - 3, T + 1);
-                    line(highLight, L + 1, T + 3, L + 1, B - 5);
-                    line(highLight, R - 2, T + 3, R - 2, B - 5);
-                    break;
-                case tpBottom:
-                    line(first, L + 3, B - 2, R - 3, B - 2);
-                    line(highLight, L + 1, B - 3, L + 1, T + 5);
-                    line(highLight, R - 2, B - 3, R - 2, T + 5);
-                    break;
-                case tpLeft:
-                    line(first, L + 1, T + 3, L + 1, B - 3);
-                    line(highLight, L + 3, T + 1, R - 5, T + 1);
-                    line(highLight, L + 3, B - 2, R - 5, B - 2);
-                    break;
-                case tpRight:
-                    line(first, R - 2, T + 3, R - 2, B - 3);
-                    line(highLight, L + 5, T + 1, R - 3, T + 1);
-                    line(highLight, L + 5, B - 2, R - 3, B - 2);
-                    break;
-                }
-            }
-            (void)side;
+            target->GetBrush()->SetStyle(bsSolid);
+            target->GetBrush()->SetColor(key);
+            target->FillRect(fr);
         }
     }
-    // Check box.
-    if (page->GetShowCheckBox()) {
-        TRect cb = GetCheckBoxRect(PageIndex);
-        HDC dc = canvas->GetHandle();
-        RECT rc{cb.Left, cb.Top, cb.Right, cb.Bottom};
-        bool themed = FIsWinXP && apxpvs::ThemeLibraryBound() && apxpvs::IsThemeActive() && !designing;
-        HTHEME theme = themed ? apxpvs::OpenThemeData(GetHandle(), L"button") : nullptr;
-        if (theme) {
-            int state = page->GetChecked() ? (enabled ? 5 : 8) : 0;
-            apxpvs::DrawThemeBackground(theme, dc, 3, state, &rc, nullptr);
-            apxpvs::CloseThemeData(theme);
-        } else {
-            UINT st = DFCS_BUTTONCHECK | (page->GetChecked() ? DFCS_CHECKED : 0) | (!enabled && page->GetChecked() ? DFCS_INACTIVE : 0);
-            DrawFrameControl(dc, &rc, DFC_BUTTON, st);
-        }
-    }
-    page->FTxtColor = text;
-    if (OnDrawTab) {
-        TFreeGuard guard(this);
-        OnDrawTab(this, PageIndex, r);
-        if (guard.Freed()) return;
+    if (plain) {
+        DrawVistaBackground(target, fr, k.face, k.faceTo, k.mirror, k.mirrorTo, k.border, k.grad, k.gradMirror,
+                            FTabRoundEdges, rotated, drawPos, progress, false);
     } else {
-        DrawTabContent(PageIndex, r);
+        TRect cut = fr;
+        switch (FTabPosition) {
+        case tpTop: cut.Bottom -= 3; break;
+        case tpBottom: cut.Top += 2; break;
+        case tpLeft: cut.Right -= 3; break;
+        case tpRight: cut.Left += 2; break;
+        }
+        if (offscreen) {
+            // One pixel more, so the outline's far edges stay inside
+            // the bitmap.
+            switch (FTabPosition) {
+            case tpTop: cut.Right -= 1; break;
+            case tpBottom: cut.Right -= 1, cut.Bottom -= 1; break;
+            case tpLeft: cut.Bottom -= 1; break;
+            case tpRight: cut.Right -= 1, cut.Bottom -= 2; break;
+            }
+        }
+        DrawShapedTab(target, cut, k.face, k.faceTo, k.mirror, k.mirrorTo, k.border, k.grad, k.gradMirror, shape,
+                      FTabSettings->GetRounding(), FRotateTabLeftRight, FTabPosition, progress);
     }
-    // The active tab stays on top of its neighbours.
-    if (!active && FActivePageIndex >= 0) {
-        int prev = -1, next = -1;
-        for (int i = FActivePageIndex - 1; i >= 0; --i)
-            if (PageAt(i)->GetTabVisible()) {
-                prev = i;
-                break;
+    if (offscreen) {
+        if (UseAeroGlass()) {
+            bool keyed = FTabSettings->GetShape() != tsRectangle || FTabSettings->GetRounding() > 3;
+            TGPGraphics g(canvas->GetHandle());
+            DrawGraphicImage(&g, canvas, TPoint(L, T), keyed, faceBmp.get());
+        } else {
+            if (!plain) {
+                faceBmp->SetTransparentColor(key);
+                faceBmp->SetTransparent(true);
             }
-        for (int i = FActivePageIndex + 1; i < GetAdvPageCount(); ++i)
-            if (PageAt(i)->GetTabVisible()) {
-                next = i;
-                break;
-            }
-        if (PageIndex == prev || PageIndex == next) DrawTab(FActivePageIndex);
+            canvas->Draw(L, T, faceBmp.get());
+        }
     }
 }
 
+// A plain tab's lines: the 3D line inside its top, the shadow beside it and
+// the highlight around it.
+void TAdvOfficePager::DrawTabEdgeLines(int PageIndex, const TRect& r, const TTabColors& k) {
+    TCanvas* canvas = GetCanvas();
+    TAdvOfficePage* page = PageAt(PageIndex);
+    AdvOfficePager::TTabAppearance* A = TabAppearanceOf(page);
+    TTabProgress* progress = page->GetProgress();
+    bool active = PageIndex == FActivePageIndex;
+    const bool focused = k.focused, timerRuns = k.timerRuns;
+    const TColor face = k.face, border = k.border, highLight = k.highLight;
+    int L = r.Left, T = r.Top, R = r.Right, B = r.Bottom;
+    bool progressShown = progress->GetVisible();
+    auto line = [&](TColor col, int x1, int y1, int x2, int y2) {
+        canvas->GetPen()->SetColor(col);
+        canvas->MoveTo(x1, y1);
+        canvas->LineTo(x2, y2);
+    };
+    bool rot = FRotateTabLeftRight;
+    if (GetShow3D() && !progressShown && face != clNone) {
+        int p = focused ? 20 : 50;
+        if (timerRuns) p = (page->FGlowState == gsPush || page->FGlowState == gsNone) && !focused ? 50 : 20;
+        TColor col = GlowBlendColor(clWhite, face, p);
+        switch (FTabPosition) {
+        case tpTop: line(col, L + 3, T + 3, R - 3, T + 3); break;
+        case tpBottom: line(col, L + 3, B - 3, R - 3, B - 3); break;
+        case tpLeft:
+            if (rot) line(col, L + 3, T + 3, L + 3, B - 3); else line(col, L + 3, T + 3, R - 5, T + 3);
+            break;
+        case tpRight:
+            if (rot) line(col, R - 3, T + 3, R - 3, B - 3); else line(col, L + 5, T + 3, R - 3, T + 3);
+            break;
+        }
+    }
+    TColor shadow = A->GetShadowColor();
+    if (shadow != clNone && !UseAeroGlass() && GetShowShadow()) {
+        TColor second = GlowBlendColor(shadow, GetPagerTabAppearance()->GetBackGround()->GetColor(), 40);
+        switch (FTabPosition) {
+        case tpTop: line(shadow, R, T + 3, R, B - 4), line(second, R + 1, T + 4, R + 1, B - 4); break;
+        case tpBottom: line(shadow, R, T + 4, R, B - 2), line(second, R + 1, T + 4, R + 1, B - 3); break;
+        case tpLeft:
+            if (rot)
+                line(shadow, L + 3, T - 1, R, T - 1), line(second, L + 4, T - 2, R, T - 2);
+            else
+                line(shadow, L + 3, B, R, B), line(second, L + 4, B + 1, R, B + 1);
+            break;
+        case tpRight: line(shadow, L + 3, B, R - 3, B), line(second, L + 4, B + 1, R - 4, B + 1); break;
+        }
+    }
+    if (GetShow3D() && highLight != clNone && (!progressShown || !FShowNonSelectedTabs || active)) {
+        TColor first = GlowBlendColor(face, border, 80);
+        switch (FTabPosition) {
+        case tpTop:
+            line(first, L + 3, T + 1, R - 3, T + 1);
+            line(highLight, L + 1, T + 3, L + 1, B - 5);
+            line(highLight, R - 2, T + 3, R - 2, B - 5);
+            break;
+        case tpBottom:
+            line(first, L + 3, B - 2, R - 3, B - 2);
+            line(highLight, L + 1, B - 3, L + 1, T + 5);
+            line(highLight, R - 2, B - 3, R - 2, T + 5);
+            break;
+        case tpLeft:
+            line(first, L + 1, T + 3, L + 1, B - 3);
+            line(highLight, L + 3, T + 1, R - 5, T + 1);
+            line(highLight, L + 3, B - 2, R - 5, B - 2);
+            break;
+        case tpRight:
+            line(first, R - 2, T + 3, R - 2, B - 3);
+            line(highLight, L + 5, T + 1, R - 3, T + 1);
+            line(highLight, L + 5, B - 2, R - 3, B - 2);
+            break;
+        }
+    }
+}
+
+// The tab's check box, themed where the theme library is on.
+void TAdvOfficePager::DrawTabCheckBox(int PageIndex) {
+    TCanvas* canvas = GetCanvas();
+    TAdvOfficePage* page = PageAt(PageIndex);
+    bool designing = ComponentState().Contains(csDesigning);
+    bool enabled = page->GetTabEnabled();
+    TRect cb = GetCheckBoxRect(PageIndex);
+    HDC dc = canvas->GetHandle();
+    RECT rc{cb.Left, cb.Top, cb.Right, cb.Bottom};
+    bool themed = FIsWinXP && apxpvs::ThemeLibraryBound() && apxpvs::IsThemeActive() && !designing;
+    HTHEME theme = themed ? apxpvs::OpenThemeData(GetHandle(), L"button") : nullptr;
+    if (theme) {
+        int state = page->GetChecked() ? (enabled ? 5 : 8) : 0;
+        apxpvs::DrawThemeBackground(theme, dc, 3, state, &rc, nullptr);
+        apxpvs::CloseThemeData(theme);
+    } else {
+        UINT st = DFCS_BUTTONCHECK | (page->GetChecked() ? DFCS_CHECKED : 0) | (!enabled && page->GetChecked() ? DFCS_INACTIVE : 0);
+        DrawFrameControl(dc, &rc, DFC_BUTTON, st);
+    }
+}
+
+// What the steps of drawing a tab's content share: the tab's settings, the
+// text box as the ramp, buttons and image take room from it, and where the
+// image and the caption went.
+struct TAdvOfficePager::TTabContent {
+    int PageIndex;
+    TAdvOfficePage* page;
+    std::unique_ptr<TFont> font;
+    String caption, wide;
+    TAntiAlias aa;
+    bool clip;
+    int BS;
+    bool rotated, horiz, enabled;
+    TRect R;  // the tab, past its ramp
+    TRect T;  // the text box
+    TGDIPPicture* pic = nullptr;
+    bool usePic = false;
+    TCustomImageList* list = nullptr;
+    bool listEnabled = false;
+    int w = 0, h = 0;
+    TImagePosition ip;
+    bool fixed;
+    // The content layout of fixed-width tabs.
+    TRect closeR, imageR, textR;
+    bool content, centredFixed, closeHere;
+    int ix = 0, iy = 0;
+    bool hasImage = false;
+    TRect Q;  // where the caption was drawn
+};
+
 void TAdvOfficePager::DrawTabContent(int PageIndex, TRect R) {
     if (PageIndex < 0 || PageIndex >= GetAdvPageCount()) return;
-    TAdvOfficePage* page = PageAt(PageIndex);
-    TCanvas* c = GetCanvas();
-    AdvOfficePager::TTabAppearance* A = TabAppearanceOf(page);
-    std::unique_ptr<TFont> font(Create<TFont>());
-    font->Assign(A->GetFont());
-    font->SetColor(page->FTxtColor != clNone ? page->FTxtColor : A->GetTextColor());
-    String caption = page->GetCaption(), wide = page->GetWideCaption();
-    TAntiAlias aa = UseAeroGlass() ? aaAntiAlias : FAntiAlias;
-    bool clip = FTabSettings->GetWidth() >= 1 && !FTabSettings->GetWordWrap();
-    int BS = FButtonSettings->GetButtonSize();
-    bool rotated = IsRotated();
-    bool horiz = IsHorizontal();
-    bool enabled = page->GetTabEnabled();
-    // 2. Ramps.
+    TTabContent t;
+    t.PageIndex = PageIndex;
+    t.page = PageAt(PageIndex);
+    AdvOfficePager::TTabAppearance* A = TabAppearanceOf(t.page);
+    t.font.reset(Create<TFont>());
+    t.font->Assign(A->GetFont());
+    t.font->SetColor(t.page->FTxtColor != clNone ? t.page->FTxtColor : A->GetTextColor());
+    t.caption = t.page->GetCaption(), t.wide = t.page->GetWideCaption();
+    t.aa = UseAeroGlass() ? aaAntiAlias : FAntiAlias;
+    t.clip = FTabSettings->GetWidth() >= 1 && !FTabSettings->GetWordWrap();
+    t.BS = FButtonSettings->GetButtonSize();
+    t.rotated = IsRotated();
+    t.horiz = IsHorizontal();
+    t.enabled = t.page->GetTabEnabled();
+    t.R = R;
+    LayOutTabTextBox(t);
+    PlaceTabImage(t);
+    DrawTabCaption(t);
+    DrawTabImage(t);
+    // The button area stays on top of tabs that run into it.
+    if (AnyButtonShows()) {
+        TRect b = GetButtonsRect();
+        RECT rr = t.R, rb = b, ro;
+        if (IntersectRect(&ro, &rr, &rb) && !FButtonsBkg->GetEmpty())
+            BitBlt(GetCanvas()->GetHandle(), ro.left, ro.top, ro.right - ro.left, ro.bottom - ro.top,
+                   FButtonsBkg->GetCanvas()->GetHandle(), 0, 0, SRCCOPY);
+    }
+}
+
+// The text box: the tab past its ramp and left margin, less the room of the
+// close button and the check box.
+void TAdvOfficePager::LayOutTabTextBox(TTabContent& t) {
+    TRect& R = t.R;
+    const bool horiz = t.horiz, rotated = t.rotated;
+    const int BS = t.BS;
+    TAdvOfficePage* page = t.page;
+    const int PageIndex = t.PageIndex;
     if (!IsPlainTabShape()) {
         if (horiz)
             R.Left += GetLeftRampSize();
@@ -496,8 +611,8 @@ void TAdvOfficePager::DrawTabContent(int PageIndex, TRect R) {
         else if (rotated && FTabPosition == tpRight)
             R.Top += GetLeftRampSize();
     }
-    // 3. Text box.
-    TRect T = R;
+    TRect& T = t.T;
+    T = R;
     int LM = FTabSettings->GetLeftMargin();
     if (horiz)
         T.Left += LM;
@@ -507,7 +622,7 @@ void TAdvOfficePager::DrawTabContent(int PageIndex, TRect R) {
         T.Top += LM;
     else
         T.Left += LM + (FTabPosition == tpRight ? 3 : 0);
-    // 4. Close-button and check-box room.
+    // Close-button and check-box room.
     if (FButtonSettings->GetCloseButton() && FCloseOnTab && page->GetShowClose()) {
         bool shows = PageIndex == FActivePageIndex || FShowCloseOnNonSelectedTabs;
         if (shows && FCloseOnTabPosition == cpLeft && FTabSettings->GetAlignment() != taCenter) {
@@ -539,32 +654,49 @@ void TAdvOfficePager::DrawTabContent(int PageIndex, TRect R) {
         else
             T.Left += 20;
     }
-    // 5. Image placement.
-    TGDIPPicture* pic = page->GetPicture();
-    if (!enabled && !page->GetDisabledPicture()->GetEmpty()) pic = page->GetDisabledPicture();
-    bool usePic = !pic->GetEmpty();
-    TCustomImageList* list = nullptr;
-    bool listEnabled = enabled;
-    if (!usePic && page->GetImageIndex() >= 0) {
+}
+
+// The tab's picture (its disabled one on a disabled tab), else its
+// image-list image, and that image's size.
+void TAdvOfficePager::ChooseTabImage(TTabContent& t) {
+    TAdvOfficePage* page = t.page;
+    const bool enabled = t.enabled;
+    t.pic = page->GetPicture();
+    if (!enabled && !page->GetDisabledPicture()->GetEmpty()) t.pic = page->GetDisabledPicture();
+    t.usePic = !t.pic->GetEmpty();
+    t.listEnabled = enabled;
+    if (!t.usePic && page->GetImageIndex() >= 0) {
         if (!enabled && FDisabledImages)
-            list = FDisabledImages, listEnabled = true;
+            t.list = FDisabledImages, t.listEnabled = true;
         else
-            list = FImages;
+            t.list = FImages;
     }
-    int w = 0, h = 0;
-    if (usePic) w = pic->GetWidth(), h = pic->GetHeight();
-    else if (list) w = list->GetWidth(), h = list->GetHeight();
-    TImagePosition ip = FTabSettings->GetImagePosition();
-    bool fixed = FTabSettings->GetWidth() > 0;
-    TRect closeR, imageR, textR;
-    bool content = fixed && GetTabContentRects(PageIndex, closeR, imageR, textR);
-    bool centredFixed = content && FTabSettings->GetAlignment() == taCenter;
-    bool closeHere = FButtonSettings->GetCloseButton() && FCloseOnTab && page->GetShowClose() &&
-                     (PageIndex == FActivePageIndex || FShowCloseOnNonSelectedTabs);
+    if (t.usePic)
+        t.w = t.pic->GetWidth(), t.h = t.pic->GetHeight();
+    else if (t.list)
+        t.w = t.list->GetWidth(), t.h = t.list->GetHeight();
+}
+
+// Where the image goes, and the room it takes from the text box.
+void TAdvOfficePager::PlaceTabImage(TTabContent& t) {
+    ChooseTabImage(t);
+    TAdvOfficePage* page = t.page;
+    const bool horiz = t.horiz, rotated = t.rotated, usePic = t.usePic;
+    const TRect& R = t.R;
+    TRect& T = t.T;
+    const int w = t.w, h = t.h;
+    int &ix = t.ix, &iy = t.iy;
+    const int BS = t.BS;
+    const TImagePosition ip = t.ip = FTabSettings->GetImagePosition();
+    t.fixed = FTabSettings->GetWidth() > 0;
+    t.content = t.fixed && GetTabContentRects(t.PageIndex, t.closeR, t.imageR, t.textR);
+    const bool centredFixed = t.centredFixed = t.content && FTabSettings->GetAlignment() == taCenter;
+    const TRect& imageR = t.imageR;
+    const bool closeHere = t.closeHere = FButtonSettings->GetCloseButton() && FCloseOnTab && page->GetShowClose() &&
+                     (t.PageIndex == FActivePageIndex || FShowCloseOnNonSelectedTabs);
     int SM = FTabSettings->GetStartMargin(), RM = FTabSettings->GetRightMargin();
-    int ix = 0, iy = 0;
-    bool hasImage = w > 0 && h > 0;
-    if (hasImage) {
+    t.hasImage = w > 0 && h > 0;
+    if (t.hasImage) {
         // Centred across the tab: vertically for images beside the text on
         // unrotated tabs and above or below it on rotated ones.
         int cy = R.Top + (R.Height() - h) / 2, cx = R.Left + (R.Width() - w) / 2;
@@ -615,7 +747,8 @@ void TAdvOfficePager::DrawTabContent(int PageIndex, TRect R) {
                 } else {
                     // An image-list image sits halfway between the text
                     // line and the tab's end.
-                    c->GetFont()->Assign(font.get());
+                    TCanvas* c = GetCanvas();
+                    c->GetFont()->Assign(t.font.get());
                     int th = c->TextHeight(L"gh");
                     iy = T.Bottom - h - (T.Height() - th - h) / 2;
                     T.Bottom -= h + 4;
@@ -631,21 +764,37 @@ void TAdvOfficePager::DrawTabContent(int PageIndex, TRect R) {
             }
         }
     }
-    // 6. Caption.
+}
+
+// Without word wrap a caption is cut to the text box before drawing.
+void TAdvOfficePager::CutTabCaption(TTabContent& t, TTabPosition Side, String& Cut, String& WideCut) {
+    if (FTabSettings->GetWordWrap()) return;
+    TCanvas* c = GetCanvas();
+    c->GetFont()->Assign(t.font.get());
+    TRect measureBox = t.T;
+    if (!t.caption.empty())
+        Cut = TruncateText(t.caption, measureBox, false, false, Side, t.clip, nullptr, nullptr, c, nullptr);
+    else
+        WideCut = TruncateWideText(t.wide, measureBox, false, false, Side, t.clip, nullptr, nullptr, c, nullptr);
+}
+
+// The caption in the text box, along the tab's side; Q takes where it went.
+void TAdvOfficePager::DrawTabCaption(TTabContent& t) {
+    TCanvas* c = GetCanvas();
+    const TRect& T = t.T;
+    TRect& Q = t.Q;
+    const String &caption = t.caption, &wide = t.wide;
+    const TAntiAlias aa = t.aa;
+    const bool horiz = t.horiz, rotated = t.rotated, fixed = t.fixed, content = t.content, closeHere = t.closeHere;
+    const bool enabled = t.enabled, clip = t.clip;
+    const TImagePosition ip = t.ip;
+    const TRect& textR = t.textR;
+    const int BS = t.BS;
+    TFont* font = t.font.get();
     SetBkMode(c->GetHandle(), TRANSPARENT);
     c->GetBrush()->SetStyle(bsClear);
-    TRect Q(T.Left, T.Top, T.Left, T.Top);
+    Q = TRect(T.Left, T.Top, T.Left, T.Top);
     TAlignment ta = FTabSettings->GetAlignment();
-    // Without word wrap a caption is cut to the text box before drawing.
-    auto CutCaption = [&](TTabPosition Side, String& Cut, String& WideCut) {
-        if (FTabSettings->GetWordWrap()) return;
-        c->GetFont()->Assign(font.get());
-        TRect measureBox = T;
-        if (!caption.empty())
-            Cut = TruncateText(caption, measureBox, false, false, Side, clip, nullptr, nullptr, c, nullptr);
-        else
-            WideCut = TruncateWideText(wide, measureBox, false, false, Side, clip, nullptr, nullptr, c, nullptr);
-    };
     if (horiz) {
         TRect box = T;
         int alignment;
@@ -666,8 +815,8 @@ void TAdvOfficePager::DrawTabContent(int PageIndex, TRect R) {
             if (alignment == 0) box.Right += 10;
         }
         String cut = caption, wcut = wide;
-        CutCaption(tpTop, cut, wcut);
-        Q = DrawPagerText(c, alignment, box, cut, wcut, font.get(), enabled, true, aa, FTabPosition, clip,
+        CutTabCaption(t, tpTop, cut, wcut);
+        Q = DrawPagerText(c, alignment, box, cut, wcut, font, enabled, true, aa, FTabPosition, clip,
                           FTabSettings->GetWordWrap());
     } else if (!rotated) {
         // Unrotated side tabs: the caption is not cut first.
@@ -682,7 +831,7 @@ void TAdvOfficePager::DrawTabContent(int PageIndex, TRect R) {
         } else {
             alignment = 0;
         }
-        Q = DrawPagerText(c, alignment, box, caption, wide, font.get(), enabled, true, aa, tpTop, clip,
+        Q = DrawPagerText(c, alignment, box, caption, wide, font, enabled, true, aa, tpTop, clip,
                           FTabSettings->GetWordWrap());
     } else if (FTabPosition == tpRight && aa != aaNone && !fixed) {
         // Anti-aliased text on the right runs downwards by itself.
@@ -690,78 +839,93 @@ void TAdvOfficePager::DrawTabContent(int PageIndex, TRect R) {
         TRect box = T;
         if (alignment == 0) box.Right += 10;
         String cut = caption, wcut = wide;
-        CutCaption(tpRight, cut, wcut);
-        Q = DrawPagerText(c, alignment, box, cut, wcut, font.get(), enabled, true, aa, tpRight, clip,
+        CutTabCaption(t, tpRight, cut, wcut);
+        Q = DrawPagerText(c, alignment, box, cut, wcut, font, enabled, true, aa, tpRight, clip,
                           FTabSettings->GetWordWrap());
     } else {
-        // Rotated text runs along the side: bottom to top on the left. It is
-        // cut to the tab's length as every other caption is: kept whole with
-        // word wrap, marked with "..." only when clipped to a fixed width.
-        String cut = caption, wcut = wide;
-        CutCaption(FTabPosition, cut, wcut);
-        String text = !caption.empty() ? cut : wcut;
-        LOGFONTW lf{};
-        GetObjectW(font->GetHandle(), sizeof(lf), &lf);
-        lf.lfEscapement = lf.lfOrientation = FTabPosition == tpLeft ? 900 : 2700;
-        HFONT rf = CreateFontIndirectW(&lf);
-        HDC dc = c->GetHandle();
-        HGDIOBJ old = SelectObject(dc, rf);
-        SetTextColor(dc, ColorToRGB(enabled ? font->GetColor() : TColor(0x808080)));
-        SetBkMode(dc, TRANSPARENT);
-        SIZE ext{0, 0};
-        GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &ext);
-        int len = ext.cx, th = ext.cy;
-        bool centreAlong = fixed ? ta == taCenter : (ip == ipTop || ip == ipBottom);
-        bool fromContent = content && FTabSettings->GetAlignment() != taLeftJustify && textR.Bottom > textR.Top;
-        if (FTabPosition == tpLeft) {
-            int x = T.Left + (T.Width() - th) / 2;
-            int y = fromContent ? textR.Bottom : (centreAlong ? T.Bottom - (T.Height() - len) / 2 : T.Bottom);
-            TextOutW(dc, x, y, text.c_str(), int(text.size()));
-            Q = TRect(x, y - len, x + th, y);
-        } else {
-            int x = T.Right - (T.Width() - th) / 2;
-            int y = fromContent ? textR.Top : (centreAlong ? T.Top + (T.Height() - len) / 2 : T.Top);
-            TextOutW(dc, x, y, text.c_str(), int(text.size()));
-            Q = TRect(x - th, y, x, y + len);
-        }
-        SelectObject(dc, old);
-        DeleteObject(rf);
+        DrawRotatedTabCaption(t);
     }
-    // The image, moved against the text that was just drawn.
-    if (hasImage) {
-        if (horiz) {
-            if (ip == ipTop) iy = std::max(Q.Top - h - 2, 4);
-            if (ip == ipBottom) iy = std::min(Q.Bottom + 2, T.Bottom);
-        } else if (rotated && FTabPosition == tpLeft) {
-            if (ip == ipTop) ix = std::max(Q.Left - w - 2, 4);
-            if (ip == ipBottom) ix = std::max(Q.Right + 2, 4);
-        } else if (rotated) {
-            if (ip == ipTop) ix = std::max(Q.Right + 2, 4);
-            if (ip == ipBottom) ix = std::max(Q.Left - w - 2, 4);
-        } else {
-            if (ip == ipTop) iy = std::max(Q.Top - h - 2, 4);
-            if (ip == ipRight) ix = Q.Right + 4;
-            if (ip == ipBottom) iy = std::max(Q.Bottom + 2, 4);
-        }
-        if (UseAeroGlass()) {
-            TGPGraphics g(c->GetHandle());
-            if (usePic)
-                DrawGraphicImage(&g, c, TPoint(ix, iy), true, pic);
-            else
-                DrawImageListImage(&g, c, TPoint(ix, iy), list, page->GetImageIndex(), listEnabled);
-        } else if (usePic) {
-            c->Draw(ix, iy, pic);
-        } else if (list) {
-            list->Draw(c, ix, iy, page->GetImageIndex(), listEnabled);
-        }
+}
+
+// Rotated text runs along the side: bottom to top on the left. It is cut to
+// the tab's length as every other caption is: kept whole with word wrap,
+// marked with "..." only when clipped to a fixed width.
+void TAdvOfficePager::DrawRotatedTabCaption(TTabContent& t) {
+    TCanvas* c = GetCanvas();
+    const TRect& T = t.T;
+    TRect& Q = t.Q;
+    const String &caption = t.caption, &wide = t.wide;
+    const bool fixed = t.fixed, content = t.content, enabled = t.enabled;
+    const TImagePosition ip = t.ip;
+    const TRect& textR = t.textR;
+    const TAlignment ta = FTabSettings->GetAlignment();
+    TFont* font = t.font.get();
+    String cut = caption, wcut = wide;
+    CutTabCaption(t, FTabPosition, cut, wcut);
+    String text = !caption.empty() ? cut : wcut;
+    LOGFONTW lf{};
+    GetObjectW(font->GetHandle(), sizeof(lf), &lf);
+    lf.lfEscapement = lf.lfOrientation = FTabPosition == tpLeft ? 900 : 2700;
+    HFONT rf = CreateFontIndirectW(&lf);
+    HDC dc = c->GetHandle();
+    HGDIOBJ old = SelectObject(dc, rf);
+    SetTextColor(dc, ColorToRGB(enabled ? font->GetColor() : TColor(0x808080)));
+    SetBkMode(dc, TRANSPARENT);
+    SIZE ext{0, 0};
+    GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &ext);
+    int len = ext.cx, th = ext.cy;
+    bool centreAlong = fixed ? ta == taCenter : (ip == ipTop || ip == ipBottom);
+    bool fromContent = content && FTabSettings->GetAlignment() != taLeftJustify && textR.Bottom > textR.Top;
+    if (FTabPosition == tpLeft) {
+        int x = T.Left + (T.Width() - th) / 2;
+        int y = fromContent ? textR.Bottom : (centreAlong ? T.Bottom - (T.Height() - len) / 2 : T.Bottom);
+        TextOutW(dc, x, y, text.c_str(), int(text.size()));
+        Q = TRect(x, y - len, x + th, y);
+    } else {
+        int x = T.Right - (T.Width() - th) / 2;
+        int y = fromContent ? textR.Top : (centreAlong ? T.Top + (T.Height() - len) / 2 : T.Top);
+        TextOutW(dc, x, y, text.c_str(), int(text.size()));
+        Q = TRect(x - th, y, x, y + len);
     }
-    // 7. The button area stays on top of tabs that run into it.
-    if (AnyButtonShows()) {
-        TRect b = GetButtonsRect();
-        RECT rr = R, rb = b, ro;
-        if (IntersectRect(&ro, &rr, &rb) && !FButtonsBkg->GetEmpty())
-            BitBlt(c->GetHandle(), ro.left, ro.top, ro.right - ro.left, ro.bottom - ro.top,
-                   FButtonsBkg->GetCanvas()->GetHandle(), 0, 0, SRCCOPY);
+    SelectObject(dc, old);
+    DeleteObject(rf);
+}
+
+// The image, moved against the caption that was just drawn.
+void TAdvOfficePager::DrawTabImage(TTabContent& t) {
+    if (!t.hasImage) return;
+    TCanvas* c = GetCanvas();
+    const TRect& Q = t.Q;
+    const TRect& T = t.T;
+    const bool horiz = t.horiz, rotated = t.rotated, usePic = t.usePic, listEnabled = t.listEnabled;
+    const TImagePosition ip = t.ip;
+    const int w = t.w, h = t.h;
+    int &ix = t.ix, &iy = t.iy;
+    TAdvOfficePage* page = t.page;
+    if (horiz) {
+        if (ip == ipTop) iy = std::max(Q.Top - h - 2, 4);
+        if (ip == ipBottom) iy = std::min(Q.Bottom + 2, T.Bottom);
+    } else if (rotated && FTabPosition == tpLeft) {
+        if (ip == ipTop) ix = std::max(Q.Left - w - 2, 4);
+        if (ip == ipBottom) ix = std::max(Q.Right + 2, 4);
+    } else if (rotated) {
+        if (ip == ipTop) ix = std::max(Q.Right + 2, 4);
+        if (ip == ipBottom) ix = std::max(Q.Left - w - 2, 4);
+    } else {
+        if (ip == ipTop) iy = std::max(Q.Top - h - 2, 4);
+        if (ip == ipRight) ix = Q.Right + 4;
+        if (ip == ipBottom) iy = std::max(Q.Bottom + 2, 4);
+    }
+    if (UseAeroGlass()) {
+        TGPGraphics g(c->GetHandle());
+        if (usePic)
+            DrawGraphicImage(&g, c, TPoint(ix, iy), true, t.pic);
+        else
+            DrawImageListImage(&g, c, TPoint(ix, iy), t.list, page->GetImageIndex(), listEnabled);
+    } else if (usePic) {
+        c->Draw(ix, iy, t.pic);
+    } else if (t.list) {
+        t.list->Draw(c, ix, iy, page->GetImageIndex(), listEnabled);
     }
 }
 

@@ -1,10 +1,10 @@
 #include "AdvOfficeStatusBar.h"
 
 #include "AdvGlowButton.h"
-#include "AdvOfficeStatusBarStylers.h"
 #include "AdvToolBarForm.h"
 #include "AdvToolBarPager.h"
 #include "Forms.h"
+#include "OfficeStylerControls.h"
 #include "StdActns.h"
 #include <commctrl.h>
 #include <windowsx.h>
@@ -102,15 +102,17 @@ void TCustomAdvOfficeStatusBarStyler::Notification(TComponent* AComponent, TOper
 void TCustomAdvOfficeStatusBarStyler::SetBorderColor(TColor Value) {
     if (FBorderColor == Value) return;
     FBorderColor = Value;
-    Change(1);
+    Change(ckColors);
 }
 
-void TCustomAdvOfficeStatusBarStyler::Change(int32_t) {
-    if (ComponentState().Contains(csLoading) || !FControlList) return;
-    // Over a copy: a bar that goes while repainting leaves the walk intact.
-    std::vector<void*> bars(FControlList->List(), FControlList->List() + FControlList->Count());
-    for (void* p : bars)
-        if (auto* bar = dynamic_cast<TAdvOfficeStatusBar*>(static_cast<TObject*>(p))) bar->Invalidate();
+void TCustomAdvOfficeStatusBarStyler::RestoreOwnLook() {
+    TCustomAdvOfficeStatusBarStyler plain(nullptr);
+    Assign(&plain);
+}
+
+void TCustomAdvOfficeStatusBarStyler::Change(TChangeKind) {
+    if (ComponentState().Contains(csLoading)) return;
+    TellStylerControls<TAdvOfficeStatusBar>(FControlList, [](TAdvOfficeStatusBar* bar) { bar->Invalidate(); });
 }
 
 // ---------------------------------------------------------------------------
@@ -592,15 +594,7 @@ void TAdvOfficeStatusBar::SetColorTones(const TColorTones& ATones) {
     TCustomAdvOfficeStatusBarStyler* styler = FCurrentStyler;
     if (!FMetro) {
         // Leaving the tones gives the styler its own look back.
-        if (auto* office = dynamic_cast<TAdvOfficeStatusBarOfficeStyler*>(styler)) {
-            TOfficeStatusBarStyle style = office->GetStyle();
-            office->SetStyle(AdvOfficeStatusBarStylers::psCustom);
-            office->SetStyle(style == AdvOfficeStatusBarStylers::psCustom ? AdvOfficeStatusBarStylers::psOffice2003Blue
-                                                                          : style);
-        } else {
-            TCustomAdvOfficeStatusBarStyler plain(nullptr);
-            styler->Assign(&plain);
-        }
+        styler->RestoreOwnLook();
         Invalidate();
         return;
     }
@@ -1216,10 +1210,98 @@ void TAdvOfficeStatusBar::DrawPanel(TAdvOfficeStatusPanel* Panel, const TRect& A
         R.Right += 1;
     }
     const int32_t index = Panel->GetIndex();
-    const bool first = index == 0;
     const bool last = index == FPanels->Count() - 1;
     const TAlignment A = UseRightToLeftAlignment() ? taRightJustify : Panel->GetAlignment();
 
+    AdvOfficeStatusBar::TVistaBackground* ap =
+        Panel->GetAppearanceStyle() == psDark ? styler->GetPanelAppearanceDark() : styler->GetPanelAppearanceLight();
+    const TColor textColor = DrawPanelFace(Panel, R);
+    TRect content(R.Left + 2, R.Top, R.Right - 2, R.Bottom);
+    if (last && SizeGripVisible()) content.Right -= 15;
+    if (content.Right <= content.Left) return;
+
+    TFont* font = canvas->GetFont();
+    font->Assign(GetFont());
+    font->SetStyle(ap->GetTextStyle());
+    font->SetColor(Panel->GetEnabled() ? textColor : clGray);
+    canvas->GetBrush()->SetStyle(bsClear);
+
+    const UINT align = A == taRightJustify ? DT_RIGHT : A == taCenter ? DT_CENTER : DT_LEFT;
+    const UINT ellipsisFormat = DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER;
+    switch (Panel->GetStyle()) {
+    case psHTML: DrawHTMLPanel(Panel, content, A); break;
+    case psProgress:
+        font->SetColor(textColor);
+        DrawProgressPanel(Panel, content);
+        break;
+    case psImage: {
+        TRect r = content;
+        if (FImages) {
+            const int32_t iw = FImages->GetWidth();
+            r.Left = A == taRightJustify ? content.Right - iw - 2
+                     : A == taCenter     ? content.Left + (content.Width() - iw) / 2
+                                         : content.Left + 2;
+            DrawPanelImage(Panel, FImages, r.Left, content, Panel->GetImageIndex());
+            if (A == taRightJustify)
+                r = TRect(content.Left, content.Top, r.Left, content.Bottom);
+            else
+                r.Left += iw;
+        }
+        r.Left += 2;
+        DrawPanelCaption(Panel, r, ellipsisFormat | align, true);
+        break;
+    }
+    case psImageList: {
+        if (!FImages || Panel->ImageCount() == 0) break;
+        int32_t x = content.Left;
+        for (int32_t i = 0; i < Panel->ImageCount(); ++i) {
+            x += 2;
+            DrawPanelImage(Panel, FImages, x, content, Panel->GetImageIndexes(i));
+            x += FImages->GetWidth();
+        }
+        break;
+    }
+    case psAnimation: {
+        TRect r = content;
+        if (TCustomImageList* anim = Panel->GetAnimationImages()) {
+            r.Left += 2;
+            DrawPanelImage(Panel, anim, r.Left, content, Panel->GetAnimated() ? Panel->GetAnimIndex() : 0);
+            r.Left += anim->GetWidth();
+        }
+        r.Left += 2;
+        DrawPanelCaption(Panel, r, ellipsisFormat | align, true);
+        break;
+    }
+    case psEllipsText:
+    case psFileEllipsText: {
+        TRect r = content;
+        if (align == DT_LEFT) r.Left += 2;
+        const bool path = Panel->GetStyle() == psFileEllipsText;
+        UINT format = (path ? DT_PATH_ELLIPSIS : DT_END_ELLIPSIS) | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER | align;
+        DrawPanelCaption(Panel, r, format, !path);
+        break;
+    }
+    default: {
+        if (Panel->GetStyle() == psOwnerDraw && OnDrawPanel) {
+            // The last thing done here: the handler may free the bar, which
+            // DrawPanels looks at before the next panel.
+            OnDrawPanel(this, Panel, ARect);
+            break;
+        }
+        TRect r(content.Left + 2, content.Top, content.Right - 2, content.Bottom);
+        DrawPanelCaption(Panel, r, ellipsisFormat | align, true);
+        break;
+    }
+    }
+}
+
+// The panel's face in its state's colours (button panels go hot and down)
+// and the splitter at its left; returns the state's text colour.
+TColor TAdvOfficeStatusBar::DrawPanelFace(TAdvOfficeStatusPanel* Panel, const TRect& R) {
+    TCustomAdvOfficeStatusBarStyler* styler = FCurrentStyler;
+    TCanvas* canvas = GetCanvas();
+    const int32_t index = Panel->GetIndex();
+    const bool first = index == 0;
     AdvOfficeStatusBar::TVistaBackground* ap =
         Panel->GetAppearanceStyle() == psDark ? styler->GetPanelAppearanceDark() : styler->GetPanelAppearanceLight();
     const bool down = Panel->GetButton() && index == FDownPanelIndex;
@@ -1253,144 +1335,79 @@ void TAdvOfficeStatusBar::DrawPanel(TAdvOfficeStatusPanel* Panel, const TRect& A
         canvas->MoveTo(R.Left, R.Top);
         canvas->LineTo(R.Left, R.Bottom + 1);
     }
+    return textColor;
+}
 
-    TRect content(R.Left + 2, R.Top, R.Right - 2, R.Bottom);
-    if (last && SizeGripVisible()) content.Right -= 15;
-    if (content.Right <= content.Left) return;
+// The caption in r, with the panel's alignment for anti-aliased text.
+void TAdvOfficeStatusBar::DrawPanelCaption(TAdvOfficeStatusPanel* Panel, TRect r, UINT Format, bool EndEllipsis) {
+    TRect measured;
+    DrawPanelText(GetCanvas(), Panel->GetAlignment(), Format, measured, false, EndEllipsis, FAntiAlias, true,
+                  GetEnabled(), GetCanvas()->GetFont(), Panel->GetText(), r);
+}
 
-    TFont* font = canvas->GetFont();
-    font->Assign(GetFont());
-    font->SetStyle(ap->GetTextStyle());
-    font->SetColor(Panel->GetEnabled() ? textColor : clGray);
-    canvas->GetBrush()->SetStyle(bsClear);
+// An image of List at x, centred across r; greyed (or from the disabled
+// images) on a disabled panel.
+void TAdvOfficeStatusBar::DrawPanelImage(TAdvOfficeStatusPanel* Panel, TCustomImageList* List, int32_t x,
+                                         const TRect& r, int32_t ImageIndex) {
+    TCanvas* canvas = GetCanvas();
+    int32_t y = r.Top + (r.Height() - List->GetHeight()) / 2;
+    if (Panel->GetEnabled())
+        List->Draw(canvas, x, y, ImageIndex, true);
+    else if (FDisabledImages)
+        FDisabledImages->Draw(canvas, x, y, ImageIndex, true);
+    else
+        List->Draw(canvas, x, y, ImageIndex, false);
+}
 
-    const UINT align = A == taRightJustify ? DT_RIGHT : A == taCenter ? DT_CENTER : DT_LEFT;
-    const UINT ellipsisFormat = DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER;
-    auto drawText = [&](TRect r, UINT format, bool endEllipsis, TAlignment gdipAlign) {
-        TRect measured;
-        DrawPanelText(canvas, gdipAlign, format, measured, false, endEllipsis, FAntiAlias, true, GetEnabled(), font,
-                      Panel->GetText(), r);
-    };
-    auto drawImage = [&](TCustomImageList* list, int32_t x, const TRect& r, int32_t imageIndex) {
-        int32_t y = r.Top + (r.Height() - list->GetHeight()) / 2;
-        if (Panel->GetEnabled())
-            list->Draw(canvas, x, y, imageIndex, true);
-        else if (FDisabledImages)
-            FDisabledImages->Draw(canvas, x, y, imageIndex, true);
-        else
-            list->Draw(canvas, x, y, imageIndex, false);
-    };
+// HTML text, right-aligned or centred by a measuring pass.
+void TAdvOfficeStatusBar::DrawHTMLPanel(TAdvOfficeStatusPanel* Panel, const TRect& Content, TAlignment A) {
+    TRect tr(Content.Left + Panel->GetHTMLOffsetX(), Content.Top + Panel->GetHTMLOffsetY(), Content.Right,
+             Content.Bottom);
+    String anchor, plain, focused;
+    int32_t ex = 0, ey = 0, links = 0, hit = -1;
+    TRect hr;
+    if (A == taRightJustify || A == taCenter) {
+        DrawHtmlText(GetCanvas(), Panel->GetText(), tr, FImages, 0, 0, -1, -1, 1, false, true, false, false, true,
+                     false, false, 1.0, FURLColor, clNone, clNone, clGray, anchor, plain, focused, ex, ey, links,
+                     hit, hr, nullptr, FPictureContainer, 0);
+        if (ex < tr.Width())
+            tr.Left = A == taRightJustify ? tr.Right - ex - Panel->GetHTMLOffsetX() : tr.Left + (tr.Width() - ex) / 2;
+}
+DrawHtmlText(GetCanvas(), Panel->GetText(), tr, FImages, 0, 0, -1, -1, 1, false, false, false, false,
+             FTimerCount > 5, false, false, 1.0, FURLColor, clNone, clNone, clGray, anchor, plain, focused,
+             ex, ey, links, hit, hr, nullptr, FPictureContainer, 0);
+}
 
-    switch (Panel->GetStyle()) {
-    case psHTML: {
-        TRect tr(content.Left + Panel->GetHTMLOffsetX(), content.Top + Panel->GetHTMLOffsetY(), content.Right,
-                 content.Bottom);
-        String anchor, plain, focused;
-        int32_t ex = 0, ey = 0, links = 0, hit = -1;
-        TRect hr;
-        if (A == taRightJustify || A == taCenter) {
-            DrawHtmlText(canvas, Panel->GetText(), tr, FImages, 0, 0, -1, -1, 1, false, true, false, false, true,
-                         false, false, 1.0, FURLColor, clNone, clNone, clGray, anchor, plain, focused, ex, ey, links,
-                         hit, hr, nullptr, FPictureContainer, 0);
-            if (ex < tr.Width())
-                tr.Left = A == taRightJustify ? tr.Right - ex - Panel->GetHTMLOffsetX() : tr.Left + (tr.Width() - ex) / 2;
-        }
-        DrawHtmlText(canvas, Panel->GetText(), tr, FImages, 0, 0, -1, -1, 1, false, false, false, false,
-                     FTimerCount > 5, false, false, 1.0, FURLColor, clNone, clNone, clGray, anchor, plain, focused,
-                     ex, ey, links, hit, hr, nullptr, FPictureContainer, 0);
-        break;
-    }
-    case psProgress: {
-        TProgressStyle* p = Panel->GetProgress();
-        TGaugeSettings g;
-        g.Level0Color = p->GetLevel0Color();
-        g.Level0ColorTo = p->GetLevel0ColorTo();
-        g.Level1Color = p->GetLevel1Color();
-        g.Level1ColorTo = p->GetLevel1ColorTo();
-        g.Level2Color = p->GetLevel2Color();
-        g.Level2ColorTo = p->GetLevel2ColorTo();
-        g.Level3Color = p->GetLevel3Color();
-        g.Level3ColorTo = p->GetLevel3ColorTo();
-        g.Level1Perc = p->GetLevel1Perc();
-        g.Level2Perc = p->GetLevel2Perc();
-        g.BorderColor = p->GetBorderColor();
-        g.ShowBorder = p->GetShowBorder();
-        g.Stacked = p->GetStacked();
-        g.ShowPercentage = p->GetShowPercentage();
-        font->SetColor(textColor);
-        g.Font = font;
-        g.CompletionSmooth = p->GetCompletionSmooth();
-        g.ShowGradient = p->GetShowGradient();
-        g.Steps = 11;
-        g.Position = p->GetPosition();
-        g.BackgroundColor = p->GetBackground();
-        g.Orientation = goHorizontal;
-        g.IsPercent = p->GetIndication() == piPercentage;
-        g.Prefix = p->GetPrefix();
-        g.Suffix = p->GetSuffix();
-        g.Text = Panel->GetText();
-        DrawProgressGauge(canvas, content, p->Percent(), g);
-        break;
-    }
-    case psImage: {
-        TRect r = content;
-        if (FImages) {
-            const int32_t iw = FImages->GetWidth();
-            r.Left = A == taRightJustify ? content.Right - iw - 2
-                     : A == taCenter     ? content.Left + (content.Width() - iw) / 2
-                                         : content.Left + 2;
-            drawImage(FImages, r.Left, content, Panel->GetImageIndex());
-            if (A == taRightJustify)
-                r = TRect(content.Left, content.Top, r.Left, content.Bottom);
-            else
-                r.Left += iw;
-        }
-        r.Left += 2;
-        drawText(r, ellipsisFormat | align, true, Panel->GetAlignment());
-        break;
-    }
-    case psImageList: {
-        if (!FImages || Panel->ImageCount() == 0) break;
-        int32_t x = content.Left;
-        for (int32_t i = 0; i < Panel->ImageCount(); ++i) {
-            x += 2;
-            drawImage(FImages, x, content, Panel->GetImageIndexes(i));
-            x += FImages->GetWidth();
-        }
-        break;
-    }
-    case psAnimation: {
-        TRect r = content;
-        if (TCustomImageList* anim = Panel->GetAnimationImages()) {
-            r.Left += 2;
-            drawImage(anim, r.Left, content, Panel->GetAnimated() ? Panel->GetAnimIndex() : 0);
-            r.Left += anim->GetWidth();
-        }
-        r.Left += 2;
-        drawText(r, ellipsisFormat | align, true, Panel->GetAlignment());
-        break;
-    }
-    case psEllipsText:
-    case psFileEllipsText: {
-        TRect r = content;
-        if (align == DT_LEFT) r.Left += 2;
-        const bool path = Panel->GetStyle() == psFileEllipsText;
-        UINT format = (path ? DT_PATH_ELLIPSIS : DT_END_ELLIPSIS) | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER | align;
-        drawText(r, format, !path, Panel->GetAlignment());
-        break;
-    }
-    default: {
-        if (Panel->GetStyle() == psOwnerDraw && OnDrawPanel) {
-            // The last thing done here: the handler may free the bar, which
-            // DrawPanels looks at before the next panel.
-            OnDrawPanel(this, Panel, ARect);
-            break;
-        }
-        TRect r(content.Left + 2, content.Top, content.Right - 2, content.Bottom);
-        drawText(r, ellipsisFormat | align, true, Panel->GetAlignment());
-        break;
-    }
-    }
+// The progress gauge with the panel's progress settings.
+void TAdvOfficeStatusBar::DrawProgressPanel(TAdvOfficeStatusPanel* Panel, const TRect& Content) {
+    TProgressStyle* p = Panel->GetProgress();
+    TGaugeSettings g;
+    g.Level0Color = p->GetLevel0Color();
+    g.Level0ColorTo = p->GetLevel0ColorTo();
+    g.Level1Color = p->GetLevel1Color();
+    g.Level1ColorTo = p->GetLevel1ColorTo();
+    g.Level2Color = p->GetLevel2Color();
+    g.Level2ColorTo = p->GetLevel2ColorTo();
+    g.Level3Color = p->GetLevel3Color();
+    g.Level3ColorTo = p->GetLevel3ColorTo();
+    g.Level1Perc = p->GetLevel1Perc();
+    g.Level2Perc = p->GetLevel2Perc();
+    g.BorderColor = p->GetBorderColor();
+    g.ShowBorder = p->GetShowBorder();
+    g.Stacked = p->GetStacked();
+    g.ShowPercentage = p->GetShowPercentage();
+    g.Font = GetCanvas()->GetFont();
+    g.CompletionSmooth = p->GetCompletionSmooth();
+    g.ShowGradient = p->GetShowGradient();
+    g.Steps = 11;
+    g.Position = p->GetPosition();
+    g.BackgroundColor = p->GetBackground();
+    g.Orientation = goHorizontal;
+    g.IsPercent = p->GetIndication() == piPercentage;
+    g.Prefix = p->GetPrefix();
+    g.Suffix = p->GetSuffix();
+    g.Text = Panel->GetText();
+    DrawProgressGauge(GetCanvas(), Content, p->Percent(), g);
 }
 
 // ---------------------------------------------------------------------------

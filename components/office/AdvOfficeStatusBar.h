@@ -167,9 +167,15 @@ public:
     // A bar may be listed more than once; RemoveControl takes out the first.
     void AddControl(TCustomControl* AControl);
     void RemoveControl(TCustomControl* AControl);
-    // Every listed bar repaints (the kind is not looked at).
-    void Change(int32_t Kind = 1);
+    // What changed: the bars repaint whatever it was, so there is one kind,
+    // for the colours (border or panel appearances).
+    enum TChangeKind { ckColors = 1 };
+    // Every listed bar repaints.
+    void Change(TChangeKind Kind = ckColors);
     TDbgList* GetControlList() const { return FControlList; }
+    // Gives the styler its own colours back when a bar leaves its colour
+    // tones: a plain styler's defaults here, a named styler its style.
+    virtual void RestoreOwnLook();
 
     TColor GetBorderColor() const { return FBorderColor; }
     void SetBorderColor(TColor Value);
@@ -184,7 +190,7 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
-    void AppearanceChanged(TObject*) { Change(1); }
+    void AppearanceChanged(TObject*) { Change(ckColors); }
     TDbgList* FControlList;
     bool FAutoThemeAdapt = false;
     AdvOfficeStatusBar::TVistaBackground* FPanelAppearanceLight;
@@ -501,6 +507,13 @@ private:
     void CMMouseLeave();
     void StartGripDrag();
     void GripDragTo();
+    // The steps of DrawPanel.
+    TColor DrawPanelFace(TAdvOfficeStatusPanel* Panel, const TRect& R);
+    void DrawPanelCaption(TAdvOfficeStatusPanel* Panel, TRect r, UINT Format, bool EndEllipsis);
+    void DrawPanelImage(TAdvOfficeStatusPanel* Panel, TCustomImageList* List, int32_t x, const TRect& r,
+                        int32_t ImageIndex);
+    void DrawHTMLPanel(TAdvOfficeStatusPanel* Panel, const TRect& Content, TAlignment A);
+    void DrawProgressPanel(TAdvOfficeStatusPanel* Panel, const TRect& Content);
 
     TAdvOfficeStatusPanels* FPanels;
     TCustomAdvOfficeStatusBarStyler* FInternalStyler;

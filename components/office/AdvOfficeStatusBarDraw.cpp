@@ -89,6 +89,30 @@ void DrawGaugeGaps(TCanvas* Canvas, const TRect& B, int32_t, const TGaugeSetting
     }
 }
 
+namespace {
+
+// The gauge's percentage, position or text, centred.
+void DrawGaugeText(TCanvas* Canvas, const TRect& R, int32_t Value, const TGaugeSettings& S) {
+    TFont* font = Canvas->GetFont();
+    if (S.Font) {
+        font->SetName(S.Font->GetName());
+        font->SetSize(S.Font->GetSize());
+        font->SetColor(S.Font->GetColor());
+        font->SetStyle(S.Font->GetStyle());
+    }
+    Canvas->GetBrush()->SetStyle(bsClear);
+    String text;
+    if (S.ShowPercentage)
+        text = S.Prefix + (S.IsPercent ? IntToStr(Value) + L"%" : IntToStr(S.Position)) + S.Suffix;
+    else
+        text = S.Text;
+    if (text.empty()) return;
+    int32_t tw = Canvas->TextWidth(text), th = Canvas->TextHeight(text);
+    Canvas->TextOut(R.Left + (R.Right - R.Left) / 2 - tw / 2, R.Top + (R.Bottom - R.Top) / 2 - th / 2, text);
+}
+
+}  // namespace
+
 void DrawProgressGauge(TCanvas* Canvas, const TRect& Rect, int32_t Value, const TGaugeSettings& S) {
     if (Rect.Right <= Rect.Left || Rect.Bottom <= Rect.Top) return;
     TRect R = Rect;
@@ -177,22 +201,7 @@ void DrawProgressGauge(TCanvas* Canvas, const TRect& Rect, int32_t Value, const 
         }
     }
 
-    TFont* font = Canvas->GetFont();
-    if (S.Font) {
-        font->SetName(S.Font->GetName());
-        font->SetSize(S.Font->GetSize());
-        font->SetColor(S.Font->GetColor());
-        font->SetStyle(S.Font->GetStyle());
-    }
-    brush->SetStyle(bsClear);
-    String text;
-    if (S.ShowPercentage)
-        text = S.Prefix + (S.IsPercent ? IntToStr(Value) + L"%" : IntToStr(S.Position)) + S.Suffix;
-    else
-        text = S.Text;
-    if (text.empty()) return;
-    int32_t tw = Canvas->TextWidth(text), th = Canvas->TextHeight(text);
-    Canvas->TextOut(R.Left + (R.Right - R.Left) / 2 - tw / 2, R.Top + (R.Bottom - R.Top) / 2 - th / 2, text);
+    DrawGaugeText(Canvas, R, Value, S);
 }
 
 void DropFirstPathFolder(String& Path) {

@@ -206,7 +206,13 @@ void TAdvOfficeStatusBarOfficeStyler::SetStyle(TOfficeStatusBarStyle Value) {
         Apply(GetPanelAppearanceDark(), t.Dark, t.Shared);
         break;
     }
-    Change(1);
+    Change(ckColors);
+}
+
+void TAdvOfficeStatusBarOfficeStyler::RestoreOwnLook() {
+    TOfficeStatusBarStyle style = FOfficeStatusBarStyle;
+    SetStyle(psCustom);
+    SetStyle(style == psCustom ? psOffice2003Blue : style);
 }
 
 T_PUBLISHED(TAdvOfficeStatusBarOfficeStyler) {

@@ -45,6 +45,8 @@ public:
     void AdaptToOfficeTheme();
     // The library-wide style selects the style of the same ordinal.
     void SetComponentStyle(TKelmStyle AStyle) override { SetStyle(static_cast<TOfficeStatusBarStyle>(AStyle)); }
+    // The style taken anew (psCustom becomes Office 2003 blue).
+    void RestoreOwnLook() override;
 
     AdvOfficeStatusBarStylers::TNotifierWindow* GetNotifierWindow() const { return FNotifierWnd; }
     // The theme notifier the window is registered with, null when none.

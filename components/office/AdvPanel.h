@@ -514,6 +514,8 @@ protected:
     void DoAutoSize();
     void ShowChildren(bool Show);
     void DrawCaptionBackground(TCanvas* ACanvas, TRect R);
+    void DrawCaptionBitmap(TCanvas* ACanvas, const TRect& R);
+    HRGN OutlineCaptionShape(TCanvas* ACanvas, TRect& R);
 
 private:
     friend class TAutoSize;
@@ -539,7 +541,20 @@ private:
     void CMHintShow(TMessage& Message);
     void CMMouseLeave(TMessage& Message);
     void PaintFace(TCanvas* Canvas);
+    // The steps of PaintFace.
+    void PaintBackground(TCanvas* Canvas);
+    TRect PaintBorder(TCanvas* Canvas);
+    void PaintBorderShadow(TCanvas* Canvas, const TRect& Border);
+    void PaintBevels(TCanvas* Canvas);
+    TRect TextArea();
+    void PaintBackgroundPicture(TCanvas* Canvas, const TRect& TextArea);
+    void PaintBodyText(TCanvas* Canvas, TRect TextArea);
+    void PaintCaption(TCanvas* Canvas);
+    void PaintCaptionText(TCanvas* Canvas, TRect CR);
     void PaintCaptionButtons(TCanvas* Canvas, TRect& CR);
+    void DrawThemedCaptionButton(TCanvas* Canvas, const TRect& CR, int Part);
+    void PaintCloseButton(TCanvas* Canvas, TRect& CR, bool Themed);
+    void PaintMinMaxButton(TCanvas* Canvas, TRect& CR, bool Themed);
     void PaintStatusBar(TCanvas* Canvas);
     void PaintSizeGrip(TCanvas* Canvas);
     TCustomIniFile* OpenPositionStore();
@@ -742,6 +757,9 @@ private:
     void ArrangeVertical();
     void ArrangeHorizontal();
     std::vector<TCustomAdvPanel*> ChildPanels() const;
+    // A panel with the default panel's settings and caption buttons, not yet
+    // in the list.
+    TCustomAdvPanel* NewPanel(int32_t Index);
 
     int32_t FUpdateCount = 0;
     int32_t FHorzPadding = 8;

@@ -47,7 +47,7 @@ std::vector<TCustomAdvPanel*> TAdvPanelGroup::ChildPanels() const {
     return list;
 }
 
-TCustomAdvPanel* TAdvPanelGroup::AddPanel() {
+TCustomAdvPanel* TAdvPanelGroup::NewPanel(int32_t Index) {
     auto* panel = new TCustomAdvPanel(this);
     panel->AfterConstruction();
     panel->SetParent(this);
@@ -56,7 +56,12 @@ TCustomAdvPanel* TAdvPanelGroup::AddPanel() {
     panel->GetPanelCaption()->SetVisible(dc->GetVisible());
     panel->GetPanelCaption()->SetMinMaxButton(dc->GetMinMaxButton());
     panel->GetPanelCaption()->SetCloseButton(dc->GetCloseButton());
-    panel->SetIndex(PanelCount());
+    panel->SetIndex(Index);
+    return panel;
+}
+
+TCustomAdvPanel* TAdvPanelGroup::AddPanel() {
+    TCustomAdvPanel* panel = NewPanel(PanelCount());
     FPanels.push_back(panel);
     UpdateScrollBar();
     Arrange();
@@ -71,15 +76,7 @@ TCustomAdvPanel* TAdvPanelGroup::AppendPanel() {
 }
 
 TCustomAdvPanel* TAdvPanelGroup::InsertPanel(int32_t Index) {
-    auto* panel = new TCustomAdvPanel(this);
-    panel->AfterConstruction();
-    panel->SetParent(this);
-    panel->AssignSettings(FDefaultPanel);
-    TPanelCaption* dc = FDefaultPanel->GetCaption();
-    panel->GetPanelCaption()->SetVisible(dc->GetVisible());
-    panel->GetPanelCaption()->SetMinMaxButton(dc->GetMinMaxButton());
-    panel->GetPanelCaption()->SetCloseButton(dc->GetCloseButton());
-    panel->SetIndex(Index);
+    TCustomAdvPanel* panel = NewPanel(Index);
     Index = std::clamp(Index, 0, PanelCount());
     FPanels.insert(FPanels.begin() + Index, panel);
     for (int i = 0; i < PanelCount(); ++i) FPanels[i]->SetIndex(i);

@@ -107,11 +107,120 @@ String HtmlToPlainText(const String& AText) {
 // ---------------------------------------------------------------------------
 // Caption shading
 
+namespace {
+
+// Paints a caption shading into a bitmap of w x h, pixel by pixel, in
+// shades (0 dark to 255 light, against the light level Lt) of one colour.
+struct TShadePainter {
+    HDC dc;
+    int w, h;
+    int r0, g0, b0;
+    int Lt;
+
+    void Set(int x, int y, int v) const {
+        if (x >= 0 && y >= 0 && x < w && y < h) SetPixelV(dc, x, y, RGB(r0 * v / 255, g0 * v / 255, b0 * v / 255));
+    }
+    static int Random(int n) { return n > 0 ? std::rand() % n : 0; }
+    static int Bump(int t, int n) {
+        int d = (t * 255) / n - 127;
+        return (d * d * d / 128) / 128;
+    }
+    // A diagonal ramp over what the bitmap already holds.
+    void Diag(int k) const {
+        for (int x = 0; x <= w; ++x)
+            for (int y = 0; y <= h; ++y) {
+                int blue = (x < w && y < h) ? GetBValue(GetPixel(dc, x, y)) : 255;
+                int q = Lt - blue + (k * x) / w + (k * y) / h;
+                Set(x, y, Lt - q / 2);
+            }
+    }
+    void Noise(int Grain) const {
+        for (int x = 0; x <= w; ++x)
+            for (int y = 0; y <= h; ++y) Set(x, y, Lt - (Random(Grain) + 128) / 2);
+    }
+    void HShade(bool Inverse) const {
+        for (int x = 0; x <= w; ++x) {
+            int v = Lt - (((w - x) * 239) / w + 8) / 2;
+            int col = Inverse ? w - x : x;
+            for (int y = 0; y <= h; ++y) Set(col, y, v);
+        }
+    }
+    void VShade(bool Inverse) const {
+        for (int y = 0; y <= h; ++y) {
+            int v = Lt - ((239 * y) / h + 8) / 4;
+            int row = Inverse ? h - y : y;
+            for (int x = 0; x <= w; ++x) Set(x, row, v);
+        }
+    }
+    void HBump() const {
+        for (int x = 0; x <= w; ++x) {
+            int f = (Bump(w - x, w) * 120) / 128 + 128;
+            for (int y = 0; y <= h; ++y) Set(x, y, Lt - f / 2);
+        }
+    }
+    void VBump() const {
+        for (int y = 0; y <= h; ++y) {
+            int f = (Bump(y, h) * 120) / 128 + 128;
+            for (int x = 0; x <= w; ++x) Set(x, y, Lt - f / 2);
+        }
+    }
+    void SoftBump() const {
+        for (int x = 0; x <= w; ++x)
+            for (int y = 0; y <= h; ++y) {
+                int f = std::clamp(((Bump(y, h) + Bump(w - x, w)) * 120) / 128 + 128, 8, 247);
+                Set(x, y, Lt - f / 2);
+            }
+    }
+    void HardBump() const {
+        for (int y = 0; y <= h; ++y) {
+            int d = (y * 255) / h - 127;
+            int f = (((d * d * d) / 128) / 128 * 112) / 128 + 128;
+            for (int x = 0; x <= w; ++x) Set(x, y, Lt - f / 2);
+        }
+        // Rounded ends; a bitmap too small for them keeps the plain bump.
+        const int D = std::min(16, w / 6), Q = (h * h) / 4;
+        if (D <= 0 || Q <= 0) return;
+        for (int x = 0; x <= w; ++x)
+            for (int y = 0; y <= h; ++y) {
+                int dx = x - w / 2, dy = y - h / 2;
+                int limit = (dy * dy * D) / Q + w / 2 - D;
+                if (dx > limit) Set(x, y, Lt - (((w - x) * 128) / D + 8) / 2);
+                if (dx + limit < 0) Set(x, y, Lt - (247 - (x * 128) / D) / 2);
+            }
+    }
+    // Random brushed strokes, then a diagonal ramp over them.
+    void Metal(bool Left) const {
+        for (int n = 0; n < 251; ++n) {
+            int x0 = Random(w), y0 = Random(h), len = Random(std::min(w, h) / 2), v = Lt - Random(40);
+            for (int k = 0; k < len; ++k) {
+                if (x0 - k > 0 && y0 + k < h) Set(Left ? x0 + k : x0 - k, y0 + k, v);
+                if (x0 + k < w && y0 - k > 0) Set(Left ? x0 - k : x0 + k, y0 - k, v);
+            }
+        }
+        Diag(120);
+    }
+    void Radial(bool Inner) const {
+        // The distance between (0, w) and (0, h) is 0 for a square bitmap:
+        // such a shading stays white rather than dividing by zero.
+        const int Rn = PointDistance(0, w, 0, h);
+        if (Rn == 0) return;
+        for (int x = 0; x <= w / 2; ++x)
+            for (int y = 0; y <= h / 2; ++y) {
+                int d = PointDistance(x, y, w / 2, h / 2);
+                int v = Inner ? int(Round(double(Rn - d) / Rn * Lt)) : int(Round(double(d) / Rn * Lt));
+                Set(x, y, v);
+                Set(w - x, h - y, v);
+                Set(w - x, y, v);
+                Set(x, h - y, v);
+            }
+    }
+};
+
+}  // namespace
+
 void TCustomAdvPanel::ShadeHeader() {
     if (!FShadedHeader || !FCaption) return;
     const TColor base = ColorToRGB(FCaption->GetColor());
-    const int r0 = GetRValue(base), g0 = GetGValue(base), b0 = GetBValue(base);
-    const int Lt = FCaption->GetShadeLight() & 0xFF;
     const bool top = FCaption->GetPosition() == cpTop;
     if (top)
         FShadedHeader->SetSize(GetWidth(), FCaption->GetHeight());
@@ -121,27 +230,12 @@ void TCustomAdvPanel::ShadeHeader() {
     int w = FShadedHeader->GetWidth(), h = FShadedHeader->GetHeight();
     if (w <= 0 || h <= 0) return;
     TCanvas* c = FShadedHeader->GetCanvas();
-    HDC dc = c->GetHandle();
+    TShadePainter p{c->GetHandle(), w, h, GetRValue(base), GetGValue(base), GetBValue(base),
+                    FCaption->GetShadeLight() & 0xFF};
     c->GetBrush()->SetColor(clWhite);
     c->FillRect(TRect(0, 0, w, h));
-    auto shade = [&](int v) { return RGB(r0 * v / 255, g0 * v / 255, b0 * v / 255); };
-    auto set = [&](int x, int y, int v) {
-        if (x >= 0 && y >= 0 && x < w && y < h) SetPixelV(dc, x, y, shade(v));
-    };
-    auto random = [](int n) { return n > 0 ? std::rand() % n : 0; };
-    auto bump = [](int t, int n) {
-        int d = (t * 255) / n - 127;
-        return (d * d * d / 128) / 128;
-    };
-    auto diag = [&](int k) {
-        for (int x = 0; x <= w; ++x)
-            for (int y = 0; y <= h; ++y) {
-                int blue = (x < w && y < h) ? GetBValue(GetPixel(dc, x, y)) : 255;
-                int q = Lt - blue + (k * x) / w + (k * y) / h;
-                set(x, y, Lt - q / 2);
-            }
-    };
-    switch (FCaption->GetShadeType()) {
+    const TShadeType type = FCaption->GetShadeType();
+    switch (type) {
     case stNormal:
     case stXPCaption:
     case stBitmap:
@@ -150,95 +244,20 @@ void TCustomAdvPanel::ShadeHeader() {
         c->GetBrush()->SetColor(FCaption->GetColor());
         c->FillRect(TRect(0, 0, w, h));
         break;
-    case stNoise:
-        for (int x = 0; x <= w; ++x)
-            for (int y = 0; y <= h; ++y) set(x, y, Lt - (random(FCaption->GetShadeGrain()) + 128) / 2);
-        break;
-    case stDiagShade: diag(129); break;
+    case stNoise: p.Noise(FCaption->GetShadeGrain()); break;
+    case stDiagShade: p.Diag(129); break;
     case stHShade:
-    case stHShadeInv:
-        for (int x = 0; x <= w; ++x) {
-            int v = Lt - (((w - x) * 239) / w + 8) / 2;
-            int col = FCaption->GetShadeType() == stHShade ? x : w - x;
-            for (int y = 0; y <= h; ++y) set(col, y, v);
-        }
-        break;
+    case stHShadeInv: p.HShade(type == stHShadeInv); break;
     case stVShade:
-    case stVShadeInv:
-        for (int y = 0; y <= h; ++y) {
-            int v = Lt - ((239 * y) / h + 8) / 4;
-            int row = FCaption->GetShadeType() == stVShade ? y : h - y;
-            for (int x = 0; x <= w; ++x) set(x, row, v);
-        }
-        break;
-    case stHBump:
-        for (int x = 0; x <= w; ++x) {
-            int f = (bump(w - x, w) * 120) / 128 + 128;
-            for (int y = 0; y <= h; ++y) set(x, y, Lt - f / 2);
-        }
-        break;
-    case stVBump:
-        for (int y = 0; y <= h; ++y) {
-            int f = (bump(y, h) * 120) / 128 + 128;
-            for (int x = 0; x <= w; ++x) set(x, y, Lt - f / 2);
-        }
-        break;
-    case stSoftBump:
-        for (int x = 0; x <= w; ++x)
-            for (int y = 0; y <= h; ++y) {
-                int f = std::clamp(((bump(y, h) + bump(w - x, w)) * 120) / 128 + 128, 8, 247);
-                set(x, y, Lt - f / 2);
-            }
-        break;
-    case stHardBump: {
-        for (int y = 0; y <= h; ++y) {
-            int d = (y * 255) / h - 127;
-            int f = (((d * d * d) / 128) / 128 * 112) / 128 + 128;
-            for (int x = 0; x <= w; ++x) set(x, y, Lt - f / 2);
-        }
-        // Rounded ends; a bitmap too small for them keeps the plain bump.
-        const int D = std::min(16, w / 6), Q = (h * h) / 4;
-        if (D <= 0 || Q <= 0) break;
-        for (int x = 0; x <= w; ++x)
-            for (int y = 0; y <= h; ++y) {
-                int dx = x - w / 2, dy = y - h / 2;
-                int limit = (dy * dy * D) / Q + w / 2 - D;
-                if (dx > limit) set(x, y, Lt - (((w - x) * 128) / D + 8) / 2);
-                if (dx + limit < 0) set(x, y, Lt - (247 - (x * 128) / D) / 2);
-            }
-        break;
-    }
+    case stVShadeInv: p.VShade(type == stVShadeInv); break;
+    case stHBump: p.HBump(); break;
+    case stVBump: p.VBump(); break;
+    case stSoftBump: p.SoftBump(); break;
+    case stHardBump: p.HardBump(); break;
     case stLMetal:
-    case stRMetal: {
-        const bool left = FCaption->GetShadeType() == stLMetal;
-        for (int n = 0; n < 251; ++n) {
-            int x0 = random(w), y0 = random(h), len = random(std::min(w, h) / 2), v = Lt - random(40);
-            for (int k = 0; k < len; ++k) {
-                if (x0 - k > 0 && y0 + k < h) set(left ? x0 + k : x0 - k, y0 + k, v);
-                if (x0 + k < w && y0 - k > 0) set(left ? x0 - k : x0 + k, y0 - k, v);
-            }
-        }
-        diag(120);
-        break;
-    }
+    case stRMetal: p.Metal(type == stLMetal); break;
     case stIRadial:
-    case stORadial: {
-        // The distance between (0, w) and (0, h) is 0 for a square bitmap:
-        // such a shading stays white rather than dividing by zero.
-        const int Rn = PointDistance(0, w, 0, h);
-        if (Rn == 0) break;
-        for (int x = 0; x <= w / 2; ++x)
-            for (int y = 0; y <= h / 2; ++y) {
-                int d = PointDistance(x, y, w / 2, h / 2);
-                int v = FCaption->GetShadeType() == stIRadial ? int(Round(double(Rn - d) / Rn * Lt))
-                                                              : int(Round(double(d) / Rn * Lt));
-                set(x, y, v);
-                set(w - x, h - y, v);
-                set(w - x, y, v);
-                set(x, h - y, v);
-            }
-        break;
-    }
+    case stORadial: p.Radial(type == stIRadial); break;
     }
 }
 
@@ -258,35 +277,56 @@ void TCustomAdvPanel::DrawCaptionBackground(TCanvas* ACanvas, TRect SR) {
         return;
     }
     if (type == stXPCaption) return;
-    TBitmap* bg = FCaption->GetBackground();
     if (type == stBitmap || type == stBitmapRStretch || type == stBitmapLStretch) {
-        if (bg->Empty()) return;
-        const int bw = bg->GetWidth(), bh = bg->GetHeight();
-        const bool top = FCaption->GetPosition() == cpTop;
-        if (type == stBitmap) {
-            ACanvas->StretchDraw(SR, bg);
-        } else if (type == stBitmapLStretch) {
-            if (top) {
-                int x = std::max(0, GetWidth() - bw);
-                ACanvas->Draw(SR.Left + x, SR.Top, bg);
-                ACanvas->CopyRect(TRect(0, SR.Top, x, SR.Bottom), bg->GetCanvas(), TRect(0, 0, 2, bh));
-            } else {
-                ACanvas->Draw(SR.Left, SR.Top, bg);
-                ACanvas->CopyRect(TRect(0, SR.Bottom - std::max(0, GetHeight() - bh), SR.Right, SR.Bottom),
-                                  bg->GetCanvas(), TRect(0, bh - 3, bw, bh));
-            }
-        } else {
-            if (top) {
-                ACanvas->Draw(SR.Left, SR.Top, bg);
-                ACanvas->CopyRect(TRect(bw, SR.Top, SR.Right, SR.Bottom), bg->GetCanvas(), TRect(bw - 3, 0, bw, bh));
-            } else {
-                ACanvas->Draw(SR.Left, SR.Bottom - bh, bg);
-                ACanvas->CopyRect(TRect(SR.Left, SR.Top, SR.Right, SR.Bottom - bh), bg->GetCanvas(),
-                                  TRect(0, 0, bw, 3));
-            }
-        }
+        DrawCaptionBitmap(ACanvas, SR);
         return;
     }
+    // The shaded header, inside the caption's outlined shape.
+    HRGN clip = OutlineCaptionShape(ACanvas, SR);
+    ACanvas->GetBrush()->SetStyle(bsSolid);
+    HDC dc = ACanvas->GetHandle();
+    SelectClipRgn(dc, clip);
+    ACanvas->Draw(SR.Left, SR.Top, FShadedHeader);
+    SelectClipRgn(dc, nullptr);
+    DeleteObject(clip);
+}
+
+// The caption's background bitmap: stretched, or drawn at one end with its
+// edge stretched to the other.
+void TCustomAdvPanel::DrawCaptionBitmap(TCanvas* ACanvas, const TRect& SR) {
+    const TShadeType type = FCaption->GetShadeType();
+    TBitmap* bg = FCaption->GetBackground();
+    if (bg->Empty()) return;
+    const int bw = bg->GetWidth(), bh = bg->GetHeight();
+    const bool top = FCaption->GetPosition() == cpTop;
+    if (type == stBitmap) {
+        ACanvas->StretchDraw(SR, bg);
+    } else if (type == stBitmapLStretch) {
+        if (top) {
+            int x = std::max(0, GetWidth() - bw);
+            ACanvas->Draw(SR.Left + x, SR.Top, bg);
+            ACanvas->CopyRect(TRect(0, SR.Top, x, SR.Bottom), bg->GetCanvas(), TRect(0, 0, 2, bh));
+        } else {
+            ACanvas->Draw(SR.Left, SR.Top, bg);
+            ACanvas->CopyRect(TRect(0, SR.Bottom - std::max(0, GetHeight() - bh), SR.Right, SR.Bottom),
+                              bg->GetCanvas(), TRect(0, bh - 3, bw, bh));
+        }
+    } else {
+        if (top) {
+            ACanvas->Draw(SR.Left, SR.Top, bg);
+            ACanvas->CopyRect(TRect(bw, SR.Top, SR.Right, SR.Bottom), bg->GetCanvas(), TRect(bw - 3, 0, bw, bh));
+        } else {
+            ACanvas->Draw(SR.Left, SR.Bottom - bh, bg);
+            ACanvas->CopyRect(TRect(SR.Left, SR.Top, SR.Right, SR.Bottom - bh), bg->GetCanvas(),
+                              TRect(0, 0, bw, 3));
+        }
+    }
+}
+
+// Outlines the caption in its shape (a sunken rectangle unless flat,
+// rounded or half rounded) and returns the region inside the outline; SR
+// shrinks to it.
+HRGN TCustomAdvPanel::OutlineCaptionShape(TCanvas* ACanvas, TRect& SR) {
     HDC dc = ACanvas->GetHandle();
     const TColor dark = 0x808080, light = 0xFFFFFF;
     HRGN clip = nullptr;
@@ -343,12 +383,7 @@ void TCustomAdvPanel::DrawCaptionBackground(TCanvas* ACanvas, TRect SR) {
         break;
     }
     }
-    ACanvas->GetBrush()->SetStyle(bsSolid);
-    dc = ACanvas->GetHandle();
-    SelectClipRgn(dc, clip);
-    ACanvas->Draw(SR.Left, SR.Top, FShadedHeader);
-    SelectClipRgn(dc, nullptr);
-    DeleteObject(clip);
+    return clip;
 }
 
 // ---------------------------------------------------------------------------
@@ -369,16 +404,36 @@ void TCustomAdvPanel::Paint() {
 }
 
 void TCustomAdvPanel::PaintFace(TCanvas* C) {
+    C->GetPen()->SetWidth(1);
+    C->GetPen()->SetStyle(psSolid);
+    PaintBackground(C);
+    if (FBorderColor != clNone && GetBorderWidth() > 0) PaintBorderShadow(C, PaintBorder(C));
+    PaintBevels(C);
+    // The picture and the body text stay inside the text area.
+    C->GetBrush()->SetColor(GetColor());
+    C->GetPen()->SetColor(GetColor());
+    TRect TA = TextArea();
+    HDC dc = C->GetHandle();
+    HRGN clip = CreateRectRgn(TA.Left, TA.Top, TA.Right, TA.Bottom);
+    SelectClipRgn(dc, clip);
+    PaintBackgroundPicture(C, TA);
+    PaintBodyText(C, TA);
+    dc = C->GetHandle();
+    SelectClipRgn(dc, nullptr);
+    DeleteObject(clip);
+    if (FCaption->GetVisible()) PaintCaption(C);
+    if (FStatusBar->GetVisible()) PaintStatusBar(C);
+    if (FShowSizeMoveGrip && !FCollaps && FCanSize) PaintSizeGrip(C);
+    // A right-hand caption lies over the border: the border goes on top.
+    if (FBorderColor != clNone && GetBorderWidth() > 0 && FCaption->GetPosition() == cpRight) PaintBorder(C);
+    if (OnPaint) OnPaint(this, C, TRect(0, 0, GetWidth(), GetHeight()));
+}
+
+// The panel's colour, gradient or mirrored gradient.
+void TCustomAdvPanel::PaintBackground(TCanvas* C) {
     TRect CL(0, 0, GetWidth(), GetHeight());
-    const int S = FBorderShadow ? 3 : 0;
-    const int BW = GetBevelWidth();
-    const bool bevel = GetBevelInner() != bvNone || GetBevelOuter() != bvNone;
     TPen* pen = C->GetPen();
     TBrush* brush = C->GetBrush();
-    pen->SetWidth(1);
-    pen->SetStyle(psSolid);
-
-    // 3. Background.
     if (FColorTo == clNone) {
         brush->SetColor(GetColor());
         pen->SetColor(GetColor());
@@ -388,51 +443,59 @@ void TCustomAdvPanel::PaintFace(TCanvas* C) {
     } else {
         DrawPanelMirrorGradient(C, CL, GetColor(), FColorTo, FColorMirror, FColorMirrorTo, FGradientDirection);
     }
-    // 4. Border and its shadow.
-    auto drawBorder = [&] {
-        TRect b = CL;
-        brush->SetStyle(bsClear);
-        pen->SetColor(FBorderColor);
-        if (FBorderShadow) {
-            b.Right -= 2;
-            b.Bottom -= 2;
-        }
-        C->Rectangle(b);
-        brush->SetStyle(bsSolid);
-        return b;
-    };
-    if (FBorderColor != clNone && GetBorderWidth() > 0) {
-        TRect b = drawBorder();
-        if (FBorderShadow) {
-            brush->SetStyle(bsClear);
-            pen->SetColor(BlendPanelColors(FBorderColor, clBtnFace, 50));
-            C->MoveTo(b.Right, b.Top + 1);
-            C->LineTo(b.Right, b.Bottom);
-            C->LineTo(b.Left, b.Bottom);
-            pen->SetColor(BlendPanelColors(FBorderColor, clBtnFace, 20));
-            C->MoveTo(b.Right + 1, b.Top + 2);
-            C->LineTo(b.Right + 1, b.Bottom + 1);
-            C->LineTo(b.Left, b.Bottom + 1);
-            brush->SetStyle(bsSolid);
-        }
+}
+
+// The border rectangle (short of the shadow's room); returns where it went.
+TRect TCustomAdvPanel::PaintBorder(TCanvas* C) {
+    TRect b(0, 0, GetWidth(), GetHeight());
+    C->GetBrush()->SetStyle(bsClear);
+    C->GetPen()->SetColor(FBorderColor);
+    if (FBorderShadow) {
+        b.Right -= 2;
+        b.Bottom -= 2;
     }
-    // 5. Bevels.
-    {
-        TRect b = CL;
-        if (GetBevelOuter() != bvNone) {
-            const bool lowered = GetBevelOuter() == bvLowered;
-            Frame3D(C, b, lowered ? clBtnShadow : clBtnHighlight, lowered ? clBtnHighlight : clBtnShadow, BW);
-        }
-        if (FBorderColor == clNone) Frame3D(C, b, GetColor(), GetColor(), 1);
-        if (GetBevelInner() != bvNone) {
-            const bool lowered = GetBevelInner() == bvLowered;
-            Frame3D(C, b, lowered ? clBtnShadow : clBtnHighlight, lowered ? clBtnHighlight : clBtnShadow, BW);
-        }
+    C->Rectangle(b);
+    C->GetBrush()->SetStyle(bsSolid);
+    return b;
+}
+
+// Two fading lines along the right and bottom of the border b.
+void TCustomAdvPanel::PaintBorderShadow(TCanvas* C, const TRect& b) {
+    if (!FBorderShadow) return;
+    TPen* pen = C->GetPen();
+    TBrush* brush = C->GetBrush();
+    brush->SetStyle(bsClear);
+    pen->SetColor(BlendPanelColors(FBorderColor, clBtnFace, 50));
+    C->MoveTo(b.Right, b.Top + 1);
+    C->LineTo(b.Right, b.Bottom);
+    C->LineTo(b.Left, b.Bottom);
+    pen->SetColor(BlendPanelColors(FBorderColor, clBtnFace, 20));
+    C->MoveTo(b.Right + 1, b.Top + 2);
+    C->LineTo(b.Right + 1, b.Bottom + 1);
+    C->LineTo(b.Left, b.Bottom + 1);
+    brush->SetStyle(bsSolid);
+}
+
+// The outer bevel, a frame in the panel's colour where there is no border,
+// and the inner bevel.
+void TCustomAdvPanel::PaintBevels(TCanvas* C) {
+    const int BW = GetBevelWidth();
+    TRect b(0, 0, GetWidth(), GetHeight());
+    if (GetBevelOuter() != bvNone) {
+        const bool lowered = GetBevelOuter() == bvLowered;
+        Frame3D(C, b, lowered ? clBtnShadow : clBtnHighlight, lowered ? clBtnHighlight : clBtnShadow, BW);
     }
-    // 6. The text area.
-    brush->SetColor(GetColor());
-    pen->SetColor(GetColor());
-    TRect TA = CL;
+    if (FBorderColor == clNone) Frame3D(C, b, GetColor(), GetColor(), 1);
+    if (GetBevelInner() != bvNone) {
+        const bool lowered = GetBevelInner() == bvLowered;
+        Frame3D(C, b, lowered ? clBtnShadow : clBtnHighlight, lowered ? clBtnHighlight : clBtnShadow, BW);
+    }
+}
+
+// The panel less its caption strip and the border shadow's room.
+TRect TCustomAdvPanel::TextArea() {
+    const int BW = GetBevelWidth();
+    TRect TA(0, 0, GetWidth(), GetHeight());
     const int CH = FCaption->GetHeight();
     if (FCaption->GetVisible()) {
         switch (FCaption->GetPosition()) {
@@ -445,173 +508,190 @@ void TCustomAdvPanel::PaintFace(TCanvas* C) {
         TA.Right -= 2;
         TA.Bottom -= 3;
     }
-    HDC dc = C->GetHandle();
-    HRGN clip = CreateRectRgn(TA.Left, TA.Top, TA.Right, TA.Bottom);
-    SelectClipRgn(dc, clip);
-    // 7. Background picture.
-    if (!FImage->Empty()) {
-        const int iw = FImage->GetWidth(), ih = FImage->GetHeight();
-        const int right = std::max(TA.Left, TA.Right - TA.Left - iw - BW);
-        const int bottom = std::max(TA.Top, GetHeight() - ih - BW);
-        auto draw = [&](int x, int y) { FImage->Draw(C, TRect(x, y, x + iw, y + ih)); };
-        switch (FBackgroundPosition) {
-        case bpTopLeft: draw(TA.Left, TA.Top); break;
-        case bpTopRight: draw(right, TA.Top); break;
-        case bpBottomLeft: draw(TA.Left, bottom); break;
-        case bpBottomRight: draw(right, bottom); break;
-        case bpTiled:
-            if (iw > 0 && ih > 0)
-                for (int y = TA.Top; y < GetHeight(); y += ih)
-                    for (int x = TA.Left; x < GetWidth(); x += iw) draw(x, y);
-            break;
-        case bpStretched: FImage->Draw(C, TRect(TA.Left, TA.Top - 4, TA.Right, TA.Bottom + 4)); break;
-        case bpCenter: draw(right / 2, bottom / 2); break;
+    return TA;
+}
+
+// The background picture in the text area, placed, tiled or stretched.
+void TCustomAdvPanel::PaintBackgroundPicture(TCanvas* C, const TRect& TA) {
+    if (FImage->Empty()) return;
+    const int BW = GetBevelWidth();
+    const int iw = FImage->GetWidth(), ih = FImage->GetHeight();
+    const int right = std::max(TA.Left, TA.Right - TA.Left - iw - BW);
+    const int bottom = std::max(TA.Top, GetHeight() - ih - BW);
+    auto draw = [&](int x, int y) { FImage->Draw(C, TRect(x, y, x + iw, y + ih)); };
+    switch (FBackgroundPosition) {
+    case bpTopLeft: draw(TA.Left, TA.Top); break;
+    case bpTopRight: draw(right, TA.Top); break;
+    case bpBottomLeft: draw(TA.Left, bottom); break;
+    case bpBottomRight: draw(right, bottom); break;
+    case bpTiled:
+        if (iw > 0 && ih > 0)
+            for (int y = TA.Top; y < GetHeight(); y += ih)
+                for (int x = TA.Left; x < GetWidth(); x += iw) draw(x, y);
+        break;
+    case bpStretched: FImage->Draw(C, TRect(TA.Left, TA.Top - 4, TA.Right, TA.Bottom + 4)); break;
+    case bpCenter: draw(right / 2, bottom / 2); break;
+    }
+}
+
+// The body text, shy of the border, indents and status bar, and aligned
+// vertically by a measuring pass.
+void TCustomAdvPanel::PaintBodyText(TCanvas* C, TRect TA) {
+    if (FText.empty()) return;
+    const int BW = GetBevelWidth();
+    const int CH = FCaption->GetHeight();
+    TBrush* brush = C->GetBrush();
+    const int in = GetBorderWidth() + 1;
+    TA = TRect(TA.Left + in + FIndent, TA.Top + in + FTopIndent, TA.Right - in, TA.Bottom - in);
+    if (FStatusBar->GetVisible()) {
+        switch (FCaption->GetPosition()) {
+        case cpTop: TA.Bottom -= FStatusBar->GetHeight(); break;
+        case cpLeft: TA.Right -= FStatusBar->GetHeight(); break;
+        case cpRight: TA.Left += FStatusBar->GetHeight(); break;
         }
     }
-    // 8. Body text.
-    if (!FText.empty()) {
-        const int in = GetBorderWidth() + 1;
-        TA = TRect(TA.Left + in + FIndent, TA.Top + in + FTopIndent, TA.Right - in, TA.Bottom - in);
-        if (FStatusBar->GetVisible()) {
-            switch (FCaption->GetPosition()) {
-            case cpTop: TA.Bottom -= FStatusBar->GetHeight(); break;
-            case cpLeft: TA.Right -= FStatusBar->GetHeight(); break;
-            case cpRight: TA.Left += FStatusBar->GetHeight(); break;
-            }
+    C->GetFont()->Assign(GetFont());
+    String anchor, plain, focused;
+    int32_t ex = 0, ey = 0, links = 0, hit = -1;
+    TRect hr;
+    if (FTextVAlign != tvaTop) {
+        DrawHtmlText(C, FText, TA, FImages, 0, 0, -1, FHoverHyperLink, FShadowOffset, true, false, false, false,
+                     true, FHover, !FEllipsis, 1.0, FURLColor, FHoverColor, FHoverFontColor, FShadowColor, anchor,
+                     plain, focused, ex, ey, links, hit, hr, FImageCache, FContainer, FLineSpacing);
+        if (FCaption->GetVisible() && FCaption->GetPosition() == cpTop) TA.Top += CH - 2 * BW;
+        if (ey < TA.Height()) TA.Top = FTextVAlign == tvaCenter ? TA.Top + (TA.Height() - ey) / 2 : TA.Bottom - ey;
+    }
+    brush->SetStyle(bsClear);
+    DrawHtmlText(C, FText, TA, FImages, 0, 0, -1, FHoverHyperLink, FShadowOffset, false, false, false, false, true,
+                 FHover, !FEllipsis, 1.0, FURLColor, FHoverColor, FHoverFontColor, FShadowColor, anchor, plain,
+                 focused, ex, ey, links, hit, hr, FImageCache, FContainer, FLineSpacing);
+    brush->SetStyle(bsSolid);
+}
+
+// The caption strip on its side, its buttons and its text.
+void TCustomAdvPanel::PaintCaption(TCanvas* C) {
+    const int S = FBorderShadow ? 3 : 0;
+    const int BW = GetBevelWidth();
+    const int CH = FCaption->GetHeight();
+    const bool bevel = GetBevelInner() != bvNone || GetBevelOuter() != bvNone;
+    TPen* pen = C->GetPen();
+    TBrush* brush = C->GetBrush();
+    TRect CR(0, 0, GetWidth(), GetHeight());
+    const int BWd = GetBorderWidth();
+    if (FBorderShadow && BWd > 0) {
+        switch (FCaption->GetPosition()) {
+        case cpTop: CR = TRect(BWd, BWd, CR.Right - BWd - 2, CR.Bottom); break;
+        case cpLeft: CR = TRect(BWd, BWd, CR.Right, CR.Bottom - BWd + 1); break;
+        case cpRight: CR = TRect(CR.Left, BWd, CR.Right - BWd - 2, CR.Bottom - BWd + 1); break;
         }
-        C->GetFont()->Assign(GetFont());
-        String anchor, plain, focused;
-        int32_t ex = 0, ey = 0, links = 0, hit = -1;
-        TRect hr;
-        if (FTextVAlign != tvaTop) {
-            DrawHtmlText(C, FText, TA, FImages, 0, 0, -1, FHoverHyperLink, FShadowOffset, true, false, false, false,
-                         true, FHover, !FEllipsis, 1.0, FURLColor, FHoverColor, FHoverFontColor, FShadowColor, anchor,
-                         plain, focused, ex, ey, links, hit, hr, FImageCache, FContainer, FLineSpacing);
-            if (FCaption->GetVisible() && FCaption->GetPosition() == cpTop) TA.Top += CH - 2 * BW;
-            if (ey < TA.Height()) TA.Top = FTextVAlign == tvaCenter ? TA.Top + (TA.Height() - ey) / 2 : TA.Bottom - ey;
+    }
+    if (bevel) CR = TRect(CR.Left + BW, CR.Top + BW, CR.Right - BW, CR.Bottom - BW);
+    TRect strip;
+    switch (FCaption->GetPosition()) {
+    case cpTop: strip = TRect(CR.Left, CR.Top, CR.Right, CR.Top + CH - 2 * BW); break;
+    case cpLeft: strip = TRect(CR.Left, CR.Top, CR.Left + CH - 2 * BW, CR.Bottom); break;
+    case cpRight: strip = TRect(CR.Right + 2 * BW - CH, CR.Top, CR.Right, CR.Bottom); break;
+    }
+    const TColor fill = FCollaps ? FCaption->GetCloseColor() : FCaption->GetColor();
+    brush->SetColor(fill);
+    pen->SetColor(fill);
+    const TShadeType type = FCaption->GetShadeType();
+    if (type != stNormal && (type != stXPCaption || IsThemedXP())) {
+        DrawCaptionBackground(C, strip);
+    } else {
+        TRect r = strip;
+        if (FCaption->GetPosition() != cpTop) r.Bottom -= S;
+        if (FCaption->GetColorTo() == clNone)
+            C->Rectangle(r);
+        else
+            DrawPanelGradient(C, FCaption->GetColor(), FCaption->GetColorTo(),
+                              FCaption->GetGradientDirection() == ap::gdHorizontal,
+                              FCaption->GetPosition() == cpTop ? strip : r, 64);
+    }
+    PaintCaptionButtons(C, CR);
+    PaintCaptionText(C, CR);
+}
+
+// The caption's text beside its buttons: HTML on top, rotated plain text on
+// the sides.
+void TCustomAdvPanel::PaintCaptionText(TCanvas* C, TRect CR) {
+    const int CH = FCaption->GetHeight();
+    TBrush* brush = C->GetBrush();
+    int buttons = (FCaption->GetCloseButton() ? 1 : 0) + (FCaption->GetMinMaxButton() ? 1 : 0);
+    const bool leftButtons = FCaption->GetButtonPosition() == cbpLeft;
+    C->GetFont()->Assign(FCaption->GetFont());
+    String anchor, plain, focused;
+    int32_t ex = 0, ey = 0, links = 0, hit = -1;
+    TRect hr;
+    switch (FCaption->GetPosition()) {
+    case cpTop: {
+        if (leftButtons) CR.Left += 20 * buttons; else CR.Right -= 20 * buttons;
+        CR.Bottom = CR.Top + CH;
+        CR.Left += FCaption->GetIndent() + 2;
+        CR.Top += FCaption->GetTopIndent();
+        brush->SetStyle(bsClear);
+        DrawHtmlText(C, FCaption->GetText(), CR, FImages, 0, 0, -1, FCaptionHoverHyperLink, FShadowOffset, false,
+                     false, false, false, true, FHover, false, 1.0, FURLColor, FHoverColor, FHoverFontColor,
+                     FShadowColor, anchor, plain, focused, ex, ey, links, hit, hr, FImageCache, FContainer, 0);
+        brush->SetStyle(bsSolid);
+        break;
+    }
+    case cpLeft:
+    case cpRight: {
+        const bool left = FCaption->GetPosition() == cpLeft;
+        if (left) {
+            if (leftButtons) CR.Bottom -= 20 * buttons; else CR.Top += 20 * buttons;
+            CR.Right = CR.Left + CH;
+            CR.Bottom -= FCaption->GetIndent();
+            CR.Left += FCaption->GetTopIndent();
+            CR.Bottom += C->TextHeight(L"gh") - 2;
+        } else {
+            if (leftButtons) CR.Top += 20 * buttons; else CR.Bottom -= 20 * buttons;
+            CR.Right = GetWidth();
+            CR.Left = GetWidth() - CH + FCaption->GetTopIndent();
+            CR.Top += FCaption->GetIndent() + 2;
         }
         brush->SetStyle(bsClear);
-        DrawHtmlText(C, FText, TA, FImages, 0, 0, -1, FHoverHyperLink, FShadowOffset, false, false, false, false, true,
-                     FHover, !FEllipsis, 1.0, FURLColor, FHoverColor, FHoverFontColor, FShadowColor, anchor, plain,
-                     focused, ex, ey, links, hit, hr, FImageCache, FContainer, FLineSpacing);
-        brush->SetStyle(bsSolid);
-    }
-    dc = C->GetHandle();
-    SelectClipRgn(dc, nullptr);
-    DeleteObject(clip);
-
-    // 9. Caption.
-    if (FCaption->GetVisible()) {
-        TRect CR(0, 0, GetWidth(), GetHeight());
-        const int BWd = GetBorderWidth();
-        if (FBorderShadow && BWd > 0) {
-            switch (FCaption->GetPosition()) {
-            case cpTop: CR = TRect(BWd, BWd, CR.Right - BWd - 2, CR.Bottom); break;
-            case cpLeft: CR = TRect(BWd, BWd, CR.Right, CR.Bottom - BWd + 1); break;
-            case cpRight: CR = TRect(CR.Left, BWd, CR.Right - BWd - 2, CR.Bottom - BWd + 1); break;
-            }
-        }
-        if (bevel) CR = TRect(CR.Left + BW, CR.Top + BW, CR.Right - BW, CR.Bottom - BW);
-        TRect strip;
-        switch (FCaption->GetPosition()) {
-        case cpTop: strip = TRect(CR.Left, CR.Top, CR.Right, CR.Top + CH - 2 * BW); break;
-        case cpLeft: strip = TRect(CR.Left, CR.Top, CR.Left + CH - 2 * BW, CR.Bottom); break;
-        case cpRight: strip = TRect(CR.Right + 2 * BW - CH, CR.Top, CR.Right, CR.Bottom); break;
-        }
-        const TColor fill = FCollaps ? FCaption->GetCloseColor() : FCaption->GetColor();
-        brush->SetColor(fill);
-        pen->SetColor(fill);
-        const TShadeType type = FCaption->GetShadeType();
-        if (type != stNormal && (type != stXPCaption || IsThemedXP())) {
-            DrawCaptionBackground(C, strip);
+        TFont rotated;
+        rotated.Assign(FCaption->GetFont());
+        rotated.SetOrientation(left ? -2700 : -900);
+        C->GetFont()->Assign(&rotated);
+        const String text = HtmlToPlainText(FCaption->GetText());
+        HDC dc = C->GetHandle();
+        SetBkMode(dc, TRANSPARENT);
+        if (left) {
+            RECT r = CR;
+            DrawTextW(dc, text.c_str(), int(text.size()), &r, DT_SINGLELINE | DT_BOTTOM | DT_NOCLIP);
         } else {
-            TRect r = strip;
-            if (FCaption->GetPosition() != cpTop) r.Bottom -= S;
-            if (FCaption->GetColorTo() == clNone)
-                C->Rectangle(r);
-            else
-                DrawPanelGradient(C, FCaption->GetColor(), FCaption->GetColorTo(),
-                                  FCaption->GetGradientDirection() == ap::gdHorizontal,
-                                  FCaption->GetPosition() == cpTop ? strip : r, 64);
+            C->TextRect(CR, CR.Right - 4, CR.Top, text);
         }
-        // 10. Buttons.
-        PaintCaptionButtons(C, CR);
-        // 11. Caption text.
-        int buttons = (FCaption->GetCloseButton() ? 1 : 0) + (FCaption->GetMinMaxButton() ? 1 : 0);
-        const bool leftButtons = FCaption->GetButtonPosition() == cbpLeft;
-        C->GetFont()->Assign(FCaption->GetFont());
-        String anchor, plain, focused;
-        int32_t ex = 0, ey = 0, links = 0, hit = -1;
-        TRect hr;
-        switch (FCaption->GetPosition()) {
-        case cpTop: {
-            if (leftButtons) CR.Left += 20 * buttons; else CR.Right -= 20 * buttons;
-            CR.Bottom = CR.Top + CH;
-            CR.Left += FCaption->GetIndent() + 2;
-            CR.Top += FCaption->GetTopIndent();
-            brush->SetStyle(bsClear);
-            DrawHtmlText(C, FCaption->GetText(), CR, FImages, 0, 0, -1, FCaptionHoverHyperLink, FShadowOffset, false,
-                         false, false, false, true, FHover, false, 1.0, FURLColor, FHoverColor, FHoverFontColor,
-                         FShadowColor, anchor, plain, focused, ex, ey, links, hit, hr, FImageCache, FContainer, 0);
-            brush->SetStyle(bsSolid);
-            break;
-        }
-        case cpLeft:
-        case cpRight: {
-            const bool left = FCaption->GetPosition() == cpLeft;
-            if (left) {
-                if (leftButtons) CR.Bottom -= 20 * buttons; else CR.Top += 20 * buttons;
-                CR.Right = CR.Left + CH;
-                CR.Bottom -= FCaption->GetIndent();
-                CR.Left += FCaption->GetTopIndent();
-                CR.Bottom += C->TextHeight(L"gh") - 2;
-            } else {
-                if (leftButtons) CR.Top += 20 * buttons; else CR.Bottom -= 20 * buttons;
-                CR.Right = GetWidth();
-                CR.Left = GetWidth() - CH + FCaption->GetTopIndent();
-                CR.Top += FCaption->GetIndent() + 2;
-            }
-            brush->SetStyle(bsClear);
-            TFont rotated;
-            rotated.Assign(FCaption->GetFont());
-            rotated.SetOrientation(left ? -2700 : -900);
-            C->GetFont()->Assign(&rotated);
-            const String text = HtmlToPlainText(FCaption->GetText());
-            dc = C->GetHandle();
-            SetBkMode(dc, TRANSPARENT);
-            if (left) {
-                RECT r = CR;
-                DrawTextW(dc, text.c_str(), int(text.size()), &r, DT_SINGLELINE | DT_BOTTOM | DT_NOCLIP);
-            } else {
-                C->TextRect(CR, CR.Right - 4, CR.Top, text);
-            }
-            brush->SetStyle(bsSolid);
-            break;
-        }
-        }
+        brush->SetStyle(bsSolid);
+        break;
     }
-    // 12. Status bar; 13. size grip.
-    if (FStatusBar->GetVisible()) PaintStatusBar(C);
-    if (FShowSizeMoveGrip && !FCollaps && FCanSize) PaintSizeGrip(C);
-    // 14. The border over a right-hand caption.
-    if (FBorderColor != clNone && GetBorderWidth() > 0 && FCaption->GetPosition() == cpRight) drawBorder();
-    // 15.
-    if (OnPaint) OnPaint(this, C, TRect(0, 0, GetWidth(), GetHeight()));
+    }
 }
 
 void TCustomAdvPanel::PaintCaptionButtons(TCanvas* C, TRect& CR) {
+    const bool themed = FCaption->GetShadeType() == stXPCaption && IsThemedXP() && HandleAllocated();
+    if (FCaption->GetCloseButton()) PaintCloseButton(C, CR, themed);
+    if (FCaption->GetMinMaxButton()) PaintMinMaxButton(C, CR, themed);
+}
+
+namespace {
+
+void DrawCaptionGlyph(TCanvas* C, TBitmap* Glyph, int x, int y) {
+    Glyph->SetTransparent(true);
+    C->Draw(x, y, Glyph);
+}
+
+}  // namespace
+
+// A caption button in the window theme's look (Part of the window class),
+// at the caption's button end.
+void TCustomAdvPanel::DrawThemedCaptionButton(TCanvas* C, const TRect& CR, int Part) {
     const TCaptionPosition pos = FCaption->GetPosition();
     const bool left = FCaption->GetButtonPosition() == cbpLeft;
-    const bool themed = FCaption->GetShadeType() == stXPCaption && IsThemedXP() && HandleAllocated();
-    TPen* pen = C->GetPen();
-    int &L = CR.Left, &T = CR.Top, &R = CR.Right, &B = CR.Bottom;
-    auto themedPart = [&](const TRect& r, int part) {
-        HTHEME theme = apxpvs::OpenThemeData(GetHandle(), L"window");
-        if (!theme) return;
-        RECT rc = r;
-        apxpvs::DrawThemeBackground(theme, C->GetHandle(), part, 1, &rc, nullptr);
-        apxpvs::CloseThemeData(theme);
-    };
+    const int L = CR.Left, T = CR.Top, R = CR.Right, B = CR.Bottom;
     auto themedRect = [&]() {
         if (left) {
             if (pos == cpTop) return TRect(L + 2, T + 4, L + 16, T + 18);
@@ -622,6 +702,20 @@ void TCustomAdvPanel::PaintCaptionButtons(TCanvas* C, TRect& CR) {
         if (pos == cpLeft) return TRect(L + 4, T + 2, L + 18, T + 16);
         return TRect(R - 18, B - 16, R - 4, B - 2);
     };
+    HTHEME theme = apxpvs::OpenThemeData(GetHandle(), L"window");
+    if (!theme) return;
+    RECT rc = themedRect();
+    apxpvs::DrawThemeBackground(theme, C->GetHandle(), Part, 1, &rc, nullptr);
+    apxpvs::CloseThemeData(theme);
+}
+
+// The close button: themed, the close glyphs, or a drawn cross; CR gives up
+// the button's room.
+void TCustomAdvPanel::PaintCloseButton(TCanvas* C, TRect& CR, bool themed) {
+    const TCaptionPosition pos = FCaption->GetPosition();
+    const bool left = FCaption->GetButtonPosition() == cbpLeft;
+    TPen* pen = C->GetPen();
+    int &L = CR.Left, &T = CR.Top, &R = CR.Right, &B = CR.Bottom;
     auto moveEdge = [&](int by) {
         if (left) {
             if (pos == cpTop) L += by;
@@ -633,96 +727,97 @@ void TCustomAdvPanel::PaintCaptionButtons(TCanvas* C, TRect& CR) {
             else B -= by;
         }
     };
-    auto drawGlyph = [&](TBitmap* g, int x, int y) {
-        g->SetTransparent(true);
-        C->Draw(x, y, g);
-    };
-    if (FCaption->GetCloseButton()) {
-        TBitmap* minG = FCaption->GetCloseMinGlyph();
-        TBitmap* maxG = FCaption->GetCloseMaxGlyph();
-        if (themed) {
-            themedPart(themedRect(), 18);
-            moveEdge(14);
-        } else if (!minG->Empty() && !maxG->Empty()) {
-            TBitmap* g = FCollaps ? minG : maxG;
-            const int gw = g->GetWidth(), gh = g->GetHeight();
-            if (left) {
-                if (pos == cpTop) { drawGlyph(g, L, T + 2); L += gw; }
-                else if (pos == cpLeft) { drawGlyph(g, L + 2, B - gh); B -= gh; }
-                else { drawGlyph(g, R - gw - 2, T); T += gh; }
-            } else {
-                if (pos == cpTop) { drawGlyph(g, R - gw, T + 2); R -= gw; }
-                else if (pos == cpLeft) { drawGlyph(g, L + 2, T); T += gh; }
-                else { drawGlyph(g, R - gw - 2, B - gh - 2); B -= gh; }
-            }
+    TBitmap* minG = FCaption->GetCloseMinGlyph();
+    TBitmap* maxG = FCaption->GetCloseMaxGlyph();
+    if (themed) {
+        DrawThemedCaptionButton(C, CR, 18);
+        moveEdge(14);
+    } else if (!minG->Empty() && !maxG->Empty()) {
+        TBitmap* g = FCollaps ? minG : maxG;
+        const int gw = g->GetWidth(), gh = g->GetHeight();
+        if (left) {
+            if (pos == cpTop) { DrawCaptionGlyph(C, g, L, T + 2); L += gw; }
+            else if (pos == cpLeft) { DrawCaptionGlyph(C, g, L + 2, B - gh); B -= gh; }
+            else { DrawCaptionGlyph(C, g, R - gw - 2, T); T += gh; }
         } else {
-            TColor color = FCaption->GetCloseButtonColor();
-            if (FHoverCloseBtn && FCaption->GetCloseButtonHoverColor() != clNone)
-                color = FCaption->GetCloseButtonHoverColor();
-            pen->SetColor(color);
-            pen->SetWidth(2);
-            auto line = [&](int x1, int y1, int x2, int y2) {
-                C->MoveTo(x1, y1);
-                C->LineTo(x2, y2);
-            };
-            if (left) {
-                if (pos == cpTop) { line(L + 4, T + 4, L + 10, T + 10); line(L + 10, T + 4, L + 4, T + 10); L += 12; }
-                else if (pos == cpLeft) { line(L + 4, B - 4, L + 10, B - 10); line(L + 10, B - 4, L + 4, B - 10); B -= 12; }
-                else { line(R - 10, T + 4, R - 4, T + 10); line(R - 4, T + 4, R - 10, T + 10); T += 12; }
-            } else {
-                if (pos == cpTop) { line(R - 10, T + 4, R - 4, T + 10); line(R - 4, T + 4, R - 10, T + 10); R -= 12; }
-                else if (pos == cpLeft) { line(L + 4, T + 4, L + 10, T + 10); line(L + 10, T + 4, L + 4, T + 10); T += 12; }
-                else { line(R - 4, B - 12, R - 10, B - 6); line(R - 10, B - 12, R - 4, B - 6); B -= 14; }
-            }
-            pen->SetWidth(1);
+            if (pos == cpTop) { DrawCaptionGlyph(C, g, R - gw, T + 2); R -= gw; }
+            else if (pos == cpLeft) { DrawCaptionGlyph(C, g, L + 2, T); T += gh; }
+            else { DrawCaptionGlyph(C, g, R - gw - 2, B - gh - 2); B -= gh; }
         }
-    }
-    if (FCaption->GetMinMaxButton()) {
-        TBitmap* g = FCollaps ? FCaption->GetMaxGlyph() : FCaption->GetMinGlyph();
-        if (themed) {
-            themedPart(themedRect(), FCollaps ? 17 : 15);
-        } else if (!g->Empty()) {
-            const int gw = g->GetWidth(), gh = g->GetHeight();
-            if (left) {
-                if (pos == cpTop) drawGlyph(g, L, T + 2);
-                else if (pos == cpLeft) drawGlyph(g, L + 2, B - gh);
-                else if (FCollaps) drawGlyph(g, R - gw - 2, T);
-                else drawGlyph(g, R - 12, T);
-            } else {
-                if (pos == cpTop) drawGlyph(g, R - gw, T + 2);
-                else if (pos == cpLeft) drawGlyph(g, L + 2, T);
-                else if (FCollaps) drawGlyph(g, R - gw - 2, B - gh - 2);
-                else drawGlyph(g, R - 12, B - gh);
-            }
+    } else {
+        TColor color = FCaption->GetCloseButtonColor();
+        if (FHoverCloseBtn && FCaption->GetCloseButtonHoverColor() != clNone)
+            color = FCaption->GetCloseButtonHoverColor();
+        pen->SetColor(color);
+        pen->SetWidth(2);
+        auto line = [&](int x1, int y1, int x2, int y2) {
+            C->MoveTo(x1, y1);
+            C->LineTo(x2, y2);
+        };
+        if (left) {
+            if (pos == cpTop) { line(L + 4, T + 4, L + 10, T + 10); line(L + 10, T + 4, L + 4, T + 10); L += 12; }
+            else if (pos == cpLeft) { line(L + 4, B - 4, L + 10, B - 10); line(L + 10, B - 4, L + 4, B - 10); B -= 12; }
+            else { line(R - 10, T + 4, R - 4, T + 10); line(R - 4, T + 4, R - 10, T + 10); T += 12; }
         } else {
-            TColor color = FCaption->GetMinMaxButtonColor();
-            if (FHoverMinMaxBtn && FCaption->GetMinMaxButtonHoverColor() != clNone)
-                color = FCaption->GetMinMaxButtonHoverColor();
-            pen->SetWidth(1);
-            pen->SetColor(color);
-            C->GetBrush()->SetColor(color);
-            const bool c = FCollaps;
-            if (left) {
-                if (pos == cpTop)
-                    c ? C->Polygon({TPoint(L + 4, T + 5), TPoint(L + 10, T + 5), TPoint(L + 7, T + 8)})
-                      : C->Polygon({TPoint(L + 4, T + 8), TPoint(L + 10, T + 8), TPoint(L + 7, T + 5)});
-                else if (pos == cpLeft)
-                    c ? C->Polygon({TPoint(L + 5, B - 4), TPoint(L + 5, B - 10), TPoint(L + 8, B - 7)})
-                      : C->Polygon({TPoint(L + 8, B - 4), TPoint(L + 8, B - 10), TPoint(L + 5, B - 7)});
-                else
-                    c ? C->Polygon({TPoint(R - 6, T + 10), TPoint(R - 6, T + 4), TPoint(R - 9, T + 7)})
-                      : C->Polygon({TPoint(R - 9, T + 10), TPoint(R - 9, T + 4), TPoint(R - 6, T + 7)});
-            } else {
-                if (pos == cpTop)
-                    c ? C->Polygon({TPoint(R - 10, T + 5), TPoint(R - 4, T + 5), TPoint(R - 7, T + 8)})
-                      : C->Polygon({TPoint(R - 10, T + 8), TPoint(R - 4, T + 8), TPoint(R - 7, T + 5)});
-                else if (pos == cpLeft)
-                    c ? C->Polygon({TPoint(L + 5, T + 10), TPoint(L + 5, T + 4), TPoint(L + 8, T + 7)})
-                      : C->Polygon({TPoint(L + 8, T + 10), TPoint(L + 8, T + 4), TPoint(L + 5, T + 7)});
-                else
-                    c ? C->Polygon({TPoint(R - 6, B - 4), TPoint(R - 6, B - 10), TPoint(R - 9, B - 7)})
-                      : C->Polygon({TPoint(R - 9, B - 4), TPoint(R - 9, B - 10), TPoint(R - 6, B - 7)});
-            }
+            if (pos == cpTop) { line(R - 10, T + 4, R - 4, T + 10); line(R - 4, T + 4, R - 10, T + 10); R -= 12; }
+            else if (pos == cpLeft) { line(L + 4, T + 4, L + 10, T + 10); line(L + 10, T + 4, L + 4, T + 10); T += 12; }
+            else { line(R - 4, B - 12, R - 10, B - 6); line(R - 10, B - 12, R - 4, B - 6); B -= 14; }
+        }
+        pen->SetWidth(1);
+    }
+}
+
+// The minimize/maximize button: themed, the glyph of the state, or a drawn
+// triangle.
+void TCustomAdvPanel::PaintMinMaxButton(TCanvas* C, TRect& CR, bool themed) {
+    const TCaptionPosition pos = FCaption->GetPosition();
+    const bool left = FCaption->GetButtonPosition() == cbpLeft;
+    TPen* pen = C->GetPen();
+    int &L = CR.Left, &T = CR.Top, &R = CR.Right, &B = CR.Bottom;
+    TBitmap* g = FCollaps ? FCaption->GetMaxGlyph() : FCaption->GetMinGlyph();
+    if (themed) {
+        DrawThemedCaptionButton(C, CR, FCollaps ? 17 : 15);
+    } else if (!g->Empty()) {
+        const int gw = g->GetWidth(), gh = g->GetHeight();
+        if (left) {
+            if (pos == cpTop) DrawCaptionGlyph(C, g, L, T + 2);
+            else if (pos == cpLeft) DrawCaptionGlyph(C, g, L + 2, B - gh);
+            else if (FCollaps) DrawCaptionGlyph(C, g, R - gw - 2, T);
+            else DrawCaptionGlyph(C, g, R - 12, T);
+        } else {
+            if (pos == cpTop) DrawCaptionGlyph(C, g, R - gw, T + 2);
+            else if (pos == cpLeft) DrawCaptionGlyph(C, g, L + 2, T);
+            else if (FCollaps) DrawCaptionGlyph(C, g, R - gw - 2, B - gh - 2);
+            else DrawCaptionGlyph(C, g, R - 12, B - gh);
+        }
+    } else {
+        TColor color = FCaption->GetMinMaxButtonColor();
+        if (FHoverMinMaxBtn && FCaption->GetMinMaxButtonHoverColor() != clNone)
+            color = FCaption->GetMinMaxButtonHoverColor();
+        pen->SetWidth(1);
+        pen->SetColor(color);
+        C->GetBrush()->SetColor(color);
+        const bool c = FCollaps;
+        if (left) {
+            if (pos == cpTop)
+                c ? C->Polygon({TPoint(L + 4, T + 5), TPoint(L + 10, T + 5), TPoint(L + 7, T + 8)})
+                  : C->Polygon({TPoint(L + 4, T + 8), TPoint(L + 10, T + 8), TPoint(L + 7, T + 5)});
+            else if (pos == cpLeft)
+                c ? C->Polygon({TPoint(L + 5, B - 4), TPoint(L + 5, B - 10), TPoint(L + 8, B - 7)})
+                  : C->Polygon({TPoint(L + 8, B - 4), TPoint(L + 8, B - 10), TPoint(L + 5, B - 7)});
+            else
+                c ? C->Polygon({TPoint(R - 6, T + 10), TPoint(R - 6, T + 4), TPoint(R - 9, T + 7)})
+                  : C->Polygon({TPoint(R - 9, T + 10), TPoint(R - 9, T + 4), TPoint(R - 6, T + 7)});
+        } else {
+            if (pos == cpTop)
+                c ? C->Polygon({TPoint(R - 10, T + 5), TPoint(R - 4, T + 5), TPoint(R - 7, T + 8)})
+                  : C->Polygon({TPoint(R - 10, T + 8), TPoint(R - 4, T + 8), TPoint(R - 7, T + 5)});
+            else if (pos == cpLeft)
+                c ? C->Polygon({TPoint(L + 5, T + 10), TPoint(L + 5, T + 4), TPoint(L + 8, T + 7)})
+                  : C->Polygon({TPoint(L + 8, T + 10), TPoint(L + 8, T + 4), TPoint(L + 5, T + 7)});
+            else
+                c ? C->Polygon({TPoint(R - 6, B - 4), TPoint(R - 6, B - 10), TPoint(R - 9, B - 7)})
+                  : C->Polygon({TPoint(R - 9, B - 4), TPoint(R - 9, B - 10), TPoint(R - 6, B - 7)});
         }
     }
 }

@@ -759,6 +759,9 @@ protected:
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
 private:
+    void CreateBottomButtons();
+    void DrawItemContent(TCanvas* ACanvas, int Index, const TRect& R, TColor Text);
+    void DrawSubItemContent(TCanvas* ACanvas, int Index, const TRect& R, TColor Text);
     friend class TPreviewMenuWindow;
     void CMMouseLeave(TMessage& Message);
     void CMDialogChar(TMessage& Message);

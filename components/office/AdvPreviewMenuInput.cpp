@@ -636,7 +636,7 @@ void TAdvPreviewMenuPanel::MouseMove(TShiftState Shift, int X, int Y) {
             InvalidateItem(i);
         }
     }
-    // 2.
+    // The hot item follows the mouse; over the sub-menu column the open item stays hot.
     if (i != FItemHot) {
         if (i >= 0) {
             if (Shift.Contains(ssLeft) && items->GetItem(i)->GetEnabled()) FItemDown = i;
@@ -663,7 +663,7 @@ void TAdvPreviewMenuPanel::MouseMove(TShiftState Shift, int X, int Y) {
         }
     }
     if (guard.Freed()) return;
-    // 3.
+    // The hot sub-menu item follows the mouse.
     int j = SubItemAtPos(X, Y);
     if (j != FSubMenuItemHot) {
         TAdvPreviewSubMenuItems* subs = GetCurrentSubItems();
@@ -675,7 +675,7 @@ void TAdvPreviewMenuPanel::MouseMove(TShiftState Shift, int X, int Y) {
             Application->CancelHint();
         }
     }
-    // 4.
+    // The sub-menu's scroll buttons go hot and back.
     if (FSubMenuScroller->GetVisible()) {
         TRect up = GetScrollUpRect(), down = GetScrollDownRect();
         bool inUp = !IsNoRect(up) && Inside(up, X, Y), inDown = !IsNoRect(down) && Inside(down, X, Y);
@@ -697,7 +697,7 @@ void TAdvPreviewMenuPanel::MouseMove(TShiftState Shift, int X, int Y) {
             DrawScrollDownButton();
         }
     }
-    // 5.
+    // Off every item the hint has nothing to show.
     if (FItemHot < 0 && FSubMenuItemHot < 0 &&
         (!FOfficeHint->GetTitle().empty() || FOfficeHint->GetNotes()->Count() > 0)) {
         TAdvHintInfo empty;
@@ -709,14 +709,14 @@ void TAdvPreviewMenuPanel::MouseDown(TMouseButton Button, TShiftState Shift, int
     TFreeGuard guard(this);
     TAdvCustomPreviewMenuPanel::MouseDown(Button, Shift, X, Y);
     if (guard.Freed() || !FAdvPreviewMenu) return;
-    // 1.
+    // The press that opened a sub-menu item only makes it hot.
     if (FInternalClick) {
         int j = SubItemAtPos(X, Y);
         if (j >= 0) SetSubItemHot(j);
         if (!guard.Freed()) FInternalClick = false;
         return;
     }
-    // 2.
+    // A press on an item.
     bool unhandled = true;
     int i = ItemAtPos(X, Y);
     if (i >= 0) {
@@ -726,7 +726,7 @@ void TAdvPreviewMenuPanel::MouseDown(TMouseButton Button, TShiftState Shift, int
             DrawItem(i, false);
         }
     }
-    // 3.
+    // A press on a sub-menu item.
     int j = SubItemAtPos(X, Y);
     TAdvPreviewSubMenuItems* subs = GetCurrentSubItems();
     if (j >= 0 && subs->GetItem(j)->GetEnabled()) {
@@ -734,7 +734,7 @@ void TAdvPreviewMenuPanel::MouseDown(TMouseButton Button, TShiftState Shift, int
         DrawSubItem(j, false);
         unhandled = false;
     }
-    // 4.
+    // A press on a sub-menu scroll button.
     if (FSubMenuScroller->GetVisible()) {
         TRect up = GetScrollUpRect(), down = GetScrollDownRect();
         if (!IsNoRect(up) && Inside(up, X, Y)) {
@@ -747,7 +747,8 @@ void TAdvPreviewMenuPanel::MouseDown(TMouseButton Button, TShiftState Shift, int
             unhandled = false;
         }
     }
-    // 5.
+    // A press marked to be ignored counts as handled; one on the application
+    // button's place (top left) closes the menu.
     if (FIgnoreMouseDown) {
         FIgnoreMouseDown = false;
         unhandled = false;
@@ -755,7 +756,7 @@ void TAdvPreviewMenuPanel::MouseDown(TMouseButton Button, TShiftState Shift, int
         HideMenu();
         return;
     }
-    // 6.
+    // A press on nothing leaves no item hot and closes the sub-menu.
     if (unhandled) {
         FMouseSetHot = true;
         SetItemHot(-1);
@@ -768,12 +769,12 @@ void TAdvPreviewMenuPanel::MouseUp(TMouseButton Button, TShiftState Shift, int X
     TFreeGuard guard(this);
     TAdvCustomPreviewMenuPanel::MouseUp(Button, Shift, X, Y);
     if (guard.Freed() || !FAdvPreviewMenu) return;
-    // 1.
+    // The release that ends an internal click does nothing more.
     if (FInternalClick) {
         FInternalClick = false;
         return;
     }
-    // 2.
+    // An item clicks, unless released on its drop-down part.
     if (FItemDown >= 0) {
         int d = FItemDown;
         FItemDown = -1;
@@ -785,7 +786,7 @@ void TAdvPreviewMenuPanel::MouseUp(TMouseButton Button, TShiftState Shift, int X
             if (guard.Freed()) return;
         }
     }
-    // 3.
+    // A sub-menu item clicks.
     if (FSubMenuItemDown >= 0) {
         int d = FSubMenuItemDown;
         FSubMenuItemDown = -1;
@@ -793,7 +794,7 @@ void TAdvPreviewMenuPanel::MouseUp(TMouseButton Button, TShiftState Shift, int X
         SubItemClick(d);
         if (guard.Freed()) return;
     }
-    // 4.
+    // A sub-menu scroll button scrolls.
     if (FSubMenuScroller->GetVisible()) {
         TRect up = GetScrollUpRect(), down = GetScrollDownRect();
         if (!IsNoRect(up) && Inside(up, X, Y) && FSubMenuScollUpDown) {

@@ -181,7 +181,7 @@ void TAdvPreviewMenuPanel::UpdateSubMenuItemHeight() {
 void TAdvPreviewMenuPanel::InitializeAndUpdate() {
     if (!FAdvPreviewMenu) return;
     TAdvPreviewMenu* m = FAdvPreviewMenu;
-    // 1.
+    // Nothing hot, pressed or open, and no key tips.
     SetTabStop(true);
     SetTabOrder(0);
     FTopSubMenuItem = 0;
@@ -191,13 +191,13 @@ void TAdvPreviewMenuPanel::InitializeAndUpdate() {
     FButtonPartHot = FDropDownPartHot = false;
     FItemIndex = FItemHot = FItemDown = FSubMenuItem = FSubMenuItemHot = FSubMenuItemDown = FButtonHot = -1;
     const int offX = LeftFrameWidth(), topH = TopFrameHeight(), bottomH = BottomFrameHeight();
-    // 2.
+    // The item column fits its items (at least three rows high).
     int h = 0, w = 0;
     MeasureMenuItems(h, w);
     int leftH = std::max(GetVisibleItemCount(), 3) * h + 2;
     if (std::max(GetVisibleItemCount(), 3) * h <= 0) leftH = 140;
     int leftW = std::max(100, w);
-    // 3.
+    // The sub-menu column fits the widest sub-menu of any item, or the menu's own.
     int widest = 0;
     for (int i = 0; i < m->FMenuItems->Count(); ++i) {
         if (!m->FMenuItems->GetItem(i)->GetVisible()) continue;
@@ -212,29 +212,36 @@ void TAdvPreviewMenuPanel::InitializeAndUpdate() {
     }
     int rightW = std::max(110, widest + 5);
     UpdateSubMenuItemHeight();
-    // 4.
+    // The row of bottom buttons.
     int btnW = 2 * offX;
     for (int i = 0; i < m->FButtons->Count(); ++i)
         if (m->FButtons->GetItem(i)->GetVisible()) btnW += m->FButtons->GetItem(i)->GetWidth();
     btnW += (m->FButtons->Count() - 1) * m->FButtonSpacing;
-    // 5.
+    // Widths the menu sets win.
     if (m->FSubMenuWidth > 0) rightW = m->FSubMenuWidth;
     if (m->FMenuWidth > 0) leftW = m->FMenuWidth;
-    // 6.
+    // The columns widen to the bottom buttons' row.
     int total = 2 * offX + leftW + rightW;
     if (total < btnW) {
         rightW += btnW - total;
         total = btnW;
     }
-    // 7.
+    // The two columns' rectangles.
     FItemHeight = h;
     FLeftFrameRect = TRect(offX, topH, offX + leftW, topH + leftH);
     FRightFrameRect = TRect(FLeftFrameRect.Right, topH, FLeftFrameRect.Right + rightW, topH + leftH);
-    // 8.
+    // The panel's size.
     SetHeight(topH + leftH + bottomH);
     SetWidth(total);
     ResetSubMenuScroller();
-    // 9. The bottom glow buttons, made anew for every opening.
+    CreateBottomButtons();
+}
+
+// The bottom glow buttons, made anew for every opening and laid out from
+// the right under the sub-menu column.
+void TAdvPreviewMenuPanel::CreateBottomButtons() {
+    TAdvPreviewMenu* m = FAdvPreviewMenu;
+    const int offX = LeftFrameWidth();
     std::vector<TAdvGlowButton*> old;
     old.swap(FButtonList);
     for (TAdvGlowButton* b : old) delete b;
@@ -277,7 +284,7 @@ void TAdvPreviewMenuPanel::InitializeAndUpdate() {
         b->SetAction(e->GetAction());
         b->SetCaption(e->GetCaption());
     }
-    // 10.
+    // The buttons take the tab order from the right.
     int order = 0;
     for (int i = m->FButtons->Count() - 1; i >= 0; --i) {
         TAdvGlowButton* b = FButtonList[static_cast<size_t>(i)];
@@ -579,6 +586,29 @@ TStateColors StateColors(TSelectionAppearance* a, TRowState s) {
 
 TColor Lighten(TColor C) { return C == clNone ? clNone : BlendColor(C, clWhite, 50); }
 
+// The drop-down part of a split item: the state whose colours it takes,
+// whether they are lightened, and the part of the row look it draws in
+// (the hot colours, unlightened, while the mouse is on the part).
+struct TDropDownLook {
+    TStateColors Colors;
+    bool Lighten;
+    uint8_t Part;
+};
+
+TDropDownLook DropDownLook(TSelectionAppearance* Ap, TRowState State, const TStateColors& Colors, uint8_t Mode,
+                           bool PartHot) {
+    TDropDownLook look{StateColors(Ap, rsNormal), false, 3};
+    switch (State) {
+    case rsNormal:
+    case rsChecked: break;
+    case rsHot: look = {StateColors(Ap, rsHot), true, 3}; break;
+    case rsDown: look = {StateColors(Ap, rsDown), true, Mode}; break;
+    case rsDisabled: look.Colors = Colors; break;
+    }
+    if (PartHot && (State == rsHot || State == rsDown)) look = {StateColors(Ap, rsHot), false, 3};
+    return look;
+}
+
 }  // namespace
 
 void TAdvPreviewMenuPanel::DrawItemImage(TCanvas* ACanvas, TRect& T, const TRect& R, TGDIPPicture* Picture,
@@ -601,6 +631,17 @@ void TAdvPreviewMenuPanel::DrawItemImage(TCanvas* ACanvas, TRect& T, const TRect
     }
 }
 
+namespace {
+
+// The light line under the right two thirds of a row that ends a group.
+void DrawSeparatorLine(TCanvas* Canvas, const TRect& R) {
+    Canvas->GetPen()->SetColor(RGB(197, 197, 197));
+    Canvas->MoveTo(R.Left + (R.Right - R.Left) / 3, R.Bottom - 1);
+    Canvas->LineTo(R.Right, R.Bottom - 1);
+}
+
+}  // namespace
+
 void TAdvPreviewMenuPanel::DrawItem(int Index, bool InvalidateOnly) {
     if (!FAdvPreviewMenu || Index < 0 || Index >= FAdvPreviewMenu->FMenuItems->Count()) return;
     TAdvPreviewMenu* m = FAdvPreviewMenu;
@@ -617,14 +658,12 @@ void TAdvPreviewMenuPanel::DrawItem(int Index, bool InvalidateOnly) {
         D = GetItemDropDownRect(Index);
         M.Right = D.Left + 1;
     }
-    // 1.
+    // A separator line under the item.
     if (item->GetSeparator()) {
-        canvas->GetPen()->SetColor(RGB(197, 197, 197));
-        canvas->MoveTo(R.Left + (R.Right - R.Left) / 3, R.Bottom - 1);
-        canvas->LineTo(R.Right, R.Bottom - 1);
+        DrawSeparatorLine(canvas, R);
         M.Bottom -= 1;
     }
-    // 2.
+    // The row's state; a normal or checked row that is only to be invalidated waits for the next paint.
     TRowState state;
     if (!item->GetEnabled())
         state = rsDisabled;
@@ -652,7 +691,8 @@ void TAdvPreviewMenuPanel::DrawItem(int Index, bool InvalidateOnly) {
         }
         return r;
     };
-    // 3. and 4.
+    // The main part: lightened beside the drop-down part, in the hot colours
+    // while the mouse is on it.
     bool lightenMain = split && state != rsDisabled && ((state != rsNormal && state != rsChecked) || sc.Color != clNone);
     TRowColors main = row(sc, lightenMain);
     if (FButtonPartHot && (state == rsHot || state == rsDown)) {
@@ -665,38 +705,23 @@ void TAdvPreviewMenuPanel::DrawItem(int Index, bool InvalidateOnly) {
     } else {
         DrawRowBackground(canvas, M, main, mode, false);
     }
-    // 5.
+    // The drop-down part of a split item.
     if (split) {
-        TRowColors d;
-        uint8_t part = 3;
-        TStateColors normal = StateColors(ap, rsNormal);
-        switch (state) {
-        case rsNormal:
-        case rsChecked: d = row(normal, false); break;
-        case rsHot: d = row(StateColors(ap, rsHot), true); break;
-        case rsDown:
-            d = row(StateColors(ap, rsDown), true);
-            part = mode;
-            break;
-        case rsDisabled: d = row(sc, false); break;
-        }
-        if (FDropDownPartHot && (state == rsHot || state == rsDown)) {
-            d = row(StateColors(ap, rsHot), false);
-            part = 3;
-        }
+        TDropDownLook look = DropDownLook(ap, state, sc, mode, FDropDownPartHot);
+        TRowColors d = row(look.Colors, look.Lighten);
         // Flat (no gradient): the part takes the appearance's plain colours,
         // never lightened.
         if (d.ColorTo == clNone)
             d.Color = (state == rsNormal || state == rsChecked) ? ap->GetColor() : ap->GetColorHot();
         d.Border = sc.Border;
-        DrawRowBackground(canvas, D, d, part, false);
+        DrawRowBackground(canvas, D, d, look.Part, false);
         if (!((state == rsNormal || state == rsChecked) && sc.Border == clNone)) {
             canvas->GetPen()->SetColor(sc.Border);
             canvas->MoveTo(D.Left, D.Top);
             canvas->LineTo(D.Left, D.Bottom);
         }
     }
-    // 6.
+    // The image and caption, or the handler's drawing.
     canvas->GetFont()->Assign(ap->GetFont());
     canvas->GetFont()->SetColor(sc.Text);
     if (m->OnMenuDrawItem) {
@@ -704,21 +729,11 @@ void TAdvPreviewMenuPanel::DrawItem(int Index, bool InvalidateOnly) {
         m->OnMenuDrawItem(m, canvas, Index, R);
         if (guard.Freed()) return;
     } else {
-        TRect T(R.Left + m->FMenuSpacing, R.Top, R.Right - m->FMenuSpacing, R.Bottom);
-        DrawItemImage(canvas, T, R, item->GetPicture(), item->GetDisabledPicture(), m->FMenuImages,
-                      m->FMenuDisabledImages, item->GetImageIndex(), item->GetEnabled());
-        canvas->GetBrush()->SetStyle(bsClear);
-        TFont* font = ap->GetFont();
-        TColor oldColor = font->GetColor();
-        font->SetColor(sc.Text);
-        TRect out;
-        AdvPreviewMenu::DrawMenuText(canvas, 0, 1, DT_SINGLELINE | DT_VCENTER, T, item->GetCaption(), item->GetWideCaption(), font,
-                     true, true, m->FAntiAlias, out);
-        font->SetColor(oldColor);
+        DrawItemContent(canvas, Index, R, sc.Text);
     }
-    // 7.
+    // The arrow of an item with sub-items.
     if (hasSub) AdvPreviewMenu::DrawRightArrow(canvas, R.Right - 15, R.Top + (R.Height() - 6) / 2, 6, canvas->GetFont()->GetColor());
-    // 8.
+    // Key tips.
     if (FShortCutItemHintShowing) {
         if (item->FShortCutHintShowing) DrawItemShortCutHint(Index);
         if (item->FShortCutSubItemHintShowing) DrawItemSubItemsShortCutHint(Index);
@@ -744,7 +759,6 @@ void TAdvPreviewMenuPanel::DrawSubItem(int Index, bool InvalidateOnly, TCanvas* 
     TCanvas* canvas = ACanvas ? ACanvas : GetCanvas();
     TAdvPreviewSubMenuItem* e = items->GetItem(Index);
     TSelectionAppearance* ap = m->GetCurrentStyler()->GetMenuItemAppearance();
-    int s = FSubMenuItem < 0 ? m->FSubMenuItemSpacing : m->FMenuItems->GetItem(FSubMenuItem)->GetSubMenuItemSpacing();
     int selected = FSubMenuItem < 0 ? -1 : m->FMenuItems->GetItem(FSubMenuItem)->GetSubMenuItemIndex();
     // 1. Rows that a scroll button cuts are composed off-screen.
     TRect V = R;
@@ -766,14 +780,12 @@ void TAdvPreviewMenuPanel::DrawSubItem(int Index, bool InvalidateOnly, TCanvas* 
         off->GetCanvas()->CopyRect(V, canvas, V);
         target = off->GetCanvas();
     }
-    // 2.
+    // A separator line under the item.
     if (e->GetSeparator()) {
-        target->GetPen()->SetColor(RGB(197, 197, 197));
-        target->MoveTo(R.Left + (R.Right - R.Left) / 3, R.Bottom - 1);
-        target->LineTo(R.Right, R.Bottom - 1);
+        DrawSeparatorLine(target, R);
         R.Bottom -= 1;
     }
-    // 3.
+    // The row's state; a normal or checked row that is only to be invalidated waits for the next paint.
     TRowState state;
     if (!e->GetEnabled())
         state = rsDisabled;
@@ -793,57 +805,84 @@ void TAdvPreviewMenuPanel::DrawSubItem(int Index, bool InvalidateOnly, TCanvas* 
     TStateColors sc = StateColors(ap, state);
     TRowColors rc{sc.Color, sc.ColorTo, sc.ColorMirror, sc.ColorMirrorTo, sc.Border, sc.Gradient, sc.GradientMirror, sc.Text};
     DrawRowBackground(target, R, rc, 0, state == rsNormal || state == rsChecked);
-    // 4.
+    // The image, caption and notes, or the handler's drawing.
     if (m->OnSubMenuDrawItem) {
         TFreeGuard guard(this);
         m->OnSubMenuDrawItem(m, target, FSubMenuItem, Index, R);
         if (guard.Freed()) return;
     } else {
-        TRect T(R.Left + s, R.Top, R.Right - s, R.Bottom);
-        DrawItemImage(target, T, R, e->GetPicture(), e->GetDisabledPicture(), m->FSubMenuImages,
-                      m->FSubMenuDisabledImages, e->GetImageIndex(), e->GetEnabled());
-        target->GetBrush()->SetStyle(bsClear);
-        bool hasNotes = !e->GetWideNotes().empty();
-        for (int n = 0; n < e->GetNotes()->Count() && !hasNotes; ++n) hasNotes = !e->GetNotes()->Strings(n).empty();
-        String title = !e->GetTitle().empty() ? e->GetTitle() : e->GetWideTitle();
-        if (!title.empty()) {
-            TFont* font = ap->GetSubItemTitleFont();
-            TColor oldColor = font->GetColor();
-            font->SetColor(sc.Text);
-            TRect out;
-            AdvPreviewMenu::DrawMenuText(target, 0, hasNotes ? 0 : 1, hasNotes ? DT_SINGLELINE : DT_SINGLELINE | DT_VCENTER, T,
-                         e->GetTitle(), e->GetWideTitle(), font, true, true, m->FAntiAlias, out);
-            font->SetColor(oldColor);
-            T.Top += MeasureLine(font, title).cy + 2 * FLineSpace;
-        }
-        TFont* notesFont = ap->GetSubItemFont();
-        TColor oldColor = notesFont->GetColor();
-        notesFont->SetColor(sc.Text);
-        bool anyLine = false;
-        for (int n = 0; n < e->GetNotes()->Count(); ++n) {
-            String line = e->GetNotes()->Strings(n);
-            if (line.empty()) continue;
-            anyLine = true;
-            TRect out;
-            AdvPreviewMenu::DrawMenuText(target, 0, 0, DT_SINGLELINE, T, line, L"", notesFont, true, true, m->FAntiAlias, out);
-            T.Top += MeasureLine(notesFont, line).cy + FLineSpace;
-        }
-        if (!anyLine && !e->GetWideNotes().empty()) {
-            target->GetFont()->Assign(notesFont);
-            HDC dc = target->GetHandle();
-            SetBkMode(dc, TRANSPARENT);
-            SetTextColor(dc, ColorToRGB(sc.Text));
-            RECT tr = T;
-            const String& wn = e->GetWideNotes();
-            DrawTextW(dc, wn.c_str(), int(wn.size()), &tr, DT_WORDBREAK);
-        }
-        notesFont->SetColor(oldColor);
+        DrawSubItemContent(target, Index, R, sc.Text);
     }
-    // 5.
+    // The arrow of an item with a sub-menu; a clipped row goes on the panel in one step.
     if (e->GetSubMenu()) AdvPreviewMenu::DrawRightArrow(target, R.Right - 20, R.Top + (R.Height() - 6) / 2, 6, sc.Text);
     if (clipped) canvas->CopyRect(V, target, V);
-    // 6.
+    // Key tips.
     if (FShortCutSubMenuItemHintShowing && e->FShortCutHintShowing && canvas == GetCanvas()) DrawSubItemShortCutHint(Index);
+}
+
+// An item's image and caption.
+void TAdvPreviewMenuPanel::DrawItemContent(TCanvas* canvas, int Index, const TRect& R, TColor Text) {
+    TAdvPreviewMenu* m = FAdvPreviewMenu;
+    TAdvPreviewMenuItem* item = m->FMenuItems->GetItem(Index);
+    TSelectionAppearance* ap = m->GetCurrentStyler()->GetMenuItemAppearance();
+    TRect T(R.Left + m->FMenuSpacing, R.Top, R.Right - m->FMenuSpacing, R.Bottom);
+    DrawItemImage(canvas, T, R, item->GetPicture(), item->GetDisabledPicture(), m->FMenuImages,
+                  m->FMenuDisabledImages, item->GetImageIndex(), item->GetEnabled());
+    canvas->GetBrush()->SetStyle(bsClear);
+    TFont* font = ap->GetFont();
+    TColor oldColor = font->GetColor();
+    font->SetColor(Text);
+    TRect out;
+    AdvPreviewMenu::DrawMenuText(canvas, 0, 1, DT_SINGLELINE | DT_VCENTER, T, item->GetCaption(), item->GetWideCaption(), font,
+                 true, true, m->FAntiAlias, out);
+    font->SetColor(oldColor);
+}
+
+// A sub-menu item's image, title and notes (lines, or wide notes wrapped).
+void TAdvPreviewMenuPanel::DrawSubItemContent(TCanvas* target, int Index, const TRect& R, TColor Text) {
+    TAdvPreviewMenu* m = FAdvPreviewMenu;
+    TAdvPreviewSubMenuItem* e = GetCurrentSubItems()->GetItem(Index);
+    TSelectionAppearance* ap = m->GetCurrentStyler()->GetMenuItemAppearance();
+    int s = FSubMenuItem < 0 ? m->FSubMenuItemSpacing : m->FMenuItems->GetItem(FSubMenuItem)->GetSubMenuItemSpacing();
+    TRect T(R.Left + s, R.Top, R.Right - s, R.Bottom);
+    DrawItemImage(target, T, R, e->GetPicture(), e->GetDisabledPicture(), m->FSubMenuImages,
+                  m->FSubMenuDisabledImages, e->GetImageIndex(), e->GetEnabled());
+    target->GetBrush()->SetStyle(bsClear);
+    bool hasNotes = !e->GetWideNotes().empty();
+    for (int n = 0; n < e->GetNotes()->Count() && !hasNotes; ++n) hasNotes = !e->GetNotes()->Strings(n).empty();
+    String title = !e->GetTitle().empty() ? e->GetTitle() : e->GetWideTitle();
+    if (!title.empty()) {
+        TFont* font = ap->GetSubItemTitleFont();
+        TColor oldColor = font->GetColor();
+        font->SetColor(Text);
+        TRect out;
+        AdvPreviewMenu::DrawMenuText(target, 0, hasNotes ? 0 : 1, hasNotes ? DT_SINGLELINE : DT_SINGLELINE | DT_VCENTER, T,
+                     e->GetTitle(), e->GetWideTitle(), font, true, true, m->FAntiAlias, out);
+        font->SetColor(oldColor);
+        T.Top += MeasureLine(font, title).cy + 2 * FLineSpace;
+    }
+    TFont* notesFont = ap->GetSubItemFont();
+    TColor oldColor = notesFont->GetColor();
+    notesFont->SetColor(Text);
+    bool anyLine = false;
+    for (int n = 0; n < e->GetNotes()->Count(); ++n) {
+        String line = e->GetNotes()->Strings(n);
+        if (line.empty()) continue;
+        anyLine = true;
+        TRect out;
+        AdvPreviewMenu::DrawMenuText(target, 0, 0, DT_SINGLELINE, T, line, L"", notesFont, true, true, m->FAntiAlias, out);
+        T.Top += MeasureLine(notesFont, line).cy + FLineSpace;
+    }
+    if (!anyLine && !e->GetWideNotes().empty()) {
+        target->GetFont()->Assign(notesFont);
+        HDC dc = target->GetHandle();
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, ColorToRGB(Text));
+        RECT tr = T;
+        const String& wn = e->GetWideNotes();
+        DrawTextW(dc, wn.c_str(), int(wn.size()), &tr, DT_WORDBREAK);
+    }
+    notesFont->SetColor(oldColor);
 }
 
 void TAdvPreviewMenuPanel::DrawSubMenu(TCanvas* ACanvas) {
@@ -862,7 +901,7 @@ void TAdvPreviewMenuPanel::DrawSubMenu(TCanvas* ACanvas) {
         s = li->GetSubMenuItemSpacing();
         caption = !li->GetSubMenuCaption().empty() ? li->GetSubMenuCaption() : li->GetWideSubMenuCaption();
     }
-    // 1.
+    // The sub-menu caption over a line.
     if (!caption.empty()) {
         TRect cr = GetSubMenuCaptionRect();
         if (FSubMenuItem >= 0) {
@@ -887,7 +926,7 @@ void TAdvPreviewMenuPanel::DrawSubMenu(TCanvas* ACanvas) {
         ACanvas->MoveTo(cr.Left, cr.Bottom - 1);
         ACanvas->LineTo(cr.Right, cr.Bottom - 1);
     }
-    // 2.
+    // An item's sub-menu gets a line along its top and left.
     if (FSubMenuItem >= 0) {
         TRect cr = GetSubMenuCaptionRect();
         const TRect& R = FRightFrameRect;
@@ -897,7 +936,7 @@ void TAdvPreviewMenuPanel::DrawSubMenu(TCanvas* ACanvas) {
         ACanvas->MoveTo(R.Left + 1, R.Top + 2);
         ACanvas->LineTo(R.Left + 1, R.Bottom - 5);
     }
-    // 3.
+    // The items.
     {
         TFreeGuard guard(this);
         for (int i = 0; i < items->Count(); ++i) {
@@ -905,7 +944,7 @@ void TAdvPreviewMenuPanel::DrawSubMenu(TCanvas* ACanvas) {
             if (guard.Freed()) return;
         }
     }
-    // 4.
+    // The scroll buttons over the items.
     if (FSubMenuScroller->GetVisible() && !FSubMenuScrolling && ACanvas == GetCanvas()) {
         DrawScrollUpButton();
         DrawScrollDownButton();
@@ -1034,17 +1073,17 @@ void TAdvPreviewMenuPanel::Paint() {
     const TRect& R = FRightFrameRect;
     const bool scenic = Win7ScenicRibbonFlag();
     const int topH = TopFrameHeight(), bottomH = BottomFrameHeight();
-    // 1.
+    // The frame's sides.
     canvas->GetBrush()->SetStyle(bsSolid);
     canvas->GetBrush()->SetColor(FA->GetColor());
     canvas->FillRect(TRect(CR.Left, CR.Top, L.Left, CR.Bottom));
     canvas->FillRect(TRect(R.Right, CR.Top, CR.Right, CR.Bottom));
-    // 2.
+    // The top band.
     TRect T(CR.Left, CR.Top, CR.Right, CR.Top + topH);
     AdvPreviewMenu::DrawGlowGradient(canvas, T, FA->GetColor(), FA->GetColorTo(), FA->GetColorMirror(), FA->GetColorMirrorTo(), clNone,
                      FA->GetGradient(), FA->GetGradientMirror(), L"", GetFont(), GetEnabled(), false, 1, false, false, 1,
                      nullptr, 0);
-    // 3.
+    // The bottom band (scenic: without its mirror).
     TRect B(CR.Left, CR.Bottom - bottomH, CR.Right, CR.Bottom);
     if (scenic)
         AdvPreviewMenu::DrawGlowGradient(canvas, B, FA->GetColor(), FA->GetColorTo(), FA->GetColorTo(), FA->GetColorTo(), clNone,
@@ -1054,7 +1093,7 @@ void TAdvPreviewMenuPanel::Paint() {
         AdvPreviewMenu::DrawGlowGradient(canvas, B, FA->GetColor(), FA->GetColorTo(), FA->GetColorMirror(), FA->GetColorMirrorTo(),
                          clNone, FA->GetGradient(), FA->GetGradientMirror(), L"", GetFont(), GetEnabled(), false, 1,
                          false, false, 1, nullptr, 0);
-    // 4.
+    // The outer border and a light line inside it (scenic: square).
     canvas->GetBrush()->SetStyle(bsClear);
     canvas->GetPen()->SetColor(FA->GetBorderColor());
     if (scenic)
@@ -1066,13 +1105,13 @@ void TAdvPreviewMenuPanel::Paint() {
         canvas->Rectangle(CR.Left + 1, CR.Top + 1, CR.Right - 1, CR.Bottom - 1);
     else
         canvas->RoundRect(CR.Left + 1, CR.Top + 1, CR.Right - 1, CR.Bottom - 1, 5, 5);
-    // 5.
+    // The item column.
     canvas->GetBrush()->SetStyle(bsSolid);
     canvas->GetBrush()->SetColor(st->GetLeftFrameColor());
     canvas->FillRect(L);
-    // 6.
+    // The sub-menu column.
     DrawRightFrame(canvas, false);
-    // 7.
+    // The light and dark frames around both columns.
     canvas->GetBrush()->SetStyle(bsClear);
     canvas->GetPen()->SetColor(BlendColor(FA->GetColor(), clWhite, 50));
     TRect F = GetFrameRect();
@@ -1084,11 +1123,11 @@ void TAdvPreviewMenuPanel::Paint() {
     }
     canvas->GetPen()->SetColor(FA->GetBorderColor());
     canvas->Rectangle(F.Left - 1, F.Top - 1, F.Right + 1, F.Bottom + 1);
-    // 8.
+    // The line between the columns.
     canvas->GetPen()->SetColor(0xC0C0C0);
     canvas->MoveTo(L.Right, L.Top);
     canvas->LineTo(L.Right, L.Bottom);
-    // 9.
+    // The scenic application button on the frame's top.
     if (scenic) {
         AdvPreviewMenu::DrawScenicMenuButton(canvas, TGPRectF{0, 1, 55, 23}, m->FMenuButtonBorderColor, m->FMenuButtonInnerBorderColor,
                              m->FMenuButtonColor, m->FMenuButtonColorTo, m->FMenuButtonColorMirror,
@@ -1096,13 +1135,13 @@ void TAdvPreviewMenuPanel::Paint() {
         if (TabsOnGlassFlag()) DrawMenuButtonText(canvas, TRect(0, 1, 55, 24));
         if (m->FMenuDefaultShape) AdvPreviewMenu::DrawMenuButtonShape(canvas, TGPRectF{-1, 3, 55, 19}, m->FMenuShapeColor);
     }
-    // 10.
+    // The handler's drawing on the top band.
     if (m->OnDrawButtonFrameTop) {
         TFreeGuard guard(this);
         m->OnDrawButtonFrameTop(m, canvas, T);
         if (guard.Freed()) return;
     }
-    // 11.
+    // The items and the sub-menu.
     TFreeGuard guard(this);
     DrawItems();
     if (guard.Freed()) return;

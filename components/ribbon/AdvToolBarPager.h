@@ -9,6 +9,7 @@
 #include "AdvToolBarCompact.h"
 #include "AdvToolBarDraw.h"
 #include "AdvToolBarStyler.h"
+#include "TabEvents.h"
 
 #include <vector>
 
@@ -47,11 +48,6 @@ enum TCaptionButton { cbClose, cbMinimize, cbMaximize };
 T_ENUM_INFO(TCaptionButton, cbClose, cbMinimize, cbMaximize);
 using TCaptionButtons = TSet<TCaptionButton>;
 T_SET_INFO(TCaptionButtons, TCaptionButton)
-
-using TTabChangingEvent = Delegate<void(TObject* Sender, int FromPage, int ToPage, bool& AllowChange)>;
-T_EVENT_INFO(TTabChangingEvent, L"Sender: TObject; FromPage, ToPage: Integer; var AllowChange: Boolean")
-using TTabClickEvent = Delegate<void(TObject* Sender, int Page)>;
-T_EVENT_INFO(TTabClickEvent, L"Sender: TObject; Page: Integer")
 
 // ---------------------------------------------------------------------------
 // Settings objects of the pager

@@ -8,6 +8,7 @@
 #include "AdvOfficeStatusBar.h"
 #include "AdvOfficeStatusBarStylers.h"
 #include "AdvPanel.h"
+#include "AdvPreviewMenuStylers.h"
 #include "AdvToolBarForm.h"
 #include "AdvToolBarPager.h"
 #include "AdvToolBarStylers.h"
@@ -203,6 +204,94 @@ TEST(NamedStyles, NoTwoStylesOfAStylerShareATable) {
              psOffice2003Classic, psOffice2007Luna, psOffice2007Obsidian, psWhidbey, psWindowsXP, psOffice2007Silver,
              psWindowsVista, psWindows7, psTerminal, psOffice2010Blue, psOffice2010Silver, psOffice2010Black});
     }
+}
+
+// ---------------------------------------------------------------------------
+// The named styles' tables, value for value: fingerprints of what each style
+// gives a fresh styler, and of what one styler holds after each style in
+// turn (a style leaves some values of the one before). They pin the tables
+// as they stood before they were rewritten as data.
+
+namespace {
+
+// Fresh styles in the order of the enumeration, then the same in turn.
+const std::vector<uint64_t> kPagerFingerprints = {
+    0x8C391289D88A4958ull, 0x07687307625E0549ull, 0x1A88B110A0A438FDull, 0x54B7D2FACAED7F48ull,
+    0x7DF5413DD6FFF325ull, 0x5BA1F55158B9F814ull, 0x91A053B818352C6Aull, 0xD57D645FFC94F325ull,
+    0x7DF5413DD6FFF325ull, 0x38FCAE8391E0F7CEull, 0x443A51BC7983A4BFull, 0x8E93E965D40A1635ull,
+    0xF8E32CD5C26A37EAull, 0x5D39F02FCFF13A5Dull, 0x89B88BA39929DF84ull, 0x966776AAA97CF4D5ull,
+    0x8C391289D88A4958ull, 0x07687307625E0549ull, 0x1A88B110A0A438FDull, 0x54B7D2FACAED7F48ull,
+    0x7DF5413DD6FFF325ull, 0x5BA1F55158B9F814ull, 0x9C05BF79E61E2FFCull, 0x5134F8381868E082ull,
+    0x5134F8381868E082ull, 0x971FFDABA54D2C58ull, 0x8F926BE2496C9B96ull, 0x4C2EEF50C0B9AE20ull,
+    0x6B80E7DF74EDADBCull, 0x06FFF07C98F9936Cull, 0x985D1AF6A3BF3345ull, 0x2FADEB8EEC1E8320ull,
+};
+const std::vector<uint64_t> kMenuFingerprints = {
+    0x5B37E8982E39AA7Full, 0x002B67F51D956DFFull, 0xEB5AC0A765D34AA3ull, 0x889F968AAA62CB23ull,
+    0x999F5A4022207243ull, 0x433E24BEE2DE286Bull, 0xB7756329E43F35ABull, 0xBF439CC5511F80DAull,
+    0x9724149BD09F3723ull, 0xE4D409B3EB85BFBAull, 0x9558BFE84AF489C7ull, 0xDE67AC6B733A50AAull,
+    0xAC8348C46C052D57ull, 0x3593EA4E966BBD3Aull, 0x360B22D26AF6E44Full, 0x96949AE46A35FC45ull,
+    0x3128132AD1511D7Cull, 0x5B37E8982E39AA7Full, 0x002B67F51D956DFFull, 0xEB5AC0A765D34AA3ull,
+    0x317A1A654A332CFFull, 0x999F5A4022207243ull, 0x433E24BEE2DE286Bull, 0xC3344853F14D50A7ull,
+    0xFA0EB5713F8269BDull, 0xFA0EB5713F8269BDull, 0xE0EC6A0FCED1CCF6ull, 0x9558BFE84AF489C7ull,
+    0x1C349FE293B82E7Eull, 0x9A2815A260839ACBull, 0xFF5E606038FDAACEull, 0x3BE1E955A39AE5CBull,
+    0xBF9D9DAB8B421EB1ull, 0x0439F298BC2E56D8ull,
+};
+const uint64_t kScenicMenuFingerprint = 0x17D79E5E2F796B09ull;
+
+uint64_t Fingerprint(const String& Text) {
+    uint64_t h = 14695981039346656037ull;
+    for (wchar_t c : Text) h = (h ^ uint16_t(c)) * 1099511628211ull;
+    return h;
+}
+
+// Round edges and the blend factor are not streamed.
+String PagerTableText(TAdvOfficePagerOfficeStyler* S) {
+    return TableText(S) + L"RoundEdges " + IntToStr(int(S->GetRoundEdges())) + L"\nBlendFactor " +
+           IntToStr(S->GetBlendFactor()) + L"\n";
+}
+
+// The fingerprint of each style on a fresh styler, then of each style taken
+// in turn by one styler; Text makes the table text of a styler.
+template <class S, class E, class F>
+void CheckFingerprints(int Count, F Text, const std::vector<uint64_t>& Expected) {
+    ASSERT_EQ(Expected.size(), size_t(2 * Count));
+    S chain(nullptr);
+    for (int i = 0; i < 2 * Count; ++i) {
+        E style = static_cast<E>(i % Count);
+        String text;
+        if (i < Count) {
+            S fresh(nullptr);
+            fresh.SetStyle(style);
+            text = Text(&fresh);
+        } else {
+            chain.SetStyle(style);
+            text = Text(&chain);
+        }
+        EXPECT_EQ(Fingerprint(text), Expected[i])
+            << (i < Count ? "fresh " : "in turn ") << GetEnumName(TypeInfo<E>(), style) << ":\n" << text;
+    }
+}
+
+}  // namespace
+
+TEST(NamedStyles, EveryPagerStyleSetsTheValuesItAlwaysSet) {
+    RegisterOfficeClasses();
+    CheckFingerprints<TAdvOfficePagerOfficeStyler, TOfficePagerStyle>(
+        16, [](TAdvOfficePagerOfficeStyler* s) { return PagerTableText(s); }, kPagerFingerprints);
+}
+
+TEST(NamedStyles, EveryApplicationMenuStyleSetsTheValuesItAlwaysSet) {
+    RegisterOfficeClasses();
+    const bool scenic = Win7ScenicRibbonFlag();
+    TScopeExit restoreScenic([&] { SetWin7ScenicRibbonFlag(scenic); });
+    auto text = [](TAdvPreviewMenuOfficeStyler* s) { return TableText(s); };
+    SetWin7ScenicRibbonFlag(false);
+    CheckFingerprints<TAdvPreviewMenuOfficeStyler, TPreviewMenuStyle>(17, text, kMenuFingerprints);
+    // The scenic Windows 7 look has a table of its own.
+    SetWin7ScenicRibbonFlag(true);
+    TAdvPreviewMenuOfficeStyler s(nullptr);
+    s.SetStyle(AdvPreviewMenuStylers::psWindows7);
+    EXPECT_EQ(Fingerprint(TableText(&s)), kScenicMenuFingerprint) << TableText(&s);
 }
 
 // ---------------------------------------------------------------------------
