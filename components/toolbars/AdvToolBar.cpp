@@ -336,6 +336,7 @@ void TAdvCustomToolBar::UnhookLeavingControl(TControl* AControl) {
 void TAdvCustomToolBar::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomControl::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
+    if (AComponent == FFloatTimer) FFloatTimer = nullptr;
     bool stylerGone = false;
     if (AComponent == FCurrentToolBarStyler && AComponent != FInternalToolBarStyler) {
         // Dropped before anything asks it to let go of the toolbar.

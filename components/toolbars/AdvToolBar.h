@@ -1158,8 +1158,11 @@ public:
 protected:
     // A press on the grip or the floating caption starts a drag; true when it did.
     bool DockMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
-    void FloatTimer();
-    // The docking side's messages (visibility, the float timer); true when handled.
+    // While floating, the window follows its form's visibility every 40 ms.
+    void StartFloatTimer();
+    void StopFloatTimer();
+    void FloatTimer(TObject* Sender);
+    // The docking side's messages (visibility, the window going); true when handled.
     bool DockWndProc(TMessage& Message);
 
 private:
@@ -1178,7 +1181,7 @@ private:
     bool FPersistSettingLoaded = false;
     int32_t FOldMouseX = 0;
     int32_t FOldMouseY = 0;
-    UINT_PTR FTimerID = 0;
+    TTimer* FFloatTimer = nullptr;
     std::vector<TDockCandidate> FDockList;
     // ---- end of docking, dragging, floating ----
 };
