@@ -286,10 +286,24 @@ protected:
     TCustomImageList* ContentImages(int32_t& Index) const;
     // The font that sizing and content drawing use.
     TFont* ContentFont() const;
-    // Draws the button's look in CL with the given colours (the steps
-    // shared by toolbar and menu-bar buttons).
-    void PaintLook(TCanvas* ACanvas, TColor Color, TColor ColorTo, TColor SectColor, TColor SectColorTo,
-                   TColor TextColor, TColor BorderColor, bool HorzGradient, TBitmap* Glyph, bool SectionRight);
+    // The looks a button takes, and the colours and image of one.
+    enum TLookState { lsNormal, lsHot, lsDown, lsChecked, lsDisabled };
+    struct TLook {
+        TColor Color = clNone, ColorTo = clNone;
+        // The drop-down section's face.
+        TColor SectColor = clNone, SectColorTo = clNone;
+        TColor TextColor = clBlack, BorderColor = clNone;
+        bool HorzGradient = false;
+        TBitmap* Glyph = nullptr;
+    };
+    // The look of State as the appearance A gives it (toolbar and menu-bar
+    // buttons alike): a transparent button has no face at rest or disabled,
+    // a pressed one shows its section hot. Takes the state's glyph, or the
+    // plain one when that is empty.
+    TLook AppearanceLook(AdvToolBar::TButtonAppearance* A, TLookState State) const;
+    // Draws the button's look in CL (the steps shared by toolbar and
+    // menu-bar buttons).
+    void PaintLook(TCanvas* ACanvas, const TLook& Look, bool SectionRight);
 
     friend class TAdvToolBarButtonActionLink;
 

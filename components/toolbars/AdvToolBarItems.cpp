@@ -846,9 +846,11 @@ void TAdvCustomToolBarButton::Paint() {
     }
 }
 
-void TAdvCustomToolBarButton::PaintLook(TCanvas* canvas, TColor color, TColor colorTo, TColor sectColor,
-                                        TColor sectColorTo, TColor textColor, TColor borderColor, bool horzGradient,
-                                        TBitmap* glyph, bool sectionRight) {
+void TAdvCustomToolBarButton::PaintLook(TCanvas* canvas, const TLook& Look, bool sectionRight) {
+    const TColor color = Look.Color, colorTo = Look.ColorTo, sectColor = Look.SectColor,
+                 sectColorTo = Look.SectColorTo, borderColor = Look.BorderColor;
+    const bool horzGradient = Look.HorzGradient;
+    TColor textColor = Look.TextColor;
     TRect CL(0, 0, FWidth, FHeight);
     TRect S = sectionRight ? TRect(CL.Right - FDropDownSectWidth, CL.Top, CL.Right, CL.Bottom)
                            : TRect(CL.Left, CL.Bottom - FDropDownSectWidth, CL.Right, CL.Bottom);
@@ -932,68 +934,80 @@ void TAdvCustomToolBarButton::PaintLook(TCanvas* canvas, TColor color, TColor co
         else
             DrawButtonArrow(canvas, p, arrowSide, !sectionRight, arrowColor);
     }
-    DrawButtonContent(canvas, M, glyph, textColor);
+    DrawButtonContent(canvas, M, Look.Glyph, textColor);
+}
+
+TAdvCustomToolBarButton::TLook TAdvCustomToolBarButton::AppearanceLook(AdvToolBar::TButtonAppearance* A,
+                                                                       TLookState State) const {
+    TLook look;
+    look.HorzGradient = A->GetGradientDirection() == gdHorizontal;
+    switch (State) {
+    case lsNormal:
+    case lsDisabled:
+        if (!FTransparent) {
+            look.Color = A->GetColor();
+            look.ColorTo = A->GetColorTo();
+            look.BorderColor = A->GetBorderColor();
+        }
+        look.TextColor = A->GetCaptionTextColor();
+        look.Glyph = State == lsDisabled ? FGlyphDisabled : FGlyph;
+        break;
+    case lsChecked:
+        look.Color = A->GetColorChecked();
+        look.ColorTo = A->GetColorCheckedTo();
+        look.TextColor = A->GetCaptionTextColorChecked();
+        look.BorderColor = A->GetBorderCheckedColor();
+        look.HorzGradient = A->GetGradientDirectionChecked() == gdHorizontal;
+        look.Glyph = FGlyphChecked;
+        break;
+    case lsDown:
+        look.Color = A->GetColorDown();
+        look.ColorTo = A->GetColorDownTo();
+        look.SectColor = A->GetColorHot();
+        look.SectColorTo = A->GetColorHotTo();
+        look.TextColor = A->GetCaptionTextColorDown();
+        look.BorderColor = A->GetBorderDownColor();
+        look.HorzGradient = A->GetGradientDirectionDown() == gdHorizontal;
+        look.Glyph = FGlyphDown;
+        break;
+    case lsHot:
+        look.Color = A->GetColorHot();
+        look.ColorTo = A->GetColorHotTo();
+        look.TextColor = A->GetCaptionTextColorHot();
+        look.BorderColor = A->GetBorderHotColor();
+        look.HorzGradient = A->GetGradientDirectionHot() == gdHorizontal;
+        look.Glyph = FGlyphHot;
+        break;
+    }
+    if (State != lsDown) {
+        look.SectColor = look.Color;
+        look.SectColorTo = look.ColorTo;
+    }
+    if (look.Glyph->GetEmpty() && !FGlyph->GetEmpty()) look.Glyph = FGlyph;
+    return look;
 }
 
 void TAdvCustomToolBarButton::DrawButtonBackground(TCanvas* ACanvas) {
-    AdvToolBar::TButtonAppearance* A = FAppearance;
-    AdvToolBar::TButtonAppearance* src = A;
+    AdvToolBar::TButtonAppearance* src = FAppearance;
     if (FParentStyler)
         if (TCustomAdvToolBarStyler* styler = BarStyler()) src = styler->GetButtonAppearance();
     bool hot = FHot || FPropHot;
     bool held = FMouseDownInControl && (GetKeyState(VK_LBUTTON) < 0);
-    TColor c = clNone, cTo = clNone, sc = clNone, scTo = clNone, text = clBlack, border = clNone;
-    TGradientDirection dir = A->GetGradientDirection();
-    TBitmap* glyph = FGlyph;
+    TLook look;
     if (FState == absDisabled || !GetEnabled()) {
-        if (!FTransparent) {
-            c = A->GetColor();
-            cTo = A->GetColorTo();
-            border = A->GetBorderColor();
-        }
-        sc = c;
-        scTo = cTo;
-        text = A->GetCaptionTextColor();
-        glyph = FGlyphDisabled;
+        look = AppearanceLook(FAppearance, lsDisabled);
     } else if ((FStyle == tasCheck && FState == absDown) || (FState == absExclusive && !hot && !held)) {
-        c = src->GetColorChecked();
-        cTo = src->GetColorCheckedTo();
-        sc = c;
-        scTo = cTo;
-        text = src->GetCaptionTextColorChecked();
-        border = src->GetBorderCheckedColor();
-        dir = src->GetGradientDirectionChecked();
-        glyph = FGlyphChecked;
+        look = AppearanceLook(src, lsChecked);
     } else if (FState == absDown || (FState == absExclusive && hot) || held) {
-        c = src->GetColorDown();
-        cTo = src->GetColorDownTo();
-        sc = src->GetColorHot();
-        scTo = src->GetColorHotTo();
-        text = src->GetCaptionTextColorDown();
-        border = src->GetBorderDownColor();
-        dir = src->GetGradientDirectionDown();
-        glyph = FGlyphDown;
+        look = AppearanceLook(src, lsDown);
     } else if (hot) {
-        c = src->GetColorHot();
-        cTo = src->GetColorHotTo();
-        sc = c;
-        scTo = cTo;
-        text = src->GetCaptionTextColorHot();
-        border = src->GetBorderHotColor();
-        dir = src->GetGradientDirectionHot();
-        glyph = FGlyphHot;
+        look = AppearanceLook(src, lsHot);
     } else {
-        if (!FTransparent) {
-            c = A->GetColor();
-            cTo = A->GetColorTo();
-            border = A->GetBorderColor();
-        }
-        sc = c;
-        scTo = cTo;
-        text = src->GetCaptionTextColor();
+        // At rest the face is the button's own, the caption the styler's.
+        look = AppearanceLook(FAppearance, lsNormal);
+        look.TextColor = src->GetCaptionTextColor();
     }
-    if (glyph->GetEmpty() && !FGlyph->GetEmpty()) glyph = FGlyph;
-    PaintLook(ACanvas, c, cTo, sc, scTo, text, border, dir == gdHorizontal, glyph, !IsRotated());
+    PaintLook(ACanvas, look, !IsRotated());
 }
 
 void TAdvCustomToolBarButton::DrawButtonContent(TCanvas* ACanvas, const TRect& R, TBitmap* G, TColor T) {
@@ -1261,88 +1275,46 @@ void TAdvToolBarMenuButton::DrawButtonBackground(TCanvas* ACanvas) {
     AdvToolBar::TButtonAppearance* src = styler ? styler->GetButtonAppearance() : A;
     bool hot = FHot || FPropHot;
     bool held = FMouseDownInControl && (GetKeyState(VK_LBUTTON) < 0);
-    TColor c = clNone, cTo = clNone, sc = clNone, scTo = clNone, text = clBlack, border = clNone;
-    bool horz = A->GetGradientDirection() == gdHorizontal;
-    TBitmap* glyph = FGlyph;
+    TLook look;
     if (FState == absDisabled || !GetEnabled()) {
-        if (!FTransparent) {
-            c = A->GetColor();
-            cTo = A->GetColorTo();
-            border = A->GetBorderColor();
-        }
-        sc = c;
-        scTo = cTo;
-        text = A->GetCaptionTextColor();
-        glyph = FGlyphDisabled;
+        look = AppearanceLook(A, lsDisabled);
     } else if (FState == absDown || FState == absDropDown || (FState == absExclusive && hot) || held) {
+        look = AppearanceLook(src, lsDown);
+        // On a menu bar the menu styler's root item gives the pressed look.
         if (root) {
-            c = root->GetSelectedColor();
-            cTo = root->GetSelectedColorTo();
-            sc = root->GetHoverColor();
-            scTo = root->GetHoverColorTo();
-            text = root->GetSelectedTextColor();
-            border = root->GetSelectedBorderColor();
-            horz = root->GetSelectedGradientDirection() == AdvMenus::gdHorizontal;
-        } else {
-            c = src->GetColorDown();
-            cTo = src->GetColorDownTo();
-            sc = src->GetColorHot();
-            scTo = src->GetColorHotTo();
-            text = src->GetCaptionTextColorDown();
-            border = src->GetBorderDownColor();
-            horz = src->GetGradientDirectionDown() == gdHorizontal;
+            look.Color = root->GetSelectedColor();
+            look.ColorTo = root->GetSelectedColorTo();
+            look.SectColor = root->GetHoverColor();
+            look.SectColorTo = root->GetHoverColorTo();
+            look.TextColor = root->GetSelectedTextColor();
+            look.BorderColor = root->GetSelectedBorderColor();
+            look.HorzGradient = root->GetSelectedGradientDirection() == AdvMenus::gdHorizontal;
         }
-        glyph = FGlyphDown;
     } else if (FState == absExclusive) {
-        c = A->GetColorChecked();
-        cTo = A->GetColorCheckedTo();
-        sc = c;
-        scTo = cTo;
-        text = A->GetCaptionTextColorChecked();
-        border = A->GetBorderCheckedColor();
-        horz = A->GetGradientDirectionChecked() == gdHorizontal;
-        glyph = FGlyphChecked;
+        look = AppearanceLook(A, lsChecked);
     } else if (hot) {
+        look = AppearanceLook(src, lsHot);
         if (root) {
-            c = root->GetHoverColor();
-            cTo = root->GetHoverColorTo();
-            sc = c;
-            scTo = cTo;
-            text = root->GetHoverTextColor();
-            border = root->GetHoverBorderColor();
-            horz = root->GetHoverGradientDirection() == AdvMenus::gdHorizontal;
-        } else {
-            c = src->GetColorHot();
-            cTo = src->GetColorHotTo();
-            sc = c;
-            scTo = cTo;
-            text = src->GetCaptionTextColorHot();
-            border = src->GetBorderHotColor();
-            horz = src->GetGradientDirectionHot() == gdHorizontal;
+            look.Color = look.SectColor = root->GetHoverColor();
+            look.ColorTo = look.SectColorTo = root->GetHoverColorTo();
+            look.TextColor = root->GetHoverTextColor();
+            look.BorderColor = root->GetHoverBorderColor();
+            look.HorzGradient = root->GetHoverGradientDirection() == AdvMenus::gdHorizontal;
         }
-        glyph = FGlyphHot;
-    } else if (FTransparent) {
-        text = root ? root->GetFont()->GetColor() : A->GetCaptionTextColor();
-    } else if (root) {
-        c = root->GetColor();
-        cTo = root->GetColorTo();
-        sc = c;
-        scTo = cTo;
-        text = root->GetFont()->GetColor();
-        border = A->GetBorderColor();
-        horz = root->GetGradientDirection() == AdvMenus::gdHorizontal;
     } else {
-        c = A->GetColor();
-        cTo = A->GetColorTo();
-        sc = c;
-        scTo = cTo;
-        text = A->GetCaptionTextColor();
-        border = A->GetBorderColor();
+        look = AppearanceLook(A, lsNormal);
+        if (root && FTransparent) {
+            look.TextColor = root->GetFont()->GetColor();
+        } else if (root) {
+            look.Color = look.SectColor = root->GetColor();
+            look.ColorTo = look.SectColorTo = root->GetColorTo();
+            look.TextColor = root->GetFont()->GetColor();
+            look.HorzGradient = root->GetGradientDirection() == AdvMenus::gdHorizontal;
+        }
     }
-    if (glyph->GetEmpty() && !FGlyph->GetEmpty()) glyph = FGlyph;
     // A menu button's section lies at the right on a horizontal bar and at
     // the bottom on a vertical one, whatever CanRotate says.
-    PaintLook(ACanvas, c, cTo, sc, scTo, text, border, horz, glyph, IsHorizontal());
+    PaintLook(ACanvas, look, IsHorizontal());
 }
 
 // ---------------------------------------------------------------------------
