@@ -1018,3 +1018,21 @@ void DrawGDIPGraphic(TGPGraphics* Graphics, TCanvas* Canvas, TPoint P, TGraphic*
                                             static_cast<float>(img.Image->GetHeight())));
     }
 }
+
+void DrawBackGroundPicture(TCanvas* Canvas, TBitmap* Picture, TBackGroundDisplay Display, int32_t Width,
+                           int32_t Height, const TRect& Tile, const TRect& Stretch) {
+    if (!Picture || Picture->GetEmpty() || Picture->GetWidth() <= 0 || Picture->GetHeight() <= 0) return;
+    const int pw = Picture->GetWidth(), ph = Picture->GetHeight();
+    switch (Display) {
+    case bdTile:
+        for (int y = Tile.Top; y < Tile.Bottom; y += ph)
+            for (int x = Tile.Left; x < Tile.Right; x += pw) Canvas->Draw(x, y, Picture);
+        break;
+    case bdCenter:
+        Canvas->Draw((Width - pw) / 2, (Height - ph) / 2, Picture);
+        break;
+    case bdStretch:
+        Canvas->StretchDraw(Stretch, Picture);
+        break;
+    }
+}

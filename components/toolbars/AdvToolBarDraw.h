@@ -187,6 +187,12 @@ void DrawImageListImage(TGPGraphics* Graphics, TCanvas* Canvas, TPoint P, TCusto
 // (PNG keeps its own alpha).
 void DrawGDIPGraphic(TGPGraphics* Graphics, TCanvas* Canvas, TPoint P, TGraphic* Graphic, bool Transparent);
 
+// A styler's background picture (nothing when it is empty): tiled from
+// Tile's top-left while a copy still starts inside Tile, centred in a
+// Width x Height client area, or stretched into Stretch.
+void DrawBackGroundPicture(TCanvas* Canvas, TBitmap* Picture, TBackGroundDisplay Display, int32_t Width,
+                           int32_t Height, const TRect& Tile, const TRect& Stretch);
+
 // How the picture routines get their movable global memory; tests replace
 // it to see a failed allocation.
 inline HGLOBAL (*ToolBarPictureAlloc)(SIZE_T Size) = nullptr;

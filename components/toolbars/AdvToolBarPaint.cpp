@@ -261,23 +261,9 @@ void TAdvCustomToolBar::Paint() {
         }
     }
 
-    // 7. Background picture.
-    TBitmap* picture = styler->GetBackGround();
-    if (picture && !picture->GetEmpty()) {
-        int pw = picture->GetWidth(), ph = picture->GetHeight();
-        switch (styler->GetBackGroundDisplay()) {
-        case bdTile:
-            for (int y = 0; y < FHeight - 1; y += ph)
-                for (int x = 0; x < FWidth - 1; x += pw) canvas->Draw(x, y, picture);
-            break;
-        case bdCenter:
-            canvas->Draw((FWidth - pw) / 2, (FHeight - ph) / 2, picture);
-            break;
-        case bdStretch:
-            canvas->StretchDraw(TRect(B.Left + 2, B.Top + 2, B.Right - 2, B.Bottom - 2), picture);
-            break;
-        }
-    }
+    // The styler's picture over the fill.
+    DrawBackGroundPicture(canvas, styler->GetBackGround(), styler->GetBackGroundDisplay(), FWidth, FHeight,
+                          TRect(0, 0, FWidth - 1, FHeight - 1), TRect(B.Left + 2, B.Top + 2, B.Right - 2, B.Bottom - 2));
 
     // 8. Bevel.
     if (styler->GetUseBevel() && FToolBarState != tsFloating && styler->GetBevel() != bvNone) {
