@@ -907,6 +907,17 @@ protected:
     void ApplyStylerToControls();
     bool RightHandleShown() const;
     TDragGripStyle EffectiveGripStyle() const;
+    // The steps of Paint.
+    struct TPaintContext;
+    struct TBackgroundLook;
+    TPaintContext PaintContext() const;
+    TBackgroundLook BackgroundLook(const TPaintContext& Ctx) const;
+    void PaintBackgroundFill(TCanvas* ACanvas, const TPaintContext& Ctx, const TBackgroundLook& Look);
+    void PaintBevel(TCanvas* ACanvas);
+    bool BevelShown() const;
+    void PaintRoundedCorners(TCanvas* ACanvas, const TPaintContext& Ctx, const TBackgroundLook& Look);
+    void PaintBorder(TCanvas* ACanvas, const TPaintContext& Ctx, const TBackgroundLook& Look);
+    void PaintGroupEdge(TCanvas* ACanvas, const TPaintContext& Ctx, const TBackgroundLook& Look);
     void PaintFloatingCaption(TCanvas* ACanvas);
     void PaintGroupCaption(TCanvas* ACanvas, TGroupAppearance* TabGroup, TToolBarAppearance* Tones, bool Fading,
                            bool HotLook);
