@@ -266,6 +266,14 @@ protected:
     virtual bool CheckMenuDropdown();
     virtual void DrawButtonBackground(TCanvas* ACanvas);
     virtual void DrawButtonContent(TCanvas* ACanvas, const TRect& R, TBitmap* Glyph, TColor TextColor);
+    // The steps of DrawButtonContent.
+    struct TContentLayout;
+    void ChooseContentImage(TBitmap* Glyph, TContentLayout& L) const;
+    void PlaceContent(const TRect& R, TContentLayout& L) const;
+    void PlaceRotatedContent(const TRect& R, TContentLayout& L) const;
+    void KeepContentInside(TContentLayout& L) const;
+    void DrawContentImage(TCanvas* ACanvas, TBitmap* Glyph, const TContentLayout& L);
+    void DrawContentCaption(TCanvas* ACanvas, TColor TextColor, TContentLayout& L);
     void UpdateExclusive();
     void UpdateTracking();
     void DropDownPressed();

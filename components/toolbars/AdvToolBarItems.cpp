@@ -1010,173 +1010,220 @@ void TAdvCustomToolBarButton::DrawButtonBackground(TCanvas* ACanvas) {
     PaintLook(ACanvas, look, !IsRotated());
 }
 
-void TAdvCustomToolBarButton::DrawButtonContent(TCanvas* ACanvas, const TRect& R, TBitmap* G, TColor T) {
-    int W = R.Right - R.Left, H = R.Bottom - R.Top, BH = FHeight;
-    ACanvas->GetFont()->Assign(ContentFont());
-    int tw = 0, th = BH;
-    String caption = GetCaption();
-    if (FShowCaption) {
-        TSize sz = MeasureCaption(ACanvas, caption);
-        tw = sz.cx;
-        th = sz.cy;
-    }
-    int sp = (tw >= 1 && th >= 1) ? FSpacing : 0;
-    bool enabled = GetEnabled();
-    // 3. Where the image comes from.
-    int32_t index = -1;
-    TCustomImageList* images = ContentImages(index);
-    bool fromDisabledList = false;
-    if (!enabled && BarDisabledImages() && images) {
-        images = BarDisabledImages();
-        fromDisabledList = true;
-    }
-    TGraphic* picture = nullptr;
+// Where DrawButtonContent puts image and caption, worked out step by step.
+struct TAdvCustomToolBarButton::TContentLayout {
+    String Caption;
+    bool Enabled = true;
+    bool Rotated = false;
+    // Caption size (tw x th, or 0 x button height without caption) and the
+    // spacing between image and caption.
+    int tw = 0, th = 0, sp = 0;
+    // The image: from a list (Index >= 0 and Images), the glyph, or a picture.
+    int32_t Index = -1;
+    TCustomImageList* Images = nullptr;
+    bool FromDisabledList = false;
+    TGraphic* Picture = nullptr;
     int gw = 0, gh = 0;
-    if (index >= 0 && images) {
-        gw = images->GetWidth();
-        gh = images->GetHeight();
-    } else if (G && !G->GetEmpty()) {
-        gw = G->GetWidth();
-        gh = G->GetHeight();
-    } else if (!FPicture->GetEmpty()) {
-        picture = (!enabled && !FPictureDisabled->GetEmpty()) ? FPictureDisabled : FPicture;
-        gw = picture->GetWidth();
-        gh = picture->GetHeight();
-    }
-    bool hasImage = gw > 0 || gh > 0;
-    // 4. Placement.
+    // The image's top-left, the caption's rectangle and format, and for a
+    // turned caption its starting point.
     int X = 0, Y = 0;
-    TRect CR = R;
-    UINT format = DT_SINGLELINE;
-    bool rotated = IsRotated();
+    TRect CR;
+    UINT Format = DT_SINGLELINE;
     TPoint TP;
-    using namespace AdvToolBar;
-    if (!rotated) {
-        switch (FGlyphPosition) {
-        case gpLeft:
-            X = (W - tw - gw - sp) / 2;
-            Y = (BH - gh) / 2;
-            CR = TRect(X + gw + sp, R.Top, R.Right, R.Bottom);
-            format |= DT_VCENTER;
-            break;
-        case gpTop:
-            X = (W - gw) / 2;
-            Y = (BH - th - gh - sp) / 2;
-            CR = TRect(R.Left, Y + gh + sp, R.Right, R.Bottom);
-            format |= DT_CENTER | DT_TOP;
-            break;
-        case gpRight:
-            X = (W - gw) - (W - tw - gw - sp) / 2;
-            Y = (BH - gh) / 2;
-            CR = TRect((W - tw - gw - sp) / 2, R.Top, X - sp, R.Bottom);
-            format |= DT_RIGHT | DT_VCENTER;
-            break;
-        case gpBottom:
-            X = (W - gw) / 2;
-            Y = (BH - gh) - (BH - th - gh - sp) / 2;
-            CR = TRect(R.Left, Y - sp - th, R.Right, Y);
-            format |= DT_CENTER | DT_VCENTER;
-            break;
-        }
-        if (!FShowCaption && (FGlyphPosition == gpTop || FGlyphPosition == gpBottom)) {
-            // No caption height to stack against: the image is centred.
-            Y = (BH - gh) / 2;
-        }
-    } else {
-        switch (FGlyphPosition) {
-        case gpLeft:
-            X = (W - gw) / 2;
-            Y = (H - tw - gh - sp) / 2;
-            CR = TRect(R.Right - (W - th) / 2, Y + gh + sp, R.Right, R.Bottom);
-            TP = TPoint(CR.Left, CR.Top);
-            break;
-        case gpTop:
-            X = (W - gw) - (W - gw - sp - th) / 2;
-            Y = (H - gh) / 2;
-            CR = TRect(R.Left, R.Top + (H - tw) / 2, X - sp, R.Bottom);
-            CR.Left = CR.Right - (CR.Right - CR.Left - th) / 2;
-            TP = TPoint(CR.Left, CR.Top);
-            break;
-        case gpRight:
-            X = (W - gw) / 2;
-            Y = (H - gh) - (H - tw - gh - sp) / 2;
-            CR = TRect(R.Right - (W - th) / 2, R.Top + (H - tw - gh - sp) / 2, R.Right, Y - sp);
-            TP = TPoint(CR.Left, CR.Top);
-            break;
-        case gpBottom:
-            X = (W - gw - sp - th) / 2;
-            Y = (H - gh) / 2;
-            CR = TRect(X + gw + sp, R.Top, R.Right, R.Bottom);
-            CR.Left = CR.Right - (CR.Right - CR.Left - th) / 2;
-            TP = TPoint(CR.Left, R.Top + (H - tw) / 2);
-            break;
-        }
+};
+
+void TAdvCustomToolBarButton::DrawButtonContent(TCanvas* ACanvas, const TRect& R, TBitmap* G, TColor T) {
+    TContentLayout L;
+    L.Caption = GetCaption();
+    L.Enabled = GetEnabled();
+    L.Rotated = IsRotated();
+    L.th = FHeight;
+    ACanvas->GetFont()->Assign(ContentFont());
+    if (FShowCaption) {
+        TSize sz = MeasureCaption(ACanvas, L.Caption);
+        L.tw = sz.cx;
+        L.th = sz.cy;
     }
-    // 5. Without AutoSize the content stays inside the button.
-    if (!FAutoSize) {
-        if (!rotated && X < 0) {
-            CR.Left += std::abs(X) + 1;
-            X = 1;
-            format |= DT_END_ELLIPSIS;
-        } else if (rotated && Y < 0) {
-            CR.Top += std::abs(Y) + 1;
-            TP.Y += std::abs(Y) + 1;
-            Y = 1;
-            format |= DT_END_ELLIPSIS;
-        }
-    }
+    L.sp = (L.tw >= 1 && L.th >= 1) ? FSpacing : 0;
+    ChooseContentImage(G, L);
+    L.CR = R;
+    if (L.Rotated)
+        PlaceRotatedContent(R, L);
+    else
+        PlaceContent(R, L);
+    KeepContentInside(L);
     if (FDrawPosition->GetEnabled()) {
-        X = FDrawPosition->GetImageX();
-        Y = FDrawPosition->GetImageY();
+        L.X = FDrawPosition->GetImageX();
+        L.Y = FDrawPosition->GetImageY();
     }
-    // 7. The shadow under a hot image.
-    bool glass = OnGlass();
-    if (!glass && hasImage && FMouseInControl && (FHot || FPropHot) && FShaded && enabled && FState == absUp &&
+    DrawContentImage(ACanvas, G, L);
+    if (L.Caption.empty() || !FShowCaption) return;
+    DrawContentCaption(ACanvas, T, L);
+}
+
+// The image comes from the image list in force (the disabled list for a
+// disabled button), else the glyph, else the picture.
+void TAdvCustomToolBarButton::ChooseContentImage(TBitmap* G, TContentLayout& L) const {
+    L.Images = ContentImages(L.Index);
+    if (!L.Enabled && BarDisabledImages() && L.Images) {
+        L.Images = BarDisabledImages();
+        L.FromDisabledList = true;
+    }
+    if (L.Index >= 0 && L.Images) {
+        L.gw = L.Images->GetWidth();
+        L.gh = L.Images->GetHeight();
+    } else if (G && !G->GetEmpty()) {
+        L.gw = G->GetWidth();
+        L.gh = G->GetHeight();
+    } else if (!FPicture->GetEmpty()) {
+        L.Picture = (!L.Enabled && !FPictureDisabled->GetEmpty()) ? FPictureDisabled : FPicture;
+        L.gw = L.Picture->GetWidth();
+        L.gh = L.Picture->GetHeight();
+    }
+}
+
+// Image and caption centred together, the image on the GlyphPosition side.
+void TAdvCustomToolBarButton::PlaceContent(const TRect& R, TContentLayout& L) const {
+    using namespace AdvToolBar;
+    const int W = R.Right - R.Left, BH = FHeight;
+    const int tw = L.tw, th = L.th, gw = L.gw, gh = L.gh, sp = L.sp;
+    switch (FGlyphPosition) {
+    case gpLeft:
+        L.X = (W - tw - gw - sp) / 2;
+        L.Y = (BH - gh) / 2;
+        L.CR = TRect(L.X + gw + sp, R.Top, R.Right, R.Bottom);
+        L.Format |= DT_VCENTER;
+        break;
+    case gpTop:
+        L.X = (W - gw) / 2;
+        L.Y = (BH - th - gh - sp) / 2;
+        L.CR = TRect(R.Left, L.Y + gh + sp, R.Right, R.Bottom);
+        L.Format |= DT_CENTER | DT_TOP;
+        break;
+    case gpRight:
+        L.X = (W - gw) - (W - tw - gw - sp) / 2;
+        L.Y = (BH - gh) / 2;
+        L.CR = TRect((W - tw - gw - sp) / 2, R.Top, L.X - sp, R.Bottom);
+        L.Format |= DT_RIGHT | DT_VCENTER;
+        break;
+    case gpBottom:
+        L.X = (W - gw) / 2;
+        L.Y = (BH - gh) - (BH - th - gh - sp) / 2;
+        L.CR = TRect(R.Left, L.Y - sp - th, R.Right, L.Y);
+        L.Format |= DT_CENTER | DT_VCENTER;
+        break;
+    }
+    if (!FShowCaption && (FGlyphPosition == gpTop || FGlyphPosition == gpBottom)) {
+        // No caption height to stack against: the image is centred.
+        L.Y = (BH - gh) / 2;
+    }
+}
+
+// The same on a turned button: the caption runs down (or up) the button.
+void TAdvCustomToolBarButton::PlaceRotatedContent(const TRect& R, TContentLayout& L) const {
+    using namespace AdvToolBar;
+    const int W = R.Right - R.Left, H = R.Bottom - R.Top;
+    const int tw = L.tw, th = L.th, gw = L.gw, gh = L.gh, sp = L.sp;
+    switch (FGlyphPosition) {
+    case gpLeft:
+        L.X = (W - gw) / 2;
+        L.Y = (H - tw - gh - sp) / 2;
+        L.CR = TRect(R.Right - (W - th) / 2, L.Y + gh + sp, R.Right, R.Bottom);
+        L.TP = TPoint(L.CR.Left, L.CR.Top);
+        break;
+    case gpTop:
+        L.X = (W - gw) - (W - gw - sp - th) / 2;
+        L.Y = (H - gh) / 2;
+        L.CR = TRect(R.Left, R.Top + (H - tw) / 2, L.X - sp, R.Bottom);
+        L.CR.Left = L.CR.Right - (L.CR.Right - L.CR.Left - th) / 2;
+        L.TP = TPoint(L.CR.Left, L.CR.Top);
+        break;
+    case gpRight:
+        L.X = (W - gw) / 2;
+        L.Y = (H - gh) - (H - tw - gh - sp) / 2;
+        L.CR = TRect(R.Right - (W - th) / 2, R.Top + (H - tw - gh - sp) / 2, R.Right, L.Y - sp);
+        L.TP = TPoint(L.CR.Left, L.CR.Top);
+        break;
+    case gpBottom:
+        L.X = (W - gw - sp - th) / 2;
+        L.Y = (H - gh) / 2;
+        L.CR = TRect(L.X + gw + sp, R.Top, R.Right, R.Bottom);
+        L.CR.Left = L.CR.Right - (L.CR.Right - L.CR.Left - th) / 2;
+        L.TP = TPoint(L.CR.Left, R.Top + (H - tw) / 2);
+        break;
+    }
+}
+
+// Without AutoSize the content stays inside the button: what does not fit
+// starts at the edge and the caption ends in "...".
+void TAdvCustomToolBarButton::KeepContentInside(TContentLayout& L) const {
+    if (FAutoSize) return;
+    if (!L.Rotated && L.X < 0) {
+        L.CR.Left += std::abs(L.X) + 1;
+        L.X = 1;
+        L.Format |= DT_END_ELLIPSIS;
+    } else if (L.Rotated && L.Y < 0) {
+        L.CR.Top += std::abs(L.Y) + 1;
+        L.TP.Y += std::abs(L.Y) + 1;
+        L.Y = 1;
+        L.Format |= DT_END_ELLIPSIS;
+    }
+}
+
+// The shadow under a hot image, then the image (through GDI+ on glass).
+void TAdvCustomToolBarButton::DrawContentImage(TCanvas* ACanvas, TBitmap* G, const TContentLayout& L) {
+    const bool glass = OnGlass();
+    const bool fromList = L.Index >= 0 && L.Images;
+    const bool hasImage = L.gw > 0 || L.gh > 0;
+    if (!glass && hasImage && FMouseInControl && (FHot || FPropHot) && FShaded && L.Enabled && FState == absUp &&
         !FMouseDownInControl && !FGlyphShade->GetEmpty()) {
-        bool fromList = index >= 0 && images;
         if (fromList == FShadedForGlyph) GenerateShade();
         if (!FGlyphShade->GetEmpty()) {
             FGlyphShade->SetTransparent(true);
-            ACanvas->Draw(X + 2, Y + 2, FGlyphShade);
+            ACanvas->Draw(L.X + 2, L.Y + 2, FGlyphShade);
         }
     }
-    // 8. The image.
+    const bool listEnabled = L.FromDisabledList ? true : L.Enabled;
     if (glass) {
-        if (index >= 0 && images)
-            DrawImageListImage(nullptr, ACanvas, TPoint(X, Y), images, index, fromDisabledList ? true : enabled);
+        if (fromList)
+            DrawImageListImage(nullptr, ACanvas, TPoint(L.X, L.Y), L.Images, L.Index, listEnabled);
         else if (G && !G->GetEmpty())
-            DrawGDIPGraphic(nullptr, ACanvas, TPoint(X, Y), G, true);
-        else if (picture)
-            DrawGDIPGraphic(nullptr, ACanvas, TPoint(X, Y), picture, false);
-    } else if (index >= 0 && images) {
-        images->Draw(ACanvas, X, Y, index, fromDisabledList ? true : enabled);
+            DrawGDIPGraphic(nullptr, ACanvas, TPoint(L.X, L.Y), G, true);
+        else if (L.Picture)
+            DrawGDIPGraphic(nullptr, ACanvas, TPoint(L.X, L.Y), L.Picture, false);
+    } else if (fromList) {
+        L.Images->Draw(ACanvas, L.X, L.Y, L.Index, listEnabled);
     } else if (G && !G->GetEmpty()) {
         G->SetTransparentMode(tmAuto);
         G->SetTransparent(true);
-        ACanvas->Draw(X, Y, G);
-    } else if (picture) {
-        ACanvas->Draw(X, Y, picture);
+        ACanvas->Draw(L.X, L.Y, G);
+    } else if (L.Picture) {
+        ACanvas->Draw(L.X, L.Y, L.Picture);
     }
-    // 9. The caption.
-    if (caption.empty() || !FShowCaption) return;
+}
+
+// The caption: turned, embossed when disabled, through GDI+ on glass, else
+// plain text in T.
+void TAdvCustomToolBarButton::DrawContentCaption(TCanvas* ACanvas, TColor T, TContentLayout& L) {
     ACanvas->GetFont()->Assign(ContentFont());
     ACanvas->GetBrush()->SetStyle(bsClear);
     if (!FAutoSize) {
-        if (rotated && TP.Y < 0) {
-            TP.Y = 1;
-            format |= DT_END_ELLIPSIS;
-        } else if (!rotated && CR.Left < 0) {
-            CR.Left = 1;
-            format = DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_END_ELLIPSIS;
+        if (L.Rotated && L.TP.Y < 0) {
+            L.TP.Y = 1;
+            L.Format |= DT_END_ELLIPSIS;
+        } else if (!L.Rotated && L.CR.Left < 0) {
+            L.CR.Left = 1;
+            L.Format = DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_END_ELLIPSIS;
         }
     }
     if (FDrawPosition->GetEnabled()) {
-        format = DT_SINGLELINE | DT_END_ELLIPSIS;
-        CR = TRect(FDrawPosition->GetTextX(), FDrawPosition->GetTextY(), FWidth, FHeight);
+        L.Format = DT_SINGLELINE | DT_END_ELLIPSIS;
+        L.CR = TRect(FDrawPosition->GetTextX(), FDrawPosition->GetTextY(), FWidth, FHeight);
     }
-    if (FRotateDirection == rdReverse) TP = TPoint(CR.Left, CR.Bottom - 2);
-    bool disabledLook = FState == absDisabled;
-    if (rotated) {
+    if (FRotateDirection == rdReverse) L.TP = TPoint(L.CR.Left, L.CR.Bottom - 2);
+    const bool disabledLook = FState == absDisabled;
+    const String& caption = L.Caption;
+    if (L.Rotated) {
         // The caption's font turned a quarter; the vertical text routine
         // underlines the accelerator along it.
         TFont* font = ACanvas->GetFont();
@@ -1187,22 +1234,24 @@ void TAdvCustomToolBarButton::DrawButtonContent(TCanvas* ACanvas, const TRect& R
             DrawVerticalText(ACanvas, caption, at);
         };
         if (disabledLook) {
-            vertical(TP, clBtnHighlight);
-            vertical(TPoint(TP.X - 1, TP.Y - 1), clBtnShadow);
+            vertical(L.TP, clBtnHighlight);
+            vertical(TPoint(L.TP.X - 1, L.TP.Y - 1), clBtnShadow);
         } else {
-            vertical(TP, T);
+            vertical(L.TP, T);
         }
         font->SetOrientation(0);
         return;
     }
     HDC dc = ACanvas->GetHandle();
     SetBkMode(dc, TRANSPARENT);
+    const UINT format = L.Format;
     auto draw = [&](const TRect& r, TColor color) {
         ACanvas->GetFont()->SetColor(color);
         HDC hdc = ACanvas->GetHandle();
         RECT rc{r.Left, r.Top, r.Right, r.Bottom};
         DrawTextW(hdc, caption.c_str(), static_cast<int>(caption.size()), &rc, format);
     };
+    const TRect& CR = L.CR;
     if (disabledLook) {
         draw(TRect(CR.Left + 1, CR.Top + 1, CR.Right + 1, CR.Bottom + 1), clBtnHighlight);
         draw(CR, clBtnShadow);
@@ -1211,7 +1260,7 @@ void TAdvCustomToolBarButton::DrawButtonContent(TCanvas* ACanvas, const TRect& R
         font.Assign(ContentFont());
         font.SetColor(T);
         TRect textRect;
-        DrawAntiAliasText(ACanvas, taLeftJustify, format, CR, caption, String(), &font, enabled, true, aaClearType,
+        DrawAntiAliasText(ACanvas, taLeftJustify, format, CR, caption, String(), &font, L.Enabled, true, aaClearType,
                           (format & DT_END_ELLIPSIS) != 0, false, textRect);
     } else {
         draw(CR, T);
