@@ -1,6 +1,5 @@
 #include "AdvToolBar.h"
 #include "AdvToolBarCompact.h"
-#include "AdvToolBarContainer.h"
 #include "AdvToolBarCustomizer.h"
 #include "AdvDockPanel.h"
 
@@ -273,7 +272,7 @@ void TAdvCustomToolBar::ApplyColorTones() {
             TControl* c = GetToolBarControls(i);
             if (auto* glow = dynamic_cast<TAdvCustomGlowButton*>(c)) {
                 glow->SetColorTones(*tones);
-            } else if (auto* container = dynamic_cast<TAdvToolBarContainer*>(c)) {
+            } else if (TWinControl* container = AsControlFrame(c)) {
                 for (int j = 0; j < container->GetControlCount(); ++j)
                     if (auto* inner = dynamic_cast<TAdvGlowButton*>(container->GetControl(j))) inner->SetColorTones(*tones);
             }
@@ -289,14 +288,14 @@ void TAdvCustomToolBar::ResetColorTones() {
     if (!GetCompact(this)) {
         ApplyStylerToControls();
         for (int i = 0; i < FATBControls->Count(); ++i)
-            if (auto* container = dynamic_cast<TAdvToolBarContainer*>(GetToolBarControls(i))) container->UpdateStyle();
+            if (auto* frame = dynamic_cast<IAdvToolBarControlFrame*>(GetToolBarControls(i))) frame->FrameUpdateStyle();
     }
     Invalidate();
 }
 
 void TAdvCustomToolBar::UpdateContainers() {
     for (int i = 0; i < FATBControls->Count(); ++i)
-        if (auto* container = dynamic_cast<TAdvToolBarContainer*>(GetToolBarControls(i))) container->Invalidate();
+        if (TWinControl* container = AsControlFrame(GetToolBarControls(i))) container->Invalidate();
 }
 
 void TAdvCustomToolBar::SetHideOnEmpty(bool Value) { FHideOnEmpty = Value; }
@@ -759,7 +758,7 @@ void TAdvCustomToolBar::HoverFadeTimer(TObject*) {
     // new colour too.
     RepaintTransparentControls();
     for (int i = 0; i < FATBControls->Count(); ++i)
-        if (auto* box = dynamic_cast<TAdvToolBarContainer*>(GetToolBarControls(i)))
+        if (TWinControl* box = AsControlFrame(GetToolBarControls(i)))
             for (int j = 0; j < box->GetControlCount(); ++j) box->GetControl(j)->Invalidate();
 }
 

@@ -398,6 +398,27 @@ private:
     TColor FLineColor = clBtnShadow;
 };
 
+// A frame of controls on a toolbar (the toolbar container, in a unit above
+// this one) as the toolbar and its items see it.
+class IAdvToolBarControlFrame {
+public:
+    virtual TAdvCustomToolBar* FrameToolBar() const = 0;
+    // The styler's look again for the glow buttons inside.
+    virtual void FrameUpdateStyle() = 0;
+
+protected:
+    ~IAdvToolBarControlFrame() = default;
+};
+
+// C as a frame of controls, null when it is none.
+inline TWinControl* AsControlFrame(TObject* C) {
+    return dynamic_cast<IAdvToolBarControlFrame*>(C) ? dynamic_cast<TWinControl*>(C) : nullptr;
+}
+
+// Drops hint windows, frames of controls and windowed controls that cannot
+// take the focus; the rest keep their order.
+void RemoveUnfocusableControls(TList* List);
+
 // ---------------------------------------------------------------------------
 // The toolbar
 

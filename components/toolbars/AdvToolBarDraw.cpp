@@ -1,7 +1,5 @@
 #include "AdvToolBarDraw.h"
 
-#include "AdvToolBarContainer.h"
-
 #include "Forms.h"
 #include "Menus.h"
 #include "Streams.h"
@@ -533,22 +531,6 @@ bool FocusInsidePager(TWinControl* Pager) {
         if (w && w == pager) return true;
     }
     return false;
-}
-
-void RemoveUnfocusableControls(TList* List) {
-    if (!List) return;
-    int i = 0;
-    while (i < List->Count()) {
-        auto* item = static_cast<TObject*>(List->Get(i));
-        // Containers only hold the focusable controls: arrow keys pass them by.
-        bool drop = dynamic_cast<THintWindow*>(item) != nullptr || dynamic_cast<TAdvToolBarContainer*>(item) != nullptr;
-        if (!drop)
-            if (auto* wc = dynamic_cast<TWinControl*>(item)) drop = !wc->CanFocus();
-        if (drop)
-            List->Delete(i);
-        else
-            ++i;
-    }
 }
 
 // ===========================================================================

@@ -102,9 +102,6 @@ bool ControlAndParentsVisible(TControl* Control);
 // True when the focused window lies below Pager (at most 50 levels); the
 // pager itself holding the focus does not count.
 bool FocusInsidePager(TWinControl* Pager);
-// Drops hint windows, toolbar containers and windowed controls that cannot
-// take the focus; the rest keep their order.
-void RemoveUnfocusableControls(TList* List);
 
 // ---------------------------------------------------------------------------
 // Glow faces

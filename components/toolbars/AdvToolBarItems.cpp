@@ -5,7 +5,6 @@
 
 #include "ActnList.h"
 #include "AdvGlowButton.h"
-#include "AdvToolBarContainer.h"
 #include "AdvToolBarDraw.h"
 #include "AdvToolBarPopup.h"
 #include "Forms.h"
@@ -239,8 +238,8 @@ void TAdvCustomToolBarButton::Loaded() {
 void TAdvCustomToolBarButton::SetParent(TWinControl* AParent) {
     TAdvCustomToolBarControl::SetParent(AParent);
     // In a container on a toolbar the button takes the toolbar's look.
-    if (auto* container = dynamic_cast<TAdvToolBarContainer*>(AParent))
-        if (TAdvCustomToolBar* toolBar = container->GetAdvToolBar()) {
+    if (auto* container = dynamic_cast<IAdvToolBarControlFrame*>(AParent))
+        if (TAdvCustomToolBar* toolBar = container->FrameToolBar()) {
             FAdvToolBar = toolBar;
             toolBar->FreeNotification(this);
         }
@@ -735,7 +734,7 @@ TCustomImageList* TAdvCustomToolBarButton::ContentImages(int32_t& Index) const {
 
 void TAdvCustomToolBarButton::AdjustSize() {
     if (!GetParent() || !FAutoSize || ComponentState().Contains(csLoading)) return;
-    // 1. The image.
+    // The image's size.
     int iw = 0, ih = 0;
     // An action of an action list sizes by its own image, from the list's
     // images when it has them.
@@ -763,7 +762,7 @@ void TAdvCustomToolBarButton::AdjustSize() {
     }
     bool rotated = IsRotated();
     int along = rotated ? ih : iw, across = rotated ? iw : ih;
-    // 2., 3. The caption.
+    // The caption's width and the text height.
     TBitmap measure;
     measure.SetSize(1, 1);
     TCanvas* canvas = measure.GetCanvas();
@@ -781,7 +780,7 @@ void TAdvCustomToolBarButton::AdjustSize() {
         }
     }
     int h = canvas->TextHeight(L"gh");
-    // 4. The content length.
+    // The content's length along the button: image, spacing and caption.
     int L = (along > 0 && tw > 0) ? along + FSpacing + tw : (along > 0 ? along : tw);
     bool qat = FAdvQuickAccessToolBar != nullptr;
     int w, hh;
