@@ -1,7 +1,7 @@
 #include "AdvToolBar.h"
 #include "AdvToolBarCompact.h"
-#include "AdvToolBarCustomizer.h"
 #include "AdvDockPanel.h"
+#include "AdvToolBarPopup.h"
 
 #include "ActnList.h"
 #include "Forms.h"
@@ -125,10 +125,7 @@ void TAdvCustomToolBar::Loaded() {
     }
     // The toolbar as designed is the layout a customizer resets to; its
     // customized layout is then laid over it.
-    if (auto* customizer = dynamic_cast<TAdvToolBarCustomizer*>(FCustomizer)) {
-        customizer->SaveBaseLayout();
-        customizer->ApplyCustomization();
-    }
+    if (auto* customizer = dynamic_cast<IAdvToolBarCustomizer*>(FCustomizer)) customizer->CustomizedToolBarLoaded();
 }
 
 void TAdvCustomToolBar::AdjustClientRect(TRect& Rect) {

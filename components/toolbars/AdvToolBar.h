@@ -398,6 +398,21 @@ private:
     TColor FLineColor = clBtnShadow;
 };
 
+// What the toolbar and its drop-down ask of a toolbar customizer (in a unit
+// above this one): the text of its "Customize" entry, the dialog it opens,
+// and the word that the toolbar finished loading.
+class IAdvToolBarCustomizer {
+public:
+    virtual String GetCustomizeText() = 0;
+    virtual void ShowCustomizeDialog() = 0;
+    // The toolbar as loaded is the layout to reset to; the customized one
+    // is then laid over it.
+    virtual void CustomizedToolBarLoaded() {}
+
+protected:
+    ~IAdvToolBarCustomizer() = default;
+};
+
 // A frame of controls on a toolbar (the toolbar container, in a unit above
 // this one) as the toolbar and its items see it.
 class IAdvToolBarControlFrame {

@@ -20,17 +20,6 @@ class TATBPopupPanel;
 class TOptionSelectorWindow;
 class TCustomizeOption;
 
-// What the drop-down asks of a toolbar customizer: the text of its
-// "Customize" entry and the dialog it opens.
-class IAdvToolBarCustomizer {
-public:
-    virtual String GetCustomizeText() = 0;
-    virtual void ShowCustomizeDialog() = 0;
-
-protected:
-    ~IAdvToolBarCustomizer() = default;
-};
-
 // A quick-access toolbar, as the drop-downs see it (it lives in a library
 // above this one): it keeps a list of the controls it moved away and drops
 // those that left it, except while it moves its own controls.
