@@ -1,0 +1,321 @@
+// The customizer's dialog, driven with real messages while it runs modally:
+// reordering, adding and writing the layout, the icon box, the button
+// editor, dragging lines, and one dialog at a time.
+#include <gtest/gtest.h>
+
+#include "CustomizerFixture.h"
+#include "CustomizerForm.h"
+#include "Dialogs.h"
+#include "WindowTest.h"
+
+using namespace testsupport;
+using customizertest::CustomizerFixture;
+
+namespace {
+
+struct DialogScript {
+    TAdvToolBarCustomizer* Custom = nullptr;
+    std::vector<void (*)(TCustomizerForm*)> Steps;
+    size_t Next = 0;
+    UINT_PTR Timer = 0;
+};
+DialogScript* gDialog = nullptr;
+TModalResult gAnswer = mrNo;
+int gQuestions = 0;
+
+TModalResult AnswerQuestion(const TMessageDlgRequest& Request) {
+    ++gQuestions;
+    EXPECT_EQ(Request.Msg, L"Are you sure that you want to clear ToolBar?");
+    return gAnswer;
+}
+
+TCustomizerForm* OpenDialog(TAdvToolBarCustomizer* Custom) {
+    for (int i = 0; i < Custom->ComponentCount(); ++i)
+        if (auto* f = dynamic_cast<TCustomizerForm*>(Custom->Components(i))) return f;
+    return nullptr;
+}
+
+void CALLBACK DialogStep(HWND, UINT, UINT_PTR, DWORD) {
+    DialogScript& s = *gDialog;
+    TCustomizerForm* f = OpenDialog(s.Custom);
+    if (!f || !f->GetVisible()) return;
+    if (s.Next < s.Steps.size()) {
+        s.Steps[s.Next++](f);
+        return;
+    }
+    KillTimer(nullptr, s.Timer);
+}
+
+// A click on a speed button: press and release on its spot of the group box.
+void ClickSpeed(TSpeedButton* B) {
+    TWinControl* parent = B->GetParent();
+    int x = B->GetLeft() + B->GetWidth() / 2, y = B->GetTop() + B->GetHeight() / 2;
+    SendMouse(parent, WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+    SendMouse(parent, WM_LBUTTONUP, x, y, 0);
+}
+
+// A click on a line of a list box.
+void ClickLine(TListBox* List, int Index) {
+    RECT r{};
+    SendMessageW(List->GetHandle(), LB_GETITEMRECT, static_cast<WPARAM>(Index), reinterpret_cast<LPARAM>(&r));
+    SendMouse(List, WM_LBUTTONDOWN, r.left + 5, (r.top + r.bottom) / 2, MK_LBUTTON);
+    SendMouse(List, WM_LBUTTONUP, r.left + 5, (r.top + r.bottom) / 2, 0);
+}
+
+void RunDialog(CustomizerFixture& f, std::vector<void (*)(TCustomizerForm*)> Steps) {
+    DialogScript script;
+    script.Custom = f.Custom;
+    script.Steps = std::move(Steps);
+    gDialog = &script;
+    script.Timer = SetTimer(nullptr, 0, 40, DialogStep);
+    f.Custom->ShowCustomizeDialog();
+    KillTimer(nullptr, script.Timer);
+    gDialog = nullptr;
+}
+
+}  // namespace
+
+TEST(Customizer, DialogReordersAddsAndWritesTheLayoutLineByLine) {
+    CustomizerFixture f;
+    f.Form->SetBounds(300, 300, 300, 100);
+    f.Form->Show();
+    TATBCommand* cmd = f.Custom->GetCommands()->Add();
+    cmd->SetCaption(L"Run");
+    f.Custom->GetOptions()->SetDeleteAll(true);
+    auto oldProc = MessageDlgProc;
+    MessageDlgProc = AnswerQuestion;
+    TScopeExit restore([&] { MessageDlgProc = oldProc; });
+    gQuestions = 0;
+    RunDialog(f, {
+                     [](TCustomizerForm* d) {
+                         EXPECT_EQ(d->LstBxToolBarItems->GetItems()->Count(), 3);
+                         EXPECT_TRUE(d->BtnOk->GetEnabled());
+                         SaveControlPng(d, L"Customizer");
+                         // Save to the top.
+                         ClickLine(d->LstBxToolBarItems, 1);
+                         EXPECT_TRUE(d->TopButton->GetEnabled());
+                         ClickSpeed(d->TopButton);
+                     },
+                     [](TCustomizerForm* d) {
+                         // No and a closed question both keep every line.
+                         gAnswer = mrNo;
+                         ClickSpeed(d->ClearButton);
+                         gAnswer = mrCancel;
+                         ClickSpeed(d->ClearButton);
+                         EXPECT_EQ(d->LstBxToolBarItems->GetItems()->Count(), 3);
+                         // A new button for the command after the last line.
+                         ClickLine(d->LstBxToolBarItems, 2);
+                         ClickSpeed(d->AddButton);
+                         EXPECT_EQ(d->LstBxToolBarItems->GetItems()->Count(), 4);
+                     },
+                     [](TCustomizerForm* d) { PostMessageW(d->BtnOk->GetHandle(), BM_CLICK, 0, 0); },
+                 });
+    EXPECT_EQ(gQuestions, 2);
+    TIniFile ini(f.Dir.File(L"custom.ini"));
+    EXPECT_EQ(ini.ReadInteger(L"Custom", L"ToolBarItemCount", 0), 4);
+    EXPECT_EQ(ini.ReadString(L"Custom", L"Name0", L""), L"Save");
+    EXPECT_EQ(ini.ReadString(L"Custom", L"Name0.ClassName", L""), L"ADVTOOLBARBUTTON");
+    EXPECT_EQ(ini.ReadString(L"Custom", L"Name1", L""), L"Open");
+    EXPECT_EQ(ini.ReadString(L"Custom", L"Name2", L""), L"Sep");
+    EXPECT_EQ(ini.ReadString(L"Custom", L"Name2.ClassName", L""), L"ADVTOOLBARSEPARATOR");
+    EXPECT_EQ(ini.ReadString(L"Custom", L"Name2.Caption", L"none"), L"none");
+    EXPECT_EQ(ini.ReadString(L"Custom", L"Name3", L""), L"ADVTOOLBARBUTTON1");
+    EXPECT_EQ(ini.ReadInteger(L"Custom", L"Name3.CommandID", -1), 0);
+    EXPECT_EQ(ini.ReadString(L"Custom", L"Name3.Caption", L""), L"Run");
+    // Visible is not an editable button property by default: not written.
+    EXPECT_EQ(ini.ReadString(L"Custom", L"Name0.Visible", L"none"), L"none");
+    // The toolbar was rebuilt from the file.
+    ASSERT_EQ(f.Bar->GetToolBarControlCount(), 4);
+    EXPECT_EQ(f.Bar->GetToolBarControls(0), f.Save);
+    EXPECT_EQ(f.Bar->GetToolBarControls(1), f.Open);
+    EXPECT_EQ(f.Bar->GetToolBarControls(3)->GetName(), L"ADVTOOLBARBUTTON1");
+}
+
+// The icon box fits inside its group box, and the item list draws an
+// existing glow button's picture.
+TEST(Customizer, DialogFitsTheIconBoxAndDrawsAGlowButtonsPicture) {
+    CustomizerFixture f;
+    f.Form->SetBounds(300, 300, 300, 100);
+    f.Form->Show();
+    auto* images = new TImageList(f.Form);
+    images->AfterConstruction();
+    {
+        TBitmap* red = Create<TBitmap>();
+        red->SetPixelFormat(pf24bit);
+        red->SetSize(16, 16);
+        red->GetCanvas()->GetBrush()->SetColor(clRed);
+        red->GetCanvas()->FillRect(TRect(0, 0, 16, 16));
+        images->AddMasked(red, clFuchsia);
+        Free(red);
+    }
+    f.Bar->SetImages(images);
+    auto* glow = new TAdvGlowButton(f.Form);
+    glow->AfterConstruction();
+    glow->SetName(L"Glow");
+    glow->SetLeft(80);
+    glow->SetParent(f.Bar);
+    {
+        TBitmap green;
+        green.SetPixelFormat(pf24bit);
+        green.SetSize(12, 12);
+        green.GetCanvas()->GetBrush()->SetColor(clLime);
+        green.GetCanvas()->FillRect(TRect(0, 0, 12, 12));
+        // A bitmap picture takes its corner pixel as transparent.
+        green.GetCanvas()->SetPixels(0, 11, clBlue);
+        TMemoryStream stream;
+        green.SaveToStream(&stream);
+        stream.SetPosition(0);
+        glow->GetPicture()->LoadFromStream(&stream);
+    }
+    ASSERT_FALSE(glow->GetPicture()->GetEmpty());
+    RunDialog(f, {
+                     [](TCustomizerForm* d) {
+                         ASSERT_TRUE(d->CmBxIcon->GetVisible());
+                         EXPECT_LE(d->CmBxIcon->GetTop() + d->CmBxIcon->GetHeight(),
+                                   d->CmBxIcon->GetParent()->GetClientHeight());
+                         TListBox* list = d->LstBxToolBarItems;
+                         int line = list->GetItems()->Count() - 1;
+                         RECT r{};
+                         SendMessageW(list->GetHandle(), LB_GETITEMRECT, static_cast<WPARAM>(line),
+                                      reinterpret_cast<LPARAM>(&r));
+                         auto bmp = RenderControl(list, clFuchsia);
+                         int green = 0;
+                         for (int y = r.top; y < r.bottom; ++y)
+                             for (int x = r.left; x < r.left + 20; ++x) green += bmp->Pixel(x, y) == clLime;
+                         EXPECT_GE(green, 100);
+                         PostMessageW(d->BtnCancel->GetHandle(), BM_CLICK, 0, 0);
+                     },
+                 });
+}
+
+TEST(Customizer, DialogOffersNoOkWithoutAFileAndYesClearsTheList) {
+    CustomizerFixture f;
+    f.Form->SetBounds(300, 300, 300, 100);
+    f.Form->Show();
+    f.Custom->GetOptions()->SetDeleteAll(true);
+    f.Custom->SetEnablePersistence(false);
+    auto oldProc = MessageDlgProc;
+    MessageDlgProc = AnswerQuestion;
+    TScopeExit restore([&] { MessageDlgProc = oldProc; });
+    gAnswer = mrYes;
+    RunDialog(f, {
+                     [](TCustomizerForm* d) {
+                         EXPECT_FALSE(d->BtnOk->GetEnabled());
+                         EXPECT_FALSE(d->BtnOk->GetHint().empty());
+                         ClickSpeed(d->ClearButton);
+                         EXPECT_EQ(d->LstBxToolBarItems->GetItems()->Count(), 0);
+                         EXPECT_TRUE(d->GetModified());
+                         PostMessageW(d->BtnCancel->GetHandle(), BM_CLICK, 0, 0);
+                     },
+                 });
+    // Cancel: the toolbar is untouched.
+    EXPECT_EQ(f.Order(), (std::vector<TControl*>{f.Open, f.Save, f.Sep}));
+}
+
+TEST(Customizer, ButtonEditorChangesTheCaptionThatOkWrites) {
+    CustomizerFixture f;
+    f.Form->SetBounds(300, 300, 300, 100);
+    f.Form->Show();
+    RunDialog(f, {
+                     [](TCustomizerForm* d) {
+                         ClickLine(d->LstBxToolBarItems, 0);
+                         ASSERT_TRUE(d->BtnEdit->GetEnabled());
+                         // Runs the editor modally; the next step acts in it.
+                         ClickSpeed(d->BtnEdit);
+                         EXPECT_EQ(d->LstBxToolBarItems->GetItems()->Strings(0), L"Load");
+                     },
+                     [](TCustomizerForm* d) {
+                         TCusBtnForm* ed = d->GetButtonEditor();
+                         ASSERT_NE(ed, nullptr);
+                         EXPECT_TRUE(ed->EdtBtnCaption->GetEnabled());
+                         // Visible is not editable by default.
+                         EXPECT_FALSE(ed->ChkBtnVis->GetVisible());
+                         ed->EdtBtnCaption->SetText(L"Load");
+                         PostMessageW(ed->BtnOk->GetHandle(), BM_CLICK, 0, 0);
+                     },
+                     [](TCustomizerForm* d) {
+                         if (d->GetButtonEditor()) {
+                             --gDialog->Next;  // again at the next tick
+                             return;
+                         }
+                         PostMessageW(d->BtnOk->GetHandle(), BM_CLICK, 0, 0);
+                     },
+                 });
+    TIniFile ini(f.Dir.File(L"custom.ini"));
+    EXPECT_EQ(ini.ReadString(L"Custom", L"Name0", L""), L"Open");
+    EXPECT_EQ(ini.ReadString(L"Custom", L"Name0.Caption", L""), L"Load");
+    EXPECT_EQ(f.Open->GetCaption(), L"Load");
+}
+
+TEST(Customizer, DroppingALineMovesItAndDroppingACommandAddsIt) {
+    CustomizerFixture f;
+    f.Form->SetBounds(300, 300, 300, 100);
+    f.Form->Show();
+    f.Custom->GetCommands()->Add()->SetCaption(L"Run");
+    RunDialog(f, {
+                     [](TCustomizerForm* d) {
+                         TListBox* list = d->LstBxToolBarItems;
+                         ClickLine(list, 2);
+                         RECT r{};
+                         SendMessageW(list->GetHandle(), LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
+                         bool accept = false;
+                         d->LstBxToolBarItemsDragOver(list, list, r.left + 5, r.top + 2, dsDragMove, accept);
+                         EXPECT_TRUE(accept);
+                         d->LstBxToolBarItemsDragDrop(list, list, r.left + 5, r.top + 2);
+                         EXPECT_EQ(list->GetItems()->Strings(0), L"Separator");
+                         EXPECT_TRUE(d->GetModified());
+                         d->LstBxToolBarItemsDragDrop(list, d->LstBxCommand, r.left + 5, r.top + 2);
+                         ASSERT_EQ(list->GetItems()->Count(), 4);
+                         EXPECT_EQ(list->GetItems()->Strings(1), L"Run");
+                         PostMessageW(d->BtnCancel->GetHandle(), BM_CLICK, 0, 0);
+                     },
+                 });
+    EXPECT_EQ(f.Order(), (std::vector<TControl*>{f.Open, f.Save, f.Sep}));
+}
+
+TEST(Customizer, VetoedDialogShowsNothingAndChangesNothing) {
+    CustomizerFixture f;
+    int shown = 0;
+    struct Veto {
+        int* Shown;
+        void CanShow(TObject*, int32_t& X, int32_t&, bool& Can) {
+            X = 10;
+            Can = false;
+        }
+        void Before(TObject*) { ++*Shown; }
+    } veto{&shown};
+    f.Custom->OnCanShow = TCustomizerCanShowEvent(&veto, &Veto::CanShow);
+    f.Custom->OnBeforeDisplay = TNotifyEvent(&veto, &Veto::Before);
+    f.Custom->ShowCustomizeDialog();
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(OpenDialog(f.Custom), nullptr);
+    EXPECT_EQ(f.Order(), (std::vector<TControl*>{f.Open, f.Save, f.Sep}));
+    EXPECT_NE(GetPropInfo(f.Custom->ClassType(), L"OnCanShow"), nullptr);
+}
+
+TEST(Customizer, OneDialogAtATimeAndAHandlerMayFreeTheCustomizer) {
+    CustomizerFixture f;
+    struct Handler {
+        TAdvToolBarCustomizer* Custom;
+        int Asked = 0;
+        bool FreeIt = false;
+        void CanShow(TObject*, int32_t&, int32_t&, bool& Can) {
+            ++Asked;
+            // Asked again while its dialog is being prepared: no second one.
+            Custom->ShowCustomizeDialog();
+            Can = false;
+            if (FreeIt) delete Custom;
+        }
+    } handler{f.Custom};
+    f.Custom->OnCanShow = TCustomizerCanShowEvent(&handler, &Handler::CanShow);
+    f.Custom->ShowCustomizeDialog();
+    EXPECT_EQ(handler.Asked, 1);
+    EXPECT_EQ(ShownCustomizerForm(), nullptr);
+    // The dialog went with the customizer that owned it.
+    handler.FreeIt = true;
+    f.Custom->ShowCustomizeDialog();
+    EXPECT_EQ(handler.Asked, 2);
+    EXPECT_EQ(ShownCustomizerForm(), nullptr);
+    EXPECT_EQ(f.Form->FindComponent(L"Custom"), nullptr);
+    EXPECT_EQ(f.Bar->GetCustomizer(), nullptr);
+}
