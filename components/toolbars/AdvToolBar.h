@@ -922,6 +922,8 @@ protected:
     void PaintRoundedCorners(TCanvas* ACanvas, const TPaintContext& Ctx, const TBackgroundLook& Look);
     void PaintBorder(TCanvas* ACanvas, const TPaintContext& Ctx, const TBackgroundLook& Look);
     void PaintGroupEdge(TCanvas* ACanvas, const TPaintContext& Ctx, const TBackgroundLook& Look);
+    void PaintRightHandleCorners(TCanvas* ACanvas, const TRect& Face, TColor C, TColor To);
+    void PaintRightHandleGlyphs(TCanvas* ACanvas, const TRect& H);
     void PaintFloatingCaption(TCanvas* ACanvas);
     void PaintGroupCaption(TCanvas* ACanvas, TGroupAppearance* TabGroup, TToolBarAppearance* Tones, bool Fading,
                            bool HotLook);

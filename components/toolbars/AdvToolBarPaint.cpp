@@ -613,37 +613,50 @@ void TAdvCustomToolBar::DrawRightHandle() {
         FillPair(canvas, face, c, clNone, 16, false);
     else
         DrawGradient(canvas, c, cTo, 16, face, !horizontal);
-    if (round) {
-        TColor to = cTo == clNone ? c : cTo;
-        // The handle's far end shows the dock panel's background at its
-        // three outer corner pixels.
-        if (dynamic_cast<TAdvDockPanel*>(FParent)) {
-            int x2 = FWidth - 1, y2 = FHeight - 1;
-            TPoint outer[] = {horizontal ? TPoint(x2, 0) : TPoint(0, y2), horizontal ? TPoint(x2 - 1, 0) : TPoint(1, y2),
-                              horizontal ? TPoint(x2, 1) : TPoint(0, y2 - 1), TPoint(x2, y2), TPoint(x2 - 1, y2),
-                              TPoint(x2, y2 - 1)};
-            for (TPoint q : outer) canvas->SetPixels(q.X, q.Y, BehindToolBar(this, q.X, q.Y, canvas->GetPixels(q.X, q.Y)));
-        }
-        if (horizontal) {
-            // The notch on the side towards the toolbar body.
-            canvas->SetPixels(face.Left, face.Top, c);
-            canvas->SetPixels(face.Left + 1, face.Top, c);
-            canvas->SetPixels(face.Left, face.Top + 1, c);
-            canvas->SetPixels(face.Left, face.Bottom - 2, to);
-            canvas->SetPixels(face.Left + 1, face.Bottom - 2, to);
-            canvas->SetPixels(face.Left, face.Bottom - 3, to);
-        } else {
-            canvas->SetPixels(face.Left, face.Top, c);
-            canvas->SetPixels(face.Left + 1, face.Top, c);
-            canvas->SetPixels(face.Left, face.Top + 1, c);
-            canvas->SetPixels(face.Right - 1, face.Top, to);
-            canvas->SetPixels(face.Right - 2, face.Top, to);
-            canvas->SetPixels(face.Right - 1, face.Top + 1, to);
-        }
-    } else if (border != clNone) {
+    if (round)
+        PaintRightHandleCorners(canvas, face, c, cTo == clNone ? c : cTo);
+    else if (border != clNone)
         HollowRect(canvas, horizontal ? TRect(H.Left, H.Top, H.Right - 1, H.Bottom - 1) : H, border);
+    PaintRightHandleGlyphs(canvas, H);
+}
+
+// A rounded handle: the far end shows what lies behind the toolbar, the
+// side towards the toolbar body a notch in the face colours C and To.
+void TAdvCustomToolBar::PaintRightHandleCorners(TCanvas* canvas, const TRect& face, TColor c, TColor to) {
+    const bool horizontal = FPosition == daTop || FPosition == daBottom;
+    // The handle's far end shows the dock panel's background at its
+    // three outer corner pixels.
+    if (dynamic_cast<TAdvDockPanel*>(FParent)) {
+        int x2 = FWidth - 1, y2 = FHeight - 1;
+        TPoint outer[] = {horizontal ? TPoint(x2, 0) : TPoint(0, y2), horizontal ? TPoint(x2 - 1, 0) : TPoint(1, y2),
+                          horizontal ? TPoint(x2, 1) : TPoint(0, y2 - 1), TPoint(x2, y2), TPoint(x2 - 1, y2),
+                          TPoint(x2, y2 - 1)};
+        for (TPoint q : outer) canvas->SetPixels(q.X, q.Y, BehindToolBar(this, q.X, q.Y, canvas->GetPixels(q.X, q.Y)));
     }
-    // Glyphs: the chevron when controls are hidden, the arrow with the option indicator.
+    if (horizontal) {
+        // The notch on the side towards the toolbar body.
+        canvas->SetPixels(face.Left, face.Top, c);
+        canvas->SetPixels(face.Left + 1, face.Top, c);
+        canvas->SetPixels(face.Left, face.Top + 1, c);
+        canvas->SetPixels(face.Left, face.Bottom - 2, to);
+        canvas->SetPixels(face.Left + 1, face.Bottom - 2, to);
+        canvas->SetPixels(face.Left, face.Bottom - 3, to);
+    } else {
+        canvas->SetPixels(face.Left, face.Top, c);
+        canvas->SetPixels(face.Left + 1, face.Top, c);
+        canvas->SetPixels(face.Left, face.Top + 1, c);
+        canvas->SetPixels(face.Right - 1, face.Top, to);
+        canvas->SetPixels(face.Right - 2, face.Top, to);
+        canvas->SetPixels(face.Right - 1, face.Top + 1, to);
+    }
+}
+
+// The handle's glyphs in H: the chevron when controls are hidden, the arrow
+// with the option indicator (drawn for a horizontal bar, turned on a
+// vertical one).
+void TAdvCustomToolBar::PaintRightHandleGlyphs(TCanvas* canvas, const TRect& H) {
+    const bool horizontal = FPosition == daTop || FPosition == daBottom;
+    const bool round = FCurrentToolBarStyler->GetRoundEdges();
     int X = H.Left, Y = H.Top, R = H.Right, Bt = H.Bottom;
     if (!horizontal) {
         // The horizontal shapes turned: placed at the handle's left and top.
