@@ -714,21 +714,8 @@ void TAdvToolBarPager::Paint() {
 
 // The styler's background picture, tiled, centred or stretched.
 void TAdvToolBarPager::PaintStylerBackGround(TCanvas* Canvas) {
-    TBitmap* pic = FCurrentToolBarStyler->GetBackGround();
-    if (!pic || pic->GetEmpty() || pic->GetWidth() <= 0 || pic->GetHeight() <= 0) return;
-    const int pw = pic->GetWidth(), ph = pic->GetHeight();
-    switch (FCurrentToolBarStyler->GetBackGroundDisplay()) {
-        case bdTile:
-            for (int y = 1; y < FHeight - 2; y += ph)
-                for (int x = 1; x < FWidth - 2; x += pw) Canvas->Draw(x, y, pic);
-            break;
-        case bdCenter:
-            Canvas->Draw((FWidth - pw) / 2, (FHeight - ph) / 2, pic);
-            break;
-        case bdStretch:
-            Canvas->StretchDraw(TRect(2, 2, FWidth - 2, FHeight - 2), pic);
-            break;
-    }
+    DrawBackGroundPicture(Canvas, FCurrentToolBarStyler->GetBackGround(), FCurrentToolBarStyler->GetBackGroundDisplay(),
+                          FWidth, FHeight, TRect(1, 1, FWidth - 2, FHeight - 2), TRect(2, 2, FWidth - 2, FHeight - 2));
 }
 
 // How the designer's user gets a first page.

@@ -1,5 +1,6 @@
 #include "AdvDockPanel.h"
 
+#include "AdvToolBarDraw.h"
 #include "AdvMenus.h"
 #include "IniFiles.h"
 #include "ThreadMessageHooks.h"
@@ -917,21 +918,8 @@ void TAdvDockPanel::Paint() {
     } else {
         DrawGradient(c, dc->GetColor(), dc->GetColorTo(), dc->GetSteps(), r, dc->GetDirection() == gdHorizontal);
     }
-    TBitmap* pic = FCurrentToolBarStyler->GetBackGround();
-    if (pic && !pic->Empty() && pic->GetWidth() > 0 && pic->GetHeight() > 0) {
-        switch (FCurrentToolBarStyler->GetBackGroundDisplay()) {
-        case bdTile:
-            for (int y = 1; y < h - 2; y += pic->GetHeight())
-                for (int x = 1; x < w - 2; x += pic->GetWidth()) c->Draw(x, y, pic);
-            break;
-        case bdCenter:
-            c->Draw((w - pic->GetWidth()) / 2, (h - pic->GetHeight()) / 2, pic);
-            break;
-        case bdStretch:
-            c->StretchDraw(TRect(2, 2, w - 2, h - 2), pic);
-            break;
-        }
-    }
+    DrawBackGroundPicture(c, FCurrentToolBarStyler->GetBackGround(), FCurrentToolBarStyler->GetBackGroundDisplay(), w,
+                          h, TRect(1, 1, w - 2, h - 2), TRect(2, 2, w - 2, h - 2));
     GetCanvas()->Draw(0, 0, FMyImage);
 }
 

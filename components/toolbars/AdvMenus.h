@@ -6,7 +6,10 @@
 #pragma once
 
 #include "AdvMenuUtil.h"
-#include "AdvToolBarStyler.h"
+#include "AdvGDIP.h"
+#include "AdvStyleIF.h"
+#include "Controls.h"
+#include "ExtCtrls.h"
 #include "Menus.h"
 #include "WindowHooks.h"
 
@@ -14,6 +17,10 @@ class TAdvPopupMenu;
 class TAdvMainMenu;
 class TCustomAdvMenuStyler;
 class TForm;
+
+// The record of the foundation's TAntiAlias, for the AntiAlias properties of
+// menu and toolbar stylers (published through their ordinal accessors).
+PTypeInfo AntiAliasTypeInfo();
 
 namespace AdvMenus {
 

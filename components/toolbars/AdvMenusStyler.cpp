@@ -6,6 +6,11 @@
 #include "Forms.h"
 #include "TypInfo.h"
 
+PTypeInfo AntiAliasTypeInfo() {
+    static const PTypeInfo info = MakeEnumTypeInfo(L"TAntiAlias", L"aaNone, aaClearType, aaAntiAlias", L"AdvGDIP");
+    return info;
+}
+
 using namespace AdvMenus;
 
 namespace {

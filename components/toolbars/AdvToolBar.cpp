@@ -1,8 +1,7 @@
 #include "AdvToolBar.h"
 #include "AdvToolBarCompact.h"
-#include "AdvToolBarContainer.h"
-#include "AdvToolBarCustomizer.h"
 #include "AdvDockPanel.h"
+#include "AdvToolBarPopup.h"
 
 #include "ActnList.h"
 #include "Forms.h"
@@ -126,10 +125,7 @@ void TAdvCustomToolBar::Loaded() {
     }
     // The toolbar as designed is the layout a customizer resets to; its
     // customized layout is then laid over it.
-    if (auto* customizer = dynamic_cast<TAdvToolBarCustomizer*>(FCustomizer)) {
-        customizer->SaveBaseLayout();
-        customizer->ApplyCustomization();
-    }
+    if (auto* customizer = dynamic_cast<IAdvToolBarCustomizer*>(FCustomizer)) customizer->CustomizedToolBarLoaded();
 }
 
 void TAdvCustomToolBar::AdjustClientRect(TRect& Rect) {
@@ -273,7 +269,7 @@ void TAdvCustomToolBar::ApplyColorTones() {
             TControl* c = GetToolBarControls(i);
             if (auto* glow = dynamic_cast<TAdvCustomGlowButton*>(c)) {
                 glow->SetColorTones(*tones);
-            } else if (auto* container = dynamic_cast<TAdvToolBarContainer*>(c)) {
+            } else if (TWinControl* container = AsControlFrame(c)) {
                 for (int j = 0; j < container->GetControlCount(); ++j)
                     if (auto* inner = dynamic_cast<TAdvGlowButton*>(container->GetControl(j))) inner->SetColorTones(*tones);
             }
@@ -289,14 +285,14 @@ void TAdvCustomToolBar::ResetColorTones() {
     if (!GetCompact(this)) {
         ApplyStylerToControls();
         for (int i = 0; i < FATBControls->Count(); ++i)
-            if (auto* container = dynamic_cast<TAdvToolBarContainer*>(GetToolBarControls(i))) container->UpdateStyle();
+            if (auto* frame = dynamic_cast<IAdvToolBarControlFrame*>(GetToolBarControls(i))) frame->FrameUpdateStyle();
     }
     Invalidate();
 }
 
 void TAdvCustomToolBar::UpdateContainers() {
     for (int i = 0; i < FATBControls->Count(); ++i)
-        if (auto* container = dynamic_cast<TAdvToolBarContainer*>(GetToolBarControls(i))) container->Invalidate();
+        if (TWinControl* container = AsControlFrame(GetToolBarControls(i))) container->Invalidate();
 }
 
 void TAdvCustomToolBar::SetHideOnEmpty(bool Value) { FHideOnEmpty = Value; }
@@ -336,6 +332,7 @@ void TAdvCustomToolBar::UnhookLeavingControl(TControl* AControl) {
 void TAdvCustomToolBar::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomControl::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
+    if (AComponent == FFloatTimer) FFloatTimer = nullptr;
     bool stylerGone = false;
     if (AComponent == FCurrentToolBarStyler && AComponent != FInternalToolBarStyler) {
         // Dropped before anything asks it to let go of the toolbar.
@@ -758,7 +755,7 @@ void TAdvCustomToolBar::HoverFadeTimer(TObject*) {
     // new colour too.
     RepaintTransparentControls();
     for (int i = 0; i < FATBControls->Count(); ++i)
-        if (auto* box = dynamic_cast<TAdvToolBarContainer*>(GetToolBarControls(i)))
+        if (TWinControl* box = AsControlFrame(GetToolBarControls(i)))
             for (int j = 0; j < box->GetControlCount(); ++j) box->GetControl(j)->Invalidate();
 }
 

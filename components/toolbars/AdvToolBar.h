@@ -266,6 +266,14 @@ protected:
     virtual bool CheckMenuDropdown();
     virtual void DrawButtonBackground(TCanvas* ACanvas);
     virtual void DrawButtonContent(TCanvas* ACanvas, const TRect& R, TBitmap* Glyph, TColor TextColor);
+    // The steps of DrawButtonContent.
+    struct TContentLayout;
+    void ChooseContentImage(TBitmap* Glyph, TContentLayout& L) const;
+    void PlaceContent(const TRect& R, TContentLayout& L) const;
+    void PlaceRotatedContent(const TRect& R, TContentLayout& L) const;
+    void KeepContentInside(TContentLayout& L) const;
+    void DrawContentImage(TCanvas* ACanvas, TBitmap* Glyph, const TContentLayout& L);
+    void DrawContentCaption(TCanvas* ACanvas, TColor TextColor, TContentLayout& L);
     void UpdateExclusive();
     void UpdateTracking();
     void DropDownPressed();
@@ -286,10 +294,24 @@ protected:
     TCustomImageList* ContentImages(int32_t& Index) const;
     // The font that sizing and content drawing use.
     TFont* ContentFont() const;
-    // Draws the button's look in CL with the given colours (the steps
-    // shared by toolbar and menu-bar buttons).
-    void PaintLook(TCanvas* ACanvas, TColor Color, TColor ColorTo, TColor SectColor, TColor SectColorTo,
-                   TColor TextColor, TColor BorderColor, bool HorzGradient, TBitmap* Glyph, bool SectionRight);
+    // The looks a button takes, and the colours and image of one.
+    enum TLookState { lsNormal, lsHot, lsDown, lsChecked, lsDisabled };
+    struct TLook {
+        TColor Color = clNone, ColorTo = clNone;
+        // The drop-down section's face.
+        TColor SectColor = clNone, SectColorTo = clNone;
+        TColor TextColor = clBlack, BorderColor = clNone;
+        bool HorzGradient = false;
+        TBitmap* Glyph = nullptr;
+    };
+    // The look of State as the appearance A gives it (toolbar and menu-bar
+    // buttons alike): a transparent button has no face at rest or disabled,
+    // a pressed one shows its section hot. Takes the state's glyph, or the
+    // plain one when that is empty.
+    TLook AppearanceLook(AdvToolBar::TButtonAppearance* A, TLookState State) const;
+    // Draws the button's look in CL (the steps shared by toolbar and
+    // menu-bar buttons).
+    void PaintLook(TCanvas* ACanvas, const TLook& Look, bool SectionRight);
 
     friend class TAdvToolBarButtonActionLink;
 
@@ -375,6 +397,42 @@ private:
     TAdvSeparatorStyle FSeparatorStyle = ssOffice2003;
     TColor FLineColor = clBtnShadow;
 };
+
+// What the toolbar and its drop-down ask of a toolbar customizer (in a unit
+// above this one): the text of its "Customize" entry, the dialog it opens,
+// and the word that the toolbar finished loading.
+class IAdvToolBarCustomizer {
+public:
+    virtual String GetCustomizeText() = 0;
+    virtual void ShowCustomizeDialog() = 0;
+    // The toolbar as loaded is the layout to reset to; the customized one
+    // is then laid over it.
+    virtual void CustomizedToolBarLoaded() {}
+
+protected:
+    ~IAdvToolBarCustomizer() = default;
+};
+
+// A frame of controls on a toolbar (the toolbar container, in a unit above
+// this one) as the toolbar and its items see it.
+class IAdvToolBarControlFrame {
+public:
+    virtual TAdvCustomToolBar* FrameToolBar() const = 0;
+    // The styler's look again for the glow buttons inside.
+    virtual void FrameUpdateStyle() = 0;
+
+protected:
+    ~IAdvToolBarControlFrame() = default;
+};
+
+// C as a frame of controls, null when it is none.
+inline TWinControl* AsControlFrame(TObject* C) {
+    return dynamic_cast<IAdvToolBarControlFrame*>(C) ? dynamic_cast<TWinControl*>(C) : nullptr;
+}
+
+// Drops hint windows, frames of controls and windowed controls that cannot
+// take the focus; the rest keep their order.
+void RemoveUnfocusableControls(TList* List);
 
 // ---------------------------------------------------------------------------
 // The toolbar
@@ -640,8 +698,6 @@ public:
     // Makes AControl a child (listed by its position) and moves it to the
     // end of the list: its new index, -1 for nil, a listed control or a child.
     int AddToolBarControl(TControl* AControl);
-    // Lists a child without the public operation's checks (items binding).
-    void ListControl(TControl* AControl);
     void RemoveToolBarControl(TControl* AControl);
     // Lines the controls up (from left to right, or in button rows on a
     // ribbon page) and sizes the toolbar to them when AutoSize.
@@ -658,27 +714,13 @@ public:
     void GetFloatingSize(int32_t& W, int32_t& H) const;
     int32_t GetFloatingRows() const { return FFloatingRows; }
     void SetFloatingRows(int32_t Value);
-    int32_t FloatingRowCount() override { return FFloatingRows; }
-    void SetFloatingRowCount(int32_t Rows) override { SetFloatingRows(Rows); }
-    bool FloatingSizeForRows(int32_t Rows, int32_t& AWidth, int32_t& AHeight) override {
-        return GetFloatingSizeForRows(Rows, AWidth, AHeight);
-    }
     void SetAllowBoundChange(bool Value) { FAllowBoundChange = Value; }
     bool GetAllowBoundChange() const { return FAllowBoundChange; }
     int32_t GetRow() const { return FRow; }
     void SetRow(int32_t Value) { FRow = Value; }
     int32_t GetMaxLength() const { return FMaxLength; }
     int32_t GetMinLength() const { return FMinLength; }
-    // Control lists (layout order, recently used first, hidden by overflow).
-    void BuildControlList();
-    void BuildSequenceList(TDbgList* List, bool OnlyVisible) const;
-    int FindInsertIndex(int CurIndex, int X, int Y) const;
-    int MoveControlToIndex(int Index, int X, int Y);
-    void ControlInserted(TControl* AControl);
-    void ControlRemoved(TControl* AControl);
-    void ControlMoved(TControl* AControl);
-    void RestoreHiddenControls();
-    void RevealFittingControls();
+    // Control lists (recently used first, hidden by overflow).
     int GetRUControlCount() const { return FRUControls->Count(); }
     TControl* GetRUControl(int Index) const;
     int GetHiddenControlCount() const { return FLUHidedControls->Count(); }
@@ -694,11 +736,6 @@ public:
     // Length the toolbar could lose, or gain up to its full length.
     int32_t GetShrinkRoom() const;
     int32_t GetGrowRoom() const;
-    // Repaint one part directly (the pointer handling's hot and down looks).
-    void DrawDragGrip();
-    void DrawRightHandle();
-    void DrawCloseButton();
-    void DrawOptionButton();
     void BeginUpdate();
     void EndUpdate();
     // A ribbon-page toolbar: the bar of a TAdvPage (fixed, caption bottom).
@@ -736,21 +773,20 @@ public:
     void ShowShortCutHints();
     void HideShortCutHints();
     bool SelectByShortCutHint(const String& Text, int& Count);
-    void RestorePagerFocus();
     void GlowButtonKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
-    TWinControl* GetFirstFocusControl(bool FocusableOnly);
-    TWinControl* GetLastFocusControl(bool FocusableOnly);
-    bool HasDroppedDownButton();
-    void RepaintTransparentControls();
     // Posts "TBCompactWinHide" to this toolbar's window (a compact window
     // hid; see WndProc). Nothing without a window.
     void PostCompactWinHide();
-    bool FCompactShortCutHintShowing = false;
+    // A button of the toolbar has its menu dropped down.
+    bool HasDroppedDownButton();
+    // The compact button takes the styler's compact glow look.
+    void UpdateCompactButtonAppearance();
+    // A compact group's clone shows its controls' key tips.
+    bool GetCompactShortCutHintShowing() const { return FCompactShortCutHintShowing; }
     TAdvPopupMenu* GetActiveMenu() const { return FTempMenu; }
     // Keyboard menu mode of a menu bar (F10, a lone Alt or Alt+letter):
     // runs until Esc, Alt or a click elsewhere ends it; B drops down first.
     bool RunMenuLoop(TAdvCustomToolBarButton* B);
-    void EnterMenuMode(TAdvCustomToolBarButton* B);
     virtual void CancelMenu();
     // Opens Button's menu from the menu hook or the menu mode: by mouse a
     // real press at the pointer, by keyboard a press posted to the bar.
@@ -760,20 +796,12 @@ public:
     TAdvCustomToolBarButton* FindButtonByAccel(wchar_t Accel) const;
     // Items of Menu at every level.
     int GetMenuItemCount() const;
-    // The menu's change event at design time: the changed top-level item's
-    // button follows it; a change of the whole menu, a new top-level item or
-    // a new image list rebuilds the bar.
-    void MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild);
     bool SetHotMenuButton(TAdvCustomToolBarButton* P);
     // The n-th selectable menu button (visible, enabled, not hidden by the
     // overflow of a docked toolbar) becomes hot; n < 0 clears.
     bool SetHotMenuButtonIndex(int N);
     TAdvCustomToolBarButton* GetHotButton() const { return FHotButton; }
     bool GetInMenuLoop() const { return FInMenuLoop; }
-    // Gives the menu item's sub-items back after the menu closed.
-    void RestoreButtonMenu();
-    // Frees the buttons the toolbar made for its menu's top-level items.
-    void FreeMenuButtons();
     // The MDI window list: entries (caption, child form) that the toolbar
     // appends to its form's window menu while that menu is dropped down.
     void AddMDIChildMenu(TForm* AForm, const String& ACaption);
@@ -783,9 +811,6 @@ public:
     // The form the toolbar serves: up from its dock panel (current, else
     // last), else from its parent.
     TCustomForm* FindOwnerForm();
-    // The closed notice of drop-down number Generation; a notice of an
-    // earlier drop-down arriving while a later menu is open is ignored.
-    void MenuClosed(uint32_t Generation);
     uint32_t GetMenuGeneration() const { return FMenuGeneration; }
     // Thickness of the docked toolbar (height of one floating row).
     int32_t GetSizeAtDock() const { return FSizeAtDock; }
@@ -797,10 +822,6 @@ public:
     // hidden ones back when there is room.
     void UpdateHiddenControls();
 
-    TCustomAdvToolBarStyler* ItemHostStyler() override { return FCurrentToolBarStyler; }
-    TCustomImageList* ItemHostImages() override { return FImages; }
-    TCustomImageList* ItemHostDisabledImages() override { return FDisabledImages; }
-    void ItemHostClicking(TControl*) override {}
 
     TNotifyEvent OnClose;
     TOptionEvent OnOptionClick;
@@ -824,9 +845,6 @@ public:
     int32_t GetRequiredLength() const;
     // Every toolbar button (or only every menu button) sizes itself again.
     void AdjustButtonSizes(bool MenuButtonsOnly);
-    // With Images: every item resizes and every button rebuilds its shade.
-    void UpdateImagesShade();
-    void AdjustControlSizes();
     void Update() override;
     // Docks the toolbar into ADockPanel (nothing for null) and frees the
     // window it floated in.
@@ -893,6 +911,19 @@ protected:
     void ApplyStylerToControls();
     bool RightHandleShown() const;
     TDragGripStyle EffectiveGripStyle() const;
+    // The steps of Paint.
+    struct TPaintContext;
+    struct TBackgroundLook;
+    TPaintContext PaintContext() const;
+    TBackgroundLook BackgroundLook(const TPaintContext& Ctx) const;
+    void PaintBackgroundFill(TCanvas* ACanvas, const TPaintContext& Ctx, const TBackgroundLook& Look);
+    void PaintBevel(TCanvas* ACanvas);
+    bool BevelShown() const;
+    void PaintRoundedCorners(TCanvas* ACanvas, const TPaintContext& Ctx, const TBackgroundLook& Look);
+    void PaintBorder(TCanvas* ACanvas, const TPaintContext& Ctx, const TBackgroundLook& Look);
+    void PaintGroupEdge(TCanvas* ACanvas, const TPaintContext& Ctx, const TBackgroundLook& Look);
+    void PaintRightHandleCorners(TCanvas* ACanvas, const TRect& Face, TColor C, TColor To);
+    void PaintRightHandleGlyphs(TCanvas* ACanvas, const TRect& H);
     void PaintFloatingCaption(TCanvas* ACanvas);
     void PaintGroupCaption(TCanvas* ACanvas, TGroupAppearance* TabGroup, TToolBarAppearance* Tones, bool Fading,
                            bool HotLook);
@@ -1074,10 +1105,6 @@ public:
     // a clone in a compact window that of the group the clone stands for.
     IAdvToolBarPage* GetOwningPage() const;
     bool PagerUsesColorTones() const;
-    // Repaints every toolbar container of the control list.
-    void UpdateContainers();
-    // The compact button takes the styler's compact glow look.
-    void UpdateCompactButtonAppearance();
     // A compact group whose controls were shown or hidden measures its clone
     // again and has its page fit its groups anew.
     void UpdateControlsVisibility();
@@ -1113,7 +1140,60 @@ private:
     TGDIPPicture* FICompactPicture = nullptr;
     TCloseQueryEvent FOnCompactCloseQuery;
 
-public:
+    // Internals: the layout's control lists, the menu bar's upkeep, the
+    // direct repaints of the pointer handling, and the interfaces the
+    // toolbar serves its items and its floating window through.
+    bool FCompactShortCutHintShowing = false;
+    // Lists a child without the public operation's checks (an item binding
+    // itself to the toolbar).
+    friend class TAdvCustomToolBarControl;
+    void ListControl(TControl* AControl);
+    int32_t FloatingRowCount() override { return FFloatingRows; }
+    void SetFloatingRowCount(int32_t Rows) override { SetFloatingRows(Rows); }
+    bool FloatingSizeForRows(int32_t Rows, int32_t& AWidth, int32_t& AHeight) override {
+        return GetFloatingSizeForRows(Rows, AWidth, AHeight);
+    }
+    void BuildSequenceList(TDbgList* List, bool OnlyVisible) const;
+    int FindInsertIndex(int CurIndex, int X, int Y) const;
+    int MoveControlToIndex(int Index, int X, int Y);
+    void ControlInserted(TControl* AControl);
+    void ControlRemoved(TControl* AControl);
+    void ControlMoved(TControl* AControl);
+    void RestoreHiddenControls();
+    void RevealFittingControls();
+    // Repaint one part directly (the pointer handling's hot and down looks).
+    void DrawDragGrip();
+    void DrawRightHandle();
+    void DrawCloseButton();
+    void DrawOptionButton();
+    // The menu's change event at design time: the changed top-level item's
+    // button follows it; a change of the whole menu, a new top-level item or
+    // a new image list rebuilds the bar.
+    void MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild);
+    // Gives the menu item's sub-items back after the menu closed.
+    void RestoreButtonMenu();
+    // Frees the buttons the toolbar made for its menu's top-level items.
+    void FreeMenuButtons();
+    TCustomAdvToolBarStyler* ItemHostStyler() override { return FCurrentToolBarStyler; }
+    TCustomImageList* ItemHostImages() override { return FImages; }
+    TCustomImageList* ItemHostDisabledImages() override { return FDisabledImages; }
+    void ItemHostClicking(TControl*) override {}
+
+    // Builds the layout-order control list from the children.
+    void BuildControlList();
+    void RestorePagerFocus();
+    TWinControl* GetFirstFocusControl(bool FocusableOnly);
+    TWinControl* GetLastFocusControl(bool FocusableOnly);
+    void RepaintTransparentControls();
+    void EnterMenuMode(TAdvCustomToolBarButton* B);
+    // The closed notice of drop-down number Generation; a notice of an
+    // earlier drop-down arriving while a later menu is open is ignored.
+    void MenuClosed(uint32_t Generation);
+    // With Images: every item resizes and every button rebuilds its shade.
+    void UpdateImagesShade();
+    void AdjustControlSizes();
+    // Repaints every toolbar container of the control list.
+    void UpdateContainers();
 
     // ---- Docking, dragging, floating (AdvToolBarDock.cpp) ----
 public:
@@ -1158,8 +1238,11 @@ public:
 protected:
     // A press on the grip or the floating caption starts a drag; true when it did.
     bool DockMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
-    void FloatTimer();
-    // The docking side's messages (visibility, the float timer); true when handled.
+    // While floating, the window follows its form's visibility every 40 ms.
+    void StartFloatTimer();
+    void StopFloatTimer();
+    void FloatTimer(TObject* Sender);
+    // The docking side's messages (visibility, the window going); true when handled.
     bool DockWndProc(TMessage& Message);
 
 private:
@@ -1178,7 +1261,7 @@ private:
     bool FPersistSettingLoaded = false;
     int32_t FOldMouseX = 0;
     int32_t FOldMouseY = 0;
-    UINT_PTR FTimerID = 0;
+    TTimer* FFloatTimer = nullptr;
     std::vector<TDockCandidate> FDockList;
     // ---- end of docking, dragging, floating ----
 };

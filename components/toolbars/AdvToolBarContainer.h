@@ -4,7 +4,7 @@
 
 #include "AdvToolBar.h"
 
-class TAdvToolBarContainer : public TCustomControl {
+class TAdvToolBarContainer : public TCustomControl, public IAdvToolBarControlFrame {
     T_PUBLISHED_CLASS(TAdvToolBarContainer, TCustomControl)
     T_PUBLISHED_ACCESS
 public:
@@ -35,6 +35,8 @@ public:
     // The styler's glow look for the glow buttons inside, and its library
     // style for the controls that follow one (at loading).
     void UpdateStyle();
+    TAdvCustomToolBar* FrameToolBar() const override { return FAdvToolBar; }
+    void FrameUpdateStyle() override { UpdateStyle(); }
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;

@@ -176,6 +176,10 @@ public:
     String GetCustomizeText() override { return FDialogSettings->FCustomize; }
     virtual void RestoreBaseLayout();
     virtual void SaveBaseLayout();
+    void CustomizedToolBarLoaded() override {
+        SaveBaseLayout();
+        ApplyCustomization();
+    }
     TControl* FindToolBarControl(const String& Name) const;
 
     TAdvToolBar* GetAdvToolBar() const { return FAdvToolBar; }

@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr UINT_PTR kFloatTimerId = 500;
+// How often a floating toolbar looks whether its form is shown (ms).
+constexpr uint32_t kFloatTimerInterval = 40;
 constexpr int kDockReach = 15;     // a panel's rectangle reaches this far into the form
 constexpr int kUndockDistance = 26;
 
@@ -38,8 +39,7 @@ void TAdvCustomToolBar::SetParent(TWinControl* AParent) {
         FCurrentDock = nullptr;
         FRow = -1;
         if (oldState == tsFloating) {
-            if (FTimerID && HandleAllocated()) KillTimer(GetHandle(), FTimerID);
-            FTimerID = 0;
+            StopFloatTimer();
             if (Horizontal(FPosition) && oldState == tsFloating) {
                 bool old = FAllowBoundChange;
                 FAllowBoundChange = true;
@@ -73,8 +73,7 @@ void TAdvCustomToolBar::SetParent(TWinControl* AParent) {
         if (oldState == tsFloating) {
             // The floating window is left empty: it goes out of sight and
             // its watch on the form stops.
-            if (FTimerID && HandleAllocated()) KillTimer(GetHandle(), FTimerID);
-            FTimerID = 0;
+            StopFloatTimer();
             if (FFloatingWindow) FFloatingWindow->Hide();
         }
         // Any other docking site that takes the toolbar docks it as well.
@@ -129,8 +128,7 @@ void TAdvCustomToolBar::BeforeDestruction() {
         }
     }
     StopDrag();
-    if (FTimerID && HandleAllocated()) KillTimer(GetHandle(), FTimerID);
-    FTimerID = 0;
+    StopFloatTimer();
     if (FCurrentDock) FCurrentDock->RemoveToolBar(this);
     FCurrentDock = nullptr;
     if (FFloatingWindow) {
@@ -383,10 +381,26 @@ void TAdvCustomToolBar::MakeFloating(int32_t X, int32_t Y, bool UsePoint) {
     } else {
         FAutoHiding = true;
     }
-    FTimerID = SetTimer(GetHandle(), kFloatTimerId, 40, nullptr);
+    StartFloatTimer();
 }
 
-void TAdvCustomToolBar::FloatTimer() {
+void TAdvCustomToolBar::StartFloatTimer() {
+    if (!FFloatTimer) {
+        FFloatTimer = Create<TTimer>(this);
+        FFloatTimer->SetEnabled(false);
+        FFloatTimer->SetInterval(kFloatTimerInterval);
+        FFloatTimer->SetOnTimer(TNotifyEvent(this, &TAdvCustomToolBar::FloatTimer));
+    }
+    // Each start counts the interval anew.
+    FFloatTimer->SetEnabled(false);
+    FFloatTimer->SetEnabled(true);
+}
+
+void TAdvCustomToolBar::StopFloatTimer() {
+    if (FFloatTimer) FFloatTimer->SetEnabled(false);
+}
+
+void TAdvCustomToolBar::FloatTimer(TObject*) {
     if (!FFloatingWindow || !FParentForm) return;
     bool formShown = FParentForm->GetVisible() && IsWindowVisible(FParentForm->GetHandle());
     if (!formShown && FFloatingWindow->GetVisible()) {
@@ -528,13 +542,10 @@ bool TAdvCustomToolBar::DockWndProc(TMessage& Message) {
         }
         return true;
     }
-    case WM_TIMER:
-        if (Message.WParam != kFloatTimerId) return false;
-        FloatTimer();
-        return true;
     case WM_DESTROY:
-        if (FTimerID) KillTimer(GetHandle(), FTimerID);
-        FTimerID = 0;
+        // The watch ends with the window, as it did when the timer was the
+        // window's own; the next float starts it again.
+        StopFloatTimer();
         return false;
     default:
         return false;

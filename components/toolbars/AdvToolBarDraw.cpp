@@ -1,7 +1,5 @@
 #include "AdvToolBarDraw.h"
 
-#include "AdvToolBarContainer.h"
-
 #include "Forms.h"
 #include "Menus.h"
 #include "Streams.h"
@@ -535,22 +533,6 @@ bool FocusInsidePager(TWinControl* Pager) {
     return false;
 }
 
-void RemoveUnfocusableControls(TList* List) {
-    if (!List) return;
-    int i = 0;
-    while (i < List->Count()) {
-        auto* item = static_cast<TObject*>(List->Get(i));
-        // Containers only hold the focusable controls: arrow keys pass them by.
-        bool drop = dynamic_cast<THintWindow*>(item) != nullptr || dynamic_cast<TAdvToolBarContainer*>(item) != nullptr;
-        if (!drop)
-            if (auto* wc = dynamic_cast<TWinControl*>(item)) drop = !wc->CanFocus();
-        if (drop)
-            List->Delete(i);
-        else
-            ++i;
-    }
-}
-
 // ===========================================================================
 // Glow faces
 
@@ -1016,5 +998,23 @@ void DrawGDIPGraphic(TGPGraphics* Graphics, TCanvas* Canvas, TPoint P, TGraphic*
     } else {
         g.G->DrawImage(img.Image, GPRectFOf(F(P.X), F(P.Y), static_cast<float>(img.Image->GetWidth()),
                                             static_cast<float>(img.Image->GetHeight())));
+    }
+}
+
+void DrawBackGroundPicture(TCanvas* Canvas, TBitmap* Picture, TBackGroundDisplay Display, int32_t Width,
+                           int32_t Height, const TRect& Tile, const TRect& Stretch) {
+    if (!Picture || Picture->GetEmpty() || Picture->GetWidth() <= 0 || Picture->GetHeight() <= 0) return;
+    const int pw = Picture->GetWidth(), ph = Picture->GetHeight();
+    switch (Display) {
+    case bdTile:
+        for (int y = Tile.Top; y < Tile.Bottom; y += ph)
+            for (int x = Tile.Left; x < Tile.Right; x += pw) Canvas->Draw(x, y, Picture);
+        break;
+    case bdCenter:
+        Canvas->Draw((Width - pw) / 2, (Height - ph) / 2, Picture);
+        break;
+    case bdStretch:
+        Canvas->StretchDraw(Stretch, Picture);
+        break;
     }
 }

@@ -102,9 +102,6 @@ bool ControlAndParentsVisible(TControl* Control);
 // True when the focused window lies below Pager (at most 50 levels); the
 // pager itself holding the focus does not count.
 bool FocusInsidePager(TWinControl* Pager);
-// Drops hint windows, toolbar containers and windowed controls that cannot
-// take the focus; the rest keep their order.
-void RemoveUnfocusableControls(TList* List);
 
 // ---------------------------------------------------------------------------
 // Glow faces
@@ -186,6 +183,12 @@ void DrawImageListImage(TGPGraphics* Graphics, TCanvas* Canvas, TPoint P, TCusto
 // Any graphic through GDI+; with Transparent its top-left colour is keyed out
 // (PNG keeps its own alpha).
 void DrawGDIPGraphic(TGPGraphics* Graphics, TCanvas* Canvas, TPoint P, TGraphic* Graphic, bool Transparent);
+
+// A styler's background picture (nothing when it is empty): tiled from
+// Tile's top-left while a copy still starts inside Tile, centred in a
+// Width x Height client area, or stretched into Stretch.
+void DrawBackGroundPicture(TCanvas* Canvas, TBitmap* Picture, TBackGroundDisplay Display, int32_t Width,
+                           int32_t Height, const TRect& Tile, const TRect& Stretch);
 
 // How the picture routines get their movable global memory; tests replace
 // it to see a failed allocation.

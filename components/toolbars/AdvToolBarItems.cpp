@@ -5,7 +5,6 @@
 
 #include "ActnList.h"
 #include "AdvGlowButton.h"
-#include "AdvToolBarContainer.h"
 #include "AdvToolBarDraw.h"
 #include "AdvToolBarPopup.h"
 #include "Forms.h"
@@ -239,8 +238,8 @@ void TAdvCustomToolBarButton::Loaded() {
 void TAdvCustomToolBarButton::SetParent(TWinControl* AParent) {
     TAdvCustomToolBarControl::SetParent(AParent);
     // In a container on a toolbar the button takes the toolbar's look.
-    if (auto* container = dynamic_cast<TAdvToolBarContainer*>(AParent))
-        if (TAdvCustomToolBar* toolBar = container->GetAdvToolBar()) {
+    if (auto* container = dynamic_cast<IAdvToolBarControlFrame*>(AParent))
+        if (TAdvCustomToolBar* toolBar = container->FrameToolBar()) {
             FAdvToolBar = toolBar;
             toolBar->FreeNotification(this);
         }
@@ -735,7 +734,7 @@ TCustomImageList* TAdvCustomToolBarButton::ContentImages(int32_t& Index) const {
 
 void TAdvCustomToolBarButton::AdjustSize() {
     if (!GetParent() || !FAutoSize || ComponentState().Contains(csLoading)) return;
-    // 1. The image.
+    // The image's size.
     int iw = 0, ih = 0;
     // An action of an action list sizes by its own image, from the list's
     // images when it has them.
@@ -763,7 +762,7 @@ void TAdvCustomToolBarButton::AdjustSize() {
     }
     bool rotated = IsRotated();
     int along = rotated ? ih : iw, across = rotated ? iw : ih;
-    // 2., 3. The caption.
+    // The caption's width and the text height.
     TBitmap measure;
     measure.SetSize(1, 1);
     TCanvas* canvas = measure.GetCanvas();
@@ -781,7 +780,7 @@ void TAdvCustomToolBarButton::AdjustSize() {
         }
     }
     int h = canvas->TextHeight(L"gh");
-    // 4. The content length.
+    // The content's length along the button: image, spacing and caption.
     int L = (along > 0 && tw > 0) ? along + FSpacing + tw : (along > 0 ? along : tw);
     bool qat = FAdvQuickAccessToolBar != nullptr;
     int w, hh;
@@ -846,9 +845,11 @@ void TAdvCustomToolBarButton::Paint() {
     }
 }
 
-void TAdvCustomToolBarButton::PaintLook(TCanvas* canvas, TColor color, TColor colorTo, TColor sectColor,
-                                        TColor sectColorTo, TColor textColor, TColor borderColor, bool horzGradient,
-                                        TBitmap* glyph, bool sectionRight) {
+void TAdvCustomToolBarButton::PaintLook(TCanvas* canvas, const TLook& Look, bool sectionRight) {
+    const TColor color = Look.Color, colorTo = Look.ColorTo, sectColor = Look.SectColor,
+                 sectColorTo = Look.SectColorTo, borderColor = Look.BorderColor;
+    const bool horzGradient = Look.HorzGradient;
+    TColor textColor = Look.TextColor;
     TRect CL(0, 0, FWidth, FHeight);
     TRect S = sectionRight ? TRect(CL.Right - FDropDownSectWidth, CL.Top, CL.Right, CL.Bottom)
                            : TRect(CL.Left, CL.Bottom - FDropDownSectWidth, CL.Right, CL.Bottom);
@@ -932,237 +933,296 @@ void TAdvCustomToolBarButton::PaintLook(TCanvas* canvas, TColor color, TColor co
         else
             DrawButtonArrow(canvas, p, arrowSide, !sectionRight, arrowColor);
     }
-    DrawButtonContent(canvas, M, glyph, textColor);
+    DrawButtonContent(canvas, M, Look.Glyph, textColor);
+}
+
+TAdvCustomToolBarButton::TLook TAdvCustomToolBarButton::AppearanceLook(AdvToolBar::TButtonAppearance* A,
+                                                                       TLookState State) const {
+    TLook look;
+    look.HorzGradient = A->GetGradientDirection() == gdHorizontal;
+    switch (State) {
+    case lsNormal:
+    case lsDisabled:
+        if (!FTransparent) {
+            look.Color = A->GetColor();
+            look.ColorTo = A->GetColorTo();
+            look.BorderColor = A->GetBorderColor();
+        }
+        look.TextColor = A->GetCaptionTextColor();
+        look.Glyph = State == lsDisabled ? FGlyphDisabled : FGlyph;
+        break;
+    case lsChecked:
+        look.Color = A->GetColorChecked();
+        look.ColorTo = A->GetColorCheckedTo();
+        look.TextColor = A->GetCaptionTextColorChecked();
+        look.BorderColor = A->GetBorderCheckedColor();
+        look.HorzGradient = A->GetGradientDirectionChecked() == gdHorizontal;
+        look.Glyph = FGlyphChecked;
+        break;
+    case lsDown:
+        look.Color = A->GetColorDown();
+        look.ColorTo = A->GetColorDownTo();
+        look.SectColor = A->GetColorHot();
+        look.SectColorTo = A->GetColorHotTo();
+        look.TextColor = A->GetCaptionTextColorDown();
+        look.BorderColor = A->GetBorderDownColor();
+        look.HorzGradient = A->GetGradientDirectionDown() == gdHorizontal;
+        look.Glyph = FGlyphDown;
+        break;
+    case lsHot:
+        look.Color = A->GetColorHot();
+        look.ColorTo = A->GetColorHotTo();
+        look.TextColor = A->GetCaptionTextColorHot();
+        look.BorderColor = A->GetBorderHotColor();
+        look.HorzGradient = A->GetGradientDirectionHot() == gdHorizontal;
+        look.Glyph = FGlyphHot;
+        break;
+    }
+    if (State != lsDown) {
+        look.SectColor = look.Color;
+        look.SectColorTo = look.ColorTo;
+    }
+    if (look.Glyph->GetEmpty() && !FGlyph->GetEmpty()) look.Glyph = FGlyph;
+    return look;
 }
 
 void TAdvCustomToolBarButton::DrawButtonBackground(TCanvas* ACanvas) {
-    AdvToolBar::TButtonAppearance* A = FAppearance;
-    AdvToolBar::TButtonAppearance* src = A;
+    AdvToolBar::TButtonAppearance* src = FAppearance;
     if (FParentStyler)
         if (TCustomAdvToolBarStyler* styler = BarStyler()) src = styler->GetButtonAppearance();
     bool hot = FHot || FPropHot;
     bool held = FMouseDownInControl && (GetKeyState(VK_LBUTTON) < 0);
-    TColor c = clNone, cTo = clNone, sc = clNone, scTo = clNone, text = clBlack, border = clNone;
-    TGradientDirection dir = A->GetGradientDirection();
-    TBitmap* glyph = FGlyph;
+    TLook look;
     if (FState == absDisabled || !GetEnabled()) {
-        if (!FTransparent) {
-            c = A->GetColor();
-            cTo = A->GetColorTo();
-            border = A->GetBorderColor();
-        }
-        sc = c;
-        scTo = cTo;
-        text = A->GetCaptionTextColor();
-        glyph = FGlyphDisabled;
+        look = AppearanceLook(FAppearance, lsDisabled);
     } else if ((FStyle == tasCheck && FState == absDown) || (FState == absExclusive && !hot && !held)) {
-        c = src->GetColorChecked();
-        cTo = src->GetColorCheckedTo();
-        sc = c;
-        scTo = cTo;
-        text = src->GetCaptionTextColorChecked();
-        border = src->GetBorderCheckedColor();
-        dir = src->GetGradientDirectionChecked();
-        glyph = FGlyphChecked;
+        look = AppearanceLook(src, lsChecked);
     } else if (FState == absDown || (FState == absExclusive && hot) || held) {
-        c = src->GetColorDown();
-        cTo = src->GetColorDownTo();
-        sc = src->GetColorHot();
-        scTo = src->GetColorHotTo();
-        text = src->GetCaptionTextColorDown();
-        border = src->GetBorderDownColor();
-        dir = src->GetGradientDirectionDown();
-        glyph = FGlyphDown;
+        look = AppearanceLook(src, lsDown);
     } else if (hot) {
-        c = src->GetColorHot();
-        cTo = src->GetColorHotTo();
-        sc = c;
-        scTo = cTo;
-        text = src->GetCaptionTextColorHot();
-        border = src->GetBorderHotColor();
-        dir = src->GetGradientDirectionHot();
-        glyph = FGlyphHot;
+        look = AppearanceLook(src, lsHot);
     } else {
-        if (!FTransparent) {
-            c = A->GetColor();
-            cTo = A->GetColorTo();
-            border = A->GetBorderColor();
-        }
-        sc = c;
-        scTo = cTo;
-        text = src->GetCaptionTextColor();
+        // At rest the face is the button's own, the caption the styler's.
+        look = AppearanceLook(FAppearance, lsNormal);
+        look.TextColor = src->GetCaptionTextColor();
     }
-    if (glyph->GetEmpty() && !FGlyph->GetEmpty()) glyph = FGlyph;
-    PaintLook(ACanvas, c, cTo, sc, scTo, text, border, dir == gdHorizontal, glyph, !IsRotated());
+    PaintLook(ACanvas, look, !IsRotated());
 }
 
-void TAdvCustomToolBarButton::DrawButtonContent(TCanvas* ACanvas, const TRect& R, TBitmap* G, TColor T) {
-    int W = R.Right - R.Left, H = R.Bottom - R.Top, BH = FHeight;
-    ACanvas->GetFont()->Assign(ContentFont());
-    int tw = 0, th = BH;
-    String caption = GetCaption();
-    if (FShowCaption) {
-        TSize sz = MeasureCaption(ACanvas, caption);
-        tw = sz.cx;
-        th = sz.cy;
-    }
-    int sp = (tw >= 1 && th >= 1) ? FSpacing : 0;
-    bool enabled = GetEnabled();
-    // 3. Where the image comes from.
-    int32_t index = -1;
-    TCustomImageList* images = ContentImages(index);
-    bool fromDisabledList = false;
-    if (!enabled && BarDisabledImages() && images) {
-        images = BarDisabledImages();
-        fromDisabledList = true;
-    }
-    TGraphic* picture = nullptr;
+// Where DrawButtonContent puts image and caption, worked out step by step.
+struct TAdvCustomToolBarButton::TContentLayout {
+    String Caption;
+    bool Enabled = true;
+    bool Rotated = false;
+    // Caption size (tw x th, or 0 x button height without caption) and the
+    // spacing between image and caption.
+    int tw = 0, th = 0, sp = 0;
+    // The image: from a list (Index >= 0 and Images), the glyph, or a picture.
+    int32_t Index = -1;
+    TCustomImageList* Images = nullptr;
+    bool FromDisabledList = false;
+    TGraphic* Picture = nullptr;
     int gw = 0, gh = 0;
-    if (index >= 0 && images) {
-        gw = images->GetWidth();
-        gh = images->GetHeight();
-    } else if (G && !G->GetEmpty()) {
-        gw = G->GetWidth();
-        gh = G->GetHeight();
-    } else if (!FPicture->GetEmpty()) {
-        picture = (!enabled && !FPictureDisabled->GetEmpty()) ? FPictureDisabled : FPicture;
-        gw = picture->GetWidth();
-        gh = picture->GetHeight();
-    }
-    bool hasImage = gw > 0 || gh > 0;
-    // 4. Placement.
+    // The image's top-left, the caption's rectangle and format, and for a
+    // turned caption its starting point.
     int X = 0, Y = 0;
-    TRect CR = R;
-    UINT format = DT_SINGLELINE;
-    bool rotated = IsRotated();
+    TRect CR;
+    UINT Format = DT_SINGLELINE;
     TPoint TP;
-    using namespace AdvToolBar;
-    if (!rotated) {
-        switch (FGlyphPosition) {
-        case gpLeft:
-            X = (W - tw - gw - sp) / 2;
-            Y = (BH - gh) / 2;
-            CR = TRect(X + gw + sp, R.Top, R.Right, R.Bottom);
-            format |= DT_VCENTER;
-            break;
-        case gpTop:
-            X = (W - gw) / 2;
-            Y = (BH - th - gh - sp) / 2;
-            CR = TRect(R.Left, Y + gh + sp, R.Right, R.Bottom);
-            format |= DT_CENTER | DT_TOP;
-            break;
-        case gpRight:
-            X = (W - gw) - (W - tw - gw - sp) / 2;
-            Y = (BH - gh) / 2;
-            CR = TRect((W - tw - gw - sp) / 2, R.Top, X - sp, R.Bottom);
-            format |= DT_RIGHT | DT_VCENTER;
-            break;
-        case gpBottom:
-            X = (W - gw) / 2;
-            Y = (BH - gh) - (BH - th - gh - sp) / 2;
-            CR = TRect(R.Left, Y - sp - th, R.Right, Y);
-            format |= DT_CENTER | DT_VCENTER;
-            break;
-        }
-        if (!FShowCaption && (FGlyphPosition == gpTop || FGlyphPosition == gpBottom)) {
-            // No caption height to stack against: the image is centred.
-            Y = (BH - gh) / 2;
-        }
-    } else {
-        switch (FGlyphPosition) {
-        case gpLeft:
-            X = (W - gw) / 2;
-            Y = (H - tw - gh - sp) / 2;
-            CR = TRect(R.Right - (W - th) / 2, Y + gh + sp, R.Right, R.Bottom);
-            TP = TPoint(CR.Left, CR.Top);
-            break;
-        case gpTop:
-            X = (W - gw) - (W - gw - sp - th) / 2;
-            Y = (H - gh) / 2;
-            CR = TRect(R.Left, R.Top + (H - tw) / 2, X - sp, R.Bottom);
-            CR.Left = CR.Right - (CR.Right - CR.Left - th) / 2;
-            TP = TPoint(CR.Left, CR.Top);
-            break;
-        case gpRight:
-            X = (W - gw) / 2;
-            Y = (H - gh) - (H - tw - gh - sp) / 2;
-            CR = TRect(R.Right - (W - th) / 2, R.Top + (H - tw - gh - sp) / 2, R.Right, Y - sp);
-            TP = TPoint(CR.Left, CR.Top);
-            break;
-        case gpBottom:
-            X = (W - gw - sp - th) / 2;
-            Y = (H - gh) / 2;
-            CR = TRect(X + gw + sp, R.Top, R.Right, R.Bottom);
-            CR.Left = CR.Right - (CR.Right - CR.Left - th) / 2;
-            TP = TPoint(CR.Left, R.Top + (H - tw) / 2);
-            break;
-        }
+};
+
+void TAdvCustomToolBarButton::DrawButtonContent(TCanvas* ACanvas, const TRect& R, TBitmap* G, TColor T) {
+    TContentLayout L;
+    L.Caption = GetCaption();
+    L.Enabled = GetEnabled();
+    L.Rotated = IsRotated();
+    L.th = FHeight;
+    ACanvas->GetFont()->Assign(ContentFont());
+    if (FShowCaption) {
+        TSize sz = MeasureCaption(ACanvas, L.Caption);
+        L.tw = sz.cx;
+        L.th = sz.cy;
     }
-    // 5. Without AutoSize the content stays inside the button.
-    if (!FAutoSize) {
-        if (!rotated && X < 0) {
-            CR.Left += std::abs(X) + 1;
-            X = 1;
-            format |= DT_END_ELLIPSIS;
-        } else if (rotated && Y < 0) {
-            CR.Top += std::abs(Y) + 1;
-            TP.Y += std::abs(Y) + 1;
-            Y = 1;
-            format |= DT_END_ELLIPSIS;
-        }
-    }
+    L.sp = (L.tw >= 1 && L.th >= 1) ? FSpacing : 0;
+    ChooseContentImage(G, L);
+    L.CR = R;
+    if (L.Rotated)
+        PlaceRotatedContent(R, L);
+    else
+        PlaceContent(R, L);
+    KeepContentInside(L);
     if (FDrawPosition->GetEnabled()) {
-        X = FDrawPosition->GetImageX();
-        Y = FDrawPosition->GetImageY();
+        L.X = FDrawPosition->GetImageX();
+        L.Y = FDrawPosition->GetImageY();
     }
-    // 7. The shadow under a hot image.
-    bool glass = OnGlass();
-    if (!glass && hasImage && FMouseInControl && (FHot || FPropHot) && FShaded && enabled && FState == absUp &&
+    DrawContentImage(ACanvas, G, L);
+    if (L.Caption.empty() || !FShowCaption) return;
+    DrawContentCaption(ACanvas, T, L);
+}
+
+// The image comes from the image list in force (the disabled list for a
+// disabled button), else the glyph, else the picture.
+void TAdvCustomToolBarButton::ChooseContentImage(TBitmap* G, TContentLayout& L) const {
+    L.Images = ContentImages(L.Index);
+    if (!L.Enabled && BarDisabledImages() && L.Images) {
+        L.Images = BarDisabledImages();
+        L.FromDisabledList = true;
+    }
+    if (L.Index >= 0 && L.Images) {
+        L.gw = L.Images->GetWidth();
+        L.gh = L.Images->GetHeight();
+    } else if (G && !G->GetEmpty()) {
+        L.gw = G->GetWidth();
+        L.gh = G->GetHeight();
+    } else if (!FPicture->GetEmpty()) {
+        L.Picture = (!L.Enabled && !FPictureDisabled->GetEmpty()) ? FPictureDisabled : FPicture;
+        L.gw = L.Picture->GetWidth();
+        L.gh = L.Picture->GetHeight();
+    }
+}
+
+// Image and caption centred together, the image on the GlyphPosition side.
+void TAdvCustomToolBarButton::PlaceContent(const TRect& R, TContentLayout& L) const {
+    using namespace AdvToolBar;
+    const int W = R.Right - R.Left, BH = FHeight;
+    const int tw = L.tw, th = L.th, gw = L.gw, gh = L.gh, sp = L.sp;
+    switch (FGlyphPosition) {
+    case gpLeft:
+        L.X = (W - tw - gw - sp) / 2;
+        L.Y = (BH - gh) / 2;
+        L.CR = TRect(L.X + gw + sp, R.Top, R.Right, R.Bottom);
+        L.Format |= DT_VCENTER;
+        break;
+    case gpTop:
+        L.X = (W - gw) / 2;
+        L.Y = (BH - th - gh - sp) / 2;
+        L.CR = TRect(R.Left, L.Y + gh + sp, R.Right, R.Bottom);
+        L.Format |= DT_CENTER | DT_TOP;
+        break;
+    case gpRight:
+        L.X = (W - gw) - (W - tw - gw - sp) / 2;
+        L.Y = (BH - gh) / 2;
+        L.CR = TRect((W - tw - gw - sp) / 2, R.Top, L.X - sp, R.Bottom);
+        L.Format |= DT_RIGHT | DT_VCENTER;
+        break;
+    case gpBottom:
+        L.X = (W - gw) / 2;
+        L.Y = (BH - gh) - (BH - th - gh - sp) / 2;
+        L.CR = TRect(R.Left, L.Y - sp - th, R.Right, L.Y);
+        L.Format |= DT_CENTER | DT_VCENTER;
+        break;
+    }
+    if (!FShowCaption && (FGlyphPosition == gpTop || FGlyphPosition == gpBottom)) {
+        // No caption height to stack against: the image is centred.
+        L.Y = (BH - gh) / 2;
+    }
+}
+
+// The same on a turned button: the caption runs down (or up) the button.
+void TAdvCustomToolBarButton::PlaceRotatedContent(const TRect& R, TContentLayout& L) const {
+    using namespace AdvToolBar;
+    const int W = R.Right - R.Left, H = R.Bottom - R.Top;
+    const int tw = L.tw, th = L.th, gw = L.gw, gh = L.gh, sp = L.sp;
+    switch (FGlyphPosition) {
+    case gpLeft:
+        L.X = (W - gw) / 2;
+        L.Y = (H - tw - gh - sp) / 2;
+        L.CR = TRect(R.Right - (W - th) / 2, L.Y + gh + sp, R.Right, R.Bottom);
+        L.TP = TPoint(L.CR.Left, L.CR.Top);
+        break;
+    case gpTop:
+        L.X = (W - gw) - (W - gw - sp - th) / 2;
+        L.Y = (H - gh) / 2;
+        L.CR = TRect(R.Left, R.Top + (H - tw) / 2, L.X - sp, R.Bottom);
+        L.CR.Left = L.CR.Right - (L.CR.Right - L.CR.Left - th) / 2;
+        L.TP = TPoint(L.CR.Left, L.CR.Top);
+        break;
+    case gpRight:
+        L.X = (W - gw) / 2;
+        L.Y = (H - gh) - (H - tw - gh - sp) / 2;
+        L.CR = TRect(R.Right - (W - th) / 2, R.Top + (H - tw - gh - sp) / 2, R.Right, L.Y - sp);
+        L.TP = TPoint(L.CR.Left, L.CR.Top);
+        break;
+    case gpBottom:
+        L.X = (W - gw - sp - th) / 2;
+        L.Y = (H - gh) / 2;
+        L.CR = TRect(L.X + gw + sp, R.Top, R.Right, R.Bottom);
+        L.CR.Left = L.CR.Right - (L.CR.Right - L.CR.Left - th) / 2;
+        L.TP = TPoint(L.CR.Left, R.Top + (H - tw) / 2);
+        break;
+    }
+}
+
+// Without AutoSize the content stays inside the button: what does not fit
+// starts at the edge and the caption ends in "...".
+void TAdvCustomToolBarButton::KeepContentInside(TContentLayout& L) const {
+    if (FAutoSize) return;
+    if (!L.Rotated && L.X < 0) {
+        L.CR.Left += std::abs(L.X) + 1;
+        L.X = 1;
+        L.Format |= DT_END_ELLIPSIS;
+    } else if (L.Rotated && L.Y < 0) {
+        L.CR.Top += std::abs(L.Y) + 1;
+        L.TP.Y += std::abs(L.Y) + 1;
+        L.Y = 1;
+        L.Format |= DT_END_ELLIPSIS;
+    }
+}
+
+// The shadow under a hot image, then the image (through GDI+ on glass).
+void TAdvCustomToolBarButton::DrawContentImage(TCanvas* ACanvas, TBitmap* G, const TContentLayout& L) {
+    const bool glass = OnGlass();
+    const bool fromList = L.Index >= 0 && L.Images;
+    const bool hasImage = L.gw > 0 || L.gh > 0;
+    if (!glass && hasImage && FMouseInControl && (FHot || FPropHot) && FShaded && L.Enabled && FState == absUp &&
         !FMouseDownInControl && !FGlyphShade->GetEmpty()) {
-        bool fromList = index >= 0 && images;
         if (fromList == FShadedForGlyph) GenerateShade();
         if (!FGlyphShade->GetEmpty()) {
             FGlyphShade->SetTransparent(true);
-            ACanvas->Draw(X + 2, Y + 2, FGlyphShade);
+            ACanvas->Draw(L.X + 2, L.Y + 2, FGlyphShade);
         }
     }
-    // 8. The image.
+    const bool listEnabled = L.FromDisabledList ? true : L.Enabled;
     if (glass) {
-        if (index >= 0 && images)
-            DrawImageListImage(nullptr, ACanvas, TPoint(X, Y), images, index, fromDisabledList ? true : enabled);
+        if (fromList)
+            DrawImageListImage(nullptr, ACanvas, TPoint(L.X, L.Y), L.Images, L.Index, listEnabled);
         else if (G && !G->GetEmpty())
-            DrawGDIPGraphic(nullptr, ACanvas, TPoint(X, Y), G, true);
-        else if (picture)
-            DrawGDIPGraphic(nullptr, ACanvas, TPoint(X, Y), picture, false);
-    } else if (index >= 0 && images) {
-        images->Draw(ACanvas, X, Y, index, fromDisabledList ? true : enabled);
+            DrawGDIPGraphic(nullptr, ACanvas, TPoint(L.X, L.Y), G, true);
+        else if (L.Picture)
+            DrawGDIPGraphic(nullptr, ACanvas, TPoint(L.X, L.Y), L.Picture, false);
+    } else if (fromList) {
+        L.Images->Draw(ACanvas, L.X, L.Y, L.Index, listEnabled);
     } else if (G && !G->GetEmpty()) {
         G->SetTransparentMode(tmAuto);
         G->SetTransparent(true);
-        ACanvas->Draw(X, Y, G);
-    } else if (picture) {
-        ACanvas->Draw(X, Y, picture);
+        ACanvas->Draw(L.X, L.Y, G);
+    } else if (L.Picture) {
+        ACanvas->Draw(L.X, L.Y, L.Picture);
     }
-    // 9. The caption.
-    if (caption.empty() || !FShowCaption) return;
+}
+
+// The caption: turned, embossed when disabled, through GDI+ on glass, else
+// plain text in T.
+void TAdvCustomToolBarButton::DrawContentCaption(TCanvas* ACanvas, TColor T, TContentLayout& L) {
     ACanvas->GetFont()->Assign(ContentFont());
     ACanvas->GetBrush()->SetStyle(bsClear);
     if (!FAutoSize) {
-        if (rotated && TP.Y < 0) {
-            TP.Y = 1;
-            format |= DT_END_ELLIPSIS;
-        } else if (!rotated && CR.Left < 0) {
-            CR.Left = 1;
-            format = DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_END_ELLIPSIS;
+        if (L.Rotated && L.TP.Y < 0) {
+            L.TP.Y = 1;
+            L.Format |= DT_END_ELLIPSIS;
+        } else if (!L.Rotated && L.CR.Left < 0) {
+            L.CR.Left = 1;
+            L.Format = DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_END_ELLIPSIS;
         }
     }
     if (FDrawPosition->GetEnabled()) {
-        format = DT_SINGLELINE | DT_END_ELLIPSIS;
-        CR = TRect(FDrawPosition->GetTextX(), FDrawPosition->GetTextY(), FWidth, FHeight);
+        L.Format = DT_SINGLELINE | DT_END_ELLIPSIS;
+        L.CR = TRect(FDrawPosition->GetTextX(), FDrawPosition->GetTextY(), FWidth, FHeight);
     }
-    if (FRotateDirection == rdReverse) TP = TPoint(CR.Left, CR.Bottom - 2);
-    bool disabledLook = FState == absDisabled;
-    if (rotated) {
+    if (FRotateDirection == rdReverse) L.TP = TPoint(L.CR.Left, L.CR.Bottom - 2);
+    const bool disabledLook = FState == absDisabled;
+    const String& caption = L.Caption;
+    if (L.Rotated) {
         // The caption's font turned a quarter; the vertical text routine
         // underlines the accelerator along it.
         TFont* font = ACanvas->GetFont();
@@ -1173,22 +1233,24 @@ void TAdvCustomToolBarButton::DrawButtonContent(TCanvas* ACanvas, const TRect& R
             DrawVerticalText(ACanvas, caption, at);
         };
         if (disabledLook) {
-            vertical(TP, clBtnHighlight);
-            vertical(TPoint(TP.X - 1, TP.Y - 1), clBtnShadow);
+            vertical(L.TP, clBtnHighlight);
+            vertical(TPoint(L.TP.X - 1, L.TP.Y - 1), clBtnShadow);
         } else {
-            vertical(TP, T);
+            vertical(L.TP, T);
         }
         font->SetOrientation(0);
         return;
     }
     HDC dc = ACanvas->GetHandle();
     SetBkMode(dc, TRANSPARENT);
+    const UINT format = L.Format;
     auto draw = [&](const TRect& r, TColor color) {
         ACanvas->GetFont()->SetColor(color);
         HDC hdc = ACanvas->GetHandle();
         RECT rc{r.Left, r.Top, r.Right, r.Bottom};
         DrawTextW(hdc, caption.c_str(), static_cast<int>(caption.size()), &rc, format);
     };
+    const TRect& CR = L.CR;
     if (disabledLook) {
         draw(TRect(CR.Left + 1, CR.Top + 1, CR.Right + 1, CR.Bottom + 1), clBtnHighlight);
         draw(CR, clBtnShadow);
@@ -1197,7 +1259,7 @@ void TAdvCustomToolBarButton::DrawButtonContent(TCanvas* ACanvas, const TRect& R
         font.Assign(ContentFont());
         font.SetColor(T);
         TRect textRect;
-        DrawAntiAliasText(ACanvas, taLeftJustify, format, CR, caption, String(), &font, enabled, true, aaClearType,
+        DrawAntiAliasText(ACanvas, taLeftJustify, format, CR, caption, String(), &font, L.Enabled, true, aaClearType,
                           (format & DT_END_ELLIPSIS) != 0, false, textRect);
     } else {
         draw(CR, T);
@@ -1261,88 +1323,46 @@ void TAdvToolBarMenuButton::DrawButtonBackground(TCanvas* ACanvas) {
     AdvToolBar::TButtonAppearance* src = styler ? styler->GetButtonAppearance() : A;
     bool hot = FHot || FPropHot;
     bool held = FMouseDownInControl && (GetKeyState(VK_LBUTTON) < 0);
-    TColor c = clNone, cTo = clNone, sc = clNone, scTo = clNone, text = clBlack, border = clNone;
-    bool horz = A->GetGradientDirection() == gdHorizontal;
-    TBitmap* glyph = FGlyph;
+    TLook look;
     if (FState == absDisabled || !GetEnabled()) {
-        if (!FTransparent) {
-            c = A->GetColor();
-            cTo = A->GetColorTo();
-            border = A->GetBorderColor();
-        }
-        sc = c;
-        scTo = cTo;
-        text = A->GetCaptionTextColor();
-        glyph = FGlyphDisabled;
+        look = AppearanceLook(A, lsDisabled);
     } else if (FState == absDown || FState == absDropDown || (FState == absExclusive && hot) || held) {
+        look = AppearanceLook(src, lsDown);
+        // On a menu bar the menu styler's root item gives the pressed look.
         if (root) {
-            c = root->GetSelectedColor();
-            cTo = root->GetSelectedColorTo();
-            sc = root->GetHoverColor();
-            scTo = root->GetHoverColorTo();
-            text = root->GetSelectedTextColor();
-            border = root->GetSelectedBorderColor();
-            horz = root->GetSelectedGradientDirection() == AdvMenus::gdHorizontal;
-        } else {
-            c = src->GetColorDown();
-            cTo = src->GetColorDownTo();
-            sc = src->GetColorHot();
-            scTo = src->GetColorHotTo();
-            text = src->GetCaptionTextColorDown();
-            border = src->GetBorderDownColor();
-            horz = src->GetGradientDirectionDown() == gdHorizontal;
+            look.Color = root->GetSelectedColor();
+            look.ColorTo = root->GetSelectedColorTo();
+            look.SectColor = root->GetHoverColor();
+            look.SectColorTo = root->GetHoverColorTo();
+            look.TextColor = root->GetSelectedTextColor();
+            look.BorderColor = root->GetSelectedBorderColor();
+            look.HorzGradient = root->GetSelectedGradientDirection() == AdvMenus::gdHorizontal;
         }
-        glyph = FGlyphDown;
     } else if (FState == absExclusive) {
-        c = A->GetColorChecked();
-        cTo = A->GetColorCheckedTo();
-        sc = c;
-        scTo = cTo;
-        text = A->GetCaptionTextColorChecked();
-        border = A->GetBorderCheckedColor();
-        horz = A->GetGradientDirectionChecked() == gdHorizontal;
-        glyph = FGlyphChecked;
+        look = AppearanceLook(A, lsChecked);
     } else if (hot) {
+        look = AppearanceLook(src, lsHot);
         if (root) {
-            c = root->GetHoverColor();
-            cTo = root->GetHoverColorTo();
-            sc = c;
-            scTo = cTo;
-            text = root->GetHoverTextColor();
-            border = root->GetHoverBorderColor();
-            horz = root->GetHoverGradientDirection() == AdvMenus::gdHorizontal;
-        } else {
-            c = src->GetColorHot();
-            cTo = src->GetColorHotTo();
-            sc = c;
-            scTo = cTo;
-            text = src->GetCaptionTextColorHot();
-            border = src->GetBorderHotColor();
-            horz = src->GetGradientDirectionHot() == gdHorizontal;
+            look.Color = look.SectColor = root->GetHoverColor();
+            look.ColorTo = look.SectColorTo = root->GetHoverColorTo();
+            look.TextColor = root->GetHoverTextColor();
+            look.BorderColor = root->GetHoverBorderColor();
+            look.HorzGradient = root->GetHoverGradientDirection() == AdvMenus::gdHorizontal;
         }
-        glyph = FGlyphHot;
-    } else if (FTransparent) {
-        text = root ? root->GetFont()->GetColor() : A->GetCaptionTextColor();
-    } else if (root) {
-        c = root->GetColor();
-        cTo = root->GetColorTo();
-        sc = c;
-        scTo = cTo;
-        text = root->GetFont()->GetColor();
-        border = A->GetBorderColor();
-        horz = root->GetGradientDirection() == AdvMenus::gdHorizontal;
     } else {
-        c = A->GetColor();
-        cTo = A->GetColorTo();
-        sc = c;
-        scTo = cTo;
-        text = A->GetCaptionTextColor();
-        border = A->GetBorderColor();
+        look = AppearanceLook(A, lsNormal);
+        if (root && FTransparent) {
+            look.TextColor = root->GetFont()->GetColor();
+        } else if (root) {
+            look.Color = look.SectColor = root->GetColor();
+            look.ColorTo = look.SectColorTo = root->GetColorTo();
+            look.TextColor = root->GetFont()->GetColor();
+            look.HorzGradient = root->GetGradientDirection() == AdvMenus::gdHorizontal;
+        }
     }
-    if (glyph->GetEmpty() && !FGlyph->GetEmpty()) glyph = FGlyph;
     // A menu button's section lies at the right on a horizontal bar and at
     // the bottom on a vertical one, whatever CanRotate says.
-    PaintLook(ACanvas, c, cTo, sc, scTo, text, border, horz, glyph, IsHorizontal());
+    PaintLook(ACanvas, look, IsHorizontal());
 }
 
 // ---------------------------------------------------------------------------

@@ -6,7 +6,6 @@
 #include "ActnList.h"
 #include "AdvGlowButton.h"
 #include "AdvToolBarCompact.h"
-#include "AdvToolBarContainer.h"
 #include "AdvToolBarDraw.h"
 #include "Forms.h"
 #include "TypInfo.h"
@@ -602,7 +601,7 @@ void TAdvCustomToolBar::RepaintTransparentControls() {
     int count = FATBControls->Count();
     for (TControl* c : ListedControls(this, count)) {
         if (!c) continue;
-        if (dynamic_cast<TAdvToolBarContainer*>(c) || dynamic_cast<TAdvCustomGlowButton*>(c) ||
+        if (AsControlFrame(c) || dynamic_cast<TAdvCustomGlowButton*>(c) ||
             c->ClassName().find(L"AdvOffice") != String::npos || GetPropInfo(c, L"Transparent"))
             c->Invalidate();
     }
@@ -745,5 +744,21 @@ void TAdvCustomToolBar::CMFocusChanged(TMessage& Message) {
     if (FActive) {
         FActive = false;
         RepaintTransparentControls();
+    }
+}
+
+void RemoveUnfocusableControls(TList* List) {
+    if (!List) return;
+    int i = 0;
+    while (i < List->Count()) {
+        auto* item = static_cast<TObject*>(List->Get(i));
+        // Containers only hold the focusable controls: arrow keys pass them by.
+        bool drop = dynamic_cast<THintWindow*>(item) != nullptr || AsControlFrame(item) != nullptr;
+        if (!drop)
+            if (auto* wc = dynamic_cast<TWinControl*>(item)) drop = !wc->CanFocus();
+        if (drop)
+            List->Delete(i);
+        else
+            ++i;
     }
 }

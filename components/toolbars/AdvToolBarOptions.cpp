@@ -68,20 +68,14 @@ void TOptionSelectorPanel::Paint() {
 // ---------------------------------------------------------------------------
 // TOptionSelectorWindow
 
-TOptionSelectorWindow::TOptionSelectorWindow(TComponent* AOwner, int Dummy)
-    : TCustomForm(AOwner, Dummy), FOwner(AOwner) {
-    FHideTimer = Create<TTimer>(this);
-    FHideTimer->SetEnabled(false);
-    FHideTimer->SetInterval(1);
-    FHideTimer->SetOnTimer(TNotifyEvent(this, &TOptionSelectorWindow::HideTimerTick));
-}
+TOptionSelectorWindow::TOptionSelectorWindow(TComponent* AOwner, int Dummy) : TATBPopupForm(AOwner, Dummy) {}
 
 TOptionSelectorWindow::TOptionSelectorWindow(TComponent* AOwner) : TOptionSelectorWindow(AOwner, 0) {
     FOwner = nullptr;
 }
 
 void TOptionSelectorWindow::CreateParams(TCreateParams& Params) {
-    TCustomForm::CreateParams(Params);
+    TATBPopupForm::CreateParams(Params);
     // A pop-up even with a parent (the host), which would make it a child.
     Params.Style = (Params.Style | WS_POPUP) & ~static_cast<DWORD>(WS_CHILD);
 }
@@ -92,12 +86,6 @@ void TOptionSelectorWindow::SetWindowSize() {
     SetWidth(FOptionsPanel->GetWidth());
 }
 
-void TOptionSelectorWindow::SetAdvToolBar(TAdvCustomToolBar* Value) {
-    if (FAdvToolBar) FAdvToolBar->RemoveFreeNotification(this);
-    FAdvToolBar = Value;
-    if (Value) Value->FreeNotification(this);
-}
-
 void TOptionSelectorWindow::SetOptionsPanel(TOptionSelectorPanel* Value) {
     if (FOptionsPanel && FOptionsPanel->Owner() != this) FOptionsPanel->RemoveFreeNotification(this);
     FOptionsPanel = Value;
@@ -105,44 +93,23 @@ void TOptionSelectorWindow::SetOptionsPanel(TOptionSelectorPanel* Value) {
 }
 
 void TOptionSelectorWindow::Notification(TComponent* AComponent, TOperation Operation) {
-    TCustomForm::Notification(AComponent, Operation);
-    if (Operation != opRemove) return;
-    if (AComponent == FAdvToolBar) FAdvToolBar = nullptr;
-    if (AComponent == FOptionsPanel) FOptionsPanel = nullptr;
+    TATBPopupForm::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FOptionsPanel) FOptionsPanel = nullptr;
 }
 
 void TOptionSelectorWindow::DoHide() {
     TFreeGuard guard(this);
-    TCustomForm::DoHide();
+    TATBPopupForm::DoHide();
     if (guard.Freed()) return;
     if (FOptionsPanel) FOptionsPanel->WindowHidden();
 }
 
-void TOptionSelectorWindow::HideTimerTick(TObject*) {
-    TFreeGuard guard(this);
-    Hide();
-    if (!guard.Freed()) FHideTimer->SetEnabled(false);
-}
-
-void TOptionSelectorWindow::WndProc(TMessage& Message) {
-    if (Message.Msg == WM_NCHITTEST) {
-        TPoint p = ScreenToClient(TPoint(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)));
-        Message.Result = (p.X > GetWidth() - 10 && p.Y > GetHeight() - 10) ? HTBOTTOMRIGHT : 0;
-        return;
-    }
-    TFreeGuard guard(this);
-    TCustomForm::WndProc(Message);
-    if (guard.Freed() || Message.Msg != WM_ACTIVATE) return;
-    if (LOWORD(Message.WParam) != WA_INACTIVE) {
-        if (FOptionsPanel && GetVisible()) {
-            if (FOptionsPanel->CanFocus()) FOptionsPanel->SetFocus();
-            if (auto* w = dynamic_cast<TWinControl*>(FOwner); w && w->HandleAllocated())
-                SendMessageW(TopLevelOf(w->GetHandle()), WM_NCACTIVATE, 1, 0);
-        } else if (FOptionsPanel && FAdvToolBar && FAdvToolBar->CanFocus()) {
-            FAdvToolBar->SetFocus();
-        }
-    } else if (FHideOnDeActivate && GetVisible()) {
-        FHideTimer->SetEnabled(true);
+void TOptionSelectorWindow::PopupActivated() {
+    if (FOptionsPanel && GetVisible()) {
+        if (FOptionsPanel->CanFocus()) FOptionsPanel->SetFocus();
+        if (auto* w = dynamic_cast<TWinControl*>(FOwner); w && w->HandleAllocated()) KeepCaptionActive(w->GetHandle());
+    } else if (FOptionsPanel && FAdvToolBar && FAdvToolBar->CanFocus()) {
+        FAdvToolBar->SetFocus();
     }
 }
 
@@ -453,14 +420,7 @@ void TControlSelectorPanel::ShowAddAndRemovePopup() {
     if (!FAddAndRemovePopup) {
         FAddAndRemovePopup = Create<TATBPopupWindow>(this, 0);
         FAddAndRemovePopup->CreateItems();
-        FAddAndRemovePopup->SetBorderIcons(TBorderIcons{});
-        FAddAndRemovePopup->SetBorderStyle(bsNone);
-        FAddAndRemovePopup->SetFormStyle(fsStayOnTop);
-        FAddAndRemovePopup->SetVisible(false);
-        FAddAndRemovePopup->SetWidth(10);
-        FAddAndRemovePopup->SetHeight(10);
-        FAddAndRemovePopup->SetAutoScroll(false);
-        FAddAndRemovePopup->SetBorderWidth(0);
+        FAddAndRemovePopup->PreparePopup(10, 10);
         if (host) FAddAndRemovePopup->SetAdvToolBar(host->GetAdvToolBar());
         FAddAndRemovePopup->OnHide = TNotifyEvent(this, &TControlSelectorPanel::AddAndRemovePopupHidden);
         FAddAndRemovePopup->OnDeActivateHide = TNotifyEvent(this, &TControlSelectorPanel::AddAndRemovePopupDeActivated);
@@ -491,15 +451,7 @@ void TControlSelectorPanel::ShowAddAndRemovePopup() {
     FAddAndRemovePopup->SetWindowSize();
     SetHostHideOnDeActivate(false);
     const TRect& r = FAddAndRemoveBtn->GetBRect();
-    TPoint p = ClientToScreen(TPoint(r.Right, r.Top));
-    RECT work;
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    if (p.Y + FAddAndRemovePopup->GetHeight() + 2 > work.bottom) p.Y = work.bottom - FAddAndRemovePopup->GetHeight() - 2;
-    if (p.X + FAddAndRemovePopup->GetWidth() > work.right)
-        p.X = ClientToScreen(TPoint(r.Left, r.Top)).X - FAddAndRemovePopup->GetWidth();
-    FAddAndRemovePopup->SetLeft(p.X);
-    FAddAndRemovePopup->SetTop(p.Y);
-    FAddAndRemovePopup->SetVisible(true);
+    FAddAndRemovePopup->PopupAt(ClientToScreen(TPoint(r.Right, r.Top)), ClientToScreen(TPoint(r.Left, r.Top)).X);
 }
 
 void TControlSelectorPanel::HideAddAndRemovePopup() {
@@ -558,14 +510,7 @@ void TControlSelectorPanel::ShowOptions() {
         if (!FCustomizeOptionWindow) {
             FCustomizeOptionWindow = Create<TOptionSelectorWindow>(this, 0);
             FCustomizeOptionWindow->SetParent(bar);
-            FCustomizeOptionWindow->SetBorderIcons(TBorderIcons{});
-            FCustomizeOptionWindow->SetBorderStyle(bsNone);
-            FCustomizeOptionWindow->SetFormStyle(fsStayOnTop);
-            FCustomizeOptionWindow->SetVisible(false);
-            FCustomizeOptionWindow->SetWidth(100);
-            FCustomizeOptionWindow->SetHeight(40);
-            FCustomizeOptionWindow->SetAutoScroll(false);
-            FCustomizeOptionWindow->SetBorderWidth(0);
+            FCustomizeOptionWindow->PreparePopup(100, 40);
             FCustomizeOptionWindow->OnHide = TNotifyEvent(this, &TControlSelectorPanel::CustomizeWindowHidden);
         }
         if (!FCustomizeOptionPanel) {

@@ -157,226 +157,264 @@ TDragGripStyle TAdvCustomToolBar::EffectiveGripStyle() const {
 // ---------------------------------------------------------------------------
 // Paint
 
+// What Paint works out once for its steps: where the toolbar stands and the
+// rectangle its background covers.
+struct TAdvCustomToolBar::TPaintContext {
+    TCustomAdvToolBarStyler* Styler;
+    IAdvToolBarPage* Page;
+    bool InCompact;
+    TGroupAppearance* TabGroup;
+    TToolBarAppearance* Tones;
+    bool OnPage;
+    bool Horizontal;
+    bool Fading;
+    bool HotLook;
+    TRect B;
+};
+
+// The background's colours after the state, the tab group, the hover fade
+// and the pager's colour tones had their say.
+struct TAdvCustomToolBar::TBackgroundLook {
+    TColor Color, ColorTo, Mirror, MirrorTo, Border;
+    int32_t Steps;
+    bool HorzBands;
+    bool Rounded;
+};
+
 void TAdvCustomToolBar::Paint() {
     if (FUpdateCount > 0) return;
     // The first paint of a docked toolbar shows what fits of the hidden controls.
     if (FFirstRun && FToolBarState == tsDocked && !IsGroupHosted()) RevealFittingControls();
     TCustomControl::Paint();
     TCanvas* canvas = GetCanvas();
-    TCustomAdvToolBarStyler* styler = FCurrentToolBarStyler;
-    IAdvToolBarPage* page = GroupPage(this);
-    bool inCompact = dynamic_cast<TCompactWindow*>(FParent) != nullptr;
-    TGroupAppearance* tabGroup = page ? page->PageTabGroupAppearance() : nullptr;
-    TToolBarAppearance* tones = page ? page->PageTonesToolBarAppearance() : nullptr;
-    bool onPage = page != nullptr || inCompact;
-    bool horizontal = FPosition == daTop || FPosition == daBottom;
-    bool fading = FTimer != nullptr && (!FActive || !onPage);
-    bool hotLook = FHot || (onPage && FActive && GetEnabled());
-
+    const TPaintContext ctx = PaintContext();
     if (FToolBarState == tsFloating) PaintFloatingCaption(canvas);
+    if (FToolBarState != tsFloating && FShowCaption)
+        PaintGroupCaption(canvas, ctx.TabGroup, ctx.Tones, ctx.Fading, ctx.HotLook);
+    const TBackgroundLook look = BackgroundLook(ctx);
+    if (!ctx.Styler->GetTransparent()) PaintBackgroundFill(canvas, ctx, look);
+    const TRect& B = ctx.B;
+    DrawBackGroundPicture(canvas, ctx.Styler->GetBackGround(), ctx.Styler->GetBackGroundDisplay(), FWidth, FHeight,
+                          TRect(0, 0, FWidth - 1, FHeight - 1), TRect(B.Left + 2, B.Top + 2, B.Right - 2, B.Bottom - 2));
+    PaintBevel(canvas);
+    DrawDragGrip();
+    DrawRightHandle();
+    PaintRoundedCorners(canvas, ctx, look);
+    PaintBorder(canvas, ctx, look);
+    PaintMDIButtons(canvas);
+    FFirstRun = false;
+}
 
-    // 4. The group caption.
-    if (FToolBarState != tsFloating && FShowCaption) PaintGroupCaption(canvas, tabGroup, tones, fading, hotLook);
+TAdvCustomToolBar::TPaintContext TAdvCustomToolBar::PaintContext() const {
+    TPaintContext ctx;
+    ctx.Styler = FCurrentToolBarStyler;
+    ctx.Page = GroupPage(this);
+    ctx.InCompact = dynamic_cast<TCompactWindow*>(FParent) != nullptr;
+    ctx.TabGroup = ctx.Page ? ctx.Page->PageTabGroupAppearance() : nullptr;
+    ctx.Tones = ctx.Page ? ctx.Page->PageTonesToolBarAppearance() : nullptr;
+    ctx.OnPage = ctx.Page != nullptr || ctx.InCompact;
+    ctx.Horizontal = FPosition == daTop || FPosition == daBottom;
+    ctx.Fading = FTimer != nullptr && (!FActive || !ctx.OnPage);
+    ctx.HotLook = FHot || (ctx.OnPage && FActive && GetEnabled());
+    ctx.B = GetControlsRect();
+    ctx.B.Right += 1;
+    ctx.B.Bottom += 1;
+    return ctx;
+}
 
-    // 5. Background colours.
-    TRect B = GetControlsRect();
-    B.Right += 1;
-    B.Bottom += 1;
+TAdvCustomToolBar::TBackgroundLook TAdvCustomToolBar::BackgroundLook(const TPaintContext& ctx) const {
+    TCustomAdvToolBarStyler* styler = ctx.Styler;
     TVistaGradientBackground* back = styler->GetColor();
     TVistaGradientBackground* backHot = styler->GetColorHot();
-    TColor color = back->GetColor(), colorTo = back->GetColorTo();
+    TBackgroundLook look;
     TColor hot = backHot->GetColor(), hotTo = backHot->GetColorTo();
-    if (onPage) {
-        color = back->GetMirror()->GetColor();
-        colorTo = back->GetMirror()->GetColorTo();
+    look.Color = back->GetColor();
+    look.ColorTo = back->GetColorTo();
+    // On a ribbon page the mirror's upper colours are the face.
+    if (ctx.OnPage) {
+        look.Color = back->GetMirror()->GetColor();
+        look.ColorTo = back->GetMirror()->GetColorTo();
         hot = backHot->GetMirror()->GetColor();
         hotTo = backHot->GetMirror()->GetColorTo();
     }
-    TColor mirror = back->GetMirror()->GetColorMirror(), mirrorTo = back->GetMirror()->GetColorMirrorTo();
+    look.Mirror = back->GetMirror()->GetColorMirror();
+    look.MirrorTo = back->GetMirror()->GetColorMirrorTo();
     TColor hotMirror = backHot->GetMirror()->GetColorMirror(), hotMirrorTo = backHot->GetMirror()->GetColorMirrorTo();
-    int32_t steps = back->GetSteps(), hotSteps = backHot->GetSteps();
-    TColor border = styler->GetBorderColor(), hotBorder = styler->GetBorderColorHot();
-    bool horzBands = back->GetDirection() == gdHorizontal;
-    if (!horizontal && !FParentStyler) horzBands = !horzBands;
-    bool rounded = styler->GetRoundEdges();
+    look.Steps = back->GetSteps();
+    int32_t hotSteps = backHot->GetSteps();
+    look.Border = styler->GetBorderColor();
+    TColor hotBorder = styler->GetBorderColorHot();
+    look.HorzBands = back->GetDirection() == gdHorizontal;
+    if (!ctx.Horizontal && !FParentStyler) look.HorzBands = !look.HorzBands;
+    look.Rounded = styler->GetRoundEdges();
+    // A full-size toolbar takes the dock's colours; a group in a tab group
+    // the tab group's toolbar look.
     if (FFullSize) {
-        steps = 256;
-        color = styler->GetDockColor()->GetColor();
-        colorTo = FToolBarState == tsFloating ? color : styler->GetDockColor()->GetColorTo();
-        horzBands = styler->GetDockColor()->GetDirection() == gdHorizontal;
-        if (FToolBarState != tsFloating) border = clNone;
-        rounded = false;
-        mirror = mirrorTo = clNone;
-    } else if (FToolBarState != tsFloating && tabGroup) {
-        TToolBarAppearance* ta = tabGroup->GetToolBarAppearance();
-        steps = ta->GetColor()->GetSteps();
-        color = ta->GetColor()->GetColor();
-        colorTo = ta->GetColor()->GetColorTo();
-        border = ta->GetBorderColor();
+        look.Steps = 256;
+        look.Color = styler->GetDockColor()->GetColor();
+        look.ColorTo = FToolBarState == tsFloating ? look.Color : styler->GetDockColor()->GetColorTo();
+        look.HorzBands = styler->GetDockColor()->GetDirection() == gdHorizontal;
+        if (FToolBarState != tsFloating) look.Border = clNone;
+        look.Rounded = false;
+        look.Mirror = look.MirrorTo = clNone;
+    } else if (FToolBarState != tsFloating && ctx.TabGroup) {
+        TToolBarAppearance* ta = ctx.TabGroup->GetToolBarAppearance();
+        look.Steps = ta->GetColor()->GetSteps();
+        look.Color = ta->GetColor()->GetColor();
+        look.ColorTo = ta->GetColor()->GetColorTo();
+        look.Border = ta->GetBorderColor();
         hotSteps = ta->GetColorHot()->GetSteps();
         hot = ta->GetColorHot()->GetColor();
         hotTo = ta->GetColorHot()->GetColorTo();
         hotBorder = ta->GetBorderColorHot();
     }
-    if (fading && hot != clNone) {
-        color = Blend(hot, color, FStepHover);
-        colorTo = Blend(hotTo, colorTo, FStepHover);
-        mirror = Blend(hotMirror, mirror, FStepHover);
-        mirrorTo = Blend(hotMirrorTo, mirrorTo, FStepHover);
-        if (border != clNone || hotBorder != clNone) border = Blend(hotBorder, border, FStepHover);
-        steps = hotSteps;
-    } else if (hotLook && !fading) {
-        if (hot != clNone) color = hot;
-        if (hotTo != clNone) colorTo = hotTo;
-        if (hotMirror != clNone) mirror = hotMirror;
-        if (hotMirrorTo != clNone) mirrorTo = hotMirrorTo;
-        if (border != clNone || hotBorder != clNone) border = hotBorder;
-        steps = hotSteps;
+    // Hover: part of the way to the hot colours while fading, all of it when hot.
+    if (ctx.Fading && hot != clNone) {
+        look.Color = Blend(hot, look.Color, FStepHover);
+        look.ColorTo = Blend(hotTo, look.ColorTo, FStepHover);
+        look.Mirror = Blend(hotMirror, look.Mirror, FStepHover);
+        look.MirrorTo = Blend(hotMirrorTo, look.MirrorTo, FStepHover);
+        if (look.Border != clNone || hotBorder != clNone) look.Border = Blend(hotBorder, look.Border, FStepHover);
+        look.Steps = hotSteps;
+    } else if (ctx.HotLook && !ctx.Fading) {
+        if (hot != clNone) look.Color = hot;
+        if (hotTo != clNone) look.ColorTo = hotTo;
+        if (hotMirror != clNone) look.Mirror = hotMirror;
+        if (hotMirrorTo != clNone) look.MirrorTo = hotMirrorTo;
+        if (look.Border != clNone || hotBorder != clNone) look.Border = hotBorder;
+        look.Steps = hotSteps;
     }
-    if (tones && FToolBarState != tsFloating) {
-        color = tones->GetColor()->GetColor();
-        colorTo = tones->GetColor()->GetColorTo();
-        border = tones->GetBorderColor();
-        mirror = mirrorTo = clNone;
+    // The pager's colour tones win over all of it.
+    if (ctx.Tones && FToolBarState != tsFloating) {
+        look.Color = ctx.Tones->GetColor()->GetColor();
+        look.ColorTo = ctx.Tones->GetColor()->GetColorTo();
+        look.Border = ctx.Tones->GetBorderColor();
+        look.Mirror = look.MirrorTo = clNone;
     }
+    return look;
+}
 
-    // 6. Fill.
-    if (!styler->GetTransparent()) {
-        if (colorTo == clNone) {
-            FillPair(canvas, B, color, clNone, steps, horzBands);
-        } else if (FToolBarState != tsFloating || FFloatingRows <= 1) {
-            if (page && !tabGroup) {
-                // The upper part ends 22 pixels down the page, level across
-                // groups whatever their own top.
-                int split = FCaptionPosition == AdvToolBar::cpBottom ? std::max(0, 22 - FTop) : 0;
-                AdvToolBar::DrawVistaGradient(canvas, B, split, color, colorTo, mirror, mirrorTo, clNone,
-                                              RibbonCornerRadius());
-            } else {
-                FillPair(canvas, B, color, colorTo, steps, horzBands);
-            }
+void TAdvCustomToolBar::PaintBackgroundFill(TCanvas* canvas, const TPaintContext& ctx, const TBackgroundLook& look) {
+    const TRect& B = ctx.B;
+    if (look.ColorTo == clNone) {
+        FillPair(canvas, B, look.Color, clNone, look.Steps, look.HorzBands);
+    } else if (FToolBarState != tsFloating || FFloatingRows <= 1) {
+        if (ctx.Page && !ctx.TabGroup) {
+            // The upper part ends 22 pixels down the page, level across
+            // groups whatever their own top.
+            int split = FCaptionPosition == AdvToolBar::cpBottom ? std::max(0, 22 - FTop) : 0;
+            AdvToolBar::DrawVistaGradient(canvas, B, split, look.Color, look.ColorTo, look.Mirror, look.MirrorTo,
+                                          clNone, RibbonCornerRadius());
         } else {
-            for (int y = B.Top; y < B.Bottom; y += FSizeAtDock)
-                FillPair(canvas, TRect(B.Left, y, B.Right, std::min<int>(B.Bottom, y + FSizeAtDock)), color, colorTo,
-                         steps, horzBands);
+            FillPair(canvas, B, look.Color, look.ColorTo, look.Steps, look.HorzBands);
         }
+    } else {
+        // Floating in several rows: each row its own gradient.
+        for (int y = B.Top; y < B.Bottom; y += FSizeAtDock)
+            FillPair(canvas, TRect(B.Left, y, B.Right, std::min<int>(B.Bottom, y + FSizeAtDock)), look.Color,
+                     look.ColorTo, look.Steps, look.HorzBands);
     }
+}
 
-    // 7. Background picture.
-    TBitmap* picture = styler->GetBackGround();
-    if (picture && !picture->GetEmpty()) {
-        int pw = picture->GetWidth(), ph = picture->GetHeight();
-        switch (styler->GetBackGroundDisplay()) {
-        case bdTile:
-            for (int y = 0; y < FHeight - 1; y += ph)
-                for (int x = 0; x < FWidth - 1; x += pw) canvas->Draw(x, y, picture);
-            break;
-        case bdCenter:
-            canvas->Draw((FWidth - pw) / 2, (FHeight - ph) / 2, picture);
-            break;
-        case bdStretch:
-            canvas->StretchDraw(TRect(B.Left + 2, B.Top + 2, B.Right - 2, B.Bottom - 2), picture);
-            break;
-        }
+void TAdvCustomToolBar::PaintBevel(TCanvas* canvas) {
+    TCustomAdvToolBarStyler* styler = FCurrentToolBarStyler;
+    if (!styler->GetUseBevel() || FToolBarState == tsFloating || styler->GetBevel() == bvNone) return;
+    bool lowered = styler->GetBevel() == bvLowered;
+    canvas->GetPen()->SetColor(lowered ? clBtnShadow : clWhite);
+    int o = lowered ? 1 : 0;
+    canvas->MoveTo(o, FHeight);
+    canvas->LineTo(o, o);
+    canvas->LineTo(FWidth, o);
+    canvas->GetPen()->SetColor(lowered ? clWhite : clBtnShadow);
+    canvas->MoveTo(FWidth - 1, o);
+    canvas->LineTo(FWidth - 1, FHeight - 1);
+    canvas->LineTo(o, FHeight - 1);
+}
+
+bool TAdvCustomToolBar::BevelShown() const {
+    return FCurrentToolBarStyler->GetUseBevel() && FCurrentToolBarStyler->GetBevel() != bvNone;
+}
+
+// Rounded corners: the three outer pixels of each corner take the colour
+// behind the toolbar.
+void TAdvCustomToolBar::PaintRoundedCorners(TCanvas* canvas, const TPaintContext& ctx, const TBackgroundLook& look) {
+    if (!look.Rounded || BevelShown()) return;
+    TRect R = ctx.B;
+    if (FToolBarState != tsFloating && FShowCaption) {
+        if (ctx.Horizontal && FCaptionPosition == AdvToolBar::cpBottom)
+            R.Bottom = FHeight + 1;
+        else if (ctx.Horizontal)
+            R.Top = 0;
+        else if (FCaptionPosition == AdvToolBar::cpBottom)
+            R.Right = FWidth + 1;
+        else
+            R.Left = 0;
     }
-
-    // 8. Bevel.
-    if (styler->GetUseBevel() && FToolBarState != tsFloating && styler->GetBevel() != bvNone) {
-        bool lowered = styler->GetBevel() == bvLowered;
-        canvas->GetPen()->SetColor(lowered ? clBtnShadow : clWhite);
-        int o = lowered ? 1 : 0;
-        canvas->MoveTo(o, FHeight);
-        canvas->LineTo(o, o);
-        canvas->LineTo(FWidth, o);
-        canvas->GetPen()->SetColor(lowered ? clWhite : clBtnShadow);
-        canvas->MoveTo(FWidth - 1, o);
-        canvas->LineTo(FWidth - 1, FHeight - 1);
-        canvas->LineTo(o, FHeight - 1);
+    // In a compact window the corners take the group's own colour.
+    TColor behind = ctx.InCompact ? look.Color : FParent ? FParent->GetColor() : clBtnFace;
+    auto corner = [&](int x, int y, int dx, int dy) {
+        for (TPoint q : {TPoint(x, y), TPoint(x + dx, y), TPoint(x, y + dy)})
+            canvas->SetPixels(q.X, q.Y, BehindToolBar(this, q.X, q.Y, behind));
+    };
+    bool skipStart = ctx.Page && !ctx.InCompact && ctx.Horizontal && Win7ScenicRibbonFlag() && ctx.Page->PageOnGlass();
+    if (!skipStart) {
+        corner(R.Left, R.Top, 1, 1);
+        corner(R.Left, R.Bottom - 2, 1, -1);
     }
-
-    // 9. Grip, right handle or caption option indicator.
-    DrawDragGrip();
-    DrawRightHandle();
-
-    // 10. Rounded corners: the three outer pixels of each corner take the
-    // colour behind the toolbar.
-    bool bevel = styler->GetUseBevel() && styler->GetBevel() != bvNone;
-    if (rounded && !bevel) {
-        TRect R = B;
-        if (FToolBarState != tsFloating && FShowCaption) {
-            if (horizontal && FCaptionPosition == AdvToolBar::cpBottom)
-                R.Bottom = FHeight + 1;
-            else if (horizontal)
-                R.Top = 0;
-            else if (FCaptionPosition == AdvToolBar::cpBottom)
-                R.Right = FWidth + 1;
-            else
-                R.Left = 0;
-        }
-        // In a compact window the corners take the group's own colour.
-        TColor behind = inCompact ? color : FParent ? FParent->GetColor() : clBtnFace;
-        auto corner = [&](int x, int y, int dx, int dy) {
-            for (TPoint q : {TPoint(x, y), TPoint(x + dx, y), TPoint(x, y + dy)})
-                canvas->SetPixels(q.X, q.Y, BehindToolBar(this, q.X, q.Y, behind));
-        };
-        bool skipStart = page && !inCompact && horizontal && Win7ScenicRibbonFlag() && page->PageOnGlass();
-        if (!skipStart) {
-            corner(R.Left, R.Top, 1, 1);
-            corner(R.Left, R.Bottom - 2, 1, -1);
-        }
-        if (!RightHandleShown()) {
-            corner(R.Right - 2, R.Top, -1, 1);
-            corner(R.Right - 2, R.Bottom - 2, -1, -1);
-        }
+    if (!RightHandleShown()) {
+        corner(R.Right - 2, R.Top, -1, 1);
+        corner(R.Right - 2, R.Bottom - 2, -1, -1);
     }
+}
 
-    // 11. Border.
-    if (FToolBarState != tsFloating && border != clNone) {
-        if (Win7ScenicRibbonFlag() || tones) {
-            if (page) {
-                if (tones && !IsCompact()) {
-                    canvas->GetPen()->SetColor(border);
-                    canvas->MoveTo(B.Right - 2, B.Top);
-                    canvas->LineTo(B.Right - 2, B.Bottom);
-                } else if (page->PageOnGlass()) {
-                    TColor bg = color == clNone ? clWhite : color;
-                    DrawAlphaGradient(canvas->GetHandle(), TRect(B.Right - 4, B.Top, B.Right, B.Bottom), bg,
-                                      BlendColor(bg, clWhite, 50), 255, 60);
-                    // The group's edge line: in a tab group stronger in its
-                    // lower half, towards the group's own border colour.
-                    TColor tabBorder = styler->GetTabAppearance()->GetBorderColor();
-                    int x = B.Right - 3;
-                    if (tabGroup) {
-                        int mid = B.Top + (B.Bottom - B.Top) / 2;
-                        DrawAlphaGradient(canvas->GetHandle(), TRect(x, mid, x + 1, B.Bottom), tabBorder,
-                                          tabGroup->GetBorderColor(), 210, 140);
-                        DrawAlphaGradient(canvas->GetHandle(), TRect(x, B.Top, x + 1, mid), tabBorder, tabBorder, 140,
-                                          50);
-                    } else {
-                        DrawAlphaGradient(canvas->GetHandle(), TRect(x, B.Top, x + 1, B.Bottom), tabBorder, tabBorder,
-                                          255, 60);
-                    }
-                } else {
-                    canvas->GetPen()->SetWidth(3);
-                    canvas->GetPen()->SetColor(static_cast<TColor>(RGB(236, 241, 250)));
-                    canvas->MoveTo(B.Right - 3, B.Top + 5);
-                    canvas->LineTo(B.Right - 3, B.Bottom - 5);
-                    canvas->GetPen()->SetWidth(1);
-                    canvas->GetPen()->SetColor(border);
-                    canvas->MoveTo(B.Right - 3, B.Top + 6);
-                    canvas->LineTo(B.Right - 3, B.Bottom - 6);
-                }
-            }
-        } else if (!rounded || bevel) {
-            HollowRect(canvas, B, border);
+void TAdvCustomToolBar::PaintBorder(TCanvas* canvas, const TPaintContext& ctx, const TBackgroundLook& look) {
+    if (FToolBarState == tsFloating || look.Border == clNone) return;
+    const TRect& B = ctx.B;
+    if (Win7ScenicRibbonFlag() || ctx.Tones) {
+        // A ribbon group draws only its right-hand edge.
+        if (ctx.Page) PaintGroupEdge(canvas, ctx, look);
+    } else if (!look.Rounded || BevelShown()) {
+        HollowRect(canvas, B, look.Border);
+    } else {
+        canvas->GetBrush()->SetStyle(bsClear);
+        canvas->GetPen()->SetColor(look.Border);
+        canvas->RoundRect(B.Left, B.Top, B.Right - 1, B.Bottom - 1, 6, 6);
+        canvas->GetBrush()->SetStyle(bsSolid);
+    }
+}
+
+void TAdvCustomToolBar::PaintGroupEdge(TCanvas* canvas, const TPaintContext& ctx, const TBackgroundLook& look) {
+    const TRect& B = ctx.B;
+    if (ctx.Tones && !IsCompact()) {
+        canvas->GetPen()->SetColor(look.Border);
+        canvas->MoveTo(B.Right - 2, B.Top);
+        canvas->LineTo(B.Right - 2, B.Bottom);
+    } else if (ctx.Page->PageOnGlass()) {
+        TColor bg = look.Color == clNone ? clWhite : look.Color;
+        DrawAlphaGradient(canvas->GetHandle(), TRect(B.Right - 4, B.Top, B.Right, B.Bottom), bg,
+                          BlendColor(bg, clWhite, 50), 255, 60);
+        // The group's edge line: in a tab group stronger in its lower half,
+        // towards the group's own border colour.
+        TColor tabBorder = ctx.Styler->GetTabAppearance()->GetBorderColor();
+        int x = B.Right - 3;
+        if (ctx.TabGroup) {
+            int mid = B.Top + (B.Bottom - B.Top) / 2;
+            DrawAlphaGradient(canvas->GetHandle(), TRect(x, mid, x + 1, B.Bottom), tabBorder,
+                              ctx.TabGroup->GetBorderColor(), 210, 140);
+            DrawAlphaGradient(canvas->GetHandle(), TRect(x, B.Top, x + 1, mid), tabBorder, tabBorder, 140, 50);
         } else {
-            canvas->GetBrush()->SetStyle(bsClear);
-            canvas->GetPen()->SetColor(border);
-            canvas->RoundRect(B.Left, B.Top, B.Right - 1, B.Bottom - 1, 6, 6);
-            canvas->GetBrush()->SetStyle(bsSolid);
+            DrawAlphaGradient(canvas->GetHandle(), TRect(x, B.Top, x + 1, B.Bottom), tabBorder, tabBorder, 255, 60);
         }
+    } else {
+        canvas->GetPen()->SetWidth(3);
+        canvas->GetPen()->SetColor(static_cast<TColor>(RGB(236, 241, 250)));
+        canvas->MoveTo(B.Right - 3, B.Top + 5);
+        canvas->LineTo(B.Right - 3, B.Bottom - 5);
+        canvas->GetPen()->SetWidth(1);
+        canvas->GetPen()->SetColor(look.Border);
+        canvas->MoveTo(B.Right - 3, B.Top + 6);
+        canvas->LineTo(B.Right - 3, B.Bottom - 6);
     }
-    PaintMDIButtons(canvas);
-    FFirstRun = false;
 }
 
 void TAdvCustomToolBar::PaintFloatingCaption(TCanvas* canvas) {
@@ -575,37 +613,50 @@ void TAdvCustomToolBar::DrawRightHandle() {
         FillPair(canvas, face, c, clNone, 16, false);
     else
         DrawGradient(canvas, c, cTo, 16, face, !horizontal);
-    if (round) {
-        TColor to = cTo == clNone ? c : cTo;
-        // The handle's far end shows the dock panel's background at its
-        // three outer corner pixels.
-        if (dynamic_cast<TAdvDockPanel*>(FParent)) {
-            int x2 = FWidth - 1, y2 = FHeight - 1;
-            TPoint outer[] = {horizontal ? TPoint(x2, 0) : TPoint(0, y2), horizontal ? TPoint(x2 - 1, 0) : TPoint(1, y2),
-                              horizontal ? TPoint(x2, 1) : TPoint(0, y2 - 1), TPoint(x2, y2), TPoint(x2 - 1, y2),
-                              TPoint(x2, y2 - 1)};
-            for (TPoint q : outer) canvas->SetPixels(q.X, q.Y, BehindToolBar(this, q.X, q.Y, canvas->GetPixels(q.X, q.Y)));
-        }
-        if (horizontal) {
-            // The notch on the side towards the toolbar body.
-            canvas->SetPixels(face.Left, face.Top, c);
-            canvas->SetPixels(face.Left + 1, face.Top, c);
-            canvas->SetPixels(face.Left, face.Top + 1, c);
-            canvas->SetPixels(face.Left, face.Bottom - 2, to);
-            canvas->SetPixels(face.Left + 1, face.Bottom - 2, to);
-            canvas->SetPixels(face.Left, face.Bottom - 3, to);
-        } else {
-            canvas->SetPixels(face.Left, face.Top, c);
-            canvas->SetPixels(face.Left + 1, face.Top, c);
-            canvas->SetPixels(face.Left, face.Top + 1, c);
-            canvas->SetPixels(face.Right - 1, face.Top, to);
-            canvas->SetPixels(face.Right - 2, face.Top, to);
-            canvas->SetPixels(face.Right - 1, face.Top + 1, to);
-        }
-    } else if (border != clNone) {
+    if (round)
+        PaintRightHandleCorners(canvas, face, c, cTo == clNone ? c : cTo);
+    else if (border != clNone)
         HollowRect(canvas, horizontal ? TRect(H.Left, H.Top, H.Right - 1, H.Bottom - 1) : H, border);
+    PaintRightHandleGlyphs(canvas, H);
+}
+
+// A rounded handle: the far end shows what lies behind the toolbar, the
+// side towards the toolbar body a notch in the face colours C and To.
+void TAdvCustomToolBar::PaintRightHandleCorners(TCanvas* canvas, const TRect& face, TColor c, TColor to) {
+    const bool horizontal = FPosition == daTop || FPosition == daBottom;
+    // The handle's far end shows the dock panel's background at its
+    // three outer corner pixels.
+    if (dynamic_cast<TAdvDockPanel*>(FParent)) {
+        int x2 = FWidth - 1, y2 = FHeight - 1;
+        TPoint outer[] = {horizontal ? TPoint(x2, 0) : TPoint(0, y2), horizontal ? TPoint(x2 - 1, 0) : TPoint(1, y2),
+                          horizontal ? TPoint(x2, 1) : TPoint(0, y2 - 1), TPoint(x2, y2), TPoint(x2 - 1, y2),
+                          TPoint(x2, y2 - 1)};
+        for (TPoint q : outer) canvas->SetPixels(q.X, q.Y, BehindToolBar(this, q.X, q.Y, canvas->GetPixels(q.X, q.Y)));
     }
-    // Glyphs: the chevron when controls are hidden, the arrow with the option indicator.
+    if (horizontal) {
+        // The notch on the side towards the toolbar body.
+        canvas->SetPixels(face.Left, face.Top, c);
+        canvas->SetPixels(face.Left + 1, face.Top, c);
+        canvas->SetPixels(face.Left, face.Top + 1, c);
+        canvas->SetPixels(face.Left, face.Bottom - 2, to);
+        canvas->SetPixels(face.Left + 1, face.Bottom - 2, to);
+        canvas->SetPixels(face.Left, face.Bottom - 3, to);
+    } else {
+        canvas->SetPixels(face.Left, face.Top, c);
+        canvas->SetPixels(face.Left + 1, face.Top, c);
+        canvas->SetPixels(face.Left, face.Top + 1, c);
+        canvas->SetPixels(face.Right - 1, face.Top, to);
+        canvas->SetPixels(face.Right - 2, face.Top, to);
+        canvas->SetPixels(face.Right - 1, face.Top + 1, to);
+    }
+}
+
+// The handle's glyphs in H: the chevron when controls are hidden, the arrow
+// with the option indicator (drawn for a horizontal bar, turned on a
+// vertical one).
+void TAdvCustomToolBar::PaintRightHandleGlyphs(TCanvas* canvas, const TRect& H) {
+    const bool horizontal = FPosition == daTop || FPosition == daBottom;
+    const bool round = FCurrentToolBarStyler->GetRoundEdges();
     int X = H.Left, Y = H.Top, R = H.Right, Bt = H.Bottom;
     if (!horizontal) {
         // The horizontal shapes turned: placed at the handle's left and top.

@@ -302,14 +302,7 @@ void TAdvCustomToolBar::PrepareOptionWindow() {
         FOptionWindow = new TOptionSelectorWindow(this, 0);
         FOptionWindow->AfterConstruction();
         FOptionWindow->SetParent(this);
-        FOptionWindow->SetBorderIcons({});
-        FOptionWindow->SetBorderStyle(bsNone);
-        FOptionWindow->SetFormStyle(fsStayOnTop);
-        FOptionWindow->SetVisible(false);
-        FOptionWindow->SetWidth(10);
-        FOptionWindow->SetHeight(10);
-        FOptionWindow->SetAutoScroll(false);
-        FOptionWindow->SetBorderWidth(0);
+        FOptionWindow->PreparePopup(10, 10);
         FOptionWindow->OnHide = TNotifyEvent(this, &TAdvCustomToolBar::OptionWindowHidden);
         FOptionWindow->SetAdvToolBar(this);
         FOptionWindow->FreeNotification(this);

@@ -216,14 +216,7 @@ void TATBPopupPanel::ShowItemPopup() {
     TATBPopupWindow* own = OwnWindow();
     if (!FItemPopup) {
         FItemPopup = Create<TATBPopupWindow>(this, 0);
-        FItemPopup->SetBorderIcons(TBorderIcons{});
-        FItemPopup->SetBorderStyle(bsNone);
-        FItemPopup->SetFormStyle(fsStayOnTop);
-        FItemPopup->SetVisible(false);
-        FItemPopup->SetWidth(10);
-        FItemPopup->SetHeight(10);
-        FItemPopup->SetAutoScroll(false);
-        FItemPopup->SetBorderWidth(0);
+        FItemPopup->PreparePopup(10, 10);
         if (own) FItemPopup->SetAdvToolBar(own->GetAdvToolBar());
         FItemPopup->OnHide = TNotifyEvent(this, &TATBPopupPanel::ItemPopupHidden);
         FItemPopup->OnDeActivateHide = TNotifyEvent(this, &TATBPopupPanel::ItemPopupDeActivated);
@@ -237,14 +230,7 @@ void TATBPopupPanel::ShowItemPopup() {
     FItemPopup->SetWindowSize();
     if (own) own->SetHideOnDeActivate(false);
     const TRect& r = hot->GetBoundRect();
-    TPoint p = ClientToScreen(TPoint(r.Right + 2, r.Top));
-    RECT work;
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    if (p.Y + FItemPopup->GetHeight() + 2 > work.bottom) p.Y = work.bottom - FItemPopup->GetHeight() - 2;
-    if (p.X + FItemPopup->GetWidth() > work.right) p.X = ClientToScreen(TPoint(r.Left, r.Top)).X - FItemPopup->GetWidth();
-    FItemPopup->SetLeft(p.X);
-    FItemPopup->SetTop(p.Y);
-    FItemPopup->SetVisible(true);
+    FItemPopup->PopupAt(ClientToScreen(TPoint(r.Right + 2, r.Top)), ClientToScreen(TPoint(r.Left, r.Top)).X);
 }
 
 void TATBPopupPanel::ItemPopupHidden(TObject*) {
@@ -437,23 +423,81 @@ void TATBPopupPanel::DrawImage(TATBMenuItem* Item, const TRect& R) {
 }
 
 // ---------------------------------------------------------------------------
-// TATBPopupWindow
+// TATBPopupForm
 
-TATBPopupWindow::TATBPopupWindow(TComponent* AOwner, int Dummy) : TCustomForm(AOwner, Dummy), FOwner(AOwner) {
+TATBPopupForm::TATBPopupForm(TComponent* AOwner, int Dummy) : TCustomForm(AOwner, Dummy), FOwner(AOwner) {
     FHideTimer = Create<TTimer>(this);
     FHideTimer->SetEnabled(false);
     FHideTimer->SetInterval(1);
-    FHideTimer->SetOnTimer(TNotifyEvent(this, &TATBPopupWindow::HideTimerTick));
+    FHideTimer->SetOnTimer(TNotifyEvent(this, &TATBPopupForm::HideTimerTick));
+}
+
+void TATBPopupForm::PreparePopup(int32_t AWidth, int32_t AHeight) {
+    SetBorderIcons(TBorderIcons{});
+    SetBorderStyle(bsNone);
+    SetFormStyle(fsStayOnTop);
+    SetVisible(false);
+    SetWidth(AWidth);
+    SetHeight(AHeight);
+    SetAutoScroll(false);
+    SetBorderWidth(0);
+}
+
+void TATBPopupForm::PopupAt(TPoint P, int32_t LeftX) {
+    RECT work;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    if (P.Y + GetHeight() + 2 > work.bottom) P.Y = work.bottom - GetHeight() - 2;
+    if (P.X + GetWidth() > work.right) P.X = LeftX - GetWidth();
+    SetLeft(P.X);
+    SetTop(P.Y);
+    SetVisible(true);
+}
+
+void TATBPopupForm::SetAdvToolBar(TAdvCustomToolBar* Value) {
+    if (FAdvToolBar) FAdvToolBar->RemoveFreeNotification(this);
+    FAdvToolBar = Value;
+    if (Value) Value->FreeNotification(this);
+}
+
+void TATBPopupForm::Notification(TComponent* AComponent, TOperation Operation) {
+    TCustomForm::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FAdvToolBar) FAdvToolBar = nullptr;
+}
+
+void TATBPopupForm::KeepCaptionActive(HWND Wnd) { SendMessageW(TopLevelOf(Wnd), WM_NCACTIVATE, 1, 0); }
+
+void TATBPopupForm::DeActivateHide() {
+    TFreeGuard guard(this);
+    Hide();
+    if (!guard.Freed()) FHideTimer->SetEnabled(false);
+}
+
+void TATBPopupForm::HideTimerTick(TObject*) { DeActivateHide(); }
+
+void TATBPopupForm::WndProc(TMessage& Message) {
+    if (Message.Msg == WM_NCHITTEST) {
+        TPoint p = ScreenToClient(TPoint(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)));
+        Message.Result = (p.X > GetWidth() - 10 && p.Y > GetHeight() - 10) ? HTBOTTOMRIGHT : 0;
+        return;
+    }
+    TFreeGuard guard(this);
+    TCustomForm::WndProc(Message);
+    if (guard.Freed() || Message.Msg != WM_ACTIVATE) return;
+    if (LOWORD(Message.WParam) != WA_INACTIVE)
+        PopupActivated();
+    else if (FHideOnDeActivate && GetVisible())
+        FHideTimer->SetEnabled(true);
+}
+
+// ---------------------------------------------------------------------------
+// TATBPopupWindow
+
+TATBPopupWindow::TATBPopupWindow(TComponent* AOwner, int Dummy) : TATBPopupForm(AOwner, Dummy) {
     FPopupPanel = Create<TATBPopupPanel>(this);
     FPopupPanel->SetParent(this);
 }
 
-TATBPopupWindow::TATBPopupWindow(TComponent* AOwner) : TCustomForm(AOwner, 0) {
-    FHideTimer = Create<TTimer>(this);
-    FHideTimer->SetEnabled(false);
-    FHideTimer->SetInterval(1);
-    FHideTimer->SetOnTimer(TNotifyEvent(this, &TATBPopupWindow::HideTimerTick));
-}
+TATBPopupWindow::TATBPopupWindow(TComponent* AOwner) : TATBPopupForm(AOwner, 0) { FOwner = nullptr; }
 
 TATBPopupWindow::~TATBPopupWindow() {
     if (FPopupPanel) FPopupPanel->SetItems(nullptr);
@@ -476,20 +520,12 @@ void TATBPopupWindow::Hide() {
     TCustomForm::Hide();
 }
 
-void TATBPopupWindow::SetAdvToolBar(TAdvCustomToolBar* Value) {
-    if (FAdvToolBar) FAdvToolBar->RemoveFreeNotification(this);
-    FAdvToolBar = Value;
-    if (Value) Value->FreeNotification(this);
-}
-
 void TATBPopupWindow::Notification(TComponent* AComponent, TOperation Operation) {
-    TCustomForm::Notification(AComponent, Operation);
-    if (Operation != opRemove) return;
-    if (AComponent == FAdvToolBar) FAdvToolBar = nullptr;
-    if (AComponent == FPopupPanel) FPopupPanel = nullptr;
+    TATBPopupForm::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FPopupPanel) FPopupPanel = nullptr;
 }
 
-void TATBPopupWindow::HideTimerTick(TObject*) {
+void TATBPopupWindow::DeActivateHide() {
     TFreeGuard guard(this);
     Hide();
     if (guard.Freed()) return;
@@ -497,26 +533,14 @@ void TATBPopupWindow::HideTimerTick(TObject*) {
     if (OnDeActivateHide) OnDeActivateHide(this);
 }
 
-void TATBPopupWindow::WndProc(TMessage& Message) {
-    if (Message.Msg == WM_NCHITTEST) {
-        TPoint p = ScreenToClient(TPoint(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)));
-        Message.Result = (p.X > GetWidth() - 10 && p.Y > GetHeight() - 10) ? HTBOTTOMRIGHT : 0;
-        return;
-    }
-    TFreeGuard guard(this);
-    TCustomForm::WndProc(Message);
-    if (guard.Freed() || Message.Msg != WM_ACTIVATE) return;
-    if (LOWORD(Message.WParam) != WA_INACTIVE) {
-        if (FPopupPanel && FPopupPanel->CanFocus()) FPopupPanel->SetFocus();
-        HWND start = nullptr;
-        if (FAdvToolBar && FAdvToolBar->HandleAllocated())
-            start = FAdvToolBar->GetHandle();
-        else if (auto* w = dynamic_cast<TWinControl*>(FOwner); w && w->HandleAllocated())
-            start = w->GetHandle();
-        if (start) SendMessageW(TopLevelOf(start), WM_NCACTIVATE, 1, 0);
-    } else if (FHideOnDeActivate && GetVisible()) {
-        FHideTimer->SetEnabled(true);
-    }
+void TATBPopupWindow::PopupActivated() {
+    if (FPopupPanel && FPopupPanel->CanFocus()) FPopupPanel->SetFocus();
+    HWND start = nullptr;
+    if (FAdvToolBar && FAdvToolBar->HandleAllocated())
+        start = FAdvToolBar->GetHandle();
+    else if (auto* w = dynamic_cast<TWinControl*>(FOwner); w && w->HandleAllocated())
+        start = w->GetHandle();
+    if (start) KeepCaptionActive(start);
 }
 
 // ---------------------------------------------------------------------------

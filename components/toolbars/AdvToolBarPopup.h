@@ -20,17 +20,6 @@ class TATBPopupPanel;
 class TOptionSelectorWindow;
 class TCustomizeOption;
 
-// What the drop-down asks of a toolbar customizer: the text of its
-// "Customize" entry and the dialog it opens.
-class IAdvToolBarCustomizer {
-public:
-    virtual String GetCustomizeText() = 0;
-    virtual void ShowCustomizeDialog() = 0;
-
-protected:
-    ~IAdvToolBarCustomizer() = default;
-};
-
 // A quick-access toolbar, as the drop-downs see it (it lives in a library
 // above this one): it keeps a list of the controls it moved away and drops
 // those that left it, except while it moves its own controls.
@@ -206,8 +195,51 @@ private:
     TATBPopupWindow* FItemPopup = nullptr;
 };
 
-class TATBPopupWindow : public TCustomForm {
-    T_PUBLISHED_CLASS(TATBPopupWindow, TCustomForm)
+// What the toolbars' borderless pop-up forms share (the popup panel's
+// windows and the option drop-downs): the set-up before they first show,
+// the place beside an item inside the work area, a bottom-right corner that
+// sizes, and hiding shortly after they lose activation.
+class TATBPopupForm : public TCustomForm {
+    T_CLASS(TATBPopupForm, TCustomForm)
+public:
+    // CreateNew: keeps the owner (whose caption stays active while the
+    // pop-up has the focus) and makes the hide timer.
+    TATBPopupForm(TComponent* AOwner, int Dummy);
+
+    // No border or border icons, on top of the others, hidden, Width x
+    // Height, without scroll bars.
+    void PreparePopup(int32_t AWidth, int32_t AHeight);
+    // Shows the form with its top-left at P (screen); where that leaves the
+    // work area at the bottom it moves up, at the right it ends at LeftX.
+    void PopupAt(TPoint P, int32_t LeftX);
+
+    TAdvCustomToolBar* GetAdvToolBar() const { return FAdvToolBar; }
+    void SetAdvToolBar(TAdvCustomToolBar* Value);
+    bool GetHideOnDeActivate() const { return FHideOnDeActivate; }
+    void SetHideOnDeActivate(bool Value) { FHideOnDeActivate = Value; }
+
+    void WndProc(TMessage& Message) override;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    // The form became active: its panel takes the focus.
+    virtual void PopupActivated() = 0;
+    // The form lost activation a moment ago (HideOnDeActivate): it hides.
+    virtual void DeActivateHide();
+    // Keeps the caption of the top-level window of Wnd drawn active.
+    static void KeepCaptionActive(HWND Wnd);
+
+    TAdvCustomToolBar* FAdvToolBar = nullptr;
+    bool FHideOnDeActivate = true;
+    TComponent* FOwner = nullptr;
+    TTimer* FHideTimer;
+
+private:
+    void HideTimerTick(TObject* Sender);
+};
+
+class TATBPopupWindow : public TATBPopupForm {
+    T_PUBLISHED_CLASS(TATBPopupWindow, TATBPopupForm)
     T_PUBLISHED_ACCESS
 public:
     // CreateNew: keeps the owner and makes the panel.
@@ -222,29 +254,19 @@ public:
     // Closes the panel's deeper levels, then hides.
     void Hide();
 
-    TAdvCustomToolBar* GetAdvToolBar() const { return FAdvToolBar; }
-    void SetAdvToolBar(TAdvCustomToolBar* Value);
     TATBPopupPanel* GetPopupPanel() const { return FPopupPanel; }
     void SetPopupPanel(TATBPopupPanel*) {}
-    bool GetHideOnDeActivate() const { return FHideOnDeActivate; }
-    void SetHideOnDeActivate(bool Value) { FHideOnDeActivate = Value; }
-
-    void WndProc(TMessage& Message) override;
 
     // After the window hid because it lost activation.
     TNotifyEvent OnDeActivateHide;
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    void PopupActivated() override;
+    void DeActivateHide() override;
 
 private:
-    void HideTimerTick(TObject* Sender);
-
-    TAdvCustomToolBar* FAdvToolBar = nullptr;
     TATBPopupPanel* FPopupPanel = nullptr;
-    bool FHideOnDeActivate = true;
-    TComponent* FOwner = nullptr;
-    TTimer* FHideTimer;
     TATBMenuItem* FItems = nullptr;
 };
 
@@ -290,8 +312,8 @@ protected:
 
 // The pop-up form of a drop-down; hides itself shortly after it loses
 // activation.
-class TOptionSelectorWindow : public TCustomForm {
-    T_PUBLISHED_CLASS(TOptionSelectorWindow, TCustomForm)
+class TOptionSelectorWindow : public TATBPopupForm {
+    T_PUBLISHED_CLASS(TOptionSelectorWindow, TATBPopupForm)
     T_PUBLISHED_ACCESS
 public:
     // CreateNew.
@@ -299,28 +321,17 @@ public:
     explicit TOptionSelectorWindow(TComponent* AOwner);
     void SetWindowSize();
 
-    TAdvCustomToolBar* GetAdvToolBar() const { return FAdvToolBar; }
-    void SetAdvToolBar(TAdvCustomToolBar* Value);
     TOptionSelectorPanel* GetOptionsPanel() const { return FOptionsPanel; }
     void SetOptionsPanel(TOptionSelectorPanel* Value);
-    bool GetHideOnDeActivate() const { return FHideOnDeActivate; }
-    void SetHideOnDeActivate(bool Value) { FHideOnDeActivate = Value; }
-
-    void WndProc(TMessage& Message) override;
 
 protected:
     void CreateParams(TCreateParams& Params) override;
     void DoHide() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    void PopupActivated() override;
 
 private:
-    void HideTimerTick(TObject* Sender);
-
-    TAdvCustomToolBar* FAdvToolBar = nullptr;
     TOptionSelectorPanel* FOptionsPanel = nullptr;
-    bool FHideOnDeActivate = true;
-    TComponent* FOwner = nullptr;
-    TTimer* FHideTimer;
 };
 
 // The caption, size and rectangle of one of the drop-down's two items.

@@ -1,17 +1,8 @@
 #include "AdvToolBarStyler.h"
 
-#include "AdvMenus.h"
 #include "TypInfo.h"
 
 #include <algorithm>
-
-// ---------------------------------------------------------------------------
-// Type information
-
-PTypeInfo AntiAliasTypeInfo() {
-    static const PTypeInfo info = MakeEnumTypeInfo(L"TAntiAlias", L"aaNone, aaClearType, aaAntiAlias", L"AdvGDIP");
-    return info;
-}
 
 int RibbonCornerRadius() { return Win7ScenicRibbonFlag() ? 0 : 3; }
 

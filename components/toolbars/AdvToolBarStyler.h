@@ -12,6 +12,7 @@
 
 #include "AdvGDIP.h"
 #include "AdvGlowButton.h"
+#include "AdvMenus.h"
 #include "AdvStyleIF.h"
 #include "Controls.h"
 #include "ExtCtrls.h"
@@ -20,12 +21,6 @@
 #include "TwoPartBackground.h"
 
 #include <vector>
-
-class TCustomAdvMenuStyler;
-
-// The record of the foundation's TAntiAlias, for the AntiAlias properties
-// (published through their ordinal accessors).
-PTypeInfo AntiAliasTypeInfo();
 
 enum TDockAlign { daLeft, daTop, daRight, daBottom };
 T_ENUM_INFO(TDockAlign, daLeft, daTop, daRight, daBottom);

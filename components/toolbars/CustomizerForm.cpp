@@ -1,6 +1,7 @@
 #include "CustomizerForm.h"
 
 #include "AdvGlowButton.h"
+#include "AdvToolBarCustomizer.h"
 #include "Dialogs.h"
 #include "IniFiles.h"
 #include "TypInfo.h"

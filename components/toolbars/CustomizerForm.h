@@ -3,10 +3,14 @@
 // customizer's ini file on OK.
 #pragma once
 
-#include "AdvToolBarCustomizer.h"
 #include "Buttons.h"
 #include "Forms.h"
 #include "StdCtrls.h"
+
+// The customizer includes this header to open the dialog: the dialog knows
+// it (and its item records) by name only here.
+class TAdvToolBarCustomizer;
+class TATBItemProp;
 
 // The editor of one button of the item dialog.
 class TCusBtnForm : public TForm {

@@ -549,7 +549,7 @@ TEST_F(RibbonKeyboardTest, ACompactGroupsTipOpensItsWindowAndShowsItsButtonsTips
     // The compact group's tip: its window opens with its buttons' tips.
     TapKey('Z');
     TapKey('C');
-    ASSERT_TRUE(PumpAppUntil([&] { return CompactWindowOf(Clip)->GetVisible() && clone->FCompactShortCutHintShowing; }));
+    ASSERT_TRUE(PumpAppUntil([&] { return CompactWindowOf(Clip)->GetVisible() && clone->GetCompactShortCutHintShowing(); }));
     EXPECT_TRUE(TipShown(L"C1"));
     EXPECT_TRUE(TipShown(L"C2"));
     EXPECT_FALSE(TipShown(L"A1"));
@@ -564,14 +564,14 @@ TEST_F(RibbonKeyboardTest, ACompactGroupsTipOpensItsWindowAndShowsItsButtonsTips
     Form->Clicked.clear();
     TapKey('Z');
     TapKey('C');
-    ASSERT_TRUE(PumpAppUntil([&] { return clone->FCompactShortCutHintShowing; }));
+    ASSERT_TRUE(PumpAppUntil([&] { return clone->GetCompactShortCutHintShowing(); }));
     // Reopened at once, the window stays open for its tips.
     EXPECT_TRUE(PumpAppUntil([&] { return GetFocus() == clone->GetHandle(); }));
     TapKey('2');
     ASSERT_TRUE(PumpAppUntil([&] { return !Form->Clicked.empty(); }));
     EXPECT_EQ(Form->Clicked, std::vector<String>{L"C2"});
     EXPECT_FALSE(TipShown(L"C1"));
-    EXPECT_FALSE(clone->FCompactShortCutHintShowing);
+    EXPECT_FALSE(clone->GetCompactShortCutHintShowing());
     HideCompactWindow(Clip);
 }
 

@@ -407,6 +407,35 @@ TEST(ToolBarDrawPictures, ImageListAndGraphicKeyOutTheirCornerColour) {
     EXPECT_EQ(none.Bmp.Count(clWhite, TRect(0, 0, 40, 40)), 1600);
 }
 
+// The picture behind toolbars, dock panels and the pager: each display
+// covers what its rectangles say and nothing outside them.
+TEST(ToolBarDrawPictures, BackGroundPictureTilesCentresOrStretches) {
+    TBitmap picture;
+    picture.SetSize(4, 4);
+    picture.GetCanvas()->GetBrush()->SetColor(kRed);
+    picture.GetCanvas()->FillRect(TRect(0, 0, 4, 4));
+    struct Case {
+        TBackGroundDisplay Display;
+        TPoint Inside[2];
+        TPoint Outside[2];
+    } cases[] = {
+        {bdTile, {{1, 1}, {19, 19}}, {{0, 0}, {0, 10}}},
+        {bdCenter, {{8, 8}, {11, 11}}, {{7, 7}, {12, 12}}},
+        {bdStretch, {{2, 2}, {17, 17}}, {{1, 1}, {18, 18}}},
+    };
+    for (const Case& c : cases) {
+        BitmapCanvas bc(20, 20);
+        DrawBackGroundPicture(&bc.Canvas, &picture, c.Display, 20, 20, TRect(1, 1, 18, 18), TRect(2, 2, 18, 18));
+        for (TPoint p : c.Inside) EXPECT_EQ(bc.Bmp.Pixel(p.X, p.Y), kRed) << c.Display << " " << p.X;
+        for (TPoint p : c.Outside) EXPECT_EQ(bc.Bmp.Pixel(p.X, p.Y), clWhite) << c.Display << " " << p.X;
+    }
+    BitmapCanvas empty(20, 20);
+    TBitmap none;
+    DrawBackGroundPicture(&empty.Canvas, &none, bdStretch, 20, 20, TRect(1, 1, 18, 18), TRect(2, 2, 18, 18));
+    DrawBackGroundPicture(&empty.Canvas, nullptr, bdTile, 20, 20, TRect(1, 1, 18, 18), TRect(2, 2, 18, 18));
+    EXPECT_EQ(empty.Bmp.Count(clWhite, TRect(0, 0, 20, 20)), 400);
+}
+
 TEST(ToolBarDrawSheet, SavesASheetOfTheRoutines) {
     BitmapCanvas bc(640, 400, RGB(200, 210, 225));
     TCanvas* c = &bc.Canvas;

@@ -592,6 +592,42 @@ TEST(DockPanel, FloatingWindowHidesWithItsFormAndClosesToHide) {
     EXPECT_EQ(bar->GetHeight(), 26);
 }
 
+// The float timer is the toolbar's own timer component: it runs every 40 ms
+// while the toolbar floats and stops when it docks again or its window goes.
+TEST(DockPanel, FloatTimerRunsOnlyWhileFloating) {
+    RegisterToolbarClasses();
+    ShownForm form(300, 150);
+    auto* panel = new TAdvDockPanel(form.Form);
+    panel->AfterConstruction();
+    panel->SetParent(form.Form);
+    auto* bar = new TAdvToolBar(form.Form);
+    bar->AfterConstruction();
+    bar->SetAutoSize(false);
+    bar->SetBounds(0, 0, 100, 26);
+    bar->SetParent(panel);
+    auto floatTimer = [&]() -> TTimer* {
+        for (int i = 0; i < bar->ComponentCount(); ++i)
+            if (auto* t = dynamic_cast<TTimer*>(bar->Components(i))) return t;
+        return nullptr;
+    };
+    EXPECT_EQ(floatTimer(), nullptr);
+    bar->MakeFloating(200, 200, true);
+    TTimer* t = floatTimer();
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->GetEnabled());
+    EXPECT_EQ(t->GetInterval(), 40u);
+    bar->SetParent(panel);
+    ASSERT_EQ(bar->GetToolBarState(), tsDocked);
+    EXPECT_FALSE(t->GetEnabled());
+    bar->SetToolBarFloating(TPoint(220, 220));
+    ASSERT_EQ(bar->GetToolBarState(), tsFloating);
+    EXPECT_EQ(floatTimer(), t);
+    EXPECT_TRUE(t->GetEnabled());
+    // Without its window the toolbar stops watching until it floats anew.
+    bar->DestroyHandle();
+    EXPECT_FALSE(t->GetEnabled());
+}
+
 // ---------------------------------------------------------------------------
 // Painting and the picture for people
 

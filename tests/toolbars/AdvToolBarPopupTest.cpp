@@ -55,6 +55,31 @@ TEST(PopupPanel, LaysItsEntriesOutInOneColumn) {
     Free(styler);
 }
 
+// A pop-up opens beside its item and stays inside the work area: past the
+// bottom it moves up, past the right it ends where the item begins.
+TEST(PopupPanel, PopupStaysInsideTheWorkArea) {
+    RegisterToolbarClasses();
+    TATBPopupWindow* w = NewPopup(nullptr);
+    w->PreparePopup(50, 40);
+    RECT work;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    struct Case {
+        TPoint At;
+        TPoint Expected;
+    } cases[] = {
+        {{work.left + 10, work.top + 20}, {work.left + 10, work.top + 20}},
+        {{work.left + 10, work.bottom - 30}, {work.left + 10, work.bottom - 42}},
+        {{work.right - 20, work.top + 20}, {work.left + 100 - 50, work.top + 20}},
+    };
+    for (const Case& c : cases) {
+        w->PopupAt(c.At, work.left + 100);
+        EXPECT_TRUE(w->GetVisible());
+        EXPECT_EQ(TPoint(w->GetLeft(), w->GetTop()), c.Expected) << c.At.X << "," << c.At.Y;
+        w->Hide();
+    }
+    Free(w);
+}
+
 struct PopupFixture : ::testing::Test {
     void SetUp() override {
         RegisterToolbarClasses();

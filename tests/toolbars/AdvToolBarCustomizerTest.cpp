@@ -1,0 +1,227 @@
+// The toolbar customizer's layouts in its ini file: the base layout written
+// as the toolbar stands, a customized layout applied over it (reordering,
+// creating, detaching), and the base layout restored.
+#include <gtest/gtest.h>
+
+#include "AdvToolBarCustomizer.h"
+#include "CustomizerFixture.h"
+#include "Forms.h"
+#include "IniFiles.h"
+#include "ImgList.h"
+#include "AdvGlowButton.h"
+#include "Streams.h"
+#include "Streaming.h"
+#include "TestSupport.h"
+#include "ToolbarClasses.h"
+
+using namespace testsupport;
+
+using customizertest::CustomizerFixture;
+
+TEST(Customizer, BaseLayoutIsWrittenAsTheToolBarStands) {
+    CustomizerFixture f;
+    TIniFile ini(f.Dir.File(L"custom.ini"));
+    const String s = L"CustomOrg";
+    EXPECT_EQ(ini.ReadString(s, L"ATBCaption", L""), L"Edit");
+    EXPECT_EQ(ini.ReadInteger(s, L"GlyphPosition", -1), 0);
+    // Neither image list set: the toolbar counts as showing the large one.
+    EXPECT_EQ(ini.ReadInteger(s, L"LargeIcon", -1), 1);
+    EXPECT_EQ(ini.ReadInteger(s, L"ToolBarItemCount", -1), 3);
+    EXPECT_EQ(ini.ReadString(s, L"Name0", L""), L"Open");
+    EXPECT_EQ(ini.ReadString(s, L"Name0.ClassName", L""), L"ADVTOOLBARBUTTON");
+    EXPECT_EQ(ini.ReadString(s, L"Name1.Hint", L""), L"Save the script");
+    EXPECT_EQ(ini.ReadString(s, L"Name2", L""), L"Sep");
+    EXPECT_EQ(ini.ReadString(s, L"Name2.ClassName", L""), L"ADVTOOLBARSEPARATOR");
+    EXPECT_EQ(ini.ReadString(s, L"Name2.ImageIndex", L"none"), L"none");
+    // No customized section yet: the toolbar is unchanged.
+    TStringList names;
+    ini.ReadSection(L"Custom", &names);
+    EXPECT_EQ(names.Count(), 0);
+    EXPECT_EQ(f.Order(), (std::vector<TControl*>{f.Open, f.Save, f.Sep}));
+}
+
+TEST(Customizer, CustomizedLayoutReordersCreatesDetachesAndTheBaseComesBack) {
+    CustomizerFixture f;
+    int clicks = 0;
+    struct Handler {
+        int* Clicks;
+        void Run(TObject*) { ++*Clicks; }
+    } handler{&clicks};
+    TATBCommand* cmd = f.Custom->GetCommands()->Add();
+    cmd->SetCaption(L"Run Script");
+    cmd->OnExecute = TNotifyEvent(&handler, &Handler::Run);
+    EXPECT_EQ(cmd->GetCaption(), L"Run_Script");
+    {
+        TIniFile ini(f.Dir.File(L"custom.ini"));
+        ini.WriteString(L"Custom", L"ATBCaption", L"Script");
+        ini.WriteInteger(L"Custom", L"ToolBarItemCount", 3);
+        ini.WriteString(L"Custom", L"Name0", L"Save");
+        ini.WriteString(L"Custom", L"Name0.ClassName", L"ADVTOOLBARBUTTON");
+        ini.WriteString(L"Custom", L"Name0.Caption", L"Store");
+        // Not a component name: skipped, the rest still loads.
+        ini.WriteString(L"Custom", L"Name1", L"9 bad");
+        ini.WriteString(L"Custom", L"Name1.ClassName", L"ADVTOOLBARBUTTON");
+        ini.WriteString(L"Custom", L"Name2", L"ADVTOOLBARBUTTON1");
+        ini.WriteString(L"Custom", L"Name2.ClassName", L"ADVTOOLBARBUTTON");
+        ini.WriteInteger(L"Custom", L"Name2.CommandID", 0);
+    }
+    f.Custom->ApplyCustomization();
+    EXPECT_EQ(f.Bar->GetCaption(), L"Script");
+    ASSERT_EQ(f.Bar->GetToolBarControlCount(), 2);
+    EXPECT_EQ(f.Bar->GetToolBarControls(0), f.Save);
+    EXPECT_EQ(f.Save->GetCaption(), L"Store");
+    auto* made = dynamic_cast<TAdvToolBarButton*>(f.Bar->GetToolBarControls(1));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetName(), L"ADVTOOLBARBUTTON1");
+    EXPECT_EQ(made->GetCommandID(), 0);
+    EXPECT_TRUE(made->FCustomizerCreated);
+    made->OnClick(made);
+    EXPECT_EQ(clicks, 1);
+    // Open and the separator are detached, not freed.
+    EXPECT_EQ(f.Open->GetParent(), nullptr);
+    EXPECT_EQ(f.Sep->GetParent(), nullptr);
+    EXPECT_EQ(f.Custom->DeletedItemCount(), 2);
+
+    f.Custom->RestoreBaseLayout();
+    EXPECT_EQ(f.Bar->GetCaption(), L"Edit");
+    EXPECT_EQ(f.Order(), (std::vector<TControl*>{f.Open, f.Save, f.Sep}));
+    EXPECT_EQ(f.Save->GetCaption(), L"");
+    EXPECT_EQ(f.Form->FindComponent(L"ADVTOOLBARBUTTON1"), nullptr);
+    EXPECT_EQ(f.Bar->FindComponent(L"ADVTOOLBARBUTTON1"), nullptr);
+    TIniFile ini(f.Dir.File(L"custom.ini"));
+    TStringList names;
+    ini.ReadSection(L"Custom", &names);
+    EXPECT_EQ(names.Count(), 0);
+}
+
+TEST(Customizer, AnEmptyLayoutDetachesEverythingAndAMissingCountChangesNothing) {
+    CustomizerFixture f;
+    f.Custom->ApplyCustomization();
+    EXPECT_EQ(f.Bar->GetToolBarControlCount(), 3);
+    {
+        TIniFile ini(f.Dir.File(L"custom.ini"));
+        ini.WriteInteger(L"Custom", L"ToolBarItemCount", 0);
+    }
+    f.Custom->ApplyCustomization();
+    EXPECT_EQ(f.Bar->GetToolBarControlCount(), 0);
+    EXPECT_EQ(f.Custom->DeletedItemCount(), 3);
+    f.Custom->RestoreBaseLayout();
+    EXPECT_EQ(f.Order(), (std::vector<TControl*>{f.Open, f.Save, f.Sep}));
+}
+
+// The counts of a damaged file are bounded by the entries it holds: a huge
+// count reads the two entries there are and ends.
+TEST(Customizer, ItemCountsBeyondTheFilesEntriesEndWithThem) {
+    for (const wchar_t* section : {L"Custom", L"CustomOrg"}) {
+        SCOPED_TRACE(section);
+        CustomizerFixture f;
+        {
+            TIniFile ini(f.Dir.File(L"custom.ini"));
+            ini.EraseSection(section);
+            ini.WriteInteger(section, L"ToolBarItemCount", 2147483647);
+            ini.WriteString(section, L"Name0", L"Save");
+            ini.WriteString(section, L"Name0.ClassName", L"ADVTOOLBARBUTTON");
+        }
+        if (String(section) == L"Custom")
+            f.Custom->ApplyCustomization();
+        else
+            f.Custom->RestoreBaseLayout();
+        EXPECT_EQ(f.Order(), (std::vector<TControl*>{f.Save}));
+    }
+}
+
+// A stored glyph position outside the four gives Left.
+TEST(Customizer, StoredGlyphPositionsOutsideTheFourGiveLeft) {
+    struct Case {
+        int stored;
+        AdvToolBar::TGlyphPosition position;
+    };
+    const Case cases[] = {{-1, AdvToolBar::gpLeft},  {0, AdvToolBar::gpLeft},    {1, AdvToolBar::gpTop},
+                          {2, AdvToolBar::gpRight}, {3, AdvToolBar::gpBottom}, {4, AdvToolBar::gpLeft},
+                          {99, AdvToolBar::gpLeft}};
+    CustomizerFixture f;
+    for (const Case& c : cases) {
+        f.Save->SetGlyphPosition(AdvToolBar::gpBottom);
+        {
+            TIniFile ini(f.Dir.File(L"custom.ini"));
+            ini.WriteInteger(L"Custom", L"GlyphPosition", c.stored);
+            ini.WriteInteger(L"Custom", L"ToolBarItemCount", 1);
+            ini.WriteString(L"Custom", L"Name0", L"Save");
+            ini.WriteString(L"Custom", L"Name0.ClassName", L"ADVTOOLBARBUTTON");
+        }
+        f.Custom->ApplyCustomization();
+        EXPECT_EQ(f.Save->GetGlyphPosition(), c.position) << c.stored;
+    }
+}
+
+TEST(Customizer, ALoadedToolBarSavesItsBaseLayoutAndTakesTheCustomizedOne) {
+    RegisterToolbarClasses();
+    TempDir dir;
+    const String file = dir.File(L"loaded.ini");
+    {
+        TIniFile ini(file);
+        ini.WriteString(L"Custom", L"ATBCaption", L"Mine");
+        ini.WriteInteger(L"Custom", L"ToolBarItemCount", 1);
+        ini.WriteString(L"Custom", L"Name0", L"B");
+        ini.WriteString(L"Custom", L"Name0.ClassName", L"ADVTOOLBARBUTTON");
+    }
+    // The customizer is read before its toolbar: the toolbar's loading, not
+    // the customizer's, lays the layouts over the finished toolbar.
+    const String text = L"object F: TForm\n"
+                         L"  object Custom: TAdvToolBarCustomizer\n"
+                         L"    AdvToolBar = Bar\n"
+                         L"    FileName = '" + file + L"'\n"
+                         L"  end\n"
+                         L"  object Bar: TAdvToolBar\n"
+                         L"    Caption = 'Edit'\n"
+                         L"    object A: TAdvToolBarButton\n"
+                         L"      Left = 0\n"
+                         L"    end\n"
+                         L"    object B: TAdvToolBarButton\n"
+                         L"      Left = 30\n"
+                         L"    end\n"
+                         L"  end\n"
+                         L"end\n";
+    auto* form = Create<TForm>(nullptr, 0);
+    TScopeExit free([&] { delete form; });
+    ReadComponentText(text, form);
+    auto* bar = dynamic_cast<TAdvToolBar*>(form->FindComponent(L"Bar"));
+    auto* custom = dynamic_cast<TAdvToolBarCustomizer*>(form->FindComponent(L"Custom"));
+    ASSERT_TRUE(bar && custom);
+    {
+        TIniFile ini(file);
+        EXPECT_EQ(ini.ReadString(L"CustomOrg", L"ATBCaption", L""), L"Edit");
+        EXPECT_EQ(ini.ReadInteger(L"CustomOrg", L"ToolBarItemCount", -1), 2);
+        EXPECT_EQ(ini.ReadString(L"CustomOrg", L"Name1", L""), L"B");
+    }
+    EXPECT_EQ(bar->GetCaption(), L"Mine");
+    ASSERT_EQ(bar->GetToolBarControlCount(), 1);
+    EXPECT_EQ(bar->GetToolBarControls(0)->GetName(), L"B");
+
+    // The toolbar knows its customizer: the "Customize" entry's text and
+    // ShowCustomizer reach it.
+    EXPECT_EQ(bar->GetCustomizer(), custom);
+    auto* link = dynamic_cast<IAdvToolBarCustomizer*>(bar->GetCustomizer());
+    ASSERT_NE(link, nullptr);
+    custom->GetDialogSettings()->FCustomize = L"Arrange";
+    EXPECT_EQ(link->GetCustomizeText(), L"Arrange");
+    int asked = 0;
+    struct Veto {
+        int* Asked;
+        void CanShow(TObject*, int32_t&, int32_t&, bool& Can) {
+            ++*Asked;
+            Can = false;
+        }
+    } veto{&asked};
+    custom->OnCanShow = TCustomizerCanShowEvent(&veto, &Veto::CanShow);
+    bar->ShowCustomizer();
+    EXPECT_EQ(asked, 1);
+    // Another toolbar takes the link; the first one forgets it.
+    auto* other = new TAdvToolBar(form);
+    other->AfterConstruction();
+    custom->SetAdvToolBar(other);
+    EXPECT_EQ(bar->GetCustomizer(), nullptr);
+    EXPECT_EQ(other->GetCustomizer(), custom);
+    delete custom;
+    EXPECT_EQ(other->GetCustomizer(), nullptr);
+}
