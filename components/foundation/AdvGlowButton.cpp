@@ -227,11 +227,8 @@ void TAdvCustomGlowButton::SetBorderStyle(TBorderStyle Value) {
 
 void TAdvCustomGlowButton::SetDisabledImages(TCustomImageList* Value) {
     if (FDisabledImages) FDisabledImages->UnRegisterChanges(FDisabledImageChangeLink);
-    FDisabledImages = Value;
-    if (FDisabledImages) {
-        FDisabledImages->RegisterChanges(FDisabledImageChangeLink);
-        FDisabledImages->FreeNotification(this);
-    }
+    SetWatched(this, FDisabledImages, Value, FImages, FHotImages);
+    if (FDisabledImages) FDisabledImages->RegisterChanges(FDisabledImageChangeLink);
     Invalidate();
 }
 
@@ -242,11 +239,8 @@ void TAdvCustomGlowButton::SetDisabledPicture(TGDIPPicture* Value) {
 
 void TAdvCustomGlowButton::SetHotImages(TCustomImageList* Value) {
     if (FHotImages) FHotImages->UnRegisterChanges(FHotImageChangeLink);
-    FHotImages = Value;
-    if (FHotImages) {
-        FHotImages->RegisterChanges(FHotImageChangeLink);
-        FHotImages->FreeNotification(this);
-    }
+    SetWatched(this, FHotImages, Value, FImages, FDisabledImages);
+    if (FHotImages) FHotImages->RegisterChanges(FHotImageChangeLink);
     Invalidate();
 }
 
@@ -257,11 +251,8 @@ void TAdvCustomGlowButton::SetImageIndex(int32_t Value) {
 
 void TAdvCustomGlowButton::SetImages(TCustomImageList* Value) {
     if (FImages) FImages->UnRegisterChanges(FImageChangeLink);
-    FImages = Value;
-    if (FImages) {
-        FImages->RegisterChanges(FImageChangeLink);
-        FImages->FreeNotification(this);
-    }
+    SetWatched(this, FImages, Value, FHotImages, FDisabledImages);
+    if (FImages) FImages->RegisterChanges(FImageChangeLink);
     DoAutoSize();
     Invalidate();
 }
@@ -396,8 +387,7 @@ void TAdvCustomGlowButton::SetDropDownPosition(TDropDownPosition Value) {
 }
 
 void TAdvCustomGlowButton::SetDropDownMenu(TPopupMenu* Value) {
-    FDropDownMenu = Value;
-    if (Value) Value->FreeNotification(this);
+    SetWatched(this, FDropDownMenu, Value);
 }
 
 void TAdvCustomGlowButton::SetMaxButtonSizeState(TButtonSizeState Value) {
@@ -433,10 +423,10 @@ void TAdvCustomGlowButton::RepaintNow() {
 void TAdvCustomGlowButton::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomControl::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (AComponent == FImages) FImages = nullptr;
-    if (AComponent == FDisabledImages) FDisabledImages = nullptr;
-    if (AComponent == FHotImages) FHotImages = nullptr;
-    if (FDropDownMenu && AComponent == FDropDownMenu) FDropDownMenu = nullptr;
+    ClearWatched(FImages, AComponent);
+    ClearWatched(FDisabledImages, AComponent);
+    ClearWatched(FHotImages, AComponent);
+    ClearWatched(FDropDownMenu, AComponent);
 }
 
 void TAdvCustomGlowButton::CreateWnd() {

@@ -177,12 +177,8 @@ void TAdvCustomGroupBox::SetImageIndex(int32_t Value) {
 }
 
 void TAdvCustomGroupBox::SetImages(TCustomImageList* Value) {
-    if (FImages == Value) return;
-    FImages = Value;
-    if (FImages)
-        FImages->FreeNotification(this);
-    else
-        FImageIndex = -1;
+    if (!SetWatched(this, FImages, Value)) return;
+    if (!FImages) FImageIndex = -1;
     Invalidate();
     Realign();
 }

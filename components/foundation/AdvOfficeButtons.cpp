@@ -101,22 +101,20 @@ OFFICE_CHECK_SETTER(ShadowOffset, int32_t, FShadowOffset)
 #undef OFFICE_CHECK_SETTER
 
 void TCustomAdvOfficeCheckBox::SetImages(TCustomImageList* Value) {
-    FImages = Value;
-    if (Value) Value->FreeNotification(this);
+    SetWatched(this, FImages, Value);
     Invalidate();
 }
 
 void TCustomAdvOfficeCheckBox::SetPictureContainer(TPictureContainer* Value) {
-    FContainer = Value;
-    if (Value) Value->FreeNotification(this);
+    SetWatched(this, FContainer, Value);
     Invalidate();
 }
 
 void TCustomAdvOfficeCheckBox::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomControl::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (AComponent == FImages) FImages = nullptr;
-    if (AComponent == FContainer) FContainer = nullptr;
+    ClearWatched(FImages, AComponent);
+    ClearWatched(FContainer, AComponent);
 }
 
 // ---------------------------------------------------------------------------

@@ -155,16 +155,13 @@ void TAdvOfficeHint::SetSystemFont(bool Value) {
 }
 
 void TAdvOfficeHint::SetImageList(TCustomImageList* Value) {
-    if (FImageList == Value) return;
-    if (FImageList) FImageList->RemoveFreeNotification(this);
-    FImageList = Value;
-    if (FImageList) FImageList->FreeNotification(this);
+    SetWatched(this, FImageList, Value);
 }
 
 void TAdvOfficeHint::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (AComponent == FImageList) FImageList = nullptr;
+    ClearWatched(FImageList, AComponent);
     if (FHintControl && AComponent == static_cast<TComponent*>(FHintControl)) FHintControl = nullptr;
 }
 

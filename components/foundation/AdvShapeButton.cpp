@@ -497,7 +497,7 @@ void TAdvCustomShapeButton::Notification(TComponent* AComponent, TOperation Oper
     TCustomControl::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == FAdvPreviewMenu && !ComponentState().Contains(csDestroying))
         FAdvPreviewMenu = nullptr;
-    if (Operation == opRemove && AComponent == FFrame) FFrame = nullptr;
+    if (Operation == opRemove) ClearWatched(FFrame, AComponent);
 }
 
 void TAdvCustomShapeButton::SetParent(TWinControl* AParent) {
@@ -519,11 +519,8 @@ void TAdvCustomShapeButton::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidt
 void TAdvCustomShapeButton::SetAdvPreviewMenu(TComponent* Value) {
     if (FAdvPreviewMenu == Value) return;
     if (IAdvShapeButtonMenu* menu = Menu()) menu->SetShapeButtonEvents({}, {});
-    FAdvPreviewMenu = Value;
-    if (Value) {
-        Value->FreeNotification(this);
-        BindMenu();
-    }
+    SetWatched(this, FAdvPreviewMenu, Value);
+    if (Value) BindMenu();
 }
 
 void TAdvCustomShapeButton::SetAllowAllUp(bool Value) {
@@ -1191,15 +1188,12 @@ void TAdvCustomShapeButton::ShowMenuOrFrame() {
 void TAdvCustomShapeButton::SetFrame(TFrame* Value) {
     if (FFrame == Value) return;
     TFrame* old = FFrame;
-    FFrame = Value;
+    SetWatched(this, FFrame, Value);
     if (old) {
         if (FMenuFrame && old->GetParent() == FMenuFrame) old->SetParent(nullptr);
         old->SetVisible(true);
     }
-    if (Value) {
-        Value->FreeNotification(this);
-        Value->SetVisible(false);
-    }
+    if (Value) Value->SetVisible(false);
 }
 
 void TAdvCustomShapeButton::ForEachFrameStyle(void (*Call)(IWinStyle*, bool, int32_t), bool A, int32_t B) {

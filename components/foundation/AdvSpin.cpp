@@ -248,13 +248,12 @@ void TAdvSpinButton::SetDirection(TSpinDirection Value) {
 }
 
 void TAdvSpinButton::SetFocusControl(TWinControl* Value) {
-    FFocusControl = Value;
-    if (Value) Value->FreeNotification(this);
+    SetWatched(this, FFocusControl, Value);
 }
 
 void TAdvSpinButton::Notification(TComponent* AComponent, TOperation Operation) {
     TWinControl::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FFocusControl) FFocusControl = nullptr;
+    if (Operation == opRemove) ClearWatched(FFocusControl, AComponent);
 }
 
 int TAdvSpinButton::AdjustSize(int W, int H) {

@@ -1011,15 +1011,12 @@ bool TAdvOfficePager::GetShowShadow() const {
 void TAdvOfficePager::SetAdvOfficePagerStyler(TCustomAdvOfficePagerStyler* Value) {
     InvalidateTabCaches();
     if (Value == FOfficePagerStyler && Value) return;
-    if (FOfficePagerStyler && FOfficePagerStyler != FInternalOfficePagerStyler) {
+    if (FOfficePagerStyler && FOfficePagerStyler != FInternalOfficePagerStyler)
         FOfficePagerStyler->RemoveControl(this);
-        FOfficePagerStyler->RemoveFreeNotification(this);
-    }
-    FOfficePagerStyler = Value;
+    SetWatched(this, FOfficePagerStyler, Value);
     if (Value) {
         FCurrentOfficePagerStyler = Value;
         Value->AddControl(this);
-        Value->FreeNotification(this);
     } else {
         FCurrentOfficePagerStyler = FInternalOfficePagerStyler;
     }

@@ -469,9 +469,7 @@ void TCustomAdvPanel::SetGradientDirection(AdvPanel::TGradientDirection Value) {
 }
 
 void TCustomAdvPanel::SetImages(TCustomImageList* Value) {
-    if (FImages) FImages->RemoveFreeNotification(this);
-    FImages = Value;
-    if (Value) Value->FreeNotification(this);
+    SetWatched(this, FImages, Value);
     Invalidate();
 }
 
@@ -486,9 +484,7 @@ void TCustomAdvPanel::SetLineSpacing(int32_t Value) {
 }
 
 void TCustomAdvPanel::SetPictureContainer(TPictureContainer* Value) {
-    if (FContainer) FContainer->RemoveFreeNotification(this);
-    FContainer = Value;
-    if (Value) Value->FreeNotification(this);
+    SetWatched(this, FContainer, Value);
 }
 
 void TCustomAdvPanel::SetShadowColor(TColor Value) {
@@ -538,19 +534,15 @@ void TCustomAdvPanel::EndUpdate() {
 }
 
 void TCustomAdvPanel::SetStyler(TAdvPanelStyler* Value) {
-    if (FStyler) FStyler->RemoveFreeNotification(this);
-    FStyler = Value;
-    if (Value) {
-        Value->FreeNotification(this);
-        if (!ComponentState().Contains(csLoading) && Value->GetSettings()) ApplySettings(Value->GetSettings());
-    }
+    SetWatched(this, FStyler, Value);
+    if (Value && !ComponentState().Contains(csLoading) && Value->GetSettings()) ApplySettings(Value->GetSettings());
 }
 
 void TCustomAdvPanel::Notification(TComponent* AComponent, TOperation Operation) {
     if (Operation == opRemove) {
-        if (AComponent == FImages) FImages = nullptr;
-        if (AComponent == FContainer) FContainer = nullptr;
-        if (AComponent == FStyler) FStyler = nullptr;
+        ClearWatched(FImages, AComponent);
+        ClearWatched(FContainer, AComponent);
+        ClearWatched(FStyler, AComponent);
     }
     TCustomPanel::Notification(AComponent, Operation);
 }

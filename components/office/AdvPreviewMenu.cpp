@@ -702,19 +702,15 @@ void TAdvPreviewMenu::Notification(TComponent* AComponent, TOperation Operation)
 
 void TAdvPreviewMenu::SetStyler(TAdvCustomPreviewMenuStyler* Value) {
     if (Value == FStyler && Value) return;
-    if (FStyler && FStyler != Value) FStyler->RemoveFreeNotification(this);
-    FStyler = Value;
     // A freed styler must not stay in use: the menu hears of its removal.
-    if (Value) Value->FreeNotification(this);
+    SetWatched(this, FStyler, Value);
     FCurrentStyler = Value ? Value : FInternalStyler;
 }
 
-#define PREVIEW_IMAGE_SETTER(Name_)                                 \
-    void TAdvPreviewMenu::Set##Name_(TCustomImageList* Value) {     \
-        if (F##Name_ == Value) return;                              \
-        if (F##Name_) F##Name_->RemoveFreeNotification(this);       \
-        F##Name_ = Value;                                           \
-        if (Value) Value->FreeNotification(this);                   \
+#define PREVIEW_IMAGE_SETTER(Name_)                                                         \
+    void TAdvPreviewMenu::Set##Name_(TCustomImageList* Value) {                             \
+        SetWatched(this, F##Name_, Value, FMenuImages, FMenuDisabledImages, FSubMenuImages, \
+                   FSubMenuDisabledImages, FButtonImages, FButtonDisabledImages);           \
     }
 PREVIEW_IMAGE_SETTER(MenuImages)
 PREVIEW_IMAGE_SETTER(MenuDisabledImages)

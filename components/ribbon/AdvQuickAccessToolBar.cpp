@@ -568,10 +568,7 @@ void TAdvCustomQuickAccessToolBar::SetCustomizeHint(const String& Value) {
 }
 
 void TAdvCustomQuickAccessToolBar::SetDropDownPopupMenu(TPopupMenu* Value) {
-    if (FDropDownPopupMenu == Value) return;
-    if (FDropDownPopupMenu) FDropDownPopupMenu->RemoveFreeNotification(this);
-    FDropDownPopupMenu = Value;
-    if (Value) Value->FreeNotification(this);
+    SetWatched(this, FDropDownPopupMenu, Value);
 }
 
 void TAdvCustomQuickAccessToolBar::CustomizeClick(TObject*) {
@@ -820,11 +817,8 @@ bool TAdvCustomQuickAccessToolBar::SelectByShortCutHint(const String& Text, int&
 // Properties and platform overrides
 
 void TAdvCustomQuickAccessToolBar::SetImages(TCustomImageList* Value) {
-    if (FImages == Value) return;
     TCustomImageList* old = FImages;
-    if (old) old->RemoveFreeNotification(this);
-    FImages = Value;
-    if (Value) Value->FreeNotification(this);
+    if (!SetWatched(this, FImages, Value, FDisabledImages)) return;
     if (old) SetHeight(GetHeight() + (Value ? Value->GetHeight() : 0) - old->GetHeight());
     bool oldGuard = FInternalUpdatingControlPos;
     FInternalUpdatingControlPos = true;
@@ -841,10 +835,7 @@ void TAdvCustomQuickAccessToolBar::SetImages(TCustomImageList* Value) {
 }
 
 void TAdvCustomQuickAccessToolBar::SetDisabledImages(TCustomImageList* Value) {
-    if (FDisabledImages == Value) return;
-    if (FDisabledImages) FDisabledImages->RemoveFreeNotification(this);
-    FDisabledImages = Value;
-    if (Value) Value->FreeNotification(this);
+    if (!SetWatched(this, FDisabledImages, Value, FImages)) return;
     for (TControl* c : FCtrlList)
         if (auto* t = dynamic_cast<TAdvCustomToolBarControl*>(c)) TToolBarButtonAccess::Resize(t);
     Invalidate();
@@ -917,7 +908,7 @@ void TAdvCustomQuickAccessToolBar::Notification(TComponent* AComponent, TOperati
     if (AComponent == Fapp) Fapp = nullptr;
     if (AComponent == FRefGlowButton) FRefGlowButton = nullptr;
     if (AComponent == FHintCtrl) FHintCtrl = nullptr;
-    if (AComponent == FDropDownPopupMenu) FDropDownPopupMenu = nullptr;
+    ClearWatched(FDropDownPopupMenu, AComponent);
     // Items are watched however they are owned: one freed on the drop-down
     // is neither the toolbar's nor the panel's child when it goes.
     if (auto* c = dynamic_cast<TControl*>(AComponent)) {

@@ -1166,15 +1166,11 @@ int TAdvToolBarPager::FirstVisibleTab() const {
 
 void TAdvToolBarPager::SetToolBarStyler(TCustomAdvToolBarStyler* Value) {
     if (Value == FToolBarStyler && Value) return;
-    if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) {
-        FToolBarStyler->RemoveControl(this);
-        FToolBarStyler->RemoveFreeNotification(this);
-    }
-    FToolBarStyler = Value;
+    if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) FToolBarStyler->RemoveControl(this);
+    SetWatched(this, FToolBarStyler, Value);
     if (Value) {
         FCurrentToolBarStyler = Value;
         Value->AddControl(this);
-        Value->FreeNotification(this);
     } else {
         FCurrentToolBarStyler = FInternalToolBarStyler;
     }
@@ -1243,20 +1239,14 @@ void TAdvToolBarPager::StylerChanged(int Kind) {
 }
 
 void TAdvToolBarPager::SetImages(TCustomImageList* Value) {
-    if (FImages == Value) return;
-    if (FImages) FImages->RemoveFreeNotification(this);
-    FImages = Value;
-    if (Value) Value->FreeNotification(this);
+    if (!SetWatched(this, FImages, Value, FDisabledImages)) return;
     ResetTabMetrics();
     TabLayout();
     Invalidate();
 }
 
 void TAdvToolBarPager::SetDisabledImages(TCustomImageList* Value) {
-    if (FDisabledImages == Value) return;
-    if (FDisabledImages) FDisabledImages->RemoveFreeNotification(this);
-    FDisabledImages = Value;
-    if (Value) Value->FreeNotification(this);
+    if (!SetWatched(this, FDisabledImages, Value, FImages)) return;
     Invalidate();
 }
 
@@ -1743,8 +1733,8 @@ void TAdvToolBarPager::Notification(TComponent* AComponent, TOperation Operation
         FCurrentToolBarStyler = FInternalToolBarStyler;
         ApplyStylerLink();
     }
-    if (AComponent == FImages) FImages = nullptr;
-    if (AComponent == FDisabledImages) FDisabledImages = nullptr;
+    ClearWatched(FImages, AComponent);
+    ClearWatched(FDisabledImages, AComponent);
 }
 
 // Geometry ---------------------------------------------------------------------

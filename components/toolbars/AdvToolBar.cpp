@@ -350,8 +350,7 @@ void TAdvCustomToolBar::Notification(TComponent* AComponent, TOperation Operatio
         ResolveStyler();
         Invalidate();
     }
-    if (AComponent == FImages) {
-        FImages = nullptr;
+    if (ClearWatched(FImages, AComponent)) {
         // The buttons drew from it, whoever owns them: their indexes no
         // longer name an image (a button told later finds no list to match).
         if (!FDestroying)
@@ -359,11 +358,8 @@ void TAdvCustomToolBar::Notification(TComponent* AComponent, TOperation Operatio
                 if (auto* b = dynamic_cast<TAdvCustomToolBarButton*>(GetToolBarControls(i))) b->SetImageIndex(-1);
         Invalidate();
     }
-    if (AComponent == FDisabledImages) {
-        FDisabledImages = nullptr;
-        Invalidate();
-    }
-    if (AComponent == FOptionMenu) FOptionMenu = nullptr;
+    if (ClearWatched(FDisabledImages, AComponent)) Invalidate();
+    ClearWatched(FOptionMenu, AComponent);
     if (AComponent == FMenu) {
         // The buttons made for the menu's items go with the menu.
         FMenu = nullptr;
@@ -376,7 +372,7 @@ void TAdvCustomToolBar::Notification(TComponent* AComponent, TOperation Operatio
         FOptionWindowPanel = nullptr;
     }
     if (static_cast<void*>(AComponent) == static_cast<void*>(FOptionWindowPanel)) FOptionWindowPanel = nullptr;
-    if (AComponent == FCustomizer) FCustomizer = nullptr;
+    ClearWatched(FCustomizer, AComponent);
     // A toolbar may outlive the panel it last docked in and the form it
     // floated over: a drag, a close or a float must not reach them then.
     if (AComponent == FLastDock) {
@@ -492,11 +488,8 @@ void TAdvCustomToolBar::SetAutoSize(bool Value) {
 }
 
 void TAdvCustomToolBar::SetImages(TCustomImageList* Value) {
-    if (FImages == Value) return;
     TCustomImageList* old = FImages;
-    if (FImages) FImages->RemoveFreeNotification(this);
-    FImages = Value;
-    if (Value) Value->FreeNotification(this);
+    if (!SetWatched(this, FImages, Value, FDisabledImages)) return;
     if (IsGroupHosted()) {
         for (int i = 0; i < FATBControls->Count(); ++i) {
             auto* c = static_cast<TControl*>(FATBControls->Get(i));
@@ -570,19 +563,13 @@ void TAdvCustomToolBar::SetAutoArrangeButtons(bool Value) {
 }
 
 void TAdvCustomToolBar::SetDisabledImages(TCustomImageList* Value) {
-    if (FDisabledImages == Value) return;
-    if (FDisabledImages) FDisabledImages->RemoveFreeNotification(this);
-    FDisabledImages = Value;
-    if (Value) Value->FreeNotification(this);
+    if (!SetWatched(this, FDisabledImages, Value, FImages)) return;
     if (!IsGroupHosted()) AdjustControlSizes();
     Invalidate();
 }
 
 void TAdvCustomToolBar::SetOptionMenu(TPopupMenu* Value) {
-    if (FOptionMenu == Value) return;
-    if (FOptionMenu) FOptionMenu->RemoveFreeNotification(this);
-    FOptionMenu = Value;
-    if (Value) Value->FreeNotification(this);
+    SetWatched(this, FOptionMenu, Value);
 }
 
 int32_t TAdvCustomToolBar::GetToolBarIndex() const {
@@ -985,12 +972,10 @@ void TAdvCustomToolBar::SetMenu(TMainMenu* Value) {
     const TMenuChangeEvent designChange(this, &TAdvCustomToolBar::MenuChanged);
     if (FMenu) {
         FreeMenuButtons();
-        FMenu->RemoveFreeNotification(this);
         if (FMenu->OnChange == designChange) FMenu->OnChange = TMenuChangeEvent();
     }
-    FMenu = Value;
+    SetWatched(this, FMenu, Value, FMergedMenu);
     if (!Value) return;
-    Value->FreeNotification(this);
     Value->GetHandle();
     if (ComponentState().Contains(csDesigning)) {
         Value->OnChange = designChange;

@@ -182,21 +182,16 @@ void TAdvToolBarCustomizer::SetAdvToolBar(TAdvToolBar* Value) {
     // The toolbar's Loaded, its "Customize" entry and ShowCustomizer reach
     // the customizer through the toolbar's reference.
     if (FAdvToolBar && FAdvToolBar->GetCustomizer() == this) FAdvToolBar->SetCustomizer(nullptr);
-    FAdvToolBar = Value;
-    if (Value) {
-        Value->FreeNotification(this);
-        Value->SetCustomizer(this);
-    }
+    SetWatched(this, FAdvToolBar, Value);
+    if (Value) Value->SetCustomizer(this);
 }
 
 void TAdvToolBarCustomizer::SetLargeImages(TCustomImageList* Value) {
-    FLargeImages = Value;
-    if (Value) Value->FreeNotification(this);
+    SetWatched(this, FLargeImages, Value, FSmallImages);
 }
 
 void TAdvToolBarCustomizer::SetSmallImages(TCustomImageList* Value) {
-    FSmallImages = Value;
-    if (Value) Value->FreeNotification(this);
+    SetWatched(this, FSmallImages, Value, FLargeImages);
 }
 
 void TAdvToolBarCustomizer::SetFileName(const String& Value) {

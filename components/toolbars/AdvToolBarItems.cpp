@@ -332,10 +332,7 @@ void TAdvCustomToolBarButton::SetCanRotate(bool Value) {
 }
 
 void TAdvCustomToolBarButton::SetDropDownMenu(TAdvPopupMenu* Value) {
-    if (FDropDownMenu == Value) return;
-    if (FDropDownMenu) FDropDownMenu->RemoveFreeNotification(this);
-    FDropDownMenu = Value;
-    if (Value) Value->FreeNotification(this);
+    SetWatched(this, FDropDownMenu, Value);
 }
 
 void TAdvCustomToolBarButton::SetGlyph(TBitmap* Value) {
@@ -375,7 +372,6 @@ void TAdvCustomToolBarButton::PictureChanged(TObject*) {
 }
 
 void TAdvCustomToolBarButton::SetMenuItem(TMenuItem* Value) {
-    if (Value && Value != FMenuItem) Value->FreeNotification(this);
     if (Value) {
         SetAction(Value->GetAction());
         SetCaption(Value->GetCaption());
@@ -385,7 +381,7 @@ void TAdvCustomToolBarButton::SetMenuItem(TMenuItem* Value) {
         SetImageIndex(Value->GetImageIndex());
         SetVisible(Value->GetVisible());
     }
-    FMenuItem = Value;
+    SetWatched(this, FMenuItem, Value);
 }
 
 int TAdvCustomToolBarButton::GetVisibleMenuItemCount() const {
@@ -400,8 +396,8 @@ int TAdvCustomToolBarButton::GetVisibleMenuItemCount() const {
 void TAdvCustomToolBarButton::Notification(TComponent* AComponent, TOperation Operation) {
     TAdvCustomToolBarControl::Notification(AComponent, Operation);
     if (Operation != opRemove || ComponentState().Contains(csDestroying)) return;
-    if (AComponent == FAdvToolBar) FAdvToolBar = nullptr;
-    if (AComponent == FDropDownMenu) FDropDownMenu = nullptr;
+    ClearWatched(FAdvToolBar, AComponent);
+    ClearWatched(FDropDownMenu, AComponent);
     if (AComponent == FMenuItem) SetMenuItem(nullptr);
     if (AComponent && AComponent == BarImages()) FImageIndex = -1;
 }

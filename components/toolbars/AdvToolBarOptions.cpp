@@ -49,14 +49,12 @@ TOptionSelectorPanel::TOptionSelectorPanel(TComponent* AOwner) : TCustomPanel(AO
 }
 
 void TOptionSelectorPanel::SetAdvQuickAccessToolBar(TControl* Value) {
-    if (FAdvQuickAccessToolBar) FAdvQuickAccessToolBar->RemoveFreeNotification(this);
-    FAdvQuickAccessToolBar = Value;
-    if (Value) Value->FreeNotification(this);
+    SetWatched(this, FAdvQuickAccessToolBar, Value);
 }
 
 void TOptionSelectorPanel::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomPanel::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FAdvQuickAccessToolBar) FAdvQuickAccessToolBar = nullptr;
+    if (Operation == opRemove) ClearWatched(FAdvQuickAccessToolBar, AComponent);
 }
 
 void TOptionSelectorPanel::Paint() {
@@ -93,22 +91,18 @@ void TOptionSelectorWindow::SetWindowSize() {
 }
 
 void TOptionSelectorWindow::SetAdvToolBar(TAdvCustomToolBar* Value) {
-    if (FAdvToolBar) FAdvToolBar->RemoveFreeNotification(this);
-    FAdvToolBar = Value;
-    if (Value) Value->FreeNotification(this);
+    SetWatched(this, FAdvToolBar, Value);
 }
 
 void TOptionSelectorWindow::SetOptionsPanel(TOptionSelectorPanel* Value) {
-    if (FOptionsPanel && FOptionsPanel->Owner() != this) FOptionsPanel->RemoveFreeNotification(this);
-    FOptionsPanel = Value;
-    if (Value) Value->FreeNotification(this);
+    SetWatched(this, FOptionsPanel, Value);
 }
 
 void TOptionSelectorWindow::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomForm::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (AComponent == FAdvToolBar) FAdvToolBar = nullptr;
-    if (AComponent == FOptionsPanel) FOptionsPanel = nullptr;
+    ClearWatched(FAdvToolBar, AComponent);
+    ClearWatched(FOptionsPanel, AComponent);
 }
 
 void TOptionSelectorWindow::DoHide() {
@@ -231,8 +225,8 @@ TAdvToolBarSeparator* TControlSelectorPanel::AddSeparator(TAdvToolBarSeparator* 
 void TControlSelectorPanel::Notification(TComponent* AComponent, TOperation Operation) {
     TOptionSelectorPanel::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (AComponent == FOptionsMenu) FOptionsMenu = nullptr;
-    if (AComponent == FCustomizer) FCustomizer = nullptr;
+    ClearWatched(FOptionsMenu, AComponent);
+    ClearWatched(FCustomizer, AComponent);
     if (AComponent == FAddAndRemovePopup) FAddAndRemovePopup = nullptr;
     if (AComponent == FCustomizeOptionWindow) {
         FCustomizeOptionWindow = nullptr;
@@ -243,15 +237,11 @@ void TControlSelectorPanel::Notification(TComponent* AComponent, TOperation Oper
 
 void TControlSelectorPanel::SetOptionsMenu(TPopupMenu* Value) {
     // The menu is watched: a drop-down never shows a menu that is gone.
-    if (FOptionsMenu) FOptionsMenu->RemoveFreeNotification(this);
-    FOptionsMenu = Value;
-    if (Value) Value->FreeNotification(this);
+    SetWatched(this, FOptionsMenu, Value);
 }
 
 void TControlSelectorPanel::SetCustomizer(TComponent* Value) {
-    if (FCustomizer) FCustomizer->RemoveFreeNotification(this);
-    FCustomizer = Value;
-    if (Value) Value->FreeNotification(this);
+    SetWatched(this, FCustomizer, Value);
 }
 
 void TControlSelectorPanel::SetTextAutoOptionMenu(const String& Value) {

@@ -430,10 +430,7 @@ void TAdvCustomToolBar::OptionWindowHidden(TObject*) {
 }
 
 void TAdvCustomToolBar::SetCustomizer(TComponent* Value) {
-    if (FCustomizer == Value) return;
-    if (FCustomizer) FCustomizer->RemoveFreeNotification(this);
-    FCustomizer = Value;
-    if (Value) Value->FreeNotification(this);
+    SetWatched(this, FCustomizer, Value);
 }
 
 void TAdvCustomToolBar::ShowCustomizer() {

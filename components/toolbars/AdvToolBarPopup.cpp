@@ -477,16 +477,14 @@ void TATBPopupWindow::Hide() {
 }
 
 void TATBPopupWindow::SetAdvToolBar(TAdvCustomToolBar* Value) {
-    if (FAdvToolBar) FAdvToolBar->RemoveFreeNotification(this);
-    FAdvToolBar = Value;
-    if (Value) Value->FreeNotification(this);
+    SetWatched(this, FAdvToolBar, Value);
 }
 
 void TATBPopupWindow::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomForm::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (AComponent == FAdvToolBar) FAdvToolBar = nullptr;
-    if (AComponent == FPopupPanel) FPopupPanel = nullptr;
+    ClearWatched(FAdvToolBar, AComponent);
+    ClearWatched(FPopupPanel, AComponent);
 }
 
 void TATBPopupWindow::HideTimerTick(TObject*) {

@@ -190,10 +190,8 @@ void TCustomAdvToolBarStyler::ApplyStyleFamily(TKelmStyle AStyle) {
 
 void TCustomAdvToolBarStyler::SetAdvMenuStyler(TCustomAdvMenuStyler* Value) {
     // A linked menu styler tells this one when it goes, wherever it lives.
-    if (FAdvMenuStyler && FAdvMenuStyler != Value) FAdvMenuStyler->RemoveFreeNotification(this);
-    FAdvMenuStyler = Value;
+    SetWatched(this, FAdvMenuStyler, Value);
     if (Value) {
-        Value->FreeNotification(this);
         FCurrentAdvMenuStyler = Value;
         // A root item on the system font takes the screen's menu font now.
         if (TRootItem* root = Value->GetRootItem(); root && root->GetUseSystemFont()) root->UpdateFont();
