@@ -701,11 +701,7 @@ namespace AdvPanel {
 TThemeNotifierWindow::TThemeNotifierWindow(TComponent* AOwner) : TWinControl(AOwner) { SetVisible(false); }
 
 void TThemeNotifierWindow::WndProc(TMessage& Message) {
-    if (Message.Msg == WM_THEMECHANGED && OnThemeChange) {
-        TFreeGuard guard(this);
-        OnThemeChange(this);
-        if (guard.Freed()) return;
-    }
+    if (!FireThemeChange(this, Message, OnThemeChange, false)) return;
     TWinControl::WndProc(Message);
 }
 
@@ -723,14 +719,7 @@ int32_t GetXPColorScheme() {
 }  // namespace AdvPanel
 
 TAdvPanelStyler::TAdvPanelStyler(TComponent* AOwner) : TComponent(AOwner) {
-    FNotifierWnd = new AdvPanel::TThemeNotifierWindow(this);
-    FNotifierWnd->AfterConstruction();
-    for (TComponent* c = AOwner; c; c = c->Owner())
-        if (auto* w = dynamic_cast<TWinControl*>(c)) {
-            FNotifierWnd->SetParent(w);
-            break;
-        }
-    FNotifierWnd->OnThemeChange = TNotifyEvent(this, &TAdvPanelStyler::AdaptToSystemTheme);
+    FTheme.MakeWindow<AdvPanel::TThemeNotifierWindow>(AOwner, TNotifyEvent(this, &TAdvPanelStyler::AdaptToSystemTheme));
     FSettings = new TAdvPanelSettings();
     FSettings->OnChange = TNotifyEvent(this, &TAdvPanelStyler::PushSettings);
     SetStyle(psXP);
@@ -738,13 +727,12 @@ TAdvPanelStyler::TAdvPanelStyler(TComponent* AOwner) : TComponent(AOwner) {
 }
 
 TAdvPanelStyler::~TAdvPanelStyler() {
-    if (FNotifierWnd) FNotifierWnd->OnThemeChange = nullptr;
     FreeAndNil(FSettings);
 }
 
 void TAdvPanelStyler::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FNotifierWnd) FNotifierWnd = nullptr;
+    FTheme.Notification(AComponent, Operation);
 }
 
 void TAdvPanelStyler::Loaded() {
