@@ -1105,7 +1105,7 @@ void TAdvCustomGlowButton::StartFadeTimer() {
         FGlowState = gsNone;
         return;
     }
-    FTimer = new TTimer(this);
+    FTimer = Create<TTimer>(this);
     FTimer->SetInterval(static_cast<uint32_t>(GlowSpeed));
     FTimer->SetOnTimer(TNotifyEvent(this, &TAdvCustomGlowButton::FadeTimerTick));
 }
@@ -1228,7 +1228,7 @@ void TAdvCustomGlowButton::MouseDown(TMouseButton Button, TShiftState Shift, int
     if (guard.Freed() || Button != mbLeft) return;
     if (FRepeatClick) {
         if (!FRepeatTimer) {
-            FRepeatTimer = new TTimer(this);
+            FRepeatTimer = Create<TTimer>(this);
             FRepeatTimer->SetOnTimer(TNotifyEvent(this, &TAdvCustomGlowButton::RepeatTimerExpired));
         }
         FRepeatTimer->SetInterval(static_cast<uint32_t>(std::max(1, FInitRepeatPause)));
@@ -1593,7 +1593,7 @@ void TAdvCustomGlowButton::ShowShortCutHint() {
     // A button without a key tip shows no key-tip box.
     if (FShortCutHintText.empty()) return;
     if (!FShortCutHint) {
-        FShortCutHint = new TShortCutHintWindow(this);
+        FShortCutHint = Create<TShortCutHintWindow>(this);
         FShortCutHint->SetVisible(false);
         FShortCutHint->FColor = clWhite;
         FShortCutHint->FColorTo = FAppearance->GetColor();

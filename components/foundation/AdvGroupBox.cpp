@@ -136,7 +136,7 @@ T_PUBLISHED(TGroupBoxCheck) {
 
 TAdvCustomGroupBox::TAdvCustomGroupBox(TComponent* AOwner) : TCustomGroupBox(AOwner) {
     ControlStyle.Exclude(csOpaque);
-    FCheckBox = new TGroupBoxCheck(this);
+    FCheckBox = Create<TGroupBoxCheck>(this);
     FCheckBox->OnChange = TNotifyEvent(this, &TAdvCustomGroupBox::CheckChanged);
     SetCtl3D(false);
     SetParentCtl3D(false);

@@ -260,7 +260,7 @@ void DrawButtonText(TCanvas* Canvas, TGPGraphics* Graphics, TAlignment Alignment
 // TFrameWindow
 
 TFrameWindow::TFrameWindow(TComponent* AOwner, int Dummy) : TCustomForm(AOwner, Dummy), FOwnerButton(AOwner) {
-    FHideTimer = new TTimer(this);
+    FHideTimer = Create<TTimer>(this);
     FHideTimer->SetInterval(1);
     FHideTimer->SetEnabled(false);
     FHideTimer->SetOnTimer(TNotifyEvent(this, &TFrameWindow::HideTimerTick));
@@ -430,7 +430,7 @@ TAdvCustomShapeButton::TAdvCustomShapeButton(TComponent* AOwner) : TCustomContro
         SetDoubleBuffered(true);
     } else {
         SetParentBackground(true);
-        FRefGlowButton = new TAdvGlowButton(this);
+        FRefGlowButton = Create<TAdvGlowButton>(this);
         FRefGlowButton->SetParent(this);
         FRefGlowButton->SetBounds(1, 1, 1, 1);
         FRefGlowButton->SetTabStop(false);
@@ -440,7 +440,7 @@ TAdvCustomShapeButton::TAdvCustomShapeButton(TComponent* AOwner) : TCustomContro
 
 TTimer* TAdvCustomShapeButton::UnHotTimer() {
     if (!FUnHotTimer) {
-        FUnHotTimer = new TTimer(this);
+        FUnHotTimer = Create<TTimer>(this);
         FUnHotTimer->SetEnabled(false);
         FUnHotTimer->SetInterval(1);
         FUnHotTimer->SetOnTimer(TNotifyEvent(this, &TAdvCustomShapeButton::UnHotTimerTick));
@@ -450,7 +450,7 @@ TTimer* TAdvCustomShapeButton::UnHotTimer() {
 
 TTimer* TAdvCustomShapeButton::ShowMenuTimer() {
     if (!FShowMenuTimer) {
-        FShowMenuTimer = new TTimer(this);
+        FShowMenuTimer = Create<TTimer>(this);
         FShowMenuTimer->SetEnabled(false);
         FShowMenuTimer->SetInterval(100);
         FShowMenuTimer->SetOnTimer(TNotifyEvent(this, &TAdvCustomShapeButton::ShowMenuTimerTick));
@@ -1206,7 +1206,7 @@ void TAdvCustomShapeButton::ForEachFrameStyle(void (*Call)(IWinStyle*, bool, int
 
 void TAdvCustomShapeButton::CreateFrameWindow() {
     if (FMenuFrame) return;
-    FMenuFrame = new TFrameWindow(this, 0);
+    FMenuFrame = CreateNew<TFrameWindow>(this);
     FMenuFrame->SetBorderIcons(TBorderIcons());
     FMenuFrame->SetBorderStyle(bsNone);
     FMenuFrame->SetCtl3D(false);
@@ -1261,7 +1261,7 @@ void TAdvCustomShapeButton::ShowShortCutHint() {
     // A button without a key tip shows no key-tip box.
     if (!FParent || FShortCutHintText.empty()) return;
     if (!FShortCutHint) {
-        FShortCutHint = new TShortCutHintWindow(this);
+        FShortCutHint = Create<TShortCutHintWindow>(this);
         FShortCutHint->SetVisible(false);
         FShortCutHint->FColor = clWhite;
         FShortCutHint->FColorTo = 12632256;

@@ -83,7 +83,7 @@ void TAdvTimerSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int
     TSpeedButton::MouseDown(Button, Shift, X, Y);
     if (guard.Freed()) return;
     if (FTimeBtnState.Contains(tbAllowTimer)) {
-        if (!FRepeatTimer) FRepeatTimer = new TTimer(nullptr);
+        if (!FRepeatTimer) FRepeatTimer = Create<TTimer>(nullptr);
         FRepeatTimer->SetEnabled(false);
         FRepeatTimer->SetOnTimer(TNotifyEvent(this, &TAdvTimerSpeedButton::TimerExpired));
         FRepeatTimer->SetInterval(SpinInitRepeatPause);
@@ -196,7 +196,7 @@ TAdvSpinButton::TAdvSpinButton(TComponent* AOwner) : TWinControl(AOwner) {
 }
 
 TAdvTimerSpeedButton* TAdvSpinButton::CreateButton() {
-    auto* b = new TAdvTimerSpeedButton(this);
+    auto* b = Create<TAdvTimerSpeedButton>(this);
     b->OnClick = TNotifyEvent(this, &TAdvSpinButton::BtnClick);
     b->OnMouseDown = TMouseEvent(this, &TAdvSpinButton::BtnMouseDown);
     b->SetVisible(true);
@@ -458,7 +458,7 @@ void DrawSpinEditBorders(HDC DC, const TRect& Window, const TSpinEditFrame& F) {
 }
 
 TAdvSpinEdit::TAdvSpinEdit(TComponent* AOwner) : TCustomMaskEdit(AOwner) {
-    FButton = new TAdvSpinButton(this);
+    FButton = Create<TAdvSpinButton>(this);
     FButton->SetBounds(0, 0, 15, 17);
     FButton->SetVisible(true);
     FButton->SetParent(this);

@@ -286,7 +286,7 @@ TThemeNotifier::TThemeNotifier(TComponent* AOwner) : TComponent(AOwner) {
     uint8_t version = DetectOfficeVersion();
     if (version != 1 && version != 2) return;
 
-    FNotifier = new TThemeNotifierWindow(this);
+    FNotifier = Create<TThemeNotifierWindow>(this);
     // Without a windowed owner the hidden window still works, unparented.
     if (auto* parent = dynamic_cast<TWinControl*>(AOwner)) FNotifier->SetParent(parent);
     FNotifier->SetOnOfficeThemeChange(TNotifyEvent(this, &TThemeNotifier::DoOfficeThemeChange));
@@ -387,7 +387,7 @@ TThemeNotifier* ThemeNotifierInstance(TComponent* AOwner) {
         TComponent* owner = AOwner;
         TForm* mainForm = Application ? Application->GetMainForm() : nullptr;
         if (mainForm && mainForm->HandleAllocated()) owner = mainForm;
-        themeNotifier = new TThemeNotifier(owner);
+        themeNotifier = Create<TThemeNotifier>(owner);
     }
     return themeNotifier;
 }

@@ -326,8 +326,7 @@ void TAdvOfficePage::StartGlow(int32_t TimeInc, TGlowState State) {
     if (!FTimer) {
         // The page owns its timer: a pager it glowed in (a floating one, say)
         // may be freed while the page lives on elsewhere.
-        FTimer = new TTimer(this);
-        FTimer->AfterConstruction();
+        FTimer = Create<TTimer>(this);
         FTimer->SetInterval(50);
         FTimer->SetOnTimer(TNotifyEvent(this, &TAdvOfficePage::GlowTimerTick));
     }
@@ -552,8 +551,7 @@ TAdvOfficePager::TAdvOfficePager(TComponent* AOwner)
     ControlStyle.Include(csAcceptsControls);
     ControlStyle.Exclude(csOpaque);
     FIsWinXP = IsComCtl6OrLater();
-    FInternalOfficePagerStyler = new TCustomAdvOfficePagerStyler(this);
-    FInternalOfficePagerStyler->AfterConstruction();
+    FInternalOfficePagerStyler = Create<TCustomAdvOfficePagerStyler>(this);
     FInternalOfficePagerStyler->SetName(L"InternalStyler");
     FCurrentOfficePagerStyler = FInternalOfficePagerStyler;
     FInternalOfficePagerStyler->AddControl(this);
@@ -566,8 +564,7 @@ TAdvOfficePager::TAdvOfficePager(TComponent* AOwner)
     SetBounds(0, 0, 400, 200);
     {
         // The internal styler starts with the office look.
-        TAdvOfficePagerOfficeStyler* luna = new TAdvOfficePagerOfficeStyler(this);
-        luna->AfterConstruction();
+        TAdvOfficePagerOfficeStyler* luna = Create<TAdvOfficePagerOfficeStyler>(this);
         luna->SetStyle(AdvOfficePagerStylers::psOffice2007Luna);
         FInternalOfficePagerStyler->Assign(luna);
         delete luna;
@@ -584,8 +581,7 @@ void TAdvOfficePager::CreateWnd() {
     if (!ComponentState().Contains(csDesigning) || !FDesignTime || GetName().empty()) return;
     FDesignTime = false;
     for (int i = 1; i <= 3; ++i) {
-        auto* page = new TAdvOfficePage(Owner());
-        page->AfterConstruction();
+        auto* page = Create<TAdvOfficePage>(Owner());
         page->SetName(GetName() + IntToStr(i));
         page->SetCaption(page->GetName());
         page->SetAdvOfficePager(this);
@@ -750,8 +746,7 @@ int TAdvOfficePager::AddAdvPage(TAdvOfficePage* Page) {
 }
 
 int TAdvOfficePager::AddAdvPage(const String& PageCaption) {
-    auto* page = new TAdvOfficePage(this);
-    page->AfterConstruction();
+    auto* page = Create<TAdvOfficePage>(this);
     page->SetCaption(PageCaption);
     return AddAdvPage(page);
 }
@@ -1558,8 +1553,7 @@ void TAdvOfficePager::DockClient(TMessage& Message) {
         page->SetPageIndex(GetAdvPageCount() - 1);
         return;
     }
-    FNewPage = new TAdvOfficePage(this);
-    FNewPage->AfterConstruction();
+    FNewPage = Create<TAdvOfficePage>(this);
     TAdvOfficePage* page = FNewPage;
     {
         // A page that cannot take the docked control goes again.

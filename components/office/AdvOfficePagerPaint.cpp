@@ -782,8 +782,7 @@ void TAdvOfficePager::StartGlowPulse() {
         return;
     }
     if (!FBrGlowTimer) {
-        FBrGlowTimer = new TTimer(this);
-        FBrGlowTimer->AfterConstruction();
+        FBrGlowTimer = Create<TTimer>(this);
         FBrGlowTimer->SetEnabled(false);
         FBrGlowTimer->SetInterval(70);
         FBrGlowTimer->SetOnTimer(TNotifyEvent(this, &TAdvOfficePager::PulseTimerTick));
@@ -810,8 +809,7 @@ void TAdvOfficePager::PulseTimerTick(TObject*) {
 // Key tips
 
 TShortCutHintWindow* TAdvOfficePager::CreateShortCutHintWindow() {
-    auto* w = new TShortCutHintWindow(this);
-    w->AfterConstruction();
+    auto* w = Create<TShortCutHintWindow>(this);
     w->SetParent(this);
     FShortCutHintWinList->Add(w);
     return w;

@@ -418,14 +418,12 @@ TAdvOfficeStatusBar::TAdvOfficeStatusBar(TComponent* AOwner)
     ControlStyle.Include(csDoubleClicks);
     ControlStyle.Include(csAcceptsControls);
     SetDoubleBuffered(true);
-    FInternalStyler = new TCustomAdvOfficeStatusBarStyler(this);
-    FInternalStyler->AfterConstruction();
+    FInternalStyler = Create<TCustomAdvOfficeStatusBarStyler>(this);
     FInternalStyler->SetName(L"InternalStyler");
     FInternalStyler->SetSubComponent(true);
     SetCurrentStyler(FInternalStyler);
     FPanels->FOnChange = TNotifyEvent(this, &TAdvOfficeStatusBar::PanelsChanged);
-    FHintControl = new TDummyHintControl(this);
-    FHintControl->AfterConstruction();
+    FHintControl = Create<TDummyHintControl>(this);
     FHintControl->SetParent(this);
     FTimer = Create<TTimer>(this);
     FTimer->SetEnabled(false);

@@ -8,8 +8,7 @@
 namespace {
 
 TGDIPPicture* NewPicture() {
-    auto* p = new TGDIPPicture();
-    p->AfterConstruction();
+    auto* p = Create<TGDIPPicture>();
     return p;
 }
 
@@ -478,8 +477,7 @@ TButtonCollection::TButtonCollection(TPersistent* AOwner)
 // TPreviewMenuWindow
 
 TPreviewMenuWindow::TPreviewMenuWindow(TComponent* AOwner) : TCustomForm(AOwner, 0), FOwner(AOwner) {
-    FHideTimer = new TTimer(this);
-    FHideTimer->AfterConstruction();
+    FHideTimer = Create<TTimer>(this);
     FHideTimer->SetInterval(1);
     FHideTimer->SetEnabled(false);
     FHideTimer->SetOnTimer(TNotifyEvent(this, &TPreviewMenuWindow::HideTimerTick));
@@ -571,8 +569,7 @@ void TPreviewMenuWindow::WndProc(TMessage& Message) {
 // TAdvPreviewMenu
 
 TAdvPreviewMenu::TAdvPreviewMenu(TComponent* AOwner) : TComponent(AOwner), FOwner(AOwner) {
-    FInternalStyler = new TAdvCustomPreviewMenuStyler(this);
-    FInternalStyler->AfterConstruction();
+    FInternalStyler = Create<TAdvCustomPreviewMenuStyler>(this);
     FInternalStyler->SetName(L"InternalStyler");
     FCurrentStyler = FInternalStyler;
     FInternalStyler->SetSubComponent(true);
@@ -731,8 +728,7 @@ void TAdvPreviewMenu::PreviewWindowClose(TObject*, TCloseAction&) {}
 
 void TAdvPreviewMenu::CreateMenuWindow() {
     if (!FPreviewMenuWindow) {
-        FPreviewMenuWindow = new TPreviewMenuWindow(FOwner);
-        FPreviewMenuWindow->AfterConstruction();
+        FPreviewMenuWindow = Create<TPreviewMenuWindow>(FOwner);
         FPreviewMenuWindow->FreeNotification(this);
         FPreviewMenuWindow->SetBorderIcons(TBorderIcons{});
         FPreviewMenuWindow->SetBorderStyle(bsNone);
@@ -746,8 +742,7 @@ void TAdvPreviewMenu::CreateMenuWindow() {
         FPreviewMenuWindow->SetDefaultMonitor(dmDesktop);
     }
     if (!FAdvPreviewMenuPanel) {
-        FAdvPreviewMenuPanel = new TAdvPreviewMenuPanel(FPreviewMenuWindow);
-        FAdvPreviewMenuPanel->AfterConstruction();
+        FAdvPreviewMenuPanel = Create<TAdvPreviewMenuPanel>(FPreviewMenuWindow);
         FAdvPreviewMenuPanel->SetParent(FPreviewMenuWindow);
     }
     FAdvPreviewMenuPanel->SetAdvPreviewMenu(this);

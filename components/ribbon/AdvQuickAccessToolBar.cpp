@@ -113,7 +113,7 @@ TAdvCustomQuickAccessToolBar::TAdvCustomQuickAccessToolBar(TComponent* AOwner) :
     if (!FIsAeroVista) {
         SetDoubleBuffered(true);
     } else {
-        FRefGlowButton = new TAdvGlowButton(this);
+        FRefGlowButton = Create<TAdvGlowButton>(this);
         FRefGlowButton->SetParent(this);
         FRefGlowButton->SetAlign(alNone);
         FRefGlowButton->SetBounds(1, 1, 1, 1);
@@ -417,7 +417,7 @@ void TAdvCustomQuickAccessToolBar::SetScrollButtonVisible(bool Value) {
         return;
     }
     if (!FScrollButton) {
-        FScrollButton = new TAdvVistaButton(this);
+        FScrollButton = Create<TAdvVistaButton>(this);
         FScrollButton->SetParent(this);
         FScrollButton->SetArrowStyle(asDouble);
         FScrollButton->SetScrollArrow(saRight);
@@ -458,8 +458,7 @@ void TAdvCustomQuickAccessToolBar::PrepareOverflowWindow() {
         FOverflowWindow->FreeNotification(this);
     }
     if (!FOverflowWindowPanel) {
-        FOverflowWindowPanel = new TQATControlSelectorPanel(FOverflowWindow, this);
-        FOverflowWindowPanel->AfterConstruction();
+        FOverflowWindowPanel = Create<TQATControlSelectorPanel>(FOverflowWindow, this);
         FOverflowWindowPanel->SetParent(FOverflowWindow);
         FOverflowWindowPanel->SetAdvQuickAccessToolBar(this);
         FOverflowWindowPanel->FreeNotification(this);
@@ -541,7 +540,7 @@ void TAdvCustomQuickAccessToolBar::SetShowCustomizeOption(bool Value) {
             FCustomizeButton->SetBounds(FCustomizeButton->GetLeft(), FCustomizeButton->GetTop(), FButtonWidth,
                                         GetHeight());
         } else {
-            FCustomizeButton = new TAdvVistaButton(this);
+            FCustomizeButton = Create<TAdvVistaButton>(this);
             FCustomizeButton->SetParent(this);
             FCustomizeButton->SetArrowStyle(asWithLine);
             FCustomizeButton->SetScrollArrow(saBottom);
@@ -593,7 +592,7 @@ void TAdvCustomQuickAccessToolBar::CustomizeClick(TObject*) {
 
 void TAdvCustomQuickAccessToolBar::UpdateAppIcon() {
     if (!Fapp) {
-        Fapp = new TAppIconGlowButton(this);
+        Fapp = Create<TAppIconGlowButton>(this);
         Fapp->FStaticButton = true;
         Fapp->SetBounds(0, 5, kAppIconSize, kAppIconSize);
         Fapp->SetParent(this);

@@ -904,8 +904,7 @@ TCaptionLayer::TCaptionLayer(TComponent* AOwner) : TCustomControl(AOwner) {
     ControlStyle.Exclude(csOpaque);
     ControlStyle.Include(csParentBackground);
     SetText(L"");
-    auto* ref = new TAdvGlowButton(this);
-    ref->AfterConstruction();
+    auto* ref = Create<TAdvGlowButton>(this);
     ref->SetParent(this);
     ref->SetAlign(alNone);
     ref->SetBounds(1, 1, 1, 1);

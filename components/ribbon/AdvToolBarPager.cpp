@@ -371,8 +371,7 @@ TAdvToolBar* TAdvPage::GetAdvToolBars(int Index) const {
 }
 
 TAdvToolBar* TAdvPage::CreateAdvToolBar() {
-    auto* tb = new TAdvToolBar(this);
-    tb->AfterConstruction();
+    auto* tb = Create<TAdvToolBar>(this);
     tb->SetAutoSize(false);
     tb->SetShowRightHandle(false);
     tb->SetShowCaption(true);
@@ -744,8 +743,7 @@ TAdvToolBarPager::TAdvToolBarPager(TComponent* AOwner)
     ControlStyle.Include(csAcceptsControls);
     ControlStyle.Exclude(csOpaque);
     SetAlign(alTop);
-    FInternalToolBarStyler = new TCustomAdvToolBarStyler(this);
-    FInternalToolBarStyler->AfterConstruction();
+    FInternalToolBarStyler = Create<TCustomAdvToolBarStyler>(this);
     FInternalToolBarStyler->SetName(L"InternalStyler");
     FInternalToolBarStyler->SetSubComponent(true);
     FInternalToolBarStyler->AddControl(this);
@@ -755,8 +753,7 @@ TAdvToolBarPager::TAdvToolBarPager(TComponent* AOwner)
     FTabSettings->OnGlassChange = TNotifyEvent(this, &TAdvToolBarPager::TabSettingsGlassChanged);
     FIsWin7 = SystemAboveVista();
     // Without a styler of its own the ribbon draws in the office look.
-    auto* office = new TAdvToolBarOfficeStyler(this);
-    office->AfterConstruction();
+    auto* office = Create<TAdvToolBarOfficeStyler>(this);
     office->SetName(L"OfficeStyler");
     office->SetSubComponent(true);
     office->SetStyle(bsOffice2007Luna);
@@ -1033,8 +1030,7 @@ int TAdvToolBarPager::AddAdvPage(TAdvPage* AdvPage) {
 }
 
 int TAdvToolBarPager::AddAdvPage(const String& PageCaption) {
-    auto* page = new TAdvPage(this);
-    page->AfterConstruction();
+    auto* page = Create<TAdvPage>(this);
     page->SetCaption(PageCaption);
     page->SetParent(this);
     return IndexOfPage(page);
@@ -1418,8 +1414,7 @@ void TAdvToolBarPager::CreateDesignTimePages() {
     for (int i = 0; i < ComponentCount(); ++i)
         if (dynamic_cast<TAdvPage*>(Components(i))) return;
     for (int i = 1; i <= 3; ++i) {
-        auto* page = new TAdvPage(owner);
-        page->AfterConstruction();
+        auto* page = Create<TAdvPage>(owner);
         page->SetName(GetName() + std::to_wstring(i));
         page->SetCaption(page->GetName());
         page->SetAdvToolBarPager(this);
@@ -2144,7 +2139,7 @@ void TAdvToolBarPager::MouseUp(TMouseButton Button, TShiftState Shift, int X, in
         if (tab >= 0 && tab == FActivePageIndex && !FChangeActiveTab) {
             ++FClickCount;
             if (!FDblClickTimer) {
-                FDblClickTimer = new TTimer(this);
+                FDblClickTimer = Create<TTimer>(this);
                 FDblClickTimer->SetInterval(600);
                 FDblClickTimer->SetOnTimer(TNotifyEvent(this, &TAdvToolBarPager::DblClickTimerTick));
             }
@@ -2293,7 +2288,7 @@ void TAdvToolBarPager::FadeOutHotTab() {
 void TAdvToolBarPager::StartGlow(TAdvPage* Page, int Increment) {
     if (!Page->GlowRunning() && !FItones && GlowSpeed > 0) {
         if (!Page->FTimer) {
-            Page->FTimer = new TTimer(this);
+            Page->FTimer = Create<TTimer>(this);
             Page->FTimer->SetOnTimer(TNotifyEvent(Page, &TAdvPage::GlowTimerTick));
         }
         Page->FTimer->SetInterval(static_cast<uint32_t>(GlowSpeed));

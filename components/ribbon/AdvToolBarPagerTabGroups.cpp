@@ -618,8 +618,7 @@ void TAdvToolBarPager::UpdateTabScroller() {
     auto place = [&](TAdvPageScrollButton*& Btn, bool Show, bool Left) {
         if (Show) {
             if (!Btn) {
-                Btn = new TAdvPageScrollButton(this);
-                Btn->AfterConstruction();
+                Btn = Create<TAdvPageScrollButton>(this);
                 Btn->SetButtonPosition(Left ? bpLeft : bpRight);
                 Btn->SetScrollArrow(Left ? saLeft : saRight);
                 Btn->OnClick = TNotifyEvent(this, Left ? &TAdvToolBarPager::LeftScrollClick
@@ -776,8 +775,7 @@ void TAdvPage::UpdateToolBarScroller() {
     auto place = [&](TAdvPageScrollButton*& Btn, bool Show, bool Left) {
         if (Show) {
             if (!Btn) {
-                Btn = new TAdvPageScrollButton(this);
-                Btn->AfterConstruction();
+                Btn = Create<TAdvPageScrollButton>(this);
                 Btn->SetAlign(Left ? alLeft : alRight);
                 Btn->SetWidth(12);
                 Btn->SetButtonPosition(Left ? bpLeft : bpRight);

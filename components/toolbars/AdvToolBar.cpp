@@ -35,8 +35,7 @@ TAdvCustomToolBar::TAdvCustomToolBar(TComponent* AOwner)
     ControlStyle.Include(csAcceptsControls);
     ControlStyle.Exclude(csOpaque);
     SetDoubleBuffered(true);
-    FInternalToolBarStyler = new TCustomAdvToolBarStyler(this);
-    FInternalToolBarStyler->AfterConstruction();
+    FInternalToolBarStyler = Create<TCustomAdvToolBarStyler>(this);
     FInternalToolBarStyler->SetName(L"InternalStyler");
     FInternalToolBarStyler->SetSubComponent(true);
     FCurrentToolBarStyler = FInternalToolBarStyler;
@@ -720,8 +719,7 @@ void TAdvCustomToolBar::StartHoverFade(int32_t Step) {
     FTimeInc = Step;
     FGlowState = gsHover;
     if (FTimer) return;
-    FTimer = new TTimer(this);
-    FTimer->AfterConstruction();
+    FTimer = Create<TTimer>(this);
     FTimer->SetInterval(static_cast<uint32_t>(GlowSpeed));
     FTimer->SetOnTimer(TNotifyEvent(this, &TAdvCustomToolBar::HoverFadeTimer));
     FTimer->SetEnabled(true);
@@ -985,8 +983,7 @@ void TAdvCustomToolBar::SetMenu(TMainMenu* Value) {
     std::vector<TAdvToolBarMenuButton*> made;
     TMenuItem* items = Value->GetItems();
     for (int i = 0; i < items->GetCount(); ++i) {
-        auto* b = new TAdvToolBarMenuButton(this);
-        b->AfterConstruction();
+        auto* b = Create<TAdvToolBarMenuButton>(this);
         b->SetParent(this);
         b->SetShowCaption(true);
         b->SetMenuItem(items->GetItem(i));
@@ -1070,8 +1067,7 @@ bool TAdvCustomToolBar::TrackButtonMenu(TAdvCustomToolBarButton* Button) {
             if (guard.Freed()) return true;
         }
         RestoreButtonMenu();
-        FTempMenu = new TAdvPopupMenu(this);
-        FTempMenu->AfterConstruction();
+        FTempMenu = Create<TAdvPopupMenu>(this);
         TMenu* owner = item->GetParentMenu();
         if (owner) FTempMenu->SetBiDiMode(owner->GetBiDiMode());
         FTempMenu->SetHelpContext(item->GetHelpContext());
@@ -1217,8 +1213,7 @@ void TAdvCustomToolBar::ClickButton(TAdvCustomToolBarButton* Button, bool ByMous
     FNextMenuHotButton = Button;
     Button->FInternalClick = false;
     if (!FMenuItemTimer) {
-        FMenuItemTimer = new TTimer(this);
-        FMenuItemTimer->AfterConstruction();
+        FMenuItemTimer = Create<TTimer>(this);
         FMenuItemTimer->SetEnabled(false);
         FMenuItemTimer->SetInterval(1);
         FMenuItemTimer->SetOnTimer(TNotifyEvent(this, &TAdvCustomToolBar::MenuItemTimerTick));

@@ -278,7 +278,7 @@ void GrowToLargest(TAdvCustomToolBar* ToolBar) {
 
 TCompactWindow::TCompactWindow(TComponent* AOwner, int Dummy) : TCustomForm(AOwner, Dummy), FOwner(AOwner) {
     SetBorderStyle(bsNone);
-    FHideTimer = new TTimer(this);
+    FHideTimer = Create<TTimer>(this);
     FHideTimer->SetInterval(1);
     FHideTimer->SetEnabled(false);
     FHideTimer->SetOnTimer(TNotifyEvent(this, &TCompactWindow::HideTimerTick));

@@ -278,22 +278,19 @@ void TAdvToolBarCustomizer::ApplyCustomization() {
             if (!IsValidIdent(name)) continue;
             bool made = false;
             if (SameText(cls, kButtonClass)) {
-                auto* b = new TAdvToolBarButton(bar);
-                b->AfterConstruction();
+                auto* b = Create<TAdvToolBarButton>(bar);
                 b->SetName(name);
                 b->SetParent(bar);
                 b->FCustomizerCreated = true;
                 control = b;
                 made = true;
             } else if (SameText(cls, kSeparatorClass)) {
-                auto* sep = new TAdvToolBarSeparator(bar);
-                sep->AfterConstruction();
+                auto* sep = Create<TAdvToolBarSeparator>(bar);
                 sep->SetName(name);
                 sep->SetParent(bar);
                 control = sep;
             } else if (SameText(cls, kGlowButtonClass)) {
-                auto* gb = new TAdvGlowButton(bar);
-                gb->AfterConstruction();
+                auto* gb = Create<TAdvGlowButton>(bar);
                 gb->SetName(name);
                 gb->SetParent(bar);
                 gb->FCustomizerCreated = true;

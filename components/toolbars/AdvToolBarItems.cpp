@@ -193,7 +193,7 @@ TAdvCustomToolBarButton::TAdvCustomToolBarButton(TComponent* AOwner)
       FAppearance(Create<AdvToolBar::TButtonAppearance>()),
       FPicture(Create<TGDIPPicture>()),
       FPictureDisabled(Create<TGDIPPicture>()),
-      FUnHotTimer(new TTimer(nullptr)),
+      FUnHotTimer(Create<TTimer>(nullptr)),
       FDrawPosition(Create<TAdvToolBarButtonDrawPosition>()),
       FOfficeHint(Create<TAdvHintInfo>()) {
     FGlyph->OnChange = TNotifyEvent(this, &TAdvCustomToolBarButton::GlyphChanged);

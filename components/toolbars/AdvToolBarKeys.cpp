@@ -335,8 +335,7 @@ void TAdvCustomToolBar::BuildMergedMenuButtons() {
                 continue;
             }
         }
-        button = new TAdvToolBarMenuButton(this);
-        button->AfterConstruction();
+        button = Create<TAdvToolBarMenuButton>(this);
         button->SetParent(this);
         button->SetShowCaption(true);
         button->SetMenuItem(item);

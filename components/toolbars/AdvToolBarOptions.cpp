@@ -441,7 +441,7 @@ void TControlSelectorPanel::ShowAddAndRemovePopup() {
     if (!FShowAddAndRemoveBtn || (FAddAndRemovePopup && FAddAndRemovePopup->GetVisible())) return;
     TOptionSelectorWindow* host = HostWindow();
     if (!FAddAndRemovePopup) {
-        FAddAndRemovePopup = Create<TATBPopupWindow>(this, 0);
+        FAddAndRemovePopup = CreateNew<TATBPopupWindow>(this);
         FAddAndRemovePopup->CreateItems();
         FAddAndRemovePopup->SetBorderIcons(TBorderIcons{});
         FAddAndRemovePopup->SetBorderStyle(bsNone);
@@ -546,7 +546,7 @@ void TControlSelectorPanel::ShowOptions() {
         }
     } else {
         if (!FCustomizeOptionWindow) {
-            FCustomizeOptionWindow = Create<TOptionSelectorWindow>(this, 0);
+            FCustomizeOptionWindow = CreateNew<TOptionSelectorWindow>(this);
             FCustomizeOptionWindow->SetParent(bar);
             FCustomizeOptionWindow->SetBorderIcons(TBorderIcons{});
             FCustomizeOptionWindow->SetBorderStyle(bsNone);

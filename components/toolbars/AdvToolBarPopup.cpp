@@ -215,7 +215,7 @@ void TATBPopupPanel::ShowItemPopup() {
     if (!hot->HasChildren()) return;
     TATBPopupWindow* own = OwnWindow();
     if (!FItemPopup) {
-        FItemPopup = Create<TATBPopupWindow>(this, 0);
+        FItemPopup = CreateNew<TATBPopupWindow>(this);
         FItemPopup->SetBorderIcons(TBorderIcons{});
         FItemPopup->SetBorderStyle(bsNone);
         FItemPopup->SetFormStyle(fsStayOnTop);

@@ -42,8 +42,7 @@ TCustomAdvToolBarStyler::TCustomAdvToolBarStyler(TComponent* AOwner)
     FCaptionAppearance->OnChange = TNotifyEvent(this, &TCustomAdvToolBarStyler::ColorChanged);
     FColor->OnChange = TNotifyEvent(this, &TCustomAdvToolBarStyler::ColorChanged);
     FDockColor->OnChange = TNotifyEvent(this, &TCustomAdvToolBarStyler::ColorChanged);
-    FInternalAdvMenuStyler = new TAdvMenuStyler(this);
-    FInternalAdvMenuStyler->AfterConstruction();
+    FInternalAdvMenuStyler = Create<TAdvMenuStyler>(this);
     FInternalAdvMenuStyler->SetName(L"InternalMenuStyler");
     FInternalAdvMenuStyler->SetSubComponent(true);
     FCurrentAdvMenuStyler = FInternalAdvMenuStyler;
