@@ -1600,7 +1600,7 @@ void TAdvCustomGlowButton::ShowShortCutHint() {
     }
     FShortCutHint->SetText(FShortCutHintText);
     TRect r = FShortCutHint->CalcHintRect(200, FShortCutHintText, nullptr);
-    int w = std::max(r.Width() + 4, FShortCutHint->GetCanvas()->TextWidth(L"O") + 8);
+    int w = std::max(r.Width() + 4, TTextMeasure(FShortCutHint->GetCanvas()->GetFont()).TextExtent(L"O").cx + 8);
     int h = r.Height() + 2;
     TShortCutHintPos pos = FShortCutHintPos;
     if (FOnGetShortCutHintPos) FOnGetShortCutHintPos(this, FButtonSizeState, pos);

@@ -138,7 +138,7 @@ TRect TCustomAdvOfficeCheckBox::BoxRect() {
     int size = 13;
     TSize glyph = CheckGlyphSize(L"KELMOFC");
     int w = glyph.cx > 0 ? glyph.cx : size, h = glyph.cy > 0 ? glyph.cy : size;
-    int gh = FCanvas->TextHeight(L"gh");
+    int gh = TTextMeasure(FCanvas->GetFont()).TextExtent(L"gh").cy;
     int y = FBtnVAlign == tlTop ? (gh - h) / 2 + 4 : FBtnVAlign == tlCenter ? c.Height() / 2 - h / 2 : c.Bottom - h;
     int x = right ? c.Right - w - 1 : 0;
     return TRect(x, y, x + w, y + h);

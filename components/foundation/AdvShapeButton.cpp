@@ -1272,7 +1272,7 @@ void TAdvCustomShapeButton::ShowShortCutHint() {
     }
     FShortCutHint->SetText(FShortCutHintText);
     TRect r = FShortCutHint->CalcHintRect(200, FShortCutHintText, nullptr);
-    int w = std::max(r.Width() + 4, FShortCutHint->GetCanvas()->TextWidth(L"O") + 8), h = r.Height() + 2;
+    int w = std::max(r.Width() + 4, TTextMeasure(FShortCutHint->GetCanvas()->GetFont()).TextExtent(L"O").cx + 8), h = r.Height() + 2;
     TPoint p = ClientToScreen(TPoint(0, 0));
     int left = FShortCutHint->GetLeft(), top = FShortCutHint->GetTop();
     switch (FShortCutHintPos) {

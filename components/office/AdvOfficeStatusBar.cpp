@@ -795,8 +795,8 @@ void TAdvOfficeStatusBar::TimerTick(TObject*) {
 
 void TAdvOfficeStatusBar::AutoSizePanels() {
     if (!FPanels || ComponentState().Contains(csLoading)) return;
-    TBitmap measure(1, 1);
-    TCanvas* canvas = measure.GetCanvas();
+    TTextMeasure measure;
+    TCanvas* canvas = measure.Canvas();
     for (int i = 0; i < FPanels->Count(); ++i) {
         TAdvOfficeStatusPanel* p = FPanels->Items(i);
         if (!p->GetAutoSize()) continue;

@@ -360,8 +360,7 @@ void TAdvToolBarPager::UpdateGroupExtraMargins() {
     }
     if (ComponentState().Contains(csDesigning)) return;
     PositionTabs();
-    TBitmap bmp;
-    bmp.SetSize(1, 1);
+    TTextMeasure measure;
     for (int i = 0; i < FTabGroups->Count(); ++i) {
         TTabGroupItem* g = FTabGroups->GetItem(i);
         bool le = true, re = true;
@@ -369,7 +368,7 @@ void TAdvToolBarPager::UpdateGroupExtraMargins() {
         GetTabGroupRect(i, le, r, re);
         if (IsEmptyRect(r)) continue;
         int d = r.Width() -
-                GlassTextWidth(bmp.GetCanvas(), g->GetCaption(), g->GetWideCaption(), TabGroupAppearance(i)->GetFont(), FAntiAlias) -
+                GlassTextWidth(measure.Canvas(), g->GetCaption(), g->GetWideCaption(), TabGroupAppearance(i)->GetFont(), FAntiAlias) -
                 kGroupCaptionExtra;
         if (d >= 0) continue;
         int missing = -d;

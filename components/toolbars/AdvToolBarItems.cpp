@@ -760,10 +760,8 @@ void TAdvCustomToolBarButton::AdjustSize() {
     bool rotated = IsRotated();
     int along = rotated ? ih : iw, across = rotated ? iw : ih;
     // 2., 3. The caption.
-    TBitmap measure;
-    measure.SetSize(1, 1);
-    TCanvas* canvas = measure.GetCanvas();
-    canvas->GetFont()->Assign(ContentFont());
+    TTextMeasure measure;
+    TCanvas* canvas = measure.Canvas(ContentFont());
     int tw = 0;
     if (FShowCaption && !GetCaption().empty()) {
         if (GlassText()) {

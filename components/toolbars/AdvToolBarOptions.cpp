@@ -527,8 +527,9 @@ void TControlSelectorPanel::ShowOptions() {
         TMenuItem* root = FOptionsMenu->GetItems();
         TMenuItem* widest = nullptr;
         int best = -1;
+        TTextMeasure measure(GetCanvas()->GetFont());
         for (int i = 0; i < root->GetCount(); ++i) {
-            int w = GetCanvas()->TextWidth(root->GetItem(i)->GetCaption());
+            int w = measure.TextExtent(root->GetItem(i)->GetCaption()).cx;
             if (w > best) {
                 best = w;
                 widest = root->GetItem(i);
