@@ -397,17 +397,9 @@ TGPGraphicsPath* CreateInsertButtonPath(const TRect& R, int Kind, int Radius, bo
 TSize GetWideTextExtent(HDC DC, const String& Text);
 TSize GetCanvasWideTextExtent(TCanvas* Canvas, const String& Text);
 int GetWideTextWidth(TCanvas* Canvas, const String& Text);
-// How image drawers get their memory (GlobalAlloc, moveable); tests replace
-// it to see a failed allocation.
-inline HGLOBAL (*PagerImageAlloc)(SIZE_T Size) = nullptr;
-// Whether glass is composited, as pagers see it: -1 asks the system, 0 and 1
-// stand for its answer (tests reach the glass paths through it).
-inline int PagerCompositionOverride = -1;
 // What a pager's construction reads: a visual-styles common controls
 // library on a system with composition, and composition reported on.
 bool PagerOnAeroSystem();
-// Whether composition is on when the pager paints.
-bool PagerCompositionEnabled();
 
 // ---------------------------------------------------------------------------
 // Companions of the pager

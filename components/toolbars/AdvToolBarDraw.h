@@ -187,6 +187,3 @@ void DrawImageListImage(TGPGraphics* Graphics, TCanvas* Canvas, TPoint P, TCusto
 // (PNG keeps its own alpha).
 void DrawGDIPGraphic(TGPGraphics* Graphics, TCanvas* Canvas, TPoint P, TGraphic* Graphic, bool Transparent);
 
-// How the picture routines get their movable global memory; tests replace
-// it to see a failed allocation.
-inline HGLOBAL (*ToolBarPictureAlloc)(SIZE_T Size) = nullptr;
