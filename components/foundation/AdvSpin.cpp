@@ -606,16 +606,6 @@ void TAdvSpinEdit::SetHexValue(int32_t Value) {
     if (!Loading()) SetText(s);
 }
 
-void TAdvSpinEdit::RewriteValue() {
-    switch (FSpinType) {
-    case sptNormal: SetValue(GetValue()); break;
-    case sptFloat: SetFloatValue(GetFloatValue()); break;
-    case sptDate: SetDateValue(GetDateValue()); break;
-    case sptTime: SetTimeValue(GetTimeValue()); break;
-    case sptHex: SetHexValue(GetHexValue()); break;
-    }
-}
-
 void TAdvSpinEdit::SetSpinType(TAdvSpinType Value) {
     FSpinType = Value;
     if (Loading()) return;

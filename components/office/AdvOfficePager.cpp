@@ -823,13 +823,6 @@ void TAdvOfficePager::MoveAdvPage(int CurIndex, int NewIndex) {
     if (OnTabMoved) OnTabMoved(this, CurIndex, NewIndex);
 }
 
-int TAdvOfficePager::GetAdvPageVisibleCount() const {
-    int n = 0;
-    for (int i = 0; i < GetAdvPageCount(); ++i)
-        if (PageAt(i)->GetVisible()) ++n;
-    return n;
-}
-
 TAdvOfficePage* TAdvOfficePager::GetAdvPages(int Index) const {
     return static_cast<TAdvOfficePage*>(FAdvPages->GetItemsEx(Index));
 }
@@ -985,11 +978,6 @@ AdvOfficePager::TTabAppearance* TAdvOfficePager::GetPagerTabAppearance() const {
 AdvOfficePager::TVistaBackground* TAdvOfficePager::GetPagerPageAppearance() const {
     if (FItones && FTonesPageAppearance) return FTonesPageAppearance;
     return FCurrentOfficePagerStyler->GetPageAppearance();
-}
-
-TGlowButtonAppearance* TAdvOfficePager::GetPagerGlowButtonAppearance() const {
-    if (FItones && FTonesGlowButtonAppearance) return FTonesGlowButtonAppearance;
-    return FCurrentOfficePagerStyler->GetGlowButtonAppearance();
 }
 
 AdvOfficePager::TTabAppearance* TAdvOfficePager::TabAppearanceOf(TAdvOfficePage* Page) const {

@@ -431,7 +431,6 @@ private:
     TGDIPPicture* FIHotPicture;
     TGDIPPicture* FIDownPicture;
     TGDIPPicture* FIDisabledPicture;
-    bool FDrawClose = true;
 };
 
 // What a floating page's window tells about the pager inside it.
@@ -650,7 +649,6 @@ public:
     void MoveAdvPage(int CurIndex, int NewIndex);
     void ClearAdvPages();
     int GetAdvPageCount() const { return FAdvPages->Count(); }
-    int GetAdvPageVisibleCount() const;
     TAdvOfficePage* GetAdvPages(int Index) const;
     int IndexOfPage(TAdvOfficePage* Page) const;
     TAdvOfficePage* FindNextPage(TAdvOfficePage* CurPage, bool GoForward, bool CheckTabVisible);
@@ -750,7 +748,6 @@ public:
     bool CanGlow() const { return FGlow && !FItones; }
     AdvOfficePager::TTabAppearance* GetPagerTabAppearance() const;
     AdvOfficePager::TVistaBackground* GetPagerPageAppearance() const;
-    TGlowButtonAppearance* GetPagerGlowButtonAppearance() const;
 
     // Geometry (client coordinates).
     TRect GetPageRect();

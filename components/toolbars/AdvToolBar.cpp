@@ -700,12 +700,6 @@ void TAdvCustomToolBar::UpdatePageSize() {
 }
 
 
-void TAdvCustomToolBar::ButtonPressed(int32_t GroupIndex, TControl* Button) {
-    TMessage msg{CM_BUTTONPRESSED, static_cast<WPARAM>(GroupIndex), reinterpret_cast<LPARAM>(Button), 0};
-    for (int i = 0; i < FATBControls->Count(); ++i)
-        if (auto* c = static_cast<TControl*>(FATBControls->Get(i)); c != Button) c->WindowProc(msg);
-}
-
 void TAdvCustomToolBar::CMMouseEnter(TMessage& Message) {
     TCustomControl::WndProc(Message);
     // Only a ribbon group has a hot look; a docked toolbar keeps its colours.
