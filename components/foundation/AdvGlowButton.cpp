@@ -1046,9 +1046,16 @@ void TAdvCustomGlowButton::Paint() {
 
     // 18.
     DoPaintFinished();
-    if (OnDrawButton)
+    if (OnDrawButton) {
+        // The handler may free the button: nothing of it is touched then.
+        TFreeGuard guard(this);
         OnDrawButton(this, canvas, GetClientRect(),
                      FState == absDown ? gsDown : (FMouseEnter ? gsHot : gsNormal));
+        if (guard.Freed()) {
+            painting.Release();
+            return;
+        }
+    }
 
     // 19. The corners outside the rounded border show the parent.
     if (FParent && FRounded && (!FTransparent || FMouseEnter || FState == absDown || FHot) &&
