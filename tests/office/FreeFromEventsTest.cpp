@@ -79,11 +79,6 @@ TAdvOfficePage* MakeHostedPage(TForm* F, TFreeingHandler& H, const std::function
     return page;
 }
 
-void DropHost(TForm* F) {
-    PumpPending();
-    delete F->FindComponent(L"Host");
-}
-
 std::vector<FreeCase> Cases() {
     return {
         {"OfficePagerOnTabClick",

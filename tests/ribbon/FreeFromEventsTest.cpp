@@ -69,11 +69,6 @@ TAdvQuickAccessToolBar* MakeHostedQuickAccessToolBar(TForm* F, TFreeingHandler& 
     return q;
 }
 
-void DropHost(TForm* F) {
-    PumpPending();
-    delete F->FindComponent(L"Host");
-}
-
 std::vector<FreeCase> Cases() {
     return {
         {"PagerOnTabClick",
