@@ -69,6 +69,22 @@ TAdvQuickAccessToolBar* MakeHostedQuickAccessToolBar(TForm* F, TFreeingHandler& 
     return q;
 }
 
+// A page of a pager (the pager named Host, the page FreeMe, both the
+// form's), made active.
+TAdvPage* MakeHostedPage(TForm* F, TFreeingHandler& H) {
+    auto* pager = Create<TAdvToolBarPager>(F);
+    pager->SetName(L"Host");
+    pager->SetBounds(20, 20, 420, 150);
+    pager->SetParent(F);
+    auto* page = Create<TAdvPage>(F);
+    page->SetName(L"FreeMe");
+    page->SetCaption(L"Home");
+    page->SetAdvToolBarPager(pager);
+    pager->SetActivePageIndex(0);
+    H.Size = sizeof(TAdvPage);
+    return page;
+}
+
 std::vector<FreeCase> Cases() {
     return {
         {"PagerOnTabClick",
@@ -211,6 +227,26 @@ std::vector<FreeCase> Cases() {
          },
          [](TForm* F, TControl* C) {
              ClickAt(F, static_cast<TWinControl*>(C), 60, 10);
+             DropHost(F);
+         }},
+        {"PageOnMouseUp",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* page = MakeHostedPage(F, H);
+             page->OnMouseUp = TMouseEvent(&H, &TFreeingHandler::Mouse);
+             return page;
+         },
+         [](TForm* F, TControl* C) {
+             ClickAt(F, static_cast<TWinControl*>(C), 30, 30);
+             DropHost(F);
+         }},
+        {"PageOnMouseMove",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* page = MakeHostedPage(F, H);
+             page->OnMouseMove = TMouseMoveEvent(&H, &TFreeingHandler::Move);
+             return page;
+         },
+         [](TForm* F, TControl* C) {
+             ClickAt(F, static_cast<TWinControl*>(C), 30, 30);
              DropHost(F);
          }},
         {"GlowMenuButtonOnClick",
