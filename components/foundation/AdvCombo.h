@@ -149,7 +149,6 @@ protected:
     bool FocusBorderActive();
     bool IsActive();
     void DrawBorders(HDC DC);
-    void DrawButtonEdge(HDC DC);
     void DrawButton(HDC DC);
     // The combo or its edit part has the keyboard focus.
     bool HasFocusNow();

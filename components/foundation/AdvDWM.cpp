@@ -27,11 +27,7 @@ HRESULT DwmExtendFrameIntoClientArea(HWND hWnd, const MARGINS* pMarInset) {
 
 HRESULT DwmIsCompositionEnabled(BOOL* pfEnabled) { return DwmLibrary::IsCompositionEnabled(pfEnabled); }
 
-bool DwmCompositionEnabled() {
-    if (Win32MajorVersion() < 6) return false;
-    BOOL enabled = FALSE;
-    return DwmIsCompositionEnabled(&enabled) == S_OK && enabled;
-}
+bool DwmCompositionEnabled() { return Win32MajorVersion() >= 6 && DwmLibrary::CompositionEnabled(); }
 
 void SetDwmLibraryName(const wchar_t* LibName) { DwmLibrary::SetName(LibName); }
 

@@ -26,7 +26,8 @@ bool DwmDefWindowProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT
 HRESULT DwmExtendFrameIntoClientArea(HWND hWnd, const MARGINS* pMarInset);
 HRESULT DwmIsCompositionEnabled(BOOL* pfEnabled);
 
-// True on version 6 or later when the system reports composition on.
+// True on version 6 or later when the desktop composes windows
+// (DwmLibrary::CompositionEnabled, whose seam tests set).
 bool DwmCompositionEnabled();
 
 // Frees the library and forgets every entry, then binds LibName from now on

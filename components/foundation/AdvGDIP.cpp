@@ -1180,9 +1180,21 @@ bool TGPMatrix::IsIdentity() {
 // ---------------------------------------------------------------------------
 // Images of bytes in memory
 
-TGPStreamImage::TGPStreamImage(const void* Data, size_t Size, bool AsBitmap, TAllocProc Alloc) {
+namespace {
+TPictureAllocProc pictureAlloc = nullptr;  // null: GlobalAlloc
+}  // namespace
+
+HGLOBAL AllocPictureMemory(SIZE_T Size) { return pictureAlloc ? pictureAlloc(Size) : GlobalAlloc(GMEM_MOVEABLE, Size); }
+
+void SetPictureAlloc(TPictureAllocProc Alloc) { pictureAlloc = Alloc; }
+
+TPictureAllocStandIn::TPictureAllocStandIn(TPictureAllocProc Alloc) : FOld(pictureAlloc) { pictureAlloc = Alloc; }
+
+TPictureAllocStandIn::~TPictureAllocStandIn() { pictureAlloc = FOld; }
+
+TGPStreamImage::TGPStreamImage(const void* Data, size_t Size, bool AsBitmap) {
     if (!Data || Size == 0) return;
-    HGLOBAL mem = Alloc ? Alloc(static_cast<SIZE_T>(Size)) : GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(Size));
+    HGLOBAL mem = AllocPictureMemory(static_cast<SIZE_T>(Size));
     if (!mem) return;
     void* p = GlobalLock(mem);
     if (!p) {

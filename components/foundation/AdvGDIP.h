@@ -640,15 +640,32 @@ protected:
 // ---------------------------------------------------------------------------
 // Images of bytes in memory
 
+// The movable global memory that picture bytes take on their way to GDI+,
+// for every picture routine of the library (GlobalAlloc, GMEM_MOVEABLE).
+HGLOBAL AllocPictureMemory(SIZE_T Size);
+// The test seam of that allocation: Alloc takes GlobalAlloc's place (tests
+// make it fail); null puts GlobalAlloc back.
+using TPictureAllocProc = HGLOBAL (*)(SIZE_T Size);
+void SetPictureAlloc(TPictureAllocProc Alloc);
+// Sets Alloc for its lifetime and puts the earlier one back.
+class TPictureAllocStandIn {
+public:
+    explicit TPictureAllocStandIn(TPictureAllocProc Alloc);
+    ~TPictureAllocStandIn();
+    TPictureAllocStandIn(const TPictureAllocStandIn&) = delete;
+    TPictureAllocStandIn& operator=(const TPictureAllocStandIn&) = delete;
+
+private:
+    TPictureAllocProc FOld;
+};
+
 // A GDI+ image decoded from Size bytes at Data (a whole image file) through a
-// stream on movable global memory: a bitmap with AsBitmap, else an image.
-// Image() is null when the memory cannot be had or the bytes do not decode.
-// Alloc takes the memory in place of GlobalAlloc (tests make it fail).
-// Everything is released with the object.
+// stream on movable global memory (AllocPictureMemory): a bitmap with
+// AsBitmap, else an image. Image() is null when the memory cannot be had or
+// the bytes do not decode. Everything is released with the object.
 class TGPStreamImage {
 public:
-    using TAllocProc = HGLOBAL (*)(SIZE_T Size);
-    TGPStreamImage(const void* Data, size_t Size, bool AsBitmap, TAllocProc Alloc = nullptr);
+    TGPStreamImage(const void* Data, size_t Size, bool AsBitmap);
     ~TGPStreamImage();
     TGPStreamImage(const TGPStreamImage&) = delete;
     TGPStreamImage& operator=(const TGPStreamImage&) = delete;

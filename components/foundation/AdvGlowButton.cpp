@@ -238,11 +238,8 @@ void TAdvCustomGlowButton::SetBorderStyle(TBorderStyle Value) {
 
 void TAdvCustomGlowButton::SetDisabledImages(TCustomImageList* Value) {
     if (FDisabledImages) FDisabledImages->UnRegisterChanges(FDisabledImageChangeLink);
-    FDisabledImages = Value;
-    if (FDisabledImages) {
-        FDisabledImages->RegisterChanges(FDisabledImageChangeLink);
-        FDisabledImages->FreeNotification(this);
-    }
+    SetWatched(this, FDisabledImages, Value, FImages, FHotImages);
+    if (FDisabledImages) FDisabledImages->RegisterChanges(FDisabledImageChangeLink);
     Invalidate();
 }
 
@@ -253,11 +250,8 @@ void TAdvCustomGlowButton::SetDisabledPicture(TGDIPPicture* Value) {
 
 void TAdvCustomGlowButton::SetHotImages(TCustomImageList* Value) {
     if (FHotImages) FHotImages->UnRegisterChanges(FHotImageChangeLink);
-    FHotImages = Value;
-    if (FHotImages) {
-        FHotImages->RegisterChanges(FHotImageChangeLink);
-        FHotImages->FreeNotification(this);
-    }
+    SetWatched(this, FHotImages, Value, FImages, FDisabledImages);
+    if (FHotImages) FHotImages->RegisterChanges(FHotImageChangeLink);
     Invalidate();
 }
 
@@ -268,11 +262,8 @@ void TAdvCustomGlowButton::SetImageIndex(int32_t Value) {
 
 void TAdvCustomGlowButton::SetImages(TCustomImageList* Value) {
     if (FImages) FImages->UnRegisterChanges(FImageChangeLink);
-    FImages = Value;
-    if (FImages) {
-        FImages->RegisterChanges(FImageChangeLink);
-        FImages->FreeNotification(this);
-    }
+    SetWatched(this, FImages, Value, FHotImages, FDisabledImages);
+    if (FImages) FImages->RegisterChanges(FImageChangeLink);
     DoAutoSize();
     Invalidate();
 }
@@ -407,8 +398,7 @@ void TAdvCustomGlowButton::SetDropDownPosition(TDropDownPosition Value) {
 }
 
 void TAdvCustomGlowButton::SetDropDownMenu(TPopupMenu* Value) {
-    FDropDownMenu = Value;
-    if (Value) Value->FreeNotification(this);
+    SetWatched(this, FDropDownMenu, Value);
 }
 
 void TAdvCustomGlowButton::SetMaxButtonSizeState(TButtonSizeState Value) {
@@ -446,10 +436,10 @@ void TAdvCustomGlowButton::Notification(TComponent* AComponent, TOperation Opera
     if (Operation != opRemove) return;
     // A list that goes may leave its address to a new one.
     FFaceCache.Clear();
-    if (AComponent == FImages) FImages = nullptr;
-    if (AComponent == FDisabledImages) FDisabledImages = nullptr;
-    if (AComponent == FHotImages) FHotImages = nullptr;
-    if (FDropDownMenu && AComponent == FDropDownMenu) FDropDownMenu = nullptr;
+    ClearWatched(FImages, AComponent);
+    ClearWatched(FDisabledImages, AComponent);
+    ClearWatched(FHotImages, AComponent);
+    ClearWatched(FDropDownMenu, AComponent);
 }
 
 void TAdvCustomGlowButton::CreateWnd() {
@@ -1260,8 +1250,16 @@ void TAdvCustomGlowButton::Paint() {
     PaintFace(face);
 
     DoPaintFinished();
-    if (OnDrawButton)
-        OnDrawButton(this, canvas, GetClientRect(), FState == absDown ? gsDown : (FMouseEnter ? gsHot : gsNormal));
+    if (OnDrawButton) {
+        // The handler may free the button: nothing of it is touched then.
+        TFreeGuard guard(this);
+        OnDrawButton(this, canvas, GetClientRect(),
+                     FState == absDown ? gsDown : (FMouseEnter ? gsHot : gsNormal));
+        if (guard.Freed()) {
+            painting.Release();
+            return;
+        }
+    }
 
     // The corners outside the rounded border show the parent.
     if (FParent && FRounded && (!FTransparent || FMouseEnter || FState == absDown || FHot) &&
@@ -1290,7 +1288,7 @@ void TAdvCustomGlowButton::StartFadeTimer() {
         FGlowState = gsNone;
         return;
     }
-    FTimer = new TTimer(this);
+    FTimer = Create<TTimer>(this);
     FTimer->SetInterval(static_cast<uint32_t>(GlowSpeed));
     FTimer->SetOnTimer(TNotifyEvent(this, &TAdvCustomGlowButton::FadeTimerTick));
 }
@@ -1413,7 +1411,7 @@ void TAdvCustomGlowButton::MouseDown(TMouseButton Button, TShiftState Shift, int
     if (guard.Freed() || Button != mbLeft) return;
     if (FRepeatClick) {
         if (!FRepeatTimer) {
-            FRepeatTimer = new TTimer(this);
+            FRepeatTimer = Create<TTimer>(this);
             FRepeatTimer->SetOnTimer(TNotifyEvent(this, &TAdvCustomGlowButton::RepeatTimerExpired));
         }
         FRepeatTimer->SetInterval(static_cast<uint32_t>(std::max(1, FInitRepeatPause)));
@@ -1778,14 +1776,14 @@ void TAdvCustomGlowButton::ShowShortCutHint() {
     // A button without a key tip shows no key-tip box.
     if (FShortCutHintText.empty()) return;
     if (!FShortCutHint) {
-        FShortCutHint = new TShortCutHintWindow(this);
+        FShortCutHint = Create<TShortCutHintWindow>(this);
         FShortCutHint->SetVisible(false);
         FShortCutHint->FColor = clWhite;
         FShortCutHint->FColorTo = FAppearance->GetColor();
     }
     FShortCutHint->SetText(FShortCutHintText);
     TRect r = FShortCutHint->CalcHintRect(200, FShortCutHintText, nullptr);
-    int w = std::max(r.Width() + 4, FShortCutHint->GetCanvas()->TextWidth(L"O") + 8);
+    int w = std::max(r.Width() + 4, TTextMeasure(FShortCutHint->GetCanvas()->GetFont()).TextExtent(L"O").cx + 8);
     int h = r.Height() + 2;
     TShortCutHintPos pos = FShortCutHintPos;
     if (FOnGetShortCutHintPos) FOnGetShortCutHintPos(this, FButtonSizeState, pos);

@@ -147,9 +147,6 @@ void DrawGlassDropArrow(TCanvas* Canvas, TPoint P, TColor Color);
 bool DrawPictureStretched(TGPGraphics* Graphics, TCanvas* Canvas, const TRect& R, TGDIPPicture* Picture);
 bool DrawPictureAt(TGPGraphics* Graphics, TPoint P, TGDIPPicture* Picture);
 void DrawImageKeyed(TGPGraphics* Graphics, TPoint P, TCustomImageList* Images, int Index, bool Enabled);
-// How the picture routines get their memory (GlobalAlloc with GMEM_MOVEABLE);
-// tests replace it to see a failed allocation.
-inline HGLOBAL (*GlowPictureAlloc)(SIZE_T Size) = nullptr;
 
 // Everything the face painter needs besides the control, canvas and
 // rectangle: the current look's colours and what to draw.

@@ -236,7 +236,7 @@ namespace {
 class TGlobalImage : public TGPStreamImage {
 public:
     TGlobalImage(TMemoryStream* Bytes, bool AsBitmap)
-        : TGPStreamImage(Bytes->Memory(), static_cast<size_t>(Bytes->GetSize()), AsBitmap, GlowPictureAlloc) {}
+        : TGPStreamImage(Bytes->Memory(), static_cast<size_t>(Bytes->GetSize()), AsBitmap) {}
 };
 
 void DrawKeyed(TGPGraphics* Graphics, TGPImage* Image, int X, int Y, ARGB Key) {

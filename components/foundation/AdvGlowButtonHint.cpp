@@ -14,7 +14,7 @@ void TShortCutHintWindow::CreateParams(TCreateParams& Params) {
 }
 
 void TShortCutHintWindow::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
-    int minWidth = FCanvas->TextWidth(L"O") + 8;
+    int minWidth = TTextMeasure(FCanvas->GetFont()).TextExtent(L"O").cx + 8;
     THintWindow::SetBounds(ALeft, ATop, std::max(AWidth, minWidth), AHeight);
 }
 

@@ -136,7 +136,7 @@ T_PUBLISHED(TGroupBoxCheck) {
 
 TAdvCustomGroupBox::TAdvCustomGroupBox(TComponent* AOwner) : TCustomGroupBox(AOwner) {
     ControlStyle.Exclude(csOpaque);
-    FCheckBox = new TGroupBoxCheck(this);
+    FCheckBox = Create<TGroupBoxCheck>(this);
     FCheckBox->OnChange = TNotifyEvent(this, &TAdvCustomGroupBox::CheckChanged);
     SetCtl3D(false);
     SetParentCtl3D(false);
@@ -177,12 +177,8 @@ void TAdvCustomGroupBox::SetImageIndex(int32_t Value) {
 }
 
 void TAdvCustomGroupBox::SetImages(TCustomImageList* Value) {
-    if (FImages == Value) return;
-    FImages = Value;
-    if (FImages)
-        FImages->FreeNotification(this);
-    else
-        FImageIndex = -1;
+    if (!SetWatched(this, FImages, Value)) return;
+    if (!FImages) FImageIndex = -1;
     Invalidate();
     Realign();
 }

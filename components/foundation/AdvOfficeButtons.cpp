@@ -101,22 +101,20 @@ OFFICE_CHECK_SETTER(ShadowOffset, int32_t, FShadowOffset)
 #undef OFFICE_CHECK_SETTER
 
 void TCustomAdvOfficeCheckBox::SetImages(TCustomImageList* Value) {
-    FImages = Value;
-    if (Value) Value->FreeNotification(this);
+    SetWatched(this, FImages, Value);
     Invalidate();
 }
 
 void TCustomAdvOfficeCheckBox::SetPictureContainer(TPictureContainer* Value) {
-    FContainer = Value;
-    if (Value) Value->FreeNotification(this);
+    SetWatched(this, FContainer, Value);
     Invalidate();
 }
 
 void TCustomAdvOfficeCheckBox::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomControl::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (AComponent == FImages) FImages = nullptr;
-    if (AComponent == FContainer) FContainer = nullptr;
+    ClearWatched(FImages, AComponent);
+    ClearWatched(FContainer, AComponent);
 }
 
 // ---------------------------------------------------------------------------
@@ -140,7 +138,7 @@ TRect TCustomAdvOfficeCheckBox::BoxRect() {
     int size = 13;
     TSize glyph = CheckGlyphSize(L"KELMOFC");
     int w = glyph.cx > 0 ? glyph.cx : size, h = glyph.cy > 0 ? glyph.cy : size;
-    int gh = FCanvas->TextHeight(L"gh");
+    int gh = TTextMeasure(FCanvas->GetFont()).TextExtent(L"gh").cy;
     int y = FBtnVAlign == tlTop ? (gh - h) / 2 + 4 : FBtnVAlign == tlCenter ? c.Height() / 2 - h / 2 : c.Bottom - h;
     int x = right ? c.Right - w - 1 : 0;
     return TRect(x, y, x + w, y + h);

@@ -121,7 +121,6 @@ private:
     TBitmap* FBkgBmp;
     bool FBkgCache = false;
     bool FTransparentCaching = false;
-    bool FDrawBkg = true;
     bool FGotClick = false;
     TColor FDisabledFontColor = clGray;
     bool FThemed = false;

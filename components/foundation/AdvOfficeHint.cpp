@@ -155,16 +155,13 @@ void TAdvOfficeHint::SetSystemFont(bool Value) {
 }
 
 void TAdvOfficeHint::SetImageList(TCustomImageList* Value) {
-    if (FImageList == Value) return;
-    if (FImageList) FImageList->RemoveFreeNotification(this);
-    FImageList = Value;
-    if (FImageList) FImageList->FreeNotification(this);
+    SetWatched(this, FImageList, Value);
 }
 
 void TAdvOfficeHint::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (AComponent == FImageList) FImageList = nullptr;
+    ClearWatched(FImageList, AComponent);
     if (FHintControl && AComponent == static_cast<TComponent*>(FHintControl)) FHintControl = nullptr;
 }
 
@@ -324,6 +321,9 @@ void TAdvOfficeHintWindow::ActivateHint(const TRect& Rect, const String& AHint) 
     HandleNeeded();
     SelectFont(hint);
     FIsActivating = true;
+    // Measured apart from the window, in the font the tip will paint in.
+    TTextMeasure measure;
+    TCanvas* canvas = measure.Canvas(FCanvas->GetFont());
 
     TRect R = Rect;
     TPoint P(-100, -100);
@@ -354,17 +354,17 @@ void TAdvOfficeHintWindow::ActivateHint(const TRect& Rect, const String& AHint) 
             int32_t H;
             if (IsHtml(notes)) {
                 int32_t ex = 0;
-                H = HtmlNotes(FCanvas, WithoutLineBreaks(notes), T, hint->GetImageList(), true, &ex);
+                H = HtmlNotes(canvas, WithoutLineBreaks(notes), T, hint->GetImageList(), true, &ex);
                 if (hint->GetHintWidth() == 0) T.Right = T.Left + ex;
             } else {
                 String shown = notes.empty() ? info->GetWideNotes() : notes;
                 RECT tr = T;
-                int32_t th = DrawTextW(FCanvas->GetHandle(), shown.c_str(), static_cast<int>(shown.size()), &tr, format);
+                int32_t th = DrawTextW(canvas->GetHandle(), shown.c_str(), static_cast<int>(shown.size()), &tr, format);
                 // The measure narrows the text rectangle to the text.
                 T.Right = tr.right;
                 H = std::max(picH, th);
             }
-            int32_t L = FCanvas->TextHeight(L"gh");
+            int32_t L = canvas->TextHeight(L"gh");
             H += L / 2;
             if (hint->GetHintWidth() == 0) R.Right = T.Right + picW + 24;
             if (!info->GetTitle().empty() || !info->GetWideTitle().empty())
@@ -383,7 +383,7 @@ void TAdvOfficeHintWindow::ActivateHint(const TRect& Rect, const String& AHint) 
             R.Right = R.Left + hint->GetHintWidth();
             RECT m{0, 0, hint->GetHintWidth(), 0};
             String text = GetText();
-            DrawTextW(FCanvas->GetHandle(), text.c_str(), static_cast<int>(text.size()), &m,
+            DrawTextW(canvas->GetHandle(), text.c_str(), static_cast<int>(text.size()), &m,
                       BiDiDrawTextFlags(DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX, hint->GetBiDiMode()));
             if (m.right != hint->GetHintWidth()) R.Right = R.Left + m.right + 10;
             R.Bottom = R.Top + (m.bottom - m.top) + 8;

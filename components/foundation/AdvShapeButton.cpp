@@ -260,7 +260,7 @@ void DrawButtonText(TCanvas* Canvas, TGPGraphics* Graphics, TAlignment Alignment
 // TFrameWindow
 
 TFrameWindow::TFrameWindow(TComponent* AOwner, int Dummy) : TCustomForm(AOwner, Dummy), FOwnerButton(AOwner) {
-    FHideTimer = new TTimer(this);
+    FHideTimer = Create<TTimer>(this);
     FHideTimer->SetInterval(1);
     FHideTimer->SetEnabled(false);
     FHideTimer->SetOnTimer(TNotifyEvent(this, &TFrameWindow::HideTimerTick));
@@ -430,7 +430,7 @@ TAdvCustomShapeButton::TAdvCustomShapeButton(TComponent* AOwner) : TCustomContro
         SetDoubleBuffered(true);
     } else {
         SetParentBackground(true);
-        FRefGlowButton = new TAdvGlowButton(this);
+        FRefGlowButton = Create<TAdvGlowButton>(this);
         FRefGlowButton->SetParent(this);
         FRefGlowButton->SetBounds(1, 1, 1, 1);
         FRefGlowButton->SetTabStop(false);
@@ -440,7 +440,7 @@ TAdvCustomShapeButton::TAdvCustomShapeButton(TComponent* AOwner) : TCustomContro
 
 TTimer* TAdvCustomShapeButton::UnHotTimer() {
     if (!FUnHotTimer) {
-        FUnHotTimer = new TTimer(this);
+        FUnHotTimer = Create<TTimer>(this);
         FUnHotTimer->SetEnabled(false);
         FUnHotTimer->SetInterval(1);
         FUnHotTimer->SetOnTimer(TNotifyEvent(this, &TAdvCustomShapeButton::UnHotTimerTick));
@@ -450,7 +450,7 @@ TTimer* TAdvCustomShapeButton::UnHotTimer() {
 
 TTimer* TAdvCustomShapeButton::ShowMenuTimer() {
     if (!FShowMenuTimer) {
-        FShowMenuTimer = new TTimer(this);
+        FShowMenuTimer = Create<TTimer>(this);
         FShowMenuTimer->SetEnabled(false);
         FShowMenuTimer->SetInterval(100);
         FShowMenuTimer->SetOnTimer(TNotifyEvent(this, &TAdvCustomShapeButton::ShowMenuTimerTick));
@@ -497,7 +497,7 @@ void TAdvCustomShapeButton::Notification(TComponent* AComponent, TOperation Oper
     TCustomControl::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == FAdvPreviewMenu && !ComponentState().Contains(csDestroying))
         FAdvPreviewMenu = nullptr;
-    if (Operation == opRemove && AComponent == FFrame) FFrame = nullptr;
+    if (Operation == opRemove) ClearWatched(FFrame, AComponent);
 }
 
 void TAdvCustomShapeButton::SetParent(TWinControl* AParent) {
@@ -519,11 +519,8 @@ void TAdvCustomShapeButton::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidt
 void TAdvCustomShapeButton::SetAdvPreviewMenu(TComponent* Value) {
     if (FAdvPreviewMenu == Value) return;
     if (IAdvShapeButtonMenu* menu = Menu()) menu->SetShapeButtonEvents({}, {});
-    FAdvPreviewMenu = Value;
-    if (Value) {
-        Value->FreeNotification(this);
-        BindMenu();
-    }
+    SetWatched(this, FAdvPreviewMenu, Value);
+    if (Value) BindMenu();
 }
 
 void TAdvCustomShapeButton::SetAllowAllUp(bool Value) {
@@ -1191,15 +1188,12 @@ void TAdvCustomShapeButton::ShowMenuOrFrame() {
 void TAdvCustomShapeButton::SetFrame(TFrame* Value) {
     if (FFrame == Value) return;
     TFrame* old = FFrame;
-    FFrame = Value;
+    SetWatched(this, FFrame, Value);
     if (old) {
         if (FMenuFrame && old->GetParent() == FMenuFrame) old->SetParent(nullptr);
         old->SetVisible(true);
     }
-    if (Value) {
-        Value->FreeNotification(this);
-        Value->SetVisible(false);
-    }
+    if (Value) Value->SetVisible(false);
 }
 
 void TAdvCustomShapeButton::ForEachFrameStyle(void (*Call)(IWinStyle*, bool, int32_t), bool A, int32_t B) {
@@ -1212,7 +1206,7 @@ void TAdvCustomShapeButton::ForEachFrameStyle(void (*Call)(IWinStyle*, bool, int
 
 void TAdvCustomShapeButton::CreateFrameWindow() {
     if (FMenuFrame) return;
-    FMenuFrame = new TFrameWindow(this, 0);
+    FMenuFrame = CreateNew<TFrameWindow>(this);
     FMenuFrame->SetBorderIcons(TBorderIcons());
     FMenuFrame->SetBorderStyle(bsNone);
     FMenuFrame->SetCtl3D(false);
@@ -1267,7 +1261,7 @@ void TAdvCustomShapeButton::ShowShortCutHint() {
     // A button without a key tip shows no key-tip box.
     if (!FParent || FShortCutHintText.empty()) return;
     if (!FShortCutHint) {
-        FShortCutHint = new TShortCutHintWindow(this);
+        FShortCutHint = Create<TShortCutHintWindow>(this);
         FShortCutHint->SetVisible(false);
         FShortCutHint->FColor = clWhite;
         FShortCutHint->FColorTo = 12632256;
@@ -1278,7 +1272,7 @@ void TAdvCustomShapeButton::ShowShortCutHint() {
     }
     FShortCutHint->SetText(FShortCutHintText);
     TRect r = FShortCutHint->CalcHintRect(200, FShortCutHintText, nullptr);
-    int w = std::max(r.Width() + 4, FShortCutHint->GetCanvas()->TextWidth(L"O") + 8), h = r.Height() + 2;
+    int w = std::max(r.Width() + 4, TTextMeasure(FShortCutHint->GetCanvas()->GetFont()).TextExtent(L"O").cx + 8), h = r.Height() + 2;
     TPoint p = ClientToScreen(TPoint(0, 0));
     int left = FShortCutHint->GetLeft(), top = FShortCutHint->GetTop();
     switch (FShortCutHintPos) {

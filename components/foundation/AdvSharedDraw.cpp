@@ -2,6 +2,7 @@
 
 #include "AdvDWM.h"
 #include "AdvStyleIF.h"
+#include "GlassFrame.h"
 #include "apxpvs.h"
 
 #include <algorithm>
@@ -16,16 +17,9 @@ float F(int V) { return static_cast<float>(V); }
 
 bool IsComCtl6() { return IsComCtl6OrLater(); }
 
-bool IsGlassCompositionOn() {
-    BOOL enabled = FALSE;
-    return SUCCEEDED(AdvDWM::DwmIsCompositionEnabled(&enabled)) && enabled;
-}
+bool IsGlassCompositionOn() { return DwmLibrary::CompositionEnabled(); }
 
-bool DwmCompositionFlag() {
-    BOOL enabled = FALSE;
-    AdvDWM::DwmIsCompositionEnabled(&enabled);
-    return enabled != FALSE;
-}
+bool DwmCompositionFlag() { return DwmLibrary::CompositionEnabled(); }
 
 TColor ShadeColor(TColor Color, int32_t Percent) {
     TColor c = ColorToRGB(Color);

@@ -83,7 +83,7 @@ void TAdvTimerSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int
     TSpeedButton::MouseDown(Button, Shift, X, Y);
     if (guard.Freed()) return;
     if (FTimeBtnState.Contains(tbAllowTimer)) {
-        if (!FRepeatTimer) FRepeatTimer = new TTimer(nullptr);
+        if (!FRepeatTimer) FRepeatTimer = Create<TTimer>(nullptr);
         FRepeatTimer->SetEnabled(false);
         FRepeatTimer->SetOnTimer(TNotifyEvent(this, &TAdvTimerSpeedButton::TimerExpired));
         FRepeatTimer->SetInterval(SpinInitRepeatPause);
@@ -196,7 +196,7 @@ TAdvSpinButton::TAdvSpinButton(TComponent* AOwner) : TWinControl(AOwner) {
 }
 
 TAdvTimerSpeedButton* TAdvSpinButton::CreateButton() {
-    auto* b = new TAdvTimerSpeedButton(this);
+    auto* b = Create<TAdvTimerSpeedButton>(this);
     b->OnClick = TNotifyEvent(this, &TAdvSpinButton::BtnClick);
     b->OnMouseDown = TMouseEvent(this, &TAdvSpinButton::BtnMouseDown);
     b->SetVisible(true);
@@ -248,13 +248,12 @@ void TAdvSpinButton::SetDirection(TSpinDirection Value) {
 }
 
 void TAdvSpinButton::SetFocusControl(TWinControl* Value) {
-    FFocusControl = Value;
-    if (Value) Value->FreeNotification(this);
+    SetWatched(this, FFocusControl, Value);
 }
 
 void TAdvSpinButton::Notification(TComponent* AComponent, TOperation Operation) {
     TWinControl::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FFocusControl) FFocusControl = nullptr;
+    if (Operation == opRemove) ClearWatched(FFocusControl, AComponent);
 }
 
 int TAdvSpinButton::AdjustSize(int W, int H) {
@@ -459,7 +458,7 @@ void DrawSpinEditBorders(HDC DC, const TRect& Window, const TSpinEditFrame& F) {
 }
 
 TAdvSpinEdit::TAdvSpinEdit(TComponent* AOwner) : TCustomMaskEdit(AOwner) {
-    FButton = new TAdvSpinButton(this);
+    FButton = Create<TAdvSpinButton>(this);
     FButton->SetBounds(0, 0, 15, 17);
     FButton->SetVisible(true);
     FButton->SetParent(this);
@@ -605,16 +604,6 @@ void TAdvSpinEdit::SetHexValue(int32_t Value) {
     if (GetMaxLength() > 0 && static_cast<int32_t>(s.size()) > GetMaxLength()) return;
     FHexValue = Value;
     if (!Loading()) SetText(s);
-}
-
-void TAdvSpinEdit::RewriteValue() {
-    switch (FSpinType) {
-    case sptNormal: SetValue(GetValue()); break;
-    case sptFloat: SetFloatValue(GetFloatValue()); break;
-    case sptDate: SetDateValue(GetDateValue()); break;
-    case sptTime: SetTimeValue(GetTimeValue()); break;
-    case sptHex: SetHexValue(GetHexValue()); break;
-    }
 }
 
 void TAdvSpinEdit::SetSpinType(TAdvSpinType Value) {

@@ -336,7 +336,6 @@ private:
     void SmartStep(int Sign);
     void StepValue(int Sign);
     void PageStep(int Sign);
-    void RewriteValue();
     int MinHeight();
     void WMChar(TMessage& Message);
     void WMPaste(TMessage& Message);

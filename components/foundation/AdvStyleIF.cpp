@@ -286,7 +286,7 @@ TThemeNotifier::TThemeNotifier(TComponent* AOwner) : TComponent(AOwner) {
     uint8_t version = DetectOfficeVersion();
     if (version != 1 && version != 2) return;
 
-    FNotifier = new TThemeNotifierWindow(this);
+    FNotifier = Create<TThemeNotifierWindow>(this);
     // Without a windowed owner the hidden window still works, unparented.
     if (auto* parent = dynamic_cast<TWinControl*>(AOwner)) FNotifier->SetParent(parent);
     FNotifier->SetOnOfficeThemeChange(TNotifyEvent(this, &TThemeNotifier::DoOfficeThemeChange));
@@ -331,12 +331,63 @@ void TThemeNotifier::DoOfficeThemeChange(TObject*) {
     if (Assigned(FOnOfficeThemeChange)) FOnOfficeThemeChange(this);
 }
 
+bool FireThemeChange(TWinControl* Window, const TMessage& Message, const TNotifyEvent& Handler,
+                     bool HearsOfficeTheme) {
+    if (Message.Msg != WM_THEMECHANGED && !(HearsOfficeTheme && Message.Msg == WM_REGMONITORCHANGE)) return true;
+    if (!Handler) return true;
+    TFreeGuard guard(Window);
+    TNotifyEvent handler = Handler;  // the handler may free the window that holds it
+    handler(Window);
+    return !guard.Freed();
+}
+
+// ---------------------------------------------------------------------------
+// TThemeFollower
+
+TThemeFollower::~TThemeFollower() {
+    Register(false);
+    if (FHandler) *FHandler = TNotifyEvent();
+    if (FNotifier) FNotifier->RemoveFreeNotification(FStyler);
+}
+
+void TThemeFollower::Place(TWinControl* Window, TComponent* AOwner) {
+    FWindow = Window;
+    Window->SetVisible(false);
+    for (TComponent* c = AOwner; c; c = c->Owner())
+        if (auto* w = dynamic_cast<TWinControl*>(c)) {
+            Window->SetParent(w);
+            break;
+        }
+}
+
+void TThemeFollower::Register(bool On) {
+    if (On) {
+        if (!FWindow || FRegisteredWnd) return;
+        HWND wnd = FWindow->GetHandle();
+        if (!FNotifier) {
+            FNotifier = ThemeNotifierInstance(FWindow);
+            FNotifier->FreeNotification(FStyler);
+        }
+        FNotifier->RegisterWindow(wnd);
+        FRegisteredWnd = wnd;
+        return;
+    }
+    if (FNotifier && FRegisteredWnd) FNotifier->UnRegisterWindow(FRegisteredWnd);
+    FRegisteredWnd = nullptr;
+}
+
+void TThemeFollower::Notification(TComponent* AComponent, TOperation Operation) {
+    if (Operation != opRemove) return;
+    if (ClearWatched(FNotifier, AComponent)) FRegisteredWnd = nullptr;
+    if (ClearWatched(FWindow, AComponent)) FHandler = nullptr;
+}
+
 TThemeNotifier* ThemeNotifierInstance(TComponent* AOwner) {
     if (!themeNotifier) {
         TComponent* owner = AOwner;
         TForm* mainForm = Application ? Application->GetMainForm() : nullptr;
         if (mainForm && mainForm->HandleAllocated()) owner = mainForm;
-        themeNotifier = new TThemeNotifier(owner);
+        themeNotifier = Create<TThemeNotifier>(owner);
     }
     return themeNotifier;
 }

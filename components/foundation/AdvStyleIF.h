@@ -278,3 +278,48 @@ private:
 // The process-wide notifier, made on first call; owned by the main form when
 // it has its window, else by AOwner.
 TThemeNotifier* ThemeNotifierInstance(TComponent* AOwner);
+
+// Handles a styler window's theme message: for WM_THEMECHANGED, and for
+// WM_REGMONITORCHANGE when HearsOfficeTheme, fires Handler. False when the
+// handler freed Window, which must then not be touched again.
+bool FireThemeChange(TWinControl* Window, const TMessage& Message, const TNotifyEvent& Handler,
+                     bool HearsOfficeTheme);
+
+// How a styler follows the theme: its hidden window (of the styler unit's own
+// class, owned by the styler, parented to the first windowed control among
+// the styler's owners, else parentless) and its window's registration with
+// the process-wide notifier, which outlives every styler and must never send
+// to a window that is gone. The styler holds one and passes its Notification
+// on; going, the follower leaves the notifier and silences the window.
+class TThemeFollower {
+public:
+    explicit TThemeFollower(TComponent* Styler) : FStyler(Styler) {}
+    ~TThemeFollower();
+    TThemeFollower(const TThemeFollower&) = delete;
+    TThemeFollower& operator=(const TThemeFollower&) = delete;
+
+    // Makes the window, its OnThemeChange bound to Handler.
+    template <class TWindow>
+    TWindow* MakeWindow(TComponent* AOwner, const TNotifyEvent& Handler) {
+        auto* window = Create<TWindow>(FStyler);
+        Place(window, AOwner);
+        window->OnThemeChange = Handler;
+        FHandler = &window->OnThemeChange;
+        return window;
+    }
+    // Registers the window with the notifier (once) or leaves it.
+    void Register(bool On);
+    void Notification(TComponent* AComponent, TOperation Operation);
+
+    TWinControl* Window() const { return FWindow; }
+    TThemeNotifier* Notifier() const { return FNotifier; }
+
+private:
+    void Place(TWinControl* Window, TComponent* AOwner);
+
+    TComponent* FStyler;
+    TWinControl* FWindow = nullptr;
+    TNotifyEvent* FHandler = nullptr;  // the window's, while it lives
+    TThemeNotifier* FNotifier = nullptr;
+    HWND FRegisteredWnd = nullptr;
+};

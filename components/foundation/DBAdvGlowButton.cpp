@@ -194,7 +194,7 @@ void TDBAdvGlowButton::UpdateDBImage() {
                                            L"DBIMGLAST",  L"DBIMGINSERT", L"DBIMGINSERT", L"DBIMGDELETE",
                                            L"DBIMGEDIT",  L"DBIMGPOST",   L"DBIMGCANCEL", L"DBIMGREFRESH"};
     if (!FInternalImages) {
-        FInternalImages = new TCustomImageList(nullptr);
+        FInternalImages = Create<TCustomImageList>(nullptr);
         FInternalImages->SetWidth(16);
         FInternalImages->SetHeight(16);
     }

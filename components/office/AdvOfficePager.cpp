@@ -325,8 +325,7 @@ void TAdvOfficePage::StartGlow(int32_t TimeInc, TGlowState State) {
     if (!FTimer) {
         // The page owns its timer: a pager it glowed in (a floating one, say)
         // may be freed while the page lives on elsewhere.
-        FTimer = new TTimer(this);
-        FTimer->AfterConstruction();
+        FTimer = Create<TTimer>(this);
         FTimer->SetInterval(50);
         FTimer->SetOnTimer(TNotifyEvent(this, &TAdvOfficePage::GlowTimerTick));
     }
@@ -576,8 +575,7 @@ TAdvOfficePager::TAdvOfficePager(TComponent* AOwner)
     ControlStyle.Include(csAcceptsControls);
     ControlStyle.Exclude(csOpaque);
     FIsWinXP = IsComCtl6OrLater();
-    FInternalOfficePagerStyler = new TCustomAdvOfficePagerStyler(this);
-    FInternalOfficePagerStyler->AfterConstruction();
+    FInternalOfficePagerStyler = Create<TCustomAdvOfficePagerStyler>(this);
     FInternalOfficePagerStyler->SetName(L"InternalStyler");
     FCurrentOfficePagerStyler = FInternalOfficePagerStyler;
     FInternalOfficePagerStyler->AddControl(this);
@@ -601,8 +599,7 @@ void TAdvOfficePager::CreateWnd() {
     if (!ComponentState().Contains(csDesigning) || !FDesignTime || GetName().empty()) return;
     FDesignTime = false;
     for (int i = 1; i <= 3; ++i) {
-        auto* page = new TAdvOfficePage(Owner());
-        page->AfterConstruction();
+        auto* page = Create<TAdvOfficePage>(Owner());
         page->SetName(GetName() + IntToStr(i));
         page->SetCaption(page->GetName());
         page->SetAdvOfficePager(this);
@@ -767,8 +764,7 @@ int TAdvOfficePager::AddAdvPage(TAdvOfficePage* Page) {
 }
 
 int TAdvOfficePager::AddAdvPage(const String& PageCaption) {
-    auto* page = new TAdvOfficePage(this);
-    page->AfterConstruction();
+    auto* page = Create<TAdvOfficePage>(this);
     page->SetCaption(PageCaption);
     return AddAdvPage(page);
 }
@@ -843,13 +839,6 @@ void TAdvOfficePager::MoveAdvPage(int CurIndex, int NewIndex) {
     UpdateTabScroller();
     Invalidate();
     if (OnTabMoved) OnTabMoved(this, CurIndex, NewIndex);
-}
-
-int TAdvOfficePager::GetAdvPageVisibleCount() const {
-    int n = 0;
-    for (int i = 0; i < GetAdvPageCount(); ++i)
-        if (PageAt(i)->GetVisible()) ++n;
-    return n;
 }
 
 TAdvOfficePage* TAdvOfficePager::GetAdvPages(int Index) const {
@@ -1009,11 +998,6 @@ AdvOfficePager::TVistaBackground* TAdvOfficePager::GetPagerPageAppearance() cons
     return FCurrentOfficePagerStyler->GetPageAppearance();
 }
 
-TGlowButtonAppearance* TAdvOfficePager::GetPagerGlowButtonAppearance() const {
-    if (FItones && FTonesGlowButtonAppearance) return FTonesGlowButtonAppearance;
-    return FCurrentOfficePagerStyler->GetGlowButtonAppearance();
-}
-
 AdvOfficePager::TTabAppearance* TAdvOfficePager::TabAppearanceOf(TAdvOfficePage* Page) const {
     if (Page && Page->GetUseTabAppearance()) return Page->GetTabAppearance();
     return GetPagerTabAppearance();
@@ -1028,15 +1012,12 @@ bool TAdvOfficePager::GetShowShadow() const {
 void TAdvOfficePager::SetAdvOfficePagerStyler(TCustomAdvOfficePagerStyler* Value) {
     InvalidateTabCaches();
     if (Value == FOfficePagerStyler && Value) return;
-    if (FOfficePagerStyler && FOfficePagerStyler != FInternalOfficePagerStyler) {
+    if (FOfficePagerStyler && FOfficePagerStyler != FInternalOfficePagerStyler)
         FOfficePagerStyler->RemoveControl(this);
-        FOfficePagerStyler->RemoveFreeNotification(this);
-    }
-    FOfficePagerStyler = Value;
+    SetWatched(this, FOfficePagerStyler, Value);
     if (Value) {
         FCurrentOfficePagerStyler = Value;
         Value->AddControl(this);
-        Value->FreeNotification(this);
     } else {
         FCurrentOfficePagerStyler = FInternalOfficePagerStyler;
     }
@@ -1592,8 +1573,7 @@ void TAdvOfficePager::DockClient(TMessage& Message) {
         page->SetPageIndex(GetAdvPageCount() - 1);
         return;
     }
-    FNewPage = new TAdvOfficePage(this);
-    FNewPage->AfterConstruction();
+    FNewPage = Create<TAdvOfficePage>(this);
     TAdvOfficePage* page = FNewPage;
     {
         // A page that cannot take the docked control goes again.

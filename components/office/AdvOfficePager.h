@@ -412,17 +412,9 @@ TGPGraphicsPath* CreateInsertButtonPath(const TRect& R, int Kind, int Radius, bo
 TSize GetWideTextExtent(HDC DC, const String& Text);
 TSize GetCanvasWideTextExtent(TCanvas* Canvas, const String& Text);
 int GetWideTextWidth(TCanvas* Canvas, const String& Text);
-// How image drawers get their memory (GlobalAlloc, moveable); tests replace
-// it to see a failed allocation.
-inline HGLOBAL (*PagerImageAlloc)(SIZE_T Size) = nullptr;
-// Whether glass is composited, as pagers see it: -1 asks the system, 0 and 1
-// stand for its answer (tests reach the glass paths through it).
-inline int PagerCompositionOverride = -1;
 // What a pager's construction reads: a visual-styles common controls
 // library on a system with composition, and composition reported on.
 bool PagerOnAeroSystem();
-// Whether composition is on when the pager paints.
-bool PagerCompositionEnabled();
 
 // ---------------------------------------------------------------------------
 // Companions of the pager
@@ -454,7 +446,6 @@ private:
     TGDIPPicture* FIHotPicture;
     TGDIPPicture* FIDownPicture;
     TGDIPPicture* FIDisabledPicture;
-    bool FDrawClose = true;
 };
 
 // What a floating page's window tells about the pager inside it.
@@ -677,7 +668,6 @@ public:
     void MoveAdvPage(int CurIndex, int NewIndex);
     void ClearAdvPages();
     int GetAdvPageCount() const { return FAdvPages->Count(); }
-    int GetAdvPageVisibleCount() const;
     TAdvOfficePage* GetAdvPages(int Index) const;
     int IndexOfPage(TAdvOfficePage* Page) const;
     TAdvOfficePage* FindNextPage(TAdvOfficePage* CurPage, bool GoForward, bool CheckTabVisible);
@@ -777,7 +767,6 @@ public:
     bool CanGlow() const { return FGlow && !FItones; }
     AdvOfficePager::TTabAppearance* GetPagerTabAppearance() const;
     AdvOfficePager::TVistaBackground* GetPagerPageAppearance() const;
-    TGlowButtonAppearance* GetPagerGlowButtonAppearance() const;
 
     // Geometry (client coordinates).
     TRect GetPageRect();

@@ -223,8 +223,7 @@ bool TAdvOfficePager::IsOnInsertButton(int X, int Y) {
 // UpdateButtons
 
 TAdvGlowButton* TAdvOfficePager::MakeGlowButton(TNotifyEvent Click) {
-    auto* b = new TAdvGlowButton(this);
-    b->AfterConstruction();
+    auto* b = Create<TAdvGlowButton>(this);
     b->SetParent(this);
     b->OnClick = Click;
     return b;
@@ -298,8 +297,7 @@ void TAdvOfficePager::UpdateTabCloseButton(int i, bool anyTab) {
             ReleaseCloseButton(old, 0);
         }
         if (!p->FCloseButtonChrome) {
-            p->FCloseButtonChrome = new TAdvPagerButton(this);
-            p->FCloseButtonChrome->AfterConstruction();
+            p->FCloseButtonChrome = Create<TAdvPagerButton>(this);
             p->FCloseButtonChrome->SetParent(this);
             p->FCloseButtonChrome->OnClick = TNotifyEvent(this, &TAdvOfficePager::ClosePage);
         }
@@ -548,16 +546,14 @@ void TAdvOfficePager::ClosedListButtonClick(TObject*) {
     TPopupMenu* menu = FClosedListMenu;
     if (!menu) {
         if (!FInternalClosedListMenu) {
-            FInternalClosedListMenu = new TPopupMenu(this);
-            FInternalClosedListMenu->AfterConstruction();
+            FInternalClosedListMenu = Create<TPopupMenu>(this);
         }
         menu = FInternalClosedListMenu;
     }
     menu->GetItems()->Clear();
     menu->SetImages(FImages);
     for (int i = 0; i < FClosedPageList->Count(); ++i) {
-        auto* item = new TMenuItem(this);
-        item->AfterConstruction();
+        auto* item = Create<TMenuItem>(this);
         item->SetCaption(ClosedPage(i)->GetCaption());
         item->SetTag(i);
         item->SetImageIndex(ClosedPage(i)->GetImageIndex());
@@ -604,8 +600,7 @@ void TAdvOfficePager::PageListButtonClick(TObject*) {
         for (int i = 0; i < GetAdvPageCount(); ++i) {
             TAdvOfficePage* p = PageAt(i);
             if (!p->GetTabVisible()) continue;
-            auto* item = new TMenuItem(this);
-            item->AfterConstruction();
+            auto* item = Create<TMenuItem>(this);
             item->SetCaption(!p->GetCaption().empty() ? p->GetCaption() : p->GetWideCaption());
             item->SetRadioItem(true);
             item->SetChecked(i == FActivePageIndex);
@@ -814,8 +809,7 @@ void TAdvOfficePager::MouseLeft() {
 
 void TAdvOfficePager::CreateArrow() {
     if (ComponentState().Contains(csDesigning) || FArrow) return;
-    FArrow = new TArrowWindow(this, IsHorizontal() ? arrDown : arrLeft);
-    FArrow->AfterConstruction();
+    FArrow = Create<TArrowWindow>(this, IsHorizontal() ? arrDown : arrLeft);
     FArrow->SetColor(FTabReorderIndicatorColor);
 }
 
@@ -983,8 +977,7 @@ void TAdvOfficePager::EndTabDrag() {
 }
 
 TAdvOfficePager* TAdvOfficePager::CreateFloatingPager(TForm* Form) {
-    auto* p = new TAdvOfficePager(this);
-    p->AfterConstruction();
+    auto* p = Create<TAdvOfficePager>(this);
     p->SetParent(Form);
     p->FClonedOfPager = this;
     p->SetHeight(GetHeight());

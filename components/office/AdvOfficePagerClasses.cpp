@@ -222,8 +222,7 @@ private:
 };
 
 TGDIPPicture* BuiltInPicture(const wchar_t* ResName) {
-    auto* p = new TBuiltInPicture(ResName);
-    p->AfterConstruction();
+    auto* p = Create<TBuiltInPicture>(ResName);
     return p;
 }
 

@@ -161,7 +161,7 @@ void TwoPartFill(TGPGraphics* g, const TRect& R, TColor Color, TColor ColorTo, T
 // be had or the bytes do not decode (the caller then draws nothing).
 std::unique_ptr<TGPStreamImage> ImageOfStream(TMemoryStream* ms) {
     if (!ms || ms->GetSize() <= 0) return nullptr;
-    auto img = std::make_unique<TGPStreamImage>(ms->Memory(), size_t(ms->GetSize()), false, PagerImageAlloc);
+    auto img = std::make_unique<TGPStreamImage>(ms->Memory(), size_t(ms->GetSize()), false);
     if (!img->Image()) return nullptr;
     return img;
 }

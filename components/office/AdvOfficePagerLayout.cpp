@@ -158,22 +158,11 @@ int TAdvOfficePager::GetRightRampSize() {
 
 int TAdvOfficePager::GetTabLength(int PageIndex) {
     TAdvOfficePage* p = PageAt(PageIndex);
-    TCanvas* c = GetCanvas();
-    // Tabs are measured while the pager is read, before it has a window:
-    // a memory context measures as the screen does without making the
-    // pager's (and so the form's) window early.
-    HDC memoryDC = nullptr;
-    if (!HandleAllocated()) {
-        memoryDC = CreateCompatibleDC(nullptr);
-        c->SetHandle(memoryDC);
-    }
-    TScopeExit release([&] {
-        if (!memoryDC) return;
-        c->SetHandle(nullptr);
-        DeleteDC(memoryDC);
-    });
+    // Tabs are also measured while the pager is read, before it has a
+    // window: the measure makes neither the pager's nor the form's window.
     AdvOfficePager::TTabAppearance* ta = TabAppearanceOf(p);
-    c->GetFont()->Assign(ta->GetFont());
+    TTextMeasure measure;
+    TCanvas* c = measure.Canvas(ta->GetFont());
     TSize img = GetTabImageSize(PageIndex);
     TImagePosition ip = FTabSettings->GetImagePosition();
     int BS = FButtonSettings->GetButtonSize();
@@ -460,17 +449,14 @@ void TAdvOfficePager::UpdateGlassFrame() {
 
 TSize TAdvOfficePager::GetTabTextSize(int PageIndex) {
     TAdvOfficePage* p = PageAt(PageIndex);
-    TCanvas* c = GetCanvas();
-    c->GetFont()->Assign(GetPagerTabAppearance()->GetFont());
     bool wide = p->GetCaption().empty();
     String text = wide ? p->GetWideCaption() : p->GetCaption();
-    RECT rc{0, 0, 1000, 100};
-    if (!text.empty()) DrawTextW(c->GetHandle(), text.c_str(), int(text.size()), &rc, DT_CALCRECT | DT_SINGLELINE);
-    else rc.right = rc.bottom = 0;
-    int w = rc.right;
+    TRect rc;
+    if (!text.empty()) rc = TTextMeasure(GetPagerTabAppearance()->GetFont()).TextRect(text, DT_SINGLELINE);
+    int w = rc.Right;
     // GDI+ text runs wider than the GDI measure.
     if (FAntiAlias == aaNone || FAntiAlias == aaClearType) w += wide ? int(text.size()) : int(text.size()) / 3;
-    return TSize(w, rc.bottom);
+    return TSize(w, rc.Bottom);
 }
 
 bool TAdvOfficePager::GetTabContentRects(int PageIndex, TRect& CloseRect, TRect& ImageRect, TRect& TextRect) {

@@ -5,6 +5,7 @@
 
 #include "AdvDWM.h"
 #include "AdvSharedDraw.h"
+#include "GlassFrame.h"
 #include "apxpvs.h"
 
 #include <algorithm>
@@ -32,18 +33,15 @@ void TAdvOfficePager::PaintParentBackground() {
 }
 
 bool PagerOnAeroSystem() {
-    if (PagerCompositionOverride >= 0) return PagerCompositionOverride == 1;
+    // Tests stand in for a machine that draws glass.
+    if (DwmLibrary::CompositionStandIn() >= 0) return DwmLibrary::CompositionEnabled();
     return IsComCtl6OrLater() && HasGetLocaleInfoEx() && DwmCompositionFlag();
-}
-
-bool PagerCompositionEnabled() {
-    return PagerCompositionOverride >= 0 ? PagerCompositionOverride == 1 : AdvDWM::DwmCompositionEnabled();
 }
 
 bool TAdvOfficePager::PaintBufferedOnGlass(TMessage& Message) {
     // A WM_PAINT that brings its own device context is a paint into that
     // context, not the window's update.
-    if (Message.WParam || !UseAeroGlass() || !PagerCompositionEnabled() || !FTransparent) return false;
+    if (Message.WParam || !UseAeroGlass() || !AdvDWM::DwmCompositionEnabled() || !FTransparent) return false;
     HWND wnd = GetHandle();
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(wnd, &ps);
@@ -946,8 +944,7 @@ void TAdvOfficePager::StartGlowPulse() {
         return;
     }
     if (!FBrGlowTimer) {
-        FBrGlowTimer = new TTimer(this);
-        FBrGlowTimer->AfterConstruction();
+        FBrGlowTimer = Create<TTimer>(this);
         FBrGlowTimer->SetEnabled(false);
         FBrGlowTimer->SetInterval(70);
         FBrGlowTimer->SetOnTimer(TNotifyEvent(this, &TAdvOfficePager::PulseTimerTick));
@@ -974,8 +971,7 @@ void TAdvOfficePager::PulseTimerTick(TObject*) {
 // Key tips
 
 TShortCutHintWindow* TAdvOfficePager::CreateShortCutHintWindow() {
-    auto* w = new TShortCutHintWindow(this);
-    w->AfterConstruction();
+    auto* w = Create<TShortCutHintWindow>(this);
     w->SetParent(this);
     FShortCutHintWinList->Add(w);
     return w;

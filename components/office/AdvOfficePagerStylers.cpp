@@ -345,11 +345,7 @@ const TPagerStyleRow kRows[16] = {
 // TNotifierWindow
 
 void TNotifierWindow::WndProc(TMessage& Message) {
-    if (Message.Msg == WM_THEMECHANGED || Message.Msg == WM_OFFICETHEMECHANGED) {
-        TFreeGuard guard(this);
-        if (OnThemeChange) OnThemeChange(this);
-        if (guard.Freed()) return;
-    }
+    if (!FireThemeChange(this, Message, OnThemeChange, true)) return;
     TWinControl::WndProc(Message);
 }
 
@@ -363,50 +359,18 @@ TAdvOfficePagerOfficeStyler::TAdvOfficePagerOfficeStyler(TComponent* AOwner) : T
     FMetroTextColor = clBlack;
     FMetroStyle = msLight;
     FMetro = false;
-    FNotifierWnd = new TNotifierWindow(this);
-    FNotifierWnd->AfterConstruction();
-    for (TComponent* c = AOwner; c; c = c->Owner())
-        if (auto* w = dynamic_cast<TWinControl*>(c)) {
-            FNotifierWnd->SetParent(w);
-            break;
-        }
-    FNotifierWnd->SetVisible(false);
-    FNotifierWnd->OnThemeChange = TNotifyEvent(this, &TAdvOfficePagerOfficeStyler::AdaptToOfficeTheme);
+    FTheme.MakeWindow<TNotifierWindow>(AOwner, TNotifyEvent(this, &TAdvOfficePagerOfficeStyler::AdaptToOfficeTheme));
     SetStyle(psWindowsXP);
     SetStyle(AdvOfficePagerStylers::psOffice2007Luna);
 }
 
-TAdvOfficePagerOfficeStyler::~TAdvOfficePagerOfficeStyler() {
-    // The notifier outlives this styler and must never send to a window
-    // that is gone.
-    RegisterNotifier(false);
-    if (FNotifierWnd) FNotifierWnd->OnThemeChange = TNotifyEvent();
-    if (FThemeNotifier) FThemeNotifier->RemoveFreeNotification(this);
-}
+// The follower leaves the notifier, which outlives this styler and must
+// never send to a window that is gone.
+TAdvOfficePagerOfficeStyler::~TAdvOfficePagerOfficeStyler() = default;
 
 void TAdvOfficePagerOfficeStyler::Notification(TComponent* AComponent, TOperation Operation) {
-    if (Operation == opRemove && AComponent == FThemeNotifier) {
-        FThemeNotifier = nullptr;
-        FRegisteredWnd = nullptr;
-    }
-    if (Operation == opRemove && AComponent == FNotifierWnd) FNotifierWnd = nullptr;
+    FTheme.Notification(AComponent, Operation);
     TCustomAdvOfficePagerStyler::Notification(AComponent, Operation);
-}
-
-void TAdvOfficePagerOfficeStyler::RegisterNotifier(bool On) {
-    if (On) {
-        if (!FNotifierWnd || FRegisteredWnd) return;
-        HWND wnd = FNotifierWnd->GetHandle();
-        if (!FThemeNotifier) {
-            FThemeNotifier = ThemeNotifierInstance(FNotifierWnd);
-            FThemeNotifier->FreeNotification(this);
-        }
-        FThemeNotifier->RegisterWindow(wnd);
-        FRegisteredWnd = wnd;
-        return;
-    }
-    if (FThemeNotifier && FRegisteredWnd) FThemeNotifier->UnRegisterWindow(FRegisteredWnd);
-    FRegisteredWnd = nullptr;
 }
 
 void TAdvOfficePagerOfficeStyler::Loaded() {
@@ -415,7 +379,7 @@ void TAdvOfficePagerOfficeStyler::Loaded() {
         AdaptToOfficeTheme();
         // A styler without a windowed owner gets a parentless hidden window
         // for the notifier to send to.
-        if (GetAutoThemeAdapt()) RegisterNotifier(true);
+        if (GetAutoThemeAdapt()) FTheme.Register(true);
     }
     if (FMetro) ApplyTones(FTones);
 }
@@ -447,8 +411,8 @@ void TAdvOfficePagerOfficeStyler::SetAutoThemeAdapt(bool Value) {
     TCustomAdvOfficePagerStyler::SetAutoThemeAdapt(Value);
     if (Value) AdaptToOfficeTheme();
     const TComponentState& st = ComponentState();
-    if (!st.Contains(csDesigning) && FNotifierWnd && FNotifierWnd->HandleAllocated() && !st.Contains(csLoading))
-        RegisterNotifier(Value);
+    if (!st.Contains(csDesigning) && FTheme.Window() && FTheme.Window()->HandleAllocated() && !st.Contains(csLoading))
+        FTheme.Register(Value);
 }
 
 void TAdvOfficePagerOfficeStyler::SetStyle(TOfficePagerStyle Value) {
@@ -597,8 +561,7 @@ void TAdvOfficePagerOfficeStyler::ChangeTones() {
 void AssignDefaultOfficeLook(TCustomAdvOfficePagerStyler* Styler) {
     // Made with the styler's owner so that its notifier window finds the
     // same parent as the styler's own would.
-    TAdvOfficePagerOfficeStyler* luna = new TAdvOfficePagerOfficeStyler(Styler->Owner());
-    luna->AfterConstruction();
+    TAdvOfficePagerOfficeStyler* luna = Create<TAdvOfficePagerOfficeStyler>(Styler->Owner());
     luna->SetStyle(AdvOfficePagerStylers::psOffice2007Luna);
     Styler->Assign(luna);
     delete luna;

@@ -58,10 +58,12 @@ public:
     const TColorTones& GetTones() const { return FTones; }
     void UpdateTones() override { ChangeTones(); }
     virtual void ChangeTones();
-    AdvOfficePagerStylers::TNotifierWindow* GetNotifierWindow() const { return FNotifierWnd; }
+    AdvOfficePagerStylers::TNotifierWindow* GetNotifierWindow() const {
+        return static_cast<AdvOfficePagerStylers::TNotifierWindow*>(FTheme.Window());
+    }
     TOfficeTheme GetOldOfficeTheme() const { return FOldOfficeTheme; }
     // The theme notifier the window is registered with, null when none.
-    TThemeNotifier* GetThemeNotifier() const { return FThemeNotifier; }
+    TThemeNotifier* GetThemeNotifier() const { return FTheme.Notifier(); }
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -70,12 +72,9 @@ protected:
 
 private:
     void ApplyRow(TOfficePagerStyle Style);
-    void RegisterNotifier(bool On);
-    TThemeNotifier* FThemeNotifier = nullptr;
-    HWND FRegisteredWnd = nullptr;
+    TThemeFollower FTheme{this};
     TColorTones FTones{};
     TOfficeTheme FOldOfficeTheme = otUnknown;
-    AdvOfficePagerStylers::TNotifierWindow* FNotifierWnd = nullptr;
     TOfficePagerStyle FOfficePagerStyle = AdvOfficePagerStylers::psCustom;
     TMetroStyle FMetroStyle = msLight;
     bool FMetro = false;

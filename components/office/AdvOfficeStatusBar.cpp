@@ -420,14 +420,12 @@ TAdvOfficeStatusBar::TAdvOfficeStatusBar(TComponent* AOwner)
     ControlStyle.Include(csDoubleClicks);
     ControlStyle.Include(csAcceptsControls);
     SetDoubleBuffered(true);
-    FInternalStyler = new TCustomAdvOfficeStatusBarStyler(this);
-    FInternalStyler->AfterConstruction();
+    FInternalStyler = Create<TCustomAdvOfficeStatusBarStyler>(this);
     FInternalStyler->SetName(L"InternalStyler");
     FInternalStyler->SetSubComponent(true);
     SetCurrentStyler(FInternalStyler);
     FPanels->FOnChange = TNotifyEvent(this, &TAdvOfficeStatusBar::PanelsChanged);
-    FHintControl = new TDummyHintControl(this);
-    FHintControl->AfterConstruction();
+    FHintControl = Create<TDummyHintControl>(this);
     FHintControl->SetParent(this);
     FTimer = Create<TTimer>(this);
     FTimer->SetEnabled(false);
@@ -459,17 +457,9 @@ void TAdvOfficeStatusBar::SetCurrentStyler(TCustomAdvOfficeStatusBarStyler* Valu
 
 void TAdvOfficeStatusBar::SetStyler(TCustomAdvOfficeStatusBarStyler* Value) {
     if (Value && FStyler == Value) return;
-    if (FStyler) {
-        FStyler->RemoveControl(this);
-        FStyler->RemoveFreeNotification(this);
-    }
-    FStyler = Value;
-    if (Value) {
-        Value->FreeNotification(this);
-        SetCurrentStyler(Value);
-    } else {
-        SetCurrentStyler(FInternalStyler);
-    }
+    if (FStyler) FStyler->RemoveControl(this);
+    SetWatched(this, FStyler, Value);
+    SetCurrentStyler(Value ? Value : FInternalStyler);
     Invalidate();
 }
 
@@ -481,16 +471,15 @@ void TAdvOfficeStatusBar::RemoveStyler() {
 void TAdvOfficeStatusBar::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomControl::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (AComponent == FPictureContainer) FPictureContainer = nullptr;
+    ClearWatched(FPictureContainer, AComponent);
     if (AComponent == FTimer) FTimer = nullptr;
     if (FDestroying) return;
-    if (AComponent == FImages) FImages = nullptr;
-    if (AComponent == FDisabledImages) FDisabledImages = nullptr;
+    ClearWatched(FImages, AComponent);
+    ClearWatched(FDisabledImages, AComponent);
     if (FPanels)
         for (int i = 0; i < FPanels->Count(); ++i)
             if (FPanels->Items(i)->FAnimationImages == AComponent) FPanels->Items(i)->FAnimationImages = nullptr;
-    if (AComponent == FStyler) {
-        FStyler = nullptr;
+    if (ClearWatched(FStyler, AComponent)) {
         SetCurrentStyler(FInternalStyler);
         Invalidate();
     }
@@ -570,23 +559,17 @@ void TAdvOfficeStatusBar::SetAntiAlias(TAntiAlias Value) {
 }
 
 void TAdvOfficeStatusBar::SetImages(TCustomImageList* Value) {
-    if (FImages) FImages->RemoveFreeNotification(this);
-    FImages = Value;
-    if (Value) Value->FreeNotification(this);
+    SetWatched(this, FImages, Value, FDisabledImages);
     Invalidate();
 }
 
 void TAdvOfficeStatusBar::SetDisabledImages(TCustomImageList* Value) {
-    if (FDisabledImages) FDisabledImages->RemoveFreeNotification(this);
-    FDisabledImages = Value;
-    if (Value) Value->FreeNotification(this);
+    SetWatched(this, FDisabledImages, Value, FImages);
     Invalidate();
 }
 
 void TAdvOfficeStatusBar::SetPictureContainer(TPictureContainer* Value) {
-    if (FPictureContainer) FPictureContainer->RemoveFreeNotification(this);
-    FPictureContainer = Value;
-    if (Value) Value->FreeNotification(this);
+    SetWatched(this, FPictureContainer, Value);
 }
 
 void TAdvOfficeStatusBar::SetColorTones(const TColorTones& ATones) {
@@ -806,8 +789,8 @@ void TAdvOfficeStatusBar::TimerTick(TObject*) {
 
 void TAdvOfficeStatusBar::AutoSizePanels() {
     if (!FPanels || ComponentState().Contains(csLoading)) return;
-    TBitmap measure(1, 1);
-    TCanvas* canvas = measure.GetCanvas();
+    TTextMeasure measure;
+    TCanvas* canvas = measure.Canvas();
     for (int i = 0; i < FPanels->Count(); ++i) {
         TAdvOfficeStatusPanel* p = FPanels->Items(i);
         if (!p->GetAutoSize()) continue;

@@ -106,13 +106,6 @@ const StyleTable kStyles[] = {
      {clNone, 0x4B4B4B, 0x2C2C2C, clNone, clNone, clWhite, clWhite, clWhite}, k2010Shared},
 };
 
-// The first windowed control among AOwner and its owners.
-TWinControl* WindowedOwner(TComponent* AOwner) {
-    for (TComponent* c = AOwner; c; c = c->Owner())
-        if (auto* w = dynamic_cast<TWinControl*>(c)) return w;
-    return nullptr;
-}
-
 }  // namespace
 
 namespace AdvOfficeStatusBarStylers {
@@ -120,11 +113,7 @@ namespace AdvOfficeStatusBarStylers {
 TNotifierWindow::TNotifierWindow(TComponent* AOwner) : TWinControl(AOwner) { SetVisible(false); }
 
 void TNotifierWindow::WndProc(TMessage& Message) {
-    if (Message.Msg == WM_THEMECHANGED || Message.Msg == WM_OFFICETHEMECHANGED) {
-        TFreeGuard guard(this);
-        if (OnThemeChange) OnThemeChange(this);
-        if (guard.Freed()) return;
-    }
+    if (!FireThemeChange(this, Message, OnThemeChange, true)) return;
     TWinControl::WndProc(Message);
 }
 
@@ -132,43 +121,25 @@ void TNotifierWindow::WndProc(TMessage& Message) {
 
 TAdvOfficeStatusBarOfficeStyler::TAdvOfficeStatusBarOfficeStyler(TComponent* AOwner)
     : TCustomAdvOfficeStatusBarStyler(AOwner) {
-    FNotifierWnd = new TNotifierWindow(this);
-    FNotifierWnd->AfterConstruction();
-    if (TWinControl* parent = WindowedOwner(AOwner)) FNotifierWnd->SetParent(parent);
-    FNotifierWnd->OnThemeChange = TNotifyEvent(this, &TAdvOfficeStatusBarOfficeStyler::ThemeChanged);
+    FTheme.MakeWindow<TNotifierWindow>(AOwner, TNotifyEvent(this, &TAdvOfficeStatusBarOfficeStyler::ThemeChanged));
     // The field starts at the default style: leave it first so that the
     // default's colours are applied.
     SetStyle(psWindowsXP);
     SetStyle(psOffice2003Blue);
 }
 
-TAdvOfficeStatusBarOfficeStyler::~TAdvOfficeStatusBarOfficeStyler() {
-    if (FThemeNotifier && FRegisteredWnd) FThemeNotifier->UnRegisterWindow(FRegisteredWnd);
-    if (FThemeNotifier) FThemeNotifier->RemoveFreeNotification(this);
-    FThemeNotifier = nullptr;
-    if (FNotifierWnd) FNotifierWnd->OnThemeChange = nullptr;
-}
+TAdvOfficeStatusBarOfficeStyler::~TAdvOfficeStatusBarOfficeStyler() = default;
 
 void TAdvOfficeStatusBarOfficeStyler::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomAdvOfficeStatusBarStyler::Notification(AComponent, Operation);
-    if (Operation != opRemove) return;
-    if (AComponent == FThemeNotifier) {
-        FThemeNotifier = nullptr;
-        FRegisteredWnd = nullptr;
-    }
-    if (AComponent == FNotifierWnd) FNotifierWnd = nullptr;
+    FTheme.Notification(AComponent, Operation);
 }
 
 void TAdvOfficeStatusBarOfficeStyler::Loaded() {
     TCustomAdvOfficeStatusBarStyler::Loaded();
     if (ComponentState().Contains(csDesigning)) return;
     AdaptToOfficeTheme();
-    if (GetAutoThemeAdapt() && FNotifierWnd && !FThemeNotifier) {
-        FThemeNotifier = ThemeNotifierInstance(FNotifierWnd);
-        FThemeNotifier->FreeNotification(this);
-        FRegisteredWnd = FNotifierWnd->GetHandle();
-        FThemeNotifier->RegisterWindow(FRegisteredWnd);
-    }
+    if (GetAutoThemeAdapt()) FTheme.Register(true);
 }
 
 void TAdvOfficeStatusBarOfficeStyler::SetAutoThemeAdapt(bool Value) {

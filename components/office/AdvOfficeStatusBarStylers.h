@@ -48,9 +48,11 @@ public:
     // The style taken anew (psCustom becomes Office 2003 blue).
     void RestoreOwnLook() override;
 
-    AdvOfficeStatusBarStylers::TNotifierWindow* GetNotifierWindow() const { return FNotifierWnd; }
+    AdvOfficeStatusBarStylers::TNotifierWindow* GetNotifierWindow() const {
+        return static_cast<AdvOfficeStatusBarStylers::TNotifierWindow*>(FTheme.Window());
+    }
     // The theme notifier the window is registered with, null when none.
-    TThemeNotifier* GetThemeNotifier() const { return FThemeNotifier; }
+    TThemeNotifier* GetThemeNotifier() const { return FTheme.Notifier(); }
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -61,9 +63,7 @@ private:
     void ThemeChanged(TObject*) { AdaptToOfficeTheme(); }
     TOfficeStatusBarStyle FOfficeStatusBarStyle = AdvOfficeStatusBarStylers::psOffice2003Blue;
     TOfficeTheme FOldOfficeTheme = otUnknown;
-    AdvOfficeStatusBarStylers::TNotifierWindow* FNotifierWnd = nullptr;
-    TThemeNotifier* FThemeNotifier = nullptr;
-    // Kept so the window leaves the notifier even when its handle went first
-    // (with its parent's).
-    HWND FRegisteredWnd = nullptr;
+    // Keeps the registered handle, so the window leaves the notifier even
+    // when its handle went first (with its parent's).
+    TThemeFollower FTheme{this};
 };

@@ -469,9 +469,7 @@ void TCustomAdvPanel::SetGradientDirection(AdvPanel::TGradientDirection Value) {
 }
 
 void TCustomAdvPanel::SetImages(TCustomImageList* Value) {
-    if (FImages) FImages->RemoveFreeNotification(this);
-    FImages = Value;
-    if (Value) Value->FreeNotification(this);
+    SetWatched(this, FImages, Value);
     Invalidate();
 }
 
@@ -486,9 +484,7 @@ void TCustomAdvPanel::SetLineSpacing(int32_t Value) {
 }
 
 void TCustomAdvPanel::SetPictureContainer(TPictureContainer* Value) {
-    if (FContainer) FContainer->RemoveFreeNotification(this);
-    FContainer = Value;
-    if (Value) Value->FreeNotification(this);
+    SetWatched(this, FContainer, Value);
 }
 
 void TCustomAdvPanel::SetShadowColor(TColor Value) {
@@ -538,19 +534,15 @@ void TCustomAdvPanel::EndUpdate() {
 }
 
 void TCustomAdvPanel::SetStyler(TAdvPanelStyler* Value) {
-    if (FStyler) FStyler->RemoveFreeNotification(this);
-    FStyler = Value;
-    if (Value) {
-        Value->FreeNotification(this);
-        if (!ComponentState().Contains(csLoading) && Value->GetSettings()) ApplySettings(Value->GetSettings());
-    }
+    SetWatched(this, FStyler, Value);
+    if (Value && !ComponentState().Contains(csLoading) && Value->GetSettings()) ApplySettings(Value->GetSettings());
 }
 
 void TCustomAdvPanel::Notification(TComponent* AComponent, TOperation Operation) {
     if (Operation == opRemove) {
-        if (AComponent == FImages) FImages = nullptr;
-        if (AComponent == FContainer) FContainer = nullptr;
-        if (AComponent == FStyler) FStyler = nullptr;
+        ClearWatched(FImages, AComponent);
+        ClearWatched(FContainer, AComponent);
+        ClearWatched(FStyler, AComponent);
     }
     TCustomPanel::Notification(AComponent, Operation);
 }
@@ -709,11 +701,7 @@ namespace AdvPanel {
 TThemeNotifierWindow::TThemeNotifierWindow(TComponent* AOwner) : TWinControl(AOwner) { SetVisible(false); }
 
 void TThemeNotifierWindow::WndProc(TMessage& Message) {
-    if (Message.Msg == WM_THEMECHANGED && OnThemeChange) {
-        TFreeGuard guard(this);
-        OnThemeChange(this);
-        if (guard.Freed()) return;
-    }
+    if (!FireThemeChange(this, Message, OnThemeChange, false)) return;
     TWinControl::WndProc(Message);
 }
 
@@ -731,14 +719,7 @@ int32_t GetXPColorScheme() {
 }  // namespace AdvPanel
 
 TAdvPanelStyler::TAdvPanelStyler(TComponent* AOwner) : TComponent(AOwner) {
-    FNotifierWnd = new AdvPanel::TThemeNotifierWindow(this);
-    FNotifierWnd->AfterConstruction();
-    for (TComponent* c = AOwner; c; c = c->Owner())
-        if (auto* w = dynamic_cast<TWinControl*>(c)) {
-            FNotifierWnd->SetParent(w);
-            break;
-        }
-    FNotifierWnd->OnThemeChange = TNotifyEvent(this, &TAdvPanelStyler::AdaptToSystemTheme);
+    FTheme.MakeWindow<AdvPanel::TThemeNotifierWindow>(AOwner, TNotifyEvent(this, &TAdvPanelStyler::AdaptToSystemTheme));
     FSettings = new TAdvPanelSettings();
     FSettings->OnChange = TNotifyEvent(this, &TAdvPanelStyler::PushSettings);
     SetStyle(psXP);
@@ -746,13 +727,12 @@ TAdvPanelStyler::TAdvPanelStyler(TComponent* AOwner) : TComponent(AOwner) {
 }
 
 TAdvPanelStyler::~TAdvPanelStyler() {
-    if (FNotifierWnd) FNotifierWnd->OnThemeChange = nullptr;
     FreeAndNil(FSettings);
 }
 
 void TAdvPanelStyler::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FNotifierWnd) FNotifierWnd = nullptr;
+    FTheme.Notification(AComponent, Operation);
 }
 
 void TAdvPanelStyler::Loaded() {

@@ -671,7 +671,9 @@ public:
     void SetComments(const String& Value) { FComments = Value; }
     int32_t GetTag() const { return FTag; }
     void SetTag(int32_t Value) { FTag = Value; }
-    AdvPanel::TThemeNotifierWindow* GetNotifierWindow() const { return FNotifierWnd; }
+    AdvPanel::TThemeNotifierWindow* GetNotifierWindow() const {
+        return static_cast<AdvPanel::TThemeNotifierWindow*>(FTheme.Window());
+    }
     // Pushes the settings to every panel of the owner that names this styler.
     void PushSettings(TObject* Sender = nullptr);
     // Follows the Windows colour scheme with the matching Office 2003 style.
@@ -686,7 +688,7 @@ private:
     TAdvPanelSettings* FSettings;
     String FComments;
     int32_t FTag = 0;
-    AdvPanel::TThemeNotifierWindow* FNotifierWnd = nullptr;
+    TThemeFollower FTheme{this};
     AdvPanel::TAdvPanelStyle FStyle = AdvPanel::psXP;
     bool FAutoThemeAdapt = false;
 };

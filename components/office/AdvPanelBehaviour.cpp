@@ -190,9 +190,8 @@ void TCustomAdvPanel::DoAutoSize() {
     const int BW = GetBevelWidth();
     TRect r(0, 0, FAutoSize->GetWidth() ? 0xFFFF : GetWidth() - 2 * BW,
             FAutoSize->GetHeight() ? 0xFFFF : GetHeight() - 2 * BW);
-    TBitmap measure(1, 1);
-    TCanvas* c = measure.GetCanvas();
-    c->GetFont()->Assign(GetFont());
+    TTextMeasure measure;
+    TCanvas* c = measure.Canvas(GetFont());
     String anchor, plain, focused;
     int32_t tw = 0, th = 0, links = 0, hit = -1;
     TRect hr;
@@ -341,9 +340,8 @@ String TCustomAdvPanel::HitTestAnchor(int32_t X, int32_t Y, TRect& LinkRect) {
     }
     const int in = GetBorderWidth() + 1;
     r = TRect(r.Left + in + FIndent, r.Top + in + FTopIndent, r.Right - in, r.Bottom - in);
-    TBitmap measure(1, 1);
-    TCanvas* c = measure.GetCanvas();
-    c->GetFont()->Assign(GetFont());
+    TTextMeasure measure;
+    TCanvas* c = measure.Canvas(GetFont());
     String anchor, plain, focused;
     int32_t ex = 0, th = 0, links = 0, hit = -1;
     TRect hr;

@@ -11,8 +11,7 @@ using namespace AdvPanel;
 TAdvPanelGroup::TAdvPanelGroup(TComponent* AOwner) : TAdvPanel(AOwner), FDefaultPanel(new TAdvPanelSettings()) {
     ControlStyle.Include(csAcceptsControls);
     ControlStyle.Exclude(csSetCaption);
-    FScrollBar = new TScrollBar(nullptr);
-    FScrollBar->AfterConstruction();
+    FScrollBar = Create<TScrollBar>(nullptr);
     FScrollBar->SetParent(this);
     FScrollBar->SetAlign(alRight);
     FScrollBar->SetPosition(0);
@@ -48,8 +47,7 @@ std::vector<TCustomAdvPanel*> TAdvPanelGroup::ChildPanels() const {
 }
 
 TCustomAdvPanel* TAdvPanelGroup::NewPanel(int32_t Index) {
-    auto* panel = new TCustomAdvPanel(this);
-    panel->AfterConstruction();
+    auto* panel = Create<TCustomAdvPanel>(this);
     panel->SetParent(this);
     panel->AssignSettings(FDefaultPanel);
     TPanelCaption* dc = FDefaultPanel->GetCaption();

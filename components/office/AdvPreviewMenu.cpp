@@ -8,8 +8,7 @@
 namespace {
 
 TGDIPPicture* NewPicture() {
-    auto* p = new TGDIPPicture();
-    p->AfterConstruction();
+    auto* p = Create<TGDIPPicture>();
     return p;
 }
 
@@ -478,8 +477,7 @@ TButtonCollection::TButtonCollection(TPersistent* AOwner)
 // TPreviewMenuWindow
 
 TPreviewMenuWindow::TPreviewMenuWindow(TComponent* AOwner) : TCustomForm(AOwner, 0), FOwner(AOwner) {
-    FHideTimer = new TTimer(this);
-    FHideTimer->AfterConstruction();
+    FHideTimer = Create<TTimer>(this);
     FHideTimer->SetInterval(1);
     FHideTimer->SetEnabled(false);
     FHideTimer->SetOnTimer(TNotifyEvent(this, &TPreviewMenuWindow::HideTimerTick));
@@ -571,8 +569,7 @@ void TPreviewMenuWindow::WndProc(TMessage& Message) {
 // TAdvPreviewMenu
 
 TAdvPreviewMenu::TAdvPreviewMenu(TComponent* AOwner) : TComponent(AOwner), FOwner(AOwner) {
-    FInternalStyler = new TAdvCustomPreviewMenuStyler(this);
-    FInternalStyler->AfterConstruction();
+    FInternalStyler = Create<TAdvCustomPreviewMenuStyler>(this);
     FInternalStyler->SetName(L"InternalStyler");
     FCurrentStyler = FInternalStyler;
     FInternalStyler->SetSubComponent(true);
@@ -702,19 +699,15 @@ void TAdvPreviewMenu::Notification(TComponent* AComponent, TOperation Operation)
 
 void TAdvPreviewMenu::SetStyler(TAdvCustomPreviewMenuStyler* Value) {
     if (Value == FStyler && Value) return;
-    if (FStyler && FStyler != Value) FStyler->RemoveFreeNotification(this);
-    FStyler = Value;
     // A freed styler must not stay in use: the menu hears of its removal.
-    if (Value) Value->FreeNotification(this);
+    SetWatched(this, FStyler, Value);
     FCurrentStyler = Value ? Value : FInternalStyler;
 }
 
-#define PREVIEW_IMAGE_SETTER(Name_)                                 \
-    void TAdvPreviewMenu::Set##Name_(TCustomImageList* Value) {     \
-        if (F##Name_ == Value) return;                              \
-        if (F##Name_) F##Name_->RemoveFreeNotification(this);       \
-        F##Name_ = Value;                                           \
-        if (Value) Value->FreeNotification(this);                   \
+#define PREVIEW_IMAGE_SETTER(Name_)                                                         \
+    void TAdvPreviewMenu::Set##Name_(TCustomImageList* Value) {                             \
+        SetWatched(this, F##Name_, Value, FMenuImages, FMenuDisabledImages, FSubMenuImages, \
+                   FSubMenuDisabledImages, FButtonImages, FButtonDisabledImages);           \
     }
 PREVIEW_IMAGE_SETTER(MenuImages)
 PREVIEW_IMAGE_SETTER(MenuDisabledImages)
@@ -735,8 +728,7 @@ void TAdvPreviewMenu::PreviewWindowClose(TObject*, TCloseAction&) {}
 
 void TAdvPreviewMenu::CreateMenuWindow() {
     if (!FPreviewMenuWindow) {
-        FPreviewMenuWindow = new TPreviewMenuWindow(FOwner);
-        FPreviewMenuWindow->AfterConstruction();
+        FPreviewMenuWindow = Create<TPreviewMenuWindow>(FOwner);
         FPreviewMenuWindow->FreeNotification(this);
         FPreviewMenuWindow->SetBorderIcons(TBorderIcons{});
         FPreviewMenuWindow->SetBorderStyle(bsNone);
@@ -750,8 +742,7 @@ void TAdvPreviewMenu::CreateMenuWindow() {
         FPreviewMenuWindow->SetDefaultMonitor(dmDesktop);
     }
     if (!FAdvPreviewMenuPanel) {
-        FAdvPreviewMenuPanel = new TAdvPreviewMenuPanel(FPreviewMenuWindow);
-        FAdvPreviewMenuPanel->AfterConstruction();
+        FAdvPreviewMenuPanel = Create<TAdvPreviewMenuPanel>(FPreviewMenuWindow);
         FAdvPreviewMenuPanel->SetParent(FPreviewMenuWindow);
     }
     FAdvPreviewMenuPanel->SetAdvPreviewMenu(this);

@@ -805,8 +805,6 @@ private:
     int FSubMenuCaptionHeight = 0;
     TPopupMenu* FSubMenuPopup = nullptr;
     bool FInternalHideSubMenuPopup = false;
-    int FHintItemIndex = -1;
-    int FHintSubMenuItemIndex = -1;
     TAdvHintInfo* FOfficeHint;
     bool FIgnoreMouseDown = false;
     bool FShortCutItemHintShowing = false;

@@ -951,10 +951,11 @@ TRect TAdvPreviewMenuPanel::GetPopupOverlapRect(TPopupMenu* Menu, TPoint& P) {
     int w = 0;
     TMenuItem* widest = nullptr;
     TMenuItem* items = Menu->GetItems();
+    TTextMeasure measure(GetCanvas()->GetFont());
     for (int i = 0; i < items->GetCount(); ++i) {
         TMenuItem* it = items->GetItem(i);
         String text = it->GetCaption() + ShortCutToText(it->GetShortCut());
-        int tw = GetCanvas()->TextWidth(text);
+        int tw = measure.TextExtent(text).cx;
         if (tw > w) {
             w = tw;
             widest = it;

@@ -39,8 +39,7 @@ TSize TAdvPreviewMenuPanel::MeasureNoteLine(TFont* Font, const String& Text) {
 
 TAdvPreviewMenuPanel::TAdvPreviewMenuPanel(TComponent* AOwner)
     : TAdvCustomPreviewMenuPanel(AOwner), FOfficeHint(Create<TAdvHintInfo>()), FSubMenuScroller(new TMenuItemScroller()) {
-    FMouseTimer = new TTimer(this);
-    FMouseTimer->AfterConstruction();
+    FMouseTimer = Create<TTimer>(this);
     FMouseTimer->SetInterval(300);
     FMouseTimer->SetEnabled(false);
     FMouseTimer->SetOnTimer(TNotifyEvent(this, &TAdvPreviewMenuPanel::MouseTimerTick));
@@ -246,8 +245,7 @@ void TAdvPreviewMenuPanel::CreateBottomButtons() {
     old.swap(FButtonList);
     for (TAdvGlowButton* b : old) delete b;
     for (int i = 0; i < m->FButtons->Count(); ++i) {
-        auto* b = new TAdvGlowButton(this);
-        b->AfterConstruction();
+        auto* b = Create<TAdvGlowButton>(this);
         b->SetParent(this);
         b->SetAntiAlias(aaClearType);
         FButtonList.push_back(b);

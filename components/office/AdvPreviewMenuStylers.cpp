@@ -7,11 +7,7 @@ using namespace AdvPreviewMenuStylers;
 namespace AdvPreviewMenuStylers {
 
 void TNotifierWindow::WndProc(TMessage& Message) {
-    if (Message.Msg == WM_THEMECHANGED && OnThemeChange) {
-        TFreeGuard guard(this);
-        OnThemeChange(this);
-        if (guard.Freed()) return;
-    }
+    if (!FireThemeChange(this, Message, OnThemeChange, false)) return;
     TWinControl::WndProc(Message);
 }
 
@@ -311,15 +307,13 @@ void ApplyGroupStates(TPreviewMenuStyle Style, TGlowButtonAppearance* Button, TS
 }  // namespace
 
 TAdvPreviewMenuOfficeStyler::TAdvPreviewMenuOfficeStyler(TComponent* AOwner) : TAdvCustomPreviewMenuStyler(AOwner) {
-    FNotifierWnd = new AdvPreviewMenuStylers::TNotifierWindow(this);
-    FNotifierWnd->AfterConstruction();
-    FNotifierWnd->SetVisible(false);
-    for (TComponent* o = AOwner; o; o = o->Owner())
-        if (auto* w = dynamic_cast<TWinControl*>(o)) {
-            FNotifierWnd->SetParent(w);
-            break;
-        }
-    FNotifierWnd->OnThemeChange = TNotifyEvent(this, &TAdvPreviewMenuOfficeStyler::ThemeChanged);
+    FTheme.MakeWindow<AdvPreviewMenuStylers::TNotifierWindow>(
+        AOwner, TNotifyEvent(this, &TAdvPreviewMenuOfficeStyler::ThemeChanged));
+}
+
+void TAdvPreviewMenuOfficeStyler::Notification(TComponent* AComponent, TOperation Operation) {
+    TAdvCustomPreviewMenuStyler::Notification(AComponent, Operation);
+    FTheme.Notification(AComponent, Operation);
 }
 
 void TAdvPreviewMenuOfficeStyler::Loaded() {

@@ -45,11 +45,16 @@ public:
     void HideFrame() override {}
     void ShowShortCutHints() override {}
     void MenuHidden() override {}
-    AdvPreviewMenuStylers::TNotifierWindow* GetNotifierWindow() const { return FNotifierWnd; }
+    AdvPreviewMenuStylers::TNotifierWindow* GetNotifierWindow() const {
+        return static_cast<AdvPreviewMenuStylers::TNotifierWindow*>(FTheme.Window());
+    }
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
     // Windows' theme changes leave the menu's colours as they are.
     void ThemeChanged(TObject*) {}
-    AdvPreviewMenuStylers::TNotifierWindow* FNotifierWnd = nullptr;
+    TThemeFollower FTheme{this};
     TPreviewMenuStyle FStyle = AdvPreviewMenuStylers::psOffice2003Blue;
 };

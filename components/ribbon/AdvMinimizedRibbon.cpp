@@ -22,7 +22,7 @@ bool Designing(const TComponent* C) { return C->ComponentState().Contains(csDesi
 
 TMinimizedRibbonWindow::TMinimizedRibbonWindow(TComponent* AOwner, int Dummy)
     : TCustomForm(AOwner, Dummy), FOwner(AOwner) {
-    FHideTimer = new TTimer(this);
+    FHideTimer = Create<TTimer>(this);
     FHideTimer->SetInterval(1);
     FHideTimer->SetEnabled(false);
     FHideTimer->SetOnTimer(TNotifyEvent(this, &TMinimizedRibbonWindow::HideTimerTick));
@@ -104,8 +104,7 @@ TAdvPage* TAdvPage::CreateClone(TCustomForm* Window) {
     FreeClone();
     FOldAutoPosition = FAutoPosition;
     FAutoPosition = false;
-    auto* clone = new TAdvPage(Window);
-    clone->AfterConstruction();
+    auto* clone = Create<TAdvPage>(Window);
     clone->TCustomControl::SetParent(Window);
     clone->FSelfClone = this;
     clone->FAdvToolBarPager = FAdvToolBarPager;

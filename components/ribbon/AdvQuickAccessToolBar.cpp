@@ -113,7 +113,7 @@ TAdvCustomQuickAccessToolBar::TAdvCustomQuickAccessToolBar(TComponent* AOwner) :
     if (!FIsAeroVista) {
         SetDoubleBuffered(true);
     } else {
-        FRefGlowButton = new TAdvGlowButton(this);
+        FRefGlowButton = Create<TAdvGlowButton>(this);
         FRefGlowButton->SetParent(this);
         FRefGlowButton->SetAlign(alNone);
         FRefGlowButton->SetBounds(1, 1, 1, 1);
@@ -417,7 +417,7 @@ void TAdvCustomQuickAccessToolBar::SetScrollButtonVisible(bool Value) {
         return;
     }
     if (!FScrollButton) {
-        FScrollButton = new TAdvVistaButton(this);
+        FScrollButton = Create<TAdvVistaButton>(this);
         FScrollButton->SetParent(this);
         FScrollButton->SetArrowStyle(asDouble);
         FScrollButton->SetScrollArrow(saRight);
@@ -458,8 +458,7 @@ void TAdvCustomQuickAccessToolBar::PrepareOverflowWindow() {
         FOverflowWindow->FreeNotification(this);
     }
     if (!FOverflowWindowPanel) {
-        FOverflowWindowPanel = new TQATControlSelectorPanel(FOverflowWindow, this);
-        FOverflowWindowPanel->AfterConstruction();
+        FOverflowWindowPanel = Create<TQATControlSelectorPanel>(FOverflowWindow, this);
         FOverflowWindowPanel->SetParent(FOverflowWindow);
         FOverflowWindowPanel->SetAdvQuickAccessToolBar(this);
         FOverflowWindowPanel->FreeNotification(this);
@@ -541,7 +540,7 @@ void TAdvCustomQuickAccessToolBar::SetShowCustomizeOption(bool Value) {
             FCustomizeButton->SetBounds(FCustomizeButton->GetLeft(), FCustomizeButton->GetTop(), FButtonWidth,
                                         GetHeight());
         } else {
-            FCustomizeButton = new TAdvVistaButton(this);
+            FCustomizeButton = Create<TAdvVistaButton>(this);
             FCustomizeButton->SetParent(this);
             FCustomizeButton->SetArrowStyle(asWithLine);
             FCustomizeButton->SetScrollArrow(saBottom);
@@ -568,10 +567,7 @@ void TAdvCustomQuickAccessToolBar::SetCustomizeHint(const String& Value) {
 }
 
 void TAdvCustomQuickAccessToolBar::SetDropDownPopupMenu(TPopupMenu* Value) {
-    if (FDropDownPopupMenu == Value) return;
-    if (FDropDownPopupMenu) FDropDownPopupMenu->RemoveFreeNotification(this);
-    FDropDownPopupMenu = Value;
-    if (Value) Value->FreeNotification(this);
+    SetWatched(this, FDropDownPopupMenu, Value);
 }
 
 void TAdvCustomQuickAccessToolBar::CustomizeClick(TObject*) {
@@ -596,7 +592,7 @@ void TAdvCustomQuickAccessToolBar::CustomizeClick(TObject*) {
 
 void TAdvCustomQuickAccessToolBar::UpdateAppIcon() {
     if (!Fapp) {
-        Fapp = new TAppIconGlowButton(this);
+        Fapp = Create<TAppIconGlowButton>(this);
         Fapp->FStaticButton = true;
         Fapp->SetBounds(0, 5, kAppIconSize, kAppIconSize);
         Fapp->SetParent(this);
@@ -820,11 +816,8 @@ bool TAdvCustomQuickAccessToolBar::SelectByShortCutHint(const String& Text, int&
 // Properties and platform overrides
 
 void TAdvCustomQuickAccessToolBar::SetImages(TCustomImageList* Value) {
-    if (FImages == Value) return;
     TCustomImageList* old = FImages;
-    if (old) old->RemoveFreeNotification(this);
-    FImages = Value;
-    if (Value) Value->FreeNotification(this);
+    if (!SetWatched(this, FImages, Value, FDisabledImages)) return;
     if (old) SetHeight(GetHeight() + (Value ? Value->GetHeight() : 0) - old->GetHeight());
     bool oldGuard = FInternalUpdatingControlPos;
     FInternalUpdatingControlPos = true;
@@ -841,10 +834,7 @@ void TAdvCustomQuickAccessToolBar::SetImages(TCustomImageList* Value) {
 }
 
 void TAdvCustomQuickAccessToolBar::SetDisabledImages(TCustomImageList* Value) {
-    if (FDisabledImages == Value) return;
-    if (FDisabledImages) FDisabledImages->RemoveFreeNotification(this);
-    FDisabledImages = Value;
-    if (Value) Value->FreeNotification(this);
+    if (!SetWatched(this, FDisabledImages, Value, FImages)) return;
     for (TControl* c : FCtrlList)
         if (auto* t = dynamic_cast<TAdvCustomToolBarControl*>(c)) TToolBarButtonAccess::Resize(t);
     Invalidate();
@@ -917,7 +907,7 @@ void TAdvCustomQuickAccessToolBar::Notification(TComponent* AComponent, TOperati
     if (AComponent == Fapp) Fapp = nullptr;
     if (AComponent == FRefGlowButton) FRefGlowButton = nullptr;
     if (AComponent == FHintCtrl) FHintCtrl = nullptr;
-    if (AComponent == FDropDownPopupMenu) FDropDownPopupMenu = nullptr;
+    ClearWatched(FDropDownPopupMenu, AComponent);
     // Items are watched however they are owned: one freed on the drop-down
     // is neither the toolbar's nor the panel's child when it goes.
     if (auto* c = dynamic_cast<TControl*>(AComponent)) {

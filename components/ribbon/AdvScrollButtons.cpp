@@ -189,7 +189,7 @@ void TAdvPageScrollButton::MouseDown(TMouseButton Button, TShiftState Shift, int
     if (guard.Freed() || Designing(this) || Button != mbLeft || !GetEnabled()) return;
     if (FRepeatClick) {
         if (!FRepeatTimer) {
-            FRepeatTimer = new TTimer(nullptr);
+            FRepeatTimer = Create<TTimer>(nullptr);
             FRepeatTimer->SetOnTimer(TNotifyEvent(this, &TAdvPageScrollButton::RepeatTimerTick));
         }
         FRepeatTimer->SetInterval(FInitRepeatPause);

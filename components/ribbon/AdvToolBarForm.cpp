@@ -4,6 +4,7 @@
 #include "AdvToolBarDraw.h"
 #include "AdvDockPanel.h"
 #include "AdvGlowButton.h"
+#include "GlassFrame.h"
 #include "AdvToolBarPager.h"
 #include "TypInfo.h"
 
@@ -16,7 +17,8 @@ TAdvToolBarForm::TAdvToolBarForm(TComponent* AOwner, int Dummy) : TForm(AOwner, 
 
 bool TAdvToolBarForm::AeroTest() const {
     if (ComponentState().Contains(csDesigning)) return false;
-    if (RibbonFormCompositionOverride >= 0) return RibbonFormCompositionOverride == 1;
+    // Tests stand in for a machine that draws glass.
+    if (DwmLibrary::CompositionStandIn() >= 0) return DwmLibrary::CompositionEnabled();
     return IsComCtl6() && HasGetLocaleInfoEx() && VisualStylesEnabled() && IsGlassCompositionOn();
 }
 
@@ -149,11 +151,7 @@ void TAdvToolBarForm::Activate() {
     // form's activation is its WM_ACTIVATE (see MDIFormActivated).
     if (GetFormStyle() == fsMDIForm) return;
     FActivated = true;
-    BOOL composition = FALSE;
-    if (FIsAeroVista && FSubClassAsRibbon &&
-        (RibbonFormCompositionOverride == 1 ||
-         (SUCCEEDED(AdvDWM::DwmIsCompositionEnabled(&composition)) && composition)))
-        ExtendGlass();
+    if (FIsAeroVista && FSubClassAsRibbon && DwmLibrary::CompositionEnabled()) ExtendGlass();
     TFreeGuard guard(this);
     if (OnActivate && !FInternalActivate) OnActivate(this);
     if (!guard.Freed()) UpdateSysShadow();
@@ -661,10 +659,7 @@ void TAdvToolBarForm::WndProc(TMessage& Message) {
 void TAdvToolBarForm::MDIFormActivated(bool Active) {
     if (Active) {
         FActivated = true;
-        BOOL composition = FALSE;
-        if (FIsAeroVista && (RibbonFormCompositionOverride == 1 ||
-                             (SUCCEEDED(AdvDWM::DwmIsCompositionEnabled(&composition)) && composition)))
-            ExtendGlass();
+        if (FIsAeroVista && DwmLibrary::CompositionEnabled()) ExtendGlass();
         if (OnActivate && !FInternalActivate) {
             TFreeGuard guard(this);
             OnActivate(this);
@@ -749,8 +744,9 @@ void TAdvToolBarForm::RibbonWndProc(TMessage& Message) {
             if (msg == WM_STYLECHANGED) UpdateAeroState();
             return;
         }
+        // The desktop window manager is there to ask (whatever it answers).
         BOOL composition = FALSE;
-        bool queried = SUCCEEDED(AdvDWM::DwmIsCompositionEnabled(&composition)) || RibbonFormCompositionOverride == 1;
+        bool queried = SUCCEEDED(AdvDWM::DwmIsCompositionEnabled(&composition)) || DwmLibrary::CompositionEnabled();
         if (queried && HandleAllocated() && RibbonFrameProc(Message)) return;
         if (msg == WM_ERASEBKGND) {
             // The system's erase draws nothing on glass; the framework's own
@@ -839,9 +835,7 @@ void TAdvToolBarForm::Paint() {
     }
     if (FIsAeroVista) {
         const int band = CaptionBand();
-        BOOL composition = FALSE;
-        bool composed = RibbonFormCompositionOverride == 1 ||
-                        (SUCCEEDED(AdvDWM::DwmIsCompositionEnabled(&composition)) && composition);
+        bool composed = DwmLibrary::CompositionEnabled();
         // Without composition the corner under the system's caption buttons
         // turns transparent black.
         if (!composed) {
@@ -904,8 +898,7 @@ TCaptionLayer::TCaptionLayer(TComponent* AOwner) : TCustomControl(AOwner) {
     ControlStyle.Exclude(csOpaque);
     ControlStyle.Include(csParentBackground);
     SetText(L"");
-    auto* ref = new TAdvGlowButton(this);
-    ref->AfterConstruction();
+    auto* ref = Create<TAdvGlowButton>(this);
     ref->SetParent(this);
     ref->SetAlign(alNone);
     ref->SetBounds(1, 1, 1, 1);

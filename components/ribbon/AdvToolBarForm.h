@@ -195,9 +195,3 @@ private:
     TResizingClip FResizingClip = rcTop;
     TCursor FOldCursor = crDefault;
 };
-
-// Tests force the glass path's answer (-1: ask the system; 0 or 1: the
-// answer), as a machine with desktop composition and visual styles gives it.
-// It stands in for the desktop's composition state, which is one for the
-// whole process, so it is process-wide too.
-inline int RibbonFormCompositionOverride = -1;

@@ -371,8 +371,7 @@ TAdvToolBar* TAdvPage::GetAdvToolBars(int Index) const {
 }
 
 TAdvToolBar* TAdvPage::CreateAdvToolBar() {
-    auto* tb = new TAdvToolBar(this);
-    tb->AfterConstruction();
+    auto* tb = Create<TAdvToolBar>(this);
     tb->SetAutoSize(false);
     tb->SetShowRightHandle(false);
     tb->SetShowCaption(true);
@@ -744,8 +743,7 @@ TAdvToolBarPager::TAdvToolBarPager(TComponent* AOwner)
     ControlStyle.Include(csAcceptsControls);
     ControlStyle.Exclude(csOpaque);
     SetAlign(alTop);
-    FInternalToolBarStyler = new TCustomAdvToolBarStyler(this);
-    FInternalToolBarStyler->AfterConstruction();
+    FInternalToolBarStyler = Create<TCustomAdvToolBarStyler>(this);
     FInternalToolBarStyler->SetName(L"InternalStyler");
     FInternalToolBarStyler->SetSubComponent(true);
     FInternalToolBarStyler->AddControl(this);
@@ -755,8 +753,7 @@ TAdvToolBarPager::TAdvToolBarPager(TComponent* AOwner)
     FTabSettings->OnGlassChange = TNotifyEvent(this, &TAdvToolBarPager::TabSettingsGlassChanged);
     FIsWin7 = SystemAboveVista();
     // Without a styler of its own the ribbon draws in the office look.
-    auto* office = new TAdvToolBarOfficeStyler(this);
-    office->AfterConstruction();
+    auto* office = Create<TAdvToolBarOfficeStyler>(this);
     office->SetName(L"OfficeStyler");
     office->SetSubComponent(true);
     office->SetStyle(bsOffice2007Luna);
@@ -1033,8 +1030,7 @@ int TAdvToolBarPager::AddAdvPage(TAdvPage* AdvPage) {
 }
 
 int TAdvToolBarPager::AddAdvPage(const String& PageCaption) {
-    auto* page = new TAdvPage(this);
-    page->AfterConstruction();
+    auto* page = Create<TAdvPage>(this);
     page->SetCaption(PageCaption);
     page->SetParent(this);
     return IndexOfPage(page);
@@ -1166,15 +1162,11 @@ int TAdvToolBarPager::FirstVisibleTab() const {
 
 void TAdvToolBarPager::SetToolBarStyler(TCustomAdvToolBarStyler* Value) {
     if (Value == FToolBarStyler && Value) return;
-    if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) {
-        FToolBarStyler->RemoveControl(this);
-        FToolBarStyler->RemoveFreeNotification(this);
-    }
-    FToolBarStyler = Value;
+    if (FToolBarStyler && FToolBarStyler != FInternalToolBarStyler) FToolBarStyler->RemoveControl(this);
+    SetWatched(this, FToolBarStyler, Value);
     if (Value) {
         FCurrentToolBarStyler = Value;
         Value->AddControl(this);
-        Value->FreeNotification(this);
     } else {
         FCurrentToolBarStyler = FInternalToolBarStyler;
     }
@@ -1243,20 +1235,14 @@ void TAdvToolBarPager::StylerChanged(int Kind) {
 }
 
 void TAdvToolBarPager::SetImages(TCustomImageList* Value) {
-    if (FImages == Value) return;
-    if (FImages) FImages->RemoveFreeNotification(this);
-    FImages = Value;
-    if (Value) Value->FreeNotification(this);
+    if (!SetWatched(this, FImages, Value, FDisabledImages)) return;
     ResetTabMetrics();
     TabLayout();
     Invalidate();
 }
 
 void TAdvToolBarPager::SetDisabledImages(TCustomImageList* Value) {
-    if (FDisabledImages == Value) return;
-    if (FDisabledImages) FDisabledImages->RemoveFreeNotification(this);
-    FDisabledImages = Value;
-    if (Value) Value->FreeNotification(this);
+    if (!SetWatched(this, FDisabledImages, Value, FImages)) return;
     Invalidate();
 }
 
@@ -1428,8 +1414,7 @@ void TAdvToolBarPager::CreateDesignTimePages() {
     for (int i = 0; i < ComponentCount(); ++i)
         if (dynamic_cast<TAdvPage*>(Components(i))) return;
     for (int i = 1; i <= 3; ++i) {
-        auto* page = new TAdvPage(owner);
-        page->AfterConstruction();
+        auto* page = Create<TAdvPage>(owner);
         page->SetName(GetName() + std::to_wstring(i));
         page->SetCaption(page->GetName());
         page->SetAdvToolBarPager(this);
@@ -1743,8 +1728,8 @@ void TAdvToolBarPager::Notification(TComponent* AComponent, TOperation Operation
         FCurrentToolBarStyler = FInternalToolBarStyler;
         ApplyStylerLink();
     }
-    if (AComponent == FImages) FImages = nullptr;
-    if (AComponent == FDisabledImages) FDisabledImages = nullptr;
+    ClearWatched(FImages, AComponent);
+    ClearWatched(FDisabledImages, AComponent);
 }
 
 // Geometry ---------------------------------------------------------------------
@@ -2154,7 +2139,7 @@ void TAdvToolBarPager::MouseUp(TMouseButton Button, TShiftState Shift, int X, in
         if (tab >= 0 && tab == FActivePageIndex && !FChangeActiveTab) {
             ++FClickCount;
             if (!FDblClickTimer) {
-                FDblClickTimer = new TTimer(this);
+                FDblClickTimer = Create<TTimer>(this);
                 FDblClickTimer->SetInterval(600);
                 FDblClickTimer->SetOnTimer(TNotifyEvent(this, &TAdvToolBarPager::DblClickTimerTick));
             }
@@ -2303,7 +2288,7 @@ void TAdvToolBarPager::FadeOutHotTab() {
 void TAdvToolBarPager::StartGlow(TAdvPage* Page, int Increment) {
     if (!Page->GlowRunning() && !FItones && GlowSpeed > 0) {
         if (!Page->FTimer) {
-            Page->FTimer = new TTimer(this);
+            Page->FTimer = Create<TTimer>(this);
             Page->FTimer->SetOnTimer(TNotifyEvent(Page, &TAdvPage::GlowTimerTick));
         }
         Page->FTimer->SetInterval(static_cast<uint32_t>(GlowSpeed));

@@ -381,11 +381,7 @@ void TAdvToolBarPager::UpdateMDIState() {
     if (FAutoMDIButtons)
         if (auto* form = dynamic_cast<TForm*>(GetParentForm(this)); form && form->GetFormStyle() == fsMDIForm)
             child = form->GetActiveMDIChild();
-    if (child != FMDIChildForm) {
-        if (FMDIChildForm) FMDIChildForm->RemoveFreeNotification(this);
-        FMDIChildForm = child;
-        if (child) child->FreeNotification(this);
-    }
+    SetWatched(this, FMDIChildForm, child);
     bool visible = FAutoMDIButtons && child && child->GetWindowState() == wsMaximized;
     if (visible != FMDIButtonsVisible) {
         FMDIButtonsVisible = visible;

@@ -186,7 +186,7 @@ bool TAdvPage::PageSetFloatingHideOnDeActivate(bool Value) {
 // The pager
 
 TShortCutHintWindow* TAdvToolBarPager::CreateShortCutHintWindow() {
-    auto* w = new TShortCutHintWindow(this);
+    auto* w = Create<TShortCutHintWindow>(this);
     w->FColor = clWhite;
     w->FColorTo = FCurrentToolBarStyler ? FCurrentToolBarStyler->GetButtonAppearance()->GetColor() : clWhite;
     w->SetParent(this);
@@ -520,7 +520,7 @@ bool TAdvToolBarPager::RibbonDialogKey(TMessage& Message) {
         FALTDown = true;
         FOnlyALT = true;
         if (!FShortCutTimer) {
-            FShortCutTimer = new TTimer(nullptr);
+            FShortCutTimer = Create<TTimer>(nullptr);
             FShortCutTimer->SetInterval(kAltWatchInterval);
             FShortCutTimer->SetOnTimer(TNotifyEvent(this, &TAdvToolBarPager::ShortCutTimerTick));
         }

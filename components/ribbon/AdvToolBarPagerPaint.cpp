@@ -195,10 +195,9 @@ bool TAdvToolBarPager::CaptionHeadersRight(int& Right) {
 
 // The width of Text in the caption bar's font.
 int TAdvToolBarPager::CaptionTextWidth(const String& Text, TFont* Font) {
-    TBitmap scratch;
-    scratch.SetSize(1, 1);
+    TTextMeasure measure;
     TRect measured;
-    DrawRibbonText(scratch.GetCanvas(), taLeftJustify, TRect(0, 0, 1000, 100), Text, L"", Font, true, false,
+    DrawRibbonText(measure.Canvas(), taLeftJustify, TRect(0, 0, 1000, 100), Text, L"", Font, true, false,
                    FAntiAlias == aaNone ? aaAntiAlias : FAntiAlias, false, clNone, false, measured);
     return measured.Right - measured.Left;
 }

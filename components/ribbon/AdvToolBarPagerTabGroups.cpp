@@ -360,8 +360,7 @@ void TAdvToolBarPager::UpdateGroupExtraMargins() {
     }
     if (ComponentState().Contains(csDesigning)) return;
     PositionTabs();
-    TBitmap bmp;
-    bmp.SetSize(1, 1);
+    TTextMeasure measure;
     for (int i = 0; i < FTabGroups->Count(); ++i) {
         TTabGroupItem* g = FTabGroups->GetItem(i);
         bool le = true, re = true;
@@ -369,7 +368,7 @@ void TAdvToolBarPager::UpdateGroupExtraMargins() {
         GetTabGroupRect(i, le, r, re);
         if (IsEmptyRect(r)) continue;
         int d = r.Width() -
-                GlassTextWidth(bmp.GetCanvas(), g->GetCaption(), g->GetWideCaption(), TabGroupAppearance(i)->GetFont(), FAntiAlias) -
+                GlassTextWidth(measure.Canvas(), g->GetCaption(), g->GetWideCaption(), TabGroupAppearance(i)->GetFont(), FAntiAlias) -
                 kGroupCaptionExtra;
         if (d >= 0) continue;
         int missing = -d;
@@ -618,8 +617,7 @@ void TAdvToolBarPager::UpdateTabScroller() {
     auto place = [&](TAdvPageScrollButton*& Btn, bool Show, bool Left) {
         if (Show) {
             if (!Btn) {
-                Btn = new TAdvPageScrollButton(this);
-                Btn->AfterConstruction();
+                Btn = Create<TAdvPageScrollButton>(this);
                 Btn->SetButtonPosition(Left ? bpLeft : bpRight);
                 Btn->SetScrollArrow(Left ? saLeft : saRight);
                 Btn->OnClick = TNotifyEvent(this, Left ? &TAdvToolBarPager::LeftScrollClick
@@ -776,8 +774,7 @@ void TAdvPage::UpdateToolBarScroller() {
     auto place = [&](TAdvPageScrollButton*& Btn, bool Show, bool Left) {
         if (Show) {
             if (!Btn) {
-                Btn = new TAdvPageScrollButton(this);
-                Btn->AfterConstruction();
+                Btn = Create<TAdvPageScrollButton>(this);
                 Btn->SetAlign(Left ? alLeft : alRight);
                 Btn->SetWidth(12);
                 Btn->SetButtonPosition(Left ? bpLeft : bpRight);

@@ -43,10 +43,7 @@ bool IsOffice2010(TToolBarStyle Style) {
 TNotifierWindow::TNotifierWindow(TComponent* AOwner) : TWinControl(AOwner) { SetVisible(false); }
 
 void TNotifierWindow::WndProc(TMessage& Message) {
-    if ((Message.Msg == WM_THEMECHANGED || Message.Msg == WM_REGMONITORCHANGE) && OnThemeChange) {
-        TNotifyEvent handler = OnThemeChange;
-        handler(this);
-    }
+    if (!FireThemeChange(this, Message, OnThemeChange, true)) return;
     TWinControl::WndProc(Message);
 }
 
@@ -54,15 +51,10 @@ void TNotifierWindow::WndProc(TMessage& Message) {
 // TAdvToolBarOfficeStyler
 
 TAdvToolBarOfficeStyler::TAdvToolBarOfficeStyler(TComponent* AOwner) : TCustomAdvToolBarStyler(AOwner) {
-    FNotifierWnd = new TNotifierWindow(this);
-    FNotifierWnd->AfterConstruction();
-    FNotifierWnd->SetSubComponent(true);
-    TWinControl* host = nullptr;
-    for (TComponent* c = AOwner; c && !host; c = c->Owner()) host = dynamic_cast<TWinControl*>(c);
+    FTheme.MakeWindow<TNotifierWindow>(AOwner, TNotifyEvent(this, &TAdvToolBarOfficeStyler::AdaptToOfficeTheme))
+        ->SetSubComponent(true);
     FToolBarStyle = bsCustom;
     FOldOfficeTheme = otUnknown;
-    if (host) FNotifierWnd->SetParent(host);
-    FNotifierWnd->OnThemeChange = TNotifyEvent(this, &TAdvToolBarOfficeStyler::AdaptToOfficeTheme);
     const TComponentState& state = ComponentState();
     FDesignTime = state.Contains(csDesigning) && !(AOwner && (AOwner->ComponentState().Contains(csReading) ||
                                                               AOwner->ComponentState().Contains(csLoading)));
@@ -72,36 +64,12 @@ TAdvToolBarOfficeStyler::TAdvToolBarOfficeStyler(TComponent* AOwner) : TCustomAd
     }
 }
 
-TAdvToolBarOfficeStyler::~TAdvToolBarOfficeStyler() {
-    // Leave the process-wide notifier, which outlives this styler.
-    RegisterWithThemeNotifier(false);
-    if (FNotifierWnd) FNotifierWnd->OnThemeChange = TNotifyEvent();
-    if (FThemeNotifier) FThemeNotifier->RemoveFreeNotification(this);
-}
+// The follower leaves the process-wide notifier, which outlives this styler.
+TAdvToolBarOfficeStyler::~TAdvToolBarOfficeStyler() = default;
 
 void TAdvToolBarOfficeStyler::Notification(TComponent* AComponent, TOperation Operation) {
-    if (Operation == opRemove && AComponent == FThemeNotifier) {
-        FThemeNotifier = nullptr;
-        FRegisteredWnd = nullptr;
-    }
-    if (Operation == opRemove && AComponent == FNotifierWnd) FNotifierWnd = nullptr;
+    FTheme.Notification(AComponent, Operation);
     TCustomAdvToolBarStyler::Notification(AComponent, Operation);
-}
-
-void TAdvToolBarOfficeStyler::RegisterWithThemeNotifier(bool Register) {
-    if (Register) {
-        if (!FNotifierWnd) return;
-        HWND wnd = FNotifierWnd->GetHandle();
-        if (!FThemeNotifier) {
-            FThemeNotifier = ThemeNotifierInstance(FNotifierWnd);
-            FThemeNotifier->FreeNotification(this);
-        }
-        FThemeNotifier->RegisterWindow(wnd);
-        FRegisteredWnd = wnd;
-        return;
-    }
-    if (FThemeNotifier && FRegisteredWnd) FThemeNotifier->UnRegisterWindow(FRegisteredWnd);
-    FRegisteredWnd = nullptr;
 }
 
 TToolBarStyle TAdvToolBarOfficeStyler::StyleOfOfficeTheme(TOfficeTheme Theme) {
@@ -135,7 +103,7 @@ void TAdvToolBarOfficeStyler::Loaded() {
     TCustomAdvToolBarStyler::Loaded();
     if (ComponentState().Contains(csDesigning)) return;
     AdaptToOfficeTheme(this);
-    if (GetAutoThemeAdapt()) RegisterWithThemeNotifier(true);
+    if (GetAutoThemeAdapt()) FTheme.Register(true);
 }
 
 void TAdvToolBarOfficeStyler::SetAutoThemeAdapt(bool Value) {
@@ -143,9 +111,10 @@ void TAdvToolBarOfficeStyler::SetAutoThemeAdapt(bool Value) {
     TCustomAdvToolBarStyler::SetAutoThemeAdapt(Value);
     if (Value) AdaptToOfficeTheme(this);
     const TComponentState& state = ComponentState();
-    if (state.Contains(csDesigning) || state.Contains(csLoading) || !FNotifierWnd || !FNotifierWnd->HandleAllocated())
+    if (state.Contains(csDesigning) || state.Contains(csLoading) || !FTheme.Window() ||
+        !FTheme.Window()->HandleAllocated())
         return;
-    RegisterWithThemeNotifier(Value);
+    FTheme.Register(Value);
 }
 
 void TAdvToolBarOfficeStyler::AdaptToOfficeTheme(TObject*) {

@@ -65,9 +65,9 @@ public:
     // its "Corrupt file" error names the line.
     void LoadFromFile(const String& FileName);
 
-    TNotifierWindow* GetNotifierWindow() const { return FNotifierWnd; }
+    TNotifierWindow* GetNotifierWindow() const { return static_cast<TNotifierWindow*>(FTheme.Window()); }
     // The theme notifier the window is registered with, null when none.
-    TThemeNotifier* GetThemeNotifier() const { return FThemeNotifier; }
+    TThemeNotifier* GetThemeNotifier() const { return FTheme.Notifier(); }
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -77,13 +77,9 @@ protected:
 private:
     void ApplyTable(const wchar_t* Path, int32_t Value);
     void DeriveOffice2010GroupAppearance();
-    void RegisterWithThemeNotifier(bool Register);
 
     TOfficeTheme FOldOfficeTheme = otUnknown;
     bool FDesignTime = false;
-    TNotifierWindow* FNotifierWnd = nullptr;
     TToolBarStyle FToolBarStyle = bsCustom;
-    // The notifier the window is registered with, so destruction can leave it.
-    TThemeNotifier* FThemeNotifier = nullptr;
-    HWND FRegisteredWnd = nullptr;
+    TThemeFollower FTheme{this};
 };

@@ -634,8 +634,7 @@ TAdvDockPanel::TAdvDockPanel(TComponent* AOwner) : TCustomControl(AOwner) {
     ControlStyle.Include(csAcceptsControls);
     FMyImage = new TBitmap();
     TCustomControl::SetAlign(alTop);
-    FInternalToolBarStyler = new TCustomAdvToolBarStyler(this);
-    FInternalToolBarStyler->AfterConstruction();
+    FInternalToolBarStyler = Create<TCustomAdvToolBarStyler>(this);
     FInternalToolBarStyler->SetName(L"InternalStyler");
     FCurrentToolBarStyler = FInternalToolBarStyler;
     FInternalToolBarStyler->AddControl(this);

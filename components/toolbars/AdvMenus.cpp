@@ -459,9 +459,7 @@ void TAdvMenuCommon<TBase, TSelf, TInternalStyler>::SetMenuStyler(TCustomAdvMenu
 
 template <class TBase, class TSelf, class TInternalStyler>
 void TAdvMenuCommon<TBase, TSelf, TInternalStyler>::SetDisabledImages(TCustomImageList* Value) {
-    if (FDisabledImages) FDisabledImages->RemoveFreeNotification(this);
-    FDisabledImages = Value;
-    if (Value) Value->FreeNotification(this);
+    SetWatched(this, FDisabledImages, Value);
 }
 
 template <class TBase, class TSelf, class TInternalStyler>
@@ -514,7 +512,7 @@ void TAdvMenuCommon<TBase, TSelf, TInternalStyler>::Notification(TComponent* ACo
             FCurrentMenuStyler->SetMenu(this);
         }
     }
-    if (AComponent == FDisabledImages) FDisabledImages = nullptr;
+    ClearWatched(FDisabledImages, AComponent);
 }
 
 template <class TBase, class TSelf, class TInternalStyler>

@@ -139,7 +139,6 @@ private:
     TColor FCheckColorTo = clNone;
     AdvMenus::TGradientDirection FCheckGradientDirection = AdvMenus::gdVertical;
     AdvMenus::TGradientDirection FRadioGradientDirection = AdvMenus::gdVertical;
-    bool FDrawn = false;
     int32_t FSize = 24;
     TColor FSeparatorColor = clNone;
 };
@@ -402,7 +401,6 @@ private:
     TColor FSplitterColor = clGray;
     TColor FSplitterColorTo = clNone;
     AdvMenus::TSideBarVisibleIn FVisibleIn = AdvMenus::viFirstVisible;
-    int32_t FPopupHeight = 0;
 };
 
 // The line of separator items.
@@ -544,7 +542,6 @@ private:
     TSelectedItem* FSelectedItem;
     TSideBar* FSideBar;
     TColor FMenuBorderColor = 0x007C7C94;
-    bool FMenuBarUpdating = false;
     TMenu* FMenu = nullptr;
     TBitmap* FBackgroundBitmap;
     TFont* FNotesFont;

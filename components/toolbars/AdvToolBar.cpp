@@ -34,8 +34,7 @@ TAdvCustomToolBar::TAdvCustomToolBar(TComponent* AOwner)
     ControlStyle.Include(csAcceptsControls);
     ControlStyle.Exclude(csOpaque);
     SetDoubleBuffered(true);
-    FInternalToolBarStyler = new TCustomAdvToolBarStyler(this);
-    FInternalToolBarStyler->AfterConstruction();
+    FInternalToolBarStyler = Create<TCustomAdvToolBarStyler>(this);
     FInternalToolBarStyler->SetName(L"InternalStyler");
     FInternalToolBarStyler->SetSubComponent(true);
     FCurrentToolBarStyler = FInternalToolBarStyler;
@@ -347,8 +346,7 @@ void TAdvCustomToolBar::Notification(TComponent* AComponent, TOperation Operatio
         ResolveStyler();
         Invalidate();
     }
-    if (AComponent == FImages) {
-        FImages = nullptr;
+    if (ClearWatched(FImages, AComponent)) {
         // The buttons drew from it, whoever owns them: their indexes no
         // longer name an image (a button told later finds no list to match).
         if (!FDestroying)
@@ -356,11 +354,8 @@ void TAdvCustomToolBar::Notification(TComponent* AComponent, TOperation Operatio
                 if (auto* b = dynamic_cast<TAdvCustomToolBarButton*>(GetToolBarControls(i))) b->SetImageIndex(-1);
         Invalidate();
     }
-    if (AComponent == FDisabledImages) {
-        FDisabledImages = nullptr;
-        Invalidate();
-    }
-    if (AComponent == FOptionMenu) FOptionMenu = nullptr;
+    if (ClearWatched(FDisabledImages, AComponent)) Invalidate();
+    ClearWatched(FOptionMenu, AComponent);
     if (AComponent == FMenu) {
         // The buttons made for the menu's items go with the menu.
         FMenu = nullptr;
@@ -373,7 +368,7 @@ void TAdvCustomToolBar::Notification(TComponent* AComponent, TOperation Operatio
         FOptionWindowPanel = nullptr;
     }
     if (static_cast<void*>(AComponent) == static_cast<void*>(FOptionWindowPanel)) FOptionWindowPanel = nullptr;
-    if (AComponent == FCustomizer) FCustomizer = nullptr;
+    ClearWatched(FCustomizer, AComponent);
     // A toolbar may outlive the panel it last docked in and the form it
     // floated over: a drag, a close or a float must not reach them then.
     if (AComponent == FLastDock) {
@@ -489,11 +484,8 @@ void TAdvCustomToolBar::SetAutoSize(bool Value) {
 }
 
 void TAdvCustomToolBar::SetImages(TCustomImageList* Value) {
-    if (FImages == Value) return;
     TCustomImageList* old = FImages;
-    if (FImages) FImages->RemoveFreeNotification(this);
-    FImages = Value;
-    if (Value) Value->FreeNotification(this);
+    if (!SetWatched(this, FImages, Value, FDisabledImages)) return;
     if (IsGroupHosted()) {
         for (int i = 0; i < FATBControls->Count(); ++i) {
             auto* c = static_cast<TControl*>(FATBControls->Get(i));
@@ -567,19 +559,13 @@ void TAdvCustomToolBar::SetAutoArrangeButtons(bool Value) {
 }
 
 void TAdvCustomToolBar::SetDisabledImages(TCustomImageList* Value) {
-    if (FDisabledImages == Value) return;
-    if (FDisabledImages) FDisabledImages->RemoveFreeNotification(this);
-    FDisabledImages = Value;
-    if (Value) Value->FreeNotification(this);
+    if (!SetWatched(this, FDisabledImages, Value, FImages)) return;
     if (!IsGroupHosted()) AdjustControlSizes();
     Invalidate();
 }
 
 void TAdvCustomToolBar::SetOptionMenu(TPopupMenu* Value) {
-    if (FOptionMenu == Value) return;
-    if (FOptionMenu) FOptionMenu->RemoveFreeNotification(this);
-    FOptionMenu = Value;
-    if (Value) Value->FreeNotification(this);
+    SetWatched(this, FOptionMenu, Value);
 }
 
 int32_t TAdvCustomToolBar::GetToolBarIndex() const {
@@ -711,12 +697,6 @@ void TAdvCustomToolBar::UpdatePageSize() {
 }
 
 
-void TAdvCustomToolBar::ButtonPressed(int32_t GroupIndex, TControl* Button) {
-    TMessage msg{CM_BUTTONPRESSED, static_cast<WPARAM>(GroupIndex), reinterpret_cast<LPARAM>(Button), 0};
-    for (int i = 0; i < FATBControls->Count(); ++i)
-        if (auto* c = static_cast<TControl*>(FATBControls->Get(i)); c != Button) c->WindowProc(msg);
-}
-
 void TAdvCustomToolBar::CMMouseEnter(TMessage& Message) {
     TCustomControl::WndProc(Message);
     // Only a ribbon group has a hot look; a docked toolbar keeps its colours.
@@ -730,8 +710,7 @@ void TAdvCustomToolBar::StartHoverFade(int32_t Step) {
     FTimeInc = Step;
     FGlowState = gsHover;
     if (FTimer) return;
-    FTimer = new TTimer(this);
-    FTimer->AfterConstruction();
+    FTimer = Create<TTimer>(this);
     FTimer->SetInterval(static_cast<uint32_t>(GlowSpeed));
     FTimer->SetOnTimer(TNotifyEvent(this, &TAdvCustomToolBar::HoverFadeTimer));
     FTimer->SetEnabled(true);
@@ -982,12 +961,10 @@ void TAdvCustomToolBar::SetMenu(TMainMenu* Value) {
     const TMenuChangeEvent designChange(this, &TAdvCustomToolBar::MenuChanged);
     if (FMenu) {
         FreeMenuButtons();
-        FMenu->RemoveFreeNotification(this);
         if (FMenu->OnChange == designChange) FMenu->OnChange = TMenuChangeEvent();
     }
-    FMenu = Value;
+    SetWatched(this, FMenu, Value, FMergedMenu);
     if (!Value) return;
-    Value->FreeNotification(this);
     Value->GetHandle();
     if (ComponentState().Contains(csDesigning)) {
         Value->OnChange = designChange;
@@ -997,8 +974,7 @@ void TAdvCustomToolBar::SetMenu(TMainMenu* Value) {
     std::vector<TAdvToolBarMenuButton*> made;
     TMenuItem* items = Value->GetItems();
     for (int i = 0; i < items->GetCount(); ++i) {
-        auto* b = new TAdvToolBarMenuButton(this);
-        b->AfterConstruction();
+        auto* b = Create<TAdvToolBarMenuButton>(this);
         b->SetParent(this);
         b->SetShowCaption(true);
         b->SetMenuItem(items->GetItem(i));
@@ -1082,8 +1058,7 @@ bool TAdvCustomToolBar::TrackButtonMenu(TAdvCustomToolBarButton* Button) {
             if (guard.Freed()) return true;
         }
         RestoreButtonMenu();
-        FTempMenu = new TAdvPopupMenu(this);
-        FTempMenu->AfterConstruction();
+        FTempMenu = Create<TAdvPopupMenu>(this);
         TMenu* owner = item->GetParentMenu();
         if (owner) FTempMenu->SetBiDiMode(owner->GetBiDiMode());
         FTempMenu->SetHelpContext(item->GetHelpContext());
@@ -1229,8 +1204,7 @@ void TAdvCustomToolBar::ClickButton(TAdvCustomToolBarButton* Button, bool ByMous
     FNextMenuHotButton = Button;
     Button->FInternalClick = false;
     if (!FMenuItemTimer) {
-        FMenuItemTimer = new TTimer(this);
-        FMenuItemTimer->AfterConstruction();
+        FMenuItemTimer = Create<TTimer>(this);
         FMenuItemTimer->SetEnabled(false);
         FMenuItemTimer->SetInterval(1);
         FMenuItemTimer->SetOnTimer(TNotifyEvent(this, &TAdvCustomToolBar::MenuItemTimerTick));

@@ -240,7 +240,6 @@ public:
     // Shows an item of a merged menu (freed or given back on unmerging).
     bool FMerged = false;
     bool FCustomizerCreated = false;
-    int32_t FInternalTag = 0;
 
     void DoDropDown();
     // Back to the plain look after a menu closed.
@@ -740,8 +739,6 @@ public:
     void EndUpdate();
     // A ribbon-page toolbar: the bar of a TAdvPage (fixed, caption bottom).
     bool IsOnRibbonPage() const;
-    // Toolbar buttons of one group raise the others; the broadcast of CM_BUTTONPRESSED.
-    void ButtonPressed(int32_t GroupIndex, TControl* Button);
 
     // Menu buttons: drops down Button's menu (its drop-down menu, or its
     // menu item's sub-items on a temporary popup) under it and waits for the

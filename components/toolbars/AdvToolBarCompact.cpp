@@ -278,7 +278,7 @@ void GrowToLargest(TAdvCustomToolBar* ToolBar) {
 
 TCompactWindow::TCompactWindow(TComponent* AOwner, int Dummy) : TCustomForm(AOwner, Dummy), FOwner(AOwner) {
     SetBorderStyle(bsNone);
-    FHideTimer = new TTimer(this);
+    FHideTimer = Create<TTimer>(this);
     FHideTimer->SetInterval(1);
     FHideTimer->SetEnabled(false);
     FHideTimer->SetOnTimer(TNotifyEvent(this, &TCompactWindow::HideTimerTick));
@@ -334,17 +334,14 @@ void TCompactWindow::Paint() {
 }
 
 void TCompactWindow::SetDropDownButton(TAdvGlowButton* Value) {
-    if (FDropDownButton == Value) return;
-    if (FDropDownButton) FDropDownButton->RemoveFreeNotification(this);
-    FDropDownButton = Value;
-    if (Value) Value->FreeNotification(this);
+    SetWatched(this, FDropDownButton, Value, FCompactBtn);
 }
 
 void TCompactWindow::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomForm::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (AComponent == FDropDownButton) FDropDownButton = nullptr;
-    if (AComponent == FCompactBtn) FCompactBtn = nullptr;
+    ClearWatched(FDropDownButton, AComponent);
+    ClearWatched(FCompactBtn, AComponent);
 }
 
 void TCompactWindow::DoHide() {

@@ -32,20 +32,17 @@ void TAdvToolBarContainer::ReadState(TReader* Reader) {
 }
 
 void TAdvToolBarContainer::SetAdvToolBar(TAdvCustomToolBar* Value) {
-    if (FAdvToolBar == Value) return;
     TAdvCustomToolBar* old = FAdvToolBar;
+    if (!SetWatched(this, FAdvToolBar, Value)) return;
     // A container may live on after its toolbar (parented elsewhere): it
     // hears of the toolbar's going, and no glow button inside keeps calling
     // a toolbar it has left.
     if (old) {
-        old->RemoveFreeNotification(this);
         const TKeyEvent oldKeys(old, &TAdvCustomToolBar::GlowButtonKeyDown);
         for (int i = 0; i < GetControlCount(); ++i)
             if (auto* glow = dynamic_cast<TAdvCustomGlowButton*>(GetControl(i)); glow && glow->FOnInternalKeyDown == oldKeys)
                 glow->FOnInternalKeyDown = nullptr;
     }
-    FAdvToolBar = Value;
-    if (Value) Value->FreeNotification(this);
     for (int i = 0; i < GetControlCount(); ++i) {
         TControl* c = GetControl(i);
         if (auto* item = dynamic_cast<TAdvCustomToolBarControl*>(c)) item->BindToolBar(Value);

@@ -182,21 +182,16 @@ void TAdvToolBarCustomizer::SetAdvToolBar(TAdvToolBar* Value) {
     // The toolbar's Loaded, its "Customize" entry and ShowCustomizer reach
     // the customizer through the toolbar's reference.
     if (FAdvToolBar && FAdvToolBar->GetCustomizer() == this) FAdvToolBar->SetCustomizer(nullptr);
-    FAdvToolBar = Value;
-    if (Value) {
-        Value->FreeNotification(this);
-        Value->SetCustomizer(this);
-    }
+    SetWatched(this, FAdvToolBar, Value);
+    if (Value) Value->SetCustomizer(this);
 }
 
 void TAdvToolBarCustomizer::SetLargeImages(TCustomImageList* Value) {
-    FLargeImages = Value;
-    if (Value) Value->FreeNotification(this);
+    SetWatched(this, FLargeImages, Value, FSmallImages);
 }
 
 void TAdvToolBarCustomizer::SetSmallImages(TCustomImageList* Value) {
-    FSmallImages = Value;
-    if (Value) Value->FreeNotification(this);
+    SetWatched(this, FSmallImages, Value, FLargeImages);
 }
 
 void TAdvToolBarCustomizer::SetFileName(const String& Value) {
@@ -283,22 +278,19 @@ void TAdvToolBarCustomizer::ApplyCustomization() {
             if (!IsValidIdent(name)) continue;
             bool made = false;
             if (SameText(cls, kButtonClass)) {
-                auto* b = new TAdvToolBarButton(bar);
-                b->AfterConstruction();
+                auto* b = Create<TAdvToolBarButton>(bar);
                 b->SetName(name);
                 b->SetParent(bar);
                 b->FCustomizerCreated = true;
                 control = b;
                 made = true;
             } else if (SameText(cls, kSeparatorClass)) {
-                auto* sep = new TAdvToolBarSeparator(bar);
-                sep->AfterConstruction();
+                auto* sep = Create<TAdvToolBarSeparator>(bar);
                 sep->SetName(name);
                 sep->SetParent(bar);
                 control = sep;
             } else if (SameText(cls, kGlowButtonClass)) {
-                auto* gb = new TAdvGlowButton(bar);
-                gb->AfterConstruction();
+                auto* gb = Create<TAdvGlowButton>(bar);
                 gb->SetName(name);
                 gb->SetParent(bar);
                 gb->FCustomizerCreated = true;

@@ -348,7 +348,7 @@ void TAdvCustomToolBar::MakeFloating(int32_t X, int32_t Y, bool UsePoint) {
     // A toolbar that never docked has no form to float over: it stays.
     if (!FLastDock) return;
     // Owned by the toolbar: freed with it, never before it by its form.
-    auto* w = new TFloatingWindow(this, 0);
+    auto* w = CreateNew<TFloatingWindow>(this);
     w->SetBorderIcons(TBorderIcons{});
     w->SetBorderStyle(bsNone);
     w->SetCtl3D(false);

@@ -183,7 +183,7 @@ public:
     TStreamImage(TMemoryStream& Bytes, bool AsBitmap) {
         SIZE_T size = static_cast<SIZE_T>(Bytes.GetSize());
         if (size == 0 || EnsureGdiplusStarted() != Ok) return;
-        HGLOBAL mem = ToolBarPictureAlloc ? ToolBarPictureAlloc(size) : GlobalAlloc(GMEM_MOVEABLE, size);
+        HGLOBAL mem = AllocPictureMemory(size);
         if (!mem) return;
         void* p = GlobalLock(mem);
         if (!p) {

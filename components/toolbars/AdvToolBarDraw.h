@@ -190,6 +190,3 @@ void DrawGDIPGraphic(TGPGraphics* Graphics, TCanvas* Canvas, TPoint P, TGraphic*
 void DrawBackGroundPicture(TCanvas* Canvas, TBitmap* Picture, TBackGroundDisplay Display, int32_t Width,
                            int32_t Height, const TRect& Tile, const TRect& Stretch);
 
-// How the picture routines get their movable global memory; tests replace
-// it to see a failed allocation.
-inline HGLOBAL (*ToolBarPictureAlloc)(SIZE_T Size) = nullptr;

@@ -192,7 +192,7 @@ TAdvCustomToolBarButton::TAdvCustomToolBarButton(TComponent* AOwner)
       FAppearance(Create<AdvToolBar::TButtonAppearance>()),
       FPicture(Create<TGDIPPicture>()),
       FPictureDisabled(Create<TGDIPPicture>()),
-      FUnHotTimer(new TTimer(nullptr)),
+      FUnHotTimer(Create<TTimer>(nullptr)),
       FDrawPosition(Create<TAdvToolBarButtonDrawPosition>()),
       FOfficeHint(Create<TAdvHintInfo>()) {
     FGlyph->OnChange = TNotifyEvent(this, &TAdvCustomToolBarButton::GlyphChanged);
@@ -331,10 +331,7 @@ void TAdvCustomToolBarButton::SetCanRotate(bool Value) {
 }
 
 void TAdvCustomToolBarButton::SetDropDownMenu(TAdvPopupMenu* Value) {
-    if (FDropDownMenu == Value) return;
-    if (FDropDownMenu) FDropDownMenu->RemoveFreeNotification(this);
-    FDropDownMenu = Value;
-    if (Value) Value->FreeNotification(this);
+    SetWatched(this, FDropDownMenu, Value);
 }
 
 void TAdvCustomToolBarButton::SetGlyph(TBitmap* Value) {
@@ -374,7 +371,6 @@ void TAdvCustomToolBarButton::PictureChanged(TObject*) {
 }
 
 void TAdvCustomToolBarButton::SetMenuItem(TMenuItem* Value) {
-    if (Value && Value != FMenuItem) Value->FreeNotification(this);
     if (Value) {
         SetAction(Value->GetAction());
         SetCaption(Value->GetCaption());
@@ -384,7 +380,7 @@ void TAdvCustomToolBarButton::SetMenuItem(TMenuItem* Value) {
         SetImageIndex(Value->GetImageIndex());
         SetVisible(Value->GetVisible());
     }
-    FMenuItem = Value;
+    SetWatched(this, FMenuItem, Value);
 }
 
 int TAdvCustomToolBarButton::GetVisibleMenuItemCount() const {
@@ -399,8 +395,8 @@ int TAdvCustomToolBarButton::GetVisibleMenuItemCount() const {
 void TAdvCustomToolBarButton::Notification(TComponent* AComponent, TOperation Operation) {
     TAdvCustomToolBarControl::Notification(AComponent, Operation);
     if (Operation != opRemove || ComponentState().Contains(csDestroying)) return;
-    if (AComponent == FAdvToolBar) FAdvToolBar = nullptr;
-    if (AComponent == FDropDownMenu) FDropDownMenu = nullptr;
+    ClearWatched(FAdvToolBar, AComponent);
+    ClearWatched(FDropDownMenu, AComponent);
     if (AComponent == FMenuItem) SetMenuItem(nullptr);
     if (AComponent && AComponent == BarImages()) FImageIndex = -1;
 }
@@ -763,10 +759,8 @@ void TAdvCustomToolBarButton::AdjustSize() {
     bool rotated = IsRotated();
     int along = rotated ? ih : iw, across = rotated ? iw : ih;
     // The caption's width and the text height.
-    TBitmap measure;
-    measure.SetSize(1, 1);
-    TCanvas* canvas = measure.GetCanvas();
-    canvas->GetFont()->Assign(ContentFont());
+    TTextMeasure measure;
+    TCanvas* canvas = measure.Canvas(ContentFont());
     int tw = 0;
     if (FShowCaption && !GetCaption().empty()) {
         if (GlassText()) {

@@ -300,15 +300,13 @@ void TAdvCustomToolBar::MenuChanged(TObject*, TMenuItem* Source, bool) {
 void TAdvCustomToolBar::MergeMenu(TMainMenu* AMenu) {
     if (!AMenu || !FMenu) {
         RemoveMergedMenuButtons();
-        if (FMergedMenu) FMergedMenu->RemoveFreeNotification(this);
-        FMergedMenu = nullptr;
+        SetWatched(this, FMergedMenu, nullptr, FMenu);
         return;
     }
     if (AMenu == FMergedMenu || FMergedMenu == FMenu) return;
     if (FMergedMenu) MergeMenu(nullptr);
-    FMergedMenu = AMenu;
+    SetWatched(this, FMergedMenu, AMenu);
     BuildMergedMenuButtons();
-    AMenu->FreeNotification(this);
 }
 
 void TAdvCustomToolBar::UnmergeMenu(TMainMenu* AMenu) {
@@ -336,8 +334,7 @@ void TAdvCustomToolBar::BuildMergedMenuButtons() {
                 continue;
             }
         }
-        button = new TAdvToolBarMenuButton(this);
-        button->AfterConstruction();
+        button = Create<TAdvToolBarMenuButton>(this);
         button->SetParent(this);
         button->SetShowCaption(true);
         button->SetMenuItem(item);

@@ -49,14 +49,12 @@ TOptionSelectorPanel::TOptionSelectorPanel(TComponent* AOwner) : TCustomPanel(AO
 }
 
 void TOptionSelectorPanel::SetAdvQuickAccessToolBar(TControl* Value) {
-    if (FAdvQuickAccessToolBar) FAdvQuickAccessToolBar->RemoveFreeNotification(this);
-    FAdvQuickAccessToolBar = Value;
-    if (Value) Value->FreeNotification(this);
+    SetWatched(this, FAdvQuickAccessToolBar, Value);
 }
 
 void TOptionSelectorPanel::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomPanel::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FAdvQuickAccessToolBar) FAdvQuickAccessToolBar = nullptr;
+    if (Operation == opRemove) ClearWatched(FAdvQuickAccessToolBar, AComponent);
 }
 
 void TOptionSelectorPanel::Paint() {
@@ -87,14 +85,12 @@ void TOptionSelectorWindow::SetWindowSize() {
 }
 
 void TOptionSelectorWindow::SetOptionsPanel(TOptionSelectorPanel* Value) {
-    if (FOptionsPanel && FOptionsPanel->Owner() != this) FOptionsPanel->RemoveFreeNotification(this);
-    FOptionsPanel = Value;
-    if (Value) Value->FreeNotification(this);
+    SetWatched(this, FOptionsPanel, Value);
 }
 
 void TOptionSelectorWindow::Notification(TComponent* AComponent, TOperation Operation) {
     TATBPopupForm::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FOptionsPanel) FOptionsPanel = nullptr;
+    if (Operation == opRemove) ClearWatched(FOptionsPanel, AComponent);
 }
 
 void TOptionSelectorWindow::DoHide() {
@@ -198,8 +194,8 @@ TAdvToolBarSeparator* TControlSelectorPanel::AddSeparator(TAdvToolBarSeparator* 
 void TControlSelectorPanel::Notification(TComponent* AComponent, TOperation Operation) {
     TOptionSelectorPanel::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (AComponent == FOptionsMenu) FOptionsMenu = nullptr;
-    if (AComponent == FCustomizer) FCustomizer = nullptr;
+    ClearWatched(FOptionsMenu, AComponent);
+    ClearWatched(FCustomizer, AComponent);
     if (AComponent == FAddAndRemovePopup) FAddAndRemovePopup = nullptr;
     if (AComponent == FCustomizeOptionWindow) {
         FCustomizeOptionWindow = nullptr;
@@ -210,15 +206,11 @@ void TControlSelectorPanel::Notification(TComponent* AComponent, TOperation Oper
 
 void TControlSelectorPanel::SetOptionsMenu(TPopupMenu* Value) {
     // The menu is watched: a drop-down never shows a menu that is gone.
-    if (FOptionsMenu) FOptionsMenu->RemoveFreeNotification(this);
-    FOptionsMenu = Value;
-    if (Value) Value->FreeNotification(this);
+    SetWatched(this, FOptionsMenu, Value);
 }
 
 void TControlSelectorPanel::SetCustomizer(TComponent* Value) {
-    if (FCustomizer) FCustomizer->RemoveFreeNotification(this);
-    FCustomizer = Value;
-    if (Value) Value->FreeNotification(this);
+    SetWatched(this, FCustomizer, Value);
 }
 
 void TControlSelectorPanel::SetTextAutoOptionMenu(const String& Value) {
@@ -418,7 +410,7 @@ void TControlSelectorPanel::ShowAddAndRemovePopup() {
     if (!FShowAddAndRemoveBtn || (FAddAndRemovePopup && FAddAndRemovePopup->GetVisible())) return;
     TOptionSelectorWindow* host = HostWindow();
     if (!FAddAndRemovePopup) {
-        FAddAndRemovePopup = Create<TATBPopupWindow>(this, 0);
+        FAddAndRemovePopup = CreateNew<TATBPopupWindow>(this);
         FAddAndRemovePopup->CreateItems();
         FAddAndRemovePopup->PreparePopup(10, 10);
         if (host) FAddAndRemovePopup->SetAdvToolBar(host->GetAdvToolBar());
@@ -489,8 +481,9 @@ void TControlSelectorPanel::ShowOptions() {
         TMenuItem* root = FOptionsMenu->GetItems();
         TMenuItem* widest = nullptr;
         int best = -1;
+        TTextMeasure measure(GetCanvas()->GetFont());
         for (int i = 0; i < root->GetCount(); ++i) {
-            int w = GetCanvas()->TextWidth(root->GetItem(i)->GetCaption());
+            int w = measure.TextExtent(root->GetItem(i)->GetCaption()).cx;
             if (w > best) {
                 best = w;
                 widest = root->GetItem(i);
@@ -508,7 +501,7 @@ void TControlSelectorPanel::ShowOptions() {
         }
     } else {
         if (!FCustomizeOptionWindow) {
-            FCustomizeOptionWindow = Create<TOptionSelectorWindow>(this, 0);
+            FCustomizeOptionWindow = CreateNew<TOptionSelectorWindow>(this);
             FCustomizeOptionWindow->SetParent(bar);
             FCustomizeOptionWindow->PreparePopup(100, 40);
             FCustomizeOptionWindow->OnHide = TNotifyEvent(this, &TControlSelectorPanel::CustomizeWindowHidden);

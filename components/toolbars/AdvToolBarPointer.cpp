@@ -299,8 +299,7 @@ void TAdvCustomToolBar::CaptionOptionClick() {
 void TAdvCustomToolBar::PrepareOptionWindow() {
     if (Designing(this)) return;
     if (!FOptionWindow) {
-        FOptionWindow = new TOptionSelectorWindow(this, 0);
-        FOptionWindow->AfterConstruction();
+        FOptionWindow = CreateNew<TOptionSelectorWindow>(this);
         FOptionWindow->SetParent(this);
         FOptionWindow->PreparePopup(10, 10);
         FOptionWindow->OnHide = TNotifyEvent(this, &TAdvCustomToolBar::OptionWindowHidden);
@@ -308,8 +307,7 @@ void TAdvCustomToolBar::PrepareOptionWindow() {
         FOptionWindow->FreeNotification(this);
     }
     if (!FOptionWindowPanel) {
-        FOptionWindowPanel = new TControlSelectorPanel(FOptionWindow);
-        FOptionWindowPanel->AfterConstruction();
+        FOptionWindowPanel = Create<TControlSelectorPanel>(FOptionWindow);
         FOptionWindowPanel->SetParent(FOptionWindow);
         FOptionWindowPanel->FreeNotification(this);
     }
@@ -423,10 +421,7 @@ void TAdvCustomToolBar::OptionWindowHidden(TObject*) {
 }
 
 void TAdvCustomToolBar::SetCustomizer(TComponent* Value) {
-    if (FCustomizer == Value) return;
-    if (FCustomizer) FCustomizer->RemoveFreeNotification(this);
-    FCustomizer = Value;
-    if (Value) Value->FreeNotification(this);
+    SetWatched(this, FCustomizer, Value);
 }
 
 void TAdvCustomToolBar::ShowCustomizer() {
@@ -507,8 +502,7 @@ void TAdvCustomToolBar::StartOptionFade(int32_t Step, TGlowState State) {
     FOptionTimeInc = Step;
     FOptionGlowState = State;
     if (FOptionTimer) return;
-    FOptionTimer = new TTimer(this);
-    FOptionTimer->AfterConstruction();
+    FOptionTimer = Create<TTimer>(this);
     FOptionTimer->SetInterval(static_cast<uint32_t>(GlowSpeed));
     FOptionTimer->SetOnTimer(TNotifyEvent(this, &TAdvCustomToolBar::OptionFadeTimer));
     FOptionTimer->SetEnabled(true);

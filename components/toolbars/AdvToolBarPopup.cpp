@@ -215,7 +215,7 @@ void TATBPopupPanel::ShowItemPopup() {
     if (!hot->HasChildren()) return;
     TATBPopupWindow* own = OwnWindow();
     if (!FItemPopup) {
-        FItemPopup = Create<TATBPopupWindow>(this, 0);
+        FItemPopup = CreateNew<TATBPopupWindow>(this);
         FItemPopup->PreparePopup(10, 10);
         if (own) FItemPopup->SetAdvToolBar(own->GetAdvToolBar());
         FItemPopup->OnHide = TNotifyEvent(this, &TATBPopupPanel::ItemPopupHidden);
@@ -453,15 +453,11 @@ void TATBPopupForm::PopupAt(TPoint P, int32_t LeftX) {
     SetVisible(true);
 }
 
-void TATBPopupForm::SetAdvToolBar(TAdvCustomToolBar* Value) {
-    if (FAdvToolBar) FAdvToolBar->RemoveFreeNotification(this);
-    FAdvToolBar = Value;
-    if (Value) Value->FreeNotification(this);
-}
+void TATBPopupForm::SetAdvToolBar(TAdvCustomToolBar* Value) { SetWatched(this, FAdvToolBar, Value); }
 
 void TATBPopupForm::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomForm::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FAdvToolBar) FAdvToolBar = nullptr;
+    if (Operation == opRemove) ClearWatched(FAdvToolBar, AComponent);
 }
 
 void TATBPopupForm::KeepCaptionActive(HWND Wnd) { SendMessageW(TopLevelOf(Wnd), WM_NCACTIVATE, 1, 0); }
@@ -522,7 +518,7 @@ void TATBPopupWindow::Hide() {
 
 void TATBPopupWindow::Notification(TComponent* AComponent, TOperation Operation) {
     TATBPopupForm::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FPopupPanel) FPopupPanel = nullptr;
+    if (Operation == opRemove) ClearWatched(FPopupPanel, AComponent);
 }
 
 void TATBPopupWindow::DeActivateHide() {

@@ -33,8 +33,7 @@ TCustomAdvToolBarStyler::TCustomAdvToolBarStyler(TComponent* AOwner)
     FCaptionAppearance->OnChange = TNotifyEvent(this, &TCustomAdvToolBarStyler::ColorChanged);
     FColor->OnChange = TNotifyEvent(this, &TCustomAdvToolBarStyler::ColorChanged);
     FDockColor->OnChange = TNotifyEvent(this, &TCustomAdvToolBarStyler::ColorChanged);
-    FInternalAdvMenuStyler = new TAdvMenuStyler(this);
-    FInternalAdvMenuStyler->AfterConstruction();
+    FInternalAdvMenuStyler = Create<TAdvMenuStyler>(this);
     FInternalAdvMenuStyler->SetName(L"InternalMenuStyler");
     FInternalAdvMenuStyler->SetSubComponent(true);
     FCurrentAdvMenuStyler = FInternalAdvMenuStyler;
@@ -181,10 +180,8 @@ void TCustomAdvToolBarStyler::ApplyStyleFamily(TKelmStyle AStyle) {
 
 void TCustomAdvToolBarStyler::SetAdvMenuStyler(TCustomAdvMenuStyler* Value) {
     // A linked menu styler tells this one when it goes, wherever it lives.
-    if (FAdvMenuStyler && FAdvMenuStyler != Value) FAdvMenuStyler->RemoveFreeNotification(this);
-    FAdvMenuStyler = Value;
+    SetWatched(this, FAdvMenuStyler, Value);
     if (Value) {
-        Value->FreeNotification(this);
         FCurrentAdvMenuStyler = Value;
         // A root item on the system font takes the screen's menu font now.
         if (TRootItem* root = Value->GetRootItem(); root && root->GetUseSystemFont()) root->UpdateFont();

@@ -23,6 +23,7 @@
 
 #include <initializer_list>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 T_EXCEPTION(EFilerError, EStreamError);
@@ -215,6 +216,35 @@ private:
     bool FOwnerNotified = false;
     bool FBeforeDestructionDone = false;
 };
+
+// A watched reference: a field that points at a component living elsewhere
+// and must not outlive it. SetWatched moves the field to Value, ending the
+// free notification with the old component and starting one with the new;
+// it returns false, doing nothing, when the field already holds Value, so a
+// setter keeps its side effects behind it. ClearWatched, called from the
+// watcher's Notification on opRemove, clears the field when the going
+// component is the one it holds and returns whether it did.
+// Removing a free notification removes both ends of the link, so a watcher
+// whose other fields may hold the same component names them as Others: the
+// old link stays while one of them still holds it (Others may name Field
+// itself, which is read after it changed).
+template <class T, class... TOthers>
+bool SetWatched(TComponent* Watcher, T*& Field, std::type_identity_t<T>* Value, TOthers* const&... Others) {
+    if (Field == Value) return false;
+    T* old = Field;
+    Field = Value;
+    if (old && ((static_cast<TComponent*>(Others) != static_cast<TComponent*>(old)) && ...))
+        old->RemoveFreeNotification(Watcher);
+    if (Value) Value->FreeNotification(Watcher);
+    return true;
+}
+
+template <class T>
+bool ClearWatched(T*& Field, TComponent* AComponent) {
+    if (!Field || static_cast<TComponent*>(Field) != AComponent) return false;
+    Field = nullptr;
+    return true;
+}
 
 // True for an identifier: a letter or underscore, then letters, digits and
 // underscores (ASCII).

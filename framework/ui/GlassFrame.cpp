@@ -71,6 +71,19 @@ void SetName(const wchar_t* LibName) {
     Free();
     Binding().Name = LibName;
 }
+
+namespace {
+int compositionStandIn = -1;
+}  // namespace
+
+bool CompositionEnabled() {
+    if (compositionStandIn >= 0) return compositionStandIn == 1;
+    BOOL on = FALSE;
+    return SUCCEEDED(IsCompositionEnabled(&on)) && on;
+}
+
+int CompositionStandIn() { return compositionStandIn; }
+void SetCompositionStandIn(int Value) { compositionStandIn = Value < 0 ? -1 : Value != 0; }
 }  // namespace DwmLibrary
 
 void TGlassFrame::Assign(TPersistent* Source) {
@@ -115,11 +128,6 @@ void TGlassFrame::SetSheetOfGlass(bool Value) {
 
 void TGlassFrame::Change() {
     if (OnChange) OnChange(this);
-}
-
-bool TGlassFrame::CompositionEnabled() {
-    BOOL on = FALSE;
-    return SUCCEEDED(DwmLibrary::IsCompositionEnabled(&on)) && on;
 }
 
 bool TGlassFrame::FrameExtended() const {

@@ -23,6 +23,29 @@ HRESULT ExtendFrameIntoClientArea(HWND Wnd, const MARGINS* Inset);
 HRESULT IsCompositionEnabled(BOOL* Enabled);
 // Frees the library and forgets every entry, then binds LibName from now on.
 void SetName(const wchar_t* LibName);
+
+// Whether the desktop composes windows now (false where the library or its
+// entry is missing): the one question every glass path of the program asks.
+bool CompositionEnabled();
+
+// The test seam of that question: a stand-in answer, -1 (the program's case)
+// to ask the system, 0 or 1 to answer for it. The desktop's state is one for
+// the whole process, and so is the stand-in. A stand-in stands for a system
+// that draws glass at all, too (visual styles, current common controls),
+// which is what tests of glass paths need.
+int CompositionStandIn();
+void SetCompositionStandIn(int Value);
+// Sets a stand-in for its lifetime and puts the earlier one back.
+class TCompositionStandIn {
+public:
+    explicit TCompositionStandIn(int Value) : FOld(CompositionStandIn()) { SetCompositionStandIn(Value); }
+    ~TCompositionStandIn() { SetCompositionStandIn(FOld); }
+    TCompositionStandIn(const TCompositionStandIn&) = delete;
+    TCompositionStandIn& operator=(const TCompositionStandIn&) = delete;
+
+private:
+    int FOld;
+};
 }  // namespace DwmLibrary
 
 class TGlassFrame : public TPersistent {
@@ -48,9 +71,8 @@ public:
     // Enabled, with glass to show (a sheet or a margin above 0), and the
     // desktop composes windows.
     bool FrameExtended() const;
-    // Whether the desktop composes windows now (false where the library or
-    // its entry is missing).
-    static bool CompositionEnabled();
+    // Whether the desktop composes windows now (DwmLibrary's answer).
+    static bool CompositionEnabled() { return DwmLibrary::CompositionEnabled(); }
     // Extends the frame of Window as the settings say, or takes it back
     // (all margins 0) when the frame is not extended; false when the desktop
     // refused or does not compose.

@@ -352,6 +352,10 @@ TTextMeasure::TTextMeasure(HFONT Font) : FDC(CreateCompatibleDC(nullptr)) {
 }
 
 TTextMeasure::~TTextMeasure() {
+    if (FCanvas) {
+        FCanvas->SetHandle(nullptr);
+        delete FCanvas;
+    }
     if (!FDC) return;
     if (FOldFont) SelectObject(FDC, FOldFont);
     DeleteDC(FDC);
@@ -373,6 +377,15 @@ TRect TTextMeasure::TextRect(const String& Text, UINT Flags, const TRect& Bounds
     RECT r = Bounds;
     if (FDC) DrawTextW(FDC, Text.c_str(), static_cast<int>(Text.size()), &r, Flags | DT_CALCRECT);
     return r;
+}
+
+TCanvas* TTextMeasure::Canvas(TFont* Font) {
+    if (!FCanvas) {
+        FCanvas = new TCanvas();
+        FCanvas->SetHandle(FDC);
+    }
+    if (Font) FCanvas->GetFont()->Assign(Font);
+    return FCanvas;
 }
 
 TEXTMETRICW TTextMeasure::Metrics() const {

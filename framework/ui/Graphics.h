@@ -289,6 +289,11 @@ private:
 //
 //   TTextMeasure measure(GetFont());
 //   int width = measure.TextExtent(caption).cx;
+//
+// A routine that measures through a canvas (HTML text, anti-aliased text)
+// takes Canvas(): a canvas on the same context, whose own font is the one
+// that counts there.
+class TCanvas;
 class TTextMeasure {
 public:
     explicit TTextMeasure(TFont* Font = nullptr);
@@ -305,10 +310,13 @@ public:
     // from Bounds (its width is the limit a word-break wraps at).
     TRect TextRect(const String& Text, UINT Flags, const TRect& Bounds = TRect(0, 0, 1000, 100)) const;
     TEXTMETRICW Metrics() const;
+    // Made on first call; Font (when given) is its font.
+    TCanvas* Canvas(TFont* Font = nullptr);
 
 private:
     HDC FDC;
     HGDIOBJ FOldFont = nullptr;
+    TCanvas* FCanvas = nullptr;
 };
 
 class TPen : public TGraphicsObject {

@@ -127,15 +127,12 @@ void TCustomLabel::Paint() {
 void TCustomLabel::AdjustBounds() {
     if (ComponentState().Contains(csReading) || ComponentState().Contains(csLoading) || !FAutoSize) return;
     TRect r = GetClientRect();
-    // A memory context of the screen's kind measures as the screen does and,
-    // unlike the screen's own context, costs no window-server round trip.
-    HDC dc = CreateCompatibleDC(nullptr);
-    FCanvas->SetHandle(dc);
+    // The label's own canvas measures (DoDrawText draws there) on the
+    // measuring context, which costs no window-server round trip.
+    TTextMeasure measure;
+    FCanvas->SetHandle(measure.Handle());
     {
-        TScopeExit cleanup([&] {
-            FCanvas->SetHandle(nullptr);
-            DeleteDC(dc);
-        });
+        TScopeExit cleanup([&] { FCanvas->SetHandle(nullptr); });
         DoDrawText(r, TextFlags() | DT_CALCRECT);
     }
     int x = FLeft;

@@ -887,15 +887,13 @@ bool TMenu::DispatchMenuMessage(TMessage& Message) {
         if (!mis || mis->CtlType != ODT_MENU) return false;
         TMenuItem* item = FindItem(mis->itemID, fkCommand);
         if (!item) return false;
-        HDC dc = GetDC(nullptr);
         {
-            TDCCanvas canvas(dc);
+            TTextMeasure measure;
             int w = static_cast<int>(mis->itemWidth), h = static_cast<int>(mis->itemHeight);
-            item->MeasureItem(canvas.Get(), w, h);
+            item->MeasureItem(measure.Canvas(Screen ? Screen->GetMenuFont() : nullptr), w, h);
             mis->itemWidth = static_cast<UINT>(std::max(w, 0));
             mis->itemHeight = static_cast<UINT>(std::max(h, 0));
         }
-        ReleaseDC(nullptr, dc);
         Message.Result = TRUE;
         return true;
     }

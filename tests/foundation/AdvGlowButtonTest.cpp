@@ -401,10 +401,11 @@ TEST_F(GlowTest, UnallocatablePictureIsSkippedWhilePainting) {
     b->SetCaption(L"");
     auto drawn = RenderControl(b);
     EXPECT_GT(drawn->Count(clRed, TRect(0, 0, 100, 41)), 40);
-    GlowPictureAlloc = [](SIZE_T) -> HGLOBAL { return nullptr; };
     std::unique_ptr<MemoryBitmap> skipped;
-    EXPECT_NO_THROW(skipped = RenderControl(b));
-    GlowPictureAlloc = nullptr;
+    {
+        TPictureAllocStandIn failing([](SIZE_T) -> HGLOBAL { return nullptr; });
+        EXPECT_NO_THROW(skipped = RenderControl(b));
+    }
     ASSERT_TRUE(skipped);
     EXPECT_EQ(skipped->Count(clRed, TRect(0, 0, 100, 41)), 0);
     EXPECT_EQ(skipped->Pixel(50, 3), clWhite);  // the face is still there

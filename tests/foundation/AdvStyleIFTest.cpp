@@ -330,4 +330,66 @@ TEST_F(OfficeKeys, OneNotifierPerProcessUntilItIsFreed) {
     delete third;
 }
 
+// A styler in miniature: what every styler that follows the theme holds.
+class TFollowingWindow : public TWinControl {
+public:
+    using TWinControl::TWinControl;
+    TNotifyEvent OnThemeChange;
+
+protected:
+    void WndProc(TMessage& Message) override {
+        if (!FireThemeChange(this, Message, OnThemeChange, true)) return;
+        TWinControl::WndProc(Message);
+    }
+};
+
+class TFollowingStyler : public TComponent {
+public:
+    explicit TFollowingStyler(TComponent* AOwner) : TComponent(AOwner) {
+        FTheme.MakeWindow<TFollowingWindow>(AOwner, TNotifyEvent(this, &TFollowingStyler::Changed));
+    }
+    void Changed(TObject*) { ++Changes; }
+    int Changes = 0;
+    TThemeFollower FTheme{this};
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        TComponent::Notification(AComponent, Operation);
+        FTheme.Notification(AComponent, Operation);
+    }
+};
+
+TEST(ThemeFollower, HearsThroughItsWindowRegistersOnceAndLeavesTheNotifierWhenItGoes) {
+    TWinControl* host = TWinControl::CreateParented(nullptr);
+    auto* between = new TComponent(host);  // not windowed: the window looks further up
+    TThemeNotifier* notifier = ThemeNotifierInstance(host);
+    auto* styler = new TFollowingStyler(between);
+    TWinControl* window = styler->FTheme.Window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetParent(), host);
+    EXPECT_FALSE(window->GetVisible());
+    for (UINT msg : {UINT(WM_THEMECHANGED), WM_REGMONITORCHANGE, UINT(WM_USER)})
+        SendMessage(window->GetHandle(), msg, 0, 0);
+    EXPECT_EQ(styler->Changes, 2);
+
+    styler->FTheme.Register(true);
+    styler->FTheme.Register(true);
+    EXPECT_EQ(styler->FTheme.Notifier(), notifier);
+    HWND wnd = window->GetHandle();
+    EXPECT_TRUE(notifier->IsWindowRegistered(wnd));
+    styler->FTheme.Register(false);
+    EXPECT_FALSE(notifier->IsWindowRegistered(wnd));
+    styler->FTheme.Register(true);
+
+    // A window freed on its own is forgotten, not silenced after it went.
+    auto* second = new TFollowingStyler(between);
+    delete second->FTheme.Window();
+    EXPECT_EQ(second->FTheme.Window(), nullptr);
+    delete second;
+
+    delete styler;
+    EXPECT_FALSE(notifier->IsWindowRegistered(wnd));
+    delete host;
+}
+
 }  // namespace

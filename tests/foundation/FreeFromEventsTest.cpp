@@ -84,6 +84,16 @@ void DoubleClickAt(TForm* Form, TControl* Control) {
     if (Form->FindComponent(L"FreeMe")) ClickAt(Form, Control, WM_LBUTTONDBLCLK, WM_LBUTTONUP);
 }
 
+// The pointer onto a windowed control and off it again: what tells it of
+// the leave is the form's window hearing the move away and WM_MOUSELEAVE.
+void PassOver(TForm* Form, TControl* Control) {
+    SendMouse(static_cast<TWinControl*>(Control), WM_MOUSEMOVE, 10, 10);
+    if (!Form->FindComponent(L"FreeMe")) return;
+    SendMouse(Form, WM_MOUSEMOVE, 280, 150);
+    if (Form->FindComponent(L"FreeMe")) SendMessageW(static_cast<TWinControl*>(Control)->GetHandle(), WM_MOUSELEAVE, 0, 0);
+    if (Form->FindComponent(L"FreeMe")) SendMessageW(Form->GetHandle(), WM_MOUSELEAVE, 0, 0);
+}
+
 void KeyTo(TControl* Control, WPARAM Key) {
     auto* wc = dynamic_cast<TWinControl*>(Control);
     ASSERT_NE(nullptr, wc);
@@ -422,12 +432,73 @@ std::vector<FreeCase> Cases() {
              return s;
          },
          [](TForm* F, TControl* C) { DoubleClickAt(F, C); }},
+        {"GroupBoxOnClick",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = Place<TAdvGroupBox>(F, H, 120, 80);
+             b->OnClick = Notify(H);
+             return b;
+         },
+         [](TForm* F, TControl* C) { ClickAt(F, C); }},
+        {"ShapeButtonOnMouseEnter",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = Place<TAdvShapeButton>(F, H, 40, 40);
+             b->OnMouseEnter = Notify(H);
+             return b;
+         },
+         [](TForm* F, TControl* C) { PassOver(F, C); }},
+        {"ShapeButtonOnMouseLeave",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = Place<TAdvShapeButton>(F, H, 40, 40);
+             b->OnMouseLeave = Notify(H);
+             return b;
+         },
+         [](TForm* F, TControl* C) { PassOver(F, C); }},
+        {"SpinButtonOnUpClick",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = Place<TAdvSpinButton>(F, H, 20, 40);
+             b->OnUpClick = Notify(H);
+             return b;
+         },
+         [](TForm* F, TControl* C) { freeing::ClickAt(F, static_cast<TWinControl*>(C), 10, 5); }},
+        {"SpinButtonOnDownClick",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = Place<TAdvSpinButton>(F, H, 20, 40);
+             b->OnDownClick = Notify(H);
+             return b;
+         },
+         [](TForm* F, TControl* C) { freeing::ClickAt(F, static_cast<TWinControl*>(C), 10, 35); }},
     };
 }
 
 TEST(FreeFromEvents, EachControlFreedFromEachOfItsEvents) {
     ShownForm shown(300, 160, 640, 470);
     RunFreeCases(shown, Cases());
+}
+
+// The paint event: a glow button freed by its OnDrawButton handler while it
+// paints (through a real WM_PAINT of its window).
+class TPaintFreeingHandler : public TFreeingHandler {
+public:
+    void DrawButton(TObject* Sender, TCanvas*, TRect, TGlowButtonState) { Notify(Sender); }
+};
+
+TEST(FreeFromEvents, AGlowButtonFreedFromOnDrawButtonWhilePainting) {
+    ShownForm shown(300, 160, 640, 470);
+    for (bool rounded : {true, false}) {
+        SCOPED_TRACE(rounded);
+        TPaintFreeingHandler handler;
+        TFaultingHeapScope faulting;
+        auto* b = Place<TAdvGlowButton>(shown.Form, handler);
+        b->SetRounded(rounded);
+        PumpPending();
+        b->OnDrawButton = TGlowButtonDrawEvent(&handler, &TPaintFreeingHandler::DrawButton);
+        freeing::PaintNow(b);
+        PumpPending();
+        EXPECT_EQ(handler.Calls, 1);
+        EXPECT_TRUE(freeing::Gone(shown.Form));
+        if (TComponent* left = shown.Form->FindComponent(L"FreeMe")) delete left;
+        freeing::PaintNow(shown.Form);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "AdvDWM.h"
+#include "AdvSharedDraw.h"
 #include "GlassFrame.h"
 #include "apxpvs.h"
 
@@ -113,6 +114,26 @@ TEST(DesktopComposition, BoundEntriesAnswerAndOldSystemsHaveNoComposition) {
     AdvDWM::DwmDefWindowProc(wnd, WM_NCHITTEST, 0, 0, &result);  // reaches the system without fault
     DestroyWindow(wnd);
 
+    AdvDWM::SetWin32MajorVersion(5);
+    EXPECT_FALSE(AdvDWM::DwmCompositionEnabled());
+}
+
+TEST(DesktopComposition, OneStandInAnswersForEveryGlassPathAndGoesWithItsScope) {
+    DwmRestore restore;
+    AdvDWM::SetWin32MajorVersion(10);
+    const bool real = DwmLibrary::CompositionEnabled();
+    for (int answer : {0, 1}) {
+        DwmLibrary::TCompositionStandIn standIn(answer);
+        EXPECT_EQ(DwmLibrary::CompositionEnabled(), answer == 1);
+        EXPECT_EQ(TGlassFrame::CompositionEnabled(), answer == 1);
+        EXPECT_EQ(AdvDWM::DwmCompositionEnabled(), answer == 1);
+        EXPECT_EQ(IsGlassCompositionOn(), answer == 1);
+        EXPECT_EQ(DwmCompositionFlag(), answer == 1);
+    }
+    EXPECT_EQ(DwmLibrary::CompositionStandIn(), -1);
+    EXPECT_EQ(DwmLibrary::CompositionEnabled(), real);
+    // An old system has no composition, whatever stands in for the desktop.
+    DwmLibrary::TCompositionStandIn on(1);
     AdvDWM::SetWin32MajorVersion(5);
     EXPECT_FALSE(AdvDWM::DwmCompositionEnabled());
 }

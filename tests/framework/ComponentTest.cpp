@@ -158,6 +158,45 @@ TEST_F(ComponentTest, FreeNotificationWorksBothWaysAndCanBeWithdrawn) {
     EXPECT_EQ(g_log, (std::vector<String>{L"~Z", L"~X"}));
 }
 
+// A watcher that may hold one component in two fields, as a control holds
+// its images and its disabled images.
+class TTwoWatched : public TComponent {
+public:
+    using TComponent::TComponent;
+    TComponent* FFirst = nullptr;
+    TComponent* FSecond = nullptr;
+    int Heard = 0;
+    bool SetFirst(TComponent* Value) { return SetWatched(this, FFirst, Value, FSecond); }
+    bool SetSecond(TComponent* Value) { return SetWatched(this, FSecond, Value, FFirst); }
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        TComponent::Notification(AComponent, Operation);
+        if (Operation != opRemove) return;
+        ++Heard;
+        ClearWatched(FFirst, AComponent);
+        ClearWatched(FSecond, AComponent);
+    }
+};
+
+TEST_F(ComponentTest, WatchedReferenceFollowsItsComponentAndKeepsAnotherFieldsLink) {
+    TTwoWatched watcher(nullptr);
+    auto* shared = new TComponent(nullptr);
+    auto* other = new TComponent(nullptr);
+    EXPECT_TRUE(watcher.SetFirst(shared));
+    EXPECT_FALSE(watcher.SetFirst(shared));  // unchanged: the setter's side effects are skipped
+    EXPECT_TRUE(watcher.SetSecond(shared));
+    EXPECT_TRUE(watcher.SetSecond(other));  // the first field still holds shared: its link stays
+    delete shared;
+    EXPECT_EQ(watcher.FFirst, nullptr);
+    EXPECT_EQ(watcher.FSecond, other);
+    EXPECT_EQ(watcher.Heard, 1);
+
+    EXPECT_TRUE(watcher.SetSecond(nullptr));  // nothing holds other now: the link ends
+    delete other;
+    EXPECT_EQ(watcher.Heard, 1);
+}
+
 TEST_F(ComponentTest, ReceiverThatSkipsInheritedNotificationLeavesNoDanglingLink) {
     struct TDeaf : TComponent {
         explicit TDeaf(TComponent* o) : TComponent(o) {}

@@ -159,10 +159,11 @@ TEST(PagerDrawing, APictureWithoutMemoryIsSkippedNotRaised) {
     TGDIPPicture* pic = settings->GetCloseButtonPicture();
     ASSERT_FALSE(pic->GetEmpty());
     TGPGraphics g(b.Bmp.DC());
-    PagerImageAlloc = FailingAlloc;
-    EXPECT_NO_THROW(DrawPictureInRect(&g, TRect(4, 4, 22, 22), pic));
-    EXPECT_NO_THROW(DrawGraphicImage(&g, b.Canvas, TPoint(4, 4), true, pic));
-    PagerImageAlloc = nullptr;
+    {
+        TPictureAllocStandIn failing(FailingAlloc);
+        EXPECT_NO_THROW(DrawPictureInRect(&g, TRect(4, 4, 22, 22), pic));
+        EXPECT_NO_THROW(DrawGraphicImage(&g, b.Canvas, TPoint(4, 4), true, pic));
+    }
     EXPECT_EQ(b.Bmp.Count(clWhite, TRect(0, 0, 40, 40)), 1600);
     // With memory the picture is stretched in, its background keyed out:
     // the corner stays white, the cross's outline shows.
@@ -1371,8 +1372,7 @@ TEST_F(PagerTest, UnderGlassATransparentPagerPaintsThroughAnOpaqueBuffer) {
         {0, {}},
     };
     for (const Case& c : cases) {
-        PagerCompositionOverride = c.Composition;
-        TScopeExit reset([] { PagerCompositionOverride = -1; });
+        DwmLibrary::TCompositionStandIn standIn(c.Composition);
         auto* p = new TAdvOfficePager(Form.Form);
         TScopeExit free([p] { delete p; });
         p->AfterConstruction();

@@ -62,6 +62,23 @@ TCustomAdvPanel* MakePanel(TForm* F, TFreeingHandler& H) {
     return p;
 }
 
+// A page of a pager (the pager named Host, the page FreeMe, both the
+// form's): Bind sets the page's handler.
+TAdvOfficePage* MakeHostedPage(TForm* F, TFreeingHandler& H, const std::function<void(TAdvOfficePage*)>& Bind) {
+    auto* pager = Create<TAdvOfficePager>(F);
+    pager->SetName(L"Host");
+    pager->SetBounds(20, 20, 400, 150);
+    pager->SetParent(F);
+    pager->SetGlow(false);
+    auto* page = Create<TAdvOfficePage>(F);
+    page->SetName(L"FreeMe");
+    pager->AddAdvPage(page);
+    pager->SetActivePageIndex(0);
+    H.Size = sizeof(TAdvOfficePage);
+    Bind(page);
+    return page;
+}
+
 std::vector<FreeCase> Cases() {
     return {
         {"OfficePagerOnTabClick",
@@ -278,6 +295,30 @@ std::vector<FreeCase> Cases() {
              return p;
          },
          [](TForm* F, TControl* C) { ClickAt(F, static_cast<TWinControl*>(C), 30, 8, WM_LBUTTONDBLCLK); }},
+        {"PanelGroupOnMouseUp",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* g = Place<TAdvPanelGroup>(F, H, 200, 120);
+             g->OnMouseUp = TMouseEvent(&H, &TFreeingHandler::Mouse);
+             return g;
+         },
+         [](TForm* F, TControl* C) { ClickAt(F, static_cast<TWinControl*>(C), 60, 60); }},
+        {"PanelGroupOnMouseMove",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* g = Place<TAdvPanelGroup>(F, H, 200, 120);
+             g->OnMouseMove = TMouseMoveEvent(&H, &TFreeingHandler::Move);
+             return g;
+         },
+         [](TForm* F, TControl* C) { ClickAt(F, static_cast<TWinControl*>(C), 60, 60); }},
+        {"OfficePageOnMouseUp",
+         [](TForm* F, TFreeingHandler& H) { return MakeHostedPage(F, H, [&](TAdvOfficePage* page) {
+             page->OnMouseUp = TMouseEvent(&H, &TFreeingHandler::Mouse);
+         }); },
+         [](TForm* F, TControl* C) { ClickAt(F, static_cast<TWinControl*>(C), 30, 30); DropHost(F); }},
+        {"OfficePageOnMouseMove",
+         [](TForm* F, TFreeingHandler& H) { return MakeHostedPage(F, H, [&](TAdvOfficePage* page) {
+             page->OnMouseMove = TMouseMoveEvent(&H, &TFreeingHandler::Move);
+         }); },
+         [](TForm* F, TControl* C) { ClickAt(F, static_cast<TWinControl*>(C), 30, 30); DropHost(F); }},
         {"PanelOnMouseUp",
          [](TForm* F, TFreeingHandler& H) {
              auto* p = MakePanel(F, H);

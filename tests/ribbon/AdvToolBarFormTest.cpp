@@ -54,7 +54,7 @@ struct GlassFlags {
 // its pager with two pages.
 struct GlassFixture {
     GlassFixture() {
-        RibbonFormCompositionOverride = 1;
+        DwmLibrary::SetCompositionStandIn(1);
         Form.reset(new FormFixture);
         Form->Pager->AddAdvPage(L"Units");
         Form->Pager->SetActivePageIndex(0);
@@ -71,7 +71,7 @@ struct GlassFixture {
     }
     ~GlassFixture() {
         Form.reset();
-        RibbonFormCompositionOverride = -1;
+        DwmLibrary::SetCompositionStandIn(-1);
     }
     TAdvToolBarPager* Pager() { return Form->Pager; }
     // An office styler of the form's own, set on the pager.
@@ -255,8 +255,7 @@ TEST(RibbonForm, DesignedPagerMakesItsButtonsOnItsFirstPaint) {
 }
 
 TEST(RibbonForm, GlassPathMakesTheCaptionAreaClient) {
-    RibbonFormCompositionOverride = 1;
-    TScopeExit reset([] { RibbonFormCompositionOverride = -1; });
+    DwmLibrary::TCompositionStandIn standIn(1);
     FormFixture f;
     ASSERT_TRUE(f.Form->GetIsAeroVista());
     f.Form->Show();
@@ -272,7 +271,7 @@ TEST(RibbonForm, GlassPathMakesTheCaptionAreaClient) {
     // The frame's own hit testing does not apply on the glass path.
     EXPECT_EQ(f.Form->FrameHitTest(19, 19), HTTOPLEFT);
     // Without the glass path the system caption goes and a pop-up frame is used.
-    RibbonFormCompositionOverride = 0;
+    DwmLibrary::SetCompositionStandIn(0);
     FormFixture plain;
     EXPECT_FALSE(plain.Form->GetIsAeroVista());
 }
@@ -300,8 +299,7 @@ TEST(RibbonForm, SystemMenuFollowsTheWindowState) {
 }
 
 TEST(RibbonForm, CaptionLayerOnGlassCarriesTheCaptionAndResizesFromItsTop) {
-    RibbonFormCompositionOverride = 1;
-    TScopeExit reset([] { RibbonFormCompositionOverride = -1; });
+    DwmLibrary::TCompositionStandIn standIn(1);
     FormFixture f;
     ASSERT_TRUE(f.Pager->GetIsAeroVista());
     f.Pager->GetCaption()->SetCaption(L"On glass");
@@ -323,7 +321,7 @@ TEST(RibbonForm, CaptionLayerOnGlassCarriesTheCaptionAndResizesFromItsTop) {
     SendMouse(layer, WM_LBUTTONUP, 50, -10);
     EXPECT_FALSE(layer->GetResizing());
     // Off the glass path there is no layer.
-    RibbonFormCompositionOverride = 0;
+    DwmLibrary::SetCompositionStandIn(0);
     FormFixture plain;
     EXPECT_EQ(plain.Pager->GetCaptionLayer(), nullptr);
 }
@@ -373,8 +371,7 @@ TEST(RibbonForm, LoadedOnGlassGivesBackTheCaptionHeight) {
         int Composition, Shrink;
     } cases[] = {{1, 27}, {0, 0}};
     for (auto& c : cases) {
-        RibbonFormCompositionOverride = c.Composition;
-        TScopeExit reset([] { RibbonFormCompositionOverride = -1; });
+        DwmLibrary::TCompositionStandIn standIn(c.Composition);
         FormFixture f;
         f.Form->SetHeight(300);
         f.Form->Loaded();
@@ -488,8 +485,7 @@ TEST(RibbonForm, TabsOnGlassAreCopiedIntoTheTabArea) {
 // pager's repaint leaves the top 27 rows alone; off it the whole pager.
 TEST(RibbonForm, GlassRepaintLeavesTheCaptionBarAlone) {
     for (int composition : {1, 0}) {
-        RibbonFormCompositionOverride = composition;
-        TScopeExit reset([] { RibbonFormCompositionOverride = -1; });
+        DwmLibrary::TCompositionStandIn standIn(composition);
         FormFixture f;
         f.Form->Show();
         ASSERT_TRUE(PumpAppUntil([&] { return f.Form->HandleAllocated() && IsWindowVisible(f.Form->GetHandle()); }));
@@ -538,8 +534,7 @@ TEST(RibbonForm, DockPanelAndRibbonTakeTurnsAsTheTopBar) {
 // A composition change takes the window off the glass path (made again with
 // the self-drawn frame) and back onto it.
 TEST(RibbonForm, CompositionChangesSwitchTheGlassPath) {
-    RibbonFormCompositionOverride = 1;
-    TScopeExit reset([] { RibbonFormCompositionOverride = -1; });
+    DwmLibrary::TCompositionStandIn standIn(1);
     FormFixture f;
     f.Form->Show();
     ASSERT_TRUE(PumpAppUntil([&] { return f.Form->HandleAllocated() && IsWindowVisible(f.Form->GetHandle()); }));
@@ -552,7 +547,7 @@ TEST(RibbonForm, CompositionChangesSwitchTheGlassPath) {
         bool Glass;
     } cases[] = {{0, false}, {1, true}};
     for (const Case& c : cases) {
-        RibbonFormCompositionOverride = c.Composition;
+        DwmLibrary::SetCompositionStandIn(c.Composition);
         SendMessageW(f.Form->GetHandle(), WM_DWMCOMPOSITIONCHANGED, 0, 0);
         EXPECT_EQ(f.Form->GetIsAeroVista(), c.Glass) << c.Composition;
         EXPECT_EQ(f.Pager->GetIsAeroVista(), c.Glass) << c.Composition;
@@ -676,8 +671,7 @@ protected:
 T_PUBLISHED(TFocusLateForm) {}
 
 TEST(RibbonForm, FocusDuringConstructionIsGivenAgainLater) {
-    RibbonFormCompositionOverride = 1;
-    TScopeExit reset([] { RibbonFormCompositionOverride = -1; });
+    DwmLibrary::TCompositionStandIn standIn(1);
     RegisterRibbonClasses();
     auto* form = new TFocusLateForm();
     form->AfterConstruction();
@@ -753,7 +747,7 @@ TEST(RibbonForm, GlassSizeFillsBelowTheCaptionAtOnce) {
     EXPECT_EQ(GetPixel(dc, w / 2, h - 1), RGB(0, 0, 0));
     EXPECT_EQ(GetPixel(dc, 0, h - 6), RGB(0, 0, 0));
     // Off the glass path nothing is drawn there by the size.
-    RibbonFormCompositionOverride = 0;
+    DwmLibrary::SetCompositionStandIn(0);
     FormFixture plain;
     plain.Form->Show();
     ASSERT_TRUE(PumpAppUntil([&] { return plain.Form->HandleAllocated() && IsWindowVisible(plain.Form->GetHandle()); }));
@@ -770,15 +764,14 @@ TEST(RibbonForm, GlassSizeFillsBelowTheCaptionAtOnce) {
     ValidateRect(pw, nullptr);
     SendMessageW(pw, WM_SIZE, SIZE_RESTORED, MAKELPARAM(pwid, ph));
     EXPECT_EQ(GetPixel(pdc, pwid / 2, ph - 6), RGB(0, 255, 0));
-    RibbonFormCompositionOverride = 1;
+    DwmLibrary::SetCompositionStandIn(1);
 }
 
 // The self-drawn path takes a single border (a sizeable one while switching
 // with a dock panel on XP-era terms), keeping the sizing frame its own hit
 // test sizes the window through; the glass path leaves the style alone.
 TEST(RibbonForm, BorderStyleFollowsThePath) {
-    RibbonFormCompositionOverride = 0;
-    TScopeExit reset([] { RibbonFormCompositionOverride = -1; });
+    DwmLibrary::TCompositionStandIn standIn(0);
     FormFixture f;
     f.Form->Show();
     ASSERT_TRUE(PumpAppUntil([&] { return f.Form->HandleAllocated() && IsWindowVisible(f.Form->GetHandle()); }));
@@ -794,7 +787,7 @@ TEST(RibbonForm, BorderStyleFollowsThePath) {
     dock->AfterConstruction();
     f.Form->InitRibbonAndDockPanel(f.Pager, dock);
     EXPECT_EQ(f.Form->GetBorderStyle(), bsSizeable);
-    RibbonFormCompositionOverride = 1;
+    DwmLibrary::SetCompositionStandIn(1);
     GlassFixture g;
     EXPECT_EQ(g.Form->Form->GetBorderStyle(), bsSizeable);
 }
@@ -811,8 +804,7 @@ struct ActivateCounter {
 // An MDI ribbon form is activated through its WM_ACTIVATE: the glass frame
 // is extended and OnActivate fires once per activation, not on deactivation.
 TEST(RibbonForm, MDIFormActivatesThroughItsActivateMessage) {
-    RibbonFormCompositionOverride = 1;
-    TScopeExit reset([] { RibbonFormCompositionOverride = -1; });
+    DwmLibrary::TCompositionStandIn standIn(1);
     RegisterRibbonClasses();
     auto* form = new TAdvToolBarForm(nullptr, 0);
     form->AfterConstruction();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "AdvGlowButton.h"
+#include "AdvQuickAccessToolBar.h"
 #include "AdvScrollButtons.h"
 #include "AdvToolBarForm.h"
 #include "AdvToolBarPager.h"
@@ -52,6 +53,37 @@ struct TTextPaintForwarder : TObject {
     }
 };
 TTextPaintForwarder TextPaintForwarder;
+
+// A quick access toolbar, which lives only on a pager (the pager named Host,
+// the toolbar FreeMe, both the form's).
+TAdvQuickAccessToolBar* MakeHostedQuickAccessToolBar(TForm* F, TFreeingHandler& H) {
+    auto* pager = Create<TAdvToolBarPager>(F);
+    pager->SetName(L"Host");
+    pager->SetBounds(20, 20, 420, 150);
+    pager->SetParent(F);
+    auto* q = Create<TAdvQuickAccessToolBar>(F);
+    q->SetName(L"FreeMe");
+    q->SetParent(pager);
+    q->SetBounds(4, 2, 200, 26);
+    H.Size = sizeof(TAdvQuickAccessToolBar);
+    return q;
+}
+
+// A page of a pager (the pager named Host, the page FreeMe, both the
+// form's), made active.
+TAdvPage* MakeHostedPage(TForm* F, TFreeingHandler& H) {
+    auto* pager = Create<TAdvToolBarPager>(F);
+    pager->SetName(L"Host");
+    pager->SetBounds(20, 20, 420, 150);
+    pager->SetParent(F);
+    auto* page = Create<TAdvPage>(F);
+    page->SetName(L"FreeMe");
+    page->SetCaption(L"Home");
+    page->SetAdvToolBarPager(pager);
+    pager->SetActivePageIndex(0);
+    H.Size = sizeof(TAdvPage);
+    return page;
+}
 
 std::vector<FreeCase> Cases() {
     return {
@@ -167,6 +199,70 @@ std::vector<FreeCase> Cases() {
              return b;
          },
          [](TForm* F, TControl* C) { ClickAt(F, static_cast<TWinControl*>(C), 5, 5); }},
+        {"QuickAccessToolBarOnMouseDown",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* q = MakeHostedQuickAccessToolBar(F, H);
+             q->OnMouseDown = TMouseEvent(&H, &TFreeingHandler::Mouse);
+             return q;
+         },
+         [](TForm* F, TControl* C) {
+             ClickAt(F, static_cast<TWinControl*>(C), 60, 10);
+             DropHost(F);
+         }},
+        {"QuickAccessToolBarOnMouseUp",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* q = MakeHostedQuickAccessToolBar(F, H);
+             q->OnMouseUp = TMouseEvent(&H, &TFreeingHandler::Mouse);
+             return q;
+         },
+         [](TForm* F, TControl* C) {
+             ClickAt(F, static_cast<TWinControl*>(C), 60, 10);
+             DropHost(F);
+         }},
+        {"QuickAccessToolBarOnMouseMove",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* q = MakeHostedQuickAccessToolBar(F, H);
+             q->OnMouseMove = TMouseMoveEvent(&H, &TFreeingHandler::Move);
+             return q;
+         },
+         [](TForm* F, TControl* C) {
+             ClickAt(F, static_cast<TWinControl*>(C), 60, 10);
+             DropHost(F);
+         }},
+        {"PageOnMouseUp",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* page = MakeHostedPage(F, H);
+             page->OnMouseUp = TMouseEvent(&H, &TFreeingHandler::Mouse);
+             return page;
+         },
+         [](TForm* F, TControl* C) {
+             ClickAt(F, static_cast<TWinControl*>(C), 30, 30);
+             DropHost(F);
+         }},
+        {"PageOnMouseMove",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* page = MakeHostedPage(F, H);
+             page->OnMouseMove = TMouseMoveEvent(&H, &TFreeingHandler::Move);
+             return page;
+         },
+         [](TForm* F, TControl* C) {
+             ClickAt(F, static_cast<TWinControl*>(C), 30, 30);
+             DropHost(F);
+         }},
+        {"GlowMenuButtonOnClick",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = Place<TAdvGlowMenuButton>(F, H, 60, 30);
+             b->OnClick = TNotifyEvent(&H, &TFreeingHandler::Notify);
+             return b;
+         },
+         [](TForm* F, TControl* C) { ClickAt(F, static_cast<TWinControl*>(C), 10, 10); }},
+        {"GlowMenuButtonOnMouseUp",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* b = Place<TAdvGlowMenuButton>(F, H, 60, 30);
+             b->OnMouseUp = TMouseEvent(&H, &TFreeingHandler::Mouse);
+             return b;
+         },
+         [](TForm* F, TControl* C) { ClickAt(F, static_cast<TWinControl*>(C), 10, 10); }},
         {"ScrollButtonOnMouseUp",
          [](TForm* F, TFreeingHandler& H) {
              auto* b = Place<TAdvPageScrollButton>(F, H, 20, 20);

@@ -78,6 +78,13 @@ T* Place(TForm* Form, TFreeingHandler& Handler, int Width, int Height) {
 
 inline bool Gone(TForm* Form) { return !Form->FindComponent(L"FreeMe"); }
 
+// Frees the control named Host that a row made to hold the one it frees (a
+// pager holding a page), once the row is done.
+inline void DropHost(TForm* Form) {
+    PumpPending();
+    delete Form->FindComponent(L"Host");
+}
+
 // Move, press and release at (X, Y) of a windowed control; what comes after
 // the free goes to the form.
 inline void ClickAt(TForm* Form, TWinControl* Control, int X, int Y, UINT Down = WM_LBUTTONDOWN,

@@ -399,11 +399,12 @@ TEST(ToolBarDrawPictures, ImageListAndGraphicKeyOutTheirCornerColour) {
     EXPECT_TRUE(Near(bc.Bmp.Pixel(61, 21), clFuchsia, 20));
 
     // memory that cannot be had skips the picture; the paint goes on
-    ToolBarPictureAlloc = [](SIZE_T) -> HGLOBAL { return nullptr; };
     BitmapCanvas none(40, 40);
-    DrawGDIPGraphic(nullptr, &none.Canvas, TPoint(0, 0), &strip, false);
-    DrawImageListImage(nullptr, &none.Canvas, TPoint(0, 0), &images, 0, true);
-    ToolBarPictureAlloc = nullptr;
+    {
+        TPictureAllocStandIn failing([](SIZE_T) -> HGLOBAL { return nullptr; });
+        DrawGDIPGraphic(nullptr, &none.Canvas, TPoint(0, 0), &strip, false);
+        DrawImageListImage(nullptr, &none.Canvas, TPoint(0, 0), &images, 0, true);
+    }
     EXPECT_EQ(none.Bmp.Count(clWhite, TRect(0, 0, 40, 40)), 1600);
 }
 

@@ -233,6 +233,21 @@ TEST(ToolBarButton, DrawsItsImageCentredOrAtTheFixedDrawPosition) {
     EXPECT_NE(fixed->Pixel(30, 20), clRed);
 }
 
+// One image list serving as a bar's images and disabled images, kept where
+// no owner tells the bar of its going: letting go of it in one role leaves
+// the bar watching it for the other.
+TEST(ToolBarImages, ListInBothRolesIsStillWatchedAfterLeavingOne) {
+    RegisterToolbarClasses();
+    auto* bar = Create<TAdvToolBar>(nullptr);
+    auto* images = Create<TImageList>(nullptr);
+    bar->SetImages(images);
+    bar->SetDisabledImages(images);
+    bar->SetDisabledImages(nullptr);
+    delete images;
+    EXPECT_EQ(bar->GetImages(), nullptr);
+    delete bar;
+}
+
 // The option indicator's pictures are published and taken as copies.
 TEST(ToolBarOptionPictures, ArePublishedAndCopied) {
     RegisterToolbarClasses();

@@ -237,6 +237,20 @@ std::vector<FreeCase> Cases() {
              return b;
          },
          ClickGraphic},
+        {"ToolBarSeparatorOnMouseUp",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* s = Place<TAdvToolBarSeparator>(F, H, 10, 22);
+             s->OnMouseUp = TMouseEvent(&H, &TFreeingHandler::Mouse);
+             return s;
+         },
+         ClickGraphic},
+        {"ToolBarSeparatorOnMouseDown",
+         [](TForm* F, TFreeingHandler& H) {
+             auto* s = Place<TAdvToolBarSeparator>(F, H, 10, 22);
+             s->OnMouseDown = TMouseEvent(&H, &TFreeingHandler::Mouse);
+             return s;
+         },
+         ClickGraphic},
         {"ToolBarButtonOnMouseUp",
          [](TForm* F, TFreeingHandler& H) {
              auto* b = MakeButton<TAdvToolBarButton>(F, H);
