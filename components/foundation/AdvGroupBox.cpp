@@ -136,6 +136,9 @@ T_PUBLISHED(TGroupBoxCheck) {
 
 TAdvCustomGroupBox::TAdvCustomGroupBox(TComponent* AOwner) : TCustomGroupBox(AOwner) {
     ControlStyle.Exclude(csOpaque);
+    // The frame, caption and labels lie over the parent's background: one
+    // buffered paint puts them on the screen together with it.
+    SetDoubleBuffered(true);
     FCheckBox = Create<TGroupBoxCheck>(this);
     FCheckBox->OnChange = TNotifyEvent(this, &TAdvCustomGroupBox::CheckChanged);
     SetCtl3D(false);
@@ -457,6 +460,9 @@ void TAdvCustomGroupBox::DoCheckBoxClick() {
 
 void TAdvCustomGroupBox::WndProc(TMessage& Message) {
     switch (Message.Msg) {
+    case WM_ERASEBKGND:
+        if (EraseScreenWithFace(Message)) return;
+        break;
     case CM_ENABLEDCHANGED:
         TCustomGroupBox::WndProc(Message);
         Invalidate();

@@ -14,6 +14,9 @@ TCustomAdvOfficeCheckBox::TCustomAdvOfficeCheckBox(TComponent* AOwner) : TCustom
     // The control clicks itself (Toggle, then Click) on release.
     ControlStyle.Exclude(csClickEvents);
     ControlStyle.Include(csCaptureMouse);
+    // The box and caption lie over the parent's background: one buffered
+    // paint puts them on the screen together with it.
+    SetDoubleBuffered(true);
     FImageCache = new THTMLPictureCache();
     FBkgBmp = new TBitmap();
     if (ComponentState().Contains(csDesigning) && AOwner &&
@@ -428,7 +431,9 @@ void TCustomAdvOfficeCheckBox::WndProc(TMessage& Message) {
         }
         break;
     }
-    case WM_ERASEBKGND: TCustomControl::WndProc(Message); return;
+    case WM_ERASEBKGND:
+        if (!EraseScreenWithFace(Message)) TCustomControl::WndProc(Message);
+        return;
     case BM_SETCHECK:
         if (Message.WParam == 0 || Message.WParam == 1) {
             SetChecked(Message.WParam == 1);

@@ -1077,6 +1077,16 @@ protected:
     virtual void PaintNonClient(HDC DC);
     // Fills DC with the parent's look behind this control (ParentBackground).
     void DrawParentBackground(HDC DC);
+    // Paints the whole client area, background and face, into a bitmap and
+    // copies it to DC at once.
+    void PaintBuffered(HDC DC);
+    // For a double-buffered custom control whose face lies over a background
+    // its erase draws (its parent's, or a fill): handles the erase of its
+    // own screen by painting the whole face at once, since a resize erases
+    // at once and paints later, and the background alone would show until
+    // then; inside its own paint the buffer covers it. False for any other
+    // erase, which the caller handles as always.
+    bool EraseScreenWithFace(TMessage& Message);
 
     // Keyboard and focus.
     virtual void KeyDown(uint16_t& Key, TShiftState Shift);

@@ -1421,16 +1421,20 @@ void TWinControl::WMPaint(TMessage& Message) {
     PAINTSTRUCT ps{};
     const HWND wnd = FHandle;
     HDC wdc = BeginPaint(wnd, &ps);
+    TScopeExit endPaint([&] { EndPaint(wnd, &ps); });
+    PaintBuffered(wdc);
+}
+
+void TWinControl::PaintBuffered(HDC DC) {
     RECT cr{};
     ::GetClientRect(FHandle, &cr);
-    HDC mem = CreateCompatibleDC(wdc);
-    HBITMAP bmp = CreateCompatibleBitmap(wdc, std::max<LONG>(1, cr.right), std::max<LONG>(1, cr.bottom));
+    HDC mem = CreateCompatibleDC(DC);
+    HBITMAP bmp = CreateCompatibleBitmap(DC, std::max<LONG>(1, cr.right), std::max<LONG>(1, cr.bottom));
     HGDIOBJ old = SelectObject(mem, bmp);
     TScopeExit cleanup([&] {
         SelectObject(mem, old);
         DeleteObject(bmp);
         DeleteDC(mem);
-        EndPaint(wnd, &ps);
     });
     Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(mem), reinterpret_cast<LPARAM>(mem));
     // Through the whole message path, so a control's own WM_PAINT
@@ -1438,7 +1442,17 @@ void TWinControl::WMPaint(TMessage& Message) {
     TFreeGuard guard(this);  // a paint handler may free the control
     Perform(WM_PAINT, reinterpret_cast<WPARAM>(mem), 0);
     if (guard.Freed()) return;
-    BitBlt(wdc, 0, 0, cr.right, cr.bottom, mem, 0, 0, SRCCOPY);
+    BitBlt(DC, 0, 0, cr.right, cr.bottom, mem, 0, 0, SRCCOPY);
+}
+
+bool TWinControl::EraseScreenWithFace(TMessage& Message) {
+    HDC dc = reinterpret_cast<HDC>(Message.WParam);
+    if (!FDoubleBuffered || !FHandle || Message.WParam == static_cast<WPARAM>(Message.LParam) ||
+        WindowFromDC(dc) != FHandle)
+        return false;
+    if (!ControlState.Contains(csCustomPaint)) PaintBuffered(dc);
+    Message.Result = 1;
+    return true;
 }
 
 void TWinControl::DrawParentBackground(HDC DC) {

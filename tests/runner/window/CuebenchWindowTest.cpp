@@ -260,6 +260,14 @@ bool IsPlainFill(const MemoryBitmap& Bmp, TRect R) {
     return Bmp.Count(first, R) == (R.Right - R.Left) * (R.Bottom - R.Top);
 }
 
+// Whether R shows nothing but a background: every row one colour, as a flat
+// fill or a top-to-bottom gradient has.
+bool IsBackgroundOnly(const MemoryBitmap& Bmp, const TRect& R) {
+    for (int y = R.Top; y < R.Bottom; ++y)
+        if (Bmp.Count(Bmp.Pixel(R.Left, y), TRect(R.Left, y, R.Right, y + 1)) != R.Right - R.Left) return false;
+    return true;
+}
+
 String TestRoot() { return L"Software\\TervaneCuebenchTest" + IntToStr(static_cast<int>(GetCurrentProcessId())); }
 
 class CuebenchWindow : public ::testing::Test {
@@ -986,7 +994,8 @@ TEST_F(CuebenchWindow, TheWindowFollowsItsSize) {
 // The system's resize loop erases at once what a resize uncovers and leaves
 // the paints in the queue: every step of a drag is caught on the screen in
 // between, and the step list and the editors show their faces there, never
-// a plain fill.
+// a plain fill; the group box's frame, caption and labels and the check box,
+// drawn over their parent's background, never show that background alone.
 TEST_F(CuebenchWindow, NoFrameOfALiveBorderDragShowsAPlainListOrEditor) {
     Show();
     ASSERT_TRUE(Frm->LoadScript(WriteScript(L"Drag.qvcmds", DragScript())));
@@ -1004,11 +1013,29 @@ TEST_F(CuebenchWindow, NoFrameOfALiveBorderDragShowsAPlainListOrEditor) {
         {"action unit", Frm->ActionUnit},     {"action command", Frm->ActionCommand},
         {"action value", Frm->ActionValue},   {"editors' panel", Frm->RHPanel},
     };
+    // Faces drawn over their parent's background, which a rub-out shows as
+    // nothing but that background: the group box's frame and caption row, a
+    // label inside it (painted by the group box) and the check box.
+    TWinControl* group = Frm->ActionList->GetParent();
+    auto* valueLabel = dynamic_cast<TControl*>(Frm->FindComponent(L"ValueLabel"));
+    ASSERT_TRUE(valueLabel && valueLabel->GetParent() == group);
+    auto overBackground = [&] {
+        TRect g = WindowRectIn(group, wnd);
+        TRect v(g.Left + valueLabel->GetLeft(), g.Top + valueLabel->GetTop(), 0, 0);
+        v.Right = v.Left + valueLabel->GetWidth();
+        v.Bottom = v.Top + valueLabel->GetHeight();
+        return std::vector<std::pair<const char*, TRect>>{
+            {"actions frame and caption", TRect(g.Left, g.Top, g.Right, g.Top + Frm->ActionList->GetTop())},
+            {"value label", v},
+            {"loop check box", WindowRectIn(Frm->Loop, wnd)},
+        };
+    };
     // The faces as they look when painted in peace: none is a plain fill.
     {
         auto settled = ScreenOf(wnd);
         for (const Area& a : areas)
             ASSERT_FALSE(IsPlainFill(*settled, WindowRectIn(a.control, wnd))) << a.name;
+        for (const auto& [name, rect] : overBackground()) ASSERT_FALSE(IsBackgroundOnly(*settled, rect)) << name;
     }
 
     // The system's resize loop: a WM_SIZING, then the move, whose erasing
@@ -1031,6 +1058,8 @@ TEST_F(CuebenchWindow, NoFrameOfALiveBorderDragShowsAPlainListOrEditor) {
         std::string plain;
         for (const Area& a : areas)
             if (IsPlainFill(*frame, WindowRectIn(a.control, wnd))) plain += std::string(plain.empty() ? "" : ", ") + a.name;
+        for (const auto& [name, rect] : overBackground())
+            if (IsBackgroundOnly(*frame, rect)) plain += std::string(plain.empty() ? "" : ", ") + name;
         if (!plain.empty()) {
             ADD_FAILURE() << "step " << i + 1 << " of the drag shows a plain fill for: " << plain;
             String dir = BuildFolder() + L"\\screenshots";
