@@ -1188,6 +1188,8 @@ HGLOBAL AllocPictureMemory(SIZE_T Size) { return pictureAlloc ? pictureAlloc(Siz
 
 void SetPictureAlloc(TPictureAllocProc Alloc) { pictureAlloc = Alloc; }
 
+bool PictureAllocReplaced() { return pictureAlloc != nullptr; }
+
 TPictureAllocStandIn::TPictureAllocStandIn(TPictureAllocProc Alloc) : FOld(pictureAlloc) { pictureAlloc = Alloc; }
 
 TPictureAllocStandIn::~TPictureAllocStandIn() { pictureAlloc = FOld; }

@@ -647,6 +647,8 @@ HGLOBAL AllocPictureMemory(SIZE_T Size);
 // make it fail); null puts GlobalAlloc back.
 using TPictureAllocProc = HGLOBAL (*)(SIZE_T Size);
 void SetPictureAlloc(TPictureAllocProc Alloc);
+// True while a test's allocation stands in for GlobalAlloc.
+bool PictureAllocReplaced();
 // Sets Alloc for its lifetime and puts the earlier one back.
 class TPictureAllocStandIn {
 public:

@@ -932,7 +932,7 @@ bool KeyOfFace(TControl* Control, const TRect& R, const TGlowFace& F, std::vecto
     if (F.Glyph && !F.Glyph->GetEmpty() && F.Glyph->GetWidth() > 1 && F.Glyph->GetHeight() > 1) return false;
     if (F.Icon && !F.Icon->GetEmpty()) return false;
     const bool hasPicture = F.Picture && !F.Picture->GetEmpty();
-    if (hasPicture && GlowPictureAlloc) return false;
+    if (hasPicture && PictureAllocReplaced()) return false;
     TFaceKey k;
     k.Add(R.Width());
     k.Add(R.Height());
