@@ -2,6 +2,7 @@
 
 #include "AdvDWM.h"
 #include "AdvGroupBox.h"
+#include "AdvSharedDraw.h"
 #include "Forms.h"
 #include "SysUtils.h"
 #include "apxpvs.h"
@@ -16,7 +17,6 @@ using namespace AdvShapeButton;
 namespace {
 
 constexpr TColor RGBC(int R, int G, int B) { return R | (G << 8) | (B << 16); }
-TColor Rgb(TColor C) { return C < 0 ? ColorToRGB(C) : (C & 0xFFFFFF); }
 
 }  // namespace
 
@@ -31,16 +31,10 @@ UINT SBDrawButtonMessage() {
 }
 
 TColor LighterColor(TColor Color, int Percent) {
-    TColor c = Rgb(Color);
-    auto ch = [Percent](int v) { return v + MulDiv(255 - v, Percent, 100); };
-    return ch(c & 0xFF) | (ch((c >> 8) & 0xFF) << 8) | (ch((c >> 16) & 0xFF) << 16);
+    return MoveColorBrightness(Color, Percent, TBrightnessRules{.TowardWhite = true, .RoundStep = true});
 }
 
-TColor DarkerColor(TColor Color, int Percent) {
-    TColor c = Rgb(Color);
-    auto ch = [Percent](int v) { return v - MulDiv(v, Percent, 100); };
-    return ch(c & 0xFF) | (ch((c >> 8) & 0xFF) << 8) | (ch((c >> 16) & 0xFF) << 16);
-}
+TColor DarkerColor(TColor Color, int Percent) { return MoveColorBrightness(Color, Percent, TBrightnessRules{.RoundStep = true}); }
 
 // ===========================================================================
 // Painters

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "AdvSharedDraw.h"
 #include "Forms.h"
 #include "apxpvs.h"
 #include "SysUtils.h"
@@ -10,16 +11,7 @@
 // ---------------------------------------------------------------------------
 // Colours
 
-TColor DarkenColor(TColor Color, int32_t Percent) {
-    TColor rgb = ColorToRGB(Color);
-    auto channel = [&](int shift) {
-        double v = ((rgb >> shift) & 0xFF) * (100.0 - Percent) / 100.0;
-        // Halves round to even; a negative percent must not spill into the
-        // next channel.
-        return static_cast<TColor>(std::clamp(std::nearbyint(v), 0.0, 255.0)) << shift;
-    };
-    return channel(0) | channel(8) | channel(16);
-}
+TColor DarkenColor(TColor Color, int32_t Percent) { return MoveColorBrightness(Color, Percent, {}); }
 
 void MakeMetroTones(bool Light, TColor Accent, TColorTones& Tones) {
     constexpr TColor white = 0xFFFFFF, black = 0, silver = 0xC0C0C0, grey = 0x808080;

@@ -242,15 +242,7 @@ bool IsTaskBarAutoHide() {
 // ===========================================================================
 // Colour helpers
 
-TColor BlendColor(TColor Color, TColor Color2, int32_t Percent) {
-    if (Percent >= 100) return Color;
-    if (Percent <= 0) return Color2;
-    TColor c1 = ColorToRGB(Color), c2 = ColorToRGB(Color2);
-    double x = Percent / 100.0;
-    auto mix = [x](int a, int b) { return std::min(255, Rnd(x * a + (1 - x) * b)); };
-    return mix(c1 & 0xFF, c2 & 0xFF) | (mix((c1 >> 8) & 0xFF, (c2 >> 8) & 0xFF) << 8) |
-           (mix((c1 >> 16) & 0xFF, (c2 >> 16) & 0xFF) << 16);
-}
+TColor BlendColor(TColor Color, TColor Color2, int32_t Percent) { return MixColors(Color, Color2, Percent, {}); }
 
 void ClearGlowAppearanceColors(TGlowButtonAppearance* A) {
     if (!A) return;

@@ -19,6 +19,11 @@ TEST(PanelColourMix, BlendOverTheSharedTableAndItsEnds) {
     EXPECT_EQ(BlendPanelColors(clBlack, clBtnFace, 0), ColorToRGB(clBtnFace));
     EXPECT_EQ(BlendPanelColors(clBlack, clNone, 0), 0xFFFFFF);
     EXPECT_EQ(BlendPanelColors(clBtnFace, clBlack, 50), BlendPanelColors(ColorToRGB(clBtnFace), clBlack, 50));
+    // Beyond the ends it extrapolates, each channel held inside 0..255.
+    EXPECT_EQ(BlendPanelColors(0x030507, 0x0A0B0C, -50), 0x0E0E0E);
+    EXPECT_EQ(BlendPanelColors(0x030507, 0x0A0B0C, 150), 0x000204);
+    EXPECT_EQ(BlendPanelColors(0xC86400, 0x3264C8, -50), 0x0064FF);
+    EXPECT_EQ(BlendPanelColors(0x000000, 0xFFFFFF, 150), 0x000000);
 }
 
 }  // namespace
