@@ -924,47 +924,14 @@ void TAdvCustomShapeButton::DrawPictureAndCaption(TCanvas* Canvas, bool Glass, b
 
 void TAdvCustomShapeButton::DrawGlassCaption(TCanvas* Canvas, const String& Text, const TRect& R) {
     if (!apxpvs::ThemeLibraryBound() || !HandleAllocated()) return;
-    HTHEME theme = apxpvs::OpenThemeData(FHandle, L"CompositedWindow::Window");
-    if (!theme) return;
-    HDC dc = Canvas->GetHandle();
-    HDC mem = CreateCompatibleDC(dc);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = R.Width();
-    bi.bmiHeader.biHeight = -R.Height();
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ oldBmp = SelectObject(mem, dib);
-    LOGFONTW lf{};
-    HFONT font = nullptr;
-    HGDIOBJ oldFont = nullptr;
-    if (apxpvs::GetThemeSysFont(theme, TMT_CAPTIONFONT, &lf) == S_OK) {
-        font = CreateFontIndirectW(&lf);
-        oldFont = SelectObject(mem, font);
-    }
-    // The picture and the caption are drawn once the glass is clear: the
-    // button posts itself the two registered drawing messages.
-    PostMessageW(FHandle, SBDrawButtonMessage(), 0, 0);
-    if (!StatePicture()->GetEmpty()) PostMessageW(FHandle, SBDrawImageMessage(), 0, 0);
-    RECT tr{4, R.Top + 6, R.Width(), R.Height()};
-    DTTOPTS opts{};
-    opts.dwSize = sizeof(DTTOPTS);
-    opts.dwFlags = DTT_TEXTCOLOR | DTT_COMPOSITED | DTT_GLOWSIZE;
-    opts.crText = 0;
-    opts.iGlowSize = 12;
-    apxpvs::DrawThemeTextEx(theme, mem, WP_CAPTION, CS_ACTIVE, Text.c_str(), -1,
-                            DT_VCENTER | DT_EXPANDTABS | DT_END_ELLIPSIS, &tr, &opts);
-    BitBlt(dc, R.Left, R.Top, R.Width(), R.Height(), mem, 0, 0, SRCCOPY);
-    if (font) {
-        SelectObject(mem, oldFont);
-        DeleteObject(font);
-    }
-    SelectObject(mem, oldBmp);
-    DeleteObject(dib);
-    DeleteDC(mem);
-    apxpvs::CloseThemeData(theme);
+    PaintGlassBitmap(FHandle, Canvas->GetHandle(), R.Left, R.Top, R.Width(), R.Height(), [&](HDC mem, HTHEME theme) {
+        // The picture and the caption are drawn once the glass is clear: the
+        // button posts itself the two registered drawing messages.
+        PostMessageW(FHandle, SBDrawButtonMessage(), 0, 0);
+        if (!StatePicture()->GetEmpty()) PostMessageW(FHandle, SBDrawImageMessage(), 0, 0);
+        DrawGlowingThemeText(mem, Text, -1, TRect(4, R.Top + 6, R.Width(), R.Height()), theme,
+                             DT_VCENTER | DT_EXPANDTABS | DT_END_ELLIPSIS);
+    });
 }
 
 void TAdvCustomShapeButton::DrawButton() {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vssym32.h>
 
 namespace {
 
@@ -168,4 +169,48 @@ void DrawGlowingThemeText(HDC DC, const String& Text, int32_t Len, TRect R, HTHE
     opts.iGlowSize = 12;
     RECT rc = R;
     apxpvs::DrawThemeTextEx(Theme, DC, 1, 1, Text.c_str(), Len, Flags, &rc, &opts);
+}
+
+void PaintGlassBitmap(HDC DC, int32_t X, int32_t Y, int32_t Width, int32_t Height, HTHEME Theme,
+                      const std::function<void(HDC Mem)>& Paint) {
+    if (Width <= 0 || Height <= 0) return;
+    HDC mem = CreateCompatibleDC(DC);
+    if (!mem) return;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = Width;
+    bi.bmiHeader.biHeight = -Height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(DC, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (dib) {
+        HGDIOBJ oldBmp = SelectObject(mem, dib);
+        HFONT font = nullptr;
+        HGDIOBJ oldFont = nullptr;
+        LOGFONTW lf{};
+        if (Theme && apxpvs::GetThemeSysFont && SUCCEEDED(apxpvs::GetThemeSysFont(Theme, TMT_CAPTIONFONT, &lf))) {
+            font = CreateFontIndirectW(&lf);
+            if (font) oldFont = SelectObject(mem, font);
+        }
+        Paint(mem);
+        BitBlt(DC, X, Y, Width, Height, mem, 0, 0, SRCCOPY);
+        if (oldFont) SelectObject(mem, oldFont);
+        if (font) DeleteObject(font);
+        SelectObject(mem, oldBmp);
+        DeleteObject(dib);
+    }
+    DeleteDC(mem);
+}
+
+void PaintGlassBitmap(HWND Wnd, HDC DC, int32_t X, int32_t Y, int32_t Width, int32_t Height,
+                      const std::function<void(HDC Mem, HTHEME Theme)>& Paint) {
+    if (!Wnd || !apxpvs::ThemeLibraryBound()) return;
+    HTHEME theme = apxpvs::OpenThemeData(Wnd, L"CompositedWindow::Window");
+    if (!theme) return;
+    HDC dc = DC ? DC : GetDC(Wnd);
+    PaintGlassBitmap(dc, X, Y, Width, Height, theme, [&](HDC mem) { Paint(mem, theme); });
+    if (!DC) ReleaseDC(Wnd, dc);
+    apxpvs::CloseThemeData(theme);
 }

@@ -8,6 +8,7 @@
 #include "AdvGDIP.h"
 #include "Graphics.h"
 
+#include <functional>
 #include <uxtheme.h>
 
 // True when the common controls library is version 6 or later.
@@ -99,3 +100,15 @@ void DrawRightSegmentBorder(TGPGraphics* Graphics, TColor Color, int32_t X, int3
 // Black composited text with a 12-pixel glow, through the theme library's
 // DrawThemeTextEx; does nothing where that entry is missing.
 void DrawGlowingThemeText(HDC DC, const String& Text, int32_t Len, TRect R, HTHEME Theme, uint32_t Flags);
+
+// Glass caption painting on a memory bitmap: Paint draws onto a cleared
+// 32-bit top-down bitmap of Width x Height (composited theme text needs its
+// alpha) with the theme's caption font selected when Theme gives one; the
+// bitmap then goes to DC at (X, Y). Nothing happens for an empty size.
+void PaintGlassBitmap(HDC DC, int32_t X, int32_t Y, int32_t Width, int32_t Height, HTHEME Theme,
+                      const std::function<void(HDC Mem)>& Paint);
+// The same with the composited window theme of Wnd, onto DC or, when DC is
+// null, the window's own device context; nothing where the theme library or
+// that theme is missing. Paint gets the theme too, for glowing text.
+void PaintGlassBitmap(HWND Wnd, HDC DC, int32_t X, int32_t Y, int32_t Width, int32_t Height,
+                      const std::function<void(HDC Mem, HTHEME Theme)>& Paint);

@@ -930,46 +930,13 @@ void DrawVerticalText(TCanvas* Canvas, const String& Text, TPoint P) {
 void DrawGlassCaption(TWinControl* Control, TCanvas*, const String& Text, TRect R, TRect, int32_t, bool DrawFrame,
                       TRect FrameRect, TColor HighlightColor, bool Shine) {
     if (!Control || !Control->HandleAllocated() || !apxpvs::ThemeLibLoaded || !apxpvs::OpenThemeData) return;
-    HWND wnd = Control->GetHandle();
-    HTHEME theme = apxpvs::OpenThemeData(wnd, L"CompositedWindow::Window");
-    if (!theme) return;
-    HDC wdc = GetDC(wnd);
-    HDC mdc = CreateCompatibleDC(wdc);
-    int w = R.Width(), h = R.Height();
-    if (mdc && w > 0 && h > 0) {
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bi.bmiHeader.biWidth = w;
-        bi.bmiHeader.biHeight = -h;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        bi.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        HBITMAP dib = CreateDIBSection(wdc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        if (dib) {
-            HGDIOBJ oldBmp = SelectObject(mdc, dib);
-            HFONT font = nullptr;
-            HGDIOBJ oldFont = nullptr;
-            LOGFONTW lf{};
-            if (apxpvs::GetThemeSysFont && SUCCEEDED(apxpvs::GetThemeSysFont(theme, 801, &lf))) {
-                font = CreateFontIndirectW(&lf);
-                if (font) oldFont = SelectObject(mdc, font);
-            }
-            if (HighlightColor != clNone) DrawGlassHighlight(mdc, R);
-            if (Shine) DrawColorAlphaGradient(mdc, R, clWhite, 0, 20);
-            if (DrawFrame) DrawQATGlassFrame(mdc, FrameRect);
-            DrawGlowingThemeText(mdc, Text, static_cast<int32_t>(Text.size()), TRect(4, R.Top + 6, w, h), theme,
-                                 DT_VCENTER | DT_EXPANDTABS | DT_END_ELLIPSIS);
-            BitBlt(wdc, R.Left, R.Top, w, h, mdc, 0, 0, SRCCOPY);
-            SelectObject(mdc, oldBmp);
-            if (oldFont) SelectObject(mdc, oldFont);
-            if (font) DeleteObject(font);
-            DeleteObject(dib);
-        }
-    }
-    if (mdc) DeleteDC(mdc);
-    ReleaseDC(wnd, wdc);
-    apxpvs::CloseThemeData(theme);
+    PaintGlassBitmap(Control->GetHandle(), nullptr, R.Left, R.Top, R.Width(), R.Height(), [&](HDC mdc, HTHEME theme) {
+        if (HighlightColor != clNone) DrawGlassHighlight(mdc, R);
+        if (Shine) DrawColorAlphaGradient(mdc, R, clWhite, 0, 20);
+        if (DrawFrame) DrawQATGlassFrame(mdc, FrameRect);
+        DrawGlowingThemeText(mdc, Text, static_cast<int32_t>(Text.size()), TRect(4, R.Top + 6, R.Width(), R.Height()),
+                             theme, DT_VCENTER | DT_EXPANDTABS | DT_END_ELLIPSIS);
+    });
 }
 
 // ===========================================================================
