@@ -121,20 +121,24 @@ void DrawArrowGlyph(TCanvas* Canvas, TPoint P, TColor Color, TColor HighlightCol
     }
 }
 
+void AddRoundRectOutline(TGPGraphicsPath& Path, float X, float Y, float Width, float Height, float Radius) {
+    const float r = Radius, d = 2 * Radius;
+    Path.AddLine(X + r, Y, X + Width - d, Y);
+    if (d > 0) Path.AddArc(X + Width - d, Y, d, d, 270, 90);
+    Path.AddLine(X + Width, Y + r, X + Width, Y + Height - d);
+    if (d > 0) Path.AddArc(X + Width - d, Y + Height - d, d, d, 0, 90);
+    Path.AddLine(X + Width - d, Y + Height, X + r, Y + Height);
+    if (d > 0) Path.AddArc(X, Y + Height - d, d, d, 90, 90);
+    Path.AddLine(X, Y + Height - d, X, Y + r);
+    if (d > 0) Path.AddArc(X, Y, d, d, 180, 90);
+    Path.CloseFigure();
+}
+
 void DrawDottedRoundBorder(TGPGraphics* Graphics, TColor Color, int32_t X, int32_t Y, int32_t Width, int32_t Height,
                            int32_t Radius) {
     if (!Graphics) return;
-    int r = Radius, d = 2 * Radius;
     TGPGraphicsPath path;
-    path.AddLine(F(X + r), F(Y), F(X + Width - d), F(Y));
-    if (d > 0) path.AddArc(F(X + Width - d), F(Y), F(d), F(d), 270, 90);
-    path.AddLine(F(X + Width), F(Y + r), F(X + Width), F(Y + Height - d));
-    if (d > 0) path.AddArc(F(X + Width - d), F(Y + Height - d), F(d), F(d), 0, 90);
-    path.AddLine(F(X + Width - d), F(Y + Height), F(X + r), F(Y + Height));
-    if (d > 0) path.AddArc(F(X), F(Y + Height - d), F(d), F(d), 90, 90);
-    path.AddLine(F(X), F(Y + Height - d), F(X), F(Y + r));
-    if (d > 0) path.AddArc(F(X), F(Y), F(d), F(d), 180, 90);
-    path.CloseFigure();
+    AddRoundRectOutline(path, F(X), F(Y), F(Width), F(Height), F(Radius));
     TGPPen pen(OpaqueArgbFromColor(Color));
     pen.SetDashStyle(DashStyleDot);
     Graphics->DrawPath(&pen, &path);

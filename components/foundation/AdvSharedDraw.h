@@ -89,6 +89,11 @@ void Draw3DLine(TCanvas* Canvas, TPoint P1, TPoint P2, bool Raised, bool Vertica
 // Down, else to the right.
 void DrawArrowGlyph(TCanvas* Canvas, TPoint P, TColor Color, TColor HighlightColor, bool Down);
 
+// Adds the closed outline of a rectangle with corners of Radius to Path:
+// sides joined by quarter arcs, plain corners for a radius of 0. A diameter
+// wider than a side sends that side back over the corner, as it always has.
+void AddRoundRectOutline(TGPGraphicsPath& Path, float X, float Y, float Width, float Height, float Radius);
+
 // The dotted rounded rectangle of a focused button.
 void DrawDottedRoundBorder(TGPGraphics* Graphics, TColor Color, int32_t X, int32_t Y, int32_t Width, int32_t Height,
                            int32_t Radius);

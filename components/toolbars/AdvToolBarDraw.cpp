@@ -378,17 +378,8 @@ void DrawPathArc(TGPGraphics* Graphics, TGPPen* Pen, int32_t X, int32_t Y, int32
 void DrawRoundRectPath(TGPGraphics* Graphics, TGPPen* Pen, int32_t X, int32_t Y, int32_t Width, int32_t Height,
                        int32_t Radius) {
     if (!Graphics || !Pen) return;
-    int r = Radius, d = 2 * Radius;
     TGPGraphicsPath path;
-    path.AddLine(F(X + r), F(Y), F(X + Width - d), F(Y));
-    if (d > 0) path.AddArc(F(X + Width - d), F(Y), F(d), F(d), 270, 90);
-    path.AddLine(F(X + Width), F(Y + r), F(X + Width), F(Y + Height - d));
-    if (d > 0) path.AddArc(F(X + Width - d), F(Y + Height - d), F(d), F(d), 0, 90);
-    path.AddLine(F(X + Width - d), F(Y + Height), F(X + r), F(Y + Height));
-    if (d > 0) path.AddArc(F(X), F(Y + Height - d), F(d), F(d), 90, 90);
-    path.AddLine(F(X), F(Y + Height - d), F(X), F(Y + r));
-    if (d > 0) path.AddArc(F(X), F(Y), F(d), F(d), 180, 90);
-    path.CloseFigure();
+    AddRoundRectOutline(path, F(X), F(Y), F(Width), F(Height), F(Radius));
     Graphics->DrawPath(Pen, &path);
 }
 
