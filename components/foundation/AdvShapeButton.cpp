@@ -1376,29 +1376,6 @@ void TAdvCustomShapeButton::ActionChange(TObject* Sender, bool CheckDefaults) {
         if (CheckDefaults || FGroupIndex == 0) SetGroupIndex(a->GetGroupIndex());
 }
 
-void TAdvShapeButtonActionLink::AssignClient(TObject* AClient) {
-    TControlActionLink::AssignClient(AClient);
-    FShapeClient = dynamic_cast<TAdvCustomShapeButton*>(AClient);
-}
-
-bool TAdvShapeButtonActionLink::IsCheckedLinked() {
-    auto* a = dynamic_cast<TCustomAction*>(FAction);
-    return TControlActionLink::IsCheckedLinked() && FShapeClient && a && a->GetChecked() == FShapeClient->FDown;
-}
-
-bool TAdvShapeButtonActionLink::IsGroupIndexLinked() {
-    auto* a = dynamic_cast<TCustomAction*>(FAction);
-    return FShapeClient && a && a->GetGroupIndex() == FShapeClient->FGroupIndex;
-}
-
-void TAdvShapeButtonActionLink::SetChecked(bool Value) {
-    if (IsCheckedLinked()) FShapeClient->SetDown(Value);
-}
-
-void TAdvShapeButtonActionLink::SetGroupIndex(int32_t Value) {
-    if (IsGroupIndexLinked()) FShapeClient->SetGroupIndex(Value);
-}
-
 T_PUBLISHED(TAdvCustomShapeButton) {
     P.Unit(L"AdvShapeButton");
     P.Prop(L"Action");
