@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "AdvSharedDraw.h"
+#include "AdvColorMath.h"
 #include "Forms.h"
 #include "apxpvs.h"
 #include "SysUtils.h"
