@@ -119,6 +119,30 @@ void DrawRightSegmentBorder(TGPGraphics* Graphics, TColor Color, int32_t X, int3
     }
 }
 
+TSize DrawCheckGlyph(TCanvas* Canvas, const String& Prefix, TCheckBoxState State, bool Down, bool Hot, int X, int Y) {
+    String name = Prefix + (State == cbChecked ? L"C" : State == cbGrayed ? L"G" : L"U");
+    if (Down)
+        name += L"D";
+    else if (Hot)
+        name += L"H";
+    if (!FindResourceW(GetModuleHandleW(nullptr), name.c_str(), reinterpret_cast<LPCWSTR>(RT_BITMAP)))
+        return TSize{0, 0};
+    TBitmap bmp;
+    bmp.LoadFromResourceName(GetModuleHandleW(nullptr), name);
+    bmp.SetTransparent(true);  // the automatic colour: the bottom-left pixel
+    Canvas->Draw(X, Y, &bmp);
+    return TSize{bmp.GetWidth(), bmp.GetHeight()};
+}
+
+TSize CheckGlyphSize(const String& Prefix) {
+    String name = Prefix + L"U";
+    if (!FindResourceW(GetModuleHandleW(nullptr), name.c_str(), reinterpret_cast<LPCWSTR>(RT_BITMAP)))
+        return TSize{0, 0};
+    TBitmap bmp;
+    bmp.LoadFromResourceName(GetModuleHandleW(nullptr), name);
+    return TSize{bmp.GetWidth(), bmp.GetHeight()};
+}
+
 void DrawGlowingThemeText(HDC DC, const String& Text, int32_t Len, TRect R, HTHEME Theme, uint32_t Flags) {
     DTTOPTS opts{};
     opts.dwSize = sizeof(DTTOPTS);

@@ -8,6 +8,7 @@
 #include "AdvColorMath.h"
 #include "AdvGDIP.h"
 #include "Graphics.h"
+#include "StdCtrls.h"
 
 #include <functional>
 #include <uxtheme.h>
@@ -67,6 +68,14 @@ void DrawDottedRoundBorder(TGPGraphics* Graphics, TColor Color, int32_t X, int32
 // hot button shows a full shaded edge and a cold one a light inset separator.
 void DrawRightSegmentBorder(TGPGraphics* Graphics, TColor Color, int32_t X, int32_t Y, int32_t Width, int32_t Height,
                             int32_t Radius, bool Hot);
+
+// Draws a check-box glyph from the program's bitmap resources: Prefix
+// ("KELMOFC", "KELMGRP") + U, C or G + D (pressed) or H (hot), transparent
+// on its bottom-left colour, with its top-left corner at (X, Y). Returns
+// the bitmap's size (0 x 0 when the resource is missing).
+TSize DrawCheckGlyph(TCanvas* Canvas, const String& Prefix, TCheckBoxState State, bool Down, bool Hot, int X, int Y);
+// The size of the bitmap glyph of a prefix (13 x 13 for the program's own).
+TSize CheckGlyphSize(const String& Prefix);
 
 // Black composited text with a 12-pixel glow, through the theme library's
 // DrawThemeTextEx; does nothing where that entry is missing.

@@ -71,6 +71,20 @@ uint32_t FileVersionMS(const wchar_t* FileName) {
 
 }  // namespace
 
+uint32_t GetFileVersionMS(const String& FileName) {
+    DWORD handle = 0;
+    DWORD size = GetFileVersionInfoSizeW(FileName.c_str(), &handle);
+    if (size == 0) return 0xFFFFFFFF;
+    std::vector<uint8_t> data(size);
+    if (!GetFileVersionInfoW(FileName.c_str(), 0, size, data.data())) return 0xFFFFFFFF;
+    VS_FIXEDFILEINFO* info = nullptr;
+    UINT len = 0;
+    if (!VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &len) || !info ||
+        info->dwSignature != 0xFEEF04BD)
+        return 0xFFFFFFFF;
+    return info->dwFileVersionMS;
+}
+
 bool IsComCtl6OrLater() {
     // The loaded COMCTL32 does not change while the process runs; reading its
     // version resource each time cost every themed paint and style change.
