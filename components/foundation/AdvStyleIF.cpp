@@ -52,25 +52,6 @@ bool HasGetLocaleInfoEx() {
     return kernel && GetProcAddress(kernel, "GetLocaleInfoEx");
 }
 
-namespace {
-
-// The file's version as major in the high word and minor in the low one;
-// all bits set when it has none.
-uint32_t FileVersionMS(const wchar_t* FileName) {
-    DWORD dummy = 0;
-    DWORD size = GetFileVersionInfoSizeW(FileName, &dummy);
-    if (!size) return 0xFFFFFFFF;
-    std::vector<uint8_t> data(size);
-    VS_FIXEDFILEINFO* info = nullptr;
-    UINT len = 0;
-    if (!GetFileVersionInfoW(FileName, 0, size, data.data()) ||
-        !VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &len) || !info)
-        return 0xFFFFFFFF;
-    return info->dwFileVersionMS;
-}
-
-}  // namespace
-
 uint32_t GetFileVersionMS(const String& FileName) {
     DWORD handle = 0;
     DWORD size = GetFileVersionInfoSizeW(FileName.c_str(), &handle);
@@ -88,7 +69,7 @@ uint32_t GetFileVersionMS(const String& FileName) {
 bool IsComCtl6OrLater() {
     // The loaded COMCTL32 does not change while the process runs; reading its
     // version resource each time cost every themed paint and style change.
-    static const bool result = (FileVersionMS(L"COMCTL32.DLL") >> 16) > 5;
+    static const bool result = (GetFileVersionMS(L"COMCTL32.DLL") >> 16) > 5;
     return result;
 }
 
