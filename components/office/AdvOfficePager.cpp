@@ -5,7 +5,6 @@
 #include "AdvSharedDraw.h"
 
 #include "AdvDWM.h"
-#include "AdvOfficePagerStylers.h"
 #include "TypInfo.h"
 
 #include <algorithm>
@@ -566,11 +565,7 @@ TAdvOfficePager::TAdvOfficePager(TComponent* AOwner)
     SetBounds(0, 0, 400, 200);
     {
         // The internal styler starts with the office look.
-        TAdvOfficePagerOfficeStyler* luna = new TAdvOfficePagerOfficeStyler(this);
-        luna->AfterConstruction();
-        luna->SetStyle(AdvOfficePagerStylers::psOffice2007Luna);
-        FInternalOfficePagerStyler->Assign(luna);
-        delete luna;
+        AssignOfficeLunaLook(this, FInternalOfficePagerStyler);
     }
     FFloatingBorderIcons = TBorderIcons{biSystemMenu, biMinimize, biMaximize};
     const TComponentState& st = ComponentState();
