@@ -158,15 +158,7 @@ void PaintGlassBitmap(HDC DC, int32_t X, int32_t Y, int32_t Width, int32_t Heigh
     if (Width <= 0 || Height <= 0) return;
     HDC mem = CreateCompatibleDC(DC);
     if (!mem) return;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = Width;
-    bi.bmiHeader.biHeight = -Height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(DC, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP dib = CreateTopDownBitmap32(DC, Width, Height);
     if (dib) {
         HGDIOBJ oldBmp = SelectObject(mem, dib);
         HFONT font = nullptr;

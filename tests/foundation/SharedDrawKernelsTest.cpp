@@ -2,37 +2,17 @@
 
 #include "AdvSharedDraw.h"
 #include "TestSupport.h"
+#include "WindowTest.h"
 
 namespace {
 
 constexpr COLORREF kBackdrop = RGB(255, 0, 255);
 
 // A 64 x 48 memory surface filled with the backdrop colour.
-struct TSurface {
-    HDC DC = CreateCompatibleDC(nullptr);
-    HBITMAP Bitmap;
-    HGDIOBJ Old;
-    TSurface() {
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bi.bmiHeader.biWidth = 64;
-        bi.bmiHeader.biHeight = -48;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        Bitmap = CreateDIBSection(DC, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        Old = SelectObject(DC, Bitmap);
-        HBRUSH b = CreateSolidBrush(kBackdrop);
-        RECT all{0, 0, 64, 48};
-        FillRect(DC, &all, b);
-        DeleteObject(b);
-    }
-    ~TSurface() {
-        SelectObject(DC, Old);
-        DeleteObject(Bitmap);
-        DeleteDC(DC);
-    }
-    COLORREF At(int X, int Y) const { return GetPixel(DC, X, Y); }
+struct TSurface : testsupport::MemoryBitmap {
+    HDC DC;
+    TSurface() : MemoryBitmap(64, 48, kBackdrop), DC(MemoryBitmap::DC()) {}
+    COLORREF At(int X, int Y) const { return Pixel(X, Y); }
 };
 
 TEST(GlassBitmap, PaintsAClearedTopDown32BitBitmapAndCopiesItToItsPlace) {
