@@ -5,6 +5,7 @@
 #include "AdvSharedDraw.h"
 
 #include "AdvDWM.h"
+#include "AdvOfficePagerStylers.h"
 #include "TypInfo.h"
 
 #include <algorithm>
@@ -565,7 +566,11 @@ TAdvOfficePager::TAdvOfficePager(TComponent* AOwner)
     SetBounds(0, 0, 400, 200);
     {
         // The internal styler starts with the office look.
-        AssignOfficeLunaLook(this, FInternalOfficePagerStyler);
+        TAdvOfficePagerOfficeStyler* luna = new TAdvOfficePagerOfficeStyler(this);
+        luna->AfterConstruction();
+        luna->SetStyle(AdvOfficePagerStylers::psOffice2007Luna);
+        FInternalOfficePagerStyler->Assign(luna);
+        delete luna;
     }
     FFloatingBorderIcons = TBorderIcons{biSystemMenu, biMinimize, biMaximize};
     const TComponentState& st = ComponentState();

@@ -365,11 +365,6 @@ private:
     bool FShow3D = true;
 };
 
-// Gives Styler the office styler's 2007 Luna look (through a passing office
-// styler owned by Owner), the look a pager's own styler starts with. Defined
-// beside the office styler, whose unit includes this one.
-void AssignOfficeLunaLook(TComponent* Owner, TCustomAdvOfficePagerStyler* Styler);
-
 // ---------------------------------------------------------------------------
 // Drawing routines (free functions of a canvas or graphics and a rectangle)
 

@@ -254,13 +254,6 @@ void TAdvOfficePagerOfficeStyler::SetAutoThemeAdapt(bool Value) {
         RegisterNotifier(Value);
 }
 
-void AssignOfficeLunaLook(TComponent* Owner, TCustomAdvOfficePagerStyler* Styler) {
-    std::unique_ptr<TAdvOfficePagerOfficeStyler> luna(new TAdvOfficePagerOfficeStyler(Owner));
-    luna->AfterConstruction();
-    luna->SetStyle(psOffice2007Luna);
-    Styler->Assign(luna.get());
-}
-
 void TAdvOfficePagerOfficeStyler::SetStyle(TOfficePagerStyle Value) {
     if (Value == FOfficePagerStyle) return;
     FOfficePagerStyle = Value;
