@@ -1,6 +1,7 @@
 #include "AdvOfficeStatusBar.h"
 
 #include "AdvGlowButton.h"
+#include "AdvOfficeStatusBarStylers.h"
 #include "AdvToolBarForm.h"
 #include "AdvToolBarPager.h"
 #include "Forms.h"
@@ -102,11 +103,6 @@ void TCustomAdvOfficeStatusBarStyler::SetBorderColor(TColor Value) {
     if (FBorderColor == Value) return;
     FBorderColor = Value;
     Change(1);
-}
-
-void TCustomAdvOfficeStatusBarStyler::RestoreOwnLook() {
-    TCustomAdvOfficeStatusBarStyler plain(nullptr);
-    Assign(&plain);
 }
 
 void TCustomAdvOfficeStatusBarStyler::Change(int32_t) {
@@ -596,7 +592,15 @@ void TAdvOfficeStatusBar::SetColorTones(const TColorTones& ATones) {
     TCustomAdvOfficeStatusBarStyler* styler = FCurrentStyler;
     if (!FMetro) {
         // Leaving the tones gives the styler its own look back.
-        styler->RestoreOwnLook();
+        if (auto* office = dynamic_cast<TAdvOfficeStatusBarOfficeStyler*>(styler)) {
+            TOfficeStatusBarStyle style = office->GetStyle();
+            office->SetStyle(AdvOfficeStatusBarStylers::psCustom);
+            office->SetStyle(style == AdvOfficeStatusBarStylers::psCustom ? AdvOfficeStatusBarStylers::psOffice2003Blue
+                                                                          : style);
+        } else {
+            TCustomAdvOfficeStatusBarStyler plain(nullptr);
+            styler->Assign(&plain);
+        }
         Invalidate();
         return;
     }

@@ -179,9 +179,6 @@ public:
     void SetPanelAppearanceDark(AdvOfficeStatusBar::TVistaBackground* Value) { FPanelAppearanceDark->Assign(Value); }
     bool GetAutoThemeAdapt() const { return FAutoThemeAdapt; }
     virtual void SetAutoThemeAdapt(bool Value) { FAutoThemeAdapt = Value; }
-    // The look the styler has without colour tones: a plain styler's
-    // defaults here, a styler with styles of its own reapplies its style.
-    virtual void RestoreOwnLook();
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;

@@ -171,12 +171,6 @@ void TAdvOfficeStatusBarOfficeStyler::Loaded() {
     }
 }
 
-void TAdvOfficeStatusBarOfficeStyler::RestoreOwnLook() {
-    TOfficeStatusBarStyle style = GetStyle();
-    SetStyle(psCustom);
-    SetStyle(style == psCustom ? psOffice2003Blue : style);
-}
-
 void TAdvOfficeStatusBarOfficeStyler::SetAutoThemeAdapt(bool Value) {
     TCustomAdvOfficeStatusBarStyler::SetAutoThemeAdapt(Value);
 }

@@ -42,7 +42,6 @@ public:
     TOfficeStatusBarStyle GetStyle() const { return FOfficeStatusBarStyle; }
     void SetStyle(TOfficeStatusBarStyle Value);
     void SetAutoThemeAdapt(bool Value) override;
-    void RestoreOwnLook() override;
     void AdaptToOfficeTheme();
     // The library-wide style selects the style of the same ordinal.
     void SetComponentStyle(TKelmStyle AStyle) override { SetStyle(static_cast<TOfficeStatusBarStyle>(AStyle)); }
