@@ -2,6 +2,7 @@
 // their borders, arrows and key-tip boxes; the colour blend, the shade, the
 // banded gradient and the outline paths are the library's shared ones.
 #include "AdvPreviewMenu.h"
+#include "AdvPreviewMenuStylers.h"
 #include "AdvSharedDraw.h"
 
 #include <algorithm>
