@@ -21,11 +21,6 @@ int GreenOf(TColor C) { return (C >> 8) & 0xFF; }
 int BlueOf(TColor C) { return (C >> 16) & 0xFF; }
 TColor MakeColor(int R, int G, int B) { return R | (G << 8) | (B << 16); }
 
-int AdjustChannel(int C, int Percent) {
-    if (C == 0) return std::max(0, Percent);
-    return std::clamp(Rnd(std::min(100, 100 + Percent) / 100.0 * C), 0, 255);
-}
-
 }  // namespace
 
 // ===========================================================================
@@ -34,20 +29,11 @@ int AdjustChannel(int C, int Percent) {
 TColor AdjustBrightness(TColor Color, int32_t Percent) { return AdjustBrightnessRGB(Color, Percent, Percent, Percent); }
 
 TColor AdjustBrightnessRGB(TColor Color, int32_t PercentRed, int32_t PercentGreen, int32_t PercentBlue) {
-    TColor c = Rgb(Color);
-    return MakeColor(AdjustChannel(RedOf(c), PercentRed), AdjustChannel(GreenOf(c), PercentGreen),
-                     AdjustChannel(BlueOf(c), PercentBlue));
+    return MoveColorBrightness(Color, PercentRed, PercentGreen, PercentBlue, TBrightnessRules{.SignedShade = true});
 }
 
 TColor GlowBlendColor(TColor Color1, TColor Color2, int32_t Percent) {
-    if (Percent >= 100) return Color1;
-    if (Percent <= 0) return Color2;
-    if (Color1 == clNone) return Color2;
-    if (Color2 == clNone) return Color1;
-    TColor a = Rgb(Color1), b = Rgb(Color2);
-    double p = Percent / 100.0;
-    auto mix = [p](int c1, int c2) { return std::min(255, Rnd(p * c1 + (1 - p) * c2)); };
-    return MakeColor(mix(RedOf(a), RedOf(b)), mix(GreenOf(a), GreenOf(b)), mix(BlueOf(a), BlueOf(b)));
+    return MixColors(Color1, Color2, Percent, TColorMixRules{.NoneGivesOther = true});
 }
 
 void FillBandGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, int32_t Steps, const TRect& R,

@@ -1,6 +1,7 @@
 #include "AdvGroupBox.h"
 
 #include "AdvOfficeButtons.h"
+#include "AdvSharedDraw.h"
 #include "SysUtils.h"
 #include "apxpvs.h"
 
@@ -8,47 +9,6 @@
 #include <vsstyle.h>
 
 using namespace AdvGroupBox;
-
-// ===========================================================================
-// System tests and glyphs
-
-uint32_t GetFileVersionMS(const String& FileName) {
-    DWORD handle = 0;
-    DWORD size = GetFileVersionInfoSizeW(FileName.c_str(), &handle);
-    if (size == 0) return 0xFFFFFFFF;
-    std::vector<uint8_t> data(size);
-    if (!GetFileVersionInfoW(FileName.c_str(), 0, size, data.data())) return 0xFFFFFFFF;
-    VS_FIXEDFILEINFO* info = nullptr;
-    UINT len = 0;
-    if (!VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &len) || !info ||
-        info->dwSignature != 0xFEEF04BD)
-        return 0xFFFFFFFF;
-    return info->dwFileVersionMS;
-}
-
-TSize DrawCheckGlyph(TCanvas* Canvas, const String& Prefix, TCheckBoxState State, bool Down, bool Hot, int X, int Y) {
-    String name = Prefix + (State == cbChecked ? L"C" : State == cbGrayed ? L"G" : L"U");
-    if (Down)
-        name += L"D";
-    else if (Hot)
-        name += L"H";
-    if (!FindResourceW(GetModuleHandleW(nullptr), name.c_str(), reinterpret_cast<LPCWSTR>(RT_BITMAP)))
-        return TSize{0, 0};
-    TBitmap bmp;
-    bmp.LoadFromResourceName(GetModuleHandleW(nullptr), name);
-    bmp.SetTransparent(true);  // the automatic colour: the bottom-left pixel
-    Canvas->Draw(X, Y, &bmp);
-    return TSize{bmp.GetWidth(), bmp.GetHeight()};
-}
-
-TSize CheckGlyphSize(const String& Prefix) {
-    String name = Prefix + L"U";
-    if (!FindResourceW(GetModuleHandleW(nullptr), name.c_str(), reinterpret_cast<LPCWSTR>(RT_BITMAP)))
-        return TSize{0, 0};
-    TBitmap bmp;
-    bmp.LoadFromResourceName(GetModuleHandleW(nullptr), name);
-    return TSize{bmp.GetWidth(), bmp.GetHeight()};
-}
 
 // ===========================================================================
 // TGroupBoxCheck

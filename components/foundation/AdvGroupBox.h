@@ -2,17 +2,12 @@
 // frame is single, double or etched with square or rounded corners, and
 // whose caption sits at one of six places on the top or bottom edge. The
 // caption check box can enable or disable the children, or check or
-// uncheck the check boxes among them. Also the system tests the library
-// shares: the most significant half of a file's version.
+// uncheck the check boxes among them.
 #pragma once
 
 #include "AdvStyleIF.h"
 #include "ImgList.h"
 #include "StdCtrls.h"
-
-// The most significant 32 bits of a file's version (its fixed version
-// information); 0xFFFFFFFF when the file has none or the query fails.
-uint32_t GetFileVersionMS(const String& FileName);
 
 enum TCaptionPosition { cpTopLeft, cpTopRight, cpTopCenter, cpBottomLeft, cpBottomRight, cpBottomCenter };
 enum TCheckBoxPos { cpLeft, cpRight };
@@ -148,10 +143,3 @@ public:
     using TAdvCustomGroupBox::TAdvCustomGroupBox;
 };
 
-// Draws a check-box glyph from the program's bitmap resources: Prefix
-// ("KELMOFC", "KELMGRP") + U, C or G + D (pressed) or H (hot), transparent
-// on its bottom-left colour, with its top-left corner at (X, Y). Returns
-// the bitmap's size (0 x 0 when the resource is missing).
-TSize DrawCheckGlyph(TCanvas* Canvas, const String& Prefix, TCheckBoxState State, bool Down, bool Hot, int X, int Y);
-// The size of the bitmap glyph of a prefix (13 x 13 for the program's own).
-TSize CheckGlyphSize(const String& Prefix);

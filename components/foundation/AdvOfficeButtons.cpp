@@ -1,6 +1,6 @@
 #include "AdvOfficeButtons.h"
 
-#include "AdvGroupBox.h"
+#include "AdvSharedDraw.h"
 #include "SysUtils.h"
 #include "apxpvs.h"
 

@@ -2,6 +2,7 @@
 
 #include "AdvDWM.h"
 #include "AdvGroupBox.h"
+#include "AdvSharedDraw.h"
 #include "Forms.h"
 #include "SysUtils.h"
 #include "apxpvs.h"
@@ -16,7 +17,6 @@ using namespace AdvShapeButton;
 namespace {
 
 constexpr TColor RGBC(int R, int G, int B) { return R | (G << 8) | (B << 16); }
-TColor Rgb(TColor C) { return C < 0 ? ColorToRGB(C) : (C & 0xFFFFFF); }
 
 }  // namespace
 
@@ -31,16 +31,10 @@ UINT SBDrawButtonMessage() {
 }
 
 TColor LighterColor(TColor Color, int Percent) {
-    TColor c = Rgb(Color);
-    auto ch = [Percent](int v) { return v + MulDiv(255 - v, Percent, 100); };
-    return ch(c & 0xFF) | (ch((c >> 8) & 0xFF) << 8) | (ch((c >> 16) & 0xFF) << 16);
+    return MoveColorBrightness(Color, Percent, TBrightnessRules{.TowardWhite = true, .RoundStep = true});
 }
 
-TColor DarkerColor(TColor Color, int Percent) {
-    TColor c = Rgb(Color);
-    auto ch = [Percent](int v) { return v - MulDiv(v, Percent, 100); };
-    return ch(c & 0xFF) | (ch((c >> 8) & 0xFF) << 8) | (ch((c >> 16) & 0xFF) << 16);
-}
+TColor DarkerColor(TColor Color, int Percent) { return MoveColorBrightness(Color, Percent, TBrightnessRules{.RoundStep = true}); }
 
 // ===========================================================================
 // Painters
@@ -927,47 +921,14 @@ void TAdvCustomShapeButton::DrawPictureAndCaption(TCanvas* Canvas, bool Glass, b
 
 void TAdvCustomShapeButton::DrawGlassCaption(TCanvas* Canvas, const String& Text, const TRect& R) {
     if (!apxpvs::ThemeLibraryBound() || !HandleAllocated()) return;
-    HTHEME theme = apxpvs::OpenThemeData(FHandle, L"CompositedWindow::Window");
-    if (!theme) return;
-    HDC dc = Canvas->GetHandle();
-    HDC mem = CreateCompatibleDC(dc);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = R.Width();
-    bi.bmiHeader.biHeight = -R.Height();
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ oldBmp = SelectObject(mem, dib);
-    LOGFONTW lf{};
-    HFONT font = nullptr;
-    HGDIOBJ oldFont = nullptr;
-    if (apxpvs::GetThemeSysFont(theme, TMT_CAPTIONFONT, &lf) == S_OK) {
-        font = CreateFontIndirectW(&lf);
-        oldFont = SelectObject(mem, font);
-    }
-    // The picture and the caption are drawn once the glass is clear: the
-    // button posts itself the two registered drawing messages.
-    PostMessageW(FHandle, SBDrawButtonMessage(), 0, 0);
-    if (!StatePicture()->GetEmpty()) PostMessageW(FHandle, SBDrawImageMessage(), 0, 0);
-    RECT tr{4, R.Top + 6, R.Width(), R.Height()};
-    DTTOPTS opts{};
-    opts.dwSize = sizeof(DTTOPTS);
-    opts.dwFlags = DTT_TEXTCOLOR | DTT_COMPOSITED | DTT_GLOWSIZE;
-    opts.crText = 0;
-    opts.iGlowSize = 12;
-    apxpvs::DrawThemeTextEx(theme, mem, WP_CAPTION, CS_ACTIVE, Text.c_str(), -1,
-                            DT_VCENTER | DT_EXPANDTABS | DT_END_ELLIPSIS, &tr, &opts);
-    BitBlt(dc, R.Left, R.Top, R.Width(), R.Height(), mem, 0, 0, SRCCOPY);
-    if (font) {
-        SelectObject(mem, oldFont);
-        DeleteObject(font);
-    }
-    SelectObject(mem, oldBmp);
-    DeleteObject(dib);
-    DeleteDC(mem);
-    apxpvs::CloseThemeData(theme);
+    PaintGlassBitmap(FHandle, Canvas->GetHandle(), R.Left, R.Top, R.Width(), R.Height(), [&](HDC mem, HTHEME theme) {
+        // The picture and the caption are drawn once the glass is clear: the
+        // button posts itself the two registered drawing messages.
+        PostMessageW(FHandle, SBDrawButtonMessage(), 0, 0);
+        if (!StatePicture()->GetEmpty()) PostMessageW(FHandle, SBDrawImageMessage(), 0, 0);
+        DrawGlowingThemeText(mem, Text, -1, TRect(4, R.Top + 6, R.Width(), R.Height()), theme,
+                             DT_VCENTER | DT_EXPANDTABS | DT_END_ELLIPSIS);
+    });
 }
 
 void TAdvCustomShapeButton::DrawButton() {
@@ -1407,29 +1368,6 @@ void TAdvCustomShapeButton::ActionChange(TObject* Sender, bool CheckDefaults) {
     TCustomControl::ActionChange(Sender, CheckDefaults);
     if (auto* a = dynamic_cast<TCustomAction*>(Sender))
         if (CheckDefaults || FGroupIndex == 0) SetGroupIndex(a->GetGroupIndex());
-}
-
-void TAdvShapeButtonActionLink::AssignClient(TObject* AClient) {
-    TControlActionLink::AssignClient(AClient);
-    FShapeClient = dynamic_cast<TAdvCustomShapeButton*>(AClient);
-}
-
-bool TAdvShapeButtonActionLink::IsCheckedLinked() {
-    auto* a = dynamic_cast<TCustomAction*>(FAction);
-    return TControlActionLink::IsCheckedLinked() && FShapeClient && a && a->GetChecked() == FShapeClient->FDown;
-}
-
-bool TAdvShapeButtonActionLink::IsGroupIndexLinked() {
-    auto* a = dynamic_cast<TCustomAction*>(FAction);
-    return FShapeClient && a && a->GetGroupIndex() == FShapeClient->FGroupIndex;
-}
-
-void TAdvShapeButtonActionLink::SetChecked(bool Value) {
-    if (IsCheckedLinked()) FShapeClient->SetDown(Value);
-}
-
-void TAdvShapeButtonActionLink::SetGroupIndex(int32_t Value) {
-    if (IsGroupIndexLinked()) FShapeClient->SetGroupIndex(Value);
 }
 
 T_PUBLISHED(TAdvCustomShapeButton) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "ActnList.h"
+#include "AdvButtonActionLink.h"
 #include "AdvGDIP.h"
 #include "AdvGlowButton.h"
 #include "AdvHintInfo.h"
@@ -324,16 +325,8 @@ public:
     using TAdvCustomShapeButton::TAdvCustomShapeButton;
 };
 
-class TAdvShapeButtonActionLink : public TControlActionLink {
+class TAdvShapeButtonActionLink : public TDownButtonActionLink<TAdvCustomShapeButton> {
     T_CLASS(TAdvShapeButtonActionLink, TControlActionLink)
 public:
-    using TControlActionLink::TControlActionLink;
-    bool IsCheckedLinked() override;
-    bool IsGroupIndexLinked() override;
-
-protected:
-    void AssignClient(TObject* AClient) override;
-    void SetChecked(bool Value) override;
-    void SetGroupIndex(int32_t Value) override;
-    TAdvCustomShapeButton* FShapeClient = nullptr;
+    using TDownButtonActionLink::TDownButtonActionLink;
 };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vssym32.h>
 
 namespace {
 
@@ -20,16 +21,6 @@ bool IsComCtl6() { return IsComCtl6OrLater(); }
 bool IsGlassCompositionOn() { return DwmLibrary::CompositionEnabled(); }
 
 bool DwmCompositionFlag() { return DwmLibrary::CompositionEnabled(); }
-
-TColor ShadeColor(TColor Color, int32_t Percent) {
-    TColor c = ColorToRGB(Color);
-    auto channel = [Percent](int v) {
-        if (v == 0) return std::max(0, Percent);
-        return std::clamp(Rnd(std::min(100, Percent + 100) / 100.0 * v), 0, 255);
-    };
-    int r = channel(c & 0xFF), g = channel((c >> 8) & 0xFF), b = channel((c >> 16) & 0xFF);
-    return std::min(r, 255) | (std::min(g, 255) << 8) | (std::min(b, 255) << 16);
-}
 
 void DrawCanvasGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, bool Horizontal, const TRect& R,
                         int32_t Steps) {
@@ -78,20 +69,24 @@ void DrawArrowGlyph(TCanvas* Canvas, TPoint P, TColor Color, TColor HighlightCol
     }
 }
 
+void AddRoundRectOutline(TGPGraphicsPath& Path, float X, float Y, float Width, float Height, float Radius) {
+    const float r = Radius, d = 2 * Radius;
+    Path.AddLine(X + r, Y, X + Width - d, Y);
+    if (d > 0) Path.AddArc(X + Width - d, Y, d, d, 270, 90);
+    Path.AddLine(X + Width, Y + r, X + Width, Y + Height - d);
+    if (d > 0) Path.AddArc(X + Width - d, Y + Height - d, d, d, 0, 90);
+    Path.AddLine(X + Width - d, Y + Height, X + r, Y + Height);
+    if (d > 0) Path.AddArc(X, Y + Height - d, d, d, 90, 90);
+    Path.AddLine(X, Y + Height - d, X, Y + r);
+    if (d > 0) Path.AddArc(X, Y, d, d, 180, 90);
+    Path.CloseFigure();
+}
+
 void DrawDottedRoundBorder(TGPGraphics* Graphics, TColor Color, int32_t X, int32_t Y, int32_t Width, int32_t Height,
                            int32_t Radius) {
     if (!Graphics) return;
-    int r = Radius, d = 2 * Radius;
     TGPGraphicsPath path;
-    path.AddLine(F(X + r), F(Y), F(X + Width - d), F(Y));
-    if (d > 0) path.AddArc(F(X + Width - d), F(Y), F(d), F(d), 270, 90);
-    path.AddLine(F(X + Width), F(Y + r), F(X + Width), F(Y + Height - d));
-    if (d > 0) path.AddArc(F(X + Width - d), F(Y + Height - d), F(d), F(d), 0, 90);
-    path.AddLine(F(X + Width - d), F(Y + Height), F(X + r), F(Y + Height));
-    if (d > 0) path.AddArc(F(X), F(Y + Height - d), F(d), F(d), 90, 90);
-    path.AddLine(F(X), F(Y + Height - d), F(X), F(Y + r));
-    if (d > 0) path.AddArc(F(X), F(Y), F(d), F(d), 180, 90);
-    path.CloseFigure();
+    AddRoundRectOutline(path, F(X), F(Y), F(Width), F(Height), F(Radius));
     TGPPen pen(OpaqueArgbFromColor(Color));
     pen.SetDashStyle(DashStyleDot);
     Graphics->DrawPath(&pen, &path);
@@ -118,6 +113,30 @@ void DrawRightSegmentBorder(TGPGraphics* Graphics, TColor Color, int32_t X, int3
     }
 }
 
+TSize DrawCheckGlyph(TCanvas* Canvas, const String& Prefix, TCheckBoxState State, bool Down, bool Hot, int X, int Y) {
+    String name = Prefix + (State == cbChecked ? L"C" : State == cbGrayed ? L"G" : L"U");
+    if (Down)
+        name += L"D";
+    else if (Hot)
+        name += L"H";
+    if (!FindResourceW(GetModuleHandleW(nullptr), name.c_str(), reinterpret_cast<LPCWSTR>(RT_BITMAP)))
+        return TSize{0, 0};
+    TBitmap bmp;
+    bmp.LoadFromResourceName(GetModuleHandleW(nullptr), name);
+    bmp.SetTransparent(true);  // the automatic colour: the bottom-left pixel
+    Canvas->Draw(X, Y, &bmp);
+    return TSize{bmp.GetWidth(), bmp.GetHeight()};
+}
+
+TSize CheckGlyphSize(const String& Prefix) {
+    String name = Prefix + L"U";
+    if (!FindResourceW(GetModuleHandleW(nullptr), name.c_str(), reinterpret_cast<LPCWSTR>(RT_BITMAP)))
+        return TSize{0, 0};
+    TBitmap bmp;
+    bmp.LoadFromResourceName(GetModuleHandleW(nullptr), name);
+    return TSize{bmp.GetWidth(), bmp.GetHeight()};
+}
+
 void DrawGlowingThemeText(HDC DC, const String& Text, int32_t Len, TRect R, HTHEME Theme, uint32_t Flags) {
     DTTOPTS opts{};
     opts.dwSize = sizeof(DTTOPTS);
@@ -126,4 +145,40 @@ void DrawGlowingThemeText(HDC DC, const String& Text, int32_t Len, TRect R, HTHE
     opts.iGlowSize = 12;
     RECT rc = R;
     apxpvs::DrawThemeTextEx(Theme, DC, 1, 1, Text.c_str(), Len, Flags, &rc, &opts);
+}
+
+void PaintGlassBitmap(HDC DC, int32_t X, int32_t Y, int32_t Width, int32_t Height, HTHEME Theme,
+                      const std::function<void(HDC Mem)>& Paint) {
+    if (Width <= 0 || Height <= 0) return;
+    HDC mem = CreateCompatibleDC(DC);
+    if (!mem) return;
+    HBITMAP dib = CreateTopDownBitmap32(DC, Width, Height);
+    if (dib) {
+        HGDIOBJ oldBmp = SelectObject(mem, dib);
+        HFONT font = nullptr;
+        HGDIOBJ oldFont = nullptr;
+        LOGFONTW lf{};
+        if (Theme && apxpvs::GetThemeSysFont && SUCCEEDED(apxpvs::GetThemeSysFont(Theme, TMT_CAPTIONFONT, &lf))) {
+            font = CreateFontIndirectW(&lf);
+            if (font) oldFont = SelectObject(mem, font);
+        }
+        Paint(mem);
+        BitBlt(DC, X, Y, Width, Height, mem, 0, 0, SRCCOPY);
+        if (oldFont) SelectObject(mem, oldFont);
+        if (font) DeleteObject(font);
+        SelectObject(mem, oldBmp);
+        DeleteObject(dib);
+    }
+    DeleteDC(mem);
+}
+
+void PaintGlassBitmap(HWND Wnd, HDC DC, int32_t X, int32_t Y, int32_t Width, int32_t Height,
+                      const std::function<void(HDC Mem, HTHEME Theme)>& Paint) {
+    if (!Wnd || !apxpvs::ThemeLibraryBound()) return;
+    HTHEME theme = apxpvs::OpenThemeData(Wnd, L"CompositedWindow::Window");
+    if (!theme) return;
+    HDC dc = DC ? DC : GetDC(Wnd);
+    PaintGlassBitmap(dc, X, Y, Width, Height, theme, [&](HDC mem) { Paint(mem, theme); });
+    if (!DC) ReleaseDC(Wnd, dc);
+    apxpvs::CloseThemeData(theme);
 }

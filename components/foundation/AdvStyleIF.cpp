@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "AdvColorMath.h"
 #include "Forms.h"
 #include "apxpvs.h"
 #include "SysUtils.h"
@@ -10,16 +11,7 @@
 // ---------------------------------------------------------------------------
 // Colours
 
-TColor DarkenColor(TColor Color, int32_t Percent) {
-    TColor rgb = ColorToRGB(Color);
-    auto channel = [&](int shift) {
-        double v = ((rgb >> shift) & 0xFF) * (100.0 - Percent) / 100.0;
-        // Halves round to even; a negative percent must not spill into the
-        // next channel.
-        return static_cast<TColor>(std::clamp(std::nearbyint(v), 0.0, 255.0)) << shift;
-    };
-    return channel(0) | channel(8) | channel(16);
-}
+TColor DarkenColor(TColor Color, int32_t Percent) { return MoveColorBrightness(Color, Percent, {}); }
 
 void MakeMetroTones(bool Light, TColor Accent, TColorTones& Tones) {
     constexpr TColor white = 0xFFFFFF, black = 0, silver = 0xC0C0C0, grey = 0x808080;
@@ -60,29 +52,24 @@ bool HasGetLocaleInfoEx() {
     return kernel && GetProcAddress(kernel, "GetLocaleInfoEx");
 }
 
-namespace {
-
-// The file's version as major in the high word and minor in the low one;
-// all bits set when it has none.
-uint32_t FileVersionMS(const wchar_t* FileName) {
-    DWORD dummy = 0;
-    DWORD size = GetFileVersionInfoSizeW(FileName, &dummy);
-    if (!size) return 0xFFFFFFFF;
+uint32_t GetFileVersionMS(const String& FileName) {
+    DWORD handle = 0;
+    DWORD size = GetFileVersionInfoSizeW(FileName.c_str(), &handle);
+    if (size == 0) return 0xFFFFFFFF;
     std::vector<uint8_t> data(size);
+    if (!GetFileVersionInfoW(FileName.c_str(), 0, size, data.data())) return 0xFFFFFFFF;
     VS_FIXEDFILEINFO* info = nullptr;
     UINT len = 0;
-    if (!GetFileVersionInfoW(FileName, 0, size, data.data()) ||
-        !VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &len) || !info)
+    if (!VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &len) || !info ||
+        info->dwSignature != 0xFEEF04BD)
         return 0xFFFFFFFF;
     return info->dwFileVersionMS;
 }
 
-}  // namespace
-
 bool IsComCtl6OrLater() {
     // The loaded COMCTL32 does not change while the process runs; reading its
     // version resource each time cost every themed paint and style change.
-    static const bool result = (FileVersionMS(L"COMCTL32.DLL") >> 16) > 5;
+    static const bool result = (GetFileVersionMS(L"COMCTL32.DLL") >> 16) > 5;
     return result;
 }
 

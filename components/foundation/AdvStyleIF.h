@@ -146,6 +146,9 @@ void DefaultSystemFontName(String& Name);
 // The running system, asked anew on every call.
 bool HasGetLocaleInfoEx();
 bool IsComCtl6OrLater();
+// The most significant 32 bits of a file's version (its fixed version
+// information); 0xFFFFFFFF when the file has none or the query fails.
+uint32_t GetFileVersionMS(const String& FileName);
 bool IsWinXPOrLater();
 
 // A version number packed a byte a part, highest first, as "major.minor.release.build".

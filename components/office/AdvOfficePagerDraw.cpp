@@ -573,16 +573,7 @@ TGPGraphicsPath* CreateInsertButtonPath(const TRect& Rc, int Kind, int Radius, b
             L += 2, R -= 1;
         else
             T += 2, B -= 2;
-        float l = float(L), t = float(T), r = float(R), b = float(B), K = float(k);
-        p->AddLine(l + K, t, r - 2 * K, t);
-        if (k > 0) p->AddArc(r - 2 * K, t, 2 * K, 2 * K, 270, 90);
-        p->AddLine(r, t + K, r, b - 2 * K);
-        if (k > 0) p->AddArc(r - 2 * K, b - 2 * K, 2 * K, 2 * K, 0, 90);
-        p->AddLine(r - 2 * K, b, l + K, b);
-        if (k > 0) p->AddArc(l, b - 2 * K, 2 * K, 2 * K, 90, 90);
-        p->AddLine(l, b - 2 * K, l, t + K);
-        if (k > 0) p->AddArc(l, t, 2 * K, 2 * K, 180, 90);
-        p->CloseFigure();
+        AddRoundRectOutline(*p, float(L), float(T), float(R - L), float(B - T), float(k));
     } else if (Kind == 3) {
         TPathPen pen{p};
         switch (TabPosition) {

@@ -3,6 +3,7 @@
 // bitmap), its buttons, the status bar and the size grip; and the unit's
 // drawing routines.
 #include "AdvPanel.h"
+#include "AdvSharedDraw.h"
 
 #include "SysUtils.h"
 #include "apxpvs.h"
@@ -58,13 +59,7 @@ void DrawPanelMirrorGradient(TCanvas* Canvas, const TRect& R, TColor Color, TCol
 }
 
 TColor BlendPanelColors(TColor C1, TColor C2, int32_t Percent) {
-    if (Percent == 100) return C1;
-    const TColor a = ColorToRGB(C1), b = ColorToRGB(C2);
-    const double p = Percent / 100.0;
-    int ch[3];
-    for (int c = 0; c < 3; ++c)
-        ch[c] = int(Round(p * ((a >> (8 * c)) & 0xFF) + (1 - p) * ((b >> (8 * c)) & 0xFF)));
-    return RGB(ch[0], ch[1], ch[2]);
+    return MixColors(C1, C2, Percent, TColorMixRules{.HoldEnds = false});
 }
 
 int32_t PointDistance(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {

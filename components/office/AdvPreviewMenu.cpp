@@ -58,16 +58,6 @@ bool AssignEntryToAction(TPersistent* Dest, bool Enabled, int32_t ImageIndex, co
 // ---------------------------------------------------------------------------
 // Action links
 
-#define PM_LINK_CLIENT(Link_, Client_)                                   \
-    void Link_::AssignClient(TObject* AClient) {                         \
-        FClient = dynamic_cast<Client_*>(AClient);                       \
-        if (AClient && !FClient) throw EInvalidCast(L"Invalid class typecast"); \
-    }
-PM_LINK_CLIENT(TItemActionLink, TAdvPreviewMenuItem)
-PM_LINK_CLIENT(TSubItemActionLink, TAdvPreviewSubMenuItem)
-PM_LINK_CLIENT(TButtonItemActionLink, TButtonCollectionItem)
-#undef PM_LINK_CLIENT
-
 bool TItemActionLink::IsOnExecuteLinked() {
     return TActionLink::IsOnExecuteLinked() && FClient && FAction && FClient->OnClick == FAction->GetOnExecute();
 }
@@ -77,24 +67,11 @@ void TItemActionLink::SetOnExecute(const TNotifyEvent& Value) {
 bool TItemActionLink::IsCaptionLinked() {
     return TActionLink::IsCaptionLinked() && FClient && AnsiSameCaption(FClient->GetCaption(), CustomAction()->GetCaption());
 }
-bool TItemActionLink::IsEnabledLinked() {
-    return TActionLink::IsEnabledLinked() && Shows(FClient, &TAdvPreviewMenuItem::GetEnabled, &TCustomAction::GetEnabled);
-}
-bool TItemActionLink::IsImageIndexLinked() {
-    return TActionLink::IsImageIndexLinked() &&
-           Shows(FClient, &TAdvPreviewMenuItem::GetImageIndex, &TCustomAction::GetImageIndex);
-}
-bool TItemActionLink::IsVisibleLinked() {
-    return TActionLink::IsVisibleLinked() && Shows(FClient, &TAdvPreviewMenuItem::GetVisible, &TCustomAction::GetVisible);
-}
 void TItemActionLink::SetCaption(const String& Value) {
     if (IsCaptionLinked()) FClient->SetCaption(Value);
 }
 void TItemActionLink::SetEnabled(bool Value) {
     if (IsEnabledLinked()) FClient->SetEnabled(Value);
-}
-void TItemActionLink::SetImageIndex(int32_t Value) {
-    if (IsImageIndexLinked()) FClient->SetImageIndex(Value);
 }
 void TItemActionLink::SetVisible(bool Value) {
     if (IsVisibleLinked()) FClient->FVisible = Value;
@@ -109,26 +86,11 @@ void TSubItemActionLink::SetOnExecute(const TNotifyEvent& Value) {
 bool TSubItemActionLink::IsCaptionLinked() {
     return TActionLink::IsCaptionLinked() && FClient && AnsiSameCaption(FClient->GetTitle(), CustomAction()->GetCaption());
 }
-bool TSubItemActionLink::IsEnabledLinked() {
-    return TActionLink::IsEnabledLinked() &&
-           Shows(FClient, &TAdvPreviewSubMenuItem::GetEnabled, &TCustomAction::GetEnabled);
-}
-bool TSubItemActionLink::IsImageIndexLinked() {
-    return TActionLink::IsImageIndexLinked() &&
-           Shows(FClient, &TAdvPreviewSubMenuItem::GetImageIndex, &TCustomAction::GetImageIndex);
-}
-bool TSubItemActionLink::IsVisibleLinked() {
-    return TActionLink::IsVisibleLinked() &&
-           Shows(FClient, &TAdvPreviewSubMenuItem::GetVisible, &TCustomAction::GetVisible);
-}
 void TSubItemActionLink::SetCaption(const String& Value) {
     if (IsCaptionLinked()) FClient->SetTitle(Value);
 }
 void TSubItemActionLink::SetEnabled(bool Value) {
     if (IsEnabledLinked()) FClient->SetEnabled(Value);
-}
-void TSubItemActionLink::SetImageIndex(int32_t Value) {
-    if (IsImageIndexLinked()) FClient->SetImageIndex(Value);
 }
 void TSubItemActionLink::SetVisible(bool Value) {
     if (IsVisibleLinked()) FClient->FVisible = Value;
@@ -140,22 +102,8 @@ bool TButtonItemActionLink::IsOnExecuteLinked() { return false; }
 bool TButtonItemActionLink::IsCaptionLinked() {
     return TActionLink::IsCaptionLinked() && FClient && AnsiSameCaption(FClient->GetCaption(), CustomAction()->GetCaption());
 }
-bool TButtonItemActionLink::IsEnabledLinked() {
-    return TActionLink::IsEnabledLinked() &&
-           Shows(FClient, &TButtonCollectionItem::GetEnabled, &TCustomAction::GetEnabled);
-}
-bool TButtonItemActionLink::IsImageIndexLinked() {
-    return TActionLink::IsImageIndexLinked() &&
-           Shows(FClient, &TButtonCollectionItem::GetImageIndex, &TCustomAction::GetImageIndex);
-}
-bool TButtonItemActionLink::IsVisibleLinked() {
-    return TActionLink::IsVisibleLinked() && Shows(FClient, &TButtonCollectionItem::GetVisible, &TCustomAction::GetVisible);
-}
 void TButtonItemActionLink::SetCaption(const String& Value) {
     if (IsCaptionLinked()) FClient->SetCaption(Value);
-}
-void TButtonItemActionLink::SetImageIndex(int32_t Value) {
-    if (IsImageIndexLinked()) FClient->SetImageIndex(Value);
 }
 void TButtonItemActionLink::SetVisible(bool Value) {
     if (IsVisibleLinked()) FClient->SetVisible(Value);

@@ -181,88 +181,86 @@ private:
 // ---------------------------------------------------------------------------
 // Action links
 
-class TItemActionLink : public TActionLink {
-    T_CLASS(TItemActionLink, TActionLink)
+// What the links of the menu's items, sub-items and buttons share: a client
+// of its own class, the action's enabled state, image and visibility
+// followed while they agree, and checked state, group, help, hint and
+// shortcut never followed.
+template <class TClient>
+class TPreviewItemActionLink : public TActionLink {
 public:
     using TActionLink::TActionLink;
-    TAdvPreviewMenuItem* GetClient() const { return FClient; }
+    TClient* GetClient() const { return FClient; }
+
+protected:
+    void AssignClient(TObject* AClient) override {
+        FClient = dynamic_cast<TClient*>(AClient);
+        if (AClient && !FClient) throw EInvalidCast(L"Invalid class typecast");
+    }
+    bool IsCheckedLinked() override { return false; }
+    bool IsEnabledLinked() override {
+        return TActionLink::IsEnabledLinked() && Shows(FClient, &TClient::GetEnabled, &TCustomAction::GetEnabled);
+    }
+    bool IsGroupIndexLinked() override { return false; }
+    bool IsHelpContextLinked() override { return false; }
+    bool IsHintLinked() override { return false; }
+    bool IsImageIndexLinked() override {
+        return TActionLink::IsImageIndexLinked() &&
+               Shows(FClient, &TClient::GetImageIndex, &TCustomAction::GetImageIndex);
+    }
+    bool IsShortCutLinked() override { return false; }
+    bool IsVisibleLinked() override {
+        return TActionLink::IsVisibleLinked() && Shows(FClient, &TClient::GetVisible, &TCustomAction::GetVisible);
+    }
+    void SetImageIndex(int32_t Value) override {
+        if (IsImageIndexLinked()) FClient->SetImageIndex(Value);
+    }
+
+    TClient* FClient = nullptr;
+};
+
+class TItemActionLink : public TPreviewItemActionLink<TAdvPreviewMenuItem> {
+    T_CLASS(TItemActionLink, TActionLink)
+public:
+    using TPreviewItemActionLink::TPreviewItemActionLink;
 
 protected:
     friend class TAdvPreviewMenuItem;
-    void AssignClient(TObject* AClient) override;
     bool IsOnExecuteLinked() override;
     void SetOnExecute(const TNotifyEvent& Value) override;
     bool IsCaptionLinked() override;
-    bool IsCheckedLinked() override { return false; }
-    bool IsEnabledLinked() override;
-    bool IsGroupIndexLinked() override { return false; }
-    bool IsHelpContextLinked() override { return false; }
-    bool IsHintLinked() override { return false; }
-    bool IsImageIndexLinked() override;
-    bool IsShortCutLinked() override { return false; }
-    bool IsVisibleLinked() override;
     void SetCaption(const String& Value) override;
     void SetEnabled(bool Value) override;
-    void SetImageIndex(int32_t Value) override;
     void SetVisible(bool Value) override;
-
-    TAdvPreviewMenuItem* FClient = nullptr;
 };
 
-class TSubItemActionLink : public TActionLink {
+class TSubItemActionLink : public TPreviewItemActionLink<TAdvPreviewSubMenuItem> {
     T_CLASS(TSubItemActionLink, TActionLink)
 public:
-    using TActionLink::TActionLink;
-    TAdvPreviewSubMenuItem* GetClient() const { return FClient; }
+    using TPreviewItemActionLink::TPreviewItemActionLink;
 
 protected:
     friend class TAdvPreviewSubMenuItem;
-    void AssignClient(TObject* AClient) override;
     bool IsOnExecuteLinked() override;
     void SetOnExecute(const TNotifyEvent& Value) override;
     bool IsCaptionLinked() override;
-    bool IsCheckedLinked() override { return false; }
-    bool IsEnabledLinked() override;
-    bool IsGroupIndexLinked() override { return false; }
-    bool IsHelpContextLinked() override { return false; }
-    bool IsHintLinked() override { return false; }
-    bool IsImageIndexLinked() override;
-    bool IsShortCutLinked() override { return false; }
-    bool IsVisibleLinked() override;
     void SetCaption(const String& Value) override;
     void SetEnabled(bool Value) override;
-    void SetImageIndex(int32_t Value) override;
     void SetVisible(bool Value) override;
-
-    TAdvPreviewSubMenuItem* FClient = nullptr;
 };
 
-class TButtonItemActionLink : public TActionLink {
+class TButtonItemActionLink : public TPreviewItemActionLink<TButtonCollectionItem> {
     T_CLASS(TButtonItemActionLink, TActionLink)
 public:
-    using TActionLink::TActionLink;
-    TButtonCollectionItem* GetClient() const { return FClient; }
+    using TPreviewItemActionLink::TPreviewItemActionLink;
 
 protected:
     friend class TButtonCollectionItem;
-    void AssignClient(TObject* AClient) override;
     bool IsOnExecuteLinked() override;
     void SetOnExecute(const TNotifyEvent&) override {}
     bool IsCaptionLinked() override;
-    bool IsCheckedLinked() override { return false; }
-    bool IsEnabledLinked() override;
-    bool IsGroupIndexLinked() override { return false; }
-    bool IsHelpContextLinked() override { return false; }
-    bool IsHintLinked() override { return false; }
-    bool IsImageIndexLinked() override;
-    bool IsShortCutLinked() override { return false; }
-    bool IsVisibleLinked() override;
     void SetCaption(const String& Value) override;
     void SetEnabled(bool) override {}
-    void SetImageIndex(int32_t Value) override;
     void SetVisible(bool Value) override;
-
-    TButtonCollectionItem* FClient = nullptr;
 };
 
 // ---------------------------------------------------------------------------

@@ -16,7 +16,8 @@ class TAdvCustomQuickAccessToolBar;
 class TAdvCustomQuickAccessToolBar : public TCustomControl,
                                      public IAdvToolBarItemHost,
                                      public IAdvToolBarContainer,
-                                     public IAdvQuickAccessControlList {
+                                     public IAdvQuickAccessControlList,
+                                     public IAdvVistaButtonHost {
     T_PUBLISHED_CLASS(TAdvCustomQuickAccessToolBar, TCustomControl)
     T_PUBLISHED_ACCESS
 public:
@@ -75,6 +76,8 @@ public:
     // Invalidates the reference button so the glass around the items is
     // composed again (glass only).
     void RefreshGlass();
+    bool VistaButtonHostOnGlass() const override { return FIsAeroVista; }
+    void VistaButtonHostRefreshGlass() override { RefreshGlass(); }
 
     // Key tips of the items (glow buttons).
     void ShowShortCutHints();

@@ -1,7 +1,6 @@
 #include "AdvScrollButtons.h"
 
 #include "AdvGDIP.h"
-#include "AdvQuickAccessToolBar.h"
 #include "AdvToolBarDraw.h"
 #include "TypInfo.h"
 
@@ -273,7 +272,7 @@ void TAdvVistaButton::SetDown(bool Value) {
 }
 
 bool TAdvVistaButton::IsOnGlassQAT() const {
-    if (auto* qat = dynamic_cast<TAdvCustomQuickAccessToolBar*>(GetParent())) return qat->GetIsAeroVista();
+    if (auto* host = dynamic_cast<const IAdvVistaButtonHost*>(GetParent())) return host->VistaButtonHostOnGlass();
     return TabsOnGlassFlag() && Win7ScenicRibbonFlag();
 }
 
@@ -291,7 +290,7 @@ void TAdvVistaButton::CMMouseLeave() {
     TFreeGuard guard(this);
     if (OnMouseLeave) OnMouseLeave(this);
     if (guard.Freed()) return;
-    if (auto* qat = dynamic_cast<TAdvCustomQuickAccessToolBar*>(GetParent())) qat->RefreshGlass();
+    if (auto* host = dynamic_cast<IAdvVistaButtonHost*>(GetParent())) host->VistaButtonHostRefreshGlass();
 }
 
 void TAdvVistaButton::WndProc(TMessage& Message) {

@@ -78,6 +78,15 @@ private:
     bool FRepeatClick = true;
 };
 
+// What a Vista button asks of the control it sits on (the quick access
+// toolbar answers, which includes this unit): whether that control lies on
+// glass, and to compose its glass again when the pointer leaves the button.
+class IAdvVistaButtonHost {
+public:
+    virtual bool VistaButtonHostOnGlass() const = 0;
+    virtual void VistaButtonHostRefreshGlass() = 0;
+};
+
 class TAdvVistaButton : public TGraphicControl {
     T_CLASS(TAdvVistaButton, TGraphicControl)
 public:

@@ -790,42 +790,15 @@ void TAdvToolBarPager::PaintGlassCaption() {
     const int dx = FUseCaptionLayer ? FCaptionLayer->GetLeft() : 0;
     const int w = std::max(1, FUseCaptionLayer ? FCaptionLayer->GetWidth() : cr.Right);
     const int h = std::max(1, FUseCaptionLayer ? FCaptionLayer->GetHeight() : cr.Bottom);
-    HTHEME theme = apxpvs::OpenThemeData(target, L"CompositedWindow::Window");
-    if (!theme) return;
-    HDC wdc = FUseCaptionLayer ? GetDC(target) : GetCanvas()->GetHandle();
-    HDC mem = CreateCompatibleDC(wdc);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(wdc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ oldBmp = SelectObject(mem, dib);
-    LOGFONTW lf{};
-    HFONT font = nullptr;
-    HGDIOBJ oldFont = nullptr;
-    if (SUCCEEDED(apxpvs::GetThemeSysFont(theme, TMT_CAPTIONFONT, &lf))) {
-        font = CreateFontIndirectW(&lf);
-        oldFont = SelectObject(mem, font);
-    }
-    if (!FHideState && IsOnGlass() && Win7ScenicRibbonFlag() && FTabBackGroundShaded) {
-        // A faint light over the caption's lower part, short of its end.
-        DrawColorAlphaGradient(mem, TRect(0, h - 25, w - 35, h), clWhite, 0, 15);
-    }
-    if (!FHideState && FTabGroups) PaintGlassTabGroupHeaders(mem, theme, dx);
-    PaintGlassCaptionTitle(mem, theme, dx);
-    BitBlt(wdc, 0, 0, w, h, mem, 0, 0, SRCCOPY);
-    if (font) {
-        SelectObject(mem, oldFont);
-        DeleteObject(font);
-    }
-    SelectObject(mem, oldBmp);
-    DeleteObject(dib);
-    DeleteDC(mem);
-    if (FUseCaptionLayer) ReleaseDC(target, wdc);
-    apxpvs::CloseThemeData(theme);
+    HDC dc = FUseCaptionLayer ? nullptr : GetCanvas()->GetHandle();
+    PaintGlassBitmap(target, dc, 0, 0, w, h, [&](HDC mem, HTHEME theme) {
+        if (!FHideState && IsOnGlass() && Win7ScenicRibbonFlag() && FTabBackGroundShaded) {
+            // A faint light over the caption's lower part, short of its end.
+            DrawColorAlphaGradient(mem, TRect(0, h - 25, w - 35, h), clWhite, 0, 15);
+        }
+        if (!FHideState && FTabGroups) PaintGlassTabGroupHeaders(mem, theme, dx);
+        PaintGlassCaptionTitle(mem, theme, dx);
+    });
 }
 
 // The tab groups' headers in the caption bar on glass, dx to the left of

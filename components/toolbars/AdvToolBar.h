@@ -6,6 +6,7 @@
 
 #include "AdvHintInfo.h"
 #include "ActnList.h"
+#include "AdvButtonActionLink.h"
 #include "Forms.h"
 #include "GDIPicture.h"
 #include "Timers.h"
@@ -135,19 +136,10 @@ protected:
     TControl* FAdvQuickAccessToolBar = nullptr;
 };
 
-class TAdvToolBarButtonActionLink : public TControlActionLink {
+class TAdvToolBarButtonActionLink : public TDownButtonActionLink<TAdvCustomToolBarButton> {
     T_CLASS(TAdvToolBarButtonActionLink, TControlActionLink)
 public:
-    using TControlActionLink::TControlActionLink;
-
-protected:
-    void AssignClient(TObject* AClient) override;
-    bool IsCheckedLinked() override;
-    bool IsGroupIndexLinked() override;
-    void SetChecked(bool Value) override;
-    void SetGroupIndex(int32_t Value) override;
-
-    TAdvCustomToolBarButton* FButtonClient = nullptr;
+    using TDownButtonActionLink::TDownButtonActionLink;
 };
 
 class TAdvCustomToolBarButton : public TAdvCustomToolBarControl {

@@ -240,15 +240,7 @@ bool IsTaskBarAutoHide() {
 // ===========================================================================
 // Colour helpers
 
-TColor BlendColor(TColor Color, TColor Color2, int32_t Percent) {
-    if (Percent >= 100) return Color;
-    if (Percent <= 0) return Color2;
-    TColor c1 = ColorToRGB(Color), c2 = ColorToRGB(Color2);
-    double x = Percent / 100.0;
-    auto mix = [x](int a, int b) { return std::min(255, Rnd(x * a + (1 - x) * b)); };
-    return mix(c1 & 0xFF, c2 & 0xFF) | (mix((c1 >> 8) & 0xFF, (c2 >> 8) & 0xFF) << 8) |
-           (mix((c1 >> 16) & 0xFF, (c2 >> 16) & 0xFF) << 16);
-}
+TColor BlendColor(TColor Color, TColor Color2, int32_t Percent) { return MixColors(Color, Color2, Percent, {}); }
 
 void ClearGlowAppearanceColors(TGlowButtonAppearance* A) {
     if (!A) return;
@@ -384,17 +376,8 @@ void DrawPathArc(TGPGraphics* Graphics, TGPPen* Pen, int32_t X, int32_t Y, int32
 void DrawRoundRectPath(TGPGraphics* Graphics, TGPPen* Pen, int32_t X, int32_t Y, int32_t Width, int32_t Height,
                        int32_t Radius) {
     if (!Graphics || !Pen) return;
-    int r = Radius, d = 2 * Radius;
     TGPGraphicsPath path;
-    path.AddLine(F(X + r), F(Y), F(X + Width - d), F(Y));
-    if (d > 0) path.AddArc(F(X + Width - d), F(Y), F(d), F(d), 270, 90);
-    path.AddLine(F(X + Width), F(Y + r), F(X + Width), F(Y + Height - d));
-    if (d > 0) path.AddArc(F(X + Width - d), F(Y + Height - d), F(d), F(d), 0, 90);
-    path.AddLine(F(X + Width - d), F(Y + Height), F(X + r), F(Y + Height));
-    if (d > 0) path.AddArc(F(X), F(Y + Height - d), F(d), F(d), 90, 90);
-    path.AddLine(F(X), F(Y + Height - d), F(X), F(Y + r));
-    if (d > 0) path.AddArc(F(X), F(Y), F(d), F(d), 180, 90);
-    path.CloseFigure();
+    AddRoundRectOutline(path, F(X), F(Y), F(Width), F(Height), F(Radius));
     Graphics->DrawPath(Pen, &path);
 }
 
@@ -920,46 +903,13 @@ void DrawVerticalText(TCanvas* Canvas, const String& Text, TPoint P) {
 void DrawGlassCaption(TWinControl* Control, TCanvas*, const String& Text, TRect R, TRect, int32_t, bool DrawFrame,
                       TRect FrameRect, TColor HighlightColor, bool Shine) {
     if (!Control || !Control->HandleAllocated() || !apxpvs::ThemeLibLoaded || !apxpvs::OpenThemeData) return;
-    HWND wnd = Control->GetHandle();
-    HTHEME theme = apxpvs::OpenThemeData(wnd, L"CompositedWindow::Window");
-    if (!theme) return;
-    HDC wdc = GetDC(wnd);
-    HDC mdc = CreateCompatibleDC(wdc);
-    int w = R.Width(), h = R.Height();
-    if (mdc && w > 0 && h > 0) {
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bi.bmiHeader.biWidth = w;
-        bi.bmiHeader.biHeight = -h;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        bi.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        HBITMAP dib = CreateDIBSection(wdc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        if (dib) {
-            HGDIOBJ oldBmp = SelectObject(mdc, dib);
-            HFONT font = nullptr;
-            HGDIOBJ oldFont = nullptr;
-            LOGFONTW lf{};
-            if (apxpvs::GetThemeSysFont && SUCCEEDED(apxpvs::GetThemeSysFont(theme, 801, &lf))) {
-                font = CreateFontIndirectW(&lf);
-                if (font) oldFont = SelectObject(mdc, font);
-            }
-            if (HighlightColor != clNone) DrawGlassHighlight(mdc, R);
-            if (Shine) DrawColorAlphaGradient(mdc, R, clWhite, 0, 20);
-            if (DrawFrame) DrawQATGlassFrame(mdc, FrameRect);
-            DrawGlowingThemeText(mdc, Text, static_cast<int32_t>(Text.size()), TRect(4, R.Top + 6, w, h), theme,
-                                 DT_VCENTER | DT_EXPANDTABS | DT_END_ELLIPSIS);
-            BitBlt(wdc, R.Left, R.Top, w, h, mdc, 0, 0, SRCCOPY);
-            SelectObject(mdc, oldBmp);
-            if (oldFont) SelectObject(mdc, oldFont);
-            if (font) DeleteObject(font);
-            DeleteObject(dib);
-        }
-    }
-    if (mdc) DeleteDC(mdc);
-    ReleaseDC(wnd, wdc);
-    apxpvs::CloseThemeData(theme);
+    PaintGlassBitmap(Control->GetHandle(), nullptr, R.Left, R.Top, R.Width(), R.Height(), [&](HDC mdc, HTHEME theme) {
+        if (HighlightColor != clNone) DrawGlassHighlight(mdc, R);
+        if (Shine) DrawColorAlphaGradient(mdc, R, clWhite, 0, 20);
+        if (DrawFrame) DrawQATGlassFrame(mdc, FrameRect);
+        DrawGlowingThemeText(mdc, Text, static_cast<int32_t>(Text.size()), TRect(4, R.Top + 6, R.Width(), R.Height()),
+                             theme, DT_VCENTER | DT_EXPANDTABS | DT_END_ELLIPSIS);
+    });
 }
 
 // ===========================================================================

@@ -153,32 +153,6 @@ TCustomImageList* TAdvCustomToolBarControl::BarDisabledImages() const {
 }
 
 // ---------------------------------------------------------------------------
-// TAdvToolBarButtonActionLink
-
-void TAdvToolBarButtonActionLink::AssignClient(TObject* AClient) {
-    TControlActionLink::AssignClient(AClient);
-    FButtonClient = dynamic_cast<TAdvCustomToolBarButton*>(AClient);
-}
-
-bool TAdvToolBarButtonActionLink::IsCheckedLinked() {
-    auto* a = dynamic_cast<TCustomAction*>(FAction);
-    return TControlActionLink::IsCheckedLinked() && FButtonClient && a && a->GetChecked() == FButtonClient->FDown;
-}
-
-bool TAdvToolBarButtonActionLink::IsGroupIndexLinked() {
-    auto* a = dynamic_cast<TCustomAction*>(FAction);
-    return FButtonClient && a && a->GetGroupIndex() == FButtonClient->FGroupIndex;
-}
-
-void TAdvToolBarButtonActionLink::SetChecked(bool Value) {
-    if (IsCheckedLinked()) FButtonClient->SetDown(Value);
-}
-
-void TAdvToolBarButtonActionLink::SetGroupIndex(int32_t Value) {
-    if (IsGroupIndexLinked()) FButtonClient->SetGroupIndex(Value);
-}
-
-// ---------------------------------------------------------------------------
 // TAdvCustomToolBarButton: properties
 
 TAdvCustomToolBarButton::TAdvCustomToolBarButton(TComponent* AOwner)

@@ -244,6 +244,20 @@ void DrawMonoInk(HDC Dest, const TRect& R, HDC Mono, int W, int H, bool InkBit, 
 // ---------------------------------------------------------------------------
 // Colours
 
+HBITMAP CreateTopDownBitmap32(HDC DC, int32_t Width, int32_t Height, void** Bits) {
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = Width;
+    bi.bmiHeader.biHeight = -Height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(DC, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (Bits) *Bits = bits;
+    return bmp;
+}
+
 TColor ColorToRGB(TColor Color) {
     if (Color < 0) return static_cast<TColor>(GetSysColor(Color & 0xFF));
     return Color;

@@ -137,6 +137,11 @@ constexpr TColor clDefault = 0x20000000;
 // GetSysColor; every other value (clNone included) is returned unchanged.
 TColor ColorToRGB(TColor Color);
 
+// A 32-bit top-down DIB section of Width x Height, all pixels zero, for
+// drawing off screen (null when it cannot be made); Bits, when given,
+// receives its first pixel.
+HBITMAP CreateTopDownBitmap32(HDC DC, int32_t Width, int32_t Height, void** Bits = nullptr);
+
 // Colour names (clBtnFace, clWhite, clNone ...) for texts and form
 // descriptions. ColorToString gives the name, else "0x" and eight upper-case
 // hexadecimal digits; StringToColor takes a name (any case) or an integer in

@@ -246,15 +246,8 @@ namespace {
 // A 32-bit top-down DIB section with its own DC, for pixel work on images.
 struct PixelSurface {
     PixelSurface(int W, int H) : Width(W), Height(H) {
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = W;
-        bi.bmiHeader.biHeight = -H;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        bi.bmiHeader.biCompression = BI_RGB;
         Dc = CreateCompatibleDC(nullptr);
-        Bmp = CreateDIBSection(Dc, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&Bits), nullptr, 0);
+        Bmp = CreateTopDownBitmap32(Dc, W, H, reinterpret_cast<void**>(&Bits));
         Old = SelectObject(Dc, Bmp);
     }
     ~PixelSurface() {

@@ -1519,15 +1519,7 @@ void TWinControl::PaintTo(HDC DC, int X, int Y) {
     HWND h = GetHandle();
     int w = FWidth, hgt = FHeight;
     if (w <= 0 || hgt <= 0) return;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -hgt;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bmp = CreateDIBSection(DC, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP bmp = CreateTopDownBitmap32(DC, w, hgt);
     HDC mem = CreateCompatibleDC(DC);
     HGDIOBJ old = SelectObject(mem, bmp);
     TScopeExit freeBitmap([&] {
@@ -1576,9 +1568,7 @@ void TWinControl::PaintTo(HDC DC, int X, int Y) {
         });
         if (dx != 0 || dy != 0) {
             // The client area gets a bitmap of its own too (same reason).
-            bi.bmiHeader.biWidth = std::max<LONG>(1, cr.right);
-            bi.bmiHeader.biHeight = -std::max<LONG>(1, cr.bottom);
-            cbmp = CreateDIBSection(DC, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+            cbmp = CreateTopDownBitmap32(DC, std::max<LONG>(1, cr.right), std::max<LONG>(1, cr.bottom));
             cdc = CreateCompatibleDC(DC);
             cold = SelectObject(cdc, cbmp);
             BitBlt(cdc, 0, 0, cr.right, cr.bottom, mem, dx, dy, SRCCOPY);

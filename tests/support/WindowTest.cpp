@@ -32,15 +32,8 @@ bool StartGdiPlus() {
 namespace testsupport {
 
 MemoryBitmap::MemoryBitmap(int Width, int Height, TColor Fill) : FWidth(Width), FHeight(Height) {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = Width;
-    bi.bmiHeader.biHeight = -Height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    FBmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    FBmp = CreateTopDownBitmap32(nullptr, Width, Height, &bits);
     FBits = static_cast<uint32_t*>(bits);
     FDc = CreateCompatibleDC(nullptr);
     FOld = SelectObject(FDc, FBmp);
