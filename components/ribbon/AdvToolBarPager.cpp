@@ -452,6 +452,7 @@ void TAdvPage::GetToolBarsByLeft(TList* List) {
 
 void TAdvPage::ArrangeToolBars() {
     if (FUpdatingATBPosition || !FAutoPosition || ComponentState().Contains(csLoading)) return;
+    FArrangePending = false;
     FUpdatingATBPosition = true;
     TScopeExit done([this] { FUpdatingATBPosition = false; });
     int x = 3;
@@ -619,7 +620,12 @@ void TAdvPage::GrowToolBars() {
 void TAdvPage::UpdateAllToolBars() {
     if (!FittingAllowed() || FFitting || FWidth <= 0) return;
     FFitting = true;
-    TScopeExit done([this] { FFitting = false; });
+    FArrangePending = false;
+    TScopeExit done([this] {
+        FFitting = false;
+        if (FArrangePending) ArrangeToolBars();
+        FArrangePending = false;
+    });
     TButtonMeasureScope measures;
     ArrangeToolBars();
     // A group unfolded in this pass is not folded again in it, nor the other
@@ -687,7 +693,12 @@ void TAdvPage::UpdateAllToolBars() {
 
 void TAdvPage::AlignControls(TControl* AControl, TRect& Rect) {
     TCustomControl::AlignControls(AControl, Rect);
-    ArrangeToolBars();
+    // A fitting pass places the groups itself after each of its steps (and
+    // groups moved while they are placed need no placing again).
+    if (!FFitting)
+        ArrangeToolBars();
+    else if (!FUpdatingATBPosition)
+        FArrangePending = true;
 }
 
 void TAdvPage::Notification(TComponent* AComponent, TOperation Operation) {
