@@ -418,6 +418,13 @@ void Sweep(TForm* Form, TAdvToolBarPager* Pager, const std::vector<std::vector<T
             S.Layout.push_back(NowMs() - t0);
             Timers.Pause();
             std::swap(Timers, LayoutTimers);
+            TimeRoutines = false;
+            // The paints the width change left pending run here, as the
+            // message loop would run them, so that what shows on the screen
+            // is the same however the ribbon put off its paints (a group's
+            // rounded corners take the colour the page shows beside them).
+            testsupport::PumpPending();
+            TimeRoutines = Timed;
 
             std::swap(Timers, PaintTimers);
             Timers.Resume();

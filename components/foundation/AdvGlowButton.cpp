@@ -791,7 +791,7 @@ void TAdvCustomGlowButton::SetColorTones(const TColorTones& ATones) {
 // ===========================================================================
 // Sizes
 
-void TAdvCustomGlowButton::SetButtonSizeState(TButtonSizeState State) {
+void TAdvCustomGlowButton::SetButtonSizeState(TButtonSizeState State, bool PaintNow) {
     if (FButtonSizeState == State) return;
     if (FButtonSizeState == bsLarge) {
         FOldLayout = FLayout;
@@ -808,10 +808,32 @@ void TAdvCustomGlowButton::SetButtonSizeState(TButtonSizeState State) {
         }
     }
     FFirstPaint = true;
-    RepaintNow();
+    if (PaintNow) {
+        RepaintNow();
+        return;
+    }
+    // A button that would paint now would measure itself for a size its
+    // caller replaces at once: that measure is left out. One out of sight
+    // measures itself when it next paints, either way.
+    Invalidate();
+    if (HandleAllocated() && GetUpdateRect(FHandle, nullptr, FALSE)) FFirstPaint = false;
+}
+
+void TAdvCustomGlowButton::Invalidate() {
+    ++FLook;
+    TCustomControl::Invalidate();
 }
 
 void TAdvCustomGlowButton::GetButtonSize(TButtonSizeState State, int& W, int& H) {
+    // Without a window an image list's change does not invalidate the
+    // button: only a button with one keeps its measures.
+    TSizeMeasure& kept = FSizeMeasures[std::clamp(static_cast<int>(State), 0, 2)];
+    const bool keep = HandleAllocated(), enabled = EffectivelyEnabled();
+    if (keep && kept.Look == FLook && kept.BoundsW == FWidth && kept.BoundsH == FHeight && kept.Enabled == enabled) {
+        W = kept.W;
+        H = kept.H;
+        return;
+    }
     TBitmap bmp;
     bmp.SetSize(1, 1);
     TBitmap glyph;
@@ -855,6 +877,7 @@ void TAdvCustomGlowButton::GetButtonSize(TButtonSizeState State, int& W, int& H)
         else
             W += 14;
     }
+    if (keep) kept = TSizeMeasure{FLook, FWidth, FHeight, enabled, W, H};
 }
 
 // ===========================================================================

@@ -359,10 +359,15 @@ public:
     void DoDropDown();
     void ShowShortCutHint();
     void HideShortCutHint();
-    void SetButtonSizeState(TButtonSizeState State);
+    // Without PaintNow the button is only invalidated: a caller that gives
+    // the button its size itself (the ribbon's fitting) spares a paint.
+    void SetButtonSizeState(TButtonSizeState State, bool PaintNow = true);
     TButtonSizeState GetButtonSizeState() const { return FButtonSizeState; }
     // The size the button needs in a size state, without changing it.
+    // Measured once until the button's look changes (anything that changes
+    // it invalidates the button) or its bounds do.
     void GetButtonSize(TButtonSizeState State, int& W, int& H);
+    void Invalidate() override;
     void Click() override;
     virtual uint32_t GetVersionNr();
     String GetVersion();
@@ -646,6 +651,14 @@ private:
     void ApplyActionImages(TGlowFace& Face);
     bool IsDropDownZone(int X, int Y, int Zone) const;
     void PopupAt();
+    struct TSizeMeasure {
+        uint32_t Look = 0;
+        int32_t BoundsW = -1, BoundsH = -1;
+        bool Enabled = false;
+        int W = 0, H = 0;
+    };
+    uint32_t FLook = 1;
+    TSizeMeasure FSizeMeasures[3];
 };
 
 // The published glow button.

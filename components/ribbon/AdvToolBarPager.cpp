@@ -9,6 +9,7 @@
 #include "TypInfo.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "AdvGlowButton.h"
 
@@ -451,6 +452,7 @@ void TAdvPage::GetToolBarsByLeft(TList* List) {
 
 void TAdvPage::ArrangeToolBars() {
     if (FUpdatingATBPosition || !FAutoPosition || ComponentState().Contains(csLoading)) return;
+    FArrangePending = false;
     FUpdatingATBPosition = true;
     TScopeExit done([this] { FUpdatingATBPosition = false; });
     int x = 3;
@@ -529,6 +531,33 @@ TAdvToolBar* BestShrink(const std::vector<TAdvToolBar*>& Groups, int Need, bool 
     return best;
 }
 
+// The best grow step among Groups, scanned from the first or the last:
+// glyph-to-label steps before label-to-large ones, the largest need within a
+// kind (the first scanned on equal needs); a step needing Limit or more is
+// passed over. Need is the chosen step's.
+TAdvToolBar* BestGrow(const std::vector<TAdvToolBar*>& Groups, bool FromLast, int Limit, int& Need) {
+    TAdvToolBar* best = nullptr;
+    int bestNeed = 0;
+    TButtonSizeState bestKind = bsLabel;
+    auto consider = [&](TAdvToolBar* tb) {
+        if (!CanChangeSize(tb)) return;
+        TButtonSizeState kind = bsLabel;
+        int need = GetGrowGain(tb, kind);
+        if (need <= 0 || need >= Limit) return;
+        if (!best || (need > bestNeed && kind == bestKind) || (kind == bsLabel && bestKind == bsLarge)) {
+            best = tb;
+            bestNeed = need;
+            bestKind = kind;
+        }
+    };
+    if (FromLast)
+        std::for_each(Groups.rbegin(), Groups.rend(), consider);
+    else
+        std::for_each(Groups.begin(), Groups.end(), consider);
+    Need = bestNeed;
+    return best;
+}
+
 // The last shown group that can still change size: the one to fold next.
 TAdvToolBar* LastChangeable(const std::vector<TAdvToolBar*>& Groups) {
     for (auto it = Groups.rbegin(); it != Groups.rend(); ++it)
@@ -591,24 +620,11 @@ void TAdvPage::GrowToolBars() {
             if (GetCompact(compact)) return;
             continue;
         }
-        // Glyph-to-label steps before label-to-large ones; the largest need
-        // within a kind (the leftmost on equal needs).
-        TAdvToolBar* best = nullptr;
-        int bestNeed = 0;
-        TButtonSizeState bestKind = bsLabel;
-        for (TAdvToolBar* tb : groups) {
-            if (!CanChangeSize(tb)) continue;
-            TButtonSizeState kind = bsLabel;
-            int need = GetGrowGain(tb, kind);
-            if (need <= 0) continue;
-            if (!best || (need > bestNeed && kind == bestKind) || (kind == bsLabel && bestKind == bsLarge)) {
-                best = tb;
-                bestNeed = need;
-                bestKind = kind;
-            }
-        }
-        // A chosen step that does not fit ends the pass.
-        if (!best || bestNeed >= free) return;
+        // The leftmost on equal needs; a chosen step that does not fit ends
+        // the pass.
+        int need = 0;
+        TAdvToolBar* best = BestGrow(groups, false, INT_MAX, need);
+        if (!best || need >= free) return;
         TButtonSizeState kind = bsLabel;
         if (GrowButtons(best, kind, true) <= 0) return;
         ArrangeToolBars();
@@ -618,7 +634,12 @@ void TAdvPage::GrowToolBars() {
 void TAdvPage::UpdateAllToolBars() {
     if (!FittingAllowed() || FFitting || FWidth <= 0) return;
     FFitting = true;
-    TScopeExit done([this] { FFitting = false; });
+    FArrangePending = false;
+    TScopeExit done([this] {
+        FFitting = false;
+        if (FArrangePending) ArrangeToolBars();
+        FArrangePending = false;
+    });
     TButtonMeasureScope measures;
     ArrangeToolBars();
     // A group unfolded in this pass is not folded again in it, nor the other
@@ -645,21 +666,9 @@ void TAdvPage::UpdateAllToolBars() {
                 unfolded.push_back(compact);
                 continue;
             }
-            // The largest grow step that fits, scanned from last to first.
-            TAdvToolBar* best = nullptr;
-            int bestNeed = 0;
-            TButtonSizeState bestKind = bsLabel;
-            for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
-                if (!CanChangeSize(*it)) continue;
-                TButtonSizeState kind = bsLabel;
-                int need = GetGrowGain(*it, kind);
-                if (need <= 0 || need >= free) continue;
-                if (!best || (need > bestNeed && kind == bestKind) || (kind == bsLabel && bestKind == bsLarge)) {
-                    best = *it;
-                    bestNeed = need;
-                    bestKind = kind;
-                }
-            }
+            // The best grow step that fits, the rightmost on equal needs.
+            int need = 0;
+            TAdvToolBar* best = BestGrow(groups, true, free, need);
             if (!best) return;
             TButtonSizeState kind = bsLabel;
             if (GrowButtons(best, kind, true) <= 0) return;
@@ -686,7 +695,12 @@ void TAdvPage::UpdateAllToolBars() {
 
 void TAdvPage::AlignControls(TControl* AControl, TRect& Rect) {
     TCustomControl::AlignControls(AControl, Rect);
-    ArrangeToolBars();
+    // A fitting pass places the groups itself after each of its steps (and
+    // groups moved while they are placed need no placing again).
+    if (!FFitting)
+        ArrangeToolBars();
+    else if (!FUpdatingATBPosition)
+        FArrangePending = true;
 }
 
 void TAdvPage::Notification(TComponent* AComponent, TOperation Operation) {

@@ -307,6 +307,10 @@ private:
     bool FUpdatingATBPosition = false;
     bool FUpdatingParent = false;
     bool FFitting = false;
+    // Set when a group changed its width during a fitting pass: the pass
+    // places the groups after each step, and once more at its end if one
+    // changed since.
+    bool FArrangePending = false;
     int32_t FOldWidth = 0;
     bool FittingAllowed() const;
     // The visible groups ordered by Left (with WidthTest only those wider

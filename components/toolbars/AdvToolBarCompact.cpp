@@ -86,7 +86,8 @@ void ApplyState(TAdvCustomToolBar* ToolBar, const std::vector<TControl*>& Run, T
         auto* b = Sizable(c);
         int w = 0, h = 0;
         b->GetButtonSize(State, w, h);
-        b->SetButtonSizeState(State);
+        // Sized right below: painting now would only measure it again.
+        b->SetButtonSizeState(State, false);
         if (State == bsLarge)
             h = std::max(h, ToolBar->GetHeight() - (ToolBar->GetShowCaption() ? ToolBar->GetCaptionHeight() : 0) - 5);
         c->SetBounds(c->GetLeft(), c->GetTop(), w, h);

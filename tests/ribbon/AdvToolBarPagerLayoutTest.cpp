@@ -397,6 +397,51 @@ TEST(RibbonLayout, FittingEdgeCases) {
     }
 }
 
+// A glow button keeps its size measures between fitting passes until its
+// look changes: measured after a change, it needs what a button given that
+// look before its first measure needs, and a narrowed page steps it to that.
+TEST(RibbonLayout, ButtonsMeasureAgainAfterTheirLookChanges) {
+    struct Case {
+        const char* What;
+        void (*Change)(TAdvGlowButton*);
+    };
+    const Case cases[] = {
+        {"caption", [](TAdvGlowButton* b) { b->SetCaption(L"A much longer caption"); }},
+        {"font", [](TAdvGlowButton* b) { b->GetFont()->SetSize(15); }},
+        {"drop-down arrow", [](TAdvGlowButton* b) { b->SetDropDownButton(true); }},
+        {"caption hidden", [](TAdvGlowButton* b) { b->SetShowCaption(false); }},
+    };
+    const TButtonSizeState states[] = {bsGlyph, bsLabel, bsLarge};
+    for (const Case& c : cases) {
+        RibbonFixture f;
+        TAdvToolBar* group = f.AddGroup(L"Edit", 2);
+        TAdvGlowButton* b = f.Buttons(group)[1];
+        TSize before[3], after[3], fresh[3];
+        for (int s = 0; s < 3; ++s) b->GetButtonSize(states[s], before[s].cx, before[s].cy);
+        c.Change(b);
+        auto* ref = new TAdvGlowButton(f.Form.Form);
+        ref->AfterConstruction();
+        ref->SetCaption(L"Edit 1");
+        ref->SetAutoSize(true);
+        ref->SetBounds(b->GetLeft() + 200, 2, 60, 50);
+        c.Change(ref);
+        ref->SetParent(group);
+        bool changed = false;
+        for (int s = 0; s < 3; ++s) {
+            b->GetButtonSize(states[s], after[s].cx, after[s].cy);
+            ref->GetButtonSize(states[s], fresh[s].cx, fresh[s].cy);
+            EXPECT_EQ(after[s].cx, fresh[s].cx) << c.What << " state " << s;
+            EXPECT_EQ(after[s].cy, fresh[s].cy) << c.What << " state " << s;
+            changed = changed || after[s].cx != before[s].cx || after[s].cy != before[s].cy;
+        }
+        EXPECT_TRUE(changed) << c.What << " changes no measure: the case shows nothing";
+        // The page's step to label buttons gives the button the new width.
+        f.Pager->SetWidth(f.Right(group) - 10);
+        ASSERT_EQ(b->GetButtonSizeState(), bsLabel) << c.What;
+        EXPECT_EQ(b->GetWidth(), after[1].cx) << c.What;
+    }
+}
+
 TEST(RibbonLayout, SavesASheetOfTheRibbonWideAndNarrowed) {
     RegisterRibbonClasses();
     auto* form = new TAdvToolBarForm(nullptr, 0);
