@@ -16,7 +16,10 @@
 #include "ImgList.h"
 
 #include <map>
+#include <memory>
 #include <vector>
+
+class TLookBitmapCache;
 
 class TAdvCustomToolBar;
 class TAdvQuickAccessToolBar;
@@ -857,6 +860,9 @@ public:
     bool GetHoverFading() const { return FTimer != nullptr; }
     int32_t GetOptionStepHover() const { return FOptionStepHover; }
     bool GetOptionFading() const { return FOptionTimer != nullptr; }
+    // How many looks the paint cache holds now (0 when every paint so far
+    // was drawn straight).
+    int PaintCacheLooks() const;
 
 protected:
     void Paint() override;
@@ -908,15 +914,30 @@ protected:
     void PaintBackgroundFill(TCanvas* ACanvas, const TPaintContext& Ctx, const TBackgroundLook& Look);
     void PaintBevel(TCanvas* ACanvas);
     bool BevelShown() const;
-    void PaintRoundedCorners(TCanvas* ACanvas, const TPaintContext& Ctx, const TBackgroundLook& Look);
+    using TCornerPixels = std::vector<std::pair<TPoint, TColor>>;
+    TCornerPixels RoundedCornerPixels(const TPaintContext& Ctx, const TBackgroundLook& Look) const;
+    void PaintRoundedCorners(TCanvas* ACanvas, const TCornerPixels& Pixels);
+    // Everything Paint draws before the MDI buttons, into ACanvas.
+    void PaintUpToBorder(TCanvas* ACanvas, const TPaintContext& Ctx, const TBackgroundLook& Look,
+                         const TCornerPixels& Corners);
     void PaintBorder(TCanvas* ACanvas, const TPaintContext& Ctx, const TBackgroundLook& Look);
     void PaintGroupEdge(TCanvas* ACanvas, const TPaintContext& Ctx, const TBackgroundLook& Look);
     void PaintRightHandleCorners(TCanvas* ACanvas, const TRect& Face, TColor C, TColor To);
     void PaintRightHandleGlyphs(TCanvas* ACanvas, const TRect& H);
     void PaintFloatingCaption(TCanvas* ACanvas);
+    struct TCaptionLook {
+        TColor Color, ColorTo, Border, Text;
+    };
+    TCaptionLook GroupCaptionLook(TGroupAppearance* TabGroup, TToolBarAppearance* Tones, bool Fading,
+                                  bool HotLook) const;
+    // True when the steps up to the border can come from the paint cache;
+    // Key then holds everything their pixels depend on.
+    bool PaintCacheKey(const TPaintContext& Ctx, const TBackgroundLook& Look, const TCaptionLook& Caption,
+                       const TCornerPixels& Corners, std::vector<uint32_t>& Key) const;
     void PaintGroupCaption(TCanvas* ACanvas, TGroupAppearance* TabGroup, TToolBarAppearance* Tones, bool Fading,
                            bool HotLook);
     void DrawCaptionOptionIndicator(TCanvas* ACanvas);
+    TGDIPPicture* CaptionOptionPicture() const;
     void OptionPictureChanged(TObject* Sender);
     void DrawCaptionButtonFace(const TRect& R, bool Down, bool Hot, TColor& CrossColor);
 
@@ -1056,6 +1077,9 @@ protected:
     bool FCapOptIndicatorDown = false;
     bool FActive = false;
     bool FFirstRun = true;
+    // The drawn background (caption band, fill, bevel, corners, border) per
+    // look; made at the first paint that can use it.
+    std::shared_ptr<TLookBitmapCache> FPaintCache;
     bool FFirstShowing = true;
     String FWideCaption;
     // Hover fade of a ribbon-page toolbar (null until used) and its position.

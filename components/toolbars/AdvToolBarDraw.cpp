@@ -968,3 +968,63 @@ void DrawBackGroundPicture(TCanvas* Canvas, TBitmap* Picture, TBackGroundDisplay
         break;
     }
 }
+
+// ===========================================================================
+// Paint cache
+
+namespace {
+
+// A memory context on Target's device with Bitmap selected into it, for the
+// time of a scope.
+class TBitmapContext {
+public:
+    TBitmapContext(HDC Target, HBITMAP Bitmap) : FDC(CreateCompatibleDC(Target)) {
+        if (FDC) FOld = SelectObject(FDC, Bitmap);
+    }
+    ~TBitmapContext() {
+        if (!FDC) return;
+        SelectObject(FDC, FOld);
+        DeleteDC(FDC);
+    }
+    TBitmapContext(const TBitmapContext&) = delete;
+    TBitmapContext& operator=(const TBitmapContext&) = delete;
+    HDC DC() const { return FDC; }
+
+private:
+    HDC FDC;
+    HGDIOBJ FOld = nullptr;
+};
+
+}  // namespace
+
+bool TLookBitmapCache::Draw(TCanvas* Canvas, std::vector<uint32_t> Key, int Width, int Height,
+                            const std::function<void(TCanvas*)>& Paint) {
+    if (!Enabled || !Canvas || Width <= 0 || Height <= 0) return false;
+    HDC dc = Canvas->GetHandle();
+    // The target's kind: a memory context's bitmap depth and whether it is a
+    // DIB, else the device's depth; and the picture's size.
+    BITMAP bm{};
+    HGDIOBJ target = GetCurrentObject(dc, OBJ_BITMAP);
+    const bool memory = GetObjectType(dc) == OBJ_MEMDC && target && GetObjectW(target, sizeof bm, &bm);
+    const uint32_t depth = memory ? bm.bmBitsPixel : static_cast<uint32_t>(GetDeviceCaps(dc, BITSPIXEL));
+    Key.insert(Key.end(), {memory, depth, memory && bm.bmBits, static_cast<uint32_t>(Width),
+                           static_cast<uint32_t>(Height)});
+    auto hit = std::find_if(FLooks.begin(), FLooks.end(), [&](const TLook& l) { return l.Key == Key; });
+    if (hit != FLooks.end()) {
+        FLooks.splice(FLooks.begin(), FLooks, hit);
+    } else {
+        TLook look{std::move(Key), decltype(TLook::Bitmap)(CreateCompatibleBitmap(dc, Width, Height))};
+        if (!look.Bitmap) return false;
+        TBitmapContext into(dc, look.Bitmap.get());
+        if (!into.DC()) return false;
+        TCanvas canvas;
+        canvas.SetHandle(into.DC());
+        Paint(&canvas);
+        canvas.SetHandle(nullptr);
+        GdiFlush();
+        FLooks.push_front(std::move(look));
+        if (FLooks.size() > kLooks) FLooks.pop_back();
+    }
+    TBitmapContext from(dc, FLooks.front().Bitmap.get());
+    return from.DC() && BitBlt(dc, 0, 0, Width, Height, from.DC(), 0, 0, SRCCOPY);
+}

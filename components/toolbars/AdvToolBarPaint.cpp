@@ -9,6 +9,7 @@
 #include "AdvToolBarPopup.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -188,21 +189,112 @@ void TAdvCustomToolBar::Paint() {
     TCustomControl::Paint();
     TCanvas* canvas = GetCanvas();
     const TPaintContext ctx = PaintContext();
+    const TBackgroundLook look = BackgroundLook(ctx);
+    const TCaptionLook caption = GroupCaptionLook(ctx.TabGroup, ctx.Tones, ctx.Fading, ctx.HotLook);
+    const TCornerPixels corners = RoundedCornerPixels(ctx, look);
+    // Everything up to the border as one picture from the cache, when its
+    // look can be told by value.
+    std::vector<uint32_t> key;
+    if (TLookBitmapCache::Enabled && PaintCacheKey(ctx, look, caption, corners, key)) {
+        if (!FPaintCache) FPaintCache = std::make_shared<TLookBitmapCache>();
+        if (FPaintCache->Draw(canvas, std::move(key), FWidth, FHeight,
+                              [&](TCanvas* c) { PaintUpToBorder(c, ctx, look, corners); })) {
+            // The canvas is left with the caption's font, as the painter leaves it.
+            if (FShowCaption && !(FCaption.empty() && FWideCaption.empty())) {
+                canvas->GetFont()->Assign(ctx.Styler->GetCaptionFont());
+                canvas->GetFont()->SetColor(caption.Text);
+            }
+            PaintMDIButtons(canvas);
+            FFirstRun = false;
+            return;
+        }
+    }
+    PaintUpToBorder(canvas, ctx, look, corners);
+    PaintMDIButtons(canvas);
+    FFirstRun = false;
+}
+
+void TAdvCustomToolBar::PaintUpToBorder(TCanvas* canvas, const TPaintContext& ctx, const TBackgroundLook& look,
+                                        const TCornerPixels& corners) {
     if (FToolBarState == tsFloating) PaintFloatingCaption(canvas);
     if (FToolBarState != tsFloating && FShowCaption)
         PaintGroupCaption(canvas, ctx.TabGroup, ctx.Tones, ctx.Fading, ctx.HotLook);
-    const TBackgroundLook look = BackgroundLook(ctx);
     if (!ctx.Styler->GetTransparent()) PaintBackgroundFill(canvas, ctx, look);
     const TRect& B = ctx.B;
     DrawBackGroundPicture(canvas, ctx.Styler->GetBackGround(), ctx.Styler->GetBackGroundDisplay(), FWidth, FHeight,
                           TRect(0, 0, FWidth - 1, FHeight - 1), TRect(B.Left + 2, B.Top + 2, B.Right - 2, B.Bottom - 2));
     PaintBevel(canvas);
     DrawDragGrip();
-    DrawRightHandle();
-    PaintRoundedCorners(canvas, ctx, look);
+    // The option indicator draws on the given canvas (the cache's picture).
+    if (RightHandleShown())
+        DrawRightHandle();
+    else
+        DrawCaptionOptionIndicator(canvas);
+    PaintRoundedCorners(canvas, corners);
     PaintBorder(canvas, ctx, look);
-    PaintMDIButtons(canvas);
-    FFirstRun = false;
+}
+
+int TAdvCustomToolBar::PaintCacheLooks() const { return FPaintCache ? FPaintCache->Count() : 0; }
+
+// The cache keeps only a docked (or compact) look that covers the whole
+// toolbar: no grip, right handle, hot or pressed option indicator, background
+// picture or hover fade in it.
+bool TAdvCustomToolBar::PaintCacheKey(const TPaintContext& ctx, const TBackgroundLook& look,
+                                      const TCaptionLook& caption, const TCornerPixels& corners,
+                                      std::vector<uint32_t>& key) const {
+    TCustomAdvToolBarStyler* styler = ctx.Styler;
+    if (FToolBarState == tsFloating || ctx.Fading || styler->GetTransparent() || EffectiveGripStyle() != dsNone ||
+        RightHandleShown())
+        return false;
+    // The caption option indicator at rest draws only its picture.
+    const bool indicator = GetCaptionOptionIndicatorRect().Left >= 0;
+    if (indicator && (FCapOptIndicatorDown || FCapOptIndicatorHot || FOptionTimer)) return false;
+    TBitmap* picture = styler->GetBackGround();
+    if (picture && !picture->GetEmpty()) return false;
+    // Covered: the caption band and the fill below it each have a colour.
+    if (FShowCaption && caption.Color == clNone && caption.ColorTo == clNone) return false;
+    if (look.Color == clNone) return false;
+    const bool vista = look.ColorTo != clNone && ctx.Page && !ctx.TabGroup;
+    if (vista && look.Mirror == clNone && look.MirrorTo != clNone) return false;
+    key.clear();
+    auto put = [&key](auto... v) { (key.push_back(static_cast<uint32_t>(v)), ...); };
+    // A colour both as given and as drawn now (a system colour follows the system).
+    auto colour = [&](TColor c) { put(c, c == clNone ? clNone : ColorToRGB(c)); };
+    put(FWidth, FHeight, FTop, FPosition, FCaptionPosition, FCaptionAlignment, FCaptionHeight, FShowCaption,
+        FToolBarState, FFullSize, ctx.Page != nullptr, ctx.TabGroup != nullptr, ctx.Tones != nullptr, ctx.InCompact,
+        ctx.Horizontal, IsCompact(), Win7ScenicRibbonFlag(), ctx.Page && ctx.Page->PageOnGlass(),
+        RibbonCornerRadius(), BevelShown(), styler->GetBevel(), look.Steps, look.HorzBands, look.Rounded);
+    for (TColor c : {look.Color, look.ColorTo, look.Mirror, look.MirrorTo, look.Border, caption.Color,
+                     caption.ColorTo, caption.Border, caption.Text, styler->GetTabAppearance()->GetBorderColor(),
+                     ctx.TabGroup ? ctx.TabGroup->GetBorderColor() : clNone})
+        colour(c);
+    put(corners.size());
+    for (const auto& [p, c] : corners) {
+        put(p.X, p.Y);
+        colour(c);
+    }
+    // The indicator's picture by its bytes (a digest) and its size now.
+    TGDIPPicture* pic = indicator ? CaptionOptionPicture() : nullptr;
+    put(pic != nullptr);
+    if (pic) {
+        TMemoryStream* data = pic->GetDatastream();
+        const auto* bytes = static_cast<const uint8_t*>(data->Memory());
+        uint64_t digest = 1469598103934665603ull;
+        for (int64_t i = 0; i < data->GetSize(); ++i) digest = (digest ^ bytes[i]) * 1099511628211ull;
+        put(data->GetSize(), digest, digest >> 32, pic->GetWidth(), pic->GetHeight());
+    }
+    const String text = FCaption.empty() ? FWideCaption : FCaption;
+    put(text.size());
+    for (wchar_t ch : text) put(ch);
+    // The caption font, each field of its description (the face name too).
+    const LOGFONTW lf = styler->GetCaptionFont()->GetLogFont();
+    const auto* words = reinterpret_cast<const uint8_t*>(&lf);
+    for (size_t i = 0; i < sizeof lf; i += 4) {
+        uint32_t w = 0;
+        std::memcpy(&w, words + i, std::min<size_t>(4, sizeof lf - i));
+        key.push_back(w);
+    }
+    return true;
 }
 
 TAdvCustomToolBar::TPaintContext TAdvCustomToolBar::PaintContext() const {
@@ -336,9 +428,12 @@ bool TAdvCustomToolBar::BevelShown() const {
 }
 
 // Rounded corners: the three outer pixels of each corner take the colour
-// behind the toolbar.
-void TAdvCustomToolBar::PaintRoundedCorners(TCanvas* canvas, const TPaintContext& ctx, const TBackgroundLook& look) {
-    if (!look.Rounded || BevelShown()) return;
+// behind the toolbar. Worked out apart from the drawing: the colours come
+// from outside the toolbar's own state, and the paint cache keys on them.
+TAdvCustomToolBar::TCornerPixels TAdvCustomToolBar::RoundedCornerPixels(const TPaintContext& ctx,
+                                                                        const TBackgroundLook& look) const {
+    TCornerPixels pixels;
+    if (!look.Rounded || BevelShown()) return pixels;
     TRect R = ctx.B;
     if (FToolBarState != tsFloating && FShowCaption) {
         if (ctx.Horizontal && FCaptionPosition == AdvToolBar::cpBottom)
@@ -354,7 +449,7 @@ void TAdvCustomToolBar::PaintRoundedCorners(TCanvas* canvas, const TPaintContext
     TColor behind = ctx.InCompact ? look.Color : FParent ? FParent->GetColor() : clBtnFace;
     auto corner = [&](int x, int y, int dx, int dy) {
         for (TPoint q : {TPoint(x, y), TPoint(x + dx, y), TPoint(x, y + dy)})
-            canvas->SetPixels(q.X, q.Y, BehindToolBar(this, q.X, q.Y, behind));
+            pixels.push_back({q, BehindToolBar(this, q.X, q.Y, behind)});
     };
     bool skipStart = ctx.Page && !ctx.InCompact && ctx.Horizontal && Win7ScenicRibbonFlag() && ctx.Page->PageOnGlass();
     if (!skipStart) {
@@ -365,6 +460,11 @@ void TAdvCustomToolBar::PaintRoundedCorners(TCanvas* canvas, const TPaintContext
         corner(R.Right - 2, R.Top, -1, 1);
         corner(R.Right - 2, R.Bottom - 2, -1, -1);
     }
+    return pixels;
+}
+
+void TAdvCustomToolBar::PaintRoundedCorners(TCanvas* canvas, const TCornerPixels& pixels) {
+    for (const auto& [p, color] : pixels) canvas->SetPixels(p.X, p.Y, color);
 }
 
 void TAdvCustomToolBar::PaintBorder(TCanvas* canvas, const TPaintContext& ctx, const TBackgroundLook& look) {
@@ -440,8 +540,11 @@ void TAdvCustomToolBar::PaintFloatingCaption(TCanvas* canvas) {
     DrawCloseButton();
 }
 
-void TAdvCustomToolBar::PaintGroupCaption(TCanvas* canvas, TGroupAppearance* tabGroup, TToolBarAppearance* tones,
-                                          bool fading, bool hotLook) {
+// The group caption's colours after the tab group, the pager's tones and
+// the hover had their say.
+TAdvCustomToolBar::TCaptionLook TAdvCustomToolBar::GroupCaptionLook(TGroupAppearance* tabGroup,
+                                                                    TToolBarAppearance* tones, bool fading,
+                                                                    bool hotLook) const {
     TCaptionAppearance* ca = tabGroup ? tabGroup->GetCaptionAppearance() : FCurrentToolBarStyler->GetCaptionAppearance();
     TColor color = ca->GetCaptionColor(), colorTo = ca->GetCaptionColorTo(), border = ca->GetCaptionBorderColor();
     TColor text = ca->GetCaptionTextColor();
@@ -464,6 +567,13 @@ void TAdvCustomToolBar::PaintGroupCaption(TCanvas* canvas, TGroupAppearance* tab
         if (hotBorder != clNone) border = hotBorder;
         if (hotText != clNone) text = hotText;
     }
+    return TCaptionLook{color, colorTo, border, text};
+}
+
+void TAdvCustomToolBar::PaintGroupCaption(TCanvas* canvas, TGroupAppearance* tabGroup, TToolBarAppearance* tones,
+                                          bool fading, bool hotLook) {
+    const TCaptionLook look = GroupCaptionLook(tabGroup, tones, fading, hotLook);
+    const TColor color = look.Color, colorTo = look.ColorTo, border = look.Border, text = look.Text;
     TRect C = GetCaptionRect();
     FillPair(canvas, C, color, colorTo, 80, false);
     if (border != clNone) HollowRect(canvas, C, border);
@@ -768,7 +878,14 @@ void TAdvCustomToolBar::DrawCaptionOptionIndicator(TCanvas* canvas) {
     if (c != clNone || cTo != clNone)
         DrawSimpleGlowButton(canvas, r, c, cTo, m, mTo, border, g, gm, String(), GetFont(), GetEnabled(), false,
                              FAntiAlias, true);
-    // A group on a pager's page takes the pager's pictures unless told not to.
+    if (TGDIPPicture* pic = CaptionOptionPicture())
+        canvas->Draw(r.Left + std::max(0, (r.Width() - pic->GetWidth()) / 2),
+                     r.Top + std::max(0, (r.Height() - pic->GetHeight()) / 2), pic);
+}
+
+// The picture the caption option indicator shows (null for none). A group
+// on a pager's page takes the pager's pictures unless told not to.
+TGDIPPicture* TAdvCustomToolBar::CaptionOptionPicture() const {
     TGDIPPicture* optPic = FIOptionPicture;
     TGDIPPicture* optDisPic = FIOptionDisabledPicture;
     if (IAdvToolBarPage* page = FParentOptionPicture ? GetOwningPage() : nullptr)
@@ -776,14 +893,9 @@ void TAdvCustomToolBar::DrawCaptionOptionIndicator(TCanvas* canvas) {
             optPic = p;
             optDisPic = page->PageOptionPicture(true);
         }
-    TGDIPPicture* pic = nullptr;
-    if (!optPic->GetEmpty() && (GetEnabled() || !optDisPic || optDisPic->GetEmpty()))
-        pic = optPic;
-    else if (optDisPic && !optDisPic->GetEmpty())
-        pic = optDisPic;
-    if (pic)
-        canvas->Draw(r.Left + std::max(0, (r.Width() - pic->GetWidth()) / 2),
-                     r.Top + std::max(0, (r.Height() - pic->GetHeight()) / 2), pic);
+    if (!optPic->GetEmpty() && (GetEnabled() || !optDisPic || optDisPic->GetEmpty())) return optPic;
+    if (optDisPic && !optDisPic->GetEmpty()) return optDisPic;
+    return nullptr;
 }
 
 void TAdvCustomToolBar::DrawCaptionButtonFace(const TRect& r, bool down, bool hot, TColor& crossColor) {
