@@ -519,32 +519,31 @@ void DrawCheckBox(TCanvas* Canvas, TCustomAdvMenuStyler* S, const TRect& CR, TOw
     }
 }
 
-// The item's picture in the icon bar: its action's or its own image, its
-// bitmap, or a plain check or radio glyph. Returns where the picture went.
-TRect DrawItemGlyph(TMenuItem* Item, TCanvas* Canvas, TCustomAdvMenuStyler* S, const TRect& R,
-                    TOwnerDrawState State, bool Bar) {
-    TRect cr(R.Left, R.Top + 1, R.Left + S->GetIconBar()->GetSize(), R.Bottom - 1);
-    const int t = std::min(RectWidth(cr), RectHeight(cr));
-    CenterRect(cr, t, t);
+struct TActionImage {
+    TCustomAction* Action = nullptr;
+    TCustomImageList* Images = nullptr;
+    bool Has = false;
+};
 
+TActionImage ActionImageOf(TMenuItem* Item) {
+    TActionImage a;
+    a.Action = dynamic_cast<TCustomAction*>(Item->GetAction());
+    a.Images = a.Action && a.Action->GetActionList() ? a.Action->GetActionList()->GetImages() : nullptr;
+    a.Has = a.Images && a.Action->GetImageIndex() != -1 && a.Action->GetImageIndex() < a.Images->GetCount();
+    return a;
+}
+
+// The action's or the item's image, centred in GR. Disabled pictures from the
+// menu or action manager draw in full colour. False when there is no list to
+// draw from.
+bool DrawListGlyph(TMenuItem* Item, TCanvas* Canvas, const TRect& R, bool Bar, const TActionImage& Act, TRect& GR) {
     bool e = Item->GetEnabled();
     TCustomImageList* images = Item->GetImageList();
-    const bool hasImage = HasListImage(Item);
-    auto* action = dynamic_cast<TCustomAction*>(Item->GetAction());
-    TCustomImageList* actionImages =
-        action && action->GetActionList() ? action->GetActionList()->GetImages() : nullptr;
-    const bool hasActionImage =
-        actionImages && action->GetImageIndex() != -1 && action->GetImageIndex() < actionImages->GetCount();
-    const bool hasBitmap = HasBitmap(Item) && !hasImage;
-    const bool plainCheck = Item->GetChecked() && !Bar && !hasImage && !hasBitmap;
     TCustomImageList* disabledImages = MenuDisabledImages(Item->GetParentMenu());
-    TRect gr = cr;
-    if (!(hasImage || hasActionImage || hasBitmap || plainCheck)) return gr;
-    // Disabled pictures from the menu or action manager draw in full colour.
     TCustomImageList* l = images;
-    if (hasActionImage) {
-        l = actionImages;
-        if (auto* manager = dynamic_cast<TActionManager*>(action->GetActionList())) {
+    if (Act.Has) {
+        l = Act.Images;
+        if (auto* manager = dynamic_cast<TActionManager*>(Act.Action->GetActionList())) {
             if (!Item->GetEnabled() && manager->GetDisabledImages()) {
                 l = manager->GetDisabledImages();
                 e = true;
@@ -554,20 +553,35 @@ TRect DrawItemGlyph(TMenuItem* Item, TCanvas* Canvas, TCustomAdvMenuStyler* S, c
         l = disabledImages;
         e = true;
     }
-    if (Item->GetChecked()) DrawCheckBox(Canvas, S, cr, State);
-    if ((hasImage || hasActionImage) && l) {
-        CenterRect(gr, l->GetWidth(), l->GetHeight());
-        if (Bar) gr = TRect(R.Left + 6, gr.Top, R.Left + 6 + RectWidth(gr), gr.Bottom);
-        if (hasActionImage)
-            l->Draw(Canvas, gr.Left, gr.Top, action->GetImageIndex(), e);
-        else if (Item->GetImageIndex() < l->GetCount()) {
-            if (disabledImages && !Item->GetEnabled())
-                disabledImages->Draw(Canvas, gr.Left, gr.Top, Item->GetImageIndex(), true);
-            else
-                images->Draw(Canvas, gr.Left, gr.Top, Item->GetImageIndex(), Item->GetEnabled());
-        }
-        return gr;
+    if (!l) return false;
+    CenterRect(GR, l->GetWidth(), l->GetHeight());
+    if (Bar) GR = TRect(R.Left + 6, GR.Top, R.Left + 6 + RectWidth(GR), GR.Bottom);
+    if (Act.Has)
+        l->Draw(Canvas, GR.Left, GR.Top, Act.Action->GetImageIndex(), e);
+    else if (Item->GetImageIndex() < l->GetCount()) {
+        if (disabledImages && !Item->GetEnabled())
+            disabledImages->Draw(Canvas, GR.Left, GR.Top, Item->GetImageIndex(), true);
+        else
+            images->Draw(Canvas, GR.Left, GR.Top, Item->GetImageIndex(), Item->GetEnabled());
     }
+    return true;
+}
+
+// The item's picture in the icon bar: its action's or its own image, its
+// bitmap, or a plain check or radio glyph. Returns where the picture went.
+TRect DrawItemGlyph(TMenuItem* Item, TCanvas* Canvas, TCustomAdvMenuStyler* S, const TRect& R,
+                    TOwnerDrawState State, bool Bar) {
+    TRect cr(R.Left, R.Top + 1, R.Left + S->GetIconBar()->GetSize(), R.Bottom - 1);
+    const int t = std::min(RectWidth(cr), RectHeight(cr));
+    CenterRect(cr, t, t);
+    const bool hasImage = HasListImage(Item);
+    const TActionImage act = ActionImageOf(Item);
+    const bool hasBitmap = HasBitmap(Item) && !hasImage;
+    const bool plainCheck = Item->GetChecked() && !Bar && !hasImage && !hasBitmap;
+    TRect gr = cr;
+    if (!(hasImage || act.Has || hasBitmap || plainCheck)) return gr;
+    if (Item->GetChecked()) DrawCheckBox(Canvas, S, cr, State);
+    if ((hasImage || act.Has) && DrawListGlyph(Item, Canvas, R, Bar, act, gr)) return gr;
     if (Bar) gr = TRect(R.Left + 6, gr.Top, R.Left + 6 + RectWidth(gr), gr.Bottom);
     if (plainCheck) {
         TBitmap* glyph = Item->GetRadioItem() ? S->GetGlyphs()->GetRadio() : S->GetGlyphs()->GetCheck();
