@@ -444,15 +444,8 @@ void TAdvCustomQuickAccessToolBar::PrepareOverflowWindow() {
     if (!FOverflowWindow) {
         FOverflowWindow = CreateNew<TOptionSelectorWindow>(this);
         FOverflowWindow->SetParent(this);
-        FOverflowWindow->SetBorderIcons({});
-        FOverflowWindow->SetBorderStyle(bsNone);
+        FOverflowWindow->PreparePopup(10, 10);
         FOverflowWindow->SetCtl3D(false);
-        FOverflowWindow->SetFormStyle(fsStayOnTop);
-        FOverflowWindow->SetVisible(false);
-        FOverflowWindow->SetWidth(10);
-        FOverflowWindow->SetHeight(10);
-        FOverflowWindow->SetAutoScroll(false);
-        FOverflowWindow->SetBorderWidth(0);
         FOverflowWindow->SetAdvToolBar(nullptr);
         FOverflowWindow->OnHide = TNotifyEvent(this, &TAdvCustomQuickAccessToolBar::OverflowWindowHide);
         FOverflowWindow->FreeNotification(this);

@@ -280,109 +280,162 @@ void TRowCollectionItem::SetToolBarTopAndHeight(TAdvCustomToolBar* ToolBar, int3
     CorrectAlong(ToolBar, ATop, AHeight);
 }
 
-void TRowCollectionItem::CorrectAlong(TAdvCustomToolBar* ToolBar, int32_t& APos, int32_t& ALen) {
+namespace {
+void MoveRange(std::vector<TAdvCustomToolBar*>& T, bool H, int From, int To, int32_t D) {
+    for (int k = From; k <= To; ++k) MoveAlong(T[k], H, D);
+}
+
+// How much the toolbars From up to (not including) To can grow together.
+int32_t GrowRoom(const std::vector<TAdvCustomToolBar*>& T, int From, int To) {
+    int32_t room = 0;
+    for (int k = From; k < To; ++k) room += Grow(T[k]);
+    return room;
+}
+}  // namespace
+
+// The gaps before the toolbar, nearest first: it and the ones between move
+// back.
+int32_t TRowCollectionItem::TakeGapsBefore(int Index, int32_t Need) {
+    for (int p = Index; p >= 0 && Need > 0; --p) {
+        int32_t m = std::min(GapBefore(p), Need);
+        if (m <= 0) continue;
+        MoveRange(FToolBarList, Horizontal(), p, Index, -m);
+        Need -= m;
+    }
+    return Need;
+}
+
+// The toolbars before shrink while the toolbar and the ones after can grow
+// back into the room.
+int32_t TRowCollectionItem::ShrinkBeforeGrowAfter(int Index, int32_t Need) {
     auto& T = FToolBarList;
-    bool h = Horizontal();
-    int n = static_cast<int>(T.size());
-    int i = IndexOf(ToolBar);
-    int32_t L = Pos(ToolBar, h), W = Len(ToolBar, h);
-    int32_t off = OffSetX();
-    auto moveRange = [&](int from, int to, int32_t d) {
-        for (int k = from; k <= to; ++k) MoveAlong(T[k], h, d);
-    };
+    const bool h = Horizontal();
+    const int n = static_cast<int>(T.size());
+    const int i = Index;
+    for (int p = i - 1; p >= 0 && Need > 0; --p) {
+        int32_t s = std::min({Need, Shrink(T[p]), GrowRoom(T, i, n)});
+        if (s <= 0) continue;
+        SetAlong(T[p], h, Pos(T[p], h), Len(T[p], h) - s);
+        MoveRange(T, h, p + 1, i - 1, -s);
+        int32_t freed = s;
+        for (int k = i; k < n && freed > 0; ++k) {
+            int32_t g = std::min(Grow(T[k]), freed);
+            if (g <= 0) continue;
+            SetAlong(T[k], h, Pos(T[k], h) - g, Len(T[k], h) + g);
+            MoveRange(T, h, i + 1 > k ? k : i + 1, k - 1, -g);
+            freed -= g;
+        }
+        Need -= s;
+    }
+    return Need;
+}
+
+// The gaps after the toolbar, nearest first: it and the ones between move on.
+int32_t TRowCollectionItem::TakeGapsAfter(int Index, int32_t Need) {
+    auto& T = FToolBarList;
+    const int n = static_cast<int>(T.size());
+    for (int p = Index; p < n && Need > 0; ++p) {
+        int32_t m = std::min(GetGap(T[p], p + 1 < n ? T[p + 1] : nullptr), Need);
+        if (m <= 0) continue;
+        MoveRange(T, Horizontal(), Index, p, m);
+        Need -= m;
+    }
+    return Need;
+}
+
+// The toolbars after shrink from the far end while the ones before can grow
+// into the room; never more than those can take.
+int32_t TRowCollectionItem::ShrinkAfterGrowBefore(int Index, int32_t Need) {
+    auto& T = FToolBarList;
+    Need = std::min(Need, GrowRoom(T, 0, Index));
+    const bool h = Horizontal();
+    const int n = static_cast<int>(T.size());
+    const int i = Index;
+    for (int p = n - 1; p >= i && Need > 0; --p) {
+        int32_t s = std::min(Need, Shrink(T[p]));
+        if (s <= 0) continue;
+        SetAlong(T[p], h, Pos(T[p], h) + s, Len(T[p], h) - s);
+        MoveRange(T, h, i, p - 1, s);
+        int32_t freed = s;
+        for (int k = i - 1; k >= 0 && freed > 0; --k) {
+            int32_t g = std::min(Grow(T[k]), freed);
+            if (g <= 0) continue;
+            SetAlong(T[k], h, Pos(T[k], h), Len(T[k], h) + g);
+            MoveRange(T, h, k + 1, i - 1, g);
+            freed -= g;
+        }
+        Need -= s;
+    }
+    return Need;
+}
+
+int32_t TRowCollectionItem::GapsUpTo(int Index) const {
+    int32_t before = 0;
+    for (int k = 0; k <= Index; ++k) before += GapBefore(k);
+    return before;
+}
+
+// Towards APos: gaps first, then shrinking the toolbars before; still short
+// and nearly at the one before, the two change places.
+void TRowCollectionItem::PullBack(int Index, int32_t APos) {
+    auto& T = FToolBarList;
+    const int n = static_cast<int>(T.size());
+    int32_t need = TakeGapsBefore(Index, Pos(T[Index], Horizontal()) - APos);
+    if (need > 0 && GetGap(T[n - 1], nullptr) < 1) need = ShrinkBeforeGrowAfter(Index, need);
+    if (need > 0 && !T[Index]->ComponentState().Contains(csLoading) && Index > 0 &&
+        Pos(T[Index - 1], Horizontal()) + 5 >= APos) {
+        std::swap(T[Index - 1], T[Index]);
+        ArrangeToolBars();
+    }
+}
+
+void TRowCollectionItem::PushForward(int Index, int32_t Need) {
+    Need = TakeGapsAfter(Index, Need);
+    if (Need > 0 && GapsUpTo(Index) < 1) ShrinkAfterGrowBefore(Index, Need);
+}
+
+// Longer into the gaps after it, then the ones before it.
+void TRowCollectionItem::Lengthen(int Index, int32_t Need) {
+    auto& T = FToolBarList;
+    const bool h = Horizontal();
+    const int n = static_cast<int>(T.size());
+    TAdvCustomToolBar* toolBar = T[Index];
+    for (int p = Index; p < n && Need > 0; ++p) {
+        int32_t m = std::min(GetGap(T[p], p + 1 < n ? T[p + 1] : nullptr), Need);
+        if (m <= 0) continue;
+        MoveRange(T, h, Index + 1, p, m);
+        SetAlong(toolBar, h, Pos(toolBar, h), Len(toolBar, h) + m);
+        Need -= m;
+    }
+    if (Need <= 0 || GapsUpTo(Index) <= 0) return;
+    for (int p = Index; p >= 0 && Need > 0; --p) {
+        int32_t m = std::min(GapBefore(p), Need);
+        if (m <= 0) continue;
+        MoveRange(T, h, p, Index, -m);
+        SetAlong(toolBar, h, Pos(toolBar, h), Len(toolBar, h) + m);
+        Need -= m;
+    }
+}
+
+void TRowCollectionItem::CorrectAlong(TAdvCustomToolBar* ToolBar, int32_t& APos, int32_t& ALen) {
+    const bool h = Horizontal();
+    const int i = IndexOf(ToolBar);
+    const int32_t L = Pos(ToolBar, h), W = Len(ToolBar, h);
     if (APos < L) {
-        if (APos < RowStart() + off) APos = RowStart() + off;
+        if (APos < RowStart() + OffSetX()) APos = RowStart() + OffSetX();
         if (i == 0) return;
-        int32_t need = L - APos;
-        for (int p = i; p >= 0 && need > 0; --p) {
-            int32_t m = std::min(GapBefore(p), need);
-            if (m <= 0) continue;
-            moveRange(p, i, -m);
-            need -= m;
-        }
-        if (need > 0 && GetGap(T[n - 1], nullptr) < 1) {
-            for (int p = i - 1; p >= 0 && need > 0; --p) {
-                int32_t growTotal = 0;
-                for (int k = i; k < n; ++k) growTotal += Grow(T[k]);
-                int32_t s = std::min({need, Shrink(T[p]), growTotal});
-                if (s <= 0) continue;
-                SetAlong(T[p], h, Pos(T[p], h), Len(T[p], h) - s);
-                moveRange(p + 1, i - 1, -s);
-                int32_t freed = s;
-                for (int k = i; k < n && freed > 0; ++k) {
-                    int32_t g = std::min(Grow(T[k]), freed);
-                    if (g <= 0) continue;
-                    SetAlong(T[k], h, Pos(T[k], h) - g, Len(T[k], h) + g);
-                    moveRange(i + 1 > k ? k : i + 1, k - 1, -g);
-                    freed -= g;
-                }
-                need -= s;
-            }
-        }
-        if (need > 0 && !ToolBar->ComponentState().Contains(csLoading) && i > 0 && Pos(T[i - 1], h) + 5 >= APos) {
-            std::swap(T[i - 1], T[i]);
-            ArrangeToolBars();
-        }
+        PullBack(i, APos);
     } else if (APos > L) {
-        int32_t need = APos - L;
-        for (int p = i; p < n && need > 0; ++p) {
-            int32_t m = std::min(GetGap(T[p], p + 1 < n ? T[p + 1] : nullptr), need);
-            if (m <= 0) continue;
-            moveRange(i, p, m);
-            need -= m;
+        PushForward(i, APos - L);
+    } else if (ALen < W) {
+        if (ToolBarCount() == 1) {
+            ArrangeToolBars();
+            ALen = Len(ToolBar, h);
+            APos = Pos(ToolBar, h);
         }
-        int32_t before = 0;
-        for (int k = 0; k <= i; ++k) before += GapBefore(k);
-        if (need > 0 && before < 1) {
-            int32_t growTotal = 0;
-            for (int k = 0; k < i; ++k) growTotal += Grow(T[k]);
-            need = std::min(need, growTotal);
-            for (int p = n - 1; p >= i && need > 0; --p) {
-                int32_t s = std::min(need, Shrink(T[p]));
-                if (s <= 0) continue;
-                SetAlong(T[p], h, Pos(T[p], h) + s, Len(T[p], h) - s);
-                moveRange(i, p - 1, s);
-                int32_t freed = s;
-                for (int k = i - 1; k >= 0 && freed > 0; --k) {
-                    int32_t g = std::min(Grow(T[k]), freed);
-                    if (g <= 0) continue;
-                    SetAlong(T[k], h, Pos(T[k], h), Len(T[k], h) + g);
-                    moveRange(k + 1, i - 1, g);
-                    freed -= g;
-                }
-                need -= s;
-            }
-        }
-    } else {
-        if (ALen < W) {
-            if (n == 1) {
-                ArrangeToolBars();
-                ALen = Len(ToolBar, h);
-                APos = Pos(ToolBar, h);
-            }
-            return;
-        }
-        if (ALen > W) {
-            int32_t need = ALen - W;
-            for (int p = i; p < n && need > 0; ++p) {
-                int32_t m = std::min(GetGap(T[p], p + 1 < n ? T[p + 1] : nullptr), need);
-                if (m <= 0) continue;
-                moveRange(i + 1, p, m);
-                SetAlong(ToolBar, h, Pos(ToolBar, h), Len(ToolBar, h) + m);
-                need -= m;
-            }
-            int32_t before = 0;
-            for (int k = 0; k <= i; ++k) before += GapBefore(k);
-            if (need > 0 && before > 0) {
-                for (int p = i; p >= 0 && need > 0; --p) {
-                    int32_t m = std::min(GapBefore(p), need);
-                    if (m <= 0) continue;
-                    moveRange(p, i, -m);
-                    SetAlong(ToolBar, h, Pos(ToolBar, h), Len(ToolBar, h) + m);
-                    need -= m;
-                }
-            }
-        }
+        return;
+    } else if (ALen > W) {
+        Lengthen(i, ALen - W);
     }
     APos = Pos(ToolBar, h);
     ALen = Len(ToolBar, h);
@@ -966,6 +1019,27 @@ void TAdvDockPanel::SaveToolBarsPosition() {
     }
 }
 
+namespace {
+// A store names at most one row per toolbar; anything larger is damage. Nor
+// more toolbars than the section has lines: each stored one wrote several, so
+// a damaged count ends with the entries there are.
+int LimitStoredCount(TCustomIniFile* Ini, const String& Section, int Count) {
+    TStringList keys;
+    Ini->ReadSection(Section, &keys);
+    return std::min({Count, keys.Count(), 10000});
+}
+
+TAdvCustomToolBar* TakeNamed(std::vector<TAdvCustomToolBar*>& ToolBars, const String& Name) {
+    for (auto it = ToolBars.begin(); it != ToolBars.end(); ++it)
+        if ((*it)->GetName() == Name) {
+            TAdvCustomToolBar* t = *it;
+            ToolBars.erase(it);
+            return t;
+        }
+    return nullptr;
+}
+}  // namespace
+
 void TAdvDockPanel::LoadToolBarsPosition() {
     if (FPersistence->GetKey().empty() || FPersistence->GetSection().empty() ||
         ComponentState().Contains(csDesigning))
@@ -974,8 +1048,28 @@ void TAdvDockPanel::LoadToolBarsPosition() {
                                             ? static_cast<TCustomIniFile*>(new TIniFile(FPersistence->GetKey()))
                                             : new TRegistryIniFile(FPersistence->GetKey()));
     const String& sec = FPersistence->GetSection();
-    // A toolbar stored floating leaves its row as it loads: the toolbars are
-    // taken first and loaded from that list, never by walking the rows.
+    std::vector<TAdvCustomToolBar*> names = LoadOwnToolBars();
+    int count = ini->ReadInteger(sec, L"ToolBarCount", 0);
+    if (count <= 0) return;
+    count = LimitStoredCount(ini.get(), sec, count);
+    int rowCount = ini->ReadInteger(sec, L"RowCount", FRows->Count());
+    rowCount = std::clamp(rowCount, 0, std::min(count, 1000));
+    StartStoredRows(rowCount);
+    std::vector<TAdvCustomToolBar*> outOfRange;
+    for (int n = 1; n <= count; ++n) {
+        String name = ini->ReadString(sec, L"Name" + IntToStr(n), GetName());
+        TAdvCustomToolBar* t = TakeNamed(names, name);
+        if (!t) t = TakeFromOtherPanel(name);
+        if (t) PlaceStoredToolBar(ini.get(), name, t, outOfRange);
+    }
+    SettleLoadedRows(outOfRange, names);
+}
+
+// The panel's toolbars load their own settings first. A toolbar stored
+// floating leaves its row as it loads: the toolbars are taken first and
+// loaded from that list, never by walking the rows. Returns those still
+// docked here.
+std::vector<TAdvCustomToolBar*> TAdvDockPanel::LoadOwnToolBars() {
     std::vector<TAdvCustomToolBar*> docked;
     for (int i = 0; i < FRows->Count(); ++i)
         for (int k = 0; k < FRows->GetItem(i)->ToolBarCount(); ++k) docked.push_back(FRows->GetItem(i)->ToolBars(k));
@@ -986,87 +1080,84 @@ void TAdvDockPanel::LoadToolBarsPosition() {
     std::vector<TAdvCustomToolBar*> names;
     for (TAdvCustomToolBar* t : docked)
         if (std::find(FToolBars.begin(), FToolBars.end(), t) != FToolBars.end()) names.push_back(t);
-    int count = ini->ReadInteger(sec, L"ToolBarCount", 0);
-    if (count <= 0) return;
-    // A store names at most one row per toolbar; anything larger is damage.
-    // Nor more toolbars than the section has lines: each stored one wrote
-    // several, so a damaged count ends with the entries there are.
-    {
-        TStringList keys;
-        ini->ReadSection(sec, &keys);
-        count = std::min({count, keys.Count(), 10000});
-    }
-    int rowCount = ini->ReadInteger(sec, L"RowCount", FRows->Count());
-    rowCount = std::clamp(rowCount, 0, std::min(count, 1000));
+    return names;
+}
 
-    // Every toolbar leaves its row; the stored rows are built anew.
+// Every toolbar leaves its row; the stored rows are built anew.
+void TAdvDockPanel::StartStoredRows(int RowCount) {
     for (int i = 0; i < FRows->Count(); ++i) FRows->GetItem(i)->FToolBarList.clear();
     FRows->Clear();
-    for (int i = 0; i < rowCount; ++i) static_cast<TCollection*>(FRows)->Add();
-    std::vector<TAdvCustomToolBar*> outOfRange;
+    for (int i = 0; i < RowCount; ++i) static_cast<TCollection*>(FRows)->Add();
+}
 
+// A stored toolbar docked in another panel of the form (not one inside this
+// panel) moves over to this one.
+TAdvCustomToolBar* TAdvDockPanel::TakeFromOtherPanel(const String& Name) {
     TCustomForm* form = GetParentForm(this);
-    for (int n = 1; n <= count; ++n) {
-        String name = ini->ReadString(sec, L"Name" + IntToStr(n), GetName());
-        TAdvCustomToolBar* t = nullptr;
-        for (auto it = names.begin(); it != names.end(); ++it)
-            if ((*it)->GetName() == name) {
-                t = *it;
-                names.erase(it);
+    if (!form) return nullptr;
+    TAdvCustomToolBar* t = nullptr;
+    std::vector<TAdvDockPanel*> panels;
+    CollectDockPanels(static_cast<TWinControl*>(form), panels);
+    for (TAdvDockPanel* p : panels) {
+        if (p == this) continue;
+        bool inside = false;
+        for (TWinControl* w = p->GetParent(); w; w = w->GetParent())
+            if (w == this) inside = true;
+        if (inside) continue;
+        for (TAdvCustomToolBar* c : p->FToolBars)
+            if (SameText(c->GetName(), Name)) {
+                t = c;
                 break;
             }
-        if (!t && form) {
-            std::vector<TAdvDockPanel*> panels;
-            CollectDockPanels(static_cast<TWinControl*>(form), panels);
-            for (TAdvDockPanel* p : panels) {
-                if (p == this) continue;
-                bool inside = false;
-                for (TWinControl* w = p->GetParent(); w; w = w->GetParent())
-                    if (w == this) inside = true;
-                if (inside) continue;
-                for (TAdvCustomToolBar* c : p->FToolBars)
-                    if (SameText(c->GetName(), name)) {
-                        t = c;
-                        break;
-                    }
-                if (t) break;
-            }
-            if (t) {
-                t->SetParent(this);
-                for (int i = 0; i < FRows->Count(); ++i) EraseValue(FRows->GetItem(i)->FToolBarList, t);
-            }
-        }
-        if (!t) continue;
-        int row = ini->ReadInteger(sec, name + L".Row", t->GetRow());
-        int32_t l = ini->ReadInteger(sec, name + L".Left", t->GetLeft());
-        int32_t tp = ini->ReadInteger(sec, name + L".Top", t->GetTop());
-        int32_t w = ini->ReadInteger(sec, name + L".Width", t->GetWidth());
-        int32_t ht = ini->ReadInteger(sec, name + L".Height", t->GetHeight());
-        bool vis = ini->ReadInteger(sec, name + L".Visible", t->GetVisible() ? 1 : 0) != 0;
-        // A row index outside the stored rows puts the toolbar on a row of
-        // its own at the end instead of leaving it in no row at all.
-        // A hidden toolbar takes no row (stores written with one still load).
-        if (!vis) {
-            if (row >= 0 && row < FRows->Count()) t->SetRow(row);
-        } else if (row >= 0 && row < FRows->Count()) {
-            FRows->GetItem(row)->FToolBarList.push_back(t);
-            t->SetRow(row);
-        } else {
-            outOfRange.push_back(t);
-        }
-        bool old = t->GetAllowBoundChange();
-        t->SetAllowBoundChange(true);
-        if (t->GetWidth() != w) t->SetWidth(w);
-        if (t->GetLeft() != l) t->SetLeft(l);
-        if (t->GetTop() != tp) t->SetTop(tp);
-        if (t->GetHeight() != ht) t->SetHeight(ht);
-        t->SetAllowBoundChange(old);
-        if (t->GetVisible() != vis) t->SetVisible(vis);
+        if (t) break;
     }
+    if (t) {
+        t->SetParent(this);
+        for (int i = 0; i < FRows->Count(); ++i) EraseValue(FRows->GetItem(i)->FToolBarList, t);
+    }
+    return t;
+}
+
+// The stored row, bounds and visibility. A row index outside the stored rows
+// puts the toolbar on a row of its own at the end instead of leaving it in no
+// row at all. A hidden toolbar takes no row (stores written with one still
+// load).
+void TAdvDockPanel::PlaceStoredToolBar(TCustomIniFile* Ini, const String& Name, TAdvCustomToolBar* ToolBar,
+                                       std::vector<TAdvCustomToolBar*>& OutOfRange) {
+    const String& sec = FPersistence->GetSection();
+    TAdvCustomToolBar* t = ToolBar;
+    int row = Ini->ReadInteger(sec, Name + L".Row", t->GetRow());
+    int32_t l = Ini->ReadInteger(sec, Name + L".Left", t->GetLeft());
+    int32_t tp = Ini->ReadInteger(sec, Name + L".Top", t->GetTop());
+    int32_t w = Ini->ReadInteger(sec, Name + L".Width", t->GetWidth());
+    int32_t ht = Ini->ReadInteger(sec, Name + L".Height", t->GetHeight());
+    bool vis = Ini->ReadInteger(sec, Name + L".Visible", t->GetVisible() ? 1 : 0) != 0;
+    if (!vis) {
+        if (row >= 0 && row < FRows->Count()) t->SetRow(row);
+    } else if (row >= 0 && row < FRows->Count()) {
+        FRows->GetItem(row)->FToolBarList.push_back(t);
+        t->SetRow(row);
+    } else {
+        OutOfRange.push_back(t);
+    }
+    bool old = t->GetAllowBoundChange();
+    t->SetAllowBoundChange(true);
+    if (t->GetWidth() != w) t->SetWidth(w);
+    if (t->GetLeft() != l) t->SetLeft(l);
+    if (t->GetTop() != tp) t->SetTop(tp);
+    if (t->GetHeight() != ht) t->SetHeight(ht);
+    t->SetAllowBoundChange(old);
+    if (t->GetVisible() != vis) t->SetVisible(vis);
+}
+
+// Empty rows go; toolbars with a row out of range and visible ones the store
+// did not name get rows of their own at the end.
+void TAdvDockPanel::SettleLoadedRows(const std::vector<TAdvCustomToolBar*>& OutOfRange,
+                                     const std::vector<TAdvCustomToolBar*>& Unstored) {
     for (int i = FRows->Count() - 1; i >= 0; --i) FRows->DeleteRowIfEmpty(FRows->GetItem(i));
-    for (TAdvCustomToolBar* t : outOfRange)
+    for (TAdvCustomToolBar* t : OutOfRange)
         if (FRows->IsToolBarAlreadyAdded(t) < 0) FRows->Add()->AddToolBar(t);
-    for (TAdvCustomToolBar* t : names)
+    for (TAdvCustomToolBar* t : Unstored)
         if (t->GetVisible() && FRows->IsToolBarAlreadyAdded(t) < 0) FRows->Add()->AddToolBar(t);
     FRows->UpdateRowRects();
     for (TAdvCustomToolBar* t : FToolBars)

@@ -10,6 +10,7 @@
 
 class TAdvDockPanel;
 class TRowCollection;
+class TCustomIniFile;
 
 using TOnDeleteItemEvent = Delegate<void(TObject* Sender, int Index)>;
 
@@ -62,6 +63,16 @@ private:
     int32_t GetGap(TAdvCustomToolBar* A, TAdvCustomToolBar* B) const;
     int32_t GapBefore(int Index) const;
     void CorrectAlong(TAdvCustomToolBar* ToolBar, int32_t& APos, int32_t& ALen);
+    // The steps of CorrectAlong for the toolbar at Index; each returns the
+    // room it could not find.
+    int32_t TakeGapsBefore(int Index, int32_t Need);
+    int32_t ShrinkBeforeGrowAfter(int Index, int32_t Need);
+    int32_t TakeGapsAfter(int Index, int32_t Need);
+    int32_t ShrinkAfterGrowBefore(int Index, int32_t Need);
+    int32_t GapsUpTo(int Index) const;
+    void PullBack(int Index, int32_t APos);
+    void PushForward(int Index, int32_t Need);
+    void Lengthen(int Index, int32_t Need);
     void RemoveOverlapAtEnd(int Last, int32_t Overlap);
 
     std::vector<TAdvCustomToolBar*> FToolBarList;
@@ -199,6 +210,15 @@ protected:
     void PersistenceChange(TObject* Sender);
 
 private:
+    // The steps of LoadToolBarsPosition.
+    std::vector<TAdvCustomToolBar*> LoadOwnToolBars();
+    void StartStoredRows(int RowCount);
+    TAdvCustomToolBar* TakeFromOtherPanel(const String& Name);
+    void PlaceStoredToolBar(TCustomIniFile* Ini, const String& Name, TAdvCustomToolBar* ToolBar,
+                            std::vector<TAdvCustomToolBar*>& OutOfRange);
+    void SettleLoadedRows(const std::vector<TAdvCustomToolBar*>& OutOfRange,
+                          const std::vector<TAdvCustomToolBar*>& Unstored);
+
     TCustomAdvToolBarStyler* FInternalToolBarStyler;
     TCustomAdvToolBarStyler* FToolBarStyler = nullptr;
     TCustomAdvToolBarStyler* FCurrentToolBarStyler;

@@ -446,12 +446,12 @@ void DrawCheckGlyph(TCanvas* Canvas, TMenuItem* Item, TCustomAdvMenuStyler* S, c
     Canvas->GetFont()->SetColor(old);
 }
 
-void DrawNormalItem(TMenuItem* Item, TCanvas* Canvas, IAdvMenu* Intf, TCustomAdvMenuStyler* S, TRect R,
-                    TOwnerDrawState State) {
-    const bool bar = IsMenuBarItem(Item);
-    TMenu* menu = Item->GetParentMenu();
-    bool e = Item->GetEnabled();
-    if (bar) {
+// The face behind a menu item: the bar item's selected, hot or background
+// gradient, or the popup item's selection. False when a bar item's menu has
+// no window to paint on.
+bool DrawItemFace(TMenuItem* Item, TCanvas* Canvas, TCustomAdvMenuStyler* S, const TRect& R, TOwnerDrawState State,
+                  bool Bar) {
+    if (Bar) {
         TRootItem* ri = S->GetRootItem();
         if (State.Contains(odSelected)) {
             if (ri->GetSelectedColor(2) != clNone)
@@ -474,7 +474,7 @@ void DrawNormalItem(TMenuItem* Item, TCanvas* Canvas, IAdvMenu* Intf, TCustomAdv
                 DrawGradientBox(Canvas, R, true, ri->GetHoverBorderColor(), ri->GetHoverGradientDirection(),
                                 ri->GetHoverColor(0), ri->GetHoverColor(1));
         } else if (ri->GetColor() != clNone) {
-            if (!IsWindow(GetMenuWindow(menu))) return;
+            if (!IsWindow(GetMenuWindow(Item->GetParentMenu()))) return false;
             DrawBarBackground(Item, Canvas, S, R);
         }
     } else if (State.Contains(odSelected)) {
@@ -482,116 +482,171 @@ void DrawNormalItem(TMenuItem* Item, TCanvas* Canvas, IAdvMenu* Intf, TCustomAdv
         DrawMirrorBox(Canvas, R, true, si->GetBorderColor(), si->GetGradientDirection(), si->GetColor(),
                       si->GetColorTo(), si->GetColorMirror(), si->GetColorMirrorTo());
     }
-    TAlignment a = taLeftJustify;
-    if (bar)
-        a = taCenter;
-    else if (auto* popup = dynamic_cast<TPopupMenu*>(menu))
-        a = popup->GetAlignment() == paRight ? taRightJustify : popup->GetAlignment() == paCenter ? taCenter
-                                                                                                  : taLeftJustify;
+    return true;
+}
+
+TAlignment ItemAlignment(TMenu* Menu, bool Bar) {
+    if (Bar) return taCenter;
+    if (auto* popup = dynamic_cast<TPopupMenu*>(Menu))
+        return popup->GetAlignment() == paRight ? taRightJustify : popup->GetAlignment() == paCenter ? taCenter
+                                                                                                   : taLeftJustify;
+    return taLeftJustify;
+}
+
+bool HasListImage(TMenuItem* Item) {
+    TCustomImageList* images = Item->GetImageList();
+    return images && Item->GetImageIndex() > -1 && Item->GetImageIndex() < images->GetCount();
+}
+
+TCustomImageList* MenuDisabledImages(TMenu* Menu) {
+    TCustomImageList* disabledImages = nullptr;
+    if (auto* m = dynamic_cast<TAdvPopupMenu*>(Menu)) disabledImages = m->GetDisabledImages();
+    if (auto* m = dynamic_cast<TAdvMainMenu*>(Menu)) disabledImages = m->GetDisabledImages();
+    return disabledImages;
+}
+
+// The box behind a checked item's picture.
+void DrawCheckBox(TCanvas* Canvas, TCustomAdvMenuStyler* S, const TRect& CR, TOwnerDrawState State) {
+    const bool fill = !State.Contains(odDisabled);
+    if (State.Contains(odSelected)) {
+        TSelectedItem* si = S->GetSelectedItem();
+        DrawGradientBox(Canvas, CR, fill, si->GetCheckBorder(), si->GetCheckGradientDirection(), si->GetCheckColor(0),
+                        si->GetCheckColor(1));
+    } else {
+        TIconBar* ib = S->GetIconBar();
+        DrawGradientBox(Canvas, CR, fill, ib->GetCheckBorder(), ib->GetCheckGradientDirection(), ib->GetCheckColor(0),
+                        ib->GetCheckColor(1));
+    }
+}
+
+struct TActionImage {
+    TCustomAction* Action = nullptr;
+    TCustomImageList* Images = nullptr;
+    bool Has = false;
+};
+
+TActionImage ActionImageOf(TMenuItem* Item) {
+    TActionImage a;
+    a.Action = dynamic_cast<TCustomAction*>(Item->GetAction());
+    a.Images = a.Action && a.Action->GetActionList() ? a.Action->GetActionList()->GetImages() : nullptr;
+    a.Has = a.Images && a.Action->GetImageIndex() != -1 && a.Action->GetImageIndex() < a.Images->GetCount();
+    return a;
+}
+
+// The action's or the item's image, centred in GR. Disabled pictures from the
+// menu or action manager draw in full colour. False when there is no list to
+// draw from.
+bool DrawListGlyph(TMenuItem* Item, TCanvas* Canvas, const TRect& R, bool Bar, const TActionImage& Act, TRect& GR) {
+    bool e = Item->GetEnabled();
+    TCustomImageList* images = Item->GetImageList();
+    TCustomImageList* disabledImages = MenuDisabledImages(Item->GetParentMenu());
+    TCustomImageList* l = images;
+    if (Act.Has) {
+        l = Act.Images;
+        if (auto* manager = dynamic_cast<TActionManager*>(Act.Action->GetActionList())) {
+            if (!Item->GetEnabled() && manager->GetDisabledImages()) {
+                l = manager->GetDisabledImages();
+                e = true;
+            }
+        }
+    } else if (!Item->GetEnabled() && disabledImages) {
+        l = disabledImages;
+        e = true;
+    }
+    if (!l) return false;
+    CenterRect(GR, l->GetWidth(), l->GetHeight());
+    if (Bar) GR = TRect(R.Left + 6, GR.Top, R.Left + 6 + RectWidth(GR), GR.Bottom);
+    if (Act.Has)
+        l->Draw(Canvas, GR.Left, GR.Top, Act.Action->GetImageIndex(), e);
+    else if (Item->GetImageIndex() < l->GetCount()) {
+        if (disabledImages && !Item->GetEnabled())
+            disabledImages->Draw(Canvas, GR.Left, GR.Top, Item->GetImageIndex(), true);
+        else
+            images->Draw(Canvas, GR.Left, GR.Top, Item->GetImageIndex(), Item->GetEnabled());
+    }
+    return true;
+}
+
+// The item's picture in the icon bar: its action's or its own image, its
+// bitmap, or a plain check or radio glyph. Returns where the picture went.
+TRect DrawItemGlyph(TMenuItem* Item, TCanvas* Canvas, TCustomAdvMenuStyler* S, const TRect& R,
+                    TOwnerDrawState State, bool Bar) {
     TRect cr(R.Left, R.Top + 1, R.Left + S->GetIconBar()->GetSize(), R.Bottom - 1);
     const int t = std::min(RectWidth(cr), RectHeight(cr));
     CenterRect(cr, t, t);
-
-    TCustomImageList* images = Item->GetImageList();
-    const bool hasImage = images && Item->GetImageIndex() > -1 && Item->GetImageIndex() < images->GetCount();
-    auto* action = dynamic_cast<TCustomAction*>(Item->GetAction());
-    TCustomImageList* actionImages =
-        action && action->GetActionList() ? action->GetActionList()->GetImages() : nullptr;
-    const bool hasActionImage =
-        actionImages && action->GetImageIndex() != -1 && action->GetImageIndex() < actionImages->GetCount();
+    const bool hasImage = HasListImage(Item);
+    const TActionImage act = ActionImageOf(Item);
     const bool hasBitmap = HasBitmap(Item) && !hasImage;
-    const bool plainCheck = Item->GetChecked() && !bar && !hasImage && !hasBitmap;
-    TCustomImageList* disabledImages = nullptr;
-    if (auto* m = dynamic_cast<TAdvPopupMenu*>(menu)) disabledImages = m->GetDisabledImages();
-    if (auto* m = dynamic_cast<TAdvMainMenu*>(menu)) disabledImages = m->GetDisabledImages();
+    const bool plainCheck = Item->GetChecked() && !Bar && !hasImage && !hasBitmap;
     TRect gr = cr;
-    if (hasImage || hasActionImage || hasBitmap || plainCheck) {
-        TCustomImageList* l = images;
-        if (hasActionImage) {
-            l = actionImages;
-            if (auto* manager = dynamic_cast<TActionManager*>(action->GetActionList())) {
-                if (!Item->GetEnabled() && manager->GetDisabledImages()) {
-                    l = manager->GetDisabledImages();
-                    e = true;
-                }
-            }
-        } else if (!Item->GetEnabled() && disabledImages) {
-            l = disabledImages;
-            e = true;
-        }
-        if (Item->GetChecked()) {
-            const bool fill = !State.Contains(odDisabled);
-            if (State.Contains(odSelected)) {
-                TSelectedItem* si = S->GetSelectedItem();
-                DrawGradientBox(Canvas, cr, fill, si->GetCheckBorder(), si->GetCheckGradientDirection(),
-                                si->GetCheckColor(0), si->GetCheckColor(1));
-            } else {
-                TIconBar* ib = S->GetIconBar();
-                DrawGradientBox(Canvas, cr, fill, ib->GetCheckBorder(), ib->GetCheckGradientDirection(),
-                                ib->GetCheckColor(0), ib->GetCheckColor(1));
-            }
-        }
-        if ((hasImage || hasActionImage) && l) {
-            CenterRect(gr, l->GetWidth(), l->GetHeight());
-            if (bar) gr = TRect(R.Left + 6, gr.Top, R.Left + 6 + RectWidth(gr), gr.Bottom);
-            if (hasActionImage)
-                l->Draw(Canvas, gr.Left, gr.Top, action->GetImageIndex(), e);
-            else if (Item->GetImageIndex() < l->GetCount()) {
-                if (disabledImages && !Item->GetEnabled())
-                    disabledImages->Draw(Canvas, gr.Left, gr.Top, Item->GetImageIndex(), true);
-                else
-                    images->Draw(Canvas, gr.Left, gr.Top, Item->GetImageIndex(), Item->GetEnabled());
-            }
-        } else {
-            if (bar) gr = TRect(R.Left + 6, gr.Top, R.Left + 6 + RectWidth(gr), gr.Bottom);
-            if (plainCheck) {
-                TBitmap* glyph = Item->GetRadioItem() ? S->GetGlyphs()->GetRadio() : S->GetGlyphs()->GetCheck();
-                CenterRect(gr, glyph->GetWidth(), glyph->GetHeight());
-                DrawCheckGlyph(Canvas, Item, S, cr, gr, R, State);
-            } else if (hasBitmap) {
-                TBitmap* bmp = Item->GetBitmap();
-                CenterRect(gr, bmp->GetWidth(), bmp->GetHeight());
-                bmp->SetTransparent(true);
-                bmp->SetTransparentMode(tmAuto);
-                Canvas->Draw(gr.Left, gr.Top, bmp);
-            }
-        }
+    if (!(hasImage || act.Has || hasBitmap || plainCheck)) return gr;
+    if (Item->GetChecked()) DrawCheckBox(Canvas, S, cr, State);
+    if ((hasImage || act.Has) && DrawListGlyph(Item, Canvas, R, Bar, act, gr)) return gr;
+    if (Bar) gr = TRect(R.Left + 6, gr.Top, R.Left + 6 + RectWidth(gr), gr.Bottom);
+    if (plainCheck) {
+        TBitmap* glyph = Item->GetRadioItem() ? S->GetGlyphs()->GetRadio() : S->GetGlyphs()->GetCheck();
+        CenterRect(gr, glyph->GetWidth(), glyph->GetHeight());
+        DrawCheckGlyph(Canvas, Item, S, cr, gr, R, State);
+    } else if (hasBitmap) {
+        TBitmap* bmp = Item->GetBitmap();
+        CenterRect(gr, bmp->GetWidth(), bmp->GetHeight());
+        bmp->SetTransparent(true);
+        bmp->SetTransparentMode(tmAuto);
+        Canvas->Draw(gr.Left, gr.Top, bmp);
     }
-    // The sub-menu arrow.
-    if (!bar && Item->GetCount() > 0 &&
-        !(GetSystemMetrics(SM_MIDEASTENABLED) && menu && menu->GetBiDiMode() == bdRightToLeft)) {
-        TBitmap* arrow = S->GetGlyphs()->GetSubMenu();
-        const int y = (R.Top + R.Bottom - 5) / 2;
-        TRect box = a == taRightJustify ? TRect(R.Left + 5, y, R.Left + 8, y + 6) : TRect(R.Right - 8, y, R.Right - 5, y + 6);
-        CenterRect(box, arrow->GetWidth(), arrow->GetHeight());
-        TColor old = Canvas->GetFont()->GetColor();
-        Canvas->GetFont()->SetColor(0);
-        Canvas->Draw(box.Left, box.Top, arrow);
-        Canvas->GetFont()->SetColor(old);
-    }
-    // The caption, centred vertically by its measured height, and the
-    // short-cut at the right.
-    if (!bar)
-        R.Left += S->GetIconBar()->GetSize() + 8;
-    else if (hasImage || hasBitmap)
-        R.Left += RectWidth(gr);
-    const uint32_t align = a == taRightJustify ? DT_RIGHT : a == taCenter ? DT_CENTER : DT_LEFT;
+    return gr;
+}
+
+// The sub-menu arrow, on the side opposite the caption's alignment.
+void DrawSubMenuArrow(TMenuItem* Item, TCanvas* Canvas, TCustomAdvMenuStyler* S, const TRect& R, TAlignment A) {
+    TMenu* menu = Item->GetParentMenu();
+    if (Item->GetCount() <= 0 || (GetSystemMetrics(SM_MIDEASTENABLED) && menu && menu->GetBiDiMode() == bdRightToLeft))
+        return;
+    TBitmap* arrow = S->GetGlyphs()->GetSubMenu();
+    const int y = (R.Top + R.Bottom - 5) / 2;
+    TRect box = A == taRightJustify ? TRect(R.Left + 5, y, R.Left + 8, y + 6) : TRect(R.Right - 8, y, R.Right - 5, y + 6);
+    CenterRect(box, arrow->GetWidth(), arrow->GetHeight());
+    TColor old = Canvas->GetFont()->GetColor();
+    Canvas->GetFont()->SetColor(0);
+    Canvas->Draw(box.Left, box.Top, arrow);
+    Canvas->GetFont()->SetColor(old);
+}
+
+// The caption, centred vertically by its measured height, and the short-cut
+// at the right. R starts past the item's picture.
+void DrawItemCaption(TMenuItem* Item, TCanvas* Canvas, IAdvMenu* Intf, TRect R, TOwnerDrawState State, TAlignment A,
+                     bool Bar) {
+    const uint32_t align = A == taRightJustify ? DT_RIGHT : A == taCenter ? DT_CENTER : DT_LEFT;
     const uint32_t f = align | DT_SINGLELINE | DT_EXPANDTABS;
     TRect tr = R;
     DrawMenuItemText(Item, Canvas, Item->GetCaption(), f | DT_CALCRECT | DT_NOCLIP, State, R);
     const int dy = (RectHeight(tr) - RectHeight(R)) / 2;
     R.Top += dy;
     R.Bottom += dy;
-    if (bar) {
+    if (Bar) {
         R.Left = tr.Left;
         R.Right = tr.Right;
     }
     DrawMenuItemText(Item, Canvas, Item->GetCaption(), f, State, R);
-    if (!bar && Item->GetShortCut() != 0) {
+    if (!Bar && Item->GetShortCut() != 0) {
         R.Right = tr.Right - 10;
         DrawMenuItemText(Item, Canvas, ShortCutText(Item->GetShortCut(), Intf->GetIntlKeybShortCuts()), DT_RIGHT,
                          State, R);
     }
+}
+
+void DrawNormalItem(TMenuItem* Item, TCanvas* Canvas, IAdvMenu* Intf, TCustomAdvMenuStyler* S, TRect R,
+                    TOwnerDrawState State) {
+    const bool bar = IsMenuBarItem(Item);
+    if (!DrawItemFace(Item, Canvas, S, R, State, bar)) return;
+    const TAlignment a = ItemAlignment(Item->GetParentMenu(), bar);
+    const TRect gr = DrawItemGlyph(Item, Canvas, S, R, State, bar);
+    if (!bar) DrawSubMenuArrow(Item, Canvas, S, R, a);
+    if (!bar)
+        R.Left += S->GetIconBar()->GetSize() + 8;
+    else if (HasListImage(Item) || HasBitmap(Item))
+        R.Left += RectWidth(gr);
+    DrawItemCaption(Item, Canvas, Intf, R, State, a, bar);
 }
 
 }  // namespace

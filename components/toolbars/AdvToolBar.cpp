@@ -1038,7 +1038,84 @@ void MeasurePopup(TPopupMenu* Popup, TCanvas* ACanvas, int32_t& Width, int32_t& 
     }
     if (widest) Width = static_cast<int32_t>(measure(widest).itemWidth);
 }
+
+int VisibleItemCount(TMenuItem* Items) {
+    int visible = 0;
+    for (int i = 0; i < Items->GetCount(); ++i)
+        if (Items->GetItem(i)->GetVisible()) ++visible;
+    return visible;
+}
+
+// The monitor holding the point, else the primary screen.
+RECT MonitorAreaAt(const TPoint& P) {
+    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (HMONITOR monitor = MonitorFromPoint(POINT{P.X, P.Y}, MONITOR_DEFAULTTONULL)) {
+        MONITORINFO info{};
+        info.cbSize = sizeof(info);
+        if (GetMonitorInfoW(monitor, &info)) area = info.rcMonitor;
+    }
+    return area;
+}
 }  // namespace
+
+TAdvPopupMenu* TAdvCustomToolBar::LendItemMenu(TAdvCustomToolBarButton* Button, TMenuItem* Item) {
+    RestoreButtonMenu();
+    FTempMenu = Create<TAdvPopupMenu>(this);
+    TMenu* owner = Item->GetParentMenu();
+    if (owner) FTempMenu->SetBiDiMode(owner->GetBiDiMode());
+    FTempMenu->SetHelpContext(Item->GetHelpContext());
+    FTempMenu->SetTrackButton(tbLeftButton);
+    if (owner) {
+        FTempMenu->SetAutoHotkeys(owner->GetAutoHotkeys());
+        FTempMenu->SetImages(owner->GetImages());
+        if (auto* adv = dynamic_cast<TAdvMainMenu*>(owner)) FTempMenu->SetDisabledImages(adv->GetDisabledImages());
+    }
+    FButtonMenu = Item;
+    FMenuButton = Button;
+    AddMDIChildMenuItems(Item);
+    // The sub-items go over on loan, in their order.
+    while (Item->GetCount() > 0) {
+        TMenuItem* sub = Item->GetItem(0);
+        Item->Remove(sub);
+        FTempMenu->GetItems()->Add(sub);
+    }
+    return FTempMenu;
+}
+
+// Under (above) a horizontal bar, beside a vertical one, and inside the
+// monitor.
+TPoint TAdvCustomToolBar::ButtonMenuPosition(TAdvCustomToolBarButton* Button, TAdvPopupMenu* Popup,
+                                             int VisibleItems) {
+    int32_t menuWidth = 0, itemsHeight = 0;
+    MeasurePopup(Popup, GetCanvas(), menuWidth, itemsHeight);
+    TPoint p;
+    switch (FPosition) {
+    case daLeft:
+        p = Button->ClientToScreen(TPoint(Button->GetWidth(), 1));
+        break;
+    case daRight:
+        p = Button->ClientToScreen(TPoint(0, 1));
+        p.X -= menuWidth;
+        break;
+    default: {
+        p = Button->ClientToScreen(TPoint(Popup->IsRightToLeft() ? Button->GetWidth() : 0, Button->GetHeight()));
+        const RECT area = MonitorAreaAt(p);
+        int32_t height = FPosition == daBottom ? GetSystemMetrics(SM_CYMENU) * VisibleItems : itemsHeight;
+        if (height + p.Y + 10 > area.bottom) p.Y -= Button->GetHeight() + height + 4;
+        if (p.X + menuWidth + 52 > area.right) p.X = area.right - menuWidth - 52;
+        break;
+    }
+    }
+    return p;
+}
+
+void TAdvCustomToolBar::SettleMenuButton(TAdvCustomToolBarButton* Button, bool StillModal) {
+    if (!FMenuButton) FMenuButton = Button;
+    Button->ResetState();
+    // Left by Esc or for another button: the bar keeps its keyboard.
+    if (StillModal && MenuLoopFocused()) SetHotMenuButton(Button);
+    ControlUsed(Button);
+}
 
 bool TAdvCustomToolBar::TrackButtonMenu(TAdvCustomToolBarButton* Button) {
     TFreeGuard guard(this);
@@ -1057,35 +1134,13 @@ bool TAdvCustomToolBar::TrackButtonMenu(TAdvCustomToolBarButton* Button) {
             item->Click();
             if (guard.Freed()) return true;
         }
-        RestoreButtonMenu();
-        FTempMenu = Create<TAdvPopupMenu>(this);
-        TMenu* owner = item->GetParentMenu();
-        if (owner) FTempMenu->SetBiDiMode(owner->GetBiDiMode());
-        FTempMenu->SetHelpContext(item->GetHelpContext());
-        FTempMenu->SetTrackButton(tbLeftButton);
-        if (owner) {
-            FTempMenu->SetAutoHotkeys(owner->GetAutoHotkeys());
-            FTempMenu->SetImages(owner->GetImages());
-            if (auto* adv = dynamic_cast<TAdvMainMenu*>(owner)) FTempMenu->SetDisabledImages(adv->GetDisabledImages());
-        }
-        FButtonMenu = item;
-        FMenuButton = Button;
-        AddMDIChildMenuItems(item);
-        // The sub-items go over on loan, in their order.
-        while (item->GetCount() > 0) {
-            TMenuItem* sub = item->GetItem(0);
-            item->Remove(sub);
-            FTempMenu->GetItems()->Add(sub);
-        }
-        popup = FTempMenu;
+        popup = LendItemMenu(Button, item);
     }
     // The items update themselves before they are counted and measured.
     if (!ComponentState().Contains(csDesigning)) popup->DispatchPopup(popup->GetHandle());
     if (guard.Freed()) return true;
     TMenuItem* items = popup->GetItems();
-    int visible = 0;
-    for (int i = 0; i < items->GetCount(); ++i)
-        if (items->GetItem(i)->GetVisible()) ++visible;
+    const int visible = VisibleItemCount(items);
     Perform(CM_CANCELMODE, 0, 0);
     popup->SetPopupComponent(this);
     // The menu hook lets the pointer and the arrows move on to the bar's
@@ -1101,33 +1156,7 @@ bool TAdvCustomToolBar::TrackButtonMenu(TAdvCustomToolBarButton* Button) {
         if (HandleAllocated()) PostMessageW(GetHandle(), WM_ATB_MENUCLOSED, generation, 0);
     });
     SetHotMenuButtonIndex(-1);
-    int32_t menuWidth = 0, itemsHeight = 0;
-    MeasurePopup(popup, GetCanvas(), menuWidth, itemsHeight);
-    // Where the popup opens: under (above) a horizontal bar, beside a
-    // vertical one, and inside the monitor.
-    TPoint p;
-    switch (FPosition) {
-    case daLeft:
-        p = Button->ClientToScreen(TPoint(Button->GetWidth(), 1));
-        break;
-    case daRight:
-        p = Button->ClientToScreen(TPoint(0, 1));
-        p.X -= menuWidth;
-        break;
-    default: {
-        p = Button->ClientToScreen(TPoint(popup->IsRightToLeft() ? Button->GetWidth() : 0, Button->GetHeight()));
-        RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-        if (HMONITOR monitor = MonitorFromPoint(POINT{p.X, p.Y}, MONITOR_DEFAULTTONULL)) {
-            MONITORINFO info{};
-            info.cbSize = sizeof(info);
-            if (GetMonitorInfoW(monitor, &info)) area = info.rcMonitor;
-        }
-        int32_t height = FPosition == daBottom ? GetSystemMetrics(SM_CYMENU) * visible : itemsHeight;
-        if (height + p.Y + 10 > area.bottom) p.Y -= Button->GetHeight() + height + 4;
-        if (p.X + menuWidth + 52 > area.right) p.X = area.right - menuWidth - 52;
-        break;
-    }
-    }
+    const TPoint p = ButtonMenuPosition(Button, popup, visible);
     FMenuDropped = true;
     if (TCustomAdvMenuStyler* ms = FCurrentToolBarStyler->GetCurrentAdvMenuStyler()) popup->SetMenuStyler(ms);
     TFreeGuard buttonGuard(Button);
@@ -1139,13 +1168,7 @@ bool TAdvCustomToolBar::TrackButtonMenu(TAdvCustomToolBarButton* Button) {
         stillModal = hooked && MenuBarTracking().StillModal;
         FLastMenuButton = buttonGuard.Freed() ? nullptr : Button;
     }
-    if (!buttonGuard.Freed()) {
-        if (!FMenuButton) FMenuButton = Button;
-        Button->ResetState();
-        // Left by Esc or for another button: the bar keeps its keyboard.
-        if (stillModal && MenuLoopFocused()) SetHotMenuButton(Button);
-        ControlUsed(Button);
-    }
+    if (!buttonGuard.Freed()) SettleMenuButton(Button, stillModal);
     return true;
 }
 

@@ -1185,6 +1185,12 @@ private:
     void MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild);
     // Gives the menu item's sub-items back after the menu closed.
     void RestoreButtonMenu();
+    // A popup that borrows the menu item's sub-items for the button's drop-down.
+    TAdvPopupMenu* LendItemMenu(TAdvCustomToolBarButton* Button, TMenuItem* Item);
+    // Where the button's drop-down opens, in screen coordinates.
+    TPoint ButtonMenuPosition(TAdvCustomToolBarButton* Button, TAdvPopupMenu* Popup, int VisibleItems);
+    // The button after its drop-down closed.
+    void SettleMenuButton(TAdvCustomToolBarButton* Button, bool StillModal);
     // Frees the buttons the toolbar made for its menu's top-level items.
     void FreeMenuButtons();
     TCustomAdvToolBarStyler* ItemHostStyler() override { return FCurrentToolBarStyler; }

@@ -523,107 +523,125 @@ void MoveControls(TAdvCustomToolBar* From, TAdvCustomToolBar* To) {
     }
 }
 
-}  // namespace
+// The window the folded group drops down from; the group stops laying itself
+// out while folded and gets its old settings back on expanding.
+TCompactWindow* MakeCompactWindow(TAdvCustomToolBar* ToolBar) {
+    auto* w = CreateNew<TCompactWindow>(ToolBar);
+    w->FSourceToolBar = ToolBar;
+    w->FCompactChanging = true;
+    w->FOldAutoPosition = ToolBar->GetAutoPositionControls();
+    w->FOldAutoSize = ToolBar->GetAutoSize();
+    w->FOldAutoArrangeButtons = ToolBar->GetAutoArrangeButtons();
+    ToolBar->SetAutoPositionControls(false);
+    ToolBar->SetAutoSize(false);
+    ToolBar->SetAutoArrangeButtons(false);
+    if (!ToolBar->GetName().empty()) w->SetName(ToolBar->GetName() + L"_CompactWindow");
+    w->OnCloseQuery = ToolBar->GetOnCompactCloseQuery();
+    w->SetVisible(false);
+    w->SetBounds(0, 0, 30, 30);
+    if (TCustomForm* form = GetParentForm(ToolBar)) w->SetFont(form->GetFont());
+    return w;
+}
 
-void SwitchCompact(TAdvCustomToolBar* ToolBar, bool Compact) {
-    if (!ToolBar || Compact == GetCompact(ToolBar) || ToolBar->GetCompactMode()) return;
-    if (!dynamic_cast<IAdvToolBarPage*>(ToolBar->GetParent())) return;
-    if (ToolBar->ComponentState().Contains(csLoading)) return;
-    if (Compact) {
-        auto* w = CreateNew<TCompactWindow>(ToolBar);
-        w->FSourceToolBar = ToolBar;
-        w->FCompactChanging = true;
-        w->FOldAutoPosition = ToolBar->GetAutoPositionControls();
-        w->FOldAutoSize = ToolBar->GetAutoSize();
-        w->FOldAutoArrangeButtons = ToolBar->GetAutoArrangeButtons();
-        ToolBar->SetAutoPositionControls(false);
-        ToolBar->SetAutoSize(false);
-        ToolBar->SetAutoArrangeButtons(false);
-        if (!ToolBar->GetName().empty()) w->SetName(ToolBar->GetName() + L"_CompactWindow");
-        w->OnCloseQuery = ToolBar->GetOnCompactCloseQuery();
-        w->SetVisible(false);
-        w->SetBounds(0, 0, 30, 30);
-        if (TCustomForm* form = GetParentForm(ToolBar)) w->SetFont(form->GetFont());
-        auto* clone = Create<TAdvToolBar>(w);
-        if (!ToolBar->GetName().empty()) clone->SetName(ToolBar->GetName() + L"_SelfClone");
-        clone->SetAutoPositionControls(false);
-        clone->SetAutoSize(false);
-        clone->SetAutoArrangeButtons(false);
-        clone->SetToolBarStyler(ToolBar->GetToolBarStyler());
-        if (!ToolBar->GetToolBarStyler() && ToolBar->GetCurrentToolBarStyler())
-            clone->SetToolBarStyler(ToolBar->GetCurrentToolBarStyler());
-        clone->SetCaption(ToolBar->GetCaption());
-        clone->SetCaptionHeight(ToolBar->GetCaptionHeight());
-        clone->SetCaptionPosition(ToolBar->GetCaptionPosition());
-        clone->SetCaptionAlignment(ToolBar->GetCaptionAlignment());
-        clone->SetShowRightHandle(ToolBar->GetShowRightHandle());
-        clone->SetShowOptionIndicator(ToolBar->GetShowOptionIndicator());
-        clone->SetImages(ToolBar->GetImages());
-        clone->SetDisabledImages(ToolBar->GetDisabledImages());
-        clone->SetEnabled(ToolBar->GetEnabled());
-        clone->SetAllowFloating(ToolBar->GetAllowFloating());
-        clone->SetAutoOptionMenu(ToolBar->GetAutoOptionMenu());
-        clone->SetCaptionFont(ToolBar->GetCaptionFont());
-        clone->SetShowClose(ToolBar->GetShowClose());
-        clone->SetShowHint(ToolBar->GetShowHint());
-        clone->GetFont()->Assign(ToolBar->GetFont());
-        // The option indicator shows what the group showed: the pager's
-        // pictures when the group took those, else its own.
-        IAdvToolBarPage* page = ToolBar->GetOwningPage();
-        const bool pagerPictures = ToolBar->GetParentOptionPicture() && page && page->PageOptionPicture(false);
-        clone->SetOptionPicture(pagerPictures ? page->PageOptionPicture(false) : ToolBar->GetOptionPicture());
-        clone->SetOptionDisabledPicture(pagerPictures && page->PageOptionPicture(true) ? page->PageOptionPicture(true)
-                                                                                      : ToolBar->GetOptionDisabledPicture());
-        clone->SetParentOptionPicture(false);
-        clone->OnOptionClick = ToolBar->OnOptionClick;
-        if (ToolBar->OnDblClick) clone->OnDblClick = ToolBar->OnDblClick;
-        if (ToolBar->OnKeyPress) clone->OnKeyPress = ToolBar->OnKeyPress;
-        if (ToolBar->OnKeyDown) clone->OnKeyDown = ToolBar->OnKeyDown;
-        if (ToolBar->OnKeyUp) clone->OnKeyUp = ToolBar->OnKeyUp;
-        clone->SetParent(w);
-        clone->SetBounds(0, 0, ToolBar->GetWidth(), ToolBar->GetHeight());
-        clone->SetShowCaption(ToolBar->GetShowCaption());
-        ToolBar->SetShowCaption(false);
-        MoveControls(ToolBar, clone);
-        w->SetAdvToolBar(clone);
-        w->FCtrlVisList = ControlVisibility(clone);
-        w->SetWindowSize();
+// A copy of the group's look and events for the controls to live on while the
+// group is folded.
+TAdvCustomToolBar* MakeSelfClone(TAdvCustomToolBar* ToolBar, TCompactWindow* w) {
+    auto* clone = Create<TAdvToolBar>(w);
+    if (!ToolBar->GetName().empty()) clone->SetName(ToolBar->GetName() + L"_SelfClone");
+    clone->SetAutoPositionControls(false);
+    clone->SetAutoSize(false);
+    clone->SetAutoArrangeButtons(false);
+    clone->SetToolBarStyler(ToolBar->GetToolBarStyler());
+    if (!ToolBar->GetToolBarStyler() && ToolBar->GetCurrentToolBarStyler())
+        clone->SetToolBarStyler(ToolBar->GetCurrentToolBarStyler());
+    clone->SetCaption(ToolBar->GetCaption());
+    clone->SetCaptionHeight(ToolBar->GetCaptionHeight());
+    clone->SetCaptionPosition(ToolBar->GetCaptionPosition());
+    clone->SetCaptionAlignment(ToolBar->GetCaptionAlignment());
+    clone->SetShowRightHandle(ToolBar->GetShowRightHandle());
+    clone->SetShowOptionIndicator(ToolBar->GetShowOptionIndicator());
+    clone->SetImages(ToolBar->GetImages());
+    clone->SetDisabledImages(ToolBar->GetDisabledImages());
+    clone->SetEnabled(ToolBar->GetEnabled());
+    clone->SetAllowFloating(ToolBar->GetAllowFloating());
+    clone->SetAutoOptionMenu(ToolBar->GetAutoOptionMenu());
+    clone->SetCaptionFont(ToolBar->GetCaptionFont());
+    clone->SetShowClose(ToolBar->GetShowClose());
+    clone->SetShowHint(ToolBar->GetShowHint());
+    clone->GetFont()->Assign(ToolBar->GetFont());
+    // The option indicator shows what the group showed: the pager's
+    // pictures when the group took those, else its own.
+    IAdvToolBarPage* page = ToolBar->GetOwningPage();
+    const bool pagerPictures = ToolBar->GetParentOptionPicture() && page && page->PageOptionPicture(false);
+    clone->SetOptionPicture(pagerPictures ? page->PageOptionPicture(false) : ToolBar->GetOptionPicture());
+    clone->SetOptionDisabledPicture(pagerPictures && page->PageOptionPicture(true) ? page->PageOptionPicture(true)
+                                                                                  : ToolBar->GetOptionDisabledPicture());
+    clone->SetParentOptionPicture(false);
+    clone->OnOptionClick = ToolBar->OnOptionClick;
+    if (ToolBar->OnDblClick) clone->OnDblClick = ToolBar->OnDblClick;
+    if (ToolBar->OnKeyPress) clone->OnKeyPress = ToolBar->OnKeyPress;
+    if (ToolBar->OnKeyDown) clone->OnKeyDown = ToolBar->OnKeyDown;
+    if (ToolBar->OnKeyUp) clone->OnKeyUp = ToolBar->OnKeyUp;
+    return clone;
+}
 
-        int width = GetCompactWidth(ToolBar);
-        ToolBar->SetBounds(ToolBar->GetLeft(), ToolBar->GetTop(), width, ToolBar->GetHeight());
-        auto* btn = Create<TAdvGlowButton>(ToolBar);
-        btn->SetFocusType(ftNone);
-        btn->SetPicture(ToolBar->GetCompactPicture());
-        if (ToolBar->GetCompactPicture()->GetEmpty()) GiveCompactImage(ToolBar, btn);
-        btn->SetCaption(ToolBar->GetCompactCaption());
-        btn->SetWideCaption(ToolBar->GetWideCompactCaption());
-        btn->SetLayout(AdvGlowButton::blGlyphTop);
-        btn->SetDropDownButton(true);
-        btn->SetDropDownPosition(dpBottom);
-        btn->SetDropDownSplit(false);
-        btn->SetStyle(bsCheck);
-        btn->SetOfficeHint(ToolBar->GetOfficeHint());
-        btn->SetShortCutHint(ToolBar->GetCompactShortCutHint());
-        btn->SetShortCutHintPos(shpBelowBottomCenter);
-        btn->SetShortCutHint(ToolBar->GetCompactShortCutHint());
-        auto* handler = new TCompactButtonHandler;
-        handler->FToolBar = ToolBar;
-        w->FCompactBtn = btn;
-        // The handler lives as long as the button: the window frees it.
-        btn->OnClick = TNotifyEvent(handler, &TCompactButtonHandler::Click);
-        w->FCompactHandler = handler;
-        btn->SetParent(ToolBar);
-        width = GetCompactWidth(ToolBar);
-        btn->SetBounds(0, 0, width, ToolBar->GetHeight());
-        // Joining the group gave the button the group's glow look: it takes
-        // the compact look, and the pager's tones while these are set.
-        ToolBar->UpdateCompactButtonAppearance();
-        ToolBar->ApplyColorTones();
-        ToolBar->SetBounds(ToolBar->GetLeft(), ToolBar->GetTop(), width, ToolBar->GetHeight());
-        w->FCompactChanging = false;
-        ToolBar->Invalidate();
-        return;
-    }
+// The clone takes the group's caption and controls and sizes the window.
+void MoveIntoClone(TAdvCustomToolBar* ToolBar, TCompactWindow* w, TAdvCustomToolBar* clone) {
+    clone->SetParent(w);
+    clone->SetBounds(0, 0, ToolBar->GetWidth(), ToolBar->GetHeight());
+    clone->SetShowCaption(ToolBar->GetShowCaption());
+    ToolBar->SetShowCaption(false);
+    MoveControls(ToolBar, clone);
+    w->SetAdvToolBar(clone);
+    w->FCtrlVisList = ControlVisibility(clone);
+    w->SetWindowSize();
+}
+
+// The folded group shrinks to one drop-down button that opens the window.
+void AddCompactButton(TAdvCustomToolBar* ToolBar, TCompactWindow* w) {
+    int width = GetCompactWidth(ToolBar);
+    ToolBar->SetBounds(ToolBar->GetLeft(), ToolBar->GetTop(), width, ToolBar->GetHeight());
+    auto* btn = Create<TAdvGlowButton>(ToolBar);
+    btn->SetFocusType(ftNone);
+    btn->SetPicture(ToolBar->GetCompactPicture());
+    if (ToolBar->GetCompactPicture()->GetEmpty()) GiveCompactImage(ToolBar, btn);
+    btn->SetCaption(ToolBar->GetCompactCaption());
+    btn->SetWideCaption(ToolBar->GetWideCompactCaption());
+    btn->SetLayout(AdvGlowButton::blGlyphTop);
+    btn->SetDropDownButton(true);
+    btn->SetDropDownPosition(dpBottom);
+    btn->SetDropDownSplit(false);
+    btn->SetStyle(bsCheck);
+    btn->SetOfficeHint(ToolBar->GetOfficeHint());
+    btn->SetShortCutHint(ToolBar->GetCompactShortCutHint());
+    btn->SetShortCutHintPos(shpBelowBottomCenter);
+    btn->SetShortCutHint(ToolBar->GetCompactShortCutHint());
+    auto* handler = new TCompactButtonHandler;
+    handler->FToolBar = ToolBar;
+    w->FCompactBtn = btn;
+    // The handler lives as long as the button: the window frees it.
+    btn->OnClick = TNotifyEvent(handler, &TCompactButtonHandler::Click);
+    w->FCompactHandler = handler;
+    btn->SetParent(ToolBar);
+    width = GetCompactWidth(ToolBar);
+    btn->SetBounds(0, 0, width, ToolBar->GetHeight());
+    // Joining the group gave the button the group's glow look: it takes
+    // the compact look, and the pager's tones while these are set.
+    ToolBar->UpdateCompactButtonAppearance();
+    ToolBar->ApplyColorTones();
+    ToolBar->SetBounds(ToolBar->GetLeft(), ToolBar->GetTop(), width, ToolBar->GetHeight());
+}
+
+void FoldIntoWindow(TAdvCustomToolBar* ToolBar) {
+    TCompactWindow* w = MakeCompactWindow(ToolBar);
+    MoveIntoClone(ToolBar, w, MakeSelfClone(ToolBar, w));
+    AddCompactButton(ToolBar, w);
+    w->FCompactChanging = false;
+    ToolBar->Invalidate();
+}
+
+// The controls go back from the clone and the window and button are freed.
+void ExpandFromWindow(TAdvCustomToolBar* ToolBar) {
     TCompactWindow* w = CompactWindowOf(ToolBar);
     if (w->GetVisible()) w->Hide();
     w->FCompactChanging = true;
@@ -645,6 +663,18 @@ void SwitchCompact(TAdvCustomToolBar* ToolBar, bool Compact) {
     ToolBar->SetAutoSize(oldSize);
     ToolBar->SetAutoPositionControls(oldPosition);
     ToolBar->ArrangeControls();
+}
+
+}  // namespace
+
+void SwitchCompact(TAdvCustomToolBar* ToolBar, bool Compact) {
+    if (!ToolBar || Compact == GetCompact(ToolBar) || ToolBar->GetCompactMode()) return;
+    if (!dynamic_cast<IAdvToolBarPage*>(ToolBar->GetParent())) return;
+    if (ToolBar->ComponentState().Contains(csLoading)) return;
+    if (Compact)
+        FoldIntoWindow(ToolBar);
+    else
+        ExpandFromWindow(ToolBar);
 }
 
 void ShowCompactWindow(TAdvCustomToolBar* ToolBar) {

@@ -257,6 +257,100 @@ void TAdvToolBarCustomizer::SaveBaseLayout() {
     }
 }
 
+// A stored item the toolbar lacks is made anew; a button gets its stored
+// command. A name that cannot name a component would stop the loading of the
+// whole form: that entry is skipped instead.
+TControl* TAdvToolBarCustomizer::MakeStoredControl(TIniFile& Ini, const String& Section, int Index,
+                                                   const String& Name, const String& ClassName) {
+    if (!IsValidIdent(Name)) return nullptr;
+    TAdvToolBar* bar = FAdvToolBar;
+    TControl* control = nullptr;
+    if (SameText(ClassName, kButtonClass)) {
+        auto* b = Create<TAdvToolBarButton>(bar);
+        b->SetName(Name);
+        b->SetParent(bar);
+        b->FCustomizerCreated = true;
+        control = b;
+    } else if (SameText(ClassName, kSeparatorClass)) {
+        auto* sep = Create<TAdvToolBarSeparator>(bar);
+        sep->SetName(Name);
+        sep->SetParent(bar);
+        return sep;
+    } else if (SameText(ClassName, kGlowButtonClass)) {
+        auto* gb = Create<TAdvGlowButton>(bar);
+        gb->SetName(Name);
+        gb->SetParent(bar);
+        gb->FCustomizerCreated = true;
+        if (auto* il = dynamic_cast<TImageList*>(bar->GetImages())) gb->SetImages(il);
+        gb->SetBounds(gb->GetLeft(), gb->GetTop(), 23, 22);
+        gb->SetAutoSize(true);
+        control = gb;
+    }
+    if (!control) return nullptr;
+    int id = Ini.ReadInteger(Section, Key(Index, L".CommandID"), -1);
+    if (id >= 0 && id < FCommands->Count()) {
+        TATBCommand* cmd = FCommands->GetItem(id);
+        control->OnClick = cmd->OnExecute;
+        if (cmd->GetAction()) control->SetAction(cmd->GetAction());
+        if (auto* b = dynamic_cast<TAdvToolBarButton*>(control)) b->SetCommandID(id);
+        if (auto* gb = dynamic_cast<TAdvCustomGlowButton*>(control)) gb->FCommandID = id;
+    }
+    return control;
+}
+
+// The stored picture, visibility, caption and hint, as far as the button
+// properties let the user edit them.
+void TAdvToolBarCustomizer::ApplyStoredFace(TIniFile& Ini, const String& Section, int Index, TControl* Control) {
+    const String& s = Section;
+    const int i = Index;
+    TButtonProperties* bp = FButtonProperties;
+    if (auto* b = dynamic_cast<TAdvToolBarButton*>(Control)) {
+        if (bp->GetGlyph()) {
+            b->SetImageIndex(Ini.ReadInteger(s, Key(i, L".ImageIndex"), b->GetImageIndex()));
+            b->SetForceImageIndex(Ini.ReadInteger(s, Key(i, L".ForceImageIndex"), b->GetForceImageIndex()) != 0);
+        }
+        if (bp->GetVisible()) b->SetVisible(Ini.ReadInteger(s, Key(i, L".Visible"), b->GetVisible()) != 0);
+        if (bp->GetShowCaption())
+            b->SetShowCaption(Ini.ReadInteger(s, Key(i, L".ShowCaption"), b->GetShowCaption()) == 1);
+        if (bp->GetCaption()) b->SetCaption(Ini.ReadString(s, Key(i, L".Caption"), b->GetCaption()));
+        if (bp->GetHint()) b->SetHint(Ini.ReadString(s, Key(i, L".Hint"), b->GetHint()));
+    } else if (auto* gb = dynamic_cast<TAdvCustomGlowButton*>(Control)) {
+        if (bp->GetGlyph() && gb->FCustomizerCreated)
+            gb->SetImageIndex(Ini.ReadInteger(s, Key(i, L".ImageIndex"), gb->GetImageIndex()));
+        if (bp->GetVisible()) gb->SetVisible(Ini.ReadInteger(s, Key(i, L".Visible"), gb->GetVisible()) != 0);
+        if (bp->GetShowCaption())
+            gb->SetShowCaption(Ini.ReadInteger(s, Key(i, L".ShowCaption"), gb->GetShowCaption()) == 1);
+        if (bp->GetCaption()) gb->SetCaption(Ini.ReadString(s, Key(i, L".Caption"), gb->GetCaption()));
+        if (bp->GetHint()) gb->SetHint(Ini.ReadString(s, Key(i, L".Hint"), gb->GetHint()));
+    }
+}
+
+// The stored items take the stored order (and glyph position) at the front.
+void TAdvToolBarCustomizer::OrderStoredControls(const std::vector<TControl*>& Stored, int GlyphPosition) {
+    TAdvToolBar* bar = FAdvToolBar;
+    for (size_t k = 0; k < Stored.size() && static_cast<int>(k) < bar->GetToolBarControlCount(); ++k) {
+        TControl* c = Stored[k];
+        if (FDialogSettings->FEditGlyphPosition) {
+            if (auto* b = dynamic_cast<TAdvToolBarButton*>(c)) b->SetGlyphPosition(StoredGlyphPosition(GlyphPosition));
+            if (auto* gb = dynamic_cast<TAdvGlowButton*>(c)) gb->SetLayout(GlowLayout(GlyphPosition));
+        }
+        int at = bar->IndexOfToolBarControl(c);
+        if (at >= 0 && at != static_cast<int>(k)) bar->MoveToolBarControl(at, static_cast<int>(k));
+    }
+}
+
+// Items behind the stored ones leave the toolbar but are kept for a reset.
+void TAdvToolBarCustomizer::SetAsideUnstoredControls(size_t StoredCount) {
+    TAdvToolBar* bar = FAdvToolBar;
+    while (bar->GetToolBarControlCount() > static_cast<int>(StoredCount)) {
+        TControl* c = bar->GetToolBarControls(static_cast<int>(StoredCount));
+        FDeleteItems.push_back(c);
+        c->FreeNotification(this);
+        c->SetParent(nullptr);
+        bar->RemoveToolBarControl(c);
+    }
+}
+
 void TAdvToolBarCustomizer::ApplyCustomization() {
     if (!CanStore()) return;
     TIniFile ini(FFileName);
@@ -272,86 +366,13 @@ void TAdvToolBarCustomizer::ApplyCustomization() {
         String cls = ini.ReadString(s, Key(i, L".ClassName"), L"");
         if (cls.empty()) continue;
         TControl* control = FindToolBarControl(name);
-        if (!control) {
-            // A name that cannot name a component would stop the loading
-            // of the whole form: that entry is skipped instead.
-            if (!IsValidIdent(name)) continue;
-            bool made = false;
-            if (SameText(cls, kButtonClass)) {
-                auto* b = Create<TAdvToolBarButton>(bar);
-                b->SetName(name);
-                b->SetParent(bar);
-                b->FCustomizerCreated = true;
-                control = b;
-                made = true;
-            } else if (SameText(cls, kSeparatorClass)) {
-                auto* sep = Create<TAdvToolBarSeparator>(bar);
-                sep->SetName(name);
-                sep->SetParent(bar);
-                control = sep;
-            } else if (SameText(cls, kGlowButtonClass)) {
-                auto* gb = Create<TAdvGlowButton>(bar);
-                gb->SetName(name);
-                gb->SetParent(bar);
-                gb->FCustomizerCreated = true;
-                if (auto* il = dynamic_cast<TImageList*>(bar->GetImages())) gb->SetImages(il);
-                gb->SetBounds(gb->GetLeft(), gb->GetTop(), 23, 22);
-                gb->SetAutoSize(true);
-                control = gb;
-                made = true;
-            }
-            if (made) {
-                int id = ini.ReadInteger(s, Key(i, L".CommandID"), -1);
-                if (id >= 0 && id < FCommands->Count()) {
-                    TATBCommand* cmd = FCommands->GetItem(id);
-                    control->OnClick = cmd->OnExecute;
-                    if (cmd->GetAction()) control->SetAction(cmd->GetAction());
-                    if (auto* b = dynamic_cast<TAdvToolBarButton*>(control)) b->SetCommandID(id);
-                    if (auto* gb = dynamic_cast<TAdvCustomGlowButton*>(control)) gb->FCommandID = id;
-                }
-            }
-        }
+        if (!control) control = MakeStoredControl(ini, s, i, name, cls);
         if (!control) continue;
-        TButtonProperties* bp = FButtonProperties;
-        if (auto* b = dynamic_cast<TAdvToolBarButton*>(control)) {
-            if (bp->GetGlyph()) {
-                b->SetImageIndex(ini.ReadInteger(s, Key(i, L".ImageIndex"), b->GetImageIndex()));
-                b->SetForceImageIndex(ini.ReadInteger(s, Key(i, L".ForceImageIndex"), b->GetForceImageIndex()) != 0);
-            }
-            if (bp->GetVisible()) b->SetVisible(ini.ReadInteger(s, Key(i, L".Visible"), b->GetVisible()) != 0);
-            if (bp->GetShowCaption())
-                b->SetShowCaption(ini.ReadInteger(s, Key(i, L".ShowCaption"), b->GetShowCaption()) == 1);
-            if (bp->GetCaption()) b->SetCaption(ini.ReadString(s, Key(i, L".Caption"), b->GetCaption()));
-            if (bp->GetHint()) b->SetHint(ini.ReadString(s, Key(i, L".Hint"), b->GetHint()));
-        } else if (auto* gb = dynamic_cast<TAdvCustomGlowButton*>(control)) {
-            if (bp->GetGlyph() && gb->FCustomizerCreated)
-                gb->SetImageIndex(ini.ReadInteger(s, Key(i, L".ImageIndex"), gb->GetImageIndex()));
-            if (bp->GetVisible()) gb->SetVisible(ini.ReadInteger(s, Key(i, L".Visible"), gb->GetVisible()) != 0);
-            if (bp->GetShowCaption())
-                gb->SetShowCaption(ini.ReadInteger(s, Key(i, L".ShowCaption"), gb->GetShowCaption()) == 1);
-            if (bp->GetCaption()) gb->SetCaption(ini.ReadString(s, Key(i, L".Caption"), gb->GetCaption()));
-            if (bp->GetHint()) gb->SetHint(ini.ReadString(s, Key(i, L".Hint"), gb->GetHint()));
-        }
+        ApplyStoredFace(ini, s, i, control);
         work.push_back(control);
     }
-    for (size_t k = 0; k < work.size() && static_cast<int>(k) < bar->GetToolBarControlCount(); ++k) {
-        TControl* c = work[k];
-        if (FDialogSettings->FEditGlyphPosition) {
-            if (auto* b = dynamic_cast<TAdvToolBarButton*>(c)) b->SetGlyphPosition(StoredGlyphPosition(g));
-            if (auto* gb = dynamic_cast<TAdvGlowButton*>(c)) gb->SetLayout(GlowLayout(g));
-        }
-        int at = bar->IndexOfToolBarControl(c);
-        if (at >= 0 && at != static_cast<int>(k)) bar->MoveToolBarControl(at, static_cast<int>(k));
-    }
-    if (n >= 0) {
-        while (bar->GetToolBarControlCount() > static_cast<int>(work.size())) {
-            TControl* c = bar->GetToolBarControls(static_cast<int>(work.size()));
-            FDeleteItems.push_back(c);
-            c->FreeNotification(this);
-            c->SetParent(nullptr);
-            bar->RemoveToolBarControl(c);
-        }
-    }
+    OrderStoredControls(work, g);
+    if (n >= 0) SetAsideUnstoredControls(work.size());
     if (large == 1 && FLargeImages)
         bar->SetImages(FLargeImages);
     else if (FSmallImages)
@@ -422,21 +443,9 @@ TCustomizerForm* CustomizerForm = nullptr;
 
 TCustomizerForm* ShownCustomizerForm() { return CustomizerForm; }
 
-void TAdvToolBarCustomizer::ShowCustomizeDialog() {
-    // One dialog at a time: a request while one shows (from a handler of
-    // the showing one) is not answered with a second.
-    if (!FAdvToolBar || CustomizerForm) return;
-    TCustomizerForm* dlg = new TCustomizerForm(this);
-    CustomizerForm = dlg;
-    TFreeGuard guard(this);
-    // The dialog goes when it is done, also after a veto; a handler that
-    // freed this customizer freed the dialog it owns with it.
-    TScopeExit release([&] {
-        CustomizerForm = nullptr;
-        if (!guard.Freed()) delete dlg;
-    });
-    dlg->AfterConstruction();
-    dlg->FToolBarCustomizer = this;
+// The dialog's captions and hints come from the dialog settings.
+void TAdvToolBarCustomizer::LabelDialog(TCustomizerForm* Dialog) {
+    TCustomizerForm* dlg = Dialog;
     TDialogSettings* d = FDialogSettings;
     static_cast<TControl*>(dlg)->SetCaption(d->FCaption);
     dlg->LblToolbarItems->SetCaption(d->FToolBarLabel);
@@ -466,11 +475,12 @@ void TAdvToolBarCustomizer::ShowCustomizeDialog() {
     pos->Add(d->FGlyphPositionTopCaption);
     pos->Add(d->FGlyphPositionRightCaption);
     pos->Add(d->FGlyphPositionBottomCaption);
-    dlg->SetCaption(d->FEditCaption);
-    dlg->SetGlyphPosition(d->FEditGlyphPosition);
-    dlg->ChkLargeIcon->SetVisible(d->FLargeIcon && FLargeImages);
-    dlg->LoadComponents();
-    dlg->CmBxIcon->SetEnabled(d->FEditGlyph);
+}
+
+// Only the edits the options allow are offered; the shown action buttons
+// stack without gaps under the reorder buttons.
+void TAdvToolBarCustomizer::OfferDialogOptions(TCustomizerForm* Dialog) {
+    TCustomizerForm* dlg = Dialog;
     TCustomizedOptions* o = FOptions;
     for (TControl* b : {static_cast<TControl*>(dlg->TopButton), static_cast<TControl*>(dlg->UpButton),
                         static_cast<TControl*>(dlg->DownButton), static_cast<TControl*>(dlg->BottomButton)})
@@ -490,6 +500,12 @@ void TAdvToolBarCustomizer::ShowCustomizeDialog() {
         y += b->GetHeight();
     }
     dlg->LstBxToolBarItems->SetDragMode(o->GetReOrder() ? dmAutomatic : dmManual);
+}
+
+// Under the toolbar's right end, kept inside the work area; beside a toolbar
+// docked right, to its left.
+TPoint TAdvToolBarCustomizer::DialogPosition(TCustomizerForm* Dialog) {
+    TCustomizerForm* dlg = Dialog;
     TPoint p(FAdvToolBar->GetLeft() + FAdvToolBar->GetWidth() - 12, FAdvToolBar->GetTop() + FAdvToolBar->GetHeight() + 1);
     if (FAdvToolBar->GetParent()) p = FAdvToolBar->GetParent()->ClientToScreen(p);
     RECT work{};
@@ -502,8 +518,35 @@ void TAdvToolBarCustomizer::ShowCustomizeDialog() {
         else
             x = work.right - dlg->GetWidth();
     }
+    return TPoint(x, top);
+}
+
+void TAdvToolBarCustomizer::ShowCustomizeDialog() {
+    // One dialog at a time: a request while one shows (from a handler of
+    // the showing one) is not answered with a second.
+    if (!FAdvToolBar || CustomizerForm) return;
+    TCustomizerForm* dlg = new TCustomizerForm(this);
+    CustomizerForm = dlg;
+    TFreeGuard guard(this);
+    // The dialog goes when it is done, also after a veto; a handler that
+    // freed this customizer freed the dialog it owns with it.
+    TScopeExit release([&] {
+        CustomizerForm = nullptr;
+        if (!guard.Freed()) delete dlg;
+    });
+    dlg->AfterConstruction();
+    dlg->FToolBarCustomizer = this;
+    LabelDialog(dlg);
+    TDialogSettings* d = FDialogSettings;
+    dlg->SetCaption(d->FEditCaption);
+    dlg->SetGlyphPosition(d->FEditGlyphPosition);
+    dlg->ChkLargeIcon->SetVisible(d->FLargeIcon && FLargeImages);
+    dlg->LoadComponents();
+    dlg->CmBxIcon->SetEnabled(d->FEditGlyph);
+    OfferDialogOptions(dlg);
+    const TPoint at = DialogPosition(dlg);
     bool canShow = true;
-    int32_t X = x, Y = top;
+    int32_t X = at.X, Y = at.Y;
     if (OnCanShow) OnCanShow(this, X, Y, canShow);
     if (guard.Freed() || !canShow) return;
     dlg->SetBounds(X, Y, dlg->GetWidth(), dlg->GetHeight());

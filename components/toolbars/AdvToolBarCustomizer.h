@@ -157,6 +157,7 @@ public:
 };
 
 class TCustomizerForm;
+class TIniFile;
 
 // The customizer dialog while it is shown, else null: one at a time.
 TCustomizerForm* ShownCustomizerForm();
@@ -213,6 +214,16 @@ protected:
 private:
     bool CanStore() const;
     void Nothing(TObject*) {}
+    // The steps of ApplyCustomization for the stored entry Index of Section.
+    TControl* MakeStoredControl(TIniFile& Ini, const String& Section, int Index, const String& Name,
+                                const String& ClassName);
+    void ApplyStoredFace(TIniFile& Ini, const String& Section, int Index, TControl* Control);
+    void OrderStoredControls(const std::vector<TControl*>& Stored, int GlyphPosition);
+    void SetAsideUnstoredControls(size_t StoredCount);
+    // The steps of ShowCustomizeDialog.
+    void LabelDialog(TCustomizerForm* Dialog);
+    void OfferDialogOptions(TCustomizerForm* Dialog);
+    TPoint DialogPosition(TCustomizerForm* Dialog);
 
     bool FEnablePersistence = true;
     String FFileName = L".\\untitled.ini";

@@ -114,6 +114,23 @@ TEST_F(QATFixture, AToolBarFreedWhileItsOverflowDropDownShowsFreesTheDropDownFir
     EXPECT_TRUE(watch.MakerWasWhole()) << watch.MakerClass();
 }
 
+// The overflow drop-down is a flat, borderless pop-up inside the toolbar,
+// kept on top and hidden until it is shown.
+TEST_F(QATFixture, TheOverflowDropDownIsAFlatBorderlessPopupUntilShown) {
+    AddButton(0);
+    Qat->PrepareOverflowWindow();
+    TOptionSelectorWindow* win = Qat->GetOverflowWindow();
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(win->GetParent(), Qat);
+    EXPECT_EQ(win->GetBorderStyle(), bsNone);
+    EXPECT_TRUE(win->GetBorderIcons() == TBorderIcons{});
+    EXPECT_EQ(win->GetFormStyle(), fsStayOnTop);
+    EXPECT_FALSE(win->GetCtl3D());
+    EXPECT_FALSE(win->GetAutoScroll());
+    EXPECT_EQ(win->GetBorderWidth(), 0);
+    EXPECT_FALSE(win->GetVisible());
+}
+
 TEST_F(QATFixture, ItemsThatDoNotFitMoveToTheOverflowDropDownAndComeBack) {
     Qat->SetShowCustomizeOption(true);
     TAdvToolBarButton* b[4] = {AddButton(0), AddButton(1), AddButton(2), AddButton(3)};
