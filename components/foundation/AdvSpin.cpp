@@ -553,16 +553,21 @@ TDateTime TAdvSpinEdit::GetDateValue() {
     return TimePart(FDateValue) + DatePart(d);
 }
 
-void TAdvSpinEdit::SetDateValue(TDateTime Value) {
-    FDateValue = Value;
+void TAdvSpinEdit::SetDateTimeValue(TDateTime& Field, TDateTime Value, const String& Format) {
+    Field = Value;
     if (Loading()) return;
-    if (FMinDateValue != FMaxDateValue)
-        FDateValue = std::clamp(FDateValue, FMinDateValue, std::max(FMinDateValue, FMaxDateValue));
+    // Equal bounds mean none, as for the other kinds of value: clamping to
+    // 0..0 would pin every time to midnight.
+    if (FMinDateValue != FMaxDateValue) Field = std::clamp(Field, FMinDateValue, std::max(FMinDateValue, FMaxDateValue));
     int32_t caret = HandleAllocated() ? GetSelStart() : 0;
     TFreeGuard guard(this);  // OnChange may free the editor
-    SetText(FormatDateTime(FormatSettings().ShortDateFormat, FDateValue));
+    SetText(FormatDateTime(Format, Field));
     if (guard.Freed()) return;
     if (HandleAllocated()) SetSelStart(caret);
+}
+
+void TAdvSpinEdit::SetDateValue(TDateTime Value) {
+    SetDateTimeValue(FDateValue, Value, FormatSettings().ShortDateFormat);
 }
 
 TDateTime TAdvSpinEdit::GetTimeValue() {
@@ -574,19 +579,7 @@ TDateTime TAdvSpinEdit::GetTimeValue() {
     return DatePart(FTimeValue) + TimePart(t);
 }
 
-void TAdvSpinEdit::SetTimeValue(TDateTime Value) {
-    FTimeValue = Value;
-    if (Loading()) return;
-    // Equal bounds mean none, as for the other kinds of value: clamping to
-    // 0..0 would pin every time to midnight.
-    if (FMinDateValue != FMaxDateValue)
-        FTimeValue = std::clamp(FTimeValue, FMinDateValue, std::max(FMinDateValue, FMaxDateValue));
-    int32_t caret = HandleAllocated() ? GetSelStart() : 0;
-    TFreeGuard guard(this);  // OnChange may free the editor
-    SetText(FormatDateTime(TimeFormat(FShowSeconds), FTimeValue));
-    if (guard.Freed()) return;
-    if (HandleAllocated()) SetSelStart(caret);
-}
+void TAdvSpinEdit::SetTimeValue(TDateTime Value) { SetDateTimeValue(FTimeValue, Value, TimeFormat(FShowSeconds)); }
 
 int32_t TAdvSpinEdit::GetHexValue() {
     String s = GetText();

@@ -330,6 +330,9 @@ protected:
 
 private:
     bool Loading() const { return ComponentState().Contains(csLoading); }
+    // Stores a date or time value (within the date bounds, when set) and
+    // shows it in Format, keeping the caret where it was.
+    void SetDateTimeValue(TDateTime& Field, TDateTime Value, const String& Format);
     void SetEditRect();
     void ResizeControl();
     void UpdateLabel();
