@@ -704,50 +704,37 @@ void TAdvSpinEdit::StepValue(int Sign) {
     }
 }
 
-void TAdvSpinEdit::StepUp(TObject*) {
+bool TAdvSpinEdit::ArrowStep(int Sign) {
     int32_t caret = GetSelStart(), sel = GetSelLength();
     String before = GetText();
     String df = UpperCase(FormatSettings().ShortDateFormat);
     FUSDates = df.find(L'M') < df.find(L'D');
     if (GetReadOnly()) {
         MessageBeep(0);
-        return;
+        return false;
     }
     TFreeGuard guard(this);  // OnChange may free the editor
-    StepValue(1);
-    if (guard.Freed()) return;
+    StepValue(Sign);
+    if (guard.Freed()) return false;
     String after = GetText();
     bool minusBefore = !before.empty() && before[0] == L'-', minusAfter = !after.empty() && after[0] == L'-';
     if (minusAfter && !minusBefore) ++caret;
     if (!minusAfter && minusBefore && caret > 0) --caret;
     SetSelStart(caret);
     SetSelLength(sel);
-    if (after.size() != before.size() && FSpinType != sptDate && FSpinType != sptTime)
+    // A step up that changes a number's length selects the whole number.
+    if (Sign > 0 && after.size() != before.size() && FSpinType != sptDate && FSpinType != sptTime)
         SetSelLength(static_cast<int32_t>(after.size()));
     if (after != before) SetModified(true);
-    if (OnUpClick) OnUpClick(this);
+    return true;
+}
+
+void TAdvSpinEdit::StepUp(TObject*) {
+    if (ArrowStep(1) && OnUpClick) OnUpClick(this);
 }
 
 void TAdvSpinEdit::StepDown(TObject*) {
-    int32_t caret = GetSelStart(), sel = GetSelLength();
-    String before = GetText();
-    String df = UpperCase(FormatSettings().ShortDateFormat);
-    FUSDates = df.find(L'M') < df.find(L'D');
-    if (GetReadOnly()) {
-        MessageBeep(0);
-        return;
-    }
-    TFreeGuard guard(this);  // OnChange may free the editor
-    StepValue(-1);
-    if (guard.Freed()) return;
-    String after = GetText();
-    bool minusBefore = !before.empty() && before[0] == L'-', minusAfter = !after.empty() && after[0] == L'-';
-    if (minusAfter && !minusBefore) ++caret;
-    if (!minusAfter && minusBefore && caret > 0) --caret;
-    SetSelStart(caret);
-    SetSelLength(sel);
-    if (after != before) SetModified(true);
-    if (OnDownClick) OnDownClick(this);
+    if (ArrowStep(-1) && OnDownClick) OnDownClick(this);
 }
 
 void TAdvSpinEdit::PageStep(int Sign) {

@@ -337,6 +337,9 @@ private:
     void ResizeControl();
     void UpdateLabel();
     void SmartStep(int Sign);
+    // An arrow's step, keeping the caret on its digit as a minus sign comes
+    // or goes; false when no click may follow (read-only, or freed).
+    bool ArrowStep(int Sign);
     void StepValue(int Sign);
     void PageStep(int Sign);
     int MinHeight();
