@@ -553,16 +553,21 @@ TDateTime TAdvSpinEdit::GetDateValue() {
     return TimePart(FDateValue) + DatePart(d);
 }
 
-void TAdvSpinEdit::SetDateValue(TDateTime Value) {
-    FDateValue = Value;
+void TAdvSpinEdit::SetDateTimeValue(TDateTime& Field, TDateTime Value, const String& Format) {
+    Field = Value;
     if (Loading()) return;
-    if (FMinDateValue != FMaxDateValue)
-        FDateValue = std::clamp(FDateValue, FMinDateValue, std::max(FMinDateValue, FMaxDateValue));
+    // Equal bounds mean none, as for the other kinds of value: clamping to
+    // 0..0 would pin every time to midnight.
+    if (FMinDateValue != FMaxDateValue) Field = std::clamp(Field, FMinDateValue, std::max(FMinDateValue, FMaxDateValue));
     int32_t caret = HandleAllocated() ? GetSelStart() : 0;
     TFreeGuard guard(this);  // OnChange may free the editor
-    SetText(FormatDateTime(FormatSettings().ShortDateFormat, FDateValue));
+    SetText(FormatDateTime(Format, Field));
     if (guard.Freed()) return;
     if (HandleAllocated()) SetSelStart(caret);
+}
+
+void TAdvSpinEdit::SetDateValue(TDateTime Value) {
+    SetDateTimeValue(FDateValue, Value, FormatSettings().ShortDateFormat);
 }
 
 TDateTime TAdvSpinEdit::GetTimeValue() {
@@ -574,19 +579,7 @@ TDateTime TAdvSpinEdit::GetTimeValue() {
     return DatePart(FTimeValue) + TimePart(t);
 }
 
-void TAdvSpinEdit::SetTimeValue(TDateTime Value) {
-    FTimeValue = Value;
-    if (Loading()) return;
-    // Equal bounds mean none, as for the other kinds of value: clamping to
-    // 0..0 would pin every time to midnight.
-    if (FMinDateValue != FMaxDateValue)
-        FTimeValue = std::clamp(FTimeValue, FMinDateValue, std::max(FMinDateValue, FMaxDateValue));
-    int32_t caret = HandleAllocated() ? GetSelStart() : 0;
-    TFreeGuard guard(this);  // OnChange may free the editor
-    SetText(FormatDateTime(TimeFormat(FShowSeconds), FTimeValue));
-    if (guard.Freed()) return;
-    if (HandleAllocated()) SetSelStart(caret);
-}
+void TAdvSpinEdit::SetTimeValue(TDateTime Value) { SetDateTimeValue(FTimeValue, Value, TimeFormat(FShowSeconds)); }
 
 int32_t TAdvSpinEdit::GetHexValue() {
     String s = GetText();
@@ -711,50 +704,37 @@ void TAdvSpinEdit::StepValue(int Sign) {
     }
 }
 
-void TAdvSpinEdit::StepUp(TObject*) {
+bool TAdvSpinEdit::ArrowStep(int Sign) {
     int32_t caret = GetSelStart(), sel = GetSelLength();
     String before = GetText();
     String df = UpperCase(FormatSettings().ShortDateFormat);
     FUSDates = df.find(L'M') < df.find(L'D');
     if (GetReadOnly()) {
         MessageBeep(0);
-        return;
+        return false;
     }
     TFreeGuard guard(this);  // OnChange may free the editor
-    StepValue(1);
-    if (guard.Freed()) return;
+    StepValue(Sign);
+    if (guard.Freed()) return false;
     String after = GetText();
     bool minusBefore = !before.empty() && before[0] == L'-', minusAfter = !after.empty() && after[0] == L'-';
     if (minusAfter && !minusBefore) ++caret;
     if (!minusAfter && minusBefore && caret > 0) --caret;
     SetSelStart(caret);
     SetSelLength(sel);
-    if (after.size() != before.size() && FSpinType != sptDate && FSpinType != sptTime)
+    // A step up that changes a number's length selects the whole number.
+    if (Sign > 0 && after.size() != before.size() && FSpinType != sptDate && FSpinType != sptTime)
         SetSelLength(static_cast<int32_t>(after.size()));
     if (after != before) SetModified(true);
-    if (OnUpClick) OnUpClick(this);
+    return true;
+}
+
+void TAdvSpinEdit::StepUp(TObject*) {
+    if (ArrowStep(1) && OnUpClick) OnUpClick(this);
 }
 
 void TAdvSpinEdit::StepDown(TObject*) {
-    int32_t caret = GetSelStart(), sel = GetSelLength();
-    String before = GetText();
-    String df = UpperCase(FormatSettings().ShortDateFormat);
-    FUSDates = df.find(L'M') < df.find(L'D');
-    if (GetReadOnly()) {
-        MessageBeep(0);
-        return;
-    }
-    TFreeGuard guard(this);  // OnChange may free the editor
-    StepValue(-1);
-    if (guard.Freed()) return;
-    String after = GetText();
-    bool minusBefore = !before.empty() && before[0] == L'-', minusAfter = !after.empty() && after[0] == L'-';
-    if (minusAfter && !minusBefore) ++caret;
-    if (!minusAfter && minusBefore && caret > 0) --caret;
-    SetSelStart(caret);
-    SetSelLength(sel);
-    if (after != before) SetModified(true);
-    if (OnDownClick) OnDownClick(this);
+    if (ArrowStep(-1) && OnDownClick) OnDownClick(this);
 }
 
 void TAdvSpinEdit::PageStep(int Sign) {

@@ -330,10 +330,16 @@ protected:
 
 private:
     bool Loading() const { return ComponentState().Contains(csLoading); }
+    // Stores a date or time value (within the date bounds, when set) and
+    // shows it in Format, keeping the caret where it was.
+    void SetDateTimeValue(TDateTime& Field, TDateTime Value, const String& Format);
     void SetEditRect();
     void ResizeControl();
     void UpdateLabel();
     void SmartStep(int Sign);
+    // An arrow's step, keeping the caret on its digit as a minus sign comes
+    // or goes; false when no click may follow (read-only, or freed).
+    bool ArrowStep(int Sign);
     void StepValue(int Sign);
     void PageStep(int Sign);
     int MinHeight();

@@ -53,6 +53,31 @@ bool AssignEntryToAction(TPersistent* Dest, bool Enabled, int32_t ImageIndex, co
     return true;
 }
 
+// Frees the parts every menu entry owns: its action link, pictures and hint.
+template <class TLink>
+void FreeEntryParts(TLink*& Link, TGDIPPicture*& Picture, TGDIPPicture*& DisabledPicture, TAdvHintInfo*& Hint) {
+    delete Link;
+    Link = nullptr;
+    FreeAndNil(Picture);
+    FreeAndNil(DisabledPicture);
+    FreeAndNil(Hint);
+}
+
+// An entry's click: its own handler when it replaces the action's, else the
+// action run through the link, else its handler alone.
+template <class TItem, class TLink>
+void ClickEntry(TItem* Item, const TNotifyEvent& OnClick, TBasicAction* Action, TLink* Link, TAdvPreviewMenu* Menu) {
+    if (OnClick && Action && !(OnClick == Action->GetOnExecute())) {
+        OnClick(Item);
+        return;
+    }
+    if (Link) {
+        Link->Execute(Menu);
+        return;
+    }
+    if (OnClick) OnClick(Item);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -120,11 +145,7 @@ TAdvPreviewSubMenuItem::TAdvPreviewSubMenuItem(TCollection* Collection)
       FNotes(Create<TStringList>()) {}
 
 TAdvPreviewSubMenuItem::~TAdvPreviewSubMenuItem() {
-    delete FActionLink;
-    FActionLink = nullptr;
-    FreeAndNil(FIPicture);
-    FreeAndNil(FIDisabledPicture);
-    FreeAndNil(FOfficeHint);
+    FreeEntryParts(FActionLink, FIPicture, FIDisabledPicture, FOfficeHint);
     FreeAndNil(FNotes);
 }
 
@@ -194,16 +215,7 @@ void TAdvPreviewSubMenuItem::InitiateAction() {
 }
 
 void TAdvPreviewSubMenuItem::Click() {
-    TBasicAction* action = GetAction();
-    if (OnClick && action && !(OnClick == action->GetOnExecute())) {
-        OnClick(this);
-        return;
-    }
-    if (FActionLink) {
-        FActionLink->Execute(PreviewMenu());
-        return;
-    }
-    if (OnClick) OnClick(this);
+    ClickEntry(this, OnClick, GetAction(), FActionLink, PreviewMenu());
 }
 
 // ---------------------------------------------------------------------------
@@ -229,11 +241,7 @@ TAdvPreviewMenuItem::TAdvPreviewMenuItem(TCollection* Collection)
 }
 
 TAdvPreviewMenuItem::~TAdvPreviewMenuItem() {
-    delete FActionLink;
-    FActionLink = nullptr;
-    FreeAndNil(FIPicture);
-    FreeAndNil(FIDisabledPicture);
-    FreeAndNil(FOfficeHint);
+    FreeEntryParts(FActionLink, FIPicture, FIDisabledPicture, FOfficeHint);
     delete FSubItems;
     FSubItems = nullptr;
 }
@@ -324,16 +332,7 @@ void TAdvPreviewMenuItem::InitiateAction() {
 }
 
 void TAdvPreviewMenuItem::Click() {
-    TBasicAction* action = GetAction();
-    if (OnClick && action && !(OnClick == action->GetOnExecute())) {
-        OnClick(this);
-        return;
-    }
-    if (FActionLink) {
-        FActionLink->Execute(PreviewMenu());
-        return;
-    }
-    if (OnClick) OnClick(this);
+    ClickEntry(this, OnClick, GetAction(), FActionLink, PreviewMenu());
 }
 
 // ---------------------------------------------------------------------------
@@ -359,11 +358,7 @@ TButtonCollectionItem::TButtonCollectionItem(TCollection* Collection)
       FFont(Create<TFont>()) {}
 
 TButtonCollectionItem::~TButtonCollectionItem() {
-    delete FActionLink;
-    FActionLink = nullptr;
-    FreeAndNil(FIPicture);
-    FreeAndNil(FIDisabledPicture);
-    FreeAndNil(FOfficeHint);
+    FreeEntryParts(FActionLink, FIPicture, FIDisabledPicture, FOfficeHint);
     FreeAndNil(FFont);
 }
 

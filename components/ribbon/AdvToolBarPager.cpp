@@ -297,9 +297,7 @@ void TAdvPage::SetCaption(const String& Value) {
     // The window text too, so that accessibility tools find the page.
     SetText(Value);
     if (FAdvToolBarPager) {
-        FAdvToolBarPager->ResetTabMetrics();
-        FAdvToolBarPager->TabLayout();
-        FAdvToolBarPager->Invalidate();
+        FAdvToolBarPager->RelayoutTabs();
         // A tab group's header on glass lies over the form's caption too.
         if (FAdvToolBarPager->GetTabGroupIndex(GetPageIndex()) >= 0) FAdvToolBarPager->PaintOntoForm();
     }
@@ -309,11 +307,7 @@ void TAdvPage::SetCaption(const String& Value) {
 void TAdvPage::SetWideCaption(const String& Value) {
     if (FWideCaption == Value) return;
     FWideCaption = Value;
-    if (FAdvToolBarPager) {
-        FAdvToolBarPager->ResetTabMetrics();
-        FAdvToolBarPager->TabLayout();
-        FAdvToolBarPager->Invalidate();
-    }
+    if (FAdvToolBarPager) FAdvToolBarPager->RelayoutTabs();
 }
 
 void TAdvPage::SetTabVisible(bool Value) {
@@ -342,11 +336,7 @@ void TAdvPage::SetTabEnabled(bool Value) {
 
 void TAdvPage::SetImageIndex(int32_t Value) {
     FImageIndex = Value;
-    if (FAdvToolBarPager) {
-        FAdvToolBarPager->ResetTabMetrics();
-        FAdvToolBarPager->TabLayout();
-        FAdvToolBarPager->Invalidate();
-    }
+    if (FAdvToolBarPager) FAdvToolBarPager->RelayoutTabs();
 }
 
 void TAdvPage::SetAutoPosition(bool Value) {
@@ -360,9 +350,7 @@ int32_t TAdvPage::GetPageIndex() const { return FAdvToolBarPager ? FAdvToolBarPa
 void TAdvPage::SetPageIndex(int32_t Value) {
     if (!FAdvToolBarPager || Value < 0 || Value >= FAdvToolBarPager->GetAdvPageCount()) return;
     FAdvToolBarPager->MoveAdvPage(GetPageIndex(), Value);
-    FAdvToolBarPager->ResetTabMetrics();
-    FAdvToolBarPager->TabLayout();
-    FAdvToolBarPager->Invalidate();
+    FAdvToolBarPager->RelayoutTabs();
     Invalidate();
 }
 
@@ -1037,9 +1025,7 @@ int TAdvToolBarPager::AddAdvPage(TAdvPage* AdvPage) {
     AdvPage->TCustomControl::SetBounds(r.Left, r.Top, r.Width(), r.Height());
     if (index != FActivePageIndex) AdvPage->SetVisible(false);
     if (TAdvPage* active = GetActivePage()) active->BringToFront();
-    ResetTabMetrics();
-    TabLayout();
-    Invalidate();
+    RelayoutTabs();
     return index;
 }
 
@@ -1064,10 +1050,14 @@ void TAdvToolBarPager::RemoveAdvPage(TAdvPage* AdvPage) {
         FActivePageIndex = FActivePageIndex - 1;
     if (newIndex >= 0 && newIndex != FActivePageIndex) SetActivePageIndex(newIndex);
     if (!FDestroying) {
-        ResetTabMetrics();
-        TabLayout();
-        Invalidate();
+        RelayoutTabs();
     }
+}
+
+void TAdvToolBarPager::RelayoutTabs() {
+    ResetTabMetrics();
+    TabLayout();
+    Invalidate();
 }
 
 void TAdvToolBarPager::MoveAdvPage(int CurIndex, int NewIndex) {
@@ -1078,9 +1068,7 @@ void TAdvToolBarPager::MoveAdvPage(int CurIndex, int NewIndex) {
     FAdvPages.erase(FAdvPages.begin() + CurIndex);
     FAdvPages.insert(FAdvPages.begin() + NewIndex, page);
     FActivePageIndex = IndexOfPage(active);
-    ResetTabMetrics();
-    TabLayout();
-    Invalidate();
+    RelayoutTabs();
 }
 
 TAdvPage* TAdvToolBarPager::GetAdvPages(int Index) const {
@@ -1250,9 +1238,7 @@ void TAdvToolBarPager::StylerChanged(int Kind) {
 
 void TAdvToolBarPager::SetImages(TCustomImageList* Value) {
     if (!SetWatched(this, FImages, Value, FDisabledImages)) return;
-    ResetTabMetrics();
-    TabLayout();
-    Invalidate();
+    RelayoutTabs();
 }
 
 void TAdvToolBarPager::SetDisabledImages(TCustomImageList* Value) {

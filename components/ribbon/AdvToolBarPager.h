@@ -530,6 +530,8 @@ public:
     // Full width of a page's tab (grouped tabs carry their group's extra).
     int TabWidth(int Index);
     void ResetTabMetrics();
+    // The tabs measured afresh, placed and repainted.
+    void RelayoutTabs();
     void UpdateGroupExtraMargins();
     void PositionTabs();
     void RepositionTabs(int First, int Last);
@@ -829,6 +831,11 @@ private:
     void MDICloseClick(TObject* Sender);
     void MDIMinClick(TObject* Sender);
     void MDIMaxClick(TObject* Sender);
+    // A caption button's click on the maximized child the buttons stand for:
+    // the child to State when its border shows Icon, then the buttons follow.
+    void MDIStateClick(TBorderIcon Icon, TWindowState State);
+    // The buttons stand for a maximized child form now.
+    bool MDIButtonsOnChild();
     TAdvGlowButton* FExpCollapsBtn = nullptr;
     void HelpClick(TObject* Sender);
     void ExpandCollapseMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);

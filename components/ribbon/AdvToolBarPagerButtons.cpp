@@ -449,8 +449,12 @@ void TAdvToolBarPager::UpdateMDIButtons(bool ApplyPictures) {
     }
 }
 
+bool TAdvToolBarPager::MDIButtonsOnChild() {
+    return FAutoMDIButtons && FMDIChildForm && FMDIButtonsVisible && FMDIChildForm->GetWindowState() == wsMaximized;
+}
+
 void TAdvToolBarPager::MDICloseClick(TObject*) {
-    if (FAutoMDIButtons && FMDIChildForm && FMDIButtonsVisible && FMDIChildForm->GetWindowState() == wsMaximized) {
+    if (MDIButtonsOnChild()) {
         TFreeGuard guard(this);
         FMDIChildForm->Close();
         if (guard.Freed()) return;
@@ -459,18 +463,13 @@ void TAdvToolBarPager::MDICloseClick(TObject*) {
     UpdateMDIButtons(true);
 }
 
-void TAdvToolBarPager::MDIMaxClick(TObject*) {
-    if (FAutoMDIButtons && FMDIChildForm && FMDIButtonsVisible && FMDIChildForm->GetWindowState() == wsMaximized &&
-        FMDIChildForm->GetBorderIcons().Contains(biMaximize))
-        FMDIChildForm->SetWindowState(wsNormal);
+void TAdvToolBarPager::MDIStateClick(TBorderIcon Icon, TWindowState State) {
+    if (MDIButtonsOnChild() && FMDIChildForm->GetBorderIcons().Contains(Icon))
+        FMDIChildForm->SetWindowState(State);
     UpdateMDIState();
     UpdateMDIButtons(true);
 }
 
-void TAdvToolBarPager::MDIMinClick(TObject*) {
-    if (FAutoMDIButtons && FMDIChildForm && FMDIButtonsVisible && FMDIChildForm->GetWindowState() == wsMaximized &&
-        FMDIChildForm->GetBorderIcons().Contains(biMinimize))
-        FMDIChildForm->SetWindowState(wsMinimized);
-    UpdateMDIState();
-    UpdateMDIButtons(true);
-}
+void TAdvToolBarPager::MDIMaxClick(TObject*) { MDIStateClick(biMaximize, wsNormal); }
+
+void TAdvToolBarPager::MDIMinClick(TObject*) { MDIStateClick(biMinimize, wsMinimized); }

@@ -134,9 +134,7 @@ TCustomTabAppearance* TAdvToolBarPager::TabAppearanceOf(int PageIndex) {
 
 void TAdvToolBarPager::TabGroupsChanged(TObject*) {
     if (!FPropertiesLoaded) return;
-    ResetTabMetrics();
-    TabLayout();
-    Invalidate();
+    RelayoutTabs();
     PaintOntoForm();
 }
 

@@ -128,13 +128,7 @@ TControlSelectorPanel::~TControlSelectorPanel() {
     // The pop-ups made here point their events back at this panel: they go
     // now, cut loose first, not later with the components this panel owns,
     // when hiding them would call into a panel that is no longer whole.
-    if (FAddAndRemovePopup) {
-        TATBPopupWindow* w = FAddAndRemovePopup;
-        FAddAndRemovePopup = nullptr;
-        w->OnHide = nullptr;
-        w->OnDeActivateHide = nullptr;
-        Free(w);
-    }
+    FreeDetachedPopup(FAddAndRemovePopup);
     if (FCustomizeOptionWindow) {
         TOptionSelectorWindow* w = FCustomizeOptionWindow;
         FCustomizeOptionWindow = nullptr;

@@ -98,6 +98,15 @@ void TATBCustomPopupPanel::Paint() {
                          FWindowBorderColor);
 }
 
+void FreeDetachedPopup(TATBPopupWindow*& Window) {
+    if (!Window) return;
+    TATBPopupWindow* w = Window;
+    Window = nullptr;
+    w->OnHide = nullptr;
+    w->OnDeActivateHide = nullptr;
+    Free(w);
+}
+
 // ---------------------------------------------------------------------------
 // TATBPopupPanel
 
@@ -106,13 +115,7 @@ TATBPopupPanel::TATBPopupPanel(TComponent* AOwner) : TATBCustomPopupPanel(AOwner
 TATBPopupPanel::~TATBPopupPanel() {
     // The next level's window points its events back at this panel: it goes
     // now, cut loose first, before this panel stops being whole.
-    if (FItemPopup) {
-        TATBPopupWindow* w = FItemPopup;
-        FItemPopup = nullptr;
-        w->OnHide = nullptr;
-        w->OnDeActivateHide = nullptr;
-        Free(w);
-    }
+    FreeDetachedPopup(FItemPopup);
 }
 
 TATBPopupWindow* TATBPopupPanel::OwnWindow() const { return dynamic_cast<TATBPopupWindow*>(GetParent()); }

@@ -270,6 +270,11 @@ private:
     TATBMenuItem* FItems = nullptr;
 };
 
+// Frees a pop-up window whose events point back at the caller: the field is
+// cleared and the window cut loose first, so that hiding it as it goes calls
+// into nothing that is being torn down.
+void FreeDetachedPopup(TATBPopupWindow*& Window);
+
 // ---------------------------------------------------------------------------
 // Option drop-downs
 

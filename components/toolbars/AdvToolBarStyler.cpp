@@ -191,29 +191,17 @@ void TCustomAdvToolBarStyler::SetAdvMenuStyler(TCustomAdvMenuStyler* Value) {
     Change(ATB_CHANGE_MENU);
 }
 
-void TCustomAdvToolBarStyler::SetBackGround(TBitmap* Value) {
-    FBackGround->Assign(Value);
-    Change(ATB_CHANGE_ALL);
-}
+void TCustomAdvToolBarStyler::SetBackGround(TBitmap* Value) { AssignAndChange(FBackGround, Value, ATB_CHANGE_ALL); }
 
 void TCustomAdvToolBarStyler::SetBackGroundTransparent(bool Value) { SetAndChange(FBackGroundTransparent, Value, ATB_CHANGE_ALL); }
 
 void TCustomAdvToolBarStyler::SetBackGroundDisplay(TBackGroundDisplay Value) { SetAndChange(FBackGroundDisplay, Value, ATB_CHANGE_ALL); }
 
-void TCustomAdvToolBarStyler::SetFont(TFont* Value) {
-    FFont->Assign(Value);
-    Change(ATB_CHANGE_ALL);
-}
+void TCustomAdvToolBarStyler::SetFont(TFont* Value) { AssignAndChange(FFont, Value, ATB_CHANGE_ALL); }
 
-void TCustomAdvToolBarStyler::SetCaptionFont(TFont* Value) {
-    FCaptionFont->Assign(Value);
-    Change(ATB_CHANGE_COLORS);
-}
+void TCustomAdvToolBarStyler::SetCaptionFont(TFont* Value) { AssignAndChange(FCaptionFont, Value, ATB_CHANGE_COLORS); }
 
-void TCustomAdvToolBarStyler::SetRightHandleImage(TBitmap* Value) {
-    FRightHandleImage->Assign(Value);
-    Change(ATB_CHANGE_COLORS);
-}
+void TCustomAdvToolBarStyler::SetRightHandleImage(TBitmap* Value) { AssignAndChange(FRightHandleImage, Value, ATB_CHANGE_COLORS); }
 
 void TCustomAdvToolBarStyler::SetDragGripStyle(TDragGripStyle Value) { SetAndChange(FDragGripStyle, Value, ATB_CHANGE_GRIP); }
 

@@ -702,6 +702,11 @@ protected:
         Field = Value;
         Change(AKind);
     }
+    // Copies Value into an owned object and tells the controls of AKind.
+    void AssignAndChange(TPersistent* Field, TPersistent* Value, int AKind) {
+        Field->Assign(Value);
+        Change(AKind);
+    }
 
 public:
     // Between HoldChanges and the matching ReleaseChanges, Change only notes
