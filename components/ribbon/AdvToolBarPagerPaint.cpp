@@ -42,6 +42,17 @@ void MakeOptionIndicatorPicture(TGDIPPicture* Picture, bool Disabled) {
 }
 
 namespace {
+// Whether a step that draws only inside R (give or take Margin pixels) can
+// change a pixel the canvas lets through. A transparent child asks for its
+// background with its own rectangle as the clip; the steps that lie wholly
+// outside it are left out, so the pixels inside come out the same.
+bool ReachesClip(TCanvas* Canvas, const TRect& R, int Margin) {
+    RECT box;
+    if (GetClipBox(Canvas->GetHandle(), &box) == ERROR) return true;
+    return R.Left - Margin < box.right && box.left < R.Right + Margin && R.Top - Margin < box.bottom &&
+           box.top < R.Bottom + Margin;
+}
+
 
 // The colours one tab is drawn in.
 struct TTabLook {
@@ -355,7 +366,13 @@ void TAdvToolBarPager::PaintTabRow(TCanvas* ACanvas) {
     }
     // The tab-group headers lie under the tabs of their groups.
     PaintTabGroups(ACanvas);
-    for (int i = 0; i < GetAdvPageCount(); ++i) PaintTab(ACanvas, i);
+    for (int i = 0; i < GetAdvPageCount(); ++i) {
+        // A tab draws through a buffer of the pager's size: leave out those
+        // that cannot reach the clip.
+        TRect tr = GetTabRect(i);
+        if (tr.Left >= 0 && !ReachesClip(ACanvas, tr, 4)) continue;
+        PaintTab(ACanvas, i);
+    }
     PaintScrollArrows(ACanvas);
 }
 

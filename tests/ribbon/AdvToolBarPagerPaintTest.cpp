@@ -820,3 +820,36 @@ TEST_F(RibbonPaint, TabCornersFollowTheRibbonNotTheStyler) {
         EXPECT_FALSE(Near(bmp->Pixel(active.Left, active.Top), RGB(255, 0, 0), 30));
     }
 }
+
+// A transparent child asks the pager for its background with its own
+// rectangle as the clip: the pixels inside must be those of a whole paint,
+// whatever steps the clipped paint leaves out.
+TEST_F(RibbonPaint, PaintClippedToARectangleGivesTheWholePaintsPixelsThere) {
+    ShowUnfocused();
+    TRect t1 = Pager->GetTabRect(1);
+    ASSERT_GE(t1.Left, 0);
+    auto paint = [&](MemoryBitmap& B) {
+        Pager->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(B.DC()), 0);
+        Pager->Perform(WM_PAINT, reinterpret_cast<WPARAM>(B.DC()), 0);
+    };
+    MemoryBitmap whole(Pager->GetWidth(), Pager->GetHeight(), RGB(255, 0, 255));
+    paint(whole);
+    const TRect rects[] = {
+        t1,  // on a tab that is not the active one
+        TRect(t1.Right + 4, t1.Top, t1.Right + 24, t1.Bottom),  // just beside the last tab
+        TRect(Pager->GetWidth() - 60, 0, Pager->GetWidth(), 24),  // the caption buttons' corner
+        TRect(t1.Right + 40, t1.Top, t1.Right + 80, t1.Bottom + 4),  // on the row, far from the tabs
+    };
+    for (const TRect& r : rects) {
+        MemoryBitmap part(Pager->GetWidth(), Pager->GetHeight(), RGB(255, 0, 255));
+        int save = SaveDC(part.DC());
+        IntersectClipRect(part.DC(), r.Left, r.Top, r.Right, r.Bottom);
+        paint(part);
+        RestoreDC(part.DC(), save);
+        int differ = 0;
+        for (int y = std::max(0, r.Top); y < std::min(r.Bottom, part.Height()); ++y)
+            for (int x = std::max(0, r.Left); x < std::min(r.Right, part.Width()); ++x)
+                if (part.Pixel(x, y) != whole.Pixel(x, y)) ++differ;
+        EXPECT_EQ(differ, 0) << r.Left << "," << r.Top << "-" << r.Right << "," << r.Bottom;
+    }
+}
