@@ -150,15 +150,8 @@ void DrawScenicRectangle(TCanvas* Canvas, TGPRectF R, TColor BorderColor, ARGB G
     body(outer, 0);
     TGPPen open(OpaqueArgbFromColor(BorderColor));
     g.DrawPath(&open, &outer);
-    TGPGraphicsPath glow;
-    glow.AddEllipse(x + 4, y + h / 2, w - 6, h);
-    TGPPathGradientBrush gb(&glow);
-    gb.SetCenterPoint(GPPointFOf(x + (w - 8) / 2, y + h + 3));
-    gb.SetCenterColor(GlowColor);
-    ARGB surround = ArgbFromColor(0, InnerBorderColor);
-    int32_t n = 1;
-    gb.SetSurroundColors(&surround, n);
-    g.FillRectangle(&gb, x + 4, y + h / 2, w - 4, h);
+    FillRadialShade(&g, TGPRectF{x + 4, y + h / 2, w - 6, h}, GPPointFOf(x + (w - 8) / 2, y + h + 3), GlowColor,
+                    ArgbFromColor(0, InnerBorderColor), TGPRectF{x + 4, y + h / 2, w - 4, h});
 }
 
 void DrawMenuShape(TCanvas* Canvas, TGPRectF R, TColor Color) {

@@ -182,3 +182,15 @@ void PaintGlassBitmap(HWND Wnd, HDC DC, int32_t X, int32_t Y, int32_t Width, int
     if (!DC) ReleaseDC(Wnd, dc);
     apxpvs::CloseThemeData(theme);
 }
+
+void FillRadialShade(TGPGraphics* G, const TGPRectF& Ellipse, const TGPPointF& Center, ARGB CenterColor, ARGB Surround,
+                     const TGPRectF& Fill) {
+    TGPGraphicsPath path;
+    path.AddEllipse(Ellipse);
+    TGPPathGradientBrush brush(&path);
+    brush.SetCenterPoint(Center);
+    brush.SetCenterColor(CenterColor);
+    int32_t count = 1;
+    brush.SetSurroundColors(&Surround, count);
+    G->FillRectangle(&brush, Fill);
+}

@@ -92,3 +92,8 @@ void PaintGlassBitmap(HDC DC, int32_t X, int32_t Y, int32_t Width, int32_t Heigh
 // that theme is missing. Paint gets the theme too, for glowing text.
 void PaintGlassBitmap(HWND Wnd, HDC DC, int32_t X, int32_t Y, int32_t Width, int32_t Height,
                       const std::function<void(HDC Mem, HTHEME Theme)>& Paint);
+
+// A radial shade: a path gradient over Ellipse, CenterColor at Center fading
+// to Surround at the rim, painted into Fill.
+void FillRadialShade(TGPGraphics* G, const TGPRectF& Ellipse, const TGPPointF& Center, ARGB CenterColor, ARGB Surround,
+                     const TGPRectF& Fill);

@@ -2,6 +2,7 @@
 // pages and plain tabs, shaped tabs, the tab progress bar, tab text with
 // ellipsis shortening, the image drawers and the insert-button outline.
 #include "AdvOfficePager.h"
+#include "AdvSharedDraw.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,15 +61,9 @@ void FillHalf(TGPGraphics* g, const THalf& h, bool sideTab) {
         g->FillRectangle(&solid, float(h.S.Left), float(h.S.Top), float(h.S.Width()), float(h.S.Height()));
     }
     if (h.Radial()) {
-        TGPGraphicsPath path;
-        path.AddEllipse(float(h.E.Left), float(h.E.Top), float(h.E.Width()), float(h.E.Height()));
-        TGPPathGradientBrush brush(&path);
-        brush.SetCenterPoint(TGPPointF{float(h.P.X), float(h.P.Y)});
-        brush.SetCenterColor(Opaque(h.To));
-        ARGB surround = Opaque(h.From);
-        int32_t n = 1;
-        brush.SetSurroundColors(&surround, n);
-        g->FillRectangle(&brush, float(h.FR.Left), float(h.FR.Top), float(h.FR.Width()), float(h.FR.Height()));
+        FillRadialShade(g, TGPRectF{float(h.E.Left), float(h.E.Top), float(h.E.Width()), float(h.E.Height())},
+                        TGPPointF{float(h.P.X), float(h.P.Y)}, Opaque(h.To), Opaque(h.From),
+                        TGPRectF{float(h.FR.Left), float(h.FR.Top), float(h.FR.Width()), float(h.FR.Height())});
         return;
     }
     LinearGradientMode mode = LinearGradientModeVertical;

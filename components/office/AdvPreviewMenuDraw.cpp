@@ -105,15 +105,8 @@ void DrawGlowGradient(TCanvas* Canvas, const TRect& R, TColor ColorMirror, TColo
         TGPSolidBrush solid(argb(Color));
         Graphics->FillRectangle(&solid, float(L), float(T + H2), float(W), float(H - H2));
         if (Gradient == ggRadial) {
-            TGPGraphicsPath path;
-            path.AddEllipse(float(L), float(T + H2), float(W), float(H));
-            TGPPathGradientBrush brush(&path);
-            brush.SetCenterPoint(TGPPointF{float(L + W2), float(B)});
-            brush.SetCenterColor(argb(ColorTo));
-            ARGB surround = argb(Color);
-            int32_t count = 1;
-            brush.SetSurroundColors(&surround, count);
-            Graphics->FillRectangle(&brush, float(L + 1), float(T + H2), float(W - 1), float(H2));
+            FillRadialShade(Graphics, TGPRectF{float(L), float(T + H2), float(W), float(H)}, TGPPointF{float(L + W2), float(B)},
+                            argb(ColorTo), argb(Color), TGPRectF{float(L + 1), float(T + H2), float(W - 1), float(H2)});
         } else {
             TGPLinearGradientBrush brush(TGPRectF{float(L), float(T + H2), float(W), float(H2)}, argb(Color),
                                          argb(ColorTo), mode(Gradient));
@@ -126,15 +119,9 @@ void DrawGlowGradient(TCanvas* Canvas, const TRect& R, TColor ColorMirror, TColo
         TGPSolidBrush solid(argb(ColorMirror));
         Graphics->FillRectangle(&solid, float(L), float(T), float(W), float(H2));
         if (GradientMirror == ggRadial) {
-            TGPGraphicsPath path;
-            path.AddEllipse(float(L), float(T - H2), float(W), float(H));
-            TGPPathGradientBrush brush(&path);
-            brush.SetCenterPoint(TGPPointF{float(L + W2), float(T)});
-            brush.SetCenterColor(argb(ColorMirrorTo));
-            ARGB surround = argb(ColorMirror);
-            int32_t count = 1;
-            brush.SetSurroundColors(&surround, count);
-            Graphics->FillRectangle(&brush, float(L + 1), float(T + 1), float(W - 1), float(H - H2 - 1));
+            FillRadialShade(Graphics, TGPRectF{float(L), float(T - H2), float(W), float(H)}, TGPPointF{float(L + W2), float(T)},
+                            argb(ColorMirrorTo), argb(ColorMirror),
+                            TGPRectF{float(L + 1), float(T + 1), float(W - 1), float(H - H2 - 1)});
         } else {
             TGPRectF br = GradientMirror == ggVertical ? TGPRectF{float(L), float(T), float(W), float(H2 + 1)}
                                                         : TGPRectF{float(L), float(T), float(W), float(H)};

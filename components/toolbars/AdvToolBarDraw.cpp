@@ -93,14 +93,7 @@ LinearGradientMode ModeOf(TGDIPGradient Gradient) {
 void FillRadial(TGPGraphics* G, const TGPRectF& Ellipse, TGPPointF Center, ARGB CenterColor, ARGB Surround,
                 const TGPRectF& Fill) {
     if (Ellipse.Width <= 0 || Ellipse.Height <= 0 || Fill.Width <= 0 || Fill.Height <= 0) return;
-    TGPGraphicsPath path;
-    path.AddEllipse(Ellipse);
-    TGPPathGradientBrush brush(&path);
-    brush.SetCenterPoint(Center);
-    brush.SetCenterColor(CenterColor);
-    int32_t count = 1;
-    brush.SetSurroundColors(&Surround, count);
-    G->FillRectangle(&brush, Fill);
+    FillRadialShade(G, Ellipse, Center, CenterColor, Surround, Fill);
 }
 
 void FillLinear(TGPGraphics* G, const TGPRectF& Span, ARGB From, ARGB To, LinearGradientMode Mode,
