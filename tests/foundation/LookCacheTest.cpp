@@ -1,38 +1,21 @@
 #include "LookCache.h"
+#include "WindowTest.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+using testsupport::MemoryBitmap;
+
 namespace {
 
-// A 32-bit DIB section selected into a memory context, with a canvas on it.
+// A canvas on a 32-bit DIB, as the cache's target.
 struct TDibTarget {
-    HDC DC = CreateCompatibleDC(nullptr);
-    HBITMAP Bitmap = nullptr;
-    HGDIOBJ Old = nullptr;
-    uint32_t* Bits = nullptr;
+    MemoryBitmap Bitmap;
     TCanvas Canvas;
-    TDibTarget(int W, int H) {
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = W;
-        bi.bmiHeader.biHeight = -H;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        Bitmap = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        Bits = static_cast<uint32_t*>(bits);
-        Old = SelectObject(DC, Bitmap);
-        Canvas.SetHandle(DC);
-    }
-    ~TDibTarget() {
-        Canvas.SetHandle(nullptr);
-        SelectObject(DC, Old);
-        DeleteObject(Bitmap);
-        DeleteDC(DC);
-    }
+    TDibTarget(int W, int H) : Bitmap(W, H, clBlack) { Canvas.SetHandle(Bitmap.DC()); }
+    ~TDibTarget() { Canvas.SetHandle(nullptr); }
 };
 
 }  // namespace
@@ -57,8 +40,8 @@ TEST(LookCache, KeepsTheMostRecentLooksUpToItsCapacity) {
     EXPECT_EQ(painted, "1232");
     EXPECT_EQ(cache.Count(), 2);
     GdiFlush();
-    EXPECT_EQ(target.Bits[4] & 0xFFFFFF, 0x0000FFu) << "look 3 (blue) copied at the rectangle's left";
-    EXPECT_EQ(target.Bits[0] & 0xFFFFFF, 0u) << "nothing outside the rectangle";
+    EXPECT_EQ(target.Bitmap.Pixel(4, 0), clBlue) << "look 3 (blue) copied at the rectangle's left";
+    EXPECT_EQ(target.Bitmap.Pixel(0, 0), clBlack) << "nothing outside the rectangle";
 
     cache.Clear();
     EXPECT_EQ(cache.Count(), 0);
