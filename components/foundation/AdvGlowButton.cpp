@@ -1229,7 +1229,7 @@ void TAdvCustomGlowButton::PaintFace(const TGlowFace& Face) {
     // Copied from the cache where it keeps this look. A handler that draws
     // over the face gets the canvas as the painter leaves it, and images of
     // a list that tells no change are drawn afresh.
-    if (OnDrawButton || !FaceImagesTellChanges(Face) || !FFaceCache.Draw(this, canvas, GetClientRect(), Face))
+    if (OnDrawButton || !FaceImagesTellChanges(Face) || !DrawCachedGlowFace(FFaceCache, this, canvas, GetClientRect(), Face))
         PaintGlowFace(this, canvas, GetClientRect(), Face);
 }
 

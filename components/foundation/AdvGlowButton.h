@@ -19,6 +19,7 @@
 #include "Dialogs.h"
 #include "GDIPicture.h"
 #include "ImgList.h"
+#include "LookCache.h"
 #include "Menus.h"
 #include "StdCtrls.h"
 #include "Timers.h"
@@ -215,30 +216,13 @@ TSize PaintGlowFace(TControl* Control, TCanvas* Canvas, const TRect& R, const TG
 // an image list are not in it, and the owner clears the cache when its lists
 // change. Only a face that covers its whole rectangle is kept, so what lay
 // below never shows through a copy.
-class TGlowFaceCache {
-public:
-    TGlowFaceCache() = default;
-    ~TGlowFaceCache();
-    TGlowFaceCache(const TGlowFaceCache&) = delete;
-    TGlowFaceCache& operator=(const TGlowFaceCache&) = delete;
-    // Copies Face into R of Canvas, drawing it into the cache first when the
-    // look is new; false, with nothing drawn, for a face the cache does not
-    // keep. Control is what PaintGlowFace is given.
-    bool Draw(TControl* Control, TCanvas* Canvas, const TRect& R, const TGlowFace& Face);
-    void Clear();
-    int Count() const { return static_cast<int>(FEntries.size()); }
-    // Off, every face is painted straight (tests compare the two ways).
-    static inline bool Enabled = true;
-
-private:
-    struct TEntry {
-        std::vector<uint32_t> Key;
-        HBITMAP Bitmap = nullptr;
-    };
-    // The most recently used first; a button has a handful of looks.
-    static constexpr size_t kEntries = 4;
-    std::vector<TEntry> FEntries;
-};
+// Copies Face into R of Canvas through Cache, drawing it into the cache first
+// when the look is new; false, with nothing drawn, for a face the cache does
+// not keep. Control is what PaintGlowFace is given.
+bool DrawCachedGlowFace(TLookCache& Cache, TControl* Control, TCanvas* Canvas, const TRect& R,
+                        const TGlowFace& Face);
+// A button has a handful of looks.
+constexpr size_t kGlowFaceLooks = 4;
 
 // ---------------------------------------------------------------------------
 // TGlowButtonAppearance
@@ -620,7 +604,7 @@ protected:
     TChangeLink* FImageChangeLink;
     TChangeLink* FDisabledImageChangeLink;
     TChangeLink* FHotImageChangeLink;
-    TGlowFaceCache FFaceCache;
+    TLookCache FFaceCache{kGlowFaceLooks};
     TImageListType FImageListType = ipActionList;
     bool FHot = false;
     TNotifyEvent FOnDropDown;

@@ -954,69 +954,15 @@ bool KeyOfFace(TControl* Control, const TRect& R, const TGlowFace& F, std::vecto
     return true;
 }
 
-// The kind of bitmap DC draws on (a window's context reports its screen's).
-// A face that GDI+ draws on a window's double buffer (a device bitmap) need
-// not have the pixels of one drawn on a DIB and copied there: a face is drawn
-// into a bitmap made compatible with the context it is copied to, and looks
-// kept for one kind of bitmap are not copied to another.
-void AddTargetKind(TFaceKey& Key, HDC DC) {
-    BITMAP bm{};
-    HGDIOBJ current = GetCurrentObject(DC, OBJ_BITMAP);
-    if (GetObjectType(DC) == OBJ_MEMDC && current && GetObjectW(current, sizeof bm, &bm)) {
-        Key.Add(static_cast<uint32_t>(bm.bmBitsPixel));
-        Key.Add(bm.bmBits != nullptr);
-    } else {
-        Key.Add(static_cast<int32_t>(GetDeviceCaps(DC, BITSPIXEL)));
-        Key.Add(false);
-    }
-}
-
 }  // namespace
 
-TGlowFaceCache::~TGlowFaceCache() { Clear(); }
-
-void TGlowFaceCache::Clear() {
-    for (TEntry& e : FEntries) DeleteObject(e.Bitmap);
-    FEntries.clear();
-}
-
-bool TGlowFaceCache::Draw(TControl* Control, TCanvas* Canvas, const TRect& R, const TGlowFace& Face) {
+bool DrawCachedGlowFace(TLookCache& Cache, TControl* Control, TCanvas* Canvas, const TRect& R,
+                        const TGlowFace& Face) {
     std::vector<uint32_t> key;
-    if (!Enabled || !KeyOfFace(Control, R, Face, key)) return false;
-    const int w = R.Width(), h = R.Height();
-    HDC dc = Canvas->GetHandle();
-    {
-        TFaceKey kind;
-        AddTargetKind(kind, dc);
-        key.insert(key.end(), kind.Words().begin(), kind.Words().end());
-    }
-    HDC mem = CreateCompatibleDC(dc);
-    if (!mem) return false;
-    TScopeExit freeMem([mem] { DeleteDC(mem); });
-    auto it = std::find_if(FEntries.begin(), FEntries.end(), [&](const TEntry& e) { return e.Key == key; });
-    if (it == FEntries.end()) {
-        HBITMAP bmp = CreateCompatibleBitmap(dc, w, h);
-        if (!bmp) return false;
-        HGDIOBJ old = SelectObject(mem, bmp);
-        {
-            TCanvas canvas;
-            canvas.SetHandle(mem);
-            PaintGlowFace(Control, &canvas, TRect(0, 0, w, h), Face);
-            canvas.SetHandle(nullptr);
-        }
-        GdiFlush();
-        SelectObject(mem, old);
-        if (FEntries.size() == kEntries) {
-            DeleteObject(FEntries.back().Bitmap);
-            FEntries.pop_back();
-        }
-        FEntries.insert(FEntries.begin(), TEntry{std::move(key), bmp});
-    } else if (it != FEntries.begin()) {
-        std::rotate(FEntries.begin(), it, it + 1);
-    }
-    HGDIOBJ old = SelectObject(mem, FEntries.front().Bitmap);
-    BitBlt(dc, R.Left, R.Top, w, h, mem, 0, 0, SRCCOPY);
-    SelectObject(mem, old);
+    if (!TLookCache::Enabled || !KeyOfFace(Control, R, Face, key)) return false;
+    if (!Cache.Draw(Canvas, std::move(key), R,
+                    [&](TCanvas* c) { PaintGlowFace(Control, c, TRect(0, 0, R.Width(), R.Height()), Face); }))
+        return false;
     // The canvas is left with the caption's font, as the painter leaves it.
     if (!(Face.Caption.empty() && Face.WideCaption.empty()) && Face.Font) Canvas->GetFont()->Assign(Face.Font);
     return true;

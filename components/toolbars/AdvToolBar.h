@@ -19,7 +19,7 @@
 #include <memory>
 #include <vector>
 
-class TLookBitmapCache;
+class TLookCache;
 
 class TAdvCustomToolBar;
 class TAdvQuickAccessToolBar;
@@ -1079,7 +1079,7 @@ protected:
     bool FFirstRun = true;
     // The drawn background (caption band, fill, bevel, corners, border) per
     // look; made at the first paint that can use it.
-    std::shared_ptr<TLookBitmapCache> FPaintCache;
+    std::shared_ptr<TLookCache> FPaintCache;
     bool FFirstShowing = true;
     String FWideCaption;
     // Hover fade of a ribbon-page toolbar (null until used) and its position.

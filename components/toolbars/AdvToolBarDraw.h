@@ -195,39 +195,3 @@ void DrawGDIPGraphic(TGPGraphics* Graphics, TCanvas* Canvas, TPoint P, TGraphic*
 // Width x Height client area, or stretched into Stretch.
 void DrawBackGroundPicture(TCanvas* Canvas, TBitmap* Picture, TBackGroundDisplay Display, int32_t Width,
                            int32_t Height, const TRect& Tile, const TRect& Stretch);
-
-// ---------------------------------------------------------------------------
-// Paint cache
-
-// Pictures drawn once per look and copied at each paint: a toolbar shows its
-// plain and hot looks again and again, and its banded gradients, caption
-// text and border cost far more than a copy. The caller's key holds
-// everything the picture's pixels depend on, by value, so a changed property
-// finds no entry and draws anew. The bitmap is made compatible with the
-// context it is copied to, and the kind of that context's bitmap is part of
-// the key: what GDI draws on a window's double buffer need not match what it
-// draws on a DIB. The picture must cover its whole rectangle.
-class TLookBitmapCache {
-public:
-    // Copies the picture of Key into (0, 0, Width, Height) of Canvas, drawing
-    // it with Paint first when the key is new; false, with nothing drawn,
-    // when the cache is off or no bitmap can be had.
-    bool Draw(TCanvas* Canvas, std::vector<uint32_t> Key, int Width, int Height,
-              const std::function<void(TCanvas*)>& Paint);
-    int Count() const { return static_cast<int>(FLooks.size()); }
-    // Off, every picture is painted straight (tests compare the two ways).
-    static inline bool Enabled = true;
-
-private:
-    struct TFreeBitmap {
-        void operator()(HBITMAP B) const { DeleteObject(B); }
-    };
-    struct TLook {
-        std::vector<uint32_t> Key;
-        std::unique_ptr<std::remove_pointer_t<HBITMAP>, TFreeBitmap> Bitmap;
-    };
-    // The most recently used first: plain, hot and one more look.
-    std::list<TLook> FLooks;
-    static constexpr size_t kLooks = 3;
-};
-

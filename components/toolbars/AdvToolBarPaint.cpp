@@ -7,11 +7,15 @@
 #include "AdvToolBarCompact.h"
 #include "AdvToolBarDraw.h"
 #include "AdvToolBarPopup.h"
+#include "LookCache.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
+
+// A toolbar's looks kept by its paint cache: plain, hot and one more.
+constexpr size_t kToolBarLooks = 3;
 
 // A pair with one clNone end is a plain fill; both set, a banded gradient.
 void FillPair(TCanvas* canvas, const TRect& r, TColor color, TColor colorTo, int32_t steps, bool horzBands) {
@@ -195,9 +199,9 @@ void TAdvCustomToolBar::Paint() {
     // Everything up to the border as one picture from the cache, when its
     // look can be told by value.
     std::vector<uint32_t> key;
-    if (TLookBitmapCache::Enabled && PaintCacheKey(ctx, look, caption, corners, key)) {
-        if (!FPaintCache) FPaintCache = std::make_shared<TLookBitmapCache>();
-        if (FPaintCache->Draw(canvas, std::move(key), FWidth, FHeight,
+    if (TLookCache::Enabled && PaintCacheKey(ctx, look, caption, corners, key)) {
+        if (!FPaintCache) FPaintCache = std::make_shared<TLookCache>(kToolBarLooks);
+        if (FPaintCache->Draw(canvas, std::move(key), TRect(0, 0, FWidth, FHeight),
                               [&](TCanvas* c) { PaintUpToBorder(c, ctx, look, corners); })) {
             // The canvas is left with the caption's font, as the painter leaves it.
             if (FShowCaption && !(FCaption.empty() && FWideCaption.empty())) {

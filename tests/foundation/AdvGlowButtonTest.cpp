@@ -940,9 +940,9 @@ public:
 
 // Control rendered through PaintTo with the face cache on or off.
 std::unique_ptr<MemoryBitmap> RenderFaces(TControl* Control, bool Cached) {
-    TGlowFaceCache::Enabled = Cached;
+    TLookCache::Enabled = Cached;
     auto bmp = RenderControl(Control);
-    TGlowFaceCache::Enabled = true;
+    TLookCache::Enabled = true;
     return bmp;
 }
 
@@ -967,9 +967,9 @@ std::unique_ptr<MemoryBitmap> RenderFacesOnDeviceBitmap(TWinControl* Control, bo
     HGDIOBJ old = SelectObject(dc, bmp);
     auto out = std::make_unique<MemoryBitmap>(w, h, clFuchsia);
     BitBlt(dc, 0, 0, w, h, out->DC(), 0, 0, SRCCOPY);
-    TGlowFaceCache::Enabled = Cached;
+    TLookCache::Enabled = Cached;
     Control->PaintTo(dc, 0, 0);
-    TGlowFaceCache::Enabled = true;
+    TLookCache::Enabled = true;
     BitBlt(out->DC(), 0, 0, w, h, dc, 0, 0, SRCCOPY);
     GdiFlush();
     SelectObject(dc, old);

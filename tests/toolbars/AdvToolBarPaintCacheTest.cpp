@@ -70,9 +70,9 @@ struct TThreePaints {
 
 TThreePaints PaintThreeWays(TAdvToolBar* Bar) {
     TThreePaints p;
-    TLookBitmapCache::Enabled = false;
+    TLookCache::Enabled = false;
     p.Straight = RenderControl(Bar, clFuchsia);
-    TLookBitmapCache::Enabled = true;
+    TLookCache::Enabled = true;
     p.First = RenderControl(Bar, clFuchsia);
     p.Copied = RenderControl(Bar, clFuchsia);
     return p;
@@ -89,7 +89,7 @@ protected:
         Bar = NewBar(Page);
     }
     void TearDown() override {
-        TLookBitmapCache::Enabled = true;
+        TLookCache::Enabled = true;
         Form.reset();
     }
     TAdvToolBar* NewBar(TWinControl* Parent) {
@@ -210,7 +210,7 @@ TEST_F(ToolBarPaintCache, EveryLookCopiedHasThePixelsPaintedStraight) {
         SCOPED_TRACE(look.Name);
         // Set up with nothing kept: what the cache holds after comes from
         // the three paints.
-        TLookBitmapCache::Enabled = false;
+        TLookCache::Enabled = false;
         TAdvToolBar* bar = NewBar(Page);
         look.Set(bar);
         Page->Repaint();
@@ -240,9 +240,9 @@ TEST_F(ToolBarPaintCache, OnTheScreenTheCopyMatchesTheStraightPaint) {
         return shot;
     };
     Form->Raise();
-    TLookBitmapCache::Enabled = false;
+    TLookCache::Enabled = false;
     auto straight = screenShot();
-    TLookBitmapCache::Enabled = true;
+    TLookCache::Enabled = true;
     screenShot();
     auto copied = screenShot();
     EXPECT_GT(Bar->PaintCacheLooks(), 0);
@@ -275,9 +275,9 @@ TEST_F(ToolBarPaintCache, AChangeAfterACachedPaintShowsTheNewLook) {
         ASSERT_GT(Bar->PaintCacheLooks(), 0);
         change.Apply();
         auto after = RenderControl(Bar, clFuchsia);
-        TLookBitmapCache::Enabled = false;
+        TLookCache::Enabled = false;
         auto straight = RenderControl(Bar, clFuchsia);
-        TLookBitmapCache::Enabled = true;
+        TLookCache::Enabled = true;
         EXPECT_FALSE(SamePixels(*before, *after));
         EXPECT_TRUE(SamePixels(*straight, *after));
     }

@@ -1,0 +1,75 @@
+#include "LookCache.h"
+
+#include <algorithm>
+
+namespace {
+
+// A memory context on Target's device with Bitmap selected into it, for the
+// time of a scope.
+class TBitmapContext {
+public:
+    TBitmapContext(HDC Target, HBITMAP Bitmap) : FDC(CreateCompatibleDC(Target)) {
+        if (FDC) FOld = SelectObject(FDC, Bitmap);
+    }
+    ~TBitmapContext() {
+        if (!FDC) return;
+        SelectObject(FDC, FOld);
+        DeleteDC(FDC);
+    }
+    TBitmapContext(const TBitmapContext&) = delete;
+    TBitmapContext& operator=(const TBitmapContext&) = delete;
+    HDC DC() const { return FDC; }
+
+private:
+    HDC FDC;
+    HGDIOBJ FOld = nullptr;
+};
+
+}  // namespace
+
+TLookCache::~TLookCache() { Clear(); }
+
+void TLookCache::Clear() {
+    for (TLook& l : FLooks) DeleteObject(l.Bitmap);
+    FLooks.clear();
+}
+
+bool TLookCache::Draw(TCanvas* Canvas, std::vector<uint32_t> Key, const TRect& R,
+                      const std::function<void(TCanvas*)>& Paint) {
+    const int w = R.Width(), h = R.Height();
+    if (!Enabled || !Canvas || w <= 0 || h <= 0 || FCapacity == 0) return false;
+    HDC dc = Canvas->GetHandle();
+    // The target's kind: a memory context's bitmap depth and whether it is a
+    // DIB, else the device's depth; and the picture's size.
+    BITMAP bm{};
+    HGDIOBJ target = GetCurrentObject(dc, OBJ_BITMAP);
+    const bool memory = GetObjectType(dc) == OBJ_MEMDC && target && GetObjectW(target, sizeof bm, &bm);
+    const uint32_t depth = memory ? bm.bmBitsPixel : static_cast<uint32_t>(GetDeviceCaps(dc, BITSPIXEL));
+    Key.insert(Key.end(), {memory, depth, memory && bm.bmBits, static_cast<uint32_t>(w), static_cast<uint32_t>(h)});
+    auto hit = std::find_if(FLooks.begin(), FLooks.end(), [&](const TLook& l) { return l.Key == Key; });
+    if (hit != FLooks.end()) {
+        std::rotate(FLooks.begin(), hit, hit + 1);
+    } else {
+        HBITMAP bmp = CreateCompatibleBitmap(dc, w, h);
+        if (!bmp) return false;
+        {
+            TBitmapContext into(dc, bmp);
+            if (!into.DC()) {
+                DeleteObject(bmp);
+                return false;
+            }
+            TCanvas canvas;
+            canvas.SetHandle(into.DC());
+            Paint(&canvas);
+            canvas.SetHandle(nullptr);
+            GdiFlush();
+        }
+        if (FLooks.size() >= FCapacity) {
+            DeleteObject(FLooks.back().Bitmap);
+            FLooks.pop_back();
+        }
+        FLooks.insert(FLooks.begin(), TLook{std::move(Key), bmp});
+    }
+    TBitmapContext from(dc, FLooks.front().Bitmap);
+    return from.DC() && BitBlt(dc, R.Left, R.Top, w, h, from.DC(), 0, 0, SRCCOPY);
+}
