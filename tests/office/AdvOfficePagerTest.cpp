@@ -795,6 +795,10 @@ TEST_F(PagerTest, ReorderingMovesTheDroppedTabAndShowsTheArrow) {
 }
 
 TEST_F(PagerTest, UndockedPagesFloatAndComeBackWhenTheirWindowCloses) {
+    // The pointer rests where no window of this test lies, or the floating
+    // window appearing under it (or the pager it docks back to) would add
+    // hover events to the log.
+    SetCursorPos(1270, 1015);
     AddPages(3);
     EventLog log;
     log.Wire(Pager);
