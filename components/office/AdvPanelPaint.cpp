@@ -681,7 +681,7 @@ void DrawCaptionGlyph(TCanvas* C, TBitmap* Glyph, int x, int y) {
 
 }  // namespace
 
-// A caption button in the window theme's look (Part of the window class),
+// A caption button in the window theme's look (the given theme part of the window class),
 // at the caption's button end.
 void TCustomAdvPanel::DrawThemedCaptionButton(TCanvas* C, const TRect& CR, int Part) {
     const TCaptionPosition pos = FCaption->GetPosition();
