@@ -86,12 +86,10 @@ void TMinimizedRibbonWindow::HideTimerTick(TObject*) {
     TAdvToolBarPager* pager = FAdvToolBarPager;
     TFreeGuard guard(this);
     if (pager && pager->OnFloatingRibbonHide) pager->OnFloatingRibbonHide(this, canHide);
-    if (guard.Freed()) return;
-    // Whether it hides or not, the tick has done its work: a refusal stands
-    // until the next deactivation.
-    FHideTimer->SetEnabled(false);
-    if (!canHide) return;
+    // A refusal keeps the timer running: a later tick asks again.
+    if (guard.Freed() || !canHide) return;
     Hide();
+    FHideTimer->SetEnabled(false);
     // The window is freed by the pager once this tick has returned.
     if (pager && pager->HandleAllocated()) PostMessageW(pager->GetHandle(), WM_TBPRELEASEFLOATINGRIBBON(), 0, 0);
 }
@@ -180,12 +178,13 @@ void TAdvToolBarPager::Collaps() {
         }
         SetHeight(h);
         FExpanded = false;
-        UpdateExpandCollapsePicture();
         if (TAdvPage* page = GetActivePage()) page->SetVisible(false);
         TFreeGuard guard(this);
         if (OnCollaps) OnCollaps(this);
         if (guard.Freed()) return;
     }
+    // Also when nothing changed.
+    UpdateExpandCollapsePicture();
     Invalidate();
 }
 
@@ -198,13 +197,13 @@ void TAdvToolBarPager::Expand() {
         int h = FExpandedHeight;
         if (GetShowQATBelow()) h += FCaption->GetHeight() - 2;
         FExpanded = true;
-        UpdateExpandCollapsePicture();
         SetHeight(h);
         if (TAdvPage* page = GetActivePage()) page->SetVisible(true);
         AlignAllPages();
         if (OnExpand) OnExpand(this);
         if (guard.Freed()) return;
     }
+    UpdateExpandCollapsePicture();
     Invalidate();
 }
 
@@ -218,10 +217,19 @@ void TAdvToolBarPager::ShowFloatingRibbon() {
     if (!FMinimizedRibbonWindow) {
         auto* w = CreateNew<TMinimizedRibbonWindow>(this);
         if (!GetName().empty()) w->SetName(GetName() + L"_RibbonWindow");
+        w->SetParent(this);
+        w->SetBorderIcons(TBorderIcons());
         w->SetBorderStyle(bsNone);
+        w->SetCtl3D(false);
         w->SetFormStyle(fsStayOnTop);
         w->SetVisible(false);
+        w->SetBounds(w->GetLeft(), w->GetTop(), 0, 0);
+        w->SetAutoScroll(false);
+        w->SetBorderWidth(0);
         w->SetAdvToolBarPager(this);
+        // Closing is the pager's: the window is hidden and freed, never closed.
+        w->OnCloseQuery = TCloseQueryEvent(this, &TAdvToolBarPager::FloatingRibbonCloseQuery);
+        w->OnClose = TCloseEvent(this, &TAdvToolBarPager::FloatingRibbonClose);
         w->OnHide = TNotifyEvent(this, &TAdvToolBarPager::FloatingRibbonHidden);
         if (FCurrentToolBarStyler) w->SetColor(FCurrentToolBarStyler->GetPagerCaption()->GetBorderColor());
         FMinimizedRibbonWindow = w;
@@ -239,6 +247,10 @@ void TAdvToolBarPager::ShowFloatingRibbon() {
 }
 
 void TAdvToolBarPager::FloatingRibbonHidden(TObject*) { UpdateExpandCollapsePicture(); }
+
+void TAdvToolBarPager::FloatingRibbonCloseQuery(TObject*, bool&) {}
+
+void TAdvToolBarPager::FloatingRibbonClose(TObject*, TCloseAction&) {}
 
 void TAdvToolBarPager::HideFloatingRibbon(bool ReleaseLater) {
     if (!FMinimizedRibbonWindow) return;

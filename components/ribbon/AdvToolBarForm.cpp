@@ -142,7 +142,8 @@ void TAdvToolBarForm::Loaded() {
         if (guard.Freed()) return;
     }
     FActivated = false;
-    // A tone set that arrived while loading is applied once loaded.
+    // A tone set that arrived while loading is applied once loaded; a form
+    // without its window yet posts it when the window is made.
     if (FDoSetMetro && HandleAllocated()) PostMessageW(GetHandle(), WM_TBSETMETRO(), 1, 0);
 }
 
@@ -470,6 +471,9 @@ void TAdvToolBarForm::CreateWnd() {
     if (FIsAeroVista && FSubClassAsRibbon)
         SetWindowPos(GetHandle(), nullptr, 0, 0, 0, 0,
                      SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // A tone set still waiting from the loading (the form had no window when
+    // it was loaded) goes out now; one arriving later waits for this.
+    if (FDoSetMetro && !ComponentState().Contains(csLoading)) PostMessageW(GetHandle(), WM_TBSETMETRO(), 1, 0);
 }
 
 void TAdvToolBarForm::AdjustClientRect(TRect& Rect) {

@@ -136,7 +136,7 @@ TAdvPage::TAdvPage(TComponent* AOwner) : TCustomControl(AOwner), FOfficeHint(Cre
 
 void TAdvPage::StopGlow() {
     // Stopped, not freed: the tick that ends a fade runs inside the timer.
-    // The pager owns the timer and starts it again for the next fade.
+    // The pager starts it again for the next fade.
     if (FTimer) FTimer->SetEnabled(false);
 }
 
@@ -298,6 +298,7 @@ void TAdvPage::SetCaption(const String& Value) {
     SetText(Value);
     if (FAdvToolBarPager) {
         FAdvToolBarPager->RelayoutTabs();
+        FAdvToolBarPager->ResetTabScroll();
         // A tab group's header on glass lies over the form's caption too.
         if (FAdvToolBarPager->GetTabGroupIndex(GetPageIndex()) >= 0) FAdvToolBarPager->PaintOntoForm();
     }
@@ -307,7 +308,11 @@ void TAdvPage::SetCaption(const String& Value) {
 void TAdvPage::SetWideCaption(const String& Value) {
     if (FWideCaption == Value) return;
     FWideCaption = Value;
-    if (FAdvToolBarPager) FAdvToolBarPager->RelayoutTabs();
+    if (FAdvToolBarPager) {
+        FAdvToolBarPager->RelayoutTabs();
+        FAdvToolBarPager->ResetTabScroll();
+    }
+    Invalidate();
 }
 
 void TAdvPage::SetTabVisible(bool Value) {
@@ -359,6 +364,39 @@ TAdvToolBar* TAdvPage::GetAdvToolBars(int Index) const {
     return FAdvToolBars[static_cast<size_t>(Index)];
 }
 
+void TAdvPage::HideCompactWindows() {
+    if (ComponentState().Contains(csDesigning) || ComponentState().Contains(csLoading) || !GetVisible()) return;
+    for (TAdvToolBar* tb : FAdvToolBars) HideCompactWindow(tb);
+}
+
+TAdvGlowButton* TAdvPage::FindCompactButton(HWND Handle) {
+    if (ComponentState().Contains(csDesigning)) return nullptr;
+    for (TAdvToolBar* tb : FAdvToolBars) {
+        TAdvGlowButton* btn = GetCompact(tb) ? CompactButtonOf(tb) : nullptr;
+        if (btn && btn->HandleAllocated() && btn->GetHandle() == Handle) return btn;
+    }
+    return nullptr;
+}
+
+TAdvToolBar* TAdvPage::GetFirstToolBar(bool VisibleOnly) {
+    for (TAdvToolBar* tb : FAdvToolBars)
+        if (!VisibleOnly || tb->GetVisible()) return tb;
+    return nullptr;
+}
+
+void TAdvPage::ApplyColorTones() {
+    for (TAdvToolBar* tb : FAdvToolBars) tb->ApplyColorTones();
+}
+
+void TAdvPage::ResetColorTones() {
+    for (TAdvToolBar* tb : FAdvToolBars) tb->ResetColorTones();
+}
+
+void TAdvPage::InvalidateToolBars() {
+    if (!GetVisible()) return;
+    for (TAdvToolBar* tb : FAdvToolBars) tb->Invalidate();
+}
+
 TAdvToolBar* TAdvPage::CreateAdvToolBar() {
     auto* tb = Create<TAdvToolBar>(this);
     tb->SetAutoSize(false);
@@ -370,6 +408,8 @@ TAdvToolBar* TAdvPage::CreateAdvToolBar() {
     tb->SetCaption(L"Untitled");
     AddAdvToolBar(tb);
     tb->SetParentStyler(true);
+    // Made in code, the group is complete: it lays its controls out itself.
+    if (!ComponentState().Contains(csDesigning) && !ComponentState().Contains(csLoading)) tb->SetPropertiesLoaded();
     return tb;
 }
 
@@ -389,6 +429,11 @@ int TAdvPage::AddAdvToolBar(TAdvToolBar* ToolBar) {
     if (!loading && !ComponentState().Contains(csDesigning) && !ToolBar->GetToolBarStyler())
         ToolBar->SetParentStyler(true);
     ArrangeToolBars();
+    // A group added outside reading is complete: it lays its controls out
+    // itself from now on.
+    if (!ComponentState().Contains(csDesigning) && !loading && !ComponentState().Contains(csReading) &&
+        !ToolBar->ComponentState().Contains(csReading))
+        ToolBar->SetPropertiesLoaded();
     return static_cast<int>(FAdvToolBars.size()) - 1;
 }
 
@@ -451,11 +496,18 @@ void TAdvPage::ArrangeToolBars() {
         if (skipped++ >= FLeftATBIndex) break;
         x -= tb->GetWidth() + 3;
     }
+    // On the floating ribbon's clone a compact group's button (and the clone
+    // group in its window) take the group's height: the group does not
+    // arrange them there.
+    const bool onClone = PageInFloatingRibbon();
     for (TAdvToolBar* tb : FAdvToolBars) {
         if (!tb->GetVisible() || tb->GetWidth() <= 0) continue;
         int h = FHeight - 6;
         if (tb->GetLeft() != x || tb->GetTop() != 3 || tb->GetHeight() != h) tb->SetBounds(x, 3, tb->GetWidth(), h);
-        if (TAdvGlowButton* btn = CompactButtonOf(tb)) btn->SetBounds(0, 0, btn->GetWidth(), h);
+        if (TAdvGlowButton* btn = onClone ? CompactButtonOf(tb) : nullptr) {
+            btn->SetBounds(btn->GetLeft(), btn->GetTop(), btn->GetWidth(), tb->GetHeight());
+            if (TCompactWindow* w = CompactWindowOf(tb); w && w->GetAdvToolBar()) w->GetAdvToolBar()->SetHeight(tb->GetHeight());
+        }
         x += tb->GetWidth() + 3;
     }
 }
@@ -720,6 +772,16 @@ void TAdvPage::WndProc(TMessage& Message) {
     case WM_ERASEBKGND:
         Message.Result = 1;
         return;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+        // A press elsewhere while the groups' key tips hold the mouse ends
+        // them and goes on to what it points at.
+        if (FToolBarShortCutShowing && HandleAllocated() && GetCapture() == GetHandle()) {
+            HideToolBarShortCutHints();
+            if (PassCapturedPress(this, Message)) return;
+        }
+        TCustomControl::WndProc(Message);
+        return;
     case WM_SIZE:
         TCustomControl::WndProc(Message);
         // Sent without a size by a group whose controls changed visibility:
@@ -787,7 +849,7 @@ void TAdvToolBarPager::OptionPictureChanged(TObject*) {
     // The groups of the active page draw their option indicator from it.
     if (TAdvPage* page = GetActivePage()) {
         page->Invalidate();
-        for (int i = 0; i < page->GetAdvToolBarCount(); ++i) page->GetAdvToolBars(i)->Invalidate();
+        page->InvalidateToolBars();
     }
 }
 
@@ -804,9 +866,8 @@ TAdvToolBarPager::~TAdvToolBarPager() {
     if (FToolBarStyler) FToolBarStyler->RemoveControl(this);
     for (TAdvPage* page : FAdvPages) {
         page->FAdvToolBarPager = nullptr;
-        // The fade timers are the pager's and go with it.
-        delete page->FTimer;
-        page->FTimer = nullptr;
+        // A page's fade timer is its own: a fade cut off stops here.
+        page->StopGlow();
     }
     FAdvPages.clear();
     FreeAndNil(FCaption);
@@ -915,33 +976,41 @@ void TAdvToolBarPager::PositionCaptionLayer() {
 }
 
 void TAdvToolBarPager::CaptionLayerMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+    if (!FCaptionLayer) return;
     TPoint p(X + FCaptionLayer->GetLeft(), Y + FCaptionLayer->GetTop());
+    auto in = [&p](const TRect& R) { return R.Left >= 0 && p.X >= R.Left && p.X < R.Right && p.Y >= R.Top && p.Y < R.Bottom; };
+    // Group headers lie over the caption bar, under the layer on glass: a
+    // press on one is no caption press (its release selects the group).
+    const bool onGroup = TabGroupAtPos(p.X, p.Y) >= 0;
+    const TRect cr = GetCaptionRect();
     if (Button == mbRight && FCaption->GetVisible()) {
         // As on the pager: a group header (or, scenic, a tab) is not caption.
-        auto in = [&p](const TRect& R) { return R.Left >= 0 && p.X >= R.Left && p.X < R.Right && p.Y >= R.Top && p.Y < R.Bottom; };
-        TRect cr = GetCaptionRect(), wide = cr;
+        TRect wide = cr;
         if (wide.Left >= 0) wide.Bottom += FTabSettings->GetHeight();
-        bool onGroup = TabGroupAtPos(p.X, p.Y) >= 0;
         bool inCaption = Win7ScenicRibbonFlag() ? !onGroup && TabAtPoint(p.X, p.Y) < 0 && in(wide) : !onGroup && in(cr);
         if (inCaption) ShowSystemMenu(ClientToScreen(p));
         return;
     }
-    TCustomForm* form = GetParentForm(this);
-    if (Button != mbLeft || !form || !FCaption->GetVisible() || !FCanMove) return;
-    if (!form->HandleAllocated() || !(GetKeyState(VK_LBUTTON) & 0x8000)) return;
-    RECT work;
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    if (form->GetWindowState() != wsMaximized || form->GetWidth() < (work.right - work.left) - 10) {
-        ReleaseCapture();
-        SendMessageW(form->GetHandle(), WM_SYSCOMMAND, 0xF011, 0);
-    }
+    if (!FIsAeroVista || !GetParentForm(this) || !FCaption->GetVisible()) return;
+    if (in(cr) && FCanMove && !onGroup) MoveFormByCaption(p);
 }
 
-void TAdvToolBarPager::CaptionLayerDoubleClick(TObject*, int, int) {
-    if (!FCaptionButtons.Contains(cbMaximize)) return;
+void TAdvToolBarPager::CaptionLayerDoubleClick(TObject*, int X, int Y) {
+    if (!FIsAeroVista || ComponentState().Contains(csDesigning) || !FCaptionLayer) return;
+    TPoint p(X + FCaptionLayer->GetLeft(), Y + FCaptionLayer->GetTop());
+    TFreeGuard guard(this);
+    const TRect row = GetTabRowRect();
+    if (p.Y >= row.Top && p.Y < row.Bottom + 4)
+        if (int tab = TabAtPoint(p.X, p.Y); tab >= 0 && OnTabDblClick) {
+            OnTabDblClick(this, tab);
+            if (guard.Freed()) return;
+        }
+    const TRect cr = GetCaptionRect();
+    if (!FCaptionButtons.Contains(cbMaximize) || cr.Left < 0 || p.X < cr.Left || p.X >= cr.Right || p.Y < cr.Top ||
+        p.Y >= cr.Bottom)
+        return;
     TCustomForm* form = GetParentForm(this);
     if (!form) return;
-    TFreeGuard guard(this);
     if (form->GetWindowState() != wsNormal)
         form->SetWindowState(wsNormal);
     else if (form->GetBorderIcons().Contains(biMaximize))
@@ -1040,6 +1109,13 @@ void TAdvToolBarPager::RemoveAdvPage(TAdvPage* AdvPage) {
     int index = IndexOfPage(AdvPage);
     if (index < 0) return;
     int newIndex = index < FActivePageIndex ? FActivePageIndex - 1 : FActivePageIndex;
+    // What this pager made for the page stays here: its tab's key tip goes,
+    // its fade stops (the page may glow again on its next pager).
+    AdvPage->HideShortCutHint();
+    AdvPage->StopGlow();
+    AdvPage->FGlowState = gsNone;
+    if (FHotPageIndex >= index) FHotPageIndex = -1;
+    if (FDownPageIndex >= index) FDownPageIndex = -1;
     if (index == FActivePageIndex && !FDestroying) SelectNextPage(true);
     if (index == FActivePageIndex) newIndex = -1;
     FAdvPages.erase(FAdvPages.begin() + index);
@@ -1097,9 +1173,10 @@ void TAdvToolBarPager::SetActivePageIndex(int Value) {
     ChangeActivePage(Value);
     if (guard.Freed()) return;
     InvalidateTab(-1);
-    // Only a page that really became active is reported: not a refused
-    // change, not an index outside the pages.
-    if (FActivePageIndex != old && OnTabChanged && !ComponentState().Contains(csLoading)) OnTabChanged(this);
+    // Reported for every other index asked for, also one refused by
+    // OnChanging or outside the pages (the handler reads ActivePageIndex).
+    // The description's ActivePage selects its page silently.
+    if (Value != old && OnTabChanged && !ComponentState().Contains(csLoading)) OnTabChanged(this);
 }
 
 void TAdvToolBarPager::ChangeActivePage(int Index) {
@@ -1108,8 +1185,7 @@ void TAdvToolBarPager::ChangeActivePage(int Index) {
     TFreeGuard guard(this);
     if (OnChanging) OnChanging(this, FActivePageIndex, Index, allow);
     if (guard.Freed() || !allow) return;
-    if (TAdvPage* old = GetActivePage())
-        for (TAdvToolBar* tb : old->FAdvToolBars) HideCompactWindow(tb);
+    if (TAdvPage* old = GetActivePage()) old->HideCompactWindows();
     if (TAdvPage* old = GetActivePage()) old->SetVisible(false);
     // A collapsed ribbon's floating window shows the old page's clone: the
     // old page takes its toolbars back and the window goes.
@@ -1380,8 +1456,23 @@ void TAdvToolBarPager::UnhookFormWindowProc() {
     if (!FWheelForm) return;
     // Put back only what is still this pager's; a procedure set over it
     // later passes on to what it found.
-    if (FWheelForm->WindowProc == TWndMethod(this, &TAdvToolBarPager::FormWindowProc))
+    const TWndMethod mine(this, &TAdvToolBarPager::FormWindowProc);
+    if (FWheelForm->WindowProc == mine) {
         FWheelForm->WindowProc = FFormWndProc;
+    } else {
+        // Another ribbon of the form hooked it after this one: that one
+        // passes on to what this one passed on to.
+        TWndMethod link = FWheelForm->WindowProc;
+        for (int i = 0; i < 64 && link; ++i) {
+            auto* pager = static_cast<TAdvToolBarPager*>(link.Data());
+            if (!(link == TWndMethod(pager, &TAdvToolBarPager::FormWindowProc))) break;
+            if (pager->FFormWndProc == mine) {
+                pager->FFormWndProc = FFormWndProc;
+                break;
+            }
+            link = pager->FFormWndProc;
+        }
+    }
     FWheelForm->RemoveFreeNotification(this);
     FWheelForm = nullptr;
     FFormWndProc = nullptr;
@@ -1626,6 +1717,11 @@ void TAdvToolBarPager::SetColorTones(const TColorTones& ATones) {
     if (TControl* button = GetShapeButton())
         if (auto* w = dynamic_cast<TWinControl*>(button); w && w->HandleAllocated()) SendMessageW(w->GetHandle(), WM_TBSETMETRO(), 1, 0);
     Invalidate();
+    if (TAdvPage* page = GetActivePage()) page->Invalidate();
+    // Width one smaller and back: everything lays itself out for the flat look.
+    const int width = FWidth;
+    SetWidth(width - 1);
+    SetWidth(width);
 }
 
 // The groups paint with the tones through their page (toolbar look and
@@ -1633,12 +1729,10 @@ void TAdvToolBarPager::SetColorTones(const TColorTones& ATones) {
 // tones, or the styler's look back.
 void TAdvToolBarPager::ApplyTonesToGroups(bool On) {
     for (TAdvPage* p : FAdvPages) {
-        for (TAdvToolBar* tb : p->FAdvToolBars) {
-            if (On)
-                tb->ApplyColorTones();
-            else
-                tb->ResetColorTones();
-        }
+        if (On)
+            p->ApplyColorTones();
+        else
+            p->ResetColorTones();
         p->Invalidate();
     }
 }
@@ -1879,6 +1973,7 @@ void TAdvToolBarPager::WMSize(TMessage& Message) {
     if (auto* style = dynamic_cast<IWinStyle*>(GetShapeButton())) style->ParentResized();
     AlignAllPages();
     TabLayout();
+    ResetTabScroll();
     if (FQuickAccessToolBar) FQuickAccessToolBar->UpdateLayout();
 }
 
@@ -2000,7 +2095,7 @@ void TAdvToolBarPager::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
                                               : in(cr));
     // The caption bar moves the window as the system caption would.
     if (FCaption->GetVisible() && inCaption && FCanMove) {
-        MoveFormByCaption();
+        MoveFormByCaption(TPoint(X, Y));
         return;
     }
     FChangeActiveTab = false;
@@ -2018,12 +2113,19 @@ void TAdvToolBarPager::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
 }
 
 // Only a button really held down drags (a sent click has none); a form
-// maximized over its work area stays.
-void TAdvToolBarPager::MoveFormByCaption() {
+// maximized over the work area of the monitor under the point stays.
+void TAdvToolBarPager::MoveFormByCaption(TPoint P) {
     TCustomForm* form = GetParentForm(this);
     if (!form || !form->HandleAllocated() || !(GetKeyState(VK_LBUTTON) & 0x8000)) return;
     TRect work;
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    POINT screen{P.X, P.Y};
+    if (HandleAllocated()) ::ClientToScreen(GetHandle(), &screen);
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    if (HMONITOR monitor = MonitorFromPoint(screen, MONITOR_DEFAULTTONULL); monitor && GetMonitorInfoW(monitor, &mi))
+        work = TRect(mi.rcWork.left, mi.rcWork.top, mi.rcWork.right, mi.rcWork.bottom);
+    else
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     if (form->GetWindowState() == wsMaximized && form->GetWidth() >= work.Width() - 10) return;
     ReleaseCapture();
     SendMessageW(form->GetHandle(), WM_SYSCOMMAND, 0xF011, 0);
@@ -2038,17 +2140,18 @@ void TAdvToolBarPager::TabMouseDown(int tab) {
     if (guard.Freed() || tab >= GetAdvPageCount()) return;
     TAdvPage* page = FAdvPages[static_cast<size_t>(tab)];
     if (tab != FActivePageIndex && page->GetTabEnabled()) {
-        int old = FActivePageIndex;
         ChangeActivePage(tab);
         if (guard.Freed()) return;
-        FChangeActiveTab = FActivePageIndex != old;
-        if (FChangeActiveTab && !ComponentState().Contains(csDesigning)) {
+        // Also after a change that OnChanging refused: the click went to
+        // another tab, and does not count toward a double click.
+        FChangeActiveTab = true;
+        if (!ComponentState().Contains(csDesigning)) {
             StartGlow(page, 20);
             page->FGlowState = gsPush;
         }
         Invalidate();
         FClickCount = -1;
-        if (FChangeActiveTab && OnTabChanged) OnTabChanged(this);
+        if (OnTabChanged) OnTabChanged(this);
         if (guard.Freed()) return;
     } else {
         FDownPageIndex = tab;
@@ -2207,6 +2310,9 @@ void TAdvToolBarPager::MouseMove(TShiftState Shift, int X, int Y) {
     }
     if (ComponentState().Contains(csDesigning)) return;
     if (FHotPageIndex >= GetAdvPageCount()) FHotPageIndex = -1;
+    // Above or below the tab row nothing changes: the hot tab stays lit
+    // (its glow fades by itself once the pointer is off it).
+    if (const TRect row = GetTabRowRect(); Y < row.Top || Y >= row.Bottom + 4) return;
     // The drawn scroll arrows follow the pointer.
     bool leftHot = PtInLeftArrow(X, Y), rightHot = PtInRightArrow(X, Y);
     if (leftHot != FLeftArrowHot || rightHot != FRightArrowHot) {
@@ -2241,17 +2347,19 @@ void TAdvToolBarPager::CompactWindowHidden(TAdvGlowButton* Button) {
         FChangeByKeyPress = false;
         return;
     }
+    FChangeByKeyPress = false;
     POINT p;
     GetCursorPos(&p);
     HWND under = WindowFromPoint(p);
-    for (TAdvToolBar* tb : page->FAdvToolBars) {
-        TAdvGlowButton* btn = CompactButtonOf(tb);
-        if (!btn || btn == Button || !btn->HandleAllocated() || btn->GetHandle() != under) continue;
-        if (btn->CanFocus()) btn->SetFocus();
-        btn->Invalidate();
-        btn->InvokeClick();
-        return;
-    }
+    // Only a glow button's window (its class may carry a style suffix).
+    wchar_t cls[64] = {};
+    const String name = under && GetClassNameW(under, cls, 64) ? UpperCase(cls) : String();
+    if (name != L"TADVGLOWBUTTON" && name.rfind(L"TADVGLOWBUTTON.", 0) != 0) return;
+    TAdvGlowButton* btn = page->FindCompactButton(under);
+    if (!btn || btn == Button) return;
+    if (btn->CanFocus()) btn->SetFocus();
+    btn->Invalidate();
+    btn->InvokeClick();
 }
 
 void TAdvToolBarPager::TabHint(THintInfo& Info) {
@@ -2288,7 +2396,8 @@ void TAdvToolBarPager::FadeOutHotTab() {
 void TAdvToolBarPager::StartGlow(TAdvPage* Page, int Increment) {
     if (!Page->GlowRunning() && !FItones && GlowSpeed > 0) {
         if (!Page->FTimer) {
-            Page->FTimer = Create<TTimer>(this);
+            // The page's own: it glows on whichever pager it moves to.
+            Page->FTimer = Create<TTimer>(Page);
             Page->FTimer->SetOnTimer(TNotifyEvent(Page, &TAdvPage::GlowTimerTick));
         }
         Page->FTimer->SetInterval(static_cast<uint32_t>(GlowSpeed));
@@ -2340,6 +2449,12 @@ T_PUBLISHED(TAdvPage) {
     P.Prop(L"ShortCutHint", &C::GetShortCutHint, &C::SetShortCutHint);
     P.Prop(L"ShortCutHintPos", &C::GetShortCutHintPos, &C::SetShortCutHintPos).Default(shpBottom);
     P.Prop(L"OfficeHint", &C::GetOfficeHint, &C::SetOfficeHint);
+    P.Prop(L"ParentShowHint");
+    P.Prop(L"ShowHint");
+    P.Prop(L"OnDblClick");
+    P.Prop(L"OnMouseDown");
+    P.Prop(L"OnMouseMove");
+    P.Prop(L"OnMouseUp");
 }
 
 T_PUBLISHED(TAdvToolBarPager) {

@@ -195,6 +195,15 @@ public:
     void RemoveAdvToolBar(TAdvToolBar* ToolBar);
     void MoveAdvToolBar(int CurIndex, int NewIndex);
     int IndexOfAdvToolBar(TAdvToolBar* ToolBar) const;
+    // Closes the drop-downs of the page's compact groups (a shown page only).
+    void HideCompactWindows();
+    // The compact drop-down button of a listed compact group with that window.
+    TAdvGlowButton* FindCompactButton(HWND Handle);
+    TAdvToolBar* GetFirstToolBar(bool VisibleOnly);
+    // The pager's tones, or their end, passed on to every listed group.
+    void ApplyColorTones();
+    void ResetColorTones();
+    void InvalidateToolBars();
     // Lines the groups up from the left, 3 pixels apart, at Top 3.
     void ArrangeToolBars();
     // Fitting the groups to the page's width: shrink steps the rightmost
@@ -284,6 +293,7 @@ protected:
     void Paint() override;
     void PaintStylerFace(TCanvas* bc, TVistaBackground* pa, bool RoundEdges);
     void PaintScenicBottomEdge(TCanvas* bc, TColor background, TColor border, TColor shadow);
+    void PaintPagerCorners(TCanvas* bc, TColor Behind);
     void AlignControls(TControl* AControl, TRect& Rect) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void CMControlChange(TMessage& Message);
@@ -611,6 +621,8 @@ public:
     // hides now and is freed once that control's message has returned.
     void HideFloatingRibbon(bool ReleaseLater = false);
     void FloatingRibbonHidden(TObject* Sender);
+    void FloatingRibbonCloseQuery(TObject* Sender, bool& CanClose);
+    void FloatingRibbonClose(TObject* Sender, TCloseAction& Action);
     bool IsFloatingRibbonShowing() const;
     // Frees the floating window and returns the groups to their page.
     void ReleaseFloatingRibbon();
@@ -770,7 +782,7 @@ private:
     void PaintTabGroupEdges(TCanvas* ACanvas, TGroupAppearance* a, const TRect& r, int RowTop, bool rightEdge);
     void PaintTabGroupCaption(TCanvas* ACanvas, TTabGroupItem* item, TGroupAppearance* a, const TRect& band);
     // The steps of MouseDown.
-    void MoveFormByCaption();
+    void MoveFormByCaption(TPoint P);
     void TabMouseDown(int tab);
     // The steps of RibbonKeyMessage.
     bool KeyTipsShowing();
@@ -913,3 +925,7 @@ private:
     void CreateDesignTimePages();
     void TabSettingsGlassChanged(TObject* Sender);
 };
+
+// Key tips hold the mouse: a press they took outside Control goes on to the
+// window under it (true), one inside is Control's own (false).
+bool PassCapturedPress(TWinControl* Control, const TMessage& Message);

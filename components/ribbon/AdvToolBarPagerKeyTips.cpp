@@ -42,6 +42,25 @@ bool StartsWithText(const String& Whole, const String& Prefix) {
 
 }  // namespace
 
+// A press that reached Control only because key tips hold the mouse, at a
+// point outside it: it goes on to the window under the point (a client
+// press only), so the click that ends key tips still does what it points at.
+// True when the press was outside.
+bool PassCapturedPress(TWinControl* Control, const TMessage& Message) {
+    HWND self = Control->GetHandle();
+    POINT p{static_cast<short>(LOWORD(Message.LParam)), static_cast<short>(HIWORD(Message.LParam))};
+    RECT client;
+    ::GetClientRect(self, &client);
+    if (PtInRect(&client, p)) return false;
+    ::ClientToScreen(self, &p);
+    HWND target = WindowFromPoint(p);
+    if (!target || target == self || GetWindowThreadProcessId(target, nullptr) != GetCurrentThreadId()) return true;
+    if (SendMessageW(target, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)) != HTCLIENT) return true;
+    ::ScreenToClient(target, &p);
+    PostMessageW(target, Message.Msg, Message.WParam, MAKELPARAM(p.x, p.y));
+    return true;
+}
+
 // ===========================================================================
 // The page: its tab's key tip and the second level
 
@@ -124,9 +143,12 @@ void TAdvPage::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
 bool TAdvPage::SelectByShortCutHint(const String& Text) {
     int count = 0;
     TFreeGuard guard(this);
-    std::vector<TAdvToolBar*> groups = FAdvToolBars;
+    // The groups in child order; only a performed button (which ends the
+    // walk) may change them.
+    std::vector<TAdvToolBar*> groups;
+    for (int i = 0; i < GetControlCount(); ++i)
+        if (auto* tb = dynamic_cast<TAdvToolBar*>(GetControl(i)); tb && tb->GetVisible()) groups.push_back(tb);
     for (TAdvToolBar* tb : groups) {
-        if (!tb->GetVisible()) continue;
         if (tb->SelectByShortCutHint(Text, count)) return true;
         if (guard.Freed()) return false;
     }
@@ -526,7 +548,8 @@ bool TAdvToolBarPager::RibbonDialogKey(TMessage& Message) {
         }
         FShortCutDelay = 0;
         FShortCutTimer->SetEnabled(true);
-        return true;
+        // The usual handling follows (the answer stays taken).
+        return false;
     }
     if (!FALTDown) {
         HideTabShortCutHints(false);
@@ -604,20 +627,29 @@ bool TAdvToolBarPager::RibbonKeyMessage(TMessage& Message) {
         case WM_SYSKEYUP:
             FALTDown = IsKeyHeld(VK_MENU);
             return false;
-        case WM_KEYDOWN:
-            return RibbonKeyDown(static_cast<uint16_t>(Message.WParam));
+        case WM_KEYDOWN: {
+            // The ribbon's keys first, then the usual handling (OnKeyDown
+            // hears every key, key tips or not).
+            TFreeGuard guard(this);
+            RibbonKeyDown(static_cast<uint16_t>(Message.WParam));
+            return guard.Freed();
+        }
         case WM_CHAR:
             // The characters of key tips were taken at the key press.
             return KeyTipsShowing();
         case CM_FOCUSCHANGED: {
-            if (!HandleAllocated()) return false;
+            TFreeGuard guard(this);
+            TCustomControl::WndProc(Message);
+            if (guard.Freed() || !HandleAllocated()) return true;
             HWND focus = GetFocus();
             if (focus != GetHandle() && !WindowInside(focus, GetHandle())) {
                 if (FTabShortCutHintShowing) HideTabShortCutHints(false);
                 if (TAdvPage* page = GetActivePage(); page && page->GetToolBarShortCutShowing())
                     page->HideToolBarShortCutHints();
             }
-            return false;
+            // The focus mark on the active tab follows.
+            InvalidateTab(-1);
+            return true;
         }
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
@@ -628,9 +660,12 @@ bool TAdvToolBarPager::RibbonKeyMessage(TMessage& Message) {
             }
             return false;
         case WM_LBUTTONDOWN:
-        case WM_RBUTTONDOWN:
+        case WM_RBUTTONDOWN: {
+            const bool held = HandleAllocated() && GetCapture() == GetHandle();
             if (FTabShortCutHintShowing) HideTabShortCutHints(true);
+            if (held && PassCapturedPress(this, Message)) return true;
             return MinimizedMouseMessage(this, Message);
+        }
         default:
             if (Message.Msg == WM_TBPCTRLF1()) {
                 if (IsKeyHeld(VK_CONTROL) && !IsKeyHeld(VK_SHIFT) && !IsKeyHeld(VK_MENU)) {

@@ -96,7 +96,8 @@ void TAdvPage::Paint() {
     // The page's Color follows its appearance (controls on it take it).
     if (GetColor() != pa->GetColor()) SetColor(pa->GetColor());
     TRect r(0, 0, FWidth, FHeight);
-    // Drawn off-screen, over what the pager shows round the page's corners.
+    // Drawn off-screen over the tab row's colour; an active page's round
+    // corners take the pager's own pixels (PaintPagerCorners).
     TBitmap bmp;
     bmp.SetSize(std::max(1, FWidth), std::max(1, FHeight));
     TCanvas* bc = bmp.GetCanvas();
@@ -129,15 +130,20 @@ void TAdvPage::Paint() {
     } else {
         PaintStylerFace(bc, pa, styler->GetRoundEdges());
     }
-    // The active tab joins its page: the top row under it takes the page's
-    // colour.
-    if (FAdvToolBarPager->GetActivePage() == this && FAdvToolBarPager->GetTabSettings()->GetHeight() > 0) {
+    if (FAdvToolBarPager->GetActivePage() == this) {
         TRect tab = FAdvToolBarPager->GetVisibleTabRect(GetPageIndex());
-        if (tab.Left > 0 && tab.Right > 0 && background != clNone) {
-            int shift = FAdvToolBarPager->PageInset() + FAdvToolBarPager->GetPageLeftMargin();
-            bc->GetPen()->SetColor(background);
-            bc->MoveTo(tab.Left - shift + 1, 0);
-            bc->LineTo(tab.Right - shift - 1, 0);
+        if (tab.Left > 0 && tab.Right > 0) {
+            // The active tab joins its page: the top row under it, from the
+            // tab's left to its right, takes the page's colour.
+            if (FAdvToolBarPager->GetTabSettings()->GetHeight() > 0 && background != clNone) {
+                int shift = FAdvToolBarPager->PageInset() + FAdvToolBarPager->GetPageLeftMargin();
+                bc->GetPen()->SetColor(background);
+                bc->MoveTo(tab.Left - shift, 0);
+                bc->LineTo(tab.Right - shift, 0);
+            }
+            // Round corners show the pager round them.
+            if (styler->GetRoundEdges() && !FAdvToolBarPager->GetItones() && !Win7ScenicRibbonFlag())
+                PaintPagerCorners(bc, behind != clNone ? behind : clBtnFace);
         }
     }
     PaintScenicBottomEdge(bc, background, border, shadow);
@@ -149,8 +155,7 @@ void TAdvPage::Paint() {
 void TAdvPage::PaintStylerFace(TCanvas* bc, TVistaBackground* pa, bool RoundEdges) {
     TRect r(0, 0, FWidth, FHeight);
     AdvToolBar::DrawVistaGradient(bc, r, 22, pa->GetColor(), pa->GetColorTo(), pa->GetColorMirror(),
-                                  pa->GetColorMirrorTo(), pa->GetBorderColor(),
-                                  RoundEdges ? RibbonCornerRadius() : 0);
+                                  pa->GetColorMirrorTo(), pa->GetBorderColor(), RibbonCornerRadius());
     TPen* pen = bc->GetPen();
     if (!FAdvToolBarPager->IsOnGlass() && pa->GetShadowColor() != clNone) {
         pen->SetColor(pa->GetShadowColor());
@@ -166,6 +171,44 @@ void TAdvPage::PaintStylerFace(TCanvas* bc, TVistaBackground* pa, bool RoundEdge
         bc->MoveTo(r.Left + 3, r.Bottom - 2);
         bc->LineTo(r.Right - 2, r.Bottom - 2);
     }
+}
+
+// Each corner pixel of the page and its two neighbours along the edges take
+// the pager's colour just outside that corner, drawn by the pager itself into
+// a bitmap (never read back from the screen).
+void TAdvPage::PaintPagerCorners(TCanvas* bc, TColor Behind) {
+    if (FWidth < 3 || FHeight < 3) return;
+    const int L = FLeft, T = FTop, W = FWidth, H = FHeight;
+    // The pager's rows T-1 and T, and T+H, from L-1 to L+W+1.
+    // What the pager leaves unpainted (the glass) keeps the tab row's colour.
+    auto pagerRow = [this, L, W, Behind](int Y, int Rows) {
+        auto bmp = std::make_unique<TBitmap>();
+        bmp->SetSize(W + 3, Rows);
+        TCanvas* c = bmp->GetCanvas();
+        c->GetBrush()->SetColor(Behind);
+        c->FillRect(TRect(0, 0, W + 3, Rows));
+        HDC dc = c->GetHandle();
+        const int save = SaveDC(dc);
+        SetWindowOrgEx(dc, L - 1, Y, nullptr);
+        IntersectClipRect(dc, L - 1, Y, L + W + 2, Y + Rows);
+        FAdvToolBarPager->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(dc));
+        FAdvToolBarPager->Perform(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+        RestoreDC(dc, save);
+        return bmp;
+    };
+    auto top = pagerRow(T - 1, 2), bottom = pagerRow(T + H, 1);
+    // Pager pixel (X, Y) in the bitmaps above.
+    auto at = [&](int X, int Y) {
+        return Y == T + H ? bottom->GetCanvas()->GetPixels(X - (L - 1), 0)
+                          : top->GetCanvas()->GetPixels(X - (L - 1), Y - (T - 1));
+    };
+    auto put = [bc](int X, int Y, TColor C) { bc->SetPixels(X, Y, C); };
+    put(0, 0, at(L - 1, T - 1));
+    put(1, 0, at(L + 1, T - 1));
+    put(0, 1, at(L - 1, T));
+    for (TPoint p : {TPoint(0, H - 1), TPoint(1, H - 1), TPoint(0, H - 2)}) put(p.X, p.Y, at(L - 1, T + H));
+    for (TPoint p : {TPoint(W - 1, 0), TPoint(W - 2, 0), TPoint(W - 1, 1)}) put(p.X, p.Y, at(L + W + 1, T));
+    for (TPoint p : {TPoint(W - 1, H - 1), TPoint(W - 2, H - 1), TPoint(W - 1, H - 2)}) put(p.X, p.Y, at(L + W + 1, T + H));
 }
 
 // Scenic pages on glass close their bottom edge with three lines.

@@ -543,6 +543,10 @@ public:
     ~TAdvCustomToolBar() override;
 
     void Loaded() override;
+    // A group made in code on a ribbon page counts as read: from then on it
+    // lays its controls out on its own size changes.
+    void SetPropertiesLoaded() { FPropertiesLoaded = true; }
+    bool GetPropertiesLoaded() const { return FPropertiesLoaded; }
     void SetParent(TWinControl* AParent) override;
     void WndProc(TMessage& Message) override;
     // A captioned ribbon group with hand-placed controls keeps its caption

@@ -318,29 +318,32 @@ struct HideAnswer {
     }
 };
 
-TEST_F(MinimizedRibbonTest, RefusedHideStopsTheTimerAndAnAllowedOneReleasesAfterTheTick) {
+TEST_F(MinimizedRibbonTest, RefusedHideKeepsTheTimerAskingUntilAnAllowedTickReleases) {
     Open();
     Pager->Collaps();
     Pager->ShowFloatingRibbon();
     TMinimizedRibbonWindow* win = Pager->GetMinimizedRibbonWindow();
     ASSERT_NE(win, nullptr);
+    // Set up as a pop-up of the pager's that only the pager closes.
+    EXPECT_EQ(win->GetParent(), Pager);
+    EXPECT_TRUE(win->GetBorderIcons().Empty());
+    EXPECT_TRUE(static_cast<bool>(win->OnCloseQuery));
+    EXPECT_TRUE(static_cast<bool>(win->OnClose));
+    EXPECT_EQ(GetWindowLongW(win->GetHandle(), GWL_STYLE) & WS_CHILD, 0);
     HideAnswer answer;
     Pager->OnFloatingRibbonHide = TRibbonHideEvent(&answer, &HideAnswer::Hide);
     Pager->HideFloatingRibbon();
     EXPECT_EQ(answer.Asked, 1);
     EXPECT_EQ(Pager->GetMinimizedRibbonWindow(), win);
 
-    // As after a deactivation: the hide timer asks once and stops.
+    // As after a deactivation: refused, the hide timer keeps asking.
     win->GetHideTimer()->SetEnabled(true);
-    ASSERT_TRUE(PumpAppUntil([&] { return answer.Asked == 2; }));
-    EXPECT_FALSE(win->GetHideTimer()->GetEnabled());
-    PumpPending();
-    EXPECT_EQ(answer.Asked, 2);
+    ASSERT_TRUE(PumpAppUntil([&] { return answer.Asked >= 4; }));
+    EXPECT_TRUE(win->GetHideTimer()->GetEnabled());
     EXPECT_TRUE(win->GetVisible());
 
-    // Allowed: hidden in the tick, freed afterwards by the pager.
+    // Allowed at a later tick: hidden then, freed afterwards by the pager.
     answer.Allow = true;
-    win->GetHideTimer()->SetEnabled(true);
     ASSERT_TRUE(PumpAppUntil([&] { return Pager->GetMinimizedRibbonWindow() == nullptr; }));
     EXPECT_EQ(Find<TAdvToolBar>(L"RunToolBar")->GetParent(), Find<TAdvPage>(L"ScriptTools"));
     Pager->OnFloatingRibbonHide = TRibbonHideEvent();

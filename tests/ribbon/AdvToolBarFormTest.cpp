@@ -11,6 +11,8 @@
 #include "AdvToolBarStylers.h"
 #include "ExtCtrls.h"
 #include "RibbonClasses.h"
+#include "Streaming.h"
+#include "TypInfo.h"
 #include "WindowTest.h"
 
 #include <cstdlib>
@@ -922,6 +924,66 @@ TEST(RibbonForm, PendingTonesReachThePagerThroughTheForm) {
     f.Pager->ResetColorTones();
 }
 
+// A ribbon form that applies a tone set while its description is read.
+class TTonesTestForm : public TAdvToolBarForm {
+    T_PUBLISHED_CLASS(TTonesTestForm, TAdvToolBarForm)
+public:
+    TTonesTestForm() : TAdvToolBarForm(nullptr, 0) {}
+    TColor GetTonesColor() const { return FTonesColor; }
+    void SetTonesColor(TColor Value) {
+        FTonesColor = Value;
+        TColorTones tones;
+        MakeMetroTones(true, Value, tones);
+        SetColorTones(tones);
+    }
+    TColor FTonesColor = clNone;
+};
+
+T_PUBLISHED(TTonesTestForm) { P.Prop(L"TonesColor", &C::GetTonesColor, &C::SetTonesColor); }
+
+// The set waits for the form's window (made after the form was loaded),
+// reaches the pager then, and later sets still take effect.
+TEST(RibbonForm, TonesReadWithTheDescriptionAreAppliedOnceTheWindowExists) {
+    RegisterRibbonClasses();
+    auto* form = new TTonesTestForm();
+    TScopeExit freeForm([form] {
+        TColorTones empty;
+        MakeEmptyTones(empty);
+        form->SetColorTones(empty);
+        Free(form);
+    });
+    ReadComponentText(L"object TonesForm: TTonesTestForm\n"
+                      L"  Left = 500\n"
+                      L"  Top = 300\n"
+                      L"  ClientWidth = 400\n"
+                      L"  ClientHeight = 220\n"
+                      L"  TonesColor = 40960\n"
+                      L"  object Pager: TAdvToolBarPager\n"
+                      L"    ShowHelpButton = False\n"
+                      L"    object Home: TAdvPage\n"
+                      L"      Caption = 'Home'\n"
+                      L"    end\n"
+                      L"  end\n"
+                      L"end\n",
+                      form);
+    TAdvToolBarPager* pager = form->GetPager();
+    ASSERT_NE(pager, nullptr);
+    EXPECT_FALSE(pager->GetItones());
+    form->Show();
+    ASSERT_TRUE(PumpAppUntil([&] { return pager->GetItones(); }, 3000));
+    EXPECT_TRUE(form->GetItones());
+    EXPECT_FALSE(form->GetDoSetMetro());
+    TColorTones tones;
+    MakeMetroTones(true, RGB(0, 160, 0), tones);
+    EXPECT_EQ(pager->GetColor(), tones.Background.BrushColor);
+    // A later set through the pager reaches both.
+    TColorTones other;
+    MakeMetroTones(true, RGB(200, 40, 0), other);
+    pager->SetColorTones(other);
+    EXPECT_EQ(pager->GetColor(), other.Background.BrushColor);
+    EXPECT_EQ(form->GetSizeGripColor(), other.Selected.BrushColor);
+}
+
 TEST(RibbonForm, DropsTheSystemCaptionAndFindsItsPager) {
     RegisterRibbonClasses();
     auto* form = new TAdvToolBarForm(nullptr, 0);
@@ -947,4 +1009,64 @@ TEST(RibbonForm, DropsTheSystemCaptionAndFindsItsPager) {
     EXPECT_THROW(inner->SetParent(dock), Exception);
     Free(inner);
     Free(form);
+}
+
+// On glass a left press on a tab-group header in the caption layer is no
+// caption drag: its release selects the group's page. Elsewhere on the
+// caption the press moves the window, unless CanMove is off.
+TEST(RibbonForm, CaptionLayerPressOnAGroupHeaderSelectsInsteadOfMoving) {
+    GlassFixture g;
+    TAdvToolBarPager* pager = g.Pager();
+    TTabGroupItem* group = pager->GetTabGroups()->Add();
+    group->SetCaption(L"Tools");
+    group->SetTabIndexStart(1);
+    group->SetTabIndexEnd(1);
+    PumpPending();
+    auto* layer = dynamic_cast<TCaptionLayer*>(pager->GetCaptionLayer());
+    ASSERT_NE(layer, nullptr);
+    bool l = true, r = true;
+    TRect header;
+    pager->GetTabGroupRect(0, l, header, r);
+    ASSERT_GE(header.Left, 0);
+    ASSERT_EQ(pager->TabGroupAtPos(header.Left + 4, layer->GetTop() + 10), 0);
+    // The form's move command is recorded, not run.
+    struct MoveRecorder {
+        TWndMethod Previous;
+        int Moves = 0;
+        void Proc(TMessage& M) {
+            if (M.Msg == WM_SYSCOMMAND && (M.WParam & 0xFFF0) == SC_MOVE) {
+                ++Moves;
+                return;
+            }
+            Previous(M);
+        }
+    } rec;
+    TAdvToolBarForm* form = g.Form->Form;
+    rec.Previous = form->WindowProc;
+    form->WindowProc = TWndMethod(&rec, &MoveRecorder::Proc);
+    // The left button counts as held (a drag only starts from a real press).
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    const BYTE saved = keys[VK_LBUTTON];
+    keys[VK_LBUTTON] |= 0x80;
+    SetKeyboardState(keys);
+    TScopeExit restore([&] {
+        keys[VK_LBUTTON] = saved;
+        SetKeyboardState(keys);
+        form->WindowProc = rec.Previous;
+    });
+    auto press = [&](int X) {
+        SendMouse(layer, WM_LBUTTONDOWN, X - layer->GetLeft(), 10, MK_LBUTTON);
+        SendMouse(layer, WM_LBUTTONUP, X - layer->GetLeft(), 10);
+        PumpPending();
+    };
+    ASSERT_EQ(pager->GetActivePageIndex(), 0);
+    press(header.Left + 4);
+    EXPECT_EQ(rec.Moves, 0);
+    EXPECT_EQ(pager->GetActivePageIndex(), 1);
+    press(header.Left - 20);
+    EXPECT_EQ(rec.Moves, 1);
+    pager->SetCanMove(false);
+    press(header.Left - 20);
+    EXPECT_EQ(rec.Moves, 1);
 }

@@ -9,6 +9,7 @@
 #include "AdvToolBarForm.h"
 #include "AdvToolBarPager.h"
 #include "AdvToolBarStylers.h"
+#include "ExtCtrls.h"
 #include "RibbonClasses.h"
 #include "Streaming.h"
 #include "WindowTest.h"
@@ -705,4 +706,76 @@ TEST_F(KeyTipsTest, AltIsTakenOnlyByARibbonInTheTabOrder) {
         EXPECT_EQ(Pager->Perform(CM_DIALOGKEY, 'A', 0), 0);  // another key is never the ribbon's
         Pager->HideTabShortCutHints(false);
     }
+}
+
+// The ribbon's own keys come first, then the usual handling: the pager's
+// OnKeyDown hears Escape, the arrows and the key-tip letters too.
+TEST_F(KeyTipsTest, OnKeyDownHearsTheKeysThatKeyTipsTake) {
+    struct Recorder {
+        std::vector<uint16_t> Keys;
+        std::vector<bool> TipsShowing;
+        TAdvToolBarPager* P = nullptr;
+        void KeyDown(TObject*, uint16_t& Key, TShiftState) {
+            Keys.push_back(Key);
+            TipsShowing.push_back(P->GetTabShortCutHintShowing());
+        }
+    } rec;
+    rec.P = Pager;
+    Pager->OnKeyDown = TKeyEvent(&rec, &Recorder::KeyDown);
+    struct Case {
+        uint16_t Key;
+        int Active;  // the page active afterwards (from the first)
+    } cases[] = {{VK_ESCAPE, 0}, {VK_LEFT, 2}, {VK_RIGHT, 1}, {'U', 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Key);
+        rec.Keys.clear();
+        rec.TipsShowing.clear();
+        Pager->HideTabShortCutHints(true);
+        Pager->SetActivePageIndex(0);
+        Pager->ShowTabShortCutHints();
+        Type(c.Key);
+        // Handled by the ribbon before the event: the tips are gone.
+        EXPECT_EQ(rec.Keys, std::vector<uint16_t>{c.Key});
+        EXPECT_EQ(rec.TipsShowing, std::vector<bool>{false});
+        EXPECT_EQ(Pager->GetActivePageIndex(), c.Active);
+    }
+    // Down, where the ribbon has nothing to take it to, is heard as well.
+    rec.Keys.clear();
+    Type(VK_DOWN);
+    EXPECT_EQ(rec.Keys, std::vector<uint16_t>{uint16_t(VK_DOWN)});
+    Pager->OnKeyDown = TKeyEvent();
+}
+
+// Key tips hold the mouse; the press that ends them (first or second level)
+// still reaches the control it points at, instead of being taken by the
+// ribbon and lost.
+TEST_F(KeyTipsTest, ThePressThatEndsKeyTipsReachesWhatItPointsAt) {
+    struct Recorder {
+        int Presses = 0;
+        void Down(TObject*, TMouseButton, TShiftState, int, int) { ++Presses; }
+    } rec;
+    auto* panel = Create<TPanel>(Form);
+    panel->SetBounds(20, Pager->GetHeight() + 20, 200, 60);
+    panel->SetParent(Form);
+    panel->OnMouseDown = TMouseEvent(&rec, &Recorder::Down);
+    PumpAppUntil([&] { return panel->HandleAllocated() && IsWindowVisible(panel->GetHandle()); });
+    // The press as the holder gets it: in its own client coordinates.
+    auto pressThrough = [&](TWinControl* Holder) {
+        ASSERT_EQ(GetCapture(), Holder->GetHandle());
+        POINT p{40, 20};
+        ClientToScreen(panel->GetHandle(), &p);
+        ScreenToClient(Holder->GetHandle(), &p);
+        SendMouse(Holder, WM_LBUTTONDOWN, p.x, p.y, MK_LBUTTON);
+        PumpPending();
+    };
+    Pager->ShowTabShortCutHints();
+    pressThrough(Pager);
+    EXPECT_FALSE(Pager->GetTabShortCutHintShowing());
+    EXPECT_EQ(rec.Presses, 1);
+    TAdvPage* page = Pager->GetActivePage();
+    page->ShowToolBarShortCutHints();
+    pressThrough(page);
+    EXPECT_FALSE(page->GetToolBarShortCutShowing());
+    EXPECT_EQ(rec.Presses, 2);
+    ReleaseCapture();
 }

@@ -307,8 +307,8 @@ TEST_F(RibbonPaint, TabClicksReportBeforeTheChangeAndDoubleClicksCollapse) {
         SendMouse(Pager, WM_LBUTTONDOWN, x, y, MK_LBUTTON);
         SendMouse(Pager, WM_LBUTTONUP, x, y);
     };
-    // The click is reported before the page changes; a refused change and a
-    // click on the active tab report no change.
+    // The click is reported before the page changes; a click on another tab
+    // reports a tab change even when it was refused.
     struct Case {
         int Tab;
         bool Refuse;
@@ -316,7 +316,7 @@ TEST_F(RibbonPaint, TabClicksReportBeforeTheChangeAndDoubleClicksCollapse) {
     } cases[] = {
         {1, false, {L"click 1 active 0", L"changed 1"}},
         {0, true, {L"click 0 active 1", L"changed 0"}},
-        {1, true, {L"click 1 active 0"}},
+        {1, true, {L"click 1 active 0", L"changed 0"}},
     };
     for (const Case& c : cases) {
         rec.Log.clear();
@@ -326,12 +326,12 @@ TEST_F(RibbonPaint, TabClicksReportBeforeTheChangeAndDoubleClicksCollapse) {
     }
     rec.Refuse = false;
     EXPECT_EQ(Pager->GetActivePageIndex(), 0);
-    // Out of range or refused through the property: no change reported.
+    // Out of range or refused through the property: reported, unchanged.
     rec.Log.clear();
     Pager->SetActivePageIndex(7);
     rec.Refuse = true;
     Pager->SetActivePageIndex(1);
-    EXPECT_TRUE(rec.Log.empty());
+    EXPECT_EQ(rec.Log, (std::vector<String>{L"changed 0", L"changed 0"}));
     rec.Refuse = false;
     // Two clicks on the active tab within the double-click time collapse the
     // ribbon to its caption and tabs; two more expand it.

@@ -9,11 +9,13 @@
 #include "AdvToolBarForm.h"
 #include "AdvToolBarPager.h"
 #include "AdvToolBarStylers.h"
+#include "FaultingHeap.h"
 #include "RibbonClasses.h"
 #include "Streaming.h"
 #include "TypInfo.h"
 #include "WindowTest.h"
 
+#include <algorithm>
 #include <vector>
 
 using namespace testsupport;
@@ -25,6 +27,13 @@ public:
     TRibbonTestForm() : TAdvToolBarForm(nullptr, 0) {}
     void ToolBarPagerChange(TObject*) { Changes.push_back(Pager()->GetActivePageIndex()); }
     void NewExecute(TObject*) { ++News; }
+    void PageMouse(TObject* Sender, TMouseButton, TShiftState, int, int) { PageEvent(Sender, L"mouse"); }
+    void PageMouseMove(TObject* Sender, TShiftState, int, int) { PageEvent(Sender, L"move"); }
+    void PageDblClick(TObject* Sender) { PageEvent(Sender, L"double"); }
+    void PageEvent(TObject* Sender, const String& Kind) {
+        if (Sender == FindComponent(L"UnitsTools")) PageEvents.push_back(Kind);
+    }
+    std::vector<String> PageEvents;
     TAdvToolBarPager* Pager() { return dynamic_cast<TAdvToolBarPager*>(FindComponent(L"ToolBarPager")); }
     std::vector<int> Changes;
     int News = 0;
@@ -33,6 +42,9 @@ public:
 T_PUBLISHED(TRibbonTestForm) {
     P.Method(L"ToolBarPagerChange", &C::ToolBarPagerChange);
     P.Method(L"NewExecute", &C::NewExecute);
+    P.Method(L"PageMouse", &C::PageMouse);
+    P.Method(L"PageMouseMove", &C::PageMouseMove);
+    P.Method(L"PageDblClick", &C::PageDblClick);
 }
 
 namespace {
@@ -112,6 +124,12 @@ const wchar_t* const kDescription =
     L"    end\n"
     L"    object UnitsTools: TAdvPage\n"
     L"      Caption = 'Units'\n"
+    L"      ParentShowHint = False\n"
+    L"      ShowHint = True\n"
+    L"      OnDblClick = PageDblClick\n"
+    L"      OnMouseDown = PageMouse\n"
+    L"      OnMouseMove = PageMouseMove\n"
+    L"      OnMouseUp = PageMouse\n"
     L"    end\n"
     L"    object ActionTools: TAdvPage\n"
     L"      Caption = 'Actions'\n"
@@ -253,29 +271,98 @@ TEST_F(RibbonTest, TabsLieLeftToRightFromTheStartMarginWithoutOverlap) {
     EXPECT_EQ(Pager->GetTabRect(2).Left, unitsTab.Left);
 }
 
+// OnChange reports a page that became active; OnTabChanged every other
+// index asked for, also one refused by OnChanging or outside the pages.
 TEST_F(RibbonTest, ActivePageIndexChangesOnlyForAnotherPageInTheList) {
+    struct Recorder {
+        int TabChanged = 0;
+        bool Refuse = false;
+        void Changed(TObject*) { ++TabChanged; }
+        void Changing(TObject*, int, int, bool& Allow) { Allow = !Refuse; }
+    } rec;
+    Pager->OnTabChanged = TNotifyEvent(&rec, &Recorder::Changed);
+    Pager->OnChanging = TTabChangingEvent(&rec, &Recorder::Changing);
     struct Case {
         int Set;
+        bool Refuse;
         int Active;
         size_t Changes;
-    } cases[] = {{0, 0, 0}, {5, 0, 0}, {-1, 0, 0}, {2, 2, 1}, {2, 2, 1}, {1, 1, 2}};
+        int TabChanged;
+    } cases[] = {{0, false, 0, 0, 0}, {5, false, 0, 0, 1}, {-1, false, 0, 0, 2}, {2, false, 2, 1, 3},
+                 {2, false, 2, 1, 3}, {1, false, 1, 2, 4}, {0, true, 1, 2, 5},   {1, true, 1, 2, 5}};
     for (const Case& c : cases) {
+        rec.Refuse = c.Refuse;
         Pager->SetActivePageIndex(c.Set);
         EXPECT_EQ(Pager->GetActivePageIndex(), c.Active) << c.Set;
         EXPECT_EQ(Form->Changes.size(), c.Changes) << c.Set;
+        EXPECT_EQ(rec.TabChanged, c.TabChanged) << c.Set;
     }
-    // OnChanging may refuse.
-    struct Veto {
-        void Changing(TObject*, int, int, bool& Allow) { Allow = false; }
-    } veto;
-    Pager->OnChanging = TTabChangingEvent(&veto, &Veto::Changing);
-    Pager->SetActivePageIndex(0);
-    EXPECT_EQ(Pager->GetActivePageIndex(), 1);
     Pager->OnChanging = TTabChangingEvent();
+    Pager->OnTabChanged = TNotifyEvent();
     // Moving a page keeps the active page active at its new index.
     Find<TAdvPage>(L"UnitsTools")->SetPageIndex(0);
     EXPECT_EQ(Pager->GetActivePage(), Find<TAdvPage>(L"UnitsTools"));
     EXPECT_EQ(Pager->GetActivePageIndex(), 0);
+}
+
+// Removing the active page selects the next usable one; removing one before
+// it keeps the same page active at an index one lower. SelectNextPage wraps
+// round over hidden and disabled tabs.
+TEST_F(RibbonTest, RemovingPagesAndSelectingTheNextKeepAUsablePageActive) {
+    auto* script = Find<TAdvPage>(L"ScriptTools");
+    auto* units = Find<TAdvPage>(L"UnitsTools");
+    auto* actions = Find<TAdvPage>(L"ActionTools");
+    struct Case {
+        int Active;
+        bool Forward;
+        TAdvPage* Hidden;
+        int Next;
+    } cases[] = {{2, true, nullptr, 0}, {0, false, nullptr, 2}, {2, true, script, 1}, {1, false, script, 2},
+                 {0, true, units, 2}};
+    for (const Case& c : cases) {
+        Pager->SetActivePageIndex(c.Active);
+        if (c.Hidden) c.Hidden->SetTabEnabled(false);
+        Pager->SelectNextPage(c.Forward);
+        EXPECT_EQ(Pager->GetActivePageIndex(), c.Next) << c.Active << c.Forward;
+        if (c.Hidden) c.Hidden->SetTabEnabled(true);
+    }
+    Pager->SetActivePageIndex(1);
+    // Removing the page before the active one.
+    script->SetAdvToolBarPager(nullptr);
+    EXPECT_EQ(Pager->GetActivePage(), units);
+    EXPECT_EQ(Pager->GetActivePageIndex(), 0);
+    // Removing the active page: the next usable one, at its new index.
+    units->SetAdvToolBarPager(nullptr);
+    EXPECT_EQ(Pager->GetActivePage(), actions);
+    EXPECT_EQ(Pager->GetActivePageIndex(), 0);
+    EXPECT_TRUE(actions->GetVisible());
+    // A single page has no other to go to.
+    Pager->SelectNextPage(true);
+    EXPECT_EQ(Pager->GetActivePage(), actions);
+    script->SetAdvToolBarPager(Pager);
+    units->SetAdvToolBarPager(Pager);
+}
+
+// A page's hint switches and mouse events are read from the description
+// and fire on the page.
+TEST_F(RibbonTest, PageHintsAndMouseEventsComeFromTheDescription) {
+    auto* units = Find<TAdvPage>(L"UnitsTools");
+    auto* script = Find<TAdvPage>(L"ScriptTools");
+    EXPECT_TRUE(units->GetShowHint());
+    EXPECT_FALSE(units->GetParentShowHint());
+    EXPECT_TRUE(script->GetParentShowHint());
+    Pager->SetActivePage(units);
+    Form->Show();
+    ASSERT_TRUE(PumpAppUntil([&] { return units->HandleAllocated() && IsWindowVisible(units->GetHandle()); }));
+    SendMouse(units, WM_MOUSEMOVE, 5, 5);
+    SendMouse(units, WM_LBUTTONDOWN, 5, 5, MK_LBUTTON);
+    SendMouse(units, WM_LBUTTONUP, 5, 5);
+    SendMouse(units, WM_LBUTTONDBLCLK, 5, 5, MK_LBUTTON);
+    SendMouse(units, WM_LBUTTONUP, 5, 5);
+    auto count = [&](const wchar_t* Kind) { return std::count(Form->PageEvents.begin(), Form->PageEvents.end(), Kind); };
+    EXPECT_GE(count(L"move"), 1);
+    EXPECT_GE(count(L"mouse"), 3);
+    EXPECT_EQ(count(L"double"), 1);
 }
 
 // The next page of a page, forward and back, wrapping round, over hidden
@@ -477,3 +564,61 @@ TEST(RibbonPage, GroupsStepTheirButtonsDownToFitANarrowPageAndBackWhenItWidens) 
 }
 
 }  // namespace
+
+// A page that glowed, with its tab's key tip showing, moves to a second
+// pager; the first goes, then the page, then the second pager: nothing of
+// the first pager's is read after it went (on the faulting heap).
+TEST(RibbonPage, APageMovedToAnotherPagerKeepsItsGlowAndLetsGoOfTheOldPagersKeyTip) {
+    RegisterRibbonClasses();
+    // The fades run (a tones look elsewhere switches them off process-wide).
+    const int32_t speed = GlowSpeed;
+    GlowSpeed = 30;
+    TScopeExit restoreSpeed([speed] { GlowSpeed = speed; });
+    ShownForm shown(900, 400);
+    TFaultingHeapScope faulting;
+    auto makePager = [&](int Top) {
+        auto* p = Create<TAdvToolBarPager>(shown.Form);
+        p->SetAlign(alNone);
+        p->SetBounds(0, Top, 420, 150);
+        p->Loading();
+        p->SetParent(shown.Form);
+        p->Loaded();
+        p->AddAdvPage(L"Home");
+        p->SetActivePageIndex(0);
+        return p;
+    };
+    TAdvToolBarPager* first = makePager(0);
+    TAdvToolBarPager* second = makePager(200);
+    auto* page = Create<TAdvPage>(shown.Form);
+    page->SetCaption(L"View");
+    page->SetShortCutHint(L"V");
+    page->SetAdvToolBarPager(first);
+    PumpPending();
+    ASSERT_EQ(first->IndexOfPage(page), 1);
+    TRect tab = first->GetTabRect(1);
+    SendMouse(first, WM_MOUSEMOVE, tab.Left + tab.Width() / 2, tab.Top + tab.Height() / 2);
+    ASSERT_NE(page->FTimer, nullptr);
+    first->ShowTabShortCutHints();
+    ASSERT_NE(page->GetShortCutHintWindow(), nullptr);
+
+    page->SetAdvToolBarPager(second);
+    EXPECT_EQ(page->GetShortCutHintWindow(), nullptr);
+    EXPECT_FALSE(page->GlowRunning());
+    first->HideTabShortCutHints(true);
+    Free(first);
+    PumpPending();
+    // It glows on its new pager, with its own timer.
+    tab = second->GetTabRect(1);
+    SendMouse(second, WM_MOUSEMOVE, tab.Left + tab.Width() / 2, tab.Top + tab.Height() / 2);
+    EXPECT_EQ(second->GetHotPageIndex(), 1);
+    EXPECT_TRUE(page->GlowRunning());
+    second->ShowTabShortCutHints();
+    EXPECT_NE(page->GetShortCutHintWindow(), nullptr);
+    PumpPending();
+    Free(page);
+    PumpPending();
+    EXPECT_EQ(second->GetAdvPageCount(), 1);
+    second->HideTabShortCutHints(true);
+    Free(second);
+    PumpPending();
+}
