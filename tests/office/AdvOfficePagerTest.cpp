@@ -2102,7 +2102,8 @@ TEST_F(PagerTest, APageDrawsItsInnerLightLinesOnEverySideButTheTabs) {
                     ASSERT_EQ(bmp->Pixel(x, y), pen) << x << "," << y;
                 // Just before the first point and at the excluded second one.
                 for (TPoint q : {TPoint(l.X1 - dx, l.Y1 - dy), TPoint(l.X2, l.Y2)}) {
-                    if (!onLine(q.X, q.Y)) EXPECT_NE(bmp->Pixel(q.X, q.Y), pen) << q.X << "," << q.Y;
+                    if (onLine(q.X, q.Y)) continue;
+                    EXPECT_NE(bmp->Pixel(q.X, q.Y), pen) << q.X << "," << q.Y;
                 }
             }
         }
