@@ -117,27 +117,29 @@ void TAdvImage::ReadData(TStream* Stream) {
 void TAdvImage::WriteData(TStream* Stream) { FDatastream->SaveToStream(Stream); }
 
 void TAdvImage::Assign(TPersistent* Source) {
+    if (Source == this) return;
     FIsEmpty = true;
     ReleasePicture();
-    if (!Source) {
+    // Nothing or an empty picture given: none of the old picture is left to
+    // be saved or shown, and the holders repaint.
+    auto clear = [this] {
         FDatastream->Clear();
         Changed(this);
-        return;
-    }
+    };
+    if (!Source) return clear();
     if (auto* image = dynamic_cast<TAdvImage*>(Source)) {
-        if (!image->GetEmpty()) {
-            FDatastream->LoadFromStream(image->FDatastream);
-            FIsEmpty = false;
-            LoadPicture();
-            Changed(this);
-        }
+        if (image->GetEmpty()) return clear();
+        FDatastream->LoadFromStream(image->FDatastream);
+        FIsEmpty = false;
+        LoadPicture();
+        Changed(this);
         return;
     }
     TGraphic* graphic = nullptr;
     if (auto* img = dynamic_cast<TImage*>(Source)) graphic = img->GetPicture()->GetGraphic();
     else if (auto* pic = dynamic_cast<TPicture*>(Source)) graphic = pic->GetGraphic();
     else graphic = dynamic_cast<TGraphic*>(Source);
-    if (!graphic) return;
+    if (!graphic || graphic->GetEmpty()) return clear();
     // The graphic's own file form, decoded at once: the image draws and
     // reports its size like one loaded from a file.
     TMemoryStream bytes;

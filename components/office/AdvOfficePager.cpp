@@ -740,6 +740,10 @@ int TAdvOfficePager::AddAdvPage(TAdvOfficePage* Page) {
         FAdvPages->Add(Page);
         result = GetAdvPageCount() - 1;
         if (FFloatingPages) FFloatingPages->Remove(Page);
+        if (ComponentState().Contains(csDesigning) && FCurrentOfficePagerStyler) {
+            AssignPageAppearance(Page, GetPagerPageAppearance());
+            AssignTabAppearance(Page, GetPagerTabAppearance());
+        }
     }
     if (Page->GetParent() != this) {
         Page->FUpdatingParent = true;
@@ -748,7 +752,16 @@ int TAdvOfficePager::AddAdvPage(TAdvOfficePage* Page) {
     }
     Page->FAdvOfficePager = this;
     SetPageBounds(Page);
-    if (!FClonedOfPager) Page->FFloating = false;
+    if (!FClonedOfPager) {
+        // Docked in a pager of its own, the page floats no more: the pager it
+        // floated from lets it go, and the page forgets that pager, which
+        // may be freed long before the page is.
+        Page->FFloating = false;
+        if (TAdvOfficePager* from = Page->FParentPager) {
+            if (from->FFloatingPages) from->FFloatingPages->Remove(Page);
+            Page->FParentPager = nullptr;
+        }
+    }
     if (floating) {
         if (floating == FFloatingWindow) FFloatingWindow = nullptr;
         floating->Release();
@@ -894,10 +907,13 @@ void TAdvOfficePager::ResetPages() {
         }
     }
     for (int i = 0; i < GetAdvPageCount(); ++i) PageAt(i)->SetTabVisible(true);
+    // An OnTabMoved handler may free the pager.
+    TFreeGuard guard(this);
     for (int n = 0; n < GetAdvPageCount(); ++n)
         for (int i = 0; i < GetAdvPageCount(); ++i)
             if (PageAt(i)->FTabIndex == n) {
                 MoveAdvPage(i, n);
+                if (guard.Freed()) return;
                 break;
             }
 }
@@ -998,6 +1014,21 @@ AdvOfficePager::TVistaBackground* TAdvOfficePager::GetPagerPageAppearance() cons
     return FCurrentOfficePagerStyler->GetPageAppearance();
 }
 
+void TAdvOfficePager::AssignPageAppearance(TAdvOfficePage* Page, AdvOfficePager::TVistaBackground* Source) {
+    if (Source && !Page->GetUsePageAppearance()) Page->GetPageAppearance()->Assign(Source);
+}
+
+void TAdvOfficePager::AssignTabAppearance(TAdvOfficePage* Page, AdvOfficePager::TTabAppearance* Source) {
+    if (Source && !Page->GetUseTabAppearance()) Page->GetTabAppearance()->Assign(Source);
+}
+
+int TAdvOfficePager::GetAdvPageVisibleCount() const {
+    int n = 0;
+    for (int i = 0; i < GetAdvPageCount(); ++i)
+        if (PageAt(i)->GetVisible()) ++n;
+    return n;
+}
+
 AdvOfficePager::TTabAppearance* TAdvOfficePager::TabAppearanceOf(TAdvOfficePage* Page) const {
     if (Page && Page->GetUseTabAppearance()) return Page->GetTabAppearance();
     return GetPagerTabAppearance();
@@ -1037,9 +1068,8 @@ void TAdvOfficePager::StylerChanged(TCustomAdvOfficePagerStyler::TChangeKind Kin
     if (FDestroying) return;
     if (ComponentState().Contains(csDesigning) && FCurrentOfficePagerStyler) {
         for (int i = 0; i < GetAdvPageCount(); ++i) {
-            TAdvOfficePage* p = PageAt(i);
-            if (!p->GetUsePageAppearance()) p->GetPageAppearance()->Assign(FCurrentOfficePagerStyler->GetPageAppearance());
-            if (!p->GetUseTabAppearance()) p->GetTabAppearance()->Assign(FCurrentOfficePagerStyler->GetTabAppearance());
+            AssignPageAppearance(PageAt(i), FCurrentOfficePagerStyler->GetPageAppearance());
+            AssignTabAppearance(PageAt(i), FCurrentOfficePagerStyler->GetTabAppearance());
         }
     }
     InvalidateTabCaches();
@@ -1275,7 +1305,10 @@ bool ParseInt(const String& s, int& v) {
 }  // namespace
 
 void TAdvOfficePager::SetSettings(const String& Value) {
+    // The undock and move events may free the pager on the way.
+    TFreeGuard guard(this);
     ResetPages();
+    if (guard.Freed()) return;
     std::vector<String> items;
     String cur;
     for (wchar_t ch : Value) {
@@ -1309,7 +1342,10 @@ void TAdvOfficePager::SetSettings(const String& Value) {
                 !ParseInt(nums.substr(c1 + 1, c2 - c1 - 1), t) || !ParseInt(nums.substr(c2 + 1, c3 - c2 - 1), w) ||
                 !ParseInt(nums.substr(c3 + 1), h))
                 continue;
-            if (TAdvOfficePage* p = pageOfTabIndex(idx)) UndockPage(p, l, t, w, h);
+            if (TAdvOfficePage* p = pageOfTabIndex(idx)) {
+                UndockPage(p, l, t, w, h);
+                if (guard.Freed()) return;
+            }
         } else if (kind == L'H' || kind == L'V') {
             if (!ParseInt(rest, v)) continue;
             TAdvOfficePage* p = pageOfTabIndex(v);
@@ -1322,7 +1358,9 @@ void TAdvOfficePager::SetSettings(const String& Value) {
     }
     for (size_t n = 0; n < order.size(); ++n) {
         int i = IndexOfPage(order[n]);
-        if (i >= 0) MoveAdvPage(i, int(n));
+        if (i < 0) continue;
+        MoveAdvPage(i, int(n));
+        if (guard.Freed()) return;
     }
     SetActivePageIndex(active);
 }

@@ -668,6 +668,8 @@ public:
     void MoveAdvPage(int CurIndex, int NewIndex);
     void ClearAdvPages();
     int GetAdvPageCount() const { return FAdvPages->Count(); }
+    // Pages whose control is visible (not whose tab is).
+    int GetAdvPageVisibleCount() const;
     TAdvOfficePage* GetAdvPages(int Index) const;
     int IndexOfPage(TAdvOfficePage* Page) const;
     TAdvOfficePage* FindNextPage(TAdvOfficePage* CurPage, bool GoForward, bool CheckTabVisible);
@@ -767,6 +769,9 @@ public:
     bool CanGlow() const { return FGlow && !FItones; }
     AdvOfficePager::TTabAppearance* GetPagerTabAppearance() const;
     AdvOfficePager::TVistaBackground* GetPagerPageAppearance() const;
+    // A page that does not use its own appearance takes Source's.
+    void AssignPageAppearance(TAdvOfficePage* Page, AdvOfficePager::TVistaBackground* Source);
+    void AssignTabAppearance(TAdvOfficePage* Page, AdvOfficePager::TTabAppearance* Source);
 
     // Geometry (client coordinates).
     TRect GetPageRect();

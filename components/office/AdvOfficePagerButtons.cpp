@@ -1021,7 +1021,9 @@ void TAdvOfficePager::UndockPage(TAdvOfficePage* Page, int X, int Y, int Width, 
     if (ComponentState().Contains(csDesigning) || !Page || IndexOfPage(Page) < 0 || Page->FFloating) return;
     TFreeGuard guard(this);
     TAdvOfficePager* source = FClonedOfPager ? FClonedOfPager : this;
-    if (!Page->FParentPager && !FClonedOfPager) Page->FParentPager = this;
+    // The page is listed by the pager it floats from, and knows that pager so
+    // that freeing the page takes it off the list.
+    Page->FParentPager = source;
     RemoveAdvPage(Page);
     if (guard.Freed()) return;
     if (!source->FFloatingPages) source->FFloatingPages = Create<TDbgList>();

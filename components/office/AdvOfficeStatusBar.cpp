@@ -333,11 +333,15 @@ void TAdvOfficeStatusPanel::SetHTMLOffsetY(int32_t Value) {
 }
 
 void TAdvOfficeStatusPanel::SetAnimationImages(TCustomImageList* Value) {
-    TAdvOfficeStatusBar* bar = StatusBar();
-    if (FAnimationImages && bar) FAnimationImages->RemoveFreeNotification(bar);
-    FAnimationImages = Value;
+    if (TAdvOfficeStatusBar* bar = StatusBar()) {
+        // The bar watches the list for its panels: its link to the old list
+        // stays while the bar's own images or another panel still use it.
+        TCustomImageList* const shared = bar->PanelAnimationImages(FAnimationImages, this);
+        SetWatched(bar, FAnimationImages, Value, bar->FImages, bar->FDisabledImages, shared);
+    } else {
+        FAnimationImages = Value;
+    }
     FAnimIndex = 0;
-    if (Value && bar) Value->FreeNotification(bar);
     Changed(true);
 }
 
@@ -559,13 +563,25 @@ void TAdvOfficeStatusBar::SetAntiAlias(TAntiAlias Value) {
 }
 
 void TAdvOfficeStatusBar::SetImages(TCustomImageList* Value) {
-    SetWatched(this, FImages, Value, FDisabledImages);
+    TCustomImageList* const panels = PanelAnimationImages(FImages, nullptr);
+    SetWatched(this, FImages, Value, FDisabledImages, panels);
     Invalidate();
 }
 
 void TAdvOfficeStatusBar::SetDisabledImages(TCustomImageList* Value) {
-    SetWatched(this, FDisabledImages, Value, FImages);
+    TCustomImageList* const panels = PanelAnimationImages(FDisabledImages, nullptr);
+    SetWatched(this, FDisabledImages, Value, FImages, panels);
     Invalidate();
+}
+
+TCustomImageList* TAdvOfficeStatusBar::PanelAnimationImages(TCustomImageList* List,
+                                                            const TAdvOfficeStatusPanel* Except) const {
+    if (!List || !FPanels) return nullptr;
+    for (int i = 0; i < FPanels->Count(); ++i) {
+        const TAdvOfficeStatusPanel* p = FPanels->Items(i);
+        if (p != Except && p->FAnimationImages == List) return List;
+    }
+    return nullptr;
 }
 
 void TAdvOfficeStatusBar::SetPictureContainer(TPictureContainer* Value) {
@@ -1225,8 +1241,10 @@ void TAdvOfficeStatusBar::DrawPanel(TAdvOfficeStatusPanel* Panel, const TRect& A
                      : A == taCenter     ? content.Left + (content.Width() - iw) / 2
                                          : content.Left + 2;
             DrawPanelImage(Panel, FImages, r.Left, content, Panel->GetImageIndex());
+            // Right-justified, the image ends the panel and no room is left
+            // for the text.
             if (A == taRightJustify)
-                r = TRect(content.Left, content.Top, r.Left, content.Bottom);
+                r.Right -= iw;
             else
                 r.Left += iw;
         }
@@ -1323,6 +1341,8 @@ TColor TAdvOfficeStatusBar::DrawPanelFace(TAdvOfficeStatusPanel* Panel, const TR
 
 // The caption in r, with the panel's alignment for anti-aliased text.
 void TAdvOfficeStatusBar::DrawPanelCaption(TAdvOfficeStatusPanel* Panel, TRect r, UINT Format, bool EndEllipsis) {
+    // No room, no text: a layout box of no width would not clip it.
+    if (r.Right <= r.Left) return;
     TRect measured;
     DrawPanelText(GetCanvas(), Panel->GetAlignment(), Format, measured, false, EndEllipsis, FAntiAlias, true,
                   GetEnabled(), GetCanvas()->GetFont(), Panel->GetText(), r);

@@ -514,6 +514,10 @@ private:
                         int32_t ImageIndex);
     void DrawHTMLPanel(TAdvOfficeStatusPanel* Panel, const TRect& Content, TAlignment A);
     void DrawProgressPanel(TAdvOfficeStatusPanel* Panel, const TRect& Content);
+    // The panels' animation lists are watched by the bar.
+    friend class TAdvOfficeStatusPanel;
+    // List, when a panel other than Except animates from it; else null.
+    TCustomImageList* PanelAnimationImages(TCustomImageList* List, const TAdvOfficeStatusPanel* Except) const;
 
     TAdvOfficeStatusPanels* FPanels;
     TCustomAdvOfficeStatusBarStyler* FInternalStyler;

@@ -759,6 +759,9 @@ private:
     void ArrangeVertical();
     void ArrangeHorizontal();
     std::vector<TCustomAdvPanel*> ChildPanels() const;
+    // Collapses or expands every child panel; false when the group was
+    // freed on the way.
+    bool CollapsAll(bool Value);
     // A panel with the default panel's settings and caption buttons, not yet
     // in the list.
     TCustomAdvPanel* NewPanel(int32_t Index);

@@ -157,15 +157,29 @@ void TAdvPanelGroup::EndUpdate() {
 
 void TAdvPanelGroup::CloseAllPanels() {
     BeginUpdate();
-    for (TCustomAdvPanel* p : ChildPanels()) p->SetCollaps(true);
+    if (!CollapsAll(true)) return;
     EndUpdate();
     Invalidate();
 }
 
 void TAdvPanelGroup::OpenAllPanels() {
     BeginUpdate();
-    for (TCustomAdvPanel* p : ChildPanels()) p->SetCollaps(false);
+    if (!CollapsAll(false)) return;
     EndUpdate();
+}
+
+bool TAdvPanelGroup::CollapsAll(bool Value) {
+    // A panel's OnMinimize, OnMaximize or OnEndCollapsExpand handler may free
+    // the group, or a panel still to come: each panel is looked for among
+    // the children again before it is touched.
+    TFreeGuard guard(this);
+    for (TCustomAdvPanel* p : ChildPanels()) {
+        const std::vector<TCustomAdvPanel*> now = ChildPanels();
+        if (std::find(now.begin(), now.end(), p) == now.end()) continue;
+        p->SetCollaps(Value);
+        if (guard.Freed()) return false;
+    }
+    return true;
 }
 
 namespace {

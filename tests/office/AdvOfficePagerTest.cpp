@@ -5,6 +5,7 @@
 
 #include "AdvOfficePager.h"
 #include "AdvOfficePagerStylers.h"
+#include "FaultingHeap.h"
 #include "OfficeClasses.h"
 #include "Streaming.h"
 #include "TypInfo.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -447,6 +449,24 @@ protected:
         Pager->SetActivePageIndex(0);
     }
     TAdvOfficePage* Page(int i) { return Pager->GetAdvPages(i); }
+    // A second pager on the form, whose tabs may be dragged off.
+    TAdvOfficePager* NewPager() {
+        auto* p = new TAdvOfficePager(Form.Form);
+        p->AfterConstruction();
+        p->SetParent(Form.Form);
+        p->SetBounds(0, 0, 400, 200);
+        p->SetGlow(false);
+        p->GetTabSettings()->SetWidth(100);
+        p->SetAllowTabUndock(true);
+        return p;
+    }
+    TAdvOfficePage* NewPage(const wchar_t* Caption, TAdvOfficePager* In) {
+        auto* page = new TAdvOfficePage(Form.Form);
+        page->AfterConstruction();
+        page->SetCaption(Caption);
+        page->SetAdvOfficePager(In);
+        return page;
+    }
     std::vector<int> ShownTabs() {
         std::vector<int> shown;
         for (int i = 0; i < Pager->GetAdvPageCount(); ++i)
@@ -1986,6 +2006,289 @@ TEST_F(PagerTest, HidingTheCloseButtonFromItsOwnClickFreesItAfterTheClick) {
         EXPECT_TRUE(Page(0)->GetTabVisible());
         Pager->OnClosePage = TOnClosePage();
     }
+}
+
+TEST_F(PagerTest, KeyTipsStandOnTheSideOfTheTabTheyAreGiven) {
+    AddPages(3);
+    TAdvOfficePage* beta = Page(1);
+    beta->SetShortCutHint(L"B");
+    beta->ShowShortCutHint();
+    TShortCutHintWindow* tip = beta->GetShortCutHintWindow();
+    ASSERT_NE(tip, nullptr);
+    const int w = tip->GetWidth(), h = tip->GetHeight();
+    const TRect t = Pager->GetTabRect(1);
+    const TPoint p = Pager->ClientToScreen(t.TopLeft());
+    const struct {
+        TShortCutHintPos Pos;
+        TPoint At;
+    } cases[] = {
+        {shpLeft, TPoint(p.X - w / 2, p.Y + (t.Height() - h) / 2)},
+        {shpTop, TPoint(p.X + (t.Width() - w) / 2, p.Y - h / 2)},
+        {shpRight, TPoint(p.X + t.Width() - w / 2, p.Y + (t.Height() - h) / 2)},
+        {shpBottom, TPoint(p.X + (t.Width() - w) / 2, p.Y + t.Height() - h / 2)},
+    };
+    for (const auto& c : cases) {
+        beta->SetShortCutHintPos(c.Pos);
+        beta->ShowShortCutHint();
+        EXPECT_EQ(tip->GetBoundsRect().TopLeft(), c.At) << c.Pos;
+        EXPECT_TRUE(tip->GetVisible()) << c.Pos;
+    }
+    // Other places are not the page's to handle: the tip stays where it was.
+    for (TShortCutHintPos other : {shpCenter, shpAuto, shpBelowBottomRight}) {
+        beta->SetShortCutHintPos(other);
+        beta->ShowShortCutHint();
+        EXPECT_EQ(tip->GetBoundsRect().TopLeft(), cases[3].At) << other;
+    }
+    beta->HideShortCutHint();
+    EXPECT_EQ(beta->GetShortCutHintWindow(), nullptr);
+}
+
+// The page's own flat colours, so that its lines stand out from the fill.
+void FlatPage(TAdvOfficePage* P, TColor Fill, TColor Border) {
+    AdvOfficePager::TVistaBackground* a = P->GetPageAppearance();
+    a->SetColor(Fill);
+    a->SetColorTo(Fill);
+    a->SetColorMirror(Fill);
+    a->SetColorMirrorTo(Fill);
+    a->SetBorderColor(Border);
+    P->SetUsePageAppearance(true);
+}
+
+TEST_F(PagerTest, APageDrawsItsInnerLightLinesOnEverySideButTheTabs) {
+    AddPages(1);
+    const TColor fill = 0xE8D8C8, border = 0x603010;
+    FlatPage(Page(0), fill, border);
+    TCustomAdvOfficePagerStyler* styler = Pager->GetCurrentStyler();
+    styler->SetShow3D(true);
+    const TColor pen = GlowBlendColor(clWhite, border, styler->GetBlendFactor());
+    for (TTabPosition pos : {tpTop, tpBottom, tpLeft, tpRight})
+        for (bool round : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "position " << pos << " round " << round);
+            Pager->SetTabPosition(pos);
+            styler->SetRoundEdges(round);
+            auto bmp = RenderControl(Page(0));
+            const int W = Page(0)->GetWidth(), H = Page(0)->GetHeight(), E = round ? 3 : 2;
+            // Each line from its first point to its last, the second point of
+            // the drawing call excluded.
+            struct Line {
+                int X1, Y1, X2, Y2;
+            };
+            std::vector<Line> lines;
+            switch (pos) {
+            case tpTop:
+                lines = {{1, E, 1, H - 2}, {W - 2, E, W - 2, H - 2}, {3, H - 2, W - 2, H - 2}};
+                break;
+            case tpBottom:
+                lines = {{1, 2, 1, H - E}, {W - 2, 2, W - 2, H - E}, {3, 1, W - 2, 1}};
+                break;
+            case tpLeft:
+                lines = {{E, 1, W - 2, 1}, {E, H - 2, W - 2, H - 2}, {W - 2, 3, W - 2, H - 2}};
+                break;
+            case tpRight:
+                lines = {{2, 1, W - E, 1}, {2, H - 2, W - E, H - 2}, {1, 3, 1, H - 2}};
+                break;
+            }
+            auto onLine = [&](int x, int y) {
+                for (const Line& l : lines)
+                    if (l.X1 == l.X2 ? (x == l.X1 && y >= l.Y1 && y < l.Y2) : (y == l.Y1 && x >= l.X1 && x < l.X2))
+                        return true;
+                return false;
+            };
+            for (const Line& l : lines) {
+                const bool vertical = l.X1 == l.X2;
+                const int dx = vertical ? 0 : 1, dy = vertical ? 1 : 0;
+                int x = l.X1, y = l.Y1;
+                for (; x < l.X2 || y < l.Y2; x += dx, y += dy)
+                    ASSERT_EQ(bmp->Pixel(x, y), pen) << x << "," << y;
+                // Just before the first point and at the excluded second one.
+                for (TPoint q : {TPoint(l.X1 - dx, l.Y1 - dy), TPoint(l.X2, l.Y2)}) {
+                    if (onLine(q.X, q.Y)) continue;
+                    EXPECT_NE(bmp->Pixel(q.X, q.Y), pen) << q.X << "," << q.Y;
+                }
+            }
+        }
+    // Without a border colour, or without the 3-D look, there are none.
+    Pager->SetTabPosition(tpTop);
+    Page(0)->GetPageAppearance()->SetBorderColor(clNone);
+    EXPECT_EQ(RenderControl(Page(0))->Count(pen, TRect(0, 0, Page(0)->GetWidth(), Page(0)->GetHeight())), 0);
+    Page(0)->GetPageAppearance()->SetBorderColor(border);
+    styler->SetShow3D(false);
+    EXPECT_EQ(RenderControl(Page(0))->Count(pen, TRect(0, 0, Page(0)->GetWidth(), Page(0)->GetHeight())), 0);
+}
+
+TEST_F(PagerTest, TheActivePageOpensItsBorderUnderItsTabByTheTabsShape) {
+    Pager->SetHeight(400);  // room for three tabs on the sides
+    AddPages(3);
+    Pager->SetActivePageIndex(1);
+    TAdvOfficePage* page = Page(1);
+    const TColor fill = 0xE8D8C8, border = 0x603010;
+    FlatPage(page, fill, border);
+    Pager->GetCurrentStyler()->SetShow3D(false);
+    Pager->GetTabSettings()->SetRounding(4);
+    const int Rn = 2;
+    // How far the seam's ends move in, by side and shape: A += a + an * Rn,
+    // Z -= z + zn * Rn.
+    struct Moves {
+        int A, An, Z, Zn;
+    };
+    const TAdvTabShape shapes[] = {tsRectangle, tsLeftRamp, tsRightRamp, tsLeftRightRamp};
+    const Moves table[4][4] = {
+        /* tpTop */ {{1, 0, 0, 0}, {2, 1, 0, 0}, {1, 0, 1, 1}, {2, 1, 1, 1}},
+        /* tpBottom */ {{1, 0, 0, 0}, {2, 1, 0, 0}, {1, 0, 0, 1}, {1, 1, 0, 1}},
+        /* tpLeft */ {{1, 0, 0, 0}, {1, 0, 1, 1}, {2, 1, 0, 0}, {2, 1, 1, 1}},
+        /* tpRight */ {{1, 0, 0, 0}, {1, 1, 0, 0}, {1, 0, 1, 1}, {2, 1, 1, 1}},
+    };
+    for (TTabPosition pos : {tpTop, tpBottom, tpLeft, tpRight})
+        for (int s = 0; s < 4; ++s) {
+            SCOPED_TRACE(testing::Message() << "position " << pos << " shape " << shapes[s]);
+            Pager->SetTabPosition(pos);
+            Pager->GetTabSettings()->SetShape(shapes[s]);
+            const TRect t = Pager->GetTabRect(1), b = Pager->GetButtonsRect();
+            ASSERT_GE(t.Left, 0);
+            const int M = Pager->GetPageMargin();
+            const bool horizontal = pos == tpTop || pos == tpBottom;
+            int A = horizontal ? t.Left - M : t.Top - M;
+            int Z = horizontal ? std::min(t.Right - M, b.Left) : std::min(t.Bottom - M, b.Top);
+            const Moves& m = table[pos][s];
+            A += m.A + m.An * Rn;
+            Z -= m.Z + m.Zn * Rn;
+            // The seam's first and last pixel along the tab side: (A, Z) along
+            // a top or bottom edge, (A - 1, Z - 1) along a side one, the
+            // second point excluded.
+            const int first = horizontal ? A : A - 1, last = horizontal ? Z - 1 : Z - 2;
+            auto bmp = RenderControl(page);
+            const int W = page->GetWidth(), H = page->GetHeight();
+            auto at = [&](int along) {
+                switch (pos) {
+                case tpTop: return bmp->Pixel(along, 0);
+                case tpBottom: return bmp->Pixel(along, H - 1);
+                case tpLeft: return bmp->Pixel(0, along);
+                default: return bmp->Pixel(W - 1, along);
+                }
+            };
+            for (int i = first; i <= last; ++i) ASSERT_EQ(at(i), fill) << i;
+            EXPECT_NE(at(first - 1), fill) << first - 1;
+            EXPECT_NE(at(last + 1), fill) << last + 1;
+        }
+    // A page that is not the active one keeps its border whole.
+    Pager->SetTabPosition(tpTop);
+    FlatPage(Page(0), fill, border);
+    Page(0)->SetVisible(true);
+    auto other = RenderControl(Page(0));
+    EXPECT_EQ(other->Count(fill, TRect(4, 0, Page(0)->GetWidth() - 4, 1)), 0);
+}
+
+TEST_F(PagerTest, VisiblePagesAreCountedByTheirControlNotTheirTab) {
+    AddPages(3);
+    EXPECT_EQ(Pager->GetAdvPageCount(), 3);
+    EXPECT_EQ(Pager->GetAdvPageVisibleCount(), 1) << "only the active page shows";
+    Page(0)->SetTabVisible(false);
+    EXPECT_EQ(Pager->GetAdvPageVisibleCount(), 1);
+    Page(2)->SetVisible(true);
+    EXPECT_EQ(Pager->GetAdvPageVisibleCount(), 2);
+}
+
+TEST_F(PagerTest, APageAddedAtDesignTimeTakesThePagersLookUnlessItHasItsOwn) {
+    Pager->SetDesigning(true, false);
+    TCustomAdvOfficePagerStyler* styler = Pager->GetCurrentStyler();
+    auto* plain = new TAdvOfficePage(Form.Form);
+    plain->AfterConstruction();
+    ASSERT_NE(plain->GetPageAppearance()->GetColor(), styler->GetPageAppearance()->GetColor());
+    ASSERT_NE(plain->GetTabAppearance()->GetColorSelected(), styler->GetTabAppearance()->GetColorSelected());
+    auto* own = new TAdvOfficePage(Form.Form);
+    own->AfterConstruction();
+    own->SetUsePageAppearance(true);
+    own->SetUseTabAppearance(true);
+    Pager->AddAdvPage(plain);
+    Pager->AddAdvPage(own);
+    EXPECT_EQ(plain->GetPageAppearance()->GetColor(), styler->GetPageAppearance()->GetColor());
+    EXPECT_EQ(plain->GetTabAppearance()->GetColorSelected(), styler->GetTabAppearance()->GetColorSelected());
+    EXPECT_EQ(own->GetPageAppearance()->GetColor(), clWhite);
+    EXPECT_EQ(own->GetTabAppearance()->GetColorSelected(), clWhite);
+    // Under colour tones, the tones' look.
+    TColorTones tones{};
+    tones.Background.BrushColor = 0x123456;
+    tones.Selected.BrushColor = 0x654321;
+    tones.Background.BorderColor = tones.Selected.BorderColor = 0x224466;
+    Pager->SetColorTones(tones);
+    auto* toned = new TAdvOfficePage(Form.Form);
+    toned->AfterConstruction();
+    Pager->AddAdvPage(toned);
+    EXPECT_EQ(toned->GetPageAppearance()->GetColor(), 0x123456);
+    EXPECT_EQ(toned->GetTabAppearance()->GetColorSelected(), Pager->GetPagerTabAppearance()->GetColorSelected());
+    // Outside design time a page keeps the look it has.
+    Pager->SetDesigning(false, false);
+    auto* runtime = new TAdvOfficePage(Form.Form);
+    runtime->AfterConstruction();
+    Pager->AddAdvPage(runtime);
+    EXPECT_EQ(runtime->GetPageAppearance()->GetColor(), clWhite);
+}
+
+// ---------------------------------------------------------------------------
+// Page lifetime across pagers, on the faulting heap: a read of a freed pager
+// or page stops the test program at that read.
+
+TEST_F(PagerTest, APageDockedBackForgetsThePagerItFloatedFrom) {
+    SetCursorPos(1270, 1015);
+    struct Way {
+        const char* Name;
+        std::function<void(TAdvOfficePager*, TAdvOfficePage*)> DockBack;
+    };
+    const Way ways[] = {
+        {"ResetPages", [](TAdvOfficePager* A, TAdvOfficePage*) { A->ResetPages(); }},
+        {"Settings", [](TAdvOfficePager* A, TAdvOfficePage*) { A->SetSettings(L"P:0,V:0,V:1"); }},
+        {"WindowClosed", [](TAdvOfficePager*, TAdvOfficePage* P) { P->GetFloatingWindow()->Close(); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.Name);
+        TFaultingHeapScope faulting;
+        faultingheap::SetLabel(way.Name);
+        TAdvOfficePager* a = NewPager();
+        TAdvOfficePager* b = NewPager();
+        TAdvOfficePage* stay = NewPage(L"Stay", a);
+        TAdvOfficePage* page = NewPage(L"Wanderer", a);
+        a->UndockPage(page, 200, 150, 300, 200);
+        ASSERT_TRUE(page->GetFloating());
+        way.DockBack(a, page);
+        PumpPending();
+        ASSERT_EQ(page->GetAdvOfficePager(), a);
+        EXPECT_FALSE(page->GetFloating());
+        EXPECT_EQ(a->GetFloatingPageCount(), 0);
+        // The page moves on; the pager it once floated from goes first,
+        // with the page that stayed on it.
+        page->SetAdvOfficePager(b);
+        TFreeGuard stayGone(stay);
+        delete a;
+        PumpPending();
+        EXPECT_TRUE(stayGone.Freed());
+        delete page;
+        EXPECT_EQ(b->GetAdvPageCount(), 0);
+        delete b;
+        PumpPending();
+        faultingheap::SetLabel(nullptr);
+    }
+}
+
+TEST_F(PagerTest, APageFreedWhileFloatingFromItsSecondPagerLeavesThatPagersList) {
+    SetCursorPos(1270, 1015);
+    TFaultingHeapScope faulting;
+    TAdvOfficePager* a = NewPager();
+    TAdvOfficePager* c = NewPager();
+    TAdvOfficePage* stay = NewPage(L"Stay", c);
+    TAdvOfficePage* page = NewPage(L"Wanderer", a);
+    a->UndockPage(page, 200, 150, 300, 200);
+    a->ResetPages();
+    page->SetAdvOfficePager(c);
+    c->UndockPage(page, 220, 160, 300, 200);
+    ASSERT_EQ(c->GetFloatingPageCount(), 1);
+    EXPECT_EQ(a->GetFloatingPageCount(), 0);
+    delete page;
+    EXPECT_EQ(c->GetFloatingPageCount(), 0);
+    EXPECT_EQ(c->GetSettings().find(L"F:"), String::npos) << StringToAnsi(c->GetSettings());
+    delete stay;
+    delete c;
+    delete a;
+    PumpPending();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "AdvOfficeStatusBar.h"
 #include "AdvOfficeStatusBarStylers.h"
+#include "FaultingHeap.h"
 #include "HTMLEngine.h"
 #include "OfficeClasses.h"
 #include "StdActns.h"
@@ -13,6 +14,7 @@
 #include "TypInfo.h"
 #include "WindowTest.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -372,9 +374,10 @@ protected:
         Shown.reset();
     }
     TAdvOfficeStatusPanel* Panel(int I) { return Bar->GetPanels()->Items(I); }
-    // An image list of 16 x 16 images, one per colour.
-    TImageList* MakeImages(std::initializer_list<TColor> Colors) {
-        auto* list = new TImageList(Shown->Form);
+    // An image list of 16 x 16 images, one per colour, the form's unless
+    // Owner is given.
+    TImageList* MakeImages(std::initializer_list<TColor> Colors, TComponent* Owner = nullptr) {
+        auto* list = new TImageList(Owner ? Owner : Shown->Form);
         list->AfterConstruction();
         list->SetWidth(16);
         list->SetHeight(16);
@@ -604,6 +607,90 @@ TEST_F(StatusBarTest, EveryPanelStylePaintsItsContent) {
     bmp = RenderControl(Bar, clBlack);
     EXPECT_GT(bmp->Count(clRed, TRect(0, 0, 100, 19)), 5);
     EXPECT_EQ(SendMessage(Bar->GetHandle(), WM_GETTEXTLENGTH, 0, 0), LRESULT(Bar->GetSimpleText().size()));
+}
+
+TEST_F(StatusBarTest, ARightJustifiedImagePanelEndsWithItsImageAndShowsNoText) {
+    Bar->SetImages(MakeImages({clRed}));
+    Bar->SetAntiAlias(aaNone);  // plain GDI text: exact colours to count
+    Bar->GetCurrentStyler()->GetPanelAppearanceLight()->SetTextColor(clFuchsia);
+    Panel(1)->SetStyle(psImage);
+    Panel(1)->SetImageIndex(0);
+    Panel(1)->SetText(L"WWWW");
+    const TRect r = Bar->GetPanelPaintRect(1);
+    auto bmp = RenderControl(Bar, clBlack);
+    EXPECT_GT(bmp->Count(clFuchsia, r), 10) << "left-justified, the text follows the image";
+    Panel(1)->SetAlignment(taRightJustify);
+    bmp = RenderControl(Bar, clBlack);
+    // The image ends 2 pixels inside the content, itself 2 inside the panel.
+    EXPECT_EQ(bmp->Pixel(r.Right - 5, 9), clRed);
+    EXPECT_NE(bmp->Pixel(r.Right - 3, 9), clRed);
+    EXPECT_EQ(bmp->Count(clRed, r), 16 * 16);
+    EXPECT_EQ(bmp->Count(clFuchsia, r), 0);
+}
+
+// On the faulting heap: a list the bar took its watch off while still
+// holding it would be read after it is freed, and stop the test program.
+// The lists belong to another owner than the bar's (as on a data module):
+// only the watch tells the bar of their end.
+TEST_F(StatusBarTest, AnImageListStaysWatchedWhileTheBarOrAnotherPanelUsesIt) {
+    std::unique_ptr<TComponent> module(new TComponent(nullptr));
+    TImageList* keep = MakeImages({clBlue});
+    Panel(1)->SetStyle(psAnimation);
+    Panel(2)->SetStyle(psImage);
+    Panel(2)->SetImageIndex(0);
+    Panel(2)->SetEnabled(false);  // drawn from the disabled images
+    struct Case {
+        const char* Name;
+        std::function<void(TImageList*)> Use;
+        std::function<TCustomImageList*()> Holder;
+    };
+    const Case cases[] = {
+        {"BarImages",
+         [&](TImageList* L) {
+             Bar->SetImages(L);
+             Panel(0)->SetAnimationImages(L);
+             Panel(0)->SetAnimationImages(nullptr);
+         },
+         [&] { return Bar->GetImages(); }},
+        {"BarDisabledImages",
+         [&](TImageList* L) {
+             Bar->SetImages(keep);
+             Bar->SetDisabledImages(L);
+             Panel(0)->SetAnimationImages(L);
+             Panel(0)->SetAnimationImages(nullptr);
+         },
+         [&] { return Bar->GetDisabledImages(); }},
+        {"AnotherPanel",
+         [&](TImageList* L) {
+             Panel(0)->SetAnimationImages(L);
+             Panel(1)->SetAnimationImages(L);
+             Panel(0)->SetAnimationImages(nullptr);
+         },
+         [&] { return Panel(1)->GetAnimationImages(); }},
+        {"APanelAfterTheBarLetGo",
+         [&](TImageList* L) {
+             Bar->SetImages(L);
+             Panel(1)->SetAnimationImages(L);
+             Bar->SetImages(nullptr);
+         },
+         [&] { return Panel(1)->GetAnimationImages(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFaultingHeapScope faulting;
+        faultingheap::SetLabel(c.Name);
+        TImageList* list = MakeImages({clRed, clLime}, module.get());
+        c.Use(list);
+        ASSERT_EQ(c.Holder(), list);
+        delete list;
+        EXPECT_EQ(c.Holder(), nullptr);
+        RenderControl(Bar, clBlack);
+        Tick(11);
+        Bar->SetImages(nullptr);
+        Bar->SetDisabledImages(nullptr);
+        for (int i = 0; i < 4; ++i) Panel(i)->SetAnimationImages(nullptr);
+        faultingheap::SetLabel(nullptr);
+    }
 }
 
 TEST_F(StatusBarTest, ButtonPanelsTakeHotAndDownLooksUnderTheMouse) {

@@ -911,6 +911,41 @@ TEST(PanelImage, LoadsDecodesSavesAndAssigns) {
     EXPECT_EQ(changes.Count, 1);
 }
 
+TEST(PanelImage, AnEmptyPictureGivenLeavesNothingOfTheOldOneAndIsHeardOf) {
+    const AnsiString bytes = BitmapFileBytes(24, 12, clRed);
+    TAdvImage empty;
+    TPicture noGraphic;
+    TBitmap noPixels;
+    const struct {
+        const char* Name;
+        TPersistent* Source;
+    } sources[] = {{"empty image", &empty}, {"picture without a graphic", &noGraphic}, {"empty bitmap", &noPixels}};
+    for (const auto& source : sources) {
+        SCOPED_TRACE(source.Name);
+        TAdvImage image;
+        TMemoryStream in;
+        in.Write(bytes.data(), int32_t(bytes.size()));
+        in.Seek(0, soBeginning);
+        image.LoadFromStream(&in);
+        ASSERT_EQ(image.GetWidth(), 24);
+        ChangeCounter changes;
+        image.OnChange = TNotifyEvent(&changes, &ChangeCounter::Changed);
+        image.Assign(source.Source);
+        EXPECT_TRUE(image.GetEmpty());
+        EXPECT_EQ(image.GetWidth(), 0);
+        EXPECT_EQ(changes.Count, 1) << "its holders repaint";
+        TMemoryStream saved;
+        image.SaveToStream(&saved);
+        EXPECT_EQ(saved.GetSize(), 0) << "nothing of the old picture is saved";
+        MemoryBitmap target(10, 10);
+        TCanvas canvas;
+        canvas.SetHandle(target.DC());
+        image.Draw(&canvas, TRect(0, 0, 10, 10));
+        canvas.SetHandle(nullptr);
+        EXPECT_EQ(target.Count(clWhite, TRect(0, 0, 10, 10)), 100);
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "AdvOfficePager.h"
@@ -79,7 +80,35 @@ TAdvOfficePage* MakeHostedPage(TForm* F, TFreeingHandler& H, const std::function
     return page;
 }
 
+// Hands an event to the freeing handler with the control to free as its
+// Sender: for events the handler has no method of its own for, and for a
+// child's event that frees its container.
+struct TRelay : TObject {
+    TFreeingHandler* Handler = nullptr;
+    TObject* Target = nullptr;
+    void Notify(TObject*) { Handler->Notify(Target); }
+    void Page(TObject*, TAdvOfficePage*) { Handler->Notify(Target); }
+    void Moved(TObject*, int, int) { Handler->Notify(Target); }
+};
+
+// A group (FreeMe) of three panels; Bind gives the first panel's event to
+// Relay, which frees the group.
+TAdvPanelGroup* MakeGroup(TForm* F, TFreeingHandler& H, TRelay& Relay, bool Collapsed,
+                          const std::function<void(TCustomAdvPanel*)>& Bind) {
+    auto* g = Place<TAdvPanelGroup>(F, H, 200, 180);
+    for (int i = 0; i < 3; ++i) {
+        TCustomAdvPanel* p = g->AddPanel();
+        p->SetCollapsDelay(0);
+        p->SetCollaps(Collapsed);
+    }
+    Relay.Handler = &H;
+    Relay.Target = g;
+    Bind(g->GetPanel(0));
+    return g;
+}
+
 std::vector<FreeCase> Cases() {
+    auto relay = std::make_shared<TRelay>();
     return {
         {"OfficePagerOnTabClick",
          [](TForm* F, TFreeingHandler& H) {
@@ -204,6 +233,27 @@ std::vector<FreeCase> Cases() {
              return p;
          },
          [](TForm* F, TControl* C) { ClickTab(F, C, 2); }},
+        {"OfficePagerOnTabUnDockWhileLayoutIsApplied",
+         [relay](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             p->SetAllowTabUndock(true);
+             relay->Handler = &H;
+             relay->Target = p;
+             p->OnTabUnDock = TPageEvent(relay.get(), &TRelay::Page);
+             return p;
+         },
+         [](TForm*, TControl* C) {
+             static_cast<TAdvOfficePager*>(C)->SetSettings(L"P:0,V:0,F:1[200:150:300:200],V:2");
+         }},
+        {"OfficePagerOnTabMovedWhileLayoutIsApplied",
+         [relay](TForm* F, TFreeingHandler& H) {
+             auto* p = MakePager(F, H);
+             relay->Handler = &H;
+             relay->Target = p;
+             p->OnTabMoved = TTabMovedEvent(relay.get(), &TRelay::Moved);
+             return p;
+         },
+         [](TForm*, TControl* C) { static_cast<TAdvOfficePager*>(C)->SetSettings(L"P:0,V:2,V:1,V:0"); }},
         {"StatusBarOnMouseMove",
          [](TForm* F, TFreeingHandler& H) {
              auto* b = MakeBar(F, H);
@@ -309,6 +359,27 @@ std::vector<FreeCase> Cases() {
              return g;
          },
          [](TForm* F, TControl* C) { ClickAt(F, static_cast<TWinControl*>(C), 60, 60); }},
+        {"PanelGroupCloseAllPanelsFreedFromAPanelsOnMinimize",
+         [relay](TForm* F, TFreeingHandler& H) {
+             return MakeGroup(F, H, *relay, false, [&](TCustomAdvPanel* p) {
+                 p->OnMinimize = TNotifyEvent(relay.get(), &TRelay::Notify);
+             });
+         },
+         [](TForm*, TControl* C) { static_cast<TAdvPanelGroup*>(C)->CloseAllPanels(); }},
+        {"PanelGroupCloseAllPanelsFreedFromAPanelsOnEndCollapsExpand",
+         [relay](TForm* F, TFreeingHandler& H) {
+             return MakeGroup(F, H, *relay, false, [&](TCustomAdvPanel* p) {
+                 p->OnEndCollapsExpand = TNotifyEvent(relay.get(), &TRelay::Notify);
+             });
+         },
+         [](TForm*, TControl* C) { static_cast<TAdvPanelGroup*>(C)->CloseAllPanels(); }},
+        {"PanelGroupOpenAllPanelsFreedFromAPanelsOnMaximize",
+         [relay](TForm* F, TFreeingHandler& H) {
+             return MakeGroup(F, H, *relay, true, [&](TCustomAdvPanel* p) {
+                 p->OnMaximize = TNotifyEvent(relay.get(), &TRelay::Notify);
+             });
+         },
+         [](TForm*, TControl* C) { static_cast<TAdvPanelGroup*>(C)->OpenAllPanels(); }},
         {"OfficePageOnMouseUp",
          [](TForm* F, TFreeingHandler& H) { return MakeHostedPage(F, H, [&](TAdvOfficePage* page) {
              page->OnMouseUp = TMouseEvent(&H, &TFreeingHandler::Mouse);
