@@ -184,6 +184,11 @@ private:
         int32_t Height = 0;
     };
     TSource Resolve(String Value);
+    struct TPlacedSize {
+        int32_t Width, Height, DrawW, DrawH;
+    };
+    TPlacedSize SizeOf(const TSource& Src, int32_t WantW, int32_t WantH);
+    void DrawImage(const TSource& Src, const TPlacedSize& Size, bool Stretched);
     int32_t ScaleX(int32_t V) { return MulDiv(V, GetDeviceCaps(C->GetHandle(), LOGPIXELSX), 96); }
     int32_t ScaleY(int32_t V) { return MulDiv(V, GetDeviceCaps(C->GetHandle(), LOGPIXELSY), 96); }
     void DrawSourceAt(const TSource& Src, int32_t X, int32_t Y);
@@ -191,6 +196,13 @@ private:
     UINT FFlags = kLineFlags;
     // Right-to-left reading: a line fills from its right edge leftwards.
     bool FRtl = false;
+    // The first pass of a line fits it: it decides where the line ends. The
+    // second places and draws (or hit-tests) exactly the text the first took,
+    // so what is drawn is always what was measured.
+    bool FFitting = false;
+    // This pass looks for the point: the second pass, which knows where the
+    // line lies, or under MeasureOnly the only pass there is.
+    bool FHitTesting = false;
     String FText;
     int32_t FTop = 0;
     std::unique_ptr<TFont> FBaseFont, FMeasureFont, FDrawFont;
@@ -222,9 +234,6 @@ private:
     // The pen in the reading order: left to right it is FPenX moving right;
     // right to left it is the line's right edge FRightX moving left.
     int32_t PenEdge() const { return FRtl ? FRightX : FPenX; }
-    // The mouse's distance from the line's start in the reading order, to
-    // compare with line offsets: hits are found where things are drawn.
-    int32_t MouseOffset() const { return FRtl ? FLine.Right - MouseX : MouseX - FLine.Left; }
     // Where something Width wide goes at the pen.
     int32_t PlaceAt(int32_t Width) const { return FRtl ? FRightX - Width : FPenX; }
     void Advance(int32_t Width) {
@@ -233,13 +242,10 @@ private:
         else
             FPenX += Width;
     }
-    // The pen at Offset from the line's start (its left, or right to left its right).
-    void PenAt(int32_t Offset) {
-        if (FRtl)
-            FRightX = FLine.Right - Offset;
-        else
-            FPenX = FLine.Left + Offset;
-    }
+    // The room a line has for its text: the rectangle less the paragraph
+    // indent and the offset carried over from the line before, both of which
+    // the line is drawn past.
+    int32_t FitWidth() const { return R.Right - R.Left - FParaIndent - FCarriedOffset; }
 };
 
 bool THtmlLayout::Run() {
@@ -265,9 +271,11 @@ bool THtmlLayout::Run() {
     SetBkMode(C->GetHandle(), TRANSPARENT);
 
     FFlags = BiDiDrawTextFlags(kLineFlags, BiDiMode);
-    // Only the full right-to-left mode lays lines out from the right; the
-    // modes that only set the reading order keep the layout of left to right.
-    FRtl = BiDiMode == bdRightToLeft;
+    // Only the full right-to-left mode on a Middle-East system lays lines
+    // out from the right, where the text flags turn to the right as well;
+    // the modes that only set the reading order keep the layout of left to
+    // right.
+    FRtl = HtmlMiddleEast() && BiDiMode == bdRightToLeft;
     if (Text.find(L" & ") != String::npos) FFlags |= DT_NOPREFIX;
     if (!WordWrap) FFlags |= DT_END_ELLIPSIS;
 
@@ -304,7 +312,10 @@ bool THtmlLayout::Run() {
         int32_t linksAtStart = FLinkCounter, listAtStart = FListLevel, imagesAtStart = FImageCounter;
         const size_t before = FText.size();
 
+        FFitting = true;
+        FHitTesting = MeasureOnly;
         String source = DrawLine(FText, TRect(R.Left, FTop, R.Right, R.Bottom), true);
+        FFitting = false;
         if (FText.size() == before && source.empty()) FText.erase(0, 1);  // never loop without progress
 
         FInsideAnchor = insideAtStart;
@@ -314,18 +325,21 @@ bool THtmlLayout::Run() {
         const int32_t width = FLineOffset;
         const int32_t gh = FGh;
 
+        // The line was fitted into the rectangle less the paragraph indent
+        // (taken from the side the line starts on); it is aligned within
+        // that room, the offset carried from the line before counted in.
         TRect dr(R.Left, FTop, R.Right, FTop + FLineHeight + FSubOffset + FSupOffset);
-        if (FParaAlign == 1 && dr.Right - width > dr.Left) dr.Left = dr.Right - width;
-        if (FParaAlign == 2 && dr.Right - dr.Left - width > 0) {
-            dr.Left += (dr.Right - dr.Left - width) / 2;
-            // Filled from the right, a centred line starts where its block ends.
-            if (FRtl) dr.Right = dr.Left + width;
-        }
-        // The indent is taken from the side the line starts on.
         if (FRtl)
             dr.Right -= FParaIndent;
         else
             dr.Left += FParaIndent;
+        const int32_t used = width + FCarriedOffset;
+        if (FParaAlign == 1 && dr.Right - used > dr.Left) dr.Left = dr.Right - used;
+        if (FParaAlign == 2 && dr.Right - dr.Left - used > 0) {
+            dr.Left += (dr.Right - dr.Left - used) / 2;
+            // Filled from the right, a centred line starts where its block ends.
+            if (FRtl) dr.Right = dr.Left + used;
+        }
 
         if (!MeasureOnly) {
             FLinkCounter = linksAtStart;
@@ -336,6 +350,7 @@ bool THtmlLayout::Run() {
             FSub = FSup = false;
             C->GetFont()->Assign(FDrawFont.get());
             FTextHit = FImageHitNow = false;
+            FHitTesting = true;
             DrawLine(source, dr, HitTestOnly);
             FDrawFont->Assign(C->GetFont());
             FCarriedOffset = FPersistentOffset;
@@ -370,13 +385,12 @@ String THtmlLayout::DrawLine(String& S, TRect Line, bool Measure) {
     FLineOffset = 0;
     FTrailing = 0;
     FLineEnd = FLineFull = FListItemSeen = false;
-    if (FInsideAnchor) FAnchorRect = TRect(FLine.Left, FLine.Top, FLine.Left, FLine.Top);
-    if (!Measure) {
-        Advance(FCarriedOffset);
-        if (FParaBackground && BrushColorOf(C) != clNone) {
-            C->GetPen()->SetColor(C->GetBrush()->GetColor());
-            C->Rectangle(R.Left, FLine.Top, R.Right, FLine.Top + FLineHeight);
-        }
+    // The offset tag of an earlier line moves where this one starts.
+    Advance(FCarriedOffset);
+    if (FInsideAnchor) FAnchorRect = TRect(PenEdge(), FLine.Top, PenEdge(), FLine.Top);
+    if (!Measure && FParaBackground && BrushColorOf(C) != clNone) {
+        C->GetPen()->SetColor(C->GetBrush()->GetColor());
+        C->Rectangle(R.Left, FLine.Top, R.Right, FLine.Top + FLineHeight);
     }
 
     while (!S.empty() && !FLineEnd && !FLineFull) {
@@ -405,7 +419,11 @@ String THtmlLayout::DrawLine(String& S, TRect Line, bool Measure) {
     }
 
     FLineOffset -= FTrailing;
-    if (*ExtentX < FLineOffset) *ExtentX = FLineOffset + 2;
+    // The room the line takes from the rectangle's side, its paragraph
+    // indent and carried offset included, so a rectangle of the extent holds
+    // the same lines.
+    const int32_t extent = FLineOffset + FParaIndent + FCarriedOffset;
+    if (*ExtentX < extent) *ExtentX = extent + 2;
     if (!Measure && FFocusOpen) {
         if (FRtl)
             FFocusRect.Left = FRightX;
@@ -447,32 +465,37 @@ void THtmlLayout::TextSegment(String& S, String& Source, bool Measure) {
     }
 
     const int32_t offsetBefore = FLineOffset;
+    const int32_t penBefore = PenEdge();
     int32_t width = 0;
     if (Measure) {
         RECT cr = FLine;
         DrawTextExW(C->GetHandle(), shown.data(), static_cast<int>(shown.size()), &cr, FFlags | DT_CALCRECT,
                     nullptr);
         width = cr.right - cr.left;
-        FLineOffset += width;
-        if (FInsideAnchor) {
-            const int32_t mx = MouseOffset();
-            if (mx >= offsetBefore && mx <= FLineOffset) {
-                FTextHit = true;
-                if (MouseY > FLine.Top) {
-                    *HitAnchor = FAnchorRef;
-                    FTextHitPending = true;
-                }
-            }
-        }
+        Advance(width);
     } else {
         DrawSegment(shown, width);
-        FLineOffset += width;
+    }
+    FLineOffset += width;
+    if (FHitTesting && FInsideAnchor) {
+        // Hit where the segment lies, drawn or (hit-testing) not.
+        const int32_t left = FRtl ? penBefore - width : penBefore;
+        if (MouseX >= left && MouseX <= left + width) {
+            // The result is the hit-testing pass's; a drawing pass only
+            // names the anchor and its rectangle.
+            if (Measure) FTextHit = true;
+            if (MouseY > FLine.Top) {
+                *HitAnchor = FAnchorRef;
+                FTextHitPending = true;
+            }
+        }
     }
 
-    // A segment wider than the whole line gets a line of its own rather
-    // than overflowing a line that already holds text.
-    const int32_t available = FLine.Right - FLine.Left - FCarriedOffset;
-    if (FLineOffset < available || (width >= available && offsetBefore == 0) || !WordWrap) {
+    // Only the fitting pass ends lines; the second pass takes the whole
+    // line the first one fitted. A segment wider than the whole line gets a
+    // line of its own rather than overflowing a line that already holds text.
+    const int32_t available = FitWidth();
+    if (!FFitting || FLineOffset < available || (width >= available && offsetBefore == 0) || !WordWrap) {
         *PlainText += shown;
         Source += S.substr(0, len);
         S.erase(0, len);
@@ -590,10 +613,17 @@ void THtmlLayout::OpenTag(const String& S, bool Measure) {
         if (c2 == L'>') {
             AddStyle(C, fsItalic);
         } else if (c2 == L'N') {
+            // A tab stop x from the rectangle's left (right to left: its
+            // right); the line starts past its paragraph indent and carried
+            // offset, so on the line the stop lies that much nearer. An
+            // aligned line takes its stops along, as it was fitted with them.
             int32_t v;
-            if (LetterAttr(TagAttributes(tag, 2), L'x', v) && v > FLineOffset) {
-                FLineOffset = v;
-                PenAt(v);
+            if (LetterAttr(TagAttributes(tag, 2), L'x', v)) {
+                const int32_t stop = v - FParaIndent - FCarriedOffset;
+                if (stop > FLineOffset) {
+                    Advance(stop - FLineOffset);
+                    FLineOffset = stop;
+                }
             }
         } else if (c2 == L'M') {
             ImageTag(tag, drawing);
@@ -607,8 +637,13 @@ void THtmlLayout::OpenTag(const String& S, bool Measure) {
             int32_t v;
             if (!LetterAttr(TagAttributes(tag, 2), L'x', v)) v = 0;
             FPersistentOffset = v;
-            PenAt(v);
             FLineOffset = v;
+            // The pen goes to x of the canvas; right to left it lies as far
+            // left of the rectangle's right as it would lie right of its left.
+            if (FRtl)
+                FRightX = R.Right - (v - R.Left);
+            else
+                FPenX = v;
         }
         break;
     case L'P':
@@ -749,7 +784,7 @@ void THtmlLayout::AnchorStart(const String& Tag, bool Drawing) {
         C->GetFont()->SetColor(URLColor);
     FAnchorRef = QuotedFrom(Tag, 0);
     FInsideAnchor = true;
-    FAnchorRect = TRect(FLine.Left + FLineOffset, FLine.Top, FLine.Left + FLineOffset, FLine.Top);
+    FAnchorRect = TRect(PenEdge(), FLine.Top, PenEdge(), FLine.Top);
 }
 
 void THtmlLayout::AnchorEnd(bool Drawing) {
@@ -761,12 +796,10 @@ void THtmlLayout::AnchorEnd(bool Drawing) {
     if (!KeepColors) C->GetFont()->SetColor(FBaseFont->GetColor());
     FInsideAnchor = false;
     if (FTextHitPending) {
-        *HitLinkRect = TRect(FAnchorRect.Left, FAnchorRect.Top, FLine.Left + FLineOffset, FLine.Bottom);
-        if (FRtl) {
-            // The anchor's offsets counted from the line's right edge.
-            const int32_t start = FAnchorRect.Left - FLine.Left;
-            *HitLinkRect = TRect(FLine.Right - FLineOffset, FAnchorRect.Top, FLine.Right - start, FLine.Bottom);
-        }
+        // From where the anchor began on this line to the pen (right to
+        // left the pen lies left of the start).
+        const int32_t start = FAnchorRect.Left, end = PenEdge();
+        *HitLinkRect = TRect(std::min(start, end), FAnchorRect.Top, std::max(start, end), FLine.Bottom);
         *HitLinkIndex = FLinkCounter;
         FTextHitPending = false;
     }
@@ -953,12 +986,58 @@ void THtmlLayout::DrawSourceAt(const TSource& Src, int32_t X, int32_t Y) {
     }
 }
 
+// The room of a picture on the line (Width, Height, device pixels) and the
+// size a picture of the container or cache is drawn in, from the WIDTH and
+// HEIGHT asked for (0: not given).
+THtmlLayout::TPlacedSize THtmlLayout::SizeOf(const TSource& Src, int32_t WantW, int32_t WantH) {
+    TPlacedSize size{Src.Width, Src.Height, 0, 0};
+    if (Src.Kind != TSource::Picture) return size;
+    THTMLPicture* pic = Src.Pic;
+    const int32_t pw = pic->GetWidth(), ph = pic->GetHeight();
+    if (WantW > 0 && WantH > 0) {
+        size.DrawW = WantW;
+        size.DrawH = WantH;
+    } else if (WantW > 0) {
+        size.DrawW = WantW;
+        size.DrawH = pw > 0 ? RoundHalfEven(double(ph) * WantW / pw) : 0;
+    } else if (WantH > 0) {
+        size.DrawH = WantH;
+        size.DrawW = ph > 0 ? RoundHalfEven(double(pw) * WantH / ph) : 0;
+    } else {
+        size.DrawW = pw;
+        size.DrawH = ph;
+    }
+    if (WantW > 0 || WantH > 0) {
+        size.Width = ScaleX(size.DrawW);
+        size.Height = ScaleY(size.DrawH);
+    } else {
+        size.Width = ScaleX(pic->GetMaxWidth());
+        size.Height = ScaleY(pic->GetMaxHeight());
+    }
+    return size;
+}
+
+void THtmlLayout::DrawImage(const TSource& Src, const TPlacedSize& Size, bool Stretched) {
+    if (Src.Kind == TSource::Picture) {
+        THTMLPicture* pic = Src.Pic;
+        if (Stretched) {
+            bool keep = pic->GetStretch();
+            pic->SetStretch(true);
+            const int32_t x = PlaceAt(Size.DrawW);
+            C->StretchDraw(TRect(x, FLine.Top, x + Size.DrawW, FLine.Top + Size.DrawH), pic);
+            pic->SetStretch(keep);
+        } else {
+            C->Draw(PlaceAt(Size.Width) + pic->FrameXPos(), FLine.Top + pic->FrameYPos(), pic);
+        }
+    } else {
+        DrawSourceAt(Src, PlaceAt(Size.Width), FLine.Top);
+    }
+}
+
 void THtmlLayout::ImageTag(const String& Tag, bool Drawing) {
     const String raw = TagAttributes(Tag, 2);
     const String upper = UpperCase(raw);
-    String source = AttrValueKeepCase(upper, raw, L"SRC");
     ++FImageCounter;
-    if (upper.find(L"ALT") != String::npos && FImageCounter == FImageHit) source = AttrValue(upper, L"ALT");
     int32_t wantW = 0, wantH = 0;
     HtmlIntValue(AttrValue(upper, L"WIDTH"), wantW);
     HtmlIntValue(AttrValue(upper, L"HEIGHT"), wantH);
@@ -966,65 +1045,37 @@ void THtmlLayout::ImageTag(const String& Tag, bool Drawing) {
     wantW = std::max(wantW, 0);
     wantH = std::max(wantH, 0);
 
-    TSource src = Resolve(source);
-    int32_t w = src.Width, h = src.Height;
-    int32_t drawW = 0, drawH = 0;
-    if (src.Kind == TSource::Picture) {
-        THTMLPicture* pic = src.Pic;
-        const int32_t pw = pic->GetWidth(), ph = pic->GetHeight();
-        if (wantW > 0 && wantH > 0) {
-            drawW = wantW;
-            drawH = wantH;
-        } else if (wantW > 0) {
-            drawW = wantW;
-            drawH = pw > 0 ? RoundHalfEven(double(ph) * wantW / pw) : 0;
-        } else if (wantH > 0) {
-            drawH = wantH;
-            drawW = ph > 0 ? RoundHalfEven(double(pw) * wantH / ph) : 0;
-        } else {
-            drawW = pw;
-            drawH = ph;
-        }
-        if (wantW > 0 || wantH > 0) {
-            w = ScaleX(drawW);
-            h = ScaleY(drawH);
-        } else {
-            w = ScaleX(pic->GetMaxWidth());
-            h = ScaleY(pic->GetMaxHeight());
-        }
-    }
+    // The SRC picture gives the image its room on the line in both passes,
+    // so the line drawn is the line fitted; a hovered image with ALT shows
+    // its ALT picture in that place.
+    const TSource src = Resolve(AttrValueKeepCase(upper, raw, L"SRC"));
+    const TPlacedSize size = SizeOf(src, wantW, wantH);
+    const int32_t w = size.Width, h = size.Height;
 
-    const int32_t lineWidth = FLine.Right - FLine.Left;
-    if (FLineOffset + w > lineWidth && w < lineWidth) {
+    const int32_t lineWidth = FitWidth();
+    if (FFitting && FLineOffset + w > lineWidth && w < lineWidth) {
         // The image starts the next line; it is counted there.
         FLineFull = true;
         --FImageCounter;
         return;
     }
 
-    if (Drawing) {
-        if (src.Kind == TSource::Picture) {
-            THTMLPicture* pic = src.Pic;
-            if (wantW > 0 || wantH > 0) {
-                bool keep = pic->GetStretch();
-                pic->SetStretch(true);
-                const int32_t x = PlaceAt(drawW);
-                C->StretchDraw(TRect(x, FLine.Top, x + drawW, FLine.Top + drawH), pic);
-                pic->SetStretch(keep);
-            } else {
-                C->Draw(PlaceAt(w) + pic->FrameXPos(), FLine.Top + pic->FrameYPos(), pic);
-            }
-        } else {
-            DrawSourceAt(src, PlaceAt(w), FLine.Top);
-        }
-    }
-
-    if (FInsideAnchor) {
-        const int32_t mx = MouseOffset();
-        if (mx > FLineOffset && mx < FLineOffset + w && MouseY > FLine.Top && MouseY < FLine.Top + h) {
+    if (FHitTesting && FInsideAnchor) {
+        const int32_t x = PlaceAt(w);
+        if (MouseX > x && MouseX < x + w && MouseY > FLine.Top && MouseY < FLine.Top + h) {
             FImageHitNow = true;
             *HitAnchor = FAnchorRef;
             FImageHit = FImageCounter;
+        }
+    }
+
+    if (Drawing) {
+        const bool stretched = wantW > 0 || wantH > 0;
+        if (upper.find(L"ALT") != String::npos && FImageCounter == FImageHit) {
+            const TSource alt = Resolve(AttrValue(upper, L"ALT"));
+            DrawImage(alt, SizeOf(alt, wantW, wantH), stretched);
+        } else {
+            DrawImage(src, size, stretched);
         }
     }
 
@@ -1305,8 +1356,22 @@ void ShellOpenLink(const String& Link) {
     ShellExecuteW(nullptr, L"open", Link.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
+namespace {
+// -1: ask the system; 0 or 1: a test answers for it.
+int middleEastStandIn = -1;
+}  // namespace
+
+int HtmlMiddleEastStandIn() { return middleEastStandIn; }
+
+void SetHtmlMiddleEastStandIn(int Value) { middleEastStandIn = Value; }
+
+bool HtmlMiddleEast() {
+    if (middleEastStandIn >= 0) return middleEastStandIn != 0;
+    return SysLocale().MiddleEast;
+}
+
 UINT BiDiDrawTextFlags(UINT Flags, TBiDiMode BiDiMode) {
-    if (GetSystemMetrics(SM_MIDEASTENABLED) && BiDiMode == bdRightToLeft) {
+    if (HtmlMiddleEast() && BiDiMode == bdRightToLeft) {
         if (Flags & DT_RIGHT)
             Flags &= ~UINT(DT_RIGHT);
         else if (!(Flags & DT_CENTER))

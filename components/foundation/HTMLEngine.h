@@ -61,6 +61,25 @@ inline TOpenLinkProc OpenLinkProc = ShellOpenLink;
 // left-to-right adds DT_RTLREADING.
 UINT BiDiDrawTextFlags(UINT Flags, TBiDiMode BiDiMode);
 
+// Whether the system runs a Middle-East locale: only there does the
+// right-to-left mode lay HTML lines out from the right.
+bool HtmlMiddleEast();
+// The test seam of that question: -1 (the program's case) asks the system,
+// 0 or 1 answers for it.
+int HtmlMiddleEastStandIn();
+void SetHtmlMiddleEastStandIn(int Value);
+// Sets a stand-in for its lifetime and puts the earlier one back.
+class TMiddleEastStandIn {
+public:
+    explicit TMiddleEastStandIn(int Value) : FOld(HtmlMiddleEastStandIn()) { SetHtmlMiddleEastStandIn(Value); }
+    ~TMiddleEastStandIn() { SetHtmlMiddleEastStandIn(FOld); }
+    TMiddleEastStandIn(const TMiddleEastStandIn&) = delete;
+    TMiddleEastStandIn& operator=(const TMiddleEastStandIn&) = delete;
+
+private:
+    int FOld;
+};
+
 // A copy of the canvas font turned by Degrees, selected into the canvas's
 // context. RestoreRotatedFont selects the font it replaced again and deletes
 // the rotated one; it does nothing when no rotated font is selected.

@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cwchar>
+#include <vector>
+
 using testsupport::MemoryBitmap;
 using testsupport::TempDir;
 
@@ -713,10 +717,11 @@ TEST(HTMLEngineHelpers, ShellIconsHaveASizeAndStretchedBitmapsFillTheirBox) {
 
 }  // namespace
 
-// Right-to-left reading fills each line from its right edge leftwards: the
-// first run lies right of the second, a wrapped line starts at the right
-// again, and a centred line stays centred.
+// Right-to-left reading on a Middle-East system fills each line from its
+// right edge leftwards: the first run lies right of the second, a wrapped
+// line starts at the right again, and a centred line stays centred.
 TEST(HTMLEngine, RightToLeftReadingFillsLinesFromTheRight) {
+    TMiddleEastStandIn middleEast(1);
     const String text = L"<B><FONT color=\"clRed\">WWW</FONT> <FONT color=\"clBlue\">WWW</FONT></B>";
     {
         MemoryBitmap bmp(300, 40);
@@ -764,21 +769,27 @@ TEST(HTMLEngine, RightToLeftReadingFillsLinesFromTheRight) {
 
 // Each reading order: a link is hit where it is drawn (and not at its mirror
 // image), the shadow lies under its text, and the paragraph indent is taken
-// from the side the line starts on. Only the full right-to-left mode lays
-// the line out from the right; the reading-order modes keep the left.
+// from the side the line starts on. Only the full right-to-left mode on a
+// Middle-East system lays the line out from the right; the reading-order
+// modes, and every mode elsewhere, keep the left.
 TEST(HTMLEngine, RightToLeftHitsShadowAndIndentFollowTheDrawnText) {
     struct Case {
+        int MiddleEast;
         TBiDiMode Mode;
         bool FromRight;
     } cases[] = {
-        {bdLeftToRight, false},
-        {bdRightToLeft, true},
-        {bdRightToLeftNoAlign, false},
-        {bdRightToLeftReadingOnly, false},
+        {1, bdLeftToRight, false},
+        {1, bdRightToLeft, true},
+        {1, bdRightToLeftNoAlign, false},
+        {1, bdRightToLeftReadingOnly, false},
+        {0, bdRightToLeft, false},
     };
     const TRect area(0, 0, 300, 40);
     for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.Mode));
+        SCOPED_TRACE(testing::Message() << "middle east " << c.MiddleEast << ", mode " << static_cast<int>(c.Mode));
+        TMiddleEastStandIn middleEast(c.MiddleEast);
+        // The text flags turn to the right exactly where the lines do.
+        EXPECT_EQ((BiDiDrawTextFlags(DT_LEFT, c.Mode) & DT_RIGHT) != 0, c.FromRight);
         // Where the link is drawn.
         MemoryBitmap bmp(300, 40);
         Html draw;
@@ -835,5 +846,198 @@ TEST(HTMLEngine, RightToLeftHitsShadowAndIndentFollowTheDrawnText) {
             EXPECT_GE(inked.Left, 40);
             EXPECT_LT(inked.Left, 40 + 12);
         }
+    }
+}
+
+// Paragraphs that wrap, in every alignment, with and without an indent, in
+// both layouts: every word is drawn, in its own colour (the tags at each
+// line's end take effect), in reading order, aligned within the rectangle
+// less the indent, and no ink falls outside the rectangle.
+TEST(HTMLEngine, WrappedParagraphsDrawEveryWordInItsColourInsideTheRectangle) {
+    const TColor colours[] = {clRed, clBlue, clLime, clFuchsia, clAqua, clMaroon, clNavy, clOlive};
+    String words;
+    for (TColor c : colours) {
+        wchar_t name[16];
+        swprintf(name, 16, L"#%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
+        words += String(L"<FONT color=\"") + name + L"\">WW</FONT> ";
+    }
+    Html probe;
+    const int32_t wordW = probe.Extent(L"WW", {fsBold}).cx, blank = probe.Extent(L" ", {fsBold}).cx;
+    const int32_t lineH = probe.Extent(L"gh", {fsBold}).cy;
+    const int32_t indent = 30;
+    // Two words a line with the indent, more without.
+    const TRect R(20, 10, 20 + indent + 2 * wordW + blank + wordW / 2, 10 + 6 * lineH);
+
+    enum { Left, Right, Centre };
+    struct Case {
+        const wchar_t* Para;
+        int Align;
+        int32_t Indent;
+        bool RightToLeft;
+    } cases[] = {
+        {L"<P>", Left, 0, false},
+        {L"<P align=\"right\">", Right, 0, false},
+        {L"<P align=\"center\">", Centre, 0, false},
+        {L"<P indent=\"30\">", Left, indent, false},
+        {L"<P align=\"right\" indent=\"30\">", Right, indent, false},
+        {L"<P align=\"center\" indent=\"30\">", Centre, indent, false},
+        {L"<P>", Left, 0, true},
+        {L"<P align=\"right\" indent=\"30\">", Right, indent, true},
+        {L"<P align=\"center\" indent=\"30\">", Centre, indent, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Para << (c.RightToLeft ? " right to left" : ""));
+        TMiddleEastStandIn middleEast(c.RightToLeft ? 1 : 0);
+        MemoryBitmap bmp(R.Right + 60, R.Bottom + 20);
+        Html h;
+        h.BiDiMode = c.RightToLeft ? bdRightToLeft : bdLeftToRight;
+        h.Run(bmp.DC(), String(L"<B>") + c.Para + words + L"</P></B>", R);
+
+        const TRect ink = InkBounds(bmp, clWhite);
+        EXPECT_GE(ink.Left, R.Left);
+        EXPECT_LE(ink.Right, R.Right);
+        EXPECT_GE(ink.Top, R.Top);
+        EXPECT_LE(ink.Bottom, R.Bottom);
+        EXPECT_EQ(bmp.Count(clBlack, TRect(0, 0, bmp.Width(), bmp.Height())), 0) << "a word in the base colour";
+
+        // Each word, found by its colour; words of one line share a top.
+        std::vector<TRect> boxes;
+        bool missing = false;
+        for (TColor colour : colours) {
+            boxes.push_back(ColourBounds(bmp, colour));
+            if (boxes.back() == TRect()) missing = true;
+            EXPECT_FALSE(boxes.back() == TRect()) << "word " << boxes.size() << " missing or in another colour";
+        }
+        if (missing) continue;
+        // The room the lines are aligned in, and the ends of each line's ink.
+        const int32_t roomL = c.RightToLeft ? R.Left : R.Left + c.Indent;
+        const int32_t roomR = c.RightToLeft ? R.Right - c.Indent : R.Right;
+        int lines = 0;
+        for (size_t i = 0; i < boxes.size();) {
+            size_t j = i;
+            int32_t left = boxes[i].Left, right = boxes[i].Right;
+            while (j + 1 < boxes.size() && std::abs(boxes[j + 1].Top - boxes[i].Top) < lineH / 2) {
+                ++j;
+                // In reading order along the line.
+                if (c.RightToLeft)
+                    EXPECT_LT(boxes[j].Right, boxes[j - 1].Left) << "word " << j + 1;
+                else
+                    EXPECT_GT(boxes[j].Left, boxes[j - 1].Right) << "word " << j + 1;
+                left = std::min(left, boxes[j].Left);
+                right = std::max(right, boxes[j].Right);
+            }
+            if (j + 1 < boxes.size()) EXPECT_GE(boxes[j + 1].Top, boxes[i].Bottom - 2) << "the next line lies below";
+            const int align = c.RightToLeft && c.Align == Left ? Right : c.Align;  // filled from the right
+            if (align == Left) {
+                EXPECT_GE(left, roomL) << "line " << lines;
+                EXPECT_LE(left, roomL + 3) << "line " << lines;
+            } else if (align == Right) {
+                EXPECT_LE(right, roomR) << "line " << lines;
+                EXPECT_GE(right, roomR - 4) << "line " << lines;
+            } else {
+                EXPECT_NEAR(left + right, roomL + roomR, 8) << "line " << lines;
+            }
+            ++lines;
+            i = j + 1;
+        }
+        // As many lines as the room takes words.
+        int perLine = 1;
+        while ((perLine + 1) * wordW + perLine * blank < roomR - roomL) ++perLine;
+        EXPECT_EQ(lines, (8 + perLine - 1) / perLine);
+    }
+}
+
+// The offset tag puts the pen at x of the canvas, whatever the rectangle's
+// left; the indent tag is a stop x from the rectangle's left, a paragraph
+// indent or not. Measured extents hold the indent, so the text measured
+// fits a rectangle of its extent.
+TEST(HTMLEngine, OffsetIsInCanvasCoordinatesAndIndentFromTheRectangle) {
+    Html probe;
+    ASSERT_LT(probe.Extent(L"ab").cx, 40);
+    struct Case {
+        const wchar_t* Markup;
+        int32_t RedLeft;
+    } cases[] = {
+        {L"<OFS x=\"80\"><FONT color=\"clRed\">W</FONT>", 80},
+        {L"ab<IND x=\"60\"><FONT color=\"clRed\">W</FONT>", 50 + 60},
+        {L"<P indent=\"20\">ab<IND x=\"60\"><FONT color=\"clRed\">W</FONT></P>", 50 + 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Markup);
+        MemoryBitmap bmp(300, 40);
+        Html h;
+        h.Run(bmp.DC(), c.Markup, TRect(50, 0, 300, 40));
+        const TRect red = ColourBounds(bmp, clRed);
+        ASSERT_FALSE(red == TRect());
+        EXPECT_GE(red.Left, c.RedLeft);
+        EXPECT_LE(red.Left, c.RedLeft + 3);
+    }
+
+    const String indented = L"<P indent=\"30\">WW WW WW</P>";
+    Html m;
+    m.MeasureOnly = true;
+    MemoryBitmap bmp(400, 100);
+    m.Run(bmp.DC(), indented, TRect(0, 0, 400, 100));
+    EXPECT_EQ(m.ExtentX, 30 + m.Extent(L"WW WW WW").cx + 2);
+    Html d;
+    d.Run(bmp.DC(), indented, TRect(0, 0, m.ExtentX, 100));
+    EXPECT_EQ(d.ExtentY, m.ExtentY) << "one line still";
+    EXPECT_LE(InkBounds(bmp, clWhite).Right, m.ExtentX);
+}
+
+// A link on a right-aligned or indented line is hit where it is drawn,
+// whether the call hit-tests or draws: the anchor, its rectangle and, for a
+// picture, the result and its hover picture.
+TEST(HTMLEngine, LinksOnAlignedLinesAreHitWhereTheyAreDrawn) {
+    TImageList images(16, 16);
+    std::unique_ptr<TBitmap> red(SolidBitmap(16, 16, clRed)), green(SolidBitmap(16, 16, clGreen));
+    images.Add(red.get(), nullptr);
+    images.Add(green.get(), nullptr);
+    const TRect area(0, 0, 300, 40);
+    Html probe;
+    for (const wchar_t* para : {L"<P align=\"right\">", L"<P align=\"center\">", L"<P indent=\"100\">"}) {
+        SCOPED_TRACE(testing::Message() << para);
+        const String text = String(para) + L"go <A href=\"Link\">link</A> <A href=\"Pic\"><IMG src=\"idx:0\" alt=\"idx:1\"></A></P>";
+        MemoryBitmap bmp(300, 40);
+        Html draw;
+        draw.Images = &images;
+        draw.Run(bmp.DC(), text, area);
+        const TRect link = ColourBounds(bmp, clBlue), pic = ColourBounds(bmp, clRed);
+        ASSERT_FALSE(link == TRect() || pic == TRect());
+        const int32_t lineH = draw.Extent(L"gh").cy;
+
+        Html h;
+        h.Images = &images;
+        h.HitTestOnly = true;
+        h.MouseX = (link.Left + link.Right) / 2;
+        h.MouseY = lineH / 2;
+        EXPECT_TRUE(h.Run(bmp.DC(), text, area));
+        EXPECT_EQ(h.HitAnchor, L"Link");
+        EXPECT_EQ(h.HitLinkIndex, 1);
+        EXPECT_LE(h.HitLinkRect.Left, link.Left + 1);
+        EXPECT_GE(h.HitLinkRect.Right, link.Right - 1);
+        EXPECT_LT(h.HitLinkRect.Right, pic.Left);
+
+        // Where the link would lie unaligned, nothing.
+        Html miss;
+        miss.Images = &images;
+        miss.HitTestOnly = true;
+        miss.MouseX = probe.Extent(L"go ").cx + probe.Extent(L"link").cx / 2;
+        ASSERT_LT(miss.MouseX, link.Left);
+        miss.MouseY = lineH / 2;
+        EXPECT_FALSE(miss.Run(bmp.DC(), text, area));
+        EXPECT_EQ(miss.HitAnchor, L"");
+
+        // Drawing with the point on the picture: it is named and shows its
+        // hover picture in its place.
+        MemoryBitmap hover(300, 40);
+        Html p;
+        p.Images = &images;
+        p.MouseX = (pic.Left + pic.Right) / 2;
+        p.MouseY = 8;
+        EXPECT_TRUE(p.Run(hover.DC(), text, area));
+        EXPECT_EQ(p.HitAnchor, L"Pic");
+        EXPECT_EQ(ColourBounds(hover, clGreen), pic);
+        EXPECT_EQ(hover.Count(clRed, area), 0);
     }
 }
