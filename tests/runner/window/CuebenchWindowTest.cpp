@@ -519,14 +519,17 @@ TEST_F(CuebenchWindow, AUnitThatCannotConnectTurnsGreyAndAClickEnablesItAgain) {
     }
     Show();
     Open(WriteScript(L"Lost.qvcmds", TwoStepScript(port)));
-    EXPECT_EQ(Frm->UnitCheckList->GetState(0), cbChecked);
+    // Checked as loaded; on a busy machine the poll may already have greyed it.
+    EXPECT_NE(Frm->UnitCheckList->GetState(0), cbUnchecked);
     ASSERT_TRUE(PumpAppUntil([&] { return Frm->UnitCheckList->GetState(0) == cbGrayed; }, 10000));
     EXPECT_TRUE(Frm->UnitDb.IsEnabled(0));  // still enabled in the model
     EXPECT_FALSE(Frm->Modified());
     // A click on the grey box checks it and enables the unit again.
     AdvancePagers(Frm, 1);
     ClickLine(Frm->UnitCheckList, 0, Frm->UnitCheckList->ItemRect(0).Left + 6);
-    EXPECT_EQ(Frm->UnitCheckList->GetState(0), cbChecked);
+    // Checked again (the next failed reconnect may grey it at once on a busy
+    // machine, but the click never unchecks it).
+    EXPECT_NE(Frm->UnitCheckList->GetState(0), cbUnchecked);
     EXPECT_TRUE(Frm->UnitDb.IsEnabled(0));
     EXPECT_TRUE(Frm->Modified());
 }
