@@ -814,9 +814,6 @@ void TAdvToolBarPager::PaintGlassCaption() {
 // The tab groups' headers in the caption bar on glass, dx to the left of
 // the bitmap they are drawn on.
 void TAdvToolBarPager::PaintGlassTabGroupHeaders(HDC Mem, HTHEME Theme, int Dx) {
-    OSVERSIONINFOW vi{};
-    vi.dwOSVersionInfoSize = sizeof(vi);
-    const bool win7 = GetVersionExW(&vi) && (vi.dwMajorVersion > 6 || (vi.dwMajorVersion == 6 && vi.dwMinorVersion > 0));
     const bool scrolled = FTabScroller->GetMax() >= 1;
     TRect row = GetTabRowRect();
     for (int i = 0; i < FTabGroups->Count(); ++i) {
@@ -824,7 +821,7 @@ void TAdvToolBarPager::PaintGlassTabGroupHeaders(HDC Mem, HTHEME Theme, int Dx) 
         TRect g;
         GetTabGroupRect(i, le, g, re);
         if (g.Left == -1 && g.Right == -1) continue;
-        TRect hr(g.Left - Dx, g.Top + 5, std::min<int>(g.Right - Dx, FWidth - (win7 ? 110 : 102)), row.Top);
+        TRect hr(g.Left - Dx, g.Top + 5, std::min<int>(g.Right - Dx, FWidth - (FIsWin7 ? 110 : 102)), row.Top);
         TGroupAppearance* a = TabGroupAppearance(i);
         if (!scrolled) PaintGlassTabGroupBand(Mem, hr, a);
         PaintGlassTabGroupCaption(Mem, Theme, FTabGroups->GetItem(i), a, hr, scrolled);

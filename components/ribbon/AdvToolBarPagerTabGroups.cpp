@@ -77,7 +77,9 @@ void TAdvToolBarPager::GetTabGroupRect(int GroupIndex, bool& LeftEdge, TRect& Re
         }
     }
     TRect area = GetTabAreaRect();
-    if (scenic && glass) {
+    // On the glass path the caption buttons are the frame's own: the scenic
+    // look keeps a group off the area left of the tabs instead.
+    if (scenic && FIsAeroVista) {
         if (Rect.Right > area.Left && Rect.Left < area.Left - extra) {
             Rect.Right = area.Left - 1;
             RightEdge = false;
