@@ -4,6 +4,7 @@
 #include "AdvSharedDraw.h"
 #include "AdvStyleIF.h"
 #include "AdvToolBarDraw.h"
+#include "AdvToolBarForm.h"
 #include "AdvToolBarPager.h"
 #include "Menus.h"
 #include "Streams.h"
@@ -34,35 +35,6 @@ struct TToolBarButtonAccess : TAdvCustomToolBarButton {
     }
     static void Resize(TAdvCustomToolBarControl* C) { static_cast<TToolBarButtonAccess*>(C)->AdjustSize(); }
 };
-
-// The quick-access area the pager offers: in its caption bar or below it.
-template <class Pager>
-TRect QATRectOf(Pager* pager, bool FullSize) {
-    if constexpr (requires { pager->GetQATRect(); }) {
-        (void)FullSize;
-        return pager->GetQATRect();
-    } else {
-        TAdvPageCaption* caption = pager->GetCaption();
-        int rowHeight = caption->GetHeight() - 2;
-        TRect client = pager->GetClientRect();
-        if (FullSize) {
-            TRect r(client.Left + 2, client.Bottom - rowHeight, client.Right - 2, client.Bottom);
-            return r;
-        }
-        if (!caption->GetVisible()) return TRect(0, 0, 0, 0);
-        int m = caption->GetMinWidth();
-        if (!pager->GetCaptionButtons().Empty()) {
-            TRect b = pager->GetCaptionButtonsRect();
-            if (b.Left >= 0) m += pager->GetWidth() - b.Left + 2;
-        }
-        TRect r;
-        r.Right = pager->GetWidth() - std::min(pager->GetWidth(), m);
-        r.Bottom = pager->GetCaptionRect().Top + caption->GetHeight();
-        r.Top = r.Bottom - rowHeight;
-        r.Left = (Win7ScenicRibbonFlag() || pager->GetItones()) ? 5 : pager->GetTabSettings()->GetStartMargin() - 6;
-        return r;
-    }
-}
 
 bool IsGlowButton(TControl* C) { return dynamic_cast<TAdvCustomGlowButton*>(C) != nullptr; }
 
@@ -236,7 +208,7 @@ void TAdvCustomQuickAccessToolBar::BuildControlList() {
 void TAdvCustomQuickAccessToolBar::UpdateSize() {
     TAdvToolBarPager* pager = GetPager();
     if (FInternalUpdatingSize || !pager) return;
-    TRect p = QATRectOf(pager, FFullSize);
+    TRect p = pager->GetQATRect();
     FInternalUpdatingSize = true;
     TScopeExit done([this] { FInternalUpdatingSize = false; });
     if (FFullSize) {
@@ -369,12 +341,17 @@ void TAdvCustomQuickAccessToolBar::AddToolBarControl(TControl* AControl) {
 }
 
 void TAdvCustomQuickAccessToolBar::RemoveControl(TControl* AControl) {
-    TWinControl::RemoveControl(AControl);
+    if (!AControl) return;
+    // An item in the drop-down is the panel's child, not this toolbar's:
+    // the platform's removal here would cut it from its parent behind the
+    // panel's back.
+    if (AControl->GetParent() == this) TWinControl::RemoveControl(AControl);
     // The platform calls this on every parent change too: an item moving to
     // the overflow panel (under the position guard) stays hidden.
-    if (!FInternalUpdatingControlPos && Contains(FHiddenCtrlList, AControl)) {
-        Erase(FHiddenCtrlList, AControl);
-    }
+    if (FInternalUpdatingControlPos || !Contains(FHiddenCtrlList, AControl)) return;
+    Erase(FHiddenCtrlList, AControl);
+    if (FOverflowWindowPanel && AControl->GetParent() == FOverflowWindowPanel)
+        FOverflowWindowPanel->RemoveControl(AControl);
 }
 
 void TAdvCustomQuickAccessToolBar::Clear() {
@@ -843,8 +820,9 @@ void TAdvCustomQuickAccessToolBar::SetFullSize(bool Value) {
 
 void TAdvCustomQuickAccessToolBar::SetParent(TWinControl* AParent) {
     if (AParent && !dynamic_cast<TAdvToolBarPager*>(AParent)) throw Exception(L"Invalid Parent");
+    // Glass ends on a pager that does not sit on a ribbon form.
     if (FIsAeroVista && !Designing(this) && GetParent() && AParent &&
-        !dynamic_cast<TCustomForm*>(AParent->GetParent())) {
+        !dynamic_cast<TAdvToolBarForm*>(AParent->GetParent())) {
         FIsAeroVista = false;
         ControlStyle.Exclude(csParentBackground);
         SetDoubleBuffered(true);

@@ -36,6 +36,13 @@ struct TOffscreen {
     HGDIOBJ Old;
 };
 
+// A toolbar button's own paint, which its class keeps protected.
+struct TToolBarButtonPaint : TAdvCustomToolBarButton {
+    static void Run(TAdvCustomToolBarButton* Button) { (Button->*(&TToolBarButtonPaint::Paint))(); }
+};
+
+void PaintToolBarButton(TAdvCustomToolBarButton* Button) { TToolBarButtonPaint::Run(Button); }
+
 }  // namespace
 
 int TAdvCustomQuickAccessToolBar::ButtonCount() {
@@ -86,11 +93,19 @@ void TAdvCustomQuickAccessToolBar::PaintGlass(TCanvas* ACanvas) {
     TRect client = GetClientRect();
     DrawGlassCaption(this, ACanvas, L"", client, client, 0, ButtonCount() > 0, r, clNone,
                      TabsOnGlassFlag() && Win7ScenicRibbonFlag());
-    if (!ComponentState().Contains(csDesigning)) {
+    // The theme's picture covers the buttons: they paint again over it.
+    const bool designing = ComponentState().Contains(csDesigning);
+    if (!designing) {
         if (FCustomizeButton && FCustomizeButton->GetParent() == this &&
             !(FScrollButton && FScrollButton->GetVisible()))
             FCustomizeButton->Paint();
         if (FScrollButton && FScrollButton->GetVisible()) FScrollButton->Paint();
+    }
+    for (int i = 0; i < TWinControl::GetControlCount(); ++i) {
+        auto* button = dynamic_cast<TAdvCustomToolBarButton*>(GetControl(i));
+        if (!button || !(button->GetVisible() || designing)) continue;
+        if (dynamic_cast<TAdvToolBarButton*>(button) || dynamic_cast<TAdvToolBarMenuButton*>(button))
+            PaintToolBarButton(button);
     }
     if (FRef) {
         FRef = false;

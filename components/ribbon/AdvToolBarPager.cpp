@@ -103,13 +103,12 @@ void TATBTabSettings::SetGlass(bool Value) {
 
 void TATBTabSettings::Assign(TPersistent* Source) {
     if (auto* s = dynamic_cast<TATBTabSettings*>(Source)) {
-        FLeftMargin = s->FLeftMargin;
-        FRightMargin = s->FRightMargin;
-        FHeight = s->FHeight;
-        FStartMargin = s->FStartMargin;
-        FEndMargin = s->FEndMargin;
-        FSpacing = s->FSpacing;
-        Changed();
+        // Each through its setter (a change notifies); the spacing stays.
+        SetLeftMargin(s->FLeftMargin);
+        SetRightMargin(s->FRightMargin);
+        SetHeight(s->FHeight);
+        SetStartMargin(s->FStartMargin);
+        SetEndMargin(s->FEndMargin);
         return;
     }
     TPersistent::Assign(Source);
@@ -837,8 +836,8 @@ TAdvToolBarPager::TAdvToolBarPager(TComponent* AOwner)
                   !(AOwner && (AOwner->ComponentState().Contains(csLoading) || AOwner->ComponentState().Contains(csReading)));
     FIOptionPicture = Create<TGDIPPicture>();
     FIOptionDisabledPicture = Create<TGDIPPicture>();
-    MakeOptionIndicatorPicture(FIOptionPicture, false);
-    MakeOptionIndicatorPicture(FIOptionDisabledPicture, true);
+    LoadPictureFromBitmapResource(FIOptionPicture, L"OPTIONIND_PIC");
+    LoadPictureFromBitmapResource(FIOptionDisabledPicture, L"OPTIONIND_PICD");
     FIOptionPicture->OnChange = TNotifyEvent(this, &TAdvToolBarPager::OptionPictureChanged);
     FIOptionDisabledPicture->OnChange = TNotifyEvent(this, &TAdvToolBarPager::OptionPictureChanged);
 }
@@ -1933,7 +1932,7 @@ void TAdvToolBarPager::InvalidateTab(int Index) {
     if (!HandleAllocated()) return;
     TRect r = (Index < 0 || Index >= GetAdvPageCount()) ? GetTabRowRect() : GetTabRect(Index);
     RECT rc{r.Left, r.Top, r.Right, r.Bottom};
-    InvalidateRect(GetHandle(), &rc, FALSE);
+    InvalidateRect(GetHandle(), &rc, TRUE);
 }
 
 void TAdvToolBarPager::AlignControls(TControl* AControl, TRect& Rect) {

@@ -38,11 +38,16 @@ UINT WM_TBSETMETRO();
 // The last colour-tone set applied to a ribbon (empty at start).
 TColorTones& CurrentColorTones();
 
-// The built-in picture of a group's caption option indicator (the corner
-// with an arrow that opens the group's options), enabled or disabled: a
-// 9 x 9 bitmap whose magenta ground is left out when it is drawn.
-void DrawOptionIndicatorGlyph(TCanvas* ACanvas, const TRect& R, TColor Color);
-void MakeOptionIndicatorPicture(TGDIPPicture* Picture, bool Disabled);
+// Fills Picture from the program's bitmap resource ResName: the ribbon's
+// built-in pictures ("OPTIONIND_PIC", "ATBHELP_BTN", ...) are bitmaps whose
+// bottom-left colour is left out when drawn. A missing resource leaves the
+// picture as it was.
+void LoadPictureFromBitmapResource(TGDIPPicture* Picture, const String& ResName);
+
+// Glowing theme text on glass in Color (the glass caption's painter): Text,
+// or WideText when Text is empty, through the theme's window-caption part.
+void DrawPagerThemeText(HDC DC, const String& Text, const String& WideText, TColor Color, int GlowSize,
+                        uint32_t Flags, HTHEME Theme, const TRect& R);
 
 enum TCaptionButton { cbClose, cbMinimize, cbMaximize };
 T_ENUM_INFO(TCaptionButton, cbClose, cbMinimize, cbMaximize);
@@ -743,6 +748,9 @@ protected:
     TTabAppearance* CurrentTabAppearance() const {
         return FItones && FTabAppearance ? FTabAppearance : FCurrentToolBarStyler->GetTabAppearance();
     }
+    // The raised look and the shadows: the pager's own in tones mode.
+    bool Show3D() const { return FItones ? FShow3D : FCurrentToolBarStyler->GetShow3D(); }
+    bool ShowShadow() const { return FItones ? FShadow : FCurrentToolBarStyler->GetShowShadow(); }
 public:
     TVistaBackground* CurrentPageAppearance() const;
     TGroupAppearance* CurrentGroupAppearance() const;
@@ -832,6 +840,8 @@ private:
     TAdvGlowButton* FMDICloseBtn = nullptr;
     TAdvGlowButton* FMDIMinBtn = nullptr;
     TAdvGlowButton* FMDIMaxBtn = nullptr;
+    // The MDI buttons' drawn glyphs (close, restore, minimize), made once.
+    TImageList* FMDIBtnImages = nullptr;
     TForm* FMDIChildForm = nullptr;
     bool FMDIButtonsVisible = false;
     int32_t FMDIButtonsWidth = 16;
@@ -848,6 +858,7 @@ private:
     void MDIStateClick(TBorderIcon Icon, TWindowState State);
     // The buttons stand for a maximized child form now.
     bool MDIButtonsOnChild();
+    void UpdateMDIButtonPictures();
     TAdvGlowButton* FExpCollapsBtn = nullptr;
     void HelpClick(TObject* Sender);
     void ExpandCollapseMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);

@@ -29,6 +29,17 @@ void MakeGlyphPicture(TGDIPPicture* Picture, const std::function<void(TCanvas*, 
 
 }  // namespace
 
+void LoadPictureFromBitmapResource(TGDIPPicture* Picture, const String& ResName) {
+    HINSTANCE module = GetModuleHandleW(nullptr);
+    if (!Picture || !FindResourceW(module, ResName.c_str(), reinterpret_cast<LPCWSTR>(RT_BITMAP))) return;
+    TBitmap bmp;
+    bmp.LoadFromResourceName(module, ResName);
+    TMemoryStream ms;
+    bmp.SaveToStream(&ms);
+    ms.SetPosition(0);
+    Picture->LoadFromStream(&ms);
+}
+
 TGlowButtonAppearance* TAdvToolBarPager::ButtonAppearance() const {
     if (FItones && FGlowButtonAppearance) return FGlowButtonAppearance;
     return FCurrentToolBarStyler ? FCurrentToolBarStyler->GetGlowButtonAppearance() : nullptr;
@@ -181,67 +192,12 @@ TControl* TAdvToolBarPager::GetShapeButton() const {
 // ---------------------------------------------------------------------------
 // Help and expand/collapse buttons
 
-namespace {
-
-// 16 x 16 pictures drawn here: a question mark in a circle, and an arrow up
-// (expanded), down (minimized) or a pin (the floating ribbon open).
-void DrawHelpPicture(TCanvas* C, const TRect&) {
-    C->GetPen()->SetColor(RGB(40, 90, 170));
-    C->GetBrush()->SetColor(RGB(70, 130, 220));
-    C->Ellipse(1, 1, 15, 15);
-    C->GetPen()->SetColor(clWhite);
-    C->MoveTo(6, 5);
-    C->LineTo(7, 4);
-    C->LineTo(9, 4);
-    C->LineTo(10, 5);
-    C->LineTo(10, 7);
-    C->LineTo(8, 8);
-    C->LineTo(8, 10);
-    C->MoveTo(8, 11);
-    C->LineTo(8, 13);
-}
-
-void DrawArrowPicture(TCanvas* C, bool Up) {
-    C->GetPen()->SetColor(RGB(60, 60, 60));
-    for (int i = 0; i < 4; ++i) {
-        int y = Up ? 9 - i : 6 + i;
-        C->MoveTo(5 + i, y);
-        C->LineTo(12 - i, y);
-    }
-}
-
-// A pin: the ribbon shows floating over the form until it loses the focus.
-void DrawPinPicture(TCanvas* C) {
-    C->GetPen()->SetColor(RGB(60, 60, 60));
-    C->GetBrush()->SetStyle(bsClear);
-    C->Rectangle(6, 2, 11, 8);  // the head
-    C->MoveTo(4, 8);            // its collar
-    C->LineTo(13, 8);
-    C->MoveTo(8, 9);            // the needle
-    C->LineTo(8, 14);
-}
-
-void LoadPicture(TGDIPPicture* Picture, const std::function<void(TCanvas*)>& Draw) {
-    TBitmap bmp;
-    bmp.SetSize(16, 16);
-    TCanvas* c = bmp.GetCanvas();
-    c->GetBrush()->SetColor(static_cast<TColor>(0x00FF00FF));
-    c->FillRect(TRect(0, 0, 16, 16));
-    Draw(c);
-    TMemoryStream ms;
-    bmp.SaveToStream(&ms);
-    ms.SetPosition(0);
-    Picture->LoadFromStream(&ms);
-}
-
-}  // namespace
-
 TRect TAdvToolBarPager::GetHelpButtonRect() {
     if (!FShowHelpButton) return TRect(-1, -1, -1, -1);
     TRect row = GetTabRowRect();
     int top = row.Top + (row.Height() - 20) / 2 + 1;
     int right = row.Right - (PageInset() + 2);
-    if (FMDIButtonsVisible && FAutoMDIButtons) right = GetMDIButtonsRect().Left - 2;
+    if (FMDIButtonsVisible && FAutoMDIButtons && FMDIHook.Installed()) right = GetMDIButtonsRect().Left - 2;
     return TRect(right - 20, top, right, top + 20);
 }
 
@@ -250,7 +206,8 @@ TRect TAdvToolBarPager::GetExpandCollapseButtonRect() {
     TRect row = GetTabRowRect();
     int top = row.Top + (row.Height() - 20) / 2 + 1;
     int right = FShowHelpButton ? GetHelpButtonRect().Left - 1
-                : (FMDIButtonsVisible && FAutoMDIButtons ? GetMDIButtonsRect().Left - 2 : row.Right - (PageInset() + 2));
+                : (FMDIButtonsVisible && FAutoMDIButtons && FMDIHook.Installed() ? GetMDIButtonsRect().Left - 2
+                                                                                 : row.Right - (PageInset() + 2));
     return TRect(right - 20, top, right, top + 20);
 }
 
@@ -277,8 +234,13 @@ void TAdvToolBarPager::UpdateHelpButton() {
         FHelpBtn->OnClick = TNotifyEvent(this, &TAdvToolBarPager::HelpClick);
         FHelpBtn->SetHint(FHints->GetHelpBtnHint());
         FHelpBtn->SetShowHint(!FHints->GetHelpBtnHint().empty());
+        FUpdateHelpButtonRes = true;
     }
-    LoadPicture(FHelpBtn->GetPicture(), [](TCanvas* c) { DrawHelpPicture(c, TRect(0, 0, 16, 16)); });
+    // The flag stays set: every update takes the picture that suits the
+    // look now (the scenic look on glass has its own).
+    if (FUpdateHelpButtonRes)
+        LoadPictureFromBitmapResource(FHelpBtn->GetPicture(),
+                                      Win7ScenicRibbonFlag() && IsOnGlass(true) ? L"ATBHELP_BTN2" : L"ATBHELP_BTN");
     ApplyButtonAppearance(FHelpBtn);
     FHelpBtn->SetBoundsRect(GetHelpButtonRect());
     FHelpBtn->BringToFront();
@@ -301,11 +263,12 @@ void TAdvToolBarPager::UpdateExpandCollapseButton() {
 
 void TAdvToolBarPager::UpdateExpandCollapsePicture() {
     if (!FShowExpandCollapsButton || !FExpCollapsBtn || FDestroying) return;
-    bool expanded = FExpanded;
-    if (!expanded && IsFloatingRibbonShowing())
-        LoadPicture(FExpCollapsBtn->GetPicture(), [](TCanvas* c) { DrawPinPicture(c); });
-    else
-        LoadPicture(FExpCollapsBtn->GetPicture(), [expanded](TCanvas* c) { DrawArrowPicture(c, expanded); });
+    // An arrow up folds the ribbon away, an arrow down opens it again; a pin
+    // while the ribbon floats open over the form.
+    const wchar_t* name = FExpanded                   ? L"ATBECUP_BTN"
+                          : IsFloatingRibbonShowing() ? L"ATBECNCH_BTN"
+                                                      : L"ATBECDOWN_BTN";
+    LoadPictureFromBitmapResource(FExpCollapsBtn->GetPicture(), name);
 }
 
 void TAdvToolBarPager::HelpClick(TObject*) {
@@ -433,12 +396,7 @@ void TAdvToolBarPager::UpdateMDIButtons(bool ApplyPictures) {
     FMDIMaxBtn->SetBounds(r.Left + FMDIButtonsWidth + FMDIButtonsSpace, top, FMDIButtonsWidth, FMDIButtonsWidth);
     FMDICloseBtn->SetBounds(r.Left + 2 * (FMDIButtonsWidth + FMDIButtonsSpace), top, FMDIButtonsWidth,
                             FMDIButtonsWidth);
-    if (ApplyPictures && FCurrentToolBarStyler) {
-        TColor glyph = FCurrentToolBarStyler->GetPagerCaption()->GetTextColor();
-        MakeGlyphPicture(FMDICloseBtn->GetPicture(), [&](TCanvas* c, const TRect& rc) { DrawCloseGlyph(c, rc, glyph, 7); });
-        MakeGlyphPicture(FMDIMaxBtn->GetPicture(), [&](TCanvas* c, const TRect& rc) { DrawRestoreGlyph(c, rc, glyph); });
-        MakeGlyphPicture(FMDIMinBtn->GetPicture(), [&](TCanvas* c, const TRect& rc) { DrawMinimizeGlyph(c, rc, glyph); });
-    }
+    if (ApplyPictures && FCurrentToolBarStyler) UpdateMDIButtonPictures();
     TBorderIcons icons = FMDIChildForm->GetBorderIcons();
     FMDICloseBtn->SetEnabled(icons.Contains(biSystemMenu));
     FMDIMinBtn->SetEnabled(icons.Contains(biMinimize));
@@ -446,6 +404,58 @@ void TAdvToolBarPager::UpdateMDIButtons(bool ApplyPictures) {
     for (TAdvGlowButton* b : {FMDIMinBtn, FMDIMaxBtn, FMDICloseBtn}) {
         b->SetVisible(true);
         b->BringToFront();
+    }
+}
+
+// The scenic look on glass shows the MDI buttons' own bitmaps; otherwise
+// their glyphs are drawn in the caption's text colour into the image list.
+void TAdvToolBarPager::UpdateMDIButtonPictures() {
+    if (!FMDIBtnImages) {
+        FMDIBtnImages = Create<TImageList>(this);
+        FMDIBtnImages->SetWidth(14);
+        FMDIBtnImages->SetHeight(14);
+        FMDIBtnImages->SetDrawingStyle(dsTransparent);
+        FMDIBtnImages->SetMasked(true);
+    }
+    FMDIBtnImages->Clear();
+    TBitmap bmp;
+    bmp.SetSize(14, 14);
+    bmp.SetTransparent(true);
+    TCanvas* c = bmp.GetCanvas();
+    const TRect box(0, 0, 14, 14);
+    const TColor magenta = static_cast<TColor>(0x00FF00FF);
+    auto blank = [&] {
+        c->GetBrush()->SetStyle(bsSolid);
+        c->GetBrush()->SetColor(magenta);
+        c->FillRect(box);
+    };
+    blank();
+    const bool hasChild = FMDIChildForm != nullptr;
+    if (Win7ScenicRibbonFlag() && IsOnGlass(true)) {
+        for (TAdvGlowButton* b : {FMDICloseBtn, FMDIMaxBtn, FMDIMinBtn}) b->SetImages(nullptr);
+        LoadPictureFromBitmapResource(FMDICloseBtn->GetPicture(), L"ATBECCLOSE");
+        if (hasChild) LoadPictureFromBitmapResource(FMDIMaxBtn->GetPicture(), L"ATBECMAX");
+        LoadPictureFromBitmapResource(FMDIMinBtn->GetPicture(), L"ATBECMIN");
+        return;
+    }
+    const TColor glyph = FCurrentToolBarStyler->GetPagerCaption()->GetTextColor();
+    DrawCloseGlyph(c, box, glyph, 7);
+    FMDIBtnImages->AddMasked(&bmp, magenta);
+    if (hasChild) {
+        blank();
+        DrawRestoreGlyph(c, box, glyph);
+        FMDIBtnImages->AddMasked(&bmp, magenta);
+    }
+    blank();
+    DrawMinimizeGlyph(c, box, glyph);
+    FMDIBtnImages->AddMasked(&bmp, magenta);
+    const int indexes[] = {0, hasChild ? 1 : -1, FMDIBtnImages->GetCount() - 1};
+    int i = 0;
+    for (TAdvGlowButton* b : {FMDICloseBtn, FMDIMaxBtn, FMDIMinBtn}) {
+        // The list's glyph replaces a bitmap the glass look left behind.
+        b->GetPicture()->Assign(nullptr);
+        b->SetImages(FMDIBtnImages);
+        b->SetImageIndex(indexes[i++]);
     }
 }
 

@@ -14,34 +14,24 @@
 #include <algorithm>
 #include <memory>
 
-void DrawOptionIndicatorGlyph(TCanvas* ACanvas, const TRect& R, TColor Color) {
-    ACanvas->GetBrush()->SetStyle(bsSolid);
-    ACanvas->GetBrush()->SetColor(Color);
-    auto dot = [&](int X, int Y) { ACanvas->FillRect(TRect(R.Left + X, R.Top + Y, R.Left + X + 1, R.Top + Y + 1)); };
-    // The corner of a box at the top left ...
-    ACanvas->FillRect(TRect(R.Left, R.Top, R.Left + 5, R.Top + 1));
-    ACanvas->FillRect(TRect(R.Left, R.Top, R.Left + 1, R.Top + 5));
-    // ... and an arrow out of it towards the bottom right.
-    for (int i = 3; i <= 7; ++i) dot(i, i);
-    ACanvas->FillRect(TRect(R.Left + 8, R.Top + 4, R.Left + 9, R.Top + 9));
-    ACanvas->FillRect(TRect(R.Left + 4, R.Top + 8, R.Left + 9, R.Top + 9));
-}
-
-void MakeOptionIndicatorPicture(TGDIPPicture* Picture, bool Disabled) {
-    TBitmap bmp;
-    bmp.SetSize(9, 9);
-    TCanvas* c = bmp.GetCanvas();
-    // The bottom-left pixel's colour is the one left out when drawn.
-    c->GetBrush()->SetColor(static_cast<TColor>(0x00FF00FF));
-    c->FillRect(TRect(0, 0, 9, 9));
-    DrawOptionIndicatorGlyph(c, TRect(0, 0, 9, 9), Disabled ? static_cast<TColor>(0x00A8A8A8) : static_cast<TColor>(0x00665544));
-    TMemoryStream ms;
-    bmp.SaveToStream(&ms);
-    ms.SetPosition(0);
-    Picture->LoadFromStream(&ms);
+void DrawPagerThemeText(HDC DC, const String& Text, const String& WideText, TColor Color, int GlowSize,
+                        uint32_t Flags, HTHEME Theme, const TRect& R) {
+    DTTOPTS opts{};
+    opts.dwSize = sizeof(DTTOPTS);
+    opts.dwFlags = DTT_COMPOSITED | DTT_GLOWSIZE | DTT_TEXTCOLOR;
+    opts.crText = static_cast<COLORREF>(ColorToRGB(Color));
+    opts.iGlowSize = GlowSize;
+    RECT rc = R;
+    const String& shown = !Text.empty() ? Text : WideText;
+    apxpvs::DrawThemeTextEx(Theme, DC, WP_CAPTION, CS_ACTIVE, shown.c_str(), -1, Flags, &rc, &opts);
 }
 
 namespace {
+// The DrawText flag of an alignment.
+uint32_t AlignmentTextFlag(TAlignment Alignment) {
+    return Alignment == taCenter ? DT_CENTER : Alignment == taRightJustify ? DT_RIGHT : DT_LEFT;
+}
+
 // Whether a step that draws only inside R (give or take Margin pixels) can
 // change a pixel the canvas lets through. A transparent child asks for its
 // background with its own rectangle as the clip; the steps that lie wholly
@@ -649,8 +639,8 @@ void TAdvToolBarPager::PaintTabRelief(TCanvas* Canvas, const TTabPaint& Tab) {
         Canvas->MoveTo(X1, Y1);
         Canvas->LineTo(X2, Y2);
     };
-    const bool show3D = FItones ? FShow3D : FCurrentToolBarStyler->GetShow3D();
-    const bool showShadow = FItones ? FShadow : FCurrentToolBarStyler->GetShowShadow();
+    const bool show3D = Show3D();
+    const bool showShadow = ShowShadow();
     if (show3D) {
         bool strong = Tab.FocusedActive || (Tab.Page->GlowRunning() && Tab.Page->FGlowState == gsHover);
         line(BlendColor(clWhite, look.Face, strong ? 20 : 50), tr.Left + 3, tr.Top + 3, tr.Right - 3, tr.Top + 3);
@@ -707,7 +697,9 @@ void TAdvToolBarPager::PaintTabCaption(TCanvas* Canvas, const TTabPaint& Tab) {
         glow = glow && FExpanded;
     }
     TAntiAlias aa = Tab.Glass && FAntiAlias == aaNone ? aaAntiAlias : FAntiAlias;
-    auto font = FontInColour(Tab.Appearance->GetFont(), look.Text);
+    // The text keeps the ribbon's tab font, also on a tab group's tabs.
+    TFont* tabFont = FItones && FTabAppearance ? FTabAppearance->GetFont() : FCurrentToolBarStyler->GetTabAppearance()->GetFont();
+    auto font = FontInColour(tabFont, look.Text);
     if (tt.Width() <= 0 || tt.Height() <= 0) return;
     // Drawn over a copy of what lies under the text, then copied back.
     TBitmap text;
@@ -764,7 +756,8 @@ void TAdvToolBarPager::Paint() {
     PaintActivePageShadow(canvas);
     UpdateMDIState();
     // A caption button shows the restore glyph while the form is maximized.
-    if (TCustomForm* form = GetParentForm(this); form && FCaptionMaxBtn && form->GetWindowState() != FFormWindowState) {
+    if (TCustomForm* form = GetParentForm(this); form && FCaption->GetVisible() && !FCaptionButtons.Empty() &&
+                                                 form->GetWindowState() != FFormWindowState) {
         FFormWindowState = form->GetWindowState();
         UpdateCaptionButtons(true);
     }
@@ -794,7 +787,7 @@ void TAdvToolBarPager::PaintDesignerHint(TCanvas* canvas) {
 // The active page's shadow on its bottom and right.
 void TAdvToolBarPager::PaintActivePageShadow(TCanvas* canvas) {
     TAdvPage* ap = GetActivePage();
-    if (!ap || !ap->GetVisible() || FHideState || FItones || !FCurrentToolBarStyler->GetShowShadow() ||
+    if (!ap || !ap->GetVisible() || FHideState || !ShowShadow() ||
         (FIsAeroVista && IsOnGlass() && Win7ScenicRibbonFlag()))
         return;
     TColor shadow = FCurrentToolBarStyler->GetPageAppearance()->GetShadowColor();
@@ -864,9 +857,6 @@ void TAdvToolBarPager::PaintGlassCaption() {
 // The tab groups' headers in the caption bar on glass, dx to the left of
 // the bitmap they are drawn on.
 void TAdvToolBarPager::PaintGlassTabGroupHeaders(HDC Mem, HTHEME Theme, int Dx) {
-    OSVERSIONINFOW vi{};
-    vi.dwOSVersionInfoSize = sizeof(vi);
-    const bool win7 = GetVersionExW(&vi) && (vi.dwMajorVersion > 6 || (vi.dwMajorVersion == 6 && vi.dwMinorVersion > 0));
     const bool scrolled = FTabScroller->GetMax() >= 1;
     TRect row = GetTabRowRect();
     for (int i = 0; i < FTabGroups->Count(); ++i) {
@@ -874,7 +864,7 @@ void TAdvToolBarPager::PaintGlassTabGroupHeaders(HDC Mem, HTHEME Theme, int Dx) 
         TRect g;
         GetTabGroupRect(i, le, g, re);
         if (g.Left == -1 && g.Right == -1) continue;
-        TRect hr(g.Left - Dx, g.Top + 5, std::min<int>(g.Right - Dx, FWidth - (win7 ? 110 : 102)), row.Top);
+        TRect hr(g.Left - Dx, g.Top + 5, std::min<int>(g.Right - Dx, FWidth - (FIsWin7 ? 110 : 102)), row.Top);
         TGroupAppearance* a = TabGroupAppearance(i);
         if (!scrolled) PaintGlassTabGroupBand(Mem, hr, a);
         PaintGlassTabGroupCaption(Mem, Theme, FTabGroups->GetItem(i), a, hr, scrolled);
@@ -908,7 +898,7 @@ void TAdvToolBarPager::PaintGlassTabGroupCaption(HDC Mem, HTHEME Theme, TTabGrou
     const TRect& hr = HR;
     String caption = !Item->GetCaption().empty() ? Item->GetCaption() : Item->GetWideCaption();
     TRect tr(hr.Left + 3, hr.Top + 3, hr.Right, hr.Bottom);
-    TAlignment textAlign = taCenter;
+    TAlignment textAlign = Item->GetCaptionAlignment();
     // The group's image beside its caption, placed by the caption's
     // alignment; the text then follows it.
     TCustomImageList* images = GetEnabled() ? FImages : (FDisabledImages ? FDisabledImages : FImages);
@@ -934,8 +924,14 @@ void TAdvToolBarPager::PaintGlassTabGroupCaption(HDC Mem, HTHEME Theme, TTabGrou
         DrawGlassText(Mem, textAlign, tr, Item->GetCaption(), Item->GetWideCaption(), &f, true, true, FAntiAlias,
                       A->GetBorderColor(), true, measured);
     } else {
+        // Glowing theme text in the group's own font and text colour.
         TRect moved(tr.Left + 3, tr.Top + 2, tr.Right + 3, tr.Bottom + 2);
-        DrawGlowingThemeText(Mem, caption, -1, moved, Theme, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+        TFont f;
+        f.Assign(A->GetFont());
+        HGDIOBJ old = SelectObject(Mem, f.GetHandle());
+        DrawPagerThemeText(Mem, Item->GetCaption(), Item->GetWideCaption(), A->GetTextColor(), 12,
+                           DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | AlignmentTextFlag(textAlign), Theme, moved);
+        SelectObject(Mem, old);
     }
 }
 
@@ -947,6 +943,7 @@ void TAdvToolBarPager::PaintGlassCaptionTitle(HDC Mem, HTHEME Theme, int Dx) {
     t.Right -= Dx + 105;
     if (!FHideState) t.Right += FCaption->FRightIndent;
     t.Top += ShadedScenicMaximized() ? 11 : 6;
-    String text = !FCaption->GetCaption().empty() ? FCaption->GetCaption() : FCaption->GetWideCaption();
-    if (!text.empty()) DrawGlowingThemeText(Mem, text, -1, t, Theme, DT_VCENTER | DT_EXPANDTABS | DT_END_ELLIPSIS | DT_SINGLELINE);
+    if (!FCaption->GetCaption().empty() || !FCaption->GetWideCaption().empty())
+        DrawPagerThemeText(Mem, FCaption->GetCaption(), FCaption->GetWideCaption(), clWindowText, 12,
+                           DT_VCENTER | DT_EXPANDTABS | DT_END_ELLIPSIS | AlignmentTextFlag(alignment), Theme, t);
 }

@@ -77,7 +77,9 @@ void TAdvToolBarPager::GetTabGroupRect(int GroupIndex, bool& LeftEdge, TRect& Re
         }
     }
     TRect area = GetTabAreaRect();
-    if (scenic && glass) {
+    // On the glass path the caption buttons are the frame's own: the scenic
+    // look keeps a group off the area left of the tabs instead.
+    if (scenic && FIsAeroVista) {
         if (Rect.Right > area.Left && Rect.Left < area.Left - extra) {
             Rect.Right = area.Left - 1;
             RightEdge = false;
@@ -148,7 +150,6 @@ void TAdvToolBarPager::PaintOntoForm() {
 
 void TAdvToolBarPager::PaintTabGroups(TCanvas* ACanvas) {
     if (FHideState || !FTabGroups) return;
-    const bool glass = IsOnGlass();
     const bool scrolled = FTabScroller->GetMax() >= 1;
     TRect row = GetTabRowRect();
     for (int i = 0; i < FTabGroups->Count(); ++i) {
@@ -159,7 +160,8 @@ void TAdvToolBarPager::PaintTabGroups(TCanvas* ACanvas) {
         TTabGroupItem* item = FTabGroups->GetItem(i);
         TGroupAppearance* a = TabGroupAppearance(i);
         TRect band(r.Left, r.Top + 8, r.Right, row.Top);
-        if (!glass && !scrolled && band.Bottom > band.Top) {
+        // On the glass path the glass caption painter draws the band.
+        if (!FIsAeroVista && !scrolled && band.Bottom > band.Top) {
             DrawSimpleGlowButton(ACanvas, band, a->GetColor(), a->GetColorTo(), a->GetColorMirror(), a->GetColorMirrorTo(),
                                  clNone, a->GetGradient(), a->GetGradientMirror(), L"", a->GetFont(), true, false,
                                  FAntiAlias, false);
@@ -174,7 +176,7 @@ void TAdvToolBarPager::PaintTabGroups(TCanvas* ACanvas) {
 // header and the group colour fading into the tab background.
 void TAdvToolBarPager::PaintTabGroupEdges(TCanvas* ACanvas, TGroupAppearance* a, const TRect& r, int RowTop,
                                           bool rightEdge) {
-    const bool glass = IsOnGlass();
+    const bool glass = IsOnGlass(false);
     const bool scrolled = FTabScroller->GetMax() >= 1;
     TCustomTabAppearance* base = CurrentTabAppearance();
     if (glass && !scrolled) {
@@ -190,8 +192,8 @@ void TAdvToolBarPager::PaintTabGroupEdges(TCanvas* ACanvas, TGroupAppearance* a,
             ACanvas->GetPen()->SetColor(BlendColor(a->GetColorMirrorTo(), clBlack, 80));
             ACanvas->MoveTo(r.Left, RowTop);
             ACanvas->LineTo(r.Right, RowTop);
-            TColor from = FItones && FCaptionAppearance ? FCaptionAppearance->GetCaptionColor()
-                                                        : FCurrentToolBarStyler->GetPagerCaption()->GetColor();
+            // The band's outer columns come out of the caption bar's colour.
+            TColor from = FCurrentToolBarStyler->GetPagerCaption()->GetColor();
             DrawCanvasGradient(ACanvas, from, a->GetBorderColor(), false, TRect(r.Left, r.Top + 6, r.Left + 1, RowTop), 40);
             DrawCanvasGradient(ACanvas, from, a->GetBorderColor(), false,
                                TRect(r.Right - 1, r.Top + 6, r.Right, RowTop + 1), 40);
@@ -221,7 +223,7 @@ int TAdvToolBarPager::TabGroupImageLeft(TAlignment Alignment, const TRect& Heade
 // A tab group's caption in its header band, after its image where it has one.
 void TAdvToolBarPager::PaintTabGroupCaption(TCanvas* ACanvas, TTabGroupItem* item, TGroupAppearance* a,
                                             const TRect& band) {
-    const bool glass = IsOnGlass();
+    const bool glass = IsOnGlass(false);
     const bool scrolled = FTabScroller->GetMax() >= 1;
     TRect t = band;
     t.Left += 3;
@@ -254,7 +256,7 @@ void TAdvToolBarPager::PaintTabGroupCaption(TCanvas* ACanvas, TTabGroupItem* ite
 }
 
 TRect TAdvToolBarPager::GetQATRect() {
-    if (!FQuickAccessToolBar) return TRect(0, 0, 0, 0);
+    if (!FQuickAccessToolBar) return TRect(-1, -1, -1, -1);
     int rowHeight = FCaption->GetHeight() - 2;
     TRect client = GetClientRect();
     if (FQuickAccessToolBar->GetFullSize()) {
@@ -265,7 +267,7 @@ TRect TAdvToolBarPager::GetQATRect() {
         }
         return r;
     }
-    if (!FCaption->GetVisible()) return TRect(0, 0, 0, 0);
+    if (!FCaption->GetVisible()) return TRect(-1, -1, -1, -1);
     int m = FCaption->GetMinWidth();
     if (!FCaptionButtons.Empty()) {
         TRect b = GetCaptionButtonsRect();

@@ -140,10 +140,8 @@ void TAdvToolBarOfficeStyler::SetStyle(TToolBarStyle Value) {
     if (Value == FToolBarStyle) return;
     FToolBarStyle = Value;
     ApplyStyleFamily(kStyles[Value].Family);
-    // The style's hundreds of values reach the toolbars and buttons as one
-    // notice per kind, once the whole style is set.
-    HoldChanges();
-    TScopeExit release([this] { ReleaseChanges(); });
+    // Every value goes through its setter, which tells the controls at once
+    // (nothing is held back); kind 2 ends the whole style.
 
     // What every style sets, bsCustom included.
     FKelmStyle = tsCustom;

@@ -130,12 +130,6 @@ void TCustomAdvToolBarStyler::Notification(TComponent* AComponent, TOperation Op
 }
 
 void TCustomAdvToolBarStyler::Change(int AKind) {
-    if (FChangeHold > 0) {
-        // Kept in the order last noted, so the notices end as the changes did.
-        FHeldChanges.erase(std::remove(FHeldChanges.begin(), FHeldChanges.end(), AKind), FHeldChanges.end());
-        FHeldChanges.push_back(AKind);
-        return;
-    }
     if (!FControlList) return;
     // The walk goes over a copy: a control that leaves the list while it is
     // told neither makes the walk skip another nor ends it.
@@ -153,13 +147,6 @@ void TCustomAdvToolBarStyler::Change(int AKind) {
         } catch (...) {
         }
     }
-}
-
-void TCustomAdvToolBarStyler::ReleaseChanges() {
-    if (FChangeHold <= 0 || --FChangeHold > 0) return;
-    std::vector<int> kinds;
-    kinds.swap(FHeldChanges);
-    for (int kind : kinds) Change(kind);
 }
 
 void TCustomAdvToolBarStyler::ApplyStyleFamily(TKelmStyle AStyle) {

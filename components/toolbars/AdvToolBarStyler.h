@@ -709,11 +709,6 @@ protected:
     }
 
 public:
-    // Between HoldChanges and the matching ReleaseChanges, Change only notes
-    // its kinds; the last release tells the controls each noted kind once, in
-    // the order last noted (a whole style set at once walks them once).
-    void HoldChanges() { ++FChangeHold; }
-    void ReleaseChanges();
     // Gives every registered pager the glass and scenic flags of AStyle.
     void ApplyStyleFamily(TKelmStyle AStyle);
 
@@ -784,8 +779,6 @@ private:
     TFont* FFont;
     bool FTransparent = false;
     TDbgList* FControlList;
-    int FChangeHold = 0;
-    std::vector<int> FHeldChanges;
     bool FRoundEdges = true;
     TColor FRightHandleColor = static_cast<TColor>(0x009E9E9E);
     TColor FRightHandleColorHot = static_cast<TColor>(0x00D2BDB6);

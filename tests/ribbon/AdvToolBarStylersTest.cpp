@@ -477,20 +477,19 @@ TEST(ToolBarStyler, EachChangeReachesARegisteredControlWithItsKind) {
     Free(c);
 }
 
-TEST(ToolBarStyler, AStyleTellsEachChangeKindOnceAndEndsWithColours) {
+TEST(ToolBarStyler, AStyleTellsItsChangesAsTheyComeAndEndsWithColours) {
     StylerPtr s = NewStyler();
     TKindRecorder* c = NewRecorder(L"Client");
     s->AddControl(c);
     for (TToolBarStyle style : {bsOffice2007Luna, bsOffice2003Blue, bsOffice2010Black, bsWindows7}) {
         c->Kinds.clear();
         s->SetStyle(style);
-        std::vector<int> sorted = c->Kinds;
-        std::sort(sorted.begin(), sorted.end());
-        EXPECT_TRUE(std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end()) << "style " << style;
+        // Nothing is held back: the tab colours alone come one by one.
+        EXPECT_GT(std::count(c->Kinds.begin(), c->Kinds.end(), ATB_CHANGE_PAGER), 1) << "style " << style;
         ASSERT_FALSE(c->Kinds.empty());
         EXPECT_EQ(c->Kinds.back(), ATB_CHANGE_COLORS);
     }
-    // Holding ends with the style: a later change is told at once.
+    // A later change is told at once.
     c->Kinds.clear();
     s->GetQATAppearance()->SetColor(clRed);
     EXPECT_EQ(c->Kinds, std::vector<int>{ATB_CHANGE_QAT});
