@@ -410,7 +410,17 @@ void TCustomizerForm::BtnEditClick(TObject*) {
     TDialogSettings* ds = FToolBarCustomizer->GetDialogSettings();
     TButtonProperties* bp = FToolBarCustomizer->GetButtonProperties();
     TAdvToolBar* bar = FToolBarCustomizer->GetAdvToolBar();
-    std::unique_ptr<TCusBtnForm> ed(new TCusBtnForm(this));
+    // The editor is owned by this dialog: a handler that frees the
+    // customizer while the editor runs frees the dialog and the editor with
+    // it, and then nothing of either is touched again.
+    TFreeGuard guard(this);
+    TCusBtnForm* ed = new TCusBtnForm(this);
+    TFreeGuard edGuard(ed);
+    TScopeExit release([&] {
+        if (guard.Freed()) return;
+        FButtonEditor = nullptr;
+        if (!edGuard.Freed()) delete ed;
+    });
     ed->AfterConstruction();
     ed->FToolBarCustomizer = FToolBarCustomizer;
     ed->LblBtnCaption->SetCaption(ds->FButtonEditCaptionLabel);
@@ -418,7 +428,7 @@ void TCustomizerForm::BtnEditClick(TObject*) {
     ed->ChkBtnVis->SetCaption(ds->FButtonEditVisibleCheck);
     ed->ChkBtnShowCap->SetCaption(ds->FButtonEditCaptionCheck);
     ed->LblBtnHint->SetCaption(ds->FButtonEditHintLabel);
-    static_cast<TControl*>(ed.get())->SetCaption(ds->FButtonEditCaption);
+    static_cast<TControl*>(ed)->SetCaption(ds->FButtonEditCaption);
     ed->BtnOk->SetCaption(ds->FOKButtonCaption);
     ed->BtnOk->SetHint(ds->FOKButtonHint);
     ed->BtnCancel->SetCaption(ds->FCancelButtonCaption);
@@ -476,11 +486,9 @@ void TCustomizerForm::BtnEditClick(TObject*) {
     ed->BtnCancel->SetLeft(middle);
     TPoint at = ClientToScreen(TPoint(75, 120));
     ed->SetBounds(at.X, at.Y, ed->GetWidth(), ed->GetHeight());
-    FButtonEditor = ed.get();
-    TScopeExit clear([&] { FButtonEditor = nullptr; });
-    TFreeGuard guard(this);
+    FButtonEditor = ed;
     TModalResult r = ed->ShowModal();
-    if (guard.Freed()) return;
+    if (guard.Freed() || edGuard.Freed()) return;
     bool editable = p && (dynamic_cast<TAdvToolBarButton*>(p->FATBItem) ||
                           dynamic_cast<TAdvCustomGlowButton*>(p->FATBItem) || p->FIsATBButton || p->FIsGlowButton);
     if (r == mrOk && editable) {
