@@ -33,14 +33,87 @@ AdvToolBar::TGlyphPosition StoredGlyphPosition(int G) {
 // class line, so a count beyond the section's lines (or beyond any toolbar)
 // is damage and never walked.
 constexpr int kMaxStoredItems = 10000;
-int StoredItemCount(TIniFile& Ini, const String& Section, int Count) {
+int StoredItemCount(const TCustomizerSection& Section, int Count) {
     if (Count <= 0) return Count;
-    TStringList keys;
-    Ini.ReadSection(Section, &keys);
-    return std::min({Count, keys.Count(), kMaxStoredItems});
+    return std::min({Count, Section.KeyCount(), kMaxStoredItems});
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// TCustomizerSection
+
+TCustomizerSection::TCustomizerSection(TIniFile& Ini, const String& Section)
+    : TCustomIniFile(Ini.GetFileName()), FIni(Ini), FSection(Section) {}
+
+bool TCustomizerSection::Mine(const String& Section) const { return SameText(Section, FSection); }
+
+void TCustomizerSection::Load() {
+    FKeys.clear();
+    FIndex.clear();
+    TStringList lines;
+    FIni.ReadSectionValues(FSection, &lines);
+    for (int i = 0; i < lines.Count(); ++i) {
+        const String& line = lines.Get(i);
+        size_t eq = line.find(L'=');
+        String key = eq == String::npos ? line : line.substr(0, eq);
+        String value = eq == String::npos ? String() : line.substr(eq + 1);
+        // The first of two equal keys is the one the file answers with.
+        if (FIndex.emplace(AnsiUpperCase(key), FKeys.size()).second) FKeys.emplace_back(key, value);
+    }
+}
+
+void TCustomizerSection::Save() {
+    TStringList lines;
+    for (const auto& [key, value] : FKeys) lines.Add(key + L"=" + value);
+    FIni.WriteSectionValues(FSection, &lines);
+}
+
+String TCustomizerSection::ReadString(const String& Section, const String& Ident, const String& Default) {
+    if (!Mine(Section)) return Default;
+    auto it = FIndex.find(AnsiUpperCase(Ident));
+    if (it == FIndex.end()) return Default;
+    String value = FKeys[it->second].second;
+    if (value.size() > 1 && (value[0] == L'"' || value[0] == L'\'') && value.back() == value[0])
+        value = value.substr(1, value.size() - 2);
+    if (value.size() > 2047) value.resize(2047);
+    return value;
+}
+
+void TCustomizerSection::WriteString(const String& Section, const String& Ident, const String& Value) {
+    if (!Mine(Section)) return;
+    auto [it, added] = FIndex.emplace(AnsiUpperCase(Ident), FKeys.size());
+    if (added)
+        FKeys.emplace_back(Ident, Value);
+    else
+        FKeys[it->second].second = Value;
+}
+
+void TCustomizerSection::ReadSection(const String& Section, TStrings* Strings) {
+    Strings->Clear();
+    if (!Mine(Section)) return;
+    for (const auto& entry : FKeys) Strings->Add(entry.first);
+}
+
+void TCustomizerSection::ReadSections(TStrings* Strings) {
+    Strings->Clear();
+    if (!FKeys.empty()) Strings->Add(FSection);
+}
+
+void TCustomizerSection::EraseSection(const String& Section) {
+    if (!Mine(Section)) return;
+    FKeys.clear();
+    FIndex.clear();
+}
+
+void TCustomizerSection::DeleteKey(const String& Section, const String& Ident) {
+    if (!Mine(Section)) return;
+    auto it = FIndex.find(AnsiUpperCase(Ident));
+    if (it == FIndex.end()) return;
+    FKeys.erase(FKeys.begin() + static_cast<std::ptrdiff_t>(it->second));
+    FIndex.clear();
+    for (size_t i = 0; i < FKeys.size(); ++i) FIndex.emplace(AnsiUpperCase(FKeys[i].first), i);
+}
 
 // ---------------------------------------------------------------------------
 // Commands
@@ -219,8 +292,10 @@ TControl* TAdvToolBarCustomizer::FindToolBarControl(const String& Name) const {
 
 void TAdvToolBarCustomizer::SaveBaseLayout() {
     if (!CanStore()) return;
-    TIniFile ini(FFileName);
+    TIniFile file(FFileName);
     String s = GetName() + L"Org";
+    // Written as a whole: the keys of an earlier base layout go with it.
+    TCustomizerSection ini(file, s);
     TAdvToolBar* bar = FAdvToolBar;
     ini.WriteString(s, L"ATBCaption", bar->GetCaption());
     int g = 0;
@@ -255,12 +330,13 @@ void TAdvToolBarCustomizer::SaveBaseLayout() {
             ini.WriteString(s, Key(i, L".ClassName"), L"-1");
         }
     }
+    ini.Save();
 }
 
 // A stored item the toolbar lacks is made anew; a button gets its stored
 // command. A name that cannot name a component would stop the loading of the
 // whole form: that entry is skipped instead.
-TControl* TAdvToolBarCustomizer::MakeStoredControl(TIniFile& Ini, const String& Section, int Index,
+TControl* TAdvToolBarCustomizer::MakeStoredControl(TCustomIniFile& Ini, const String& Section, int Index,
                                                    const String& Name, const String& ClassName) {
     if (!IsValidIdent(Name)) return nullptr;
     TAdvToolBar* bar = FAdvToolBar;
@@ -300,7 +376,7 @@ TControl* TAdvToolBarCustomizer::MakeStoredControl(TIniFile& Ini, const String& 
 
 // The stored picture, visibility, caption and hint, as far as the button
 // properties let the user edit them.
-void TAdvToolBarCustomizer::ApplyStoredFace(TIniFile& Ini, const String& Section, int Index, TControl* Control) {
+void TAdvToolBarCustomizer::ApplyStoredFace(TCustomIniFile& Ini, const String& Section, int Index, TControl* Control) {
     const String& s = Section;
     const int i = Index;
     TButtonProperties* bp = FButtonProperties;
@@ -353,13 +429,18 @@ void TAdvToolBarCustomizer::SetAsideUnstoredControls(size_t StoredCount) {
 
 void TAdvToolBarCustomizer::ApplyCustomization() {
     if (!CanStore()) return;
-    TIniFile ini(FFileName);
+    TIniFile file(FFileName);
     String s = GetName();
+    TCustomizerSection ini(file, s);
+    ini.Load();
     TAdvToolBar* bar = FAdvToolBar;
+    // Laid out once at the end, not once per stored item.
+    bar->BeginUpdate();
+    TScopeExit update([bar] { bar->EndUpdate(); });
     if (FDialogSettings->FEditCaption) bar->SetCaption(ini.ReadString(s, L"ATBCaption", bar->GetCaption()));
     int g = FDialogSettings->FEditGlyphPosition ? ini.ReadInteger(s, L"GlyphPosition", 0) : 0;
     int large = (FDialogSettings->FLargeIcon && FLargeImages) ? ini.ReadInteger(s, L"LargeIcon", 0) : 0;
-    int n = StoredItemCount(ini, s, ini.ReadInteger(s, L"ToolBarItemCount", -1));
+    int n = StoredItemCount(ini, ini.ReadInteger(s, L"ToolBarItemCount", -1));
     std::vector<TControl*> work;
     for (int i = 0; i < n; ++i) {
         String name = ini.ReadString(s, Key(i), L"");
@@ -381,13 +462,18 @@ void TAdvToolBarCustomizer::ApplyCustomization() {
 
 void TAdvToolBarCustomizer::RestoreBaseLayout() {
     if (!CanStore()) return;
-    TIniFile ini(FFileName);
+    TIniFile file(FFileName);
     String s = GetName() + L"Org";
+    TCustomizerSection ini(file, s);
+    ini.Load();
     TAdvToolBar* bar = FAdvToolBar;
+    // Laid out once at the end, not once per stored item.
+    bar->BeginUpdate();
+    TScopeExit update([bar] { bar->EndUpdate(); });
     bar->SetCaption(ini.ReadString(s, L"ATBCaption", bar->GetCaption()));
     int g = ini.ReadInteger(s, L"GlyphPosition", 0);
     int large = ini.ReadInteger(s, L"LargeIcon", 0);
-    int n = StoredItemCount(ini, s, ini.ReadInteger(s, L"ToolBarItemCount", 0));
+    int n = StoredItemCount(ini, ini.ReadInteger(s, L"ToolBarItemCount", 0));
     if (n > 0) {
         for (TControl* c : FDeleteItems) {
             c->SetParent(bar);
@@ -428,9 +514,8 @@ void TAdvToolBarCustomizer::RestoreBaseLayout() {
         bar->SetImages(FLargeImages);
     else if (FSmallImages)
         bar->SetImages(FSmallImages);
-    TStringList names;
-    ini.ReadSection(GetName(), &names);
-    for (int i = 0; i < names.Count(); ++i) ini.DeleteKey(GetName(), names.Get(i));
+    // The customized layout is gone: in one write, whatever its size.
+    file.EraseSection(GetName());
 }
 
 namespace {

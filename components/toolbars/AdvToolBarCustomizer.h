@@ -5,8 +5,11 @@
 
 #include "AdvToolBar.h"
 #include "AdvToolBarPopup.h"
+#include "IniFiles.h"
 #include "TypInfo.h"
 
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class TAdvToolBarCustomizer;
@@ -157,7 +160,39 @@ public:
 };
 
 class TCustomizerForm;
-class TIniFile;
+
+// One section of a customizer's ini file, held in memory: read from the file
+// in one read, written back in one write. The system rewrites the whole file
+// for every key it writes or deletes, and looks each key up from the start,
+// so a layout read or written key by key would take time in the square of
+// the file's size. Reads answer as the file does (a value cut at 2047
+// characters, a quoted value without its quotes, the first of two equal
+// keys); other sections read as empty.
+class TCustomizerSection : public TCustomIniFile {
+public:
+    // An empty section named Section of the file Ini.
+    TCustomizerSection(TIniFile& Ini, const String& Section);
+    // The section as stored.
+    void Load();
+    // The section's keys replace the stored ones.
+    void Save();
+
+    String ReadString(const String& Section, const String& Ident, const String& Default) override;
+    void WriteString(const String& Section, const String& Ident, const String& Value) override;
+    void ReadSection(const String& Section, TStrings* Strings) override;
+    void ReadSections(TStrings* Strings) override;
+    void EraseSection(const String& Section) override;
+    void DeleteKey(const String& Section, const String& Ident) override;
+    void UpdateFile() override { Save(); }
+    int KeyCount() const { return static_cast<int>(FKeys.size()); }
+
+private:
+    bool Mine(const String& Section) const;
+    TIniFile& FIni;
+    String FSection;
+    std::vector<std::pair<String, String>> FKeys;
+    std::unordered_map<String, size_t> FIndex;  // upper-cased key -> entry
+};
 
 // The customizer dialog while it is shown, else null: one at a time.
 TCustomizerForm* ShownCustomizerForm();
@@ -215,9 +250,9 @@ private:
     bool CanStore() const;
     void Nothing(TObject*) {}
     // The steps of ApplyCustomization for the stored entry Index of Section.
-    TControl* MakeStoredControl(TIniFile& Ini, const String& Section, int Index, const String& Name,
+    TControl* MakeStoredControl(TCustomIniFile& Ini, const String& Section, int Index, const String& Name,
                                 const String& ClassName);
-    void ApplyStoredFace(TIniFile& Ini, const String& Section, int Index, TControl* Control);
+    void ApplyStoredFace(TCustomIniFile& Ini, const String& Section, int Index, TControl* Control);
     void OrderStoredControls(const std::vector<TControl*>& Stored, int GlyphPosition);
     void SetAsideUnstoredControls(size_t StoredCount);
     // The steps of ShowCustomizeDialog.

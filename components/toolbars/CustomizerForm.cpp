@@ -530,11 +530,11 @@ bool TCustomizerForm::SaveComponents() {
     for (int i = 0; i < items->Count(); ++i)
         if (TATBItemProp* p = Record(i); p && p->FATBItem)
             if (auto* c = dynamic_cast<TComponent*>(p->FATBItem)) taken.push_back(c->GetName());
-    TIniFile ini(FToolBarCustomizer->GetFileName());
+    TIniFile file(FToolBarCustomizer->GetFileName());
     String s = FToolBarCustomizer->GetName();
-    TStringList keys;
-    ini.ReadSection(s, &keys);
-    for (int i = 0; i < keys.Count(); ++i) ini.DeleteKey(s, keys.Get(i));
+    // The section is written whole, in one write: the keys stored before
+    // are gone with it.
+    TCustomizerSection ini(file, s);
     if (EdtCaption->GetVisible()) ini.WriteString(s, L"ATBCaption", EdtCaption->GetText());
     if (CmBxGlphPos->GetVisible()) ini.WriteInteger(s, L"GlyphPosition", CmBxGlphPos->GetItemIndex());
     if (ChkLargeIcon->GetVisible()) ini.WriteInteger(s, L"LargeIcon", ChkLargeIcon->GetChecked() ? 1 : 0);
@@ -589,6 +589,7 @@ bool TCustomizerForm::SaveComponents() {
         if (bp->GetCaption()) ini.WriteString(s, key + L".Caption", p->FCaption);
         if (bp->GetHint()) ini.WriteString(s, key + L".Hint", p->FHint);
     }
+    ini.Save();
     return true;
 }
 
