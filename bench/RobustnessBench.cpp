@@ -140,7 +140,9 @@ TLoadStats FeedReader(uint32_t Seed, int Count, const String& File, const std::s
     TLoadStats stats;
     std::mt19937 rng(Seed);
     for (int i = 0; i < Count; ++i) {
-        WriteFileBytes(File, Damage(Base, rng));
+        // The input is kept as fed: a load may write the file it read.
+        const std::string input = Damage(Base, rng);
+        WriteFileBytes(File, input);
         ++stats.Loads;
         double start = NowMs();
         try {
@@ -156,12 +158,12 @@ TLoadStats FeedReader(uint32_t Seed, int Count, const String& File, const std::s
         double ms = NowMs() - start;
         if (ms > stats.WorstMs) {
             // The slowest input is kept beside the file, to be looked at.
-            WriteFileBytes(File + L".slowest", ReadFileBytes(File));
+            WriteFileBytes(File + L".slowest", input);
             stats.WorstMs = ms;
         }
         if (ms > 1000) {
             ++stats.Slow;
-            WriteFileBytes(File + L".slow" + std::to_wstring(stats.Slow), ReadFileBytes(File));
+            WriteFileBytes(File + L".slow" + std::to_wstring(stats.Slow), input);
         }
     }
     return stats;

@@ -43,37 +43,104 @@ int StoredItemCount(const TCustomizerSection& Section, int Count) {
 // ---------------------------------------------------------------------------
 // TCustomizerSection
 
-TCustomizerSection::TCustomizerSection(TIniFile& Ini, const String& Section)
-    : TCustomIniFile(Ini.GetFileName()), FIni(Ini), FSection(Section) {}
+namespace {
+
+// A bare file name names a file of the Windows folder, as for the system's
+// ini functions.
+String ProfilePath(const String& FileName) {
+    if ((FileName.size() > 1 && FileName[1] == L':') || FileName.find_first_of(L"\\/") != String::npos)
+        return FileName;
+    wchar_t dir[MAX_PATH] = {};
+    UINT n = GetWindowsDirectoryW(dir, MAX_PATH);
+    return String(dir, n) + L"\\" + FileName;
+}
+
+bool IniSpace(wchar_t C) { return C == L' ' || C == L'\t' || C == L'\r' || C == L'\n'; }
+
+String IniTrim(const String& S) {
+    size_t a = 0, b = S.size();
+    while (a < b && IniSpace(S[a])) ++a;
+    while (b > a && IniSpace(S[b - 1])) --b;
+    return S.substr(a, b - a);
+}
+
+// The section name of a header line "[name]" (the last "]" closes it), or
+// false for any other line.
+bool SectionHeader(const String& Line, String& Name) {
+    String t = IniTrim(Line);
+    if (t.empty() || t[0] != L'[') return false;
+    size_t close = t.rfind(L']');
+    if (close == String::npos || close == 0) return false;
+    Name = IniTrim(t.substr(1, close - 1));
+    return true;
+}
+
+}  // namespace
+
+TCustomizerSection::TCustomizerSection(const String& FileName, const String& Section)
+    : TCustomIniFile(FileName), FPath(ProfilePath(FileName)), FSection(Section) {}
 
 bool TCustomizerSection::Mine(const String& Section) const { return SameText(Section, FSection); }
+
+void TCustomizerSection::ReadLines(TStringList& Lines, int& First, int& End) const {
+    First = End = -1;
+    if (FileExists(FPath)) Lines.LoadFromFile(FPath);
+    String name;
+    for (int i = 0; i < Lines.Count(); ++i) {
+        if (!SectionHeader(Lines.Get(i), name)) continue;
+        if (First >= 0) {
+            End = i;
+            return;
+        }
+        if (SameText(name, FSection)) First = i;
+    }
+    End = Lines.Count();
+}
 
 void TCustomizerSection::Load() {
     FKeys.clear();
     FIndex.clear();
     TStringList lines;
-    FIni.ReadSectionValues(FSection, &lines);
-    for (int i = 0; i < lines.Count(); ++i) {
-        const String& line = lines.Get(i);
+    int first, end;
+    ReadLines(lines, first, end);
+    if (first < 0) return;
+    for (int i = first + 1; i < end; ++i) {
+        String line = IniTrim(lines.Get(i));
+        if (line.empty() || line[0] == L';') continue;
         size_t eq = line.find(L'=');
-        String key = eq == String::npos ? line : line.substr(0, eq);
-        String value = eq == String::npos ? String() : line.substr(eq + 1);
+        TKey key{IniTrim(eq == String::npos ? line : line.substr(0, eq)),
+                 eq == String::npos ? String() : IniTrim(line.substr(eq + 1)), eq != String::npos};
         // The first of two equal keys is the one the file answers with.
-        if (FIndex.emplace(AnsiUpperCase(key), FKeys.size()).second) FKeys.emplace_back(key, value);
+        if (FIndex.emplace(AnsiUpperCase(key.Name), FKeys.size()).second) FKeys.push_back(std::move(key));
     }
 }
 
 void TCustomizerSection::Save() {
     TStringList lines;
-    for (const auto& [key, value] : FKeys) lines.Add(key + L"=" + value);
-    FIni.WriteSectionValues(FSection, &lines);
+    int first, end;
+    ReadLines(lines, first, end);
+    TStringList block;
+    if (!FKeys.empty()) {
+        block.Add(L"[" + FSection + L"]");
+        for (const TKey& k : FKeys) block.Add(k.HasValue ? k.Name + L"=" + k.Value : k.Name);
+    }
+    TStringList out;
+    for (int i = 0; i < (first < 0 ? lines.Count() : first); ++i) out.Add(lines.Get(i));
+    for (int i = 0; i < block.Count(); ++i) out.Add(block.Get(i));
+    if (first >= 0)
+        for (int i = end; i < lines.Count(); ++i) out.Add(lines.Get(i));
+    try {
+        out.SaveToFile(FPath, teAnsi);
+    } catch (const EStreamError&) {
+        throw EIniFileException(L"Unable to write to " + GetFileName());
+    }
 }
 
 String TCustomizerSection::ReadString(const String& Section, const String& Ident, const String& Default) {
     if (!Mine(Section)) return Default;
-    auto it = FIndex.find(AnsiUpperCase(Ident));
-    if (it == FIndex.end()) return Default;
-    String value = FKeys[it->second].second;
+    auto it = FIndex.find(AnsiUpperCase(IniTrim(Ident)));
+    if (it == FIndex.end() || !FKeys[it->second].HasValue) return Default;
+    String value = FKeys[it->second].Value;
     if (value.size() > 1 && (value[0] == L'"' || value[0] == L'\'') && value.back() == value[0])
         value = value.substr(1, value.size() - 2);
     if (value.size() > 2047) value.resize(2047);
@@ -84,15 +151,15 @@ void TCustomizerSection::WriteString(const String& Section, const String& Ident,
     if (!Mine(Section)) return;
     auto [it, added] = FIndex.emplace(AnsiUpperCase(Ident), FKeys.size());
     if (added)
-        FKeys.emplace_back(Ident, Value);
+        FKeys.push_back({Ident, Value, true});
     else
-        FKeys[it->second].second = Value;
+        FKeys[it->second] = {FKeys[it->second].Name, Value, true};
 }
 
 void TCustomizerSection::ReadSection(const String& Section, TStrings* Strings) {
     Strings->Clear();
     if (!Mine(Section)) return;
-    for (const auto& entry : FKeys) Strings->Add(entry.first);
+    for (const TKey& k : FKeys) Strings->Add(k.Name);
 }
 
 void TCustomizerSection::ReadSections(TStrings* Strings) {
@@ -112,7 +179,7 @@ void TCustomizerSection::DeleteKey(const String& Section, const String& Ident) {
     if (it == FIndex.end()) return;
     FKeys.erase(FKeys.begin() + static_cast<std::ptrdiff_t>(it->second));
     FIndex.clear();
-    for (size_t i = 0; i < FKeys.size(); ++i) FIndex.emplace(AnsiUpperCase(FKeys[i].first), i);
+    for (size_t i = 0; i < FKeys.size(); ++i) FIndex.emplace(AnsiUpperCase(FKeys[i].Name), i);
 }
 
 // ---------------------------------------------------------------------------
@@ -292,10 +359,9 @@ TControl* TAdvToolBarCustomizer::FindToolBarControl(const String& Name) const {
 
 void TAdvToolBarCustomizer::SaveBaseLayout() {
     if (!CanStore()) return;
-    TIniFile file(FFileName);
     String s = GetName() + L"Org";
     // Written as a whole: the keys of an earlier base layout go with it.
-    TCustomizerSection ini(file, s);
+    TCustomizerSection ini(FFileName, s);
     TAdvToolBar* bar = FAdvToolBar;
     ini.WriteString(s, L"ATBCaption", bar->GetCaption());
     int g = 0;
@@ -429,9 +495,8 @@ void TAdvToolBarCustomizer::SetAsideUnstoredControls(size_t StoredCount) {
 
 void TAdvToolBarCustomizer::ApplyCustomization() {
     if (!CanStore()) return;
-    TIniFile file(FFileName);
     String s = GetName();
-    TCustomizerSection ini(file, s);
+    TCustomizerSection ini(FFileName, s);
     ini.Load();
     TAdvToolBar* bar = FAdvToolBar;
     // Laid out once at the end, not once per stored item.
@@ -462,9 +527,8 @@ void TAdvToolBarCustomizer::ApplyCustomization() {
 
 void TAdvToolBarCustomizer::RestoreBaseLayout() {
     if (!CanStore()) return;
-    TIniFile file(FFileName);
     String s = GetName() + L"Org";
-    TCustomizerSection ini(file, s);
+    TCustomizerSection ini(FFileName, s);
     ini.Load();
     TAdvToolBar* bar = FAdvToolBar;
     // Laid out once at the end, not once per stored item.
@@ -515,7 +579,7 @@ void TAdvToolBarCustomizer::RestoreBaseLayout() {
     else if (FSmallImages)
         bar->SetImages(FSmallImages);
     // The customized layout is gone: in one write, whatever its size.
-    file.EraseSection(GetName());
+    TCustomizerSection(FFileName, GetName()).Save();
 }
 
 namespace {

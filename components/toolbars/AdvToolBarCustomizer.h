@@ -6,6 +6,7 @@
 #include "AdvToolBar.h"
 #include "AdvToolBarPopup.h"
 #include "IniFiles.h"
+#include "Lists.h"
 #include "TypInfo.h"
 
 #include <unordered_map>
@@ -162,19 +163,23 @@ public:
 class TCustomizerForm;
 
 // One section of a customizer's ini file, held in memory: read from the file
-// in one read, written back in one write. The system rewrites the whole file
-// for every key it writes or deletes, and looks each key up from the start,
-// so a layout read or written key by key would take time in the square of
-// the file's size. Reads answer as the file does (a value cut at 2047
-// characters, a quoted value without its quotes, the first of two equal
-// keys); other sections read as empty.
+// in one read, written back in one write. The system's ini functions rewrite
+// the whole file for every key written or deleted and take about a second to
+// take in a file of a 10 MB line, so a layout read or written through them
+// key by key takes minutes on such a file. Reads answer as those functions
+// do: the file of a bare name lies in the Windows folder, keys and values
+// are trimmed, a value is cut at 2047 characters and loses its quotes, the
+// first of two equal keys (or sections) counts, a key without "=" has no
+// value; other sections read as empty.
 class TCustomizerSection : public TCustomIniFile {
 public:
-    // An empty section named Section of the file Ini.
-    TCustomizerSection(TIniFile& Ini, const String& Section);
+    // An empty section named Section of the file FileName.
+    TCustomizerSection(const String& FileName, const String& Section);
     // The section as stored.
     void Load();
-    // The section's keys replace the stored ones.
+    // The section's keys replace the stored ones, the file's other lines
+    // stay; without keys the section goes. EIniFileException "Unable to
+    // write to <file name>" when the file cannot be written.
     void Save();
 
     String ReadString(const String& Section, const String& Ident, const String& Default) override;
@@ -187,11 +192,19 @@ public:
     int KeyCount() const { return static_cast<int>(FKeys.size()); }
 
 private:
+    struct TKey {
+        String Name;
+        String Value;
+        bool HasValue;
+    };
     bool Mine(const String& Section) const;
-    TIniFile& FIni;
+    // The file's lines and where the section's lines lie (header included;
+    // First = -1 when the file has no such section).
+    void ReadLines(TStringList& Lines, int& First, int& End) const;
+    String FPath;
     String FSection;
-    std::vector<std::pair<String, String>> FKeys;
-    std::unordered_map<String, size_t> FIndex;  // upper-cased key -> entry
+    std::vector<TKey> FKeys;
+    std::unordered_map<String, size_t> FIndex;  // upper-cased name -> entry
 };
 
 // The customizer dialog while it is shown, else null: one at a time.

@@ -530,11 +530,10 @@ bool TCustomizerForm::SaveComponents() {
     for (int i = 0; i < items->Count(); ++i)
         if (TATBItemProp* p = Record(i); p && p->FATBItem)
             if (auto* c = dynamic_cast<TComponent*>(p->FATBItem)) taken.push_back(c->GetName());
-    TIniFile file(FToolBarCustomizer->GetFileName());
     String s = FToolBarCustomizer->GetName();
     // The section is written whole, in one write: the keys stored before
     // are gone with it.
-    TCustomizerSection ini(file, s);
+    TCustomizerSection ini(FToolBarCustomizer->GetFileName(), s);
     if (EdtCaption->GetVisible()) ini.WriteString(s, L"ATBCaption", EdtCaption->GetText());
     if (CmBxGlphPos->GetVisible()) ini.WriteInteger(s, L"GlyphPosition", CmBxGlphPos->GetItemIndex());
     if (ChkLargeIcon->GetVisible()) ini.WriteInteger(s, L"LargeIcon", ChkLargeIcon->GetChecked() ? 1 : 0);

@@ -109,31 +109,6 @@ void TIniFile::ReadSection(const String& Section, TStrings* Strings) {
     ReadProfileList(Section.c_str(), GetFileName(), Strings);
 }
 
-void TIniFile::ReadSectionValues(const String& Section, TStrings* Strings) {
-    std::vector<wchar_t> buf(16384);
-    DWORD n;
-    for (;;) {
-        n = GetPrivateProfileSectionW(Section.c_str(), buf.data(), static_cast<DWORD>(buf.size()),
-                                      GetFileName().c_str());
-        if (n + 2 < buf.size()) break;
-        buf.resize(buf.size() * 2);
-    }
-    Strings->BeginUpdate();
-    TScopeExit cleanup([&] { Strings->EndUpdate(); });
-    Strings->Clear();
-    for (const wchar_t* p = buf.data(); p < buf.data() + n && *p; p += wcslen(p) + 1) Strings->Add(p);
-}
-
-void TIniFile::WriteSectionValues(const String& Section, TStrings* Strings) {
-    String block;
-    for (int32_t i = 0; i < Strings->Count(); ++i) {
-        block += Strings->Get(i);
-        block += L'\0';
-    }
-    block += L'\0';
-    if (!WritePrivateProfileSectionW(Section.c_str(), block.c_str(), GetFileName().c_str())) WriteError(GetFileName());
-}
-
 void TIniFile::ReadSections(TStrings* Strings) { ReadProfileList(nullptr, GetFileName(), Strings); }
 
 void TIniFile::EraseSection(const String& Section) {

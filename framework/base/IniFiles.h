@@ -58,14 +58,6 @@ public:
     // refuses the write.
     void WriteString(const String& Section, const String& Ident, const String& Value) override;
     void ReadSection(const String& Section, TStrings* Strings) override;
-    // The "ident=value" lines of a section in one read of the file (values
-    // as stored: not cut, quotes kept).
-    void ReadSectionValues(const String& Section, TStrings* Strings) override;
-    // Replaces the keys of a section by the "ident=value" lines of Strings
-    // (none: the section is emptied) in one write of the file; every write of
-    // a single key writes the whole file again. EIniFileException "Unable to
-    // write to <file name>" on failure.
-    void WriteSectionValues(const String& Section, TStrings* Strings);
     void ReadSections(TStrings* Strings) override;
     // EIniFileException "Unable to write to <file name>" on failure.
     void EraseSection(const String& Section) override;
