@@ -57,22 +57,58 @@ String ProfilePath(const String& FileName) {
 
 bool IniSpace(wchar_t C) { return C == L' ' || C == L'\t' || C == L'\r' || C == L'\n'; }
 
-String IniTrim(const String& S) {
-    size_t a = 0, b = S.size();
-    while (a < b && IniSpace(S[a])) ++a;
-    while (b > a && IniSpace(S[b - 1])) --b;
-    return S.substr(a, b - a);
+// The trimmed part [A, B) of the text's range [A, B), copying nothing.
+void TrimRange(const String& T, size_t& A, size_t& B) {
+    while (A < B && IniSpace(T[A])) ++A;
+    while (B > A && IniSpace(T[B - 1])) --B;
 }
 
-// The section name of a header line "[name]" (the last "]" closes it), or
-// false for any other line.
-bool SectionHeader(const String& Line, String& Name) {
-    String t = IniTrim(Line);
-    if (t.empty() || t[0] != L'[') return false;
-    size_t close = t.rfind(L']');
-    if (close == String::npos || close == 0) return false;
-    Name = IniTrim(t.substr(1, close - 1));
+// The file as text: UTF-16 or UTF-8 by its byte order mark, else the ANSI
+// code page; empty when there is no file. False when a file is there but
+// cannot be read whole (then it must not be written over either).
+bool ReadFileText(const String& Path, String& Text) {
+    Text.clear();
+    HANDLE h = CreateFileW(Path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
+    TScopeExit close([h] { CloseHandle(h); });
+    LARGE_INTEGER size{};
+    // Beyond what a layout file can be.
+    if (!GetFileSizeEx(h, &size) || size.QuadPart > 256 * 1024 * 1024) return false;
+    std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
+    DWORD got = 0;
+    if (!bytes.empty() && !ReadFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr)) return false;
+    bytes.resize(got);
+    if (bytes.size() >= 2 && static_cast<uint8_t>(bytes[0]) == 0xFF && static_cast<uint8_t>(bytes[1]) == 0xFE) {
+        Text.assign((bytes.size() - 2) / 2, L'\0');
+        if (!Text.empty()) memcpy(Text.data(), bytes.data() + 2, Text.size() * sizeof(wchar_t));
+        return true;
+    }
+    UINT page = CP_ACP;
+    size_t skip = 0;
+    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        page = CP_UTF8;
+        skip = 3;
+    }
+    const int n = static_cast<int>(bytes.size() - skip);
+    if (n <= 0) return true;
+    Text.assign(static_cast<size_t>(MultiByteToWideChar(page, 0, bytes.data() + skip, n, nullptr, 0)), L'\0');
+    if (!Text.empty()) MultiByteToWideChar(page, 0, bytes.data() + skip, n, Text.data(), static_cast<int>(Text.size()));
     return true;
+}
+
+bool WriteFileText(const String& Path, const String& Text) {
+    std::string bytes;
+    if (!Text.empty()) {
+        int n = WideCharToMultiByte(CP_ACP, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0, nullptr, nullptr);
+        bytes.resize(static_cast<size_t>(n));
+        WideCharToMultiByte(CP_ACP, 0, Text.data(), static_cast<int>(Text.size()), bytes.data(), n, nullptr, nullptr);
+    }
+    HANDLE h = CreateFileW(Path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    TScopeExit close([h] { CloseHandle(h); });
+    DWORD put = 0;
+    return bytes.empty() || (WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr) && put == bytes.size());
 }
 
 }  // namespace
@@ -82,63 +118,83 @@ TCustomizerSection::TCustomizerSection(const String& FileName, const String& Sec
 
 bool TCustomizerSection::Mine(const String& Section) const { return SameText(Section, FSection); }
 
-void TCustomizerSection::ReadLines(TStringList& Lines, int& First, int& End) const {
-    First = End = -1;
-    if (FileExists(FPath)) Lines.LoadFromFile(FPath);
-    String name;
-    for (int i = 0; i < Lines.Count(); ++i) {
-        if (!SectionHeader(Lines.Get(i), name)) continue;
-        if (First >= 0) {
-            End = i;
-            return;
+bool TCustomizerSection::ReadText(String& Text, size_t& First, size_t& End) const {
+    const bool read = ReadFileText(FPath, Text);
+    First = End = String::npos;
+    for (size_t at = 0; at < Text.size();) {
+        size_t next = Text.find(L'\n', at);
+        next = next == String::npos ? Text.size() : next + 1;
+        size_t a = at, b = next;
+        TrimRange(Text, a, b);
+        // A header: "[" first and the last "]" closing the name.
+        size_t close = b;
+        if (b - a > 1 && Text[a] == L'[')
+            while (close > a + 1 && Text[close - 1] != L']') --close;
+        if (b - a > 1 && Text[a] == L'[' && close > a + 1) {
+            if (First != String::npos) {
+                End = at;
+                return read;
+            }
+            size_t na = a + 1, nb = close - 1;
+            TrimRange(Text, na, nb);
+            if (nb - na == FSection.size() && SameText(Text.substr(na, nb - na), FSection)) First = at;
         }
-        if (SameText(name, FSection)) First = i;
+        at = next;
     }
-    End = Lines.Count();
+    End = Text.size();
+    return read;
 }
 
 void TCustomizerSection::Load() {
     FKeys.clear();
     FIndex.clear();
-    TStringList lines;
-    int first, end;
-    ReadLines(lines, first, end);
-    if (first < 0) return;
-    for (int i = first + 1; i < end; ++i) {
-        String line = IniTrim(lines.Get(i));
-        if (line.empty() || line[0] == L';') continue;
-        size_t eq = line.find(L'=');
-        TKey key{IniTrim(eq == String::npos ? line : line.substr(0, eq)),
-                 eq == String::npos ? String() : IniTrim(line.substr(eq + 1)), eq != String::npos};
+    String text;
+    size_t first, end;
+    ReadText(text, first, end);
+    if (first == String::npos) return;
+    size_t at = text.find(L'\n', first);
+    at = at == String::npos ? end : at + 1;
+    while (at < end) {
+        size_t next = text.find(L'\n', at);
+        next = next == String::npos || next >= end ? end : next + 1;
+        size_t a = at, b = next;
+        at = next;
+        TrimRange(text, a, b);
+        if (a == b || text[a] == L';') continue;
+        size_t eq = text.find(L'=', a);
+        bool hasValue = eq != String::npos && eq < b;
+        size_t ka = a, kb = hasValue ? eq : b, va = hasValue ? eq + 1 : b, vb = b;
+        TrimRange(text, ka, kb);
+        TrimRange(text, va, vb);
+        TKey key{text.substr(ka, kb - ka), text.substr(va, vb - va), hasValue};
         // The first of two equal keys is the one the file answers with.
         if (FIndex.emplace(AnsiUpperCase(key.Name), FKeys.size()).second) FKeys.push_back(std::move(key));
     }
 }
 
 void TCustomizerSection::Save() {
-    TStringList lines;
-    int first, end;
-    ReadLines(lines, first, end);
-    TStringList block;
+    String text;
+    size_t first, end;
+    if (!ReadText(text, first, end)) throw EIniFileException(L"Unable to write to " + GetFileName());
+    String block;
     if (!FKeys.empty()) {
-        block.Add(L"[" + FSection + L"]");
-        for (const TKey& k : FKeys) block.Add(k.HasValue ? k.Name + L"=" + k.Value : k.Name);
+        block = L"[" + FSection + L"]\r\n";
+        for (const TKey& k : FKeys) block += (k.HasValue ? k.Name + L"=" + k.Value : k.Name) + L"\r\n";
     }
-    TStringList out;
-    for (int i = 0; i < (first < 0 ? lines.Count() : first); ++i) out.Add(lines.Get(i));
-    for (int i = 0; i < block.Count(); ++i) out.Add(block.Get(i));
-    if (first >= 0)
-        for (int i = end; i < lines.Count(); ++i) out.Add(lines.Get(i));
-    try {
-        out.SaveToFile(FPath, teAnsi);
-    } catch (const EStreamError&) {
-        throw EIniFileException(L"Unable to write to " + GetFileName());
+    String out;
+    if (first == String::npos) {
+        out = text;
+        if (!out.empty() && out.back() != L'\n' && !block.empty()) out += L"\r\n";
+        out += block;
+    } else {
+        out = text.substr(0, first) + block + text.substr(end);
     }
+    if (!WriteFileText(FPath, out)) throw EIniFileException(L"Unable to write to " + GetFileName());
 }
 
 String TCustomizerSection::ReadString(const String& Section, const String& Ident, const String& Default) {
     if (!Mine(Section)) return Default;
-    auto it = FIndex.find(AnsiUpperCase(IniTrim(Ident)));
+    auto it = FIndex.find(AnsiUpperCase(Ident));
     if (it == FIndex.end() || !FKeys[it->second].HasValue) return Default;
     String value = FKeys[it->second].Value;
     if (value.size() > 1 && (value[0] == L'"' || value[0] == L'\'') && value.back() == value[0])

@@ -198,9 +198,10 @@ private:
         bool HasValue;
     };
     bool Mine(const String& Section) const;
-    // The file's lines and where the section's lines lie (header included;
-    // First = -1 when the file has no such section).
-    void ReadLines(TStringList& Lines, int& First, int& End) const;
+    // The file's text and where the section lies in it, from its header
+    // line to the next header (First = npos when the file has none); false
+    // when a file is there that cannot be read whole.
+    bool ReadText(String& Text, size_t& First, size_t& End) const;
     String FPath;
     String FSection;
     std::vector<TKey> FKeys;
