@@ -14,7 +14,8 @@
 // are loaded in-process, each from a fresh owner; their line tells the loads,
 // the clear errors (the reader's own exception), the crashes (anything else)
 // and the loads that took more than a second (owner built and freed
-// included). With ROBUSTNESS_FIRST_ERROR set, each reader's first clear
+// included). One damaged file in fifty also gets a line of 64 KB to 10 MB.
+// With ROBUSTNESS_FIRST_ERROR set, each reader's first clear
 // error is printed too. Shown windows are freed on every load: run it in the
 // prefix scripts/setup.sh prepares, or Wine waits for a window manager.
 #include <cstdio>
@@ -88,6 +89,18 @@ std::string Damage(std::string text, std::mt19937& rng) {
             break;
         }
     }
+    // Now and then one line as long as a log pasted into the file: from 64 KB
+    // to 10 MB, at the start of a line, as a value or as a line of its own.
+    if (pick(50) == 0) {
+        size_t length = (size_t(64) << 10) + pick((size_t(10) << 20) - (size_t(64) << 10));
+        size_t at = pick(text.size() + 1);
+        size_t start = text.rfind('\n', at == 0 ? 0 : at - 1);
+        start = start == std::string::npos ? 0 : start + 1;
+        std::string line = pick(2) ? "Long=" : "";
+        line.append(length, static_cast<char>('a' + pick(26)));
+        line += "\r\n";
+        text.insert(start, line);
+    }
     return text;
 }
 
@@ -127,7 +140,9 @@ TLoadStats FeedReader(uint32_t Seed, int Count, const String& File, const std::s
     TLoadStats stats;
     std::mt19937 rng(Seed);
     for (int i = 0; i < Count; ++i) {
-        WriteFileBytes(File, Damage(Base, rng));
+        // The input is kept as fed: a load may write the file it read.
+        const std::string input = Damage(Base, rng);
+        WriteFileBytes(File, input);
         ++stats.Loads;
         double start = NowMs();
         try {
@@ -143,12 +158,12 @@ TLoadStats FeedReader(uint32_t Seed, int Count, const String& File, const std::s
         double ms = NowMs() - start;
         if (ms > stats.WorstMs) {
             // The slowest input is kept beside the file, to be looked at.
-            WriteFileBytes(File + L".slowest", ReadFileBytes(File));
+            WriteFileBytes(File + L".slowest", input);
             stats.WorstMs = ms;
         }
         if (ms > 1000) {
             ++stats.Slow;
-            WriteFileBytes(File + L".slow" + std::to_wstring(stats.Slow), ReadFileBytes(File));
+            WriteFileBytes(File + L".slow" + std::to_wstring(stats.Slow), input);
         }
     }
     return stats;

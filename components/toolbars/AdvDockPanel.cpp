@@ -1029,6 +1029,19 @@ int LimitStoredCount(TCustomIniFile* Ini, const String& Section, int Count) {
     return std::min({Count, keys.Count(), 10000});
 }
 
+// A stored place or size beyond this reach is damage (windows measure in 16
+// bits, and a toolbar never stands that far out or grows that large): it
+// reads as what the toolbar has.
+constexpr int32_t kStoredReach = 16383;
+int32_t StoredPosition(TCustomIniFile* Ini, const String& Section, const String& Key, int32_t Default) {
+    int32_t v = Ini->ReadInteger(Section, Key, Default);
+    return v >= -kStoredReach && v <= kStoredReach ? v : Default;
+}
+int32_t StoredSize(TCustomIniFile* Ini, const String& Section, const String& Key, int32_t Default) {
+    int32_t v = Ini->ReadInteger(Section, Key, Default);
+    return v > 0 && v <= kStoredReach ? v : Default;
+}
+
 TAdvCustomToolBar* TakeNamed(std::vector<TAdvCustomToolBar*>& ToolBars, const String& Name) {
     for (auto it = ToolBars.begin(); it != ToolBars.end(); ++it)
         if ((*it)->GetName() == Name) {
@@ -1127,10 +1140,10 @@ void TAdvDockPanel::PlaceStoredToolBar(TCustomIniFile* Ini, const String& Name, 
     const String& sec = FPersistence->GetSection();
     TAdvCustomToolBar* t = ToolBar;
     int row = Ini->ReadInteger(sec, Name + L".Row", t->GetRow());
-    int32_t l = Ini->ReadInteger(sec, Name + L".Left", t->GetLeft());
-    int32_t tp = Ini->ReadInteger(sec, Name + L".Top", t->GetTop());
-    int32_t w = Ini->ReadInteger(sec, Name + L".Width", t->GetWidth());
-    int32_t ht = Ini->ReadInteger(sec, Name + L".Height", t->GetHeight());
+    int32_t l = StoredPosition(Ini, sec, Name + L".Left", t->GetLeft());
+    int32_t tp = StoredPosition(Ini, sec, Name + L".Top", t->GetTop());
+    int32_t w = StoredSize(Ini, sec, Name + L".Width", t->GetWidth());
+    int32_t ht = StoredSize(Ini, sec, Name + L".Height", t->GetHeight());
     bool vis = Ini->ReadInteger(sec, Name + L".Visible", t->GetVisible() ? 1 : 0) != 0;
     if (!vis) {
         if (row >= 0 && row < FRows->Count()) t->SetRow(row);

@@ -154,6 +154,7 @@ public:
     TCustomAdvToolBarStyler* GetToolBarStyler() const { return FToolBarStyler; }
     void SetToolBarStyler(TCustomAdvToolBarStyler* Value);
     TCustomAdvToolBarStyler* GetCurrentToolBarStyler() const { return FCurrentToolBarStyler; }
+    TCustomAdvToolBarStyler* GetInternalToolBarStyler() const { return FInternalToolBarStyler; }
     bool GetUseRunTimeHeight() const { return FUseRunTimeHeight; }
     void SetUseRunTimeHeight(bool Value);
     String GetVersion() const;

@@ -94,6 +94,8 @@ int32_t TAdvCustomToolBar::GetVersionNr() const { return kToolBarVersion; }
 
 void TAdvCustomToolBar::Loaded() {
     TCustomControl::Loaded();
+    // The grip's cursor gives way to the toolbar's own as read.
+    FOldCursor = GetCursor();
     FPropertiesLoaded = true;
     ResolveStyler();
     // Children read before the toolbar knew its bar show up in the list now.
@@ -107,7 +109,17 @@ void TAdvCustomToolBar::Loaded() {
     // the tones and the toolbar's hooks now.
     for (int i = 0; i < FATBControls->Count(); ++i) PrepareJoiningControl(GetToolBarControls(i));
     ArrangeControls();
-    if (dynamic_cast<IAdvToolBarPage*>(FParent) && !ComponentState().Contains(csDesigning)) UpdateButtonRows();
+    if (dynamic_cast<IAdvToolBarPage*>(FParent)) {
+        // The pager's styler may have been set after the group was read.
+        SetParentStyler(FParentStyler);
+        if (!ComponentState().Contains(csDesigning)) UpdateButtonRows();
+    }
+    // A designer's copy of an internal styler, the toolbar's own or its last
+    // dock panel's, is no styler to keep a reference to.
+    if (ComponentState().Contains(csDesigning) && !FParentStyler && FToolBarStyler &&
+        (FToolBarStyler == FInternalToolBarStyler ||
+         (FLastDock && FToolBarStyler == FLastDock->GetInternalToolBarStyler())))
+        SetToolBarStyler(nullptr);
     LoadPosition();
     if (ComponentState().Contains(csDesigning)) {
         FMenuImages = FMenu ? FMenu->GetImages() : nullptr;
@@ -184,13 +196,11 @@ void TAdvCustomToolBar::SetToolBarStyler(TCustomAdvToolBarStyler* Value) {
 }
 
 void TAdvCustomToolBar::SetParentStyler(bool Value) {
-    if (FParentStyler == Value) return;
+    // Switching it on again finds the parent's styler anew (a pager's that
+    // changed since); any change starts the resolution from no styler.
+    if (FParentStyler == Value && !Value) return;
     FParentStyler = Value;
-    if (Value && FToolBarStyler) {
-        FToolBarStyler->RemoveControl(this);
-        FToolBarStyler = nullptr;
-    }
-    ResolveStyler();
+    SetToolBarStyler(nullptr);
 }
 
 void TAdvCustomToolBar::StylerChanged(int Kind) {
@@ -574,9 +584,20 @@ int32_t TAdvCustomToolBar::GetToolBarIndex() const {
 }
 
 void TAdvCustomToolBar::SetToolBarIndex(int32_t Value) {
+    auto* page = dynamic_cast<IAdvToolBarPage*>(FParent);
+    if (!page) return;
+    // The page lists its groups among its children: the highest index one
+    // of them holds tells how many there are.
+    int count = 0;
+    for (int i = 0; i < FParent->GetControlCount(); ++i)
+        if (auto* bar = dynamic_cast<TAdvCustomToolBar*>(FParent->GetControl(i)))
+            count = std::max(count, page->ToolBarIndexOf(bar) + 1);
+    if (count == 0) return;
+    const int index = std::clamp(Value, 0, count - 1);
     // Moving a group on its page is the page's work; the page arranges its
     // groups again.
-    if (auto* page = dynamic_cast<IAdvToolBarPage*>(FParent)) page->MoveToolBarTo(this, Value);
+    if (index != GetToolBarIndex()) page->MoveToolBarTo(this, index);
+    SetTabOrder(index);
 }
 
 TControl* TAdvCustomToolBar::GetToolBarControls(int Index) const {
@@ -586,6 +607,7 @@ TControl* TAdvCustomToolBar::GetToolBarControls(int Index) const {
 
 void TAdvCustomToolBar::ListControl(TControl* AControl) {
     if (!AControl || AControl->GetParent() != this) return;
+    if (dynamic_cast<TOptionSelectorWindow*>(AControl) || dynamic_cast<TCompactWindow*>(AControl)) return;
     if (FATBControls->IndexOf(AControl) >= 0) return;
     if (IsGroupHosted()) {
         // Layout order is the order of Left (then Top) as read.
@@ -618,6 +640,9 @@ void TAdvCustomToolBar::RemoveToolBarControl(TControl* AControl) {
 void TAdvCustomToolBar::CMControlChange(TMessage& Message) {
     auto* control = reinterpret_cast<TControl*>(Message.WParam);
     if (FInternalControlPositioning) return;
+    // The option drop-down and the compact window are child windows of the
+    // toolbar, never controls of it, docked or on a ribbon page.
+    if (dynamic_cast<TOptionSelectorWindow*>(control) || dynamic_cast<TCompactWindow*>(control)) return;
     if (!IsGroupHosted()) {
         if (FInternalControlUpdation || FDestroying || ComponentState().Contains(csDestroying)) return;
         if (Message.LParam)
@@ -925,6 +950,7 @@ T_PUBLISHED(TAdvCustomToolBar) {
     P.Prop(L"ToolBarStyler", &C::GetToolBarStyler, &C::SetToolBarStyler);
     P.Prop(L"Images", &C::GetImages, &C::SetImages);
     P.Prop(L"DisabledImages", &C::GetDisabledImages, &C::SetDisabledImages);
+    P.Prop(L"Menu", &C::GetMenu, &C::SetMenu);
     P.Prop(L"OptionMenu", &C::GetOptionMenu, &C::SetOptionMenu);
     P.Prop(L"OfficeHint", &C::GetOfficeHint, &C::SetOfficeHint);
     P.Prop(L"OptionPicture", &C::GetOptionPicture, &C::SetOptionPicture);

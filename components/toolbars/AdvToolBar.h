@@ -189,7 +189,10 @@ public:
     void SetRotateDirection(TRotateDirection Value);
     int32_t GetSpacing() const { return FSpacing; }
     AdvToolBar::TButtonAppearance* GetAppearance() const { return FAppearance; }
-    void SetAppearance(AdvToolBar::TButtonAppearance* Value) { FAppearance->Assign(Value); }
+    void SetAppearance(AdvToolBar::TButtonAppearance* Value) {
+        FAppearance->Assign(Value);
+        Invalidate();
+    }
     TBitmap* GetGlyph() const { return FGlyph; }
     void SetGlyph(TBitmap* Value);
     TBitmap* GetGlyphHot() const { return FGlyphHot; }
@@ -1239,6 +1242,8 @@ public:
     void SetCurrentDock(TAdvDockPanel* Value) { FCurrentDock = Value; }
     TAdvDockPanel* GetLastDock() const { return FLastDock; }
     TFloatingWindow* GetFloatingWindow() const { return FFloatingWindow; }
+    // Whether the floating toolbar watches its form (shown and hidden with it).
+    bool GetFloatTimerRunning() const;
     // Length limits along the dock row (a FullSize toolbar spans its row).
     // The rows read a toolbar's room from its size constraints along the row.
     void SetLengthLimits(int32_t AMinLength, int32_t AMaxLength) {

@@ -33,14 +33,210 @@ AdvToolBar::TGlyphPosition StoredGlyphPosition(int G) {
 // class line, so a count beyond the section's lines (or beyond any toolbar)
 // is damage and never walked.
 constexpr int kMaxStoredItems = 10000;
-int StoredItemCount(TIniFile& Ini, const String& Section, int Count) {
+int StoredItemCount(const TCustomizerSection& Section, int Count) {
     if (Count <= 0) return Count;
-    TStringList keys;
-    Ini.ReadSection(Section, &keys);
-    return std::min({Count, keys.Count(), kMaxStoredItems});
+    return std::min({Count, Section.KeyCount(), kMaxStoredItems});
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// TCustomizerSection
+
+namespace {
+
+// A bare file name names a file of the Windows folder, as for the system's
+// ini functions.
+String ProfilePath(const String& FileName) {
+    if ((FileName.size() > 1 && FileName[1] == L':') || FileName.find_first_of(L"\\/") != String::npos)
+        return FileName;
+    wchar_t dir[MAX_PATH] = {};
+    UINT n = GetWindowsDirectoryW(dir, MAX_PATH);
+    return String(dir, n) + L"\\" + FileName;
+}
+
+bool IniSpace(wchar_t C) { return C == L' ' || C == L'\t' || C == L'\r' || C == L'\n'; }
+
+// The trimmed part [A, B) of the text's range [A, B), copying nothing.
+void TrimRange(const String& T, size_t& A, size_t& B) {
+    while (A < B && IniSpace(T[A])) ++A;
+    while (B > A && IniSpace(T[B - 1])) --B;
+}
+
+// The file as text: UTF-16 or UTF-8 by its byte order mark, else the ANSI
+// code page; empty when there is no file. False when a file is there but
+// cannot be read whole (then it must not be written over either).
+bool ReadFileText(const String& Path, String& Text) {
+    Text.clear();
+    HANDLE h = CreateFileW(Path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
+    TScopeExit close([h] { CloseHandle(h); });
+    LARGE_INTEGER size{};
+    // Beyond what a layout file can be.
+    if (!GetFileSizeEx(h, &size) || size.QuadPart > 256 * 1024 * 1024) return false;
+    std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
+    DWORD got = 0;
+    if (!bytes.empty() && !ReadFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr)) return false;
+    bytes.resize(got);
+    if (bytes.size() >= 2 && static_cast<uint8_t>(bytes[0]) == 0xFF && static_cast<uint8_t>(bytes[1]) == 0xFE) {
+        Text.assign((bytes.size() - 2) / 2, L'\0');
+        if (!Text.empty()) memcpy(Text.data(), bytes.data() + 2, Text.size() * sizeof(wchar_t));
+        return true;
+    }
+    UINT page = CP_ACP;
+    size_t skip = 0;
+    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        page = CP_UTF8;
+        skip = 3;
+    }
+    const int n = static_cast<int>(bytes.size() - skip);
+    if (n <= 0) return true;
+    Text.assign(static_cast<size_t>(MultiByteToWideChar(page, 0, bytes.data() + skip, n, nullptr, 0)), L'\0');
+    if (!Text.empty()) MultiByteToWideChar(page, 0, bytes.data() + skip, n, Text.data(), static_cast<int>(Text.size()));
+    return true;
+}
+
+bool WriteFileText(const String& Path, const String& Text) {
+    std::string bytes;
+    if (!Text.empty()) {
+        int n = WideCharToMultiByte(CP_ACP, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0, nullptr, nullptr);
+        bytes.resize(static_cast<size_t>(n));
+        WideCharToMultiByte(CP_ACP, 0, Text.data(), static_cast<int>(Text.size()), bytes.data(), n, nullptr, nullptr);
+    }
+    HANDLE h = CreateFileW(Path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    TScopeExit close([h] { CloseHandle(h); });
+    DWORD put = 0;
+    return bytes.empty() || (WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr) && put == bytes.size());
+}
+
+}  // namespace
+
+TCustomizerSection::TCustomizerSection(const String& FileName, const String& Section)
+    : TCustomIniFile(FileName), FPath(ProfilePath(FileName)), FSection(Section) {}
+
+bool TCustomizerSection::Mine(const String& Section) const { return SameText(Section, FSection); }
+
+bool TCustomizerSection::ReadText(String& Text, size_t& First, size_t& End) const {
+    const bool read = ReadFileText(FPath, Text);
+    First = End = String::npos;
+    for (size_t at = 0; at < Text.size();) {
+        size_t next = Text.find(L'\n', at);
+        next = next == String::npos ? Text.size() : next + 1;
+        size_t a = at, b = next;
+        TrimRange(Text, a, b);
+        // A header: "[" first and the last "]" closing the name.
+        size_t close = b;
+        if (b - a > 1 && Text[a] == L'[')
+            while (close > a + 1 && Text[close - 1] != L']') --close;
+        if (b - a > 1 && Text[a] == L'[' && close > a + 1) {
+            if (First != String::npos) {
+                End = at;
+                return read;
+            }
+            size_t na = a + 1, nb = close - 1;
+            TrimRange(Text, na, nb);
+            if (nb - na == FSection.size() && SameText(Text.substr(na, nb - na), FSection)) First = at;
+        }
+        at = next;
+    }
+    End = Text.size();
+    return read;
+}
+
+void TCustomizerSection::Load() {
+    FKeys.clear();
+    FIndex.clear();
+    String text;
+    size_t first, end;
+    ReadText(text, first, end);
+    if (first == String::npos) return;
+    size_t at = text.find(L'\n', first);
+    at = at == String::npos ? end : at + 1;
+    while (at < end) {
+        size_t next = text.find(L'\n', at);
+        next = next == String::npos || next >= end ? end : next + 1;
+        size_t a = at, b = next;
+        at = next;
+        TrimRange(text, a, b);
+        if (a == b || text[a] == L';') continue;
+        size_t eq = text.find(L'=', a);
+        bool hasValue = eq != String::npos && eq < b;
+        size_t ka = a, kb = hasValue ? eq : b, va = hasValue ? eq + 1 : b, vb = b;
+        TrimRange(text, ka, kb);
+        TrimRange(text, va, vb);
+        TKey key{text.substr(ka, kb - ka), text.substr(va, vb - va), hasValue};
+        // The first of two equal keys is the one the file answers with.
+        if (FIndex.emplace(AnsiUpperCase(key.Name), FKeys.size()).second) FKeys.push_back(std::move(key));
+    }
+}
+
+void TCustomizerSection::Save() {
+    String text;
+    size_t first, end;
+    if (!ReadText(text, first, end)) throw EIniFileException(L"Unable to write to " + GetFileName());
+    String block;
+    if (!FKeys.empty()) {
+        block = L"[" + FSection + L"]\r\n";
+        for (const TKey& k : FKeys) block += (k.HasValue ? k.Name + L"=" + k.Value : k.Name) + L"\r\n";
+    }
+    String out;
+    if (first == String::npos) {
+        out = text;
+        if (!out.empty() && out.back() != L'\n' && !block.empty()) out += L"\r\n";
+        out += block;
+    } else {
+        out = text.substr(0, first) + block + text.substr(end);
+    }
+    if (!WriteFileText(FPath, out)) throw EIniFileException(L"Unable to write to " + GetFileName());
+}
+
+String TCustomizerSection::ReadString(const String& Section, const String& Ident, const String& Default) {
+    if (!Mine(Section)) return Default;
+    auto it = FIndex.find(AnsiUpperCase(Ident));
+    if (it == FIndex.end() || !FKeys[it->second].HasValue) return Default;
+    String value = FKeys[it->second].Value;
+    if (value.size() > 1 && (value[0] == L'"' || value[0] == L'\'') && value.back() == value[0])
+        value = value.substr(1, value.size() - 2);
+    if (value.size() > 2047) value.resize(2047);
+    return value;
+}
+
+void TCustomizerSection::WriteString(const String& Section, const String& Ident, const String& Value) {
+    if (!Mine(Section)) return;
+    auto [it, added] = FIndex.emplace(AnsiUpperCase(Ident), FKeys.size());
+    if (added)
+        FKeys.push_back({Ident, Value, true});
+    else
+        FKeys[it->second] = {FKeys[it->second].Name, Value, true};
+}
+
+void TCustomizerSection::ReadSection(const String& Section, TStrings* Strings) {
+    Strings->Clear();
+    if (!Mine(Section)) return;
+    for (const TKey& k : FKeys) Strings->Add(k.Name);
+}
+
+void TCustomizerSection::ReadSections(TStrings* Strings) {
+    Strings->Clear();
+    if (!FKeys.empty()) Strings->Add(FSection);
+}
+
+void TCustomizerSection::EraseSection(const String& Section) {
+    if (!Mine(Section)) return;
+    FKeys.clear();
+    FIndex.clear();
+}
+
+void TCustomizerSection::DeleteKey(const String& Section, const String& Ident) {
+    if (!Mine(Section)) return;
+    auto it = FIndex.find(AnsiUpperCase(Ident));
+    if (it == FIndex.end()) return;
+    FKeys.erase(FKeys.begin() + static_cast<std::ptrdiff_t>(it->second));
+    FIndex.clear();
+    for (size_t i = 0; i < FKeys.size(); ++i) FIndex.emplace(AnsiUpperCase(FKeys[i].Name), i);
+}
 
 // ---------------------------------------------------------------------------
 // Commands
@@ -219,8 +415,9 @@ TControl* TAdvToolBarCustomizer::FindToolBarControl(const String& Name) const {
 
 void TAdvToolBarCustomizer::SaveBaseLayout() {
     if (!CanStore()) return;
-    TIniFile ini(FFileName);
     String s = GetName() + L"Org";
+    // Written as a whole: the keys of an earlier base layout go with it.
+    TCustomizerSection ini(FFileName, s);
     TAdvToolBar* bar = FAdvToolBar;
     ini.WriteString(s, L"ATBCaption", bar->GetCaption());
     int g = 0;
@@ -255,12 +452,13 @@ void TAdvToolBarCustomizer::SaveBaseLayout() {
             ini.WriteString(s, Key(i, L".ClassName"), L"-1");
         }
     }
+    ini.Save();
 }
 
 // A stored item the toolbar lacks is made anew; a button gets its stored
 // command. A name that cannot name a component would stop the loading of the
 // whole form: that entry is skipped instead.
-TControl* TAdvToolBarCustomizer::MakeStoredControl(TIniFile& Ini, const String& Section, int Index,
+TControl* TAdvToolBarCustomizer::MakeStoredControl(TCustomIniFile& Ini, const String& Section, int Index,
                                                    const String& Name, const String& ClassName) {
     if (!IsValidIdent(Name)) return nullptr;
     TAdvToolBar* bar = FAdvToolBar;
@@ -300,7 +498,7 @@ TControl* TAdvToolBarCustomizer::MakeStoredControl(TIniFile& Ini, const String& 
 
 // The stored picture, visibility, caption and hint, as far as the button
 // properties let the user edit them.
-void TAdvToolBarCustomizer::ApplyStoredFace(TIniFile& Ini, const String& Section, int Index, TControl* Control) {
+void TAdvToolBarCustomizer::ApplyStoredFace(TCustomIniFile& Ini, const String& Section, int Index, TControl* Control) {
     const String& s = Section;
     const int i = Index;
     TButtonProperties* bp = FButtonProperties;
@@ -353,13 +551,17 @@ void TAdvToolBarCustomizer::SetAsideUnstoredControls(size_t StoredCount) {
 
 void TAdvToolBarCustomizer::ApplyCustomization() {
     if (!CanStore()) return;
-    TIniFile ini(FFileName);
     String s = GetName();
+    TCustomizerSection ini(FFileName, s);
+    ini.Load();
     TAdvToolBar* bar = FAdvToolBar;
+    // Laid out once at the end, not once per stored item.
+    bar->BeginUpdate();
+    TScopeExit update([bar] { bar->EndUpdate(); });
     if (FDialogSettings->FEditCaption) bar->SetCaption(ini.ReadString(s, L"ATBCaption", bar->GetCaption()));
     int g = FDialogSettings->FEditGlyphPosition ? ini.ReadInteger(s, L"GlyphPosition", 0) : 0;
     int large = (FDialogSettings->FLargeIcon && FLargeImages) ? ini.ReadInteger(s, L"LargeIcon", 0) : 0;
-    int n = StoredItemCount(ini, s, ini.ReadInteger(s, L"ToolBarItemCount", -1));
+    int n = StoredItemCount(ini, ini.ReadInteger(s, L"ToolBarItemCount", -1));
     std::vector<TControl*> work;
     for (int i = 0; i < n; ++i) {
         String name = ini.ReadString(s, Key(i), L"");
@@ -381,13 +583,17 @@ void TAdvToolBarCustomizer::ApplyCustomization() {
 
 void TAdvToolBarCustomizer::RestoreBaseLayout() {
     if (!CanStore()) return;
-    TIniFile ini(FFileName);
     String s = GetName() + L"Org";
+    TCustomizerSection ini(FFileName, s);
+    ini.Load();
     TAdvToolBar* bar = FAdvToolBar;
+    // Laid out once at the end, not once per stored item.
+    bar->BeginUpdate();
+    TScopeExit update([bar] { bar->EndUpdate(); });
     bar->SetCaption(ini.ReadString(s, L"ATBCaption", bar->GetCaption()));
     int g = ini.ReadInteger(s, L"GlyphPosition", 0);
     int large = ini.ReadInteger(s, L"LargeIcon", 0);
-    int n = StoredItemCount(ini, s, ini.ReadInteger(s, L"ToolBarItemCount", 0));
+    int n = StoredItemCount(ini, ini.ReadInteger(s, L"ToolBarItemCount", 0));
     if (n > 0) {
         for (TControl* c : FDeleteItems) {
             c->SetParent(bar);
@@ -428,9 +634,8 @@ void TAdvToolBarCustomizer::RestoreBaseLayout() {
         bar->SetImages(FLargeImages);
     else if (FSmallImages)
         bar->SetImages(FSmallImages);
-    TStringList names;
-    ini.ReadSection(GetName(), &names);
-    for (int i = 0; i < names.Count(); ++i) ini.DeleteKey(GetName(), names.Get(i));
+    // The customized layout is gone: in one write, whatever its size.
+    TCustomizerSection(FFileName, GetName()).Save();
 }
 
 namespace {

@@ -5,8 +5,12 @@
 
 #include "AdvToolBar.h"
 #include "AdvToolBarPopup.h"
+#include "IniFiles.h"
+#include "Lists.h"
 #include "TypInfo.h"
 
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class TAdvToolBarCustomizer;
@@ -157,7 +161,52 @@ public:
 };
 
 class TCustomizerForm;
-class TIniFile;
+
+// One section of a customizer's ini file, held in memory: read from the file
+// in one read, written back in one write. The system's ini functions rewrite
+// the whole file for every key written or deleted and take about a second to
+// take in a file of a 10 MB line, so a layout read or written through them
+// key by key takes minutes on such a file. Reads answer as those functions
+// do: the file of a bare name lies in the Windows folder, keys and values
+// are trimmed, a value is cut at 2047 characters and loses its quotes, the
+// first of two equal keys (or sections) counts, a key without "=" has no
+// value; other sections read as empty.
+class TCustomizerSection : public TCustomIniFile {
+public:
+    // An empty section named Section of the file FileName.
+    TCustomizerSection(const String& FileName, const String& Section);
+    // The section as stored.
+    void Load();
+    // The section's keys replace the stored ones, the file's other lines
+    // stay; without keys the section goes. EIniFileException "Unable to
+    // write to <file name>" when the file cannot be written.
+    void Save();
+
+    String ReadString(const String& Section, const String& Ident, const String& Default) override;
+    void WriteString(const String& Section, const String& Ident, const String& Value) override;
+    void ReadSection(const String& Section, TStrings* Strings) override;
+    void ReadSections(TStrings* Strings) override;
+    void EraseSection(const String& Section) override;
+    void DeleteKey(const String& Section, const String& Ident) override;
+    void UpdateFile() override { Save(); }
+    int KeyCount() const { return static_cast<int>(FKeys.size()); }
+
+private:
+    struct TKey {
+        String Name;
+        String Value;
+        bool HasValue;
+    };
+    bool Mine(const String& Section) const;
+    // The file's text and where the section lies in it, from its header
+    // line to the next header (First = npos when the file has none); false
+    // when a file is there that cannot be read whole.
+    bool ReadText(String& Text, size_t& First, size_t& End) const;
+    String FPath;
+    String FSection;
+    std::vector<TKey> FKeys;
+    std::unordered_map<String, size_t> FIndex;  // upper-cased name -> entry
+};
 
 // The customizer dialog while it is shown, else null: one at a time.
 TCustomizerForm* ShownCustomizerForm();
@@ -215,9 +264,9 @@ private:
     bool CanStore() const;
     void Nothing(TObject*) {}
     // The steps of ApplyCustomization for the stored entry Index of Section.
-    TControl* MakeStoredControl(TIniFile& Ini, const String& Section, int Index, const String& Name,
+    TControl* MakeStoredControl(TCustomIniFile& Ini, const String& Section, int Index, const String& Name,
                                 const String& ClassName);
-    void ApplyStoredFace(TIniFile& Ini, const String& Section, int Index, TControl* Control);
+    void ApplyStoredFace(TCustomIniFile& Ini, const String& Section, int Index, TControl* Control);
     void OrderStoredControls(const std::vector<TControl*>& Stored, int GlyphPosition);
     void SetAsideUnstoredControls(size_t StoredCount);
     // The steps of ShowCustomizeDialog.

@@ -30,11 +30,14 @@ void TAdvCustomToolBar::SetParent(TWinControl* AParent) {
     if (AParent == FParent) return;
     // The framework moves the window itself to the new parent, so the
     // capture of a running drag survives.
+    TWinControl* oldParent = FParent;
+    const TRect oldBounds(FLeft, FTop, FLeft + FWidth, FTop + FHeight);
     TCustomControl::SetParent(AParent);
     TToolBarState oldState = FToolBarState;
     bool docked = false;
     auto* panel = dynamic_cast<TAdvDockPanel*>(AParent);
     if (panel && panel != FCurrentDock) {
+        TAdvDockPanel* oldDock = FCurrentDock;
         if (FCurrentDock) FCurrentDock->RemoveToolBar(this);
         FCurrentDock = nullptr;
         FRow = -1;
@@ -49,7 +52,19 @@ void TAdvCustomToolBar::SetParent(TWinControl* AParent) {
         }
         FToolBarState = tsDocked;
         if (panel->DockToolBar(this) < 0) {
+            // Refused (a height-locked panel without a row for it): the
+            // toolbar goes back where it was, as it was.
             FToolBarState = oldState;
+            if (oldDock && oldParent == oldDock) {
+                SetParent(oldDock);
+                return;
+            }
+            TCustomControl::SetParent(oldParent);
+            bool old = FAllowBoundChange;
+            FAllowBoundChange = true;
+            SetBounds(oldBounds.Left, oldBounds.Top, oldBounds.Width(), oldBounds.Height());
+            FAllowBoundChange = old;
+            if (oldState == tsFloating) StartFloatTimer();
             return;
         }
         FLastDock = panel;
@@ -395,6 +410,8 @@ void TAdvCustomToolBar::StartFloatTimer() {
     FFloatTimer->SetEnabled(false);
     FFloatTimer->SetEnabled(true);
 }
+
+bool TAdvCustomToolBar::GetFloatTimerRunning() const { return FFloatTimer && FFloatTimer->GetEnabled(); }
 
 void TAdvCustomToolBar::StopFloatTimer() {
     if (FFloatTimer) FFloatTimer->SetEnabled(false);

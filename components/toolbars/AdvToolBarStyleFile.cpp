@@ -371,17 +371,29 @@ namespace {
     throw Exception(L"Corrupt file: line " + IntToStr(LineNumber) + L" \"" + Line + L"\"");
 }
 
+// The body is read by position: a missing, doubled or shuffled line shifts
+// the keys after it, and the damage shows only at a later line that does not
+// convert. The error then names the first key that was not where it belongs.
+[[noreturn]] void MisplacedKey(int32_t LineNumber, const String& Key) {
+    throw Exception(L"Corrupt file: line " + IntToStr(LineNumber) + L": key \"" + Key + L"\" missing or out of place");
+}
+
 // The value of the first comma-text item named Key (case ignored); empty
-// when none; Found tells whether the line held any item at all.
-String ItemValue(const String& Line, const String& Key, bool& AnyItem) {
+// when none. AnyItem tells whether the line held any item at all, HasKey
+// whether one of them was Key.
+String ItemValue(const String& Line, const String& Key, bool& AnyItem, bool& HasKey) {
     TStringList items;
     items.SetCommaText(Line);
     AnyItem = items.Count() > 0;
+    HasKey = false;
     for (int32_t i = 0; i < items.Count(); ++i) {
         String item = items.Get(i);
         size_t eq = item.find(L'=');
         String name = eq == String::npos ? item : item.substr(0, eq);
-        if (SameText(name, Key)) return eq == String::npos ? String() : item.substr(eq + 1);
+        if (SameText(name, Key)) {
+            HasKey = true;
+            return eq == String::npos ? String() : item.substr(eq + 1);
+        }
     }
     return String();
 }
@@ -411,6 +423,12 @@ int32_t IndexOfName(const wchar_t* const* Names, int Count, const String& Value)
 TCustomAdvToolBarStyler::TStyleBody TCustomAdvToolBarStyler::ParseStyleBody(TStrings* Lines, int32_t FirstLine) {
     TStyleBody result;
     const TBody& body = Body();
+    int32_t misplacedLine = 0;
+    String misplacedKey;
+    auto CorruptFile = [&](int32_t LineNumber, const String& Line) {
+        if (misplacedLine > 0) MisplacedKey(misplacedLine, misplacedKey);
+        ::CorruptFile(LineNumber, Line);
+    };
     for (int32_t n = 0; n < static_cast<int32_t>(body.size()); ++n) {
         const TBodyEntry& e = body[static_cast<size_t>(n)];
         const int32_t index = FirstLine + n;
@@ -428,8 +446,12 @@ TCustomAdvToolBarStyler::TStyleBody TCustomAdvToolBarStyler::ParseStyleBody(TStr
             result.push_back({n, bits, String()});
             continue;
         }
-        bool anyItem = false;
-        String value = ItemValue(line, e.Key, anyItem);
+        bool anyItem = false, hasKey = false;
+        String value = ItemValue(line, e.Key, anyItem, hasKey);
+        if (!hasKey && misplacedLine == 0) {
+            misplacedLine = index + 1;
+            misplacedKey = e.Key;
+        }
         switch (e.Code) {
         case bcColor: {
             if (n + 1 == static_cast<int32_t>(body.size()) && !anyItem) {
@@ -437,7 +459,7 @@ TCustomAdvToolBarStyler::TStyleBody TCustomAdvToolBarStyler::ParseStyleBody(TStr
                 result.push_back({n, clBlack, String()});
                 break;
             }
-            TColor c;
+            TColor c = clBlack;
             try {
                 if (value.empty()) CorruptFile(index + 1, line);
                 c = StringToColor(value);

@@ -203,17 +203,17 @@ public:
     ATB_VALUE(TColor, ColorCheckedTo, clNone)
     ATB_VALUE(TColor, BorderColor, clNone)
     ATB_VALUE(TColor, BorderCheckedColor, RGB(10, 36, 106))
+    ATB_VALUE(TColor, BorderDownColor, RGB(10, 36, 106))
+    ATB_VALUE(TColor, BorderHotColor, RGB(10, 36, 106))
     ATB_VALUE(TColor, CaptionTextColor, clBlack)
     ATB_VALUE(TColor, CaptionTextColorHot, clBlack)
     ATB_VALUE(TColor, CaptionTextColorDown, clBlack)
     ATB_VALUE(TColor, CaptionTextColorChecked, clBlack)
     ATB_VALUE(TGradientDirection, GradientDirection, gdVertical)
-    ATB_VALUE(TGradientDirection, GradientDirectionHot, gdVertical)
-    ATB_VALUE(TGradientDirection, GradientDirectionDown, gdVertical)
-    ATB_VALUE(TGradientDirection, GradientDirectionChecked, gdVertical)
-    // Plain fields: the next repaint shows them.
-    T_PLAIN_VALUE(TColor, BorderDownColor, RGB(10, 36, 106))
-    T_PLAIN_VALUE(TColor, BorderHotColor, RGB(10, 36, 106))
+    // The other looks' directions only store: the next repaint shows them.
+    T_PLAIN_VALUE(TGradientDirection, GradientDirectionHot, gdVertical)
+    T_PLAIN_VALUE(TGradientDirection, GradientDirectionDown, gdVertical)
+    T_PLAIN_VALUE(TGradientDirection, GradientDirectionChecked, gdVertical)
 public:
     TFont* GetCaptionFont() const { return FCaptionFont; }
     void SetCaptionFont(TFont* Value);

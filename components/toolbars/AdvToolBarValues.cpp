@@ -163,16 +163,12 @@ void TButtonAppearance::Assign(TPersistent* Source) {
     FCaptionTextColorDown = s->FCaptionTextColorDown;
     FCaptionTextColorChecked = s->FCaptionTextColorChecked;
     FGradientDirection = s->FGradientDirection;
-    FGradientDirectionHot = s->FGradientDirectionHot;
-    FGradientDirectionDown = s->FGradientDirectionDown;
-    FGradientDirectionChecked = s->FGradientDirectionChecked;
     FBorderDownColor = s->FBorderDownColor;
     FBorderColor = s->FBorderColor;
     FBorderHotColor = s->FBorderHotColor;
     FBorderCheckedColor = s->FBorderCheckedColor;
-    FCaptionFont->Assign(s->FCaptionFont);
-    FSystemFont = s->FSystemFont;
-    Changed();
+    // The other directions, the font and SystemFont stay; the copy is
+    // silent: whoever copies repaints.
 }
 
 void TButtonAppearance::SetCaptionFont(TFont* Value) {
@@ -184,7 +180,6 @@ void TButtonAppearance::SetSystemFont(bool Value) {
     if (FSystemFont == Value) return;
     FSystemFont = Value;
     if (Value) FCaptionFont->SetName(ToolBarSystemFontName());
-    Changed();
 }
 
 }  // namespace AdvToolBar

@@ -410,7 +410,17 @@ void TCustomizerForm::BtnEditClick(TObject*) {
     TDialogSettings* ds = FToolBarCustomizer->GetDialogSettings();
     TButtonProperties* bp = FToolBarCustomizer->GetButtonProperties();
     TAdvToolBar* bar = FToolBarCustomizer->GetAdvToolBar();
-    std::unique_ptr<TCusBtnForm> ed(new TCusBtnForm(this));
+    // The editor is owned by this dialog: a handler that frees the
+    // customizer while the editor runs frees the dialog and the editor with
+    // it, and then nothing of either is touched again.
+    TFreeGuard guard(this);
+    TCusBtnForm* ed = new TCusBtnForm(this);
+    TFreeGuard edGuard(ed);
+    TScopeExit release([&] {
+        if (guard.Freed()) return;
+        FButtonEditor = nullptr;
+        if (!edGuard.Freed()) delete ed;
+    });
     ed->AfterConstruction();
     ed->FToolBarCustomizer = FToolBarCustomizer;
     ed->LblBtnCaption->SetCaption(ds->FButtonEditCaptionLabel);
@@ -418,7 +428,7 @@ void TCustomizerForm::BtnEditClick(TObject*) {
     ed->ChkBtnVis->SetCaption(ds->FButtonEditVisibleCheck);
     ed->ChkBtnShowCap->SetCaption(ds->FButtonEditCaptionCheck);
     ed->LblBtnHint->SetCaption(ds->FButtonEditHintLabel);
-    static_cast<TControl*>(ed.get())->SetCaption(ds->FButtonEditCaption);
+    static_cast<TControl*>(ed)->SetCaption(ds->FButtonEditCaption);
     ed->BtnOk->SetCaption(ds->FOKButtonCaption);
     ed->BtnOk->SetHint(ds->FOKButtonHint);
     ed->BtnCancel->SetCaption(ds->FCancelButtonCaption);
@@ -476,11 +486,9 @@ void TCustomizerForm::BtnEditClick(TObject*) {
     ed->BtnCancel->SetLeft(middle);
     TPoint at = ClientToScreen(TPoint(75, 120));
     ed->SetBounds(at.X, at.Y, ed->GetWidth(), ed->GetHeight());
-    FButtonEditor = ed.get();
-    TScopeExit clear([&] { FButtonEditor = nullptr; });
-    TFreeGuard guard(this);
+    FButtonEditor = ed;
     TModalResult r = ed->ShowModal();
-    if (guard.Freed()) return;
+    if (guard.Freed() || edGuard.Freed()) return;
     bool editable = p && (dynamic_cast<TAdvToolBarButton*>(p->FATBItem) ||
                           dynamic_cast<TAdvCustomGlowButton*>(p->FATBItem) || p->FIsATBButton || p->FIsGlowButton);
     if (r == mrOk && editable) {
@@ -522,11 +530,10 @@ bool TCustomizerForm::SaveComponents() {
     for (int i = 0; i < items->Count(); ++i)
         if (TATBItemProp* p = Record(i); p && p->FATBItem)
             if (auto* c = dynamic_cast<TComponent*>(p->FATBItem)) taken.push_back(c->GetName());
-    TIniFile ini(FToolBarCustomizer->GetFileName());
     String s = FToolBarCustomizer->GetName();
-    TStringList keys;
-    ini.ReadSection(s, &keys);
-    for (int i = 0; i < keys.Count(); ++i) ini.DeleteKey(s, keys.Get(i));
+    // The section is written whole, in one write: the keys stored before
+    // are gone with it.
+    TCustomizerSection ini(FToolBarCustomizer->GetFileName(), s);
     if (EdtCaption->GetVisible()) ini.WriteString(s, L"ATBCaption", EdtCaption->GetText());
     if (CmBxGlphPos->GetVisible()) ini.WriteInteger(s, L"GlyphPosition", CmBxGlphPos->GetItemIndex());
     if (ChkLargeIcon->GetVisible()) ini.WriteInteger(s, L"LargeIcon", ChkLargeIcon->GetChecked() ? 1 : 0);
@@ -581,6 +588,7 @@ bool TCustomizerForm::SaveComponents() {
         if (bp->GetCaption()) ini.WriteString(s, key + L".Caption", p->FCaption);
         if (bp->GetHint()) ini.WriteString(s, key + L".Hint", p->FHint);
     }
+    ini.Save();
     return true;
 }
 

@@ -193,9 +193,16 @@ constexpr TModalResult mrRetry = IDRETRY;
 constexpr TModalResult mrIgnore = IDIGNORE;
 constexpr TModalResult mrYes = IDYES;
 constexpr TModalResult mrNo = IDNO;
-constexpr TModalResult mrAll = mrNo + 1;
+constexpr TModalResult mrClose = IDCLOSE;
+constexpr TModalResult mrHelp = IDHELP;
+constexpr TModalResult mrTryAgain = IDTRYAGAIN;
+constexpr TModalResult mrContinue = IDCONTINUE;
+// The "to all" answers follow the system's own button ids; form descriptions
+// store these numbers (a customizer's Reset button closes with 13).
+constexpr TModalResult mrAll = mrContinue + 1;
 constexpr TModalResult mrNoToAll = mrAll + 1;
 constexpr TModalResult mrYesToAll = mrNoToAll + 1;
+static_assert(mrNoToAll == 13);
 
 // ---------------------------------------------------------------------------
 // Events

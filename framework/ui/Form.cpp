@@ -659,6 +659,9 @@ int TCustomForm::ShowModal() {
     TaskWindows tasks{GetHandle(), {}};
     EnumThreadWindows(GetCurrentThreadId(), DisableTaskWindow, reinterpret_cast<LPARAM>(&tasks));
     int result = mrNone;
+    // A handler run by the loop may free this form (with its owner): the
+    // loop then ends as cancelled, and only what is not the form is restored.
+    TFreeGuard self(this);
     TScopeExit restore([&] {
         for (HWND w : tasks.Windows)
             if (IsWindow(w)) EnableWindow(w, TRUE);
@@ -670,20 +673,24 @@ int TCustomForm::ShowModal() {
             Screen->SetCursor(saveCursor);
         }
         if (activeWindow && IsWindow(activeWindow)) SetActiveWindow(activeWindow);
-        FormState.Exclude(fsModal);
+        if (!self.Freed()) FormState.Exclude(fsModal);
         if (Application) Application->ModalFinished();
     });
     Show();
     {
-        TScopeExit hide([&] { Hide(); });
+        TScopeExit hide([&] {
+            if (!self.Freed()) Hide();
+        });
         SendMessageW(FHandle, CM_ACTIVATE, 0, 0);
         FModalResult = mrNone;
         do {
             Application->HandleMessage();
+            if (self.Freed()) return mrCancel;
             if (Application->GetTerminated())
                 FModalResult = mrCancel;
             else if (FModalResult != mrNone)
                 CloseModal();
+            if (self.Freed()) return mrCancel;
         } while (FModalResult == mrNone);
         result = FModalResult;
         SendMessageW(FHandle, CM_DEACTIVATE, 0, 0);

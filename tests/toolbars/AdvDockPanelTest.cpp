@@ -284,9 +284,35 @@ TEST(DockPanel, LockedPanelKeepsItsRows) {
     d->SetParent(form);
     ASSERT_EQ(d->GetToolBarState(), tsFixed);
     EXPECT_FALSE(d->CanDockTo(dock));
+    const TRect before = d->GetBoundsRect();
     d->SetParent(dock);
     EXPECT_EQ(d->GetToolBarState(), tsFixed);
     EXPECT_EQ(d->GetCurrentDock(), nullptr);
+    EXPECT_EQ(d->GetParent(), form);
+    EXPECT_EQ(d->GetBoundsRect(), before);
+    // Coming from a floating window, a refused toolbar floats on as it was:
+    // in its window, watching its form.
+    form->Show();
+    auto* open = new TAdvDockPanel(form);
+    open->AfterConstruction();
+    open->SetParent(form);
+    auto* e = new TAdvToolBar(form);
+    e->AfterConstruction();
+    e->SetParent(open);
+    e->MakeFloating(300, 300, true);
+    ASSERT_EQ(e->GetToolBarState(), tsFloating);
+    e->SetFullSize(true);
+    TFloatingWindow* window = e->GetFloatingWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(e->GetFloatTimerRunning());
+    const TRect floating = e->GetBoundsRect();
+    ASSERT_FALSE(e->CanDockTo(dock));
+    e->SetParent(dock);
+    EXPECT_EQ(e->GetParent(), window);
+    EXPECT_EQ(e->GetToolBarState(), tsFloating);
+    EXPECT_TRUE(e->GetFloatTimerRunning());
+    EXPECT_EQ(e->GetBoundsRect(), floating);
+    EXPECT_EQ(dock->AdvToolBarCount(), 3);
 }
 
 // ---------------------------------------------------------------------------
@@ -376,6 +402,41 @@ TEST(DockPanel, DamagedStoreLeavesNoToolBarOutsideEveryRow) {
     EXPECT_EQ(b->GetRow(), 1);
     EXPECT_EQ(c->GetRow(), 2);
     for (auto* t : {a, b, c}) EXPECT_GE(f.Panel->GetRows()->IsToolBarAlreadyAdded(t), 0);
+}
+
+// Stored sizes and places beyond any window's reach read as what the toolbar
+// has: a height of 32767 neither makes the panel that high nor pushes the
+// later rows down to it.
+TEST(DockPanel, StoredSizesBeyondReachReadAsTheToolBarsOwn) {
+    TempDir dir;
+    String file = dir.File(L"sizes.ini");
+    {
+        TIniFile ini(file);
+        ini.WriteInteger(L"Dock", L"ToolBarCount", 2);
+        ini.WriteInteger(L"Dock", L"RowCount", 2);
+        ini.WriteString(L"Dock", L"Name1", L"Alpha");
+        ini.WriteInteger(L"Dock", L"Alpha.Row", 0);
+        ini.WriteInteger(L"Dock", L"Alpha.Height", 32767);
+        ini.WriteInteger(L"Dock", L"Alpha.Width", -5);
+        ini.WriteInteger(L"Dock", L"Alpha.Left", 2147483647);
+        ini.WriteString(L"Dock", L"Name2", L"Beta");
+        ini.WriteInteger(L"Dock", L"Beta.Row", 1);
+        ini.WriteInteger(L"Dock", L"Beta.Height", 65536);
+    }
+    DockFixture f;
+    auto* a = f.AddBar(L"Alpha", 100);
+    auto* b = f.AddBar(L"Beta", 80);
+    const int height = a->GetHeight();
+    f.Panel->GetPersistence()->SetLocation(plIniFile);
+    f.Panel->GetPersistence()->SetKey(file);
+    f.Panel->GetPersistence()->SetSection(L"Dock");
+    f.Panel->LoadToolBarsPosition();
+    ASSERT_EQ(f.Panel->RowCount(), 2);
+    EXPECT_EQ(a->GetHeight(), height);
+    EXPECT_GT(a->GetWidth(), 0);
+    EXPECT_LT(a->GetLeft(), f.Panel->GetWidth());
+    EXPECT_LT(b->GetTop(), 100);
+    EXPECT_LT(f.Panel->GetHeight(), 100);
 }
 
 // A damaged count reads the entries the section holds and no more (kept from

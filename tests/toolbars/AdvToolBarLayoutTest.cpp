@@ -4,6 +4,8 @@
 // drop-down of the right handle, and the pointer over grip and handle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "AdvToolBar.h"
 #include "AdvToolBarCompact.h"
 #include "AdvToolBarPopup.h"
@@ -629,8 +631,18 @@ TEST_F(LayoutFixture, ParentStylerOnTakesTheDockPanelsStylerOverAnExplicitOne) {
     bar->SetToolBarStyler(own);
     EXPECT_TRUE(bar->GetParentStyler());
     EXPECT_EQ(bar->GetCurrentToolBarStyler(), panelStyler);
+    // Switching ParentStyler starts from no styler: the internal one, until
+    // a styler is set again, which then holds.
     bar->SetParentStyler(false);
+    EXPECT_EQ(bar->GetToolBarStyler(), nullptr);
+    EXPECT_NE(bar->GetCurrentToolBarStyler(), panelStyler);
+    bar->SetToolBarStyler(own);
     EXPECT_EQ(bar->GetCurrentToolBarStyler(), own);
+    // Switched on again, the panel's styler is found anew.
+    bar->SetParentStyler(true);
+    EXPECT_EQ(bar->GetCurrentToolBarStyler(), panelStyler);
+    bar->SetParentStyler(false);
+    bar->SetToolBarStyler(own);
     // A styler that goes leaves the toolbar with its internal one.
     bar->SetParent(Form->Form);
     delete own;
@@ -966,6 +978,21 @@ public:
     void PageToolBarsByLeft(TList* List) override {
         for (TAdvToolBar* g : Groups) List->Add(g);
     }
+    // The page's list of groups, moved as the ribbon's page moves it: an
+    // index outside the list is ignored.
+    int ToolBarIndexOf(TAdvCustomToolBar* ToolBar) override {
+        auto it = std::find(Groups.begin(), Groups.end(), ToolBar);
+        return it == Groups.end() ? -1 : static_cast<int>(it - Groups.begin());
+    }
+    void MoveToolBarTo(TAdvCustomToolBar* ToolBar, int NewIndex) override {
+        int at = ToolBarIndexOf(ToolBar), n = static_cast<int>(Groups.size());
+        if (at < 0 || NewIndex < 0 || NewIndex >= n) return;
+        TAdvToolBar* g = Groups[static_cast<size_t>(at)];
+        Groups.erase(Groups.begin() + at);
+        Groups.insert(Groups.begin() + NewIndex, g);
+        ++Moves;
+    }
+    int Moves = 0;
     bool On = false;
     bool KeyTips = false;
     String Calls;
@@ -1229,3 +1256,47 @@ TEST_F(GroupFixture, KeysOnAGroupsButtonsDriveTheKeyTipsAndMoveBetweenGroups) {
 }
 
 }  // namespace
+
+// An index beyond either end of the page's list puts the group there, and
+// its tab order follows its place.
+TEST_F(GroupFixture, ToolBarIndexOutsideThePagesListClampsToItsEnds) {
+    TAdvToolBar* a = Group(L"A");
+    TAdvToolBar* b = Group(L"B");
+    TAdvToolBar* c = Group(L"C");
+    a->SetToolBarIndex(99);
+    EXPECT_EQ(Page->Groups, (std::vector<TAdvToolBar*>{b, c, a}));
+    EXPECT_EQ(a->GetToolBarIndex(), 2);
+    EXPECT_EQ(a->GetTabOrder(), 2);
+    c->SetToolBarIndex(-5);
+    EXPECT_EQ(Page->Groups, (std::vector<TAdvToolBar*>{c, b, a}));
+    EXPECT_EQ(c->GetTabOrder(), 0);
+    // Its own index again moves nothing but still sets the tab order.
+    int moves = Page->Moves;
+    b->SetToolBarIndex(1);
+    EXPECT_EQ(Page->Moves, moves);
+    EXPECT_EQ(b->GetTabOrder(), 1);
+}
+
+// The option drop-down a group's right handle makes is a child window of the
+// group but never one of its controls: the group keeps its count, and
+// folding it takes only its own controls into the clone.
+TEST_F(GroupFixture, TheRightHandlesDropDownIsNoneOfTheGroupsControls) {
+    TAdvToolBar* group = Group(L"Edit");
+    TAdvGlowButton* one = Glow(group, 10);
+    TAdvGlowButton* two = Glow(group, 60);
+    ASSERT_EQ(group->GetToolBarControlCount(), 2);
+    group->RightHandleClick();
+    ASSERT_NE(group->GetOptionWindow(), nullptr);
+    EXPECT_EQ(group->GetOptionWindow()->GetParent(), group);
+    EXPECT_EQ(group->GetToolBarControlCount(), 2);
+    group->SetCompact(true);
+    ASSERT_TRUE(group->IsCompact());
+    TAdvCustomToolBar* clone = CompactWindowOf(group)->GetAdvToolBar();
+    ASSERT_NE(clone, nullptr);
+    std::vector<TControl*> moved;
+    for (int i = 0; i < clone->GetToolBarControlCount(); ++i) moved.push_back(clone->GetToolBarControls(i));
+    EXPECT_EQ(moved, (std::vector<TControl*>{one, two}));
+    EXPECT_EQ(group->GetOptionWindow()->GetParent(), group);
+    group->SetCompact(false);
+    EXPECT_EQ(group->GetToolBarControlCount(), 2);
+}

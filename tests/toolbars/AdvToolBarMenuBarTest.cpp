@@ -10,6 +10,7 @@
 #include "Forms.h"
 #include "ImgList.h"
 #include "Menus.h"
+#include "Streaming.h"
 #include "StyleFamilyProbes.h"
 #include "Timers.h"
 #include "ToolbarClasses.h"
@@ -527,4 +528,40 @@ TEST_F(MenuBarFixture, AtDesignTimeTheBarFollowsItsMenusChanges) {
     EXPECT_EQ(Bar->GetToolBarControlCount(), 5);
     Bar->SetMenu(nullptr);
     EXPECT_FALSE(Menu->OnChange);
+}
+
+// A menu bar comes from a form description: the toolbar names its menu, and
+// one button stands for each top-level item once the form is read.
+TEST(MenuBar, AMenuBarStreamsFromAFormDescription) {
+    RegisterToolbarClasses();
+    const String text = L"object MenuForm: TForm\n"
+                        L"  object MainMenu1: TMainMenu\n"
+                        L"    object FileItem: TMenuItem\n"
+                        L"      Caption = '&File'\n"
+                        L"      object OpenItem: TMenuItem\n"
+                        L"        Caption = '&Open'\n"
+                        L"      end\n"
+                        L"    end\n"
+                        L"    object HelpItem: TMenuItem\n"
+                        L"      Caption = '&Help'\n"
+                        L"    end\n"
+                        L"  end\n"
+                        L"  object MenuBar: TAdvToolBar\n"
+                        L"    Menu = MainMenu1\n"
+                        L"  end\n"
+                        L"end\n";
+    auto* form = Create<TForm>(nullptr, 0);
+    TScopeExit release([&] { delete form; });
+    ReadComponentText(text, form);
+    auto* bar = dynamic_cast<TAdvToolBar*>(form->FindComponent(L"MenuBar"));
+    auto* menu = dynamic_cast<TMainMenu*>(form->FindComponent(L"MainMenu1"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(bar->GetMenu(), menu);
+    std::vector<String> captions;
+    for (int i = 0; i < bar->GetToolBarControlCount(); ++i)
+        if (auto* b = dynamic_cast<TAdvToolBarMenuButton*>(bar->GetToolBarControls(i))) captions.push_back(b->GetCaption());
+    EXPECT_EQ(captions, (std::vector<String>{L"&File", L"&Help"}));
+    // Written back, the reference goes by the menu's name.
+    EXPECT_NE(WriteComponentText(form).find(L"Menu = MainMenu1"), String::npos);
 }

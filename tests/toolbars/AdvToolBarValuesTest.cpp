@@ -287,3 +287,128 @@ TEST(TabGroups, ItemsTellTheCollectionAndTakeACustomColour) {
     groups.reset();
     Free(owner);
 }
+
+// The toolbar button's appearance: which setters notify, and what a copy
+// takes (silently).
+TEST(ButtonAppearance, EveryColourNotifiesTheOtherDirectionsStoreAndACopyTakesItsListOnly) {
+    using A = AdvToolBar::TButtonAppearance;
+    using TColorSetter = void (A::*)(TColor);
+    using TColorGetter = TColor (A::*)() const;
+    struct ColourRow {
+        const char* Name;
+        TColorSetter Set;
+        TColorGetter Get;
+    };
+    const ColourRow colours[] = {
+        {"ColorHot", &A::SetColorHot, &A::GetColorHot},
+        {"ColorHotTo", &A::SetColorHotTo, &A::GetColorHotTo},
+        {"Color", &A::SetColor, &A::GetColor},
+        {"ColorTo", &A::SetColorTo, &A::GetColorTo},
+        {"ColorDown", &A::SetColorDown, &A::GetColorDown},
+        {"ColorDownTo", &A::SetColorDownTo, &A::GetColorDownTo},
+        {"ColorChecked", &A::SetColorChecked, &A::GetColorChecked},
+        {"ColorCheckedTo", &A::SetColorCheckedTo, &A::GetColorCheckedTo},
+        {"CaptionTextColor", &A::SetCaptionTextColor, &A::GetCaptionTextColor},
+        {"CaptionTextColorHot", &A::SetCaptionTextColorHot, &A::GetCaptionTextColorHot},
+        {"CaptionTextColorDown", &A::SetCaptionTextColorDown, &A::GetCaptionTextColorDown},
+        {"CaptionTextColorChecked", &A::SetCaptionTextColorChecked, &A::GetCaptionTextColorChecked},
+        {"BorderColor", &A::SetBorderColor, &A::GetBorderColor},
+        {"BorderDownColor", &A::SetBorderDownColor, &A::GetBorderDownColor},
+        {"BorderHotColor", &A::SetBorderHotColor, &A::GetBorderHotColor},
+        {"BorderCheckedColor", &A::SetBorderCheckedColor, &A::GetBorderCheckedColor},
+    };
+    auto a = New<A>();
+    Counter c;
+    a->OnChange = c.Event();
+    for (const ColourRow& row : colours) {
+        SCOPED_TRACE(row.Name);
+        const int before = c.Count;
+        ((*a).*row.Set)(0x00123456);
+        EXPECT_EQ(c.Count, before + 1);
+        ((*a).*row.Set)(0x00123456);
+        EXPECT_EQ(c.Count, before + 1) << "an unchanged value is no change";
+    }
+    a->SetGradientDirection(gdHorizontal);
+    EXPECT_EQ(c.Count, 17);
+    a->SetGradientDirectionHot(gdHorizontal);
+    a->SetGradientDirectionDown(gdHorizontal);
+    a->SetGradientDirectionChecked(gdHorizontal);
+    a->SetSystemFont(false);
+    a->SetSystemFont(true);
+    EXPECT_EQ(c.Count, 17) << "the other directions and SystemFont only store";
+    EXPECT_EQ(a->GetGradientDirectionHot(), gdHorizontal);
+    auto font = std::unique_ptr<TFont>(Create<TFont>());
+    font->SetSize(21);
+    a->SetCaptionFont(font.get());
+    EXPECT_EQ(c.Count, 18);
+
+    // A copy takes the colours and GradientDirection, without a word, and
+    // leaves the other directions, the font and SystemFont.
+    auto b = New<A>();
+    Counter bc;
+    b->OnChange = bc.Event();
+    a->SetSystemFont(false);
+    b->Assign(a.get());
+    EXPECT_EQ(bc.Count, 0);
+    for (const ColourRow& row : colours) EXPECT_EQ(((*b).*row.Get)(), 0x00123456) << row.Name;
+    EXPECT_EQ(b->GetGradientDirection(), gdHorizontal);
+    EXPECT_EQ(b->GetGradientDirectionHot(), gdVertical);
+    EXPECT_EQ(b->GetGradientDirectionDown(), gdVertical);
+    EXPECT_EQ(b->GetGradientDirectionChecked(), gdVertical);
+    EXPECT_NE(b->GetCaptionFont()->GetSize(), 21);
+    EXPECT_TRUE(b->GetSystemFont());
+    // From another class nothing happens.
+    auto other = New<TCaptionAppearance>();
+    b->Assign(other.get());
+    EXPECT_EQ(b->GetColor(), 0x00123456);
+}
+
+// The style body is read line by line in its order: a line lost or moved
+// shifts the keys after it, and the error names the first key that was not
+// in its place, not the later line whose value failed to convert.
+TEST(StyleBody, AMissingOrMovedLineIsNamedByItsKey) {
+    auto styler = std::unique_ptr<TCustomAdvToolBarStyler>(Create<TCustomAdvToolBarStyler>(nullptr));
+    TStringList saved;
+    styler->SaveStyleBody(&saved);
+    ASSERT_GT(saved.Count(), 30);
+    auto keyOf = [&](int Line) {
+        String l = saved.Get(Line);
+        if (!l.empty() && l[0] == L'"') l = l.substr(1);
+        return l.substr(0, l.find(L'='));
+    };
+    auto load = [&](TStringList& Lines) {
+        String message;
+        try {
+            styler->LoadStyleBody(&Lines, 0);
+        } catch (const Exception& e) {
+            message = e.Message;
+        }
+        return message;
+    };
+    // Whole, it loads.
+    TStringList lines;
+    lines.Assign(&saved);
+    EXPECT_EQ(load(lines), L"");
+    // One line dropped, one line doubled, two lines exchanged.
+    const int at = 5;
+    struct Case {
+        const char* What;
+        void (*Damage)(TStringList&, int);
+    };
+    const Case cases[] = {
+        {"dropped", [](TStringList& L, int At) { L.Delete(At); }},
+        {"doubled", [](TStringList& L, int At) { L.Insert(At, L.Get(At + 1)); }},
+        {"exchanged", [](TStringList& L, int At) { L.Exchange(At, At + 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        lines.Assign(&saved);
+        c.Damage(lines, at);
+        EXPECT_EQ(load(lines), L"Corrupt file: line " + IntToStr(at + 1) + L": key \"" + keyOf(at) +
+                                   L"\" missing or out of place");
+    }
+    // A value that does not convert, on its own key, names its line.
+    lines.Assign(&saved);
+    lines.SetStrings(at, keyOf(at) + L"=notacolour");
+    EXPECT_EQ(load(lines).rfind(L"Corrupt file: line " + IntToStr(at + 1) + L" \"", 0), 0u);
+}

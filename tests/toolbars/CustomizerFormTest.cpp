@@ -6,6 +6,8 @@
 #include "CustomizerFixture.h"
 #include "CustomizerForm.h"
 #include "Dialogs.h"
+#include "FaultingHeap.h"
+#include "IniFiles.h"
 #include "WindowTest.h"
 
 using namespace testsupport;
@@ -37,6 +39,7 @@ TCustomizerForm* OpenDialog(TAdvToolBarCustomizer* Custom) {
 
 void CALLBACK DialogStep(HWND, UINT, UINT_PTR, DWORD) {
     DialogScript& s = *gDialog;
+    if (!s.Custom) return;  // a step freed it
     TCustomizerForm* f = OpenDialog(s.Custom);
     if (!f || !f->GetVisible()) return;
     if (s.Next < s.Steps.size()) {
@@ -318,4 +321,57 @@ TEST(Customizer, OneDialogAtATimeAndAHandlerMayFreeTheCustomizer) {
     EXPECT_EQ(ShownCustomizerForm(), nullptr);
     EXPECT_EQ(f.Form->FindComponent(L"Custom"), nullptr);
     EXPECT_EQ(f.Bar->GetCustomizer(), nullptr);
+}
+
+// Reset, pressed in the dialog, brings back the layout the toolbar had
+// before it was customized.
+TEST(Customizer, ResetInTheDialogRestoresTheFirstLayout) {
+    CustomizerFixture f;
+    f.Form->SetBounds(300, 300, 300, 100);
+    f.Form->Show();
+    RunDialog(f, {
+                     [](TCustomizerForm* d) {
+                         ClickLine(d->LstBxToolBarItems, 1);
+                         ClickSpeed(d->TopButton);
+                         PostMessageW(d->BtnOk->GetHandle(), BM_CLICK, 0, 0);
+                     },
+                 });
+    ASSERT_EQ(f.Order(), (std::vector<TControl*>{f.Save, f.Open, f.Sep}));
+    RunDialog(f, {
+                     [](TCustomizerForm* d) {
+                         EXPECT_EQ(d->BtnReset->GetModalResult(), mrNoToAll);
+                         PostMessageW(d->BtnReset->GetHandle(), BM_CLICK, 0, 0);
+                     },
+                 });
+    EXPECT_EQ(f.Order(), (std::vector<TControl*>{f.Open, f.Save, f.Sep}));
+    // The customized section is gone: the next load keeps the first layout.
+    TIniFile ini(f.Dir.File(L"custom.ini"));
+    EXPECT_EQ(ini.ReadString(L"Custom", L"ToolBarItemCount", L"none"), L"none");
+    EXPECT_EQ(ini.ReadInteger(L"CustomOrg", L"ToolBarItemCount", 0), 3);
+}
+
+// A handler that frees the customizer while the button editor runs frees
+// the dialog and the editor with it: neither the editor's modal loop, the
+// dialog's, nor the edit's clean-up touches them again.
+TEST(Customizer, FreeingTheCustomizerFromInsideTheButtonEditorTouchesNothingFreed) {
+    testsupport::TFaultingHeapScope heap;
+    CustomizerFixture f;
+    f.Form->SetBounds(300, 300, 300, 100);
+    f.Form->Show();
+    RunDialog(f, {
+                     [](TCustomizerForm* d) {
+                         ClickLine(d->LstBxToolBarItems, 0);
+                         ClickSpeed(d->BtnEdit);
+                     },
+                     [](TCustomizerForm* d) {
+                         ASSERT_NE(d->GetButtonEditor(), nullptr);
+                         TAdvToolBarCustomizer* custom = gDialog->Custom;
+                         gDialog->Custom = nullptr;
+                         delete custom;
+                     },
+                 });
+    EXPECT_EQ(ShownCustomizerForm(), nullptr);
+    EXPECT_EQ(f.Form->FindComponent(L"Custom"), nullptr);
+    EXPECT_EQ(f.Bar->GetCustomizer(), nullptr);
+    EXPECT_EQ(f.Order(), (std::vector<TControl*>{f.Open, f.Save, f.Sep}));
 }
