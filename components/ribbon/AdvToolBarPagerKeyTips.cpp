@@ -35,6 +35,25 @@ bool WindowInside(HWND Inner, HWND Outer) {
     return false;
 }
 
+// Key tips hold the mouse. A press they took from another window of this
+// thread (Captor's client point At) ends them and still reaches that window,
+// posted so that nothing of the captor runs after that window's handling.
+bool PassPressOn(HWND Captor, UINT Msg, WPARAM Keys, POINT At) {
+    if (Msg != WM_LBUTTONDOWN && Msg != WM_RBUTTONDOWN) return false;
+    ClientToScreen(Captor, &At);
+    HWND target = WindowFromPoint(At);
+    if (!target || target == Captor || GetWindowThreadProcessId(target, nullptr) != GetCurrentThreadId()) return false;
+    LRESULT hit = SendMessageW(target, WM_NCHITTEST, 0, MAKELPARAM(At.x, At.y));
+    if (hit == HTCLIENT) {
+        ScreenToClient(target, &At);
+        PostMessageW(target, Msg, Keys, MAKELPARAM(At.x, At.y));
+    } else {
+        PostMessageW(target, Msg == WM_LBUTTONDOWN ? WM_NCLBUTTONDOWN : WM_NCRBUTTONDOWN, static_cast<WPARAM>(hit),
+                     MAKELPARAM(At.x, At.y));
+    }
+    return true;
+}
+
 bool StartsWithText(const String& Whole, const String& Prefix) {
     String w = UpperCase(Whole), p = UpperCase(Prefix);
     return w.compare(0, p.size(), p) == 0;
@@ -118,7 +137,12 @@ void TAdvPage::HideToolBarShortCutHints() {
 void TAdvPage::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TFreeGuard guard(this);  // OnMouseDown may free the page
     TCustomControl::MouseDown(Button, Shift, X, Y);
-    if (!guard.Freed() && FToolBarShortCutShowing) HideToolBarShortCutHints();
+    if (guard.Freed() || !FToolBarShortCutShowing) return;
+    bool held = HandleAllocated() && GetCapture() == GetHandle();
+    HideToolBarShortCutHints();
+    if (held && Button != mbMiddle)
+        PassPressOn(GetHandle(), Button == mbLeft ? WM_LBUTTONDOWN : WM_RBUTTONDOWN,
+                    Button == mbLeft ? MK_LBUTTON : MK_RBUTTON, POINT{X, Y});
 }
 
 bool TAdvPage::SelectByShortCutHint(const String& Text) {
@@ -629,7 +653,12 @@ bool TAdvToolBarPager::RibbonKeyMessage(TMessage& Message) {
             return false;
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
-            if (FTabShortCutHintShowing) HideTabShortCutHints(true);
+            if (FTabShortCutHintShowing) {
+                bool held = HandleAllocated() && GetCapture() == GetHandle();
+                HideTabShortCutHints(true);
+                POINT at{static_cast<short>(LOWORD(Message.LParam)), static_cast<short>(HIWORD(Message.LParam))};
+                if (held && PassPressOn(GetHandle(), Message.Msg, Message.WParam, at)) return true;
+            }
             return MinimizedMouseMessage(this, Message);
         default:
             if (Message.Msg == WM_TBPCTRLF1()) {
