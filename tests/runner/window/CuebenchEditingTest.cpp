@@ -725,6 +725,15 @@ TEST_F(CuebenchEditing, TheFirstClickWhileKeyTipsShowIsNotLost) {
     click(add, TPoint(add->GetWidth() / 2, add->GetHeight() / 2));
     EXPECT_FALSE(Frm->ToolBarPager->GetTabShortCutHintShowing());
     EXPECT_EQ(Frm->StepDb.Count(), 3u);
+    // The key tips of a page's groups hold the mouse too.
+    showTips();
+    Type('S');
+    ASSERT_TRUE(PumpAppUntil([&] { return Frm->ScriptTools->GetToolBarShortCutShowing(); }));
+    line = Frm->StepList->ItemRect(0);
+    click(Frm->StepList, TPoint(30, (line.Top + line.Bottom) / 2));
+    EXPECT_FALSE(Frm->ScriptTools->GetToolBarShortCutShowing());
+    EXPECT_EQ(Frm->StepList->GetItemIndex(), 0);
+    EXPECT_EQ(Frm->TitleEdit->GetText(), L"Levels");
 }
 
 // The small buttons of the editing groups show their captions on one line,
