@@ -22,6 +22,7 @@
 #include "TypInfo.h"
 
 #include <algorithm>
+#include <climits>
 
 // ---------------------------------------------------------------------------
 // Rules
@@ -59,6 +60,48 @@ String ActionUnitEntry(const String& UnitLine) {
 }
 
 bool IsAddressKey(wchar_t Key) { return (Key >= L'0' && Key <= L'9') || Key == L'.' || Key == L'\b'; }
+
+bool FitsScriptText(const String& Text) {
+    if (Text.empty()) return true;
+    int size = static_cast<int>(Text.size());
+    // A UTF-8 code page takes no stand-in question; the way back shows what
+    // it could not hold.
+    bool utf8 = GetACP() == CP_UTF8;
+    BOOL standIn = FALSE;
+    DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    int n = WideCharToMultiByte(CP_ACP, flags, Text.data(), size, nullptr, 0, nullptr, utf8 ? nullptr : &standIn);
+    if (n <= 0 || standIn) return false;
+    std::string bytes(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_ACP, flags, Text.data(), size, bytes.data(), n, nullptr, utf8 ? nullptr : &standIn);
+    if (standIn) return false;
+    return AnsiToString(bytes) == Text;
+}
+
+bool FitsWholeNumber(const String& Text, int64_t Min, int64_t Max) {
+    size_t i = 0;
+    if (!Text.empty() && Text[0] == L'-') {
+        if (Min >= 0) return false;
+        i = 1;
+    }
+    if (i == Text.size()) return true;  // still being typed
+    int64_t magnitude = 0;
+    for (; i < Text.size(); ++i) {
+        if (Text[i] < L'0' || Text[i] > L'9') return false;
+        magnitude = magnitude * 10 + (Text[i] - L'0');
+        // Beyond every range a field has: no need to read on.
+        if (magnitude > (int64_t(1) << 40)) return false;
+    }
+    int64_t value = Text[0] == L'-' ? -magnitude : magnitude;
+    return value >= Min && value <= Max;
+}
+
+bool IsRemoval(const String& Before, const String& After) {
+    if (After.size() >= Before.size()) return false;
+    size_t head = 0;
+    while (head < After.size() && After[head] == Before[head]) ++head;
+    size_t tail = After.size() - head;
+    return Before.compare(Before.size() - tail, tail, After, head, tail) == 0;
+}
 
 uint32_t StepSeconds(int32_t Seconds) { return Seconds > 0 ? static_cast<uint32_t>(Seconds) : 0; }
 
@@ -227,6 +270,29 @@ void TCuebenchFrm::AfterConstruction() {
                                   FEditorsMinWidth);
     // The unit editors show the first offered type until a unit is chosen.
     if (UnitType->GetItems()->Count() > 0) UnitType->SetItemIndex(0);
+    // The gated fields start from their designed texts.
+    for (TCustomEdit* field : std::initializer_list<TCustomEdit*>{TitleEdit, TimeEdit, ActionValue, ActionMinValue,
+                                                                  ActionMaxValue, UnitName, UnitIpAddress})
+        FTakenText[field] = field->GetText();
+}
+
+bool TCuebenchFrm::TakeEdit(TCustomEdit* Field, bool Fits) {
+    String text = Field->GetText();
+    String& taken = FTakenText[Field];
+    if (Updating || Fits || IsRemoval(taken, text)) {
+        taken = text;
+        return true;
+    }
+    // What was typed or pasted goes; the caret stays before it.
+    int32_t added = static_cast<int32_t>(text.size()) - static_cast<int32_t>(taken.size());
+    int32_t caret = std::clamp(Field->GetSelStart() - std::max(0, added), 0, static_cast<int32_t>(taken.size()));
+    String back = taken;
+    Updating = true;
+    Field->SetText(back);
+    Updating = false;
+    Field->SetSelStart(caret);
+    MessageBeep(MB_OK);
+    return false;
 }
 
 // ---------------------------------------------------------------------------
@@ -700,6 +766,7 @@ void TCuebenchFrm::MoveActionDownButtonClick(TObject*) {
 }
 
 void TCuebenchFrm::TitleEditChange(TObject*) {
+    if (!TakeEdit(TitleEdit, FitsScriptText(TitleEdit->GetText()))) return;
     int32_t s = Selected(StepList);
     if (Updating || s < 0) return;
     StepDb.SetTitle(Index(s), StringToAnsi(TitleEdit->GetText()));
@@ -709,6 +776,9 @@ void TCuebenchFrm::TitleEditChange(TObject*) {
 }
 
 void TCuebenchFrm::TimeEditChange(TObject*) {
+    // The seconds the description allows (the spin edit's own bounds).
+    int64_t least = GetOrdProp(TimeEdit, L"MinValue"), most = GetOrdProp(TimeEdit, L"MaxValue");
+    if (!TakeEdit(TimeEdit, FitsWholeNumber(TimeEdit->GetText(), least, most))) return;
     int32_t s = Selected(StepList);
     if (Updating || s < 0) return;
     StepDb.SetSeconds(Index(s), TimeEdit->GetValue());
@@ -747,6 +817,12 @@ void TCuebenchFrm::ActionTypeClick(TObject*) {
 }
 
 void TCuebenchFrm::ActionValueChange(TObject*) {
+    String text = ActionValue->GetText();
+    // A value to set goes on the wire as a signed 32-bit number.
+    int t = ActionType->GetItemIndex();
+    bool number = t >= 0 && ActionType->GetItems()->Strings(t) == L"SetValue";
+    if (!TakeEdit(ActionValue, FitsScriptText(text) && (!number || FitsWholeNumber(text, INT32_MIN, INT32_MAX))))
+        return;
     int32_t s = Selected(StepList), a = Selected(ActionList);
     if (Updating || s < 0 || a < 0) return;
     StepDb.SetActionValue(Index(s), Index(a), StringToAnsi(ActionValue->GetText()));
@@ -756,6 +832,7 @@ void TCuebenchFrm::ActionValueChange(TObject*) {
 }
 
 void TCuebenchFrm::ActionMinValueChange(TObject*) {
+    if (!TakeEdit(ActionMinValue, FitsWholeNumber(ActionMinValue->GetText(), INT32_MIN, INT32_MAX))) return;
     int32_t s = Selected(StepList), a = Selected(ActionList);
     if (Updating || s < 0 || a < 0) return;
     StepDb.SetActionMin(Index(s), Index(a), StrToIntDef(ActionMinValue->GetText(), 0));
@@ -765,6 +842,7 @@ void TCuebenchFrm::ActionMinValueChange(TObject*) {
 }
 
 void TCuebenchFrm::ActionMaxValueChange(TObject*) {
+    if (!TakeEdit(ActionMaxValue, FitsWholeNumber(ActionMaxValue->GetText(), INT32_MIN, INT32_MAX))) return;
     int32_t s = Selected(StepList), a = Selected(ActionList);
     if (Updating || s < 0 || a < 0) return;
     StepDb.SetActionMax(Index(s), Index(a), StrToIntDef(ActionMaxValue->GetText(), 0));
@@ -933,15 +1011,21 @@ void TCuebenchFrm::ShowRunning(bool Running) {
     RunScriptButton->SetDown(Running);
     RunScriptButton->SetCaption(Running ? L"STOP" : L"Run Script");
     UpdateRunButtons();
+    // The running display starts without the single runs; the next step
+    // change (StepListClick) offers them again while the script runs.
+    if (Running) {
+        RunStepButton->SetEnabled(false);
+        RunActionButton->SetEnabled(false);
+    }
 }
 
 void TCuebenchFrm::UpdateRunButtons() {
     int32_t steps = StepList->GetItems()->Count();
-    // STOP stays usable whatever the script now holds; the single runs wait
-    // for the editing display and need something to run.
+    // STOP stays usable whatever the script now holds; the single runs need
+    // something to run, whether or not the script runs.
     RunScriptButton->SetEnabled(FRunning || steps > 0);
-    RunStepButton->SetEnabled(!FRunning && steps > 0);
-    RunActionButton->SetEnabled(!FRunning && ActionList->GetItems()->Count() > 0);
+    RunStepButton->SetEnabled(steps > 0);
+    RunActionButton->SetEnabled(ActionList->GetItems()->Count() > 0);
 }
 
 void TCuebenchFrm::RunScriptClick(TObject*) {
@@ -1185,6 +1269,7 @@ void TCuebenchFrm::UnitCheckListEndDrag(TObject*, TObject* Target, int X, int Y)
 }
 
 void TCuebenchFrm::UnitNameChange(TObject*) {
+    if (!TakeEdit(UnitName, FitsScriptText(UnitName->GetText()))) return;
     int32_t u = Selected(UnitCheckList);
     if (Updating || u < 0) return;
     UnitDb.SetUnitName(Index(u), StringToAnsi(UnitName->GetText()));
@@ -1207,6 +1292,7 @@ void TCuebenchFrm::UnitTypeChange(TObject*) {
 }
 
 void TCuebenchFrm::UnitIpAddressChange(TObject*) {
+    if (!TakeEdit(UnitIpAddress, FitsScriptText(UnitIpAddress->GetText()))) return;
     int32_t u = Selected(UnitCheckList);
     if (Updating || u < 0) return;
     // Reconfigures the worker, which connects on its own thread: the window

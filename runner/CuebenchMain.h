@@ -17,6 +17,7 @@
 #include "Timers.h"
 #include "UnitListDb.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -56,6 +57,15 @@ String ActionUnitEntry(const String& UnitLine);
 std::vector<String> ErrorEntryLines(const String& Text);
 // The characters the address editor takes: digits, the period, backspace.
 bool IsAddressKey(wchar_t Key);
+// Whether the 8-bit code page of script files and of the wire holds Text
+// exactly (no character becomes a stand-in).
+bool FitsScriptText(const String& Text);
+// Whether Text, as the user types it, is a whole number from Min to Max
+// (decimal digits after an optional minus sign). An empty text, and a lone
+// minus sign where Min is below 0, are numbers still being typed.
+bool FitsWholeNumber(const String& Text, int64_t Min, int64_t Max);
+// Whether After is Before with one run of characters taken out.
+bool IsRemoval(const String& Before, const String& After);
 
 // One tick of the step timer.
 struct TStepTick {
@@ -303,6 +313,13 @@ private:
     void NoteHeader(const AnsiString& FileName);
     // The header file of a unit type, in the start folder.
     AnsiString HeaderPath(const AnsiString& Type) const;
+    // A field editor's gate: the program's fills and the edits that Fits
+    // allows (or that only take characters out) are taken; any other edit is
+    // refused: the field gets back the text it held, with the caret where
+    // the user typed. True when the field's text is taken.
+    bool TakeEdit(TCustomEdit* Field, bool Fits);
+    // The last text each gated field took.
+    std::map<const TCustomEdit*, String> FTakenText;
     // The narrowest the editors' panel may be (see StepPanelWidthLimit).
     int32_t FEditorsMinWidth = 0;
     int32_t FAlignSlack = 0;

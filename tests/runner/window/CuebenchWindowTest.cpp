@@ -518,18 +518,22 @@ TEST_F(CuebenchWindow, AUnitThatCannotConnectTurnsGreyAndAClickEnablesItAgain) {
         port = gone.Port();
     }
     Show();
+    // The poll waits until the loaded line has been seen checked: the connect
+    // to nothing may fail before the load's own messages are through.
+    Frm->PollTimer->SetEnabled(false);
     Open(WriteScript(L"Lost.qvcmds", TwoStepScript(port)));
-    // Checked as loaded; on a busy machine the poll may already have greyed it.
-    EXPECT_NE(Frm->UnitCheckList->GetState(0), cbUnchecked);
+    EXPECT_EQ(Frm->UnitCheckList->GetState(0), cbChecked);
+    Frm->PollTimer->SetEnabled(true);
     ASSERT_TRUE(PumpAppUntil([&] { return Frm->UnitCheckList->GetState(0) == cbGrayed; }, 10000));
     EXPECT_TRUE(Frm->UnitDb.IsEnabled(0));  // still enabled in the model
     EXPECT_FALSE(Frm->Modified());
-    // A click on the grey box checks it and enables the unit again.
+    // A click on the grey box checks it and enables the unit again. The poll
+    // stops first: a tick between the click and the look would grey the
+    // still unconnected unit again, as it should.
+    Frm->PollTimer->SetEnabled(false);
     AdvancePagers(Frm, 1);
     ClickLine(Frm->UnitCheckList, 0, Frm->UnitCheckList->ItemRect(0).Left + 6);
-    // Checked again (the next failed reconnect may grey it at once on a busy
-    // machine, but the click never unchecks it).
-    EXPECT_NE(Frm->UnitCheckList->GetState(0), cbUnchecked);
+    EXPECT_EQ(Frm->UnitCheckList->GetState(0), cbChecked);
     EXPECT_TRUE(Frm->UnitDb.IsEnabled(0));
     EXPECT_TRUE(Frm->Modified());
 }
