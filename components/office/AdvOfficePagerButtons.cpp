@@ -1046,6 +1046,12 @@ void TAdvOfficePager::UndockPage(TAdvOfficePage* Page, int X, int Y, int Width, 
     if (X > 0 || Y > 0) {
         form->SetLeft(X);
         form->SetTop(Y);
+    } else {
+        // No place given: the window goes where its pager's client area
+        // starts on the screen.
+        TPoint origin = pager->ClientToScreen(TPoint(0, 0));
+        form->SetLeft(origin.X);
+        form->SetTop(origin.Y);
     }
     if (Width != -1) form->SetWidth(Width);
     if (Height != -1) form->SetHeight(Height);

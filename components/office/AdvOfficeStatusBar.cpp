@@ -1375,10 +1375,10 @@ void TAdvOfficeStatusBar::DrawHTMLPanel(TAdvOfficeStatusPanel* Panel, const TRec
                      hit, hr, nullptr, FPictureContainer, 0);
         if (ex < tr.Width())
             tr.Left = A == taRightJustify ? tr.Right - ex - Panel->GetHTMLOffsetX() : tr.Left + (tr.Width() - ex) / 2;
-}
-DrawHtmlText(GetCanvas(), Panel->GetText(), tr, FImages, 0, 0, -1, -1, 1, false, false, false, false,
-             FTimerCount > 5, false, false, 1.0, FURLColor, clNone, clNone, clGray, anchor, plain, focused,
-             ex, ey, links, hit, hr, nullptr, FPictureContainer, 0);
+    }
+    DrawHtmlText(GetCanvas(), Panel->GetText(), tr, FImages, 0, 0, -1, -1, 1, false, false, false, false,
+                 FTimerCount > 5, false, false, 1.0, FURLColor, clNone, clNone, clGray, anchor, plain, focused, ex,
+                 ey, links, hit, hr, nullptr, FPictureContainer, 0);
 }
 
 // The progress gauge with the panel's progress settings.

@@ -814,6 +814,29 @@ TEST_F(PagerTest, ReorderingMovesTheDroppedTabAndShowsTheArrow) {
     EXPECT_EQ(std::count(log.Lines.begin(), log.Lines.end(), String(L"moved 0>2")), 1);
 }
 
+TEST_F(PagerTest, APageUndockedWithoutAPlaceFloatsWhereItsPagerShowsItsClientArea) {
+    SetCursorPos(1270, 1015);
+    AddPages(2);
+    Pager->SetAllowTabUndock(true);
+    TAdvOfficePage* beta = Page(1);
+    // Where a new floating window stands before it is placed.
+    std::unique_ptr<TFloatingPagerWindow> fresh(Create<TFloatingPagerWindow>(nullptr));
+    const int left0 = fresh->GetLeft(), top0 = fresh->GetTop();
+    Pager->UndockPageAt(beta, 0, 0);
+    TForm* window = beta->GetFloatingWindow();
+    ASSERT_NE(window, nullptr);
+    TAdvOfficePager* floating = beta->GetAdvOfficePager();
+    ASSERT_NE(floating, nullptr);
+    // The window moved by the offset of its pager's client area within it.
+    TPoint origin = floating->ClientToScreen(TPoint(0, 0));
+    EXPECT_EQ(window->GetLeft(), left0 + (origin.X - window->GetLeft()));
+    EXPECT_EQ(window->GetTop(), top0 + (origin.Y - window->GetTop()));
+    EXPECT_GT(origin.Y - window->GetTop(), 0) << "the caption lies above the pager";
+    Pager->ResetPages();
+    PumpPending();
+    EXPECT_EQ(Pager->GetAdvPageCount(), 2);
+}
+
 TEST_F(PagerTest, UndockedPagesFloatAndComeBackWhenTheirWindowCloses) {
     // The pointer rests where no window of this test lies, or the floating
     // window appearing under it (or the pager it docks back to) would add
