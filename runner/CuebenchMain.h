@@ -17,6 +17,7 @@
 #include "Timers.h"
 #include "UnitListDb.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -54,6 +55,10 @@ String ActionUnitEntry(const String& UnitLine);
 // The lines of an error list entry: its text split at line breaks (CR LF,
 // CR or LF); a break at the end starts no line.
 std::vector<String> ErrorEntryLines(const String& Text);
+// The rows an error list entry takes: the whole text while it has at most
+// LinesPerRow lines, else its lines LinesPerRow to a row (each row keeps its
+// line breaks, so the rows put together give the text).
+std::vector<String> ErrorEntryRows(const String& Text, size_t LinesPerRow);
 // The characters the address editor takes: digits, the period, backspace.
 bool IsAddressKey(wchar_t Key);
 
@@ -260,6 +265,8 @@ public:
     // The error list draws its entries line by line.
     void ErrorLogMeasureItem(TWinControl* Control, int Index, int& Height);
     void ErrorLogDrawItem(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State);
+    // The system keeps an owner-drawn row below 256 pixels.
+    static constexpr int32_t MaxErrorRowHeight = 255;
 
     void AddUnitButtonClick(TObject* Sender);
     void DeleteUnitButtonClick(TObject* Sender);
@@ -310,6 +317,9 @@ private:
     String FStartFolder;
     bool FHeaderExisted = false;
     FILETIME FHeaderTime{};
+    // The headers whose skipped lines the error list has shown, with the
+    // write time of the header they were found in.
+    std::map<AnsiString, uint64_t> FReportedHeaders;
     // Set while the running display shows.
     bool FRunning = false;
     // Set while the restore after the first show runs.
