@@ -114,7 +114,8 @@ public:
     // Loads the script FileName (empty: an empty script) into the model and
     // the window; it becomes ScriptFileName, and a running script stops. The
     // name of no existing file changes nothing at all; a file that cannot be
-    // read or is no script is named in a message and changes nothing else.
+    // read, is no script, or whose units or steps fail to load is named in a
+    // message with the reason and changes nothing else.
     // True when the script was loaded.
     bool LoadScript(const String& FileName);
     // Stops a running script as STOP does.
