@@ -182,6 +182,7 @@ protected:
         DlgMessages.clear();
         FileAnswers.clear();
         FileDialogsShown.clear();
+        GetCursorPos(&FOldCursor);
     }
 
     void TearDown() override {
@@ -192,6 +193,10 @@ protected:
         FileDialogProc = FOldFile;
         SetCurrentDirectoryW(FOldDir.c_str());
         RegDeleteTreeW(HKEY_CURRENT_USER, TestRoot().c_str());
+        // A drag moves the one pointer: it goes back where it was, so that no
+        // later test finds it over its window.
+        SetCursorPos(FOldCursor.x, FOldCursor.y);
+        Mouse->DragImmediate = FOldDragImmediate;
     }
 
     TCuebenchFrm* Show(int Height = 700) {
@@ -235,6 +240,8 @@ protected:
     String FOldDir;
     TMessageDlgProc FOldDlg = nullptr;
     TFileDialogProc FOldFile = nullptr;
+    POINT FOldCursor{};
+    bool FOldDragImmediate = Mouse->DragImmediate;
     TCuebenchFrm* Frm = nullptr;
 };
 
@@ -444,8 +451,9 @@ TEST_F(CuebenchScript, WhatTheSixteenBitFieldsCannotHoldIsNotSent) {
 
     Click(Frm->RunStepButton);
     ASSERT_TRUE(sim.WaitForRequests(1, 5000));
+    // The run's own entries come first; a poll may have added the worker's.
     log = Lines(Frm->ErrorLog);
-    ASSERT_EQ(log.size(), 4u);
+    ASSERT_GE(log.size(), 4u);
     EXPECT_EQ(log[2], L"Step: Long");
     EXPECT_EQ(log[3], L"Step 1, action 1: The text has 70000 bytes, more than the 65535 bytes a request can carry\r\n"
                       L"Step 1, action 2: The text has 70000 bytes, more than the 65535 bytes a request can carry\r\n"
