@@ -518,8 +518,12 @@ TEST_F(CuebenchWindow, AUnitThatCannotConnectTurnsGreyAndAClickEnablesItAgain) {
         port = gone.Port();
     }
     Show();
+    // The poll would grey the line as soon as the connect has failed: held
+    // back while the script opens, so that the loaded state can be seen.
+    Frm->PollTimer->SetEnabled(false);
     Open(WriteScript(L"Lost.qvcmds", TwoStepScript(port)));
     EXPECT_EQ(Frm->UnitCheckList->GetState(0), cbChecked);
+    Frm->PollTimer->SetEnabled(true);
     ASSERT_TRUE(PumpAppUntil([&] { return Frm->UnitCheckList->GetState(0) == cbGrayed; }, 10000));
     EXPECT_TRUE(Frm->UnitDb.IsEnabled(0));  // still enabled in the model
     EXPECT_FALSE(Frm->Modified());
@@ -1215,6 +1219,9 @@ TEST_F(CuebenchWindow, ALostConnectionTurnsGreyAndAClickReconnects) {
     Open(WriteScript(L"Drop.qvcmds", TwoStepScript(sim.Port())));
     ASSERT_TRUE(PumpAppUntil([&] { return Frm->UnitDb.IsConnected(0); }));
     sim.CloseConnections();
+    // Closed on the unit's side first: a request that came before would be
+    // answered, and the connection's loss never seen.
+    ASSERT_TRUE(sim.WaitForOpenConnections(0, 5000));
     ClickLine(Frm->StepList, 0);
     Click(Frm->RunStepButton);
     ASSERT_TRUE(PumpAppUntil([&] { return Frm->UnitCheckList->GetState(0) == cbGrayed; }, 10000));
