@@ -652,7 +652,10 @@ TEST_F(CuebenchWindow, EditsUnitsWithTheAddressFilterAndCheckMarks) {
     // The port comes from the unit; the simulator listens elsewhere, so a
     // unit there is made from the file.
     (void)sim;
-    // Clicking the box: grey (disabled), checked (enabled), clear.
+    // Clicking the box: grey (disabled), checked (enabled), clear. The poll
+    // is held back meanwhile: it would grey the enabled unit, whose connect
+    // fails, between two clicks.
+    Frm->PollTimer->SetEnabled(false);
     TRect r = Frm->UnitCheckList->ItemRect(0);
     std::vector<bool> enabled;
     for (int i = 0; i < 3; ++i) {
@@ -660,6 +663,7 @@ TEST_F(CuebenchWindow, EditsUnitsWithTheAddressFilterAndCheckMarks) {
         enabled.push_back(Frm->UnitDb.IsEnabled(0));
     }
     EXPECT_EQ(enabled, (std::vector<bool>{false, true, false}));
+    Frm->PollTimer->SetEnabled(true);
     // Renaming shows in the unit list and the action editor's list.
     SendMessageW(Frm->UnitName->GetHandle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Rack"));
     PumpPending();
