@@ -14,6 +14,13 @@ constexpr uint32_t RemoteMsgMagic = 0xA55ACB12u;
 // The port a unit listens on unless the script or the caller names another.
 constexpr int RemoteDefaultPort = 2100;
 
+// What the 16-bit fields of the header can hold: the most text bytes one
+// request or reply carries (Length), and the highest command id (Id). A
+// longer text or a larger id would go out cut to its low 16 bits, as another
+// text or another command.
+constexpr uint32_t RemoteMaxTextLength = 0xFFFF;
+constexpr int32_t RemoteMaxCommandId = 0xFFFF;
+
 // The header of every request and reply. Packed, little-endian: the struct is
 // sent and received as its 20 raw bytes, which is only right on a
 // little-endian machine (asserted below).

@@ -34,12 +34,25 @@ bool ParseCommandLine(const AnsiString& line, AnsiString& name, int32_t& id, Ans
 void TpCommandCatalogue::Parse(const std::vector<AnsiString>& lines) {
     FLines.clear();
     FNames.clear();
+    FSkipped.clear();
     FLines.reserve(lines.size());
     for (const AnsiString& text : lines) {
         TpHeaderLine line{text, 0};
-        AnsiString name;
-        if (ParseCommandLine(text, name, line.Id, line.Text))
-            FNames.push_back({name, static_cast<int32_t>(FLines.size())});
+        AnsiString name, comment;
+        int32_t id = 0;
+        if (ParseCommandLine(text, name, id, comment)) {
+            AnsiString where = "Line " + StringToAnsi(IntToStr(FLines.size() + 1)) + ": " + name;
+            if (id < 0 || id > RemoteMaxCommandId) {
+                FSkipped.push_back(where + " has the id " + StringToAnsi(IntToStr(id)) + "; a command id is 0 to " +
+                                   StringToAnsi(IntToStr(RemoteMaxCommandId)));
+            } else if (name.find(':') != AnsiString::npos) {
+                FSkipped.push_back(where + " has a colon in its name, which a script cannot hold");
+            } else {
+                line.Text = comment;
+                line.Id = id;
+                FNames.push_back({name, static_cast<int32_t>(FLines.size())});
+            }
+        }
         FLines.push_back(std::move(line));
     }
 }
@@ -60,7 +73,7 @@ bool TpCommandCatalogue::LoadFromFile(const String& fileName) {
 bool TpCommandCatalogue::FindId(const AnsiString& name, uint16_t& id) const {
     for (const TpCommandName& n : FNames)
         if (AnsiSameText(n.Name, name)) {
-            id = static_cast<uint16_t>(FLines[n.Line].Id);
+            id = static_cast<uint16_t>(FLines[n.Line].Id);  // in range: Parse took no other
             return true;
         }
     return false;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "RemoteMsgHeader.h"
 #include "System.h"
 
 // One line of a header. A command line is replaced by the command's comment
@@ -34,7 +35,11 @@ bool ParseCommandLine(const AnsiString& line, AnsiString& name, int32_t& id, Ans
 // The parsed header of one unit type.
 class TpCommandCatalogue {
 public:
-    // Replaces the catalogue by the commands of these lines (8-bit text).
+    // Replaces the catalogue by the commands of these lines (8-bit text). A
+    // command line that a script could not use is kept as an ordinary line
+    // and noted in Skipped: an id outside 0 to RemoteMaxCommandId (the wire
+    // would carry another command), or a name with a colon (a script file
+    // separates its fields with colons).
     void Parse(const std::vector<AnsiString>& lines);
     // Reads the file's lines (a byte-order mark selects UTF-8 or UTF-16, else
     // the ANSI code page) and parses them. A missing file gives an empty
@@ -45,8 +50,12 @@ public:
     const std::vector<TpHeaderLine>& Lines() const { return FLines; }
     // The command names, in file order (names may repeat).
     const std::vector<TpCommandName>& Names() const { return FNames; }
+    // One text per command line that was not taken, saying which line (1-based)
+    // and why: "Line 7: CMD_BIG has the id 70000; a command id is 0 to
+    // 65535".
+    const std::vector<AnsiString>& Skipped() const { return FSkipped; }
 
-    // The id of a command, cut to 16 bits. Names compare ignoring case, as
+    // The id of a command (it fits 16 bits). Names compare ignoring case, as
     // the window's sorted command list finds them; of repeated names the
     // first definition in the file counts. False when there is no such name.
     bool FindId(const AnsiString& name, uint16_t& id) const;
@@ -54,6 +63,7 @@ public:
 private:
     std::vector<TpHeaderLine> FLines;
     std::vector<TpCommandName> FNames;
+    std::vector<AnsiString> FSkipped;
 };
 
 // The catalogues of every unit type the model has needed, each read from its

@@ -403,6 +403,16 @@ bool TCuebenchFrm::HeaderChanged(const AnsiString& Type) {
 void TCuebenchFrm::LoadCommandHeader(const AnsiString& FileName) {
     NoteHeader(FileName);
     HeaderLines.LoadFromFile(AnsiToString(FileName));
+    // Command lines a script cannot use are not offered; the error list says
+    // which, once for each state of the header file.
+    uint64_t written = (uint64_t(FHeaderTime.dwHighDateTime) << 32) | FHeaderTime.dwLowDateTime;
+    auto reported = FReportedHeaders.find(FileName);
+    if (!HeaderLines.Skipped().empty() && (reported == FReportedHeaders.end() || reported->second != written)) {
+        AnsiString lines;
+        for (const AnsiString& skipped : HeaderLines.Skipped()) lines += skipped + "\r\n";
+        AddErrorEntries(L"Header: " + AnsiToString(FileName), L"Commands not offered:\r\n" + AnsiToString(lines));
+    }
+    FReportedHeaders[FileName] = written;
     TStrings* items = ActionCommand->GetItems();
     items->BeginUpdate();
     items->Clear();
@@ -446,7 +456,10 @@ bool TCuebenchFrm::LoadScript(const String& FileName) {
     {
         TCursorScope cursor;
         if (!FileName.empty()) {
-            LoadScriptFile(FileName, UnitDb, StepDb, &refusal);
+            // A script is taken whole or not at all: units and steps that did
+            // not both load leave the window's script as it was.
+            if (!LoadScriptFile(FileName, UnitDb, StepDb, &refusal) && refusal.empty())
+                refusal = L"Couldn't load the script";
         } else {
             UnitDb.Clear();
             UnitDb.SavedCount = 0;
@@ -531,10 +544,21 @@ bool TCuebenchFrm::SaveScript() {
     AnsiString name = ScriptFileName;
     if (name.empty()) {
         SaveDialog->SetFileName(String());
-        TFreeGuard guard(this);
-        bool chosen = SaveDialog->Execute();
-        if (guard.Freed() || !chosen || SaveDialog->GetFileName().empty()) return false;
-        name = StringToAnsi(SaveDialog->GetFileName());
+        // A new script goes onto an existing file only when the user says
+        // so; No shows the dialog again.
+        while (name.empty()) {
+            TFreeGuard guard(this);
+            bool chosen = SaveDialog->Execute();
+            if (guard.Freed() || !chosen || SaveDialog->GetFileName().empty()) return false;
+            String chosenName = SaveDialog->GetFileName();
+            if (FileExists(chosenName)) {
+                int answer = MessageDlg(chosenName + L" already exists.\nDo you want to replace it?", mtConfirmation,
+                                        {mbYes, mbNo}, 0);
+                if (guard.Freed()) return false;
+                if (answer != mrYes) continue;
+            }
+            name = StringToAnsi(chosenName);
+        }
     }
     bool saved;
     String error;
@@ -1059,13 +1083,21 @@ void TCuebenchFrm::StepTimerTimer(TObject*) {
 }
 
 void TCuebenchFrm::PostAction(uint32_t Step, uint32_t Action, AnsiString& Failures) {
+    TRemoteMsg msg = StepDb.GetMsg(Step, Action);
+    // The 16-bit Length would send such a text cut: it is not sent at all,
+    // and the line says which action holds it.
+    if (msg.Text.size() > RemoteMaxTextLength) {
+        Failures += "Step " + StringToAnsi(IntToStr(Step + 1)) + ", action " + StringToAnsi(IntToStr(Action + 1)) +
+                    ": " + TextTooLong(msg.Text.size()) + "\r\n";
+        return;
+    }
     int32_t number = StepDb.ActionUnit(Step, Action);
     uint32_t unit = Index(number - 1);
     if (unit >= UnitDb.Count()) {
         Failures += "No unit " + StringToAnsi(IntToStr(number)) + " in the unit list\r\n";
         return;
     }
-    if (!UnitDb.PostMsg(unit, StepDb.GetMsg(Step, Action)))
+    if (!UnitDb.PostMsg(unit, msg))
         Failures += "Unit not connected: " + UnitDb.IpAddress(unit) + "\r\n";
 }
 
@@ -1093,17 +1125,35 @@ std::vector<String> ErrorEntryLines(const String& Text) {
     return lines;
 }
 
+std::vector<String> ErrorEntryRows(const String& Text, size_t LinesPerRow) {
+    LinesPerRow = std::max<size_t>(1, LinesPerRow);
+    std::vector<String> rows;
+    size_t start = 0, at = 0, lines = 0;
+    while (at < Text.size()) {
+        size_t end = Text.find_first_of(L"\r\n", at);
+        if (end == String::npos) end = Text.size();
+        at = end;
+        if (at < Text.size() && Text[at] == L'\r') ++at;
+        if (at < Text.size() && Text[at] == L'\n') ++at;
+        if (++lines == LinesPerRow && at < Text.size()) {
+            rows.push_back(Text.substr(start, at - start));
+            start = at;
+            lines = 0;
+        }
+    }
+    if (start < Text.size() || rows.empty()) rows.push_back(Text.substr(start));
+    return rows;
+}
+
 int32_t TCuebenchFrm::ErrorLineHeight() {
-    TCanvas* canvas = ErrorLog->GetCanvas();
-    canvas->GetFont()->Assign(ErrorLog->GetFont());
-    return std::max(1, canvas->TextHeight(L"Wg"));
+    return std::max(1, static_cast<int32_t>(TTextMeasure(ErrorLog->GetFont()).TextExtent(L"Wg").cy));
 }
 
 void TCuebenchFrm::ErrorLogMeasureItem(TWinControl*, int Index, int& Height) {
     if (Index < 0 || Index >= ErrorLog->GetItems()->Count()) return;
     size_t lines = ErrorEntryLines(ErrorLog->GetItems()->Strings(Index)).size();
-    // The system keeps item heights below 256.
-    Height = std::min(255, static_cast<int>(lines) * ErrorLineHeight() + 2);
+    // AddErrorEntries made every row fit the system's limit.
+    Height = std::min(MaxErrorRowHeight, static_cast<int>(lines) * ErrorLineHeight() + 2);
 }
 
 void TCuebenchFrm::ErrorLogDrawItem(TWinControl*, int Index, TRect Rect, TOwnerDrawState) {
@@ -1120,14 +1170,16 @@ void TCuebenchFrm::ErrorLogDrawItem(TWinControl*, int Index, TRect Rect, TOwnerD
 
 void TCuebenchFrm::AddErrorEntries(const String& Title, const String& Text) {
     TStrings* items = ErrorLog->GetItems();
-    items->Add(Title);
-    items->Add(Text);
+    // The system cuts an owner-drawn row at MaxErrorRowHeight: an entry
+    // taller than that goes on in the rows after it, each of whole lines.
+    size_t perRow = static_cast<size_t>(std::max(1, (MaxErrorRowHeight - 2) / ErrorLineHeight()));
+    for (const String& entry : {Title, Text})
+        for (const String& row : ErrorEntryRows(entry, perRow)) items->Add(row);
     if (!ErrorLog->HandleAllocated()) return;
-    TCanvas* canvas = ErrorLog->GetCanvas();
-    canvas->GetFont()->Assign(ErrorLog->GetFont());
+    TTextMeasure measure(ErrorLog->GetFont());
     for (const String& entry : {Title, Text})
         for (const String& line : ErrorEntryLines(entry))
-            FErrorLogExtent = std::max(FErrorLogExtent, canvas->TextWidth(line) + 6);
+            FErrorLogExtent = std::max(FErrorLogExtent, static_cast<int32_t>(measure.TextExtent(line).cx) + 6);
     HWND list = ErrorLog->GetHandle();
     SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(FErrorLogExtent), 0);
     // The top line that leaves the newest entry whole at the bottom.
@@ -1175,6 +1227,16 @@ void TCuebenchFrm::PollTimerTimer(TObject*) {
 // ---------------------------------------------------------------------------
 // Unit list editing
 
+namespace {
+
+// Moves unit From to index To; the actions follow their units to their new
+// numbers, so that none is sent to the unit that now stands at its old one.
+void MoveUnit(TpUnitListDb& Units, TpStepListDb& Steps, int32_t From, int32_t To) {
+    if (Units.Move(Index(From), Index(To))) Steps.UnitMoved(From + 1, To + 1);
+}
+
+}  // namespace
+
 void TCuebenchFrm::AddUnitButtonClick(TObject*) {
     int32_t t = UnitType->GetItemIndex();
     String type = t >= 0 ? UnitType->GetItems()->Strings(t) : String();
@@ -1200,7 +1262,7 @@ void TCuebenchFrm::DeleteUnitButtonClick(TObject*) {
 
 void TCuebenchFrm::MoveUnitUpButtonClick(TObject*) {
     int32_t u = Selected(UnitCheckList);
-    UnitDb.Move(Index(u), Index(u - 1));
+    MoveUnit(UnitDb, StepDb, u, u - 1);
     if (u > 0) UnitCheckList->SetItemIndex(u - 1);
     RefreshUnitList();
     SetModified(true);
@@ -1208,7 +1270,7 @@ void TCuebenchFrm::MoveUnitUpButtonClick(TObject*) {
 
 void TCuebenchFrm::MoveUnitDownButtonClick(TObject*) {
     int32_t u = Selected(UnitCheckList);
-    UnitDb.Move(Index(u), Index(u + 1));
+    MoveUnit(UnitDb, StepDb, u, u + 1);
     if (u >= 0 && u + 1 < UnitCheckList->GetItems()->Count()) UnitCheckList->SetItemIndex(u + 1);
     RefreshUnitList();
     SetModified(true);
@@ -1262,7 +1324,7 @@ void TCuebenchFrm::UnitCheckListDragOver(TObject*, TObject* Source, int X, int Y
 void TCuebenchFrm::UnitCheckListEndDrag(TObject*, TObject* Target, int X, int Y) {
     int t = DropLine(UnitCheckList, Target, X, Y);
     if (t < 0) return;
-    UnitDb.Move(Index(Selected(UnitCheckList)), Index(t));
+    MoveUnit(UnitDb, StepDb, Selected(UnitCheckList), t);
     UnitCheckList->SetItemIndex(t);
     RefreshUnitList();
     SetModified(true);

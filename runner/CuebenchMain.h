@@ -55,6 +55,10 @@ String ActionUnitEntry(const String& UnitLine);
 // The lines of an error list entry: its text split at line breaks (CR LF,
 // CR or LF); a break at the end starts no line.
 std::vector<String> ErrorEntryLines(const String& Text);
+// The rows an error list entry takes: the whole text while it has at most
+// LinesPerRow lines, else its lines LinesPerRow to a row (each row keeps its
+// line breaks, so the rows put together give the text).
+std::vector<String> ErrorEntryRows(const String& Text, size_t LinesPerRow);
 // The characters the address editor takes: digits, the period, backspace.
 bool IsAddressKey(wchar_t Key);
 // Whether the 8-bit code page of script files and of the wire holds Text
@@ -119,7 +123,8 @@ public:
     // Loads the script FileName (empty: an empty script) into the model and
     // the window; it becomes ScriptFileName, and a running script stops. The
     // name of no existing file changes nothing at all; a file that cannot be
-    // read or is no script is named in a message and changes nothing else.
+    // read, is no script, or whose units or steps fail to load is named in a
+    // message with the reason and changes nothing else.
     // True when the script was loaded.
     bool LoadScript(const String& FileName);
     // Stops a running script as STOP does.
@@ -270,6 +275,8 @@ public:
     // The error list draws its entries line by line.
     void ErrorLogMeasureItem(TWinControl* Control, int Index, int& Height);
     void ErrorLogDrawItem(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State);
+    // The system keeps an owner-drawn row below 256 pixels.
+    static constexpr int32_t MaxErrorRowHeight = 255;
 
     void AddUnitButtonClick(TObject* Sender);
     void DeleteUnitButtonClick(TObject* Sender);
@@ -327,6 +334,9 @@ private:
     String FStartFolder;
     bool FHeaderExisted = false;
     FILETIME FHeaderTime{};
+    // The headers whose skipped lines the error list has shown, with the
+    // write time of the header they were found in.
+    std::map<AnsiString, uint64_t> FReportedHeaders;
     // Set while the running display shows.
     bool FRunning = false;
     // Set while the restore after the first show runs.

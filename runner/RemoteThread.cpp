@@ -256,10 +256,17 @@ void TpRemoteThread::Exchange(TRemoteMsg& Msg) {
         AddError(Msg.Unsendable);
         return;
     }
+    // A text the 16-bit Length cannot count would go out cut, as another
+    // text: it does not go at all.
+    if (Msg.Text.size() > RemoteMaxTextLength) {
+        AddError("Text of " + StringToAnsi(IntToStr(static_cast<int64_t>(Msg.Text.size()))) +
+                 " bytes not sent: a request carries at most " + StringToAnsi(IntToStr(RemoteMaxTextLength)));
+        return;
+    }
     Msg.Header.Magic = RemoteMsgMagic;
-    // Only a SetText request carries text: its byte count, cut to 16 bits.
-    // Any other request goes without, whatever Length it came with, so that
-    // no more bytes are announced than Text holds.
+    // Only a SetText request carries text: its byte count. Any other request
+    // goes without, whatever Length it came with, so that no more bytes are
+    // announced than Text holds.
     Msg.Header.Length = Msg.Header.Type == ctSetText ? static_cast<uint16_t>(Msg.Text.size()) : 0;
     if (FClient->SendBuf(&Msg.Header, sizeof Msg.Header) != int(sizeof Msg.Header)) {
         AddError("Couldn't send message");

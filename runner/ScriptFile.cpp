@@ -150,7 +150,14 @@ bool LoadScriptFile(const String& FileName, TpUnitListDb& Units, TpStepListDb& S
         return refuse(FileName + L" is not a script: it has neither a [Units] nor a [Steps] section");
     String error = CheckScriptCounts(&ini);
     if (!error.empty()) return refuse(error);
-    bool units = Units.Load(&ini);
-    bool steps = Steps.Load(&ini);
-    return units && steps;
+    // The steps are read aside first: they start nothing. The units then
+    // take the place of the old ones only when every worker stood up, and
+    // only then do the steps take theirs, so that a failure leaves the old
+    // units with their own steps.
+    TpStepListDb steps(&Units);
+    if (!steps.Load(&ini)) return refuse(steps.LoadError);
+    if (!Units.Load(&ini)) return refuse(Units.LoadError);
+    Steps.TakeSteps(steps);
+    Units.LoadError.clear();
+    return true;
 }

@@ -22,12 +22,12 @@ bool SaveScriptFile(const String& FileName, TpUnitListDb& Units, TpStepListDb& S
 // a text for the user saying which limit the file passes.
 String CheckScriptCounts(TCustomIniFile* Ini);
 
-// Reads the units and then the steps of the script FileName in place of the
-// model's. A file that is not taken at all leaves both lists as they were,
-// sets their LoadError and Refusal (when given) to why, and returns false:
-// one that cannot be opened for reading (held by another program, no
-// rights), one that holds neither a [Units] nor a [Steps] section, and one
-// whose counts pass the limits. Otherwise Refusal is empty, and the result
-// is true when both lists took the file (see TpUnitListDb::Load and
-// TpStepListDb::Load for a list that fails on the way).
+// Reads the script FileName in place of the model's: its units and its
+// steps are taken together or not at all. A file that is not taken leaves
+// both lists as they were, sets their LoadError and Refusal (when given) to
+// why, and returns false: one that cannot be opened for reading (held by
+// another program, no rights), one that holds neither a [Units] nor a
+// [Steps] section, one whose counts pass the limits, and one whose steps or
+// units fail on the way (the system refusing a unit's worker thread).
+// Otherwise Refusal is empty and the result true.
 bool LoadScriptFile(const String& FileName, TpUnitListDb& Units, TpStepListDb& Steps, String* Refusal = nullptr);

@@ -36,6 +36,11 @@ const ActionTypeCode ActionTypes[] = {
 
 }  // namespace
 
+AnsiString TextTooLong(size_t Length) {
+    return "The text has " + StringToAnsi(IntToStr(static_cast<int64_t>(Length))) + " bytes, more than the " +
+           Unsigned(RemoteMaxTextLength) + " bytes a request can carry";
+}
+
 uint32_t ReadCount(TCustomIniFile* Ini, const String& Section, const String& Ident) {
     int32_t n = Ini->ReadInteger(Section, Ident, 0);
     return n < 0 ? 0 : static_cast<uint32_t>(n);
@@ -64,6 +69,10 @@ TRemoteMsg TpAction::GetMsg(const TpUnitListDb* Units, TpCommandCatalogues& Cata
     msg.Header.Type = code->Type;
     if (code->Type == ctSetText || code->Type == ctGetText || code->Type == ctGetItemText) msg.Text = ValueText;
     if (code->Type == ctSetValue) msg.Header.Value = StrToIntDef(ValueText, 0);
+    if (msg.Text.size() > RemoteMaxTextLength) {
+        msg.Unsendable = TextTooLong(msg.Text.size()) + " (command " + CommandName + ")";
+        return msg;
+    }
 
     // The id comes from the header of this action's own unit type, whatever
     // header the window shows.
@@ -80,12 +89,13 @@ TRemoteMsg TpAction::GetMsg(const TpUnitListDb* Units, TpCommandCatalogues& Cata
 bool TpAction::ReadLine(TCustomIniFile* Ini, const String& Section, uint32_t Number) {
     try {
         AnsiString record = StringToAnsi(Ini->ReadString(Section, ActionKey(Number), L""));
-        UnitNo = StrToIntDef(NextField(record), 1);
-        TypeName = NextField(record);
-        CommandName = NextField(record);
-        ValueText = NextField(record);
-        Min = StrToIntDef(NextField(record), 0);
-        Max = StrToIntDef(NextField(record), 0);
+        std::vector<AnsiString> fields = SplitRecord(record, 6, 3);
+        UnitNo = StrToIntDef(fields[0], 1);
+        TypeName = fields[1];
+        CommandName = fields[2];
+        ValueText = fields[3];
+        Min = StrToIntDef(fields[4], 0);
+        Max = StrToIntDef(fields[5], 0);
         return true;
     } catch (...) {
         return false;
@@ -343,6 +353,25 @@ void TpStepListDb::UnitDeleted(int32_t Number) {
             if (action->UnitNo == Number) action->UnitNo = 0;
             else if (action->UnitNo > Number) --action->UnitNo;
         }
+}
+
+void TpStepListDb::UnitMoved(int32_t From, int32_t To) {
+    if (From <= 0 || To <= 0 || From == To) return;
+    for (auto& step : FSteps)
+        for (auto& action : step->FActions) {
+            int32_t& n = action->UnitNo;
+            if (n == From) n = To;
+            else if (From < To && n > From && n <= To) --n;
+            else if (To < From && n >= To && n < From) ++n;
+        }
+}
+
+void TpStepListDb::TakeSteps(TpStepListDb& Other) {
+    FSteps.swap(Other.FSteps);
+    std::swap(SavedCount, Other.SavedCount);
+    std::swap(Loop, Other.Loop);
+    std::swap(Repeat, Other.Repeat);
+    LoadError.swap(Other.LoadError);
 }
 
 bool TpStepListDb::Load(TCustomIniFile* Ini) {

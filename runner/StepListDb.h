@@ -21,11 +21,13 @@ public:
     // from the header in Catalogues of the type of the action's own unit in
     // Units. An action whose type or command cannot be resolved gives a
     // request that is not sent (Unsendable names the command and the unit
-    // type).
+    // type), and so does a text longer than a request can carry
+    // (RemoteMaxTextLength).
     TRemoteMsg GetMsg(const TpUnitListDb* Units, TpCommandCatalogues& Catalogues) const;
 
     // Record "Action" + Number of the section: unit:type:command:value:min:max.
-    // Both catch everything and return false on failure.
+    // A record with more colons than that holds them in its value (see
+    // SplitRecord). Both catch everything and return false on failure.
     bool ReadLine(TCustomIniFile* Ini, const String& Section, uint32_t Number);
     bool WriteLine(TCustomIniFile* Ini, const String& Section, uint32_t Number) const;
 
@@ -136,6 +138,10 @@ public:
     // that unit are left without one (0), so that none of them is sent to
     // the unit that now stands at its number.
     void UnitDeleted(int32_t Number);
+    // The unit at number From (1-based) now stands at number To, the units
+    // between them one place nearer From's old place (TpUnitListDb::Move):
+    // every action follows its own unit to its new number.
+    void UnitMoved(int32_t From, int32_t To);
 
     // Reads Loop, Repeat and the steps in place of the old ones. A negative
     // count reads as 0. A file whose counts are past the limits
@@ -143,6 +149,10 @@ public:
     // LoadError saying why and the steps, Loop and Repeat as they were.
     // Catches everything.
     bool Load(TCustomIniFile* Ini);
+    // Takes the steps, Loop, Repeat, SavedCount and LoadError of Other in
+    // place of its own, and gives Other its old ones: a script read aside
+    // becomes this one's at once.
+    void TakeSteps(TpStepListDb& Other);
     // Writes the steps and erases the sections of a former, longer list.
     // False when anything failed to write.
     bool Save(TCustomIniFile* Ini);
@@ -177,6 +187,10 @@ constexpr uint32_t MaxScriptActions = 100000;
 // the limits. Empty when they are within them, else a text for the user
 // saying which limit the file passes.
 String CheckStepCounts(TCustomIniFile* Ini);
+
+// Why a text of Length bytes is not sent: "The text has <Length> bytes, more
+// than the 65535 bytes a request can carry".
+AnsiString TextTooLong(size_t Length);
 
 // A count read from a script: negative counts read as 0.
 uint32_t ReadCount(TCustomIniFile* Ini, const String& Section, const String& Ident);

@@ -1,5 +1,7 @@
 #include "UnitListDb.h"
 
+#include <algorithm>
+
 #include "IniFiles.h"
 #include "RemoteThread.h"
 #include "SysUtils.h"
@@ -10,7 +12,19 @@ const wchar_t* const UnitsSection = L"Units";
 
 String UnitKey(uint32_t Number) { return L"Unit" + IntToStr(Number); }
 
+TWorkerStartProc StartProc = nullptr;
+
+// The worker of a new unit, made after the seam had its say.
+TpRemoteThread* MakeWorker() {
+    if (StartProc) StartProc();
+    return new TpRemoteThread;
+}
+
 }  // namespace
+
+TWorkerStartProc WorkerStartProc() { return StartProc; }
+
+void SetWorkerStartProc(TWorkerStartProc Proc) { StartProc = Proc; }
 
 AnsiString NextField(AnsiString& Record) {
     size_t p = Record.find(':');
@@ -24,13 +38,32 @@ AnsiString NextField(AnsiString& Record) {
     return field;
 }
 
+std::vector<AnsiString> SplitRecord(const AnsiString& Record, size_t Count, size_t Free) {
+    std::vector<AnsiString> fields(Count);
+    AnsiString rest = Record;
+    size_t colons = static_cast<size_t>(std::count(rest.begin(), rest.end(), ':'));
+    if (Count == 0) return fields;
+    if (colons < Count || Free >= Count) {
+        for (AnsiString& f : fields) f = NextField(rest);
+        return fields;
+    }
+    for (size_t i = 0; i < Free; ++i) fields[i] = NextField(rest);
+    for (size_t i = Count - 1; i > Free; --i) {
+        size_t p = rest.rfind(':');
+        fields[i] = rest.substr(p + 1);
+        rest.erase(p);
+    }
+    fields[Free] = rest;
+    return fields;
+}
+
 // ---------------------------------------------------------------------------
 // TpUnit
 
 TpUnit::TpUnit(const AnsiString& Name_, const AnsiString& UnitType_, const AnsiString& IpAddress_,
                const AnsiString& PortNo_, bool Enabled_)
     : FName(Name_), FUnitType(UnitType_), FIpAddress(IpAddress_), FPortNo(PortNo_), FEnabled(Enabled_),
-      FWorker(new TpRemoteThread) {}
+      FWorker(MakeWorker()) {}
 
 TpUnit::~TpUnit() { Free(FWorker); }
 
@@ -60,11 +93,12 @@ bool TpUnit::ReadLine(TCustomIniFile* Ini, uint32_t Number) {
     try {
         AnsiString record = StringToAnsi(Ini->ReadString(UnitsSection, UnitKey(Number), L""));
         if (!record.empty()) {
-            FName = NextField(record);
-            FIpAddress = NextField(record);
-            FPortNo = NextField(record);
-            FEnabled = AnsiSameStr(NextField(record), "1");
-            FUnitType = NextField(record);
+            std::vector<AnsiString> fields = SplitRecord(record, 5, 0);
+            FName = fields[0];
+            FIpAddress = fields[1];
+            FPortNo = fields[2];
+            FEnabled = AnsiSameStr(fields[3], "1");
+            FUnitType = fields[4];
             if (FUnitType.empty()) FUnitType = "Qv";
         }
         Configure();
@@ -99,11 +133,12 @@ void TpUnitListDb::Delete(uint32_t Index) {
     if (Index < Count()) FUnits.erase(FUnits.begin() + Index);
 }
 
-void TpUnitListDb::Move(uint32_t From, uint32_t To) {
-    if (From >= Count() || To >= Count() || From == To) return;
+bool TpUnitListDb::Move(uint32_t From, uint32_t To) {
+    if (From >= Count() || To >= Count() || From == To) return false;
     std::unique_ptr<TpUnit> unit = std::move(FUnits[From]);
     FUnits.erase(FUnits.begin() + From);
     FUnits.insert(FUnits.begin() + To, std::move(unit));
+    return true;
 }
 
 void TpUnitListDb::Clear() {

@@ -51,8 +51,9 @@ public:
     void BeginStop();
 
     // Record "Unit" + Number of [Units]: name:address:port:enabled:type.
-    // Reading configures the worker. Both catch everything and return false
-    // on failure.
+    // A record with more colons than that holds them in its name (see
+    // SplitRecord). Reading configures the worker. Both catch everything and
+    // return false on failure.
     bool ReadLine(TCustomIniFile* Ini, uint32_t Number);
     bool WriteLine(TCustomIniFile* Ini, uint32_t Number) const;
 
@@ -86,7 +87,9 @@ public:
              const AnsiString& PortNo, bool Enabled);
     void Delete(uint32_t Index);
     // Leaves the unit at exactly index To; the others keep their order.
-    void Move(uint32_t From, uint32_t To);
+    // False (nothing moved) when either index is out of range or they are
+    // the same.
+    bool Move(uint32_t From, uint32_t To);
     // Destroys every unit.
     void Clear();
 
@@ -136,3 +139,28 @@ String CheckUnitCount(TCustomIniFile* Ini);
 // Cuts the first field off a colon-separated record: the text before the
 // first colon (all of it when there is none), removed with its colon.
 AnsiString NextField(AnsiString& Record);
+
+// The Count fields of a colon-separated record. A record of at most Count
+// fields is cut from the left, field by field (NextField), and the fields it
+// lacks are empty. A record of more fields was written with colons in its
+// free-text field Free (a unit's name, an action's value): the fields before
+// Free are cut from the left, those after it from the right, and Free is
+// what lies between, colons and all.
+std::vector<AnsiString> SplitRecord(const AnsiString& Record, size_t Count, size_t Free);
+
+// Test seam: a procedure run before each unit's worker thread is made. A
+// stand-in raises there to play a system that refuses another thread.
+using TWorkerStartProc = void (*)();
+TWorkerStartProc WorkerStartProc();
+void SetWorkerStartProc(TWorkerStartProc Proc);
+
+class TWorkerStartStandIn {
+public:
+    explicit TWorkerStartStandIn(TWorkerStartProc Proc) : FOld(WorkerStartProc()) { SetWorkerStartProc(Proc); }
+    ~TWorkerStartStandIn() { SetWorkerStartProc(FOld); }
+    TWorkerStartStandIn(const TWorkerStartStandIn&) = delete;
+    TWorkerStartStandIn& operator=(const TWorkerStartStandIn&) = delete;
+
+private:
+    TWorkerStartProc FOld;
+};

@@ -116,3 +116,29 @@ TEST(CommandCatalogue, CataloguesPerUnitTypeFollowTheirHeaderFiles) {
     EXPECT_EQ(cats.ForUnitType("B"), nullptr);
     EXPECT_EQ(TpCommandCatalogues::HeaderFileName("Qv"), "TeQvApi.h");
 }
+
+// Command lines a script cannot use are kept as plain lines and named: an id
+// the 16-bit wire field cannot hold, and a name with a colon (the field
+// separator of a script's records).
+TEST(CommandCatalogue, SkipsCommandsAScriptCannotUseAndSaysWhich) {
+    TpCommandCatalogue cat;
+    cat.Parse({"// header", "#define CMD_TOP\t65535\t// top", "#define CMD_BIG\t70000\t// too big",
+               "#define CMD_NEG\t-1\t// negative", "#define A:B\t5\t// colon", "#define CMD_OK\t0\t// ok"});
+    std::vector<AnsiString> names;
+    for (const TpCommandName& n : cat.Names()) names.push_back(n.Name);
+    EXPECT_EQ(names, (std::vector<AnsiString>{"CMD_TOP", "CMD_OK"}));
+    EXPECT_EQ(cat.Skipped(), (std::vector<AnsiString>{
+                                 "Line 3: CMD_BIG has the id 70000; a command id is 0 to 65535",
+                                 "Line 4: CMD_NEG has the id -1; a command id is 0 to 65535",
+                                 "Line 5: A:B has a colon in its name, which a script cannot hold",
+                             }));
+    ASSERT_EQ(cat.Lines().size(), 6u);
+    EXPECT_EQ(cat.Lines()[2].Text, "#define CMD_BIG\t70000\t// too big");
+    EXPECT_EQ(cat.Lines()[2].Id, 0);
+    uint16_t id = 1;
+    EXPECT_FALSE(cat.FindId("CMD_BIG", id));
+    EXPECT_TRUE(cat.FindId("CMD_TOP", id));
+    EXPECT_EQ(id, 65535);
+    cat.Parse({"#define CMD_OK\t1\t// ok"});
+    EXPECT_TRUE(cat.Skipped().empty());
+}

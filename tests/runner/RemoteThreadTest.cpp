@@ -289,6 +289,21 @@ TEST_F(RemoteThreadTest, AnUnsendableRequestBecomesAnErrorLineInItsTurn) {
                                  "Unknown command CMD_X for unit type Qv: 127.0.0.1\r\n");
 }
 
+// A text that the 16-bit Length cannot count would arrive cut (70000 bytes
+// as 4464): it is not sent; the longest that fits goes whole.
+TEST_F(RemoteThreadTest, ATextPastTheLengthFieldIsNotSent) {
+    auto w = Connected(sim);
+    w->PostMsg(Msg(ctSetText, 4, 0, AnsiString(70000, 'x')));
+    w->PostMsg(Msg(ctSetText, 5, 0, AnsiString(65535, 'y')));
+    ASSERT_TRUE(sim.WaitForRequests(1, 5000));
+    EXPECT_EQ(ErrorLines(*w, 1), "Text of 70000 bytes not sent: a request carries at most 65535: 127.0.0.1\r\n");
+    auto requests = sim.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].Id, 5);
+    EXPECT_EQ(requests[0].Length, 65535);
+    EXPECT_EQ(requests[0].Text, AnsiString(65535, 'y'));
+}
+
 TEST_F(RemoteThreadTest, DisablingClosesAndEnablingReconnects) {
     auto w = Connected(sim);
     w->Enable(false);

@@ -46,7 +46,7 @@ TEST_F(ScriptFileTest, LoadsUnitsAndStepsWithTheirDefaults) {
     EXPECT_EQ(units.UnitText(0), "1: Rack - Qv - 127.0.0.1 - 1");
     EXPECT_FALSE(units.IsEnabled(0));
     EXPECT_EQ(units.UnitText(1), "2: Amp - Qv - 127.0.0.1 - ");  // missing fields: empty, type Qv
-    EXPECT_EQ(units.UnitText(2), "3: A - 0 - B - 127.0.0.1");   // a colon in the name shifts the fields
+    EXPECT_EQ(units.UnitText(2), "3: A:B - Amp - 127.0.0.1 - 2100");  // the name holds the extra colon
     EXPECT_FALSE(units.IsEnabled(2));
     EXPECT_FALSE(units.IsEnabled(3));  // "yes" is not "1"
 
@@ -277,20 +277,99 @@ TEST_F(ScriptFileTest, SavingKeepsForeignKeysAndRemovesStaleOnes) {
     EXPECT_EQ(steps.SavedCount, 1u);
 }
 
-TEST_F(ScriptFileTest, ColonsInFieldsShiftOnReading) {
-    units.Add("A:B", "Qv", "127.0.0.1", "2100", false);
-    steps.AddStep();
-    steps.AddAction(0);
-    steps.SetActionType(0, 0, "SetText");
-    steps.SetActionValue(0, 0, "a:b");
-    steps.SetActionMax(0, 0, 4);
-    String path = dir.File(L"colons.qvcmds");
-    ASSERT_TRUE(SaveScriptFile(path, units, steps));
-    ASSERT_TRUE(Load(path));
-    EXPECT_EQ(units.UnitText(0), "1: A - 0 - B - 127.0.0.1");
-    EXPECT_EQ(steps.ActionValue(0, 0), "a");
-    EXPECT_EQ(steps.ActionMin(0, 0), 0);  // "b"
-    EXPECT_EQ(steps.ActionMax(0, 0), 0);  // cut off
+// A colon in a unit's name or an action's value comes back where it was:
+// the record's other fields are read from both ends. Records without extra
+// colons read as they always did, short ones included.
+TEST_F(ScriptFileTest, ColonsInNamesAndValuesRoundTrip) {
+    for (const char* text : {"Rack:A", ":", "a:", ":b", "x:1:2:3:4:5:6"}) {
+        SCOPED_TRACE(text);
+        TpUnitListDb u;
+        TpStepListDb st{&u};
+        u.Add(text, "Qv", "127.0.0.1", "2101", true);
+        st.AddStep();
+        st.AddAction(0);
+        st.SetActionUnit(0, 0, 1);
+        st.SetActionType(0, 0, "SetText");
+        st.SetActionCommand(0, 0, "CMD_NAME");
+        st.SetActionValue(0, 0, text);
+        st.SetActionMin(0, 0, -4);
+        st.SetActionMax(0, 0, 4);
+        String path = dir.File(L"colons.qvcmds");
+        DeleteFileW(path.c_str());
+        ASSERT_TRUE(SaveScriptFile(path, u, st));
+        ASSERT_TRUE(Load(path));
+        ASSERT_EQ(units.Count(), 1u);
+        EXPECT_EQ(units.UnitName(0), text);
+        EXPECT_EQ(units.IpAddress(0), "127.0.0.1");
+        EXPECT_EQ(units.Port(0), "2101");
+        EXPECT_TRUE(units.IsEnabled(0));
+        EXPECT_EQ(units.UnitType(0), "Qv");
+        ASSERT_EQ(steps.ActionCount(0), 1u);
+        EXPECT_EQ(steps.ActionUnit(0, 0), 1);
+        EXPECT_EQ(steps.ActionType(0, 0), "SetText");
+        EXPECT_EQ(steps.ActionCommand(0, 0), "CMD_NAME");
+        EXPECT_EQ(steps.ActionValue(0, 0), text);
+        EXPECT_EQ(steps.ActionMin(0, 0), -4);
+        EXPECT_EQ(steps.ActionMax(0, 0), 4);
+    }
+    struct Case {
+        const char* unit;
+        const char* action;
+        const char* unitText;
+        bool enabled;
+        const char* actionText;
+    } cases[] = {
+        {"Rack:192.168.0.20", "1:GetValue", "1: Rack - Qv - 192.168.0.20 - ", false, "1: Rack - GetValue -  -  - 0 - 0"},
+        {"Rack:1.2.3.4:2100:1:Amp", "1:SetValue:GAIN:12:3:4", "1: Rack - Amp - 1.2.3.4 - 2100", true,
+         "1: Rack - SetValue - GAIN - 12 - 3 - 4"},
+        {"Rack:1.2.3.4:2100:yes", "x:SetValue:GAIN:12:a:b", "1: Rack - Qv - 1.2.3.4 - 2100", false,
+         "1: Rack - SetValue - GAIN - 12 - 0 - 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        String path = dir.File(L"short.qvcmds");
+        WriteFileBytes(path, AnsiString("[Units]\r\nCount=1\r\nUnit1=") + c.unit +
+                                 "\r\n[Steps]\r\nCount=1\r\n[Step1]\r\nActionCount=1\r\nAction1=" + c.action +
+                                 "\r\n");
+        ASSERT_TRUE(Load(path));
+        EXPECT_EQ(units.UnitText(0), c.unitText);
+        EXPECT_EQ(units.IsEnabled(0), c.enabled);
+        EXPECT_EQ(steps.ActionText(0, 0), c.actionText);
+    }
+}
+
+// A unit list that fails part-way (the system refuses a worker thread)
+// leaves the whole script as it was: the old units with their own steps,
+// and the reason for the caller.
+TEST_F(ScriptFileTest, AScriptWhoseUnitsFailLeavesUnitsAndStepsAsTheyWere) {
+    ASSERT_TRUE(Load(Copy(L"Basic.qvcmds")));
+    uint32_t unitCount = units.Count(), stepCount = steps.Count();
+    AnsiString firstUnit = units.UnitText(0), firstStep = steps.StepText(0);
+    String other = dir.File(L"other.qvcmds");
+    WriteFileBytes(other, "[Units]\r\nCount=3\r\nUnit1=A:127.0.0.1:2100:0:Qv\r\nUnit2=B:127.0.0.1:2100:0:Qv\r\n"
+                          "Unit3=C:127.0.0.1:2100:0:Qv\r\n[Steps]\r\nCount=1\r\nLoop=0\r\n[Step1]\r\nTitle=New\r\n");
+    static int made;
+    made = 0;
+    {
+        TWorkerStartStandIn refuseThird([] {
+            if (++made == 3) throw EThread(L"Thread creation error: no more threads");
+        });
+        String refusal;
+        EXPECT_FALSE(LoadScriptFile(other, units, steps, &refusal));
+        EXPECT_EQ(refusal, L"Couldn't load the units: Thread creation error: no more threads");
+    }
+    EXPECT_EQ(units.Count(), unitCount);
+    EXPECT_EQ(units.UnitText(0), firstUnit);
+    EXPECT_EQ(steps.Count(), stepCount);
+    EXPECT_EQ(steps.StepText(0), firstStep);
+    EXPECT_TRUE(steps.GetLoop());  // the old script's
+    EXPECT_EQ(steps.Repeat, 7);
+    // With the threads it needs, the same file loads whole.
+    ASSERT_TRUE(Load(other));
+    EXPECT_EQ(units.Count(), 3u);
+    EXPECT_EQ(steps.Title(0), "New");
+    EXPECT_FALSE(steps.GetLoop());
+    EXPECT_EQ(steps.Repeat, 0);
 }
 
 TEST_F(ScriptFileTest, AFailedSaveLeavesTheFileAsItWas) {

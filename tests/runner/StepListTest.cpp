@@ -190,8 +190,27 @@ TEST_F(StepListTest, TheCommandIdComesFromTheHeaderOfTheActionsOwnUnitType) {
     uint16_t amp = Action(2, "GetValue", "CMD_GAIN", "").GetMsg(&units, steps.Catalogues()).Header.Id;
     EXPECT_EQ(qv, 12);
     EXPECT_EQ(amp, 300);
-    EXPECT_EQ(Action(2, "GetValue", "cmd_power", "").GetMsg(&units, steps.Catalogues()).Header.Id, 70000 & 0xFFFF);
     EXPECT_EQ(steps.GetMsg(1, 0).Header.Id, 300);
+    // An id past 16 bits would go out as another command: the header does
+    // not offer it.
+    EXPECT_EQ(Action(2, "GetValue", "cmd_power", "").GetMsg(&units, steps.Catalogues()).Unsendable,
+              "Unknown command cmd_power for unit type Amp");
+}
+
+// A text the 16-bit Length cannot count is not sent, whatever the action
+// does with it; one byte less goes.
+TEST_F(StepListTest, TextsPastTheProtocolsLengthAreNotSendable) {
+    for (const char* type : {"SetText", "GetText", "GetItemText"}) {
+        EXPECT_EQ(Action(1, type, "CMD_NAME", AnsiString(65535, 'x').c_str()).GetMsg(&units, steps.Catalogues()).Unsendable,
+                  "")
+            << type;
+        TRemoteMsg m = Action(1, type, "CMD_NAME", AnsiString(70000, 'x').c_str()).GetMsg(&units, steps.Catalogues());
+        EXPECT_EQ(m.Unsendable, "The text has 70000 bytes, more than the 65535 bytes a request can carry (command CMD_NAME)")
+            << type;
+    }
+    // A SetValue carries no text, however long its value text.
+    EXPECT_EQ(Action(1, "SetValue", "CMD_GAIN", AnsiString(70000, '1').c_str()).GetMsg(&units, steps.Catalogues()).Unsendable,
+              "");
 }
 
 TEST_F(StepListTest, UnresolvableActionsAreNotSendable) {
@@ -283,4 +302,29 @@ TEST_F(StepListTest, DeletingAUnitKeepsEveryOtherActionOnItsOwnUnit) {
     steps.UnitDeleted(0);
     steps.UnitDeleted(-1);
     EXPECT_EQ(steps.ActionUnit(0, 2), 2);
+}
+
+// Moving a unit takes its actions along to its new number; the units it
+// passes keep theirs too, so no action changes the unit it is sent to.
+TEST_F(StepListTest, MovingAUnitKeepsEveryActionOnItsOwnUnit) {
+    struct Case {
+        int32_t from, to;
+        std::vector<int32_t> after;  // the actions of units 1 to 4 and 0, 9
+    } cases[] = {
+        {1, 2, {2, 1, 3, 4, 0, 9}}, {2, 1, {2, 1, 3, 4, 0, 9}}, {1, 4, {4, 1, 2, 3, 0, 9}},
+        {4, 1, {2, 3, 4, 1, 0, 9}}, {2, 3, {1, 3, 2, 4, 0, 9}}, {3, 3, {1, 2, 3, 4, 0, 9}},
+        {0, 2, {1, 2, 3, 4, 0, 9}},
+    };
+    for (const Case& c : cases) {
+        TpStepListDb list(&units);
+        list.AddStep();
+        for (int32_t unit : {1, 2, 3, 4, 0, 9}) {
+            list.AddAction(0);
+            list.SetActionUnit(0, list.ActionCount(0) - 1, unit);
+        }
+        list.UnitMoved(c.from, c.to);
+        std::vector<int32_t> got;
+        for (uint32_t j = 0; j < list.ActionCount(0); ++j) got.push_back(list.ActionUnit(0, j));
+        EXPECT_EQ(got, c.after) << c.from << " to " << c.to;
+    }
 }

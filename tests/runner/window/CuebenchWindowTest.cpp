@@ -655,7 +655,10 @@ TEST_F(CuebenchWindow, EditsUnitsWithTheAddressFilterAndCheckMarks) {
     // The port comes from the unit; the simulator listens elsewhere, so a
     // unit there is made from the file.
     (void)sim;
-    // Clicking the box: grey (disabled), checked (enabled), clear.
+    // Clicking the box: grey (disabled), checked (enabled), clear. The poll
+    // is held back meanwhile: it would grey the enabled unit, whose connect
+    // fails, between two clicks.
+    Frm->PollTimer->SetEnabled(false);
     TRect r = Frm->UnitCheckList->ItemRect(0);
     std::vector<bool> enabled;
     for (int i = 0; i < 3; ++i) {
@@ -663,6 +666,7 @@ TEST_F(CuebenchWindow, EditsUnitsWithTheAddressFilterAndCheckMarks) {
         enabled.push_back(Frm->UnitDb.IsEnabled(0));
     }
     EXPECT_EQ(enabled, (std::vector<bool>{false, true, false}));
+    Frm->PollTimer->SetEnabled(true);
     // Renaming shows in the unit list and the action editor's list.
     SendMessageW(Frm->UnitName->GetHandle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Rack"));
     PumpPending();
@@ -1222,6 +1226,9 @@ TEST_F(CuebenchWindow, ALostConnectionTurnsGreyAndAClickReconnects) {
     Open(WriteScript(L"Drop.qvcmds", TwoStepScript(sim.Port())));
     ASSERT_TRUE(PumpAppUntil([&] { return Frm->UnitDb.IsConnected(0); }));
     sim.CloseConnections();
+    // Closed on the unit's side first: a request that came before would be
+    // answered, and the connection's loss never seen.
+    ASSERT_TRUE(sim.WaitForOpenConnections(0, 5000));
     ClickLine(Frm->StepList, 0);
     Click(Frm->RunStepButton);
     ASSERT_TRUE(PumpAppUntil([&] { return Frm->UnitCheckList->GetState(0) == cbGrayed; }, 10000));
