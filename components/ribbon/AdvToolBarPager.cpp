@@ -6,6 +6,7 @@
 #include "AdvToolBarForm.h"
 #include "AdvToolBarStylers.h"
 #include "Forms.h"
+#include "Streaming.h"
 #include "TypInfo.h"
 
 #include <algorithm>
@@ -213,6 +214,11 @@ void TAdvPage::Loaded() {
     UpdateAllToolBars();
 }
 
+void TAdvPage::ReadState(TReader* Reader) {
+    TCustomControl::ReadState(Reader);
+    if (auto* pager = dynamic_cast<TAdvToolBarPager*>(Reader->Parent())) SetAdvToolBarPager(pager);
+}
+
 TCustomAdvToolBarStyler* TAdvPage::CurrentToolBarStyler() {
     return FAdvToolBarPager ? FAdvToolBarPager->CurrentToolBarStyler() : nullptr;
 }
@@ -414,7 +420,7 @@ TAdvToolBar* TAdvPage::CreateAdvToolBar() {
 }
 
 int TAdvPage::AddAdvToolBar(TAdvToolBar* ToolBar) {
-    if (!ToolBar || IndexOfAdvToolBar(ToolBar) >= 0) return -1;
+    if (!ToolBar || FCloning || IndexOfAdvToolBar(ToolBar) >= 0) return -1;
     bool loading = ComponentState().Contains(csLoading) || ToolBar->ComponentState().Contains(csLoading);
     if (!loading) {
         ToolBar->SetShowRightHandle(false);
@@ -438,7 +444,7 @@ int TAdvPage::AddAdvToolBar(TAdvToolBar* ToolBar) {
 }
 
 void TAdvPage::InsertAdvToolBar(int Index, TAdvToolBar* ToolBar) {
-    if (!ToolBar || IndexOfAdvToolBar(ToolBar) >= 0) return;
+    if (!ToolBar || FCloning || IndexOfAdvToolBar(ToolBar) >= 0) return;
     Index = std::clamp(Index, 0, GetAdvToolBarCount());
     FAdvToolBars.insert(FAdvToolBars.begin() + Index, ToolBar);
     if (ToolBar->GetParent() != this) ToolBar->SetParent(this);
@@ -446,6 +452,7 @@ void TAdvPage::InsertAdvToolBar(int Index, TAdvToolBar* ToolBar) {
 }
 
 void TAdvPage::RemoveAdvToolBar(TAdvToolBar* ToolBar) {
+    if (FCloning) return;
     auto it = std::find(FAdvToolBars.begin(), FAdvToolBars.end(), ToolBar);
     if (it == FAdvToolBars.end()) return;
     FAdvToolBars.erase(it);
@@ -454,7 +461,7 @@ void TAdvPage::RemoveAdvToolBar(TAdvToolBar* ToolBar) {
 
 void TAdvPage::MoveAdvToolBar(int CurIndex, int NewIndex) {
     int n = GetAdvToolBarCount();
-    if (CurIndex < 0 || CurIndex >= n || NewIndex < 0 || NewIndex >= n) return;
+    if (FCloning || CurIndex < 0 || CurIndex >= n || NewIndex < 0 || NewIndex >= n) return;
     TAdvToolBar* tb = FAdvToolBars[static_cast<size_t>(CurIndex)];
     FAdvToolBars.erase(FAdvToolBars.begin() + CurIndex);
     FAdvToolBars.insert(FAdvToolBars.begin() + NewIndex, tb);
@@ -753,7 +760,7 @@ void TAdvPage::Notification(TComponent* AComponent, TOperation Operation) {
 
 void TAdvPage::CMControlChange(TMessage& Message) {
     auto* tb = dynamic_cast<TAdvToolBar*>(reinterpret_cast<TControl*>(Message.WParam));
-    if (!tb) return;
+    if (!tb || FCloning) return;
     if (Message.LParam) {
         if (!ComponentState().Contains(csLoading)) AddAdvToolBar(tb);
     } else {
@@ -2334,6 +2341,7 @@ void TAdvToolBarPager::MouseMove(TShiftState Shift, int X, int Y) {
     FadeOutHotTab();
     if (hot >= 0 && FAdvPages[static_cast<size_t>(hot)]->GetTabEnabled()) {
         FHotPageIndex = hot;
+        FOldHotPageIndex = hot;
         TAdvPage* page = FAdvPages[static_cast<size_t>(hot)];
         StartGlow(page, 20);
         page->FGlowState = gsHover;

@@ -175,7 +175,7 @@ TEST(RibbonTabGroups, WideCaptionWidensItsTabsEvenly) {
     EXPECT_GT(g->FTabExtraXMargin, 0);
     EXPECT_EQ(g->FTabCurrentExtraXMargin, g->FTabExtraXMargin);
     TAdvPage* u = f.Pager->GetAdvPages(1);
-    EXPECT_EQ(f.Pager->TabWidth(1), u->FTabClientWidth + 2 * g->FTabExtraXMargin + 8);
+    EXPECT_EQ(f.Pager->GetAdvPages(1)->GetTabWidth(), u->FTabClientWidth + 2 * g->FTabExtraXMargin + 8);
     // Its header now fits its caption.
     bool l, r;
     TRect rect = f.GroupRect(0, l, r);
@@ -198,8 +198,8 @@ TEST(RibbonTabLayout, StagesTakeAndGiveRoomInOrder) {
     // Far too little: every tab is squeezed to the minimum of 24.
     f.Pager->SetWidth(base - (area - total) - 400);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_GE(f.Pager->TabWidth(i), 24) << i;
-        EXPECT_EQ(f.Pager->GetTabRect(i).Width(), f.Pager->TabWidth(i)) << i;
+        EXPECT_GE(f.Pager->GetAdvPages(i)->GetTabWidth(), 24) << i;
+        EXPECT_EQ(f.Pager->GetTabRect(i).Width(), f.Pager->GetAdvPages(i)->GetTabWidth()) << i;
     }
     EXPECT_LT(f.Pager->GetAdvPages(1)->FTabClientWidth, f.Pager->GetAdvPages(1)->FTabRealClientWidth);
     // Widening by a few pixels restores captions first; the spacing stays.
