@@ -132,6 +132,7 @@ TAdvPage::TAdvPage(TComponent* AOwner) : TCustomControl(AOwner), FOfficeHint(Cre
     ControlStyle.Include(csAcceptsControls);
     ControlStyle.Exclude(csOpaque);
     SetBounds(0, 0, 100, 51);
+    FOldWidth = FWidth;
     FToolBarScroller = new TATBTabScroller();
 }
 
@@ -287,13 +288,18 @@ void TAdvPage::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AH
         AHeight = r.Height();
     }
     if (AWidth != FWidth) FOldWidth = FWidth;
-    int oldWidth = FWidth;
     TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
     ArrangeToolBars();
+    // The window's size message fits the groups to the new width; a page
+    // without a window gets no such message and fits them here.
+    if (!HandleAllocated()) FitToWidthChange();
+}
+
+void TAdvPage::FitToWidthChange() {
     // A narrower page shrinks its groups, a wider one grows them back.
-    if (FWidth < oldWidth)
+    if (FWidth < FOldWidth)
         ShrinkToolBars();
-    else if (FWidth > oldWidth)
+    else if (FWidth > FOldWidth)
         GrowToolBars();
 }
 
@@ -422,7 +428,7 @@ TAdvToolBar* TAdvPage::CreateAdvToolBar() {
 int TAdvPage::AddAdvToolBar(TAdvToolBar* ToolBar) {
     if (!ToolBar || FCloning || IndexOfAdvToolBar(ToolBar) >= 0) return -1;
     bool loading = ComponentState().Contains(csLoading) || ToolBar->ComponentState().Contains(csLoading);
-    if (!loading) {
+    if (!loading && !ComponentState().Contains(csDesigning)) {
         ToolBar->SetShowRightHandle(false);
         ToolBar->SetShowCaption(true);
         ToolBar->SetCaptionPosition(AdvToolBar::cpBottom);
@@ -792,9 +798,13 @@ void TAdvPage::WndProc(TMessage& Message) {
     case WM_SIZE:
         TCustomControl::WndProc(Message);
         // Sent without a size by a group whose controls changed visibility:
-        // the groups are fitted again at the page's present width (a real
-        // change of size is fitted as the bounds change).
-        if (Message.WParam == 0 && Message.LParam == 0) UpdateAllToolBars();
+        // the groups are fitted again at the page's present width.
+        if (Message.WParam == 0 && Message.LParam == 0) {
+            UpdateAllToolBars();
+            return;
+        }
+        FitToWidthChange();
+        ResetToolBarScroll();
         return;
     default:
         TCustomControl::WndProc(Message);

@@ -339,6 +339,8 @@ private:
     std::vector<TAdvToolBar*> ShownGroups(bool WidthTest);
     int FreeWidth();
     int PageInset() const;
+    // Shrinks or grows the groups after the width moved away from FOldWidth.
+    void FitToWidthChange();
 };
 
 // ---------------------------------------------------------------------------
