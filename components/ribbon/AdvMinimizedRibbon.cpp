@@ -122,7 +122,9 @@ TAdvPage* TAdvPage::CreateClone(TCustomForm* Window) {
     h -= pager->GetTabSettings()->GetHeight() + pager->PageInset() + 1;
     clone->TCustomControl::SetBounds(0, 0, GetWidth(), std::max(h, 1));
     FSelfClone = clone;
+    clone->FCloning = true;
     MoveToolBarsToClone();
+    clone->FCloning = false;
     clone->FAutoPosition = true;
     clone->ArrangeToolBars();
     return clone;
@@ -130,23 +132,29 @@ TAdvPage* TAdvPage::CreateClone(TCustomForm* Window) {
 
 void TAdvPage::MoveToolBarsToClone() {
     if (!FSelfClone) return;
-    // Moving a group changes both pages' lists through their child
-    // notifications: the page keeps its list, and the clone shows the same.
-    std::vector<TAdvToolBar*> groups = FAdvToolBars;
-    for (TAdvToolBar* tb : groups) tb->SetParent(FSelfClone);
-    FAdvToolBars = groups;
-    FSelfClone->FAdvToolBars = groups;
+    // Both pages list the groups while they sit on the clone; with the page
+    // (and the clone, set by the caller) cloning, the moves change no list.
+    FSelfClone->FAdvToolBars = FAdvToolBars;
+    FCloning = true;
+    TScopeExit done([this] { FCloning = false; });
+    for (TAdvToolBar* tb : FAdvToolBars) tb->SetParent(FSelfClone);
 }
 
 void TAdvPage::MoveToolBarsBack() {
     if (!FSelfClone) return;
-    std::vector<TAdvToolBar*> groups = FAdvToolBars;
-    bool oldAuto = FAutoPosition;
+    TAdvPage* clone = FSelfClone;
+    FCloning = true;
+    clone->FCloning = true;
+    TScopeExit done([this, clone] {
+        FCloning = false;
+        clone->FCloning = false;
+    });
+    const bool oldAuto = FAutoPosition;
     FAutoPosition = false;
-    for (TAdvToolBar* tb : groups) tb->SetParent(this);
-    FAdvToolBars = groups;
-    FSelfClone->FAdvToolBars.clear();
-    FAutoPosition = oldAuto;
+    TScopeExit autoBack([this, oldAuto] { FAutoPosition = oldAuto; });
+    const size_t n = std::min(FAdvToolBars.size(), clone->FAdvToolBars.size());
+    for (size_t i = 0; i < n; ++i) FAdvToolBars[i]->SetParent(this);
+    clone->FAdvToolBars.clear();
 }
 
 void TAdvPage::FreeClone() {

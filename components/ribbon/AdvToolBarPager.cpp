@@ -6,6 +6,7 @@
 #include "AdvToolBarForm.h"
 #include "AdvToolBarStylers.h"
 #include "Forms.h"
+#include "Streaming.h"
 #include "TypInfo.h"
 
 #include <algorithm>
@@ -130,6 +131,7 @@ TAdvPage::TAdvPage(TComponent* AOwner) : TCustomControl(AOwner), FOfficeHint(Cre
     ControlStyle.Include(csAcceptsControls);
     ControlStyle.Exclude(csOpaque);
     SetBounds(0, 0, 100, 51);
+    FOldWidth = FWidth;
     FToolBarScroller = new TATBTabScroller();
 }
 
@@ -212,6 +214,11 @@ void TAdvPage::Loaded() {
     UpdateAllToolBars();
 }
 
+void TAdvPage::ReadState(TReader* Reader) {
+    TCustomControl::ReadState(Reader);
+    if (auto* pager = dynamic_cast<TAdvToolBarPager*>(Reader->Parent())) SetAdvToolBarPager(pager);
+}
+
 TCustomAdvToolBarStyler* TAdvPage::CurrentToolBarStyler() {
     return FAdvToolBarPager ? FAdvToolBarPager->CurrentToolBarStyler() : nullptr;
 }
@@ -280,13 +287,18 @@ void TAdvPage::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AH
         AHeight = r.Height();
     }
     if (AWidth != FWidth) FOldWidth = FWidth;
-    int oldWidth = FWidth;
     TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
     ArrangeToolBars();
+    // The window's size message fits the groups to the new width; a page
+    // without a window gets no such message and fits them here.
+    if (!HandleAllocated()) FitToWidthChange();
+}
+
+void TAdvPage::FitToWidthChange() {
     // A narrower page shrinks its groups, a wider one grows them back.
-    if (FWidth < oldWidth)
+    if (FWidth < FOldWidth)
         ShrinkToolBars();
-    else if (FWidth > oldWidth)
+    else if (FWidth > FOldWidth)
         GrowToolBars();
 }
 
@@ -413,9 +425,9 @@ TAdvToolBar* TAdvPage::CreateAdvToolBar() {
 }
 
 int TAdvPage::AddAdvToolBar(TAdvToolBar* ToolBar) {
-    if (!ToolBar || IndexOfAdvToolBar(ToolBar) >= 0) return -1;
+    if (!ToolBar || FCloning || IndexOfAdvToolBar(ToolBar) >= 0) return -1;
     bool loading = ComponentState().Contains(csLoading) || ToolBar->ComponentState().Contains(csLoading);
-    if (!loading) {
+    if (!loading && !ComponentState().Contains(csDesigning)) {
         ToolBar->SetShowRightHandle(false);
         ToolBar->SetShowCaption(true);
         ToolBar->SetCaptionPosition(AdvToolBar::cpBottom);
@@ -437,7 +449,7 @@ int TAdvPage::AddAdvToolBar(TAdvToolBar* ToolBar) {
 }
 
 void TAdvPage::InsertAdvToolBar(int Index, TAdvToolBar* ToolBar) {
-    if (!ToolBar || IndexOfAdvToolBar(ToolBar) >= 0) return;
+    if (!ToolBar || FCloning || IndexOfAdvToolBar(ToolBar) >= 0) return;
     Index = std::clamp(Index, 0, GetAdvToolBarCount());
     FAdvToolBars.insert(FAdvToolBars.begin() + Index, ToolBar);
     if (ToolBar->GetParent() != this) ToolBar->SetParent(this);
@@ -445,6 +457,7 @@ void TAdvPage::InsertAdvToolBar(int Index, TAdvToolBar* ToolBar) {
 }
 
 void TAdvPage::RemoveAdvToolBar(TAdvToolBar* ToolBar) {
+    if (FCloning) return;
     auto it = std::find(FAdvToolBars.begin(), FAdvToolBars.end(), ToolBar);
     if (it == FAdvToolBars.end()) return;
     FAdvToolBars.erase(it);
@@ -453,7 +466,7 @@ void TAdvPage::RemoveAdvToolBar(TAdvToolBar* ToolBar) {
 
 void TAdvPage::MoveAdvToolBar(int CurIndex, int NewIndex) {
     int n = GetAdvToolBarCount();
-    if (CurIndex < 0 || CurIndex >= n || NewIndex < 0 || NewIndex >= n) return;
+    if (FCloning || CurIndex < 0 || CurIndex >= n || NewIndex < 0 || NewIndex >= n) return;
     TAdvToolBar* tb = FAdvToolBars[static_cast<size_t>(CurIndex)];
     FAdvToolBars.erase(FAdvToolBars.begin() + CurIndex);
     FAdvToolBars.insert(FAdvToolBars.begin() + NewIndex, tb);
@@ -752,7 +765,7 @@ void TAdvPage::Notification(TComponent* AComponent, TOperation Operation) {
 
 void TAdvPage::CMControlChange(TMessage& Message) {
     auto* tb = dynamic_cast<TAdvToolBar*>(reinterpret_cast<TControl*>(Message.WParam));
-    if (!tb) return;
+    if (!tb || FCloning) return;
     if (Message.LParam) {
         if (!ComponentState().Contains(csLoading)) AddAdvToolBar(tb);
     } else {
@@ -784,9 +797,13 @@ void TAdvPage::WndProc(TMessage& Message) {
     case WM_SIZE:
         TCustomControl::WndProc(Message);
         // Sent without a size by a group whose controls changed visibility:
-        // the groups are fitted again at the page's present width (a real
-        // change of size is fitted as the bounds change).
-        if (Message.WParam == 0 && Message.LParam == 0) UpdateAllToolBars();
+        // the groups are fitted again at the page's present width.
+        if (Message.WParam == 0 && Message.LParam == 0) {
+            UpdateAllToolBars();
+            return;
+        }
+        FitToWidthChange();
+        ResetToolBarScroll();
         return;
     default:
         TCustomControl::WndProc(Message);
@@ -2333,6 +2350,7 @@ void TAdvToolBarPager::MouseMove(TShiftState Shift, int X, int Y) {
     FadeOutHotTab();
     if (hot >= 0 && FAdvPages[static_cast<size_t>(hot)]->GetTabEnabled()) {
         FHotPageIndex = hot;
+        FOldHotPageIndex = hot;
         TAdvPage* page = FAdvPages[static_cast<size_t>(hot)];
         StartGlow(page, 20);
         page->FGlowState = gsHover;

@@ -136,6 +136,8 @@ public:
     ~TAdvPage() override;
 
     void Loaded() override;
+    // A page read inside a pager joins it.
+    void ReadState(TReader* Reader) override;
     void SetParent(TWinControl* AParent) override;
     void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
     void WndProc(TMessage& Message) override;
@@ -249,7 +251,13 @@ public:
     int32_t FStepPush = 0;
     TGlowState FGlowState = gsNone;
 
-    // Tab geometry kept for the pager's tab layout.
+    // Tab geometry kept for the pager's tab layout: the tab's full width
+    // (its content and the margins in use, a tab group's extra space on
+    // both sides for a grouped tab), whether it lies in a tab group, and
+    // where the layout puts its left edge.
+    int GetTabWidth();
+    bool InTabGroup();
+    void SetTabLeft(int Value) { FTabLeft = Value; }
     int32_t FTabLeft = 0;
     int32_t FTabWidth = 0;
     int32_t FTabClientWidth = 0;
@@ -292,6 +300,9 @@ public:
     bool FToolBarShortCutShowing = false;
     String FShortCutChars;
     TAdvPage* FSelfClone = nullptr;
+    // Set while the groups move between the page and its clone: both pages
+    // list them throughout, so neither page's list follows the moves.
+    bool FCloning = false;
     bool FOldAutoPosition = true;
 
 protected:
@@ -333,6 +344,8 @@ private:
     std::vector<TAdvToolBar*> ShownGroups(bool WidthTest);
     int FreeWidth();
     int PageInset() const;
+    // Shrinks or grows the groups after the width moved away from FOldWidth.
+    void FitToWidthChange();
 };
 
 // ---------------------------------------------------------------------------
@@ -470,6 +483,7 @@ public:
     void SetVersion(const String&) {}
     int32_t GetVersionNr() const;
     int GetHotPageIndex() const { return FHotPageIndex; }
+    int GetOldHotPageIndex() const { return FOldHotPageIndex; }
 
     // The stores the glow buttons' fade speed (process-wide).
     void SetGlowSpeed(int Speed);
@@ -542,8 +556,6 @@ public:
     // room from spacing, margins, group space and captions in turn when
     // they do not fit, and giving it back when they fit again.
     void TabLayout();
-    // Full width of a page's tab (grouped tabs carry their group's extra).
-    int TabWidth(int Index);
     void ResetTabMetrics();
     // The tabs measured afresh, placed and repainted.
     void RelayoutTabs();
@@ -827,6 +839,8 @@ private:
     TAntiAlias FAntiAlias = aaClearType;
     int FActivePageIndex = -1;
     int FHotPageIndex = -1;
+    // The tab that was hot last (it stays set after the pointer leaves).
+    int FOldHotPageIndex = -1;
     // The tab whose hint shows (-1: none); another tab asks for its own.
     int FHintPageIndex = -1;
     int FDownPageIndex = -1;

@@ -307,23 +307,25 @@ TRect TAdvToolBarPager::GetQATRect() {
 // ---------------------------------------------------------------------------
 // Tab layout
 
-int TAdvToolBarPager::TabWidth(int Index) {
-    if (Index < 0 || Index >= GetAdvPageCount()) return 0;
-    TAdvPage* page = FAdvPages[static_cast<size_t>(Index)];
-    int g = GetTabGroupIndex(Index);
+int TAdvPage::GetTabWidth() {
+    if (!FAdvToolBarPager) return FTabClientWidth;
+    TAdvToolBarPager* pager = FAdvToolBarPager;
+    int g = pager->GetTabGroupIndex(GetPageIndex());
     if (g >= 0)
-        return page->FTabClientWidth + 2 * FTabGroups->GetItem(g)->FTabCurrentExtraXMargin + FCurrentGroupTabLeftMargin +
-               FCurrentGroupTabRightMargin;
-    return page->FTabClientWidth + FCurrentTabLeftMargin + FCurrentTabRightMargin;
+        return FTabClientWidth + 2 * pager->FTabGroups->GetItem(g)->FTabCurrentExtraXMargin +
+               pager->FCurrentGroupTabLeftMargin + pager->FCurrentGroupTabRightMargin;
+    return FTabClientWidth + pager->FCurrentTabLeftMargin + pager->FCurrentTabRightMargin;
 }
+
+bool TAdvPage::InTabGroup() { return FAdvToolBarPager && FAdvToolBarPager->GetTabGroupIndex(GetPageIndex()) >= 0; }
 
 void TAdvToolBarPager::PositionTabs() {
     int x = GetTabAreaRect().Left;
     for (int i = 0; i < GetAdvPageCount(); ++i) {
         TAdvPage* page = FAdvPages[static_cast<size_t>(i)];
-        page->FTabWidth = TabWidth(i);
+        page->FTabWidth = page->GetTabWidth();
         if (!page->GetTabVisible()) continue;
-        page->FTabLeft = x;
+        page->SetTabLeft(x);
         x += page->FTabWidth + FCurrentTabSpacing;
     }
 }
@@ -334,9 +336,9 @@ void TAdvToolBarPager::RepositionTabs(int First, int Last) {
     bool started = false;
     for (int i = First; i <= Last; ++i) {
         TAdvPage* page = FAdvPages[static_cast<size_t>(i)];
-        page->FTabWidth = TabWidth(i);
+        page->FTabWidth = page->GetTabWidth();
         if (!page->GetTabVisible()) continue;
-        if (started) page->FTabLeft = x;
+        if (started) page->SetTabLeft(x);
         started = true;
         x = page->FTabLeft + page->FTabWidth + FCurrentTabSpacing;
     }
@@ -346,7 +348,7 @@ int TAdvToolBarPager::TotalTabsWidth(int First, int Last) {
     int sum = 0;
     for (int i = std::max(0, First); i <= Last && i < GetAdvPageCount(); ++i) {
         if (!FAdvPages[static_cast<size_t>(i)]->GetTabVisible()) continue;
-        sum += TabWidth(i);
+        sum += FAdvPages[static_cast<size_t>(i)]->GetTabWidth();
         if (i != GetAdvPageCount() - 1) sum += FCurrentTabSpacing;
     }
     return sum;
@@ -401,7 +403,7 @@ int TAdvToolBarPager::TabSqueeze(int Index) {
 int TAdvToolBarPager::GroupedTabsSqueeze() {
     int s = 0;
     for (int i = 0; i < GetAdvPageCount(); ++i)
-        if (FAdvPages[static_cast<size_t>(i)]->GetTabVisible() && GetTabGroupIndex(i) >= 0)
+        if (FAdvPages[static_cast<size_t>(i)]->GetTabVisible() && FAdvPages[static_cast<size_t>(i)]->InTabGroup())
             s += std::max(0, TabSqueeze(i));
     return s;
 }
@@ -468,21 +470,22 @@ void TAdvToolBarPager::ShrinkTabs(int Avail, int LastTotal) {
 // groups first.
 void TAdvToolBarPager::ShrinkTabCaptions(int Rest, int LastTotal) {
     const int n = GetAdvPageCount();
-    auto grouped = [&](int i) { return GetTabGroupIndex(i) >= 0; };
+    auto grouped = [&](int i) { return FAdvPages[static_cast<size_t>(i)]->InTabGroup(); };
+    auto width = [&](int i) { return FAdvPages[static_cast<size_t>(i)]->GetTabWidth(); };
     auto widest = [&](bool OutsideGroupsOnly) {
         int best = -1;
         for (int i = 0; i < n; ++i) {
             if (!FAdvPages[static_cast<size_t>(i)]->GetTabVisible() || (OutsideGroupsOnly && grouped(i))) continue;
-            if (best < 0 || TabWidth(i) > TabWidth(best)) best = i;
+            if (best < 0 || width(i) > width(best)) best = i;
         }
         return best;
     };
     auto squeeze = [&](bool OutsideGroupsOnly, bool StopOutsideGroups) {
         for (int pass = 0; Rest > 0 && pass < LastTotal; ++pass) {
             int w = widest(OutsideGroupsOnly);
-            if (w < 0 || TabWidth(w) <= kMinTabWidth) break;
+            if (w < 0 || width(w) <= kMinTabWidth) break;
             if (StopOutsideGroups && !grouped(w)) break;
-            int d = std::min({kTabStep, Rest, TabWidth(w) - kMinTabWidth});
+            int d = std::min({kTabStep, Rest, width(w) - kMinTabWidth});
             FAdvPages[static_cast<size_t>(w)]->FTabClientWidth -= d;
             RepositionAllTabs();
             Rest -= d;
@@ -490,7 +493,7 @@ void TAdvToolBarPager::ShrinkTabCaptions(int Rest, int LastTotal) {
     };
     if (Rest <= 0) return;
     int w = widest(true);
-    if (w >= 0 && TabWidth(w) > kMinTabWidth) {
+    if (w >= 0 && width(w) > kMinTabWidth) {
         squeeze(true, false);
     } else {
         Rest -= kTabStep;
@@ -548,6 +551,7 @@ bool TAdvToolBarPager::GrowTabs(int Avail, int Spare, int LastTotal) {
 bool TAdvToolBarPager::WidenTabCaptions(int Spare, int LastTotal) {
     const int n = GetAdvPageCount();
     auto squeezed = [&](int i) { return FAdvPages[static_cast<size_t>(i)]->GetTabVisible() && TabSqueeze(i) > 0; };
+    auto width = [&](int i) { return FAdvPages[static_cast<size_t>(i)]->GetTabWidth(); };
     bool anySqueezed = false;
     for (int i = 0; i < n; ++i)
         if (squeezed(i)) anySqueezed = true;
@@ -558,8 +562,8 @@ bool TAdvToolBarPager::WidenTabCaptions(int Spare, int LastTotal) {
         int pick = -1;
         for (int wantGrouped = 1; wantGrouped >= 0 && pick < 0; --wantGrouped)
             for (int i = 0; i < n; ++i) {
-                if (!squeezed(i) || (GetTabGroupIndex(i) >= 0) != (wantGrouped == 1)) continue;
-                if (pick < 0 || TabWidth(i) < TabWidth(pick)) pick = i;
+                if (!squeezed(i) || FAdvPages[static_cast<size_t>(i)]->InTabGroup() != (wantGrouped == 1)) continue;
+                if (pick < 0 || width(i) < width(pick)) pick = i;
             }
         if (pick < 0) break;
         int d = std::min({TabSqueeze(pick), kTabStep, Spare});
@@ -581,7 +585,7 @@ int TAdvToolBarPager::CountFittingTabs(int Index, bool Forward, int& Last) {
     Last = -1;
     for (int i = Index; i >= 0 && i < GetAdvPageCount(); i += Forward ? 1 : -1) {
         if (!FAdvPages[static_cast<size_t>(i)]->GetTabVisible()) continue;
-        int w = TabWidth(i);
+        int w = FAdvPages[static_cast<size_t>(i)]->GetTabWidth();
         if (left + w >= area.Right) break;
         ++count;
         Last = i;
@@ -676,7 +680,7 @@ void TAdvToolBarPager::ScrollToTab(int Index) {
     if (Index < 0 || Index >= GetAdvPageCount()) return;
     TRect area = GetTabAreaRect();
     auto shift = [&](int D) {
-        for (TAdvPage* p : FAdvPages) p->FTabLeft += D;
+        for (TAdvPage* p : FAdvPages) p->SetTabLeft(p->FTabLeft + D);
         InvalidateTab(-1);
     };
     int lastVisible = -1;

@@ -175,7 +175,15 @@ TEST_F(MinimizedRibbonTest, DoubleClickOnTheActiveTabTogglesAndATabClickOpensThe
     EXPECT_EQ(win->GetAdvPage(), clone);
     EXPECT_EQ(run->GetParent(), clone);
     EXPECT_EQ(edit->GetParent(), clone);
-    EXPECT_EQ(page->GetAdvToolBarCount(), 2);
+    // Both pages list the groups, in the page's order, while they sit on the
+    // clone; nothing was moved out of or into either list on the way.
+    ASSERT_EQ(page->GetAdvToolBarCount(), 2);
+    ASSERT_EQ(clone->GetAdvToolBarCount(), 2);
+    TAdvToolBar* first = page->GetAdvToolBars(0);
+    EXPECT_EQ(clone->GetAdvToolBars(0), first);
+    EXPECT_EQ(clone->GetAdvToolBars(1), page->GetAdvToolBars(1));
+    EXPECT_FALSE(page->FCloning);
+    EXPECT_FALSE(clone->FCloning);
     // Below the tab row, on the screen.
     TPoint below = Pager->ClientToScreen(TPoint(0, Pager->GetTabRowRect().Bottom));
     EXPECT_EQ(win->GetTop(), below.Y);
@@ -423,5 +431,6 @@ TEST_F(MinimizedRibbonTest, LeavingOverTheTabAreaKeepsTheHotTab) {
     SetCursorPos(away.X, away.Y);
     Pager->Perform(CM_MOUSELEAVE, 0, 0);
     EXPECT_EQ(Pager->GetHotPageIndex(), -1);
+    EXPECT_EQ(Pager->GetOldHotPageIndex(), 1);
     GlowSpeed = saved;
 }

@@ -175,7 +175,12 @@ TEST(RibbonTabGroups, WideCaptionWidensItsTabsEvenly) {
     EXPECT_GT(g->FTabExtraXMargin, 0);
     EXPECT_EQ(g->FTabCurrentExtraXMargin, g->FTabExtraXMargin);
     TAdvPage* u = f.Pager->GetAdvPages(1);
-    EXPECT_EQ(f.Pager->TabWidth(1), u->FTabClientWidth + 2 * g->FTabExtraXMargin + 8);
+    EXPECT_EQ(f.Pager->GetAdvPages(1)->GetTabWidth(), u->FTabClientWidth + 2 * g->FTabExtraXMargin + 8);
+    // A tab outside the group has only the tab margins round its content.
+    TAdvPage* s = f.Pager->GetAdvPages(0);
+    EXPECT_TRUE(u->InTabGroup());
+    EXPECT_FALSE(s->InTabGroup());
+    EXPECT_EQ(s->GetTabWidth(), s->FTabClientWidth + 8);
     // Its header now fits its caption.
     bool l, r;
     TRect rect = f.GroupRect(0, l, r);
@@ -198,8 +203,8 @@ TEST(RibbonTabLayout, StagesTakeAndGiveRoomInOrder) {
     // Far too little: every tab is squeezed to the minimum of 24.
     f.Pager->SetWidth(base - (area - total) - 400);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_GE(f.Pager->TabWidth(i), 24) << i;
-        EXPECT_EQ(f.Pager->GetTabRect(i).Width(), f.Pager->TabWidth(i)) << i;
+        EXPECT_GE(f.Pager->GetAdvPages(i)->GetTabWidth(), 24) << i;
+        EXPECT_EQ(f.Pager->GetTabRect(i).Width(), f.Pager->GetAdvPages(i)->GetTabWidth()) << i;
     }
     EXPECT_LT(f.Pager->GetAdvPages(1)->FTabClientWidth, f.Pager->GetAdvPages(1)->FTabRealClientWidth);
     // Widening by a few pixels restores captions first; the spacing stays.
@@ -322,6 +327,12 @@ TEST(RibbonGroupScroll, CompactGroupsScrollByRuns) {
     ASSERT_NE(page->GetLeftScrollButton(), nullptr);
     EXPECT_TRUE(page->GetLeftScrollButton()->GetVisible());
     EXPECT_EQ(page->ScrollToolBars(-1), 1);
+    EXPECT_EQ(page->GetLeftATBIndex(), 0);
+    EXPECT_EQ(groups[0]->GetLeft(), 3);
+    // A change of the page window's size starts the groups from the first.
+    ASSERT_TRUE(page->HandleAllocated());
+    ASSERT_EQ(page->ScrollToolBars(1), 1);
+    f.Pager->SetWidth(150);
     EXPECT_EQ(page->GetLeftATBIndex(), 0);
     EXPECT_EQ(groups[0]->GetLeft(), 3);
     // Groups that do not fit but are not all compact do not scroll.
