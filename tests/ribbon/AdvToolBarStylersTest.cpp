@@ -405,7 +405,7 @@ class TKindRecorder : public TCustomControl, public IAdvToolBarStylerClient {
     T_PUBLISHED_CLASS(TKindRecorder, TCustomControl)
 public:
     using TCustomControl::TCustomControl;
-    void StylerChanged(int Kind) override {
+    void StylerChanged(TToolBarChangeKind Kind) override {
         Kinds.push_back(Kind);
         if (Log) Log->push_back(this);
         if (OnTold) OnTold();
@@ -488,12 +488,12 @@ TEST(ToolBarStyler, AStyleTellsEachChangeKindOnceAndEndsWithColours) {
         std::sort(sorted.begin(), sorted.end());
         EXPECT_TRUE(std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end()) << "style " << style;
         ASSERT_FALSE(c->Kinds.empty());
-        EXPECT_EQ(c->Kinds.back(), ATB_CHANGE_COLORS);
+        EXPECT_EQ(c->Kinds.back(), ckColors);
     }
     // Holding ends with the style: a later change is told at once.
     c->Kinds.clear();
     s->GetQATAppearance()->SetColor(clRed);
-    EXPECT_EQ(c->Kinds, std::vector<int>{ATB_CHANGE_QAT});
+    EXPECT_EQ(c->Kinds, std::vector<int>{ckQAT});
     s->RemoveControl(c);
     Free(c);
 }
@@ -663,7 +663,7 @@ class TFamilyPager : public TCustomControl, public IAdvToolBarStylerClient, publ
     T_PUBLISHED_CLASS(TFamilyPager, TCustomControl)
 public:
     using TCustomControl::TCustomControl;
-    void StylerChanged(int) override {}
+    void StylerChanged(TToolBarChangeKind) override {}
     void SetStyleFamilyFlags(bool AGlass, bool AScenic) override {
         Glass = AGlass;
         SetWin7ScenicRibbonFlag(AScenic);
