@@ -834,8 +834,7 @@ void TAdvCustomGlowButton::GetButtonSize(TButtonSizeState State, int& W, int& H)
         H = kept.H;
         return;
     }
-    TBitmap bmp;
-    bmp.SetSize(1, 1);
+    TTextMeasure measure;
     TBitmap glyph;
     glyph.SetSize(1, 1);
     DoGlyph(&glyph);
@@ -868,7 +867,7 @@ void TAdvCustomGlowButton::GetButtonSize(TButtonSizeState State, int& W, int& H)
     }
     face.Layout = layout;
     face.DropDownPosition = ddp;
-    TSize sz = PaintGlowFace(this, bmp.GetCanvas(), TRect(0, 0, FWidth, FHeight), face);
+    TSize sz = PaintGlowFace(this, measure.Canvas(), TRect(0, 0, FWidth, FHeight), face);
     W = sz.cx + 3 * FSpacing + 2 * FMarginHorz + 2;
     H = sz.cy + 2 * FSpacing + 2 * FMarginVert;
     if (FDropDownButton) {

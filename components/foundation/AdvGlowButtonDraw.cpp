@@ -959,7 +959,7 @@ bool KeyOfFace(TControl* Control, const TRect& R, const TGlowFace& F, std::vecto
 bool DrawCachedGlowFace(TLookCache& Cache, TControl* Control, TCanvas* Canvas, const TRect& R,
                         const TGlowFace& Face) {
     std::vector<uint32_t> key;
-    if (!TLookCache::Enabled || !KeyOfFace(Control, R, Face, key)) return false;
+    if (!LookCacheEnabled() || !KeyOfFace(Control, R, Face, key)) return false;
     if (!Cache.Draw(Canvas, std::move(key), R,
                     [&](TCanvas* c) { PaintGlowFace(Control, c, TRect(0, 0, R.Width(), R.Height()), Face); }))
         return false;

@@ -4,6 +4,8 @@
 
 namespace {
 
+bool lookCacheEnabled = true;
+
 // A memory context on Target's device with Bitmap selected into it, for the
 // time of a scope.
 class TBitmapContext {
@@ -27,6 +29,9 @@ private:
 
 }  // namespace
 
+bool LookCacheEnabled() { return lookCacheEnabled; }
+void SetLookCacheEnabled(bool Value) { lookCacheEnabled = Value; }
+
 TLookCache::~TLookCache() { Clear(); }
 
 void TLookCache::Clear() {
@@ -37,7 +42,7 @@ void TLookCache::Clear() {
 bool TLookCache::Draw(TCanvas* Canvas, std::vector<uint32_t> Key, const TRect& R,
                       const std::function<void(TCanvas*)>& Paint) {
     const int w = R.Width(), h = R.Height();
-    if (!Enabled || !Canvas || w <= 0 || h <= 0 || FCapacity == 0) return false;
+    if (!lookCacheEnabled || !Canvas || w <= 0 || h <= 0 || FCapacity == 0) return false;
     HDC dc = Canvas->GetHandle();
     // The target's kind: a memory context's bitmap depth and whether it is a
     // DIB, else the device's depth; and the picture's size.

@@ -30,8 +30,6 @@ public:
               const std::function<void(TCanvas*)>& Paint);
     void Clear();
     int Count() const { return static_cast<int>(FLooks.size()); }
-    // Off, every picture is painted straight (tests compare the two ways).
-    static inline bool Enabled = true;
 
 private:
     struct TLook {
@@ -41,4 +39,21 @@ private:
     // The most recently used first.
     std::vector<TLook> FLooks;
     size_t FCapacity;
+};
+
+// Whether look caches draw through their pictures: off, every picture is
+// painted straight (tests compare the two ways). One switch for the process.
+bool LookCacheEnabled();
+// The test seam of that switch; true is the program's case.
+void SetLookCacheEnabled(bool Value);
+// Sets the switch for its lifetime and puts the earlier state back.
+class TLookCacheStandIn {
+public:
+    explicit TLookCacheStandIn(bool Enabled) : FOld(LookCacheEnabled()) { SetLookCacheEnabled(Enabled); }
+    ~TLookCacheStandIn() { SetLookCacheEnabled(FOld); }
+    TLookCacheStandIn(const TLookCacheStandIn&) = delete;
+    TLookCacheStandIn& operator=(const TLookCacheStandIn&) = delete;
+
+private:
+    bool FOld;
 };

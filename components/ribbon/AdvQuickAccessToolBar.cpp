@@ -677,9 +677,9 @@ void TAdvCustomQuickAccessToolBar::ApplyStyler() {
     if (FScrollButton) FScrollButton->GetAppearance()->Assign(s->GetGlowButtonAppearance());
 }
 
-void TAdvCustomQuickAccessToolBar::StylerChanged(int Kind) {
-    if (Kind == ATB_CHANGE_STYLER || Kind == ATB_CHANGE_PAGER || Kind == ATB_CHANGE_CAPTION || Kind == ATB_CHANGE_QAT) Invalidate();
-    if (Kind == ATB_CHANGE_STYLER || Kind == ATB_CHANGE_COLORS || Kind == ATB_CHANGE_GLOW) ApplyStyler();
+void TAdvCustomQuickAccessToolBar::StylerChanged(TToolBarChangeKind Kind) {
+    if (Kind == ckStyler || Kind == ckPager || Kind == ckCaption || Kind == ckQAT) Invalidate();
+    if (Kind == ckStyler || Kind == ckColors || Kind == ckGlow) ApplyStyler();
     UpdateAppIcon();
 }
 

@@ -68,7 +68,7 @@ public:
 
     // Styling from the pager.
     void ApplyStyler();
-    void StylerChanged(int Kind);
+    void StylerChanged(TToolBarChangeKind Kind);
     void SetColorTones(const TColorTones& Tones);
     void UpdateAppIcon();
     void SetIsAeroVista(bool Value);

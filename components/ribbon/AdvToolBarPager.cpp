@@ -1280,7 +1280,7 @@ void TAdvToolBarPager::ApplyStylerLink() {
             page->Invalidate();
         }
     }
-    StylerChanged(ATB_CHANGE_STYLER);
+    StylerChanged(ckStyler);
     // The styler's family decides the glass and scenic looks.
     if (FToolBarStyler) FToolBarStyler->ApplyStyleFamily(FToolBarStyler->GetKelmStyle());
     if (ComponentState().Contains(csLoading)) return;
@@ -1295,7 +1295,7 @@ void TAdvToolBarPager::SetPopupMenu(TPopupMenu* Value) {
         if (FCurrentToolBarStyler) menu->SetMenuStyler(FCurrentToolBarStyler->GetCurrentAdvMenuStyler());
 }
 
-void TAdvToolBarPager::StylerChanged(int Kind) {
+void TAdvToolBarPager::StylerChanged(TToolBarChangeKind Kind) {
     if (FDestroying) return;
     // The groups that take the pager's styler hear of its changes through
     // the pager.
@@ -1315,7 +1315,7 @@ void TAdvToolBarPager::StylerChanged(int Kind) {
             ApplyButtonAppearance(b);
             if (b) b->Invalidate();
         }
-    if (Kind == ATB_CHANGE_CAPTION) UpdateCaptionButtons(true);
+    if (Kind == ckCaption) UpdateCaptionButtons(true);
     if (TControl* button = GetShapeButton()) {
         if (auto* style = dynamic_cast<IWinStyle*>(button))
             style->ChangeStyle(Win7ScenicRibbonFlag(), FCurrentToolBarStyler->GetKelmStyle());
@@ -1389,7 +1389,7 @@ void TAdvToolBarPager::SetWin7ScenicRibbon(bool Value) {
     int style = FToolBarStyler ? static_cast<int>(FToolBarStyler->GetKelmStyle()) : -1;
     for (int i = 0; i < GetControlCount(); ++i)
         if (auto* w = dynamic_cast<IWinStyle*>(GetControl(i))) w->ChangeStyle(Value, style);
-    StylerChanged(ATB_CHANGE_CAPTION);
+    StylerChanged(ckCaption);
     if (TabsOnGlassFlag() && FIsAeroVista && Value && !ComponentState().Contains(csDesigning) &&
         !ComponentState().Contains(csLoading) && FParent && FParent->HandleAllocated()) {
         UpdateRegion();

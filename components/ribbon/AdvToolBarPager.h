@@ -370,7 +370,7 @@ public:
     void SetParent(TWinControl* AParent) override;
     void WndProc(TMessage& Message) override;
     void GetChildren(TGetChildProc Proc, TComponent* Root) override;
-    void StylerChanged(int Kind) override;
+    void StylerChanged(TToolBarChangeKind Kind) override;
     TCustomAdvToolBarStyler* CurrentToolBarStyler() override { return FCurrentToolBarStyler; }
     // The styler is going: let go of it while it is still whole.
     void DetachFromStyler(TCustomAdvToolBarStyler* Styler) override;

@@ -170,7 +170,7 @@ void TAdvToolBarOfficeStyler::SetStyle(TToolBarStyle Value) {
     AdvToolBarStyleTables::StyleTable(Value, Win7ScenicRibbonFlag())
         .ForEach([&](const AdvToolBarStyleTables::TStyleValue& v) { ApplyTable(v.Path, v.Value); });
     if (IsOffice2010(Value)) DeriveOffice2010GroupAppearance();
-    Change(ATB_CHANGE_COLORS);
+    Change(ckColors);
 }
 
 void TAdvToolBarOfficeStyler::DeriveOffice2010GroupAppearance() {

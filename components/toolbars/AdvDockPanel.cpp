@@ -780,9 +780,9 @@ void TAdvDockPanel::SetToolBarStyler(TCustomAdvToolBarStyler* Value) {
     Invalidate();
 }
 
-void TAdvDockPanel::StylerChanged(int Kind) {
+void TAdvDockPanel::StylerChanged(TToolBarChangeKind Kind) {
     SetColor(FCurrentToolBarStyler->GetDockColor()->GetColor());
-    if (Kind == 6) SetPopupMenu(FPopupMenu);
+    if (Kind == ckMenu) SetPopupMenu(FPopupMenu);
     Invalidate();
 }
 

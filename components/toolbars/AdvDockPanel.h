@@ -200,7 +200,7 @@ public:
     bool HeightLocked() const;
 
     // The styler's side.
-    void StylerChanged(int Kind) override;
+    void StylerChanged(TToolBarChangeKind Kind) override;
     TCustomAdvToolBarStyler* CurrentToolBarStyler() override { return FCurrentToolBarStyler; }
     // The styler is going: let go of it while it is still whole.
     void DetachFromStyler(TCustomAdvToolBarStyler* Styler) override;

@@ -16,6 +16,9 @@ constexpr int32_t kToolBarVersion = (5 << 24) | (4 << 16) | (0 << 8) | 2;
 // Space left of the first control: the drag grip of a docked toolbar.
 constexpr int kControlMargin = 3;
 
+// Posted when a button's menu has closed: the loan goes back afterwards,
+// outside the popup's own message loop.
+constexpr UINT WM_ATB_MENUCLOSED = 5120;
 
 }  // namespace
 
@@ -203,20 +206,20 @@ void TAdvCustomToolBar::SetParentStyler(bool Value) {
     SetToolBarStyler(nullptr);
 }
 
-void TAdvCustomToolBar::StylerChanged(int Kind) {
+void TAdvCustomToolBar::StylerChanged(TToolBarChangeKind Kind) {
     if (FDestroying) return;
     // Children with a parent colour follow the styler's.
     SetColor(FCurrentToolBarStyler->GetColor()->GetColor());
-    if (IsGroupHosted() || Kind == ATB_CHANGE_COLORS || Kind == ATB_CHANGE_GLOW) {
+    if (IsGroupHosted() || Kind == ckColors || Kind == ckGlow) {
         ApplyStylerToControls();
         UpdateCompactButtonAppearance();
     }
-    if (!IsGroupHosted() && Kind == ATB_CHANGE_GRIP) {
+    if (!IsGroupHosted() && Kind == ckGrip) {
         // The grip may have appeared or gone: the start offset changed.
         ArrangeControls();
         UpdateHiddenControls();
     }
-    if (Kind == ATB_CHANGE_MENU && !ComponentState().Contains(csLoading))
+    if (Kind == ckMenu && !ComponentState().Contains(csLoading))
         for (int i = 0; i < FATBControls->Count(); ++i)
             if (auto* b = dynamic_cast<TAdvToolBarMenuButton*>(GetToolBarControls(i))) static_cast<TControl*>(b)->AdjustSize();
     UpdateContainers();
@@ -886,7 +889,7 @@ void TAdvCustomToolBar::WndProc(TMessage& Message) {
         if (MenuLoopChar(Message)) return;
         TCustomControl::WndProc(Message);
         return;
-    case 5120:  // a button's menu has closed
+    case WM_ATB_MENUCLOSED:
         MenuClosed(static_cast<uint32_t>(Message.WParam));
         return;
     default:
@@ -971,12 +974,6 @@ T_PUBLISHED(TAdvCustomToolBar) {
 // ---------------------------------------------------------------------------
 // Menu buttons
 
-namespace {
-// Posted when a button's menu has closed: the loan goes back afterwards,
-// outside the popup's own message loop.
-constexpr UINT WM_ATB_MENUCLOSED = 5120;
-}  // namespace
-
 void TAdvCustomToolBar::SetMenu(TMainMenu* Value) {
     if (FMenu == Value) return;
     // A menu bar takes no dropped controls and answers the keyboard menu.
@@ -1037,7 +1034,7 @@ void TAdvCustomToolBar::RestoreButtonMenu() {
 namespace {
 // Height of the visible items of Popup as the menu measures them, and the
 // width of the item with the widest caption and shortcut text.
-void MeasurePopup(TPopupMenu* Popup, TCanvas* ACanvas, int32_t& Width, int32_t& ItemsHeight) {
+void MeasurePopup(TPopupMenu* Popup, const TTextMeasure& Measure, int32_t& Width, int32_t& ItemsHeight) {
     Width = 0;
     ItemsHeight = 0;
     TMenuItem* items = Popup->GetItems();
@@ -1055,7 +1052,7 @@ void MeasurePopup(TPopupMenu* Popup, TCanvas* ACanvas, int32_t& Width, int32_t& 
     int32_t widestText = -1;
     for (int i = 0; i < items->GetCount(); ++i) {
         TMenuItem* item = items->GetItem(i);
-        int32_t w = ACanvas->TextWidth(item->GetCaption()) + ACanvas->TextWidth(ShortCutToText(item->GetShortCut()));
+        int32_t w = Measure.TextExtent(item->GetCaption()).cx + Measure.TextExtent(ShortCutToText(item->GetShortCut())).cx;
         if (w > widestText) {
             widestText = w;
             widest = item;
@@ -1113,7 +1110,7 @@ TAdvPopupMenu* TAdvCustomToolBar::LendItemMenu(TAdvCustomToolBarButton* Button, 
 TPoint TAdvCustomToolBar::ButtonMenuPosition(TAdvCustomToolBarButton* Button, TAdvPopupMenu* Popup,
                                              int VisibleItems) {
     int32_t menuWidth = 0, itemsHeight = 0;
-    MeasurePopup(Popup, GetCanvas(), menuWidth, itemsHeight);
+    MeasurePopup(Popup, TTextMeasure(GetCanvas()->GetFont()), menuWidth, itemsHeight);
     TPoint p;
     switch (FPosition) {
     case daLeft:

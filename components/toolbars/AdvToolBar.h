@@ -565,7 +565,7 @@ public:
     TCustomAdvToolBarStyler* GetCurrentToolBarStyler() const { return FCurrentToolBarStyler; }
     bool GetParentStyler() const { return FParentStyler; }
     void SetParentStyler(bool Value);
-    void StylerChanged(int Kind) override;
+    void StylerChanged(TToolBarChangeKind Kind) override;
     TAdvContainerRole ContainerRole() const override { return crToolBar; }
 
     // Properties.

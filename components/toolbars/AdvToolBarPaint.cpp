@@ -199,7 +199,7 @@ void TAdvCustomToolBar::Paint() {
     // Everything up to the border as one picture from the cache, when its
     // look can be told by value.
     std::vector<uint32_t> key;
-    if (TLookCache::Enabled && PaintCacheKey(ctx, look, caption, corners, key)) {
+    if (LookCacheEnabled() && PaintCacheKey(ctx, look, caption, corners, key)) {
         if (!FPaintCache) FPaintCache = std::make_shared<TLookCache>(kToolBarLooks);
         if (FPaintCache->Draw(canvas, std::move(key), TRect(0, 0, FWidth, FHeight),
                               [&](TCanvas* c) { PaintUpToBorder(c, ctx, look, corners); })) {

@@ -129,7 +129,7 @@ void TCustomAdvToolBarStyler::Notification(TComponent* AComponent, TOperation Op
     }
 }
 
-void TCustomAdvToolBarStyler::Change(int AKind) {
+void TCustomAdvToolBarStyler::Change(TToolBarChangeKind AKind) {
     if (!FControlList) return;
     // The walk goes over a copy: a control that leaves the list while it is
     // told neither makes the walk skip another nor ends it.
@@ -175,37 +175,37 @@ void TCustomAdvToolBarStyler::SetAdvMenuStyler(TCustomAdvMenuStyler* Value) {
     } else {
         FCurrentAdvMenuStyler = FInternalAdvMenuStyler;
     }
-    Change(ATB_CHANGE_MENU);
+    Change(ckMenu);
 }
 
-void TCustomAdvToolBarStyler::SetBackGround(TBitmap* Value) { AssignAndChange(FBackGround, Value, ATB_CHANGE_ALL); }
+void TCustomAdvToolBarStyler::SetBackGround(TBitmap* Value) { AssignAndChange(FBackGround, Value, ckAll); }
 
-void TCustomAdvToolBarStyler::SetBackGroundTransparent(bool Value) { SetAndChange(FBackGroundTransparent, Value, ATB_CHANGE_ALL); }
+void TCustomAdvToolBarStyler::SetBackGroundTransparent(bool Value) { SetAndChange(FBackGroundTransparent, Value, ckAll); }
 
-void TCustomAdvToolBarStyler::SetBackGroundDisplay(TBackGroundDisplay Value) { SetAndChange(FBackGroundDisplay, Value, ATB_CHANGE_ALL); }
+void TCustomAdvToolBarStyler::SetBackGroundDisplay(TBackGroundDisplay Value) { SetAndChange(FBackGroundDisplay, Value, ckAll); }
 
-void TCustomAdvToolBarStyler::SetFont(TFont* Value) { AssignAndChange(FFont, Value, ATB_CHANGE_ALL); }
+void TCustomAdvToolBarStyler::SetFont(TFont* Value) { AssignAndChange(FFont, Value, ckAll); }
 
-void TCustomAdvToolBarStyler::SetCaptionFont(TFont* Value) { AssignAndChange(FCaptionFont, Value, ATB_CHANGE_COLORS); }
+void TCustomAdvToolBarStyler::SetCaptionFont(TFont* Value) { AssignAndChange(FCaptionFont, Value, ckColors); }
 
-void TCustomAdvToolBarStyler::SetRightHandleImage(TBitmap* Value) { AssignAndChange(FRightHandleImage, Value, ATB_CHANGE_COLORS); }
+void TCustomAdvToolBarStyler::SetRightHandleImage(TBitmap* Value) { AssignAndChange(FRightHandleImage, Value, ckColors); }
 
-void TCustomAdvToolBarStyler::SetDragGripStyle(TDragGripStyle Value) { SetAndChange(FDragGripStyle, Value, ATB_CHANGE_GRIP); }
+void TCustomAdvToolBarStyler::SetDragGripStyle(TDragGripStyle Value) { SetAndChange(FDragGripStyle, Value, ckGrip); }
 
-void TCustomAdvToolBarStyler::SetFloatingWindowBorderWidth(int32_t Value) { SetAndChange(FFloatingWindowBorderWidth, Value, ATB_CHANGE_COLORS); }
+void TCustomAdvToolBarStyler::SetFloatingWindowBorderWidth(int32_t Value) { SetAndChange(FFloatingWindowBorderWidth, Value, ckColors); }
 
-void TCustomAdvToolBarStyler::SetUseBevel(bool Value) { SetAndChange(FUseBevel, Value, ATB_CHANGE_COLORS); }
+void TCustomAdvToolBarStyler::SetUseBevel(bool Value) { SetAndChange(FUseBevel, Value, ckColors); }
 
 void TCustomAdvToolBarStyler::SetRoundEdges(bool Value) {
     FRoundEdges = Value;
-    Change(ATB_CHANGE_COLORS);
+    Change(ckColors);
 }
 
-void TCustomAdvToolBarStyler::SetBevel(TBevelCut Value) { SetAndChange(FBevel, Value, ATB_CHANGE_COLORS); }
+void TCustomAdvToolBarStyler::SetBevel(TBevelCut Value) { SetAndChange(FBevel, Value, ckColors); }
 
-void TCustomAdvToolBarStyler::SetShow3D(bool Value) { SetAndChange(FShow3D, Value, ATB_CHANGE_COLORS); }
+void TCustomAdvToolBarStyler::SetShow3D(bool Value) { SetAndChange(FShow3D, Value, ckColors); }
 
-void TCustomAdvToolBarStyler::SetShowShadow(bool Value) { SetAndChange(FShowShadow, Value, ATB_CHANGE_COLORS); }
+void TCustomAdvToolBarStyler::SetShowShadow(bool Value) { SetAndChange(FShowShadow, Value, ckColors); }
 
 void TCustomAdvToolBarStyler::SetSystemFont(bool Value) {
     if (FSystemFont == Value) return;

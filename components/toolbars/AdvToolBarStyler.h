@@ -524,24 +524,27 @@ public:
 // ---------------------------------------------------------------------------
 // The toolbar styler
 
-// Change kinds passed to the registered controls' StylerChanged.
-constexpr int ATB_CHANGE_STYLER = 0;     // the styler itself set or replaced: every look follows
-constexpr int ATB_CHANGE_ALL = 1;        // background, its layout, the font
-constexpr int ATB_CHANGE_COLORS = 2;     // colours, borders, caption, bevel
-constexpr int ATB_CHANGE_CONTAINER = 4;  // container lines
-constexpr int ATB_CHANGE_GRIP = 5;       // drag grip style
-constexpr int ATB_CHANGE_MENU = 6;       // menu styler set or cleared
-constexpr int ATB_CHANGE_GLOW = 7;       // glow button appearances
-constexpr int ATB_CHANGE_PAGER = 10;     // tab, page and group appearances
-constexpr int ATB_CHANGE_CAPTION = 11;   // caption bar, system buttons
-constexpr int ATB_CHANGE_QAT = 12;       // quick-access toolbar
+// What changed in a toolbar styler, passed to the registered controls'
+// StylerChanged.
+enum TToolBarChangeKind {
+    ckStyler = 0,     // the styler itself set or replaced: every look follows
+    ckAll = 1,        // background, its layout, the font
+    ckColors = 2,     // colours, borders, caption, bevel
+    ckContainer = 4,  // container lines
+    ckGrip = 5,       // drag grip style
+    ckMenu = 6,       // menu styler set or cleared
+    ckGlow = 7,       // glow button appearances
+    ckPager = 10,     // tab, page and group appearances
+    ckCaption = 11,   // caption bar, system buttons
+    ckQAT = 12,       // quick-access toolbar
+};
 
 class TCustomAdvToolBarStyler;
 
 // A control that hears of styler changes (dock panels, toolbars, pagers).
 class IAdvToolBarStylerClient {
 public:
-    virtual void StylerChanged(int Kind) = 0;
+    virtual void StylerChanged(TToolBarChangeKind Kind) = 0;
     // A compact toolbar's clone in its compact window, told of each change
     // before the toolbar itself; null when there is none.
     virtual IAdvToolBarStylerClient* StylerCompactClone() { return nullptr; }
@@ -598,7 +601,7 @@ public:
     void RemoveControl(TControl* AControl);
     int ControlCount() const { return FControlList ? FControlList->Count() : 0; }
     TControl* Controls(int Index) const { return static_cast<TControl*>(FControlList->GetItemsEx(Index)); }
-    void UpdateStyle() { Change(ATB_CHANGE_COLORS); }
+    void UpdateStyle() { Change(ckColors); }
 
     // The menu styler the menus of the registered controls use.
     TCustomAdvMenuStyler* GetCurrentAdvMenuStyler() const { return FCurrentAdvMenuStyler; }
@@ -615,7 +618,7 @@ public:
     bool GetSystemFont() const { return FSystemFont; }
     void SetSystemFont(bool Value);
     TColor GetSysButtonColor() const { return FSysButtonColor; }
-    void SetSysButtonColor(TColor Value) { SetColorValue(FSysButtonColor, Value, ATB_CHANGE_CAPTION); }
+    void SetSysButtonColor(TColor Value) { SetColorValue(FSysButtonColor, Value, ckCaption); }
 
     // The properties the office styler publishes.
     TBitmap* GetBackGround() const { return FBackGround; }
@@ -625,9 +628,9 @@ public:
     TBackGroundDisplay GetBackGroundDisplay() const { return FBackGroundDisplay; }
     void SetBackGroundDisplay(TBackGroundDisplay Value);
     TColor GetBorderColor() const { return FBorderColor; }
-    void SetBorderColor(TColor Value) { SetColorValue(FBorderColor, Value, ATB_CHANGE_COLORS); }
+    void SetBorderColor(TColor Value) { SetColorValue(FBorderColor, Value, ckColors); }
     TColor GetBorderColorHot() const { return FBorderColorHot; }
-    void SetBorderColorHot(TColor Value) { SetColorValue(FBorderColorHot, Value, ATB_CHANGE_COLORS); }
+    void SetBorderColorHot(TColor Value) { SetColorValue(FBorderColorHot, Value, ckColors); }
     AdvToolBar::TButtonAppearance* GetButtonAppearance() const { return FButtonAppearance; }
     void SetButtonAppearance(AdvToolBar::TButtonAppearance* Value) { FButtonAppearance->Assign(Value); }
     TFont* GetCaptionFont() const { return FCaptionFont; }
@@ -645,7 +648,7 @@ public:
     TBitmap* GetDragGripImage() const { return FDragGripImage; }
     void SetDragGripImage(TBitmap* Value) { FDragGripImage->Assign(Value); }
     TColor GetFloatingWindowBorderColor() const { return FFloatingWindowBorderColor; }
-    void SetFloatingWindowBorderColor(TColor Value) { SetColorValue(FFloatingWindowBorderColor, Value, ATB_CHANGE_COLORS); }
+    void SetFloatingWindowBorderColor(TColor Value) { SetColorValue(FFloatingWindowBorderColor, Value, ckColors); }
     int32_t GetFloatingWindowBorderWidth() const { return FFloatingWindowBorderWidth; }
     void SetFloatingWindowBorderWidth(int32_t Value);
     TFont* GetFont() const { return FFont; }
@@ -663,17 +666,17 @@ public:
     TBitmap* GetRightHandleImage() const { return FRightHandleImage; }
     void SetRightHandleImage(TBitmap* Value);
     TColor GetRightHandleColor() const { return FRightHandleColor; }
-    void SetRightHandleColor(TColor Value) { SetColorValue(FRightHandleColor, Value, ATB_CHANGE_COLORS); }
+    void SetRightHandleColor(TColor Value) { SetColorValue(FRightHandleColor, Value, ckColors); }
     TColor GetRightHandleColorTo() const { return FRightHandleColorTo; }
-    void SetRightHandleColorTo(TColor Value) { SetColorValue(FRightHandleColorTo, Value, ATB_CHANGE_COLORS); }
+    void SetRightHandleColorTo(TColor Value) { SetColorValue(FRightHandleColorTo, Value, ckColors); }
     TColor GetRightHandleColorHot() const { return FRightHandleColorHot; }
-    void SetRightHandleColorHot(TColor Value) { SetColorValue(FRightHandleColorHot, Value, ATB_CHANGE_COLORS); }
+    void SetRightHandleColorHot(TColor Value) { SetColorValue(FRightHandleColorHot, Value, ckColors); }
     TColor GetRightHandleColorHotTo() const { return FRightHandleColorHotTo; }
-    void SetRightHandleColorHotTo(TColor Value) { SetColorValue(FRightHandleColorHotTo, Value, ATB_CHANGE_COLORS); }
+    void SetRightHandleColorHotTo(TColor Value) { SetColorValue(FRightHandleColorHotTo, Value, ckColors); }
     TColor GetRightHandleColorDown() const { return FRightHandleColorDown; }
-    void SetRightHandleColorDown(TColor Value) { SetColorValue(FRightHandleColorDown, Value, ATB_CHANGE_COLORS); }
+    void SetRightHandleColorDown(TColor Value) { SetColorValue(FRightHandleColorDown, Value, ckColors); }
     TColor GetRightHandleColorDownTo() const { return FRightHandleColorDownTo; }
-    void SetRightHandleColorDownTo(TColor Value) { SetColorValue(FRightHandleColorDownTo, Value, ATB_CHANGE_COLORS); }
+    void SetRightHandleColorDownTo(TColor Value) { SetColorValue(FRightHandleColorDownTo, Value, ckColors); }
     TTabAppearance* GetTabAppearance() const { return FTabAppearance; }
     void SetTabAppearance(TTabAppearance* Value) { FTabAppearance->Assign(Value); }
     bool GetUseBevel() const { return FUseBevel; }
@@ -691,19 +694,19 @@ public:
     bool GetShow3D() const { return FShow3D; }
     bool GetQatSharpCurve() const { return FQatSharpCurve; }
 
-    // Tells every registered control the change kind (see ATB_CHANGE_*).
-    void Change(int AKind);
+    // Tells every registered control the change kind.
+    void Change(TToolBarChangeKind AKind);
 
 protected:
     // Stores a changed value and tells the registered controls of AKind.
     template <class T>
-    void SetAndChange(T& Field, T Value, int AKind) {
+    void SetAndChange(T& Field, T Value, TToolBarChangeKind AKind) {
         if (Field == Value) return;
         Field = Value;
         Change(AKind);
     }
     // Copies Value into an owned object and tells the controls of AKind.
-    void AssignAndChange(TPersistent* Field, TPersistent* Value, int AKind) {
+    void AssignAndChange(TPersistent* Field, TPersistent* Value, TToolBarChangeKind AKind) {
         Field->Assign(Value);
         Change(AKind);
     }
@@ -741,12 +744,12 @@ public:
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
-    void SetColorValue(TColor& Field, TColor Value, int Kind) {
+    void SetColorValue(TColor& Field, TColor Value, TToolBarChangeKind Kind) {
         if (Field == Value) return;
         Field = Value;
         Change(Kind);
     }
-    // Sends kind 2 also when the value is unchanged.
+    // Sends ckColors also when the value is unchanged.
     void SetRoundEdges(bool Value);
     void SetBevel(TBevelCut Value);
     void SetShow3D(bool Value);
@@ -758,12 +761,12 @@ protected:
     bool FQatSharpCurve = false;
 
 private:
-    void ColorChanged(TObject*) { Change(ATB_CHANGE_COLORS); }
-    void ContainerChanged(TObject*) { Change(ATB_CHANGE_CONTAINER); }
-    void GlowChanged(TObject*) { Change(ATB_CHANGE_GLOW); }
-    void PagerChanged(TObject*) { Change(ATB_CHANGE_PAGER); }
-    void CaptionBarChanged(TObject*) { Change(ATB_CHANGE_CAPTION); }
-    void QATChanged(TObject*) { Change(ATB_CHANGE_QAT); }
+    void ColorChanged(TObject*) { Change(ckColors); }
+    void ContainerChanged(TObject*) { Change(ckContainer); }
+    void GlowChanged(TObject*) { Change(ckGlow); }
+    void PagerChanged(TObject*) { Change(ckPager); }
+    void CaptionBarChanged(TObject*) { Change(ckCaption); }
+    void QATChanged(TObject*) { Change(ckQAT); }
 
     bool FBackGroundTransparent = true;
     TBackGroundDisplay FBackGroundDisplay = bdTile;

@@ -940,10 +940,8 @@ public:
 
 // Control rendered through PaintTo with the face cache on or off.
 std::unique_ptr<MemoryBitmap> RenderFaces(TControl* Control, bool Cached) {
-    TLookCache::Enabled = Cached;
-    auto bmp = RenderControl(Control);
-    TLookCache::Enabled = true;
-    return bmp;
+    TLookCacheStandIn standIn(Cached);
+    return RenderControl(Control);
 }
 
 // Draws a line in the caption's colour over the face.
@@ -967,9 +965,10 @@ std::unique_ptr<MemoryBitmap> RenderFacesOnDeviceBitmap(TWinControl* Control, bo
     HGDIOBJ old = SelectObject(dc, bmp);
     auto out = std::make_unique<MemoryBitmap>(w, h, clFuchsia);
     BitBlt(dc, 0, 0, w, h, out->DC(), 0, 0, SRCCOPY);
-    TLookCache::Enabled = Cached;
-    Control->PaintTo(dc, 0, 0);
-    TLookCache::Enabled = true;
+    {
+        TLookCacheStandIn standIn(Cached);
+        Control->PaintTo(dc, 0, 0);
+    }
     BitBlt(out->DC(), 0, 0, w, h, dc, 0, 0, SRCCOPY);
     GdiFlush();
     SelectObject(dc, old);

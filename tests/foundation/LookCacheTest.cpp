@@ -45,9 +45,10 @@ TEST(LookCache, KeepsTheMostRecentLooksUpToItsCapacity) {
 
     cache.Clear();
     EXPECT_EQ(cache.Count(), 0);
-    TLookCache::Enabled = false;
-    EXPECT_FALSE(show(1)) << "off, nothing is drawn";
-    TLookCache::Enabled = true;
+    {
+        TLookCacheStandIn off(false);
+        EXPECT_FALSE(show(1)) << "off, nothing is drawn";
+    }
     EXPECT_FALSE(cache.Draw(&target.Canvas, {1}, TRect(0, 0, 0, 4), [&](TCanvas*) { painted += 'x'; }));
     EXPECT_EQ(painted, "1232") << "an empty rectangle or a cache that is off paints nothing";
 }

@@ -405,7 +405,7 @@ class TKindRecorder : public TCustomControl, public IAdvToolBarStylerClient {
     T_PUBLISHED_CLASS(TKindRecorder, TCustomControl)
 public:
     using TCustomControl::TCustomControl;
-    void StylerChanged(int Kind) override {
+    void StylerChanged(TToolBarChangeKind Kind) override {
         Kinds.push_back(Kind);
         if (Log) Log->push_back(this);
         if (OnTold) OnTold();
@@ -485,14 +485,14 @@ TEST(ToolBarStyler, AStyleTellsItsChangesAsTheyComeAndEndsWithColours) {
         c->Kinds.clear();
         s->SetStyle(style);
         // Nothing is held back: the tab colours alone come one by one.
-        EXPECT_GT(std::count(c->Kinds.begin(), c->Kinds.end(), ATB_CHANGE_PAGER), 1) << "style " << style;
+        EXPECT_GT(std::count(c->Kinds.begin(), c->Kinds.end(), ckPager), 1) << "style " << style;
         ASSERT_FALSE(c->Kinds.empty());
-        EXPECT_EQ(c->Kinds.back(), ATB_CHANGE_COLORS);
+        EXPECT_EQ(c->Kinds.back(), ckColors);
     }
     // A later change is told at once.
     c->Kinds.clear();
     s->GetQATAppearance()->SetColor(clRed);
-    EXPECT_EQ(c->Kinds, std::vector<int>{ATB_CHANGE_QAT});
+    EXPECT_EQ(c->Kinds, std::vector<int>{ckQAT});
     s->RemoveControl(c);
     Free(c);
 }
@@ -662,7 +662,7 @@ class TFamilyPager : public TCustomControl, public IAdvToolBarStylerClient, publ
     T_PUBLISHED_CLASS(TFamilyPager, TCustomControl)
 public:
     using TCustomControl::TCustomControl;
-    void StylerChanged(int) override {}
+    void StylerChanged(TToolBarChangeKind) override {}
     void SetStyleFamilyFlags(bool AGlass, bool AScenic) override {
         Glass = AGlass;
         SetWin7ScenicRibbonFlag(AScenic);

@@ -28,7 +28,7 @@ class TNoticeLog : public TCustomControl, public IAdvToolBarStylerClient {
     T_PUBLISHED_CLASS(TNoticeLog, TCustomControl)
 public:
     using TCustomControl::TCustomControl;
-    void StylerChanged(int Kind) override {
+    void StylerChanged(TToolBarChangeKind Kind) override {
         Kinds.push_back(Kind);
         CaptionTextColors.push_back(Styler->GetPagerCaption()->GetTextColor());
     }
@@ -61,7 +61,7 @@ TEST(RibbonNotices, ANamedStyleTellsTheControlsAsItGoes) {
     styler->AddControl(log);
     styler->SetStyle(bsOffice2007Luna);
     ASSERT_FALSE(log->Kinds.empty());
-    EXPECT_EQ(log->Kinds.back(), ATB_CHANGE_COLORS);
+    EXPECT_EQ(log->Kinds.back(), ckColors);
     // A control told on the way sees the values set so far: the common grey
     // caption text before the style's own colour.
     EXPECT_NE(std::find(log->CaptionTextColors.begin(), log->CaptionTextColors.end(), clGray),

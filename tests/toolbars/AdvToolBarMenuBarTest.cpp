@@ -365,15 +365,15 @@ TEST(ToolBarStyleFamily, ControlsFollowingALibraryStyleTakeTheStylersFamily) {
     EXPECT_EQ(follower->Told, 0);
 
     styler->SetStyleValue(L"KelmStyle", tsOffice2007Luna);
-    styler->Change(ATB_CHANGE_COLORS);
+    styler->Change(ckColors);
     EXPECT_EQ(follower->Told, 1);
     EXPECT_EQ(follower->Style, tsOffice2007Luna);
     styler->SetStyleValue(L"KelmStyle", tsOffice2010Black);
-    styler->Change(ATB_CHANGE_GLOW);
+    styler->Change(ckGlow);
     EXPECT_EQ(follower->Style, tsOffice2010Black);
     // Other kinds leave the controls' style alone.
     int told = follower->Told;
-    styler->Change(ATB_CHANGE_GRIP);
+    styler->Change(ckGrip);
     EXPECT_EQ(follower->Told, told);
 
     // A plain styler has no family to pass on, whatever it stores.
@@ -381,7 +381,7 @@ TEST(ToolBarStyleFamily, ControlsFollowingALibraryStyleTakeTheStylersFamily) {
     plain->AfterConstruction();
     plain->SetStyleValue(L"KelmStyle", tsOffice2007Luna);
     bar->SetToolBarStyler(plain);
-    plain->Change(ATB_CHANGE_COLORS);
+    plain->Change(ckColors);
     EXPECT_EQ(follower->Told, told);
 
     // Set again, the family styler passes its family at once.

@@ -70,9 +70,11 @@ struct TThreePaints {
 
 TThreePaints PaintThreeWays(TAdvToolBar* Bar) {
     TThreePaints p;
-    TLookCache::Enabled = false;
-    p.Straight = RenderControl(Bar, clFuchsia);
-    TLookCache::Enabled = true;
+    {
+        TLookCacheStandIn off(false);
+        p.Straight = RenderControl(Bar, clFuchsia);
+    }
+    TLookCacheStandIn on(true);
     p.First = RenderControl(Bar, clFuchsia);
     p.Copied = RenderControl(Bar, clFuchsia);
     return p;
@@ -88,10 +90,7 @@ protected:
         Page->SetBounds(0, 0, 400, 150);
         Bar = NewBar(Page);
     }
-    void TearDown() override {
-        TLookCache::Enabled = true;
-        Form.reset();
-    }
+    void TearDown() override { Form.reset(); }
     TAdvToolBar* NewBar(TWinControl* Parent) {
         auto* bar = new TAdvToolBar(Form->Form);
         bar->AfterConstruction();
@@ -210,10 +209,13 @@ TEST_F(ToolBarPaintCache, EveryLookCopiedHasThePixelsPaintedStraight) {
         SCOPED_TRACE(look.Name);
         // Set up with nothing kept: what the cache holds after comes from
         // the three paints.
-        TLookCache::Enabled = false;
-        TAdvToolBar* bar = NewBar(Page);
-        look.Set(bar);
-        Page->Repaint();
+        TAdvToolBar* bar;
+        {
+            TLookCacheStandIn off(false);
+            bar = NewBar(Page);
+            look.Set(bar);
+            Page->Repaint();
+        }
         TThreePaints p = PaintThreeWays(bar);
         EXPECT_TRUE(SamePixels(*p.Straight, *p.First));
         EXPECT_TRUE(SamePixels(*p.Straight, *p.Copied));
@@ -240,9 +242,11 @@ TEST_F(ToolBarPaintCache, OnTheScreenTheCopyMatchesTheStraightPaint) {
         return shot;
     };
     Form->Raise();
-    TLookCache::Enabled = false;
-    auto straight = screenShot();
-    TLookCache::Enabled = true;
+    std::unique_ptr<MemoryBitmap> straight;
+    {
+        TLookCacheStandIn off(false);
+        straight = screenShot();
+    }
     screenShot();
     auto copied = screenShot();
     EXPECT_GT(Bar->PaintCacheLooks(), 0);
@@ -275,9 +279,11 @@ TEST_F(ToolBarPaintCache, AChangeAfterACachedPaintShowsTheNewLook) {
         ASSERT_GT(Bar->PaintCacheLooks(), 0);
         change.Apply();
         auto after = RenderControl(Bar, clFuchsia);
-        TLookCache::Enabled = false;
-        auto straight = RenderControl(Bar, clFuchsia);
-        TLookCache::Enabled = true;
+        std::unique_ptr<MemoryBitmap> straight;
+        {
+            TLookCacheStandIn off(false);
+            straight = RenderControl(Bar, clFuchsia);
+        }
         EXPECT_FALSE(SamePixels(*before, *after));
         EXPECT_TRUE(SamePixels(*straight, *after));
     }
