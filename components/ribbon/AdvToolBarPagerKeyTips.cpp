@@ -43,17 +43,19 @@ bool StartsWithText(const String& Whole, const String& Prefix) {
 }  // namespace
 
 // A press that reached Control only because key tips hold the mouse, at a
-// point outside it: it goes on to the window under the point (a client
-// press only), so the click that ends key tips still does what it points at.
-// True when the press was outside.
+// point over another window (outside Control, or over one of its children
+// such as a ribbon button): it goes on to the window under the point (a
+// client press only), so the click that ends key tips still does what it
+// points at. True when the press belonged to another window.
 bool PassCapturedPress(TWinControl* Control, const TMessage& Message) {
     HWND self = Control->GetHandle();
     POINT p{static_cast<short>(LOWORD(Message.LParam)), static_cast<short>(HIWORD(Message.LParam))};
     RECT client;
     ::GetClientRect(self, &client);
-    if (PtInRect(&client, p)) return false;
+    const bool inside = PtInRect(&client, p) != FALSE;
     ::ClientToScreen(self, &p);
     HWND target = WindowFromPoint(p);
+    if (inside && (!target || target == self)) return false;
     if (!target || target == self || GetWindowThreadProcessId(target, nullptr) != GetCurrentThreadId()) return true;
     if (SendMessageW(target, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)) != HTCLIENT) return true;
     ::ScreenToClient(target, &p);
