@@ -1,6 +1,7 @@
 // Actions, action lists and action links, with real windows and real key
 // messages through the application's loop.
 #include "ActnList.h"
+#include "FaultingHeap.h"
 #include "Forms.h"
 #include "Menus.h"
 #include "StdCtrls.h"
@@ -290,6 +291,38 @@ TEST(ActnListTest, TheListsImagesAreForgottenWhenFreed) {
     EXPECT_EQ(nullptr, manager->GetDisabledImages());
     EXPECT_EQ(nullptr, a->GetImages());
     delete owner;
+}
+
+// One list in both image roles of a manager that another owner keeps (so the
+// manager hears of the list's end through a free notification of its own):
+// letting go of one role must leave the other's link, or the list's end
+// leaves that role pointing at freed memory.
+TEST(ActnListTest, ClearingOneImageRoleKeepsTheOtherRoleWatched) {
+    struct TCase {
+        const char* Name;
+        void (TActionManager::*Clear)(TCustomImageList*);
+        TCustomImageList* (TActionManager::*Kept)() const;
+    };
+    const TCase cases[] = {
+        {"clear disabled images", &TActionManager::SetDisabledImages, &TActionManager::GetImages},
+        {"clear images", &TActionManager::SetImages, &TActionManager::GetDisabledImages},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFaultingHeapScope faulting;
+        faultingheap::SetLabel(c.Name);
+        auto* images = Create<TImageList>(nullptr);
+        auto* manager = Create<TActionManager>(nullptr);
+        manager->SetImages(images);
+        manager->SetDisabledImages(images);
+        (manager->*c.Clear)(nullptr);
+        EXPECT_EQ(images, (manager->*c.Kept)());
+        delete images;
+        EXPECT_EQ(nullptr, manager->GetImages());
+        EXPECT_EQ(nullptr, manager->GetDisabledImages());
+        delete manager;  // a dangling Images would be reached here (its change link)
+        faultingheap::SetLabel(nullptr);
+    }
 }
 
 TEST(ActnListTest, AShortCutPressedInTheFormRunsItsActionOnce) {
