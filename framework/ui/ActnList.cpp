@@ -43,10 +43,18 @@ bool TBasicActionLink::Execute(TComponent* AComponent) {
     TBasicAction* action = FAction;
     action->SetActionComponent(AComponent);
     // The handler may free the action, or this link with its client: only
-    // the action, while it lives, is touched afterwards.
+    // the action, while it lives, is touched afterwards. The action and its
+    // client watch each other through one free-notification link, which a
+    // client that lets go of the action ends: freed after that, it is
+    // forgotten by the action without being touched.
     TFreeGuard actionGuard(action);
+    TFreeGuard clientGuard(AComponent);
     TScopeExit reset([&] {
-        if (!actionGuard.Freed()) action->SetActionComponent(nullptr);
+        if (actionGuard.Freed()) return;
+        if (AComponent && clientGuard.Freed())
+            action->ForgetActionComponent(AComponent);
+        else
+            action->SetActionComponent(nullptr);
     });
     return action->Execute();
 }

@@ -145,6 +145,10 @@ protected:
     std::vector<TBasicActionLink*> FClients;
 
 private:
+    friend class TBasicActionLink;
+    // Clears the action component when it is Freed, which is not touched.
+    void ForgetActionComponent(TComponent* Freed) { ClearWatched(FActionComponent, Freed); }
+
     TNotifyEvent FOnExecute;
     TComponent* FActionComponent = nullptr;
 };

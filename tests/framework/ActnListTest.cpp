@@ -325,6 +325,59 @@ TEST(ActnListTest, ClearingOneImageRoleKeepsTheOtherRoleWatched) {
     }
 }
 
+// A client that lets go of its action and is freed while the action runs for
+// it: the two watch each other through one free-notification link, which
+// letting go ends, so the action must forget its freed client without
+// touching it. Action and client have no owner (no owner tells either).
+TEST(ActnListTest, AClientThatDropsItsActionAndIsFreedWhileItRunsIsForgotten) {
+    struct TDropAndFree {
+        TComponent* Client = nullptr;
+        void (*Drop)(TComponent*) = nullptr;
+        void Run(TObject*) {
+            Drop(Client);
+            delete Client;
+        }
+    };
+    struct TCase {
+        const char* Name;
+        TComponent* (*Make)(TBasicAction* Action);
+        void (*Drop)(TComponent* Client);
+        void (*Click)(TComponent* Client);
+    };
+    const TCase cases[] = {
+        {"control",
+         [](TBasicAction* a) -> TComponent* {
+             auto* b = Create<TButton>(nullptr);
+             b->SetAction(a);
+             return b;
+         },
+         [](TComponent* c) { static_cast<TButton*>(c)->SetAction(nullptr); },
+         [](TComponent* c) { static_cast<TButton*>(c)->Click(); }},
+        {"menu item",
+         [](TBasicAction* a) -> TComponent* {
+             auto* i = Create<TMenuItem>(nullptr);
+             i->SetAction(a);
+             return i;
+         },
+         [](TComponent* c) { static_cast<TMenuItem*>(c)->SetAction(nullptr); },
+         [](TComponent* c) { static_cast<TMenuItem*>(c)->Click(); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFaultingHeapScope faulting;
+        faultingheap::SetLabel(c.Name);
+        auto* action = Create<TAction>(nullptr);
+        TDropAndFree handler;
+        handler.Client = c.Make(action);
+        handler.Drop = c.Drop;
+        action->SetOnExecute(MakeEvent(&handler, &TDropAndFree::Run));
+        c.Click(handler.Client);
+        EXPECT_EQ(nullptr, action->GetActionComponent());
+        delete action;
+        faultingheap::SetLabel(nullptr);
+    }
+}
+
 TEST(ActnListTest, AShortCutPressedInTheFormRunsItsActionOnce) {
     Recorder rec;
     auto* form = Create<TForm>(nullptr, 0);
