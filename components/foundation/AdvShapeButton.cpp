@@ -1248,105 +1248,123 @@ void TAdvCustomShapeButton::HideShortCutHint() {
     FShortCutHint = nullptr;
 }
 
-void TAdvCustomShapeButton::WndProc(TMessage& Message) {
-    UINT msg = Message.Msg;
-    switch (msg) {
-    case CM_MOUSEENTER: {
+void TAdvCustomShapeButton::CMMouseEnter(TMessage& Message) {
+    TFreeGuard guard(this);
+    TCustomControl::WndProc(Message);
+    if (guard.Freed() || ComponentState().Contains(csDesigning)) return;
+    FMouseInControl = true;
+    if (GetEnabled()) {
+        Repaint();
+        if (IAdvShapeButtonHost* host = Host()) host->ShapeButtonRefreshed();
+    }
+    UnHotTimer()->SetEnabled(true);
+    if (OnMouseEnter) OnMouseEnter(this);
+}
+
+void TAdvCustomShapeButton::CMMouseLeave(TMessage& Message) {
+    TFreeGuard guard(this);
+    TCustomControl::WndProc(Message);
+    if (guard.Freed() || ComponentState().Contains(csDesigning)) return;
+    if (FUnHotTimer) FUnHotTimer->SetEnabled(false);
+    FMouseInControl = false;
+    FHot = false;
+    if (GetEnabled()) {
+        Repaint();
+        if (IAdvShapeButtonHost* host = Host()) host->ShapeButtonRefreshed();
+    }
+    if (OnMouseLeave) OnMouseLeave(this);
+}
+
+// Enabled, focus and caption changes show in the face.
+void TAdvCustomShapeButton::InheritedThenInvalidate(TMessage& Message) {
+    TCustomControl::WndProc(Message);
+    Invalidate();
+}
+
+void TAdvCustomShapeButton::WMLButtonDblClk(TMessage& Message) {
+    FCanShowMenu = FMenuBeingShown = FMouseDownInControl = false;
+    TFreeGuard guard(this);  // OnDblClick may free the button
+    TCustomControl::WndProc(Message);
+    if (!guard.Freed()) FMouseDownInControl = false;
+}
+
+// Return and space press the button: a down face, then the click.
+void TAdvCustomShapeButton::WMKeyDown(TMessage& Message) {
+    if (Message.WParam == VK_RETURN || Message.WParam == VK_SPACE) {
+        FMouseDownInControl = FMouseInControl = true;
+        FState = absDown;
+        Repaint();
+        FMouseDownInControl = FMouseInControl = false;
+        FState = absUp;
+        FInternalClick = true;
         TFreeGuard guard(this);
-        TCustomControl::WndProc(Message);
-        if (guard.Freed() || ComponentState().Contains(csDesigning)) return;
-        FMouseInControl = true;
-        if (GetEnabled()) {
-            Repaint();
-            if (IAdvShapeButtonHost* host = Host()) host->ShapeButtonRefreshed();
-        }
-        UnHotTimer()->SetEnabled(true);
-        if (OnMouseEnter) OnMouseEnter(this);
-        return;
-    }
-    case CM_MOUSELEAVE: {
-        TFreeGuard guard(this);
-        TCustomControl::WndProc(Message);
-        if (guard.Freed() || ComponentState().Contains(csDesigning)) return;
-        if (FUnHotTimer) FUnHotTimer->SetEnabled(false);
-        FMouseInControl = false;
-        FHot = false;
-        if (GetEnabled()) {
-            Repaint();
-            if (IAdvShapeButtonHost* host = Host()) host->ShapeButtonRefreshed();
-        }
-        if (OnMouseLeave) OnMouseLeave(this);
-        return;
-    }
-    case CM_ENABLEDCHANGED:
-    case CM_FOCUSCHANGED:
-        TCustomControl::WndProc(Message);
-        Invalidate();
-        return;
-    case WM_LBUTTONDBLCLK: {
-        FCanShowMenu = FMenuBeingShown = FMouseDownInControl = false;
-        TFreeGuard guard(this);  // OnDblClick may free the button
-        TCustomControl::WndProc(Message);
-        if (!guard.Freed()) FMouseDownInControl = false;
-        return;
-    }
-    case WM_KEYDOWN:
-        if (Message.WParam == VK_RETURN || Message.WParam == VK_SPACE) {
-            FMouseDownInControl = FMouseInControl = true;
-            FState = absDown;
-            Repaint();
-            FMouseDownInControl = FMouseInControl = false;
-            FState = absUp;
-            FInternalClick = true;
-            TFreeGuard guard(this);
-            Click();
-            if (guard.Freed()) return;
-        }
-        break;
-    case CM_BUTTONPRESSED: {
-        if (auto* sender = PressedGroupButton<TAdvCustomShapeButton>(Message, FGroupIndex, this)) {
-            if (sender->FDown && FDown) {
-                FDown = false;
-                FState = absUp;
-                if (auto* a = dynamic_cast<TCustomAction*>(GetAction())) a->SetChecked(false);
-                Invalidate();
-            }
-            FAllowAllUp = sender->FAllowAllUp;
-        }
-        return;
-    }
-    case CM_HINTSHOW:
-        // The pager's key-tip request carries a code, not hint information:
-        // it is answered here and goes no further.
-        if (Message.WParam == 1) {
-            if (Message.LParam == 0)
-                HideShortCutHint();
-            else if (Message.LParam == 1)
-                ShowShortCutHint();
-            Message.Result = 1;
-            return;
-        }
-        break;
+        Click();
+        if (guard.Freed()) return;
     }
     TCustomControl::WndProc(Message);
+}
+
+// Another button of the group went down: this one comes up.
+void TAdvCustomShapeButton::CMButtonPressed(TMessage& Message) {
+    auto* sender = PressedGroupButton<TAdvCustomShapeButton>(Message, FGroupIndex, this);
+    if (!sender) return;
+    if (sender->FDown && FDown) {
+        FDown = false;
+        FState = absUp;
+        if (auto* a = dynamic_cast<TCustomAction*>(GetAction())) a->SetChecked(false);
+        Invalidate();
+    }
+    FAllowAllUp = sender->FAllowAllUp;
+}
+
+// The pager's key-tip request carries a code, not hint information: it is
+// answered here and goes no further.
+void TAdvCustomShapeButton::CMHintShow(TMessage& Message) {
+    if (Message.WParam != 1) {
+        TCustomControl::WndProc(Message);
+        return;
+    }
+    if (Message.LParam == 0)
+        HideShortCutHint();
+    else if (Message.LParam == 1)
+        ShowShortCutHint();
+    Message.Result = 1;
+}
+
+// Messages whose numbers are registered at run time, which a switch cannot
+// name; any other message only goes to the inherited handling.
+void TAdvCustomShapeButton::RegisteredMessage(TMessage& Message) {
+    const UINT msg = Message.Msg;
+    TCustomControl::WndProc(Message);
+    static const UINT aero = RegisterWindowMessageW(L"TBSetAeroVista");
+    static const UINT metro = RegisterWindowMessageW(L"TBSetMetro");
     if (msg == SBDrawButtonMessage()) {
         DrawBackground(GetCanvas(), TRect(0, 0, FWidth - 1, FHeight - 1));
         DrawGlassPicture();
     } else if (msg == SBDrawImageMessage()) {
         DrawGlassPicture();
-    } else if (msg == WM_SETTEXT) {
-        Invalidate();
-    } else {
-        static const UINT aero = RegisterWindowMessageW(L"TBSetAeroVista");
-        static const UINT metro = RegisterWindowMessageW(L"TBSetMetro");
-        if (msg == aero) {
-            SetAeroVista(Message.WParam != 0);
-        } else if (msg == metro) {
-            TColorTones tones;
-            MakeEmptyTones(tones);
-            if (const TColorTones* t = reinterpret_cast<const TColorTones*>(Message.LParam)) tones = *t;
-            SetMetro(Message.WParam != 0, tones);
-        }
+    } else if (msg == aero) {
+        SetAeroVista(Message.WParam != 0);
+    } else if (msg == metro) {
+        TColorTones tones;
+        MakeEmptyTones(tones);
+        if (const TColorTones* t = reinterpret_cast<const TColorTones*>(Message.LParam)) tones = *t;
+        SetMetro(Message.WParam != 0, tones);
+    }
+}
+
+void TAdvCustomShapeButton::WndProc(TMessage& Message) {
+    switch (Message.Msg) {
+    case CM_MOUSEENTER: CMMouseEnter(Message); break;
+    case CM_MOUSELEAVE: CMMouseLeave(Message); break;
+    case CM_ENABLEDCHANGED:
+    case CM_FOCUSCHANGED:
+    case WM_SETTEXT: InheritedThenInvalidate(Message); break;
+    case WM_LBUTTONDBLCLK: WMLButtonDblClk(Message); break;
+    case WM_KEYDOWN: WMKeyDown(Message); break;
+    case CM_BUTTONPRESSED: CMButtonPressed(Message); break;
+    case CM_HINTSHOW: CMHintShow(Message); break;
+    default: RegisteredMessage(Message);
     }
 }
 

@@ -268,6 +268,15 @@ private:
     void FrameHidden(TObject*);
     void PlaceFrame();
     void ForEachFrameStyle(void (*Call)(IWinStyle*, bool, int32_t), bool A = false, int32_t B = 0);
+    // Message handlers.
+    void CMMouseEnter(TMessage& Message);
+    void CMMouseLeave(TMessage& Message);
+    void InheritedThenInvalidate(TMessage& Message);
+    void WMLButtonDblClk(TMessage& Message);
+    void WMKeyDown(TMessage& Message);
+    void CMButtonPressed(TMessage& Message);
+    void CMHintShow(TMessage& Message);
+    void RegisteredMessage(TMessage& Message);
 
     uint16_t FTextOffset = 0;
     TAlignment FTextAlignment = taCenter;

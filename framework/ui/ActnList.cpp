@@ -43,10 +43,18 @@ bool TBasicActionLink::Execute(TComponent* AComponent) {
     TBasicAction* action = FAction;
     action->SetActionComponent(AComponent);
     // The handler may free the action, or this link with its client: only
-    // the action, while it lives, is touched afterwards.
+    // the action, while it lives, is touched afterwards. The action and its
+    // client watch each other through one free-notification link, which a
+    // client that lets go of the action ends: freed after that, it is
+    // forgotten by the action without being touched.
     TFreeGuard actionGuard(action);
+    TFreeGuard clientGuard(AComponent);
     TScopeExit reset([&] {
-        if (!actionGuard.Freed()) action->SetActionComponent(nullptr);
+        if (actionGuard.Freed()) return;
+        if (AComponent && clientGuard.Freed())
+            action->ForgetActionComponent(AComponent);
+        else
+            action->SetActionComponent(nullptr);
     });
     return action->Execute();
 }
@@ -71,7 +79,7 @@ TBasicAction::TBasicAction(TComponent* AOwner) : TComponent(AOwner) {}
 
 TBasicAction::~TBasicAction() {
     while (!FClients.empty()) UnRegisterChanges(FClients.back());
-    if (FActionComponent) FActionComponent->RemoveFreeNotification(this);
+    SetWatched(this, FActionComponent, nullptr);
 }
 
 bool TBasicAction::HandlesTarget(TObject*) { return false; }
@@ -103,12 +111,7 @@ void TBasicAction::UnRegisterChanges(TBasicActionLink* Value) {
     Value->FAction = nullptr;
 }
 
-void TBasicAction::SetActionComponent(TComponent* Value) {
-    if (Value == FActionComponent) return;
-    if (FActionComponent) FActionComponent->RemoveFreeNotification(this);
-    FActionComponent = Value;
-    if (Value) Value->FreeNotification(this);
-}
+void TBasicAction::SetActionComponent(TComponent* Value) { SetWatched(this, FActionComponent, Value); }
 
 void TBasicAction::SetOnExecute(const TNotifyEvent& Value) {
     if (Value == FOnExecute) return;
@@ -128,7 +131,7 @@ void TBasicAction::Change() {
 
 void TBasicAction::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FActionComponent) FActionComponent = nullptr;
+    if (Operation == opRemove) ClearWatched(FActionComponent, AComponent);
 }
 
 // ---------------------------------------------------------------------------
@@ -393,7 +396,11 @@ bool TCustomActionList::IsShortCut(TMessage& Message) {
 }
 
 void TCustomActionList::SetImages(TCustomImageList* Value) {
-    if (ReplaceImageList(this, FImages, Value, FImageChangeLink)) Change();
+    if (Value == FImages) return;
+    if (FImages) FImages->UnRegisterChanges(FImageChangeLink);
+    SetWatched(this, FImages, Value, OtherImageRole());
+    if (FImages) FImages->RegisterChanges(FImageChangeLink);
+    Change();
 }
 
 void TCustomActionList::ImageListChange(TObject* Sender) {
@@ -439,10 +446,7 @@ void TCustomActionList::Change() {
 void TCustomActionList::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (AComponent == FImages) {
-        FImages = nullptr;
-        if (!ComponentState().Contains(csDestroying)) Change();
-    }
+    if (ClearWatched(FImages, AComponent) && !ComponentState().Contains(csDestroying)) Change();
     if (auto* a = dynamic_cast<TContainedAction*>(AComponent)) RemoveAction(a);
 }
 
@@ -461,17 +465,14 @@ T_PUBLISHED(TActionManager) {
 
 TActionManager::TActionManager(TComponent* AOwner) : TCustomActionList(AOwner) {}
 
+// Images may hold the same list: its free notification then stays.
 void TActionManager::SetDisabledImages(TCustomImageList* Value) {
-    if (Value == FDisabledImages) return;
-    if (FDisabledImages) FDisabledImages->RemoveFreeNotification(this);
-    FDisabledImages = Value;
-    if (Value) Value->FreeNotification(this);
-    Change();
+    if (SetWatched(this, FDisabledImages, Value, GetImages())) Change();
 }
 
 void TActionManager::Notification(TComponent* AComponent, TOperation Operation) {
     TCustomActionList::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FDisabledImages) FDisabledImages = nullptr;
+    if (Operation == opRemove) ClearWatched(FDisabledImages, AComponent);
 }
 
 bool DispatchActionShortCut(TComponent* Form, TMessage& Message) {

@@ -145,6 +145,10 @@ protected:
     std::vector<TBasicActionLink*> FClients;
 
 private:
+    friend class TBasicActionLink;
+    // Clears the action component when it is Freed, which is not touched.
+    void ForgetActionComponent(TComponent* Freed) { ClearWatched(FActionComponent, Freed); }
+
     TNotifyEvent FOnExecute;
     TComponent* FActionComponent = nullptr;
 };
@@ -315,6 +319,10 @@ public:
 protected:
     virtual void Change();
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // The list another image role of a derived class holds (the manager's
+    // disabled images): Images keeps the free notification while that role
+    // still holds its old list.
+    virtual TCustomImageList* OtherImageRole() const { return nullptr; }
 
 private:
     friend class TContainedAction;
@@ -345,6 +353,7 @@ public:
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    TCustomImageList* OtherImageRole() const override { return FDisabledImages; }
 
 private:
     TCustomImageList* FDisabledImages = nullptr;

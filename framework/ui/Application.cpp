@@ -188,15 +188,13 @@ bool TApplication::DispatchAction(UINT Msg, TBasicAction* Action) {
     return mainForm && mainForm != form && mainForm->Perform(Msg, 0, reinterpret_cast<LPARAM>(Action)) == 1;
 }
 
-void TApplication::SetMainForm(TForm* Value) {
-    FMainForm = Value;
-    if (Value) Value->FreeNotification(this);
-}
+void TApplication::SetMainForm(TForm* Value) { SetWatched(this, FMainForm, Value); }
 
 void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FMainForm) FMainForm = nullptr;
-    if (Operation == opRemove && AComponent == FActiveCustomHint) FActiveCustomHint = nullptr;
+    if (Operation != opRemove) return;
+    ClearWatched(FMainForm, AComponent);
+    ClearWatched(FActiveCustomHint, AComponent);
 }
 
 void TApplication::Run() {
@@ -546,8 +544,7 @@ void TApplication::ActivateHint(const TPoint& CursorPos) {
             TPoint br = FHintControl->ClientToScreen(info.CursorRect.BottomRight());
             FHintCursorRect = TRect(tl, br);
             if (FActiveCustomHint && FActiveCustomHint != custom) FActiveCustomHint->HideHint();
-            FActiveCustomHint = custom;
-            custom->FreeNotification(this);
+            SetWatched(this, FActiveCustomHint, custom);
             custom->ShowHint(FHintControl, info);
             int hide = custom->GetHideAfter() >= 0 ? custom->GetHideAfter() : info.HideTimeout;
             if (info.ReshowTimeout > 0)
@@ -585,9 +582,8 @@ void TApplication::ActivateHint(const TPoint& CursorPos) {
 }
 
 void TApplication::HideHint() {
-    if (FActiveCustomHint) {
-        TCustomHint* custom = FActiveCustomHint;
-        FActiveCustomHint = nullptr;
+    if (TCustomHint* custom = FActiveCustomHint) {
+        SetWatched(this, FActiveCustomHint, nullptr);
         custom->HideHint();
     }
     // The window may keep itself up (a hint window that hides on its own
@@ -612,6 +608,6 @@ void TApplication::ControlDestroyed(TControl* Control) {
         FHintActive = false;
         StopHintTimer();
     }
-    if (Control == static_cast<TControl*>(FMainForm)) FMainForm = nullptr;
+    ClearWatched(FMainForm, Control);
     if (Control == FHintWindow) FHintWindow = nullptr;
 }

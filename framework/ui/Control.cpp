@@ -144,9 +144,9 @@ void TControl::DefaultHandler(TMessage& Message) {
 void TControl::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (FPopupMenu && static_cast<TComponent*>(FPopupMenu) == AComponent) FPopupMenu = nullptr;
+    ClearWatched(FPopupMenu, AComponent);
     if (FActionLink && static_cast<TComponent*>(FActionLink->GetAction()) == AComponent) SetAction(nullptr);
-    if (FCustomHint && static_cast<TComponent*>(FCustomHint) == AComponent) FCustomHint = nullptr;
+    ClearWatched(FCustomHint, AComponent);
 }
 
 // Custom hints ------------------------------------------------------------------
@@ -157,12 +157,7 @@ TCustomHint* TControl::GetCustomHint() const {
     return nullptr;
 }
 
-void TControl::SetCustomHint(TCustomHint* Value) {
-    if (FCustomHint == Value) return;
-    if (FCustomHint) FCustomHint->RemoveFreeNotification(this);
-    FCustomHint = Value;
-    if (Value) Value->FreeNotification(this);
-}
+void TControl::SetCustomHint(TCustomHint* Value) { SetWatched(this, FCustomHint, Value); }
 
 // Action targets ------------------------------------------------------------------
 
@@ -191,7 +186,10 @@ void TControl::SendDockNotification(UINT Msg, WPARAM WParam, LPARAM LParam) {
 
 TBasicAction* TControl::GetAction() const { return FActionLink ? FActionLink->GetAction() : nullptr; }
 
+// The action is held by the link; the control watches it all the same.
 void TControl::SetAction(TBasicAction* Value) {
+    TBasicAction* held = GetAction();
+    SetWatched(this, held, Value);
     if (!Value) {
         delete FActionLink;
         FActionLink = nullptr;
@@ -203,7 +201,6 @@ void TControl::SetAction(TBasicAction* Value) {
     FActionLink->SetAction(Value);
     FActionLink->OnChange = TNotifyEvent(this, &TControl::DoActionChange);
     ActionChange(Value, Value->ComponentState().Contains(csLoading));
-    Value->FreeNotification(this);
 }
 
 const TActionLinkClassInfo* TControl::GetActionLinkClass() { return ActionLinkClassOf<TControlActionLink>(); }
@@ -611,10 +608,7 @@ void TControl::SetParentShowHint(bool Value) {
     if (FParent && !ComponentState().Contains(csReading)) Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
 }
 
-void TControl::SetPopupMenu(TPopupMenu* Value) {
-    FPopupMenu = Value;
-    if (Value) Value->FreeNotification(this);
-}
+void TControl::SetPopupMenu(TPopupMenu* Value) { SetWatched(this, FPopupMenu, Value); }
 
 // Painting -----------------------------------------------------------------------
 

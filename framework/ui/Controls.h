@@ -1145,7 +1145,19 @@ protected:
     void WMCtlColorReflect(TMessage& Message);
     void WMScrollReflect(TMessage& Message);
     void WMItemReflect(TMessage& Message, HWND Child);
+    void WMCompareItemReflect(TMessage& Message);
+    void WMDeleteItemReflect(TMessage& Message);
+    void WMListKeyReflect(TMessage& Message);
+    void WMSetFocusWin(TMessage& Message);
+    void WMKillFocusWin(TMessage& Message);
+    void WMNCHitTestWin(TMessage& Message);
+    void WMMouseMoveWin(TMessage& Message);
+    void WMMouseWin(TMessage& Message);
+    void WMCancelModeWin(TMessage& Message);
+    void WMWindowPosChanging(TMessage& Message);
+    void WMMouseWheelWin(TMessage& Message);
     void WMKeyMessage(TMessage& Message);
+    void WMOtherKeyMessage(TMessage& Message);
     void WMNCCalcSize(TMessage& Message);
     void WMNCPaint(TMessage& Message);
     void WMNCDestroy(TMessage& Message);
@@ -1155,6 +1167,7 @@ protected:
     void CNChar(TMessage& Message);
     void CNSysKeyDown(TMessage& Message);
     void CNSysChar(TMessage& Message);
+    void CNKeyUp(TMessage& Message);
     void CMShowingChanged(TMessage& Message);
     void CMVisibleChangedWin(TMessage& Message);
     void CMEnabledChangedWin(TMessage& Message);
@@ -1165,6 +1178,9 @@ protected:
     void CMDockClient(TMessage& Message);
     void CMUnDockClient(TMessage& Message);
     void CMFloat(TMessage& Message);
+    void CMParentCtl3DChanged(TMessage& Message);
+    void CMChildKey(TMessage& Message);
+    void CMDragWin(TMessage& Message);
 
     HWND FHandle = nullptr;
     HWND FParentWindow = nullptr;

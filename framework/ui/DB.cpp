@@ -210,13 +210,9 @@ void TDataSource::SetDataSet(TDataSet* Value) {
     if (FDataSet) {
         auto& v = FDataSet->FDataSources;
         v.erase(std::remove(v.begin(), v.end(), this), v.end());
-        FDataSet->RemoveFreeNotification(this);
     }
-    FDataSet = Value;
-    if (FDataSet) {
-        FDataSet->FDataSources.push_back(this);
-        FDataSet->FreeNotification(this);
-    }
+    SetWatched(this, FDataSet, Value);
+    if (FDataSet) FDataSet->FDataSources.push_back(this);
     NotifyLinks(deActiveChange);
 }
 
@@ -228,10 +224,7 @@ void TDataSource::SetEnabled(bool Value) {
 
 void TDataSource::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FDataSet) {
-        FDataSet = nullptr;
-        NotifyLinks(deActiveChange);
-    }
+    if (Operation == opRemove && ClearWatched(FDataSet, AComponent)) NotifyLinks(deActiveChange);
 }
 
 void TDataSource::NotifyLinks(TDataEvent Event) {

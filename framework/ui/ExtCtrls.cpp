@@ -200,7 +200,7 @@ TSplitter::TSplitter(TComponent* AOwner) : TGraphicControl(AOwner) {
 TSplitter::~TSplitter() {
     if (FActiveControl) {
         FActiveControl->OnKeyDown = FOldKeyDown;
-        FActiveControl->RemoveFreeNotification(this);
+        SetWatched(this, FActiveControl, nullptr);
     }
     ReleaseLineDC();
 }
@@ -299,10 +299,9 @@ void TSplitter::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) 
     FStartSize = FOldSize;
     if (TCustomForm* form = GetParentForm(this))
         if (TWinControl* active = form->GetActiveControl()) {
-            FActiveControl = active;
+            SetWatched(this, FActiveControl, active);
             FOldKeyDown = active->OnKeyDown;
             active->OnKeyDown = TKeyEvent(this, &TSplitter::FocusKeyDown);
-            active->FreeNotification(this);
         }
     if (FResizeStyle == rsLine || FResizeStyle == rsPattern) {
         AllocateLineDC();
@@ -339,8 +338,7 @@ void TSplitter::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
 void TSplitter::StopSizing() {
     if (FActiveControl) {
         FActiveControl->OnKeyDown = FOldKeyDown;
-        FActiveControl->RemoveFreeNotification(this);
-        FActiveControl = nullptr;
+        SetWatched(this, FActiveControl, nullptr);
         FOldKeyDown = nullptr;
     }
     if (!FControl) return;
@@ -370,10 +368,7 @@ void TSplitter::FocusKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift) 
 
 void TSplitter::Notification(TComponent* AComponent, TOperation Operation) {
     TGraphicControl::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent && AComponent == FActiveControl) {
-        FActiveControl = nullptr;
-        FOldKeyDown = nullptr;
-    }
+    if (Operation == opRemove && ClearWatched(FActiveControl, AComponent)) FOldKeyDown = nullptr;
 }
 
 void TSplitter::UpdateControlSize() {

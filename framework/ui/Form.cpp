@@ -299,10 +299,7 @@ HMENU TCustomForm::WindowMenuHandle() {
 }
 
 void TCustomForm::SetWindowMenu(TMenuItem* Value) {
-    if (FWindowMenu == Value) return;
-    if (FWindowMenu) FWindowMenu->RemoveFreeNotification(this);
-    FWindowMenu = Value;
-    if (Value) Value->FreeNotification(this);
+    if (!SetWatched(this, FWindowMenu, Value)) return;
     if (FClientHandle) {
         SendMessageW(FClientHandle, WM_MDISETMENU, 0, reinterpret_cast<LPARAM>(WindowMenuHandle()));
         DrawMenuBar(FHandle);
@@ -369,12 +366,8 @@ void TCustomForm::SetParent(TWinControl* AParent) {
 
 void TCustomForm::SetMenu(TMainMenu* Value) {
     if (FMenu == Value) return;
-    if (FMenu) {
-        DetachMenuBar();
-        FMenu->RemoveFreeNotification(this);
-    }
-    FMenu = Value;
-    if (Value) Value->FreeNotification(this);
+    if (FMenu) DetachMenuBar();
+    SetWatched(this, FMenu, Value);
     AttachMenuBar();
 }
 
@@ -402,11 +395,9 @@ void TCustomForm::DetachMenuBar() {
 void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
     TScrollingWinControl::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (FMenu && static_cast<TComponent*>(FMenu) == AComponent) {
-        if (FHandle && !(GetWindowLongPtrW(FHandle, GWL_STYLE) & WS_CHILD)) ::SetMenu(FHandle, nullptr);
-        FMenu = nullptr;
-    }
-    if (FWindowMenu && static_cast<TComponent*>(FWindowMenu) == AComponent) FWindowMenu = nullptr;
+    if (ClearWatched(FMenu, AComponent) && FHandle && !(GetWindowLongPtrW(FHandle, GWL_STYLE) & WS_CHILD))
+        ::SetMenu(FHandle, nullptr);
+    ClearWatched(FWindowMenu, AComponent);
     if (FActiveControl && static_cast<TComponent*>(FActiveControl) == AComponent) FActiveControl = nullptr;
     if (FFocusedControl && static_cast<TComponent*>(FFocusedControl) == AComponent) FFocusedControl = nullptr;
 }

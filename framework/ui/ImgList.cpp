@@ -390,17 +390,3 @@ void TCustomImageList::Change() {
         if (std::find(FLinks.begin(), FLinks.end(), link) != FLinks.end()) link->Change();
     if (OnChange) OnChange(this);
 }
-
-bool ReplaceImageList(TComponent* Owner, TCustomImageList*& Field, TCustomImageList* Value, TChangeLink* Link) {
-    if (Value == Field) return false;
-    if (Field) {
-        Field->UnRegisterChanges(Link);
-        Field->RemoveFreeNotification(Owner);
-    }
-    Field = Value;
-    if (Field) {
-        Field->RegisterChanges(Link);
-        Field->FreeNotification(Owner);
-    }
-    return true;
-}

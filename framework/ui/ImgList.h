@@ -142,8 +142,3 @@ class TImageList : public TCustomImageList {
 public:
     using TCustomImageList::TCustomImageList;
 };
-
-// Points a component's image-list property at Value: the change link and the
-// free notification move from the old list to the new one. Returns false
-// when Value is already the list, so the caller skips its own update.
-bool ReplaceImageList(TComponent* Owner, TCustomImageList*& Field, TCustomImageList* Value, TChangeLink* Link);

@@ -24,12 +24,7 @@ void TCustomLabel::SetAutoSize(bool Value) {
     AdjustBounds();
 }
 
-void TCustomLabel::SetFocusControl(TWinControl* Value) {
-    if (FFocusControl == Value) return;
-    if (FFocusControl) FFocusControl->RemoveFreeNotification(this);
-    FFocusControl = Value;
-    if (Value) Value->FreeNotification(this);
-}
+void TCustomLabel::SetFocusControl(TWinControl* Value) { SetWatched(this, FFocusControl, Value); }
 
 void TCustomLabel::SetLayout(TTextLayout Value) {
     if (FLayout == Value) return;
@@ -61,7 +56,7 @@ void TCustomLabel::SetWordWrap(bool Value) {
 
 void TCustomLabel::Notification(TComponent* AComponent, TOperation Operation) {
     TGraphicControl::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FFocusControl) FFocusControl = nullptr;
+    if (Operation == opRemove) ClearWatched(FFocusControl, AComponent);
 }
 
 void TCustomLabel::Loaded() {

@@ -576,9 +576,11 @@ void TMenuItem::DrawDefault(TCanvas* ACanvas, const TRect& ARect, TOwnerDrawStat
 
 TBasicAction* TMenuItem::GetAction() const { return FActionLink ? FActionLink->GetAction() : nullptr; }
 
+// The action is held by the link; the item watches it all the same.
 void TMenuItem::SetAction(TBasicAction* Value) {
+    TBasicAction* held = GetAction();
+    SetWatched(this, held, Value);
     if (!Value) {
-        if (TBasicAction* old = GetAction()) old->RemoveFreeNotification(this);
         delete FActionLink;
         FActionLink = nullptr;
         return;
@@ -591,11 +593,9 @@ void TMenuItem::SetAction(TBasicAction* Value) {
             throw EInvalidCast(L"Invalid class typecast");
         }
     }
-    if (TBasicAction* old = GetAction(); old && old != Value) old->RemoveFreeNotification(this);
     FActionLink->SetAction(Value);
     FActionLink->OnChange = TNotifyEvent(this, &TMenuItem::DoActionChange);
     ActionChange(Value, Value->ComponentState().Contains(csLoading));
-    Value->FreeNotification(this);
 }
 
 TBasicActionLinkClass TMenuItem::GetActionLinkClass() { return ActionLinkClassOf<TMenuActionLink>(); }
@@ -721,10 +721,7 @@ void TMenuItem::SetShortCut(TShortCut Value) {
 }
 
 void TMenuItem::SetSubMenuImages(TCustomImageList* Value) {
-    if (Value == FSubMenuImages) return;
-    if (FSubMenuImages) FSubMenuImages->RemoveFreeNotification(this);
-    FSubMenuImages = Value;
-    if (Value) Value->FreeNotification(this);
+    if (!SetWatched(this, FSubMenuImages, Value)) return;
     for (TMenuItem* item : FItems) item->MenuChanged(true);
 }
 
@@ -776,7 +773,7 @@ void TMenuItem::SubItemChanged(TMenuItem* Source, bool Rebuild) {
 void TMenuItem::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (AComponent == FSubMenuImages) FSubMenuImages = nullptr;
+    ClearWatched(FSubMenuImages, AComponent);
     if (AComponent && AComponent == GetAction()) SetAction(nullptr);
     if (auto* item = dynamic_cast<TMenuItem*>(AComponent); item && item->FParent == this) Remove(item);
 }
@@ -973,7 +970,11 @@ void TMenu::SetOwnerDraw(bool Value) {
 }
 
 void TMenu::SetImages(TCustomImageList* Value) {
-    if (ReplaceImageList(this, FImages, Value, FImageChangeLink)) UpdateItems();
+    if (Value == FImages) return;
+    if (FImages) FImages->UnRegisterChanges(FImageChangeLink);
+    SetWatched(this, FImages, Value);
+    if (FImages) FImages->RegisterChanges(FImageChangeLink);
+    UpdateItems();
 }
 
 void TMenu::ImageListChange(TObject* Sender) {
@@ -1010,10 +1011,8 @@ void TMenu::MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild) {
 
 void TMenu::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FImages) {
-        FImages = nullptr;
-        if (!ComponentState().Contains(csDestroying)) UpdateItems();
-    }
+    if (Operation == opRemove && ClearWatched(FImages, AComponent) && !ComponentState().Contains(csDestroying))
+        UpdateItems();
 }
 
 HMENU TMenu::CreateMenuHandle() { return CreatePopupMenu(); }
@@ -1039,16 +1038,10 @@ HMENU TMainMenu::CreateMenuHandle() { return CreateMenu(); }
 
 void TMainMenu::Merge(TMainMenu* Menu) {
     if (Menu == this) return;
-    if (FMerged && FMerged != Menu) {
-        FMerged->FItems->FMergedWith = nullptr;
-        FMerged->RemoveFreeNotification(this);
-    }
-    FMerged = Menu;
+    if (FMerged && FMerged != Menu) FMerged->FItems->FMergedWith = nullptr;
+    SetWatched(this, FMerged, Menu);
     FItems->FMerged = Menu ? Menu->FItems : nullptr;
-    if (Menu) {
-        Menu->FItems->FMergedWith = FItems;
-        Menu->FreeNotification(this);
-    }
+    if (Menu) Menu->FItems->FMergedWith = FItems;
     FItems->RebuildHandle();
     MenuChanged(this, nullptr, true);
 }
@@ -1093,21 +1086,16 @@ TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner) {
 
 TPopupMenu::~TPopupMenu() {
     if (PopupList) PopupList->Remove(this);
-    if (FPopupComponent) FPopupComponent->RemoveFreeNotification(this);
+    SetWatched(this, FPopupComponent, nullptr);
 }
 
 HMENU TPopupMenu::CreateMenuHandle() { return CreatePopupMenu(); }
 
-void TPopupMenu::SetPopupComponent(TComponent* Value) {
-    if (Value == FPopupComponent) return;
-    if (FPopupComponent) FPopupComponent->RemoveFreeNotification(this);
-    FPopupComponent = Value;
-    if (Value) Value->FreeNotification(this);
-}
+void TPopupMenu::SetPopupComponent(TComponent* Value) { SetWatched(this, FPopupComponent, Value); }
 
 void TPopupMenu::Notification(TComponent* AComponent, TOperation Operation) {
     TMenu::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FPopupComponent) FPopupComponent = nullptr;
+    if (Operation == opRemove) ClearWatched(FPopupComponent, AComponent);
 }
 
 void TPopupMenu::DoPopup(TObject* Sender) {

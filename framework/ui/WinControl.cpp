@@ -1300,7 +1300,9 @@ void TWinControl::CNSysChar(TMessage& Message) {
         if (TCustomForm* f = GetParentForm(this)) Message.Result = f->Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam);
 }
 
+// While this control is dragged its keys belong to the drag's window.
 void TWinControl::WMKeyMessage(TMessage& Message) {
+    if (Dragging()) return;
     if (!DoKeyMessage(Message)) DefaultHandler(Message);
 }
 
@@ -1768,68 +1770,154 @@ void TWinControl::Loaded() {
 
 // The window procedure --------------------------------------------------------------------
 
-void TWinControl::WndProc(TMessage& Message) {
-    UINT msg = Message.Msg;
-    switch (msg) {
-    case WM_SETFOCUS:
-        if (TCustomForm* f = GetParentForm(this))
-            if (!f->SetFocusedControl(this)) return;
-        break;
-    case WM_KILLFOCUS:
-        if (ControlState.Contains(csFocusing)) return;
-        break;
-    case WM_NCHITTEST:
-        TControl::WndProc(Message);
-        if (Message.Result == HTTRANSPARENT && ControlAtPos(ScreenToClient(LParamToPoint(Message.LParam)), false))
-            Message.Result = HTCLIENT;
-        return;
-    case WM_MOUSEMOVE:
-        if (FHandle) {
-            TrackLeave(FHandle);
-            // The control the pointer enters (this one or a graphic child)
-            // may free this one from its mouse-enter handler.
-            TFreeGuard guard(this);
-            SetMouseControl(MouseTargetOf(this, Message.LParam));
-            if (guard.Freed()) return;
-        }
-        break;
-    case WM_CANCELMODE:
-        if (FHandle && GetCapture() == FHandle && Shared().FCaptureControl && Shared().FCaptureControl->FParent == this)
-            Shared().FCaptureControl->Perform(WM_CANCELMODE, 0, 0);
-        break;
-    }
-    if (msg >= WM_MOUSEMOVE && msg <= WM_MBUTTONDBLCLK) {
-        TFreeGuard guard(this);
-        if (IsControlMouseMsg(Message)) {
-            // The graphic control's handler may have freed this control.
-            if (!guard.Freed() && Message.Result == 0 && FHandle)
-                DefWindowProcW(FHandle, msg, Message.WParam, Message.LParam);
-            return;
-        }
-        if (guard.Freed()) return;
-    } else if (msg >= WM_KEYFIRST && msg <= WM_KEYLAST) {
-        if (Dragging()) return;
-    }
+// Focus: the form decides whether this control may take it.
+void TWinControl::WMSetFocusWin(TMessage& Message) {
+    if (TCustomForm* f = GetParentForm(this))
+        if (!f->SetFocusedControl(this)) return;
+    TControl::WndProc(Message);
+}
 
-    switch (msg) {
+// Focus leaving while this control is being focused is the system's passing
+// step, not a real loss.
+void TWinControl::WMKillFocusWin(TMessage& Message) {
+    if (ControlState.Contains(csFocusing)) return;
+    TControl::WndProc(Message);
+}
+
+// A graphic child under the pointer makes the spot part of the client.
+void TWinControl::WMNCHitTestWin(TMessage& Message) {
+    TControl::WndProc(Message);
+    if (Message.Result == HTTRANSPARENT && ControlAtPos(ScreenToClient(LParamToPoint(Message.LParam)), false))
+        Message.Result = HTCLIENT;
+}
+
+void TWinControl::WMMouseMoveWin(TMessage& Message) {
+    if (FHandle) {
+        TrackLeave(FHandle);
+        // The control the pointer enters (this one or a graphic child)
+        // may free this one from its mouse-enter handler.
+        TFreeGuard guard(this);
+        SetMouseControl(MouseTargetOf(this, Message.LParam));
+        if (guard.Freed()) return;
+    }
+    WMMouseWin(Message);
+}
+
+// A mouse message over a graphic child goes to that child; the rest is this
+// control's own.
+void TWinControl::WMMouseWin(TMessage& Message) {
+    const UINT msg = Message.Msg;
+    TFreeGuard guard(this);
+    if (IsControlMouseMsg(Message)) {
+        // The graphic control's handler may have freed this control.
+        if (!guard.Freed() && Message.Result == 0 && FHandle) DefWindowProcW(FHandle, msg, Message.WParam, Message.LParam);
+        return;
+    }
+    if (guard.Freed()) return;
+    TControl::WndProc(Message);
+}
+
+void TWinControl::WMCancelModeWin(TMessage& Message) {
+    if (FHandle && GetCapture() == FHandle && Shared().FCaptureControl && Shared().FCaptureControl->FParent == this)
+        Shared().FCaptureControl->Perform(WM_CANCELMODE, 0, 0);
+    TControl::WndProc(Message);
+}
+
+// Keys this control leaves to the inherited handling, but not while it is dragged.
+void TWinControl::WMOtherKeyMessage(TMessage& Message) {
+    if (Dragging()) return;
+    TControl::WndProc(Message);
+}
+
+// A size the constraints refuse is not taken.
+void TWinControl::WMWindowPosChanging(TMessage& Message) {
+    auto* wp = reinterpret_cast<WINDOWPOS*>(Message.LParam);
+    if (wp && !(wp->flags & SWP_NOSIZE) && !ComponentState().Contains(csReading) &&
+        !ComponentState().Contains(csDestroying)) {
+        int w = wp->cx, h = wp->cy;
+        if (CheckNewSize(w, h)) {
+            wp->cx = w;
+            wp->cy = h;
+        } else {
+            wp->flags |= SWP_NOSIZE;
+        }
+    }
+    DefaultHandler(Message);
+}
+
+void TWinControl::WMCompareItemReflect(TMessage& Message) {
+    auto* c = reinterpret_cast<COMPAREITEMSTRUCT*>(Message.LParam);
+    WMItemReflect(Message, c ? c->hwndItem : nullptr);
+}
+
+void TWinControl::WMDeleteItemReflect(TMessage& Message) {
+    auto* d = reinterpret_cast<DELETEITEMSTRUCT*>(Message.LParam);
+    WMItemReflect(Message, d ? d->hwndItem : nullptr);
+}
+
+void TWinControl::WMListKeyReflect(TMessage& Message) {
+    WMItemReflect(Message, reinterpret_cast<HWND>(Message.LParam));
+}
+
+void TWinControl::WMMouseWheelWin(TMessage& Message) {
+    Message.Result = Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam);
+    if (Message.Result == 0) DefaultHandler(Message);
+}
+
+void TWinControl::CNKeyUp(TMessage& Message) { Message.Result = 0; }
+
+void TWinControl::CMParentCtl3DChanged(TMessage&) {
+    if (FParentCtl3D && FParent) {
+        SetCtl3D(FParent->FCtl3D);
+        FParentCtl3D = true;
+    }
+}
+
+// A key a child did not want goes on up to its parent.
+void TWinControl::CMChildKey(TMessage& Message) {
+    if (FParent) FParent->WindowProc(Message);
+}
+
+// A drag looks for its target among the graphic children too.
+void TWinControl::CMDragWin(TMessage& Message) {
+    if (static_cast<TDragMessage>(Message.WParam) != dmFindTarget) {
+        TControl::WndProc(Message);
+        return;
+    }
+    auto* rec = reinterpret_cast<TDragRec*>(Message.LParam);
+    TControl* c = ControlAtPos(ScreenToClient(rec->Pos), false);
+    Message.Result = reinterpret_cast<LRESULT>(c ? c : this);
+}
+
+void TWinControl::WndProc(TMessage& Message) {
+    switch (Message.Msg) {
+    case WM_SETFOCUS: WMSetFocusWin(Message); break;
+    case WM_KILLFOCUS: WMKillFocusWin(Message); break;
+    case WM_NCHITTEST: WMNCHitTestWin(Message); break;
+    case WM_MOUSEMOVE: WMMouseMoveWin(Message); break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK: WMMouseWin(Message); break;
+    case WM_CANCELMODE: WMCancelModeWin(Message); break;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+    case WM_CHAR: WMKeyMessage(Message); break;
+    case WM_DEADCHAR:
+    case WM_SYSCHAR:
+    case WM_SYSDEADCHAR:
+    case WM_UNICHAR: WMOtherKeyMessage(Message); break;
     case WM_PAINT: WMPaint(Message); break;
     case WM_ERASEBKGND: WMEraseBkgnd(Message); break;
     case WM_PRINTCLIENT: WMPrintClient(Message); break;
-    case WM_WINDOWPOSCHANGING: {
-        auto* wp = reinterpret_cast<WINDOWPOS*>(Message.LParam);
-        if (wp && !(wp->flags & SWP_NOSIZE) && !ComponentState().Contains(csReading) &&
-            !ComponentState().Contains(csDestroying)) {
-            int w = wp->cx, h = wp->cy;
-            if (CheckNewSize(w, h)) {
-                wp->cx = w;
-                wp->cy = h;
-            } else {
-                wp->flags |= SWP_NOSIZE;
-            }
-        }
-        DefaultHandler(Message);
-        break;
-    }
+    case WM_WINDOWPOSCHANGING: WMWindowPosChanging(Message); break;
     case WM_WINDOWPOSCHANGED: WMWindowPosChanged(Message); break;
     case WM_SIZE: WMSize(Message); break;
     case WM_SETCURSOR: WMSetCursor(Message); break;
@@ -1837,16 +1925,12 @@ void TWinControl::WndProc(TMessage& Message) {
     case WM_NOTIFY: WMNotifyReflect(Message); break;
     case WM_DRAWITEM: WMDrawItemReflect(Message); break;
     case WM_MEASUREITEM: WMMeasureItemReflect(Message); break;
-    case WM_COMPAREITEM:
-        WMItemReflect(Message, Message.LParam ? reinterpret_cast<COMPAREITEMSTRUCT*>(Message.LParam)->hwndItem : nullptr);
-        break;
-    case WM_DELETEITEM:
-        WMItemReflect(Message, Message.LParam ? reinterpret_cast<DELETEITEMSTRUCT*>(Message.LParam)->hwndItem : nullptr);
-        break;
+    case WM_COMPAREITEM: WMCompareItemReflect(Message); break;
+    case WM_DELETEITEM: WMDeleteItemReflect(Message); break;
     case WM_HSCROLL:
     case WM_VSCROLL: WMScrollReflect(Message); break;
     case WM_CHARTOITEM:
-    case WM_VKEYTOITEM: WMItemReflect(Message, reinterpret_cast<HWND>(Message.LParam)); break;
+    case WM_VKEYTOITEM: WMListKeyReflect(Message); break;
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
@@ -1854,25 +1938,17 @@ void TWinControl::WndProc(TMessage& Message) {
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSCROLLBAR:
     case WM_CTLCOLORSTATIC: WMCtlColorReflect(Message); break;
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-    case WM_KEYUP:
-    case WM_SYSKEYUP:
-    case WM_CHAR: WMKeyMessage(Message); break;
     case WM_NCCALCSIZE: WMNCCalcSize(Message); break;
     case WM_NCPAINT: WMNCPaint(Message); break;
     case WM_NCDESTROY: WMNCDestroy(Message); break;
     case WM_CONTEXTMENU: WMContextMenuWin(Message); break;
-    case WM_MOUSEWHEEL:
-        Message.Result = Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam);
-        if (Message.Result == 0) DefaultHandler(Message);
-        break;
+    case WM_MOUSEWHEEL: WMMouseWheelWin(Message); break;
     case WM_MOUSELEAVE: WMMouseLeave(Message); break;
     case CN_KEYDOWN: CNKeyDown(Message); break;
     case CN_CHAR: CNChar(Message); break;
     case CN_SYSKEYDOWN: CNSysKeyDown(Message); break;
     case CN_SYSCHAR: CNSysChar(Message); break;
-    case CN_KEYUP: Message.Result = 0; break;
+    case CN_KEYUP: CNKeyUp(Message); break;
     case CM_SHOWINGCHANGED: CMShowingChanged(Message); break;
     case CM_VISIBLECHANGED: CMVisibleChangedWin(Message); break;
     case CM_ENABLEDCHANGED: CMEnabledChangedWin(Message); break;
@@ -1881,12 +1957,7 @@ void TWinControl::WndProc(TMessage& Message) {
     case CM_SHOWHINTCHANGED: NotifyControls(CM_PARENTSHOWHINTCHANGED); break;
     case CM_BIDIMODECHANGED: NotifyControls(CM_PARENTBIDIMODECHANGED); break;
     case CM_CTL3DCHANGED: NotifyControls(CM_PARENTCTL3DCHANGED); break;
-    case CM_PARENTCTL3DCHANGED:
-        if (FParentCtl3D && FParent) {
-            SetCtl3D(FParent->FCtl3D);
-            FParentCtl3D = true;
-        }
-        break;
+    case CM_PARENTCTL3DCHANGED: CMParentCtl3DChanged(Message); break;
     case CM_RECREATEWND: CMRecreateWnd(Message); break;
     case CM_INVALIDATE: CMInvalidate(Message); break;
     case CM_ENTER: DoEnter(); break;
@@ -1900,18 +1971,8 @@ void TWinControl::WndProc(TMessage& Message) {
     case CM_WININICHANGE:
     case CM_FONTCHANGE:
     case CM_TIMECHANGE: Broadcast(Message); break;
-    case CM_CHILDKEY:
-        if (FParent) FParent->WindowProc(Message);
-        break;
-    case CM_DRAG:
-        if (static_cast<TDragMessage>(Message.WParam) == dmFindTarget) {
-            auto* rec = reinterpret_cast<TDragRec*>(Message.LParam);
-            TControl* c = ControlAtPos(ScreenToClient(rec->Pos), false);
-            Message.Result = reinterpret_cast<LRESULT>(c ? c : this);
-        } else {
-            TControl::WndProc(Message);
-        }
-        break;
+    case CM_CHILDKEY: CMChildKey(Message); break;
+    case CM_DRAG: CMDragWin(Message); break;
     case CM_DOCKCLIENT: CMDockClient(Message); break;
     case CM_UNDOCKCLIENT: CMUnDockClient(Message); break;
     case CM_FLOAT: CMFloat(Message); break;

@@ -1,6 +1,7 @@
 // Actions, action lists and action links, with real windows and real key
 // messages through the application's loop.
 #include "ActnList.h"
+#include "FaultingHeap.h"
 #include "Forms.h"
 #include "Menus.h"
 #include "StdCtrls.h"
@@ -290,6 +291,91 @@ TEST(ActnListTest, TheListsImagesAreForgottenWhenFreed) {
     EXPECT_EQ(nullptr, manager->GetDisabledImages());
     EXPECT_EQ(nullptr, a->GetImages());
     delete owner;
+}
+
+// One list in both image roles of a manager that another owner keeps (so the
+// manager hears of the list's end through a free notification of its own):
+// letting go of one role must leave the other's link, or the list's end
+// leaves that role pointing at freed memory.
+TEST(ActnListTest, ClearingOneImageRoleKeepsTheOtherRoleWatched) {
+    struct TCase {
+        const char* Name;
+        void (TActionManager::*Clear)(TCustomImageList*);
+        TCustomImageList* (TActionManager::*Kept)() const;
+    };
+    const TCase cases[] = {
+        {"clear disabled images", &TActionManager::SetDisabledImages, &TActionManager::GetImages},
+        {"clear images", &TActionManager::SetImages, &TActionManager::GetDisabledImages},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFaultingHeapScope faulting;
+        faultingheap::SetLabel(c.Name);
+        auto* images = Create<TImageList>(nullptr);
+        auto* manager = Create<TActionManager>(nullptr);
+        manager->SetImages(images);
+        manager->SetDisabledImages(images);
+        (manager->*c.Clear)(nullptr);
+        EXPECT_EQ(images, (manager->*c.Kept)());
+        delete images;
+        EXPECT_EQ(nullptr, manager->GetImages());
+        EXPECT_EQ(nullptr, manager->GetDisabledImages());
+        delete manager;  // a dangling Images would be reached here (its change link)
+        faultingheap::SetLabel(nullptr);
+    }
+}
+
+// A client that lets go of its action and is freed while the action runs for
+// it: the two watch each other through one free-notification link, which
+// letting go ends, so the action must forget its freed client without
+// touching it. Action and client have no owner (no owner tells either).
+TEST(ActnListTest, AClientThatDropsItsActionAndIsFreedWhileItRunsIsForgotten) {
+    struct TDropAndFree {
+        TComponent* Client = nullptr;
+        void (*Drop)(TComponent*) = nullptr;
+        void Run(TObject*) {
+            Drop(Client);
+            delete Client;
+        }
+    };
+    struct TCase {
+        const char* Name;
+        TComponent* (*Make)(TBasicAction* Action);
+        void (*Drop)(TComponent* Client);
+        void (*Click)(TComponent* Client);
+    };
+    const TCase cases[] = {
+        {"control",
+         [](TBasicAction* a) -> TComponent* {
+             auto* b = Create<TButton>(nullptr);
+             b->SetAction(a);
+             return b;
+         },
+         [](TComponent* c) { static_cast<TButton*>(c)->SetAction(nullptr); },
+         [](TComponent* c) { static_cast<TButton*>(c)->Click(); }},
+        {"menu item",
+         [](TBasicAction* a) -> TComponent* {
+             auto* i = Create<TMenuItem>(nullptr);
+             i->SetAction(a);
+             return i;
+         },
+         [](TComponent* c) { static_cast<TMenuItem*>(c)->SetAction(nullptr); },
+         [](TComponent* c) { static_cast<TMenuItem*>(c)->Click(); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFaultingHeapScope faulting;
+        faultingheap::SetLabel(c.Name);
+        auto* action = Create<TAction>(nullptr);
+        TDropAndFree handler;
+        handler.Client = c.Make(action);
+        handler.Drop = c.Drop;
+        action->SetOnExecute(MakeEvent(&handler, &TDropAndFree::Run));
+        c.Click(handler.Client);
+        EXPECT_EQ(nullptr, action->GetActionComponent());
+        delete action;
+        faultingheap::SetLabel(nullptr);
+    }
 }
 
 TEST(ActnListTest, AShortCutPressedInTheFormRunsItsActionOnce) {
