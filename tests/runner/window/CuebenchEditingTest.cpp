@@ -19,12 +19,14 @@
 #include "TestSupport.h"
 #include "UnitSimulator.h"
 #include "WindowTest.h"
+#include "CuebenchDriving.h"
 
 #include <deque>
 #include <functional>
 #include <string>
 
 using namespace testsupport;
+using namespace cuebenchdriving;
 
 namespace {
 
@@ -72,31 +74,6 @@ void ClickLine(TCustomListBox* List, int Line, UINT Down = WM_LBUTTONDOWN) {
     ScreenToClient(to, &s);
     SendMessageW(to, WM_LBUTTONUP, 0, MAKELPARAM(s.x, s.y));
     PumpPending();
-}
-
-// A key on the real keyboard path, so that the key state (Ctrl) is what the
-// window sees.
-void Type(uint16_t Key, bool Ctrl = false) {
-    std::vector<INPUT> in;
-    auto add = [&](uint16_t vk, bool up) {
-        INPUT i{};
-        i.type = INPUT_KEYBOARD;
-        i.ki.wVk = vk;
-        i.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-        in.push_back(i);
-    };
-    if (Ctrl) add(VK_CONTROL, false);
-    add(Key, false);
-    add(Key, true);
-    if (Ctrl) add(VK_CONTROL, true);
-    SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
-    PumpAppUntil([Key] { return GetKeyState(Key) >= 0 && GetKeyState(VK_CONTROL) >= 0; }, 2000);
-    PumpPending();
-}
-
-void Focus(TWinControl* c) {
-    c->SetFocus();
-    PumpAppUntil([&] { return c->Focused(); }, 2000);
 }
 
 // Characters typed into an edit at a caret position.

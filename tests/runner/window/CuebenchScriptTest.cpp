@@ -18,12 +18,14 @@
 #include "TypInfo.h"
 #include "UnitSimulator.h"
 #include "WindowTest.h"
+#include "CuebenchDriving.h"
 
 #include <deque>
 #include <functional>
 #include <string>
 
 using namespace testsupport;
+using namespace cuebenchdriving;
 
 namespace {
 
@@ -61,19 +63,6 @@ const char* const QvHeader =
 
 std::string Port(const UnitSimulator& Sim) { return std::to_string(Sim.Port()); }
 
-// A click in the middle of a control, on its own window or its parent's.
-void Click(TControl* c) {
-    auto* target = dynamic_cast<TWinControl*>(c);
-    TPoint p(c->GetWidth() / 2, c->GetHeight() / 2);
-    if (!target) {
-        target = c->GetParent();
-        p = TPoint(c->GetLeft() + p.X, c->GetTop() + p.Y);
-    }
-    SendMouse(target, WM_LBUTTONDOWN, p.X, p.Y, MK_LBUTTON);
-    SendMouse(target, WM_LBUTTONUP, p.X, p.Y);
-    PumpPending();
-}
-
 void ClickLine(TCustomListBox* List, int Line) {
     TRect r = List->ItemRect(Line);
     TPoint p(r.Left + 40, (r.Top + r.Bottom) / 2);
@@ -89,46 +78,10 @@ void ClickLine(TCustomListBox* List, int Line) {
     PumpPending();
 }
 
-// A key typed on the real keyboard path, so that the window sees Ctrl held.
-void Type(uint16_t Key, bool Ctrl = false) {
-    std::vector<INPUT> in;
-    auto add = [&](uint16_t vk, bool up) {
-        INPUT i{};
-        i.type = INPUT_KEYBOARD;
-        i.ki.wVk = vk;
-        i.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-        in.push_back(i);
-    };
-    if (Ctrl) add(VK_CONTROL, false);
-    add(Key, false);
-    add(Key, true);
-    if (Ctrl) add(VK_CONTROL, true);
-    SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
-    PumpAppUntil([] { return GetKeyState(VK_CONTROL) >= 0; }, 2000);
-    PumpPending();
-}
-
-void Focus(TWinControl* c) {
-    c->SetFocus();
-    PumpAppUntil([&] { return c->Focused(); }, 2000);
-}
-
 // Text typed into an edit as the user's paste would put it there.
 void SetText(TWinControl* Edit, const wchar_t* Text) {
     SendMessageW(Edit->GetHandle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Text));
     PumpPending();
-}
-
-std::vector<String> Lines(TCustomListBox* List) {
-    std::vector<String> r;
-    for (int i = 0; i < List->GetItems()->Count(); ++i) r.push_back(List->GetItems()->Strings(i));
-    return r;
-}
-
-bool HasLineWith(TCustomListBox* List, const String& Part) {
-    for (const String& l : Lines(List))
-        if (l.find(Part) != String::npos) return true;
-    return false;
 }
 
 void ShowPage(TCuebenchFrm* Frm, int Index) {

@@ -23,6 +23,7 @@
 #include "TypInfo.h"
 #include "UnitSimulator.h"
 #include "WindowTest.h"
+#include "CuebenchDriving.h"
 
 #include <dlgs.h>
 
@@ -30,6 +31,7 @@
 #include <string>
 
 using namespace testsupport;
+using namespace cuebenchdriving;
 
 namespace {
 
@@ -77,21 +79,6 @@ AnsiString TwoStepScript(uint16_t Port, int Seconds1 = 1, int Seconds2 = 1, bool
     return s;
 }
 
-TWinControl* Windowed(TControl* c) { return dynamic_cast<TWinControl*>(c); }
-
-// A click in the middle of a control, on its own window or its parent's.
-void Click(TControl* c) {
-    TWinControl* target = Windowed(c);
-    TPoint p(c->GetWidth() / 2, c->GetHeight() / 2);
-    if (!target) {
-        target = c->GetParent();
-        p = TPoint(c->GetLeft() + p.X, c->GetTop() + p.Y);
-    }
-    SendMouse(target, WM_LBUTTONDOWN, p.X, p.Y, MK_LBUTTON);
-    SendMouse(target, WM_LBUTTONUP, p.X, p.Y);
-    PumpPending();
-}
-
 void ClickLine(TCustomListBox* List, int Line, int X = -1) {
     TRect r = List->ItemRect(Line);
     TPoint p(X >= 0 ? X : r.Left + 40, (r.Top + r.Bottom) / 2);
@@ -106,46 +93,6 @@ void ClickLine(TCustomListBox* List, int Line, int X = -1) {
     }
     PumpPending();
 }
-
-// A key typed on the real keyboard path: the system's input queue, so that
-// the key state (Ctrl) is what the window sees.
-void Type(uint16_t Key, bool Ctrl = false) {
-    std::vector<INPUT> in;
-    auto add = [&](uint16_t vk, bool up) {
-        INPUT i{};
-        i.type = INPUT_KEYBOARD;
-        i.ki.wVk = vk;
-        i.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-        in.push_back(i);
-    };
-    if (Ctrl) add(VK_CONTROL, false);
-    add(Key, false);
-    add(Key, true);
-    if (Ctrl) add(VK_CONTROL, true);
-    SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
-    // The input arrives through the queue; a marker posted after it tells
-    // when it has been handled.
-    PumpAppUntil([] { return GetKeyState(VK_CONTROL) >= 0; }, 2000);
-    PumpPending();
-}
-
-void Focus(TWinControl* c) {
-    c->SetFocus();
-    PumpAppUntil([&] { return c->Focused(); }, 2000);
-}
-
-std::vector<String> Lines(TCustomListBox* List) {
-    std::vector<String> r;
-    for (int i = 0; i < List->GetItems()->Count(); ++i) r.push_back(List->GetItems()->Strings(i));
-    return r;
-}
-
-bool HasLineWith(TCustomListBox* List, const String& Part) {
-    for (const String& l : Lines(List))
-        if (l.find(Part) != String::npos) return true;
-    return false;
-}
-
 
 // The platform's own file dialog, answered by a timer that runs inside its
 // modal loop: the file name goes into the dialog's name box and OK is pressed.
@@ -1084,7 +1031,6 @@ TEST_F(CuebenchWindow, NoFrameOfALiveBorderDragShowsAPlainListOrEditor) {
     PumpPending();
     EXPECT_GT(caughtBeforePaint, 0);
 }
-
 
 // A step panel stored wider than leaves the editors room comes back narrower,
 // and the splitter stops there too.
