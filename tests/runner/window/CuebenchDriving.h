@@ -1,11 +1,13 @@
 // How Cuebench's window tests drive the main window as a user does: clicks in
 // the middle of a control, keys on the real keyboard path, focus, and the
-// lines of a list.
+// lines of a list, and answers for the message and file dialogs.
 #pragma once
 
+#include "Dialogs.h"
 #include "StdCtrls.h"
 #include "WindowTest.h"
 
+#include <deque>
 #include <vector>
 
 namespace cuebenchdriving {
@@ -60,5 +62,36 @@ inline bool HasLineWith(TCustomListBox* List, const String& Part) {
         if (l.find(Part) != String::npos) return true;
     return false;
 }
+
+// Answers for the message and file dialogs (the real ones would block).
+
+inline std::deque<TModalResult> DlgAnswers;
+inline std::vector<String> DlgMessages;
+inline std::deque<String> FileAnswers;  // "" cancels
+inline std::vector<bool> FileDialogsShown;  // true for a save dialog
+
+inline TModalResult AnswerDlg(const TMessageDlgRequest& Request) {
+    DlgMessages.push_back(Request.Msg);
+    if (DlgAnswers.empty()) return mrCancel;
+    TModalResult r = DlgAnswers.front();
+    DlgAnswers.pop_front();
+    return r;
+}
+
+inline bool AnswerFile(TOpenDialog* Dialog, HWND) {
+    FileDialogsShown.push_back(Dialog->IsSaveDialog());
+    if (FileAnswers.empty()) return false;
+    String name = FileAnswers.front();
+    FileAnswers.pop_front();
+    if (name.empty()) return false;
+    Dialog->SetFileName(name);
+    return true;
+}
+
+inline const char* const QvHeader =
+    "// Qv commands\r\n"
+    "#define CMD_GAIN\t12\t// Gain in dB\r\n"
+    "#define CMD_LEVEL\t13\t// Level\r\n"
+    "#define CMD_NAME\t14\t// Name of the unit\r\n";
 
 }  // namespace cuebenchdriving

@@ -26,7 +26,12 @@
 #include <string>
 
 using namespace testsupport;
-using namespace cuebenchdriving;
+// This file answers the dialogs its own way; it takes only the driving helpers.
+using cuebenchdriving::Click;
+using cuebenchdriving::Focus;
+using cuebenchdriving::HasLineWith;
+using cuebenchdriving::Lines;
+using cuebenchdriving::Type;
 
 namespace {
 

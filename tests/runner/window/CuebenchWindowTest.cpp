@@ -35,38 +35,6 @@ using namespace cuebenchdriving;
 
 namespace {
 
-// ---------------------------------------------------------------------------
-// Answers for the message and file dialogs (the real ones would block).
-
-std::deque<TModalResult> DlgAnswers;
-std::vector<String> DlgMessages;
-std::deque<String> FileAnswers;  // "" cancels
-std::vector<bool> FileDialogsShown;  // true for a save dialog
-
-TModalResult AnswerDlg(const TMessageDlgRequest& Request) {
-    DlgMessages.push_back(Request.Msg);
-    if (DlgAnswers.empty()) return mrCancel;
-    TModalResult r = DlgAnswers.front();
-    DlgAnswers.pop_front();
-    return r;
-}
-
-bool AnswerFile(TOpenDialog* Dialog, HWND) {
-    FileDialogsShown.push_back(Dialog->IsSaveDialog());
-    if (FileAnswers.empty()) return false;
-    String name = FileAnswers.front();
-    FileAnswers.pop_front();
-    if (name.empty()) return false;
-    Dialog->SetFileName(name);
-    return true;
-}
-
-const char* const QvHeader =
-    "// Qv commands\r\n"
-    "#define CMD_GAIN\t12\t// Gain in dB\r\n"
-    "#define CMD_LEVEL\t13\t// Level\r\n"
-    "#define CMD_NAME\t14\t// Name of the unit\r\n";
-
 // A whole script: one unit at the simulator and two steps.
 AnsiString TwoStepScript(uint16_t Port, int Seconds1 = 1, int Seconds2 = 1, bool Loop = false) {
     std::string s;
