@@ -300,7 +300,7 @@ void TCustomAdvOfficeCheckBox::MouseDown(TMouseButton Button, TShiftState Shift,
         anchor = AnchorAt(X, Y);
         if (!anchor.empty()) {
             if (anchor.find(L"://") != String::npos || anchor.find(L"mailto:") != String::npos)
-                OpenLinkProc(anchor);
+                OpenLink(anchor);
             else if (OnAnchorClick)
                 OnAnchorClick(this, anchor);
         }

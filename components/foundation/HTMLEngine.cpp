@@ -1352,9 +1352,17 @@ String CrLfToBreaks(const String& S) {
     return r;
 }
 
+namespace {
 void ShellOpenLink(const String& Link) {
     ShellExecuteW(nullptr, L"open", Link.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
+TOpenLinkProc openLinkProc = ShellOpenLink;
+}  // namespace
+
+void OpenLink(const String& Link) { openLinkProc(Link); }
+
+TOpenLinkStandIn::TOpenLinkStandIn(TOpenLinkProc Proc) : FOld(openLinkProc) { openLinkProc = Proc ? Proc : ShellOpenLink; }
+TOpenLinkStandIn::~TOpenLinkStandIn() { openLinkProc = FOld; }
 
 namespace {
 // -1: ask the system; 0 or 1: a test answers for it.

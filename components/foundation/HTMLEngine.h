@@ -50,11 +50,22 @@ String UnwrapHashTag(const String& S);
 // Drops line feeds and turns every carriage return into "<BR>".
 String CrLfToBreaks(const String& S);
 // Opens a link of an HTML text (one holding "://" or "mailto:"): every
-// control with such texts opens its links through it. Tests replace it; the
-// default hands the link to the shell with the verb "open".
+// control with such texts opens its links through it. The program's way
+// hands the link to the shell with the verb "open".
+void OpenLink(const String& Link);
+// Puts Proc in the shell's place for its lifetime (tests record the links
+// instead of starting programs) and puts the earlier way back.
 using TOpenLinkProc = void (*)(const String& Link);
-void ShellOpenLink(const String& Link);
-inline TOpenLinkProc OpenLinkProc = ShellOpenLink;
+class TOpenLinkStandIn {
+public:
+    explicit TOpenLinkStandIn(TOpenLinkProc Proc);
+    ~TOpenLinkStandIn();
+    TOpenLinkStandIn(const TOpenLinkStandIn&) = delete;
+    TOpenLinkStandIn& operator=(const TOpenLinkStandIn&) = delete;
+
+private:
+    TOpenLinkProc FOld;
+};
 
 // DrawText flags adjusted for a reading order: on Middle-East systems a
 // right-to-left mode flips the horizontal alignment; every mode other than

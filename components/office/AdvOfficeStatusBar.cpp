@@ -924,7 +924,7 @@ void TAdvOfficeStatusBar::MouseDown(TMouseButton Button, TShiftState Shift, int 
     String anchor = AnchorAt(X, Y);
     if (anchor.empty()) return;
     if (anchor.find(L"://") != String::npos || PosNoCase(L"mailto:", anchor) > 0) {
-        if (OpenLinkProc) OpenLinkProc(anchor);
+        OpenLink(anchor);
     } else if (OnAnchorClick) {
         OnAnchorClick(this, anchor);
     }

@@ -493,7 +493,7 @@ void TCustomAdvPanel::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
     const String anchor = HitTestAnchor(X, Y, linkRect);
     if (anchor.empty()) return;
     if (anchor.find(L"://") != String::npos || anchor.find(L"mailto:") != String::npos) {
-        if (OpenLinkProc) OpenLinkProc(anchor);
+        OpenLink(anchor);
     } else if (OnAnchorClick) {
         OnAnchorClick(this, anchor);
     }

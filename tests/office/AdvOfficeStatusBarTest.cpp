@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace testsupport;
@@ -365,12 +366,11 @@ protected:
         Bar->SetParent(Shown->Form);
         for (int w : {80, 100, 130, 290}) Bar->GetPanels()->Add()->SetWidth(w);
         PumpPending();
-        OpenLink = OpenLinkProc;
-        OpenLinkProc = RecordLink;
+        Links.emplace(RecordLink);
         gOpened.clear();
     }
     void TearDown() override {
-        OpenLinkProc = OpenLink;
+        Links.reset();
         Shown.reset();
     }
     TAdvOfficeStatusPanel* Panel(int I) { return Bar->GetPanels()->Items(I); }
@@ -401,7 +401,7 @@ protected:
 
     std::unique_ptr<ShownForm> Shown;
     TAdvOfficeStatusBar* Bar = nullptr;
-    TOpenLinkProc OpenLink = nullptr;
+    std::optional<TOpenLinkStandIn> Links;
     BarEvents Events;
 };
 

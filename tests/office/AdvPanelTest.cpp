@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -57,12 +58,11 @@ protected:
     void SetUp() override {
         RegisterOfficeClasses();
         Shown = std::make_unique<ShownForm>(500, 400, 100, 100);
-        OpenLink = OpenLinkProc;
-        OpenLinkProc = RecordLink;
+        Links.emplace(RecordLink);
         gLinks.clear();
     }
     void TearDown() override {
-        OpenLinkProc = OpenLink;
+        Links.reset();
         Shown.reset();
     }
     TCustomAdvPanel* MakePanel(int L = 10, int T = 10, int W = 200, int H = 150) {
@@ -82,7 +82,7 @@ protected:
         SendMouse(C, WM_LBUTTONUP, X, Y);
     }
     std::unique_ptr<ShownForm> Shown;
-    TOpenLinkProc OpenLink = nullptr;
+    std::optional<TOpenLinkStandIn> Links;
     PanelEvents Events;
 };
 
