@@ -18,10 +18,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "IniFiles.h"
+#include "RemoteThread.h"
 #include "ScriptFile.h"
 #include "SysUtils.h"
 #include "TestSupport.h"
@@ -192,12 +194,59 @@ void ScriptFileBench(const testsupport::TempDir& dir) {
     line("load", loadMs, profileLoadMs);
 }
 
+// Collects the workers' clock readings: per worker, its connects and its
+// exchanges, in the order they happened.
+class TWorkerLog : public IpWorkerClock {
+public:
+    struct Worker {
+        std::vector<TpWorkerTimes> Connects, Exchanges;
+    };
+    TWorkerLog() { InitializeCriticalSection(&FLock); }
+    ~TWorkerLog() override { DeleteCriticalSection(&FLock); }
+    void WorkerWoke(const TpRemoteThread* w, bool exchange, const TpWorkerTimes& times) override {
+        EnterCriticalSection(&FLock);
+        Worker& rec = FWorkers[w];
+        (exchange ? rec.Exchanges : rec.Connects).push_back(times);
+        LeaveCriticalSection(&FLock);
+    }
+    // The workers in the order of their first wake-up.
+    std::vector<Worker> Take() {
+        EnterCriticalSection(&FLock);
+        std::vector<Worker> all;
+        for (auto& [w, rec] : FWorkers) all.push_back(std::move(rec));
+        FWorkers.clear();
+        LeaveCriticalSection(&FLock);
+        return all;
+    }
+
+private:
+    CRITICAL_SECTION FLock;
+    std::map<const TpRemoteThread*, Worker> FWorkers;
+};
+
+struct Spread {
+    double Mean = 0, Max = 0;
+};
+template <class F>
+Spread SpreadOf(const std::vector<TWorkerLog::Worker>& workers, F value) {
+    Spread s;
+    for (const auto& w : workers) {
+        double v = value(w);
+        s.Mean += v;
+        s.Max = std::max(s.Max, v);
+    }
+    if (!workers.empty()) s.Mean /= static_cast<double>(workers.size());
+    return s;
+}
+
 void UnitsBench() {
     SimulatorProcess sim;
     if (!sim.Port()) {
         std::printf("RunnerBench: the simulator process did not start\n");
         return;
     }
+    TWorkerLog log;
+    TpWorkerClockStandIn clock(&log);
     Memory before = ProcessMemory();
     TpUnitListDb units;
     double t0 = NowMs();
@@ -205,6 +254,7 @@ void UnitsBench() {
         units.Add("U" + std::to_string(i), "Qv", "", std::to_string(sim.Port()), true);
         units.SetIpAddress(i, "127.0.0.1");
     }
+    double createMs = NowMs() - t0;
     bool connected = testsupport::PumpUntil(
         [&] {
             for (uint32_t i = 0; i < Units; ++i)
@@ -213,6 +263,7 @@ void UnitsBench() {
         },
         20000);
     double connectMs = NowMs() - t0;
+    std::vector<TWorkerLog::Worker> connects = log.Take();
 
     // 19 passing value checks and a failing last one, whose error line marks
     // the end of each unit's work.
@@ -224,8 +275,10 @@ void UnitsBench() {
     TRemoteMsg last = pass;
     last.Min = 6;
     t0 = NowMs();
+    const double runStart = t0;
     for (int r = 0; r < RequestsPerUnit; ++r)
         for (uint32_t i = 0; i < Units; ++i) units.PostMsg(i, r + 1 < RequestsPerUnit ? pass : last);
+    double postMs = NowMs() - t0;
     std::vector<bool> done(Units, false);
     uint32_t finished = 0, wrong = 0;
     // Collecting errors takes each worker's log lock, which under Wine is a
@@ -249,7 +302,8 @@ void UnitsBench() {
         }
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
     }
-    double runMs = NowMs() - t0;
+    double seenAt = NowMs();
+    double runMs = seenAt - t0;
     Memory peak = ProcessMemory();
     for (uint32_t i = 0; i < Units; ++i)
         if (!done[i]) std::printf("  unit %u did not finish (connected: %d)\n", i, units.IsConnected(i) ? 1 : 0);
@@ -272,6 +326,64 @@ void UnitsBench() {
                 Units, peak.WorkingSetMb, peak.WorkingSetMb - before.WorkingSetMb, peak.CommitMb,
                 peak.CommitMb - before.CommitMb);
     if (peak.WorkingSetMb >= 200.0 || peak.CommitMb >= 200.0) std::printf("  [200 MB OR MORE]\n");
+
+    // Where the time goes, from the workers' own clock readings.
+    std::vector<TWorkerLog::Worker> runs = log.Take();
+    // The wake-up that connected: the one that took longest to follow the
+    // configuration.
+    auto connecting = [](const TWorkerLog::Worker& w) {
+        double longest = 0;
+        for (const auto& c : w.Connects) longest = std::max(longest, c.ConfigMs);
+        return longest;
+    };
+    connects.erase(std::remove_if(connects.begin(), connects.end(), [](const auto& w) { return w.Connects.empty(); }),
+                   connects.end());
+    std::printf("  connecting (ms; mean and worst over the units):\n");
+    std::printf("    making the units and handing them their address   %7.1f (main thread)\n", createMs);
+    Spread wakes = SpreadOf(connects, [](const auto& w) { return double(w.Connects.size()); });
+    Spread open = SpreadOf(connects, connecting);
+    std::printf("    configuration wake-ups per worker                 %7.1f  %7.1f\n", wakes.Mean, wakes.Max);
+    std::printf("    the connecting wake-up (resolve, connect)         %7.1f  %7.1f\n", open.Mean, open.Max);
+    if (runs.size() != Units) {
+        std::printf("  (the clock saw %u workers exchange, not %u)\n", unsigned(runs.size()), Units);
+        return;
+    }
+    // Per unit: from the first post to its last reply checked, split into
+    // the stages of its exchanges. The floor is its 20 reply pauses.
+    auto sum = [](const TWorkerLog::Worker& w, double TpWorkerTimes::*f) {
+        double v = 0;
+        for (const auto& e : w.Exchanges) v += e.*f;
+        return v;
+    };
+    auto firstWake = [&](const TWorkerLog::Worker& w) { return w.Exchanges.front().WokenAt - runStart; };
+    auto between = [&](const TWorkerLog::Worker& w) {
+        // Time between one exchange's end and the next one's wake-up.
+        double v = 0;
+        for (size_t k = 1; k < w.Exchanges.size(); ++k) v += w.Exchanges[k].WokenAt - w.Exchanges[k - 1].EndAt;
+        return v;
+    };
+    auto finish = [&](const TWorkerLog::Worker& w) { return w.Exchanges.back().EndAt - runStart; };
+    const TWorkerLog::Worker* slowest = &runs[0];
+    for (const auto& w : runs)
+        if (finish(w) > finish(*slowest)) slowest = &w;
+    auto line = [&](const char* what, auto value) {
+        Spread s = SpreadOf(runs, value);
+        std::printf("    %-44s %7.1f  %7.1f  %7.1f\n", what, s.Mean, s.Max, value(*slowest));
+    };
+    std::printf("  the run (ms per unit over its %d requests; mean, worst, the unit that finished last):\n",
+                RequestsPerUnit);
+    std::printf("    posting all %u requests (main thread)       %7.1f\n", Units * RequestsPerUnit, postMs);
+    line("first post to its worker's wake-up", firstWake);
+    line("waking between requests", between);
+    line("following the configuration", [&](const auto& w) { return sum(w, &TpWorkerTimes::ConfigMs); });
+    line("sending", [&](const auto& w) { return sum(w, &TpWorkerTimes::SendMs); });
+    line("reply pauses beyond their 50 ms", [&](const auto& w) {
+        return sum(w, &TpWorkerTimes::PauseMs) - RequestsPerUnit * double(TpRemoteThread::ReplyPauseMs);
+    });
+    line("receiving", [&](const auto& w) { return sum(w, &TpWorkerTimes::ReceiveMs); });
+    line("checking the reply, error line", [&](const auto& w) { return sum(w, &TpWorkerTimes::CheckMs); });
+    line("the unit's last reply checked, over the floor", [&](const auto& w) { return finish(w) - floorMs; });
+    std::printf("    the poll: last unit done to all seen          %7.1f\n", runMs - finish(*slowest));
 }
 
 }  // namespace
