@@ -91,7 +91,11 @@ bool UnitSimulator::WaitChanged(DWORD timeoutMs, Pred pred) const {
 struct UnitSimulator::Connection {
     UnitSimulator* Owner = nullptr;
     SOCKET Socket = INVALID_SOCKET;
-    HANDLE Event = nullptr;  // FD_READ, FD_WRITE, FD_CLOSE
+    // FD_READ, FD_WRITE, FD_CLOSE. An auto-reset event: the wait that sees
+    // it takes it, where a manual one would need a reset (or the network
+    // events read) per request, each a round trip to Wine's server. Every
+    // wait is followed by the call it was for, which finds out what came.
+    HANDLE Event = nullptr;
     HANDLE Wake = nullptr;   // manual-reset: close this connection
     HANDLE Thread = nullptr;
     int Number = 0;
@@ -102,11 +106,7 @@ struct UnitSimulator::Connection {
     bool WaitSocket(DWORD ms = INFINITE) {
         HANDLE w[3] = {Owner->FStop, Wake, Event};
         DWORD r = WaitForMultipleObjects(3, w, FALSE, ms);
-        if (r == WAIT_TIMEOUT) return true;
-        if (r != WAIT_OBJECT_0 + 2) return false;
-        WSANETWORKEVENTS ne;
-        WSAEnumNetworkEvents(Socket, Event, &ne);
-        return true;
+        return r == WAIT_TIMEOUT || r == WAIT_OBJECT_0 + 2;
     }
     // Receives exactly n bytes; false when the connection ends first. Right
     // after a reply the client's next request cannot have come yet (it waits
@@ -172,7 +172,7 @@ UnitSimulator::~UnitSimulator() {
         WaitForSingleObject(c->Thread, INFINITE);
         CloseHandle(c->Thread);
         CloseHandle(c->Wake);
-        WSACloseEvent(c->Event);
+        CloseHandle(c->Event);
         delete c;
     }
     WSACloseEvent(FAcceptEvent);
@@ -203,7 +203,7 @@ void UnitSimulator::AcceptLoop() {
             auto* c = new Connection;
             c->Owner = this;
             c->Socket = s;
-            c->Event = WSACreateEvent();
+            c->Event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
             c->Wake = CreateEventW(nullptr, TRUE, FALSE, nullptr);
             WSAEventSelect(s, c->Event, FD_READ | FD_WRITE | FD_CLOSE);
             {
