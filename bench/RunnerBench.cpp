@@ -251,8 +251,9 @@ void UnitsBench() {
     TpUnitListDb units;
     double t0 = NowMs();
     for (uint32_t i = 0; i < Units; ++i) {
-        units.Add("U" + std::to_string(i), "Qv", "", std::to_string(sim.Port()), true);
-        units.SetIpAddress(i, "127.0.0.1");
+        // The address in the one configuring call: setting it afterwards
+        // would configure every worker twice (and reconnect it).
+        units.Add("U" + std::to_string(i), "Qv", "127.0.0.1", std::to_string(sim.Port()), true);
     }
     double createMs = NowMs() - t0;
     bool connected = testsupport::PumpUntil(
@@ -281,17 +282,22 @@ void UnitsBench() {
     double postMs = NowMs() - t0;
     std::vector<bool> done(Units, false);
     uint32_t finished = 0, wrong = 0;
-    // Collecting errors takes each worker's log lock, which under Wine is a
-    // server call: polling from the start would slow down the workers it
-    // measures. No unit can finish before the floor, so polling starts just
-    // before it.
+    // Under Wine every look at the message queue is a call to its server,
+    // which the workers and the simulator queue on: until the floor, when
+    // no unit can have finished, this thread wakes only for a message. Then
+    // it polls the error logs (a lock in the process each) every
+    // millisecond, and the queue every 10 ms.
     const double floorMs = RequestsPerUnit * 50.0;
-    while (NowMs() - t0 < floorMs - 20) {
+    for (double left; (left = floorMs - 5 - (NowMs() - t0)) > 0;) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left) + 1, QS_ALLINPUT);
         PumpMessages();
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
     }
+    double pumpedAt = 0;
     while (finished < Units && NowMs() - t0 < 30000) {
-        PumpMessages();
+        if (NowMs() - pumpedAt >= 10) {
+            PumpMessages();
+            pumpedAt = NowMs();
+        }
         for (uint32_t i = 0; i < Units; ++i) {
             if (done[i]) continue;
             AnsiString e = units.TakeErrors(i);
@@ -300,7 +306,7 @@ void UnitsBench() {
             ++finished;
             if (e.find("Expected 6 to 10 but got 5") == AnsiString::npos || e.size() > 60) ++wrong;
         }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        if (finished < Units) Sleep(1);
     }
     double seenAt = NowMs();
     double runMs = seenAt - t0;
