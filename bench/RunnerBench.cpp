@@ -1,5 +1,5 @@
 // The script runner's core under load. Prints the figures, and flags those
-// of the unit run that miss its targets (10% over the floor, 200 MB).
+// of the unit run that miss its targets (3% over the floor, 150 MB).
 //  1. A script of 1,000 steps of 10 actions: save and load time of the
 //     script file (read once, written once), beside the same save and load
 //     through the profile functions a key at a time; the goal is at most
@@ -7,7 +7,9 @@
 //  2. 100 units against the unit simulator, each sent 20 requests: the wall
 //     time against the protocol's floor (a 50 ms pause per request, the units
 //     working side by side), and the process's memory with 100 workers (the
-//     simulator runs in a child process, so the figures are the runner's).
+//     simulator runs in a child process, so the figures are the runner's),
+//     and from the workers' own clock readings where the time over the floor
+//     goes.
 // --script or --units runs one part alone. The first part takes about a
 // minute: the profile functions rewrite the whole file for every key. Run it
 // on a quiet machine: other load shows in every figure.
@@ -323,15 +325,15 @@ void UnitsBench() {
                     ? ""
                     : "  [NOT ALL REQUESTS COMPLETED AS EXPECTED]");
     std::printf("  connect all %8.1f ms\n", connectMs);
-    // The runner's targets: within 10% of the floor, below 200 MB.
+    // The runner's targets: within 3% of the floor, below 150 MB.
     const double over = 100.0 * (runMs - floorMs) / floorMs;
-    std::printf("  run         %8.1f ms   floor %6.1f ms   %+.1f%% over the floor%s\n", runMs, floorMs, over,
-                over <= 10.0 ? "" : "  [MORE THAN 10% OVER THE FLOOR]");
+    std::printf("  run         %8.1f ms   floor %6.1f ms   %.3f times the floor%s\n", runMs, floorMs,
+                runMs / floorMs, over <= 3.0 ? "" : "  [MORE THAN 3% OVER THE FLOOR]");
     std::printf("  stop all    %8.1f ms\n", stopMs);
     std::printf("  process memory with %u workers: working set %.1f MB (%+.1f MB), committed %.1f MB (%+.1f MB)\n",
                 Units, peak.WorkingSetMb, peak.WorkingSetMb - before.WorkingSetMb, peak.CommitMb,
                 peak.CommitMb - before.CommitMb);
-    if (peak.WorkingSetMb >= 200.0 || peak.CommitMb >= 200.0) std::printf("  [200 MB OR MORE]\n");
+    if (peak.WorkingSetMb >= 150.0 || peak.CommitMb >= 150.0) std::printf("  [150 MB OR MORE]\n");
 
     // Where the time goes, from the workers' own clock readings.
     std::vector<TWorkerLog::Worker> runs = log.Take();
