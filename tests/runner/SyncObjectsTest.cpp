@@ -62,3 +62,48 @@ TEST(SyncObjects, MutexExcludesOtherThreads) {
     EXPECT_TRUE(shared.entered);
     CloseHandle(other);
 }
+
+namespace {
+
+struct TimedWaits {
+    TpSemaphore* sem;
+    int rounds;
+    std::atomic<int> taken{0};
+};
+
+DWORD WINAPI WaitBriefly(LPVOID p) {
+    auto* w = static_cast<TimedWaits*>(p);
+    for (int i = 0; i < w->rounds; ++i)
+        if (w->sem->Wait(1)) ++w->taken;
+    return 0;
+}
+
+}  // namespace
+
+// The count lives in the process and the kernel semaphore only puts waiters
+// to sleep: a wait that times out must withdraw without swallowing a post
+// that raced with it, and a post must not be taken twice.
+TEST(SyncObjects, TimedOutWaitsNeitherLoseNorDoublePosts) {
+    TpCountingSemaphore sem;
+    EXPECT_FALSE(sem.Wait(20));
+    EXPECT_TRUE(sem.Post());
+    EXPECT_TRUE(sem.Wait(0));
+    EXPECT_FALSE(sem.Wait(0));
+
+    // Posts racing with short waits of two threads: every post is taken
+    // exactly once, by them or afterwards.
+    TimedWaits waits{&sem, 300};
+    HANDLE threads[2];
+    for (HANDLE& t : threads) t = CreateThread(nullptr, 0, WaitBriefly, &waits, 0, nullptr);
+    const int posts = 400;
+    for (int i = 0; i < posts; ++i) {
+        EXPECT_TRUE(sem.Post());
+        if (i % 8 == 0) Sleep(1);
+    }
+    EXPECT_EQ(WaitForMultipleObjects(2, threads, TRUE, 30000), static_cast<DWORD>(WAIT_OBJECT_0));
+    for (HANDLE t : threads) CloseHandle(t);
+    int left = 0;
+    while (sem.Wait(0)) ++left;
+    EXPECT_EQ(waits.taken + left, posts);
+    EXPECT_FALSE(sem.Wait(1));
+}
