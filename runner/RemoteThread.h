@@ -29,7 +29,9 @@ struct TpWorkerTimes {
     double EndAt = 0;
 };
 // Told of every wake-up of every worker, from the worker threads, while it is
-// installed (TpWorkerClockStandIn); without one the workers read no clock.
+// installed (TpWorkerClockStandIn); without one the workers read no clock. A
+// worker holds the clock it saw through a wait: install it before the
+// workers are made and let it go after they are destroyed.
 class IpWorkerClock {
 public:
     virtual ~IpWorkerClock() = default;
