@@ -4,8 +4,6 @@
 
 #include <windows.h>
 
-#include <atomic>
-
 // A lock that one thread holds at a time. It is a critical section rather
 // than a kernel mutex: the lock never leaves the process, and a kernel mutex
 // costs a system round trip per lock and unlock (under Wine a call to its
@@ -36,12 +34,8 @@ private:
     TpMutex& FM;
 };
 
-// A counter of posted, not yet consumed wake-ups, starting at 0. The count
-// lives in the process; the unnamed Win32 semaphore is only where a thread
-// sleeps while none is pending. A post to a thread that is busy and a wait
-// that finds a wake-up pending so never leave the process: under Wine each
-// call on the kernel object is a round trip to its server, which every
-// other thread of the program (and every unit's connection) waits on too.
+// A counter of posted, not yet consumed wake-ups (an unnamed Win32
+// semaphore, starting at 0).
 class TpSemaphore {
 public:
     explicit TpSemaphore(LONG maximumCount);  // raises EOSError on failure
@@ -58,9 +52,6 @@ public:
 
 private:
     HANDLE FHandle;
-    const LONG FMaximum;
-    // Pending wake-ups; below 0, minus the threads that wait for one.
-    std::atomic<LONG> FCount{0};
 };
 
 // The worker's semaphore: at most 99999 pending wake-ups.
