@@ -1,5 +1,5 @@
 // The script runner's core under load. Prints the figures, and flags those
-// of the unit run that miss its targets (10% over the floor, 200 MB).
+// of the unit run that miss its targets (3% over the floor, 150 MB).
 //  1. A script of 1,000 steps of 10 actions: save and load time of the
 //     script file (read once, written once), beside the same save and load
 //     through the profile functions a key at a time; the goal is at most
@@ -7,7 +7,9 @@
 //  2. 100 units against the unit simulator, each sent 20 requests: the wall
 //     time against the protocol's floor (a 50 ms pause per request, the units
 //     working side by side), and the process's memory with 100 workers (the
-//     simulator runs in a child process, so the figures are the runner's).
+//     simulator runs in a child process, so the figures are the runner's),
+//     and from the workers' own clock readings where the time over the floor
+//     goes.
 // --script or --units runs one part alone. The first part takes about a
 // minute: the profile functions rewrite the whole file for every key. Run it
 // on a quiet machine: other load shows in every figure.
@@ -18,10 +20,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "IniFiles.h"
+#include "RemoteThread.h"
 #include "ScriptFile.h"
 #include "SysUtils.h"
 #include "TestSupport.h"
@@ -192,19 +196,68 @@ void ScriptFileBench(const testsupport::TempDir& dir) {
     line("load", loadMs, profileLoadMs);
 }
 
+// Collects the workers' clock readings: per worker, its connects and its
+// exchanges, in the order they happened.
+class TWorkerLog : public IpWorkerClock {
+public:
+    struct Worker {
+        std::vector<TpWorkerTimes> Connects, Exchanges;
+    };
+    TWorkerLog() { InitializeCriticalSection(&FLock); }
+    ~TWorkerLog() override { DeleteCriticalSection(&FLock); }
+    void WorkerWoke(const TpRemoteThread* w, bool exchange, const TpWorkerTimes& times) override {
+        EnterCriticalSection(&FLock);
+        Worker& rec = FWorkers[w];
+        (exchange ? rec.Exchanges : rec.Connects).push_back(times);
+        LeaveCriticalSection(&FLock);
+    }
+    // The workers in the order of their first wake-up.
+    std::vector<Worker> Take() {
+        EnterCriticalSection(&FLock);
+        std::vector<Worker> all;
+        for (auto& [w, rec] : FWorkers) all.push_back(std::move(rec));
+        FWorkers.clear();
+        LeaveCriticalSection(&FLock);
+        return all;
+    }
+
+private:
+    CRITICAL_SECTION FLock;
+    std::map<const TpRemoteThread*, Worker> FWorkers;
+};
+
+struct Spread {
+    double Mean = 0, Max = 0;
+};
+template <class F>
+Spread SpreadOf(const std::vector<TWorkerLog::Worker>& workers, F value) {
+    Spread s;
+    for (const auto& w : workers) {
+        double v = value(w);
+        s.Mean += v;
+        s.Max = std::max(s.Max, v);
+    }
+    if (!workers.empty()) s.Mean /= static_cast<double>(workers.size());
+    return s;
+}
+
 void UnitsBench() {
     SimulatorProcess sim;
     if (!sim.Port()) {
         std::printf("RunnerBench: the simulator process did not start\n");
         return;
     }
+    TWorkerLog log;
+    TpWorkerClockStandIn clock(&log);
     Memory before = ProcessMemory();
     TpUnitListDb units;
     double t0 = NowMs();
     for (uint32_t i = 0; i < Units; ++i) {
-        units.Add("U" + std::to_string(i), "Qv", "", std::to_string(sim.Port()), true);
-        units.SetIpAddress(i, "127.0.0.1");
+        // The address in the one configuring call: setting it afterwards
+        // would configure every worker twice (and reconnect it).
+        units.Add("U" + std::to_string(i), "Qv", "127.0.0.1", std::to_string(sim.Port()), true);
     }
+    double createMs = NowMs() - t0;
     bool connected = testsupport::PumpUntil(
         [&] {
             for (uint32_t i = 0; i < Units; ++i)
@@ -213,6 +266,7 @@ void UnitsBench() {
         },
         20000);
     double connectMs = NowMs() - t0;
+    std::vector<TWorkerLog::Worker> connects = log.Take();
 
     // 19 passing value checks and a failing last one, whose error line marks
     // the end of each unit's work.
@@ -224,21 +278,28 @@ void UnitsBench() {
     TRemoteMsg last = pass;
     last.Min = 6;
     t0 = NowMs();
+    const double runStart = t0;
     for (int r = 0; r < RequestsPerUnit; ++r)
         for (uint32_t i = 0; i < Units; ++i) units.PostMsg(i, r + 1 < RequestsPerUnit ? pass : last);
+    double postMs = NowMs() - t0;
     std::vector<bool> done(Units, false);
     uint32_t finished = 0, wrong = 0;
-    // Collecting errors takes each worker's log lock, which under Wine is a
-    // server call: polling from the start would slow down the workers it
-    // measures. No unit can finish before the floor, so polling starts just
-    // before it.
+    // Under Wine every look at the message queue is a call to its server,
+    // which the workers and the simulator queue on: until the floor, when
+    // no unit can have finished, this thread wakes only for a message. Then
+    // it polls the error logs (a lock in the process each) every
+    // millisecond, and the queue every 10 ms.
     const double floorMs = RequestsPerUnit * 50.0;
-    while (NowMs() - t0 < floorMs - 20) {
+    for (double left; (left = floorMs - 5 - (NowMs() - t0)) > 0;) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left) + 1, QS_ALLINPUT);
         PumpMessages();
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
     }
+    double pumpedAt = 0;
     while (finished < Units && NowMs() - t0 < 30000) {
-        PumpMessages();
+        if (NowMs() - pumpedAt >= 10) {
+            PumpMessages();
+            pumpedAt = NowMs();
+        }
         for (uint32_t i = 0; i < Units; ++i) {
             if (done[i]) continue;
             AnsiString e = units.TakeErrors(i);
@@ -247,9 +308,10 @@ void UnitsBench() {
             ++finished;
             if (e.find("Expected 6 to 10 but got 5") == AnsiString::npos || e.size() > 60) ++wrong;
         }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        if (finished < Units) Sleep(1);
     }
-    double runMs = NowMs() - t0;
+    double seenAt = NowMs();
+    double runMs = seenAt - t0;
     Memory peak = ProcessMemory();
     for (uint32_t i = 0; i < Units; ++i)
         if (!done[i]) std::printf("  unit %u did not finish (connected: %d)\n", i, units.IsConnected(i) ? 1 : 0);
@@ -263,15 +325,73 @@ void UnitsBench() {
                     ? ""
                     : "  [NOT ALL REQUESTS COMPLETED AS EXPECTED]");
     std::printf("  connect all %8.1f ms\n", connectMs);
-    // The runner's targets: within 10% of the floor, below 200 MB.
+    // The runner's targets: within 3% of the floor, below 150 MB.
     const double over = 100.0 * (runMs - floorMs) / floorMs;
-    std::printf("  run         %8.1f ms   floor %6.1f ms   %+.1f%% over the floor%s\n", runMs, floorMs, over,
-                over <= 10.0 ? "" : "  [MORE THAN 10% OVER THE FLOOR]");
+    std::printf("  run         %8.1f ms   floor %6.1f ms   %.3f times the floor%s\n", runMs, floorMs,
+                runMs / floorMs, over <= 3.0 ? "" : "  [MORE THAN 3% OVER THE FLOOR]");
     std::printf("  stop all    %8.1f ms\n", stopMs);
     std::printf("  process memory with %u workers: working set %.1f MB (%+.1f MB), committed %.1f MB (%+.1f MB)\n",
                 Units, peak.WorkingSetMb, peak.WorkingSetMb - before.WorkingSetMb, peak.CommitMb,
                 peak.CommitMb - before.CommitMb);
-    if (peak.WorkingSetMb >= 200.0 || peak.CommitMb >= 200.0) std::printf("  [200 MB OR MORE]\n");
+    if (peak.WorkingSetMb >= 150.0 || peak.CommitMb >= 150.0) std::printf("  [150 MB OR MORE]\n");
+
+    // Where the time goes, from the workers' own clock readings.
+    std::vector<TWorkerLog::Worker> runs = log.Take();
+    // The wake-up that connected: the one that took longest to follow the
+    // configuration.
+    auto connecting = [](const TWorkerLog::Worker& w) {
+        double longest = 0;
+        for (const auto& c : w.Connects) longest = std::max(longest, c.ConfigMs);
+        return longest;
+    };
+    connects.erase(std::remove_if(connects.begin(), connects.end(), [](const auto& w) { return w.Connects.empty(); }),
+                   connects.end());
+    std::printf("  connecting (ms; mean and worst over the units):\n");
+    std::printf("    making the units and handing them their address   %7.1f (main thread)\n", createMs);
+    Spread wakes = SpreadOf(connects, [](const auto& w) { return double(w.Connects.size()); });
+    Spread open = SpreadOf(connects, connecting);
+    std::printf("    configuration wake-ups per worker                 %7.1f  %7.1f\n", wakes.Mean, wakes.Max);
+    std::printf("    the connecting wake-up (resolve, connect)         %7.1f  %7.1f\n", open.Mean, open.Max);
+    if (runs.size() != Units) {
+        std::printf("  (the clock saw %u workers exchange, not %u)\n", unsigned(runs.size()), Units);
+        return;
+    }
+    // Per unit: from the first post to its last reply checked, split into
+    // the stages of its exchanges. The floor is its 20 reply pauses.
+    auto sum = [](const TWorkerLog::Worker& w, double TpWorkerTimes::*f) {
+        double v = 0;
+        for (const auto& e : w.Exchanges) v += e.*f;
+        return v;
+    };
+    auto firstWake = [&](const TWorkerLog::Worker& w) { return w.Exchanges.front().WokenAt - runStart; };
+    auto between = [&](const TWorkerLog::Worker& w) {
+        // Time between one exchange's end and the next one's wake-up.
+        double v = 0;
+        for (size_t k = 1; k < w.Exchanges.size(); ++k) v += w.Exchanges[k].WokenAt - w.Exchanges[k - 1].EndAt;
+        return v;
+    };
+    auto finish = [&](const TWorkerLog::Worker& w) { return w.Exchanges.back().EndAt - runStart; };
+    const TWorkerLog::Worker* slowest = &runs[0];
+    for (const auto& w : runs)
+        if (finish(w) > finish(*slowest)) slowest = &w;
+    auto line = [&](const char* what, auto value) {
+        Spread s = SpreadOf(runs, value);
+        std::printf("    %-44s %7.1f  %7.1f  %7.1f\n", what, s.Mean, s.Max, value(*slowest));
+    };
+    std::printf("  the run (ms per unit over its %d requests; mean, worst, the unit that finished last):\n",
+                RequestsPerUnit);
+    std::printf("    posting all %u requests (main thread)       %7.1f\n", Units * RequestsPerUnit, postMs);
+    line("first post to its worker's wake-up", firstWake);
+    line("waking between requests", between);
+    line("following the configuration", [&](const auto& w) { return sum(w, &TpWorkerTimes::ConfigMs); });
+    line("sending", [&](const auto& w) { return sum(w, &TpWorkerTimes::SendMs); });
+    line("reply pauses beyond their 50 ms", [&](const auto& w) {
+        return sum(w, &TpWorkerTimes::PauseMs) - RequestsPerUnit * double(TpRemoteThread::ReplyPauseMs);
+    });
+    line("receiving", [&](const auto& w) { return sum(w, &TpWorkerTimes::ReceiveMs); });
+    line("checking the reply, error line", [&](const auto& w) { return sum(w, &TpWorkerTimes::CheckMs); });
+    line("the unit's last reply checked, over the floor", [&](const auto& w) { return finish(w) - floorMs; });
+    std::printf("    the poll: last unit done to all seen          %7.1f\n", runMs - finish(*slowest));
 }
 
 }  // namespace

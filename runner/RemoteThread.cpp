@@ -1,8 +1,30 @@
 #include "RemoteThread.h"
 
+#include <atomic>
 #include <cstdio>
 
 #include "SysUtils.h"
+
+namespace {
+
+std::atomic<IpWorkerClock*> GWorkerClock{nullptr};
+
+}  // namespace
+
+IpWorkerClock* WorkerClock() { return GWorkerClock.load(std::memory_order_acquire); }
+
+void SetWorkerClock(IpWorkerClock* Clock) { GWorkerClock.store(Clock, std::memory_order_release); }
+
+double WorkerClockMs() {
+    static const double ticksPerMs = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return static_cast<double>(f.QuadPart) / 1000.0;
+    }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return static_cast<double>(t.QuadPart) / ticksPerMs;
+}
 
 TpRemoteThread::TpRemoteThread() : TThread(true), FClient(std::make_unique<TTcpClient>()) {
     FConnectTimer = std::make_unique<TTimer>(nullptr);
@@ -171,9 +193,17 @@ void TpRemoteThread::AddError(const AnsiString& Message) {
 void TpRemoteThread::Execute() {
     NameThreadForDebugging(L"RemoteThread");
     while (!GetTerminated()) {
+        IpWorkerClock* clock = WorkerClock();
+        TpWorkerTimes times;
+        double t = clock ? WorkerClockMs() : 0;
         FWorkSemaphore.Wait();
         if (GetTerminated()) break;
+        if (clock) {
+            times.WokenAt = WorkerClockMs();
+            times.WaitMs = times.WokenAt - t;
+        }
         FollowConfig();
+        if (clock) times.ConfigMs = WorkerClockMs() - times.WokenAt;
         // One request per wake-up: every queued request posted one.
         TRemoteMsg msg;
         bool taken = false;
@@ -185,7 +215,11 @@ void TpRemoteThread::Execute() {
                 taken = true;
             }
         }
-        if (taken && !GetTerminated()) Exchange(msg);
+        if (taken && !GetTerminated()) Exchange(msg, clock ? &times : nullptr);
+        if (clock) {
+            times.EndAt = WorkerClockMs();
+            clock->WorkerWoke(this, taken, times);
+        }
     }
     FClient->Close();
 }
@@ -251,7 +285,17 @@ bool TpRemoteThread::ReceiveAll(void* Buf, int Len) {
     return true;
 }
 
-void TpRemoteThread::Exchange(TRemoteMsg& Msg) {
+void TpRemoteThread::Exchange(TRemoteMsg& Msg, TpWorkerTimes* Times) {
+    // Each stage's time, when a clock is installed, ends at the next stage.
+    double mark = Times ? WorkerClockMs() : 0;
+    auto stage = [&](double TpWorkerTimes::*Field) {
+        if (!Times) return;
+        double now = WorkerClockMs();
+        Times->*Field += now - mark;
+        mark = now;
+    };
+    // The rest of the exchange counts as checking, wherever it ends.
+    TScopeExit checked([&] { stage(&TpWorkerTimes::CheckMs); });
     if (!Msg.Unsendable.empty()) {
         AddError(Msg.Unsendable);
         return;
@@ -275,12 +319,16 @@ void TpRemoteThread::Exchange(TRemoteMsg& Msg) {
     }
     if (Msg.Header.Length && FClient->SendBuf(Msg.Text.data(), Msg.Header.Length) != Msg.Header.Length)
         AddError("Couldn't send message ");  // the reply is read all the same
+    stage(&TpWorkerTimes::SendMs);
 
     Sleep(ReplyPauseMs);
+    stage(&TpWorkerTimes::PauseMs);
 
     // A reply cut short must not leave an older reply to stand in for it.
     RemoteMsgHeader reply{};
-    if (!ReceiveAll(&reply, sizeof reply)) {
+    bool received = ReceiveAll(&reply, sizeof reply);
+    stage(&TpWorkerTimes::ReceiveMs);
+    if (!received) {
         AddError("Not enough data received");
         ConnectionLost();
         return;

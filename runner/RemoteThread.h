@@ -14,6 +14,47 @@
 #include "Threads.h"
 #include "Timers.h"
 
+class TpRemoteThread;
+
+// Where a worker's time goes, for benchmarks: the clock readings of one
+// connect or one exchange, in milliseconds of the performance counter.
+struct TpWorkerTimes {
+    double WokenAt = 0;    // the wake-up that led to it returned
+    double WaitMs = 0;     // blocked on the wake-up before that
+    double ConfigMs = 0;   // following the address and connection wish (a connect included)
+    double SendMs = 0;
+    double PauseMs = 0;    // the reply pause as slept
+    double ReceiveMs = 0;
+    double CheckMs = 0;    // reading the reply's text, checking it, writing the error line
+    double EndAt = 0;
+};
+// Told of every wake-up of every worker, from the worker threads, while it is
+// installed (TpWorkerClockStandIn); without one the workers read no clock. A
+// worker holds the clock it saw through a wait: install it before the
+// workers are made and let it go after they are destroyed.
+class IpWorkerClock {
+public:
+    virtual ~IpWorkerClock() = default;
+    // A wake-up that followed a configuration change (Exchange false: no
+    // request taken) or that sent one request and read its reply.
+    virtual void WorkerWoke(const TpRemoteThread* Worker, bool Exchange, const TpWorkerTimes& Times) = 0;
+};
+IpWorkerClock* WorkerClock();
+void SetWorkerClock(IpWorkerClock* Clock);
+// Installs a clock for its lifetime and puts the earlier one back.
+class TpWorkerClockStandIn {
+public:
+    explicit TpWorkerClockStandIn(IpWorkerClock* Clock) : FOld(WorkerClock()) { SetWorkerClock(Clock); }
+    ~TpWorkerClockStandIn() { SetWorkerClock(FOld); }
+    TpWorkerClockStandIn(const TpWorkerClockStandIn&) = delete;
+    TpWorkerClockStandIn& operator=(const TpWorkerClockStandIn&) = delete;
+
+private:
+    IpWorkerClock* FOld;
+};
+// The clock of TpWorkerTimes.
+double WorkerClockMs();
+
 class TpRemoteThread : public TThread {
     T_CLASS(TpRemoteThread, TThread)
 public:
@@ -76,7 +117,7 @@ private:
     // main thread's wishes.
     void FollowConfig();
     // Worker thread: one request, sent and its reply read and checked.
-    void Exchange(TRemoteMsg& Msg);
+    void Exchange(TRemoteMsg& Msg, TpWorkerTimes* Times);
     // Worker thread: a send or receive failed; the connection is closed.
     void ConnectionLost();
     // Worker thread: receives exactly Len bytes; false when fewer arrived.

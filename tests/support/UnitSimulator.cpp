@@ -2,7 +2,6 @@
 
 #include <ws2tcpip.h>
 
-#include <chrono>
 #include <stdexcept>
 
 namespace testsupport {
@@ -53,6 +52,38 @@ Bytes EncodeHeader(const SimHeader& h) {
     return b;
 }
 
+class UnitSimulator::Locked {
+public:
+    explicit Locked(SRWLOCK& lock) : FLock(lock) { AcquireSRWLockExclusive(&FLock); }
+    ~Locked() { ReleaseSRWLockExclusive(&FLock); }
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+
+private:
+    SRWLOCK& FLock;
+};
+
+struct UnitSimulator::Reply {
+    SimFault Fault;
+    SimHeader Header;
+    Bytes Payload;
+    Bytes Lcd;  // GetLCD only
+    int LcdPieces = 1;
+    DWORD LcdPauseMs = 0;
+    bool LcdCutOff = false;
+};
+
+template <class Pred>
+bool UnitSimulator::WaitChanged(DWORD timeoutMs, Pred pred) const {
+    DWORD start = GetTickCount();
+    while (!pred()) {
+        DWORD elapsed = GetTickCount() - start;
+        if (elapsed >= timeoutMs) return false;
+        SleepConditionVariableSRW(&FChanged, &FMu, timeoutMs - elapsed, 0);
+    }
+    return true;
+}
+
 // One accepted connection, served by a thread of its own. The socket is
 // non-blocking and signals Event on news; every wait also watches the
 // simulator's stop event and the connection's Wake event, so stopping or
@@ -60,22 +91,30 @@ Bytes EncodeHeader(const SimHeader& h) {
 struct UnitSimulator::Connection {
     UnitSimulator* Owner = nullptr;
     SOCKET Socket = INVALID_SOCKET;
-    HANDLE Event = nullptr;  // FD_READ, FD_WRITE, FD_CLOSE
+    // FD_READ, FD_WRITE, FD_CLOSE. An auto-reset event: the wait that sees
+    // it takes it, where a manual one would need a reset (or the network
+    // events read) per request, each a round trip to Wine's server. Every
+    // wait is followed by the call it was for, which finds out what came.
+    HANDLE Event = nullptr;
     HANDLE Wake = nullptr;   // manual-reset: close this connection
     HANDLE Thread = nullptr;
     int Number = 0;
     bool Muted = false;   // told to hang: read and record, never answer
 
-    // Waits for news on the socket; false when the connection must end.
-    bool WaitSocket() {
+    // Waits for news on the socket, at most ms; false when the connection
+    // must end.
+    bool WaitSocket(DWORD ms = INFINITE) {
         HANDLE w[3] = {Owner->FStop, Wake, Event};
-        if (WaitForMultipleObjects(3, w, FALSE, INFINITE) != WAIT_OBJECT_0 + 2) return false;
-        WSANETWORKEVENTS ne;
-        WSAEnumNetworkEvents(Socket, Event, &ne);
-        return true;
+        DWORD r = WaitForMultipleObjects(3, w, FALSE, ms);
+        return r == WAIT_TIMEOUT || r == WAIT_OBJECT_0 + 2;
     }
-    // Receives exactly n bytes; false when the connection ends first.
-    bool RecvAll(char* buf, int n) {
+    // Receives exactly n bytes; false when the connection ends first. Right
+    // after a reply the client's next request cannot have come yet (it waits
+    // for the reply): waiting first saves a receive that would only say so,
+    // a round trip to Wine's server per request. The wait is bounded all the
+    // same, so that news missed meanwhile costs time, not the connection.
+    bool RecvAll(char* buf, int n, bool afterReply = false) {
+        if (afterReply && !WaitSocket(500)) return false;
         int got = 0;
         while (got < n) {
             int r = recv(Socket, buf + got, n - got, 0);
@@ -133,7 +172,7 @@ UnitSimulator::~UnitSimulator() {
         WaitForSingleObject(c->Thread, INFINITE);
         CloseHandle(c->Thread);
         CloseHandle(c->Wake);
-        WSACloseEvent(c->Event);
+        CloseHandle(c->Event);
         delete c;
     }
     WSACloseEvent(FAcceptEvent);
@@ -164,17 +203,17 @@ void UnitSimulator::AcceptLoop() {
             auto* c = new Connection;
             c->Owner = this;
             c->Socket = s;
-            c->Event = WSACreateEvent();
+            c->Event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
             c->Wake = CreateEventW(nullptr, TRUE, FALSE, nullptr);
             WSAEventSelect(s, c->Event, FD_READ | FD_WRITE | FD_CLOSE);
             {
-                std::lock_guard<std::mutex> lock(FMu);
+                Locked lock(FMu);
                 c->Number = FAccepted++;
                 ++FOpen;
                 FConnections.push_back(c);
                 c->Thread = StartThread(&UnitSimulator::ConnectionThread, c);
             }
-            FChanged.notify_all();
+            WakeAllConditionVariable(&FChanged);
         }
     }
 }
@@ -186,9 +225,10 @@ DWORD WINAPI UnitSimulator::ConnectionThread(LPVOID conn) {
 }
 
 void UnitSimulator::Serve(Connection* c) {
+    bool replied = false;
     for (;;) {
         unsigned char hdr[20];
-        if (!c->RecvAll(reinterpret_cast<char*>(hdr), 20)) break;
+        if (!c->RecvAll(reinterpret_cast<char*>(hdr), 20, replied)) break;
         SimRequest r;
         r.Connection = c->Number;
         r.Magic = Get32(hdr);
@@ -206,20 +246,22 @@ void UnitSimulator::Serve(Connection* c) {
             r.Raw += r.Text;
         }
         r.ReceivedAt = SimClockMs();
+        // One lock per request: a hundred connections at once would
+        // otherwise queue on it several times for each.
+        Reply reply;
         bool answer;
-        {
-            std::lock_guard<std::mutex> lock(FMu);
-            FRequests.push_back(r);
-            answer = whole && FAnswering && !c->Muted;
-        }
-        FChanged.notify_all();
-        if (!whole) break;
-        if (answer && !Answer(c, r)) break;
         DWORD closeAfter;
         {
-            std::lock_guard<std::mutex> lock(FMu);
+            Locked lock(FMu);
+            FRequests.push_back(r);
+            answer = whole && FAnswering && !c->Muted;
+            if (answer) reply = Plan(c, r);
             closeAfter = c->Muted ? INFINITE : FCloseAfterMs;
         }
+        WakeAllConditionVariable(&FChanged);
+        if (!whole) break;
+        if (answer && !Answer(c, r, reply)) break;
+        replied = answer;
         if (closeAfter != INFINITE) {
             Hold(c, closeAfter);
             break;
@@ -228,11 +270,11 @@ void UnitSimulator::Serve(Connection* c) {
     shutdown(c->Socket, SD_BOTH);
     closesocket(c->Socket);
     {
-        std::lock_guard<std::mutex> lock(FMu);
+        Locked lock(FMu);
         --FOpen;
         FClosedAt[c->Number] = SimClockMs();
     }
-    FChanged.notify_all();
+    WakeAllConditionVariable(&FChanged);
 }
 
 bool UnitSimulator::PauseUnlessStopped(DWORD ms) const {
@@ -245,65 +287,71 @@ bool UnitSimulator::Hold(Connection* c, DWORD ms) const {
     return false;  // the connection closes after the hold
 }
 
-bool UnitSimulator::Answer(Connection* c, const SimRequest& req) {
-    SimFault fault;
-    Bytes lcd;
-    int lcdPieces;
-    DWORD lcdPause;
-    bool lcdCutOff;
-    SimHeader h;
+
+UnitSimulator::Reply UnitSimulator::Plan(Connection* c, const SimRequest& req) {
+    Reply r;
+    SimFault& fault = r.Fault;
+    SimHeader& h = r.Header;
     h.Type = req.Type;
     h.Id = req.Id;
     h.Index = req.Index;
-    Bytes payload;
-    {
-        std::lock_guard<std::mutex> lock(FMu);
-        auto f = FFaults.find(req.Id);
-        if (f != FFaults.end()) {
-            fault = f->second;
-            if (f->second.Times > 0 && --f->second.Times == 0) FFaults.erase(f);
-        }
-        // The unit carries out the command unless it refuses or drops it.
-        bool act = fault.Kind == SimFaultKind::None || fault.Kind == SimFaultKind::WrongMagic ||
-                   fault.Kind == SimFaultKind::StrayBytes || fault.Kind == SimFaultKind::TruncatedText ||
-                   fault.Kind == SimFaultKind::WrongMagicThenBytes || fault.Kind == SimFaultKind::OverlongText ||
-                   fault.Kind == SimFaultKind::CutReply || fault.Kind == SimFaultKind::Drip;
-        auto key = std::make_pair(req.Id, req.Index);
-        switch (req.Type) {
-        case SimSetValue:
-            if (act) FValues[key] = req.Value;
-            h.Value = FValues[key];
-            break;
-        case SimSetText:
-            if (act) FTexts[key] = req.Text;
-            break;
-        case SimGetValue:
-        case SimGetItemValue:
-            h.Value = FValues[key];
-            break;
-        case SimGetText:
-        case SimGetItemText:
-            payload = FTexts[key];
-            break;
-        case SimGetItemCount:
-            h.Value = FItemCounts[req.Id];
-            break;
-        case SimGetLCD:
-            h.Index = static_cast<int32_t>(FLcdImage.size());
-            h.Value = req.Value;
-            break;
-        default:
-            h.Type = SimNack;
-            h.Value = -1;  // invalid command type
-            h.Index = req.Index;
-            break;
-        }
-        lcd = FLcdImage;
-        lcdPieces = FLcdPieces;
-        lcdPause = FLcdPauseMs;
-        lcdCutOff = FLcdCutOff;
+    auto f = FFaults.find(req.Id);
+    if (f != FFaults.end()) {
+        fault = f->second;
+        if (f->second.Times > 0 && --f->second.Times == 0) FFaults.erase(f);
     }
-    h.Length = static_cast<uint16_t>(payload.size());
+    // The unit carries out the command unless it refuses or drops it.
+    bool act = fault.Kind == SimFaultKind::None || fault.Kind == SimFaultKind::WrongMagic ||
+               fault.Kind == SimFaultKind::StrayBytes || fault.Kind == SimFaultKind::TruncatedText ||
+               fault.Kind == SimFaultKind::WrongMagicThenBytes || fault.Kind == SimFaultKind::OverlongText ||
+               fault.Kind == SimFaultKind::CutReply || fault.Kind == SimFaultKind::Drip;
+    auto key = std::make_pair(req.Id, req.Index);
+    switch (req.Type) {
+    case SimSetValue:
+        if (act) FValues[key] = req.Value;
+        h.Value = FValues[key];
+        break;
+    case SimSetText:
+        if (act) FTexts[key] = req.Text;
+        break;
+    case SimGetValue:
+    case SimGetItemValue:
+        h.Value = FValues[key];
+        break;
+    case SimGetText:
+    case SimGetItemText:
+        r.Payload = FTexts[key];
+        break;
+    case SimGetItemCount:
+        h.Value = FItemCounts[req.Id];
+        break;
+    case SimGetLCD:
+        h.Index = static_cast<int32_t>(FLcdImage.size());
+        h.Value = req.Value;
+        r.Lcd = FLcdImage;
+        r.LcdPieces = FLcdPieces;
+        r.LcdPauseMs = FLcdPauseMs;
+        r.LcdCutOff = FLcdCutOff;
+        break;
+    default:
+        h.Type = SimNack;
+        h.Value = -1;  // invalid command type
+        h.Index = req.Index;
+        break;
+    }
+    h.Length = static_cast<uint16_t>(r.Payload.size());
+    if (fault.Kind == SimFaultKind::NoReply) c->Muted = true;
+    return r;
+}
+
+bool UnitSimulator::Answer(Connection* c, const SimRequest& req, const Reply& reply) {
+    const SimFault& fault = reply.Fault;
+    SimHeader h = reply.Header;
+    const Bytes& payload = reply.Payload;
+    const Bytes& lcd = reply.Lcd;
+    int lcdPieces = reply.LcdPieces;
+    DWORD lcdPause = reply.LcdPauseMs;
+    bool lcdCutOff = reply.LcdCutOff;
 
     switch (fault.Kind) {
     case SimFaultKind::None:
@@ -330,11 +378,8 @@ bool UnitSimulator::Answer(Connection* c, const SimRequest& req) {
         h.Length = static_cast<uint16_t>(payload.size() + (fault.Count < 0 ? 5 : fault.Count));
         c->SendAll(EncodeHeader(h) + payload);
         return false;
-    case SimFaultKind::NoReply: {
-        std::lock_guard<std::mutex> lock(FMu);
-        c->Muted = true;
+    case SimFaultKind::NoReply:  // muted when planned
         return true;
-    }
     case SimFaultKind::Close:
         return false;
     case SimFaultKind::RandomBytes: {
@@ -394,50 +439,50 @@ bool UnitSimulator::Answer(Connection* c, const SimRequest& req) {
 }
 
 void UnitSimulator::SetValue(uint16_t id, int32_t index, int32_t value) {
-    std::lock_guard<std::mutex> lock(FMu);
+    Locked lock(FMu);
     FValues[{id, index}] = value;
 }
 
 int32_t UnitSimulator::Value(uint16_t id, int32_t index) const {
-    std::lock_guard<std::mutex> lock(FMu);
+    Locked lock(FMu);
     auto it = FValues.find({id, index});
     return it == FValues.end() ? 0 : it->second;
 }
 
 void UnitSimulator::SetText(uint16_t id, int32_t index, const Bytes& text) {
-    std::lock_guard<std::mutex> lock(FMu);
+    Locked lock(FMu);
     FTexts[{id, index}] = text;
 }
 
 Bytes UnitSimulator::Text(uint16_t id, int32_t index) const {
-    std::lock_guard<std::mutex> lock(FMu);
+    Locked lock(FMu);
     auto it = FTexts.find({id, index});
     return it == FTexts.end() ? Bytes() : it->second;
 }
 
 void UnitSimulator::SetItemCount(uint16_t id, int32_t count) {
-    std::lock_guard<std::mutex> lock(FMu);
+    Locked lock(FMu);
     FItemCounts[id] = count;
 }
 
 void UnitSimulator::SetLcdImage(const Bytes& image) {
-    std::lock_guard<std::mutex> lock(FMu);
+    Locked lock(FMu);
     FLcdImage = image;
 }
 
 void UnitSimulator::SetLcdDelivery(int pieces, DWORD pauseMs) {
-    std::lock_guard<std::mutex> lock(FMu);
+    Locked lock(FMu);
     FLcdPieces = pieces;
     FLcdPauseMs = pauseMs;
 }
 
 void UnitSimulator::SetLcdCutOff(bool cutOff) {
-    std::lock_guard<std::mutex> lock(FMu);
+    Locked lock(FMu);
     FLcdCutOff = cutOff;
 }
 
 void UnitSimulator::SetFault(uint16_t id, const SimFault& fault) {
-    std::lock_guard<std::mutex> lock(FMu);
+    Locked lock(FMu);
     if (fault.Kind == SimFaultKind::None || fault.Times == 0)
         FFaults.erase(id);
     else
@@ -445,76 +490,76 @@ void UnitSimulator::SetFault(uint16_t id, const SimFault& fault) {
 }
 
 void UnitSimulator::ClearFaults() {
-    std::lock_guard<std::mutex> lock(FMu);
+    Locked lock(FMu);
     FFaults.clear();
 }
 
 void UnitSimulator::SetAnswering(bool answering) {
-    std::lock_guard<std::mutex> lock(FMu);
+    Locked lock(FMu);
     FAnswering = answering;
 }
 
 void UnitSimulator::SetCloseAfterReply(DWORD ms) {
-    std::lock_guard<std::mutex> lock(FMu);
+    Locked lock(FMu);
     FCloseAfterMs = ms;
 }
 
 void UnitSimulator::CloseConnections() {
-    std::lock_guard<std::mutex> lock(FMu);
+    Locked lock(FMu);
     for (Connection* c : FConnections) SetEvent(c->Wake);
 }
 
 std::vector<SimRequest> UnitSimulator::Requests() const {
-    std::lock_guard<std::mutex> lock(FMu);
+    Locked lock(FMu);
     return FRequests;
 }
 
 size_t UnitSimulator::RequestCount() const {
-    std::lock_guard<std::mutex> lock(FMu);
+    Locked lock(FMu);
     return FRequests.size();
 }
 
 void UnitSimulator::ClearRequests() {
-    std::lock_guard<std::mutex> lock(FMu);
+    Locked lock(FMu);
     FRequests.clear();
 }
 
 int UnitSimulator::ConnectionCount() const {
-    std::lock_guard<std::mutex> lock(FMu);
+    Locked lock(FMu);
     return FAccepted;
 }
 
 int UnitSimulator::OpenConnections() const {
-    std::lock_guard<std::mutex> lock(FMu);
+    Locked lock(FMu);
     return FOpen;
 }
 
 bool UnitSimulator::WaitForRequests(size_t n, DWORD timeoutMs) const {
-    std::unique_lock<std::mutex> lock(FMu);
-    return FChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return FRequests.size() >= n; });
+    Locked lock(FMu);
+    return WaitChanged(timeoutMs, [&] { return FRequests.size() >= n; });
 }
 
 bool UnitSimulator::WaitForConnections(int n, DWORD timeoutMs) const {
-    std::unique_lock<std::mutex> lock(FMu);
-    return FChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return FAccepted >= n; });
+    Locked lock(FMu);
+    return WaitChanged(timeoutMs, [&] { return FAccepted >= n; });
 }
 
 double UnitSimulator::ClosedAt(int number) const {
-    std::lock_guard<std::mutex> lock(FMu);
+    Locked lock(FMu);
     auto it = FClosedAt.find(number);
     return it == FClosedAt.end() ? 0 : it->second;
 }
 
 double UnitSimulator::WaitClosedAt(int number, DWORD timeoutMs) const {
-    std::unique_lock<std::mutex> lock(FMu);
-    FChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return FClosedAt.count(number) != 0; });
+    Locked lock(FMu);
+    WaitChanged(timeoutMs, [&] { return FClosedAt.count(number) != 0; });
     auto it = FClosedAt.find(number);
     return it == FClosedAt.end() ? 0 : it->second;
 }
 
 bool UnitSimulator::WaitForOpenConnections(int n, DWORD timeoutMs) const {
-    std::unique_lock<std::mutex> lock(FMu);
-    return FChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return FOpen == n; });
+    Locked lock(FMu);
+    return WaitChanged(timeoutMs, [&] { return FOpen == n; });
 }
 
 StalledListener::StalledListener() {

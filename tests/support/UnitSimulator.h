@@ -23,10 +23,8 @@
 #include <winsock2.h>
 #include <windows.h>
 
-#include <condition_variable>
 #include <cstdint>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -191,7 +189,10 @@ private:
     static DWORD WINAPI ConnectionThread(LPVOID conn);
     void AcceptLoop();
     void Serve(Connection* c);
-    bool Answer(Connection* c, const SimRequest& req);  // false: stop serving
+    // What to answer a request with, decided under FMu with the recording.
+    struct Reply;
+    Reply Plan(Connection* c, const SimRequest& req);
+    bool Answer(Connection* c, const SimRequest& req, const Reply& reply);  // false: stop serving
     bool PauseUnlessStopped(DWORD ms) const;            // false when stopping
     bool Hold(Connection* c, DWORD ms) const;           // keeps c open ms, or until told to close
 
@@ -201,8 +202,15 @@ private:
     HANDLE FAcceptEvent = nullptr;  // FD_ACCEPT of the listening socket
     HANDLE FAcceptThread = nullptr;
 
-    mutable std::mutex FMu;
-    mutable std::condition_variable FChanged;
+    // A slim lock and condition variable: under Wine they wait in the
+    // process, where a mutex of the thread library waits on a kernel object
+    // (a call to Wine's server per contended lock, which the program under
+    // test queues behind).
+    class Locked;
+    template <class Pred>
+    bool WaitChanged(DWORD timeoutMs, Pred pred) const;  // with FMu held
+    mutable SRWLOCK FMu = SRWLOCK_INIT;
+    mutable CONDITION_VARIABLE FChanged = CONDITION_VARIABLE_INIT;
     std::map<std::pair<uint16_t, int32_t>, int32_t> FValues;
     std::map<std::pair<uint16_t, int32_t>, Bytes> FTexts;
     std::map<uint16_t, int32_t> FItemCounts;
