@@ -350,6 +350,9 @@ private:
     // places the groups after each step, and once more at its end if one
     // changed since.
     bool FArrangePending = false;
+    // Set while the page was hidden when its pager aligned its pages: it
+    // takes the page rectangle and fits its groups when it is shown.
+    bool FAlignPending = false;
     int32_t FOldWidth = 0;
     bool FittingAllowed() const;
     // The visible groups ordered by Left (with WidthTest only those wider
@@ -616,6 +619,8 @@ public:
     void PaintRightArrow(TCanvas* ACanvas);
     bool FLeftArrowHot = false, FRightArrowHot = false, FLeftArrowDown = false, FRightArrowDown = false;
     void AlignAllPages();
+    // Gives Page the page rectangle and fits its groups to it.
+    void AlignPage(TAdvPage* Page);
     void InvalidateTab(int Index);
 
     TTabChangingEvent OnChanging;
