@@ -784,6 +784,12 @@ void TAdvPage::WndProc(TMessage& Message) {
     case WM_ERASEBKGND:
         Message.Result = 1;
         return;
+    case CM_VISIBLECHANGED:
+        TCustomControl::WndProc(Message);
+        // A page hidden while its pager aligned its pages catches up now.
+        if (Message.WParam && FAlignPending && FAdvToolBarPager && !FAdvToolBarPager->FDestroying)
+            FAdvToolBarPager->AlignPage(this);
+        return;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
         // A press elsewhere while the groups' key tips hold the mouse ends
@@ -1937,12 +1943,23 @@ int TAdvToolBarPager::TabAtPoint(int X, int Y) {
 
 void TAdvToolBarPager::AlignAllPages() {
     if (FDestroying) return;
-    TRect r = GetPageRect();
-    for (TAdvPage* page : FAdvPages) page->TCustomControl::SetBounds(r.Left, r.Top, r.Width(), r.Height());
+    // Only the pages that show are aligned now: a width change fits the
+    // groups of the page in view, not of every page. A hidden page aligns
+    // when it is shown (its CM_VISIBLECHANGED).
     for (TAdvPage* page : FAdvPages) {
-        page->UpdateAllToolBars();
-        page->ResetToolBarScroll();
+        if (page->GetVisible())
+            AlignPage(page);
+        else
+            page->FAlignPending = true;
     }
+}
+
+void TAdvToolBarPager::AlignPage(TAdvPage* Page) {
+    Page->FAlignPending = false;
+    TRect r = GetPageRect();
+    Page->TCustomControl::SetBounds(r.Left, r.Top, r.Width(), r.Height());
+    Page->UpdateAllToolBars();
+    Page->ResetToolBarScroll();
 }
 
 void TAdvToolBarPager::InvalidateTab(int Index) {

@@ -11,6 +11,7 @@
 #include "AdvToolBarStyler.h"
 #include "TabEvents.h"
 
+#include <memory>
 #include <vector>
 
 class TAdvToolBarPager;
@@ -166,6 +167,9 @@ public:
     bool PageOnGlass() override;
     bool PageShowDisabledControlsHint() override;
     IAdvToolBarPage* PageCopiedFrom() override;
+    // From the page's drawing kept by Face (the corners the pager shows
+    // through are not in it; no group reaches them).
+    TColor PageColorAt(int X, int Y) override;
 
     const String& GetCaption() const { return FCaption; }
     void SetCaption(const String& Value);
@@ -307,6 +311,13 @@ public:
 
 protected:
     void Paint() override;
+    // The page's drawing but for the corners the pager shows through, drawn
+    // again only when something it depends on changed (FaceKey holds all of
+    // that by value): each paint copies it, and the groups take their
+    // corners' colours from it.
+    TBitmap* Face();
+    std::vector<uint32_t> FaceKey();
+    void PaintFace(TCanvas* bc, TColor Behind);
     void PaintStylerFace(TCanvas* bc, TVistaBackground* pa, bool RoundEdges);
     void PaintScenicBottomEdge(TCanvas* bc, TColor background, TColor border, TColor shadow);
     void PaintPagerCorners(TCanvas* bc, TColor Behind);
@@ -319,6 +330,8 @@ protected:
 
 private:
     friend class TAdvToolBarPager;
+    std::unique_ptr<TBitmap> FFace;
+    std::vector<uint32_t> FFaceKey;
     std::vector<TAdvToolBar*> FAdvToolBars;
     TAdvToolBarPager* FAdvToolBarPager = nullptr;
     String FCaption;
@@ -337,6 +350,9 @@ private:
     // places the groups after each step, and once more at its end if one
     // changed since.
     bool FArrangePending = false;
+    // Set while the page was hidden when its pager aligned its pages: it
+    // takes the page rectangle and fits its groups when it is shown.
+    bool FAlignPending = false;
     int32_t FOldWidth = 0;
     bool FittingAllowed() const;
     // The visible groups ordered by Left (with WidthTest only those wider
@@ -603,6 +619,8 @@ public:
     void PaintRightArrow(TCanvas* ACanvas);
     bool FLeftArrowHot = false, FRightArrowHot = false, FLeftArrowDown = false, FRightArrowDown = false;
     void AlignAllPages();
+    // Gives Page the page rectangle and fits its groups to it.
+    void AlignPage(TAdvPage* Page);
     void InvalidateTab(int Index);
 
     TTabChangingEvent OnChanging;

@@ -77,23 +77,97 @@ std::unique_ptr<TFont> FontInColour(TFont* Source, TColor Color) {
 // ---------------------------------------------------------------------------
 // The page
 
+namespace {
+// The tab row's colour, which shows round the page's rounded corners.
+TColor TabRowColor(TTabAppearance* ta) {
+    TColor behind = ta->GetBackGround()->GetColorTo() != clNone ? ta->GetBackGround()->GetColorTo()
+                                                                 : ta->GetBackGround()->GetColor();
+    return behind != clNone ? behind : clBtnFace;
+}
+}  // namespace
+
 void TAdvPage::Paint() {
-    TCanvas* canvas = GetCanvas();
     TCustomAdvToolBarStyler* styler = CurrentToolBarStyler();
     if (!FAdvToolBarPager || !styler) return;
     TVistaBackground* pa = FAdvToolBarPager->CurrentPageAppearance();
-    TTabAppearance* ta = FAdvToolBarPager->CurrentTabAppearance();
     // The page's Color follows its appearance (controls on it take it).
     if (GetColor() != pa->GetColor()) SetColor(pa->GetColor());
+    TCanvas* canvas = GetCanvas();
+    canvas->Draw(0, 0, Face());
+    // An active page's round corners show the pager's own pixels round them.
+    if (FAdvToolBarPager->GetActivePage() == this && styler->GetRoundEdges() && !FAdvToolBarPager->GetItones() &&
+        !Win7ScenicRibbonFlag()) {
+        TRect tab = FAdvToolBarPager->GetVisibleTabRect(GetPageIndex());
+        if (tab.Left > 0 && tab.Right > 0) PaintPagerCorners(canvas, TabRowColor(FAdvToolBarPager->CurrentTabAppearance()));
+    }
+}
+
+TColor TAdvPage::PageColorAt(int X, int Y) {
+    if (!FAdvToolBarPager || !CurrentToolBarStyler() || X < 0 || Y < 0 || X >= FWidth || Y >= FHeight) return clNone;
+    return Face()->GetCanvas()->GetPixels(X, Y);
+}
+
+// Everything PaintFace's pixels depend on, by value: the size, the looks in
+// use (each colour as given and as it shows now: a system colour follows the
+// system), the flags that choose a drawing and, on the active page, where
+// its tab joins it.
+std::vector<uint32_t> TAdvPage::FaceKey() {
+    std::vector<uint32_t> key;
+    auto put = [&key](auto... v) { (key.push_back(static_cast<uint32_t>(v)), ...); };
+    auto colour = [&](TColor c) { put(c, c == clNone ? clNone : ColorToRGB(c)); };
+    auto twoPart = [&](TTwoPartBackground* b) {
+        put(b->GetSteps(), b->GetGradient(), b->GetGradientMirror());
+        for (TColor c : {b->GetColor(), b->GetColorTo(), b->GetColorMirror(), b->GetColorMirrorTo(), b->GetBorderColor()})
+            colour(c);
+    };
+    TAdvToolBarPager* pager = FAdvToolBarPager;
+    TVistaBackground* pa = pager->CurrentPageAppearance();
+    TTabAppearance* ta = pager->CurrentTabAppearance();
+    put(FWidth, FHeight, CurrentToolBarStyler()->GetRoundEdges(), Win7ScenicRibbonFlag(), RibbonCornerRadius(),
+        pager->GetItones(), pager->IsOnGlass(), pager->IsOnGlass(false), pager->GetIsAeroVista(), pager->GetAntiAlias());
+    twoPart(pa);
+    colour(pa->GetShadowColor());
+    colour(pa->GetHighLightColor());
+    colour(ta->GetBackGround()->GetColor());
+    colour(ta->GetBackGround()->GetColorTo());
+    colour(ta->GetBorderColor());
+    colour(clBtnFace);
+    const bool active = pager->GetActivePage() == this;
+    const int group = active ? pager->GetTabGroupIndex(GetPageIndex()) : -1;
+    put(active, group >= 0);
+    if (group >= 0) {
+        TGroupAppearance* ga = pager->TabGroupAppearance(group);
+        twoPart(ga->GetPageAppearance());
+        colour(ga->GetPageAppearance()->GetShadowColor());
+        colour(ga->GetBorderColor());
+    }
+    if (active) {
+        TRect tab = pager->GetVisibleTabRect(GetPageIndex());
+        put(tab.Left, tab.Right, pager->GetTabSettings()->GetHeight(), pager->PageInset(), pager->GetPageLeftMargin());
+    }
+    return key;
+}
+
+TBitmap* TAdvPage::Face() {
+    std::vector<uint32_t> key = FaceKey();
+    if (FFace && key == FFaceKey) return FFace.get();
+    // A new bitmap each time: the drawing starts from a fresh canvas.
+    FFaceKey.clear();
+    FFace = std::make_unique<TBitmap>();
+    FFace->SetSize(std::max(1, FWidth), std::max(1, FHeight));
+    PaintFace(FFace->GetCanvas(), TabRowColor(FAdvToolBarPager->CurrentTabAppearance()));
+    FFaceKey = std::move(key);
+    return FFace.get();
+}
+
+// Drawn over the tab row's colour (Behind), which shows where the page's
+// drawing leaves its corners round.
+void TAdvPage::PaintFace(TCanvas* bc, TColor Behind) {
+    TCustomAdvToolBarStyler* styler = CurrentToolBarStyler();
+    TVistaBackground* pa = FAdvToolBarPager->CurrentPageAppearance();
+    TTabAppearance* ta = FAdvToolBarPager->CurrentTabAppearance();
     TRect r(0, 0, FWidth, FHeight);
-    // Drawn off-screen over the tab row's colour; an active page's round
-    // corners take the pager's own pixels (PaintPagerCorners).
-    TBitmap bmp;
-    bmp.SetSize(std::max(1, FWidth), std::max(1, FHeight));
-    TCanvas* bc = bmp.GetCanvas();
-    TColor behind = ta->GetBackGround()->GetColorTo() != clNone ? ta->GetBackGround()->GetColorTo()
-                                                                 : ta->GetBackGround()->GetColor();
-    bc->GetBrush()->SetColor(behind != clNone ? behind : clBtnFace);
+    bc->GetBrush()->SetColor(Behind);
     bc->FillRect(r);
     TColor background = pa->GetColor(), border = ta->GetBorderColor(), shadow = pa->GetShadowColor();
     int group = FAdvToolBarPager->GetTabGroupIndex(GetPageIndex());
@@ -122,22 +196,17 @@ void TAdvPage::Paint() {
     }
     if (FAdvToolBarPager->GetActivePage() == this) {
         TRect tab = FAdvToolBarPager->GetVisibleTabRect(GetPageIndex());
-        if (tab.Left > 0 && tab.Right > 0) {
-            // The active tab joins its page: the top row under it, from the
-            // tab's left to its right, takes the page's colour.
-            if (FAdvToolBarPager->GetTabSettings()->GetHeight() > 0 && background != clNone) {
-                int shift = FAdvToolBarPager->PageInset() + FAdvToolBarPager->GetPageLeftMargin();
-                bc->GetPen()->SetColor(background);
-                bc->MoveTo(tab.Left - shift, 0);
-                bc->LineTo(tab.Right - shift, 0);
-            }
-            // Round corners show the pager round them.
-            if (styler->GetRoundEdges() && !FAdvToolBarPager->GetItones() && !Win7ScenicRibbonFlag())
-                PaintPagerCorners(bc, behind != clNone ? behind : clBtnFace);
+        // The active tab joins its page: the top row under it, from the
+        // tab's left to its right, takes the page's colour.
+        if (tab.Left > 0 && tab.Right > 0 && FAdvToolBarPager->GetTabSettings()->GetHeight() > 0 &&
+            background != clNone) {
+            int shift = FAdvToolBarPager->PageInset() + FAdvToolBarPager->GetPageLeftMargin();
+            bc->GetPen()->SetColor(background);
+            bc->MoveTo(tab.Left - shift, 0);
+            bc->LineTo(tab.Right - shift, 0);
         }
     }
     PaintScenicBottomEdge(bc, background, border, shadow);
-    canvas->Draw(0, 0, &bmp);
 }
 
 // The page in the styler's page look: its gradient, the shadow under it off

@@ -468,6 +468,10 @@ public:
     // For a page shown in the floating ribbon of a minimized pager: the page
     // it copies, which answers for it (null for any other page).
     virtual IAdvToolBarPage* PageCopiedFrom() { return nullptr; }
+    // The colour the page draws at its client point (X, Y), from its own
+    // drawing, never read back from the screen (clNone when it cannot tell):
+    // a group's rounded corners show it, also in a paint into a bitmap.
+    virtual TColor PageColorAt(int X, int Y) { (void)X; (void)Y; return clNone; }
 
     // Key tips and the keyboard (the page's side, in the ribbon library).
     // The page's group key-tip level, its typed text and its tab key tip.

@@ -46,18 +46,16 @@ void HLine(TCanvas* canvas, int x1, int x2, int y, TColor color) {
 
 // What shows behind the toolbar at its client point (X, Y): the dock
 // panel's background image where the toolbar docks in one (the panel keeps
-// it for this), the page beside it on a ribbon page, else Fallback.
+// it for this), the page beside it on a ribbon page (as the page draws it),
+// else Fallback. Nothing is read back from the screen: a paint into a bitmap
+// comes out the same whatever the screen shows.
 TColor BehindToolBar(const TControl* bar, int X, int Y, TColor Fallback) {
     TWinControl* parent = bar->GetParent();
-    if (parent && dynamic_cast<IAdvToolBarPage*>(parent)) {
-        // A ribbon page: what the page shows in the same row just beside
-        // the toolbar, when its window shows it.
-        if (!parent->HandleAllocated() || !IsWindowVisible(parent->GetHandle())) return Fallback;
+    if (auto* page = dynamic_cast<IAdvToolBarPage*>(parent)) {
+        // What the page draws in the same row just beside the toolbar.
         int px = X < bar->GetWidth() / 2 ? bar->GetLeft() - 1 : bar->GetLeft() + bar->GetWidth();
-        HDC dc = GetDC(parent->GetHandle());
-        COLORREF c = GetPixel(dc, px, bar->GetTop() + Y);
-        ReleaseDC(parent->GetHandle(), dc);
-        return c == CLR_INVALID ? Fallback : static_cast<TColor>(c);
+        TColor c = page->PageColorAt(px, bar->GetTop() + Y);
+        return c == clNone ? Fallback : c;
     }
     auto* panel = dynamic_cast<TAdvDockPanel*>(parent);
     TBitmap* image = panel ? panel->GetDockImage() : nullptr;

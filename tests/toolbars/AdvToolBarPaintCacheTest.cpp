@@ -29,6 +29,8 @@ public:
     TGroupAppearance* PageTabGroupAppearance() override { return TabGroup; }
     bool PageOnGlass() override { return Glass; }
     TGDIPPicture* PageOptionPicture(bool) override { return OptionPicture; }
+    // The page draws one colour everywhere.
+    TColor PageColorAt(int, int) override { return Face; }
 
     TColor Face = static_cast<TColor>(0x00C08040);
     TToolBarAppearance* Tones = nullptr;

@@ -338,6 +338,7 @@ public:
     using TCustomControl::TCustomControl;
     int ToolBarIndexOf(TAdvCustomToolBar*) override { return 0; }
     void MoveToolBarTo(TAdvCustomToolBar*, int) override {}
+    TColor PageColorAt(int, int) override { return clLime; }
 
 protected:
     void Paint() override {
