@@ -574,13 +574,13 @@ void TWinControl::WMSize(TMessage& Message) {
 
 TRect TWinControl::GetClientRect() {
     if (!FHandle) {
-        // Before a control shows (while its form is read, or before the form
-        // or the control is shown) it places its children; asking the window
-        // for its client area would make the windows of its parents up to
-        // the form then, and every later size or place change would cost a
-        // round trip to the window server. The frame the creation parameters
-        // will give serves until the window exists.
-        return AlignClientRect();
+        // While a form is being read its controls place themselves; asking
+        // the window for its client area would make the form's window then,
+        // and every later size or place change read from the description
+        // would cost a round trip to the window server. The frame the
+        // creation parameters will give serves until the window exists.
+        for (TComponent* c = this; c; c = c->Owner())
+            if (c->ComponentState().Contains(csLoading)) return AlignClientRect();
     }
     RECT r{};
     ::GetClientRect(GetHandle(), &r);
