@@ -660,7 +660,10 @@ void TCustomAdvPanel::Assign(TPersistent* Source) {
 void TCustomAdvPanel::Loaded() {
     TCustomPanel::Loaded();
     if (FPosition->GetSave()) LoadPosition();
-    if (GetParent() || HandleAllocated()) FTopLeft = ClientToScreen(TPoint(0, 0));
+    // Where the panel lies on the screen matters only once it can be dragged
+    // (a move reads it afresh); asking now would make the windows of the
+    // whole form being read, long before it shows.
+    if (HandleAllocated()) FTopLeft = ClientToScreen(TPoint(0, 0));
     FWidthHeight = TPoint(GetWidth(), GetHeight());
     FOldCursor = GetCursor();
     FOldColor = GetColor();

@@ -662,7 +662,22 @@ void TAdvCustomToolBar::CMControlChange(TMessage& Message) {
                 control->SetLeft(last->GetLeft() + last->GetWidth() + 1);
             }
             ListControl(control);
-            PrepareJoiningControl(control);
+            {
+                // A glow button takes the group's look one property at a
+                // time, and its window (made as it joined) would be
+                // invalidated for each: its redrawing is held meanwhile and
+                // it is invalidated once.
+                auto* glow = dynamic_cast<TAdvCustomGlowButton*>(control);
+                HWND held = glow && glow->HandleAllocated() && IsWindowVisible(glow->GetHandle()) ? glow->GetHandle()
+                                                                                                  : nullptr;
+                if (held) SendMessageW(held, WM_SETREDRAW, FALSE, 0);
+                TScopeExit redraw([&] {
+                    if (!held) return;
+                    SendMessageW(held, WM_SETREDRAW, TRUE, 0);
+                    control->Invalidate();
+                });
+                PrepareJoiningControl(control);
+            }
             ArrangeControls();
         }
     } else {
@@ -718,7 +733,20 @@ void TAdvCustomToolBar::UpdatePageSize() {
         if (empty) width = 0;
     }
     if (width != FWidth) {
-        SetBounds(FLeft, FTop, width, FHeight);
+        // Only the width changes, and the controls are laid out from the
+        // group's left edge: the resize lays them out again only when the
+        // caption's room moved with it.
+        const TRect area = GetControlsRect();
+        {
+            const bool positioning = FInternalControlPositioning;
+            FInternalControlPositioning = true;
+            TScopeExit restore([&] { FInternalControlPositioning = positioning; });
+            SetBounds(FLeft, FTop, width, FHeight);
+        }
+        const TRect now = GetControlsRect();
+        if (FPropertiesLoaded && IsGroupHosted() &&
+            (now.Left != area.Left || now.Top != area.Top || now.Bottom != area.Bottom))
+            ArrangeControls();
         // A ribbon page lines its groups up again when one changes its width.
         if (FParent) FParent->Realign();
     }

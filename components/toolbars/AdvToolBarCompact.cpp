@@ -65,27 +65,31 @@ bool CanGrowFrom(TControl* C, TButtonSizeState S) {
 // along because the size steps are reached from the page's fitting pass
 // through toolbar calls that carry no context; one pass runs at a time, on
 // the main thread.
-std::map<std::pair<TControl*, int>, int>* MeasureCache = nullptr;
+std::map<std::pair<TControl*, int>, TSize>* MeasureCache = nullptr;
 
-int WidthIn(TControl* C, TButtonSizeState S) {
+// A button's size in a state, measured once in a pass.
+TSize SizeIn(TControl* C, TButtonSizeState S) {
     if (MeasureCache) {
         auto it = MeasureCache->find({C, S});
         if (it != MeasureCache->end()) return it->second;
     }
     int w = 0, h = 0;
     static_cast<TAdvCustomGlowButton*>(Sizable(C))->GetButtonSize(S, w, h);
-    if (MeasureCache) (*MeasureCache)[{C, S}] = w;
-    return w;
+    if (MeasureCache) (*MeasureCache)[{C, S}] = TSize{w, h};
+    return TSize{w, h};
 }
 
+int WidthIn(TControl* C, TButtonSizeState S) { return SizeIn(C, S).cx; }
+
 // Gives each button of a step its new state and size, then lays the group
-// out again. A large button fills the band above the group's caption.
+// out again. A large button fills the band above the group's caption. The
+// sizes are those the step was chosen by.
 void ApplyState(TAdvCustomToolBar* ToolBar, const std::vector<TControl*>& Run, TButtonSizeState State) {
     auto& natural = ToolBar->*ToolBarAccess::NaturalHeights();
     for (TControl* c : Run) {
         auto* b = Sizable(c);
-        int w = 0, h = 0;
-        b->GetButtonSize(State, w, h);
+        const TSize size = SizeIn(c, State);
+        int w = size.cx, h = size.cy;
         // Sized right below: painting now would only measure it again.
         b->SetButtonSizeState(State, false);
         if (State == bsLarge)

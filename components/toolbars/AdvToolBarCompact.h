@@ -111,7 +111,7 @@ public:
 private:
     bool FOuter = false;
     // The measures by button and size state (the outermost scope's only).
-    std::map<std::pair<TControl*, int>, int> FMeasures;
+    std::map<std::pair<TControl*, int>, TSize> FMeasures;
 };
 void GrowToLargest(TAdvCustomToolBar* ToolBar);
 

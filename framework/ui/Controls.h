@@ -1061,6 +1061,10 @@ protected:
     // have: the frame the system's non-client sizing gives the creation
     // parameters. A control that sizes its own frame answers by its rule.
     virtual TRect CreationClientRect();
+    // Whether the window at the top of this control's parents (its form's)
+    // exists: until it does, nothing of this control shows, and no question
+    // about its geometry is worth making its window.
+    bool TopWindowMade() const;
     // A control that joins the aligned ones (inserted, or its Align set)
     // goes after those of its alignment: it is moved just past them.
     void PlaceAfterAligned(TControl* AControl);

@@ -147,7 +147,12 @@ void TWinControl::CreateSubClass(TCreateParams& Params, const wchar_t* ControlCl
 }
 
 void TWinControl::CreateWnd() {
-    if (FParent) FParent->HandleNeeded();
+    // A hidden child whose form has no window yet (a helper window that only
+    // hears messages) is made on the parking window, and joins its parent's
+    // window when that is made: making the parent's now would make the
+    // windows of every parent up to the form long before the form shows.
+    const bool parked = FParent && !FParent->FHandle && !FVisible && !TopWindowMade();
+    if (FParent && !parked) FParent->HandleNeeded();
     TCreateParams params;
     CreateParams(params);
     if (!params.WndParent && (params.Style & WS_CHILD)) params.WndParent = ParkingWindow();
@@ -217,7 +222,7 @@ void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
 void TWinControl::CreateHandle() {
     if (FHandle) return;
     CreateWnd();
-    if (FParent && (GetWindowLongPtrW(FHandle, GWL_STYLE) & WS_CHILD)) {
+    if (FParent && FParent->FHandle && (GetWindowLongPtrW(FHandle, GWL_STYLE) & WS_CHILD)) {
         // A new window goes below its siblings. It is in its place when the
         // window right above it is the one it belongs below (the parent
         // makes its children's windows from the topmost down).
@@ -236,6 +241,13 @@ void TWinControl::CreateHandle() {
             SetWindowPos(FHandle, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         }
     }
+    // Hidden children made before this window (see CreateWnd) move into it.
+    for (TWinControl* w : FWinControls)
+        if (w->FHandle && ::GetParent(w->FHandle) != FHandle && ::GetParent(w->FHandle) == ParkingWindow()) {
+            ::SetParent(w->FHandle, FHandle);
+            FBottomChild = nullptr;
+            SetWindowPos(w->FHandle, PrecedingWindow(w), w->FLeft, w->FTop, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+        }
     for (int i = 0; i < GetControlCount(); ++i) GetControl(i)->UpdateAnchorRules();
 }
 
@@ -254,7 +266,8 @@ HWND TWinControl::GetHandle() {
 
 void TWinControl::HandleNeeded() {
     if (FHandle) return;
-    if (FParent) FParent->HandleNeeded();
+    // A hidden child may be made before its parents (see CreateWnd).
+    if (FParent && (FVisible || TopWindowMade())) FParent->HandleNeeded();
     CreateHandle();
 }
 
@@ -648,6 +661,12 @@ void TWinControl::AdjustClientRect(TRect& Rect) { Rect = FPadding->Deflate(Rect)
 
 TRect TWinControl::AlignClientRect() { return FHandle ? GetClientRect() : CreationClientRect(); }
 
+bool TWinControl::TopWindowMade() const {
+    const TWinControl* top = this;
+    while (top->FParent) top = top->FParent;
+    return top->FHandle || top->FParentWindow;
+}
+
 TRect TWinControl::CreationClientRect() {
     TCreateParams params;
     {
@@ -658,6 +677,10 @@ TRect TWinControl::CreationClientRect() {
     AdjustWindowRectEx(&frame, params.Style, FALSE, params.ExStyle);
     int frameWidth = static_cast<int>(frame.right - frame.left);
     int frameHeight = static_cast<int>(frame.bottom - frame.top);
+    // The window takes its border width inside the system's frame (see
+    // WMNCCalcSize).
+    frameWidth += 2 * std::max(0, FBorderWidth);
+    frameHeight += 2 * std::max(0, FBorderWidth);
     return TRect(0, 0, std::max(0, FWidth - frameWidth), std::max(0, FHeight - frameHeight));
 }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "ControlHost.h"
+#include "ExtCtrls.h"
+#include "Forms.h"
 #include "SysUtils.h"
 #include "WindowObjects.h"
 
@@ -72,6 +74,37 @@ TEST(WindowCreation, WindowsMadeInsideAnotherWindowsCreationBindToTheirOwnContro
     EXPECT_EQ(GetWindowObject(outer->GetHandle()), outer);
     EXPECT_EQ(GetWindowObject(inner->GetHandle()), inner);
     EXPECT_EQ(TWindowCreation::Current(), nullptr) << "every creation scope ended";
+}
+
+// Before a form shows, a hidden helper child that needs its window (to hear
+// messages) gets it without its parents'; it joins its parent's window, in
+// its place, when that is made.
+TEST(WindowCreation, AHiddenHelperChildMadeBeforeItsFormJoinsItsParentsWindowLater) {
+    auto* form = CreateNew<TForm>(nullptr);
+    TScopeExit freeForm([&] { delete form; });
+    auto* panel = Create<TPanel>(form);
+    panel->SetParent(form);
+    panel->SetBorderWidth(3);
+    panel->SetBounds(10, 20, 200, 100);
+    auto* helper = Create<TPanel>(form);
+    helper->SetVisible(false);
+    helper->SetParent(panel);
+    helper->SetBounds(5, 6, 10, 10);
+
+    HWND helperWnd = helper->GetHandle();
+    ASSERT_NE(helperWnd, nullptr);
+    EXPECT_FALSE(form->HandleAllocated() || panel->HandleAllocated()) << "the helper's parents were made";
+
+    form->Show();
+    ASSERT_TRUE(panel->HandleAllocated());
+    EXPECT_EQ(GetParent(helperWnd), panel->GetHandle()) << "the helper joined its parent's window";
+    EXPECT_EQ(helper->GetHandle(), helperWnd);
+    RECT r{};
+    GetWindowRect(helperWnd, &r);
+    POINT at{r.left, r.top};
+    ScreenToClient(panel->GetHandle(), &at);
+    EXPECT_EQ(at.x, 5);
+    EXPECT_EQ(at.y, 6);
 }
 
 }  // namespace
