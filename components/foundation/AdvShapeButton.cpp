@@ -951,7 +951,7 @@ void TAdvCustomShapeButton::DrawGlassPicture() { DrawPictureAndCaption(GetCanvas
 void TAdvCustomShapeButton::Paint() {
     if (!GetEnabled()) {
         FState = absDisabled;
-        FDragging = false;
+        FPress.Cancel();
     } else if (FState == absDisabled) {
         FState = (FDown && FGroupIndex != 0) ? absExclusive : absUp;
     }
@@ -1004,30 +1004,29 @@ void TAdvCustomShapeButton::UnHotTimerTick(TObject*) {
     }
 }
 
+static AdvGlowButton::TAdvButtonState StateOfLook(TPressLook Look) {
+    return Look == plDown ? absDown : Look == plExclusive ? absExclusive : absUp;
+}
+
 void TAdvCustomShapeButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TFreeGuard guard(this);  // OnMouseDown may free the button
     TCustomControl::MouseDown(Button, Shift, X, Y);
     if (guard.Freed() || Button != mbLeft || !GetEnabled() || ComponentState().Contains(csDesigning)) return;
     FMouseDownInControl = true;
-    if (!FDown) {
+    if (FPress.Press(FDown, FStyle == tasCheck)) {
         FState = absDown;
-        Invalidate();
+        // A check button shows its press at once.
+        FStyle == tasCheck ? Repaint() : Invalidate();
     }
-    if (FStyle == tasCheck) {
-        FState = absDown;
-        Repaint();
-    }
-    FDragging = true;
 }
 
 void TAdvCustomShapeButton::MouseMove(TShiftState Shift, int X, int Y) {
     TFreeGuard guard(this);  // OnMouseMove may free the button
     TCustomControl::MouseMove(Shift, X, Y);
     if (guard.Freed() || ComponentState().Contains(csDesigning)) return;
-    if (FDragging) {
-        bool in = X >= 0 && X < GetClientWidth() && Y >= 0 && Y < GetClientHeight();
-        AdvGlowButton::TAdvButtonState s = in ? (FDown ? absExclusive : absDown) : (FDown ? absExclusive : absUp);
-        if (FStyle == tasCheck && FDown) s = absDown;
+    if (FPress.Tracking()) {
+        AdvGlowButton::TAdvButtonState s =
+            StateOfLook(FPress.Follow(X, Y, GetClientWidth(), GetClientHeight(), FDown, FStyle == tasCheck));
         if (s != FState) {
             FState = s;
             Invalidate();
@@ -1043,25 +1042,23 @@ void TAdvCustomShapeButton::MouseUp(TMouseButton Button, TShiftState Shift, int 
     if (guard.Freed() || ComponentState().Contains(csDesigning)) return;
     FMouseDownInControl = false;
     Invalidate();
-    if (FDragging) {
-        FDragging = false;
-        bool in = X >= 0 && X < GetClientWidth() && Y >= 0 && Y < GetClientHeight();
-        if (FGroupIndex != 0) {
-            if (in) {
-                SetDown(!FDown);
-                if (FDown) Invalidate();
-            } else if (FDown) {
-                FState = absExclusive;
-            }
-        } else {
-            FState = absUp;
-            FMouseInControl = false;
-            FHot = false;
-            if (FStyle == tasCheck) SetDown(!FDown);
-            if (in) Invalidate();
-        }
-        UpdateTracking();
+    switch (FPress.Release(X, Y, GetClientWidth(), GetClientHeight(), FGroupIndex != 0, FDown)) {
+    case peNone: return;
+    case peToggle:
+        SetDown(!FDown);
+        if (FDown) Invalidate();
+        break;
+    case peExclusive: FState = absExclusive; break;
+    case peKeep: break;
+    case peUngrouped:
+        FState = absUp;
+        FMouseInControl = false;
+        FHot = false;
+        if (FStyle == tasCheck) SetDown(!FDown);
+        if (FPress.ReleasedInside()) Invalidate();
+        break;
     }
+    UpdateTracking();
 }
 
 void TAdvCustomShapeButton::Click() {

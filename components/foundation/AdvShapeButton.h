@@ -11,6 +11,7 @@
 
 #include "ActnList.h"
 #include "AdvButtonActionLink.h"
+#include "AdvButtonPress.h"
 #include "AdvGDIP.h"
 #include "AdvGlowButton.h"
 #include "AdvHintInfo.h"
@@ -292,7 +293,7 @@ private:
     AdvGlowButton::TAdvButtonState FState = AdvGlowButton::absUp;
     bool FMouseDownInControl = false;
     bool FGrouped = true;
-    bool FDragging = false;
+    TButtonPress FPress;
     TTimer* FUnHotTimer = nullptr;
     bool FInitialDown = false;
     bool FHasInitialDown = false;
