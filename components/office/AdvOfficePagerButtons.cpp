@@ -1023,7 +1023,7 @@ void TAdvOfficePager::UndockPage(TAdvOfficePage* Page, int X, int Y, int Width, 
     TAdvOfficePager* source = FClonedOfPager ? FClonedOfPager : this;
     // The page is listed by the pager it floats from, and knows that pager so
     // that freeing the page takes it off the list.
-    Page->FParentPager = source;
+    SetWatched(Page, Page->FParentPager, source, Page->FAdvOfficePager);
     RemoveAdvPage(Page);
     if (guard.Freed()) return;
     if (!source->FFloatingPages) source->FFloatingPages = Create<TDbgList>();
