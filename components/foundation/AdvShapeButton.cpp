@@ -246,32 +246,16 @@ void DrawButtonText(TCanvas* Canvas, TGPGraphics* Graphics, TAlignment Alignment
 // ===========================================================================
 // TFrameWindow
 
-TFrameWindow::TFrameWindow(TComponent* AOwner, int Dummy) : TCustomForm(AOwner, Dummy), FOwnerButton(AOwner) {
-    FHideTimer = Create<TTimer>(this);
-    FHideTimer->SetInterval(1);
-    FHideTimer->SetEnabled(false);
-    FHideTimer->SetOnTimer(TNotifyEvent(this, &TFrameWindow::HideTimerTick));
+TFrameWindow::TFrameWindow(TComponent* AOwner, int Dummy) : TAdvPopupForm(AOwner, Dummy) {
     GetFont()->SetName(L"Tahoma");
     SetDoubleBuffered(true);
 }
 
-void TFrameWindow::HideTimerTick(TObject*) {
-    FHideTimer->SetEnabled(false);
-    Hide();
-}
-
-void TFrameWindow::CreateParams(TCreateParams& Params) { TCustomForm::CreateParams(Params); }
-
-void TFrameWindow::UpdateRegion() {
-    if (!HandleAllocated() || FWidth <= 10) return;
-    HRGN rgn = Win7ScenicRibbonFlag() ? CreateRectRgn(0, 0, FWidth, FHeight)
-                                      : CreateRoundRectRgn(0, 0, FWidth + 1, FHeight + 1, 4, 4);
-    SetWindowRgn(FHandle, rgn, TRUE);
-}
+void TFrameWindow::UpdateRegion() { SetPopupRegion(Win7ScenicRibbonFlag(), 1); }
 
 void TFrameWindow::Paint() {
     TCustomForm::Paint();
-    auto* button = dynamic_cast<TAdvCustomShapeButton*>(FOwnerButton);
+    auto* button = dynamic_cast<TAdvCustomShapeButton*>(FOwner);
     TGPGraphics g(GetCanvas()->GetHandle());
     TColor c = button ? button->GetAppearance()->GetColor() : clWhite;
     float x = button ? static_cast<float>(button->GetLeft()) : 0;
@@ -284,26 +268,25 @@ void TFrameWindow::Paint() {
     GetCanvas()->LineTo(FWidth, 0);
 }
 
+void TFrameWindow::KeepButtonFormActive() {
+    if (auto* button = dynamic_cast<TControl*>(FOwner))
+        if (TCustomForm* f = GetParentForm(button)) SendMessageW(f->GetHandle(), WM_NCACTIVATE, 1, 0);
+    UpdateRegion();
+}
+
 void TFrameWindow::WndProc(TMessage& Message) {
     switch (Message.Msg) {
     case WM_MOUSEACTIVATE: Message.Result = MA_NOACTIVATE; return;
     case WM_GETDLGCODE: Message.Result = 131; return;
-    case WM_ACTIVATE:
-        TCustomForm::WndProc(Message);
-        if (!ComponentState().Contains(csDestroying)) {
-            // The form above keeps its active caption.
-            if (auto* button = dynamic_cast<TControl*>(FOwnerButton))
-                if (TCustomForm* f = GetParentForm(button)) SendMessageW(f->GetHandle(), WM_NCACTIVATE, 1, 0);
-            UpdateRegion();
-        }
-        return;
     case WM_KEYDOWN:
-    case CM_DIALOGCHAR:
-        TCustomForm::WndProc(Message);
-        if (Message.WParam == VK_ESCAPE) Hide();
+    case CM_DIALOGCHAR: {
+        TFreeGuard guard(this);  // a key handler may free the window
+        TAdvPopupForm::WndProc(Message);
+        if (!guard.Freed() && Message.WParam == VK_ESCAPE) Hide();
         return;
     }
-    TCustomForm::WndProc(Message);
+    }
+    TAdvPopupForm::WndProc(Message);
 }
 
 // ===========================================================================
@@ -1158,13 +1141,8 @@ void TAdvCustomShapeButton::ForEachFrameStyle(void (*Call)(IWinStyle*, bool, int
 void TAdvCustomShapeButton::CreateFrameWindow() {
     if (FMenuFrame) return;
     FMenuFrame = CreateNew<TFrameWindow>(this);
-    FMenuFrame->SetBorderIcons(TBorderIcons());
-    FMenuFrame->SetBorderStyle(bsNone);
+    FMenuFrame->PreparePopup();
     FMenuFrame->SetCtl3D(false);
-    FMenuFrame->SetFormStyle(fsStayOnTop);
-    FMenuFrame->SetVisible(false);
-    FMenuFrame->SetAutoScroll(false);
-    FMenuFrame->SetBorderWidth(0);
     FMenuFrame->SetDoubleBuffered(true);
     FMenuFrame->OnHide = TNotifyEvent(this, &TAdvCustomShapeButton::FrameHidden);
 }

@@ -15,6 +15,7 @@
 #include "AdvGDIP.h"
 #include "AdvGlowButton.h"
 #include "AdvHintInfo.h"
+#include "AdvPopupForm.h"
 #include "AdvStyleIF.h"
 #include "Forms.h"
 #include "GDIPicture.h"
@@ -63,27 +64,27 @@ void DrawButtonText(TCanvas* Canvas, TGPGraphics* Graphics, TAlignment Alignment
                     TGPRectF LayoutRect, int LineAlignment);
 
 // The drop-down window that shows the button's Frame (the Office 2010
-// look's full-width application menu).
-class TFrameWindow : public TCustomForm {
-    T_CLASS(TFrameWindow, TCustomForm)
+// look's full-width application menu). Its owner is the button. It shows
+// without taking activation and does not hide when it loses it.
+class TFrameWindow : public TAdvPopupForm {
+    T_CLASS(TFrameWindow, TAdvPopupForm)
 public:
     TFrameWindow(TComponent* AOwner, int Dummy);
     void WndProc(TMessage& Message) override;
     // A plain rectangle with the scenic look, else 4-pixel round corners
     // (only for windows wider than 10).
     void UpdateRegion();
-    bool FHideOnDeActivate = true;
-    TComponent* FOwnerButton;
     bool FShowBorder = false;
-    TTimer* FHideTimer;
     TColor FBorderColor = clNone;
 
 protected:
-    void CreateParams(TCreateParams& Params) override;
     void Paint() override;
+    void PopupActivated() override { KeepButtonFormActive(); }
+    void PopupDeactivated() override { KeepButtonFormActive(); }
 
 private:
-    void HideTimerTick(TObject*);
+    // The form above keeps its active caption; the region is renewed.
+    void KeepButtonFormActive();
 };
 
 class TAdvShapeButtonAppearance : public TNotifyingPersistent {
