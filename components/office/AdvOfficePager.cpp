@@ -62,6 +62,11 @@ void TAdvOfficePage::Notification(TComponent* AComponent, TOperation Operation) 
     if (Operation != opRemove) return;
     ClearWatched(FAdvOfficePager, AComponent);
     ClearWatched(FParentPager, AComponent);
+    // The key tip and the close buttons are the pager's (made owned by it):
+    // they may go with it while the page lives on.
+    ClearWatched(FShortCutHint, AComponent);
+    ClearWatched(FCloseButton, AComponent);
+    ClearWatched(FCloseButtonChrome, AComponent);
 }
 
 void TAdvOfficePage::ProgressChanged(TObject*) {
@@ -284,7 +289,7 @@ void TAdvOfficePage::SelectFirstControl() { SelectFirst(); }
 
 void TAdvOfficePage::ShowShortCutHint() {
     if (!FAdvOfficePager) return;
-    if (!FShortCutHint) FShortCutHint = FAdvOfficePager->CreateShortCutHintWindow();
+    if (!FShortCutHint) SetWatched(this, FShortCutHint, FAdvOfficePager->CreateShortCutHintWindow());
     FShortCutHint->SetVisible(false);
     FShortCutHint->SetCaption(FShortCutHintText);
     TRect t = FAdvOfficePager->GetTabRect(this);
@@ -306,9 +311,10 @@ void TAdvOfficePage::ShowShortCutHint() {
 
 void TAdvOfficePage::HideShortCutHint() {
     if (!FShortCutHint || !FAdvOfficePager) return;
-    FShortCutHint->SetVisible(false);
-    FAdvOfficePager->FreeShortCutHintWindow(FShortCutHint);
-    FShortCutHint = nullptr;
+    TShortCutHintWindow* tip = FShortCutHint;
+    tip->SetVisible(false);
+    SetWatched(this, FShortCutHint, nullptr);
+    FAdvOfficePager->FreeShortCutHintWindow(tip);
 }
 
 IFloatingPagerWindow* TAdvOfficePage::FloatingWindow() {
@@ -816,8 +822,8 @@ void TAdvOfficePager::ReleaseCloseButton(TControl* Button, int Kind) {
 void TAdvOfficePager::ReleaseCloseButtons(TAdvOfficePage* Page) {
     TAdvGlowButton* glow = Page->FCloseButton;
     TAdvPagerButton* chrome = Page->FCloseButtonChrome;
-    Page->FCloseButton = nullptr;
-    Page->FCloseButtonChrome = nullptr;
+    SetWatched(Page, Page->FCloseButton, nullptr);
+    SetWatched(Page, Page->FCloseButtonChrome, nullptr);
     ReleaseCloseButton(glow, 0);
     ReleaseCloseButton(chrome, 1);
 }

@@ -293,11 +293,11 @@ void TAdvOfficePager::UpdateTabCloseButton(int i, bool anyTab) {
     if (FButtonSettings->GetCloseButtonLook() == cblChrome) {
         if (p->FCloseButton) {
             TAdvGlowButton* old = p->FCloseButton;
-            p->FCloseButton = nullptr;
+            SetWatched(p, p->FCloseButton, nullptr);
             ReleaseCloseButton(old, 0);
         }
         if (!p->FCloseButtonChrome) {
-            p->FCloseButtonChrome = Create<TAdvPagerButton>(this);
+            SetWatched(p, p->FCloseButtonChrome, Create<TAdvPagerButton>(this));
             p->FCloseButtonChrome->SetParent(this);
             p->FCloseButtonChrome->OnClick = TNotifyEvent(this, &TAdvOfficePager::ClosePage);
         }
@@ -305,11 +305,11 @@ void TAdvOfficePager::UpdateTabCloseButton(int i, bool anyTab) {
     } else {
         if (p->FCloseButtonChrome) {
             TAdvPagerButton* old = p->FCloseButtonChrome;
-            p->FCloseButtonChrome = nullptr;
+            SetWatched(p, p->FCloseButtonChrome, nullptr);
             ReleaseCloseButton(old, 1);
         }
         if (!p->FCloseButton) {
-            p->FCloseButton = MakeGlowButton(TNotifyEvent());
+            SetWatched(p, p->FCloseButton, MakeGlowButton(TNotifyEvent()));
             p->FCloseButton->OnMouseUp = TMouseEvent(this, &TAdvOfficePager::CloseButtonMouseUp);
         }
         p->FCloseButton->SetPicture(FButtonSettings->GetCloseButtonPicture());

@@ -2318,10 +2318,11 @@ TEST_F(PagerTest, APageDockedBackForgetsThePagerItFloatedFrom) {
     }
 }
 
-// A page watches its pager and the pager it floats from: freed while the
-// page lives on elsewhere, either link lets go, and the page's later changes
-// and its own free reach neither.
-TEST_F(PagerTest, APageOutlivingItsPagersForgetsThem) {
+// A page watches its pager, the pager it floats from, and the key tip and
+// close button its pager made for it (owned by that pager): freed while the
+// page lives on elsewhere, each link lets go, and the page's later changes,
+// a new pager's key tips and close buttons, and its own free reach none.
+TEST_F(PagerTest, APageOutlivingItsPagersForgetsThemAndWhatTheyMade) {
     SetCursorPos(1270, 1015);
     struct Row {
         const char* Name;
@@ -2332,20 +2333,37 @@ TEST_F(PagerTest, APageOutlivingItsPagersForgetsThem) {
         TFaultingHeapScope faulting;
         faultingheap::SetLabel(row.Name);
         TAdvOfficePager* a = NewPager();
+        a->SetCloseOnTab(true);
+        a->SetShowShortCutHints(true);
         TAdvOfficePage* page = NewPage(L"Wanderer", a);
+        page->SetShowClose(true);
+        page->SetShortCutHint(L"W");
         if (row.Floating) {
             a->UndockPage(page, 200, 150, 300, 200);
             ASSERT_TRUE(page->GetFloating());
             page->SetAdvOfficePager(nullptr);  // off its floating pager, still listed by a
             ASSERT_EQ(a->GetFloatingPageCount(), 1);
+        } else {
+            a->ShowTabShortCutHints();
+            ASSERT_NE(page->GetShortCutHintWindow(), nullptr);
         }
         page->SetParent(Form.Form);  // kept alive on the form
         delete a;
         PumpPending();
         EXPECT_EQ(page->GetAdvOfficePager(), nullptr);
+        EXPECT_EQ(page->GetShortCutHintWindow(), nullptr);
         page->SetCaption(L"Still here");
         page->SetImageIndex(1);
         RenderControl(page);
+        TAdvOfficePager* b = NewPager();
+        b->SetCloseOnTab(true);
+        b->SetShowShortCutHints(true);
+        page->SetAdvOfficePager(b);
+        b->ShowTabShortCutHints();
+        EXPECT_NE(page->GetShortCutHintWindow(), nullptr);
+        page->SetAdvOfficePager(nullptr);
+        page->SetShowClose(false);
+        delete b;
         delete page;
         PumpPending();
         faultingheap::SetLabel(nullptr);
