@@ -246,32 +246,16 @@ void DrawButtonText(TCanvas* Canvas, TGPGraphics* Graphics, TAlignment Alignment
 // ===========================================================================
 // TFrameWindow
 
-TFrameWindow::TFrameWindow(TComponent* AOwner, int Dummy) : TCustomForm(AOwner, Dummy), FOwnerButton(AOwner) {
-    FHideTimer = Create<TTimer>(this);
-    FHideTimer->SetInterval(1);
-    FHideTimer->SetEnabled(false);
-    FHideTimer->SetOnTimer(TNotifyEvent(this, &TFrameWindow::HideTimerTick));
+TFrameWindow::TFrameWindow(TComponent* AOwner, int Dummy) : TAdvPopupForm(AOwner, Dummy) {
     GetFont()->SetName(L"Tahoma");
     SetDoubleBuffered(true);
 }
 
-void TFrameWindow::HideTimerTick(TObject*) {
-    FHideTimer->SetEnabled(false);
-    Hide();
-}
-
-void TFrameWindow::CreateParams(TCreateParams& Params) { TCustomForm::CreateParams(Params); }
-
-void TFrameWindow::UpdateRegion() {
-    if (!HandleAllocated() || FWidth <= 10) return;
-    HRGN rgn = Win7ScenicRibbonFlag() ? CreateRectRgn(0, 0, FWidth, FHeight)
-                                      : CreateRoundRectRgn(0, 0, FWidth + 1, FHeight + 1, 4, 4);
-    SetWindowRgn(FHandle, rgn, TRUE);
-}
+void TFrameWindow::UpdateRegion() { SetPopupRegion(Win7ScenicRibbonFlag(), 1); }
 
 void TFrameWindow::Paint() {
     TCustomForm::Paint();
-    auto* button = dynamic_cast<TAdvCustomShapeButton*>(FOwnerButton);
+    auto* button = dynamic_cast<TAdvCustomShapeButton*>(FOwner);
     TGPGraphics g(GetCanvas()->GetHandle());
     TColor c = button ? button->GetAppearance()->GetColor() : clWhite;
     float x = button ? static_cast<float>(button->GetLeft()) : 0;
@@ -284,26 +268,25 @@ void TFrameWindow::Paint() {
     GetCanvas()->LineTo(FWidth, 0);
 }
 
+void TFrameWindow::KeepButtonFormActive() {
+    if (auto* button = dynamic_cast<TControl*>(FOwner))
+        if (TCustomForm* f = GetParentForm(button)) SendMessageW(f->GetHandle(), WM_NCACTIVATE, 1, 0);
+    UpdateRegion();
+}
+
 void TFrameWindow::WndProc(TMessage& Message) {
     switch (Message.Msg) {
     case WM_MOUSEACTIVATE: Message.Result = MA_NOACTIVATE; return;
     case WM_GETDLGCODE: Message.Result = 131; return;
-    case WM_ACTIVATE:
-        TCustomForm::WndProc(Message);
-        if (!ComponentState().Contains(csDestroying)) {
-            // The form above keeps its active caption.
-            if (auto* button = dynamic_cast<TControl*>(FOwnerButton))
-                if (TCustomForm* f = GetParentForm(button)) SendMessageW(f->GetHandle(), WM_NCACTIVATE, 1, 0);
-            UpdateRegion();
-        }
-        return;
     case WM_KEYDOWN:
-    case CM_DIALOGCHAR:
-        TCustomForm::WndProc(Message);
-        if (Message.WParam == VK_ESCAPE) Hide();
+    case CM_DIALOGCHAR: {
+        TFreeGuard guard(this);  // a key handler may free the window
+        TAdvPopupForm::WndProc(Message);
+        if (!guard.Freed() && Message.WParam == VK_ESCAPE) Hide();
         return;
     }
-    TCustomForm::WndProc(Message);
+    }
+    TAdvPopupForm::WndProc(Message);
 }
 
 // ===========================================================================
@@ -951,7 +934,7 @@ void TAdvCustomShapeButton::DrawGlassPicture() { DrawPictureAndCaption(GetCanvas
 void TAdvCustomShapeButton::Paint() {
     if (!GetEnabled()) {
         FState = absDisabled;
-        FDragging = false;
+        FPress.Cancel();
     } else if (FState == absDisabled) {
         FState = (FDown && FGroupIndex != 0) ? absExclusive : absUp;
     }
@@ -1004,30 +987,29 @@ void TAdvCustomShapeButton::UnHotTimerTick(TObject*) {
     }
 }
 
+static AdvGlowButton::TAdvButtonState StateOfLook(TPressLook Look) {
+    return Look == plDown ? absDown : Look == plExclusive ? absExclusive : absUp;
+}
+
 void TAdvCustomShapeButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TFreeGuard guard(this);  // OnMouseDown may free the button
     TCustomControl::MouseDown(Button, Shift, X, Y);
     if (guard.Freed() || Button != mbLeft || !GetEnabled() || ComponentState().Contains(csDesigning)) return;
     FMouseDownInControl = true;
-    if (!FDown) {
+    if (FPress.Press(FDown, FStyle == tasCheck)) {
         FState = absDown;
-        Invalidate();
+        // A check button shows its press at once.
+        FStyle == tasCheck ? Repaint() : Invalidate();
     }
-    if (FStyle == tasCheck) {
-        FState = absDown;
-        Repaint();
-    }
-    FDragging = true;
 }
 
 void TAdvCustomShapeButton::MouseMove(TShiftState Shift, int X, int Y) {
     TFreeGuard guard(this);  // OnMouseMove may free the button
     TCustomControl::MouseMove(Shift, X, Y);
     if (guard.Freed() || ComponentState().Contains(csDesigning)) return;
-    if (FDragging) {
-        bool in = X >= 0 && X < GetClientWidth() && Y >= 0 && Y < GetClientHeight();
-        AdvGlowButton::TAdvButtonState s = in ? (FDown ? absExclusive : absDown) : (FDown ? absExclusive : absUp);
-        if (FStyle == tasCheck && FDown) s = absDown;
+    if (FPress.Tracking()) {
+        AdvGlowButton::TAdvButtonState s =
+            StateOfLook(FPress.Follow(X, Y, GetClientWidth(), GetClientHeight(), FDown, FStyle == tasCheck));
         if (s != FState) {
             FState = s;
             Invalidate();
@@ -1043,25 +1025,23 @@ void TAdvCustomShapeButton::MouseUp(TMouseButton Button, TShiftState Shift, int 
     if (guard.Freed() || ComponentState().Contains(csDesigning)) return;
     FMouseDownInControl = false;
     Invalidate();
-    if (FDragging) {
-        FDragging = false;
-        bool in = X >= 0 && X < GetClientWidth() && Y >= 0 && Y < GetClientHeight();
-        if (FGroupIndex != 0) {
-            if (in) {
-                SetDown(!FDown);
-                if (FDown) Invalidate();
-            } else if (FDown) {
-                FState = absExclusive;
-            }
-        } else {
-            FState = absUp;
-            FMouseInControl = false;
-            FHot = false;
-            if (FStyle == tasCheck) SetDown(!FDown);
-            if (in) Invalidate();
-        }
-        UpdateTracking();
+    switch (FPress.Release(X, Y, GetClientWidth(), GetClientHeight(), FGroupIndex != 0, FDown)) {
+    case peNone: return;
+    case peToggle:
+        SetDown(!FDown);
+        if (FDown) Invalidate();
+        break;
+    case peExclusive: FState = absExclusive; break;
+    case peKeep: break;
+    case peUngrouped:
+        FState = absUp;
+        FMouseInControl = false;
+        FHot = false;
+        if (FStyle == tasCheck) SetDown(!FDown);
+        if (FPress.ReleasedInside()) Invalidate();
+        break;
     }
+    UpdateTracking();
 }
 
 void TAdvCustomShapeButton::Click() {
@@ -1161,13 +1141,8 @@ void TAdvCustomShapeButton::ForEachFrameStyle(void (*Call)(IWinStyle*, bool, int
 void TAdvCustomShapeButton::CreateFrameWindow() {
     if (FMenuFrame) return;
     FMenuFrame = CreateNew<TFrameWindow>(this);
-    FMenuFrame->SetBorderIcons(TBorderIcons());
-    FMenuFrame->SetBorderStyle(bsNone);
+    FMenuFrame->PreparePopup();
     FMenuFrame->SetCtl3D(false);
-    FMenuFrame->SetFormStyle(fsStayOnTop);
-    FMenuFrame->SetVisible(false);
-    FMenuFrame->SetAutoScroll(false);
-    FMenuFrame->SetBorderWidth(0);
     FMenuFrame->SetDoubleBuffered(true);
     FMenuFrame->OnHide = TNotifyEvent(this, &TAdvCustomShapeButton::FrameHidden);
 }

@@ -11,9 +11,11 @@
 
 #include "ActnList.h"
 #include "AdvButtonActionLink.h"
+#include "AdvButtonPress.h"
 #include "AdvGDIP.h"
 #include "AdvGlowButton.h"
 #include "AdvHintInfo.h"
+#include "AdvPopupForm.h"
 #include "AdvStyleIF.h"
 #include "Forms.h"
 #include "GDIPicture.h"
@@ -62,27 +64,27 @@ void DrawButtonText(TCanvas* Canvas, TGPGraphics* Graphics, TAlignment Alignment
                     TGPRectF LayoutRect, int LineAlignment);
 
 // The drop-down window that shows the button's Frame (the Office 2010
-// look's full-width application menu).
-class TFrameWindow : public TCustomForm {
-    T_CLASS(TFrameWindow, TCustomForm)
+// look's full-width application menu). Its owner is the button. It shows
+// without taking activation and does not hide when it loses it.
+class TFrameWindow : public TAdvPopupForm {
+    T_CLASS(TFrameWindow, TAdvPopupForm)
 public:
     TFrameWindow(TComponent* AOwner, int Dummy);
     void WndProc(TMessage& Message) override;
     // A plain rectangle with the scenic look, else 4-pixel round corners
     // (only for windows wider than 10).
     void UpdateRegion();
-    bool FHideOnDeActivate = true;
-    TComponent* FOwnerButton;
     bool FShowBorder = false;
-    TTimer* FHideTimer;
     TColor FBorderColor = clNone;
 
 protected:
-    void CreateParams(TCreateParams& Params) override;
     void Paint() override;
+    void PopupActivated() override { KeepButtonFormActive(); }
+    void PopupDeactivated() override { KeepButtonFormActive(); }
 
 private:
-    void HideTimerTick(TObject*);
+    // The form above keeps its active caption; the region is renewed.
+    void KeepButtonFormActive();
 };
 
 class TAdvShapeButtonAppearance : public TNotifyingPersistent {
@@ -292,7 +294,7 @@ private:
     AdvGlowButton::TAdvButtonState FState = AdvGlowButton::absUp;
     bool FMouseDownInControl = false;
     bool FGrouped = true;
-    bool FDragging = false;
+    TButtonPress FPress;
     TTimer* FUnHotTimer = nullptr;
     bool FInitialDown = false;
     bool FHasInitialDown = false;

@@ -57,6 +57,18 @@ TAdvOfficePage::~TAdvOfficePage() {
     FreeAndNil(FBkgCache);
 }
 
+void TAdvOfficePage::Notification(TComponent* AComponent, TOperation Operation) {
+    TCustomControl::Notification(AComponent, Operation);
+    if (Operation != opRemove) return;
+    ClearWatched(FAdvOfficePager, AComponent);
+    ClearWatched(FParentPager, AComponent);
+    // The key tip and the close buttons are the pager's (made owned by it):
+    // they may go with it while the page lives on.
+    ClearWatched(FShortCutHint, AComponent);
+    ClearWatched(FCloseButton, AComponent);
+    ClearWatched(FCloseButtonChrome, AComponent);
+}
+
 void TAdvOfficePage::ProgressChanged(TObject*) {
     if (FAdvOfficePager) FAdvOfficePager->Invalidate();
     Invalidate();
@@ -277,7 +289,7 @@ void TAdvOfficePage::SelectFirstControl() { SelectFirst(); }
 
 void TAdvOfficePage::ShowShortCutHint() {
     if (!FAdvOfficePager) return;
-    if (!FShortCutHint) FShortCutHint = FAdvOfficePager->CreateShortCutHintWindow();
+    if (!FShortCutHint) SetWatched(this, FShortCutHint, FAdvOfficePager->CreateShortCutHintWindow());
     FShortCutHint->SetVisible(false);
     FShortCutHint->SetCaption(FShortCutHintText);
     TRect t = FAdvOfficePager->GetTabRect(this);
@@ -299,9 +311,10 @@ void TAdvOfficePage::ShowShortCutHint() {
 
 void TAdvOfficePage::HideShortCutHint() {
     if (!FShortCutHint || !FAdvOfficePager) return;
-    FShortCutHint->SetVisible(false);
-    FAdvOfficePager->FreeShortCutHintWindow(FShortCutHint);
-    FShortCutHint = nullptr;
+    TShortCutHintWindow* tip = FShortCutHint;
+    tip->SetVisible(false);
+    SetWatched(this, FShortCutHint, nullptr);
+    FAdvOfficePager->FreeShortCutHintWindow(tip);
 }
 
 IFloatingPagerWindow* TAdvOfficePage::FloatingWindow() {
@@ -532,26 +545,42 @@ void TAdvOfficePage::PaintTabSeam() {
 }
 
 // Rounded corners: the pixels just outside the page on the pager show
-// through the page's corners.
+// through the page's corners. They come from the pager's own drawing (its
+// face without its pages, drawn into a bitmap here), never from the screen:
+// a page painted into memory, or one whose pager is hidden or covered, gets
+// the same corners.
 void TAdvOfficePage::PaintRoundedCorners() {
     TAdvOfficePager* pager = FAdvOfficePager;
-    TRect r = GetClientRect();
-    TCanvas* c = GetCanvas();
-    HDC pdc = GetDC(pager->GetHandle());
-    if (pdc) {
-        TScopeExit release([&] { ReleaseDC(pager->GetHandle(), pdc); });
-        int L = GetLeft(), T = GetTop(), W = GetWidth(), H = GetHeight();
-        COLORREF tl = GetPixel(pdc, L - 1, T - 1), tl2 = GetPixel(pdc, L + 1, T - 1), tl3 = GetPixel(pdc, L - 1, T);
-        COLORREF bl = GetPixel(pdc, L - 1, T + H), tr = GetPixel(pdc, L + W, T), br = GetPixel(pdc, L + W, T + H);
-        HDC dc = c->GetHandle();
-        auto put = [&](int x, int y, COLORREF col) {
-            if (col != CLR_INVALID) SetPixel(dc, x, y, col);
-        };
-        put(r.Left, r.Top, tl), put(r.Left + 1, r.Top, tl2), put(r.Left, r.Top + 1, tl3);
-        put(r.Left, r.Bottom - 1, bl), put(r.Left + 1, r.Bottom - 1, bl), put(r.Left, r.Bottom - 2, bl);
-        put(r.Right - 1, r.Top, tr), put(r.Right - 2, r.Top, tr), put(r.Right - 1, r.Top + 1, tr);
-        put(r.Right - 1, r.Bottom - 1, br), put(r.Right - 2, r.Bottom - 1, br), put(r.Right - 1, r.Bottom - 2, br);
+    int pw = pager->GetClientWidth(), ph = pager->GetClientHeight();
+    if (pw <= 0 || ph <= 0) return;
+    HDC dc = GetCanvas()->GetHandle();
+    HBITMAP bmp = CreateTopDownBitmap32(dc, pw, ph);
+    HDC pdc = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(pdc, bmp);
+    TScopeExit release([&] {
+        SelectObject(pdc, old);
+        DeleteDC(pdc);
+        DeleteObject(bmp);
+    });
+    {
+        TFreeGuard guard(this), pagerGuard(pager);  // the pager's paint runs its OnDrawTab
+        pager->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(pdc), reinterpret_cast<LPARAM>(pdc));
+        if (guard.Freed() || pagerGuard.Freed()) return;
+        pager->Perform(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(pdc), PRF_CLIENT);
+        if (guard.Freed() || pagerGuard.Freed()) return;
     }
+    TRect r = GetClientRect();
+    int L = GetLeft(), T = GetTop(), W = GetWidth(), H = GetHeight();
+    COLORREF tl = GetPixel(pdc, L - 1, T - 1), tl2 = GetPixel(pdc, L + 1, T - 1), tl3 = GetPixel(pdc, L - 1, T);
+    COLORREF bl = GetPixel(pdc, L - 1, T + H), tr = GetPixel(pdc, L + W, T), br = GetPixel(pdc, L + W, T + H);
+    dc = GetCanvas()->GetHandle();
+    auto put = [&](int x, int y, COLORREF col) {
+        if (col != CLR_INVALID) SetPixel(dc, x, y, col);
+    };
+    put(r.Left, r.Top, tl), put(r.Left + 1, r.Top, tl2), put(r.Left, r.Top + 1, tl3);
+    put(r.Left, r.Bottom - 1, bl), put(r.Left + 1, r.Bottom - 1, bl), put(r.Left, r.Bottom - 2, bl);
+    put(r.Right - 1, r.Top, tr), put(r.Right - 2, r.Top, tr), put(r.Right - 1, r.Top + 1, tr);
+    put(r.Right - 1, r.Bottom - 1, br), put(r.Right - 2, r.Bottom - 1, br), put(r.Right - 1, r.Bottom - 2, br);
 }
 
 // ---------------------------------------------------------------------------
@@ -619,12 +648,9 @@ TAdvOfficePager::~TAdvOfficePager() {
     }
     if (FOfficePagerStyler && FOfficePagerStyler != FInternalOfficePagerStyler) FOfficePagerStyler->RemoveControl(this);
     FreeAndNil(FInternalOfficePagerStyler);
-    for (int i = 0; i < FAdvPages->Count(); ++i) PageAt(i)->FAdvOfficePager = nullptr;
-    if (FFloatingPages) {
-        for (int i = 0; i < FFloatingPages->Count(); ++i)
-            static_cast<TAdvOfficePage*>(FFloatingPages->Get(i))->FParentPager = nullptr;
-        FreeAndNil(FFloatingPages);
-    }
+    // The pages watch this pager (as their pager and as the one they float
+    // from): they let it go when it starts to go.
+    FreeAndNil(FFloatingPages);
     FreeAndNil(FAdvPages);
     FreeAndNil(FTabSettings);
     delete FTabScroller;
@@ -750,7 +776,7 @@ int TAdvOfficePager::AddAdvPage(TAdvOfficePage* Page) {
         TScopeExit reset([&] { Page->FUpdatingParent = false; });
         Page->SetParent(this);
     }
-    Page->FAdvOfficePager = this;
+    SetWatched(Page, Page->FAdvOfficePager, this, Page->FParentPager);
     SetPageBounds(Page);
     if (!FClonedOfPager) {
         // Docked in a pager of its own, the page floats no more: the pager it
@@ -759,7 +785,7 @@ int TAdvOfficePager::AddAdvPage(TAdvOfficePage* Page) {
         Page->FFloating = false;
         if (TAdvOfficePager* from = Page->FParentPager) {
             if (from->FFloatingPages) from->FFloatingPages->Remove(Page);
-            Page->FParentPager = nullptr;
+            SetWatched(Page, Page->FParentPager, nullptr, Page->FAdvOfficePager);
         }
     }
     if (floating) {
@@ -796,8 +822,8 @@ void TAdvOfficePager::ReleaseCloseButton(TControl* Button, int Kind) {
 void TAdvOfficePager::ReleaseCloseButtons(TAdvOfficePage* Page) {
     TAdvGlowButton* glow = Page->FCloseButton;
     TAdvPagerButton* chrome = Page->FCloseButtonChrome;
-    Page->FCloseButton = nullptr;
-    Page->FCloseButtonChrome = nullptr;
+    SetWatched(Page, Page->FCloseButton, nullptr);
+    SetWatched(Page, Page->FCloseButtonChrome, nullptr);
     ReleaseCloseButton(glow, 0);
     ReleaseCloseButton(chrome, 1);
 }
@@ -820,7 +846,7 @@ void TAdvOfficePager::RemoveAdvPage(TAdvOfficePage* Page) {
     // The page's key tip belongs to this pager: it goes before the page does.
     Page->HideShortCutHint();
     Page->StopGlow();
-    Page->FAdvOfficePager = nullptr;
+    SetWatched(Page, Page->FAdvOfficePager, nullptr, Page->FParentPager);
     if (!FDestroying) ReleaseCloseButtons(Page);
     if (target < 0 || target >= GetAdvPageCount())
         FActivePageIndex = -1;

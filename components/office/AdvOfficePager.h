@@ -582,6 +582,9 @@ public:
 
 protected:
     void Paint() override;
+    // The pager and the pager the page floats from are watched: either may
+    // go first.
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
     friend class TAdvOfficePager;

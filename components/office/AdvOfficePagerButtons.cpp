@@ -293,11 +293,11 @@ void TAdvOfficePager::UpdateTabCloseButton(int i, bool anyTab) {
     if (FButtonSettings->GetCloseButtonLook() == cblChrome) {
         if (p->FCloseButton) {
             TAdvGlowButton* old = p->FCloseButton;
-            p->FCloseButton = nullptr;
+            SetWatched(p, p->FCloseButton, nullptr);
             ReleaseCloseButton(old, 0);
         }
         if (!p->FCloseButtonChrome) {
-            p->FCloseButtonChrome = Create<TAdvPagerButton>(this);
+            SetWatched(p, p->FCloseButtonChrome, Create<TAdvPagerButton>(this));
             p->FCloseButtonChrome->SetParent(this);
             p->FCloseButtonChrome->OnClick = TNotifyEvent(this, &TAdvOfficePager::ClosePage);
         }
@@ -305,11 +305,11 @@ void TAdvOfficePager::UpdateTabCloseButton(int i, bool anyTab) {
     } else {
         if (p->FCloseButtonChrome) {
             TAdvPagerButton* old = p->FCloseButtonChrome;
-            p->FCloseButtonChrome = nullptr;
+            SetWatched(p, p->FCloseButtonChrome, nullptr);
             ReleaseCloseButton(old, 1);
         }
         if (!p->FCloseButton) {
-            p->FCloseButton = MakeGlowButton(TNotifyEvent());
+            SetWatched(p, p->FCloseButton, MakeGlowButton(TNotifyEvent()));
             p->FCloseButton->OnMouseUp = TMouseEvent(this, &TAdvOfficePager::CloseButtonMouseUp);
         }
         p->FCloseButton->SetPicture(FButtonSettings->GetCloseButtonPicture());
@@ -1023,7 +1023,7 @@ void TAdvOfficePager::UndockPage(TAdvOfficePage* Page, int X, int Y, int Width, 
     TAdvOfficePager* source = FClonedOfPager ? FClonedOfPager : this;
     // The page is listed by the pager it floats from, and knows that pager so
     // that freeing the page takes it off the list.
-    Page->FParentPager = source;
+    SetWatched(Page, Page->FParentPager, source, Page->FAdvOfficePager);
     RemoveAdvPage(Page);
     if (guard.Freed()) return;
     if (!source->FFloatingPages) source->FFloatingPages = Create<TDbgList>();

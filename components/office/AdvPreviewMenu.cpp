@@ -419,21 +419,13 @@ TButtonCollection::TButtonCollection(TPersistent* AOwner)
 // ---------------------------------------------------------------------------
 // TPreviewMenuWindow
 
-TPreviewMenuWindow::TPreviewMenuWindow(TComponent* AOwner) : TCustomForm(AOwner, 0), FOwner(AOwner) {
-    FHideTimer = Create<TTimer>(this);
-    FHideTimer->SetInterval(1);
-    FHideTimer->SetEnabled(false);
-    FHideTimer->SetOnTimer(TNotifyEvent(this, &TPreviewMenuWindow::HideTimerTick));
+TPreviewMenuWindow::TPreviewMenuWindow(TComponent* AOwner) : TAdvPopupForm(AOwner, 0) {
     GetFont()->SetName(L"Tahoma");
     SetDoubleBuffered(true);
 }
 
-TPreviewMenuWindow::~TPreviewMenuWindow() {
-    if (FHideTimer) FHideTimer->SetEnabled(false);
-}
-
 void TPreviewMenuWindow::CreateParams(TCreateParams& Params) {
-    TCustomForm::CreateParams(Params);
+    TAdvPopupForm::CreateParams(Params);
     Params.ExStyle |= WS_EX_TOOLWINDOW;
     if (CheckWin32Version(5, 1)) Params.WindowClass.style |= CS_DROPSHADOW;
 }
@@ -455,44 +447,34 @@ void TPreviewMenuWindow::UpdateSize() {
     SetHeight(FPreviewMenuPanel->GetHeight());
 }
 
-void TPreviewMenuWindow::UpdateWindowRegion() {
-    if (GetWidth() <= 10 || !HandleAllocated()) return;
-    TRect r = GetClientRect();
-    HRGN rgn = Win7ScenicRibbonFlag() ? CreateRectRgn(0, 0, r.Width(), r.Height())
-                                      : CreateRoundRectRgn(0, 0, r.Width(), r.Height(), 4, 4);
-    if (rgn) SetWindowRgn(GetHandle(), rgn, TRUE);
+void TPreviewMenuWindow::UpdateWindowRegion() { SetPopupRegion(Win7ScenicRibbonFlag(), 0); }
+
+static TAdvPreviewMenu* MenuOfPanel(TAdvCustomPreviewMenuPanel* Panel) {
+    auto* panel = dynamic_cast<TAdvPreviewMenuPanel*>(Panel);
+    return panel ? panel->GetAdvPreviewMenu() : nullptr;
 }
 
-void TPreviewMenuWindow::HideTimerTick(TObject*) {
+void TPreviewMenuWindow::PopupActivated() {
+    if (TAdvPreviewMenu* menu = MenuOfPanel(FPreviewMenuPanel))
+        if (auto* form = dynamic_cast<TCustomForm*>(menu->FOwner); form && form->HandleAllocated())
+            SendMessageW(form->GetHandle(), WM_NCACTIVATE, 1, 0);
+    UpdateWindowRegion();
+}
+
+void TPreviewMenuWindow::PopupDeactivated() {
+    if (!FHideOnDeActivate || !GetVisible()) return;
+    // A menu hidden by losing the focus is no longer showing.
+    if (TAdvPreviewMenu* menu = MenuOfPanel(FPreviewMenuPanel)) menu->FMenuShowing = false;
+    TFreeGuard guard(this);  // OnHide may free the window
     Hide();
-    FHideTimer->SetEnabled(false);
+    if (!guard.Freed()) FHideTimer->SetEnabled(true);
 }
 
 void TPreviewMenuWindow::WndProc(TMessage& Message) {
     switch (Message.Msg) {
-    case WM_ACTIVATE: {
-        TFreeGuard guard(this);
-        TCustomForm::WndProc(Message);
-        if (guard.Freed()) return;
-        auto* panel = dynamic_cast<TAdvPreviewMenuPanel*>(FPreviewMenuPanel);
-        TAdvPreviewMenu* menu = panel ? panel->GetAdvPreviewMenu() : nullptr;
-        if (LOWORD(Message.WParam) != WA_INACTIVE) {
-            if (menu)
-                if (auto* form = dynamic_cast<TCustomForm*>(menu->FOwner); form && form->HandleAllocated())
-                    SendMessageW(form->GetHandle(), WM_NCACTIVATE, 1, 0);
-            UpdateWindowRegion();
-        } else if (FHideOnDeActivate && GetVisible()) {
-            // A menu hidden by losing the focus is no longer showing.
-            if (menu) menu->FMenuShowing = false;
-            Hide();
-            if (guard.Freed()) return;
-            FHideTimer->SetEnabled(true);
-        }
-        return;
-    }
     case WM_KEYDOWN: {
         TFreeGuard guard(this);
-        TCustomForm::WndProc(Message);
+        TAdvPopupForm::WndProc(Message);
         if (guard.Freed()) return;
         if (auto* panel = dynamic_cast<TAdvPreviewMenuPanel*>(FPreviewMenuPanel)) {
             uint16_t key = static_cast<uint16_t>(Message.WParam);
@@ -504,7 +486,7 @@ void TPreviewMenuWindow::WndProc(TMessage& Message) {
         Message.Result = DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTCHARS;
         return;
     default:
-        TCustomForm::WndProc(Message);
+        TAdvPopupForm::WndProc(Message);
     }
 }
 
@@ -673,13 +655,8 @@ void TAdvPreviewMenu::CreateMenuWindow() {
     if (!FPreviewMenuWindow) {
         FPreviewMenuWindow = Create<TPreviewMenuWindow>(FOwner);
         FPreviewMenuWindow->FreeNotification(this);
-        FPreviewMenuWindow->SetBorderIcons(TBorderIcons{});
-        FPreviewMenuWindow->SetBorderStyle(bsNone);
+        FPreviewMenuWindow->PreparePopup();
         FPreviewMenuWindow->SetCtl3D(false);
-        FPreviewMenuWindow->SetFormStyle(fsStayOnTop);
-        FPreviewMenuWindow->SetVisible(false);
-        FPreviewMenuWindow->SetAutoScroll(false);
-        FPreviewMenuWindow->SetBorderWidth(0);
         FPreviewMenuWindow->OnHide = TNotifyEvent(this, &TAdvPreviewMenu::PreviewWindowHide);
         FPreviewMenuWindow->OnClose = TCloseEvent(this, &TAdvPreviewMenu::PreviewWindowClose);
         FPreviewMenuWindow->SetDefaultMonitor(dmDesktop);

@@ -15,6 +15,7 @@
 #include "AdvGDIP.h"
 #include "AdvGlowButton.h"
 #include "AdvHintInfo.h"
+#include "AdvPopupForm.h"
 #include "AdvStyleIF.h"
 #include "AdvToolBarDraw.h"
 #include "Forms.h"
@@ -831,32 +832,29 @@ private:
     POINT FPopupLastPos{-1, -1};
 };
 
-// The borderless pop-up form that holds the panel.
-class TPreviewMenuWindow : public TCustomForm {
-    T_CLASS(TPreviewMenuWindow, TCustomForm)
+// The borderless pop-up form that holds the panel; its owner is the menu's
+// owner.
+class TPreviewMenuWindow : public TAdvPopupForm {
+    T_CLASS(TPreviewMenuWindow, TAdvPopupForm)
 public:
     explicit TPreviewMenuWindow(TComponent* AOwner);
-    ~TPreviewMenuWindow() override;
     void WndProc(TMessage& Message) override;
     TAdvCustomPreviewMenuPanel* GetPreviewMenuPanel() const { return FPreviewMenuPanel; }
     void SetPreviewMenuPanel(TAdvCustomPreviewMenuPanel* Value) { FPreviewMenuPanel = Value; }
-    bool GetHideOnDeActivate() const { return FHideOnDeActivate; }
-    void SetHideOnDeActivate(bool Value) { FHideOnDeActivate = Value; }
     // Lays the panel out and takes its size.
     void UpdateSize();
     void UpdateWindowRegion();
-    TTimer* GetHideTimer() const { return FHideTimer; }
 
 protected:
     void CreateParams(TCreateParams& Params) override;
     void Paint() override;
+    // The menu's form keeps its active caption; the region is renewed.
+    void PopupActivated() override;
+    // Hides at once (and once more on the timer): the menu is no longer showing.
+    void PopupDeactivated() override;
 
 private:
-    void HideTimerTick(TObject* Sender);
-    bool FHideOnDeActivate = true;
-    TComponent* FOwner;
     bool FShowBorder = false;
-    TTimer* FHideTimer;
     TColor FBorderColor = clNone;
     TAdvCustomPreviewMenuPanel* FPreviewMenuPanel = nullptr;
 };

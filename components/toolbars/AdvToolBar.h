@@ -7,6 +7,7 @@
 #include "AdvHintInfo.h"
 #include "ActnList.h"
 #include "AdvButtonActionLink.h"
+#include "AdvButtonPress.h"
 #include "Forms.h"
 #include "GDIPicture.h"
 #include "Timers.h"
@@ -342,7 +343,7 @@ protected:
     TMenuItem* FMenuItem = nullptr;
     int32_t FImageIndex = -1;
     bool FShadedForGlyph = false;
-    bool FDragging = false;
+    TButtonPress FPress;
     AdvToolBar::TButtonAppearance* FAppearance;
     bool FShowCaption = false;
     bool FPropHot = false;

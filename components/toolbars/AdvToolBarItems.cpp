@@ -585,34 +585,28 @@ void TAdvCustomToolBarButton::MouseDown(TMouseButton Button, TShiftState Shift, 
         if (guard.Freed()) return;
         // The press went to the menu: no click follows on release.
         FMouseDownInControl = false;
-        FDragging = false;
+        FPress.Cancel();
         Invalidate();
         return;
     }
-    if (!FDown) {
+    if (FPress.Press(FDown, FStyle == tasCheck)) {
         FState = absDown;
-        Invalidate();
+        // A check button shows its press at once.
+        FStyle == tasCheck ? Repaint() : Invalidate();
     }
-    if (FStyle == tasCheck) {
-        FState = absDown;
-        Repaint();
-    }
-    FDragging = true;
+}
+
+static TAdvButtonState StateOfLook(TPressLook Look) {
+    return Look == plDown ? absDown : Look == plExclusive ? absExclusive : absUp;
 }
 
 void TAdvCustomToolBarButton::MouseMove(TShiftState Shift, int X, int Y) {
     TFreeGuard guard(this);
     TAdvCustomToolBarControl::MouseMove(Shift, X, Y);
     if (guard.Freed() || ComponentState().Contains(csDesigning)) return;
-    if (FDragging) {
-        bool inside = X >= 0 && X < FWidth && Y >= 0 && Y <= FHeight;
-        TAdvButtonState s;
-        if (FStyle == tasCheck && FDown)
-            s = absDown;
-        else if (inside)
-            s = FDown ? absExclusive : absDown;
-        else
-            s = FDown ? absExclusive : absUp;
+    if (FPress.Tracking()) {
+        TAdvButtonState s =
+            StateOfLook(FPress.Follow(X, Y, GetClientWidth(), GetClientHeight(), FDown, FStyle == tasCheck));
         if (s != FState) {
             FState = s;
             Invalidate();
@@ -629,32 +623,32 @@ void TAdvCustomToolBarButton::MouseUp(TMouseButton Button, TShiftState Shift, in
     FMenuBeingClosed = false;
     FMenuDisplayed = false;
     if (ComponentState().Contains(csDesigning)) return;
-    bool tracked = FDragging;
     FMouseDownInControl = false;
     Invalidate();
     if (IsMenuButton() && !FDropDownButton && (FDropDownMenu || FMenuItem)) return;
-    if (!tracked) return;
-    FDragging = false;
-    bool inside = X >= 0 && X < FWidth && Y >= 0 && Y <= FHeight;
-    if (FGroupIndex != 0) {
-        if (inside) {
-            SetDown(!FDown);
-            if (FDown) Invalidate();
-        } else if (FDown) {
-            FState = absExclusive;
-        }
+    switch (FPress.Release(X, Y, GetClientWidth(), GetClientHeight(), FGroupIndex != 0, FDown)) {
+    case peNone: return;
+    case peToggle:
+        SetDown(!FDown);
         Invalidate();
-    } else {
+        break;
+    case peExclusive:
+        FState = absExclusive;
+        Invalidate();
+        break;
+    case peKeep: Invalidate(); break;
+    case peUngrouped:
         FState = absUp;
         FMouseInControl = false;
         FHot = false;
-        if (FStyle == tasCheck && inside) {
+        if (FStyle == tasCheck && FPress.ReleasedInside()) {
             SetDown(!FDown);
             FState = absUp;
         }
-        if (inside && FState != absDown && FState != absExclusive) Invalidate();
+        if (FPress.ReleasedInside() && FState != absDown && FState != absExclusive) Invalidate();
+        break;
     }
-    if (inside) {
+    if (FPress.ReleasedInside()) {
         Click();
         if (guard.Freed()) return;
     }
@@ -798,7 +792,7 @@ void TAdvCustomToolBarButton::AdjustSize() {
 void TAdvCustomToolBarButton::Paint() {
     if (!GetEnabled()) {
         FState = absDisabled;
-        FDragging = false;
+        FPress.Cancel();
     } else if (FState == absDisabled) {
         FState = (FDown && FGroupIndex != 0) ? absExclusive : absUp;
     }

@@ -10,12 +10,6 @@
 
 #include <algorithm>
 
-HWND TopLevelOf(HWND Wnd) {
-    HWND top = Wnd;
-    for (HWND p = Wnd; p; p = GetParent(p)) top = p;
-    return top;
-}
-
 void PaintPopupBackground(TCanvas* Canvas, int Width, int Height, TColor Color, TColor ColorTo,
                           TGradientDirection Direction, TColor BorderColor) {
     if (ColorTo != clNone) DrawGradient(Canvas, Color, ColorTo, 40, TRect(0, 0, Width, Height), Direction == gdHorizontal);
@@ -428,22 +422,10 @@ void TATBPopupPanel::DrawImage(TATBMenuItem* Item, const TRect& R) {
 // ---------------------------------------------------------------------------
 // TATBPopupForm
 
-TATBPopupForm::TATBPopupForm(TComponent* AOwner, int Dummy) : TCustomForm(AOwner, Dummy), FOwner(AOwner) {
-    FHideTimer = Create<TTimer>(this);
-    FHideTimer->SetEnabled(false);
-    FHideTimer->SetInterval(1);
-    FHideTimer->SetOnTimer(TNotifyEvent(this, &TATBPopupForm::HideTimerTick));
-}
-
 void TATBPopupForm::PreparePopup(int32_t AWidth, int32_t AHeight) {
-    SetBorderIcons(TBorderIcons{});
-    SetBorderStyle(bsNone);
-    SetFormStyle(fsStayOnTop);
-    SetVisible(false);
+    TAdvPopupForm::PreparePopup();
     SetWidth(AWidth);
     SetHeight(AHeight);
-    SetAutoScroll(false);
-    SetBorderWidth(0);
 }
 
 void TATBPopupForm::PopupAt(TPoint P, int32_t LeftX) {
@@ -459,19 +441,9 @@ void TATBPopupForm::PopupAt(TPoint P, int32_t LeftX) {
 void TATBPopupForm::SetAdvToolBar(TAdvCustomToolBar* Value) { SetWatched(this, FAdvToolBar, Value); }
 
 void TATBPopupForm::Notification(TComponent* AComponent, TOperation Operation) {
-    TCustomForm::Notification(AComponent, Operation);
+    TAdvPopupForm::Notification(AComponent, Operation);
     if (Operation == opRemove) ClearWatched(FAdvToolBar, AComponent);
 }
-
-void TATBPopupForm::KeepCaptionActive(HWND Wnd) { SendMessageW(TopLevelOf(Wnd), WM_NCACTIVATE, 1, 0); }
-
-void TATBPopupForm::DeActivateHide() {
-    TFreeGuard guard(this);
-    Hide();
-    if (!guard.Freed()) FHideTimer->SetEnabled(false);
-}
-
-void TATBPopupForm::HideTimerTick(TObject*) { DeActivateHide(); }
 
 void TATBPopupForm::WndProc(TMessage& Message) {
     if (Message.Msg == WM_NCHITTEST) {
@@ -479,13 +451,7 @@ void TATBPopupForm::WndProc(TMessage& Message) {
         Message.Result = (p.X > GetWidth() - 10 && p.Y > GetHeight() - 10) ? HTBOTTOMRIGHT : 0;
         return;
     }
-    TFreeGuard guard(this);
-    TCustomForm::WndProc(Message);
-    if (guard.Freed() || Message.Msg != WM_ACTIVATE) return;
-    if (LOWORD(Message.WParam) != WA_INACTIVE)
-        PopupActivated();
-    else if (FHideOnDeActivate && GetVisible())
-        FHideTimer->SetEnabled(true);
+    TAdvPopupForm::WndProc(Message);
 }
 
 // ---------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include "ActnList.h"
 #include "AdvMenus.h"
+#include "AdvPopupForm.h"
 #include "AdvToolBar.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
@@ -32,9 +33,8 @@ protected:
     ~IAdvQuickAccessControlList() = default;
 };
 
-// Shared by the popup panel and the option drop-down.
-// The outermost window of the parent-window chain from Wnd.
-HWND TopLevelOf(HWND Wnd);
+// Shared by the popup panel and the option drop-down (TopLevelOf, the
+// outermost window of the parent-window chain, is the pop-up form unit's).
 // A popup's own background: optional gradient over its client area and a
 // one-pixel border.
 void PaintPopupBackground(TCanvas* Canvas, int Width, int Height, TColor Color, TColor ColorTo,
@@ -195,19 +195,16 @@ private:
     TATBPopupWindow* FItemPopup = nullptr;
 };
 
-// What the toolbars' borderless pop-up forms share (the popup panel's
-// windows and the option drop-downs): the set-up before they first show,
-// the place beside an item inside the work area, a bottom-right corner that
-// sizes, and hiding shortly after they lose activation.
-class TATBPopupForm : public TCustomForm {
-    T_CLASS(TATBPopupForm, TCustomForm)
+// What the toolbars' borderless pop-up forms add to the library's (the
+// popup panel's windows and the option drop-downs): the place beside an item
+// inside the work area, a bottom-right corner that sizes, and the toolbar
+// they belong to.
+class TATBPopupForm : public TAdvPopupForm {
+    T_CLASS(TATBPopupForm, TAdvPopupForm)
 public:
-    // CreateNew: keeps the owner (whose caption stays active while the
-    // pop-up has the focus) and makes the hide timer.
-    TATBPopupForm(TComponent* AOwner, int Dummy);
+    using TAdvPopupForm::TAdvPopupForm;
 
-    // No border or border icons, on top of the others, hidden, Width x
-    // Height, without scroll bars.
+    // The library's pop-up set-up, Width x Height.
     void PreparePopup(int32_t AWidth, int32_t AHeight);
     // Shows the form with its top-left at P (screen); where that leaves the
     // work area at the bottom it moves up, at the right it ends at LeftX.
@@ -215,27 +212,15 @@ public:
 
     TAdvCustomToolBar* GetAdvToolBar() const { return FAdvToolBar; }
     void SetAdvToolBar(TAdvCustomToolBar* Value);
-    bool GetHideOnDeActivate() const { return FHideOnDeActivate; }
-    void SetHideOnDeActivate(bool Value) { FHideOnDeActivate = Value; }
 
     void WndProc(TMessage& Message) override;
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
     // The form became active: its panel takes the focus.
-    virtual void PopupActivated() = 0;
-    // The form lost activation a moment ago (HideOnDeActivate): it hides.
-    virtual void DeActivateHide();
-    // Keeps the caption of the top-level window of Wnd drawn active.
-    static void KeepCaptionActive(HWND Wnd);
+    void PopupActivated() override = 0;
 
     TAdvCustomToolBar* FAdvToolBar = nullptr;
-    bool FHideOnDeActivate = true;
-    TComponent* FOwner = nullptr;
-    TTimer* FHideTimer;
-
-private:
-    void HideTimerTick(TObject* Sender);
 };
 
 class TATBPopupWindow : public TATBPopupForm {

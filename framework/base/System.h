@@ -104,6 +104,10 @@ public:
 
 // Makes an object and runs its AfterConstruction, as the platform does for
 // every constructor call.
+// The lifetime rule: a component made with an owner (Create<T>(owner)) is
+// kept by a pointer only in that owner, or in a component that watches it
+// (SetWatched): one held by another object unwatched is read after free or
+// freed twice once its owner goes or it moves to another parent.
 template <class T, class... Args>
 T* Create(Args&&... args) {
     T* obj = new T(std::forward<Args>(args)...);

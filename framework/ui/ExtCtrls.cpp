@@ -200,8 +200,9 @@ TSplitter::TSplitter(TComponent* AOwner) : TGraphicControl(AOwner) {
 TSplitter::~TSplitter() {
     if (FActiveControl) {
         FActiveControl->OnKeyDown = FOldKeyDown;
-        SetWatched(this, FActiveControl, nullptr);
+        SetWatched(this, FActiveControl, nullptr, FControl);
     }
+    SetWatched(this, FControl, nullptr, FActiveControl);
     ReleaseLineDC();
 }
 
@@ -280,7 +281,8 @@ void TSplitter::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) 
     TGraphicControl::MouseDown(Button, Shift, X, Y);
     if (guard.Freed() || Button != mbLeft || !FParent) return;
     StopSizing();  // a drag whose button-up never came
-    FControl = FindControl();
+    // Watched: a handler during the drag may free the control.
+    SetWatched(this, FControl, FindControl(), FActiveControl);
     FDownPos = TPoint(X, Y);
     if (!FControl) return;
     bool horizontal = GetAlign() == alLeft || GetAlign() == alRight;
@@ -299,7 +301,7 @@ void TSplitter::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) 
     FStartSize = FOldSize;
     if (TCustomForm* form = GetParentForm(this))
         if (TWinControl* active = form->GetActiveControl()) {
-            SetWatched(this, FActiveControl, active);
+            SetWatched(this, FActiveControl, active, FControl);
             FOldKeyDown = active->OnKeyDown;
             active->OnKeyDown = TKeyEvent(this, &TSplitter::FocusKeyDown);
         }
@@ -338,12 +340,12 @@ void TSplitter::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
 void TSplitter::StopSizing() {
     if (FActiveControl) {
         FActiveControl->OnKeyDown = FOldKeyDown;
-        SetWatched(this, FActiveControl, nullptr);
+        SetWatched(this, FActiveControl, nullptr, FControl);
         FOldKeyDown = nullptr;
     }
     if (!FControl) return;
     if (FLineVisible) DrawLine();
-    FControl = nullptr;
+    SetWatched(this, FControl, nullptr, FActiveControl);
     ReleaseLineDC();
 }
 
@@ -368,7 +370,13 @@ void TSplitter::FocusKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift) 
 
 void TSplitter::Notification(TComponent* AComponent, TOperation Operation) {
     TGraphicControl::Notification(AComponent, Operation);
-    if (Operation == opRemove && ClearWatched(FActiveControl, AComponent)) FOldKeyDown = nullptr;
+    if (Operation != opRemove) return;
+    if (ClearWatched(FActiveControl, AComponent)) FOldKeyDown = nullptr;
+    // The control being resized went: the drag ends (its line taken away).
+    if (ClearWatched(FControl, AComponent)) {
+        if (FLineVisible) DrawLine();
+        ReleaseLineDC();
+    }
 }
 
 void TSplitter::UpdateControlSize() {

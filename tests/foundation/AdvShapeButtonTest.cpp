@@ -85,6 +85,28 @@ TEST_F(ShapeTest, ClickWithoutMenuOnlyClicks) {
     EXPECT_TRUE(button->GetDown());
 }
 
+// A release on the button's last row is a release on the button; one row
+// below lies off it (the half-open client rectangle), for the face while the
+// press is held and for what the release does to a grouped button.
+TEST_F(ShapeTest, ReleaseOnTheLastRowActsAndOneRowBelowDoesNot) {
+    button->SetGroupIndex(1);
+    button->SetAllowAllUp(true);
+    const int h = button->GetClientHeight();
+    struct Case {
+        int y;
+        bool toggles;
+    } cases[] = {{h, false}, {h - 1, true}};  // both pressed while up
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.y);
+        bool before = button->GetDown();
+        SendMouse(button, WM_LBUTTONDOWN, 20, 20, MK_LBUTTON);
+        SendMouse(button, WM_MOUSEMOVE, 20, c.y, MK_LBUTTON);
+        EXPECT_EQ(button->GetState(), c.toggles ? AdvGlowButton::absDown : AdvGlowButton::absUp);
+        SendMouse(button, WM_LBUTTONUP, 20, c.y);
+        EXPECT_EQ(button->GetDown(), c.toggles ? !before : before);
+    }
+}
+
 TEST_F(ShapeTest, ClickOpensTheMenuOnTheTimerAndKeysClickWithoutOnClick) {
     button->SetAdvPreviewMenu(menu);
     EXPECT_TRUE(log.bound) << "the menu draws the button on its top frame";

@@ -3,6 +3,7 @@
 // messages through its parent, pictures placed as the options say.
 #include "ExtCtrls.h"
 #include "Buttons.h"
+#include "FaultingHeap.h"
 #include "CheckLst.h"
 #include "ControlHost.h"
 #include "StdCtrls.h"
@@ -206,6 +207,72 @@ TEST_F(SplitterTest, EscCancelsADrag) {
     // Without Esc the drag still resizes.
     Drag(split, TPoint(2, 50), TPoint(2 + 40, 50));
     EXPECT_EQ(140, side->GetWidth());
+}
+
+// The control a drag resizes may be freed while the drag runs (by a
+// handler of the splitter or by anything the messages reach): the drag ends
+// with it and nothing touches it again, also when it is the focused control
+// whose keys the splitter borrowed.
+struct FreeDuringDrag {
+    const char* Name;
+    TResizeStyle Style;
+    bool Focused;  // the resized control is the focused one
+    enum { Between, FromCanResize, FromMoved } When;
+};
+
+class SplitterFreeTest : public SplitterTest {
+public:
+    void FreeSide(TObject*, int&, bool&) { FreeAndNil(side); }
+    void FreeSideMoved(TObject*) { FreeAndNil(side); }
+    TWinControl* side = nullptr;
+};
+
+TEST_F(SplitterFreeTest, TheResizedControlFreedDuringADragIsLetGo) {
+    const FreeDuringDrag cases[] = {
+        {"between moves, line", rsPattern, false, FreeDuringDrag::Between},
+        {"between moves, focused", rsPattern, true, FreeDuringDrag::Between},
+        {"OnCanResize, line", rsPattern, false, FreeDuringDrag::FromCanResize},
+        {"OnCanResize, focused", rsUpdate, true, FreeDuringDrag::FromCanResize},
+        {"OnMoved, update", rsUpdate, false, FreeDuringDrag::FromMoved},
+    };
+    for (const FreeDuringDrag& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFaultingHeapScope faulting;
+        faultingheap::SetLabel(c.Name);
+        if (c.Focused) {
+            auto* edit = Create<TEdit>(Parent());
+            edit->SetBounds(0, 0, 100, 100);
+            edit->SetAlign(alLeft);
+            edit->SetParent(Parent());
+            side = edit;
+        } else {
+            side = MakePanel(Parent(), alLeft, 100);
+        }
+        auto* split = Create<TSplitter>(Parent());
+        split->SetBounds(150, 0, 5, 100);
+        split->SetParent(Parent());
+        split->SetResizeStyle(c.Style);
+        auto* rest = MakePanel(Parent(), alClient, 10);
+        if (c.Focused) {
+            side->SetFocus();
+            ASSERT_TRUE(PumpAppUntil([&] { return side->Focused(); }));
+        }
+        if (c.When == FreeDuringDrag::FromCanResize)
+            split->OnCanResize = MakeEvent(static_cast<SplitterFreeTest*>(this), &SplitterFreeTest::FreeSide);
+        if (c.When == FreeDuringDrag::FromMoved) split->OnMoved = MakeEvent(static_cast<SplitterFreeTest*>(this), &SplitterFreeTest::FreeSideMoved);
+        Drag(split, TPoint(2, 50), TPoint(2 + 20, 50), false);
+        if (c.When == FreeDuringDrag::Between) FreeAndNil(side);
+        EXPECT_EQ(side, nullptr);
+        SendMouse(host.Panel, WM_MOUSEMOVE, split->GetLeft() + 30, 50, MK_LBUTTON);
+        PressKey(VK_ESCAPE);
+        SendMouse(host.Panel, WM_LBUTTONUP, split->GetLeft() + 30, 50);
+        PumpPending();
+        // A drag with nothing beside the splitter does nothing either.
+        Drag(split, TPoint(2, 50), TPoint(2 + 10, 50));
+        delete rest;
+        delete split;
+        faultingheap::SetLabel(nullptr);
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -2139,6 +2139,32 @@ TEST_F(PagerTest, APageDrawsItsInnerLightLinesOnEverySideButTheTabs) {
     EXPECT_EQ(RenderControl(Page(0))->Count(pen, TRect(0, 0, Page(0)->GetWidth(), Page(0)->GetHeight())), 0);
 }
 
+// A page's rounded corners show the pager's face just outside them, taken
+// from the pager's drawing: a page rendered into memory gets them while its
+// window is hidden (nothing of it on the screen), and they follow a pager
+// colour that has not reached the screen yet.
+TEST_F(PagerTest, RoundedCornersComeFromThePagersDrawingNotTheScreen) {
+    AddPages(1);
+    TAdvOfficePage* page = Page(0);
+    FlatPage(page, 0xE8D8C8, 0x603010);
+    TCustomAdvOfficePagerStyler* styler = Pager->GetCurrentStyler();
+    styler->SetRoundEdges(true);
+    styler->SetShow3D(false);
+    ASSERT_GT(Pager->GetPageMargin(), 0);
+    AdvOfficePager::TGradientBackground* bg = Pager->GetPagerTabAppearance()->GetBackGround();
+    bg->SetColorTo(clNone);
+    const int W = page->GetWidth(), H = page->GetHeight();
+    for (TColor face : {TColor(0x00C000), TColor(0x0000C0)}) {
+        SCOPED_TRACE(face);
+        bg->SetColor(face);
+        Form.Form->Hide();
+        auto bmp = RenderControl(page);
+        for (TPoint corner : {TPoint(0, H - 1), TPoint(W - 1, H - 1), TPoint(W - 1, 0)})
+            EXPECT_EQ(bmp->Pixel(corner.X, corner.Y), face) << corner.X << "," << corner.Y;
+        EXPECT_EQ(bmp->Pixel(W / 2, H / 2), 0xE8D8C8) << "the page itself keeps its fill";
+    }
+}
+
 TEST_F(PagerTest, TheActivePageOpensItsBorderUnderItsTabByTheTabsShape) {
     Pager->SetHeight(400);  // room for three tabs on the sides
     AddPages(3);
@@ -2287,6 +2313,58 @@ TEST_F(PagerTest, APageDockedBackForgetsThePagerItFloatedFrom) {
         delete page;
         EXPECT_EQ(b->GetAdvPageCount(), 0);
         delete b;
+        PumpPending();
+        faultingheap::SetLabel(nullptr);
+    }
+}
+
+// A page watches its pager, the pager it floats from, and the key tip and
+// close button its pager made for it (owned by that pager): freed while the
+// page lives on elsewhere, each link lets go, and the page's later changes,
+// a new pager's key tips and close buttons, and its own free reach none.
+TEST_F(PagerTest, APageOutlivingItsPagersForgetsThemAndWhatTheyMade) {
+    SetCursorPos(1270, 1015);
+    struct Row {
+        const char* Name;
+        bool Floating;  // the freed pager is the one the page floats from
+    };
+    for (const Row& row : {Row{"its pager", false}, Row{"the pager it floats from", true}}) {
+        SCOPED_TRACE(row.Name);
+        TFaultingHeapScope faulting;
+        faultingheap::SetLabel(row.Name);
+        TAdvOfficePager* a = NewPager();
+        a->SetCloseOnTab(true);
+        a->SetShowShortCutHints(true);
+        TAdvOfficePage* page = NewPage(L"Wanderer", a);
+        page->SetShowClose(true);
+        page->SetShortCutHint(L"W");
+        if (row.Floating) {
+            a->UndockPage(page, 200, 150, 300, 200);
+            ASSERT_TRUE(page->GetFloating());
+            page->SetAdvOfficePager(nullptr);  // off its floating pager, still listed by a
+            ASSERT_EQ(a->GetFloatingPageCount(), 1);
+        } else {
+            a->ShowTabShortCutHints();
+            ASSERT_NE(page->GetShortCutHintWindow(), nullptr);
+        }
+        page->SetParent(Form.Form);  // kept alive on the form
+        delete a;
+        PumpPending();
+        EXPECT_EQ(page->GetAdvOfficePager(), nullptr);
+        EXPECT_EQ(page->GetShortCutHintWindow(), nullptr);
+        page->SetCaption(L"Still here");
+        page->SetImageIndex(1);
+        RenderControl(page);
+        TAdvOfficePager* b = NewPager();
+        b->SetCloseOnTab(true);
+        b->SetShowShortCutHints(true);
+        page->SetAdvOfficePager(b);
+        b->ShowTabShortCutHints();
+        EXPECT_NE(page->GetShortCutHintWindow(), nullptr);
+        page->SetAdvOfficePager(nullptr);
+        page->SetShowClose(false);
+        delete b;
+        delete page;
         PumpPending();
         faultingheap::SetLabel(nullptr);
     }

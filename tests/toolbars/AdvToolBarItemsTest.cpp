@@ -164,6 +164,47 @@ TEST_F(ItemsFixture, DropDownPartOpensWithoutClickingAndMainPartClicks) {
     EXPECT_EQ(counter.clicks, 1);
 }
 
+// A release on a button's last row clicks it (and toggles a grouped one);
+// one row below is off the button, where the next button of a column starts.
+TEST_F(ItemsFixture, ReleaseOnTheLastRowClicksAndOneRowBelowDoesNot) {
+    struct Counter {
+        int clicks = 0;
+        void Click(TObject*) { ++clicks; }
+    } counter;
+    Bar->SetAutoSize(false);
+    Bar->SetHeight(60);
+    TAdvToolBarButton* plain = AddButton();
+    TAdvToolBarButton* grouped = AddButton();
+    grouped->SetGroupIndex(1);
+    grouped->SetAllowAllUp(true);
+    plain->OnClick = TNotifyEvent(&counter, &Counter::Click);
+    Bar->ArrangeControls();
+    for (TAdvToolBarButton* b : {plain, grouped}) {
+        const int h = b->GetHeight();
+        ASSERT_GT(Bar->GetClientHeight(), b->GetTop() + h) << "the row below lies on the bar";
+        struct Case {
+            int y;
+            bool onButton;
+        } cases[] = {{h, false}, {h - 1, true}};  // both pressed while up
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.y);
+            int clicks = counter.clicks;
+            bool down = b->GetDown();
+            int x = b->GetLeft() + 4;
+            SendMouse(Bar, WM_MOUSEMOVE, x, b->GetTop() + 4);
+            SendMouse(Bar, WM_LBUTTONDOWN, x, b->GetTop() + 4, MK_LBUTTON);
+            SendMouse(Bar, WM_MOUSEMOVE, x, b->GetTop() + c.y, MK_LBUTTON);
+            EXPECT_EQ(b->GetState(), c.onButton ? absDown : absUp);
+            SendMouse(Bar, WM_LBUTTONUP, x, b->GetTop() + c.y);
+            PumpPending();
+            if (b == plain)
+                EXPECT_EQ(counter.clicks, clicks + (c.onButton ? 1 : 0));
+            else
+                EXPECT_EQ(b->GetDown(), c.onButton ? !down : down);
+        }
+    }
+}
+
 TEST_F(ItemsFixture, LooksPaintTheirAppearanceColoursArrowAndGreyGlyph) {
     TAdvToolBarButton* b = AddButton();
     b->SetParentStyler(false);
