@@ -154,14 +154,20 @@ TMemIniFile::TMemIniFile(const String& FileName) : TCustomIniFile(FileName) {
             FReadable = false;
             FReadError = L"Ini file too large: " + FileName;
         } else {
-            FBytes.resize(static_cast<size_t>(size.QuadPart));
-            DWORD got = 0;
-            if (!FBytes.empty() && !ReadFile(h, FBytes.data(), static_cast<DWORD>(FBytes.size()), &got, nullptr)) {
-                FReadable = false;
-                FReadError = L"Unable to read " + FileName;
-                got = 0;
+            // Read in pieces into room reserved for the whole: a large file's
+            // memory is touched once, by the copy, not cleared first.
+            FBytes.reserve(static_cast<size_t>(size.QuadPart));
+            std::vector<char> piece(1 << 16);
+            for (;;) {
+                DWORD got = 0;
+                if (!ReadFile(h, piece.data(), static_cast<DWORD>(piece.size()), &got, nullptr)) {
+                    FReadable = false;
+                    FReadError = L"Unable to read " + FileName;
+                    break;
+                }
+                if (got == 0) break;
+                FBytes.append(piece.data(), got);
             }
-            FBytes.resize(got);
         }
     }
     if (!FReadable) FBytes.clear();
@@ -407,35 +413,37 @@ void TMemIniFile::DeleteKey(const String& Section, const String& Ident) {
 void TMemIniFile::UpdateFile() {
     if (!FModified) return;
     if (!FReadable) WriteError(GetFileName());
-    const size_t unitBytes = FEncoding == enUtf16 ? 2 : 1;
-    std::string out(FBytes, 0, FMarkBytes);
-    out.reserve(FBytes.size() + 4096);
-    auto endsLine = [&] {
-        if (out.size() <= FMarkBytes) return true;
-        return FEncoding == enUtf16 ? out[out.size() - 2] == '\n' && out.back() == '\0' : out.back() == '\n';
-    };
-    for (size_t i = 0; i < FSections.size(); ++i) {
-        const TSection& s = FSections[i];
-        if (!s.Changed) {
-            out.append(FBytes, FMarkBytes + s.Begin * unitBytes, (s.End - s.Begin) * unitBytes);
-            continue;
-        }
-        if (s.Keys.empty()) continue;
-        String block;
-        if (i > 0) block = L"[" + s.Name + L"]\r\n";
-        for (const TKey& k : s.Keys) block += (k.HasValue ? k.Name + L"=" + k.Value : k.Name) + L"\r\n";
-        if (!endsLine()) out += Encode(L"\r\n");
-        out += Encode(block);
-    }
     HANDLE h = CreateFileW(GetFileName().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                            nullptr);
     if (h == INVALID_HANDLE_VALUE) WriteError(GetFileName());
-    DWORD put = 0;
-    bool ok = out.empty() || (WriteFile(h, out.data(), static_cast<DWORD>(out.size()), &put, nullptr) && put == out.size());
-    CloseHandle(h);
+    TScopeExit close([h] { CloseHandle(h); });
+    // Written piece by piece in one pass: sections nobody changed straight
+    // from the bytes read, the others anew from their keys.
+    const size_t unitBytes = FEncoding == enUtf16 ? 2 : 1;
+    bool ok = true, lineEnded = true;
+    auto put = [&](const char* Data, size_t Size) {
+        if (!ok || Size == 0) return;
+        DWORD written = 0;
+        ok = WriteFile(h, Data, static_cast<DWORD>(Size), &written, nullptr) && written == Size;
+        lineEnded = Data[Size - unitBytes] == '\n';
+    };
+    put(FBytes.data(), FMarkBytes);
+    lineEnded = true;
+    for (size_t i = 0; i < FSections.size(); ++i) {
+        const TSection& s = FSections[i];
+        if (!s.Changed) {
+            put(FBytes.data() + FMarkBytes + s.Begin * unitBytes, (s.End - s.Begin) * unitBytes);
+            continue;
+        }
+        if (s.Keys.empty()) continue;
+        String block = lineEnded ? L"" : L"\r\n";
+        if (i > 0) block += L"[" + s.Name + L"]\r\n";
+        for (const TKey& k : s.Keys) block += (k.HasValue ? k.Name + L"=" + k.Value : k.Name) + L"\r\n";
+        std::string bytes = Encode(block);
+        put(bytes.data(), bytes.size());
+    }
     if (!ok) WriteError(GetFileName());
-    // What was written is what the file now holds.
-    FBytes = std::move(out);
+    // The sections written anew stay held by their keys, the others by the
+    // bytes read: the next write gives the file again with what changed.
     FModified = false;
-    Scan();
 }
