@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -213,6 +214,11 @@ struct TCustomizedForm {
         Custom = Make<TAdvToolBarCustomizer>(Form);
         Custom->SetName(L"Custom");
         Custom->SetAdvToolBar(Bar);
+        // Setting the file applies the stored layout, which may refuse a
+        // damaged file: the form goes with the refusal.
+        TScopeExit failed([this] {
+            if (std::uncaught_exceptions()) delete Form;
+        });
         Custom->SetFileName(File);
     }
     ~TCustomizedForm() { delete Form; }

@@ -126,6 +126,7 @@ void TAdvCustomToolBar::Loaded() {
     LoadPosition();
     if (ComponentState().Contains(csDesigning)) {
         FMenuImages = FMenu ? FMenu->GetImages() : nullptr;
+        FTempMenuItemCount = 0;
     }
     // The menu may have changed after the buttons were made from it.
     if (FMenu) {
@@ -1321,14 +1322,14 @@ void TAdvCustomToolBar::MenuButtonHotChanged(TAdvCustomToolBarButton* Button) {
 // Update bracket and lengths
 
 void TAdvCustomToolBar::BeginUpdate() {
-    // The count follows every Begin and End, window or not; only the redraw
-    // switch needs a window.
+    // A hidden toolbar neither paints nor lays out anyway: only a shown one
+    // counts (and needs its redraw held).
+    if (!GetVisible()) return;
     if (++FUpdateCount == 1 && HandleAllocated()) SendMessageW(GetHandle(), WM_SETREDRAW, 0, 0);
 }
 
 void TAdvCustomToolBar::EndUpdate() {
-    // The count follows every Begin and End, window or not; only the redraw
-    // needs a window.
+    if (!GetVisible()) return;
     if (FUpdateCount > 0) --FUpdateCount;
     if (FUpdateCount > 0) return;
     if (HandleAllocated()) SendMessageW(GetHandle(), WM_SETREDRAW, 1, 0);

@@ -1069,6 +1069,9 @@ protected:
     // Design time: the images the menu had when the bar was built (a
     // change of them rebuilds the bar).
     TCustomImageList* FMenuImages = nullptr;
+    // Design time: change events of the menu still to be let pass unanswered
+    // after its image list changed (one per item but the one that noticed).
+    int32_t FTempMenuItemCount = 0;
     TAdvCustomToolBarButton* FNextMenuHotButton = nullptr;
     TTimer* FMenuItemTimer = nullptr;
     void MenuItemTimerTick(TObject* Sender);

@@ -33,20 +33,15 @@ AdvToolBar::TGlyphPosition StoredGlyphPosition(int G) {
 // class line, so a count beyond the section's lines (or beyond any toolbar)
 // is damage and never walked.
 constexpr int kMaxStoredItems = 10000;
-int StoredItemCount(const TCustomizerSection& Section, int Count) {
+int StoredItemCount(TMemIniFile& Ini, const String& Section, int Count) {
     if (Count <= 0) return Count;
-    return std::min({Count, Section.KeyCount(), kMaxStoredItems});
+    return std::min({Count, Ini.KeyCount(Section), kMaxStoredItems});
 }
 
 }  // namespace
 
-// ---------------------------------------------------------------------------
-// TCustomizerSection
-
 namespace {
 
-// A bare file name names a file of the Windows folder, as for the system's
-// ini functions.
 String ProfilePath(const String& FileName) {
     if ((FileName.size() > 1 && FileName[1] == L':') || FileName.find_first_of(L"\\/") != String::npos)
         return FileName;
@@ -55,188 +50,7 @@ String ProfilePath(const String& FileName) {
     return String(dir, n) + L"\\" + FileName;
 }
 
-bool IniSpace(wchar_t C) { return C == L' ' || C == L'\t' || C == L'\r' || C == L'\n'; }
-
-// The trimmed part [A, B) of the text's range [A, B), copying nothing.
-void TrimRange(const String& T, size_t& A, size_t& B) {
-    while (A < B && IniSpace(T[A])) ++A;
-    while (B > A && IniSpace(T[B - 1])) --B;
-}
-
-// The file as text: UTF-16 or UTF-8 by its byte order mark, else the ANSI
-// code page; empty when there is no file. False when a file is there but
-// cannot be read whole (then it must not be written over either).
-bool ReadFileText(const String& Path, String& Text) {
-    Text.clear();
-    HANDLE h = CreateFileW(Path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
-    TScopeExit close([h] { CloseHandle(h); });
-    LARGE_INTEGER size{};
-    // Beyond what a layout file can be.
-    if (!GetFileSizeEx(h, &size) || size.QuadPart > 256 * 1024 * 1024) return false;
-    std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
-    DWORD got = 0;
-    if (!bytes.empty() && !ReadFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr)) return false;
-    bytes.resize(got);
-    if (bytes.size() >= 2 && static_cast<uint8_t>(bytes[0]) == 0xFF && static_cast<uint8_t>(bytes[1]) == 0xFE) {
-        Text.assign((bytes.size() - 2) / 2, L'\0');
-        if (!Text.empty()) memcpy(Text.data(), bytes.data() + 2, Text.size() * sizeof(wchar_t));
-        return true;
-    }
-    UINT page = CP_ACP;
-    size_t skip = 0;
-    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-        page = CP_UTF8;
-        skip = 3;
-    }
-    const int n = static_cast<int>(bytes.size() - skip);
-    if (n <= 0) return true;
-    Text.assign(static_cast<size_t>(MultiByteToWideChar(page, 0, bytes.data() + skip, n, nullptr, 0)), L'\0');
-    if (!Text.empty()) MultiByteToWideChar(page, 0, bytes.data() + skip, n, Text.data(), static_cast<int>(Text.size()));
-    return true;
-}
-
-bool WriteFileText(const String& Path, const String& Text) {
-    std::string bytes;
-    if (!Text.empty()) {
-        int n = WideCharToMultiByte(CP_ACP, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0, nullptr, nullptr);
-        bytes.resize(static_cast<size_t>(n));
-        WideCharToMultiByte(CP_ACP, 0, Text.data(), static_cast<int>(Text.size()), bytes.data(), n, nullptr, nullptr);
-    }
-    HANDLE h = CreateFileW(Path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    TScopeExit close([h] { CloseHandle(h); });
-    DWORD put = 0;
-    return bytes.empty() || (WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr) && put == bytes.size());
-}
-
 }  // namespace
-
-TCustomizerSection::TCustomizerSection(const String& FileName, const String& Section)
-    : TCustomIniFile(FileName), FPath(ProfilePath(FileName)), FSection(Section) {}
-
-bool TCustomizerSection::Mine(const String& Section) const { return SameText(Section, FSection); }
-
-bool TCustomizerSection::ReadText(String& Text, size_t& First, size_t& End) const {
-    const bool read = ReadFileText(FPath, Text);
-    First = End = String::npos;
-    for (size_t at = 0; at < Text.size();) {
-        size_t next = Text.find(L'\n', at);
-        next = next == String::npos ? Text.size() : next + 1;
-        size_t a = at, b = next;
-        TrimRange(Text, a, b);
-        // A header: "[" first and the last "]" closing the name.
-        size_t close = b;
-        if (b - a > 1 && Text[a] == L'[')
-            while (close > a + 1 && Text[close - 1] != L']') --close;
-        if (b - a > 1 && Text[a] == L'[' && close > a + 1) {
-            if (First != String::npos) {
-                End = at;
-                return read;
-            }
-            size_t na = a + 1, nb = close - 1;
-            TrimRange(Text, na, nb);
-            if (nb - na == FSection.size() && SameText(Text.substr(na, nb - na), FSection)) First = at;
-        }
-        at = next;
-    }
-    End = Text.size();
-    return read;
-}
-
-void TCustomizerSection::Load() {
-    FKeys.clear();
-    FIndex.clear();
-    String text;
-    size_t first, end;
-    ReadText(text, first, end);
-    if (first == String::npos) return;
-    size_t at = text.find(L'\n', first);
-    at = at == String::npos ? end : at + 1;
-    while (at < end) {
-        size_t next = text.find(L'\n', at);
-        next = next == String::npos || next >= end ? end : next + 1;
-        size_t a = at, b = next;
-        at = next;
-        TrimRange(text, a, b);
-        if (a == b || text[a] == L';') continue;
-        size_t eq = text.find(L'=', a);
-        bool hasValue = eq != String::npos && eq < b;
-        size_t ka = a, kb = hasValue ? eq : b, va = hasValue ? eq + 1 : b, vb = b;
-        TrimRange(text, ka, kb);
-        TrimRange(text, va, vb);
-        TKey key{text.substr(ka, kb - ka), text.substr(va, vb - va), hasValue};
-        // The first of two equal keys is the one the file answers with.
-        if (FIndex.emplace(AnsiUpperCase(key.Name), FKeys.size()).second) FKeys.push_back(std::move(key));
-    }
-}
-
-void TCustomizerSection::Save() {
-    String text;
-    size_t first, end;
-    if (!ReadText(text, first, end)) throw EIniFileException(L"Unable to write to " + GetFileName());
-    String block;
-    if (!FKeys.empty()) {
-        block = L"[" + FSection + L"]\r\n";
-        for (const TKey& k : FKeys) block += (k.HasValue ? k.Name + L"=" + k.Value : k.Name) + L"\r\n";
-    }
-    String out;
-    if (first == String::npos) {
-        out = text;
-        if (!out.empty() && out.back() != L'\n' && !block.empty()) out += L"\r\n";
-        out += block;
-    } else {
-        out = text.substr(0, first) + block + text.substr(end);
-    }
-    if (!WriteFileText(FPath, out)) throw EIniFileException(L"Unable to write to " + GetFileName());
-}
-
-String TCustomizerSection::ReadString(const String& Section, const String& Ident, const String& Default) {
-    if (!Mine(Section)) return Default;
-    auto it = FIndex.find(AnsiUpperCase(Ident));
-    if (it == FIndex.end() || !FKeys[it->second].HasValue) return Default;
-    String value = FKeys[it->second].Value;
-    if (value.size() > 1 && (value[0] == L'"' || value[0] == L'\'') && value.back() == value[0])
-        value = value.substr(1, value.size() - 2);
-    if (value.size() > 2047) value.resize(2047);
-    return value;
-}
-
-void TCustomizerSection::WriteString(const String& Section, const String& Ident, const String& Value) {
-    if (!Mine(Section)) return;
-    auto [it, added] = FIndex.emplace(AnsiUpperCase(Ident), FKeys.size());
-    if (added)
-        FKeys.push_back({Ident, Value, true});
-    else
-        FKeys[it->second] = {FKeys[it->second].Name, Value, true};
-}
-
-void TCustomizerSection::ReadSection(const String& Section, TStrings* Strings) {
-    Strings->Clear();
-    if (!Mine(Section)) return;
-    for (const TKey& k : FKeys) Strings->Add(k.Name);
-}
-
-void TCustomizerSection::ReadSections(TStrings* Strings) {
-    Strings->Clear();
-    if (!FKeys.empty()) Strings->Add(FSection);
-}
-
-void TCustomizerSection::EraseSection(const String& Section) {
-    if (!Mine(Section)) return;
-    FKeys.clear();
-    FIndex.clear();
-}
-
-void TCustomizerSection::DeleteKey(const String& Section, const String& Ident) {
-    if (!Mine(Section)) return;
-    auto it = FIndex.find(AnsiUpperCase(Ident));
-    if (it == FIndex.end()) return;
-    FKeys.erase(FKeys.begin() + static_cast<std::ptrdiff_t>(it->second));
-    FIndex.clear();
-    for (size_t i = 0; i < FKeys.size(); ++i) FIndex.emplace(AnsiUpperCase(FKeys[i].Name), i);
-}
 
 // ---------------------------------------------------------------------------
 // Commands
@@ -262,7 +76,7 @@ void TATBCommand::Assign(TPersistent* Source) {
     TCollectionItem::Assign(Source);
 }
 
-TATBCommands::TATBCommands(TAdvToolBarCustomizer* AOwner)
+TATBCommands::TATBCommands(TPersistent* AOwner)
     : TCollection(CollectionItemClass<TATBCommand>()), FOwner(AOwner) {}
 
 TPersistent* TATBCommands::GetOwner() const { return FOwner; }
@@ -357,6 +171,13 @@ TAdvToolBarCustomizer::TAdvToolBarCustomizer(TComponent* AOwner)
 }
 
 TAdvToolBarCustomizer::~TAdvToolBarCustomizer() {
+    // A dialog still up (a handler freed the customizer from inside it)
+    // goes first: it reads the settings below while it closes.
+    if (TCustomizerForm* dlg = FCustomizerForm) {
+        FCustomizerForm = nullptr;
+        dlg->FToolBarCustomizer = nullptr;
+        delete dlg;
+    }
     delete FCommands;
     delete FButtonProperties;
     delete FOptions;
@@ -394,15 +215,24 @@ void TAdvToolBarCustomizer::SetFileName(const String& Value) {
     if (FFileName == Value) return;
     FFileName = Value;
     if (!Value.empty() && !ComponentState().Contains(csDesigning) && !ComponentState().Contains(csLoading) &&
-        FAdvToolBar) {
-        SaveBaseLayout();
-        ApplyCustomization();
-    }
+        FAdvToolBar)
+        LoadLayouts();
+}
+
+// The base layout saved and the customized one applied, from one reading of
+// the file.
+void TAdvToolBarCustomizer::LoadLayouts() {
+    if (!CanStore()) return;
+    TMemIniFile ini(LayoutFilePath());
+    StoreBaseLayout(ini);
+    ApplyLayout(ini);
 }
 
 bool TAdvToolBarCustomizer::CanStore() const {
     return FEnablePersistence && !FFileName.empty() && !ComponentState().Contains(csDesigning) && FAdvToolBar;
 }
+
+String TAdvToolBarCustomizer::LayoutFilePath() const { return ProfilePath(FFileName); }
 
 TControl* TAdvToolBarCustomizer::FindToolBarControl(const String& Name) const {
     if (Name.empty() || !FAdvToolBar) return nullptr;
@@ -415,9 +245,19 @@ TControl* TAdvToolBarCustomizer::FindToolBarControl(const String& Name) const {
 
 void TAdvToolBarCustomizer::SaveBaseLayout() {
     if (!CanStore()) return;
-    String s = GetName() + L"Org";
-    // Written as a whole: the keys of an earlier base layout go with it.
-    TCustomizerSection ini(FFileName, s);
+    TMemIniFile ini(LayoutFilePath());
+    StoreBaseLayout(ini);
+}
+
+void TAdvToolBarCustomizer::StoreBaseLayout(TMemIniFile& File) {
+    const String s = GetName() + L"Org";
+    // The layout as keys first: the file is written only when they differ
+    // from what it holds (a form loaded again leaves a large file alone).
+    struct TKeys {
+        std::vector<std::pair<String, String>> List;
+        void WriteString(const String&, const String& Ident, const String& Value) { List.emplace_back(Ident, Value); }
+        void WriteInteger(const String& S, const String& Ident, int32_t Value) { WriteString(S, Ident, IntToStr(Value)); }
+    } ini;
     TAdvToolBar* bar = FAdvToolBar;
     ini.WriteString(s, L"ATBCaption", bar->GetCaption());
     int g = 0;
@@ -452,7 +292,22 @@ void TAdvToolBarCustomizer::SaveBaseLayout() {
             ini.WriteString(s, Key(i, L".ClassName"), L"-1");
         }
     }
-    ini.Save();
+    bool same = false;
+    try {
+        TStringList stored;
+        File.ReadSection(s, &stored);
+        same = stored.Count() == static_cast<int>(ini.List.size());
+        for (size_t i = 0; same && i < ini.List.size(); ++i)
+            same = stored[static_cast<int>(i)] == ini.List[i].first &&
+                   File.ReadString(s, ini.List[i].first, L"") == ini.List[i].second;
+    } catch (const EIniFileException&) {
+        // A damaged base layout is written anew.
+    }
+    if (same) return;
+    // Written as a whole: the keys of an earlier base layout go with it.
+    File.EraseSection(s);
+    for (const auto& [ident, value] : ini.List) File.WriteString(s, ident, value);
+    File.UpdateFile();
 }
 
 // A stored item the toolbar lacks is made anew; a button gets its stored
@@ -551,9 +406,12 @@ void TAdvToolBarCustomizer::SetAsideUnstoredControls(size_t StoredCount) {
 
 void TAdvToolBarCustomizer::ApplyCustomization() {
     if (!CanStore()) return;
+    TMemIniFile ini(LayoutFilePath());
+    ApplyLayout(ini);
+}
+
+void TAdvToolBarCustomizer::ApplyLayout(TMemIniFile& ini) {
     String s = GetName();
-    TCustomizerSection ini(FFileName, s);
-    ini.Load();
     TAdvToolBar* bar = FAdvToolBar;
     // Laid out once at the end, not once per stored item.
     bar->BeginUpdate();
@@ -561,7 +419,7 @@ void TAdvToolBarCustomizer::ApplyCustomization() {
     if (FDialogSettings->FEditCaption) bar->SetCaption(ini.ReadString(s, L"ATBCaption", bar->GetCaption()));
     int g = FDialogSettings->FEditGlyphPosition ? ini.ReadInteger(s, L"GlyphPosition", 0) : 0;
     int large = (FDialogSettings->FLargeIcon && FLargeImages) ? ini.ReadInteger(s, L"LargeIcon", 0) : 0;
-    int n = StoredItemCount(ini, ini.ReadInteger(s, L"ToolBarItemCount", -1));
+    int n = StoredItemCount(ini, s, ini.ReadInteger(s, L"ToolBarItemCount", -1));
     std::vector<TControl*> work;
     for (int i = 0; i < n; ++i) {
         String name = ini.ReadString(s, Key(i), L"");
@@ -584,8 +442,7 @@ void TAdvToolBarCustomizer::ApplyCustomization() {
 void TAdvToolBarCustomizer::RestoreBaseLayout() {
     if (!CanStore()) return;
     String s = GetName() + L"Org";
-    TCustomizerSection ini(FFileName, s);
-    ini.Load();
+    TMemIniFile ini(LayoutFilePath());
     TAdvToolBar* bar = FAdvToolBar;
     // Laid out once at the end, not once per stored item.
     bar->BeginUpdate();
@@ -593,7 +450,7 @@ void TAdvToolBarCustomizer::RestoreBaseLayout() {
     bar->SetCaption(ini.ReadString(s, L"ATBCaption", bar->GetCaption()));
     int g = ini.ReadInteger(s, L"GlyphPosition", 0);
     int large = ini.ReadInteger(s, L"LargeIcon", 0);
-    int n = StoredItemCount(ini, ini.ReadInteger(s, L"ToolBarItemCount", 0));
+    int n = StoredItemCount(ini, s, ini.ReadInteger(s, L"ToolBarItemCount", 0));
     if (n > 0) {
         for (TControl* c : FDeleteItems) {
             c->SetParent(bar);
@@ -635,18 +492,9 @@ void TAdvToolBarCustomizer::RestoreBaseLayout() {
     else if (FSmallImages)
         bar->SetImages(FSmallImages);
     // The customized layout is gone: in one write, whatever its size.
-    TCustomizerSection(FFileName, GetName()).Save();
+    ini.EraseSection(GetName());
+    ini.UpdateFile();
 }
-
-namespace {
-
-// The dialog is modal and one at a time in the whole process, whichever
-// customizer shows it, so the slot is process-wide.
-TCustomizerForm* CustomizerForm = nullptr;
-
-}  // namespace
-
-TCustomizerForm* ShownCustomizerForm() { return CustomizerForm; }
 
 // The dialog's captions and hints come from the dialog settings.
 void TAdvToolBarCustomizer::LabelDialog(TCustomizerForm* Dialog) {
@@ -727,17 +575,19 @@ TPoint TAdvToolBarCustomizer::DialogPosition(TCustomizerForm* Dialog) {
 }
 
 void TAdvToolBarCustomizer::ShowCustomizeDialog() {
-    // One dialog at a time: a request while one shows (from a handler of
-    // the showing one) is not answered with a second.
-    if (!FAdvToolBar || CustomizerForm) return;
+    // One dialog per customizer: a request while its dialog shows (from a
+    // handler of that dialog) is not answered with a second. Another
+    // customizer shows its own.
+    if (!FAdvToolBar || FCustomizerForm) return;
     TCustomizerForm* dlg = new TCustomizerForm(this);
-    CustomizerForm = dlg;
+    FCustomizerForm = dlg;
     TFreeGuard guard(this);
     // The dialog goes when it is done, also after a veto; a handler that
-    // freed this customizer freed the dialog it owns with it.
+    // freed this customizer freed the dialog with it.
     TScopeExit release([&] {
-        CustomizerForm = nullptr;
-        if (!guard.Freed()) delete dlg;
+        if (guard.Freed()) return;
+        FCustomizerForm = nullptr;
+        delete dlg;
     });
     dlg->AfterConstruction();
     dlg->FToolBarCustomizer = this;

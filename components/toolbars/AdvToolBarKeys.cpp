@@ -276,9 +276,14 @@ bool TAdvCustomToolBar::FormShortCut(TMessage& Message) {
 
 // At design time the menu bar follows the menu as it is edited: a changed
 // top-level item reaches its button; a new item, or a change of the whole
-// menu, rebuilds the buttons.
+// menu, rebuilds the buttons. A new image list comes with a change event per
+// item: the first one notices it, the others are let pass.
 void TAdvCustomToolBar::MenuChanged(TObject*, TMenuItem* Source, bool) {
     if (!ComponentState().Contains(csDesigning) || !FMenu) return;
+    if (FTempMenuItemCount > 0) {
+        --FTempMenuItemCount;
+        return;
+    }
     TAdvToolBarMenuButton* button = nullptr;
     const bool topLevel = Source && Source->GetParent() == FMenu->GetItems();
     if (topLevel)
@@ -286,10 +291,10 @@ void TAdvCustomToolBar::MenuChanged(TObject*, TMenuItem* Source, bool) {
             if (auto* b = dynamic_cast<TAdvToolBarMenuButton*>(GetControl(i)); b && b->FToolBarCreated && b->GetMenuItem() == Source)
                 button = b;
     if (button) button->SetMenuItem(Source);
-    // The menus here announce a new image list by no event of their own
-    // (none per item to be skipped): the next change finds it and the bar
-    // takes it on with a rebuild.
-    bool newImages = FMenu->GetImages() != FMenuImages;
+    const bool newImages = FMenu->GetImages() != FMenuImages;
+    if (newImages) FTempMenuItemCount = GetMenuItemCount() - 1;
+    // The menus here announce a new image list by no change of their own:
+    // the change that noticed it also makes the bar take it on.
     if (!Source || (topLevel && !button) || newImages) {
         TMainMenu* menu = FMenu;
         SetMenu(nullptr);

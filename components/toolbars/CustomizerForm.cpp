@@ -1,7 +1,8 @@
 #include "CustomizerForm.h"
 
 #include "AdvGlowButton.h"
-#include "AdvToolBarCustomizer.h"
+#include "AdvToolBar.h"
+#include "ImgList.h"
 #include "Dialogs.h"
 #include "IniFiles.h"
 #include "TypInfo.h"
@@ -530,10 +531,11 @@ bool TCustomizerForm::SaveComponents() {
     for (int i = 0; i < items->Count(); ++i)
         if (TATBItemProp* p = Record(i); p && p->FATBItem)
             if (auto* c = dynamic_cast<TComponent*>(p->FATBItem)) taken.push_back(c->GetName());
-    String s = FToolBarCustomizer->GetName();
+    String s = FToolBarCustomizer->LayoutSection();
     // The section is written whole, in one write: the keys stored before
     // are gone with it.
-    TCustomizerSection ini(FToolBarCustomizer->GetFileName(), s);
+    TMemIniFile ini(FToolBarCustomizer->LayoutFilePath());
+    ini.EraseSection(s);
     if (EdtCaption->GetVisible()) ini.WriteString(s, L"ATBCaption", EdtCaption->GetText());
     if (CmBxGlphPos->GetVisible()) ini.WriteInteger(s, L"GlyphPosition", CmBxGlphPos->GetItemIndex());
     if (ChkLargeIcon->GetVisible()) ini.WriteInteger(s, L"LargeIcon", ChkLargeIcon->GetChecked() ? 1 : 0);
@@ -588,7 +590,7 @@ bool TCustomizerForm::SaveComponents() {
         if (bp->GetCaption()) ini.WriteString(s, key + L".Caption", p->FCaption);
         if (bp->GetHint()) ini.WriteString(s, key + L".Hint", p->FHint);
     }
-    ini.Save();
+    ini.UpdateFile();
     return true;
 }
 

@@ -7,10 +7,31 @@
 #include "Forms.h"
 #include "StdCtrls.h"
 
-// The customizer includes this header to open the dialog: the dialog knows
-// it (and its item records) by name only here.
-class TAdvToolBarCustomizer;
-class TATBItemProp;
+#include "AdvToolBarCustomizerValues.h"
+
+class TAdvToolBar;
+class TCustomImageList;
+
+// What the dialogs read of the customizer that shows them. The customizer
+// includes this unit to show its dialogs and implements the interface; this
+// unit never includes the customizer's.
+class ICustomizerDialogHost {
+public:
+    virtual TAdvToolBar* GetAdvToolBar() const = 0;
+    virtual TATBCommands* GetCommands() const = 0;
+    virtual TButtonProperties* GetButtonProperties() const = 0;
+    virtual TDialogSettings* GetDialogSettings() const = 0;
+    virtual TCustomizedOptions* GetOptions() const = 0;
+    virtual TCustomImageList* GetLargeImages() const = 0;
+    virtual bool GetEnablePersistence() const = 0;
+    virtual const String& GetFileName() const = 0;
+    // Where OK writes the layout: the file and the section.
+    virtual String LayoutFilePath() const = 0;
+    virtual String LayoutSection() const = 0;
+
+protected:
+    ~ICustomizerDialogHost() = default;
+};
 
 // The editor of one button of the item dialog.
 class TCusBtnForm : public TForm {
@@ -20,7 +41,7 @@ public:
     explicit TCusBtnForm(TComponent* AOwner) : TForm(AOwner) {}
     void AfterConstruction() override;
 
-    TAdvToolBarCustomizer* FToolBarCustomizer = nullptr;
+    ICustomizerDialogHost* FToolBarCustomizer = nullptr;
     TGroupBox* GroupBox1 = nullptr;
     TLabel* LblBtnCaption = nullptr;
     TEdit* EdtBtnCaption = nullptr;
@@ -45,7 +66,7 @@ public:
 
     void AfterConstruction() override;
 
-    TAdvToolBarCustomizer* FToolBarCustomizer = nullptr;
+    ICustomizerDialogHost* FToolBarCustomizer = nullptr;
     bool GetModified() const { return FModified; }
 
     void LoadComponents();

@@ -1,5 +1,7 @@
 #include "IniFiles.h"
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "Lists.h"
@@ -121,3 +123,327 @@ void TIniFile::DeleteKey(const String& Section, const String& Ident) {
 }
 
 void TIniFile::UpdateFile() { WritePrivateProfileStringW(nullptr, nullptr, nullptr, GetFileName().c_str()); }
+
+// ---------------------------------------------------------------------------
+// TMemIniFile
+
+namespace {
+
+bool IniBlank(wchar_t C) { return C == L' ' || C == L'\t' || C == L'\r' || C == L'\n'; }
+
+void TrimRange(const String& T, size_t& A, size_t& B) {
+    while (A < B && IniBlank(T[A])) ++A;
+    while (B > A && IniBlank(T[B - 1])) --B;
+}
+
+}  // namespace
+
+TMemIniFile::TMemIniFile(const String& FileName) : TCustomIniFile(FileName) {
+    HANDLE h = CreateFileW(FileName.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
+            FReadable = false;
+            FReadError = L"Unable to read " + FileName;
+        }
+    } else {
+        TScopeExit close([h] { CloseHandle(h); });
+        LARGE_INTEGER size{};
+        if (!GetFileSizeEx(h, &size) || static_cast<uint64_t>(size.QuadPart) > MaxFileSize) {
+            FReadable = false;
+            FReadError = L"Ini file too large: " + FileName;
+        } else {
+            // Read in pieces into room reserved for the whole: a large file's
+            // memory is touched once, by the copy, not cleared first.
+            FBytes.reserve(static_cast<size_t>(size.QuadPart));
+            std::vector<char> piece(1 << 16);
+            for (;;) {
+                DWORD got = 0;
+                if (!ReadFile(h, piece.data(), static_cast<DWORD>(piece.size()), &got, nullptr)) {
+                    FReadable = false;
+                    FReadError = L"Unable to read " + FileName;
+                    break;
+                }
+                if (got == 0) break;
+                FBytes.append(piece.data(), got);
+            }
+        }
+    }
+    if (!FReadable) FBytes.clear();
+    if (FBytes.size() >= 2 && static_cast<uint8_t>(FBytes[0]) == 0xFF && static_cast<uint8_t>(FBytes[1]) == 0xFE) {
+        FEncoding = enUtf16;
+        FMarkBytes = 2;
+        // A last odd byte is no character.
+        if (FBytes.size() % 2) FBytes.pop_back();
+    } else if (FBytes.size() >= 3 && FBytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        FEncoding = enUtf8;
+        FMarkBytes = 3;
+    }
+    Scan();
+}
+
+TMemIniFile::~TMemIniFile() = default;
+
+size_t TMemIniFile::NextBreak(size_t From, size_t End) const {
+    const char* bytes = FBytes.data() + FMarkBytes;
+    if (FEncoding != enUtf16) {
+        const void* nl = From < End ? memchr(bytes + From, '\n', End - From) : nullptr;
+        return nl ? static_cast<size_t>(static_cast<const char*>(nl) - bytes) : End;
+    }
+    for (size_t i = From; i < End; ++i)
+        if (bytes[2 * i] == '\n' && bytes[2 * i + 1] == '\0') return i;
+    return End;
+}
+
+size_t TMemIniFile::Units() const {
+    size_t n = FBytes.size() - FMarkBytes;
+    return FEncoding == enUtf16 ? n / 2 : n;
+}
+
+// The file split into sections at their header lines ("[" first, the last
+// "]" closing the name); only header names are decoded.
+void TMemIniFile::Scan() {
+    FSections.clear();
+    FSectionIndex.clear();
+    FSections.push_back(TSection{});  // the lines before the first header
+    const size_t n = Units();
+    const char* bytes = FBytes.data() + FMarkBytes;
+    auto unit = [&](size_t i) -> wchar_t {
+        if (FEncoding == enUtf16)
+            return static_cast<wchar_t>(static_cast<uint8_t>(bytes[2 * i]) |
+                                        (static_cast<uint8_t>(bytes[2 * i + 1]) << 8));
+        return static_cast<wchar_t>(static_cast<uint8_t>(bytes[i]));
+    };
+    auto blank = [](wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; };
+    for (size_t at = 0; at < n;) {
+        size_t next = NextBreak(at, n);
+        next = next < n ? next + 1 : n;
+        size_t a = at, b = next;
+        while (a < b && blank(unit(a))) ++a;
+        while (b > a && blank(unit(b - 1))) --b;
+        if (b - a > 1 && b - a <= MaxLineLength && unit(a) == L'[') {
+            size_t close = b;
+            while (close > a + 1 && unit(close - 1) != L']') --close;
+            if (close > a + 1) {
+                FSections.back().End = at;
+                TSection s;
+                String name = Decode(a + 1, close - 1);
+                size_t na = 0, nb = name.size();
+                TrimRange(name, na, nb);
+                s.Name = name.substr(na, nb - na);
+                s.Begin = at;
+                s.BodyBegin = next;
+                FSectionIndex.emplace(AnsiUpperCase(s.Name), FSections.size());
+                FSections.push_back(std::move(s));
+            }
+        }
+        at = next;
+    }
+    FSections.back().End = n;
+}
+
+String TMemIniFile::Decode(size_t Begin, size_t End) const {
+    if (End <= Begin) return String();
+    const char* bytes = FBytes.data() + FMarkBytes;
+    if (FEncoding == enUtf16) {
+        String text(End - Begin, L'\0');
+        memcpy(text.data(), bytes + 2 * Begin, text.size() * sizeof(wchar_t));
+        return text;
+    }
+    // One pass: no code page makes more characters than bytes.
+    const int n = static_cast<int>(End - Begin);
+    String text(static_cast<size_t>(n), L'\0');
+    int got = MultiByteToWideChar(FEncoding == enUtf8 ? CP_UTF8 : CP_ACP, 0, bytes + Begin, n, text.data(), n);
+    text.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    return text;
+}
+
+std::string TMemIniFile::Encode(const String& Text) const {
+    if (Text.empty()) return std::string();
+    if (FEncoding == enUtf16) {
+        std::string bytes(Text.size() * 2, '\0');
+        for (size_t i = 0; i < Text.size(); ++i) {
+            bytes[2 * i] = static_cast<char>(Text[i] & 0xFF);
+            bytes[2 * i + 1] = static_cast<char>((Text[i] >> 8) & 0xFF);
+        }
+        return bytes;
+    }
+    UINT page = FEncoding == enUtf8 ? CP_UTF8 : CP_ACP;
+    const int n = static_cast<int>(Text.size());
+    int size = WideCharToMultiByte(page, 0, Text.data(), n, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(std::max(size, 0)), '\0');
+    if (size > 0) WideCharToMultiByte(page, 0, Text.data(), n, bytes.data(), size, nullptr, nullptr);
+    return bytes;
+}
+
+// A section's keys, decoded the first time it is asked for.
+void TMemIniFile::Parse(TSection& Section) {
+    if (Section.Parsed) return;
+    // Damage first, before anything of it is decoded.
+    for (size_t at = Section.BodyBegin; at < Section.End;) {
+        size_t nl = NextBreak(at, Section.End);
+        if (nl - at > MaxLineLength) {
+            size_t line = 1;
+            for (size_t k = NextBreak(0, at); k < at; k = NextBreak(k + 1, at)) ++line;
+            throw EIniFileException(L"Line " + IntToStr(static_cast<int32_t>(line)) + L" of " + GetFileName() +
+                                    L" is longer than " + IntToStr(static_cast<int32_t>(MaxLineLength)) +
+                                    L" characters");
+        }
+        at = nl + 1;
+    }
+    Section.Parsed = true;
+    const String text = Decode(Section.BodyBegin, Section.End);
+    for (size_t at = 0; at < text.size();) {
+        size_t next = text.find(L'\n', at);
+        next = next == String::npos ? text.size() : next + 1;
+        size_t a = at, b = next;
+        at = next;
+        TrimRange(text, a, b);
+        if (a == b || text[a] == L';') continue;
+        const wchar_t* eq = std::find(text.data() + a, text.data() + b, L'=');
+        bool hasValue = eq != text.data() + b;
+        size_t e = static_cast<size_t>(eq - text.data());
+        size_t ka = a, kb = hasValue ? e : b, va = hasValue ? e + 1 : b, vb = b;
+        TrimRange(text, ka, kb);
+        TrimRange(text, va, vb);
+        TKey key{text.substr(ka, kb - ka), text.substr(va, vb - va), hasValue};
+        if (Section.Index.emplace(AnsiUpperCase(key.Name), Section.Keys.size()).second)
+            Section.Keys.push_back(std::move(key));
+    }
+}
+
+TMemIniFile::TSection* TMemIniFile::Find(const String& Name) {
+    auto it = FSectionIndex.find(AnsiUpperCase(Name));
+    if (it == FSectionIndex.end() && !Name.empty()) return nullptr;
+    TSection& s = FSections[it == FSectionIndex.end() ? 0 : it->second];
+    Parse(s);
+    return &s;
+}
+
+TMemIniFile::TSection& TMemIniFile::FindOrAdd(const String& Name) {
+    if (TSection* s = Find(Name)) return *s;
+    TSection s;
+    s.Name = Name;
+    s.Begin = s.End = s.BodyBegin = Units();
+    s.Parsed = true;
+    FSectionIndex.emplace(AnsiUpperCase(Name), FSections.size());
+    FSections.push_back(std::move(s));
+    return FSections.back();
+}
+
+String TMemIniFile::ReadString(const String& Section, const String& Ident, const String& Default) {
+    TSection* s = Find(Section);
+    if (!s) return Default;
+    Parse(*s);
+    auto it = s->Index.find(AnsiUpperCase(Ident));
+    if (it == s->Index.end() || !s->Keys[it->second].HasValue) return Default;
+    const String& value = s->Keys[it->second].Value;
+    if (value.size() > 1 && (value[0] == L'"' || value[0] == L'\'') && value.back() == value[0])
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
+void TMemIniFile::WriteString(const String& Section, const String& Ident, const String& Value) {
+    TSection& s = FindOrAdd(Section);
+    Parse(s);
+    auto [it, added] = s.Index.emplace(AnsiUpperCase(Ident), s.Keys.size());
+    if (added) {
+        s.Keys.push_back({Ident, Value, true});
+    } else {
+        TKey& k = s.Keys[it->second];
+        if (k.HasValue && k.Value == Value) return;
+        k.Value = Value;
+        k.HasValue = true;
+    }
+    s.Changed = true;
+    FModified = true;
+}
+
+void TMemIniFile::ReadSection(const String& Section, TStrings* Strings) {
+    Strings->BeginUpdate();
+    TScopeExit end([Strings] { Strings->EndUpdate(); });
+    Strings->Clear();
+    if (TSection* s = Find(Section))
+        for (const TKey& k : s->Keys) Strings->Add(k.Name);
+}
+
+void TMemIniFile::ReadSections(TStrings* Strings) {
+    Strings->BeginUpdate();
+    TScopeExit end([Strings] { Strings->EndUpdate(); });
+    Strings->Clear();
+    for (size_t i = 1; i < FSections.size(); ++i) {
+        TSection& s = FSections[i];
+        // The first of equal names only, and a changed section only while it has keys.
+        auto it = FSectionIndex.find(AnsiUpperCase(s.Name));
+        if (it == FSectionIndex.end() || it->second != i || (s.Changed && s.Keys.empty())) continue;
+        Strings->Add(s.Name);
+    }
+}
+
+int TMemIniFile::KeyCount(const String& Section) {
+    TSection* s = Find(Section);
+    return s ? static_cast<int>(s->Keys.size()) : 0;
+}
+
+void TMemIniFile::EraseSection(const String& Section) {
+    auto it = FSectionIndex.find(AnsiUpperCase(Section));
+    if (it == FSectionIndex.end()) return;
+    // Not decoded: its keys go unread.
+    TSection& s = FSections[it->second];
+    s.Keys.clear();
+    s.Index.clear();
+    s.Parsed = true;
+    s.Changed = true;
+    FModified = true;
+}
+
+void TMemIniFile::DeleteKey(const String& Section, const String& Ident) {
+    TSection* s = Find(Section);
+    if (!s) return;
+    auto it = s->Index.find(AnsiUpperCase(Ident));
+    if (it == s->Index.end()) return;
+    s->Keys.erase(s->Keys.begin() + static_cast<std::ptrdiff_t>(it->second));
+    s->Index.clear();
+    for (size_t i = 0; i < s->Keys.size(); ++i) s->Index.emplace(AnsiUpperCase(s->Keys[i].Name), i);
+    s->Changed = true;
+    FModified = true;
+}
+
+void TMemIniFile::UpdateFile() {
+    if (!FModified) return;
+    if (!FReadable) WriteError(GetFileName());
+    HANDLE h = CreateFileW(GetFileName().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
+    if (h == INVALID_HANDLE_VALUE) WriteError(GetFileName());
+    TScopeExit close([h] { CloseHandle(h); });
+    // Written piece by piece in one pass: sections nobody changed straight
+    // from the bytes read, the others anew from their keys.
+    const size_t unitBytes = FEncoding == enUtf16 ? 2 : 1;
+    bool ok = true, lineEnded = true;
+    auto put = [&](const char* Data, size_t Size) {
+        if (!ok || Size == 0) return;
+        DWORD written = 0;
+        ok = WriteFile(h, Data, static_cast<DWORD>(Size), &written, nullptr) && written == Size;
+        lineEnded = Data[Size - unitBytes] == '\n';
+    };
+    put(FBytes.data(), FMarkBytes);
+    lineEnded = true;
+    for (size_t i = 0; i < FSections.size(); ++i) {
+        const TSection& s = FSections[i];
+        if (!s.Changed) {
+            put(FBytes.data() + FMarkBytes + s.Begin * unitBytes, (s.End - s.Begin) * unitBytes);
+            continue;
+        }
+        if (s.Keys.empty()) continue;
+        String block = lineEnded ? L"" : L"\r\n";
+        if (i > 0) block += L"[" + s.Name + L"]\r\n";
+        for (const TKey& k : s.Keys) block += (k.HasValue ? k.Name + L"=" + k.Value : k.Name) + L"\r\n";
+        std::string bytes = Encode(block);
+        put(bytes.data(), bytes.size());
+    }
+    if (!ok) WriteError(GetFileName());
+    // The sections written anew stay held by their keys, the others by the
+    // bytes read: the next write gives the file again with what changed.
+    FModified = false;
+}

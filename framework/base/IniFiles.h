@@ -4,6 +4,10 @@
 
 #include "System.h"
 
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 class TStrings;
 
 class TCustomIniFile : public TObject {
@@ -63,4 +67,88 @@ public:
     void EraseSection(const String& Section) override;
     void DeleteKey(const String& Section, const String& Ident) override;
     void UpdateFile() override;
+};
+
+// An ini file read once into memory and written back in one write. Reading
+// the file is a scan of its bytes for line breaks and section headers; only
+// the sections that are asked for are decoded into keys, and a section
+// nobody changed is written back as the bytes it was read as. So the cost of
+// loading or saving a layout grows with the file's size once, whatever a
+// long line in another section holds, where the profile functions parse and
+// rewrite the whole file for every key. Names are compared without case; the
+// first of two equal sections or keys counts; blanks around names and values
+// go; a value's pair of quotes goes; a line without "=" is a key without a
+// value; a line beginning with ";" is a comment. The file keeps its encoding
+// (ANSI, or UTF-8 or UTF-16 by their marks); a new file is ANSI.
+class TMemIniFile : public TCustomIniFile {
+    T_CLASS(TMemIniFile, TCustomIniFile)
+public:
+    // Files beyond this size are not read (and never written over).
+    static constexpr uint64_t MaxFileSize = uint64_t(256) << 20;
+    // No ini line is this long: a section holding a longer line is damaged,
+    // and reading it raises EIniFileException "Line <n> of <file> is longer
+    // than 1048576 characters" (nothing of it is taken). Such a line is no
+    // section header either.
+    static constexpr size_t MaxLineLength = size_t(1) << 20;
+
+    // Reads FileName; a missing file reads as empty. A file that is there but
+    // cannot be read whole reads as empty too, ReadError says why, and
+    // UpdateFile refuses to write over it.
+    explicit TMemIniFile(const String& FileName);
+    ~TMemIniFile() override;
+
+    // The whole value, however long.
+    String ReadString(const String& Section, const String& Ident, const String& Default) override;
+    void WriteString(const String& Section, const String& Ident, const String& Value) override;
+    void ReadSection(const String& Section, TStrings* Strings) override;
+    void ReadSections(TStrings* Strings) override;
+    void EraseSection(const String& Section) override;
+    void DeleteKey(const String& Section, const String& Ident) override;
+    // Writes the file in one write when anything changed since it was read:
+    // changed sections anew ("[name]" and "name=value" lines), the rest as it
+    // was read. A section left without keys goes. EIniFileException "Unable
+    // to write to <file name>" when the file cannot be written.
+    void UpdateFile() override;
+
+    // Number of keys (with or without a value) of a section.
+    int KeyCount(const String& Section);
+    const String& ReadError() const { return FReadError; }
+    bool Modified() const { return FModified; }
+
+private:
+    enum TEncoding { enAnsi, enUtf8, enUtf16 };
+    struct TKey {
+        String Name;
+        String Value;
+        bool HasValue = false;
+    };
+    struct TSection {
+        String Name;
+        // The section's lines in the file, its header line included (in
+        // units of the file's encoding); Begin == End for a new section.
+        size_t Begin = 0, End = 0;
+        size_t BodyBegin = 0;
+        bool Parsed = false, Changed = false, Erased = false;
+        std::vector<TKey> Keys;
+        std::unordered_map<String, size_t> Index;  // upper-cased name -> key
+    };
+
+    void Scan();
+    String Decode(size_t Begin, size_t End) const;
+    std::string Encode(const String& Text) const;
+    void Parse(TSection& Section);
+    TSection* Find(const String& Name);
+    TSection& FindOrAdd(const String& Name);
+    size_t Units() const;
+    // The next line feed in [From, End), or End.
+    size_t NextBreak(size_t From, size_t End) const;
+
+    TEncoding FEncoding = enAnsi;
+    std::string FBytes;     // the file as read, mark and all
+    size_t FMarkBytes = 0;  // length of the byte order mark
+    std::vector<TSection> FSections;
+    std::unordered_map<String, size_t> FSectionIndex;  // upper-cased name -> first section
+    String FReadError;
+    bool FReadable = true;
+    bool FModified = false;
 };

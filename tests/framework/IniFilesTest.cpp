@@ -156,3 +156,105 @@ TEST(IniFile, LongSectionListsAreReadWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a memory ini file reads of a file, and the bytes it writes back.
+TEST(MemIniFile, ReadsOnceAndWritesOnlyWhatChanged) {
+    TempDir dir;
+    String file = dir.File(L"m.ini");
+    const AnsiString keep = "[Keep]\r\nline without equals\n" + AnsiString(3 << 20, 'x') + "\r\n";
+    WriteFileBytes(file, "; head\r\n[Layout]\r\n  Caption = \"Edit\" \r\nname only\r\n;Count=9\r\nCOUNT=3\r\n"
+                         "Count=4\r\nEmpty=\r\n" +
+                             keep + "[layout]\r\nCaption=second\r\n[Tail]\r\nx=1");
+    TMemIniFile ini(file);
+    EXPECT_EQ(ini.ReadError(), L"");
+    EXPECT_EQ(ini.ReadString(L"LAYOUT", L"caption", L"-"), L"Edit");  // trimmed, unquoted, first section
+    EXPECT_EQ(ini.ReadInteger(L"Layout", L"Count", 0), 3);            // the first of equal keys
+    EXPECT_EQ(ini.ReadString(L"Layout", L"name only", L"-"), L"-");   // a key without a value
+    EXPECT_EQ(ini.ReadString(L"Layout", L"Empty", L"-"), L"");
+    EXPECT_EQ(ini.KeyCount(L"Layout"), 4);
+    TStringList list;
+    ini.ReadSection(L"Layout", &list);
+    EXPECT_EQ(list.GetCommaText(), L"Caption,\"name only\",COUNT,Empty");
+    ini.ReadSections(&list);
+    EXPECT_EQ(list.GetCommaText(), L"Layout,Keep,Tail");
+    EXPECT_FALSE(ini.Modified());
+
+    // Nothing reaches the file before UpdateFile; sections nobody changed
+    // stay as they were, byte for byte.
+    ini.EraseSection(L"Layout");
+    ini.WriteString(L"Tail", L"y", L"2");
+    ini.WriteInteger(L"New", L"n", 5);
+    EXPECT_TRUE(ini.Modified());
+    ini.UpdateFile();
+    EXPECT_EQ(ReadFileBytes(file),
+              "; head\r\n" + keep + "[layout]\r\nCaption=second\r\n[Tail]\r\nx=1\r\ny=2\r\n[New]\r\nn=5\r\n");
+    // Read back: the second section of the erased name now answers.
+    TMemIniFile again(file);
+    EXPECT_EQ(again.ReadString(L"Layout", L"Caption", L""), L"second");
+    EXPECT_EQ(again.ReadInteger(L"New", L"n", 0), 5);
+    again.DeleteKey(L"New", L"n");
+    again.UpdateFile();
+    EXPECT_EQ(ReadFileBytes(file).find("[New]"), AnsiString::npos);  // a section without keys goes
+}
+
+// A UTF-16 file stays UTF-16, its untouched lines as they were.
+TEST(MemIniFile, KeepsTheFilesEncoding) {
+    TempDir dir;
+    String file = dir.File(L"u.ini");
+    const String text = L"[A]\r\nk=\u00e9t\u00e9\r\n[B]\r\nv=1\r\n";
+    AnsiString bytes = "\xFF\xFE";
+    for (wchar_t c : text) bytes += AnsiString{static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+    WriteFileBytes(file, bytes);
+    TMemIniFile ini(file);
+    EXPECT_EQ(ini.ReadString(L"A", L"k", L""), L"\u00e9t\u00e9");
+    ini.WriteString(L"B", L"v", L"\u20ac");
+    ini.UpdateFile();
+    const String expect = L"[A]\r\nk=\u00e9t\u00e9\r\n[B]\r\nv=\u20ac\r\n";
+    AnsiString want = "\xFF\xFE";
+    for (wchar_t c : expect) want += AnsiString{static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+    EXPECT_EQ(ReadFileBytes(file), want);
+}
+
+// Damage is bounded: a line past the bound makes its section a clear error
+// (and no header), other sections read on; a file that cannot be read is
+// never written over.
+TEST(MemIniFile, BoundsLinesAndRefusesToOverwriteWhatItCouldNotRead) {
+    TempDir dir;
+    String file = dir.File(L"d.ini");
+    const AnsiString huge(TMemIniFile::MaxLineLength + 1, 'a');
+    WriteFileBytes(file, "[Good]\r\nk=1\r\n[Bad]\r\nx=1\r\n" + huge + "\r\n[" + huge + "]\r\n[Next]\r\nn=2\r\n");
+    TMemIniFile ini(file);
+    EXPECT_EQ(ini.ReadInteger(L"Good", L"k", 0), 1);
+    EXPECT_EQ(ini.ReadInteger(L"Next", L"n", 0), 2);
+    try {
+        ini.ReadString(L"Bad", L"x", L"");
+        ADD_FAILURE() << "no error for the long line";
+    } catch (const EIniFileException& e) {
+        EXPECT_EQ(e.Message, L"Line 5 of " + file + L" is longer than 1048576 characters");
+    }
+    // Erasing it needs no reading of it.
+    ini.EraseSection(L"Bad");
+    ini.UpdateFile();
+    EXPECT_EQ(ReadFileBytes(file), "[Good]\r\nk=1\r\n[Next]\r\nn=2\r\n");
+
+    HANDLE lock = CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    {
+        TMemIniFile locked(file);
+        EXPECT_EQ(locked.ReadError(), L"Unable to read " + file);
+        EXPECT_EQ(locked.ReadString(L"Good", L"k", L"-"), L"-");
+        locked.WriteString(L"Good", L"k", L"2");
+        try {
+            locked.UpdateFile();
+            ADD_FAILURE() << "wrote over a file it could not read";
+        } catch (const EIniFileException& e) {
+            EXPECT_EQ(e.Message, L"Unable to write to " + file);
+        }
+    }
+    CloseHandle(lock);
+    EXPECT_EQ(ReadFileBytes(file), "[Good]\r\nk=1\r\n[Next]\r\nn=2\r\n");
+}
+
+}  // namespace

@@ -1347,12 +1347,14 @@ TEST(MenuBar, AtDesignTimeFollowsTheMenusChanges) {
     menu->GetItems()->Add(run);
     EXPECT_EQ(ButtonCaptions(bar), (V{L"Project", L"Edit", L"Run"}));
     EXPECT_EQ(FirstMenuButton(bar)->GetTag(), 0);
-    // A new image list on the menu rebuilds the bar at the next change; no
-    // change after it is passed over (the menus here fire no event per item
-    // for the image list that a rebuild would owe).
+    // A new image list on the menu rebuilds the bar at the next change,
+    // which answers for every item: the change events of the other items
+    // (all items but that one: Project, Open, Edit) pass unanswered.
     auto* images = Create<TImageList>(form.Form);
     menu->SetImages(images);
     run->SetCaption(L"Go");
+    EXPECT_EQ(ButtonCaptions(bar).back(), L"Go");
+    for (const wchar_t* passed : {L"Walk", L"Step", L"Move"}) run->SetCaption(passed);
     EXPECT_EQ(ButtonCaptions(bar).back(), L"Go");
     run->SetCaption(L"Start");
     EXPECT_EQ(ButtonCaptions(bar).back(), L"Start");

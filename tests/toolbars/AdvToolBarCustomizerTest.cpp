@@ -225,3 +225,43 @@ TEST(Customizer, ALoadedToolBarSavesItsBaseLayoutAndTakesTheCustomizedOne) {
     delete custom;
     EXPECT_EQ(other->GetCustomizer(), nullptr);
 }
+
+// The update bracket counts only on a shown toolbar: a layout applied to a
+// hidden one is laid out all the same, and neither a hidden nor a shown
+// toolbar is left holding its layout afterwards.
+TEST(Customizer, LayoutsApplyToHiddenAndShownToolBarsAlike) {
+    for (bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        CustomizerFixture f;
+        f.Bar->SetVisible(shown);
+        {
+            TIniFile ini(f.Dir.File(L"custom.ini"));
+            ini.WriteInteger(L"Custom", L"ToolBarItemCount", 3);
+            const wchar_t* names[] = {L"Save", L"Open", L"Sep"};
+            const wchar_t* classes[] = {L"ADVTOOLBARBUTTON", L"ADVTOOLBARBUTTON", L"ADVTOOLBARSEPARATOR"};
+            for (int i = 0; i < 3; ++i) {
+                ini.WriteString(L"Custom", L"Name" + IntToStr(i), names[i]);
+                ini.WriteString(L"Custom", L"Name" + IntToStr(i) + L".ClassName", classes[i]);
+            }
+        }
+        f.Custom->ApplyCustomization();
+        EXPECT_EQ(f.Order(), (std::vector<TControl*>{f.Save, f.Open, f.Sep}));
+        EXPECT_LT(f.Save->GetLeft(), f.Open->GetLeft());
+        EXPECT_LT(f.Open->GetLeft(), f.Sep->GetLeft());
+        // Nothing holds the layout: a move lays out at once.
+        f.Bar->SetVisible(true);
+        f.Bar->MoveToolBarControl(0, 1);
+        EXPECT_LT(f.Open->GetLeft(), f.Save->GetLeft());
+    }
+    // A bracket opened on a hidden toolbar did not count: after showing it,
+    // moves lay out at once and the matching end lays out again.
+    CustomizerFixture f;
+    f.Bar->SetVisible(false);
+    f.Bar->BeginUpdate();
+    f.Bar->SetVisible(true);
+    f.Bar->MoveToolBarControl(1, 0);
+    EXPECT_LT(f.Save->GetLeft(), f.Open->GetLeft());
+    f.Bar->EndUpdate();
+    f.Bar->MoveToolBarControl(1, 0);
+    EXPECT_LT(f.Open->GetLeft(), f.Save->GetLeft());
+}

@@ -522,6 +522,19 @@ TEST_F(MenuBarFixture, AtDesignTimeTheBarFollowsItsMenusChanges) {
     mark();
     Menu->GetItems()->GetItem(1)->SetCaption(L"&Edit");
     EXPECT_TRUE(kept());
+    // The change that noticed the image list answered for every item: the
+    // change events of the others (all items but one) pass unanswered, the
+    // one above among them.
+    auto count = [](auto& self, TMenuItem* item) -> int {
+        int n = 0;
+        for (int i = 0; i < item->GetCount(); ++i) n += 1 + self(self, item->GetItem(i));
+        return n;
+    };
+    const int items = count(count, Menu->GetItems());
+    for (int i = 2; i < items; ++i) Menu->GetItems()->GetItem(0)->SetCaption(L"&F" + IntToStr(i));
+    EXPECT_EQ(Button(0)->GetCaption(), L"&Files");
+    Menu->GetItems()->GetItem(0)->SetCaption(L"&File");
+    EXPECT_EQ(Button(0)->GetCaption(), L"&File");
 
     Bar->SetDesigning(false, false);
     Item(Menu->GetItems(), L"&Extra");

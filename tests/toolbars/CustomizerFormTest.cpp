@@ -313,12 +313,11 @@ TEST(Customizer, OneDialogAtATimeAndAHandlerMayFreeTheCustomizer) {
     f.Custom->OnCanShow = TCustomizerCanShowEvent(&handler, &Handler::CanShow);
     f.Custom->ShowCustomizeDialog();
     EXPECT_EQ(handler.Asked, 1);
-    EXPECT_EQ(ShownCustomizerForm(), nullptr);
+    EXPECT_EQ(f.Custom->GetShownDialog(), nullptr);
     // The dialog went with the customizer that owned it.
     handler.FreeIt = true;
     f.Custom->ShowCustomizeDialog();
     EXPECT_EQ(handler.Asked, 2);
-    EXPECT_EQ(ShownCustomizerForm(), nullptr);
     EXPECT_EQ(f.Form->FindComponent(L"Custom"), nullptr);
     EXPECT_EQ(f.Bar->GetCustomizer(), nullptr);
 }
@@ -370,7 +369,78 @@ TEST(Customizer, FreeingTheCustomizerFromInsideTheButtonEditorTouchesNothingFree
                          delete custom;
                      },
                  });
-    EXPECT_EQ(ShownCustomizerForm(), nullptr);
+    EXPECT_EQ(f.Form->FindComponent(L"Custom"), nullptr);
+    EXPECT_EQ(f.Bar->GetCustomizer(), nullptr);
+    EXPECT_EQ(f.Order(), (std::vector<TControl*>{f.Open, f.Save, f.Sep}));
+}
+
+namespace {
+
+// A second toolbar with its own customizer on the fixture's form.
+TAdvToolBarCustomizer* gSecond = nullptr;
+TCustomizerForm* gFirstDialog = nullptr;
+bool gSecondShown = false;
+
+}  // namespace
+
+// Each customizer shows its own dialog: a second one opens from inside the
+// first one's, and each closes on its own.
+TEST(Customizer, TwoCustomizersShowTheirDialogsIndependently) {
+    CustomizerFixture f;
+    f.Form->SetBounds(300, 300, 300, 100);
+    f.Form->Show();
+    auto* bar2 = Create<TAdvToolBar>(f.Form);
+    bar2->SetName(L"Bar2");
+    bar2->SetParent(f.Form);
+    auto* b = Create<TAdvToolBarButton>(f.Form);
+    b->SetName(L"Print");
+    b->SetParent(bar2);
+    gSecond = Create<TAdvToolBarCustomizer>(f.Form);
+    gSecond->SetName(L"Second");
+    gSecond->SetAdvToolBar(bar2);
+    gSecond->SetFileName(f.Dir.File(L"second.ini"));
+    gSecondShown = false;
+    RunDialog(f, {
+                     [](TCustomizerForm* d) {
+                         gFirstDialog = d;
+                         EXPECT_EQ(gDialog->Custom->GetShownDialog(), d);
+                         gSecond->ShowCustomizeDialog();  // runs until the next step closes it
+                         EXPECT_EQ(gSecond->GetShownDialog(), nullptr);
+                         EXPECT_EQ(gDialog->Custom->GetShownDialog(), d);
+                     },
+                     [](TCustomizerForm*) {
+                         TCustomizerForm* second = gSecond->GetShownDialog();
+                         ASSERT_NE(second, nullptr);
+                         EXPECT_NE(second, gFirstDialog);
+                         EXPECT_EQ(second->LstBxToolBarItems->GetItems()->Count(), 1);
+                         gSecondShown = second->GetVisible();
+                         PostMessageW(second->BtnCancel->GetHandle(), BM_CLICK, 0, 0);
+                     },
+                     [](TCustomizerForm* d) { PostMessageW(d->BtnCancel->GetHandle(), BM_CLICK, 0, 0); },
+                 });
+    EXPECT_TRUE(gSecondShown);
+    EXPECT_EQ(f.Custom->GetShownDialog(), nullptr);
+    EXPECT_EQ(gSecond->GetShownDialog(), nullptr);
+    gSecond = nullptr;
+}
+
+// A handler that frees the customizer while its dialog runs modally frees
+// the dialog first: its modal loop and the customizer's clean-up touch
+// nothing freed.
+TEST(Customizer, FreeingTheCustomizerWhileItsDialogShowsTouchesNothingFreed) {
+    testsupport::TFaultingHeapScope heap;
+    CustomizerFixture f;
+    f.Form->SetBounds(300, 300, 300, 100);
+    f.Form->Show();
+    RunDialog(f, {
+                     [](TCustomizerForm* d) {
+                         ClickLine(d->LstBxToolBarItems, 1);
+                         ClickSpeed(d->TopButton);
+                         TAdvToolBarCustomizer* custom = gDialog->Custom;
+                         gDialog->Custom = nullptr;
+                         delete custom;
+                     },
+                 });
     EXPECT_EQ(f.Form->FindComponent(L"Custom"), nullptr);
     EXPECT_EQ(f.Bar->GetCustomizer(), nullptr);
     EXPECT_EQ(f.Order(), (std::vector<TControl*>{f.Open, f.Save, f.Sep}));
