@@ -197,12 +197,6 @@ void TAdvCustomGlowButton::OtherImageListChange(TObject*) {
     Invalidate();
 }
 
-bool TAdvCustomGlowButton::FaceImagesTellChanges(const TGlowFace& Face) const {
-    if (!Face.Images || Face.ImageIndex < 0) return true;
-    return Face.Images == FImages || Face.Images == FHotImages || Face.Images == FDisabledImages ||
-           Face.Images == FInternalImages;
-}
-
 void TAdvCustomGlowButton::NotesChanged(TObject*) { Invalidate(); }
 
 void TAdvCustomGlowButton::UpdateShortCutHintColors() {
@@ -824,6 +818,15 @@ void TAdvCustomGlowButton::Invalidate() {
     TCustomControl::Invalidate();
 }
 
+TBitmap* TAdvCustomGlowButton::HookGlyph() {
+    if (!FHookGlyph || FHookGlyph->GetChangeCount() != FHookGlyphCount) {
+        FHookGlyph = std::make_unique<TBitmap>();
+        FHookGlyph->SetSize(1, 1);
+        FHookGlyphCount = FHookGlyph->GetChangeCount();
+    }
+    return FHookGlyph.get();
+}
+
 void TAdvCustomGlowButton::GetButtonSize(TButtonSizeState State, int& W, int& H) {
     // Without a window an image list's change does not invalidate the
     // button: only a button with one keeps its measures.
@@ -835,13 +838,17 @@ void TAdvCustomGlowButton::GetButtonSize(TButtonSizeState State, int& W, int& H)
         return;
     }
     TTextMeasure measure;
-    TBitmap glyph;
-    glyph.SetSize(1, 1);
-    DoGlyph(&glyph);
+    TBitmap own;
+    TBitmap* glyph = &own;
+    if (FPainting)
+        own.SetSize(1, 1);
+    else
+        glyph = HookGlyph();
+    DoGlyph(glyph);
     TFont font;
     font.Assign(GetFont());
     TGlowFace face;
-    CollectFace(face, &glyph, &font, true, State);
+    CollectFace(face, glyph, &font, true, State);
     face.SizeOnly = true;
     TButtonLayout layout = FLayout;
     TDropDownPosition ddp = FDropDownPosition;
@@ -850,11 +857,11 @@ void TAdvCustomGlowButton::GetButtonSize(TButtonSizeState State, int& W, int& H)
         ddp = State == bsLarge ? FOldDropDownPosition : dpRight;
         if (State < bsLarge) {
             face.ForcedSize = TSize{16, 16};
-            if (face.Picture && glyph.GetWidth() <= 1) {
-                glyph.SetSize(16, 16);
-                glyph.GetCanvas()->GetBrush()->SetColor(clFuchsia);
-                glyph.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
-                TGPGraphics g(glyph.GetCanvas()->GetHandle());
+            if (face.Picture && glyph->GetWidth() <= 1) {
+                glyph->SetSize(16, 16);
+                glyph->GetCanvas()->GetBrush()->SetColor(clFuchsia);
+                glyph->GetCanvas()->FillRect(TRect(0, 0, 16, 16));
+                TGPGraphics g(glyph->GetCanvas()->GetHandle());
                 face.Picture->DrawImageRect(&g, 0, 0, 16, 16);
                 face.Picture = nullptr;
             }
@@ -1226,9 +1233,8 @@ void TAdvCustomGlowButton::AutoSizeToFace(const TGlowFace& Face) {
 void TAdvCustomGlowButton::PaintFace(const TGlowFace& Face) {
     TCanvas* canvas = GetCanvas();
     // Copied from the cache where it keeps this look. A handler that draws
-    // over the face gets the canvas as the painter leaves it, and images of
-    // a list that tells no change are drawn afresh.
-    if (OnDrawButton || !FaceImagesTellChanges(Face) || !DrawCachedGlowFace(FFaceCache, this, canvas, GetClientRect(), Face))
+    // over the face gets the canvas as the painter leaves it.
+    if (OnDrawButton || !DrawCachedGlowFace(FFaceCache, this, canvas, GetClientRect(), Face))
         PaintGlowFace(this, canvas, GetClientRect(), Face);
 }
 
@@ -1258,13 +1264,12 @@ void TAdvCustomGlowButton::Paint() {
     BlendFades(look);
 
     // The glyph sources, the caption and the glyph bitmap.
-    TBitmap glyph;
-    glyph.SetSize(1, 1);
-    DoGlyph(&glyph);
+    TBitmap* glyph = HookGlyph();
+    DoGlyph(glyph);
     TFont font;
     font.Assign(GetFont());
     TGlowFace face;
-    CollectFace(face, &glyph, &font, false, FButtonSizeState);
+    CollectFace(face, glyph, &font, false, FButtonSizeState);
     FinishLook(look, face, font);
 
     AutoSizeToFace(face);

@@ -24,6 +24,7 @@
 #include "StdCtrls.h"
 #include "Timers.h"
 
+#include <memory>
 #include <vector>
 
 // ---------------------------------------------------------------------------
@@ -210,12 +211,12 @@ TSize PaintGlowFace(TControl* Control, TCanvas* Canvas, const TRect& R, const TG
 // Faces drawn once per look and copied at each paint: a button shows its few
 // looks (plain, hot, down, checked, focused, disabled) again and again, and
 // the GDI+ fills, borders and text of a face cost far more than a copy. The
-// key holds everything the face's pixels depend on, by value (colours also as
-// resolved now, caption, fonts, notes, picture bytes, size, position, flags),
-// so a changed property finds no entry and draws anew; only the contents of
-// an image list are not in it, and the owner clears the cache when its lists
-// change. Only a face that covers its whole rectangle is kept, so what lay
-// below never shows through a copy.
+// key holds everything the face's pixels depend on (colours also as resolved
+// now, caption, fonts, notes, size, position, flags by value; the picture and
+// the image list by their addresses and change counts), so a changed property
+// finds no entry and draws anew, and building a key costs no more than
+// reading those values. Only a face that covers its whole rectangle is kept,
+// so what lay below never shows through a copy.
 // Copies Face into R of Canvas through Cache, drawing it into the cache first
 // when the look is new; false, with nothing drawn, for a face the cache does
 // not keep. Control is what PaintGlowFace is given.
@@ -614,9 +615,6 @@ private:
     void PictureChanged(TObject* Sender);
     void ImageListChange(TObject* Sender);
     void OtherImageListChange(TObject* Sender);
-    // Whether the face's images come from a list that tells this button of
-    // its changes (the face cache cannot see into a list).
-    bool FaceImagesTellChanges(const TGlowFace& Face) const;
     void NotesChanged(TObject* Sender);
     void UpdateShortCutHintColors();
     void PaintParentBackground(HDC DC);
@@ -643,6 +641,13 @@ private:
     };
     uint32_t FLook = 1;
     TSizeMeasure FSizeMeasures[3];
+    // The 1x1 bitmap the glyph hook receives, kept from one paint to the
+    // next while no hook changes it: making a bitmap costs more than a paint
+    // copied from the face cache. Not for a measure inside a paint, which
+    // would change the bitmap the paint draws with.
+    TBitmap* HookGlyph();
+    std::unique_ptr<TBitmap> FHookGlyph;
+    uint64_t FHookGlyphCount = 0;
 };
 
 // The published glow button.

@@ -838,17 +838,18 @@ TSize PaintGlowFace(TControl* Control, TCanvas* Canvas, const TRect& R, const TG
 
 namespace {
 
-// The key of a face: its inputs by value, in a fixed order.
+// The key of a face: its inputs in a fixed order, as numbers.
 class TFaceKey {
 public:
+    TFaceKey() { FWords.reserve(96); }
     void Add(uint32_t V) { FWords.push_back(V); }
     void Add(int32_t V) { Add(static_cast<uint32_t>(V)); }
     void Add(bool V) { Add(static_cast<uint32_t>(V)); }
-    void Add(const void* P) {
-        const auto v = reinterpret_cast<uintptr_t>(P);
-        Add(static_cast<uint32_t>(v));
-        Add(static_cast<uint32_t>(static_cast<uint64_t>(v) >> 32));
+    void Add(uint64_t V) {
+        Add(static_cast<uint32_t>(V));
+        Add(static_cast<uint32_t>(V >> 32));
     }
+    void Add(const void* P) { Add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(P))); }
     void Add(const String& S) {
         Add(static_cast<uint32_t>(S.size()));
         for (wchar_t c : S) Add(static_cast<uint32_t>(c));
@@ -858,31 +859,27 @@ public:
         Add(C);
         Add(C == clNone ? clNone : Rgb(C));
     }
-    void AddFont(TFont* Font) {
+    // By its values: the face's font is the paint's own copy, made anew at
+    // every paint. The pixels per inch decide the GDI+ font's size.
+    void AddFont(const TFont* Font) {
         Add(Font != nullptr);
         if (!Font) return;
-        const LOGFONTW lf = Font->GetLogFont();
-        Add(static_cast<int32_t>(lf.lfHeight));
-        Add(static_cast<int32_t>(lf.lfWidth));
-        Add(static_cast<int32_t>(lf.lfEscapement));
-        Add(static_cast<int32_t>(lf.lfOrientation));
-        Add(static_cast<int32_t>(lf.lfWeight));
-        Add(static_cast<uint32_t>(lf.lfItalic | lf.lfUnderline << 8 | lf.lfStrikeOut << 16 | lf.lfCharSet << 24));
-        Add(static_cast<uint32_t>(lf.lfOutPrecision | lf.lfClipPrecision << 8 | lf.lfQuality << 16 |
-                                  lf.lfPitchAndFamily << 24));
-        Add(String(lf.lfFaceName));
-        // The font's size in points decides the GDI+ font's size.
-        Add(Font->GetSize());
+        Add(Font->GetHeight());
+        Add(Font->GetPixelsPerInch());
+        Add(Font->GetOrientation());
+        Add(static_cast<uint32_t>(Font->GetStyle().Contains(fsBold) | Font->GetStyle().Contains(fsItalic) << 1 |
+                                  Font->GetStyle().Contains(fsUnderline) << 2 |
+                                  Font->GetStyle().Contains(fsStrikeOut) << 3 | Font->GetPitch() << 4 |
+                                  Font->GetCharset() << 8));
+        Add(Font->GetName());
         AddColor(Font->GetColor());
     }
-    void AddBytes(const void* Data, size_t Size) {
-        // FNV-1a: the picture's bytes stand in the key as a 64-bit digest.
-        uint64_t h = 1469598103934665603ull;
-        const auto* p = static_cast<const uint8_t*>(Data);
-        for (size_t i = 0; i < Size; ++i) h = (h ^ p[i]) * 1099511628211ull;
-        Add(static_cast<uint32_t>(Size));
-        Add(static_cast<uint32_t>(h));
-        Add(static_cast<uint32_t>(h >> 32));
+    // By its address and change count: an unchanged graphic or list keeps
+    // both, and a changed one (or another made at a freed one's address)
+    // never shows an earlier count.
+    void AddChanges(const void* Object, uint64_t ChangeCount) {
+        Add(Object);
+        Add(ChangeCount);
     }
     // Up to 32 flags in one word.
     void AddFlags(std::initializer_list<bool> Flags) {
@@ -927,18 +924,16 @@ bool KeyOfFace(TControl* Control, const TRect& R, const TGlowFace& F, std::vecto
     k.Add(F.WideCaption);
     k.AddFont(F.Font);
     const bool hasImage = F.Images && F.ImageIndex >= 0;
-    k.Add(hasImage ? static_cast<const void*>(F.Images) : nullptr);
+    k.Add(hasImage);
     if (hasImage) {
+        k.AddChanges(F.Images, F.Images->GetChangeCount());
         TWinControl* parent = Control ? Control->GetParent() : nullptr;
         TAdvContainerRole role;
         const bool onQat = parent && ContainerRoleOf(parent, role) && role == crQuickAccessToolBar;
         for (int32_t v : {F.ImageIndex, F.Images->GetWidth(), F.Images->GetHeight(), static_cast<int32_t>(onQat)})
             k.Add(v);
     }
-    if (hasPicture) {
-        TMemoryStream* bytes = F.Picture->GetDatastream();
-        k.AddBytes(bytes->Memory(), static_cast<size_t>(bytes->GetSize()));
-    }
+    if (hasPicture) k.AddChanges(F.Picture, F.Picture->GetChangeCount());
     k.Add(F.Notes ? F.Notes->GetText() : String());
     k.AddFont(F.NotesFont);
     for (int32_t v : {static_cast<int32_t>(F.Gradient), static_cast<int32_t>(F.GradientMirror),

@@ -125,7 +125,9 @@ void TGDIPPicture::LoadFromFile(const String& FileName) {
         GetImageSizes();
         Changed(this);
     } catch (...) {
+        // The bytes may be half read; the picture is empty now.
         FIsEmpty = true;
+        CountChange();
     }
 }
 
@@ -140,6 +142,7 @@ void TGDIPPicture::ReadData(TStream* Stream) {
     if (!Stream) return;
     TakeCopy(Stream);
     FIsEmpty = false;
+    CountChange();
 }
 
 void TGDIPPicture::LoadFromResourceName(HINSTANCE Instance, const String& ResName) {

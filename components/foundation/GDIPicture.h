@@ -46,7 +46,8 @@ public:
     void DrawImageRect(TGPGraphics* Graphics, int32_t X, int32_t Y, int32_t W, int32_t H);
 
     String GetFileName() const { return FFileName; }
-    // The bytes as loaded.
+    // The bytes as loaded; to change them, load or assign (the change count
+    // follows only those).
     TMemoryStream* GetDatastream() const { return FDatastream; }
 
     bool GetDoubleBuffered() const { return FDoubleBuffered; }

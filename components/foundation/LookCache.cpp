@@ -32,7 +32,10 @@ private:
 bool LookCacheEnabled() { return lookCacheEnabled; }
 void SetLookCacheEnabled(bool Value) { lookCacheEnabled = Value; }
 
-TLookCache::~TLookCache() { Clear(); }
+TLookCache::~TLookCache() {
+    Clear();
+    if (FCopyDC) DeleteDC(FCopyDC);
+}
 
 void TLookCache::Clear() {
     for (TLook& l : FLooks) DeleteObject(l.Bitmap);
@@ -75,6 +78,14 @@ bool TLookCache::Draw(TCanvas* Canvas, std::vector<uint32_t> Key, const TRect& R
         }
         FLooks.insert(FLooks.begin(), TLook{std::move(Key), bmp});
     }
-    TBitmapContext from(dc, FLooks.front().Bitmap);
+    const HBITMAP look = FLooks.front().Bitmap;
+    if (!FCopyDC) FCopyDC = CreateCompatibleDC(dc);
+    if (HGDIOBJ old = FCopyDC ? SelectObject(FCopyDC, look) : nullptr) {
+        const bool copied = BitBlt(dc, R.Left, R.Top, w, h, FCopyDC, 0, 0, SRCCOPY);
+        SelectObject(FCopyDC, old);
+        return copied;
+    }
+    // A look made for another device than the kept context's.
+    TBitmapContext from(dc, look);
     return from.DC() && BitBlt(dc, R.Left, R.Top, w, h, from.DC(), 0, 0, SRCCOPY);
 }

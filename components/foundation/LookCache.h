@@ -39,6 +39,10 @@ private:
     // The most recently used first.
     std::vector<TLook> FLooks;
     size_t FCapacity;
+    // The memory context a look is copied from, made at the first copy and
+    // kept: making one at every copy costs more than the copy itself. A
+    // look is selected into it only for its copy.
+    HDC FCopyDC = nullptr;
 };
 
 // Whether look caches draw through their pictures: off, every picture is

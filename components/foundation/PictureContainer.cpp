@@ -67,6 +67,8 @@ THTMLPicture::~THTMLPicture() {
 }
 
 void THTMLPicture::ReleasePicture() {
+    // What a draw shows changes with the decoded picture (a new frame too).
+    CountChange();
     if (FGPPicture) {
         FGPPicture->Release();
         FGPPicture = nullptr;
@@ -185,6 +187,7 @@ void THTMLPicture::LoadFromFile(const String& FileName) {
         Changed(this);
     } catch (...) {
         FIsEmpty = true;
+        CountChange();
     }
 }
 

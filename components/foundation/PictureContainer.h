@@ -78,7 +78,10 @@ public:
     bool Step();
 
     bool GetStretch() const { return FStretched; }
-    void SetStretch(bool Value) { FStretched = Value; }
+    void SetStretch(bool Value) {
+        if (Value != FStretched) CountChange();
+        FStretched = Value;
+    }
     bool GetAsynch() const { return FAsynch; }
     void SetAsynch(bool Value) { FAsynch = Value; }
     bool GetIsDB() const { return FIsDB; }

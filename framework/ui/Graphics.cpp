@@ -5,6 +5,7 @@
 #include "SysUtils.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <cstring>
 #include <cwchar>
@@ -411,7 +412,14 @@ TEXTMETRICW TTextMeasure::Metrics() const {
 // ---------------------------------------------------------------------------
 // GDI objects
 
+uint64_t NextChangeCount() {
+    // Graphics may be made on any thread.
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void TGraphicsObject::Changed() {
+    FChangeCount = NextChangeCount();
     if (OnChange) OnChange(this);
 }
 
@@ -1053,6 +1061,7 @@ void TGraphic::SetModified(bool Value) {
 }
 
 void TGraphic::Changed(TObject*) {
+    CountChange();
     FModified = true;
     if (OnChange) OnChange(this);
 }
@@ -1291,6 +1300,8 @@ HBITMAP TBitmap::ReleaseHandle() {
 void* TBitmap::ScanLine(int32_t Row) {
     if (!FDib || Row < 0 || Row >= FHeight) throw EInvalidGraphicOperation(L"Scan line index out of range");
     GdiFlush();
+    // The row may be written through the pointer.
+    CountChange();
     uint32_t stride = StrideOf(FWidth, HeaderOf(FInfo).biBitCount);
     return static_cast<uint8_t*>(FBits) + size_t(stride) * size_t(FHeight - 1 - Row);
 }

@@ -217,6 +217,15 @@ T_ENUM_INFO(TPixelFormat, pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf
 T_ENUM_INFO(TTransparentMode, tmAuto, tmFixed);
 
 // ---------------------------------------------------------------------------
+// Change counts. A font, pen, brush, graphic or image list takes a new count
+// from one process-wide sequence when it is made and at every change, so a
+// cache of drawn looks can key it by its address and its count instead of
+// its contents: an unchanged object keeps its count, a changed one never
+// shows an earlier count again, and a new object made where a freed one lay
+// does not show the freed one's.
+uint64_t NextChangeCount();
+
+// ---------------------------------------------------------------------------
 // GDI object wrappers. Each creates its handle on first use and drops it when
 // a property that the handle depends on changes; OnChange tells the owner
 // (a canvas deselects the object, a control repaints).
@@ -226,8 +235,14 @@ class TGraphicsObject : public TPersistent {
 public:
     TNotifyEvent OnChange;
 
+    // New at every change (every OnChange, whether anyone listens).
+    uint64_t GetChangeCount() const { return FChangeCount; }
+
 protected:
     virtual void Changed();
+
+private:
+    uint64_t FChangeCount = NextChangeCount();
 };
 
 class TFont : public TGraphicsObject {
@@ -539,14 +554,23 @@ public:
     // Setting true reports a change (OnChange); false only clears the flag.
     void SetModified(bool Value);
 
+    // New at every change of what the graphic draws: each OnChange, and
+    // the changes a graphic makes without one (pixels handed out through
+    // a scan line, bytes read from a form description). Drawing through a
+    // handed-out handle is not seen: SetModified(true) reports it.
+    uint64_t GetChangeCount() const { return FChangeCount; }
+
     TNotifyEvent OnChange;
 
 protected:
     virtual void Changed(TObject* Sender);
+    // Takes a new change count without telling OnChange.
+    void CountChange() { FChangeCount = NextChangeCount(); }
 
 private:
     bool FTransparent = false;
     bool FModified = false;
+    uint64_t FChangeCount = NextChangeCount();
 };
 
 // Makes a graphic of a registered class (TPicture's file formats).

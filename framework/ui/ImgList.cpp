@@ -224,6 +224,8 @@ bool TCustomImageList::Overlay(int ImageIndex, TOverlay Overlay) {
     if (Overlay > 3 || ImageIndex < 0 || ImageIndex >= GetCount()) return false;
     if (!ImageList_SetOverlayImage(GetHandle(), ImageIndex, Overlay + 1)) return false;
     FOverlays[Overlay] = ImageIndex;
+    // What DrawOverlay draws changed; the images did not (no Change, as ever).
+    FChangeCount = NextChangeCount();
     return true;
 }
 
@@ -385,6 +387,7 @@ void TCustomImageList::UnRegisterChanges(TChangeLink* Value) {
 // A link's handler may unregister links (its own or others): each link
 // still registered when its turn comes is told once.
 void TCustomImageList::Change() {
+    FChangeCount = NextChangeCount();
     std::vector<TChangeLink*> links = FLinks;
     for (TChangeLink* link : links)
         if (std::find(FLinks.begin(), FLinks.end(), link) != FLinks.end()) link->Change();

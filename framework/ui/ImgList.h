@@ -110,6 +110,11 @@ public:
     void RegisterChanges(TChangeLink* Value);
     void UnRegisterChanges(TChangeLink* Value);
 
+    // New at every change of what the list draws (NextChangeCount), made
+    // through the list's members; images changed through the handle itself
+    // are not seen.
+    uint64_t GetChangeCount() const { return FChangeCount; }
+
     TNotifyEvent OnChange;
 
 protected:
@@ -135,6 +140,7 @@ private:
     TColor FBlendColor = clNone;
     int FOverlays[4] = {-1, -1, -1, -1};
     std::vector<TChangeLink*> FLinks;
+    uint64_t FChangeCount = NextChangeCount();
 };
 
 class TImageList : public TCustomImageList {

@@ -1175,6 +1175,12 @@ TEST_F(GlowTest, ChangesAfterACachedPaintPaintTheNewLook) {
         {"caption", [](TAdvGlowButton* B, TImageList*) { B->SetCaption(L"Stop"); }},
         {"font colour", [](TAdvGlowButton* B, TImageList*) { B->GetFont()->SetColor(clRed); }},
         {"font size", [](TAdvGlowButton* B, TImageList*) { B->GetFont()->SetSize(12); }},
+        {"font name",
+         [](TAdvGlowButton* B, TImageList*) {
+             B->GetAppearance()->SetSystemFont(false);
+             B->GetFont()->SetName(L"Liberation Mono");
+         }},
+        {"font style", [](TAdvGlowButton* B, TImageList*) { B->GetFont()->SetStyle(TFontStyles{fsItalic}); }},
         {"face colour", [](TAdvGlowButton* B, TImageList*) { B->GetAppearance()->SetColor(clYellow); }},
         {"border colour", [](TAdvGlowButton* B, TImageList*) { B->GetAppearance()->SetBorderColor(clRed); }},
         {"gradient", [](TAdvGlowButton* B, TImageList*) { B->GetAppearance()->SetGradientMirror(ggRadial); }},
@@ -1220,5 +1226,82 @@ TEST_F(GlowTest, ChangesAfterACachedPaintPaintTheNewLook) {
         auto straight = RenderFaces(b, false);
         EXPECT_EQ(DifferingPixels(*cached, *straight), 0);
         EXPECT_GT(DifferingPixels(*before, *straight), 0) << "the change shows";
+    }
+}
+
+namespace {
+
+// A 16 x 16 bitmap file of a square of one colour on white (the colour a
+// bitmap picture leaves out, from its bottom-left pixel).
+void LoadSolidPicture(TGDIPPicture* Picture, TColor Color, bool AsFormData) {
+    TBitmap bmp;
+    bmp.SetSize(16, 16);
+    bmp.GetCanvas()->GetBrush()->SetColor(Color);
+    bmp.GetCanvas()->FillRect(TRect(2, 2, 14, 14));
+    TMemoryStream bytes;
+    bmp.SaveToStream(&bytes);
+    bytes.SetPosition(0);
+    if (AsFormData)
+        Picture->ReadData(&bytes);  // tells no one, as when a form is read
+    else
+        Picture->LoadFromStream(&bytes);
+}
+
+}  // namespace
+
+// The face cache keys a picture and an image list by their change counts, not
+// by their bytes: a change inside them, which the button is not told of,
+// paints the new look, while an unchanged face keeps its one kept look.
+TEST_F(GlowTest, ChangesInsideAPictureOrAnImageListPaintTheNewLook) {
+    GlowSpeed = 0;
+    struct Case {
+        const char* Name;
+        bool Picture;  // else an image of the action's list
+        void (*Change)(TAdvGlowButton* B, TImageList* ActionImages);
+    };
+    const Case cases[] = {
+        {"a picture loaded anew", true,
+         [](TAdvGlowButton* B, TImageList*) { LoadSolidPicture(B->GetPicture(), clBlue, false); }},
+        {"a picture's bytes read as from a form", true,
+         [](TAdvGlowButton* B, TImageList*) { LoadSolidPicture(B->GetPicture(), clBlue, true); }},
+        {"an image of the action's list", false,
+         [](TAdvGlowButton*, TImageList* Images) {
+             Images->Delete(0);
+             AddSolidImage(Images, clBlue);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto* b = new TCacheProbeButton(nullptr);
+        Keep(b);
+        b->SetParent(Main());
+        b->SetBounds(13, 7, 110, 50);
+        b->SetCaption(L"Run");
+        b->GetFont()->SetColor(clBlack);
+        TImageList* images = SolidImages(clLime);
+        if (c.Picture) {
+            LoadSolidPicture(b->GetPicture(), clRed, false);
+        } else {
+            // The list reaches the face through the action, not through a
+            // list the button is linked to.
+            auto* list = new TActionList(nullptr);
+            Keep(list);
+            list->SetImages(images);
+            auto* action = new TAction(nullptr);
+            Keep(action);
+            action->SetActionList(list);
+            action->SetImageIndex(0);
+            b->SetAction(action);
+        }
+        RenderFaces(b, true);
+        auto before = RenderFaces(b, true);
+        RenderFaces(b, true);
+        ASSERT_EQ(b->CachedLooks(), 1) << "an unchanged face keeps its key";
+        c.Change(b, images);
+        auto cached = RenderFaces(b, true);
+        auto straight = RenderFaces(b, false);
+        EXPECT_EQ(DifferingPixels(*cached, *straight), 0);
+        EXPECT_GT(DifferingPixels(*before, *straight), 0) << "the change shows";
+        b->SetAction(nullptr);
     }
 }

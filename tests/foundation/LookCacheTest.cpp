@@ -1,8 +1,11 @@
+#include "GDIPicture.h"
+#include "ImgList.h"
 #include "LookCache.h"
 #include "WindowTest.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,4 +54,75 @@ TEST(LookCache, KeepsTheMostRecentLooksUpToItsCapacity) {
     }
     EXPECT_FALSE(cache.Draw(&target.Canvas, {1}, TRect(0, 0, 0, 4), [&](TCanvas*) { painted += 'x'; }));
     EXPECT_EQ(painted, "1232") << "an empty rectangle or a cache that is off paints nothing";
+}
+
+// Caches key fonts, graphics and image lists by their change counts: every
+// change takes a new count, drawing and reading keep it, and a new object
+// never shows a count an earlier one had.
+TEST(LookCache, ChangeCountsMoveWithEveryChangeAndOnlyThen) {
+    TFont font;
+    TBitmap bitmap(4, 4);
+    TGDIPPicture picture;
+    TImageList images(nullptr);
+    images.SetWidth(4);
+    images.SetHeight(4);
+    images.AddMasked(&bitmap, clFuchsia);
+    TMemoryStream bmpFile;
+    bitmap.SaveToStream(&bmpFile);
+    auto reread = [&](auto Load) {
+        bmpFile.SetPosition(0);
+        Load(&bmpFile);
+    };
+    struct Case {
+        const char* Name;
+        std::function<uint64_t()> Count;
+        std::function<void()> Act;
+        bool Changes;
+    };
+    TDibTarget target(8, 8);
+    const Case cases[] = {
+        {"font size", [&] { return font.GetChangeCount(); }, [&] { font.SetSize(12); }, true},
+        {"font name", [&] { return font.GetChangeCount(); }, [&] { font.SetName(L"Courier New"); }, true},
+        {"font style", [&] { return font.GetChangeCount(); }, [&] { font.SetStyle(TFontStyles{fsBold}); }, true},
+        {"font colour", [&] { return font.GetChangeCount(); }, [&] { font.SetColor(clRed); }, true},
+        {"font handle made", [&] { return font.GetChangeCount(); }, [&] { font.GetHandle(); }, false},
+        {"bitmap size", [&] { return bitmap.GetChangeCount(); }, [&] { bitmap.SetSize(6, 6); }, true},
+        {"bitmap drawn on", [&] { return bitmap.GetChangeCount(); },
+         [&] { bitmap.GetCanvas()->FillRect(TRect(0, 0, 2, 2)); }, true},
+        {"bitmap scan line", [&] { return bitmap.GetChangeCount(); }, [&] { bitmap.ScanLine(0); }, true},
+        {"bitmap drawn", [&] { return bitmap.GetChangeCount(); }, [&] { target.Canvas.Draw(0, 0, &bitmap); },
+         false},
+        {"picture loaded", [&] { return picture.GetChangeCount(); },
+         [&] { reread([&](TStream* s) { picture.LoadFromStream(s); }); }, true},
+        {"picture read as form data", [&] { return picture.GetChangeCount(); },
+         [&] { reread([&](TStream* s) { picture.ReadData(s); }); }, true},
+        {"picture drawn", [&] { return picture.GetChangeCount(); },
+         [&] { target.Canvas.Draw(0, 0, &picture); }, false},
+        {"image added", [&] { return images.GetChangeCount(); }, [&] { images.AddMasked(&bitmap, clFuchsia); },
+         true},
+        {"image deleted", [&] { return images.GetChangeCount(); }, [&] { images.Delete(0); }, true},
+        {"list colour", [&] { return images.GetChangeCount(); }, [&] { images.SetBkColor(clRed); }, true},
+        {"image drawn", [&] { return images.GetChangeCount(); }, [&] { images.Draw(&target.Canvas, 0, 0, 0); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const uint64_t before = c.Count();
+        c.Act();
+        if (c.Changes)
+            EXPECT_GT(c.Count(), before);
+        else
+            EXPECT_EQ(c.Count(), before);
+    }
+    // A font made where a freed one lay shows none of its counts.
+    uint64_t last;
+    {
+        auto* a = new TFont;
+        a->SetSize(20);
+        last = a->GetChangeCount();
+        delete a;
+    }
+    auto* b = new TFont;
+    EXPECT_GT(b->GetChangeCount(), last);
+    delete b;
 }
